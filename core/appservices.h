@@ -1,0 +1,45 @@
+#pragma once
+// What the object store reads of the application object. The application shell installs its
+// own implementation at start-up; until then (and in tests) the plain defaults below serve.
+
+#include <QHash>
+#include <QString>
+
+class CAppServices {
+public:
+    virtual ~CAppServices() = default;
+
+    // The project's persistent switch that shows old valves deleted from the range.
+    virtual bool IsShowDeletedValves() const { return m_bShowDeletedValves; }
+    // Off at start; on while the hidden-products password has been given.
+    virtual bool IsHiddenProductsMode() const { return m_bHiddenProductsMode; }
+    // The text of a string id; empty when unknown. Never fails.
+    virtual QString LoadLocalizedString(int id) const { return m_Texts.value(id); }
+    // The program folder with a trailing separator.
+    virtual QString GetProgramFolder() const { return m_ProgramFolder; }
+    virtual bool IsPortable() const { return m_bPortable; }
+    // The 10-character market key of the installation.
+    virtual QString GetMarketKey() const { return m_MarketKey; }
+    // True when the hub picture library was loaded at start-up.
+    virtual bool IsHubLibraryLoaded() const { return false; }
+
+    void SetShowDeletedValves(bool b) { m_bShowDeletedValves = b; }
+    void SetHiddenProductsMode(bool b) { m_bHiddenProductsMode = b; }
+    void SetLocalizedString(int id, const QString& text) { m_Texts.insert(id, text); }
+    void SetProgramFolder(const QString& folder) { m_ProgramFolder = folder; }
+    void SetPortable(bool b) { m_bPortable = b; }
+    void SetMarketKey(const QString& key) { m_MarketKey = key; }
+
+private:
+    bool m_bShowDeletedValves = false;
+    bool m_bHiddenProductsMode = false;
+    bool m_bPortable = false;
+    QString m_ProgramFolder;
+    QString m_MarketKey;
+    QHash<int, QString> m_Texts;
+};
+
+// The installed services (a default instance until one is installed); never null.
+CAppServices& AppServices();
+// Installs the application's services; null restores the defaults. Not owned.
+void SetAppServices(CAppServices* services);

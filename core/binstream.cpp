@@ -1,0 +1,154 @@
+#include "core/binstream.h"
+
+#include <cstring>
+
+namespace {
+bool g_bLegacyForm = false;
+
+template <typename T>
+void PutLE(QByteArray& a, T v)
+{
+    char b[sizeof(T)];
+    for (size_t i = 0; i < sizeof(T); ++i)
+        b[i] = char((quint64(v) >> (8 * i)) & 0xFF);
+    a.append(b, sizeof(T));
+}
+
+template <typename T>
+T GetLE(const char* p)
+{
+    quint64 v = 0;
+    for (size_t i = 0; i < sizeof(T); ++i)
+        v |= quint64(quint8(p[i])) << (8 * i);
+    return T(v);
+}
+} // namespace
+
+bool IsLegacyForm() { return g_bLegacyForm; }
+void SetLegacyForm(bool legacy) { g_bLegacyForm = legacy; }
+
+void CBinOStream::WriteU16(quint16 v) { PutLE(m_Data, v); }
+void CBinOStream::WriteU32(quint32 v) { PutLE(m_Data, v); }
+void CBinOStream::WriteU64(quint64 v) { PutLE(m_Data, v); }
+
+void CBinOStream::WriteDouble(double v)
+{
+    quint64 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    PutLE(m_Data, bits);
+}
+
+void CBinOStream::WriteUtf16(const QString& s)
+{
+    const qsizetype start = m_Data.size();
+    m_Data.resize(start + 2 * s.size());
+    char* p = m_Data.data() + start;
+    for (QChar c : s) {
+        *p++ = char(c.unicode() & 0xFF);
+        *p++ = char(c.unicode() >> 8);
+    }
+}
+
+bool CBinIStream::Take(qsizetype n, const char*& p)
+{
+    if (m_bFail || n < 0 || n > Remaining()) {
+        m_bFail = true;
+        return false;
+    }
+    p = m_Data.constData() + m_Pos;
+    m_Pos += n;
+    return true;
+}
+
+#define TV_READ_LE(Name, T)                                                                    \
+    bool CBinIStream::Name(T& v)                                                               \
+    {                                                                                          \
+        const char* p;                                                                         \
+        if (!Take(sizeof(T), p))                                                               \
+            return false;                                                                      \
+        v = GetLE<T>(p);                                                                       \
+        return true;                                                                           \
+    }
+TV_READ_LE(ReadU8, quint8)
+TV_READ_LE(ReadI8, qint8)
+TV_READ_LE(ReadU16, quint16)
+TV_READ_LE(ReadI16, qint16)
+TV_READ_LE(ReadU32, quint32)
+TV_READ_LE(ReadI32, qint32)
+TV_READ_LE(ReadU64, quint64)
+TV_READ_LE(ReadI64, qint64)
+#undef TV_READ_LE
+
+bool CBinIStream::ReadDouble(double& v)
+{
+    quint64 bits;
+    if (!ReadU64(bits))
+        return false;
+    std::memcpy(&v, &bits, sizeof v);
+    return true;
+}
+
+bool CBinIStream::ReadBytes(char* out, qsizetype n)
+{
+    const char* p;
+    if (!Take(n, p))
+        return false;
+    if (n > 0)
+        std::memcpy(out, p, size_t(n));
+    return true;
+}
+
+bool CBinIStream::Skip(qsizetype n)
+{
+    const char* p;
+    return Take(n, p);
+}
+
+bool CBinIStream::ReadChars(QString& out, qsizetype n)
+{
+    const qsizetype bytes = m_bLegacy ? n : 2 * n;
+    const char* p;
+    if (n < 0 || !Take(bytes, p))
+        return false;
+    out.resize(n);
+    QChar* d = out.data();
+    if (m_bLegacy) {
+        for (qsizetype i = 0; i < n; ++i)
+            d[i] = QChar(ushort(quint8(p[i])));
+    } else {
+        for (qsizetype i = 0; i < n; ++i)
+            d[i] = QChar(ushort(quint8(p[2 * i]) | (quint8(p[2 * i + 1]) << 8)));
+    }
+    return true;
+}
+
+bool CBinIStream::Seek(qsizetype pos)
+{
+    if (m_bFail || pos < 0 || pos > m_Data.size()) {
+        m_bFail = true;
+        return false;
+    }
+    m_Pos = pos;
+    return true;
+}
+
+void WriteBinString(CBinOStream& out, const QString& text)
+{
+    out.WriteI32(qint32(text.size()));
+    out.WriteUtf16(text);
+}
+
+bool ReadBinString(CBinIStream& in, QString& text, int capacity)
+{
+    text.clear();
+    qint32 n = 0;
+    if (!in.ReadI32(n) || n < 0 || n > capacity)
+        return false;
+    return in.ReadChars(text, n);
+}
+
+bool ReadBinWString(CBinIStream& in, QString& text) { return ReadBinString(in, text, 9999); }
+bool ReadBinCString(CBinIStream& in, QString& text) { return ReadBinString(in, text, 1023); }
+
+void WriteBinDouble(CBinOStream& out, double v) { out.WriteDouble(v); }
+bool ReadBinDouble(CBinIStream& in, double& v) { return in.ReadDouble(v); }

@@ -1,0 +1,94 @@
+#pragma once
+// Byte-exact little-endian streams under every binary record and every text-database file.
+// The input side treats its bytes as hostile: every read checks what remains, and once a read
+// has failed the stream stays failed, so a record reader can check once at the end.
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+class CBinOStream {
+public:
+    void WriteU8(quint8 v) { m_Data.append(char(v)); }
+    void WriteI8(qint8 v) { WriteU8(quint8(v)); }
+    void WriteU16(quint16 v);
+    void WriteI16(qint16 v) { WriteU16(quint16(v)); }
+    void WriteU32(quint32 v);
+    void WriteI32(qint32 v) { WriteU32(quint32(v)); }
+    void WriteU64(quint64 v);
+    void WriteI64(qint64 v) { WriteU64(quint64(v)); }
+    void WriteDouble(double v);
+    void WriteBytes(const char* p, qsizetype n) { m_Data.append(p, n); }
+    void WriteBytes(const QByteArray& b) { m_Data.append(b); }
+    // UTF-16LE code units, no count and no terminator.
+    void WriteUtf16(const QString& s);
+
+    const QByteArray& Data() const { return m_Data; }
+    QByteArray TakeData() { return std::move(m_Data); }
+    qsizetype Size() const { return m_Data.size(); }
+    void Clear() { m_Data.clear(); }
+
+private:
+    QByteArray m_Data;
+};
+
+class CBinIStream {
+public:
+    CBinIStream() = default;
+    explicit CBinIStream(QByteArray data) : m_Data(std::move(data)) {}
+
+    bool ReadU8(quint8& v);
+    bool ReadI8(qint8& v);
+    bool ReadU16(quint16& v);
+    bool ReadI16(qint16& v);
+    bool ReadU32(quint32& v);
+    bool ReadI32(qint32& v);
+    bool ReadU64(quint64& v);
+    bool ReadI64(qint64& v);
+    bool ReadDouble(double& v);
+    bool ReadBytes(char* p, qsizetype n);
+    bool Skip(qsizetype n);
+    // n UTF-16LE code units (or n single bytes in the legacy 8-bit form).
+    bool ReadChars(QString& out, qsizetype n);
+
+    // Moves to an absolute offset; a position outside the data fails the stream.
+    bool Seek(qsizetype pos);
+    qsizetype Pos() const { return m_Pos; }
+    qsizetype Size() const { return m_Data.size(); }
+    qsizetype Remaining() const { return m_Data.size() - m_Pos; }
+    bool AtEnd() const { return m_Pos >= m_Data.size(); }
+    bool Fail() const { return m_bFail; }
+    bool Good() const { return !m_bFail; }
+    void SetFail() { m_bFail = true; }
+    void ClearFail() { m_bFail = false; }
+    const QByteArray& Data() const { return m_Data; }
+
+    // In the legacy 8-bit form every stored character is one byte.
+    bool IsLegacy() const { return m_bLegacy; }
+    void SetLegacy(bool b) { m_bLegacy = b; }
+
+private:
+    bool Take(qsizetype n, const char*& p);
+
+    QByteArray m_Data;
+    qsizetype m_Pos = 0;
+    bool m_bFail = false;
+    bool m_bLegacy = false;
+};
+
+// The string and double encodings of every binary record: i32 count, then the code units.
+void WriteBinString(CBinOStream& out, const QString& text);
+// Empties the text; false for a negative count, a count above the capacity (characters,
+// terminator not counted) or a stream failure. Never reads more than the capacity.
+bool ReadBinString(CBinIStream& in, QString& text, int capacity);
+bool ReadBinWString(CBinIStream& in, QString& text); // capacity 9,999
+bool ReadBinCString(CBinIStream& in, QString& text); // capacity 1,023
+void WriteBinDouble(CBinOStream& out, double v);
+bool ReadBinDouble(CBinIStream& in, double& v);
+
+constexpr int kBinIDCapacity = 23;
+constexpr int kBinClassNameCapacity = 95;
+
+// The process-wide switch telling which form of the binary file the last signature check met.
+bool IsLegacyForm();
+void SetLegacyForm(bool legacy);

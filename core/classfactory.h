@@ -1,0 +1,36 @@
+#pragma once
+// From class names stored in files to the functions that construct objects of those classes.
+
+#include <QString>
+#include <vector>
+
+class CData;
+class CDataBase;
+
+using DataFactoryFn = CData* (*)(CDataBase* pDB, const QString& ID);
+
+class CClassFactory {
+public:
+    static CClassFactory& Instance();
+
+    // Places the entry before the first one whose name sorts at or after it (names cut at 95).
+    void Register(const QString& className, DataFactoryFn fn);
+    // The object made by the entry of exactly that name, or null.
+    CData* Create(const QString& className, CDataBase* pDB, const QString& ID) const;
+    bool IsRegistered(const QString& className) const;
+
+    int GetCount() const { return int(m_Entries.size()); }
+    const QString& GetName(int i) const { return m_Entries[size_t(i)].name; }
+
+private:
+    const DataFactoryFn* FindFn(const QString& className) const;
+
+    struct Entry {
+        QString name;
+        DataFactoryFn fn;
+    };
+    std::vector<Entry> m_Entries;
+};
+
+// Registers the classes of the object store; safe to call more than once.
+void RegisterCoreClasses();

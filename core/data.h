@@ -1,0 +1,182 @@
+#pragma once
+// Stored objects, references to them by ID, and the ID-sorted index.
+
+#include <QList>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class CBinIStream;
+class CBinOStream;
+class CData;
+class CDataBase;
+class CFieldTab;
+class CTable;
+
+// IDs hold at most 23 UTF-16 code units.
+constexpr int kMaxIDLength = 23;
+
+// Cuts a text to the length an ID may have.
+inline QString CutID(const QString& id) { return id.size() > kMaxIDLength ? id.left(kMaxIDLength) : id; }
+
+// Compares two IDs over at most 23 code units, unsigned; a shorter text sorts first.
+int CompareID(const QString& a, const QString& b);
+
+// A reference to a stored object: the ID plus pointers filled on first use.
+struct IDPTR {
+    QString ID;
+    CData* MP = nullptr;
+    CDataBase* DB = nullptr;
+    CTable* PP = nullptr;
+
+    IDPTR() = default;
+    // Clears and takes the ID, cut to 23 characters; a null text leaves the record unchanged.
+    void SetID(const QString& id);
+    void AssignID(const QString& id) { SetID(id); }
+    void SetIDString(const QString& id) { SetID(id); }
+    void Clear() { *this = IDPTR(); }
+
+    bool operator!=(const IDPTR& o) const;
+    bool operator==(const IDPTR& o) const { return !(*this != o); }
+    bool MatchID(const QString& text) const { return ID == text; }
+    bool IsEmpty() const { return ID.isEmpty(); }
+
+    // Looks the ID up in DB and fills MP and PP; reports nothing.
+    void Resolve();
+    // Reads an ID of at most 23 characters; false when unreadable or empty.
+    bool ReadID(CBinIStream& in, CDataBase* pDB);
+    // As ReadID, but an empty ID is a success (target cleared, DB left null).
+    static bool ReadBin(CBinIStream& in, IDPTR& target, CDataBase* pDB);
+    // Takes the next text-database line as the ID and resolves it; true when the object exists.
+    bool ReadDbText(CBinIStream& in, int& lineCounter, CDataBase* pDB);
+};
+
+// The empty reference that every failed lookup returns.
+extern const IDPTR _NULL_IDPTR;
+
+// What a project selection tells the comparison of selections; the project records implement it.
+class CSelectedInfosBase {
+public:
+    virtual ~CSelectedInfosBase() = default;
+    virtual QString GetReference(int index) const = 0; // 1 or 2
+    virtual int GetQuantity() const = 0;
+    virtual double GetPrice() const = 0;
+};
+
+// Gives a stored class its registered name and its factory function.
+#define TV_DECLARE_CLASS(Name)                                                                 \
+public:                                                                                        \
+    static CData* NewObject(CDataBase* pDB, const QString& ID);                                \
+    QString GetClassName() const override { return QStringLiteral(#Name); }
+
+#define TV_IMPLEMENT_CLASS(Name)                                                               \
+    CData* Name::NewObject(CDataBase* pDB, const QString& ID) { return new Name(pDB, ID); }
+
+class CData {
+public:
+    CData(CDataBase* pDB, const QString& ID);
+    CData(const CData&) = delete;
+    CData& operator=(const CData&) = delete;
+
+    static CData* NewObject(CDataBase* pDB, const QString& ID);
+
+    // The virtual operations, in the order every stored class keeps.
+    virtual QString GetClassName() const { return QStringLiteral("CData"); }
+    virtual ~CData();
+    virtual void SetDeleted(bool b) { m_Deleted = b; }
+    virtual void SetHidden(bool b) { m_Hidden = b; }
+    virtual void SetAvailable(bool b) { m_Available = b; }
+    virtual void SetExistInInstrument(bool b) { m_bExistInVantrix = b; }
+    virtual bool IsDeleted() const { return m_Deleted != 0; }
+    virtual bool IsHidden() const { return m_Hidden != 0; }
+    virtual bool IsAvailable(int mode = 0) const;
+    virtual bool IsSelectable(int mode = 0) const;
+    virtual bool IsHydroMod() const { return false; }
+    virtual bool CrossCheck() { return true; }
+    virtual int GetOrderKey() const { return 0; }
+    virtual void Copy(CData* pTarget) const;
+    virtual CSelectedInfosBase* GetpSelectedInfos() const { return nullptr; }
+    virtual QString GetArtNum(bool flag = false) const;
+    virtual int Compare(const CData* pOther, int key) const;
+    virtual void DropData(CBinOStream& out, int depth) const;
+    virtual void WriteText(CBinOStream& out, const QString& indent) const;
+    virtual void DropReferences() {}
+    virtual void Write(CBinOStream& out) const;
+    virtual bool Read(CBinIStream& in);
+    virtual void ApplyRedefinition(CFieldTab* pTab, const QString& line);
+    virtual void ReadText(CBinIStream& in, int& lineCounter);
+    virtual void ApplyFilterFlags(CFieldTab* pTab, const QString& line);
+
+    void AddOwner(const IDPTR& table);
+    void RemoveOwner(const IDPTR& table);
+    bool IsClass(const QString& className) const { return GetClassName() == className; }
+
+    const QString& GetID() const { return m_Identificator.ID; }
+    const IDPTR& GetIDPtr() const { return m_Identificator; }
+    CDataBase* GetDB() const { return m_Identificator.DB; }
+    CTable* GetOwnerTable() const { return m_Identificator.PP; }
+    bool IsTable() const { return m_bTable != 0; }
+    // Owner table IDs, newest first.
+    const QList<QString>& GetOwners() const { return m_Owners; }
+    bool HasOwners() const { return !m_Owners.isEmpty(); }
+    quint16 GetKordexVersion() const { return m_usKORDEXVer; }
+    void SetKordexVersion(quint16 v) { m_usKORDEXVer = v; }
+    bool IsExistInInstrument() const { return m_bExistInVantrix != 0; }
+
+protected:
+    // The own reference is rewritten by tables that take the object and by resolutions.
+    friend struct IDPTR;
+    friend class CTable;
+    friend class CDataBase;
+    friend class CDataIndex;
+
+    quint8 m_bTable = 0;
+    quint8 m_Deleted = 0;
+    quint8 m_Available = 1;
+    quint8 m_Hidden = 0;
+    quint16 m_usKORDEXVer = 1;
+    quint8 m_bExistInVantrix = 0;
+    IDPTR m_Identificator;
+
+private:
+    QList<QString> m_Owners;
+    // Every table whose index holds this object, with or without ownership; never stored.
+    // Lets the database take an object out of all its tables before destroying it.
+    std::vector<CTable*> m_Holders;
+};
+
+// ID-sorted array of object pointers; it never owns the objects. Counts are 16-bit.
+class CDataIndex {
+public:
+    static constexpr quint8 kGrowStep = 16;
+
+    CDataIndex() = default;
+    CDataIndex(const CDataIndex&) = delete;
+    CDataIndex& operator=(const CDataIndex&) = delete;
+
+    // Binary search: true when found; pos is the object's place or where it would go.
+    bool Search(const QString& id, int& pos) const;
+    const IDPTR& Find(const QString& id) const;
+    bool Insert(const IDPTR& ref);
+    const IDPTR& Remove(const IDPTR& ref);
+    const IDPTR& GetFirst();
+    const IDPTR& GetNext();
+    // An ID absent from the index, or an empty text when all 456,976 names are taken.
+    QString GenerateUniqueID() const;
+
+    void Clear();
+    int GetCount() const { return m_Count; }
+    int GetCapacity() const { return m_Capacity; }
+    CData* At(int i) const { return m_pArray[i]; }
+    int GetCursor() const { return m_Cursor; }
+    void SetCursor(int c) { m_Cursor = c; }
+
+private:
+    bool Reallocate(int capacity);
+
+    std::unique_ptr<CData*[]> m_pArray;
+    quint16 m_Capacity = 0;
+    quint16 m_Count = 0;
+    // Signed so that stepping back before the first entry still lets the next step land on 0.
+    int m_Cursor = 0;
+};

@@ -1,0 +1,200 @@
+#include "core/database.h"
+
+#include "core/classfactory.h"
+#include "core/letters.h"
+#include "core/table.h"
+
+#include <unordered_set>
+
+namespace {
+const QString kRootID = QStringLiteral("{ROOT_TABLE}");
+
+QStringList SnapshotIDs(const CDataIndex& index)
+{
+    QStringList ids;
+    ids.reserve(index.GetCount());
+    for (int i = 0; i < index.GetCount(); ++i)
+        ids.append(index.At(i)->GetID());
+    return ids;
+}
+} // namespace
+
+CDataBase::CDataBase()
+{
+    // A database cannot exist without its root table's class.
+    RegisterCoreClasses();
+    Init();
+}
+
+CDataBase::~CDataBase() { DeleteAll(); }
+
+bool CDataBase::Init()
+{
+    DeleteAll();
+    m_bChanged = 1;
+    m_bUnsaved = 0;
+    m_Version.clear();
+    m_UniqueID = MakeTimeStampID();
+    IDPTR root;
+    if (!CreateObject(root, QStringLiteral("CTable"), kRootID))
+        return false;
+    m_pRoot = static_cast<CTable*>(root.MP);
+    m_pRoot->AddOwner(m_pRoot->GetIDPtr());
+    return true;
+}
+
+const IDPTR& CDataBase::Get(const QString& ID) const
+{
+    if (ID.isEmpty())
+        return _NULL_IDPTR;
+    return m_Index.Find(ID);
+}
+
+bool CDataBase::CreateObject(IDPTR& out, const QString& className, const QString& ID)
+{
+    if (className.isEmpty())
+        return false;
+    QString id = ID;
+    if (!id.isEmpty()) {
+        if (id.size() > kMaxIDLength || Get(id).MP)
+            return false;
+        Modified();
+    } else {
+        Modified();
+        id = m_Index.GenerateUniqueID();
+        if (id.isEmpty())
+            return false;
+    }
+    CData* p = CClassFactory::Instance().Create(className, this, id);
+    if (!p)
+        return false;
+    if (!m_Index.Insert(p->GetIDPtr())) {
+        delete p;
+        return false;
+    }
+    out = p->GetIDPtr();
+    return true;
+}
+
+void CDataBase::Destroy(CData* p)
+{
+    // No table may keep a pointer to a destroyed object, whether it owns the object or not.
+    const std::vector<CTable*> holders = p->m_Holders;
+    for (CTable* t : holders) {
+        int pos;
+        if (t->m_Children.Search(p->GetID(), pos)) {
+            t->m_Children.Remove(p->GetIDPtr());
+            if (pos <= t->m_Children.GetCursor())
+                t->m_Children.SetCursor(t->m_Children.GetCursor() - 1);
+        }
+    }
+    p->m_Holders.clear();
+    m_Index.Remove(p->GetIDPtr());
+    if (p == m_pRoot)
+        m_pRoot = nullptr;
+    delete p;
+}
+
+bool CDataBase::DeleteObject(IDPTR& ref, bool force)
+{
+    CData* p = Get(ref.ID).MP;
+    if (!p)
+        return false;
+    if (!force && p->HasOwners())
+        return false;
+    Destroy(p);
+    ref.Clear();
+    Modified();
+    return true;
+}
+
+bool CDataBase::DeleteTree(CData* pObject, bool force)
+{
+    if (!pObject)
+        return false;
+    if (pObject->IsTable()) {
+        // By ID, since deleting one subtree may destroy another child of this table.
+        const QStringList children = SnapshotIDs(static_cast<CTable*>(pObject)->m_Children);
+        for (const QString& id : children) {
+            CData* c = static_cast<CTable*>(pObject)->m_Children.Find(id).MP;
+            if (c)
+                DeleteTree(c, force);
+        }
+    }
+    if (!force && pObject->HasOwners())
+        return false;
+    if (CTable* owner = pObject->GetOwnerTable())
+        owner->Remove(pObject->GetIDPtr());
+    IDPTR ref = pObject->GetIDPtr();
+    return DeleteObject(ref, force);
+}
+
+void CDataBase::DeleteList(std::vector<CData*>& objects)
+{
+    std::unordered_set<CData*> done;
+    for (CData* p : objects) {
+        if (!p || done.count(p))
+            continue;
+        if (CTable* owner = p->GetOwnerTable())
+            owner->Remove(p->GetIDPtr());
+        if (!p->HasOwners()) {
+            done.insert(p);
+            Destroy(p);
+            Modified();
+        }
+    }
+    objects.clear();
+}
+
+void CDataBase::DeleteAll()
+{
+    for (int i = 0; i < m_Index.GetCount(); ++i)
+        m_Index.At(i)->DropReferences();
+    if (m_pRoot) {
+        m_pRoot->RemoveOwner(m_pRoot->GetIDPtr());
+        m_pRoot = nullptr;
+    }
+    std::vector<CData*> all;
+    all.reserve(size_t(m_Index.GetCount()));
+    for (int i = 0; i < m_Index.GetCount(); ++i)
+        all.push_back(m_Index.At(i));
+    m_Index.Clear();
+    for (CData* p : all) {
+        p->m_Holders.clear();
+        delete p;
+    }
+    Modified();
+    m_Version.clear();
+}
+
+void CDataBase::DeleteOrphans()
+{
+    const QStringList ids = SnapshotIDs(m_Index);
+    for (const QString& id : ids) {
+        CData* p = Get(id).MP;
+        if (p && !p->HasOwners()) {
+            Destroy(p);
+            Modified();
+        }
+    }
+}
+
+bool CDataBase::CheckReferences(IDPTR& failed)
+{
+    const QStringList ids = SnapshotIDs(m_Index);
+    for (const QString& id : ids) {
+        CData* p = Get(id).MP;
+        if (p && p->IsAvailable(0) && !p->CrossCheck()) {
+            failed = p->GetIDPtr();
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+CDataBase* g_pCatalogue = nullptr;
+}
+
+CDataBase* GetCatalogueDatabase() { return g_pCatalogue; }
+void SetCatalogueDatabase(CDataBase* pDB) { g_pCatalogue = pDB; }

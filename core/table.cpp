@@ -1,0 +1,331 @@
+#include "core/table.h"
+
+#include "core/binstream.h"
+#include "core/database.h"
+#include "core/textdb.h"
+#include "core/textwriter.h"
+
+#include <algorithm>
+
+TV_IMPLEMENT_CLASS(CTable)
+TV_IMPLEMENT_CLASS(CTableOrdered)
+
+namespace {
+constexpr int kMaxFilter = 94;
+constexpr int kMaxTableName = 9999;
+} // namespace
+
+CTable::CTable(CDataBase* pDB, const QString& ID) : CData(pDB, ID), m_Name(GetID())
+{
+    m_bTable = 1;
+    RemoveAll();
+}
+
+CTable::~CTable() { ReleaseChildren(true); }
+
+void CTable::IndexChild(CData* pChild)
+{
+    if (std::find(pChild->m_Holders.begin(), pChild->m_Holders.end(), this) == pChild->m_Holders.end())
+        pChild->m_Holders.push_back(this);
+}
+
+void CTable::UnindexChild(CData* pChild)
+{
+    auto& h = pChild->m_Holders;
+    h.erase(std::remove(h.begin(), h.end(), this), h.end());
+}
+
+void CTable::ReleaseChildren(bool destroying)
+{
+    for (int i = 0; i < m_Children.GetCount(); ++i) {
+        CData* p = m_Children.At(i);
+        p->RemoveOwner(GetIDPtr());
+        UnindexChild(p);
+        // A destroyed table must not stay behind as anybody's owner table.
+        if (destroying && p->m_Identificator.PP == this)
+            p->m_Identificator.PP = nullptr;
+    }
+    m_Children.Clear();
+    if (!destroying && GetDB())
+        GetDB()->Modified();
+}
+
+void CTable::RemoveAll() { ReleaseChildren(false); }
+
+int CTable::Insert(IDPTR child, bool takeOwnership)
+{
+    child.Resolve();
+    CData* pChild = child.MP;
+    if (!pChild)
+        return 0;
+    if (pChild->IsTable()) {
+        CTable* pSub = static_cast<CTable*>(pChild);
+        const QString name = pSub->GetName();
+        const CDataIndex& grand = pSub->m_Children;
+        for (int i = 0; i < grand.GetCount(); ++i) {
+            CData* g = grand.At(i);
+            if (g->IsTable() && static_cast<CTable*>(g)->GetName() == name)
+                return 0;
+        }
+    }
+    if (takeOwnership)
+        child.PP = this;
+    pChild->m_Identificator.PP = child.PP;
+    if (m_Children.Insert(pChild->m_Identificator))
+        IndexChild(pChild);
+    if (takeOwnership)
+        pChild->AddOwner(GetIDPtr());
+    if (GetDB())
+        GetDB()->Modified();
+    return 1;
+}
+
+void CTable::Remove(const IDPTR& child)
+{
+    IDPTR ref = child;
+    ref.Resolve();
+    if (!ref.MP || ref.PP != this)
+        return;
+    ref.MP->RemoveOwner(GetIDPtr());
+    const IDPTR& removed = m_Children.Remove(ref);
+    if (removed.MP)
+        UnindexChild(removed.MP);
+    m_Children.SetCursor(m_Children.GetCursor() - 1);
+}
+
+bool CTable::MatchesFilter(const CData* p) const
+{
+    return m_Filter.isEmpty() || p->GetClassName() == m_Filter;
+}
+
+const IDPTR& CTable::Accept(const IDPTR& ref)
+{
+    if (!ref.MP)
+        return _NULL_IDPTR;
+    IDPTR& own = ref.MP->m_Identificator;
+    own.Resolve();
+    return own;
+}
+
+const IDPTR& CTable::GetFirst(const QString& className)
+{
+    m_Filter = className.left(kMaxFilter);
+    const IDPTR* p = &m_Children.GetFirst();
+    while (p->MP && !MatchesFilter(p->MP))
+        p = &m_Children.GetNext();
+    return Accept(*p);
+}
+
+const IDPTR& CTable::GetNext()
+{
+    const IDPTR* p = &m_Children.GetNext();
+    while (p->MP && !MatchesFilter(p->MP))
+        p = &m_Children.GetNext();
+    return Accept(*p);
+}
+
+const IDPTR& CTable::GetNextAfter(const CData* pChild)
+{
+    if (!pChild)
+        return _NULL_IDPTR;
+    int pos;
+    if (m_Children.Search(pChild->GetID(), pos))
+        m_Children.SetCursor(pos);
+    return GetNext();
+}
+
+const IDPTR& CTable::GetIDPtr(const QString& ID)
+{
+    if (ID.isEmpty())
+        return _NULL_IDPTR;
+    return Accept(m_Children.Find(ID));
+}
+
+CData* CTable::Get(const QString& ID) { return GetIDPtr(ID).MP; }
+
+int CTable::GetItemCount(const QString& className)
+{
+    if (className.isEmpty())
+        return m_Children.GetCount();
+    int n = 0;
+    for (const IDPTR* p = &GetFirst(className); p->MP; p = &GetNext())
+        ++n;
+    return n;
+}
+
+bool CTable::HasChildOfClass(const QString& className) { return GetFirst(className).MP != nullptr; }
+
+void CTable::SetName(const QString& name)
+{
+    m_Name = name;
+    if (GetDB())
+        GetDB()->Modified();
+}
+
+QString CTable::GetName() const { return m_Name; }
+
+void CTable::AddPending(const QString& ID)
+{
+    IDPTR ref;
+    ref.ID = CutID(ID);
+    ref.DB = GetDB();
+    ref.PP = this;
+    m_Pending.push_back(ref);
+}
+
+int CTable::ResolvePending()
+{
+    if (m_Pending.empty())
+        return 0;
+    int handled = 0;
+    for (IDPTR& ref : m_Pending) {
+        IDPTR r = ref;
+        r.PP = nullptr; // the pending PP names this table; look the object up afresh
+        r.Resolve();
+        if (r.MP && Insert(r, true) == 0)
+            return -1;
+        ++handled;
+    }
+    m_Pending.clear();
+    return handled;
+}
+
+void CTable::RenamePendingChild(const QString& oldID, const QString& newID)
+{
+    for (IDPTR& ref : m_Pending) {
+        if (ref.ID == oldID) {
+            ref.ID = CutID(newID);
+            return;
+        }
+    }
+}
+
+void CTable::GetOrderedChildren(std::map<int, CData*>& out) const
+{
+    out.clear();
+    for (int i = 0; i < m_Children.GetCount(); ++i) {
+        CData* p = m_Children.At(i);
+        const int key = p->GetOrderKey();
+        if (key != 0)
+            out.emplace(key, p); // the first met in ID order stays
+    }
+}
+
+bool CTable::CrossCheck() { return ResolvePending() >= 0; }
+
+void CTable::Copy(CData* pTarget) const
+{
+    CTable* t = dynamic_cast<CTable*>(pTarget);
+    if (!t)
+        return;
+    CData::Copy(pTarget);
+    t->SetName(m_Name);
+}
+
+void CTable::DropData(CBinOStream& out, int depth) const
+{
+    const QString indent(depth, QLatin1Char('\t'));
+    WriteDumpText(out, indent, QStringLiteral("TABLE \"%1\" {ID = %2}\n").arg(GetName(), GetID()));
+    for (int i = 0; i < m_Children.GetCount(); ++i)
+        m_Children.At(i)->DropData(out, depth + 1);
+    WriteDumpText(out, QString(), QStringLiteral("\n"));
+}
+
+void CTable::WriteText(CBinOStream& out, const QString& indent) const
+{
+    CData::WriteText(out, indent);
+    out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
+    out.WriteUtf16(QStringLiteral("\r\n") + indent + u'\t' + u'"' + m_Name + u'"');
+    out.WriteUtf16(QStringLiteral("\r\n") + indent + u'}');
+}
+
+void CTable::Write(CBinOStream& out) const
+{
+    out.WriteU16(2);
+    CData::Write(out);
+    for (int i = 0; i < m_Children.GetCount(); ++i) {
+        out.WriteU8('&');
+        WriteBinString(out, m_Children.At(i)->GetID());
+    }
+    out.WriteU8('#');
+    WriteBinString(out, m_Name);
+}
+
+bool CTable::Read(CBinIStream& in)
+{
+    RemoveAll();
+    quint16 version = 0;
+    if (!in.ReadU16(version) || (version != 1 && version != 2))
+        return false;
+    if (!CData::Read(in))
+        return false;
+    quint8 mark = 0;
+    while (in.ReadU8(mark) && mark == '&') {
+        QString id;
+        if (!ReadBinString(in, id, kBinIDCapacity))
+            return false;
+        if (id.isEmpty())
+            continue;
+        const IDPTR& existing = GetDB() ? GetDB()->Get(id) : _NULL_IDPTR;
+        if (existing.MP)
+            Insert(existing, true);
+        else
+            AddPending(id);
+    }
+    if (in.Fail())
+        return false;
+    QString name;
+    if (!ReadBinString(in, name, kMaxTableName))
+        return false;
+    m_Name = name;
+    return true;
+}
+
+void CTable::ReadTableBody(CBinIStream& in, int& lineCounter)
+{
+    ReadDbTextLine(in, lineCounter, true); // the opening brace
+    const QString name = ReadDbTextLine(in, lineCounter, true);
+    if (name.isNull())
+        return;
+    m_Name = name.size() >= 2 ? name.mid(1, name.size() - 2) : QString();
+    for (;;) {
+        const QString line = ReadDbTextLine(in, lineCounter, true);
+        if (line.isNull() || line.startsWith(u'}'))
+            break;
+        const IDPTR& existing = GetDB() ? GetDB()->Get(CutID(line)) : _NULL_IDPTR;
+        if (existing.MP)
+            Insert(existing, false);
+        else
+            AddPending(line);
+    }
+}
+
+void CTable::ReadText(CBinIStream& in, int& lineCounter) { ReadTableBody(in, lineCounter); }
+
+void CTableOrdered::Write(CBinOStream& out) const
+{
+    out.WriteU16(1);
+    CTable::Write(out);
+    out.WriteI32(m_iOrder);
+}
+
+bool CTableOrdered::Read(CBinIStream& in)
+{
+    quint16 version = 0;
+    if (!in.ReadU16(version) || version != 1)
+        return false;
+    if (!CTable::Read(in))
+        return false;
+    return in.ReadI32(m_iOrder);
+}
+
+void CTableOrdered::ReadText(CBinIStream& in, int& lineCounter)
+{
+    ReadDbTextLine(in, lineCounter, true); // the outer opening brace
+    ReadTableBody(in, lineCounter);
+    const QString order = ReadDbTextLine(in, lineCounter, true);
+    bool ok = false;
+    const int v = order.toInt(&ok);
+    m_iOrder = ok ? v : 0;
+    ReadDbTextLine(in, lineCounter, true); // the closing brace
+}

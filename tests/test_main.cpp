@@ -1,0 +1,24 @@
+#include <gtest/gtest.h>
+
+#ifdef TARVELLO_TEST_WIDGETS
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
+
+#include "platform/settings.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+int main(int argc, char** argv)
+{
+    TestApplication app(argc, argv);
+    // Tests never touch the user's own profile.
+    QTemporaryDir profile;
+    settings::SetFilePath(QDir(profile.path()).filePath(QStringLiteral("Tarvello.ini")));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
