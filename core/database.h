@@ -56,6 +56,21 @@ public:
     // The named constants of the text database, by lower-case name.
     QHash<QString, int>& Constants() { return m_Constants; }
 
+    // Text database (UTF-16LE sources of the catalogue), in database_text.cpp.
+    // Reads a whole main file into the emptied database.
+    void ReadText(CBinIStream& in);
+    // Reads constant and object lines; returns the first other line (null at the end).
+    QString ReadTextObjects(CBinIStream& in, int& lineCounter);
+    void ClearConstants() { m_Constants.clear(); }
+    // One constant, or several joined by '|'; INT_MAX when any is undefined.
+    int EvalConstExpr(const QString& text) const;
+    int ReadConstExpr(CBinIStream& in, int& lineCounter) const;
+    bool SplitConstAndText(const QString& text, int& value, QString& out) const;
+    // Applies the global filter table to every object.
+    void ApplyFilter();
+    // The developers' diagnostic dump of the whole tree, as 8-bit text.
+    void Dump(CBinOStream& out) const;
+
 private:
     void Destroy(CData* pObject);
 
