@@ -1,0 +1,254 @@
+// The object database and the class factory.
+
+#include "core/classfactory.h"
+#include "core/database.h"
+#include "core/letters.h"
+#include "core/table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+namespace {
+
+CData* Make(CDataBase& db, const QString& id, const QString& cls = QStringLiteral("CData"))
+{
+    IDPTR ref;
+    EXPECT_TRUE(db.CreateObject(ref, cls, id)) << qPrintable(id);
+    return ref.MP;
+}
+
+CTable* MakeTable(CDataBase& db, const QString& id) { return static_cast<CTable*>(Make(db, id, "CTable")); }
+
+} // namespace
+
+TEST(CDataBase, CreateObjectChecksTheIDAndTheClass)
+{
+    CDataBase db;
+    IDPTR out;
+    EXPECT_TRUE(db.CreateObject(out, "CData", QString(23, 'I')));
+    EXPECT_EQ(out.DB, &db);
+    EXPECT_EQ(out.PP, nullptr);
+    const int count = db.GetObjectCount();
+
+    IDPTR untouched;
+    untouched.SetID("KEEP");
+    EXPECT_FALSE(db.CreateObject(untouched, "CData", QString(24, 'J')));
+    EXPECT_FALSE(db.CreateObject(untouched, "CData", QString(23, 'I')));
+    EXPECT_FALSE(db.CreateObject(untouched, "NoSuchClass", "NEW"));
+    EXPECT_FALSE(db.CreateObject(untouched, "", "NEW"));
+    EXPECT_EQ(untouched.ID, QString("KEEP"));
+    EXPECT_EQ(db.GetObjectCount(), count);
+
+    IDPTR g1, g2;
+    ASSERT_TRUE(db.CreateObject(g1, "CData"));
+    ASSERT_TRUE(db.CreateObject(g2, "CData", QStringLiteral("")));
+    EXPECT_EQ(g1.ID, QString("{AAAA}_GEN_ID"));
+    EXPECT_EQ(g2.ID, QString("{AAAB}_GEN_ID"));
+}
+
+TEST(CDataBase, InitAndDeleteAllAndTheChangeFlags)
+{
+    CDataBase db;
+    CTable* root = db.GetpRootTable();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetID(), QString("{ROOT_TABLE}"));
+    EXPECT_EQ(root->GetOwners(), QStringList({"{ROOT_TABLE}"}));
+    EXPECT_TRUE(db.IsChanged());
+    EXPECT_TRUE(db.IsUnsaved());
+    EXPECT_EQ(db.GetUniqueID().size(), 9);
+
+    root->Insert(Make(db, "A")->GetIDPtr(), true);
+    db.DeleteAll();
+    EXPECT_EQ(db.GetpRootTable(), nullptr);
+    EXPECT_EQ(db.Get("A").MP, nullptr);
+    EXPECT_EQ(db.Get("{ROOT_TABLE}").MP, nullptr);
+    EXPECT_EQ(db.GetObjectCount(), 0);
+
+    ASSERT_TRUE(db.Init());
+    EXPECT_EQ(db.GetObjectCount(), 1);
+    EXPECT_EQ(db.GetpRootTable()->GetOwners(), QStringList({"{ROOT_TABLE}"}));
+
+    // Taking one child out does not mark a change; inserting does.
+    CData* b = Make(db, "B");
+    db.ResetChanged();
+    db.GetpRootTable()->Insert(b->GetIDPtr(), true);
+    EXPECT_TRUE(db.IsChanged());
+    db.ResetChanged();
+    db.GetpRootTable()->Remove(b->GetIDPtr());
+    EXPECT_FALSE(db.IsChanged());
+}
+
+TEST(CDataBase, DeleteObjectWithAndWithoutForceLeavesNoTableDangling)
+{
+    CDataBase db;
+    CTable* t = MakeTable(db, "T");
+    CTable* viewer = MakeTable(db, "VIEWER");
+    CData* a = Make(db, "A");
+    t->Insert(a->GetIDPtr(), true);
+    viewer->Insert(a->GetIDPtr(), false);
+
+    IDPTR ref = a->GetIDPtr();
+    EXPECT_FALSE(db.DeleteObject(ref, false));
+    EXPECT_EQ(db.Get("A").MP, a);
+    EXPECT_TRUE(db.DeleteObject(ref, true));
+    EXPECT_TRUE(ref.IsEmpty());
+    EXPECT_EQ(ref.MP, nullptr);
+    EXPECT_EQ(db.Get("A").MP, nullptr);
+    // Neither the owner nor the table that held it without ownership keeps a pointer.
+    EXPECT_EQ(t->GetItemCount(), 0);
+    EXPECT_EQ(viewer->GetItemCount(), 0);
+    EXPECT_EQ(t->GetFirst().MP, nullptr);
+}
+
+TEST(CDataBase, DeleteTreeRemovesTheSubtreeAndLeavesItsOwner)
+{
+    CDataBase db;
+    CTable* root = db.GetpRootTable();
+    CTable* top = MakeTable(db, "TOP");
+    CTable* mid = MakeTable(db, "MID");
+    CData* leaf = Make(db, "LEAF");
+    CData* shared = Make(db, "SHARED");
+    root->Insert(top->GetIDPtr(), true);
+    top->Insert(mid->GetIDPtr(), true);
+    top->Insert(shared->GetIDPtr(), true);
+    mid->Insert(leaf->GetIDPtr(), true);
+    mid->Insert(shared->GetIDPtr(), false);
+    CData* keep = Make(db, "KEEP");
+    root->Insert(keep->GetIDPtr(), true);
+
+    EXPECT_FALSE(db.DeleteTree(nullptr, true));
+    EXPECT_TRUE(db.DeleteTree(top, true));
+    for (const char* id : {"TOP", "MID", "LEAF", "SHARED"})
+        EXPECT_EQ(db.Get(id).MP, nullptr) << id;
+    EXPECT_EQ(root->Get("TOP"), nullptr);
+    EXPECT_EQ(root->Get("KEEP"), keep);
+    EXPECT_EQ(db.GetObjectCount(), 2);
+
+    // Without force an object in a table stays.
+    CTable* t = MakeTable(db, "T");
+    root->Insert(t->GetIDPtr(), true);
+    EXPECT_FALSE(db.DeleteTree(t, false));
+    EXPECT_EQ(db.Get("T").MP, t);
+}
+
+TEST(CDataBase, DeleteOrphansAndDeleteList)
+{
+    CDataBase db;
+    CTable* root = db.GetpRootTable();
+    CData* a = Make(db, "ORPHAN_A");
+    CData* b = Make(db, "ORPHAN_B");
+    CData* kept = Make(db, "ORPHAN_C");
+    root->Insert(kept->GetIDPtr(), true);
+    CTable* viewer = MakeTable(db, "VIEW");
+    root->Insert(viewer->GetIDPtr(), true);
+    viewer->Insert(a->GetIDPtr(), false);
+    viewer->Insert(b->GetIDPtr(), false);
+
+    db.DeleteOrphans();
+    EXPECT_EQ(db.Get("ORPHAN_A").MP, nullptr);
+    EXPECT_EQ(db.Get("ORPHAN_B").MP, nullptr);
+    EXPECT_EQ(db.Get("ORPHAN_C").MP, kept);
+    EXPECT_EQ(db.Get("{ROOT_TABLE}").MP, root);
+    EXPECT_EQ(viewer->GetItemCount(), 0);
+
+    // A list entry still owned by another table stays; duplicates are harmless.
+    CTable* second = MakeTable(db, "SECOND");
+    root->Insert(second->GetIDPtr(), true);
+    CData* twice = Make(db, "TWICE");
+    root->Insert(twice->GetIDPtr(), true);
+    second->Insert(twice->GetIDPtr(), true);
+    std::vector<CData*> list{kept, kept, twice};
+    db.DeleteList(list);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(db.Get("ORPHAN_C").MP, nullptr);
+    ASSERT_EQ(db.Get("TWICE").MP, twice);
+    EXPECT_EQ(twice->GetOwners(), QStringList({"{ROOT_TABLE}"}));
+}
+
+TEST(CDataBase, CheckReferencesStopsAtTheFirstFailure)
+{
+    struct Failing : CData {
+        using CData::CData;
+        bool CrossCheck() override { return false; }
+    };
+    CDataBase db;
+    IDPTR failed;
+    EXPECT_TRUE(db.CheckReferences(failed));
+    // An object that fails but is unavailable is not asked.
+    auto* f = new Failing(&db, "F");
+    ASSERT_TRUE(db.GetIndex().Insert(f->GetIDPtr()));
+    f->SetAvailable(false);
+    EXPECT_TRUE(db.CheckReferences(failed));
+    f->SetAvailable(true);
+    EXPECT_FALSE(db.CheckReferences(failed));
+    EXPECT_EQ(failed.MP, f);
+}
+
+TEST(CClassFactory, KeepsNamesSortedAndFindsEveryOne)
+{
+    QStringList names = {
+        "CCharAlienTab", "CData", "CDB_Accessory", "CDB_Pipe", "CDB_RuledTable", "CDB_RuledTableBase",
+        "CDS_SSel", "CDS_SSelAirVentSeparator", "CDS_SSelBCv", "CTable", "CTableHM", "CTableOrdered",
+        "CTableSet"};
+    // Code-unit order puts "CDB_" before "CData".
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names[1], QString("CDB_Accessory"));
+    QStringList shuffled = names;
+    std::mt19937 rng(7);
+    std::shuffle(shuffled.begin(), shuffled.end(), rng);
+    CClassFactory f;
+    for (const QString& n : shuffled)
+        f.Register(n, &CData::NewObject);
+    ASSERT_EQ(f.GetCount(), names.size());
+    for (int i = 0; i < f.GetCount(); ++i)
+        EXPECT_EQ(f.GetName(i), names[i]);
+    CDataBase db;
+    for (const QString& n : names) {
+        std::unique_ptr<CData> p(f.Create(n, &db, "X"));
+        EXPECT_NE(p, nullptr) << qPrintable(n);
+    }
+    for (const char* n : {"", "CA", "CDATA", "CTableSetX", "Z"})
+        EXPECT_EQ(f.Create(n, &db, "X"), nullptr) << n;
+    EXPECT_TRUE(CClassFactory::Instance().IsRegistered("CTableOrdered"));
+}
+
+TEST(Letters, NumberToLetters)
+{
+    struct Case {
+        quint64 value;
+        int width;
+        const char* expected;
+    } cases[] = {
+        {0, 3, "AAA"},  {26, 3, "AAA"}, {28, 3, "AAC"}, {701, 0, "ZZ"}, {702, 0, "AAA"},
+        {0, 0, "A"},    {25, 0, "Z"},   {5, 21, ""},    {~quint64(0), 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        const QString s = NumberToLetters(c.value, c.width);
+        if (c.expected)
+            EXPECT_EQ(s, QString(c.expected)) << c.value;
+        else
+            EXPECT_TRUE(!s.isEmpty() && s.size() <= 20);
+    }
+}
+
+TEST(Letters, TimeStampPacksTheDateAndTimeFields)
+{
+    const quint64 v = PackTimeStamp(2026, 12, 15, 3, 31, 45, (quint64(0x5) << 32) | 0x1);
+    EXPECT_EQ(v & 0x1FF, 0x4u);
+    EXPECT_EQ((v >> 9) & 0x3F, 45u);
+    EXPECT_EQ((v >> 15) & 0x3F, 31u);
+    EXPECT_EQ((v >> 21) & 0x1F, 3u);
+    EXPECT_EQ((v >> 26) & 0x1F, 15u);
+    EXPECT_EQ((v >> 31) & 1, 0u);
+    EXPECT_EQ((v >> 32) & 0xF, 12u);
+    EXPECT_EQ((v >> 36) & 0x3F, quint64((2026 - 21) % 64));
+    // An unreadable component is all ones within its width.
+    EXPECT_EQ((PackTimeStamp(2026, 13, 1, 0, 0, 0, 0) >> 32) & 0xF, 0xFu);
+
+    const QString id = MakeTimeStampID();
+    EXPECT_EQ(id.size(), 9);
+    for (QChar c : id)
+        EXPECT_TRUE(c >= u'A' && c <= u'Z');
+}

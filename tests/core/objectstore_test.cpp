@@ -1,0 +1,342 @@
+// Stored objects, references, the ID index and the object database.
+
+#include "core/appservices.h"
+#include "core/binstream.h"
+#include "core/classfactory.h"
+#include "core/database.h"
+#include "core/fieldtab.h"
+#include "core/table.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Chars(int n, char c = 'X') { return QString(n, QLatin1Char(c)); }
+
+CData* Make(CDataBase& db, const QString& id, const QString& cls = QStringLiteral("CData"))
+{
+    IDPTR ref;
+    EXPECT_TRUE(db.CreateObject(ref, cls, id)) << qPrintable(id);
+    return ref.MP;
+}
+
+CTable* MakeTable(CDataBase& db, const QString& id, const QString& cls = QStringLiteral("CTable"))
+{
+    return static_cast<CTable*>(Make(db, id, cls));
+}
+
+// Restores the application switches a test changed.
+struct AppSwitches {
+    ~AppSwitches()
+    {
+        AppServices().SetShowDeletedValves(false);
+        AppServices().SetHiddenProductsMode(false);
+    }
+};
+
+} // namespace
+
+TEST(CompareID, OrdersByUnsignedCodeUnitsOverTwentyThreeCharacters)
+{
+    struct Case {
+        QString a, b;
+        int expected;
+    } cases[] = {
+        {"ABC", "ABCD", -1},
+        {"ABCD", "ABC", 1},
+        {"ABC", "ABC", 0},
+        {"", "A", -1},
+        {"a", "B", 1},
+        {QString(QChar(0xE9)), "z", 1},
+        {Chars(23) + "A", Chars(23) + "B", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CompareID(c.a, c.b), c.expected) << qPrintable(c.a) << " vs " << qPrintable(c.b);
+}
+
+TEST(IDPTR, SetIDCutsAtTwentyThreeAndIgnoresNull)
+{
+    IDPTR r;
+    r.SetID(Chars(30));
+    EXPECT_EQ(r.ID.size(), 23);
+    r.SetID(QString());
+    EXPECT_EQ(r.ID.size(), 23);
+    r.SetID(QStringLiteral(""));
+    EXPECT_TRUE(r.IsEmpty());
+}
+
+TEST(CDataIndex, FindsInsertsRefusesDuplicatesAndShrinks)
+{
+    CDataBase db;
+    CDataIndex index;
+    EXPECT_EQ(index.Find(QString()).MP, nullptr);
+    EXPECT_EQ(index.Find("A").MP, nullptr);
+
+    std::vector<CData*> objs;
+    for (int i = 0; i < 48; ++i)
+        objs.push_back(Make(db, QStringLiteral("OBJ%1").arg(47 - i, 2, 10, QLatin1Char('0'))));
+    for (CData* p : objs)
+        ASSERT_TRUE(index.Insert(p->GetIDPtr()));
+    EXPECT_EQ(index.GetCount(), 48);
+    EXPECT_EQ(index.GetCapacity(), 48);
+    EXPECT_FALSE(index.Insert(objs[3]->GetIDPtr()));
+    EXPECT_EQ(index.GetCount(), 48);
+
+    // Sorted whatever the insertion order.
+    for (int i = 0; i < 48; ++i)
+        EXPECT_EQ(index.At(i)->GetID(), QStringLiteral("OBJ%1").arg(i, 2, 10, QLatin1Char('0')));
+    EXPECT_EQ(index.Find("OBJ17").MP->GetID(), QString("OBJ17"));
+
+    for (int i = 0; i < 17; ++i)
+        ASSERT_EQ(index.Remove(objs[size_t(i)]->GetIDPtr()).MP, objs[size_t(i)]);
+    EXPECT_EQ(index.GetCount(), 31);
+    EXPECT_EQ(index.GetCapacity(), 48);
+    // With 17 free slots the next removal first shrinks by one step, even for an absent ID.
+    IDPTR absent;
+    absent.SetID("NOPE");
+    EXPECT_EQ(index.Remove(absent).MP, nullptr);
+    EXPECT_EQ(index.GetCapacity(), 32);
+    EXPECT_EQ(index.GetCount(), 31);
+}
+
+TEST(CDataIndex, SixteenBitCountRefusesTheInsertBeyond65535)
+{
+    CDataBase db;
+    CDataIndex index;
+    // Same object under many IDs is not possible; use distinct lightweight objects.
+    std::vector<std::unique_ptr<CData>> objs;
+    objs.reserve(65536);
+    for (int i = 0; i < 65536; ++i)
+        objs.push_back(std::make_unique<CData>(&db, QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'))));
+    for (int i = 0; i < 65535; ++i)
+        ASSERT_TRUE(index.Insert(objs[size_t(i)]->GetIDPtr())) << i;
+    EXPECT_EQ(index.GetCount(), 65535);
+    EXPECT_FALSE(index.Insert(objs.back()->GetIDPtr()));
+    EXPECT_EQ(index.GetCount(), 65535);
+}
+
+TEST(CDataIndex, GeneratesUniqueIDsCountingLikeBaseTwentySix)
+{
+    CDataBase db;
+    CDataIndex index;
+    EXPECT_EQ(index.GenerateUniqueID(), QString("{AAAA}_GEN_ID"));
+    for (const char* id : {"{AAAA}_GEN_ID", "{AAAB}_GEN_ID"})
+        index.Insert(Make(db, id)->GetIDPtr());
+    EXPECT_EQ(index.GenerateUniqueID(), QString("{AAAC}_GEN_ID"));
+
+    CDataBase db2;
+    CDataIndex carry;
+    for (char c = 'A'; c <= 'Z'; ++c)
+        carry.Insert(Make(db2, QStringLiteral("{AAA%1}_GEN_ID").arg(QLatin1Char(c)))->GetIDPtr());
+    EXPECT_EQ(carry.GenerateUniqueID(), QString("{AABA}_GEN_ID"));
+}
+
+TEST(IDPTR, ResolveTakesThePPItCarriesAsTheObjectsOwnerTable)
+{
+    CDataBase db;
+    CTable* a = MakeTable(db, "TAB_A");
+    CTable* b = MakeTable(db, "TAB_B");
+    CData* obj = Make(db, "OBJ");
+    a->Insert(obj->GetIDPtr(), true);
+    EXPECT_EQ(obj->GetOwnerTable(), a);
+
+    IDPTR r;
+    r.SetID("OBJ");
+    r.DB = &db;
+    r.PP = b;
+    r.Resolve();
+    EXPECT_EQ(r.MP, obj);
+    EXPECT_EQ(obj->GetOwnerTable(), b);
+
+    // Without a PP, the newest owner is taken.
+    IDPTR s;
+    s.SetID("OBJ");
+    s.DB = &db;
+    s.Resolve();
+    EXPECT_EQ(s.PP, a);
+
+    IDPTR unknown;
+    unknown.SetID("NOBODY");
+    unknown.DB = &db;
+    unknown.Resolve();
+    EXPECT_EQ(unknown.MP, nullptr);
+    EXPECT_EQ(unknown.ID, QString("NOBODY"));
+}
+
+TEST(CData, RecordRoundTripReversesTheOwnerList)
+{
+    CDataBase db;
+    CTable* a = MakeTable(db, "A");
+    CTable* b = MakeTable(db, "B");
+    CData* obj = Make(db, "OBJ");
+    a->Insert(obj->GetIDPtr(), true);
+    b->Insert(obj->GetIDPtr(), true);
+    obj->SetHidden(true);
+    obj->SetExistInInstrument(true);
+    ASSERT_EQ(obj->GetOwners(), QStringList({"B", "A"}));
+
+    CBinOStream out;
+    obj->Write(out);
+    CData copy(&db, "COPY");
+    CBinIStream in(out.Data());
+    ASSERT_TRUE(copy.Read(in));
+    EXPECT_TRUE(in.AtEnd());
+    EXPECT_EQ(copy.GetOwners(), QStringList({"A", "B"}));
+    EXPECT_TRUE(copy.IsHidden());
+    EXPECT_TRUE(copy.IsExistInInstrument());
+    EXPECT_TRUE(copy.IsAvailable());
+}
+
+TEST(CData, OldRecordsAndBadVersions)
+{
+    CDataBase db;
+    auto ownerField16 = [](CBinOStream& o, const QString& id, bool legacy) {
+        QString f = id.leftJustified(16, QChar(0));
+        if (legacy)
+            for (QChar c : f)
+                o.WriteU8(quint8(c.unicode()));
+        else
+            o.WriteUtf16(f);
+    };
+    for (bool legacy : {false, true}) {
+        // Version 1: no flags, fixed 16-character owner IDs.
+        CBinOStream o;
+        o.WriteU16(1);
+        o.WriteI32(-1);
+        ownerField16(o, "FIRST_OWNER_ID16", legacy);
+        o.WriteI32(-1);
+        ownerField16(o, "SHORT", legacy);
+        o.WriteI32(0);
+        CData d(&db, "D");
+        CBinIStream in(o.Data());
+        in.SetLegacy(legacy);
+        ASSERT_TRUE(d.Read(in)) << legacy;
+        EXPECT_TRUE(in.AtEnd());
+        EXPECT_EQ(d.GetOwners(), QStringList({"SHORT", "FIRST_OWNER_ID16"}));
+        EXPECT_TRUE(d.IsAvailable());
+    }
+    for (quint16 v : {quint16(0), quint16(5)}) {
+        CBinOStream o;
+        o.WriteU16(v);
+        o.WriteBytes(QByteArray(8, '\0'));
+        CData d(&db, "D");
+        CBinIStream in(o.Data());
+        EXPECT_FALSE(d.Read(in)) << v;
+    }
+    // An owner ID longer than 23 characters is refused, and a truncated list fails.
+    CBinOStream o;
+    o.WriteU16(4);
+    o.WriteBytes(QByteArray(4, '\0'));
+    o.WriteI32(-1);
+    WriteBinString(o, Chars(24));
+    o.WriteI32(0);
+    CData d(&db, "D");
+    CBinIStream in(o.Data());
+    EXPECT_FALSE(d.Read(in));
+    CBinIStream cut(o.Data().left(11));
+    EXPECT_FALSE(d.Read(cut));
+}
+
+TEST(CData, SelectabilityFollowsTheApplicationSwitches)
+{
+    AppSwitches restore;
+    CDataBase db;
+    CData* p = Make(db, "P");
+    EXPECT_TRUE(p->IsSelectable());
+    p->SetDeleted(true);
+    EXPECT_FALSE(p->IsSelectable());
+    AppServices().SetShowDeletedValves(true);
+    EXPECT_TRUE(p->IsSelectable());
+    p->SetHidden(true);
+    EXPECT_FALSE(p->IsSelectable());
+    AppServices().SetHiddenProductsMode(true);
+    EXPECT_TRUE(p->IsSelectable());
+    p->SetAvailable(false);
+    EXPECT_FALSE(p->IsSelectable());
+    db.SetShowEverything(true);
+    EXPECT_TRUE(p->IsAvailable());
+    EXPECT_TRUE(p->IsSelectable());
+}
+
+TEST(CData, FilterFlagsApplyOnlyForAnEditAction)
+{
+    struct Case {
+        QString line;
+        bool available, hidden;
+    } cases[] = {
+        {"CData;;P;EDIT;0,1", false, true},
+        {"CData;;P;edit;0,1", false, true},
+        {"CData;;P;EDIT;0", false, false},
+        {"CData;;P;EDIT;x,x", true, false},
+        {"CData;;P;EDITS;0,1", true, false},
+        {"CData;;P;DELETE;0,1", true, false},
+        {"CData;;P", true, false},
+        {"", true, false},
+    };
+    CDataBase db;
+    CFieldTab tab;
+    for (const Case& c : cases) {
+        CData p(&db, "P");
+        p.ApplyFilterFlags(&tab, c.line);
+        EXPECT_EQ(p.IsAvailable(), c.available) << qPrintable(c.line);
+        EXPECT_EQ(p.IsHidden(), c.hidden) << qPrintable(c.line);
+    }
+}
+
+TEST(CData, CopyTakesTheFlagsButNotTheIdentity)
+{
+    CDataBase db;
+    CTable* t = MakeTable(db, "T");
+    CData* src = Make(db, "SRC");
+    t->Insert(src->GetIDPtr(), true);
+    src->SetDeleted(true);
+    src->SetHidden(true);
+    src->SetAvailable(false);
+    src->SetKordexVersion(7);
+    CData* dst = Make(db, "DST");
+    src->Copy(dst);
+    EXPECT_TRUE(dst->IsDeleted());
+    EXPECT_TRUE(dst->IsHidden());
+    EXPECT_FALSE(dst->IsAvailable());
+    EXPECT_EQ(dst->GetID(), QString("DST"));
+    EXPECT_FALSE(dst->HasOwners());
+    EXPECT_EQ(dst->GetKordexVersion(), 1);
+}
+
+namespace {
+struct Infos : CSelectedInfosBase {
+    QString r1, r2;
+    int qty = 0;
+    double price = 0;
+    QString GetReference(int i) const override { return i == 1 ? r1 : r2; }
+    int GetQuantity() const override { return qty; }
+    double GetPrice() const override { return price; }
+};
+struct Selection : CData {
+    using CData::CData;
+    Infos infos;
+    CSelectedInfosBase* GetpSelectedInfos() const override { return const_cast<Infos*>(&infos); }
+};
+} // namespace
+
+TEST(CData, CompareOrdersSelectionsByKey)
+{
+    CDataBase db;
+    Selection a(&db, "A"), b(&db, "B");
+    CData plain(&db, "P");
+    a.infos.r2 = "Z";
+    a.infos.qty = 3;
+    a.infos.price = 10.5;
+    b.infos.r1 = "K";
+    b.infos.r2 = "Y";
+    b.infos.qty = 2;
+    b.infos.price = 11.0;
+    EXPECT_EQ(a.Compare(&b, 1), -1); // empty before non-empty
+    EXPECT_EQ(a.Compare(&b, 2), 1);
+    EXPECT_EQ(a.Compare(&b, 124), 1);
+    EXPECT_EQ(a.Compare(&b, 126), -1);
+    EXPECT_EQ(a.Compare(&a, 126), 0);
+    EXPECT_EQ(a.Compare(&b, 7), 0);
+    EXPECT_EQ(a.Compare(&plain, 1), 0);
+    EXPECT_EQ(a.Compare(nullptr, 1), 0);
+}
