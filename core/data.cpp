@@ -410,3 +410,11 @@ void CDataIndex::Clear()
     m_Count = 0;
     m_Cursor = 0;
 }
+
+void CDataIndex::Swap(CDataIndex& other) noexcept
+{
+    std::swap(m_pArray, other.m_pArray);
+    std::swap(m_Capacity, other.m_Capacity);
+    std::swap(m_Count, other.m_Count);
+    std::swap(m_Cursor, other.m_Cursor);
+}

@@ -165,6 +165,7 @@ public:
     QString GenerateUniqueID() const;
 
     void Clear();
+    void Swap(CDataIndex& other) noexcept;
     int GetCount() const { return m_Count; }
     int GetCapacity() const { return m_Capacity; }
     CData* At(int i) const { return m_pArray[i]; }

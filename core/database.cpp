@@ -146,6 +146,20 @@ void CDataBase::DeleteList(std::vector<CData*>& objects)
     objects.clear();
 }
 
+void CDataBase::DestroyAll(CDataIndex& index)
+{
+    // Tables first let go of their children, so no destructor meets a freed child.
+    for (int i = 0; i < index.GetCount(); ++i)
+        index.At(i)->DropReferences();
+    CDataIndex doomed;
+    doomed.Swap(index);
+    for (int i = 0; i < doomed.GetCount(); ++i) {
+        CData* p = doomed.At(i);
+        p->m_Holders.clear();
+        delete p;
+    }
+}
+
 void CDataBase::DeleteAll()
 {
     for (int i = 0; i < m_Index.GetCount(); ++i)
@@ -154,15 +168,7 @@ void CDataBase::DeleteAll()
         m_pRoot->RemoveOwner(m_pRoot->GetIDPtr());
         m_pRoot = nullptr;
     }
-    std::vector<CData*> all;
-    all.reserve(size_t(m_Index.GetCount()));
-    for (int i = 0; i < m_Index.GetCount(); ++i)
-        all.push_back(m_Index.At(i));
-    m_Index.Clear();
-    for (CData* p : all) {
-        p->m_Holders.clear();
-        delete p;
-    }
+    DestroyAll(m_Index);
     Modified();
     m_Version.clear();
 }

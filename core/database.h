@@ -7,7 +7,27 @@
 #include <QString>
 #include <vector>
 
+class CBinIStream;
+class CBinOStream;
 class CTable;
+
+// The header of a binary database file.
+class CDBFileHeader {
+public:
+    void Write(CBinOStream& out) const;
+    bool Read(CBinIStream& in, int fileVersion);
+    // The creator text written into new files, from the program, market key and catalogue versions.
+    QString ComposeCreatorText();
+
+    QString m_VersionID; // at most 31 characters
+    QString m_UniqueID;
+    QString m_CreatorText; // as read from a file; not interpreted
+    QString m_ProgramName = QStringLiteral("Tarvello");
+    QString m_ProgramVersion;
+    QString m_DbVersion0;
+    QString m_DbVersion1;
+    QString m_HubLibName = QStringLiteral("Ostrell.dll");
+};
 
 class CDataBase {
 public:
@@ -15,6 +35,23 @@ public:
     CDataBase(const CDataBase&) = delete;
     CDataBase& operator=(const CDataBase&) = delete;
     virtual ~CDataBase();
+
+    // Binary file (database_file.cpp). Save and load report success; a failed save leaves the
+    // previous file, a failed load leaves the database as it was.
+    virtual bool Write(CBinOStream& out);
+    virtual bool SaveFile(const QString& path);
+    virtual void WriteHeader(CBinOStream& out);
+    virtual void WriteObjects(CBinOStream& out);
+    virtual bool Read(CBinIStream& in);
+    virtual bool LoadFile(const QString& path);
+    virtual bool ReadObjects(CBinIStream& in, int fileVersion);
+    void WriteSignature(CBinOStream& out, int version);
+    // The file version, or 0 for a bad signature; sets the legacy 8-bit switch.
+    int ReadSignature(CBinIStream& in);
+    bool ReadFileHeader(CBinIStream& in, int fileVersion);
+    CDBFileHeader& GetFileHeader() { return m_Header; }
+    // Project files get the class renames of old project versions.
+    bool IsProjectDatabase() const { return m_bProjectDatabase; }
 
     // Back to the empty state with only the root table "{ROOT_TABLE}".
     bool Init();
@@ -71,8 +108,16 @@ public:
     // The developers' diagnostic dump of the whole tree, as 8-bit text.
     void Dump(CBinOStream& out) const;
 
+protected:
+    bool m_bProjectDatabase = false;
+
 private:
+    struct Detached;
     void Destroy(CData* pObject);
+    void DetachTo(Detached& d);
+    void ReattachFrom(Detached& d);
+    static void DestroyAll(CDataIndex& index);
+    CDBFileHeader m_Header;
 
     QHash<QString, int> m_Constants;
     quint8 m_bChanged = 0;
@@ -88,3 +133,19 @@ private:
 // reaches it through this, the catalogue queries through GetpKELDB.
 CDataBase* GetCatalogueDatabase();
 void SetCatalogueDatabase(CDataBase* pDB);
+
+// Reads text i of the catalogue's version object "KELDB_VERSION"; installed by the catalogue
+// classes, since the object's class lives there. Empty texts until installed.
+using CatalogueVersionTextFn = QString (*)(const CData* pVersionObject, int index);
+void SetCatalogueVersionTextFn(CatalogueVersionTextFn fn);
+QString GetCatalogueVersionText(int index);
+
+// While on, only objects known to both instruments are written (the instrument subset file).
+bool IsInstrumentSubsetMode();
+void SetInstrumentSubsetMode(bool on);
+
+// One object record after its '&'.
+bool ReadObjectRecord(CBinIStream& in, CDataBase* pDB);
+// Quick check of a project file: 0 good, 1 legacy form, -1 invalid or truncated, -2 newer program.
+int CheckDbFileHeader(CBinIStream& in);
+int CheckDbFileHeader(const QString& path);

@@ -1,0 +1,397 @@
+// The binary database file: signature, header, one record per object in ID order, '#' and the
+// root table's ID.
+
+#include "core/appservices.h"
+#include "core/binstream.h"
+#include "core/database.h"
+#include "core/letters.h"
+#include "core/moduleversion.h"
+#include "core/table.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+constexpr int kSignatureBytes = 26;
+constexpr int kLegacySignatureBytes = 13;
+constexpr int kVersionIDUnits = 32;
+constexpr int kLegacyVersionIDBytes = 31;
+constexpr int kProjectFileVersion = 4029;
+
+const char16_t kSignature[13] = {0x0026, 0x00E9, 0x0027, 0x0028, 0x00A7, 0x00E8, 0x0021,
+                                 0x00E7, 0x00E0, 0x0029, 0x002D, 0x00B5, 0x0000};
+
+QByteArray WideSignature()
+{
+    CBinOStream o;
+    for (char16_t c : kSignature)
+        o.WriteU16(c);
+    return o.Data();
+}
+
+QByteArray LegacySignature()
+{
+    QByteArray b;
+    for (char16_t c : kSignature)
+        b.append(char(c));
+    return b;
+}
+
+const QString kRootID = QStringLiteral("{ROOT_TABLE}");
+
+CatalogueVersionTextFn g_VersionTextFn = nullptr;
+bool g_bInstrumentSubset = false;
+
+// Leading decimal digits of a text, as a number (capped, so a long run cannot overflow).
+qint64 LeadingNumber(const QString& s)
+{
+    qint64 v = 0;
+    for (QChar c : s) {
+        if (c < u'0' || c > u'9')
+            break;
+        v = qMin<qint64>(v * 10 + (c.unicode() - u'0'), qint64(1) << 40);
+    }
+    return v;
+}
+
+// The file's version identifier field: UTF-16 (or 8-bit in the legacy form), zero-padded.
+bool ReadVersionID(CBinIStream& in, int units, QString& out)
+{
+    if (!in.ReadChars(out, units))
+        return false;
+    const qsizetype nul = out.indexOf(QChar(0));
+    if (nul >= 0)
+        out.truncate(nul);
+    return true;
+}
+
+} // namespace
+
+void SetCatalogueVersionTextFn(CatalogueVersionTextFn fn) { g_VersionTextFn = fn; }
+
+QString GetCatalogueVersionText(int index)
+{
+    CDataBase* cat = GetCatalogueDatabase();
+    if (!cat || !g_VersionTextFn)
+        return QString();
+    const CData* v = cat->Get(QStringLiteral("KELDB_VERSION")).MP;
+    return v ? g_VersionTextFn(v, index) : QString();
+}
+
+bool IsInstrumentSubsetMode() { return g_bInstrumentSubset; }
+void SetInstrumentSubsetMode(bool on) { g_bInstrumentSubset = on; }
+
+// ---------------------------------------------------------------------------------------------
+// Header
+
+QString CDBFileHeader::ComposeCreatorText()
+{
+    CAppServices& app = AppServices();
+    QString text = m_ProgramName + app.GetMarketKey() + u'(';
+    CModuleVersion program;
+    if (program.GetFileVersionInfo(QStringLiteral("Tarvello.exe"))) {
+        m_ProgramVersion = QStringLiteral("%1.%2.%3.%4")
+                               .arg(program.Major())
+                               .arg(program.Minor())
+                               .arg(program.Build())
+                               .arg(program.Revision());
+        text += app.LoadLocalizedString(22543) + m_ProgramVersion;
+    }
+    m_DbVersion0 = GetCatalogueVersionText(0);
+    m_DbVersion1 = GetCatalogueVersionText(1);
+    text += QStringLiteral(")") + QStringLiteral("; ");
+    text += m_DbVersion1 + QStringLiteral("; ");
+    text += app.LoadLocalizedString(21708) + QStringLiteral(": ") + m_DbVersion0 + QStringLiteral("\r\n");
+    CModuleVersion hub;
+    if (app.IsHubLibraryLoaded() && hub.GetFileVersionInfo(m_HubLibName))
+        text += QStringLiteral(",%1(v%2.%3.%4)").arg(m_HubLibName).arg(hub.Major()).arg(hub.Minor()).arg(hub.Build());
+    return text;
+}
+
+void CDBFileHeader::Write(CBinOStream& out) const
+{
+    const QString id = m_VersionID.left(kVersionIDUnits - 1);
+    out.WriteUtf16(id);
+    for (qsizetype i = id.size(); i < kVersionIDUnits; ++i)
+        out.WriteU16(0);
+    WriteBinString(out, m_UniqueID);
+    WriteBinString(out, m_CreatorText);
+}
+
+bool CDBFileHeader::Read(CBinIStream& in, int fileVersion)
+{
+    if (!ReadVersionID(in, in.IsLegacy() ? kLegacyVersionIDBytes : kVersionIDUnits, m_VersionID))
+        return false;
+    if (fileVersion < 2)
+        return true;
+    if (fileVersion < 4)
+        m_UniqueID = MakeTimeStampID();
+    else if (!ReadBinCString(in, m_UniqueID))
+        return false;
+    return ReadBinCString(in, m_CreatorText);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+void CDataBase::WriteSignature(CBinOStream& out, int version)
+{
+    out.WriteU16(quint16(version));
+    out.WriteBytes(WideSignature());
+}
+
+bool CDataBase::Write(CBinOStream& out)
+{
+    QString v = GetCatalogueVersionText(0);
+    v.remove(u'.');
+    int version = v.toInt();
+    // Readers skip the header's strings below version 4 (and refuse 0), although they are always
+    // written: a file of such a version could not be read back, so it gets the project version.
+    if (version < 4 || version > 0x7FFF)
+        version = kProjectFileVersion;
+    WriteSignature(out, version);
+    WriteHeader(out);
+    WriteObjects(out);
+    return true;
+}
+
+void CDataBase::WriteHeader(CBinOStream& out)
+{
+    m_Header.m_VersionID = m_Version.left(kVersionIDUnits - 1);
+    m_Header.m_UniqueID = m_UniqueID;
+    m_Header.m_CreatorText = m_Header.ComposeCreatorText();
+    m_Header.Write(out);
+}
+
+void CDataBase::WriteObjects(CBinOStream& out)
+{
+    const int recordVersion = m_Version.toInt() > 0 ? qMin(m_Version.toInt(), 0xFFFF) : 1;
+    for (int i = 0; i < m_Index.GetCount(); ++i) {
+        const CData* p = m_Index.At(i);
+        if (g_bInstrumentSubset && !(p->GetKordexVersion() != 0 && p->IsExistInInstrument()))
+            continue;
+        out.WriteU8('&');
+        out.WriteU16(quint16(recordVersion));
+        WriteBinString(out, p->GetClassName());
+        WriteBinString(out, p->GetID());
+        p->Write(out);
+    }
+    out.WriteU8('#');
+    WriteBinString(out, m_pRoot ? m_pRoot->GetID() : QString());
+}
+
+bool CDataBase::SaveFile(const QString& path)
+{
+    CBinOStream out;
+    if (!Write(out))
+        return false;
+    // Written beside the target and renamed over it only when complete.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(out.Data()) != out.Size() || !file.flush())
+        return false;
+    return file.commit();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+int CDataBase::ReadSignature(CBinIStream& in)
+{
+    quint16 version = 0;
+    char sig[kSignatureBytes];
+    if (!in.ReadU16(version) || !in.ReadBytes(sig, kSignatureBytes))
+        return 0;
+    if (QByteArray(sig, kSignatureBytes) == WideSignature()) {
+        in.SetLegacy(false);
+        SetLegacyForm(false);
+        return version;
+    }
+    if (QByteArray(sig, kLegacySignatureBytes) == LegacySignature()) {
+        in.Seek(16);
+        in.SetLegacy(true);
+        SetLegacyForm(true);
+        return version;
+    }
+    return 0;
+}
+
+bool CDataBase::ReadFileHeader(CBinIStream& in, int fileVersion)
+{
+    if (!m_Header.Read(in, fileVersion))
+        return false;
+    m_UniqueID = m_Header.m_UniqueID;
+    return true;
+}
+
+bool ReadObjectRecord(CBinIStream& in, CDataBase* pDB)
+{
+    quint16 recordVersion = 0;
+    if (!in.ReadU16(recordVersion) || recordVersion == 0)
+        return false;
+    QString cls, id;
+    if (!ReadBinString(in, cls, kBinClassNameCapacity) || !ReadBinString(in, id, kBinIDCapacity))
+        return false;
+    const bool project = pDB->IsProjectDatabase();
+    if (project && recordVersion <= 4007) {
+        static const QHash<QString, QString> renames = {
+            {QStringLiteral("CDS_SelCtrl"), QStringLiteral("CDS_SSelCtrl")},
+            {QStringLiteral("CDS_SelCv"), QStringLiteral("CDS_SSelCv")},
+            {QStringLiteral("CDS_SelPICv"), QStringLiteral("CDS_SSelPICv")},
+            {QStringLiteral("CDS_SelBCv"), QStringLiteral("CDS_SSelBCv")},
+        };
+        cls = renames.value(cls, cls);
+    }
+    if (cls == QLatin1String("CTable")) {
+        if (id == QLatin1String("PIPING_TAB") || id == QLatin1String("TMPHUB_TAB") || id == QLatin1String("SELHUB_TAB"))
+            cls = QStringLiteral("CTableHM");
+        else if (id == QLatin1String("LOGDATA_TAB") || id == QLatin1String("TMPLOGDATA_TAB"))
+            cls = QStringLiteral("CDS_LogTable");
+    }
+    if (project && recordVersion <= 4014) {
+        if (cls == QLatin1String("CDS_SSelParameter"))
+            cls = QStringLiteral("CDS_IndSelParameter");
+        if (id == QLatin1String("PARAM_SSEL"))
+            id = QStringLiteral("PARAM_INDSEL");
+    }
+    if (cls.isEmpty() || id.isEmpty())
+        return false;
+    IDPTR ref;
+    if (!pDB->CreateObject(ref, cls, id))
+        return false;
+    return ref.MP->Read(in);
+}
+
+bool CDataBase::ReadObjects(CBinIStream& in, int fileVersion)
+{
+    quint8 mark = 0;
+    while (in.ReadU8(mark) && mark == '&') {
+        if (!ReadObjectRecord(in, this))
+            return false;
+    }
+    if (in.Fail())
+        return false;
+    if (fileVersion < 4170) {
+        if (CTable* params = dynamic_cast<CTable*>(Get(QStringLiteral("PARAM_TABLE")).MP))
+            params->RenamePendingChild(QStringLiteral("PARAM_SSEL"), QStringLiteral("PARAM_INDSEL"));
+    }
+    QString rootID;
+    if (!ReadBinString(in, rootID, kBinIDCapacity))
+        return false;
+    CTable* root = dynamic_cast<CTable*>(Get(rootID).MP);
+    if (!root)
+        return false;
+    m_pRoot = root;
+    for (int i = 0; i < m_Index.GetCount(); ++i) {
+        if (CTable* t = dynamic_cast<CTable*>(m_Index.At(i)))
+            t->ResolvePending();
+    }
+    m_bUnsaved = 0;
+    return true;
+}
+
+// What a load puts aside, so that a failed load can give the database back as it was.
+struct CDataBase::Detached {
+    CDataIndex index;
+    CTable* root = nullptr;
+    QString version, uniqueID;
+    CDBFileHeader header;
+    quint8 changed = 0, unsaved = 0;
+};
+
+void CDataBase::DetachTo(Detached& d)
+{
+    d.index.Swap(m_Index);
+    d.root = m_pRoot;
+    d.version = m_Version;
+    d.uniqueID = m_UniqueID;
+    d.header = m_Header;
+    d.changed = m_bChanged;
+    d.unsaved = m_bUnsaved;
+    m_pRoot = nullptr;
+}
+
+void CDataBase::ReattachFrom(Detached& d)
+{
+    m_Index.Swap(d.index);
+    m_pRoot = d.root;
+    m_Version = d.version;
+    m_UniqueID = d.uniqueID;
+    m_Header = d.header;
+    m_bChanged = d.changed;
+    m_bUnsaved = d.unsaved;
+}
+
+bool CDataBase::Read(CBinIStream& in)
+{
+    const int version = ReadSignature(in);
+    if (qint16(version) <= 0)
+        return false;
+    Detached previous;
+    DetachTo(previous);
+    Modified();
+    m_Version = QString::number(qint16(version));
+    ReadFileHeader(in, version);
+    if (!ReadObjects(in, version)) {
+        DeleteAll();
+        ReattachFrom(previous);
+        return false;
+    }
+    DestroyAll(previous.index);
+    m_bUnsaved = 0; // releasing the old objects counted as a change
+    return true;
+}
+
+bool CDataBase::LoadFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray data = file.readAll();
+    if (data.isEmpty() || file.error() != QFileDevice::NoError)
+        return false;
+    CBinIStream in(std::move(data));
+    return Read(in);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Quick check of a project file
+
+int CheckDbFileHeader(CBinIStream& in)
+{
+    char sig[kSignatureBytes];
+    if (!in.Skip(2) || !in.ReadBytes(sig, kSignatureBytes))
+        return -1;
+    bool legacy = false;
+    if (QByteArray(sig, kSignatureBytes) != WideSignature()) {
+        if (QByteArray(sig, kLegacySignatureBytes) != LegacySignature())
+            return -1;
+        in.Seek(16);
+        legacy = true;
+    }
+    in.SetLegacy(legacy);
+    SetLegacyForm(legacy);
+    // 64 bytes: 32 code units, or 64 single-byte characters in the legacy form.
+    QString id;
+    if (!ReadVersionID(in, legacy ? 64 : kVersionIDUnits, id))
+        return -1;
+    if (LeadingNumber(id) > kProjectFileVersion)
+        return -2;
+    if (legacy)
+        return 1;
+    const QByteArray& all = in.Data();
+    CBinOStream tail;
+    tail.WriteUtf16(kRootID);
+    return all.size() >= tail.Size() && all.right(tail.Size()) == tail.Data() ? 0 : -1;
+}
+
+int CheckDbFileHeader(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    CBinIStream in(file.readAll());
+    return CheckDbFileHeader(in);
+}

@@ -1,0 +1,426 @@
+// The binary database file: layout, old forms, renames, the quick check and hostile input.
+
+#include "core/appservices.h"
+#include "core/binstream.h"
+#include "core/classfactory.h"
+#include "core/database.h"
+#include "core/moduleversion.h"
+#include "core/table.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+CData* Make(CDataBase& db, const QString& id, const QString& cls = QStringLiteral("CData"))
+{
+    IDPTR ref;
+    EXPECT_TRUE(db.CreateObject(ref, cls, id)) << qPrintable(id);
+    return ref.MP;
+}
+
+CTable* MakeTable(CDataBase& db, const QString& id, CTable* parent)
+{
+    auto* t = static_cast<CTable*>(Make(db, id, "CTable"));
+    parent->Insert(t->GetIDPtr(), true);
+    return t;
+}
+
+QByteArray Utf16(const QString& s)
+{
+    CBinOStream o;
+    o.WriteUtf16(s);
+    return o.Data();
+}
+
+QByteArray Serialized(CDataBase& db)
+{
+    CBinOStream o;
+    db.Write(o);
+    return o.Data();
+}
+
+// A small tree: root > A_TAB > {B, Z_LATE (sorts after its table)}, root > ORD (ordered) > B.
+void Fill(CDataBase& db)
+{
+    CTable* a = MakeTable(db, "A_TAB", db.GetpRootTable());
+    a->Insert(Make(db, "Z_LATE")->GetIDPtr(), true);
+    CData* b = Make(db, "B");
+    a->Insert(b->GetIDPtr(), true);
+    IDPTR ord;
+    db.CreateObject(ord, "CTableOrdered", "ORD");
+    static_cast<CTableOrdered*>(ord.MP)->SetOrder(3);
+    db.GetpRootTable()->Insert(ord, true);
+    static_cast<CTable*>(ord.MP)->Insert(b->GetIDPtr(), true);
+    b->SetHidden(true);
+}
+
+// Registers a stand-in class under a name the object store renames to, when nobody did.
+void EnsureClass(const char* name)
+{
+    if (!CClassFactory::Instance().IsRegistered(name))
+        CClassFactory::Instance().Register(name, &CTable::NewObject);
+}
+
+// One object record in the current form.
+void Record(CBinOStream& o, quint16 recordVersion, const QString& cls, const QString& id)
+{
+    o.WriteU8('&');
+    o.WriteU16(recordVersion);
+    WriteBinString(o, cls);
+    WriteBinString(o, id);
+}
+
+QByteArray ProjectFileWith(quint16 recordVersion, const QString& cls, const QString& id)
+{
+    CDataBase db;
+    QByteArray head = Serialized(db);
+    // Keep signature and header, replace the records.
+    const QByteArray root = Utf16("{ROOT_TABLE}");
+    head.chop(1 + 4 + root.size());
+    const qsizetype firstRecord = head.indexOf('&', 92);
+    head.truncate(firstRecord);
+    CBinOStream o;
+    o.WriteBytes(head);
+    Record(o, recordVersion, "CTable", "{ROOT_TABLE}");
+    db.GetpRootTable()->Write(o);
+    Record(o, recordVersion, cls, id);
+    CData plain(&db, "X");
+    CTable(&db, "Y").Write(o);
+    o.WriteU8('#');
+    WriteBinString(o, "{ROOT_TABLE}");
+    return o.Data();
+}
+
+} // namespace
+
+TEST(DbFile, StringPrimitivesCheckTheCapacity)
+{
+    for (int n : {23, 24, -1}) {
+        CBinOStream o;
+        o.WriteI32(n);
+        o.WriteUtf16(QString(qMax(n, 0), 'x'));
+        CBinIStream in(o.Data());
+        QString s = "old";
+        EXPECT_EQ(ReadBinString(in, s, 23), n == 23) << n;
+        EXPECT_EQ(s.size(), n == 23 ? 23 : 0);
+    }
+    CBinOStream o;
+    o.WriteI32(1000000);
+    CBinIStream in(o.Data());
+    QString s;
+    EXPECT_FALSE(ReadBinWString(in, s)); // a count past what remains never allocates
+    CBinOStream d;
+    WriteBinDouble(d, -1.25e-300);
+    CBinIStream din(d.Data());
+    double v = 0;
+    ASSERT_TRUE(ReadBinDouble(din, v));
+    EXPECT_EQ(v, -1.25e-300);
+    EXPECT_FALSE(ReadBinDouble(din, v));
+}
+
+TEST(DbFile, RoundTripKeepsObjectsTablesAndTheirLateChildren)
+{
+    CDataBase db;
+    Fill(db);
+    const QByteArray bytes = Serialized(db);
+    // Version 4029 without a catalogue, the wide signature, '#' and the root ID at the end.
+    EXPECT_EQ(quint8(bytes[0]) | (quint8(bytes[1]) << 8), 4029);
+    EXPECT_EQ(bytes.mid(2, 4), QByteArray("&\0\xE9\0", 4));
+    EXPECT_TRUE(bytes.endsWith(QByteArray("#") + QByteArray("\x0C\0\0\0", 4) + Utf16("{ROOT_TABLE}")));
+
+    CDataBase back;
+    CBinIStream in(bytes);
+    ASSERT_TRUE(back.Read(in));
+    EXPECT_FALSE(back.IsUnsaved());
+    EXPECT_EQ(back.GetVersion(), QString("4029"));
+    EXPECT_EQ(back.GetUniqueID(), db.GetUniqueID());
+    EXPECT_EQ(back.GetObjectCount(), db.GetObjectCount());
+    auto* a = dynamic_cast<CTable*>(back.Get("A_TAB").MP);
+    ASSERT_NE(a, nullptr);
+    EXPECT_NE(a->Get("Z_LATE"), nullptr);
+    EXPECT_NE(a->Get("B"), nullptr);
+    EXPECT_EQ(back.GetpRootTable()->Get("A_TAB"), a);
+    auto* ord = dynamic_cast<CTableOrdered*>(back.Get("ORD").MP);
+    ASSERT_NE(ord, nullptr);
+    EXPECT_EQ(ord->GetOrder(), 3);
+    EXPECT_TRUE(back.Get("B").MP->IsHidden());
+    // The owner list comes back reversed.
+    EXPECT_EQ(back.Get("B").MP->GetOwners(), QStringList({"A_TAB", "ORD"}));
+    EXPECT_EQ(Serialized(back).size(), bytes.size());
+}
+
+TEST(DbFile, FileVersionComesFromTheCatalogueVersionText)
+{
+    CDataBase catalogue;
+    Make(catalogue, "KELDB_VERSION");
+    SetCatalogueDatabase(&catalogue);
+    SetCatalogueVersionTextFn([](const CData*, int i) { return i == 0 ? QString("4.5.2.1") : QString("Demo"); });
+    AppServices().SetMarketKey("MKT0000001");
+    AppServices().SetLocalizedString(22543, "v");
+    AppServices().SetLocalizedString(21708, "DB version");
+    CDataBase db;
+    CBinOStream o;
+    db.Write(o);
+    EXPECT_EQ(quint8(o.Data()[0]) | (quint8(o.Data()[1]) << 8), 4521);
+    CModuleVersion mv;
+    ASSERT_TRUE(mv.GetFileVersionInfo("Tarvello.exe"));
+    const QString expected = QStringLiteral("TarvelloMKT0000001(v%1.%2.%3.%4); Demo; DB version: 4.5.2.1\r\n")
+                                 .arg(mv.Major()).arg(mv.Minor()).arg(mv.Build()).arg(mv.Revision());
+    EXPECT_EQ(db.GetFileHeader().m_CreatorText, expected);
+
+    CDataBase back;
+    CBinIStream in(o.Data());
+    ASSERT_TRUE(back.Read(in));
+    EXPECT_EQ(back.GetVersion(), QString("4521"));
+    EXPECT_EQ(back.GetFileHeader().m_CreatorText, expected);
+    SetCatalogueVersionTextFn(nullptr);
+    SetCatalogueDatabase(nullptr);
+}
+
+TEST(DbFile, MissingRootAndBadSignatureFail)
+{
+    CDataBase db;
+    QByteArray bytes = Serialized(db);
+    const QByteArray root = Utf16("{ROOT_TABLE}");
+    // Drop the root table's record: '#' then the ID of an object that is not there.
+    const qsizetype rec = bytes.indexOf('&', 92);
+    const qsizetype hash = bytes.size() - root.size() - 4 - 1;
+    QByteArray noRecords = bytes.left(rec) + bytes.mid(hash);
+    CDataBase target;
+    Make(target, "KEEP");
+    CBinIStream in(noRecords);
+    EXPECT_FALSE(target.Read(in));
+    EXPECT_NE(target.Get("KEEP").MP, nullptr);
+
+    QByteArray badSig = bytes;
+    badSig[5] = 'x';
+    CBinIStream in2(badSig);
+    EXPECT_FALSE(target.Read(in2));
+    QByteArray zeroVersion = bytes;
+    zeroVersion[0] = zeroVersion[1] = 0;
+    CBinIStream in3(zeroVersion);
+    EXPECT_FALSE(target.Read(in3));
+    EXPECT_NE(target.Get("KEEP").MP, nullptr);
+}
+
+TEST(DbFile, LegacyEightBitFileLoads)
+{
+    CBinOStream o;
+    o.WriteU16(1);
+    o.WriteBytes(QByteArray("&\xE9'(\xA7\xE8!\xE7\xE0)-\xB5\0", 13));
+    o.WriteU8(0xCC); // ignored
+    o.WriteBytes(QByteArray("OLD", 3) + QByteArray(28, '\0'));
+    auto str8 = [&](const QByteArray& s) {
+        o.WriteI32(qint32(s.size()));
+        o.WriteBytes(s);
+    };
+    auto tableRecord = [&](const QByteArray& id, const QByteArray& owner, const QList<QByteArray>& kids) {
+        o.WriteU8('&');
+        o.WriteU16(1);
+        str8("CTable");
+        str8(id);
+        o.WriteU16(2); // table record
+        o.WriteU16(1); // data record: no flags, fixed 16-byte owner IDs
+        o.WriteI32(owner.isEmpty() ? 0 : -1);
+        if (!owner.isEmpty()) {
+            o.WriteBytes(owner.leftJustified(16, '\0'));
+            o.WriteI32(0);
+        }
+        for (const QByteArray& k : kids) {
+            o.WriteU8('&');
+            str8(k);
+        }
+        o.WriteU8('#');
+        str8("N\xE9");
+    };
+    tableRecord("{ROOT_TABLE}", "{ROOT_TABLE}", {"SUB_TAB"});
+    tableRecord("SUB_TAB", "{ROOT_TABLE}", {});
+    o.WriteU8('#');
+    str8("{ROOT_TABLE}");
+
+    CDataBase db;
+    CBinIStream in(o.Data());
+    ASSERT_TRUE(db.Read(in));
+    EXPECT_TRUE(IsLegacyForm());
+    auto* sub = dynamic_cast<CTable*>(db.Get("SUB_TAB").MP);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->GetRawName(), QString("N\u00E9"));
+    EXPECT_EQ(sub->GetOwners(), QStringList({"{ROOT_TABLE}"}));
+    EXPECT_EQ(db.GetpRootTable()->Get("SUB_TAB"), sub);
+    EXPECT_EQ(db.GetFileHeader().m_VersionID, QString("OLD"));
+    EXPECT_EQ(db.GetFileHeader().m_CreatorText, QString());
+    SetLegacyForm(false);
+}
+
+TEST(DbFile, ClassRenamesOfOldFiles)
+{
+    EnsureClass("CTableHM");
+    EnsureClass("CDS_SSelCv");
+    EnsureClass("CDS_IndSelParameter");
+    struct Case {
+        bool project;
+        quint16 recordVersion;
+        QString cls, id, createdAs, createdID; // empty createdAs: the load fails
+    } cases[] = {
+        {false, 1, "CTable", "PIPING_TAB", "CTableHM", "PIPING_TAB"},
+        {false, 4500, "CTable", "SELHUB_TAB", "CTableHM", "SELHUB_TAB"},
+        {true, 4007, "CDS_SelCv", "SEL1", "CDS_SSelCv", "SEL1"},
+        {true, 4008, "CDS_SelCv", "SEL1", "", ""},
+        {false, 4007, "CDS_SelCv", "SEL1", "", ""},
+        {true, 4014, "CDS_SSelParameter", "PARAM_SSEL", "CDS_IndSelParameter", "PARAM_INDSEL"},
+        {true, 4015, "CTable", "PARAM_SSEL", "CTable", "PARAM_SSEL"},
+    };
+    struct Project : CDataBase {
+        Project() { m_bProjectDatabase = true; }
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CDataBase> db(c.project ? static_cast<CDataBase*>(new Project) : new CDataBase);
+        CBinIStream in(ProjectFileWith(c.recordVersion, c.cls, c.id));
+        const bool ok = db->Read(in);
+        EXPECT_EQ(ok, !c.createdAs.isEmpty()) << qPrintable(c.cls) << " " << c.recordVersion;
+        if (ok) {
+            CData* p = db->Get(c.createdID).MP;
+            ASSERT_NE(p, nullptr);
+            EXPECT_TRUE(c.createdAs == "CTable" || dynamic_cast<CTable*>(p));
+        }
+    }
+}
+
+TEST(DbFile, InstrumentSubsetWritesOnlyObjectsKnownToTheInstrument)
+{
+    CDataBase db;
+    Make(db, "KNOWN")->SetExistInInstrument(true);
+    CData* old = Make(db, "OLD_KORDEX");
+    old->SetExistInInstrument(true);
+    old->SetKordexVersion(0);
+    Make(db, "UNKNOWN");
+    db.GetpRootTable()->SetExistInInstrument(true);
+    SetInstrumentSubsetMode(true);
+    const QByteArray bytes = Serialized(db);
+    SetInstrumentSubsetMode(false);
+    CDataBase back;
+    CBinIStream in(bytes);
+    ASSERT_TRUE(back.Read(in));
+    EXPECT_NE(back.Get("KNOWN").MP, nullptr);
+    EXPECT_EQ(back.Get("OLD_KORDEX").MP, nullptr);
+    EXPECT_EQ(back.Get("UNKNOWN").MP, nullptr);
+}
+
+TEST(DbFile, TruncatedOrDamagedFilesFailCleanlyAndChangeNothing)
+{
+    CDataBase src;
+    Fill(src);
+    const QByteArray good = Serialized(src);
+
+    CDataBase target;
+    Fill(target);
+    Make(target, "ONLY_IN_TARGET");
+    const QByteArray before = Serialized(target);
+
+    for (qsizetype n = 0; n < good.size(); ++n) {
+        CBinIStream in(good.left(n));
+        ASSERT_FALSE(target.Read(in)) << "truncated at " << n;
+    }
+    EXPECT_EQ(Serialized(target), before);
+
+    int loaded = 0;
+    for (qsizetype pos = 0; pos < good.size(); ++pos) {
+        for (quint8 mask : {quint8(0x01), quint8(0x80), quint8(0xFF)}) {
+            QByteArray bad = good;
+            bad[pos] = char(quint8(bad[pos]) ^ mask);
+            CDataBase scratch;
+            Make(scratch, "ONLY_IN_TARGET");
+            const QByteArray was = Serialized(scratch);
+            CBinIStream in(bad);
+            if (scratch.Read(in))
+                ++loaded;
+            else
+                ASSERT_EQ(Serialized(scratch), was) << "flip at " << pos;
+        }
+    }
+    EXPECT_GT(loaded, 0); // flips inside names or flags still load
+}
+
+TEST(DbFile, SaveAndLoadFilesSafely)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("p.wbl");
+    CDataBase db;
+    Fill(db);
+    ASSERT_TRUE(db.SaveFile(path));
+    const QByteArray first = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+
+    struct Failing : CDataBase {
+        bool Write(CBinOStream& out) override
+        {
+            CDataBase::Write(out);
+            return false;
+        }
+    } failing;
+    EXPECT_FALSE(failing.SaveFile(path));
+    EXPECT_FALSE(db.SaveFile(QDir(dir.path()).filePath("missing/p.wbl")));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), first);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"p.wbl"}));
+
+    CDataBase back;
+    EXPECT_TRUE(back.LoadFile(path));
+    EXPECT_NE(back.Get("Z_LATE").MP, nullptr);
+    EXPECT_FALSE(back.LoadFile(QDir(dir.path()).filePath("none.wbl")));
+    QFile empty(QDir(dir.path()).filePath("empty.wbl"));
+    empty.open(QIODevice::WriteOnly);
+    empty.close();
+    EXPECT_FALSE(back.LoadFile(empty.fileName()));
+    EXPECT_NE(back.Get("Z_LATE").MP, nullptr);
+}
+
+TEST(CheckDbFileHeader, ReturnCodes)
+{
+    auto withID = [](const QString& id, bool rootTail) {
+        CBinOStream o;
+        CDataBase db;
+        db.WriteSignature(o, 4029);
+        CDBFileHeader h;
+        h.m_VersionID = id;
+        h.Write(o);
+        o.WriteU8('#');
+        WriteBinString(o, rootTail ? "{ROOT_TABLE}" : "{ROOT_TABLX}");
+        return o.Data();
+    };
+    struct Case {
+        QByteArray bytes;
+        int expected;
+    } cases[] = {
+        {withID("4029", true), 0},
+        {withID("4030", true), -2},
+        {withID("4029", false), -1},
+        {withID("", true), 0},
+        {QByteArray("\x01\x00&\xE9'(\xA7\xE8!\xE7\xE0)-\xB5\0\0", 16) + QByteArray("3000") + QByteArray(60, '\0'), 1},
+        {QByteArray(40, 'x'), -1},
+        {QByteArray(), -1},
+    };
+    for (const Case& c : cases) {
+        CBinIStream in(c.bytes);
+        EXPECT_EQ(CheckDbFileHeader(in), c.expected) << c.bytes.toHex().left(40).constData();
+    }
+    SetLegacyForm(false);
+}
+
+TEST(CModuleVersion, KnowsOnlyModulesWithAVersion)
+{
+    CModuleVersion v;
+    EXPECT_FALSE(v.GetFileVersionInfo("NoSuchLibrary.dll"));
+    EXPECT_EQ(v.dwSignature, 0u);
+    EXPECT_TRUE(v.GetFileVersionInfo("/opt/tarvello/TARVELLO.EXE"));
+    EXPECT_EQ(v.dwSignature, CModuleVersion::kSignature);
+    RegisterModuleVersion("Ostrell.dll", 2, 3, 4, 5);
+    ASSERT_TRUE(v.GetFileVersionInfo("Ostrell.dll"));
+    EXPECT_EQ(v.Major() * 1000 + v.Minor() * 100 + v.Build() * 10 + v.Revision(), 2345);
+    UnregisterModuleVersion("Ostrell.dll");
+    EXPECT_FALSE(v.GetFileVersionInfo("Ostrell.dll"));
+}
