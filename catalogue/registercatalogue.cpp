@@ -1,0 +1,12 @@
+#include "catalogue/registercatalogue.h"
+
+#include "core/classfactory.h"
+
+void RegisterCatalogueClasses()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    RegisterCoreClasses();
+}
