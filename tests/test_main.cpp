@@ -15,6 +15,11 @@ using TestApplication = QCoreApplication;
 
 int main(int argc, char** argv)
 {
+#ifdef TARVELLO_TEST_WIDGETS
+    // Test discovery runs the program without the tests' environment: never ask for a display.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     TestApplication app(argc, argv);
     // Tests never touch the user's own profile.
     QTemporaryDir profile;

@@ -1,0 +1,437 @@
+#include "core/numformat.h"
+
+#include "core/appservices.h"
+#include "core/units.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <iconv.h>
+#include <locale>
+#include <sstream>
+
+namespace {
+
+// Digit counts beyond what a double carries only pad with zeros; the bound keeps the text short.
+constexpr int kMaxDigits = 340;
+
+int Clamp(int v) { return std::clamp(v, 0, kMaxDigits); }
+
+// Refills the reusable result string without giving up its buffer.
+void Assign(QString& s, const char* text)
+{
+    s.resize(0);
+    s.append(QLatin1String(text));
+}
+
+void RemoveExponentZeros(QString& s)
+{
+    const qsizetype e = s.indexOf(u'e');
+    if (e < 0)
+        return;
+    qsizetype p = e + 1;
+    if (p < s.size() && (s[p] == u'+' || s[p] == u'-'))
+        ++p;
+    qsizetype q = p;
+    while (q + 1 < s.size() && s[q] == u'0')
+        ++q;
+    s.remove(p, q - p);
+}
+
+void RemoveMantissaZeros(QString& s)
+{
+    const qsizetype e = s.indexOf(u'e');
+    if (e < 0)
+        return;
+    qsizetype p = e;
+    while (p > 0 && s[p - 1] == u'0')
+        --p;
+    if (p > 0 && s[p - 1] == u'.')
+        --p;
+    s.remove(p, e - p);
+}
+
+QString RemoveSpaces(const QString& text)
+{
+    QString s = text;
+    s.remove(u' ');
+    return s;
+}
+
+template <typename T>
+bool ExtractWhole(const QString& text, T& value)
+{
+    std::istringstream in(text.toStdString());
+    in.imbue(std::locale::classic());
+    if (!(in >> value))
+        return false;
+    return in.peek() == std::char_traits<char>::eof();
+}
+
+const char* IconvName(unsigned int codePage, char* buf, size_t size)
+{
+    switch (codePage) {
+    case 0: // the system's ANSI, OEM and thread code pages: UTF-8 on this platform
+    case 1:
+    case 3:
+    case 65001:
+        return "UTF-8";
+    case 65000:
+        return "UTF-7";
+    case 1200:
+        return "UTF-16LE";
+    case 1201:
+        return "UTF-16BE";
+    case 12000:
+        return "UTF-32LE";
+    case 12001:
+        return "UTF-32BE";
+    case 20127:
+        return "ASCII";
+    case 20866:
+        return "KOI8-R";
+    case 21866:
+        return "KOI8-U";
+    case 28603:
+        return "ISO-8859-13";
+    case 28605:
+        return "ISO-8859-15";
+    default:
+        break;
+    }
+    if (codePage >= 28591 && codePage <= 28599)
+        std::snprintf(buf, size, "ISO-8859-%u", codePage - 28590);
+    else
+        std::snprintf(buf, size, "CP%u", codePage);
+    return buf;
+}
+
+class CIconv {
+public:
+    CIconv(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
+    ~CIconv()
+    {
+        if (Ok())
+            iconv_close(m_cd);
+    }
+    CIconv(const CIconv&) = delete;
+    CIconv& operator=(const CIconv&) = delete;
+    bool Ok() const { return m_cd != iconv_t(-1); }
+
+    // Converts all of in; where the input cannot be converted, the replacement is written and
+    // the unit of skip() bytes is passed over.
+    template <typename Skip>
+    QByteArray Run(const QByteArray& in, const QByteArray& replacement, Skip skip)
+    {
+        QByteArray out;
+        out.resize(std::max<qsizetype>(16, in.size() * 2));
+        char* src = const_cast<char*>(in.constData());
+        size_t srcLeft = size_t(in.size());
+        size_t used = 0;
+        while (srcLeft > 0) {
+            char* dst = out.data() + used;
+            size_t dstLeft = size_t(out.size()) - used;
+            const size_t r = iconv(m_cd, &src, &srcLeft, &dst, &dstLeft);
+            used = size_t(out.size()) - dstLeft;
+            if (r != size_t(-1))
+                continue;
+            if (errno == E2BIG) {
+                out.resize(out.size() * 2);
+                continue;
+            }
+            // EILSEQ or EINVAL (a sequence cut off at the end).
+            const size_t n = std::min(srcLeft, skip(src, srcLeft));
+            src += n;
+            srcLeft -= n;
+            out.resize(qsizetype(used));
+            out.append(replacement);
+            used = size_t(out.size());
+            out.resize(std::max<qsizetype>(out.size() * 2, 16));
+            iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        }
+        // Shift sequences of stateful code pages.
+        for (;;) {
+            char* dst = out.data() + used;
+            size_t dstLeft = size_t(out.size()) - used;
+            const size_t r = iconv(m_cd, nullptr, nullptr, &dst, &dstLeft);
+            used = size_t(out.size()) - dstLeft;
+            if (r == size_t(-1) && errno == E2BIG) {
+                out.resize(out.size() * 2);
+                continue;
+            }
+            break;
+        }
+        out.resize(qsizetype(used));
+        return out;
+    }
+
+private:
+    iconv_t m_cd;
+};
+
+} // namespace
+
+QChar GetUserDecimalSeparator()
+{
+    const QString dp = QLocale().decimalPoint();
+    return dp.isEmpty() ? QChar(u'.') : dp.at(0);
+}
+
+const QString& FormatDouble(double x, int significantDigits, int minDecimals, bool removeTrailingZeros)
+{
+    static QString result;
+    const int N = Clamp(significantDigits);
+    const int M = Clamp(minDecimals);
+    char buf[512];
+    const double ax = std::fabs(x);
+
+    if (x != 0.0 && (ax >= 1e6 || ax < 1e-4 || !std::isfinite(x))) {
+        std::snprintf(buf, sizeof buf, "%.*e", N, x);
+        Assign(result, buf);
+        RemoveExponentZeros(result);
+        if (removeTrailingZeros)
+            RemoveMantissaZeros(result);
+    } else {
+        int e = 0;
+        if (x != 0.0) {
+            // 10^y as exp(y * ln 10); the 0.49 term lets a value whose last shown digit carries
+            // into the next power of ten count one more integer digit.
+            const double k = std::trunc(std::log10(ax) + 1.0);
+            e = int(std::trunc(std::log10(ax + 0.49 * std::exp((k - N) * 2.30258509299)) + 1.0));
+        }
+        const int total = std::max({N, M + e, 1});
+        const int decimals = std::clamp(total - e, 0, kMaxDigits + 10);
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, x);
+        Assign(result, buf);
+        if (removeTrailingZeros && result.contains(u'.')) {
+            qsizetype n = result.size();
+            while (n > 0 && result[n - 1] == u'0')
+                --n;
+            if (n > 0 && result[n - 1] == u'.')
+                --n;
+            result.truncate(n);
+        }
+    }
+    const qsizetype dot = result.lastIndexOf(u'.');
+    if (dot >= 0)
+        result[dot] = GetUserDecimalSeparator();
+    return result;
+}
+
+const QString& FormatPhysValue(int quantity, double value, bool withUnit, int significantDigits, int minDecimals,
+                               bool removeTrailingZeros, int unitIndex)
+{
+    static QString result;
+    const CUnitDatabase& db = CreateUnitDB();
+    const double v = ConvertSIToUser(quantity, value);
+    const UnitDesc& defaults = unitIndex < 0 ? db.GetDefaultUnit(quantity) : db.GetUnit(quantity, unitIndex);
+    int N = significantDigits >= 0 ? significantDigits : defaults.GetSignificantDigits();
+    int M = minDecimals >= 0 ? minDecimals : defaults.GetMinDecimals();
+    if (v == 0.0) {
+        N = std::min(N, 1);
+        M = std::min(M, 1);
+    }
+    result.resize(0);
+    result.append(FormatDouble(v, N, M, removeTrailingZeros));
+    if (withUnit) {
+        result += u' ';
+        result += db.GetDefaultUnitName(quantity);
+    }
+    return result;
+}
+
+const QString& FormatPhysValueShort(int quantity, double value, int unitIndex)
+{
+    return FormatPhysValue(quantity, value, false, -1, -1, true, unitIndex);
+}
+
+int ParseDouble(const QString& text, double& out)
+{
+    QString s = RemoveSpaces(text);
+    s.replace(u',', u'.');
+    out = 0.0;
+    if (s.isEmpty())
+        return PARSE_EMPTY;
+    if (!ExtractWhole(s, out))
+        return PARSE_INVALID;
+    const double a = std::fabs(out);
+    if (out != 0.0 && (a <= 1e-100 || a >= 1e100))
+        return PARSE_INVALID;
+    return PARSE_VALID;
+}
+
+int ReadDoubleText(const QString& text, double& out) { return ParseDouble(text, out); }
+
+int ReadPhysValue(const QString& text, int quantity, double& out)
+{
+    const int r = ParseDouble(text, out);
+    if (r == PARSE_VALID)
+        out = ConvertUserToSI(quantity, out);
+    return r;
+}
+
+int ReadPhysValueText(const QString& text, int quantity, double& out) { return ReadPhysValue(text, quantity, out); }
+
+int ParseLong(const QString& text, qint32& out)
+{
+    const QString s = RemoveSpaces(text);
+    if (s.isEmpty()) {
+        out = 0;
+        return PARSE_EMPTY;
+    }
+    int v = 0;
+    const bool ok = ExtractWhole(s, v);
+    out = v;
+    return ok ? PARSE_VALID : PARSE_INVALID;
+}
+
+int ReadLongText(const QString& text, qint32& out) { return ParseLong(text, out); }
+
+void FormatString1(QString& out, const QString& pattern, const QString& t1)
+{
+    QString s = pattern;
+    s.replace(QStringLiteral("%1"), t1);
+    out = s;
+}
+
+void FormatString2(QString& out, const QString& pattern, const QString& t1, const QString& t2)
+{
+    QString s = pattern;
+    s.replace(QStringLiteral("%1"), t1);
+    s.replace(QStringLiteral("%2"), t2);
+    out = s;
+}
+
+void FormatString3(QString& out, const QString& pattern, const QString& t1, const QString& t2, const QString& t3)
+{
+    QString s = pattern;
+    s.replace(QStringLiteral("%1"), t1);
+    s.replace(QStringLiteral("%2"), t2);
+    s.replace(QStringLiteral("%3"), t3);
+    out = s;
+}
+
+void FormatStringById1(QString& out, int stringId, const QString& t1)
+{
+    FormatString1(out, AppServices().LoadLocalizedString(stringId), t1);
+}
+
+void FormatStringById2(QString& out, int stringId, const QString& t1, const QString& t2)
+{
+    FormatString2(out, AppServices().LoadLocalizedString(stringId), t1, t2);
+}
+
+void FormatStringById3(QString& out, int stringId, const QString& t1, const QString& t2, const QString& t3)
+{
+    FormatString3(out, AppServices().LoadLocalizedString(stringId), t1, t2, t3);
+}
+
+std::optional<QString> MultiByteToWideAlloc(unsigned int codePage, const QByteArray& bytes)
+{
+    if (bytes.isNull())
+        return std::nullopt;
+    char name[32];
+    CIconv cv("UTF-16LE", IconvName(codePage, name, sizeof name));
+    if (!cv.Ok())
+        return std::nullopt;
+    if (bytes.isEmpty())
+        return QString();
+    // An undecodable byte becomes U+FFFD, as the platform's conversion does.
+    static const QByteArray replacement("\xFD\xFF", 2);
+    const QByteArray utf16 = cv.Run(bytes, replacement, [](const char*, size_t) { return size_t(1); });
+    QString text(utf16.size() / 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        text[i] = QChar(char16_t(quint8(utf16[2 * i]) | (quint8(utf16[2 * i + 1]) << 8)));
+    return text;
+}
+
+std::optional<QByteArray> WideToMultiByteAlloc(unsigned int codePage, const QString& text)
+{
+    if (text.isNull())
+        return std::nullopt;
+    char name[32];
+    CIconv cv(IconvName(codePage, name, sizeof name), "UTF-16LE");
+    if (!cv.Ok())
+        return std::nullopt;
+    if (text.isEmpty())
+        return QByteArray("");
+    QByteArray utf16(text.size() * 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        utf16[2 * i] = char(text[i].unicode() & 0xFF);
+        utf16[2 * i + 1] = char(text[i].unicode() >> 8);
+    }
+    // A character the code page lacks becomes "?", as the platform's conversion does; a
+    // surrogate pair counts as one character.
+    const auto skip = [](const char* p, size_t left) -> size_t {
+        if (left >= 4) {
+            const unsigned hi = quint8(p[0]) | (quint8(p[1]) << 8);
+            const unsigned lo = quint8(p[2]) | (quint8(p[3]) << 8);
+            if (hi >= 0xD800 && hi < 0xDC00 && lo >= 0xDC00 && lo < 0xE000)
+                return 4;
+        }
+        return 2;
+    };
+    return cv.Run(utf16, QByteArray("?"), skip);
+}
+
+int CompareText(const QString& a, const QString& b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t ca = a[i].unicode();
+        const char16_t cb = b[i].unicode();
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (a.size() == b.size())
+        return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+QString ByteToHex(quint8 byte)
+{
+    static const char kDigits[] = "0123456789ABCDEF";
+    const QChar d[2] = {QChar(kDigits[byte >> 4]), QChar(kDigits[byte & 0xF])};
+    return QString(d, 2);
+}
+
+namespace {
+int HexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return -1;
+}
+} // namespace
+
+bool HexToByte(QStringView text, quint8& out)
+{
+    if (text.size() < 2)
+        return false;
+    const int hi = HexDigit(text[0]);
+    const int lo = HexDigit(text[1]);
+    if (hi < 0 || lo < 0)
+        return false;
+    out = quint8(hi * 16 + lo);
+    return true;
+}
+
+QString GetKvsLabel()
+{
+    const CUnitDatabase* db = GetUnitDB();
+    if (!db)
+        return QString();
+    return AppServices().LoadLocalizedString(db->GetDefaultUnitIndex(PHYS_VALVCOEFF) != 0 ? 21713 : 21680);
+}
+
+QString GetNumberPunctuation()
+{
+    return u'-' + QLocale().decimalPoint().left(3) + u'-';
+}

@@ -1,0 +1,271 @@
+#include "core/numformat.h"
+
+#include "core/appservices.h"
+#include "core/units.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+// Every case runs with a "." and with a "," user locale; expected texts are written with ".".
+class NumFormat : public ::testing::TestWithParam<QLocale::Language> {
+protected:
+    void SetUp() override
+    {
+        m_Saved = QLocale();
+        QLocale::setDefault(QLocale(GetParam(), QLocale::AnyTerritory));
+        m_Sep = GetParam() == QLocale::German ? u',' : u'.';
+        CreateUnitDB().ResetDefaultUnits();
+    }
+    void TearDown() override
+    {
+        QLocale::setDefault(m_Saved);
+        CreateUnitDB().ResetDefaultUnits();
+    }
+    QString Loc(const char* text) const
+    {
+        QString s = QString::fromLatin1(text);
+        s.replace(u'.', m_Sep);
+        return s;
+    }
+
+    QLocale m_Saved;
+    QChar m_Sep;
+};
+
+INSTANTIATE_TEST_SUITE_P(Locales, NumFormat, ::testing::Values(QLocale::English, QLocale::German),
+                         [](const auto& info) {
+                             return info.param == QLocale::German ? std::string("Comma") : std::string("Point");
+                         });
+
+struct DoubleCase {
+    double x;
+    int digits;
+    int decimals;
+    bool removeZeros;
+    const char* text;
+};
+
+TEST_P(NumFormat, FormatDouble)
+{
+    EXPECT_EQ(GetUserDecimalSeparator(), m_Sep);
+    const std::vector<DoubleCase> cases = {
+        {12.345, 3, 0, false, "12.3"},       {12.3456, 3, 2, false, "12.35"},
+        {0.5, 3, 0, false, "0.500"},         {0.5, 3, 0, true, "0.5"},
+        {2.0, 3, 0, true, "2"},              {99.97, 3, 0, false, "100"},
+        {99.94, 3, 0, false, "99.9"},        {0.05, 3, 0, false, "0.050"},
+        {0.005, 3, 0, false, "0.0050"},      {0.0001, 3, 0, false, "0.00010"},
+        {999999.0, 3, 0, false, "999999"},   {1234567.0, 3, 0, false, "1.235e+6"},
+        {1000000.0, 3, 0, true, "1e+6"},     {1200000.0, 3, 0, true, "1.2e+6"},
+        {0.00001234, 3, 0, false, "1.234e-5"}, {-2.5e-7, 2, 0, false, "-2.50e-7"},
+        {1e100, 1, 0, false, "1.0e+100"},    {0.0, 3, 0, false, "0.000"},
+        {0.0, 3, 0, true, "0"},              {-0.25, 3, 0, false, "-0.250"},
+        {150000.0, 0, 0, false, "150000"},   {1.5, 0, 0, false, "2"},
+        {123.0, 2, 0, false, "123"},         {-99.97, 3, 0, false, "-100"},
+        {10.0, 3, 0, true, "10"},            {1.0, 3, 4, false, "1.0000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatDouble(c.x, c.digits, c.decimals, c.removeZeros), Loc(c.text))
+            << c.x << " " << c.digits << " " << c.decimals << " " << c.removeZeros;
+}
+
+TEST_P(NumFormat, FormatDoubleOutsideTheUsualRange)
+{
+    EXPECT_EQ(FormatDouble(std::numeric_limits<double>::infinity(), 3, 0, false), QStringLiteral("inf"));
+    EXPECT_TRUE(FormatDouble(std::nan(""), 3, 0, false).contains(QStringLiteral("nan")));
+    EXPECT_EQ(FormatDouble(5e-324, 2, 0, false), Loc("4.94e-324"));
+    // Digit counts beyond a double's precision only pad, within a bounded length.
+    EXPECT_LT(FormatDouble(1.5, 100000, 100000, false).size(), 800);
+    EXPECT_EQ(FormatDouble(1.5, -3, -3, false), QStringLiteral("2"));
+}
+
+TEST_P(NumFormat, FormatPhysValue)
+{
+    CUnitDatabase& db = CreateUnitDB();
+    // Zero: digits and decimals limited to 1 each, whatever the unit asks.
+    EXPECT_EQ(FormatPhysValue(PHYS_PRESSURE, 0.0, false, -1, -1, false), Loc("0.0"));
+    EXPECT_EQ(FormatPhysValue(PHYS_FLOW, 0.0, false, 5, 4, false), Loc("0.0"));
+    EXPECT_EQ(FormatPhysValue(PHYS_FLOW, 0.0, false), QStringLiteral("0"));
+
+    db.SetDefaultUnitIndex(PHYS_DIFFPRESS, 1);
+    EXPECT_EQ(FormatPhysValue(PHYS_DIFFPRESS, 12345.0, true), Loc("12.3 kPa"));
+    EXPECT_EQ(FormatPhysValueShort(PHYS_DIFFPRESS, 10000.0), QStringLiteral("10"));
+    db.SetDefaultUnitIndex(PHYS_FLOW, 2); // l/s: 3 digits, at least 2 decimals
+    EXPECT_EQ(FormatPhysValue(PHYS_FLOW, 0.0005, true, -1, -1, false), Loc("0.500 l/s"));
+    EXPECT_EQ(FormatPhysValue(PHYS_FLOW, 0.0123456, false, -1, -1, false), Loc("12.35"));
+    // Another unit's defaults (m3/s: no minimum decimals), the current unit's value and name.
+    EXPECT_EQ(FormatPhysValue(PHYS_FLOW, 0.0123456, true, -1, -1, false, 0), Loc("12.3 l/s"));
+    db.SetDefaultUnitIndex(PHYS_TEMP, 1);
+    EXPECT_EQ(FormatPhysValue(PHYS_TEMP, 100.0, true), QString::fromUtf8("212 \xC2\xB0" "F"));
+    db.SetDefaultUnitIndex(PHYS_PRESSURE, 0); // Pa: 0 significant digits
+    EXPECT_EQ(FormatPhysValue(PHYS_PRESSURE, 150000.0, false), QStringLiteral("150000"));
+}
+
+struct ParseCase {
+    const char* text;
+    int result;
+    double value;
+};
+
+TEST_P(NumFormat, ParseDoubleAcceptsCommaAndPointAlike)
+{
+    const std::vector<ParseCase> cases = {
+        {"1 234,5", PARSE_VALID, 1234.5}, {"1234.5", PARSE_VALID, 1234.5}, {"1,000.5", PARSE_INVALID, 0},
+        {"12abc", PARSE_INVALID, 0},      {"   ", PARSE_EMPTY, 0},         {"", PARSE_EMPTY, 0},
+        {"1e-200", PARSE_INVALID, 0},     {"1e200", PARSE_INVALID, 0},     {"1e400", PARSE_INVALID, 0},
+        {"0", PARSE_VALID, 0},            {"5\t", PARSE_INVALID, 0},       {"\t5", PARSE_VALID, 5},
+        {"-2,5e3", PARSE_VALID, -2500},   {"+.5", PARSE_VALID, 0.5},       {"1e-99", PARSE_VALID, 1e-99},
+        {"inf", PARSE_INVALID, 0},        {"nan", PARSE_INVALID, 0},       {"-", PARSE_INVALID, 0},
+    };
+    for (const auto& c : cases) {
+        double v = -1;
+        EXPECT_EQ(ParseDouble(QString::fromLatin1(c.text), v), c.result) << c.text;
+        if (c.result != PARSE_INVALID) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
+    }
+    // Non-ASCII digits are not numbers.
+    double v = 0;
+    EXPECT_EQ(ReadDoubleText(QString::fromUtf8("\xEF\xBC\x95"), v), PARSE_INVALID);
+
+    // What is shown reads back.
+    for (double x : {0.125, -3.75, 1234567.0, 0.00001234})
+        EXPECT_EQ(ParseDouble(FormatDouble(x, 6, 0, true), v), PARSE_VALID) << x;
+    EXPECT_DOUBLE_EQ(v, 0.00001234);
+}
+
+TEST_P(NumFormat, ReadPhysValueConvertsOnlyValidNumbers)
+{
+    CreateUnitDB().SetDefaultUnitIndex(PHYS_DIFFPRESS, 1);
+    double v = 0;
+    EXPECT_EQ(ReadPhysValue(QStringLiteral("1,5"), PHYS_DIFFPRESS, v), PARSE_VALID);
+    EXPECT_EQ(v, 1500.0);
+    EXPECT_EQ(ReadPhysValueText(QStringLiteral("2.5"), PHYS_DIFFPRESS, v), PARSE_VALID);
+    EXPECT_EQ(v, 2500.0);
+    EXPECT_EQ(ReadPhysValueText(QStringLiteral(" "), PHYS_DIFFPRESS, v), PARSE_EMPTY);
+    EXPECT_EQ(v, 0.0);
+    CreateUnitDB().SetDefaultUnitIndex(PHYS_TEMP, 1);
+    EXPECT_EQ(ReadPhysValue(QStringLiteral("32"), PHYS_TEMP, v), PARSE_VALID);
+    EXPECT_NEAR(v, 0.0, 1e-12);
+}
+
+TEST_P(NumFormat, ParseLong)
+{
+    const std::vector<std::pair<const char*, int>> cases = {
+        {"42", PARSE_VALID}, {" 4 2 ", PARSE_VALID},     {"-2147483648", PARSE_VALID}, {"4.2", PARSE_INVALID},
+        {"4,2", PARSE_INVALID}, {"99999999999", PARSE_INVALID}, {"2147483648", PARSE_INVALID},
+        {"", PARSE_EMPTY},   {"x", PARSE_INVALID},
+    };
+    for (const auto& [text, result] : cases) {
+        qint32 v = -1;
+        EXPECT_EQ(ParseLong(QString::fromLatin1(text), v), result) << text;
+    }
+    qint32 v = 0;
+    ReadLongText(QStringLiteral(" 4 2 "), v);
+    EXPECT_EQ(v, 42);
+}
+
+TEST_P(NumFormat, NumberPunctuation)
+{
+    EXPECT_EQ(GetNumberPunctuation(), Loc("-.-"));
+}
+
+TEST(NumFormatText, PlaceholderSubstitution)
+{
+    QString out;
+    FormatString2(out, QStringLiteral("%1 of %2"), QStringLiteral("a%2"), QStringLiteral("b"));
+    EXPECT_EQ(out, QStringLiteral("ab of b"));
+    FormatString1(out, QStringLiteral("%1%1"), QStringLiteral("%1"));
+    EXPECT_EQ(out, QStringLiteral("%1%1"));
+    FormatString3(out, QStringLiteral("%3-%2-%1"), QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z"));
+    EXPECT_EQ(out, QStringLiteral("z-y-x"));
+    out = QStringLiteral("%1!");
+    FormatString1(out, out, QStringLiteral("hi"));
+    EXPECT_EQ(out, QStringLiteral("hi!"));
+
+    AppServices().SetLocalizedString(990001, QStringLiteral("Valve %1 needs %2 at %3"));
+    FormatStringById3(out, 990001, QStringLiteral("V1"), QStringLiteral("10 kPa"), QStringLiteral("%1"));
+    EXPECT_EQ(out, QStringLiteral("Valve V1 needs 10 kPa at %1"));
+    FormatStringById1(out, 990002, QStringLiteral("x"));
+    EXPECT_TRUE(out.isEmpty());
+}
+
+TEST(NumFormatText, HexBytes)
+{
+    EXPECT_EQ(ByteToHex(10), QStringLiteral("0A"));
+    EXPECT_EQ(ByteToHex(255), QStringLiteral("FF"));
+    const std::vector<std::pair<const char*, int>> cases = {
+        {"3F", 63}, {"3f", 63}, {"00", 0}, {"ff", 255}, {"Ab", 171}, {"9a", 154},
+        {"G0", -1}, {"3:", -1}, {"-1", -1}, {"3", -1}, {"", -1},  {" 1", -1},
+    };
+    for (const auto& [text, want] : cases) {
+        quint8 b = 7;
+        const bool ok = HexToByte(QString::fromLatin1(text), b);
+        EXPECT_EQ(ok, want >= 0) << text;
+        EXPECT_EQ(int(b), want >= 0 ? want : 7) << text;
+    }
+    for (int i = 0; i < 256; ++i) {
+        quint8 b = 0;
+        ASSERT_TRUE(HexToByte(ByteToHex(quint8(i)), b));
+        EXPECT_EQ(b, i);
+    }
+}
+
+TEST(NumFormatText, CompareText)
+{
+    const std::vector<std::tuple<const char*, const char*, int>> cases = {
+        {"", "x", -1}, {"x", "", 1}, {"", "", 0}, {"B", "a", -1}, {"a", "B", 1},
+        {"abc", "abc", 0}, {"ab", "abc", -1}, {"abd", "abc", 1},
+    };
+    for (const auto& [a, b, want] : cases)
+        EXPECT_EQ(CompareText(QString::fromLatin1(a), QString::fromLatin1(b)), want) << a << " " << b;
+    EXPECT_EQ(CompareText(QString(), QStringLiteral("x")), -1);
+    // Code units compare unsigned: U+FFFD sorts after ASCII.
+    EXPECT_EQ(CompareText(QString(QChar(0xFFFD)), QStringLiteral("z")), 1);
+}
+
+TEST(NumFormatText, CodePages)
+{
+    const QString eAcute = QString::fromUtf8("caf\xC3\xA9");
+    EXPECT_EQ(WideToMultiByteAlloc(1252, eAcute).value(), QByteArray("caf\xE9"));
+    EXPECT_EQ(MultiByteToWideAlloc(1252, QByteArray("caf\xE9")).value(), eAcute);
+    const QString oDouble = QString::fromUtf8("\xC5\x91"); // o with double acute: 0x8B in 852
+    EXPECT_EQ(WideToMultiByteAlloc(852, oDouble).value(), QByteArray("\x8B"));
+    EXPECT_EQ(MultiByteToWideAlloc(852, QByteArray("\x8B")).value(), oDouble);
+    EXPECT_EQ(MultiByteToWideAlloc(65001, QByteArray("\xC5\x91")).value(), oDouble);
+
+    EXPECT_FALSE(MultiByteToWideAlloc(1252, QByteArray()).has_value());
+    EXPECT_FALSE(WideToMultiByteAlloc(1252, QString()).has_value());
+    EXPECT_FALSE(MultiByteToWideAlloc(4711, QByteArray("a")).has_value());
+    const auto empty = MultiByteToWideAlloc(1252, QByteArray(""));
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_TRUE(empty->isEmpty());
+
+    // What the code page lacks is replaced, not dropped: one "?" per character (a surrogate pair
+    // is one), one U+FFFD per undecodable byte.
+    const QString mixed = QString::fromUtf8("a\xE2\x82\xAC" "b\xF0\x9F\x98\x80" "c");
+    EXPECT_EQ(WideToMultiByteAlloc(852, mixed).value(), QByteArray("a?b?c"));
+    EXPECT_EQ(MultiByteToWideAlloc(65001, QByteArray("a\xFF" "b")).value(), QString::fromUtf8("a\xEF\xBF\xBD" "b"));
+    const QString longText(5000, QChar(0x0151));
+    EXPECT_EQ(WideToMultiByteAlloc(852, longText).value(), QByteArray(5000, '\x8B'));
+}
+
+TEST(NumFormatText, KvsLabel)
+{
+    AppServices().SetLocalizedString(21713, QStringLiteral("Cv"));
+    AppServices().SetLocalizedString(21680, QStringLiteral("Kvs"));
+    DeleteUnitDB();
+    EXPECT_TRUE(GetKvsLabel().isEmpty());
+    CUnitDatabase& db = CreateUnitDB();
+    EXPECT_EQ(GetKvsLabel(), QStringLiteral("Kvs"));
+    db.SetDefaultUnitIndex(PHYS_VALVCOEFF, 1);
+    EXPECT_EQ(GetKvsLabel(), QStringLiteral("Cv"));
+    db.ResetDefaultUnits();
+}
+
+} // namespace
