@@ -126,6 +126,10 @@ TEST(XmlReader, EntitiesAndLongTexts)
     f.close();
     WarningCapture warnings;
     CXmlRcTab tab;
+    QFile empty(tmp.filePath(QStringLiteral("empty.xml")));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    EXPECT_EQ(tab.Load(empty.fileName(), QStringLiteral("en")), -1);
     EXPECT_EQ(tab.Load(path, QStringLiteral("en")), 2);
     EXPECT_EQ(tab.GetText(1).size(), CSimpleXmlReader::kMaxText);
     EXPECT_EQ(tab.GetText(2), QStringLiteral("Next")); // the reader stays in step
