@@ -1,7 +1,26 @@
 #include "core/fieldtab.h"
 
-namespace {
-constexpr int kMaxField = 255;
+#include "core/filetxt.h"
+
+#include <QtGlobal>
+
+void CFieldTab::Load(CFileTxt& file)
+{
+    QString line;
+    int counter = 0;
+    for (;;) {
+        const int n = file.ReadLine(&line, kMaxLine + 1, &counter);
+        if (n <= 0)
+            break;
+        if (file.IsContinuation())
+            continue; // the rest of a line already reported
+        if (file.WasLineCut()) {
+            qWarning("%s: line %d is longer than %d characters and is left out",
+                     qPrintable(file.fileName()), counter + 1, kMaxLine);
+            continue;
+        }
+        AddLine(line);
+    }
 }
 
 void CFieldTab::AddLine(const QString& line)
@@ -34,8 +53,12 @@ QString CFieldTab::ReadField(const QString& line, int from, bool trailingOnlyWit
     }
     if ((leading || !trailingOnlyWithLeading) && f.endsWith(u'"'))
         f.chop(1);
-    if (f.size() > kMaxField)
+    if (f.size() > kMaxField) {
+        qWarning("Table field of %d characters cut to %d", int(f.size()), kMaxField);
         f.truncate(kMaxField);
+    }
+    if (f.isNull())
+        f = QStringLiteral("");
     return f;
 }
 
@@ -109,4 +132,16 @@ int CFieldTab::FindLine(int& pos, const QString& className, const QString& owner
     }
     pos = -1;
     return 0;
+}
+
+CFilterTab& GetFilterTab()
+{
+    static CFilterTab s;
+    return s;
+}
+
+CRedefineTab& GetRedefineTab()
+{
+    static CRedefineTab s;
+    return s;
 }

@@ -1,12 +1,24 @@
 #pragma once
-// Tables of ";"-separated lines keyed by a field, read field by field.
+// Tables of ";"-separated lines keyed by a field, read field by field: the filter table
+// "DATA\FilterTab.txt" and the redefinition table "DATA\RedefineTab.txt" of the catalogue build.
 
 #include <QString>
 #include <QStringList>
 
+class CFileTxt;
+
 class CFieldTab {
 public:
+    // Longest field kept (a field buffer of 256 units with terminator).
+    static constexpr int kMaxField = 255;
+    // Longest table line (a line buffer of 1,024 units with terminator).
+    static constexpr int kMaxLine = 1023;
+
     virtual ~CFieldTab() = default;
+
+    // Appends every non-empty line of the file, trimmed, in file order; "//" comments are
+    // dropped. A line longer than 1,023 characters is reported and left out as a whole.
+    virtual void Load(CFileTxt& file);
 
     // Appends a line as the table keeps it (trimmed; empty lines are not kept).
     void AddLine(const QString& line);
@@ -25,6 +37,8 @@ public:
     // past the last one when left by a match).
     bool HasLine(int& pos, const QString& ID) const;
     QString GetLineBefore(int pos) const;
+    // 0: no line of the class from pos on, or its owner or object field names another one;
+    // -1: the line deletes the object; 1: the line applies to it. pos is left after the line.
     int FindLine(int& pos, const QString& className, const QString& ownerID, const QString& objectID);
 
     int GetFieldCursor() const { return m_iField; }
@@ -40,3 +54,11 @@ private:
     int m_iField = -1;
     int m_iChar = -1;
 };
+
+// Per class and object: delete it, or change its availability, visibility and selection data.
+class CFilterTab : public CFieldTab {};
+// Per object ID: values that replace those read from the sources.
+class CRedefineTab : public CFieldTab {};
+
+CFilterTab& GetFilterTab();
+CRedefineTab& GetRedefineTab();

@@ -4,6 +4,7 @@
 #include "core/database.h"
 #include "core/textdb.h"
 #include "core/textwriter.h"
+#include "core/xmltab.h"
 
 #include <algorithm>
 
@@ -162,7 +163,12 @@ void CTable::SetName(const QString& name)
         GetDB()->Modified();
 }
 
-QString CTable::GetName() const { return m_Name; }
+QString CTable::GetName() const
+{
+    // Looked up on every call, so a table loaded later takes effect at once.
+    const QString text = GetIdsTab().GetText(m_Name);
+    return text.isNull() ? m_Name : text;
+}
 
 void CTable::AddPending(const QString& ID)
 {
@@ -317,6 +323,19 @@ bool CTableOrdered::Read(CBinIStream& in)
     if (!CTable::Read(in))
         return false;
     return in.ReadI32(m_iOrder);
+}
+
+void CTableOrdered::WriteText(CBinOStream& out, const QString& indent) const
+{
+    // The body the reader takes: an outer block around the table's block and the order number.
+    CData::WriteText(out, indent);
+    out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
+    const QString inner = indent + u'\t';
+    out.WriteUtf16(QStringLiteral("\r\n") + inner + u'{');
+    out.WriteUtf16(QStringLiteral("\r\n") + inner + u'\t' + u'"' + GetRawName() + u'"');
+    out.WriteUtf16(QStringLiteral("\r\n") + inner + u'}');
+    WriteTextInt(out, m_iOrder, inner);
+    out.WriteUtf16(QStringLiteral("\r\n") + indent + u'}');
 }
 
 void CTableOrdered::ReadText(CBinIStream& in, int& lineCounter)

@@ -75,6 +75,7 @@ public:
     CTableOrdered(CDataBase* pDB, const QString& ID) : CTable(pDB, ID) {}
 
     int GetOrderKey() const override { return m_iOrder; }
+    void WriteText(CBinOStream& out, const QString& indent) const override;
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;

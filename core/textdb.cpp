@@ -1,38 +1,42 @@
 #include "core/textdb.h"
 
 #include "core/binstream.h"
+#include "core/data.h"
 
-namespace {
-// Longest line the reader keeps; longer input is cut there.
-constexpr int kMaxLine = 1023;
-} // namespace
+#include <QtGlobal>
+#include <cfloat>
+#include <charconv>
+#include <climits>
 
 QString ReadDbTextLine(CBinIStream& in, int& lineCounter, bool dropTabs)
 {
+    // The mark only opens a file; a caller restarting its counter mid-stream loses nothing.
     if (lineCounter == 0 && in.Pos() == 0)
         in.Skip(2);
     QString line;
     bool inComment = false;
     bool inQuotes = false;
-    bool kept = false;
+    bool tooLong = false;
     quint16 u = 0;
     while (in.ReadU16(u)) {
         const QChar c(u);
-        if (inComment && c != u'\n')
-            continue;
         if (c == u'\n') {
             ++lineCounter;
+            if (tooLong)
+                qWarning("Text database line %d is longer than %d characters; the rest is dropped", lineCounter, kMaxDbTextLine);
             inComment = false;
             inQuotes = false;
+            tooLong = false;
             if (line.endsWith(u'\r'))
                 line.chop(1);
             const QString t = line.trimmed();
             line.clear();
-            kept = false;
             if (!t.isEmpty())
                 return t;
             continue;
         }
+        if (inComment || tooLong)
+            continue;
         if (c == u'/' && line.endsWith(u'/')) {
             line.chop(1);
             inComment = true;
@@ -44,13 +48,205 @@ QString ReadDbTextLine(CBinIStream& in, int& lineCounter, bool dropTabs)
             inQuotes = !inQuotes;
         else if (c == u' ' && !inQuotes)
             continue;
-        if (line.size() < kMaxLine)
-            line.append(c);
-        kept = true;
+        if (line.size() >= kMaxDbTextLine) {
+            tooLong = true;
+            continue;
+        }
+        line.append(c);
     }
-    if (kept || !line.isEmpty()) {
-        const QString t = line.trimmed();
-        return t.isEmpty() ? QStringLiteral("") : t;
+    if (tooLong)
+        qWarning("Text database line %d is longer than %d characters; the rest is dropped", lineCounter + 1, kMaxDbTextLine);
+    // A last line without line end counts; one left empty (a comment, blanks) does not.
+    const QString t = line.trimmed();
+    return t.isEmpty() ? QString() : t;
+}
+
+double ParseDbNumber(const QString& text, qsizetype from, qsizetype& end)
+{
+    end = from;
+    qsizetype i = from;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\r' || text[i] == u'\n'))
+        ++i;
+    if (i < text.size() && text[i] == u'+') {
+        ++i;
+        if (i < text.size() && text[i] == u'-')
+            return 0;
     }
-    return QString();
+    // Only Latin-1 can belong to a number; anything else ends it.
+    QByteArray bytes;
+    for (qsizetype k = i; k < text.size() && text[k].unicode() < 0x80; ++k)
+        bytes.append(char(text[k].unicode()));
+    double v = 0;
+    const auto r = std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), v, std::chars_format::general);
+    if (r.ec != std::errc())
+        return 0; // no number, or one beyond the range of a double
+    end = i + (r.ptr - bytes.constData());
+    return v;
+}
+
+bool ReadDbTextDouble(CBinIStream& in, double& value, int& lineCounter)
+{
+    const QString line = ReadDbTextLine(in, lineCounter, true);
+    if (line.isNull())
+        return false;
+    qsizetype end = 0;
+    const double v = ParseDbNumber(line, 0, end);
+    if (end > 0 && end == line.size()) {
+        value = v;
+        return true;
+    }
+    if (line.compare(QLatin1String("DBL_MIN"), Qt::CaseInsensitive) == 0) {
+        value = DBL_MIN;
+        return true;
+    }
+    if (line.compare(QLatin1String("DBL_MAX"), Qt::CaseInsensitive) == 0) {
+        value = DBL_MAX;
+        return true;
+    }
+    return false;
+}
+
+bool ReadDbTextInt(CBinIStream& in, int& value, int& lineCounter)
+{
+    const QString line = ReadDbTextLine(in, lineCounter, true);
+    if (line.isNull())
+        return false;
+    if (line.compare(QLatin1String("INT_MIN"), Qt::CaseInsensitive) == 0) {
+        value = INT_MIN;
+        return true;
+    }
+    if (line.compare(QLatin1String("INT_MAX"), Qt::CaseInsensitive) == 0) {
+        value = INT_MAX;
+        return true;
+    }
+    QByteArray bytes = line.toLatin1();
+    const char* b = bytes.constData();
+    const char* e = b + bytes.size();
+    if (b < e && *b == '+' && b + 1 < e && b[1] != '-')
+        ++b;
+    long long v = 0;
+    const auto r = std::from_chars(b, e, v, 10);
+    if (r.ec != std::errc() || r.ptr != e)
+        return false;
+    // 32 bits as a signed number or as a bit set; beyond that the value would be cut.
+    if (v < INT_MIN || v > qint64(UINT_MAX))
+        return false;
+    value = int(quint32(quint64(v)));
+    return true;
+}
+
+bool ParseInherited(const QString& line, QString& ID)
+{
+    if (line.size() == 1 || !line.contains(QLatin1String("Inherited")))
+        return false;
+    const qsizetype open = line.indexOf(u'(');
+    const qsizetype close = line.indexOf(u')');
+    ID = (open >= 0 && close > open) ? CutID(line.mid(open + 1, close - open - 1)) : QString();
+    return true;
+}
+
+int ReadDbTextBlock(CBinIStream& in, int& lineCounter, QStringList& lines, int maximum)
+{
+    ReadDbTextLine(in, lineCounter, true); // the opening brace
+    int n = 0;
+    bool reported = false;
+    for (;;) {
+        const QString line = ReadDbTextLine(in, lineCounter, true);
+        if (line.isNull() || line.startsWith(u'}'))
+            break;
+        if (n >= maximum) {
+            // Dropped up to the brace, so that the stream stays in step with the block.
+            if (!reported)
+                qWarning("Text database line %d: more than %d lines in a block; the rest is dropped", lineCounter, maximum);
+            reported = true;
+            continue;
+        }
+        lines.append(line);
+        ++n;
+    }
+    return n;
+}
+
+QStringList SplitAtBackslash(const QString& text, int& count)
+{
+    QStringList parts = text.split(u'\\');
+    if (parts.size() > kMaxBackslashParts) {
+        qWarning("Text of %d backslash-separated parts; only %d are taken", int(parts.size()), kMaxBackslashParts);
+        parts = parts.mid(0, kMaxBackslashParts);
+    }
+    if (count == 0)
+        count = int(parts.size());
+    if (count > kMaxBackslashParts) {
+        qWarning("%d backslash-separated parts asked; only %d are taken", count, kMaxBackslashParts);
+        count = kMaxBackslashParts;
+    }
+    if (count < 0)
+        count = 0;
+    while (parts.size() < count)
+        parts.append(QString());
+    return parts.mid(0, count);
+}
+
+int ReadIDPtrArray(const CData* pObject, std::vector<IDPTR>& refs, const QString& text)
+{
+    refs.clear();
+    int count = 0;
+    const QStringList parts = SplitAtBackslash(text, count);
+    for (const QString& part : parts) {
+        if (part.compare(QLatin1String("NO_ID"), Qt::CaseInsensitive) == 0)
+            continue;
+        IDPTR ref;
+        ref.ID = CutID(part);
+        ref.DB = pObject ? pObject->GetDB() : nullptr;
+        ref.Resolve();
+        refs.push_back(ref);
+    }
+    return count;
+}
+
+int ReadDoubleArray(std::vector<double>& values, const QString& text)
+{
+    int count = 0;
+    const QStringList parts = SplitAtBackslash(text, count);
+    std::vector<double> read;
+    read.reserve(size_t(parts.size()));
+    for (const QString& part : parts) {
+        qsizetype end = 0;
+        const double v = ParseDbNumber(part, 0, end);
+        // Blanks alone count as an empty part, which reads as 0.
+        qsizetype rest = end;
+        if (end == 0)
+            while (rest < part.size() && part[rest].isSpace())
+                ++rest;
+        if (rest != part.size())
+            return 0;
+        read.push_back(v);
+    }
+    values = std::move(read);
+    return count;
+}
+
+int ParseBinaryString(const QString& text)
+{
+    quint32 v = 0;
+    for (QChar c : text)
+        v = (v << 1) | (c == u'1' ? 1u : 0u);
+    return int(v);
+}
+
+QString& CollapseSpaces(QString& target, const QString& source, int capacity)
+{
+    target.clear();
+    const qsizetype limit = qMax(0, capacity - 1);
+    qsizetype i = 0;
+    while (i < source.size() && source[i] == u' ')
+        ++i;
+    for (; i < source.size() && target.size() < limit; ++i) {
+        if (source[i] == u' ' && target.endsWith(u' '))
+            continue;
+        target.append(source[i]);
+    }
+    if (target.endsWith(u' '))
+        target.chop(1);
+    return target;
 }

@@ -1,10 +1,58 @@
 #pragma once
-// The line syntax shared by every text-database file (UTF-16LE with byte-order mark).
+// The line syntax shared by every text-database file (UTF-16LE with byte-order mark) and the
+// value readers that class bodies use.
 
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 class CBinIStream;
+class CData;
+class CDataBase;
+struct IDPTR;
+
+// Longest line kept (a line buffer of 1,024 units with terminator).
+constexpr int kMaxDbTextLine = 1023;
+// Most parts SplitAtBackslash gives.
+constexpr int kMaxBackslashParts = 26;
 
 // The next significant line: comments, tabs, spaces outside quotes and empty lines dropped,
 // trimmed. Null at the end of the stream. Reading the first line (counter 0) skips the mark.
+// A line longer than 1,023 characters is reported and cut there.
 QString ReadDbTextLine(CBinIStream& in, int& lineCounter, bool dropTabs = true);
+
+// The next line as a number, or "DBL_MIN" / "DBL_MAX" in any case; false (value unchanged)
+// for anything else.
+bool ReadDbTextDouble(CBinIStream& in, double& value, int& lineCounter);
+// The next line as "INT_MIN", "INT_MAX" (any case) or a decimal integer filling the line; a
+// number outside 32 bits (signed, or unsigned for bit sets) is refused. False leaves the value.
+bool ReadDbTextInt(CBinIStream& in, int& value, int& lineCounter);
+
+// A line "Inherited(ID)": true with the ID (cut to 23 characters).
+bool ParseInherited(const QString& line, QString& ID);
+// Skips the opening line, then appends lines up to the one beginning with '}', which is read too;
+// lines past the maximum are reported and dropped, so the block is always read to its end.
+int ReadDbTextBlock(CBinIStream& in, int& lineCounter, QStringList& lines, int maximum);
+
+// The parts of a text cut at each backslash, at most 26; a count of 0 is set to the number of
+// backslashes plus one. Missing parts are empty; more than 26 are reported and dropped.
+QStringList SplitAtBackslash(const QString& text, int& count);
+// References for the backslash-separated IDs ("NO_ID" parts skipped), resolved in the object's
+// database; the number of parts, "NO_ID" ones included.
+int ReadIDPtrArray(const CData* pObject, std::vector<IDPTR>& refs, const QString& text);
+// The backslash-separated numbers; 0 (array unchanged) when a part is not a number.
+int ReadDoubleArray(std::vector<double>& values, const QString& text);
+// The value of a text of binary digits, the last one being bit 0; other characters count as 0.
+int ParseBinaryString(const QString& text);
+// The source without leading spaces, each run of spaces as one and one trailing space removed;
+// at most capacity - 1 characters.
+QString& CollapseSpaces(QString& target, const QString& source, int capacity);
+
+// A number as the reader takes it: leading blanks and a sign, then the longest number; the
+// position after it (equal to from when there is none). Locale-independent, '.' only.
+double ParseDbNumber(const QString& text, qsizetype from, qsizetype& end);
+
+// Reads one object whose header (the text after "new:") is given: creates it, puts it into its
+// parent table, reads its body and applies the redefinition table. In skip mode, or when the
+// object cannot be created (reported), its body is read over. True when an object was read.
+bool ReadTextObject(CBinIStream& in, CDataBase* pDB, int& lineCounter, const QString& header, bool skip);

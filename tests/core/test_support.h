@@ -1,0 +1,61 @@
+#pragma once
+// Helpers shared by the core tests: UTF-16 text images and the capture of reported problems.
+
+#include "core/binstream.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// The bytes of a UTF-16LE text file: byte-order mark (when asked), LF written as CR LF.
+inline QByteArray Utf16File(const QString& text, bool bom = true, bool crlf = true)
+{
+    QString t = text;
+    if (crlf)
+        t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    CBinOStream out;
+    if (bom)
+        out.WriteU16(0xFEFF);
+    out.WriteUtf16(t);
+    return out.TakeData();
+}
+
+inline CBinIStream Utf16Stream(const QString& text, bool bom = true) { return CBinIStream(Utf16File(text, bom)); }
+
+// The test properties name the fixtures folder; beside this file's folder when they do not.
+inline QString FixturesDir()
+{
+    const QString env = qEnvironmentVariable("TARVELLO_FIXTURES");
+    return env.isEmpty() ? QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../fixtures")) : env;
+}
+
+// Collects the warnings reported while it lives.
+class WarningCapture {
+public:
+    WarningCapture()
+    {
+        Messages().clear();
+        m_Previous = qInstallMessageHandler(&Handler);
+    }
+    ~WarningCapture() { qInstallMessageHandler(m_Previous); }
+    const QStringList& Get() const { return Messages(); }
+    bool Contains(const QString& part) const
+    {
+        for (const QString& m : Messages())
+            if (m.contains(part))
+                return true;
+        return false;
+    }
+
+private:
+    static QStringList& Messages()
+    {
+        static QStringList s;
+        return s;
+    }
+    static void Handler(QtMsgType, const QMessageLogContext&, const QString& msg) { Messages().append(msg); }
+    QtMessageHandler m_Previous;
+};

@@ -1,0 +1,394 @@
+#include "core/database.h"
+#include "core/table.h"
+#include "core/textdb.h"
+#include "test_classes.h"
+#include "test_support.h"
+
+#include <cfloat>
+#include <climits>
+#include <gtest/gtest.h>
+
+namespace {
+QStringList ReadAllLines(const QByteArray& bytes)
+{
+    CBinIStream in(bytes);
+    int counter = 0;
+    QStringList lines;
+    for (QString l = ReadDbTextLine(in, counter); !l.isNull(); l = ReadDbTextLine(in, counter))
+        lines.append(l);
+    return lines;
+}
+
+// The catalogue's main file in small: constants, tables, an ordered table naming a child before
+// it exists, the instrument flag, a skipped object with nested blocks, refused objects whose
+// bodies look like object lines, comments, quoted blanks and the closing root line.
+const char* const kMainFile = R"(// Demonstration catalogue, main file
+KELDB(4.5.2.1)
+##FLAG_A=4
+## FLAG_B = 1    // blanks are dropped
+##NEG=-12abc
+new:CTable(ROOT_TABLE)
+{
+"Catalogue root"
+}
+new:CTableOrdered(PIPE_TAB)->ROOT_TABLE
+{
+	{
+	"IDS_PIPES"
+	PIPE_9          // named before its object exists
+	}
+	5
+}
+  new: CTestItem ( PIPE_1\1 )->PIPE_TAB   // instrument flag
+{
+	"Steel  pipe	1/2"
+}
+new:CTestItem(PIPE_2\0)->PIPE_TAB
+{
+"Copper // the rest is a comment, quotes or not"
+}
+*new:CTable(OLD_TAB)->ROOT_TABLE
+{
+"Old"
+{
+new:CTestItem(INSIDE_SKIPPED)
+}
+}
+new:CUnknownClass(STRANGE)->ROOT_TABLE
+{
+{
+KELDB(WRONG_END)
+}
+}
+new:CTestItem(PIPE_1)->PIPE_TAB
+{
+new:CTestItem(FROM_DUPLICATE)
+}
+new:CTestItem(ID_OF_TWENTY_FOUR_CHARS4)
+Inherited(PIPE_1)
+{
+}
+}
+new:CTestItem(LOOSE)->NO_SUCH_TAB
+{
+loose
+}
+new:CData(PLAIN)->ROOT_TABLE
+new:CTestItem(PIPE_9)->ROOT_TABLE
+{
+nine
+}
+new:CTestItem(NOT_IN_ITEM)->PIPE_1
+{
+x
+}
+KELDB(ROOT_TABLE)
+)";
+} // namespace
+
+TEST(TextDbLine, Syntax)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"  new: CDB_Pipe ( PIPE_1 )->PIPE_TAB  // comment", "new:CDB_Pipe(PIPE_1)->PIPE_TAB"},
+        {"\"a  b\"", "\"a  b\""},
+        {"\"a\tb\"", "\"ab\""},
+        {"\"q // c\"", "\"q"},
+        {"x / y", "x/y"},
+        {"a\r", "a"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadAllLines(Utf16File(QString::fromUtf8(c.in) + u'\n')), QStringList{QString::fromUtf8(c.out)}) << c.in;
+
+    // Empty and comment-only lines are skipped; a last line without line end still counts, a
+    // last comment without one does not.
+    EXPECT_EQ(ReadAllLines(Utf16File(QStringLiteral("\n  \n// c\nA\n\t\nB"), true, false)),
+              (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_EQ(ReadAllLines(Utf16File(QStringLiteral("A\n// end"))), QStringList{QStringLiteral("A")});
+    // A missing byte-order mark costs the first character.
+    EXPECT_EQ(ReadAllLines(Utf16File(QStringLiteral("ABC\n"), false)), QStringList{QStringLiteral("BC")});
+
+    CBinIStream in = Utf16Stream(QStringLiteral("A\n\nB\n"));
+    int counter = 0;
+    ReadDbTextLine(in, counter);
+    EXPECT_EQ(counter, 1);
+    ReadDbTextLine(in, counter);
+    EXPECT_EQ(counter, 3);
+    EXPECT_TRUE(ReadDbTextLine(in, counter).isNull());
+}
+
+TEST(TextDbLine, OverLongLineIsCutAndReported)
+{
+    WarningCapture warnings;
+    const QStringList lines = ReadAllLines(Utf16File(QStringLiteral("first\n") + QString(1500, u'x') + QStringLiteral("//c\nnext\n")));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[1], QString(kMaxDbTextLine, u'x'));
+    EXPECT_EQ(lines[2], QStringLiteral("next"));
+    EXPECT_TRUE(warnings.Contains(QStringLiteral("line 2 is longer than 1023")));
+}
+
+TEST(TextDbValues, DoublesAndIntegers)
+{
+    struct DCase {
+        const char* line;
+        bool ok;
+        double value;
+    } doubles[] = {
+        {"1.5", true, 1.5},         {"-2e-3", true, -2e-3},      {"+3", true, 3.0},
+        {"DBL_MAX", true, DBL_MAX}, {"dbl_max", true, DBL_MAX},  {"DBL_MIN", true, DBL_MIN},
+        {"1.5x", false, 0},         {"abc", false, 0},           {"1e999", false, 0},
+        {"1,5", false, 0},          {"+-1", false, 0},
+    };
+    for (const DCase& c : doubles) {
+        CBinIStream in = Utf16Stream(QString::fromUtf8(c.line) + u'\n');
+        int counter = 0;
+        double v = 42;
+        EXPECT_EQ(ReadDbTextDouble(in, v, counter), c.ok) << c.line;
+        EXPECT_EQ(v, c.ok ? c.value : 42.0) << c.line;
+    }
+    struct ICase {
+        const char* line;
+        bool ok;
+        int value;
+    } ints[] = {
+        {"INT_MIN", true, INT_MIN}, {"int_max", true, INT_MAX}, {"42", true, 42},  {"-42", true, -42},
+        {"+7", true, 7},            {"12a", false, 0},          {"1.0", false, 0}, {"4294967295", true, -1},
+        {"4294967296", false, 0},   {"-2147483649", false, 0},  {"99999999999999999999", false, 0},
+    };
+    for (const ICase& c : ints) {
+        CBinIStream in = Utf16Stream(QString::fromUtf8(c.line) + u'\n');
+        int counter = 0;
+        int v = 42;
+        EXPECT_EQ(ReadDbTextInt(in, v, counter), c.ok) << c.line;
+        EXPECT_EQ(v, c.ok ? c.value : 42) << c.line;
+    }
+    CBinIStream empty = Utf16Stream(QString());
+    int counter = 0, i = 0;
+    double d = 0;
+    EXPECT_FALSE(ReadDbTextInt(empty, i, counter));
+    EXPECT_FALSE(ReadDbTextDouble(empty, d, counter));
+}
+
+TEST(TextDbValues, ListsAndTexts)
+{
+    int count = 0;
+    EXPECT_EQ(SplitAtBackslash(QStringLiteral("ID1\\NO_ID\\ID2"), count),
+              (QStringList{QStringLiteral("ID1"), QStringLiteral("NO_ID"), QStringLiteral("ID2")}));
+    EXPECT_EQ(count, 3);
+    count = 2;
+    EXPECT_EQ(SplitAtBackslash(QStringLiteral("a\\b\\c"), count), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    count = 3;
+    EXPECT_EQ(SplitAtBackslash(QStringLiteral("a"), count), (QStringList{QStringLiteral("a"), QString(), QString()}));
+    {
+        WarningCapture warnings;
+        count = 0;
+        QStringList many;
+        for (int k = 0; k < 30; ++k)
+            many.append(QString::number(k));
+        EXPECT_EQ(SplitAtBackslash(many.join(u'\\'), count).size(), kMaxBackslashParts);
+        EXPECT_EQ(count, kMaxBackslashParts);
+        EXPECT_FALSE(warnings.Get().isEmpty());
+    }
+
+    CDataBase db;
+    IDPTR id1;
+    ASSERT_TRUE(db.CreateObject(id1, QStringLiteral("CData"), QStringLiteral("ID1")));
+    std::vector<IDPTR> refs(5);
+    EXPECT_EQ(ReadIDPtrArray(id1.MP, refs, QStringLiteral("ID1\\no_id\\ID2")), 3);
+    ASSERT_EQ(refs.size(), 2u);
+    EXPECT_EQ(refs[0].MP, id1.MP);
+    EXPECT_EQ(refs[1].ID, QStringLiteral("ID2"));
+    EXPECT_EQ(refs[1].MP, nullptr);
+    EXPECT_EQ(refs[1].DB, &db);
+
+    std::vector<double> values{9};
+    EXPECT_EQ(ReadDoubleArray(values, QStringLiteral("1\\2.5\\-3e2")), 3);
+    EXPECT_EQ(values, (std::vector<double>{1, 2.5, -300}));
+    EXPECT_EQ(ReadDoubleArray(values, QStringLiteral("1\\2x")), 0);
+    EXPECT_EQ(values.size(), 3u); // unchanged
+
+    EXPECT_EQ(ParseBinaryString(QStringLiteral("101")), 5);
+    EXPECT_EQ(ParseBinaryString(QStringLiteral("1x1")), 5);
+    EXPECT_EQ(ParseBinaryString(QString()), 0);
+    EXPECT_EQ(ParseBinaryString(QString(32, u'1')), -1);
+
+    QString out;
+    EXPECT_EQ(CollapseSpaces(out, QStringLiteral("   a    b  c  "), 100), QStringLiteral("a b c"));
+    EXPECT_EQ(CollapseSpaces(out, QStringLiteral("ab  cd"), 4), QStringLiteral("ab"));
+
+    QString id;
+    EXPECT_TRUE(ParseInherited(QStringLiteral("Inherited(PIPE_1)"), id));
+    EXPECT_EQ(id, QStringLiteral("PIPE_1"));
+    EXPECT_FALSE(ParseInherited(QStringLiteral("inherited(PIPE_1)"), id));
+    EXPECT_FALSE(ParseInherited(QStringLiteral("{"), id));
+}
+
+TEST(TextDbValues, BlocksStayInStep)
+{
+    CBinIStream in = Utf16Stream(QStringLiteral("{\nk1\nk2\n}\n}\nAFTER\n"));
+    int counter = 0;
+    QStringList lines;
+    EXPECT_EQ(ReadDbTextBlock(in, counter, lines, 20), 2);
+    EXPECT_EQ(ReadDbTextLine(in, counter), QStringLiteral("}"));
+
+    WarningCapture warnings;
+    CBinIStream big = Utf16Stream(QStringLiteral("{\nk1\nk2\nk3\nk4\n}\n}\nAFTER\n"));
+    counter = 0;
+    lines.clear();
+    EXPECT_EQ(ReadDbTextBlock(big, counter, lines, 2), 2);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("k1"), QStringLiteral("k2")}));
+    EXPECT_EQ(ReadDbTextLine(big, counter), QStringLiteral("}"));
+    EXPECT_EQ(ReadDbTextLine(big, counter), QStringLiteral("AFTER"));
+    EXPECT_TRUE(warnings.Contains(QStringLiteral("more than 2 lines")));
+}
+
+TEST(TextDbConstants, Expressions)
+{
+    CDataBase db;
+    CBinIStream in = Utf16Stream(QStringLiteral("##A=1\n##B=4\n##Big=99999999999\nEND\n"));
+    int counter = 0;
+    WarningCapture warnings;
+    EXPECT_EQ(db.ReadTextObjects(in, counter), QStringLiteral("END"));
+    EXPECT_TRUE(warnings.Contains(QStringLiteral("out of range")));
+    EXPECT_EQ(db.EvalConstExpr(QStringLiteral("#A|#B")), 5);
+    EXPECT_EQ(db.EvalConstExpr(QStringLiteral("#a|#c")), INT_MAX);
+    EXPECT_EQ(db.EvalConstExpr(QStringLiteral("#big")), INT_MAX);
+    EXPECT_EQ(db.EvalConstExpr(QString()), INT_MAX);
+    // Decimal numbers, which the writer uses for flag words.
+    EXPECT_EQ(db.EvalConstExpr(QStringLiteral("#A|8")), 9);
+    EXPECT_EQ(db.EvalConstExpr(QStringLiteral("-1")), -1);
+    EXPECT_EQ(db.EvalConstExpr(QStringLiteral("8x")), INT_MAX);
+
+    int v = 0;
+    QString text;
+    EXPECT_TRUE(db.SplitConstAndText(QStringLiteral("#a\"Hello  world\""), v, text));
+    EXPECT_EQ(v, 1);
+    EXPECT_EQ(text, QStringLiteral("Hello  world"));
+    EXPECT_FALSE(db.SplitConstAndText(QStringLiteral("#A\"x\""), v, text)); // looked up as written
+    EXPECT_FALSE(db.SplitConstAndText(QStringLiteral("#a"), v, text));
+    EXPECT_FALSE(db.SplitConstAndText(QStringLiteral("#zz\"x\""), v, text));
+
+    CBinIStream expr = Utf16Stream(QStringLiteral("#B | #a\n"));
+    counter = 0;
+    EXPECT_EQ(db.ReadConstExpr(expr, counter), 5);
+    db.ClearConstants();
+    EXPECT_EQ(db.EvalConstExpr(QStringLiteral("#A")), INT_MAX);
+}
+
+TEST(TextDbReader, MainFileCompilesIntoADatabase)
+{
+    RegisterTestClasses();
+    CDataBase db;
+    CBinIStream in(Utf16File(QString::fromUtf8(kMainFile)));
+    WarningCapture warnings;
+    db.ReadText(in);
+
+    EXPECT_EQ(db.GetVersion(), QStringLiteral("4.5.2.1"));
+    EXPECT_EQ(db.EvalConstExpr(QStringLiteral("#FLAG_A|#flag_b")), 5);
+    EXPECT_EQ(db.EvalConstExpr(QStringLiteral("#neg")), -12);
+
+    CTable* root = db.GetpRootTable();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetID(), QStringLiteral("ROOT_TABLE"));
+    EXPECT_EQ(root->GetRawName(), QStringLiteral("Catalogue root"));
+    EXPECT_TRUE(root->GetOwners().contains(QStringLiteral("ROOT_TABLE")));
+
+    QStringList ids;
+    for (int i = 0; i < db.GetIndex().GetCount(); ++i)
+        ids.append(db.GetIndex().At(i)->GetID());
+    EXPECT_EQ(ids, (QStringList{"LOOSE", "NOT_IN_ITEM", "PIPE_1", "PIPE_2", "PIPE_9", "PIPE_TAB", "PLAIN", "ROOT_TABLE"}));
+
+    auto* pipes = dynamic_cast<CTableOrdered*>(db.Get(QStringLiteral("PIPE_TAB")).MP);
+    ASSERT_NE(pipes, nullptr);
+    EXPECT_EQ(pipes->GetOrder(), 5);
+    EXPECT_EQ(pipes->GetRawName(), QStringLiteral("IDS_PIPES"));
+    EXPECT_EQ(pipes->GetOwnerTable(), root);
+    EXPECT_EQ(root->Get(QStringLiteral("PIPE_TAB")), pipes);
+
+    auto* p1 = static_cast<CTestItem*>(db.Get(QStringLiteral("PIPE_1")).MP);
+    auto* p2 = static_cast<CTestItem*>(db.Get(QStringLiteral("PIPE_2")).MP);
+    ASSERT_TRUE(p1 && p2);
+    EXPECT_EQ(p1->m_Value, QStringLiteral("\"Steel  pipe1/2\"")); // blanks kept, the tab dropped
+    EXPECT_TRUE(p1->IsExistInInstrument());
+    EXPECT_FALSE(p2->IsExistInInstrument());
+    EXPECT_EQ(p2->m_Value, QStringLiteral("\"Copper"));
+    EXPECT_EQ(p1->GetOwnerTable(), pipes);
+    EXPECT_EQ(pipes->Get(QStringLiteral("PIPE_2")), p2);
+
+    EXPECT_FALSE(db.Get(QStringLiteral("OLD_TAB")).MP);
+    EXPECT_FALSE(db.Get(QStringLiteral("INSIDE_SKIPPED")).MP);
+    EXPECT_FALSE(db.Get(QStringLiteral("FROM_DUPLICATE")).MP);
+    EXPECT_FALSE(db.Get(QStringLiteral("STRANGE")).MP);
+    EXPECT_FALSE(db.Get(QStringLiteral("LOOSE")).MP->HasOwners());
+    EXPECT_FALSE(db.Get(QStringLiteral("NOT_IN_ITEM")).MP->HasOwners());
+    EXPECT_EQ(root->Get(QStringLiteral("PLAIN")), db.Get(QStringLiteral("PLAIN")).MP);
+    EXPECT_EQ(db.Get(QStringLiteral("PLAIN")).MP->GetClassName(), QStringLiteral("CData"));
+
+    // The child the ordered table named before it existed comes in with the cross-check.
+    EXPECT_FALSE(pipes->Get(QStringLiteral("PIPE_9")));
+    IDPTR failed;
+    EXPECT_TRUE(db.CheckReferences(failed));
+    EXPECT_TRUE(pipes->Get(QStringLiteral("PIPE_9")));
+
+    // Refused objects are reported with their line, and their bodies are read over.
+    EXPECT_TRUE(warnings.Contains(QStringLiteral("line 33: object \"new:CUnknownClass(STRANGE)->ROOT_TABLE\" refused (unknown class)")));
+    EXPECT_TRUE(warnings.Contains(QStringLiteral("line 39: object \"new:CTestItem(PIPE_1)->PIPE_TAB\" refused (ID already used)")));
+    EXPECT_TRUE(warnings.Contains(QStringLiteral("refused (ID longer than 23 characters)")));
+    EXPECT_TRUE(warnings.Contains(QStringLiteral("parent PIPE_1 of NOT_IN_ITEM is not a table")));
+    EXPECT_EQ(warnings.Get().size(), 4);
+}
+
+TEST(TextDbReader, ObjectHeaders)
+{
+    RegisterTestClasses();
+    CDataBase db;
+    WarningCapture warnings;
+    struct Case {
+        const char* header;
+        const char* id;
+        bool created;
+        bool instrument;
+        bool inRoot;
+    } cases[] = {
+        {"CData(A\\1)->{ROOT_TABLE}", "A", true, true, true},
+        {"CData(B)->", "B", true, false, false},
+        {"CData(C\\x)->{ROOT_TABLE}", "C", true, false, true},
+        {"CData({ROOT_TABLE})", "{ROOT_TABLE}", false, false, false},
+        {"CData", "", false, false, false},
+        {"(D)", "D", false, false, false},
+        {"CTable(SELF)->SELF", "SELF", true, false, false},
+    };
+    for (const Case& c : cases) {
+        CBinIStream in = Utf16Stream(QString());
+        int counter = 0;
+        const int before = db.GetObjectCount();
+        EXPECT_EQ(ReadTextObject(in, &db, counter, QString::fromUtf8(c.header), false), c.created) << c.header;
+        EXPECT_EQ(db.GetObjectCount(), before + (c.created ? 1 : 0)) << c.header;
+        CData* p = db.Get(QString::fromUtf8(c.id)).MP;
+        if (!c.created)
+            continue;
+        ASSERT_NE(p, nullptr) << c.header;
+        EXPECT_EQ(p->IsExistInInstrument(), c.instrument) << c.header;
+        EXPECT_EQ(db.GetpRootTable()->Get(p->GetID()) == p, c.inRoot) << c.header;
+    }
+    EXPECT_FALSE(static_cast<CTable*>(db.Get(QStringLiteral("SELF")).MP)->Get(QStringLiteral("SELF")));
+    EXPECT_TRUE(warnings.Contains(QStringLiteral("SELF cannot be its own parent")));
+}
+
+TEST(TextDbReader, MissingOrWrongClosingLineLeavesNoRoot)
+{
+    CDataBase db;
+    WarningCapture warnings;
+    CBinIStream noEnd = Utf16Stream(QStringLiteral("KELDB(1)\nnew:CTable(T)\n{\n\"T\"\n}\n"));
+    db.ReadText(noEnd);
+    EXPECT_EQ(db.GetpRootTable(), nullptr);
+    EXPECT_TRUE(db.Get(QStringLiteral("T")).MP);
+    CBinIStream wrong = Utf16Stream(QStringLiteral("KELDB\nnew:CData(X)\nKELDB(X)\n"));
+    db.ReadText(wrong);
+    EXPECT_EQ(db.GetVersion(), QString());
+    EXPECT_EQ(db.GetpRootTable(), nullptr);
+    EXPECT_FALSE(db.Get(QStringLiteral("T")).MP); // emptied first
+    EXPECT_EQ(warnings.Get().size(), 2);
+}
