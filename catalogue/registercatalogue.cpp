@@ -9,4 +9,6 @@ void RegisterCatalogueClasses()
         return;
     done = true;
     RegisterCoreClasses();
+    RegisterValueClasses();
+    RegisterCharacteristicClasses();
 }

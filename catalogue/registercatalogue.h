@@ -1,3 +1,7 @@
 #pragma once
 // Registers every catalogue class with the class factory; safe to call more than once.
 void RegisterCatalogueClasses();
+
+// One registration function per group of catalogue classes, each beside its classes.
+void RegisterValueClasses();
+void RegisterCharacteristicClasses();

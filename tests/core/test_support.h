@@ -25,12 +25,8 @@ inline QByteArray Utf16File(const QString& text, bool bom = true, bool crlf = tr
 
 inline CBinIStream Utf16Stream(const QString& text, bool bom = true) { return CBinIStream(Utf16File(text, bom)); }
 
-// The test properties name the fixtures folder; beside this file's folder when they do not.
-inline QString FixturesDir()
-{
-    const QString env = qEnvironmentVariable("TARVELLO_FIXTURES");
-    return env.isEmpty() ? QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../fixtures")) : env;
-}
+// The build names the fixtures folder of the source tree.
+inline QString FixturesDir() { return QStringLiteral(TARVELLO_FIXTURES_DIR); }
 
 // Collects the warnings reported while it lives.
 class WarningCapture {
