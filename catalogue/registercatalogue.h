@@ -5,3 +5,4 @@ void RegisterCatalogueClasses();
 // One registration function per group of catalogue classes, each beside its classes.
 void RegisterValueClasses();
 void RegisterCharacteristicClasses();
+void RegisterProductClasses();

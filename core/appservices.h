@@ -22,6 +22,12 @@ public:
     virtual QString GetMarketKey() const { return m_MarketKey; }
     // True when the hub picture library was loaded at start-up.
     virtual bool IsHubLibraryLoaded() const { return false; }
+    // Tells the product-picture library that the catalogue names a picture; what it answers is
+    // the library's own business (0 without library).
+    virtual int VerifyImgFound(const QString& pictureID) const { (void)pictureID; return 0; }
+    // The key of the first documentation index entry whose reference contains the trimmed
+    // text; 0 when none does or there is no index.
+    virtual int FindDocReference(const QString& text) const { (void)text; return 0; }
 
     void SetShowDeletedValves(bool b) { m_bShowDeletedValves = b; }
     void SetHiddenProductsMode(bool b) { m_bHiddenProductsMode = b; }
