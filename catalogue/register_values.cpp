@@ -1,5 +1,6 @@
 #include "catalogue/registercatalogue.h"
 
+#include "catalogue/controlprops.h"
 #include "catalogue/multistring.h"
 #include "catalogue/values.h"
 #include "core/classfactory.h"
@@ -31,5 +32,8 @@ void RegisterValueClasses()
     f.Register(QStringLiteral("CDB_MultiStringOrdered"), &CDB_MultiStringOrdered::NewObject);
     f.Register(QStringLiteral("CDB_Doc"), &CDB_Doc::NewObject);
     f.Register(QStringLiteral("CDB_DefaultUnits"), &CDB_DefaultUnits::NewObject);
+    f.Register(QStringLiteral("CDB_ControlProperties"), &CDB_ControlProperties::NewObject);
+    f.Register(QStringLiteral("CDB_AdditCharacteristic"), &CDB_AdditCharacteristic::NewObject);
+    f.Register(QStringLiteral("CDB_CloseOffChar"), &CDB_CloseOffChar::NewObject);
     SetCatalogueVersionTextFn(&CatalogueVersionText);
 }

@@ -1,3 +1,4 @@
+#include "catalogue/controlprops.h"
 #include "catalogue/multistring.h"
 #include "catalogue/values.h"
 #include "catalogue_support.h"
@@ -26,7 +27,8 @@ TEST_F(ValueClasses, EveryClassIsMadeByItsName)
 {
     const char* names[] = {"CDB_DblInt",         "CDB_String",       "CDB_DblString",          "CDB_StringID",
                            "CDB_Connect",        "CDB_MultiString",  "CDB_MultiStringExt",     "CDB_MultiStringOrdered",
-                           "CDB_Doc",            "CDB_DefaultUnits"};
+                           "CDB_Doc",            "CDB_DefaultUnits", "CDB_ControlProperties",  "CDB_AdditCharacteristic",
+                           "CDB_CloseOffChar"};
     for (const char* name : names) {
         std::unique_ptr<CData> p(CClassFactory::Instance().Create(QString::fromLatin1(name), &db, QStringLiteral("X")));
         ASSERT_TRUE(p) << name;
