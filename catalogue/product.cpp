@@ -2,6 +2,7 @@
 
 #include "catalogue/keyline.h"
 #include "catalogue/ruledtable.h"
+#include "catalogue/multistring.h"
 #include "catalogue/values.h"
 #include "core/appservices.h"
 #include "core/binstream.h"
