@@ -15,6 +15,11 @@ using TestApplication = QCoreApplication;
 
 int main(int argc, char** argv)
 {
+#ifdef TARVELLO_TEST_WIDGETS
+    // Widget tests never need a display; the build lists them before any environment is set.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     TestApplication app(argc, argv);
     // Tests never touch the user's own profile.
     QTemporaryDir profile;
