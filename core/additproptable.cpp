@@ -80,6 +80,13 @@ bool CAdditPropTable::GetEntry(int index, double& concentration) const
     return true;
 }
 
+const CAdditTempTable* CAdditPropTable::GetTempTable(int index) const
+{
+    if (index < 0 || index >= GetCount())
+        return nullptr;
+    return std::next(m_Tables.begin(), index)->second.get();
+}
+
 int CAdditPropTable::GetTempLimits(double concentration, double* lowest, double* highest) const
 {
     if (!m_pTempLimits) {

@@ -54,6 +54,8 @@ public:
 
     int GetCount() const { return int(m_Tables.size()); }
     bool GetEntry(int index, double& concentration) const;
+    // The temperatures of the concentration at index (ascending order); null out of range.
+    const CAdditTempTable* GetTempTable(int index) const;
 
     // Always fills what it is given: 5 with the limits at the concentration; 1 outside the
     // concentration range with the limits of the nearest tabulated concentration; 6 without
