@@ -1,6 +1,7 @@
 #include "catalogue/registercatalogue.h"
 
 #include "catalogue/circuitscheme.h"
+#include "catalogue/pagesetup.h"
 #include "catalogue/pricelist.h"
 
 #include "core/classfactory.h"
@@ -16,4 +17,6 @@ void RegisterMiscClasses()
     f.Register(QStringLiteral("CDB_MultiPair"), &CDB_MultiPair::NewObject);
     f.Register(QStringLiteral("CDB_CircuitScheme"), &CDB_CircuitScheme::NewObject);
     f.Register(QStringLiteral("CDB_Singularity"), &CDB_Singularity::NewObject);
+    f.Register(QStringLiteral("CDB_PageField"), &CDB_PageField::NewObject);
+    f.Register(QStringLiteral("CDB_PageSetup"), &CDB_PageSetup::NewObject);
 }
