@@ -11,4 +11,5 @@ void RegisterCatalogueClasses()
     RegisterCoreClasses();
     RegisterValueClasses();
     RegisterCharacteristicClasses();
+    RegisterMiscClasses();
 }
