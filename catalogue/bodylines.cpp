@@ -1,14 +1,12 @@
 #include "catalogue/bodylines.h"
 
+#include "catalogue/valuetext.h"
 #include "core/textdb.h"
 
 #include <climits>
 #include <cmath>
 
-QString UnquoteLine(const QString& line)
-{
-    return line.size() >= 2 ? line.mid(1, line.size() - 2) : QStringLiteral("");
-}
+QString UnquoteLine(const QString& line) { return valuetext::Unquote(line); }
 
 double LeadingNumber(const QString& text)
 {
