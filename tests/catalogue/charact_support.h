@@ -24,10 +24,10 @@ public:
         RegisterCatalogueClasses();
         m_DB.Init();
     }
-    // Reads the objects; the counter shows where the reading stopped.
+    // Reads the objects (lines end with LF or CR LF as given); returns the first other line.
     QString Read(const QString& text)
     {
-        CBinIStream in = Utf16Stream(text);
+        CBinIStream in(Utf16File(text, true, false));
         int counter = 0;
         return m_DB.ReadTextObjects(in, counter);
     }
