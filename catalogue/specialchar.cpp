@@ -71,7 +71,9 @@ void CDB_ThermoCharacteristic::SetThermoCurve(std::unique_ptr<CCurveSpline> curv
 {
     m_pThermoCurve = std::move(curve);
     m_ColumnDefined.clear();
-    if (!m_pThermoCurve)
+    // Without points no position is usable; the column count of such a curve is not backed by
+    // any data of the record, so nothing is allocated for it.
+    if (!HasPoints(m_pThermoCurve.get()))
         return;
     const int M = m_pThermoCurve->GetColumnCount();
     m_ColumnDefined.assign(size_t(M), 1);

@@ -500,3 +500,29 @@ TEST(DpCBCVCharacteristic, CopyKeepsEveryValueAndBothReferences)
     EXPECT_EQ(target->GetSettingKvcCurveID(), QStringLiteral("KVC"));
     EXPECT_EQ(target->GetCurve()->GetCount(), 2);
 }
+
+TEST(ThermoCharacteristic, RecordCountsBeyondTheDataAreRefused)
+{
+    CharDb db;
+    const QString cls = QStringLiteral("CDB_ThermoCharacteristic");
+    const auto record = [](qint32 columns, qint32 count) {
+        CBinOStream out;
+        out.WriteU8(2);
+        PutValveRecord(out, {{1, 0.1}, {2, 0.2}});
+        out.WriteI32(columns);
+        out.WriteI32(count);
+        PutPoints(out, {{1, 0.05}});
+        return out.TakeData();
+    };
+    EXPECT_NE(ReadRecord<CDB_ThermoCharacteristic>(db, cls, record(1, 1), QStringLiteral("OK")), nullptr);
+    EXPECT_EQ(ReadRecord<CDB_ThermoCharacteristic>(db, cls, record(1, 1000000), QStringLiteral("N1")), nullptr);
+    EXPECT_EQ(ReadRecord<CDB_ThermoCharacteristic>(db, cls, record(0x7FFFFFFF, 1), QStringLiteral("N2")), nullptr);
+    EXPECT_EQ(ReadRecord<CDB_ThermoCharacteristic>(db, cls, record(1, -1), QStringLiteral("N3")), nullptr);
+    // A huge column count without points holds nothing.
+    QByteArray empty = record(0x7FFFFFFF, 0);
+    empty.chop(16);
+    auto* p = ReadRecord<CDB_ThermoCharacteristic>(db, cls, empty, QStringLiteral("E"));
+    ASSERT_TRUE(p);
+    EXPECT_FALSE(p->IsPositionDefined(1));
+    EXPECT_DOUBLE_EQ(p->GetKv(2.0, 1), 0.2);
+}
