@@ -11,5 +11,6 @@ void RegisterCatalogueClasses()
     RegisterCoreClasses();
     RegisterValueClasses();
     RegisterCharacteristicClasses();
+    RegisterMiscClasses();
     RegisterProductClasses();
 }

@@ -5,4 +5,6 @@ void RegisterCatalogueClasses();
 // One registration function per group of catalogue classes, each beside its classes.
 void RegisterValueClasses();
 void RegisterCharacteristicClasses();
+// Currency, price list and text maps, page setup, circuit schemes and their small tables.
+void RegisterMiscClasses();
 void RegisterProductClasses();

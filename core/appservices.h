@@ -5,6 +5,19 @@
 #include <QHash>
 #include <QString>
 
+// The product families an installation may offer; each has a one-byte switch, 1 when offered.
+enum class ProductCategory : int {
+    AirVentSeparator = 0,
+    PressureMaintenance,
+    DpController,
+    DpcBcv, // combined differential-pressure and balancing control valves
+    ControlValve,
+    Picv, // pressure-independent control valves
+    Trv,  // thermostatic radiator valves
+    Hub,
+    Count
+};
+
 class CAppServices {
 public:
     virtual ~CAppServices() = default;
@@ -22,6 +35,12 @@ public:
     virtual QString GetMarketKey() const { return m_MarketKey; }
     // True when the hub picture library was loaded at start-up.
     virtual bool IsHubLibraryLoaded() const { return false; }
+    // The switch of a product family: 1 when the installation offers it (every family until set).
+    virtual quint8 GetProductCategorySwitch(ProductCategory c) const
+    {
+        const int i = int(c);
+        return i >= 0 && i < int(ProductCategory::Count) ? m_ProductCategories[i] : 0;
+    }
     // Tells the product-picture library that the catalogue names a picture; what it answers is
     // the library's own business (0 without library).
     virtual int VerifyImgFound(const QString& pictureID) const { (void)pictureID; return 0; }
@@ -35,6 +54,12 @@ public:
     void SetProgramFolder(const QString& folder) { m_ProgramFolder = folder; }
     void SetPortable(bool b) { m_bPortable = b; }
     void SetMarketKey(const QString& key) { m_MarketKey = key; }
+    void SetProductCategorySwitch(ProductCategory c, quint8 value)
+    {
+        const int i = int(c);
+        if (i >= 0 && i < int(ProductCategory::Count))
+            m_ProductCategories[i] = value;
+    }
 
 private:
     bool m_bShowDeletedValves = false;
@@ -43,6 +68,7 @@ private:
     QString m_ProgramFolder;
     QString m_MarketKey;
     QHash<int, QString> m_Texts;
+    quint8 m_ProductCategories[int(ProductCategory::Count)] = {1, 1, 1, 1, 1, 1, 1, 1};
 };
 
 // The installed services (a default instance until one is installed); never null.

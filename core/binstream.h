@@ -26,10 +26,16 @@ public:
     const QByteArray& Data() const { return m_Data; }
     QByteArray TakeData() { return std::move(m_Data); }
     qsizetype Size() const { return m_Data.size(); }
-    void Clear() { m_Data.clear(); }
+    void Clear() { m_Data.clear(); m_bFail = false; }
+
+    // Set by a record writer that refuses an object its reader would reject, so that the
+    // file is not saved; sticky like the input side.
+    void SetFail() { m_bFail = true; }
+    bool Fail() const { return m_bFail; }
 
 private:
     QByteArray m_Data;
+    bool m_bFail = false;
 };
 
 class CBinIStream {

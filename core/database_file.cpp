@@ -153,7 +153,8 @@ bool CDataBase::Write(CBinOStream& out)
     WriteSignature(out, version);
     WriteHeader(out);
     WriteObjects(out);
-    return true;
+    // A record writer fails the stream for an object its reader would refuse.
+    return !out.Fail();
 }
 
 void CDataBase::WriteHeader(CBinOStream& out)

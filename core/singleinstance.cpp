@@ -1,0 +1,109 @@
+#include "core/singleinstance.h"
+
+#include "core/appservices.h"
+#include "platform/instancechannel.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+namespace {
+
+const QString kEventName = QStringLiteral("QuorraSynchObj");
+constexpr int kRetryMs = 50;
+
+QString LockPathOf(const QString& objectPath)
+{
+    return objectPath + QStringLiteral(".lock");
+}
+
+} // namespace
+
+QString InstanceFolder()
+{
+    const QString folder = AppServices().GetProgramFolder();
+    return folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
+}
+
+CSingleInstanceEvent::CSingleInstanceEvent(const QString& installFolder)
+    : m_Path(platform::NamedObjectPath(kEventName, installFolder.isEmpty() ? InstanceFolder() : installFolder))
+    , m_Lock(LockPathOf(m_Path))
+{
+}
+
+bool CSingleInstanceEvent::Create()
+{
+    if (m_Lock.TryLock())
+        return true;
+    return !m_Lock.WasHeldByOther();
+}
+
+void CSingleInstanceEvent::Close()
+{
+    m_Lock.Unlock();
+}
+
+bool CSingleInstanceEvent::Set(int timeoutMs) const
+{
+    const QDeadlineTimer deadline(timeoutMs < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(timeoutMs));
+    for (;;) {
+        const qint64 left = deadline.isForever() ? 1000 : qMin<qint64>(deadline.remainingTime(), 1000);
+        if (platform::SendActivation(m_Path, static_cast<int>(qMax<qint64>(left, 1))))
+            return true;
+        // The instance takes the event before it listens: keep trying while it lives.
+        if (!IsInstanceRunning() || deadline.hasExpired())
+            return false;
+        QThread::msleep(kRetryMs);
+    }
+}
+
+bool CSingleInstanceEvent::IsInstanceRunning() const
+{
+    return m_Lock.IsLocked() || platform::IsLockHeld(m_Lock.Path());
+}
+
+bool CSingleInstanceEvent::WaitUntilNoInstance(int timeoutMs) const
+{
+    const QDeadlineTimer deadline(timeoutMs < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(timeoutMs));
+    while (IsInstanceRunning()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(kRetryMs);
+    }
+    return true;
+}
+
+CActivationWatcher::CActivationWatcher(const CSingleInstanceEvent& event, QObject* parent)
+    : QThread(parent)
+    , m_Path(event.ChannelPath())
+{
+}
+
+CActivationWatcher::~CActivationWatcher()
+{
+    Stop();
+}
+
+void CActivationWatcher::Stop()
+{
+    quit();
+    wait();
+}
+
+void CActivationWatcher::run()
+{
+    InitInstance();
+}
+
+int CActivationWatcher::InitInstance()
+{
+    platform::CInstanceServer server(m_Path);
+    if (!server.Listen())
+        return 0;
+    // Emitted from this thread; receivers living on the GUI thread get it queued.
+    connect(&server, &platform::CInstanceServer::activationRequested, this, &CActivationWatcher::activationRequested,
+            Qt::DirectConnection);
+    m_bWatching = true;
+    exec();
+    m_bWatching = false;
+    return 0;
+}

@@ -1,0 +1,153 @@
+#include "platform/instancechannel.h"
+
+#include <QByteArray>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTimer>
+
+#include <sys/socket.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+const QByteArray kActivateMessage = QByteArrayLiteral("activate\n");
+// A request is one short line; anything longer is not ours.
+constexpr qsizetype kMaxRequest = 64;
+// A peer that connects and says nothing is dropped after this.
+constexpr int kIdleMs = 2000;
+// Connections handled at once; more are refused until some are done.
+constexpr int kMaxOpen = 8;
+
+bool IsPeerSameUser(const QLocalSocket& socket)
+{
+    const qintptr fd = socket.socketDescriptor();
+    if (fd < 0)
+        return false;
+    ucred cred{};
+    socklen_t len = sizeof(cred);
+    if (::getsockopt(static_cast<int>(fd), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || len != sizeof(cred))
+        return false;
+    return cred.uid == ::geteuid();
+}
+
+} // namespace
+
+CInstanceServer::CInstanceServer(const QString& socketPath, QObject* parent)
+    : QObject(parent)
+    , m_Path(socketPath)
+{
+}
+
+CInstanceServer::~CInstanceServer()
+{
+    Close();
+}
+
+bool CInstanceServer::Listen()
+{
+    if (IsListening())
+        return true;
+    auto* server = new QLocalServer(this);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    QLocalServer::removeServer(m_Path);
+    if (!server->listen(m_Path)) {
+        delete server;
+        return false;
+    }
+    connect(server, &QLocalServer::newConnection, this, &CInstanceServer::OnNewConnection);
+    m_pServer = server;
+    return true;
+}
+
+void CInstanceServer::Close()
+{
+    if (!m_pServer)
+        return;
+    m_pServer->close();
+    delete m_pServer; // its pending and open sockets are its children
+    m_pServer = nullptr;
+    m_nOpen = 0;
+}
+
+bool CInstanceServer::IsListening() const
+{
+    return m_pServer && m_pServer->isListening();
+}
+
+void CInstanceServer::OnNewConnection()
+{
+    while (m_pServer && m_pServer->hasPendingConnections()) {
+        QLocalSocket* socket = m_pServer->nextPendingConnection();
+        if (!socket)
+            break;
+        if (m_nOpen >= kMaxOpen || !IsPeerSameUser(*socket)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++m_nOpen;
+        connect(socket, &QObject::destroyed, this, [this] {
+            if (m_nOpen > 0)
+                --m_nOpen;
+        });
+        auto* idle = new QTimer(socket);
+        idle->setSingleShot(true);
+        connect(idle, &QTimer::timeout, this, [this, socket] { Finish(socket); });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
+        // A peer may write and hang up before the data was looked at: read what it left.
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+            OnReadyRead(socket);
+            Finish(socket);
+        });
+        idle->start(kIdleMs);
+        if (socket->bytesAvailable() > 0)
+            OnReadyRead(socket);
+    }
+}
+
+void CInstanceServer::OnReadyRead(QLocalSocket* socket)
+{
+    // The request is one short line; peek so that a partial line waits for the rest.
+    const QByteArray data = socket->peek(kMaxRequest + 1);
+    const qsizetype eol = data.indexOf('\n');
+    if (eol < 0) {
+        if (data.size() > kMaxRequest)
+            Finish(socket);
+        return;
+    }
+    const bool known = data.left(eol + 1) == kActivateMessage;
+    Finish(socket);
+    if (known)
+        emit activationRequested();
+}
+
+void CInstanceServer::Finish(QLocalSocket* socket)
+{
+    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+    disconnect(socket, &QLocalSocket::disconnected, this, nullptr);
+    socket->abort();
+    socket->deleteLater();
+}
+
+bool SendActivation(const QString& socketPath, int timeoutMs)
+{
+    QLocalSocket socket;
+    socket.connectToServer(socketPath);
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    if (socket.write(kActivateMessage) != kActivateMessage.size())
+        return false;
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(timeoutMs))
+            return false;
+    }
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(timeoutMs);
+    return true;
+}
+
+} // namespace platform

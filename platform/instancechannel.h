@@ -1,0 +1,47 @@
+#pragma once
+// The channel over which a second start of the program asks the running instance to come
+// forward: a local socket of the user. Only the one known message from a process of the
+// same user is acted on; anything else is dropped.
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace platform {
+
+// Listens at the path and emits activationRequested for every valid request. Lives in the
+// thread that runs it; the signal reaches other threads queued.
+class CInstanceServer : public QObject {
+    Q_OBJECT
+public:
+    explicit CInstanceServer(const QString& socketPath, QObject* parent = nullptr);
+    ~CInstanceServer() override;
+
+    // Starts listening, readable and writable by this user only. A socket file left at the
+    // path is removed first, so call this only while holding the installation's instance
+    // lock (nobody else can be listening there then).
+    bool Listen();
+    void Close();
+    bool IsListening() const;
+    QString Path() const { return m_Path; }
+
+signals:
+    void activationRequested();
+
+private:
+    void OnNewConnection();
+    void OnReadyRead(QLocalSocket* socket);
+    void Finish(QLocalSocket* socket);
+
+    QString m_Path;
+    QLocalServer* m_pServer = nullptr;
+    int m_nOpen = 0;
+};
+
+// Sends the activation request to the server at the path; false when nothing listens there
+// or the request could not be delivered within the time.
+bool SendActivation(const QString& socketPath, int timeoutMs);
+
+} // namespace platform

@@ -1,0 +1,45 @@
+#pragma once
+// Named objects shared by the processes of one user and one installation: an exclusive lock
+// (in place of a named mutex) and the path under which they live.
+
+#include <QLockFile>
+#include <QString>
+
+namespace platform {
+
+// The path of a named object of this user for the installation in the folder: in the user's
+// private runtime folder, named after the base name, the user id and a digest of the
+// installation folder, so two users or two installations never meet.
+QString NamedObjectPath(const QString& baseName, const QString& installFolder);
+
+// True when a live process (this one included) holds the lock file at the path. Only reads:
+// a lock left by a process that has ended counts as free.
+bool IsLockHeld(const QString& lockPath);
+
+// An exclusive lock held by at most one process at a time. Released by Unlock, by the
+// destructor, or when the holding process ends (the next taker clears what it left).
+class CNamedLock {
+public:
+    explicit CNamedLock(const QString& lockPath);
+    ~CNamedLock();
+    CNamedLock(const CNamedLock&) = delete;
+    CNamedLock& operator=(const CNamedLock&) = delete;
+
+    // Takes the lock without waiting.
+    bool TryLock();
+    // Takes the lock, waiting at most timeoutMs (-1: without a time limit). Gives up at once
+    // when the lock file cannot be created at all.
+    bool Lock(int timeoutMs = -1);
+    void Unlock();
+    bool IsLocked() const;
+    // After a failed take: true when another holder was the reason, false when the lock file
+    // could not be made (no rights, no folder).
+    bool WasHeldByOther() const;
+    QString Path() const { return m_Path; }
+
+private:
+    QString m_Path;
+    QLockFile m_Lock;
+};
+
+} // namespace platform

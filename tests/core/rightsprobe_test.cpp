@@ -1,0 +1,121 @@
+#include "core/rightsprobe.h"
+
+#include "platform/fileaccess.h"
+
+#include "helpers/helpercopy.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// What the probe must leave untouched: the folder's entries and the modes of folder and file.
+struct Snapshot {
+    QStringList entries;
+    mode_t folderMode = 0;
+    mode_t fileMode = 0;
+    bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot Take(const QString& folder, const QString& file)
+{
+    Snapshot s;
+    s.entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    struct stat st{};
+    if (::stat(QFile::encodeName(folder).constData(), &st) == 0)
+        s.folderMode = st.st_mode;
+    if (::stat(QFile::encodeName(file).constData(), &st) == 0)
+        s.fileMode = st.st_mode;
+    return s;
+}
+
+class RightsProbeTest : public ::testing::Test {
+protected:
+    // A folder with a key file, with the given mode; reachable by every user.
+    QString MakeInstallation(const QString& name, mode_t mode)
+    {
+        ::chmod(QFile::encodeName(root.path()).constData(), 0755);
+        const QString folder = QDir(root.path()).filePath(name);
+        EXPECT_TRUE(QDir().mkpath(folder));
+        const QString key = QDir(folder).filePath(QStringLiteral("KELDB.key"));
+        QFile file(key);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("0123456789");
+        file.close();
+        ::chmod(QFile::encodeName(key).constData(), 0444);
+        ::chmod(QFile::encodeName(folder).constData(), mode);
+        return key;
+    }
+    void TearDown() override
+    {
+        // Let the temporary folder go, whatever modes the test left.
+        for (const QString& e : QDir(root.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            ::chmod(QFile::encodeName(QDir(root.path()).filePath(e)).constData(), 0755);
+    }
+
+    QTemporaryDir root;
+};
+
+// The probe run in a separate process, as the unprivileged user when the tests run as root.
+QString ProbeAsNobody(const QString& helperFolder, const QString& path)
+{
+    QProcess helper;
+    helper.start(CopyHelperInto(helperFolder), {QStringLiteral("probe"), path, QStringLiteral("--as-nobody")});
+    if (!helper.waitForFinished(30000) || helper.exitCode() != 0)
+        return QStringLiteral("failed");
+    return QString::fromUtf8(helper.readAllStandardOutput()).trimmed();
+}
+
+TEST_F(RightsProbeTest, WritableFolderNeedsNoElevationAndIsLeftAsItWas)
+{
+    const QString key = MakeInstallation(QStringLiteral("rw"), 0755);
+    const QString folder = QFileInfo(key).absolutePath();
+    const Snapshot before = Take(folder, key);
+    EXPECT_FALSE(NeedsElevation(key));
+    EXPECT_EQ(Take(folder, key), before);
+}
+
+TEST_F(RightsProbeTest, MissingFileOrFolderNeedsElevation)
+{
+    EXPECT_TRUE(NeedsElevation(QDir(root.path()).filePath(QStringLiteral("KELDB.key"))));
+    EXPECT_TRUE(NeedsElevation(QDir(root.path()).filePath(QStringLiteral("none/KELDB.key"))));
+    EXPECT_TRUE(NeedsElevation(QString()));
+}
+
+TEST_F(RightsProbeTest, ReadOnlyFolderNeedsElevationAndIsLeftAsItWas)
+{
+    const QString key = MakeInstallation(QStringLiteral("ro"), 0555);
+    const QString folder = QFileInfo(key).absolutePath();
+    const Snapshot before = Take(folder, key);
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(NeedsElevation(key));
+    } else {
+        // Root may write anywhere the mode forbids, so the folder is read-only only for an
+        // ordinary user: ask as one. The same user is told a writable folder needs nothing,
+        // so the answer is the folder's, not the user's.
+        const QString writable = MakeInstallation(QStringLiteral("open"), 0777);
+        EXPECT_EQ(ProbeAsNobody(root.path(), key), QStringLiteral("1"));
+        EXPECT_EQ(ProbeAsNobody(root.path(), writable), QStringLiteral("0"));
+    }
+    EXPECT_EQ(Take(folder, key), before);
+}
+
+TEST(RightsProbe, FolderNobodyCanCreateInNeedsElevationEvenForRoot)
+{
+    // Root passes the permission check on /proc, yet no process creates files there: the
+    // answer then rests on the creation check alone.
+    ASSERT_TRUE(QFileInfo::exists(QStringLiteral("/proc/version")));
+    EXPECT_FALSE(platform::CanCreateFileIn(QStringLiteral("/proc")));
+    EXPECT_TRUE(NeedsElevation(QStringLiteral("/proc/version")));
+    EXPECT_TRUE(NeedsElevation(QStringLiteral("/proc/self/status")));
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+#include "core/singleinstance.h"
+
+#include "helpers/testwait.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kHelper = QStringLiteral(TARVELLO_TEST_HELPER);
+
+TEST(SingleInstance, OneInstancePerInstallation)
+{
+    QTemporaryDir one;
+    QTemporaryDir two;
+    CSingleInstanceEvent first(one.path());
+    CSingleInstanceEvent second(one.path());
+    CSingleInstanceEvent elsewhere(two.path());
+    EXPECT_NE(first.ChannelPath(), elsewhere.ChannelPath());
+
+    ASSERT_TRUE(first.Create());
+    EXPECT_FALSE(second.Create());
+    EXPECT_TRUE(second.IsInstanceRunning());
+    EXPECT_TRUE(elsewhere.Create());
+
+    EXPECT_FALSE(second.WaitUntilNoInstance(100));
+    first.Close();
+    EXPECT_TRUE(second.WaitUntilNoInstance(2000));
+    EXPECT_TRUE(second.Create());
+}
+
+TEST(SingleInstance, SignalReachesTheWatcherQueuedToThisThread)
+{
+    QTemporaryDir folder;
+    CSingleInstanceEvent event(folder.path());
+    ASSERT_TRUE(event.Create());
+    CActivationWatcher watcher(event);
+    int count = 0;
+    bool onThisThread = true;
+    QObject receiver;
+    QObject::connect(&watcher, &CActivationWatcher::activationRequested, &receiver, [&] {
+        ++count;
+        onThisThread = onThisThread && QThread::currentThread() == receiver.thread();
+    });
+    watcher.start();
+
+    CSingleInstanceEvent second(folder.path());
+    EXPECT_FALSE(second.Create());
+    // Sent before the watcher may be listening: the sender keeps trying while it starts.
+    EXPECT_TRUE(second.Set(5000));
+    ASSERT_TRUE(WaitUntil([&] { return count == 1; }, 5000));
+    EXPECT_TRUE(second.Set(5000));
+    ASSERT_TRUE(WaitUntil([&] { return count == 2; }, 5000));
+    EXPECT_TRUE(onThisThread);
+
+    watcher.Stop();
+    EXPECT_FALSE(watcher.isRunning());
+}
+
+TEST(SingleInstance, NoInstanceToSignal)
+{
+    QTemporaryDir folder;
+    CSingleInstanceEvent event(folder.path());
+    EXPECT_FALSE(event.IsInstanceRunning());
+    EXPECT_FALSE(event.Set(2000));
+    EXPECT_TRUE(event.WaitUntilNoInstance(0));
+}
+
+TEST(SingleInstance, SecondProcessSignalsTheFirstAndEnds)
+{
+    QTemporaryDir folder;
+    QProcess first;
+    first.start(kHelper, {QStringLiteral("instance"), folder.path()});
+    ASSERT_TRUE(first.waitForReadyRead(30000));
+    ASSERT_EQ(first.readLine().trimmed(), "ready");
+
+    CSingleInstanceEvent probe(folder.path());
+    EXPECT_TRUE(probe.IsInstanceRunning());
+
+    QProcess second;
+    second.start(kHelper, {QStringLiteral("instance"), folder.path()});
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 3) << "the second start must signal and end";
+    EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
+
+    ASSERT_TRUE(first.waitForFinished(30000));
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_EQ(first.readAllStandardOutput().trimmed(), "activated");
+
+    // The instance has ended: nothing runs, and the next start is the instance again.
+    EXPECT_TRUE(probe.WaitUntilNoInstance(5000));
+    EXPECT_TRUE(probe.Create());
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+#include "platform/instancechannel.h"
+#include "platform/namedlock.h"
+
+#include "helpers/helpercopy.h"
+#include "helpers/testwait.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class InstanceChannelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        path = QDir(dir.path()).filePath(QStringLiteral("channel"));
+        server = std::make_unique<platform::CInstanceServer>(path);
+        QObject::connect(server.get(), &platform::CInstanceServer::activationRequested, [this] { ++count; });
+        ASSERT_TRUE(server->Listen());
+    }
+    // Sends raw bytes without blocking this thread, where the server runs; true once the
+    // server has hung up.
+    bool SendRaw(const QByteArray& data)
+    {
+        QLocalSocket socket;
+        socket.connectToServer(path);
+        if (!WaitUntil([&] { return socket.state() == QLocalSocket::ConnectedState; }, 3000))
+            return false;
+        socket.write(data);
+        return WaitUntil([&] { return socket.state() == QLocalSocket::UnconnectedState; }, 5000);
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    std::unique_ptr<platform::CInstanceServer> server;
+    int count = 0;
+};
+
+TEST_F(InstanceChannelTest, OnlyTheKnownRequestActivates)
+{
+    EXPECT_TRUE(SendRaw("hello\n"));
+    EXPECT_TRUE(SendRaw("activate now\n"));
+    EXPECT_TRUE(SendRaw("ACTIVATE\n"));
+    EXPECT_TRUE(SendRaw(QByteArray(200, 'a'))); // no line end: dropped when too long
+    EXPECT_EQ(count, 0);
+
+    EXPECT_TRUE(SendRaw("activate\n"));
+    ASSERT_TRUE(WaitUntil([&] { return count == 1; }, 3000));
+}
+
+TEST_F(InstanceChannelTest, RequestFromAnotherThreadAndAfterTheSenderLeft)
+{
+    // The sender writes and hangs up before the server has looked at the connection.
+    bool sent = false;
+    std::thread sender([&] { sent = platform::SendActivation(path, 3000); });
+    sender.join();
+    EXPECT_TRUE(sent);
+    ASSERT_TRUE(WaitUntil([&] { return count == 1; }, 3000));
+}
+
+TEST_F(InstanceChannelTest, SocketIsClosedToOtherUsers)
+{
+    struct stat st{};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u);
+}
+
+TEST_F(InstanceChannelTest, RequestOfAnotherUserIsIgnored)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    // Open the socket to everyone, as a careless setup might: the peer check must still hold.
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    ::chmod(QFile::encodeName(path).constData(), 0777);
+
+    QProcess nobody;
+    nobody.start(CopyHelperInto(dir.path()), {QStringLiteral("send"), path, QStringLiteral("--as-nobody")});
+    ASSERT_TRUE(WaitUntil([&] { return nobody.state() == QProcess::NotRunning; }, 30000));
+    ASSERT_EQ(nobody.exitCode(), 0);
+    // It reached the socket, so only the peer check can have refused it.
+    EXPECT_EQ(nobody.readAllStandardOutput().trimmed(), "connected");
+
+    // A request of this user, queued behind it, is handled; the other user's was not.
+    EXPECT_TRUE(SendRaw("activate\n"));
+    ASSERT_TRUE(WaitUntil([&] { return count >= 1; }, 3000));
+    WaitUntil([] { return false; }, 200);
+    EXPECT_EQ(count, 1);
+}
+
+TEST(NamedObjectPath, DiffersByInstallationOnly)
+{
+    QTemporaryDir one;
+    QTemporaryDir two;
+    const QString a = platform::NamedObjectPath(QStringLiteral("QuorraSynchObj"), one.path());
+    EXPECT_EQ(a, platform::NamedObjectPath(QStringLiteral("QuorraSynchObj"), one.path() + QStringLiteral("/")));
+    EXPECT_NE(a, platform::NamedObjectPath(QStringLiteral("QuorraSynchObj"), two.path()));
+    EXPECT_NE(a, platform::NamedObjectPath(QStringLiteral("Other"), one.path()));
+    EXPECT_TRUE(QFileInfo(a).fileName().contains(QStringLiteral("-%1-").arg(::geteuid())));
+}
+
+TEST(NamedLock, HeldOnlyWhileALiveHolderHasIt)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("x.lock"));
+    EXPECT_FALSE(platform::IsLockHeld(path));
+    platform::CNamedLock holder(path);
+    ASSERT_TRUE(holder.TryLock());
+    EXPECT_TRUE(platform::IsLockHeld(path));
+    platform::CNamedLock other(path);
+    EXPECT_FALSE(other.TryLock());
+    EXPECT_TRUE(other.WasHeldByOther());
+    EXPECT_FALSE(other.Lock(100));
+    holder.Unlock();
+    EXPECT_FALSE(platform::IsLockHeld(path));
+    EXPECT_TRUE(other.Lock(1000));
+
+    platform::CNamedLock nowhere(QDir(dir.path()).filePath(QStringLiteral("no/such/x.lock")));
+    EXPECT_FALSE(nowhere.Lock(-1)); // gives up at once instead of waiting forever
+    EXPECT_FALSE(nowhere.WasHeldByOther());
+}
+
+} // namespace
