@@ -13,4 +13,7 @@ void RegisterCatalogueClasses()
     RegisterCharacteristicClasses();
     RegisterMiscClasses();
     RegisterProductClasses();
+    RegisterActuatorClasses();
+    RegisterValveClasses();
+    RegisterVesselClasses();
 }

@@ -8,3 +8,6 @@ void RegisterCharacteristicClasses();
 // Currency, price list and text maps, page setup, circuit schemes and their small tables.
 void RegisterMiscClasses();
 void RegisterProductClasses();
+void RegisterActuatorClasses();
+void RegisterValveClasses();
+void RegisterVesselClasses();

@@ -1,0 +1,3 @@
+#include "catalogue/registercatalogue.h"
+
+void RegisterVesselClasses() {}
