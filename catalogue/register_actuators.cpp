@@ -1,3 +1,10 @@
+#include "catalogue/actuator.h"
 #include "catalogue/registercatalogue.h"
+#include "core/classfactory.h"
 
-void RegisterActuatorClasses() {}
+void RegisterActuatorClasses()
+{
+    CClassFactory& f = CClassFactory::Instance();
+    f.Register(QStringLiteral("CDB_Actuator"), &CDB_Actuator::NewObject);
+    f.Register(QStringLiteral("CDB_ThermostaticActuator"), &CDB_ThermostaticActuator::NewObject);
+}
