@@ -1,4 +1,5 @@
 #include "catalogue/actuator.h"
+#include "catalogue/electroactuator.h"
 #include "catalogue/registercatalogue.h"
 #include "core/classfactory.h"
 
@@ -7,4 +8,5 @@ void RegisterActuatorClasses()
     CClassFactory& f = CClassFactory::Instance();
     f.Register(QStringLiteral("CDB_Actuator"), &CDB_Actuator::NewObject);
     f.Register(QStringLiteral("CDB_ThermostaticActuator"), &CDB_ThermostaticActuator::NewObject);
+    f.Register(QStringLiteral("CDB_ElectroActuator"), &CDB_ElectroActuator::NewObject);
 }
