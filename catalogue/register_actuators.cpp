@@ -1,5 +1,6 @@
 #include "catalogue/actuator.h"
 #include "catalogue/electroactuator.h"
+#include "catalogue/productset.h"
 #include "catalogue/registercatalogue.h"
 #include "core/classfactory.h"
 
@@ -9,4 +10,6 @@ void RegisterActuatorClasses()
     f.Register(QStringLiteral("CDB_Actuator"), &CDB_Actuator::NewObject);
     f.Register(QStringLiteral("CDB_ThermostaticActuator"), &CDB_ThermostaticActuator::NewObject);
     f.Register(QStringLiteral("CDB_ElectroActuator"), &CDB_ElectroActuator::NewObject);
+    f.Register(QStringLiteral("CDB_Set"), &CDB_Set::NewObject);
+    f.Register(QStringLiteral("CTableSet"), &CTableSet::NewObject);
 }
