@@ -34,11 +34,12 @@ bool RefIsOfClass(const CData* pOwner, const QString& id, const char* className)
     return p && p->IsClass(QLatin1String(className));
 }
 
-// The own lines of a positional body, one ID per line; then the closing line.
+// The own lines of a positional body, one ID per line; then the closing line. The writer quotes
+// most IDs, so surrounding quotes are dropped for the ID to read back as written.
 void ReadOwnLines(CBinIStream& in, int& lineCounter, std::initializer_list<QString*> ids)
 {
     for (QString* id : ids)
-        *id = CutID(ReadDbTextLine(in, lineCounter, true));
+        *id = CutID(Unquote(ReadDbTextLine(in, lineCounter, true)));
     ReadDbTextLine(in, lineCounter, true);
 }
 

@@ -92,3 +92,22 @@ TEST(Valves, CopyOnlyOntoSameClassAndRecordsRoundTrip)
         EXPECT_FALSE(ReadBack(target, p->GetClassName(), bad, QStringLiteral("BAD")));
     }
 }
+
+TEST(Valves, TextBodiesReadBack)
+{
+    CharDb db;
+    auto* rv = dynamic_cast<CDB_RegulatingValve*>(db.Create(QStringLiteral("CDB_RegulatingValve"), QStringLiteral("RV")));
+    auto* cs = dynamic_cast<CDB_CommissioningSet*>(db.Create(QStringLiteral("CDB_CommissioningSet"), QStringLiteral("CS")));
+    ASSERT_TRUE(rv && cs);
+    rv->SetCharactID(QStringLiteral("VC"));
+    cs->SetFixOCharID(QStringLiteral("FO"));
+    cs->SetDrvCurveID(QStringLiteral("DRV"));
+    for (const CData* p : {static_cast<const CData*>(rv), static_cast<const CData*>(cs)}) {
+        CharDb target;
+        target.Read(TextOf(*p) + QStringLiteral("\r\n"));
+        const CData* back = target.Get<CData>(p->GetID());
+        ASSERT_TRUE(back) << p->GetClassName().toStdString();
+        EXPECT_EQ(TextOf(*back), TextOf(*p));
+    }
+    EXPECT_TRUE(TextOf(*cs).contains(QStringLiteral("\"DRV\"")));
+}
