@@ -1,3 +1,4 @@
+#include "catalogue/alien.h"
 #include "catalogue/registercatalogue.h"
 #include "catalogue/separator.h"
 #include "core/classfactory.h"
@@ -8,4 +9,9 @@ void RegisterVesselClasses()
     f.Register(QStringLiteral("CDB_AirVent"), &CDB_AirVent::NewObject);
     f.Register(QStringLiteral("CDB_Separator"), &CDB_Separator::NewObject);
     f.Register(QStringLiteral("CDB_Component"), &CDB_Component::NewObject);
+    f.Register(QStringLiteral("CDB_AlienProduct"), &CDB_AlienProduct::NewObject);
+    f.Register(QStringLiteral("CDB_AlienRegValve"), &CDB_AlienRegValve::NewObject);
+    f.Register(QStringLiteral("CRegValvAlienTab"), &CRegValvAlienTab::NewObject);
+    f.Register(QStringLiteral("CFamAlienTab"), &CFamAlienTab::NewObject);
+    f.Register(QStringLiteral("CCharAlienTab"), &CCharAlienTab::NewObject);
 }
