@@ -1,4 +1,5 @@
 #include "catalogue/alien.h"
+#include "catalogue/refill.h"
 #include "catalogue/registercatalogue.h"
 #include "catalogue/separator.h"
 #include "core/classfactory.h"
@@ -14,4 +15,5 @@ void RegisterVesselClasses()
     f.Register(QStringLiteral("CRegValvAlienTab"), &CRegValvAlienTab::NewObject);
     f.Register(QStringLiteral("CFamAlienTab"), &CFamAlienTab::NewObject);
     f.Register(QStringLiteral("CCharAlienTab"), &CCharAlienTab::NewObject);
+    f.Register(QStringLiteral("CDB_TotalHardnessCharacteristic"), &CDB_TotalHardnessCharacteristic::NewObject);
 }

@@ -1,0 +1,149 @@
+#include "catalogue/refill.h"
+
+#include "catalogue/keyline.h"
+#include "core/binstream.h"
+#include "core/textdb.h"
+
+TV_IMPLEMENT_CLASS(CDB_TotalHardnessCharacteristic)
+
+namespace {
+constexpr quint8 kHardnessVersion = 1;
+// A table bigger than this is a damaged source, not a hardness table.
+constexpr int kMaxBands = 10000;
+
+int BandIndex(const QVector<double>& bands, int count, double v)
+{
+    for (int i = 0; i < count; ++i)
+        if (bands[2 * i] <= v && v < bands[2 * i + 1])
+            return i;
+    return -1;
+}
+} // namespace
+
+bool CDB_TotalHardnessCharacteristic::IsFilled() const
+{
+    return m_iRows > 0 && m_iCols > 0 && m_RowBands.size() == 2 * m_iRows && m_ColBands.size() == 2 * m_iCols &&
+           m_Values.size() == qsizetype(m_iRows) * m_iCols;
+}
+
+void CDB_TotalHardnessCharacteristic::Clear()
+{
+    m_iRows = m_iCols = 0;
+    m_RowBands.clear();
+    m_ColBands.clear();
+    m_Values.clear();
+}
+
+void CDB_TotalHardnessCharacteristic::SetTable(int rows, int cols, const QVector<double>& rowBands,
+                                               const QVector<double>& colBands, const QVector<double>& values)
+{
+    Clear();
+    if (rows < 1 || cols < 1 || rowBands.size() != 2 * rows || colBands.size() != 2 * cols ||
+        values.size() != qsizetype(rows) * cols)
+        return;
+    m_iRows = rows;
+    m_iCols = cols;
+    m_RowBands = rowBands;
+    m_ColBands = colBands;
+    m_Values = values;
+}
+
+double CDB_TotalHardnessCharacteristic::GetValue(double x, double y) const
+{
+    if (!IsFilled())
+        return -1;
+    const int i = BandIndex(m_RowBands, m_iRows, x);
+    if (i < 0)
+        return -1;
+    const int j = BandIndex(m_ColBands, m_iCols, y);
+    if (j < 0)
+        return -1;
+    return m_Values[qsizetype(i) * m_iCols + j];
+}
+
+void CDB_TotalHardnessCharacteristic::CopyFrom(const CDB_TotalHardnessCharacteristic& other)
+{
+    Clear();
+    if (other.IsFilled())
+        SetTable(other.m_iRows, other.m_iCols, other.m_RowBands, other.m_ColBands, other.m_Values);
+}
+
+void CDB_TotalHardnessCharacteristic::Copy(CData* pTarget) const
+{
+    auto* t = dynamic_cast<CDB_TotalHardnessCharacteristic*>(pTarget);
+    if (!t)
+        return;
+    CData::Copy(pTarget);
+    t->CopyFrom(*this);
+}
+
+void CDB_TotalHardnessCharacteristic::ReadText(CBinIStream& in, int& lineCounter)
+{
+    Clear();
+    const QString first = ReadDbTextLine(in, lineCounter, true);
+    if (first.startsWith(QLatin1String("Inherited"))) {
+        while (!in.AtEnd() && !ReadDbTextLine(in, lineCounter, true).startsWith(u'}')) {
+        }
+        return;
+    }
+    const int rows = keyline::LeadingInt(ReadDbTextLine(in, lineCounter, true));
+    const int cols = keyline::LeadingInt(ReadDbTextLine(in, lineCounter, true));
+    if (rows < 1 || cols < 1 || rows > kMaxBands || cols > kMaxBands) {
+        ReadDbTextLine(in, lineCounter, true); // the closing line
+        return;
+    }
+    // Missing parts read as 0, as the number readers do with an empty text.
+    auto part = [](const QStringList& parts, qsizetype k) {
+        return k < parts.size() ? keyline::LeadingDouble(parts[k]) : 0.0;
+    };
+    QVector<double> colBands(2 * cols), rowBands(2 * rows), values(qsizetype(rows) * cols);
+    const QStringList head = ReadDbTextLine(in, lineCounter, true).split(u'\\');
+    for (int j = 0; j < 2 * cols; ++j)
+        colBands[j] = part(head, 2 + j);
+    for (int i = 0; i < rows; ++i) {
+        const QStringList row = ReadDbTextLine(in, lineCounter, true).split(u'\\');
+        rowBands[2 * i] = part(row, 0);
+        rowBands[2 * i + 1] = part(row, 1);
+        for (int j = 0; j < cols; ++j)
+            values[qsizetype(i) * cols + j] = part(row, 2 + j);
+    }
+    ReadDbTextLine(in, lineCounter, true); // the closing line
+    SetTable(rows, cols, rowBands, colBands, values);
+}
+
+void CDB_TotalHardnessCharacteristic::Write(CBinOStream& out) const
+{
+    out.WriteU8(kHardnessVersion);
+    CData::Write(out);
+    const bool filled = IsFilled();
+    out.WriteI32(filled ? m_iRows : 0);
+    out.WriteI32(filled ? m_iCols : 0);
+    if (!filled)
+        return;
+    for (double v : m_RowBands)
+        WriteBinDouble(out, v);
+    for (double v : m_ColBands)
+        WriteBinDouble(out, v);
+    for (double v : m_Values)
+        WriteBinDouble(out, v);
+}
+
+bool CDB_TotalHardnessCharacteristic::Read(CBinIStream& in)
+{
+    Clear();
+    quint8 version = 0;
+    qint32 rows = 0, cols = 0;
+    if (!in.ReadU8(version) || version != kHardnessVersion || !CData::Read(in) || !in.ReadI32(rows) ||
+        !in.ReadI32(cols) || rows < 1 || cols < 1 || rows > kMaxBands || cols > kMaxBands)
+        return false;
+    const qsizetype doubles = 2 * qsizetype(rows) + 2 * qsizetype(cols) + qsizetype(rows) * cols;
+    if (in.Remaining() < doubles * 8)
+        return false;
+    QVector<double> rowBands(2 * rows), colBands(2 * cols), values(qsizetype(rows) * cols);
+    for (QVector<double>* a : {&rowBands, &colBands, &values})
+        for (double& v : *a)
+            if (!ReadBinDouble(in, v))
+                return false;
+    SetTable(rows, cols, rowBands, colBands, values);
+    return true;
+}
