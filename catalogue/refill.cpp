@@ -1,10 +1,13 @@
 #include "catalogue/refill.h"
 
+#include "catalogue/chartext.h"
 #include "catalogue/keyline.h"
+#include "core/database.h"
 #include "core/binstream.h"
 #include "core/textdb.h"
 
 TV_IMPLEMENT_CLASS(CDB_TotalHardnessCharacteristic)
+TV_IMPLEMENT_CLASS(CDB_BrumoRefill)
 
 namespace {
 constexpr quint8 kHardnessVersion = 1;
@@ -146,4 +149,161 @@ bool CDB_TotalHardnessCharacteristic::Read(CBinIStream& in)
                 return false;
     SetTable(rows, cols, rowBands, colBands, values);
     return true;
+}
+
+// ---- CDB_BrumoRefill
+
+namespace {
+constexpr quint8 kRefillVersion = 1;
+const char* const kRefillKeys[] = {
+    "::Functions=", "::Capacity=",     "::MaxFlow=",   "::MaxSupplyWaterP=", "::MinSupplyWaterP=",
+    "::InConnectID=", "::InSizeID=",   "::OutConnectID=", "::OutSizeID=",    "::Height=",
+    "::WidthWoConnect=", "::WidthWConnect=", "::Weight=",
+};
+
+bool NamesClassIn(const CDataBase* pDB, const QString& ID, const char* name)
+{
+    if (keyline::IsNoID(ID))
+        return true;
+    const CData* p = pDB ? pDB->Get(ID).MP : nullptr;
+    return p && p->GetClassName() == QLatin1String(name);
+}
+} // namespace
+
+double CDB_BrumoRefill::GetTreatedVolume(double inletHardness, double outletHardness) const
+{
+    if (m_dCapacity <= 0 || inletHardness <= 0 || outletHardness <= 0 || inletHardness <= outletHardness)
+        return -1;
+    if (m_iFunctions & kSoftening)
+        return m_dCapacity / (inletHardness - outletHardness);
+    return m_dCapacity / inletHardness;
+}
+
+bool CDB_BrumoRefill::SetKeyValue(QString& line)
+{
+    if (!keyline::TakeLine(line, QStringLiteral("CDB_BrumoRefill"), true))
+        return CDB_Product::SetKeyValue(line);
+    const QString value = keyline::ValueOf(line);
+    auto has = [&line](const char* key) { return line.contains(QLatin1String(key)); };
+    auto number = [&value] { return keyline::LeadingDouble(value); };
+    if (has("::Functions="))
+        m_iFunctions = chartext::EvalConstExpr(this, value);
+    else if (has("::Capacity="))
+        m_dCapacity = number();
+    else if (has("::MaxFlow="))
+        m_dMaxFlow = number();
+    else if (has("::MaxSupplyWaterP="))
+        m_dMaxSupplyWaterP = number();
+    else if (has("::MinSupplyWaterP="))
+        m_dMinSupplyWaterP = number();
+    else if (has("::InConnectID="))
+        SetInConnectID(value);
+    else if (has("::InSizeID="))
+        SetInSizeID(value);
+    else if (has("::OutConnectID="))
+        SetOutConnectID(value);
+    else if (has("::OutSizeID="))
+        SetOutSizeID(value);
+    else if (has("::Height="))
+        m_dHeight = number();
+    else if (has("::WidthWoConnect="))
+        m_dWidthWoConnect = number();
+    else if (has("::WidthWConnect="))
+        m_dWidthWConnect = number();
+    else if (has("::Weight="))
+        m_dWeight = number();
+    else
+        return false;
+    return true;
+}
+
+void CDB_BrumoRefill::ReadText(CBinIStream& in, int& lineCounter)
+{
+    const QString first = ReadDbTextLine(in, lineCounter, true);
+    if (ReadInheritedForm(in, lineCounter, first))
+        return;
+    ReadProductBlock(in, lineCounter);
+    for (const char* key : kRefillKeys) {
+        QString line = QLatin1String(key) + ReadDbTextLine(in, lineCounter, true);
+        CDB_BrumoRefill::SetKeyValue(line);
+    }
+    ReadDbTextLine(in, lineCounter, true); // the closing line
+}
+
+void CDB_BrumoRefill::Write(CBinOStream& out) const
+{
+    out.WriteU8(kRefillVersion);
+    CDB_Product::Write(out);
+    out.WriteI32(m_iFunctions);
+    for (double v : {m_dCapacity, m_dMaxFlow, m_dMaxSupplyWaterP, m_dMinSupplyWaterP})
+        WriteBinDouble(out, v);
+    for (const IDPTR* r : {&GetInConnectIDPtr(), &GetInSizeIDPtr(), &GetOutConnectIDPtr(), &GetOutSizeIDPtr()})
+        WriteBinString(out, r->ID);
+    for (double v : {m_dHeight, m_dWidthWConnect, m_dWidthWoConnect, m_dWeight})
+        WriteBinDouble(out, v);
+}
+
+bool CDB_BrumoRefill::Read(CBinIStream& in)
+{
+    quint8 version = 0;
+    if (!in.ReadU8(version) || version != kRefillVersion || !CDB_Product::Read(in))
+        return false;
+    qint32 functions = 0;
+    double d[8] = {};
+    QString ids[4];
+    if (!in.ReadI32(functions))
+        return false;
+    for (int k = 0; k < 4; ++k)
+        if (!ReadBinDouble(in, d[k]))
+            return false;
+    for (QString& id : ids)
+        if (!ReadBinString(in, id, kBinIDCapacity))
+            return false;
+    for (int k = 4; k < 8; ++k)
+        if (!ReadBinDouble(in, d[k]))
+            return false;
+    m_iFunctions = functions;
+    m_dCapacity = d[0];
+    m_dMaxFlow = d[1];
+    m_dMaxSupplyWaterP = d[2];
+    m_dMinSupplyWaterP = d[3];
+    SetInConnectID(ids[0]);
+    SetInSizeID(ids[1]);
+    SetOutConnectID(ids[2]);
+    SetOutSizeID(ids[3]);
+    m_dHeight = d[4];
+    m_dWidthWConnect = d[5];
+    m_dWidthWoConnect = d[6];
+    m_dWeight = d[7];
+    return true;
+}
+
+void CDB_BrumoRefill::Copy(CData* pTarget) const
+{
+    auto* t = dynamic_cast<CDB_BrumoRefill*>(pTarget);
+    if (!t || t->GetClassName() != GetClassName())
+        return;
+    CDB_Product::Copy(pTarget);
+    t->m_iFunctions = m_iFunctions;
+    t->m_dCapacity = m_dCapacity;
+    t->m_dMaxFlow = m_dMaxFlow;
+    t->m_dMaxSupplyWaterP = m_dMaxSupplyWaterP;
+    t->m_dMinSupplyWaterP = m_dMinSupplyWaterP;
+    t->SetInConnectID(GetInConnectIDPtr().ID);
+    t->SetInSizeID(GetInSizeIDPtr().ID);
+    t->SetOutConnectID(GetOutConnectIDPtr().ID);
+    t->SetOutSizeID(GetOutSizeIDPtr().ID);
+    t->m_dHeight = m_dHeight;
+    t->m_dWidthWoConnect = m_dWidthWoConnect;
+    t->m_dWidthWConnect = m_dWidthWConnect;
+    t->m_dWeight = m_dWeight;
+}
+
+bool CDB_BrumoRefill::CrossCheck()
+{
+    if (!CDB_Product::CrossCheck())
+        return false;
+    const CDataBase* pDB = GetDB();
+    return NamesClassIn(pDB, m_InConnectID.ID, "CDB_Connect") && NamesClassIn(pDB, m_OutConnectID.ID, "CDB_Connect") &&
+           NamesClassIn(pDB, m_InSizeID.ID, "CDB_StringID") && NamesClassIn(pDB, m_OutSizeID.ID, "CDB_StringID");
 }

@@ -15,5 +15,6 @@ void RegisterVesselClasses()
     f.Register(QStringLiteral("CRegValvAlienTab"), &CRegValvAlienTab::NewObject);
     f.Register(QStringLiteral("CFamAlienTab"), &CFamAlienTab::NewObject);
     f.Register(QStringLiteral("CCharAlienTab"), &CCharAlienTab::NewObject);
+    f.Register(QStringLiteral("CDB_BrumoRefill"), &CDB_BrumoRefill::NewObject);
     f.Register(QStringLiteral("CDB_TotalHardnessCharacteristic"), &CDB_TotalHardnessCharacteristic::NewObject);
 }

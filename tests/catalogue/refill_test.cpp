@@ -111,3 +111,48 @@ TEST_F(Hardness, BinaryRecords)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Hardness, CartridgeTreatedVolume)
+{
+    IDPTR ref;
+    ASSERT_TRUE(db.CreateObject(ref, QStringLiteral("CDB_BrumoRefill"), QStringLiteral("CART")));
+    auto* c = dynamic_cast<CDB_BrumoRefill*>(ref.MP);
+    ASSERT_TRUE(c);
+    struct Case {
+        int functions;
+        double capacity, in, out, volume;
+    };
+    const Case cases[] = {
+        {1, 300, 20, 5, 20}, {3, 300, 20, 5, 20}, {2, 300, 20, 5, 15}, {0, 300, 20, 5, 15},
+        {1, 300, 5, 5, -1},  {2, 300, 5, 5, -1},  {2, 300, 4, 5, -1},  {1, 0, 20, 5, -1},
+        {1, 300, 20, 0, -1}, {1, 300, -20, 5, -1},
+    };
+    for (const Case& k : cases) {
+        c->m_iFunctions = k.functions;
+        c->m_dCapacity = k.capacity;
+        EXPECT_DOUBLE_EQ(c->GetTreatedVolume(k.in, k.out), k.volume) << k.functions << " " << k.in << " " << k.out;
+    }
+
+    QString line = QStringLiteral("CDB_BrumoRefill::Weight=12.5");
+    EXPECT_TRUE(c->SetKeyValue(line));
+    EXPECT_DOUBLE_EQ(c->m_dWeight, 12.5);
+    QString width = QStringLiteral("::WidthWConnect=0.4");
+    EXPECT_TRUE(c->SetKeyValue(width));
+    EXPECT_DOUBLE_EQ(c->GetWidth(true), 0.4);
+    EXPECT_DOUBLE_EQ(c->GetWidth(false), 0.0);
+    c->SetInSizeID(QStringLiteral("MISSING"));
+    EXPECT_FALSE(c->CrossCheck());
+
+    // The record keeps the widths in its own order.
+    c->SetInSizeID(QString());
+    c->SetWidth(0.3, false);
+    auto* back = dynamic_cast<CDB_BrumoRefill*>(BinaryRoundTrip(c, copies));
+    ASSERT_TRUE(back);
+    EXPECT_DOUBLE_EQ(back->GetWidth(true), 0.4);
+    EXPECT_DOUBLE_EQ(back->GetWidth(false), 0.3);
+    EXPECT_DOUBLE_EQ(back->m_dWeight, 12.5);
+}
+
+} // namespace
