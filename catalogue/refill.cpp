@@ -2,6 +2,7 @@
 
 #include "catalogue/chartext.h"
 #include "catalogue/keyline.h"
+#include "core/appservices.h"
 #include "core/database.h"
 #include "core/binstream.h"
 #include "core/textdb.h"
@@ -177,6 +178,13 @@ double CDB_BrumoRefill::GetTreatedVolume(double inletHardness, double outletHard
     if (m_iFunctions & kSoftening)
         return m_dCapacity / (inletHardness - outletHardness);
     return m_dCapacity / inletHardness;
+}
+
+QString CDB_BrumoRefill::GetFunctionsStr() const
+{
+    constexpr int kNoneText = 24577; // then softening, desalination, both
+    const int id = (m_iFunctions >= 0 && m_iFunctions <= 3) ? kNoneText + m_iFunctions : kNoneText;
+    return AppServices().LoadLocalizedString(id);
 }
 
 bool CDB_BrumoRefill::SetKeyValue(QString& line)

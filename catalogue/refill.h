@@ -60,6 +60,8 @@ public:
 
     // The water one cartridge treats between the two hardnesses; -1 when it cannot be told.
     double GetTreatedVolume(double inletHardness, double outletHardness) const;
+    // The treatment's text; an unknown value reads as "none".
+    QString GetFunctionsStr() const;
     double GetWidth(bool withConnections) const { return withConnections ? m_dWidthWConnect : m_dWidthWoConnect; }
     void SetWidth(double v, bool withConnections) { (withConnections ? m_dWidthWConnect : m_dWidthWoConnect) = v; }
 

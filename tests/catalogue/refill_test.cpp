@@ -1,4 +1,5 @@
 #include "catalogue/refill.h"
+#include "core/appservices.h"
 #include "core/binstream.h"
 #include "product_fixture.h"
 
@@ -134,6 +135,13 @@ TEST_F(Hardness, CartridgeTreatedVolume)
         c->m_dCapacity = k.capacity;
         EXPECT_DOUBLE_EQ(c->GetTreatedVolume(k.in, k.out), k.volume) << k.functions << " " << k.in << " " << k.out;
     }
+
+    AppServices().SetLocalizedString(24577, QStringLiteral("None"));
+    AppServices().SetLocalizedString(24580, QStringLiteral("Soft. & Desal."));
+    c->m_iFunctions = 7;
+    EXPECT_EQ(c->GetFunctionsStr(), QStringLiteral("None"));
+    c->m_iFunctions = 3;
+    EXPECT_EQ(c->GetFunctionsStr(), QStringLiteral("Soft. & Desal."));
 
     QString line = QStringLiteral("CDB_BrumoRefill::Weight=12.5");
     EXPECT_TRUE(c->SetKeyValue(line));
