@@ -1,0 +1,147 @@
+#include "catalogue/alien.h"
+
+#include "catalogue/characteristic.h"
+#include "catalogue/keyline.h"
+#include "core/binstream.h"
+#include "core/database.h"
+#include "core/textdb.h"
+
+TV_IMPLEMENT_CLASS(CDB_AlienProduct)
+TV_IMPLEMENT_CLASS(CDB_AlienRegValve)
+TV_IMPLEMENT_CLASS(CRegValvAlienTab)
+TV_IMPLEMENT_CLASS(CFamAlienTab)
+TV_IMPLEMENT_CLASS(CCharAlienTab)
+
+namespace {
+constexpr quint8 kRecordVersion = 1;
+constexpr int kNameCapacity = 10000;
+constexpr int kLongIDCapacity = 1023;
+
+// The references of alien products point into the product database.
+CDataBase* ProductDB(CDataBase* own)
+{
+    CDataBase* p = GetCatalogueDatabase();
+    return p ? p : own;
+}
+
+IDPTR ResolvedCopy(IDPTR& ref, CDataBase* pDB)
+{
+    if (!ref.MP && !keyline::IsNoID(ref.ID)) {
+        ref.DB = pDB;
+        ref.Resolve();
+    }
+    return ref;
+}
+} // namespace
+
+IDPTR CDB_AlienProduct::GetFamilyIDPtr() const { return ResolvedCopy(m_FamilyID, GetDB()); }
+IDPTR CDB_AlienProduct::GetSizeIDPtr() const { return ResolvedCopy(m_SizeID, GetDB()); }
+
+void CDB_AlienProduct::ReadText(CBinIStream& in, int& lineCounter)
+{
+    ReadDbTextLine(in, lineCounter, true); // the opening line
+    CDB_Thing::ReadText(in, lineCounter);
+    m_Name = keyline::Strip(ReadDbTextLine(in, lineCounter, true));
+    CDataBase* pDB = ProductDB(GetDB());
+    // A reference that fails leaves the following lines to the next reader.
+    if (!m_FamilyID.ReadDbText(in, lineCounter, pDB))
+        return;
+    if (!m_SizeID.ReadDbText(in, lineCounter, pDB))
+        return;
+    ReadDbTextLine(in, lineCounter, true); // the closing line
+}
+
+void CDB_AlienProduct::ReadAlienBlock(CBinIStream& in, int& lineCounter) { CDB_AlienProduct::ReadText(in, lineCounter); }
+
+void CDB_AlienProduct::Write(CBinOStream& out) const
+{
+    out.WriteU8(kRecordVersion);
+    CDB_Thing::Write(out);
+    WriteBinString(out, m_Name);
+    WriteBinString(out, m_FamilyID.ID);
+    WriteBinString(out, m_SizeID.ID);
+}
+
+bool CDB_AlienProduct::Read(CBinIStream& in)
+{
+    quint8 version = 0;
+    if (!in.ReadU8(version) || version != kRecordVersion || !CDB_Thing::Read(in))
+        return false;
+    QString name, family, size;
+    if (!ReadBinString(in, name, kNameCapacity) || !ReadBinString(in, family, kBinIDCapacity) ||
+        !ReadBinString(in, size, kBinIDCapacity))
+        return false;
+    CDataBase* pDB = ProductDB(GetDB());
+    m_Name = name;
+    SetFamilyID(family);
+    m_FamilyID.DB = pDB;
+    SetSizeID(size);
+    m_SizeID.DB = pDB;
+    return true;
+}
+
+void CDB_AlienProduct::ApplyFilterFlags(CFieldTab*, const QString& line)
+{
+    if (line.isEmpty())
+        return;
+    const QStringList fields = line.split(u';');
+    if (fields.size() < 6 || fields[3].compare(QLatin1String("EDIT"), Qt::CaseInsensitive) != 0)
+        return;
+    // Alien products carry a family column between "EDIT" and the flags.
+    const QString& family = fields[4];
+    if (!family.isEmpty() && family != m_FamilyID.ID)
+        return;
+    const QString& flags = fields[5];
+    if (flags.size() > 0 && (flags[0] == u'0' || flags[0] == u'1'))
+        SetAvailable(flags[0] == u'1');
+    if (flags.size() > 2 && (flags[2] == u'0' || flags[2] == u'1'))
+        SetHidden(flags[2] == u'1');
+}
+
+IDPTR CDB_AlienRegValve::GetCharactIDPtr() const { return ResolvedCopy(m_CharactID, GetDB()); }
+
+CDB_ValveCharacteristic* CDB_AlienRegValve::GetValveCharacteristic() const
+{
+    return dynamic_cast<CDB_ValveCharacteristic*>(GetCharactIDPtr().MP);
+}
+
+void CDB_AlienRegValve::ReadText(CBinIStream& in, int& lineCounter)
+{
+    ReadDbTextLine(in, lineCounter, true); // the opening line
+    ReadAlienBlock(in, lineCounter);
+    SetCharactID(ReadDbTextLine(in, lineCounter, true).left(kBinIDCapacity));
+    m_dValue = keyline::LeadingDouble(ReadDbTextLine(in, lineCounter, true));
+    ReadDbTextLine(in, lineCounter, true); // the closing line
+}
+
+void CDB_AlienRegValve::Write(CBinOStream& out) const
+{
+    out.WriteU8(kRecordVersion);
+    CDB_AlienProduct::Write(out);
+    WriteBinString(out, m_CharactID.ID);
+    WriteBinDouble(out, m_dValue);
+}
+
+bool CDB_AlienRegValve::Read(CBinIStream& in)
+{
+    quint8 version = 0;
+    if (!in.ReadU8(version) || version != kRecordVersion || !CDB_AlienProduct::Read(in))
+        return false;
+    QString id;
+    double v = 0;
+    if (!ReadBinString(in, id, kLongIDCapacity) || !ReadBinDouble(in, v))
+        return false;
+    SetCharactID(id.left(kBinIDCapacity));
+    m_dValue = v;
+    return true;
+}
+
+bool CDB_AlienRegValve::CrossCheck()
+{
+    if (!keyline::IsNoID(m_CharactID.ID)) {
+        const CData* p = GetDB() ? GetDB()->Get(m_CharactID.ID).MP : nullptr;
+        if (!p || p->GetClassName() != QLatin1String("CDB_ValveCharacteristic"))
+            return false;
+    }
+    return m_dValue >= -1 && m_dValue != 0;
+}

@@ -1,0 +1,263 @@
+#include "catalogue/separator.h"
+
+#include "catalogue/flowchar.h"
+#include "catalogue/keyline.h"
+#include "core/binstream.h"
+#include "core/database.h"
+#include "core/numformat.h"
+#include "core/textdb.h"
+#include "core/textwriter.h"
+
+TV_IMPLEMENT_CLASS(CDB_AirVent)
+TV_IMPLEMENT_CLASS(CDB_Separator)
+TV_IMPLEMENT_CLASS(CDB_Component)
+
+using namespace keyline;
+
+namespace {
+constexpr quint8 kRecordVersion = 1;
+constexpr int kMaxText = 23;
+
+void OpenBlock(CBinOStream& out, const QString& indent) { out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{'); }
+void CloseBlock(CBinOStream& out, const QString& indent) { out.WriteUtf16(QStringLiteral("\r\n") + indent + u'}'); }
+
+bool ReadVersion(CBinIStream& in)
+{
+    quint8 version = 0;
+    return in.ReadU8(version) && version == kRecordVersion;
+}
+
+// A stored text longer than the field is a damaged record, not something to cut.
+bool ReadShortText(CBinIStream& in, QString& text)
+{
+    QString raw;
+    if (!ReadBinString(in, raw, kBinIDCapacity) || raw.size() > kMaxText)
+        return false;
+    text = raw;
+    return true;
+}
+} // namespace
+
+// ---- CDB_AirVent
+
+void CDB_AirVent::ReadText(CBinIStream& in, int& lineCounter)
+{
+    const QString first = ReadDbTextLine(in, lineCounter, true);
+    if (ReadInheritedForm(in, lineCounter, first))
+        return;
+    ReadKelProductBlock(in, lineCounter);
+    ReadDoubleText(ReadDbTextLine(in, lineCounter, true), Dpp);
+    ReadDbTextLine(in, lineCounter, true); // the closing line
+}
+
+bool CDB_AirVent::SetKeyValue(QString& line)
+{
+    if (!line.contains(QLatin1String("CDB_AirVent")))
+        return CDB_KelProduct::SetKeyValue(line);
+    TakeLine(line, QStringLiteral("CDB_AirVent"), false);
+    if (!line.contains(QLatin1String("::Dpp=")))
+        return false;
+    double v = 0;
+    ReadDoubleText(ValueOf(line), v);
+    Dpp = v;
+    return true;
+}
+
+void CDB_AirVent::WriteText(CBinOStream& out, const QString& indent) const
+{
+    if (GetClassName() == QLatin1String("CDB_AirVent"))
+        CData::WriteText(out, indent);
+    OpenBlock(out, indent);
+    const QString inner = indent + u'\t';
+    CDB_KelProduct::WriteText(out, inner);
+    WriteTextValue(out, FormatTextDouble(Dpp, false), inner);
+    CloseBlock(out, indent);
+}
+
+void CDB_AirVent::Write(CBinOStream& out) const
+{
+    out.WriteU8(kRecordVersion);
+    CDB_KelProduct::Write(out);
+    WriteBinDouble(out, Dpp);
+}
+
+bool CDB_AirVent::Read(CBinIStream& in)
+{
+    double v = 0;
+    if (!ReadVersion(in) || !CDB_KelProduct::Read(in) || !ReadBinDouble(in, v))
+        return false;
+    Dpp = v;
+    return true;
+}
+
+void CDB_AirVent::Copy(CData* pTarget) const
+{
+    auto* t = dynamic_cast<CDB_AirVent*>(pTarget);
+    if (!t || t->GetClassName() != GetClassName())
+        return;
+    CDB_KelProduct::Copy(pTarget);
+    t->Dpp = Dpp;
+}
+
+// ---- CDB_Separator
+
+CDB_QDpCharacteristic* CDB_Separator::GetQDpCharacteristic()
+{
+    if (!m_pCharact && !IsNoID(m_CharactID) && GetDB()) {
+        auto* p = dynamic_cast<CDB_QDpCharacteristic*>(GetDB()->Get(m_CharactID).MP);
+        if (p) {
+            m_pCharact = p;
+            p->AddOwner(GetIDPtr());
+        }
+    }
+    return m_pCharact;
+}
+
+void CDB_Separator::SetCharactID(const QString& ID)
+{
+    m_CharactID = ID.left(kMaxText);
+    if (m_pCharact) {
+        m_pCharact->RemoveOwner(GetIDPtr());
+        m_pCharact = nullptr;
+    }
+    GetQDpCharacteristic();
+}
+
+void CDB_Separator::ReadText(CBinIStream& in, int& lineCounter)
+{
+    const QString first = ReadDbTextLine(in, lineCounter, true);
+    if (ReadInheritedForm(in, lineCounter, first))
+        return;
+    ReadKelProductBlock(in, lineCounter);
+    // Owner registration waits for the first use: the characteristic may come later in the file.
+    m_CharactID = ReadDbTextLine(in, lineCounter, true).left(kMaxText);
+    ReadDbTextLine(in, lineCounter, true); // the closing line
+}
+
+bool CDB_Separator::SetKeyValue(QString& line)
+{
+    if (!line.contains(QLatin1String("CDB_Separator")))
+        return CDB_KelProduct::SetKeyValue(line);
+    TakeLine(line, QStringLiteral("CDB_Separator"), false);
+    if (!line.contains(QLatin1String("::CharactID=")))
+        return false;
+    SetCharactID(ValueOf(line));
+    return true;
+}
+
+void CDB_Separator::WriteText(CBinOStream& out, const QString& indent) const
+{
+    if (GetClassName() == QLatin1String("CDB_Separator"))
+        CData::WriteText(out, indent);
+    OpenBlock(out, indent);
+    const QString inner = indent + u'\t';
+    CDB_KelProduct::WriteText(out, inner);
+    WriteTextValue(out, IDLine(m_CharactID), inner);
+    CloseBlock(out, indent);
+}
+
+void CDB_Separator::Write(CBinOStream& out) const
+{
+    out.WriteU8(kRecordVersion);
+    CDB_KelProduct::Write(out);
+    WriteBinString(out, m_CharactID);
+}
+
+bool CDB_Separator::Read(CBinIStream& in)
+{
+    QString id;
+    if (!ReadVersion(in) || !CDB_KelProduct::Read(in) || !ReadShortText(in, id))
+        return false;
+    if (m_pCharact) {
+        m_pCharact->RemoveOwner(GetIDPtr());
+        m_pCharact = nullptr;
+    }
+    m_CharactID = id;
+    return true;
+}
+
+void CDB_Separator::Copy(CData* pTarget) const
+{
+    auto* t = dynamic_cast<CDB_Separator*>(pTarget);
+    if (!t || t->GetClassName() != GetClassName())
+        return;
+    CDB_KelProduct::Copy(pTarget);
+    t->SetCharactID(m_CharactID);
+}
+
+bool CDB_Separator::CrossCheck()
+{
+    if (!CDB_KelProduct::CrossCheck())
+        return false;
+    if (IsNoID(m_CharactID))
+        return true;
+    const CData* p = GetDB() ? GetDB()->Get(m_CharactID).MP : nullptr;
+    return p && p->GetClassName() == QLatin1String("CDB_QDpCharacteristic");
+}
+
+void CDB_Separator::DropReferences()
+{
+    CData::DropReferences();
+    if (CDB_QDpCharacteristic* p = GetQDpCharacteristic())
+        p->RemoveOwner(GetIDPtr());
+    m_pCharact = nullptr;
+}
+
+// ---- CDB_Component
+
+void CDB_Component::ReadText(CBinIStream& in, int& lineCounter)
+{
+    const QString first = ReadDbTextLine(in, lineCounter, true);
+    if (ReadInheritedForm(in, lineCounter, first))
+        return;
+    ReadKelProductBlock(in, lineCounter);
+    SetIDext(Strip(ReadDbTextLine(in, lineCounter, true)));
+    ReadDbTextLine(in, lineCounter, true); // the closing line
+}
+
+bool CDB_Component::SetKeyValue(QString& line)
+{
+    if (!line.contains(QLatin1String("CDB_Component")))
+        return CDB_KelProduct::SetKeyValue(line);
+    TakeLine(line, QStringLiteral("CDB_Component"), false);
+    if (!line.contains(QLatin1String("::IDext=")))
+        return false;
+    SetIDext(ValueOf(line));
+    return true;
+}
+
+void CDB_Component::WriteText(CBinOStream& out, const QString& indent) const
+{
+    if (GetClassName() == QLatin1String("CDB_Component"))
+        CData::WriteText(out, indent);
+    OpenBlock(out, indent);
+    const QString inner = indent + u'\t';
+    CDB_KelProduct::WriteText(out, inner);
+    WriteTextValue(out, IDext, inner, true);
+    CloseBlock(out, indent);
+}
+
+void CDB_Component::Write(CBinOStream& out) const
+{
+    out.WriteU8(kRecordVersion);
+    CDB_KelProduct::Write(out);
+    WriteBinString(out, IDext);
+}
+
+bool CDB_Component::Read(CBinIStream& in)
+{
+    QString text;
+    if (!ReadVersion(in) || !CDB_KelProduct::Read(in) || !ReadShortText(in, text))
+        return false;
+    IDext = text;
+    return true;
+}
+
+void CDB_Component::Copy(CData* pTarget) const
+{
+    auto* t = dynamic_cast<CDB_Component*>(pTarget);
+    if (!t || t->GetClassName() != GetClassName())
+        return;
+    CDB_KelProduct::Copy(pTarget);
+    t->IDext = IDext;
+}

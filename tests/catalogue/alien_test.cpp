@@ -1,0 +1,175 @@
+#include "catalogue/alien.h"
+#include "catalogue/characteristic.h"
+#include "core/binstream.h"
+#include "product_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Aliens : public ProductCatalogue {
+protected:
+    template <typename T>
+    T* Make(const char* className, const char* ID, CDataBase& in)
+    {
+        IDPTR ref;
+        if (!in.CreateObject(ref, QString::fromLatin1(className), QString::fromLatin1(ID)))
+            return nullptr;
+        return dynamic_cast<T*>(ref.MP);
+    }
+    template <typename T>
+    T* Make(const char* className, const char* ID) { return Make<T>(className, ID, db); }
+};
+
+TEST_F(Aliens, FilterLinesCarryAFamilyColumn)
+{
+    struct Case {
+        const char* line;
+        bool available;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"a;b;c;EDIT;;0x1", false, true},
+        {"a;b;c;edit;FAM_A;0x1", false, true},
+        {"a;b;c;EDIT;FAM_B;0x1", true, false}, // another family: unchanged
+        {"a;b;c;EDIT;;x1x", true, false},      // neither flag character is a digit of its own
+        {"a;b;c;KEEP;;0x1", true, false},
+        {"", true, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QByteArray id = "ALIEN_F" + QByteArray::number(n++);
+        auto* p = Make<CDB_AlienProduct>("CDB_AlienProduct", id.constData());
+        ASSERT_TRUE(p);
+        p->SetFamilyID(QStringLiteral("FAM_A"));
+        p->SetAvailable(true);
+        p->SetHidden(false);
+        p->ApplyFilterFlags(nullptr, QString::fromLatin1(c.line));
+        EXPECT_EQ(p->IsAvailable(), c.available) << c.line;
+        EXPECT_EQ(p->IsHidden(), c.hidden) << c.line;
+    }
+}
+
+TEST_F(Aliens, ValveCrossCheck)
+{
+    auto* ch = Make<CDB_ValveCharacteristic>("CDB_ValveCharacteristic", "ALIEN_CH");
+    ASSERT_TRUE(ch);
+    auto* v = Make<CDB_AlienRegValve>("CDB_AlienRegValve", "ALIEN_V");
+    ASSERT_TRUE(v);
+    struct Case {
+        const char* charact;
+        double value;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"NO_ID", 0, false}, {"NO_ID", -1, true}, {"NO_ID", -1.5, false}, {"NO_ID", 3, true},
+        {"ALIEN_CH", 2, true}, {"MISSING", 2, false}, {"PN_10", 2, false},
+    };
+    for (const Case& c : cases) {
+        v->SetCharactID(QString::fromLatin1(c.charact));
+        v->m_dValue = c.value;
+        EXPECT_EQ(v->CrossCheck(), c.ok) << c.charact << " " << c.value;
+    }
+    v->SetCharactID(QStringLiteral("NO_ID"));
+    EXPECT_EQ(v->GetValveCharacteristic(), nullptr);
+    v->SetCharactID(QStringLiteral("ALIEN_CH"));
+    EXPECT_EQ(v->GetValveCharacteristic(), ch);
+    v->SetCharactID(QStringLiteral("PN_10"));
+    EXPECT_EQ(v->GetValveCharacteristic(), nullptr);
+}
+
+TEST_F(Aliens, TextBodies)
+{
+    const QString text = QStringLiteral(R"(new:CDB_AlienRegValve(ALIEN_T)->BV_TAB
+{
+{
+{
+0
+1
+0
+0
+0
+0
+}
+"Other valve"
+FAM_A
+DN15
+}
+CH_X
+2.5
+}
+new:CDB_AlienProduct(ALIEN_P)->BV_TAB
+{
+{
+0
+1
+0
+0
+0
+0
+}
+"Lost"
+FAM_MISSING
+)");
+    ReadSnippet(db, text);
+    auto* v = Get<CDB_AlienRegValve>("ALIEN_T");
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->GetName(), QStringLiteral("Other valve"));
+    EXPECT_EQ(v->GetFamilyIDPtr().ID, QStringLiteral("FAM_A"));
+    EXPECT_TRUE(v->GetFamilyIDPtr().MP);
+    EXPECT_EQ(v->GetSizeIDPtr().ID, QStringLiteral("DN15"));
+    EXPECT_EQ(v->GetCharactIDPtr().ID, QStringLiteral("CH_X"));
+    EXPECT_DOUBLE_EQ(v->m_dValue, 2.5);
+    auto* p = Get<CDB_AlienProduct>("ALIEN_P");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->GetName(), QStringLiteral("Lost"));
+}
+
+TEST_F(Aliens, BinaryRecords)
+{
+    auto* thing = Make<CDB_Thing>("CDB_Thing", "THING_R");
+    ASSERT_TRUE(thing);
+    auto record = [&](quint8 version, quint8 valveVersion, const QString& charact) {
+        CBinOStream out;
+        out.WriteU8(valveVersion);
+        out.WriteU8(version);
+        thing->CDB_Thing::Write(out);
+        WriteBinString(out, QStringLiteral("Alien"));
+        WriteBinString(out, QStringLiteral("FAM_A"));
+        WriteBinString(out, QString());
+        WriteBinString(out, charact);
+        WriteBinDouble(out, -1.0);
+        return out.Data();
+    };
+    auto* v = dynamic_cast<CDB_AlienRegValve*>(
+        ReadRecord(copies, QStringLiteral("CDB_AlienRegValve"), record(1, 1, QString(30, u'C')), QStringLiteral("V1")));
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->GetName(), QStringLiteral("Alien"));
+    EXPECT_EQ(v->GetCharactIDPtr().ID, QString(23, u'C'));
+    EXPECT_DOUBLE_EQ(v->m_dValue, -1.0);
+    EXPECT_EQ(ReadRecord(copies, QStringLiteral("CDB_AlienRegValve"), record(2, 1, QString()), QStringLiteral("V2")),
+              nullptr);
+    EXPECT_EQ(ReadRecord(copies, QStringLiteral("CDB_AlienRegValve"), record(1, 2, QString()), QStringLiteral("V3")),
+              nullptr);
+    EXPECT_EQ(ReadRecord(copies, QStringLiteral("CDB_AlienRegValve"), record(1, 1, QString(1024, u'C')),
+                         QStringLiteral("V4")),
+              nullptr);
+
+    v->m_dValue = 7;
+    auto* back = dynamic_cast<CDB_AlienRegValve*>(BinaryRoundTrip(v, db));
+    ASSERT_TRUE(back);
+    EXPECT_DOUBLE_EQ(back->m_dValue, 7.0);
+    EXPECT_EQ(back->GetFamilyIDPtr().ID, QStringLiteral("FAM_A"));
+}
+
+TEST_F(Aliens, TableClassesAreRegistered)
+{
+    for (const char* name : {"CRegValvAlienTab", "CFamAlienTab", "CCharAlienTab"}) {
+        IDPTR ref;
+        ASSERT_TRUE(db.CreateObject(ref, QString::fromLatin1(name), QStringLiteral("T_") + QString::fromLatin1(name)));
+        EXPECT_EQ(ref.MP->GetClassName(), QString::fromLatin1(name));
+        EXPECT_TRUE(dynamic_cast<CTable*>(ref.MP));
+    }
+}
+
+} // namespace
