@@ -200,7 +200,10 @@ bool CDataBase::CheckReferences(IDPTR& failed)
 
 namespace {
 CDataBase* g_pCatalogue = nullptr;
+CDataBase* g_pProject = nullptr;
 }
 
 CDataBase* GetCatalogueDatabase() { return g_pCatalogue; }
 void SetCatalogueDatabase(CDataBase* pDB) { g_pCatalogue = pDB; }
+CDataBase* GetProjectDatabase() { return g_pProject; }
+void SetProjectDatabase(CDataBase* pDB) { g_pProject = pDB; }

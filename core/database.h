@@ -133,6 +133,9 @@ private:
 // reaches it through this, the catalogue queries through GetpKELDB.
 CDataBase* GetCatalogueDatabase();
 void SetCatalogueDatabase(CDataBase* pDB);
+// The process-wide project database, installed by the project data store; null before.
+CDataBase* GetProjectDatabase();
+void SetProjectDatabase(CDataBase* pDB);
 
 // Reads text i of the catalogue's version object "KELDB_VERSION"; installed by the catalogue
 // classes, since the object's class lives there. Empty texts until installed.
