@@ -16,4 +16,8 @@ void RegisterCatalogueClasses()
     RegisterActuatorClasses();
     RegisterValveClasses();
     RegisterVesselClasses();
+    RegisterControlValveClasses();
+    RegisterDpControllerClasses();
+    RegisterPressureMaintenanceClasses();
+    RegisterHubClasses();
 }

@@ -11,3 +11,7 @@ void RegisterProductClasses();
 void RegisterActuatorClasses();
 void RegisterValveClasses();
 void RegisterVesselClasses();
+void RegisterControlValveClasses();
+void RegisterDpControllerClasses();
+void RegisterPressureMaintenanceClasses();
+void RegisterHubClasses();

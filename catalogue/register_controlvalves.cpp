@@ -1,0 +1,6 @@
+#include "catalogue/registercatalogue.h"
+#include "core/classfactory.h"
+
+void RegisterControlValveClasses()
+{
+}
