@@ -3,6 +3,8 @@
 
 #include "core/database.h"
 
+class CDS_TechnicalParameter;
+
 class CDatastruct : public CDataBase {
 public:
     CDatastruct() = default;
@@ -19,6 +21,10 @@ public:
     bool Write(CBinOStream& out) override;
     bool Read(CBinIStream& in) override;
     bool LoadFile(const QString& path) override { return CDataBase::LoadFile(path); }
+
+    // "PARAM_TECH" of the database (a project, the catalogue, the user database), or null when
+    // the database is null or has none.
+    static CDS_TechnicalParameter* GetpTechParams(CDataBase* pDB);
 };
 
 // The database of an instrument exchange file, in the same binary format.
