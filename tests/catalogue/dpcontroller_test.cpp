@@ -1,11 +1,14 @@
 #include "catalogue/dpcontroller.h"
 #include "catalogue/flowchar.h"
+#include "catalogue/productset.h"
 #include "catalogue/techparams.h"
 #include "charact_support.h"
 #include "core/numformat.h"
 #include "core/units.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 // Stands in for the project's technical parameters, which live above the catalogue.
@@ -326,4 +329,81 @@ Inherited(D1)
     ASSERT_TRUE(b4);
     EXPECT_EQ(b4->GetDpCLoc(), 7);
     EXPECT_EQ(TextOf(*b4), odd);
+}
+
+namespace {
+// The lookups that the shipped controller file names from the main file and the balancing-valve
+// file, as stand-ins with the same IDs and classes.
+QString StubMainFile()
+{
+    QString t = QStringLiteral("KELDB(TEST)\nnew:CTable(ROOT_TABLE)\n{\n\"Root\"\n}\n");
+    auto table = [&](const char* ID) { t += QStringLiteral("new:CTable(%1)->ROOT_TABLE\n{\n\"%1\"\n}\n").arg(QLatin1String(ID)); };
+    auto entry = [&](const QString& ID, const char* parent) {
+        t += QStringLiteral("new:CDB_StringID(%1)->%2\n{\n{\n\"%1\"\n}\n1\nNO_ID\n}\n").arg(ID, QLatin1String(parent));
+    };
+    for (const char* ID : {"FAMILY_TAB", "MEASVALV_TAB", "REGVALV_TAB", "RVTYPE_TAB", "VERSION_TAB", "DN_TAB",
+                           "CONNECT_TAB", "BDYMAT_TAB", "DOC_TAB"})
+        table(ID);
+    entry(QStringLiteral("RVTYPE_MV"), "RVTYPE_TAB");
+    entry(QStringLiteral("VERS_STD"), "VERSION_TAB");
+    for (int dn : {15, 20, 25, 32, 40, 50, 65, 80, 100})
+        entry(QStringLiteral("DN_%1").arg(dn), "DN_TAB");
+    for (const char* c : {"CONN_ISO7_12F", "CONN_ISO7_34F", "CONN_ISO7_1F", "CONN_ISO7_114F", "CONN_ISO7_112F",
+                          "CONN_ISO7_2F", "CONN_FLANGE_PN16"})
+        entry(QLatin1String(c), "CONNECT_TAB");
+    for (const char* b : {"BDY_DZR", "BDY_DUCTILE"})
+        entry(QLatin1String(b), "BDYMAT_TAB");
+    for (const char* d : {"DOC_CAT_DPC", "DOC_QRS_DPC", "DOC_CAT_MV", "DOC_QRS_MV"})
+        t += QStringLiteral("new:CDB_Doc(%1)->DOC_TAB\n{\n{\n\"%1\"\n\"doc.pdf\"\n\"0\"\n}\n1\n}\n").arg(QLatin1String(d));
+    return t + QStringLiteral("KELDB(ROOT_TABLE)\n");
+}
+} // namespace
+
+TEST(DpControllerCatalogue, ShippedFamilyFileReadsAndChecks)
+{
+    QFile file(QStringLiteral(TARVELLO_FIXTURES_DIR "/../../data/DATA/Keldb_DpC.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(file.fileName());
+    RegisterCatalogueClasses();
+    CDataBase db;
+    SetCatalogueDatabase(&db);
+    WarningCapture warnings;
+    CBinIStream main(Utf16File(StubMainFile()));
+    db.ReadText(main);
+    CBinIStream family(file.readAll());
+    int counter = 0;
+    EXPECT_TRUE(db.ReadTextObjects(family, counter).isNull());
+    EXPECT_TRUE(warnings.Get().isEmpty()) << qPrintable(warnings.Get().join(u'\n'));
+    IDPTR failed;
+    EXPECT_TRUE(db.CheckReferences(failed)) << qPrintable(failed.ID);
+
+    auto* controllers = dynamic_cast<CTable*>(db.Get(QStringLiteral("DPCONTR_TAB")).MP);
+    auto* sets = dynamic_cast<CTableSet*>(db.Get(QStringLiteral("DPCMVSET_TAB")).MP);
+    ASSERT_TRUE(controllers && sets);
+    int count = 0;
+    for (IDPTR ref = controllers->GetFirst(); ref.MP; ref = controllers->GetNext()) {
+        auto* d = dynamic_cast<CDB_DpController*>(ref.MP);
+        ASSERT_TRUE(d) << qPrintable(ref.ID);
+        ++count;
+        const CDB_DpCCharacteristic* c = d->GetDpCCharacteristic();
+        ASSERT_TRUE(c) << qPrintable(ref.ID);
+        EXPECT_GT(d->GetKvm(), c->GetKvmin()) << qPrintable(ref.ID);
+        EXPECT_LT(d->GetDplmin(), d->GetDplmax()) << qPrintable(ref.ID);
+        // The set-point curve covers the whole controllable range.
+        EXPECT_GE(c->GetSettingFromDpl(d->GetDplmin()), 0) << qPrintable(ref.ID);
+        EXPECT_GT(c->GetSettingFromDpl(d->GetDplmax()), c->GetSettingFromDpl(d->GetDplmin())) << qPrintable(ref.ID);
+        EXPECT_TRUE(d->GetDpCLoc() == CDB_DpController::eDpCLoc_DownStream ||
+                    d->GetDpCLoc() == CDB_DpController::eDpCLoc_UpStream)
+            << qPrintable(ref.ID);
+        if (d->GetPartOfaSet() == 0)
+            continue;
+        // A controller sold in a set has one with the measuring valve of its own size.
+        std::set<CDB_Set*> found;
+        ASSERT_EQ(sets->FindSets(found, d->GetID(), QString()), 1) << qPrintable(ref.ID);
+        auto* mv = dynamic_cast<CDB_RegulatingValve*>((*found.begin())->GetSecondIDPtr().MP);
+        ASSERT_TRUE(mv) << qPrintable(ref.ID);
+        EXPECT_EQ(mv->GetSizeIDPtr().ID, d->GetSizeIDPtr().ID);
+        EXPECT_GT(mv->GetKvs(), 0);
+    }
+    EXPECT_EQ(count, 15);
+    SetCatalogueDatabase(nullptr);
 }
