@@ -76,7 +76,8 @@ class DpControllerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CClassFactory::Instance().Register(QStringLiteral("TestTechParams"), &TestTechParams::NewObject);
+        if (!CClassFactory::Instance().IsRegistered(QStringLiteral("TestTechParams")))
+            CClassFactory::Instance().Register(QStringLiteral("TestTechParams"), &TestTechParams::NewObject);
         db.Read(kChars);
         project.Init();
         CreateUnitDB().ResetDefaultUnits();

@@ -9,6 +9,7 @@
 #include "project/registerproject.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 using TP = CDS_TechnicalParameter;
