@@ -1,6 +1,7 @@
 #include "project/techparam.h"
 
 #include "catalogue/keyline.h"
+#include "catalogue/product.h"
 #include "core/binstream.h"
 #include "core/database.h"
 #include "core/textdb.h"
@@ -400,6 +401,15 @@ double CDS_TechnicalParameter::GetValveTypeMaxDp(const QString& typeID) const
     if (typeID == QLatin1String("RVTYPE_FO"))
         return GetValue(eFoMaxDp);
     return GetValue(eValvMaxDp);
+}
+
+double CDS_TechnicalParameter::GetValveMaxDp(const CDB_KelProduct* pProduct) const
+{
+    if (!pProduct)
+        return GetValue(eValvMaxDp);
+    if (pProduct->GetDpmax() > 0)
+        return pProduct->GetDpmax();
+    return GetValveTypeMaxDp(pProduct->GetTypeIDPtr().ID);
 }
 
 double CDS_TechnicalParameter::GetDefaultISDT() const

@@ -9,6 +9,8 @@
 #include <QString>
 #include <array>
 
+class CDB_KelProduct;
+
 class CDS_TechnicalParameter : public CData, public ITechParams {
     TV_DECLARE_CLASS(CDS_TechnicalParameter)
 public:
@@ -139,6 +141,9 @@ public:
     // "RVTYPE_VV" and "RVTYPE_FO" have their own limits; every other type the balancing valves'.
     double GetValveMinDp(const QString& typeID) const;
     double GetValveTypeMaxDp(const QString& typeID) const;
+    // The product's own largest Dp when it has one, else the limit of its type; without a
+    // product the balancing valves' limit.
+    double GetValveMaxDp(const CDB_KelProduct* pProduct) const;
     // The individual selections' temperature difference of the current application type.
     double GetDefaultISDT() const;
     void SetDefaultISDT(double dT);

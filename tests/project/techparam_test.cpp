@@ -1,5 +1,6 @@
 #include "project/techparam.h"
 
+#include "catalogue/product.h"
 #include "catalogue/techparams.h"
 #include "core/binstream.h"
 #include "core/database.h"
@@ -148,6 +149,17 @@ TEST_F(TechParamTest, DefaultsAndSimpleGetters)
         EXPECT_EQ(p->GetValveMinDp(QString::fromLatin1(c.type)), expectedMin) << c.type;
         EXPECT_EQ(p->GetValveTypeMaxDp(QString::fromLatin1(c.type)), c.maxDp) << c.type;
     }
+
+    // A product's own largest Dp counts first, then the limit of its type.
+    IDPTR ref;
+    ASSERT_TRUE(db.CreateObject(ref, QStringLiteral("CDB_KelProduct"), QStringLiteral("VV_15")));
+    auto* product = dynamic_cast<CDB_KelProduct*>(ref.MP);
+    ASSERT_TRUE(product);
+    product->SetTypeID(QStringLiteral("RVTYPE_VV"));
+    EXPECT_EQ(p->GetValveMaxDp(nullptr), 200000.0);
+    EXPECT_EQ(p->GetValveMaxDp(product), 10000.0);
+    product->SetDpmax(150000);
+    EXPECT_EQ(p->GetValveMaxDp(product), 150000.0);
 
     // The individual selections' DT follows the application type, for reading and writing.
     EXPECT_EQ(p->GetDefaultISDT(), 6.0);
