@@ -5,6 +5,7 @@
 #include "core/binstream.h"
 #include "core/database.h"
 #include "core/textdb.h"
+#include "core/textwriter.h"
 
 TV_IMPLEMENT_CLASS(CDB_AlienProduct)
 TV_IMPLEMENT_CLASS(CDB_AlienRegValve)
@@ -49,6 +50,21 @@ void CDB_AlienProduct::ReadText(CBinIStream& in, int& lineCounter)
     if (!m_SizeID.ReadDbText(in, lineCounter, pDB))
         return;
     ReadDbTextLine(in, lineCounter, true); // the closing line
+}
+
+void CDB_AlienProduct::WriteText(CBinOStream& out, const QString& indent) const
+{
+    // A derived class writes its own header around this block.
+    if (GetClassName() == QLatin1String("CDB_AlienProduct"))
+        CData::WriteText(out, indent);
+    out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
+    const QString inner = indent + u'\t';
+    CDB_Thing::WriteText(out, inner);
+    WriteTextValue(out, m_Name, inner, true);
+    // The reader skips empty lines: "NO_ID" keeps the line of an empty reference in its place.
+    WriteTextValue(out, keyline::IDLine(m_FamilyID.ID), inner);
+    WriteTextValue(out, keyline::IDLine(m_SizeID.ID), inner);
+    out.WriteUtf16(QStringLiteral("\r\n") + indent + u'}');
 }
 
 void CDB_AlienProduct::ReadAlienBlock(CBinIStream& in, int& lineCounter) { CDB_AlienProduct::ReadText(in, lineCounter); }
@@ -112,6 +128,18 @@ void CDB_AlienRegValve::ReadText(CBinIStream& in, int& lineCounter)
     SetCharactID(ReadDbTextLine(in, lineCounter, true).left(kBinIDCapacity));
     m_dValue = keyline::LeadingDouble(ReadDbTextLine(in, lineCounter, true));
     ReadDbTextLine(in, lineCounter, true); // the closing line
+}
+
+void CDB_AlienRegValve::WriteText(CBinOStream& out, const QString& indent) const
+{
+    CData::WriteText(out, indent);
+    out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
+    const QString inner = indent + u'\t';
+    CDB_AlienProduct::WriteText(out, inner);
+    WriteTextValue(out, keyline::IDLine(m_CharactID.ID), inner);
+    // The value line is read as a plain number: no keywords.
+    WriteTextValue(out, FormatTextDouble(m_dValue, false), inner);
+    out.WriteUtf16(QStringLiteral("\r\n") + indent + u'}');
 }
 
 void CDB_AlienRegValve::Write(CBinOStream& out) const
