@@ -27,6 +27,11 @@ public:
     void SetName(const QString& name) { m_Name = name; }
     void SetValveID(const QString& ID) { m_Valve.Clear(); m_Valve.SetID(ID); }
 
+    // The texts under the names the hub export reads them by.
+    QString GetTypeCode() const { return m_Text1; }
+    QString GetSizeCode() const { return m_Text2; }
+    QString GetDpRangeCode() const { return m_Text3; }
+
     int m_iKind = 1;
     QString m_Text1;
     QString m_Text2;
@@ -55,6 +60,9 @@ public:
 
     void SetName(const QString& name) { m_Name = name; }
     void SetValveID(const QString& ID) { m_Valve.Clear(); m_Valve.SetID(ID); }
+
+    QString GetTypeCode() const { return m_Text1; }
+    QString GetSizeCode() const { return m_Text2; }
 
     int m_iKind = 1;
     QString m_Text1;

@@ -1,7 +1,13 @@
 #include "catalogue/hub.h"
+#include "catalogue/multistring.h"
+#include "catalogue/valves.h"
+#include "catalogue/values.h"
 #include "catalogue_support.h"
 #include "core/classfactory.h"
+#include "core/table.h"
 
+#include <QFile>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -346,6 +352,99 @@ TEST_F(Hubs, HostileRecordsAreRefused)
             }
         }
     }
+}
+
+// The shipped hub family, read after stand-ins for the lookups and types of the files before it.
+TEST(ShippedHubs, ReadCheckAndPair)
+{
+    RegisterCatalogueClasses();
+    CDataBase db;
+    CDataBase* previous = GetCatalogueDatabase();
+    SetCatalogueDatabase(&db);
+    const std::pair<const char*, const char*> stubs[] = {
+        {"CTable", "ROOT_TABLE"},          {"CTable", "FAMILY_TAB"},         {"CDB_StringID", "RVTYPE_BV"},
+        {"CDB_StringID", "SHUTTYPE_BALL"}, {"CDB_StringID", "DPCTYPE_STD"},  {"CDB_StringID", "VERS_STD"},
+        {"CDB_StringID", "BDY_DZR"},       {"CDB_StringID", "DN_15"},        {"CDB_StringID", "DN_20"},
+        {"CDB_StringID", "DN_25"},         {"CDB_StringID", "DN_32"},        {"CDB_Connect", "CONN_ISO7_34M"},
+        {"CDB_Connect", "CONN_ISO7_1F"},   {"CDB_Connect", "CONN_ISO7_114F"}, {"CDB_Doc", "DOC_CAT_HUB"},
+        {"CDB_Doc", "DOC_QRS_HUB"},
+    };
+    for (const auto& [cls, ID] : stubs) {
+        IDPTR ref;
+        ASSERT_TRUE(db.CreateObject(ref, QString::fromLatin1(cls), QString::fromLatin1(ID))) << ID;
+    }
+    QFile file(FixturesDir() + QStringLiteral("/../../data/DATA/Keldb_Hub.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    CBinIStream in(file.readAll());
+    int counter = 0;
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler handler = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings.append(text); });
+    const QString rest = db.ReadTextObjects(in, counter);
+    qInstallMessageHandler(handler);
+    EXPECT_TRUE(rest.isNull()) << rest.toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    IDPTR failed;
+    EXPECT_TRUE(db.CheckReferences(failed)) << failed.ID.toStdString();
+
+    auto table = [&](const char* ID) { return dynamic_cast<CTable*>(db.Get(QString::fromLatin1(ID)).MP); };
+    for (const char* ID : {"HUBVALV_TAB", "HUBSTAVALV_TAB", "HUBSUPRET_TAB", "STASUPRET_TAB", "HUBTYPE_TAB",
+                           "HUBCONNECT_TAB", "HUBACTUATOR_TAB"})
+        ASSERT_TRUE(table(ID)) << ID;
+
+    // Every description has its product, and every return-side product a hub type.
+    QSet<QString> hubTypes;
+    for (IDPTR t = table("HUBTYPE_TAB")->GetFirst(); t.MP; t = table("HUBTYPE_TAB")->GetNext())
+        hubTypes.insert(static_cast<CDB_StringID*>(t.MP)->GetID2());
+    int returnValves = 0;
+    for (const char* tab : {"HUBVALV_TAB", "HUBSTAVALV_TAB"}) {
+        for (IDPTR d = table(tab)->GetFirst(); d.MP; d = table(tab)->GetNext()) {
+            auto* hv = dynamic_cast<CDB_HubValv*>(d.MP);
+            auto* sv = dynamic_cast<CDB_HubStaValv*>(d.MP);
+            ASSERT_TRUE(hv || sv) << d.ID.toStdString();
+            auto* product = dynamic_cast<CDB_Product*>(hv ? hv->GetValveIDPtr().MP : sv->GetValveIDPtr().MP);
+            ASSERT_TRUE(product) << d.ID.toStdString();
+            EXPECT_TRUE(product->IsSelectable(1)) << d.ID.toStdString();
+            if (hv && hv->m_iKind == 2) {
+                ++returnValves;
+                EXPECT_TRUE(hubTypes.contains(product->GetTypeIDPtr().ID)) << d.ID.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(returnValves, 4);
+
+    // A DN 25 balancing valve on the return finds its supply ball valve through the pairings.
+    auto* ret = dynamic_cast<CDB_HubValv*>(db.Get(QStringLiteral("HV_RET_BV_25")).MP);
+    ASSERT_TRUE(ret);
+    QString supply;
+    for (IDPTR l = table("HUBSUPRET_TAB")->GetFirst(); l.MP; l = table("HUBSUPRET_TAB")->GetNext()) {
+        auto* link = static_cast<CDB_HubSupRetLnk*>(l.MP);
+        if (link->m_Text2 != ret->GetTypeCode())
+            continue;
+        for (IDPTR d = table("HUBVALV_TAB")->GetFirst(); d.MP; d = table("HUBVALV_TAB")->GetNext()) {
+            auto* v = static_cast<CDB_HubValv*>(d.MP);
+            if (v->m_iKind == 1 && v->GetTypeCode() == link->m_Text1 && v->GetSizeCode() == ret->GetSizeCode())
+                supply = v->GetID();
+        }
+    }
+    EXPECT_EQ(supply, QStringLiteral("HV_SUP_SV_25"));
+
+    // The valves' Kvs as the data sheet of the hub gives them (m3/h).
+    const std::pair<const char*, double> kvs[] = {{"HUBBV_15", 2.5}, {"HUBBV_32", 14}, {"HUBSV_25", 45}};
+    for (const auto& [ID, value] : kvs) {
+        auto* p = db.Get(QString::fromLatin1(ID)).MP;
+        const double k = dynamic_cast<CDB_RegulatingValve*>(p) ? static_cast<CDB_RegulatingValve*>(p)->GetKvs()
+                                                                : dynamic_cast<CDB_ShutoffValve*>(p)->GetKvs();
+        EXPECT_DOUBLE_EQ(k, value) << ID;
+    }
+
+    // Two station connections; the main-pipe connections are not offered for stations.
+    int stationConnections = 0;
+    for (IDPTR c = table("HUBCONNECT_TAB")->GetFirst(); c.MP; c = table("HUBCONNECT_TAB")->GetNext())
+        stationConnections += static_cast<CDB_MultiString*>(c.MP)->GetString(1).compare(QLatin1String("n"), Qt::CaseInsensitive) == 0;
+    EXPECT_EQ(stationConnections, 2);
+    SetCatalogueDatabase(previous);
 }
 
 TEST_F(Hubs, ClassesAreRegistered)
