@@ -1,6 +1,7 @@
 #include "catalogue/alien.h"
 
 #include "catalogue/characteristic.h"
+#include "catalogue/chartext.h"
 #include "catalogue/keyline.h"
 #include "core/binstream.h"
 #include "core/database.h"
@@ -44,11 +45,17 @@ void CDB_AlienProduct::ReadText(CBinIStream& in, int& lineCounter)
     CDB_Thing::ReadText(in, lineCounter);
     m_Name = keyline::Strip(ReadDbTextLine(in, lineCounter, true));
     CDataBase* pDB = ProductDB(GetDB());
-    // A reference that fails leaves the following lines to the next reader.
-    if (!m_FamilyID.ReadDbText(in, lineCounter, pDB))
+    // A reference that is not found ends the block: its other lines are read over, so that the
+    // body of a derived class and the objects after it are still read in step.
+    for (IDPTR* ref : {&m_FamilyID, &m_SizeID}) {
+        if (ref->ReadDbText(in, lineCounter, pDB))
+            continue;
+        qWarning("Text database line %d: %s names the unknown object \"%s\"; the rest of its block is skipped",
+                 lineCounter, qPrintable(GetID()), qPrintable(ref->ID));
+        if (!ref->ID.startsWith(u'}'))
+            chartext::SkipToClosingLine(in, lineCounter);
         return;
-    if (!m_SizeID.ReadDbText(in, lineCounter, pDB))
-        return;
+    }
     ReadDbTextLine(in, lineCounter, true); // the closing line
 }
 

@@ -18,9 +18,6 @@ constexpr quint8 kRecordVersion = 1;
 constexpr int kNameCapacity = 10000;
 constexpr int kTextCapacity = 1024;
 
-const char* const kValveClasses[] = {"CDB_RegulatingValve", "CDB_VenturiValve", "CDB_ShutoffValve", "CDB_ControlValve",
-                                     "CDB_DpController"};
-
 QString NextLine(CBinIStream& in, int& lineCounter) { return ReadDbTextLine(in, lineCounter, true); }
 
 int ConstExprLine(const CData& obj, CBinIStream& in, int& lineCounter)
@@ -76,10 +73,11 @@ bool RefersTo(const CData& obj, const QString& ID, std::initializer_list<const c
     return false;
 }
 
+// The products a hub can hold.
 bool IsValveClass(const CData& obj, const QString& ID)
 {
     return RefersTo(obj, ID,
-                    {kValveClasses[0], kValveClasses[1], kValveClasses[2], kValveClasses[3], kValveClasses[4]});
+                    {"CDB_RegulatingValve", "CDB_VenturiValve", "CDB_ShutoffValve", "CDB_ControlValve", "CDB_DpController"});
 }
 
 QString Translated(const QString& name)

@@ -1,9 +1,11 @@
 #include "catalogue/alien.h"
 #include "catalogue/characteristic.h"
+#include "catalogue/values.h"
 #include "core/binstream.h"
 #include "product_fixture.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -123,6 +125,67 @@ FAM_MISSING
     auto* p = Get<CDB_AlienProduct>("ALIEN_P");
     ASSERT_TRUE(p);
     EXPECT_EQ(p->GetName(), QStringLiteral("Lost"));
+}
+
+TEST_F(Aliens, AnUnknownReferenceKeepsTheReaderInStep)
+{
+    // The family of the first valve and the size of the second are unknown; both bodies are still
+    // read to their ends, and so is the object after them.
+    const QString text = QStringLiteral(R"(new:CDB_AlienRegValve(ALIEN_F)->BV_TAB
+{
+{
+{
+0
+1
+0
+0
+0
+0
+}
+"No family"
+FAM_UNKNOWN
+DN15
+}
+CH_F
+3
+}
+new:CDB_AlienRegValve(ALIEN_S)->BV_TAB
+{
+{
+{
+0
+1
+0
+0
+0
+0
+}
+"No size"
+FAM_A
+DN_UNKNOWN
+}
+CH_S
+4
+}
+new:CDB_StringID(AFTER)->FAM_TAB
+{
+{
+"After"
+}
+1
+0
+}
+)");
+    EXPECT_TRUE(ReadSnippet(db, text).isNull());
+    const std::tuple<const char*, const char*, double> cases[] = {{"ALIEN_F", "CH_F", 3}, {"ALIEN_S", "CH_S", 4}};
+    for (const auto& [ID, charact, value] : cases) {
+        auto* v = Get<CDB_AlienRegValve>(ID);
+        ASSERT_TRUE(v) << ID;
+        EXPECT_EQ(v->GetCharactIDPtr().ID, QString::fromLatin1(charact)) << ID;
+        EXPECT_DOUBLE_EQ(v->m_dValue, value) << ID;
+    }
+    EXPECT_EQ(Get<CDB_AlienRegValve>("ALIEN_S")->GetFamilyIDPtr().ID, QStringLiteral("FAM_A"));
+    EXPECT_TRUE(Get<CDB_StringID>("AFTER"));
 }
 
 TEST_F(Aliens, BinaryRecords)
