@@ -90,6 +90,8 @@ public:
 
     // The link (a text object, not a valve), under the name the hub model calls.
     IDPTR GetValveIDPtr() const;
+    // The ID of the link's object as stored; empty when the text named no object.
+    QString GetRefID() const { return m_Link.ID; }
     void SetLinkID(const QString& ID) { m_Link.Clear(); m_Link.SetID(ID); }
 
     QString m_Text1;

@@ -179,6 +179,8 @@ TEST_F(Hubs, TextBodies)
     auto* noLink = Get<CDB_HubSupRetLnk>("HSR_NOID", db);
     ASSERT_TRUE(noLink);
     EXPECT_TRUE(noLink->GetValveIDPtr().ID.isEmpty());
+    EXPECT_TRUE(noLink->GetRefID().isEmpty());
+    EXPECT_EQ(link->GetRefID(), QStringLiteral("SIZE_20"));
 
     // Every body was read to its end: the last object is whole.
     auto* last = Get<CDB_HubValv>("HV_LAST", db);
@@ -420,6 +422,7 @@ TEST(ShippedHubs, ReadCheckAndPair)
     QString supply;
     for (IDPTR l = table("HUBSUPRET_TAB")->GetFirst(); l.MP; l = table("HUBSUPRET_TAB")->GetNext()) {
         auto* link = static_cast<CDB_HubSupRetLnk*>(l.MP);
+        EXPECT_TRUE(link->GetValveIDPtr().MP) << link->GetRefID().toStdString();
         if (link->m_Text2 != ret->GetTypeCode())
             continue;
         for (IDPTR d = table("HUBVALV_TAB")->GetFirst(); d.MP; d = table("HUBVALV_TAB")->GetNext()) {
