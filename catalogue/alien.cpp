@@ -1,10 +1,12 @@
 #include "catalogue/alien.h"
 
 #include "catalogue/characteristic.h"
+#include "catalogue/chartext.h"
 #include "catalogue/keyline.h"
 #include "core/binstream.h"
 #include "core/database.h"
 #include "core/textdb.h"
+#include "core/textwriter.h"
 
 TV_IMPLEMENT_CLASS(CDB_AlienProduct)
 TV_IMPLEMENT_CLASS(CDB_AlienRegValve)
@@ -43,12 +45,33 @@ void CDB_AlienProduct::ReadText(CBinIStream& in, int& lineCounter)
     CDB_Thing::ReadText(in, lineCounter);
     m_Name = keyline::Strip(ReadDbTextLine(in, lineCounter, true));
     CDataBase* pDB = ProductDB(GetDB());
-    // A reference that fails leaves the following lines to the next reader.
-    if (!m_FamilyID.ReadDbText(in, lineCounter, pDB))
+    // A reference that is not found ends the block: its other lines are read over, so that the
+    // body of a derived class and the objects after it are still read in step.
+    for (IDPTR* ref : {&m_FamilyID, &m_SizeID}) {
+        if (ref->ReadDbText(in, lineCounter, pDB))
+            continue;
+        qWarning("Text database line %d: %s names the unknown object \"%s\"; the rest of its block is skipped",
+                 lineCounter, qPrintable(GetID()), qPrintable(ref->ID));
+        if (!ref->ID.startsWith(u'}'))
+            chartext::SkipToClosingLine(in, lineCounter);
         return;
-    if (!m_SizeID.ReadDbText(in, lineCounter, pDB))
-        return;
+    }
     ReadDbTextLine(in, lineCounter, true); // the closing line
+}
+
+void CDB_AlienProduct::WriteText(CBinOStream& out, const QString& indent) const
+{
+    // A derived class writes its own header around this block.
+    if (GetClassName() == QLatin1String("CDB_AlienProduct"))
+        CData::WriteText(out, indent);
+    out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
+    const QString inner = indent + u'\t';
+    CDB_Thing::WriteText(out, inner);
+    WriteTextValue(out, m_Name, inner, true);
+    // The reader skips empty lines: "NO_ID" keeps the line of an empty reference in its place.
+    WriteTextValue(out, keyline::IDLine(m_FamilyID.ID), inner);
+    WriteTextValue(out, keyline::IDLine(m_SizeID.ID), inner);
+    out.WriteUtf16(QStringLiteral("\r\n") + indent + u'}');
 }
 
 void CDB_AlienProduct::ReadAlienBlock(CBinIStream& in, int& lineCounter) { CDB_AlienProduct::ReadText(in, lineCounter); }
@@ -112,6 +135,18 @@ void CDB_AlienRegValve::ReadText(CBinIStream& in, int& lineCounter)
     SetCharactID(ReadDbTextLine(in, lineCounter, true).left(kBinIDCapacity));
     m_dValue = keyline::LeadingDouble(ReadDbTextLine(in, lineCounter, true));
     ReadDbTextLine(in, lineCounter, true); // the closing line
+}
+
+void CDB_AlienRegValve::WriteText(CBinOStream& out, const QString& indent) const
+{
+    CData::WriteText(out, indent);
+    out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
+    const QString inner = indent + u'\t';
+    CDB_AlienProduct::WriteText(out, inner);
+    WriteTextValue(out, keyline::IDLine(m_CharactID.ID), inner);
+    // The value line is read as a plain number: no keywords.
+    WriteTextValue(out, FormatTextDouble(m_dValue, false), inner);
+    out.WriteUtf16(QStringLiteral("\r\n") + indent + u'}');
 }
 
 void CDB_AlienRegValve::Write(CBinOStream& out) const

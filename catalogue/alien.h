@@ -17,6 +17,7 @@ public:
 
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
+    void WriteText(CBinOStream& out, const QString& indent) const override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
     void ApplyFilterFlags(CFieldTab* pTab, const QString& line) override;
 
@@ -45,6 +46,7 @@ public:
     ~CDB_AlienRegValve() override = default;
 
     bool CrossCheck() override;
+    void WriteText(CBinOStream& out, const QString& indent) const override;
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
