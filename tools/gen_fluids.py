@@ -180,7 +180,9 @@ def main():
         out.append("")
         out += characteristic(
             cid,
-            f"// {names[cid]} in water, 0 to 60 % by mass, from the freezing point to 120 degC.",
+            f"// {names[cid]} in water, 0 to 60 % by mass, from the freezing point to 120 degC: smooth fits\n"
+            "// to the published tables of aqueous glycols (ASHRAE Handbook - Fundamentals, secondary\n"
+            "// coolants); the 0 % rows are water as above.",
             concentrations, GLYCOL_TEMPS, True)
     OUT.parent.mkdir(parents=True, exist_ok=True)
     OUT.write_text("\n".join(out) + "\n", encoding="utf-8")
