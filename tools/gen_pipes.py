@@ -73,8 +73,9 @@ SERIES = [
         "PE-X pipe EN ISO 15875 S 5",
         [
             "Cross-linked polyethylene pipes, EN ISO 15875-2, pipe series S 5 (SDR 11): outside",
-            "diameter x wall thickness of the series table. Roughness 0.007 mm, the usual value for",
-            "smooth plastic pipe. Pressure 6 bar up to 95 degC for heating service.",
+            "diameter x wall thickness of the series table (16 mm with the 1.8 mm wall usual for",
+            "heating pipe). Roughness 0.007 mm, the usual value for smooth plastic pipe. Pressure",
+            "6 bar up to 95 degC for heating service.",
         ],
         0.007e-3, 600000, 95, -10,
         [
