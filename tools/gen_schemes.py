@@ -1,0 +1,242 @@
+#!/usr/bin/env python3
+"""Writes the pipe fittings, radiator nominal conditions and circuit schemes of the shipped
+catalogue, tools/catalogue/Keldb/25-schemes.txt; then run build_catalogue_sources.py.
+
+    gen_schemes.py     write the fragment and print its text keys with their English texts
+"""
+import pathlib
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+OUT = ROOT / "tools" / "catalogue" / "Keldb" / "25-schemes.txt"
+
+TEXTS = []
+
+
+def key(k, text):
+    TEXTS.append(f"{k}\t{text}")
+    return k
+
+
+# ---- Fittings. Zeta values after Idelchik, Handbook of Hydraulic Resistance: smooth 90 and 45
+# degree bends (r/d = 1), a threaded 90 degree elbow, sudden and gradual changes of section of one
+# nominal size step (area ratio about 0.6), and the 90 degree dividing tee of equal sections.
+# Tee branch, referred to the branch velocity, as a function of branch / combined velocity r:
+# zeta = A (1 + 1 / r^2), A = 1 up to r = 0.8, 0.9 from r = 1. Tee straight passage, referred to the
+# outgoing straight velocity, as a function of straight / combined velocity r:
+# zeta = 0.4 (1 - r)^2 / r^2.
+def tee_branch(r):
+    # A steps from 1 to 0.9 between r = 0.8 and 1.0; linear there keeps the curve continuous.
+    a = 1.0 if r <= 0.8 else 0.9 if r >= 1.0 else 1.0 - 0.5 * (r - 0.8)
+    return a * (1.0 + 1.0 / (r * r))
+
+
+def tee_straight(r):
+    return 0.4 * (1.0 - r) ** 2 / (r * r)
+
+
+RATIOS = [0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.2, 1.4, 1.6, 1.8, 2.0]
+
+SINGULARITIES = [
+    # ID, text, kind (0: read at 1; 1: read at a velocity ratio), points
+    ("SINGUL_NONE", "None", 0, [(0.0, 0.0), (10.0, 0.0)]),
+    ("ELBOW_90", "Bend 90 deg", 0, [(0.0, 0.5), (10.0, 0.5)]),
+    ("ELBOW_45", "Bend 45 deg", 0, [(0.0, 0.3), (10.0, 0.3)]),
+    ("ELBOW_90_THR", "Elbow 90 deg, threaded", 0, [(0.0, 1.3), (10.0, 1.3)]),
+    ("REDUCER_SUDDEN", "Reducer, sudden, one size", 0, [(0.0, 0.2), (10.0, 0.2)]),
+    ("ENLARGER_SUDDEN", "Enlargement, sudden, one size", 0, [(0.0, 0.16), (10.0, 0.16)]),
+    ("REDUCER_CONIC", "Reducer, conical, one size", 0, [(0.0, 0.05), (10.0, 0.05)]),
+    ("TEE_DZA", "Tee, branch", 1, [(r, tee_branch(r)) for r in RATIOS]),
+    ("TEE_DZB", "Tee, straight passage", 1, [(r, tee_straight(r)) for r in RATIOS]),
+]
+
+# ---- Radiator nominal conditions: supply, return and room temperature in degC. EN 442-2 rates
+# radiators at 75/65/20; the older DIN 4703 rating was 90/70/20; 70/55/20 and 55/45/20 are the
+# usual low-temperature design conditions.
+RADNOM = [("RADNOM_75_65_20", 75, 65, 20), ("RADNOM_90_70_20", 90, 70, 20),
+          ("RADNOM_70_55_20", 70, 55, 20), ("RADNOM_55_45_20", 55, 45, 20)]
+
+# ---- Codes of circuit scheme categories and circuit schemes, as named constants.
+CONSTANTS = [
+    ("Category: the circuit mixes through a three-way valve (first value)", [("CAT_MIX_NO", 0), ("CAT_MIX_3W", 1)]),
+    ("Category: the circuit has no flow of its own to size (second value)", [("CAT_FLOW_OWN", 0), ("CAT_FLOW_NONE", 1)]),
+    ("Category: the control valve's function, two-way or three-way", [("CAT_CV_2W", 0), ("CAT_CV_3W", 1)]),
+    ("Category: injection control (2 the secondary is computed after the primary, 3 the control "
+     "valve may sit on either side)", [("CAT_INJ_NONE", 0), ("CAT_INJ_LATE", 2), ("CAT_INJ_CVSIDE", 3)]),
+    ("Scheme A1: balancing", [("BAL_NONE", 0), ("BAL_MANUAL", 1), ("BAL_DPC", 2)]),
+    ("Scheme A2: kind of control valve", [("CVT_STD", 1), ("CVT_PICV", 2), ("CVT_DPCBCV", 3)]),
+    ("Scheme A3: terminal unit", [("TU_NONE", 0), ("TU_ANY", 1), ("TU_WITH", 2)]),
+    ("Scheme A4: control valve function", [("CVF_NONE", 0), ("CVF_CTRL", 1), ("CVF_PRESET", 2), ("CVF_PRESET_MP", 3)]),
+    ("Scheme B1: the Dp controller holds the branch or the control valve", [("DPS_BRANCH", 0), ("DPS_CV", 1)]),
+    ("Scheme B2: the measuring valve of the Dp controller on the primary or secondary side",
+     [("MV_PRIM", 0), ("MV_SEC", 1)]),
+    ("Scheme B3: Dp controller in the return or the supply", [("DPCL_RETURN", 0), ("DPCL_SUPPLY", 1)]),
+    ("Scheme B4: control valve location", [("CVL_NONE", 0), ("CVL_PRIM", 1), ("CVL_SEC", 2)]),
+    ("Scheme B5: shut-off valve side", [("SV_RETURN", 0), ("SV_SUPPLY", 1), ("SV_NONE", 2)]),
+]
+
+# Categories: ID, order, name, description, codes 1-4, injection flag.
+CATEGORIES = [
+    ("SCHCATEG_SP", 1, "Straight pipes", "Distribution without valves", "CAT_MIX_NO", "CAT_FLOW_OWN", "CAT_CV_2W", "CAT_INJ_NONE", 0),
+    ("SCHCATEG_DC", 2, "Direct circuit", "Circuit balanced by a valve or a Dp controller", "CAT_MIX_NO", "CAT_FLOW_OWN", "CAT_CV_2W", "CAT_INJ_NONE", 0),
+    ("SCHCATEG_2WD", 3, "Two-way control", "Variable flow circuit with a two-way control valve", "CAT_MIX_NO", "CAT_FLOW_OWN", "CAT_CV_2W", "CAT_INJ_NONE", 0),
+    ("SCHCATEG_3WD", 4, "Three-way control", "Constant flow circuit with a three-way diverting valve", "CAT_MIX_3W", "CAT_FLOW_OWN", "CAT_CV_3W", "CAT_INJ_NONE", 0),
+    ("SCHCATEG_2WINJ", 5, "Injection, two-way", "Injection circuit with a secondary pump and a two-way valve", "CAT_MIX_NO", "CAT_FLOW_OWN", "CAT_CV_2W", "CAT_INJ_NONE", 1),
+    ("SCHCATEG_3WINJ_MIX", 6, "Injection, three-way mixing", "Mixing circuit with a secondary pump and a three-way valve", "CAT_MIX_3W", "CAT_FLOW_OWN", "CAT_CV_3W", "CAT_INJ_LATE", 1),
+    ("SCHCATEG_3WINJ_DB", 7, "Injection, double bypass", "Injection circuit with a three-way valve and a bypass on both sides", "CAT_MIX_3W", "CAT_FLOW_OWN", "CAT_CV_3W", "CAT_INJ_CVSIDE", 1),
+    ("SCHCATEG_PUMP", 8, "Pump circuit", "Circuit with its own pump and a balancing valve", "CAT_MIX_NO", "CAT_FLOW_OWN", "CAT_CV_2W", "CAT_INJ_NONE", 0),
+    ("SCHCATEG_PDG", 9, "Pending circuit", "Capped branch kept for a later extension", "CAT_MIX_NO", "CAT_FLOW_NONE", "CAT_CV_2W", "CAT_INJ_NONE", 0),
+]
+
+# Schemes: ID, category, name, A1-A4, B1-B5, anchor points (optional ones with "*").
+STD_B = ["DPS_BRANCH", "MV_PRIM", "DPCL_RETURN"]
+SCHEMES = [
+    ("SP", "SCHCATEG_SP", "Straight pipes", ["BAL_NONE", "CVT_STD", "TU_ANY", "CVF_NONE"], STD_B + ["CVL_NONE", "SV_NONE"], "NU"),
+    ("PDG", "SCHCATEG_PDG", "Pending circuit", ["BAL_NONE", "CVT_STD", "TU_NONE", "CVF_NONE"], STD_B + ["CVL_NONE", "SV_NONE"], "NU"),
+    ("DC_BV", "SCHCATEG_DC", "Balancing valve", ["BAL_MANUAL", "CVT_STD", "TU_ANY", "CVF_NONE"], STD_B + ["CVL_NONE", "SV_SUPPLY"], "BV_P;*SV"),
+    ("DC_DP11", "SCHCATEG_DC", "Dp controller, measuring valve on the primary side", ["BAL_DPC", "CVT_STD", "TU_ANY", "CVF_NONE"], ["DPS_BRANCH", "MV_PRIM", "DPCL_RETURN", "CVL_NONE", "SV_SUPPLY"], "DpC;BV_P;*SV"),
+    ("DC_DP12", "SCHCATEG_DC", "Dp controller, measuring valve on the secondary side", ["BAL_DPC", "CVT_STD", "TU_ANY", "CVF_NONE"], ["DPS_BRANCH", "MV_SEC", "DPCL_RETURN", "CVL_NONE", "SV_SUPPLY"], "DpC;BV_P;*SV"),
+    ("2WD_BV1", "SCHCATEG_2WD", "Control valve and balancing valve", ["BAL_MANUAL", "CVT_STD", "TU_WITH", "CVF_CTRL"], STD_B + ["CVL_PRIM", "SV_SUPPLY"], "BV_P;CV_P;*SV"),
+    ("2WD_BV2", "SCHCATEG_2WD", "Presettable control valve", ["BAL_MANUAL", "CVT_STD", "TU_WITH", "CVF_PRESET"], STD_B + ["CVL_PRIM", "SV_SUPPLY"], "CV_P;*BV_P;*SV"),
+    ("2WD_BV3", "SCHCATEG_2WD", "Balancing and control valve", ["BAL_MANUAL", "CVT_STD", "TU_WITH", "CVF_PRESET_MP"], STD_B + ["CVL_PRIM", "SV_SUPPLY"], "CV_P;*BV_P;*SV"),
+    ("2WD_DP11", "SCHCATEG_2WD", "Dp controller on the branch, control valve", ["BAL_DPC", "CVT_STD", "TU_WITH", "CVF_CTRL"], ["DPS_BRANCH", "MV_PRIM", "DPCL_RETURN", "CVL_PRIM", "SV_SUPPLY"], "DpC;BV_P;CV_P;*SV"),
+    ("2WD_DP12", "SCHCATEG_2WD", "Dp controller on the branch, measuring valve on the secondary side", ["BAL_DPC", "CVT_STD", "TU_WITH", "CVF_CTRL"], ["DPS_BRANCH", "MV_SEC", "DPCL_RETURN", "CVL_PRIM", "SV_SUPPLY"], "DpC;BV_P;CV_P;*SV"),
+    ("2WD_DP21", "SCHCATEG_2WD", "Dp controller across the control valve", ["BAL_DPC", "CVT_STD", "TU_WITH", "CVF_CTRL"], ["DPS_CV", "MV_SEC", "DPCL_RETURN", "CVL_PRIM", "SV_SUPPLY"], "DpC;BV_P;CV_P;*SV"),
+    ("2WD_PICV", "SCHCATEG_2WD", "Pressure-independent control valve", ["BAL_DPC", "CVT_PICV", "TU_WITH", "CVF_PRESET_MP"], STD_B + ["CVL_PRIM", "SV_SUPPLY"], "PICV;*SV"),
+    ("2WD_DPCBCV", "SCHCATEG_2WD", "Dp controller, balancing and control valve", ["BAL_DPC", "CVT_DPCBCV", "TU_WITH", "CVF_PRESET_MP"], STD_B + ["CVL_PRIM", "SV_SUPPLY"], "DPCBCV;*SV"),
+    ("3WD_BV1", "SCHCATEG_3WD", "Three-way diverting valve", ["BAL_MANUAL", "CVT_STD", "TU_WITH", "CVF_CTRL"], STD_B + ["CVL_PRIM", "SV_SUPPLY"], "BV_P;CV_P;BV_Byp;*SV"),
+    ("2WINJ_BV1", "SCHCATEG_2WINJ", "Injection with a two-way valve", ["BAL_MANUAL", "CVT_STD", "TU_ANY", "CVF_CTRL"], STD_B + ["CVL_PRIM", "SV_SUPPLY"], "BV_P;CV_P;PUMP;BV_S;*SV"),
+    ("3WINJ_MIX", "SCHCATEG_3WINJ_MIX", "Mixing circuit", ["BAL_MANUAL", "CVT_STD", "TU_ANY", "CVF_CTRL"], STD_B + ["CVL_SEC", "SV_SUPPLY"], "BV_P;CV_P;PUMP;BV_S;*SV"),
+    ("3WINJ_DB_P", "SCHCATEG_3WINJ_DB", "Double bypass, control valve on the primary side", ["BAL_MANUAL", "CVT_STD", "TU_ANY", "CVF_CTRL"], STD_B + ["CVL_PRIM", "SV_SUPPLY"], "BV_P;CV_P;BV_Byp;PUMP;BV_S;*SV"),
+    ("3WINJ_DB_S", "SCHCATEG_3WINJ_DB", "Double bypass, control valve on the secondary side", ["BAL_MANUAL", "CVT_STD", "TU_ANY", "CVF_CTRL"], STD_B + ["CVL_SEC", "SV_SUPPLY"], "BV_P;CV_P;BV_Byp;PUMP;BV_S;*SV"),
+    ("PUMP", "SCHCATEG_PUMP", "Pump circuit", ["BAL_MANUAL", "CVT_STD", "TU_ANY", "CVF_NONE"], STD_B + ["CVL_NONE", "SV_SUPPLY"], "PUMP;BV_P;*SV"),
+]
+
+# Box positions of the scheme pictures, (column, row) per box index in a grid of 15 columns by
+# 39 rows; (0, 0) for a box the scheme does not show. Box heights in rows by index.
+BOX_HEIGHTS = {0: 4, 1: 6, 2: 6, 3: 8, 4: 7, 5: 6, 6: 6, 7: 8, 8: 3, 9: 3, 10: 6, 11: 6, 12: 3, 13: 6, 14: 6, 15: 8}
+# Which boxes an anchor point brings: BV_P 5, BV_Byp 10, BV_S 6, CV_P/PICV/DPCBCV 4, DpC 7,
+# PUMP 15, SV 8; every scheme shows its title (0) and terminal unit (3).
+ANCHOR_BOXES = {"BV_P": 5, "BV_Byp": 10, "BV_S": 6, "CV_P": 4, "PICV": 4, "DPCBCV": 4, "DpC": 7, "PUMP": 15, "SV": 8}
+
+
+def boxes_for(anchors):
+    wanted = [0, 3] + [ANCHOR_BOXES[a.lstrip("*")] for a in anchors.split(";") if a.lstrip("*") in ANCHOR_BOXES]
+    # Supply-side boxes in column 2, return-side boxes in column 12, each column stacked top down.
+    supply = {0, 4, 8, 15, 7}
+    pairs = [(0, 0)] * 16
+    rows = {2: 1, 12: 1, 7: 1}
+    for b in sorted(set(wanted)):
+        col = 7 if b == 3 else (2 if b in supply else 12)
+        pairs[b] = (col, rows[col])
+        rows[col] += BOX_HEIGHTS[b] + 1
+        assert rows[col] <= 40, (anchors, b)
+    return pairs
+
+
+def check_boxes(pairs):
+    grid = set()
+    for b, (c, r) in enumerate(pairs):
+        if (c, r) == (0, 0):
+            continue
+        for row in range(r, r + BOX_HEIGHTS[b]):
+            assert (c, row) not in grid and 1 <= c <= 15 and 1 <= row <= 39
+            grid.add((c, row))
+
+
+def num(v):
+    return f"{v:.4g}"
+
+
+def main():
+    out = [
+        "// Pipe fittings (SINGULAR_TAB), radiator nominal conditions (RADNOMCOND_TAB), circuit scheme",
+        "// categories (CIRCSCHCAT_TAB), circuit schemes (CIRCSCHEME_TAB) and their picture box",
+        "// positions (CIRCSCHBOXES_TAB). Generated by tools/gen_schemes.py.",
+        "",
+        "// Fittings: name key, curve kind (0 the curve is read at 1, 1 at a velocity ratio), then",
+        "// points 'x\\zeta'. Zeta values after Idelchik, Handbook of Hydraulic Resistance: bends r/d = 1,",
+        "// threaded elbow, sudden and conical change of section by one size step (area ratio about",
+        "// 0.6), and the 90 degree dividing tee of equal sections (branch: zeta = A (1 + 1/r^2) on the",
+        "// branch velocity, r branch / combined velocity, A = 1 up to r = 0.8 and 0.9 from r = 1; straight",
+        "// passage: zeta = 0.4 (1 - r)^2 / r^2 on the outgoing velocity, r straight / combined velocity).",
+        "new:CTable(SINGULAR_TAB)->ROOT_TABLE",
+        "{",
+        '\t"' + key("IDS_SINGULAR_TAB", "Pipe fittings") + '"',
+        "}",
+    ]
+    for sid, text, kind, points in SINGULARITIES:
+        out += [f"new:CDB_Singularity({sid})->SINGULAR_TAB", "{", '\t"' + key("IDS_" + sid, text) + '"', f"\t{kind}"]
+        out += [f"\t{num(x)}\\{num(z)}" for x, z in points]
+        out.append("}")
+    out += [
+        "",
+        "// Radiator nominal conditions: supply, return and room temperature, degC. EN 442-2 rates",
+        "// radiators at 75/65/20; 90/70/20 is the older rating (DIN 4703); 70/55/20 and 55/45/20 are",
+        "// the usual low-temperature design conditions.",
+        "new:CTable(RADNOMCOND_TAB)->ROOT_TABLE",
+        "{",
+        '\t"' + key("IDS_RADNOMCOND_TAB", "Radiator nominal conditions") + '"',
+        "}",
+    ]
+    for rid, ts, tr, ta in RADNOM:
+        out += [f"new:CDB_RadNomCond({rid})->RADNOMCOND_TAB", "{", f"\t{ts}", f"\t{tr}", f"\t{ta}", "}"]
+    out += ["", "// Codes of circuit scheme categories and circuit schemes (prefix CS_, kept apart from the",
+        "// constants of the product families)."]
+    for comment, values in CONSTANTS:
+        out.append("// " + comment + ".")
+        out += [f"##CS_{name}={value}" for name, value in values]
+    out += [
+        "",
+        "// Categories: order, name key, description key, the four codes, injection flag (1: the",
+        "// circuit has its own secondary pump behind an injection).",
+        "new:CTable(CIRCSCHCAT_TAB)->ROOT_TABLE",
+        "{",
+        '\t"' + key("IDS_CIRCSCHCAT_TAB", "Circuit types") + '"',
+        "}",
+    ]
+    for cid, order, name, descr, c1, c2, c3, c4, flag in CATEGORIES:
+        out += [f"new:CDB_CircSchemeCateg({cid})->CIRCSCHCAT_TAB", "{", f"\t{order}",
+                '\t"' + key("IDS_" + cid, name) + '"', '\t"' + key("IDS_" + cid + "_D", descr) + '"',
+                f"\t#CS_{c1}", f"\t#CS_{c2}", f"\t#CS_{c3}", f"\t#CS_{c4}", f"\t{flag}", "}"]
+    out += [
+        "",
+        "// Box positions: count, then 'column\\row' per box index.",
+        "new:CTable(CIRCSCHBOXES_TAB)->ROOT_TABLE",
+        "{",
+        '\t"' + key("IDS_CIRCSCHBOXES_TAB", "Circuit scheme boxes") + '"',
+        "}",
+    ]
+    for sid, _cat, _name, _a, _b, anchors in SCHEMES:
+        pairs = boxes_for(anchors)
+        check_boxes(pairs)
+        out += [f"new:CDB_MultiPair(BOX_{sid})->CIRCSCHBOXES_TAB", "{", f"\t{len(pairs)}"]
+        out += [f"\t{c}\\{r}" for c, r in pairs]
+        out.append("}")
+    out += [
+        "",
+        "// Schemes: category, name key, description key, codes A1-A4, box positions, codes B1-B5,",
+        "// anchor points (NU none, BV_P primary balancing valve, BV_Byp bypass balancing valve, BV_S",
+        "// secondary balancing valve, CV_P control valve, DpC Dp controller, PICV pressure-independent",
+        "// control valve, PUMP pump, SV shut-off valve, DPCBCV Dp controller with balancing and control",
+        "// valve; '*' marks an optional one).",
+        "new:CTable(CIRCSCHEME_TAB)->ROOT_TABLE",
+        "{",
+        '\t"' + key("IDS_CIRCSCHEME_TAB", "Circuit schemes") + '"',
+        "}",
+    ]
+    for sid, cat, name, a, b, anchors in SCHEMES:
+        catname = next(c[2] for c in CATEGORIES if c[0] == cat)
+        out += [f"new:CDB_CircuitScheme({sid})->CIRCSCHEME_TAB", "{", f"\t{cat}",
+                '\t"' + key("IDS_SCH_" + sid, name) + '"', '\t"' + key("IDS_SCH_" + sid + "_D", f"{catname}: {name.lower()}") + '"']
+        out += [f"\t#CS_{v}" for v in a]
+        out.append(f"\tBOX_{sid}")
+        out += [f"\t#CS_{v}" for v in b]
+        out += [f"\t{anchors}", "}"]
+    OUT.parent.mkdir(parents=True, exist_ok=True)
+    OUT.write_text("\n".join(out) + "\n", encoding="utf-8")
+
+
+if __name__ == "__main__":
+    main()
+    for line in TEXTS:
+        print(line)
