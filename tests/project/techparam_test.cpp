@@ -300,7 +300,7 @@ TEST_F(TechParamTest, OldRecordsAreBroughtUpToDate)
     EXPECT_EQ(p->GetValue(TP::eFoMinDp), 4.0);
 }
 
-TEST_F(TechParamTest, ShippedBodyReadsAsTheDefaults)
+TEST_F(TechParamTest, ShippedBodyReadsAsTheDefaultsWithSteelPipes)
 {
     const QString fragment = ReadFile(kShippedFragment);
     ASSERT_FALSE(fragment.isEmpty()) << kShippedFragment;
@@ -314,6 +314,7 @@ TEST_F(TechParamTest, ShippedBodyReadsAsTheDefaults)
     TP expected(nullptr, QString());
     expected.SetValue(TP::eProjectType, 1);
     expected.SetValue(TP::eApplicationType, 1);
+    expected.SetText(TP::eDefaultPipeSerieID, QStringLiteral("STEEL_GEN"));
     for (int f = 1; f <= TP::kFieldCount; ++f) {
         const auto field = TP::Field(f);
         EXPECT_EQ(p->GetValue(field), expected.GetValue(field)) << TP::Describe(field).name;
