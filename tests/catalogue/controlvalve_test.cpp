@@ -1,0 +1,393 @@
+#include "catalogue/controlprops.h"
+#include "catalogue/controlvalve.h"
+#include "catalogue/cvkinds.h"
+#include "core/appservices.h"
+#include "cv_fixture.h"
+
+namespace {
+
+class ControlValveTest : public CvCatalogue {};
+
+TEST_F(ControlValveTest, BodyFieldsAndKvs)
+{
+    CvFields f;
+    f.charactID = QStringLiteral("VC_NONE");
+    f.closeOffID = QStringLiteral("COC");
+    f.ctrlPropID = QStringLiteral("CP_CV");
+    CDB_ControlValve* plain = AddValve("CV_A", "CTRLVALV_TAB", f);
+    f.charactID = QStringLiteral("VC_CURVE");
+    f.rangeability = QStringLiteral("\"\"");
+    f.adapterListMode = QStringLiteral("#eCVAdapterListSpecial");
+    CDB_ControlValve* curved = AddValve("CV_B", "CTRLVALV_TAB", f);
+    ASSERT_TRUE(plain && curved);
+
+    // Without a curve the stored Kvs counts; with one, the curve's largest Kv.
+    EXPECT_DOUBLE_EQ(plain->GetKvs(), 2.5);
+    EXPECT_DOUBLE_EQ(curved->GetKvs(), 3.15);
+    EXPECT_DOUBLE_EQ(plain->GetStroke(), 0.005);
+    EXPECT_DOUBLE_EQ(plain->GetLeakageRate(), 0.0001);
+    EXPECT_EQ(plain->GetRangeabilityText(), ">100");
+    EXPECT_DOUBLE_EQ(plain->GetRangeability(), 100);
+    EXPECT_EQ(plain->GetRangeabilityStr(), ">100");
+    EXPECT_EQ(curved->GetRangeabilityStr(), "-");
+    EXPECT_EQ(plain->GetAdapterListMode(), CDB_ControlValve::eCVAdapterListNormal);
+    EXPECT_EQ(curved->GetAdapterListMode(), CDB_ControlValve::eCVAdapterListSpecial);
+    EXPECT_EQ(static_cast<CData*>(plain->GetCloseOffChar()), db.Get("COC").MP);
+    EXPECT_EQ(static_cast<CData*>(plain->GetCtrlProp()), db.Get("CP_CV").MP);
+    EXPECT_TRUE(plain->IsCv());
+    EXPECT_FALSE(plain->IsBCv());
+    EXPECT_TRUE(plain->IsCtrlPropMatching(0, 1));
+    EXPECT_FALSE(plain->IsCtrlPropMatching(1, 4));
+    EXPECT_TRUE(plain->CrossCheck());
+    EXPECT_TRUE(curved->CrossCheck());
+
+    // A valve without control properties is neither kind.
+    CvFields none;
+    CDB_ControlValve* bare = AddValve("CV_BARE", "CTRLVALV_TAB", none);
+    ASSERT_TRUE(bare);
+    EXPECT_FALSE(bare->IsCv());
+    EXPECT_FALSE(bare->IsBCv());
+    EXPECT_FALSE(bare->GetCtrlProp());
+    EXPECT_TRUE(bare->GetCtrlPropIDPtr().IsEmpty());
+}
+
+TEST_F(ControlValveTest, TableTypeByOwnerTable)
+{
+    const struct {
+        const char* table;
+        int type;
+    } cases[] = {
+        {"CTRLVALV_TAB", 0}, {"BALCTRLVALV_TAB", 1}, {"PICTRLVALV_TAB", 2},
+        {"TRVALV_TAB", 3},   {"DPCBALCTRLVALV_TAB", 5}, {"OTHER_TAB", -1},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QByteArray ID = "CV_T" + QByteArray::number(n++);
+        CDB_ControlValve* cv = AddValve(ID.constData(), c.table, CvFields());
+        ASSERT_TRUE(cv) << c.table;
+        EXPECT_EQ(cv->GetCvTableType(), c.type) << c.table;
+    }
+    IDPTR loose;
+    ASSERT_TRUE(db.CreateObject(loose, QStringLiteral("CDB_ControlValve"), QStringLiteral("LOOSE")));
+    EXPECT_EQ(static_cast<CDB_ControlValve*>(loose.MP)->GetCvTableType(), -1);
+}
+
+TEST_F(ControlValveTest, FailSafeFunctions)
+{
+    CvFields f;
+    f.ctrlPropID = QStringLiteral("CP_CV"); // direction 1
+    CDB_ControlValve* direct = AddValve("CV_D1", "CTRLVALV_TAB", f);
+    f.ctrlPropID = QStringLiteral("CP_BCV"); // direction 0
+    CDB_ControlValve* reverse = AddValve("CV_D0", "CTRLVALV_TAB", f);
+    CDB_ControlValve* bare = AddValve("CV_DN", "CTRLVALV_TAB", CvFields());
+    ASSERT_TRUE(direct && reverse && bare);
+    const struct {
+        int request, valveDirect, valveReverse, actrDirect, actrReverse;
+    } cases[] = {
+        {0, 0, 0, -1, -1}, {1, 1, 2, 1, 2}, {2, 2, 1, 2, 1}, {3, 0, 0, -1, -1}, {-1, 0, 0, -1, -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(direct->GetValveFailSafe(c.request), c.valveDirect) << c.request;
+        EXPECT_EQ(reverse->GetValveFailSafe(c.request), c.valveReverse) << c.request;
+        EXPECT_EQ(direct->GetActrFailSafe(c.request), c.actrDirect) << c.request;
+        EXPECT_EQ(reverse->GetActrFailSafe(c.request), c.actrReverse) << c.request;
+        EXPECT_EQ(bare->GetValveFailSafe(c.request), 0) << c.request;
+        EXPECT_EQ(bare->GetActrFailSafe(c.request), -1) << c.request;
+    }
+    // Another direction gives no fail-safe function.
+    dynamic_cast<CDB_ControlProperties*>(db.Get("CP_CV").MP)->SetValue(4, 7);
+    EXPECT_EQ(direct->GetValveFailSafe(1), 0);
+    EXPECT_EQ(direct->GetActrFailSafe(1), 0);
+
+    AppServices().SetLocalizedString(23726, QStringLiteral("Fail safe closing"));
+    AppServices().SetLocalizedString(23727, QStringLiteral("Fail safe opening"));
+    AppServices().SetLocalizedString(23728, QStringLiteral("Fail safe none"));
+    EXPECT_EQ(CDB_ControlValve::GetFailSafeStr(1), "Fail safe closing");
+    EXPECT_EQ(CDB_ControlValve::GetFailSafeStr(2), "Fail safe opening");
+    EXPECT_EQ(CDB_ControlValve::GetFailSafeStr(0), "Fail safe none");
+    EXPECT_EQ(CDB_ControlValve::GetFailSafeStr(9), "Fail safe none");
+}
+
+TEST_F(ControlValveTest, FittingAndCompatibleActuators)
+{
+    CvFields f;
+    f.actuatorGroupID = QStringLiteral("CV_ACTR");
+    CDB_ControlValve* cv = AddValve("CV_ACT", "CTRLVALV_TAB", f);
+    CDB_ControlValve* bare = AddValve("CV_NOACT", "CTRLVALV_TAB", CvFields());
+    auto* a1 = Get<CDB_Actuator>("ACT_1");
+    auto* a2 = Get<CDB_Actuator>("ACT_2");
+    auto* a3 = Get<CDB_Actuator>("ACT_3");
+    ASSERT_TRUE(cv && bare && a1 && a2 && a3);
+    EXPECT_TRUE(cv->IsActuatorFitting(a1));
+    EXPECT_FALSE(cv->IsActuatorFitting(a3));
+    EXPECT_FALSE(cv->IsActuatorFitting(nullptr));
+    EXPECT_FALSE(bare->IsActuatorFitting(a1));
+
+    // The same actuator under two keys is taken once, with its first key; ACT_3 does not fit.
+    const CDB_ControlValve::ActuatorMap in = {{5.0, a2}, {1.0, a3}, {2.0, a1}, {3.0, a2}};
+    CDB_ControlValve::ActuatorMap out;
+    EXPECT_EQ(cv->GetCompatibleActuators(&in, &out), 2);
+    const CDB_ControlValve::ActuatorMap expected = {{2.0, a1}, {3.0, a2}};
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(cv->GetCompatibleActuators(&in, nullptr), 0);
+    EXPECT_EQ(cv->GetCompatibleActuators(nullptr, &out), 0);
+    // Without an actuator table the output stays as it was.
+    EXPECT_EQ(bare->GetCompatibleActuators(&in, &out), 2);
+}
+
+class AdapterTest : public ControlValveTest {
+protected:
+    void SetUp() override
+    {
+        ControlValveTest::SetUp();
+        QString text = QStringLiteral("new:CTableSet(CVACTSET_TAB)->ROOT_TABLE\n{\n\"Sets\"\n}\n"
+                                      "new:CTableSet(BCVACTSET_TAB)->ROOT_TABLE\n{\n\"Balancing sets\"\n}\n");
+        text += SetObject("CVACTSET_TAB", "SET_1", "CV_SET", "ACT_1", "ADP_A");
+        text += SetObject("CVACTSET_TAB", "SET_2", "CV_SET", "ACT_2", "NO_ID");
+        text += SetObject("CVACTSET_TAB", "SET_3", "CV_SET", "ACT_3", "ADP_OFF");
+        ReadSnippet(db, text);
+        CvFields f;
+        f.adapterGroupID = QStringLiteral("CV_ADAPT");
+        f.ctrlPropID = QStringLiteral("CP_CV");
+        plain = AddValve("CV_PLAIN", "CTRLVALV_TAB", f);
+        f.partOfaSet = 1;
+        inSets = AddValve("CV_SET", "CTRLVALV_TAB", f);
+    }
+    CDB_ControlValve* plain = nullptr;
+    CDB_ControlValve* inSets = nullptr;
+};
+
+TEST_F(AdapterTest, MatchingAdapter)
+{
+    ASSERT_TRUE(plain && inSets);
+    auto* a1 = Get<CDB_Actuator>("ACT_1");
+    auto* a2 = Get<CDB_Actuator>("ACT_2");
+    auto* a3 = Get<CDB_Actuator>("ACT_3");
+    const CData* adpA = db.Get("ADP_A").MP;
+    const CData* adpB = db.Get("ADP_B").MP;
+    // The valve's table in ID order is ADP_A, ADP_B, ADP_C, ADP_OFF; ADP_B comes first of those
+    // the actuator also has.
+    EXPECT_EQ(plain->GetMatchingAdapter(a1, false), adpB);
+    EXPECT_EQ(plain->GetMatchingAdapter(a1, true), adpB); // not part of a set: the tables decide
+    EXPECT_EQ(plain->GetMatchingAdapter(a3, false), nullptr); // the actuator has no adapter group
+    EXPECT_EQ(plain->GetMatchingAdapter(nullptr, false), nullptr);
+    // In a set: the set's accessory, or the tables by ID when the set names none.
+    EXPECT_EQ(inSets->GetMatchingAdapter(a1, true), adpA);
+    EXPECT_EQ(inSets->GetMatchingAdapter(a2, true), adpB);
+    EXPECT_EQ(inSets->GetMatchingAdapter(a3, true), nullptr); // the set's accessory is unavailable
+    EXPECT_EQ(inSets->GetMatchingAdapter(a1, false), adpB);
+
+    EXPECT_EQ(plain->GetActrSetTab(), db.Get("CVACTSET_TAB").MP);
+    QString toBalancing = QStringLiteral("CDB_ControlValve::CtrlPropID=CP_BCV");
+    ASSERT_TRUE(plain->SetKeyValue(toBalancing));
+    EXPECT_EQ(plain->GetActrSetTab(), db.Get("BCVACTSET_TAB").MP);
+    // A set valve whose set table is missing finds nothing.
+    IDPTR setTab = db.Get(QStringLiteral("CVACTSET_TAB"));
+    ASSERT_TRUE(db.DeleteTree(setTab.MP, true));
+    EXPECT_EQ(inSets->GetActrSetTab(), nullptr);
+    EXPECT_EQ(inSets->GetMatchingAdapter(a1, true), nullptr);
+}
+
+TEST_F(ControlValveTest, CrossCheckNamesExactClasses)
+{
+    CvFields f;
+    f.charactID = QStringLiteral("VC_CURVE");
+    f.closeOffID = QStringLiteral("COC");
+    f.actuatorGroupID = QStringLiteral("CV_ACTR");
+    f.adapterGroupID = QStringLiteral("CV_ADAPT");
+    f.ctrlPropID = QStringLiteral("CP_CV");
+    CDB_ControlValve* cv = AddValve("CV_X", "CTRLVALV_TAB", f);
+    ASSERT_TRUE(cv);
+    EXPECT_TRUE(cv->CrossCheck());
+    const struct {
+        const char* line;
+        bool ok;
+    } cases[] = {
+        {"CDB_ControlValve::CloseOffCharID=CV_ACTR", false},
+        {"CDB_ControlValve::CloseOffCharID=NO_ID", true},
+        {"CDB_ControlValve::ActuatorGroupID=CV_ADAPT", false}, // a ruled table is no plain table
+        {"CDB_ControlValve::ActuatorGroupID=MISSING", false},
+        {"CDB_ControlValve::ActuatorGroupID=CV_ACTR", true},
+        {"CDB_ControlValve::CvAdapterGroupID=CV_ACTR", false},
+        {"CDB_ControlValve::CvAdapterGroupID=", true},
+        {"CDB_ControlValve::CtrlPropID=COC", false},
+        {"CDB_ControlValve::CtrlPropID=CP_BCV", true},
+        {"CDB_RegulatingValve::CharactID=COC", false},
+    };
+    for (const auto& c : cases) {
+        QString line = QString::fromLatin1(c.line);
+        ASSERT_TRUE(cv->SetKeyValue(line)) << c.line;
+        EXPECT_EQ(cv->CrossCheck(), c.ok) << c.line;
+    }
+}
+
+TEST_F(ControlValveTest, KeyLinesOfAnInheritingBody)
+{
+    CvFields f;
+    f.ctrlPropID = QStringLiteral("CP_CV");
+    ASSERT_TRUE(AddValve("CV_BASE", "CTRLVALV_TAB", f));
+    ReadSnippet(db, QStringLiteral("new:CDB_ControlValve(CV_KID)->CTRLVALV_TAB\nInherited(CV_BASE)\n{\n"
+                                   "CDB_ControlValve::Kvs=4,5\nCDB_ControlValve::Rangeability=\">50\"\n"
+                                   "CDB_ControlValve::CtrlPropID=CP_BCV\n"
+                                   "CDB_ControlValve::AdapterListMode=#eCVAdapterListSpecial\n"
+                                   "CDB_RegulatingValve::CharactID=VC_CURVE\nCDB_Product::Reference=\"CV-KID\"\n}\n}\n"));
+    auto* kid = Get<CDB_ControlValve>("CV_KID");
+    ASSERT_TRUE(kid);
+    EXPECT_DOUBLE_EQ(kid->GetStoredKvs(), 4.5);
+    EXPECT_EQ(kid->GetRangeabilityText(), ">50");
+    EXPECT_DOUBLE_EQ(kid->GetRangeability(), 50);
+    EXPECT_EQ(kid->GetCtrlPropID(), "CP_BCV");
+    EXPECT_EQ(kid->GetAdapterListMode(), CDB_ControlValve::eCVAdapterListSpecial);
+    EXPECT_EQ(kid->GetCharactID(), "VC_CURVE");
+    EXPECT_EQ(kid->GetReference(), "CV-KID");
+    EXPECT_DOUBLE_EQ(kid->GetStroke(), 0.005); // copied from the base
+
+    QString unknown = QStringLiteral("CDB_ControlValve::Colour=red");
+    EXPECT_FALSE(kid->SetKeyValue(unknown));
+    QString other = QStringLiteral("CDB_PIControlValve::PICVCharID=X");
+    EXPECT_FALSE(kid->SetKeyValue(other));
+
+    // A setter marks the database changed only when the value changes.
+    db.ResetChanged();
+    kid->SetCtrlPropID(QStringLiteral("CP_BCV"));
+    EXPECT_FALSE(db.IsChanged());
+    kid->SetCloseOffCharID(QStringLiteral("COC_THAT_IS_FAR_TOO_LONG_FOR_AN_ID"));
+    EXPECT_TRUE(db.IsChanged());
+    EXPECT_EQ(kid->GetCloseOffCharID().size(), kMaxIDLength);
+}
+
+// A valve with every field set, for the round trips.
+CvFields FullFields()
+{
+    CvFields f;
+    f.charactID = QStringLiteral("VC_CURVE");
+    f.kvs = QStringLiteral("1.25");
+    f.stroke = QStringLiteral("0.0065");
+    f.leakage = QStringLiteral("0.00005");
+    f.closeOffID = QStringLiteral("COC");
+    f.actuatorGroupID = QStringLiteral("CV_ACTR");
+    f.adapterGroupID = QStringLiteral("CV_ADAPT");
+    f.ctrlPropID = QStringLiteral("CP_CV");
+    f.adapterListMode = QStringLiteral("#eCVAdapterListSpecial");
+    return f;
+}
+
+TEST_F(ControlValveTest, TextAndBinaryRoundTrips)
+{
+    CDB_ControlValve* full = AddValve("CV_FULL", "CTRLVALV_TAB", FullFields());
+    CvFields sparse;
+    sparse.rangeability = QStringLiteral("\"\"");
+    sparse.adapterListMode = QStringLiteral("#eCVAdapterListNA");
+    CDB_ControlValve* bare = AddValve("CV_SPARSE", "CTRLVALV_TAB", sparse);
+    ASSERT_TRUE(full && bare);
+    bare->SetAdapterListMode(7); // a mode without a name
+    ReadSnippet(copies, QString::fromUtf8(kCvSupport));
+    for (const CDB_ControlValve* cv : {full, bare}) {
+        auto* text = dynamic_cast<CDB_ControlValve*>(TextRoundTrip(cv, copies));
+        ASSERT_TRUE(text) << qPrintable(cv->GetID());
+        EXPECT_EQ(BodyText(*text), BodyText(*cv));
+        EXPECT_EQ(text->GetAdapterListMode(), cv->GetAdapterListMode());
+        EXPECT_DOUBLE_EQ(text->GetStoredKvs(), cv->GetStoredKvs());
+        CDataBase records;
+        records.Init();
+        auto* bin = dynamic_cast<CDB_ControlValve*>(BinaryRoundTrip(cv, records));
+        ASSERT_TRUE(bin) << qPrintable(cv->GetID());
+        EXPECT_EQ(RecordBytes(*bin), RecordBytes(*cv));
+        EXPECT_EQ(BodyText(*bin), BodyText(*cv));
+        EXPECT_EQ(bin->GetRangeabilityStr(), cv->GetRangeabilityStr());
+    }
+    EXPECT_EQ(full->GetRangeabilityStr(), ">100");
+}
+
+// The old record layout, field by field: a regulating valve's record (version 1), then the
+// control valve's own fields.
+QByteArray OldRecord(quint8 version, quint8 regulatingVersion, const QByteArray& regulatingRest, bool adapterGroup,
+                     const QString& closeOff = QStringLiteral("COC"))
+{
+    CBinOStream out;
+    out.WriteU8(version);
+    out.WriteU8(regulatingVersion);
+    out.WriteBytes(regulatingRest);
+    WriteBinDouble(out, 2.5);
+    WriteBinDouble(out, 0.005);
+    WriteBinString(out, QStringLiteral(">50"));
+    WriteBinDouble(out, 0.001);
+    WriteBinString(out, closeOff);
+    WriteBinString(out, QStringLiteral("CV_ACTR"));
+    if (adapterGroup)
+        WriteBinString(out, QStringLiteral("CV_ADAPT"));
+    WriteBinString(out, QStringLiteral("CP_CV"));
+    out.WriteI32(1);
+    return out.Data();
+}
+
+TEST_F(ControlValveTest, OldAndBadRecords)
+{
+    CDB_RegulatingValve* rv = nullptr;
+    {
+        IDPTR ref;
+        ASSERT_TRUE(db.CreateObject(ref, QStringLiteral("CDB_RegulatingValve"), QStringLiteral("RV_SRC")));
+        rv = static_cast<CDB_RegulatingValve*>(ref.MP);
+        rv->SetCharactID(QStringLiteral("VC_CURVE"));
+        rv->SetReference(QStringLiteral("OLD-1"));
+    }
+    // The regulating valve's record without its version byte.
+    const QByteArray rest = RecordBytes(*rv).mid(1);
+
+    auto* v1 = dynamic_cast<CDB_ControlValve*>(ReadRecord(db, QStringLiteral("CDB_ControlValve"), OldRecord(1, 1, rest, false), QStringLiteral("V1")));
+    ASSERT_TRUE(v1);
+    EXPECT_TRUE(v1->GetCvAdapterGroupID().isEmpty());
+    EXPECT_TRUE(v1->GetCvAdapterGroupIDPtr().IsEmpty());
+    EXPECT_EQ(static_cast<CData*>(v1->GetCtrlProp()), db.Get("CP_CV").MP);
+    EXPECT_EQ(v1->GetActuatorGroupIDPtr().MP, db.Get("CV_ACTR").MP);
+    EXPECT_DOUBLE_EQ(v1->GetRangeability(), 50);
+    EXPECT_EQ(v1->GetReference(), "OLD-1");
+    EXPECT_DOUBLE_EQ(v1->GetKvs(), 3.15);
+
+    for (quint8 version : {quint8(2), quint8(3)}) {
+        auto* v = dynamic_cast<CDB_ControlValve*>(
+            ReadRecord(db, QStringLiteral("CDB_ControlValve"), OldRecord(version, 1, rest, true), QStringLiteral("V%1").arg(version + 1)));
+        ASSERT_TRUE(v) << int(version);
+        EXPECT_EQ(v->GetCvAdapterGroupIDPtr().MP, db.Get("CV_ADAPT").MP);
+    }
+    const struct {
+        QByteArray bytes;
+        const char* why;
+    } bad[] = {
+        {OldRecord(0, 1, rest, true), "version 0"},
+        {OldRecord(4, 1, rest, true), "version 4"},
+        {OldRecord(3, 2, rest, true), "regulating valve version 2"},
+        {OldRecord(3, 1, rest, true, QStringLiteral("COC_WITH_TWENTY_FOUR_CHR")), "over-long ID"},
+        {OldRecord(3, 1, rest, true).chopped(1), "truncated"},
+    };
+    for (const auto& b : bad)
+        EXPECT_FALSE(ReadRecord(db, QStringLiteral("CDB_ControlValve"), b.bytes, QStringLiteral("BAD"))) << b.why;
+}
+
+TEST_F(ControlValveTest, CopyAndDropReferences)
+{
+    CDB_ControlValve* src = AddValve("CV_SRC", "CTRLVALV_TAB", FullFields());
+    CDB_ControlValve* dst = AddValve("CV_DST", "CTRLVALV_TAB", CvFields());
+    ASSERT_TRUE(src && dst);
+    IDPTR rvRef;
+    ASSERT_TRUE(db.CreateObject(rvRef, QStringLiteral("CDB_RegulatingValve"), QStringLiteral("RV_DST")));
+    auto* rv = static_cast<CDB_RegulatingValve*>(rvRef.MP);
+
+    src->Copy(rv); // not a control valve: nothing happens
+    EXPECT_TRUE(rv->GetCharactID().isEmpty());
+
+    db.ResetChanged();
+    src->Copy(dst);
+    EXPECT_TRUE(db.IsChanged());
+    EXPECT_EQ(BodyText(*dst), BodyText(*src));
+    EXPECT_DOUBLE_EQ(dst->GetKvs(), 3.15);
+
+    // The valve characteristic lists the valve while it refers to it.
+    const CData* vc = db.Get("VC_CURVE").MP;
+    ASSERT_TRUE(vc);
+    EXPECT_TRUE(vc->GetOwners().contains("CV_DST"));
+    dst->DropReferences();
+    EXPECT_FALSE(vc->GetOwners().contains("CV_DST"));
+}
+
+} // namespace
