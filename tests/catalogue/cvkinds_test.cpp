@@ -155,7 +155,8 @@ protected:
     void SetUp() override
     {
         CvCatalogue::SetUp();
-        CClassFactory::Instance().Register(QStringLiteral("CTestTechParams"), &CTestTechParams::NewObject);
+        if (!CClassFactory::Instance().IsRegistered(QStringLiteral("CTestTechParams")))
+            CClassFactory::Instance().Register(QStringLiteral("CTestTechParams"), &CTestTechParams::NewObject);
         ReadSnippet(db, QString::fromUtf8(kKindChars));
         CvFields f;
         f.ctrlPropID = QStringLiteral("CP_CV");
