@@ -4,6 +4,10 @@
 #include "core/appservices.h"
 #include "cv_fixture.h"
 
+#include <QFile>
+#include <cmath>
+#include <vector>
+
 namespace {
 
 class ControlValveTest : public CvCatalogue {};
@@ -391,3 +395,115 @@ TEST_F(ControlValveTest, CopyAndDropReferences)
 }
 
 } // namespace
+
+namespace {
+// The lookups that the shipped control-valve files name from the main file, as stand-ins with
+// the same IDs and classes.
+QString StubMainFile()
+{
+    QString t = QStringLiteral("KELDB(TEST)\nnew:CTable(ROOT_TABLE)\n{\n\"Root\"\n}\n");
+    auto table = [&](const char* ID) {
+        t += QStringLiteral("new:CTable(%1)->ROOT_TABLE\n{\n\"%1\"\n}\n").arg(QLatin1String(ID));
+    };
+    auto entry = [&](const QString& ID, const char* parent) {
+        t += QStringLiteral("new:CDB_StringID(%1)->%2\n{\n{\n\"%1\"\n}\n1\nNO_ID\n}\n").arg(ID, QLatin1String(parent));
+    };
+    for (const char* ID : {"FAMILY_TAB", "VERSION_TAB", "DN_TAB", "CONNECT_TAB", "BDYMAT_TAB", "ACCTYPE_TAB", "DOC_TAB"})
+        table(ID);
+    for (const char* v : {"VERS_STD", "VERS_LF"})
+        entry(QLatin1String(v), "VERSION_TAB");
+    for (int dn : {10, 15, 20, 25, 32, 40, 50, 65, 80, 100})
+        entry(QStringLiteral("DN_%1").arg(dn), "DN_TAB");
+    for (const char* c : {"CONN_ISO7_38F", "CONN_ISO7_12F", "CONN_ISO7_34F", "CONN_ISO7_1F", "CONN_ISO7_114F",
+                          "CONN_ISO7_112F", "CONN_ISO7_2F", "CONN_ISO7_12M", "CONN_FLANGE_PN16"})
+        entry(QLatin1String(c), "CONNECT_TAB");
+    for (const char* b : {"BDY_BRASS", "BDY_BRONZE", "BDY_DUCTILE", "BDY_DZR"})
+        entry(QLatin1String(b), "BDYMAT_TAB");
+    for (const char* f : {"CV", "PICV", "BCV", "DPCBCV", "TRV", "RV"})
+        for (const char* kind : {"CAT", "QRS"})
+            t += QStringLiteral("new:CDB_Doc(DOC_%1_%2)->DOC_TAB\n{\n{\n\"doc\"\n\"doc.pdf\"\n\"0\"\n}\n1\n}\n")
+                     .arg(QLatin1String(kind), QLatin1String(f));
+    return t + QStringLiteral("KELDB(ROOT_TABLE)\n");
+}
+
+template <class T>
+std::vector<T*> Children(CDataBase& db, const char* table)
+{
+    std::vector<T*> out;
+    auto* p = dynamic_cast<CTable*>(db.Get(QLatin1String(table)).MP);
+    if (!p)
+        return out;
+    for (int i = 0; i < p->GetChildren().GetCount(); ++i)
+        if (T* c = dynamic_cast<T*>(p->GetChildren().At(i)))
+            out.push_back(c);
+    return out;
+}
+} // namespace
+
+TEST(ControlValveCatalogue, ShippedFamilyFilesReadAndCheck)
+{
+    RegisterCatalogueClasses();
+    CDataBase db;
+    SetCatalogueDatabase(&db);
+    WarningCapture warnings;
+    CBinIStream main(Utf16File(StubMainFile()));
+    db.ReadText(main);
+    // In the order of the catalogue build.
+    for (const char* name : {"Keldb_Trv", "Keldb_CV", "Keldb_BCV"}) {
+        QFile file(QStringLiteral(TARVELLO_FIXTURES_DIR "/../../data/DATA/%1.txt").arg(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(file.fileName());
+        CBinIStream family(file.readAll());
+        int counter = 0;
+        EXPECT_TRUE(db.ReadTextObjects(family, counter).isNull()) << name;
+    }
+    db.ClearConstants();
+    EXPECT_TRUE(warnings.Get().isEmpty()) << qPrintable(warnings.Get().join(u'\n'));
+    IDPTR failed;
+    EXPECT_TRUE(db.CheckReferences(failed)) << qPrintable(failed.ID);
+
+    const auto cvs = Children<CDB_ControlValve>(db, "CTRLVALV_TAB");
+    EXPECT_EQ(cvs.size(), 23u);
+    for (const CDB_ControlValve* cv : cvs) {
+        EXPECT_TRUE(cv->IsCv()) << qPrintable(cv->GetID());
+        EXPECT_GT(cv->GetKvs(), 0) << qPrintable(cv->GetID());
+        // Kvs on the R10 series: ten steps a decade, rounded as the series is.
+        const double steps = 10 * std::log10(cv->GetKvs());
+        EXPECT_NEAR(steps, std::round(steps), 0.05) << qPrintable(cv->GetID());
+        EXPECT_TRUE(cv->GetCloseOffChar()) << qPrintable(cv->GetID());
+        EXPECT_EQ(cv->GetCvTableType(), CDB_ControlValve::eCvTableCv);
+        EXPECT_EQ(cv->GetRangeabilityStr().left(1), ">");
+    }
+    for (const CDB_ControlValve* bcv : Children<CDB_ControlValve>(db, "BALCTRLVALV_TAB")) {
+        EXPECT_TRUE(bcv->IsBCv()) << qPrintable(bcv->GetID());
+        // The presetting curve's largest Kv is the valve's Kvs.
+        EXPECT_DOUBLE_EQ(bcv->GetKvs(), bcv->GetStoredKvs()) << qPrintable(bcv->GetID());
+    }
+    const auto picvs = Children<CDB_PIControlValve>(db, "PICTRLVALV_TAB");
+    EXPECT_EQ(picvs.size(), 4u);
+    for (const CDB_PIControlValve* p : picvs) {
+        const double q = p->GetQmax() / 2;
+        const double s = p->GetPresetting(q, 1000, 1e-6);
+        EXPECT_GT(s, 1) << qPrintable(p->GetID());
+        EXPECT_LT(s, p->GetMaxSetting()) << qPrintable(p->GetID());
+        EXPECT_GT(p->GetDpmin(q, 1000), p->GetFc()) << qPrintable(p->GetID());
+    }
+    const auto dpcbcvs = Children<CDB_DpCBCValve>(db, "DPCBALCTRLVALV_TAB");
+    EXPECT_EQ(dpcbcvs.size(), 3u);
+    for (const CDB_DpCBCValve* d : dpcbcvs) {
+        const double q = d->GetQmax() / 2;
+        EXPECT_GT(d->GetDpmin(q, 1000, 0), d->GetDplmin()) << qPrintable(d->GetID());
+        EXPECT_GT(d->GetSettingForQ(q, 1000, 5000), 0) << qPrintable(d->GetID());
+    }
+    const auto trvs = Children<CDB_ThermostaticValve>(db, "TRVALV_TAB");
+    EXPECT_EQ(trvs.size(), 6u);
+    for (const CDB_ThermostaticValve* t : trvs) {
+        EXPECT_TRUE(t->IsTrv());
+        EXPECT_GT(t->GetKvs(), 0) << qPrintable(t->GetID());
+        EXPECT_FALSE(t->GetRawDescription().isEmpty()) << qPrintable(t->GetID());
+    }
+    EXPECT_EQ(Children<CDB_ThermostaticValve>(db, "TRINSERT_TAB").size(), 1u);
+    EXPECT_EQ(Children<CDB_RegulatingValve>(db, "RVINSERT_TAB").size(), 1u);
+    for (const CDB_FlowLimitedControlValve* f : Children<CDB_FlowLimitedControlValve>(db, "FLCTRLVALV_TAB"))
+        EXPECT_TRUE(f->GetFLCVCharacteristic()) << qPrintable(f->GetID());
+    SetCatalogueDatabase(nullptr);
+}
