@@ -461,6 +461,16 @@ TEST(ControlValveCatalogue, ShippedFamilyFilesReadAndCheck)
     IDPTR failed;
     EXPECT_TRUE(db.CheckReferences(failed)) << qPrintable(failed.ID);
 
+    // Every valve's adapter list mode is one of the named ones, whichever file it comes from.
+    for (const char* table : {"CTRLVALV_TAB", "BALCTRLVALV_TAB", "PICTRLVALV_TAB", "DPCBALCTRLVALV_TAB", "TRVALV_TAB",
+                              "TRINSERT_TAB", "FLCTRLVALV_TAB"}) {
+        const auto valves = Children<CDB_ControlValve>(db, table);
+        EXPECT_FALSE(valves.empty()) << table;
+        for (const CDB_ControlValve* cv : valves) {
+            EXPECT_GE(cv->GetAdapterListMode(), CDB_ControlValve::eCVAdapterListNA) << qPrintable(cv->GetID());
+            EXPECT_LE(cv->GetAdapterListMode(), CDB_ControlValve::eCVAdapterListSpecial) << qPrintable(cv->GetID());
+        }
+    }
     const auto cvs = Children<CDB_ControlValve>(db, "CTRLVALV_TAB");
     EXPECT_EQ(cvs.size(), 23u);
     for (const CDB_ControlValve* cv : cvs) {
