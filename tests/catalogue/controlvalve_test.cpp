@@ -515,5 +515,17 @@ TEST(ControlValveCatalogue, ShippedFamilyFilesReadAndCheck)
     EXPECT_EQ(Children<CDB_RegulatingValve>(db, "RVINSERT_TAB").size(), 1u);
     for (const CDB_FlowLimitedControlValve* f : Children<CDB_FlowLimitedControlValve>(db, "FLCTRLVALV_TAB"))
         EXPECT_TRUE(f->GetFLCVCharacteristic()) << qPrintable(f->GetID());
+    // Every object of the files goes into the compiled catalogue: its record reads back.
+    CDataBase records;
+    records.Init();
+    for (int i = 0; i < db.GetIndex().GetCount(); ++i) {
+        const CData* p = db.GetIndex().At(i);
+        if (p == db.GetpRootTable())
+            continue;
+        CBinOStream out;
+        p->Write(out);
+        EXPECT_FALSE(out.Fail()) << qPrintable(p->GetID());
+        EXPECT_TRUE(ReadRecord(records, p->GetClassName(), out.Data(), p->GetID())) << qPrintable(p->GetID());
+    }
     SetCatalogueDatabase(nullptr);
 }
