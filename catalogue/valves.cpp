@@ -170,6 +170,14 @@ void CDB_RegulatingValve::ReadText(CBinIStream& in, int& lineCounter)
     m_Charact.pObj = nullptr;
 }
 
+void CDB_RegulatingValve::ReadRegulatingValveBlock(CBinIStream& in, int& lineCounter)
+{
+    ReadDbTextLine(in, lineCounter, true); // the opening line
+    ReadKelProductBlock(in, lineCounter);
+    ReadOwnLines(in, lineCounter, {&m_Charact.ID});
+    m_Charact.pObj = nullptr;
+}
+
 void CDB_RegulatingValve::WriteText(CBinOStream& out, const QString& indent) const
 {
     if (GetClassName() == QLatin1String("CDB_RegulatingValve"))
@@ -302,31 +310,123 @@ bool CDB_FixedOrifice::Read(CBinIStream& in)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Commissioning set
+// Measuring valves with a signal characteristic and a valve curve
 
-CDB_CommissioningSet::CDB_CommissioningSet(CDataBase* pDB, const QString& ID) : CDB_KelProduct(pDB, ID) {}
-CDB_CommissioningSet::~CDB_CommissioningSet() = default;
-
-void CDB_CommissioningSet::SetFixOCharID(const QString& ID) { m_FixO.Set(this, ID); }
-void CDB_CommissioningSet::SetDrvCurveID(const QString& ID) { m_DrvCurve.Set(this, ID); }
-
-CDB_FixOCharacteristic* CDB_CommissioningSet::GetFixOCharacteristic() const
+template <class Derived, class TSignal>
+TSignal* CDB_SignalCurveValve<Derived, TSignal>::SignalChar() const
 {
-    return dynamic_cast<CDB_FixOCharacteristic*>(m_FixO.Get(this));
+    return dynamic_cast<TSignal*>(m_Signal.Get(this));
 }
 
-CDB_ValveCharacteristic* CDB_CommissioningSet::GetDrvCurve() const
+template <class Derived, class TSignal>
+CDB_ValveCharacteristic* CDB_SignalCurveValve<Derived, TSignal>::CurveChar() const
 {
-    return dynamic_cast<CDB_ValveCharacteristic*>(m_DrvCurve.Get(this));
+    return dynamic_cast<CDB_ValveCharacteristic*>(m_Curve.Get(this));
 }
 
-CDB_Characteristic* CDB_CommissioningSet::GetCharacteristic() const { return GetDrvCurve(); }
-
-double CDB_CommissioningSet::GetKvSignal() const
+template <class Derived, class TSignal>
+CDB_Characteristic* CDB_SignalCurveValve<Derived, TSignal>::GetCharacteristic() const
 {
-    const CDB_FixOCharacteristic* p = GetFixOCharacteristic();
+    return CurveChar();
+}
+
+template <class Derived, class TSignal>
+double CDB_SignalCurveValve<Derived, TSignal>::GetKvSignal() const
+{
+    const TSignal* p = SignalChar();
     return p ? p->GetKvSignal() : -1.0;
 }
+
+template <class Derived, class TSignal>
+bool CDB_SignalCurveValve<Derived, TSignal>::CrossCheck()
+{
+    return CDB_KelProduct::CrossCheck() && RefIsOfClass(this, m_Signal.ID, Derived::kSignalClass) &&
+           RefIsOfClass(this, m_Curve.ID, "CDB_ValveCharacteristic");
+}
+
+template <class Derived, class TSignal>
+void CDB_SignalCurveValve<Derived, TSignal>::Copy(CData* pTarget) const
+{
+    auto* t = dynamic_cast<Derived*>(pTarget);
+    if (!t)
+        return;
+    CDB_KelProduct::Copy(pTarget);
+    t->m_Signal.Set(t, m_Signal.ID);
+    t->m_Curve.Set(t, m_Curve.ID);
+}
+
+template <class Derived, class TSignal>
+void CDB_SignalCurveValve<Derived, TSignal>::DropReferences()
+{
+    CData::DropReferences();
+    m_Signal.Drop(this);
+    m_Curve.Drop(this);
+}
+
+template <class Derived, class TSignal>
+bool CDB_SignalCurveValve<Derived, TSignal>::SetKeyValue(QString& line)
+{
+    bool taken = false;
+    const bool found = ApplyKeys(line, Derived::kClassName,
+                                 {{Derived::kSignalKey, &m_Signal}, {Derived::kCurveKey, &m_Curve}}, this, taken);
+    return taken ? found : CDB_KelProduct::SetKeyValue(line);
+}
+
+template <class Derived, class TSignal>
+void CDB_SignalCurveValve<Derived, TSignal>::ReadText(CBinIStream& in, int& lineCounter)
+{
+    const QString first = ReadDbTextLine(in, lineCounter, true);
+    if (ReadInheritedForm(in, lineCounter, first))
+        return;
+    ReadKelProductBlock(in, lineCounter);
+    ReadOwnLines(in, lineCounter, {&m_Signal.ID, &m_Curve.ID});
+    m_Signal.pObj = nullptr;
+    m_Curve.pObj = nullptr;
+}
+
+template <class Derived, class TSignal>
+void CDB_SignalCurveValve<Derived, TSignal>::WriteText(CBinOStream& out, const QString& indent) const
+{
+    if (GetClassName() == QLatin1String(Derived::kClassName))
+        CData::WriteText(out, indent);
+    out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
+    const QString inner = indent + u'\t';
+    CDB_KelProduct::WriteText(out, inner);
+    WriteOwnLine(out, m_Signal.ID, inner, true);
+    WriteOwnLine(out, m_Curve.ID, inner, true);
+    out.WriteUtf16(QStringLiteral("\r\n") + indent + u'}');
+}
+
+template <class Derived, class TSignal>
+void CDB_SignalCurveValve<Derived, TSignal>::Write(CBinOStream& out) const
+{
+    out.WriteU8(kValveVersion);
+    CDB_KelProduct::Write(out);
+    WriteBinString(out, m_Signal.ID);
+    WriteBinString(out, m_Curve.ID);
+}
+
+template <class Derived, class TSignal>
+bool CDB_SignalCurveValve<Derived, TSignal>::Read(CBinIStream& in)
+{
+    quint8 version = 0;
+    if (!in.ReadU8(version) || version != kValveVersion || !CDB_KelProduct::Read(in))
+        return false;
+    QString signal, curve;
+    if (!ReadIDs(in, {&signal, &curve}))
+        return false;
+    m_Signal.Set(this, QString());
+    m_Curve.Set(this, QString());
+    m_Signal.ID = signal;
+    m_Curve.ID = curve;
+    return true;
+}
+
+template class CDB_SignalCurveValve<CDB_CommissioningSet, CDB_FixOCharacteristic>;
+template class CDB_SignalCurveValve<CDB_VenturiValve, CDB_VenturiCharacteristic>;
+
+CDB_CommissioningSet::CDB_CommissioningSet(CDataBase* pDB, const QString& ID) : CDB_SignalCurveValve(pDB, ID) {}
+CDB_CommissioningSet::~CDB_CommissioningSet() = default;
 
 double CDB_CommissioningSet::GetKvOrifice() const
 {
@@ -334,186 +434,8 @@ double CDB_CommissioningSet::GetKvOrifice() const
     return p ? p->GetKv() : -1.0;
 }
 
-bool CDB_CommissioningSet::CrossCheck()
-{
-    return CDB_KelProduct::CrossCheck() && RefIsOfClass(this, m_FixO.ID, "CDB_FixOCharacteristic") &&
-           RefIsOfClass(this, m_DrvCurve.ID, "CDB_ValveCharacteristic");
-}
-
-void CDB_CommissioningSet::Copy(CData* pTarget) const
-{
-    auto* t = dynamic_cast<CDB_CommissioningSet*>(pTarget);
-    if (!t)
-        return;
-    CDB_KelProduct::Copy(pTarget);
-    t->SetFixOCharID(m_FixO.ID);
-    t->SetDrvCurveID(m_DrvCurve.ID);
-}
-
-void CDB_CommissioningSet::DropReferences()
-{
-    CData::DropReferences();
-    m_FixO.Drop(this);
-    m_DrvCurve.Drop(this);
-}
-
-bool CDB_CommissioningSet::SetKeyValue(QString& line)
-{
-    bool taken = false;
-    const bool found = ApplyKeys(line, "CDB_CommissioningSet",
-                                 {{"::FixOCharID=", &m_FixO}, {"::DrvCurveID=", &m_DrvCurve}}, this, taken);
-    return taken ? found : CDB_KelProduct::SetKeyValue(line);
-}
-
-void CDB_CommissioningSet::ReadText(CBinIStream& in, int& lineCounter)
-{
-    const QString first = ReadDbTextLine(in, lineCounter, true);
-    if (ReadInheritedForm(in, lineCounter, first))
-        return;
-    ReadKelProductBlock(in, lineCounter);
-    ReadOwnLines(in, lineCounter, {&m_FixO.ID, &m_DrvCurve.ID});
-    m_FixO.pObj = nullptr;
-    m_DrvCurve.pObj = nullptr;
-}
-
-void CDB_CommissioningSet::WriteText(CBinOStream& out, const QString& indent) const
-{
-    if (GetClassName() == QLatin1String("CDB_CommissioningSet"))
-        CData::WriteText(out, indent);
-    out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
-    const QString inner = indent + u'\t';
-    CDB_KelProduct::WriteText(out, inner);
-    WriteOwnLine(out, m_FixO.ID, inner, true);
-    WriteOwnLine(out, m_DrvCurve.ID, inner, true);
-    out.WriteUtf16(QStringLiteral("\r\n") + indent + u'}');
-}
-
-void CDB_CommissioningSet::Write(CBinOStream& out) const
-{
-    out.WriteU8(kValveVersion);
-    CDB_KelProduct::Write(out);
-    WriteBinString(out, m_FixO.ID);
-    WriteBinString(out, m_DrvCurve.ID);
-}
-
-bool CDB_CommissioningSet::Read(CBinIStream& in)
-{
-    quint8 version = 0;
-    if (!in.ReadU8(version) || version != kValveVersion || !CDB_KelProduct::Read(in))
-        return false;
-    QString fixo, drv;
-    if (!ReadIDs(in, {&fixo, &drv}))
-        return false;
-    m_FixO.Set(this, QString());
-    m_DrvCurve.Set(this, QString());
-    m_FixO.ID = fixo;
-    m_DrvCurve.ID = drv;
-    return true;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Venturi valve
-
-CDB_VenturiValve::CDB_VenturiValve(CDataBase* pDB, const QString& ID) : CDB_KelProduct(pDB, ID) {}
+CDB_VenturiValve::CDB_VenturiValve(CDataBase* pDB, const QString& ID) : CDB_SignalCurveValve(pDB, ID) {}
 CDB_VenturiValve::~CDB_VenturiValve() = default;
-
-void CDB_VenturiValve::SetVenturiCharID(const QString& ID) { m_Venturi.Set(this, ID); }
-void CDB_VenturiValve::SetVvCurveID(const QString& ID) { m_VvCurve.Set(this, ID); }
-
-CDB_VenturiCharacteristic* CDB_VenturiValve::GetVenturiCharacteristic() const
-{
-    return dynamic_cast<CDB_VenturiCharacteristic*>(m_Venturi.Get(this));
-}
-
-CDB_ValveCharacteristic* CDB_VenturiValve::GetVvCurve() const
-{
-    return dynamic_cast<CDB_ValveCharacteristic*>(m_VvCurve.Get(this));
-}
-
-CDB_Characteristic* CDB_VenturiValve::GetCharacteristic() const { return GetVvCurve(); }
-
-double CDB_VenturiValve::GetKvSignal() const
-{
-    const CDB_VenturiCharacteristic* p = GetVenturiCharacteristic();
-    return p ? p->GetKvSignal() : -1.0;
-}
-
-bool CDB_VenturiValve::CrossCheck()
-{
-    return CDB_KelProduct::CrossCheck() && RefIsOfClass(this, m_VvCurve.ID, "CDB_ValveCharacteristic") &&
-           RefIsOfClass(this, m_Venturi.ID, "CDB_VenturiCharacteristic");
-}
-
-void CDB_VenturiValve::Copy(CData* pTarget) const
-{
-    auto* t = dynamic_cast<CDB_VenturiValve*>(pTarget);
-    if (!t)
-        return;
-    CDB_KelProduct::Copy(pTarget);
-    t->SetVenturiCharID(m_Venturi.ID);
-    t->SetVvCurveID(m_VvCurve.ID);
-}
-
-void CDB_VenturiValve::DropReferences()
-{
-    CData::DropReferences();
-    m_Venturi.Drop(this);
-    m_VvCurve.Drop(this);
-}
-
-bool CDB_VenturiValve::SetKeyValue(QString& line)
-{
-    bool taken = false;
-    const bool found = ApplyKeys(line, "CDB_VenturiValve",
-                                 {{"::VenturiCharID=", &m_Venturi}, {"::VvCurveID=", &m_VvCurve}}, this, taken);
-    return taken ? found : CDB_KelProduct::SetKeyValue(line);
-}
-
-void CDB_VenturiValve::ReadText(CBinIStream& in, int& lineCounter)
-{
-    const QString first = ReadDbTextLine(in, lineCounter, true);
-    if (ReadInheritedForm(in, lineCounter, first))
-        return;
-    ReadKelProductBlock(in, lineCounter);
-    ReadOwnLines(in, lineCounter, {&m_Venturi.ID, &m_VvCurve.ID});
-    m_Venturi.pObj = nullptr;
-    m_VvCurve.pObj = nullptr;
-}
-
-void CDB_VenturiValve::WriteText(CBinOStream& out, const QString& indent) const
-{
-    if (GetClassName() == QLatin1String("CDB_VenturiValve"))
-        CData::WriteText(out, indent);
-    out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
-    const QString inner = indent + u'\t';
-    CDB_KelProduct::WriteText(out, inner);
-    WriteOwnLine(out, m_Venturi.ID, inner, true);
-    WriteOwnLine(out, m_VvCurve.ID, inner, true);
-    out.WriteUtf16(QStringLiteral("\r\n") + indent + u'}');
-}
-
-void CDB_VenturiValve::Write(CBinOStream& out) const
-{
-    out.WriteU8(kValveVersion);
-    CDB_KelProduct::Write(out);
-    WriteBinString(out, m_Venturi.ID);
-    WriteBinString(out, m_VvCurve.ID);
-}
-
-bool CDB_VenturiValve::Read(CBinIStream& in)
-{
-    quint8 version = 0;
-    if (!in.ReadU8(version) || version != kValveVersion || !CDB_KelProduct::Read(in))
-        return false;
-    QString venturi, curve;
-    if (!ReadIDs(in, {&venturi, &curve}))
-        return false;
-    m_Venturi.Set(this, QString());
-    m_VvCurve.Set(this, QString());
-    m_Venturi.ID = venturi;
-    m_VvCurve.ID = curve;
-    return true;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Shut-off valve
