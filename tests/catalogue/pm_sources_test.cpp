@@ -134,13 +134,33 @@ TEST_F(ShippedPressureMaintenance, AnswersTheSelection)
     for (const char* t : {"PMT_ALL_TAB", "PMT_EXPVSSL_TAB", "PMT_EXPVSSLMBR_TAB", "PMT_WITHCOMPRESS_TAB", "PMT_WITHPUMP_TAB",
                           "PMT_NONE_TAB", "WATERMAKEUPTYPECB_TAB", "PMREDUNDANCY_TAB", "PRESSMAINTNORM_TAB",
                           "PMHEATGENERATOR_TAB", "PMCONSUMERS_TAB", "PMCOLDGENERATOR_TAB", "PMCOLDCONSUMERS_TAB",
-                          "BRUMOREFILLCOMB_TAB", "BUFVSSLTYPESEL_TAB", "VSSLTYPE_TAB"})
+                          "BRUMOREFILLCOMB_TAB", "BUFVSSLTYPESEL_TAB", "PMBUFFERVSSL_TAB", "VSSLTYPE_TAB"})
         EXPECT_TRUE(dynamic_cast<CTable*>(db.Get(QString::fromLatin1(t)).MP)) << t;
     EXPECT_EQ(Children<CDB_StringID>("PMT_WITHPUMP_TAB").size(), 2u);
     // The buffer vessels the two-pump units are given exist.
     for (const char* v : {"LINDORO_LK140_10", "LINDORO_LK200_10", "LINDORO_LK300_10", "LINDORO_LP300_16", "LINDORO_LP500_16",
                           "LINDORO_LP700_10", "LINDORO_LP1000_16", "ORVATO_RM35_3", "ORVATO_RM35_10"})
         EXPECT_TRUE(dynamic_cast<CDB_Vessel*>(db.Get(QString::fromLatin1(v)).MP)) << v;
+}
+
+TEST_F(ShippedPressureMaintenance, EveryRecordReadsBackTheSame)
+{
+    CDataBase copies;
+    QStringList differing;
+    for (int i = 0; i < db.GetObjectCount(); ++i) {
+        const CData* a = db.GetIndex().At(i);
+        // Tables name children that the empty copy lacks; their records are the store's business.
+        if (dynamic_cast<const CTable*>(a))
+            continue;
+        const CData* b = BinaryRoundTrip(a, copies);
+        CBinOStream wa, wb;
+        a->Write(wa);
+        if (b)
+            b->Write(wb);
+        if (!b || wa.Data() != wb.Data())
+            differing.append(a->GetID());
+    }
+    EXPECT_TRUE(differing.isEmpty()) << differing.join(u' ').toStdString();
 }
 
 } // namespace
