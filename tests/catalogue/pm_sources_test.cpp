@@ -121,6 +121,9 @@ TEST_F(ShippedPressureMaintenance, AnswersTheSelection)
     auto* fill = dynamic_cast<CDB_DromelBrumoSkelo*>(db.Get(QStringLiteral("BRUMO_FILL")).MP);
     ASSERT_TRUE(fill);
     EXPECT_TRUE(fill->GetRefillGroupIDPtr().MP);
+    EXPECT_DOUBLE_EQ(fill->m_dWorkingPressRangeMin, 50000);
+    EXPECT_DOUBLE_EQ(fill->m_dWorkingPressRangeMax, 1000000);
+    EXPECT_DOUBLE_EQ(skelo->m_dWorkingPressRangeMax, 270000);
 
     auto* cart = dynamic_cast<CDB_BrumoRefill*>(db.Get(QStringLiteral("CART_SOFT_6")).MP);
     ASSERT_TRUE(cart);
