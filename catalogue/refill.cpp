@@ -2,10 +2,14 @@
 
 #include "catalogue/chartext.h"
 #include "catalogue/keyline.h"
+#include "catalogue/pmsupport.h"
 #include "core/appservices.h"
 #include "core/database.h"
 #include "core/binstream.h"
+#include "core/numformat.h"
 #include "core/textdb.h"
+#include "core/textwriter.h"
+#include "core/units.h"
 
 TV_IMPLEMENT_CLASS(CDB_TotalHardnessCharacteristic)
 TV_IMPLEMENT_CLASS(CDB_BrumoRefill)
@@ -161,14 +165,6 @@ const char* const kRefillKeys[] = {
     "::InConnectID=", "::InSizeID=",   "::OutConnectID=", "::OutSizeID=",    "::Height=",
     "::WidthWoConnect=", "::WidthWConnect=", "::Weight=",
 };
-
-bool NamesClassIn(const CDataBase* pDB, const QString& ID, const char* name)
-{
-    if (keyline::IsNoID(ID))
-        return true;
-    const CData* p = pDB ? pDB->Get(ID).MP : nullptr;
-    return p && p->GetClassName() == QLatin1String(name);
-}
 } // namespace
 
 double CDB_BrumoRefill::GetTreatedVolume(double inletHardness, double outletHardness) const
@@ -186,6 +182,46 @@ QString CDB_BrumoRefill::GetFunctionsStr() const
     const int id = (m_iFunctions >= 0 && m_iFunctions <= 3) ? kNoneText + m_iFunctions : kNoneText;
     return AppServices().LoadLocalizedString(id);
 }
+
+QString CDB_BrumoRefill::GetCapacityStr(bool withUnit) const
+{
+    if (m_dCapacity == -1)
+        return QStringLiteral("-");
+    const double volume = ConvertSIToUser(PHYS_VOLUME, m_dCapacity);
+    const double hardness = ConvertSIToUser(PHYS_WATERHARDNESS, 1.0);
+    if (hardness == 0)
+        return QStringLiteral("-");
+    QString text = FormatDouble(volume * hardness, 3, 2, false);
+    if (withUnit) {
+        const CUnitDatabase& units = CreateUnitDB();
+        text += u' ' + units.GetDefaultUnitName(PHYS_VOLUME) + u'/' + units.GetDefaultUnitName(PHYS_WATERHARDNESS);
+    }
+    return text;
+}
+
+QString CDB_BrumoRefill::GetSupplyWaterPressRangeStr() const
+{
+    // The formatter's result is one shared string: copy the first end before the second.
+    const QString low = FormatPhysValue(PHYS_PRESSURE, m_dMinSupplyWaterP, false);
+    return low + u'/' + FormatPhysValue(PHYS_PRESSURE, m_dMaxSupplyWaterP, false);
+}
+
+QString CDB_BrumoRefill::GetInConnect() const { return pmsupport::TextOrDash(GetInConnectIDPtr()); }
+QString CDB_BrumoRefill::GetInSize() const { return pmsupport::TextOrDash(GetInSizeIDPtr()); }
+QString CDB_BrumoRefill::GetOutConnect() const { return pmsupport::TextOrDash(GetOutConnectIDPtr()); }
+QString CDB_BrumoRefill::GetOutSize() const { return pmsupport::TextOrDash(GetOutSizeIDPtr()); }
+
+namespace {
+QString ConnectWithSize(const QString& connect, const QString& size)
+{
+    if (connect == QLatin1String("-"))
+        return connect;
+    return size == QLatin1String("-") ? connect : connect + u' ' + size;
+}
+} // namespace
+
+QString CDB_BrumoRefill::GetInConnectStr() const { return ConnectWithSize(GetInConnect(), GetInSize()); }
+QString CDB_BrumoRefill::GetOutConnectStr() const { return ConnectWithSize(GetOutConnect(), GetOutSize()); }
 
 bool CDB_BrumoRefill::SetKeyValue(QString& line)
 {
@@ -236,6 +272,29 @@ void CDB_BrumoRefill::ReadText(CBinIStream& in, int& lineCounter)
         CDB_BrumoRefill::SetKeyValue(line);
     }
     ReadDbTextLine(in, lineCounter, true); // the closing line
+}
+
+// The whole body, so that a cartridge written out reads back with its own fields.
+void CDB_BrumoRefill::WriteText(CBinOStream& out, const QString& indent) const
+{
+    if (GetClassName() == QLatin1String("CDB_BrumoRefill"))
+        CData::WriteText(out, indent);
+    out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
+    const QString inner = indent + u'\t';
+    CDB_Product::WriteText(out, inner);
+    auto number = [&](double v) { WriteTextValue(out, FormatTextDouble(v, false), inner); };
+    WriteTextInt(out, m_iFunctions, inner);
+    number(m_dCapacity);
+    number(m_dMaxFlow);
+    number(m_dMaxSupplyWaterP);
+    number(m_dMinSupplyWaterP);
+    for (const IDPTR* r : {&m_InConnectID, &m_InSizeID, &m_OutConnectID, &m_OutSizeID})
+        WriteTextValue(out, keyline::IDLine(r->ID), inner);
+    number(m_dHeight);
+    number(m_dWidthWoConnect);
+    number(m_dWidthWConnect);
+    number(m_dWeight);
+    out.WriteUtf16(QStringLiteral("\r\n") + indent + u'}');
 }
 
 void CDB_BrumoRefill::Write(CBinOStream& out) const
@@ -312,6 +371,7 @@ bool CDB_BrumoRefill::CrossCheck()
     if (!CDB_Product::CrossCheck())
         return false;
     const CDataBase* pDB = GetDB();
-    return NamesClassIn(pDB, m_InConnectID.ID, "CDB_Connect") && NamesClassIn(pDB, m_OutConnectID.ID, "CDB_Connect") &&
-           NamesClassIn(pDB, m_InSizeID.ID, "CDB_StringID") && NamesClassIn(pDB, m_OutSizeID.ID, "CDB_StringID");
+    using pmsupport::NamesClassOrNone;
+    return NamesClassOrNone(pDB, m_InConnectID.ID, "CDB_Connect") && NamesClassOrNone(pDB, m_OutConnectID.ID, "CDB_Connect") &&
+           NamesClassOrNone(pDB, m_InSizeID.ID, "CDB_StringID") && NamesClassOrNone(pDB, m_OutSizeID.ID, "CDB_StringID");
 }

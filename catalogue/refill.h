@@ -53,10 +53,25 @@ public:
 
     bool CrossCheck() override;
     void Copy(CData* pTarget) const override;
+    void WriteText(CBinOStream& out, const QString& indent) const override;
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
     bool SetKeyValue(QString& line) override;
+
+    // Capacity as volume times hardness in the user's units (with their names when asked);
+    // "-" when undefined or the hardness unit is degenerate.
+    QString GetCapacityStr(bool withUnit) const;
+    // "min/max" in the user's pressure unit without its name.
+    QString GetSupplyWaterPressRangeStr() const;
+    // Translated texts of the connections and sizes; "-" when a reference does not resolve.
+    QString GetInConnect() const;
+    QString GetInSize() const;
+    QString GetOutConnect() const;
+    QString GetOutSize() const;
+    // The connection followed by its size when there is one; "-" without a connection.
+    QString GetInConnectStr() const;
+    QString GetOutConnectStr() const;
 
     // The water one cartridge treats between the two hardnesses; -1 when it cannot be told.
     double GetTreatedVolume(double inletHardness, double outletHardness) const;

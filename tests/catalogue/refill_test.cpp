@@ -164,3 +164,93 @@ TEST_F(Hardness, CartridgeTreatedVolume)
 }
 
 } // namespace
+
+#include "core/numformat.h"
+#include "core/units.h"
+#include "pm_fixture.h"
+
+namespace {
+
+class Cartridges : public PressureMaintenance {
+protected:
+    void SetUp() override
+    {
+        PressureMaintenance::SetUp();
+        ReadSnippet(db, QStringLiteral("new:CTable(CART_TAB)->ROOT_TABLE\n{\n\"Cartridges\"\n}\n"
+                                       "new:CDB_BrumoRefill(CART_S)->CART_TAB\n{\n") +
+                            ProductBlock(QStringLiteral("CART-S"), QStringLiteral("NO_ID")) +
+                            QStringLiteral("#PM_A\n0.25\n0.0005\n600000\n200000\nCONN_PM\nDN_20\nCONN_PM\nMISSING\n"
+                                           "0.5\n0.2\n0.3\n9.5\n}\n"));
+    }
+    CDB_BrumoRefill* Cart() { return Get<CDB_BrumoRefill>("CART_S"); }
+};
+
+TEST_F(Cartridges, PositionalBodyAndConnectionTexts)
+{
+    CDB_BrumoRefill* c = Cart();
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->m_iFunctions, 1);
+    EXPECT_DOUBLE_EQ(c->m_dCapacity, 0.25);
+    EXPECT_DOUBLE_EQ(c->m_dMaxFlow, 0.0005);
+    EXPECT_DOUBLE_EQ(c->GetWidth(false), 0.2);
+    EXPECT_DOUBLE_EQ(c->GetWidth(true), 0.3);
+    EXPECT_EQ(c->GetInConnect(), QStringLiteral("Rp"));
+    EXPECT_EQ(c->GetInSize(), QStringLiteral("DN_20"));
+    EXPECT_EQ(c->GetInConnectStr(), QStringLiteral("Rp DN_20"));
+    // A size that does not resolve leaves the connection alone.
+    EXPECT_EQ(c->GetOutSize(), QStringLiteral("-"));
+    EXPECT_EQ(c->GetOutConnectStr(), QStringLiteral("Rp"));
+    c->SetOutConnectID(QStringLiteral("NO_ID"));
+    c->SetOutSizeID(QStringLiteral("DN_20"));
+    EXPECT_EQ(c->GetOutConnect(), QStringLiteral("-"));
+    EXPECT_EQ(c->GetOutConnectStr(), QStringLiteral("-"));
+}
+
+TEST_F(Cartridges, CapacityAndPressureTexts)
+{
+    CUnitDatabase& units = CreateUnitDB();
+    const int volume = units.SetDefaultUnitIndex(PHYS_VOLUME, 0);      // m3
+    const int hardness = units.SetDefaultUnitIndex(PHYS_WATERHARDNESS, 0); // mol/m3
+    const QChar sep = GetUserDecimalSeparator();
+    CDB_BrumoRefill* c = Cart();
+    // Three significant digits, two decimals kept even when zero.
+    EXPECT_EQ(c->GetCapacityStr(false), QStringLiteral("0") + sep + QStringLiteral("250"));
+    c->m_dCapacity = 2;
+    EXPECT_EQ(c->GetCapacityStr(false), QStringLiteral("2") + sep + QStringLiteral("00"));
+    EXPECT_EQ(c->GetCapacityStr(true), QStringLiteral("2") + sep + QStringLiteral("00 m3/mol/m3"));
+    // In litres and French degrees: 2 m3 mol/m3 = 2000 l x 10.00872 degrees.
+    units.SetDefaultUnitIndex(PHYS_VOLUME, 2);
+    units.SetDefaultUnitIndex(PHYS_WATERHARDNESS, 3);
+    EXPECT_EQ(c->GetCapacityStr(true), QStringLiteral("20017") + sep + QStringLiteral("44 l/\u00B0fH"));
+    c->m_dCapacity = -1;
+    EXPECT_EQ(c->GetCapacityStr(true), QStringLiteral("-"));
+    units.SetDefaultUnitIndex(PHYS_VOLUME, volume);
+    units.SetDefaultUnitIndex(PHYS_WATERHARDNESS, hardness);
+
+    const QString low = FormatPhysValue(PHYS_PRESSURE, 200000, false);
+    const QString high = FormatPhysValue(PHYS_PRESSURE, 600000, false);
+    EXPECT_EQ(c->GetSupplyWaterPressRangeStr(), low + u'/' + high);
+    EXPECT_NE(low, high);
+}
+
+TEST_F(Cartridges, TextBodyReadsBack)
+{
+    CDB_BrumoRefill* c = Cart();
+    auto* back = dynamic_cast<CDB_BrumoRefill*>(TextRoundTrip(c, copies));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetReference(), QStringLiteral("CART-S"));
+    EXPECT_EQ(back->m_iFunctions, 1);
+    EXPECT_DOUBLE_EQ(back->m_dCapacity, 0.25);
+    EXPECT_DOUBLE_EQ(back->m_dMaxFlow, 0.0005);
+    EXPECT_DOUBLE_EQ(back->m_dMaxSupplyWaterP, 600000);
+    EXPECT_DOUBLE_EQ(back->m_dMinSupplyWaterP, 200000);
+    EXPECT_EQ(back->GetInConnectIDPtr().ID, QStringLiteral("CONN_PM"));
+    EXPECT_EQ(back->GetInSizeIDPtr().ID, QStringLiteral("DN_20"));
+    EXPECT_EQ(back->GetOutSizeIDPtr().ID, QStringLiteral("MISSING"));
+    EXPECT_DOUBLE_EQ(back->m_dHeight, 0.5);
+    EXPECT_DOUBLE_EQ(back->GetWidth(false), 0.2);
+    EXPECT_DOUBLE_EQ(back->GetWidth(true), 0.3);
+    EXPECT_DOUBLE_EQ(back->m_dWeight, 9.5);
+}
+
+} // namespace
