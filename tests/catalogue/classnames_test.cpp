@@ -42,12 +42,6 @@ const char* const kHigherLayers[] = {
     "CDS_SSelDpCBCV", "CDS_SSelPICv", "CDS_SSelPMaint", "CDS_SSelRadSet", "CDS_SSelSv",
     "CDS_TechnicalParameter", "CDS_UserRef", "CDS_WaterCharacteristic", "CLog", "CTableHM",};
 
-// Groups built on other branches at the same time; delete this list once they are merged.
-const char* const kLandingElsewhere[] = {
-    "CDB_ControlValve", "CDB_PIControlValve", "CDB_FlowLimitedControlValve", "CDB_ThermostaticValve",
-    "CDB_DpCBCValve", "CDB_DpController", "CDB_Vessel", "CDB_Dromel", "CDB_DromelBrumoSkelo",
-};
-
 template <size_t N>
 QSet<QString> SetOf(const char* const (&names)[N])
 {
@@ -65,21 +59,16 @@ TEST(ClassNames, TheListsHoldTheWholeSetOnce)
     EXPECT_EQ(high.size(), qsizetype(std::size(kHigherLayers)));
     EXPECT_FALSE(low.intersects(high));
     EXPECT_EQ(low.size() + high.size(), 124);
-    EXPECT_TRUE(low.contains(SetOf(kLandingElsewhere)));
 }
 
 TEST(ClassNames, StoreAndCatalogueClassesAreRegistered)
 {
     RegisterCatalogueClasses();
     const CClassFactory& f = CClassFactory::Instance();
-    const QSet<QString> landing = SetOf(kLandingElsewhere);
     CDataBase db;
     for (const char* name : kStoreAndCatalogue) {
         const QString cls = QString::fromLatin1(name);
-        if (!f.IsRegistered(cls)) {
-            EXPECT_TRUE(landing.contains(cls)) << name << " is not registered";
-            continue;
-        }
+        ASSERT_TRUE(f.IsRegistered(cls)) << name << " is not registered";
         CData* p = f.Create(cls, &db, QStringLiteral("OBJ"));
         ASSERT_NE(p, nullptr) << name;
         EXPECT_EQ(p->GetClassName(), cls);
