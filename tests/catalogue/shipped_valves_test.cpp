@@ -15,7 +15,8 @@
 
 #include <QFile>
 #include <QStringList>
-#include <cmath>
+#include <algorithm>
+#include <set>
 
 namespace {
 
@@ -63,19 +64,56 @@ QString TinyMainFile()
     return text + QStringLiteral("KELDB(ROOT_TABLE)\n");
 }
 
+// What the actuator file names of the control valves' file, which comes before it: the valves
+// sold in sets with the actuators, their adapters and the valves' adapter groups.
+QString ControlValveStandIns()
+{
+    const char* const valves[] = {
+        "CV_KV2_15_04", "CV_KV2_15_063", "CV_KV2_15_1", "CV_KV2_15_16", "CV_KV2_15_25", "CV_KV2_15_4",
+        "CV_KV2_20_63", "CV_KV2_25_10", "CV_KV2_32_16", "CV_KV2_40_25", "CV_KV2_50_40", "CV_KV3_15_1",
+        "CV_KV3_15_16", "CV_KV3_15_25", "CV_KV3_15_4", "CV_KV3_20_63", "CV_KV3_25_10", "CV_KV3_32_16",
+        "CV_KV3_40_25", "CV_KV3_50_40", "CV_KF2_65", "CV_KF2_80", "CV_KF2_100", "PICV_PI_15LF",
+        "PICV_PI_15", "PICV_PI_20", "PICV_PI_25", "BCV_KB_15", "BCV_KB_20", "BCV_KB_25",
+        "BCV_KB_32", "DPCBCV_KD_15", "DPCBCV_KD_20", "DPCBCV_KD_25"};
+    const QString thing = QStringLiteral("{\n0\n1\n0\n0\n0\n0\n}\n");
+    const QString hydro = QStringLiteral("{\n") + thing + QStringLiteral("1600000\\1600000\nNO_ID\n120\n-10\n}\n");
+    QString text;
+    for (const char* ID : valves) {
+        // Sold only in a set (PartOfaSet 1), as the set check requires.
+        text += QStringLiteral("new:CDB_KelProduct(%1)->ROOT_TABLE\n{\n{\n").arg(QLatin1String(ID)) + hydro +
+                QStringLiteral("\"%1\"\n\"%1\"\nNO_ID\nNO_ID\nNO_ID\nNO_ID\nNO_ID\n1\n\"\"\n\"NO_ID\"\nNO_ID\n1\n0\n}\n"
+                               "NO_ID\nNO_ID\nNO_ID\nNO_ID\nNO_ID\n\"\"\n\"\"\n\"\"\n0\n\"\"\n0\n0\n0\n}\n")
+                    .arg(QLatin1String(ID));
+    }
+    for (const char* ID : {"ADP_CV_M30", "ADP_CV_YOKE"})
+        text += QStringLiteral("new:CDB_Accessory(%1)->ROOT_TABLE\n{\n").arg(QLatin1String(ID)) + hydro +
+                QStringLiteral("\"%1\"\n\"%1\"\n\"\"\nNO_ID\nNO_ID\nNO_ID\n\"0\"\n}\n").arg(QLatin1String(ID));
+    text += QStringLiteral("new:CDB_RuledTable(CVADAPT_KV)->ROOT_TABLE\n{\n\"KV\"\nADP_CV_M30\n}\n"
+                           "new:CDB_RuledTable(CVADAPT_KF)->ROOT_TABLE\n{\n\"KF\"\nADP_CV_YOKE\n}\n");
+    return text;
+}
+
 class ShippedValves : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         RegisterCatalogueClasses();
         s_pDB = new CDataBase;
+        // Sets and PN ranges resolve their references in the process-wide catalogue.
+        s_pPrevious = GetCatalogueDatabase();
+        SetCatalogueDatabase(s_pDB);
         g_Warnings.clear();
         const QtMessageHandler previous = qInstallMessageHandler(CollectWarnings);
         CBinIStream main = Utf16Stream(TinyMainFile());
         s_pDB->ReadText(main);
-        // The order of the catalogue build; the control valves' file lies between shut-off valves
-        // and actuators in the real build and is not needed here.
-        for (const char* name : {"Keldb_RegV", "Keldb_WQ", "Keldb_SV", "Keldb_Act"}) {
+        // The order of the catalogue build, with stand-ins for the control valves' file.
+        for (const char* name : {"Keldb_RegV", "CV", "Keldb_WQ", "Keldb_SV", "Keldb_Act"}) {
+            if (QLatin1String(name) == QLatin1String("CV")) {
+                const QString rest = ReadSnippet(*s_pDB, ControlValveStandIns());
+                if (!rest.isNull())
+                    s_Problems << QStringLiteral("stand-ins: stray line \"%1\"").arg(rest);
+                continue;
+            }
             QFile f(QStringLiteral(TARVELLO_FIXTURES_DIR "/../../data/DATA/%1.txt").arg(QLatin1String(name)));
             if (!f.open(QIODevice::ReadOnly)) {
                 s_Problems << QStringLiteral("missing %1").arg(QLatin1String(name));
@@ -93,6 +131,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
+        SetCatalogueDatabase(s_pPrevious);
         delete s_pDB;
         s_pDB = nullptr;
     }
@@ -117,10 +156,12 @@ protected:
     }
 
     static CDataBase* s_pDB;
+    static CDataBase* s_pPrevious;
     static QStringList s_Problems;
 };
 
 CDataBase* ShippedValves::s_pDB = nullptr;
+CDataBase* ShippedValves::s_pPrevious = nullptr;
 QStringList ShippedValves::s_Problems;
 
 TEST_F(ShippedValves, EveryLineIsTakenAndEveryReferenceChecksOut)
@@ -253,17 +294,40 @@ TEST_F(ShippedValves, ActuatorsWithTheirSignals)
     ASSERT_TRUE(spring);
     EXPECT_EQ(spring->GetFailSafe(), 1);
 
-    // A valve's actuator group lists fitting actuators; an adapter group its adapters.
-    auto* group = Get<CTable>("ACTGRP_M30");
-    ASSERT_TRUE(group);
-    EXPECT_TRUE(group->GetIDPtr(QStringLiteral("TEA_24NC")).MP);
-    auto* adapters = Get<CDB_RuledTable>("ACTADAPT_EML_M");
-    ASSERT_TRUE(adapters);
-    EXPECT_TRUE(adapters->IsInBuiltIn(Get<CData>("ADPT_LIN_L")));
+    // The actuator carries the adapter of the valves' M30 bonnet; one cable length excludes the other.
+    IDPTR adapters = a->GetActAdapterGroupIDPtr();
+    ASSERT_TRUE(dynamic_cast<CDB_RuledTable*>(adapters.MP));
+    EXPECT_TRUE(static_cast<CTable*>(adapters.MP)->GetIDPtr(QStringLiteral("ADP_CV_M30")).MP);
     auto* cables = Get<CDB_RuledTable>("ACTACC_EM");
     ASSERT_TRUE(cables);
     std::vector<CData*> excluded;
     EXPECT_EQ(cables->GetExcluded(Get<CData>("ACC_CABLE5"), excluded), 1);
+}
+
+TEST_F(ShippedValves, ControlValvesAreSoldInSetsWithTheirActuators)
+{
+    struct Case {
+        const char* table;
+        const char* valve;
+        const char* actuator;
+        const char* reference; // empty: no such set
+    } cases[] = {
+        {"CVACTSET_TAB", "CV_KV2_20_63", "EML_S24_P", "KV2-20-6.3+EML-S24-P"},
+        {"CVACTSET_TAB", "CV_KF2_100", "EML_M24_PSR", "KF2-100-160+EML-M24-PSR"},
+        {"CVACTSET_TAB", "CV_KF2_100", "EML_S24_P", ""}, // too weak and short for the flanged valve
+        {"BCVACTSET_TAB", "BCV_KB_20", "TEA_24NC", "KB-20+TEA-24NC"},
+        {"PICVACTSET_TAB", "PICV_PI_15LF", "TEA_24PNC", "PI-15-LF+TEA-24P"},
+        {"DPCBCVACTSET_TAB", "DPCBCV_KD_25", "EML_S24_P", "KD-25+EML-S24-P"},
+    };
+    for (const Case& c : cases) {
+        auto* table = Get<CTableSet>(c.table);
+        ASSERT_TRUE(table) << c.table;
+        CDB_Set* set = table->FindSet(QLatin1String(c.valve), QLatin1String(c.actuator));
+        EXPECT_EQ(set ? set->GetReference() : QString(), QLatin1String(c.reference)) << c.valve << " " << c.actuator;
+    }
+    // Each of the 23 control valves with both of its actuators.
+    std::set<CDB_Set*> all;
+    EXPECT_EQ(Get<CTableSet>("CVACTSET_TAB")->FindSets(all, QString(), QString()), 46);
 }
 
 } // namespace
