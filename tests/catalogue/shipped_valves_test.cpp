@@ -93,6 +93,18 @@ QString ControlValveStandIns()
     return text;
 }
 
+// The documents of the documentation file, read last, that the products name.
+QString DocumentStandIns()
+{
+    QString text;
+    for (const char* family : {"BV", "FO", "SV", "AIRV", "SEP", "ACT", "TH"})
+        for (const char* kind : {"CAT", "QRS"})
+            text += QStringLiteral("new:CDB_Doc(DOC_%1_%2)->ROOT_TABLE\n{\n{\n\"%1\"\n\"%1.pdf\"\n\"%3\"\n}\n1\n}\n")
+                        .arg(QLatin1String(kind), QLatin1String(family),
+                             QLatin1String(kind) == QLatin1String("QRS") ? QStringLiteral("1") : QStringLiteral("0"));
+    return text;
+}
+
 class ShippedValves : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -106,10 +118,12 @@ protected:
         const QtMessageHandler previous = qInstallMessageHandler(CollectWarnings);
         CBinIStream main = Utf16Stream(TinyMainFile());
         s_pDB->ReadText(main);
-        // The order of the catalogue build, with stand-ins for the control valves' file.
-        for (const char* name : {"Keldb_RegV", "CV", "Keldb_WQ", "Keldb_SV", "Keldb_Act"}) {
-            if (QLatin1String(name) == QLatin1String("CV")) {
-                const QString rest = ReadSnippet(*s_pDB, ControlValveStandIns());
+        // The order of the catalogue build, with stand-ins for the control valves' file and the
+        // documentation file.
+        for (const char* name : {"Keldb_RegV", "CV", "Keldb_WQ", "Keldb_SV", "Keldb_Act", "Docdb"}) {
+            const bool cv = QLatin1String(name) == QLatin1String("CV");
+            if (cv || QLatin1String(name) == QLatin1String("Docdb")) {
+                const QString rest = ReadSnippet(*s_pDB, cv ? ControlValveStandIns() : DocumentStandIns());
                 if (!rest.isNull())
                     s_Problems << QStringLiteral("stand-ins: stray line \"%1\"").arg(rest);
                 continue;
@@ -221,6 +235,7 @@ TEST_F(ShippedValves, BalancingValveDn20AtTwoTurns)
     ASSERT_TRUE(c->GetDp(0.5 / 3600, &dp, 2, 1000, 1e-6, 0));
     EXPECT_NEAR(dp, 8163, 1);
     EXPECT_EQ(bv->GetArtNum(), QStringLiteral("BVT-020"));
+    EXPECT_TRUE(bv->IsQrsAvailable());
     EXPECT_EQ(bv->GetMeasurableData() != 0, true);
 }
 
