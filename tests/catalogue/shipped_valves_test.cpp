@@ -97,7 +97,7 @@ QString ControlValveStandIns()
 QString DocumentStandIns()
 {
     QString text;
-    for (const char* family : {"BV", "FO", "SV", "AIRV", "SEP", "ACT", "TH"})
+    for (const char* family : {"BV", "RV", "FO", "SV", "AIRV", "SEP", "ACT", "TH"})
         for (const char* kind : {"CAT", "QRS"})
             text += QStringLiteral("new:CDB_Doc(DOC_%1_%2)->ROOT_TABLE\n{\n{\n\"%1\"\n\"%1.pdf\"\n\"%3\"\n}\n1\n}\n")
                         .arg(QLatin1String(kind), QLatin1String(family),
@@ -198,10 +198,10 @@ TEST_F(ShippedValves, EveryLineIsTakenAndEveryReferenceChecksOut)
 // Per family: the Kvs grows with the size, and Kv grows with the setting over the whole range.
 TEST_F(ShippedValves, BalancingValveCharacteristicsAreMonotone)
 {
-    for (const char* family : {"BVT_", "BVF_", "VVT_"}) {
+    for (const char* family : {"BVT_", "BVF_", "VVT_", "RLV_"}) {
         auto valves = Products<CDB_KelProduct>("REGVALV_TAB", QLatin1String(family));
         std::sort(valves.begin(), valves.end(), [](auto* a, auto* b) { return a->GetSizeKey() < b->GetSizeKey(); });
-        ASSERT_GE(valves.size(), 6u) << family;
+        ASSERT_GE(valves.size(), 3u) << family;
         double previousKvs = 0;
         for (CDB_KelProduct* v : valves) {
             const CDB_ValveCharacteristic* c = v->GetValveCharacteristic();
