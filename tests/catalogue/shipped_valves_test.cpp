@@ -343,6 +343,19 @@ TEST_F(ShippedValves, ControlValvesAreSoldInSetsWithTheirActuators)
     // Each of the 23 control valves with both of its actuators.
     std::set<CDB_Set*> all;
     EXPECT_EQ(Get<CTableSet>("CVACTSET_TAB")->FindSets(all, QString(), QString()), 46);
+
+    // The actuator of every set belongs to one of the groups that the valves' drive connections name.
+    auto* m30 = Get<CTable>("ACTGRP_M30");
+    auto* yoke = Get<CTable>("ACTGRP_YOKE");
+    ASSERT_TRUE(m30 && yoke);
+    for (const char* table : {"CVACTSET_TAB", "BCVACTSET_TAB", "PICVACTSET_TAB", "DPCBCVACTSET_TAB"}) {
+        std::set<CDB_Set*> sets;
+        ASSERT_GT(Get<CTableSet>(table)->FindSets(sets, QString(), QString()), 0) << table;
+        for (CDB_Set* set : sets) {
+            const QString actuator = set->GetSecondIDPtr().ID;
+            EXPECT_TRUE(m30->GetIDPtr(actuator).MP || yoke->GetIDPtr(actuator).MP) << set->GetID().toStdString();
+        }
+    }
 }
 
 } // namespace
