@@ -408,7 +408,9 @@ QString StubMainFile()
     auto entry = [&](const QString& ID, const char* parent) {
         t += QStringLiteral("new:CDB_StringID(%1)->%2\n{\n{\n\"%1\"\n}\n1\nNO_ID\n}\n").arg(ID, QLatin1String(parent));
     };
-    for (const char* ID : {"FAMILY_TAB", "VERSION_TAB", "DN_TAB", "CONNECT_TAB", "BDYMAT_TAB", "ACCTYPE_TAB", "DOC_TAB"})
+    // The actuator groups come from the actuator file, which is read after these.
+    for (const char* ID : {"FAMILY_TAB", "VERSION_TAB", "DN_TAB", "CONNECT_TAB", "BDYMAT_TAB", "ACCTYPE_TAB", "DOC_TAB",
+                           "ACTGRP_M30", "ACTGRP_YOKE", "ACTGRP_TRV"})
         table(ID);
     for (const char* v : {"VERS_STD", "VERS_LF"})
         entry(QLatin1String(v), "VERSION_TAB");
