@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogue_compile.h"
 #include "catalogue/values.h"
+#include "catalogue_compare.h"
 #include "catalogue_support.h"
 #include "core/fieldtab.h"
 #include "core/table.h"
@@ -142,17 +143,8 @@ TEST_F(CatalogueCompile, CleanSourcesBuildWriteAndReloadObjectByObject)
 
     CDataBase loaded;
     ASSERT_TRUE(loaded.LoadFile(report.cataloguePath));
-    ASSERT_EQ(loaded.GetObjectCount(), db.GetObjectCount());
-    for (int i = 0; i < db.GetObjectCount(); ++i) {
-        const CData* a = db.GetIndex().At(i);
-        const CData* b = loaded.Get(a->GetID()).MP;
-        ASSERT_TRUE(b) << a->GetID().toStdString();
-        EXPECT_EQ(b->GetClassName(), a->GetClassName());
-        CBinOStream wa, wb;
-        a->Write(wa);
-        b->Write(wb);
-        EXPECT_EQ(wa.Data(), wb.Data()) << a->GetID().toStdString();
-    }
+    const QStringList differing = DifferingObjects(db, loaded);
+    EXPECT_TRUE(differing.isEmpty()) << differing.join(u'\n').toStdString();
 
     // The instrument subset holds the flagged object only, besides the tables it needs.
     CDataBase subset;

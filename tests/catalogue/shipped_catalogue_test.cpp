@@ -11,6 +11,7 @@
 #include "catalogue/product.h"
 #include "catalogue/valves.h"
 #include "catalogue/values.h"
+#include "catalogue_compare.h"
 #include "catalogue_support.h"
 #include "core/table.h"
 #include "core/xmltab.h"
@@ -115,27 +116,9 @@ TEST_F(ShippedCatalogue, BinaryCatalogueReloadsObjectByObject)
 {
     CDataBase loaded;
     ASSERT_TRUE(loaded.LoadFile(s_Report.cataloguePath));
-    EXPECT_EQ(loaded.GetObjectCount(), DB().GetObjectCount());
     ASSERT_TRUE(loaded.GetpRootTable());
     EXPECT_EQ(loaded.GetpRootTable()->GetID(), QStringLiteral("ROOT_TABLE"));
-    QStringList differing;
-    for (int i = 0; i < DB().GetObjectCount(); ++i) {
-        const CData* a = DB().GetIndex().At(i);
-        const CData* b = loaded.Get(a->GetID()).MP;
-        if (!b) {
-            differing.append(a->GetID() + QStringLiteral(": missing"));
-            continue;
-        }
-        if (b->GetClassName() != a->GetClassName()) {
-            differing.append(a->GetID() + QStringLiteral(": class ") + b->GetClassName());
-            continue;
-        }
-        CBinOStream wa, wb;
-        a->Write(wa);
-        b->Write(wb);
-        if (wa.Data() != wb.Data())
-            differing.append(a->GetID() + QStringLiteral(": record differs"));
-    }
+    const QStringList differing = DifferingObjects(DB(), loaded);
     EXPECT_TRUE(differing.isEmpty()) << differing.join(u'\n').toStdString();
 
     // The instrument subset is a readable database of flagged objects only.
