@@ -195,12 +195,14 @@ bool CompileCatalogue(CDataBase& db, const QString& folder, SCompileReport& repo
     sources += UniversalValveSources(folder);
     for (const QString& name : sources) {
         const QString path = DataPath(folder, name);
-        if (!QFileInfo(path).isFile())
+        const QFileInfo info(path);
+        if (!info.exists())
             continue;
-        const QString shown = QStringLiteral("DATA/") + QFileInfo(path).fileName();
+        const QString shown = QStringLiteral("DATA/") + info.fileName();
         MessageCollector::SetSource(shown);
         QByteArray objects;
-        if (!ReadWholeFile(path, objects)) {
+        // A source that is there but cannot be read ends the reading; what was read stays.
+        if (!info.isFile() || !ReadWholeFile(path, objects)) {
             report.unreadableFile = shown;
             break;
         }

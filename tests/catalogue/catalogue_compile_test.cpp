@@ -213,6 +213,24 @@ TEST_F(CatalogueCompile, SourceOrderDeletedAndUniversalFilesAndFilter)
     EXPECT_EQ(static_cast<CTable*>(db.Get(QStringLiteral("DN_TAB")).MP)->GetItemCount(), 5);
 }
 
+TEST_F(CatalogueCompile, UnreadableSourceEndsTheReadingAndKeepsWhatWasRead)
+{
+    PutMain();
+    Put(QStringLiteral("Keldb_DpC.txt"), QStringLiteral("new:CDB_StringID(BEFORE)->DN_TAB\n{\n{\n\"B\"\n}\n1\n1\n}\n"));
+    // Something that is there under the name of a source but cannot be read as a file.
+    ASSERT_TRUE(QDir(Data(QString())).mkdir(QStringLiteral("Keldb_Trv.txt")));
+    Put(QStringLiteral("Keldb_CV.txt"), QStringLiteral("new:CDB_StringID(AFTER)->DN_TAB\n{\n{\n\"A\"\n}\n1\n1\n}\n"));
+    SCompileReport report;
+    ASSERT_TRUE(CompileCatalogue(db, Folder(), report));
+    EXPECT_EQ(report.unreadableFile, QStringLiteral("DATA/Keldb_Trv.txt"));
+    EXPECT_EQ(report.readFiles, (QStringList{"DATA/Keldb.txt", "DATA/Keldb_RegV.txt", "DATA/Keldb_DpC.txt"}));
+    EXPECT_TRUE(db.Get(QStringLiteral("BEFORE")).MP);
+    EXPECT_FALSE(db.Get(QStringLiteral("AFTER")).MP);
+    // The build still completes.
+    EXPECT_TRUE(report.referencesOk);
+    EXPECT_TRUE(report.catalogueWritten);
+}
+
 TEST_F(CatalogueCompile, FailedWriteIsReportedAndKeepsTheOtherOutputAndHandlerIsRestored)
 {
     PutMain();
