@@ -7,6 +7,7 @@
 #include "core/fieldtab.h"
 #include "core/filetxt.h"
 #include "core/paths.h"
+#include "core/textdb.h"
 
 #include <QDir>
 #include <QFile>
@@ -187,6 +188,11 @@ bool CompileCatalogue(CDataBase& db, const QString& folder, SCompileReport& repo
     {
         CBinIStream in(std::move(bytes));
         db.ReadText(in);
+        // Lines after the closing line would be lost without a word.
+        int counter = 1;
+        const QString after = ReadDbTextLine(in, counter, true);
+        if (!after.isNull())
+            qWarning("Text after the closing line (\"%s\" and what follows it) is not read", qPrintable(after));
     }
     report.built = true;
     report.readFiles.append(QStringLiteral("DATA/Keldb.txt"));

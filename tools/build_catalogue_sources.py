@@ -3,7 +3,8 @@
 mark, CRLF) from their UTF-8 masters under tools/catalogue/.
 
 Each folder tools/catalogue/<Name>/ holds fragments; they are joined in file-name order into
-data/DATA/<Name>.txt, so that separate families of products can be kept apart. A single file
+data/DATA/<Name>.txt, so that separate families of products can be kept apart. Each fragment
+begins with a comment line "//@fragment <its path>". A single file
 tools/catalogue/<Name>.xml is copied as data/DATA/<Name>.xml.
 
 The catalogue text table data/DATA/KELdbST.xml is made from every list tools/catalogue/KELdbST-*.txt:
@@ -28,6 +29,7 @@ def encode(text: str) -> bytes:
 
 
 TEXT_LISTS = "KELdbST-*.txt"
+FRAGMENT_MARK = "//@fragment "
 
 
 def read_text_lists():
@@ -66,6 +68,9 @@ def outputs():
             continue
         text = ""
         for part in parts:
+            # The marker names the master of the lines that follow, so that a line number of the
+            # joined source leads back to its fragment.
+            text += f"{FRAGMENT_MARK}{part.relative_to(ROOT).as_posix()}\n"
             chunk = part.read_text(encoding="utf-8")
             if chunk and not chunk.endswith("\n"):
                 chunk += "\n"

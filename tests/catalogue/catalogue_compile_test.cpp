@@ -176,15 +176,18 @@ TEST_F(CatalogueCompile, RefusedLinesAndBrokenReferencesAreReportedWithTheirFile
     EXPECT_TRUE(report.instrumentSubsetWritten);
 }
 
-TEST_F(CatalogueCompile, StrayLineEndsItsFileOnlyAndIsReported)
+TEST_F(CatalogueCompile, StrayLinesAreReportedAndEndOnlyTheirFile)
 {
     PutMain();
     Put(QStringLiteral("Keldb_DpC.txt"), QStringLiteral("KELDB(ROOT_TABLE)\nnew:CDB_StringID(LOST)->DN_TAB\n{\n{\n\"L\"\n}\n1\n1\n}\n"));
     Put(QStringLiteral("Keldb_PM.txt"), QStringLiteral("new:CDB_StringID(KEPT)->DN_TAB\n{\n{\n\"K\"\n}\n1\n1\n}\n"));
+    Put(QStringLiteral("Keldb.txt"), QString::fromUtf8(kMain) + QStringLiteral("new:CDB_StringID(LATE)->DN_TAB\n{\n}\n"));
     SCompileReport report;
     ASSERT_TRUE(CompileCatalogue(db, Folder(), report));
-    ASSERT_EQ(report.messages.size(), 1) << MessagesText(report).toStdString();
-    EXPECT_TRUE(report.messages[0].startsWith(QStringLiteral("DATA/Keldb_DpC.txt: Text database line 1:")));
+    ASSERT_EQ(report.messages.size(), 2) << MessagesText(report).toStdString();
+    EXPECT_TRUE(report.messages[0].startsWith(QStringLiteral("DATA/Keldb.txt: Text after the closing line")));
+    EXPECT_TRUE(report.messages[1].startsWith(QStringLiteral("DATA/Keldb_DpC.txt: Text database line 1:")));
+    EXPECT_FALSE(db.Get(QStringLiteral("LATE")).MP);
     EXPECT_FALSE(db.Get(QStringLiteral("LOST")).MP);
     EXPECT_TRUE(db.Get(QStringLiteral("KEPT")).MP);
 }

@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <memory>
@@ -29,6 +30,28 @@
 namespace {
 
 QString ShippedData() { return QStringLiteral(TARVELLO_DATA_DIR "/DATA"); }
+
+// A message about a line of a joined source, with the master fragment and line it came from.
+QString WithFragment(const QString& message)
+{
+    static const QRegularExpression at(QStringLiteral("^DATA/([^:]+): Text database line (\\d+)"));
+    const QRegularExpressionMatch m = at.match(message);
+    if (!m.hasMatch())
+        return message;
+    QFile f(ShippedData() + u'/' + m.captured(1));
+    if (!f.open(QIODevice::ReadOnly))
+        return message;
+    const QByteArray bytes = f.readAll();
+    const QStringList lines =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2).split(u'\n');
+    const int line = m.captured(2).toInt();
+    for (int i = std::min<int>(line, lines.size()) - 1; i >= 0; --i) {
+        const qsizetype mark = lines[i].indexOf(QLatin1String("//@fragment "));
+        if (mark >= 0)
+            return message + QStringLiteral("  [%1 line %2]").arg(lines[i].mid(mark + 12).trimmed()).arg(line - 1 - i);
+    }
+    return message;
+}
 
 // One compile of a copy of the shipped sources for the whole suite (the build writes its outputs
 // beside the sources, and the tests run in parallel).
@@ -93,8 +116,10 @@ TEST_F(ShippedCatalogue, CompilesWithoutRefusedLineOrBrokenReference)
 {
     EXPECT_TRUE(s_Report.built);
     EXPECT_TRUE(s_Report.unreadableFile.isEmpty()) << s_Report.unreadableFile.toStdString();
-    EXPECT_TRUE(s_Report.messages.isEmpty()) << s_Report.messages.size() << " problems:\n"
-                                             << s_Report.messages.join(u'\n').toStdString();
+    QStringList problems;
+    for (const QString& m : s_Report.messages)
+        problems.append(WithFragment(m));
+    EXPECT_TRUE(problems.isEmpty()) << problems.size() << " problems:\n" << problems.join(u'\n').toStdString();
     EXPECT_TRUE(s_Report.referencesOk) << "first failure " << s_Report.failedClass.toStdString() << '('
                                        << s_Report.failedID.toStdString() << "); all failures:\n"
                                        << s_Report.failedObjects.join(u'\n').toStdString();
