@@ -3,6 +3,10 @@
 #include "catalogue/catalogue_compile.h"
 #include "catalogue/registercatalogue.h"
 #include "core/database.h"
+#if __has_include("project/registerproject.h")
+#include "project/registerproject.h"
+#define TARVELLO_HAS_PROJECT_CLASSES 1
+#endif
 
 #include <QDir>
 #include <QFile>
@@ -27,11 +31,19 @@ const QTemporaryDir& Sources()
     return *dir;
 }
 
+void RegisterClasses()
+{
+    RegisterCatalogueClasses();
+#ifdef TARVELLO_HAS_PROJECT_CLASSES
+    RegisterProjectClasses();
+#endif
+}
+
 void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 void BM_CompileShippedCatalogue(benchmark::State& state)
 {
-    RegisterCatalogueClasses();
+    RegisterClasses();
     qInstallMessageHandler(Quiet);
     for (auto _ : state) {
         CDataBase db;
@@ -48,7 +60,7 @@ BENCHMARK(BM_CompileShippedCatalogue)->Unit(benchmark::kMillisecond);
 
 void BM_LoadBinaryCatalogue(benchmark::State& state)
 {
-    RegisterCatalogueClasses();
+    RegisterClasses();
     qInstallMessageHandler(Quiet);
     SCompileReport report;
     {

@@ -4,14 +4,12 @@
 #include "core/binstream.h"
 #include "core/data.h"
 #include "core/database.h"
+#include "core/table.h"
 
 #include <QStringList>
-#include <algorithm>
 
-// One line per object of built that loaded lacks, has under another class, or whose record,
-// written again, differs. A reload reverses owner lists, as the record format prescribes, so
-// the loaded object's owners must be those of the built one in reverse order; they are put back
-// in the built order before the records are compared.
+// One line per object of built that loaded lacks, has under another class or with other owners,
+// or whose record, written again, differs.
 inline QStringList DifferingObjects(const CDataBase& built, CDataBase& loaded)
 {
     QStringList differing;
@@ -28,17 +26,32 @@ inline QStringList DifferingObjects(const CDataBase& built, CDataBase& loaded)
             differing.append(a->GetID() + QStringLiteral(": class ") + b->GetClassName());
             continue;
         }
-        QList<QString> reversed = a->GetOwners();
-        std::reverse(reversed.begin(), reversed.end());
-        if (b->GetOwners() != reversed) {
-            differing.append(a->GetID() + QStringLiteral(": owners ") + b->GetOwners().join(u',') + QStringLiteral(" for ") +
-                             a->GetOwners().join(u','));
+        // A reload reverses owner lists, as the record format prescribes, and a table whose record
+        // names a child that comes later in the file takes it with ownership, where the text
+        // sources let rule tables hold their children without. So every built owner must be
+        // there, and every other owner must be a table that holds the object; the records are
+        // then compared with the built owner list.
+        const QList<QString> builtOwners = a->GetOwners();
+        const QList<QString> loadedOwners = b->GetOwners();
+        QStringList wrongOwners;
+        for (const QString& owner : builtOwners)
+            if (!loadedOwners.contains(owner))
+                wrongOwners.append(QStringLiteral("lost ") + owner);
+        for (const QString& owner : loadedOwners) {
+            if (builtOwners.contains(owner))
+                continue;
+            const auto* table = dynamic_cast<const CTable*>(loaded.Get(owner).MP);
+            if (!table || !table->GetChildren().Find(a->GetID()).MP)
+                wrongOwners.append(QStringLiteral("extra ") + owner);
+        }
+        if (!wrongOwners.isEmpty()) {
+            differing.append(a->GetID() + QStringLiteral(": owners ") + wrongOwners.join(u','));
             continue;
         }
-        for (const QString& owner : b->GetOwners())
+        for (const QString& owner : loadedOwners)
             b->RemoveOwner(loaded.Get(owner));
-        for (const QString& owner : reversed)
-            b->AddOwner(loaded.Get(owner));
+        for (auto it = builtOwners.crbegin(); it != builtOwners.crend(); ++it)
+            b->AddOwner(loaded.Get(*it));
         CBinOStream wa, wb;
         a->Write(wa);
         b->Write(wb);

@@ -11,10 +11,15 @@
 #include "catalogue/product.h"
 #include "catalogue/valves.h"
 #include "catalogue/values.h"
-#include "catalogue_compare.h"
-#include "catalogue_support.h"
+#include "catalogue/catalogue_compare.h"
+#include "catalogue/catalogue_support.h"
 #include "core/table.h"
 #include "core/xmltab.h"
+
+#if __has_include("project/registerproject.h")
+#include "project/registerproject.h"
+#define TARVELLO_HAS_PROJECT_CLASSES 1
+#endif
 
 #include <QDir>
 #include <QFile>
@@ -59,7 +64,12 @@ class ShippedCatalogue : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        // The catalogue holds a few objects of project classes (the maker's technical parameters),
+        // so the build needs every class the program registers.
         RegisterCatalogueClasses();
+#ifdef TARVELLO_HAS_PROJECT_CLASSES
+        RegisterProjectClasses();
+#endif
         s_pDir = std::make_unique<QTemporaryDir>();
         ASSERT_TRUE(s_pDir->isValid());
         const QString target = s_pDir->path() + QStringLiteral("/DATA");
@@ -268,7 +278,8 @@ TEST_F(ShippedCatalogue, KvOfDn20BalancingValveAtSetting)
     CDB_RegulatingValve* valve = nullptr;
     for (CDB_RegulatingValve* v : All<CDB_RegulatingValve>()) {
         if (v->GetClassName() == QLatin1String("CDB_RegulatingValve") && v->IsAvailable(0) &&
-            v->GetSizeIDPtr().ID == QLatin1String("DN_20") && v->GetValveCharacteristic()) {
+            v->GetTypeIDPtr().ID == QLatin1String("RVTYPE_BV") && v->GetSizeIDPtr().ID == QLatin1String("DN_20") &&
+            v->GetValveCharacteristic()) {
             valve = v;
             break;
         }
