@@ -106,36 +106,41 @@ def unquote(text: str) -> str:
     return text
 
 
-def positional_reference(body):
-    """The article number of a positional body, or None."""
-    depth, stack = 0, []  # stack of (depth, index of the opening line)
+def positional_fields(body):
+    """The article number of a positional body, and the first line after the block that holds
+    it (the first field of the class level above the product, such as a vessel's volume)."""
+    stack = []
     for i, line in enumerate(body):
         if line.startswith("{"):
-            depth += 1
             stack.append(i)
             continue
         if not line.startswith("}"):
             continue
         opening = stack.pop() if stack else 0
-        depth -= 1
         inner = body[opening + 1 : i]
         if len(inner) != 6 or not all(INTEGER_LIKE.match(x) for x in inner):
             continue
         # The catalogue-thing block has just closed.
         rest = body[i + 1 :]
         if rest and rest[0].startswith('"'):
-            return unquote(rest[0])
-        level = 0
+            return unquote(rest[0]), None
+        article, level = None, 0
         for j, after in enumerate(rest):
             if after.startswith("{"):
                 level += 1
             elif after.startswith("}"):
-                if level == 0:
+                if level == 0 and article is None:
                     nxt = rest[j + 1] if j + 1 < len(rest) else ""
-                    return unquote(nxt) if nxt.startswith('"') else None
-                level -= 1
-        return None
-    return None
+                    if not nxt.startswith('"'):
+                        return None, None
+                    article = unquote(nxt)
+                    level = -1
+                elif level == -1:
+                    return article, (rest[j + 1] if j + 1 < len(rest) else None)
+                else:
+                    level -= 1
+        return article, None
+    return None, None
 
 
 def inherited_reference(body):
@@ -149,9 +154,12 @@ def normalise(article: str) -> str:
     return "".join(c for c in article.strip() if c.isalnum())
 
 
-def price_of(class_name: str, article: str, size: int) -> float:
+def price_of(class_name: str, article: str, size: int, volume: float) -> float:
     base = BASE.get(class_name, DEFAULT_BASE)
     factor = (max(size, 10) / 15.0) ** 0.85 if size else 1.0
+    if class_name == "CDB_Vessel" and volume > 0:
+        # Vessels go by nominal volume (m3): about 60 euro for 18 l, 1 400 for 1 000 l.
+        base, factor = 30.0 + 1400.0 * volume ** 0.82, 1.0
     spread = int(hashlib.sha256(article.encode("utf-8")).hexdigest()[:8], 16) / 0xFFFFFFFF
     price = base * factor * (0.92 + 0.16 * spread)
     return round(price * 2) / 2 if price < 1000 else float(round(price))
@@ -160,6 +168,7 @@ def price_of(class_name: str, article: str, size: int) -> float:
 def collect():
     found = {}  # normalised article -> (article, class, price, where)
     sizes = {}  # object ID -> size of positional objects, for inherited ones
+    volumes = {}  # the same for the first field of the class level above the product
     for path in sorted(MASTERS.glob("*/*.txt")):
         if path.parent.name == "PriceDB":
             continue
@@ -171,13 +180,21 @@ def collect():
             parent = body[0][len("Inherited(") :].rstrip(")") if inherited else None
             size = int(size_match.group(1)) if size_match else sizes.get(parent, 0)
             sizes[ID] = size
-            article = inherited_reference(body) if inherited else positional_reference(body)
+            if inherited:
+                article, volume = inherited_reference(body), volumes.get(parent, 0.0)
+            else:
+                article, first = positional_fields(body)
+                try:
+                    volume = float(first) if first else 0.0
+                except ValueError:
+                    volume = 0.0
+            volumes[ID] = volume
             if not article:
                 continue
             key = normalise(article)
             if not key or key in found:
                 continue
-            found[key] = (article, class_name, price_of(class_name, key, size), f"{path.parent.name}/{path.name}")
+            found[key] = (article, class_name, price_of(class_name, key, size, volume), f"{path.parent.name}/{path.name}")
     return found
 
 
