@@ -192,7 +192,7 @@ TEST_F(CatalogueCompile, StrayLinesAreReportedAndEndOnlyTheirFile)
     EXPECT_TRUE(db.Get(QStringLiteral("KEPT")).MP);
 }
 
-TEST_F(CatalogueCompile, SourceOrderDeletedAndUniversalFilesAndFilter)
+TEST_F(CatalogueCompile, SourceOrderDeletedAndUniversalFilesShellStepAndFilter)
 {
     PutMain();
     // Each file redefines the constant the next one reads, so the values show the order.
@@ -203,9 +203,21 @@ TEST_F(CatalogueCompile, SourceOrderDeletedAndUniversalFilesAndFilter)
     Put(QStringLiteral("univalv_a.TXT"), QStringLiteral("new:CDB_StringID(UNI_A)->DN_TAB\n{\n{\n\"a\"\n}\n#STEP\n1\n}\n##STEP=4\n"));
     ASSERT_TRUE(QDir(Data(QString())).mkdir(QStringLiteral("UNIVALV_dir.txt")));
     // The filter table is applied after every source has been read.
-    Put(QStringLiteral("FilterTab.txt"), QStringLiteral("CDB_StringID;DN_TAB;UNI_B;DELETE\n"));
+    Put(QStringLiteral("FilterTab.txt"), QStringLiteral("CDB_StringID;DN_TAB;UNI_B;DELETE\nCDB_StringID;;HOOKED;DELETE\n"));
+    // The shell's own step runs on the complete objects, constants gone, before the filter.
+    int constantsAtHook = -1;
+    bool sawLastSource = false;
+    auto hook = [&](CDataBase& built) {
+        constantsAtHook = int(built.Constants().size());
+        sawLastSource = built.Get(QStringLiteral("UNI_B")).MP != nullptr;
+        IDPTR ref;
+        ASSERT_TRUE(built.CreateObject(ref, QStringLiteral("CDB_StringID"), QStringLiteral("HOOKED")));
+    };
     SCompileReport report;
-    ASSERT_TRUE(CompileCatalogue(db, Folder(), report));
+    ASSERT_TRUE(CompileCatalogue(db, Folder(), report, hook));
+    EXPECT_EQ(constantsAtHook, 0);
+    EXPECT_TRUE(sawLastSource);
+    EXPECT_FALSE(db.Get(QStringLiteral("HOOKED")).MP);
     EXPECT_TRUE(report.messages.isEmpty()) << MessagesText(report).toStdString();
     EXPECT_EQ(report.readFiles,
               (QStringList{"DATA/Keldb.txt", "DATA/Keldb_RegV.txt", "DATA/Keldb_Deleted.txt", "DATA/Keldb_Act.txt",
