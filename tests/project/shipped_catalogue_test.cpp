@@ -185,7 +185,7 @@ const SReadID kReadIDs[] = {
     {"pipes and schemes", "CIRCSCHBOXES_TAB"},
     {"balancing valves", "REGVALV_TAB"}, {"balancing valves", "RVTYPE_TAB"}, {"balancing valves", "RVTYPE_BV"},
     {"balancing valves", "RVTYPE_FO"}, {"balancing valves", "RVTYPE_VV"}, {"balancing valves", "RVTYPE_MV"},
-    {"balancing valves", "RVTYPE_CS"}, {"balancing valves", "RVTYPE_RV"}, {"balancing valves", "RVTYPE_RV_INSERT"},
+    {"balancing valves", "RVTYPE_CS"}, {"balancing valves", "RVTYPE_RV"}, {"radiator valves", "RVTYPE_RV_INSERT"},
     {"balancing valves", "MEASVALV_TAB"},
     {"shut-off valves", "SHUTOFF_TAB"}, {"shut-off valves", "SHUTTYPE_TAB"},
     {"air vents and separators", "AIRVENTSEP_TAB"}, {"air vents and separators", "SEPARATOR_TAB"},
