@@ -188,7 +188,7 @@ const SReadID kReadIDs[] = {
     {"balancing valves", "RVTYPE_CS"}, {"balancing valves", "RVTYPE_RV"}, {"radiator valves", "RVTYPE_RV_INSERT"},
     {"balancing valves", "MEASVALV_TAB"},
     {"shut-off valves", "SHUTOFF_TAB"}, {"shut-off valves", "SHUTTYPE_TAB"},
-    {"air vents and separators", "AIRVENTSEP_TAB"}, {"air vents and separators", "SEPARATOR_TAB"},
+    {"air vents and separators", "SEPARATOR_TAB"},
     {"air vents and separators", "AIRVTYPE_TAB"}, {"air vents and separators", "SEPTYPE_TAB"},
     {"actuators", "ACTUATOR_TAB"}, {"actuators", "ACTTYPE_TAB"}, {"actuators", "ACTFAM_TAB"},
     {"actuators", "ACTVERSION_TAB"}, {"actuators", "SIG_TAB"}, {"actuators", "POWSUPPLY_TAB"},
