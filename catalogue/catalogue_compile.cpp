@@ -1,0 +1,252 @@
+#include "catalogue/catalogue_compile.h"
+
+#include "catalogue/localartnum.h"
+#include "core/binstream.h"
+#include "core/data.h"
+#include "core/database.h"
+#include "core/fieldtab.h"
+#include "core/filetxt.h"
+#include "core/paths.h"
+#include "core/textdb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QtGlobal>
+#include <algorithm>
+
+namespace {
+
+// The text reader keeps process-wide state, so one build runs at a time; the message handler
+// reaches the running build's report through these, under the same lock.
+QMutex g_BuildLock;
+QMutex g_ReportLock;
+SCompileReport* g_pReport = nullptr;
+QString g_CurrentSource;
+QtMessageHandler g_PreviousHandler = nullptr;
+
+void CollectMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    QtMessageHandler previous = nullptr;
+    {
+        QMutexLocker lock(&g_ReportLock);
+        if (g_pReport && type != QtDebugMsg && type != QtInfoMsg)
+            g_pReport->messages.append(g_CurrentSource.isEmpty() ? text : g_CurrentSource + QStringLiteral(": ") + text);
+        previous = g_PreviousHandler;
+    }
+    if (previous)
+        previous(type, context, text);
+}
+
+// Collects the warnings of the readers into the report while it lives.
+class MessageCollector {
+public:
+    explicit MessageCollector(SCompileReport& report)
+    {
+        {
+            QMutexLocker lock(&g_ReportLock);
+            g_pReport = &report;
+            g_CurrentSource.clear();
+        }
+        QtMessageHandler previous = qInstallMessageHandler(CollectMessage);
+        QMutexLocker lock(&g_ReportLock);
+        g_PreviousHandler = previous;
+    }
+    ~MessageCollector()
+    {
+        QtMessageHandler previous;
+        {
+            QMutexLocker lock(&g_ReportLock);
+            previous = g_PreviousHandler;
+        }
+        qInstallMessageHandler(previous);
+        QMutexLocker lock(&g_ReportLock);
+        g_pReport = nullptr;
+        g_PreviousHandler = nullptr;
+        g_CurrentSource.clear();
+    }
+    MessageCollector(const MessageCollector&) = delete;
+    MessageCollector& operator=(const MessageCollector&) = delete;
+
+    static void SetSource(const QString& name)
+    {
+        QMutexLocker lock(&g_ReportLock);
+        g_CurrentSource = name;
+    }
+};
+
+class ScopedCatalogue {
+public:
+    explicit ScopedCatalogue(CDataBase* pDB) : m_pPrevious(GetCatalogueDatabase()) { SetCatalogueDatabase(pDB); }
+    ~ScopedCatalogue() { SetCatalogueDatabase(m_pPrevious); }
+    ScopedCatalogue(const ScopedCatalogue&) = delete;
+    ScopedCatalogue& operator=(const ScopedCatalogue&) = delete;
+
+private:
+    CDataBase* m_pPrevious;
+};
+
+// A path below the DATA folder, matched without regard to case.
+QString DataPath(const QString& folder, const QString& name)
+{
+    return FindPathNoCase(folder, QStringLiteral("DATA/") + name);
+}
+
+// The whole file, or false when it exists but cannot be read.
+bool ReadWholeFile(const QString& path, QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bytes = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+void LoadFieldTab(CFieldTab& tab, const QString& path)
+{
+    tab.Clear();
+    if (!QFileInfo(path).isFile())
+        return;
+    CFileTxt file(path);
+    if (file.open(QIODevice::ReadOnly))
+        tab.Load(file);
+}
+
+// The "UNIVALV_*.txt" files of the DATA folder, by name; folders are not taken.
+QStringList UniversalValveSources(const QString& folder)
+{
+    const QString data = FindPathNoCase(folder, QStringLiteral("DATA"));
+    QStringList names;
+    // Matched here rather than by a name filter: the program's names ignore case.
+    const QStringList all = QDir(data).entryList(QDir::Files, QDir::Name);
+    for (const QString& n : all)
+        if (n.startsWith(QLatin1String("UNIVALV_"), Qt::CaseInsensitive) &&
+            n.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
+            names.append(n);
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return names;
+}
+
+void CollectFailedReferences(CDataBase& db, SCompileReport& report)
+{
+    QStringList ids;
+    for (int i = 0; i < db.GetIndex().GetCount(); ++i)
+        ids.append(db.GetIndex().At(i)->GetID());
+    for (const QString& id : ids) {
+        CData* p = db.Get(id).MP;
+        if (p && p->IsAvailable(0) && !p->CrossCheck())
+            report.failedObjects.append(p->GetClassName() + u'(' + id + u')');
+    }
+}
+
+bool WriteOutput(CDataBase& db, const QString& path, bool subset)
+{
+    SetInstrumentSubsetMode(subset);
+    const bool ok = db.SaveFile(path);
+    SetInstrumentSubsetMode(false);
+    return ok;
+}
+
+} // namespace
+
+const QStringList& CatalogueObjectSources()
+{
+    static const QStringList names = {
+        QStringLiteral("Pipedb.txt"),    QStringLiteral("Keldb_RegV.txt"),    QStringLiteral("Keldb_DpC.txt"),
+        QStringLiteral("Keldb_Trv.txt"), QStringLiteral("Keldb_CV.txt"),      QStringLiteral("Keldb_BCV.txt"),
+        QStringLiteral("Keldb_WQ.txt"),  QStringLiteral("Keldb_PM.txt"),      QStringLiteral("Keldb_SV.txt"),
+        QStringLiteral("Keldb_Hub.txt"), QStringLiteral("Keldb_Deleted.txt"), QStringLiteral("Keldb_Act.txt"),
+        QStringLiteral("Localdb.txt"),   QStringLiteral("Docdb.txt"),         QStringLiteral("PriceDB.txt"),
+    };
+    return names;
+}
+
+bool CompileCatalogue(CDataBase& db, const QString& folder, SCompileReport& report,
+                      const std::function<void(CDataBase&)>& afterObjects)
+{
+    report = SCompileReport();
+    const QString mainPath = DataPath(folder, QStringLiteral("Keldb.txt"));
+    if (!QFileInfo(mainPath).isFile())
+        return false;
+
+    QMutexLocker buildLock(&g_BuildLock);
+    MessageCollector collector(report);
+    ScopedCatalogue catalogue(&db);
+
+    LoadFieldTab(GetRedefineTab(), DataPath(folder, QStringLiteral("RedefineTab.txt")));
+    LoadFieldTab(GetFilterTab(), DataPath(folder, QStringLiteral("FilterTab.txt")));
+
+    QByteArray bytes;
+    MessageCollector::SetSource(QStringLiteral("DATA/Keldb.txt"));
+    if (!ReadWholeFile(mainPath, bytes)) {
+        report.unreadableFile = QStringLiteral("DATA/Keldb.txt");
+        return false;
+    }
+    {
+        CBinIStream in(std::move(bytes));
+        db.ReadText(in);
+        // Lines after the closing line would be lost without a word.
+        int counter = 1;
+        const QString after = ReadDbTextLine(in, counter, true);
+        if (!after.isNull())
+            qWarning("Text after the closing line (\"%s\" and what follows it) is not read", qPrintable(after));
+    }
+    report.built = true;
+    report.readFiles.append(QStringLiteral("DATA/Keldb.txt"));
+
+    QStringList sources = CatalogueObjectSources();
+    sources += UniversalValveSources(folder);
+    for (const QString& name : sources) {
+        const QString path = DataPath(folder, name);
+        const QFileInfo info(path);
+        if (!info.exists())
+            continue;
+        const QString shown = QStringLiteral("DATA/") + info.fileName();
+        MessageCollector::SetSource(shown);
+        QByteArray objects;
+        // A source that is there but cannot be read ends the reading; what was read stays.
+        if (!info.isFile() || !ReadWholeFile(path, objects)) {
+            report.unreadableFile = shown;
+            break;
+        }
+        CBinIStream in(std::move(objects));
+        int counter = 0;
+        const QString rest = db.ReadTextObjects(in, counter);
+        if (!rest.isNull())
+            qWarning("Text database line %d: \"%s\" is neither a constant nor an object; the rest of the file is not read",
+                     counter, qPrintable(rest));
+        report.readFiles.append(shown);
+    }
+    MessageCollector::SetSource(QString());
+    db.ClearConstants();
+
+    const QString lanPath = DataPath(folder, QStringLiteral("LanTab.txt"));
+    if (QFileInfo(lanPath).isFile()) {
+        MessageCollector::SetSource(QStringLiteral("DATA/LanTab.txt"));
+        GetLocArtNumTab().Load(lanPath);
+        MessageCollector::SetSource(QString());
+    }
+    if (afterObjects)
+        afterObjects(db);
+    db.ApplyFilter();
+
+    MessageCollector::SetSource(QStringLiteral("reference check"));
+    IDPTR failed;
+    report.referencesOk = db.CheckReferences(failed);
+    if (!report.referencesOk) {
+        report.failedID = failed.ID;
+        report.failedClass = failed.MP ? failed.MP->GetClassName() : QString();
+        CollectFailedReferences(db, report);
+    }
+    MessageCollector::SetSource(QStringLiteral("writing"));
+
+    report.instrumentSubsetPath = DataPath(folder, QStringLiteral("KELDB.xdb"));
+    report.cataloguePath = DataPath(folder, QStringLiteral("KELDB.DB"));
+    // Both are saved through a temporary beside the target: a failed write keeps the old file.
+    report.instrumentSubsetWritten = WriteOutput(db, report.instrumentSubsetPath, true);
+    report.catalogueWritten = WriteOutput(db, report.cataloguePath, false);
+    return true;
+}

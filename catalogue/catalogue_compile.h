@@ -1,0 +1,47 @@
+#pragma once
+// Compiling the product catalogue from its UTF-16 text sources: the override tables, the main
+// file, the further object files, the local article numbers, the filter and the reference check,
+// then the instrument subset "DATA\KELDB.xdb" and the binary catalogue "DATA\KELDB.DB".
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class CDataBase;
+
+struct SCompileReport {
+    // Set when the main file was found and the catalogue was built from the sources.
+    bool built = false;
+    // Source files read, in reading order, as "DATA/<name>".
+    QStringList readFiles;
+    // A source that exists but could not be opened; the files after it were not read.
+    QString unreadableFile;
+    // Every warning of the readers while the sources were read and checked, each preceded by the
+    // file it came from ("DATA/Keldb.txt: Text database line 12: ..."). Empty for clean sources.
+    QStringList messages;
+    // The reference check: its result, the first object that failed (ID and class), and every
+    // available object whose check fails, so that all can be mended in one go.
+    bool referencesOk = false;
+    QString failedID;
+    QString failedClass;
+    QStringList failedObjects;
+    // The outputs, with their paths.
+    bool instrumentSubsetWritten = false;
+    bool catalogueWritten = false;
+    QString instrumentSubsetPath;
+    QString cataloguePath;
+};
+
+// Builds the catalogue into db from folder/DATA (the folder that holds DATA; names are matched
+// without regard to case) and writes the two outputs into that DATA folder. False, with nothing
+// read or written, when "DATA\Keldb.txt" is missing. The database is the process-wide catalogue
+// while the build runs (the local article numbers and the file header are taken from there);
+// the previous one is installed again afterwards. The global redefinition and filter tables are
+// emptied and loaded from the folder. afterObjects, when given, runs after the local article
+// numbers and before the filter, for the transformations of the application shell.
+bool CompileCatalogue(CDataBase& db, const QString& folder, SCompileReport& report,
+                      const std::function<void(CDataBase&)>& afterObjects = {});
+
+// The object sources read after the main file, in reading order (the "UNIVALV_" files, which
+// follow them, are found by pattern).
+const QStringList& CatalogueObjectSources();

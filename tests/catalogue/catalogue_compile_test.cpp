@@ -1,0 +1,271 @@
+// The catalogue build over a small folder of sources written by the test.
+
+#include "catalogue/catalogue_compile.h"
+#include "catalogue/values.h"
+#include "catalogue_compare.h"
+#include "catalogue_support.h"
+#include "core/fieldtab.h"
+#include "core/table.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+const char* const kMain = R"(KELDB(4.6.1.0)
+##SORT_FIRST=1
+new:CTable(ROOT_TABLE\1)
+{
+"Root"
+}
+new:CDB_MultiString(KELDB_VERSION)->ROOT_TABLE
+{
+"4.6.1.0"
+"TEST"
+}
+new:CTable(DN_TAB\1)->ROOT_TABLE
+{
+"Sizes"
+}
+new:CDB_StringID(DN_15\1)->DN_TAB
+{
+{
+"DN 15"
+}
+#SORT_FIRST
+15
+}
+KELDB(ROOT_TABLE)
+)";
+
+// Uses the constant of the main file; the connection names a size of the main file.
+const char* const kRegV = R"(new:CDB_StringID(DN_20)->DN_TAB
+{
+{
+"DN 20"
+}
+2
+20
+}
+new:CDB_Connect(CONN_A)->DN_TAB
+{
+{
+{
+"Thread"
+}
+1
+NO_ID
+}
+DN_15
+DN_20
+}
+)";
+
+QString StringText(const CDataBase& db, const char* id)
+{
+    const auto* p = dynamic_cast<const CDB_StringID*>(db.Get(QString::fromLatin1(id)).MP);
+    return p ? p->GetID1() : QStringLiteral("<none>");
+}
+
+class CatalogueCompile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterCatalogueClasses();
+        ASSERT_TRUE(m_Dir.isValid());
+        ASSERT_TRUE(QDir(m_Dir.path()).mkdir(QStringLiteral("DATA")));
+    }
+    void TearDown() override
+    {
+        GetRedefineTab().Clear();
+        GetFilterTab().Clear();
+    }
+
+    QString Folder() const { return m_Dir.path(); }
+    QString Data(const QString& name) const { return m_Dir.path() + QStringLiteral("/DATA/") + name; }
+    void Put(const QString& name, const QString& text) const
+    {
+        QFile f(Data(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Utf16File(text));
+    }
+    void PutMain() const
+    {
+        Put(QStringLiteral("Keldb.txt"), QString::fromUtf8(kMain));
+        Put(QStringLiteral("Keldb_RegV.txt"), QString::fromUtf8(kRegV));
+    }
+    QString MessagesText(const SCompileReport& r) const { return r.messages.join(u'\n'); }
+
+    QTemporaryDir m_Dir;
+    CDataBase db;
+};
+
+TEST_F(CatalogueCompile, WithoutMainFileNothingIsReadOrWritten)
+{
+    Put(QStringLiteral("Pipedb.txt"), QString::fromUtf8(kRegV));
+    {
+        QFile old(Data(QStringLiteral("KELDB.DB")));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("previous");
+    }
+    SCompileReport report;
+    report.built = true;
+    EXPECT_FALSE(CompileCatalogue(db, Folder(), report));
+    EXPECT_FALSE(report.built);
+    EXPECT_TRUE(report.readFiles.isEmpty());
+    EXPECT_FALSE(report.catalogueWritten);
+    EXPECT_EQ(db.GetObjectCount(), 1); // the empty database's root table only
+    QFile old(Data(QStringLiteral("KELDB.DB")));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("previous"));
+    EXPECT_FALSE(QFile::exists(Data(QStringLiteral("KELDB.xdb"))));
+}
+
+TEST_F(CatalogueCompile, CleanSourcesBuildWriteAndReloadObjectByObject)
+{
+    PutMain();
+    // Names in another case are found all the same; a missing file is skipped.
+    Put(QStringLiteral("PRICEDB.TXT"),
+        QStringLiteral("new:CDB_PriceList(PRICE_LIST)->ROOT_TABLE\n{\n12-345\\10.5\n}\n"));
+    SCompileReport report;
+    ASSERT_TRUE(CompileCatalogue(db, Folder(), report));
+    EXPECT_TRUE(report.built);
+    EXPECT_TRUE(report.messages.isEmpty()) << MessagesText(report).toStdString();
+    EXPECT_EQ(report.readFiles, (QStringList{"DATA/Keldb.txt", "DATA/Keldb_RegV.txt", "DATA/PRICEDB.TXT"}));
+    EXPECT_TRUE(report.referencesOk);
+    EXPECT_TRUE(report.failedObjects.isEmpty());
+    EXPECT_TRUE(report.catalogueWritten);
+    EXPECT_TRUE(report.instrumentSubsetWritten);
+    EXPECT_EQ(StringText(db, "DN_15"), QStringLiteral("1"));
+    EXPECT_TRUE(db.Constants().isEmpty());
+    EXPECT_EQ(GetCatalogueDatabase(), nullptr);
+
+    CDataBase loaded;
+    ASSERT_TRUE(loaded.LoadFile(report.cataloguePath));
+    const QStringList differing = DifferingObjects(db, loaded);
+    EXPECT_TRUE(differing.isEmpty()) << differing.join(u'\n').toStdString();
+
+    // The instrument subset holds the flagged object only, besides the tables it needs.
+    CDataBase subset;
+    ASSERT_TRUE(subset.LoadFile(report.instrumentSubsetPath));
+    EXPECT_TRUE(subset.Get(QStringLiteral("DN_15")).MP);
+    EXPECT_FALSE(subset.Get(QStringLiteral("DN_20")).MP);
+    EXPECT_FALSE(subset.Get(QStringLiteral("PRICE_LIST")).MP);
+}
+
+TEST_F(CatalogueCompile, RefusedLinesAndBrokenReferencesAreReportedWithTheirFile)
+{
+    PutMain();
+    Put(QStringLiteral("Keldb_CV.txt"), QStringLiteral("// a comment\n"
+                                                       "new:CDB_NoSuchClass(X)->DN_TAB\n{\n\"x\"\n}\n"
+                                                       "new:CDB_Connect(CONN_BAD)->DN_TAB\n"
+                                                       "{\n{\n{\n\"Bad\"\n}\n2\nNO_ID\n}\nDN_15\nDN_999\n}\n"));
+    SCompileReport report;
+    ASSERT_TRUE(CompileCatalogue(db, Folder(), report));
+    ASSERT_EQ(report.messages.size(), 1) << MessagesText(report).toStdString();
+    EXPECT_TRUE(report.messages[0].startsWith(QStringLiteral("DATA/Keldb_CV.txt: Text database line 2:")))
+        << report.messages[0].toStdString();
+    EXPECT_TRUE(report.messages[0].contains(QStringLiteral("CDB_NoSuchClass")));
+    EXPECT_FALSE(report.referencesOk);
+    EXPECT_EQ(report.failedID, QStringLiteral("CONN_BAD"));
+    EXPECT_EQ(report.failedClass, QStringLiteral("CDB_Connect"));
+    EXPECT_EQ(report.failedObjects, QStringList{QStringLiteral("CDB_Connect(CONN_BAD)")});
+    // The build goes on: both outputs are written.
+    EXPECT_TRUE(report.catalogueWritten);
+    EXPECT_TRUE(report.instrumentSubsetWritten);
+}
+
+TEST_F(CatalogueCompile, StrayLinesAreReportedAndEndOnlyTheirFile)
+{
+    PutMain();
+    Put(QStringLiteral("Keldb_DpC.txt"), QStringLiteral("KELDB(ROOT_TABLE)\nnew:CDB_StringID(LOST)->DN_TAB\n{\n{\n\"L\"\n}\n1\n1\n}\n"));
+    Put(QStringLiteral("Keldb_PM.txt"), QStringLiteral("new:CDB_StringID(KEPT)->DN_TAB\n{\n{\n\"K\"\n}\n1\n1\n}\n"));
+    Put(QStringLiteral("Keldb.txt"), QString::fromUtf8(kMain) + QStringLiteral("new:CDB_StringID(LATE)->DN_TAB\n{\n}\n"));
+    SCompileReport report;
+    ASSERT_TRUE(CompileCatalogue(db, Folder(), report));
+    ASSERT_EQ(report.messages.size(), 2) << MessagesText(report).toStdString();
+    EXPECT_TRUE(report.messages[0].startsWith(QStringLiteral("DATA/Keldb.txt: Text after the closing line")));
+    EXPECT_TRUE(report.messages[1].startsWith(QStringLiteral("DATA/Keldb_DpC.txt: Text database line 1:")));
+    EXPECT_FALSE(db.Get(QStringLiteral("LATE")).MP);
+    EXPECT_FALSE(db.Get(QStringLiteral("LOST")).MP);
+    EXPECT_TRUE(db.Get(QStringLiteral("KEPT")).MP);
+}
+
+TEST_F(CatalogueCompile, SourceOrderDeletedAndUniversalFilesShellStepAndFilter)
+{
+    PutMain();
+    // Each file redefines the constant the next one reads, so the values show the order.
+    Put(QStringLiteral("PriceDB.txt"), QStringLiteral("##STEP=3\n"));
+    Put(QStringLiteral("Keldb_Deleted.txt"), QStringLiteral("##STEP=1\n"));
+    Put(QStringLiteral("Keldb_Act.txt"), QStringLiteral("new:CDB_StringID(AFTER_DELETED)->DN_TAB\n{\n{\n\"a\"\n}\n#STEP\n1\n}\n##STEP=2\n"));
+    Put(QStringLiteral("UNIVALV_b.txt"), QStringLiteral("new:CDB_StringID(UNI_B)->DN_TAB\n{\n{\n\"b\"\n}\n#STEP\n1\n}\n##STEP=5\n"));
+    Put(QStringLiteral("univalv_a.TXT"), QStringLiteral("new:CDB_StringID(UNI_A)->DN_TAB\n{\n{\n\"a\"\n}\n#STEP\n1\n}\n##STEP=4\n"));
+    ASSERT_TRUE(QDir(Data(QString())).mkdir(QStringLiteral("UNIVALV_dir.txt")));
+    // The filter table is applied after every source has been read.
+    Put(QStringLiteral("FilterTab.txt"), QStringLiteral("CDB_StringID;DN_TAB;UNI_B;DELETE\nCDB_StringID;;HOOKED;DELETE\n"));
+    // The shell's own step runs on the complete objects, constants gone, before the filter.
+    int constantsAtHook = -1;
+    bool sawLastSource = false;
+    auto hook = [&](CDataBase& built) {
+        constantsAtHook = int(built.Constants().size());
+        sawLastSource = built.Get(QStringLiteral("UNI_B")).MP != nullptr;
+        IDPTR ref;
+        ASSERT_TRUE(built.CreateObject(ref, QStringLiteral("CDB_StringID"), QStringLiteral("HOOKED")));
+    };
+    SCompileReport report;
+    ASSERT_TRUE(CompileCatalogue(db, Folder(), report, hook));
+    EXPECT_EQ(constantsAtHook, 0);
+    EXPECT_TRUE(sawLastSource);
+    EXPECT_FALSE(db.Get(QStringLiteral("HOOKED")).MP);
+    EXPECT_TRUE(report.messages.isEmpty()) << MessagesText(report).toStdString();
+    EXPECT_EQ(report.readFiles,
+              (QStringList{"DATA/Keldb.txt", "DATA/Keldb_RegV.txt", "DATA/Keldb_Deleted.txt", "DATA/Keldb_Act.txt",
+                           "DATA/PriceDB.txt", "DATA/univalv_a.TXT", "DATA/UNIVALV_b.txt"}));
+    EXPECT_EQ(StringText(db, "AFTER_DELETED"), QStringLiteral("1"));
+    EXPECT_EQ(StringText(db, "UNI_A"), QStringLiteral("3"));
+    EXPECT_FALSE(db.Get(QStringLiteral("UNI_B")).MP);
+    EXPECT_EQ(static_cast<CTable*>(db.Get(QStringLiteral("DN_TAB")).MP)->GetItemCount(), 5);
+}
+
+TEST_F(CatalogueCompile, UnreadableSourceEndsTheReadingAndKeepsWhatWasRead)
+{
+    PutMain();
+    Put(QStringLiteral("Keldb_DpC.txt"), QStringLiteral("new:CDB_StringID(BEFORE)->DN_TAB\n{\n{\n\"B\"\n}\n1\n1\n}\n"));
+    // Something that is there under the name of a source but cannot be read as a file.
+    ASSERT_TRUE(QDir(Data(QString())).mkdir(QStringLiteral("Keldb_Trv.txt")));
+    Put(QStringLiteral("Keldb_CV.txt"), QStringLiteral("new:CDB_StringID(AFTER)->DN_TAB\n{\n{\n\"A\"\n}\n1\n1\n}\n"));
+    SCompileReport report;
+    ASSERT_TRUE(CompileCatalogue(db, Folder(), report));
+    EXPECT_EQ(report.unreadableFile, QStringLiteral("DATA/Keldb_Trv.txt"));
+    EXPECT_EQ(report.readFiles, (QStringList{"DATA/Keldb.txt", "DATA/Keldb_RegV.txt", "DATA/Keldb_DpC.txt"}));
+    EXPECT_TRUE(db.Get(QStringLiteral("BEFORE")).MP);
+    EXPECT_FALSE(db.Get(QStringLiteral("AFTER")).MP);
+    // The build still completes.
+    EXPECT_TRUE(report.referencesOk);
+    EXPECT_TRUE(report.catalogueWritten);
+}
+
+TEST_F(CatalogueCompile, FailedWriteIsReportedAndKeepsTheOtherOutputAndHandlerIsRestored)
+{
+    PutMain();
+    // A folder in the place of the subset file: it cannot be written over.
+    ASSERT_TRUE(QDir(Data(QString())).mkdir(QStringLiteral("KELDB.xdb")));
+    WarningCapture outer;
+    const QtMessageHandler before = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler(before);
+    SCompileReport report;
+    ASSERT_TRUE(CompileCatalogue(db, Folder(), report));
+    EXPECT_FALSE(report.instrumentSubsetWritten);
+    EXPECT_TRUE(report.catalogueWritten);
+    EXPECT_TRUE(QFileInfo(Data(QStringLiteral("KELDB.xdb"))).isDir());
+    const QtMessageHandler after = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler(after);
+    EXPECT_EQ(after, before);
+    // Warnings after the build reach the earlier handler again, not the report.
+    qWarning("after the build");
+    EXPECT_TRUE(outer.Contains(QStringLiteral("after the build")));
+    EXPECT_FALSE(report.messages.contains(QStringLiteral("after the build")));
+}
+
+} // namespace

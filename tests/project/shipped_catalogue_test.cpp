@@ -1,0 +1,375 @@
+// The shipped catalogue: its sources compile cleanly, the binary catalogue reloads as built, the
+// objects the program reads by ID exist, and a few real questions get plausible answers.
+
+#include "catalogue/accessory.h"
+#include "catalogue/actuator.h"
+#include "catalogue/catalogue_compile.h"
+#include "catalogue/characteristic.h"
+#include "catalogue/multistring.h"
+#include "catalogue/pipe.h"
+#include "catalogue/pricelist.h"
+#include "catalogue/product.h"
+#include "catalogue/valves.h"
+#include "catalogue/values.h"
+#include "catalogue/catalogue_compare.h"
+#include "catalogue/catalogue_support.h"
+#include "core/table.h"
+#include "core/xmltab.h"
+
+#if __has_include("project/registerproject.h")
+#include "project/registerproject.h"
+#define TARVELLO_HAS_PROJECT_CLASSES 1
+#endif
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <memory>
+#include <numbers>
+
+namespace {
+
+QString ShippedData() { return QStringLiteral(TARVELLO_DATA_DIR "/DATA"); }
+
+// A message about a line of a joined source, with the master fragment and line it came from.
+QString WithFragment(const QString& message)
+{
+    static const QRegularExpression at(QStringLiteral("^DATA/([^:]+): Text database line (\\d+)"));
+    const QRegularExpressionMatch m = at.match(message);
+    if (!m.hasMatch())
+        return message;
+    QFile f(ShippedData() + u'/' + m.captured(1));
+    if (!f.open(QIODevice::ReadOnly))
+        return message;
+    const QByteArray bytes = f.readAll();
+    const QStringList lines =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2).split(u'\n');
+    const int line = m.captured(2).toInt();
+    for (int i = std::min<int>(line, lines.size()) - 1; i >= 0; --i) {
+        const qsizetype mark = lines[i].indexOf(QLatin1String("//@fragment "));
+        if (mark >= 0)
+            return message + QStringLiteral("  [%1 line %2]").arg(lines[i].mid(mark + 12).trimmed()).arg(line - 1 - i);
+    }
+    return message;
+}
+
+// One compile of a copy of the shipped sources for the whole suite (the build writes its outputs
+// beside the sources, and the tests run in parallel).
+class ShippedCatalogue : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // The catalogue holds a few objects of project classes (the maker's technical parameters),
+        // so the build needs every class the program registers.
+        RegisterCatalogueClasses();
+#ifdef TARVELLO_HAS_PROJECT_CLASSES
+        RegisterProjectClasses();
+#endif
+        s_pDir = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(s_pDir->isValid());
+        const QString target = s_pDir->path() + QStringLiteral("/DATA");
+        ASSERT_TRUE(QDir().mkpath(target));
+        const QStringList names = QDir(ShippedData()).entryList({QStringLiteral("*.txt"), QStringLiteral("*.xml")}, QDir::Files);
+        for (const QString& n : names) {
+            // Outputs of an earlier run in the build tree are not sources.
+            ASSERT_TRUE(QFile::copy(ShippedData() + u'/' + n, target + u'/' + n)) << n.toStdString();
+        }
+        s_pDB = std::make_unique<CDataBase>();
+        s_Report = SCompileReport();
+        s_bCompiled = CompileCatalogue(*s_pDB, s_pDir->path(), s_Report);
+    }
+    static void TearDownTestSuite()
+    {
+        s_pDB.reset();
+        s_pDir.reset();
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_bCompiled) << "DATA/Keldb.txt is missing in " << ShippedData().toStdString();
+        m_pPrevious = GetCatalogueDatabase();
+        SetCatalogueDatabase(s_pDB.get());
+    }
+    void TearDown() override { SetCatalogueDatabase(m_pPrevious); }
+
+    static CDataBase& DB() { return *s_pDB; }
+    template <typename T>
+    static T* Get(const QString& ID)
+    {
+        return dynamic_cast<T*>(s_pDB->Get(ID).MP);
+    }
+    // Every object of the class (or derived from it), in ID order.
+    template <typename T>
+    static std::vector<T*> All()
+    {
+        std::vector<T*> v;
+        for (int i = 0; i < s_pDB->GetObjectCount(); ++i)
+            if (T* p = dynamic_cast<T*>(s_pDB->GetIndex().At(i)))
+                v.push_back(p);
+        return v;
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> s_pDir;
+    static inline std::unique_ptr<CDataBase> s_pDB;
+    static inline SCompileReport s_Report;
+    static inline bool s_bCompiled = false;
+
+private:
+    CDataBase* m_pPrevious = nullptr;
+};
+
+TEST_F(ShippedCatalogue, CompilesWithoutRefusedLineOrBrokenReference)
+{
+    EXPECT_TRUE(s_Report.built);
+    EXPECT_TRUE(s_Report.unreadableFile.isEmpty()) << s_Report.unreadableFile.toStdString();
+    QStringList problems;
+    for (const QString& m : s_Report.messages)
+        problems.append(WithFragment(m));
+    EXPECT_TRUE(problems.isEmpty()) << problems.size() << " problems:\n" << problems.join(u'\n').toStdString();
+    EXPECT_TRUE(s_Report.referencesOk) << "first failure " << s_Report.failedClass.toStdString() << '('
+                                       << s_Report.failedID.toStdString() << "); all failures:\n"
+                                       << s_Report.failedObjects.join(u'\n').toStdString();
+    EXPECT_TRUE(s_Report.instrumentSubsetWritten);
+    EXPECT_TRUE(s_Report.catalogueWritten);
+    for (const QString& name : CatalogueObjectSources()) {
+        if (QFile::exists(ShippedData() + u'/' + name)) {
+            EXPECT_TRUE(s_Report.readFiles.contains(QStringLiteral("DATA/") + name)) << name.toStdString();
+        }
+    }
+    // The catalogue says what it is.
+    const auto* version = Get<CDB_MultiString>(QStringLiteral("KELDB_VERSION"));
+    ASSERT_TRUE(version);
+    EXPECT_TRUE(version->GetString(1).contains(QStringLiteral("fictional maker")));
+    EXPECT_EQ(DB().GetVersion(), version->GetString(0));
+}
+
+TEST_F(ShippedCatalogue, BinaryCatalogueReloadsObjectByObject)
+{
+    CDataBase loaded;
+    ASSERT_TRUE(loaded.LoadFile(s_Report.cataloguePath));
+    ASSERT_TRUE(loaded.GetpRootTable());
+    EXPECT_EQ(loaded.GetpRootTable()->GetID(), QStringLiteral("ROOT_TABLE"));
+    const QStringList differing = DifferingObjects(DB(), loaded);
+    EXPECT_TRUE(differing.isEmpty()) << differing.join(u'\n').toStdString();
+
+    // The instrument subset is a readable database of flagged objects only.
+    CDataBase subset;
+    ASSERT_TRUE(subset.LoadFile(s_Report.instrumentSubsetPath));
+    for (int i = 0; i < subset.GetObjectCount(); ++i) {
+        const CData* p = DB().Get(subset.GetIndex().At(i)->GetID()).MP;
+        ASSERT_TRUE(p);
+        EXPECT_TRUE(p->IsExistInInstrument() || p == DB().GetpRootTable()) << p->GetID().toStdString();
+    }
+}
+
+// The objects the program reads from the catalogue by ID, by the family whose files hold them.
+// A family whose files have not landed yet (none of its IDs exists) is reported, not failed.
+struct SReadID {
+    const char* family;
+    const char* ID;
+};
+const SReadID kReadIDs[] = {
+    {"core", "ROOT_TABLE"}, {"core", "KELDB_VERSION"}, {"core", "PN_TAB"}, {"core", "DN_TAB"}, {"core", "DN_15"},
+    {"core", "DN_50"}, {"core", "CONNECT_TAB"}, {"core", "CONN_ISO7_1F"}, {"core", "CONN_ISO7_114F"},
+    {"core", "VERSION_TAB"}, {"core", "VERS_EMPTY"}, {"core", "FAMILY_TAB"}, {"core", "REYNARD_SERIES"},
+    {"core", "CV_SERIES"}, {"core", "CURRENCY_TAB"}, {"core", "CURRENCY_EUR"}, {"core", "PRICE_LIST"},
+    {"core", "DEFAULT_UNITS"}, {"core", "VERSION_LANGUAGE"}, {"core", "LANG_TAB"}, {"core", "CSTDATA_TAB"},
+    {"core", "NOTHING_ID"}, {"core", "CATEGORY_TAB"}, {"core", "ACCTYPE_TAB"}, {"core", "DOCTREE_TAB"},
+    {"core", "PARAM_TAB"},
+    {"pipes and schemes", "PIPE_TAB"}, {"pipes and schemes", "SINGULAR_TAB"}, {"pipes and schemes", "RADNOMCOND_TAB"},
+    {"pipes and schemes", "CIRCSCHEME_TAB"}, {"pipes and schemes", "CIRCSCHCAT_TAB"},
+    {"pipes and schemes", "CIRCSCHBOXES_TAB"},
+    {"balancing valves", "REGVALV_TAB"}, {"balancing valves", "RVTYPE_TAB"}, {"balancing valves", "RVTYPE_BV"},
+    {"balancing valves", "RVTYPE_FO"}, {"balancing valves", "RVTYPE_VV"}, {"balancing valves", "RVTYPE_MV"},
+    {"balancing valves", "RVTYPE_CS"}, {"balancing valves", "RVTYPE_RV"}, {"radiator valves", "RVTYPE_RV_INSERT"},
+    {"balancing valves", "MEASVALV_TAB"},
+    {"shut-off valves", "SHUTOFF_TAB"}, {"shut-off valves", "SHUTTYPE_TAB"},
+    {"air vents and separators", "SEPARATOR_TAB"},
+    {"air vents and separators", "AIRVTYPE_TAB"}, {"air vents and separators", "SEPTYPE_TAB"},
+    {"actuators", "ACTUATOR_TAB"}, {"actuators", "ACTTYPE_TAB"}, {"actuators", "ACTFAM_TAB"},
+    {"actuators", "ACTVERSION_TAB"}, {"actuators", "SIG_TAB"}, {"actuators", "POWSUPPLY_TAB"},
+    {"actuators", "ACTACCGROUP_TAB"}, {"actuators", "CVADAPTERGROUP_TAB"}, {"actuators", "CVACTSET_TAB"},
+    {"actuators", "BCVACTSET_TAB"}, {"actuators", "PICVACTSET_TAB"}, {"actuators", "DPCBCVACTSET_TAB"},
+    {"Dp controllers", "DPCONTR_TAB"}, {"Dp controllers", "DPCTYPE_TAB"}, {"Dp controllers", "DPCMVSET_TAB"},
+    {"Dp controllers", "DPCSCHEME_TAB"}, {"Dp controllers", "PARAM_TECH"},
+    {"control valves", "CTRLVALV_TAB"}, {"control valves", "CVTYPE_TAB"}, {"control valves", "PICTRLVALV_TAB"},
+    {"control valves", "PICVTYPE_TAB"}, {"control valves", "BALCTRLVALV_TAB"}, {"control valves", "BCVTYPE_TAB"},
+    {"control valves", "DPCBALCTRLVALV_TAB"}, {"control valves", "DPCBCVSCHEME_TAB"},
+    {"control valves", "FLCTRLVALV_TAB"},
+    {"radiator valves", "TRVALV_TAB"}, {"radiator valves", "TRVTYPE_TAB"}, {"radiator valves", "TRINSERT_TAB"},
+    {"radiator valves", "RVINSERT_TAB"},
+    {"pressure maintenance", "VSSL_TAB"}, {"pressure maintenance", "DROMEL_TAB"},
+    {"pressure maintenance", "VSSLTYPE_TAB"}, {"pressure maintenance", "PMT_ALL_TAB"},
+    {"pressure maintenance", "PMT_NONE_TAB"}, {"pressure maintenance", "PMT_EXPVSSL_TAB"},
+    {"pressure maintenance", "PMT_EXPVSSLMBR_TAB"}, {"pressure maintenance", "PMT_WITHPUMP_TAB"},
+    {"pressure maintenance", "PMT_WITHCOMPRESS_TAB"}, {"pressure maintenance", "PRESSMAINTNORM_TAB"},
+    {"pressure maintenance", "PRESSMAINTTYPECB_TAB"}, {"pressure maintenance", "WATERMAKEUPTYPECB_TAB"},
+    {"pressure maintenance", "PMREDUNDANCY_TAB"}, {"pressure maintenance", "PMHEATGENERATOR_TAB"},
+    {"pressure maintenance", "PMCONSUMERS_TAB"}, {"pressure maintenance", "PMCOLDGENERATOR_TAB"},
+    {"pressure maintenance", "PMCOLDCONSUMERS_TAB"}, {"pressure maintenance", "PMBUFFERVSSL_TAB"},
+    {"pressure maintenance", "BUFVSSLTYPESEL_TAB"}, {"pressure maintenance", "BRUMOREFILLCOMB_TAB"},
+    {"hubs", "HUBVALV_TAB"}, {"hubs", "HUBSTAVALV_TAB"}, {"hubs", "HUBSUPRET_TAB"}, {"hubs", "STASUPRET_TAB"},
+    {"hubs", "HUBTYPE_TAB"}, {"hubs", "HUBCONNECT_TAB"}, {"hubs", "HUBACTUATOR_TAB"},
+};
+
+TEST_F(ShippedCatalogue, ObjectsReadByIdExist)
+{
+    QMap<QString, QStringList> present, missing;
+    for (const SReadID& r : kReadIDs) {
+        const QString family = QString::fromLatin1(r.family);
+        (DB().Get(QString::fromLatin1(r.ID)).MP ? present : missing)[family].append(QString::fromLatin1(r.ID));
+    }
+    QStringList failures;
+    for (auto it = missing.cbegin(); it != missing.cend(); ++it) {
+        if (!present.contains(it.key()) && it.key() != QLatin1String("core")) {
+            std::cout << "[ note ] the " << it.key().toStdString() << " family is not in the catalogue yet\n";
+            continue;
+        }
+        failures.append(it.key() + QStringLiteral(": ") + it.value().join(QStringLiteral(", ")));
+    }
+    EXPECT_TRUE(failures.isEmpty()) << "missing:\n" << failures.join(u'\n').toStdString();
+
+    // The sizes are numbered 1, 2, 3 ... in size order: the selections step through them.
+    const auto* dn15Entry = Get<CDB_StringID>(QStringLiteral("DN_15"));
+    const auto* dn50Entry = Get<CDB_StringID>(QStringLiteral("DN_50"));
+    ASSERT_TRUE(dn15Entry && dn50Entry);
+    const int dn15 = dn15Entry->GetID1().toInt();
+    const int dn50 = dn50Entry->GetID1().toInt();
+    EXPECT_GT(dn15, 0);
+    EXPECT_EQ(dn50 - dn15, 5); // 15 20 25 32 40 50
+}
+
+TEST_F(ShippedCatalogue, EveryTextKeyOfTheSourcesHasAText)
+{
+    CXmlIdsTab texts;
+    ASSERT_GT(texts.Load(ShippedData() + QStringLiteral("/KELdbST.xml"), QStringLiteral("en")), 0);
+    const QRegularExpression keyPattern(QStringLiteral("\"\\s*(IDS_[A-Za-z0-9_]+)\\s*\""));
+    QStringList untranslated;
+    const QStringList names = QDir(ShippedData()).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+    for (const QString& n : names) {
+        QFile f(ShippedData() + u'/' + n);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+        int lineNumber = 0;
+        for (const QString& line : text.split(u'\n')) {
+            ++lineNumber;
+            const QString code = line.left(line.indexOf(QLatin1String("//")));
+            for (auto m = keyPattern.globalMatch(code); m.hasNext();) {
+                const QString key = m.next().captured(1);
+                if (texts.GetText(key) == key)
+                    untranslated.append(QStringLiteral("%1:%2: %3").arg(n).arg(lineNumber).arg(key));
+            }
+        }
+    }
+    EXPECT_TRUE(untranslated.isEmpty()) << untranslated.join(u'\n').toStdString();
+}
+
+// Water at 20 degC (IAPWS-95: 998.2 kg/m3, kinematic viscosity 1.004e-6 m2/s).
+constexpr double kRho = 998.2;
+constexpr double kNu = 1.004e-6;
+
+TEST_F(ShippedCatalogue, KvOfDn20BalancingValveAtSetting)
+{
+    CDB_RegulatingValve* valve = nullptr;
+    for (CDB_RegulatingValve* v : All<CDB_RegulatingValve>()) {
+        if (v->GetClassName() == QLatin1String("CDB_RegulatingValve") && v->IsAvailable(0) &&
+            v->GetTypeIDPtr().ID == QLatin1String("RVTYPE_BV") && v->GetSizeIDPtr().ID == QLatin1String("DN_20") &&
+            v->GetValveCharacteristic()) {
+            valve = v;
+            break;
+        }
+    }
+    if (!valve)
+        GTEST_SKIP() << "no DN 20 balancing valve with a characteristic in the catalogue yet";
+    const CDB_ValveCharacteristic* ch = valve->GetValveCharacteristic();
+    const double lo = ch->GetMinSetting();
+    const double hi = ch->GetMaxSetting();
+    ASSERT_LT(lo, hi);
+    const double mid = (lo + hi) / 2;
+    const double kvMid = ch->GetKv(mid, 0);
+    const double kvs = ch->GetKv(hi, 0);
+    std::cout << "[ answer ] " << valve->GetID().toStdString() << " (" << valve->GetArtNum().toStdString()
+              << "): Kv " << kvMid << " m3/h at setting " << mid << ", Kvs " << kvs << " m3/h\n";
+    // A DN 20 balancing valve of usual design opens to a Kvs of a few m3/h.
+    EXPECT_GT(kvs, 1.5);
+    EXPECT_LT(kvs, 12.0);
+    EXPECT_GT(kvMid, 0.0);
+    EXPECT_LT(kvMid, kvs);
+    double previous = 0;
+    for (int i = 0; i <= 10; ++i) {
+        const double kv = ch->GetKv(lo + (hi - lo) * i / 10, 0);
+        EXPECT_GE(kv, previous) << "setting " << lo + (hi - lo) * i / 10;
+        previous = kv;
+    }
+}
+
+TEST_F(ShippedCatalogue, PressureDropOfDn25SteelPipeAtOneCubicMetrePerHour)
+{
+    CDB_Pipe* pipe = nullptr;
+    for (CDB_Pipe* p : All<CDB_Pipe>()) {
+        const CTable* owner = p->GetOwnerTable();
+        const QString where = (owner ? owner->GetID() : QString()) + u' ' + p->GetID() + u' ' + p->GetName();
+        if (p->GetSizeID() == QLatin1String("DN_25") && where.contains(QLatin1String("STEEL"), Qt::CaseInsensitive) &&
+            p->IsAvailable(0)) {
+            pipe = p;
+            break;
+        }
+    }
+    if (!pipe)
+        GTEST_SKIP() << "no DN 25 steel pipe in the catalogue yet";
+    const double q = 1.0 / 3600;
+    const double r = pipe->GetLinDp(q, kRho, kNu);
+    std::cout << "[ answer ] " << pipe->GetID().toStdString() << " (di " << pipe->GetDi() * 1000
+              << " mm): " << r << " Pa/m at 1 m3/h, water 20 degC\n";
+    // A DN 25 medium-series steel tube (EN 10255, di 27.3 mm) loses about 125 Pa/m there; the
+    // explicit friction factor of Swamee and Jain checks the figure independently.
+    const double d = pipe->GetDi();
+    const double v = q / (std::numbers::pi / 4 * d * d);
+    const double re = v * d / kNu;
+    const double lambda = 0.25 / std::pow(std::log10(pipe->GetRoughness() / (3.7 * d) + 5.74 / std::pow(re, 0.9)), 2);
+    EXPECT_NEAR(r, lambda / d * kRho * v * v / 2, r * 0.04);
+    EXPECT_GT(r, 80.0);
+    EXPECT_LT(r, 200.0);
+}
+
+TEST_F(ShippedCatalogue, EveryArticleHasAPrice)
+{
+    const auto* prices = Get<CDB_PriceList>(QStringLiteral("PRICE_LIST"));
+    ASSERT_TRUE(prices);
+    QStringList unpriced;
+    QString sample;
+    auto check = [&](const CData* p, const QString& artNum) {
+        if (artNum.isEmpty() || !p->IsAvailable(0) || p->IsDeleted())
+            return;
+        if (sample.isEmpty())
+            sample = artNum;
+        if (!(prices->GetPrice(artNum) > 0))
+            unpriced.append(p->GetClassName() + u'(' + p->GetID() + QStringLiteral(") ") + artNum);
+    };
+    for (const CDB_Product* p : All<CDB_Product>())
+        check(p, p->GetArtNum(true));
+    for (const CDB_Accessory* p : All<CDB_Accessory>())
+        check(p, p->GetArtNum(true));
+    for (const CDB_Actuator* p : All<CDB_Actuator>())
+        check(p, p->GetArtNum(true));
+    EXPECT_TRUE(unpriced.isEmpty()) << unpriced.size() << " articles without price (rerun tools/gen_pricelist.py):\n"
+                                    << unpriced.join(u'\n').toStdString();
+    if (sample.isEmpty())
+        GTEST_SKIP() << "no articles in the catalogue yet";
+    // An article number asked with blanks and hyphens finds the same price.
+    QString spaced = QStringLiteral("  ");
+    for (int i = 0; i < sample.size(); ++i)
+        spaced += sample[i] + QString::fromLatin1(i % 3 == 2 ? " - " : "");
+    const double price = prices->GetPrice(sample);
+    std::cout << "[ answer ] article " << sample.toStdString() << ": " << price << " EUR\n";
+    EXPECT_EQ(prices->GetPrice(spaced), price);
+    EXPECT_GT(price, 1.0);
+    EXPECT_LT(price, 20000.0);
+}
+
+} // namespace
