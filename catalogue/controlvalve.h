@@ -106,6 +106,17 @@ protected:
     // This level's whole block (its opening line included), as a derived body nests it.
     void ReadControlValveBlock(CBinIStream& in, int& lineCounter);
 
+    // The special kinds' own parts after this level's: their characteristic ID and, for the kinds
+    // that have one, a description (pDescription null for the others).
+    // The body after the first line; false when it was the inheriting form (nothing else read).
+    bool ReadKindText(CBinIStream& in, int& lineCounter, QString& ID, QString* pDescription);
+    void WriteKindText(CBinOStream& out, const QString& indent, const char* className, const QString& ID,
+                       const QString* pDescription) const;
+    void WriteKindRecord(CBinOStream& out, quint8 version, const QString& ID, const QString* pDescription) const;
+    // A version byte from 1 to maxVersion (exactly maxVersion when exact), this level's record, then
+    // the kind's strings; the reference takes the ID unresolved, and nothing changes on failure.
+    bool ReadKindRecord(CBinIStream& in, quint8 maxVersion, bool exact, CCharRef& ref, QString* pDescription);
+
 private:
     // A copy of the reference looked up afresh in the valve's database; empty for no ID.
     IDPTR ResolvedRef(IDPTR& ref) const;

@@ -39,17 +39,6 @@ QString Translated(const QString& key)
     return text.isNull() ? key : text;
 }
 
-// The ID of the reference as the binary record stores it; the reference resolves on first use.
-bool ReadRef(CBinIStream& in, const CData* pOwner, CCharRef& ref)
-{
-    QString ID;
-    if (!ReadBinString(in, ID, kBinIDCapacity))
-        return false;
-    ref.Set(pOwner, QString());
-    ref.ID = ID;
-    return true;
-}
-
 // Key lines of a kind: the class name, the ID key and, where the class has one, the description.
 bool ApplyKindKeys(QString& line, const char* className, const char* IDKey, const CData* pOwner, CCharRef& ref,
                    QString* pDescription, bool& taken)
@@ -70,9 +59,65 @@ bool ApplyKindKeys(QString& line, const char* className, const char* IDKey, cons
     return found;
 }
 
-void WriteBlockStart(CBinOStream& out, const QString& indent) { out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{'); }
-void WriteBlockEnd(CBinOStream& out, const QString& indent) { out.WriteUtf16(QStringLiteral("\r\n") + indent + u'}'); }
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The parts the four kinds share
+
+bool CDB_ControlValve::ReadKindText(CBinIStream& in, int& lineCounter, QString& ID, QString* pDescription)
+{
+    const QString first = ReadDbTextLine(in, lineCounter, true);
+    if (ReadInheritedForm(in, lineCounter, first))
+        return false;
+    ReadControlValveBlock(in, lineCounter);
+    ID = ReadDbTextLine(in, lineCounter, true);
+    if (pDescription)
+        *pDescription = Strip(ReadDbTextLine(in, lineCounter, true));
+    ReadDbTextLine(in, lineCounter, true); // the closing line
+    return true;
+}
+
+void CDB_ControlValve::WriteKindText(CBinOStream& out, const QString& indent, const char* className,
+                                     const QString& ID, const QString* pDescription) const
+{
+    if (GetClassName() == QLatin1String(className))
+        CData::WriteText(out, indent);
+    out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
+    const QString inner = indent + u'\t';
+    CDB_ControlValve::WriteText(out, inner);
+    WriteTextValue(out, IDLine(ID), inner);
+    if (pDescription)
+        WriteTextValue(out, *pDescription, inner, true);
+    out.WriteUtf16(QStringLiteral("\r\n") + indent + u'}');
+}
+
+void CDB_ControlValve::WriteKindRecord(CBinOStream& out, quint8 version, const QString& ID,
+                                       const QString* pDescription) const
+{
+    out.WriteU8(version);
+    CDB_ControlValve::Write(out);
+    WriteBinString(out, ID);
+    if (pDescription)
+        WriteBinString(out, *pDescription);
+}
+
+bool CDB_ControlValve::ReadKindRecord(CBinIStream& in, quint8 maxVersion, bool exact, CCharRef& ref,
+                                      QString* pDescription)
+{
+    quint8 version = 0;
+    if (!in.ReadU8(version) || version < (exact ? maxVersion : 1) || version > maxVersion ||
+        !CDB_ControlValve::Read(in))
+        return false;
+    QString ID;
+    QString description;
+    if (!ReadBinString(in, ID, kBinIDCapacity) || (pDescription && !ReadBinWString(in, description)))
+        return false;
+    ref.Set(this, QString());
+    ref.ID = ID;
+    if (pDescription)
+        *pDescription = description;
+    return true;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Pressure-independent control valve
@@ -198,40 +243,19 @@ bool CDB_PIControlValve::SetKeyValue(QString& line)
 
 void CDB_PIControlValve::ReadText(CBinIStream& in, int& lineCounter)
 {
-    const QString first = ReadDbTextLine(in, lineCounter, true);
-    if (ReadInheritedForm(in, lineCounter, first))
-        return;
-    ReadControlValveBlock(in, lineCounter);
-    const QString ID = ReadDbTextLine(in, lineCounter, true);
-    ReadDbTextLine(in, lineCounter, true); // the closing line
-    SetPICVCharID(ID);
+    QString ID;
+    if (ReadKindText(in, lineCounter, ID, nullptr))
+        SetPICVCharID(ID);
 }
 
 void CDB_PIControlValve::WriteText(CBinOStream& out, const QString& indent) const
 {
-    if (GetClassName() == QLatin1String("CDB_PIControlValve"))
-        CData::WriteText(out, indent);
-    WriteBlockStart(out, indent);
-    const QString inner = indent + u'\t';
-    CDB_ControlValve::WriteText(out, inner);
-    WriteTextValue(out, IDLine(m_PICV.ID), inner);
-    WriteBlockEnd(out, indent);
+    WriteKindText(out, indent, "CDB_PIControlValve", m_PICV.ID, nullptr);
 }
 
-void CDB_PIControlValve::Write(CBinOStream& out) const
-{
-    out.WriteU8(kPICVVersion);
-    CDB_ControlValve::Write(out);
-    WriteBinString(out, m_PICV.ID);
-}
+void CDB_PIControlValve::Write(CBinOStream& out) const { WriteKindRecord(out, kPICVVersion, m_PICV.ID, nullptr); }
 
-bool CDB_PIControlValve::Read(CBinIStream& in)
-{
-    quint8 version = 0;
-    if (!in.ReadU8(version) || version < 1 || version > kPICVVersion || !CDB_ControlValve::Read(in))
-        return false;
-    return ReadRef(in, this, m_PICV);
-}
+bool CDB_PIControlValve::Read(CBinIStream& in) { return ReadKindRecord(in, kPICVVersion, false, m_PICV, nullptr); }
 
 // ---------------------------------------------------------------------------------------------
 // Thermostatic valve
@@ -286,49 +310,24 @@ bool CDB_ThermostaticValve::SetKeyValue(QString& line)
 
 void CDB_ThermostaticValve::ReadText(CBinIStream& in, int& lineCounter)
 {
-    const QString first = ReadDbTextLine(in, lineCounter, true);
-    if (ReadInheritedForm(in, lineCounter, first))
-        return;
-    ReadControlValveBlock(in, lineCounter);
-    const QString ID = ReadDbTextLine(in, lineCounter, true);
-    m_Description = Strip(ReadDbTextLine(in, lineCounter, true));
-    ReadDbTextLine(in, lineCounter, true); // the closing line
-    SetThermoCharID(ID);
+    QString ID;
+    if (ReadKindText(in, lineCounter, ID, &m_Description))
+        SetThermoCharID(ID);
 }
 
 void CDB_ThermostaticValve::WriteText(CBinOStream& out, const QString& indent) const
 {
-    if (GetClassName() == QLatin1String("CDB_ThermostaticValve"))
-        CData::WriteText(out, indent);
-    WriteBlockStart(out, indent);
-    const QString inner = indent + u'\t';
-    CDB_ControlValve::WriteText(out, inner);
-    WriteTextValue(out, IDLine(m_Thermo.ID), inner);
-    WriteTextValue(out, m_Description, inner, true);
-    WriteBlockEnd(out, indent);
+    WriteKindText(out, indent, "CDB_ThermostaticValve", m_Thermo.ID, &m_Description);
 }
 
 void CDB_ThermostaticValve::Write(CBinOStream& out) const
 {
-    out.WriteU8(kKindVersion);
-    CDB_ControlValve::Write(out);
-    WriteBinString(out, m_Thermo.ID);
-    WriteBinString(out, m_Description);
+    WriteKindRecord(out, kKindVersion, m_Thermo.ID, &m_Description);
 }
 
 bool CDB_ThermostaticValve::Read(CBinIStream& in)
 {
-    quint8 version = 0;
-    if (!in.ReadU8(version) || version != kKindVersion || !CDB_ControlValve::Read(in))
-        return false;
-    CCharRef ref;
-    QString description;
-    if (!ReadRef(in, this, ref) || !ReadBinWString(in, description))
-        return false;
-    m_Thermo.Set(this, QString());
-    m_Thermo.ID = ref.ID;
-    m_Description = description;
-    return true;
+    return ReadKindRecord(in, kKindVersion, true, m_Thermo, &m_Description);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -385,49 +384,27 @@ bool CDB_FlowLimitedControlValve::SetKeyValue(QString& line)
 
 void CDB_FlowLimitedControlValve::ReadText(CBinIStream& in, int& lineCounter)
 {
-    const QString first = ReadDbTextLine(in, lineCounter, true);
-    if (ReadInheritedForm(in, lineCounter, first))
+    // Left unresolved: the flow limiter's characteristic resolves on first use.
+    QString ID;
+    if (!ReadKindText(in, lineCounter, ID, &m_Description))
         return;
-    ReadControlValveBlock(in, lineCounter);
     m_FLCV.Set(this, QString());
-    m_FLCV.ID = CutID(ReadDbTextLine(in, lineCounter, true));
-    m_Description = Strip(ReadDbTextLine(in, lineCounter, true));
-    ReadDbTextLine(in, lineCounter, true); // the closing line
+    m_FLCV.ID = CutID(ID);
 }
 
 void CDB_FlowLimitedControlValve::WriteText(CBinOStream& out, const QString& indent) const
 {
-    if (GetClassName() == QLatin1String("CDB_FlowLimitedControlValve"))
-        CData::WriteText(out, indent);
-    WriteBlockStart(out, indent);
-    const QString inner = indent + u'\t';
-    CDB_ControlValve::WriteText(out, inner);
-    WriteTextValue(out, IDLine(m_FLCV.ID), inner);
-    WriteTextValue(out, m_Description, inner, true);
-    WriteBlockEnd(out, indent);
+    WriteKindText(out, indent, "CDB_FlowLimitedControlValve", m_FLCV.ID, &m_Description);
 }
 
 void CDB_FlowLimitedControlValve::Write(CBinOStream& out) const
 {
-    out.WriteU8(kKindVersion);
-    CDB_ControlValve::Write(out);
-    WriteBinString(out, m_FLCV.ID);
-    WriteBinString(out, m_Description);
+    WriteKindRecord(out, kKindVersion, m_FLCV.ID, &m_Description);
 }
 
 bool CDB_FlowLimitedControlValve::Read(CBinIStream& in)
 {
-    quint8 version = 0;
-    if (!in.ReadU8(version) || version != kKindVersion || !CDB_ControlValve::Read(in))
-        return false;
-    CCharRef ref;
-    QString description;
-    if (!ReadRef(in, this, ref) || !ReadBinWString(in, description))
-        return false;
-    m_FLCV.Set(this, QString());
-    m_FLCV.ID = ref.ID;
-    m_Description = description;
-    return true;
+    return ReadKindRecord(in, kKindVersion, true, m_FLCV, &m_Description);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -568,37 +545,16 @@ bool CDB_DpCBCValve::SetKeyValue(QString& line)
 
 void CDB_DpCBCValve::ReadText(CBinIStream& in, int& lineCounter)
 {
-    const QString first = ReadDbTextLine(in, lineCounter, true);
-    if (ReadInheritedForm(in, lineCounter, first))
-        return;
-    ReadControlValveBlock(in, lineCounter);
-    const QString ID = ReadDbTextLine(in, lineCounter, true);
-    ReadDbTextLine(in, lineCounter, true); // the closing line
-    SetDPCBCVCharID(ID);
+    QString ID;
+    if (ReadKindText(in, lineCounter, ID, nullptr))
+        SetDPCBCVCharID(ID);
 }
 
 void CDB_DpCBCValve::WriteText(CBinOStream& out, const QString& indent) const
 {
-    if (GetClassName() == QLatin1String("CDB_DpCBCValve"))
-        CData::WriteText(out, indent);
-    WriteBlockStart(out, indent);
-    const QString inner = indent + u'\t';
-    CDB_ControlValve::WriteText(out, inner);
-    WriteTextValue(out, IDLine(m_DpCBCV.ID), inner);
-    WriteBlockEnd(out, indent);
+    WriteKindText(out, indent, "CDB_DpCBCValve", m_DpCBCV.ID, nullptr);
 }
 
-void CDB_DpCBCValve::Write(CBinOStream& out) const
-{
-    out.WriteU8(kKindVersion);
-    CDB_ControlValve::Write(out);
-    WriteBinString(out, m_DpCBCV.ID);
-}
+void CDB_DpCBCValve::Write(CBinOStream& out) const { WriteKindRecord(out, kKindVersion, m_DpCBCV.ID, nullptr); }
 
-bool CDB_DpCBCValve::Read(CBinIStream& in)
-{
-    quint8 version = 0;
-    if (!in.ReadU8(version) || version != kKindVersion || !CDB_ControlValve::Read(in))
-        return false;
-    return ReadRef(in, this, m_DpCBCV);
-}
+bool CDB_DpCBCValve::Read(CBinIStream& in) { return ReadKindRecord(in, kKindVersion, true, m_DpCBCV, nullptr); }
