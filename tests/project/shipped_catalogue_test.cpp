@@ -13,13 +13,11 @@
 #include "catalogue/values.h"
 #include "catalogue/catalogue_compare.h"
 #include "catalogue/catalogue_support.h"
+#include "core/classfactory.h"
 #include "core/table.h"
 #include "core/xmltab.h"
 
-#if __has_include("project/registerproject.h")
 #include "project/registerproject.h"
-#define TARVELLO_HAS_PROJECT_CLASSES 1
-#endif
 
 #include <QDir>
 #include <QFile>
@@ -67,9 +65,7 @@ protected:
         // The catalogue holds a few objects of project classes (the maker's technical parameters),
         // so the build needs every class the program registers.
         RegisterCatalogueClasses();
-#ifdef TARVELLO_HAS_PROJECT_CLASSES
         RegisterProjectClasses();
-#endif
         s_pDir = std::make_unique<QTemporaryDir>();
         ASSERT_TRUE(s_pDir->isValid());
         const QString target = s_pDir->path() + QStringLiteral("/DATA");
@@ -241,6 +237,27 @@ TEST_F(ShippedCatalogue, ObjectsReadByIdExist)
     const int dn50 = dn50Entry->GetID1().toInt();
     EXPECT_GT(dn15, 0);
     EXPECT_EQ(dn50 - dn15, 5); // 15 20 25 32 40 50
+}
+
+// Every catalogue class has objects to work on; the store's own classes and the price list's
+// helpers that the program fills itself are not shipped as objects.
+TEST_F(ShippedCatalogue, EveryCatalogueClassHasObjects)
+{
+    QSet<QString> present;
+    for (int i = 0; i < DB().GetObjectCount(); ++i)
+        present.insert(DB().GetIndex().At(i)->GetClassName());
+    const CClassFactory& f = CClassFactory::Instance();
+    const QSet<QString> notShipped = {QStringLiteral("CDB_MapStrStr"), QStringLiteral("CDB_PageField"),
+                                      QStringLiteral("CDB_PageSetup")};
+    QStringList missing;
+    for (int i = 0; i < f.GetCount(); ++i) {
+        const QString cls = f.GetName(i);
+        const bool catalogue = cls.startsWith(QLatin1String("CDB_")) || cls.endsWith(QLatin1String("AlienTab")) ||
+                               cls == QLatin1String("CTableSet");
+        if (catalogue && !notShipped.contains(cls) && !present.contains(cls))
+            missing << cls;
+    }
+    EXPECT_TRUE(missing.isEmpty()) << "no objects of: " << qPrintable(missing.join(u' '));
 }
 
 TEST_F(ShippedCatalogue, EveryTextKeyOfTheSourcesHasAText)
