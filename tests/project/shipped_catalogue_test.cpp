@@ -247,8 +247,16 @@ TEST_F(ShippedCatalogue, EveryCatalogueClassHasObjects)
     for (int i = 0; i < DB().GetObjectCount(); ++i)
         present.insert(DB().GetIndex().At(i)->GetClassName());
     const CClassFactory& f = CClassFactory::Instance();
-    const QSet<QString> notShipped = {QStringLiteral("CDB_MapStrStr"), QStringLiteral("CDB_PageField"),
-                                      QStringLiteral("CDB_PageSetup")};
+    const QSet<QString> notShipped = {
+        QStringLiteral("CDB_MapStrStr"), QStringLiteral("CDB_PageField"), QStringLiteral("CDB_PageSetup"),
+        // Only bases of the classes that are shipped; nothing reads an object of exactly these.
+        QStringLiteral("CDB_Thing"), QStringLiteral("CDB_HydroThing"), QStringLiteral("CDB_Product"),
+        QStringLiteral("CDB_KelProduct"), QStringLiteral("CDB_AlienProduct"), QStringLiteral("CDB_RuledTableBase"),
+        QStringLiteral("CDB_Characteristic"),
+        // Value classes that the program reads from its user and project databases, never from
+        // the catalogue (the glossary is the user's CDB_DblString table).
+        QStringLiteral("CDB_String"), QStringLiteral("CDB_DblInt"), QStringLiteral("CDB_DblString"),
+        QStringLiteral("CDB_MultiStringExt"), QStringLiteral("CDB_MultiStringOrdered")};
     QStringList missing;
     for (int i = 0; i < f.GetCount(); ++i) {
         const QString cls = f.GetName(i);
