@@ -162,6 +162,50 @@ TEST_F(ShippedCatalogue, BinaryCatalogueReloadsObjectByObject)
     }
 }
 
+// The instrument subset stands on its own: the balancing valves, measuring valves and Dp
+// controllers with everything they name, so that the instrument's copy has no broken reference.
+TEST_F(ShippedCatalogue, InstrumentSubsetHoldsItsValvesWithTheirReferences)
+{
+    CDataBase subset;
+    // The products resolve their references through the catalogue: here that is the subset.
+    SetCatalogueDatabase(&subset);
+    ASSERT_TRUE(subset.LoadFile(s_Report.instrumentSubsetPath));
+
+    int valves = 0;
+    QStringList absent;
+    for (const char* table : {"REGVALV_TAB", "MEASVALV_TAB", "DPCONTR_TAB"}) {
+        for (const CDB_Thing* p : All<CDB_Thing>()) {
+            const CTable* owner = p->GetOwnerTable();
+            if (!owner || owner->GetID() != QLatin1String(table) || p->GetKordexVersion() == 0)
+                continue;
+            const CData* copy = subset.Get(p->GetID()).MP;
+            if (!p->IsExistInInstrument() || !copy || copy->GetClassName() != p->GetClassName() ||
+                !copy->GetOwnerTable() || copy->GetOwnerTable()->GetID() != QLatin1String(table))
+                absent.append(p->GetID());
+            else if (dynamic_cast<const CDB_RegulatingValve*>(copy))
+                ++valves;
+        }
+    }
+    EXPECT_TRUE(absent.isEmpty()) << "not in the subset: " << absent.join(u' ').toStdString();
+    EXPECT_GT(valves, 10);
+
+    const auto* bv = dynamic_cast<CDB_RegulatingValve*>(subset.Get(QStringLiteral("BVT_20")).MP);
+    ASSERT_TRUE(bv);
+    ASSERT_TRUE(bv->GetValveCharacteristic());
+    EXPECT_EQ(bv->GetValveCharacteristic()->GetDB(), &subset);
+
+    QStringList broken;
+    for (int i = 0; i < subset.GetObjectCount(); ++i) {
+        CData* p = subset.GetIndex().At(i);
+        if (p->IsAvailable(0) && !p->CrossCheck())
+            broken.append(p->GetClassName() + u'(' + p->GetID() + u')');
+    }
+    EXPECT_TRUE(broken.isEmpty()) << broken.join(u'\n').toStdString();
+    IDPTR failed;
+    EXPECT_TRUE(subset.CheckReferences(failed)) << failed.ID.toStdString();
+    SetCatalogueDatabase(s_pDB.get());
+}
+
 // The objects the program reads from the catalogue by ID, by the family whose files hold them.
 // A family whose files have not landed yet (none of its IDs exists) is reported, not failed.
 struct SReadID {
