@@ -3,8 +3,10 @@
 
 #include "catalogue/accessory.h"
 #include "catalogue/actuator.h"
+#include "catalogue/alien.h"
 #include "catalogue/catalogue_compile.h"
 #include "catalogue/characteristic.h"
+#include "catalogue/circuitscheme.h"
 #include "catalogue/multistring.h"
 #include "catalogue/pipe.h"
 #include "catalogue/pricelist.h"
@@ -160,6 +162,84 @@ TEST_F(ShippedCatalogue, BinaryCatalogueReloadsObjectByObject)
         ASSERT_TRUE(p);
         EXPECT_TRUE(p->IsExistInInstrument() || p == DB().GetpRootTable()) << p->GetID().toStdString();
     }
+}
+
+// The first scheme of a table, in ID order, that a picture asks for (balancing type 2, the
+// given arrangement values and, where asked, a control-valve function of zero or not).
+const CDB_CircuitScheme* FirstScheme(CDataBase& db, const char* table, int b1, int b2, int b3, int b5, int cvf)
+{
+    const auto* tab = dynamic_cast<const CTable*>(db.Get(QString::fromLatin1(table)).MP);
+    if (!tab)
+        return nullptr;
+    for (int i = 0; i < tab->GetChildren().GetCount(); ++i) {
+        const auto* s = dynamic_cast<const CDB_CircuitScheme*>(tab->GetChildren().At(i));
+        if (!s || s->m_iCodeA[0] != 2 || s->m_iCodeB[0] != b1 || (b2 >= 0 && s->m_iCodeB[1] != b2) ||
+            (b3 >= 0 && s->m_iCodeB[2] != b3) || (b5 >= 0 && s->m_iCodeB[4] != b5) ||
+            (cvf >= 0 && (s->m_iCodeA[3] != 0) != (cvf != 0)))
+            continue;
+        return s;
+    }
+    return nullptr;
+}
+
+TEST_F(ShippedCatalogue, DpControllerAndCombinedValvePicturesFindTheirSchemes)
+{
+    // Anchor functions: 1 BV_P, 4 CV_P, 5 DpC, 8 SV, 9 DPCBCV.
+    for (int onCv = 0; onCv <= 1; ++onCv) {
+        for (int mv = 0; mv <= 1; ++mv) {
+            for (int loc = 0; loc <= 1; ++loc) {
+                const CDB_CircuitScheme* s = FirstScheme(DB(), "DPCSCHEME_TAB", onCv, mv, loc, -1, onCv);
+                ASSERT_TRUE(s) << "held on " << onCv << ", measuring valve " << mv << ", Dp controller " << loc;
+                EXPECT_TRUE(s->IsAnchorPtExist(5) && s->IsAnchorPtExist(1)) << s->GetID().toStdString();
+                EXPECT_EQ(s->IsAnchorPtExist(4), onCv == 1) << s->GetID().toStdString();
+                EXPECT_TRUE(s->GetMultiPairIDPtr().MP) << s->GetID().toStdString();
+            }
+        }
+    }
+    for (int sv : {0, 2}) {
+        const CDB_CircuitScheme* s = FirstScheme(DB(), "DPCBCVSCHEME_TAB", 0, -1, -1, sv, -1);
+        ASSERT_TRUE(s) << "fifth value " << sv;
+        EXPECT_TRUE(s->IsAnchorPtExist(9)) << s->GetID().toStdString();
+        EXPECT_EQ(s->IsAnchorPtExist(8), sv == 0) << s->GetID().toStdString();
+    }
+}
+
+// Each maker of the other makers' table lists valves of its own families, each with a
+// characteristic that opens to the valve's Kvs.
+TEST_F(ShippedCatalogue, OtherMakersValvesBelongToTheirMaker)
+{
+    const auto* makers = Get<CTable>(QStringLiteral("UNIVERSALVALV_TAB"));
+    ASSERT_TRUE(makers);
+    int makerCount = 0;
+    for (int m = 0; m < makers->GetChildren().GetCount(); ++m) {
+        const auto* maker = dynamic_cast<const CTable*>(makers->GetChildren().At(m));
+        ASSERT_TRUE(maker);
+        QSet<const CData*> families;
+        std::vector<const CDB_AlienRegValve*> valves;
+        for (int t = 0; t < maker->GetChildren().GetCount(); ++t) {
+            const CData* sub = maker->GetChildren().At(t);
+            const auto* tab = dynamic_cast<const CTable*>(sub);
+            ASSERT_TRUE(tab) << sub->GetID().toStdString();
+            for (int i = 0; i < tab->GetChildren().GetCount(); ++i) {
+                const CData* p = tab->GetChildren().At(i);
+                if (dynamic_cast<const CFamAlienTab*>(tab))
+                    families.insert(p);
+                const auto* v = dynamic_cast<const CDB_AlienRegValve*>(p);
+                if (v && dynamic_cast<const CRegValvAlienTab*>(tab))
+                    valves.push_back(v);
+            }
+        }
+        EXPECT_FALSE(valves.empty()) << maker->GetID().toStdString();
+        makerCount += valves.empty() ? 0 : 1;
+        for (const CDB_AlienRegValve* v : valves) {
+            EXPECT_TRUE(families.contains(v->GetFamilyIDPtr().MP)) << v->GetID().toStdString();
+            EXPECT_TRUE(v->GetSizeIDPtr().MP) << v->GetID().toStdString();
+            const CDB_ValveCharacteristic* ch = v->GetValveCharacteristic();
+            ASSERT_TRUE(ch) << v->GetID().toStdString();
+            EXPECT_NEAR(ch->GetKv(ch->GetMaxSetting(), 0), v->m_dValue, v->m_dValue * 0.01) << v->GetID().toStdString();
+        }
+    }
+    EXPECT_GE(makerCount, 2);
 }
 
 // The instrument subset stands on its own: the balancing valves, measuring valves and Dp
