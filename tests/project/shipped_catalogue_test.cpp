@@ -377,8 +377,8 @@ TEST_F(ShippedCatalogue, EveryCatalogueClassHasObjects)
         QStringLiteral("CDB_Thing"), QStringLiteral("CDB_HydroThing"), QStringLiteral("CDB_Product"),
         QStringLiteral("CDB_KelProduct"), QStringLiteral("CDB_AlienProduct"), QStringLiteral("CDB_RuledTableBase"),
         QStringLiteral("CDB_Characteristic"),
-        // Value classes that the program reads from its user and project databases, never from
-        // the catalogue (the glossary is the user's CDB_DblString table).
+        // Value classes that nothing reads from the catalogue: the glossary's CDB_DblString
+        // objects and the pipe exchange file's CDB_String mark live in the user's databases.
         QStringLiteral("CDB_String"), QStringLiteral("CDB_DblInt"), QStringLiteral("CDB_DblString"),
         QStringLiteral("CDB_MultiStringExt"), QStringLiteral("CDB_MultiStringOrdered")};
     QStringList missing;
