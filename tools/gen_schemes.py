@@ -119,6 +119,37 @@ BOX_HEIGHTS = {0: 4, 1: 6, 2: 6, 3: 8, 4: 7, 5: 6, 6: 6, 7: 8, 8: 3, 9: 3, 10: 6
 ANCHOR_BOXES = {"BV_P": 5, "BV_Byp": 10, "BV_S": 6, "CV_P": 4, "PICV": 4, "DPCBCV": 4, "DpC": 7, "PUMP": 15, "SV": 8}
 
 
+# Dp controller pictures: one scheme per measuring-valve location, Dp controller location and
+# what the Dp is held across (branch without a control valve, or the control valve). The
+# measuring valve is always the primary balancing valve anchor: the dimension lines of the
+# pictures measure from it.
+DPC_SCHEMES = []
+for dps, dps_name in (("DPS_BRANCH", "branch"), ("DPS_CV", "control valve")):
+    for mv, mv_name in (("MV_PRIM", "primary"), ("MV_SEC", "secondary")):
+        for loc, loc_name in (("DPCL_RETURN", "return"), ("DPCL_SUPPLY", "supply")):
+            sid = f"DPC_{dps[4:6]}_{mv[3]}_{loc[5:8]}"
+            on_cv = dps == "DPS_CV"
+            DPC_SCHEMES.append((
+                sid, "SCHCATEG_2WD" if on_cv else "SCHCATEG_DC",
+                f"Dp controller in the {loc_name} across the {dps_name}, measuring valve on the {mv_name} side",
+                ["BAL_DPC", "CVT_STD", "TU_ANY", "CVF_CTRL" if on_cv else "CVF_NONE"],
+                [dps, mv, loc, "CVL_PRIM" if on_cv else "CVL_NONE", "SV_NONE"],
+                "DpC;BV_P;CV_P" if on_cv else "DpC;BV_P"))
+
+# Combined Dp controller, balancing and control valve pictures: per what the Dp is held across
+# and the shut-off valve side (return, supply or none).
+DPCBCV_SCHEMES = []
+for dps, dps_name in (("DPS_BRANCH", "branch"), ("DPS_CV", "control valve")):
+    for sv, sv_name in (("SV_RETURN", "shut-off valve in the return"), ("SV_SUPPLY", "shut-off valve in the supply"),
+                        ("SV_NONE", "no shut-off valve")):
+        sid = f"DPCBCV_{dps[4:6]}_{sv[3:6]}"
+        DPCBCV_SCHEMES.append((
+            sid, "SCHCATEG_2WD", f"Combined valve holding the {dps_name}, {sv_name}",
+            ["BAL_DPC", "CVT_DPCBCV", "TU_WITH", "CVF_PRESET_MP"],
+            [dps, "MV_PRIM", "DPCL_RETURN", "CVL_PRIM", sv],
+            "DPCBCV" if sv == "SV_NONE" else "DPCBCV;SV"))
+
+
 def boxes_for(anchors):
     wanted = [0, 3] + [ANCHOR_BOXES[a.lstrip("*")] for a in anchors.split(";") if a.lstrip("*") in ANCHOR_BOXES]
     # Supply-side boxes in column 2, return-side boxes in column 12, each column stacked top down.
@@ -145,6 +176,20 @@ def check_boxes(pairs):
 
 def num(v):
     return f"{v:.4g}"
+
+
+def scheme_objects(schemes, table):
+    out = []
+    for sid, cat, name, a, b, anchors in schemes:
+        assert len("BOX_" + sid) <= 23, sid
+        catname = next(c[2] for c in CATEGORIES if c[0] == cat)
+        out += [f"new:CDB_CircuitScheme({sid})->{table}", "{", f"\t{cat}",
+                '\t"' + key("IDS_SCH_" + sid, name) + '"', '\t"' + key("IDS_SCH_" + sid + "_D", f"{catname}: {name[0].lower() + name[1:]}") + '"']
+        out += [f"\t#CS_{v}" for v in a]
+        out.append(f"\tBOX_{sid}")
+        out += [f"\t#CS_{v}" for v in b]
+        out += [f"\t{anchors}", "}"]
+    return out
 
 
 def main():
@@ -206,7 +251,7 @@ def main():
         '\t"' + key("IDS_CIRCSCHBOXES_TAB", "Circuit scheme boxes") + '"',
         "}",
     ]
-    for sid, _cat, _name, _a, _b, anchors in SCHEMES:
+    for sid, _cat, _name, _a, _b, anchors in SCHEMES + DPC_SCHEMES + DPCBCV_SCHEMES:
         pairs = boxes_for(anchors)
         check_boxes(pairs)
         out += [f"new:CDB_MultiPair(BOX_{sid})->CIRCSCHBOXES_TAB", "{", f"\t{len(pairs)}"]
@@ -224,14 +269,28 @@ def main():
         '\t"' + key("IDS_CIRCSCHEME_TAB", "Circuit schemes") + '"',
         "}",
     ]
-    for sid, cat, name, a, b, anchors in SCHEMES:
-        catname = next(c[2] for c in CATEGORIES if c[0] == cat)
-        out += [f"new:CDB_CircuitScheme({sid})->CIRCSCHEME_TAB", "{", f"\t{cat}",
-                '\t"' + key("IDS_SCH_" + sid, name) + '"', '\t"' + key("IDS_SCH_" + sid + "_D", f"{catname}: {name.lower()}") + '"']
-        out += [f"\t#CS_{v}" for v in a]
-        out.append(f"\tBOX_{sid}")
-        out += [f"\t#CS_{v}" for v in b]
-        out += [f"\t{anchors}", "}"]
+    out += scheme_objects(SCHEMES, "CIRCSCHEME_TAB")
+    out += [
+        "",
+        "// Dp controller pictures, looked up by measuring-valve location (B2), Dp controller",
+        "// location (B3) and what the Dp is held across (B1); the control valve function (A4) is 0",
+        "// exactly when the Dp is held across the branch.",
+        "new:CTable(DPCSCHEME_TAB)->ROOT_TABLE",
+        "{",
+        '\t"' + key("IDS_DPCSCHEME_TAB", "Dp controller schemes") + '"',
+        "}",
+    ]
+    out += scheme_objects(DPC_SCHEMES, "DPCSCHEME_TAB")
+    out += [
+        "",
+        "// Combined Dp controller, balancing and control valve pictures, looked up by what the Dp",
+        "// is held across (B1) and the shut-off valve side (B5).",
+        "new:CTable(DPCBCVSCHEME_TAB)->ROOT_TABLE",
+        "{",
+        '\t"' + key("IDS_DPCBCVSCHEME_TAB", "Combined valve schemes") + '"',
+        "}",
+    ]
+    out += scheme_objects(DPCBCV_SCHEMES, "DPCBCVSCHEME_TAB")
     OUT.parent.mkdir(parents=True, exist_ok=True)
     OUT.write_text("\n".join(out) + "\n", encoding="utf-8")
 

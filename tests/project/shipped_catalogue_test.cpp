@@ -3,8 +3,10 @@
 
 #include "catalogue/accessory.h"
 #include "catalogue/actuator.h"
+#include "catalogue/alien.h"
 #include "catalogue/catalogue_compile.h"
 #include "catalogue/characteristic.h"
+#include "catalogue/circuitscheme.h"
 #include "catalogue/multistring.h"
 #include "catalogue/pipe.h"
 #include "catalogue/pricelist.h"
@@ -13,13 +15,11 @@
 #include "catalogue/values.h"
 #include "catalogue/catalogue_compare.h"
 #include "catalogue/catalogue_support.h"
+#include "core/classfactory.h"
 #include "core/table.h"
 #include "core/xmltab.h"
 
-#if __has_include("project/registerproject.h")
 #include "project/registerproject.h"
-#define TARVELLO_HAS_PROJECT_CLASSES 1
-#endif
 
 #include <QDir>
 #include <QFile>
@@ -67,9 +67,7 @@ protected:
         // The catalogue holds a few objects of project classes (the maker's technical parameters),
         // so the build needs every class the program registers.
         RegisterCatalogueClasses();
-#ifdef TARVELLO_HAS_PROJECT_CLASSES
         RegisterProjectClasses();
-#endif
         s_pDir = std::make_unique<QTemporaryDir>();
         ASSERT_TRUE(s_pDir->isValid());
         const QString target = s_pDir->path() + QStringLiteral("/DATA");
@@ -166,6 +164,128 @@ TEST_F(ShippedCatalogue, BinaryCatalogueReloadsObjectByObject)
     }
 }
 
+// The first scheme of a table, in ID order, that a picture asks for (balancing type 2, the
+// given arrangement values and, where asked, a control-valve function of zero or not).
+const CDB_CircuitScheme* FirstScheme(CDataBase& db, const char* table, int b1, int b2, int b3, int b5, int cvf)
+{
+    const auto* tab = dynamic_cast<const CTable*>(db.Get(QString::fromLatin1(table)).MP);
+    if (!tab)
+        return nullptr;
+    for (int i = 0; i < tab->GetChildren().GetCount(); ++i) {
+        const auto* s = dynamic_cast<const CDB_CircuitScheme*>(tab->GetChildren().At(i));
+        if (!s || s->m_iCodeA[0] != 2 || s->m_iCodeB[0] != b1 || (b2 >= 0 && s->m_iCodeB[1] != b2) ||
+            (b3 >= 0 && s->m_iCodeB[2] != b3) || (b5 >= 0 && s->m_iCodeB[4] != b5) ||
+            (cvf >= 0 && (s->m_iCodeA[3] != 0) != (cvf != 0)))
+            continue;
+        return s;
+    }
+    return nullptr;
+}
+
+TEST_F(ShippedCatalogue, DpControllerAndCombinedValvePicturesFindTheirSchemes)
+{
+    // Anchor functions: 1 BV_P, 4 CV_P, 5 DpC, 8 SV, 9 DPCBCV.
+    for (int onCv = 0; onCv <= 1; ++onCv) {
+        for (int mv = 0; mv <= 1; ++mv) {
+            for (int loc = 0; loc <= 1; ++loc) {
+                const CDB_CircuitScheme* s = FirstScheme(DB(), "DPCSCHEME_TAB", onCv, mv, loc, -1, onCv);
+                ASSERT_TRUE(s) << "held on " << onCv << ", measuring valve " << mv << ", Dp controller " << loc;
+                EXPECT_TRUE(s->IsAnchorPtExist(5) && s->IsAnchorPtExist(1)) << s->GetID().toStdString();
+                EXPECT_EQ(s->IsAnchorPtExist(4), onCv == 1) << s->GetID().toStdString();
+                EXPECT_TRUE(s->GetMultiPairIDPtr().MP) << s->GetID().toStdString();
+            }
+        }
+    }
+    for (int sv : {0, 2}) {
+        const CDB_CircuitScheme* s = FirstScheme(DB(), "DPCBCVSCHEME_TAB", 0, -1, -1, sv, -1);
+        ASSERT_TRUE(s) << "fifth value " << sv;
+        EXPECT_TRUE(s->IsAnchorPtExist(9)) << s->GetID().toStdString();
+        EXPECT_EQ(s->IsAnchorPtExist(8), sv == 0) << s->GetID().toStdString();
+    }
+}
+
+// Each maker of the other makers' table lists valves of its own families, each with a
+// characteristic that opens to the valve's Kvs.
+TEST_F(ShippedCatalogue, OtherMakersValvesBelongToTheirMaker)
+{
+    const auto* makers = Get<CTable>(QStringLiteral("UNIVERSALVALV_TAB"));
+    ASSERT_TRUE(makers);
+    int makerCount = 0;
+    for (int m = 0; m < makers->GetChildren().GetCount(); ++m) {
+        const auto* maker = dynamic_cast<const CTable*>(makers->GetChildren().At(m));
+        ASSERT_TRUE(maker);
+        QSet<const CData*> families;
+        std::vector<const CDB_AlienRegValve*> valves;
+        for (int t = 0; t < maker->GetChildren().GetCount(); ++t) {
+            const CData* sub = maker->GetChildren().At(t);
+            const auto* tab = dynamic_cast<const CTable*>(sub);
+            ASSERT_TRUE(tab) << sub->GetID().toStdString();
+            for (int i = 0; i < tab->GetChildren().GetCount(); ++i) {
+                const CData* p = tab->GetChildren().At(i);
+                if (dynamic_cast<const CFamAlienTab*>(tab))
+                    families.insert(p);
+                const auto* v = dynamic_cast<const CDB_AlienRegValve*>(p);
+                if (v && dynamic_cast<const CRegValvAlienTab*>(tab))
+                    valves.push_back(v);
+            }
+        }
+        EXPECT_FALSE(valves.empty()) << maker->GetID().toStdString();
+        makerCount += valves.empty() ? 0 : 1;
+        for (const CDB_AlienRegValve* v : valves) {
+            EXPECT_TRUE(families.contains(v->GetFamilyIDPtr().MP)) << v->GetID().toStdString();
+            EXPECT_TRUE(v->GetSizeIDPtr().MP) << v->GetID().toStdString();
+            const CDB_ValveCharacteristic* ch = v->GetValveCharacteristic();
+            ASSERT_TRUE(ch) << v->GetID().toStdString();
+            EXPECT_NEAR(ch->GetKv(ch->GetMaxSetting(), 0), v->m_dValue, v->m_dValue * 0.01) << v->GetID().toStdString();
+        }
+    }
+    EXPECT_GE(makerCount, 2);
+}
+
+// The instrument subset stands on its own: the balancing valves, measuring valves and Dp
+// controllers with everything they name, so that the instrument's copy has no broken reference.
+TEST_F(ShippedCatalogue, InstrumentSubsetHoldsItsValvesWithTheirReferences)
+{
+    CDataBase subset;
+    // The products resolve their references through the catalogue: here that is the subset.
+    SetCatalogueDatabase(&subset);
+    ASSERT_TRUE(subset.LoadFile(s_Report.instrumentSubsetPath));
+
+    int valves = 0;
+    QStringList absent;
+    for (const char* table : {"REGVALV_TAB", "MEASVALV_TAB", "DPCONTR_TAB"}) {
+        for (const CDB_Thing* p : All<CDB_Thing>()) {
+            const CTable* owner = p->GetOwnerTable();
+            if (!owner || owner->GetID() != QLatin1String(table) || p->GetKordexVersion() == 0)
+                continue;
+            const CData* copy = subset.Get(p->GetID()).MP;
+            if (!p->IsExistInInstrument() || !copy || copy->GetClassName() != p->GetClassName() ||
+                !copy->GetOwnerTable() || copy->GetOwnerTable()->GetID() != QLatin1String(table))
+                absent.append(p->GetID());
+            else if (dynamic_cast<const CDB_RegulatingValve*>(copy))
+                ++valves;
+        }
+    }
+    EXPECT_TRUE(absent.isEmpty()) << "not in the subset: " << absent.join(u' ').toStdString();
+    EXPECT_GT(valves, 10);
+
+    const auto* bv = dynamic_cast<CDB_RegulatingValve*>(subset.Get(QStringLiteral("BVT_20")).MP);
+    ASSERT_TRUE(bv);
+    ASSERT_TRUE(bv->GetValveCharacteristic());
+    EXPECT_EQ(bv->GetValveCharacteristic()->GetDB(), &subset);
+
+    QStringList broken;
+    for (int i = 0; i < subset.GetObjectCount(); ++i) {
+        CData* p = subset.GetIndex().At(i);
+        if (p->IsAvailable(0) && !p->CrossCheck())
+            broken.append(p->GetClassName() + u'(' + p->GetID() + u')');
+    }
+    EXPECT_TRUE(broken.isEmpty()) << broken.join(u'\n').toStdString();
+    IDPTR failed;
+    EXPECT_TRUE(subset.CheckReferences(failed)) << failed.ID.toStdString();
+    SetCatalogueDatabase(s_pDB.get());
+}
+
 // The objects the program reads from the catalogue by ID, by the family whose files hold them.
 // A family whose files have not landed yet (none of its IDs exists) is reported, not failed.
 struct SReadID {
@@ -241,6 +361,35 @@ TEST_F(ShippedCatalogue, ObjectsReadByIdExist)
     const int dn50 = dn50Entry->GetID1().toInt();
     EXPECT_GT(dn15, 0);
     EXPECT_EQ(dn50 - dn15, 5); // 15 20 25 32 40 50
+}
+
+// Every catalogue class has objects to work on; the store's own classes and the price list's
+// helpers that the program fills itself are not shipped as objects.
+TEST_F(ShippedCatalogue, EveryCatalogueClassHasObjects)
+{
+    QSet<QString> present;
+    for (int i = 0; i < DB().GetObjectCount(); ++i)
+        present.insert(DB().GetIndex().At(i)->GetClassName());
+    const CClassFactory& f = CClassFactory::Instance();
+    const QSet<QString> notShipped = {
+        QStringLiteral("CDB_MapStrStr"), QStringLiteral("CDB_PageField"), QStringLiteral("CDB_PageSetup"),
+        // Only bases of the classes that are shipped; nothing reads an object of exactly these.
+        QStringLiteral("CDB_Thing"), QStringLiteral("CDB_HydroThing"), QStringLiteral("CDB_Product"),
+        QStringLiteral("CDB_KelProduct"), QStringLiteral("CDB_AlienProduct"), QStringLiteral("CDB_RuledTableBase"),
+        QStringLiteral("CDB_Characteristic"),
+        // Value classes that nothing reads from the catalogue: the glossary's CDB_DblString
+        // objects and the pipe exchange file's CDB_String mark live in the user's databases.
+        QStringLiteral("CDB_String"), QStringLiteral("CDB_DblInt"), QStringLiteral("CDB_DblString"),
+        QStringLiteral("CDB_MultiStringExt"), QStringLiteral("CDB_MultiStringOrdered")};
+    QStringList missing;
+    for (int i = 0; i < f.GetCount(); ++i) {
+        const QString cls = f.GetName(i);
+        const bool catalogue = cls.startsWith(QLatin1String("CDB_")) || cls.endsWith(QLatin1String("AlienTab")) ||
+                               cls == QLatin1String("CTableSet");
+        if (catalogue && !notShipped.contains(cls) && !present.contains(cls))
+            missing << cls;
+    }
+    EXPECT_TRUE(missing.isEmpty()) << "no objects of: " << qPrintable(missing.join(u' '));
 }
 
 TEST_F(ShippedCatalogue, EveryTextKeyOfTheSourcesHasAText)
