@@ -102,75 +102,123 @@ bool ReadVersion(CBinIStream& in)
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
+// The two valve descriptions share one layout: kind, name, valve, two texts, a third field (a
+// text of the hub valve, the actuator ID of the station valve) and a number.
+
+struct SHubValveFields {
+    int* kind;
+    QString* name;
+    IDPTR* valve;
+    QString* text1;
+    QString* text2;
+    QString* third;
+    bool thirdIsID;
+    int* number;
+};
+
+namespace {
+void ReadHubValveText(const CData& obj, const SHubValveFields& f, CBinIStream& in, int& lineCounter)
+{
+    NextLine(in, lineCounter); // the opening line
+    *f.kind = ConstExprLine(obj, in, lineCounter);
+    *f.name = keyline::Strip(NextLine(in, lineCounter));
+    *f.valve = ValveLine(obj, NextLine(in, lineCounter));
+    *f.text1 = keyline::Strip(NextLine(in, lineCounter));
+    *f.text2 = keyline::Strip(NextLine(in, lineCounter));
+    const QString third = NextLine(in, lineCounter);
+    *f.third = f.thirdIsID ? CutID(third) : keyline::Strip(third);
+    *f.number = ConstExprLine(obj, in, lineCounter);
+    NextLine(in, lineCounter); // the closing line
+}
+
+void WriteHubValveText(const CData& obj, const SHubValveFields& f, CBinOStream& out, const QString& indent)
+{
+    OpenBody(obj, out, indent);
+    const QString inner = indent + u'\t';
+    WriteTextInt(out, *f.kind, inner);
+    WriteTextValue(out, *f.name, inner, true);
+    WriteTextValue(out, keyline::IDLine(f.valve->ID), inner);
+    WriteTextValue(out, *f.text1, inner, true);
+    WriteTextValue(out, *f.text2, inner, true);
+    if (f.thirdIsID)
+        WriteTextValue(out, keyline::IDLine(*f.third), inner);
+    else
+        WriteTextValue(out, *f.third, inner, true);
+    WriteTextInt(out, *f.number, inner);
+    CloseBody(out, indent);
+}
+
+void WriteHubValveRecord(const CData& obj, const SHubValveFields& f, CBinOStream& out)
+{
+    out.WriteU8(kRecordVersion);
+    obj.CData::Write(out);
+    out.WriteI32(*f.kind);
+    WriteBinString(out, *f.name);
+    WriteBinString(out, f.valve->ID);
+    WriteBinString(out, *f.text1);
+    WriteBinString(out, *f.text2);
+    WriteBinString(out, *f.third);
+    out.WriteI32(*f.number);
+}
+
+// Nothing of the object changes unless the whole record reads.
+bool ReadHubValveRecord(CData& obj, const SHubValveFields& f, CBinIStream& in)
+{
+    if (!ReadVersion(in) || !obj.CData::Read(in))
+        return false;
+    qint32 kind = 0, number = 0;
+    QString name, valve, t1, t2, third;
+    if (!in.ReadI32(kind) || !ReadBinString(in, name, kNameCapacity) || !ReadBinString(in, valve, kBinIDCapacity) ||
+        !ReadBinString(in, t1, kTextCapacity) || !ReadBinString(in, t2, kTextCapacity) ||
+        !ReadBinString(in, third, f.thirdIsID ? kBinIDCapacity : kTextCapacity) || !in.ReadI32(number))
+        return false;
+    *f.kind = kind;
+    *f.name = name;
+    f.valve->Clear();
+    f.valve->SetID(valve);
+    *f.text1 = t1;
+    *f.text2 = t2;
+    *f.third = third;
+    *f.number = number;
+    return true;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
 // CDB_HubValv
+
+SHubValveFields CDB_HubValv::Fields() const
+{
+    auto* self = const_cast<CDB_HubValv*>(this);
+    return {&self->m_iKind, &self->m_Name,  &m_Valve, &self->m_Text1, &self->m_Text2,
+            &self->m_Text3, false,          &self->m_iNumber};
+}
 
 QString CDB_HubValv::GetName() const { return Translated(m_Name); }
 IDPTR CDB_HubValv::GetValveIDPtr() const { return ResolvedCopy(m_Valve, GetDB()); }
 
 bool CDB_HubValv::CrossCheck() { return IsValveClass(*this, m_Valve.ID); }
 
-void CDB_HubValv::ReadText(CBinIStream& in, int& lineCounter)
-{
-    NextLine(in, lineCounter); // the opening line
-    m_iKind = ConstExprLine(*this, in, lineCounter);
-    m_Name = keyline::Strip(NextLine(in, lineCounter));
-    m_Valve = ValveLine(*this, NextLine(in, lineCounter));
-    m_Text1 = keyline::Strip(NextLine(in, lineCounter));
-    m_Text2 = keyline::Strip(NextLine(in, lineCounter));
-    m_Text3 = keyline::Strip(NextLine(in, lineCounter));
-    m_iNumber = ConstExprLine(*this, in, lineCounter);
-    NextLine(in, lineCounter); // the closing line
-}
+void CDB_HubValv::ReadText(CBinIStream& in, int& lineCounter) { ReadHubValveText(*this, Fields(), in, lineCounter); }
 
 void CDB_HubValv::WriteText(CBinOStream& out, const QString& indent) const
 {
-    OpenBody(*this, out, indent);
-    const QString inner = indent + u'\t';
-    WriteTextInt(out, m_iKind, inner);
-    WriteTextValue(out, m_Name, inner, true);
-    WriteTextValue(out, keyline::IDLine(m_Valve.ID), inner);
-    WriteTextValue(out, m_Text1, inner, true);
-    WriteTextValue(out, m_Text2, inner, true);
-    WriteTextValue(out, m_Text3, inner, true);
-    WriteTextInt(out, m_iNumber, inner);
-    CloseBody(out, indent);
+    WriteHubValveText(*this, Fields(), out, indent);
 }
 
-void CDB_HubValv::Write(CBinOStream& out) const
-{
-    out.WriteU8(kRecordVersion);
-    CData::Write(out);
-    out.WriteI32(m_iKind);
-    WriteBinString(out, m_Name);
-    WriteBinString(out, m_Valve.ID);
-    WriteBinString(out, m_Text1);
-    WriteBinString(out, m_Text2);
-    WriteBinString(out, m_Text3);
-    out.WriteI32(m_iNumber);
-}
+void CDB_HubValv::Write(CBinOStream& out) const { WriteHubValveRecord(*this, Fields(), out); }
 
-bool CDB_HubValv::Read(CBinIStream& in)
-{
-    if (!ReadVersion(in) || !CData::Read(in))
-        return false;
-    qint32 kind = 0, number = 0;
-    QString name, valve, t1, t2, t3;
-    if (!in.ReadI32(kind) || !ReadBinString(in, name, kNameCapacity) || !ReadBinString(in, valve, kBinIDCapacity) ||
-        !ReadBinString(in, t1, kTextCapacity) || !ReadBinString(in, t2, kTextCapacity) ||
-        !ReadBinString(in, t3, kTextCapacity) || !in.ReadI32(number))
-        return false;
-    m_iKind = kind;
-    m_Name = name;
-    SetValveID(valve);
-    m_Text1 = t1;
-    m_Text2 = t2;
-    m_Text3 = t3;
-    m_iNumber = number;
-    return true;
-}
+bool CDB_HubValv::Read(CBinIStream& in) { return ReadHubValveRecord(*this, Fields(), in); }
 
 // ---------------------------------------------------------------------------------------------
 // CDB_HubStaValv
+
+SHubValveFields CDB_HubStaValv::Fields() const
+{
+    auto* self = const_cast<CDB_HubStaValv*>(this);
+    return {&self->m_iKind,      &self->m_Name, &m_Valve, &self->m_Text1, &self->m_Text2,
+            &self->m_ActuatorID, true,          &self->m_iNumber};
+}
 
 QString CDB_HubStaValv::GetName() const { return Translated(m_Name); }
 IDPTR CDB_HubStaValv::GetValveIDPtr() const { return ResolvedCopy(m_Valve, GetDB()); }
@@ -182,63 +230,17 @@ bool CDB_HubStaValv::CrossCheck()
 
 void CDB_HubStaValv::ReadText(CBinIStream& in, int& lineCounter)
 {
-    NextLine(in, lineCounter); // the opening line
-    m_iKind = ConstExprLine(*this, in, lineCounter);
-    m_Name = keyline::Strip(NextLine(in, lineCounter));
-    m_Valve = ValveLine(*this, NextLine(in, lineCounter));
-    m_Text1 = keyline::Strip(NextLine(in, lineCounter));
-    m_Text2 = keyline::Strip(NextLine(in, lineCounter));
-    m_ActuatorID = CutID(NextLine(in, lineCounter));
-    m_iNumber = ConstExprLine(*this, in, lineCounter);
-    NextLine(in, lineCounter); // the closing line
+    ReadHubValveText(*this, Fields(), in, lineCounter);
 }
 
 void CDB_HubStaValv::WriteText(CBinOStream& out, const QString& indent) const
 {
-    OpenBody(*this, out, indent);
-    const QString inner = indent + u'\t';
-    WriteTextInt(out, m_iKind, inner);
-    WriteTextValue(out, m_Name, inner, true);
-    WriteTextValue(out, keyline::IDLine(m_Valve.ID), inner);
-    WriteTextValue(out, m_Text1, inner, true);
-    WriteTextValue(out, m_Text2, inner, true);
-    WriteTextValue(out, keyline::IDLine(m_ActuatorID), inner);
-    WriteTextInt(out, m_iNumber, inner);
-    CloseBody(out, indent);
+    WriteHubValveText(*this, Fields(), out, indent);
 }
 
-void CDB_HubStaValv::Write(CBinOStream& out) const
-{
-    out.WriteU8(kRecordVersion);
-    CData::Write(out);
-    out.WriteI32(m_iKind);
-    WriteBinString(out, m_Name);
-    WriteBinString(out, m_Valve.ID);
-    WriteBinString(out, m_Text1);
-    WriteBinString(out, m_Text2);
-    WriteBinString(out, m_ActuatorID);
-    out.WriteI32(m_iNumber);
-}
+void CDB_HubStaValv::Write(CBinOStream& out) const { WriteHubValveRecord(*this, Fields(), out); }
 
-bool CDB_HubStaValv::Read(CBinIStream& in)
-{
-    if (!ReadVersion(in) || !CData::Read(in))
-        return false;
-    qint32 kind = 0, number = 0;
-    QString name, valve, t1, t2, actuator;
-    if (!in.ReadI32(kind) || !ReadBinString(in, name, kNameCapacity) || !ReadBinString(in, valve, kBinIDCapacity) ||
-        !ReadBinString(in, t1, kTextCapacity) || !ReadBinString(in, t2, kTextCapacity) ||
-        !ReadBinString(in, actuator, kBinIDCapacity) || !in.ReadI32(number))
-        return false;
-    m_iKind = kind;
-    m_Name = name;
-    SetValveID(valve);
-    m_Text1 = t1;
-    m_Text2 = t2;
-    m_ActuatorID = actuator;
-    m_iNumber = number;
-    return true;
-}
+bool CDB_HubStaValv::Read(CBinIStream& in) { return ReadHubValveRecord(*this, Fields(), in); }
 
 // ---------------------------------------------------------------------------------------------
 // CDB_HubSupRetLnk

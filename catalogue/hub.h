@@ -8,6 +8,8 @@
 
 #include <QString>
 
+struct SHubValveFields;
+
 class CDB_HubValv : public CData {
     TV_DECLARE_CLASS(CDB_HubValv)
 public:
@@ -39,6 +41,8 @@ public:
     int m_iNumber = 0;
 
 private:
+    SHubValveFields Fields() const;
+
     QString m_Name;
     mutable IDPTR m_Valve;
 };
@@ -72,6 +76,8 @@ public:
     int m_iNumber = 0;
 
 private:
+    SHubValveFields Fields() const;
+
     QString m_Name;
     mutable IDPTR m_Valve;
 };
