@@ -22,6 +22,18 @@ new:CDB_VenturiCharacteristic(VE)->
 {
 	12.5
 }
+new:CDB_ValveCharacteristic(VC36)->
+{
+	{
+		1
+		1
+	}
+	0
+	0
+	1
+	0\0
+	1\3.6
+}
 )");
 } // namespace
 
@@ -58,10 +70,32 @@ TEST(Valves, ReferencesResolveRegisterAndCheckExactClass)
 TEST(Valves, ShutoffPressureDrop)
 {
     CharDb db;
+    db.Read(kChars);
     auto* sv = dynamic_cast<CDB_ShutoffValve*>(db.Create(QStringLiteral("CDB_ShutoffValve"), QStringLiteral("SV")));
     ASSERT_TRUE(sv);
     EXPECT_EQ(sv->GetDp(0, 1000), 0.0);
     EXPECT_EQ(sv->GetDp(0.001, 1000), -1.0);
+    // 3.6 m3/h through a Kvs of 3.6 is one bar.
+    sv->SetValveCurveID(QStringLiteral("VC36"));
+    EXPECT_DOUBLE_EQ(sv->GetKvs(), 3.6);
+    EXPECT_NEAR(sv->GetDp(0.001, 1000), 100000.0, 1e-6);
+}
+
+// The characteristic reference is checked for its exact class, although the getter takes any
+// valve characteristic.
+TEST(Valves, ThermostaticCharacteristicFailsTheRegulatingValveCheck)
+{
+    CharDb db;
+    ASSERT_TRUE(db.Create(QStringLiteral("CDB_ThermoCharacteristic"), QStringLiteral("TC")));
+    auto* rv = dynamic_cast<CDB_RegulatingValve*>(db.Create(QStringLiteral("CDB_RegulatingValve"), QStringLiteral("RV")));
+    ASSERT_TRUE(rv);
+    rv->SetCatFileID(QStringLiteral("NO_ID"));
+    rv->SetQrsFileID(QStringLiteral("NO_ID"));
+    rv->SetCharactID(QStringLiteral("NO_ID"));
+    EXPECT_TRUE(rv->CrossCheck());
+    rv->SetCharactID(QStringLiteral("TC"));
+    EXPECT_TRUE(rv->GetValveCharacteristic());
+    EXPECT_FALSE(rv->CrossCheck());
 }
 
 TEST(Valves, CopyOnlyOntoSameClassAndRecordsRoundTrip)
@@ -80,8 +114,19 @@ TEST(Valves, CopyOnlyOntoSameClassAndRecordsRoundTrip)
     EXPECT_EQ(other->GetVenturiCharID(), QStringLiteral("VE"));
     EXPECT_DOUBLE_EQ(other->GetKvSignal(), 12.5);
 
+    auto* fo = dynamic_cast<CDB_FixedOrifice*>(db.Create(QStringLiteral("CDB_FixedOrifice"), QStringLiteral("FO1")));
+    auto* cs = dynamic_cast<CDB_CommissioningSet*>(db.Create(QStringLiteral("CDB_CommissioningSet"), QStringLiteral("CS1")));
+    auto* sv = dynamic_cast<CDB_ShutoffValve*>(db.Create(QStringLiteral("CDB_ShutoffValve"), QStringLiteral("SV1")));
+    ASSERT_TRUE(fo && cs && sv);
+    fo->SetFixOCharID(QStringLiteral("FO"));
+    cs->SetFixOCharID(QStringLiteral("FO"));
+    cs->SetDrvCurveID(QStringLiteral("VC"));
+    sv->SetValveCurveID(QStringLiteral("VC36"));
+    rv->SetCharactID(QStringLiteral("VC36"));
+
     CharDb target;
-    for (const CData* p : {static_cast<const CData*>(vv), static_cast<const CData*>(rv)}) {
+    for (const CData* p : {static_cast<const CData*>(vv), static_cast<const CData*>(rv), static_cast<const CData*>(fo),
+                           static_cast<const CData*>(cs), static_cast<const CData*>(sv)}) {
         CBinOStream out;
         p->Write(out);
         CData* back = ReadBack(target, p->GetClassName(), out.Data(), p->GetID());
@@ -98,11 +143,19 @@ TEST(Valves, TextBodiesReadBack)
     CharDb db;
     auto* rv = dynamic_cast<CDB_RegulatingValve*>(db.Create(QStringLiteral("CDB_RegulatingValve"), QStringLiteral("RV")));
     auto* cs = dynamic_cast<CDB_CommissioningSet*>(db.Create(QStringLiteral("CDB_CommissioningSet"), QStringLiteral("CS")));
-    ASSERT_TRUE(rv && cs);
+    auto* fo = dynamic_cast<CDB_FixedOrifice*>(db.Create(QStringLiteral("CDB_FixedOrifice"), QStringLiteral("FO")));
+    auto* vv = dynamic_cast<CDB_VenturiValve*>(db.Create(QStringLiteral("CDB_VenturiValve"), QStringLiteral("VV")));
+    auto* sv = dynamic_cast<CDB_ShutoffValve*>(db.Create(QStringLiteral("CDB_ShutoffValve"), QStringLiteral("SV")));
+    ASSERT_TRUE(rv && cs && fo && vv && sv);
     rv->SetCharactID(QStringLiteral("VC"));
     cs->SetFixOCharID(QStringLiteral("FO"));
     cs->SetDrvCurveID(QStringLiteral("DRV"));
-    for (const CData* p : {static_cast<const CData*>(rv), static_cast<const CData*>(cs)}) {
+    fo->SetFixOCharID(QStringLiteral("FOC"));
+    vv->SetVenturiCharID(QStringLiteral("VE"));
+    vv->SetVvCurveID(QStringLiteral("VC"));
+    sv->SetValveCurveID(QStringLiteral("VC36"));
+    for (const CData* p : {static_cast<const CData*>(rv), static_cast<const CData*>(cs), static_cast<const CData*>(fo),
+                           static_cast<const CData*>(vv), static_cast<const CData*>(sv)}) {
         CharDb target;
         target.Read(TextOf(*p) + QStringLiteral("\r\n"));
         const CData* back = target.Get<CData>(p->GetID());
