@@ -5,7 +5,6 @@
 #include "core/database.h"
 #include "core/textdb.h"
 #include "core/textwriter.h"
-#include "core/xmltab.h"
 
 TV_IMPLEMENT_CLASS(CDB_Accessory)
 
@@ -20,20 +19,15 @@ const char* const kAccessoryKeys[] = {
     "::AccessorySeriesID=", "::isAttached=",
 };
 
-QString Translated(const QString& key)
-{
-    const QString text = GetIdsTab().GetText(key);
-    return text.isNull() ? key : text;
-}
 } // namespace
 
 CDB_Accessory::CDB_Accessory(CDataBase* pDB, const QString& ID) : CDB_HydroThing(pDB, ID) { m_usKORDEXVer = 0; }
 
 CDB_Accessory::~CDB_Accessory() = default;
 
-QString CDB_Accessory::GetName() const { return Translated(m_Name); }
+QString CDB_Accessory::GetName() const { return keyline::TranslatedOrKey(m_Name); }
 
-QString CDB_Accessory::GetDescription() const { return Translated(m_Description); }
+QString CDB_Accessory::GetDescription() const { return keyline::TranslatedOrKey(m_Description); }
 
 IDPTR CDB_Accessory::Resolved(const IDPTR& ref) const
 {

@@ -11,7 +11,6 @@
 #include "core/textdb.h"
 #include "core/textwriter.h"
 #include "core/units.h"
-#include "core/xmltab.h"
 
 TV_IMPLEMENT_CLASS(CDB_Actuator)
 TV_IMPLEMENT_CLASS(CDB_ThermostaticActuator)
@@ -38,11 +37,6 @@ QString TextOf(const IDPTR& ref)
     return p ? p->GetString() : QString();
 }
 
-QString Translated(const QString& key)
-{
-    const QString text = GetIdsTab().GetText(key);
-    return text.isNull() ? key : text;
-}
 
 QString NoQuotes(QString text) { return text.remove(u'"'); }
 
@@ -79,8 +73,8 @@ const IDPTR& CDB_Actuator::Resolved(IDPTR& ref) const
     return ref;
 }
 
-QString CDB_Actuator::GetName() const { return Translated(m_Name); }
-QString CDB_Actuator::GetDescription() const { return Translated(m_Description); }
+QString CDB_Actuator::GetName() const { return keyline::TranslatedOrKey(m_Name); }
+QString CDB_Actuator::GetDescription() const { return keyline::TranslatedOrKey(m_Description); }
 QString CDB_Actuator::GetFamily() const { return TextOf(GetFamilyIDPtr()); }
 QString CDB_Actuator::GetType() const { return TextOf(GetTypeIDPtr()); }
 QString CDB_Actuator::GetVersion() const { return TextOf(GetVersionIDPtr()); }

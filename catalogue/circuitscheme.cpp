@@ -1,5 +1,7 @@
 #include "catalogue/circuitscheme.h"
 
+#include "catalogue/keyline.h"
+
 #include "catalogue/bodylines.h"
 
 #include "core/anchorpt.h"
@@ -9,7 +11,6 @@
 #include "core/textdb.h"
 #include "core/textwriter.h"
 #include "core/units.h"
-#include "core/xmltab.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -32,11 +33,6 @@ constexpr qint32 kMaxSingularityColumns = kMaxDbTextLine;
 const std::array<const char*, CAnchorPt::eFuncLast> kAnchorNames = {"NU",   "BV_P", "BV_Byp", "BV_S", "CV_P",
                                                                      "DpC",  "PICV", "PUMP",   "SV",   "DPCBCV"};
 
-QString Translated(const QString& key)
-{
-    const QString text = GetIdsTab().GetText(key);
-    return text.isNull() ? key : text;
-}
 
 int ReadConst(const CData& obj, CBinIStream& in, int& lineCounter)
 {
@@ -60,10 +56,7 @@ IDPTR ResolvedCopy(const IDPTR& ref)
 // A reference that is set and not "NO_ID" must name an object of the class.
 bool CheckRef(const CData& owner, const IDPTR& ref, const char* className)
 {
-    if (ref.ID.isEmpty() || ref.ID == QLatin1String("NO_ID"))
-        return true;
-    const CData* p = owner.GetDB() ? owner.GetDB()->Get(ref.ID).MP : nullptr;
-    return p && p->GetClassName() == QLatin1String(className);
+    return keyline::NamesClassOrNone(owner.GetDB(), ref.ID, className);
 }
 
 bool ReadVersion(CBinIStream& in, quint8 low, quint8 high)
@@ -281,16 +274,16 @@ CDB_CircSchemeCateg* CDB_CircuitScheme::GetSchemeCateg() const
 QString CDB_CircuitScheme::GetSchCategName() const
 {
     const CDB_CircSchemeCateg* p = GetSchemeCateg();
-    return p ? Translated(p->GetName()) : QString();
+    return p ? keyline::TranslatedOrKey(p->GetName()) : QString();
 }
 
 QString CDB_CircuitScheme::GetSchCategDescr() const
 {
     const CDB_CircSchemeCateg* p = GetSchemeCateg();
-    return p ? Translated(p->GetDescr()) : QString();
+    return p ? keyline::TranslatedOrKey(p->GetDescr()) : QString();
 }
 
-QString CDB_CircuitScheme::GetName() const { return m_Name.isEmpty() ? m_Name : Translated(m_Name); }
+QString CDB_CircuitScheme::GetName() const { return m_Name.isEmpty() ? m_Name : keyline::TranslatedOrKey(m_Name); }
 
 IDPTR CDB_CircuitScheme::GetMultiPairIDPtr() const { return ResolvedCopy(m_MultiPair); }
 
@@ -446,7 +439,7 @@ void CDB_CircuitScheme::ReadText(CBinIStream& in, int& lineCounter)
 // ---------------------------------------------------------------------------------------------
 // CDB_Singularity
 
-QString CDB_Singularity::GetName() const { return Translated(m_Name); }
+QString CDB_Singularity::GetName() const { return keyline::TranslatedOrKey(m_Name); }
 
 double CDB_Singularity::GetValue(double x) const
 {

@@ -1,11 +1,12 @@
 #include "catalogue/controlprops.h"
 
+#include "catalogue/keyline.h"
+
 #include "catalogue/valuetext.h"
 #include "core/binstream.h"
 #include "core/database.h"
 #include "core/textdb.h"
 #include "core/textwriter.h"
-#include "core/xmltab.h"
 
 #include <QStringList>
 #include <cfloat>
@@ -16,11 +17,6 @@ using namespace valuetext;
 namespace {
 const QString kTab = QStringLiteral("\t");
 
-QString Translated(const QString& key)
-{
-    const QString text = GetIdsTab().GetText(key);
-    return text.isNull() ? key : text;
-}
 
 QString JoinNumbers(std::initializer_list<double> values)
 {
@@ -92,16 +88,16 @@ QString CDB_ControlProperties::GetCtrlTypeStr(int ctrlType, bool shortForm)
         key = shortForm ? "IDS_CVCTRLTYPE_3POINT" : "IDS_CVCTRLTYPE_3POINTCTRL";
     else
         key = shortForm ? "IDS_CVCTRLTYPE_PROPORTIONAL" : "IDS_CVCTRLTYPE_PROPORTIONALCTRL";
-    return Translated(QString::fromLatin1(key));
+    return keyline::TranslatedOrKey(QString::fromLatin1(key));
 }
 
 QString CDB_ControlProperties::GetCvFuncStr(int function)
 {
     if (function == 1)
-        return Translated(QStringLiteral("IDS_CTRLPROP_3WAY"));
+        return keyline::TranslatedOrKey(QStringLiteral("IDS_CTRLPROP_3WAY"));
     if (function == 2)
-        return Translated(QStringLiteral("IDS_CTRLPROP_4WAY"));
-    return Translated(QStringLiteral("IDS_CTRLPROP_2WAY"));
+        return keyline::TranslatedOrKey(QStringLiteral("IDS_CTRLPROP_4WAY"));
+    return keyline::TranslatedOrKey(QStringLiteral("IDS_CTRLPROP_2WAY"));
 }
 
 void CDB_ControlProperties::WriteText(CBinOStream& out, const QString& indent) const

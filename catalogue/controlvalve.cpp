@@ -29,15 +29,6 @@ constexpr int kIdsFailSafeClosing = 23726;
 constexpr int kIdsFailSafeOpening = 23727;
 constexpr int kIdsFailSafeNone = 23728;
 
-bool NamesClass(const CData* pOwner, const QString& ID, const char* className)
-{
-    if (IsNoID(ID))
-        return true;
-    const CDataBase* pDB = pOwner->GetDB();
-    const CData* p = pDB ? pDB->Get(ID).MP : nullptr;
-    return p && p->IsClass(QLatin1String(className));
-}
-
 // The number of a rangeability text such as ">100": '>' signs do not count.
 double RangeabilityNumber(QString text)
 {
@@ -283,9 +274,11 @@ bool CDB_ControlValve::CrossCheck()
 {
     if (!CDB_RegulatingValve::CrossCheck())
         return false;
-    return NamesClass(this, m_CloseOffCharID.ID, "CDB_CloseOffChar") && NamesClass(this, m_ActuatorGroupID.ID, "CTable") &&
-           NamesClass(this, m_CvAdapterGroupID.ID, "CDB_RuledTable") &&
-           NamesClass(this, m_CtrlPropID.ID, "CDB_ControlProperties");
+    const CDataBase* pDB = GetDB();
+    return NamesClassOrNone(pDB, m_CloseOffCharID.ID, "CDB_CloseOffChar") &&
+           NamesClassOrNone(pDB, m_ActuatorGroupID.ID, "CTable") &&
+           NamesClassOrNone(pDB, m_CvAdapterGroupID.ID, "CDB_RuledTable") &&
+           NamesClassOrNone(pDB, m_CtrlPropID.ID, "CDB_ControlProperties");
 }
 
 void CDB_ControlValve::Copy(CData* pTarget) const

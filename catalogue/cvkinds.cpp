@@ -11,7 +11,6 @@
 #include "core/textdb.h"
 #include "core/textwriter.h"
 #include "core/units.h"
-#include "core/xmltab.h"
 
 TV_IMPLEMENT_CLASS(CDB_PIControlValve)
 TV_IMPLEMENT_CLASS(CDB_ThermostaticValve)
@@ -24,20 +23,6 @@ namespace {
 constexpr quint8 kPICVVersion = 3;
 constexpr quint8 kKindVersion = 1;
 
-bool NamesClass(const CData* pOwner, const QString& ID, const char* className)
-{
-    if (IsNoID(ID))
-        return true;
-    const CDataBase* pDB = pOwner->GetDB();
-    const CData* p = pDB ? pDB->Get(ID).MP : nullptr;
-    return p && p->IsClass(QLatin1String(className));
-}
-
-QString Translated(const QString& key)
-{
-    const QString text = GetIdsTab().GetText(key);
-    return text.isNull() ? key : text;
-}
 
 // Key lines of a kind: the class name, the ID key and, where the class has one, the description.
 bool ApplyKindKeys(QString& line, const char* className, const char* IDKey, const CData* pOwner, CCharRef& ref,
@@ -211,7 +196,7 @@ double CDB_PIControlValve::GetPresetting(double q, double rho, double nu) const
 
 bool CDB_PIControlValve::CrossCheck()
 {
-    return CDB_ControlValve::CrossCheck() && NamesClass(this, m_PICV.ID, "CDB_PICVCharacteristic");
+    return CDB_ControlValve::CrossCheck() && NamesClassOrNone(GetDB(), m_PICV.ID, "CDB_PICVCharacteristic");
 }
 
 void CDB_PIControlValve::Copy(CData* pTarget) const
@@ -271,7 +256,7 @@ CDB_ThermoCharacteristic* CDB_ThermostaticValve::GetThermoCharacteristic() const
 CDB_ValveCharacteristic* CDB_ThermostaticValve::GetValveCharacteristic() const { return GetThermoCharacteristic(); }
 CDB_Characteristic* CDB_ThermostaticValve::GetCharacteristic() const { return GetThermoCharacteristic(); }
 
-QString CDB_ThermostaticValve::GetDescription() const { return Translated(m_Description); }
+QString CDB_ThermostaticValve::GetDescription() const { return keyline::TranslatedOrKey(m_Description); }
 
 void CDB_ThermostaticValve::SetDescription(const QString& text)
 {
@@ -281,7 +266,7 @@ void CDB_ThermostaticValve::SetDescription(const QString& text)
 
 bool CDB_ThermostaticValve::CrossCheck()
 {
-    return CDB_ControlValve::CrossCheck() && NamesClass(this, m_Thermo.ID, "CDB_ThermoCharacteristic");
+    return CDB_ControlValve::CrossCheck() && NamesClassOrNone(GetDB(), m_Thermo.ID, "CDB_ThermoCharacteristic");
 }
 
 void CDB_ThermostaticValve::Copy(CData* pTarget) const
@@ -345,7 +330,7 @@ CDB_FLCVCharacteristic* CDB_FlowLimitedControlValve::GetFLCVCharacteristic() con
 
 CDB_Characteristic* CDB_FlowLimitedControlValve::GetCharacteristic() const { return GetFLCVCharacteristic(); }
 
-QString CDB_FlowLimitedControlValve::GetDescription() const { return Translated(m_Description); }
+QString CDB_FlowLimitedControlValve::GetDescription() const { return keyline::TranslatedOrKey(m_Description); }
 
 void CDB_FlowLimitedControlValve::SetDescription(const QString& text)
 {
@@ -355,7 +340,7 @@ void CDB_FlowLimitedControlValve::SetDescription(const QString& text)
 
 bool CDB_FlowLimitedControlValve::CrossCheck()
 {
-    return CDB_ControlValve::CrossCheck() && NamesClass(this, m_FLCV.ID, "CDB_FLCVCharacteristic");
+    return CDB_ControlValve::CrossCheck() && NamesClassOrNone(GetDB(), m_FLCV.ID, "CDB_FLCVCharacteristic");
 }
 
 void CDB_FlowLimitedControlValve::Copy(CData* pTarget) const
@@ -518,7 +503,7 @@ QString CDB_DpCBCValve::FormatDplRange(double q, bool withUnit) const
 
 bool CDB_DpCBCValve::CrossCheck()
 {
-    return CDB_ControlValve::CrossCheck() && NamesClass(this, m_DpCBCV.ID, "CDB_DpCBCVCharacteristic");
+    return CDB_ControlValve::CrossCheck() && NamesClassOrNone(GetDB(), m_DpCBCV.ID, "CDB_DpCBCVCharacteristic");
 }
 
 void CDB_DpCBCValve::Copy(CData* pTarget) const

@@ -102,12 +102,7 @@ void CDB_DpController::GetName(QString& out, bool withUnit) const
 
 bool CDB_DpController::CrossCheck()
 {
-    if (!CDB_KelProduct::CrossCheck())
-        return false;
-    if (IsNoID(m_Charact.ID))
-        return true;
-    const CData* p = GetDB() ? GetDB()->Get(m_Charact.ID).MP : nullptr;
-    return p && p->IsClass(QStringLiteral("CDB_DpCCharacteristic"));
+    return CDB_KelProduct::CrossCheck() && NamesClassOrNone(GetDB(), m_Charact.ID, "CDB_DpCCharacteristic");
 }
 
 void CDB_DpController::Copy(CData* pTarget) const

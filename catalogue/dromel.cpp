@@ -9,6 +9,7 @@
 #include "core/textwriter.h"
 #include "core/units.h"
 
+#include <bit>
 #include <limits>
 
 TV_IMPLEMENT_CLASS(CDB_Dromel)
@@ -97,13 +98,6 @@ const TwinRow kTwinRows[] = {
 
 QString Number(double v) { return FormatTextDouble(v, false); }
 
-int Bits(int v, int mask)
-{
-    int n = 0;
-    for (unsigned u = unsigned(v & mask); u; u &= u - 1)
-        ++n;
-    return n;
-}
 } // namespace
 
 // ---- CDB_Dromel
@@ -127,7 +121,7 @@ QString CDB_Dromel::GetPowerSupplyStr() const
     return texts.join(QStringLiteral("; "));
 }
 
-int CDB_Dromel::GetNbrOfFunctions() const { return Bits(m_iFunctions, 0xF); }
+int CDB_Dromel::GetNbrOfFunctions() const { return std::popcount(unsigned(m_iFunctions & 0xF)); }
 
 int CDB_Dromel::GetDromelType() const
 {
@@ -415,13 +409,13 @@ bool CDB_Dromel::CrossCheck()
             return false;
     const CDataBase* pDB = GetDB();
     for (const IDPTR& r : m_PowerSupplyIDs)
-        if (!pmsupport::NamesClassOrNone(pDB, r.ID, "CDB_StringID"))
+        if (!keyline::NamesClassOrNone(pDB, r.ID, "CDB_StringID"))
             return false;
-    return pmsupport::NamesClassOrNone(pDB, m_FrequencyID.ID, "CDB_StringID") &&
-           pmsupport::NamesClassOrNone(pDB, m_PumpCompressCurveID.ID, "CDB_DromelCurve") &&
-           pmsupport::NamesClassOrNone(pDB, m_BrumoID.ID, "CTable") &&
-           pmsupport::NamesClassOrNone(pDB, m_BufferVesselID.ID, "CDB_Vessel") &&
-           pmsupport::NamesClassOrNone(pDB, m_WaterTreatmentCombID.ID, "CTable");
+    return keyline::NamesClassOrNone(pDB, m_FrequencyID.ID, "CDB_StringID") &&
+           keyline::NamesClassOrNone(pDB, m_PumpCompressCurveID.ID, "CDB_DromelCurve") &&
+           keyline::NamesClassOrNone(pDB, m_BrumoID.ID, "CTable") &&
+           keyline::NamesClassOrNone(pDB, m_BufferVesselID.ID, "CDB_Vessel") &&
+           keyline::NamesClassOrNone(pDB, m_WaterTreatmentCombID.ID, "CTable");
 }
 
 // ---- CDB_DromelBrumoSkelo
@@ -548,7 +542,7 @@ bool CDB_DromelBrumoSkelo::CrossCheck()
 {
     if (!CDB_Dromel::CrossCheck())
         return false;
-    if (!pmsupport::NamesClassOrNone(GetDB(), m_RefillGroupID.ID, "CDB_RuledTable"))
+    if (!keyline::NamesClassOrNone(GetDB(), m_RefillGroupID.ID, "CDB_RuledTable"))
         return false;
     // A refilling unit needs its refill group, and only a refilling unit has one.
     return (m_iRefillable != 0) != IsNoID(m_RefillGroupID.ID);

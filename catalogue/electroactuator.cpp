@@ -22,11 +22,6 @@ constexpr quint8 kElectroVersion = 1;
 // A record's list count above this is damage, not data.
 constexpr qint32 kMaxListCount = 4096;
 
-QString Translated(const QString& key)
-{
-    const QString text = GetIdsTab().GetText(key);
-    return text.isNull() ? key : text;
-}
 
 QString TextOf(const IDPTR& ref)
 {
@@ -252,7 +247,7 @@ QString CDB_ElectroActuator::GetFailSafeStr(int value, bool plain)
     default:
         return QString();
     }
-    return Translated(QLatin1String(key));
+    return keyline::TranslatedOrKey(QLatin1String(key));
 }
 
 double CDB_ElectroActuator::GetListKey()

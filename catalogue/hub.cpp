@@ -5,7 +5,6 @@
 #include "core/database.h"
 #include "core/textdb.h"
 #include "core/textwriter.h"
-#include "core/xmltab.h"
 
 #include <initializer_list>
 
@@ -80,11 +79,6 @@ bool IsValveClass(const CData& obj, const QString& ID)
                     {"CDB_RegulatingValve", "CDB_VenturiValve", "CDB_ShutoffValve", "CDB_ControlValve", "CDB_DpController"});
 }
 
-QString Translated(const QString& name)
-{
-    const QString text = GetIdsTab().GetText(name);
-    return text.isNull() ? name : text;
-}
 
 void OpenBody(const CData& obj, CBinOStream& out, const QString& indent)
 {
@@ -194,7 +188,7 @@ SHubValveFields CDB_HubValv::Fields() const
             &self->m_Text3, false,          &self->m_iNumber};
 }
 
-QString CDB_HubValv::GetName() const { return Translated(m_Name); }
+QString CDB_HubValv::GetName() const { return keyline::TranslatedOrKey(m_Name); }
 IDPTR CDB_HubValv::GetValveIDPtr() const { return ResolvedCopy(m_Valve, GetDB()); }
 
 bool CDB_HubValv::CrossCheck() { return IsValveClass(*this, m_Valve.ID); }
@@ -220,7 +214,7 @@ SHubValveFields CDB_HubStaValv::Fields() const
             &self->m_ActuatorID, true,          &self->m_iNumber};
 }
 
-QString CDB_HubStaValv::GetName() const { return Translated(m_Name); }
+QString CDB_HubStaValv::GetName() const { return keyline::TranslatedOrKey(m_Name); }
 IDPTR CDB_HubStaValv::GetValveIDPtr() const { return ResolvedCopy(m_Valve, GetDB()); }
 
 bool CDB_HubStaValv::CrossCheck()

@@ -1,11 +1,27 @@
 #include "catalogue/keyline.h"
 
+#include "core/database.h"
 #include "core/numformat.h"
 #include "core/textdb.h"
+#include "core/xmltab.h"
 
 #include <climits>
 
 namespace keyline {
+
+bool NamesClassOrNone(const CDataBase* pDB, const QString& ID, const char* className)
+{
+    if (IsNoID(ID))
+        return true;
+    const CData* p = pDB ? pDB->Get(ID).MP : nullptr;
+    return p && p->IsClass(QLatin1String(className));
+}
+
+QString TranslatedOrKey(const QString& key)
+{
+    const QString text = GetIdsTab().GetText(key);
+    return text.isNull() ? key : text;
+}
 
 int LeadingInt(const QString& text)
 {

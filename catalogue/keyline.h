@@ -3,6 +3,8 @@
 
 #include "core/data.h"
 
+class CDataBase;
+
 #include <QString>
 
 namespace keyline {
@@ -30,6 +32,10 @@ inline void SetRef(IDPTR& ref, const QString& id)
 }
 // "NO_ID" or empty: no object.
 inline bool IsNoID(const QString& id) { return id.isEmpty() || id == QLatin1String("NO_ID"); }
+// A reference that is set (not empty, not "NO_ID") must name an object of exactly the class.
+bool NamesClassOrNone(const CDataBase* pDB, const QString& ID, const char* className);
+// The catalogue text table's text for the key, else the key itself.
+QString TranslatedOrKey(const QString& key);
 // The text an ID line gets when the ID is empty: a positional line cannot be empty.
 inline QString IDLine(const QString& id) { return id.isEmpty() ? QStringLiteral("NO_ID") : id; }
 

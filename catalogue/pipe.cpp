@@ -7,7 +7,6 @@
 #include "core/hydraulics.h"
 #include "core/textdb.h"
 #include "core/textwriter.h"
-#include "core/xmltab.h"
 
 TV_IMPLEMENT_CLASS(CDB_Pipe)
 
@@ -25,8 +24,7 @@ CDB_Pipe::~CDB_Pipe() = default;
 
 QString CDB_Pipe::GetName() const
 {
-    const QString text = GetIdsTab().GetText(m_Name);
-    return text.isNull() ? m_Name : text;
+    return keyline::TranslatedOrKey(m_Name);
 }
 
 double CDB_Pipe::GetLinDp(double q, double rho, double nu) const

@@ -18,15 +18,6 @@ inline QString TextOrDash(const IDPTR& ref)
     return p ? p->GetString() : QStringLiteral("-");
 }
 
-// A reference that is set must name an object of exactly that class in the database.
-inline bool NamesClassOrNone(const CDataBase* pDB, const QString& ID, const char* className)
-{
-    if (keyline::IsNoID(ID))
-        return true;
-    const CData* p = pDB ? pDB->Get(ID).MP : nullptr;
-    return p && p->GetClassName() == QLatin1String(className);
-}
-
 // A stored ID: longer than the field is a damaged record.
 inline bool ReadID(CBinIStream& in, QString& ID) { return ReadBinString(in, ID, kBinIDCapacity); }
 

@@ -1,12 +1,13 @@
 #include "catalogue/pricelist.h"
 
+#include "catalogue/keyline.h"
+
 #include "catalogue/bodylines.h"
 #include "catalogue/compilelog.h"
 
 #include "core/binstream.h"
 #include "core/textdb.h"
 #include "core/textwriter.h"
-#include "core/xmltab.h"
 
 #include <cmath>
 
@@ -30,8 +31,7 @@ bool ReadCount(CBinIStream& in, qint32& count, qsizetype minEntry)
 
 QString CDB_Currency::GetName() const
 {
-    const QString text = GetIdsTab().GetText(m_Name);
-    return text.isNull() ? m_Name : text;
+    return keyline::TranslatedOrKey(m_Name);
 }
 
 void CDB_Currency::WriteText(CBinOStream& out, const QString& indent) const

@@ -10,7 +10,6 @@
 #include "core/fieldtab.h"
 #include "core/textdb.h"
 #include "core/textwriter.h"
-#include "core/xmltab.h"
 
 #include <QtGlobal>
 #include <set>
@@ -123,14 +122,12 @@ void CDB_Product::MarkModified() const
 
 QString CDB_Product::GetName() const
 {
-    const QString text = GetIdsTab().GetText(m_Name);
-    return text.isNull() ? m_Name : text;
+    return keyline::TranslatedOrKey(m_Name);
 }
 
 QString CDB_Product::GetComment() const
 {
-    const QString text = GetIdsTab().GetText(m_Comment);
-    return text.isNull() ? m_Comment : text;
+    return keyline::TranslatedOrKey(m_Comment);
 }
 
 void CDB_Product::AppendComment(QString& text) const

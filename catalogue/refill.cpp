@@ -371,7 +371,7 @@ bool CDB_BrumoRefill::CrossCheck()
     if (!CDB_Product::CrossCheck())
         return false;
     const CDataBase* pDB = GetDB();
-    using pmsupport::NamesClassOrNone;
+    using keyline::NamesClassOrNone;
     return NamesClassOrNone(pDB, m_InConnectID.ID, "CDB_Connect") && NamesClassOrNone(pDB, m_OutConnectID.ID, "CDB_Connect") &&
            NamesClassOrNone(pDB, m_InSizeID.ID, "CDB_StringID") && NamesClassOrNone(pDB, m_OutSizeID.ID, "CDB_StringID");
 }

@@ -24,16 +24,6 @@ using namespace keyline;
 namespace {
 constexpr quint8 kValveVersion = 1;
 
-// An ID that names something must name an object of exactly that class.
-bool RefIsOfClass(const CData* pOwner, const QString& id, const char* className)
-{
-    if (IsNoID(id))
-        return true;
-    const CDataBase* pDB = pOwner->GetDB();
-    const CData* p = pDB ? pDB->Get(id).MP : nullptr;
-    return p && p->IsClass(QLatin1String(className));
-}
-
 // The own lines of a positional body, one ID per line; then the closing line. The writer quotes
 // most IDs, so surrounding quotes are dropped for the ID to read back as written.
 void ReadOwnLines(CBinIStream& in, int& lineCounter, std::initializer_list<QString*> ids)
@@ -135,7 +125,7 @@ bool CDB_RegulatingValve::IsCtrlPropMatching(int valveFunction, int secondCode) 
 
 bool CDB_RegulatingValve::CrossCheck()
 {
-    return CDB_KelProduct::CrossCheck() && RefIsOfClass(this, m_Charact.ID, "CDB_ValveCharacteristic");
+    return CDB_KelProduct::CrossCheck() && NamesClassOrNone(GetDB(), m_Charact.ID, "CDB_ValveCharacteristic");
 }
 
 void CDB_RegulatingValve::Copy(CData* pTarget) const
@@ -243,7 +233,7 @@ double CDB_FixedOrifice::GetKvOrifice() const
 
 bool CDB_FixedOrifice::CrossCheck()
 {
-    return CDB_KelProduct::CrossCheck() && RefIsOfClass(this, m_FixO.ID, "CDB_FixOCharacteristic");
+    return CDB_KelProduct::CrossCheck() && NamesClassOrNone(GetDB(), m_FixO.ID, "CDB_FixOCharacteristic");
 }
 
 void CDB_FixedOrifice::Copy(CData* pTarget) const
@@ -340,8 +330,8 @@ double CDB_SignalCurveValve<Derived, TSignal>::GetKvSignal() const
 template <class Derived, class TSignal>
 bool CDB_SignalCurveValve<Derived, TSignal>::CrossCheck()
 {
-    return CDB_KelProduct::CrossCheck() && RefIsOfClass(this, m_Signal.ID, Derived::kSignalClass) &&
-           RefIsOfClass(this, m_Curve.ID, "CDB_ValveCharacteristic");
+    return CDB_KelProduct::CrossCheck() && NamesClassOrNone(GetDB(), m_Signal.ID, Derived::kSignalClass) &&
+           NamesClassOrNone(GetDB(), m_Curve.ID, "CDB_ValveCharacteristic");
 }
 
 template <class Derived, class TSignal>
@@ -470,7 +460,7 @@ double CDB_ShutoffValve::GetDp(double q, double rho) const
 
 bool CDB_ShutoffValve::CrossCheck()
 {
-    return CDB_KelProduct::CrossCheck() && RefIsOfClass(this, m_ValveCurve.ID, "CDB_ValveCharacteristic");
+    return CDB_KelProduct::CrossCheck() && NamesClassOrNone(GetDB(), m_ValveCurve.ID, "CDB_ValveCharacteristic");
 }
 
 void CDB_ShutoffValve::Copy(CData* pTarget) const

@@ -192,8 +192,8 @@ bool CDB_Vessel::CrossCheck()
     if (!CDB_Product::CrossCheck())
         return false;
     const CDataBase* pDB = GetDB();
-    return pmsupport::NamesClassOrNone(pDB, m_ConnectID.ID, "CDB_Connect") &&
-           pmsupport::NamesClassOrNone(pDB, m_SizeID.ID, "CDB_StringID") &&
-           pmsupport::NamesClassOrNone(pDB, m_SecVsslID.ID, "CDB_Vessel") &&
-           pmsupport::NamesClassOrNone(pDB, m_BrumoID.ID, "CTable");
+    return keyline::NamesClassOrNone(pDB, m_ConnectID.ID, "CDB_Connect") &&
+           keyline::NamesClassOrNone(pDB, m_SizeID.ID, "CDB_StringID") &&
+           keyline::NamesClassOrNone(pDB, m_SecVsslID.ID, "CDB_Vessel") &&
+           keyline::NamesClassOrNone(pDB, m_BrumoID.ID, "CTable");
 }

@@ -109,7 +109,7 @@ struct TextStep {
     int field;
 };
 
-std::vector<TextStep> TextLayout()
+std::vector<TextStep> BuildTextLayout()
 {
     std::vector<TextStep> steps;
     auto numbers = [&](int from, int to) {
@@ -136,6 +136,12 @@ std::vector<TextStep> TextLayout()
     steps.push_back({TextStep::ConstExpr, 70});
     numbers(71, 74);
     return steps;
+}
+
+const std::vector<TextStep>& TextLayout()
+{
+    static const std::vector<TextStep> layout = BuildTextLayout();
+    return layout;
 }
 
 // Integers of the record are 32 bits; bytes are 0 to 255. Out-of-range numbers are clamped
