@@ -201,9 +201,15 @@ bool CDataBase::CheckReferences(IDPTR& failed)
 namespace {
 CDataBase* g_pCatalogue = nullptr;
 CDataBase* g_pProject = nullptr;
+CDataBase* g_pUser = nullptr;
+CDataBase* g_pUserPipe = nullptr;
 }
 
 CDataBase* GetCatalogueDatabase() { return g_pCatalogue; }
 void SetCatalogueDatabase(CDataBase* pDB) { g_pCatalogue = pDB; }
 CDataBase* GetProjectDatabase() { return g_pProject; }
 void SetProjectDatabase(CDataBase* pDB) { g_pProject = pDB; }
+CDataBase* GetUserDatabase() { return g_pUser; }
+void SetUserDatabase(CDataBase* pDB) { g_pUser = pDB; }
+CDataBase* GetUserPipeDatabase() { return g_pUserPipe; }
+void SetUserPipeDatabase(CDataBase* pDB) { g_pUserPipe = pDB; }

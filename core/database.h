@@ -136,6 +136,12 @@ void SetCatalogueDatabase(CDataBase* pDB);
 // The process-wide project database, installed by the project data store; null before.
 CDataBase* GetProjectDatabase();
 void SetProjectDatabase(CDataBase* pDB);
+// The user's own database (user tables, page setup, glossary) and the user pipe database (the
+// user's pipe series "PIPE_TAB"), installed by the application object; null before.
+CDataBase* GetUserDatabase();
+void SetUserDatabase(CDataBase* pDB);
+CDataBase* GetUserPipeDatabase();
+void SetUserPipeDatabase(CDataBase* pDB);
 
 // Reads text i of the catalogue's version object "KELDB_VERSION"; installed by the catalogue
 // classes, since the object's class lives there. Empty texts until installed.
