@@ -232,7 +232,9 @@ bool ReadObjectRecord(CBinIStream& in, CDataBase* pDB)
     quint16 recordVersion = 0;
     if (!in.ReadU16(recordVersion) || recordVersion == 0)
         return false;
-    QString cls, id;
+    // The class name is only looked up, never kept: one buffer serves every record.
+    static thread_local QString cls;
+    QString id;
     if (!ReadBinString(in, cls, kBinClassNameCapacity) || !ReadBinString(in, id, kBinIDCapacity))
         return false;
     const bool project = pDB->IsProjectDatabase();
@@ -286,7 +288,7 @@ bool CDataBase::ReadObjects(CBinIStream& in, int fileVersion)
         return false;
     m_pRoot = root;
     for (int i = 0; i < m_Index.GetCount(); ++i) {
-        if (CTable* t = dynamic_cast<CTable*>(m_Index.At(i)))
+        if (CTable* t = m_Index.At(i)->IsTable() ? dynamic_cast<CTable*>(m_Index.At(i)) : nullptr)
             t->ResolvePending();
     }
     m_bUnsaved = 0;
