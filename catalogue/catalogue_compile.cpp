@@ -4,6 +4,7 @@
 #include "core/binstream.h"
 #include "core/data.h"
 #include "core/database.h"
+#include "core/dbcompare.h"
 #include "core/fieldtab.h"
 #include "core/filetxt.h"
 #include "core/paths.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSaveFile>
 #include <QtGlobal>
 #include <algorithm>
 
@@ -142,12 +144,36 @@ void CollectFailedReferences(CDataBase& db, SCompileReport& report)
     }
 }
 
+// Writes one output, and replaces the previous file only when the bytes read back: the whole
+// catalogue into the objects that were built, the instrument subset at all. A file the program
+// could not load never takes the place of one it can.
 bool WriteOutput(CDataBase& db, const QString& path, bool subset)
 {
+    const QString name = QFileInfo(path).fileName();
     SetInstrumentSubsetMode(subset);
-    const bool ok = db.SaveFile(path);
+    CBinOStream out;
+    const bool written = db.Write(out);
     SetInstrumentSubsetMode(false);
-    return ok;
+    if (!written) {
+        qWarning("%s: an object cannot be written; the previous file is kept", qPrintable(name));
+        return false;
+    }
+    CDataBase reloaded;
+    CBinIStream in(out.Data());
+    if (!reloaded.Read(in)) {
+        qWarning("%s: the written catalogue does not load; the previous file is kept", qPrintable(name));
+        return false;
+    }
+    if (!subset) {
+        const QStringList differing = DifferingObjects(db, reloaded);
+        if (!differing.isEmpty()) {
+            qWarning("%s: the written catalogue loads otherwise than built (%s); the previous file is kept",
+                     qPrintable(name), qPrintable(differing.mid(0, 5).join(QStringLiteral("; "))));
+            return false;
+        }
+    }
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(out.Data()) == out.Size() && file.flush() && file.commit();
 }
 
 } // namespace
@@ -245,6 +271,11 @@ bool CompileCatalogue(CDataBase& db, const QString& folder, SCompileReport& repo
 
     report.instrumentSubsetPath = DataPath(folder, QStringLiteral("KELDB.xdb"));
     report.cataloguePath = DataPath(folder, QStringLiteral("KELDB.DB"));
+    // Without a root table nothing could be loaded back: the previous outputs stay.
+    if (!db.GetpRootTable()) {
+        qWarning("The sources leave no root table; nothing is written");
+        return true;
+    }
     // Both are saved through a temporary beside the target: a failed write keeps the old file.
     report.instrumentSubsetWritten = WriteOutput(db, report.instrumentSubsetPath, true);
     report.catalogueWritten = WriteOutput(db, report.cataloguePath, false);
