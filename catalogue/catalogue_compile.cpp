@@ -4,6 +4,7 @@
 #include "core/binstream.h"
 #include "core/data.h"
 #include "core/database.h"
+#include "core/dbcompare.h"
 #include "core/fieldtab.h"
 #include "core/filetxt.h"
 #include "core/paths.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSaveFile>
 #include <algorithm>
 
 namespace {
@@ -90,12 +92,38 @@ void CollectFailedReferences(CDataBase& db, SCompileReport& report)
     }
 }
 
-bool WriteOutput(CDataBase& db, const QString& path, bool subset)
+// Writes one output, and replaces the previous file only when the bytes read back: the whole
+// catalogue into the objects that were built, the instrument subset at all. A file the program
+// could not load never takes the place of one it can.
+bool WriteOutput(CDataBase& db, const QString& path, bool subset, CReadReport& report)
 {
+    report.SetSource(QStringLiteral("DATA/") + QFileInfo(path).fileName());
     SetInstrumentSubsetMode(subset);
-    const bool ok = db.SaveFile(path);
+    CBinOStream out;
+    const bool written = db.Write(out);
     SetInstrumentSubsetMode(false);
-    return ok;
+    if (!written) {
+        report.Add(0, QStringLiteral("an object cannot be written; the previous file is kept"), EReadSeverity::Error);
+        return false;
+    }
+    CDataBase reloaded;
+    CBinIStream in(out.Data());
+    if (!reloaded.Read(in)) {
+        report.Add(0, QStringLiteral("the written catalogue does not load; the previous file is kept"), EReadSeverity::Error);
+        return false;
+    }
+    if (!subset) {
+        const QStringList differing = DifferingObjects(db, reloaded);
+        if (!differing.isEmpty()) {
+            report.Add(0,
+                       QStringLiteral("the written catalogue loads otherwise than built (%1); the previous file is kept")
+                           .arg(differing.mid(0, 5).join(QStringLiteral("; "))),
+                       EReadSeverity::Error);
+            return false;
+        }
+    }
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(out.Data()) == out.Size() && file.flush() && file.commit();
 }
 
 } // namespace
@@ -197,8 +225,14 @@ bool CompileCatalogue(CDataBase& db, const QString& folder, SCompileReport& repo
 
     report.instrumentSubsetPath = DataPath(folder, QStringLiteral("KELDB.xdb"));
     report.cataloguePath = DataPath(folder, QStringLiteral("KELDB.DB"));
+    // Without a root table nothing could be loaded back: the previous outputs stay.
+    if (!db.GetpRootTable()) {
+        sink.SetSource(QString());
+        sink.Add(0, QStringLiteral("The sources leave no root table; nothing is written"), EReadSeverity::Error);
+        return true;
+    }
     // Both are saved through a temporary beside the target: a failed write keeps the old file.
-    report.instrumentSubsetWritten = WriteOutput(db, report.instrumentSubsetPath, true);
-    report.catalogueWritten = WriteOutput(db, report.cataloguePath, false);
+    report.instrumentSubsetWritten = WriteOutput(db, report.instrumentSubsetPath, true, sink);
+    report.catalogueWritten = WriteOutput(db, report.cataloguePath, false, sink);
     return true;
 }

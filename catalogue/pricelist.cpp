@@ -118,6 +118,8 @@ void CDB_PriceList::Write(CBinOStream& out) const
     CData::Write(out);
     out.WriteI32(m_Prices.GetCount());
     for (const auto& [artNum, price] : m_Prices) {
+        if (artNum.size() > kBinIDCapacity)
+            out.SetFail(); // the reader would refuse the record
         WriteBinString(out, artNum);
         WriteBinDouble(out, price);
     }
@@ -163,6 +165,11 @@ void CDB_PriceList::ReadText(CBinIStream& in, int& lineCounter)
         NormalizeArtNum(artNum);
         if (artNum.isEmpty()) {
             report("Article number not correct");
+            continue;
+        }
+        // The binary record holds no more: a longer one would make the written catalogue unloadable.
+        if (artNum.size() > kBinIDCapacity) {
+            report("Article number longer than 23 characters");
             continue;
         }
         if (m_Prices.Exists(artNum)) {
