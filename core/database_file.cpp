@@ -6,6 +6,7 @@
 #include "core/database.h"
 #include "core/letters.h"
 #include "core/moduleversion.h"
+#include "core/readreport.h"
 #include "core/table.h"
 
 #include <QFile>
@@ -275,6 +276,13 @@ bool ReadObjectRecord(CBinIStream& in, CDataBase* pDB)
     }
     if (cls.isEmpty() || id.isEmpty())
         return false;
+    // The 16-bit counts of the index hold 65,535 objects; a file with more is refused whole.
+    if (pDB->GetIndex().IsFull()) {
+        in.Report().Add(0, QStringLiteral("more than %1 objects; %2 \"%3\" and the rest are not loaded")
+                               .arg(int(CDataIndex::kMaxCount)).arg(cls, id),
+                        EReadSeverity::Error);
+        return false;
+    }
     IDPTR ref;
     if (!pDB->CreateObject(ref, cls, id))
         return false;

@@ -218,6 +218,12 @@ TEST(CDataBase, ObjectsPastTheSixteenBitCountAreRefusedWithAMessage)
         EXPECT_EQ(db.GetObjectCount(), 65535);
         EXPECT_EQ(warnings.Get().size(), 2);
         EXPECT_TRUE(warnings.Contains(QStringLiteral("at most 65535 objects; CData \"ONE_MORE\" is not created")));
+        // The text reader names the reason beside the object it refuses.
+        CBinIStream text = Utf16Stream(QStringLiteral("new:CData(TEXT_ONE)->\n"));
+        int counter = 0;
+        db.ReadTextObjects(text, counter);
+        EXPECT_EQ(db.Get("TEXT_ONE").MP, nullptr);
+        EXPECT_TRUE(warnings.Contains(QStringLiteral("the database holds 65535 objects, the most it can")));
     }
 
     // A full database is saved whole and loads back whole.
@@ -246,7 +252,7 @@ TEST(CDataBase, ObjectsPastTheSixteenBitCountAreRefusedWithAMessage)
     WarningCapture warnings;
     CBinIStream in(bytes);
     EXPECT_FALSE(other.Read(in));
-    EXPECT_TRUE(warnings.Contains(QStringLiteral("\"ZZ_EXTRA\" is not created")));
+    EXPECT_TRUE(warnings.Contains(QStringLiteral("more than 65535 objects; CData \"ZZ_EXTRA\" and the rest are not loaded")));
     EXPECT_EQ(other.GetObjectCount(), 2);
     EXPECT_NE(other.Get("KEPT").MP, nullptr);
 }
