@@ -6,8 +6,11 @@
 #include <QList>
 #include <QStringView>
 
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <array>
 #include <cmath>
-#include <ctime>
 #include <limits>
 
 namespace {
@@ -71,6 +74,15 @@ bool ReadSha256(QStringView s, QByteArray& out)
     return true;
 }
 
+// Where the comment of a line begins (its first "//"); the line's length when it has none.
+qsizetype CommentStart(QStringView line)
+{
+    for (qsizetype i = 0; i + 1 < line.size(); ++i)
+        if (line[i] == u'/' && line[i + 1] == u'/')
+            return i;
+    return line.size();
+}
+
 QStringView TrimEnd(QStringView s)
 {
     while (!s.isEmpty() && s.back().isSpace())
@@ -81,7 +93,7 @@ QStringView TrimEnd(QStringView s)
 // DD/MM/YYYY[-HH:MM:SS] in local time: day before the first '/', month up to the second, year
 // the four characters after it; the time after a following '-', hour and minute before each ':',
 // second the two characters after the second one. False for a date out of range or without '/'.
-bool ReadDate(QStringView s, qint64& out)
+bool ReadDate(QStringView s, const QTimeZone& local, qint64& out)
 {
     const qsizetype slash1 = s.indexOf(u'/');
     const qsizetype slash2 = slash1 < 0 ? -1 : s.indexOf(u'/', slash1 + 1);
@@ -107,15 +119,11 @@ bool ReadDate(QStringView s, qint64& out)
     if (year < 1970 || year > 2038 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23
         || minute > 59 || second > 59)
         return false;
-    std::tm tm{};
-    tm.tm_year = int(year) - 1900;
-    tm.tm_mon = int(month) - 1;
-    tm.tm_mday = int(day);
-    tm.tm_hour = int(hour);
-    tm.tm_min = int(minute);
-    tm.tm_sec = int(second);
-    tm.tm_isdst = -1; // the local rule of that date decides summer time
-    out = qint64(std::mktime(&tm));
+    // A day past the month's end runs into the next month, as the C library's local time does;
+    // the zone's own rule of that date decides summer time. The zone is read once per table
+    // (the C library's local-time call reads the zone file again for every date).
+    const QDate date = QDate(int(year), int(month), 1).addDays(day - 1);
+    out = QDateTime(date, QTime(int(hour), int(minute), int(second)), local).toSecsSinceEpoch();
     return true;
 }
 
@@ -135,14 +143,18 @@ bool ReadWholeFile(const QString& path, QByteArray& bytes)
 
 // One record line (comment cut, not an ignored line) into a record; the message of the first
 // broken rule, or null when the line is sound.
-const char* ParseRecord(QStringView line, CFileTable::SRecord& r)
+const char* ParseRecord(QStringView line, const QTimeZone& local, CFileTable::SRecord& r)
 {
-    const QList<QStringView> raw = line.split(u';');
-    QList<QStringView> f;
-    f.reserve(raw.size());
-    for (QStringView field : raw)
-        f.append(TrimEnd(field));
-
+    // Up to nine fields, each without its trailing white space; text after the ninth is ignored.
+    std::array<QStringView, 9> f;
+    qsizetype count = 0;
+    for (qsizetype from = 0; count < qsizetype(f.size());) {
+        const qsizetype semicolon = line.indexOf(u';', from);
+        f[count++] = TrimEnd(line.sliced(from, (semicolon < 0 ? line.size() : semicolon) - from));
+        if (semicolon < 0)
+            break;
+        from = semicolon + 1;
+    }
     if (f[0].isEmpty())
         return "the record has no file name";
     if (f[0].size() > CFileTable::kMaxText)
@@ -151,55 +163,59 @@ const char* ParseRecord(QStringView line, CFileTable::SRecord& r)
         return "the record has no installation path";
     if (f[1].size() > CFileTable::kMaxText)
         return "the installation path is longer than 511 characters";
-    if (f.size() < 4)
+    if (count < 4)
         return "the version must be followed by ';'";
     r.szFileName = f[0].toString();
     r.szInstallPath = f[1].toString();
-    r.dVersion = VersionToDouble(f[2].toString());
+    r.dVersion = VersionToDouble(f[2]);
     if (!(r.dVersion > 0))
         return "the version is not a version above 0";
-    if (f.size() < 5)
+    if (count < 5)
         return "the size must be followed by ';'";
     const qint64 size = LeadingNumber(f[3]);
     if (size < 1 || size > std::numeric_limits<qint32>::max())
         return "the size is not a number of bytes from 1 to 2147483647";
     r.nSize = qint32(size);
-    if (f.size() < 6)
+    if (count < 6)
         return "the compatibility version must be followed by ';'";
-    r.dCompatVersion = VersionToDouble(f[4].toString());
+    r.dCompatVersion = VersionToDouble(f[4]);
     if (!(r.dCompatVersion > 0))
         return "the compatibility version is not a version above 0";
-    if (!ReadDate(f[5], r.tDate))
+    if (!ReadDate(f[5], local, r.tDate))
         return "the date is not a date DD/MM/YYYY-HH:MM:SS from 1970 to 2038";
     r.dMaxAppVersion = CFileTable::kNoVersionLimit;
-    if (f.size() > 6 && !f[6].isEmpty()) {
-        r.dMaxAppVersion = VersionToDouble(f[6].toString());
+    if (count > 6 && !f[6].isEmpty()) {
+        r.dMaxAppVersion = VersionToDouble(f[6]);
         if (r.dMaxAppVersion < 0)
             return "the maximum program version is negative";
     }
-    r.dwCRC = f.size() > 7 ? ReadCrc(f[7]) : 0;
+    r.dwCRC = count > 7 ? ReadCrc(f[7]) : 0;
     r.abSha256.clear();
-    if (f.size() > 8 && !f[8].isEmpty() && !ReadSha256(f[8], r.abSha256))
+    if (count > 8 && !f[8].isEmpty() && !ReadSha256(f[8], r.abSha256))
         return "the SHA-256 is not 64 hexadecimal digits";
     return nullptr;
 }
 
 } // namespace
 
-double VersionToDouble(const QString& text)
+double VersionToDouble(QStringView text)
 {
     // a*100 + b + c/100 + d/10000, summed on the 1/10000 grid and divided once, so that a text
     // gives the double nearest to its value.
-    if (text.isEmpty())
-        return 0;
-    const QList<QStringView> parts = QStringView(text).split(u'.');
-    if (parts.size() < 3 || parts.size() > 4)
-        return 0;
     static constexpr double kGridWeights[] = {1000000, 10000, 100, 1};
     double grid = 0;
-    for (qsizetype i = 0; i < parts.size(); ++i)
-        grid += double(LeadingNumber(parts[i], true)) * kGridWeights[i];
-    return grid / 10000;
+    int parts = 0;
+    for (qsizetype from = 0; parts < 5;) {
+        const qsizetype dot = text.indexOf(u'.', from);
+        const QStringView part = text.sliced(from, (dot < 0 ? text.size() : dot) - from);
+        if (parts < 4)
+            grid += double(LeadingNumber(part, true)) * kGridWeights[parts];
+        ++parts;
+        if (dot < 0)
+            break;
+        from = dot + 1;
+    }
+    return text.isEmpty() || parts < 3 || parts > 4 ? 0 : grid / 10000;
 }
 
 int CompareVersions(double a, double b)
@@ -236,28 +252,31 @@ QString CFileTable::FormatVersion(double version, int form) { return DoubleToVer
 bool CFileTable::ReadLine(QByteArrayView bytes, qsizetype& pos, QString& line)
 {
     // Two characters past the limit are kept: room for the CR of the line end, and one more so
-    // that the caller sees a longer line as too long.
+    // that the caller sees a longer line as too long. The characters go straight into the
+    // line's buffer, which keeps its capacity from one line to the next.
     constexpr qsizetype kKept = kMaxLine + 2;
-    line.clear();
+    line.resize(kKept);
+    char16_t* out = reinterpret_cast<char16_t*>(line.data());
+    qsizetype n = 0;
     bool lastWasCr = false;
-    bool atStart = true;
+    const qsizetype start = pos;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     while (pos + 2 <= bytes.size()) {
-        const char16_t c = char16_t(quint8(bytes[pos]) | (quint8(bytes[pos + 1]) << 8));
+        const char16_t c = char16_t(p[pos] | (p[pos + 1] << 8));
         pos += 2;
         if (c == 0 || (c == u'\n' && lastWasCr)) {
             if (c != 0)
-                line.chop(1);
-            line.truncate(kMaxLine + 1);
+                --n;
+            line.truncate(std::min(n, kMaxLine + 1));
             return true;
         }
-        const bool first = atStart;
-        atStart = false;
-        if (c == u'\t' || (first && c == 0xFEFF))
+        if (c == u'\t' || (c == 0xFEFF && pos == start + 2))
             continue;
         lastWasCr = c == u'\r';
-        if (line.size() < kKept)
-            line.append(QChar(c));
+        if (n < kKept)
+            out[n++] = c;
     }
+    line.clear();
     return false;
 }
 
@@ -289,6 +308,7 @@ bool CFileTable::LoadSigned(const QString& path, const QByteArray& publicKey)
 bool CFileTable::LoadData(QByteArrayView bytes, const QString& source)
 {
     Clear();
+    const QTimeZone local = QTimeZone::systemTimeZone();
     qsizetype pos = 0;
     QString line;
     for (int lineNumber = 1; ReadLine(bytes, pos, line); ++lineNumber) {
@@ -296,13 +316,11 @@ bool CFileTable::LoadData(QByteArrayView bytes, const QString& source)
             Report(source, lineNumber, "the line is longer than 1023 characters");
             return false;
         }
-        const qsizetype comment = line.indexOf(QLatin1String("//"));
-        if (comment >= 0)
-            line.truncate(comment);
+        line.truncate(CommentStart(line));
         if (line.isEmpty() || !line.contains(u';') || line.front() == u';')
             continue;
         SRecord record;
-        if (const char* broken = ParseRecord(line, record)) {
+        if (const char* broken = ParseRecord(line, local, record)) {
             Report(source, lineNumber, broken);
             return false;
         }
@@ -342,7 +360,7 @@ void CFileTable::Clear()
     m_CurrentNode = m_Records.cend();
     m_Current = SRecord();
     m_Index.clear();
-    m_bIndexValid = true;
+    m_bIndexValid = false;
 }
 
 void CFileTable::MakeCurrent(Iterator it)
@@ -401,6 +419,7 @@ CFileTable::Iterator CFileTable::FindNode(const QString& installPath) const
 {
     if (!m_bIndexValid) {
         m_Index.clear();
+        m_Index.reserve(qsizetype(m_Records.size()));
         for (auto it = m_Records.cbegin(); it != m_Records.cend(); ++it) {
             const QString key = it->szInstallPath.toCaseFolded();
             if (!m_Index.contains(key))

@@ -17,6 +17,7 @@
 #include <QByteArrayView>
 #include <QHash>
 #include <QString>
+#include <QStringView>
 
 #include <list>
 
@@ -126,14 +127,15 @@ private:
     SRecord m_Current;
     Iterator m_CurrentNode = m_Records.cend(); // the record m_Current was copied from
     Iterator m_Cursor = m_Records.cend();
-    // First record of each case-folded install path; rebuilt on demand after a path changed.
+    // First record of each case-folded install path: built at the first lookup (so loading and
+    // filling cost nothing), then kept by appends; rebuilt after a path changed.
     mutable QHash<QString, Iterator> m_Index;
-    mutable bool m_bIndexValid = true;
+    mutable bool m_bIndexValid = false;
 };
 
 // a.b.c or a.b.c.d as a*100 + b + c/100 + d/10000; 0 for an empty text or one of other than three
 // or four parts; a part that is not a number reads as 0.
-double VersionToDouble(const QString& text);
+double VersionToDouble(QStringView text);
 // The dotted text of a version number, parts without leading zeros ("4.4.3.0"; a fourth part
 // keeps both digits: "4.4.3.50"); the short form drops a fourth part 0 ("4.4.3"); "-" for 9999.99.
 QString DoubleToVersion(double version, bool shortForm);
