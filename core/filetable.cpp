@@ -1,5 +1,6 @@
 #include "core/filetable.h"
 
+#include "core/readreport.h"
 #include "core/tablesignature.h"
 
 #include <QFile>
@@ -125,11 +126,6 @@ bool ReadDate(QStringView s, const QTimeZone& local, qint64& out)
     const QDate date = QDate(int(year), int(month), 1).addDays(day - 1);
     out = QDateTime(date, QTime(int(hour), int(minute), int(second)), local).toSecsSinceEpoch();
     return true;
-}
-
-void Report(const QString& source, int line, const char* message)
-{
-    qWarning("%s:%d: %s; the table is refused", qPrintable(source), line, message);
 }
 
 bool ReadWholeFile(const QString& path, QByteArray& bytes)
@@ -280,50 +276,55 @@ bool CFileTable::ReadLine(QByteArrayView bytes, qsizetype& pos, QString& line)
     return false;
 }
 
-bool CFileTable::Load(const QString& path)
+bool CFileTable::Load(const QString& path, CReadReport* report)
 {
     if (!QFile::exists(path))
         return false;
     QByteArray bytes;
     if (!ReadWholeFile(path, bytes)) {
-        qWarning("%s: the table file cannot be read", qPrintable(path));
+        CReadLog log(path);
+        (report ? *report : log).Add(0, QStringLiteral("the table file cannot be read"), EReadSeverity::Error);
         return false;
     }
-    return LoadData(bytes, path);
+    return LoadData(bytes, path, report);
 }
 
-bool CFileTable::LoadSigned(const QString& path, const QByteArray& publicKey)
+bool CFileTable::LoadSigned(const QString& path, const QByteArray& publicKey, CReadReport* report)
 {
     QByteArray bytes, signature;
     if (!ReadWholeFile(path, bytes))
         return false;
-    if (!ReadWholeFile(TableSignaturePath(path), signature)
-        || !VerifyTableSignature(bytes, signature, publicKey)) {
-        qWarning("%s: the table's signature is missing or does not verify; the table is refused", qPrintable(path));
+    if (!ReadWholeFile(TableSignaturePath(path), signature) || !VerifyTableSignature(bytes, signature, publicKey)) {
+        CReadLog log(path);
+        (report ? *report : log)
+            .Add(0, QStringLiteral("the table's signature is missing or does not verify; the table is refused"),
+                 EReadSeverity::Error);
         return false;
     }
-    return LoadData(bytes, path);
+    return LoadData(bytes, path, report);
 }
 
-bool CFileTable::LoadData(QByteArrayView bytes, const QString& source)
+bool CFileTable::LoadData(QByteArrayView bytes, const QString& source, CReadReport* report)
 {
+    CReadLog log(source);
+    CReadReport& sink = report ? *report : log;
+    const auto refuse = [&sink](int line, const char* message) {
+        sink.Add(line, QLatin1String(message) + QLatin1String("; the table is refused"), EReadSeverity::Error);
+        return false;
+    };
     Clear();
     const QTimeZone local = QTimeZone::systemTimeZone();
     qsizetype pos = 0;
     QString line;
     for (int lineNumber = 1; ReadLine(bytes, pos, line); ++lineNumber) {
-        if (line.size() > kMaxLine) {
-            Report(source, lineNumber, "the line is longer than 1023 characters");
-            return false;
-        }
+        if (line.size() > kMaxLine)
+            return refuse(lineNumber, "the line is longer than 1023 characters");
         line.truncate(CommentStart(line));
         if (line.isEmpty() || !line.contains(u';') || line.front() == u';')
             continue;
         SRecord record;
-        if (const char* broken = ParseRecord(line, local, record)) {
-            Report(source, lineNumber, broken);
-            return false;
-        }
+        if (const char* broken = ParseRecord(line, local, record))
+            return refuse(lineNumber, broken);
         Append(std::move(record));
     }
     return true;

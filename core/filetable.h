@@ -21,6 +21,8 @@
 
 #include <list>
 
+class CReadReport;
+
 class CFileTable {
 public:
     struct SRecord {
@@ -50,15 +52,16 @@ public:
     CFileTable& operator=(const CFileTable&) = delete;
 
     // Reads a table file in place of the table's records. False, table untouched, when the file
-    // does not exist or cannot be read; false when a line breaks a rule (reported with file and
-    // line), keeping the records read before it; true at the end of the file.
-    bool Load(const QString& path);
-    // Load from the bytes of a table file; source names the file in reports.
-    bool LoadData(QByteArrayView bytes, const QString& source);
+    // does not exist or cannot be read; false when a line breaks a rule, keeping the records read
+    // before it; true at the end of the file. Problems go to the report (the log when none is
+    // given, named by the path), refused lines with their line number.
+    bool Load(const QString& path, CReadReport* report = nullptr);
+    // Load from the bytes of a table file; source names the file in the log.
+    bool LoadData(QByteArrayView bytes, const QString& source, CReadReport* report = nullptr);
     // Load of a table file whose detached signature (path + ".sig") verifies with the public key
     // over the very bytes read. False, table untouched, when the file, its signature or the key
     // is missing or the signature does not verify.
-    bool LoadSigned(const QString& path, const QByteArray& publicKey);
+    bool LoadSigned(const QString& path, const QByteArray& publicKey, CReadReport* report = nullptr);
 
     // The next line of a table file from pos: true when a line ended by CR LF or NUL was read
     // (CR LF dropped, a byte-order mark at its start dropped, tabs removed; at most kMaxLine + 1

@@ -1,4 +1,5 @@
 #include "core/filetable.h"
+#include "core/readreport.h"
 #include "test_support.h"
 
 #include <QDateTime>
@@ -460,6 +461,23 @@ TEST(FileTableSetCurrent, WritesTheCurrentRecordBack)
     ASSERT_FALSE(table.GetNext());
     EXPECT_EQ(table.GetSize(), 20);
     EXPECT_EQ(table.GetCRC(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FileTableLoad, ARefusedLineIsReportedWithItsSourceAndLine)
+{
+    CReadReport report(QStringLiteral("sft-tarvello.txt"));
+    CFileTable table;
+    EXPECT_FALSE(table.LoadData(Utf16File(QStringLiteral("// files\n") + Line(QStringLiteral("4.4.3;1;4.0.0;01/01/2015"))
+                                          + Line(QStringLiteral("4.4.3;0;4.0.0;01/01/2015"))),
+                                QString(), &report));
+    EXPECT_EQ(table.GetCount(), 1);
+    ASSERT_EQ(report.Lines().size(), 1);
+    EXPECT_TRUE(report.Lines()[0].startsWith(QStringLiteral("sft-tarvello.txt:3: the size"))) << report.Lines()[0].toStdString();
+    EXPECT_EQ(report.ErrorCount(), 1);
 }
 
 } // namespace
