@@ -1,5 +1,6 @@
 #include "updater/texttable.h"
 
+#include "core/readreport.h"
 #include "core/xmltab.h"
 
 #include <QFileInfo>
@@ -17,7 +18,7 @@ constexpr BuiltInText kBuiltInTexts[] = {
 };
 } // namespace
 
-int CTextTable::Load(const QString& path, const QString& language)
+int CTextTable::Load(const QString& path, const QString& language, CReadReport* report)
 {
     m_Texts.clear();
     // The entry format is that of the program's own text tables; the reader and its bounded
@@ -30,8 +31,12 @@ int CTextTable::Load(const QString& path, const QString& language)
         QString text = entry;
         const quint32 id = quint32(key);
         if (text.size() > kMaxText) {
-            qWarning("%s: text %u of %lld characters cut to %d", qUtf8Printable(path), id,
-                     static_cast<long long>(text.size()), kMaxText);
+            CReadLog log(path);
+            CReadReport& sink = report ? *report : log;
+            const QString source = sink.Source();
+            sink.SetSource(path);
+            sink.Add(0, QStringLiteral("text %1 of %2 characters cut to %3").arg(id).arg(text.size()).arg(kMaxText));
+            sink.SetSource(source);
             text.truncate(kMaxText);
         }
         m_Texts.insert(id, text);

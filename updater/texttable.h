@@ -4,12 +4,15 @@
 // loaded once on the GUI thread before the worker starts and only read afterwards.
 
 #include <QHash>
+
+class CReadReport;
 #include <QList>
 #include <QString>
 
 class CTextTable {
 public:
-    // Longest text kept; a longer one is cut and reported with the file and its id.
+    // Longest text kept; a longer one is cut and reported (file and id) to the report, or
+    // to the log without one.
     static constexpr int kMaxText = 511;
 
     // Empties the table and loads the texts of the language from the file (UTF-16LE entries
@@ -17,7 +20,7 @@ public:
     // the next "string"). A missing English text is a blank; a missing or empty translation
     // keeps the English one; the first of two entries with the same id counts. Returns the
     // number of entries read, -1 when the file cannot be read (the table then stays empty).
-    int Load(const QString& path, const QString& language);
+    int Load(const QString& path, const QString& language, CReadReport* report = nullptr);
     // The text of the id; null when the table does not have it.
     QString GetText(quint32 id) const;
     void Clear() { m_Texts.clear(); }

@@ -1,4 +1,5 @@
 #include "core/numformat.h"
+#include "core/readreport.h"
 #include "updater_support.h"
 
 #include <QDirIterator>
@@ -75,8 +76,10 @@ TEST_F(TextTableTest, BadFilesLoadWhatTheyCan)
 
     const QString longText(600, u'x');
     TextFile(QStringLiteral("<string><IDnr>21670</IDnr><en>") + longText + QStringLiteral("</en></string>"));
-    EXPECT_EQ(table.Load(Path(QStringLiteral("MorvadyRC.xml")), QStringLiteral("en")), 1);
+    CReadReport report;
+    EXPECT_EQ(table.Load(Path(QStringLiteral("MorvadyRC.xml")), QStringLiteral("en"), &report), 1);
     EXPECT_EQ(table.GetText(21670), QString(CTextTable::kMaxText, u'x'));
+    EXPECT_EQ(report.Lines(), QStringList({Path(QStringLiteral("MorvadyRC.xml")) + QStringLiteral(": text 21670 of 600 characters cut to 511")}));
 
     QByteArray damaged = Utf16(QStringLiteral("<root><string><IDnr>21671</IDnr><en>Kept</en></string><string><IDnr>21672</IDnr><en>Cut off"));
     damaged.chop(1); // half a character at the end
