@@ -555,6 +555,31 @@ TEST_F(QueryCatalogue, ExclusionByContextAndTheMeasuringValveTable)
     EXPECT_FALSE(m_DB.IsMeasuringValve("FAM_A", "VERS_STD")) << "no MEASVALV_TAB";
 }
 
+TEST_F(QueryCatalogue, BadCatalogueInputGivesEmptyOrPartialListsWithoutFailing)
+{
+    CSortedList list;
+    EXPECT_EQ(m_DB.GetSepTypeList(&list, 1), 0) << "no tables";
+    EXPECT_EQ(m_DB.GetTrvList(&list, "", "", "", "", "", 1, 0, INT_MAX, 0), 0);
+    EXPECT_EQ(m_DB.GetCvList(&list, 1, false, false, 3, "", "", "", "", "", "", 4, -1, 1, 0, INT_MAX, 0, 0, false), 0);
+    EXPECT_EQ(m_DB.GetSvPNList(&list, "", "", "", "", "", 1, 0, INT_MAX), 0);
+
+    CatalogueText t;
+    t.Table("SHUTTYPE_TAB").Entry("SV_ODD", "SHUTTYPE_TAB", "Odd", "abc").Table("SHUTOFF_TAB");
+    t.ValveChar("VC_1");
+    t.Object("CDB_ShutoffValve", "SV_LOST", "SHUTOFF_TAB",
+             {"CDB_Product::TypeID=SV_ODD", "CDB_Product::FamilyID=FAM_MISSING", "CDB_KelProduct::SizeID=DN_15",
+              "CDB_ShutoffValve::ValveCurveID=VC_1"});
+    t.Object("CDB_RegulatingValve", "NOT_IN_ITS_TABLE", "SHUTTYPE_TAB", {"CDB_Product::TypeID=SV_ODD"});
+    Read(t);
+    CSortedList types;
+    EXPECT_EQ(m_DB.GetSvTypeList(&types, 1, 0, INT_MAX), 1);
+    EXPECT_EQ(Keys(types), QList<double>{-1}) << "a first ID that is no number counts as 0";
+    CSortedList families;
+    EXPECT_EQ(m_DB.GetSvFamilyList(&families, "", 1, 0, INT_MAX), 0) << "the family entry is missing";
+    CSortedList products;
+    EXPECT_EQ(m_DB.GetSvList(&products, "", "", "", "", "", 1, 0, INT_MAX, 0), 1);
+}
+
 // The best product of one characteristic: P offered to a list holding E, with or without a
 // reference product R whose version and connection the choice prefers.
 class BestProduct : public QueryCatalogue {
