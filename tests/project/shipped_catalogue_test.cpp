@@ -8,6 +8,7 @@
 #include "catalogue/characteristic.h"
 #include "catalogue/circuitscheme.h"
 #include "catalogue/controlprops.h"
+#include "catalogue/controlvalve.h"
 #include "catalogue/multistring.h"
 #include "catalogue/pipe.h"
 #include "catalogue/pricelist.h"
@@ -616,8 +617,8 @@ const SSelectionKind kSelectionKinds[] = {
     {"fixed orifices", "REGVALV_TAB", "CDB_FixedOrifice", "", -1, 3},
     {"venturi valves", "REGVALV_TAB", "CDB_VenturiValve", "", -1, 3},
     {"commissioning sets", "REGVALV_TAB", "CDB_CommissioningSet", "", -1, 3},
-    {"return valves", "REGVALV_TAB", "CDB_RegulatingValve", "RVTYPE_RV", -1, 1},
-    {"return-valve inserts", "RVINSERT_TAB", "", "", -1, 1},
+    {"return valves", "REGVALV_TAB", "CDB_RegulatingValve", "RVTYPE_RV", -1, 3},
+    {"return-valve inserts", "RVINSERT_TAB", "", "", -1, 3},
     {"control valves 2-way", "CTRLVALV_TAB", "CDB_ControlValve", "", 0, 3},
     {"control valves 3-way", "CTRLVALV_TAB", "CDB_ControlValve", "", 1, 3},
     {"pressure-independent control valves", "PICTRLVALV_TAB", "", "", -1, 3},
@@ -635,7 +636,21 @@ const SSelectionKind kSelectionKinds[] = {
     {"degassers and make-up units", "DROMEL_TAB", "CDB_DromelBrumoSkelo", "", -1, 1},
 };
 
-// Each kind offers several products over the sizes it is sold in, so that a selection can rank.
+// A Kvs of the R10 series (1, 1.25, 1.6 ... 8 times a power of ten; 3.15 also as 3.2).
+bool IsR10(double kvs)
+{
+    if (!(kvs > 0))
+        return false;
+    const double mantissa = kvs / std::pow(10.0, std::floor(std::log10(kvs) + 1e-9));
+    for (double r : {1.0, 1.25, 1.6, 2.0, 2.5, 3.15, 3.2, 4.0, 5.0, 6.3, 8.0, 10.0})
+        if (std::abs(mantissa - r) < 1e-6)
+            return true;
+    return false;
+}
+
+// Each kind offers several products over the sizes it is sold in, so that a selection can rank;
+// control valves offer two Kvs of the R10 series in every size, and every drive connection that
+// a valve names takes several actuators.
 TEST_F(ShippedCatalogue, EverySelectionKindOffersSeveralProductsOverItsSizes)
 {
     QStringList thin;
@@ -662,6 +677,31 @@ TEST_F(ShippedCatalogue, EverySelectionKindOffersSeveralProductsOverItsSizes)
                   << listing.join(QStringLiteral("; ")).toStdString() << ")\n";
         if (count < 3 || int(bySize.size()) < k.sizes)
             thin.append(QStringLiteral("%1: %2 products in %3 sizes").arg(QLatin1String(k.kind)).arg(count).arg(bySize.size()));
+        if (k.cvFunc < 0)
+            continue;
+        for (const auto& [key, ids] : bySize) {
+            QSet<double> kvs;
+            for (const QString& id : ids) {
+                const auto* cv = Get<CDB_ControlValve>(id);
+                if (cv && IsR10(cv->GetKvs()))
+                    kvs.insert(cv->GetKvs());
+            }
+            if (kvs.size() < 2)
+                thin.append(QStringLiteral("%1 of size %2: %3 Kvs of the R10 series").arg(QLatin1String(k.kind)).arg(key).arg(kvs.size()));
+        }
+    }
+    QMap<QString, int> groups; // actuator group -> actuators in it
+    for (CDB_Product* p : All<CDB_Product>()) {
+        const auto* kel = dynamic_cast<const CDB_KelProduct*>(p);
+        const auto* group = kel ? dynamic_cast<const CTable*>(kel->GetActuatorGroupIDPtr().MP) : nullptr;
+        if (group && p->IsAvailable(0))
+            groups[group->GetID()] = group->GetChildren().GetCount();
+    }
+    EXPECT_GE(groups.size(), 3);
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+        std::cout << "[ kind ] actuators of " << it.key().toStdString() << ": " << it.value() << "\n";
+        if (it.value() < 3)
+            thin.append(QStringLiteral("actuator group %1: %2 actuators").arg(it.key()).arg(it.value()));
     }
     EXPECT_TRUE(thin.isEmpty()) << thin.join(u'\n').toStdString();
 }
