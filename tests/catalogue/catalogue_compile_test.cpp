@@ -197,7 +197,7 @@ TEST_F(CatalogueCompile, RefusedLinesAndBrokenReferencesAreReportedWithTheirFile
     SCompileReport report;
     ASSERT_TRUE(CompileCatalogue(db, Folder(), report));
     ASSERT_EQ(report.messages.size(), 1) << MessagesText(report).toStdString();
-    EXPECT_TRUE(report.messages[0].startsWith(QStringLiteral("DATA/Keldb_CV.txt: Text database line 2:")))
+    EXPECT_TRUE(report.messages[0].startsWith(QStringLiteral("DATA/Keldb_CV.txt:2: ")))
         << report.messages[0].toStdString();
     EXPECT_TRUE(report.messages[0].contains(QStringLiteral("CDB_NoSuchClass")));
     EXPECT_FALSE(report.referencesOk);
@@ -218,8 +218,8 @@ TEST_F(CatalogueCompile, StrayLinesAreReportedAndEndOnlyTheirFile)
     SCompileReport report;
     ASSERT_TRUE(CompileCatalogue(db, Folder(), report));
     ASSERT_EQ(report.messages.size(), 2) << MessagesText(report).toStdString();
-    EXPECT_TRUE(report.messages[0].startsWith(QStringLiteral("DATA/Keldb.txt: Text after the closing line")));
-    EXPECT_TRUE(report.messages[1].startsWith(QStringLiteral("DATA/Keldb_DpC.txt: Text database line 1:")));
+    EXPECT_TRUE(report.messages[0].startsWith(QStringLiteral("DATA/Keldb.txt: text after the closing line")));
+    EXPECT_TRUE(report.messages[1].startsWith(QStringLiteral("DATA/Keldb_DpC.txt:1: ")));
     EXPECT_FALSE(db.Get(QStringLiteral("LATE")).MP);
     EXPECT_FALSE(db.Get(QStringLiteral("LOST")).MP);
     EXPECT_TRUE(db.Get(QStringLiteral("KEPT")).MP);
@@ -279,7 +279,7 @@ TEST_F(CatalogueCompile, UnreadableSourceEndsTheReadingAndKeepsWhatWasRead)
     EXPECT_TRUE(report.catalogueWritten);
 }
 
-TEST_F(CatalogueCompile, FailedWriteIsReportedAndKeepsTheOtherOutputAndHandlerIsRestored)
+TEST_F(CatalogueCompile, FailedWriteIsReportedAndKeepsTheOtherOutputAndLeavesTheHandler)
 {
     PutMain();
     // A folder in the place of the subset file: it cannot be written over.
@@ -295,7 +295,7 @@ TEST_F(CatalogueCompile, FailedWriteIsReportedAndKeepsTheOtherOutputAndHandlerIs
     const QtMessageHandler after = qInstallMessageHandler(nullptr);
     qInstallMessageHandler(after);
     EXPECT_EQ(after, before);
-    // Warnings after the build reach the earlier handler again, not the report.
+    // The build installs no message handler: the log stays the log.
     qWarning("after the build");
     EXPECT_TRUE(outer.Contains(QStringLiteral("after the build")));
     EXPECT_FALSE(report.messages.contains(QStringLiteral("after the build")));
@@ -316,7 +316,7 @@ TEST_F(CatalogueCompile, TextsTooLongForTheBinaryRecordAreRefusedOrCutAndTheCata
     SCompileReport report;
     ASSERT_TRUE(CompileCatalogue(db, Folder(), report));
     const QString messages = MessagesText(report);
-    EXPECT_TRUE(messages.contains(QStringLiteral("DATA/PriceDB.txt: Error when reading price list in line 4 - "
+    EXPECT_TRUE(messages.contains(QStringLiteral("DATA/PriceDB.txt:4: Error when reading price list in line 4 - "
                                                  "Article number longer than 23 characters")))
         << messages.toStdString();
     EXPECT_EQ(report.messages.size(), 1) << messages.toStdString();
