@@ -35,7 +35,7 @@ std::vector<QString> Texts()
     texts.reserve(size_t(ROWS) * COLS);
     for (int r = 1; r <= ROWS; ++r)
         for (int c = 1; c <= COLS; ++c)
-            texts.push_back(QStringLiteral("R%1 C%2 %3").arg(r).arg(c).arg(r * 0.125));
+            texts.push_back(QString::number(r * 0.125 + c));
     return texts;
 }
 
