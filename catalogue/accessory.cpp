@@ -1,6 +1,6 @@
 #include "catalogue/accessory.h"
 
-#include "catalogue/keyline.h"
+#include "catalogue/bodylines.h"
 #include "core/binstream.h"
 #include "core/database.h"
 #include "core/textdb.h"
@@ -8,7 +8,7 @@
 
 TV_IMPLEMENT_CLASS(CDB_Accessory)
 
-using namespace keyline;
+using namespace bodylines;
 
 namespace {
 constexpr quint8 kAccessoryVersion = 1;
@@ -25,9 +25,9 @@ CDB_Accessory::CDB_Accessory(CDataBase* pDB, const QString& ID) : CDB_HydroThing
 
 CDB_Accessory::~CDB_Accessory() = default;
 
-QString CDB_Accessory::GetName() const { return keyline::TranslatedOrKey(m_Name); }
+QString CDB_Accessory::GetName() const { return bodylines::TranslatedOrKey(m_Name); }
 
-QString CDB_Accessory::GetDescription() const { return keyline::TranslatedOrKey(m_Description); }
+QString CDB_Accessory::GetDescription() const { return bodylines::TranslatedOrKey(m_Description); }
 
 IDPTR CDB_Accessory::Resolved(const IDPTR& ref) const
 {
@@ -47,16 +47,16 @@ void CDB_Accessory::SetIDOrNone(IDPTR& ref, const QString& ID)
 
 bool CDB_Accessory::SetKeyValue(QString& line)
 {
-    if (!TakeLine(line, QStringLiteral("CDB_Accessory"), true))
+    if (!TakeClassName(line, QStringLiteral("CDB_Accessory"), true))
         return CDB_HydroThing::SetKeyValue(line);
-    const QString value = ValueOf(line);
+    const QString value = KeyValue(line);
     auto has = [&line](const char* key) { return line.contains(QLatin1String(key)); };
     if (has("::Reference="))
-        m_Reference = Strip(value);
+        m_Reference = Unquote(value);
     else if (has("::Name="))
         SetName(Unquote(value));
     else if (has("::Description="))
-        m_Description = Strip(value);
+        m_Description = Unquote(value);
     else if (has("::AccessoryTypeID="))
         SetAccessoryTypeID(value);
     else if (has("::AccessoryFamilyID="))
@@ -64,7 +64,7 @@ bool CDB_Accessory::SetKeyValue(QString& line)
     else if (has("::AccessorySeriesID="))
         SetAccessorySeriesID(value);
     else if (has("::isAttached="))
-        m_bIsAttached = LeadingInt(Strip(value)) != 0;
+        m_bIsAttached = LeadingInt(Unquote(value)) != 0;
     else
         return false;
     return true;

@@ -1,6 +1,6 @@
 #include "catalogue/actuator.h"
 
-#include "catalogue/keyline.h"
+#include "catalogue/bodylines.h"
 #include "catalogue/multistring.h"
 #include "catalogue/values.h"
 #include "core/appservices.h"
@@ -15,7 +15,7 @@
 TV_IMPLEMENT_CLASS(CDB_Actuator)
 TV_IMPLEMENT_CLASS(CDB_ThermostaticActuator)
 
-using namespace keyline;
+using namespace bodylines;
 
 namespace {
 constexpr quint8 kActuatorVersion = 3;
@@ -52,8 +52,6 @@ void UnresolvedRef(IDPTR& ref, const QString& ID, CDataBase* pDB)
     SetRef(ref, ID);
     ref.DB = pDB;
 }
-
-bool ReadID(CBinIStream& in, QString& ID) { return ReadBinString(in, ID, kBinIDCapacity); }
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -73,8 +71,8 @@ const IDPTR& CDB_Actuator::Resolved(IDPTR& ref) const
     return ref;
 }
 
-QString CDB_Actuator::GetName() const { return keyline::TranslatedOrKey(m_Name); }
-QString CDB_Actuator::GetDescription() const { return keyline::TranslatedOrKey(m_Description); }
+QString CDB_Actuator::GetName() const { return bodylines::TranslatedOrKey(m_Name); }
+QString CDB_Actuator::GetDescription() const { return bodylines::TranslatedOrKey(m_Description); }
 QString CDB_Actuator::GetFamily() const { return TextOf(GetFamilyIDPtr()); }
 QString CDB_Actuator::GetType() const { return TextOf(GetTypeIDPtr()); }
 QString CDB_Actuator::GetVersion() const { return TextOf(GetVersionIDPtr()); }
@@ -109,17 +107,17 @@ bool CDB_Actuator::IsQrsAvailable() const
 
 bool CDB_Actuator::SetKeyValue(QString& line)
 {
-    if (!TakeLine(line, QStringLiteral("CDB_Actuator"), false))
+    if (!TakeClassName(line, QStringLiteral("CDB_Actuator"), false))
         return CDB_Thing::SetKeyValue(line);
-    const QString value = ValueOf(line);
+    const QString value = KeyValue(line);
     auto has = [&line](const char* key) { return line.contains(QLatin1String(key)); };
     CDataBase* pDB = GetDB();
     if (has("::Reference=")) {
-        m_Reference = Strip(value);
+        m_Reference = Unquote(value);
     } else if (has("::Name=")) {
-        m_Name = Strip(value);
+        m_Name = Unquote(value);
     } else if (has("::Description=")) {
-        m_Description = Strip(value);
+        m_Description = Unquote(value);
     } else if (has("::FamilyID=")) {
         ResolvedRef(m_FamilyID, value, pDB);
     } else if (has("::CatFileID=")) {
@@ -184,7 +182,7 @@ void CDB_Actuator::ReadActuatorRest(CBinIStream& in, int& lineCounter)
     }
     m_MaxForceTorque.clear();
     ReadDoubleArray(m_MaxForceTorque, next());
-    m_dStroke = LeadingDouble(next());
+    m_dStroke = LeadingNumber(next());
     UnresolvedRef(m_ActAccessGroupID, next(), pDB);
     UnresolvedRef(m_ActAdapterGroupID, next(), pDB);
     next(); // the closing line
@@ -357,9 +355,9 @@ CDB_ThermostaticActuator::~CDB_ThermostaticActuator() = default;
 
 bool CDB_ThermostaticActuator::SetKeyValue(QString& line)
 {
-    if (!TakeLine(line, QStringLiteral("CDB_ThermostaticActuator"), false))
+    if (!TakeClassName(line, QStringLiteral("CDB_ThermostaticActuator"), false))
         return CDB_Actuator::SetKeyValue(line);
-    const QString value = ValueOf(line);
+    const QString value = KeyValue(line);
     auto has = [&line](const char* key) { return line.contains(QLatin1String(key)); };
     if (has("::MinSetting="))
         m_iMinSetting = LeadingInt(value);
@@ -368,7 +366,7 @@ bool CDB_ThermostaticActuator::SetKeyValue(QString& line)
     else if (has("::CapillaryLength="))
         m_iCapillaryLength = LeadingInt(value);
     else if (has("::Hysteresis="))
-        m_dHysteresis = LeadingDouble(value);
+        m_dHysteresis = LeadingNumber(value);
     else if (has("::FrostProtection="))
         m_iFrostProtection = LeadingInt(value);
     else
@@ -386,7 +384,7 @@ void CDB_ThermostaticActuator::ReadText(CBinIStream& in, int& lineCounter)
     m_iMinSetting = LeadingInt(next());
     m_iMaxSetting = LeadingInt(next());
     m_iCapillaryLength = LeadingInt(next());
-    m_dHysteresis = LeadingDouble(next());
+    m_dHysteresis = LeadingNumber(next());
     m_iFrostProtection = LeadingInt(next());
     next(); // the closing line
 }

@@ -1,8 +1,7 @@
 #include "catalogue/alien.h"
 
 #include "catalogue/characteristic.h"
-#include "catalogue/chartext.h"
-#include "catalogue/keyline.h"
+#include "catalogue/bodylines.h"
 #include "core/binstream.h"
 #include "core/database.h"
 #include "core/textdb.h"
@@ -28,7 +27,7 @@ CDataBase* ProductDB(CDataBase* own)
 
 IDPTR ResolvedCopy(IDPTR& ref, CDataBase* pDB)
 {
-    if (!ref.MP && !keyline::IsNoID(ref.ID)) {
+    if (!ref.MP && !IsNoID(ref.ID)) {
         ref.DB = pDB;
         ref.Resolve();
     }
@@ -43,17 +42,17 @@ void CDB_AlienProduct::ReadText(CBinIStream& in, int& lineCounter)
 {
     ReadDbTextLine(in, lineCounter, true); // the opening line
     CDB_Thing::ReadText(in, lineCounter);
-    m_Name = keyline::Strip(ReadDbTextLine(in, lineCounter, true));
+    m_Name = Unquote(ReadDbTextLine(in, lineCounter, true));
     CDataBase* pDB = ProductDB(GetDB());
     // A reference that is not found ends the block: its other lines are read over, so that the
     // body of a derived class and the objects after it are still read in step.
     for (IDPTR* ref : {&m_FamilyID, &m_SizeID}) {
         if (ref->ReadDbText(in, lineCounter, pDB))
             continue;
-        qWarning("Text database line %d: %s names the unknown object \"%s\"; the rest of its block is skipped",
-                 lineCounter, qPrintable(GetID()), qPrintable(ref->ID));
+        in.Report().Add(lineCounter, QStringLiteral("%1 names the unknown object \"%2\"; the rest of its block is skipped")
+                                         .arg(GetID(), ref->ID));
         if (!ref->ID.startsWith(u'}'))
-            chartext::SkipToClosingLine(in, lineCounter);
+            SkipToClosingLine(in, lineCounter);
         return;
     }
     ReadDbTextLine(in, lineCounter, true); // the closing line
@@ -69,8 +68,8 @@ void CDB_AlienProduct::WriteText(CBinOStream& out, const QString& indent) const
     CDB_Thing::WriteText(out, inner);
     WriteTextValue(out, m_Name, inner, true);
     // The reader skips empty lines: "NO_ID" keeps the line of an empty reference in its place.
-    WriteTextValue(out, keyline::IDLine(m_FamilyID.ID), inner);
-    WriteTextValue(out, keyline::IDLine(m_SizeID.ID), inner);
+    WriteTextValue(out, IDLine(m_FamilyID.ID), inner);
+    WriteTextValue(out, IDLine(m_SizeID.ID), inner);
     out.WriteUtf16(QStringLiteral("\r\n") + indent + u'}');
 }
 
@@ -133,7 +132,7 @@ void CDB_AlienRegValve::ReadText(CBinIStream& in, int& lineCounter)
     ReadDbTextLine(in, lineCounter, true); // the opening line
     ReadAlienBlock(in, lineCounter);
     SetCharactID(ReadDbTextLine(in, lineCounter, true).left(kBinIDCapacity));
-    m_dValue = keyline::LeadingDouble(ReadDbTextLine(in, lineCounter, true));
+    m_dValue = LeadingNumber(ReadDbTextLine(in, lineCounter, true));
     ReadDbTextLine(in, lineCounter, true); // the closing line
 }
 
@@ -143,7 +142,7 @@ void CDB_AlienRegValve::WriteText(CBinOStream& out, const QString& indent) const
     out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
     const QString inner = indent + u'\t';
     CDB_AlienProduct::WriteText(out, inner);
-    WriteTextValue(out, keyline::IDLine(m_CharactID.ID), inner);
+    WriteTextValue(out, IDLine(m_CharactID.ID), inner);
     // The value line is read as a plain number: no keywords.
     WriteTextValue(out, FormatTextDouble(m_dValue, false), inner);
     out.WriteUtf16(QStringLiteral("\r\n") + indent + u'}');
@@ -173,7 +172,7 @@ bool CDB_AlienRegValve::Read(CBinIStream& in)
 
 bool CDB_AlienRegValve::CrossCheck()
 {
-    if (!keyline::IsNoID(m_CharactID.ID)) {
+    if (!IsNoID(m_CharactID.ID)) {
         const CData* p = GetDB() ? GetDB()->Get(m_CharactID.ID).MP : nullptr;
         if (!p || p->GetClassName() != QLatin1String("CDB_ValveCharacteristic"))
             return false;

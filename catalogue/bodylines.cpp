@@ -1,32 +1,135 @@
 #include "catalogue/bodylines.h"
 
-#include "catalogue/valuetext.h"
-#include "core/textdb.h"
+#include "core/curvespline.h"
+#include "core/database.h"
+#include "core/numformat.h"
+#include "core/table.h"
+#include "core/textwriter.h"
+#include "core/xmltab.h"
 
 #include <climits>
-#include <cmath>
 
-QString UnquoteLine(const QString& line) { return valuetext::Unquote(line); }
+namespace bodylines {
 
-double LeadingNumber(const QString& text)
+double UserNumber(const QString& text)
 {
-    qsizetype end = 0;
-    return ParseDbNumber(text, 0, end);
+    double v = 0;
+    return ReadDoubleText(text, v) == PARSE_VALID ? v : 0.0;
 }
 
-int LeadingInt(const QString& text)
+QString TranslatedOrKey(const QString& key)
 {
-    const double v = std::trunc(LeadingNumber(text));
-    if (std::isnan(v))
-        return 0;
-    if (v <= double(INT_MIN))
-        return INT_MIN;
-    if (v >= double(INT_MAX))
-        return INT_MAX;
-    return int(v);
+    const QString text = GetIdsTab().GetText(key);
+    return text.isNull() ? key : text;
 }
 
-QString ReadQuotedLine(CBinIStream& in, int& lineCounter)
+bool NamesClassOrNone(const CDataBase* pDB, const QString& ID, const char* className)
 {
-    return UnquoteLine(ReadDbTextLine(in, lineCounter, true));
+    if (IsNoID(ID))
+        return true;
+    const CData* p = pDB ? pDB->Get(ID).MP : nullptr;
+    return p && p->IsClass(QLatin1String(className));
 }
+
+int EvalConstExpr(const CData* pObject, const QString& text)
+{
+    if (pObject && pObject->GetDB())
+        return pObject->GetDB()->EvalConstExpr(text);
+    // Without a database there are no constants: a plain number, else "not defined".
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    return ok ? v : INT_MAX;
+}
+
+int ReadConstExprLine(const CData* pObject, CBinIStream& in, int& lineCounter)
+{
+    return EvalConstExpr(pObject, ReadDbTextLine(in, lineCounter, true));
+}
+
+int NextInOwnerTable(const CData* pObject)
+{
+    CTable* pOwner = pObject ? pObject->GetOwnerTable() : nullptr;
+    return (pOwner ? pOwner->GetItemCount() : 0) + 1;
+}
+
+int ReadValueNumber(const CData* pObject, const QString& line, bool allowIncrement)
+{
+    if (line.startsWith(u'#')) {
+        const CDataBase* pDB = pObject ? pObject->GetDB() : nullptr;
+        return pDB ? pDB->EvalConstExpr(line) : INT_MAX;
+    }
+    if (allowIncrement && line.startsWith(QLatin1String("++")))
+        return NextInOwnerTable(pObject);
+    return LeadingInt(line);
+}
+
+CData* FindInheritedBase(const CData* pObject, const QString& ID, const CBinIStream& in, int lineCounter)
+{
+    CData* pBase = pObject && pObject->GetDB() ? pObject->GetDB()->Get(ID).MP : nullptr;
+    if (!pBase) {
+        in.Report().Add(lineCounter, QStringLiteral("%1 inherits from %2, which is not defined before it")
+                                         .arg(pObject ? pObject->GetID() : QStringLiteral("?"), ID));
+        return nullptr;
+    }
+    if (pBase == pObject) {
+        in.Report().Add(lineCounter, QStringLiteral("%1 cannot inherit from itself").arg(ID));
+        return nullptr;
+    }
+    return pBase;
+}
+
+void ReadPointLines(CBinIStream& in, int& lineCounter, CCurveSpline& curve, const char* what, const QString& firstLine)
+{
+    const qint64 N = curve.GetColumnCount();
+    QString line = firstLine.isNull() ? ReadDbTextLine(in, lineCounter, true) : firstLine;
+    std::vector<double> v;
+    while (!line.isNull() && !line.startsWith(u'}')) {
+        if (ParseNumbers(line, N + 1, false, v, &in.Report(), lineCounter))
+            curve.AddPoint(v[0], v.data() + 1, false);
+        else
+            in.Report().Add(lineCounter, QStringLiteral("%1 point \"%2\" needs %3 numbers; the line is dropped")
+                                             .arg(QLatin1String(what), line)
+                                             .arg(N + 1));
+        line = ReadDbTextLine(in, lineCounter, true);
+    }
+}
+
+QString Num(double v) { return FormatTextDouble(v, false); }
+
+QString FormatPoint(const CCurveSpline& curve, int i, int columns)
+{
+    QString s = Num(curve.GetPointX(i));
+    for (int c = 0; c < columns; ++c)
+        s += u'\\' + Num(curve.GetPointY(i, c));
+    return s;
+}
+
+void WritePointLines(CBinOStream& out, const CCurveSpline* pCurve, int columns, const QString& indent)
+{
+    if (!pCurve)
+        return;
+    for (int i = 0; i < pCurve->GetCount(); ++i)
+        WriteTextValue(out, FormatPoint(*pCurve, i, columns), indent);
+}
+
+void WritePointRecords(CBinOStream& out, const CCurveSpline* pCurve, int columns, bool lastToFirst)
+{
+    const int n = pCurve ? pCurve->GetCount() : 0;
+    for (int k = 0; k < n; ++k) {
+        const int i = lastToFirst ? n - 1 - k : k;
+        WriteBinDouble(out, pCurve->GetPointX(i));
+        for (int c = 0; c < columns; ++c)
+            WriteBinDouble(out, pCurve->GetPointY(i, c));
+    }
+}
+
+void WriteNumberLine(CBinOStream& out, double v, const QString& indent) { WriteTextValue(out, Num(v), indent); }
+
+void WriteIDLine(CBinOStream& out, const QString& ID, const QString& indent) { WriteTextValue(out, IDLine(ID), indent); }
+
+bool ReadVersion(CBinIStream& in, int lowest, int highest, quint8& version)
+{
+    return in.ReadU8(version) && version >= lowest && version <= highest;
+}
+
+} // namespace bodylines

@@ -1,15 +1,89 @@
 #pragma once
-// Small readers for the positional lines of catalogue text bodies.
+// The catalogue's part of the body-line reader: what needs the object's database (constants,
+// references, the text table, inherited bases) or writes the positional lines back. The pure
+// syntax (leading numbers, quotes, key values, class names, closing lines) is core/textdb.h's;
+// this header brings it along. Internal to the catalogue library.
+
+#include "core/binstream.h"
+#include "core/data.h"
+#include "core/readreport.h"
+#include "core/textdb.h"
 
 #include <QString>
+#include <QtGlobal>
+#include <stdexcept>
+#include <vector>
 
-class CBinIStream;
+class CCurveSpline;
+class CDataBase;
 
-// A quoted line without its first and last characters (the quotes; they are not checked).
-QString UnquoteLine(const QString& line);
-// The leading number of a text ("12.7abc" gives 12.7); 0 when there is none.
-double LeadingNumber(const QString& text);
-// The leading number cut towards zero to an integer, kept inside the 32-bit range.
-int LeadingInt(const QString& text);
-// The next significant line, unquoted.
-QString ReadQuotedLine(CBinIStream& in, int& lineCounter);
+namespace bodylines {
+
+// A number as the user types it ("," or "."); 0 when the text is not a number.
+double UserNumber(const QString& text);
+// The catalogue text table's text for the key, else the key itself.
+QString TranslatedOrKey(const QString& key);
+
+// The reference cleared and given the ID (cut to 23 characters), a null text included.
+inline void SetRef(IDPTR& ref, const QString& id)
+{
+    ref.Clear();
+    ref.ID = CutID(id);
+}
+// A reference that is set (not empty, not "NO_ID") must name an object of exactly the class.
+bool NamesClassOrNone(const CDataBase* pDB, const QString& ID, const char* className);
+
+// The named constants of the object's database ("#A|#B", or a plain number without one);
+// INT_MAX when a name is undefined.
+int EvalConstExpr(const CData* pObject, const QString& text);
+int ReadConstExprLine(const CData* pObject, CBinIStream& in, int& lineCounter);
+// One more than the number of objects in the object's owner table, the object itself included
+// (it is inserted before its body is read): the value of a "++" line.
+int NextInOwnerTable(const CData* pObject);
+// A number line of a value body: "#..." a constant expression of the object's database
+// (INT_MAX when a name is undefined), "++" the next number of the owner table when allowed,
+// else the leading integer.
+int ReadValueNumber(const CData* pObject, const QString& line, bool allowIncrement);
+
+// Looks the base of an "Inherited(ID)" body up in the object's database; null (reported to the
+// stream's sink at the line) when there is none or when it is the object itself.
+CData* FindInheritedBase(const CData* pObject, const QString& ID, const CBinIStream& in, int lineCounter);
+
+// Reads point lines of x and columns values up to the line beginning with '}' (consumed),
+// adding them without replace; a line with fewer parts or a part that is no number is
+// reported and dropped. firstLine, when not null, is the first point line, already read.
+void ReadPointLines(CBinIStream& in, int& lineCounter, CCurveSpline& curve, const char* what,
+                    const QString& firstLine = QString());
+
+// A text database line for point i: x, then the first columns values, backslash-separated.
+QString FormatPoint(const CCurveSpline& curve, int i, int columns);
+// One "x\v..." line per point, in ascending x.
+void WritePointLines(CBinOStream& out, const CCurveSpline* pCurve, int columns, const QString& indent);
+// The points of a binary record: per point f64 x and exactly columns f64 values (0 where the
+// curve has fewer columns), in ascending x or from the last point to the first.
+void WritePointRecords(CBinOStream& out, const CCurveSpline* pCurve, int columns, bool lastToFirst);
+// A number as the positional lines and the key values read it back (no keywords).
+QString Num(double v);
+void WriteNumberLine(CBinOStream& out, double v, const QString& indent);
+// An ID line; an empty reference is written "NO_ID" (IDLine), since the reader skips empty lines.
+void WriteIDLine(CBinOStream& out, const QString& ID, const QString& indent);
+
+// A one-byte class record version in [lowest, highest].
+bool ReadVersion(CBinIStream& in, int lowest, int highest, quint8& version);
+// A stored ID: longer than the field is a damaged record.
+inline bool ReadID(CBinIStream& in, QString& ID) { return ReadBinString(in, ID, kBinIDCapacity); }
+
+// Applies one key line through a class's key parser. The parsers raise std::invalid_argument
+// for a malformed value; it is reported to the stream's sink at the line, and the read goes on.
+template <class Fn>
+bool ApplyKeyLine(Fn&& setKeyValue, const QString& line, const CBinIStream& in, int lineCounter)
+{
+    try {
+        return setKeyValue(line);
+    } catch (const std::invalid_argument& e) {
+        in.Report().Add(lineCounter, QStringLiteral("%1 (\"%2\")").arg(QString::fromUtf8(e.what()), line));
+        return false;
+    }
+}
+
+} // namespace bodylines

@@ -4,9 +4,11 @@
 #include "core/binstream.h"
 #include "core/data.h"
 #include "core/database.h"
+#include "core/dbcompare.h"
 #include "core/fieldtab.h"
 #include "core/filetxt.h"
 #include "core/paths.h"
+#include "core/readreport.h"
 #include "core/textdb.h"
 
 #include <QDir>
@@ -14,68 +16,14 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QtGlobal>
+#include <QSaveFile>
 #include <algorithm>
 
 namespace {
 
-// The text reader keeps process-wide state, so one build runs at a time; the message handler
-// reaches the running build's report through these, under the same lock.
+// The text reader keeps process-wide state (the catalogue database, the redefinition and
+// filter tables), so one build runs at a time.
 QMutex g_BuildLock;
-QMutex g_ReportLock;
-SCompileReport* g_pReport = nullptr;
-QString g_CurrentSource;
-QtMessageHandler g_PreviousHandler = nullptr;
-
-void CollectMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    QtMessageHandler previous = nullptr;
-    {
-        QMutexLocker lock(&g_ReportLock);
-        if (g_pReport && type != QtDebugMsg && type != QtInfoMsg)
-            g_pReport->messages.append(g_CurrentSource.isEmpty() ? text : g_CurrentSource + QStringLiteral(": ") + text);
-        previous = g_PreviousHandler;
-    }
-    if (previous)
-        previous(type, context, text);
-}
-
-// Collects the warnings of the readers into the report while it lives.
-class MessageCollector {
-public:
-    explicit MessageCollector(SCompileReport& report)
-    {
-        {
-            QMutexLocker lock(&g_ReportLock);
-            g_pReport = &report;
-            g_CurrentSource.clear();
-        }
-        QtMessageHandler previous = qInstallMessageHandler(CollectMessage);
-        QMutexLocker lock(&g_ReportLock);
-        g_PreviousHandler = previous;
-    }
-    ~MessageCollector()
-    {
-        QtMessageHandler previous;
-        {
-            QMutexLocker lock(&g_ReportLock);
-            previous = g_PreviousHandler;
-        }
-        qInstallMessageHandler(previous);
-        QMutexLocker lock(&g_ReportLock);
-        g_pReport = nullptr;
-        g_PreviousHandler = nullptr;
-        g_CurrentSource.clear();
-    }
-    MessageCollector(const MessageCollector&) = delete;
-    MessageCollector& operator=(const MessageCollector&) = delete;
-
-    static void SetSource(const QString& name)
-    {
-        QMutexLocker lock(&g_ReportLock);
-        g_CurrentSource = name;
-    }
-};
 
 class ScopedCatalogue {
 public:
@@ -104,14 +52,16 @@ bool ReadWholeFile(const QString& path, QByteArray& bytes)
     return file.error() == QFileDevice::NoError;
 }
 
-void LoadFieldTab(CFieldTab& tab, const QString& path)
+void LoadFieldTab(CFieldTab& tab, const QString& folder, const QString& name, CReadReport& report)
 {
     tab.Clear();
+    const QString path = DataPath(folder, name);
     if (!QFileInfo(path).isFile())
         return;
     CFileTxt file(path);
+    report.SetSource(QStringLiteral("DATA/") + name);
     if (file.open(QIODevice::ReadOnly))
-        tab.Load(file);
+        tab.Load(file, &report);
 }
 
 // The "UNIVALV_*.txt" files of the DATA folder, by name; folders are not taken.
@@ -142,12 +92,38 @@ void CollectFailedReferences(CDataBase& db, SCompileReport& report)
     }
 }
 
-bool WriteOutput(CDataBase& db, const QString& path, bool subset)
+// Writes one output, and replaces the previous file only when the bytes read back: the whole
+// catalogue into the objects that were built, the instrument subset at all. A file the program
+// could not load never takes the place of one it can.
+bool WriteOutput(CDataBase& db, const QString& path, bool subset, CReadReport& report)
 {
+    report.SetSource(QStringLiteral("DATA/") + QFileInfo(path).fileName());
     SetInstrumentSubsetMode(subset);
-    const bool ok = db.SaveFile(path);
+    CBinOStream out;
+    const bool written = db.Write(out);
     SetInstrumentSubsetMode(false);
-    return ok;
+    if (!written) {
+        report.Add(0, QStringLiteral("an object cannot be written; the previous file is kept"), EReadSeverity::Error);
+        return false;
+    }
+    CDataBase reloaded;
+    CBinIStream in(out.Data());
+    if (!reloaded.Read(in)) {
+        report.Add(0, QStringLiteral("the written catalogue does not load; the previous file is kept"), EReadSeverity::Error);
+        return false;
+    }
+    if (!subset) {
+        const QStringList differing = DifferingObjects(db, reloaded);
+        if (!differing.isEmpty()) {
+            report.Add(0,
+                       QStringLiteral("the written catalogue loads otherwise than built (%1); the previous file is kept")
+                           .arg(differing.mid(0, 5).join(QStringLiteral("; "))),
+                       EReadSeverity::Error);
+            return false;
+        }
+    }
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(out.Data()) == out.Size() && file.flush() && file.commit();
 }
 
 } // namespace
@@ -173,26 +149,34 @@ bool CompileCatalogue(CDataBase& db, const QString& folder, SCompileReport& repo
         return false;
 
     QMutexLocker buildLock(&g_BuildLock);
-    MessageCollector collector(report);
     ScopedCatalogue catalogue(&db);
+    // Every reader reports here, each message under the file it was reading.
+    CReadReport sink;
+    struct Collect {
+        CReadReport& sink;
+        SCompileReport& report;
+        ~Collect() { report.messages = sink.Lines(); }
+    } collect{sink, report};
 
-    LoadFieldTab(GetRedefineTab(), DataPath(folder, QStringLiteral("RedefineTab.txt")));
-    LoadFieldTab(GetFilterTab(), DataPath(folder, QStringLiteral("FilterTab.txt")));
+    LoadFieldTab(GetRedefineTab(), folder, QStringLiteral("RedefineTab.txt"), sink);
+    LoadFieldTab(GetFilterTab(), folder, QStringLiteral("FilterTab.txt"), sink);
 
     QByteArray bytes;
-    MessageCollector::SetSource(QStringLiteral("DATA/Keldb.txt"));
+    sink.SetSource(QStringLiteral("DATA/Keldb.txt"));
     if (!ReadWholeFile(mainPath, bytes)) {
         report.unreadableFile = QStringLiteral("DATA/Keldb.txt");
         return false;
     }
     {
         CBinIStream in(std::move(bytes));
+        in.SetReport(&sink);
         db.ReadText(in);
-        // Lines after the closing line would be lost without a word.
+        // Lines after the closing line would be lost without a word. The counter goes on from
+        // the closing line (ReadText keeps its own).
         int counter = 1;
         const QString after = ReadDbTextLine(in, counter, true);
         if (!after.isNull())
-            qWarning("Text after the closing line (\"%s\" and what follows it) is not read", qPrintable(after));
+            sink.Add(0, QStringLiteral("text after the closing line (\"%1\" and what follows it) is not read").arg(after));
     }
     report.built = true;
     report.readFiles.append(QStringLiteral("DATA/Keldb.txt"));
@@ -205,7 +189,7 @@ bool CompileCatalogue(CDataBase& db, const QString& folder, SCompileReport& repo
         if (!info.exists())
             continue;
         const QString shown = QStringLiteral("DATA/") + info.fileName();
-        MessageCollector::SetSource(shown);
+        sink.SetSource(shown);
         QByteArray objects;
         // A source that is there but cannot be read ends the reading; what was read stays.
         if (!info.isFile() || !ReadWholeFile(path, objects)) {
@@ -213,27 +197,24 @@ bool CompileCatalogue(CDataBase& db, const QString& folder, SCompileReport& repo
             break;
         }
         CBinIStream in(std::move(objects));
+        in.SetReport(&sink);
         int counter = 0;
         const QString rest = db.ReadTextObjects(in, counter);
         if (!rest.isNull())
-            qWarning("Text database line %d: \"%s\" is neither a constant nor an object; the rest of the file is not read",
-                     counter, qPrintable(rest));
+            sink.Add(counter,
+                     QStringLiteral("\"%1\" is neither a constant nor an object; the rest of the file is not read").arg(rest),
+                     EReadSeverity::Error);
         report.readFiles.append(shown);
     }
-    MessageCollector::SetSource(QString());
     db.ClearConstants();
 
     const QString lanPath = DataPath(folder, QStringLiteral("LanTab.txt"));
-    if (QFileInfo(lanPath).isFile()) {
-        MessageCollector::SetSource(QStringLiteral("DATA/LanTab.txt"));
+    if (QFileInfo(lanPath).isFile())
         GetLocArtNumTab().Load(lanPath);
-        MessageCollector::SetSource(QString());
-    }
     if (afterObjects)
         afterObjects(db);
     db.ApplyFilter();
 
-    MessageCollector::SetSource(QStringLiteral("reference check"));
     IDPTR failed;
     report.referencesOk = db.CheckReferences(failed);
     if (!report.referencesOk) {
@@ -241,12 +222,17 @@ bool CompileCatalogue(CDataBase& db, const QString& folder, SCompileReport& repo
         report.failedClass = failed.MP ? failed.MP->GetClassName() : QString();
         CollectFailedReferences(db, report);
     }
-    MessageCollector::SetSource(QStringLiteral("writing"));
 
     report.instrumentSubsetPath = DataPath(folder, QStringLiteral("KELDB.xdb"));
     report.cataloguePath = DataPath(folder, QStringLiteral("KELDB.DB"));
+    // Without a root table nothing could be loaded back: the previous outputs stay.
+    if (!db.GetpRootTable()) {
+        sink.SetSource(QString());
+        sink.Add(0, QStringLiteral("The sources leave no root table; nothing is written"), EReadSeverity::Error);
+        return true;
+    }
     // Both are saved through a temporary beside the target: a failed write keeps the old file.
-    report.instrumentSubsetWritten = WriteOutput(db, report.instrumentSubsetPath, true);
-    report.catalogueWritten = WriteOutput(db, report.cataloguePath, false);
+    report.instrumentSubsetWritten = WriteOutput(db, report.instrumentSubsetPath, true, sink);
+    report.catalogueWritten = WriteOutput(db, report.cataloguePath, false, sink);
     return true;
 }

@@ -16,8 +16,8 @@ struct SCompileReport {
     QStringList readFiles;
     // A source that exists but could not be opened; the files after it were not read.
     QString unreadableFile;
-    // Every warning of the readers while the sources were read and checked, each preceded by the
-    // file it came from ("DATA/Keldb.txt: Text database line 12: ..."). Empty for clean sources.
+    // Every problem the readers reported while the sources were read, in the form of
+    // SReadMessage::Format ("DATA/Keldb_CV.txt:412: ..."). Empty for clean sources.
     QStringList messages;
     // The reference check: its result, the first object that failed (ID and class), and every
     // available object whose check fails, so that all can be mended in one go.

@@ -1,6 +1,6 @@
 #include "catalogue/characteristic.h"
 
-#include "catalogue/chartext.h"
+#include "catalogue/bodylines.h"
 #include "catalogue/flowchar.h"
 #include "core/binstream.h"
 #include "core/hydraulics.h"
@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace chartext;
+using namespace bodylines;
 
 namespace {
 // Most values a text point line can carry after its setting.
@@ -118,19 +118,19 @@ void CDB_Characteristic::WriteText(CBinOStream& out, const QString& indent) cons
 
 void CDB_Characteristic::ReadInheritedBody(CBinIStream& in, int& lineCounter, const QString& baseID, int maxKeys)
 {
-    if (CData* pBase = FindInheritedBase(this, baseID, lineCounter))
+    if (CData* pBase = FindInheritedBase(this, baseID, in, lineCounter))
         pBase->Copy(this);
     QStringList keys;
     ReadDbTextBlock(in, lineCounter, keys, maxKeys);
     for (const QString& key : keys)
-        ApplyKeyLine([this](const QString& l) { return SetKeyValue(l); }, key, lineCounter);
+        ApplyKeyLine([this](const QString& l) { return SetKeyValue(l); }, key, in, lineCounter);
     ReadDbTextLine(in, lineCounter, true); // the body's closing line
 }
 
-void CDB_Characteristic::ReportBadBody(const QString& first, int lineCounter) const
+void CDB_Characteristic::ReportBadBody(const CBinIStream& in, const QString& first, int lineCounter) const
 {
-    qWarning("Text database line %d: body of %s begins with \"%s\", neither \"{\" nor Inherited", lineCounter,
-             qPrintable(GetID()), qPrintable(first));
+    in.Report().Add(lineCounter,
+                    QStringLiteral("body of %1 begins with \"%2\", neither \"{\" nor Inherited").arg(GetID(), first));
 }
 
 void CDB_Characteristic::ReadText(CBinIStream& in, int& lineCounter)
@@ -148,7 +148,7 @@ void CDB_Characteristic::ReadText(CBinIStream& in, int& lineCounter)
         // brace-counting skip of a refused object expects.
         ReadInheritedBody(in, lineCounter, baseID, 50);
     } else {
-        ReportBadBody(first, lineCounter);
+        ReportBadBody(in, first, lineCounter);
     }
 }
 
@@ -384,9 +384,10 @@ bool CDB_ValveCharacteristic::SetKeyValue(const QString& text)
     if (line.startsWith(QLatin1String("::NumberOfCurves="))) {
         const int n = LeadingInt(value);
         if (n > kMaxTextColumns) {
-            qWarning("Characteristic %s: %d curves asked, a text point holds at most %d values; the key is ignored",
-                     qPrintable(GetID()), n, kMaxTextColumns);
-            return false;
+            throw std::invalid_argument(QStringLiteral("%1 curves asked, a text point holds at most %2 values; the key is ignored")
+                                            .arg(n)
+                                            .arg(kMaxTextColumns)
+                                            .toStdString());
         }
         m_iNumberOfCurves = n;
         return true;
@@ -462,24 +463,25 @@ void CDB_ValveCharacteristic::ReadText(CBinIStream& in, int& lineCounter)
             return;
         }
         if (n > kMaxTextColumns) {
-            qWarning("Text database line %d: characteristic %s with %d curves; a text point holds at most %d values, "
-                     "so it gets no curve",
-                     lineCounter, qPrintable(GetID()), n, kMaxTextColumns);
+            in.Report().Add(lineCounter,
+                            QStringLiteral("characteristic %1 with %2 curves; a text point holds at most %3 values, so it gets no curve")
+                                .arg(GetID())
+                                .arg(n)
+                                .arg(kMaxTextColumns));
             m_iNumberOfCurves = 0;
             m_pCurve.reset();
             SkipToClosingLine(in, lineCounter);
             return;
         }
         if (n != 1 && n != 4)
-            qWarning("Text database line %d: characteristic %s has %d curves; 1 or 4 are expected", lineCounter,
-                     qPrintable(GetID()), n);
+            in.Report().Add(lineCounter, QStringLiteral("characteristic %1 has %2 curves; 1 or 4 are expected").arg(GetID()).arg(n));
         m_iNumberOfCurves = n;
         m_pCurve = std::make_unique<CCurveSpline>(n);
         ReadPointLines(in, lineCounter, *m_pCurve, "characteristic");
     } else if (ParseInherited(first, baseID)) {
         ReadInheritedBody(in, lineCounter, baseID, 50);
     } else {
-        ReportBadBody(first, lineCounter);
+        ReportBadBody(in, first, lineCounter);
     }
 }
 

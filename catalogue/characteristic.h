@@ -50,7 +50,7 @@ protected:
     // maxKeys key lines go to SetKeyValue, then the closing line is read.
     void ReadInheritedBody(CBinIStream& in, int& lineCounter, const QString& baseID, int maxKeys);
     // Reports a body whose first line is neither "{" nor an Inherited line.
-    void ReportBadBody(const QString& first, int lineCounter) const;
+    void ReportBadBody(const CBinIStream& in, const QString& first, int lineCounter) const;
 
     qint32 m_iDiscrete = 2;
     qint32 m_iMultiTurn = 2;

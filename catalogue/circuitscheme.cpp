@@ -1,8 +1,7 @@
 #include "catalogue/circuitscheme.h"
 
-#include "catalogue/keyline.h"
-
 #include "catalogue/bodylines.h"
+
 
 #include "core/anchorpt.h"
 #include "core/binstream.h"
@@ -56,7 +55,7 @@ IDPTR ResolvedCopy(const IDPTR& ref)
 // A reference that is set and not "NO_ID" must name an object of the class.
 bool CheckRef(const CData& owner, const IDPTR& ref, const char* className)
 {
-    return keyline::NamesClassOrNone(owner.GetDB(), ref.ID, className);
+    return bodylines::NamesClassOrNone(owner.GetDB(), ref.ID, className);
 }
 
 bool ReadVersion(CBinIStream& in, quint8 low, quint8 high)
@@ -274,16 +273,16 @@ CDB_CircSchemeCateg* CDB_CircuitScheme::GetSchemeCateg() const
 QString CDB_CircuitScheme::GetSchCategName() const
 {
     const CDB_CircSchemeCateg* p = GetSchemeCateg();
-    return p ? keyline::TranslatedOrKey(p->GetName()) : QString();
+    return p ? bodylines::TranslatedOrKey(p->GetName()) : QString();
 }
 
 QString CDB_CircuitScheme::GetSchCategDescr() const
 {
     const CDB_CircSchemeCateg* p = GetSchemeCateg();
-    return p ? keyline::TranslatedOrKey(p->GetDescr()) : QString();
+    return p ? bodylines::TranslatedOrKey(p->GetDescr()) : QString();
 }
 
-QString CDB_CircuitScheme::GetName() const { return m_Name.isEmpty() ? m_Name : keyline::TranslatedOrKey(m_Name); }
+QString CDB_CircuitScheme::GetName() const { return m_Name.isEmpty() ? m_Name : bodylines::TranslatedOrKey(m_Name); }
 
 IDPTR CDB_CircuitScheme::GetMultiPairIDPtr() const { return ResolvedCopy(m_MultiPair); }
 
@@ -439,7 +438,7 @@ void CDB_CircuitScheme::ReadText(CBinIStream& in, int& lineCounter)
 // ---------------------------------------------------------------------------------------------
 // CDB_Singularity
 
-QString CDB_Singularity::GetName() const { return keyline::TranslatedOrKey(m_Name); }
+QString CDB_Singularity::GetName() const { return bodylines::TranslatedOrKey(m_Name); }
 
 double CDB_Singularity::GetValue(double x) const
 {
@@ -521,8 +520,7 @@ void CDB_Singularity::ReadText(CBinIStream& in, int& lineCounter)
             finite = finite && std::isfinite(values[size_t(c)]);
         }
         if (!finite) {
-            qWarning("Text database line %d: point of singularity %s is not a finite number; it is skipped",
-                     lineCounter, qPrintable(GetID()));
+            in.Report().Add(lineCounter, QStringLiteral("point of singularity %1 is not a finite number; it is skipped").arg(GetID()));
             continue;
         }
         m_pCurve->AddPoint(x, values.data());

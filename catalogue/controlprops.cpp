@@ -1,8 +1,7 @@
 #include "catalogue/controlprops.h"
 
-#include "catalogue/keyline.h"
+#include "catalogue/bodylines.h"
 
-#include "catalogue/valuetext.h"
 #include "core/binstream.h"
 #include "core/database.h"
 #include "core/textdb.h"
@@ -12,7 +11,7 @@
 #include <cfloat>
 #include <set>
 
-using namespace valuetext;
+using namespace bodylines;
 
 namespace {
 const QString kTab = QStringLiteral("\t");
@@ -88,16 +87,16 @@ QString CDB_ControlProperties::GetCtrlTypeStr(int ctrlType, bool shortForm)
         key = shortForm ? "IDS_CVCTRLTYPE_3POINT" : "IDS_CVCTRLTYPE_3POINTCTRL";
     else
         key = shortForm ? "IDS_CVCTRLTYPE_PROPORTIONAL" : "IDS_CVCTRLTYPE_PROPORTIONALCTRL";
-    return keyline::TranslatedOrKey(QString::fromLatin1(key));
+    return bodylines::TranslatedOrKey(QString::fromLatin1(key));
 }
 
 QString CDB_ControlProperties::GetCvFuncStr(int function)
 {
     if (function == 1)
-        return keyline::TranslatedOrKey(QStringLiteral("IDS_CTRLPROP_3WAY"));
+        return bodylines::TranslatedOrKey(QStringLiteral("IDS_CTRLPROP_3WAY"));
     if (function == 2)
-        return keyline::TranslatedOrKey(QStringLiteral("IDS_CTRLPROP_4WAY"));
-    return keyline::TranslatedOrKey(QStringLiteral("IDS_CTRLPROP_2WAY"));
+        return bodylines::TranslatedOrKey(QStringLiteral("IDS_CTRLPROP_4WAY"));
+    return bodylines::TranslatedOrKey(QStringLiteral("IDS_CTRLPROP_2WAY"));
 }
 
 void CDB_ControlProperties::WriteText(CBinOStream& out, const QString& indent) const
@@ -272,8 +271,7 @@ void CDB_AdditCharacteristic::ReadText(CBinIStream& in, int& lineCounter)
             k = withLimit ? 2 : 1;
         }
         if (parts < 5 || !haveConcentration || v.size() < k + 5) {
-            qWarning("Text database line %d: additive data line \"%s\" of %s is not used", lineCounter,
-                     qPrintable(line), qPrintable(GetID()));
+            in.Report().Add(lineCounter, QStringLiteral("additive data line \"%1\" of %2 is not used").arg(line, GetID()));
             continue;
         }
         table->AddPoint(concentration, v[k], {v[k + 1], v[k + 2], v[k + 3], v[k + 4]});
@@ -361,7 +359,7 @@ void CDB_CloseOffChar::ReadText(CBinIStream& in, int& lineCounter)
         const QString line = ReadDbTextLine(in, lineCounter, true);
         if (line.isNull() || line.startsWith(u'}'))
             return;
-        *field = ReadNumberLine(this, line, false);
+        *field = ReadValueNumber(this, line, false);
     }
     auto curve = std::make_unique<CCurveSpline>(1);
     for (;;) {
@@ -370,8 +368,7 @@ void CDB_CloseOffChar::ReadText(CBinIStream& in, int& lineCounter)
             break;
         std::vector<double> v;
         if (ReadDoubleArray(v, line) < 2 || v.size() < 2) {
-            qWarning("Text database line %d: close-off point \"%s\" of %s is not used", lineCounter, qPrintable(line),
-                     qPrintable(GetID()));
+            in.Report().Add(lineCounter, QStringLiteral("close-off point \"%1\" of %2 is not used").arg(line, GetID()));
             continue;
         }
         curve->AddPoint(v[0], &v[1], false);

@@ -4,7 +4,7 @@
 #include "catalogue/actuator.h"
 #include "catalogue/characteristic.h"
 #include "catalogue/controlprops.h"
-#include "catalogue/keyline.h"
+#include "catalogue/bodylines.h"
 #include "catalogue/productset.h"
 #include "catalogue/ruledtable.h"
 #include "core/appservices.h"
@@ -19,7 +19,7 @@
 
 TV_IMPLEMENT_CLASS(CDB_ControlValve)
 
-using namespace keyline;
+using namespace bodylines;
 
 namespace {
 constexpr quint8 kControlValveVersion = 3;
@@ -33,7 +33,7 @@ constexpr int kIdsFailSafeNone = 23728;
 double RangeabilityNumber(QString text)
 {
     text.remove(u'>');
-    return LeadingDouble(text);
+    return LeadingNumber(text);
 }
 
 QString AdapterListModeName(int mode)
@@ -313,9 +313,9 @@ void CDB_ControlValve::DropReferences()
 
 bool CDB_ControlValve::SetKeyValue(QString& line)
 {
-    if (!TakeLine(line, QStringLiteral("CDB_ControlValve"), false))
+    if (!TakeClassName(line, QStringLiteral("CDB_ControlValve"), false))
         return CDB_RegulatingValve::SetKeyValue(line);
-    const QString value = ValueOf(line);
+    const QString value = KeyValue(line);
     auto has = [&line](const char* key) { return line.contains(QLatin1String(key)); };
     auto number = [&value](double& target) {
         double v = 0;
@@ -365,13 +365,13 @@ void CDB_ControlValve::ReadControlValveRest(CBinIStream& in, int& lineCounter)
 {
     ReadRegulatingValveBlock(in, lineCounter);
     auto next = [&]() { return ReadDbTextLine(in, lineCounter, true); };
-    m_dKvs = LeadingDouble(next());
-    m_dStroke = LeadingDouble(next());
+    m_dKvs = LeadingNumber(next());
+    m_dStroke = LeadingNumber(next());
     QString rangeability = next();
     rangeability.remove(u'"');
     m_RangeabilityText = rangeability;
     m_dRangeability = RangeabilityNumber(rangeability);
-    m_dLeakageRate = LeadingDouble(next());
+    m_dLeakageRate = LeadingNumber(next());
     for (IDPTR* ref : {&m_CloseOffCharID, &m_ActuatorGroupID, &m_CvAdapterGroupID, &m_CtrlPropID}) {
         SetRef(*ref, next());
         ref->DB = GetDB();
@@ -445,7 +445,7 @@ bool CDB_ControlValve::Read(CBinIStream& in)
     const qsizetype gt = number.indexOf(u'>');
     if (gt >= 0)
         number.remove(gt, 1);
-    m_dRangeability = LeadingDouble(number);
+    m_dRangeability = LeadingNumber(number);
     m_dLeakageRate = leakage;
     const std::pair<IDPTR*, const QString*> refs[] = {
         {&m_CloseOffCharID, &closeOff}, {&m_ActuatorGroupID, &actuators}, {&m_CvAdapterGroupID, &adapters}, {&m_CtrlPropID, &ctrlProp}};

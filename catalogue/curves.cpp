@@ -1,6 +1,6 @@
 #include "catalogue/curves.h"
 
-#include "catalogue/chartext.h"
+#include "catalogue/bodylines.h"
 #include "core/binstream.h"
 #include "core/textdb.h"
 #include "core/textwriter.h"
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cfloat>
 
-using namespace chartext;
+using namespace bodylines;
 
 namespace {
 bool HasPoints(const CCurveSpline* p) { return p && p->GetCount() > 0; }
@@ -79,8 +79,9 @@ void CDB_Curve::ReadCurveBlock(CBinIStream& in, int& lineCounter)
         N = 1;
     m_pCurve.reset();
     if (N < 1 || N > kMaxColumns) {
-        qWarning("Text database line %d: curve %s with %d columns (1 to %d allowed) is refused", lineCounter,
-                 qPrintable(GetID()), N, kMaxColumns);
+        in.Report().Add(lineCounter,
+                        QStringLiteral("curve %1 with %2 columns (1 to %3 allowed) is refused").arg(GetID()).arg(N).arg(kMaxColumns),
+                        EReadSeverity::Error);
         SkipToClosingLine(in, lineCounter);
         return;
     }
@@ -93,8 +94,9 @@ void CDB_Curve::ReadCurveBlock(CBinIStream& in, int& lineCounter)
         if (!ParseNumbers(line, N + 1, true, v)) {
             // The body ends at a malformed point; the rest of it is read over so the next
             // object starts in step.
-            qWarning("Text database line %d: curve %s point \"%s\" is not %d numbers; the rest of the curve is dropped",
-                     lineCounter, qPrintable(GetID()), qPrintable(line), N + 1);
+            in.Report().Add(lineCounter, QStringLiteral("curve %1 point \"%2\" is not %3 numbers; the rest of the curve is dropped")
+                                             .arg(GetID(), line)
+                                             .arg(N + 1));
             SkipToClosingLine(in, lineCounter);
             return;
         }
@@ -240,20 +242,20 @@ void CDB_DromelCurve::ReadText(CBinIStream& in, int& lineCounter)
         static const char* const kKeys[] = {"::qNminqNmax=", "::PminPmax=", "::CurveName="};
         for (const char* key : kKeys) {
             const QString line = ReadDbTextLine(in, lineCounter, true);
-            ApplyKeyLine([this](const QString& l) { return SetKeyValue(l); }, QLatin1String(key) + line, lineCounter);
+            ApplyKeyLine([this](const QString& l) { return SetKeyValue(l); }, QLatin1String(key) + line, in, lineCounter);
         }
         ReadDbTextLine(in, lineCounter, true);
     } else if (ParseInherited(first, baseID)) {
-        if (CData* pBase = FindInheritedBase(this, baseID, lineCounter))
+        if (CData* pBase = FindInheritedBase(this, baseID, in, lineCounter))
             pBase->Copy(this);
         QStringList keys;
         ReadDbTextBlock(in, lineCounter, keys, 20);
         for (const QString& key : keys)
-            ApplyKeyLine([this](const QString& l) { return SetKeyValue(l); }, key, lineCounter);
+            ApplyKeyLine([this](const QString& l) { return SetKeyValue(l); }, key, in, lineCounter);
         ReadDbTextLine(in, lineCounter, true);
     } else {
-        qWarning("Text database line %d: body of %s begins with \"%s\", neither \"{\" nor Inherited", lineCounter,
-                 qPrintable(GetID()), qPrintable(first));
+        in.Report().Add(lineCounter,
+                        QStringLiteral("body of %1 begins with \"%2\", neither \"{\" nor Inherited").arg(GetID(), first));
     }
 }
 

@@ -1,6 +1,6 @@
 #include "catalogue/cvkinds.h"
 
-#include "catalogue/keyline.h"
+#include "catalogue/bodylines.h"
 #include "catalogue/productset.h"
 #include "catalogue/specialchar.h"
 #include "catalogue/techparams.h"
@@ -17,7 +17,7 @@ TV_IMPLEMENT_CLASS(CDB_ThermostaticValve)
 TV_IMPLEMENT_CLASS(CDB_FlowLimitedControlValve)
 TV_IMPLEMENT_CLASS(CDB_DpCBCValve)
 
-using namespace keyline;
+using namespace bodylines;
 
 namespace {
 constexpr quint8 kPICVVersion = 3;
@@ -28,10 +28,10 @@ constexpr quint8 kKindVersion = 1;
 bool ApplyKindKeys(QString& line, const char* className, const char* IDKey, const CData* pOwner, CCharRef& ref,
                    QString* pDescription, bool& taken)
 {
-    taken = TakeLine(line, QLatin1String(className), false);
+    taken = TakeClassName(line, QLatin1String(className), false);
     if (!taken)
         return false;
-    const QString value = ValueOf(line);
+    const QString value = KeyValue(line);
     bool found = false;
     if (line.contains(QLatin1String(IDKey))) {
         ref.Set(pOwner, value);
@@ -57,7 +57,7 @@ bool CDB_ControlValve::ReadKindText(CBinIStream& in, int& lineCounter, QString& 
     ReadControlValveBlock(in, lineCounter);
     ID = ReadDbTextLine(in, lineCounter, true);
     if (pDescription)
-        *pDescription = Strip(ReadDbTextLine(in, lineCounter, true));
+        *pDescription = Unquote(ReadDbTextLine(in, lineCounter, true));
     ReadDbTextLine(in, lineCounter, true); // the closing line
     return true;
 }
@@ -256,7 +256,7 @@ CDB_ThermoCharacteristic* CDB_ThermostaticValve::GetThermoCharacteristic() const
 CDB_ValveCharacteristic* CDB_ThermostaticValve::GetValveCharacteristic() const { return GetThermoCharacteristic(); }
 CDB_Characteristic* CDB_ThermostaticValve::GetCharacteristic() const { return GetThermoCharacteristic(); }
 
-QString CDB_ThermostaticValve::GetDescription() const { return keyline::TranslatedOrKey(m_Description); }
+QString CDB_ThermostaticValve::GetDescription() const { return bodylines::TranslatedOrKey(m_Description); }
 
 void CDB_ThermostaticValve::SetDescription(const QString& text)
 {
@@ -330,7 +330,7 @@ CDB_FLCVCharacteristic* CDB_FlowLimitedControlValve::GetFLCVCharacteristic() con
 
 CDB_Characteristic* CDB_FlowLimitedControlValve::GetCharacteristic() const { return GetFLCVCharacteristic(); }
 
-QString CDB_FlowLimitedControlValve::GetDescription() const { return keyline::TranslatedOrKey(m_Description); }
+QString CDB_FlowLimitedControlValve::GetDescription() const { return bodylines::TranslatedOrKey(m_Description); }
 
 void CDB_FlowLimitedControlValve::SetDescription(const QString& text)
 {

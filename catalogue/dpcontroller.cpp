@@ -1,7 +1,7 @@
 #include "catalogue/dpcontroller.h"
 
 #include "catalogue/flowchar.h"
-#include "catalogue/keyline.h"
+#include "catalogue/bodylines.h"
 #include "catalogue/techparams.h"
 #include "core/binstream.h"
 #include "core/database.h"
@@ -12,7 +12,7 @@
 
 TV_IMPLEMENT_CLASS(CDB_DpController)
 
-using namespace keyline;
+using namespace bodylines;
 
 namespace {
 constexpr quint8 kDpControllerVersion = 2;
@@ -127,9 +127,9 @@ void CDB_DpController::DropReferences()
 
 bool CDB_DpController::SetKeyValue(QString& line)
 {
-    if (!TakeLine(line, QStringLiteral("CDB_DpController"), false))
+    if (!TakeClassName(line, QStringLiteral("CDB_DpController"), false))
         return CDB_KelProduct::SetKeyValue(line);
-    const QString value = ValueOf(line);
+    const QString value = KeyValue(line);
     bool found = false;
     if (line.contains(QLatin1String("::CharactID="))) {
         SetCharactID(Unquote(value));

@@ -1,7 +1,7 @@
 #include "catalogue/dromel.h"
 
-#include "catalogue/chartext.h"
-#include "catalogue/pmsupport.h"
+#include "catalogue/bodylines.h"
+#include "catalogue/values.h"
 #include "core/binstream.h"
 #include "core/database.h"
 #include "core/numformat.h"
@@ -15,7 +15,7 @@
 TV_IMPLEMENT_CLASS(CDB_Dromel)
 TV_IMPLEMENT_CLASS(CDB_DromelBrumoSkelo)
 
-using namespace keyline;
+using namespace bodylines;
 
 namespace {
 constexpr quint8 kDromelVersion = 2;
@@ -117,7 +117,7 @@ QString CDB_Dromel::GetPowerSupplyStr() const
         return QStringLiteral("-");
     QStringList texts;
     for (int i = 0; i < GetPowerSupplyCount(); ++i)
-        texts << pmsupport::TextOrDash(GetPowerSupplyIDPtr(i));
+        texts << TextOrDash(GetPowerSupplyIDPtr(i));
     return texts.join(QStringLiteral("; "));
 }
 
@@ -181,10 +181,10 @@ void CDB_Dromel::SetPowerSupplyIDs(const QString& text) { ReadIDPtrArray(this, m
 
 bool CDB_Dromel::SetDromelKey(const QString& line)
 {
-    const QString value = ValueOf(line);
+    const QString value = KeyValue(line);
     auto has = [&line](const char* key) { return line.contains(QLatin1String(key)); };
-    auto number = [&value] { return LeadingDouble(value); };
-    auto constant = [this, &value] { return chartext::EvalConstExpr(this, value); };
+    auto number = [&value] { return LeadingNumber(value); };
+    auto constant = [this, &value] { return bodylines::EvalConstExpr(this, value); };
     // Longer keys that contain a shorter one come first.
     if (has("::IPxx="))
         SetIPxx(value);
@@ -231,7 +231,7 @@ bool CDB_Dromel::SetDromelKey(const QString& line)
 
 bool CDB_Dromel::SetKeyValue(QString& line)
 {
-    if (!TakeLine(line, QStringLiteral("CDB_Dromel"), true))
+    if (!TakeClassName(line, QStringLiteral("CDB_Dromel"), true))
         return CDB_Product::SetKeyValue(line);
     return SetDromelKey(line);
 }
@@ -332,7 +332,7 @@ bool CDB_Dromel::Read(CBinIStream& in)
     for (double& v : d)
         if (!ReadBinDouble(in, v))
             return false;
-    if (!ReadBinString(in, ipxx, kMaxIPxx) || !pmsupport::ReadID(in, frequency) || !pmsupport::ReadID(in, curve) ||
+    if (!ReadBinString(in, ipxx, kMaxIPxx) || !bodylines::ReadID(in, frequency) || !bodylines::ReadID(in, curve) ||
         !in.ReadI32(supplies))
         return false;
     // Each entry takes at least its 4-byte count.
@@ -340,12 +340,12 @@ bool CDB_Dromel::Read(CBinIStream& in)
         return false;
     std::vector<IDPTR> supplyIDs(static_cast<size_t>(supplies));
     for (IDPTR& r : supplyIDs)
-        if (!pmsupport::ReadID(in, r.ID))
+        if (!bodylines::ReadID(in, r.ID))
             return false;
     if (!in.ReadI32(layout) || !in.ReadI32(functions) || !in.ReadI32(variant) || !ReadBinDouble(in, tmax))
         return false;
     if (version >= 2 &&
-        (!pmsupport::ReadID(in, brumo) || !pmsupport::ReadID(in, buffer) || !pmsupport::ReadID(in, treatment)))
+        (!bodylines::ReadID(in, brumo) || !bodylines::ReadID(in, buffer) || !bodylines::ReadID(in, treatment)))
         return false;
     m_iNbrPumpCompressor = pumps;
     m_dPower = d[0];
@@ -409,13 +409,13 @@ bool CDB_Dromel::CrossCheck()
             return false;
     const CDataBase* pDB = GetDB();
     for (const IDPTR& r : m_PowerSupplyIDs)
-        if (!keyline::NamesClassOrNone(pDB, r.ID, "CDB_StringID"))
+        if (!bodylines::NamesClassOrNone(pDB, r.ID, "CDB_StringID"))
             return false;
-    return keyline::NamesClassOrNone(pDB, m_FrequencyID.ID, "CDB_StringID") &&
-           keyline::NamesClassOrNone(pDB, m_PumpCompressCurveID.ID, "CDB_DromelCurve") &&
-           keyline::NamesClassOrNone(pDB, m_BrumoID.ID, "CTable") &&
-           keyline::NamesClassOrNone(pDB, m_BufferVesselID.ID, "CDB_Vessel") &&
-           keyline::NamesClassOrNone(pDB, m_WaterTreatmentCombID.ID, "CTable");
+    return bodylines::NamesClassOrNone(pDB, m_FrequencyID.ID, "CDB_StringID") &&
+           bodylines::NamesClassOrNone(pDB, m_PumpCompressCurveID.ID, "CDB_DromelCurve") &&
+           bodylines::NamesClassOrNone(pDB, m_BrumoID.ID, "CTable") &&
+           bodylines::NamesClassOrNone(pDB, m_BufferVesselID.ID, "CDB_Vessel") &&
+           bodylines::NamesClassOrNone(pDB, m_WaterTreatmentCombID.ID, "CTable");
 }
 
 // ---- CDB_DromelBrumoSkelo
@@ -433,11 +433,11 @@ QString CDB_DromelBrumoSkelo::GetWorkingPressRangeStr() const
 
 bool CDB_DromelBrumoSkelo::SetKeyValue(QString& line)
 {
-    if (!TakeLine(line, QStringLiteral("CDB_DromelBrumoSkelo"), true))
+    if (!TakeClassName(line, QStringLiteral("CDB_DromelBrumoSkelo"), true))
         return CDB_Dromel::SetKeyValue(line);
-    const QString value = ValueOf(line);
+    const QString value = KeyValue(line);
     auto has = [&line](const char* key) { return line.contains(QLatin1String(key)); };
-    auto number = [&value] { return LeadingDouble(value); };
+    auto number = [&value] { return LeadingNumber(value); };
     if (has("::SystemVolume=")) {
         m_dSystemVolume = number();
     } else if (has("::WorkingPressRange=")) {
@@ -452,7 +452,7 @@ bool CDB_DromelBrumoSkelo::SetKeyValue(QString& line)
     } else if (has("::Kvs=")) {
         m_dKvs = number();
     } else if (has("::Refillable=")) {
-        m_iRefillable = chartext::EvalConstExpr(this, value);
+        m_iRefillable = bodylines::EvalConstExpr(this, value);
     } else if (has("::RefillGroupID=")) {
         SetRefillGroupID(value);
     } else {
@@ -511,7 +511,7 @@ bool CDB_DromelBrumoSkelo::Read(CBinIStream& in)
             return false;
     qint32 refillable = 0;
     QString group;
-    if (version >= 2 && (!in.ReadI32(refillable) || !pmsupport::ReadID(in, group)))
+    if (version >= 2 && (!in.ReadI32(refillable) || !bodylines::ReadID(in, group)))
         return false;
     m_dSystemVolume = d[0];
     m_dWorkingPressRangeMin = d[1];
@@ -542,7 +542,7 @@ bool CDB_DromelBrumoSkelo::CrossCheck()
 {
     if (!CDB_Dromel::CrossCheck())
         return false;
-    if (!keyline::NamesClassOrNone(GetDB(), m_RefillGroupID.ID, "CDB_RuledTable"))
+    if (!bodylines::NamesClassOrNone(GetDB(), m_RefillGroupID.ID, "CDB_RuledTable"))
         return false;
     // A refilling unit needs its refill group, and only a refilling unit has one.
     return (m_iRefillable != 0) != IsNoID(m_RefillGroupID.ID);

@@ -3,7 +3,7 @@
 // degassers and water make-up units; and the units that also degas and refill, with their
 // system-volume and working-pressure limits and their refill group.
 
-#include "catalogue/keyline.h"
+#include "catalogue/bodylines.h"
 #include "catalogue/product.h"
 
 #include <QString>
@@ -57,11 +57,11 @@ public:
     // Double quotes removed, at most 7 characters kept.
     void SetIPxx(const QString& text);
     void SetPowerSupplyIDs(const QString& text);
-    void SetFrequencyID(const QString& ID) { keyline::SetRef(m_FrequencyID, ID); }
-    void SetPumpCompressCurveID(const QString& ID) { keyline::SetRef(m_PumpCompressCurveID, ID); }
-    void SetBrumoID(const QString& ID) { keyline::SetRef(m_BrumoID, ID); }
-    void SetBufferVesselID(const QString& ID) { keyline::SetRef(m_BufferVesselID, ID); }
-    void SetWaterTreatmentCombID(const QString& ID) { keyline::SetRef(m_WaterTreatmentCombID, ID); }
+    void SetFrequencyID(const QString& ID) { bodylines::SetRef(m_FrequencyID, ID); }
+    void SetPumpCompressCurveID(const QString& ID) { bodylines::SetRef(m_PumpCompressCurveID, ID); }
+    void SetBrumoID(const QString& ID) { bodylines::SetRef(m_BrumoID, ID); }
+    void SetBufferVesselID(const QString& ID) { bodylines::SetRef(m_BufferVesselID, ID); }
+    void SetWaterTreatmentCombID(const QString& ID) { bodylines::SetRef(m_WaterTreatmentCombID, ID); }
 
     double m_dPower = -1;
     double m_dSoundPressureLevel = -1;
@@ -111,7 +111,7 @@ public:
     // "min-max" in the user's pressure unit without its name; "-" when an end is undefined.
     QString GetWorkingPressRangeStr() const;
     const IDPTR& GetRefillGroupIDPtr() const { return Resolved(m_RefillGroupID); }
-    void SetRefillGroupID(const QString& ID) { keyline::SetRef(m_RefillGroupID, ID); }
+    void SetRefillGroupID(const QString& ID) { bodylines::SetRef(m_RefillGroupID, ID); }
     bool IsRefillable() const { return m_iRefillable != 0; }
 
     double m_dSystemVolume = -1;

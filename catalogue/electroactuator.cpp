@@ -1,6 +1,6 @@
 #include "catalogue/electroactuator.h"
 
-#include "catalogue/keyline.h"
+#include "catalogue/bodylines.h"
 #include "catalogue/values.h"
 #include "core/binstream.h"
 #include "core/database.h"
@@ -15,7 +15,7 @@
 
 TV_IMPLEMENT_CLASS(CDB_ElectroActuator)
 
-using namespace keyline;
+using namespace bodylines;
 
 namespace {
 constexpr quint8 kElectroVersion = 1;
@@ -247,7 +247,7 @@ QString CDB_ElectroActuator::GetFailSafeStr(int value, bool plain)
     default:
         return QString();
     }
-    return keyline::TranslatedOrKey(QLatin1String(key));
+    return bodylines::TranslatedOrKey(QLatin1String(key));
 }
 
 double CDB_ElectroActuator::GetListKey()
@@ -284,7 +284,7 @@ void CDB_ElectroActuator::ParseActuatingTimes(const QString& text)
             part.chop(1);
             m_iDefaultTime = int(m_ActuatingTimes.size());
         }
-        double v = LeadingDouble(part);
+        double v = LeadingNumber(part);
         if (m_iOpeningType == 1)
             v /= 90.0;
         m_ActuatingTimes.push_back(v);
@@ -299,9 +299,9 @@ void CDB_ElectroActuator::ReadIDList(std::vector<IDPTR>& list, const QString& te
 
 bool CDB_ElectroActuator::SetKeyValue(QString& line)
 {
-    if (!TakeLine(line, QStringLiteral("CDB_ElectroActuator"), false))
+    if (!TakeClassName(line, QStringLiteral("CDB_ElectroActuator"), false))
         return CDB_Actuator::SetKeyValue(line);
-    const QString value = ValueOf(line);
+    const QString value = KeyValue(line);
     auto has = [&line](const char* key) { return line.contains(QLatin1String(key)); };
     if (has("::ActuatingTimes=")) {
         ParseActuatingTimes(value);
@@ -332,8 +332,8 @@ void CDB_ElectroActuator::ReadText(CBinIStream& in, int& lineCounter)
     ReadActuatorBlock(in, lineCounter);
     auto next = [&] { return ReadDbTextLine(in, lineCounter, true); };
     ParseActuatingTimes(next());
-    m_IPxxAuto = Strip(next()).left(kMaxIPxx);
-    m_SecondIPxx = Strip(next()).left(kMaxIPxx);
+    m_IPxxAuto = Unquote(next()).left(kMaxIPxx);
+    m_SecondIPxx = Unquote(next()).left(kMaxIPxx);
     ReadIDList(m_PowerSupplyIDs, next());
     SetRef(m_FrequencyID, next());
     m_FrequencyID.DB = GetDB();

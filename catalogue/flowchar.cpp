@@ -1,6 +1,6 @@
 #include "catalogue/flowchar.h"
 
-#include "catalogue/chartext.h"
+#include "catalogue/bodylines.h"
 #include "catalogue/curves.h"
 #include "core/binstream.h"
 #include "core/hydraulics.h"
@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-using namespace chartext;
+using namespace bodylines;
 
 // ---------------------------------------------------------------------------------------------
 // CDB_DpCCharacteristic
@@ -33,7 +33,7 @@ double CDB_DpCCharacteristic::GetMaxSetting() const { return HasSetPoints() ? m_
 
 const CDB_Curve* CDB_DpCCharacteristic::GetPBCurve() const
 {
-    return dynamic_cast<const CDB_Curve*>(Lookup(m_PBCurveID, this));
+    return dynamic_cast<const CDB_Curve*>(FollowRef(m_PBCurveID, this));
 }
 
 double CDB_DpCCharacteristic::GetPB(double Dp)
@@ -188,7 +188,7 @@ void CDB_DpCCharacteristic::ReadText(CBinIStream& in, int& lineCounter)
         static const char* const kKeys[] = {"::KvminKvm=", "::PBType=", "::PB=", "::DplMinMax=", "::QMinMax="};
         for (const char* key : kKeys) {
             const QString line = ReadDbTextLine(in, lineCounter, true);
-            ApplyKeyLine([this](const QString& l) { return SetKeyValue(l); }, QLatin1String(key) + line, lineCounter);
+            ApplyKeyLine([this](const QString& l) { return SetKeyValue(l); }, QLatin1String(key) + line, in, lineCounter);
         }
         m_iSetPointColumns = 1;
         m_pSetPointCurve = std::make_unique<CCurveSpline>(1);
@@ -196,7 +196,7 @@ void CDB_DpCCharacteristic::ReadText(CBinIStream& in, int& lineCounter)
     } else if (ParseInherited(first, baseID)) {
         ReadInheritedBody(in, lineCounter, baseID, 20);
     } else {
-        ReportBadBody(first, lineCounter);
+        ReportBadBody(in, first, lineCounter);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "catalogue/hub.h"
 
-#include "catalogue/keyline.h"
+#include "catalogue/bodylines.h"
 #include "core/binstream.h"
 #include "core/database.h"
 #include "core/textdb.h"
@@ -23,7 +23,7 @@ int ConstExprLine(const CData& obj, CBinIStream& in, int& lineCounter)
 {
     if (obj.GetDB())
         return obj.GetDB()->ReadConstExpr(in, lineCounter);
-    return keyline::LeadingInt(NextLine(in, lineCounter));
+    return LeadingInt(NextLine(in, lineCounter));
 }
 
 // The object's own reference when the ID names an object of the database, else empty.
@@ -48,7 +48,7 @@ IDPTR ValveLine(const CData& obj, const QString& line)
 
 IDPTR ResolvedCopy(IDPTR& ref, CDataBase* pDB)
 {
-    if (keyline::IsNoID(ref.ID))
+    if (IsNoID(ref.ID))
         return IDPTR();
     if (!ref.MP) {
         ref.DB = pDB;
@@ -60,7 +60,7 @@ IDPTR ResolvedCopy(IDPTR& ref, CDataBase* pDB)
 // A set reference must name an object of one of the classes in the object's database.
 bool RefersTo(const CData& obj, const QString& ID, std::initializer_list<const char*> classes)
 {
-    if (keyline::IsNoID(ID))
+    if (IsNoID(ID))
         return true;
     const CData* p = obj.GetDB() ? obj.GetDB()->Get(ID).MP : nullptr;
     if (!p)
@@ -115,12 +115,12 @@ void ReadHubValveText(const CData& obj, const SHubValveFields& f, CBinIStream& i
 {
     NextLine(in, lineCounter); // the opening line
     *f.kind = ConstExprLine(obj, in, lineCounter);
-    *f.name = keyline::Strip(NextLine(in, lineCounter));
+    *f.name = Unquote(NextLine(in, lineCounter));
     *f.valve = ValveLine(obj, NextLine(in, lineCounter));
-    *f.text1 = keyline::Strip(NextLine(in, lineCounter));
-    *f.text2 = keyline::Strip(NextLine(in, lineCounter));
+    *f.text1 = Unquote(NextLine(in, lineCounter));
+    *f.text2 = Unquote(NextLine(in, lineCounter));
     const QString third = NextLine(in, lineCounter);
-    *f.third = f.thirdIsID ? CutID(third) : keyline::Strip(third);
+    *f.third = f.thirdIsID ? CutID(third) : Unquote(third);
     *f.number = ConstExprLine(obj, in, lineCounter);
     NextLine(in, lineCounter); // the closing line
 }
@@ -131,11 +131,11 @@ void WriteHubValveText(const CData& obj, const SHubValveFields& f, CBinOStream& 
     const QString inner = indent + u'\t';
     WriteTextInt(out, *f.kind, inner);
     WriteTextValue(out, *f.name, inner, true);
-    WriteTextValue(out, keyline::IDLine(f.valve->ID), inner);
+    WriteTextValue(out, IDLine(f.valve->ID), inner);
     WriteTextValue(out, *f.text1, inner, true);
     WriteTextValue(out, *f.text2, inner, true);
     if (f.thirdIsID)
-        WriteTextValue(out, keyline::IDLine(*f.third), inner);
+        WriteTextValue(out, IDLine(*f.third), inner);
     else
         WriteTextValue(out, *f.third, inner, true);
     WriteTextInt(out, *f.number, inner);
@@ -188,7 +188,7 @@ SHubValveFields CDB_HubValv::Fields() const
             &self->m_Text3, false,          &self->m_iNumber};
 }
 
-QString CDB_HubValv::GetName() const { return keyline::TranslatedOrKey(m_Name); }
+QString CDB_HubValv::GetName() const { return bodylines::TranslatedOrKey(m_Name); }
 IDPTR CDB_HubValv::GetValveIDPtr() const { return ResolvedCopy(m_Valve, GetDB()); }
 
 bool CDB_HubValv::CrossCheck() { return IsValveClass(*this, m_Valve.ID); }
@@ -214,7 +214,7 @@ SHubValveFields CDB_HubStaValv::Fields() const
             &self->m_ActuatorID, true,          &self->m_iNumber};
 }
 
-QString CDB_HubStaValv::GetName() const { return keyline::TranslatedOrKey(m_Name); }
+QString CDB_HubStaValv::GetName() const { return bodylines::TranslatedOrKey(m_Name); }
 IDPTR CDB_HubStaValv::GetValveIDPtr() const { return ResolvedCopy(m_Valve, GetDB()); }
 
 bool CDB_HubStaValv::CrossCheck()
@@ -248,8 +248,8 @@ void CDB_HubSupRetLnk::ReadText(CBinIStream& in, int& lineCounter)
     NextLine(in, lineCounter); // the opening line
     // No "NO_ID" exception here: an ID that names no object leaves the link empty.
     m_Link = LookUp(*this, NextLine(in, lineCounter));
-    m_Text1 = keyline::Strip(NextLine(in, lineCounter));
-    m_Text2 = keyline::Strip(NextLine(in, lineCounter));
+    m_Text1 = Unquote(NextLine(in, lineCounter));
+    m_Text2 = Unquote(NextLine(in, lineCounter));
     NextLine(in, lineCounter); // the closing line
 }
 
@@ -257,7 +257,7 @@ void CDB_HubSupRetLnk::WriteText(CBinOStream& out, const QString& indent) const
 {
     OpenBody(*this, out, indent);
     const QString inner = indent + u'\t';
-    WriteTextValue(out, keyline::IDLine(m_Link.ID), inner);
+    WriteTextValue(out, IDLine(m_Link.ID), inner);
     WriteTextValue(out, m_Text1, inner, true);
     WriteTextValue(out, m_Text2, inner, true);
     CloseBody(out, indent);

@@ -1,6 +1,6 @@
 #include "catalogue/multistring.h"
 
-#include "catalogue/valuetext.h"
+#include "catalogue/bodylines.h"
 #include "core/binstream.h"
 #include "core/database.h"
 #include "core/textdb.h"
@@ -8,7 +8,7 @@
 #include "core/units.h"
 #include "core/xmltab.h"
 
-using namespace valuetext;
+using namespace bodylines;
 
 namespace {
 const QString kTab = QStringLiteral("\t");
@@ -26,8 +26,7 @@ void ReadListLines(CBinIStream& in, int& lineCounter, int maximum, const QString
             return;
         if (n >= maximum) {
             if (!reported)
-                qWarning("Text database line %d: %s holds more than %d texts; the rest is dropped", lineCounter,
-                         qPrintable(id), maximum);
+                in.Report().Add(lineCounter, QStringLiteral("%1 holds more than %2 texts; the rest is dropped").arg(id).arg(maximum));
             reported = true;
             continue;
         }

@@ -1,6 +1,6 @@
 #include "catalogue/pipe.h"
 
-#include "catalogue/keyline.h"
+#include "catalogue/bodylines.h"
 #include "catalogue/values.h"
 #include "core/binstream.h"
 #include "core/database.h"
@@ -10,7 +10,7 @@
 
 TV_IMPLEMENT_CLASS(CDB_Pipe)
 
-using namespace keyline;
+using namespace bodylines;
 
 namespace {
 constexpr quint8 kPipeVersion = 1;
@@ -24,7 +24,7 @@ CDB_Pipe::~CDB_Pipe() = default;
 
 QString CDB_Pipe::GetName() const
 {
-    return keyline::TranslatedOrKey(m_Name);
+    return bodylines::TranslatedOrKey(m_Name);
 }
 
 double CDB_Pipe::GetLinDp(double q, double rho, double nu) const
@@ -56,12 +56,12 @@ int CDB_Pipe::GetSizeKey(CDataBase* pDB) const
 
 bool CDB_Pipe::SetKeyValue(QString& line)
 {
-    if (!TakeLine(line, QStringLiteral("CDB_Pipe"), false))
+    if (!TakeClassName(line, QStringLiteral("CDB_Pipe"), false))
         return CDB_HydroThing::SetKeyValue(line);
-    const QString value = ValueOf(line);
+    const QString value = KeyValue(line);
     bool any = false;
     if (line.contains(QLatin1String("::Name="))) {
-        m_Name = Strip(value);
+        m_Name = Unquote(value);
         any = true;
     }
     if (line.contains(QLatin1String("::SizeID="))) {
@@ -69,11 +69,11 @@ bool CDB_Pipe::SetKeyValue(QString& line)
         any = true;
     }
     if (line.contains(QLatin1String("::Di="))) {
-        m_dDi = LeadingDouble(value);
+        m_dDi = LeadingNumber(value);
         any = true;
     }
     if (line.contains(QLatin1String("::Roughness="))) {
-        m_dRoughness = LeadingDouble(value);
+        m_dRoughness = LeadingNumber(value);
         any = true;
     }
     return any;
@@ -85,10 +85,10 @@ void CDB_Pipe::ReadText(CBinIStream& in, int& lineCounter)
     if (ReadInheritedForm(in, lineCounter, first))
         return;
     CDB_HydroThing::ReadText(in, lineCounter);
-    m_Name = Strip(ReadDbTextLine(in, lineCounter, true));
+    m_Name = Unquote(ReadDbTextLine(in, lineCounter, true));
     m_SizeID = CutID(ReadDbTextLine(in, lineCounter, true));
-    m_dDi = LeadingDouble(ReadDbTextLine(in, lineCounter, true));
-    m_dRoughness = LeadingDouble(ReadDbTextLine(in, lineCounter, true));
+    m_dDi = LeadingNumber(ReadDbTextLine(in, lineCounter, true));
+    m_dRoughness = LeadingNumber(ReadDbTextLine(in, lineCounter, true));
     ReadDbTextLine(in, lineCounter, true); // the closing line
 }
 

@@ -1,9 +1,7 @@
 #include "catalogue/pricelist.h"
 
-#include "catalogue/keyline.h"
-
 #include "catalogue/bodylines.h"
-#include "catalogue/compilelog.h"
+
 
 #include "core/binstream.h"
 #include "core/textdb.h"
@@ -31,7 +29,7 @@ bool ReadCount(CBinIStream& in, qint32& count, qsizetype minEntry)
 
 QString CDB_Currency::GetName() const
 {
-    return keyline::TranslatedOrKey(m_Name);
+    return bodylines::TranslatedOrKey(m_Name);
 }
 
 void CDB_Currency::WriteText(CBinOStream& out, const QString& indent) const
@@ -120,6 +118,8 @@ void CDB_PriceList::Write(CBinOStream& out) const
     CData::Write(out);
     out.WriteI32(m_Prices.GetCount());
     for (const auto& [artNum, price] : m_Prices) {
+        if (artNum.size() > kBinIDCapacity)
+            out.SetFail(); // the reader would refuse the record
         WriteBinString(out, artNum);
         WriteBinDouble(out, price);
     }
@@ -150,9 +150,8 @@ void CDB_PriceList::ReadText(CBinIStream& in, int& lineCounter)
     ReadDbTextLine(in, lineCounter, true); // opening
     m_Prices.RemoveAll();
     auto report = [&](const char* what) {
-        AddCompileLog(QStringLiteral("Error when reading price list in line %1 - %2\n")
-                          .arg(lineCounter)
-                          .arg(QLatin1String(what)));
+        in.Report().Add(lineCounter,
+                        QStringLiteral("Error when reading price list in line %1 - %2").arg(lineCounter).arg(QLatin1String(what)));
     };
     // Tabs are kept so that a tab between number and price does not join them.
     for (QString line = ReadDbTextLine(in, lineCounter, false); !line.isEmpty() && !line.startsWith(u'}');
@@ -166,6 +165,11 @@ void CDB_PriceList::ReadText(CBinIStream& in, int& lineCounter)
         NormalizeArtNum(artNum);
         if (artNum.isEmpty()) {
             report("Article number not correct");
+            continue;
+        }
+        // The binary record holds no more: a longer one would make the written catalogue unloadable.
+        if (artNum.size() > kBinIDCapacity) {
+            report("Article number longer than 23 characters");
             continue;
         }
         if (m_Prices.Exists(artNum)) {

@@ -1,6 +1,6 @@
 #include "catalogue/product.h"
 
-#include "catalogue/keyline.h"
+#include "catalogue/bodylines.h"
 #include "catalogue/ruledtable.h"
 #include "catalogue/multistring.h"
 #include "catalogue/values.h"
@@ -17,7 +17,7 @@
 TV_IMPLEMENT_CLASS(CDB_Product)
 TV_IMPLEMENT_CLASS(CDB_KelProduct)
 
-using namespace keyline;
+using namespace bodylines;
 
 namespace {
 constexpr quint8 kProductVersion = 2;
@@ -122,12 +122,12 @@ void CDB_Product::MarkModified() const
 
 QString CDB_Product::GetName() const
 {
-    return keyline::TranslatedOrKey(m_Name);
+    return bodylines::TranslatedOrKey(m_Name);
 }
 
 QString CDB_Product::GetComment() const
 {
-    return keyline::TranslatedOrKey(m_Comment);
+    return bodylines::TranslatedOrKey(m_Comment);
 }
 
 void CDB_Product::AppendComment(QString& text) const
@@ -209,12 +209,12 @@ QString CDB_Product::GetArtNum(bool) const { return m_Reference; }
 
 bool CDB_Product::SetKeyValue(QString& line)
 {
-    if (!TakeLine(line, QStringLiteral("CDB_Product"), true))
+    if (!TakeClassName(line, QStringLiteral("CDB_Product"), true))
         return CDB_HydroThing::SetKeyValue(line);
-    const QString value = ValueOf(line);
+    const QString value = KeyValue(line);
     auto has = [&line](const char* key) { return line.contains(QLatin1String(key)); };
     if (has("::Reference=")) {
-        SetReference(Strip(value));
+        SetReference(Unquote(value));
     } else if (has("::Name=")) {
         SetName(Unquote(value));
     } else if (has("::TypeID=")) {
@@ -230,9 +230,9 @@ bool CDB_Product::SetKeyValue(QString& line)
     } else if (has("::PriorityLevel=")) {
         m_iPriorityLevel = LeadingInt(value);
     } else if (has("::Comment=")) {
-        m_Comment = Strip(value);
+        m_Comment = Unquote(value);
     } else if (has("::ProdImgID=")) {
-        const QString picture = Strip(value);
+        const QString picture = Unquote(value);
         // The picture library only learns which pictures the catalogue asks for.
         if (!picture.isEmpty() && picture != QLatin1String("NO_ID"))
             AppServices().VerifyImgFound(picture);
@@ -242,7 +242,7 @@ bool CDB_Product::SetKeyValue(QString& line)
     } else if (has("::PartOfaSet=")) {
         m_iPartOfaSet = ConstExpr(GetDB(), value);
     } else if (has("::Price=")) {
-        m_dPrice = LeadingDouble(value);
+        m_dPrice = LeadingNumber(value);
     } else {
         return false;
     }
@@ -517,9 +517,9 @@ QString CDB_KelProduct::GetArtNum(bool plain) const
 
 bool CDB_KelProduct::SetKeyValue(QString& line)
 {
-    if (!TakeLine(line, QStringLiteral("CDB_KelProduct"), true))
+    if (!TakeClassName(line, QStringLiteral("CDB_KelProduct"), true))
         return CDB_Product::SetKeyValue(line);
-    const QString value = ValueOf(line);
+    const QString value = KeyValue(line);
     auto has = [&line](const char* key) { return line.contains(QLatin1String(key)); };
     if (has("::BodyMaterialID=")) {
         SetBodyMaterialID(value);
@@ -532,17 +532,17 @@ bool CDB_KelProduct::SetKeyValue(QString& line)
     } else if (has("::Conn2ID=")) {
         SetConn2ID(value);
     } else if (has("::KordelType=")) {
-        m_KordelType = Strip(value).left(kMaxKordelCode);
+        m_KordelType = Unquote(value).left(kMaxKordelCode);
     } else if (has("::KordelSize=")) {
-        m_KordelSize = Strip(value).left(kMaxKordelCode);
+        m_KordelSize = Unquote(value).left(kMaxKordelCode);
     } else if (has("::KordelSizeInch=")) {
-        m_KordelSizeInch = Strip(value).left(kMaxKordelCode);
+        m_KordelSizeInch = Unquote(value).left(kMaxKordelCode);
     } else if (has("::KordelCompatibilityIndex=")) {
         m_iKordelCompatibilityIndex = LeadingInt(value);
     } else if (has("::KordelVersion=")) {
-        m_KordelVersion = Strip(value).left(kMaxKordelVersion);
+        m_KordelVersion = Unquote(value).left(kMaxKordelVersion);
     } else if (has("::Dpmax=")) {
-        m_dDpmax = LeadingDouble(value);
+        m_dDpmax = LeadingNumber(value);
     } else if (has("::MeasPt=")) {
         m_iMeasPt = ConstExpr(GetDB(), value);
     } else if (has("::MeasurableData=")) {

@@ -4,7 +4,7 @@
 // the maker's own product with body material, size, connections, the older instrument's codes,
 // the largest differential pressure and its measuring points.
 
-#include "catalogue/keyline.h"
+#include "catalogue/bodylines.h"
 #include "catalogue/sortkey.h"
 #include "catalogue/thing.h"
 
@@ -72,9 +72,9 @@ public:
 
     void SetReference(const QString& text);
     void SetName(const QString& text);
-    void SetTypeID(const QString& ID) { keyline::SetRef(m_TypeID, CutID(ID)); }
+    void SetTypeID(const QString& ID) { bodylines::SetRef(m_TypeID, CutID(ID)); }
     void SetFamilyID(const QString& ID);
-    void SetVersionID(const QString& ID) { keyline::SetRef(m_VersionID, CutID(ID)); }
+    void SetVersionID(const QString& ID) { bodylines::SetRef(m_VersionID, CutID(ID)); }
     void SetCatFileID(const QString& ID);
     void SetQrsFileID(const QString& ID);
     void SetPriorityLevel(int level) { m_iPriorityLevel = level; }
@@ -172,8 +172,8 @@ public:
     int GetMeasurableData() const { return m_iMeasurableData; }
 
     void SetSizeID(const QString& ID);
-    void SetBodyMaterialID(const QString& ID) { keyline::SetRef(m_BodyMaterialID, CutID(ID)); }
-    void SetConnectID(const QString& ID) { keyline::SetRef(m_ConnectID, CutID(ID)); }
+    void SetBodyMaterialID(const QString& ID) { bodylines::SetRef(m_BodyMaterialID, CutID(ID)); }
+    void SetConnectID(const QString& ID) { bodylines::SetRef(m_ConnectID, CutID(ID)); }
     void SetConnTabID(const QString& ID) { m_ConnTabID = CutID(ID); }
     void SetConn2ID(const QString& ID) { m_Conn2ID = CutID(ID); }
     void SetKordelType(const QString& text);

@@ -1,6 +1,6 @@
 #include "catalogue/productset.h"
 
-#include "catalogue/keyline.h"
+#include "catalogue/bodylines.h"
 #include "catalogue/product.h"
 #include "core/binstream.h"
 #include "core/database.h"
@@ -11,7 +11,7 @@
 TV_IMPLEMENT_CLASS(CDB_Set)
 TV_IMPLEMENT_CLASS(CTableSet)
 
-using namespace keyline;
+using namespace bodylines;
 
 namespace {
 constexpr quint8 kSetVersion = 2;
@@ -25,8 +25,6 @@ void ResolvedInCatalogue(IDPTR& ref, const QString& ID)
     if (ref.DB && !ref.ID.isEmpty())
         ref.Resolve();
 }
-
-bool ReadID(CBinIStream& in, QString& ID) { return ReadBinString(in, ID, kBinIDCapacity); }
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -53,14 +51,14 @@ QString CDB_Set::GetArtNum(bool) const { return m_Reference; }
 
 bool CDB_Set::SetKeyValue(QString& line)
 {
-    if (!TakeLine(line, QStringLiteral("CDB_Set"), true))
+    if (!TakeClassName(line, QStringLiteral("CDB_Set"), true))
         return CDB_Thing::SetKeyValue(line);
-    const QString value = ValueOf(line);
+    const QString value = KeyValue(line);
     auto has = [&line](const char* key) { return line.contains(QLatin1String(key)); };
     if (has("::Reference="))
-        m_Reference = Strip(value);
+        m_Reference = Unquote(value);
     else if (has("::Name="))
-        m_Name = Strip(value);
+        m_Name = Unquote(value);
     else if (has("::FirstID="))
         SetRef(m_FirstID, value);
     else if (has("::SecondID="))
@@ -68,7 +66,7 @@ bool CDB_Set::SetKeyValue(QString& line)
     else if (has("::AccGroupID="))
         SetRef(m_AccGroupID, value);
     else if (has("::Parameter="))
-        m_Parameter = Strip(value);
+        m_Parameter = Unquote(value);
     else
         return false;
     return true;

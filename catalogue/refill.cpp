@@ -1,8 +1,7 @@
 #include "catalogue/refill.h"
 
-#include "catalogue/chartext.h"
-#include "catalogue/keyline.h"
-#include "catalogue/pmsupport.h"
+#include "catalogue/bodylines.h"
+#include "catalogue/values.h"
 #include "core/appservices.h"
 #include "core/database.h"
 #include "core/binstream.h"
@@ -94,15 +93,15 @@ void CDB_TotalHardnessCharacteristic::ReadText(CBinIStream& in, int& lineCounter
         }
         return;
     }
-    const int rows = keyline::LeadingInt(ReadDbTextLine(in, lineCounter, true));
-    const int cols = keyline::LeadingInt(ReadDbTextLine(in, lineCounter, true));
+    const int rows = LeadingInt(ReadDbTextLine(in, lineCounter, true));
+    const int cols = LeadingInt(ReadDbTextLine(in, lineCounter, true));
     if (rows < 1 || cols < 1 || rows > kMaxBands || cols > kMaxBands) {
         ReadDbTextLine(in, lineCounter, true); // the closing line
         return;
     }
     // Missing parts read as 0, as the number readers do with an empty text.
     auto part = [](const QStringList& parts, qsizetype k) {
-        return k < parts.size() ? keyline::LeadingDouble(parts[k]) : 0.0;
+        return k < parts.size() ? LeadingNumber(parts[k]) : 0.0;
     };
     QVector<double> colBands(2 * cols), rowBands(2 * rows), values(qsizetype(rows) * cols);
     const QStringList head = ReadDbTextLine(in, lineCounter, true).split(u'\\');
@@ -206,10 +205,10 @@ QString CDB_BrumoRefill::GetSupplyWaterPressRangeStr() const
     return low + u'/' + FormatPhysValue(PHYS_PRESSURE, m_dMaxSupplyWaterP, false);
 }
 
-QString CDB_BrumoRefill::GetInConnect() const { return pmsupport::TextOrDash(GetInConnectIDPtr()); }
-QString CDB_BrumoRefill::GetInSize() const { return pmsupport::TextOrDash(GetInSizeIDPtr()); }
-QString CDB_BrumoRefill::GetOutConnect() const { return pmsupport::TextOrDash(GetOutConnectIDPtr()); }
-QString CDB_BrumoRefill::GetOutSize() const { return pmsupport::TextOrDash(GetOutSizeIDPtr()); }
+QString CDB_BrumoRefill::GetInConnect() const { return TextOrDash(GetInConnectIDPtr()); }
+QString CDB_BrumoRefill::GetInSize() const { return TextOrDash(GetInSizeIDPtr()); }
+QString CDB_BrumoRefill::GetOutConnect() const { return TextOrDash(GetOutConnectIDPtr()); }
+QString CDB_BrumoRefill::GetOutSize() const { return TextOrDash(GetOutSizeIDPtr()); }
 
 namespace {
 QString ConnectWithSize(const QString& connect, const QString& size)
@@ -225,13 +224,13 @@ QString CDB_BrumoRefill::GetOutConnectStr() const { return ConnectWithSize(GetOu
 
 bool CDB_BrumoRefill::SetKeyValue(QString& line)
 {
-    if (!keyline::TakeLine(line, QStringLiteral("CDB_BrumoRefill"), true))
+    if (!TakeClassName(line, QStringLiteral("CDB_BrumoRefill"), true))
         return CDB_Product::SetKeyValue(line);
-    const QString value = keyline::ValueOf(line);
+    const QString value = KeyValue(line);
     auto has = [&line](const char* key) { return line.contains(QLatin1String(key)); };
-    auto number = [&value] { return keyline::LeadingDouble(value); };
+    auto number = [&value] { return LeadingNumber(value); };
     if (has("::Functions="))
-        m_iFunctions = chartext::EvalConstExpr(this, value);
+        m_iFunctions = bodylines::EvalConstExpr(this, value);
     else if (has("::Capacity="))
         m_dCapacity = number();
     else if (has("::MaxFlow="))
@@ -289,7 +288,7 @@ void CDB_BrumoRefill::WriteText(CBinOStream& out, const QString& indent) const
     number(m_dMaxSupplyWaterP);
     number(m_dMinSupplyWaterP);
     for (const IDPTR* r : {&m_InConnectID, &m_InSizeID, &m_OutConnectID, &m_OutSizeID})
-        WriteTextValue(out, keyline::IDLine(r->ID), inner);
+        WriteTextValue(out, IDLine(r->ID), inner);
     number(m_dHeight);
     number(m_dWidthWoConnect);
     number(m_dWidthWConnect);
@@ -371,7 +370,7 @@ bool CDB_BrumoRefill::CrossCheck()
     if (!CDB_Product::CrossCheck())
         return false;
     const CDataBase* pDB = GetDB();
-    using keyline::NamesClassOrNone;
+    using bodylines::NamesClassOrNone;
     return NamesClassOrNone(pDB, m_InConnectID.ID, "CDB_Connect") && NamesClassOrNone(pDB, m_OutConnectID.ID, "CDB_Connect") &&
            NamesClassOrNone(pDB, m_InSizeID.ID, "CDB_StringID") && NamesClassOrNone(pDB, m_OutSizeID.ID, "CDB_StringID");
 }

@@ -2,7 +2,7 @@
 // Water make-up cartridges, and the total-hardness band table: the permitted hardness of the fill water by installed power
 // (row bands) and specific system volume (column bands).
 
-#include "catalogue/keyline.h"
+#include "catalogue/bodylines.h"
 #include "catalogue/product.h"
 #include "core/data.h"
 
@@ -80,10 +80,10 @@ public:
     double GetWidth(bool withConnections) const { return withConnections ? m_dWidthWConnect : m_dWidthWoConnect; }
     void SetWidth(double v, bool withConnections) { (withConnections ? m_dWidthWConnect : m_dWidthWoConnect) = v; }
 
-    void SetInConnectID(const QString& ID) { keyline::SetRef(m_InConnectID, ID); }
-    void SetInSizeID(const QString& ID) { keyline::SetRef(m_InSizeID, ID); }
-    void SetOutConnectID(const QString& ID) { keyline::SetRef(m_OutConnectID, ID); }
-    void SetOutSizeID(const QString& ID) { keyline::SetRef(m_OutSizeID, ID); }
+    void SetInConnectID(const QString& ID) { bodylines::SetRef(m_InConnectID, ID); }
+    void SetInSizeID(const QString& ID) { bodylines::SetRef(m_InSizeID, ID); }
+    void SetOutConnectID(const QString& ID) { bodylines::SetRef(m_OutConnectID, ID); }
+    void SetOutSizeID(const QString& ID) { bodylines::SetRef(m_OutSizeID, ID); }
     const IDPTR& GetInConnectIDPtr() const { return Resolved(m_InConnectID); }
     const IDPTR& GetInSizeIDPtr() const { return Resolved(m_InSizeID); }
     const IDPTR& GetOutConnectIDPtr() const { return Resolved(m_OutConnectID); }

@@ -2,6 +2,7 @@
 
 #include "core/binstream.h"
 #include "core/database.h"
+#include "core/readreport.h"
 #include "core/textdb.h"
 #include "core/textwriter.h"
 
@@ -109,8 +110,6 @@ bool ReadFlagMap(CBinIStream& in, CDB_RuledTableBase::FlagMap& map, CDataBase* p
     }
     return in.Good();
 }
-
-QString Unquoted(const QString& text) { return text.size() >= 2 ? text.mid(1, text.size() - 2) : QString(); }
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -377,10 +376,10 @@ void CDB_RuledTableBase::DumpToFile(const QString& path) const
 
 CDB_RuledTable::~CDB_RuledTable() = default;
 
-void CDB_RuledTable::ParseRuleLine(const QString& line)
+void CDB_RuledTable::ParseRuleLine(const QString& line, CReadReport& report, int lineCounter)
 {
     int count = 0;
-    const QStringList tokens = SplitAtBackslash(line, count);
+    const QStringList tokens = SplitAtBackslash(line, count, &report, lineCounter);
     QString key;
     for (int t = 0; t < tokens.size(); ++t) {
         const QString& token = tokens[t];
@@ -412,8 +411,8 @@ void CDB_RuledTable::ParseRuleLine(const QString& line)
             i = (bang < 0) ? amp : (amp < 0 ? bang : qMin(bang, amp));
             if (i < 0) {
                 // A related product without a map means nothing; the catalogue source is wrong.
-                qWarning("Rule table %s: related product \"%s\" of \"%s\" has neither '!' nor '&'; it is skipped",
-                         qPrintable(GetID()), qPrintable(token), qPrintable(key));
+                report.Add(lineCounter, QStringLiteral("rule table %1: related product \"%2\" of \"%3\" has neither '!' nor '&'; it is skipped")
+                                            .arg(GetID(), token, key));
                 continue;
             }
             for (; i < token.size(); ++i) {
@@ -468,13 +467,13 @@ bool CDB_RuledTable::SetKeyValue(QString& line)
     static const QString kClass = QStringLiteral("CDB_RuledTable");
     const qsizetype at = line.indexOf(kClass);
     if (at < 0) {
-        ParseRuleLine(line);
+        ParseRuleLine(line, CReadReport::Log(), 0);
         return true;
     }
     line.remove(at, kClass.size());
     if (!line.contains(QLatin1String("::Name=")))
         return false;
-    SetName(Unquoted(line.mid(line.indexOf(u'=') + 1)));
+    SetName(Unquote(KeyValue(line)));
     return true;
 }
 
@@ -490,8 +489,7 @@ void CDB_RuledTable::ReadText(CBinIStream& in, int& lineCounter)
             if (pBase && pBase != this)
                 pBase->Copy(this);
             else if (!pBase)
-                qWarning("Text database line %d: rule table %s inherits from unknown %s", lineCounter,
-                         qPrintable(GetID()), qPrintable(baseID));
+                in.Report().Add(lineCounter, QStringLiteral("rule table %1 inherits from unknown %2").arg(GetID(), baseID));
         }
         QStringList lines;
         ReadDbTextBlock(in, lineCounter, lines, kMaxInheritedLines);
@@ -504,16 +502,16 @@ void CDB_RuledTable::ReadText(CBinIStream& in, int& lineCounter)
     if (name.isNull())
         return;
     if (name.startsWith(u'}')) {
-        qWarning("Text database line %d: rule table %s has no name line", lineCounter, qPrintable(GetID()));
+        in.Report().Add(lineCounter, QStringLiteral("rule table %1 has no name line").arg(GetID()));
         return;
     }
-    SetName(Unquoted(name));
+    SetName(Unquote(name));
     m_iExclusive = 0;
     for (;;) {
         const QString line = ReadDbTextLine(in, lineCounter, true);
         if (line.isNull() || line.startsWith(u'}'))
             break;
-        ParseRuleLine(line);
+        ParseRuleLine(line, in.Report(), lineCounter);
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include "core/table.h"
 
+class CReadReport;
+
 #include <QString>
 #include <map>
 #include <vector>
@@ -99,5 +101,6 @@ public:
     virtual bool SetKeyValue(QString& line);
 
     // One rule line: backslash-separated tokens, the first naming the key product.
-    void ParseRuleLine(const QString& line);
+    // One rule line; problems go to report at the line.
+    void ParseRuleLine(const QString& line, CReadReport& report, int lineCounter);
 };

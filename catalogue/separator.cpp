@@ -1,7 +1,7 @@
 #include "catalogue/separator.h"
 
 #include "catalogue/flowchar.h"
-#include "catalogue/keyline.h"
+#include "catalogue/bodylines.h"
 #include "core/binstream.h"
 #include "core/database.h"
 #include "core/numformat.h"
@@ -12,7 +12,7 @@ TV_IMPLEMENT_CLASS(CDB_AirVent)
 TV_IMPLEMENT_CLASS(CDB_Separator)
 TV_IMPLEMENT_CLASS(CDB_Component)
 
-using namespace keyline;
+using namespace bodylines;
 
 namespace {
 constexpr quint8 kRecordVersion = 1;
@@ -54,11 +54,11 @@ bool CDB_AirVent::SetKeyValue(QString& line)
 {
     if (!line.contains(QLatin1String("CDB_AirVent")))
         return CDB_KelProduct::SetKeyValue(line);
-    TakeLine(line, QStringLiteral("CDB_AirVent"), false);
+    TakeClassName(line, QStringLiteral("CDB_AirVent"), false);
     if (!line.contains(QLatin1String("::Dpp=")))
         return false;
     double v = 0;
-    ReadDoubleText(ValueOf(line), v);
+    ReadDoubleText(KeyValue(line), v);
     Dpp = v;
     return true;
 }
@@ -138,10 +138,10 @@ bool CDB_Separator::SetKeyValue(QString& line)
 {
     if (!line.contains(QLatin1String("CDB_Separator")))
         return CDB_KelProduct::SetKeyValue(line);
-    TakeLine(line, QStringLiteral("CDB_Separator"), false);
+    TakeClassName(line, QStringLiteral("CDB_Separator"), false);
     if (!line.contains(QLatin1String("::CharactID=")))
         return false;
-    SetCharactID(ValueOf(line));
+    SetCharactID(KeyValue(line));
     return true;
 }
 
@@ -211,7 +211,7 @@ void CDB_Component::ReadText(CBinIStream& in, int& lineCounter)
     if (ReadInheritedForm(in, lineCounter, first))
         return;
     ReadKelProductBlock(in, lineCounter);
-    SetIDext(Strip(ReadDbTextLine(in, lineCounter, true)));
+    SetIDext(Unquote(ReadDbTextLine(in, lineCounter, true)));
     ReadDbTextLine(in, lineCounter, true); // the closing line
 }
 
@@ -219,10 +219,10 @@ bool CDB_Component::SetKeyValue(QString& line)
 {
     if (!line.contains(QLatin1String("CDB_Component")))
         return CDB_KelProduct::SetKeyValue(line);
-    TakeLine(line, QStringLiteral("CDB_Component"), false);
+    TakeClassName(line, QStringLiteral("CDB_Component"), false);
     if (!line.contains(QLatin1String("::IDext=")))
         return false;
-    SetIDext(ValueOf(line));
+    SetIDext(KeyValue(line));
     return true;
 }
 

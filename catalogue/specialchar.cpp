@@ -1,6 +1,6 @@
 #include "catalogue/specialchar.h"
 
-#include "catalogue/chartext.h"
+#include "catalogue/bodylines.h"
 #include "catalogue/curves.h"
 #include "core/binstream.h"
 #include "core/hydraulics.h"
@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace chartext;
+using namespace bodylines;
 
 namespace {
 constexpr int kMaxTextColumns = kMaxBackslashParts - 1;
@@ -230,9 +230,10 @@ void CDB_ThermoCharacteristic::ReadText(CBinIStream& in, int& lineCounter)
     const int M = int(line.count(u'\\'));
     if (M < 1 || M > kMaxTextColumns) {
         // Read on to the closing line, so the next object starts in step.
-        qWarning("Text database line %d: thermostatic point \"%s\" of %s gives %d positions; there is no "
-                 "thermostatic curve",
-                 lineCounter, qPrintable(line), qPrintable(GetID()), M);
+        in.Report().Add(lineCounter,
+                        QStringLiteral("thermostatic point \"%1\" of %2 gives %3 positions; there is no thermostatic curve")
+                            .arg(line, GetID())
+                            .arg(M));
         SkipToClosingLine(in, lineCounter);
         return;
     }
@@ -342,10 +343,11 @@ bool CDB_PICVCharacteristic::SetKeyValue(const QString& text)
     if (line.startsWith(QLatin1String("::QmaxDpminChar="))) {
         const int n = LeadingInt(value);
         if (n > kMaxTextColumns) {
-            qWarning("Characteristic %s: %d Qmax/Dpmin columns asked, a text point holds at most %d values; the key is "
-                     "ignored",
-                     qPrintable(GetID()), n, kMaxTextColumns);
-            return false;
+            throw std::invalid_argument(
+                QStringLiteral("%1 Qmax/Dpmin columns asked, a text point holds at most %2 values; the key is ignored")
+                    .arg(n)
+                    .arg(kMaxTextColumns)
+                    .toStdString());
         }
         SetQmaxDpminChar(n);
         return true;
@@ -409,8 +411,8 @@ void CDB_PICVCharacteristic::ReadText(CBinIStream& in, int& lineCounter)
         m_dQmax = ReadNumberLine(in, lineCounter);
         const int N = ReadIntLine(in, lineCounter);
         if (N > kMaxTextColumns) {
-            qWarning("Text database line %d: characteristic %s with %d Qmax/Dpmin columns; there is no Qmax curve",
-                     lineCounter, qPrintable(GetID()), N);
+            in.Report().Add(lineCounter,
+                            QStringLiteral("characteristic %1 with %2 Qmax/Dpmin columns; there is no Qmax curve").arg(GetID()).arg(N));
             SetQmaxDpminChar(0);
             m_pQmaxDpminCurve.reset();
             SkipToClosingLine(in, lineCounter);
@@ -426,7 +428,7 @@ void CDB_PICVCharacteristic::ReadText(CBinIStream& in, int& lineCounter)
     } else if (ParseInherited(first, baseID)) {
         ReadInheritedBody(in, lineCounter, baseID, 50);
     } else {
-        ReportBadBody(first, lineCounter);
+        ReportBadBody(in, first, lineCounter);
     }
 }
 
@@ -570,12 +572,12 @@ CDB_DpCBCVCharacteristic::CDB_DpCBCVCharacteristic(CDataBase* pDB, const QString
 
 const CDB_Curve* CDB_DpCBCVCharacteristic::GetFlowDeltaPkCurve() const
 {
-    return dynamic_cast<const CDB_Curve*>(Lookup(m_FlowDeltaPkCurveID, this));
+    return dynamic_cast<const CDB_Curve*>(FollowRef(m_FlowDeltaPkCurveID, this));
 }
 
 const CDB_Curve* CDB_DpCBCVCharacteristic::GetSettingKvcCurve() const
 {
-    return dynamic_cast<const CDB_Curve*>(Lookup(m_SettingKvcCurveID, this));
+    return dynamic_cast<const CDB_Curve*>(FollowRef(m_SettingKvcCurveID, this));
 }
 
 double CDB_DpCBCVCharacteristic::GetDeltaPk(double q) const
@@ -672,13 +674,13 @@ void CDB_DpCBCVCharacteristic::ReadText(CBinIStream& in, int& lineCounter)
                                             "::FlowDeltaPkCurveID=", "::SettingKvcCurveID="};
         for (const char* key : kKeys) {
             const QString line = ReadDbTextLine(in, lineCounter, true);
-            ApplyKeyLine([this](const QString& l) { return SetKeyValue(l); }, QLatin1String(key) + line, lineCounter);
+            ApplyKeyLine([this](const QString& l) { return SetKeyValue(l); }, QLatin1String(key) + line, in, lineCounter);
         }
         ReadDbTextLine(in, lineCounter, true);
     } else if (ParseInherited(first, baseID)) {
         ReadInheritedBody(in, lineCounter, baseID, 50);
     } else {
-        ReportBadBody(first, lineCounter);
+        ReportBadBody(in, first, lineCounter);
     }
 }
 

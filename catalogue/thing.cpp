@@ -1,6 +1,6 @@
 #include "catalogue/thing.h"
 
-#include "catalogue/keyline.h"
+#include "catalogue/bodylines.h"
 #include "catalogue/ruledtable.h"
 #include "catalogue/values.h"
 #include "core/binstream.h"
@@ -19,7 +19,7 @@
 TV_IMPLEMENT_CLASS(CDB_Thing)
 TV_IMPLEMENT_CLASS(CDB_HydroThing)
 
-using namespace keyline;
+using namespace bodylines;
 
 namespace {
 constexpr quint8 kThingVersion = 2;
@@ -86,9 +86,9 @@ void CDB_Thing::CopyFrom(CData* pSource)
 
 bool CDB_Thing::SetKeyValue(QString& line)
 {
-    if (!TakeLine(line, QStringLiteral("CDB_Thing"), false))
+    if (!TakeClassName(line, QStringLiteral("CDB_Thing"), false))
         return false;
-    const QString value = ValueOf(line);
+    const QString value = KeyValue(line);
     const double v = UserNumber(value);
     if (line.contains(QLatin1String("::Deleted=")))
         SetDeleted(v > 0);
@@ -117,8 +117,7 @@ bool CDB_Thing::ReadInheritedForm(CBinIStream& in, int& lineCounter, const QStri
         if (pBase && pBase != this)
             pBase->Copy(this);
         else if (!pBase)
-            qWarning("Text database line %d: %s inherits from unknown object %s", lineCounter, qPrintable(GetID()),
-                     qPrintable(baseID));
+            in.Report().Add(lineCounter, QStringLiteral("%1 inherits from unknown object %2").arg(GetID(), baseID));
     }
     QStringList lines;
     ReadDbTextBlock(in, lineCounter, lines, kMaxInheritedLines);
@@ -132,10 +131,10 @@ void CDB_Thing::ReadText(CBinIStream& in, int& lineCounter)
 {
     ReadDbTextLine(in, lineCounter, true); // the opening line
     auto next = [&] { return ReadDbTextLine(in, lineCounter, true); };
-    SetDeleted(IntegerPart(LeadingDouble(next())) != 0);
-    SetAvailable(IntegerPart(LeadingDouble(next())) != 0);
-    SetHidden(IntegerPart(LeadingDouble(next())) != 0);
-    m_iFixed = IntegerPart(LeadingDouble(next()));
+    SetDeleted(IntegerPart(LeadingNumber(next())) != 0);
+    SetAvailable(IntegerPart(LeadingNumber(next())) != 0);
+    SetHidden(IntegerPart(LeadingNumber(next())) != 0);
+    m_iFixed = IntegerPart(LeadingNumber(next()));
     m_uFreeInt1 = quint32(ParseBinaryString(next()));
     m_uFreeInt2 = quint32(ParseBinaryString(next()));
     next(); // the closing line
@@ -218,7 +217,7 @@ void CDB_HydroThing::SetPressureValue(const QString& text, bool fromTextBody)
     const QStringList parts = SplitAtBackslash(text, count);
     const QString low = parts.value(0);
     const QString high = parts.value(1);
-    auto number = [fromTextBody](const QString& t) { return fromTextBody ? LeadingDouble(t) : UserNumber(t); };
+    auto number = [fromTextBody](const QString& t) { return fromTextBody ? LeadingNumber(t) : UserNumber(t); };
     m_dPmax = IsKeyword(high, "DBL_MAX") ? DBL_MAX : number(high);
     if (low.startsWith(u'd') || low.startsWith(u'D')) {
         m_bPNSpan = true;
@@ -258,9 +257,9 @@ CDB_RuledTable* CDB_HydroThing::GetPNRangeTable() const
 
 bool CDB_HydroThing::SetKeyValue(QString& line)
 {
-    if (!TakeLine(line, QStringLiteral("CDB_HydroThing"), false))
+    if (!TakeClassName(line, QStringLiteral("CDB_HydroThing"), false))
         return CDB_Thing::SetKeyValue(line);
-    const QString value = ValueOf(line);
+    const QString value = KeyValue(line);
     bool any = false;
     if (line.contains(QLatin1String("::Tmin="))) {
         m_dTmin = UserNumber(value);
@@ -293,9 +292,9 @@ void CDB_HydroThing::ReadText(CBinIStream& in, int& lineCounter)
     if (!range.isEmpty() && !range.contains(QLatin1String("NO_ID")))
         SetPNRangeID(range, false);
     const QString tmax = ReadDbTextLine(in, lineCounter, true);
-    m_dTmax = IsKeyword(tmax, "DBL_MAX") ? DBL_MAX : LeadingDouble(tmax);
+    m_dTmax = IsKeyword(tmax, "DBL_MAX") ? DBL_MAX : LeadingNumber(tmax);
     const QString tmin = ReadDbTextLine(in, lineCounter, true);
-    m_dTmin = IsKeyword(tmin, "DBL_MIN") ? kAbsoluteZero : LeadingDouble(tmin);
+    m_dTmin = IsKeyword(tmin, "DBL_MIN") ? kAbsoluteZero : LeadingNumber(tmin);
     ReadDbTextLine(in, lineCounter, true); // the closing line
 }
 

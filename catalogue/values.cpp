@@ -1,6 +1,6 @@
 #include "catalogue/values.h"
 
-#include "catalogue/valuetext.h"
+#include "catalogue/bodylines.h"
 #include "core/binstream.h"
 #include "core/database.h"
 #include "core/textdb.h"
@@ -9,7 +9,7 @@
 
 #include <climits>
 
-using namespace valuetext;
+using namespace bodylines;
 
 namespace {
 const QString kTab = QStringLiteral("\t");
@@ -178,26 +178,14 @@ bool CDB_StringID::GetIDAsInt(int index, int& value) const
 {
     if (index != 0 && index != 1)
         return false;
+    // The whole ID must be the integer: digits, nothing after them, within 32 bits.
     const QString text = (index == 0 ? m_ID1 : m_ID2);
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-        negative = text[i++] == u'-';
-    const qsizetype digits = i;
-    qint64 v = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        v = v * 10 + (text[i].unicode() - u'0');
-        if (v > qint64(INT_MAX) + 1)
-            return false;
-    }
-    if (i == digits || i != text.size())
+    qsizetype end = 0;
+    bool overflow = false;
+    const int v = LeadingInt(text, &end, &overflow);
+    if (end == 0 || end != text.size() || overflow)
         return false;
-    v = negative ? -v : v;
-    if (v > INT_MAX)
-        return false;
-    value = int(v);
+    value = v;
     return true;
 }
 
@@ -207,7 +195,7 @@ QString CDB_StringID::ReadIDLine(CBinIStream& in, int& lineCounter)
     if (line.isNull())
         return line;
     if (line.startsWith(u'#') || line.startsWith(QLatin1String("++")))
-        return QString::number(ReadNumberLine(this, line, true));
+        return QString::number(ReadValueNumber(this, line, true));
     return CutID(line);
 }
 

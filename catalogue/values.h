@@ -145,3 +145,10 @@ private:
     IDPTR m_Size1;
     IDPTR m_Size2;
 };
+
+// The translated text of a resolved lookup entry; "-" when the reference names none.
+inline QString TextOrDash(const IDPTR& ref)
+{
+    const auto* p = dynamic_cast<const CDB_String*>(ref.MP);
+    return p ? p->GetString() : QStringLiteral("-");
+}

@@ -3,7 +3,7 @@
 #include "catalogue/characteristic.h"
 #include "catalogue/controlprops.h"
 #include "catalogue/flowchar.h"
-#include "catalogue/keyline.h"
+#include "catalogue/bodylines.h"
 #include "core/binstream.h"
 #include "core/database.h"
 #include "core/hydraulics.h"
@@ -19,7 +19,7 @@ TV_IMPLEMENT_CLASS(CDB_CommissioningSet)
 TV_IMPLEMENT_CLASS(CDB_VenturiValve)
 TV_IMPLEMENT_CLASS(CDB_ShutoffValve)
 
-using namespace keyline;
+using namespace bodylines;
 
 namespace {
 constexpr quint8 kValveVersion = 1;
@@ -37,10 +37,10 @@ void ReadOwnLines(CBinIStream& in, int& lineCounter, std::initializer_list<QStri
 bool ApplyKeys(QString& line, const char* className,
                std::initializer_list<std::pair<const char*, CCharRef*>> keys, const CData* pOwner, bool& taken)
 {
-    taken = TakeLine(line, QLatin1String(className), false);
+    taken = TakeClassName(line, QLatin1String(className), false);
     if (!taken)
         return false;
-    const QString value = ValueOf(line);
+    const QString value = KeyValue(line);
     bool found = false;
     for (const auto& [key, ref] : keys) {
         if (line.contains(QLatin1String(key))) {

@@ -1,7 +1,7 @@
 #include "catalogue/vessel.h"
 
-#include "catalogue/chartext.h"
-#include "catalogue/pmsupport.h"
+#include "catalogue/bodylines.h"
+#include "catalogue/values.h"
 #include "core/binstream.h"
 #include "core/database.h"
 #include "core/textdb.h"
@@ -9,7 +9,7 @@
 
 TV_IMPLEMENT_CLASS(CDB_Vessel)
 
-using namespace keyline;
+using namespace bodylines;
 
 namespace {
 constexpr quint8 kVesselVersion = 2;
@@ -36,9 +36,9 @@ QString Number(double v) { return FormatTextDouble(v, false); }
 
 CDB_Vessel::~CDB_Vessel() = default;
 
-QString CDB_Vessel::GetConnect() const { return pmsupport::TextOrDash(GetConnectIDPtr()); }
+QString CDB_Vessel::GetConnect() const { return TextOrDash(GetConnectIDPtr()); }
 
-QString CDB_Vessel::GetSize() const { return pmsupport::TextOrDash(GetSizeIDPtr()); }
+QString CDB_Vessel::GetSize() const { return TextOrDash(GetSizeIDPtr()); }
 
 int CDB_Vessel::GetVesselType() const
 {
@@ -57,11 +57,11 @@ CDB_Vessel* CDB_Vessel::GetSecondaryVessel() const
 
 bool CDB_Vessel::SetKeyValue(QString& line)
 {
-    if (!TakeLine(line, QStringLiteral("CDB_Vessel"), true))
+    if (!TakeClassName(line, QStringLiteral("CDB_Vessel"), true))
         return CDB_Product::SetKeyValue(line);
-    const QString value = ValueOf(line);
+    const QString value = KeyValue(line);
     auto has = [&line](const char* key) { return line.contains(QLatin1String(key)); };
-    auto number = [&value] { return LeadingDouble(value); };
+    auto number = [&value] { return LeadingNumber(value); };
     if (has("::NominalVolume="))
         m_dNominalVolume = number();
     else if (has("::FactoryP0="))
@@ -77,9 +77,9 @@ bool CDB_Vessel::SetKeyValue(QString& line)
     else if (has("::Weight="))
         m_dWeight = number();
     else if (has("::InstallationLayout="))
-        m_iInstallationLayout = chartext::EvalConstExpr(this, value);
+        m_iInstallationLayout = bodylines::EvalConstExpr(this, value);
     else if (has("::CompatibilityFlags="))
-        m_iCompatibilityFlags = chartext::EvalConstExpr(this, value);
+        m_iCompatibilityFlags = bodylines::EvalConstExpr(this, value);
     else if (has("::SecVsslID="))
         SetSecVsslID(value);
     else if (has("::BrumoID="))
@@ -148,11 +148,11 @@ bool CDB_Vessel::Read(CBinIStream& in)
     double volume = 0, p0 = 0, height = 0, diameter = 0, weight = 0;
     qint32 layout = 0, flags = 0;
     QString connect, size, secondary, brumo;
-    if (!ReadBinDouble(in, volume) || !ReadBinDouble(in, p0) || !pmsupport::ReadID(in, connect) ||
-        !pmsupport::ReadID(in, size) || !ReadBinDouble(in, height) || !ReadBinDouble(in, diameter) ||
-        !ReadBinDouble(in, weight) || !in.ReadI32(layout) || !in.ReadI32(flags) || !pmsupport::ReadID(in, secondary))
+    if (!ReadBinDouble(in, volume) || !ReadBinDouble(in, p0) || !bodylines::ReadID(in, connect) ||
+        !bodylines::ReadID(in, size) || !ReadBinDouble(in, height) || !ReadBinDouble(in, diameter) ||
+        !ReadBinDouble(in, weight) || !in.ReadI32(layout) || !in.ReadI32(flags) || !bodylines::ReadID(in, secondary))
         return false;
-    if (version >= 2 && !pmsupport::ReadID(in, brumo))
+    if (version >= 2 && !bodylines::ReadID(in, brumo))
         return false;
     m_dNominalVolume = volume;
     m_dFactoryP0 = p0;
@@ -192,8 +192,8 @@ bool CDB_Vessel::CrossCheck()
     if (!CDB_Product::CrossCheck())
         return false;
     const CDataBase* pDB = GetDB();
-    return keyline::NamesClassOrNone(pDB, m_ConnectID.ID, "CDB_Connect") &&
-           keyline::NamesClassOrNone(pDB, m_SizeID.ID, "CDB_StringID") &&
-           keyline::NamesClassOrNone(pDB, m_SecVsslID.ID, "CDB_Vessel") &&
-           keyline::NamesClassOrNone(pDB, m_BrumoID.ID, "CTable");
+    return bodylines::NamesClassOrNone(pDB, m_ConnectID.ID, "CDB_Connect") &&
+           bodylines::NamesClassOrNone(pDB, m_SizeID.ID, "CDB_StringID") &&
+           bodylines::NamesClassOrNone(pDB, m_SecVsslID.ID, "CDB_Vessel") &&
+           bodylines::NamesClassOrNone(pDB, m_BrumoID.ID, "CTable");
 }

@@ -3,7 +3,7 @@
 // pump units, intermediate and buffer vessels. The pressure-maintenance selection asks them for
 // their kind, volume, compatibility with the unit chosen and the make-up units that fit.
 
-#include "catalogue/keyline.h"
+#include "catalogue/bodylines.h"
 #include "catalogue/product.h"
 
 #include <QString>
@@ -51,10 +51,10 @@ public:
     // One of the five low bits is set in both; higher bits are not compatibility bits.
     bool HasAnyCompatibilityFlag(int mask) const { return (m_iCompatibilityFlags & mask & 0x1F) != 0; }
 
-    void SetConnectID(const QString& ID) { keyline::SetRef(m_ConnectID, ID); }
-    void SetSizeID(const QString& ID) { keyline::SetRef(m_SizeID, ID); }
-    void SetSecVsslID(const QString& ID) { keyline::SetRef(m_SecVsslID, ID); }
-    void SetBrumoID(const QString& ID) { keyline::SetRef(m_BrumoID, ID); }
+    void SetConnectID(const QString& ID) { bodylines::SetRef(m_ConnectID, ID); }
+    void SetSizeID(const QString& ID) { bodylines::SetRef(m_SizeID, ID); }
+    void SetSecVsslID(const QString& ID) { bodylines::SetRef(m_SecVsslID, ID); }
+    void SetBrumoID(const QString& ID) { bodylines::SetRef(m_BrumoID, ID); }
 
     double m_dNominalVolume = 0;
     double m_dFactoryP0 = 0;

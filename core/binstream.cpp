@@ -1,5 +1,7 @@
 #include "core/binstream.h"
 
+#include "core/readreport.h"
+
 #include <cstring>
 
 namespace {
@@ -48,6 +50,8 @@ void CBinOStream::WriteUtf16(const QString& s)
         *p++ = char(c.unicode() >> 8);
     }
 }
+
+CReadReport& CBinIStream::Report() const { return m_pReport ? *m_pReport : CReadReport::Log(); }
 
 bool CBinIStream::Take(qsizetype n, const char*& p)
 {

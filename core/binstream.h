@@ -1,11 +1,14 @@
 #pragma once
 // Byte-exact little-endian streams under every binary record and every text-database file.
 // The input side treats its bytes as hostile: every read checks what remains, and once a read
-// has failed the stream stays failed, so a record reader can check once at the end.
+// has failed the stream stays failed, so a record reader can check once at the end. The input
+// side carries the report sink of its readers down to every one of them.
 
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+
+class CReadReport;
 
 class CBinOStream {
 public:
@@ -73,6 +76,11 @@ public:
     bool IsLegacy() const { return m_bLegacy; }
     void SetLegacy(bool b) { m_bLegacy = b; }
 
+    // The sink the readers of this stream report to (not owned; it outlives the reading);
+    // the log's (CReadReport::Log()) while none is set.
+    void SetReport(CReadReport* pReport) { m_pReport = pReport; }
+    CReadReport& Report() const;
+
 private:
     bool Take(qsizetype n, const char*& p);
 
@@ -80,6 +88,7 @@ private:
     qsizetype m_Pos = 0;
     bool m_bFail = false;
     bool m_bLegacy = false;
+    CReadReport* m_pReport = nullptr;
 };
 
 // The string and double encodings of every binary record: i32 count, then the code units.

@@ -418,3 +418,11 @@ void CDataIndex::Swap(CDataIndex& other) noexcept
     std::swap(m_Count, other.m_Count);
     std::swap(m_Cursor, other.m_Cursor);
 }
+
+CData* FollowRef(const IDPTR& ref, const CData* pOwner)
+{
+    if (ref.ID.isEmpty())
+        return nullptr;
+    CDataBase* pDB = ref.DB ? ref.DB : (pOwner ? pOwner->GetDB() : nullptr);
+    return pDB ? pDB->Get(ref.ID).MP : nullptr;
+}

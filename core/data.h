@@ -54,6 +54,11 @@ struct IDPTR {
 // The empty reference that every failed lookup returns.
 extern const IDPTR _NULL_IDPTR;
 
+// The object a reference names, looked up afresh in its database (the owner's when the
+// reference has none): the one way to follow a reference, so that no cached pointer can
+// dangle. Null for an empty ID, without a database, or when the ID is not (or no longer) there.
+CData* FollowRef(const IDPTR& ref, const CData* pOwner = nullptr);
+
 // What a project selection tells the comparison of selections; the project records implement it.
 class CSelectedInfosBase {
 public:

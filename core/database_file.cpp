@@ -18,6 +18,8 @@ constexpr int kLegacySignatureBytes = 13;
 constexpr int kVersionIDUnits = 32;
 constexpr int kLegacyVersionIDBytes = 31;
 constexpr int kProjectFileVersion = 4029;
+// The header's unique ID and creator text, as ReadBinCString accepts them.
+constexpr int kHeaderTextUnits = 1023;
 
 const char16_t kSignature[13] = {0x0026, 0x00E9, 0x0027, 0x0028, 0x00A7, 0x00E8, 0x0021,
                                  0x00E7, 0x00E0, 0x0029, 0x002D, 0x00B5, 0x0000};
@@ -109,14 +111,26 @@ QString CDBFileHeader::ComposeCreatorText()
     return text;
 }
 
+namespace {
+// A header text cut to what the reader accepts, never between the two halves of a surrogate pair.
+QString HeaderText(const QString& text, qsizetype units)
+{
+    if (text.size() <= units)
+        return text;
+    return text.left(text.at(units - 1).isHighSurrogate() ? units - 1 : units);
+}
+} // namespace
+
 void CDBFileHeader::Write(CBinOStream& out) const
 {
-    const QString id = m_VersionID.left(kVersionIDUnits - 1);
+    // Every field is cut to the reader's limit: a longer one would make the file unloadable
+    // (the creator text grows with the catalogue's description).
+    const QString id = HeaderText(m_VersionID, kVersionIDUnits - 1);
     out.WriteUtf16(id);
     for (qsizetype i = id.size(); i < kVersionIDUnits; ++i)
         out.WriteU16(0);
-    WriteBinString(out, m_UniqueID);
-    WriteBinString(out, m_CreatorText);
+    WriteBinString(out, HeaderText(m_UniqueID, kHeaderTextUnits));
+    WriteBinString(out, HeaderText(m_CreatorText, kHeaderTextUnits));
 }
 
 bool CDBFileHeader::Read(CBinIStream& in, int fileVersion)

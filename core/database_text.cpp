@@ -6,6 +6,7 @@
 #include "core/binstream.h"
 #include "core/classfactory.h"
 #include "core/fieldtab.h"
+#include "core/readreport.h"
 #include "core/table.h"
 #include "core/textdb.h"
 #include "core/textwriter.h"
@@ -31,33 +32,6 @@ bool ParseDecimal32(const QString& text, int& value)
         return false;
     value = int(quint32(quint64(v)));
     return true;
-}
-
-// The leading decimal digits (after blanks and a sign) of a constant's value; 0 when none.
-int ReadLeadingInt(const QString& text, bool& overflow)
-{
-    overflow = false;
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-        negative = text[i++] == u'-';
-    qint64 v = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        v = v * 10 + (text[i].unicode() - '0');
-        if (v > qint64(INT_MAX) + 1) {
-            v = qint64(INT_MAX) + 1;
-            overflow = true;
-        }
-    }
-    if (negative)
-        v = -v;
-    if (v > INT_MAX) {
-        overflow = true;
-        v = INT_MAX;
-    }
-    return int(v);
 }
 
 // The text between the first '(' and the following ')' (or the end); null without '('.
@@ -159,8 +133,9 @@ bool ReadTextObject(CBinIStream& in, CDataBase* pDB, int& lineCounter, const QSt
             problem = "the object cannot be created";
     }
     if (problem) {
-        qWarning("Text database line %d: object \"new:%s\" refused (%s); its body is skipped", headerLine,
-                 qPrintable(header), problem);
+        in.Report().Add(headerLine,
+                        QStringLiteral("object \"new:%1\" refused (%2); its body is skipped").arg(header, QLatin1String(problem)),
+                        EReadSeverity::Error);
         SkipRefusedBody(in, lineCounter);
         return false;
     }
@@ -168,10 +143,9 @@ bool ReadTextObject(CBinIStream& in, CDataBase* pDB, int& lineCounter, const QSt
     if (!h.parentID.isEmpty()) {
         CData* pParent = pDB->Get(h.parentID).MP;
         if (pParent == pObj)
-            qWarning("Text database line %d: %s cannot be its own parent", headerLine, qPrintable(h.ID));
+            in.Report().Add(headerLine, QStringLiteral("%1 cannot be its own parent").arg(h.ID));
         else if (pParent && !pParent->IsTable())
-            qWarning("Text database line %d: parent %s of %s is not a table", headerLine, qPrintable(h.parentID),
-                     qPrintable(pObj->GetID()));
+            in.Report().Add(headerLine, QStringLiteral("parent %1 of %2 is not a table").arg(h.parentID, pObj->GetID()));
         else if (pParent)
             static_cast<CTable*>(pParent)->Insert(pObj->GetIDPtr(), true);
     }
@@ -194,18 +168,19 @@ void CDataBase::ReadText(CBinIStream& in)
     const QString first = ReadDbTextLine(in, counter, true);
     const QString version = Parenthesised(first);
     if (version.size() > 31)
-        qWarning("Text database version \"%s\" cut to 31 characters", qPrintable(version));
+        in.Report().Add(counter, QStringLiteral("version \"%1\" cut to 31 characters").arg(version));
     SetVersion(version.isNull() ? QString() : version);
     const QString closing = ReadTextObjects(in, counter);
     if (closing.isNull()) {
-        qWarning("Text database ends without its closing line; there is no root table");
+        in.Report().Add(counter, QStringLiteral("the text database ends without its closing line; there is no root table"),
+                        EReadSeverity::Error);
         return;
     }
     const QString rootID = Parenthesised(closing);
     CData* pRoot = Get(rootID).MP;
     if (!pRoot || !pRoot->IsTable()) {
-        qWarning("Text database line %d: closing line \"%s\" names no table; there is no root table", counter,
-                 qPrintable(closing));
+        in.Report().Add(counter, QStringLiteral("closing line \"%1\" names no table; there is no root table").arg(closing),
+                        EReadSeverity::Error);
         return;
     }
     m_pRoot = static_cast<CTable*>(pRoot);
@@ -223,10 +198,9 @@ QString CDataBase::ReadTextObjects(CBinIStream& in, int& lineCounter)
             const qsizetype eq = def.indexOf(u'=');
             const QString name = (eq < 0 ? def : def.left(eq)).trimmed().toLower();
             bool overflow = false;
-            const int value = ReadLeadingInt(eq < 0 ? QString() : def.mid(eq + 1).trimmed(), overflow);
+            const int value = LeadingInt(eq < 0 ? QString() : def.mid(eq + 1).trimmed(), nullptr, &overflow);
             if (overflow)
-                qWarning("Text database line %d: constant %s is out of range and set to %d", lineCounter,
-                         qPrintable(name), value);
+                in.Report().Add(lineCounter, QStringLiteral("constant %1 is out of range and set to %2").arg(name).arg(value));
             m_Constants.insert(name, value);
         } else if (line.startsWith(QLatin1String("new:"))) {
             ReadTextObject(in, this, lineCounter, line.mid(4), false);
@@ -274,8 +248,7 @@ bool CDataBase::SplitConstAndText(const QString& text, int& value, QString& out)
     if (it == m_Constants.constEnd())
         return false;
     value = it.value();
-    const QString quoted = text.mid(quote);
-    out = quoted.size() >= 2 ? quoted.mid(1, quoted.size() - 2) : QStringLiteral("");
+    out = Unquote(text.mid(quote));
     return true;
 }
 

@@ -1,11 +1,14 @@
 #include "core/fieldtab.h"
 
 #include "core/filetxt.h"
+#include "core/readreport.h"
 
 #include <QtGlobal>
 
-void CFieldTab::Load(CFileTxt& file)
+void CFieldTab::Load(CFileTxt& file, CReadReport* report)
 {
+    CReadLog log(file.fileName());
+    CReadReport& sink = report ? *report : log;
     QString line;
     int counter = 0;
     for (;;) {
@@ -15,8 +18,7 @@ void CFieldTab::Load(CFileTxt& file)
         if (file.IsContinuation())
             continue; // the rest of a line already reported
         if (file.WasLineCut()) {
-            qWarning("%s: line %d is longer than %d characters and is left out",
-                     qPrintable(file.fileName()), counter + 1, kMaxLine);
+            sink.Add(counter + 1, QStringLiteral("line longer than %1 characters; it is left out").arg(kMaxLine));
             continue;
         }
         AddLine(line);

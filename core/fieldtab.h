@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class CFileTxt;
+class CReadReport;
 
 class CFieldTab {
 public:
@@ -17,8 +18,9 @@ public:
     virtual ~CFieldTab() = default;
 
     // Appends every non-empty line of the file, trimmed, in file order; "//" comments are
-    // dropped. A line longer than 1,023 characters is reported and left out as a whole.
-    virtual void Load(CFileTxt& file);
+    // dropped. A line longer than 1,023 characters is reported (to report, else to the log
+    // under the file's name) and left out as a whole.
+    virtual void Load(CFileTxt& file, CReadReport* report = nullptr);
 
     // Appends a line as the table keeps it (trimmed; empty lines are not kept).
     void AddLine(const QString& line);

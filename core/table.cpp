@@ -293,7 +293,7 @@ void CTable::ReadTableBody(CBinIStream& in, int& lineCounter)
     const QString name = ReadDbTextLine(in, lineCounter, true);
     if (name.isNull())
         return;
-    m_Name = name.size() >= 2 ? name.mid(1, name.size() - 2) : QString();
+    m_Name = Unquote(name);
     for (;;) {
         const QString line = ReadDbTextLine(in, lineCounter, true);
         if (line.isNull() || line.startsWith(u'}'))

@@ -2,11 +2,22 @@
 
 #include "core/binstream.h"
 #include "core/data.h"
+#include "core/readreport.h"
 
 #include <QtGlobal>
 #include <cfloat>
 #include <charconv>
 #include <climits>
+
+namespace {
+void ReportLongLine(const CBinIStream& in, int line)
+{
+    in.Report().Add(line, QStringLiteral("line longer than %1 characters; the rest is dropped").arg(kMaxDbTextLine));
+}
+
+// The report of a caller that gave none: the log's.
+CReadReport& Sink(CReadReport* report) { return report ? *report : CReadReport::Log(); }
+} // namespace
 
 QString ReadDbTextLine(CBinIStream& in, int& lineCounter, bool dropTabs)
 {
@@ -23,7 +34,7 @@ QString ReadDbTextLine(CBinIStream& in, int& lineCounter, bool dropTabs)
         if (c == u'\n') {
             ++lineCounter;
             if (tooLong)
-                qWarning("Text database line %d is longer than %d characters; the rest is dropped", lineCounter, kMaxDbTextLine);
+                ReportLongLine(in, lineCounter);
             inComment = false;
             inQuotes = false;
             tooLong = false;
@@ -55,7 +66,7 @@ QString ReadDbTextLine(CBinIStream& in, int& lineCounter, bool dropTabs)
         line.append(c);
     }
     if (tooLong)
-        qWarning("Text database line %d is longer than %d characters; the rest is dropped", lineCounter + 1, kMaxDbTextLine);
+        ReportLongLine(in, lineCounter + 1);
     // A last line without line end counts; one left empty (a comment, blanks) does not.
     const QString t = line.trimmed();
     return t.isEmpty() ? QString() : t;
@@ -157,7 +168,7 @@ int ReadDbTextBlock(CBinIStream& in, int& lineCounter, QStringList& lines, int m
         if (n >= maximum) {
             // Dropped up to the brace, so that the stream stays in step with the block.
             if (!reported)
-                qWarning("Text database line %d: more than %d lines in a block; the rest is dropped", lineCounter, maximum);
+                in.Report().Add(lineCounter, QStringLiteral("more than %1 lines in a block; the rest is dropped").arg(maximum));
             reported = true;
             continue;
         }
@@ -167,17 +178,21 @@ int ReadDbTextBlock(CBinIStream& in, int& lineCounter, QStringList& lines, int m
     return n;
 }
 
-QStringList SplitAtBackslash(const QString& text, int& count)
+QStringList SplitAtBackslash(const QString& text, int& count, CReadReport* report, int line)
 {
     QStringList parts = text.split(u'\\');
     if (parts.size() > kMaxBackslashParts) {
-        qWarning("Text of %d backslash-separated parts; only %d are taken", int(parts.size()), kMaxBackslashParts);
+        Sink(report).Add(line, QStringLiteral("text of %1 backslash-separated parts; only %2 are taken")
+                                   .arg(parts.size())
+                                   .arg(kMaxBackslashParts));
         parts = parts.mid(0, kMaxBackslashParts);
     }
     if (count == 0)
         count = int(parts.size());
     if (count > kMaxBackslashParts) {
-        qWarning("%d backslash-separated parts asked; only %d are taken", count, kMaxBackslashParts);
+        Sink(report).Add(line, QStringLiteral("%1 backslash-separated parts asked; only %2 are taken")
+                                   .arg(count)
+                                   .arg(kMaxBackslashParts));
         count = kMaxBackslashParts;
     }
     if (count < 0)
@@ -187,11 +202,11 @@ QStringList SplitAtBackslash(const QString& text, int& count)
     return parts.mid(0, count);
 }
 
-int ReadIDPtrArray(const CData* pObject, std::vector<IDPTR>& refs, const QString& text)
+int ReadIDPtrArray(const CData* pObject, std::vector<IDPTR>& refs, const QString& text, CReadReport* report, int line)
 {
     refs.clear();
     int count = 0;
-    const QStringList parts = SplitAtBackslash(text, count);
+    const QStringList parts = SplitAtBackslash(text, count, report, line);
     for (const QString& part : parts) {
         if (part.compare(QLatin1String("NO_ID"), Qt::CaseInsensitive) == 0)
             continue;
@@ -204,10 +219,10 @@ int ReadIDPtrArray(const CData* pObject, std::vector<IDPTR>& refs, const QString
     return count;
 }
 
-int ReadDoubleArray(std::vector<double>& values, const QString& text)
+int ReadDoubleArray(std::vector<double>& values, const QString& text, CReadReport* report, int line)
 {
     int count = 0;
-    const QStringList parts = SplitAtBackslash(text, count);
+    const QStringList parts = SplitAtBackslash(text, count, report, line);
     std::vector<double> read;
     read.reserve(size_t(parts.size()));
     for (const QString& part : parts) {
@@ -249,4 +264,101 @@ QString& CollapseSpaces(QString& target, const QString& source, int capacity)
     if (target.endsWith(u' '))
         target.chop(1);
     return target;
+}
+
+bool ParseNumbers(const QString& text, qint64 minParts, bool exact, std::vector<double>& values, CReadReport* report,
+                  int line)
+{
+    int count = 0;
+    const QStringList parts = SplitAtBackslash(text, count, report, line);
+    if (parts.size() < minParts || (exact && parts.size() != minParts))
+        return false;
+    std::vector<double> read;
+    read.reserve(size_t(parts.size()));
+    for (const QString& part : parts) {
+        qsizetype end = 0;
+        const double v = ParseDbNumber(part, 0, end);
+        if (end == 0 || end != part.size())
+            return false;
+        read.push_back(v);
+    }
+    values = std::move(read);
+    return true;
+}
+
+int LeadingInt(const QString& text, qsizetype* end, bool* overflow)
+{
+    bool over = false;
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        negative = text[i++] == u'-';
+    const qsizetype digits = i;
+    qint64 v = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        v = v * 10 + (text[i].unicode() - u'0');
+        if (v > qint64(INT_MAX) + 1) {
+            v = qint64(INT_MAX) + 1;
+            over = true;
+        }
+    }
+    if (negative)
+        v = -v;
+    if (v > INT_MAX) {
+        v = INT_MAX;
+        over = true;
+    }
+    if (end)
+        *end = i == digits ? 0 : i;
+    if (overflow)
+        *overflow = over;
+    return int(v);
+}
+
+double LeadingNumber(const QString& text)
+{
+    qsizetype end = 0;
+    return ParseDbNumber(text, 0, end);
+}
+
+QString Unquote(const QString& text)
+{
+    QString t = text.isNull() ? QStringLiteral("") : text;
+    if (t.startsWith(u'"'))
+        t.remove(0, 1);
+    if (t.endsWith(u'"'))
+        t.chop(1);
+    return t;
+}
+
+QString KeyValue(const QString& line)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    return eq < 0 ? QStringLiteral("") : line.mid(eq + 1);
+}
+
+bool TakeClassName(QString& line, const QString& className, bool colonForm)
+{
+    const qsizetype at = line.indexOf(className);
+    if (at < 0)
+        return colonForm && line.startsWith(QLatin1String("::"));
+    line.remove(at, className.size());
+    return true;
+}
+
+double ReadNumberLine(CBinIStream& in, int& lineCounter) { return LeadingNumber(ReadDbTextLine(in, lineCounter, true)); }
+
+int ReadIntLine(CBinIStream& in, int& lineCounter) { return LeadingInt(ReadDbTextLine(in, lineCounter, true)); }
+
+QString ReadQuotedLine(CBinIStream& in, int& lineCounter) { return Unquote(ReadDbTextLine(in, lineCounter, true)); }
+
+void SkipToClosingLine(CBinIStream& in, int& lineCounter)
+{
+    for (;;) {
+        const QString line = ReadDbTextLine(in, lineCounter, true);
+        if (line.isNull() || line.startsWith(u'}'))
+            return;
+    }
 }

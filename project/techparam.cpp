@@ -1,6 +1,6 @@
 #include "project/techparam.h"
 
-#include "catalogue/keyline.h"
+#include "catalogue/bodylines.h"
 #include "catalogue/product.h"
 #include "core/binstream.h"
 #include "core/database.h"
@@ -349,7 +349,7 @@ void CDS_TechnicalParameter::ReadText(CBinIStream& in, int& lineCounter)
             At(f).number = 1; // heating
             break;
         case TextStep::Text:
-            At(f).text = keyline::Unquote(ReadDbTextLine(in, lineCounter, true));
+            At(f).text = Unquote(ReadDbTextLine(in, lineCounter, true));
             break;
         case TextStep::ConstExpr: {
             const int value = GetDB() ? GetDB()->ReadConstExpr(in, lineCounter) : INT_MAX;

@@ -73,13 +73,13 @@ SERIES = [
         "PE-X pipe EN ISO 15875 S 5",
         [
             "Cross-linked polyethylene pipes, EN ISO 15875-2, pipe series S 5 (SDR 11): outside",
-            "diameter x wall thickness of the series table (16 mm with the 1.8 mm wall usual for",
-            "heating pipe). Roughness 0.007 mm, the usual value for smooth plastic pipe. Pressure",
+            "diameter x wall thickness of the series table, the wall being d/11 rounded up to the",
+            "next 0.1 mm. Roughness 0.007 mm, the usual value for smooth plastic pipe. Pressure",
             "6 bar up to 95 degC for heating service.",
         ],
         0.007e-3, 600000, 95, -10,
         [
-            ("16", "DN_10", 16.0, 1.8),
+            ("16", "DN_10", 16.0, 1.5),
             ("20", "DN_15", 20.0, 1.9),
             ("25", "DN_20", 25.0, 2.3),
             ("32", "DN_25", 32.0, 2.9),

@@ -4,8 +4,13 @@
 #include "catalogue/values.h"
 #include "catalogue_compare.h"
 #include "catalogue_support.h"
+#include "catalogue/multistring.h"
+#include "catalogue/pricelist.h"
+#include "core/binstream.h"
+#include "core/classfactory.h"
 #include "core/fieldtab.h"
 #include "core/table.h"
+#include "core/textdb.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,6 +66,34 @@ DN_15
 DN_20
 }
 )";
+
+// A record that reads back otherwise than it was written: its number grows on every read.
+class CDriftingItem : public CData {
+    TV_DECLARE_CLASS(CDriftingItem)
+public:
+    CDriftingItem(CDataBase* pDB, const QString& ID) : CData(pDB, ID) {}
+    void ReadText(CBinIStream& in, int& lineCounter) override
+    {
+        ReadDbTextLine(in, lineCounter, true);
+        ReadDbTextLine(in, lineCounter, true);
+    }
+    void Write(CBinOStream& out) const override
+    {
+        CData::Write(out);
+        out.WriteI32(m_iNumber);
+    }
+    bool Read(CBinIStream& in) override { return CData::Read(in) && in.ReadI32(m_iNumber) && ++m_iNumber > 0; }
+
+private:
+    qint32 m_iNumber = 1;
+};
+TV_IMPLEMENT_CLASS(CDriftingItem)
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 QString StringText(const CDataBase& db, const char* id)
 {
@@ -164,7 +197,7 @@ TEST_F(CatalogueCompile, RefusedLinesAndBrokenReferencesAreReportedWithTheirFile
     SCompileReport report;
     ASSERT_TRUE(CompileCatalogue(db, Folder(), report));
     ASSERT_EQ(report.messages.size(), 1) << MessagesText(report).toStdString();
-    EXPECT_TRUE(report.messages[0].startsWith(QStringLiteral("DATA/Keldb_CV.txt: Text database line 2:")))
+    EXPECT_TRUE(report.messages[0].startsWith(QStringLiteral("DATA/Keldb_CV.txt:2: ")))
         << report.messages[0].toStdString();
     EXPECT_TRUE(report.messages[0].contains(QStringLiteral("CDB_NoSuchClass")));
     EXPECT_FALSE(report.referencesOk);
@@ -185,8 +218,8 @@ TEST_F(CatalogueCompile, StrayLinesAreReportedAndEndOnlyTheirFile)
     SCompileReport report;
     ASSERT_TRUE(CompileCatalogue(db, Folder(), report));
     ASSERT_EQ(report.messages.size(), 2) << MessagesText(report).toStdString();
-    EXPECT_TRUE(report.messages[0].startsWith(QStringLiteral("DATA/Keldb.txt: Text after the closing line")));
-    EXPECT_TRUE(report.messages[1].startsWith(QStringLiteral("DATA/Keldb_DpC.txt: Text database line 1:")));
+    EXPECT_TRUE(report.messages[0].startsWith(QStringLiteral("DATA/Keldb.txt: text after the closing line")));
+    EXPECT_TRUE(report.messages[1].startsWith(QStringLiteral("DATA/Keldb_DpC.txt:1: ")));
     EXPECT_FALSE(db.Get(QStringLiteral("LATE")).MP);
     EXPECT_FALSE(db.Get(QStringLiteral("LOST")).MP);
     EXPECT_TRUE(db.Get(QStringLiteral("KEPT")).MP);
@@ -246,7 +279,7 @@ TEST_F(CatalogueCompile, UnreadableSourceEndsTheReadingAndKeepsWhatWasRead)
     EXPECT_TRUE(report.catalogueWritten);
 }
 
-TEST_F(CatalogueCompile, FailedWriteIsReportedAndKeepsTheOtherOutputAndHandlerIsRestored)
+TEST_F(CatalogueCompile, FailedWriteIsReportedAndKeepsTheOtherOutputAndLeavesTheHandler)
 {
     PutMain();
     // A folder in the place of the subset file: it cannot be written over.
@@ -262,10 +295,89 @@ TEST_F(CatalogueCompile, FailedWriteIsReportedAndKeepsTheOtherOutputAndHandlerIs
     const QtMessageHandler after = qInstallMessageHandler(nullptr);
     qInstallMessageHandler(after);
     EXPECT_EQ(after, before);
-    // Warnings after the build reach the earlier handler again, not the report.
+    // The build installs no message handler: the log stays the log.
     qWarning("after the build");
     EXPECT_TRUE(outer.Contains(QStringLiteral("after the build")));
     EXPECT_FALSE(report.messages.contains(QStringLiteral("after the build")));
+}
+
+// Lines the binary record cannot hold are refused with their file and line, the rest compiles,
+// and the written catalogue loads: an article number of 24 characters, and a description of
+// 1,000 characters, whose creator text in the file header is cut to the reader's limit.
+TEST_F(CatalogueCompile, TextsTooLongForTheBinaryRecordAreRefusedOrCutAndTheCatalogueLoads)
+{
+    QString main = QString::fromUtf8(kMain);
+    main.replace(QStringLiteral("\"TEST\""), u'"' + QString(1000, u'd') + u'"');
+    Put(QStringLiteral("Keldb.txt"), main);
+    Put(QStringLiteral("PriceDB.txt"), QStringLiteral("new:CDB_PriceList(PRICE_LIST)->ROOT_TABLE\n{\n"
+                                                      "12-345\\10.5\n"
+                                                      "123456789012345678901234\\20\n"
+                                                      "12345678901234567890123\\30\n}\n"));
+    SCompileReport report;
+    ASSERT_TRUE(CompileCatalogue(db, Folder(), report));
+    const QString messages = MessagesText(report);
+    EXPECT_TRUE(messages.contains(QStringLiteral("DATA/PriceDB.txt:4: Error when reading price list in line 4 - "
+                                                 "Article number longer than 23 characters")))
+        << messages.toStdString();
+    EXPECT_EQ(report.messages.size(), 1) << messages.toStdString();
+    const auto* prices = dynamic_cast<const CDB_PriceList*>(db.Get(QStringLiteral("PRICE_LIST")).MP);
+    ASSERT_TRUE(prices);
+    EXPECT_EQ(prices->GetCount(), 2);
+    EXPECT_EQ(prices->GetPrice(QStringLiteral("12345678901234567890123")), 30.0);
+    ASSERT_TRUE(report.catalogueWritten);
+
+    CDataBase loaded;
+    ASSERT_TRUE(loaded.LoadFile(report.cataloguePath));
+    EXPECT_TRUE(DifferingObjects(db, loaded).isEmpty());
+    EXPECT_EQ(loaded.GetFileHeader().m_CreatorText.size(), 1023);
+
+    // A database saved while that catalogue is installed (as every project is) loads too.
+    SetCatalogueDatabase(&loaded);
+    CDataBase project;
+    const QString projectPath = Data(QStringLiteral("project.wbl"));
+    const bool saved = project.SaveFile(projectPath);
+    SetCatalogueDatabase(nullptr);
+    ASSERT_TRUE(saved);
+    CDataBase reopened;
+    EXPECT_TRUE(reopened.LoadFile(projectPath));
+    EXPECT_EQ(reopened.GetFileHeader().m_CreatorText.size(), 1023);
+}
+
+// The outputs replace the previous files only when what was written reads back as built.
+TEST_F(CatalogueCompile, OutputsThatWouldNotReloadAsBuiltKeepThePreviousFiles)
+{
+    CClassFactory::Instance().Register(QStringLiteral("CDriftingItem"), &CDriftingItem::NewObject);
+    auto putPrevious = [&] {
+        for (const char* name : {"KELDB.DB", "KELDB.xdb"}) {
+            QFile old(Data(QString::fromLatin1(name)));
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("previous");
+        }
+    };
+    struct Case {
+        const char* what;
+        QString main;
+        const char* message;
+    } cases[] = {
+        {"no root table", QString::fromUtf8(kMain).replace(QStringLiteral("KELDB(ROOT_TABLE)"), QStringLiteral("KELDB(DN_15)")),
+         "The sources leave no root table; nothing is written"},
+        {"a record that reads back otherwise",
+         QString::fromUtf8(kMain).replace(QStringLiteral("KELDB(ROOT_TABLE)"),
+                                          QStringLiteral("new:CDriftingItem(DRIFT)->ROOT_TABLE\n{\n}\nKELDB(ROOT_TABLE)")),
+         "KELDB.DB: the written catalogue loads otherwise than built (DRIFT: record differs); the previous file is kept"},
+    };
+    for (const Case& c : cases) {
+        putPrevious();
+        Put(QStringLiteral("Keldb.txt"), c.main);
+        SCompileReport report;
+        ASSERT_TRUE(CompileCatalogue(db, Folder(), report)) << c.what;
+        EXPECT_FALSE(report.catalogueWritten) << c.what;
+        EXPECT_TRUE(MessagesText(report).contains(QString::fromLatin1(c.message))) << c.what << ":\n"
+                                                                                  << MessagesText(report).toStdString();
+        EXPECT_EQ(FileBytes(Data(QStringLiteral("KELDB.DB"))), QByteArray("previous")) << c.what;
+    }
+    // The subset holds nothing that drifts: it is written.
+    EXPECT_NE(FileBytes(Data(QStringLiteral("KELDB.xdb"))), QByteArray("previous"));
 }
 
 } // namespace

@@ -67,7 +67,7 @@ TEST_F(Units, PositionalBodies)
         EXPECT_EQ(u->m_iDromelVariant, 4);
         EXPECT_DOUBLE_EQ(u->m_dTmaxWaterMakeUp, 70);
         EXPECT_TRUE(u->GetBrumoIDPtr().MP);
-        EXPECT_TRUE(keyline::IsNoID(u->GetBufferVesselIDPtr().ID));
+        EXPECT_TRUE(IsNoID(u->GetBufferVesselIDPtr().ID));
         EXPECT_FALSE(u->GetBufferVesselIDPtr().MP);
         EXPECT_TRUE(u->GetWaterTreatmentCombIDPtr().MP);
         EXPECT_TRUE(u->CrossCheck()) << id;
@@ -398,7 +398,7 @@ TEST_F(Units, TextRoundTripAndCopy)
         EXPECT_EQ(back->m_iFunctions, 31);
         EXPECT_EQ(back->m_iDromelVariant, 4);
         EXPECT_EQ(back->GetPumpCompressCurveIDPtr().ID, QStringLiteral("CURVE_T"));
-        EXPECT_TRUE(keyline::IsNoID(back->GetBufferVesselIDPtr().ID));
+        EXPECT_TRUE(IsNoID(back->GetBufferVesselIDPtr().ID));
     }
     auto* sk = dynamic_cast<CDB_DromelBrumoSkelo*>(copies.Get(QStringLiteral("SK_2")).MP);
     ASSERT_TRUE(sk);
@@ -407,7 +407,7 @@ TEST_F(Units, TextRoundTripAndCopy)
     EXPECT_DOUBLE_EQ(sk->m_dWorkingPressRangeMax, 800000);
     EXPECT_DOUBLE_EQ(sk->m_dFlowWaterMakeUp, 0.0003);
     EXPECT_EQ(sk->m_iRefillable, 0);
-    EXPECT_TRUE(keyline::IsNoID(sk->GetRefillGroupIDPtr().ID));
+    EXPECT_TRUE(IsNoID(sk->GetRefillGroupIDPtr().ID));
 
     auto* copy = Make<CDB_DromelBrumoSkelo>("CDB_DromelBrumoSkelo", "SK_COPY");
     Skelo("SK_1")->Copy(copy);

@@ -4,6 +4,7 @@
 #include "catalogue/registercatalogue.h"
 
 #include "core/binstream.h"
+#include "core/readreport.h"
 #include "core/database.h"
 #include "core/textdb.h"
 
@@ -36,11 +37,12 @@ T* Make(CDataBase& db, const QString& cls, const QString& id)
 }
 
 // Reads the text-database lines ("new:..." entries) into the database; the line after the
-// entries is returned.
-inline QString ReadObjects(CDataBase& db, const QString& text)
+// entries is returned. The readers report to report when given, else to the log.
+inline QString ReadObjects(CDataBase& db, const QString& text, CReadReport* report = nullptr)
 {
     RegisterCatalogueClasses();
     CBinIStream in(Utf16Text(text));
+    in.SetReport(report);
     int counter = 0;
     return db.ReadTextObjects(in, counter);
 }

@@ -1,8 +1,8 @@
 // Currency entries, the price list with its skipped source lines, and text maps.
 
+#include "core/test_support.h"
 #include "misc_support.h"
 
-#include "catalogue/compilelog.h"
 #include "catalogue/pricelist.h"
 
 #include <gtest/gtest.h>
@@ -56,9 +56,9 @@ TEST(Currency, TextBodyAndRoundTrips)
 
 TEST(PriceList, SourceLinesSkippedAndReported)
 {
-    TakeCompileLog();
     CDataBase db;
-    EXPECT_EQ(ReadObjects(db, kPriceSource), QStringLiteral("END"));
+    CReadReport report(QStringLiteral("DATA/PriceDB.txt"));
+    EXPECT_EQ(ReadObjects(db, kPriceSource, &report), QStringLiteral("END"));
     auto* list = dynamic_cast<CDB_PriceList*>(db.Get("PRICE_LIST").MP);
     ASSERT_TRUE(list);
 
@@ -72,14 +72,13 @@ TEST(PriceList, SourceLinesSkippedAndReported)
     EXPECT_EQ(list->GetPrice(QString()), 0.0);
 
     const QStringList expected = {
-        "Error when reading price list in line 5 - Price is not correct\n",
-        "Error when reading price list in line 6 - Price is not correct\n",
-        "Error when reading price list in line 7 - Price is not correct\n",
-        "Error when reading price list in line 8 - Article number not correct\n",
-        "Error when reading price list in line 9 - Article number duplicated\n",
+        "DATA/PriceDB.txt:5: Error when reading price list in line 5 - Price is not correct",
+        "DATA/PriceDB.txt:6: Error when reading price list in line 6 - Price is not correct",
+        "DATA/PriceDB.txt:7: Error when reading price list in line 7 - Price is not correct",
+        "DATA/PriceDB.txt:8: Error when reading price list in line 8 - Article number not correct",
+        "DATA/PriceDB.txt:9: Error when reading price list in line 9 - Article number duplicated",
     };
-    EXPECT_EQ(TakeCompileLog(), expected);
-    EXPECT_TRUE(TakeCompileLog().isEmpty());
+    EXPECT_EQ(report.Lines(), expected);
 }
 
 TEST(PriceList, NormalizeArtNum)
@@ -96,10 +95,11 @@ TEST(PriceList, NormalizeArtNum)
 TEST(PriceList, RoundTrips)
 {
     CDataBase db;
-    ReadObjects(db, kPriceSource);
+    CReadReport skipped;
+    ReadObjects(db, kPriceSource, &skipped);
     auto* list = dynamic_cast<CDB_PriceList*>(db.Get("PRICE_LIST").MP);
     ASSERT_TRUE(list);
-    TakeCompileLog();
+    WarningCapture warnings;
     CDataBase textDb, binDb;
     for (CDB_PriceList* copy :
          {TextRoundTrip<CDB_PriceList>(*list, textDb), BinaryRoundTrip<CDB_PriceList>(*list, binDb)}) {
@@ -108,7 +108,7 @@ TEST(PriceList, RoundTrips)
         EXPECT_TRUE(std::equal(copy->GetPrices().begin(), copy->GetPrices().end(), list->GetPrices().begin(),
                                list->GetPrices().end()));
     }
-    EXPECT_TRUE(TakeCompileLog().isEmpty());
+    EXPECT_TRUE(warnings.Get().isEmpty()) << qPrintable(warnings.Get().join(u'\n'));
 }
 
 TEST(PriceList, BinaryRecords)

@@ -180,7 +180,7 @@ TEST_F(ShippedCatalogue, PipeSeriesHaveRealDimensions)
     } series[] = {
         {"STEEL_GEN", 12, 4.5e-5, 0.0126, 0.1551}, // EN 10255 M, DN 10 .. DN 150
         {"COPPER", 13, 1.5e-6, 0.008, 0.103},      // EN 1057, 10 x 1 .. 108 x 2.5
-        {"PEX_S5", 10, 7e-6, 0.0124, 0.090},       // EN ISO 15875 S 5, 16 x 1.8 .. 110 x 10
+        {"PEX_S5", 10, 7e-6, 0.013, 0.090},        // EN ISO 15875 S 5 (SDR 11), 16 x 1.5 .. 110 x 10
     };
     for (const Series& s : series) {
         const std::vector<CDB_Pipe*> pipes = Children<CDB_Pipe>(QString::fromLatin1(s.ID));

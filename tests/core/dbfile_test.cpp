@@ -181,6 +181,59 @@ TEST(DbFile, FileVersionComesFromTheCatalogueVersionText)
     SetCatalogueDatabase(nullptr);
 }
 
+// Each header field at the reader's limit comes back whole; one past it is cut to the limit, so
+// the file still loads (a surrogate pair at the cut is dropped whole).
+TEST(DbFile, HeaderFieldsAreWrittenWithinTheReadersLimits)
+{
+    const QString pair = QString::fromUtf16(u"\U0001F525");
+    struct Case {
+        const char* what;
+        QString versionID, uniqueID, creator;
+        QString versionBack, uniqueBack, creatorBack;
+    } cases[] = {
+        {"at the limits", QString(31, u'v'), QString(1023, u'u'), QString(1023, u'c'), QString(31, u'v'),
+         QString(1023, u'u'), QString(1023, u'c')},
+        {"one past", QString(32, u'v'), QString(1024, u'u'), QString(1024, u'c'), QString(31, u'v'),
+         QString(1023, u'u'), QString(1023, u'c')},
+        {"pair across the cut", QString(30, u'v') + pair, QString(1022, u'u') + pair, QString(1022, u'c') + pair,
+         QString(30, u'v'), QString(1022, u'u'), QString(1022, u'c')},
+    };
+    for (const Case& c : cases) {
+        CDBFileHeader h;
+        h.m_VersionID = c.versionID;
+        h.m_UniqueID = c.uniqueID;
+        h.m_CreatorText = c.creator;
+        CBinOStream o;
+        h.Write(o);
+        CDBFileHeader back;
+        CBinIStream in(o.Data());
+        ASSERT_TRUE(back.Read(in, 4029)) << c.what;
+        EXPECT_EQ(back.m_VersionID, c.versionBack) << c.what;
+        EXPECT_EQ(back.m_UniqueID, c.uniqueBack) << c.what;
+        EXPECT_EQ(back.m_CreatorText, c.creatorBack) << c.what;
+        EXPECT_EQ(in.Remaining(), 0) << c.what;
+    }
+
+    // A catalogue description of 1,000 characters makes a creator text past the limit: every
+    // database saved while that catalogue is installed still loads.
+    CDataBase catalogue;
+    Make(catalogue, "KELDB_VERSION");
+    SetCatalogueDatabase(&catalogue);
+    SetCatalogueVersionTextFn([](const CData*, int i) { return i == 0 ? QString("4.5.2.1") : QString(1000, u'd'); });
+    CDataBase db;
+    Make(db, "A");
+    CBinOStream o;
+    ASSERT_TRUE(db.Write(o));
+    EXPECT_GT(db.GetFileHeader().m_CreatorText.size(), 1023);
+    CDataBase back;
+    CBinIStream in(o.Data());
+    EXPECT_TRUE(back.Read(in));
+    EXPECT_TRUE(back.Get("A").MP);
+    EXPECT_EQ(back.GetFileHeader().m_CreatorText, db.GetFileHeader().m_CreatorText.left(1023));
+    SetCatalogueVersionTextFn(nullptr);
+    SetCatalogueDatabase(nullptr);
+}
+
 TEST(DbFile, MissingRootAndBadSignatureFail)
 {
     CDataBase db;

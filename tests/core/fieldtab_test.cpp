@@ -58,7 +58,7 @@ TEST(FieldTab, LoadScanAndFind)
     CFieldTab t;
     WarningCapture warnings;
     t.Load(file);
-    EXPECT_TRUE(warnings.Contains(QStringLiteral("line 5 is longer than 1023")));
+    EXPECT_TRUE(warnings.Contains(QStringLiteral(":5: line longer than 1023")));
     ASSERT_EQ(t.GetLineCount(), 3); // the over-long line is left out as a whole
     EXPECT_EQ(t.GetLine(0), QStringLiteral("CDB_Set ; ; MYSET ; DELETE"));
     EXPECT_EQ(t.GetLine(1), QStringLiteral("CDB_Set;OTHER;;EDIT;0,1"));

@@ -1,4 +1,5 @@
 #include "core/database.h"
+#include "core/readreport.h"
 #include "core/table.h"
 #include "core/textdb.h"
 #include "test_classes.h"
@@ -9,14 +10,19 @@
 #include <gtest/gtest.h>
 
 namespace {
-QStringList ReadAllLines(const QByteArray& bytes)
+QStringList ReadAllLines(CBinIStream& in)
 {
-    CBinIStream in(bytes);
     int counter = 0;
     QStringList lines;
     for (QString l = ReadDbTextLine(in, counter); !l.isNull(); l = ReadDbTextLine(in, counter))
         lines.append(l);
     return lines;
+}
+
+QStringList ReadAllLines(const QByteArray& bytes)
+{
+    CBinIStream in(bytes);
+    return ReadAllLines(in);
 }
 
 // The catalogue's main file in small: constants, tables, an ordered table naming a child before
@@ -126,7 +132,7 @@ TEST(TextDbLine, OverLongLineIsCutAndReported)
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[1], QString(kMaxDbTextLine, u'x'));
     EXPECT_EQ(lines[2], QStringLiteral("next"));
-    EXPECT_TRUE(warnings.Contains(QStringLiteral("line 2 is longer than 1023")));
+    EXPECT_TRUE(warnings.Contains(QStringLiteral("line 2: line longer than 1023")));
 }
 
 TEST(TextDbValues, DoublesAndIntegers)
@@ -391,4 +397,40 @@ TEST(TextDbReader, MissingOrWrongClosingLineLeavesNoRoot)
     EXPECT_EQ(db.GetpRootTable(), nullptr);
     EXPECT_FALSE(db.Get(QStringLiteral("T")).MP); // emptied first
     EXPECT_EQ(warnings.Get().size(), 2);
+}
+
+TEST(ReadReport, MessagesNameSourceAndLine)
+{
+    const struct {
+        const char* source;
+        int line;
+        const char* expected;
+    } cases[] = {
+        {"DATA/Keldb_CV.txt", 412, "DATA/Keldb_CV.txt:412: refused"},
+        {"DATA/Keldb_CV.txt", 0, "DATA/Keldb_CV.txt: refused"},
+        {"", 7, "line 7: refused"},
+        {"", 0, "refused"},
+    };
+    for (const auto& c : cases) {
+        CReadReport report(QString::fromUtf8(c.source));
+        report.Add(c.line, QStringLiteral("refused"), EReadSeverity::Error);
+        EXPECT_EQ(report.Lines(), QStringList{QString::fromUtf8(c.expected)});
+        EXPECT_EQ(report.ErrorCount(), 1);
+    }
+}
+
+TEST(ReadReport, StreamReportsToItsSinkElseToTheLog)
+{
+    const QByteArray text = Utf16File(QStringLiteral("first\n") + QString(1100, u'x') + QStringLiteral("\n"));
+    CReadReport report(QStringLiteral("DATA/Keldb.txt"));
+    WarningCapture log;
+    CBinIStream in(text);
+    in.SetReport(&report);
+    ReadAllLines(in);
+    EXPECT_EQ(report.Lines(), QStringList{QStringLiteral("DATA/Keldb.txt:2: line longer than 1023 characters; the rest is dropped")});
+    EXPECT_TRUE(log.Get().isEmpty());
+
+    CBinIStream unattached(text);
+    ReadAllLines(unattached);
+    EXPECT_EQ(log.Get(), QStringList{QStringLiteral("line 2: line longer than 1023 characters; the rest is dropped")});
 }

@@ -11,6 +11,7 @@
 #include "catalogue/pipe.h"
 #include "catalogue/pricelist.h"
 #include "catalogue/product.h"
+#include "catalogue/productset.h"
 #include "catalogue/valves.h"
 #include "catalogue/values.h"
 #include "catalogue/catalogue_compare.h"
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <numbers>
 
@@ -519,6 +521,81 @@ TEST_F(ShippedCatalogue, EveryArticleHasAPrice)
     EXPECT_EQ(prices->GetPrice(spaced), price);
     EXPECT_GT(price, 1.0);
     EXPECT_LT(price, 20000.0);
+}
+
+// One price per article: a product's own price is the price list's, a set costs at least its
+// dearer part and at most both parts together, and within a family a larger size costs more.
+TEST_F(ShippedCatalogue, PricesAgreeWithThePriceListSetsWithTheirPartsAndGrowWithSize)
+{
+    const auto* prices = Get<CDB_PriceList>(QStringLiteral("PRICE_LIST"));
+    ASSERT_TRUE(prices);
+    auto listed = [&](const CData* p) { return p ? prices->GetPrice(p->GetArtNum(true)) : 0.0; };
+    QStringList wrong;
+    // (class, family) -> size key -> lowest and highest price of that size
+    std::map<std::pair<QString, QString>, std::map<int, std::pair<double, double>>> bySize;
+    int products = 0;
+    for (CDB_Product* p : All<CDB_Product>()) {
+        if (p->GetArtNum(true).isEmpty() || !p->IsAvailable(0) || p->IsDeleted())
+            continue;
+        ++products;
+        const double price = listed(p);
+        if (std::abs(p->GetPrice() - price) > 0.005)
+            wrong.append(QStringLiteral("%1 %2: own price %3, price list %4").arg(p->GetID(), p->GetArtNum(true)).arg(p->GetPrice()).arg(price));
+        auto* kel = dynamic_cast<CDB_KelProduct*>(p);
+        if (kel && kel->GetSizeIDPtr().MP && !p->GetFamilyIDPtr().ID.isEmpty()) {
+            auto& range = bySize[{p->GetClassName(), p->GetFamilyIDPtr().ID}];
+            const auto it = range.find(kel->GetSizeKey());
+            if (it == range.end())
+                range[kel->GetSizeKey()] = {price, price};
+            else
+                it->second = {std::min(it->second.first, price), std::max(it->second.second, price)};
+        }
+    }
+    EXPECT_GT(products, 100);
+    int sets = 0;
+    for (CDB_Set* s : All<CDB_Set>()) {
+        const CData* a = s->GetFirstIDPtr().MP;
+        const CData* b = s->GetSecondIDPtr().MP;
+        if (!a || !b) {
+            wrong.append(s->GetID() + QStringLiteral(": a part is missing"));
+            continue;
+        }
+        ++sets;
+        const double pa = listed(a), pb = listed(b), price = prices->GetPrice(s->GetReference());
+        if (!(price >= std::max(pa, pb) && price <= pa + pb))
+            wrong.append(QStringLiteral("set %1: %2 for parts of %3 and %4").arg(s->GetID()).arg(price).arg(pa).arg(pb));
+    }
+    EXPECT_GT(sets, 50);
+    for (const auto& [family, sizes] : bySize) {
+        double previous = 0;
+        int previousKey = 0;
+        for (const auto& [key, range] : sizes) {
+            if (range.first <= previous)
+                wrong.append(QStringLiteral("%1 %2: size %3 from %4, size %5 up to %6")
+                                 .arg(family.first, family.second).arg(key).arg(range.first).arg(previousKey).arg(previous));
+            previous = range.second;
+            previousKey = key;
+        }
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " (rerun tools/gen_pricelist.py):\n" << wrong.join(u'\n').toStdString();
+
+    // The answer to a real question: what a DN 300 flanged valve costs against a DN 15 one.
+    const CDB_Product* small = nullptr;
+    const CDB_Product* large = nullptr;
+    for (CDB_Product* p : All<CDB_Product>()) {
+        const auto* kel = dynamic_cast<const CDB_KelProduct*>(p);
+        if (!kel || p->GetClassName() != QLatin1String("CDB_ShutoffValve") || !p->IsAvailable(0))
+            continue;
+        if (kel->GetSizeIDPtr().ID == QLatin1String("DN_15") && !small)
+            small = p;
+        if (kel->GetSizeIDPtr().ID == QLatin1String("DN_300") && !large)
+            large = p;
+    }
+    ASSERT_TRUE(small && large);
+    std::cout << "[ answer ] shut-off valves: " << small->GetArtNum(true).toStdString() << " " << listed(small)
+              << " EUR, " << large->GetArtNum(true).toStdString() << " " << listed(large) << " EUR\n";
+    // A DN 300 flanged valve costs some hundred times a DN 15 threaded one, not ten.
+    EXPECT_GT(listed(large), 60 * listed(small));
 }
 
 } // namespace
