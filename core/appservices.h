@@ -26,6 +26,8 @@ public:
     virtual bool IsShowDeletedValves() const { return m_bShowDeletedValves; }
     // Off at start; on while the hidden-products password has been given.
     virtual bool IsHiddenProductsMode() const { return m_bHiddenProductsMode; }
+    // The catalogue's "LAN Used" switch: articles also sell under local numbers. Off until set.
+    virtual bool IsLocalArtNumUsed() const { return m_bLocalArtNumUsed; }
     // The text of a string id; empty when unknown. Never fails.
     virtual QString LoadLocalizedString(int id) const { return m_Texts.value(id); }
     // The program folder with a trailing separator.
@@ -50,6 +52,7 @@ public:
 
     void SetShowDeletedValves(bool b) { m_bShowDeletedValves = b; }
     void SetHiddenProductsMode(bool b) { m_bHiddenProductsMode = b; }
+    void SetLocalArtNumUsed(bool b) { m_bLocalArtNumUsed = b; }
     void SetLocalizedString(int id, const QString& text) { m_Texts.insert(id, text); }
     void SetProgramFolder(const QString& folder) { m_ProgramFolder = folder; }
     void SetPortable(bool b) { m_bPortable = b; }
@@ -64,6 +67,7 @@ public:
 private:
     bool m_bShowDeletedValves = false;
     bool m_bHiddenProductsMode = false;
+    bool m_bLocalArtNumUsed = false;
     bool m_bPortable = false;
     QString m_ProgramFolder;
     QString m_MarketKey;
