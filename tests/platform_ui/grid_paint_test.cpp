@@ -107,6 +107,9 @@ TEST_F(GridPaint, TextsAlignWrapAndEndInAnEllipsis)
     ASSERT_FALSE(numInk.empty());
     EXPECT_GE(numInk.back(), num.right() - GRID_TEXT_MARGIN_X - 2);
     EXPECT_GT(numInk.front(), num.left() + num.width() / 3);
+    // Texts painted again come from the grid's text cache: the same pixels.
+    Render();
+    EXPECT_EQ(Render(), image);
 
     // Word wrap breaks the text over lines of a high row.
     CGridCellType wrap;
