@@ -7,6 +7,8 @@
 #include "catalogue/catalogue_compile.h"
 #include "catalogue/characteristic.h"
 #include "catalogue/circuitscheme.h"
+#include "catalogue/controlprops.h"
+#include "catalogue/controlvalve.h"
 #include "catalogue/multistring.h"
 #include "catalogue/pipe.h"
 #include "catalogue/pricelist.h"
@@ -596,6 +598,112 @@ TEST_F(ShippedCatalogue, PricesAgreeWithThePriceListSetsWithTheirPartsAndGrowWit
               << " EUR, " << large->GetArtNum(true).toStdString() << " " << listed(large) << " EUR\n";
     // A DN 300 flanged valve costs some hundred times a DN 15 threaded one, not ten.
     EXPECT_GT(listed(large), 60 * listed(small));
+}
+
+// The product kinds that the selection ranks: the table that holds them, their class (an
+// empty one takes every product class), their type where the table mixes kinds, the control
+// function (0 two-way, 1 three-way; -1 any), and the fewest sizes the kind is sold in (1 for
+// kinds without nominal size, or sold in one).
+struct SSelectionKind {
+    const char* kind;
+    const char* table;
+    const char* className;
+    const char* type;
+    int cvFunc;
+    int sizes;
+};
+const SSelectionKind kSelectionKinds[] = {
+    {"balancing valves", "REGVALV_TAB", "CDB_RegulatingValve", "RVTYPE_BV", -1, 3},
+    {"fixed orifices", "REGVALV_TAB", "CDB_FixedOrifice", "", -1, 3},
+    {"venturi valves", "REGVALV_TAB", "CDB_VenturiValve", "", -1, 3},
+    {"commissioning sets", "REGVALV_TAB", "CDB_CommissioningSet", "", -1, 3},
+    {"return valves", "REGVALV_TAB", "CDB_RegulatingValve", "RVTYPE_RV", -1, 3},
+    {"return-valve inserts", "RVINSERT_TAB", "", "", -1, 3},
+    {"control valves 2-way", "CTRLVALV_TAB", "CDB_ControlValve", "", 0, 3},
+    {"control valves 3-way", "CTRLVALV_TAB", "CDB_ControlValve", "", 1, 3},
+    {"pressure-independent control valves", "PICTRLVALV_TAB", "", "", -1, 3},
+    {"combined balancing and control valves", "BALCTRLVALV_TAB", "", "", -1, 3},
+    {"Dp controllers", "DPCONTR_TAB", "CDB_DpController", "", -1, 3},
+    {"combined Dp controller, balancing and control valves", "DPCBALCTRLVALV_TAB", "", "", -1, 3},
+    {"thermostatic radiator valves", "TRVALV_TAB", "CDB_ThermostaticValve", "", -1, 3},
+    {"presetting inserts", "TRINSERT_TAB", "", "", -1, 1},
+    {"flow-limited valves", "FLCTRLVALV_TAB", "", "", -1, 3},
+    {"shut-off valves", "SHUTOFF_TAB", "", "", -1, 3},
+    {"air vents", "SEPARATOR_TAB", "CDB_AirVent", "", -1, 3},
+    {"separators", "SEPARATOR_TAB", "CDB_Separator", "", -1, 3},
+    {"vessels", "VSSL_TAB", "CDB_Vessel", "", -1, 1},
+    {"pressurisation units", "DROMEL_TAB", "CDB_Dromel", "", -1, 1},
+    {"degassers and make-up units", "DROMEL_TAB", "CDB_DromelBrumoSkelo", "", -1, 1},
+};
+
+// A Kvs of the R10 series (1, 1.25, 1.6 ... 8 times a power of ten; 3.15 also as 3.2).
+bool IsR10(double kvs)
+{
+    if (!(kvs > 0))
+        return false;
+    const double mantissa = kvs / std::pow(10.0, std::floor(std::log10(kvs) + 1e-9));
+    for (double r : {1.0, 1.25, 1.6, 2.0, 2.5, 3.15, 3.2, 4.0, 5.0, 6.3, 8.0, 10.0})
+        if (std::abs(mantissa - r) < 1e-6)
+            return true;
+    return false;
+}
+
+// Each kind offers several products over the sizes it is sold in, so that a selection can rank;
+// control valves offer two Kvs of the R10 series in every size, and every drive connection that
+// a valve names takes several actuators.
+TEST_F(ShippedCatalogue, EverySelectionKindOffersSeveralProductsOverItsSizes)
+{
+    QStringList thin;
+    for (const SSelectionKind& k : kSelectionKinds) {
+        std::map<int, QStringList> bySize; // size key (0 without size) -> product IDs
+        for (CDB_Product* p : All<CDB_Product>()) {
+            const CTable* owner = p->GetOwnerTable();
+            if (!owner || owner->GetID() != QLatin1String(k.table) || !p->IsAvailable(0) || p->IsDeleted() ||
+                (*k.className && p->GetClassName() != QLatin1String(k.className)) ||
+                (*k.type && p->GetTypeIDPtr().ID != QLatin1String(k.type)))
+                continue;
+            const auto* kel = dynamic_cast<const CDB_KelProduct*>(p);
+            if (k.cvFunc >= 0 && (!kel || !kel->GetCtrlProp() || kel->GetCtrlProp()->GetCvFunc() != k.cvFunc))
+                continue;
+            bySize[kel && kel->GetSizeIDPtr().MP ? kel->GetSizeKey() : 0].append(p->GetID());
+        }
+        int count = 0;
+        QStringList listing;
+        for (const auto& [key, ids] : bySize) {
+            count += int(ids.size());
+            listing.append(QStringLiteral("%1: %2").arg(key).arg(ids.join(u' ')));
+        }
+        std::cout << "[ kind ] " << k.kind << ": " << count << " products in " << bySize.size() << " sizes ("
+                  << listing.join(QStringLiteral("; ")).toStdString() << ")\n";
+        if (count < 3 || int(bySize.size()) < k.sizes)
+            thin.append(QStringLiteral("%1: %2 products in %3 sizes").arg(QLatin1String(k.kind)).arg(count).arg(bySize.size()));
+        if (k.cvFunc < 0)
+            continue;
+        for (const auto& [key, ids] : bySize) {
+            QSet<double> kvs;
+            for (const QString& id : ids) {
+                const auto* cv = Get<CDB_ControlValve>(id);
+                if (cv && IsR10(cv->GetKvs()))
+                    kvs.insert(cv->GetKvs());
+            }
+            if (kvs.size() < 2)
+                thin.append(QStringLiteral("%1 of size %2: %3 Kvs of the R10 series").arg(QLatin1String(k.kind)).arg(key).arg(kvs.size()));
+        }
+    }
+    QMap<QString, int> groups; // actuator group -> actuators in it
+    for (CDB_Product* p : All<CDB_Product>()) {
+        const auto* kel = dynamic_cast<const CDB_KelProduct*>(p);
+        const auto* group = kel ? dynamic_cast<const CTable*>(kel->GetActuatorGroupIDPtr().MP) : nullptr;
+        if (group && p->IsAvailable(0))
+            groups[group->GetID()] = group->GetChildren().GetCount();
+    }
+    EXPECT_GE(groups.size(), 3);
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+        std::cout << "[ kind ] actuators of " << it.key().toStdString() << ": " << it.value() << "\n";
+        if (it.value() < 3)
+            thin.append(QStringLiteral("actuator group %1: %2 actuators").arg(it.key()).arg(it.value()));
+    }
+    EXPECT_TRUE(thin.isEmpty()) << thin.join(u'\n').toStdString();
 }
 
 } // namespace
