@@ -55,7 +55,8 @@ QString TinyMainFile()
         {"VERSION_TAB", {"VERS_EMPTY", "VERS_STD"}},
         {"FAMILY_TAB", {}},
         {"BDYMAT_TAB", {"BDY_BRASS", "BDY_DZR", "BDY_CASTIRON", "BDY_DUCTILE", "BDY_STEEL"}},
-        {"ACCTYPE_TAB", {"ACCTYPE_CABLE", "ACCTYPE_ADAPTER"}},
+        {"ACCTYPE_TAB", {"ACCTYPE_CABLE", "ACCTYPE_ADAPTER", "ACCTYPE_MEASPT", "ACCTYPE_FITTING", "ACCTYPE_INSUL",
+                         "ACCTYPE_HANDWHEEL", "ACCTYP_DPC", "ACCTYP_REGV"}},
     };
     for (const auto& l : lookups) {
         tab(l.table);
