@@ -51,6 +51,8 @@ public:
 
     // Off at start; on while the hidden-products password has been given.
     virtual bool IsHiddenProductsMode() const { return m_bHiddenProductsMode; }
+    // The catalogue's "LAN Used" switch: articles also sell under local numbers. Off until set.
+    virtual bool IsLocalArtNumUsed() const { return m_bLocalArtNumUsed; }
     // The text of a string id: the loaded text table's (GetRcTab), else one set below; empty when
     // unknown. Never fails.
     virtual QString LoadLocalizedString(int id) const;
@@ -86,6 +88,7 @@ public:
     virtual int FindDocReference(const QString& text) const { (void)text; return 0; }
 
     void SetHiddenProductsMode(bool b) { m_bHiddenProductsMode = b; }
+    void SetLocalArtNumUsed(bool b) { m_bLocalArtNumUsed = b; }
     void SetLocalizedString(int id, const QString& text) { m_Texts.insert(id, text); }
     void SetProgramFolder(const QString& folder) { m_ProgramFolder = folder; }
     void SetPortable(bool b) { m_bPortable = b; }
@@ -99,6 +102,7 @@ public:
 
 private:
     bool m_bHiddenProductsMode = false;
+    bool m_bLocalArtNumUsed = false;
     bool m_bPortable = false;
     bool m_bOwnPipes = true;
     QString m_ProgramFolder;
