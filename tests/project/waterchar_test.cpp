@@ -3,9 +3,11 @@
 #include "catalogue/controlprops.h"
 #include "core/binstream.h"
 #include "core/xmltab.h"
+#include "project/projectfile.h"
 #include "project_support.h"
 
 #include <QLocale>
+#include <QTemporaryDir>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -413,4 +415,41 @@ TEST_F(FluidTest, TextsNameTheFluidInTheUsersLocale)
     QLocale::setDefault(previous);
     GetRcTab().Load(QStringLiteral("DATA\\none.xml"), QStringLiteral("en"));
     GetIdsTab().Load(QStringLiteral("DATA\\none.xml"), QStringLiteral("en"));
+}
+
+TEST_F(FluidTest, ProjectFileFluidsFollowTheCurrentCatalogue)
+{
+    // A project whose selection fluid is a 30 % glycol with properties of an older table, and
+    // whose network fluid is a glycol the catalogue will lose.
+    CKelDatastruct project;
+    NewProject(project);
+    auto fluid = [](CKelDatastruct& p, const char* ID) {
+        return dynamic_cast<CDS_WaterCharacteristic*>(p.Get(QString::fromLatin1(ID)).MP);
+    };
+    CDS_WaterCharacteristic* selections = fluid(project, "PARAM_WC");
+    CDS_WaterCharacteristic* network = fluid(project, "PROJ_WC");
+    ASSERT_TRUE(selections && network);
+    for (CDS_WaterCharacteristic* wc : {selections, network}) {
+        wc->SetAdditFamID(QStringLiteral("GLYCOL_ADDIT"));
+        wc->SetAdditID(QStringLiteral("ETHYL_GLYC"));
+        wc->SetPcWeight(30);
+        wc->SetDens(1040.5);
+        wc->SetKinVisc(2e-6);
+    }
+    network->SetAdditID(QStringLiteral("PROPYL_GLYC"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fluids.wbl"));
+    ASSERT_TRUE(SaveProjectFile(project, path));
+
+    IDPTR gone = catalogue.Get(QStringLiteral("PROPYL_GLYC"));
+    ASSERT_TRUE(catalogue.DeleteObject(gone, true));
+    CKelDatastruct opened;
+    ASSERT_EQ(OpenProjectFile(opened, path), ProjectOpenResult::Opened);
+    const CWaterChar* read = fluid(opened, "PARAM_WC")->GetpWC();
+    EXPECT_EQ(Props::Of(*read), Props::Of(Glycol(30)));
+    const CWaterChar* user = fluid(opened, "PROJ_WC")->GetpWC();
+    EXPECT_EQ(user->GetAdditFamID(), QStringLiteral("OTHER_ADDIT"));
+    EXPECT_EQ(user->GetAdditID(), QStringLiteral("OTHER_FLUID"));
+    EXPECT_EQ(user->GetDens(), 1040.5);
+    EXPECT_EQ(user->GetKinVisc(), 2e-6);
 }
