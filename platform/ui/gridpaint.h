@@ -9,6 +9,7 @@
 #include <QStaticText>
 
 class QPainter;
+class QPaintDevice;
 
 // Laid-out one-line texts by font, text and the width an ellipsis cut them to (-1: whole), so
 // that painting the same cells again lays out nothing. Bounded: it starts afresh when full.
@@ -59,6 +60,9 @@ struct CGridPaintSettings {
     int ActiveCol = 0;           // the active cell, 0 when none
     int ActiveRow = 0;
     CGridTextCache* Texts = nullptr; // none: every text is laid out as it is painted
+    // Fonts are taken at this device's resolution (the screen's, when printing under a scale
+    // transform, so that text scales with the cells); null: the painter's own.
+    const QPaintDevice* FontDevice = nullptr;
 };
 
 // Paints the layout's client area where it meets exposed (layout coordinates); the grey area

@@ -13,6 +13,7 @@ TSpread::TSpread(QWidget* parent)
     viewport()->setAutoFillBackground(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    CreateTabStrip();
     ResetGrid();
 }
 
@@ -32,6 +33,8 @@ void TSpread::ResetGrid()
     // Its font numbers belong to the looks just replaced.
     m_Texts.Clear();
     m_Paint.Texts = &m_Texts;
+    m_iTabLeft = 0;
+    RebuildTabs();
     GeometryChanged();
 }
 
@@ -123,7 +126,7 @@ void TSpread::UpdateGeometry()
     bool needH = false, needV = false;
     for (int pass = 0; pass < 3; ++pass) {
         const int cw = std::max(0, w - (needV ? vbw : 0)), ch = std::max(0, h - (needH ? hbh : 0));
-        const bool nh = GridNeedsScroll(s.ColLines(), s.FrozenCols(), cw);
+        const bool nh = TabsShown() || GridNeedsScroll(s.ColLines(), s.FrozenCols(), cw);
         const bool nv = GridNeedsScroll(s.RowLines(), s.FrozenRows(), ch);
         if (nh == needH && nv == needV)
             break;
@@ -159,6 +162,7 @@ void TSpread::SyncBars()
     setVerticalScrollBarPolicy(m_bNeedV ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     sync(horizontalScrollBar(), s.ColLines(), s.FrozenCols(), s.FirstCol(), m_Layout.Cols);
     sync(verticalScrollBar(), s.RowLines(), s.FrozenRows(), s.FirstRow(), m_Layout.Rows);
+    PlaceTabs();
     m_bSyncingBars = false;
 }
 
