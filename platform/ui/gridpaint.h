@@ -9,7 +9,6 @@
 #include <QStaticText>
 
 class QPainter;
-class QPaintDevice;
 
 // Laid-out one-line texts by font, text and the width an ellipsis cut them to (-1: whole), so
 // that painting the same cells again lays out nothing. Bounded: it starts afresh when full.
@@ -60,9 +59,10 @@ struct CGridPaintSettings {
     int ActiveCol = 0;           // the active cell, 0 when none
     int ActiveRow = 0;
     CGridTextCache* Texts = nullptr; // none: every text is laid out as it is painted
-    // Fonts are taken at this device's resolution (the screen's, when printing under a scale
-    // transform, so that text scales with the cells); null: the painter's own.
-    const QPaintDevice* FontDevice = nullptr;
+    // Point sizes are multiplied by this: screen dpi ÷ device dpi when painting on a device of
+    // another resolution under a scale transform, so that text keeps its screen pixels and
+    // scales with the cells.
+    double FontScale = 1;
 };
 
 // Paints the layout's client area where it meets exposed (layout coordinates); the grey area

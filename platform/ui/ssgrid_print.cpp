@@ -34,7 +34,7 @@ bool PaintPages(TSpread* grid, QPainter& p, const CGridPrintPlan& plan, int firs
     const bool likeScreen = plan.ScaleX == 1 && plan.ScaleY == 1 && p.device()->devType() == QInternal::Image;
     if (!likeScreen) {
         s.Texts = nullptr;
-        s.FontDevice = grid;
+        s.FontScale = double(grid->logicalDpiY()) / p.device()->logicalDpiY();
     }
     auto* paged = dynamic_cast<QPagedPaintDevice*>(p.device());
     for (int page = first; page <= last; ++page) {
