@@ -1,0 +1,112 @@
+#include "project/prjparams.h"
+#include "catalogue/values.h"
+#include "core/textdb.h"
+#include "platform/settings.h"
+#include "selection_support.h"
+
+#include <climits>
+
+namespace {
+using P = CPrjParams;
+
+class ShippedDefaults : public ShippedQueries {
+protected:
+    void SetUp() override
+    {
+        ShippedQueries::SetUp();
+        ClearProfile();
+    }
+    void TearDown() override
+    {
+        ClearProfile();
+        ShippedQueries::TearDown();
+    }
+    static void ClearProfile()
+    {
+        for (int i = 0; i < P::kIDCount; ++i)
+            settings::RemoveProfileValue(P::ProfileSection(), P::GetKey(i));
+        settings::RemoveProfileValue(P::ProfileSection(), QStringLiteral("PipeDistSerieID"));
+    }
+    static QString First(CSortedList& list)
+    {
+        QString text;
+        void* data = nullptr;
+        return list.GetFirst(text, data) ? static_cast<CData*>(data)->GetID() : QString();
+    }
+    static int Size(const char* ID) { return LeadingInt(dynamic_cast<CDB_StringID*>(DB().Get(QString::fromLatin1(ID)).MP)->GetID1()); }
+};
+
+// The shipped catalogue has no PICVs or BCVs from DN 65, no DpC-BCV combination attributes from
+// DN 65, and the actuator queries have not landed yet.
+bool ExpectedEmpty(int i)
+{
+    return (i >= 33 && i <= 37) || (i >= P::PICvAbv50TypeID && i <= P::PICvAbv50PNID) ||
+           (i >= P::BCvAbv50TypeID && i <= P::BCvAbv50PNID) || i == P::ActuatorPowerSupplyID ||
+           i == P::ActuatorInputSignalID || (i >= P::DpCBCValveAbv50FamilyID && i <= P::DpCBCValveAbv50PNID);
+}
+
+TEST_F(ShippedDefaults, CatalogueDefaultsTakeEachFirstEntry)
+{
+    P params(nullptr);
+    params.SetDefaults(true);
+    for (int i = 0; i < P::kIDCount; ++i)
+        EXPECT_EQ(params.GetIDStr(i).isEmpty(), ExpectedEmpty(i)) << qPrintable(P::GetKey(i)) << " " << qPrintable(params.GetIDStr(i));
+
+    const int dn50 = Size("DN_50"), dn65 = Size("DN_65");
+    CSortedList types;
+    DB().GetBvTypeList(&types, 3, 0, dn50, true, true, false);
+    EXPECT_EQ(params.GetIDStr(P::BvBlw65TypeID), First(types));
+    CSortedList families;
+    DB().GetBvFamilyList(&families, params.GetIDStr(P::BvAbv50TypeID), 3, dn65, INT_MAX, false);
+    EXPECT_EQ(params.GetIDStr(P::BvAbv50FamilyID), First(families));
+    // The DpC groups start from the same type list, without sizes.
+    EXPECT_EQ(params.GetIDStr(P::DpCBlw65TypeID), params.GetIDStr(P::DpCAbv50TypeID));
+    EXPECT_EQ(params.GetIDStr(P::DpCBCValveBlw65TypeID), params.GetIDStr(P::DpCBCValveAbv50TypeID));
+    // Connections above DN 50 reach beyond it.
+    for (int i : {int(P::BvAbv50ConnectID), int(P::DpCAbv50ConnectID), int(P::CvAbv50ConnectID)}) {
+        auto* conn = dynamic_cast<CDB_Connect*>(params.GetID(i).MP);
+        ASSERT_TRUE(conn) << i;
+        EXPECT_GT(LeadingInt(dynamic_cast<CDB_StringID*>(conn->GetSize2IDPtr().MP)->GetID1()), dn50) << i;
+    }
+    CRankList series;
+    DB().GetPipeSerieList(&series, 3);
+    QString text;
+    void* data = nullptr;
+    ASSERT_TRUE(series.GetFirst(text, data));
+    for (int i : {int(P::PipeCircSerieID), int(P::PipeDistSupplySerieID), int(P::PipeDistReturnSerieID)})
+        EXPECT_EQ(params.GetIDStr(i), static_cast<CData*>(data)->GetID());
+    EXPECT_TRUE(params.IsActuatorAutomaticallySelected());
+    EXPECT_TRUE(params.IsActuatorSelectedByPackage());
+
+    // Without profile values the profile gives the same.
+    P fromProfile(nullptr);
+    for (int i = 0; i < P::kIDCount; ++i)
+        EXPECT_EQ(fromProfile.GetIDStr(i), params.GetIDStr(i)) << i;
+}
+
+TEST_F(ShippedDefaults, ProfileValuesOverrideOrAreRefused)
+{
+    const QString section = P::ProfileSection();
+    // A connection up to DN 50 is refused above DN 50, and nothing else is tried.
+    settings::WriteProfileString(section, QStringLiteral("BvAbv50ConnectID"), QStringLiteral("CONN_ISO7_2F"));
+    settings::WriteProfileString(section, QStringLiteral("SepTypeID"), QStringLiteral("NO_SUCH_TYPE"));
+    settings::WriteProfileString(section, QStringLiteral("BvBlw65ConnectID"), QStringLiteral("CONN_ISO7_2F"));
+    settings::WriteProfileString(section, QStringLiteral("PipeDistSerieID"), QStringLiteral("STEEL_GEN"));
+    settings::WriteProfileInt(section, QStringLiteral("ActuatorSelectedByPackage"), 0);
+    P params(nullptr);
+    EXPECT_TRUE(params.GetIDStr(P::BvAbv50ConnectID).isEmpty());
+    EXPECT_FALSE(params.GetIDStr(P::BvAbv50VersionID).isEmpty()) << "the group goes on without the entry";
+    EXPECT_TRUE(params.GetIDStr(P::SepTypeID).isEmpty());
+    EXPECT_EQ(params.GetIDStr(P::BvBlw65ConnectID), QStringLiteral("CONN_ISO7_2F"));
+    EXPECT_FALSE(params.IsActuatorSelectedByPackage());
+    // The older distribution key moved to the supply key.
+    EXPECT_EQ(params.GetIDStr(P::PipeDistSupplySerieID), QStringLiteral("STEEL_GEN"));
+    EXPECT_FALSE(settings::HasProfileValue(section, QStringLiteral("PipeDistSerieID")));
+    EXPECT_EQ(settings::GetProfileString(section, QStringLiteral("PipeDistSupplySerieID")), QStringLiteral("STEEL_GEN"));
+
+    // The maker's defaults ignore the profile.
+    params.SetDefaults(true);
+    EXPECT_FALSE(params.GetIDStr(P::BvAbv50ConnectID).isEmpty());
+    EXPECT_FALSE(params.GetIDStr(P::SepTypeID).isEmpty());
+}
+} // namespace
