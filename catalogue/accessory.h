@@ -16,7 +16,6 @@ public:
     void Copy(CData* pTarget) const override;
     QString GetArtNum(bool plain = false) const override { Q_UNUSED(plain); return m_Reference; }
     void WriteText(CBinOStream& out, const QString& indent) const override;
-    void DropReferences() override {}
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;

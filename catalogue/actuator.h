@@ -20,7 +20,6 @@ public:
     void Copy(CData* pTarget) const override;
     QString GetArtNum(bool plain = false) const override;
     void WriteText(CBinOStream& out, const QString& indent) const override;
-    void DropReferences() override {}
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;

@@ -117,7 +117,7 @@ void CDB_DpController::Copy(CData* pTarget) const
 
 void CDB_DpController::DropReferences()
 {
-    CData::DropReferences();
+    CDB_KelProduct::DropReferences();
     m_Charact.Drop(this);
     if (!IsNoID(GetConnTabID())) {
         LeaveOwnerList(this, GetConnectID());

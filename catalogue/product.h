@@ -27,7 +27,6 @@ public:
     void Copy(CData* pTarget) const override;
     QString GetArtNum(bool plain = false) const override;
     void WriteText(CBinOStream& out, const QString& indent) const override;
-    void DropReferences() override {}
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
@@ -128,7 +127,6 @@ public:
     // when the connection comes from a connection table; plain gives the reference alone.
     QString GetArtNum(bool plain = false) const override;
     void WriteText(CBinOStream& out, const QString& indent) const override;
-    void DropReferences() override {}
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ApplyRedefinition(CFieldTab* pTab, const QString& line) override;

@@ -197,7 +197,7 @@ bool CDB_Separator::CrossCheck()
 
 void CDB_Separator::DropReferences()
 {
-    CData::DropReferences();
+    CDB_KelProduct::DropReferences();
     if (CDB_QDpCharacteristic* p = GetQDpCharacteristic())
         p->RemoveOwner(GetIDPtr());
     m_pCharact = nullptr;

@@ -16,7 +16,6 @@ public:
     bool CrossCheck() override { return CDB_KelProduct::CrossCheck(); }
     void Copy(CData* pTarget) const override;
     void WriteText(CBinOStream& out, const QString& indent) const override;
-    void DropReferences() override { CData::DropReferences(); }
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
@@ -56,7 +55,6 @@ public:
 
     void Copy(CData* pTarget) const override;
     void WriteText(CBinOStream& out, const QString& indent) const override;
-    void DropReferences() override { CData::DropReferences(); }
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;

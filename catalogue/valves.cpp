@@ -139,7 +139,7 @@ void CDB_RegulatingValve::Copy(CData* pTarget) const
 
 void CDB_RegulatingValve::DropReferences()
 {
-    CData::DropReferences();
+    CDB_KelProduct::DropReferences();
     m_Charact.Drop(this);
 }
 
@@ -247,7 +247,7 @@ void CDB_FixedOrifice::Copy(CData* pTarget) const
 
 void CDB_FixedOrifice::DropReferences()
 {
-    CData::DropReferences();
+    CDB_KelProduct::DropReferences();
     m_FixO.Drop(this);
 }
 
@@ -348,7 +348,7 @@ void CDB_SignalCurveValve<Derived, TSignal>::Copy(CData* pTarget) const
 template <class Derived, class TSignal>
 void CDB_SignalCurveValve<Derived, TSignal>::DropReferences()
 {
-    CData::DropReferences();
+    CDB_KelProduct::DropReferences();
     m_Signal.Drop(this);
     m_Curve.Drop(this);
 }
@@ -474,7 +474,7 @@ void CDB_ShutoffValve::Copy(CData* pTarget) const
 
 void CDB_ShutoffValve::DropReferences()
 {
-    CData::DropReferences();
+    CDB_KelProduct::DropReferences();
     m_ValveCurve.Drop(this);
 }
 
