@@ -64,18 +64,6 @@ CDB_Accessory* SelectableAccessory(CData* p)
 CDB_ControlValve::CDB_ControlValve(CDataBase* pDB, const QString& ID) : CDB_RegulatingValve(pDB, ID) {}
 CDB_ControlValve::~CDB_ControlValve() = default;
 
-IDPTR CDB_ControlValve::ResolvedRef(IDPTR& ref) const
-{
-    ref.DB = GetDB();
-    if (IsNoID(ref.ID))
-        return IDPTR();
-    // Looked up afresh: a pointer kept from an earlier lookup may name a deleted object.
-    ref.MP = nullptr;
-    ref.PP = nullptr;
-    ref.Resolve();
-    return ref;
-}
-
 void CDB_ControlValve::SetIDOf(IDPTR& ref, const QString& ID)
 {
     const QString id = CutID(ID);

@@ -150,7 +150,6 @@ void CDB_DpController::ReadText(CBinIStream& in, int& lineCounter)
         return;
     ReadKelProductBlock(in, lineCounter);
     m_Charact.ID = CutID(Unquote(ReadDbTextLine(in, lineCounter, true)));
-    m_Charact.pObj = nullptr;
     m_iDpCLoc = GetDB() ? GetDB()->ReadConstExpr(in, lineCounter) : INT_MAX;
     ReadDbTextLine(in, lineCounter, true); // the closing line
 }

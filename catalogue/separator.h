@@ -41,11 +41,10 @@ public:
     // Resolved on first use; the separator then stands in the characteristic's owner list.
     CDB_QDpCharacteristic* GetQDpCharacteristic();
     void SetCharactID(const QString& ID);
-    const QString& GetCharactID() const { return m_CharactID; }
+    const QString& GetCharactID() const { return m_Charact.ID; }
 
 private:
-    QString m_CharactID;
-    CDB_QDpCharacteristic* m_pCharact = nullptr;
+    CCharRef m_Charact;
 };
 
 class CDB_Component : public CDB_KelProduct {

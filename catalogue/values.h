@@ -135,7 +135,6 @@ public:
     void SetSize2ID(const QString& ID);
 
 private:
-    IDPTR Resolved(IDPTR& ref);
 
     IDPTR m_Size1;
     IDPTR m_Size2;

@@ -65,34 +65,6 @@ void WriteOwnLine(CBinOStream& out, const QString& id, const QString& indent, bo
 }
 } // namespace
 
-CData* CCharRef::Get(const CData* pOwner) const
-{
-    if (!pObj && !IsNoID(ID) && pOwner->GetDB()) {
-        CData* p = pOwner->GetDB()->Get(ID).MP;
-        if (p) {
-            pObj = p;
-            p->AddOwner(pOwner->GetIDPtr());
-        }
-    }
-    return pObj;
-}
-
-void CCharRef::Set(const CData* pOwner, const QString& id)
-{
-    ID = CutID(id);
-    if (pObj)
-        pObj->RemoveOwner(pOwner->GetIDPtr());
-    pObj = nullptr;
-    Get(pOwner);
-}
-
-void CCharRef::Drop(const CData* pOwner) const
-{
-    if (CData* p = Get(pOwner))
-        p->RemoveOwner(pOwner->GetIDPtr());
-    pObj = nullptr;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Regulating valve
 
@@ -157,7 +129,6 @@ void CDB_RegulatingValve::ReadText(CBinIStream& in, int& lineCounter)
         return;
     ReadKelProductBlock(in, lineCounter);
     ReadOwnLines(in, lineCounter, {&m_Charact.ID});
-    m_Charact.pObj = nullptr;
 }
 
 void CDB_RegulatingValve::ReadRegulatingValveBlock(CBinIStream& in, int& lineCounter)
@@ -165,7 +136,6 @@ void CDB_RegulatingValve::ReadRegulatingValveBlock(CBinIStream& in, int& lineCou
     ReadDbTextLine(in, lineCounter, true); // the opening line
     ReadKelProductBlock(in, lineCounter);
     ReadOwnLines(in, lineCounter, {&m_Charact.ID});
-    m_Charact.pObj = nullptr;
 }
 
 void CDB_RegulatingValve::WriteText(CBinOStream& out, const QString& indent) const
@@ -265,7 +235,6 @@ void CDB_FixedOrifice::ReadText(CBinIStream& in, int& lineCounter)
         return;
     ReadKelProductBlock(in, lineCounter);
     ReadOwnLines(in, lineCounter, {&m_FixO.ID});
-    m_FixO.pObj = nullptr;
 }
 
 void CDB_FixedOrifice::WriteText(CBinOStream& out, const QString& indent) const
@@ -370,8 +339,6 @@ void CDB_SignalCurveValve<Derived, TSignal>::ReadText(CBinIStream& in, int& line
         return;
     ReadKelProductBlock(in, lineCounter);
     ReadOwnLines(in, lineCounter, {&m_Signal.ID, &m_Curve.ID});
-    m_Signal.pObj = nullptr;
-    m_Curve.pObj = nullptr;
 }
 
 template <class Derived, class TSignal>
