@@ -1,5 +1,7 @@
-// Compiling the shipped catalogue from its text sources, and loading the binary catalogue.
+// Compiling the shipped catalogue from its text sources, and loading the binary catalogue, each
+// beside its anchor: reading and decoding the sources, reading the binary file.
 
+#include "bench_support.h"
 #include "catalogue/catalogue_compile.h"
 #include "catalogue/registercatalogue.h"
 #include "core/database.h"
@@ -41,22 +43,54 @@ void RegisterClasses()
 
 void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
+// The text sources the compile reads (the text tables are XML, read apart).
+QStringList SourceFiles()
+{
+    const QString dir = Sources().path() + QStringLiteral("/DATA");
+    QStringList files;
+    for (const QString& n : QDir(dir).entryList({QStringLiteral("*.txt")}, QDir::Files))
+        files.append(dir + u'/' + n);
+    return files;
+}
+
 void BM_CompileShippedCatalogue(benchmark::State& state)
 {
     RegisterClasses();
     qInstallMessageHandler(Quiet);
+    const QStringList files = SourceFiles();
+    qint64 bytes = 0;
+    for (const QString& f : files)
+        bytes += QFile(f).size();
+    CPairedTimer timer;
+    int objects = 0;
     for (auto _ : state) {
-        CDataBase db;
-        SCompileReport report;
-        if (!CompileCatalogue(db, Sources().path(), report)) {
+        timer.Anchor("read_decode", [&] {
+            for (const QString& f : files)
+                benchmark::DoNotOptimize(RawReadDecode(f).size());
+        });
+        state.PauseTiming();
+        auto db = std::make_unique<CDataBase>();
+        state.ResumeTiming();
+        bool ok = false;
+        timer.Op(state, [&] {
+            SCompileReport report;
+            ok = CompileCatalogue(*db, Sources().path(), report);
+        });
+        if (!ok) {
             state.SkipWithError("the shipped sources are missing");
             break;
         }
-        state.counters["objects"] = db.GetObjectCount();
+        objects = db->GetObjectCount();
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
     }
+    timer.Report(state);
+    state.counters["objects"] = objects;
+    state.counters["source_MB_per_s"] = timer.MedianOp() > 0 ? bytes / timer.MedianOp() / 1e6 : 0;
     qInstallMessageHandler(nullptr);
 }
-BENCHMARK(BM_CompileShippedCatalogue)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileShippedCatalogue)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_LoadBinaryCatalogue(benchmark::State& state)
 {
@@ -71,16 +105,30 @@ void BM_LoadBinaryCatalogue(benchmark::State& state)
             return;
         }
     }
+    CPairedTimer timer;
+    int objects = 0;
     for (auto _ : state) {
-        CDataBase loaded;
-        if (!loaded.LoadFile(report.cataloguePath)) {
+        state.PauseTiming();
+        auto loaded = std::make_unique<CDataBase>();
+        timer.Anchor("raw_read", [&] { benchmark::DoNotOptimize(RawRead(report.cataloguePath).size()); });
+        timer.Anchor("read_decode", [&] { benchmark::DoNotOptimize(RawReadDecode(report.cataloguePath).size()); });
+        state.ResumeTiming();
+        bool ok = false;
+        timer.Op(state, [&] { ok = loaded->LoadFile(report.cataloguePath); });
+        if (!ok) {
             state.SkipWithError("the binary catalogue does not load");
             break;
         }
-        state.counters["objects"] = loaded.GetObjectCount();
+        objects = loaded->GetObjectCount();
+        state.PauseTiming();
+        loaded.reset();
+        state.ResumeTiming();
     }
+    timer.Report(state);
+    state.counters["objects"] = objects;
+    state.counters["us_per_object"] = objects ? timer.MedianOp() * 1e6 / objects : 0;
     qInstallMessageHandler(nullptr);
 }
-BENCHMARK(BM_LoadBinaryCatalogue)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadBinaryCatalogue)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace

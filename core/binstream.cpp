@@ -114,14 +114,25 @@ bool CBinIStream::ReadChars(QString& out, qsizetype n)
     const char* p;
     if (n < 0 || !Take(bytes, p))
         return false;
-    out.resize(n);
-    QChar* d = out.data();
+    if (n == 0) {
+        out.resize(0);
+        return true;
+    }
+    // Built in one step: a buffer the caller owns alone and that is large enough is reused,
+    // otherwise one allocation of exactly n units; then filled from the bytes.
+    if (out.isDetached() && out.capacity() >= n)
+        out.resize(n);
+    else
+        out = QString(n, Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
     if (m_bLegacy) {
         for (qsizetype i = 0; i < n; ++i)
-            d[i] = QChar(ushort(quint8(p[i])));
+            d[i] = char16_t(quint8(p[i]));
+    } else if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+        std::memcpy(d, p, size_t(bytes));
     } else {
         for (qsizetype i = 0; i < n; ++i)
-            d[i] = QChar(ushort(quint8(p[2 * i]) | (quint8(p[2 * i + 1]) << 8)));
+            d[i] = char16_t(quint8(p[2 * i]) | (quint8(p[2 * i + 1]) << 8));
     }
     return true;
 }
@@ -144,11 +155,16 @@ void WriteBinString(CBinOStream& out, const QString& text)
 
 bool ReadBinString(CBinIStream& in, QString& text, int capacity)
 {
-    text.clear();
+    // The text is emptied unless characters are read into it; its buffer is kept for them, so a
+    // reader that reuses one text for many strings allocates once.
     qint32 n = 0;
-    if (!in.ReadI32(n) || n < 0 || n > capacity)
+    if (in.ReadI32(n) && n > 0 && n <= capacity && in.ReadChars(text, n))
+        return true;
+    text.clear();
+    if (n != 0 || in.Fail())
         return false;
-    return in.ReadChars(text, n);
+    text.resize(0); // an empty string read is empty, not null
+    return true;
 }
 
 bool ReadBinWString(CBinIStream& in, QString& text) { return ReadBinString(in, text, 9999); }

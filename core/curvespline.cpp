@@ -13,6 +13,7 @@ void CCurveSpline::Clear()
     m_X.clear();
     m_Y.clear();
     m_M.clear();
+    m_C.clear();
     m_bSlopesValid = false;
 }
 
@@ -90,6 +91,7 @@ void CCurveSpline::ComputeSlopes() const
 {
     const int n = GetCount();
     m_M.assign(m_Y.size(), 0.0);
+    m_C.clear();
     m_bSlopesValid = true;
     if (n < 2)
         return;
@@ -130,43 +132,63 @@ void CCurveSpline::ComputeSlopes() const
         slope(n - 1) = endSlope(x[size_t(n) - 1] - x[size_t(n) - 2], x[size_t(n) - 2] - x[size_t(n) - 3],
                                 Y(n - 1, c) - Y(n - 2, c), Y(n - 1, c) - Y(n - 3, c));
     }
+    ComputeCoefficients();
+}
+
+void CCurveSpline::ComputeCoefficients() const
+{
+    // Each segment's cubic is fixed by its points and slopes, so it is worked out once here
+    // instead of on every evaluation (and every step of an inverse).
+    const int n = GetCount();
+    m_C.assign(size_t(n - 1) * size_t(m_iColumns) * 4, 0.0);
+    for (int i = 0; i + 1 < n; ++i) {
+        const double h = m_X[size_t(i) + 1] - m_X[size_t(i)];
+        for (int col = 0; col < m_iColumns; ++col) {
+            const double y0 = Y(i, col);
+            const double y1 = Y(i + 1, col);
+            const double m0 = M(i, col);
+            const double m1 = M(i + 1, col);
+            double c0 = y0;
+            double c1 = m0 * h;
+            double c2 = 3.0 * (y1 - y0) - (2.0 * m0 + m1) * h;
+            double c3 = (m0 + m1) * h + 2.0 * (y0 - y1);
+
+            // Where the cubic's derivative c1 + 2 c2 t + 3 c3 t^2 has a root strictly inside the
+            // segment, the chord is used, so the curve never overshoots its points. The roots
+            // come from the cancellation-free form of the quadratic formula: c3 is often a
+            // rounding residue of a nearly quadratic segment, and the textbook form then loses
+            // the root inside.
+            bool chord = false;
+            const auto inside = [](double t) { return t > 0.0 && t < 1.0; };
+            if (c3 != 0.0) {
+                const double disc = c2 * c2 - 3.0 * c1 * c3;
+                if (disc >= 0.0) {
+                    const double q = -(c2 + std::copysign(std::sqrt(disc), c2));
+                    if (q != 0.0)
+                        chord = inside(q / (3.0 * c3)) || inside(c1 / q);
+                }
+            } else if (c2 != 0.0) {
+                chord = inside(-c1 / (2.0 * c2));
+            }
+            if (chord) {
+                c0 = y0;
+                c1 = y1 - y0;
+                c2 = 0.0;
+                c3 = 0.0;
+            }
+            double* c = Coefficients(i, col);
+            c[0] = c0;
+            c[1] = c1;
+            c[2] = c2;
+            c[3] = c3;
+        }
+    }
 }
 
 double CCurveSpline::EvalSegment(int i, int col, double t) const
 {
-    const double h = m_X[size_t(i) + 1] - m_X[size_t(i)];
-    const double y0 = Y(i, col);
-    const double y1 = Y(i + 1, col);
-    const double m0 = M(i, col);
-    const double m1 = M(i + 1, col);
-    double c0 = y0;
-    double c1 = m0 * h;
-    double c2 = 3.0 * (y1 - y0) - (2.0 * m0 + m1) * h;
-    double c3 = (m0 + m1) * h + 2.0 * (y0 - y1);
-
-    // Where the cubic's derivative c1 + 2 c2 t + 3 c3 t^2 has a root strictly inside the
-    // segment, the chord is used, so the curve never overshoots its points. The roots come from
-    // the cancellation-free form of the quadratic formula: c3 is often a rounding residue of a
-    // nearly quadratic segment, and the textbook form then loses the root inside.
-    bool chord = false;
-    const auto inside = [](double t) { return t > 0.0 && t < 1.0; };
-    if (c3 != 0.0) {
-        const double disc = c2 * c2 - 3.0 * c1 * c3;
-        if (disc >= 0.0) {
-            const double q = -(c2 + std::copysign(std::sqrt(disc), c2));
-            if (q != 0.0)
-                chord = inside(q / (3.0 * c3)) || inside(c1 / q);
-        }
-    } else if (c2 != 0.0) {
-        chord = inside(-c1 / (2.0 * c2));
-    }
-    if (chord) {
-        c0 = y0;
-        c1 = y1 - y0;
-        c2 = 0.0;
-        c3 = 0.0;
-    }
-    return ((c3 * t + c2) * t + c1) * t + c0;
+    const double* c = Coefficients(i, col);
+    return ((c[3] * t + c[2]) * t + c[1]) * t + c[0];
 }
 
 double CCurveSpline::GetY(double x, int col) const
@@ -215,60 +237,37 @@ bool CCurveSpline::GetX(double y, int col, double* x) const
     if (!m_bSlopesValid)
         ComputeSlopes();
 
-    // False position on t; the upper end starts a little past the segment so the first
-    // estimates never sit exactly on it.
+    // Method: Newton's method on the segment's cubic f(t) = ((c3 t + c2) t + c1) t + c0 - y,
+    // whose slope is known exactly, safeguarded by the bracket [0, 1]: the segment is monotone
+    // (the chord replaces a cubic that would turn inside it) and its ends lie on either side of
+    // y, so the root is unique; a step that would leave the bracket, or a flat slope, bisects
+    // instead. The start is the chord's answer. Converges in a few steps to far below the
+    // specified 1e-6 in t; the step limit only bounds the work.
+    const double* c = Coefficients(i, col);
     double lo = 0.0;
-    double hi = 1.001;
-    double fl = Y(i, col) - y;
-    double fh = Y(i + 1, col) - y;
-    double previous = 1.001;
-    double t = previous;
-    int counter = 41; // trunc(ln(1e-6) * -3)
-    for (;;) {
-        t = (hi - lo) / (std::fabs(fh / fl) + 1.0) + lo;
-        const double f = EvalSegment(i, col, t) - y;
+    double hi = 1.0;
+    const double y0 = Y(i, col) - y;
+    const bool rising = Y(i + 1, col) > Y(i, col);
+    double t = y0 / (Y(i, col) - Y(i + 1, col));
+    if (!(t > 0.0 && t < 1.0))
+        t = 0.5;
+    for (int k = 0; k < 60; ++k) {
+        const double f = ((c[3] * t + c[2]) * t + c[1]) * t + c[0] - y;
         if (f == 0.0)
             break;
-        if (f * fl > 0.0) {
+        if ((f < 0.0) == rising)
             lo = t;
-            fl = f;
-        } else {
+        else
             hi = t;
-            fh = f;
-        }
-        if (std::fabs(t - previous) <= 1e-6)
+        const double slope = (3.0 * c[3] * t + 2.0 * c[2]) * t + c[1];
+        double next = slope != 0.0 ? t - f / slope : lo - 1.0;
+        if (!(next > lo && next < hi))
+            next = 0.5 * (lo + hi);
+        const double step = std::fabs(next - t);
+        t = next;
+        if (step <= 1e-12 || hi - lo <= 1e-12)
             break;
-        if (counter-- == 0) {
-            // False position crawls on a segment curved near the answer: halve a bracket that
-            // holds the answer instead of giving up. The segment's own ends bound it.
-            if (lo > 1.0 || hi > 1.0) {
-                hi = 1.0;
-                fh = Y(i + 1, col) - y;
-                if (lo > 1.0) {
-                    lo = 0.0;
-                    fl = Y(i, col) - y;
-                }
-            }
-            for (int k = 0; k < 64 && hi - lo > 1e-9; ++k) {
-                const double mid = 0.5 * (lo + hi);
-                const double fm = EvalSegment(i, col, mid) - y;
-                if (fm == 0.0) {
-                    lo = hi = mid;
-                    break;
-                }
-                if (fm * fl > 0.0) {
-                    lo = mid;
-                    fl = fm;
-                } else {
-                    hi = mid;
-                }
-            }
-            t = 0.5 * (lo + hi);
-            break;
-        }
-        previous = t;
     }
-    // The first bracket reaches a little past the segment's end; the answer lies within it.
     t = std::clamp(t, 0.0, 1.0);
     *x = (m_X[size_t(i) + 1] - m_X[size_t(i)]) * t + m_X[size_t(i)];
     return true;

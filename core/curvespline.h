@@ -1,7 +1,7 @@
 #pragma once
 // A curve of points sorted by x with N value columns, evaluated by a shape-preserving piecewise
 // cubic Hermite interpolation (flat at every local extremum, a straight segment wherever the
-// cubic would turn inside it) and inverted by false position. Not a stored object: its owners
+// cubic would turn inside it) and inverted by a safeguarded Newton iteration. Not a stored object: its owners
 // write the points inside their own records.
 
 #include <cstddef>
@@ -49,9 +49,12 @@ public:
     bool ReadPoints(CBinIStream& in, int count);
 
 private:
+    // Slopes and segment coefficients, computed together on the first evaluation after a change.
     void ComputeSlopes() const;
+    void ComputeCoefficients() const;
     // The segment's cubic (or its chord where the cubic would turn) at t in [0, 1].
     double EvalSegment(int i, int col, double t) const;
+    double* Coefficients(int i, int col) const { return &m_C[(std::size_t(i) * std::size_t(m_iColumns) + std::size_t(col)) * 4]; }
     double Y(int i, int col) const { return m_Y[std::size_t(i) * std::size_t(m_iColumns) + std::size_t(col)]; }
     double M(int i, int col) const { return m_M[std::size_t(i) * std::size_t(m_iColumns) + std::size_t(col)]; }
     bool ValidColumn(int col) const { return col >= 0 && col < m_iColumns; }
@@ -60,5 +63,6 @@ private:
     std::vector<double> m_X;         // ascending
     std::vector<double> m_Y;         // count x N, row by row
     mutable std::vector<double> m_M; // slopes, count x N, valid with m_bSlopesValid
+    mutable std::vector<double> m_C; // c0..c3 of each segment, (count - 1) x N x 4, valid with them
     mutable bool m_bSlopesValid = false;
 };

@@ -9,21 +9,40 @@
 #include "core/textwriter.h"
 
 #include <algorithm>
+#include <cstring>
 
 const IDPTR _NULL_IDPTR;
 
 int CompareID(const QString& a, const QString& b)
 {
+    // Over the common part the code units decide; a terminator (0) ends both texts. Past it, the
+    // longer text's next unit is compared with the shorter one's terminator.
+    const char16_t* pa = reinterpret_cast<const char16_t*>(a.constData());
+    const char16_t* pb = reinterpret_cast<const char16_t*>(b.constData());
     const qsizetype na = a.size(), nb = b.size();
-    for (int i = 0; i < kMaxIDLength; ++i) {
-        const char16_t ca = i < na ? a[i].unicode() : 0;
-        const char16_t cb = i < nb ? b[i].unicode() : 0;
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-        if (ca == 0)
+    const qsizetype common = std::min<qsizetype>(std::min(na, nb), kMaxIDLength);
+    qsizetype i = 0;
+    // Four units at a time while they agree and hold no terminator; the first differing or zero
+    // unit is then found one by one below.
+    for (; i + 4 <= common; i += 4) {
+        quint64 x, y;
+        std::memcpy(&x, pa + i, sizeof x);
+        std::memcpy(&y, pb + i, sizeof y);
+        if (x != y || ((x - 0x0001000100010001ull) & ~x & 0x8000800080008000ull) != 0)
+            break;
+    }
+    for (; i < common; ++i) {
+        if (pa[i] != pb[i])
+            return pa[i] < pb[i] ? -1 : 1;
+        if (pa[i] == 0)
             return 0;
     }
-    return 0;
+    if (common == kMaxIDLength || na == nb)
+        return 0;
+    const char16_t next = na > nb ? pa[common] : pb[common];
+    if (next == 0)
+        return 0;
+    return na > nb ? 1 : -1;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -123,10 +142,10 @@ bool CData::IsAvailable(int) const
 
 bool CData::IsSelectable(int mode) const
 {
-    bool deleted = IsDeleted();
-    if (AppServices().IsShowDeletedValves())
-        deleted = false;
-    if (!IsAvailable(mode) || deleted)
+    if (!IsAvailable(mode))
+        return false;
+    // The project's switch is read only for deleted objects, the rare case.
+    if (IsDeleted() && !IsShowOldValves())
         return false;
     if (IsHidden() && !AppServices().IsHiddenProductsMode())
         return false;
@@ -285,6 +304,13 @@ bool CDataIndex::Search(const QString& id, int& pos) const
         pos = 0;
         return false;
     }
+    // Records of a file and objects made in ID order arrive at the end: one comparison with the
+    // last entry settles them, with the position and result the bisection would give.
+    const int cLast = CompareID(id, m_pArray[m_Count - 1]->GetID());
+    if (cLast >= 0) {
+        pos = cLast > 0 ? m_Count : m_Count - 1;
+        return cLast == 0;
+    }
     int lo = 0, hi = m_Count - 1;
     while (hi - lo > 1) {
         const int mid = (lo + hi) / 2;
@@ -321,32 +347,69 @@ const IDPTR& CDataIndex::Find(const QString& id) const
     return m_pArray[pos]->m_Identificator;
 }
 
+const IDPTR& CDataIndex::FindNear(const QString& id, int& near) const
+{
+    if (id.isEmpty())
+        return _NULL_IDPTR;
+    // IDs listed in ascending order mostly sit next to each other: the entry after the previous
+    // one is tried first.
+    int pos = near + 1;
+    if (pos < 0 || pos >= m_Count || CompareID(id, m_pArray[pos]->GetID()) != 0) {
+        if (!Search(id, pos))
+            return _NULL_IDPTR;
+    }
+    near = pos;
+    return m_pArray[pos]->m_Identificator;
+}
+
 bool CDataIndex::Reallocate(int capacity)
 {
-    std::unique_ptr<CData*[]> p;
-    if (capacity > 0) {
-        p.reset(new (std::nothrow) CData*[size_t(capacity)]);
-        if (!p)
-            return false;
-        std::copy(m_pArray.get(), m_pArray.get() + m_Count, p.get());
+    // The capacity keeps its steps of 16 slots; the storage below it grows by doubling, so that
+    // filling an index copies each pointer a bounded number of times. It is given back when it
+    // is four times what the capacity needs.
+    int storage = m_Storage;
+    if (capacity > m_Storage)
+        storage = std::min(std::max(capacity, 2 * m_Storage), int(kMaxCount));
+    else if (capacity == 0 || (m_Storage > 4 * capacity && m_Storage > 4 * kGrowStep))
+        storage = capacity == 0 ? 0 : std::min(2 * capacity, int(kMaxCount));
+    if (storage != m_Storage) {
+        std::unique_ptr<CData*[]> p;
+        if (storage > 0) {
+            p.reset(new (std::nothrow) CData*[size_t(storage)]);
+            if (!p)
+                return false;
+            std::copy(m_pArray.get(), m_pArray.get() + m_Count, p.get());
+        }
+        m_pArray = std::move(p);
+        m_Storage = storage;
     }
-    m_pArray = std::move(p);
     m_Capacity = quint16(capacity);
     return true;
 }
 
 bool CDataIndex::Insert(const IDPTR& ref)
 {
+    return Insert(ref, -1);
+}
+
+bool CDataIndex::Insert(const IDPTR& ref, int hint)
+{
     if (!ref.MP)
         return false;
     if (m_Count == m_Capacity) {
-        if (m_Capacity == 0xFFFF)
-            return false; // 16-bit counts: the index is full
-        if (!Reallocate(std::min(int(m_Capacity) + kGrowStep, 0xFFFF)))
+        if (m_Capacity == kMaxCount) {
+            qWarning("An index holds at most %d objects; \"%s\" is not added", int(kMaxCount), qPrintable(ref.ID));
+            return false;
+        }
+        if (!Reallocate(std::min(int(m_Capacity) + kGrowStep, int(kMaxCount))))
             return false;
     }
-    int pos;
-    if (Search(ref.ID, pos))
+    // A position the caller's own search gave is taken once its neighbours confirm it.
+    int pos = hint;
+    const bool hintHolds = hint >= 0 && hint <= m_Count
+        && (hint == 0 || CompareID(ref.ID, m_pArray[hint - 1]->GetID()) > 0)
+        && (hint == m_Count || CompareID(ref.ID, m_pArray[hint]->GetID()) < 0);
+    if (!hintHolds && Search(ref.ID, pos))
         return false;
     std::copy_backward(m_pArray.get() + pos, m_pArray.get() + m_Count, m_pArray.get() + m_Count + 1);
     m_pArray[pos] = ref.MP;
@@ -364,6 +427,9 @@ const IDPTR& CDataIndex::Remove(const IDPTR& ref)
     CData* p = m_pArray[pos];
     std::copy(m_pArray.get() + pos + 1, m_pArray.get() + m_Count, m_pArray.get() + pos);
     --m_Count;
+    const int generated = GeneratedNumber(p->GetID());
+    if (generated >= 0 && generated < m_iGeneratedFree)
+        m_iGeneratedFree = generated;
     return p->m_Identificator;
 }
 
@@ -384,36 +450,66 @@ const IDPTR& CDataIndex::GetNext()
     return m_pArray[m_Cursor]->m_Identificator;
 }
 
+namespace {
+constexpr int kGeneratedDigits = 4;
+constexpr int kGeneratedNames = 26 * 26 * 26 * 26; // 456,976
+
+QString GeneratedName(int k)
+{
+    QString id = QStringLiteral("{AAAA}_GEN_ID");
+    for (int i = kGeneratedDigits; i >= 1; --i, k /= 26)
+        id[i] = QChar(u'A' + k % 26);
+    return id;
+}
+} // namespace
+
+int CDataIndex::GeneratedNumber(const QString& id)
+{
+    if (id.size() != 13 || id[0] != u'{' || id[5] != u'}' || QStringView(id).mid(6) != u"_GEN_ID")
+        return -1;
+    int k = 0;
+    for (int i = 1; i <= kGeneratedDigits; ++i) {
+        if (id[i] < u'A' || id[i] > u'Z')
+            return -1;
+        k = k * 26 + (id[i].unicode() - u'A');
+    }
+    return k;
+}
+
 QString CDataIndex::GenerateUniqueID() const
 {
-    QString candidate = QStringLiteral("{AAAA}_GEN_ID");
+    // The candidates {AAAA}_GEN_ID, {AAAB}_GEN_ID, ... are counted up like a base-26 number and
+    // the first absent one is taken. Every candidate below m_iGeneratedFree is known present
+    // (only Remove takes one away, and it lowers the mark), so the count starts there: the
+    // same first absent candidate, without probing the whole run on every call.
+    int k = m_Count > 0 ? m_iGeneratedFree : 0;
     int pos;
-    while (m_Count > 0 && Search(candidate, pos)) {
-        int i = 4;
-        for (; i >= 1; --i) {
-            if (candidate[i] != u'Z') {
-                candidate[i] = QChar(candidate[i].unicode() + 1);
-                break;
-            }
-            candidate[i] = u'A';
+    for (; k < kGeneratedNames; ++k) {
+        const QString candidate = GeneratedName(k);
+        if (m_Count == 0 || !Search(candidate, pos)) {
+            m_iGeneratedFree = k;
+            return candidate;
         }
-        if (i < 1)
-            return QString(); // every name is in use
     }
-    return candidate;
+    m_iGeneratedFree = kGeneratedNames;
+    return QString(); // every name is in use
 }
 
 void CDataIndex::Clear()
 {
     m_pArray.reset();
+    m_Storage = 0;
     m_Capacity = 0;
     m_Count = 0;
     m_Cursor = 0;
+    m_iGeneratedFree = 0;
 }
 
 void CDataIndex::Swap(CDataIndex& other) noexcept
 {
     std::swap(m_pArray, other.m_pArray);
+    std::swap(m_Storage, other.m_Storage);
+    std::swap(m_iGeneratedFree, other.m_iGeneratedFree);
     std::swap(m_Capacity, other.m_Capacity);
     std::swap(m_Count, other.m_Count);
     std::swap(m_Cursor, other.m_Cursor);

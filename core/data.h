@@ -152,10 +152,12 @@ private:
     std::vector<CTable*> m_Holders;
 };
 
-// ID-sorted array of object pointers; it never owns the objects. Counts are 16-bit.
+// ID-sorted array of object pointers; it never owns the objects. Counts are 16-bit, so an index
+// holds at most 65,535 objects; an insert beyond that is refused and reported.
 class CDataIndex {
 public:
     static constexpr quint8 kGrowStep = 16;
+    static constexpr quint16 kMaxCount = 0xFFFF;
 
     CDataIndex() = default;
     CDataIndex(const CDataIndex&) = delete;
@@ -164,7 +166,13 @@ public:
     // Binary search: true when found; pos is the object's place or where it would go.
     bool Search(const QString& id, int& pos) const;
     const IDPTR& Find(const QString& id) const;
+    // As Find, for a run of ascending IDs: near is the position of the previous one found (-1
+    // to start) and is moved to this one's.
+    const IDPTR& FindNear(const QString& id, int& near) const;
+    // False for a present ID, a full index (reported) or no memory; the index is then unchanged.
     bool Insert(const IDPTR& ref);
+    // The same, starting from the position a Search just gave (checked before it is used).
+    bool Insert(const IDPTR& ref, int hint);
     const IDPTR& Remove(const IDPTR& ref);
     const IDPTR& GetFirst();
     const IDPTR& GetNext();
@@ -174,15 +182,23 @@ public:
     void Clear();
     void Swap(CDataIndex& other) noexcept;
     int GetCount() const { return m_Count; }
+    bool IsFull() const { return m_Count == kMaxCount; }
+    // The slots allocated in steps of 16 (the storage below may be larger).
     int GetCapacity() const { return m_Capacity; }
     CData* At(int i) const { return m_pArray[i]; }
     int GetCursor() const { return m_Cursor; }
     void SetCursor(int c) { m_Cursor = c; }
 
+    // k for the generated ID of number k ({AAAA}_GEN_ID is 0), -1 for any other ID.
+    static int GeneratedNumber(const QString& id);
+
 private:
     bool Reallocate(int capacity);
 
     std::unique_ptr<CData*[]> m_pArray;
+    int m_Storage = 0; // pointers allocated, at least the capacity
+    // Every generated ID numbered below this is in the index; GenerateUniqueID starts there.
+    mutable int m_iGeneratedFree = 0;
     quint16 m_Capacity = 0;
     quint16 m_Count = 0;
     // Signed so that stepping back before the first entry still lets the next step land on 0.

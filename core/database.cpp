@@ -55,8 +55,9 @@ bool CDataBase::CreateObject(IDPTR& out, const QString& className, const QString
     if (className.isEmpty())
         return false;
     QString id = ID;
+    int pos = -1;
     if (!id.isEmpty()) {
-        if (id.size() > kMaxIDLength || Get(id).MP)
+        if (id.size() > kMaxIDLength || m_Index.Search(id, pos))
             return false;
         Modified();
     } else {
@@ -65,10 +66,16 @@ bool CDataBase::CreateObject(IDPTR& out, const QString& className, const QString
         if (id.isEmpty())
             return false;
     }
+    // Refused before anything is made, so that a full database says so instead of losing objects.
+    if (m_Index.IsFull()) {
+        qWarning("A database holds at most %d objects; %s \"%s\" is not created", int(CDataIndex::kMaxCount),
+                 qPrintable(className), qPrintable(id));
+        return false;
+    }
     CData* p = CClassFactory::Instance().Create(className, this, id);
     if (!p)
         return false;
-    if (!m_Index.Insert(p->GetIDPtr())) {
+    if (!m_Index.Insert(p->GetIDPtr(), pos)) {
         delete p;
         return false;
     }
@@ -213,3 +220,18 @@ CDataBase* GetUserDatabase() { return g_pUser; }
 void SetUserDatabase(CDataBase* pDB) { g_pUser = pDB; }
 CDataBase* GetUserPipeDatabase() { return g_pUserPipe; }
 void SetUserPipeDatabase(CDataBase* pDB) { g_pUserPipe = pDB; }
+
+namespace {
+ShowOldValvesFn g_ShowOldValvesFn = nullptr;
+}
+
+void SetShowOldValvesFn(ShowOldValvesFn fn) { g_ShowOldValvesFn = fn; }
+
+bool IsShowOldValves()
+{
+    const CDataBase* project = GetProjectDatabase();
+    if (!project || !g_ShowOldValvesFn)
+        return false;
+    const CData* p = project->Get(QStringLiteral("PERSIST_DATA")).MP;
+    return p && g_ShowOldValvesFn(p);
+}

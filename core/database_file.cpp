@@ -6,6 +6,7 @@
 #include "core/database.h"
 #include "core/letters.h"
 #include "core/moduleversion.h"
+#include "core/readreport.h"
 #include "core/table.h"
 
 #include <QFile>
@@ -246,7 +247,9 @@ bool ReadObjectRecord(CBinIStream& in, CDataBase* pDB)
     quint16 recordVersion = 0;
     if (!in.ReadU16(recordVersion) || recordVersion == 0)
         return false;
-    QString cls, id;
+    // The class name is only looked up, never kept: one buffer serves every record.
+    static thread_local QString cls;
+    QString id;
     if (!ReadBinString(in, cls, kBinClassNameCapacity) || !ReadBinString(in, id, kBinIDCapacity))
         return false;
     const bool project = pDB->IsProjectDatabase();
@@ -273,6 +276,13 @@ bool ReadObjectRecord(CBinIStream& in, CDataBase* pDB)
     }
     if (cls.isEmpty() || id.isEmpty())
         return false;
+    // The 16-bit counts of the index hold 65,535 objects; a file with more is refused whole.
+    if (pDB->GetIndex().IsFull()) {
+        in.Report().Add(0, QStringLiteral("more than %1 objects; %2 \"%3\" and the rest are not loaded")
+                               .arg(int(CDataIndex::kMaxCount)).arg(cls, id),
+                        EReadSeverity::Error);
+        return false;
+    }
     IDPTR ref;
     if (!pDB->CreateObject(ref, cls, id))
         return false;
@@ -300,7 +310,7 @@ bool CDataBase::ReadObjects(CBinIStream& in, int fileVersion)
         return false;
     m_pRoot = root;
     for (int i = 0; i < m_Index.GetCount(); ++i) {
-        if (CTable* t = dynamic_cast<CTable*>(m_Index.At(i)))
+        if (CTable* t = m_Index.At(i)->IsTable() ? dynamic_cast<CTable*>(m_Index.At(i)) : nullptr)
             t->ResolvePending();
     }
     m_bUnsaved = 0;

@@ -129,6 +129,8 @@ bool ReadTextObject(CBinIStream& in, CDataBase* pDB, int& lineCounter, const QSt
             problem = "ID longer than 23 characters";
         else if (pDB->Get(h.ID).MP)
             problem = "ID already used";
+        else if (pDB->GetIndex().IsFull())
+            problem = "the database holds 65535 objects, the most it can";
         else if (!pDB->CreateObject(ref, h.className, h.ID))
             problem = "the object cannot be created";
     }

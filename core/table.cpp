@@ -69,10 +69,17 @@ int CTable::Insert(IDPTR child, bool takeOwnership)
                 return 0;
         }
     }
+    int pos;
+    const bool present = m_Children.Search(pChild->GetID(), pos);
+    if (!present && m_Children.IsFull()) {
+        qWarning("Table \"%s\" holds at most %d children; \"%s\" is not added", qPrintable(GetID()),
+                 int(CDataIndex::kMaxCount), qPrintable(pChild->GetID()));
+        return 0;
+    }
     if (takeOwnership)
         child.PP = this;
     pChild->m_Identificator.PP = child.PP;
-    if (m_Children.Insert(pChild->m_Identificator))
+    if (!present && m_Children.Insert(pChild->m_Identificator, pos))
         IndexChild(pChild);
     if (takeOwnership)
         pChild->AddOwner(GetIDPtr());
@@ -184,12 +191,16 @@ int CTable::ResolvePending()
     if (m_Pending.empty())
         return 0;
     int handled = 0;
-    for (IDPTR& ref : m_Pending) {
-        IDPTR r = ref;
-        r.PP = nullptr; // the pending PP names this table; look the object up afresh
-        r.Resolve();
-        if (r.MP && Insert(r, true) == 0)
-            return -1;
+    for (const IDPTR& ref : m_Pending) {
+        // One lookup: taking ownership makes this table the child's owner whatever a resolution
+        // would have decided, so the reference goes in carrying it.
+        const IDPTR& found = ref.DB ? ref.DB->Get(ref.ID) : _NULL_IDPTR;
+        if (found.MP) {
+            IDPTR r = found;
+            r.PP = this;
+            if (Insert(r, true) == 0)
+                return -1;
+        }
         ++handled;
     }
     m_Pending.clear();
@@ -266,17 +277,23 @@ bool CTable::Read(CBinIStream& in)
     if (!CData::Read(in))
         return false;
     quint8 mark = 0;
+    QString id; // one buffer for every child ID
+    int near = -1;
     while (in.ReadU8(mark) && mark == '&') {
-        QString id;
         if (!ReadBinString(in, id, kBinIDCapacity))
             return false;
         if (id.isEmpty())
             continue;
-        const IDPTR& existing = GetDB() ? GetDB()->Get(id) : _NULL_IDPTR;
-        if (existing.MP)
-            Insert(existing, true);
-        else
+        // The children are listed in ID order, so each one is mostly found beside the last.
+        const IDPTR& existing = GetDB() ? GetDB()->GetIndex().FindNear(id, near) : _NULL_IDPTR;
+        if (existing.MP) {
+            // Owned by this table in the end, whatever a resolution would decide first.
+            IDPTR ref = existing;
+            ref.PP = this;
+            Insert(ref, true);
+        } else {
             AddPending(id);
+        }
     }
     if (in.Fail())
         return false;

@@ -24,13 +24,21 @@ QString ReadDbTextLine(CBinIStream& in, int& lineCounter, bool dropTabs)
     // The mark only opens a file; a caller restarting its counter mid-stream loses nothing.
     if (lineCounter == 0 && in.Pos() == 0)
         in.Skip(2);
-    QString line;
+    if (in.Fail())
+        return QString();
+    // The line is scanned in the stream's bytes: the units kept go into a buffer of the longest
+    // line, and the text is cut from it once.
+    char16_t kept[kMaxDbTextLine];
+    qsizetype n = 0;
     bool inComment = false;
     bool inQuotes = false;
     bool tooLong = false;
-    quint16 u = 0;
-    while (in.ReadU16(u)) {
-        const QChar c(u);
+    const uchar* bytes = reinterpret_cast<const uchar*>(in.Data().constData());
+    qsizetype pos = in.Pos();
+    const qsizetype end = pos + (in.Remaining() & ~qsizetype(1)); // whole code units only
+    while (pos < end) {
+        const char16_t c = char16_t(bytes[pos] | (bytes[pos + 1] << 8));
+        pos += 2;
         if (c == u'\n') {
             ++lineCounter;
             if (tooLong)
@@ -38,18 +46,22 @@ QString ReadDbTextLine(CBinIStream& in, int& lineCounter, bool dropTabs)
             inComment = false;
             inQuotes = false;
             tooLong = false;
-            if (line.endsWith(u'\r'))
-                line.chop(1);
-            const QString t = line.trimmed();
-            line.clear();
-            if (!t.isEmpty())
+            if (n > 0 && kept[n - 1] == u'\r')
+                --n;
+            if (n == 0)
+                continue;
+            QString t = QString(reinterpret_cast<const QChar*>(kept), n).trimmed();
+            n = 0;
+            if (!t.isEmpty()) {
+                in.Seek(pos);
                 return t;
+            }
             continue;
         }
         if (inComment || tooLong)
             continue;
-        if (c == u'/' && line.endsWith(u'/')) {
-            line.chop(1);
+        if (c == u'/' && n > 0 && kept[n - 1] == u'/') {
+            --n;
             inComment = true;
             continue;
         }
@@ -59,16 +71,21 @@ QString ReadDbTextLine(CBinIStream& in, int& lineCounter, bool dropTabs)
             inQuotes = !inQuotes;
         else if (c == u' ' && !inQuotes)
             continue;
-        if (line.size() >= kMaxDbTextLine) {
+        if (n >= kMaxDbTextLine) {
             tooLong = true;
             continue;
         }
-        line.append(c);
+        kept[n++] = c;
+    }
+    in.Seek(end);
+    if (end < in.Size()) {
+        quint16 odd = 0;
+        in.ReadU16(odd); // half a code unit at the end fails the stream, as a unit read does
     }
     if (tooLong)
         ReportLongLine(in, lineCounter + 1);
     // A last line without line end counts; one left empty (a comment, blanks) does not.
-    const QString t = line.trimmed();
+    const QString t = QString(reinterpret_cast<const QChar*>(kept), n).trimmed();
     return t.isEmpty() ? QString() : t;
 }
 

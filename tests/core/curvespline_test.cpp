@@ -185,6 +185,28 @@ TEST(CurveSpline, GetXInvertsGetY)
     EXPECT_NEAR(fall.GetY(x, 0), 20, 1e-3);
 }
 
+TEST(CurveSpline, GetXSolvesEachSegmentFarBelowItsTolerance)
+{
+    // Rising and falling columns, strongly curved segments and segments turned into chords.
+    const CCurveSpline curves[] = {
+        Curve1({{0, 0.2}, {1, 0.9}, {2, 2.8}, {3, 3.1}, {6, 7.5}, {10, 8.0}}),
+        Curve1({{0.5, 0.21}, {1, 0.42}, {1.5, 0.7}, {2, 1.05}, {3, 1.8}, {4, 2.7}, {8, 5.2}}),
+        Curve1({{0, 100}, {1, 40}, {3, 5}, {3.5, 4.9}, {9, 0.1}}),
+        Curve1({{0, 0}, {0.001, 1e3}, {1, 1e3 + 1e-3}, {50, 2e3}}),
+    };
+    for (const CCurveSpline& c : curves) {
+        const double x0 = c.GetMinX(), x1 = c.GetMaxX();
+        for (int k = 1; k < 400; ++k) {
+            const double x = x0 + (x1 - x0) * k / 400;
+            const double y = c.GetY(x, 0);
+            double back = -1;
+            ASSERT_TRUE(c.GetX(y, 0, &back)) << x;
+            EXPECT_NEAR(c.GetY(back, 0), y, 1e-9 * (1 + std::fabs(y))) << x;
+            EXPECT_NEAR(back, x, 1e-7 * (x1 - x0)) << x;
+        }
+    }
+}
+
 TEST(CurveSpline, PointRecords)
 {
     CCurveSpline c(2);

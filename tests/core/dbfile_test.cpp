@@ -122,6 +122,28 @@ TEST(DbFile, StringPrimitivesCheckTheCapacity)
     EXPECT_FALSE(ReadBinDouble(din, v));
 }
 
+TEST(DbFile, StringReadsReuseTheTextButGiveExactlyWhatWasStored)
+{
+    CBinOStream o;
+    for (const QString& t : {QStringLiteral("a longer first text"), QStringLiteral("short"), QString()})
+        WriteBinString(o, t);
+    o.WriteI32(30); // more than the capacity below
+    o.WriteUtf16(QString(30, u'y'));
+    CBinIStream in(o.Data());
+    QString s;
+    ASSERT_TRUE(ReadBinString(in, s, 23));
+    EXPECT_EQ(s, QStringLiteral("a longer first text"));
+    const QString kept = s; // a text shared with another is never written into
+    ASSERT_TRUE(ReadBinString(in, s, 23));
+    EXPECT_EQ(s, QStringLiteral("short"));
+    EXPECT_EQ(kept, QStringLiteral("a longer first text"));
+    ASSERT_TRUE(ReadBinString(in, s, 23));
+    EXPECT_TRUE(s.isEmpty());
+    EXPECT_FALSE(s.isNull()); // a stored empty text reads as empty, not as missing
+    EXPECT_FALSE(ReadBinString(in, s, 23));
+    EXPECT_TRUE(s.isEmpty());
+}
+
 TEST(DbFile, RoundTripKeepsObjectsTablesAndTheirLateChildren)
 {
     CDataBase db;

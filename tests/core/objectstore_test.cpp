@@ -6,8 +6,11 @@
 #include "core/database.h"
 #include "core/fieldtab.h"
 #include "core/table.h"
+#include "core/test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -29,8 +32,9 @@ CTable* MakeTable(CDataBase& db, const QString& id, const QString& cls = QString
 struct AppSwitches {
     ~AppSwitches()
     {
-        AppServices().SetShowDeletedValves(false);
         AppServices().SetHiddenProductsMode(false);
+        SetShowOldValvesFn(nullptr);
+        SetProjectDatabase(nullptr);
     }
 };
 
@@ -129,6 +133,129 @@ TEST(CDataIndex, GeneratesUniqueIDsCountingLikeBaseTwentySix)
     for (char c = 'A'; c <= 'Z'; ++c)
         carry.Insert(Make(db2, QStringLiteral("{AAA%1}_GEN_ID").arg(QLatin1Char(c)))->GetIDPtr());
     EXPECT_EQ(carry.GenerateUniqueID(), QString("{AABA}_GEN_ID"));
+}
+
+TEST(CDataIndex, GeneratedIDIsAlwaysTheFirstFreeCandidate)
+{
+    // The plain count from {AAAA}_GEN_ID up, as the reference for every generation.
+    const auto firstFree = [](const CDataIndex& index) {
+        for (int k = 0;; ++k) {
+            QString c = QStringLiteral("{AAAA}_GEN_ID");
+            for (int i = 4, v = k; i >= 1; --i, v /= 26)
+                c[i] = QChar(u'A' + v % 26);
+            if (!index.Find(c).MP)
+                return c;
+        }
+    };
+    // Generations mixed with deletions (which open gaps below the run) and with IDs that sort
+    // among the generated ones without being one.
+    CDataBase db;
+    std::mt19937 rng(16);
+    std::vector<QString> ids;
+    const QString lookAlikes[] = {"{AAAB}_GEN_IDX", "{AAAC}", "{AAA", "{AAAD}_GEN_I", "{AAaA}_GEN_ID"};
+    for (int step = 0; step < 1500; ++step) {
+        const unsigned action = rng() % 8;
+        if (action < 5) {
+            const QString expected = firstFree(db.GetIndex());
+            IDPTR ref;
+            ASSERT_TRUE(db.CreateObject(ref, "CData"));
+            ASSERT_EQ(ref.ID, expected) << step;
+            ids.push_back(ref.ID);
+        } else if (action == 5) {
+            IDPTR ref;
+            if (db.CreateObject(ref, "CData", lookAlikes[rng() % 5]))
+                ids.push_back(ref.ID);
+        } else if (!ids.empty()) {
+            const size_t i = rng() % ids.size();
+            IDPTR ref = db.Get(ids[i]);
+            ASSERT_TRUE(db.DeleteObject(ref, true));
+            ids.erase(ids.begin() + std::ptrdiff_t(i));
+        }
+    }
+    // An index filled without generating (as a load fills it) gives its first gap too.
+    CDataBase db2;
+    CDataIndex loaded;
+    for (const char* id : {"{AAAA}_GEN_ID", "{AAAB}_GEN_ID", "{AAAD}_GEN_ID"})
+        loaded.Insert(Make(db2, id)->GetIDPtr());
+    EXPECT_EQ(loaded.GenerateUniqueID(), QString("{AAAC}_GEN_ID"));
+}
+
+TEST(CDataIndex, CapacityKeepsItsStepsOfSixteenAtAnySize)
+{
+    CDataBase db;
+    CDataIndex index;
+    std::vector<CData*> objs;
+    for (int i = 0; i < 1000; ++i) {
+        objs.push_back(Make(db, QStringLiteral("OBJ%1").arg(i, 4, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(index.Insert(objs.back()->GetIDPtr()));
+        ASSERT_EQ(index.GetCapacity(), (i / 16 + 1) * 16) << i;
+    }
+    for (int i = 0; i < 1000; ++i) {
+        const int before = index.GetCapacity();
+        ASSERT_EQ(index.Remove(objs[size_t(i)]->GetIDPtr()).MP, objs[size_t(i)]);
+        // One step down before the removal whenever more than 16 slots were free.
+        ASSERT_EQ(index.GetCapacity(), 16 < before - (1000 - i) ? before - 16 : before) << i;
+        if (i + 1 < 1000) {
+            ASSERT_EQ(index.Find(objs[size_t(i) + 1]->GetID()).MP, objs[size_t(i) + 1]);
+        }
+    }
+    EXPECT_EQ(index.GetCount(), 0);
+}
+
+TEST(CDataBase, ObjectsPastTheSixteenBitCountAreRefusedWithAMessage)
+{
+    CDataBase db; // the root table is the first object
+    for (int i = 1; i < 65535; ++i) {
+        IDPTR ref;
+        ASSERT_TRUE(db.CreateObject(ref, "CData", QStringLiteral("OBJ_%1").arg(i, 5, 10, QLatin1Char('0'))));
+        db.GetpRootTable()->Insert(ref, true);
+    }
+    ASSERT_EQ(db.GetObjectCount(), 65535);
+    {
+        WarningCapture warnings;
+        IDPTR ref;
+        EXPECT_FALSE(db.CreateObject(ref, "CData", "ONE_MORE"));
+        EXPECT_FALSE(db.CreateObject(ref, "CData"));
+        EXPECT_EQ(db.GetObjectCount(), 65535);
+        EXPECT_EQ(warnings.Get().size(), 2);
+        EXPECT_TRUE(warnings.Contains(QStringLiteral("at most 65535 objects; CData \"ONE_MORE\" is not created")));
+        // The text reader names the reason beside the object it refuses.
+        CBinIStream text = Utf16Stream(QStringLiteral("new:CData(TEXT_ONE)->\n"));
+        int counter = 0;
+        db.ReadTextObjects(text, counter);
+        EXPECT_EQ(db.Get("TEXT_ONE").MP, nullptr);
+        EXPECT_TRUE(warnings.Contains(QStringLiteral("the database holds 65535 objects, the most it can")));
+    }
+
+    // A full database is saved whole and loads back whole.
+    CBinOStream out;
+    ASSERT_TRUE(db.Write(out));
+    {
+        CDataBase back;
+        CBinIStream in(out.Data());
+        ASSERT_TRUE(back.Read(in));
+        EXPECT_EQ(back.GetObjectCount(), 65535);
+        EXPECT_EQ(back.GetpRootTable()->GetItemCount(), 65534);
+    }
+
+    // A file of one record more fails to load with the message and leaves the database as it was.
+    CBinOStream extra;
+    extra.WriteU8('&');
+    extra.WriteU16(1);
+    WriteBinString(extra, QStringLiteral("CData"));
+    WriteBinString(extra, QStringLiteral("ZZ_EXTRA"));
+    CData(nullptr, QStringLiteral("ZZ_EXTRA")).Write(extra);
+    const qsizetype tail = 1 + 4 + 2 * QStringLiteral("{ROOT_TABLE}").size(); // '#' and the root's ID
+    QByteArray bytes = out.Data();
+    bytes.insert(bytes.size() - tail, extra.Data());
+    CDataBase other;
+    Make(other, "KEPT");
+    WarningCapture warnings;
+    CBinIStream in(bytes);
+    EXPECT_FALSE(other.Read(in));
+    EXPECT_TRUE(warnings.Contains(QStringLiteral("more than 65535 objects; CData \"ZZ_EXTRA\" and the rest are not loaded")));
+    EXPECT_EQ(other.GetObjectCount(), 2);
+    EXPECT_NE(other.Get("KEPT").MP, nullptr);
 }
 
 TEST(IDPTR, ResolveTakesThePPItCarriesAsTheObjectsOwnerTable)
@@ -237,7 +364,7 @@ TEST(CData, OldRecordsAndBadVersions)
     EXPECT_FALSE(d.Read(cut));
 }
 
-TEST(CData, SelectabilityFollowsTheApplicationSwitches)
+TEST(CData, SelectabilityFollowsTheProjectAndApplicationSwitches)
 {
     AppSwitches restore;
     CDataBase db;
@@ -245,7 +372,12 @@ TEST(CData, SelectabilityFollowsTheApplicationSwitches)
     EXPECT_TRUE(p->IsSelectable());
     p->SetDeleted(true);
     EXPECT_FALSE(p->IsSelectable());
-    AppServices().SetShowDeletedValves(true);
+    // The switch is the project's PERSIST_DATA, read through the reader the project installs.
+    CDataBase project;
+    Make(project, "PERSIST_DATA");
+    SetShowOldValvesFn([](const CData* persist) { return persist->GetID() == QLatin1String("PERSIST_DATA"); });
+    EXPECT_FALSE(p->IsSelectable()); // no project yet
+    SetProjectDatabase(&project);
     EXPECT_TRUE(p->IsSelectable());
     p->SetHidden(true);
     EXPECT_FALSE(p->IsSelectable());

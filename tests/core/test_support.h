@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
@@ -55,3 +56,11 @@ private:
     static void Handler(QtMsgType, const QMessageLogContext&, const QString& msg) { Messages().append(msg); }
     QtMessageHandler m_Previous;
 };
+
+// Writes a whole file (its folder created); false when it cannot be written.
+inline bool WriteTestFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}

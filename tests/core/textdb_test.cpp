@@ -135,6 +135,20 @@ TEST(TextDbLine, OverLongLineIsCutAndReported)
     EXPECT_TRUE(warnings.Contains(QStringLiteral("line 2: line longer than 1023")));
 }
 
+TEST(TextDbLine, HalfACodeUnitAtTheEndEndsTheTextAndFailsTheStream)
+{
+    QByteArray bytes = Utf16File(QStringLiteral("A\nB"));
+    bytes.append('\x01');
+    CBinIStream in(bytes);
+    int counter = 0;
+    EXPECT_EQ(ReadDbTextLine(in, counter), QStringLiteral("A"));
+    EXPECT_FALSE(in.Fail());
+    EXPECT_EQ(ReadDbTextLine(in, counter), QStringLiteral("B"));
+    EXPECT_TRUE(in.Fail());
+    EXPECT_TRUE(ReadDbTextLine(in, counter).isNull());
+    EXPECT_EQ(counter, 1);
+}
+
 TEST(TextDbValues, DoublesAndIntegers)
 {
     struct DCase {

@@ -1,0 +1,163 @@
+#include "core/filetable.h"
+#include "core/tablesignature.h"
+#include "test_support.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sodium.h>
+
+namespace {
+
+struct SKeyPair {
+    QByteArray publicKey = QByteArray(crypto_sign_PUBLICKEYBYTES, '\0');
+    QByteArray secretKey = QByteArray(crypto_sign_SECRETKEYBYTES, '\0');
+    SKeyPair()
+    {
+        EXPECT_GE(sodium_init(), 0);
+        crypto_sign_keypair(reinterpret_cast<unsigned char*>(publicKey.data()),
+                            reinterpret_cast<unsigned char*>(secretKey.data()));
+    }
+    QByteArray Sign(const QByteArray& bytes) const
+    {
+        QByteArray sig(crypto_sign_BYTES, '\0');
+        crypto_sign_detached(reinterpret_cast<unsigned char*>(sig.data()), nullptr,
+                             reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size(),
+                             reinterpret_cast<const unsigned char*>(secretKey.constData()));
+        return sig;
+    }
+};
+
+QByteArray Flipped(QByteArray bytes, qsizetype at)
+{
+    bytes[at] = char(bytes[at] ^ 0x01);
+    return bytes;
+}
+
+QByteArray TableBytes()
+{
+    return Utf16File(QStringLiteral("tarvello.exe;tarvello.exe;4.4.3.0;1234;4.0.0;17/03/2015-14:05:00;99.99.99;0A1B2C3D\n"));
+}
+
+TEST(TableSignature, VerifiesOnlyTheSignedBytesWithTheKey)
+{
+    const SKeyPair key, other;
+    const QByteArray table = TableBytes();
+    const QByteArray sig = key.Sign(table);
+    EXPECT_TRUE(VerifyTableSignature(table, sig, key.publicKey));
+
+    for (qsizetype at : {qsizetype(0), table.size() / 2, table.size() - 1})
+        EXPECT_FALSE(VerifyTableSignature(Flipped(table, at), sig, key.publicKey)) << "table byte " << at;
+    for (qsizetype at : {qsizetype(0), sig.size() - 1})
+        EXPECT_FALSE(VerifyTableSignature(table, Flipped(sig, at), key.publicKey)) << "signature byte " << at;
+    EXPECT_FALSE(VerifyTableSignature(table, sig, other.publicKey));
+    EXPECT_FALSE(VerifyTableSignature(table + QByteArray(2, '\0'), sig, key.publicKey));
+    EXPECT_FALSE(VerifyTableSignature(table, QByteArray(), key.publicKey));
+    EXPECT_FALSE(VerifyTableSignature(table, sig + 'x', key.publicKey));
+    EXPECT_FALSE(VerifyTableSignature(table, sig, QByteArray()));
+    EXPECT_FALSE(VerifyTableSignature(table, sig, key.publicKey.left(31)));
+}
+
+TEST(TableSignature, InstallationKeyIsExactly32Bytes)
+{
+    QTemporaryDir dir;
+    EXPECT_TRUE(ReadTablePublicKey(dir.path()).isEmpty()); // no key: every table is refused
+    const QByteArray key(32, 'k');
+    for (const QByteArray& content : {key.left(31), key + 'k', QByteArray()}) {
+        ASSERT_TRUE(WriteTestFile(dir.filePath(QStringLiteral("morvady.pub")), content));
+        EXPECT_TRUE(ReadTablePublicKey(dir.path()).isEmpty()) << content.size();
+    }
+    QFile::remove(dir.filePath(QStringLiteral("morvady.pub")));
+    ASSERT_TRUE(WriteTestFile(dir.filePath(QStringLiteral("Morvady.PUB")), key));
+    EXPECT_EQ(ReadTablePublicKey(dir.path()), key);
+}
+
+TEST(TableSignature, LoadSignedRefusesAnUnverifiedTableAndKeepsTheOld)
+{
+    QTemporaryDir dir;
+    const SKeyPair key, other;
+    const QString path = dir.filePath(QStringLiteral("sft-tarvello.txt"));
+    const QByteArray table = TableBytes();
+    ASSERT_TRUE(WriteTestFile(path, table));
+
+    CFileTable loaded;
+    loaded.AddRecord({QStringLiteral("old"), QStringLiteral("old")});
+    struct Case {
+        const char* name;
+        QByteArray tableBytes;
+        QByteArray sig; // null: no signature file
+        QByteArray publicKey;
+    } cases[] = {
+        {"no signature file", table, QByteArray(), key.publicKey},
+        {"changed table", Flipped(table, 10), key.Sign(table), key.publicKey},
+        {"another key", table, key.Sign(table), other.publicKey},
+        {"no key", table, key.Sign(table), QByteArray()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteTestFile(path, c.tableBytes));
+        QFile::remove(TableSignaturePath(path));
+        if (!c.sig.isNull()) {
+            ASSERT_TRUE(WriteTestFile(TableSignaturePath(path), c.sig));
+        }
+        EXPECT_FALSE(loaded.LoadSigned(path, c.publicKey));
+        ASSERT_EQ(loaded.GetCount(), 1);
+        ASSERT_FALSE(loaded.GetFirst());
+        EXPECT_EQ(loaded.GetInstallPath(), QStringLiteral("old"));
+    }
+
+    ASSERT_TRUE(WriteTestFile(path, table));
+    ASSERT_TRUE(WriteTestFile(TableSignaturePath(path), key.Sign(table)));
+    ASSERT_TRUE(loaded.LoadSigned(path, key.publicKey));
+    ASSERT_FALSE(loaded.GetFirst());
+    EXPECT_EQ(loaded.GetInstallPath(), QStringLiteral("tarvello.exe"));
+}
+
+#ifdef TARVELLO_TABLE_SIGNER
+int RunSigner(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral(TARVELLO_TABLE_SIGNER), args);
+    if (!p.waitForFinished(30000))
+        return -1;
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+TEST(TableSigner, MakesAKeyPairAndSignsTablesThatLoad)
+{
+    QTemporaryDir dir;
+    const QString keyFolder = dir.filePath(QStringLiteral("keys"));
+    ASSERT_TRUE(QDir().mkpath(keyFolder));
+    ASSERT_EQ(RunSigner({QStringLiteral("keygen"), keyFolder}), 0);
+    const QString secret = keyFolder + QStringLiteral("/morvady.key");
+    EXPECT_EQ(QFile::permissions(secret), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    const QByteArray publicKey = ReadTablePublicKey(keyFolder);
+    ASSERT_EQ(publicKey.size(), 32);
+
+    // A second key pair would replace the first: refused, the key stays.
+    QFile secretFile(secret);
+    ASSERT_TRUE(secretFile.open(QIODevice::ReadOnly));
+    const QByteArray secretBytes = secretFile.readAll();
+    EXPECT_NE(RunSigner({QStringLiteral("keygen"), keyFolder}), 0);
+    EXPECT_EQ(ReadTablePublicKey(keyFolder), publicKey);
+    secretFile.seek(0);
+    EXPECT_EQ(secretFile.readAll(), secretBytes);
+
+    const QString good = dir.filePath(QStringLiteral("sft-tarvello.txt"));
+    const QString bad = dir.filePath(QStringLiteral("sft-broken.txt"));
+    ASSERT_TRUE(WriteTestFile(good, TableBytes()));
+    ASSERT_TRUE(WriteTestFile(bad, Utf16File(QStringLiteral("a;a;4.4.3;0;4.0.0;01/01/2015\n"))));
+    EXPECT_EQ(RunSigner({QStringLiteral("sign"), secret, good}), 0);
+    CFileTable table;
+    EXPECT_TRUE(table.LoadSigned(good, publicKey));
+    EXPECT_EQ(table.GetCount(), 1);
+
+    // A table the updater would refuse is not signed.
+    EXPECT_NE(RunSigner({QStringLiteral("sign"), secret, bad}), 0);
+    EXPECT_FALSE(QFile::exists(TableSignaturePath(bad)));
+    EXPECT_NE(RunSigner({QStringLiteral("sign"), keyFolder + QStringLiteral("/morvady.pub"), good}), 0);
+}
+#endif
+
+} // namespace

@@ -1,0 +1,217 @@
+#pragma once
+// Helpers of the selection tests: a small catalogue written as text-database lines and read as
+// the catalogue build reads its sources, installed as the process-wide catalogue while a test
+// runs; and the shipped catalogue compiled once per test program.
+
+#include "catalogue/catalogue_compile.h"
+#include "catalogue/registercatalogue.h"
+#include "core/appservices.h"
+#include "core/sortedlist.h"
+#include "core/table.h"
+#include "core/test_support.h"
+#include "project/registerproject.h"
+#include "selection/keldatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+// Text-database lines of a catalogue, one object at a time.
+class CatalogueText {
+public:
+    // A table named by its ID unless a display name is given.
+    CatalogueText& Table(const char* ID, const char* owner = "ROOT_TABLE", const char* name = nullptr,
+                         const char* className = "CTable")
+    {
+        return Add(QStringLiteral("new:%4(%1)->%2\n{\n\"%3\"\n}\n")
+                       .arg(QLatin1String(ID), QLatin1String(owner), QString::fromUtf8(name ? name : ID),
+                            QLatin1String(className)));
+    }
+    // A lookup entry: its text and its two ID texts.
+    CatalogueText& Entry(const char* ID, const char* table, const char* text, const char* ID1, const char* ID2 = "NO_ID")
+    {
+        return Add(QStringLiteral("new:CDB_StringID(%1)->%2\n{\n{\n\"%3\"\n}\n%4\n%5\n}\n")
+                       .arg(QLatin1String(ID), QLatin1String(table), QString::fromUtf8(text), QLatin1String(ID1),
+                            QLatin1String(ID2)));
+    }
+    // An object in the inheriting form without base: its class defaults, then the key lines.
+    CatalogueText& Object(const char* className, const char* ID, const char* table, std::initializer_list<const char*> keys)
+    {
+        QString s = QStringLiteral("new:%1(%2)->%3\nInherited()\n{\n")
+                        .arg(QLatin1String(className), QLatin1String(ID), QLatin1String(table));
+        for (const char* k : keys)
+            s += QString::fromUtf8(k) + u'\n';
+        return Add(s + QStringLiteral("}\n}\n"));
+    }
+    // A valve characteristic with one Kv curve of "setting\\Kv" points (none: no curve).
+    CatalogueText& ValveChar(const char* ID, std::initializer_list<const char*> points = {})
+    {
+        QString s = QStringLiteral("new:CDB_ValveCharacteristic(%1)->\n{\n{\n0\n0\n}\n0\n0\n%2\n")
+                        .arg(QLatin1String(ID))
+                        .arg(points.size() ? 1 : 0);
+        for (const char* p : points)
+            s += QString::fromLatin1(p) + u'\n';
+        return Add(s + QStringLiteral("}\n"));
+    }
+    // Control properties: valve function, control-property type, control capability.
+    CatalogueText& CtrlProps(const char* ID, int function, int type, int capability)
+    {
+        return Add(QStringLiteral("new:CDB_ControlProperties(%1)->\n{\n%2\n%3\n%4\n0\n-1\n0\n}\n")
+                       .arg(QLatin1String(ID))
+                       .arg(function)
+                       .arg(type)
+                       .arg(capability));
+    }
+    CatalogueText& Add(const QString& lines)
+    {
+        m_Text += lines;
+        return *this;
+    }
+    const QString& Get() const { return m_Text; }
+
+private:
+    QString m_Text;
+};
+
+// The IDs of a list's items, its texts and its keys, in list order.
+inline QStringList Items(CSortedList& list)
+{
+    QStringList ids;
+    list.ForEach([&](const QString&, double, void* data) { ids << (data ? static_cast<CData*>(data)->GetID() : QString()); });
+    return ids;
+}
+inline QStringList Items(CRankList& list)
+{
+    QStringList ids;
+    QString text;
+    void* data = nullptr;
+    for (int more = list.GetFirst(text, data); more; more = list.GetNext(text, data))
+        ids << (data ? static_cast<CData*>(data)->GetID() : QString());
+    return ids;
+}
+inline QStringList Texts(CSortedList& list)
+{
+    QStringList texts;
+    list.ForEach([&](const QString& text, double, void*) { texts << text; });
+    return texts;
+}
+inline QList<double> Keys(CSortedList& list)
+{
+    QList<double> keys;
+    list.ForEach([&](const QString&, double key, void*) { keys << key; });
+    return keys;
+}
+
+// A catalogue with the lookup tables every query reads (sizes DN_10 = 1 ... DN_65 = 8, pressure
+// classes, versions), installed as the process-wide catalogue; each test adds its products.
+class QueryCatalogue : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterCatalogueClasses();
+        m_pPrevious = GetCatalogueDatabase();
+        SetpKELDB(&m_DB);
+        SetAppServices(&m_Services);
+        CatalogueText t;
+        t.Add(QStringLiteral("new:CTable(ROOT_TABLE)\n{\n\"Root\"\n}\n"));
+        t.Table("DN_TAB");
+        const char* const sizes[][2] = {{"DN_10", "1"}, {"DN_15", "2"}, {"DN_20", "3"}, {"DN_25", "4"},
+                                        {"DN_32", "5"}, {"DN_40", "6"}, {"DN_50", "7"}, {"DN_65", "8"}};
+        for (const auto& s : sizes)
+            t.Entry(s[0], "DN_TAB", s[0], s[1]);
+        t.Table("PN_TAB").Entry("PN_6", "PN_TAB", "PN 6", "600000").Entry("PN_10", "PN_TAB", "PN 10", "1000000");
+        t.Entry("PN_16", "PN_TAB", "PN 16", "1600000").Entry("PN_25", "PN_TAB", "PN 25", "2500000");
+        t.Table("VERSION_TAB").Entry("VERS_STD", "VERSION_TAB", "Standard", "1").Entry("VERS_EMPTY", "VERSION_TAB", "-", "0");
+        t.Entry("VERS_LF", "VERSION_TAB", "Low flow", "2");
+        t.Table("CONNECT_TAB").Entry("CONN_T", "CONNECT_TAB", "Thread", "1").Entry("CONN_F", "CONNECT_TAB", "Flange", "2");
+        t.Table("BDY_TAB").Entry("BDY_BR", "BDY_TAB", "Bronze", "1").Entry("BDY_CI", "BDY_TAB", "Cast iron", "2");
+        t.Table("FAMILY_TAB");
+        Read(t);
+    }
+    void TearDown() override
+    {
+        SetAppServices(nullptr);
+        SetCatalogueDatabase(m_pPrevious);
+    }
+
+    void Read(const CatalogueText& t) { ReadInto(m_DB, t); }
+    static void ReadInto(CDataBase& db, const CatalogueText& t)
+    {
+        CBinIStream in = Utf16Stream(t.Get());
+        int counter = 0;
+        EXPECT_TRUE(db.ReadTextObjects(in, counter).isNull()) << "a line the reader does not take";
+    }
+    template <class T = CData>
+    T* Get(const char* ID)
+    {
+        return dynamic_cast<T*>(m_DB.Get(QString::fromLatin1(ID)).MP);
+    }
+    CTable* Tab(const char* ID) { return Get<CTable>(ID); }
+    // An object in no table, such as a characteristic that products name.
+    void Create(const char* className, const char* ID)
+    {
+        IDPTR ref;
+        ASSERT_TRUE(m_DB.CreateObject(ref, QString::fromLatin1(className), QString::fromLatin1(ID)));
+    }
+
+    CKelDatabase m_DB;
+    CAppServices m_Services;
+
+private:
+    CDataBase* m_pPrevious = nullptr;
+};
+
+// The shipped sources compiled once for the test program (the build writes beside its sources,
+// so a copy is compiled), installed as catalogue and user pipe database while a test runs.
+class ShippedQueries : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        RegisterCatalogueClasses();
+        RegisterProjectClasses();
+        s_pDir = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(s_pDir->isValid());
+        const QString source = QStringLiteral(TARVELLO_DATA_DIR "/DATA");
+        const QString target = s_pDir->path() + QStringLiteral("/DATA");
+        ASSERT_TRUE(QDir().mkpath(target));
+        for (const QString& n : QDir(source).entryList({QStringLiteral("*.txt"), QStringLiteral("*.xml")}, QDir::Files))
+            ASSERT_TRUE(QFile::copy(source + u'/' + n, target + u'/' + n)) << n.toStdString();
+        s_pDB = std::make_unique<CKelDatabase>();
+        SCompileReport report;
+        s_bCompiled = CompileCatalogue(*s_pDB, s_pDir->path(), report);
+    }
+    static void TearDownTestSuite()
+    {
+        s_pDB.reset();
+        s_pDir.reset();
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_bCompiled);
+        m_pPrevious = GetCatalogueDatabase();
+        m_pPreviousPipes = GetUserPipeDatabase();
+        SetpKELDB(s_pDB.get());
+        SetUserPipeDatabase(s_pDB.get());
+    }
+    void TearDown() override
+    {
+        SetUserPipeDatabase(m_pPreviousPipes);
+        SetCatalogueDatabase(m_pPrevious);
+    }
+    static CKelDatabase& DB() { return *s_pDB; }
+
+    static inline std::unique_ptr<QTemporaryDir> s_pDir;
+    static inline std::unique_ptr<CKelDatabase> s_pDB;
+    static inline bool s_bCompiled = false;
+
+private:
+    CDataBase* m_pPrevious = nullptr;
+    CDataBase* m_pPreviousPipes = nullptr;
+};
