@@ -145,11 +145,14 @@ int LoadEntries(const QString& path, const QString& keyTag, const QString& langu
         if (!key || key->isEmpty())
             break;
         QString text;
-        if (const std::optional<QString> e = reader.FindTag(en, entry))
+        // A search that meets the next entry's start tag has passed the end of this entry:
+        // the entry has nothing more to find, and the next one must not lose its elements.
+        const std::optional<QString> e = reader.FindTag(en, entry);
+        if (e)
             text = CSimpleXmlReader::Decode(*e);
         if (text.isEmpty())
             text = QStringLiteral(" ");
-        if (!english) {
+        if (!english && e) {
             const std::optional<QString> t = reader.FindTag(language, entry);
             if (t && !t->isEmpty())
                 text = CSimpleXmlReader::Decode(*t);

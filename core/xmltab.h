@@ -58,6 +58,8 @@ public:
     QString GetFirstText();
     QString GetNextText();
     int GetCount() const { return int(m_Texts.size()); }
+    // Every text by id, ascending.
+    const std::map<qint32, QString>& GetTexts() const { return m_Texts; }
 
 private:
     std::map<qint32, QString> m_Texts;

@@ -1,114 +1,544 @@
 #include "platform/settings.h"
 
 #include <QDir>
-#include <QSettings>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QMutex>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace settings {
 namespace {
 
-QString& Path()
+bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+QStringList SplitPath(const QString& path)
 {
-    static QString p;
-    return p;
+    QStringList parts;
+    QString part;
+    for (const QChar c : path) {
+        if (c == u'\\' || c == u'/') {
+            if (!part.isEmpty())
+                parts.append(part);
+            part.clear();
+        } else {
+            part.append(c);
+        }
+    }
+    if (!part.isEmpty())
+        parts.append(part);
+    return parts;
 }
 
-std::unique_ptr<QSettings>& Store()
+bool HasPrefix(const QStringList& parts, const QStringList& prefix)
 {
-    static std::unique_ptr<QSettings> s;
+    if (parts.size() < prefix.size())
+        return false;
+    for (qsizetype i = 0; i < prefix.size(); ++i) {
+        if (!SameName(parts[i], prefix[i]))
+            return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The file's text form: "[Software/Norvellia/ALPHA/Tarvello/Files]" then "name=value" lines.
+// Backslash escapes keep any text intact: \\ \n \r \t \0, \s for a blank at either end, and a
+// backslash before any other character stands for that character ('=', '/', ']', ';', ...).
+
+QString Escape(const QString& text, QStringView special)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\\')
+            out += QLatin1String("\\\\");
+        else if (c == u'\n')
+            out += QLatin1String("\\n");
+        else if (c == u'\r')
+            out += QLatin1String("\\r");
+        else if (c == u'\t')
+            out += QLatin1String("\\t");
+        else if (c == QChar(0))
+            out += QLatin1String("\\0");
+        else if (c == u' ' && (i == 0 || i == text.size() - 1))
+            out += QLatin1String("\\s");
+        else if (special.contains(c) || (i == 0 && (c == u';' || c == u'#' || c == u'[')))
+            out += u'\\', out += c;
+        else
+            out += c;
+    }
+    return out;
+}
+
+QChar Unescaped(QChar c)
+{
+    switch (c.unicode()) {
+    case 'n': return u'\n';
+    case 'r': return u'\r';
+    case 't': return u'\t';
+    case '0': return QChar(0);
+    case 's': return u' ';
+    default: return c;
+    }
+}
+
+// Splits at the unescaped stop characters and decodes the pieces; *end is set to the
+// position of the first unescaped character of endChars (-1 when none).
+QStringList Decode(QStringView text, QStringView stops, QStringView endChars, qsizetype* end)
+{
+    QStringList pieces(1);
+    if (end)
+        *end = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\\' && i + 1 < text.size()) {
+            pieces.last() += Unescaped(text[++i]);
+        } else if (endChars.contains(c)) {
+            if (end)
+                *end = i;
+            break;
+        } else if (stops.contains(c)) {
+            pieces.append(QString());
+        } else {
+            pieces.last() += c;
+        }
+    }
+    return pieces;
+}
+
+struct Value {
+    QString name;
+    QString data;
+};
+
+struct Group {
+    QStringList parts; // empty: the values before the first group
+    QList<Value> values;
+
+    Value* Find(const QString& name)
+    {
+        for (Value& v : values) {
+            if (SameName(v.name, name))
+                return &v;
+        }
+        return nullptr;
+    }
+};
+
+// What tells that another program has rewritten the file: a save renames a new file over it.
+struct FileStamp {
+    bool exists = false;
+    quint64 inode = 0;
+    qint64 size = 0, sec = 0, nsec = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const QString& path)
+{
+    struct stat st {};
+    FileStamp s;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return s;
+    s.exists = true;
+    s.inode = quint64(st.st_ino);
+    s.size = qint64(st.st_size);
+    s.sec = qint64(st.st_mtim.tv_sec);
+    s.nsec = qint64(st.st_mtim.tv_nsec);
     return s;
 }
 
-QSettings& Open()
-{
-    auto& s = Store();
-    if (!s) {
-        if (Path().isEmpty()) {
-            const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-            Path() = QDir(dir).filePath(QStringLiteral("Tarvello/Tarvello.ini"));
-        }
-        s = std::make_unique<QSettings>(Path(), QSettings::IniFormat);
+class CIniFile {
+public:
+    explicit CIniFile(QString path) : m_Path(std::move(path)) {}
+
+    const QString& Path() const { return m_Path; }
+
+    // Reads the file again when another writer changed it since it was last read or written.
+    void Refresh()
+    {
+        const FileStamp now = StampOf(m_Path);
+        if (m_bLoaded && now == m_Stamp)
+            return;
+        m_bLoaded = true;
+        m_Stamp = now;
+        m_Groups.clear();
+        QFile f(m_Path);
+        if (!now.exists || !f.open(QIODevice::ReadOnly))
+            return;
+        Parse(QString::fromUtf8(f.readAll()));
     }
-    return *s;
-}
 
-// Section and value names may hold spaces and slashes; QSettings takes "/" as a group separator.
-QString Key(const QString& section, const QString& key)
+    Group* Find(const QStringList& parts)
+    {
+        for (Group& g : m_Groups) {
+            if (g.parts.size() == parts.size() && HasPrefix(g.parts, parts))
+                return &g;
+        }
+        return nullptr;
+    }
+
+    Group& Ensure(const QStringList& parts)
+    {
+        if (Group* g = Find(parts))
+            return *g;
+        m_Groups.append(Group{parts, {}});
+        return m_Groups.last();
+    }
+
+    bool Exists(const QStringList& parts) const
+    {
+        if (parts.isEmpty())
+            return true;
+        for (const Group& g : m_Groups) {
+            if (HasPrefix(g.parts, parts))
+                return true;
+        }
+        return false;
+    }
+
+    QStringList SubKeys(const QStringList& parts) const
+    {
+        QStringList names;
+        for (const Group& g : m_Groups) {
+            if (g.parts.size() <= parts.size() || !HasPrefix(g.parts, parts))
+                continue;
+            const QString& child = g.parts[parts.size()];
+            if (!names.contains(child, Qt::CaseInsensitive))
+                names.append(child);
+        }
+        return names;
+    }
+
+    // Runs change on the freshest content under the lock file and saves when it changed
+    // something. False when the lock or the save failed (the change then stays in memory).
+    template <typename Change>
+    bool Modify(Change change)
+    {
+        QDir().mkpath(QFileInfo(m_Path).absolutePath());
+        QLockFile lock(m_Path + QStringLiteral(".lock"));
+        if (!lock.tryLock(2000)) {
+            change();
+            return m_bLastSave = false;
+        }
+        Refresh();
+        if (!change())
+            return true;
+        return m_bLastSave = Save();
+    }
+
+    bool LastSaveOk() const { return m_bLastSave; }
+
+private:
+    void Parse(const QString& text)
+    {
+        Group* current = &Ensure({});
+        for (QStringView line : QStringView(text).split(u'\n')) {
+            line = line.trimmed();
+            if (line.isEmpty() || line.front() == u';' || line.front() == u'#')
+                continue;
+            if (line.front() == u'[') {
+                qsizetype end = -1;
+                QStringList parts = Decode(line.mid(1), u"/", u"]", &end);
+                if (end < 0)
+                    continue; // a damaged header: its values join the group before
+                parts.removeAll(QString());
+                current = &Ensure(parts);
+                continue;
+            }
+            qsizetype eq = -1;
+            Decode(line, u"", u"=", &eq);
+            if (eq < 0)
+                continue; // not a value line
+            const QString key = Decode(line.left(eq).trimmed(), u"", u"", nullptr).first();
+            const QString data = Decode(line.mid(eq + 1).trimmed(), u"", u"", nullptr).first();
+            if (key.isEmpty())
+                continue;
+            if (Value* v = current->Find(key))
+                v->data = data;
+            else
+                current->values.append(Value{key, data});
+        }
+    }
+
+    bool Save()
+    {
+        QString text;
+        for (const Group& g : m_Groups) {
+            if (g.parts.isEmpty() && g.values.isEmpty())
+                continue;
+            if (!g.parts.isEmpty()) {
+                QStringList escaped;
+                for (const QString& p : g.parts)
+                    escaped.append(Escape(p, u"/]"));
+                text += u'[' + escaped.join(u'/') + QStringLiteral("]\n");
+            }
+            for (const Value& v : g.values)
+                text += Escape(v.name, u"=") + u'=' + Escape(v.data, u"") + u'\n';
+            text += u'\n';
+        }
+        QSaveFile f(m_Path);
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+        f.write(text.toUtf8());
+        if (!f.commit())
+            return false;
+        m_Stamp = StampOf(m_Path);
+        return true;
+    }
+
+    QString m_Path;
+    QList<Group> m_Groups;
+    FileStamp m_Stamp;
+    bool m_bLoaded = false;
+    bool m_bLastSave = true;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Process state: the registry file and where the profile lives.
+
+enum class Binding { Top, Key, File };
+
+struct State {
+    QMutex mutex;
+    QString path;
+    std::unique_ptr<CIniFile> main;
+    Binding binding = Binding::Top;
+    QStringList profileKey;
+    std::unique_ptr<CIniFile> profileFile;
+};
+
+State& S()
 {
-    QString k = key;
-    k.replace(u'/', u'\\');
-    return section + u'/' + k;
+    static State s;
+    return s;
 }
 
-bool Done(QSettings& s) { return s.status() == QSettings::NoError; }
+CIniFile& Main()
+{
+    State& s = S();
+    if (!s.main) {
+        if (s.path.isEmpty()) {
+            const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+            s.path = QDir(dir).filePath(QStringLiteral("Tarvello/Tarvello.ini"));
+        }
+        s.main = std::make_unique<CIniFile>(s.path);
+    }
+    s.main->Refresh();
+    return *s.main;
+}
+
+CIniFile& ProfileFile()
+{
+    State& s = S();
+    if (s.binding == Binding::File && s.profileFile) {
+        s.profileFile->Refresh();
+        return *s.profileFile;
+    }
+    return Main();
+}
+
+QStringList ProfileParts(const QString& section)
+{
+    State& s = S();
+    QStringList parts = s.binding == Binding::Key ? s.profileKey : QStringList();
+    parts += SplitPath(section);
+    return parts;
+}
+
+std::optional<QString> Read(CIniFile& file, const QStringList& parts, const QString& name)
+{
+    Group* g = file.Find(parts);
+    if (!g)
+        return std::nullopt;
+    const Value* v = g->Find(name);
+    return v ? std::optional<QString>(v->data) : std::nullopt;
+}
+
+// Writes a value; a missing key is created only when allowed.
+bool Write(CIniFile& file, const QStringList& parts, const QString& name, const QString& data, bool createKey)
+{
+    if (name.isEmpty())
+        return false;
+    bool refused = false;
+    const bool saved = file.Modify([&] {
+        if (!createKey && !file.Exists(parts)) {
+            refused = true;
+            return false;
+        }
+        Group& g = file.Ensure(parts);
+        if (Value* v = g.Find(name)) {
+            if (v->data == data)
+                return false;
+            v->data = data;
+        } else {
+            g.values.append(Value{name, data});
+        }
+        return true;
+    });
+    return saved && !refused;
+}
+
+bool Remove(CIniFile& file, const QStringList& parts, const QString& name)
+{
+    return file.Modify([&] {
+        Group* g = file.Find(parts);
+        if (!g)
+            return false;
+        return g->values.removeIf([&](const Value& v) { return SameName(v.name, name); }) > 0;
+    });
+}
 
 } // namespace
 
 QString FilePath()
 {
-    Open();
-    return Path();
+    QMutexLocker lock(&S().mutex);
+    return Main().Path();
 }
 
 void SetFilePath(const QString& path)
 {
-    if (Store())
-        Store()->sync();
-    Store().reset();
-    Path() = path;
+    QMutexLocker lock(&S().mutex);
+    S().main.reset();
+    S().path = path;
+}
+
+void BindProfileToKey(const QString& keyPath)
+{
+    QMutexLocker lock(&S().mutex);
+    S().binding = Binding::Key;
+    S().profileKey = SplitPath(keyPath);
+    S().profileFile.reset();
+}
+
+void BindProfileToFile(const QString& path)
+{
+    QMutexLocker lock(&S().mutex);
+    S().binding = Binding::File;
+    S().profileKey.clear();
+    S().profileFile = std::make_unique<CIniFile>(path);
+}
+
+void UnbindProfile()
+{
+    QMutexLocker lock(&S().mutex);
+    S().binding = Binding::Top;
+    S().profileKey.clear();
+    S().profileFile.reset();
 }
 
 int GetProfileInt(const QString& section, const QString& key, int defaultValue)
 {
     bool ok = false;
-    const int v = Open().value(Key(section, key)).toInt(&ok);
+    const int v = GetProfileString(section, key).toInt(&ok);
     return ok ? v : defaultValue;
 }
 
 bool WriteProfileInt(const QString& section, const QString& key, int value)
 {
-    QSettings& s = Open();
-    s.setValue(Key(section, key), value);
-    return Done(s);
+    return WriteProfileString(section, key, QString::number(value));
 }
 
 QString GetProfileString(const QString& section, const QString& key, const QString& defaultValue)
 {
-    const QVariant v = Open().value(Key(section, key));
-    return v.isValid() ? v.toString() : defaultValue;
+    QMutexLocker lock(&S().mutex);
+    return Read(ProfileFile(), ProfileParts(section), key).value_or(defaultValue);
 }
 
 bool WriteProfileString(const QString& section, const QString& key, const QString& value)
 {
-    QSettings& s = Open();
-    s.setValue(Key(section, key), value);
-    return Done(s);
+    QMutexLocker lock(&S().mutex);
+    return Write(ProfileFile(), ProfileParts(section), key, value, true);
 }
 
 double GetProfileDouble(const QString& section, const QString& key, double defaultValue)
 {
     bool ok = false;
-    const double v = Open().value(Key(section, key)).toDouble(&ok);
+    const double v = GetProfileString(section, key).toDouble(&ok);
     return ok ? v : defaultValue;
 }
 
 bool WriteProfileDouble(const QString& section, const QString& key, double value)
 {
-    QSettings& s = Open();
-    s.setValue(Key(section, key), value);
-    return Done(s);
+    return WriteProfileString(section, key, QString::number(value, 'g', 17));
 }
 
-bool HasProfileValue(const QString& section, const QString& key) { return Open().contains(Key(section, key)); }
+bool HasProfileValue(const QString& section, const QString& key)
+{
+    QMutexLocker lock(&S().mutex);
+    return Read(ProfileFile(), ProfileParts(section), key).has_value();
+}
 
-void RemoveProfileValue(const QString& section, const QString& key) { Open().remove(Key(section, key)); }
+void RemoveProfileValue(const QString& section, const QString& key)
+{
+    QMutexLocker lock(&S().mutex);
+    Remove(ProfileFile(), ProfileParts(section), key);
+}
 
 bool Flush()
 {
-    QSettings& s = Open();
-    s.sync();
-    return Done(s);
+    QMutexLocker lock(&S().mutex);
+    return ProfileFile().LastSaveOk() && Main().LastSaveOk();
+}
+
+bool KeyExists(const QString& keyPath)
+{
+    QMutexLocker lock(&S().mutex);
+    return Main().Exists(SplitPath(keyPath));
+}
+
+bool CreateKey(const QString& keyPath)
+{
+    QMutexLocker lock(&S().mutex);
+    CIniFile& file = Main();
+    const QStringList parts = SplitPath(keyPath);
+    return file.Modify([&] {
+        if (file.Exists(parts))
+            return false;
+        file.Ensure(parts);
+        return true;
+    });
+}
+
+std::optional<QString> ReadKeyValue(const QString& keyPath, const QString& name)
+{
+    QMutexLocker lock(&S().mutex);
+    return Read(Main(), SplitPath(keyPath), name);
+}
+
+bool WriteKeyValue(const QString& keyPath, const QString& name, const QString& value)
+{
+    QMutexLocker lock(&S().mutex);
+    return Write(Main(), SplitPath(keyPath), name, value, false);
+}
+
+bool RemoveKeyValue(const QString& keyPath, const QString& name)
+{
+    QMutexLocker lock(&S().mutex);
+    return Remove(Main(), SplitPath(keyPath), name);
+}
+
+QStringList KeyValueNames(const QString& keyPath)
+{
+    QMutexLocker lock(&S().mutex);
+    QStringList names;
+    if (Group* g = Main().Find(SplitPath(keyPath))) {
+        for (const Value& v : g->values)
+            names.append(v.name);
+    }
+    return names;
+}
+
+QStringList KeySubKeys(const QString& keyPath)
+{
+    QMutexLocker lock(&S().mutex);
+    return Main().SubKeys(SplitPath(keyPath));
 }
 
 } // namespace settings

@@ -1,9 +1,20 @@
 #pragma once
-// Profile sections and values (the registry branch of the installation) over an INI file.
-// Key paths are kept as the program names them: section "Default Units", value "Pressure".
+// The registry of the user (HKEY_CURRENT_USER) and the programs' profile sections over one INI
+// file. A key path ("Software\Norvellia\ALPHA\Tarvello\Files", '\' or '/' between the keys) is
+// a nested group of the file; its values, sub-keys and their order are kept as stored, names
+// compared without regard to case as the registry does. Every value is text; numbers are
+// decimal text. Each write saves the whole file through a temporary beside it, under a lock
+// file, so programs sharing it (Tarvello and Morvady) never lose each other's values; a change
+// made by another program is seen at the next access.
+//
+// The profile (sections "Files", "Default Units", ...) lives at the top of that file unless it
+// is bound to a key (a program's own key, as the registry key setting of the class library
+// does) or to a file of its own.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <optional>
 
 namespace settings {
 
@@ -11,6 +22,13 @@ namespace settings {
 // mode and tests point it elsewhere. Changing it takes effect for the next access.
 QString FilePath();
 void SetFilePath(const QString& path);
+
+// Profile sections below keyPath of the registry file.
+void BindProfileToKey(const QString& keyPath);
+// Profile sections at the top of a file of their own.
+void BindProfileToFile(const QString& path);
+// Profile sections at the top of the registry file (the start-up state).
+void UnbindProfile();
 
 int GetProfileInt(const QString& section, const QString& key, int defaultValue);
 bool WriteProfileInt(const QString& section, const QString& key, int value);
@@ -20,7 +38,22 @@ double GetProfileDouble(const QString& section, const QString& key, double defau
 bool WriteProfileDouble(const QString& section, const QString& key, double value);
 bool HasProfileValue(const QString& section, const QString& key);
 void RemoveProfileValue(const QString& section, const QString& key);
-// Writes what is pending to the file.
+// Writes what is pending to the file (writes are saved at once; true when the last save worked).
 bool Flush();
+
+// True when the key exists: it was created, holds values or has sub-keys.
+bool KeyExists(const QString& keyPath);
+// Creates the key and its parents; true when it exists afterwards.
+bool CreateKey(const QString& keyPath);
+// The whole text of a value; nullopt when the key or the value is missing.
+std::optional<QString> ReadKeyValue(const QString& keyPath, const QString& name);
+// Writes a value into an existing key (a missing key is not created: false).
+bool WriteKeyValue(const QString& keyPath, const QString& name, const QString& value);
+// Removes a value; true when it is gone afterwards.
+bool RemoveKeyValue(const QString& keyPath, const QString& name);
+// The names of the key's values, in stored order (new values come last).
+QStringList KeyValueNames(const QString& keyPath);
+// The names of the key's direct sub-keys, in stored order.
+QStringList KeySubKeys(const QString& keyPath);
 
 } // namespace settings

@@ -10,7 +10,6 @@
 #include "project/datastruct.h"
 #include "project/defaultqueries.h"
 #include "project/hydromodbase.h"
-#include "project/pipetable.h"
 #include "project/techparam.h"
 
 #include <climits>
@@ -300,12 +299,8 @@ void CPrjParams::SetDefaults(bool catalogueOnly)
     // Pipe series: the project's default series, else the first one offered.
     QString series;
     CDataBase* project = m_pOwner ? m_pOwner->GetDB() : GetProjectDatabase();
-    if (const CDS_TechnicalParameter* tech = CKelDatastruct::GetpTechParams(project)) {
-        const QString ID = tech->GetDefaultPipeSerieID();
-        CTable* pipes = GetPipeTable(GetUserPipeDatabase(), false);
-        if (!ID.isEmpty() && pipes && pipes->Get(ID))
-            series = ID;
-    }
+    if (const CDS_TechnicalParameter* tech = CKelDatastruct::GetpTechParams(project))
+        series = tech->GetDefaultPipeSeries().ID;
     if (series.isEmpty() && q) {
         CRankList list;
         q->GetPipeSerieList(&list, kNetwork);

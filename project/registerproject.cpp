@@ -7,6 +7,7 @@
 #include "project/prjparams.h"
 #include "project/tablehm.h"
 #include "project/techparam.h"
+#include "project/waterchar.h"
 
 namespace {
 bool ShowOldValves(const CData* pPersistData)
@@ -39,5 +40,6 @@ void RegisterProjectClasses()
     f.Register(QStringLiteral("CDS_QMTable"), &CDS_QMTable::NewObject);
     f.Register(QStringLiteral("CDS_TechnicalParameter"), &CDS_TechnicalParameter::NewObject);
     f.Register(QStringLiteral("CDS_UserRef"), &CDS_UserRef::NewObject);
+    f.Register(QStringLiteral("CDS_WaterCharacteristic"), &CDS_WaterCharacteristic::NewObject);
     f.Register(QStringLiteral("CTableHM"), &CTableHM::NewObject);
 }

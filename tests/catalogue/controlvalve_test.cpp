@@ -283,10 +283,15 @@ TEST_F(ControlValveTest, TextAndBinaryRoundTrips)
     sparse.rangeability = QStringLiteral("\"\"");
     sparse.adapterListMode = QStringLiteral("#eCVAdapterListNA");
     CDB_ControlValve* bare = AddValve("CV_SPARSE", "CTRLVALV_TAB", sparse);
-    ASSERT_TRUE(full && bare);
+    // Every '>' is left out of the number, in the record as in the source.
+    CvFields doubled = FullFields();
+    doubled.rangeability = QStringLiteral(">>100");
+    CDB_ControlValve* twice = AddValve("CV_TWICE", "CTRLVALV_TAB", doubled);
+    ASSERT_TRUE(full && bare && twice);
+    EXPECT_DOUBLE_EQ(twice->GetRangeability(), 100);
     bare->SetAdapterListMode(7); // a mode without a name
     ReadSnippet(copies, QString::fromUtf8(kCvSupport));
-    for (const CDB_ControlValve* cv : {full, bare}) {
+    for (const CDB_ControlValve* cv : {full, bare, twice}) {
         auto* text = dynamic_cast<CDB_ControlValve*>(TextRoundTrip(cv, copies));
         ASSERT_TRUE(text) << qPrintable(cv->GetID());
         EXPECT_EQ(BodyText(*text), BodyText(*cv));
@@ -299,6 +304,7 @@ TEST_F(ControlValveTest, TextAndBinaryRoundTrips)
         EXPECT_EQ(RecordBytes(*bin), RecordBytes(*cv));
         EXPECT_EQ(BodyText(*bin), BodyText(*cv));
         EXPECT_EQ(bin->GetRangeabilityStr(), cv->GetRangeabilityStr());
+        EXPECT_DOUBLE_EQ(bin->GetRangeability(), cv->GetRangeability()) << qPrintable(cv->GetID());
     }
     EXPECT_EQ(full->GetRangeabilityStr(), ">100");
 }
@@ -412,12 +418,16 @@ QString StubMainFile()
     for (const char* ID : {"FAMILY_TAB", "VERSION_TAB", "DN_TAB", "CONNECT_TAB", "BDYMAT_TAB", "ACCTYPE_TAB", "DOC_TAB",
                            "ACTGRP_M30", "ACTGRP_YOKE", "ACTGRP_TRV"})
         table(ID);
+    // So do the valves' accessory groups.
+    for (const char* ID : {"ACCGRP_VALVE", "ACCGRP_DPC"})
+        t += QStringLiteral("new:CDB_RuledTable(%1)->ROOT_TABLE\n{\n\"%1\"\n}\n").arg(QLatin1String(ID));
     for (const char* v : {"VERS_STD", "VERS_LF"})
         entry(QLatin1String(v), "VERSION_TAB");
     for (int dn : {10, 15, 20, 25, 32, 40, 50, 65, 80, 100})
         entry(QStringLiteral("DN_%1").arg(dn), "DN_TAB");
     for (const char* c : {"CONN_ISO7_38F", "CONN_ISO7_12F", "CONN_ISO7_34F", "CONN_ISO7_1F", "CONN_ISO7_114F",
-                          "CONN_ISO7_112F", "CONN_ISO7_2F", "CONN_ISO7_12M", "CONN_FLANGE_PN16"})
+                          "CONN_ISO7_112F", "CONN_ISO7_2F", "CONN_ISO7_38M", "CONN_ISO7_12M", "CONN_ISO7_34M",
+                          "CONN_FLANGE_PN16"})
         entry(QLatin1String(c), "CONNECT_TAB");
     for (const char* b : {"BDY_BRASS", "BDY_BRONZE", "BDY_DUCTILE", "BDY_DZR"})
         entry(QLatin1String(b), "BDYMAT_TAB");
@@ -474,7 +484,7 @@ TEST(ControlValveCatalogue, ShippedFamilyFilesReadAndCheck)
         }
     }
     const auto cvs = Children<CDB_ControlValve>(db, "CTRLVALV_TAB");
-    EXPECT_EQ(cvs.size(), 23u);
+    EXPECT_EQ(cvs.size(), 42u);
     for (const CDB_ControlValve* cv : cvs) {
         EXPECT_TRUE(cv->IsCv()) << qPrintable(cv->GetID());
         EXPECT_GT(cv->GetKvs(), 0) << qPrintable(cv->GetID());
@@ -491,7 +501,7 @@ TEST(ControlValveCatalogue, ShippedFamilyFilesReadAndCheck)
         EXPECT_DOUBLE_EQ(bcv->GetKvs(), bcv->GetStoredKvs()) << qPrintable(bcv->GetID());
     }
     const auto picvs = Children<CDB_PIControlValve>(db, "PICTRLVALV_TAB");
-    EXPECT_EQ(picvs.size(), 4u);
+    EXPECT_EQ(picvs.size(), 13u);
     for (const CDB_PIControlValve* p : picvs) {
         const double q = p->GetQmax() / 2;
         const double s = p->GetPresetting(q, 1000, 1e-6);
@@ -500,21 +510,21 @@ TEST(ControlValveCatalogue, ShippedFamilyFilesReadAndCheck)
         EXPECT_GT(p->GetDpmin(q, 1000), p->GetFc()) << qPrintable(p->GetID());
     }
     const auto dpcbcvs = Children<CDB_DpCBCValve>(db, "DPCBALCTRLVALV_TAB");
-    EXPECT_EQ(dpcbcvs.size(), 3u);
+    EXPECT_EQ(dpcbcvs.size(), 6u);
     for (const CDB_DpCBCValve* d : dpcbcvs) {
         const double q = d->GetQmax() / 2;
         EXPECT_GT(d->GetDpmin(q, 1000, 0), d->GetDplmin()) << qPrintable(d->GetID());
         EXPECT_GT(d->GetSettingForQ(q, 1000, 5000), 0) << qPrintable(d->GetID());
     }
     const auto trvs = Children<CDB_ThermostaticValve>(db, "TRVALV_TAB");
-    EXPECT_EQ(trvs.size(), 6u);
+    EXPECT_EQ(trvs.size(), 9u);
     for (const CDB_ThermostaticValve* t : trvs) {
         EXPECT_TRUE(t->IsTrv());
         EXPECT_GT(t->GetKvs(), 0) << qPrintable(t->GetID());
         EXPECT_FALSE(t->GetRawDescription().isEmpty()) << qPrintable(t->GetID());
     }
-    EXPECT_EQ(Children<CDB_ThermostaticValve>(db, "TRINSERT_TAB").size(), 1u);
-    EXPECT_EQ(Children<CDB_RegulatingValve>(db, "RVINSERT_TAB").size(), 1u);
+    EXPECT_EQ(Children<CDB_ThermostaticValve>(db, "TRINSERT_TAB").size(), 4u);
+    EXPECT_EQ(Children<CDB_RegulatingValve>(db, "RVINSERT_TAB").size(), 4u);
     for (const CDB_FlowLimitedControlValve* f : Children<CDB_FlowLimitedControlValve>(db, "FLCTRLVALV_TAB"))
         EXPECT_TRUE(f->GetFLCVCharacteristic()) << qPrintable(f->GetID());
     // Every object of the files goes into the compiled catalogue: its record reads back.

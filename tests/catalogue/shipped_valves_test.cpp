@@ -50,11 +50,13 @@ QString TinyMainFile()
     } lookups[] = {
         {"CONNECT_TAB",
          {"CONN_ISO7_38F", "CONN_ISO7_12F", "CONN_ISO7_34F", "CONN_ISO7_1F", "CONN_ISO7_114F", "CONN_ISO7_112F",
-          "CONN_ISO7_2F", "CONN_ISO7_38M", "CONN_ISO7_12M", "CONN_COMPR", "CONN_FLANGE_PN16"}},
+          "CONN_ISO7_2F", "CONN_ISO7_38M", "CONN_ISO7_12M", "CONN_ISO7_34M", "CONN_ISO7_1M", "CONN_COMPR",
+          "CONN_FLANGE_PN16"}},
         {"VERSION_TAB", {"VERS_EMPTY", "VERS_STD"}},
         {"FAMILY_TAB", {}},
         {"BDYMAT_TAB", {"BDY_BRASS", "BDY_DZR", "BDY_CASTIRON", "BDY_DUCTILE", "BDY_STEEL"}},
-        {"ACCTYPE_TAB", {"ACCTYPE_CABLE", "ACCTYPE_ADAPTER"}},
+        {"ACCTYPE_TAB", {"ACCTYPE_CABLE", "ACCTYPE_ADAPTER", "ACCTYPE_MEASPT", "ACCTYPE_FITTING", "ACCTYPE_INSUL",
+                         "ACCTYPE_HANDWHEEL", "ACCTYP_DPC", "ACCTYP_REGV"}},
     };
     for (const auto& l : lookups) {
         tab(l.table);
@@ -74,7 +76,14 @@ QString ControlValveStandIns()
         "CV_KV3_15_16", "CV_KV3_15_25", "CV_KV3_15_4", "CV_KV3_20_63", "CV_KV3_25_10", "CV_KV3_32_16",
         "CV_KV3_40_25", "CV_KV3_50_40", "CV_KF2_65", "CV_KF2_80", "CV_KF2_100", "PICV_PI_15LF",
         "PICV_PI_15", "PICV_PI_20", "PICV_PI_25", "BCV_KB_15", "BCV_KB_20", "BCV_KB_25",
-        "BCV_KB_32", "DPCBCV_KD_15", "DPCBCV_KD_20", "DPCBCV_KD_25"};
+        "BCV_KB_32", "DPCBCV_KD_15", "DPCBCV_KD_20", "DPCBCV_KD_25",
+        // The second Kvs of each size, the BX-C three-way valves and the larger sizes.
+        "CV_KV2_20_4", "CV_KV2_25_63", "CV_KV2_32_10", "CV_KV2_40_16", "CV_KV2_50_25", "CV_KV3_20_4",
+        "CV_KV3_25_63", "CV_KV3_32_10", "CV_KV3_40_16", "CV_KV3_50_25", "CV_KF2_65_40", "CV_KF2_80_63",
+        "CV_KF2_100_100", "CV_BXC_65_40", "CV_BXC_65_63", "CV_BXC_80_63", "CV_BXC_80_100", "CV_BXC_100_100",
+        "CV_BXC_100_160", "PICV_BXP_32", "PICV_BXP_40", "PICV_BXP_50", "PICV_RNP_15", "PICV_RNP_20",
+        "PICV_RNP_25", "BCV_KB_40", "BCV_KB_50", "DPCBCV_KD_32", "DPCBCV_KD_40", "DPCBCV_KD_50",
+        "PICV_BXPF_65", "PICV_BXPF_80", "PICV_BXPF_100"};
     const QString thing = QStringLiteral("{\n0\n1\n0\n0\n0\n0\n}\n");
     const QString hydro = QStringLiteral("{\n") + thing + QStringLiteral("1600000\\1600000\nNO_ID\n120\n-10\n}\n");
     QString text;
@@ -340,9 +349,9 @@ TEST_F(ShippedValves, ControlValvesAreSoldInSetsWithTheirActuators)
         CDB_Set* set = table->FindSet(QLatin1String(c.valve), QLatin1String(c.actuator));
         EXPECT_EQ(set ? set->GetReference() : QString(), QLatin1String(c.reference)) << c.valve << " " << c.actuator;
     }
-    // Each of the 23 control valves with both of its actuators.
+    // Each of the 42 control valves with both of its actuators.
     std::set<CDB_Set*> all;
-    EXPECT_EQ(Get<CTableSet>("CVACTSET_TAB")->FindSets(all, QString(), QString()), 46);
+    EXPECT_EQ(Get<CTableSet>("CVACTSET_TAB")->FindSets(all, QString(), QString()), 84);
 
     // The actuator of every set belongs to one of the groups that the valves' drive connections name.
     auto* m30 = Get<CTable>("ACTGRP_M30");

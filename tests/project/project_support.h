@@ -1,18 +1,25 @@
 #pragma once
 // Helpers shared by the project tests: a project with its classes registered, application
-// services whose message boxes answer from a script, and small pipe databases.
+// services whose message boxes answer from a script, small pipe databases, and catalogues read
+// from the shipped master fragments.
 
 #include "catalogue/pipe.h"
 #include "core/appservices.h"
 #include "core/database.h"
 #include "core/table.h"
+#include "core/test_support.h"
+#include "core/units.h"
 #include "project/datastruct.h"
 #include "project/pipetable.h"
 #include "project/registerproject.h"
 
+#include <QFile>
 #include <QList>
 #include <QStringList>
 #include <deque>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 #include <gtest/gtest.h>
 
 // Installed while it lives: message boxes answer the scripted buttons in turn (the box's first
@@ -165,3 +172,45 @@ inline FakeHydroMod* AddModule(CDataBase& db, CTable* parent, const QString& ID,
     hm->SetLevel(owner ? owner->GetLevel() + 1 : 0);
     return hm;
 }
+// A text file as UTF-8 (a master fragment of the shipped catalogue), empty when unreadable.
+inline QString ReadFile(const char* path)
+{
+    QFile f(QString::fromUtf8(path));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// A main file holding the parameter table and the given objects.
+inline void ReadMain(CDataBase& target, const QString& objects)
+{
+    const QString text = QStringLiteral("KELDB(TEST)\nnew:CTable(ROOT_TABLE)\n{\n\"Root\"\n}\n"
+                                        "new:CTable(PARAM_TAB)->ROOT_TABLE\n{\n\"Parameters\"\n}\n") +
+                         objects + QStringLiteral("\nKELDB(ROOT_TABLE)\n");
+    CBinIStream in(Utf16File(text));
+    target.ReadText(in);
+}
+
+// The master fragment of the shipped catalogue under tools/catalogue/ ("Keldb/20-fluids.txt").
+#define TV_CATALOGUE_MASTER(relative) TARVELLO_SOURCE_DIR "/tools/catalogue/" relative
+
+// Sets the current unit of each quantity by name while it lives; the previous ones come back.
+class ScopedUnits {
+public:
+    ScopedUnits(std::initializer_list<std::pair<int, const char*>> units)
+    {
+        CUnitDatabase& db = CreateUnitDB();
+        for (const auto& [quantity, name] : units) {
+            for (int i = 0; i < db.GetUnitCount(quantity); ++i) {
+                if (db.GetUnit(quantity, i).GetName() == QString::fromUtf8(name))
+                    m_Previous.push_back({quantity, db.SetDefaultUnitIndex(quantity, i)});
+            }
+        }
+    }
+    ~ScopedUnits()
+    {
+        for (auto it = m_Previous.rbegin(); it != m_Previous.rend(); ++it)
+            CreateUnitDB().SetDefaultUnitIndex(it->first, it->second);
+    }
+
+private:
+    std::vector<std::pair<int, int>> m_Previous;
+};

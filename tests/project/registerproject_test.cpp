@@ -50,7 +50,7 @@ const Registered kClasses[] = {
     {"CDS_SelThing", Home::Project, false},
     {"CDS_TechnicalParameter", Home::Project, true},
     {"CDS_UserRef", Home::Project, true},
-    {"CDS_WaterCharacteristic", Home::Project, false},
+    {"CDS_WaterCharacteristic", Home::Project, true},
     {"CLog", Home::Instrument, false},
     {"CTableHM", Home::Project, true},
 };

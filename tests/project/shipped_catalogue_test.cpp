@@ -7,6 +7,8 @@
 #include "catalogue/catalogue_compile.h"
 #include "catalogue/characteristic.h"
 #include "catalogue/circuitscheme.h"
+#include "catalogue/controlprops.h"
+#include "catalogue/controlvalve.h"
 #include "catalogue/multistring.h"
 #include "catalogue/pipe.h"
 #include "catalogue/pricelist.h"
@@ -596,6 +598,187 @@ TEST_F(ShippedCatalogue, PricesAgreeWithThePriceListSetsWithTheirPartsAndGrowWit
               << " EUR, " << large->GetArtNum(true).toStdString() << " " << listed(large) << " EUR\n";
     // A DN 300 flanged valve costs some hundred times a DN 15 threaded one, not ten.
     EXPECT_GT(listed(large), 60 * listed(small));
+}
+
+// The product kinds that the selection ranks: the table that holds them, their class (an
+// empty one takes every product class), their type where the table mixes kinds, the control
+// function (0 two-way, 1 three-way; -1 any), and the fewest sizes the kind is sold in (1 for
+// kinds without nominal size, or sold in one).
+struct SSelectionKind {
+    const char* kind;
+    const char* table;
+    const char* className;
+    const char* type;
+    int cvFunc;
+    int sizes;
+};
+const SSelectionKind kSelectionKinds[] = {
+    {"balancing valves", "REGVALV_TAB", "CDB_RegulatingValve", "RVTYPE_BV", -1, 3},
+    {"fixed orifices", "REGVALV_TAB", "CDB_FixedOrifice", "", -1, 3},
+    {"venturi valves", "REGVALV_TAB", "CDB_VenturiValve", "", -1, 3},
+    {"commissioning sets", "REGVALV_TAB", "CDB_CommissioningSet", "", -1, 3},
+    {"return valves", "REGVALV_TAB", "CDB_RegulatingValve", "RVTYPE_RV", -1, 3},
+    {"return-valve inserts", "RVINSERT_TAB", "", "", -1, 3},
+    {"control valves 2-way", "CTRLVALV_TAB", "CDB_ControlValve", "", 0, 3},
+    {"control valves 3-way", "CTRLVALV_TAB", "CDB_ControlValve", "", 1, 3},
+    {"pressure-independent control valves", "PICTRLVALV_TAB", "", "", -1, 3},
+    {"combined balancing and control valves", "BALCTRLVALV_TAB", "", "", -1, 3},
+    {"Dp controllers", "DPCONTR_TAB", "CDB_DpController", "", -1, 3},
+    {"combined Dp controller, balancing and control valves", "DPCBALCTRLVALV_TAB", "", "", -1, 3},
+    {"thermostatic radiator valves", "TRVALV_TAB", "CDB_ThermostaticValve", "", -1, 3},
+    {"presetting inserts", "TRINSERT_TAB", "", "", -1, 1},
+    {"flow-limited valves", "FLCTRLVALV_TAB", "", "", -1, 3},
+    {"shut-off valves", "SHUTOFF_TAB", "", "", -1, 3},
+    {"air vents", "SEPARATOR_TAB", "CDB_AirVent", "", -1, 3},
+    {"separators", "SEPARATOR_TAB", "CDB_Separator", "", -1, 3},
+    {"vessels", "VSSL_TAB", "CDB_Vessel", "", -1, 1},
+    {"pressurisation units", "DROMEL_TAB", "CDB_Dromel", "", -1, 1},
+    {"degassers and make-up units", "DROMEL_TAB", "CDB_DromelBrumoSkelo", "", -1, 1},
+};
+
+// A Kvs of the R10 series (1, 1.25, 1.6 ... 8 times a power of ten; 3.15 also as 3.2).
+bool IsR10(double kvs)
+{
+    if (!(kvs > 0))
+        return false;
+    const double mantissa = kvs / std::pow(10.0, std::floor(std::log10(kvs) + 1e-9));
+    for (double r : {1.0, 1.25, 1.6, 2.0, 2.5, 3.15, 3.2, 4.0, 5.0, 6.3, 8.0, 10.0})
+        if (std::abs(mantissa - r) < 1e-6)
+            return true;
+    return false;
+}
+
+// Each kind offers several products over the sizes it is sold in, so that a selection can rank;
+// control valves offer two Kvs of the R10 series in every size, and every drive connection that
+// a valve names takes several actuators.
+TEST_F(ShippedCatalogue, EverySelectionKindOffersSeveralProductsOverItsSizes)
+{
+    QStringList thin;
+    for (const SSelectionKind& k : kSelectionKinds) {
+        std::map<int, QStringList> bySize; // size key (0 without size) -> product IDs
+        for (CDB_Product* p : All<CDB_Product>()) {
+            const CTable* owner = p->GetOwnerTable();
+            if (!owner || owner->GetID() != QLatin1String(k.table) || !p->IsAvailable(0) || p->IsDeleted() ||
+                (*k.className && p->GetClassName() != QLatin1String(k.className)) ||
+                (*k.type && p->GetTypeIDPtr().ID != QLatin1String(k.type)))
+                continue;
+            const auto* kel = dynamic_cast<const CDB_KelProduct*>(p);
+            if (k.cvFunc >= 0 && (!kel || !kel->GetCtrlProp() || kel->GetCtrlProp()->GetCvFunc() != k.cvFunc))
+                continue;
+            bySize[kel && kel->GetSizeIDPtr().MP ? kel->GetSizeKey() : 0].append(p->GetID());
+        }
+        int count = 0;
+        QStringList listing;
+        for (const auto& [key, ids] : bySize) {
+            count += int(ids.size());
+            listing.append(QStringLiteral("%1: %2").arg(key).arg(ids.join(u' ')));
+        }
+        std::cout << "[ kind ] " << k.kind << ": " << count << " products in " << bySize.size() << " sizes ("
+                  << listing.join(QStringLiteral("; ")).toStdString() << ")\n";
+        if (count < 3 || int(bySize.size()) < k.sizes)
+            thin.append(QStringLiteral("%1: %2 products in %3 sizes").arg(QLatin1String(k.kind)).arg(count).arg(bySize.size()));
+        if (k.cvFunc < 0)
+            continue;
+        for (const auto& [key, ids] : bySize) {
+            QSet<double> kvs;
+            for (const QString& id : ids) {
+                const auto* cv = Get<CDB_ControlValve>(id);
+                if (cv && IsR10(cv->GetKvs()))
+                    kvs.insert(cv->GetKvs());
+            }
+            if (kvs.size() < 2)
+                thin.append(QStringLiteral("%1 of size %2: %3 Kvs of the R10 series").arg(QLatin1String(k.kind)).arg(key).arg(kvs.size()));
+        }
+    }
+    QMap<QString, int> groups; // actuator group -> actuators in it
+    for (CDB_Product* p : All<CDB_Product>()) {
+        const auto* kel = dynamic_cast<const CDB_KelProduct*>(p);
+        const auto* group = kel ? dynamic_cast<const CTable*>(kel->GetActuatorGroupIDPtr().MP) : nullptr;
+        if (group && p->IsAvailable(0))
+            groups[group->GetID()] = group->GetChildren().GetCount();
+    }
+    EXPECT_GE(groups.size(), 3);
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+        std::cout << "[ kind ] actuators of " << it.key().toStdString() << ": " << it.value() << "\n";
+        if (it.value() < 3)
+            thin.append(QStringLiteral("actuator group %1: %2 actuators").arg(it.key()).arg(it.value()));
+    }
+    EXPECT_TRUE(thin.isEmpty()) << thin.join(u'\n').toStdString();
+}
+
+// Every catalogue ID that the program reads, compares against or offers by default (families,
+// types, versions, connections, tables, series, products), as quoted where the program's
+// behaviour is described. Not here, because they are no catalogue objects: the project's own
+// tables and records, unit and picture names, ID prefixes and patterns, the IDs of old files
+// that are renamed on reading, the sentinel "PM_NONE" that the norm list gives when nothing is
+// chosen, and "STEEL_GEN_PIPES", a settings default naming the series that the catalogue ships
+// as "STEEL_GEN".
+const char* const kComparedIDs[] = {
+    "2WD_BV1", "2WD_BV3", "2WD_DPCBCV", "ACCTYPE_TAB", "ACCTYP_DPC", "ACCTYP_REGV", "ACTACCGROUP_TAB",
+    "ACTFAM_EHRM", "ACTFAM_TAB", "ACTTYPE_TAB", "ACTUATOR_NONE", "ACTUATOR_TAB", "ACTVERSION_TAB", "ADAPTYP_CV",
+    "AIRVTYPE_TAB", "BALCTRLVALV_TAB", "BCVACTSET_TAB", "BCVTYPE_TAB", "BRUMOREFILLCOMB_TAB", "BUFVSSLTYPESEL_TAB",
+    "CATEGORY_TAB", "CATEG_ACTUATOR", "CATEG_BALCTRLVALV", "CATEG_BALCTRLVALVSET", "CATEG_CTRLVALV",
+    "CATEG_CVACTSET", "CATEG_DPCBCV", "CATEG_DPCONTRSET", "CATEG_PICTRLVALV", "CATEG_PICTRLVALVSET", "CATEG_TRVALV",
+    "CIRCSCHBOXES_TAB", "CIRCSCHCAT_TAB", "CIRCSCHEME_TAB", "COMPONENT_TAB", "CONNECT_TAB", "CONN_ISO7_114F",
+    "CONN_ISO7_1F", "CSTDATA_TAB", "CTRLVALV_TAB", "CURRENCY_EUR", "CURRENCY_TAB", "CVACTSET_TAB",
+    "CVADAPTERGROUP_TAB", "CVTYPE_TAB", "CV_SERIES", "DC_BV", "DC_DP11", "DN_15", "DN_50", "DN_65", "DN_TAB",
+    "DOCTREE_TAB", "DPCBALCTRLVALV_TAB", "DPCBCVSCHEME_TAB", "DPCBCVTYPE_TAB", "DPCMVSET_TAB", "DPCONTR_TAB",
+    "DPCSCHEME_TAB", "DPCTYPE_STD", "DPCTYPE_TAB", "DROMELFAM_DRAVANO_C", "DROMELFAM_DRAVANO_RQW",
+    "DROMELFAM_DRAVANO_RY", "DROMELFAM_MELTIRO_MQ", "DROMELFAM_MELTIRO_MRW_P", "DROMELFAM_MELTIRO_MZ_C",
+    "DROMELFAM_MELTIRO_QD_C", "DROMELTYPE_BRUMO", "DROMELTYPE_DRAVANO", "DROMELTYPE_MELTIRO_MQ",
+    "DROMELTYPE_MELTIRO_T", "DROMELTYPE_SKELO", "DROMEL_TAB", "ELBOW_90", "ETHYL_GLYC", "FAMILY_TAB",
+    "FAM_BRAXEL_C", "FAM_BRAXEL_P", "FAM_LQV-RNP", "FAM_TRV2", "FAM_VEMO", "FAM_VRK", "FAM_VRS", "FLCTRLVALV_TAB",
+    "GLYCOL_ADDIT", "HUBACTUATOR_TAB", "HUBCONNECT_TAB", "HUBSTAVALV_TAB", "HUBSUPRET_TAB", "HUBTYPE_TAB",
+    "HUBVALV_TAB", "KELDB_VERSION", "KORDEL_COMPATIBIL", "LANG_TAB", "LINDORO_LK140_10", "LINDORO_LK200_10",
+    "LINDORO_LK300_10", "LINDORO_LP1000_16", "LINDORO_LP300_16", "LINDORO_LP500_16", "LINDORO_LP700_10",
+    "MEASVALV_TAB", "NOTHING_ID", "ORVATO_RM35_10", "ORVATO_RM35_3", "OTHER_ADDIT", "OTHER_FLUID", "PARAM_TECH",
+    "PICTRLVALV_TAB", "PICVTYPE_TAB", "PIPE_TAB", "PMBUFFERVSSL_TAB", "PMCOLDCONSUMERS_TAB", "PMCOLDGENERATOR_TAB",
+    "PMCONSUMERS_TAB", "PMHEATGENERATOR_TAB", "PMREDUNDANCY_TAB", "PMT_ALL_TAB", "PMT_EXPVSSLMBR_TAB",
+    "PMT_EXPVSSL_TAB", "PMT_NONE_TAB", "PMT_WITHCOMPRESS_TAB", "PMT_WITHPUMP_TAB", "PM_CG_CHILLER_PHE",
+    "PM_CG_CHILLER_TUBE", "PM_C_AIRHANDLERUNIT", "PM_C_CASTIRONRAD", "PM_C_CONVECTOR", "PM_C_FANCOIL",
+    "PM_C_FLOORHEATING", "PM_C_PANELRAD", "PM_C_STEELTUBERAD", "PM_C_SURFACECOOLING", "PM_C_VENTSYSTEM",
+    "PM_HG_BOILER", "PM_HG_CASTIRBOILER", "PM_HG_CHP", "PM_HG_HEATEXCHANGER", "PM_HG_HEATPUMP", "PM_HG_STEELBOILER",
+    "PM_NORM_DM11275", "PM_NORM_EN12828", "PM_NORM_SWKI", "PM_REDDCY_DROMEL", "PM_REDDCY_NONE",
+    "PM_REDDCY_PUMPCOMP", "PN_TAB", "POWSUPPLY_TAB", "POW_24VAC", "PRESSMAINTNORM_TAB", "PRESSMAINTTYPECB_TAB",
+    "PRICE_LIST", "PROPYL_GLYC", "RADNOMCOND_TAB", "REGVALV_TAB", "REYNARD_SERIES", "ROOT_TABLE", "RVINSERT_TAB",
+    "RVTYPE_BV", "RVTYPE_BVC", "RVTYPE_CS", "RVTYPE_FO", "RVTYPE_LQV", "RVTYPE_MV", "RVTYPE_RV", "RVTYPE_RV_INSERT",
+    "RVTYPE_TAB", "RVTYPE_VV", "SCHCATEG_2WD", "SCHCATEG_3WD", "SCHCATEG_3WINJ_DB", "SCHCATEG_3WINJ_MIX",
+    "SCHCATEG_DC", "SCHCATEG_PDG", "SCHCATEG_PUMP", "SCHCATEG_SP", "SEPARATOR_TAB", "SEPTYPE_TAB", "SHUTOFF_TAB",
+    "SHUTTYPE_BALL", "SHUTTYPE_GLOBE", "SHUTTYPE_TAB", "SIG_0-10V", "SIG_ON-OFF", "SIG_TAB", "SINGULAR_TAB",
+    "SINGUL_NONE", "STASUPRET_TAB", "STEEL_GEN", "STEEL_GEN_25", "TEE_DZA", "TEE_DZB", "THCHAR_VDI2014_B1",
+    "TRINSERT_TAB", "TRVALV_TAB", "TRVTYPE_FLOWLIMITED", "TRVTYPE_INSERT_NOPRSET", "TRVTYPE_INSERT_PRESET",
+    "TRVTYPE_NOPRSET", "TRVTYPE_PRESET", "TRVTYPE_TAB", "UNIVERSALVALV_TAB", "VERSION_LANGUAGE", "VERSION_TAB",
+    "VERS_EMPTY", "VSSLTYPE_INTERM", "VSSLTYPE_PRIM", "VSSLTYPE_TAB", "VSSL_TAB", "WATERMAKEUPTYPECB_TAB",
+    "WATER_ADDIT", "WMUP_TYPE_NONE", "WMUP_TYPE_STD", "WMUP_TYPE_WITHDESAL", "WMUP_TYPE_WITHSOFT"
+};
+
+TEST_F(ShippedCatalogue, EveryIdTheProgramComparesExists)
+{
+    QStringList missing;
+    for (const char* ID : kComparedIDs)
+        if (!DB().Get(QString::fromLatin1(ID)).MP)
+            missing.append(QString::fromLatin1(ID));
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
+
+    // A hub station connection marked as an extension by its text 3.
+    const auto* connections = Get<CTable>(QStringLiteral("HUBCONNECT_TAB"));
+    ASSERT_TRUE(connections);
+    int extensions = 0;
+    for (int i = 0; i < connections->GetChildren().GetCount(); ++i) {
+        const auto* c = dynamic_cast<const CDB_MultiString*>(connections->GetChildren().At(i));
+        extensions += c && c->GetString(1) == QLatin1String("n") && c->GetString(3) == QLatin1String("EXTENSION");
+    }
+    EXPECT_EQ(extensions, 1);
+    // The hub stations' actuators of the family the station code compares with.
+    int ehr = 0;
+    for (const CDB_Actuator* a : All<CDB_Actuator>())
+        ehr += a->GetFamilyIDPtr().ID == QLatin1String("ACTFAM_EHRM");
+    EXPECT_GE(ehr, 2);
+    // The older instrument's compatibility record: a level and an edition.
+    const auto* compat = Get<CDB_MultiString>(QStringLiteral("KORDEL_COMPATIBIL"));
+    ASSERT_TRUE(compat);
+    EXPECT_GT(compat->GetString(0).toInt(), 0);
+    EXPECT_FALSE(compat->GetString(1).isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,137 @@
+#pragma once
+// What grid cells look like, interned. A grid holds a handful of distinct looks for thousands of
+// cells, so a cell keeps one index into these tables instead of its own font, type and borders.
+// Invariant: entries are never removed while the tables live, so every index handed out stays
+// valid; entry 0 of each table is the grid's own default.
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QHash>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+// Colours are COLORREF values: red in the low byte, then green, then blue (0x0073DC is
+// RGB 220, 115, 0). Bit 31 marks an automatic colour, resolved only when painting:
+// SS_COLOR_DEFAULT is black as a text colour and white as a back colour, SS_COLOR_NEUTRAL the
+// neutral grey of borders and grid lines; any other automatic value paints as the default.
+// Getters always return the value that was set, automatic or not.
+constexpr quint32 SS_COLOR_AUTOMATIC = 0x80000000u;
+constexpr quint32 SS_COLOR_DEFAULT = 0x8000FFFFu;
+constexpr quint32 SS_COLOR_NEUTRAL = 0x8000000Bu;
+
+// The colour a COLORREF paints; back chooses which default an automatic value stands for.
+QColor GridResolveColor(quint32 colorref, bool back);
+
+// Cell-type codes, the first field of a cell-type record. The check box's code is ours.
+constexpr quint8 SS_TYPE_EDIT = 2;
+constexpr quint8 SS_TYPE_STATICTEXT = 6;
+constexpr quint8 SS_TYPE_PICTURE = 8;
+constexpr quint8 SS_TYPE_CHECKBOX = 10;
+constexpr quint8 SS_TYPE_COMBOBOX = 11;
+
+// Style words. Static-text cells take their alignment in the static form, every other type in
+// the edit form; word wrap and ellipsis are the same bits in both.
+//   edit form: 0x100000 left, 0x200000 centre, 0x400000 right; 0x10000 top, 0x20000 middle,
+//              0x40000 bottom;
+//   static form: 1 left, 4 centre, 2 right; 16 top, 8 middle, 32 bottom;
+//   0x40 word wrap (lines broken at spaces to the cell's width);
+//   0x800000 ellipsis (a line too wide for the cell ends in "…");
+//   pictures: 0x1000 icon, 0x20 bitmap (both drawn at their own size, aligned in the cell).
+// No horizontal bit means left, no vertical bit top.
+constexpr quint32 SS_STYLE_WORDWRAP = 0x40;
+constexpr quint32 SS_STYLE_ELLIPSIS = 0x800000;
+
+// Border sides as the setters take them, and the order of the four sides in a look and in
+// SSGetBorderEx: left, top, right, bottom.
+constexpr int SS_BORDER_LEFT = 1;
+constexpr int SS_BORDER_RIGHT = 2;
+constexpr int SS_BORDER_TOP = 4;
+constexpr int SS_BORDER_BOTTOM = 8;
+// Border styles: 0 none, 1 solid, 13 fine dotted (every other pixel); any other style draws
+// solid. A border is one pixel on the cell's own edge: a bottom border lies on its last pixel row.
+constexpr quint16 SS_BORDER_STYLE_NONE = 0;
+constexpr quint16 SS_BORDER_STYLE_SOLID = 1;
+constexpr quint16 SS_BORDER_STYLE_FINE_DOT = 13;
+
+// A cell-type record: what the SSSetType... functions fill and SSSetCellType gives to cells.
+// Only the fields of its type are read.
+struct CGridCellType {
+    quint8 Type = SS_TYPE_STATICTEXT;
+    quint32 Style = 0;
+    // edit
+    int MaxLength = 0;
+    int CharSet = 0;
+    int CharCase = 0;
+    // drop-down list: the items a cell starts with when it gets this type
+    QStringList Items;
+    // check box: its text, and a named picture (kind 2) shown instead of the grid's own box
+    QString Text;
+    QString PictureName;
+    int PictureKind = 0;
+    // picture: a handle of the picture registry (gridpictures.h); never deleted by the grid
+    qintptr Picture = 0;
+
+    bool operator==(const CGridCellType&) const = default;
+};
+size_t qHash(const CGridCellType& t, size_t seed = 0);
+
+struct CGridBorderSide {
+    quint16 Style = SS_BORDER_STYLE_NONE;
+    quint32 Colour = SS_COLOR_NEUTRAL;
+    bool operator==(const CGridBorderSide&) const = default;
+};
+
+// Everything about a cell but its contents. Type and Font index the tables below.
+struct CGridLook {
+    quint32 Type = 0;
+    quint32 Font = 0;
+    quint32 Back = SS_COLOR_DEFAULT;
+    quint32 Fore = SS_COLOR_DEFAULT;
+    std::array<CGridBorderSide, 4> Border{}; // left, top, right, bottom
+    bool Lock = false;
+    bool operator==(const CGridLook&) const = default;
+};
+size_t qHash(const CGridLook& l, size_t seed = 0);
+
+// Aspects of a look that one setter changes; a -1 range records them as the default of its
+// sheet, columns or rows.
+enum : quint32 {
+    GRID_ASPECT_TYPE = 0x1,
+    GRID_ASPECT_FONT = 0x2,
+    GRID_ASPECT_COLOR = 0x4,
+    GRID_ASPECT_BORDER_LEFT = 0x8, // then top, right, bottom: one bit each, in look order
+    GRID_ASPECT_BORDERS = 0x78,
+    GRID_ASPECT_LOCK = 0x80,
+};
+// The aspect bits of the sides given as SS_BORDER_... bits.
+quint32 GridBorderAspects(int sides);
+// from with the aspects of what taken over.
+CGridLook GridMergeLook(const CGridLook& from, const CGridLook& what, quint32 aspects);
+
+class CGridLooks {
+public:
+    CGridLooks();
+
+    // Index of the value, added when new.
+    quint32 FontIndex(const QFont& font);
+    quint32 TypeIndex(const CGridCellType& type);
+    quint32 LookIndex(const CGridLook& look);
+
+    // Indexes must come from this table (they are not checked).
+    const QFont& Font(quint32 i) const { return m_Fonts[i]; }
+    const QFontMetrics& Metrics(quint32 i) const { return m_Metrics[i]; }
+    const CGridCellType& Type(quint32 i) const { return m_Types[i]; }
+    const CGridLook& Look(quint32 i) const { return m_Looks[i]; }
+
+private:
+    std::vector<QFont> m_Fonts;
+    std::vector<QFontMetrics> m_Metrics;
+    QHash<QFont, quint32> m_FontIndex;
+    std::vector<CGridCellType> m_Types;
+    QHash<CGridCellType, quint32> m_TypeIndex;
+    std::vector<CGridLook> m_Looks;
+    QHash<CGridLook, quint32> m_LookIndex;
+};

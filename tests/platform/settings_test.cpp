@@ -1,0 +1,136 @@
+#include "platform/settings.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+// A registry file of its own for each test.
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_Old = settings::FilePath();
+        settings::SetFilePath(m_Dir.filePath(QStringLiteral("registry.ini")));
+    }
+    void TearDown() override
+    {
+        settings::UnbindProfile();
+        settings::SetFilePath(m_Old);
+    }
+    QByteArray FileText() const
+    {
+        QFile f(settings::FilePath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // What another program writing the file leaves.
+    void WriteFileText(const QByteArray& text) const
+    {
+        QSaveFile f(settings::FilePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        ASSERT_TRUE(f.commit());
+    }
+
+    QTemporaryDir m_Dir;
+    QString m_Old;
+};
+
+const QString kApp = QStringLiteral("Software\\Norvellia\\ALPHA\\Tarvello");
+} // namespace
+
+TEST_F(SettingsTest, KeysHoldValuesAndSubKeysInStoredOrder)
+{
+    EXPECT_FALSE(settings::KeyExists(kApp));
+    EXPECT_FALSE(settings::WriteKeyValue(kApp, QStringLiteral("x"), QStringLiteral("1"))); // no key, no write
+    ASSERT_TRUE(settings::CreateKey(kApp + QStringLiteral("\\Documentation")));
+    ASSERT_TRUE(settings::CreateKey(QStringLiteral("Software/Norvellia/ALPHA/Tarvello/Files")));
+    ASSERT_TRUE(settings::CreateKey(QStringLiteral("Software\\Norvellia\\BETA\\Tarvello\\Morvady")));
+    EXPECT_TRUE(settings::KeyExists(QStringLiteral("software\\NORVELLIA"))); // case does not matter
+
+    for (const char* language : {"fr", "en", "de"})
+        ASSERT_TRUE(settings::WriteKeyValue(kApp + QStringLiteral("\\Documentation"), QString::fromLatin1(language), QStringLiteral("1")));
+    ASSERT_TRUE(settings::WriteKeyValue(kApp + QStringLiteral("\\documentation"), QStringLiteral("FR"), QStringLiteral("0")));
+
+    EXPECT_EQ(settings::KeyValueNames(kApp + QStringLiteral("\\Documentation")),
+              QStringList({QStringLiteral("fr"), QStringLiteral("en"), QStringLiteral("de")}));
+    EXPECT_EQ(settings::ReadKeyValue(kApp + QStringLiteral("\\Documentation"), QStringLiteral("fr")), QStringLiteral("0"));
+    EXPECT_EQ(settings::KeySubKeys(kApp), QStringList({QStringLiteral("Documentation"), QStringLiteral("Files")}));
+    EXPECT_EQ(settings::KeySubKeys(QStringLiteral("Software\\Norvellia")), QStringList({QStringLiteral("ALPHA"), QStringLiteral("BETA")}));
+    EXPECT_FALSE(settings::ReadKeyValue(kApp, QStringLiteral("fr")).has_value());
+
+    // The same after reading the file afresh.
+    settings::SetFilePath(settings::FilePath());
+    EXPECT_EQ(settings::KeyValueNames(kApp + QStringLiteral("\\Documentation")),
+              QStringList({QStringLiteral("fr"), QStringLiteral("en"), QStringLiteral("de")}));
+    EXPECT_TRUE(settings::KeyExists(QStringLiteral("Software\\Norvellia\\BETA\\Tarvello\\Morvady"))); // empty, still there
+    EXPECT_TRUE(settings::RemoveKeyValue(kApp + QStringLiteral("\\Documentation"), QStringLiteral("en")));
+    EXPECT_EQ(settings::KeyValueNames(kApp + QStringLiteral("\\Documentation")), QStringList({QStringLiteral("fr"), QStringLiteral("de")}));
+}
+
+// Any text survives the file: separators, blanks at the ends, line breaks, '=' in names.
+TEST_F(SettingsTest, TextsRoundTripWhole)
+{
+    const QString key = QStringLiteral("Software\\Odd ]key; [x]");
+    ASSERT_TRUE(settings::CreateKey(key));
+    const std::pair<QString, QString> values[] = {
+        {QStringLiteral("a=b"), QStringLiteral(" two  ends ")},
+        {QStringLiteral(";comment-like"), QStringLiteral("C:\\Program Files\\Tarvello\\")},
+        {QStringLiteral("[section-like]"), QStringLiteral("line\nbreak\r\tand \\n")},
+        {QStringLiteral(" blank name"), QString(300, u'p')},
+        {QStringLiteral("empty"), QString()},
+        {QStringLiteral("umlaut"), QStringLiteral("Grüße € 😀")},
+    };
+    for (const auto& [name, value] : values)
+        ASSERT_TRUE(settings::WriteKeyValue(key, name, value)) << qPrintable(name);
+    settings::SetFilePath(settings::FilePath());
+    for (const auto& [name, value] : values)
+        EXPECT_EQ(settings::ReadKeyValue(key, name), value) << qPrintable(name);
+    EXPECT_EQ(settings::KeySubKeys(QStringLiteral("Software")), QStringList({QStringLiteral("Odd ]key; [x]")}));
+}
+
+// Another program's save is seen at the next access and never undone by this one's.
+TEST_F(SettingsTest, OtherWritersAreSeenAndKept)
+{
+    ASSERT_TRUE(settings::CreateKey(kApp));
+    ASSERT_TRUE(settings::WriteKeyValue(kApp, QStringLiteral("Mine"), QStringLiteral("1")));
+    WriteFileText(FileText() + "[Software/Norvellia/ALPHA/Tarvello]\nTheirs=2\n");
+    EXPECT_EQ(settings::ReadKeyValue(kApp, QStringLiteral("Theirs")), QStringLiteral("2"));
+    ASSERT_TRUE(settings::WriteKeyValue(kApp, QStringLiteral("Mine"), QStringLiteral("3")));
+    EXPECT_TRUE(FileText().contains("Theirs=2"));
+    EXPECT_TRUE(FileText().contains("Mine=3"));
+
+    // A damaged file gives what it holds.
+    WriteFileText("[Software/Norvellia/ALPHA/Tarvello\nbroken line\nGood=ok\n[Software/Other]\nX=1\n");
+    EXPECT_EQ(settings::ReadKeyValue(QStringLiteral("Software\\Other"), QStringLiteral("X")), QStringLiteral("1"));
+    EXPECT_FALSE(settings::ReadKeyValue(kApp, QStringLiteral("Mine")).has_value());
+}
+
+// The profile: at the top of the file, below a program's key, or in a file of its own.
+TEST_F(SettingsTest, ProfileBindings)
+{
+    ASSERT_TRUE(settings::WriteProfileString(QStringLiteral("Files"), QStringLiteral("Installation Directory"), QStringLiteral("/top/")));
+    EXPECT_TRUE(settings::KeyExists(QStringLiteral("Files")));
+
+    const QString morvady = QStringLiteral("Software\\Norvellia\\ALPHA\\Morvady");
+    settings::BindProfileToKey(morvady);
+    EXPECT_EQ(settings::GetProfileString(QStringLiteral("Files"), QStringLiteral("Installation Directory"), QStringLiteral("none")), QStringLiteral("none"));
+    ASSERT_TRUE(settings::WriteProfileString(QStringLiteral("Files"), QStringLiteral("QAWizardStatus"), QStringLiteral("Failed")));
+    ASSERT_TRUE(settings::WriteProfileInt(QStringLiteral("DialogFTP"), QStringLiteral("ScreenXPos"), -12));
+    EXPECT_EQ(settings::ReadKeyValue(morvady + QStringLiteral("\\Files"), QStringLiteral("QAWizardStatus")), QStringLiteral("Failed"));
+    EXPECT_EQ(settings::GetProfileInt(QStringLiteral("DialogFTP"), QStringLiteral("ScreenXPos"), 0), -12);
+
+    const QString own = m_Dir.filePath(QStringLiteral("Morvady.ini"));
+    settings::BindProfileToFile(own);
+    EXPECT_FALSE(settings::HasProfileValue(QStringLiteral("Files"), QStringLiteral("QAWizardStatus")));
+    ASSERT_TRUE(settings::WriteProfileDouble(QStringLiteral("Files"), QStringLiteral("Ratio"), 0.1));
+    EXPECT_EQ(settings::GetProfileDouble(QStringLiteral("Files"), QStringLiteral("Ratio"), 0), 0.1);
+    EXPECT_TRUE(QFile::exists(own));
+    EXPECT_FALSE(FileText().contains("Ratio"));
+
+    settings::UnbindProfile();
+    EXPECT_EQ(settings::GetProfileString(QStringLiteral("Files"), QStringLiteral("Installation Directory")), QStringLiteral("/top/"));
+    EXPECT_EQ(settings::GetProfileInt(QStringLiteral("Files"), QStringLiteral("Installation Directory"), 5), 5); // not a number
+    EXPECT_TRUE(settings::Flush());
+}
