@@ -36,23 +36,34 @@ protected:
     static int Size(const char* ID) { return LeadingInt(dynamic_cast<CDB_StringID*>(DB().Get(QString::fromLatin1(ID)).MP)->GetID1()); }
 };
 
-// The shipped catalogue has no PICVs or BCVs from DN 65, no DpC-BCV combination attributes from
-// DN 65, and the actuator queries have not landed yet.
-bool ExpectedEmpty(int i)
-{
-    return (i >= 33 && i <= 37) || (i >= P::PICvAbv50TypeID && i <= P::PICvAbv50PNID) ||
-           (i >= P::BCvAbv50TypeID && i <= P::BCvAbv50PNID) || i == P::ActuatorPowerSupplyID ||
-           i == P::ActuatorInputSignalID || (i >= P::DpCBCValveAbv50FamilyID && i <= P::DpCBCValveAbv50PNID);
-}
+// Entries that stay empty: the unused ones, and the actuators while their queries have not landed.
+bool AlwaysEmpty(int i) { return (i >= 33 && i <= 37) || i == P::ActuatorPowerSupplyID || i == P::ActuatorInputSignalID; }
 
 TEST_F(ShippedDefaults, CatalogueDefaultsTakeEachFirstEntry)
 {
     P params(nullptr);
     params.SetDefaults(true);
-    for (int i = 0; i < P::kIDCount; ++i)
-        EXPECT_EQ(params.GetIDStr(i).isEmpty(), ExpectedEmpty(i)) << qPrintable(P::GetKey(i)) << " " << qPrintable(params.GetIDStr(i));
-
     const int dn50 = Size("DN_50"), dn65 = Size("DN_65");
+    // From DN 65 the catalogue may lack a kind of control valve: its group stays empty, apart
+    // from the DpC-BCV type, which takes no size range.
+    auto hasLargeValves = [&](int kind) {
+        CSortedList families;
+        return DB().GetCvFamilyList(&families, kind, false, 3, QString(), 4, -1, 3, dn65, INT_MAX) > 0;
+    };
+    auto expectedEmpty = [&](int i) {
+        if (AlwaysEmpty(i))
+            return true;
+        if (i >= P::PICvAbv50TypeID && i <= P::PICvAbv50PNID)
+            return !hasLargeValves(2);
+        if (i >= P::BCvAbv50TypeID && i <= P::BCvAbv50PNID)
+            return !hasLargeValves(3);
+        if (i >= P::DpCBCValveAbv50FamilyID && i <= P::DpCBCValveAbv50PNID)
+            return !hasLargeValves(7);
+        return false;
+    };
+    for (int i = 0; i < P::kIDCount; ++i)
+        EXPECT_EQ(params.GetIDStr(i).isEmpty(), expectedEmpty(i)) << qPrintable(P::GetKey(i)) << " " << qPrintable(params.GetIDStr(i));
+
     CSortedList types;
     DB().GetBvTypeList(&types, 3, 0, dn50, true, true, false);
     EXPECT_EQ(params.GetIDStr(P::BvBlw65TypeID), First(types));
