@@ -177,3 +177,22 @@ bool SSSetFreeze(TSpread* grid, int cols, int rows);
 bool SSGetFreeze(TSpread* grid, int* cols, int* rows);
 bool SSIsHorizontalScrollBarVisible(TSpread* grid);
 bool SSIsVerticalScrollBarVisible(TSpread* grid);
+
+// 6. Editing, active cell, cursors, text tips (locks: section 3)
+
+// The active cell; 0, 0 for none. Setting it asks no notification, leaves the editor writing
+// its text back and scrolls the cell into view.
+bool SSSetActiveCell(TSpread* grid, int col, int row);
+bool SSGetActiveCell(TSpread* grid, int* col, int* row);
+// 1 opens the active cell's editor (an edit cell) or list (a list cell); false when it has none
+// or may not be edited. 0 leaves it, writing the text back.
+bool SSSetEditMode(TSpread* grid, bool on);
+bool SSGetEditMode(TSpread* grid);
+// Cursor kinds SS_CURSOR_... of spread.h; nullopt (-1) for the grid's own. Getters answer what
+// was set, nullopt for the grid's own.
+bool SSSetCursor(TSpread* grid, int kind, std::optional<QCursor> cursor);
+bool SSGetCursor(TSpread* grid, int kind, std::optional<QCursor>* cursor);
+// Text tips: mode (CGridTipSettings), delay in ms (0 or more), font, back and text colour.
+// After the delay over a cell the grid raises 1312 once for that cell.
+bool SSSetTextTip(TSpread* grid, int mode, int delay, const QFont& font, quint32 back, quint32 fore);
+bool SSGetTextTip(TSpread* grid, int* mode, int* delay, QFont* font, quint32* back, quint32* fore);
