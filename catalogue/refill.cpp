@@ -177,8 +177,8 @@ double CDB_BrumoRefill::GetTreatedVolume(double inletHardness, double outletHard
 
 QString CDB_BrumoRefill::GetFunctionsStr() const
 {
-    constexpr int kNoneText = 24577; // then softening, desalination, both
-    const int id = (m_iFunctions >= 0 && m_iFunctions <= 3) ? kNoneText + m_iFunctions : kNoneText;
+    constexpr int kIdsNone = 24577; // then softening, desalination, both
+    const int id = (m_iFunctions >= 0 && m_iFunctions <= 3) ? kIdsNone + m_iFunctions : kIdsNone;
     return AppServices().LoadLocalizedString(id);
 }
 
@@ -303,7 +303,7 @@ void CDB_BrumoRefill::Write(CBinOStream& out) const
     out.WriteI32(m_iFunctions);
     for (double v : {m_dCapacity, m_dMaxFlow, m_dMaxSupplyWaterP, m_dMinSupplyWaterP})
         WriteBinDouble(out, v);
-    for (const IDPTR* r : {&GetInConnectIDPtr(), &GetInSizeIDPtr(), &GetOutConnectIDPtr(), &GetOutSizeIDPtr()})
+    for (const IDPTR* r : {&m_InConnectID, &m_InSizeID, &m_OutConnectID, &m_OutSizeID})
         WriteBinString(out, r->ID);
     for (double v : {m_dHeight, m_dWidthWConnect, m_dWidthWoConnect, m_dWeight})
         WriteBinDouble(out, v);

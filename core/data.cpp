@@ -142,10 +142,10 @@ bool CData::IsAvailable(int) const
 
 bool CData::IsSelectable(int mode) const
 {
-    bool deleted = IsDeleted();
-    if (AppServices().IsShowDeletedValves())
-        deleted = false;
-    if (!IsAvailable(mode) || deleted)
+    if (!IsAvailable(mode))
+        return false;
+    // The project's switch is read only for deleted objects, the rare case.
+    if (IsDeleted() && !IsShowOldValves())
         return false;
     if (IsHidden() && !AppServices().IsHiddenProductsMode())
         return false;
@@ -515,10 +515,13 @@ void CDataIndex::Swap(CDataIndex& other) noexcept
     std::swap(m_Cursor, other.m_Cursor);
 }
 
-CData* FollowRef(const IDPTR& ref, const CData* pOwner)
+IDPTR FollowRef(const QString& ID, CDataBase* pDB)
 {
-    if (ref.ID.isEmpty())
-        return nullptr;
-    CDataBase* pDB = ref.DB ? ref.DB : (pOwner ? pOwner->GetDB() : nullptr);
-    return pDB ? pDB->Get(ref.ID).MP : nullptr;
+    IDPTR ref;
+    if (!pDB || ID.isEmpty())
+        return ref;
+    ref.ID = ID;
+    ref.DB = pDB;
+    ref.Resolve();
+    return ref;
 }

@@ -283,10 +283,15 @@ TEST_F(ControlValveTest, TextAndBinaryRoundTrips)
     sparse.rangeability = QStringLiteral("\"\"");
     sparse.adapterListMode = QStringLiteral("#eCVAdapterListNA");
     CDB_ControlValve* bare = AddValve("CV_SPARSE", "CTRLVALV_TAB", sparse);
-    ASSERT_TRUE(full && bare);
+    // Every '>' is left out of the number, in the record as in the source.
+    CvFields doubled = FullFields();
+    doubled.rangeability = QStringLiteral(">>100");
+    CDB_ControlValve* twice = AddValve("CV_TWICE", "CTRLVALV_TAB", doubled);
+    ASSERT_TRUE(full && bare && twice);
+    EXPECT_DOUBLE_EQ(twice->GetRangeability(), 100);
     bare->SetAdapterListMode(7); // a mode without a name
     ReadSnippet(copies, QString::fromUtf8(kCvSupport));
-    for (const CDB_ControlValve* cv : {full, bare}) {
+    for (const CDB_ControlValve* cv : {full, bare, twice}) {
         auto* text = dynamic_cast<CDB_ControlValve*>(TextRoundTrip(cv, copies));
         ASSERT_TRUE(text) << qPrintable(cv->GetID());
         EXPECT_EQ(BodyText(*text), BodyText(*cv));
@@ -299,6 +304,7 @@ TEST_F(ControlValveTest, TextAndBinaryRoundTrips)
         EXPECT_EQ(RecordBytes(*bin), RecordBytes(*cv));
         EXPECT_EQ(BodyText(*bin), BodyText(*cv));
         EXPECT_EQ(bin->GetRangeabilityStr(), cv->GetRangeabilityStr());
+        EXPECT_DOUBLE_EQ(bin->GetRangeability(), cv->GetRangeability()) << qPrintable(cv->GetID());
     }
     EXPECT_EQ(full->GetRangeabilityStr(), ">100");
 }
@@ -412,6 +418,9 @@ QString StubMainFile()
     for (const char* ID : {"FAMILY_TAB", "VERSION_TAB", "DN_TAB", "CONNECT_TAB", "BDYMAT_TAB", "ACCTYPE_TAB", "DOC_TAB",
                            "ACTGRP_M30", "ACTGRP_YOKE", "ACTGRP_TRV"})
         table(ID);
+    // So do the valves' accessory groups.
+    for (const char* ID : {"ACCGRP_VALVE", "ACCGRP_DPC"})
+        t += QStringLiteral("new:CDB_RuledTable(%1)->ROOT_TABLE\n{\n\"%1\"\n}\n").arg(QLatin1String(ID));
     for (const char* v : {"VERS_STD", "VERS_LF"})
         entry(QLatin1String(v), "VERSION_TAB");
     for (int dn : {10, 15, 20, 25, 32, 40, 50, 65, 80, 100})
@@ -492,7 +501,7 @@ TEST(ControlValveCatalogue, ShippedFamilyFilesReadAndCheck)
         EXPECT_DOUBLE_EQ(bcv->GetKvs(), bcv->GetStoredKvs()) << qPrintable(bcv->GetID());
     }
     const auto picvs = Children<CDB_PIControlValve>(db, "PICTRLVALV_TAB");
-    EXPECT_EQ(picvs.size(), 10u);
+    EXPECT_EQ(picvs.size(), 13u);
     for (const CDB_PIControlValve* p : picvs) {
         const double q = p->GetQmax() / 2;
         const double s = p->GetPresetting(q, 1000, 1e-6);
