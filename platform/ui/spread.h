@@ -193,6 +193,7 @@ private:
     void PlaceEditor();
     void CheckActive();
     void DropInput();
+    void DropEditors();
     void HideTip();
     void TipDue();
     void ShowCursorKind(int kind);

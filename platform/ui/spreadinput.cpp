@@ -136,17 +136,26 @@ void TSpread::CheckActive()
     if (m_iActiveCol <= s.Cols() && m_iActiveRow <= s.Rows())
         return;
     // The cell is gone: so is what was typed into it.
-    if (m_pEditor)
-        delete m_pEditor;
-    if (m_pList)
-        delete m_pList;
+    DropEditors();
     m_iActiveCol = m_iActiveRow = m_Paint.ActiveCol = m_Paint.ActiveRow = 0;
+}
+
+// Without writing back or notifying. Deleted later: a handler of the editor's own signals may
+// be what got here.
+void TSpread::DropEditors()
+{
+    for (QWidget* w : {static_cast<QWidget*>(m_pEditor), static_cast<QWidget*>(m_pList)})
+        if (w) {
+            w->hide();
+            w->deleteLater();
+        }
+    m_pEditor = nullptr;
+    m_pList = nullptr;
 }
 
 void TSpread::DropInput()
 {
-    delete m_pEditor;
-    delete m_pList;
+    DropEditors();
     HideTip();
     m_TipTimer.stop();
     m_iActiveCol = m_iActiveRow = 0;

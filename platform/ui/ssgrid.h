@@ -42,6 +42,8 @@ bool SSSetCellNoteIndicator(TSpread* grid, int indicator);
 
 // Fill a cell-type record (false for a null record).
 bool SSSetTypeStaticText(TSpread* grid, CGridCellType* type, quint32 style);
+// Edit cells: typing stops at maxLength (0: no limit of ours); character set 0 takes any text
+// (other sets are kept and take any text too); case 0 lower, 1 as typed, 2 upper.
 bool SSSetTypeEdit(TSpread* grid, CGridCellType* type, quint32 style, int maxLength, int charSet, int charCase);
 bool SSSetTypeComboBoxEx(TSpread* grid, CGridCellType* type, quint32 style, const QStringList& items);
 bool SSSetTypeCheckBox(TSpread* grid, CGridCellType* type, quint32 style, const QString& text,
@@ -106,7 +108,7 @@ bool SSSetBackColorStyle(TSpread* grid, int style);
 bool SSSetActiveCellHighlightStyle(TSpread* grid, int style);
 bool SSSetButtonDrawMode(TSpread* grid, int mode);
 bool SSSetGridType(TSpread* grid, int type);
-// Locked cells open no editor while option 0 is on.
+// Locked cells open no editor and keep their check box while option 0 is on (as in a new grid).
 bool SSSetLock(TSpread* grid, int col, int row, bool lock);
 bool SSSetLockRange(TSpread* grid, int col1, int row1, int col2, int row2, bool lock);
 bool SSGetLock(TSpread* grid, int col, int row);

@@ -153,6 +153,23 @@ TEST_F(GridInput, TypingEditsTheCellAndEnterWritesItBack)
     EXPECT_FALSE(SSGetEditMode(Grid()));
 }
 
+TEST_F(GridInput, EditorFollowsTheCharacterCaseAndSurvivesAResetByAHandler)
+{
+    CGridCellType t;
+    ASSERT_TRUE(SSSetTypeEdit(Grid(), &t, 0, 0, 0, 2));
+    ASSERT_TRUE(SSSetCellType(Grid(), 1, 1, t));
+    ASSERT_TRUE(SSSetActiveCell(Grid(), 1, 1));
+    QTest::keyClicks(Grid(), "dn");
+    QTest::keyClick(Grid(), Qt::Key_Return);
+    EXPECT_EQ(Data(1, 1), "DN");
+    // A handler of the editor's own change signal resets the grid: the editor goes quietly.
+    QObject::connect(Grid(), &TSpread::EditChange, Grid(), [this] { SSReset(Grid()); }, Qt::SingleShotConnection);
+    QTest::keyClicks(Grid(), "x");
+    QApplication::processEvents();
+    EXPECT_FALSE(SSGetEditMode(Grid()));
+    EXPECT_EQ(Active(), std::make_pair(0, 0));
+}
+
 TEST_F(GridInput, LockedCellsOpenNoEditor)
 {
     MakeEdit(2, 3, 0);
@@ -192,8 +209,13 @@ TEST_F(GridInput, ListCellOpensItsListAndTakesTheChosenItem)
     EXPECT_EQ(SSComboBoxSendMessage(Grid(), 4, 3, CB_SETCURSEL, 0, nullptr), CB_ERR);
     EXPECT_EQ(Data(3, 3), "DN 20");
 
+    // With draw mode 16 the button shows in the active cell only.
     const QRect r = Cell(3, 3);
+    const QRect button(r.right() - GRID_LIST_BUTTON_WIDTH + 2, r.top() + 2, GRID_LIST_BUTTON_WIDTH - 4, r.height() - 4);
+    ASSERT_TRUE(SSSetButtonDrawMode(Grid(), SS_BDM_ACTIVE_CELL));
+    EXPECT_FALSE(HasColour(Render(), button, QColor(240, 240, 240)));
     QTest::mouseClick(View(), Qt::LeftButton, {}, QPoint(r.right() - 3, r.center().y()));
+    EXPECT_TRUE(HasColour(Render(), button, QColor(240, 240, 240)));
     EXPECT_EQ(m_Heard.Last(SSN_DROPDOWN), (Values{3, 3}));
     QListWidget* list = Grid()->DropDownList();
     ASSERT_NE(list, nullptr);
