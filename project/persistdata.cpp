@@ -1,14 +1,22 @@
 #include "project/persistdata.h"
 
 #include "core/binstream.h"
+#include "core/readreport.h"
 
 namespace {
 constexpr quint8 kVersion = 1;
 
-bool ReadVersion(CBinIStream& in)
+bool ReadVersion(const CData& record, CBinIStream& in)
 {
     quint8 version = 0;
-    return in.ReadU8(version) && version == kVersion;
+    if (!in.ReadU8(version))
+        return false;
+    if (version == kVersion)
+        return true;
+    in.Report().Add(0, QStringLiteral("%1 %2: record version %3 is not one this program reads")
+                           .arg(record.GetClassName(), record.GetID()).arg(version),
+                    EReadSeverity::Error);
+    return false;
 }
 } // namespace
 
@@ -28,7 +36,7 @@ void CDS_ProjectRef::Write(CBinOStream& out) const
     WriteMultiStringRecord(out);
 }
 
-bool CDS_ProjectRef::Read(CBinIStream& in) { return ReadVersion(in) && ReadMultiStringRecord(in); }
+bool CDS_ProjectRef::Read(CBinIStream& in) { return ReadVersion(*this, in) && ReadMultiStringRecord(in); }
 
 CDS_UserRef::CDS_UserRef(CDataBase* pDB, const QString& ID) : CDB_MultiString(pDB, ID)
 {
@@ -42,7 +50,7 @@ void CDS_UserRef::Write(CBinOStream& out) const
     WriteMultiStringRecord(out);
 }
 
-bool CDS_UserRef::Read(CBinIStream& in) { return ReadVersion(in) && ReadMultiStringRecord(in); }
+bool CDS_UserRef::Read(CBinIStream& in) { return ReadVersion(*this, in) && ReadMultiStringRecord(in); }
 
 CDS_PersistData::CDS_PersistData(CDataBase* pDB, const QString& ID) : CDB_MultiString(pDB, ID)
 {
@@ -57,7 +65,7 @@ void CDS_PersistData::Write(CBinOStream& out) const
 
 bool CDS_PersistData::Read(CBinIStream& in)
 {
-    if (!ReadVersion(in) || !ReadMultiStringRecord(in))
+    if (!ReadVersion(*this, in) || !ReadMultiStringRecord(in))
         return false;
     m_bShowOldValves = IsTrue(0);
     return true;

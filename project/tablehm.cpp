@@ -2,6 +2,7 @@
 
 #include "core/binstream.h"
 #include "core/database.h"
+#include "core/readreport.h"
 #include "core/textwriter.h"
 
 TV_IMPLEMENT_CLASS(CTableHM)
@@ -18,6 +19,14 @@ bool ReadTableVersion(const CData& table, CBinIStream& in, quint8& version)
     if (pDB && pDB->GetVersion().toInt() > 400)
         return in.ReadU8(version);
     return true;
+}
+
+bool RefuseVersion(const CData& table, CBinIStream& in, quint8 version)
+{
+    in.Report().Add(0, QStringLiteral("%1 %2: record version %3 is not one this program reads")
+                           .arg(table.GetClassName(), table.GetID()).arg(version),
+                    EReadSeverity::Error);
+    return false;
 }
 
 CInstrumentHooks& DefaultHooks()
@@ -62,7 +71,11 @@ void CTableHM::Write(CBinOStream& out) const
 bool CTableHM::Read(CBinIStream& in)
 {
     quint8 version = 0;
-    if (!ReadTableVersion(*this, in, version) || version < 1 || version > 2 || !CTable::Read(in))
+    if (!ReadTableVersion(*this, in, version))
+        return false;
+    if (version < 1 || version > 2)
+        return RefuseVersion(*this, in, version);
+    if (!CTable::Read(in))
         return false;
     quint8 exist = 0;
     if (version >= 2 && !in.ReadU8(exist))
@@ -99,5 +112,9 @@ void CInstrumentTable::Write(CBinOStream& out) const
 bool CInstrumentTable::Read(CBinIStream& in)
 {
     quint8 version = 0;
-    return ReadTableVersion(*this, in, version) && version == 1 && CTable::Read(in);
+    if (!ReadTableVersion(*this, in, version))
+        return false;
+    if (version != 1)
+        return RefuseVersion(*this, in, version);
+    return CTable::Read(in);
 }

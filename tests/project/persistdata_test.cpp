@@ -1,5 +1,6 @@
 #include "project/persistdata.h"
 #include "core/binstream.h"
+#include "core/readreport.h"
 #include "project_support.h"
 
 TEST(ReferenceRecords, RoundTripAndRefuseAnotherVersion)
@@ -30,7 +31,10 @@ TEST(ReferenceRecords, RoundTripAndRefuseAnotherVersion)
         v2[0] = 2;
         target->SetString(5, "kept");
         CBinIStream bad(v2);
+        CReadReport report("p.wbl");
+        bad.SetReport(&report);
         EXPECT_FALSE(target->Read(bad));
+        EXPECT_EQ(report.Lines(), QStringList{QStringLiteral("p.wbl: %1 B_%1: record version 2 is not one this program reads").arg(cls)});
         EXPECT_EQ(target->GetString(5), QString("kept"));
     }
 }
