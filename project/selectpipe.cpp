@@ -26,7 +26,7 @@ void CSelectPipe::Copy(const CSelectPipe& other)
     TpFlag = other.TpFlag;
 }
 
-CDB_Pipe* CSelectPipe::GetpPipe() const { return dynamic_cast<CDB_Pipe*>(FollowRef(PipeIDPtr)); }
+CDB_Pipe* CSelectPipe::GetpPipe() const { return dynamic_cast<CDB_Pipe*>(FollowRef(PipeIDPtr.ID, PipeIDPtr.DB).MP); }
 
 void CSelectPipe::Write(CBinOStream& out) const
 {
