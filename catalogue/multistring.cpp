@@ -57,6 +57,15 @@ bool CDB_MultiString::SetString(int index, const QString& text)
     return true;
 }
 
+void CDB_MultiString::ReplaceString(int index, const QString& text)
+{
+    if (GetString(index) == text)
+        return;
+    SetString(index, text);
+    if (GetDB())
+        GetDB()->Modified();
+}
+
 QString CDB_MultiString::FindString(const QString& key, bool strip) const
 {
     for (const auto& [index, text] : m_Strings) {

@@ -26,6 +26,9 @@ public:
     QString GetString(int index) const;
     // Stores the text under the index, replacing what was there.
     bool SetString(int index, const QString& text);
+    // Stores the text only when it differs exactly from GetString(index) (empty when absent), and
+    // then marks the database modified.
+    void ReplaceString(int index, const QString& text);
     // The first stored text (untranslated, in index order) that contains the key; with strip,
     // without everything up to the first of "=;,:" and the blanks after it. Empty when none.
     QString FindString(const QString& key, bool strip) const;

@@ -177,8 +177,8 @@ double CDB_BrumoRefill::GetTreatedVolume(double inletHardness, double outletHard
 
 QString CDB_BrumoRefill::GetFunctionsStr() const
 {
-    constexpr int kNoneText = 24577; // then softening, desalination, both
-    const int id = (m_iFunctions >= 0 && m_iFunctions <= 3) ? kNoneText + m_iFunctions : kNoneText;
+    constexpr int kIdsNone = 24577; // then softening, desalination, both
+    const int id = (m_iFunctions >= 0 && m_iFunctions <= 3) ? kIdsNone + m_iFunctions : kIdsNone;
     return AppServices().LoadLocalizedString(id);
 }
 

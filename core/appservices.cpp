@@ -1,5 +1,7 @@
 #include "core/appservices.h"
 
+#include "core/xmltab.h"
+
 namespace {
 CAppServices& Defaults()
 {
@@ -11,3 +13,9 @@ CAppServices* g_pServices = nullptr;
 
 CAppServices& AppServices() { return g_pServices ? *g_pServices : Defaults(); }
 void SetAppServices(CAppServices* services) { g_pServices = services; }
+
+QString CAppServices::LoadLocalizedString(int id) const
+{
+    const QString text = GetRcTab().GetText(id);
+    return text.isNull() ? m_Texts.value(id) : text;
+}

@@ -18,18 +18,55 @@ enum class ProductCategory : int {
     Count
 };
 
+// Message boxes by text id. Box types and answers keep the numbers of the platform's message box,
+// so that callers translate one to one; a type is one button set plus at most one icon.
+enum MessageBoxType : int {
+    MB_OK = 0x00,
+    MB_OKCANCEL = 0x01,
+    MB_YESNOCANCEL = 0x03,
+    MB_YESNO = 0x04,
+    MB_ICONERROR = 0x10,
+    MB_ICONQUESTION = 0x20,
+    MB_ICONWARNING = 0x30,
+    MB_ICONINFORMATION = 0x40,
+};
+enum MessageBoxAnswer : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+constexpr int kMessageBoxButtons = 0x0F;
+
+// The first button of a box's button set: what a box answers when nobody is there to ask.
+inline int DefaultMessageBoxAnswer(int type)
+{
+    switch (type & kMessageBoxButtons) {
+    case MB_YESNO:
+    case MB_YESNOCANCEL:
+        return IDYES;
+    default:
+        return IDOK;
+    }
+}
+
 class CAppServices {
 public:
     virtual ~CAppServices() = default;
 
-    // The project's persistent switch that shows old valves deleted from the range.
-    virtual bool IsShowDeletedValves() const { return m_bShowDeletedValves; }
     // Off at start; on while the hidden-products password has been given.
     virtual bool IsHiddenProductsMode() const { return m_bHiddenProductsMode; }
     // The catalogue's "LAN Used" switch: articles also sell under local numbers. Off until set.
     virtual bool IsLocalArtNumUsed() const { return m_bLocalArtNumUsed; }
-    // The text of a string id; empty when unknown. Never fails.
-    virtual QString LoadLocalizedString(int id) const { return m_Texts.value(id); }
+    // The text of a string id: the loaded text table's (GetRcTab), else one set below; empty when
+    // unknown. Never fails.
+    virtual QString LoadLocalizedString(int id) const;
+    // Shows the text of the id in a message box of the type and answers the button pressed.
+    // Without a window (the defaults) nothing is shown and the box's first button is the answer.
+    virtual int MessageBoxById(int textId, int type = MB_OK, int helpId = 0)
+    {
+        (void)textId, (void)helpId;
+        return DefaultMessageBoxAnswer(type);
+    }
+    // The user pipe database holds the user's own pipe series (it may be saved); cleared while a
+    // project's own series stand in for them, so that a new project reloads the user's file.
+    virtual void SetOwnPipesFlag(bool b) { m_bOwnPipes = b; }
+    virtual bool IsOwnPipesFlag() const { return m_bOwnPipes; }
     // The program folder with a trailing separator.
     virtual QString GetProgramFolder() const { return m_ProgramFolder; }
     virtual bool IsPortable() const { return m_bPortable; }
@@ -50,7 +87,6 @@ public:
     // text; 0 when none does or there is no index.
     virtual int FindDocReference(const QString& text) const { (void)text; return 0; }
 
-    void SetShowDeletedValves(bool b) { m_bShowDeletedValves = b; }
     void SetHiddenProductsMode(bool b) { m_bHiddenProductsMode = b; }
     void SetLocalArtNumUsed(bool b) { m_bLocalArtNumUsed = b; }
     void SetLocalizedString(int id, const QString& text) { m_Texts.insert(id, text); }
@@ -65,10 +101,10 @@ public:
     }
 
 private:
-    bool m_bShowDeletedValves = false;
     bool m_bHiddenProductsMode = false;
     bool m_bLocalArtNumUsed = false;
     bool m_bPortable = false;
+    bool m_bOwnPipes = true;
     QString m_ProgramFolder;
     QString m_MarketKey;
     QHash<int, QString> m_Texts;

@@ -142,10 +142,10 @@ bool CData::IsAvailable(int) const
 
 bool CData::IsSelectable(int mode) const
 {
-    bool deleted = IsDeleted();
-    if (AppServices().IsShowDeletedValves())
-        deleted = false;
-    if (!IsAvailable(mode) || deleted)
+    if (!IsAvailable(mode))
+        return false;
+    // The project's switch is read only for deleted objects, the rare case.
+    if (IsDeleted() && !IsShowOldValves())
         return false;
     if (IsHidden() && !AppServices().IsHiddenProductsMode())
         return false;

@@ -220,3 +220,18 @@ CDataBase* GetUserDatabase() { return g_pUser; }
 void SetUserDatabase(CDataBase* pDB) { g_pUser = pDB; }
 CDataBase* GetUserPipeDatabase() { return g_pUserPipe; }
 void SetUserPipeDatabase(CDataBase* pDB) { g_pUserPipe = pDB; }
+
+namespace {
+ShowOldValvesFn g_ShowOldValvesFn = nullptr;
+}
+
+void SetShowOldValvesFn(ShowOldValvesFn fn) { g_ShowOldValvesFn = fn; }
+
+bool IsShowOldValves()
+{
+    const CDataBase* project = GetProjectDatabase();
+    if (!project || !g_ShowOldValvesFn)
+        return false;
+    const CData* p = project->Get(QStringLiteral("PERSIST_DATA")).MP;
+    return p && g_ShowOldValvesFn(p);
+}

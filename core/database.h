@@ -149,6 +149,13 @@ using CatalogueVersionTextFn = QString (*)(const CData* pVersionObject, int inde
 void SetCatalogueVersionTextFn(CatalogueVersionTextFn fn);
 QString GetCatalogueVersionText(int index);
 
+// Reads the switch of the project's persistent data "PERSIST_DATA" that shows old products deleted
+// from the range; installed by the project data store, since the record's class lives there.
+using ShowOldValvesFn = bool (*)(const CData* pPersistData);
+void SetShowOldValvesFn(ShowOldValvesFn fn);
+// That switch of the project database; false without project, record or reader.
+bool IsShowOldValves();
+
 // While on, only objects known to both instruments are written (the instrument subset file).
 bool IsInstrumentSubsetMode();
 void SetInstrumentSubsetMode(bool on);

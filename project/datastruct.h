@@ -1,30 +1,87 @@
 #pragma once
 // The project database and the database of an instrument exchange file.
+//
+// A project is a fixed tree of tables under the root (see CreateProjectTables); every record is
+// found by its fixed ID. An object that carries a tree ID but is of another class counts as
+// absent. A project file is the binary database format with file version 4029; a file may bring
+// its own pipe series in "PIPE_TAB", which reading consumes and deletes.
 
 #include "core/database.h"
 
 class CDS_TechnicalParameter;
+class CTable;
 
 class CDatastruct : public CDataBase {
 public:
     CDatastruct() = default;
 };
 
-// The project database: one process-wide instance, owned by the application object. A project
-// file starts with the file version 4029 and ends with '#' and "{ROOT_TABLE}".
 class CKelDatastruct : public CDatastruct {
 public:
     static constexpr int kFileVersion = 4029;
+    // The nine product-family tables in the order HasSelections and HasProjectData visit them.
+    static const QStringList& FamilyTables();
 
-    CKelDatastruct() { m_bProjectDatabase = true; }
+    // Version text "4030", both flags clear.
+    CKelDatastruct();
 
+    // Makes the database an empty new project: the parameter table and its records, PROJECT_REF
+    // text 0 the localised "Untitled" (text 22115), USER_REF, then CreateProjectTables. False
+    // when the root table cannot be made. Records whose class is not registered stay absent.
+    bool Init();
+    // Creates what is missing of PROJ_TABLE, SSEL_TABLE and CLIPBOARD_TABLE with their tables and
+    // records, and PARAM_BATCHSEL; existing objects keep their place and name.
+    void CreateProjectTables();
+    // The object with the ID: the existing one (left where it is), else a new object of the class
+    // named with the name when given and inserted into the parent table. _NULL_IDPTR for an empty
+    // ID, or when creation or insertion fails (nothing is left behind).
+    IDPTR CreateTableIfMissing(const IDPTR& parent, const QString& ID, const QString& className,
+                               const QString& name = QString());
+
+    // Signature with version 4029, header, objects; false when any record writer refused its
+    // record (the stream failed), so that a save never replaces a good file with a bad one.
     bool Write(CBinOStream& out) override;
+    bool SaveTo(const QString& path) { return SaveFile(path); }
+    // The file's records, then the missing tables and the pipe series the file brings (see
+    // ReadPipeSeries). A failed read leaves the project as it was, flags included.
     bool Read(CBinIStream& in) override;
     bool LoadFile(const QString& path) override { return CDataBase::LoadFile(path); }
+
+    // A product-family table exists and holds an object.
+    bool HasSelections();
+    // The project holds anything worth saving: selections, modules, logged data, selected hubs or
+    // quick measurements.
+    bool HasProjectData();
+    // Post-open steps. The batch-selection parameters of files up to version 4233 need refreshing
+    // (true when PARAM_BATCHSEL exists and the version asks for it).
+    bool RefreshBatchSelParameters();
+    // Numbers the measuring data of the network that have none, both counters from 1.
+    void NumberMeasuringData();
+    // Numbers the quick measurements that have none, in table order from 1.
+    void NumberQuickMeasurements();
+
+    // Raised by the pipe readers when the file names a pipe series the user pipe database lacks.
+    bool ArePipeSeriesKnown() const { return !m_bMissingPipeSeries; }
+    void SetMissingPipeSeries(bool b) { m_bMissingPipeSeries = b; }
+    // Raised while a whole-network computation or check runs.
+    bool IsComputeAllRunning() const { return m_bComputeAll; }
+    void SetComputeAllRunning(bool b) { m_bComputeAll = b; }
+
+    // The table with the ID, or null when absent or not a table.
+    CTable* GetTable(const QString& ID) const;
 
     // "PARAM_TECH" of the database (a project, the catalogue, the user database), or null when
     // the database is null or has none.
     static CDS_TechnicalParameter* GetpTechParams(CDataBase* pDB);
+
+private:
+    // The pipe series of the file's PIPE_TAB when pipes of the file are unknown: imported into the
+    // user pipe database (no conflicting ID, answer Yes), else used for this run only in place of
+    // the user's own. PIPE_TAB is then deleted.
+    void ReadPipeSeries();
+
+    bool m_bMissingPipeSeries = false;
+    bool m_bComputeAll = false;
 };
 
 // The database of an instrument exchange file, in the same binary format.

@@ -2,7 +2,19 @@
 
 #include "catalogue/registercatalogue.h"
 #include "core/classfactory.h"
+#include "core/database.h"
+#include "project/persistdata.h"
+#include "project/tablehm.h"
 #include "project/techparam.h"
+#include "project/waterchar.h"
+
+namespace {
+bool ShowOldValves(const CData* pPersistData)
+{
+    const auto* p = dynamic_cast<const CDS_PersistData*>(pPersistData);
+    return p && p->IsShowOldValves();
+}
+} // namespace
 
 void RegisterProjectClasses()
 {
@@ -11,6 +23,15 @@ void RegisterProjectClasses()
         return;
     done = true;
     RegisterCatalogueClasses();
+    SetShowOldValvesFn(&ShowOldValves);
     CClassFactory& f = CClassFactory::Instance();
+    f.Register(QStringLiteral("CDS_HMXTable"), &CDS_HMXTable::NewObject);
+    f.Register(QStringLiteral("CDS_LogTable"), &CDS_LogTable::NewObject);
+    f.Register(QStringLiteral("CDS_PersistData"), &CDS_PersistData::NewObject);
+    f.Register(QStringLiteral("CDS_ProjectRef"), &CDS_ProjectRef::NewObject);
+    f.Register(QStringLiteral("CDS_QMTable"), &CDS_QMTable::NewObject);
     f.Register(QStringLiteral("CDS_TechnicalParameter"), &CDS_TechnicalParameter::NewObject);
+    f.Register(QStringLiteral("CDS_UserRef"), &CDS_UserRef::NewObject);
+    f.Register(QStringLiteral("CDS_WaterCharacteristic"), &CDS_WaterCharacteristic::NewObject);
+    f.Register(QStringLiteral("CTableHM"), &CTableHM::NewObject);
 }

@@ -1,4 +1,4 @@
 #pragma once
-// Registers the project data store's classes (and the catalogue's) with the class factory; safe
-// to call more than once.
+// Registers the project data store's classes (and the catalogue's) with the class factory and
+// installs the reader of the project's show-old-valves switch; safe to call more than once.
 void RegisterProjectClasses();

@@ -1,14 +1,19 @@
 #include "project/techparam.h"
 
 #include "catalogue/bodylines.h"
+#include "catalogue/pricelist.h"
 #include "catalogue/product.h"
 #include "core/binstream.h"
 #include "core/database.h"
+#include "core/table.h"
 #include "core/textdb.h"
 #include "core/textwriter.h"
+#include "core/units.h"
 #include "project/datastruct.h"
+#include "project/pipetable.h"
 
 #include <QtGlobal>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -215,17 +220,36 @@ double CDS_TechnicalParameter::GetValue(Field f) const { return At(f).number; }
 
 QString CDS_TechnicalParameter::GetText(Field f) const { return At(f).text; }
 
-void CDS_TechnicalParameter::SetValue(Field f, double v)
+bool CDS_TechnicalParameter::StoreValue(Field f, double v)
 {
     const Type type = Describe(f).type;
-    if (type != Type::String)
-        At(f) = Stored(type, v);
+    if (type == Type::String)
+        return false;
+    const double stored = Stored(type, v).number;
+    if (At(f).number == stored)
+        return false;
+    At(f).number = stored;
+    return true;
+}
+
+void CDS_TechnicalParameter::MarkModified()
+{
+    if (GetDB())
+        GetDB()->Modified();
+}
+
+void CDS_TechnicalParameter::SetValue(Field f, double v)
+{
+    if (StoreValue(f, v))
+        MarkModified();
 }
 
 void CDS_TechnicalParameter::SetText(Field f, const QString& text)
 {
-    if (Describe(f).type == Type::String)
-        At(f).text = text;
+    if (Describe(f).type != Type::String || At(f).text == text)
+        return;
+    At(f).text = text;
+    MarkModified();
 }
 
 void CDS_TechnicalParameter::Copy(CData* pTarget) const
@@ -362,7 +386,7 @@ void CDS_TechnicalParameter::ReadText(CBinIStream& in, int& lineCounter)
         case TextStep::Number: {
             double v = 0;
             if (ReadDbTextDouble(in, v, lineCounter))
-                SetValue(f, v);
+                StoreValue(f, v);
             else
                 qWarning("Text database line %d: %s: no number for the %s; the value is kept", lineCounter,
                          qPrintable(GetID()), Describe(f).name);
@@ -452,4 +476,60 @@ int CDS_TechnicalParameter::GetPressPointTextID(int point)
     default:
         return 0;
     }
+}
+
+CDB_Currency* CDS_TechnicalParameter::GetCurrency() const
+{
+    CDataBase* catalogue = GetCatalogueDatabase();
+    auto* currencies = catalogue ? dynamic_cast<CTable*>(catalogue->Get(QStringLiteral("CURRENCY_TAB")).MP) : nullptr;
+    const QString ID = GetCurrencyID();
+    return currencies && !ID.isEmpty() ? dynamic_cast<CDB_Currency*>(currencies->Get(ID)) : nullptr;
+}
+
+QString CDS_TechnicalParameter::GetCurrencyText() const
+{
+    const CDB_Currency* currency = GetCurrency();
+    return currency ? currency->GetDisplayText() : QString();
+}
+
+IDPTR CDS_TechnicalParameter::GetDefaultPipeSeries() const
+{
+    const QString ID = GetDefaultPipeSerieID();
+    CDataBase* userPipes = GetUserPipeDatabase();
+    CTable* pipes = GetPipeTable(userPipes, false);
+    CData* found = pipes && !ID.isEmpty() ? pipes->Get(ID) : nullptr;
+    if (!found || found->GetClassName() != QLatin1String("CTable"))
+        return _NULL_IDPTR;
+    auto* series = static_cast<CTable*>(found);
+    // The project's default must be offered: a hidden series comes back with all its pipes.
+    if (series->IsHidden()) {
+        series->SetHidden(false);
+        for (const IDPTR* p = &series->GetFirst(); p->MP; p = &series->GetNext())
+            p->MP->SetHidden(false);
+        userPipes->Modified();
+    }
+    return series->GetIDPtr();
+}
+
+QString CDS_TechnicalParameter::GetDefaultPipeSeriesName() const
+{
+    const auto* series = dynamic_cast<const CTable*>(GetDefaultPipeSeries().MP);
+    return series ? series->GetName() : QString();
+}
+
+QString CDS_TechnicalParameter::GetPressureVolumeLimitText() const
+{
+    // Pa m3 into the user's units: converted once as a pressure, then as a volume. A plain number
+    // of at most six significant digits, never in exponent form.
+    const double v = ConvertSIToUser(PHYS_VOLUME, ConvertSIToUser(PHYS_PRESSURE, GetValue(ePressureVolumeLimit)));
+    const double digits = std::abs(v) >= 1 ? std::floor(std::log10(std::abs(v))) + 1 : 1;
+    QString number = std::isfinite(v) ? QString::number(v, 'f', int(std::max(0.0, 6 - digits))) : QString::number(v);
+    if (number.contains(u'.')) {
+        while (number.endsWith(u'0'))
+            number.chop(1);
+        if (number.endsWith(u'.'))
+            number.chop(1);
+    }
+    const CUnitDatabase& units = CreateUnitDB();
+    return number + u' ' + units.GetDefaultUnitName(PHYS_PRESSURE) + u'.' + units.GetDefaultUnitName(PHYS_VOLUME);
 }

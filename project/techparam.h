@@ -9,6 +9,7 @@
 #include <QString>
 #include <array>
 
+class CDB_Currency;
 class CDB_KelProduct;
 
 class CDS_TechnicalParameter : public CData, public ITechParams {
@@ -130,6 +131,7 @@ public:
     int GetInt(Field f) const { return int(GetValue(f)); }
     QString GetText(Field f) const;
     // Numbers are stored in the field's type (integers truncated); a text field takes the text.
+    // Only a different value is stored, and then the database is marked modified.
     void SetValue(Field f, double v);
     void SetText(Field f, const QString& text);
 
@@ -154,6 +156,18 @@ public:
     QString GetCurrencyID() const { return GetText(eCurrencyID); }
     QString GetPMNormID() const { return GetText(ePMNormID); }
     QString GetDefaultPipeSerieID() const { return GetText(eDefaultPipeSerieID); }
+    // The catalogue's CURRENCY_TAB entry of the currency ID; null when absent.
+    CDB_Currency* GetCurrency() const;
+    // Its display text, empty when absent.
+    QString GetCurrencyText() const;
+    // The series of the default pipe series ID in the user pipe database's PIPE_TAB, made visible
+    // with its pipes when hidden; _NULL_IDPTR for an empty ID or an absent series.
+    IDPTR GetDefaultPipeSeries() const;
+    // That series' display name, empty when there is none.
+    QString GetDefaultPipeSeriesName() const;
+    // The vessel pressure-volume limit in the user's pressure unit times the user's volume unit:
+    // "3000 bar.l".
+    QString GetPressureVolumeLimitText() const;
 
     std::int32_t GetCvUseDpCPBand() const override { return GetInt(eCvUseDpCPBand); }
     double GetDpCBCVDpcmin() const override { return GetValue(eDpCBCVDpcmin); }
@@ -166,6 +180,9 @@ private:
     using Values = std::array<Value, kFieldCount>;
     static Value Stored(Type type, double v);
     static Values DefaultValues();
+    // Stores a number in the field's type; true when it differed.
+    bool StoreValue(Field f, double v);
+    void MarkModified();
     Value& At(Field f) { return m_Values[size_t(f - 1)]; }
     const Value& At(Field f) const { return m_Values[size_t(f - 1)]; }
 

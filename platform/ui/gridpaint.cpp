@@ -236,26 +236,41 @@ void Painter::Text(const QRect& cell, const QRect& area, const QString& raw, con
     const QString text = DisplayText(raw);
     if (!a.Wrap && !text.contains(QLatin1Char('\n'))) {
         // One line: placed by hand, which is much cheaper than a laid-out text.
+        const CGridTextCache::Entry* cached = nullptr;
         QString line = text;
-        int w = fm.horizontalAdvance(line);
-        if (w > area.width() && a.Ellipsis) {
-            line = fm.elidedText(line, Qt::ElideRight, area.width());
+        int w = 0;
+        if (m_S.Texts) {
+            cached = &m_S.Texts->Get(m_Looks, look.Font, text, -1);
+            if (cached->Width > area.width() && a.Ellipsis)
+                cached = &m_S.Texts->Get(m_Looks, look.Font, text, area.width());
+            w = cached->Width;
+            line = cached->Line;
+            if (cached->Uses < 2)
+                cached = nullptr;
+        } else {
             w = fm.horizontalAdvance(line);
+            if (w > area.width() && a.Ellipsis) {
+                line = fm.elidedText(line, Qt::ElideRight, area.width());
+                w = fm.horizontalAdvance(line);
+            }
         }
         int x = area.left();
         if (a.Flags & Qt::AlignHCenter)
             x += (area.width() - w) / 2;
         else if (a.Flags & Qt::AlignRight)
             x = area.right() + 1 - w;
-        int y = area.top() + fm.ascent();
+        int y = area.top();
         if (a.Flags & Qt::AlignVCenter)
-            y = area.top() + (area.height() - fm.height()) / 2 + fm.ascent();
+            y = area.top() + (area.height() - fm.height()) / 2;
         else if (a.Flags & Qt::AlignBottom)
-            y = area.bottom() + 1 - fm.descent();
+            y = area.bottom() + 1 - fm.height();
         const bool over = w > area.width() || fm.height() > area.height();
         if (over)
             Clip(cell);
-        m_P.drawText(QPoint(x, y), line);
+        if (cached)
+            m_P.drawStaticText(QPoint(x, y), cached->Text);
+        else
+            m_P.drawText(QPoint(x, y + fm.ascent()), line);
         if (over)
             m_P.setClipRect(m_Clip);
         return;
@@ -383,6 +398,28 @@ void Painter::GridLines(const QRect& r)
 }
 
 } // namespace
+
+CGridTextCache::Entry& CGridTextCache::Get(const CGridLooks& looks, quint32 font, const QString& text, int width)
+{
+    Key key{font, width, text};
+    auto it = m_Entries.find(key);
+    if (it == m_Entries.end()) {
+        if (m_Entries.size() >= LIMIT)
+            m_Entries.clear();
+        const QFontMetrics& fm = looks.Metrics(font);
+        Entry e;
+        e.Line = width >= 0 ? fm.elidedText(text, Qt::ElideRight, width) : text;
+        e.Width = fm.horizontalAdvance(e.Line);
+        it = m_Entries.insert(std::move(key), std::move(e));
+    }
+    if (++it->Uses == 2) {
+        it->Text = QStaticText(it->Line);
+        it->Text.setTextFormat(Qt::PlainText);
+        it->Text.setPerformanceHint(QStaticText::AggressiveCaching);
+        it->Text.prepare(QTransform(), looks.Font(font));
+    }
+    return *it;
+}
 
 void GridPaint(QPainter& p, const CGridSheet& sheet, const CGridLayout& layout,
                const CGridPaintSettings& settings, const QRect& exposed)

@@ -6,7 +6,35 @@
 
 #include "platform/ui/gridlayout.h"
 
+#include <QStaticText>
+
 class QPainter;
+
+// Laid-out one-line texts by font, text and the width an ellipsis cut them to (-1: whole), so
+// that painting the same cells again lays out nothing. Bounded: it starts afresh when full.
+class CGridTextCache {
+public:
+    struct Entry {
+        QString Line;          // the text, or the part an ellipsis leaves
+        int Width = 0;         // its advance in pixels
+        QStaticText Text;      // laid out at its second use: most texts are painted once or often
+        int Uses = 0;
+    };
+    // The text cut to width with an ellipsis when width >= 0; counts a use.
+    Entry& Get(const CGridLooks& looks, quint32 font, const QString& text, int width);
+    void Clear() { m_Entries.clear(); }
+
+private:
+    struct Key {
+        quint32 Font;
+        int Width;
+        QString Text;
+        bool operator==(const Key&) const = default;
+    };
+    friend size_t qHash(const Key& k, size_t seed) { return qHashMulti(seed, k.Font, k.Width, k.Text); }
+    static constexpr qsizetype LIMIT = 16384;
+    QHash<Key, Entry> m_Entries;
+};
 
 // Grid types (SSSetGridType): bit 1 horizontal grid lines, bit 2 vertical ones, drawn in the
 // neutral grey on each cell's last pixel row or column under its borders; 0 (the default) draws
@@ -30,6 +58,7 @@ struct CGridPaintSettings {
     quint32 GrayBack = 0xC0C0C0; // the area outside the cells
     int ActiveCol = 0;           // the active cell, 0 when none
     int ActiveRow = 0;
+    CGridTextCache* Texts = nullptr; // none: every text is laid out as it is painted
 };
 
 // Paints the layout's client area where it meets exposed (layout coordinates); the grey area

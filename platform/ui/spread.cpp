@@ -29,6 +29,9 @@ void TSpread::ResetGrid()
     m_Options = quint64(1) << SS_OPT_REDRAW;
     m_Modes = CGridModes{};
     m_Paint = CGridPaintSettings{};
+    // Its font numbers belong to the looks just replaced.
+    m_Texts.Clear();
+    m_Paint.Texts = &m_Texts;
     GeometryChanged();
 }
 

@@ -98,6 +98,7 @@ private:
     quint64 m_Options = 0;
     CGridModes m_Modes;
     CGridPaintSettings m_Paint;
+    CGridTextCache m_Texts;
 
     CGridLayout m_Layout;
     bool m_bGeometryDirty = true;

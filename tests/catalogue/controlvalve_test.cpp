@@ -412,6 +412,9 @@ QString StubMainFile()
     for (const char* ID : {"FAMILY_TAB", "VERSION_TAB", "DN_TAB", "CONNECT_TAB", "BDYMAT_TAB", "ACCTYPE_TAB", "DOC_TAB",
                            "ACTGRP_M30", "ACTGRP_YOKE", "ACTGRP_TRV"})
         table(ID);
+    // So do the valves' accessory groups.
+    for (const char* ID : {"ACCGRP_VALVE", "ACCGRP_DPC"})
+        t += QStringLiteral("new:CDB_RuledTable(%1)->ROOT_TABLE\n{\n\"%1\"\n}\n").arg(QLatin1String(ID));
     for (const char* v : {"VERS_STD", "VERS_LF"})
         entry(QLatin1String(v), "VERSION_TAB");
     for (int dn : {10, 15, 20, 25, 32, 40, 50, 65, 80, 100})
@@ -492,7 +495,7 @@ TEST(ControlValveCatalogue, ShippedFamilyFilesReadAndCheck)
         EXPECT_DOUBLE_EQ(bcv->GetKvs(), bcv->GetStoredKvs()) << qPrintable(bcv->GetID());
     }
     const auto picvs = Children<CDB_PIControlValve>(db, "PICTRLVALV_TAB");
-    EXPECT_EQ(picvs.size(), 10u);
+    EXPECT_EQ(picvs.size(), 13u);
     for (const CDB_PIControlValve* p : picvs) {
         const double q = p->GetQmax() / 2;
         const double s = p->GetPresetting(q, 1000, 1e-6);

@@ -442,11 +442,17 @@ TEST(ShippedHubs, ReadCheckAndPair)
         EXPECT_DOUBLE_EQ(k, value) << ID;
     }
 
-    // Two station connections; the main-pipe connections are not offered for stations.
-    int stationConnections = 0;
-    for (IDPTR c = table("HUBCONNECT_TAB")->GetFirst(); c.MP; c = table("HUBCONNECT_TAB")->GetNext())
-        stationConnections += static_cast<CDB_MultiString*>(c.MP)->GetString(1).compare(QLatin1String("n"), Qt::CaseInsensitive) == 0;
-    EXPECT_EQ(stationConnections, 2);
+    // Three station connections, one of them an extension; the main-pipe connections are not
+    // offered for stations.
+    int stationConnections = 0, extensions = 0;
+    for (IDPTR c = table("HUBCONNECT_TAB")->GetFirst(); c.MP; c = table("HUBCONNECT_TAB")->GetNext()) {
+        const auto* connection = static_cast<CDB_MultiString*>(c.MP);
+        const bool station = connection->GetString(1).compare(QLatin1String("n"), Qt::CaseInsensitive) == 0;
+        stationConnections += station;
+        extensions += station && connection->GetString(3) == QLatin1String("EXTENSION");
+    }
+    EXPECT_EQ(stationConnections, 3);
+    EXPECT_EQ(extensions, 1);
     SetCatalogueDatabase(previous);
 }
 

@@ -326,3 +326,22 @@ TEST_F(MultiStrings, EveryKindReadsBackFromTextAndBinary)
         }
     }
 }
+
+TEST_F(MultiStrings, ReplaceStringStoresAndMarksOnlyADifferentText)
+{
+    CDB_MultiString* p = Create("CDB_MultiString", "M", {{0, "Name"}});
+    struct Case {
+        int index;
+        QString text;
+        bool changes;
+    } cases[] = {
+        {0, "Name", false}, {0, "name", true}, {3, "", false}, {3, "x", true}, {3, "x", false},
+    };
+    for (const Case& c : cases) {
+        db.ResetChanged();
+        p->ReplaceString(c.index, c.text);
+        EXPECT_EQ(db.IsChanged(), c.changes) << c.index << " " << qPrintable(c.text);
+        EXPECT_EQ(p->GetString(c.index), c.text);
+    }
+    EXPECT_EQ(p->GetCount(), 2); // an empty text for an absent index is not stored
+}

@@ -55,7 +55,8 @@ QString TinyMainFile()
         {"VERSION_TAB", {"VERS_EMPTY", "VERS_STD"}},
         {"FAMILY_TAB", {}},
         {"BDYMAT_TAB", {"BDY_BRASS", "BDY_DZR", "BDY_CASTIRON", "BDY_DUCTILE", "BDY_STEEL"}},
-        {"ACCTYPE_TAB", {"ACCTYPE_CABLE", "ACCTYPE_ADAPTER"}},
+        {"ACCTYPE_TAB", {"ACCTYPE_CABLE", "ACCTYPE_ADAPTER", "ACCTYPE_MEASPT", "ACCTYPE_FITTING", "ACCTYPE_INSUL",
+                         "ACCTYPE_HANDWHEEL", "ACCTYP_DPC", "ACCTYP_REGV"}},
     };
     for (const auto& l : lookups) {
         tab(l.table);
@@ -81,7 +82,8 @@ QString ControlValveStandIns()
         "CV_KV3_25_63", "CV_KV3_32_10", "CV_KV3_40_16", "CV_KV3_50_25", "CV_KF2_65_40", "CV_KF2_80_63",
         "CV_KF2_100_100", "CV_BXC_65_40", "CV_BXC_65_63", "CV_BXC_80_63", "CV_BXC_80_100", "CV_BXC_100_100",
         "CV_BXC_100_160", "PICV_BXP_32", "PICV_BXP_40", "PICV_BXP_50", "PICV_RNP_15", "PICV_RNP_20",
-        "PICV_RNP_25", "BCV_KB_40", "BCV_KB_50", "DPCBCV_KD_32", "DPCBCV_KD_40", "DPCBCV_KD_50"};
+        "PICV_RNP_25", "BCV_KB_40", "BCV_KB_50", "DPCBCV_KD_32", "DPCBCV_KD_40", "DPCBCV_KD_50",
+        "PICV_BXPF_65", "PICV_BXPF_80", "PICV_BXPF_100"};
     const QString thing = QStringLiteral("{\n0\n1\n0\n0\n0\n0\n}\n");
     const QString hydro = QStringLiteral("{\n") + thing + QStringLiteral("1600000\\1600000\nNO_ID\n120\n-10\n}\n");
     QString text;

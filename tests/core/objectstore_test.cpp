@@ -32,8 +32,9 @@ CTable* MakeTable(CDataBase& db, const QString& id, const QString& cls = QString
 struct AppSwitches {
     ~AppSwitches()
     {
-        AppServices().SetShowDeletedValves(false);
         AppServices().SetHiddenProductsMode(false);
+        SetShowOldValvesFn(nullptr);
+        SetProjectDatabase(nullptr);
     }
 };
 
@@ -363,7 +364,7 @@ TEST(CData, OldRecordsAndBadVersions)
     EXPECT_FALSE(d.Read(cut));
 }
 
-TEST(CData, SelectabilityFollowsTheApplicationSwitches)
+TEST(CData, SelectabilityFollowsTheProjectAndApplicationSwitches)
 {
     AppSwitches restore;
     CDataBase db;
@@ -371,7 +372,12 @@ TEST(CData, SelectabilityFollowsTheApplicationSwitches)
     EXPECT_TRUE(p->IsSelectable());
     p->SetDeleted(true);
     EXPECT_FALSE(p->IsSelectable());
-    AppServices().SetShowDeletedValves(true);
+    // The switch is the project's PERSIST_DATA, read through the reader the project installs.
+    CDataBase project;
+    Make(project, "PERSIST_DATA");
+    SetShowOldValvesFn([](const CData* persist) { return persist->GetID() == QLatin1String("PERSIST_DATA"); });
+    EXPECT_FALSE(p->IsSelectable()); // no project yet
+    SetProjectDatabase(&project);
     EXPECT_TRUE(p->IsSelectable());
     p->SetHidden(true);
     EXPECT_FALSE(p->IsSelectable());

@@ -70,6 +70,12 @@ TEST_F(GridPaint, ColoursBordersAndHiddenColumnsShowAsSet)
     EXPECT_FALSE(HasColour(image, image.rect(), blue));
     EXPECT_EQ(Cell(5, 1).left(), Cell(4, 1).left());
     EXPECT_EQ(Cell(5, 1).left(), before.left() - before.width());
+    // A fine dotted border takes every other pixel.
+    ASSERT_TRUE(SSSetBorder(Grid(), 2, 5, SS_BORDER_TOP, SS_BORDER_STYLE_FINE_DOT, 0x0000FF));
+    const QImage dotted = Render();
+    const QRect d = Cell(2, 5);
+    for (int x = d.left(); x < d.right(); ++x)
+        EXPECT_NE(At(dotted, {x, d.top()}) == red, At(dotted, {x + 1, d.top()}) == red) << x;
     // Outside the cells: the grey area.
     SSSetGrayAreaColor(Grid(), 0x00FF00, SS_COLOR_NEUTRAL);
     const QImage grey = Render();
@@ -107,6 +113,9 @@ TEST_F(GridPaint, TextsAlignWrapAndEndInAnEllipsis)
     ASSERT_FALSE(numInk.empty());
     EXPECT_GE(numInk.back(), num.right() - GRID_TEXT_MARGIN_X - 2);
     EXPECT_GT(numInk.front(), num.left() + num.width() / 3);
+    // Texts painted again come from the grid's text cache: the same pixels.
+    Render();
+    EXPECT_EQ(Render(), image);
 
     // Word wrap breaks the text over lines of a high row.
     CGridCellType wrap;
@@ -144,6 +153,17 @@ TEST_F(GridPaint, PicturesAndCheckBoxesShowInTheirCells)
     EXPECT_EQ(At(image, Cell(2, 2).center()), QColor(0, 255, 0));
     EXPECT_TRUE(HasColour(image, Cell(2, 3), Qt::black));  // the tick
     EXPECT_FALSE(HasColour(image, Cell(3, 3), Qt::black)); // an empty box
+    // List buttons show as the button draw mode says.
+    CGridCellType list;
+    SSSetTypeComboBoxEx(Grid(), &list, 0, {});
+    SSSetCellType(Grid(), 4, 4, list);
+    const QColor face(240, 240, 240);
+    EXPECT_FALSE(HasColour(Render(), Cell(4, 4), face));
+    ASSERT_TRUE(SSSetButtonDrawMode(Grid(), SS_BDM_ALWAYS_LIST | 8));
+    const QImage buttons = Render();
+    const QRect lc = Cell(4, 4);
+    EXPECT_TRUE(HasColour(buttons, lc.adjusted(lc.width() - 15, 0, 0, 0), face));
+    EXPECT_FALSE(HasColour(buttons, lc.adjusted(0, 0, -15, 0), face));
     // The grid never owns a picture: once its owner takes it away, the cell shows nothing.
     ASSERT_TRUE(GridUnregisterPicture(handle));
     image = Render();

@@ -14,6 +14,7 @@ TEST(ProjectFile, StartsWith4029AndEndsWithTheRootAndReadsBack)
     ASSERT_TRUE(project.CreateObject(late, "CData", "Z_CHILD"));
     static_cast<CTable*>(t.MP)->Insert(late, true);
 
+    project.SetVersion("4029"); // as the document's save does; a new project says "4030"
     CBinOStream out;
     ASSERT_TRUE(project.Write(out));
     const QByteArray& b = out.Data();

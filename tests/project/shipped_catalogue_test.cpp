@@ -706,4 +706,79 @@ TEST_F(ShippedCatalogue, EverySelectionKindOffersSeveralProductsOverItsSizes)
     EXPECT_TRUE(thin.isEmpty()) << thin.join(u'\n').toStdString();
 }
 
+// Every catalogue ID that the program reads, compares against or offers by default (families,
+// types, versions, connections, tables, series, products), as quoted where the program's
+// behaviour is described. Not here, because they are no catalogue objects: the project's own
+// tables and records, unit and picture names, ID prefixes and patterns, the IDs of old files
+// that are renamed on reading, the sentinel "PM_NONE" that the norm list gives when nothing is
+// chosen, and "STEEL_GEN_PIPES", a settings default naming the series that the catalogue ships
+// as "STEEL_GEN".
+const char* const kComparedIDs[] = {
+    "2WD_BV1", "2WD_BV3", "2WD_DPCBCV", "ACCTYPE_TAB", "ACCTYP_DPC", "ACCTYP_REGV", "ACTACCGROUP_TAB",
+    "ACTFAM_EHRM", "ACTFAM_TAB", "ACTTYPE_TAB", "ACTUATOR_NONE", "ACTUATOR_TAB", "ACTVERSION_TAB", "ADAPTYP_CV",
+    "AIRVTYPE_TAB", "BALCTRLVALV_TAB", "BCVACTSET_TAB", "BCVTYPE_TAB", "BRUMOREFILLCOMB_TAB", "BUFVSSLTYPESEL_TAB",
+    "CATEGORY_TAB", "CATEG_ACTUATOR", "CATEG_BALCTRLVALV", "CATEG_BALCTRLVALVSET", "CATEG_CTRLVALV",
+    "CATEG_CVACTSET", "CATEG_DPCBCV", "CATEG_DPCONTRSET", "CATEG_PICTRLVALV", "CATEG_PICTRLVALVSET", "CATEG_TRVALV",
+    "CIRCSCHBOXES_TAB", "CIRCSCHCAT_TAB", "CIRCSCHEME_TAB", "COMPONENT_TAB", "CONNECT_TAB", "CONN_ISO7_114F",
+    "CONN_ISO7_1F", "CSTDATA_TAB", "CTRLVALV_TAB", "CURRENCY_EUR", "CURRENCY_TAB", "CVACTSET_TAB",
+    "CVADAPTERGROUP_TAB", "CVTYPE_TAB", "CV_SERIES", "DC_BV", "DC_DP11", "DN_15", "DN_50", "DN_65", "DN_TAB",
+    "DOCTREE_TAB", "DPCBALCTRLVALV_TAB", "DPCBCVSCHEME_TAB", "DPCBCVTYPE_TAB", "DPCMVSET_TAB", "DPCONTR_TAB",
+    "DPCSCHEME_TAB", "DPCTYPE_STD", "DPCTYPE_TAB", "DROMELFAM_DRAVANO_C", "DROMELFAM_DRAVANO_RQW",
+    "DROMELFAM_DRAVANO_RY", "DROMELFAM_MELTIRO_MQ", "DROMELFAM_MELTIRO_MRW_P", "DROMELFAM_MELTIRO_MZ_C",
+    "DROMELFAM_MELTIRO_QD_C", "DROMELTYPE_BRUMO", "DROMELTYPE_DRAVANO", "DROMELTYPE_MELTIRO_MQ",
+    "DROMELTYPE_MELTIRO_T", "DROMELTYPE_SKELO", "DROMEL_TAB", "ELBOW_90", "ETHYL_GLYC", "FAMILY_TAB",
+    "FAM_BRAXEL_C", "FAM_BRAXEL_P", "FAM_LQV-RNP", "FAM_TRV2", "FAM_VEMO", "FAM_VRK", "FAM_VRS", "FLCTRLVALV_TAB",
+    "GLYCOL_ADDIT", "HUBACTUATOR_TAB", "HUBCONNECT_TAB", "HUBSTAVALV_TAB", "HUBSUPRET_TAB", "HUBTYPE_TAB",
+    "HUBVALV_TAB", "KELDB_VERSION", "KORDEL_COMPATIBIL", "LANG_TAB", "LINDORO_LK140_10", "LINDORO_LK200_10",
+    "LINDORO_LK300_10", "LINDORO_LP1000_16", "LINDORO_LP300_16", "LINDORO_LP500_16", "LINDORO_LP700_10",
+    "MEASVALV_TAB", "NOTHING_ID", "ORVATO_RM35_10", "ORVATO_RM35_3", "OTHER_ADDIT", "OTHER_FLUID", "PARAM_TECH",
+    "PICTRLVALV_TAB", "PICVTYPE_TAB", "PIPE_TAB", "PMBUFFERVSSL_TAB", "PMCOLDCONSUMERS_TAB", "PMCOLDGENERATOR_TAB",
+    "PMCONSUMERS_TAB", "PMHEATGENERATOR_TAB", "PMREDUNDANCY_TAB", "PMT_ALL_TAB", "PMT_EXPVSSLMBR_TAB",
+    "PMT_EXPVSSL_TAB", "PMT_NONE_TAB", "PMT_WITHCOMPRESS_TAB", "PMT_WITHPUMP_TAB", "PM_CG_CHILLER_PHE",
+    "PM_CG_CHILLER_TUBE", "PM_C_AIRHANDLERUNIT", "PM_C_CASTIRONRAD", "PM_C_CONVECTOR", "PM_C_FANCOIL",
+    "PM_C_FLOORHEATING", "PM_C_PANELRAD", "PM_C_STEELTUBERAD", "PM_C_SURFACECOOLING", "PM_C_VENTSYSTEM",
+    "PM_HG_BOILER", "PM_HG_CASTIRBOILER", "PM_HG_CHP", "PM_HG_HEATEXCHANGER", "PM_HG_HEATPUMP", "PM_HG_STEELBOILER",
+    "PM_NORM_DM11275", "PM_NORM_EN12828", "PM_NORM_SWKI", "PM_REDDCY_DROMEL", "PM_REDDCY_NONE",
+    "PM_REDDCY_PUMPCOMP", "PN_TAB", "POWSUPPLY_TAB", "POW_24VAC", "PRESSMAINTNORM_TAB", "PRESSMAINTTYPECB_TAB",
+    "PRICE_LIST", "PROPYL_GLYC", "RADNOMCOND_TAB", "REGVALV_TAB", "REYNARD_SERIES", "ROOT_TABLE", "RVINSERT_TAB",
+    "RVTYPE_BV", "RVTYPE_BVC", "RVTYPE_CS", "RVTYPE_FO", "RVTYPE_LQV", "RVTYPE_MV", "RVTYPE_RV", "RVTYPE_RV_INSERT",
+    "RVTYPE_TAB", "RVTYPE_VV", "SCHCATEG_2WD", "SCHCATEG_3WD", "SCHCATEG_3WINJ_DB", "SCHCATEG_3WINJ_MIX",
+    "SCHCATEG_DC", "SCHCATEG_PDG", "SCHCATEG_PUMP", "SCHCATEG_SP", "SEPARATOR_TAB", "SEPTYPE_TAB", "SHUTOFF_TAB",
+    "SHUTTYPE_BALL", "SHUTTYPE_GLOBE", "SHUTTYPE_TAB", "SIG_0-10V", "SIG_ON-OFF", "SIG_TAB", "SINGULAR_TAB",
+    "SINGUL_NONE", "STASUPRET_TAB", "STEEL_GEN", "STEEL_GEN_25", "TEE_DZA", "TEE_DZB", "THCHAR_VDI2014_B1",
+    "TRINSERT_TAB", "TRVALV_TAB", "TRVTYPE_FLOWLIMITED", "TRVTYPE_INSERT_NOPRSET", "TRVTYPE_INSERT_PRESET",
+    "TRVTYPE_NOPRSET", "TRVTYPE_PRESET", "TRVTYPE_TAB", "UNIVERSALVALV_TAB", "VERSION_LANGUAGE", "VERSION_TAB",
+    "VERS_EMPTY", "VSSLTYPE_INTERM", "VSSLTYPE_PRIM", "VSSLTYPE_TAB", "VSSL_TAB", "WATERMAKEUPTYPECB_TAB",
+    "WATER_ADDIT", "WMUP_TYPE_NONE", "WMUP_TYPE_STD", "WMUP_TYPE_WITHDESAL", "WMUP_TYPE_WITHSOFT"
+};
+
+TEST_F(ShippedCatalogue, EveryIdTheProgramComparesExists)
+{
+    QStringList missing;
+    for (const char* ID : kComparedIDs)
+        if (!DB().Get(QString::fromLatin1(ID)).MP)
+            missing.append(QString::fromLatin1(ID));
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
+
+    // A hub station connection marked as an extension by its text 3.
+    const auto* connections = Get<CTable>(QStringLiteral("HUBCONNECT_TAB"));
+    ASSERT_TRUE(connections);
+    int extensions = 0;
+    for (int i = 0; i < connections->GetChildren().GetCount(); ++i) {
+        const auto* c = dynamic_cast<const CDB_MultiString*>(connections->GetChildren().At(i));
+        extensions += c && c->GetString(1) == QLatin1String("n") && c->GetString(3) == QLatin1String("EXTENSION");
+    }
+    EXPECT_EQ(extensions, 1);
+    // The hub stations' actuators of the family the station code compares with.
+    int ehr = 0;
+    for (const CDB_Actuator* a : All<CDB_Actuator>())
+        ehr += a->GetFamilyIDPtr().ID == QLatin1String("ACTFAM_EHRM");
+    EXPECT_GE(ehr, 2);
+    // The older instrument's compatibility record: a level and an edition.
+    const auto* compat = Get<CDB_MultiString>(QStringLiteral("KORDEL_COMPATIBIL"));
+    ASSERT_TRUE(compat);
+    EXPECT_GT(compat->GetString(0).toInt(), 0);
+    EXPECT_FALSE(compat->GetString(1).isEmpty());
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "project/techparam.h"
 
+#include "catalogue/pricelist.h"
 #include "catalogue/product.h"
 #include "catalogue/techparams.h"
 #include "core/binstream.h"
@@ -8,6 +9,7 @@
 #include "core/test_support.h"
 #include "project/datastruct.h"
 #include "project/registerproject.h"
+#include "project_support.h"
 
 #include <QFile>
 #include <functional>
@@ -101,21 +103,6 @@ QByteArray OldRecord(int version, const std::function<double(int)>& value)
     return out.Data();
 }
 
-QString ReadFile(const char* path)
-{
-    QFile f(QString::fromUtf8(path));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-// A main file holding the parameter table and the given objects.
-void ReadMain(CDataBase& target, const QString& objects)
-{
-    const QString text = QStringLiteral("KELDB(TEST)\nnew:CTable(ROOT_TABLE)\n{\n\"Root\"\n}\n"
-                                        "new:CTable(PARAM_TAB)->ROOT_TABLE\n{\n\"Parameters\"\n}\n") +
-                         objects + QStringLiteral("\nKELDB(ROOT_TABLE)\n");
-    CBinIStream in(Utf16File(text));
-    target.ReadText(in);
-}
 } // namespace
 
 TEST_F(TechParamTest, DefaultsAndSimpleGetters)
@@ -411,5 +398,117 @@ TEST_F(TechParamTest, CopyAndCompare)
         else
             q->SetValue(field, q->GetValue(field) + 1);
         EXPECT_EQ(q->Compare(p), -1) << TP::Describe(field).name;
+    }
+}
+
+TEST_F(TechParamTest, SettersMarkTheDatabaseOnlyForANewValue)
+{
+    TP* p = Create(db);
+    ASSERT_TRUE(p);
+    const struct {
+        TP::Field field;
+        double same, other; // the stored value as given, and a new one
+    } numbers[] = {{TP::eValvMinDp, 3000, 3100}, {TP::eSizeShift, -2.4, -3}, {TP::ePMBreakTank, 1, 0}};
+    for (const auto& c : numbers) {
+        db.ResetChanged();
+        p->SetValue(c.field, c.same);
+        EXPECT_FALSE(db.IsChanged()) << TP::Describe(c.field).name;
+        p->SetValue(c.field, c.other);
+        EXPECT_TRUE(db.IsChanged()) << TP::Describe(c.field).name;
+        EXPECT_EQ(p->GetValue(c.field), c.other);
+    }
+    db.ResetChanged();
+    p->SetText(TP::eCurrencyID, QStringLiteral("CURRENCY_EUR"));
+    p->SetValue(TP::eCurrencyID, 5); // a text field takes no number
+    p->SetText(TP::eValvMinDp, QStringLiteral("x")); // nor a number field a text
+    EXPECT_FALSE(db.IsChanged());
+    p->SetText(TP::eCurrencyID, QStringLiteral("CURRENCY_GBP"));
+    EXPECT_TRUE(db.IsChanged());
+    db.ResetChanged();
+    p->SetDefaultISDT(p->GetDefaultISDT());
+    EXPECT_FALSE(db.IsChanged());
+}
+
+TEST_F(TechParamTest, CurrencyOfTheCatalogue)
+{
+    CDataBase catalogue;
+    catalogue.Init();
+    // The shipped currency table, from the lookups of the catalogue.
+    const QString lookups = ReadFile(TV_CATALOGUE_MASTER("Keldb/10-lookups.txt"));
+    const qsizetype from = lookups.indexOf(QStringLiteral("new:CTable(CURRENCY_TAB)"));
+    ASSERT_GT(from, 0);
+    ReadMain(catalogue, lookups.mid(from, lookups.indexOf(QStringLiteral("\n// ----"), from) - from));
+    TP* p = Create(db);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->GetCurrency(), nullptr); // no catalogue yet
+    EXPECT_EQ(p->GetCurrencyText(), QString());
+    SetCatalogueDatabase(&catalogue);
+    ASSERT_TRUE(p->GetCurrency());
+    EXPECT_EQ(p->GetCurrency()->GetID(), QStringLiteral("CURRENCY_EUR"));
+    EXPECT_EQ(p->GetCurrencyText(), QStringLiteral("EUR"));
+    p->SetText(TP::eCurrencyID, QStringLiteral("CURRENCY_GBP"));
+    EXPECT_EQ(p->GetCurrencyText(), QStringLiteral("GBP"));
+    // An ID outside the currency table, or none, names no currency.
+    for (const char* ID : {"CURRENCY_XYZ", "DN_15", ""}) {
+        p->SetText(TP::eCurrencyID, QString::fromLatin1(ID));
+        EXPECT_EQ(p->GetCurrency(), nullptr) << ID;
+        EXPECT_EQ(p->GetCurrencyText(), QString()) << ID;
+    }
+}
+
+TEST_F(TechParamTest, DefaultPipeSeriesIsFoundAndShownInTheUserPipeDatabase)
+{
+    ReadMain(db, ReadFile(kShippedFragment));
+    TP* p = CKelDatastruct::GetpTechParams(&db);
+    ASSERT_TRUE(p);
+    ASSERT_EQ(p->GetDefaultPipeSerieID(), QStringLiteral("STEEL_GEN"));
+    EXPECT_EQ(p->GetDefaultPipeSeries().MP, nullptr); // no user pipe database
+
+    CDataBase userPipes;
+    userPipes.Init();
+    CTable* steel = AddPipeSeries(userPipes, QStringLiteral("STEEL_GEN"), {QStringLiteral("STEEL_15"), QStringLiteral("STEEL_20")}, true);
+    AddPipeSeries(userPipes, QStringLiteral("COPPER"), {QStringLiteral("CU_15")});
+    ASSERT_TRUE(steel);
+    steel->SetName(QStringLiteral("Steel, medium series"));
+    steel->SetHidden(true);
+    for (int i = 0; i < steel->GetChildren().GetCount(); ++i)
+        steel->GetChildren().At(i)->SetHidden(true);
+    InstalledDatabases installed(nullptr, &userPipes);
+
+    userPipes.ResetChanged();
+    const IDPTR found = p->GetDefaultPipeSeries();
+    EXPECT_EQ(found.MP, steel);
+    EXPECT_EQ(found.ID, QStringLiteral("STEEL_GEN"));
+    EXPECT_FALSE(steel->IsHidden());
+    for (int i = 0; i < steel->GetChildren().GetCount(); ++i)
+        EXPECT_FALSE(steel->GetChildren().At(i)->IsHidden()) << i;
+    EXPECT_TRUE(userPipes.IsChanged());
+    EXPECT_EQ(p->GetDefaultPipeSeriesName(), QStringLiteral("Steel, medium series"));
+
+    // An empty ID, an absent series and a pipe's ID give nothing.
+    for (const char* ID : {"", "PEX_S5", "STEEL_15"}) {
+        p->SetText(TP::eDefaultPipeSerieID, QString::fromLatin1(ID));
+        EXPECT_EQ(p->GetDefaultPipeSeries().MP, nullptr) << ID;
+        EXPECT_EQ(p->GetDefaultPipeSeriesName(), QString()) << ID;
+    }
+}
+
+TEST_F(TechParamTest, PressureVolumeLimitTextInTheUsersUnits)
+{
+    TP* p = Create(db);
+    ASSERT_TRUE(p);
+    const struct {
+        const char *pressure, *volume;
+        double limit;
+        const char* text;
+    } cases[] = {
+        {"bar", "l", 300000, "3000 bar.l"},     {"Pa", "m3", 300000, "300000 Pa.m3"},
+        {"mbar", "l", 300000, "3000000 mbar.l"}, {"psi", "Gal(US)", 300000, "11494.5 psi.Gal(US)"},
+        {"bar", "l", 250000, "2500 bar.l"},     {"kPa", "m3", 1234.5, "1.2345 kPa.m3"},
+    };
+    for (const auto& c : cases) {
+        ScopedUnits units({{PHYS_PRESSURE, c.pressure}, {PHYS_VOLUME, c.volume}});
+        p->SetValue(TP::ePressureVolumeLimit, c.limit);
+        EXPECT_EQ(p->GetPressureVolumeLimitText(), QString::fromLatin1(c.text));
     }
 }

@@ -1,0 +1,38 @@
+#include "project/projectfile.h"
+
+#include "core/database.h"
+#include "project/datastruct.h"
+#include "project/pipetable.h"
+
+ProjectOpenResult OpenProjectFile(CKelDatastruct& project, const QString& path)
+{
+    switch (CheckDbFileHeader(path)) {
+    case -2:
+        return ProjectOpenResult::NewerFile;
+    case 0:
+    case 1:
+        break;
+    default:
+        return ProjectOpenResult::NotAProjectFile;
+    }
+    if (!project.LoadFile(path))
+        return ProjectOpenResult::Damaged;
+    project.CreateProjectTables();
+    project.RefreshBatchSelParameters();
+    project.NumberMeasuringData();
+    project.NumberQuickMeasurements();
+    // Tables added to an older file and the consumed pipe table are no change of the user's.
+    project.ClearUnsaved();
+    return ProjectOpenResult::Opened;
+}
+
+bool SaveProjectFile(CKelDatastruct& project, const QString& path)
+{
+    project.SetVersion(QStringLiteral("4029"));
+    CopyPipeTable(&project, GetUserPipeDatabase(), true);
+    const bool saved = project.SaveTo(path);
+    DeletePipeTable(&project);
+    if (saved)
+        project.ClearUnsaved();
+    return saved;
+}

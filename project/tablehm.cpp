@@ -1,0 +1,120 @@
+#include "project/tablehm.h"
+
+#include "core/binstream.h"
+#include "core/database.h"
+#include "core/readreport.h"
+#include "core/textwriter.h"
+
+TV_IMPLEMENT_CLASS(CTableHM)
+TV_IMPLEMENT_CLASS(CDS_LogTable)
+TV_IMPLEMENT_CLASS(CDS_QMTable)
+TV_IMPLEMENT_CLASS(CDS_HMXTable)
+
+namespace {
+// Files of database version 400 and below wrote these tables without their version byte.
+bool ReadTableVersion(const CData& table, CBinIStream& in, quint8& version)
+{
+    version = 1;
+    const CDataBase* pDB = table.GetDB();
+    if (pDB && pDB->GetVersion().toInt() > 400)
+        return in.ReadU8(version);
+    return true;
+}
+
+bool RefuseVersion(const CData& table, CBinIStream& in, quint8 version)
+{
+    in.Report().Add(0, QStringLiteral("%1 %2: record version %3 is not one this program reads")
+                           .arg(table.GetClassName(), table.GetID()).arg(version),
+                    EReadSeverity::Error);
+    return false;
+}
+
+CInstrumentHooks& DefaultHooks()
+{
+    static CInstrumentHooks s;
+    return s;
+}
+CInstrumentHooks* g_pHooks = nullptr;
+} // namespace
+
+CInstrumentHooks& InstrumentHooks() { return g_pHooks ? *g_pHooks : DefaultHooks(); }
+void SetInstrumentHooks(CInstrumentHooks* hooks) { g_pHooks = hooks; }
+
+// ---------------------------------------------------------------------------------------------
+// CTableHM
+
+void CTableHM::Copy(CData* pTarget) const
+{
+    CTable::Copy(pTarget);
+    if (auto* t = dynamic_cast<CTableHM*>(pTarget))
+        t->m_fDiversityExist = m_fDiversityExist;
+}
+
+void CTableHM::DropData(CBinOStream& out, int depth) const
+{
+    const QString indent(depth, QLatin1Char('\t'));
+    auto flag = [](bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); };
+    WriteDumpText(out, indent, QStringLiteral("TABLEHM \"%1\" {ID = %2}\n").arg(GetName(), GetID()));
+    WriteDumpText(out, indent, QStringLiteral("m_fDiversityExist = %1\n").arg(flag(m_fDiversityExist)));
+    WriteDumpText(out, indent, QStringLiteral("m_fDiversityActive = %1\n\n").arg(flag(m_fDiversityActive)));
+    for (int i = 0; i < GetChildren().GetCount(); ++i)
+        GetChildren().At(i)->DropData(out, depth + 1);
+}
+
+void CTableHM::Write(CBinOStream& out) const
+{
+    out.WriteU8(2);
+    CTable::Write(out);
+    out.WriteU8(m_fDiversityExist ? 1 : 0);
+}
+
+bool CTableHM::Read(CBinIStream& in)
+{
+    quint8 version = 0;
+    if (!ReadTableVersion(*this, in, version))
+        return false;
+    if (version < 1 || version > 2)
+        return RefuseVersion(*this, in, version);
+    if (!CTable::Read(in))
+        return false;
+    quint8 exist = 0;
+    if (version >= 2 && !in.ReadU8(exist))
+        return false;
+    m_fDiversityExist = exist != 0;
+    m_fDiversityActive = false;
+    return true;
+}
+
+void CTableHM::SetDiversityExist(bool b)
+{
+    if (m_fDiversityExist == b)
+        return;
+    m_fDiversityExist = b;
+    if (GetDB())
+        GetDB()->Modified();
+}
+
+void CTableHM::NumberMeasuringData(CTable* pTree)
+{
+    if (pTree)
+        InstrumentHooks().NumberMeasuringData(*this, *pTree);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The instrument tables
+
+void CInstrumentTable::Write(CBinOStream& out) const
+{
+    out.WriteU8(1);
+    CTable::Write(out);
+}
+
+bool CInstrumentTable::Read(CBinIStream& in)
+{
+    quint8 version = 0;
+    if (!ReadTableVersion(*this, in, version))
+        return false;
+    if (version != 1)
+        return RefuseVersion(*this, in, version);
+    return CTable::Read(in);
+}

@@ -1,0 +1,151 @@
+#pragma once
+// Helpers shared by the project tests: a project with its classes registered, application
+// services whose message boxes answer from a script, small pipe databases, and catalogues read
+// from the shipped master fragments.
+
+#include "catalogue/pipe.h"
+#include "core/appservices.h"
+#include "core/database.h"
+#include "core/table.h"
+#include "core/test_support.h"
+#include "core/units.h"
+#include "project/datastruct.h"
+#include "project/pipetable.h"
+#include "project/registerproject.h"
+
+#include <QFile>
+#include <QList>
+#include <QStringList>
+#include <deque>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+#include <gtest/gtest.h>
+
+// Installed while it lives: message boxes answer the scripted buttons in turn (the box's first
+// button once the script is used up) and record the text ids they were asked with.
+class ScriptedServices : public CAppServices {
+public:
+    explicit ScriptedServices(std::deque<int> answers = {}) : m_Answers(std::move(answers)) { SetAppServices(this); }
+    ~ScriptedServices() override { SetAppServices(nullptr); }
+
+    int MessageBoxById(int textId, int type, int) override
+    {
+        m_Asked.append(textId);
+        if (m_Answers.empty())
+            return DefaultMessageBoxAnswer(type);
+        const int answer = m_Answers.front();
+        m_Answers.pop_front();
+        return answer;
+    }
+    const QList<int>& Asked() const { return m_Asked; }
+
+private:
+    std::deque<int> m_Answers;
+    QList<int> m_Asked;
+};
+
+// A new project with every project class registered.
+inline void NewProject(CKelDatastruct& project)
+{
+    RegisterProjectClasses();
+    ASSERT_TRUE(project.Init());
+}
+
+inline CData* MakeObject(CDataBase& db, CTable* parent, const QString& cls, const QString& id)
+{
+    IDPTR ref;
+    if (!db.CreateObject(ref, cls, id))
+        return nullptr;
+    if (parent)
+        parent->Insert(ref, true);
+    return ref.MP;
+}
+
+// Adds to the database's PIPE_TAB a series of the given pipes (fixed ones are catalogue series).
+inline CTable* AddPipeSeries(CDataBase& db, const QString& seriesID, const QStringList& pipeIDs, bool fixed = false)
+{
+    RegisterProjectClasses();
+    auto* series = static_cast<CTable*>(MakeObject(db, GetPipeTable(&db, true), QStringLiteral("CTable"), seriesID));
+    if (!series)
+        return nullptr;
+    for (const QString& id : pipeIDs) {
+        auto* pipe = static_cast<CDB_Pipe*>(MakeObject(db, series, QStringLiteral("CDB_Pipe"), id));
+        if (pipe) {
+            pipe->SetFixed(fixed ? 1 : 0);
+            pipe->SetDi(0.02);
+        }
+    }
+    return series;
+}
+
+// The IDs of the series of the database's PIPE_TAB, in ID order.
+inline QStringList PipeSeriesIDs(CDataBase& db)
+{
+    QStringList ids;
+    CTable* pipes = GetPipeTable(&db, false);
+    if (!pipes)
+        return ids;
+    for (int i = 0; i < pipes->GetChildren().GetCount(); ++i)
+        ids.append(pipes->GetChildren().At(i)->GetID());
+    return ids;
+}
+
+// Installs the catalogue, the user pipe database and the project for the test's duration.
+struct InstalledDatabases {
+    InstalledDatabases(CDataBase* catalogue, CDataBase* userPipes, CDataBase* project = nullptr)
+    {
+        SetCatalogueDatabase(catalogue);
+        SetUserPipeDatabase(userPipes);
+        SetProjectDatabase(project);
+    }
+    ~InstalledDatabases()
+    {
+        SetCatalogueDatabase(nullptr);
+        SetUserPipeDatabase(nullptr);
+        SetProjectDatabase(nullptr);
+    }
+};
+
+// A text file as UTF-8 (a master fragment of the shipped catalogue), empty when unreadable.
+inline QString ReadFile(const char* path)
+{
+    QFile f(QString::fromUtf8(path));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// A main file holding the parameter table and the given objects.
+inline void ReadMain(CDataBase& target, const QString& objects)
+{
+    const QString text = QStringLiteral("KELDB(TEST)\nnew:CTable(ROOT_TABLE)\n{\n\"Root\"\n}\n"
+                                        "new:CTable(PARAM_TAB)->ROOT_TABLE\n{\n\"Parameters\"\n}\n") +
+                         objects + QStringLiteral("\nKELDB(ROOT_TABLE)\n");
+    CBinIStream in(Utf16File(text));
+    target.ReadText(in);
+}
+
+// The master fragment of the shipped catalogue under tools/catalogue/ ("Keldb/20-fluids.txt").
+#define TV_CATALOGUE_MASTER(relative) TARVELLO_SOURCE_DIR "/tools/catalogue/" relative
+
+// Sets the current unit of each quantity by name while it lives; the previous ones come back.
+class ScopedUnits {
+public:
+    ScopedUnits(std::initializer_list<std::pair<int, const char*>> units)
+    {
+        CUnitDatabase& db = CreateUnitDB();
+        for (const auto& [quantity, name] : units) {
+            for (int i = 0; i < db.GetUnitCount(quantity); ++i) {
+                if (db.GetUnit(quantity, i).GetName() == QString::fromUtf8(name))
+                    m_Previous.push_back({quantity, db.SetDefaultUnitIndex(quantity, i)});
+            }
+        }
+    }
+    ~ScopedUnits()
+    {
+        for (auto it = m_Previous.rbegin(); it != m_Previous.rend(); ++it)
+            CreateUnitDB().SetDefaultUnitIndex(it->first, it->second);
+    }
+
+private:
+    std::vector<std::pair<int, int>> m_Previous;
+};

@@ -1,0 +1,265 @@
+// Opening and saving project files: what the file keeps, what it refuses, and the pipe series a
+// file brings.
+
+#include "catalogue/curves.h"
+#include "core/binstream.h"
+#include "core/classfactory.h"
+#include "project/persistdata.h"
+#include "project/projectfile.h"
+#include "project_support.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+// Stands in for the pipe readers of modules and selections: reading it tells the project that
+// the file names a pipe series the user pipe database lacks.
+class CTestUnknownPipe : public CData {
+public:
+    CTestUnknownPipe(CDataBase* pDB, const QString& ID) : CData(pDB, ID) {}
+    QString GetClassName() const override { return QStringLiteral("CTestUnknownPipe"); }
+    static CData* NewObject(CDataBase* pDB, const QString& ID) { return new CTestUnknownPipe(pDB, ID); }
+    bool Read(CBinIStream& in) override
+    {
+        if (auto* project = dynamic_cast<CKelDatastruct*>(GetDB()))
+            project->SetMissingPipeSeries(true);
+        return CData::Read(in);
+    }
+};
+
+void RegisterTestClasses()
+{
+    RegisterProjectClasses();
+    if (!CClassFactory::Instance().IsRegistered("CTestUnknownPipe"))
+        CClassFactory::Instance().Register("CTestUnknownPipe", &CTestUnknownPipe::NewObject);
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Every object as "ID:class", in ID order.
+QStringList Objects(CDataBase& db)
+{
+    QStringList out;
+    for (int i = 0; i < db.GetIndex().GetCount(); ++i)
+        out.append(db.GetIndex().At(i)->GetID() + u':' + db.GetIndex().At(i)->GetClassName());
+    return out;
+}
+
+// The catalogue's fixed series and the user's own one beside it in the user pipe database.
+struct PipeWorld {
+    CDataBase catalogue, userPipes;
+    ScriptedServices services;
+    InstalledDatabases installed{&catalogue, &userPipes};
+
+    explicit PipeWorld(std::deque<int> answers = {}) : services(std::move(answers))
+    {
+        RegisterTestClasses();
+        AddPipeSeries(catalogue, "STEEL_GEN", {"STEEL_15", "STEEL_20"}, true);
+        AddPipeSeries(userPipes, "STEEL_GEN", {"STEEL_15", "STEEL_20"}, true);
+        AddPipeSeries(userPipes, "MY_SERIES", {"MY_15"});
+    }
+};
+
+// A project file whose PIPE_TAB holds one series with its pipes; with unknown, a record of the
+// file names a pipe series the user pipe database lacks.
+QByteArray ProjectFileWithPipes(const QString& series, const QStringList& pipes, bool unknown)
+{
+    CKelDatastruct project;
+    NewProject(project);
+    AddPipeSeries(project, series, pipes);
+    if (unknown)
+        MakeObject(project, project.GetTable("PIPING_TAB"), "CTestUnknownPipe", "MODULE_1");
+    project.SetVersion("4029");
+    CBinOStream out;
+    EXPECT_TRUE(project.Write(out));
+    return out.TakeData();
+}
+} // namespace
+
+TEST(ProjectFile, SaveAndOpenKeepEveryObjectAndTheUsersOwnSeriesTravelInside)
+{
+    PipeWorld world;
+    CKelDatastruct project;
+    NewProject(project);
+    MakeObject(project, project.GetTable("REGVALV_TAB"), "CData", "SEL_1");
+    MakeObject(project, project.GetTable("PIPING_TAB"), "CTableHM", "MODULE_1");
+    dynamic_cast<CDS_PersistData*>(project.Get("PERSIST_DATA").MP)->SetShowOldValves(1);
+    const QStringList before = Objects(project);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.wbl");
+    ASSERT_TRUE(SaveProjectFile(project, path));
+    EXPECT_EQ(GetPipeTable(&project, false), nullptr);
+    EXPECT_EQ(Objects(project), before);
+    EXPECT_FALSE(project.IsUnsaved());
+
+    // The file carries the user's own series only.
+    CDataBase raw;
+    ASSERT_TRUE(raw.LoadFile(path));
+    EXPECT_EQ(PipeSeriesIDs(raw), QStringList{"MY_SERIES"});
+    EXPECT_NE(raw.Get("MY_15").MP, nullptr);
+
+    CKelDatastruct back;
+    ASSERT_EQ(OpenProjectFile(back, path), ProjectOpenResult::Opened);
+    EXPECT_EQ(back.GetVersion(), QString("4029"));
+    EXPECT_EQ(Objects(back), before);
+    EXPECT_TRUE(dynamic_cast<CDS_PersistData*>(back.Get("PERSIST_DATA").MP)->IsShowOldValves());
+    EXPECT_TRUE(world.services.Asked().isEmpty());
+    EXPECT_EQ(PipeSeriesIDs(world.userPipes), (QStringList{"MY_SERIES", "STEEL_GEN"}));
+    EXPECT_TRUE(back.ArePipeSeriesKnown());
+    EXPECT_FALSE(back.IsUnsaved());
+}
+
+TEST(ProjectFile, ASaveThatARecordRefusesFailsAndKeepsThePreviousFile)
+{
+    PipeWorld world;
+    CKelDatastruct project;
+    NewProject(project);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.wbl");
+    ASSERT_TRUE(SaveProjectFile(project, path));
+    const QByteArray previous = ReadAll(path);
+
+    // An empty curve has no stored form its reader would accept.
+    ASSERT_NE(MakeObject(project, project.GetTable("TMPSAVEDATA_TAB"), "CDB_Curve", "CURVE_1"), nullptr);
+    CBinOStream out;
+    EXPECT_FALSE(project.Write(out));
+    EXPECT_FALSE(SaveProjectFile(project, path));
+    EXPECT_EQ(ReadAll(path), previous);
+    EXPECT_EQ(GetPipeTable(&project, false), nullptr);
+    EXPECT_TRUE(project.IsUnsaved());
+}
+
+TEST(ProjectFile, OpenRefusesBadFilesAndLeavesTheProjectAsItWas)
+{
+    PipeWorld world;
+    QTemporaryDir dir;
+    const QByteArray good = ProjectFileWithPipes("PRJ_SERIES", {"PRJ_15"}, false);
+    QByteArray newer;
+    {
+        CKelDatastruct p;
+        NewProject(p);
+        p.SetVersion("4100");
+        CBinOStream out;
+        p.Write(out);
+        newer = out.TakeData();
+    }
+    // A record of a class nobody registered: the header check passes, the read fails.
+    QByteArray damaged = good;
+    CBinOStream name, other;
+    name.WriteUtf16("CDS_PersistData");
+    other.WriteUtf16("CDS_PersistDatX");
+    damaged.replace(name.Data(), other.Data());
+    ASSERT_NE(damaged, good);
+
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        ProjectOpenResult result;
+    } cases[] = {
+        {"not a database file", QByteArray("not a project at all, only some text"), ProjectOpenResult::NotAProjectFile},
+        {"cut short", good.left(good.size() - 6), ProjectOpenResult::NotAProjectFile},
+        {"from a newer program", newer, ProjectOpenResult::NewerFile},
+        {"a damaged record", damaged, ProjectOpenResult::Damaged},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CKelDatastruct project;
+        NewProject(project);
+        MakeObject(project, project.GetTable("REGVALV_TAB"), "CData", "SEL_1");
+        project.SetMissingPipeSeries(true);
+        const QStringList before = Objects(project);
+        const QString path = dir.filePath("bad.wbl");
+        ASSERT_TRUE(WriteAll(path, c.bytes));
+        EXPECT_EQ(OpenProjectFile(project, path), c.result);
+        EXPECT_EQ(Objects(project), before);
+        EXPECT_FALSE(project.ArePipeSeriesKnown());
+    }
+    EXPECT_TRUE(world.services.Asked().isEmpty());
+}
+
+TEST(ProjectFile, TheMissingPipeSeriesFlagBelongsToTheFileLastRead)
+{
+    PipeWorld world;
+    CKelDatastruct project;
+    NewProject(project);
+    project.SetMissingPipeSeries(true);
+    ASSERT_TRUE(project.Init());
+    EXPECT_TRUE(project.ArePipeSeriesKnown());
+
+    // Unknown pipes without a pipe table of the file: the flag stays up for the opening's test...
+    CKelDatastruct source;
+    NewProject(source);
+    MakeObject(source, source.GetTable("PIPING_TAB"), "CTestUnknownPipe", "MODULE_1");
+    source.SetVersion("4029");
+    CBinOStream unknown;
+    ASSERT_TRUE(source.Write(unknown));
+    CBinIStream in(unknown.Data());
+    ASSERT_TRUE(project.Read(in));
+    EXPECT_FALSE(project.ArePipeSeriesKnown());
+    // ...and goes with the next file that names only known pipes.
+    CKelDatastruct plain;
+    NewProject(plain);
+    plain.SetVersion("4029");
+    CBinOStream known;
+    ASSERT_TRUE(plain.Write(known));
+    CBinIStream in2(known.Data());
+    ASSERT_TRUE(project.Read(in2));
+    EXPECT_TRUE(project.ArePipeSeriesKnown());
+}
+
+TEST(ProjectFile, PipeSeriesThatTheFileBringsByTheUsersAnswer)
+{
+    struct Case {
+        const char* name;
+        const char* series;
+        QStringList pipes;
+        bool unknown;
+        std::deque<int> answers;
+        QList<int> asked;
+        QStringList userSeries;
+        bool ownPipes;
+    } cases[] = {
+        {"all pipes known", "PRJ_SERIES", {"PRJ_15"}, false, {}, {}, {"MY_SERIES", "STEEL_GEN"}, true},
+        {"unknown, imported", "PRJ_SERIES", {"PRJ_15"}, true, {IDYES}, {24718}, {"MY_SERIES", "PRJ_SERIES", "STEEL_GEN"}, true},
+        {"unknown, used for now", "PRJ_SERIES", {"PRJ_15"}, true, {IDNO}, {24718}, {"PRJ_SERIES", "STEEL_GEN"}, false},
+        {"a pipe ID in conflict", "PRJ_SERIES", {"MY_15"}, true, {}, {24719}, {"PRJ_SERIES", "STEEL_GEN"}, false},
+        {"a series ID in conflict", "MY_SERIES", {"PRJ_15"}, true, {}, {24719}, {"MY_SERIES", "STEEL_GEN"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PipeWorld world(c.answers);
+        const QByteArray file = ProjectFileWithPipes(c.series, c.pipes, c.unknown);
+        CKelDatastruct project;
+        NewProject(project);
+        CBinIStream in(file);
+        ASSERT_TRUE(project.Read(in));
+        EXPECT_EQ(world.services.Asked(), c.asked);
+        EXPECT_EQ(PipeSeriesIDs(world.userPipes), c.userSeries);
+        EXPECT_EQ(world.services.IsOwnPipesFlag(), c.ownPipes);
+        EXPECT_EQ(GetPipeTable(&project, false), nullptr);
+        EXPECT_EQ(project.Get(c.pipes.first()).MP, nullptr);
+        EXPECT_TRUE(project.ArePipeSeriesKnown());
+        // Copied pipes are whole, available pipes of their series; a conflicting set is never
+        // merged with the user's.
+        if (c.unknown) {
+            auto* series = dynamic_cast<CTable*>(world.userPipes.Get(c.series).MP);
+            ASSERT_NE(series, nullptr);
+            ASSERT_EQ(series->GetItemCount(), 1);
+            auto* pipe = dynamic_cast<CDB_Pipe*>(series->Get(c.pipes.first()));
+            ASSERT_NE(pipe, nullptr);
+            EXPECT_TRUE(pipe->IsAvailable());
+            EXPECT_DOUBLE_EQ(pipe->GetDi(), 0.02);
+        }
+    }
+}
