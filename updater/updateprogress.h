@@ -7,12 +7,9 @@
 // at once and take effect in call order; IsWaitingForUser, ShowForUser and the asks return
 // what holds on the GUI thread once everything called before them has been shown.
 
-#include <QString>
+#include "core/appservices.h" // the answers IDOK, IDCANCEL, IDRETRY
 
-// Answers of the asks, numbered as the dialog results they stand for.
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
-inline constexpr int IDRETRY = 4;
+#include <QString>
 
 // The pictures of a step row.
 enum EStepPicture { kStepWorking = 0, kStepError = 1, kStepDone = 2, kStepWaiting = 3 };
