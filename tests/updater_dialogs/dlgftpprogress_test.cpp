@@ -180,7 +180,7 @@ TEST_F(ProgressTest, WorkerThreadDrivesTheWindowAndGetsAnswers)
 {
     IUpdateProgress* progress = &m_Dlg;
     std::atomic<int> fileInUse{0}, closeApp{0}, folder{0};
-    std::atomic<bool> shownFromHidden{false}, waitingAfterShow{false};
+    std::atomic<bool> shownFromHidden{false}, waitingAfterShow{false}, polling{false};
     QThread* worker = QThread::create([&] {
         progress->SetState(1);
         progress->AppendStep(QStringLiteral("Verify updating components"), QStringLiteral("Connecting"), kStepWorking);
@@ -192,6 +192,7 @@ TEST_F(ProgressTest, WorkerThreadDrivesTheWindowAndGetsAnswers)
         }
         shownFromHidden = progress->ShowForUser();
         waitingAfterShow = progress->IsWaitingForUser();
+        polling = true;
         while (progress->IsWaitingForUser())
             QThread::msleep(1);
         fileInUse = progress->AskFileInUse(QStringLiteral("/opt/tarvello/Tarvello"));
@@ -207,7 +208,7 @@ TEST_F(ProgressTest, WorkerThreadDrivesTheWindowAndGetsAnswers)
     QStringList asked;
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
-        if (m_Dlg.IsWaitingForUser() && m_Dlg.isVisible() && Button(1)->isVisible()) {
+        if (polling && m_Dlg.IsWaitingForUser() && m_Dlg.isVisible() && Button(1)->isVisible()) {
             Button(1)->click();
             return;
         }
