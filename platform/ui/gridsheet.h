@@ -145,6 +145,8 @@ public:
     QString Name;
     bool Visible = true;
     CGridPrintOptions PrintOptions;
+    // The active cell kept while another sheet is shown (the grid window holds the shown one's).
+    int ActiveCol = 0, ActiveRow = 0;
     // A new column before col (1 .. Cols() + 1): the cells from col on move right with their
     // looks, tags, user values, lists, sizes and line data; a span anchored at or after col moves
     // with it, a span across col widens. The count grows by one; false, nothing changed, at the

@@ -1,5 +1,6 @@
 #include "platform/ui/spread.h"
 
+#include <QPointer>
 #include <QScrollBar>
 #include <QTabBar>
 
@@ -61,8 +62,10 @@ void TSpread::OnTabClicked(int index)
     n.Code = SSN_SHEETCHANGED;
     n.OldSheet = m_iShown + 1;
     n.NewSheet = sheet + 1;
+    const QPointer<TSpread> alive(this);
+    if (!SetShownSheet(sheet) || !alive || m_iShown != sheet)
+        return;
     m_iSheet = sheet;
-    SetShownSheet(sheet);
     emit SheetChanged(n);
 }
 
@@ -107,7 +110,15 @@ bool TSpread::SetShownSheet(int i)
         return false;
     if (i == m_iShown)
         return true;
+    // The editor writes back to the sheet it edits; each sheet keeps its own active cell.
+    const QPointer<TSpread> alive(this);
+    if (!CloseList(-1) || !CloseEditor(true) || !alive)
+        return false;
+    m_Sheets[m_iShown]->ActiveCol = m_iActiveCol;
+    m_Sheets[m_iShown]->ActiveRow = m_iActiveRow;
     m_iShown = i;
+    m_iActiveCol = m_Paint.ActiveCol = m_Sheets[i]->ActiveCol;
+    m_iActiveRow = m_Paint.ActiveRow = m_Sheets[i]->ActiveRow;
     if (m_pTabs) {
         const QSignalBlocker block(m_pTabs);
         for (int t = 0; t < m_pTabs->count(); ++t)

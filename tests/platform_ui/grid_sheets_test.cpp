@@ -90,6 +90,22 @@ TEST_F(GridSheets, TheClickAddressesTheSheetItShows)
     EXPECT_EQ(text, QStringLiteral("on three"));
 }
 
+TEST_F(GridSheets, EachSheetKeepsItsOwnActiveCell)
+{
+    ASSERT_TRUE(SSSetActiveCell(Grid(), 2, 2));
+    ASSERT_TRUE(SSSetActiveSheet(Grid(), 2));
+    int col = -1, row = -1;
+    SSGetActiveCell(Grid(), &col, &row);
+    EXPECT_EQ(std::pair(col, row), std::pair(0, 0));
+    ASSERT_TRUE(SSSetActiveCell(Grid(), 3, 4));
+    ASSERT_TRUE(SSSetActiveSheet(Grid(), 1));
+    SSGetActiveCell(Grid(), &col, &row);
+    EXPECT_EQ(std::pair(col, row), std::pair(2, 2));
+    ASSERT_TRUE(SSSetActiveSheet(Grid(), 2));
+    SSGetActiveCell(Grid(), &col, &row);
+    EXPECT_EQ(std::pair(col, row), std::pair(3, 4));
+}
+
 TEST_F(GridSheets, HiddenSheetsHaveNoTabAndCannotBeShown)
 {
     ASSERT_TRUE(SSSetSheetName(Grid(), 1, QStringLiteral("Level 0")));
