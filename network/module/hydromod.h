@@ -223,6 +223,9 @@ protected:
     bool IsFrozen() const;
 
 private:
+    // SetLock; fromFirstChild: the first child's supply pipe hands its state to the pipe it
+    // stands for, which the module's own masking would otherwise refuse.
+    void ApplyLock(int mask, bool lock, bool notify, bool force, bool fromFirstChild);
     bool ReadRecord(CBinIStream& in);
     void DeleteComponents();
     // Whether a place of the module holds a component, and that component's own lock state.
@@ -232,6 +235,8 @@ private:
     // The place whose lock the first child's distribution pipe stands for, 0 when none.
     int PipeCoveredByFirstChild() const;
     bool IsEmptyForTree() const;
+    // The states for "Lock recursive" (unlock false) and "Unlock recursive".
+    int TreeState(int location, bool onlyCatalogueDescribed, bool unlock) const;
     std::vector<CDS_HydroMod*> ChildModules() const;
 
     CTable* m_pSingularTab = nullptr;

@@ -72,12 +72,16 @@ int CDS_HydroMod::PipeCoveredByFirstChild() const
     return IsInjectionCircuit() ? ePipeSec : ePipePrim;
 }
 
-void CDS_HydroMod::SetLock(int mask, bool lock, bool notify, bool force)
+void CDS_HydroMod::SetLock(int mask, bool lock, bool notify, bool force) { ApplyLock(mask, lock, notify, force, false); }
+
+void CDS_HydroMod::ApplyLock(int mask, bool lock, bool notify, bool force, bool fromFirstChild)
 {
     if (!force && IsFrozen())
         return;
+    // The pipe the first child's supply pipe stands for is locked only through that child.
     const bool injection = IsInjectionCircuit();
-    if (bModule && (mask == eALL || ((mask & ePipePrim) && !injection) || ((mask & ePipeSec) && injection))) {
+    if (!fromFirstChild && bModule
+        && (mask == eALL || ((mask & ePipePrim) && !injection) || ((mask & ePipeSec) && injection))) {
         mask &= ~PipeCoveredByFirstChild();
         if (mask == 0)
             return;
@@ -89,13 +93,12 @@ void CDS_HydroMod::SetLock(int mask, bool lock, bool notify, bool force)
         m_Lock &= quint16(~mask);
     if (m_Lock != before)
         MarkModified();
-    // The first child's supply pipe is the parent's circuit (or secondary) pipe seen from below.
     if ((mask & ePipeDistS) || mask == eALL) {
         CDS_HydroMod* parent = GetParentModule();
         if (parent && parent != this && parent->GetFirstChildModule() == this) {
             CPipes* pipe = parent->GetpSecondaryPipe() ? parent->GetpSecondaryPipe() : parent->GetpCircuitPipe();
             if (pipe && pipe->IsLocked() != lock)
-                pipe->SetLock(lock, true);
+                parent->ApplyLock(pipe->GetLocation(), lock, true, false, true);
         }
     }
     if (!lock && notify)
@@ -211,17 +214,17 @@ bool CDS_HydroMod::IsEmptyForTree() const
     return !m_pCircuitPipe && !m_pDistSupplyPipe && !m_pDistReturnPipe && !m_pSecondaryPipe;
 }
 
-int CDS_HydroMod::GetTreeLockState(int location, bool onlyCatalogueDescribed) const
+int CDS_HydroMod::TreeState(int location, bool onlyCatalogueDescribed, bool unlock) const
 {
     if (onlyCatalogueDescribed && VDescrType != edt_KELDBValve)
         return -1;
     const bool empty = IsEmptyForTree();
-    if (!empty && !IsLocked(location))
+    if (!empty && !(unlock ? IsUnlocked(location) : IsLocked(location)))
         return 0;
     int result = empty ? -1 : 1;
     if (bModule) {
         for (const CDS_HydroMod* child : ChildModules()) {
-            const int r = child->GetTreeLockState(location, onlyCatalogueDescribed);
+            const int r = child->TreeState(location, onlyCatalogueDescribed, unlock);
             if (r != -1)
                 result = r;
             if (r == 0)
@@ -231,22 +234,12 @@ int CDS_HydroMod::GetTreeLockState(int location, bool onlyCatalogueDescribed) co
     return result;
 }
 
+int CDS_HydroMod::GetTreeLockState(int location, bool onlyCatalogueDescribed) const
+{
+    return TreeState(location, onlyCatalogueDescribed, false);
+}
+
 int CDS_HydroMod::GetTreeUnlockState(int location, bool onlyCatalogueDescribed) const
 {
-    if (onlyCatalogueDescribed && VDescrType != edt_KELDBValve)
-        return -1;
-    const bool empty = IsEmptyForTree();
-    if (!empty && !IsUnlocked(location))
-        return 0;
-    int result = empty ? -1 : 1;
-    if (bModule) {
-        for (const CDS_HydroMod* child : ChildModules()) {
-            const int r = child->GetTreeUnlockState(location, onlyCatalogueDescribed);
-            if (r != -1)
-                result = r;
-            if (r == 0)
-                break;
-        }
-    }
-    return result;
+    return TreeState(location, onlyCatalogueDescribed, true);
 }
