@@ -30,7 +30,7 @@ enum MessageBoxType : int {
     MB_ICONWARNING = 0x30,
     MB_ICONINFORMATION = 0x40,
 };
-enum MessageBoxAnswer : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+enum MessageBoxAnswer : int { IDOK = 1, IDCANCEL = 2, IDRETRY = 4, IDYES = 6, IDNO = 7 };
 constexpr int kMessageBoxButtons = 0x0F;
 
 // The first button of a box's button set: what a box answers when nobody is there to ask.
