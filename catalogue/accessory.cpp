@@ -29,15 +29,6 @@ QString CDB_Accessory::GetName() const { return bodylines::TranslatedOrKey(m_Nam
 
 QString CDB_Accessory::GetDescription() const { return bodylines::TranslatedOrKey(m_Description); }
 
-IDPTR CDB_Accessory::Resolved(const IDPTR& ref) const
-{
-    IDPTR r;
-    r.ID = ref.ID;
-    r.DB = GetDB();
-    r.Resolve();
-    return r;
-}
-
 void CDB_Accessory::SetIDOrNone(IDPTR& ref, const QString& ID)
 {
     ref.Clear();

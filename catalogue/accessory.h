@@ -16,7 +16,6 @@ public:
     void Copy(CData* pTarget) const override;
     QString GetArtNum(bool plain = false) const override { Q_UNUSED(plain); return m_Reference; }
     void WriteText(CBinOStream& out, const QString& indent) const override;
-    void DropReferences() override {}
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
@@ -26,9 +25,9 @@ public:
     // Translated by the catalogue text table when it has the text.
     QString GetName() const;
     QString GetDescription() const;
-    IDPTR GetAccessoryTypeIDPtr() const { return Resolved(m_AccessoryTypeID); }
-    IDPTR GetAccessoryFamilyIDPtr() const { return Resolved(m_AccessoryFamilyID); }
-    IDPTR GetAccessorySeriesIDPtr() const { return Resolved(m_AccessorySeriesID); }
+    IDPTR GetAccessoryTypeIDPtr() const { return FollowRef(m_AccessoryTypeID.ID, GetDB()); }
+    IDPTR GetAccessoryFamilyIDPtr() const { return FollowRef(m_AccessoryFamilyID.ID, GetDB()); }
+    IDPTR GetAccessorySeriesIDPtr() const { return FollowRef(m_AccessorySeriesID.ID, GetDB()); }
     bool IsAttached() const { return m_bIsAttached; }
 
     const QString& GetRawName() const { return m_Name; }
@@ -48,7 +47,6 @@ public:
     void SetAttached(bool b) { m_bIsAttached = b; }
 
 protected:
-    IDPTR Resolved(const IDPTR& ref) const;
     static void SetIDOrNone(IDPTR& ref, const QString& ID);
 
     IDPTR m_AccessoryTypeID;

@@ -61,16 +61,6 @@ CDB_Actuator::CDB_Actuator(CDataBase* pDB, const QString& ID) : CDB_Thing(pDB, I
 
 CDB_Actuator::~CDB_Actuator() = default;
 
-const IDPTR& CDB_Actuator::Resolved(IDPTR& ref) const
-{
-    // Looked up afresh: a pointer kept from an earlier lookup may name a deleted object.
-    ref.MP = nullptr;
-    ref.PP = nullptr;
-    ref.DB = GetDB();
-    ref.Resolve();
-    return ref;
-}
-
 QString CDB_Actuator::GetName() const { return bodylines::TranslatedOrKey(m_Name); }
 QString CDB_Actuator::GetDescription() const { return bodylines::TranslatedOrKey(m_Description); }
 QString CDB_Actuator::GetFamily() const { return TextOf(GetFamilyIDPtr()); }

@@ -20,7 +20,6 @@ public:
     void Copy(CData* pTarget) const override;
     QString GetArtNum(bool plain = false) const override;
     void WriteText(CBinOStream& out, const QString& indent) const override;
-    void DropReferences() override {}
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
@@ -36,11 +35,11 @@ public:
     QString GetFamily() const;
     QString GetType() const;
     QString GetVersion() const;
-    const IDPTR& GetFamilyIDPtr() const { return Resolved(m_FamilyID); }
-    const IDPTR& GetTypeIDPtr() const { return Resolved(m_TypeID); }
-    const IDPTR& GetVersionIDPtr() const { return Resolved(m_VersionID); }
-    IDPTR GetActAccessGroupIDPtr() const { return Resolved(m_ActAccessGroupID); }
-    IDPTR GetActAdapterGroupIDPtr() const { return Resolved(m_ActAdapterGroupID); }
+    IDPTR GetFamilyIDPtr() const { return FollowRef(m_FamilyID.ID, GetDB()); }
+    IDPTR GetTypeIDPtr() const { return FollowRef(m_TypeID.ID, GetDB()); }
+    IDPTR GetVersionIDPtr() const { return FollowRef(m_VersionID.ID, GetDB()); }
+    IDPTR GetActAccessGroupIDPtr() const { return FollowRef(m_ActAccessGroupID.ID, GetDB()); }
+    IDPTR GetActAdapterGroupIDPtr() const { return FollowRef(m_ActAdapterGroupID.ID, GetDB()); }
     QString GetCatFileID() const { return m_CatFileID; }
     QString GetQrsFileID() const { return m_QrsFileID; }
     int GetOpeningType() const { return m_iOpeningType; }
@@ -54,7 +53,6 @@ public:
     bool IsQrsAvailable() const;
 
 protected:
-    const IDPTR& Resolved(IDPTR& ref) const;
     // The whole block of this level, its opening line included.
     void ReadActuatorBlock(CBinIStream& in, int& lineCounter);
     void ReadActuatorRest(CBinIStream& in, int& lineCounter);

@@ -25,18 +25,10 @@ CDataBase* ProductDB(CDataBase* own)
     return p ? p : own;
 }
 
-IDPTR ResolvedCopy(IDPTR& ref, CDataBase* pDB)
-{
-    if (!ref.MP && !IsNoID(ref.ID)) {
-        ref.DB = pDB;
-        ref.Resolve();
-    }
-    return ref;
-}
 } // namespace
 
-IDPTR CDB_AlienProduct::GetFamilyIDPtr() const { return ResolvedCopy(m_FamilyID, GetDB()); }
-IDPTR CDB_AlienProduct::GetSizeIDPtr() const { return ResolvedCopy(m_SizeID, GetDB()); }
+IDPTR CDB_AlienProduct::GetFamilyIDPtr() const { return FollowRef(m_FamilyID.ID, ProductDB(GetDB())); }
+IDPTR CDB_AlienProduct::GetSizeIDPtr() const { return FollowRef(m_SizeID.ID, ProductDB(GetDB())); }
 
 void CDB_AlienProduct::ReadText(CBinIStream& in, int& lineCounter)
 {
@@ -120,7 +112,7 @@ void CDB_AlienProduct::ApplyFilterFlags(CFieldTab*, const QString& line)
         SetHidden(flags[2] == u'1');
 }
 
-IDPTR CDB_AlienRegValve::GetCharactIDPtr() const { return ResolvedCopy(m_CharactID, GetDB()); }
+IDPTR CDB_AlienRegValve::GetCharactIDPtr() const { return FollowRef(m_CharactID.ID, GetDB()); }
 
 CDB_ValveCharacteristic* CDB_AlienRegValve::GetValveCharacteristic() const
 {

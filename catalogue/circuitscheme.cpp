@@ -43,15 +43,6 @@ int ReadConst(const CData& obj, CBinIStream& in, int& lineCounter)
 // An ID line of a body: an empty reference is written as "NO_ID", since a line cannot be empty.
 QString IDLine(const IDPTR& ref) { return ref.ID.isEmpty() ? QStringLiteral("NO_ID") : ref.ID; }
 
-IDPTR ResolvedCopy(const IDPTR& ref)
-{
-    if (ref.ID.isEmpty() || !ref.DB)
-        return _NULL_IDPTR;
-    IDPTR r = ref;
-    r.Resolve();
-    return r;
-}
-
 // A reference that is set and not "NO_ID" must name an object of the class.
 bool CheckRef(const CData& owner, const IDPTR& ref, const char* className)
 {
@@ -263,7 +254,7 @@ void CDB_MultiPair::ReadText(CBinIStream& in, int& lineCounter)
 // ---------------------------------------------------------------------------------------------
 // CDB_CircuitScheme
 
-IDPTR CDB_CircuitScheme::GetSchemeCategIDPtr() const { return ResolvedCopy(m_SchemeCateg); }
+IDPTR CDB_CircuitScheme::GetSchemeCategIDPtr() const { return FollowRef(m_SchemeCateg.ID, m_SchemeCateg.DB); }
 
 CDB_CircSchemeCateg* CDB_CircuitScheme::GetSchemeCateg() const
 {
@@ -284,7 +275,7 @@ QString CDB_CircuitScheme::GetSchCategDescr() const
 
 QString CDB_CircuitScheme::GetName() const { return m_Name.isEmpty() ? m_Name : bodylines::TranslatedOrKey(m_Name); }
 
-IDPTR CDB_CircuitScheme::GetMultiPairIDPtr() const { return ResolvedCopy(m_MultiPair); }
+IDPTR CDB_CircuitScheme::GetMultiPairIDPtr() const { return FollowRef(m_MultiPair.ID, m_MultiPair.DB); }
 
 CDB_MultiPair::Pair CDB_CircuitScheme::GetMultiPairItem(int index) const
 {

@@ -143,7 +143,6 @@ public:
     ~CDB_Singularity() override = default;
 
     void WriteText(CBinOStream& out, const QString& indent) const override;
-    void DropReferences() override { CData::DropReferences(); }
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;

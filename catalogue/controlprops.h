@@ -25,7 +25,6 @@ public:
     CDB_ControlProperties(CDataBase* pDB, const QString& ID) : CData(pDB, ID) {}
 
     void WriteText(CBinOStream& out, const QString& indent) const override;
-    void DropReferences() override {}
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
@@ -96,7 +95,6 @@ public:
     ~CDB_CloseOffChar() override;
 
     void WriteText(CBinOStream& out, const QString& indent) const override;
-    void DropReferences() override {}
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;

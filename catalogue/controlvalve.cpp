@@ -29,7 +29,8 @@ constexpr int kIdsFailSafeClosing = 23726;
 constexpr int kIdsFailSafeOpening = 23727;
 constexpr int kIdsFailSafeNone = 23728;
 
-// The number of a rangeability text such as ">100": '>' signs do not count.
+// The number of a rangeability text such as ">100": '>' signs do not count. The text body and
+// the binary record take it alike, so that a record reads back the number the source gave.
 double RangeabilityNumber(QString text)
 {
     text.remove(u'>');
@@ -62,18 +63,6 @@ CDB_Accessory* SelectableAccessory(CData* p)
 
 CDB_ControlValve::CDB_ControlValve(CDataBase* pDB, const QString& ID) : CDB_RegulatingValve(pDB, ID) {}
 CDB_ControlValve::~CDB_ControlValve() = default;
-
-IDPTR CDB_ControlValve::ResolvedRef(IDPTR& ref) const
-{
-    ref.DB = GetDB();
-    if (IsNoID(ref.ID))
-        return IDPTR();
-    // Looked up afresh: a pointer kept from an earlier lookup may name a deleted object.
-    ref.MP = nullptr;
-    ref.PP = nullptr;
-    ref.Resolve();
-    return ref;
-}
 
 void CDB_ControlValve::SetIDOf(IDPTR& ref, const QString& ID)
 {
@@ -441,11 +430,7 @@ bool CDB_ControlValve::Read(CBinIStream& in)
     m_dKvs = kvs;
     m_dStroke = stroke;
     m_RangeabilityText = rangeability;
-    QString number = rangeability;
-    const qsizetype gt = number.indexOf(u'>');
-    if (gt >= 0)
-        number.remove(gt, 1);
-    m_dRangeability = LeadingNumber(number);
+    m_dRangeability = RangeabilityNumber(rangeability);
     m_dLeakageRate = leakage;
     const std::pair<IDPTR*, const QString*> refs[] = {
         {&m_CloseOffCharID, &closeOff}, {&m_ActuatorGroupID, &actuators}, {&m_CvAdapterGroupID, &adapters}, {&m_CtrlPropID, &ctrlProp}};

@@ -5,6 +5,7 @@
 // properties. It answers which actuators and adapters fit and how fail-safe functions combine.
 
 #include "catalogue/valves.h"
+#include "core/textdb.h"
 
 #include <QString>
 #include <map>
@@ -47,8 +48,9 @@ public:
     void ReadText(CBinIStream& in, int& lineCounter) override;
     bool SetKeyValue(QString& line) override;
 
-    IDPTR GetActuatorGroupIDPtr() const override { return ResolvedRef(m_ActuatorGroupID); }
-    IDPTR GetCvAdapterGroupIDPtr() const override { return ResolvedRef(m_CvAdapterGroupID); }
+    // The references below answer "NO_ID" as no reference at all.
+    IDPTR GetActuatorGroupIDPtr() const override { return IsNoID(m_ActuatorGroupID.ID) ? IDPTR() : FollowRef(m_ActuatorGroupID.ID, GetDB()); }
+    IDPTR GetCvAdapterGroupIDPtr() const override { return IsNoID(m_CvAdapterGroupID.ID) ? IDPTR() : FollowRef(m_CvAdapterGroupID.ID, GetDB()); }
     CDB_ControlProperties* GetCtrlProp() const override;
     // The largest Kv of the valve characteristic when it has a curve, else the stored Kvs.
     double GetKvs() const override;
@@ -58,8 +60,8 @@ public:
     // The set table of the valve's actuator sets; null when the database has none.
     virtual CTableSet* GetActrSetTab() const;
 
-    IDPTR GetCloseOffCharIDPtr() const { return ResolvedRef(m_CloseOffCharID); }
-    IDPTR GetCtrlPropIDPtr() const { return ResolvedRef(m_CtrlPropID); }
+    IDPTR GetCloseOffCharIDPtr() const { return IsNoID(m_CloseOffCharID.ID) ? IDPTR() : FollowRef(m_CloseOffCharID.ID, GetDB()); }
+    IDPTR GetCtrlPropIDPtr() const { return IsNoID(m_CtrlPropID.ID) ? IDPTR() : FollowRef(m_CtrlPropID.ID, GetDB()); }
     CDB_CloseOffChar* GetCloseOffChar() const;
 
     // By the valve's owner table; eCvTableNone for another table or none.
@@ -118,8 +120,6 @@ protected:
     bool ReadKindRecord(CBinIStream& in, quint8 maxVersion, bool exact, CCharRef& ref, QString* pDescription);
 
 private:
-    // A copy of the reference looked up afresh in the valve's database; empty for no ID.
-    IDPTR ResolvedRef(IDPTR& ref) const;
     void SetIDOf(IDPTR& ref, const QString& ID);
     void ReadControlValveRest(CBinIStream& in, int& lineCounter);
     // The control properties' fifth value; -1 without control properties.

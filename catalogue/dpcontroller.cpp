@@ -117,7 +117,7 @@ void CDB_DpController::Copy(CData* pTarget) const
 
 void CDB_DpController::DropReferences()
 {
-    CData::DropReferences();
+    CDB_KelProduct::DropReferences();
     m_Charact.Drop(this);
     if (!IsNoID(GetConnTabID())) {
         LeaveOwnerList(this, GetConnectID());
@@ -150,7 +150,6 @@ void CDB_DpController::ReadText(CBinIStream& in, int& lineCounter)
         return;
     ReadKelProductBlock(in, lineCounter);
     m_Charact.ID = CutID(Unquote(ReadDbTextLine(in, lineCounter, true)));
-    m_Charact.pObj = nullptr;
     m_iDpCLoc = GetDB() ? GetDB()->ReadConstExpr(in, lineCounter) : INT_MAX;
     ReadDbTextLine(in, lineCounter, true); // the closing line
 }

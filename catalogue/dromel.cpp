@@ -108,7 +108,7 @@ IDPTR CDB_Dromel::GetPowerSupplyIDPtr(int index) const
 {
     if (index < 0 || index >= int(m_PowerSupplyIDs.size()))
         return IDPTR();
-    return Resolved(m_PowerSupplyIDs[size_t(index)]);
+    return FollowRef(m_PowerSupplyIDs[size_t(index)].ID, GetDB());
 }
 
 QString CDB_Dromel::GetPowerSupplyStr() const

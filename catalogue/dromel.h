@@ -39,11 +39,11 @@ public:
     int GetPowerSupplyCount() const { return int(m_PowerSupplyIDs.size()); }
     // The supplies' texts joined by "; "; "-" without any.
     QString GetPowerSupplyStr() const;
-    IDPTR GetFrequencyIDPtr() const { return Resolved(m_FrequencyID); }
-    IDPTR GetPumpCompressCurveIDPtr() const { return Resolved(m_PumpCompressCurveID); }
-    IDPTR GetBrumoIDPtr() const { return Resolved(m_BrumoID); }
-    IDPTR GetBufferVesselIDPtr() const { return Resolved(m_BufferVesselID); }
-    IDPTR GetWaterTreatmentCombIDPtr() const { return Resolved(m_WaterTreatmentCombID); }
+    IDPTR GetFrequencyIDPtr() const { return FollowRef(m_FrequencyID.ID, GetDB()); }
+    IDPTR GetPumpCompressCurveIDPtr() const { return FollowRef(m_PumpCompressCurveID.ID, GetDB()); }
+    IDPTR GetBrumoIDPtr() const { return FollowRef(m_BrumoID.ID, GetDB()); }
+    IDPTR GetBufferVesselIDPtr() const { return FollowRef(m_BufferVesselID.ID, GetDB()); }
+    IDPTR GetWaterTreatmentCombIDPtr() const { return FollowRef(m_WaterTreatmentCombID.ID, GetDB()); }
 
     // Bits 0 to 3 of Functions that are set.
     int GetNbrOfFunctions() const;
@@ -110,7 +110,7 @@ public:
 
     // "min-max" in the user's pressure unit without its name; "-" when an end is undefined.
     QString GetWorkingPressRangeStr() const;
-    const IDPTR& GetRefillGroupIDPtr() const { return Resolved(m_RefillGroupID); }
+    IDPTR GetRefillGroupIDPtr() const { return FollowRef(m_RefillGroupID.ID, GetDB()); }
     void SetRefillGroupID(const QString& ID) { bodylines::SetRef(m_RefillGroupID, ID); }
     bool IsRefillable() const { return m_iRefillable != 0; }
 

@@ -87,7 +87,7 @@ IDPTR CDB_ElectroActuator::Element(std::vector<IDPTR>& list, int index) const
 {
     if (index < 0 || size_t(index) >= list.size())
         return IDPTR();
-    return Resolved(list[size_t(index)]);
+    return FollowRef(list[size_t(index)].ID, GetDB());
 }
 
 bool CDB_ElectroActuator::Holds(std::vector<IDPTR>& list, const CData* p) const
@@ -95,7 +95,7 @@ bool CDB_ElectroActuator::Holds(std::vector<IDPTR>& list, const CData* p) const
     if (!p)
         return false;
     for (IDPTR& r : list)
-        if (Resolved(r).MP == p)
+        if (FollowRef(r.ID, GetDB()).MP == p)
             return true;
     return false;
 }
@@ -144,7 +144,7 @@ QString CDB_ElectroActuator::GetPowerSupplyStr() const
 {
     QStringList texts;
     for (IDPTR& r : m_PowerSupplyIDs)
-        if (Resolved(r).MP)
+        if (FollowRef(r.ID, GetDB()).MP)
             texts << TextOf(r);
     return texts.join(QStringLiteral("; "));
 }
@@ -167,7 +167,7 @@ QString CDB_ElectroActuator::GetSignalsStr(bool input) const
             return QString();
         IDPTR r;
         r.ID = id;
-        return TextOf(Resolved(r));
+        return TextOf(FollowRef(r.ID, GetDB()));
     };
     auto listed = [&ids](const char* ID) { return ids.contains(QLatin1String(ID)); };
     // A range signal that also exists in its raised-zero form shows both in one text.
@@ -192,7 +192,7 @@ QString CDB_ElectroActuator::GetSignalsStr(bool input) const
 bool CDB_ElectroActuator::HasSignalKind(int kind, bool extended) const
 {
     for (IDPTR& r : m_InputSignalIDs) {
-        switch (KindOf(Resolved(r))) {
+        switch (KindOf(FollowRef(r.ID, GetDB()))) {
         case 0:
             if (kind == 0 || extended)
                 return true;
@@ -258,7 +258,7 @@ double CDB_ElectroActuator::GetListKey()
     bool any = false;
     int smallest = 0;
     for (IDPTR& r : m_PowerSupplyIDs) {
-        const CDB_StringID* p = dynamic_cast<const CDB_StringID*>(Resolved(r).MP);
+        const CDB_StringID* p = dynamic_cast<const CDB_StringID*>(FollowRef(r.ID, GetDB()).MP);
         if (!p)
             continue;
         const int n = p->GetID1().trimmed().toInt();
@@ -445,7 +445,7 @@ void CDB_ElectroActuator::Copy(CData* pTarget) const
     auto copyList = [this](std::vector<IDPTR>& from, std::vector<IDPTR>& to) {
         to.clear();
         for (IDPTR& r : from)
-            to.push_back(Resolved(r));
+            to.push_back(FollowRef(r.ID, GetDB()));
     };
     copyList(m_PowerSupplyIDs, t->m_PowerSupplyIDs);
     copyList(m_InputSignalIDs, t->m_InputSignalIDs);

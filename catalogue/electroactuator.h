@@ -54,7 +54,7 @@ public:
     bool HasPowerSupply(const CData* p) const { return Holds(m_PowerSupplyIDs, p); }
     bool HasInputSignal(const CData* p) const { return Holds(m_InputSignalIDs, p); }
     bool HasOutputSignal(const CData* p) const { return Holds(m_OutputSignalIDs, p); }
-    IDPTR GetFrequencyIDPtr() const { return Resolved(m_FrequencyID); }
+    IDPTR GetFrequencyIDPtr() const { return FollowRef(m_FrequencyID.ID, GetDB()); }
     int GetFailSafe() const { return m_iFailSafe; }
     QString GetPowerSupplyStr() const;
     QString GetSignalsStr(bool input) const;

@@ -33,7 +33,7 @@ double CDB_DpCCharacteristic::GetMaxSetting() const { return HasSetPoints() ? m_
 
 const CDB_Curve* CDB_DpCCharacteristic::GetPBCurve() const
 {
-    return dynamic_cast<const CDB_Curve*>(FollowRef(m_PBCurveID, this));
+    return dynamic_cast<const CDB_Curve*>(FollowRef(m_PBCurveID.ID, m_PBCurveID.DB ? m_PBCurveID.DB : GetDB()).MP);
 }
 
 double CDB_DpCCharacteristic::GetPB(double Dp)

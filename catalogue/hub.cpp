@@ -46,17 +46,6 @@ IDPTR ValveLine(const CData& obj, const QString& line)
     return LookUp(obj, line);
 }
 
-IDPTR ResolvedCopy(IDPTR& ref, CDataBase* pDB)
-{
-    if (IsNoID(ref.ID))
-        return IDPTR();
-    if (!ref.MP) {
-        ref.DB = pDB;
-        ref.Resolve();
-    }
-    return ref;
-}
-
 // A set reference must name an object of one of the classes in the object's database.
 bool RefersTo(const CData& obj, const QString& ID, std::initializer_list<const char*> classes)
 {
@@ -189,7 +178,7 @@ SHubValveFields CDB_HubValv::Fields() const
 }
 
 QString CDB_HubValv::GetName() const { return bodylines::TranslatedOrKey(m_Name); }
-IDPTR CDB_HubValv::GetValveIDPtr() const { return ResolvedCopy(m_Valve, GetDB()); }
+IDPTR CDB_HubValv::GetValveIDPtr() const { return IsNoID(m_Valve.ID) ? IDPTR() : FollowRef(m_Valve.ID, GetDB()); }
 
 bool CDB_HubValv::CrossCheck() { return IsValveClass(*this, m_Valve.ID); }
 
@@ -215,7 +204,7 @@ SHubValveFields CDB_HubStaValv::Fields() const
 }
 
 QString CDB_HubStaValv::GetName() const { return bodylines::TranslatedOrKey(m_Name); }
-IDPTR CDB_HubStaValv::GetValveIDPtr() const { return ResolvedCopy(m_Valve, GetDB()); }
+IDPTR CDB_HubStaValv::GetValveIDPtr() const { return IsNoID(m_Valve.ID) ? IDPTR() : FollowRef(m_Valve.ID, GetDB()); }
 
 bool CDB_HubStaValv::CrossCheck()
 {
@@ -239,7 +228,7 @@ bool CDB_HubStaValv::Read(CBinIStream& in) { return ReadHubValveRecord(*this, Fi
 // ---------------------------------------------------------------------------------------------
 // CDB_HubSupRetLnk
 
-IDPTR CDB_HubSupRetLnk::GetValveIDPtr() const { return ResolvedCopy(m_Link, GetDB()); }
+IDPTR CDB_HubSupRetLnk::GetValveIDPtr() const { return IsNoID(m_Link.ID) ? IDPTR() : FollowRef(m_Link.ID, GetDB()); }
 
 bool CDB_HubSupRetLnk::CrossCheck() { return RefersTo(*this, m_Link.ID, {"CDB_StringID"}); }
 

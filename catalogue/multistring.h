@@ -17,7 +17,6 @@ public:
     CDB_MultiString(CDataBase* pDB, const QString& ID) : CData(pDB, ID) {}
 
     void WriteText(CBinOStream& out, const QString& indent) const override;
-    void DropReferences() override {}
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override { ReadTextBody(in, lineCounter); }

@@ -15,7 +15,6 @@ public:
     bool CrossCheck() override;
     void Copy(CData* pTarget) const override;
     void WriteText(CBinOStream& out, const QString& indent) const override;
-    void DropReferences() override {}
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;

@@ -53,7 +53,6 @@ public:
     CDB_Currency(CDataBase* pDB, const QString& ID) : CData(pDB, ID) {}
 
     void WriteText(CBinOStream& out, const QString& indent) const override;
-    void DropReferences() override {}
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;

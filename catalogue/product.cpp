@@ -94,19 +94,32 @@ int ConstExpr(const CDataBase* pDB, const QString& text) { return pDB ? pDB->Eva
 // ---------------------------------------------------------------------------------------------
 // CDB_Product
 
+CData* CCharRef::Get(const CData* pOwner) const
+{
+    if (IsNoID(ID))
+        return nullptr;
+    CData* p = FollowRef(ID, pOwner->GetDB()).MP;
+    if (p)
+        p->AddOwner(pOwner->GetIDPtr()); // once: AddOwner keeps each owner once
+    return p;
+}
+
+void CCharRef::Set(const CData* pOwner, const QString& id)
+{
+    Drop(pOwner);
+    ID = CutID(id);
+    Get(pOwner);
+}
+
+void CCharRef::Drop(const CData* pOwner) const
+{
+    if (CData* p = IsNoID(ID) ? nullptr : FollowRef(ID, pOwner->GetDB()).MP)
+        p->RemoveOwner(pOwner->GetIDPtr());
+}
+
 CDB_Product::CDB_Product(CDataBase* pDB, const QString& ID) : CDB_HydroThing(pDB, ID) {}
 
 CDB_Product::~CDB_Product() = default;
-
-const IDPTR& CDB_Product::Resolved(IDPTR& ref) const
-{
-    // Looked up afresh: a pointer kept from an earlier lookup may name a deleted object.
-    ref.MP = nullptr;
-    ref.PP = nullptr;
-    ref.DB = GetDB();
-    ref.Resolve();
-    return ref;
-}
 
 QString CDB_Product::TextOf(const IDPTR& ref)
 {
@@ -141,7 +154,7 @@ IDPTR CDB_Product::GetAccessoryGroupIDPtr() const
 {
     if (IsNoID(m_AccessGroupID.ID) || !GetDB())
         return IDPTR();
-    return Resolved(m_AccessGroupID);
+    return FollowRef(m_AccessGroupID.ID, GetDB());
 }
 
 void CDB_Product::SetPrice(double price)
@@ -485,7 +498,7 @@ IDPTR CDB_KelProduct::GetConnectIDPtr() const
     const CDB_KelProduct* p = this;
     for (;;) {
         visited.insert(p);
-        const IDPTR& ref = p->Resolved(p->m_ConnectID);
+        const IDPTR ref = FollowRef(p->m_ConnectID.ID, p->GetDB());
         if (!p->HasConnTab())
             return ref;
         const CDB_KelProduct* next = dynamic_cast<const CDB_KelProduct*>(ref.MP);
@@ -499,7 +512,7 @@ QString CDB_KelProduct::GetArtNum(bool plain) const
 {
     if (plain || !HasConnTab())
         return m_Reference;
-    const CDB_Product* pComponent = AsComponent(Resolved(m_ConnectID).MP);
+    const CDB_Product* pComponent = AsComponent(FollowRef(m_ConnectID.ID, GetDB()).MP);
     if (!pComponent)
         return m_Reference;
     const QString first = pComponent->GetReference();

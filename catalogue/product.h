@@ -10,6 +10,17 @@
 
 #include <QString>
 
+// A characteristic named by ID, of at most 23 characters. No pointer is kept: every Get looks the
+// ID up afresh (FollowRef); the owner is entered in the characteristic's owner list when it is
+// first found, since it may be defined after the product.
+struct CCharRef {
+    QString ID;
+
+    CData* Get(const CData* pOwner) const;
+    void Set(const CData* pOwner, const QString& id);
+    void Drop(const CData* pOwner) const;
+};
+
 class CDB_Characteristic;
 class CDB_ControlProperties;
 class CDB_ValveCharacteristic;
@@ -27,7 +38,6 @@ public:
     void Copy(CData* pTarget) const override;
     QString GetArtNum(bool plain = false) const override;
     void WriteText(CBinOStream& out, const QString& indent) const override;
-    void DropReferences() override {}
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
@@ -46,9 +56,9 @@ public:
     virtual double GetSortKey(const CProductSortKey::CPSKMask* pMask = nullptr);
     virtual void SetSortKey(quint32 low, quint32 high);
 
-    const IDPTR& GetTypeIDPtr() const { return Resolved(m_TypeID); }
-    const IDPTR& GetFamilyIDPtr() const { return Resolved(m_FamilyID); }
-    const IDPTR& GetVersionIDPtr() const { return Resolved(m_VersionID); }
+    IDPTR GetTypeIDPtr() const { return FollowRef(m_TypeID.ID, GetDB()); }
+    IDPTR GetFamilyIDPtr() const { return FollowRef(m_FamilyID.ID, GetDB()); }
+    IDPTR GetVersionIDPtr() const { return FollowRef(m_VersionID.ID, GetDB()); }
     QString GetType() const { return TextOf(GetTypeIDPtr()); }
     QString GetFamily() const { return TextOf(GetFamilyIDPtr()); }
     QString GetVersion() const { return TextOf(GetVersionIDPtr()); }
@@ -84,8 +94,6 @@ public:
     void SetPartOfaSet(int flags) { m_iPartOfaSet = flags; }
 
 protected:
-    // The reference with the object's own database, resolved.
-    const IDPTR& Resolved(IDPTR& ref) const;
     static QString TextOf(const IDPTR& ref);
     void MarkModified() const;
     // The whole block of this level (its opening line included) as a base class's body reads it.
@@ -128,7 +136,6 @@ public:
     // when the connection comes from a connection table; plain gives the reference alone.
     QString GetArtNum(bool plain = false) const override;
     void WriteText(CBinOStream& out, const QString& indent) const override;
-    void DropReferences() override {}
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ApplyRedefinition(CFieldTab* pTab, const QString& line) override;
@@ -145,8 +152,8 @@ public:
     virtual CDB_ControlProperties* GetCtrlProp() const { return nullptr; }
     virtual double GetKvSignal() const { return 0.0; }
 
-    const IDPTR& GetBodyMaterialIDPtr() const { return Resolved(m_BodyMaterialID); }
-    const IDPTR& GetSizeIDPtr() const { return Resolved(m_SizeID); }
+    IDPTR GetBodyMaterialIDPtr() const { return FollowRef(m_BodyMaterialID.ID, GetDB()); }
+    IDPTR GetSizeIDPtr() const { return FollowRef(m_SizeID.ID, GetDB()); }
     QString GetBodyMaterial() const { return TextOf(GetBodyMaterialIDPtr()); }
     QString GetSize() const { return TextOf(GetSizeIDPtr()); }
     // The size object's ID1 as an integer; -1 without size object.

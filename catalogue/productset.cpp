@@ -34,19 +34,6 @@ CDB_Set::CDB_Set(CDataBase* pDB, const QString& ID) : CDB_Thing(pDB, ID) { SetKo
 
 CDB_Set::~CDB_Set() = default;
 
-const IDPTR& CDB_Set::Resolved(IDPTR& ref)
-{
-    static const IDPTR kEmpty;
-    if (ref.ID.isEmpty())
-        return kEmpty;
-    if (!ref.MP) {
-        ref.DB = GetCatalogueDatabase();
-        if (ref.DB)
-            ref.Resolve();
-    }
-    return ref;
-}
-
 QString CDB_Set::GetArtNum(bool) const { return m_Reference; }
 
 bool CDB_Set::SetKeyValue(QString& line)

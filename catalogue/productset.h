@@ -3,6 +3,7 @@
 // actuator, a controller with its measuring valve), kept in set tables and found by the pair.
 
 #include "catalogue/thing.h"
+#include "core/database.h"
 #include "core/table.h"
 
 #include <QString>
@@ -20,7 +21,6 @@ public:
     void Copy(CData* pTarget) const override;
     QString GetArtNum(bool plain = false) const override;
     void WriteText(CBinOStream& out, const QString& indent) const override;
-    void DropReferences() override {}
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
@@ -31,12 +31,11 @@ public:
     QString GetNameCopy() const { return m_Name; }
     QString GetParameter() const { return m_Parameter; }
     // The references live in the product catalogue, whatever database holds the set.
-    IDPTR GetFirstIDPtr() const { return Resolved(m_FirstID); }
-    IDPTR GetSecondIDPtr() const { return Resolved(m_SecondID); }
-    IDPTR GetAccessoryTableIDPtr() const { return Resolved(m_AccGroupID); }
+    IDPTR GetFirstIDPtr() const { return FollowRef(m_FirstID.ID, GetCatalogueDatabase()); }
+    IDPTR GetSecondIDPtr() const { return FollowRef(m_SecondID.ID, GetCatalogueDatabase()); }
+    IDPTR GetAccessoryTableIDPtr() const { return FollowRef(m_AccGroupID.ID, GetCatalogueDatabase()); }
 
 private:
-    static const IDPTR& Resolved(IDPTR& ref);
 
     QString m_Reference;
     QString m_Name;

@@ -303,7 +303,7 @@ void CDB_BrumoRefill::Write(CBinOStream& out) const
     out.WriteI32(m_iFunctions);
     for (double v : {m_dCapacity, m_dMaxFlow, m_dMaxSupplyWaterP, m_dMinSupplyWaterP})
         WriteBinDouble(out, v);
-    for (const IDPTR* r : {&GetInConnectIDPtr(), &GetInSizeIDPtr(), &GetOutConnectIDPtr(), &GetOutSizeIDPtr()})
+    for (const IDPTR* r : {&m_InConnectID, &m_InSizeID, &m_OutConnectID, &m_OutSizeID})
         WriteBinString(out, r->ID);
     for (double v : {m_dHeight, m_dWidthWConnect, m_dWidthWoConnect, m_dWeight})
         WriteBinDouble(out, v);

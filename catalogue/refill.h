@@ -84,10 +84,10 @@ public:
     void SetInSizeID(const QString& ID) { bodylines::SetRef(m_InSizeID, ID); }
     void SetOutConnectID(const QString& ID) { bodylines::SetRef(m_OutConnectID, ID); }
     void SetOutSizeID(const QString& ID) { bodylines::SetRef(m_OutSizeID, ID); }
-    const IDPTR& GetInConnectIDPtr() const { return Resolved(m_InConnectID); }
-    const IDPTR& GetInSizeIDPtr() const { return Resolved(m_InSizeID); }
-    const IDPTR& GetOutConnectIDPtr() const { return Resolved(m_OutConnectID); }
-    const IDPTR& GetOutSizeIDPtr() const { return Resolved(m_OutSizeID); }
+    IDPTR GetInConnectIDPtr() const { return FollowRef(m_InConnectID.ID, GetDB()); }
+    IDPTR GetInSizeIDPtr() const { return FollowRef(m_InSizeID.ID, GetDB()); }
+    IDPTR GetOutConnectIDPtr() const { return FollowRef(m_OutConnectID.ID, GetDB()); }
+    IDPTR GetOutSizeIDPtr() const { return FollowRef(m_OutSizeID.ID, GetDB()); }
 
     int m_iFunctions = 0;
     double m_dCapacity = 0;

@@ -103,25 +103,10 @@ void CDB_AirVent::Copy(CData* pTarget) const
 
 CDB_QDpCharacteristic* CDB_Separator::GetQDpCharacteristic()
 {
-    if (!m_pCharact && !IsNoID(m_CharactID) && GetDB()) {
-        auto* p = dynamic_cast<CDB_QDpCharacteristic*>(GetDB()->Get(m_CharactID).MP);
-        if (p) {
-            m_pCharact = p;
-            p->AddOwner(GetIDPtr());
-        }
-    }
-    return m_pCharact;
+    return dynamic_cast<CDB_QDpCharacteristic*>(m_Charact.Get(this));
 }
 
-void CDB_Separator::SetCharactID(const QString& ID)
-{
-    m_CharactID = ID.left(kMaxText);
-    if (m_pCharact) {
-        m_pCharact->RemoveOwner(GetIDPtr());
-        m_pCharact = nullptr;
-    }
-    GetQDpCharacteristic();
-}
+void CDB_Separator::SetCharactID(const QString& ID) { m_Charact.Set(this, ID); }
 
 void CDB_Separator::ReadText(CBinIStream& in, int& lineCounter)
 {
@@ -130,7 +115,7 @@ void CDB_Separator::ReadText(CBinIStream& in, int& lineCounter)
         return;
     ReadKelProductBlock(in, lineCounter);
     // Owner registration waits for the first use: the characteristic may come later in the file.
-    m_CharactID = ReadDbTextLine(in, lineCounter, true).left(kMaxText);
+    m_Charact.ID = ReadDbTextLine(in, lineCounter, true).left(kMaxText);
     ReadDbTextLine(in, lineCounter, true); // the closing line
 }
 
@@ -152,7 +137,7 @@ void CDB_Separator::WriteText(CBinOStream& out, const QString& indent) const
     OpenBlock(out, indent);
     const QString inner = indent + u'\t';
     CDB_KelProduct::WriteText(out, inner);
-    WriteTextValue(out, IDLine(m_CharactID), inner);
+    WriteTextValue(out, IDLine(m_Charact.ID), inner);
     CloseBlock(out, indent);
 }
 
@@ -160,7 +145,7 @@ void CDB_Separator::Write(CBinOStream& out) const
 {
     out.WriteU8(kRecordVersion);
     CDB_KelProduct::Write(out);
-    WriteBinString(out, m_CharactID);
+    WriteBinString(out, m_Charact.ID);
 }
 
 bool CDB_Separator::Read(CBinIStream& in)
@@ -168,11 +153,8 @@ bool CDB_Separator::Read(CBinIStream& in)
     QString id;
     if (!ReadVersion(in) || !CDB_KelProduct::Read(in) || !ReadShortText(in, id))
         return false;
-    if (m_pCharact) {
-        m_pCharact->RemoveOwner(GetIDPtr());
-        m_pCharact = nullptr;
-    }
-    m_CharactID = id;
+    m_Charact.Drop(this);
+    m_Charact.ID = id;
     return true;
 }
 
@@ -182,25 +164,23 @@ void CDB_Separator::Copy(CData* pTarget) const
     if (!t || t->GetClassName() != GetClassName())
         return;
     CDB_KelProduct::Copy(pTarget);
-    t->SetCharactID(m_CharactID);
+    t->SetCharactID(m_Charact.ID);
 }
 
 bool CDB_Separator::CrossCheck()
 {
     if (!CDB_KelProduct::CrossCheck())
         return false;
-    if (IsNoID(m_CharactID))
+    if (IsNoID(m_Charact.ID))
         return true;
-    const CData* p = GetDB() ? GetDB()->Get(m_CharactID).MP : nullptr;
+    const CData* p = GetDB() ? GetDB()->Get(m_Charact.ID).MP : nullptr;
     return p && p->GetClassName() == QLatin1String("CDB_QDpCharacteristic");
 }
 
 void CDB_Separator::DropReferences()
 {
-    CData::DropReferences();
-    if (CDB_QDpCharacteristic* p = GetQDpCharacteristic())
-        p->RemoveOwner(GetIDPtr());
-    m_pCharact = nullptr;
+    CDB_KelProduct::DropReferences();
+    m_Charact.Drop(this);
 }
 
 // ---- CDB_Component

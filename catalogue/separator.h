@@ -16,7 +16,6 @@ public:
     bool CrossCheck() override { return CDB_KelProduct::CrossCheck(); }
     void Copy(CData* pTarget) const override;
     void WriteText(CBinOStream& out, const QString& indent) const override;
-    void DropReferences() override { CData::DropReferences(); }
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
@@ -42,11 +41,10 @@ public:
     // Resolved on first use; the separator then stands in the characteristic's owner list.
     CDB_QDpCharacteristic* GetQDpCharacteristic();
     void SetCharactID(const QString& ID);
-    const QString& GetCharactID() const { return m_CharactID; }
+    const QString& GetCharactID() const { return m_Charact.ID; }
 
 private:
-    QString m_CharactID;
-    CDB_QDpCharacteristic* m_pCharact = nullptr;
+    CCharRef m_Charact;
 };
 
 class CDB_Component : public CDB_KelProduct {
@@ -56,7 +54,6 @@ public:
 
     void Copy(CData* pTarget) const override;
     void WriteText(CBinOStream& out, const QString& indent) const override;
-    void DropReferences() override { CData::DropReferences(); }
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;

@@ -572,12 +572,12 @@ CDB_DpCBCVCharacteristic::CDB_DpCBCVCharacteristic(CDataBase* pDB, const QString
 
 const CDB_Curve* CDB_DpCBCVCharacteristic::GetFlowDeltaPkCurve() const
 {
-    return dynamic_cast<const CDB_Curve*>(FollowRef(m_FlowDeltaPkCurveID, this));
+    return dynamic_cast<const CDB_Curve*>(FollowRef(m_FlowDeltaPkCurveID.ID, m_FlowDeltaPkCurveID.DB ? m_FlowDeltaPkCurveID.DB : GetDB()).MP);
 }
 
 const CDB_Curve* CDB_DpCBCVCharacteristic::GetSettingKvcCurve() const
 {
-    return dynamic_cast<const CDB_Curve*>(FollowRef(m_SettingKvcCurveID, this));
+    return dynamic_cast<const CDB_Curve*>(FollowRef(m_SettingKvcCurveID.ID, m_SettingKvcCurveID.DB ? m_SettingKvcCurveID.DB : GetDB()).MP);
 }
 
 double CDB_DpCBCVCharacteristic::GetDeltaPk(double q) const

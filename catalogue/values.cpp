@@ -255,18 +255,8 @@ bool CDB_StringID::Read(CBinIStream& in)
 
 TV_IMPLEMENT_CLASS(CDB_Connect)
 
-IDPTR CDB_Connect::Resolved(IDPTR& ref)
-{
-    if (ref.ID.isEmpty())
-        return ref;
-    if (!ref.DB)
-        ref.DB = GetDB();
-    ref.Resolve();
-    return ref;
-}
-
-IDPTR CDB_Connect::GetSize1IDPtr() { return Resolved(m_Size1); }
-IDPTR CDB_Connect::GetSize2IDPtr() { return Resolved(m_Size2); }
+IDPTR CDB_Connect::GetSize1IDPtr() { return FollowRef(m_Size1.ID, m_Size1.DB ? m_Size1.DB : GetDB()); }
+IDPTR CDB_Connect::GetSize2IDPtr() { return FollowRef(m_Size2.ID, m_Size2.DB ? m_Size2.DB : GetDB()); }
 
 void CDB_Connect::SetSize1ID(const QString& ID)
 {

@@ -12,7 +12,6 @@ class CDB_DblInt : public CData {
 public:
     CDB_DblInt(CDataBase* pDB, const QString& ID) : CData(pDB, ID) {}
 
-    void DropReferences() override {}
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
 
@@ -36,7 +35,6 @@ public:
     CDB_String(CDataBase* pDB, const QString& ID) : CData(pDB, ID) {}
 
     void WriteText(CBinOStream& out, const QString& indent) const override;
-    void DropReferences() override {}
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override { ReadTextBody(in, lineCounter); }
@@ -68,7 +66,6 @@ public:
     CDB_DblString(CDataBase* pDB, const QString& ID) : CData(pDB, ID) {}
 
     void WriteText(CBinOStream& out, const QString& indent) const override;
-    void DropReferences() override {}
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
@@ -92,7 +89,6 @@ public:
     CDB_StringID(CDataBase* pDB, const QString& ID) : CDB_String(pDB, ID) {}
 
     void WriteText(CBinOStream& out, const QString& indent) const override;
-    void DropReferences() override {}
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override { ReadTextBody(in, lineCounter); }
@@ -127,7 +123,6 @@ public:
 
     bool CrossCheck() override;
     void WriteText(CBinOStream& out, const QString& indent) const override;
-    void DropReferences() override {}
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
@@ -140,7 +135,6 @@ public:
     void SetSize2ID(const QString& ID);
 
 private:
-    IDPTR Resolved(IDPTR& ref);
 
     IDPTR m_Size1;
     IDPTR m_Size2;

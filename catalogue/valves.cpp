@@ -65,34 +65,6 @@ void WriteOwnLine(CBinOStream& out, const QString& id, const QString& indent, bo
 }
 } // namespace
 
-CData* CCharRef::Get(const CData* pOwner) const
-{
-    if (!pObj && !IsNoID(ID) && pOwner->GetDB()) {
-        CData* p = pOwner->GetDB()->Get(ID).MP;
-        if (p) {
-            pObj = p;
-            p->AddOwner(pOwner->GetIDPtr());
-        }
-    }
-    return pObj;
-}
-
-void CCharRef::Set(const CData* pOwner, const QString& id)
-{
-    ID = CutID(id);
-    if (pObj)
-        pObj->RemoveOwner(pOwner->GetIDPtr());
-    pObj = nullptr;
-    Get(pOwner);
-}
-
-void CCharRef::Drop(const CData* pOwner) const
-{
-    if (CData* p = Get(pOwner))
-        p->RemoveOwner(pOwner->GetIDPtr());
-    pObj = nullptr;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Regulating valve
 
@@ -139,7 +111,7 @@ void CDB_RegulatingValve::Copy(CData* pTarget) const
 
 void CDB_RegulatingValve::DropReferences()
 {
-    CData::DropReferences();
+    CDB_KelProduct::DropReferences();
     m_Charact.Drop(this);
 }
 
@@ -157,7 +129,6 @@ void CDB_RegulatingValve::ReadText(CBinIStream& in, int& lineCounter)
         return;
     ReadKelProductBlock(in, lineCounter);
     ReadOwnLines(in, lineCounter, {&m_Charact.ID});
-    m_Charact.pObj = nullptr;
 }
 
 void CDB_RegulatingValve::ReadRegulatingValveBlock(CBinIStream& in, int& lineCounter)
@@ -165,7 +136,6 @@ void CDB_RegulatingValve::ReadRegulatingValveBlock(CBinIStream& in, int& lineCou
     ReadDbTextLine(in, lineCounter, true); // the opening line
     ReadKelProductBlock(in, lineCounter);
     ReadOwnLines(in, lineCounter, {&m_Charact.ID});
-    m_Charact.pObj = nullptr;
 }
 
 void CDB_RegulatingValve::WriteText(CBinOStream& out, const QString& indent) const
@@ -247,7 +217,7 @@ void CDB_FixedOrifice::Copy(CData* pTarget) const
 
 void CDB_FixedOrifice::DropReferences()
 {
-    CData::DropReferences();
+    CDB_KelProduct::DropReferences();
     m_FixO.Drop(this);
 }
 
@@ -265,7 +235,6 @@ void CDB_FixedOrifice::ReadText(CBinIStream& in, int& lineCounter)
         return;
     ReadKelProductBlock(in, lineCounter);
     ReadOwnLines(in, lineCounter, {&m_FixO.ID});
-    m_FixO.pObj = nullptr;
 }
 
 void CDB_FixedOrifice::WriteText(CBinOStream& out, const QString& indent) const
@@ -348,7 +317,7 @@ void CDB_SignalCurveValve<Derived, TSignal>::Copy(CData* pTarget) const
 template <class Derived, class TSignal>
 void CDB_SignalCurveValve<Derived, TSignal>::DropReferences()
 {
-    CData::DropReferences();
+    CDB_KelProduct::DropReferences();
     m_Signal.Drop(this);
     m_Curve.Drop(this);
 }
@@ -370,8 +339,6 @@ void CDB_SignalCurveValve<Derived, TSignal>::ReadText(CBinIStream& in, int& line
         return;
     ReadKelProductBlock(in, lineCounter);
     ReadOwnLines(in, lineCounter, {&m_Signal.ID, &m_Curve.ID});
-    m_Signal.pObj = nullptr;
-    m_Curve.pObj = nullptr;
 }
 
 template <class Derived, class TSignal>
@@ -474,7 +441,7 @@ void CDB_ShutoffValve::Copy(CData* pTarget) const
 
 void CDB_ShutoffValve::DropReferences()
 {
-    CData::DropReferences();
+    CDB_KelProduct::DropReferences();
     m_ValveCurve.Drop(this);
 }
 

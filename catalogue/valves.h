@@ -10,16 +10,6 @@
 class CDB_FixOCharacteristic;
 class CDB_VenturiCharacteristic;
 
-// An ID of at most 23 characters and the object it named when last resolved (never stored).
-struct CCharRef {
-    QString ID;
-    mutable CData* pObj = nullptr;
-
-    CData* Get(const CData* pOwner) const;
-    void Set(const CData* pOwner, const QString& id);
-    void Drop(const CData* pOwner) const;
-};
-
 class CDB_RegulatingValve : public CDB_KelProduct {
     TV_DECLARE_CLASS(CDB_RegulatingValve)
 public:

@@ -29,16 +29,15 @@ public:
     bool CrossCheck() override;
     void Copy(CData* pTarget) const override;
     void WriteText(CBinOStream& out, const QString& indent) const override;
-    void DropReferences() override { CData::DropReferences(); }
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
     bool SetKeyValue(QString& line) override;
 
-    IDPTR GetConnectIDPtr() const { return Resolved(m_ConnectID); }
-    IDPTR GetSizeIDPtr() const { return Resolved(m_SizeID); }
-    IDPTR GetSecVsslIDPtr() const { return Resolved(m_SecVsslID); }
-    IDPTR GetBrumoIDPtr() const { return Resolved(m_BrumoID); }
+    IDPTR GetConnectIDPtr() const { return FollowRef(m_ConnectID.ID, GetDB()); }
+    IDPTR GetSizeIDPtr() const { return FollowRef(m_SizeID.ID, GetDB()); }
+    IDPTR GetSecVsslIDPtr() const { return FollowRef(m_SecVsslID.ID, GetDB()); }
+    IDPTR GetBrumoIDPtr() const { return FollowRef(m_BrumoID.ID, GetDB()); }
     // The translated text of the connection or size; "-" when it does not resolve.
     QString GetConnect() const;
     QString GetSize() const;

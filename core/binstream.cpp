@@ -2,18 +2,17 @@
 
 #include "core/readreport.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 bool g_bLegacyForm = false;
 
 template <typename T>
-void PutLE(QByteArray& a, T v)
+void PutLE(char* b, T v)
 {
-    char b[sizeof(T)];
     for (size_t i = 0; i < sizeof(T); ++i)
         b[i] = char((quint64(v) >> (8 * i)) & 0xFF);
-    a.append(b, sizeof(T));
 }
 
 template <typename T>
@@ -29,25 +28,55 @@ T GetLE(const char* p)
 bool IsLegacyForm() { return g_bLegacyForm; }
 void SetLegacyForm(bool legacy) { g_bLegacyForm = legacy; }
 
-void CBinOStream::WriteU16(quint16 v) { PutLE(m_Data, v); }
-void CBinOStream::WriteU32(quint32 v) { PutLE(m_Data, v); }
-void CBinOStream::WriteU64(quint64 v) { PutLE(m_Data, v); }
+void CBinOStream::Grow(qsizetype n)
+{
+    // Doubling keeps the copies of a growing file linear in its size.
+    m_Data.resize(std::max({m_Size + n, 2 * m_Data.size(), qsizetype(256)}));
+}
+
+const QByteArray& CBinOStream::Data() const
+{
+    if (m_Data.size() != m_Size)
+        m_Data.resize(m_Size);
+    return m_Data;
+}
+
+QByteArray CBinOStream::TakeData()
+{
+    Data();
+    m_Size = 0;
+    return std::move(m_Data);
+}
+
+void CBinOStream::WriteBytes(const char* p, qsizetype n)
+{
+    if (n > 0)
+        std::memcpy(Room(n), p, size_t(n));
+}
+
+void CBinOStream::WriteU16(quint16 v) { PutLE(Room(2), v); }
+void CBinOStream::WriteU32(quint32 v) { PutLE(Room(4), v); }
+void CBinOStream::WriteU64(quint64 v) { PutLE(Room(8), v); }
 
 void CBinOStream::WriteDouble(double v)
 {
     quint64 bits;
     std::memcpy(&bits, &v, sizeof bits);
-    PutLE(m_Data, bits);
+    PutLE(Room(8), bits);
 }
 
 void CBinOStream::WriteUtf16(const QString& s)
 {
-    const qsizetype start = m_Data.size();
-    m_Data.resize(start + 2 * s.size());
-    char* p = m_Data.data() + start;
-    for (QChar c : s) {
-        *p++ = char(c.unicode() & 0xFF);
-        *p++ = char(c.unicode() >> 8);
+    if (s.isEmpty())
+        return;
+    char* p = Room(2 * s.size());
+    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+        std::memcpy(p, s.constData(), size_t(2 * s.size()));
+    } else {
+        for (QChar c : s) {
+            *p++ = char(c.unicode() & 0xFF);
+            *p++ = char(c.unicode() >> 8);
+        }
     }
 }
 

@@ -10,9 +10,11 @@
 
 class CReadReport;
 
+// The output side writes into room it reserves ahead (doubling), so a record of many small
+// fields costs no reallocation per field; Data() and TakeData() cut the bytes to what was written.
 class CBinOStream {
 public:
-    void WriteU8(quint8 v) { m_Data.append(char(v)); }
+    void WriteU8(quint8 v) { *Room(1) = char(v); }
     void WriteI8(qint8 v) { WriteU8(quint8(v)); }
     void WriteU16(quint16 v);
     void WriteI16(qint16 v) { WriteU16(quint16(v)); }
@@ -21,15 +23,16 @@ public:
     void WriteU64(quint64 v);
     void WriteI64(qint64 v) { WriteU64(quint64(v)); }
     void WriteDouble(double v);
-    void WriteBytes(const char* p, qsizetype n) { m_Data.append(p, n); }
-    void WriteBytes(const QByteArray& b) { m_Data.append(b); }
+    void WriteBytes(const char* p, qsizetype n);
+    void WriteBytes(const QByteArray& b) { WriteBytes(b.constData(), b.size()); }
     // UTF-16LE code units, no count and no terminator.
     void WriteUtf16(const QString& s);
 
-    const QByteArray& Data() const { return m_Data; }
-    QByteArray TakeData() { return std::move(m_Data); }
-    qsizetype Size() const { return m_Data.size(); }
-    void Clear() { m_Data.clear(); m_bFail = false; }
+    // The bytes written so far.
+    const QByteArray& Data() const;
+    QByteArray TakeData();
+    qsizetype Size() const { return m_Size; }
+    void Clear() { m_Data.clear(); m_Size = 0; m_bFail = false; }
 
     // Set by a record writer that refuses an object its reader would reject, so that the
     // file is not saved; sticky like the input side.
@@ -37,7 +40,20 @@ public:
     bool Fail() const { return m_bFail; }
 
 private:
-    QByteArray m_Data;
+    // Where the next n bytes go; they count as written.
+    char* Room(qsizetype n)
+    {
+        if (m_Data.size() - m_Size < n)
+            Grow(n);
+        char* p = m_Data.data() + m_Size;
+        m_Size += n;
+        return p;
+    }
+    void Grow(qsizetype n);
+
+    // Longer than the bytes written while room is reserved; cut to m_Size when handed out.
+    mutable QByteArray m_Data;
+    qsizetype m_Size = 0;
     bool m_bFail = false;
 };
 

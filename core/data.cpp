@@ -515,10 +515,13 @@ void CDataIndex::Swap(CDataIndex& other) noexcept
     std::swap(m_Cursor, other.m_Cursor);
 }
 
-CData* FollowRef(const IDPTR& ref, const CData* pOwner)
+IDPTR FollowRef(const QString& ID, CDataBase* pDB)
 {
-    if (ref.ID.isEmpty())
-        return nullptr;
-    CDataBase* pDB = ref.DB ? ref.DB : (pOwner ? pOwner->GetDB() : nullptr);
-    return pDB ? pDB->Get(ref.ID).MP : nullptr;
+    IDPTR ref;
+    if (!pDB || ID.isEmpty())
+        return ref;
+    ref.ID = ID;
+    ref.DB = pDB;
+    ref.Resolve();
+    return ref;
 }

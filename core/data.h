@@ -54,10 +54,12 @@ struct IDPTR {
 // The empty reference that every failed lookup returns.
 extern const IDPTR _NULL_IDPTR;
 
-// The object a reference names, looked up afresh in its database (the owner's when the
-// reference has none): the one way to follow a reference, so that no cached pointer can
-// dangle. Null for an empty ID, without a database, or when the ID is not (or no longer) there.
-CData* FollowRef(const IDPTR& ref, const CData* pOwner = nullptr);
+// The one way to follow a reference: the ID looked up afresh in the database, so that no
+// pointer kept from an earlier lookup can dangle. The reference to the object (MP, its table
+// PP and its database filled); for an ID not (or no longer) there, "NO_ID" included, the ID
+// and database alone; empty for an empty ID or no database. Keep the result no longer than
+// the lookup.
+IDPTR FollowRef(const QString& ID, CDataBase* pDB);
 
 // What a project selection tells the comparison of selections; the project records implement it.
 class CSelectedInfosBase {

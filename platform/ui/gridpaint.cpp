@@ -7,7 +7,6 @@
 namespace {
 
 constexpr int CHECK_BOX_SIZE = 13;
-constexpr int LIST_BUTTON_WIDTH = 15;
 
 struct Alignment {
     Qt::Alignment Flags;
@@ -209,7 +208,7 @@ void Painter::Contents(const QRect& rect, int col, int row, const CGridLook& loo
     case SS_TYPE_COMBOBOX:
         if ((m_S.ButtonDrawMode & SS_BDM_ALWAYS_LIST) ||
             ((m_S.ButtonDrawMode & SS_BDM_ACTIVE_CELL) && col == m_S.ActiveCol && row == m_S.ActiveRow)) {
-            const int bw = std::min(LIST_BUTTON_WIDTH, rect.width());
+            const int bw = std::min(GRID_LIST_BUTTON_WIDTH, rect.width());
             ListButton(QRect(rect.right() - bw + 1, rect.top(), bw, rect.height()));
             area.setRight(rect.right() - bw);
         }

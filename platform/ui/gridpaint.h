@@ -47,6 +47,9 @@ constexpr int SS_GRIDTYPE_VERTICAL = 2;
 // bit 16 in the active cell only; check boxes are always drawn. Other bits are kept unused.
 constexpr int SS_BDM_ALWAYS_LIST = 1;
 constexpr int SS_BDM_ACTIVE_CELL = 16;
+// The drop-down button of a list cell: this many pixels at the cell's right edge (or the whole
+// cell when narrower). A press there opens the list.
+constexpr int GRID_LIST_BUTTON_WIDTH = 15;
 
 // Text margins inside a cell, in pixels.
 constexpr int GRID_TEXT_MARGIN_X = 2;

@@ -13,21 +13,27 @@ TSpread::TSpread(QWidget* parent)
     viewport()->setAutoFillBackground(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::StrongFocus);
+    // Tips follow the pointer over the cells without a button held.
+    viewport()->setMouseTracking(true);
+    m_TipTimer.setSingleShot(true);
+    connect(&m_TipTimer, &QTimer::timeout, this, [this] { TipDue(); });
     ResetGrid();
 }
 
-TSpread::~TSpread() = default;
-
 void TSpread::ResetGrid()
 {
+    DropInput();
     m_Sheets.clear();
     m_pLooks = std::make_unique<CGridLooks>();
     m_Sheets.push_back(std::make_unique<CGridSheet>(*m_pLooks));
     m_Sheets.back()->SetCols(1);
     m_Sheets.back()->SetRows(1);
     m_iSheet = m_iShown = 0;
-    m_Options = quint64(1) << SS_OPT_REDRAW;
+    m_Options = (quint64(1) << SS_OPT_REDRAW) | (quint64(1) << SS_OPT_PROTECT);
     m_Modes = CGridModes{};
+    m_Tip = CGridTipSettings{};
+    m_Cursors = {};
     m_Paint = CGridPaintSettings{};
     // Its font numbers belong to the looks just replaced.
     m_Texts.Clear();
@@ -82,6 +88,7 @@ void TSpread::CellsChanged(const CGridRange& g)
 
 void TSpread::GeometryChanged()
 {
+    CheckActive();
     m_bGeometryDirty = true;
     m_bBarsDirty = true;
     if (!m_bBarsPosted) {
@@ -92,6 +99,20 @@ void TSpread::GeometryChanged()
             [this] {
                 m_bBarsPosted = false;
                 Layout();
+                PlaceEditor();
+                // Hosts lay themselves out again when the lines need other room.
+                qint64 w = 0, h = 0;
+                for (const CGridLine& l : ShownSheet().ColLines())
+                    w += l.Extent();
+                for (const CGridLine& l : ShownSheet().RowLines())
+                    h += l.Extent();
+                if (w != m_LastContentW || h != m_LastContentH) {
+                    m_LastContentW = w;
+                    m_LastContentH = h;
+                    CGridNotify n;
+                    n.Code = SSN_CONTENTSIZE;
+                    emit ContentSizeChanged(n);
+                }
             },
             Qt::QueuedConnection);
     }
@@ -169,8 +190,14 @@ void TSpread::ScrollTo(int firstCol, int firstRow)
     s.SetFirst(firstCol, firstRow);
     m_bGeometryDirty = true;
     Layout();
-    if (s.FirstCol() != oldCol || s.FirstRow() != oldRow)
-        Repaint();
+    const bool col = s.FirstCol() != oldCol, row = s.FirstRow() != oldRow;
+    if (!col && !row)
+        return;
+    Repaint();
+    PlaceEditor();
+    CGridNotify n;
+    n.Code = col && row ? SSN_CMD_TOPLEFTBOTH : col ? SSN_CMD_TOPLEFTCOL : SSN_CMD_TOPLEFTROW;
+    emit Command(n);
 }
 
 bool TSpread::HorizontalBarShown()

@@ -10,12 +10,22 @@
 // hidden, within the scroll range) and the scroll bars, once synchronised, show them.
 
 #include "platform/ui/gridlayout.h"
+#include "platform/ui/gridnotify.h"
 #include "platform/ui/gridpaint.h"
 
 #include <QAbstractScrollArea>
+#include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QTimer>
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <vector>
+
 
 // Numbered options (SSSetBool). Every number from 0 to SS_OPT_LAST is stored and read back;
 // those with an effect:
@@ -23,8 +33,9 @@
 //   8  SS_OPT_REDRAW: painting; while off nothing paints, switching it on repaints once;
 //   18 SS_OPT_READONLY: no cell can be edited;
 //   29 SS_OPT_DRAG_PRESSED: a block dragged from a pressed cell is reported when dropped.
-// Editing and dragging come with the editor (0, 18, 29 take effect there). The other numbers the
-// program sets (3, 4, 9-13, 15, 16, 20, 22, 23, 25, 32, 33, 35, 36) have no effect in this grid.
+// Option 0 is on in a new grid, so that a locked cell is protected unless a host switches it off.
+// The other numbers the program sets (3, 4, 9-13, 15, 16, 20, 22, 23, 25, 32, 33, 35, 36) have
+// no effect in this grid.
 constexpr int SS_OPT_PROTECT = 0;
 constexpr int SS_OPT_REDRAW = 8;
 constexpr int SS_OPT_READONLY = 18;
@@ -44,6 +55,23 @@ struct CGridModes {
     int ActiveCellHighlightStyle = 0;
     quint32 GrayFore = SS_COLOR_NEUTRAL;
 };
+
+// Text tips (SSSetTextTip). Modes: 0 none, 1 and 2 a tip over any cell, 3 and 4 only while the
+// grid has the focus. Delay in milliseconds; colours are COLORREF values.
+struct CGridTipSettings {
+    int Mode = 0;
+    int Delay = 500;
+    QFont Font;
+    quint32 Back = 0xC4FFFF;
+    quint32 Fore = 0;
+};
+
+// Cursor kinds (SSSetCursor): over the cells, over a column edge (the host shows it while it
+// resizes), over a cell a dragged block may be dropped on, anywhere a drop is refused.
+constexpr int SS_CURSOR_CELLS = 1;
+constexpr int SS_CURSOR_COLRESIZE = 2;
+constexpr int SS_CURSOR_DRAG_ALLOWED = 256;
+constexpr int SS_CURSOR_DRAG_REFUSED = 512;
 
 class TSpread : public QAbstractScrollArea {
     Q_OBJECT
@@ -81,15 +109,95 @@ public:
     bool HorizontalBarShown();
     bool VerticalBarShown();
 
+    // The active cell (the anchor of its span), 0, 0 when none. Setting it asks no one (1289 is
+    // for the user's moves), leaves the editor writing its text back and shows the cell; false,
+    // nothing changed, for a cell outside the shown sheet's cells from 1 (0, 0 clears it).
+    int ActiveCol() const { return m_iActiveCol; }
+    int ActiveRow() const { return m_iActiveRow; }
+    bool SetActiveCell(int col, int row);
+    // True while an edit cell's editor or a list cell's list is open.
+    bool EditMode() const { return m_pEditor || m_pList; }
+    // On: opens the active cell's editor or list (false when it has none or may not be edited);
+    // off: leaves it, writing the text back.
+    bool SetEditMode(bool on);
+    // False for a cell the user may not change: read-only grid, or locked while option 0 is on.
+    bool CanEdit(int col, int row) const;
+    // The open editor and list, and the tip shown, or null.
+    QLineEdit* Editor() const { return m_pEditor; }
+    QListWidget* DropDownList() const { return m_pList; }
+    QLabel* TipWindow() const { return m_pTip; }
+
+    CGridTipSettings& TipSettings() { return m_Tip; }
+    // Cursor of a kind (SS_CURSOR_...); nullopt for the grid's own. False for another kind.
+    bool SetCursorKind(int kind, std::optional<QCursor> cursor);
+    bool CursorKind(int kind, std::optional<QCursor>* cursor) const;
+
+    // Mouse capture: the grid keeps the mouse from pressing a button until releasing the last one;
+    // hosts take it for their own drags. Losing it (released, taken by another grid or a
+    // pop-up, the grid hidden) calls OnCaptureChanged with the widget gaining it (or null).
+    void SetCapture();
+    void ReleaseCapture();
+    bool HasCapture() const { return m_bCapture; }
+
+signals:
+    // The notifications of gridnotify.h, by number.
+    void DblClick(CGridCellNotify& n);          // 1281
+    void EditModeOn(CGridCellNotify& n);        // 1282
+    void EditModeOff(CGridEditEndNotify& n);    // 1283
+    void LeaveCell(CGridLeaveCellNotify& n);    // 1289
+    void Click(CGridCellNotify& n);             // 1290
+    void KeyDown(CGridKeyNotify& n);            // 1291
+    void RightClick(CGridCellNotify& n);        // 1293
+    void ContentSizeChanged(CGridNotify& n);    // 1296
+    void DragDrop(CGridDragDropNotify& n);      // 1299
+    void KeyPress(CGridKeyNotify& n);           // 1302
+    void DropDown(CGridCellNotify& n);          // 1304
+    void CloseUp(CGridListClosedNotify& n);     // 1305
+    void TextTipFetch(CGridTextTipNotify& n);   // 1312
+    void EditChange(CGridCellNotify& n);        // 1313
+    void SheetChanged(CGridSheetNotify& n);     // 1317
+    void Command(CGridNotify& n);               // commands 59, 61, 62, 63
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    // Hosts override these and call them around their own handling.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    virtual void OnCaptureChanged(QWidget* gainer);
+    bool viewportEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void UpdateGeometry();
     void SyncBars();
     void Repaint();
+
+    // Input (spreadinput.cpp). Functions that raise notifications answer false when a handler
+    // deleted the grid: the caller returns at once.
+    bool CellAt(QPoint pos, int* col, int* row);
+    bool UserMove(int col, int row);
+    void MakeActive(int col, int row);
+    bool OpenEditor(const QKeyEvent* first);
+    bool CloseEditor(bool keep);
+    bool OpenList();
+    bool CloseList(int chosen);
+    bool ToggleCheck(int col, int row);
+    bool MoveKey(const QKeyEvent& event);
+    void PlaceEditor();
+    void CheckActive();
+    void DropInput();
+    void DropEditors();
+    void HideTip();
+    void TipDue();
+    void ShowCursorKind(int kind);
+    void LoseCapture(QWidget* gainer);
 
     std::unique_ptr<CGridLooks> m_pLooks;
     std::vector<std::unique_ptr<CGridSheet>> m_Sheets;
@@ -108,4 +216,24 @@ private:
     bool m_bSyncingBars = false;
     bool m_bNeedH = false;
     bool m_bNeedV = false;
+    qint64 m_LastContentW = -1;
+    qint64 m_LastContentH = -1;
+
+    int m_iActiveCol = 0;
+    int m_iActiveRow = 0;
+    QPointer<QLineEdit> m_pEditor;
+    QPointer<QListWidget> m_pList;
+    QPointer<QLabel> m_pTip;
+    bool m_bForwarding = false;
+    bool m_bClosingList = false;
+    CGridTipSettings m_Tip;
+    QTimer m_TipTimer;
+    int m_iTipCol = -1;
+    int m_iTipRow = -1;
+    QPoint m_TipPos;
+    std::array<std::optional<QCursor>, 4> m_Cursors;
+    bool m_bCapture = false;
+    int m_iPressCol = -1; // the cell a left press began on, for a block drag
+    int m_iPressRow = -1;
+    bool m_bDragging = false;
 };

@@ -42,6 +42,8 @@ bool SSSetCellNoteIndicator(TSpread* grid, int indicator);
 
 // Fill a cell-type record (false for a null record).
 bool SSSetTypeStaticText(TSpread* grid, CGridCellType* type, quint32 style);
+// Edit cells: typing stops at maxLength (0: no limit of ours); character set 0 takes any text
+// (other sets are kept and take any text too); case 0 lower, 1 as typed, 2 upper.
 bool SSSetTypeEdit(TSpread* grid, CGridCellType* type, quint32 style, int maxLength, int charSet, int charCase);
 bool SSSetTypeComboBoxEx(TSpread* grid, CGridCellType* type, quint32 style, const QStringList& items);
 bool SSSetTypeCheckBox(TSpread* grid, CGridCellType* type, quint32 style, const QString& text,
@@ -106,7 +108,7 @@ bool SSSetBackColorStyle(TSpread* grid, int style);
 bool SSSetActiveCellHighlightStyle(TSpread* grid, int style);
 bool SSSetButtonDrawMode(TSpread* grid, int mode);
 bool SSSetGridType(TSpread* grid, int type);
-// Locked cells open no editor while option 0 is on.
+// Locked cells open no editor and keep their check box while option 0 is on (as in a new grid).
 bool SSSetLock(TSpread* grid, int col, int row, bool lock);
 bool SSSetLockRange(TSpread* grid, int col1, int row1, int col2, int row2, bool lock);
 bool SSGetLock(TSpread* grid, int col, int row);
@@ -177,3 +179,22 @@ bool SSSetFreeze(TSpread* grid, int cols, int rows);
 bool SSGetFreeze(TSpread* grid, int* cols, int* rows);
 bool SSIsHorizontalScrollBarVisible(TSpread* grid);
 bool SSIsVerticalScrollBarVisible(TSpread* grid);
+
+// 6. Editing, active cell, cursors, text tips (locks: section 3)
+
+// The active cell; 0, 0 for none. Setting it asks no notification, leaves the editor writing
+// its text back and scrolls the cell into view.
+bool SSSetActiveCell(TSpread* grid, int col, int row);
+bool SSGetActiveCell(TSpread* grid, int* col, int* row);
+// 1 opens the active cell's editor (an edit cell) or list (a list cell); false when it has none
+// or may not be edited. 0 leaves it, writing the text back.
+bool SSSetEditMode(TSpread* grid, bool on);
+bool SSGetEditMode(TSpread* grid);
+// Cursor kinds SS_CURSOR_... of spread.h; nullopt (-1) for the grid's own. Getters answer what
+// was set, nullopt for the grid's own.
+bool SSSetCursor(TSpread* grid, int kind, std::optional<QCursor> cursor);
+bool SSGetCursor(TSpread* grid, int kind, std::optional<QCursor>* cursor);
+// Text tips: mode (CGridTipSettings), delay in ms (0 or more), font, back and text colour.
+// After the delay over a cell the grid raises 1312 once for that cell.
+bool SSSetTextTip(TSpread* grid, int mode, int delay, const QFont& font, quint32 back, quint32 fore);
+bool SSGetTextTip(TSpread* grid, int* mode, int* delay, QFont* font, quint32* back, quint32* fore);

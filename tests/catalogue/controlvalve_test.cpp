@@ -283,10 +283,15 @@ TEST_F(ControlValveTest, TextAndBinaryRoundTrips)
     sparse.rangeability = QStringLiteral("\"\"");
     sparse.adapterListMode = QStringLiteral("#eCVAdapterListNA");
     CDB_ControlValve* bare = AddValve("CV_SPARSE", "CTRLVALV_TAB", sparse);
-    ASSERT_TRUE(full && bare);
+    // Every '>' is left out of the number, in the record as in the source.
+    CvFields doubled = FullFields();
+    doubled.rangeability = QStringLiteral(">>100");
+    CDB_ControlValve* twice = AddValve("CV_TWICE", "CTRLVALV_TAB", doubled);
+    ASSERT_TRUE(full && bare && twice);
+    EXPECT_DOUBLE_EQ(twice->GetRangeability(), 100);
     bare->SetAdapterListMode(7); // a mode without a name
     ReadSnippet(copies, QString::fromUtf8(kCvSupport));
-    for (const CDB_ControlValve* cv : {full, bare}) {
+    for (const CDB_ControlValve* cv : {full, bare, twice}) {
         auto* text = dynamic_cast<CDB_ControlValve*>(TextRoundTrip(cv, copies));
         ASSERT_TRUE(text) << qPrintable(cv->GetID());
         EXPECT_EQ(BodyText(*text), BodyText(*cv));
@@ -299,6 +304,7 @@ TEST_F(ControlValveTest, TextAndBinaryRoundTrips)
         EXPECT_EQ(RecordBytes(*bin), RecordBytes(*cv));
         EXPECT_EQ(BodyText(*bin), BodyText(*cv));
         EXPECT_EQ(bin->GetRangeabilityStr(), cv->GetRangeabilityStr());
+        EXPECT_DOUBLE_EQ(bin->GetRangeability(), cv->GetRangeability()) << qPrintable(cv->GetID());
     }
     EXPECT_EQ(full->GetRangeabilityStr(), ">100");
 }

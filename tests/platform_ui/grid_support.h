@@ -10,6 +10,82 @@
 #include <QImage>
 #include <QPainter>
 
+#include <functional>
+#include <vector>
+
+// Records every notification of a grid as its number and the values of its record, in order.
+// Answer, when set, is called with each record before it is recorded, to answer it.
+class GridListener {
+public:
+    struct Heard {
+        int Code = 0;
+        std::vector<int> Values;
+    };
+    std::vector<Heard> Log;
+    std::function<void(CGridNotify&)> Answer;
+
+    explicit GridListener(TSpread* grid)
+    {
+        auto cell = [this](CGridCellNotify& n) { Record(n, {n.Col, n.Row}); };
+        QObject::connect(grid, &TSpread::DblClick, cell);
+        QObject::connect(grid, &TSpread::EditModeOn, cell);
+        QObject::connect(grid, &TSpread::Click, cell);
+        QObject::connect(grid, &TSpread::RightClick, cell);
+        QObject::connect(grid, &TSpread::DropDown, cell);
+        QObject::connect(grid, &TSpread::EditChange, cell);
+        QObject::connect(grid, &TSpread::EditModeOff,
+                         [this](CGridEditEndNotify& n) { Record(n, {n.Col, n.Row, n.Changed}); });
+        QObject::connect(grid, &TSpread::LeaveCell, [this](CGridLeaveCellNotify& n) {
+            Record(n, {n.Col, n.Row, n.NewCol, n.NewRow});
+        });
+        auto key = [this](CGridKeyNotify& n) { Record(n, {n.Key, n.Shift}); };
+        QObject::connect(grid, &TSpread::KeyDown, key);
+        QObject::connect(grid, &TSpread::KeyPress, key);
+        QObject::connect(grid, &TSpread::ContentSizeChanged, [this](CGridNotify& n) { Record(n, {}); });
+        QObject::connect(grid, &TSpread::Command, [this](CGridNotify& n) { Record(n, {}); });
+        QObject::connect(grid, &TSpread::DragDrop, [this](CGridDragDropNotify& n) {
+            Record(n, {n.Col1, n.Row1, n.Col2, n.Row2, n.NewCol1, n.NewRow1, n.NewCol2, n.NewRow2});
+        });
+        QObject::connect(grid, &TSpread::CloseUp,
+                         [this](CGridListClosedNotify& n) { Record(n, {n.Col, n.Row, n.Value}); });
+        QObject::connect(grid, &TSpread::TextTipFetch,
+                         [this](CGridTextTipNotify& n) { Record(n, {n.Col, n.Row}); });
+        QObject::connect(grid, &TSpread::SheetChanged,
+                         [this](CGridSheetNotify& n) { Record(n, {n.OldSheet, n.NewSheet}); });
+    }
+
+    int Count(int code) const
+    {
+        int n = 0;
+        for (const Heard& h : Log)
+            n += h.Code == code;
+        return n;
+    }
+    // The values of the last notification of the number (empty when none).
+    std::vector<int> Last(int code) const
+    {
+        for (auto it = Log.rbegin(); it != Log.rend(); ++it)
+            if (it->Code == code)
+                return it->Values;
+        return {};
+    }
+    std::vector<int> Codes() const
+    {
+        std::vector<int> c;
+        for (const Heard& h : Log)
+            c.push_back(h.Code);
+        return c;
+    }
+
+private:
+    void Record(CGridNotify& n, std::vector<int> values)
+    {
+        if (Answer)
+            Answer(n);
+        Log.push_back({n.Code, std::move(values)});
+    }
+};
+
 class GridTest : public ::testing::Test {
 protected:
     static constexpr int WIDTH = 640;

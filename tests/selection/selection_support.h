@@ -9,7 +9,12 @@
 #include "core/sortedlist.h"
 #include "core/table.h"
 #include "core/test_support.h"
+#include "catalogue/pipe.h"
+#include "project/datastruct.h"
+#include "project/pipetable.h"
 #include "project/registerproject.h"
+#include "project/techparam.h"
+#include "project/waterchar.h"
 #include "selection/keldatabase.h"
 
 #include <QDir>
@@ -214,4 +219,52 @@ protected:
 private:
     CDataBase* m_pPrevious = nullptr;
     CDataBase* m_pPreviousPipes = nullptr;
+};
+
+// The query catalogue's sizes, a user pipe database of hand-made series and a new project (its
+// "PARAM_TECH" at the defaults: 10 to 200 Pa/m, 0.3 to 2 m/s, targets 150 Pa/m and 1 m/s),
+// installed while a test runs; the fluid is water at 20 degC.
+class PipeSuggestion : public QueryCatalogue {
+protected:
+    void SetUp() override
+    {
+        QueryCatalogue::SetUp();
+        RegisterProjectClasses();
+        ASSERT_TRUE(m_Project.Init());
+        ASSERT_TRUE(TechParams());
+        m_Pipes.Init();
+        SetUserPipeDatabase(&m_Pipes);
+        SetProjectDatabase(&m_Project);
+    }
+    void TearDown() override
+    {
+        SetProjectDatabase(nullptr);
+        SetUserPipeDatabase(nullptr);
+        QueryCatalogue::TearDown();
+    }
+    CTable* AddSeries(const char* ID)
+    {
+        IDPTR ref;
+        EXPECT_TRUE(m_Pipes.CreateObject(ref, QStringLiteral("CTable"), QString::fromLatin1(ID)));
+        GetPipeTable(&m_Pipes, true)->Insert(ref, true);
+        return static_cast<CTable*>(ref.MP);
+    }
+    // A pipe of the series: size entry, bore and roughness in m, highest temperature in degC.
+    CDB_Pipe* AddPipe(CTable* series, const char* ID, const char* size, double di, double k = 4.5e-5, double tmax = 120)
+    {
+        IDPTR ref;
+        EXPECT_TRUE(m_Pipes.CreateObject(ref, QStringLiteral("CDB_Pipe"), QString::fromLatin1(ID)));
+        auto* pipe = static_cast<CDB_Pipe*>(ref.MP);
+        pipe->SetSizeID(QString::fromLatin1(size));
+        pipe->SetDi(di);
+        pipe->SetRoughness(k);
+        pipe->SetTmax(tmax);
+        series->Insert(ref, true);
+        return pipe;
+    }
+    CDS_TechnicalParameter* TechParams() { return CKelDatastruct::GetpTechParams(&m_Project); }
+
+    CDataBase m_Pipes;
+    CKelDatastruct m_Project;
+    CWaterChar m_Water;
 };

@@ -1,0 +1,37 @@
+#pragma once
+// Pelvorn: starts the updater that lies beside it, for the installation in the current folder,
+// with raised rights when the installation needs them. It reads no arguments, asks nothing,
+// reports nothing and always ends with 0. Raised rights go only to an updater that nobody but
+// root can change; any other updater is started plainly (and then reports the missing rights).
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace launcher {
+
+// Starts program detached with the arguments (never through a shell) in folder; true when it
+// started.
+using StartFunction = std::function<bool(const QString& program, const QStringList& arguments, const QString& folder)>;
+// The write-rights probe: true when the installation of the file needs raised rights.
+using ProbeFunction = std::function<bool(const QString& path)>;
+
+// The elevation helper, by its absolute path (no search of PATH).
+inline const QString kPkexecPath = QStringLiteral("/usr/bin/pkexec");
+
+// The key file "keldb.key" of the folder, found without regard to case; folder + "/keldb.key"
+// when the folder has none.
+QString KeyFilePath(const QString& folder);
+
+// True when the file and its folder belong to root and neither may be written by group or
+// others (links followed): only such a program may be run with root's rights.
+bool IsSafeToElevate(const QString& program);
+
+// One run: the probe on the key file of currentFolder, then, only when the key file exists,
+// programFolder + "/morvady" started without arguments in currentFolder, through pkexec when
+// the probe asks for raised rights and the updater is safe to elevate. Returns 0.
+int RunPelvorn(const QString& currentFolder, const QString& programFolder, const ProbeFunction& probe,
+               const StartFunction& start);
+
+} // namespace launcher

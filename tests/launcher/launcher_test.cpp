@@ -1,0 +1,153 @@
+#include "launcher/launcher.h"
+
+#include "helpers/testwait.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct Start {
+    QString program;
+    QStringList arguments;
+    QString folder;
+};
+
+void Make(const QString& path, const QByteArray& bytes, mode_t mode)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << qPrintable(path);
+    f.write(bytes);
+    f.close();
+    ::chmod(QFile::encodeName(path).constData(), mode);
+}
+
+// Runs the launcher in a fresh installation folder that holds pelvorn's updater, with the
+// probe's answer given; what it would start is recorded, and the paths the probe was asked.
+struct LaunchRun {
+    QTemporaryDir dir;
+    QStringList probed;
+    QList<Start> started;
+
+    void Go(bool probeAnswer)
+    {
+        launcher::RunPelvorn(
+            dir.path(), dir.path(),
+            [this, probeAnswer](const QString& path) {
+                probed.append(path);
+                return probeAnswer;
+            },
+            [this](const QString& program, const QStringList& arguments, const QString& folder) {
+                started.append({program, arguments, folder});
+                return true;
+            });
+    }
+    QString Path(const QString& name) const { return dir.filePath(name); }
+};
+
+TEST(PelvornTest, WithoutKeyFileStartsNothingButProbesFirst)
+{
+    LaunchRun run;
+    Make(run.Path(QStringLiteral("morvady")), "#!/bin/sh\n", 0755);
+    run.Go(true);
+    EXPECT_TRUE(run.started.isEmpty());
+    EXPECT_EQ(run.probed, QStringList{run.Path(QStringLiteral("keldb.key"))});
+}
+
+// The updater beside the launcher, never one found elsewhere; pkexec only for an updater that
+// nobody but root can change.
+TEST(PelvornTest, ElevatesOnlyWhenAskedAndSafe)
+{
+    struct Case {
+        const char* name;
+        bool probe;
+        mode_t programMode;
+        mode_t folderMode;
+        bool elevated;
+    };
+    const Case cases[] = {
+        {"writable installation", false, 0755, 0755, false},
+        {"probe asks, root's own updater", true, 0755, 0755, true},
+        {"probe asks, group-writable updater", true, 0775, 0755, false},
+        {"probe asks, others may write the updater", true, 0757, 0755, false},
+        {"probe asks, group-writable folder", true, 0755, 0775, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.elevated && ::geteuid() != 0) {
+            std::printf("skipped (needs root to own the updater): %s\n", c.name);
+            continue;
+        }
+        LaunchRun run;
+        const QString key = run.Path(QStringLiteral("KELDB.Key")); // found without regard to case
+        const QString updater = run.Path(QStringLiteral("morvady"));
+        Make(key, "ALPHA", 0644);
+        Make(updater, "#!/bin/sh\n", c.programMode);
+        ::chmod(QFile::encodeName(run.dir.path()).constData(), c.folderMode);
+        run.Go(c.probe);
+        EXPECT_EQ(run.probed, QStringList{key});
+        ASSERT_EQ(run.started.size(), 1);
+        const Start& s = run.started.first();
+        EXPECT_EQ(s.folder, run.dir.path());
+        if (c.elevated) {
+            EXPECT_EQ(s.program, QStringLiteral("/usr/bin/pkexec"));
+            EXPECT_EQ(s.arguments, QStringList{updater});
+        } else {
+            EXPECT_EQ(s.program, updater);
+            EXPECT_TRUE(s.arguments.isEmpty());
+        }
+    }
+}
+
+TEST(PelvornTest, UpdaterBehindALinkIsJudgedByWhereItLies)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to own the updater";
+    LaunchRun run;
+    QTemporaryDir elsewhere;
+    const QString real = elsewhere.filePath(QStringLiteral("morvady"));
+    Make(real, "#!/bin/sh\n", 0755);
+    ::chmod(QFile::encodeName(elsewhere.path()).constData(), 0777);
+    ASSERT_TRUE(QFile::link(real, run.Path(QStringLiteral("morvady"))));
+    EXPECT_FALSE(launcher::IsSafeToElevate(run.Path(QStringLiteral("morvady"))));
+    EXPECT_FALSE(launcher::IsSafeToElevate(run.Path(QStringLiteral("missing"))));
+}
+
+// The real program beside a stand-in updater that records its folder and arguments.
+TEST(PelvornTest, ProgramStartsTheUpdaterBesideIt)
+{
+    QTemporaryDir dir;
+    const QString pelvorn = dir.filePath(QStringLiteral("pelvorn"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TARVELLO_PELVORN), pelvorn));
+    ::chmod(QFile::encodeName(pelvorn).constData(), 0755);
+    const QString record = dir.filePath(QStringLiteral("record.txt"));
+    Make(dir.filePath(QStringLiteral("morvady")),
+         "#!/bin/sh\nprintf '%s|%s|%s\\n' \"$(pwd)\" \"$#\" \"$*\" > '" + QFile::encodeName(record) + "'\n", 0755);
+    QTemporaryDir installation;
+
+    QProcess p;
+    p.setWorkingDirectory(installation.path());
+    p.start(pelvorn, {QStringLiteral("ignored"), QStringLiteral("*Auto")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0);
+    QThread::msleep(300);
+    EXPECT_FALSE(QFileInfo::exists(record)) << "started without a key file";
+
+    Make(QDir(installation.path()).filePath(QStringLiteral("keldb.key")), "ALPHA", 0644);
+    p.start(pelvorn, {QStringLiteral("ignored")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo(record).size() > 0; }, 10000));
+    QFile f(record);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()).trimmed(), installation.path() + QStringLiteral("|0|"));
+}
+
+} // namespace
