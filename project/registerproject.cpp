@@ -4,6 +4,7 @@
 #include "core/classfactory.h"
 #include "core/database.h"
 #include "project/persistdata.h"
+#include "project/prjparams.h"
 #include "project/tablehm.h"
 #include "project/techparam.h"
 #include "project/waterchar.h"
@@ -13,6 +14,11 @@ bool ShowOldValves(const CData* pPersistData)
 {
     const auto* p = dynamic_cast<const CDS_PersistData*>(pPersistData);
     return p && p->IsShowOldValves();
+}
+bool KordelNames(const CData* pProjectParams)
+{
+    const auto* p = dynamic_cast<const CDS_ProjectParams*>(pProjectParams);
+    return p && p->IsKordelCompatible();
 }
 } // namespace
 
@@ -24,10 +30,12 @@ void RegisterProjectClasses()
     done = true;
     RegisterCatalogueClasses();
     SetShowOldValvesFn(&ShowOldValves);
+    SetKordelNamesFn(&KordelNames);
     CClassFactory& f = CClassFactory::Instance();
     f.Register(QStringLiteral("CDS_HMXTable"), &CDS_HMXTable::NewObject);
     f.Register(QStringLiteral("CDS_LogTable"), &CDS_LogTable::NewObject);
     f.Register(QStringLiteral("CDS_PersistData"), &CDS_PersistData::NewObject);
+    f.Register(QStringLiteral("CDS_ProjectParams"), &CDS_ProjectParams::NewObject);
     f.Register(QStringLiteral("CDS_ProjectRef"), &CDS_ProjectRef::NewObject);
     f.Register(QStringLiteral("CDS_QMTable"), &CDS_QMTable::NewObject);
     f.Register(QStringLiteral("CDS_TechnicalParameter"), &CDS_TechnicalParameter::NewObject);
