@@ -74,7 +74,7 @@ int CSSheet::OnMessageManagerMessage(quintptr, qintptr)
 
 void CSSheet::FreePictureCopies()
 {
-    const quint16 sheet = 0; // the grid has one sheet until sheets come
+    const auto sheet = quint16(SSGetSheet(this));
     for (qintptr handle : m_PictureCopies.take(sheet))
         GridUnregisterPicture(handle);
     m_SelectedPictures.clear();
@@ -85,7 +85,7 @@ void CSSheet::Init()
     m_bCreated = false;
     m_bInInit = true;
     // Row highlights of the active sheet, the saved selection.
-    m_RowHighlights.remove(0);
+    m_RowHighlights.remove(SSGetSheet(this));
     m_bSelectionSaved = false;
     m_SavedRows.clear();
     std::fill(std::begin(m_SavedCorners), std::end(m_SavedCorners), 0);
@@ -138,6 +138,18 @@ void CSSheet::Init()
     SSSetBool(this, 13, false);
     SSSetBool(this, 22, true);
     SSSetActiveCellHighlightStyle(this, 0);
+
+    // Print defaults: the fourth switch keeps what the grid has.
+    SSGetPrintOptions(this, &m_PrintOptions);
+    const bool fourth = m_PrintOptions.Flags[3];
+    m_PrintOptions.Flags = {false, false, true, fourth, false, false, true};
+    m_PrintOptions.PrintType = 0;
+    m_PrintOptions.ScalingMode = SS_PRINT_SCALE_FIT;
+    m_PrintOptions.PagesAcross = 1;
+    m_PrintOptions.PagesDown = 999;
+    m_PrintOptions.Reserved1 = 0;
+    m_PrintOptions.Reserved2 = 0;
+    SSSetPrintOptions(this, m_PrintOptions);
 
     SSSetLock(this, -1, -1, false);
     m_ScrollBusy = false;
@@ -278,6 +290,5 @@ void CSSheet::OnCaptureChanged(QWidget* gainer)
 
 bool CSSheet::ShowFirstSheetTab()
 {
-    // Sheet tabs come with the grid's sheets.
-    return false;
+    return Live() && SSSetTabStripLeftSheet(this, 1);
 }

@@ -8,6 +8,7 @@
 // neutral result: false, -1 for numeric getters, an empty text, 255 for a cell type, a zero
 // rectangle. Init itself runs its steps while created is still false. GUI thread only.
 
+#include "platform/ui/gridprintoptions.h"
 #include "platform/ui/ssgrid.h"
 #include "platform/ui/winmessage.h"
 #include "ui/messagemanager.h"
@@ -105,6 +106,7 @@ protected:
     };
     // Sheet index to row to stack of saved-cell arrays.
     QMap<int, QMap<int, QList<QList<CSavedCell>>>> m_RowHighlights;
+    CGridPrintOptions m_PrintOptions;
     bool m_bCreated = false;
     bool m_bInInit = false;
     std::vector<std::unique_ptr<CTextPattern>> m_Cache;

@@ -120,3 +120,33 @@ TEST(SheetWrapper, SetRedrawSwitchesOption8)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SheetWrapper, InitSetsThePrintDefaultsAndShowsTheFirstTab)
+{
+    CSSheet sheet;
+    EXPECT_FALSE(sheet.ShowFirstSheetTab());
+    CGridPrintOptions before;
+    ASSERT_TRUE(SSGetPrintOptions(&sheet, &before));
+    before.Flags = {true, true, false, true, true, true, false};
+    before.PrintType = 4;
+    before.ScalingMode = SS_PRINT_SCALE_NONE;
+    before.PagesAcross = 3;
+    before.PagesDown = 5;
+    before.MarginLeft = 0.5f;
+    ASSERT_TRUE(SSSetPrintOptions(&sheet, before));
+    sheet.Create(0, QRect(0, 0, 100, 80), nullptr, 1);
+    CGridPrintOptions o;
+    ASSERT_TRUE(SSGetPrintOptions(&sheet, &o));
+    EXPECT_EQ(o.Flags, (std::array<bool, 7>{false, false, true, true, false, false, true}))
+        << "the fourth switch is left as it was";
+    EXPECT_EQ(o.PrintType, 0);
+    EXPECT_EQ(o.ScalingMode, SS_PRINT_SCALE_FIT);
+    EXPECT_EQ(o.PagesAcross, 1);
+    EXPECT_EQ(o.PagesDown, 999);
+    EXPECT_EQ(o.MarginLeft, 0.5f) << "fields Init does not set keep their values";
+    EXPECT_TRUE(sheet.ShowFirstSheetTab());
+}
+
+} // namespace
