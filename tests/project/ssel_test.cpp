@@ -555,6 +555,32 @@ TEST_F(StoredSelection, BadRecordsFailTheirRead)
              o.WriteI32(0x7FFFFFFF);
              return o.TakeData();
          }},
+        {"an information record of an unknown version", "CDS_SelProd", [] {
+             // What follows would read as the rest of the record once out of step.
+             CBinOStream o;
+             o.WriteU8(1);
+             DataPart(o);
+             o.WriteDouble(0);
+             o.WriteU8(0);
+             for (int i = 0; i < 9; ++i)
+                 Str(o, "");
+             o.WriteU8(9);
+             Pipe(o, "");
+             return o.TakeData();
+         }},
+        {"a pipe record that does not read", "CDS_SelProd", [] {
+             CBinOStream o;
+             o.WriteU8(1);
+             DataPart(o);
+             o.WriteDouble(0);
+             o.WriteU8(0);
+             for (int i = 0; i < 9; ++i)
+                 Str(o, "");
+             InfosV1(o, 0);
+             o.WriteU8(1);
+             Str(o, QString(30, u'P'));
+             return o.TakeData();
+         }},
         {"an information text over 1023 characters", "CDS_SelProd", [] {
              CBinOStream o;
              o.WriteU8(1);
