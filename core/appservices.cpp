@@ -1,5 +1,6 @@
 #include "core/appservices.h"
 
+#include "core/database.h"
 #include "core/xmltab.h"
 
 namespace {
@@ -19,3 +20,5 @@ QString CAppServices::LoadLocalizedString(int id) const
     const QString text = GetRcTab().GetText(id);
     return text.isNull() ? m_Texts.value(id) : text;
 }
+
+int CAppServices::GetMaxModuleNameLength() const { return IsKordelNamesProject() ? 10 : 40; }

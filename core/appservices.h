@@ -30,7 +30,7 @@ enum MessageBoxType : int {
     MB_ICONWARNING = 0x30,
     MB_ICONINFORMATION = 0x40,
 };
-enum MessageBoxAnswer : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+enum MessageBoxAnswer : int { IDOK = 1, IDCANCEL = 2, IDRETRY = 4, IDYES = 6, IDNO = 7 };
 constexpr int kMessageBoxButtons = 0x0F;
 
 // The first button of a box's button set: what a box answers when nobody is there to ask.
@@ -69,6 +69,9 @@ public:
     // project's own series stand in for them, so that a new project reloads the user's file.
     virtual void SetOwnPipesFlag(bool b) { m_bOwnPipes = b; }
     virtual bool IsOwnPipesFlag() const { return m_bOwnPipes; }
+    // The longest module name: 10 while the project asks for names the older instrument can
+    // show (IsKordelNamesProject), else 40.
+    virtual int GetMaxModuleNameLength() const;
     // The program folder with a trailing separator.
     virtual QString GetProgramFolder() const { return m_ProgramFolder; }
     virtual bool IsPortable() const { return m_bPortable; }

@@ -223,7 +223,8 @@ void SetUserPipeDatabase(CDataBase* pDB) { g_pUserPipe = pDB; }
 
 namespace {
 ShowOldValvesFn g_ShowOldValvesFn = nullptr;
-}
+KordelNamesFn g_KordelNamesFn = nullptr;
+} // namespace
 
 void SetShowOldValvesFn(ShowOldValvesFn fn) { g_ShowOldValvesFn = fn; }
 
@@ -234,4 +235,15 @@ bool IsShowOldValves()
         return false;
     const CData* p = project->Get(QStringLiteral("PERSIST_DATA")).MP;
     return p && g_ShowOldValvesFn(p);
+}
+
+void SetKordelNamesFn(KordelNamesFn fn) { g_KordelNamesFn = fn; }
+
+bool IsKordelNamesProject()
+{
+    const CDataBase* project = GetProjectDatabase();
+    if (!project || !g_KordelNamesFn)
+        return false;
+    const CData* p = project->Get(QStringLiteral("GENERAL_PARAMS")).MP;
+    return p && g_KordelNamesFn(p);
 }

@@ -156,6 +156,13 @@ void SetShowOldValvesFn(ShowOldValvesFn fn);
 // That switch of the project database; false without project, record or reader.
 bool IsShowOldValves();
 
+// Reads the switch of the project parameters "GENERAL_PARAMS" that asks for names the older
+// instrument can show; installed by the project data store, since the record's class lives there.
+using KordelNamesFn = bool (*)(const CData* pProjectParams);
+void SetKordelNamesFn(KordelNamesFn fn);
+// That switch of the project database; false without project, record or reader.
+bool IsKordelNamesProject();
+
 // While on, only objects known to both instruments are written (the instrument subset file).
 bool IsInstrumentSubsetMode();
 void SetInstrumentSubsetMode(bool on);

@@ -23,6 +23,9 @@ QHash<QString, Version>& Modules()
     static QHash<QString, Version> m = {
         {QStringLiteral("tarvello"),
          {TARVELLO_VERSION_MAJOR, TARVELLO_VERSION_MINOR, TARVELLO_VERSION_BUILD, TARVELLO_VERSION_REVISION}},
+        // The updater is built from the same tree and carries the same numbers.
+        {QStringLiteral("morvady"),
+         {TARVELLO_VERSION_MAJOR, TARVELLO_VERSION_MINOR, TARVELLO_VERSION_BUILD, TARVELLO_VERSION_REVISION}},
     };
     return m;
 }

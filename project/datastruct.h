@@ -8,7 +8,9 @@
 
 #include "core/database.h"
 
+class CDS_ProjectParams;
 class CDS_TechnicalParameter;
+class CHydroModBase;
 class CTable;
 
 class CDatastruct : public CDataBase {
@@ -70,6 +72,64 @@ public:
     // Raised while a whole-network computation or check runs.
     bool IsComputeAllRunning() const { return m_bComputeAll; }
     void SetComputeAllRunning(bool b) { m_bComputeAll = b; }
+
+    // ---- Module positions, names, levels and identifiers (hmnaming.cpp) ----------------------
+    // Positions are 1-based among the module children of a table (a module or a module table);
+    // names starting with '*' are automatic; the longest name is
+    // CAppServices::GetMaxModuleNameLength. Only modules that hold sub-modules are descended into.
+
+    // The largest position among the children; 0 for an empty or null table.
+    int GetMaxHMPos(CTable* pTable) const;
+    // When a child holds the position, it and every child after it move up by one.
+    void MakeRoomAtHMPos(CTable* pTable, int pos);
+    // Every child after the position moves down by one.
+    void ShiftHMPosAfter(CTable* pTable, int pos);
+    // Moves a module among its siblings to a position from 1 to the largest (else nothing);
+    // the siblings close up, and every automatic or empty name among them is recomposed.
+    void MoveHMToPos(CHydroModBase* pHM, int pos);
+    // Positions 1, 2, 3 ... in every table of the branch (null: PIPING_TAB), children first;
+    // of equal positions the child later in table order comes first. True when one changed.
+    bool RenumberHMPos(CTable* pTable = nullptr);
+    // The automatic name of a module below a module ("*" + the owner's name without '*' + "." +
+    // position), or of any module with a prefix ("*" + prefix + position); a user's name stays.
+    // Too long: "*" + text 22222 made unique in the table (null: PIPING_TAB).
+    void ComposeHMName(CHydroModBase* pHM, CTable* pUniqueIn, const QString& prefix);
+    // The automatic name of a top-level module: text starting with '*' becomes "*" + letters of
+    // the index (with a module: its name and position - 1; without: "*" and the index, -1 doing
+    // nothing); any other text is left.
+    void GetHMNamePrefix(QString& text, const CHydroModBase* pHM, int index) const;
+    // Brings every name of the branch in line, parents before children (level x 10000 +
+    // position); names too long, or unfit for the older instrument while the project asks for
+    // its names, become automatic.
+    void RefreshHMNames(CTable* pTable);
+    // The name's first (maximum - 4) units + "%" + letters, the first that no module of the
+    // branch bears; false, name emptied, when the tries grow beyond the maximum.
+    bool MakeUniqueHMName(CTable* pTable, QString& name);
+    // The name of a hub or hub station: empty when not enabled, or when the owner is no module
+    // and there is no prefix; else the leading character (when not null), then prefix +
+    // position, or the owner's name without '*' + "." + position; the position in decimal when
+    // numbered, else in letters of the position itself. Too long: made unique in SELHUB_TAB.
+    void ComposeHubName(QString& name, const CHydroModBase* pHub, QChar leading, bool enabled, const QString& prefix,
+                        bool numbered);
+    // Empties the older instrument's valve type and size texts.
+    void ClearHMInstrumentValve(CHydroModBase* pHM);
+    // The module's level becomes depth, its branch's depth + 1 per generation; on a CTableHM
+    // only the children's (depth + 1). Nothing for another object.
+    void SetHMLevels(CData* pObject, int depth);
+    // New identifiers from GENERAL_PARAMS' counter, the module first, then its branch in table
+    // order; on a CTableHM only the branch. Nothing without GENERAL_PARAMS.
+    void AssignHMUids(CData* pObject);
+    // The first module of the branch (depth first, table order) with the uid; null when none.
+    CHydroModBase* FindHMByUid(quint16 uid, CTable* pTable) const;
+    // The first module of the branch whose name equals the text, A-Z compared without case.
+    // mode 0: only modules that hold sub-modules, 1: only those that hold none, else every
+    // module. The skipped module is not compared but its branch is searched.
+    CHydroModBase* FindHydroMod(const QString& name, CTable* pTable, const CHydroModBase* pSkip, int mode) const;
+    // modulesOnly false: every child plus the modules of each branch; true: only the modules
+    // that hold sub-modules. 0 for a null table.
+    int CountHM(CTable* pTable, bool modulesOnly) const;
+    // GENERAL_PARAMS, or null.
+    CDS_ProjectParams* GetpPrjParams() const;
 
     // The table with the ID, or null when absent or not a table.
     CTable* GetTable(const QString& ID) const;

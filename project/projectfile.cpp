@@ -18,6 +18,7 @@ ProjectOpenResult OpenProjectFile(CKelDatastruct& project, const QString& path)
     if (!project.LoadFile(path))
         return ProjectOpenResult::Damaged;
     project.CreateProjectTables();
+    project.RenumberHMPos();
     project.RefreshBatchSelParameters();
     project.NumberMeasuringData();
     project.NumberQuickMeasurements();

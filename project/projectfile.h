@@ -12,7 +12,7 @@ enum class ProjectOpenResult {
     Damaged,         // a record could not be read: the project is as it was
 };
 
-// Checks the file, reads it and runs the post-open steps (missing tables, batch-selection
+// Checks the file, reads it and runs the post-open steps (missing tables, module positions, batch-selection
 // refresh, numbering of measuring data and quick measurements). An opened project counts as
 // saved.
 ProjectOpenResult OpenProjectFile(CKelDatastruct& project, const QString& path);

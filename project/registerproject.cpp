@@ -4,6 +4,7 @@
 #include "core/classfactory.h"
 #include "core/database.h"
 #include "project/persistdata.h"
+#include "project/prjparams.h"
 #include "project/ssel.h"
 #include "project/sselctrl.h"
 #include "project/tablehm.h"
@@ -16,6 +17,11 @@ bool ShowOldValves(const CData* pPersistData)
     const auto* p = dynamic_cast<const CDS_PersistData*>(pPersistData);
     return p && p->IsShowOldValves();
 }
+bool KordelNames(const CData* pProjectParams)
+{
+    const auto* p = dynamic_cast<const CDS_ProjectParams*>(pProjectParams);
+    return p && p->IsKordelCompatible();
+}
 } // namespace
 
 void RegisterProjectClasses()
@@ -26,10 +32,12 @@ void RegisterProjectClasses()
     done = true;
     RegisterCatalogueClasses();
     SetShowOldValvesFn(&ShowOldValves);
+    SetKordelNamesFn(&KordelNames);
     CClassFactory& f = CClassFactory::Instance();
     f.Register(QStringLiteral("CDS_HMXTable"), &CDS_HMXTable::NewObject);
     f.Register(QStringLiteral("CDS_LogTable"), &CDS_LogTable::NewObject);
     f.Register(QStringLiteral("CDS_PersistData"), &CDS_PersistData::NewObject);
+    f.Register(QStringLiteral("CDS_ProjectParams"), &CDS_ProjectParams::NewObject);
     f.Register(QStringLiteral("CDS_ProjectRef"), &CDS_ProjectRef::NewObject);
     f.Register(QStringLiteral("CDS_QMTable"), &CDS_QMTable::NewObject);
     f.Register(QStringLiteral("CDS_SelProd"), &CDS_SelProd::NewObject);

@@ -22,6 +22,7 @@
 // List items are the catalogue objects the entries stand for, as CData* turned into void*.
 
 #include "core/database.h"
+#include "project/defaultqueries.h"
 
 #include <QString>
 #include <vector>
@@ -33,7 +34,8 @@ class CRankList;
 class CSortedList;
 class CTable;
 
-class CKelDatabase : public CDataBase {
+// The queries of the project's default products (CDefaultProductQueries) are these by name.
+class CKelDatabase : public CDataBase, public CDefaultProductQueries {
 public:
     CKelDatabase() = default;
 
@@ -57,20 +59,20 @@ public:
     // ---- Balancing valves ("REGVALV_TAB", types in "RVTYPE_TAB") -----------------------------
     // Types with products, key = type number - 1. 0 at once without "RVTYPE_TAB" or "MEASVALV_TAB".
     int GetBvTypeList(CSortedList* pList, int context, int minSize, int maxSize, bool excludeFixedOrifice,
-                      bool excludeMeasuringValve, bool measuringOnly) const;
+                      bool excludeMeasuringValve, bool measuringOnly) const override;
     // Attribute lists: each entry once, keyed by the lowest masked sort key of its products.
-    int GetBvFamilyList(CSortedList* pList, const QString& typeID, int context, int minSize, int maxSize, bool measuringOnly) const;
+    int GetBvFamilyList(CSortedList* pList, const QString& typeID, int context, int minSize, int maxSize, bool measuringOnly) const override;
     int GetBvBdyMatList(CSortedList* pList, const QString& typeID, const QString& familyID, int context, int minSize,
-                        int maxSize, bool measuringOnly) const;
+                        int maxSize, bool measuringOnly) const override;
     int GetBvConnList(CSortedList* pList, const QString& typeID, const QString& familyID, const QString& bodyMaterialID,
-                      int context, int minSize, int maxSize, bool measuringOnly) const;
+                      int context, int minSize, int maxSize, bool measuringOnly) const override;
     // "VERS_EMPTY" is not listed.
     int GetBvVersList(CSortedList* pList, const QString& typeID, const QString& familyID, const QString& bodyMaterialID,
-                      const QString& connectID, int context, int minSize, int maxSize, bool measuringOnly) const;
+                      const QString& connectID, int context, int minSize, int maxSize, bool measuringOnly) const override;
     // "PN_TAB" entries at or below the products' pressure, key = the entry's pressure.
     int GetBvPNList(CSortedList* pList, const QString& typeID, const QString& familyID, const QString& bodyMaterialID,
                     const QString& connectID, const QString& versionID, int context, int minSize, int maxSize,
-                    bool measuringOnly) const;
+                    bool measuringOnly) const override;
     // Products with a characteristic, text = its ID, key = full sort key; a type whose second ID
     // names a table has its products there. The integer before the flag is not read.
     int GetBvList(CSortedList* pList, const QString& typeID, const QString& familyID, const QString& bodyMaterialID,
@@ -84,16 +86,16 @@ public:
 
     // ---- Differential-pressure controllers ("DPCONTR_TAB", types in "DPCTYPE_TAB") -----------
     // location: 0 downstream or 1 upstream controllers only, 2 every controller.
-    int GetDpCTypeList(CSortedList* pList, int context, int location) const;
-    int GetDpCFamilyList(CSortedList* pList, int location, const QString& typeID, int context, int minSize, int maxSize) const;
+    int GetDpCTypeList(CSortedList* pList, int context, int location) const override;
+    int GetDpCFamilyList(CSortedList* pList, int location, const QString& typeID, int context, int minSize, int maxSize) const override;
     int GetDpCBdyMatList(CSortedList* pList, int location, const QString& typeID, const QString& familyID, int context,
-                         int minSize, int maxSize) const;
+                         int minSize, int maxSize) const override;
     int GetDpCConnList(CSortedList* pList, int location, const QString& typeID, const QString& familyID,
-                       const QString& bodyMaterialID, int context, int minSize, int maxSize) const;
+                       const QString& bodyMaterialID, int context, int minSize, int maxSize) const override;
     int GetDpCVersList(CSortedList* pList, int location, const QString& typeID, const QString& familyID,
-                       const QString& bodyMaterialID, const QString& connectID, int context, int minSize, int maxSize) const;
+                       const QString& bodyMaterialID, const QString& connectID, int context, int minSize, int maxSize) const override;
     int GetDpCPNList(CSortedList* pList, int location, const QString& typeID, const QString& familyID,
-                     const QString& bodyMaterialID, const QString& connectID, int context, int minSize, int maxSize) const;
+                     const QString& bodyMaterialID, const QString& connectID, int context, int minSize, int maxSize) const override;
     int GetDpCList(CSortedList* pList, int location, const QString& typeID, const QString& familyID,
                    const QString& bodyMaterialID, const QString& connectID, const QString& versionID, const QString& PNID,
                    int context, int minSize, int maxSize, int unused) const;
@@ -124,11 +126,11 @@ public:
                         int context, int minSize, int maxSize) const;
 
     // ---- Separators ("SEPARATOR_TAB", types in "SEPTYPE_TAB") --------------------------------
-    int GetSepTypeList(CSortedList* pList, int context) const;
-    int GetSepFamilyList(CSortedList* pList, const QString& typeID, int context, int minSize, int maxSize) const;
-    int GetSepConnList(CSortedList* pList, const QString& typeID, const QString& familyID, int context, int minSize, int maxSize) const;
+    int GetSepTypeList(CSortedList* pList, int context) const override;
+    int GetSepFamilyList(CSortedList* pList, const QString& typeID, int context, int minSize, int maxSize) const override;
+    int GetSepConnList(CSortedList* pList, const QString& typeID, const QString& familyID, int context, int minSize, int maxSize) const override;
     int GetSepVersList(CSortedList* pList, const QString& typeID, const QString& familyID, const QString& connectID,
-                       int context, int minSize, int maxSize) const;
+                       int context, int minSize, int maxSize) const override;
     // Text = the separator's own ID; no characteristic needed.
     int GetSepList(CSortedList* pList, const QString& typeID, const QString& familyID, const QString& connectID,
                    const QString& versionID, int context, int minSize, int maxSize, int unused) const;
@@ -154,21 +156,21 @@ public:
     // a valve of control-property type 2 or 3 needs a characteristic with a Kv curve.
     // Types, key = type number, each once.
     int GetCvTypeList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction, int ctrlPropType, int ctrlType,
-                      int context, int minSize, int maxSize) const;
+                      int context, int minSize, int maxSize) const override;
     int GetCvFamilyList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction, const QString& typeID,
-                        int ctrlPropType, int ctrlType, int context, int minSize, int maxSize) const;
+                        int ctrlPropType, int ctrlType, int context, int minSize, int maxSize) const override;
     int GetCvBdyMatList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction, const QString& typeID,
-                        const QString& familyID, int ctrlPropType, int ctrlType, int context, int minSize, int maxSize) const;
+                        const QString& familyID, int ctrlPropType, int ctrlType, int context, int minSize, int maxSize) const override;
     int GetCvConnList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction, const QString& typeID,
                       const QString& familyID, const QString& bodyMaterialID, int ctrlPropType, int ctrlType, int context,
-                      int minSize, int maxSize) const;
+                      int minSize, int maxSize) const override;
     int GetCvVersList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction, const QString& typeID,
                       const QString& familyID, const QString& bodyMaterialID, const QString& connectID, int ctrlPropType,
-                      int ctrlType, int context, int minSize, int maxSize) const;
+                      int ctrlType, int context, int minSize, int maxSize) const override;
     // Every passing valve adds its own pressure classes.
     int GetCvPNList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction, const QString& typeID,
                     const QString& familyID, const QString& bodyMaterialID, const QString& connectID,
-                    const QString& versionID, int ctrlPropType, int ctrlType, int context, int minSize, int maxSize) const;
+                    const QString& versionID, int ctrlPropType, int ctrlType, int context, int minSize, int maxSize) const override;
     // Valves, text = name, key = full sort key, a valve of two tables once; with stopAtFirst the
     // walk ends at the first valve listed. The integer before the last flag is not read.
     int GetCvList(CSortedList* pList, int kind, bool ctrlTypeFlag, bool stopAtFirst, int valveFunction,
@@ -196,7 +198,7 @@ public:
     bool IsSelKindUsed(const CData* pSelection) const;
     // The pipe series of the user pipe database's "PIPE_TAB" that hold a visible pipe not left
     // out of the context, one per display name, ordered by name; item = the series table.
-    int GetPipeSerieList(CRankList* pList, int context) const;
+    int GetPipeSerieList(CRankList* pList, int context) const override;
     // The visible pipes of a series not left out of the context, key = inner diameter (m).
     int GetPipeList(CRankList* pList, CTable* pSeries, int context) const;
     // The balancing valves the older instrument knows under a type code and a metric or inch

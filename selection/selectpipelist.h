@@ -55,6 +55,9 @@ public:
     // Neither fluid (not owned, may be null) nor option is reset later. Clean is not called.
     explicit CSelectPipeList(const CWaterChar* pWaterChar = nullptr, int option = 0);
     ~CSelectPipeList() override;
+    // The cursor points into the list's own map.
+    CSelectPipeList(const CSelectPipeList&) = delete;
+    CSelectPipeList& operator=(const CSelectPipeList&) = delete;
 
     // Resets the inherited record and every result, and takes "PARAM_TECH" of the process-wide
     // project database afresh (null when there is none).
@@ -82,8 +85,9 @@ public:
     // (never more than records holds) and becomes how many were written (1 when both above and
     // below are 0 and count was above 1; unchanged when it was 1 or less). Competing needs only
     // LinDp and U at or below their maxima; when none competes the pipe of largest Di stands in.
-    // Returns the best pipe's reference, empty (records untouched) without series, pipe,
-    // "PARAM_TECH" or a positive finite flow.
+    // Returns the best pipe's reference. Without series, selectable pipe with a bore,
+    // "PARAM_TECH" or a positive finite flow it is empty, nothing is written and a positive count
+    // becomes 0.
     static IDPTR FillPipeListForHM(std::span<PipeData> records, int& count, const CWaterChar& fluid, double q,
                                    const QString& seriesID, int above, int below);
     // One record for the pipe (flags for values outside the limits of the project's

@@ -107,6 +107,71 @@ struct InstalledDatabases {
     }
 };
 
+// ---- Fake modules: the project data store's view of a hydronic module, registered under the
+// module class name until the network model brings its own.
+#include "core/classfactory.h"
+#include "project/hydromodbase.h"
+
+class FakeHydroMod : public CHydroModBase {
+public:
+    FakeHydroMod(CDataBase* pDB, const QString& ID) : CHydroModBase(pDB, ID) {}
+    static CData* NewObject(CDataBase* pDB, const QString& ID) { return new FakeHydroMod(pDB, ID); }
+    QString GetClassName() const override { return QStringLiteral("CDS_HydroMod"); }
+
+    QString GetHMName() const override { return m_Name; }
+    void SetHMName(const QString& n) override { Set(m_Name, n.left(kMaxHMName)); }
+    int GetLevel() const override { return m_Level; }
+    void SetLevel(int v) override { Set(m_Level, v); }
+    quint16 GetUid() const override { return m_Uid; }
+    void SetUid(quint16 v) override { Set(m_Uid, v); }
+    int GetPos() const override { return m_Pos; }
+    void SetPos(int v) override { Set(m_Pos, v); }
+    bool IsaModule() const override { return m_bModule; }
+    QString GetKordelType() const override { return m_Type; }
+    void SetKordelType(const QString& t) override { Set(m_Type, t.left(15)); }
+    QString GetKordelSize() const override { return m_Size; }
+    void SetKordelSize(const QString& t) override { Set(m_Size, t.left(15)); }
+    void SetModule(bool b) { m_bModule = b; }
+
+private:
+    template <class T>
+    void Set(T& field, const T& v)
+    {
+        if (field != v) {
+            field = v;
+            if (GetDB())
+                GetDB()->Modified();
+        }
+    }
+    QString m_Name, m_Type, m_Size;
+    int m_Level = -1, m_Pos = -1;
+    quint16 m_Uid = 0;
+    bool m_bModule = true;
+};
+
+inline void RegisterFakeHydroMod()
+{
+    RegisterProjectClasses();
+    if (!CClassFactory::Instance().IsRegistered(QStringLiteral("CDS_HydroMod")))
+        CClassFactory::Instance().Register(QStringLiteral("CDS_HydroMod"), &FakeHydroMod::NewObject);
+}
+
+// A module inserted into the parent (a module or a module table) with its position and name;
+// a plain circuit when module is false.
+inline FakeHydroMod* AddModule(CDataBase& db, CTable* parent, const QString& ID, int pos, const QString& name,
+                               bool module = true)
+{
+    RegisterFakeHydroMod();
+    auto* hm = static_cast<FakeHydroMod*>(MakeObject(db, parent, QStringLiteral("CDS_HydroMod"), ID));
+    if (!hm)
+        return nullptr;
+    hm->SetPos(pos);
+    hm->SetHMName(name);
+    hm->SetModule(module);
+    const auto* owner = AsHydroMod(parent);
+    hm->SetLevel(owner ? owner->GetLevel() + 1 : 0);
+    return hm;
+}
 // A text file as UTF-8 (a master fragment of the shipped catalogue), empty when unreadable.
 inline QString ReadFile(const char* path)
 {

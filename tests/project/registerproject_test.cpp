@@ -27,7 +27,7 @@ const Registered kClasses[] = {
     {"CDS_LoggedData", Home::Instrument, false},
     {"CDS_PersistData", Home::Project, true},
     {"CDS_PlantX", Home::Instrument, false},
-    {"CDS_ProjectParams", Home::Project, false},
+    {"CDS_ProjectParams", Home::Project, true},
     {"CDS_ProjectRef", Home::Project, true},
     {"CDS_QMTable", Home::Project, true},
     {"CDS_SSel", Home::Project, false},
