@@ -36,8 +36,9 @@ void CDB_Accessory::SetIDOrNone(IDPTR& ref, const QString& ID)
         ref.ID = ID;
 }
 
-bool CDB_Accessory::SetKeyValue(QString& line)
+bool CDB_Accessory::SetKeyValue(const QString& keyLine)
 {
+    QString line = keyLine;
     if (!TakeClassName(line, QStringLiteral("CDB_Accessory"), true))
         return CDB_HydroThing::SetKeyValue(line);
     const QString value = KeyValue(line);

@@ -19,7 +19,7 @@ public:
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
-    bool SetKeyValue(QString& line) override;
+    bool SetKeyValue(const QString& line) override;
 
     const QString& GetReference() const { return m_Reference; }
     // Translated by the catalogue text table when it has the text.

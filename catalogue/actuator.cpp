@@ -95,8 +95,9 @@ bool CDB_Actuator::IsQrsAvailable() const
     return pDoc && pDoc->GetString(2) == QLatin1String("1");
 }
 
-bool CDB_Actuator::SetKeyValue(QString& line)
+bool CDB_Actuator::SetKeyValue(const QString& keyLine)
 {
+    QString line = keyLine;
     if (!TakeClassName(line, QStringLiteral("CDB_Actuator"), false))
         return CDB_Thing::SetKeyValue(line);
     const QString value = KeyValue(line);
@@ -343,8 +344,9 @@ CDB_ThermostaticActuator::CDB_ThermostaticActuator(CDataBase* pDB, const QString
 
 CDB_ThermostaticActuator::~CDB_ThermostaticActuator() = default;
 
-bool CDB_ThermostaticActuator::SetKeyValue(QString& line)
+bool CDB_ThermostaticActuator::SetKeyValue(const QString& keyLine)
 {
+    QString line = keyLine;
     if (!TakeClassName(line, QStringLiteral("CDB_ThermostaticActuator"), false))
         return CDB_Actuator::SetKeyValue(line);
     const QString value = KeyValue(line);

@@ -24,7 +24,7 @@ public:
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
     void ApplyFilterFlags(CFieldTab* pTab, const QString& line) override;
-    bool SetKeyValue(QString& line) override;
+    bool SetKeyValue(const QString& line) override;
     // The key with which actuators are ranked in sorted lists.
     virtual double GetListKey();
 
@@ -84,7 +84,7 @@ public:
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
-    bool SetKeyValue(QString& line) override;
+    bool SetKeyValue(const QString& line) override;
 
     int GetMinSetting() const { return m_iMinSetting; }
     int GetMaxSetting() const { return m_iMaxSetting; }

@@ -1,5 +1,7 @@
 #include "catalogue/bodylines.h"
 
+#include "catalogue/product.h"
+
 #include "core/curvespline.h"
 #include "core/database.h"
 #include "core/numformat.h"
@@ -21,6 +23,45 @@ QString TranslatedOrKey(const QString& key)
 {
     const QString text = GetIdsTab().GetText(key);
     return text.isNull() ? key : text;
+}
+
+CKeyLine::CKeyLine(const QString& line, const QString& className, bool colonForm) : m_Rest(line)
+{
+    m_bNamed = TakeClassName(m_Rest, className, colonForm);
+    if (m_bNamed)
+        m_Value = KeyValue(m_Rest);
+}
+
+bool CKeyLine::Apply(CData* pOwner, std::initializer_list<SKey> keys) const
+{
+    if (!m_bNamed)
+        return false;
+    for (const SKey& k : keys) {
+        if (!Is(k.key))
+            continue;
+        if (auto* ref = std::get_if<CCharRef*>(&k.member)) {
+            Q_ASSERT(k.kind == EKeyKind::ID);
+            (*ref)->Set(pOwner, m_Value);
+        } else if (auto* id = std::get_if<IDPTR*>(&k.member)) {
+            Q_ASSERT(k.kind == EKeyKind::ID);
+            const QString cut = CutID(m_Value);
+            if (cut != (*id)->ID) {
+                SetRef(**id, cut);
+                if (pOwner->GetDB())
+                    pOwner->GetDB()->Modified();
+            }
+        } else if (auto* d = std::get_if<double*>(&k.member)) {
+            Q_ASSERT(k.kind == EKeyKind::Double);
+            double v = 0;
+            if (ReadDoubleText(m_Value, v) != PARSE_INVALID)
+                **d = v;
+        } else if (auto* i = std::get_if<int*>(&k.member)) {
+            Q_ASSERT(k.kind == EKeyKind::Int || k.kind == EKeyKind::Constant);
+            **i = k.kind == EKeyKind::Constant ? EvalConstExpr(pOwner, m_Value) : LeadingInt(m_Value);
+        }
+        return true;
+    }
+    return false;
 }
 
 bool NamesClassOrNone(const CDataBase* pDB, const QString& ID, const char* className)

@@ -11,11 +11,14 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <initializer_list>
 #include <stdexcept>
+#include <variant>
 #include <vector>
 
 class CCurveSpline;
 class CDataBase;
+struct CCharRef;
 
 namespace bodylines {
 
@@ -72,6 +75,45 @@ void WriteIDLine(CBinOStream& out, const QString& ID, const QString& indent);
 bool ReadVersion(CBinIStream& in, int lowest, int highest, quint8& version);
 // A stored ID: longer than the field is a damaged record.
 inline bool ReadID(CBinIStream& in, QString& ID) { return ReadBinString(in, ID, kBinIDCapacity); }
+
+// ---- Key lines ("CDB_Class::Key=value"): every SetKeyValue reads its plain keys through one
+// key table and writes code only for the keys a table cannot say.
+
+// How a key's value reaches its member.
+enum class EKeyKind {
+    ID,       // CCharRef* (registers the owner) or IDPTR* (a change marks the database modified):
+              // the value cut to 23 characters
+    Double,   // double*: a number as typed ("," or "."; empty is 0); an invalid one leaves it
+    Int,      // int*: the leading integer (LeadingInt)
+    Constant, // int*: a constant expression of the object's database (EvalConstExpr)
+};
+
+// One row of a key table: the key as it follows the class name ("::Kvs="), its kind, its member.
+struct SKey {
+    const char* key;
+    EKeyKind kind;
+    std::variant<CCharRef*, IDPTR*, double*, int*> member;
+};
+
+// A key line as one class reads it: named when the line names the class (the name removed, or
+// with colonForm a line beginning with "::"); the key matches at the beginning of the rest.
+class CKeyLine {
+public:
+    CKeyLine(const QString& line, const QString& className, bool colonForm = false);
+
+    bool Named() const { return m_bNamed; }
+    bool Is(const char* key) const { return m_Rest.startsWith(QLatin1String(key)); }
+    // Everything after the first '=' (KeyValue): never null.
+    const QString& Value() const { return m_Value; }
+    // The first row whose key the line has is applied to its member; false when none has it
+    // (or the line does not name the class).
+    bool Apply(CData* pOwner, std::initializer_list<SKey> keys) const;
+
+private:
+    bool m_bNamed = false;
+    QString m_Rest;
+    QString m_Value;
+};
 
 // Applies one key line through a class's key parser. The parsers raise std::invalid_argument
 // for a malformed value; it is reported to the stream's sink at the line, and the read goes on.

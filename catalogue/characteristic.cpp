@@ -75,21 +75,10 @@ QString CDB_Characteristic::FormatSetting(double setting, bool withText, bool* p
     return (pos.isNull() ? QString() : pos + u' ') + number + mark;
 }
 
-bool CDB_Characteristic::SetKeyValue(const QString& text)
+bool CDB_Characteristic::SetKeyValue(const QString& line)
 {
-    QString line = text;
-    if (!TakeClassName(line, QStringLiteral("CDB_Characteristic")))
-        return false;
-    const QString value = KeyValue(line);
-    if (line.startsWith(QLatin1String("::Discrete="))) {
-        m_iDiscrete = EvalConstExpr(this, value);
-        return true;
-    }
-    if (line.startsWith(QLatin1String("::MultiTurn="))) {
-        m_iMultiTurn = EvalConstExpr(this, value);
-        return true;
-    }
-    return false;
+    return CKeyLine(line, StaticClassName())
+        .Apply(this, {{"::Discrete=", EKeyKind::Constant, &m_iDiscrete}, {"::MultiTurn=", EKeyKind::Constant, &m_iMultiTurn}});
 }
 
 void CDB_Characteristic::Copy(CData* pTarget) const
@@ -367,21 +356,16 @@ bool CalcValveSetting(double q, double Dp, double* pSetting, double rho, double 
     return true;
 }
 
-bool CDB_ValveCharacteristic::SetKeyValue(const QString& text)
+bool CDB_ValveCharacteristic::SetKeyValue(const QString& line)
 {
-    QString line = text;
-    if (!TakeClassName(line, QStringLiteral("CDB_ValveCharacteristic")))
-        return CDB_Characteristic::SetKeyValue(text);
-    const QString value = KeyValue(line);
-    if (line.startsWith(QLatin1String("::MinMeasSetting="))) {
-        ReadDoubleText(value, m_dMinMeasSetting);
+    const CKeyLine key(line, StaticClassName());
+    if (!key.Named())
+        return CDB_Characteristic::SetKeyValue(line);
+    if (key.Apply(this, {{"::MinMeasSetting=", EKeyKind::Double, &m_dMinMeasSetting},
+                         {"::MinRecSetting=", EKeyKind::Double, &m_dMinRecSetting}}))
         return true;
-    }
-    if (line.startsWith(QLatin1String("::MinRecSetting="))) {
-        ReadDoubleText(value, m_dMinRecSetting);
-        return true;
-    }
-    if (line.startsWith(QLatin1String("::NumberOfCurves="))) {
+    const QString& value = key.Value();
+    if (key.Is("::NumberOfCurves=")) {
         const int n = LeadingInt(value);
         if (n > kMaxTextColumns) {
             throw std::invalid_argument(QStringLiteral("%1 curves asked, a text point holds at most %2 values; the key is ignored")
@@ -392,7 +376,7 @@ bool CDB_ValveCharacteristic::SetKeyValue(const QString& text)
         m_iNumberOfCurves = n;
         return true;
     }
-    if (line.startsWith(QLatin1String("::KvCurve="))) {
+    if (key.Is("::KvCurve=")) {
         std::vector<double> v;
         if (!ParseNumbers(value, 2, false, v))
             return false;

@@ -300,40 +300,26 @@ void CDB_ControlValve::DropReferences()
         p->RemoveOwner(GetIDPtr());
 }
 
-bool CDB_ControlValve::SetKeyValue(QString& line)
+bool CDB_ControlValve::SetKeyValue(const QString& line)
 {
-    if (!TakeClassName(line, QStringLiteral("CDB_ControlValve"), false))
+    const CKeyLine key(line, StaticClassName());
+    if (!key.Named())
         return CDB_RegulatingValve::SetKeyValue(line);
-    const QString value = KeyValue(line);
-    auto has = [&line](const char* key) { return line.contains(QLatin1String(key)); };
-    auto number = [&value](double& target) {
-        double v = 0;
-        if (ReadDoubleText(value, v) != PARSE_INVALID)
-            target = v;
-    };
-    if (has("::Kvs=")) {
-        number(m_dKvs);
-    } else if (has("::Stroke=")) {
-        number(m_dStroke);
-    } else if (has("::LeakageRate=")) {
-        number(m_dLeakageRate);
-    } else if (has("::Rangeability=")) {
-        QString text = value;
+    if (key.Apply(this, {{"::Kvs=", EKeyKind::Double, &m_dKvs},
+                         {"::Stroke=", EKeyKind::Double, &m_dStroke},
+                         {"::LeakageRate=", EKeyKind::Double, &m_dLeakageRate},
+                         {"::CloseOffCharID=", EKeyKind::ID, &m_CloseOffCharID},
+                         {"::ActuatorGroupID=", EKeyKind::ID, &m_ActuatorGroupID},
+                         {"::CvAdapterGroupID=", EKeyKind::ID, &m_CvAdapterGroupID},
+                         {"::CtrlPropID=", EKeyKind::ID, &m_CtrlPropID},
+                         {"::AdapterListMode", EKeyKind::Constant, &m_iAdapterListMode}}))
+        return true;
+    if (key.Is("::Rangeability=")) {
+        QString text = key.Value();
         SetRangeabilityText(text.remove(u'"'));
-    } else if (has("::CloseOffCharID=")) {
-        SetCloseOffCharID(value);
-    } else if (has("::ActuatorGroupID=")) {
-        SetActuatorGroupID(value);
-    } else if (has("::CvAdapterGroupID=")) {
-        SetCvAdapterGroupID(value);
-    } else if (has("::CtrlPropID=")) {
-        SetCtrlPropID(value);
-    } else if (has("::AdapterListMode")) {
-        m_iAdapterListMode = GetDB() ? GetDB()->EvalConstExpr(value) : m_iAdapterListMode;
-    } else {
-        return false;
+        return true;
     }
-    return true;
+    return false;
 }
 
 void CDB_ControlValve::ReadText(CBinIStream& in, int& lineCounter)

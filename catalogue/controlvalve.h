@@ -46,7 +46,7 @@ public:
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
-    bool SetKeyValue(QString& line) override;
+    bool SetKeyValue(const QString& line) override;
 
     // The references below answer "NO_ID" as no reference at all.
     IDPTR GetActuatorGroupIDPtr() const override { return IsNoID(m_ActuatorGroupID.ID) ? IDPTR() : FollowRef(m_ActuatorGroupID.ID, GetDB()); }

@@ -219,8 +219,9 @@ void CDB_PIControlValve::DropReferences()
     }
 }
 
-bool CDB_PIControlValve::SetKeyValue(QString& line)
+bool CDB_PIControlValve::SetKeyValue(const QString& keyLine)
 {
+    QString line = keyLine;
     bool taken = false;
     const bool found = ApplyKindKeys(line, "CDB_PIControlValve", "::PICVCharID=", this, m_PICV, nullptr, taken);
     return taken ? found : CDB_ControlValve::SetKeyValue(line);
@@ -285,8 +286,9 @@ void CDB_ThermostaticValve::DropReferences()
     m_Thermo.Drop(this);
 }
 
-bool CDB_ThermostaticValve::SetKeyValue(QString& line)
+bool CDB_ThermostaticValve::SetKeyValue(const QString& keyLine)
 {
+    QString line = keyLine;
     bool taken = false;
     const bool found =
         ApplyKindKeys(line, "CDB_ThermostaticValve", "::ThermoCharID=", this, m_Thermo, &m_Description, taken);
@@ -359,8 +361,9 @@ void CDB_FlowLimitedControlValve::DropReferences()
     m_FLCV.Drop(this);
 }
 
-bool CDB_FlowLimitedControlValve::SetKeyValue(QString& line)
+bool CDB_FlowLimitedControlValve::SetKeyValue(const QString& keyLine)
 {
+    QString line = keyLine;
     bool taken = false;
     const bool found =
         ApplyKindKeys(line, "CDB_FlowLimitedControlValve", "::FLCVCharID=", this, m_FLCV, &m_Description, taken);
@@ -521,8 +524,9 @@ void CDB_DpCBCValve::DropReferences()
     m_DpCBCV.Drop(this);
 }
 
-bool CDB_DpCBCValve::SetKeyValue(QString& line)
+bool CDB_DpCBCValve::SetKeyValue(const QString& keyLine)
 {
+    QString line = keyLine;
     bool taken = false;
     const bool found = ApplyKindKeys(line, "CDB_DpCBCValve", "::DPCBCVCharID=", this, m_DpCBCV, nullptr, taken);
     return taken ? found : CDB_ControlValve::SetKeyValue(line);

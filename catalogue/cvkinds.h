@@ -27,7 +27,7 @@ public:
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
-    bool SetKeyValue(QString& line) override;
+    bool SetKeyValue(const QString& line) override;
 
     CDB_ValveCharacteristic* GetValveCharacteristic() const override;
     CDB_Characteristic* GetCharacteristic() const override;
@@ -66,7 +66,7 @@ public:
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
-    bool SetKeyValue(QString& line) override;
+    bool SetKeyValue(const QString& line) override;
 
     CDB_ValveCharacteristic* GetValveCharacteristic() const override;
     CDB_Characteristic* GetCharacteristic() const override;
@@ -99,7 +99,7 @@ public:
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
-    bool SetKeyValue(QString& line) override;
+    bool SetKeyValue(const QString& line) override;
 
     // The valve characteristic stays the control part's; the flow limiter's is this one.
     CDB_Characteristic* GetCharacteristic() const override;
@@ -131,7 +131,7 @@ public:
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
-    bool SetKeyValue(QString& line) override;
+    bool SetKeyValue(const QString& line) override;
 
     CDB_ValveCharacteristic* GetValveCharacteristic() const override;
     CDB_Characteristic* GetCharacteristic() const override;

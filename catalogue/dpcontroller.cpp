@@ -125,8 +125,9 @@ void CDB_DpController::DropReferences()
     }
 }
 
-bool CDB_DpController::SetKeyValue(QString& line)
+bool CDB_DpController::SetKeyValue(const QString& keyLine)
 {
+    QString line = keyLine;
     if (!TakeClassName(line, QStringLiteral("CDB_DpController"), false))
         return CDB_KelProduct::SetKeyValue(line);
     const QString value = KeyValue(line);

@@ -229,8 +229,9 @@ bool CDB_Dromel::SetDromelKey(const QString& line)
     return true;
 }
 
-bool CDB_Dromel::SetKeyValue(QString& line)
+bool CDB_Dromel::SetKeyValue(const QString& keyLine)
 {
+    QString line = keyLine;
     if (!TakeClassName(line, QStringLiteral("CDB_Dromel"), true))
         return CDB_Product::SetKeyValue(line);
     return SetDromelKey(line);
@@ -431,8 +432,9 @@ QString CDB_DromelBrumoSkelo::GetWorkingPressRangeStr() const
     return low + u'-' + FormatPhysValue(PHYS_PRESSURE, m_dWorkingPressRangeMax, false);
 }
 
-bool CDB_DromelBrumoSkelo::SetKeyValue(QString& line)
+bool CDB_DromelBrumoSkelo::SetKeyValue(const QString& keyLine)
 {
+    QString line = keyLine;
     if (!TakeClassName(line, QStringLiteral("CDB_DromelBrumoSkelo"), true))
         return CDB_Dromel::SetKeyValue(line);
     const QString value = KeyValue(line);

@@ -32,7 +32,7 @@ public:
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
-    bool SetKeyValue(QString& line) override;
+    bool SetKeyValue(const QString& line) override;
 
     // The entry resolved (the list keeps it); empty outside the list.
     IDPTR GetPowerSupplyIDPtr(int index) const;
@@ -106,7 +106,7 @@ public:
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
-    bool SetKeyValue(QString& line) override;
+    bool SetKeyValue(const QString& line) override;
 
     // "min-max" in the user's pressure unit without its name; "-" when an end is undefined.
     QString GetWorkingPressRangeStr() const;

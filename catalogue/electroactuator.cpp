@@ -297,8 +297,9 @@ void CDB_ElectroActuator::ReadIDList(std::vector<IDPTR>& list, const QString& te
     ReadIDPtrArray(this, list, text);
 }
 
-bool CDB_ElectroActuator::SetKeyValue(QString& line)
+bool CDB_ElectroActuator::SetKeyValue(const QString& keyLine)
 {
+    QString line = keyLine;
     if (!TakeClassName(line, QStringLiteral("CDB_ElectroActuator"), false))
         return CDB_Actuator::SetKeyValue(line);
     const QString value = KeyValue(line);

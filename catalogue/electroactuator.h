@@ -34,7 +34,7 @@ public:
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
-    bool SetKeyValue(QString& line) override;
+    bool SetKeyValue(const QString& line) override;
     double GetListKey() override;
 
     int GetDefaultTimeIndex() const { return m_iDefaultTime; }

@@ -54,8 +54,9 @@ int CDB_Pipe::GetSizeKey(CDataBase* pDB) const
     return p ? LeadingInt(p->GetID1()) : -1;
 }
 
-bool CDB_Pipe::SetKeyValue(QString& line)
+bool CDB_Pipe::SetKeyValue(const QString& keyLine)
 {
+    QString line = keyLine;
     if (!TakeClassName(line, QStringLiteral("CDB_Pipe"), false))
         return CDB_HydroThing::SetKeyValue(line);
     const QString value = KeyValue(line);

@@ -220,8 +220,9 @@ void CDB_Product::SetAccessGroupID(const QString& ID)
 
 QString CDB_Product::GetArtNum(bool) const { return m_Reference; }
 
-bool CDB_Product::SetKeyValue(QString& line)
+bool CDB_Product::SetKeyValue(const QString& keyLine)
 {
+    QString line = keyLine;
     if (!TakeClassName(line, QStringLiteral("CDB_Product"), true))
         return CDB_HydroThing::SetKeyValue(line);
     const QString value = KeyValue(line);
@@ -528,8 +529,9 @@ QString CDB_KelProduct::GetArtNum(bool plain) const
     return m_Reference + u'&' + first + u'&' + pSecondComponent->GetReference();
 }
 
-bool CDB_KelProduct::SetKeyValue(QString& line)
+bool CDB_KelProduct::SetKeyValue(const QString& keyLine)
 {
+    QString line = keyLine;
     if (!TakeClassName(line, QStringLiteral("CDB_KelProduct"), true))
         return CDB_Product::SetKeyValue(line);
     const QString value = KeyValue(line);

@@ -42,7 +42,7 @@ public:
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
     void ApplyFilterFlags(CFieldTab* pTab, const QString& line) override;
-    bool SetKeyValue(QString& line) override;
+    bool SetKeyValue(const QString& line) override;
 
     // The name translated by the catalogue text table when it has it.
     virtual QString GetName() const;
@@ -141,7 +141,7 @@ public:
     void ApplyRedefinition(CFieldTab* pTab, const QString& line) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
     void ApplyFilterFlags(CFieldTab* pTab, const QString& line) override;
-    bool SetKeyValue(QString& line) override;
+    bool SetKeyValue(const QString& line) override;
     double GetSortKey(const CProductSortKey::CPSKMask* pMask = nullptr) override;
 
     virtual IDPTR GetActuatorGroupIDPtr() const { return IDPTR(); }

@@ -36,8 +36,9 @@ CDB_Set::~CDB_Set() = default;
 
 QString CDB_Set::GetArtNum(bool) const { return m_Reference; }
 
-bool CDB_Set::SetKeyValue(QString& line)
+bool CDB_Set::SetKeyValue(const QString& keyLine)
 {
+    QString line = keyLine;
     if (!TakeClassName(line, QStringLiteral("CDB_Set"), true))
         return CDB_Thing::SetKeyValue(line);
     const QString value = KeyValue(line);

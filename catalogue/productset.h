@@ -25,7 +25,7 @@ public:
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
     void ApplyFilterFlags(CFieldTab* pTab, const QString& line) override;
-    bool SetKeyValue(QString& line) override;
+    bool SetKeyValue(const QString& line) override;
 
     QString GetReference() const { return m_Reference; }
     QString GetNameCopy() const { return m_Name; }

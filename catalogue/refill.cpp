@@ -222,8 +222,9 @@ QString ConnectWithSize(const QString& connect, const QString& size)
 QString CDB_BrumoRefill::GetInConnectStr() const { return ConnectWithSize(GetInConnect(), GetInSize()); }
 QString CDB_BrumoRefill::GetOutConnectStr() const { return ConnectWithSize(GetOutConnect(), GetOutSize()); }
 
-bool CDB_BrumoRefill::SetKeyValue(QString& line)
+bool CDB_BrumoRefill::SetKeyValue(const QString& keyLine)
 {
+    QString line = keyLine;
     if (!TakeClassName(line, QStringLiteral("CDB_BrumoRefill"), true))
         return CDB_Product::SetKeyValue(line);
     const QString value = KeyValue(line);

@@ -57,7 +57,7 @@ public:
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
-    bool SetKeyValue(QString& line) override;
+    bool SetKeyValue(const QString& line) override;
 
     // Capacity as volume times hardness in the user's units (with their names when asked);
     // "-" when undefined or the hardness unit is degenerate.

@@ -462,8 +462,9 @@ void CDB_RuledTable::ParseRuleLine(const QString& line, CReadReport& report, int
     }
 }
 
-bool CDB_RuledTable::SetKeyValue(QString& line)
+bool CDB_RuledTable::SetKeyValue(const QString& keyLine)
 {
+    QString line = keyLine;
     static const QString kClass = QStringLiteral("CDB_RuledTable");
     const qsizetype at = line.indexOf(kClass);
     if (at < 0) {

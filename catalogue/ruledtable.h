@@ -98,7 +98,7 @@ public:
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
     // A rule line, or a key line naming the class ("CDB_RuledTable::Name=").
-    virtual bool SetKeyValue(QString& line);
+    virtual bool SetKeyValue(const QString& line);
 
     // One rule line: backslash-separated tokens, the first naming the key product.
     // One rule line; problems go to report at the line.

@@ -50,8 +50,9 @@ void CDB_AirVent::ReadText(CBinIStream& in, int& lineCounter)
     ReadDbTextLine(in, lineCounter, true); // the closing line
 }
 
-bool CDB_AirVent::SetKeyValue(QString& line)
+bool CDB_AirVent::SetKeyValue(const QString& keyLine)
 {
+    QString line = keyLine;
     if (!line.contains(QLatin1String("CDB_AirVent")))
         return CDB_KelProduct::SetKeyValue(line);
     TakeClassName(line, QStringLiteral("CDB_AirVent"), false);
@@ -119,8 +120,9 @@ void CDB_Separator::ReadText(CBinIStream& in, int& lineCounter)
     ReadDbTextLine(in, lineCounter, true); // the closing line
 }
 
-bool CDB_Separator::SetKeyValue(QString& line)
+bool CDB_Separator::SetKeyValue(const QString& keyLine)
 {
+    QString line = keyLine;
     if (!line.contains(QLatin1String("CDB_Separator")))
         return CDB_KelProduct::SetKeyValue(line);
     TakeClassName(line, QStringLiteral("CDB_Separator"), false);
@@ -195,8 +197,9 @@ void CDB_Component::ReadText(CBinIStream& in, int& lineCounter)
     ReadDbTextLine(in, lineCounter, true); // the closing line
 }
 
-bool CDB_Component::SetKeyValue(QString& line)
+bool CDB_Component::SetKeyValue(const QString& keyLine)
 {
+    QString line = keyLine;
     if (!line.contains(QLatin1String("CDB_Component")))
         return CDB_KelProduct::SetKeyValue(line);
     TakeClassName(line, QStringLiteral("CDB_Component"), false);

@@ -19,7 +19,7 @@ public:
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
-    bool SetKeyValue(QString& line) override;
+    bool SetKeyValue(const QString& line) override;
 
     double Dpp = 0;
 };
@@ -36,7 +36,7 @@ public:
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
-    bool SetKeyValue(QString& line) override;
+    bool SetKeyValue(const QString& line) override;
 
     // Resolved on first use; the separator then stands in the characteristic's owner list.
     CDB_QDpCharacteristic* GetQDpCharacteristic();
@@ -57,7 +57,7 @@ public:
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
-    bool SetKeyValue(QString& line) override;
+    bool SetKeyValue(const QString& line) override;
 
     virtual QString GetComponentReference() const { return GetReference(); }
     void SetIDext(const QString& text) { IDext = text.left(kMaxIDext); }

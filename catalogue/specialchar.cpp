@@ -322,25 +322,17 @@ void CDB_PICVCharacteristic::SetQmaxDpminChar(int n)
     m_bHasDpminCurve = n > 1;
 }
 
-bool CDB_PICVCharacteristic::SetKeyValue(const QString& text)
+bool CDB_PICVCharacteristic::SetKeyValue(const QString& line)
 {
-    QString line = text;
-    if (!TakeClassName(line, QStringLiteral("CDB_PICVCharacteristic")))
-        return CDB_ValveCharacteristic::SetKeyValue(text);
-    const QString value = KeyValue(line);
-    if (line.startsWith(QLatin1String("::Kvd="))) {
-        ReadDoubleText(value, m_dKvd);
+    const CKeyLine key(line, StaticClassName());
+    if (!key.Named())
+        return CDB_ValveCharacteristic::SetKeyValue(line);
+    if (key.Apply(this, {{"::Kvd=", EKeyKind::Double, &m_dKvd},
+                         {"::Fc=", EKeyKind::Double, &m_dFc},
+                         {"::Qmax=", EKeyKind::Double, &m_dQmax}}))
         return true;
-    }
-    if (line.startsWith(QLatin1String("::Fc="))) {
-        ReadDoubleText(value, m_dFc);
-        return true;
-    }
-    if (line.startsWith(QLatin1String("::Qmax="))) {
-        ReadDoubleText(value, m_dQmax);
-        return true;
-    }
-    if (line.startsWith(QLatin1String("::QmaxDpminChar="))) {
+    const QString& value = key.Value();
+    if (key.Is("::QmaxDpminChar=")) {
         const int n = LeadingInt(value);
         if (n > kMaxTextColumns) {
             throw std::invalid_argument(
@@ -352,7 +344,7 @@ bool CDB_PICVCharacteristic::SetKeyValue(const QString& text)
         SetQmaxDpminChar(n);
         return true;
     }
-    if (line.startsWith(QLatin1String("::QmaxDpminCurve="))) {
+    if (key.Is("::QmaxDpminCurve=")) {
         const int N = m_iQmaxDpminChar;
         std::vector<double> v;
         if (N < 1 || !ParseNumbers(value, 2, false, v))
@@ -599,33 +591,17 @@ double CDB_DpCBCVCharacteristic::GetSetting(double Dp, double q, double rho) con
     return pCurve->GetCurve()->GetX(CalcKvFromQDp(q, Dp, rho), 0, &s) ? s : -1.0;
 }
 
-bool CDB_DpCBCVCharacteristic::SetKeyValue(const QString& text)
+bool CDB_DpCBCVCharacteristic::SetKeyValue(const QString& line)
 {
-    QString line = text;
-    const bool named = TakeClassName(line, QStringLiteral("CDB_DpCBCVCharacteristic"));
-    if (!named && !line.startsWith(QLatin1String("::")))
-        return CDB_ValveCharacteristic::SetKeyValue(text);
-    const QString value = KeyValue(line);
-    const struct {
-        const char* key;
-        double* field;
-    } numbers[] = {{"::Kvm=", &m_dKvm}, {"::Qmin=", &m_dQmin}, {"::Qmax=", &m_dQmax}, {"::Dplmin=", &m_dDplmin}};
-    for (const auto& n : numbers) {
-        if (line.startsWith(QLatin1String(n.key))) {
-            ReadDoubleText(value, *n.field);
-            return true;
-        }
-    }
-    IDPTR* ref = nullptr;
-    if (line.startsWith(QLatin1String("::FlowDeltaPkCurveID=")))
-        ref = &m_FlowDeltaPkCurveID;
-    else if (line.startsWith(QLatin1String("::SettingKvcCurveID=")))
-        ref = &m_SettingKvcCurveID;
-    if (!ref)
-        return false;
-    ref->SetID(CutID(value));
-    ref->DB = GetDB();
-    return true;
+    const CKeyLine key(line, StaticClassName(), true);
+    if (!key.Named())
+        return CDB_ValveCharacteristic::SetKeyValue(line);
+    return key.Apply(this, {{"::Kvm=", EKeyKind::Double, &m_dKvm},
+                            {"::Qmin=", EKeyKind::Double, &m_dQmin},
+                            {"::Qmax=", EKeyKind::Double, &m_dQmax},
+                            {"::Dplmin=", EKeyKind::Double, &m_dDplmin},
+                            {"::FlowDeltaPkCurveID=", EKeyKind::ID, &m_FlowDeltaPkCurveID},
+                            {"::SettingKvcCurveID=", EKeyKind::ID, &m_SettingKvcCurveID}});
 }
 
 void CDB_DpCBCVCharacteristic::Copy(CData* pTarget) const

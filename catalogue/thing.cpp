@@ -84,8 +84,9 @@ void CDB_Thing::CopyFrom(CData* pSource)
         pSource->Copy(this);
 }
 
-bool CDB_Thing::SetKeyValue(QString& line)
+bool CDB_Thing::SetKeyValue(const QString& keyLine)
 {
+    QString line = keyLine;
     if (!TakeClassName(line, QStringLiteral("CDB_Thing"), false))
         return false;
     const QString value = KeyValue(line);
@@ -255,8 +256,9 @@ CDB_RuledTable* CDB_HydroThing::GetPNRangeTable() const
     return dynamic_cast<CDB_RuledTable*>(pCat->Get(m_PNRange->ID).MP);
 }
 
-bool CDB_HydroThing::SetKeyValue(QString& line)
+bool CDB_HydroThing::SetKeyValue(const QString& keyLine)
 {
+    QString line = keyLine;
     if (!TakeClassName(line, QStringLiteral("CDB_HydroThing"), false))
         return CDB_Thing::SetKeyValue(line);
     const QString value = KeyValue(line);

@@ -33,7 +33,7 @@ public:
     void ReadText(CBinIStream& in, int& lineCounter) override;
     virtual void CopyFrom(CData* pSource);
     // True when a class level took the line and knew its key; the line is changed in place.
-    virtual bool SetKeyValue(QString& line);
+    virtual bool SetKeyValue(const QString& line);
 
     bool IsSpecial() const { return (m_uFreeInt1 & kSpecialBits) != 0; }
     bool IsFixed() const { return m_iFixed != 0; }
@@ -69,7 +69,7 @@ public:
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
-    bool SetKeyValue(QString& line) override;
+    bool SetKeyValue(const QString& line) override;
 
     // "Tmin/Tmax" in the user's temperature unit, "-" for an undefined end.
     QString GetTempRange(bool withUnit) const;

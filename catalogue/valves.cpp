@@ -11,7 +11,6 @@
 #include "core/textwriter.h"
 
 #include <initializer_list>
-#include <utility>
 
 TV_IMPLEMENT_CLASS(CDB_RegulatingValve)
 TV_IMPLEMENT_CLASS(CDB_FixedOrifice)
@@ -31,24 +30,6 @@ void ReadOwnLines(CBinIStream& in, int& lineCounter, std::initializer_list<QStri
     for (QString* id : ids)
         *id = CutID(Unquote(ReadDbTextLine(in, lineCounter, true)));
     ReadDbTextLine(in, lineCounter, true);
-}
-
-// Takes a key line that names the class; applies every key found in it.
-bool ApplyKeys(QString& line, const char* className,
-               std::initializer_list<std::pair<const char*, CCharRef*>> keys, const CData* pOwner, bool& taken)
-{
-    taken = TakeClassName(line, QLatin1String(className), false);
-    if (!taken)
-        return false;
-    const QString value = KeyValue(line);
-    bool found = false;
-    for (const auto& [key, ref] : keys) {
-        if (line.contains(QLatin1String(key))) {
-            ref->Set(pOwner, value);
-            found = true;
-        }
-    }
-    return found;
 }
 
 bool ReadIDs(CBinIStream& in, std::initializer_list<QString*> ids)
@@ -115,11 +96,10 @@ void CDB_RegulatingValve::DropReferences()
     m_Charact.Drop(this);
 }
 
-bool CDB_RegulatingValve::SetKeyValue(QString& line)
+bool CDB_RegulatingValve::SetKeyValue(const QString& line)
 {
-    bool taken = false;
-    const bool found = ApplyKeys(line, "CDB_RegulatingValve", {{"::CharactID=", &m_Charact}}, this, taken);
-    return taken ? found : CDB_KelProduct::SetKeyValue(line);
+    const CKeyLine key(line, StaticClassName());
+    return key.Named() ? key.Apply(this, {{"::CharactID=", EKeyKind::ID, &m_Charact}}) : CDB_KelProduct::SetKeyValue(line);
 }
 
 void CDB_RegulatingValve::ReadText(CBinIStream& in, int& lineCounter)
@@ -221,11 +201,10 @@ void CDB_FixedOrifice::DropReferences()
     m_FixO.Drop(this);
 }
 
-bool CDB_FixedOrifice::SetKeyValue(QString& line)
+bool CDB_FixedOrifice::SetKeyValue(const QString& line)
 {
-    bool taken = false;
-    const bool found = ApplyKeys(line, "CDB_FixedOrifice", {{"::FixOCharID=", &m_FixO}}, this, taken);
-    return taken ? found : CDB_KelProduct::SetKeyValue(line);
+    const CKeyLine key(line, StaticClassName());
+    return key.Named() ? key.Apply(this, {{"::FixOCharID=", EKeyKind::ID, &m_FixO}}) : CDB_KelProduct::SetKeyValue(line);
 }
 
 void CDB_FixedOrifice::ReadText(CBinIStream& in, int& lineCounter)
@@ -323,12 +302,10 @@ void CDB_SignalCurveValve<Derived, TSignal>::DropReferences()
 }
 
 template <class Derived, class TSignal>
-bool CDB_SignalCurveValve<Derived, TSignal>::SetKeyValue(QString& line)
+bool CDB_SignalCurveValve<Derived, TSignal>::SetKeyValue(const QString& line)
 {
-    bool taken = false;
-    const bool found = ApplyKeys(line, Derived::kClassName,
-                                 {{Derived::kSignalKey, &m_Signal}, {Derived::kCurveKey, &m_Curve}}, this, taken);
-    return taken ? found : CDB_KelProduct::SetKeyValue(line);
+    const CKeyLine key(line, Derived::StaticClassName());
+    return key.Named() ? key.Apply(this, {{Derived::kSignalKey, EKeyKind::ID, &m_Signal}, {Derived::kCurveKey, EKeyKind::ID, &m_Curve}}) : CDB_KelProduct::SetKeyValue(line);
 }
 
 template <class Derived, class TSignal>
@@ -344,7 +321,7 @@ void CDB_SignalCurveValve<Derived, TSignal>::ReadText(CBinIStream& in, int& line
 template <class Derived, class TSignal>
 void CDB_SignalCurveValve<Derived, TSignal>::WriteText(CBinOStream& out, const QString& indent) const
 {
-    if (GetClassName() == QLatin1String(Derived::kClassName))
+    if (GetClassName() == Derived::StaticClassName())
         CData::WriteText(out, indent);
     out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
     const QString inner = indent + u'\t';
@@ -445,11 +422,10 @@ void CDB_ShutoffValve::DropReferences()
     m_ValveCurve.Drop(this);
 }
 
-bool CDB_ShutoffValve::SetKeyValue(QString& line)
+bool CDB_ShutoffValve::SetKeyValue(const QString& line)
 {
-    bool taken = false;
-    const bool found = ApplyKeys(line, "CDB_ShutoffValve", {{"::ValveCurveID=", &m_ValveCurve}}, this, taken);
-    return taken ? found : CDB_KelProduct::SetKeyValue(line);
+    const CKeyLine key(line, StaticClassName());
+    return key.Named() ? key.Apply(this, {{"::ValveCurveID=", EKeyKind::ID, &m_ValveCurve}}) : CDB_KelProduct::SetKeyValue(line);
 }
 
 void CDB_ShutoffValve::ReadText(CBinIStream& in, int& lineCounter)

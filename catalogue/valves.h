@@ -23,7 +23,7 @@ public:
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
-    bool SetKeyValue(QString& line) override;
+    bool SetKeyValue(const QString& line) override;
 
     CDB_ValveCharacteristic* GetValveCharacteristic() const override;
     CDB_Characteristic* GetCharacteristic() const override;
@@ -63,7 +63,7 @@ public:
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
-    bool SetKeyValue(QString& line) override;
+    bool SetKeyValue(const QString& line) override;
 
     bool IsKvSignal() const override { return true; }
     CDB_Characteristic* GetCharacteristic() const override;
@@ -91,7 +91,7 @@ public:
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
-    bool SetKeyValue(QString& line) override;
+    bool SetKeyValue(const QString& line) override;
 
     bool IsKvSignal() const override { return true; }
     CDB_ValveCharacteristic* GetValveCharacteristic() const override { return CurveChar(); }
@@ -112,7 +112,6 @@ protected:
 class CDB_CommissioningSet : public CDB_SignalCurveValve<CDB_CommissioningSet, CDB_FixOCharacteristic> {
     TV_DECLARE_CLASS(CDB_CommissioningSet)
 public:
-    static constexpr const char* kClassName = "CDB_CommissioningSet";
     static constexpr const char* kSignalKey = "::FixOCharID=";
     static constexpr const char* kCurveKey = "::DrvCurveID=";
     static constexpr const char* kSignalClass = "CDB_FixOCharacteristic";
@@ -133,7 +132,6 @@ public:
 class CDB_VenturiValve : public CDB_SignalCurveValve<CDB_VenturiValve, CDB_VenturiCharacteristic> {
     TV_DECLARE_CLASS(CDB_VenturiValve)
 public:
-    static constexpr const char* kClassName = "CDB_VenturiValve";
     static constexpr const char* kSignalKey = "::VenturiCharID=";
     static constexpr const char* kCurveKey = "::VvCurveID=";
     static constexpr const char* kSignalClass = "CDB_VenturiCharacteristic";
@@ -166,7 +164,7 @@ public:
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
-    bool SetKeyValue(QString& line) override;
+    bool SetKeyValue(const QString& line) override;
 
     CDB_ValveCharacteristic* GetValveCharacteristic() const override;
     CDB_Characteristic* GetCharacteristic() const override;

@@ -55,8 +55,9 @@ CDB_Vessel* CDB_Vessel::GetSecondaryVessel() const
     return dynamic_cast<CDB_Vessel*>(GetSecVsslIDPtr().MP);
 }
 
-bool CDB_Vessel::SetKeyValue(QString& line)
+bool CDB_Vessel::SetKeyValue(const QString& keyLine)
 {
+    QString line = keyLine;
     if (!TakeClassName(line, QStringLiteral("CDB_Vessel"), true))
         return CDB_Product::SetKeyValue(line);
     const QString value = KeyValue(line);

@@ -32,7 +32,7 @@ public:
     void Write(CBinOStream& out) const override;
     bool Read(CBinIStream& in) override;
     void ReadText(CBinIStream& in, int& lineCounter) override;
-    bool SetKeyValue(QString& line) override;
+    bool SetKeyValue(const QString& line) override;
 
     IDPTR GetConnectIDPtr() const { return FollowRef(m_ConnectID.ID, GetDB()); }
     IDPTR GetSizeIDPtr() const { return FollowRef(m_SizeID.ID, GetDB()); }

@@ -74,7 +74,8 @@ public:
 #define TV_DECLARE_CLASS(Name)                                                                 \
 public:                                                                                        \
     static CData* NewObject(CDataBase* pDB, const QString& ID);                                \
-    QString GetClassName() const override { return QStringLiteral(#Name); }
+    static QString StaticClassName() { return QStringLiteral(#Name); }                          \
+    QString GetClassName() const override { return StaticClassName(); }
 
 #define TV_IMPLEMENT_CLASS(Name)                                                               \
     CData* Name::NewObject(CDataBase* pDB, const QString& ID) { return new Name(pDB, ID); }

@@ -91,6 +91,17 @@ public:
     bool FindFolder(const QString& root, const QString& name, bool searchSub, bool searchDeeper,
                     IFolderSearchProgress* progress);
 
+    // The whole run of the updater over its command line (the arguments after the program
+    // name, joined by blanks), through the windows and worker of updater/updaterun.h. Always
+    // false: the program ends after the run.
+    bool InitInstance(const QStringList& arguments);
+    // The end of the program; 0.
+    int ExitInstance();
+    // Starts the installation's "tarvello" detached, without arguments, in the current folder.
+    // Run as root for another user through pkexec, the program runs as that user (groups, gid
+    // and uid dropped and checked before it starts) or not at all. True when it started.
+    bool RunMainProgram();
+
     QString m_strMarketKey;
     QString m_strLanguage = QStringLiteral("en");
     QString m_strFoundFolder;

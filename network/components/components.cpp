@@ -1,0 +1,51 @@
+#include "network/components/components.h"
+
+#include "core/binstream.h"
+#include "core/database.h"
+#include "core/textwriter.h"
+
+void CHMComponent::SetIDPtr(const QString& ID)
+{
+    if (m_IDPtr.ID == ID)
+        return;
+    m_IDPtr = FollowRef(ID, GetCatalogueDatabase());
+    if (m_pParent && m_pParent->GetDB())
+        m_pParent->GetDB()->Modified();
+}
+
+void CHMComponent::SetLock(bool lock, bool notify)
+{
+    if (m_pParent)
+        m_pParent->SetLock(m_Located, lock, notify, false);
+}
+
+void CHMComponent::Write(CBinOStream& out) const
+{
+    out.WriteU8(kVersion);
+    WriteBinString(out, m_IDPtr.ID);
+}
+
+bool CHMComponent::Read(CBinIStream& in)
+{
+    quint8 version = 0;
+    QString ID;
+    if (!in.ReadU8(version) || version != kVersion || !ReadBinString(in, ID, kBinIDCapacity))
+        return false;
+    m_IDPtr = FollowRef(ID, GetCatalogueDatabase());
+    return true;
+}
+
+void CHMComponent::DropData(CBinOStream& out, int depth) const
+{
+    const QString indent(depth, QLatin1Char('\t'));
+    WriteDumpText(out, indent, QStringLiteral("m_IDPtr.ID = %1\n").arg(m_IDPtr.ID));
+    WriteDumpText(out, indent, QStringLiteral("m_Located = %1\n").arg(QLatin1String(LocationName(m_Located))));
+}
+
+void CHMComponent::CopyFrom(const CHMComponent& source) { m_IDPtr = source.m_IDPtr; }
+
+void CDS_HydroMod::CMeasData::DropData(CBinOStream& out, int depth) const
+{
+    const QString indent(depth, QLatin1Char('\t'));
+    WriteDumpText(out, indent, QStringLiteral("m_QMType = %1\n").arg(m_QMType));
+}

@@ -1,0 +1,857 @@
+#include "network/module/hydromod.h"
+
+#include "catalogue/circuitscheme.h"
+#include "catalogue/values.h"
+#include "core/binstream.h"
+#include "core/database.h"
+#include "core/numformat.h"
+#include "core/readreport.h"
+#include "core/textwriter.h"
+#include "core/units.h"
+#include "network/components/components.h"
+#include "project/datastruct.h"
+#include "project/prjparams.h"
+#include "project/tablehm.h"
+#include "project/techparam.h"
+#include "project/waterchar.h"
+
+#include <algorithm>
+#include <memory>
+
+TV_IMPLEMENT_CLASS(CDS_HydroMod)
+
+const char* LocationName(int location)
+{
+    switch (location) {
+    case eNone: return "eNone";
+    case ePipePrim: return "ePipePrim";
+    case ePipeSec: return "ePipeSec";
+    case ePipeDistS: return "ePipeDistS";
+    case eBVprim: return "eBVprim";
+    case eBVbyp: return "eBVbyp";
+    case eBVsec: return "eBVsec";
+    case eDpC: return "eDpC";
+    case eCV: return "eCV";
+    case eSVsupply: return "eSVsupply";
+    case eSVreturn: return "eSVreturn";
+    case ePipeDistR: return "ePipeDistR";
+    case eALL: return "eALL";
+    default: return "";
+    }
+}
+
+namespace {
+CTable* CatalogueTable(const QString& ID)
+{
+    CDataBase* pDB = GetCatalogueDatabase();
+    return pDB ? dynamic_cast<CTable*>(pDB->Get(ID).MP) : nullptr;
+}
+
+// The size number of a nominal size: the integer its CDB_StringID in DN_TAB holds as first ID.
+int SizeNumber(CTable* pDNTab, const QString& ID)
+{
+    const auto* p = pDNTab ? dynamic_cast<const CDB_StringID*>(pDNTab->Get(ID)) : nullptr;
+    return p ? p->GetIDstr(0).toInt() : 0;
+}
+
+QString Flag(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
+
+const char* DescrTypeName(int t)
+{
+    static const char* names[] = {"edt_KELDBValve", "edt_KordelSizeValve", "edt_KordelSizeInchValve", "edt_KvCv"};
+    return t >= 0 && t < 4 ? names[t] : "";
+}
+
+const char* TreatmentName(int t)
+{
+    switch (t) {
+    case 0: return "ett_None";
+    case 1: return "ett_Delete";
+    case 2: return "ett_Kept";
+    case 3: return "ett_Added";
+    case 4: return "ett_Moved";
+    case 5: return "ett_Reinsert";
+    case 6: return "ett_ValveModified";
+    default: return "";
+    }
+}
+
+template <class T> void DeleteAndNull(T*& p)
+{
+    delete p;
+    p = nullptr;
+}
+
+// A flag byte, then the component's own record when there is one.
+void WriteComponent(CBinOStream& out, const CHMComponent* p)
+{
+    out.WriteU8(p ? 1 : 0);
+    if (p)
+        p->Write(out);
+}
+} // namespace
+
+CDS_HydroMod::CDS_HydroMod(CDataBase* pDB, const QString& ID) : CHydroModBase(pDB, ID)
+{
+    m_WaterCharID = QStringLiteral("PROJ_WC");
+    GetpWC();
+    m_pSingularTab = CatalogueTable(QStringLiteral("SINGULAR_TAB"));
+    m_pDNTab = CatalogueTable(QStringLiteral("DN_TAB"));
+    if (pDB) {
+        m_pPrjParams = dynamic_cast<CDS_ProjectParams*>(pDB->Get(QStringLiteral("GENERAL_PARAMS")).MP);
+        m_pTechParams = dynamic_cast<CDS_TechnicalParameter*>(pDB->Get(QStringLiteral("PARAM_TECH")).MP);
+    }
+    m_DN50 = SizeNumber(m_pDNTab, QStringLiteral("DN_50"));
+    m_DN15 = SizeNumber(m_pDNTab, QStringLiteral("DN_15"));
+}
+
+CDS_HydroMod::~CDS_HydroMod() { DeleteComponents(); }
+
+void CDS_HydroMod::DeleteComponents()
+{
+    DeleteAndNull(m_pCircuitPipe);
+    DeleteAndNull(m_pDistSupplyPipe);
+    DeleteAndNull(m_pDistReturnPipe);
+    DeleteAndNull(m_pSecondaryPipe);
+    // The primary valve is the older instrument's valve; it goes with it.
+    if (m_pBv)
+        m_KordelValveIDPtr.Clear();
+    DeleteAndNull(m_pBv);
+    DeleteAndNull(m_pBvBypass);
+    DeleteAndNull(m_pBvSecondary);
+    DeleteAndNull(m_pSvSupply);
+    DeleteAndNull(m_pSvReturn);
+    DeleteAndNull(m_pDpC);
+    DeleteAndNull(m_pTermUnit);
+    DeleteAndNull(m_pCv);
+    for (CMeasData* p : m_vecMeasData)
+        delete p;
+    m_vecMeasData.clear();
+    DeleteAndNull(m_pPump);
+}
+
+void CDS_HydroMod::MarkModified()
+{
+    if (GetDB())
+        GetDB()->Modified();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Setters: each marks the database modified only when the value changes.
+
+namespace {
+template <class T> bool Assign(T& member, const T& value)
+{
+    if (member == value)
+        return false;
+    member = value;
+    return true;
+}
+} // namespace
+
+#define TV_SETTER(member, value)                                                                   \
+    do {                                                                                           \
+        if (Assign(member, value))                                                                 \
+            MarkModified();                                                                        \
+    } while (0)
+
+void CDS_HydroMod::SetHMName(const QString& name) { TV_SETTER(HMName, name.left(kMaxHMName)); }
+void CDS_HydroMod::SetLevel(int level) { TV_SETTER(Level, qint32(level)); }
+void CDS_HydroMod::SetUid(quint16 v) { TV_SETTER(uid, v); }
+void CDS_HydroMod::SetPos(int pos) { TV_SETTER(Pos, qint32(pos)); }
+void CDS_HydroMod::SetKordelType(const QString& text) { TV_SETTER(KordelType, text.left(kMaxKordelText)); }
+void CDS_HydroMod::SetKordelSize(const QString& text) { TV_SETTER(KordelSize, text.left(kMaxKordelText)); }
+void CDS_HydroMod::SetDescription(const QString& text) { TV_SETTER(Description, text); }
+void CDS_HydroMod::SetRemL1(const QString& text) { TV_SETTER(RemL1, text); }
+void CDS_HydroMod::SetQ(double q) { TV_SETTER(m_qd, q); }
+void CDS_HydroMod::SetDpd(double dp) { TV_SETTER(Dpd, dp); }
+void CDS_HydroMod::SetPresetting(double v) { TV_SETTER(Presetting, v); }
+void CDS_HydroMod::SetDiversityFactor(double f) { TV_SETTER(m_dDiversityFactor, f); }
+void CDS_HydroMod::SetVDescrType(int t) { TV_SETTER(VDescrType, qint32(t)); }
+void CDS_HydroMod::SetKvCv(double kv) { TV_SETTER(KvCv, kv); }
+void CDS_HydroMod::SetCirIndex(bool b) { TV_SETTER(m_bCirIndex, b); }
+void CDS_HydroMod::SetHavail(double h) { TV_SETTER(m_Havail, h); }
+void CDS_HydroMod::SetHPressInt(double p) { TV_SETTER(m_HPressInt, p); }
+void CDS_HydroMod::SetInitialized(bool b) { TV_SETTER(m_bInitialized, b); }
+
+void CDS_HydroMod::SetTemps(double t1, double t2)
+{
+    TV_SETTER(m_dTemp1, t1);
+    TV_SETTER(m_dTemp2, t2);
+}
+
+#undef TV_SETTER
+
+void CDS_HydroMod::SetValidityFlag(quint16 mask, bool set)
+{
+    if (set)
+        m_ValidityFlag |= mask;
+    else
+        m_ValidityFlag &= quint16(~mask);
+}
+
+void CDS_HydroMod::SetWaterCharID(const QString& ID)
+{
+    if (Assign(m_WaterCharID, ID))
+        MarkModified();
+    m_pWC = nullptr;
+    GetpWC();
+}
+
+const CWaterChar* CDS_HydroMod::GetpWC()
+{
+    if (!m_pWC && GetDB()) {
+        if (const auto* wc = dynamic_cast<const CDS_WaterCharacteristic*>(GetDB()->Get(m_WaterCharID).MP))
+            m_pWC = wc->GetpWC();
+    }
+    return m_pWC;
+}
+
+void CDS_HydroMod::SetSchemeIDPtr(const IDPTR& scheme)
+{
+    if (m_SchemeIDPtr.ID == scheme.ID)
+        return;
+    m_SchemeIDPtr = scheme;
+    MarkModified();
+}
+
+void CDS_HydroMod::SetSchemeID(const QString& ID)
+{
+    const IDPTR ref = FollowRef(ID, GetCatalogueDatabase());
+    if (dynamic_cast<CDB_CircuitScheme*>(ref.MP))
+        SetSchemeIDPtr(ref);
+}
+
+CDB_CircuitScheme* CDS_HydroMod::GetCircuitScheme() const
+{
+    if (m_SchemeIDPtr.IsEmpty())
+        return nullptr;
+    return dynamic_cast<CDB_CircuitScheme*>(FollowRef(m_SchemeIDPtr.ID, GetCatalogueDatabase()).MP);
+}
+
+CDB_CircSchemeCateg* CDS_HydroMod::GetSchemeCateg() const
+{
+    const CDB_CircuitScheme* p = GetCircuitScheme();
+    return p ? p->GetSchemeCateg() : nullptr;
+}
+
+bool CDS_HydroMod::IsInjectionCircuit() const
+{
+    const CDB_CircSchemeCateg* c = GetSchemeCateg();
+    return c && c->m_bFlag;
+}
+
+bool CDS_HydroMod::IsCategPDG() const
+{
+    const CDB_CircSchemeCateg* c = GetSchemeCateg();
+    return c && c->GetID() == QStringLiteral("SCHCATEG_PDG");
+}
+
+QString CDS_HydroMod::NormalizeSchemeID(const QString& ID)
+{
+    QString out = ID;
+    static const char* suffixes[] = {"B_KEL", "_KEL", "B_372", "_372", "B_45", "_45"};
+    for (const char* s : suffixes) {
+        const qsizetype at = out.indexOf(QLatin1String(s));
+        if (at >= 0) {
+            out.remove(at, qsizetype(qstrlen(s)));
+            break;
+        }
+    }
+    // The stored IDs begin with "3WDU_"; the catalogue names that scheme "3WD_".
+    if (out.contains(QLatin1String("3WDU_")) && out.size() > 3)
+        out.remove(3, 1);
+    return out;
+}
+
+void CDS_HydroMod::SetModule(bool b)
+{
+    if (Assign(bModule, b))
+        MarkModified();
+    if (m_pTermUnit)
+        m_pTermUnit->SetModule(b);
+    if (m_pDistSupplyPipe)
+        m_pDistSupplyPipe->SetModule(b);
+    if (m_pDistReturnPipe)
+        m_pDistReturnPipe->SetModule(b);
+}
+
+void CDS_HydroMod::SetReturnType(int type)
+{
+    if (Assign(m_ReturnType, qint32(type)))
+        MarkModified();
+    if (m_ReturnType == 1 && m_pCircuitPipe && !m_pDistReturnPipe)
+        CreatePipes(ePipeDistR);
+    else if (m_ReturnType != 1)
+        DeleteAndNull(m_pDistReturnPipe);
+}
+
+void CDS_HydroMod::SetKordelValveID(const QString& ID)
+{
+    if (m_KordelValveIDPtr.ID == ID)
+        return;
+    m_KordelValveIDPtr = FollowRef(ID, GetCatalogueDatabase());
+    MarkModified();
+}
+
+double CDS_HydroMod::GetTUDp() const { return m_pTermUnit ? m_pTermUnit->GetDp() : 0.0; }
+
+void CDS_HydroMod::OnComponentChanged(ChangeEvent event, CData* pComponent)
+{
+    if (!m_bEventsEnabled || !m_bInitialized || m_eCurrentEvent != eceNone)
+        return;
+    m_eCurrentEvent = event;
+    m_pEventComponent = pComponent;
+    // The sizing chain handles the event here.
+    m_eCurrentEvent = eceNone;
+    m_pEventComponent = nullptr;
+}
+
+CDS_HydroMod::CMeasData* CDS_HydroMod::GetMeasData(int index) const
+{
+    return index >= 0 && index < int(m_vecMeasData.size()) ? m_vecMeasData[size_t(index)] : nullptr;
+}
+
+CDS_HydroMod::CMeasData* CDS_HydroMod::FindLastMeasData() const
+{
+    for (CMeasData* p : m_vecMeasData) {
+        if (p->m_Instrument == 0 && p->m_MeasDateAndTime == 0)
+            return p;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Components
+
+void CDS_HydroMod::CreatePipes(int mask, bool defaultSingularities)
+{
+    (void)defaultSingularities; // the fittings come with the pipe segment's own record
+    if (mask & (ePipePrim | ePipeDistS)) {
+        if (!m_pCircuitPipe)
+            m_pCircuitPipe = new CPipes(this, ePipePrim);
+        if (!m_pDistSupplyPipe)
+            m_pDistSupplyPipe = new CPipes(this, ePipeDistS);
+    }
+    if ((mask & ePipeSec) && IsInjectionCircuit() && !m_pSecondaryPipe)
+        m_pSecondaryPipe = new CPipes(this, ePipeSec);
+    if ((mask & ePipeDistR) && m_ReturnType == 1 && !m_pDistReturnPipe)
+        m_pDistReturnPipe = new CPipes(this, ePipeDistR);
+}
+
+CDS_HydroMod::CBV* CDS_HydroMod::CreateBv(ComponentLocation location)
+{
+    CBV** slot = location == eBVprim ? &m_pBv : location == eBVbyp ? &m_pBvBypass : location == eBVsec ? &m_pBvSecondary : nullptr;
+    if (!slot)
+        return nullptr;
+    if (!*slot)
+        *slot = new CBV(this, location);
+    return *slot;
+}
+
+CDS_HydroMod::CDpC* CDS_HydroMod::CreateDpC()
+{
+    if (!m_pDpC)
+        m_pDpC = new CDpC(this);
+    return m_pDpC;
+}
+
+CDS_HydroMod::CCv* CDS_HydroMod::CreateCv(int locationCode)
+{
+    if (!m_pCv)
+        m_pCv = new CCv(this, locationCode);
+    return m_pCv;
+}
+
+CDS_HydroMod::CSV* CDS_HydroMod::CreateSV(ComponentLocation location)
+{
+    CSV** slot = location == eSVsupply ? &m_pSvSupply : location == eSVreturn ? &m_pSvReturn : nullptr;
+    if (!slot)
+        return nullptr;
+    if (!*slot)
+        *slot = new CSV(this, location);
+    return *slot;
+}
+
+CTermUnit* CDS_HydroMod::CreateTermUnit()
+{
+    if (!m_pTermUnit)
+        m_pTermUnit = new CTermUnit(this);
+    return m_pTermUnit;
+}
+
+CPump* CDS_HydroMod::CreatePump()
+{
+    if (!m_pPump)
+        m_pPump = new CPump(this);
+    return m_pPump;
+}
+
+CDS_HydroMod::CMeasData* CDS_HydroMod::CreateMeasData()
+{
+    m_vecMeasData.push_back(new CMeasData(this));
+    return m_vecMeasData.back();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tree and name
+
+CDS_HydroMod* CDS_HydroMod::GetParentModule() const { return dynamic_cast<CDS_HydroMod*>(GetOwnerTable()); }
+
+CDS_HydroMod* CDS_HydroMod::GetRootModule()
+{
+    CDS_HydroMod* p = this;
+    // A chain of owners ends at the network table; the step count guards a cycle in a damaged tree.
+    for (int steps = 0; steps < 100000; ++steps) {
+        CTable* owner = p->GetOwnerTable();
+        if (!owner || owner == p || owner->IsClass(QStringLiteral("CTableHM")) || owner->IsClass(QStringLiteral("CTable")))
+            return p;
+        auto* up = dynamic_cast<CDS_HydroMod*>(owner);
+        if (!up)
+            return this;
+        p = up;
+    }
+    return this;
+}
+
+CTable* CDS_HydroMod::GetNetworkTable() const
+{
+    CTable* t = GetOwnerTable();
+    for (int steps = 0; t && steps < 100000; ++steps) {
+        if (t->IsClass(QStringLiteral("CTableHM")))
+            return t;
+        if (t->GetOwnerTable() == t)
+            break;
+        t = t->GetOwnerTable();
+    }
+    return nullptr;
+}
+
+std::vector<CDS_HydroMod*> CDS_HydroMod::ChildModules() const
+{
+    std::vector<CDS_HydroMod*> out;
+    const CDataIndex& children = GetChildren();
+    for (int i = 0; i < children.GetCount(); ++i) {
+        if (auto* hm = dynamic_cast<CDS_HydroMod*>(children.At(i)))
+            out.push_back(hm);
+    }
+    return out;
+}
+
+CDS_HydroMod* CDS_HydroMod::GetFirstChildModule() const
+{
+    for (CDS_HydroMod* hm : ChildModules()) {
+        if (hm->GetPos() == 1)
+            return hm;
+    }
+    return nullptr;
+}
+
+QString CDS_HydroMod::ComposeHMName(bool force)
+{
+    if (!force && !HMName.isEmpty() && !HMName.startsWith(u'*'))
+        return HMName;
+    SetHMName(QStringLiteral("*"));
+    auto* ds = dynamic_cast<CKelDatastruct*>(GetDB());
+    if (!ds)
+        return HMName;
+    if (Level <= 0) {
+        QString name;
+        ds->GetHMNamePrefix(name, this, 0);
+        SetHMName(name);
+    } else {
+        ds->ComposeHMName(this, GetNetworkTable(), QString());
+    }
+    return HMName;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Binary record
+
+void CDS_HydroMod::Write(CBinOStream& out) const
+{
+    out.WriteU8(kVersion);
+    CTable::Write(out);
+    WriteBinString(out, HMName);
+    WriteBinString(out, Description.left(kMaxDescription));
+    out.WriteI32(Level);
+    out.WriteU16(uid);
+    out.WriteI32(Pos);
+    out.WriteU8(bModule ? 1 : 0);
+    WriteBinString(out, QString());
+    WriteBinString(out, m_KordelValveIDPtr.ID);
+    WriteBinString(out, KordelType);
+    WriteBinString(out, KordelSize);
+    out.WriteDouble(m_qd);
+    out.WriteDouble(Dpd);
+    out.WriteDouble(Presetting);
+    out.WriteI32(VDescrType);
+    out.WriteDouble(KvCv);
+    WriteBinString(out, m_SchemeIDPtr.ID);
+    WriteBinString(out, RemL1.left(kMaxDescription));
+    out.WriteDouble(m_Havail);
+    out.WriteU8(m_bCirIndex ? 1 : 0);
+    out.WriteDouble(m_HPressInt);
+    out.WriteU16(m_Lock);
+    // The two pipes exist together; the circuit pipe's presence stands for both.
+    const bool pipes = m_pCircuitPipe && m_pDistSupplyPipe;
+    out.WriteU8(pipes ? 1 : 0);
+    if (pipes) {
+        m_pDistSupplyPipe->Write(out);
+        m_pCircuitPipe->Write(out);
+    }
+    WriteComponent(out, m_pBv);
+    WriteComponent(out, m_pBvBypass);
+    WriteComponent(out, m_pBvSecondary);
+    WriteComponent(out, m_pDpC);
+    WriteComponent(out, m_pTermUnit);
+    WriteComponent(out, m_pCv);
+    WriteComponent(out, m_pSvSupply);
+    WriteComponent(out, m_pSvReturn);
+    WriteBinString(out, m_WaterCharID);
+    out.WriteI32(qint32(m_vecMeasData.size()));
+    for (const CMeasData* p : m_vecMeasData)
+        p->Write(out);
+    out.WriteU8(m_bInitialized ? 1 : 0);
+    out.WriteDouble(m_dDiversityFactor);
+    WriteComponent(out, m_pPump);
+    WriteComponent(out, m_pSecondaryPipe);
+    out.WriteDouble(m_dTemp1);
+    out.WriteDouble(m_dTemp2);
+    out.WriteI32(m_ReturnType);
+    WriteComponent(out, m_pDistReturnPipe);
+}
+
+bool CDS_HydroMod::Read(CBinIStream& in)
+{
+    const qsizetype start = in.Pos();
+    if (ReadRecord(in))
+        return true;
+    in.Report().Add(0,
+                    QStringLiteral("CDS_HydroMod %1: the module record at offset %2 does not read").arg(GetID()).arg(start),
+                    EReadSeverity::Error);
+    in.SetFail();
+    return false;
+}
+
+bool CDS_HydroMod::ReadRecord(CBinIStream& in)
+{
+    quint8 version = 0;
+    if (!in.ReadU8(version) || version < 1 || version > kVersion)
+        return false;
+    if (!CTable::Read(in))
+        return false;
+    DeleteComponents();
+
+    auto text = [&in](QString& target, int capacity) { return ReadBinString(in, target, capacity); };
+    auto flag = [&in](bool& target) {
+        quint8 b = 0;
+        if (!in.ReadU8(b))
+            return false;
+        target = b != 0;
+        return true;
+    };
+    // A flag byte; when 1 the component is made by create and reads its record.
+    auto component = [&in](auto create) {
+        quint8 b = 0;
+        if (!in.ReadU8(b))
+            return false;
+        return b == 0 || create()->Read(in);
+    };
+
+    QString kordelValveID;
+    if (!text(HMName, kMaxHMName) || !text(Description, kMaxDescription) || !in.ReadI32(Level) || !in.ReadU16(uid)
+        || !in.ReadI32(Pos) || !flag(bModule) || !text(m_DeprecatedSelThingID, kBinIDCapacity))
+        return false;
+    if (version >= 5 && !text(kordelValveID, kBinIDCapacity))
+        return false;
+    if (!text(KordelType, kMaxKordelText) || !text(KordelSize, kMaxKordelText) || !in.ReadDouble(m_qd)
+        || !in.ReadDouble(Dpd) || !in.ReadDouble(Presetting))
+        return false;
+    m_KordelValveIDPtr = FollowRef(kordelValveID, GetCatalogueDatabase());
+    const IDPTR kordelValve = m_KordelValveIDPtr;
+
+    if (version <= 3) {
+        double old[8] = {};
+        for (double& v : old) {
+            if (!in.ReadDouble(v))
+                return false;
+        }
+        if (std::any_of(std::begin(old), std::end(old), [](double v) { return v > 0.0; })) {
+            CMeasData* md = CreateMeasData();
+            md->m_dKelBalOpening_1 = old[0];
+            md->m_qKelBal1 = old[1];
+            md->m_dKelBalMeasDp_1 = old[2];
+            md->m_dKelBalMeasDp_2 = old[3];
+            md->m_DpPVKelBal = old[4];
+            md->m_dKelBalOpeningResult = old[5];
+            md->m_qf = old[6];
+            md->m_dMeasDp = old[7];
+            md->m_dDesignQ = m_qd;
+            if (md->m_qf > 0.0)
+                md->m_QMType = CMeasData::QMFlow;
+            else if (md->m_qf == 0.0 && md->m_dMeasDp > 0.0)
+                md->m_QMType = CMeasData::QMDp;
+        }
+    }
+    if (!in.ReadI32(VDescrType) || !in.ReadDouble(KvCv))
+        return false;
+
+    if (version >= 2) {
+        QString schemeID;
+        if (!text(schemeID, kBinIDCapacity) || !text(RemL1, kMaxDescription) || !in.ReadDouble(m_Havail)
+            || !flag(m_bCirIndex) || !in.ReadDouble(m_HPressInt) || !in.ReadU16(m_Lock))
+            return false;
+        SetSchemeID(NormalizeSchemeID(schemeID));
+        quint8 pipes = 0;
+        if (!in.ReadU8(pipes))
+            return false;
+        if (pipes) {
+            CreatePipes(ePipePrim | ePipeSec | ePipeDistS | ePipeDistR);
+            if (!m_pDistSupplyPipe->Read(in) || !m_pCircuitPipe->Read(in))
+                return false;
+        }
+        if (!component([this] { return CreateBv(eBVprim); }) || !component([this] { return CreateBv(eBVbyp); })
+            || !component([this] { return CreateBv(eBVsec); }) || !component([this] { return CreateDpC(); })
+            || !component([this] { return CreateTermUnit(); }) || !component([this] { return CreateCv(0); }))
+            return false;
+    }
+    if (version >= 3) {
+        QString wcID;
+        if (!component([this] { return CreateSV(eSVsupply); }) || !component([this] { return CreateSV(eSVreturn); })
+            || !text(wcID, kBinIDCapacity))
+            return false;
+        SetWaterCharID(wcID);
+    }
+    // Nothing read since may change the older instrument's valve.
+    m_KordelValveIDPtr = kordelValve;
+
+    if (version >= 4) {
+        qint32 count = 0;
+        // Each entry takes at least its version byte.
+        if (!in.ReadI32(count) || count < 0 || count > in.Remaining())
+            return false;
+        for (qint32 i = 0; i < count; ++i) {
+            if (!CreateMeasData()->Read(in))
+                return false;
+        }
+        if (!flag(m_bInitialized))
+            return false;
+    } else {
+        m_bInitialized = m_pTermUnit != nullptr;
+    }
+    if (version >= 6) {
+        if (!in.ReadDouble(m_dDiversityFactor) || !component([this] { return CreatePump(); }))
+            return false;
+    }
+    if (version >= 7) {
+        // A secondary pipe stored for a module without one: the segment is made and read.
+        auto secondary = [this] {
+            if (!m_pSecondaryPipe)
+                m_pSecondaryPipe = new CPipes(this, ePipeSec);
+            return m_pSecondaryPipe;
+        };
+        if (!component(secondary) || !in.ReadDouble(m_dTemp1) || !in.ReadDouble(m_dTemp2))
+            return false;
+    }
+    if (version >= 8) {
+        if (!in.ReadI32(m_ReturnType))
+            return false;
+        auto distReturn = [this] {
+            if (!m_pDistReturnPipe)
+                m_pDistReturnPipe = new CPipes(this, ePipeDistR);
+            return m_pDistReturnPipe;
+        };
+        if (!component(distReturn))
+            return false;
+        if (m_ReturnType == 1) {
+            if (m_pCircuitPipe)
+                distReturn();
+            for (CPipes* p : {m_pCircuitPipe, m_pDistSupplyPipe, m_pSecondaryPipe}) {
+                if (p)
+                    p->SetReturnType(1);
+            }
+        }
+    }
+    SetModule(bModule);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Copy
+
+void CDS_HydroMod::CopyTo(CDS_HydroMod* pTarget, bool keepIdentity, bool createComponents, int unused,
+                          bool resetDiversity) const
+{
+    (void)unused;
+    if (!pTarget)
+        return;
+    CDS_HydroMod& t = *pTarget;
+    t.m_bEventsEnabled = false;
+    t.m_Lock = m_Lock;
+    if (!keepIdentity) {
+        t.SetHMName(HMName);
+        t.SetDescription(Description);
+        t.SetLevel(Level);
+        t.SetUid(uid);
+        t.SetPos(Pos);
+        t.SetModule(bModule);
+    }
+    const bool validDiversity = m_dDiversityFactor > 0.0 && m_dDiversityFactor <= 1.0;
+    t.SetDiversityFactor(!resetDiversity && validDiversity ? m_dDiversityFactor : -1.0);
+    t.SetTemps(m_dTemp1, m_dTemp2);
+    t.SetReturnType(m_ReturnType);
+    if (createComponents)
+        t.CreatePipes(ePipePrim | ePipeSec | ePipeDistS | ePipeDistR);
+    auto copy = [](const CHMComponent* from, CHMComponent* to) {
+        if (from && to)
+            to->CopyFrom(*from);
+    };
+    copy(m_pCircuitPipe, t.m_pCircuitPipe);
+    copy(m_pSecondaryPipe, t.m_pSecondaryPipe);
+    copy(m_pDistSupplyPipe, t.m_pDistSupplyPipe);
+    copy(m_pDistReturnPipe, t.m_pDistReturnPipe);
+    if (m_pDpC) {
+        if (createComponents) {
+            t.CreateDpC();
+            if (m_pBv)
+                t.CreateBv(eBVprim);
+        }
+        copy(m_pDpC, t.m_pDpC);
+    }
+    if (m_pBv) {
+        if (createComponents && !m_pDpC)
+            t.CreateBv(eBVprim);
+        copy(m_pBv, t.m_pBv);
+    }
+    if (m_pBvBypass && t.IsClass(QStringLiteral("CDS_Hm3W"))) {
+        t.CreateBv(eBVbyp);
+        copy(m_pBvBypass, t.m_pBvBypass);
+    }
+    if (m_pBvSecondary) {
+        if (createComponents)
+            t.CreateBv(eBVsec);
+        copy(m_pBvSecondary, t.m_pBvSecondary);
+    }
+    if (m_pPump) {
+        if (createComponents)
+            t.CreatePump();
+        copy(m_pPump, t.m_pPump);
+    }
+    if (m_pCv) {
+        if (createComponents) {
+            CCv* cv = t.CreateCv(m_pCv->GetCvLocation());
+            if (m_pCv->IsKelCv()) {
+                cv->SetKelCv(true);
+                cv->SetIDPtr(m_pCv->GetIDPtr().ID);
+            }
+        }
+        copy(m_pCv, t.m_pCv);
+    }
+    if (m_pSvSupply) {
+        if (createComponents)
+            t.CreateSV(eSVsupply);
+        copy(m_pSvSupply, t.m_pSvSupply);
+    }
+    if (m_pSvReturn) {
+        if (createComponents)
+            t.CreateSV(eSVreturn);
+        copy(m_pSvReturn, t.m_pSvReturn);
+    }
+    if (m_pTermUnit) {
+        if (createComponents)
+            t.CreateTermUnit();
+        copy(m_pTermUnit, t.m_pTermUnit);
+    }
+    t.SetKordelType(KordelType);
+    t.SetKordelSize(KordelSize);
+    t.SetKordelValveID(m_KordelValveIDPtr.ID);
+    t.SetQ(m_qd);
+    t.SetDpd(Dpd);
+    t.SetCirIndex(m_bCirIndex);
+    t.SetPresetting(Presetting);
+    t.SetVDescrType(VDescrType);
+    t.SetKvCv(KvCv);
+    t.Treatment = Treatment;
+    t.SetRemL1(RemL1);
+    t.SetInitialized(m_bInitialized);
+    t.m_ValidityFlag = m_ValidityFlag;
+    t.m_Lock = m_Lock;
+    t.m_bEventsEnabled = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Debug dump
+
+void CDS_HydroMod::DropData(CBinOStream& out, int depth) const
+{
+    const QString indent(depth, QLatin1Char('\t'));
+    auto line = [&](const char* name, const QString& value) {
+        WriteDumpText(out, indent, QStringLiteral("%1 = %2\n").arg(QLatin1String(name), value));
+    };
+    auto phys = [](int quantity, double v) { return QString(FormatPhysValue(quantity, v, true)); };
+    auto dbl = [](double v) { return QString(FormatDouble(v, 6, 0, true)); };
+    line("HMName", HMName);
+    line("Description", Description);
+    line("Level", QString::number(Level));
+    line("uid", QString::number(uid));
+    line("Pos", QString::number(Pos));
+    line("bModule", Flag(bModule));
+    line("m_DeprecatedSelThingID", m_DeprecatedSelThingID);
+    line("KordelType", KordelType);
+    line("KordelSize", KordelSize);
+    line("m_qd", phys(PHYS_FLOW, m_qd));
+    line("Dpd", phys(PHYS_DIFFPRESS, Dpd));
+    line("m_Havail", phys(PHYS_DIFFPRESS, m_Havail));
+    line("Presetting", dbl(Presetting));
+    line("m_dDiversityFactor", dbl(m_dDiversityFactor));
+    line("VDescrType", QLatin1String(DescrTypeName(VDescrType)));
+    line("Treatment", QLatin1String(TreatmentName(Treatment)));
+    line("m_SchemeIDPtr.ID", m_SchemeIDPtr.ID);
+    line("RemL1", RemL1);
+    line("m_bCirIndex", Flag(m_bCirIndex));
+    line("m_HPressInt", phys(PHYS_PRESSURE, m_HPressInt));
+    line("m_Lock", QString::number(m_Lock));
+    line("m_WaterCharID", m_WaterCharID);
+    auto part = [&](const CHMComponent* p, const char* header, const char* absent) {
+        if (p) {
+            WriteDumpText(out, indent, QLatin1String(header));
+            p->DropData(out, depth + 1);
+        } else {
+            WriteDumpText(out, indent, QLatin1String(absent));
+        }
+    };
+    part(m_pDistSupplyPipe, "Distribution pipe:\n", "There is no distribution pipe\n");
+    part(m_pDistReturnPipe, "Distribution returnn pipe:\n", "There is no distribution return pipe\n");
+    part(m_pCircuitPipe, "Circuit pipe:\n", "There is no circuit pipe\n");
+    part(m_pSecondaryPipe, "Secondary pipe:\n", "There is no secondary pipe\n");
+    line("m_KordelValveIDPtr.ID", m_KordelValveIDPtr.ID);
+    part(m_pDpC, "Differencial pressure controler:\n", "There is no differential pressure controller\n");
+    part(m_pCv, "Control valve:\n", "There is no control valve\n");
+    part(m_pBv, "Balancing valve:\n", "There is no balancing valve\n");
+    part(m_pBvBypass, "Bypass balancing valve:\n", "There is no bypass balancing valve\n");
+    part(m_pBvSecondary, "Balancing valve on secondary:\n", "There is no balancing valve on secondary\n");
+    part(m_pSvSupply, "Shut-off valve on supply:\n", "There is no shut-off valve on supply\n");
+    part(m_pSvReturn, "Shut-off valve on return:\n", "There is no shut-off valve on return\n");
+    part(m_pTermUnit, "Terminal unit:\n", "There is no terminal unit\n");
+    part(m_pPump, "Pump:\n", "There is no pump\n");
+    line("m_ValidityFlag", QString::number(m_ValidityFlag));
+    line("m_bComputeAllInCourse", Flag(m_bComputeAllInCourse));
+    line("m_DN50", QString::number(m_DN50));
+    line("m_DN15", QString::number(m_DN15));
+    line("m_CurrentMeasDataIndex", QString::number(m_CurrentMeasDataIndex));
+    line("m_ModuleStatus", QString::number(m_ModuleStatus));
+    if (m_vecMeasData.empty()) {
+        WriteDumpText(out, indent, QStringLiteral("There is no measuring data\n"));
+    } else {
+        WriteDumpText(out, indent, QStringLiteral("Measuring data:\n"));
+        for (const CMeasData* p : m_vecMeasData)
+            p->DropData(out, depth + 1);
+    }
+    WriteDumpText(out, indent, QStringLiteral("\n"));
+    if (bModule) {
+        const std::vector<CDS_HydroMod*> children = ChildModules();
+        if (!children.empty())
+            children.front()->DropData(out, depth + 1);
+    }
+}

@@ -1,0 +1,299 @@
+#pragma once
+// CDS_HydroMod: one circuit of the hydronic network, a table of its sub-circuits that owns the
+// components its circuit scheme asks for. Invariants: a component pointer is null or the only
+// owner of its component, and the component knows the module as its parent; the circuit and
+// distribution supply pipes exist together; the distribution return pipe exists only with
+// return type 1. Every setter of a stored member marks the database modified only when the
+// value changes.
+
+#include "network/module/location.h"
+#include "project/hydromodbase.h"
+
+#include <vector>
+
+class CDB_CircSchemeCateg;
+class CDB_CircuitScheme;
+class CDS_ProjectParams;
+class CDS_TechnicalParameter;
+class CPipes;
+class CPump;
+class CTermUnit;
+class CWaterChar;
+
+class CDS_HydroMod : public CHydroModBase {
+    TV_DECLARE_CLASS(CDS_HydroMod)
+public:
+    class CBase;
+    class CBV;
+    class CCv;
+    class CDpC;
+    class CSV;
+    class CMeasData;
+
+    enum eDescrType { edt_KELDBValve = 0, edt_KordelSizeValve = 1, edt_KordelSizeInchValve = 2, edt_KvCv = 3 };
+    enum eTreatment {
+        ett_None = 0,
+        ett_Delete = 1,
+        ett_Kept = 2,
+        ett_Added = 3,
+        ett_Moved = 4,
+        ett_Reinsert = 5,
+        ett_ValveModified = 6
+    };
+
+    static constexpr quint8 kVersion = 8;
+    static constexpr int kMaxKordelText = 15;
+    static constexpr int kMaxDescription = 1023;
+
+    // Takes every default, the fluid "PROJ_WC", the catalogue's "SINGULAR_TAB" and "DN_TAB" and
+    // the project's "GENERAL_PARAMS" and "PARAM_TECH"; creates no component.
+    CDS_HydroMod(CDataBase* pDB, const QString& ID);
+    // Pipes, balancing valves, shut-off valves, controller, terminal unit, control valve,
+    // measuring data, pump, in this order.
+    ~CDS_HydroMod() override;
+
+    void DropData(CBinOStream& out, int depth) const override;
+    // Always version 8.
+    void Write(CBinOStream& out) const override;
+    // Versions 1 to 8. False for another version, a failing table record, text or component
+    // record, or a record cut short; the database's load then restores what it had.
+    bool Read(CBinIStream& in) override;
+
+    // Slots 26 to 49, in order.
+    virtual double GetTUDp() const;
+    // Copies into the target; an integer argument the copy does not use.
+    virtual void CopyTo(CDS_HydroMod* pTarget, bool keepIdentity, bool createComponents, int unused,
+                        bool resetDiversity) const;
+    // The automatic name (when forced, empty or starting with '*'); returns the name.
+    virtual QString ComposeHMName(bool force = false);
+    virtual void SetSchemeIDPtr(const IDPTR& scheme);
+    virtual bool ImportFromHMX(CData* pHMX) { (void)pHMX; return false; }
+    // Stores the fluid ID and caches its record (null when the project has no such fluid).
+    virtual void SetWaterCharID(const QString& ID);
+    virtual void SetQ(double q);
+    virtual IDPTR GetKordelValveIDPtr() const { return m_KordelValveIDPtr; }
+    virtual bool IsHub() const { return false; }
+    virtual bool VariantStep() { return false; }
+    virtual double GetCvDpMin() const { return 0.0; }
+    virtual bool SizeForHead(double head) { (void)head; return false; }
+    virtual bool IsKindOfCircuit() const { return true; }
+    virtual bool IsCompletelyDefined() const { return false; }
+    // A component tells what changed; ignored while events are off, for a module without the
+    // calculation's components, or while another event is handled.
+    virtual void OnComponentChanged(ChangeEvent event, CData* pComponent = nullptr);
+    virtual double GetDefaultDpCircuit() const { return 0.0; }
+    virtual double GetDpCircuit() const { return 0.0; }
+    virtual double GetDpBypass() const { return 0.0; }
+    virtual double GetQPrimary() const { return m_qd; }
+    virtual double GetQRef() const { return m_qd; }
+    virtual void ResizeShutoffValves() {}
+    virtual const CWaterChar* GetpWC();
+    virtual void KindHook1() {}
+    virtual void KindHook2() {}
+
+    // Tree.
+    CDS_HydroMod* GetParentModule() const;
+    CDS_HydroMod* GetRootModule();
+    // The nearest table of class "CTableHM" above the module; null when there is none.
+    CTable* GetNetworkTable() const;
+    // The child module at Pos 1, null when there is none.
+    CDS_HydroMod* GetFirstChildModule() const;
+
+    // CHydroModBase.
+    QString GetHMName() const override { return HMName; }
+    void SetHMName(const QString& name) override;
+    int GetLevel() const override { return Level; }
+    void SetLevel(int level) override;
+    quint16 GetUid() const override { return uid; }
+    void SetUid(quint16 v) override;
+    int GetPos() const override { return Pos; }
+    void SetPos(int pos) override;
+    bool IsaModule() const override { return bModule; }
+    QString GetKordelType() const override { return KordelType; }
+    void SetKordelType(const QString& text) override;
+    QString GetKordelSize() const override { return KordelSize; }
+    void SetKordelSize(const QString& text) override;
+
+    QString GetDescription() const { return Description; }
+    void SetDescription(const QString& text);
+    QString GetRemL1() const { return RemL1; }
+    void SetRemL1(const QString& text);
+    IDPTR GetSchemeIDPtr() const { return m_SchemeIDPtr; }
+    QString GetSchemeID() const { return m_SchemeIDPtr.ID; }
+    CDB_CircuitScheme* GetCircuitScheme() const;
+    CDB_CircSchemeCateg* GetSchemeCateg() const;
+    bool IsInjectionCircuit() const;
+    bool IsCategPDG() const;
+    // Looks the ID up in the catalogue; an unknown ID leaves the scheme as it was.
+    void SetSchemeID(const QString& ID);
+    // Older files named schemes with a maker suffix; the first of "B_KEL", "_KEL", "B_372",
+    // "_372", "B_45", "_45" found goes once, and "3WDU_" loses its "U".
+    static QString NormalizeSchemeID(const QString& ID);
+    double GetQ() const { return m_qd; }
+    double GetDpd() const { return Dpd; }
+    void SetDpd(double dp);
+    double GetPresetting() const { return Presetting; }
+    void SetPresetting(double v);
+    double GetDiversityFactor() const { return m_dDiversityFactor; }
+    void SetDiversityFactor(double f);
+    int GetVDescrType() const { return VDescrType; }
+    void SetVDescrType(int t);
+    double GetKvCv() const { return KvCv; }
+    void SetKvCv(double kv);
+    int GetTreatment() const { return Treatment; }
+    void SetTreatment(int t) { Treatment = t; }
+    bool IsCirIndex() const { return m_bCirIndex; }
+    void SetCirIndex(bool b);
+    double GetHavail() const { return m_Havail; }
+    void SetHavail(double h);
+    double GetHPressInt() const { return m_HPressInt; }
+    void SetHPressInt(double p);
+    double GetTemp1() const { return m_dTemp1; }
+    double GetTemp2() const { return m_dTemp2; }
+    void SetTemps(double t1, double t2);
+    quint16 GetLock() const { return m_Lock; }
+    QString GetWaterCharID() const { return m_WaterCharID; }
+    int GetReturnType() const { return m_ReturnType; }
+    // 1 creates the distribution return pipe (when the module has pipes), 0 deletes it.
+    void SetReturnType(int type);
+    bool IsInitialized() const { return m_bInitialized; }
+    void SetInitialized(bool b);
+    bool GetBranchFlag() const { return m_bBranchFlag; }
+    void SetBranchFlag(bool b) { m_bBranchFlag = b; }
+    // Stores bModule and hands it to the terminal unit and the distribution pipes.
+    void SetModule(bool b);
+    void SetKordelValveID(const QString& ID);
+    quint16 GetValidityFlag() const { return m_ValidityFlag; }
+    void SetValidityFlag(quint16 mask, bool set);
+    int GetDN50() const { return m_DN50; }
+    int GetDN15() const { return m_DN15; }
+    CTable* GetpSingularTab() const { return m_pSingularTab; }
+    CTable* GetpDNTab() const { return m_pDNTab; }
+    CDS_ProjectParams* GetpPrjParams() const { return m_pPrjParams; }
+    CDS_TechnicalParameter* GetpTechParams() const { return m_pTechParams; }
+    bool IsEventsEnabled() const { return m_bEventsEnabled; }
+    void EnableEvents(bool b) { m_bEventsEnabled = b; }
+
+    // Components (null when absent).
+    CPipes* GetpCircuitPipe() const { return m_pCircuitPipe; }
+    CPipes* GetpDistrSupplyPipe() const { return m_pDistSupplyPipe; }
+    CPipes* GetpDistrReturnPipe() const { return m_pDistReturnPipe; }
+    CPipes* GetpSecondaryPipe() const { return m_pSecondaryPipe; }
+    CDpC* GetpDpC() const { return m_pDpC; }
+    CCv* GetpCV() const { return m_pCv; }
+    CBV* GetpBv() const { return m_pBv; }
+    CBV* GetpBypBv() const { return m_pBvBypass; }
+    CBV* GetpSecBv() const { return m_pBvSecondary; }
+    CSV* GetpSupplySV() const { return m_pSvSupply; }
+    CSV* GetpReturnSV() const { return m_pSvReturn; }
+    CTermUnit* GetpTermUnit() const { return m_pTermUnit; }
+    CPump* GetpPump() const { return m_pPump; }
+    int GetMeasDataSize() const { return int(m_vecMeasData.size()); }
+    CMeasData* GetMeasData(int index) const;
+    CMeasData* FindLastMeasData() const;
+
+    // Creation of components; each returns the (existing or new) component.
+    // Circuit and distribution supply pipes for ePipePrim or ePipeDistS, the secondary pipe for
+    // ePipeSec on an injection circuit, the return pipe for ePipeDistR with return type 1.
+    void CreatePipes(int mask, bool defaultSingularities = true);
+    CBV* CreateBv(ComponentLocation location);
+    CDpC* CreateDpC();
+    CCv* CreateCv(int locationCode);
+    CSV* CreateSV(ComponentLocation location);
+    CTermUnit* CreateTermUnit();
+    CPump* CreatePump();
+    CMeasData* CreateMeasData();
+
+    // Locks.
+    void SetLock(int mask, bool lock, bool notify = false, bool force = false);
+    void SetLockRecursive(int mask, bool lock, bool notify = false, bool force = false);
+    bool IsLocked(int location) const;
+    int IsLockable(int location) const;
+    bool IsUnlocked(int location) const;
+    bool IsAnyLocked(bool skipChildPipes = false) const;
+    bool IsAnyUnlocked(bool skipChildPipes = false) const;
+    bool IsAnyLockedInTree(bool skipSelf = false, bool skipChildPipes = false) const;
+    bool IsAnyUnlockedInTree(bool skipSelf = false, bool skipChildPipes = false) const;
+    int GetTreeLockState(int location, bool onlyCatalogueDescribed = false) const;
+    int GetTreeUnlockState(int location, bool onlyCatalogueDescribed = false) const;
+
+protected:
+    void MarkModified();
+    // The calculation is frozen for this module (hubs never are).
+    bool IsFrozen() const;
+
+private:
+    // SetLock; fromFirstChild: the first child's supply pipe hands its state to the pipe it
+    // stands for, which the module's own masking would otherwise refuse.
+    void ApplyLock(int mask, bool lock, bool notify, bool force, bool fromFirstChild);
+    bool ReadRecord(CBinIStream& in);
+    void DeleteComponents();
+    // Whether a place of the module holds a component, and that component's own lock state.
+    bool HasComponentAt(int location) const;
+    bool IsPlaceLocked(int location, bool secondaryByLength) const;
+    bool IsPlaceUnlocked(int location) const;
+    // The place whose lock the first child's distribution pipe stands for, 0 when none.
+    int PipeCoveredByFirstChild() const;
+    bool IsEmptyForTree() const;
+    // The states for "Lock recursive" (unlock false) and "Unlock recursive".
+    int TreeState(int location, bool onlyCatalogueDescribed, bool unlock) const;
+    std::vector<CDS_HydroMod*> ChildModules() const;
+
+    CTable* m_pSingularTab = nullptr;
+    CTable* m_pDNTab = nullptr;
+    const CWaterChar* m_pWC = nullptr;
+    QString HMName;
+    QString Description;
+    qint32 Level = -1;
+    quint16 uid = 0;
+    qint32 Pos = -1;
+    bool bModule = true;
+    QString m_DeprecatedSelThingID;
+    QString KordelType;
+    QString KordelSize;
+    double m_qd = 0.0;
+    double Dpd = 0.0;
+    double Presetting = -1.0;
+    double m_dDiversityFactor = -1.0;
+    qint32 VDescrType = edt_KELDBValve;
+    double KvCv = 0.0;
+    qint32 Treatment = ett_None;
+    IDPTR m_SchemeIDPtr;
+    QString RemL1;
+    bool m_bCirIndex = false;
+    double m_Havail = 0.0;
+    double m_HPressInt = 0.0;
+    double m_dTemp1 = -273.15;
+    double m_dTemp2 = -273.15;
+    quint16 m_Lock = 0;
+    QString m_WaterCharID;
+    qint32 m_ReturnType = 0;
+    bool m_bInitialized = false;
+    bool m_bBranchFlag = false;
+    CPipes* m_pCircuitPipe = nullptr;
+    CPipes* m_pDistSupplyPipe = nullptr;
+    CPipes* m_pDistReturnPipe = nullptr;
+    CPipes* m_pSecondaryPipe = nullptr;
+    IDPTR m_KordelValveIDPtr;
+    CDpC* m_pDpC = nullptr;
+    CCv* m_pCv = nullptr;
+    CBV* m_pBv = nullptr;
+    CBV* m_pBvBypass = nullptr;
+    CBV* m_pBvSecondary = nullptr;
+    CSV* m_pSvSupply = nullptr;
+    CSV* m_pSvReturn = nullptr;
+    CTermUnit* m_pTermUnit = nullptr;
+    CPump* m_pPump = nullptr;
+    quint16 m_ValidityFlag = eALL;
+    bool m_bComputeAllInCourse = false;
+    qint32 m_DN50 = 0;
+    qint32 m_DN15 = 0;
+    qint32 m_CurrentMeasDataIndex = 0;
+    quint8 m_ModuleStatus = 0;
+    CDS_ProjectParams* m_pPrjParams = nullptr;
+    CDS_TechnicalParameter* m_pTechParams = nullptr;
+    std::vector<CMeasData*> m_vecMeasData;
+    bool m_bEventsEnabled = true;
+    qint32 m_eCurrentEvent = eceNone;
+    CData* m_pEventComponent = nullptr;
+};

@@ -1,0 +1,15 @@
+#include "network/registernetwork.h"
+
+#include "core/classfactory.h"
+#include "network/module/hydromod.h"
+#include "project/registerproject.h"
+
+void RegisterNetworkClasses()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    RegisterProjectClasses();
+    CClassFactory::Instance().Register(QStringLiteral("CDS_HydroMod"), &CDS_HydroMod::NewObject);
+}

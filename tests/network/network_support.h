@@ -1,0 +1,106 @@
+#pragma once
+// Helpers of the network tests: a small catalogue (nominal sizes, two scheme categories and a
+// few circuit schemes) installed as the process-wide catalogue, a new project with the network
+// classes registered and its calculation unfrozen, and modules made through the factory.
+
+#include "catalogue/values.h"
+#include "core/appservices.h"
+#include "core/binstream.h"
+#include "core/database.h"
+#include "core/numformat.h"
+#include "core/table.h"
+#include "core/units.h"
+#include "core/textdb.h"
+#include "network/components/components.h"
+#include "network/module/hydromod.h"
+#include "network/registernetwork.h"
+#include "project/datastruct.h"
+#include "project/prjparams.h"
+
+#include <QByteArray>
+#include <QString>
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace network_test {
+
+// Category: order, name, description, four codes, injection flag.
+inline QString CategoryText(const char* id, int injection)
+{
+    return QStringLiteral("new:CDB_CircSchemeCateg(%1)->\n{\n1\n\"N\"\n\"D\"\n1\n1\n1\n0\n%2\n}\n")
+        .arg(QLatin1String(id))
+        .arg(injection);
+}
+inline QString SchemeText(const char* id, const char* categ)
+{
+    return QStringLiteral("new:CDB_CircuitScheme(%1)->\n{\n%2\n\"\"\n\"\"\n1\n0\n0\n0\nNO_ID\n0\n0\n0\n0\n2\nSV\n}\n")
+        .arg(QLatin1String(id), QLatin1String(categ));
+}
+
+class NetworkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterNetworkClasses();
+        QString text = CategoryText("CATEG_DIRECT", 0) + CategoryText("CATEG_INJ", 1);
+        for (const char* id : {"DC_BV", "2WD_BV1", "3WD_BV", "PLAIN"})
+            text += SchemeText(id, "CATEG_DIRECT");
+        text += SchemeText("2WINJ", "CATEG_INJ");
+        text += QStringLiteral("END\n");
+        QString t = text;
+        t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+        CBinOStream bytes;
+        bytes.WriteU16(0xFEFF);
+        bytes.WriteUtf16(t);
+        CBinIStream in(bytes.TakeData());
+        int counter = 0;
+        ASSERT_EQ(m_Catalogue.ReadTextObjects(in, counter), QStringLiteral("END"));
+        IDPTR dnTab;
+        ASSERT_TRUE(m_Catalogue.CreateObject(dnTab, QStringLiteral("CTable"), QStringLiteral("DN_TAB")));
+        for (auto [id, number] : {std::pair{"DN_15", "15"}, std::pair{"DN_50", "50"}}) {
+            IDPTR size;
+            ASSERT_TRUE(m_Catalogue.CreateObject(size, QStringLiteral("CDB_StringID"), QLatin1String(id)));
+            static_cast<CDB_StringID*>(size.MP)->SetID1(QLatin1String(number));
+            static_cast<CTable*>(dnTab.MP)->Insert(size, true);
+        }
+        SetCatalogueDatabase(&m_Catalogue);
+        ASSERT_TRUE(m_Project.Init());
+        SetProjectDatabase(&m_Project);
+        m_Services.SetLocalizedString(22222, QStringLiteral("Named"));
+        SetAppServices(&m_Services);
+        m_Project.GetpPrjParams()->SetFreezeHMCalc(false);
+        m_pPiping = m_Project.GetTable(QStringLiteral("PIPING_TAB"));
+        ASSERT_TRUE(m_pPiping);
+    }
+    void TearDown() override
+    {
+        SetAppServices(nullptr);
+        SetProjectDatabase(nullptr);
+        SetCatalogueDatabase(nullptr);
+    }
+
+    // A module of the class under the parent (the network table when null) at the position;
+    // Level follows the parent.
+    CDS_HydroMod* Add(CTable* parent, int pos, const char* cls = "CDS_HydroMod")
+    {
+        if (!parent)
+            parent = m_pPiping;
+        IDPTR ref;
+        EXPECT_TRUE(m_Project.CreateObject(ref, QLatin1String(cls)));
+        auto* hm = dynamic_cast<CDS_HydroMod*>(ref.MP);
+        if (!hm)
+            return nullptr;
+        parent->Insert(ref, true);
+        auto* up = dynamic_cast<CDS_HydroMod*>(parent);
+        hm->SetLevel(up ? up->GetLevel() + 1 : 0);
+        hm->SetPos(pos);
+        return hm;
+    }
+    CKelDatastruct m_Project;
+    CDataBase m_Catalogue;
+    CAppServices m_Services;
+    CTable* m_pPiping = nullptr;
+};
+
+} // namespace network_test

@@ -1,0 +1,402 @@
+#include "updater/updaterun.h"
+
+#include "updater_support.h"
+
+#include "helpers/testwait.h"
+#include "platform/settings.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The windows, answered by the test: every call is recorded.
+struct ScriptedWindows : IUpdateWindows {
+    QList<std::pair<QString, int>> boxes;
+    QList<std::tuple<int, int, int>> begEnds;
+    QList<BegEndAnswer> begEndAnswers; // taken in order; then IDCANCEL
+    QList<std::optional<QString>> folders;
+    QList<int> boxAnswers;
+    bool chooseOk = false;
+    bool progressCreated = false;
+    bool progressShown = false;
+    bool progressVisibleAtEnd = false;
+
+    int MessageBox(const QString& text, int type) override
+    {
+        boxes.append({text, type});
+        return boxAnswers.isEmpty() ? IDCANCEL : boxAnswers.takeFirst();
+    }
+    bool ChooseApplication(QString* key, QString* name) override
+    {
+        *key = QStringLiteral("ALPHA");
+        *name = QStringLiteral("Tarvello");
+        return chooseOk;
+    }
+    BegEndAnswer RunBegEnd(int mode, int title, int text) override
+    {
+        begEnds.append({mode, title, text});
+        return begEndAnswers.isEmpty() ? BegEndAnswer{IDCANCEL} : begEndAnswers.takeFirst();
+    }
+    std::optional<QString> BrowseForFolder(const QString&) override
+    {
+        return folders.isEmpty() ? std::nullopt : folders.takeFirst();
+    }
+    std::unique_ptr<IFolderSearchProgress> ShowSearchProgress() override { return nullptr; }
+    void CreateProgress(bool, bool shown) override
+    {
+        progressCreated = true;
+        progressShown = shown;
+    }
+    std::function<void()> cancel;
+    void SetProgressCancelHandler(std::function<void()> handler) override { cancel = std::move(handler); }
+    bool DestroyProgress() override { return progressShown || progressVisibleAtEnd; }
+};
+
+// A worker that leaves a given result code, recording what it was given.
+class FakeDownload : public CWorkerThread {
+public:
+    FakeDownload(int* result, int code) : CWorkerThread(false, 0), m_pResult(result), m_Code(code) {}
+    void Work(quintptr) override
+    {
+        QThread::msleep(20);
+        *m_pResult = m_Code;
+    }
+
+private:
+    int* m_pResult;
+    int m_Code;
+};
+
+// A worker that runs until asked to stop, then reports the user's cancel.
+class StoppableDownload : public CWorkerThread {
+public:
+    explicit StoppableDownload(int* result) : CWorkerThread(false, 0), m_pResult(result) {}
+    void Work(quintptr) override
+    {
+        for (int i = 0; i < 1000 && !m_bStopRequested; ++i)
+            QThread::msleep(10);
+        *m_pResult = m_bStopRequested ? -1 : 0;
+    }
+
+private:
+    int* m_pResult;
+};
+
+class UpdateRunTest : public UpdaterTest {
+protected:
+    void SetUp() override
+    {
+        UpdaterTest::SetUp();
+        m_OldCurrent = QDir::currentPath();
+        ::chmod(QFile::encodeName(m_Dir.path()).constData(), 0755);
+        m_Install = MakeFolder(QStringLiteral("install")) + u'/';
+        Write(QStringLiteral("install/KELDB.key"), "ALPHA");
+        QDir::setCurrent(m_Install);
+        SetKey(QStringLiteral("Files"), QStringLiteral("Installation Directory"), m_Install);
+        SetKey(QStringLiteral("Morvady"), QStringLiteral("Web Server Directory"), QStringLiteral("upd/"));
+        SetUpdateWindows(&m_Windows);
+        SetDownloadFactory([this](const CDownloadArgs& args, IUpdateWindows&, int* result) {
+            m_Args = args;
+            ++m_Started;
+            return std::make_unique<FakeDownload>(result, m_Code);
+        });
+    }
+    void TearDown() override
+    {
+        SetUpdateWindows(nullptr);
+        SetDownloadFactory(nullptr);
+        QDir::setCurrent(m_OldCurrent);
+        UpdaterTest::TearDown();
+    }
+    static QString AppKey() { return QStringLiteral("Software\\Norvellia\\ALPHA\\Tarvello"); }
+    static void SetKey(const QString& sub, const QString& name, const QString& value)
+    {
+        const QString key = sub.isEmpty() ? AppKey() : AppKey() + u'\\' + sub;
+        settings::CreateKey(key);
+        settings::WriteKeyValue(key, name, value);
+    }
+    static QString Setting(const QString& name)
+    {
+        return settings::ReadKeyValue(AppKey() + QStringLiteral("\\Morvady"), name).value_or(QStringLiteral("<none>"));
+    }
+    void Run(const QStringList& args)
+    {
+        CKelUpdateApp app;
+        EXPECT_FALSE(app.InitInstance(args));
+        m_MarketKey = app.m_strMarketKey;
+        app.ExitInstance();
+    }
+    // A stand-in "tarvello" that appends its user id to a record anyone may write.
+    QString StandInTarvello()
+    {
+        const QString records = MakeFolder(QStringLiteral("records"));
+        ::chmod(QFile::encodeName(records).constData(), 0777);
+        const QString record = records + QStringLiteral("/started.txt");
+        const QString script = Write(QStringLiteral("install/tarvello"),
+                                     "#!/bin/sh\nid -u >> '" + QFile::encodeName(record) + "'\n");
+        ::chmod(QFile::encodeName(script).constData(), 0755);
+        return record;
+    }
+
+    ScriptedWindows m_Windows;
+    CDownloadArgs m_Args;
+    int m_Started = 0;
+    int m_Code = 0;
+    QString m_Install;
+    QString m_OldCurrent;
+    QString m_MarketKey;
+};
+
+TEST_F(UpdateRunTest, EachResultGivesItsRowOfTheOutcomeTable)
+{
+    const QString record = StandInTarvello();
+    struct Case {
+        int result;
+        std::tuple<int, int, int> finish; // (0, 0, 0): no finish dialog
+        bool lastUpdate;
+        bool showNewIn;
+    };
+    const Case cases[] = {
+        {0, {2, 21643, 21641}, true, true},    {-1, {4, 21644, 21653}, false, false},
+        {-2, {4, 21643, 21654}, true, false},  {-3, {4, 21644, 21683}, false, false},
+        {-4, {4, 21655, 21656}, false, false}, {-5, {4, 21644, 21684}, false, false},
+        {-6, {4, 21644, 21711}, false, false}, {-9, {4, 21644, 21702}, false, false},
+        {-10, {4, 21655, 21704}, false, false}, {-11, {4, 21644, 21722}, false, false},
+        {-7, {0, 0, 0}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        settings::RemoveKeyValue(AppKey() + QStringLiteral("\\Morvady"), QStringLiteral("Last Update"));
+        settings::RemoveKeyValue(AppKey() + QStringLiteral("\\Morvady"), QStringLiteral("Show NewIn"));
+        m_Windows.begEnds.clear();
+        m_Windows.begEndAnswers = {BegEndAnswer{IDYES}};
+        m_Code = c.result;
+        Run({QStringLiteral("Tarvello")});
+        ASSERT_GE(m_Windows.begEnds.size(), 1);
+        EXPECT_EQ(m_Windows.begEnds.first(), std::make_tuple(1, 21642, 21648));
+        if (std::get<0>(c.finish) == 0) {
+            EXPECT_EQ(m_Windows.begEnds.size(), 1);
+        } else {
+            EXPECT_EQ(m_Windows.begEnds.value(1), c.finish);
+        }
+        EXPECT_EQ(Setting(QStringLiteral("Last Update")),
+                  c.lastUpdate ? LastUpdateText(QDate::currentDate()) : QStringLiteral("<none>"));
+        EXPECT_EQ(Setting(QStringLiteral("Show NewIn")), c.showNewIn ? QStringLiteral("1") : QStringLiteral("<none>"));
+    }
+    // Only the run that installed files restarts Tarvello.
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo(record).size() > 0; }, 10000));
+    QThread::msleep(200);
+    EXPECT_EQ(ReadFile(record).count('\n'), 1);
+    EXPECT_EQ(LastUpdateText(QDate(2015, 3, 7)), QStringLiteral("07/03/2015"));
+}
+
+TEST_F(UpdateRunTest, FlagsAreCutInOrder)
+{
+    // " *Auto" cuts " *Silent" away before it is looked for.
+    m_Windows.begEndAnswers = {BegEndAnswer{IDYES}};
+    m_Code = -2;
+    Run({QStringLiteral("Tarvello"), QStringLiteral("*Auto"), QStringLiteral("*Silent")});
+    ASSERT_EQ(m_Started, 1);
+    EXPECT_EQ(m_Windows.begEnds.first(), std::make_tuple(0, 21642, 21640));
+    EXPECT_TRUE(m_Windows.progressShown);
+    EXPECT_EQ(m_Args.appName, QStringLiteral("Tarvello"));
+
+    // Silent, the progress never shown: no word, nothing written, whatever the result.
+    m_Windows.begEnds.clear();
+    settings::RemoveKeyValue(AppKey() + QStringLiteral("\\Morvady"), QStringLiteral("Last Update"));
+    m_Code = 0;
+    Run({QStringLiteral("Tarvello *Silent")});
+    EXPECT_EQ(m_Started, 2);
+    EXPECT_FALSE(m_Windows.progressShown);
+    EXPECT_TRUE(m_Windows.begEnds.isEmpty());
+    EXPECT_EQ(Setting(QStringLiteral("Last Update")), QStringLiteral("<none>"));
+
+    // Silent, but the worker showed the progress: ends like an interactive run.
+    m_Windows.progressVisibleAtEnd = true;
+    m_Code = -2;
+    Run({QStringLiteral("Tarvello"), QStringLiteral("*Silent")});
+    EXPECT_EQ(m_Windows.begEnds, (QList<std::tuple<int, int, int>>{{4, 21643, 21654}}));
+    EXPECT_EQ(Setting(QStringLiteral("Last Update")), LastUpdateText(QDate::currentDate()));
+}
+
+TEST_F(UpdateRunTest, RegisterWritesTheFolderAndNothingElse)
+{
+    Run({QStringLiteral("Register")});
+    settings::BindProfileToKey(QStringLiteral("Software\\Norvellia\\ALPHA\\Morvady"));
+    EXPECT_EQ(settings::GetProfileString(QStringLiteral("Files"), QStringLiteral("Installation Directory")), m_Install);
+    EXPECT_EQ(m_Started, 0);
+    EXPECT_TRUE(m_Windows.begEnds.isEmpty());
+
+    settings::RemoveProfileValue(QStringLiteral("Files"), QStringLiteral("Installation Directory"));
+    QFile::remove(m_Install + QStringLiteral("KELDB.key"));
+    Run({QStringLiteral("Register")});
+    settings::BindProfileToKey(QStringLiteral("Software\\Norvellia\\ALPHA\\Morvady"));
+    EXPECT_FALSE(settings::HasProfileValue(QStringLiteral("Files"), QStringLiteral("Installation Directory")));
+}
+
+TEST_F(UpdateRunTest, KeyFileAndApplicationKey)
+{
+    struct Case {
+        QByteArray key;
+        QString commandLine;
+        QString box; // empty: no box
+        bool started;
+    };
+    const Case cases[] = {
+        {"          ", QStringLiteral("Tarvello"), QStringLiteral("Verify the 'Keldb.key' file."), false},
+        {"ALPHA\0zzz", QStringLiteral("Tarvello"), QString(), true},
+        {"  ALPHA     MORE", QStringLiteral("Tarvello"), QString(), true}, // ten bytes, trimmed
+        {"ALPHA", QStringLiteral("Nothing"), QStringLiteral("Nothing cannot be updated with Morvady."), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commandLine.toStdString() + " " + c.key.toStdString());
+        Write(QStringLiteral("install/KELDB.key"), c.key);
+        m_Windows.boxes.clear();
+        m_Windows.begEndAnswers = {BegEndAnswer{IDYES}};
+        const int before = m_Started;
+        Run({c.commandLine});
+        EXPECT_EQ(m_Started - before, c.started ? 1 : 0);
+        EXPECT_EQ(m_Windows.boxes.isEmpty() ? QString() : m_Windows.boxes.first().first, c.box);
+        if (c.started) {
+            EXPECT_EQ(m_MarketKey, QStringLiteral("ALPHA"));
+        }
+    }
+    // No key file at all: nothing, not even a box.
+    QFile::remove(m_Install + QStringLiteral("KELDB.key"));
+    m_Windows.boxes.clear();
+    Run({QStringLiteral("Tarvello")});
+    EXPECT_TRUE(m_Windows.boxes.isEmpty());
+}
+
+TEST_F(UpdateRunTest, OnlineTablesAndGateway)
+{
+    SetKey(QStringLiteral("Morvady"), QStringLiteral("Gateway used"), QStringLiteral("1"));
+    SetKey(QStringLiteral("Morvady"), QStringLiteral("HTTP Gateway Name"), QStringLiteral("gw"));
+    SetKey(QStringLiteral("Documentation"), QStringLiteral("fr"), QStringLiteral("1"));
+    SetKey(QStringLiteral("Documentation"), QStringLiteral("de"), QStringLiteral("0"));
+    SetKey(QStringLiteral("Documentation"), QStringLiteral("en"), QStringLiteral("1"));
+    m_Windows.begEndAnswers = {BegEndAnswer{IDYES, false, true}};
+    m_Code = -7;
+    Run({QStringLiteral("Tarvello")});
+    ASSERT_EQ(m_Started, 1);
+    EXPECT_EQ(m_Args.proxy, QStringLiteral("gw:80"));
+    EXPECT_TRUE(m_Args.proxyPassword.isEmpty());
+    EXPECT_TRUE(m_Args.repair);
+    EXPECT_FALSE(m_Args.offline);
+    EXPECT_EQ(m_Args.sourceTables,
+              (QStringList{QStringLiteral("upd/tarvello/alpha/sft-qor.txt"), QStringLiteral("upd/vantrix/alpha/sft-vantrix.txt"),
+                           QStringLiteral("upd/tarvdoc/_languagedependent/doc/fr/sft-doc.txt"),
+                           QStringLiteral("upd/tarvdoc/_languagedependent/doc/en/sft-doc.txt")}));
+    EXPECT_EQ(m_Args.installedTables.first(), m_Install + QStringLiteral("hft-qor.txt"));
+    EXPECT_EQ(m_Args.installedTables.size(), 4);
+
+    // The gateway's password goes apart, never into the proxy text.
+    SetKey(QStringLiteral("Morvady"), QStringLiteral("HTTP Gateway Password"), QStringLiteral("pw"));
+    SetKey(QStringLiteral("Morvady"), QStringLiteral("HTTP Port"), QStringLiteral("8080"));
+    SetKey(QStringLiteral("Vantrix"), QStringLiteral("Maintain files"), QStringLiteral("0"));
+    m_Windows.begEndAnswers = {BegEndAnswer{IDYES}};
+    Run({QStringLiteral("Tarvello")});
+    EXPECT_EQ(m_Args.proxy, QStringLiteral("gw:8080"));
+    EXPECT_EQ(m_Args.proxyPassword, QStringLiteral("pw"));
+    EXPECT_EQ(m_Args.sourceTables.size(), 3);
+}
+
+TEST_F(UpdateRunTest, OfflineKitSearchesSiblingsAndListsWhatItHolds)
+{
+    // The chosen "kit" is empty; its sibling "kit-2014" holds the kit folder "upd".
+    MakeFolder(QStringLiteral("media/kit"));
+    Write(QStringLiteral("media/kit-2014/upd/tarvello/alpha/sft-qor.txt"), "x");
+    Write(QStringLiteral("media/kit-2014/upd/tarvdoc/_languagedependent/doc/en/sft-doc.txt"), "x");
+    SetKey(QStringLiteral("Documentation"), QStringLiteral("en"), QStringLiteral("1"));
+    SetKey(QStringLiteral("Documentation"), QStringLiteral("fr"), QStringLiteral("1"));
+    m_Windows.begEndAnswers = {BegEndAnswer{IDYES, true, false}};
+    m_Windows.folders = {Path(QStringLiteral("media/kit"))};
+    m_Code = -7;
+    Run({QStringLiteral("Tarvello")});
+    ASSERT_EQ(m_Started, 1);
+    EXPECT_TRUE(m_Args.offline);
+    EXPECT_EQ(m_Args.source, Path(QStringLiteral("media/kit-2014/")));
+    EXPECT_EQ(m_Args.sourceTables, (QStringList{QStringLiteral("upd/tarvello/alpha/sft-qor.txt"),
+                                                 QStringLiteral("upd/tarvdoc/_languagedependent/doc/en/sft-doc.txt")}));
+
+    // A folder without a kit: 21681; Cancel ends with the user-cancel finish.
+    m_Windows.begEnds.clear();
+    m_Windows.begEndAnswers = {BegEndAnswer{IDYES, true, false}};
+    m_Windows.folders = {Path(QStringLiteral("install"))};
+    Run({QStringLiteral("Tarvello")});
+    EXPECT_EQ(m_Started, 1);
+    EXPECT_EQ(m_Windows.boxes.value(0).first, QStringLiteral("The selected folder is not a valid folder."));
+    EXPECT_EQ(m_Windows.begEnds.value(1), std::make_tuple(4, 21644, 21653));
+}
+
+TEST_F(UpdateRunTest, DocInstallAloneUpdatesTarvelloFromTheSourceFolder)
+{
+    settings::BindProfileToKey(QStringLiteral("Software\\Norvellia\\ALPHA\\Morvady"));
+    settings::WriteProfileString(QStringLiteral("Files"), QStringLiteral("Source Directory"), Path(QStringLiteral("dvd/doc/")));
+    settings::UnbindProfile();
+    Write(QStringLiteral("dvd/v2/upd/tarvello/alpha/sft-qor.txt"), "x");
+    m_Code = -7;
+    Run({QStringLiteral("DocInstall")});
+    ASSERT_EQ(m_Started, 1);
+    EXPECT_TRUE(m_Windows.begEnds.isEmpty());
+    EXPECT_EQ(m_Args.appName, QStringLiteral("Tarvello"));
+    EXPECT_TRUE(m_Args.offline);
+    EXPECT_EQ(m_Args.source, Path(QStringLiteral("dvd/v2/")));
+}
+
+// While the worker runs, the GUI thread handles its events; Cancel asks the worker to stop.
+TEST_F(UpdateRunTest, CancelStopsTheWorkerWhileEventsRun)
+{
+    SetDownloadFactory([](const CDownloadArgs&, IUpdateWindows&, int* result) {
+        return std::make_unique<StoppableDownload>(result);
+    });
+    m_Windows.begEndAnswers = {BegEndAnswer{IDYES}};
+    QObject context;
+    QTimer::singleShot(50, &context, [this] {
+        ASSERT_TRUE(m_Windows.cancel);
+        m_Windows.cancel();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    Run({QStringLiteral("Tarvello")});
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(m_Windows.begEnds.value(1), std::make_tuple(4, 21644, 21653));
+}
+
+TEST_F(UpdateRunTest, SecondRunEndsAtOnce)
+{
+    platform::CNamedLock held(platform::NamedObjectPath(QStringLiteral("Morvady"), QDir::currentPath()));
+    ASSERT_TRUE(held.TryLock());
+    Run({QStringLiteral("Tarvello")});
+    EXPECT_TRUE(m_Windows.begEnds.isEmpty());
+    EXPECT_EQ(m_Started, 0);
+}
+
+// Elevated through pkexec, the restart runs Tarvello as the user who asked for it.
+TEST_F(UpdateRunTest, ElevatedRestartRunsAsTheInvokingUser)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root";
+    const QString record = StandInTarvello();
+    qputenv("PKEXEC_UID", "65534");
+    CKelUpdateApp app;
+    app.m_strAppInstallDir = m_Install;
+    const bool started = app.RunMainProgram();
+    qunsetenv("PKEXEC_UID");
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo(record).size() > 0; }, 10000));
+    EXPECT_EQ(ReadFile(record).trimmed(), QByteArray("65534"));
+
+    qputenv("PKEXEC_UID", "not a user");
+    EXPECT_FALSE(app.RunMainProgram());
+    qunsetenv("PKEXEC_UID");
+}
+
+} // namespace

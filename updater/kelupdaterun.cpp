@@ -1,0 +1,468 @@
+// Morvady's run: CKelUpdateApp::InitInstance from the command line to the restart of Tarvello.
+
+#include "updater/updaterun.h"
+
+#include "core/numformat.h"
+#include "core/paths.h"
+#include "core/rightsprobe.h"
+#include "platform/settings.h"
+#include "updater/texttable.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+IUpdateWindows* g_pWindows = nullptr;
+DownloadFactory g_DownloadFactory;
+
+// Box types beyond core/appservices.h that the run's boxes use.
+constexpr int kMbRetryCancel = 0x05;
+constexpr int kIdRetry = 4;
+// The result code before a worker has written one: no row of the outcome table.
+constexpr int kNoResult = 1;
+
+const QString kFiles = QStringLiteral("Files");
+
+// Morvady's texts (MorvadyRC.xml over the built-in ones), "%1" as the text given.
+QString Text(int id) { return GetKelUpdateApp() ? GetKelUpdateApp()->LoadLocalizedString(id) : GetBuiltInText(quint32(id)); }
+QString Text1(int id, const QString& t1)
+{
+    QString out;
+    FormatStringById1(out, id, t1);
+    return out;
+}
+
+QString Folder(const QString& path) { return path.isEmpty() || path.endsWith(u'/') ? path : path + u'/'; }
+
+// A flag cuts the command line at its position; a flag that opens the command line may stand
+// without its blank (an argument of its own).
+bool CutFlag(QString& commandLine, const QString& flag)
+{
+    qsizetype at = commandLine.indexOf(flag);
+    if (at < 0 && commandLine.startsWith(flag.mid(1)))
+        at = 0;
+    if (at < 0)
+        return false;
+    commandLine.truncate(at);
+    return true;
+}
+
+// Remembers whether the search progress reported a cancel.
+class CancelWatch : public IFolderSearchProgress {
+public:
+    explicit CancelWatch(IFolderSearchProgress* inner) : m_pInner(inner) {}
+    bool Step() override { return m_bCancelled = (m_pInner && m_pInner->Step()) || m_bCancelled; }
+    bool m_bCancelled = false;
+
+private:
+    IFolderSearchProgress* m_pInner;
+};
+
+// The documentation pairs: one per value of the key whose DWORD holds 1 in its first byte, in
+// the key's order; offline only when the kit has the source table.
+void AddDocumentationTables(CKelUpdateApp& app, const QString& key, bool offline, const QString& kitRoot)
+{
+    const QString local = app.GetDocumentationLocalFolder();
+    const QString source = app.GetDocumentationSourceFolder();
+    for (const QString& language : settings::KeyValueNames(key)) {
+        if ((GetRegDword(key, language, 0) & 0xFF) != 1)
+            continue;
+        const QString sourceTable = (source + language + QStringLiteral("/sft-doc.txt")).toLower();
+        if (offline && !QFileInfo::exists(kitRoot + u'/' + sourceTable))
+            continue;
+        app.m_lstSourceTables.append(sourceTable);
+        app.m_lstInstalledTables.append(local + language + QStringLiteral("/hft-doc.txt"));
+    }
+}
+
+// Starts program as the user uid: groups, gid and uid dropped in the child and checked before
+// anything runs; the child's environment names that user. True when the program started.
+bool StartAsUser(const QString& program, const QString& folder, uid_t uid)
+{
+    struct passwd pw {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(uid, &pw, buffer.data(), buffer.size(), &found) != 0 || !found)
+        return false;
+    const gid_t gid = pw.pw_gid;
+    int count = 64;
+    std::vector<gid_t> groups(static_cast<size_t>(count));
+    if (::getgrouplist(pw.pw_name, gid, groups.data(), &count) < 0) {
+        groups.resize(size_t(count));
+        if (::getgrouplist(pw.pw_name, gid, groups.data(), &count) < 0)
+            return false;
+    }
+    groups.resize(size_t(count));
+
+    // Everything the child needs is made before the fork.
+    const QByteArray path = QFile::encodeName(program);
+    const QByteArray dir = QFile::encodeName(folder);
+    std::vector<QByteArray> env;
+    for (char** e = environ; *e; ++e) {
+        const QByteArray entry(*e);
+        if (!entry.startsWith("HOME=") && !entry.startsWith("USER=") && !entry.startsWith("LOGNAME=")
+            && !entry.startsWith("PKEXEC_UID="))
+            env.push_back(entry);
+    }
+    env.push_back(QByteArray("HOME=") + pw.pw_dir);
+    env.push_back(QByteArray("USER=") + pw.pw_name);
+    env.push_back(QByteArray("LOGNAME=") + pw.pw_name);
+    std::vector<char*> envp;
+    for (QByteArray& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(path.constData()), nullptr};
+
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        return false;
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(report[0]);
+        ::close(report[1]);
+        return false;
+    }
+    if (child == 0) {
+        // Only async-signal-safe calls from here on; a second fork detaches the program.
+        ::close(report[0]);
+        ::setsid();
+        const pid_t grandchild = ::fork();
+        if (grandchild != 0)
+            ::_exit(grandchild < 0 ? 1 : 0);
+        int rc = 0;
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+            rc = errno ? errno : EPERM;
+        else if (::getuid() != uid || ::geteuid() != uid || ::getgid() != gid || ::getegid() != gid
+                 || (uid != 0 && ::setuid(0) == 0))
+            rc = EPERM;
+        else if (!dir.isEmpty() && ::chdir(dir.constData()) != 0)
+            rc = errno;
+        if (rc == 0) {
+            ::execve(path.constData(), argv, envp.data());
+            rc = errno;
+        }
+        (void)!::write(report[1], &rc, sizeof rc);
+        ::_exit(127);
+    }
+    ::close(report[1]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    int rc = 0;
+    ssize_t n;
+    while ((n = ::read(report[0], &rc, sizeof rc)) < 0 && errno == EINTR) {
+    }
+    ::close(report[0]);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && n == 0;
+}
+
+} // namespace
+
+void SetUpdateWindows(IUpdateWindows* windows) { g_pWindows = windows; }
+IUpdateWindows* GetUpdateWindows() { return g_pWindows; }
+void SetDownloadFactory(DownloadFactory factory) { g_DownloadFactory = std::move(factory); }
+
+int UpdaterMessageBox(const QString& text, int type)
+{
+    return g_pWindows ? g_pWindows->MessageBox(text, type) : DefaultMessageBoxAnswer(type);
+}
+
+long InvokingUid()
+{
+    if (::geteuid() != 0)
+        return -1;
+    bool ok = false;
+    const long uid = qEnvironmentVariable("PKEXEC_UID").toLong(&ok);
+    return ok && uid >= 0 && uid <= long(INT_MAX) ? uid : -1;
+}
+
+QString LastUpdateText(const QDate& date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
+
+bool CKelUpdateApp::InitInstance(const QStringList& arguments)
+{
+    if (!g_pWindows)
+        return false;
+    IUpdateWindows& ui = *g_pWindows;
+
+    // pkexec starts its program in another folder: the updater lies in the installation.
+    if (InvokingUid() >= 0 && QCoreApplication::instance())
+        QDir::setCurrent(QCoreApplication::applicationDirPath());
+
+    // 1. One run at a time for the user and the installation (the current folder).
+    const QString current = QDir::currentPath();
+    m_pInstanceEvent =
+        std::make_unique<platform::CNamedLock>(platform::NamedObjectPath(QStringLiteral("Morvady"), current));
+    if (!m_pInstanceEvent->TryLock())
+        return false;
+
+    // 2-3. The command line and the current folder (its case kept: paths are case-sensitive).
+    const QString commandLine = arguments.join(u' ');
+    m_strAppName = commandLine;
+    m_strCurrentDir = Folder(current);
+    m_bPortable = HasPortableMarker(m_strCurrentDir);
+
+    if (commandLine.isEmpty()) {
+        // 4. The user chooses; the profile stays a file of the program's own.
+        QString key;
+        QString name;
+        if (!ui.ChooseApplication(&key, &name))
+            return false;
+        m_strMarketKey = key;
+        m_strAppName = name;
+        settings::BindProfileToFile(QFileInfo(settings::FilePath()).absolutePath() + QStringLiteral("/Morvady.ini"));
+    } else {
+        // 5. The market key: the first ten bytes of "KELDB.key", up to a zero byte, trimmed.
+        QFile keyFile(FindPathNoCase(current, QStringLiteral("KELDB.key")));
+        if (!keyFile.exists() || !keyFile.open(QIODevice::ReadOnly))
+            return false; // an unreadable key file ends like a missing one
+        QByteArray bytes = keyFile.read(10);
+        if (const qsizetype zero = bytes.indexOf('\0'); zero >= 0)
+            bytes.truncate(zero);
+        const QString key = QString::fromLocal8Bit(bytes).trimmed();
+        if (key.isEmpty()) {
+            UpdaterMessageBox(GetBuiltInText(21685), MB_ICONINFORMATION);
+            return false;
+        }
+        m_strMarketKey = key;
+
+        // 6. The updater's own profile below the market's key.
+        settings::BindProfileToKey(GetProfileKey());
+        m_strAppName = commandLine;
+
+        // 7. Registration at installation.
+        if (commandLine.contains(QStringLiteral("Register"))) {
+            if (!current.isEmpty())
+                settings::WriteProfileString(kFiles, QStringLiteral("Installation Directory"), Folder(current));
+            return false;
+        }
+    }
+
+    // 8. Flags, in order; each cut removes what follows it.
+    const bool bAuto = CutFlag(m_strAppName, QStringLiteral(" *Auto"));
+    const bool bSilent = CutFlag(m_strAppName, QStringLiteral(" *Silent"));
+    const bool bDocInstall = CutFlag(m_strAppName, QStringLiteral(" DocInstall"));
+    bool bOffline = bDocInstall;
+    if (!m_strAppName.isEmpty()) {
+        if (!settings::KeyExists(GetApplicationKey())) {
+            UpdaterMessageBox(Text1(21657, m_strAppName), MB_OK);
+            return false;
+        }
+    } else if (bDocInstall) {
+        m_strAppName = QStringLiteral("Tarvello");
+    }
+
+    // 9-11. Application settings and texts.
+    const QString appKey = GetApplicationKey();
+    const DWORD maintainFiles = GetRegDword(appKey + QStringLiteral("\\Vantrix"), QStringLiteral("Maintain files"), 1);
+    SetLanguage(GetRegString(appKey + QStringLiteral("\\Language"), QStringLiteral("Language"), QStringLiteral("en")));
+    m_strAppInstallDir = GetInstallationFolder();
+    m_strInstallDir = settings::GetProfileString(kFiles, QStringLiteral("Installation Directory"));
+    const QString textFile = QDir(m_strInstallDir).filePath(QStringLiteral("MorvadyRC.xml"));
+    if (!m_strInstallDir.isEmpty() && QFileInfo::exists(textFile))
+        GetTextTable().Load(textFile, m_strLanguage);
+    g_strApplicationKey = appKey;
+
+    // 12. Update settings.
+    const QString s = GetSettingsKey();
+    CDownloadArgs args;
+    args.installFolder = GetInstallationFolder();
+    const QString ftpServer = GetRegString(s, QStringLiteral("Ftp Server"), QString());
+    const QString ftpLogin = GetRegString(s, QStringLiteral("Ftp Login"), QString());
+    const QString ftpPassword = ReadPassword(QStringLiteral("Ftp Server Password"));
+    const DWORD gatewayUsed = GetRegDword(s, QStringLiteral("Gateway used"), 0);
+    args.ftpPort = GetRegDword(s, QStringLiteral("Ftp Port"), 21);
+    args.httpLogin = GetRegString(s, QStringLiteral("HTTP Login"), QString());
+    args.httpPassword = ReadPassword(QStringLiteral("HTTP Server Password"));
+    args.httpServer = GetRegString(s, QStringLiteral("HTTP Server"), QString());
+    args.httpPort = GetRegDword(s, QStringLiteral("HTTP Port"), 0);
+    const QString gatewayName = GetRegString(s, QStringLiteral("HTTP Gateway Name"), QString());
+    const QString gatewayPassword = ReadPassword(QStringLiteral("HTTP Gateway Password"));
+
+    // 13. Rights on the installation.
+    if (NeedsElevation(FindPathNoCase(m_strAppInstallDir, QStringLiteral("KELDB.key")))) {
+        UpdaterMessageBox(Text(21721), MB_ICONERROR);
+        return false;
+    }
+
+    // 14-16. Mode: documentation kit, welcome dialog, offline kit.
+    bool bRepair = false;
+    QString kitRoot;
+    const QString kitName = GetKitFolderName();
+    const auto kitRootOfFound = [&] { return m_strFoundFolder.left(m_strFoundFolder.size() - kitName.size() - 1); };
+    if (bDocInstall) {
+        QString parent = settings::GetProfileString(kFiles, QStringLiteral("Source Directory"));
+        parent.chop(1);
+        const qsizetype sep = std::max(parent.lastIndexOf(u'/'), parent.lastIndexOf(u'\\'));
+        if (sep >= 0)
+            parent.truncate(sep + 1);
+        if (parent.isEmpty()) {
+            UpdaterMessageBox(Text1(21682, m_strAppName), MB_ICONWARNING | kMbRetryCancel);
+            return false;
+        }
+        if (!FindFolder(parent, kitName, true, false, nullptr))
+            return false;
+        kitRoot = kitRootOfFound();
+    } else if (!bSilent) {
+        const BegEndAnswer welcome = bAuto ? ui.RunBegEnd(0, 21642, 21640) : ui.RunBegEnd(1, 21642, 21648);
+        if (welcome.button == IDCANCEL || welcome.button == IDNO)
+            return false;
+        bOffline = welcome.offline;
+        bRepair = welcome.repair;
+    }
+    if (bOffline && !bDocInstall) {
+        for (;;) {
+            const std::optional<QString> chosen = ui.BrowseForFolder(Text(21680));
+            settings::WriteProfileString(kFiles, QStringLiteral("QAWizardStatus"), QStringLiteral("Failed"));
+            if (!chosen) {
+                ui.RunBegEnd(4, 21644, 21653);
+                return false;
+            }
+            bool found = false;
+            bool cancelled = false;
+            if (!chosen->isEmpty()) {
+                std::unique_ptr<IFolderSearchProgress> progress = ui.ShowSearchProgress();
+                CancelWatch watch(progress.get());
+                found = FindFolder(*chosen, kitName, true, true, &watch);
+                cancelled = watch.m_bCancelled;
+            }
+            if (found) {
+                kitRoot = kitRootOfFound();
+                break;
+            }
+            if (cancelled)
+                continue;
+            if (UpdaterMessageBox(GetBuiltInText(21681), MB_ICONWARNING | kMbRetryCancel) != kIdRetry) {
+                ui.RunBegEnd(4, 21644, 21653);
+                return false;
+            }
+        }
+    }
+
+    // 17-18. Running.
+    settings::WriteProfileString(kFiles, QStringLiteral("QAWizardStatus"), QStringLiteral("Success"));
+    ui.CreateProgress(bOffline, !bSilent);
+    int result = kNoResult;
+
+    // 19. The table pairs; the source's names in lower case, as the source stores them.
+    m_lstInstalledTables.clear();
+    m_lstSourceTables.clear();
+    const QString programTable = (GetProgramSourceFolder() + QStringLiteral("sft-qor.txt")).toLower();
+    const QString instrumentTable =
+        (GetInstrumentSourceFolder() + m_strMarketKey + QStringLiteral("/sft-vantrix.txt")).toLower();
+    const QString installedProgram = Folder(args.installFolder) + QStringLiteral("hft-qor.txt");
+    const QString installedInstrument = GetInstrumentLocalFolder() + m_strMarketKey + QStringLiteral("/hft-vantrix.txt");
+    if (bOffline) {
+        args.source = kitRoot + u'/';
+        if (QFileInfo::exists(kitRoot + u'/' + programTable)) {
+            m_lstInstalledTables.append(installedProgram);
+            m_lstSourceTables.append(programTable);
+        }
+        if (maintainFiles != 0 && QFileInfo::exists(kitRoot + u'/' + instrumentTable)) {
+            m_lstInstalledTables.append(installedInstrument);
+            m_lstSourceTables.append(instrumentTable);
+        }
+    } else {
+        args.source = ftpServer;
+        args.login = ftpLogin;
+        args.password = ftpPassword;
+        if (gatewayUsed != 0) {
+            // The gateway's password travels apart, as the proxy password, never in this text.
+            args.proxy = gatewayName + u':' + QString::number(args.httpPort > 0 && args.httpPort <= 0x7FFFFFFF ? args.httpPort : 80);
+            args.proxyPassword = gatewayPassword;
+        }
+        m_lstInstalledTables.append(installedProgram);
+        m_lstSourceTables.append(programTable);
+        if (maintainFiles != 0) {
+            m_lstInstalledTables.append(installedInstrument);
+            m_lstSourceTables.append(instrumentTable);
+        }
+    }
+    const QString documentation = appKey + QStringLiteral("\\Documentation");
+    if (settings::KeyExists(documentation))
+        AddDocumentationTables(*this, documentation, bOffline, kitRoot);
+
+    // 20-21. The worker, and an event loop until its queued end; Cancel asks it to stop.
+    args.sourceTables = m_lstSourceTables;
+    args.installedTables = m_lstInstalledTables;
+    args.appName = m_strAppName;
+    args.offline = bOffline;
+    args.repair = bRepair;
+    std::unique_ptr<CWorkerThread> worker = g_DownloadFactory ? g_DownloadFactory(args, ui, &result) : nullptr;
+    if (worker) {
+        QObject context;
+        QEventLoop loop;
+        worker->SetEndedNotice(&context, [&loop] { loop.quit(); });
+        CWorkerThread* w = worker.get();
+        ui.SetProgressCancelHandler([w] { w->m_bStopRequested = true; });
+        if (worker->Start() && worker->m_bRunning)
+            loop.exec();
+        ui.SetProgressCancelHandler(nullptr);
+    }
+
+    // 22-23. A silent run that never showed its progress ends without a word.
+    const bool wasVisible = ui.DestroyProgress();
+    worker.reset();
+    if (bSilent && !wasVisible)
+        return false;
+
+    // 24. The outcome.
+    struct Outcome {
+        int result, mode, title, message;
+        bool lastUpdate, restart;
+    };
+    static const Outcome outcomes[] = {
+        {0, 2, 21643, 21641, true, true},     {-1, 4, 21644, 21653, false, false},
+        {-2, 4, 21643, 21654, true, false},   {-3, 4, 21644, 21683, false, false},
+        {-4, 4, 21655, 21656, false, false},  {-5, 4, 21644, 21684, false, false},
+        {-6, 4, 21644, 21711, false, false},  {-9, 4, 21644, 21702, false, false},
+        {-10, 4, 21655, 21704, false, false}, {-11, 4, 21644, 21722, false, false},
+    };
+    for (const Outcome& o : outcomes) {
+        if (o.result != result)
+            continue;
+        ui.RunBegEnd(o.mode, o.title, o.message);
+        if (o.lastUpdate)
+            SetRegString(s, QStringLiteral("Last Update"), LastUpdateText(QDate::currentDate()));
+        if (o.restart) {
+            SetRegDword(s, QStringLiteral("Show NewIn"), 1);
+            RunMainProgram();
+        }
+        break;
+    }
+    return false;
+}
+
+int CKelUpdateApp::ExitInstance()
+{
+    m_pInstanceEvent.reset();
+    return 0;
+}
+
+bool CKelUpdateApp::RunMainProgram()
+{
+    const QString program = QDir(m_strAppInstallDir).filePath(QStringLiteral("tarvello"));
+    if (::geteuid() == 0 && qEnvironmentVariableIsSet("PKEXEC_UID")) {
+        const long uid = InvokingUid();
+        return uid >= 0 && StartAsUser(program, QDir::currentPath(), uid_t(uid));
+    }
+    return QProcess::startDetached(program, {}, QDir::currentPath());
+}
