@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTimer>
 
 #include <sys/stat.h>
@@ -397,6 +398,41 @@ TEST_F(UpdateRunTest, ElevatedRestartRunsAsTheInvokingUser)
     qputenv("PKEXEC_UID", "not a user");
     EXPECT_FALSE(app.RunMainProgram());
     qunsetenv("PKEXEC_UID");
+}
+
+// The program itself, without a window: "Register" writes the updater's folder into the
+// user's settings; without a key file a run ends at once, showing nothing.
+TEST(MorvadyProgramTest, RegistersAndEndsWithoutKeyFile)
+{
+    QTemporaryDir home;
+    QTemporaryDir install;
+    const auto run = [&](const QStringList& args) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(install.path());
+        p.start(QStringLiteral(TARVELLO_MORVADY), args);
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return p.exitCode();
+    };
+    const QString ini = home.filePath(QStringLiteral("Tarvello/Tarvello.ini"));
+    EXPECT_EQ(run({QStringLiteral("Register")}), 0);
+    EXPECT_FALSE(QFileInfo::exists(ini));
+
+    QFile key(QDir(install.path()).filePath(QStringLiteral("KELDB.key")));
+    ASSERT_TRUE(key.open(QIODevice::WriteOnly));
+    key.write("ALPHA");
+    key.close();
+    EXPECT_EQ(run({QStringLiteral("Register")}), 0);
+    const QString oldPath = settings::FilePath();
+    settings::SetFilePath(ini);
+    settings::BindProfileToKey(QStringLiteral("Software\\Norvellia\\ALPHA\\Morvady"));
+    EXPECT_EQ(settings::GetProfileString(QStringLiteral("Files"), QStringLiteral("Installation Directory")),
+              install.path() + u'/');
+    settings::UnbindProfile();
+    settings::SetFilePath(oldPath);
 }
 
 } // namespace

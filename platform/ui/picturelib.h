@@ -1,0 +1,15 @@
+#pragma once
+// The program's own pictures by number: PNG files under the installation's PICTURES folder,
+// listed in its "manifest.txt" (number, tab, file name, tab, what it shows; '#' starts a
+// comment). The manifest is read once, on the first asking; a number it lacks, or a file that
+// does not load, gives a null picture. GUI thread only (pixmaps).
+
+#include <QPixmap>
+#include <QString>
+
+// The picture of the number, null when there is none.
+QPixmap ProgramPicture(int number);
+// The folder pictures are read from: the running program's PICTURES folder unless set; setting
+// it forgets what was read.
+void SetProgramPictureFolder(const QString& folder);
+QString ProgramPictureFolder();

@@ -1,0 +1,182 @@
+// CSSheet: text patterns and the style forms.
+#include "ui/ssheet.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace {
+
+// Edit-form bit to static-form bit.
+constexpr std::array<std::pair<quint32, quint32>, 6> STYLE_MAP{{
+    {0x10000, 16}, {0x20000, 8}, {0x40000, 32}, {0x100000, 1}, {0x200000, 4}, {0x400000, 2},
+}};
+
+} // namespace
+
+void CSSheet::ToStaticTextStyle(quint32& style)
+{
+    quint32 out = style;
+    for (auto [edit, stat] : STYLE_MAP)
+        if (style & edit)
+            out |= stat;
+    style = out & ~quint32(0x770000);
+}
+
+void CSSheet::ToEditStyle(quint32& style)
+{
+    quint32 out = style;
+    for (auto [edit, stat] : STYLE_MAP)
+        if (style & stat)
+            out |= edit;
+    style = out & ~quint32(0x3F);
+}
+
+bool CSSheet::InCache(const CTextPattern* p) const
+{
+    return p && std::any_of(m_Cache.begin(), m_Cache.end(), [p](const auto& c) { return c.get() == p; });
+}
+
+void CSSheet::SetCurrent(CTextPattern* p, std::unique_ptr<CTextPattern> owned)
+{
+    // The previous current pattern goes unless the cache holds it (it is then m_pUncached).
+    m_pUncached = std::move(owned);
+    m_pCurrent = p;
+}
+
+bool CSSheet::SetTextPattern(int id, bool arg)
+{
+    if (!Live())
+        return false;
+    // Only preset 3 reads its argument; a cached one made with the other argument has the
+    // other text colour and is not reused.
+    const bool presetArg = id == 3 && arg;
+    for (const auto& p : m_Cache)
+        if (p->m_iId == id && !p->m_bModified && p->m_bPresetArg == presetArg) {
+            SetCurrent(p.get(), nullptr);
+            return true;
+        }
+    auto fresh = std::make_unique<CTextPattern>(id, arg);
+    CTextPattern* raw = fresh.get();
+    SetCurrent(raw, std::move(fresh));
+    return true;
+}
+
+bool CSSheet::SetTextPatternProperty(int property, qintptr value)
+{
+    if (!Live() || !m_pCurrent)
+        return false;
+    // A cached pattern keeps its look: the variant is a copy without a font.
+    if (InCache(m_pCurrent)) {
+        auto copy = std::make_unique<CTextPattern>(*m_pCurrent);
+        CTextPattern* raw = copy.get();
+        SetCurrent(raw, std::move(copy));
+    }
+    m_pCurrent->SetProperty(property, value);
+    return true;
+}
+
+int CSSheet::GetTextPatternProperty(int property)
+{
+    if (!Live() || !m_pCurrent)
+        return -1;
+    return m_pCurrent->GetProperty(property);
+}
+
+bool CSSheet::ApplyTextPattern(int col1, int row1, int col2, int row2, bool applyStyle)
+{
+    if (!Live() || !m_pCurrent)
+        return false;
+    if (!m_pCurrent->Font()) {
+        // A variant equal to a cached pattern (face name included) takes that pattern's font.
+        const auto same = std::find_if(m_Cache.begin(), m_Cache.end(),
+                                       [this](const auto& c) { return c->SameLook(*m_pCurrent); });
+        if (same != m_Cache.end()) {
+            SetCurrent(same->get(), nullptr);
+        } else {
+            m_pCurrent->CreateFont();
+            m_Cache.push_back(std::move(m_pUncached));
+        }
+    }
+    const CTextPattern& p = *m_pCurrent;
+    bool ok = SSSetFontRange(this, col1, row1, col2, row2, *p.Font(), 0);
+    if (applyStyle) {
+        CGridCellType type;
+        // The first cell of the range; -1 stands for the first column or row.
+        if (!SSGetCellType(this, std::max(col1, 1), std::max(row1, 1), &type))
+            return false;
+        quint32 style = p.m_Style;
+        if (type.Type == SS_TYPE_STATICTEXT)
+            ToStaticTextStyle(style);
+        type.Style = style;
+        ok = SSSetCellTypeRange(this, col1, row1, col2, row2, type) && ok;
+    }
+    return SSSetColorRange(this, col1, row1, col2, row2, p.m_BackColor, p.m_TextColor) && ok;
+}
+
+bool CSSheet::CopyCellTextPattern(int col, int row)
+{
+    if (!Live())
+        return false;
+    QFont font;
+    if (SSGetFont(this, col, row, &font) < 0)
+        return false;
+    quint32 back = 0, fore = 0;
+    SSGetColor(this, col, row, &back, &fore);
+    // Patterns of different colours may share one font: the one of the cell's colours first.
+    m_pCopied = nullptr;
+    for (const auto& c : m_Cache)
+        if (*c->Font() == font) {
+            if (c->m_BackColor == back && c->m_TextColor == fore) {
+                m_pCopied = c.get();
+                break;
+            }
+            if (!m_pCopied)
+                m_pCopied = c.get();
+        }
+    return true;
+}
+
+bool CSSheet::PasteCellTextPattern(int col, int row)
+{
+    if (!Live() || !m_pCopied)
+        return false;
+    if (!SSSetFont(this, col, row, *m_pCopied->Font(), 0))
+        return false;
+    CGridCellType type;
+    if (!SSGetCellType(this, col, row, &type))
+        return false;
+    if (m_pCurrent) {
+        quint32 style = m_pCurrent->m_Style;
+        // Only a static-text cell takes the static form of the alignment.
+        if (type.Type == SS_TYPE_STATICTEXT)
+            ToStaticTextStyle(style);
+        type.Style = style;
+        if (!SSSetCellType(this, col, row, type))
+            return false;
+    }
+    return SSSetColor(this, col, row, m_pCopied->m_BackColor, m_pCopied->m_TextColor);
+}
+
+qint64 CSSheet::GetTitleBackColor(int a, int b)
+{
+    if (!Live())
+        return -1;
+    const bool fa = a == 1, fb = b == 1;
+    if (!fb)
+        return fa ? 0x878787 : 0x0073DC;
+    return fa ? 0x78502D : 0x4141B4;
+}
+
+qint64 CSSheet::GetTitleBackColorEx(int a, int b, int c)
+{
+    if (!Live())
+        return -1;
+    const bool fa = a == 1, fb = b == 1, fc = c == 1;
+    // Index a, c, b as bits 2, 1, 0.
+    static constexpr std::array<qint64, 8> COLOURS{
+        0x878787, 0xDCDCDC, 0x6061C7, 0xB0B0E3, // a false: c false b false/true, c true b false/true
+        0x0073DC, 0x3396F2, 0x4141B4, 0x8889D5, // a true
+    };
+    return COLOURS[size_t((fa ? 4 : 0) | (fc ? 2 : 0) | (fb ? 1 : 0))];
+}

@@ -1,0 +1,139 @@
+#pragma once
+// Morvady's update worker: what one run fetches from its source (an HTTP(S) server or an
+// offline kit folder), where the files of the installation are, the service packs the source
+// delivers and the check of the installation afterwards. CDownload::Start fills the settings
+// below on the GUI thread before the thread runs; the worker's own calls then use them alone.
+//
+// Everything that names a place comes from a file table and is outside input: an installation
+// path resolves only to a place inside the installation folder, the application's folder
+// below the documents folder or the updater's own folder (links resolved); a kit name only to
+// a file inside the kit; a server object name never holds "." or ".." parts. Anything else is
+// refused (an empty path, a false answer), and so is a table that names it.
+//
+// The HTTP transport verifies HTTPS servers; "http://" is used only when the server setting
+// says so, and then without a login. The login and the proxy password are kept in memory only.
+
+#include "updater/workerthread.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class CFileTable;
+class IUpdateProgress;
+namespace platform {
+class CHttpTransport;
+}
+
+class CDownload : public CWorkerThread {
+public:
+    // result: the caller's integer that the run's code goes to.
+    explicit CDownload(int* result);
+    ~CDownload() override;
+
+    // Local paths.
+    // The full path of an installation path of a table ("Data\KelDB.db", "$DOCUMENTS\app\...",
+    // "morvadyrc.xml"), its existing parts found without regard to case and its own case kept
+    // for the rest; "$documents" as first part stands for the documents folder, a path naming
+    // "morvadyrc.xml" lies in the updater's own folder, any other in the installation folder.
+    // Empty when refused: "..", an absolute path, "$windir", or a place outside those folders.
+    QString ResolvePath(const QString& installPath) const;
+    // True when every install path of the table resolves; the cursor and current record change.
+    bool TablePathsResolve(CFileTable& table) const;
+
+    // The HTTP source. Each brackets its blocking calls with the dialog's network busy flag.
+    // Opens the run's handle (once) and connects to the server: false when the server setting
+    // is unusable, a login would go over plain HTTP (nothing is sent then), or the server or
+    // its TLS handshake fails; the handle is closed then.
+    bool HttpConnect();
+    // A HEAD of the object (a path on the server, as the table names it): true for status 200.
+    bool HttpObjectExists(const QString& objectName);
+    // Fetches the object into targetPath. True only when the server answered 200 and the whole
+    // body arrived as announced; otherwise false with nothing written (a previous target
+    // stays), also on a stop request, which is looked at between blocks. With a progress factor
+    // (percent per byte, 0 for none) each block raises *runBytes, lowers *remainingKb (never
+    // below 0; in kilobytes of 1024 bytes) and writes it "%.1f KB" into the status of the step
+    // row whose action begins with rowAction; the bar moves only when its whole percentage
+    // rises. *runBytes is stored back only with a factor; either pointer may be null.
+    bool HttpDownloadFile(const QString& objectName, const QString& targetPath, double progressFactor,
+                          qint64* runBytes, const QString& rowAction, double* remainingKb);
+    // Closes the run's handle; the next HttpConnect opens a new one.
+    void HttpClose();
+
+    // The offline kit. The file of the kit that a table's file name names (parts matched
+    // without regard to case); empty when refused or missing.
+    QString OfflineSourcePath(const QString& fileName) const;
+    bool OfflineFileExists(const QString& fileName) const;
+    // CopyFileForced from the kit's file to target; false when refused, missing or failed.
+    bool OfflineCopyFile(const QString& fileName, const QString& targetPath) const;
+
+    // The installation check over the run's download names: each installed table reloaded and
+    // each of its files compared with its CRC-32 (and the probe files with their product
+    // version). Fills errors with the full paths that fail (the install path when it does not
+    // resolve, the table's path when it cannot be read). False when any fails or a table is
+    // missing (then at once, the list as far as it got).
+    bool VerifyInstallation(QStringList& errors);
+    // "ErrorList.txt" in the installation folder, made anew: one entry per line ended by CR LF,
+    // UTF-16LE without a byte-order mark. False, an earlier list kept, when it cannot be written.
+    bool WriteErrorList(const QStringList& errors) const;
+
+    // Settings of the run (CDownload::Start).
+    int* m_pResult = nullptr;
+    QString m_strSourceFolder;  // offline kit folder, ending with a separator
+    QString m_strInstallFolder; // installation folder, ending with a separator
+    QString m_strAppName;
+    bool m_bOffline = false;
+    bool m_bHttp = false; // the HTTP source may be used; cleared when it fails
+    bool m_bWasRunning = false;
+    bool m_bRepair = false;
+    QStringList m_lstForcedFiles;       // fetched again in every repair run
+    QStringList m_lstVersionProbeFiles; // whose version is read from the file itself
+    QStringList m_lstServerTables;
+    QStringList m_lstInstalledTables;
+    QStringList m_lstDownloadNames; // per table, its name in "_download" (LocalTableName)
+    QList<bool> m_lstTableUpdated;
+    // "HTTP Server": a host name, "https://host" or "http://host" (plain HTTP only when
+    // written so); a port in it is used unless m_nHttpPort is above 0.
+    QString m_strHttpServer;
+    int m_nHttpPort = 0;
+    QString m_strHttpUser;
+    QString m_strHttpPassword;
+    QString m_strProxy; // "host:port"; empty: the environment's proxy
+    QString m_strProxyPassword;
+    // A PEM file of certificates trusted in place of the system's; empty: the system's.
+    QString m_strTrustedCertificates;
+    IUpdateProgress* m_pProgress = nullptr; // owned by the run
+
+private:
+    // "scheme://host:port" of the server setting; empty when it is unusable.
+    QString HttpBaseUrl() const;
+    void SetNetworkBusy(bool busy) const;
+
+    std::unique_ptr<platform::CHttpTransport> m_pHttp;
+    QString m_strHttpBase; // the base URL of the open connection
+};
+
+// The object name on the server of a table's path or file name: '\' as '/', each part
+// percent-encoded, empty parts dropped; empty when a part is "." or "..". A table's name is
+// asked in lower case (the worker lowers it), a file's as the table writes it.
+QString HttpObjectName(const QString& name);
+// The name in "_download" of a fetched source table: "sft-qor.txt", "sft-vantrix.txt", or for
+// ".../fr/sft-doc.txt" "sft-doc_fr.txt"; empty for any other.
+QString LocalTableName(const QString& serverTablePath);
+// Where a fetched table is installed, as an installation path: "hft-qor.txt", the instrument's
+// and each language's table below the documents folder; empty for an empty name.
+QString InstalledTablePath(const QString& localTableName);
+// True when the text equals an entry of the list without regard to case ('\' and '/' alike).
+bool IsInList(const QStringList& list, const QString& text);
+
+// The service packs waiting in the installation's "addins" folder ("qor-sp*.exe", without
+// regard to case, by name): their full paths appended to list. True when there is one.
+bool ListAddins(const CDownload& worker, QStringList& list);
+// Runs the packs in order, each only when its SHA-256 equals that of its record ("addins\"
+// and its name) in trusted, a table whose signature was verified: started without arguments
+// and without a shell, waited for, then after a pause deleted. The first pack that is refused
+// or cannot be started is deleted unrun and ends the run with false; the rest stay. True when
+// every pack ran.
+bool RunAddins(const QStringList& list, CFileTable& trusted);
