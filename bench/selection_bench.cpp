@@ -1,157 +1,87 @@
-// Saving and opening a project of 5,000 stored selections with accessories, each beside its
-// anchor: writing the same bytes with fsync and rename, reading them back. Goal: each under half
-// a second in a release build.
+// Balancing-valve selection on the compiled shipped catalogue, as the dialog runs it for one
+// design flow: the candidate query ("RVTYPE_BV", context 1, every size), the pipe suggestion on
+// the steel series and SelectBv. Goal: at most 2 ms per flow over 0.05 to 50 m3/h.
 
-#include "bench_support.h"
 #include "catalogue/catalogue_compile.h"
+#include "catalogue/registercatalogue.h"
 #include "core/database.h"
+#include "core/sortedlist.h"
 #include "core/table.h"
 #include "project/datastruct.h"
-#include "project/projectfile.h"
 #include "project/registerproject.h"
-#include "project/sselctrl.h"
+#include "project/waterchar.h"
+#include "selection/keldatabase.h"
+#include "selection/selectlist.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
-#include <QtGlobal>
 #include <benchmark/benchmark.h>
+#include <climits>
 #include <memory>
 
 namespace {
 
-constexpr int kSelections = 5000;
+// The shipped sources compiled once from a copy (the compile writes beside its sources), with
+// a new project and the shipped water at 20 degC.
+struct Shipped {
+    QTemporaryDir dir;
+    CKelDatabase db;
+    CKelDatastruct project;
+    CWaterChar water;
+    CTable* series = nullptr;
+    bool ok = false;
 
-void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-// The shipped catalogue compiled once, installed as the product database.
-CDataBase* Catalogue()
-{
-    static QTemporaryDir dir;
-    static std::unique_ptr<CDataBase> db = [] {
+    Shipped()
+    {
+        RegisterCatalogueClasses();
         RegisterProjectClasses();
         const QString from = QStringLiteral(TARVELLO_DATA_DIR "/DATA");
         QDir().mkpath(dir.path() + QStringLiteral("/DATA"));
         for (const QString& n : QDir(from).entryList({QStringLiteral("*.txt"), QStringLiteral("*.xml")}, QDir::Files))
             QFile::copy(from + u'/' + n, dir.path() + QStringLiteral("/DATA/") + n);
-        auto p = std::make_unique<CDataBase>();
         SCompileReport report;
-        if (!CompileCatalogue(*p, dir.path(), report))
-            p.reset();
-        return p;
-    }();
-    return db.get();
-}
-
-// Half balancing valves, half control valves with an actuator, each with three accessories.
-void FillProject(CKelDatastruct& project, CDataBase& catalogue)
-{
-    project.Init();
-    CTable* bvTab = project.GetTable(QStringLiteral("REGVALV_TAB"));
-    CTable* cvTab = project.GetTable(QStringLiteral("CTRLVALVE_TAB"));
-    for (int i = 0; i < kSelections; ++i) {
-        const bool cv = i % 2 != 0;
-        IDPTR ref;
-        if (!project.CreateObject(ref, cv ? QStringLiteral("CDS_SSelCv") : QStringLiteral("CDS_SSelBv")))
+        if (!CompileCatalogue(db, dir.path(), report))
             return;
-        (cv ? cvTab : bvTab)->Insert(ref, true);
-        auto* s = static_cast<CDS_SSel*>(ref.MP);
-        s->SetQ(0.0001 * (i + 1));
-        s->SetProductIDPtr(catalogue.Get(cv ? QStringLiteral("CV_KV2_15_04") : QStringLiteral("HUBBV_15")));
-        s->GetpSelInfos()->SetReference(0, QStringLiteral("Riser %1").arg(i));
-        s->GetpSelInfos()->SetQuantity(1);
-        s->GetAccessoryList().Add(catalogue.Get(QStringLiteral("ACC_MP_PAIR")), 0);
-        s->GetAccessoryList().Add(catalogue.Get(QStringLiteral("ADP_CV_M30")), 1);
-        s->GetAccessoryList().Add(catalogue.Get(QStringLiteral("ACC_CABLE5")), 2);
-        if (auto* c = dynamic_cast<CDS_SSelCv*>(s)) {
-            c->SetActrIDPtr(catalogue.Get(QStringLiteral("EML_S24_3P")));
-            c->GetActrAccessoryList().Add(catalogue.Get(QStringLiteral("ACC_CABLE10")), 0);
-        }
-    }
-    project.NumberNewSelections(QStringLiteral("CDS_SSelBv"));
-    project.NumberNewSelections(QStringLiteral("CDS_SSelCv"));
-}
-
-struct World {
-    CDataBase userPipes;
-    CKelDatastruct project;
-    QTemporaryDir dir;
-    QString path;
-    bool ok = false;
-
-    World()
-    {
-        qInstallMessageHandler(Quiet);
-        CDataBase* catalogue = Catalogue();
-        if (!catalogue)
+        SetpKELDB(&db);
+        SetUserPipeDatabase(&db);
+        if (!project.Init())
             return;
-        SetCatalogueDatabase(catalogue);
-        SetUserPipeDatabase(&userPipes);
         SetProjectDatabase(&project);
-        FillProject(project, *catalogue);
-        path = dir.filePath(QStringLiteral("bench.wbl"));
-        ok = SaveProjectFile(project, path);
-    }
-    ~World()
-    {
-        SetCatalogueDatabase(nullptr);
-        SetUserPipeDatabase(nullptr);
-        SetProjectDatabase(nullptr);
-        qInstallMessageHandler(nullptr);
+        water.SetAdditFamID(QStringLiteral("WATER_ADDIT"));
+        water.SetAdditID(QStringLiteral("WATER"));
+        series = dynamic_cast<CTable*>(db.Get(QStringLiteral("STEEL_GEN")).MP);
+        ok = water.UpdateFluidProps(20) && series;
     }
 };
 
-void BM_SaveProjectOfSelections(benchmark::State& state)
+Shipped& Catalogue()
 {
-    World w;
-    if (!w.ok) {
-        state.SkipWithError("the project could not be built or saved");
-        return;
-    }
-    const QByteArray bytes = RawRead(w.path);
-    CPairedTimer timer;
-    for (auto _ : state) {
-        timer.Anchor("write_sync_rename", [&] { RawWriteSyncRename(w.path + QStringLiteral(".raw"), bytes); });
-        bool ok = false;
-        timer.Op(state, [&] { ok = SaveProjectFile(w.project, w.path); });
-        if (!ok) {
-            state.SkipWithError("saving failed");
-            break;
-        }
-    }
-    timer.Report(state);
-    state.counters["selections"] = kSelections;
-    state.counters["file_kB"] = double(bytes.size()) / 1024;
+    static Shipped s;
+    return s;
 }
-BENCHMARK(BM_SaveProjectOfSelections)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-void BM_OpenProjectOfSelections(benchmark::State& state)
+// Argument: the flow in 10^-2 m3/h.
+void BM_SelectBvForOneFlow(benchmark::State& state)
 {
-    World w;
-    if (!w.ok) {
-        state.SkipWithError("the project could not be built or saved");
+    Shipped& s = Catalogue();
+    if (!s.ok) {
+        state.SkipWithError("the shipped catalogue did not compile");
         return;
     }
-    CPairedTimer timer;
+    const double q = double(state.range(0)) / 100.0 / 3600.0;
+    int count = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        auto opened = std::make_unique<CKelDatastruct>();
-        SetProjectDatabase(opened.get());
-        state.ResumeTiming();
-        timer.Anchor("raw_read", [&] { benchmark::DoNotOptimize(RawRead(w.path).size()); });
-        ProjectOpenResult result{};
-        timer.Op(state, [&] { result = OpenProjectFile(*opened, w.path); });
-        if (result != ProjectOpenResult::Opened) {
-            state.SkipWithError("opening failed");
-            break;
-        }
-        state.PauseTiming();
-        SetProjectDatabase(&w.project);
-        opened.reset();
-        state.ResumeTiming();
+        CSortedList candidates;
+        s.db.GetBvList(&candidates, QStringLiteral("RVTYPE_BV"), QString(), QString(), QString(), QString(), 1, 0,
+                       INT_MAX, 0, false);
+        CSelectList list(&s.water, 1);
+        list.SelectPipes(s.series, nullptr, q);
+        count = list.SelectBv(&candidates, QString(), -1, false);
+        benchmark::DoNotOptimize(count);
     }
-    timer.Report(state);
-    state.counters["selections"] = kSelections;
+    state.counters["suggestions"] = count;
 }
-BENCHMARK(BM_OpenProjectOfSelections)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_SelectBvForOneFlow)->Arg(5)->Arg(50)->Arg(100)->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

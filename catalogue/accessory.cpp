@@ -77,7 +77,7 @@ void CDB_Accessory::ReadText(CBinIStream& in, int& lineCounter)
 
 void CDB_Accessory::WriteText(CBinOStream& out, const QString& indent) const
 {
-    if (GetClassName() == QLatin1String("CDB_Accessory"))
+    if (GetClassName() == StaticClassName())
         CData::WriteText(out, indent);
     out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
     const QString inner = indent + u'\t';

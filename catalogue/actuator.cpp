@@ -210,7 +210,7 @@ void CDB_Actuator::WriteActuatorBlock(CBinOStream& out, const QString& indent) c
 
 void CDB_Actuator::WriteText(CBinOStream& out, const QString& indent) const
 {
-    if (GetClassName() == QLatin1String("CDB_Actuator"))
+    if (GetClassName() == StaticClassName())
         CData::WriteText(out, indent);
     WriteActuatorBlock(out, indent);
 }
@@ -383,7 +383,7 @@ void CDB_ThermostaticActuator::ReadText(CBinIStream& in, int& lineCounter)
 
 void CDB_ThermostaticActuator::WriteText(CBinOStream& out, const QString& indent) const
 {
-    if (GetClassName() == QLatin1String("CDB_ThermostaticActuator"))
+    if (GetClassName() == StaticClassName())
         CData::WriteText(out, indent);
     out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
     const QString inner = indent + u'\t';

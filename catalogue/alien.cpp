@@ -53,7 +53,7 @@ void CDB_AlienProduct::ReadText(CBinIStream& in, int& lineCounter)
 void CDB_AlienProduct::WriteText(CBinOStream& out, const QString& indent) const
 {
     // A derived class writes its own header around this block.
-    if (GetClassName() == QLatin1String("CDB_AlienProduct"))
+    if (GetClassName() == StaticClassName())
         CData::WriteText(out, indent);
     out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
     const QString inner = indent + u'\t';

@@ -358,7 +358,7 @@ void CDB_ControlValve::ReadControlValveRest(CBinIStream& in, int& lineCounter)
 
 void CDB_ControlValve::WriteText(CBinOStream& out, const QString& indent) const
 {
-    if (GetClassName() == QLatin1String("CDB_ControlValve"))
+    if (GetClassName() == StaticClassName())
         CData::WriteText(out, indent);
     out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
     const QString inner = indent + u'\t';

@@ -157,7 +157,7 @@ void CDB_DpController::ReadText(CBinIStream& in, int& lineCounter)
 
 void CDB_DpController::WriteText(CBinOStream& out, const QString& indent) const
 {
-    if (GetClassName() == QLatin1String("CDB_DpController"))
+    if (GetClassName() == StaticClassName())
         CData::WriteText(out, indent);
     out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
     const QString inner = indent + u'\t';

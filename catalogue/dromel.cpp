@@ -292,7 +292,7 @@ void CDB_Dromel::WriteDromelBlock(CBinOStream& out, const QString& indent) const
 // The whole body is written so that an exported unit reads back.
 void CDB_Dromel::WriteText(CBinOStream& out, const QString& indent) const
 {
-    if (GetClassName() == QLatin1String("CDB_Dromel"))
+    if (GetClassName() == StaticClassName())
         CData::WriteText(out, indent);
     WriteDromelBlock(out, indent);
 }
@@ -478,7 +478,7 @@ void CDB_DromelBrumoSkelo::ReadText(CBinIStream& in, int& lineCounter)
 
 void CDB_DromelBrumoSkelo::WriteText(CBinOStream& out, const QString& indent) const
 {
-    if (GetClassName() == QLatin1String("CDB_DromelBrumoSkelo"))
+    if (GetClassName() == StaticClassName())
         CData::WriteText(out, indent);
     out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
     const QString inner = indent + u'\t';

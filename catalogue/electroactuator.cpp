@@ -351,7 +351,7 @@ void CDB_ElectroActuator::ReadText(CBinIStream& in, int& lineCounter)
 
 void CDB_ElectroActuator::WriteText(CBinOStream& out, const QString& indent) const
 {
-    if (GetClassName() == QLatin1String("CDB_ElectroActuator"))
+    if (GetClassName() == StaticClassName())
         CData::WriteText(out, indent);
     out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
     const QString inner = indent + u'\t';

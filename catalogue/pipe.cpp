@@ -95,7 +95,7 @@ void CDB_Pipe::ReadText(CBinIStream& in, int& lineCounter)
 
 void CDB_Pipe::WriteText(CBinOStream& out, const QString& indent) const
 {
-    if (GetClassName() == QLatin1String("CDB_Pipe"))
+    if (GetClassName() == StaticClassName())
         CData::WriteText(out, indent);
     out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
     const QString inner = indent + u'\t';

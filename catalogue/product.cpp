@@ -289,7 +289,7 @@ void CDB_Product::ReadProductRest(CBinIStream& in, int& lineCounter)
 
 void CDB_Product::WriteText(CBinOStream& out, const QString& indent) const
 {
-    if (GetClassName() == QLatin1String("CDB_Product"))
+    if (GetClassName() == StaticClassName())
         CData::WriteText(out, indent);
     out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
     const QString inner = indent + u'\t';
@@ -594,7 +594,7 @@ void CDB_KelProduct::ReadKelProductRest(CBinIStream& in, int& lineCounter)
 
 void CDB_KelProduct::WriteText(CBinOStream& out, const QString& indent) const
 {
-    if (GetClassName() == QLatin1String("CDB_KelProduct"))
+    if (GetClassName() == StaticClassName())
         CData::WriteText(out, indent);
     out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
     const QString inner = indent + u'\t';

@@ -78,7 +78,7 @@ void CDB_Set::ReadText(CBinIStream& in, int& lineCounter)
 
 void CDB_Set::WriteText(CBinOStream& out, const QString& indent) const
 {
-    if (GetClassName() == QLatin1String("CDB_Set"))
+    if (GetClassName() == StaticClassName())
         CData::WriteText(out, indent);
     out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
     const QString inner = indent + u'\t';

@@ -277,7 +277,7 @@ void CDB_BrumoRefill::ReadText(CBinIStream& in, int& lineCounter)
 // The whole body, so that a cartridge written out reads back with its own fields.
 void CDB_BrumoRefill::WriteText(CBinOStream& out, const QString& indent) const
 {
-    if (GetClassName() == QLatin1String("CDB_BrumoRefill"))
+    if (GetClassName() == StaticClassName())
         CData::WriteText(out, indent);
     out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
     const QString inner = indent + u'\t';

@@ -6,10 +6,9 @@
 
 void RegisterActuatorClasses()
 {
-    CClassFactory& f = CClassFactory::Instance();
-    f.Register(QStringLiteral("CDB_Actuator"), &CDB_Actuator::NewObject);
-    f.Register(QStringLiteral("CDB_ThermostaticActuator"), &CDB_ThermostaticActuator::NewObject);
-    f.Register(QStringLiteral("CDB_ElectroActuator"), &CDB_ElectroActuator::NewObject);
-    f.Register(QStringLiteral("CDB_Set"), &CDB_Set::NewObject);
-    f.Register(QStringLiteral("CTableSet"), &CTableSet::NewObject);
+    RegisterClass<CDB_Actuator>();
+    RegisterClass<CDB_ThermostaticActuator>();
+    RegisterClass<CDB_ElectroActuator>();
+    RegisterClass<CDB_Set>();
+    RegisterClass<CTableSet>();
 }

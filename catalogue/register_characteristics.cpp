@@ -12,17 +12,16 @@ void RegisterCharacteristicClasses()
     if (done)
         return;
     done = true;
-    CClassFactory& f = CClassFactory::Instance();
-    f.Register(QStringLiteral("CDB_Curve"), &CDB_Curve::NewObject);
-    f.Register(QStringLiteral("CDB_DromelCurve"), &CDB_DromelCurve::NewObject);
-    f.Register(QStringLiteral("CDB_Characteristic"), &CDB_Characteristic::NewObject);
-    f.Register(QStringLiteral("CDB_ValveCharacteristic"), &CDB_ValveCharacteristic::NewObject);
-    f.Register(QStringLiteral("CDB_ThermoCharacteristic"), &CDB_ThermoCharacteristic::NewObject);
-    f.Register(QStringLiteral("CDB_PICVCharacteristic"), &CDB_PICVCharacteristic::NewObject);
-    f.Register(QStringLiteral("CDB_FLCVCharacteristic"), &CDB_FLCVCharacteristic::NewObject);
-    f.Register(QStringLiteral("CDB_DpCBCVCharacteristic"), &CDB_DpCBCVCharacteristic::NewObject);
-    f.Register(QStringLiteral("CDB_DpCCharacteristic"), &CDB_DpCCharacteristic::NewObject);
-    f.Register(QStringLiteral("CDB_QDpCharacteristic"), &CDB_QDpCharacteristic::NewObject);
-    f.Register(QStringLiteral("CDB_FixOCharacteristic"), &CDB_FixOCharacteristic::NewObject);
-    f.Register(QStringLiteral("CDB_VenturiCharacteristic"), &CDB_VenturiCharacteristic::NewObject);
+    RegisterClass<CDB_Curve>();
+    RegisterClass<CDB_DromelCurve>();
+    RegisterClass<CDB_Characteristic>();
+    RegisterClass<CDB_ValveCharacteristic>();
+    RegisterClass<CDB_ThermoCharacteristic>();
+    RegisterClass<CDB_PICVCharacteristic>();
+    RegisterClass<CDB_FLCVCharacteristic>();
+    RegisterClass<CDB_DpCBCVCharacteristic>();
+    RegisterClass<CDB_DpCCharacteristic>();
+    RegisterClass<CDB_QDpCharacteristic>();
+    RegisterClass<CDB_FixOCharacteristic>();
+    RegisterClass<CDB_VenturiCharacteristic>();
 }

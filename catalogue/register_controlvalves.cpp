@@ -5,10 +5,9 @@
 
 void RegisterControlValveClasses()
 {
-    CClassFactory& f = CClassFactory::Instance();
-    f.Register(QStringLiteral("CDB_ControlValve"), &CDB_ControlValve::NewObject);
-    f.Register(QStringLiteral("CDB_PIControlValve"), &CDB_PIControlValve::NewObject);
-    f.Register(QStringLiteral("CDB_ThermostaticValve"), &CDB_ThermostaticValve::NewObject);
-    f.Register(QStringLiteral("CDB_FlowLimitedControlValve"), &CDB_FlowLimitedControlValve::NewObject);
-    f.Register(QStringLiteral("CDB_DpCBCValve"), &CDB_DpCBCValve::NewObject);
+    RegisterClass<CDB_ControlValve>();
+    RegisterClass<CDB_PIControlValve>();
+    RegisterClass<CDB_ThermostaticValve>();
+    RegisterClass<CDB_FlowLimitedControlValve>();
+    RegisterClass<CDB_DpCBCValve>();
 }

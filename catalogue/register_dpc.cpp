@@ -4,6 +4,5 @@
 
 void RegisterDpControllerClasses()
 {
-    CClassFactory& f = CClassFactory::Instance();
-    f.Register(QStringLiteral("CDB_DpController"), &CDB_DpController::NewObject);
+    RegisterClass<CDB_DpController>();
 }

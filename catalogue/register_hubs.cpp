@@ -4,8 +4,7 @@
 
 void RegisterHubClasses()
 {
-    CClassFactory& f = CClassFactory::Instance();
-    f.Register(QStringLiteral("CDB_HubValv"), &CDB_HubValv::NewObject);
-    f.Register(QStringLiteral("CDB_HubStaValv"), &CDB_HubStaValv::NewObject);
-    f.Register(QStringLiteral("CDB_HubSupRetLnk"), &CDB_HubSupRetLnk::NewObject);
+    RegisterClass<CDB_HubValv>();
+    RegisterClass<CDB_HubStaValv>();
+    RegisterClass<CDB_HubSupRetLnk>();
 }

@@ -8,15 +8,14 @@
 
 void RegisterMiscClasses()
 {
-    CClassFactory& f = CClassFactory::Instance();
-    f.Register(QStringLiteral("CDB_Currency"), &CDB_Currency::NewObject);
-    f.Register(QStringLiteral("CDB_PriceList"), &CDB_PriceList::NewObject);
-    f.Register(QStringLiteral("CDB_MapStrStr"), &CDB_MapStrStr::NewObject);
-    f.Register(QStringLiteral("CDB_RadNomCond"), &CDB_RadNomCond::NewObject);
-    f.Register(QStringLiteral("CDB_CircSchemeCateg"), &CDB_CircSchemeCateg::NewObject);
-    f.Register(QStringLiteral("CDB_MultiPair"), &CDB_MultiPair::NewObject);
-    f.Register(QStringLiteral("CDB_CircuitScheme"), &CDB_CircuitScheme::NewObject);
-    f.Register(QStringLiteral("CDB_Singularity"), &CDB_Singularity::NewObject);
-    f.Register(QStringLiteral("CDB_PageField"), &CDB_PageField::NewObject);
-    f.Register(QStringLiteral("CDB_PageSetup"), &CDB_PageSetup::NewObject);
+    RegisterClass<CDB_Currency>();
+    RegisterClass<CDB_PriceList>();
+    RegisterClass<CDB_MapStrStr>();
+    RegisterClass<CDB_RadNomCond>();
+    RegisterClass<CDB_CircSchemeCateg>();
+    RegisterClass<CDB_MultiPair>();
+    RegisterClass<CDB_CircuitScheme>();
+    RegisterClass<CDB_Singularity>();
+    RegisterClass<CDB_PageField>();
+    RegisterClass<CDB_PageSetup>();
 }

@@ -5,8 +5,7 @@
 
 void RegisterPressureMaintenanceClasses()
 {
-    CClassFactory& f = CClassFactory::Instance();
-    f.Register(QStringLiteral("CDB_Vessel"), &CDB_Vessel::NewObject);
-    f.Register(QStringLiteral("CDB_Dromel"), &CDB_Dromel::NewObject);
-    f.Register(QStringLiteral("CDB_DromelBrumoSkelo"), &CDB_DromelBrumoSkelo::NewObject);
+    RegisterClass<CDB_Vessel>();
+    RegisterClass<CDB_Dromel>();
+    RegisterClass<CDB_DromelBrumoSkelo>();
 }

@@ -8,13 +8,12 @@
 
 void RegisterProductClasses()
 {
-    CClassFactory& f = CClassFactory::Instance();
-    f.Register(QStringLiteral("CDB_Thing"), &CDB_Thing::NewObject);
-    f.Register(QStringLiteral("CDB_HydroThing"), &CDB_HydroThing::NewObject);
-    f.Register(QStringLiteral("CDB_Product"), &CDB_Product::NewObject);
-    f.Register(QStringLiteral("CDB_KelProduct"), &CDB_KelProduct::NewObject);
-    f.Register(QStringLiteral("CDB_Pipe"), &CDB_Pipe::NewObject);
-    f.Register(QStringLiteral("CDB_Accessory"), &CDB_Accessory::NewObject);
-    f.Register(QStringLiteral("CDB_RuledTableBase"), &CDB_RuledTableBase::NewObject);
-    f.Register(QStringLiteral("CDB_RuledTable"), &CDB_RuledTable::NewObject);
+    RegisterClass<CDB_Thing>();
+    RegisterClass<CDB_HydroThing>();
+    RegisterClass<CDB_Product>();
+    RegisterClass<CDB_KelProduct>();
+    RegisterClass<CDB_Pipe>();
+    RegisterClass<CDB_Accessory>();
+    RegisterClass<CDB_RuledTableBase>();
+    RegisterClass<CDB_RuledTable>();
 }

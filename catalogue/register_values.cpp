@@ -21,19 +21,18 @@ void RegisterValueClasses()
     if (done)
         return;
     done = true;
-    CClassFactory& f = CClassFactory::Instance();
-    f.Register(QStringLiteral("CDB_DblInt"), &CDB_DblInt::NewObject);
-    f.Register(QStringLiteral("CDB_String"), &CDB_String::NewObject);
-    f.Register(QStringLiteral("CDB_DblString"), &CDB_DblString::NewObject);
-    f.Register(QStringLiteral("CDB_StringID"), &CDB_StringID::NewObject);
-    f.Register(QStringLiteral("CDB_Connect"), &CDB_Connect::NewObject);
-    f.Register(QStringLiteral("CDB_MultiString"), &CDB_MultiString::NewObject);
-    f.Register(QStringLiteral("CDB_MultiStringExt"), &CDB_MultiStringExt::NewObject);
-    f.Register(QStringLiteral("CDB_MultiStringOrdered"), &CDB_MultiStringOrdered::NewObject);
-    f.Register(QStringLiteral("CDB_Doc"), &CDB_Doc::NewObject);
-    f.Register(QStringLiteral("CDB_DefaultUnits"), &CDB_DefaultUnits::NewObject);
-    f.Register(QStringLiteral("CDB_ControlProperties"), &CDB_ControlProperties::NewObject);
-    f.Register(QStringLiteral("CDB_AdditCharacteristic"), &CDB_AdditCharacteristic::NewObject);
-    f.Register(QStringLiteral("CDB_CloseOffChar"), &CDB_CloseOffChar::NewObject);
+    RegisterClass<CDB_DblInt>();
+    RegisterClass<CDB_String>();
+    RegisterClass<CDB_DblString>();
+    RegisterClass<CDB_StringID>();
+    RegisterClass<CDB_Connect>();
+    RegisterClass<CDB_MultiString>();
+    RegisterClass<CDB_MultiStringExt>();
+    RegisterClass<CDB_MultiStringOrdered>();
+    RegisterClass<CDB_Doc>();
+    RegisterClass<CDB_DefaultUnits>();
+    RegisterClass<CDB_ControlProperties>();
+    RegisterClass<CDB_AdditCharacteristic>();
+    RegisterClass<CDB_CloseOffChar>();
     SetCatalogueVersionTextFn(&CatalogueVersionText);
 }

@@ -66,7 +66,7 @@ bool CDB_AirVent::SetKeyValue(const QString& keyLine)
 
 void CDB_AirVent::WriteText(CBinOStream& out, const QString& indent) const
 {
-    if (GetClassName() == QLatin1String("CDB_AirVent"))
+    if (GetClassName() == StaticClassName())
         CData::WriteText(out, indent);
     OpenBlock(out, indent);
     const QString inner = indent + u'\t';
@@ -134,7 +134,7 @@ bool CDB_Separator::SetKeyValue(const QString& keyLine)
 
 void CDB_Separator::WriteText(CBinOStream& out, const QString& indent) const
 {
-    if (GetClassName() == QLatin1String("CDB_Separator"))
+    if (GetClassName() == StaticClassName())
         CData::WriteText(out, indent);
     OpenBlock(out, indent);
     const QString inner = indent + u'\t';
@@ -211,7 +211,7 @@ bool CDB_Component::SetKeyValue(const QString& keyLine)
 
 void CDB_Component::WriteText(CBinOStream& out, const QString& indent) const
 {
-    if (GetClassName() == QLatin1String("CDB_Component"))
+    if (GetClassName() == StaticClassName())
         CData::WriteText(out, indent);
     OpenBlock(out, indent);
     const QString inner = indent + u'\t';

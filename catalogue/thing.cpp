@@ -143,7 +143,7 @@ void CDB_Thing::ReadText(CBinIStream& in, int& lineCounter)
 
 void CDB_Thing::WriteText(CBinOStream& out, const QString& indent) const
 {
-    if (GetClassName() == QLatin1String("CDB_Thing"))
+    if (GetClassName() == StaticClassName())
         CData::WriteText(out, indent);
     out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
     const QString inner = indent + u'\t';
@@ -302,7 +302,7 @@ void CDB_HydroThing::ReadText(CBinIStream& in, int& lineCounter)
 
 void CDB_HydroThing::WriteText(CBinOStream& out, const QString& indent) const
 {
-    if (GetClassName() == QLatin1String("CDB_HydroThing"))
+    if (GetClassName() == StaticClassName())
         CData::WriteText(out, indent);
     out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
     const QString inner = indent + u'\t';

@@ -120,7 +120,7 @@ void CDB_RegulatingValve::ReadRegulatingValveBlock(CBinIStream& in, int& lineCou
 
 void CDB_RegulatingValve::WriteText(CBinOStream& out, const QString& indent) const
 {
-    if (GetClassName() == QLatin1String("CDB_RegulatingValve"))
+    if (GetClassName() == StaticClassName())
         CData::WriteText(out, indent);
     out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
     const QString inner = indent + u'\t';
@@ -218,7 +218,7 @@ void CDB_FixedOrifice::ReadText(CBinIStream& in, int& lineCounter)
 
 void CDB_FixedOrifice::WriteText(CBinOStream& out, const QString& indent) const
 {
-    if (GetClassName() == QLatin1String("CDB_FixedOrifice"))
+    if (GetClassName() == StaticClassName())
         CData::WriteText(out, indent);
     out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
     const QString inner = indent + u'\t';
@@ -441,7 +441,7 @@ void CDB_ShutoffValve::ReadText(CBinIStream& in, int& lineCounter)
 
 void CDB_ShutoffValve::WriteText(CBinOStream& out, const QString& indent) const
 {
-    if (GetClassName() == QLatin1String("CDB_ShutoffValve"))
+    if (GetClassName() == StaticClassName())
         CData::WriteText(out, indent);
     out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
     const QString inner = indent + u'\t';

@@ -105,7 +105,7 @@ void CDB_Vessel::ReadText(CBinIStream& in, int& lineCounter)
 
 void CDB_Vessel::WriteText(CBinOStream& out, const QString& indent) const
 {
-    if (GetClassName() == QLatin1String("CDB_Vessel"))
+    if (GetClassName() == StaticClassName())
         CData::WriteText(out, indent);
     out.WriteUtf16(QStringLiteral("\r\n") + indent + u'{');
     const QString inner = indent + u'\t';

@@ -53,8 +53,7 @@ void RegisterCoreClasses()
     if (done)
         return;
     done = true;
-    CClassFactory& f = CClassFactory::Instance();
-    f.Register(QStringLiteral("CData"), &CData::NewObject);
-    f.Register(QStringLiteral("CTable"), &CTable::NewObject);
-    f.Register(QStringLiteral("CTableOrdered"), &CTableOrdered::NewObject);
+    RegisterClass<CData>();
+    RegisterClass<CTable>();
+    RegisterClass<CTableOrdered>();
 }

@@ -32,5 +32,12 @@ private:
     std::vector<Entry> m_Entries;
 };
 
+// Registers T under the name its TV_DECLARE_CLASS gives it, so the name is spelled once.
+template <class T>
+void RegisterClass()
+{
+    CClassFactory::Instance().Register(T::StaticClassName(), &T::NewObject);
+}
+
 // Registers the classes of the object store; safe to call more than once.
 void RegisterCoreClasses();

@@ -87,9 +87,10 @@ public:
     CData& operator=(const CData&) = delete;
 
     static CData* NewObject(CDataBase* pDB, const QString& ID);
+    static QString StaticClassName() { return QStringLiteral("CData"); }
 
     // The virtual operations, in the order every stored class keeps.
-    virtual QString GetClassName() const { return QStringLiteral("CData"); }
+    virtual QString GetClassName() const { return StaticClassName(); }
     virtual ~CData();
     virtual void SetDeleted(bool b) { m_Deleted = b; }
     virtual void SetHidden(bool b) { m_Hidden = b; }

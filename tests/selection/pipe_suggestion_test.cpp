@@ -11,8 +11,6 @@
 #include <vector>
 
 namespace {
-constexpr double kM3h = 1.0 / 3600.0;
-
 // Size key and pipe ID of each entry, in map order.
 QStringList Entries(const CSelectPipeList& list)
 {
@@ -324,30 +322,6 @@ TEST(PipeDataSort, SortByDiameterPutsTheLargestBoreFirst)
         EXPECT_EQ(got, want);
     }
 }
-
-// The shipped steel series with the shipped water at 20 degC and the default limits.
-class ShippedPipes : public ShippedQueries {
-protected:
-    void SetUp() override
-    {
-        ShippedQueries::SetUp();
-        ASSERT_TRUE(project.Init());
-        SetProjectDatabase(&project);
-        water.SetAdditFamID(QStringLiteral("WATER_ADDIT"));
-        water.SetAdditID(QStringLiteral("WATER"));
-        ASSERT_TRUE(water.UpdateFluidProps(20));
-        series = dynamic_cast<CTable*>(DB().Get(QStringLiteral("STEEL_GEN")).MP);
-        ASSERT_TRUE(series);
-    }
-    void TearDown() override
-    {
-        SetProjectDatabase(nullptr);
-        ShippedQueries::TearDown();
-    }
-    CKelDatastruct project;
-    CWaterChar water;
-    CTable* series = nullptr;
-};
 
 TEST_F(ShippedPipes, SteelSeriesSuggestionsForTwoFlows)
 {

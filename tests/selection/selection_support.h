@@ -26,6 +26,9 @@
 #include <memory>
 #include <ostream>
 
+// m3/s per m3/h.
+constexpr double kM3h = 1.0 / 3600.0;
+
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // Text-database lines of a catalogue, one object at a time.
@@ -55,12 +58,16 @@ public:
             s += QString::fromUtf8(k) + u'\n';
         return Add(s + QStringLiteral("}\n}\n"));
     }
-    // A valve characteristic with one Kv curve of "setting\\Kv" points (none: no curve).
-    CatalogueText& ValveChar(const char* ID, std::initializer_list<const char*> points = {})
+    // A valve characteristic with one Kv curve of "setting\\Kv" points (none: no curve);
+    // discrete 1 takes whole steps only; minRec is the minimum recommended setting.
+    CatalogueText& ValveChar(const char* ID, std::initializer_list<const char*> points = {}, int discrete = 0,
+                             double minRec = 0)
     {
-        QString s = QStringLiteral("new:CDB_ValveCharacteristic(%1)->\n{\n{\n0\n0\n}\n0\n0\n%2\n")
+        QString s = QStringLiteral("new:CDB_ValveCharacteristic(%1)->\n{\n{\n%3\n0\n}\n0\n%4\n%2\n")
                         .arg(QLatin1String(ID))
-                        .arg(points.size() ? 1 : 0);
+                        .arg(points.size() ? 1 : 0)
+                        .arg(discrete)
+                        .arg(minRec);
         for (const char* p : points)
             s += QString::fromLatin1(p) + u'\n';
         return Add(s + QStringLiteral("}\n"));
@@ -267,4 +274,28 @@ protected:
     CDataBase m_Pipes;
     CKelDatastruct m_Project;
     CWaterChar m_Water;
+};
+
+// The shipped steel series with the shipped water at 20 degC and the default limits.
+class ShippedPipes : public ShippedQueries {
+protected:
+    void SetUp() override
+    {
+        ShippedQueries::SetUp();
+        ASSERT_TRUE(project.Init());
+        SetProjectDatabase(&project);
+        water.SetAdditFamID(QStringLiteral("WATER_ADDIT"));
+        water.SetAdditID(QStringLiteral("WATER"));
+        ASSERT_TRUE(water.UpdateFluidProps(20));
+        series = dynamic_cast<CTable*>(DB().Get(QStringLiteral("STEEL_GEN")).MP);
+        ASSERT_TRUE(series);
+    }
+    void TearDown() override
+    {
+        SetProjectDatabase(nullptr);
+        ShippedQueries::TearDown();
+    }
+    CKelDatastruct project;
+    CWaterChar water;
+    CTable* series = nullptr;
 };

@@ -1,0 +1,101 @@
+#pragma once
+// The selection list of individual selection: the pipe and product lists plus the design inputs
+// every product kind shares and the best-candidate trackers of the rankings. On its own it
+// selects balancing valves, fixed orifices, venturi valves and commissioning sets: SelectBv keeps
+// the candidates whose pressure class and size fit, evaluates each by the list's valve type (the
+// type of the first candidate), ranks them and marks the recommended one (eBest).
+//
+// Method of the ranking (RankSelected, shared by every kind): three passes over m_mapSelectedTemp
+// in map order. 1: each size key gets the lowest product priority met for it. 2: suggestions of
+// that priority ("preferred") lose eNotBestPriority and meet the kind's tracking step. 3: each
+// preferred suggestion that competed and passes the kind's best test gets eBest; every suggestion
+// moves into m_mapSelected. A strictly smaller value replaces the tracked best, so among equals
+// the first in map order is tracked and all equal competitors are marked.
+//
+// Invariant: the trackers are reset at construction and at the start of each balancing-valve run,
+// never by Clean; m_mapSelectedTemp is empty between runs. Values SI: Pa, m3/s, kg/m3, m2/s, degC.
+// The design flow is that of the last SelectPipes, so pipes are suggested before products.
+
+#include "selection/selectedproducts.h"
+
+#include <cfloat>
+#include <functional>
+#include <set>
+
+class CDB_Characteristic;
+class CSortedList;
+
+class CSelectList : public CSelectedProductList {
+public:
+    // The product list's constructor, trackers reset, then Clean.
+    explicit CSelectList(const CWaterChar* pWaterChar = nullptr, int option = 0);
+    ~CSelectList() override;
+
+    // The product list's Clean; PN 0, the fluid values taken afresh, no Dp target, not fully
+    // open, measuring valve primary (0), size priorities emptied. The trackers are kept.
+    void Clean() override;
+
+    // The number of suggestions for the candidates (read, not changed); pnID names the pressure
+    // class (empty: none), DpTarget in Pa (not above 0: none). 0 without pipe or candidate list.
+    int SelectBv(const CSortedList* pCandidates, const QString& pnID, double DpTarget, bool fullOpening);
+
+    // When "DpCHide" is set, destroys every temporary suggestion that carries eHiddenDpC.
+    void RemoveFlaggedCandidates();
+
+    // 0 = primary, 1 = secondary; set after SelectPipes (which cleans it) and before SelectBv.
+    void SetMvLocation(int location) { m_iMvLocation = location; }
+    int GetMvLocation() const { return m_iMvLocation; }
+    double GetPN() const { return m_dPN; }
+    double GetDpTarget() const { return m_dDpTarget; }
+    bool IsFullOpening() const { return m_bFullOpening; }
+
+protected:
+    int DoSelectBv(const CSortedList* pCandidates, const QString& pnID, double DpTarget, bool fullOpening);
+
+    // Evaluations: true when a suggestion was made (then clean is set when it has no error bit);
+    // a product of another class or one whose values cannot be computed gives none.
+    bool EvaluateBv(CDB_KelProduct* pProduct, bool& clean);
+    bool EvaluateFo(CDB_KelProduct* pProduct, bool& clean);
+    bool EvaluateVv(CDB_KelProduct* pProduct, bool& clean);
+    bool EvaluateCs(CDB_KelProduct* pProduct, bool& clean);
+    void ChooseBestBv();
+    void ChooseBestFo();
+    void ChooseBestVv();
+    void ChooseBestCs();
+
+    // The end every evaluation shares: eTemperature, ePressure and eNotBestPriority, the
+    // suggestion entered into m_mapSelectedTemp (which does not own it: the ranking moves it into
+    // m_mapSelected), clean set when no bit of the error mask is raised.
+    void FinishSuggestion(CDB_KelProduct* pProduct, CSelectedBase* pSuggestion, bool& clean);
+
+    // Tracking step of a preferred suggestion: true when it competed for the best. Best test:
+    // true when it is the best; asked only of preferred suggestions that competed.
+    using TrackFn = std::function<bool(CSelectedValve&, CDB_KelProduct&)>;
+    using BestFn = std::function<bool(const CSelectedValve&, const CDB_KelProduct&)>;
+    // The three passes of the header; m_mapSelectedTemp is empty afterwards.
+    void RankSelected(const TrackFn& track, const BestFn& isBest);
+    // Trackers to their start values.
+    void ResetTrackers();
+
+    double m_dPN = 0;        // Pa; 0 = no pressure class
+    double m_dRho = 0;       // kg/m3
+    double m_dNu = 0;        // m2/s
+    double m_dTemp = 0;      // degC
+    double m_dDpTarget = 0;  // Pa; not above 0 = none
+    bool m_bFullOpening = false;
+    int m_iMvLocation = 0;
+    double m_dBestValue = 0;
+    double m_dBestValueBelow = 0;
+    double m_dBestValueAbove = DBL_MAX;
+    double m_dBestDistance = DBL_MAX;
+    // The suggestion holding m_dBestDistance in the balancing-valve ranking; read only while
+    // m_dBestDistance is below DBL_MAX.
+    CSelectedValve* m_pclBestSelected = nullptr;
+
+private:
+    bool IsDpGiven() const { return m_dDpTarget > 0; }
+    // With a Dp: the smallest |setting - fraction * maximum setting| among those at the target.
+    void ChooseBestBySettingAtTarget(double fraction);
+    // Without a Dp: the signal Dp nearest ((sqrt(maxDp) + sqrt(minDp))^2) / 4.
+    void ChooseBestBySignal(double minDp, double maxDp, bool storeDistance);
+};
