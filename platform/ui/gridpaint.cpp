@@ -228,7 +228,13 @@ void Painter::Text(const QRect& cell, const QRect& area, const QString& raw, con
         return;
     if (look.Font != m_Font) {
         m_Font = look.Font;
-        m_P.setFont(m_Looks.Font(look.Font));
+        if (m_S.FontScale != 1 && m_Looks.Font(look.Font).pointSizeF() > 0) {
+            QFont f = m_Looks.Font(look.Font);
+            f.setPointSizeF(f.pointSizeF() * m_S.FontScale);
+            m_P.setFont(f);
+        } else {
+            m_P.setFont(m_Looks.Font(look.Font));
+        }
     }
     const QFontMetrics& fm = m_Looks.Metrics(look.Font);
     m_P.setPen(GridResolveColor(look.Fore, false));

@@ -62,6 +62,10 @@ struct CGridPaintSettings {
     int ActiveCol = 0;           // the active cell, 0 when none
     int ActiveRow = 0;
     CGridTextCache* Texts = nullptr; // none: every text is laid out as it is painted
+    // Point sizes are multiplied by this: screen dpi ÷ device dpi when painting on a device of
+    // another resolution under a scale transform, so that text keeps its screen pixels and
+    // scales with the cells.
+    double FontScale = 1;
 };
 
 // Paints the layout's client area where it meets exposed (layout coordinates); the grey area

@@ -8,6 +8,7 @@
 // cells from column and row 1 and never overlap; FirstCol() > FrozenCols(), FirstRow() > FrozenRows().
 
 #include "platform/ui/gridlooks.h"
+#include "platform/ui/gridprintoptions.h"
 
 #include <QHash>
 #include <QString>
@@ -139,7 +140,38 @@ public:
     int FirstRow() const { return m_iFirstRow; }
     void SetFirst(int col, int row);
 
+    // Sheets and range operations (gridsheet_ranges.cpp).
+    // The tab's name and whether the sheet has a tab; the print options of the sheet.
+    QString Name;
+    bool Visible = true;
+    CGridPrintOptions PrintOptions;
+    // The active cell kept while another sheet is shown (the grid window holds the shown one's).
+    int ActiveCol = 0, ActiveRow = 0;
+    // A new column before col (1 .. Cols() + 1): the cells from col on move right with their
+    // looks, tags, user values, lists, sizes and line data; a span anchored at or after col moves
+    // with it, a span across col widens. The count grows by one; false, nothing changed, at the
+    // limits or for a column outside.
+    bool InsertCol(int col);
+    // Deletes a column (1 .. Cols()) or row (1 .. Rows()): the following ones move back, a span
+    // cut by the deletion shrinks, one that loses all its cells goes; frozen lines before it
+    // shrink with it. The count drops by one; false, nothing changed, outside.
+    bool DeleteCol(int col);
+    bool DeleteRow(int row);
+    // Copies the data and the looks (type, font, colours, borders, lock) of a block (from a
+    // range made by MakeRange) to the block of the same size at col, row; overlapping blocks
+    // copy as they were before. Spans, tags and user values stay. False when the target block
+    // leaves the cells.
+    bool CopyRange(const CGridRange& from, int col, int row);
+    // Data and tags emptied, looks (and so types) back to the sheet's defaults of the cells'
+    // lines; spans, sizes and user values stay.
+    void ClearRange(const CGridRange& range);
+
 private:
+    // Moves what is keyed by column (cols) or row from line at on by delta (+1 inserted,
+    // -1 deleted at): spans, lists and frozen lines.
+    void ShiftKeyed(bool cols, int at, int delta);
+    void RebuildSpans(const QList<CGridSpan>& spans);
+
     static quint64 Key(int col, int row) { return (quint64(quint32(row)) << 32) | quint32(col); }
     qsizetype Index(int col, int row) const { return qsizetype(row) * (m_iCols + 1) + col; }
     // The look a new cell takes from the line it is added to (or from the sheet for a header).

@@ -18,6 +18,7 @@ TSpread::TSpread(QWidget* parent)
     viewport()->setMouseTracking(true);
     m_TipTimer.setSingleShot(true);
     connect(&m_TipTimer, &QTimer::timeout, this, [this] { TipDue(); });
+    CreateTabStrip();
     ResetGrid();
 }
 
@@ -38,6 +39,8 @@ void TSpread::ResetGrid()
     // Its font numbers belong to the looks just replaced.
     m_Texts.Clear();
     m_Paint.Texts = &m_Texts;
+    m_iTabLeft = 0;
+    RebuildTabs();
     GeometryChanged();
 }
 
@@ -144,7 +147,7 @@ void TSpread::UpdateGeometry()
     bool needH = false, needV = false;
     for (int pass = 0; pass < 3; ++pass) {
         const int cw = std::max(0, w - (needV ? vbw : 0)), ch = std::max(0, h - (needH ? hbh : 0));
-        const bool nh = GridNeedsScroll(s.ColLines(), s.FrozenCols(), cw);
+        const bool nh = TabsShown() || GridNeedsScroll(s.ColLines(), s.FrozenCols(), cw);
         const bool nv = GridNeedsScroll(s.RowLines(), s.FrozenRows(), ch);
         if (nh == needH && nv == needV)
             break;
@@ -180,6 +183,7 @@ void TSpread::SyncBars()
     setVerticalScrollBarPolicy(m_bNeedV ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     sync(horizontalScrollBar(), s.ColLines(), s.FrozenCols(), s.FirstCol(), m_Layout.Cols);
     sync(verticalScrollBar(), s.RowLines(), s.FrozenRows(), s.FirstRow(), m_Layout.Rows);
+    PlaceTabs();
     m_bSyncingBars = false;
 }
 

@@ -26,6 +26,8 @@
 #include <optional>
 #include <vector>
 
+class QTabBar;
+
 
 // Numbered options (SSSetBool). Every number from 0 to SS_OPT_LAST is stored and read back;
 // those with an effect:
@@ -41,6 +43,8 @@ constexpr int SS_OPT_REDRAW = 8;
 constexpr int SS_OPT_READONLY = 18;
 constexpr int SS_OPT_DRAG_PRESSED = 29;
 constexpr int SS_OPT_LAST = 63;
+
+constexpr int SS_MAX_SHEETS = 1024;
 
 // Switches the program sets and this grid keeps (SSSetUnitType and the others of ssgrid.h).
 struct CGridModes {
@@ -109,6 +113,33 @@ public:
     bool HorizontalBarShown();
     bool VerticalBarShown();
 
+    // Sheets (spread_sheets.cpp), numbered from 0 here (the SS... functions count from 1). A
+    // grid has 1 to SS_MAX_SHEETS of them; the addressed one is what the SS... functions change,
+    // the shown one is on screen. With more than one sheet a tab strip shares the horizontal
+    // scroll bar's place: one tab per visible sheet from the strip's left sheet on. A tab click
+    // shows and addresses its sheet and raises SheetChanged (1317).
+    int SheetCount() const { return int(m_Sheets.size()); }
+    CGridSheet& SheetAt(int i) { return *m_Sheets[i]; }
+    int AddressedSheet() const { return m_iSheet; }
+    int ShownSheetIndex() const { return m_iShown; }
+    // False, nothing changed, for a count outside 1..SS_MAX_SHEETS. New sheets are empty sheets
+    // of one cell; dropping the addressed or shown sheet moves it to the last one left (or the
+    // last visible one).
+    bool SetSheetCount(int count);
+    bool SetAddressedSheet(int i);
+    // False for a sheet outside or hidden.
+    bool SetShownSheet(int i);
+    // Hiding the shown sheet shows the next visible one; false when it is the only visible one.
+    bool SetSheetVisible(int i, bool visible);
+    // Names changed: the tabs follow.
+    void SheetsChanged();
+    // The strip's share of the horizontal scroll bar's place, 0 to 1.
+    bool SetTabStripRatio(double ratio);
+    double TabStripRatio() const { return m_dTabRatio; }
+    bool SetTabStripLeftSheet(int i);
+    // The tab strip (shown while the grid has several sheets).
+    QTabBar* TabStrip() const { return m_pTabs; }
+
     // The active cell (the anchor of its span), 0, 0 when none. Setting it asks no one (1289 is
     // for the user's moves), leaves the editor writing its text back and shows the cell; false,
     // nothing changed, for a cell outside the shown sheet's cells from 1 (0, 0 clears it).
@@ -176,8 +207,13 @@ protected:
 
 private:
     void UpdateGeometry();
+    void CreateTabStrip();
     void SyncBars();
     void Repaint();
+    bool TabsShown() const;
+    void RebuildTabs();
+    void PlaceTabs();
+    void OnTabClicked(int index);
 
     // Input (spreadinput.cpp). Functions that raise notifications answer false when a handler
     // deleted the grid: the caller returns at once.
@@ -216,6 +252,10 @@ private:
     bool m_bSyncingBars = false;
     bool m_bNeedH = false;
     bool m_bNeedV = false;
+
+    QTabBar* m_pTabs = nullptr;
+    double m_dTabRatio = 0.5;
+    int m_iTabLeft = 0;
     qint64 m_LastContentW = -1;
     qint64 m_LastContentH = -1;
 

@@ -17,6 +17,8 @@
 #include <QFont>
 #include <QString>
 
+class QPrinter;
+
 // 1. Model, counts and options
 
 // Empty grid: one cell, the grid's own defaults; pictures stay registered.
@@ -198,3 +200,62 @@ bool SSGetCursor(TSpread* grid, int kind, std::optional<QCursor>* cursor);
 // After the delay over a cell the grid raises 1312 once for that cell.
 bool SSSetTextTip(TSpread* grid, int mode, int delay, const QFont& font, quint32 back, quint32 fore);
 bool SSGetTextTip(TSpread* grid, int* mode, int* delay, QFont* font, quint32* back, quint32* fore);
+
+// 8. Sheets (ssgrid_sheets.cpp). Sheets are numbered from 1. Every other SS... function
+// addresses the sheet chosen by SSSetSheet; its cells, defaults, sizes, spans, frozen lines,
+// scroll position and print options are its own. A hidden sheet has no tab and cannot be shown.
+
+// 1 to SS_MAX_SHEETS sheets; new ones are empty sheets of one cell.
+bool SSSetSheetCount(TSpread* grid, int count);
+int SSGetSheetCount(TSpread* grid);
+// The sheet the following calls address.
+bool SSSetSheet(TSpread* grid, int sheet);
+// The sheet shown (its tab chosen); raises no notification.
+bool SSSetActiveSheet(TSpread* grid, int sheet);
+// The sheet shown, -1 for a null grid.
+int SSGetSheet(TSpread* grid);
+// A tab's name; an unnamed sheet's tab reads "Sheet" and its number.
+bool SSSetSheetName(TSpread* grid, int sheet, const QString& name);
+// The name's length, with the name into name when given; -1 outside.
+int SSGetSheetName(TSpread* grid, int sheet, QString* name);
+bool SSSetSheetVisible(TSpread* grid, int sheet, bool visible);
+bool SSGetSheetVisible(TSpread* grid, int sheet);
+// The first sheet with a tab; the share (0 to 1) of the horizontal scroll bar's place the tabs take.
+bool SSSetTabStripLeftSheet(TSpread* grid, int sheet);
+bool SSSetTabStripRatio(TSpread* grid, double ratio);
+
+// 9. Range operations (ssgrid_sheets.cpp; CGridSheet in gridsheet.h tells what moves)
+
+// Inserts a column before col (1 to the count + 1); the count grows by one.
+bool SSInsCol(TSpread* grid, int col);
+// Deletes a column or a row (from 1 to the count); the count drops by one.
+bool SSDelCol(TSpread* grid, int col);
+bool SSDelRow(TSpread* grid, int row);
+// Copies a block's data, types and looks to the block of the same size at destCol, destRow
+// (spans, tags and user values stay where they are). False when either block leaves the sheet.
+bool SSCopyRange(TSpread* grid, int col1, int row1, int col2, int row2, int destCol, int destRow);
+// Empties a block's data and tags and gives its cells the sheet's default looks and types;
+// spans and sizes stay.
+bool SSClearRange(TSpread* grid, int col1, int row1, int col2, int row2);
+
+// 10. Printing and export (ssgrid_print.cpp, ssgrid_export.cpp; the page rule in gridprint.h)
+
+// The addressed sheet's print options, copied whole.
+bool SSGetPrintOptions(TSpread* grid, CGridPrintOptions* options);
+// False, nothing changed, for a scale factor not above 0 or not finite, page limits of 0,
+// negative margins or a page range with its first page after its last.
+bool SSSetPrintOptions(TSpread* grid, const CGridPrintOptions& options);
+// Pages of the addressed sheet under its options on their target's page; 0 on failure.
+int SSGetPrintPageCount(TSpread* grid);
+// Draws the options' page range (options null: the sheet's own) onto their target: a new page
+// of a printer for each page after the first; on any other device only the first page. False,
+// nothing drawn, without a target or for a page range outside the page count.
+bool SSPrintPreview(TSpread* grid, const QString& title, const CGridPrintOptions* options);
+// Prints every page on printer (its paper, the sheet's margins and scaling; the page range is
+// SSPrintPreview's), the job named jobName when not empty. False when the sheet has no page or
+// the printer cannot start (a file it cannot write).
+bool SSPrint(TSpread* grid, const QString& jobName, QPrinter* printer);
+
+// Writes the grid's sheets as a workbook at path through the registered workbook writer
+// (gridexport.h); false without one or when it fails.
+bool SSExportExcelBook(TSpread* grid, const QString& path, int flags);
