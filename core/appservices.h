@@ -53,6 +53,8 @@ public:
     virtual bool IsHiddenProductsMode() const { return m_bHiddenProductsMode; }
     // The catalogue's "LAN Used" switch: articles also sell under local numbers. Off until set.
     virtual bool IsLocalArtNumUsed() const { return m_bLocalArtNumUsed; }
+    // The user's switch to show the local numbers in the lists; off until set.
+    virtual bool IsLocalArtNumShown() const { return m_bLocalArtNumShown; }
     // The text of a string id: the loaded text table's (GetRcTab), else one set below; empty when
     // unknown. Never fails.
     virtual QString LoadLocalizedString(int id) const;
@@ -92,6 +94,7 @@ public:
 
     void SetHiddenProductsMode(bool b) { m_bHiddenProductsMode = b; }
     void SetLocalArtNumUsed(bool b) { m_bLocalArtNumUsed = b; }
+    void SetLocalArtNumShown(bool b) { m_bLocalArtNumShown = b; }
     void SetLocalizedString(int id, const QString& text) { m_Texts.insert(id, text); }
     void SetProgramFolder(const QString& folder) { m_ProgramFolder = folder; }
     void SetPortable(bool b) { m_bPortable = b; }
@@ -106,6 +109,7 @@ public:
 private:
     bool m_bHiddenProductsMode = false;
     bool m_bLocalArtNumUsed = false;
+    bool m_bLocalArtNumShown = false;
     bool m_bPortable = false;
     bool m_bOwnPipes = true;
     QString m_ProgramFolder;

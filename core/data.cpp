@@ -177,7 +177,7 @@ int CData::Compare(const CData* pOther, int key) const
     switch (key) {
     case 1:
     case 2: {
-        const int c = QString::compare(a->GetReference(key), b->GetReference(key), Qt::CaseSensitive);
+        const int c = QString::compare(a->GetReference(key - 1), b->GetReference(key - 1), Qt::CaseSensitive);
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     case 124:

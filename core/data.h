@@ -65,7 +65,7 @@ IDPTR FollowRef(const QString& ID, CDataBase* pDB);
 class CSelectedInfosBase {
 public:
     virtual ~CSelectedInfosBase() = default;
-    virtual QString GetReference(int index) const = 0; // 1 or 2
+    virtual QString GetReference(int index) const = 0; // 0 or 1
     virtual int GetQuantity() const = 0;
     virtual double GetPrice() const = 0;
 };

@@ -5,10 +5,13 @@
 #include "core/binstream.h"
 #include "core/table.h"
 #include "project/pipetable.h"
+#include "project/selectedinfos.h"
 #include "project/tablehm.h"
 #include "project/techparam.h"
 
+#include <QHash>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 constexpr int kIdsUntitled = 22115;
@@ -91,6 +94,37 @@ const QStringList& CKelDatastruct::FamilyTables()
         QStringLiteral("PRESSMAINT_TAB"), QStringLiteral("DPCBCVALVE_TAB"), QStringLiteral("SHUTOFF_TAB"),
     };
     return tables;
+}
+
+void CKelDatastruct::NumberNewSelections(const QString& className, const QString& tableID)
+{
+    static const QHash<QString, QString> tables = {
+        {QStringLiteral("CDS_SSelBv"), QStringLiteral("REGVALV_TAB")},
+        {QStringLiteral("CDS_SSelDpC"), QStringLiteral("DPCONTR_TAB")},
+        {QStringLiteral("CDS_SSelBCv"), QStringLiteral("CTRLVALVE_TAB")},
+        {QStringLiteral("CDS_SSelCv"), QStringLiteral("CTRLVALVE_TAB")},
+        {QStringLiteral("CDS_SSelPICv"), QStringLiteral("CTRLVALVE_TAB")},
+        {QStringLiteral("CDS_SSelRadSet"), QStringLiteral("RADSET_TAB")},
+        {QStringLiteral("CDS_SSelAirVentSeparator"), QStringLiteral("AIRVENTSEP_TAB")},
+        {QStringLiteral("CDS_SSelPMaint"), QStringLiteral("PRESSMAINT_TAB")},
+        {QStringLiteral("CDS_SSelDpCBCV"), QStringLiteral("DPCBCVALVE_TAB")},
+        {QStringLiteral("CDS_SSelSv"), QStringLiteral("SHUTOFF_TAB")},
+    };
+    CTable* pTable = GetTable(tableID.isEmpty() ? tables.value(className) : tableID);
+    if (!pTable)
+        return;
+    // Every stored selection answers its information record through CData.
+    auto infosOf = [](CData* p) { return p ? dynamic_cast<CSelectedInfos*>(p->GetpSelectedInfos()) : nullptr; };
+    int highest = 0;
+    for (IDPTR ref = pTable->GetFirst(); ref.MP; ref = pTable->GetNext())
+        if (CSelectedInfos* infos = infosOf(ref.MP))
+            highest = std::max(highest, infos->GetRowIndex());
+    int counter = highest + 1;
+    for (IDPTR ref = pTable->GetFirst(); ref.MP; ref = pTable->GetNext()) {
+        CSelectedInfos* infos = infosOf(ref.MP);
+        if (infos && infos->GetRowIndex() == 0)
+            infos->SetRowIndex(counter++);
+    }
 }
 
 CKelDatastruct::CKelDatastruct()

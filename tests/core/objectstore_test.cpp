@@ -440,7 +440,7 @@ struct Infos : CSelectedInfosBase {
     QString r1, r2;
     int qty = 0;
     double price = 0;
-    QString GetReference(int i) const override { return i == 1 ? r1 : r2; }
+    QString GetReference(int i) const override { return i == 0 ? r1 : r2; }
     int GetQuantity() const override { return qty; }
     double GetPrice() const override { return price; }
 };
