@@ -63,6 +63,24 @@ struct CharDp {
     // characteristic between its steps).
     bool At(double setting, double& Dp) const { return ch->GetDp(q, &Dp, setting, rho, nu, 0); }
 };
+
+// The suggestion of a valve measured by its signal (venturi valve, commissioning set) at the
+// setting found: its Dps and setting, flagged fully open at the largest setting.
+CSelectedValve* NewSignalValveSuggestion(const IDPTR& id, double Dp, double dpSignal, double dpFull, double dpHalf,
+                                         double setting, double smax, double q)
+{
+    auto* s = new CSelectedValve;
+    s->Init(id);
+    s->SetDp(Dp);
+    s->SetDpSignal(dpSignal);
+    s->SetDpFullOpen(dpFull);
+    s->SetDpHalfOpen(dpHalf);
+    s->SetSetting(setting);
+    s->SetQ(q);
+    if (setting == smax)
+        s->SetFlag(CSelectedBase::eFullyOpen, true);
+    return s;
+}
 } // namespace
 
 CSelectList::CSelectList(const CWaterChar* pWaterChar, int option) : CSelectedProductList(pWaterChar, option)
@@ -378,16 +396,7 @@ bool CSelectList::EvaluateVv(CDB_KelProduct* pProduct, bool& clean)
         Dp = dpFull;
     }
 
-    auto* s = new CSelectedValve;
-    s->Init(vv->GetIDPtr());
-    s->SetDp(Dp);
-    s->SetDpSignal(dpSignal);
-    s->SetDpFullOpen(dpFull);
-    s->SetDpHalfOpen(dpHalf);
-    s->SetSetting(setting);
-    s->SetQ(q);
-    if (setting == smax)
-        s->SetFlag(CSelectedBase::eFullyOpen, true);
+    CSelectedValve* s = NewSignalValveSuggestion(vv->GetIDPtr(), Dp, dpSignal, dpFull, dpHalf, setting, smax, q);
     if (dpSignal < m_pclTechParam->GetValue(TP::eVtriMinDp) || dpSignal > m_pclTechParam->GetValue(TP::eVtriMaxDp))
         s->SetFlag(CSelectedBase::eDpSignal, true);
     if (Dp < m_pclTechParam->GetValue(TP::eValvMinDp))
@@ -446,16 +455,7 @@ bool CSelectList::EvaluateCs(CDB_KelProduct* pProduct, bool& clean)
         Dp = dpFull;
     }
 
-    auto* s = new CSelectedValve;
-    s->Init(cs->GetIDPtr());
-    s->SetDp(Dp);
-    s->SetDpSignal(dpSignal);
-    s->SetDpFullOpen(dpFull);
-    s->SetDpHalfOpen(dpHalf);
-    s->SetSetting(setting);
-    s->SetQ(q);
-    if (setting == smax)
-        s->SetFlag(CSelectedBase::eFullyOpen, true);
+    CSelectedValve* s = NewSignalValveSuggestion(cs->GetIDPtr(), Dp, dpSignal, dpFull, dpHalf, setting, smax, q);
     if (dpSignal < m_pclTechParam->GetValue(TP::eFoMinDp) || dpSignal > m_pclTechParam->GetValue(TP::eFoMaxDp))
         s->SetFlag(CSelectedBase::eDp, true);
     if (given && noSetting)
