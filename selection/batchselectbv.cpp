@@ -167,7 +167,7 @@ void CBatchSelectBvList::EvaluateValves(const SizeMap& candidates, bool withDp, 
         CSelectedValve* s = NewValveSuggestion(*p);
         s->SetDpFullOpen(dpFull);
         s->SetDpHalfOpen(dpHalf);
-        if (p->IsKvSignal() && p->GetKvSignal() != -1.0 && IsKv(p->GetKvSignal()))
+        if (p->IsKvSignal() && IsKv(p->GetKvSignal()))
             s->SetDpSignal(CalcDpFromQKv(q, p->GetKvSignal(), m_dRho));
 
         const bool fits = withDp ? m_dDp > dpFull : (m_dDp <= refDp && dpFull <= refDp);

@@ -186,6 +186,13 @@ TEST_F(BatchBv, EntryStepRefusesBadRowsAndTakesTheRowsPipe)
     ASSERT_NE(list.GetPipe(), nullptr);
     EXPECT_EQ(list.GetPipe(), list.GetPipes().begin()->second.GetpPipe());
 
+    // A Dp that is no number is no Dp: the row runs with "ValvMinDp", which the valve takes.
+    for (double Dp : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), -5.0}) {
+        CBatchSelectBvList noDp(&m_Water, 1);
+        EXPECT_EQ(Row(noDp, 1, Dp, {"BV_25"}), CBatchSelectBaseList::eChosen) << Dp;
+        EXPECT_DOUBLE_EQ(noDp.GetRowDp(), 3000) << Dp;
+    }
+
     // A series without a selectable pipe.
     m_Ribbon.series = AddSeries("EMPTY");
     CBatchSelectBvList empty(&m_Water, 1);
@@ -488,24 +495,30 @@ TEST_F(BatchBv, ADn80ValveSetInTheMiddleIsRankedByTheDn65ValvesSetting)
     const double K = KvFor(10000);
     Char("VC_65", K / 4, 2 * K);
     Char("VC_80", K / 7, 8 * K / 7);
+    // 12 kPa fully open: the DN 65 valve does not take the row's Dp and has no setting.
+    Char("VC_65_TIGHT", KvFor(200000), KvFor(12000));
     Valve("BV_65", "DN_65", "VC_65");
+    Valve("BV_65_TIGHT", "DN_65", "VC_65_TIGHT");
     Valve("BV_80", "DN_80", "VC_80");
     struct Case {
         const char* name;
-        bool with65;
+        const char* valve65;
         double distance80;
-    } cases[] = {{"after a DN 65 valve: |3 - 2.0|", true, 1.0}, {"alone: |3 - 3.5|", false, 0.5}};
+        size_t fitting;
+    } cases[] = {{"after a DN 65 valve: |3 - 2.0|", "BV_65", 1.0, 2},
+                 {"alone: |3 - 3.5|", nullptr, 0.5, 1},
+                 {"after a DN 65 valve without setting: its own", "BV_65_TIGHT", 0.5, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestBvList list(&m_Water, 1);
         list.Prepare(kM3h, 10000);
         TestBvList::SizeMap m;
-        if (c.with65)
-            m.emplace(8, Get<CDB_KelProduct>("BV_65"));
+        if (c.valve65)
+            m.emplace(8, Get<CDB_KelProduct>(c.valve65));
         m.emplace(9, Get<CDB_KelProduct>("BV_80"));
         TestBvList::Group fitting, others;
         list.EvaluateValves(m, true, fitting, others);
-        ASSERT_EQ(fitting.size(), c.with65 ? 2u : 1u);
+        ASSERT_EQ(fitting.size(), c.fitting);
         for (const auto& [key, s] : fitting) {
             const auto* v = dynamic_cast<CSelectedValve*>(s);
             if (v->GetIDPtr().ID == QStringLiteral("BV_80")) {
