@@ -10,7 +10,6 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QPainter>
-#include <QScrollBar>
 #include <QStyle>
 
 #include <algorithm>
@@ -318,7 +317,7 @@ bool CSSheet::FormatComboList(int col, int row, const QString& text, quint32 sty
 {
     if (!Live())
         return false;
-    // A new type empties the grid's list, so the items to keep are read first.
+    // A new type empties the grid's list, so the items to keep are read first and put back.
     QStringList kept;
     if (keepList) {
         const qint64 count = SSComboBoxSendMessage(this, col, row, CB_GETCOUNT, 0, nullptr);
@@ -332,7 +331,8 @@ bool CSSheet::FormatComboList(int col, int row, const QString& text, quint32 sty
     }
     if (!SetComboBoxCell(col, row, style, ignoreClicks))
         return false;
-    SSComboBoxSendMessage(this, col, row, CB_RESETCONTENT, 0, nullptr);
+    if (!keepList)
+        SSComboBoxSendMessage(this, col, row, CB_RESETCONTENT, 0, nullptr);
     for (QString& item : kept)
         if (SSComboBoxSendMessage(this, col, row, CB_ADDSTRING, 0, &item) == CB_ERR)
             return false;
