@@ -225,7 +225,7 @@ void CDS_BatchSelParameter::Write(CBinOStream& out) const
 bool CDS_BatchSelParameter::Read(CBinIStream& in)
 {
     quint8 version = 0;
-    if (!in.ReadU8(version) || version == 0 || version > kVersion || !CData::Read(in))
+    if (!ReadRecordStart(in, kVersion, version))
         return false;
     S& s = *this;
     auto take = [&](const SKey& k) {
@@ -234,7 +234,7 @@ bool CDS_BatchSelParameter::Read(CBinIStream& in)
         if (k.text) {
             QString text;
             if (!ReadBinString(in, text, kBinIDCapacity))
-                return false;
+                return ReportBadText(in, kBinIDCapacity);
             s.*k.text = text;
         } else {
             qint32 v = 0;

@@ -340,7 +340,7 @@ void CDS_IndSelParameter::Write(CBinOStream& out) const
 bool CDS_IndSelParameter::Read(CBinIStream& in)
 {
     quint8 version = 0;
-    if (!in.ReadU8(version) || version == 0 || version > kVersion || !CData::Read(in))
+    if (!ReadRecordStart(in, kVersion, version))
         return false;
     S& s = *this;
     for (const SStep& step : kSteps) {
@@ -372,8 +372,9 @@ bool CDS_IndSelParameter::Read(CBinIStream& in)
         case E::Name:
         case E::RetStr: {
             QString text;
-            if (!ReadBinString(in, text, step.enc == E::Name ? kNameCapacity : kBinIDCapacity))
-                return false;
+            const int capacity = step.enc == E::Name ? kNameCapacity : kBinIDCapacity;
+            if (!ReadBinString(in, text, capacity))
+                return ReportBadText(in, capacity);
             if (step.enc != E::RetStr)
                 s.*std::get<QString S::*>(step.member) = text;
             break;

@@ -2,6 +2,7 @@
 
 #include "core/binstream.h"
 #include "core/database.h"
+#include "core/readreport.h"
 #include "core/table.h"
 #include "platform/settings.h"
 #include "project/datastruct.h"
@@ -230,4 +231,25 @@ QString& CDS_SelParameterBase::CheckPipeSeries(QString& ID) const
     const CDS_TechnicalParameter* tech = CKelDatastruct::GetpTechParams(GetDB());
     ID = tech ? tech->GetDefaultPipeSerieID().left(kBinIDCapacity) : QString();
     return ID;
+}
+
+bool CDS_SelParameterBase::ReadRecordStart(CBinIStream& in, quint8 highest, quint8& version)
+{
+    if (!in.ReadU8(version))
+        return false;
+    if (version == 0 || version > highest) {
+        in.Report().Add(0, QStringLiteral("%1 %2: record version %3 is not one this program reads")
+                               .arg(GetClassName(), GetID()).arg(version),
+                        EReadSeverity::Error);
+        return false;
+    }
+    return CData::Read(in);
+}
+
+bool CDS_SelParameterBase::ReportBadText(CBinIStream& in, int capacity) const
+{
+    in.Report().Add(0, QStringLiteral("%1 %2: a text is longer than %3 characters or the record is cut short")
+                           .arg(GetClassName(), GetID()).arg(capacity),
+                    EReadSeverity::Error);
+    return false;
 }

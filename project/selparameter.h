@@ -128,6 +128,10 @@ public:
     int GetKind() const { return m_iKind; }
 
 protected:
+    // The record's version byte, 1 to highest, and the CData part; false (reported) otherwise.
+    bool ReadRecordStart(CBinIStream& in, quint8 highest, quint8& version);
+    // Reports a text over its capacity or a record cut short; returns false.
+    bool ReportBadText(CBinIStream& in, int capacity) const;
     // The pipe-series check of both records: the ID unchanged when the PIPE_TAB of the user pipe
     // database (the catalogue's without one) holds it as a selectable series, else the
     // default pipe series of the record's project technical parameters, 23 characters at most.
