@@ -116,7 +116,7 @@ namespace network_test {
 // The network fixture with the shipped pipe series "PIPE_TAB" (DATA\Pipedb.txt) as user pipe
 // database, the fittings the modules connect with in the catalogue's "SINGULAR_TAB" (constant
 // curves, except the straight tee, whose zeta falls linearly from 1 at a ratio 0 to 0 at 1), and
-// water of 998.2 kg/m3 and 1.004e-6 m2/s as the project's fluid.
+// water of 998.2 kg/m3 and 1.004e-6 m2/s as the project's fluid; the English texts of the segments.
 class PipeTest : public NetworkTest {
 protected:
     static constexpr double kRho = 998.2;
@@ -145,6 +145,14 @@ protected:
         ASSERT_TRUE(wc);
         wc->SetDens(kRho);
         wc->SetKinVisc(kNu);
+        for (auto [id, text] : {std::pair{22501, "Dp="}, std::pair{22502, "Kv="}, std::pair{22503, "Cv="},
+                                std::pair{22504, "z="}, std::pair{22505, "Dpref="}, std::pair{22506, "Qref="},
+                                std::pair{22961, "Equiv. length="}, std::pair{23629, "By QRef/DpRef"},
+                                std::pair{23630, "By zeta"}, std::pair{23631, "By same pipe length"},
+                                std::pair{23632, "By Kv"}, std::pair{23633, "By Cv"},
+                                std::pair{23654, "%1 for connection"}, std::pair{23655, "%1 singularities"},
+                                std::pair{23656, "No singularity"}})
+            m_Services.SetLocalizedString(id, QLatin1String(text));
     }
     void TearDown() override
     {

@@ -253,7 +253,9 @@ TEST_F(PipeTest, ModulePipesAreForcedToSteelUnlessLocked)
         hm->SetSchemeID(QLatin1String(c.scheme));
         hm->SetModule(true);
         hm->CreatePipes(ePipePrim | ePipeDistS | ePipeSec);
-        CPipes* p = c.place == ePipeSec ? hm->GetpSecondaryPipe() : c.place == ePipePrim ? hm->GetpCircuitPipe() : hm->GetpDistrSupplyPipe();
+        CPipes* p = c.place == ePipeSec    ? hm->GetpSecondaryPipe()
+                    : c.place == ePipePrim ? hm->GetpCircuitPipe()
+                                           : hm->GetpDistrSupplyPipe();
         ASSERT_TRUE(p);
         p->SetIDPtr(PipeRef("COPPER_18"), false);
         if (c.lock)
