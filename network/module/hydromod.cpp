@@ -294,12 +294,21 @@ void EmptyPipe(CDS_HydroMod& hm, CPipes* p)
 }
 } // namespace
 
+void CDS_HydroMod::ApplyModuleFlag()
+{
+    if (m_pTermUnit)
+        m_pTermUnit->SetParentIsModule(bModule);
+    for (CPipes* p : {m_pDistSupplyPipe, m_pDistReturnPipe}) {
+        if (p)
+            p->SetModule(bModule);
+    }
+}
+
 void CDS_HydroMod::SetModule(bool b)
 {
     if (Assign(bModule, b))
         MarkModified();
-    if (m_pTermUnit)
-        m_pTermUnit->SetParentIsModule(b);
+    ApplyModuleFlag();
     // A root module has no distribution pipes that count.
     if (Level == 0) {
         EmptyPipe(*this, m_pDistSupplyPipe);
@@ -1027,7 +1036,7 @@ bool CDS_HydroMod::ReadRecord(CBinIStream& in)
             }
         }
     }
-    SetModule(bModule);
+    ApplyModuleFlag();
     return true;
 }
 

@@ -279,6 +279,8 @@ private:
     // stands for, which the module's own masking would otherwise refuse.
     void ApplyLock(int mask, bool lock, bool notify, bool force, bool fromFirstChild);
     bool ReadRecord(CBinIStream& in);
+    // The module flag to the terminal unit and the distribution pipes.
+    void ApplyModuleFlag();
     void DeleteComponents();
     // Whether a place of the module holds a component, and that component's own lock state.
     bool HasComponentAt(int location) const;
