@@ -8,30 +8,8 @@ using namespace network_test;
 
 namespace {
 
-// Counts the change events it gets; answers as a hub when asked to.
-class CountingHM : public CDS_HydroMod {
-public:
-    CountingHM(CDataBase* pDB, const QString& ID) : CDS_HydroMod(pDB, ID) {}
-    static CData* NewObject(CDataBase* pDB, const QString& ID) { return new CountingHM(pDB, ID); }
-    QString GetClassName() const override { return QStringLiteral("CountingHM"); }
-    bool IsHub() const override { return m_bHub; }
-    void OnComponentChanged(ChangeEvent event, CHMComponent* pComponent) override
-    {
-        events.push_back(event);
-        CDS_HydroMod::OnComponentChanged(event, pComponent);
-    }
-    bool m_bHub = false;
-    std::vector<ChangeEvent> events;
-};
-
 class ModuleLocks : public NetworkTest {
 protected:
-    void SetUp() override
-    {
-        NetworkTest::SetUp();
-        CClassFactory::Instance().Register(QStringLiteral("CountingHM"), &CountingHM::NewObject);
-    }
-    CountingHM* AddCounting(CTable* parent, int pos) { return static_cast<CountingHM*>(Add(parent, pos, "CountingHM")); }
     // A circuit with every place filled and every valve completely defined.
     CDS_HydroMod* Full(CTable* parent, int pos)
     {
