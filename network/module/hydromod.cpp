@@ -290,7 +290,8 @@ void EmptyPipe(CDS_HydroMod& hm, CPipes* p)
     if (!p)
         return;
     hm.SetLock(p->GetLocation(), false, false, true);
-    p->SetLength(0.0);
+    p->SetLength(0.0, true);
+    p->ClearSingularities();
 }
 } // namespace
 
@@ -298,10 +299,6 @@ void CDS_HydroMod::ApplyModuleFlag()
 {
     if (m_pTermUnit)
         m_pTermUnit->SetParentIsModule(bModule);
-    for (CPipes* p : {m_pDistSupplyPipe, m_pDistReturnPipe}) {
-        if (p)
-            p->SetModule(bModule);
-    }
 }
 
 void CDS_HydroMod::SetModule(bool b)
@@ -346,6 +343,8 @@ bool CDS_HydroMod::SetQ(double q)
         return false;
     if (Assign(m_qd, q))
         MarkModified();
+    if (m_pCircuitPipe)
+        m_pCircuitPipe->SetRealQ(q);
     if (m_pBv)
         m_pBv->SetQ(q);
     if (m_pBvBypass)
@@ -371,7 +370,7 @@ void CDS_HydroMod::SetKordelValveID(const QString& ID)
 
 double CDS_HydroMod::GetTUDp() const { return m_pTermUnit ? m_pTermUnit->GetDp() : 0.0; }
 
-void CDS_HydroMod::OnComponentChanged(ChangeEvent event, CHMComponent* pComponent)
+void CDS_HydroMod::OnComponentChanged(ChangeEvent event, void* pComponent)
 {
     if (!m_bEventsEnabled || !m_bInitialized || m_eCurrentEvent != eceNone)
         return;
@@ -412,16 +411,26 @@ template <class T, class... Args> bool CreateIn(T*& slot, Args&&... args)
 
 bool CDS_HydroMod::CreatePipes(bool defaultSingularities, int mask)
 {
-    (void)defaultSingularities; // the default fittings come with the pipe segment's fittings
     bool ok = true;
+    // A new segment with its connection fitting from "SINGULAR_TAB" when asked.
+    auto create = [&](CPipes*& slot, ComponentLocation at, const char* fitting) {
+        if (!CreateIn(slot, this, at)) {
+            ok = false;
+            return;
+        }
+        if (defaultSingularities)
+            slot->AddConnectionSingularity(QLatin1String(fitting));
+    };
+    // An injection circuit connects through a tee; every other circuit (also one without
+    // scheme or category) through an elbow.
     if ((mask & ePipePrim) && !m_pCircuitPipe)
-        ok = CreateIn(m_pCircuitPipe, this, ePipePrim) && ok;
+        create(m_pCircuitPipe, ePipePrim, IsInjectionCircuit() ? "TEE_DZB" : "ELBOW_90");
     if ((mask & ePipeDistS) && !m_pDistSupplyPipe)
-        ok = CreateIn(m_pDistSupplyPipe, this, ePipeDistS) && ok;
+        create(m_pDistSupplyPipe, ePipeDistS, "SINGUL_NONE");
     if ((mask & ePipeDistR) && m_ReturnType == 1 && !m_pDistReturnPipe)
-        ok = CreateIn(m_pDistReturnPipe, this, ePipeDistR) && ok;
+        create(m_pDistReturnPipe, ePipeDistR, "SINGUL_NONE");
     if ((mask & ePipeSec) && IsInjectionCircuit() && !m_pSecondaryPipe)
-        ok = CreateIn(m_pSecondaryPipe, this, ePipeSec) && ok;
+        create(m_pSecondaryPipe, ePipeSec, "ELBOW_90");
     return ok;
 }
 
@@ -587,13 +596,14 @@ void CDS_HydroMod::TakeFirstChildDistPipe(CPipes* pSegment)
 {
     if (!bModule || !pSegment)
         return;
-    pSegment->SetLength(0.0);
+    pSegment->SetLength(0.0, true);
+    pSegment->ClearSingularities();
     SetLock(pSegment->GetLocation(), false, true, true);
     const CDS_HydroMod* first = GetFirstChild();
     const CPipes* childPipe = first ? first->GetpDistrSupplyPipe() : nullptr;
     if (childPipe && childPipe->IsLocked()) {
         SetLock(pSegment->GetLocation(), true, true, true);
-        pSegment->SetIDPtr(childPipe->GetIDPtr().ID);
+        pSegment->SetIDPtr(childPipe->GetIDPtr(), false);
     }
 }
 
@@ -729,8 +739,7 @@ bool CDS_HydroMod::ConvertToHMCalc(bool lock)
     }
     CreatePipes(true, ePipePrim | ePipeSec | ePipeDistS | ePipeDistR);
     for (CPipes* p : {m_pCircuitPipe, m_pDistSupplyPipe, m_pDistReturnPipe}) {
-        CData* pipe = p ? FollowRef(p->GetIDPtr().ID, p->GetIDPtr().DB).MP : nullptr;
-        CTable* series = pipe ? pipe->GetOwnerTable() : nullptr;
+        CTable* series = p ? p->GetPipeSerie() : nullptr;
         if (!series)
             continue;
         series->SetHidden(false);
@@ -1074,10 +1083,14 @@ void CDS_HydroMod::CopyTo(CDS_HydroMod* pTarget, bool keepIdentity, bool createC
         if (from && to)
             from->CopyTo(to, resetDiversity);
     };
-    copy(m_pCircuitPipe, t.m_pCircuitPipe);
-    copy(m_pSecondaryPipe, t.m_pSecondaryPipe);
-    copy(m_pDistSupplyPipe, t.m_pDistSupplyPipe);
-    copy(m_pDistReturnPipe, t.m_pDistReturnPipe);
+    auto copyPipe = [resetDiversity](const CPipes* from, CPipes* to) {
+        if (from && to)
+            from->CopyTo(to, resetDiversity);
+    };
+    copyPipe(m_pCircuitPipe, t.m_pCircuitPipe);
+    copyPipe(m_pSecondaryPipe, t.m_pSecondaryPipe);
+    copyPipe(m_pDistSupplyPipe, t.m_pDistSupplyPipe);
+    copyPipe(m_pDistReturnPipe, t.m_pDistReturnPipe);
     if (m_pDpC) {
         if (createComponents) {
             t.CreateDpC();

@@ -7,6 +7,7 @@
 #include "catalogue/product.h"
 #include "network/module/hydromodx.h"
 #include "project/techparam.h"
+#include "project/waterchar.h"
 
 #include <cfloat>
 #include <cmath>
@@ -17,8 +18,18 @@ using namespace network_test;
 
 namespace {
 
+// Water of 998.2 kg/m3, 1.004e-6 m2/s and 4182 J/(kg K) as the project's fluid.
 class Components : public ShippedNetwork {
 protected:
+    void SetUp() override
+    {
+        ShippedNetwork::SetUp();
+        auto* wc = dynamic_cast<CDS_WaterCharacteristic*>(m_Project.Get(QStringLiteral("PROJ_WC")).MP);
+        ASSERT_TRUE(wc);
+        wc->SetDens(998.2);
+        wc->SetKinVisc(1.004e-6);
+        wc->SetSpecifHeat(4182);
+    }
     CDS_HydroMod::CBV* Valve(CDS_HydroMod* hm, ComponentLocation at, const char* product = nullptr)
     {
         hm->CreateBv(at);

@@ -32,7 +32,7 @@ protected:
         hm->GetpSupplySV()->SetIDPtr(QStringLiteral("SV"));
         hm->CreateSv(eSVreturn);
         hm->GetpReturnSV()->SetIDPtr(QStringLiteral("SV"));
-        hm->GetpSecondaryPipe()->SetLength(10);
+        hm->GetpSecondaryPipe()->SetLength(10, false);
         return hm;
     }
     void Freeze(bool b) { m_Project.GetpPrjParams()->SetFreezeHMCalc(b); }

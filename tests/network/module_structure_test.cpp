@@ -64,6 +64,14 @@ TEST_F(ModuleStructure, ReturnTypeCreatesAndDeletesTheReturnPipe)
     hm->SetReturnType(1);
     ASSERT_TRUE(hm->GetpDistrReturnPipe());
     EXPECT_EQ(hm->GetpDistrReturnPipe()->GetLocation(), ePipeDistR);
+    // The connection fittings the segments are created with.
+    for (auto [pipe, fitting] : {std::pair{hm->GetpCircuitPipe(), "ELBOW_90"}, std::pair{hm->GetpDistrSupplyPipe(), "SINGUL_NONE"},
+                                 std::pair{hm->GetpDistrReturnPipe(), "SINGUL_NONE"}}) {
+        CPipeSingularity e;
+        ASSERT_TRUE(pipe->FindSingularity(0, &e)) << fitting;
+        EXPECT_EQ(e.m_SingularityIDPtr.ID, QLatin1String(fitting));
+        EXPECT_EQ(pipe->GetSingularityCount(), 1);
+    }
     EXPECT_EQ(hm->GetpCircuitPipe()->GetReturnType(), 1);
     EXPECT_EQ(hm->GetpDistrSupplyPipe()->GetReturnType(), 1);
     hm->SetReturnType(0);
@@ -129,10 +137,11 @@ TEST_F(ModuleStructure, ModuleFlagEmptiesAndUnlocksTheRootsDistributionPipes)
     root->SetReturnType(1);
     root->CreateTermUnit();
     for (CPipes* p : {root->GetpDistrSupplyPipe(), root->GetpDistrReturnPipe(), root->GetpCircuitPipe()})
-        p->SetLength(12.0);
+        p->SetLength(12.0, false);
     root->SetLock(ePipeDistS | ePipeDistR | ePipePrim, true, false, true);
     root->SetModule(true);
     EXPECT_TRUE(root->GetpTermUnit()->IsParentModule());
+    EXPECT_EQ(root->GetpDistrSupplyPipe()->GetSingularityCount(), 0);
     EXPECT_EQ(root->GetpDistrSupplyPipe()->GetLength(), 0.0);
     EXPECT_EQ(root->GetpDistrReturnPipe()->GetLength(), 0.0);
     EXPECT_FALSE(root->GetLock() & (ePipeDistS | ePipeDistR));
@@ -320,6 +329,27 @@ TEST_F(ModuleStructure, ModuleRoundTripsWithValvesTerminalUnitAndPump)
     CBinOStream again;
     dst->Write(again);
     EXPECT_EQ(again.TakeData(), bytes);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PipeTest, InjectionCircuitConnectsThroughATeeAndItsSecondaryThroughAnElbow)
+{
+    CDS_HydroMod* hm = Add(nullptr, 1);
+    hm->SetSchemeIDPtr(FollowRef(QStringLiteral("2WINJ"), &m_Catalogue), false);
+    ASSERT_TRUE(hm->GetpSecondaryPipe());
+    for (auto [pipe, fitting] : {std::pair{hm->GetpCircuitPipe(), "TEE_DZB"}, std::pair{hm->GetpSecondaryPipe(), "ELBOW_90"}}) {
+        CPipeSingularity e;
+        ASSERT_TRUE(pipe->FindSingularity(0, &e)) << fitting;
+        EXPECT_EQ(e.m_SingularityIDPtr.ID, QLatin1String(fitting));
+    }
+    CDS_HydroMod* bare = Add(nullptr, 2);
+    EXPECT_TRUE(bare->CreatePipes(false, ePipePrim));
+    EXPECT_EQ(bare->GetpCircuitPipe()->GetSingularityCount(), 0);
+    bare->CreatePipes(true, ePipePrim); // present: left as it is
+    EXPECT_EQ(bare->GetpCircuitPipe()->GetSingularityCount(), 0);
 }
 
 } // namespace
