@@ -6,12 +6,17 @@
 #include "updater_support.h"
 
 #include <QCryptographicHash>
+#include <QCoreApplication>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QProcessEnvironment>
 #include <QThread>
 
 #include <atomic>
 #include <thread>
 #include <sodium.h>
+#include <cstdio>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -468,6 +473,40 @@ TEST_F(UpdateWorkTest, AFileThatCannotBePutInPlaceLeavesTheOldInstallation)
     }
 }
 
+// A target that turns unreplaceable while the files are swapped in: the ones already swapped
+// go back, no new content or backup stays behind.
+TEST_F(UpdateWorkTest, AFailureWhileSwappingPutsTheReplacedFilesBack)
+{
+    const QByteArray table = Utf16(Installed(QStringLiteral("a.txt"), "old a"));
+    Write(QStringLiteral("inst/hft-qor.txt"), table);
+    MakeFolder(QStringLiteral("inst/sub/c.txt"));
+    Publish(kProgramTable, Offer(QStringLiteral("f/a"), QStringLiteral("a.txt"), "new a")
+                               + Offer(QStringLiteral("f/b"), QStringLiteral("b.txt"), "new b")
+                               + Offer(QStringLiteral("f/c"), QStringLiteral("sub\\c.txt"), "new c"));
+    QStringList asked;
+    m_Progress.onFileInUse = [&](const QString& path) {
+        asked.append(QFileInfo(path).fileName());
+        if (asked.size() > 1)
+            return IDCANCEL;
+        // The third file may go in now, but the second one's place is taken meanwhile.
+        QDir().rmdir(path);
+        QDir().mkdir(m_strInstall + QStringLiteral("b.txt"));
+        return IDRETRY;
+    };
+    EXPECT_EQ(Run(true), -1);
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("c.txt"), QStringLiteral("b.txt")}));
+    EXPECT_EQ(Inst(QStringLiteral("a.txt")), "old a");
+    EXPECT_EQ(Inst(QStringLiteral("hft-qor.txt")), table);
+    EXPECT_FALSE(QFileInfo::exists(m_strInstall + QStringLiteral("sub/c.txt")));
+    QDirIterator it(m_strInstall, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QStringList all;
+    while (it.hasNext())
+        all.append(QDir(m_strInstall).relativeFilePath(it.next()));
+    all.sort();
+    EXPECT_EQ(all, (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("hft-qor.txt"),
+                                QStringLiteral("morvady.pub"), QStringLiteral("sub")}));
+}
+
 TEST_F(UpdateWorkTest, ARepairRunFetchesForcedAndInstrumentFilesThoughCurrent)
 {
     const QString current = Installed(QStringLiteral("readme.htm"), "readme") + Installed(QStringLiteral("data\\x.db"), "x");
@@ -557,4 +596,83 @@ TEST_F(UpdateWorkTest, WaitsUntilTarvelloHasEnded)
     EXPECT_TRUE(program.waitForFinished(10000));
     EXPECT_TRUE(program.readAll().contains("activated"));
     EXPECT_EQ(Inst(QStringLiteral("a.txt")), "newer");
+}
+
+namespace {
+const char kNoRightsFolder[] = "MORVADY_TEST_NO_RIGHTS_FOLDER";
+constexpr uid_t kNobody = 65534;
+
+// Hands the folder and everything in it to the user (errors ignored: what fails shows later).
+void ChownTree(const QString& folder, uid_t uid, gid_t gid)
+{
+    ::lchown(QFile::encodeName(folder).constData(), uid, gid);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        ::lchown(QFile::encodeName(it.next()).constData(), uid, gid);
+}
+} // namespace
+
+// A second file whose folder the updater may not write: Cancel at the ask puts everything back.
+// CI runs as root, whom no folder refuses: there the run is made by a copy of this program as
+// nobody (the disabled test below).
+TEST_F(UpdateWorkTest, AFolderWithoutWriteRightsLeavesTheOldInstallation)
+{
+    const QByteArray table = Utf16(Installed(QStringLiteral("a.txt"), "old a") + Installed(QStringLiteral("locked\\b.txt"), "old b"));
+    Write(QStringLiteral("inst/hft-qor.txt"), table);
+    Publish(kProgramTable, Offer(QStringLiteral("f/a"), QStringLiteral("a.txt"), "new a")
+                               + Offer(QStringLiteral("f/b"), QStringLiteral("locked\\b.txt"), "new b")
+                               + Offer(QStringLiteral("f/c"), QStringLiteral("c.txt"), "new c"));
+    const QByteArray locked = QFile::encodeName(m_strInstall + QStringLiteral("locked"));
+    if (::geteuid() == 0) {
+        ::chmod(QFile::encodeName(m_Dir.path()).constData(), 0755);
+        ChownTree(m_Dir.path(), kNobody, kNobody);
+        ::lchown(locked.constData(), 0, 0);
+        ::lchown((locked + "/b.txt").constData(), 0, 0);
+        ::chmod(locked.constData(), 0755);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QLatin1String(kNoRightsFolder), m_Dir.path());
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_also_run_disabled_tests"),
+                     QStringLiteral("--gtest_filter=UpdateWorkTest.DISABLED_RunAsNobodyInTheGivenFolder")});
+        ASSERT_TRUE(child.waitForFinished(120000));
+        const QByteArray out = child.readAllStandardOutput();
+        EXPECT_EQ(child.exitCode(), 0) << out.constData();
+        EXPECT_TRUE(out.contains("\nresult -1 asks 1\n")) << out.constData();
+        ChownTree(m_Dir.path(), 0, 0);
+    } else {
+        ::chmod(locked.constData(), 0555);
+        m_Progress.asksInUse = 0;
+        EXPECT_EQ(Run(true), -1);
+        EXPECT_EQ(m_Progress.asksInUse, 1);
+        ::chmod(locked.constData(), 0755);
+    }
+    EXPECT_EQ(Inst(QStringLiteral("a.txt")), "old a");
+    EXPECT_EQ(Inst(QStringLiteral("locked/b.txt")), "old b");
+    EXPECT_FALSE(QFileInfo::exists(m_strInstall + QStringLiteral("c.txt")));
+    EXPECT_EQ(Inst(QStringLiteral("hft-qor.txt")), table);
+    EXPECT_TRUE(DownloadGone());
+}
+
+// The run of the test above, in a process that becomes nobody first.
+TEST_F(UpdateWorkTest, DISABLED_RunAsNobodyInTheGivenFolder)
+{
+    const QString folder = qEnvironmentVariable(kNoRightsFolder);
+    ASSERT_FALSE(folder.isEmpty());
+    // What this process leaves behind must be nobody's to remove.
+    ChownTree(m_Dir.path(), kNobody, kNobody);
+    ChownTree(QFileInfo(m_OldPath).absolutePath(), kNobody, kNobody);
+    ASSERT_EQ(::setgroups(0, nullptr), 0);
+    ASSERT_EQ(::setgid(kNobody), 0);
+    ASSERT_EQ(::setuid(kNobody), 0);
+    m_strInstall = folder + QStringLiteral("/inst/");
+    m_strSource = folder + QStringLiteral("/src/");
+    m_App.m_strCurrentDir = folder + u'/';
+    const int result = Run(true);
+    std::printf("\nresult %d asks %d\n", result, m_Progress.asksInUse.load());
+    std::fflush(stdout);
 }
