@@ -643,6 +643,11 @@ bool CDownload::InstallAll(const SRun& run, CFileTable& installList)
             }
             madeFolders.append(folder);
         }
+        if (const QString folder = QFileInfo(p.target).absolutePath(); !QFileInfo(folder).isDir()) {
+            if (m_pProgress)
+                m_pProgress->ReportFolderNotCreated(folder); // a file has the folder's name
+            return rollBack();
+        }
 
         const QString source = run.downloadFolder + u'/' + record.szFileName;
         for (;;) {

@@ -52,6 +52,11 @@ public:
             onAskClose();
         return IDCANCEL;
     }
+    int ReportFolderNotCreated(const QString&) override
+    {
+        ++folderReports;
+        return IDOK;
+    }
     int AskFileInUse(const QString& path) override
     {
         ++asksInUse;
@@ -73,6 +78,7 @@ public:
     std::atomic<bool> waiting{false};
     std::atomic<int> asksToClose{0};
     std::atomic<int> asksInUse{0};
+    std::atomic<int> folderReports{0};
 };
 
 QString Hex(const QByteArray& bytes) { return QString::fromLatin1(bytes.toHex()).toUpper(); }
@@ -277,6 +283,13 @@ TEST_F(UpdateWorkTest, FailuresEndWithTheirCodeAndChangeNothing)
         {"nothing newer", true, -2,
          [&] { Publish(kProgramTable, Line(QStringLiteral("keldb.db"), QStringLiteral("data\\keldb.db"), "old database")); },
          "Done"},
+        {"an installed path of the older name, current under the new one", true, -2,
+         [&] {
+             QFile::remove(m_strInstall + QStringLiteral("hft-qor.txt"));
+             Write(QStringLiteral("inst/hft-qor.txt"), Utf16(Installed(QStringLiteral("tarvello\\x.txt"), "x").replace(QStringLiteral(";tarvello"), QStringLiteral(";Quorra 4"))));
+             Publish(kProgramTable, Line(QStringLiteral("x.txt"), QStringLiteral("tarvello\\x.txt"), "x"));
+         },
+         "Done"},
         {"a file named _download", true, -3,
          [&] {
              Publish(kProgramTable, offerOne(QStringLiteral("f/keldb.db")));
@@ -369,10 +382,11 @@ TEST_F(UpdateWorkTest, FailuresEndWithTheirCodeAndChangeNothing)
         Write(QStringLiteral("inst/hft-qor.txt"), table);
         m_Progress.steps.clear();
         c.arrange();
+        const QByteArray installedTable = Inst(QStringLiteral("hft-qor.txt"));
 
         EXPECT_EQ(Run(c.offline), c.code);
         EXPECT_EQ(Inst(QStringLiteral("data/keldb.db")), "old database");
-        EXPECT_EQ(Inst(QStringLiteral("hft-qor.txt")), table);
+        EXPECT_EQ(Inst(QStringLiteral("hft-qor.txt")), installedTable);
         EXPECT_FALSE(QFileInfo::exists(m_strInstall + QStringLiteral("new.txt")));
         if (c.code != -3) {
             EXPECT_TRUE(DownloadGone());
@@ -386,7 +400,7 @@ TEST_F(UpdateWorkTest, FailuresEndWithTheirCodeAndChangeNothing)
         }
         m_pServer.reset();
     }
-    EXPECT_TRUE(QFileInfo(m_strInstall + QStringLiteral("../outside.txt")).exists() == false);
+    EXPECT_FALSE(QFileInfo::exists(m_strInstall + QStringLiteral("../outside.txt")));
 }
 
 TEST_F(UpdateWorkTest, UnequalTableListsAreRefused)
@@ -475,6 +489,21 @@ TEST_F(UpdateWorkTest, AFileThatCannotBePutInPlaceLeavesTheOldInstallation)
 
 // A target that turns unreplaceable while the files are swapped in: the ones already swapped
 // go back, no new content or backup stays behind.
+TEST_F(UpdateWorkTest, AFolderThatCannotBeMadeIsReported)
+{
+    const QByteArray table = Utf16(Installed(QStringLiteral("a.txt"), "old a"));
+    Write(QStringLiteral("inst/hft-qor.txt"), table);
+    Write(QStringLiteral("inst/sub"), "a file where a folder goes");
+    Publish(kProgramTable, Offer(QStringLiteral("f/a"), QStringLiteral("a.txt"), "new a")
+                               + Offer(QStringLiteral("f/c"), QStringLiteral("sub\\deeper\\c.txt"), "new c"));
+    EXPECT_EQ(Run(true), -1);
+    EXPECT_EQ(m_Progress.folderReports, 1);
+    EXPECT_EQ(m_Progress.asksInUse, 0);
+    EXPECT_EQ(Inst(QStringLiteral("a.txt")), "old a");
+    EXPECT_EQ(Inst(QStringLiteral("hft-qor.txt")), table);
+    EXPECT_EQ(Status(), QStringLiteral(" Failed to transfer file : sub\\deeper\\c.txt"));
+}
+
 TEST_F(UpdateWorkTest, AFailureWhileSwappingPutsTheReplacedFilesBack)
 {
     const QByteArray table = Utf16(Installed(QStringLiteral("a.txt"), "old a"));
