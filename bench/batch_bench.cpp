@@ -1,0 +1,59 @@
+// Batch selection of balancing valves on the compiled shipped catalogue, as the batch dialog runs
+// a grid: 1,000 rows, a fresh CBatchSelectBvList each, flows spread evenly over 0.05 to 20 m3/h,
+// every second row with a Dp of 10 kPa, the ribbon's steel series and no pipe size, candidates
+// from the catalogue query of the criteria's type "RVTYPE_BV". Goal: at most 1 s for the 1,000
+// rows.
+
+#include "shipped_selection.h"
+
+#include "selection/batchselcriteria.h"
+#include "selection/batchselectbv.h"
+#include "selection/indselpipes.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+constexpr int kRows = 1000;
+constexpr double kLowM3h = 0.05;
+constexpr double kHighM3h = 20.0;
+constexpr double kRowDp = 10000; // Pa
+
+class ShippedRibbon : public IIndSelPipes {
+public:
+    explicit ShippedRibbon(CTable* series) : m_pSeries(series) {}
+    CTable* GetIndSelPipeSeries() const override { return m_pSeries; }
+    CDB_Pipe* GetIndSelPipeSize() const override { return nullptr; }
+
+private:
+    CTable* m_pSeries;
+};
+
+void BM_BatchSelectBv1000Rows(benchmark::State& state)
+{
+    bench_shipped::Shipped& s = bench_shipped::Catalogue();
+    if (!s.ok) {
+        state.SkipWithError("the shipped catalogue did not compile");
+        return;
+    }
+    ShippedRibbon ribbon(s.series);
+    SetIndSelPipes(&ribbon);
+    BatchSelCriteria criteria;
+    criteria.Below65.TypeID = criteria.Above50.TypeID = QStringLiteral("RVTYPE_BV");
+    int chosen = 0;
+    for (auto _ : state) {
+        chosen = 0;
+        for (int row = 0; row < kRows; ++row) {
+            const double m3h = kLowM3h + (kHighM3h - kLowM3h) * row / (kRows - 1);
+            CBatchSelectBvList list(&s.water, 1);
+            const int result = list.SelectBv(m3h / 3600.0, row % 2 ? kRowDp : 0, &criteria);
+            if ((result & CBatchSelectBaseList::kNoProductMask) == 0)
+                ++chosen;
+        }
+        benchmark::DoNotOptimize(chosen);
+    }
+    SetIndSelPipes(nullptr);
+    state.counters["rows_with_valve"] = chosen;
+}
+BENCHMARK(BM_BatchSelectBv1000Rows)->Unit(benchmark::kMillisecond);
+
+} // namespace

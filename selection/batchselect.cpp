@@ -1,0 +1,283 @@
+#include "selection/batchselect.h"
+
+#include "catalogue/circuitscheme.h"
+#include "catalogue/pipe.h"
+#include "catalogue/product.h"
+#include "catalogue/sortkey.h"
+#include "catalogue/values.h"
+#include "core/table.h"
+#include "core/textdb.h"
+#include "project/techparam.h"
+#include "project/waterchar.h"
+#include "selection/batchselcriteria.h"
+#include "selection/indselpipes.h"
+#include "selection/keldatabase.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+using TP = CDS_TechnicalParameter;
+
+// "SizeShiftAbove" of 99 asks for three sizes on either side of the pipe.
+constexpr int kWideShift = 99;
+constexpr int kWideShiftSizes = 3;
+// The bounds of a widened window when no size was met below or above it.
+constexpr int kNoSizeBelow = 0;
+constexpr int kNoSizeAbove = 99999;
+
+IIndSelPipes* s_pIndSelPipes = nullptr;
+
+// The size key of a size entry: its first ID text as a decimal integer; -1 without entry.
+int EntryKey(CTable* pTable, const char* ID)
+{
+    auto* entry = pTable ? dynamic_cast<CDB_StringID*>(pTable->Get(QString::fromLatin1(ID))) : nullptr;
+    return entry ? LeadingInt(entry->GetID1()) : -1;
+}
+
+const CDB_StringID* Lookup(CDataBase* pDB, const QString& ID)
+{
+    if (!pDB || IsNoID(ID))
+        return nullptr;
+    return dynamic_cast<const CDB_StringID*>(pDB->Get(ID).MP);
+}
+
+void InitKey(CKelPSortKey& key, CDataBase* pDB, const BatchSelCriteria::SizeCriteria& c)
+{
+    key.Init(Lookup(pDB, c.TypeID), nullptr, Lookup(pDB, c.FamilyID), Lookup(pDB, c.BodyMaterialID),
+             Lookup(pDB, c.ConnectID), Lookup(pDB, c.VersionID), Lookup(pDB, c.PNID), 0);
+}
+
+CDB_KelProduct* ProductOf(const CSelectedBase* s)
+{
+    return s ? dynamic_cast<CDB_KelProduct*>(s->GetIDPtr().MP) : nullptr;
+}
+} // namespace
+
+IIndSelPipes* GetIndSelPipes() { return s_pIndSelPipes; }
+void SetIndSelPipes(IIndSelPipes* pPipes) { s_pIndSelPipes = pPipes; }
+
+CBatchSelectBaseList::CBatchSelectBaseList(const CWaterChar* pWaterChar, int option)
+    : CSelectedProductList(pWaterChar, option)
+{
+    CBatchSelectBaseList::Clean();
+    m_pclProductDB = GetpKELDB();
+    if (m_pclProductDB) {
+        m_pclDNTable = dynamic_cast<CTable*>(m_pclProductDB->Get(QStringLiteral("DN_TAB")).MP);
+        m_iDN50Key = EntryKey(m_pclDNTable, "DN_50");
+        m_iDN15Key = EntryKey(m_pclDNTable, "DN_15");
+        auto* schemes = dynamic_cast<CTable*>(m_pclProductDB->Get(QStringLiteral("CIRCSCHEME_TAB")).MP);
+        m_pclScheme2WDBV3 = schemes ? dynamic_cast<CDB_CircuitScheme*>(schemes->Get(QStringLiteral("2WD_BV3"))) : nullptr;
+        m_pclSchemeCateg = m_pclScheme2WDBV3 ? m_pclScheme2WDBV3->GetSchemeCateg() : nullptr;
+    }
+    m_dRho = pWaterChar ? pWaterChar->GetDens() : 0;
+    m_dNu = pWaterChar ? pWaterChar->GetKinVisc() : 0;
+}
+
+CBatchSelectBaseList::~CBatchSelectBaseList()
+{
+    CBatchSelectBaseList::Clean();
+    m_vecSuggestions.shrink_to_fit();
+}
+
+void CBatchSelectBaseList::DestroySuggestions()
+{
+    for (CSelectedBase* s : m_vecSuggestions)
+        delete s;
+    m_vecSuggestions.clear();
+    // The maps referred to the suggestions just destroyed; the product list must not destroy them.
+    m_mapSelected.clear();
+    m_mapSelectedTemp.clear();
+    m_itSelected = m_mapSelected.end();
+    m_pclBestProduct = nullptr;
+}
+
+void CBatchSelectBaseList::Clean()
+{
+    DestroySuggestions();
+    CSelectedProductList::Clean();
+}
+
+bool CBatchSelectBaseList::GetSizeRange(int& highest, int& lowest)
+{
+    if (!m_pclTechParam || !m_pclPipe || !m_pclDNTable || m_iDN15Key < 0 || m_iDN50Key < 0)
+        return false;
+    int above = m_pclTechParam->GetInt(TP::eSizeShiftAbove);
+    int below = m_pclTechParam->GetInt(TP::eSizeShift);
+    if (above == kWideShift) {
+        above = kWideShiftSizes;
+        below = -kWideShiftSizes;
+    }
+    const int P = m_pclPipe->GetSizeKey(m_pclProductDB);
+    highest = std::max(std::min(P + above, m_pclDNTable->GetItemCount()), m_iDN15Key);
+    lowest = std::max(P + below, 1);
+    return true;
+}
+
+void CBatchSelectBaseList::BuildCriteriaKeys(CKelPSortKey* pSmall, CKelPSortKey* pLarge) const
+{
+    if (!m_pclCriteria || !pSmall || !pLarge)
+        return;
+    InitKey(*pSmall, m_pclProductDB, m_pclCriteria->Below65);
+    InitKey(*pLarge, m_pclProductDB, m_pclCriteria->Above50);
+}
+
+bool CBatchSelectBaseList::MatchesCriteria(CDB_KelProduct& product, int mask, CKelPSortKey& small,
+                                           CKelPSortKey& large) const
+{
+    const CKelPSortKey::CKelPSKMask m(mask);
+    CKelPSortKey& criteria = product.GetSizeKey() <= m_iDN50Key ? small : large;
+    // Exact equality of the packed keys: both are sums of whole component values.
+    return product.GetSortKey(&m) == criteria.GetSortKey(&m);
+}
+
+CSelectedBase* CBatchSelectBaseList::ChooseFirstMatch(std::span<CSelectedBase* const> group, std::span<const int> masks)
+{
+    CKelPSortKey small, large;
+    BuildCriteriaKeys(&small, &large);
+    for (size_t level = 0; level < masks.size(); ++level) {
+        m_mapSelectedTemp.clear();
+        CSelectedBase* best = nullptr;
+        for (CSelectedBase* s : group) {
+            CDB_KelProduct* p = ProductOf(s);
+            if (!p || !MatchesCriteria(*p, masks[level], small, large))
+                continue;
+            InsertSorted(m_mapSelectedTemp, p, s);
+            if (!best)
+                best = s;
+        }
+        if (best) {
+            best->SetFlag(CSelectedBase::eBest, true);
+            if (level > 0)
+                best->SetFlag(CSelectedBase::eBatchRelaxed, true);
+            return best;
+        }
+    }
+    return nullptr;
+}
+
+CSelectedValve* CBatchSelectBaseList::NewValveSuggestion(CDB_KelProduct& product)
+{
+    auto* s = new CSelectedValve;
+    m_vecSuggestions.push_back(s);
+    s->Init(product.GetIDPtr());
+    s->SetQ(m_dFlow);
+    s->SetFlag(CSelectedBase::eNotBestPriority, true);
+    auto [it, fresh] = m_mapSizePriority.try_emplace(product.GetSizeKey(), product.GetPriorityLevel());
+    if (!fresh && product.GetPriorityLevel() < it->second)
+        it->second = product.GetPriorityLevel();
+    return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entry step
+
+int CBatchSelectBaseList::BeginRun(double q, const BatchSelCriteria* pCriteria)
+{
+    if (!(q > 0) || !std::isfinite(q) || !pCriteria)
+        return eBadInput;
+    m_dFlow = q;
+    m_pclCriteria = pCriteria;
+    m_pclBestProduct = nullptr;
+    m_pclPipe = nullptr;
+    IIndSelPipes* ribbon = GetIndSelPipes();
+    SelectPipes(ribbon ? ribbon->GetIndSelPipeSeries() : nullptr, ribbon ? ribbon->GetIndSelPipeSize() : nullptr, q);
+    m_pclPipe = GetBestPipe();
+    // No pipe within the limits: the best rejected one, the only entry then, is the row's pipe.
+    if (!m_pclPipe && m_mapPipes.size() == 1)
+        m_pclPipe = m_mapPipes.begin()->second.GetpPipe();
+    return m_pclPipe ? 0 : eNoPipe;
+}
+
+int CBatchSelectBaseList::FinishRun(bool selected)
+{
+    CSelectedBase* strict = nullptr;
+    CSelectedBase* relaxed = nullptr;
+    if (selected) {
+        for (const auto& [key, s] : m_mapSelectedTemp) {
+            if (!dynamic_cast<CSelectedValve*>(s))
+                continue;
+            if (s->IsFlagSet(CSelectedBase::eBest))
+                (s->IsFlagSet(CSelectedBase::eBatchRelaxed) ? relaxed : strict) = s;
+            CDB_KelProduct* p = ProductOf(s);
+            if (!p)
+                continue;
+            const auto it = m_mapSizePriority.find(p->GetSizeKey());
+            if (it != m_mapSizePriority.end() && it->second == p->GetPriorityLevel())
+                s->SetFlag(CSelectedBase::eNotBestPriority, false);
+            InsertSorted(m_mapSelected, p, s);
+        }
+    }
+    m_mapSelectedTemp.clear();
+    if (strict) {
+        m_pclBestProduct = strict;
+        return eChosen;
+    }
+    if (relaxed) {
+        m_pclBestProduct = relaxed;
+        return eChosen | eRelaxed;
+    }
+    return m_mapSelected.empty() ? eNoSuggestion : eNoChoice;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Size restrictions
+
+void CBatchSelectBaseList::RestrictToExactBounds(SizeMap& candidates, int lowest, int highest)
+{
+    if (candidates.empty())
+        return;
+    if (candidates.count(lowest)) {
+        candidates.erase(candidates.begin(), candidates.lower_bound(lowest));
+        candidates.erase(candidates.upper_bound(highest), candidates.end());
+        return;
+    }
+    if (candidates.count(highest)) {
+        candidates.erase(candidates.upper_bound(highest), candidates.end());
+        return;
+    }
+    // Neither bound: all above the window keep the smallest size, all below it keep nothing;
+    // candidates inside or straddling the window stay.
+    const int smallest = candidates.begin()->first;
+    if (smallest > highest)
+        candidates.erase(candidates.upper_bound(smallest), candidates.end());
+    if (candidates.rbegin()->first < lowest)
+        candidates.clear();
+}
+
+bool CBatchSelectBaseList::RestrictByWidening(SelectedMap& suggestions, int lowest, int highest)
+{
+    const auto sizeOf = [](const CSelectedBase* s) {
+        const CDB_KelProduct* p = ProductOf(s);
+        return p ? p->GetSizeKey() : -1;
+    };
+    int below = kNoSizeBelow;
+    int above = kNoSizeAbove;
+    bool inside = false;
+    for (const auto& [key, s] : suggestions) {
+        const int size = sizeOf(s);
+        if (size >= lowest && size <= highest) {
+            inside = true;
+            break;
+        }
+        if (size < lowest)
+            below = std::max(below, size);
+        else
+            above = std::min(above, size);
+    }
+    if (!inside) {
+        lowest = std::min(lowest, below);
+        highest = std::max(highest, above);
+    }
+    for (auto it = suggestions.begin(); it != suggestions.end();) {
+        const int size = sizeOf(it->second);
+        if ((size >= lowest && size <= highest) || suggestions.size() <= 1) {
+            m_vecSuggestions.push_back(it->second);
+            ++it;
+        } else {
+            delete it->second;
+            it = suggestions.erase(it);
+        }
+    }
+    return !suggestions.empty();
+}

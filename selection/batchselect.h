@@ -1,0 +1,127 @@
+#pragma once
+// What every batch selection kind shares. A batch list chooses one product for one grid row by
+// itself: the row's pipe comes from the ribbon's series, the kind collects and evaluates the
+// candidates of the pipe's size window, and the first candidate whose catalogue properties match
+// the dialog's criteria becomes the row's product, the criteria relaxed one component at a time
+// until something matches. The row's status is the result code of the entry step.
+//
+// Matching: a product matches at a level when its sort key packed under the level's mask
+// (CDB_Product::GetSortKey) equals, as a double, the criteria key packed under the same mask;
+// the small-size criteria serve products up to the size key of "DN_50", the large-size ones the
+// larger products.
+//
+// Invariant: m_vecSuggestions owns every suggestion a run created and kept; m_mapSelected and
+// m_mapSelectedTemp only refer to them (the product list's own destruction finds them empty).
+// The criteria record and the catalogue outlive the list. One list serves one row; a new run
+// (SelectPipes cleans the whole list) destroys the previous suggestions. GUI thread only; the
+// lists show no messages, every failure is a result code.
+
+#include "selection/selectedproducts.h"
+
+#include <span>
+#include <vector>
+
+class CDB_CircSchemeCateg;
+class CDB_CircuitScheme;
+class CDB_Pipe;
+class CKelDatabase;
+class CKelPSortKey;
+class CTable;
+struct BatchSelCriteria;
+
+class CBatchSelectBaseList : public CSelectedProductList {
+public:
+    // Result codes (bits) of a row.
+    enum Result : int {
+        eNoSuggestion = 0x01,
+        eChosen = 0x02,      // matches every criterion of the first level
+        eNoChoice = 0x04,    // suggestions exist, none chosen
+        eRelaxed = 0x08,     // with eChosen: matches only relaxed criteria
+        eBadInput = 0x20,    // flow not positive and finite, or no criteria record
+        eNoPipe = 0x40,      // no pipe for the flow
+    };
+    // A row with any of these bits has no product.
+    static constexpr int kNoProductMask = eNoSuggestion | eBadInput | eNoPipe;
+    // The relaxation levels of the valve kinds (BCV, PICV, balancing valve), first level first:
+    // type, family, body material, connection, version and PN; then PN, version, connection, body
+    // material and family dropped in this order.
+    static constexpr int kValveMasks[] = {0x9F, 0x9D, 0x99, 0x91, 0x81, 0x80};
+
+    // The product list with the fluid (not owned, may be null) and option, Clean, then the
+    // catalogue references: "DN_TAB" with the keys of "DN_50" and "DN_15" (-1 when missing), the
+    // scheme "2WD_BV3" of "CIRCSCHEME_TAB" and its category (null when missing), the fluid's
+    // density and viscosity (0 without fluid).
+    explicit CBatchSelectBaseList(const CWaterChar* pWaterChar = nullptr, int option = 0);
+    ~CBatchSelectBaseList() override;
+
+    // Destroys every suggestion of m_vecSuggestions, empties m_mapSelected without destroying
+    // more, then the product list's Clean. The inputs of the row (criteria, Dp) stay.
+    void Clean() override;
+
+    // The product size window of the row's pipe: Above and Below from "SizeShiftAbove" and
+    // "SizeShift" (99 above: +3 and -3); highest = min(P + Above, count of "DN_TAB") raised to
+    // the key of "DN_15"; lowest = P + Below raised to 1. False, outputs unchanged, without
+    // technical parameters, pipe or size table.
+    bool GetSizeRange(int& highest, int& lowest);
+    // The criteria keys of both size groups (type, family, body material, connection, version,
+    // PN of the record; no size; priority 0). Nothing without criteria record or an output.
+    void BuildCriteriaKeys(CKelPSortKey* pSmall, CKelPSortKey* pLarge) const;
+
+    // The suggestion the last run chose; null when none.
+    CSelectedBase* GetBestProduct() const { return m_pclBestProduct; }
+    // The row's pipe of the last run; null before it or when there was none.
+    CDB_Pipe* GetPipe() const { return m_pclPipe; }
+    const BatchSelCriteria* GetCriteria() const { return m_pclCriteria; }
+    double GetRowDp() const { return m_dDp; }
+    int GetDN50Key() const { return m_iDN50Key; }
+    int GetDN15Key() const { return m_iDN15Key; }
+    const std::vector<CSelectedBase*>& GetSuggestions() const { return m_vecSuggestions; }
+
+protected:
+    // Size key -> candidate product, ascending.
+    using SizeMap = std::multimap<int, CDB_KelProduct*>;
+
+    // Entry steps 1 to 4 with the row's inputs: 0 when the kind's selection may run, else the
+    // result code (eBadInput, eNoPipe). The Dp, where the kind takes one, is stored by the kind.
+    int BeginRun(double q, const BatchSelCriteria* pCriteria);
+    // Entry steps 6 to 8 after the kind's selection: every valid suggestion of m_mapSelectedTemp
+    // enters m_mapSelected (eNotBestPriority cleared for its size's lowest priority), the best
+    // ones found become m_pclBestProduct; the result code.
+    int FinishRun(bool selected);
+
+    // Restriction of the candidates to [lowest, highest] by exact bounds (see the source).
+    static void RestrictToExactBounds(SizeMap& candidates, int lowest, int highest);
+    // Restriction of the suggestions of the map to [lowest, highest], widened to the nearest
+    // sizes around it when none lies inside; those kept move into m_vecSuggestions, the others
+    // are destroyed. False when the map ends empty.
+    bool RestrictByWidening(SelectedMap& suggestions, int lowest, int highest);
+
+    // True when the product matches the criteria keys under the mask; the key of the product's
+    // size group is taken.
+    bool MatchesCriteria(CDB_KelProduct& product, int mask, CKelPSortKey& small, CKelPSortKey& large) const;
+    // The valve kinds' choice over one group of suggestions in its order: per level of the masks
+    // m_mapSelectedTemp is emptied and receives every matching suggestion; the first match is the
+    // best, gets eBest (and eBatchRelaxed past the first level) and ends the levels. The best, or
+    // null when no level matched (m_mapSelectedTemp then empty).
+    CSelectedBase* ChooseFirstMatch(std::span<CSelectedBase* const> group, std::span<const int> masks);
+    // A new suggestion of the product, owned by m_vecSuggestions, with the design flow and
+    // eNotBestPriority alone; the size map keeps the product's priority when it is the lowest.
+    CSelectedValve* NewValveSuggestion(CDB_KelProduct& product);
+
+    CKelDatabase* m_pclProductDB = nullptr;
+    CTable* m_pclDNTable = nullptr;
+    int m_iDN50Key = -1;
+    int m_iDN15Key = -1;
+    CDB_CircuitScheme* m_pclScheme2WDBV3 = nullptr;
+    CDB_CircSchemeCateg* m_pclSchemeCateg = nullptr;
+    CSelectedBase* m_pclBestProduct = nullptr;
+    CDB_Pipe* m_pclPipe = nullptr;
+    const BatchSelCriteria* m_pclCriteria = nullptr;
+    double m_dRho = 0; // kg/m3
+    double m_dNu = 0;  // m2/s
+    double m_dDp = 0;  // Pa; not above 0: the kind's default
+    std::vector<CSelectedBase*> m_vecSuggestions;
+
+private:
+    void DestroySuggestions();
+};
