@@ -469,6 +469,46 @@ bool WriteProfileDouble(const QString& section, const QString& key, double value
     return WriteProfileString(section, key, QString::number(value, 'g', 17));
 }
 
+std::optional<QByteArray> GetProfileBinary(const QString& section, const QString& key)
+{
+    std::optional<QString> text;
+    {
+        QMutexLocker lock(&S().mutex);
+        text = Read(ProfileFile(), ProfileParts(section), key);
+    }
+    if (!text)
+        return std::nullopt;
+    if (text->size() % 2 != 0)
+        return std::nullopt;
+    for (const QChar c : *text) {
+        if (!c.isDigit() && !(c >= u'a' && c <= u'f') && !(c >= u'A' && c <= u'F'))
+            return std::nullopt;
+    }
+    return QByteArray::fromHex(text->toLatin1());
+}
+
+bool WriteProfileBinary(const QString& section, const QString& key, const QByteArray& value)
+{
+    return WriteProfileString(section, key, QString::fromLatin1(value.toHex().toUpper()));
+}
+
+QStringList ProfileValueNames(const QString& section)
+{
+    QMutexLocker lock(&S().mutex);
+    QStringList names;
+    if (Group* g = ProfileFile().Find(ProfileParts(section))) {
+        for (const Value& v : g->values)
+            names.append(v.name);
+    }
+    return names;
+}
+
+QStringList ProfileSubSections(const QString& section)
+{
+    QMutexLocker lock(&S().mutex);
+    return ProfileFile().SubKeys(ProfileParts(section));
+}
+
 bool HasProfileValue(const QString& section, const QString& key)
 {
     QMutexLocker lock(&S().mutex);

@@ -11,6 +11,7 @@
 // is bound to a key (a program's own key, as the registry key setting of the class library
 // does) or to a file of its own.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -36,8 +37,17 @@ QString GetProfileString(const QString& section, const QString& key, const QStri
 bool WriteProfileString(const QString& section, const QString& key, const QString& value);
 double GetProfileDouble(const QString& section, const QString& key, double defaultValue);
 bool WriteProfileDouble(const QString& section, const QString& key, double value);
+// Bytes, stored as upper-case hexadecimal text (two digits a byte). A missing value, or one
+// whose text is not an even run of hexadecimal digits, gives nullopt.
+std::optional<QByteArray> GetProfileBinary(const QString& section, const QString& key);
+bool WriteProfileBinary(const QString& section, const QString& key, const QByteArray& value);
 bool HasProfileValue(const QString& section, const QString& key);
 void RemoveProfileValue(const QString& section, const QString& key);
+// The names of a section's values as spelled when written, in stored order; a section
+// "A\B" is the sub-section B of A.
+QStringList ProfileValueNames(const QString& section);
+// The names of a section's direct sub-sections, in stored order.
+QStringList ProfileSubSections(const QString& section);
 // Writes what is pending to the file (writes are saved at once; true when the last save worked).
 bool Flush();
 

@@ -4,6 +4,7 @@
 #include "core/appservices.h"
 #include "core/binstream.h"
 #include "core/table.h"
+#include "project/batchselparameter.h"
 #include "project/pipetable.h"
 #include "project/selectedinfos.h"
 #include "project/tablehm.h"
@@ -181,6 +182,7 @@ bool CKelDatastruct::Init()
         ref->ReplaceString(0, AppServices().LoadLocalizedString(kIdsUntitled));
     create(params, kUserRef);
     CreateProjectTables();
+    SetTechParamDefaults();
     return true;
 }
 
@@ -289,9 +291,10 @@ bool CKelDatastruct::HasProjectData()
 
 bool CKelDatastruct::RefreshBatchSelParameters()
 {
-    if (VersionNumber(GetVersion()) > kLastOldBatchSelVersion || !Get(Text(kBatchSel.id)).MP)
+    auto* batch = dynamic_cast<CDS_BatchSelParameter*>(Get(Text(kBatchSel.id)).MP);
+    if (VersionNumber(GetVersion()) > kLastOldBatchSelVersion || !batch)
         return false;
-    // The refresh itself belongs to the batch-selection parameters' class.
+    batch->RefreshFromRegistry();
     return true;
 }
 

@@ -28,9 +28,16 @@ public:
     CKelDatastruct();
 
     // Makes the database an empty new project: the parameter table and its records, PROJECT_REF
-    // text 0 the localised "Untitled" (text 22115), USER_REF, then CreateProjectTables. False
+    // text 0 the localised "Untitled" (text 22115), USER_REF, CreateProjectTables, then
+    // SetTechParamDefaults. False
     // when the root table cannot be made. Records whose class is not registered stay absent.
     bool Init();
+    // The defaults of a new project, the last step of Init: the catalogue's technical parameters
+    // with the overrides of the profile section "DialogTechParam", the network fluid at the
+    // default supply temperature, the default pipe series and the visibility of every series
+    // (section "Pipe Series"; values of series that no longer exist are removed), the remembered
+    // selection choices of PARAM_INDSEL and PARAM_BATCHSEL, the default products.
+    void SetTechParamDefaults();
     // Creates what is missing of PROJ_TABLE, SSEL_TABLE and CLIPBOARD_TABLE with their tables and
     // records, and PARAM_BATCHSEL; existing objects keep their place and name.
     void CreateProjectTables();
@@ -54,8 +61,8 @@ public:
     // The project holds anything worth saving: selections, modules, logged data, selected hubs or
     // quick measurements.
     bool HasProjectData();
-    // Post-open steps. The batch-selection parameters of files up to version 4233 need refreshing
-    // (true when PARAM_BATCHSEL exists and the version asks for it).
+    // Post-open steps. The batch-selection parameters of files up to version 4233 refresh their
+    // empty criteria from the profile (true when PARAM_BATCHSEL exists and the version asks).
     bool RefreshBatchSelParameters();
     // Numbers the measuring data of the network that have none, both counters from 1.
     void NumberMeasuringData();

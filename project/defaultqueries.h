@@ -70,6 +70,14 @@ public:
                             const QString& versionID, int ctrlPropType, int ctrlType, int context, int minSize,
                             int maxSize) const = 0;
 
+    // The valves themselves, text = name, item = the valve; with stopAtFirst the walk ends at the
+    // first valve listed. The integer before the last flag is not read.
+    virtual int GetCvList(CSortedList* pList, int kind, bool ctrlTypeFlag, bool stopAtFirst, int valveFunction,
+                          const QString& typeID, const QString& familyID, const QString& bodyMaterialID,
+                          const QString& connectID, const QString& versionID, const QString& PNID, int ctrlPropType,
+                          int ctrlType, int context, int minSize, int maxSize, int availability, int unused,
+                          bool partOfSetOnly) const = 0;
+
     // Separators.
     virtual int GetSepTypeList(CSortedList* pList, int context) const = 0;
     virtual int GetSepFamilyList(CSortedList* pList, const QString& typeID, int context, int minSize,

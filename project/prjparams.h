@@ -111,6 +111,8 @@ public:
 
 private:
     friend class CDS_ProjectParams;
+    // Builds a scratch instance of the catalogue's defaults alone.
+    friend class CDS_BatchSelParameter;
     // Without defaults: the scratch copy a record is read into.
     CPrjParams(CDS_ProjectParams* pOwner, bool computeDefaults);
     // Every field but the owner.

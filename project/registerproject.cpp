@@ -3,6 +3,8 @@
 #include "catalogue/registercatalogue.h"
 #include "core/classfactory.h"
 #include "core/database.h"
+#include "project/batchselparameter.h"
+#include "project/indselparameter.h"
 #include "project/persistdata.h"
 #include "project/prjparams.h"
 #include "project/ssel.h"
@@ -34,7 +36,9 @@ void RegisterProjectClasses()
     SetShowOldValvesFn(&ShowOldValves);
     SetKordelNamesFn(&KordelNames);
     CClassFactory& f = CClassFactory::Instance();
+    f.Register(QStringLiteral("CDS_BatchSelParameter"), &CDS_BatchSelParameter::NewObject);
     f.Register(QStringLiteral("CDS_HMXTable"), &CDS_HMXTable::NewObject);
+    f.Register(QStringLiteral("CDS_IndSelParameter"), &CDS_IndSelParameter::NewObject);
     f.Register(QStringLiteral("CDS_LogTable"), &CDS_LogTable::NewObject);
     f.Register(QStringLiteral("CDS_PersistData"), &CDS_PersistData::NewObject);
     f.Register(QStringLiteral("CDS_ProjectParams"), &CDS_ProjectParams::NewObject);

@@ -176,7 +176,8 @@ public:
     int GetCvList(CSortedList* pList, int kind, bool ctrlTypeFlag, bool stopAtFirst, int valveFunction,
                   const QString& typeID, const QString& familyID, const QString& bodyMaterialID,
                   const QString& connectID, const QString& versionID, const QString& PNID, int ctrlPropType,
-                  int ctrlType, int context, int minSize, int maxSize, int availability, int unused, bool partOfSetOnly) const;
+                  int ctrlType, int context, int minSize, int maxSize, int availability, int unused,
+                  bool partOfSetOnly) const override;
     // The control types the valves allow: proportional key 0, three-point key 1, on-off key 2;
     // item = the control type number.
     int GetCvCtrlTypeList(CSortedList* pList, int kind, bool ctrlTypeFlag, int valveFunction, const QString& typeID,

@@ -37,8 +37,7 @@ CSSheet::~CSSheet()
     m_bSelectionSaved = false;
     m_SavedRows.clear();
     std::fill(std::begin(m_SavedCorners), std::end(m_SavedCorners), 0);
-    m_PictureCopies.clear();
-    m_SelectedPictures.clear();
+    FreePictureCopies(-1);
     // The cache, then the current pattern when the cache does not hold it.
     m_pCurrent = nullptr;
     m_pCopied = nullptr;
@@ -72,14 +71,6 @@ int CSSheet::OnMessageManagerMessage(quintptr, qintptr)
     return 0;
 }
 
-void CSSheet::FreePictureCopies()
-{
-    const auto sheet = quint16(SSGetSheet(this));
-    for (qintptr handle : m_PictureCopies.take(sheet))
-        GridUnregisterPicture(handle);
-    m_SelectedPictures.clear();
-}
-
 void CSSheet::Init()
 {
     m_bCreated = false;
@@ -92,7 +83,7 @@ void CSSheet::Init()
     m_BlockSel = {};
     m_RowSel = {};
     m_RowSel.Cursor = ProgramPicture(SS_ICON_ROW_SELECT);
-    FreePictureCopies();
+    FreePictureCopies(SSGetSheet(this));
 
     SSSetMaxCols(this, 1);
     SSSetMaxRows(this, 1);

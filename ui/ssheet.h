@@ -31,6 +31,40 @@ constexpr int SS_ICON_DRAG_ALLOWED = 760;
 constexpr int SS_ICON_DRAG_REFUSED = 761;
 constexpr int SS_ICON_ROW_SELECT = 2059;
 
+// Property bits of a cell's tag.
+enum : quint32 {
+    SSP_ROWS_BUTTON = 0x0001,      // button of an expand/collapse row group
+    SSP_COLS_BUTTON = 0x0002,      // button of an expand/collapse column group
+    SSP_EDIT_TEXT = 0x0020,        // editable text cell
+    SSP_EDIT_NUMBER = 0x0040,      // editable number cell (an empty text counts as 0)
+    SSP_COLOR_FIXED = 0x0080,      // row highlighting leaves colours and font alone
+    SSP_NO_ROW_SELECT = 0x0100,    // not a handle of row selection with the mouse
+    SSP_FIXED_EXTRA = 0x0200,      // set with the colour-fixed bits; nothing tests it
+    SSP_NO_BLOCK_SELECT = 0x0400,  // excluded from block selection
+    SSP_NO_LCLICK = 0x0800,
+    SSP_NO_DBLCLICK = 0x1000,
+    SSP_NO_RCLICK = 0x2000,
+    SSP_NO_CLICKS = 0x3800,        // the three click bits, always set or cleared together
+    SSP_FORE_FIXED = 0x0780,       // what SetForeColor with fixing sets
+};
+
+// Style words of picture cells: icon or bitmap, centred both ways (edit form).
+constexpr quint32 SS_PICTURE_ICON_STYLE = 0x221000;
+constexpr quint32 SS_PICTURE_BITMAP_STYLE = 0x220020;
+// The hidden bit of column (and row) user data.
+constexpr quint32 SS_USERDATA_HIDDEN = 0x40000000;
+// Names of the pictures of a disabled check box.
+constexpr const char* SS_CHECKBOX_GREY_CHECKED = "IDB_CHECKBOXGRAYEDCHECK";
+constexpr const char* SS_CHECKBOX_GREY_UNCHECKED = "IDB_CHECKBOXGRAYEDUNCHECK";
+
+// A rectangle in pixels as left, top, right, bottom; right and bottom lie just past the area.
+struct CSheetRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    bool operator==(const CSheetRect&) const = default;
+};
+
 class CSSheet : public TSpread, public CMessageManager {
     Q_OBJECT
 public:
@@ -77,6 +111,157 @@ public:
     // Alignment between the edit form of patterns and the static-text form (gridlooks.h).
     static void ToStaticTextStyle(quint32& style);
     static void ToEditStyle(quint32& style);
+
+    // Cells (ssheet_cells.cpp). Ranges are first column, first row, last column, last row.
+    // Setters stop at the first grid call that fails and answer false, steps already done stay.
+    // Styles are given in the edit form. Keep style: the cell keeps its own style (converted to
+    // the new kind) and the current pattern is not applied; without it the style is used and
+    // the current pattern applied without touching the style. No text: the text stays.
+    // Ignore clicks sets, otherwise clears, SSP_NO_CLICKS.
+    bool SetStaticText(int col1, int row1, int col2, int row2, const QString& text, quint32 style,
+                       bool noText = false, bool keepStyle = false, bool ignoreClicks = false);
+    // Edit cells (character set 0, case as typed) with SSP_EDIT_TEXT; the long forms take
+    // 32000 characters and SSP_EDIT_NUMBER. Range forms run down a column (reversed rows
+    // swapped); with keep style and not uniform each cell keeps its own style.
+    bool FormatEditText(int col, int row, const QString& text, quint32 style, int maxLength,
+                        bool noText = false, bool keepStyle = false, bool ignoreClicks = false);
+    bool FormatEditTextRange(int col, int row1, int row2, bool uniform, const QString& text, quint32 style,
+                             int maxLength, bool noText = false, bool keepStyle = false, bool ignoreClicks = false);
+    bool FormatEditLongText(int col, int row, const QString& text, quint32 style, bool noText = false,
+                            bool keepStyle = false, bool ignoreClicks = false);
+    bool FormatEditLongTextRange(int col, int row1, int row2, bool uniform, const QString& text, quint32 style,
+                                 bool noText = false, bool keepStyle = false, bool ignoreClicks = false);
+    // An SI value of a physical quantity shown in the user's unit, as a static or an edit cell
+    // (31 characters); false without a current pattern. The edit form adds SSP_EDIT_NUMBER.
+    bool FormatPhysValue(int col, int row, int quantity, double value, quint32 style, bool asStatic,
+                         bool zeroBlank, bool noText = false, bool keepStyle = false, bool ignoreClicks = false);
+    bool FormatEditPhysValue(int col, int row, int quantity, double value, quint32 style, bool zeroBlank,
+                             bool noText = false, bool keepStyle = false, bool ignoreClicks = false);
+    // Drop-down list cells. FormatComboList writes the text as the only item (keep list: the
+    // items stay), chooses the first item and stores the parameter.
+    bool SetComboBoxCell(int col, int row, quint32 style, bool ignoreClicks = false);
+    bool FormatComboList(int col, int row, const QString& text, quint32 style, quintptr param,
+                         bool keepList = false, bool ignoreClicks = false);
+    bool FormatComboPhysValue(int col, int row, int quantity, double value, quint32 style, quintptr param,
+                              bool keepList = false, bool ignoreClicks = false);
+    // Text "1" or "0"; a disabled box shows the grey picture of its state and is locked.
+    bool SetCheckBox(int col, int row, const QString& text, bool checked, bool enabled);
+    // A picture cell (text "1") showing a registered picture (gridpictures.h); false, the cell
+    // unchanged, for -1 or an unknown handle. Copy bitmap with a bitmap style: the cell shows a
+    // copy on white that the sheet owns. A highlighted picture is paired with it both ways.
+    bool SetPictureCell(qintptr picture, int col, int row, bool copyBitmap, quint32 style,
+                        qintptr highlighted = -1);
+    // The program's picture of the number in the first cell of the range, the range joined
+    // into one span when larger; false, nothing changed, when the picture does not load.
+    bool SetPictureFromResource(int id, int col1, int row1, int col2, int row2, bool isIcon);
+    // Deletes the picture copies of a sheet (-1: of every sheet) and forgets every picture pair.
+    void FreePictureCopies(int sheet);
+    // The highlighted partner of a picture (or the normal one of a highlighted), -1 when none.
+    qintptr PairedPicture(qintptr picture) const { return m_SelectedPictures.value(picture, -1); }
+
+    // Texts. SetCellText, SetRowText and SetColText apply the current pattern with its style.
+    bool SetCellText(int col, int row, const QString& text);
+    bool SetCellTextByID(int col, int row, int textId);
+    bool SetRowText(int col1, int col2, int row, const QString& text);
+    bool SetRowTextByID(int col1, int col2, int row, int textId);
+    bool SetColText(int col, int row1, int row2, const QString& text);
+    // The text only.
+    bool SetData(int col, int row, const QString& text);
+    QString GetCellText(int col, int row);
+    // The value in the user's unit with its default digits, no unit name; "" for 0 with zero
+    // as blank.
+    bool SetCellPhysValue(int col, int row, int quantity, double value, bool zeroBlank);
+    // Writes the text, then widens the column (fit width, word wrap off while measuring) or
+    // heightens the row to what it needs; never narrows or lowers.
+    bool SetCellTextAutoFit(int col, int row, const QString& text, bool fitWidth);
+    // An ellipsis cell whose text needs at least its column's width.
+    bool IsCellTextCut(int col, int row);
+    bool IsColEmpty(int col, int row1, int row2);
+    // The cell-type code (gridlooks.h), 255 when it cannot be read.
+    int GetCellType(int col, int row);
+    bool IsPictureCell(int col, int row);
+
+    // Cell tags: the property bits and the parameter. The grid's tag text holds the bits and
+    // the parameter's low 32 bits; the whole pointer-sized parameter is the cell's user value.
+    // Cells outside columns and rows 1..count get no tag (false).
+    bool SetCellProperty(int col, int row, quint32 bits, bool set, bool fromNothing = false);
+    bool SetCellPropertyRange(int col1, int row1, int col2, int row2, quint32 bits, bool set,
+                              bool fromNothing = false);
+    // The tag is valid and holds every one of the bits.
+    bool IsCellProperty(int col, int row, quint32 bits);
+    bool SetCellParam(int col, int row, quintptr value);
+    bool SetCellParamRange(int col1, int row1, int col2, int row2, quintptr value);
+    // 0 when the tag is not valid.
+    quintptr GetCellParam(int col, int row);
+    // The six-character form: three characters per word, each one more than its part
+    // (bits 31-30, 29-15, 14-0), so none is zero.
+    static QString EncodeCellTag(quint32 bits, quint32 param);
+    // False, both 0, unless the text is six characters within their parts (1..4, 1..32768).
+    static bool DecodeCellTag(const QString& tag, quint32* bits, quint32* param);
+
+    // Appearance. The other colour of the range is the first cell's. Fixing sets SSP_COLOR_FIXED
+    // (back: cleared when not fixing) or SSP_FORE_FIXED (fore: nothing cleared).
+    bool SetBackColor(int col1, int row1, int col2, int row2, quint32 colour, bool fix);
+    qint64 GetBackColor(int col, int row);
+    bool SetForeColor(int col1, int row1, int col2, int row2, quint32 colour, bool fix);
+    qint64 GetForeColor(int col, int row);
+    // A copy of the first cell's font, bold (1) or normal (0), for the range; nothing for any
+    // other value, when the font cannot be read, or when the first cell has it already.
+    bool SetCellBold(int col, int row, int bold);
+    bool SetRangeBold(int col1, int row1, int col2, int row2, int bold);
+    bool SetRangeUnderline(int col1, int row1, int col2, int row2, bool underline);
+    bool IsCellBold(int col, int row);
+    // Points, -1 when the font cannot be read.
+    int GetCellFontSize(int col, int row);
+    // Sides SS_BORDER_...; not set: style 0 and the neutral colour.
+    bool SetBorder(int col1, int row1, int col2, int row2, bool set, int sides, int style, quint32 colour);
+    // The first asked side of left, top, right, bottom; false when none is asked, and with 0 and
+    // the neutral colour when the borders cannot be read.
+    bool GetBorder(int col, int row, int sides, quint16* style, quint32* colour);
+
+    // Spans.
+    bool AddCellSpan(int col, int row, int cols, int rows);
+    // Removes the span anchored at each cell of the range, row by row.
+    bool RemoveCellSpanRange(int col1, int row1, int col2, int row2);
+    // Joins, in each listed column, runs of rows whose texts in the listed columns are equal
+    // (an empty key never joins).
+    bool MergeEqualRows(int row1, int row2, const QList<int>& cols);
+
+    // Columns and rows. ShowColRange keeps SS_USERDATA_HIDDEN in step; ShowCols does not.
+    bool ShowColRange(int col1, int col2, bool hide);
+    bool ShowCols(int col1, int col2, bool show);
+    // Sets or clears bits of lines that have user data; a line without takes them only when setting.
+    bool SetColUserDataBits(int col1, int col2, quint32 bits, bool set);
+    bool SetRowUserDataBits(int row1, int row2, quint32 bits, bool set);
+    // The last line not hidden, 0 when none.
+    int GetLastVisibleCol();
+    int GetLastVisibleRow();
+
+    // Geometry in pixels. Sheet coordinates start at column 0 and row 0 and ignore scrolling and
+    // frozen panes; hidden lines take no room. A range's width is 0 unless 1 <= col1 <= col2
+    // (height likewise).
+    CSheetRect GetRangeSizeInPixels(int col1, int row1, int col2, int row2);
+    CSheetRect GetCellRectInPixels(int col, int row);
+    CSheetRect GetRangeClientRect(int col1, int row1, int col2, int row2);
+    // Every line from 1; with scroll bars, the extent of each one shown (QStyle) added.
+    CSheetRect GetSheetSizeInPixels(bool includeScrollBars);
+    double GetSheetWidthInColUnits();
+    double GetSheetHeightInRowUnits();
+    // -1 while not created or for a line outside.
+    double GetColWidth(int col);
+    int GetColWidthInPixels(int col);
+    int GetRowHeightInPixels(int row);
+    double GetMaxTextColWidth(int col);
+    double LogUnitsToColWidth(int pixels);
+    // Twips (1/1440 inch) and pixels at the window's dots per inch, truncated.
+    void TwipsToPixels(CSheetRect& rect);
+    void PixelsToTwips(CSheetRect& rect);
+    int GetLeftCol();
+    int GetTopRow();
+    int GetFrozenCols();
+    int GetFrozenRows();
+    // The text's width in the text-tip font plus 5; -1 while not created.
+    int GetTipTextWidth(const QString& text);
 
     const CTextPattern* CurrentPattern() const { return m_pCurrent; }
     int PatternCacheSize() const { return int(m_Cache.size()); }
@@ -138,6 +323,14 @@ protected:
     std::optional<bool> m_ScrollBusy;
 
 private:
-    void FreePictureCopies();
+    // The style a cell keeps for a static (or edit) cell it becomes.
+    bool KeptStyle(int col, int row, bool toStatic, quint32* style);
+    bool EditCell(int col, int row, const QString& text, quint32 style, int maxLength, quint32 property,
+                  bool noText, bool keepStyle, bool ignoreClicks);
+    bool EditRange(int col, int row1, int row2, bool uniform, const QString& text, quint32 style, int maxLength,
+                   quint32 property, bool noText, bool keepStyle, bool ignoreClicks);
+    bool IsTagCell(int col, int row);
+    bool ChangeFont(int col1, int row1, int col2, int row2, int bold, int underline);
+    bool ShowColumns(int col1, int col2, bool show);
     quint32 Id() { return WindowId(this); }
 };

@@ -4,6 +4,7 @@
 // record needs; the sizing and selection members come with each component's own work.
 
 #include "core/data.h"
+#include "network/components/pipes.h"
 #include "network/module/hydromod.h"
 
 class CBinIStream;
@@ -102,21 +103,6 @@ public:
     int m_QMType = 0;
     int m_Instrument = 0;
     qint64 m_MeasDateAndTime = 0;
-};
-
-class CPipes : public CHMComponent {
-public:
-    CPipes(CDS_HydroMod* pParent, ComponentLocation location) : CHMComponent(pParent, location) {}
-    double GetLength() const { return m_Length; }
-    void SetLength(double l) { m_Length = l; }
-    int GetReturnType() const { return m_ReturnType; }
-    void SetReturnType(int type) { m_ReturnType = type; }
-    void SetModule(bool b) { m_bModule = b; }
-
-private:
-    double m_Length = 0.0;
-    qint32 m_ReturnType = 0;
-    bool m_bModule = false;
 };
 
 class CTermUnit : public CHMComponent {

@@ -83,7 +83,7 @@ template <class T> void DeleteAndNull(T*& p)
 }
 
 // A flag byte, then the component's own record when there is one.
-void WriteComponent(CBinOStream& out, const CHMComponent* p)
+template <class T> void WriteComponent(CBinOStream& out, const T* p)
 {
     out.WriteU8(p ? 1 : 0);
     if (p)
@@ -270,10 +270,6 @@ void CDS_HydroMod::SetModule(bool b)
         MarkModified();
     if (m_pTermUnit)
         m_pTermUnit->SetModule(b);
-    if (m_pDistSupplyPipe)
-        m_pDistSupplyPipe->SetModule(b);
-    if (m_pDistReturnPipe)
-        m_pDistReturnPipe->SetModule(b);
 }
 
 void CDS_HydroMod::SetReturnType(int type)
@@ -296,7 +292,7 @@ void CDS_HydroMod::SetKordelValveID(const QString& ID)
 
 double CDS_HydroMod::GetTUDp() const { return m_pTermUnit ? m_pTermUnit->GetDp() : 0.0; }
 
-void CDS_HydroMod::OnComponentChanged(ChangeEvent event, CData* pComponent)
+void CDS_HydroMod::OnComponentChanged(ChangeEvent event, void* pComponent)
 {
     if (!m_bEventsEnabled || !m_bInitialized || m_eCurrentEvent != eceNone)
         return;
@@ -707,10 +703,14 @@ void CDS_HydroMod::CopyTo(CDS_HydroMod* pTarget, bool keepIdentity, bool createC
         if (from && to)
             to->CopyFrom(*from);
     };
-    copy(m_pCircuitPipe, t.m_pCircuitPipe);
-    copy(m_pSecondaryPipe, t.m_pSecondaryPipe);
-    copy(m_pDistSupplyPipe, t.m_pDistSupplyPipe);
-    copy(m_pDistReturnPipe, t.m_pDistReturnPipe);
+    auto copyPipe = [resetDiversity](const CPipes* from, CPipes* to) {
+        if (from && to)
+            from->CopyTo(to, resetDiversity);
+    };
+    copyPipe(m_pCircuitPipe, t.m_pCircuitPipe);
+    copyPipe(m_pSecondaryPipe, t.m_pSecondaryPipe);
+    copyPipe(m_pDistSupplyPipe, t.m_pDistSupplyPipe);
+    copyPipe(m_pDistReturnPipe, t.m_pDistReturnPipe);
     if (m_pDpC) {
         if (createComponents) {
             t.CreateDpC();
@@ -813,7 +813,7 @@ void CDS_HydroMod::DropData(CBinOStream& out, int depth) const
     line("m_HPressInt", phys(PHYS_PRESSURE, m_HPressInt));
     line("m_Lock", QString::number(m_Lock));
     line("m_WaterCharID", m_WaterCharID);
-    auto part = [&](const CHMComponent* p, const char* header, const char* absent) {
+    auto part = [&](const auto* p, const char* header, const char* absent) {
         if (p) {
             WriteDumpText(out, indent, QLatin1String(header));
             p->DropData(out, depth + 1);

@@ -80,7 +80,7 @@ public:
     virtual bool IsCompletelyDefined() const { return false; }
     // A component tells what changed; ignored while events are off, for a module without the
     // calculation's components, or while another event is handled.
-    virtual void OnComponentChanged(ChangeEvent event, CData* pComponent = nullptr);
+    virtual void OnComponentChanged(ChangeEvent event, void* pComponent = nullptr);
     virtual double GetDefaultDpCircuit() const { return 0.0; }
     virtual double GetDpCircuit() const { return 0.0; }
     virtual double GetDpBypass() const { return 0.0; }
@@ -295,5 +295,5 @@ private:
     std::vector<CMeasData*> m_vecMeasData;
     bool m_bEventsEnabled = true;
     qint32 m_eCurrentEvent = eceNone;
-    CData* m_pEventComponent = nullptr;
+    void* m_pEventComponent = nullptr;
 };

@@ -14,51 +14,58 @@ bool IsOnePlace(int location) { return location != 0 && (location & (location - 
 
 bool CDS_HydroMod::IsFrozen() const { return !IsHub() && m_pPrjParams && m_pPrjParams->IsFreezeHMCalc(); }
 
-// The component at one place, null when the place is empty.
-static const CHMComponent* ComponentAt(const CDS_HydroMod& hm, int location)
+// The component at one place, both null when the place is empty.
+namespace {
+struct PlaceComponent {
+    const CDS_HydroMod::CBase* valve = nullptr;
+    const CPipes* pipe = nullptr;
+};
+} // namespace
+
+static PlaceComponent ComponentAt(const CDS_HydroMod& hm, int location)
 {
     switch (location) {
-    case ePipePrim: return hm.GetpCircuitPipe();
-    case ePipeSec: return hm.GetpSecondaryPipe();
-    case ePipeDistS: return hm.GetpDistrSupplyPipe();
-    case ePipeDistR: return hm.GetReturnType() == 1 ? hm.GetpDistrReturnPipe() : nullptr;
-    case eBVprim: return hm.GetpBv();
-    case eBVbyp: return hm.GetpBypBv();
-    case eBVsec: return hm.GetpSecBv();
-    case eDpC: return hm.GetpDpC();
-    case eCV: return hm.GetpCV();
-    case eSVsupply: return hm.GetpSupplySV();
-    case eSVreturn: return hm.GetpReturnSV();
-    default: return nullptr;
+    case ePipePrim: return {nullptr, hm.GetpCircuitPipe()};
+    case ePipeSec: return {nullptr, hm.GetpSecondaryPipe()};
+    case ePipeDistS: return {nullptr, hm.GetpDistrSupplyPipe()};
+    case ePipeDistR: return {nullptr, hm.GetReturnType() == 1 ? hm.GetpDistrReturnPipe() : nullptr};
+    case eBVprim: return {hm.GetpBv(), nullptr};
+    case eBVbyp: return {hm.GetpBypBv(), nullptr};
+    case eBVsec: return {hm.GetpSecBv(), nullptr};
+    case eDpC: return {hm.GetpDpC(), nullptr};
+    case eCV: return {hm.GetpCV(), nullptr};
+    case eSVsupply: return {hm.GetpSupplySV(), nullptr};
+    case eSVreturn: return {hm.GetpReturnSV(), nullptr};
+    default: return {};
     }
 }
 
 // A valve counts only when completely defined; pipes whenever they exist.
-static bool Counts(const CHMComponent* p, int location)
+static bool Counts(const PlaceComponent& p)
 {
-    if (!p)
-        return false;
-    if (location & kValves)
-        return static_cast<const CDS_HydroMod::CBase*>(p)->IsCompletelyDefined();
-    return true;
+    return p.pipe || (p.valve && p.valve->IsCompletelyDefined());
 }
 
-bool CDS_HydroMod::HasComponentAt(int location) const { return ComponentAt(*this, location) != nullptr; }
+bool CDS_HydroMod::HasComponentAt(int location) const
+{
+    const PlaceComponent p = ComponentAt(*this, location);
+    return p.valve || p.pipe;
+}
 
 bool CDS_HydroMod::IsPlaceLocked(int location, bool secondaryByLength) const
 {
-    const CHMComponent* p = ComponentAt(*this, location);
-    if (!Counts(p, location) || !(m_Lock & location))
+    const PlaceComponent p = ComponentAt(*this, location);
+    if (!Counts(p) || !(m_Lock & location))
         return false;
-    return !(secondaryByLength && location == ePipeSec && static_cast<const CPipes*>(p)->GetLength() == 0.0);
+    return !(secondaryByLength && location == ePipeSec && p.pipe->GetLength() == 0.0);
 }
 
 bool CDS_HydroMod::IsPlaceUnlocked(int location) const
 {
-    const CHMComponent* p = ComponentAt(*this, location);
-    if (!Counts(p, location) || (m_Lock & location))
+    const PlaceComponent p = ComponentAt(*this, location);
+    if (!Counts(p) || (m_Lock & location))
         return false;
-    return !(location == ePipeSec && static_cast<const CPipes*>(p)->GetLength() == 0.0);
+    return !(location == ePipeSec && p.pipe->GetLength() == 0.0);
 }
 
 int CDS_HydroMod::PipeCoveredByFirstChild() const
@@ -172,8 +179,7 @@ bool CDS_HydroMod::IsAnyUnlocked(bool skipChildPipes) const
 {
     const int skipped = skipChildPipes ? PipeCoveredByFirstChild() : 0;
     for (int place : kAllOrder) {
-        const CHMComponent* p = ComponentAt(*this, place);
-        if (place != skipped && Counts(p, place) && !(m_Lock & place))
+        if (place != skipped && Counts(ComponentAt(*this, place)) && !(m_Lock & place))
             return true;
     }
     return false;

@@ -10,10 +10,15 @@
 
 namespace {
 
+struct Manifest {
+    QHash<int, QString> Numbered;
+    QHash<QString, QString> Named;
+};
+
 struct Library {
     QString Folder;
-    std::optional<QHash<int, QString>> Files; // read on the first asking
-    QHash<int, QPixmap> Loaded;
+    std::optional<Manifest> Files; // read on the first asking
+    QHash<QString, QPixmap> Loaded; // by file name
 };
 
 Library& Lib()
@@ -22,9 +27,9 @@ Library& Lib()
     return lib;
 }
 
-QHash<int, QString> ReadManifest(const QString& folder)
+Manifest ReadManifest(const QString& folder)
 {
-    QHash<int, QString> files;
+    Manifest files;
     QFile f(QDir(folder).filePath(QStringLiteral("manifest.txt")));
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return files;
@@ -34,12 +39,17 @@ QHash<int, QString> ReadManifest(const QString& folder)
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
         const QStringList parts = line.split(u'\t');
-        bool ok = false;
-        const int number = parts.value(0).toInt(&ok);
+        const QString key = parts.value(0);
         const QString file = parts.value(1);
         // Only plain names inside the folder.
-        if (ok && !file.isEmpty() && !file.contains(u'/') && !file.contains(u'\\') && file != QLatin1String(".."))
-            files.insert(number, file);
+        if (key.isEmpty() || file.isEmpty() || file.contains(u'/') || file.contains(u'\\') || file == QLatin1String(".."))
+            continue;
+        bool ok = false;
+        const int number = key.toInt(&ok);
+        if (ok)
+            files.Numbered.insert(number, file);
+        else
+            files.Named.insert(key, file);
     }
     return files;
 }
@@ -62,18 +72,37 @@ void SetProgramPictureFolder(const QString& folder)
     lib.Loaded.clear();
 }
 
-QPixmap ProgramPicture(int number)
+namespace {
+
+const Manifest& Files()
 {
     Library& lib = Lib();
     if (!lib.Files)
         lib.Files = ReadManifest(ProgramPictureFolder());
-    if (auto it = lib.Loaded.constFind(number); it != lib.Loaded.constEnd())
+    return *lib.Files;
+}
+
+QPixmap LoadFile(const QString& file)
+{
+    Library& lib = Lib();
+    if (auto it = lib.Loaded.constFind(file); it != lib.Loaded.constEnd())
         return *it;
-    const auto file = lib.Files->constFind(number);
-    if (file == lib.Files->constEnd())
-        return {};
-    QPixmap picture(QDir(ProgramPictureFolder()).filePath(*file));
+    QPixmap picture(QDir(ProgramPictureFolder()).filePath(file));
     if (!picture.isNull())
-        lib.Loaded.insert(number, picture);
+        lib.Loaded.insert(file, picture);
     return picture;
+}
+
+} // namespace
+
+QPixmap ProgramPicture(int number)
+{
+    const QString file = Files().Numbered.value(number);
+    return file.isEmpty() ? QPixmap() : LoadFile(file);
+}
+
+QPixmap ProgramNamedPicture(const QString& name)
+{
+    const QString file = Files().Named.value(name);
+    return file.isEmpty() ? QPixmap() : LoadFile(file);
 }

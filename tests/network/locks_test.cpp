@@ -15,7 +15,7 @@ public:
     static CData* NewObject(CDataBase* pDB, const QString& ID) { return new CountingHM(pDB, ID); }
     QString GetClassName() const override { return QStringLiteral("CountingHM"); }
     bool IsHub() const override { return m_bHub; }
-    void OnComponentChanged(ChangeEvent event, CData* pComponent) override
+    void OnComponentChanged(ChangeEvent event, void* pComponent) override
     {
         events.push_back(event);
         CDS_HydroMod::OnComponentChanged(event, pComponent);
@@ -45,7 +45,7 @@ protected:
         hm->CreateCv(0)->SetIDPtr(QStringLiteral("CV"));
         hm->CreateSV(eSVsupply)->SetIDPtr(QStringLiteral("SV"));
         hm->CreateSV(eSVreturn)->SetIDPtr(QStringLiteral("SV"));
-        hm->GetpSecondaryPipe()->SetLength(10);
+        hm->GetpSecondaryPipe()->SetLength(10, false);
         return hm;
     }
     void Freeze(bool b) { m_Project.GetpPrjParams()->SetFreezeHMCalc(b); }

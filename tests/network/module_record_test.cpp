@@ -40,6 +40,18 @@ struct OldRecord {
     qint32 measCount = 0;
     quint8 secondaryPipe = 0;
 
+    // A pipe segment record of version 1 without pipe and singularities.
+    static void WritePipe(CBinOStream& out, int place)
+    {
+        out.WriteU8(1);
+        WriteBinString(out, QString());
+        out.WriteDouble(0);
+        out.WriteDouble(0);
+        out.WriteI32(place);
+        WriteBinString(out, QString());
+        out.WriteI32(0);
+    }
+
     QByteArray Bytes(const CTable& base) const
     {
         CBinOStream out;
@@ -73,10 +85,8 @@ struct OldRecord {
             out.WriteU16(eBVprim);
             out.WriteU8(pipes ? 1 : 0);
             if (pipes) {
-                for (int i = 0; i < 2; ++i) {
-                    out.WriteU8(1);
-                    WriteBinString(out, QString());
-                }
+                WritePipe(out, ePipeDistS);
+                WritePipe(out, ePipePrim);
             }
             for (int i = 0; i < 6; ++i) {
                 const bool tu = i == 4 && terminalUnit;
@@ -106,10 +116,8 @@ struct OldRecord {
         }
         if (version >= 7) {
             out.WriteU8(secondaryPipe);
-            if (secondaryPipe) {
-                out.WriteU8(1);
-                WriteBinString(out, QString());
-            }
+            if (secondaryPipe)
+                WritePipe(out, ePipeSec);
             out.WriteDouble(55.0);
             out.WriteDouble(45.0);
         }
@@ -431,9 +439,9 @@ TEST_F(ModuleRecord, DropDataOfAModuleWithAChild)
         "KordelType = \nKordelSize = \nm_qd = %1\nDpd = %2\nm_Havail = %2\nPresetting = -1\n"
         "m_dDiversityFactor = -1\nVDescrType = edt_KELDBValve\nTreatment = ett_None\nm_SchemeIDPtr.ID = \n"
         "RemL1 = \nm_bCirIndex = false\nm_HPressInt = %3\nm_Lock = 0\nm_WaterCharID = PROJ_WC\n"
-        "Distribution pipe:\n\tm_IDPtr.ID = \n\tm_Located = ePipeDistS\n"
+        "Distribution pipe:\n%4"
         "There is no distribution return pipe\n"
-        "Circuit pipe:\n\tm_IDPtr.ID = \n\tm_Located = ePipePrim\n"
+        "Circuit pipe:\n%5"
         "There is no secondary pipe\nm_KordelValveIDPtr.ID = \n"
         "There is no differential pressure controller\nThere is no control valve\n"
         "Balancing valve:\n\tm_IDPtr.ID = BV_1\n\tm_Located = eBVprim\n"
@@ -443,8 +451,14 @@ TEST_F(ModuleRecord, DropDataOfAModuleWithAChild)
         "m_ValidityFlag = 2047\nm_bComputeAllInCourse = false\nm_DN50 = 50\nm_DN15 = 15\n"
         "m_CurrentMeasDataIndex = 0\nm_ModuleStatus = 0\nThere is no measuring data\n\n"
         "\tHMName = *A.1\n");
+    // The segments' own dump, as the pipe tests check it.
+    auto pipe = [](ComponentLocation place) {
+        CBinOStream dump;
+        CPipes(nullptr, place).DropData(dump, 1);
+        return QString::fromLatin1(dump.Data());
+    };
     QString expected = golden.arg(QString(FormatPhysValue(PHYS_FLOW, 0, true)), QString(FormatPhysValue(PHYS_DIFFPRESS, 0, true)),
-                                  QString(FormatPhysValue(PHYS_PRESSURE, 0, true)));
+                                  QString(FormatPhysValue(PHYS_PRESSURE, 0, true)), pipe(ePipeDistS), pipe(ePipePrim));
     EXPECT_TRUE(text.startsWith(expected)) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\tLevel = 1\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("\tbModule = false\n")));

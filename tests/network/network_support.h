@@ -1,8 +1,10 @@
 #pragma once
 // Helpers of the network tests: a small catalogue (nominal sizes, two scheme categories and a
 // few circuit schemes) installed as the process-wide catalogue, a new project with the network
-// classes registered and its calculation unfrozen, and modules made through the factory.
+// classes registered and its calculation unfrozen, and modules made through the factory; for the
+// pipe segments, the shipped pipe series and a few fittings.
 
+#include "catalogue/pipe.h"
 #include "catalogue/values.h"
 #include "core/appservices.h"
 #include "core/binstream.h"
@@ -16,10 +18,14 @@
 #include "network/registernetwork.h"
 #include "project/datastruct.h"
 #include "project/prjparams.h"
+#include "project/waterchar.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <tuple>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -101,6 +107,91 @@ protected:
     CDataBase m_Catalogue;
     CAppServices m_Services;
     CTable* m_pPiping = nullptr;
+};
+
+} // namespace network_test
+
+namespace network_test {
+
+// The network fixture with the shipped pipe series "PIPE_TAB" (DATA\Pipedb.txt) as user pipe
+// database, the fittings the modules connect with in the catalogue's "SINGULAR_TAB" (constant
+// curves, except the straight tee, whose zeta falls linearly from 1 at a ratio 0 to 0 at 1), and
+// water of 998.2 kg/m3 and 1.004e-6 m2/s as the project's fluid; the English texts of the segments.
+class PipeTest : public NetworkTest {
+protected:
+    static constexpr double kRho = 998.2;
+    static constexpr double kNu = 1.004e-6;
+
+    void SetUp() override
+    {
+        NetworkTest::SetUp();
+        QString fittings = QStringLiteral("new:CTable(SINGULAR_TAB)\n{\n\"Fittings\"\n}\n");
+        for (auto [id, kind, points] : {std::tuple{"SINGUL_NONE", 0, "0\\0\n10\\0"}, std::tuple{"ELBOW_90", 0, "0\\0.5\n10\\0.5"},
+                                        std::tuple{"TEE_DZA", 0, "0\\1.5\n10\\1.5"}, std::tuple{"TEE_DZB", 1, "0\\1\n1\\0\n2\\0"}})
+            fittings += QStringLiteral("new:CDB_Singularity(%1)->SINGULAR_TAB\n{\n\"%1\"\n%2\n%3\n}\n")
+                            .arg(QLatin1String(id))
+                            .arg(kind)
+                            .arg(QLatin1String(points));
+        ReadObjects(m_Catalogue, fittings);
+        QFile file(QStringLiteral(TARVELLO_DATA_DIR "/DATA/Pipedb.txt"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        ReadObjects(m_Pipes, QStringLiteral("new:CTable(ROOT_TABLE)\n{\n\"Root\"\n}\n"));
+        CBinIStream pipes(file.readAll());
+        int counter = 0;
+        m_Pipes.ReadTextObjects(pipes, counter);
+        ASSERT_TRUE(Pipe("STEEL_GEN_20"));
+        SetUserPipeDatabase(&m_Pipes);
+        auto* wc = dynamic_cast<CDS_WaterCharacteristic*>(m_Project.Get(QStringLiteral("PROJ_WC")).MP);
+        ASSERT_TRUE(wc);
+        wc->SetDens(kRho);
+        wc->SetKinVisc(kNu);
+        for (auto [id, text] : {std::pair{22501, "Dp="}, std::pair{22502, "Kv="}, std::pair{22503, "Cv="},
+                                std::pair{22504, "z="}, std::pair{22505, "Dpref="}, std::pair{22506, "Qref="},
+                                std::pair{22961, "Equiv. length="}, std::pair{23629, "By QRef/DpRef"},
+                                std::pair{23630, "By zeta"}, std::pair{23631, "By same pipe length"},
+                                std::pair{23632, "By Kv"}, std::pair{23633, "By Cv"},
+                                std::pair{23654, "%1 for connection"}, std::pair{23655, "%1 singularities"},
+                                std::pair{23656, "No singularity"}})
+            m_Services.SetLocalizedString(id, QLatin1String(text));
+    }
+    void TearDown() override
+    {
+        SetUserPipeDatabase(nullptr);
+        NetworkTest::TearDown();
+    }
+    static void ReadObjects(CDataBase& db, const QString& text)
+    {
+        QString t = text;
+        t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+        CBinOStream bytes;
+        bytes.WriteU16(0xFEFF);
+        bytes.WriteUtf16(t + QStringLiteral("END\r\n"));
+        CBinIStream in(bytes.TakeData());
+        int counter = 0;
+        ASSERT_EQ(db.ReadTextObjects(in, counter), QStringLiteral("END"));
+    }
+    IDPTR PipeRef(const char* ID) { return FollowRef(QLatin1String(ID), &m_Pipes); }
+    CDB_Pipe* Pipe(const char* ID) { return dynamic_cast<CDB_Pipe*>(PipeRef(ID).MP); }
+    CTable* Series(const char* ID) { return dynamic_cast<CTable*>(PipeRef(ID).MP); }
+    // A circuit (not a module) at the position with circuit and distribution supply pipes.
+    CDS_HydroMod* Circuit(CTable* parent, int pos, int returnType = 0)
+    {
+        CDS_HydroMod* hm = Add(parent, pos);
+        hm->SetModule(false);
+        hm->SetReturnType(returnType);
+        hm->CreatePipes(ePipePrim | ePipeDistS | ePipeDistR);
+        return hm;
+    }
+    // The segment carries the pipe and the flow.
+    static void Load(CPipes* p, const IDPTR& pipe, double q)
+    {
+        p->SetIDPtr(pipe, false);
+        p->SetRealQ(q);
+    }
+    static double Velocity(const CDB_Pipe* p, double q) { return q / (M_PI / 4 * p->GetDi() * p->GetDi()); }
+    static double Zeta(double zeta, double v) { return zeta * kRho * v * v / 2; }
+
+    CDataBase m_Pipes;
 };
 
 } // namespace network_test

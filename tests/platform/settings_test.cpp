@@ -134,3 +134,36 @@ TEST_F(SettingsTest, ProfileBindings)
     EXPECT_EQ(settings::GetProfileInt(QStringLiteral("Files"), QStringLiteral("Installation Directory"), 5), 5); // not a number
     EXPECT_TRUE(settings::Flush());
 }
+
+namespace {
+TEST_F(SettingsTest, ProfileBinaryValuesNamesAndSubSections)
+{
+    // Bytes of every value, empty included, come back whole; damaged text reads as absent.
+    const QByteArray bytes("\x02\x00\x05\x00\xFF\xFF", 6);
+    EXPECT_TRUE(settings::WriteProfileBinary(QStringLiteral("DlgIndSelection"), QStringLiteral("CW_Container"), bytes));
+    EXPECT_EQ(settings::GetProfileBinary(QStringLiteral("DlgIndSelection"), QStringLiteral("CW_Container")), bytes);
+    EXPECT_EQ(settings::GetProfileString(QStringLiteral("DlgIndSelection"), QStringLiteral("CW_Container")),
+              QStringLiteral("02000500FFFF"));
+    EXPECT_TRUE(settings::WriteProfileBinary(QStringLiteral("DlgIndSelection"), QStringLiteral("Empty"), QByteArray()));
+    EXPECT_EQ(settings::GetProfileBinary(QStringLiteral("DlgIndSelection"), QStringLiteral("Empty")), QByteArray());
+    EXPECT_FALSE(settings::GetProfileBinary(QStringLiteral("DlgIndSelection"), QStringLiteral("Missing")));
+    for (const char* damaged : {"ABC", "0G", "12 34"}) {
+        settings::WriteProfileString(QStringLiteral("DlgIndSelection"), QStringLiteral("Bad"), QString::fromLatin1(damaged));
+        EXPECT_FALSE(settings::GetProfileBinary(QStringLiteral("DlgIndSelection"), QStringLiteral("Bad"))) << damaged;
+    }
+
+    // Value names keep their spelling; "A\B" is a sub-section of A.
+    settings::WriteProfileInt(QStringLiteral("Pipe Series"), QStringLiteral("STEEL_GEN"), 0);
+    settings::WriteProfileString(QStringLiteral("Pipe Series"), QStringLiteral("Default Pipe Series"), QStringLiteral("X"));
+    settings::WriteProfileInt(QStringLiteral("DlgIndSelection\\RadInfos"), QStringLiteral("AvailableDpChecked"), 1);
+    EXPECT_EQ(settings::ProfileValueNames(QStringLiteral("Pipe Series")),
+              QStringList({QStringLiteral("STEEL_GEN"), QStringLiteral("Default Pipe Series")}));
+    EXPECT_EQ(settings::ProfileSubSections(QStringLiteral("DlgIndSelection")), QStringList({QStringLiteral("RadInfos")}));
+    EXPECT_EQ(settings::GetProfileInt(QStringLiteral("DlgIndSelection/RadInfos"), QStringLiteral("AvailableDpChecked"), 0), 1);
+    EXPECT_TRUE(settings::ProfileValueNames(QStringLiteral("Nothing")).isEmpty());
+    // Bound to a key, the same names are found under it.
+    settings::BindProfileToKey(kApp);
+    settings::WriteProfileInt(QStringLiteral("Pipe Series"), QStringLiteral("Own"), 1);
+    EXPECT_EQ(settings::ProfileValueNames(QStringLiteral("Pipe Series")), QStringList({QStringLiteral("Own")}));
+}
+} // namespace

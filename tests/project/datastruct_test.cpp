@@ -241,8 +241,7 @@ TEST(CKelDatastruct, OnlyOlderFilesRefreshTheirBatchSelectionParameters)
 {
     CKelDatastruct project;
     NewProject(project);
-    if (!project.Get("PARAM_BATCHSEL").MP) // until its class lands, any object stands in
-        MakeObject(project, project.GetTable("PARAM_TABLE"), "CData", "PARAM_BATCHSEL");
+    ASSERT_TRUE(project.Get("PARAM_BATCHSEL").MP);
     for (const char* version : {"4029", "4233", ""}) {
         project.SetVersion(version);
         EXPECT_TRUE(project.RefreshBatchSelParameters()) << version;

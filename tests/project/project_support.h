@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QList>
+#include <QMap>
 #include <QStringList>
 #include <deque>
 #include <initializer_list>
@@ -213,4 +214,30 @@ public:
 
 private:
     std::vector<std::pair<int, int>> m_Previous;
+};
+
+// ---- Profile sections a test uses, emptied when it starts and when it ends.
+#include "platform/settings.h"
+
+class ProfileSections {
+public:
+    explicit ProfileSections(QStringList sections) : m_Sections(std::move(sections)) { Clear(); }
+    ~ProfileSections() { Clear(); }
+    void Clear() const
+    {
+        for (const QString& s : m_Sections)
+            for (const QString& name : settings::ProfileValueNames(s))
+                settings::RemoveProfileValue(s, name);
+    }
+    // Every value of a section as text.
+    static QMap<QString, QString> Values(const QString& section)
+    {
+        QMap<QString, QString> values;
+        for (const QString& name : settings::ProfileValueNames(section))
+            values.insert(name, settings::GetProfileString(section, name));
+        return values;
+    }
+
+private:
+    QStringList m_Sections;
 };

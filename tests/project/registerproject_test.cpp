@@ -17,11 +17,11 @@ struct Registered {
 const Registered kClasses[] = {
     {"CDS_Accessory", Home::Project, false},
     {"CDS_Actuator", Home::Project, false},
-    {"CDS_BatchSelParameter", Home::Project, false},
+    {"CDS_BatchSelParameter", Home::Project, true},
     {"CDS_DirectSel", Home::Project, false},
     {"CDS_HMXTable", Home::Project, true},
     {"CDS_HydroModX", Home::Instrument, false},
-    {"CDS_IndSelParameter", Home::Project, false},
+    {"CDS_IndSelParameter", Home::Project, true},
     {"CDS_LogDataX", Home::Instrument, false},
     {"CDS_LogTable", Home::Project, true},
     {"CDS_LoggedData", Home::Instrument, false},
