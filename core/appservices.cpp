@@ -21,4 +21,6 @@ QString CAppServices::LoadLocalizedString(int id) const
     return text.isNull() ? m_Texts.value(id) : text;
 }
 
+bool CAppServices::IsKordelNamesProject() const { return ::IsKordelNamesProject(); }
+
 int CAppServices::GetMaxModuleNameLength() const { return IsKordelNamesProject() ? 10 : 40; }

@@ -69,8 +69,10 @@ public:
     // project's own series stand in for them, so that a new project reloads the user's file.
     virtual void SetOwnPipesFlag(bool b) { m_bOwnPipes = b; }
     virtual bool IsOwnPipesFlag() const { return m_bOwnPipes; }
-    // The longest module name: 10 while the project asks for names the older instrument can
-    // show (IsKordelNamesProject), else 40.
+    // The project's switch (GENERAL_PARAMS) that names must suit the older instrument; off
+    // without project.
+    virtual bool IsKordelNamesProject() const;
+    // The longest module name: 10 while that switch is on, else 40.
     virtual int GetMaxModuleNameLength() const;
     // The program folder with a trailing separator.
     virtual QString GetProgramFolder() const { return m_ProgramFolder; }

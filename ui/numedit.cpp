@@ -1,5 +1,6 @@
 #include "ui/numedit.h"
 
+#include "core/appservices.h"
 #include "core/numformat.h"
 
 #include <QAbstractButton>
@@ -9,6 +10,17 @@
 #include <QLineEdit>
 
 namespace {
+
+constexpr int kIdsNotANumber = 21467; // "The value you typed is not valid.\r\nPlease type a numerical value."
+
+// The text without its first occurrence of any of the characters; null when there is none.
+QString WithoutFirstOf(const QString& text, QStringView chars)
+{
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (chars.contains(text[i]))
+            return QString(text).remove(i, 1);
+    return QString();
+}
 
 QString ComboText(QComboBox* combo)
 {
@@ -58,4 +70,54 @@ int ReadDoubleCombo(QComboBox* combo, double& out) { return ReadDoubleText(Combo
 int ReadPhysValueCombo(QComboBox* combo, int quantity, double& out)
 {
     return ReadPhysValueText(ComboText(combo), quantity, out);
+}
+
+CNumEdit::CNumEdit(QWidget* parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, &CNumEdit::OnEnChange);
+}
+
+CNumEdit::~CNumEdit() = default;
+
+void CNumEdit::SetRange(double minimum, double maximum)
+{
+    m_dMin = minimum;
+    m_dMax = maximum;
+}
+
+double CNumEdit::GetValue()
+{
+    OnEnChange();
+    return m_dValue;
+}
+
+void CNumEdit::OnEnChange()
+{
+    double value = 0;
+    if (Validate(text(), value)) {
+        m_dValue = value;
+        return;
+    }
+    setFocus();
+    selectAll();
+}
+
+bool CNumEdit::Validate(const QString& text, double& value)
+{
+    // The text as it stands, then without its exponent letter (an exponent being typed), then
+    // without its sign (a sign being typed); the first that reads decides.
+    const QString typed = text.isEmpty() ? QStringLiteral("0.0") : text;
+    const QString attempts[] = {typed, WithoutFirstOf(typed, u"eE"), WithoutFirstOf(typed, u"-+")};
+    for (const QString& attempt : attempts) {
+        double number = 0;
+        if (attempt.isNull() || ReadDoubleText(attempt, number) != PARSE_VALID)
+            continue;
+        if (m_dMin == m_dMax || (number >= m_dMin && number <= m_dMax)) {
+            value = number;
+            return true;
+        }
+        break; // a number outside the range
+    }
+    AppServices().MessageBoxById(kIdsNotANumber, MB_OK);
+    return false;
 }

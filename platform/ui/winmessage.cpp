@@ -95,3 +95,30 @@ QObject* WindowFromId(quint32 id)
 {
     return Ids().Objects.value(id).data();
 }
+
+void SetDlgCtrlID(QObject* control, int id)
+{
+    if (control)
+        control->setProperty("controlId", id);
+}
+
+int GetDlgCtrlID(const QObject* control) { return control ? control->property("controlId").toInt() : 0; }
+
+qint64 SendNotifyToParent(QWidget* control, quint32 code)
+{
+    if (!control || !control->parentWidget())
+        return 0;
+    auto header = std::make_shared<NMHDR>();
+    header->hwndFrom = WindowId(control);
+    header->idFrom = quintptr(GetDlgCtrlID(control));
+    header->code = code;
+    return SendWindowMessage(control->parentWidget(), WM_NOTIFY, header->idFrom, 0, header);
+}
+
+const NMHDR* NotifyHeaderOf(QEvent* event)
+{
+    const CWindowMessage* m = AsWindowMessage(event);
+    if (!m || m->Message() != WM_NOTIFY)
+        return nullptr;
+    return static_cast<const NMHDR*>(m->Payload().get());
+}

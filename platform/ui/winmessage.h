@@ -52,3 +52,23 @@ void SendMessageToDescendants(QWidget* top, quint32 message, quintptr wParam = 0
 quint32 WindowId(QObject* object);
 // The living object of an id, null when unknown or destroyed.
 QObject* WindowFromId(quint32 id);
+
+// Control ids: a control's id within its dialog, kept in the object's property "controlId"
+// (the property the grid wrapper sets too); 0 when none was given.
+constexpr quint32 WM_NOTIFY = 0x004E;
+void SetDlgCtrlID(QObject* control, int id);
+int GetDlgCtrlID(const QObject* control);
+
+// The header a WM_NOTIFY carries as its payload: the sending control (a window id), its control
+// id and the notification code.
+struct NMHDR {
+    quint32 hwndFrom = 0;
+    quintptr idFrom = 0;
+    quint32 code = 0;
+};
+// Sends WM_NOTIFY to the control's parent widget: wParam the control id, the header as payload;
+// the parent's answer, 0 without parent.
+qint64 SendNotifyToParent(QWidget* control, quint32 code);
+// The header of a WM_NOTIFY, null for any other event (WM_NOTIFY goes only through the function
+// above, so its payload is always a header).
+const NMHDR* NotifyHeaderOf(QEvent* event);

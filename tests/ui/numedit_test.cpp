@@ -1,5 +1,7 @@
 #include "ui/numedit.h"
 
+#include "grid_events_support.h"
+
 #include "core/numformat.h"
 #include "core/units.h"
 
@@ -96,6 +98,37 @@ TEST_P(NumEdit, ComboReadsTheSelectedItemOrTheEditText)
     EXPECT_EQ(ReadPhysValueCombo(&combo, PHYS_FLOW, v), PARSE_VALID);
     EXPECT_DOUBLE_EQ(v, 0.00725);
     EXPECT_EQ(ReadPhysValueCombo(nullptr, PHYS_FLOW, v), PARSE_EMPTY);
+}
+
+// Every change of the text is judged; a text that fails shows 21467 once and keeps the value.
+TEST(NumEditControl, JudgesEveryChangeOfTheText)
+{
+    struct Case {
+        const char* text;
+        double min, max;
+        bool passes;
+        double value;
+    };
+    const Case cases[] = {
+        {"", 0, 0, true, 0},       {"12.5", 0, 0, true, 12.5}, {"1e", 0, 0, true, 1},
+        {"2e3", 0, 0, true, 2000}, {"1e-", 0, 0, false, 0},    {"-", 0, 0, false, 0},
+        {"-4", 0, 0, true, -4},    {"abc", 0, 0, false, 0},    {"5", 1, 10, true, 5},
+        {"10", 1, 10, true, 10},   {"11", 1, 10, false, 0},    {"0", 1, 10, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ControlServices services;
+        CNumEdit edit;
+        edit.SetRange(c.min, c.max);
+        edit.m_dValue = 99;
+        edit.setText(QString::fromLatin1(c.text));
+        EXPECT_EQ(edit.GetValue(), c.passes ? c.value : 99.0);
+        // Once for the change and once for GetValue.
+        EXPECT_EQ(services.Asked, (c.passes ? QList<int>() : QList<int>({21467, 21467})));
+        if (!c.passes) {
+            EXPECT_EQ(edit.selectedText(), edit.text());
+        }
+    }
 }
 
 } // namespace

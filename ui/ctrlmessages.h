@@ -1,0 +1,14 @@
+#pragma once
+// The private messages the program's own controls listen to, and the notification code they
+// send: the application-wide notifications arrive as window messages (platform/ui/winmessage.h)
+// sent to every descendant of the main window; the Enter key goes to the control's parent as a
+// WM_NOTIFY with the code below.
+
+#include <QtGlobal>
+
+// WM_USER + 1792: the user's units changed; both parameters 0.
+constexpr quint32 WM_USER_UNITCHANGE = 2816;
+// WM_USER + 1794: a project was created, opened or reloaded; both parameters 0.
+constexpr quint32 WM_USER_NEWDOCUMENT = 2818;
+// WM_NOTIFY code: Enter was pressed in a value edit, a database combo box or a tree.
+constexpr quint32 NM_ENTERKEY = 2841;
