@@ -1,6 +1,7 @@
 #include "catalogue/accessory.h"
 
 #include "catalogue/bodylines.h"
+#include "catalogue/values.h"
 #include "core/binstream.h"
 #include "core/database.h"
 #include "core/textdb.h"
@@ -151,7 +152,7 @@ bool CDB_Accessory::CrossCheck()
         if (IsNoID(ref->ID))
             continue;
         const CData* p = pDB ? pDB->Get(ref->ID).MP : nullptr;
-        if (!p || p->GetClassName() != QLatin1String("CDB_StringID"))
+        if (!p || p->GetClassName() != CDB_StringID::StaticClassName())
             return false;
     }
     if (!IsNoID(m_AccessorySeriesID.ID) && !(pDB && pDB->Get(m_AccessorySeriesID.ID).MP))

@@ -32,7 +32,7 @@ QString TextOf(const IDPTR& ref)
 bool NamesStringID(const CDataBase* pDB, const QString& ID)
 {
     const CData* p = pDB ? pDB->Get(ID).MP : nullptr;
-    return p && p->GetClassName() == QLatin1String("CDB_StringID");
+    return p && p->GetClassName() == CDB_StringID::StaticClassName();
 }
 
 // The ID1 text of a lookup entry as an integer; an entry whose ID1 is not one has kind -1.

@@ -145,5 +145,5 @@ bool CDB_Pipe::CrossCheck()
     if (IsNoID(m_SizeID))
         return true;
     const CData* p = GetDB() ? GetDB()->Get(m_SizeID).MP : nullptr;
-    return p && p->GetClassName() == QLatin1String("CDB_StringID");
+    return p && p->GetClassName() == CDB_StringID::StaticClassName();
 }

@@ -2,6 +2,7 @@
 
 #include "catalogue/bodylines.h"
 #include "catalogue/product.h"
+#include "catalogue/ruledtable.h"
 #include "core/binstream.h"
 #include "core/database.h"
 #include "core/fieldtab.h"
@@ -161,7 +162,7 @@ bool CDB_Set::CrossCheck()
         SetAvailable(false);
     if (!IsNoID(m_AccGroupID.ID)) {
         const CData* p = pDB ? pDB->Get(m_AccGroupID.ID).MP : nullptr;
-        if (!p || p->GetClassName() != QLatin1String("CDB_RuledTable"))
+        if (!p || p->GetClassName() != CDB_RuledTable::StaticClassName())
             return false;
     }
     return true;

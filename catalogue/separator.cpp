@@ -174,7 +174,7 @@ bool CDB_Separator::CrossCheck()
     if (IsNoID(m_Charact.ID))
         return true;
     const CData* p = GetDB() ? GetDB()->Get(m_Charact.ID).MP : nullptr;
-    return p && p->GetClassName() == QLatin1String("CDB_QDpCharacteristic");
+    return p && p->GetClassName() == CDB_QDpCharacteristic::StaticClassName();
 }
 
 void CDB_Separator::DropReferences()

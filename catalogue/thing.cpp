@@ -354,7 +354,7 @@ bool CDB_HydroThing::CrossCheck()
     if (!m_PNRange || m_PNRange->ID == QLatin1String("NO_ID"))
         return true;
     const CData* p = GetDB() ? GetDB()->Get(m_PNRange->ID).MP : nullptr;
-    return p && p->GetClassName() == QLatin1String("CDB_RuledTable");
+    return p && p->GetClassName() == CDB_RuledTable::StaticClassName();
 }
 
 void CDB_HydroThing::Copy(CData* pTarget) const
