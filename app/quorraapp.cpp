@@ -413,6 +413,8 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
     // 31. The command line: the first argument after the program path that is no option.
     QString first;
     QStringList plain;
+    // The environment's form reaches a restarted copy too (benchmarks, process tests).
+    m_bExitWhenShown = qEnvironmentVariableIsSet("TARVELLO_EXIT_WHEN_SHOWN");
     for (int i = 1; i < arguments.size(); ++i) {
         if (arguments[i] == QLatin1String("--exit-when-shown"))
             m_bExitWhenShown = true;
@@ -634,14 +636,19 @@ bool CQuorraApp::WriteGatewaySection()
     const QString key = UpdaterSectionKey();
     const platform::SecretKey secret{GetMarketKey(), QStringLiteral("Tarvello"), QString()};
     // The two passwords go to the secret store; user.db keeps them empty.
+    // Without a reachable store the password stays where it was rather than being lost; the
+    // updater then asks for it.
     auto password = [&](const QString& name, int index) {
         const QString value = gateway->GetString(index);
-        gateway->ReplaceString(index, QString());
         platform::SecretKey k = secret;
         k.valueName = name;
         if (value.isEmpty())
             return settings::ReadKeyValue(key, name).has_value() || settings::WriteKeyValue(key, name, QString());
-        return platform::WriteProtectedValue(key, name, k, value);
+        if (platform::WriteProtectedValue(key, name, k, value))
+            gateway->ReplaceString(index, QString());
+        else
+            Log(QStringLiteral("The secret store cannot be reached; \"%1\" is not passed to the updater.").arg(name));
+        return settings::ReadKeyValue(key, name).has_value() || settings::WriteKeyValue(key, name, QString());
     };
     bool ok = settings::WriteKeyValue(key, QStringLiteral("Gateway used"),
                                       QString::number(gateway->GetString(1).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)) &&

@@ -86,6 +86,9 @@ bool IsFixedTimeUpdateDue(const QString& lastUpdate, const QDate& today)
 {
     const QLocale locale;
     QDate date = locale.toDate(lastUpdate, QLocale::ShortFormat);
+    // The short form's two-digit year reads as 19yy; no update predates 1970.
+    if (date.isValid() && date.year() < 1970)
+        date = date.addYears(100);
     if (!date.isValid())
         date = locale.toDate(lastUpdate, QLocale::LongFormat);
     if (!date.isValid())
