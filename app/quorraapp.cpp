@@ -743,11 +743,10 @@ bool CQuorraApp::MoveNewUpdater()
     const QString next = FindPathNoCase(GetProgramFolder(), QStringLiteral("Morvady.new"));
     if (!QFileInfo::exists(next))
         return false;
-    // The file mover checks the new updater against the signed table before it moves it.
-    const QString updater = (m_UpdaterFolder.isEmpty() ? GetProgramFolder() : m_UpdaterFolder) + QStringLiteral("morvady");
-    if (!RunProgram(QStringLiteral("strennix"), {next, updater, QStringLiteral("true")}))
-        Log(LoadLocalizedString(kIdsCompanionMissing).arg(QStringLiteral("Strennix")));
-    return true;
+    // A new updater is a program: it replaces the old one only once the update's signed file
+    // table vouches for it, which the updater's own run checks. Until then it stays where it is.
+    Log(QStringLiteral("%1 waits for the updater's check before it replaces the updater.").arg(next));
+    return false;
 }
 
 bool CQuorraApp::ShowWhatsNew(bool atStart)
