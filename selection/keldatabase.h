@@ -221,15 +221,15 @@ public:
     int GetActuatorList(CRankList* pList, CRankList* pActuators, const QString& powerSupplyID,
                         const QString& inputSignalID, int failSafe, int context) const;
     // The choices of one actuator table, ascending, each key once per call; the number added.
-    int GetActPowerSupplyList(CRankList* pList, CTable* pActuators, int context) const;
+    int GetActPowerSupplyList(CRankList* pList, CTable* pActuators, int context) const override;
     int GetActPowerSupplyListFromGroups(CRankList* pList, CRankList* pActuators, int context) const;
-    int GetActInputSignalList(CRankList* pList, CTable* pActuators, const QString& powerSupplyID, int context) const;
+    int GetActInputSignalList(CRankList* pList, CTable* pActuators, const QString& powerSupplyID, int context) const override;
     int GetActInputSignalListFromGroups(CRankList* pList, CRankList* pActuators, const QString& powerSupplyID,
                                         int context) const;
     // With a valve its fail-safe functions; without one 1 and 2 from an actuator with a fail-safe
     // function, 0 from one without. The last integer is not read.
     int GetActFailSafeList(CRankList* pList, CTable* pActuators, CDB_ControlValve* pValve,
-                           const QString& powerSupplyID, const QString& inputSignalID, int unused) const;
+                           const QString& powerSupplyID, const QString& inputSignalID, int unused) const override;
     int GetActFailSafeListFromGroups(CRankList* pList, CRankList* pActuators, CDB_ControlValve* pValve,
                                      const QString& powerSupplyID, const QString& inputSignalID, int unused) const;
     // The adapters between the valve and its actuators; 0 and nothing changed for a null input or
