@@ -378,8 +378,8 @@ void CDS_TechnicalParameter::ReadText(CBinIStream& in, int& lineCounter)
         case TextStep::ConstExpr: {
             const int value = GetDB() ? GetDB()->ReadConstExpr(in, lineCounter) : INT_MAX;
             if (value == INT_MAX)
-                qWarning("Text database line %d: %s: the %s names an unknown constant", lineCounter,
-                         qPrintable(GetID()), Describe(f).name);
+                in.Report().Add(lineCounter, QStringLiteral("%1: the %2 names an unknown constant")
+                                                 .arg(GetID(), QLatin1String(Describe(f).name)));
             At(f).number = double(value & 7);
             break;
         }
@@ -388,8 +388,8 @@ void CDS_TechnicalParameter::ReadText(CBinIStream& in, int& lineCounter)
             if (ReadDbTextDouble(in, v, lineCounter))
                 StoreValue(f, v);
             else
-                qWarning("Text database line %d: %s: no number for the %s; the value is kept", lineCounter,
-                         qPrintable(GetID()), Describe(f).name);
+                in.Report().Add(lineCounter, QStringLiteral("%1: no number for the %2; the value is kept")
+                                                 .arg(GetID(), QLatin1String(Describe(f).name)));
             break;
         }
         }
