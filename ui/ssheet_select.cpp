@@ -785,8 +785,10 @@ void CSSheet::OnTimer(int id)
             SSShowCell(this, tlcBefore, tlrBefore + 1, SS_SHOW_TOPLEFT);
             reread();
         }
-        if (brr >= lastRow || tlr == tlrBefore) {
+        if (brr >= lastRow && tlr == tlrBefore) {
             SSShowCell(this, 0, lastRow, SS_SHOW_NEAREST);
+            b.VDirection = -1;
+        } else if (tlr == tlrBefore) {
             b.VDirection = -1;
         }
     } else if (b.VDirection == 0) {
@@ -798,15 +800,15 @@ void CSSheet::OnTimer(int id)
             b.VDirection = -1;
     }
     if (b.HDirection == 1) {
+        const int before = tlc;
         if (brc < lastCol) {
             SSShowCell(this, tlc + 1, tlr, SS_SHOW_TOPLEFT);
-            const int before = tlc;
             reread();
-            if (tlc == before)
-                brc = lastCol;
         }
-        if (brc >= lastCol) {
+        if (brc >= lastCol && tlc == before) {
             SSShowCell(this, lastCol, 0, SS_SHOW_NEAREST);
+            b.HDirection = -1;
+        } else if (tlc == before) {
             b.HDirection = -1;
         }
     } else if (b.HDirection == 0) {
