@@ -3,6 +3,7 @@
 #include "ui/projtreectrl.h"
 
 #include <QImage>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -226,4 +227,25 @@ TEST_F(ProjTree, CutMarksAndTheirGreyText)
     delete IC21;
     IC21 = nullptr;
     EXPECT_FALSE(Tree.HasCutItems());
+}
+
+// The mouse drives the same drag: press on a circuit, move onto a module, release.
+TEST_F(ProjTree, TheMouseDragsAndDrops)
+{
+    QSignalSpy moves(&Tree, &CProjTreeCtrl::MoveRequested);
+    const auto send = [this](QEvent::Type type, const QPoint& p, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, p, Tree.viewport()->mapToGlobal(p), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      buttons, Qt::NoModifier);
+        QApplication::sendEvent(Tree.viewport(), &e);
+    };
+    send(QEvent::MouseButtonPress, Centre(IC3), Qt::LeftButton);
+    send(QEvent::MouseMove, Centre(IC3) + QPoint(0, -30), Qt::LeftButton);
+    EXPECT_TRUE(Tree.IsDragging());
+    send(QEvent::MouseMove, Centre(IM121), Qt::LeftButton);
+    EXPECT_EQ(Tree.GetDropHighlight(), IM121);
+    send(QEvent::MouseButtonRelease, Centre(IM121), Qt::NoButton);
+    EXPECT_FALSE(Tree.IsDragging());
+    ASSERT_EQ(moves.count(), 1);
+    EXPECT_EQ(moves[0][0].value<CData*>(), C3);
+    EXPECT_EQ(moves[0][1].value<CData*>(), M121);
 }
