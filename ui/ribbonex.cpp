@@ -53,15 +53,13 @@ void FocusFrame(QWidget* w)
 
 bool CMFCRibbonBarEx::PreTranslateMessage(QObject* target, QEvent* e)
 {
-    if (e->type() == QEvent::MouseButtonDblClick) {
-        auto* me = static_cast<QMouseEvent*>(e);
-        if (me->button() == Qt::LeftButton && me->buttons() == Qt::LeftButton) {
-            const QWidget* row = GetTabRow();
-            const QPoint local = target == row ? me->position().toPoint() : row->mapFrom(this, me->position().toPoint());
-            const int y = row->mapTo(this, local).y() - row->mapTo(this, QPoint(0, 0)).y();
-            if (y >= kCaptionHeight && y <= kCaptionHeight + kTabHeight)
-                return true;
-        }
+    // Only the tab row's events come here; its top is where the caption band starts.
+    if (target == GetTabRow() && e->type() == QEvent::MouseButtonDblClick) {
+        const auto* me = static_cast<QMouseEvent*>(e);
+        const qreal y = me->position().y();
+        if (me->button() == Qt::LeftButton && me->buttons() == Qt::LeftButton && y >= kCaptionHeight &&
+            y <= kCaptionHeight + kTabHeight)
+            return true;
     }
     return CRibbonBar::PreTranslateMessage(target, e);
 }
@@ -238,7 +236,6 @@ void CMFCRibbonRichEditCtrlKordelRestr::inputMethodEvent(QInputMethodEvent* e)
 CMFCRibbonSpinButtonCtrlEx::CMFCRibbonSpinButtonCtrlEx(CMFCRibbonEditEx* owner, QWidget* parent)
     : CRibbonSpinButton(parent), m_pOwner(owner)
 {
-    (void)m_iDrawing;
 }
 
 CMFCRibbonSpinButtonCtrlEx::~CMFCRibbonSpinButtonCtrlEx() = default;

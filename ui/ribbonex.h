@@ -85,7 +85,6 @@ protected:
     void OnDeltaPos(int pos, int delta) override;
 
 private:
-    int m_iDrawing = 0;
     CMFCRibbonEditEx* m_pOwner;
 };
 
