@@ -24,8 +24,8 @@ QString InstanceFolder()
     return folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
 }
 
-CSingleInstanceEvent::CSingleInstanceEvent(const QString& installFolder)
-    : m_Path(platform::NamedObjectPath(kEventName, installFolder.isEmpty() ? InstanceFolder() : installFolder))
+CSingleInstanceEvent::CSingleInstanceEvent(const QString& installFolder, long uid)
+    : m_Path(platform::NamedObjectPath(kEventName, installFolder.isEmpty() ? InstanceFolder() : installFolder, uid))
     , m_Lock(LockPathOf(m_Path))
 {
 }

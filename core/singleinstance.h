@@ -16,8 +16,9 @@ QString InstanceFolder();
 // The single-instance event "QuorraSynchObj" of one installation.
 class CSingleInstanceEvent {
 public:
-    // An empty folder means InstanceFolder().
-    explicit CSingleInstanceEvent(const QString& installFolder = QString());
+    // An empty folder means InstanceFolder(). uid -1 is this process's user; another uid looks
+    // at that user's instance (an elevated updater asking about the invoking user's program).
+    explicit CSingleInstanceEvent(const QString& installFolder = QString(), long uid = -1);
 
     // Creates the event for this process. False when it already existed, that is, another
     // instance of the installation runs: signal it (Set) and end. When the shared object

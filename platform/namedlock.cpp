@@ -7,6 +7,8 @@
 #include <QSysInfo>
 
 #include <cerrno>
+#include <pwd.h>
+#include <vector>
 #include <signal.h>
 #include <unistd.h>
 
@@ -23,6 +25,24 @@ QString RuntimeFolder()
         return runtime.isEmpty() ? QDir::tempPath() : runtime;
     }();
     return folder;
+}
+
+// The private runtime folder of another user as that user's own processes see it: the
+// session's folder below /run/user when it belongs to the user, else Qt's fallback.
+QString RuntimeFolderOf(uid_t uid)
+{
+    if (uid == ::geteuid())
+        return RuntimeFolder();
+    const QString session = QStringLiteral("/run/user/%1").arg(uid);
+    const QFileInfo fi(session);
+    if (fi.isDir() && !fi.isSymLink() && fi.ownerId() == uid)
+        return session;
+    struct passwd pw {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    const bool known = ::getpwuid_r(uid, &pw, buffer.data(), buffer.size(), &found) == 0 && found;
+    return QDir::tempPath() + QStringLiteral("/runtime-")
+           + (known ? QString::fromLocal8Bit(pw.pw_name) : QString::number(uid));
 }
 
 // Mirrors the liveness test the lock file itself applies: the process exists and still runs
@@ -48,15 +68,16 @@ bool IsProcessRunning(qint64 pid, const QString& programName)
 
 } // namespace
 
-QString NamedObjectPath(const QString& baseName, const QString& installFolder)
+QString NamedObjectPath(const QString& baseName, const QString& installFolder, long uid)
 {
+    const uid_t user = uid < 0 ? ::geteuid() : uid_t(uid);
     QFileInfo info(installFolder.isEmpty() ? QDir::currentPath() : installFolder);
     QString folder = info.canonicalFilePath();
     if (folder.isEmpty())
         folder = QDir::cleanPath(info.absoluteFilePath());
     const QByteArray digest = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
-    const QString name = QStringLiteral("%1-%2-%3").arg(baseName).arg(::geteuid()).arg(QString::fromLatin1(digest));
-    return QDir(RuntimeFolder()).filePath(name);
+    const QString name = QStringLiteral("%1-%2-%3").arg(baseName).arg(user).arg(QString::fromLatin1(digest));
+    return QDir(RuntimeFolderOf(user)).filePath(name);
 }
 
 bool IsLockHeld(const QString& lockPath)

@@ -9,8 +9,9 @@ namespace platform {
 
 // The path of a named object of this user for the installation in the folder: in the user's
 // private runtime folder, named after the base name, the user id and a digest of the
-// installation folder, so two users or two installations never meet.
-QString NamedObjectPath(const QString& baseName, const QString& installFolder);
+// installation folder, so two users or two installations never meet. With uid (not -1) the
+// object of that user: what a process elevated for the user looks up.
+QString NamedObjectPath(const QString& baseName, const QString& installFolder, long uid = -1);
 
 // True when a live process (this one included) holds the lock file at the path. Only reads:
 // a lock left by a process that has ended counts as free.

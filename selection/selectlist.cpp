@@ -95,13 +95,42 @@ void CSelectList::Clean()
 {
     CSelectedProductList::Clean();
     m_dPN = 0;
-    m_dRho = m_pclWaterChar ? m_pclWaterChar->GetDens() : 0;
-    m_dNu = m_pclWaterChar ? m_pclWaterChar->GetKinVisc() : 0;
-    m_dTemp = m_pclWaterChar ? m_pclWaterChar->GetTemp() : 0;
+    TakeFluid();
     m_dDpTarget = 0;
     m_bFullOpening = false;
     m_iMvLocation = 0;
     m_mapSizePriority.clear();
+}
+
+void CSelectList::TakeFluid()
+{
+    m_dRho = m_pclWaterChar ? m_pclWaterChar->GetDens() : 0;
+    m_dNu = m_pclWaterChar ? m_pclWaterChar->GetKinVisc() : 0;
+    m_dTemp = m_pclWaterChar ? m_pclWaterChar->GetTemp() : 0;
+}
+
+bool CSelectList::GetSizeWindow(SizeWindow& window)
+{
+    CDataBase* db = GetCatalogueDatabase();
+    IDPTR smallest, largest;
+    GetBestPipes(&smallest, &largest);
+    window.smallestPipe = PipeSizeKey(smallest);
+    window.largestPipe = PipeSizeKey(largest);
+    const CDB_StringID* dn15 = CatalogueEntry(QStringLiteral("DN_15"));
+    window.dn15 = dn15 ? LeadingInt(dn15->GetID1()) : 0;
+    if (!m_pclTechParam)
+        return false;
+    int above = m_pclTechParam->GetInt(TP::eSizeShiftAbove);
+    int below = m_pclTechParam->GetInt(TP::eSizeShift);
+    if (above == kWideShift) {
+        above = kWideShiftSizes;
+        below = -kWideShiftSizes;
+    }
+    auto* sizes = db ? dynamic_cast<CTable*>(db->Get(QStringLiteral("DN_TAB")).MP) : nullptr;
+    const int sizeCount = sizes ? sizes->GetItemCount() : 0;
+    window.highest = std::min(sizeCount, window.largestPipe + above);
+    window.lowest = std::max(1, window.smallestPipe + below);
+    return window.smallestPipe != -1 && window.largestPipe != -1;
 }
 
 void CSelectList::ResetTrackers()
@@ -128,27 +157,12 @@ int CSelectList::DoSelectBv(const CSortedList* pCandidates, const QString& pnID,
     m_dPN = pn ? pn->GetID1().toDouble() : 0;
     if (!std::isfinite(m_dPN))
         m_dPN = 0;
-    m_dRho = m_pclWaterChar ? m_pclWaterChar->GetDens() : 0;
-    m_dNu = m_pclWaterChar ? m_pclWaterChar->GetKinVisc() : 0;
-    m_dTemp = m_pclWaterChar ? m_pclWaterChar->GetTemp() : 0;
+    TakeFluid();
     m_dDpTarget = DpTarget;
     m_bFullOpening = fullOpening;
 
-    IDPTR smallest, largest;
-    GetBestPipes(&smallest, &largest);
-
-    int above = m_pclTechParam->GetInt(TP::eSizeShiftAbove);
-    int below = m_pclTechParam->GetInt(TP::eSizeShift);
-    if (above == kWideShift) {
-        above = kWideShiftSizes;
-        below = -kWideShiftSizes;
-    }
-    auto* sizes = dynamic_cast<CTable*>(db->Get(QStringLiteral("DN_TAB")).MP);
-    const int sizeCount = sizes ? sizes->GetItemCount() : 0;
-    const int upper = std::min(sizeCount, PipeSizeKey(largest) + above);
-    const int lower = std::max(1, PipeSizeKey(smallest) + below);
-    const CDB_StringID* dn15 = CatalogueEntry(QStringLiteral("DN_15"));
-    const int dn15Key = dn15 ? LeadingInt(dn15->GetID1()) : 0;
+    SizeWindow window;
+    GetSizeWindow(window);
 
     ResetTrackers();
 
@@ -167,10 +181,11 @@ int CSelectList::DoSelectBv(const CSortedList* pCandidates, const QString& pnID,
             type = p->GetTypeIDPtr().ID;
         if (m_dPN > 0 && !p->IsPressureInRange(m_dPN))
             continue;
-        const int key = p->GetSizeKey();
         // Small flows still see the balancing valves up to DN 15; radiator valves keep to the pipes.
-        const int top = (type != QLatin1String("RVTYPE_RV") && upper < dn15Key) ? dn15Key : upper;
-        if (key < lower || key > top)
+        SizeWindow w = window;
+        if (type != QLatin1String("RVTYPE_RV"))
+            w.RaiseToDn15();
+        if (!w.Contains(p->GetSizeKey()))
             continue;
         if (type == QLatin1String("RVTYPE_FO"))
             EvaluateFo(p, clean);
@@ -209,14 +224,18 @@ void CSelectList::RemoveFlaggedCandidates()
     }
 }
 
-void CSelectList::FinishSuggestion(CDB_KelProduct* pProduct, CSelectedBase* pSuggestion, bool& clean)
+void CSelectList::FinishSuggestion(CDB_KelProduct* pProduct, CSelectedBase* pSuggestion, bool& clean,
+                                   std::optional<double> key)
 {
     if (m_dPN > pProduct->GetPmax())
         pSuggestion->SetFlag(CSelectedBase::ePressure, true);
     if (m_dTemp < pProduct->GetTmin() || m_dTemp > pProduct->GetTmax())
         pSuggestion->SetFlag(CSelectedBase::eTemperature, true);
     pSuggestion->SetFlag(CSelectedBase::eNotBestPriority, true);
-    InsertSorted(m_mapSelectedTemp, pProduct, pSuggestion);
+    if (key)
+        m_mapSelectedTemp.emplace(*key, pSuggestion);
+    else
+        InsertSorted(m_mapSelectedTemp, pProduct, pSuggestion);
     if ((pSuggestion->GetFlags() & CSelectedBase::kErrorMask) == 0)
         clean = true;
 }
@@ -467,7 +486,7 @@ bool CSelectList::EvaluateCs(CDB_KelProduct* pProduct, bool& clean)
 // ---------------------------------------------------------------------------------------------
 // Rankings
 
-void CSelectList::RankSelected(const TrackFn& track, const BestFn& isBest)
+void CSelectList::RankSelected(const TrackFn& track, const BestFn& isBest, const KeyFn& key)
 {
     const auto valveOf = [](CSelectedBase* b, CSelectedValve*& v, CDB_KelProduct*& p) {
         v = dynamic_cast<CSelectedValve*>(b);
@@ -499,9 +518,12 @@ void CSelectList::RankSelected(const TrackFn& track, const BestFn& isBest)
     }
     for (m_itSelected = m_mapSelectedTemp.begin(); m_itSelected != m_mapSelectedTemp.end(); ++m_itSelected) {
         CSelectedBase* b = m_itSelected->second;
-        if (valveOf(b, v, p) && preferred(*p) && competed.count(v) && isBest(*v, *p))
+        const bool valve = valveOf(b, v, p);
+        if (valve && preferred(*p) && competed.count(v) && isBest(*v, *p))
             v->SetFlag(CSelectedBase::eBest, true);
-        if (!InsertSorted(m_mapSelected, p ? p : dynamic_cast<CDB_KelProduct*>(b->GetIDPtr().MP), b))
+        if (valve && key)
+            m_mapSelected.emplace(key(*v, *p), b);
+        else if (!InsertSorted(m_mapSelected, p ? p : dynamic_cast<CDB_KelProduct*>(b->GetIDPtr().MP), b))
             delete b; // no product to sort it by: nobody would own it
     }
     m_mapSelectedTemp.clear();

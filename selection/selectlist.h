@@ -9,17 +9,21 @@
 // in map order. 1: each size key gets the lowest product priority met for it. 2: suggestions of
 // that priority ("preferred") lose eNotBestPriority and meet the kind's tracking step. 3: each
 // preferred suggestion that competed and passes the kind's best test gets eBest; every suggestion
-// moves into m_mapSelected. A strictly smaller value replaces the tracked best, so among equals
-// the first in map order is tracked and all equal competitors are marked.
+// moves into m_mapSelected (under InsertSorted's key unless the kind gives its own). A strictly
+// smaller value replaces the tracked best, so among equals the first in map order is tracked and
+// all equal competitors are marked.
 //
-// Invariant: the trackers are reset at construction and at the start of each balancing-valve run,
-// never by Clean; m_mapSelectedTemp is empty between runs. Values SI: Pa, m3/s, kg/m3, m2/s, degC.
+// Invariant: the trackers are reset at construction and at the start of each run that uses them,
+// never by Clean; m_mapSelectedTemp is empty between runs, except after a PICV run, which leaves
+// it referring to the suggestions m_mapSelected owns. Values SI: Pa, m3/s, kg/m3, m2/s, degC.
 // The design flow is that of the last SelectPipes, so pipes are suggested before products.
 
 #include "selection/selectedproducts.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <functional>
+#include <optional>
 #include <set>
 
 class CDB_Characteristic;
@@ -50,6 +54,24 @@ public:
     bool IsFullOpening() const { return m_bFullOpening; }
 
 protected:
+    // Size keys of the window the products must lie in, around the suggested pipes.
+    struct SizeWindow {
+        int lowest = 1;        // smallest pipe's key + "SizeShift", at least 1
+        int highest = 0;       // largest pipe's key + "SizeShiftAbove", at most the "DN_TAB" count
+        int smallestPipe = -1; // size keys of the smallest and the largest suggested pipe
+        int largestPipe = -1;
+        int dn15 = 0;          // key of "DN_15"; 0 when the catalogue lacks it
+        bool Contains(int key) const { return key >= lowest && key <= highest; }
+        // Small flows still see valves up to DN 15.
+        void RaiseToDn15() { highest = std::max(highest, dn15); }
+    };
+    // The window of the technical parameters ("SizeShiftAbove" 99: three sizes on either side);
+    // false when a suggested pipe or the technical parameters are missing (the window is then
+    // filled as far as it can be).
+    bool GetSizeWindow(SizeWindow& window);
+    // Density, viscosity and temperature taken afresh from the fluid (0 without one).
+    void TakeFluid();
+
     int DoSelectBv(const CSortedList* pCandidates, const QString& pnID, double DpTarget, bool fullOpening);
 
     // Evaluations: true when a suggestion was made (then clean is set when it has no error bit);
@@ -65,15 +87,21 @@ protected:
 
     // The end every evaluation shares: eTemperature, ePressure and eNotBestPriority, the
     // suggestion entered into m_mapSelectedTemp (which does not own it: the ranking moves it into
-    // m_mapSelected), clean set when no bit of the error mask is raised.
-    void FinishSuggestion(CDB_KelProduct* pProduct, CSelectedBase* pSuggestion, bool& clean);
+    // m_mapSelected) under the key given, else InsertSorted's; clean set when no bit of the error
+    // mask is raised.
+    void FinishSuggestion(CDB_KelProduct* pProduct, CSelectedBase* pSuggestion, bool& clean,
+                          std::optional<double> key = std::nullopt);
 
-    // Tracking step of a preferred suggestion: true when it competed for the best. Best test:
-    // true when it is the best; asked only of preferred suggestions that competed.
+    // Tracking step of a preferred suggestion (its eNotBestPriority already cleared; a kind may
+    // raise it again for one that takes no part): true when it competed for the best. Best test:
+    // true when it is the best; asked only of preferred suggestions that competed. Key: the
+    // suggestion's key in m_mapSelected.
     using TrackFn = std::function<bool(CSelectedValve&, CDB_KelProduct&)>;
     using BestFn = std::function<bool(const CSelectedValve&, const CDB_KelProduct&)>;
-    // The three passes of the header; m_mapSelectedTemp is empty afterwards.
-    void RankSelected(const TrackFn& track, const BestFn& isBest);
+    using KeyFn = std::function<double(const CSelectedValve&, CDB_KelProduct&)>;
+    // The three passes of the header; m_mapSelectedTemp is empty afterwards. Without a key
+    // function the suggestions enter m_mapSelected through InsertSorted.
+    void RankSelected(const TrackFn& track, const BestFn& isBest, const KeyFn& key = nullptr);
     // Trackers to their start values.
     void ResetTrackers();
 

@@ -80,13 +80,17 @@ void CExtEdit::SetTextAlignment(int mode)
 {
     m_iTextAlignment = mode;
     ComputeBands();
+    if (mode != ALIGN_NORMAL)
+        raise(); // the bands paint over neighbours the box overlaps
 }
 
 void CExtEdit::SetText(const QString& text)
 {
     setText(text);
-    if (m_iTextAlignment != ALIGN_NORMAL)
+    if (m_iTextAlignment != ALIGN_NORMAL) {
         ComputeBands();
+        raise();
+    }
 }
 
 void CExtEdit::RefreshText() { SetText(FormatPhysText()); }

@@ -119,12 +119,16 @@ CDownload::CDownload(int* result) : CWorkerThread(false, quintptr(result)), m_pR
         QStringLiteral("morvadyrc.xml"),      QStringLiteral("data\\keldb.db"),
         QStringLiteral("data\\keldbst.xml"),  QStringLiteral("data\\qorrc.xml"),
         QStringLiteral("data\\sorvanestylesheet.xsl"),
+        // The programs of this installation under their own names.
+        QStringLiteral("tarvello"),           QStringLiteral("morvady"),
+        QStringLiteral("strennix"),           QStringLiteral("pelvorn"),
     };
     m_lstVersionProbeFiles = {
         QStringLiteral("tarvello4.exe"),
         QStringLiteral("ostrell.dll"),
         QStringLiteral("Imvora.dll"),
         QStringLiteral("spr32u80.dll"),
+        QStringLiteral("tarvello"),
     };
 }
 

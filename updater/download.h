@@ -12,6 +12,12 @@
 //
 // The HTTP transport verifies HTTPS servers; "http://" is used only when the server setting
 // says so, and then without a login. The login and the proxy password are kept in memory only.
+//
+// A run (Work) trusts a fetched table only when its ".sig" verifies with the installation's
+// public key and every record carries a SHA-256; each fetched file must match its CRC-32 and
+// then its SHA-256. Files are installed all or nothing: each is first copied beside its target
+// and flushed, then the targets are swapped in with the old files kept as backups until every
+// one is in place; any failure puts the old installation back.
 
 #include "updater/workerthread.h"
 
@@ -32,6 +38,32 @@ public:
     // result: the caller's integer that the run's code goes to.
     explicit CDownload(int* result);
     ~CDownload() override;
+
+    // The run's settings, in the order the flow hands them over (the source text, FTP port,
+    // login and password play no part in the HTTP transport), then the thread started at
+    // normal priority. False, nothing started, when neither the HTTP transport (connection
+    // mode 2 or 3) nor the offline kit may be used, or the thread cannot be made.
+    bool Start(const QString& source, quint32 ftpPort, const QString& login, const QString& password,
+               const QString& installFolder, const QStringList& serverTables, const QStringList& installedTables,
+               IUpdateProgress* progress, const QString& appName, bool offline, const QString& httpServer,
+               quint32 httpPort, const QString& httpUser, const QString& httpPassword, const QString& proxy,
+               int connectionMode, bool repair);
+    // Start without the thread: the settings alone; false where Start would start nothing.
+    // The updater's flow makes the worker this way and starts it itself.
+    bool Prepare(const QString& source, quint32 ftpPort, const QString& login, const QString& password,
+                 const QString& installFolder, const QStringList& serverTables, const QStringList& installedTables,
+                 IUpdateProgress* progress, const QString& appName, bool offline, const QString& httpServer,
+                 quint32 httpPort, const QString& httpUser, const QString& httpPassword, const QString& proxy,
+                 int connectionMode, bool repair);
+    using CWorkerThread::Start;
+
+    // One run: pending service packs, the table pass, the download and the installation, the
+    // closing check; the result code goes to the caller's integer before m_bRunning clears:
+    // 0 installed, -1 stopped or not put in place (nothing changed), -2 nothing newer, -3 no
+    // "_download" folder or no kit table, -4 the program too old, -5 a kit file missing or
+    // damaged, -6 a service pack not run, -9 the connection or a download failed, -10 a
+    // table or file not offered, -11 a table or file that fails its verification.
+    void Work(quintptr param) override;
 
     // Local paths.
     // The full path of an installation path of a table ("Data\KelDB.db", "$DOCUMENTS\app\...",
@@ -107,6 +139,21 @@ public:
     IUpdateProgress* m_pProgress = nullptr; // owned by the run
 
 private:
+    struct SRun;
+    int RunTables(SRun& run);
+    int FetchTable(const QString& serverTable, const QString& target);
+    bool LoadVerifiedTable(const QString& path, CFileTable& table) const;
+    int DownloadAndInstall(SRun& run);
+    bool InstallAll(const SRun& run, CFileTable& installList);
+    void WaitForProgramEnd();
+    void RunPendingPacks();
+    void RemoveAddinsFolder() const;
+    void Finish(SRun& run, int code);
+    // Ends for an error of the table pass: the first row shows "Error" and the tag.
+    int ErrorRow(int code, const QString& tag);
+    // Ends for what fails its verification (-11): path named in the profile.
+    int Refused(const QString& path);
+
     // "scheme://host:port" of the server setting; empty when it is unusable.
     QString HttpBaseUrl() const;
     void SetNetworkBusy(bool busy) const;

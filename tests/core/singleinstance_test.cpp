@@ -1,11 +1,15 @@
 #include "core/singleinstance.h"
 
+#include "helpers/helpercopy.h"
 #include "helpers/testwait.h"
 
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 namespace {
 
@@ -93,6 +97,30 @@ TEST(SingleInstance, SecondProcessSignalsTheFirstAndEnds)
     // The instance has ended: nothing runs, and the next start is the instance again.
     EXPECT_TRUE(probe.WaitUntilNoInstance(5000));
     EXPECT_TRUE(probe.Create());
+}
+
+// An updater elevated for a user asks about that user's program, not about root's.
+TEST(SingleInstance, TheInstanceOfAnotherUserIsSeenThroughTheirUid)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    QTemporaryDir folder;
+    const QString helper = CopyHelperInto(folder.path());
+    const QString release = folder.filePath(QStringLiteral("release"));
+    QProcess nobody;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR")); // root's folder is not nobody's
+    nobody.setProcessEnvironment(env);
+    nobody.start(helper, {QStringLiteral("hold"), folder.path(), release, QStringLiteral("--as-nobody")});
+    ASSERT_TRUE(nobody.waitForReadyRead(30000));
+    ASSERT_EQ(nobody.readLine().trimmed(), "ready");
+
+    EXPECT_TRUE(CSingleInstanceEvent(folder.path(), 65534).IsInstanceRunning());
+    EXPECT_FALSE(CSingleInstanceEvent(folder.path()).IsInstanceRunning());
+
+    QFile(release).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(nobody.waitForFinished(30000));
+    EXPECT_TRUE(CSingleInstanceEvent(folder.path(), 65534).WaitUntilNoInstance(5000));
 }
 
 } // namespace

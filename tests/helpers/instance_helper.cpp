@@ -3,6 +3,8 @@
 //
 //   instance FOLDER           become the instance (prints "ready", then "activated" when a
 //                             second start signals it) or signal the running one (exit 3)
+//   hold FOLDER FILE          become the instance without listening (prints "ready") and end
+//                             once FILE exists
 //   restart FOLDER LOG        become the instance, restart, log, then end
 //   restart-retry FOLDER LOG  (run from a copy) a restart whose start fails, then one that
 //                             works; ends without releasing the restart mutex
@@ -69,6 +71,17 @@ int RunInstance(QCoreApplication& app, const QString& folder)
     const int rc = app.exec();
     watcher.Stop();
     return rc;
+}
+
+int RunHold(const QString& folder, const QString& release)
+{
+    CSingleInstanceEvent event(folder);
+    if (!event.Create())
+        return kExitFailed;
+    Print("ready");
+    for (int i = 0; i < 600 && !QFile::exists(release); ++i)
+        ::usleep(50 * 1000);
+    return 0;
 }
 
 int RunRestarted()
@@ -142,6 +155,8 @@ int main(int argc, char** argv)
     const QString mode = args.at(1);
     if (mode == QLatin1String("instance"))
         return RunInstance(app, args.at(2));
+    if (mode == QLatin1String("hold") && args.size() >= 4)
+        return RunHold(args.at(2), args.at(3));
     if (mode == QLatin1String("restart") && args.size() >= 4)
         return RunRestart(args.at(2), args.at(3));
     if (mode == QLatin1String("restart-retry") && args.size() >= 4)

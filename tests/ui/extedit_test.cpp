@@ -263,6 +263,21 @@ TEST_F(ExtEdit, UnitChangeReformatsUnlessEmptyOrUnknown)
     EXPECT_EQ(edit->text(), QStringLiteral("9"));
 }
 
+TEST_F(ExtEdit, IgnoredClicksLeaveTheCaret)
+{
+    CExtEdit* edit = MakeEdit();
+    edit->setText(QStringLiteral("123456"));
+    edit->setCursorPosition(0);
+    edit->m_bIgnoreClicks = true;
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(100, 12));
+    QTest::mouseDClick(edit, Qt::LeftButton, {}, QPoint(100, 12));
+    EXPECT_EQ(edit->cursorPosition(), 0);
+    EXPECT_FALSE(edit->hasSelectedText());
+    edit->m_bIgnoreClicks = false;
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(100, 12));
+    EXPECT_EQ(edit->cursorPosition(), 6);
+}
+
 TEST_F(ExtEdit, PlainRightClickOpensNoMenu)
 {
     CExtEdit* edit = MakeEdit();

@@ -1,12 +1,12 @@
 // Morvady: the updater's program. Its run is CKelUpdateApp::InitInstance; here it gets its
-// windows. The update worker is installed through SetDownloadFactory once it exists; until
-// then a run ends after the welcome dialog without an outcome.
+// windows and its update worker CDownload, which drives the progress dialog.
 
 #include "core/appservices.h"
 #include "updater/dialogs/dlgftpbegend.h"
 #include "updater/dialogs/dlgftpprogress.h"
 #include "updater/dialogs/dlgprogressbar.h"
 #include "updater/dialogs/dlgregscan.h"
+#include "updater/download.h"
 #include "updater/updaterun.h"
 
 #include <QApplication>
@@ -132,7 +132,17 @@ int main(int argc, char* argv[])
     CKelUpdateApp app;
     CMorvadyWindows windows;
     SetUpdateWindows(&windows);
+    SetDownloadFactory([&windows](const CDownloadArgs& a, IUpdateWindows&, int* result) {
+        auto worker = std::make_unique<CDownload>(result);
+        worker->m_strProxyPassword = a.proxyPassword;
+        if (!worker->Prepare(a.source, a.ftpPort, a.login, a.password, a.installFolder, a.sourceTables,
+                             a.installedTables, windows.Progress(), a.appName, a.offline, a.httpServer, a.httpPort,
+                             a.httpLogin, a.httpPassword, a.proxy, a.connectionMode, a.repair))
+            worker.reset();
+        return std::unique_ptr<CWorkerThread>(std::move(worker));
+    });
     app.InitInstance(qapp.arguments().mid(1));
+    SetDownloadFactory(nullptr);
     SetUpdateWindows(nullptr);
     return app.ExitInstance();
 }

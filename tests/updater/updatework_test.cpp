@@ -1,0 +1,707 @@
+// Whole runs of the update worker against an offline kit and the local update server.
+#include "core/checksum.h"
+#include "core/singleinstance.h"
+#include "updater/download.h"
+#include "updater/fixedwait.h"
+#include "updater_support.h"
+
+#include <QCryptographicHash>
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QProcessEnvironment>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
+#include <sodium.h>
+#include <cstdio>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The recording progress with the hooks a run's script needs.
+class CScriptedProgress : public CRecordingProgress {
+public:
+    void AppendStep(const QString& action, const QString& status, EStepPicture picture) override
+    {
+        CRecordingProgress::AppendStep(action, status, picture);
+        if (onStep)
+            onStep(action, status, picture);
+    }
+    void UpdateStep(const QString& prefix, const QString& action, const QString& status, EStepPicture picture) override
+    {
+        CRecordingProgress::UpdateStep(prefix, action, status, picture);
+        if (onStep)
+            onStep(prefix, status, picture);
+    }
+    bool IsWaitingForUser() const override { return waiting; }
+    bool ShowForUser() override
+    {
+        if (!silent)
+            return false;
+        waiting = true;
+        return true;
+    }
+    int AskCloseApplication() override
+    {
+        ++asksToClose;
+        if (onAskClose)
+            onAskClose();
+        return IDCANCEL;
+    }
+    int ReportFolderNotCreated(const QString&) override
+    {
+        ++folderReports;
+        return IDOK;
+    }
+    int AskFileInUse(const QString& path) override
+    {
+        ++asksInUse;
+        return onFileInUse ? onFileInUse(path) : IDCANCEL;
+    }
+    // Final status of the row whose action begins with the text.
+    const SStep* Row(const QString& prefix) const
+    {
+        for (const SStep& s : steps)
+            if (s.action.startsWith(prefix))
+                return &s;
+        return nullptr;
+    }
+
+    std::function<void(const QString&, const QString&, EStepPicture)> onStep; // worker thread
+    std::function<void()> onAskClose;
+    std::function<int(const QString&)> onFileInUse;
+    bool silent = false;
+    std::atomic<bool> waiting{false};
+    std::atomic<int> asksToClose{0};
+    std::atomic<int> asksInUse{0};
+    std::atomic<int> folderReports{0};
+};
+
+QString Hex(const QByteArray& bytes) { return QString::fromLatin1(bytes.toHex()).toUpper(); }
+
+const QString kProgramTable = QStringLiteral("tarvello/xx/sft-qor.txt");
+const QString kInstrumentTable = QStringLiteral("vantrix/xx/sft-vantrix.txt");
+
+// An installation "inst", its update source "src" (an offline kit, and the server's root), and
+// a key pair whose public half the installation trusts.
+class UpdateWorkTest : public UpdaterTest {
+protected:
+    void SetUp() override
+    {
+        UpdaterTest::SetUp();
+        ASSERT_GE(sodium_init(), 0);
+        SetFixedWaitScale(0);
+        m_App.m_bPortable = true;
+        m_App.m_strCurrentDir = m_Dir.path() + u'/';
+        m_App.m_strAppName = QStringLiteral("Tarvello");
+        m_App.m_strMarketKey = QStringLiteral("XX");
+        m_strInstall = MakeFolder(QStringLiteral("inst")) + u'/';
+        m_strSource = MakeFolder(QStringLiteral("src")) + u'/';
+        m_PublicKey.resize(crypto_sign_PUBLICKEYBYTES);
+        m_SecretKey.resize(crypto_sign_SECRETKEYBYTES);
+        crypto_sign_keypair(reinterpret_cast<unsigned char*>(m_PublicKey.data()),
+                            reinterpret_cast<unsigned char*>(m_SecretKey.data()));
+        Write(QStringLiteral("inst/morvady.pub"), m_PublicKey);
+    }
+    void TearDown() override
+    {
+        SetFixedWaitScale(1);
+        UpdaterTest::TearDown();
+    }
+
+    // A file of the source and its table line: name on the source, install path, content.
+    QString Offer(const QString& name, const QString& installPath, const QByteArray& content,
+                  const char* version = "2.0.0", const char* compat = "1.0.0")
+    {
+        Write(QStringLiteral("src/") + name, content);
+        return Line(name, installPath, content, version, compat);
+    }
+    static QString Line(const QString& name, const QString& installPath, const QByteArray& content,
+                        const char* version = "1.0.0", const char* compat = "1.0.0")
+    {
+        const QString crc = QStringLiteral("%1").arg(CalcCrc32(content), 8, 16, QChar(u'0')).toUpper();
+        return name + u';' + installPath + u';' + QLatin1String(version) + u';'
+               + QString::number(std::max<qsizetype>(content.size(), 1)) + u';' + QLatin1String(compat)
+               + QStringLiteral(";01/01/2020-00:00:00;99.99.99;") + crc + u';'
+               + Hex(QCryptographicHash::hash(content, QCryptographicHash::Sha256)) + QStringLiteral("\r\n");
+    }
+    // A source table with its signature.
+    void Publish(const QString& table, const QString& lines)
+    {
+        const QByteArray bytes = Utf16(lines);
+        Write(QStringLiteral("src/") + table, bytes);
+        QByteArray sig(crypto_sign_BYTES, '\0');
+        crypto_sign_detached(reinterpret_cast<unsigned char*>(sig.data()), nullptr,
+                             reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size(),
+                             reinterpret_cast<const unsigned char*>(m_SecretKey.constData()));
+        Write(QStringLiteral("src/") + table + QStringLiteral(".sig"), sig);
+    }
+    // A file of the installation with its line in the installed program table.
+    QString Installed(const QString& installPath, const QByteArray& content, const char* compat = "1.0.0")
+    {
+        Write(QStringLiteral("inst/") + QString(installPath).replace(u'\\', u'/'), content);
+        return Line(QFileInfo(installPath).fileName(), installPath, content, "1.0.0", compat);
+    }
+    QString InstalledTable() const { return m_strInstall + QStringLiteral("hft-qor.txt"); }
+    QString InstrumentTable() const { return m_App.GetInstrumentLocalFolder() + QStringLiteral("XX/hft-vantrix.txt"); }
+    QByteArray Inst(const QString& name) const { return ReadFile(m_strInstall + name); }
+
+    // One run to its end, over the program table (and the given others).
+    int Run(bool offline, QStringList sourceTables = {kProgramTable}, QStringList installedTables = {})
+    {
+        if (installedTables.isEmpty())
+            installedTables = {InstalledTable()};
+        int result = 1;
+        CDownload worker(&result);
+        const QString server = m_pServer ? QStringLiteral("http://127.0.0.1:%1").arg(m_pServer->HttpPort())
+                                         : QStringLiteral("http://127.0.0.1:1");
+        EXPECT_TRUE(worker.Start(offline ? m_strSource : QString(), 21, {}, {}, m_strInstall, sourceTables,
+                                 installedTables, &m_Progress, QStringLiteral("Tarvello"), offline, server, 0, {}, {},
+                                 {}, 2, m_bRepair));
+        m_pWorker = &worker;
+        QElapsedTimer timer;
+        timer.start();
+        while (worker.m_bRunning && timer.elapsed() < 60000)
+            QThread::msleep(2);
+        EXPECT_FALSE(worker.m_bRunning);
+        m_pWorker = nullptr;
+        return result;
+    }
+    bool StartServer()
+    {
+        m_pServer = std::make_unique<CTestUpdateServer>();
+        return m_pServer->Start(m_strSource, Path(QStringLiteral("server.log")));
+    }
+    QStringList Gets() const
+    {
+        QStringList gets;
+        for (const QString& line : m_pServer->Requests())
+            if (line.startsWith(QLatin1String("GET ")))
+                gets.append(line.section(u' ', 1, 1));
+        return gets;
+    }
+    QString Status() const
+    {
+        return settings::GetProfileString(QStringLiteral("Files"), QStringLiteral("QAWizardStatus"));
+    }
+    bool DownloadGone() const { return !QFileInfo::exists(m_strInstall + QStringLiteral("_download")); }
+    static mode_t Mode(const QString& path)
+    {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+    }
+
+    CKelUpdateApp m_App;
+    QString m_strInstall, m_strSource;
+    QByteArray m_PublicKey, m_SecretKey;
+    CScriptedProgress m_Progress;
+    std::unique_ptr<CTestUpdateServer> m_pServer;
+    CDownload* m_pWorker = nullptr;
+    bool m_bRepair = false;
+};
+
+} // namespace
+
+TEST_F(UpdateWorkTest, InstallsWhatIsNewOrChangedFromKitAndServer)
+{
+    for (const bool offline : {true, false}) {
+        SCOPED_TRACE(offline ? "kit" : "server");
+        QDir(m_strInstall).removeRecursively();
+        MakeFolder(QStringLiteral("inst"));
+        Write(QStringLiteral("inst/morvady.pub"), m_PublicKey);
+        const QString installed = Installed(QStringLiteral("data\\keldb.db"), "old database")
+                                  + Installed(QStringLiteral("old.txt"), "dropped by the source")
+                                  + Installed(QStringLiteral("same.txt"), "unchanged");
+        Write(QStringLiteral("inst/hft-qor.txt"), Utf16(installed));
+        ::chmod(QFile::encodeName(m_strInstall + QStringLiteral("old.txt")).constData(), 0444);
+        ::chmod(QFile::encodeName(m_strInstall + QStringLiteral("data/keldb.db")).constData(), 0600);
+        const QByteArray tool = "#!/bin/sh\necho tool\n";
+        Publish(kProgramTable, Offer(QStringLiteral("files/keldb.db"), QStringLiteral("data\\keldb.db"), "new database")
+                                   + Offer(QStringLiteral("files/manual.pdf"), QStringLiteral("doc\\en\\manual.pdf"), "manual")
+                                   + Offer(QStringLiteral("files/tool"), QStringLiteral("bin\\tool"), tool)
+                                   + Offer(QStringLiteral("files/pipes.db"), QStringLiteral("data\\pipes.db"), "pipes")
+                                   + Line(QStringLiteral("same.txt"), QStringLiteral("same.txt"), "unchanged"));
+        if (!offline) {
+            ASSERT_TRUE(StartServer());
+        }
+        m_Progress.steps.clear();
+
+        EXPECT_EQ(Run(offline), 0);
+        EXPECT_EQ(Inst(QStringLiteral("data/keldb.db")), "new database");
+        EXPECT_EQ(Inst(QStringLiteral("doc/en/manual.pdf")), "manual");
+        EXPECT_EQ(Inst(QStringLiteral("bin/tool")), tool);
+        EXPECT_EQ(Inst(QStringLiteral("data/pipes.db")), "pipes");
+        EXPECT_EQ(Inst(QStringLiteral("same.txt")), "unchanged");
+        EXPECT_FALSE(QFileInfo::exists(m_strInstall + QStringLiteral("old.txt")));
+        // The fetched table and its signature are the installed ones now.
+        EXPECT_EQ(Inst(QStringLiteral("hft-qor.txt")), ReadFile(m_strSource + kProgramTable));
+        EXPECT_EQ(Inst(QStringLiteral("hft-qor.txt.sig")), ReadFile(m_strSource + kProgramTable + QStringLiteral(".sig")));
+        // A replaced file keeps its mode; new ones get theirs by content.
+        EXPECT_EQ(Mode(m_strInstall + QStringLiteral("data/keldb.db")), 0600u);
+        EXPECT_EQ(Mode(m_strInstall + QStringLiteral("bin/tool")), 0755u);
+        EXPECT_EQ(Mode(m_strInstall + QStringLiteral("doc/en/manual.pdf")), 0644u);
+        EXPECT_FALSE(QFileInfo::exists(m_strInstall + QStringLiteral("ErrorList.txt")));
+        EXPECT_TRUE(DownloadGone());
+        EXPECT_EQ(Status(), QStringLiteral("Success"));
+        EXPECT_EQ(QDir(m_strInstall + QStringLiteral("data")).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{QStringLiteral("keldb.db"), QStringLiteral("pipes.db")}));
+        // One row per category, each counted down to "Downloaded".
+        for (const char* category : {"Database files", "Documentation files", "Executable and other data files"}) {
+            const auto* row = m_Progress.Row(QLatin1String(category));
+            ASSERT_TRUE(row) << category;
+            EXPECT_EQ(row->status, QStringLiteral("Downloaded")) << category;
+            EXPECT_EQ(row->picture, kStepDone) << category;
+        }
+        EXPECT_FALSE(m_Progress.Row(QStringLiteral("Addins files")));
+        ASSERT_TRUE(m_Progress.Row(QStringLiteral("Install components")));
+        EXPECT_EQ(m_Progress.Row(QStringLiteral("Install components"))->status, QStringLiteral("Done"));
+        EXPECT_EQ(m_Progress.states, (std::vector<int>{0, 1, 2, 3}));
+        m_pServer.reset();
+        m_Progress.states.clear();
+    }
+}
+
+// Each failure ends with its code and leaves the installation as it was.
+TEST_F(UpdateWorkTest, FailuresEndWithTheirCodeAndChangeNothing)
+{
+    struct SCase {
+        const char* name;
+        bool offline;
+        int code;
+        std::function<void()> arrange;
+        const char* row = nullptr; // the status of the first row
+    };
+    const QByteArray fresh = "fresh content";
+    const auto offerOne = [&](const QString& name) {
+        return Offer(name, QStringLiteral("data\\keldb.db"), fresh);
+    };
+    const SCase cases[] = {
+        {"nothing newer", true, -2,
+         [&] { Publish(kProgramTable, Line(QStringLiteral("keldb.db"), QStringLiteral("data\\keldb.db"), "old database")); },
+         "Done"},
+        {"an installed path of the older name, current under the new one", true, -2,
+         [&] {
+             QFile::remove(m_strInstall + QStringLiteral("hft-qor.txt"));
+             Write(QStringLiteral("inst/hft-qor.txt"), Utf16(Installed(QStringLiteral("tarvello\\x.txt"), "x").replace(QStringLiteral(";tarvello"), QStringLiteral(";Quorra 4"))));
+             Publish(kProgramTable, Line(QStringLiteral("x.txt"), QStringLiteral("tarvello\\x.txt"), "x"));
+         },
+         "Done"},
+        {"a file named _download", true, -3,
+         [&] {
+             Publish(kProgramTable, offerOne(QStringLiteral("f/keldb.db")));
+             Write(QStringLiteral("inst/_download"), "a file");
+         },
+         "Error l-365"},
+        {"a compatibility stop after a collected record", true, -4,
+         [&] {
+             Publish(kProgramTable, Offer(QStringLiteral("f/new.txt"), QStringLiteral("new.txt"), "new")
+                                          + Offer(QStringLiteral("f/keldb.db"), QStringLiteral("data\\keldb.db"), fresh, "3.0.0", "2.0.0"));
+         },
+         "Done"},
+        {"a file missing from the kit", true, -5,
+         [&] {
+             Publish(kProgramTable, offerOne(QStringLiteral("f/keldb.db")));
+             QFile::remove(m_strSource + QStringLiteral("f/keldb.db"));
+         }},
+        {"a damaged file in the kit", true, -5,
+         [&] {
+             Publish(kProgramTable, offerOne(QStringLiteral("f/keldb.db")));
+             Write(QStringLiteral("src/f/keldb.db"), "other content");
+         }},
+        {"nothing listening", false, -9,
+         [&] { Publish(kProgramTable, offerOne(QStringLiteral("f/keldb.db"))); },
+         "Error l-299"},
+        {"a wrong CRC", false, -9,
+         [&] {
+             QString line = offerOne(QStringLiteral("f/keldb.db"));
+             line.replace(QStringLiteral("%1").arg(CalcCrc32(fresh), 8, 16, QChar(u'0')).toUpper(), QStringLiteral("0BADC0DE"));
+             Publish(kProgramTable, line);
+             ASSERT_TRUE(StartServer());
+         }},
+        {"a truncated download", false, -9,
+         [&] {
+             Publish(kProgramTable, offerOne(QStringLiteral("f/keldb.db")).replace(QStringLiteral("f/keldb.db;"), QStringLiteral("_short/f/keldb.db;")));
+             ASSERT_TRUE(StartServer());
+         }},
+        {"a server stopping mid-file", false, -9,
+         [&] {
+             Publish(kProgramTable, Offer(QStringLiteral("f/big.db"), QStringLiteral("data\\keldb.db"), QByteArray(300000, 'b'))
+                                          .replace(QStringLiteral("f/big.db;"), QStringLiteral("_cut/f/big.db;")));
+             ASSERT_TRUE(StartServer());
+         }},
+        {"a table not offered", false, -10,
+         [&] { ASSERT_TRUE(StartServer()); },
+         "Error HTTP connection failed(l-452)"},
+        {"a file not offered", false, -10,
+         [&] {
+             Publish(kProgramTable, offerOne(QStringLiteral("f/keldb.db")));
+             QFile::remove(m_strSource + QStringLiteral("f/keldb.db"));
+             ASSERT_TRUE(StartServer());
+         }},
+        {"one changed table byte", true, -11,
+         [&] {
+             Publish(kProgramTable, offerOne(QStringLiteral("f/keldb.db")));
+             QByteArray bytes = ReadFile(m_strSource + kProgramTable);
+             bytes[bytes.size() - 3] = char(bytes[bytes.size() - 3] ^ 1);
+             Write(QStringLiteral("src/") + kProgramTable, bytes);
+         },
+         "Error signature"},
+        {"a file matching its CRC-32 but not its SHA-256", false, -11,
+         [&] {
+             const QString line = offerOne(QStringLiteral("f/keldb.db"));
+             const QString sha = Hex(QCryptographicHash::hash(fresh, QCryptographicHash::Sha256));
+             Publish(kProgramTable, QString(line).replace(sha, QString(64, u'A')));
+             ASSERT_TRUE(StartServer());
+         },
+         "Error signature"},
+        {"a missing signature", false, -11,
+         [&] {
+             Publish(kProgramTable, offerOne(QStringLiteral("f/keldb.db")));
+             QFile::remove(m_strSource + kProgramTable + QStringLiteral(".sig"));
+             ASSERT_TRUE(StartServer());
+         },
+         "Error signature"},
+        {"a record without SHA-256", true, -11,
+         [&] { Publish(kProgramTable, offerOne(QStringLiteral("f/keldb.db")).section(u';', 0, 7) + QStringLiteral("\r\n")); },
+         "Error signature"},
+        {"a path outside the installation", true, -11,
+         [&] { Publish(kProgramTable, Offer(QStringLiteral("f/x"), QStringLiteral("..\\outside.txt"), "x")); },
+         "Error signature"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(m_strSource).removeRecursively();
+        QDir(m_strInstall).removeRecursively();
+        MakeFolder(QStringLiteral("src"));
+        Write(QStringLiteral("inst/morvady.pub"), m_PublicKey);
+        const QByteArray table = Utf16(Installed(QStringLiteral("data\\keldb.db"), "old database"));
+        Write(QStringLiteral("inst/hft-qor.txt"), table);
+        m_Progress.steps.clear();
+        c.arrange();
+        const QByteArray installedTable = Inst(QStringLiteral("hft-qor.txt"));
+
+        EXPECT_EQ(Run(c.offline), c.code);
+        EXPECT_EQ(Inst(QStringLiteral("data/keldb.db")), "old database");
+        EXPECT_EQ(Inst(QStringLiteral("hft-qor.txt")), installedTable);
+        EXPECT_FALSE(QFileInfo::exists(m_strInstall + QStringLiteral("new.txt")));
+        if (c.code != -3) {
+            EXPECT_TRUE(DownloadGone());
+        }
+        if (c.row) {
+            ASSERT_TRUE(m_Progress.Row(QStringLiteral("Verify updating components")));
+            EXPECT_EQ(m_Progress.Row(QStringLiteral("Verify updating components"))->status, QLatin1String(c.row));
+        }
+        if (c.code == -9 && QLatin1String(c.name) != QLatin1String("nothing listening")) {
+            EXPECT_EQ(Status(), QStringLiteral(" Failed to download file : data\\keldb.db"));
+        }
+        m_pServer.reset();
+    }
+    EXPECT_FALSE(QFileInfo::exists(m_strInstall + QStringLiteral("../outside.txt")));
+}
+
+TEST_F(UpdateWorkTest, UnequalTableListsAreRefused)
+{
+    Publish(kProgramTable, Offer(QStringLiteral("f/a"), QStringLiteral("a.txt"), "a"));
+    EXPECT_EQ(Run(true, {kProgramTable, kInstrumentTable}, {InstalledTable()}), -11);
+    EXPECT_FALSE(QFileInfo::exists(m_strInstall + QStringLiteral("a.txt")));
+    EXPECT_EQ(Status(), QStringLiteral(" Failed to verify : ") + kInstrumentTable);
+}
+
+// A pack that cannot run ends with -6; the files are in place all the same.
+TEST_F(UpdateWorkTest, APackThatIsNotAProgramEndsWithMinusSix)
+{
+    Publish(kProgramTable, Offer(QStringLiteral("f/qor-sp1.exe"), QStringLiteral("addins\\qor-sp1.exe"), "not a program")
+                               + Offer(QStringLiteral("f/a"), QStringLiteral("a.txt"), "a"));
+    EXPECT_EQ(Run(true), -6);
+    EXPECT_EQ(Inst(QStringLiteral("a.txt")), "a");
+    EXPECT_FALSE(QFileInfo::exists(m_strInstall + QStringLiteral("addins/qor-sp1.exe")));
+    ASSERT_TRUE(m_Progress.Row(QStringLiteral("Addins files")));
+    EXPECT_EQ(m_Progress.Row(QStringLiteral("Addins files"))->status, QStringLiteral("Downloaded"));
+}
+
+TEST_F(UpdateWorkTest, ACancelEndsWithMinusOneAndChangesNothing)
+{
+    struct SCase {
+        const char* name;
+        const char* when; // the row status at which the stop is asked
+    };
+    for (const SCase& c : {SCase{"table pass", "Connecting"}, SCase{"download loop", "Downloaded"}}) {
+        SCOPED_TRACE(c.name);
+        QDir(m_strInstall).removeRecursively();
+        Write(QStringLiteral("inst/morvady.pub"), m_PublicKey);
+        const QByteArray table = Utf16(Installed(QStringLiteral("data\\keldb.db"), "old database"));
+        Write(QStringLiteral("inst/hft-qor.txt"), table);
+        Publish(kProgramTable, Offer(QStringLiteral("f/keldb.db"), QStringLiteral("data\\keldb.db"), "new")
+                                   + Offer(QStringLiteral("f/b"), QStringLiteral("b.txt"), "b"));
+        m_Progress.onStep = [&](const QString&, const QString& status, EStepPicture) {
+            if (status == QLatin1String(c.when) && m_pWorker)
+                m_pWorker->m_bStopRequested = true;
+        };
+        EXPECT_EQ(Run(true), -1);
+        EXPECT_EQ(Inst(QStringLiteral("data/keldb.db")), "old database");
+        EXPECT_EQ(Inst(QStringLiteral("hft-qor.txt")), table);
+        EXPECT_FALSE(QFileInfo::exists(m_strInstall + QStringLiteral("b.txt")));
+        EXPECT_TRUE(DownloadGone());
+    }
+}
+
+// A target that cannot be replaced: Cancel at the ask puts every old file back; Retry goes on.
+TEST_F(UpdateWorkTest, AFileThatCannotBePutInPlaceLeavesTheOldInstallation)
+{
+    for (const bool retry : {false, true}) {
+        SCOPED_TRACE(retry ? "retry" : "cancel");
+        QDir(m_strInstall).removeRecursively();
+        Write(QStringLiteral("inst/morvady.pub"), m_PublicKey);
+        const QByteArray table = Utf16(Installed(QStringLiteral("a.txt"), "old a"));
+        Write(QStringLiteral("inst/hft-qor.txt"), table);
+        MakeFolder(QStringLiteral("inst/b.txt")); // a folder where the second file goes
+        Publish(kProgramTable, Offer(QStringLiteral("f/a"), QStringLiteral("a.txt"), "new a")
+                                   + Offer(QStringLiteral("f/b"), QStringLiteral("b.txt"), "new b")
+                                   + Offer(QStringLiteral("f/c"), QStringLiteral("sub\\c.txt"), "new c"));
+        m_Progress.asksInUse = 0;
+        m_Progress.onFileInUse = [&](const QString& path) {
+            EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("b.txt"));
+            if (!retry)
+                return IDCANCEL;
+            QDir().rmdir(path);
+            return IDRETRY;
+        };
+        EXPECT_EQ(Run(true), retry ? 0 : -1);
+        EXPECT_EQ(m_Progress.asksInUse, 1);
+        if (retry) {
+            EXPECT_EQ(Inst(QStringLiteral("b.txt")), "new b");
+            EXPECT_EQ(Inst(QStringLiteral("sub/c.txt")), "new c");
+            continue;
+        }
+        EXPECT_EQ(Inst(QStringLiteral("a.txt")), "old a");
+        EXPECT_EQ(Inst(QStringLiteral("hft-qor.txt")), table);
+        EXPECT_FALSE(QFileInfo::exists(m_strInstall + QStringLiteral("sub")));
+        EXPECT_EQ(QDir(m_strInstall).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("hft-qor.txt"),
+                               QStringLiteral("morvady.pub")}));
+        EXPECT_EQ(Status(), QStringLiteral(" Failed to transfer file : b.txt"));
+    }
+}
+
+// A target that turns unreplaceable while the files are swapped in: the ones already swapped
+// go back, no new content or backup stays behind.
+TEST_F(UpdateWorkTest, AFolderThatCannotBeMadeIsReported)
+{
+    const QByteArray table = Utf16(Installed(QStringLiteral("a.txt"), "old a"));
+    Write(QStringLiteral("inst/hft-qor.txt"), table);
+    Write(QStringLiteral("inst/sub"), "a file where a folder goes");
+    Publish(kProgramTable, Offer(QStringLiteral("f/a"), QStringLiteral("a.txt"), "new a")
+                               + Offer(QStringLiteral("f/c"), QStringLiteral("sub\\deeper\\c.txt"), "new c"));
+    EXPECT_EQ(Run(true), -1);
+    EXPECT_EQ(m_Progress.folderReports, 1);
+    EXPECT_EQ(m_Progress.asksInUse, 0);
+    EXPECT_EQ(Inst(QStringLiteral("a.txt")), "old a");
+    EXPECT_EQ(Inst(QStringLiteral("hft-qor.txt")), table);
+    EXPECT_EQ(Status(), QStringLiteral(" Failed to transfer file : sub\\deeper\\c.txt"));
+}
+
+TEST_F(UpdateWorkTest, AFailureWhileSwappingPutsTheReplacedFilesBack)
+{
+    const QByteArray table = Utf16(Installed(QStringLiteral("a.txt"), "old a"));
+    Write(QStringLiteral("inst/hft-qor.txt"), table);
+    MakeFolder(QStringLiteral("inst/sub/c.txt"));
+    Publish(kProgramTable, Offer(QStringLiteral("f/a"), QStringLiteral("a.txt"), "new a")
+                               + Offer(QStringLiteral("f/b"), QStringLiteral("b.txt"), "new b")
+                               + Offer(QStringLiteral("f/c"), QStringLiteral("sub\\c.txt"), "new c"));
+    QStringList asked;
+    m_Progress.onFileInUse = [&](const QString& path) {
+        asked.append(QFileInfo(path).fileName());
+        if (asked.size() > 1)
+            return IDCANCEL;
+        // The third file may go in now, but the second one's place is taken meanwhile.
+        QDir().rmdir(path);
+        QDir().mkdir(m_strInstall + QStringLiteral("b.txt"));
+        return IDRETRY;
+    };
+    EXPECT_EQ(Run(true), -1);
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("c.txt"), QStringLiteral("b.txt")}));
+    EXPECT_EQ(Inst(QStringLiteral("a.txt")), "old a");
+    EXPECT_EQ(Inst(QStringLiteral("hft-qor.txt")), table);
+    EXPECT_FALSE(QFileInfo::exists(m_strInstall + QStringLiteral("sub/c.txt")));
+    QDirIterator it(m_strInstall, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QStringList all;
+    while (it.hasNext())
+        all.append(QDir(m_strInstall).relativeFilePath(it.next()));
+    all.sort();
+    EXPECT_EQ(all, (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("hft-qor.txt"),
+                                QStringLiteral("morvady.pub"), QStringLiteral("sub")}));
+}
+
+TEST_F(UpdateWorkTest, ARepairRunFetchesForcedAndInstrumentFilesThoughCurrent)
+{
+    const QString current = Installed(QStringLiteral("readme.htm"), "readme") + Installed(QStringLiteral("data\\x.db"), "x");
+    Write(QStringLiteral("inst/hft-qor.txt"), Utf16(current));
+    Publish(kProgramTable, Offer(QStringLiteral("readme.htm"), QStringLiteral("readme.htm"), "readme", "1.0.0")
+                               + Offer(QStringLiteral("x.db"), QStringLiteral("data\\x.db"), "x", "1.0.0"));
+    const QString vantrix = QStringLiteral("$DOCUMENTS\\Tarvello\\vantrix\\XX\\fw.bin");
+    const QString instrumentFile = m_App.GetInstrumentLocalFolder() + QStringLiteral("XX/fw.bin");
+    QDir().mkpath(QFileInfo(instrumentFile).absolutePath());
+    QFile f(instrumentFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("firmware");
+    f.close();
+    Write(QStringLiteral("documents/Tarvello/vantrix/XX/hft-vantrix.txt"), Utf16(Line(QStringLiteral("fw.bin"), vantrix, "firmware")));
+    Publish(kInstrumentTable, Offer(QStringLiteral("vantrix/fw.bin"), vantrix, "firmware", "1.0.0"));
+    ASSERT_TRUE(StartServer());
+
+    m_bRepair = false;
+    EXPECT_EQ(Run(false, {kProgramTable, kInstrumentTable}, {InstalledTable(), InstrumentTable()}), -2);
+    m_bRepair = true;
+    EXPECT_EQ(Run(false, {kProgramTable, kInstrumentTable}, {InstalledTable(), InstrumentTable()}), 0);
+    const QStringList gets = Gets();
+    EXPECT_TRUE(gets.contains(QStringLiteral("/readme.htm")));
+    EXPECT_TRUE(gets.contains(QStringLiteral("/vantrix/fw.bin")));
+    EXPECT_FALSE(gets.contains(QStringLiteral("/x.db")));
+    EXPECT_EQ(ReadFile(InstrumentTable()), ReadFile(m_strSource + kInstrumentTable));
+    ASSERT_TRUE(m_Progress.Row(QStringLiteral("Vantrix update package")));
+}
+
+TEST_F(UpdateWorkTest, ASilentRunDownloadsNothingBeforeUpdateNow)
+{
+    Write(QStringLiteral("inst/hft-qor.txt"), Utf16(Installed(QStringLiteral("a.txt"), "old")));
+    Publish(kProgramTable, Offer(QStringLiteral("f/a"), QStringLiteral("a.txt"), "new"));
+    ASSERT_TRUE(StartServer());
+    m_Progress.silent = true;
+    std::atomic<bool> sawWaiting{false};
+    std::thread press([&] {
+        QElapsedTimer timer;
+        timer.start();
+        while (!m_Progress.waiting && timer.elapsed() < 30000)
+            QThread::msleep(2);
+        QThread::msleep(300);
+        sawWaiting = m_Progress.waiting && !Gets().contains(QStringLiteral("/f/a"))
+                     && ReadFile(m_strInstall + QStringLiteral("a.txt")) == "old";
+        m_Progress.waiting = false; // "Update now"
+    });
+    EXPECT_EQ(Run(false), 0);
+    press.join();
+    EXPECT_TRUE(sawWaiting);
+    EXPECT_EQ(Inst(QStringLiteral("a.txt")), "new");
+}
+
+// While a stand-in holds Tarvello's instance the user is asked again and again; a running
+// program that listens is brought forward.
+TEST_F(UpdateWorkTest, WaitsUntilTarvelloHasEnded)
+{
+    Write(QStringLiteral("inst/hft-qor.txt"), Utf16(Installed(QStringLiteral("a.txt"), "old")));
+    Publish(kProgramTable, Offer(QStringLiteral("f/a"), QStringLiteral("a.txt"), "new"));
+
+    // The stand-in holds the instance without listening, until the release file appears.
+    const QString release = Path(QStringLiteral("release"));
+    QProcess holder;
+    holder.start(QStringLiteral(TARVELLO_TEST_HELPER), {QStringLiteral("hold"), m_strInstall, release});
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    EXPECT_EQ(holder.readLine().trimmed(), "ready");
+    m_Progress.onAskClose = [&] {
+        EXPECT_EQ(ReadFile(m_strInstall + QStringLiteral("a.txt")), "old");
+        if (m_Progress.asksToClose == 3)
+            Write(QStringLiteral("release"), "x");
+        if (m_Progress.asksToClose > 3)
+            QThread::msleep(100);
+    };
+    EXPECT_EQ(Run(true), 0);
+    EXPECT_GE(m_Progress.asksToClose, 3);
+    EXPECT_TRUE(holder.waitForFinished(10000));
+    EXPECT_EQ(Inst(QStringLiteral("a.txt")), "new");
+
+    Publish(kProgramTable, Offer(QStringLiteral("f/a"), QStringLiteral("a.txt"), "newer", "3.0.0"));
+    QProcess program;
+    program.start(QStringLiteral(TARVELLO_TEST_HELPER), {QStringLiteral("instance"), m_strInstall});
+    ASSERT_TRUE(program.waitForReadyRead(10000));
+    EXPECT_EQ(program.readLine().trimmed(), "ready");
+    m_Progress.asksToClose = 0;
+    m_Progress.onAskClose = nullptr;
+    EXPECT_EQ(Run(true), 0);
+    EXPECT_GE(m_Progress.asksToClose, 1);
+    EXPECT_TRUE(program.waitForFinished(10000));
+    EXPECT_TRUE(program.readAll().contains("activated"));
+    EXPECT_EQ(Inst(QStringLiteral("a.txt")), "newer");
+}
+
+namespace {
+const char kNoRightsFolder[] = "MORVADY_TEST_NO_RIGHTS_FOLDER";
+constexpr uid_t kNobody = 65534;
+
+// Hands the folder and everything in it to the user (errors ignored: what fails shows later).
+void ChownTree(const QString& folder, uid_t uid, gid_t gid)
+{
+    ::lchown(QFile::encodeName(folder).constData(), uid, gid);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        ::lchown(QFile::encodeName(it.next()).constData(), uid, gid);
+}
+} // namespace
+
+// A second file whose folder the updater may not write: Cancel at the ask puts everything back.
+// CI runs as root, whom no folder refuses: there the run is made by a copy of this program as
+// nobody (the disabled test below).
+TEST_F(UpdateWorkTest, AFolderWithoutWriteRightsLeavesTheOldInstallation)
+{
+    const QByteArray table = Utf16(Installed(QStringLiteral("a.txt"), "old a") + Installed(QStringLiteral("locked\\b.txt"), "old b"));
+    Write(QStringLiteral("inst/hft-qor.txt"), table);
+    Publish(kProgramTable, Offer(QStringLiteral("f/a"), QStringLiteral("a.txt"), "new a")
+                               + Offer(QStringLiteral("f/b"), QStringLiteral("locked\\b.txt"), "new b")
+                               + Offer(QStringLiteral("f/c"), QStringLiteral("c.txt"), "new c"));
+    const QByteArray locked = QFile::encodeName(m_strInstall + QStringLiteral("locked"));
+    if (::geteuid() == 0) {
+        ::chmod(QFile::encodeName(m_Dir.path()).constData(), 0755);
+        ChownTree(m_Dir.path(), kNobody, kNobody);
+        ::lchown(locked.constData(), 0, 0);
+        ::lchown((locked + "/b.txt").constData(), 0, 0);
+        ::chmod(locked.constData(), 0755);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QLatin1String(kNoRightsFolder), m_Dir.path());
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_also_run_disabled_tests"),
+                     QStringLiteral("--gtest_filter=UpdateWorkTest.DISABLED_RunAsNobodyInTheGivenFolder")});
+        ASSERT_TRUE(child.waitForFinished(120000));
+        const QByteArray out = child.readAllStandardOutput();
+        EXPECT_EQ(child.exitCode(), 0) << out.constData();
+        EXPECT_TRUE(out.contains("\nresult -1 asks 1\n")) << out.constData();
+        ChownTree(m_Dir.path(), 0, 0);
+    } else {
+        ::chmod(locked.constData(), 0555);
+        m_Progress.asksInUse = 0;
+        EXPECT_EQ(Run(true), -1);
+        EXPECT_EQ(m_Progress.asksInUse, 1);
+        ::chmod(locked.constData(), 0755);
+    }
+    EXPECT_EQ(Inst(QStringLiteral("a.txt")), "old a");
+    EXPECT_EQ(Inst(QStringLiteral("locked/b.txt")), "old b");
+    EXPECT_FALSE(QFileInfo::exists(m_strInstall + QStringLiteral("c.txt")));
+    EXPECT_EQ(Inst(QStringLiteral("hft-qor.txt")), table);
+    EXPECT_TRUE(DownloadGone());
+}
+
+// The run of the test above, in a process that becomes nobody first.
+TEST_F(UpdateWorkTest, DISABLED_RunAsNobodyInTheGivenFolder)
+{
+    const QString folder = qEnvironmentVariable(kNoRightsFolder);
+    ASSERT_FALSE(folder.isEmpty());
+    // What this process leaves behind must be nobody's to remove.
+    ChownTree(m_Dir.path(), kNobody, kNobody);
+    ChownTree(QFileInfo(m_OldPath).absolutePath(), kNobody, kNobody);
+    ASSERT_EQ(::setgroups(0, nullptr), 0);
+    ASSERT_EQ(::setgid(kNobody), 0);
+    ASSERT_EQ(::setuid(kNobody), 0);
+    m_strInstall = folder + QStringLiteral("/inst/");
+    m_strSource = folder + QStringLiteral("/src/");
+    m_App.m_strCurrentDir = folder + u'/';
+    const int result = Run(true);
+    std::printf("\nresult %d asks %d\n", result, m_Progress.asksInUse.load());
+    std::fflush(stdout);
+}

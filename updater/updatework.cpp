@@ -1,0 +1,721 @@
+// The update worker's run: the table pass, the download of what is new or damaged, the wait
+// for Tarvello to end, the installation all or nothing, the obsolete files, the service packs
+// and the closing check.
+#include "updater/download.h"
+
+#include "core/checksum.h"
+#include "core/filetable.h"
+#include "core/paths.h"
+#include "core/singleinstance.h"
+#include "core/tablesignature.h"
+#include "platform/messagepump.h"
+#include "platform/settings.h"
+#include "updater/fileops.h"
+#include "updater/fixedwait.h"
+#include "updater/kelupdateapp.h"
+#include "updater/texttable.h"
+#include "updater/updateprogress.h"
+#include "updater/updaterun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+// Pause after an error row or a closing row, so that it can be read.
+constexpr int kRowPauseMs = 1001;
+constexpr int kStepPauseMs = 1000;
+// After the program has been closed, before its files are replaced.
+constexpr int kAfterCloseMs = 2500;
+constexpr int kAfterAskMs = 500;
+// How long a signal to the running program may take to get through.
+constexpr int kBringForwardMs = 500;
+
+const QString kDownloadFolder = QStringLiteral("_download");
+const QString kAddinsFolder = QStringLiteral("addins");
+// Beside a target while it is swapped: the new content, then the old one until all are in.
+const QString kNewSuffix = QStringLiteral(".morvady-new");
+const QString kOldSuffix = QStringLiteral(".morvady-old");
+
+QString Text(int id)
+{
+    const CKelUpdateApp* app = GetKelUpdateApp();
+    return app ? app->LoadLocalizedString(id) : GetBuiltInText(quint32(id));
+}
+
+void SetStatus(const QString& text)
+{
+    settings::WriteProfileString(QStringLiteral("Files"), QStringLiteral("QAWizardStatus"), text);
+}
+
+QString Kb(double kb) { return QString::asprintf("%.1f KB", kb); }
+
+int WholePercent(qint64 bytes, double factor) { return int(std::floor(double(bytes) * factor + 1e-9)); }
+
+// A real folder at path: made when absent; false when something else (a file, a link) has
+// the name or it cannot be made.
+bool EnsureRealFolder(const QString& path)
+{
+    const QFileInfo fi(path);
+    if (fi.isSymLink() || (fi.exists() && !fi.isDir()))
+        return false;
+    return fi.isDir() || QDir().mkdir(path);
+}
+
+bool IsRealFolder(const QString& path)
+{
+    const QFileInfo fi(path);
+    return fi.isDir() && !fi.isSymLink();
+}
+
+// The categories of the download phase, by the first marker the lower-case install path
+// holds; the last takes the rest.
+struct SCategory {
+    const char* marker;
+    int textId;
+    double kb = 0; // kilobytes still to fetch
+    bool listed = false;
+};
+
+// The file name after the last separator.
+QString BaseName(const QString& installPath)
+{
+    const qsizetype sep = std::max(installPath.lastIndexOf(u'\\'), installPath.lastIndexOf(u'/'));
+    return installPath.mid(sep + 1);
+}
+
+// The mode of a file that is new to the installation: a program (ELF or a script) is
+// executable, anything else is not.
+mode_t NewFileMode(const QString& path)
+{
+    QFile f(path);
+    QByteArray head;
+    if (f.open(QIODevice::ReadOnly))
+        head = f.read(4);
+    return head.startsWith("\x7f" "ELF") || head.startsWith("#!") ? 0755 : 0644;
+}
+
+// Copies source into a new file temp (created exclusively, never through a link) with the mode
+// and, for root, the owner of the target it will replace, and flushes it to the disk. False,
+// nothing left behind, when any step fails.
+bool WriteTemporary(const QString& source, const QString& temp, const QString& target)
+{
+    struct stat old {};
+    const QByteArray targetName = QFile::encodeName(target);
+    const bool replaces = ::lstat(targetName.constData(), &old) == 0 && S_ISREG(old.st_mode);
+    const mode_t mode = replaces ? (old.st_mode & 07777) : NewFileMode(source);
+    const QByteArray tempName = QFile::encodeName(temp);
+    ::unlink(tempName.constData()); // one left by an earlier, broken run
+    const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    QFile in(source);
+    bool ok = in.open(QIODevice::ReadOnly);
+    QByteArray block;
+    while (ok && !(block = in.read(1 << 16)).isEmpty()) {
+        const char* p = block.constData();
+        qsizetype left = block.size();
+        while (ok && left > 0) {
+            const ssize_t n = ::write(fd, p, size_t(left));
+            if (n < 0 && errno == EINTR)
+                continue;
+            ok = n > 0;
+            p += n;
+            left -= n;
+        }
+    }
+    ok = ok && in.error() == QFileDevice::NoError;
+    if (ok && replaces && ::geteuid() == 0)
+        ok = ::fchown(fd, old.st_uid, old.st_gid) == 0;
+    ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok)
+        ::unlink(tempName.constData());
+    return ok;
+}
+
+// One file of the installation on its way in.
+struct SPlacement {
+    QString installPath;
+    QString target;
+    QString temp;
+    bool existed = false; // an old file was kept under the backup name
+    bool placed = false;  // the new file is in place
+};
+} // namespace
+
+struct CDownload::SRun {
+    CFileTable kept;      // installed files present and unchanged, over all tables
+    CFileTable allSource; // every record of every fetched table
+    CFileTable downloads; // what to fetch, over all tables
+    QString downloadFolder;
+    bool bDownloadFolderMade = false;
+};
+
+// ---- start -----------------------------------------------------------------------------
+
+bool CDownload::Prepare(const QString& source, quint32 ftpPort, const QString& login, const QString& password,
+                        const QString& installFolder, const QStringList& serverTables,
+                        const QStringList& installedTables, IUpdateProgress* progress, const QString& appName,
+                        bool offline, const QString& httpServer, quint32 httpPort, const QString& httpUser,
+                        const QString& httpPassword, const QString& proxy, int connectionMode, bool repair)
+{
+    Q_UNUSED(ftpPort);
+    Q_UNUSED(login);
+    Q_UNUSED(password);
+    m_bRepair = repair;
+    m_bOffline = offline;
+    m_pProgress = progress;
+    m_bHttp = connectionMode == 2 || connectionMode == 3;
+    if (m_pProgress)
+        m_pProgress->SetState(0);
+    if (!m_bHttp && !m_bOffline)
+        return false;
+    if (m_bOffline)
+        m_strSourceFolder = source.endsWith(u'/') || source.endsWith(u'\\') ? source : source + u'/';
+    m_strInstallFolder = installFolder.endsWith(u'/') || installFolder.endsWith(u'\\') ? installFolder : installFolder + u'/';
+    m_strHttpServer = httpServer;
+    m_nHttpPort = int(std::min<quint32>(httpPort, 65536));
+    m_strHttpUser = httpUser;
+    m_strHttpPassword = httpPassword;
+    m_strProxy = proxy;
+    m_lstServerTables = serverTables;
+    m_lstInstalledTables = installedTables;
+    m_strAppName = appName;
+    return true;
+}
+
+bool CDownload::Start(const QString& source, quint32 ftpPort, const QString& login, const QString& password,
+                      const QString& installFolder, const QStringList& serverTables,
+                      const QStringList& installedTables, IUpdateProgress* progress, const QString& appName,
+                      bool offline, const QString& httpServer, quint32 httpPort, const QString& httpUser,
+                      const QString& httpPassword, const QString& proxy, int connectionMode, bool repair)
+{
+    return Prepare(source, ftpPort, login, password, installFolder, serverTables, installedTables, progress, appName,
+                   offline, httpServer, httpPort, httpUser, httpPassword, proxy, connectionMode, repair)
+           && CWorkerThread::Start(QThread::NormalPriority);
+}
+
+// ---- the run ---------------------------------------------------------------------------
+
+void CDownload::Work(quintptr)
+{
+    SRun run;
+    const int code = RunTables(run);
+    Finish(run, code);
+}
+
+int CDownload::ErrorRow(int code, const QString& tag)
+{
+    if (m_pProgress)
+        m_pProgress->UpdateStep(Text(21688), Text(21688), Text(21689) + tag, kStepError);
+    FixedWait(kRowPauseMs);
+    return code;
+}
+
+int CDownload::Refused(const QString& path)
+{
+    qWarning("Update refused: %s fails its verification", qPrintable(path));
+    SetStatus(QStringLiteral(" Failed to verify : ") + path);
+    return ErrorRow(-11, QStringLiteral(" signature"));
+}
+
+void CDownload::Finish(SRun& run, int code)
+{
+    if (m_bStopRequested)
+        code = -1;
+    HttpClose();
+    if (run.bDownloadFolderMade && IsRealFolder(run.downloadFolder)) {
+        EmptyFolder(run.downloadFolder);
+        QDir().rmdir(run.downloadFolder);
+    }
+    if (code == 0 && m_pProgress) {
+        m_pProgress->SetProgress(100);
+        FixedWait(kStepPauseMs);
+    }
+    if (m_pResult)
+        *m_pResult = code;
+}
+
+int CDownload::RunTables(SRun& run)
+{
+    m_lstDownloadNames.clear();
+    m_lstTableUpdated.clear();
+    RunPendingPacks();
+    if (m_pProgress)
+        m_pProgress->AppendStep(Text(21688), Text(21693), kStepWorking);
+    if (m_pResult)
+        *m_pResult = 0;
+    if (m_pProgress)
+        m_pProgress->SetState(1);
+
+    // Pairs that do not match up cannot be compared: refused, nothing touched.
+    if (m_lstServerTables.size() != m_lstInstalledTables.size()) {
+        const qsizetype common = std::min(m_lstServerTables.size(), m_lstInstalledTables.size());
+        return Refused(m_lstServerTables.size() > common ? m_lstServerTables[common] : m_lstInstalledTables[common]);
+    }
+
+    double programVersion = 0;
+    bool tooOld = false;
+    for (qsizetype i = 0; i < m_lstServerTables.size(); ++i) {
+        const QString serverTable = m_lstServerTables[i].toLower();
+        const QString installedTable = m_lstInstalledTables[i];
+        const QString name = LocalTableName(serverTable);
+        m_lstDownloadNames.append(name);
+        m_lstTableUpdated.append(false);
+        if (name.isEmpty())
+            return Refused(serverTable); // no place to install it
+
+        CFileTable installed;
+        CFileTable installedValid;
+        if (QFileInfo::exists(installedTable))
+            installed.Load(installedTable); // what it could read is used
+        for (bool end = installed.GetFirst(); !end; end = installed.GetNext()) {
+            CFileTable::SRecord record = installed.GetCurrent();
+            // The version of a probed file is the file's own.
+            if (IsInList(m_lstVersionProbeFiles, record.szInstallPath)) {
+                const QString file = ResolvePath(record.szInstallPath);
+                const QString product = file.isEmpty() ? QString() : GetProductVersion(file);
+                if (PadVersion(DoubleToVersion(record.dVersion, true), 3).compare(product, Qt::CaseInsensitive) != 0) {
+                    record.dVersion = VersionToDouble(product);
+                    installed.SetCurrent(record);
+                }
+            }
+            const QString base = BaseName(record.szInstallPath);
+            if (base.compare(QLatin1String("Tarvello.exe"), Qt::CaseInsensitive) == 0
+                || base.compare(QLatin1String("tarvello"), Qt::CaseInsensitive) == 0)
+                programVersion = record.dVersion;
+            // Paths of the older product name.
+            QString path = record.szInstallPath.toLower();
+            if (path.contains(QLatin1String("quorra 4"))) {
+                path.replace(QLatin1String("quorra 4"), QLatin1String("tarvello"));
+                record.szInstallPath = path;
+                installed.SetCurrent(record);
+            }
+            const QString file = ResolvePath(record.szInstallPath);
+            if (!file.isEmpty() && QFileInfo(file).isFile()
+                && (path.contains(QLatin1String("tips.txt")) || CalcFileCrc32(file) == record.dwCRC)) {
+                installedValid.AddRecord(record);
+                run.kept.AddRecord(record);
+            }
+        }
+        if (m_bStopRequested)
+            return -1;
+
+        if (!m_bOffline) {
+            if (!HttpConnect()) {
+                m_bHttp = false;
+                return ErrorRow(-9, QStringLiteral(" l-299"));
+            }
+            if (m_bStopRequested)
+                return -1;
+        }
+
+        if (!run.bDownloadFolderMade) {
+            run.downloadFolder = FindPathNoCase(m_strInstallFolder, kDownloadFolder);
+            if (QFileInfo(run.downloadFolder).fileName() != kDownloadFolder)
+                run.downloadFolder = m_strInstallFolder + kDownloadFolder;
+            if (!EnsureRealFolder(run.downloadFolder)) {
+                SetStatus(QStringLiteral("Create '_download' folder failed"));
+                return ErrorRow(-3, QStringLiteral(" l-365"));
+            }
+            run.bDownloadFolderMade = true;
+            EmptyFolder(run.downloadFolder); // what an interrupted run left
+        }
+
+        const QString fetched = run.downloadFolder + u'/' + name;
+        if (const int code = FetchTable(serverTable, fetched); code != 0)
+            return code;
+        CFileTable source;
+        if (!LoadVerifiedTable(fetched, source))
+            return Refused(serverTable);
+
+        if (m_bRepair && installedTable.contains(QLatin1String("hft-vantrix.txt"), Qt::CaseInsensitive))
+            installedValid.Clear(); // every instrument file again
+        const bool compared = source.CollectNewer(installedValid, run.downloads, programVersion);
+        if (!compared)
+            tooOld = true;
+        for (bool end = source.GetFirst(); !end; end = source.GetNext()) {
+            const CFileTable::SRecord& record = source.GetCurrent();
+            run.allSource.AddRecord(record);
+            if (m_bRepair && IsInList(m_lstForcedFiles, record.szInstallPath.toLower())
+                && !run.downloads.FindByName(record.szInstallPath))
+                run.downloads.AddRecord(record);
+        }
+        if (m_bStopRequested)
+            return -1;
+        if (run.downloads.GetCount() > 0 || !compared)
+            m_lstTableUpdated[i] = true;
+    }
+
+    SetStatus(QStringLiteral("Start downloading files"));
+    if (tooOld || run.downloads.GetCount() == 0) {
+        if (m_pProgress)
+            m_pProgress->UpdateStep(Text(21688), Text(21688), Text(21686), kStepDone);
+        FixedWait(kRowPauseMs);
+        return tooOld ? -4 : -2;
+    }
+    return DownloadAndInstall(run);
+}
+
+int CDownload::FetchTable(const QString& serverTable, const QString& target)
+{
+    const QString signature = TableSignaturePath(serverTable);
+    if (m_bOffline) {
+        if (!OfflineCopyFile(serverTable, target)) {
+            SetStatus(QStringLiteral("Create '_download' folder failed"));
+            return ErrorRow(-3, QStringLiteral(" l-623"));
+        }
+        return OfflineCopyFile(signature, TableSignaturePath(target)) ? 0 : Refused(signature);
+    }
+    if (!HttpObjectExists(serverTable)) {
+        m_bHttp = false;
+        return ErrorRow(-10, QStringLiteral(" HTTP connection failed(l-452)"));
+    }
+    if (!HttpDownloadFile(serverTable, target, 0, nullptr, QString(), nullptr)) {
+        m_bHttp = false;
+        return ErrorRow(-10, QStringLiteral(" l-557"));
+    }
+    if (!HttpObjectExists(signature))
+        return Refused(signature);
+    if (!HttpDownloadFile(signature, TableSignaturePath(target), 0, nullptr, QString(), nullptr)) {
+        m_bHttp = false;
+        return ErrorRow(-10, QStringLiteral(" l-557"));
+    }
+    return 0;
+}
+
+bool CDownload::LoadVerifiedTable(const QString& path, CFileTable& table) const
+{
+    const QByteArray key = ReadTablePublicKey(m_strInstallFolder);
+    if (key.isEmpty() || !table.LoadSigned(path, key))
+        return false;
+    for (bool end = table.GetFirst(); !end; end = table.GetNext()) {
+        const CFileTable::SRecord& record = table.GetCurrent();
+        if (record.abSha256.size() != 32 || HttpObjectName(record.szFileName).isEmpty()
+            || ResolvePath(record.szInstallPath).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+// ---- download and installation ---------------------------------------------------------
+
+int CDownload::DownloadAndInstall(SRun& run)
+{
+    std::array<SCategory, 5> categories{{{"doc\\", 21694}, {"data\\", 21695}, {"addins\\", 21696},
+                                         {"vantrix\\", 21715}, {"", 21697}}};
+    const auto categoryOf = [&](const CFileTable::SRecord& record) -> SCategory& {
+        const QString path = record.szInstallPath.toLower().replace(u'/', u'\\');
+        for (SCategory& c : categories)
+            if (path.contains(QLatin1String(c.marker)))
+                return c;
+        return categories.back();
+    };
+    const auto row = [&](const SCategory& c, const QString& status, EStepPicture picture) {
+        if (m_pProgress)
+            m_pProgress->UpdateStep(Text(c.textId), Text(c.textId), status, picture);
+    };
+
+    std::vector<CFileTable::SRecord> files;
+    for (bool end = run.downloads.GetFirst(); !end; end = run.downloads.GetNext())
+        files.push_back(run.downloads.GetCurrent());
+    const int count = int(files.size());
+
+    // Is every file offered?
+    qint64 total = 0;
+    int checked = 0;
+    for (const CFileTable::SRecord& record : files) {
+        total += record.nSize;
+        SCategory& c = categoryOf(record);
+        c.kb += record.nSize / 1024.0;
+        row(c, Kb(c.kb), kStepWaiting);
+        c.listed = true;
+        if (m_bStopRequested)
+            return -1;
+        if (m_bOffline) {
+            if (!OfflineFileExists(record.szFileName))
+                return -5;
+        } else if (!HttpObjectExists(record.szFileName)) {
+            m_bHttp = false;
+            return -10;
+        }
+        checked += 100;
+        if (m_pProgress) {
+            m_pProgress->SetTotalSize(count);
+            m_pProgress->SetProgress(checked / count);
+        }
+    }
+
+    if (m_pProgress) {
+        m_pProgress->AppendStep(Text(21687), Text(21692), kStepWaiting);
+        m_pProgress->SetProgress(100);
+    }
+    FixedWait(kStepPauseMs);
+    const double factor = total > 0 ? 100.0 / double(total) : 0;
+    if (m_pProgress) {
+        m_pProgress->SetState(2);
+        m_pProgress->SetTotalSize(double(total));
+        m_pProgress->UpdateStep(Text(21688), Text(21688), Text(21686), kStepDone);
+        // A silent run waits here for "Update now".
+        m_pProgress->ShowForUser();
+        m_pProgress->SetNetworkBusy(false);
+        while (!m_bStopRequested && m_pProgress->IsWaitingForUser())
+            QThread::msleep(1);
+    }
+    if (m_bStopRequested)
+        return -1;
+
+    CFileTable installList;
+    qint64 bytes = 0;
+    int n = 0;
+    for (const CFileTable::SRecord& record : files) {
+        SCategory& c = categoryOf(record);
+        row(c, Kb(c.kb), kStepWorking);
+        const QString target = run.downloadFolder + u'/' + QString::number(++n);
+        bool ok;
+        if (m_bOffline) {
+            ok = OfflineCopyFile(record.szFileName, target);
+            bytes += record.nSize;
+            c.kb = std::max(0.0, c.kb - record.nSize / 1024.0);
+        } else {
+            ok = HttpDownloadFile(record.szFileName, target, factor, &bytes, Text(c.textId), &c.kb);
+            if (!ok)
+                m_bHttp = false;
+        }
+        if (!ok || CalcFileCrc32(target) != record.dwCRC) {
+            SetStatus(QStringLiteral(" Failed to download file : ") + record.szInstallPath.toLower());
+            row(c, Text(21689), kStepError);
+            return m_bOffline ? -5 : -9;
+        }
+        if (CalcFileSha256(target) != record.abSha256) {
+            row(c, Text(21689), kStepError);
+            return Refused(record.szInstallPath);
+        }
+        platform::PumpMessages();
+        installList.AddRecord(QString::number(n), record.szInstallPath, 0, 0, 0, 0, 0, 0);
+        if (c.kb < 1) {
+            c.kb = 0;
+            row(c, Text(21691), kStepDone);
+        } else {
+            row(c, Kb(c.kb), kStepWorking);
+        }
+        if (m_pProgress)
+            m_pProgress->SetProgress(WholePercent(bytes, factor));
+        if (m_bStopRequested)
+            return -1;
+    }
+
+    // Installation.
+    FixedWait(kStepPauseMs);
+    if (m_pProgress) {
+        m_pProgress->SetState(3);
+        m_pProgress->SetTotalSize(0);
+        m_pProgress->SetProgress(0);
+        m_pProgress->UpdateStep(Text(21687), Text(21687), Text(21690), kStepWorking);
+        m_pProgress->SetVisible(false);
+    }
+    WaitForProgramEnd();
+    if (m_bStopRequested)
+        return -1;
+    // Shown again either way: the user pressed "Update now" and waits for the outcome.
+    if (m_pProgress)
+        m_pProgress->SetVisible(true);
+    FixedWait(kAfterCloseMs);
+
+    // The fetched tables go in after every file; each signature before its table, so that an
+    // installed table always verifies.
+    for (qsizetype i = 0; i < m_lstDownloadNames.size(); ++i) {
+        if (!m_lstTableUpdated.value(i))
+            continue;
+        const QString name = m_lstDownloadNames[i];
+        const QString installed = InstalledTablePath(name);
+        installList.AddRecord(TableSignaturePath(name), TableSignaturePath(installed), 0, 0, 0, 0, 0, 0);
+        installList.AddRecord(name, installed, 0, 0, 0, 0, 0, 0);
+    }
+    if (!InstallAll(run, installList))
+        return -1;
+
+    // Obsolete files: kept ones that no fetched table lists any more.
+    for (bool end = run.kept.GetFirst(); !end; end = run.kept.GetNext()) {
+        const QString path = run.kept.GetInstallPath();
+        if (run.allSource.FindByName(path))
+            continue;
+        const QString file = ResolvePath(path);
+        if (!file.isEmpty() && !QFileInfo(file).isDir())
+            DeleteFileForced(file);
+    }
+
+    int code = 0;
+    QStringList packs;
+    if (ListAddins(*this, packs) && !RunAddins(packs, run.allSource))
+        code = -6;
+    QDir().rmdir(FindPathNoCase(m_strInstallFolder, kAddinsFolder)); // a pack that failed stays
+
+
+    QStringList errors;
+    if (VerifyInstallation(errors)) {
+        SetStatus(QStringLiteral("Success"));
+    } else {
+        SetStatus(QStringLiteral("Check the 'ErrorList.txt'"));
+        WriteErrorList(errors);
+    }
+    if (m_pProgress)
+        m_pProgress->UpdateStep(Text(21687), Text(21687), Text(21686), kStepDone);
+    return code;
+}
+
+void CDownload::WaitForProgramEnd()
+{
+    m_bWasRunning = false;
+    // Elevated for a user, the program to wait for is that user's.
+    const CSingleInstanceEvent program(m_strInstallFolder, InvokingUid());
+    while (!m_bStopRequested && program.IsInstanceRunning()) {
+        m_bWasRunning = true;
+        if (m_pProgress)
+            m_pProgress->AskCloseApplication();
+        FixedWait(kAfterAskMs);
+        program.Set(kBringForwardMs);
+    }
+}
+
+bool CDownload::InstallAll(const SRun& run, CFileTable& installList)
+{
+    std::vector<SPlacement> placements;
+    QStringList madeFolders; // in the order made, the deepest last
+    QString failedPath;
+
+    const auto rollBack = [&] {
+        for (auto it = placements.rbegin(); it != placements.rend(); ++it) {
+            const QByteArray target = QFile::encodeName(it->target);
+            const QByteArray backup = QFile::encodeName(it->target + kOldSuffix);
+            if (it->placed) {
+                if (it->existed)
+                    ::rename(backup.constData(), target.constData());
+                else
+                    ::unlink(target.constData());
+            } else {
+                if (it->existed)
+                    ::unlink(backup.constData());
+                ::unlink(QFile::encodeName(it->temp).constData());
+            }
+        }
+        for (auto it = madeFolders.crbegin(); it != madeFolders.crend(); ++it)
+            QDir().rmdir(*it);
+        SetStatus(QStringLiteral(" Failed to transfer file : ") + failedPath);
+        return false;
+    };
+
+    // Phase one: every new content beside its target, flushed; nothing of the installation
+    // changes yet.
+    for (bool end = installList.GetFirst(); !end; end = installList.GetNext()) {
+        const CFileTable::SRecord& record = installList.GetCurrent();
+        QString path = record.szInstallPath;
+        if (path.startsWith(u'\\'))
+            path.remove(0, 1);
+        failedPath = record.szInstallPath;
+        SPlacement p;
+        p.installPath = record.szInstallPath;
+        p.target = ResolvePath(path);
+        if (p.target.isEmpty())
+            return rollBack();
+        p.temp = QFileInfo(p.target).absolutePath() + QStringLiteral("/.") + QFileInfo(p.target).fileName() + kNewSuffix;
+
+        // Every missing folder level, from the top down.
+        QStringList missing;
+        for (QString folder = QFileInfo(p.target).absolutePath(); !QFileInfo::exists(folder);
+             folder = QFileInfo(folder).absolutePath())
+            missing.prepend(folder);
+        for (const QString& folder : missing) {
+            if (!QDir().mkdir(folder)) {
+                if (m_pProgress)
+                    m_pProgress->ReportFolderNotCreated(folder);
+                return rollBack();
+            }
+            madeFolders.append(folder);
+        }
+        if (const QString folder = QFileInfo(p.target).absolutePath(); !QFileInfo(folder).isDir()) {
+            if (m_pProgress)
+                m_pProgress->ReportFolderNotCreated(folder); // a file has the folder's name
+            return rollBack();
+        }
+
+        const QString source = run.downloadFolder + u'/' + record.szFileName;
+        for (;;) {
+            if (!QFileInfo(p.target).isDir() && WriteTemporary(source, p.temp, p.target))
+                break;
+            if (!m_pProgress || m_pProgress->AskFileInUse(p.target) != IDRETRY)
+                return rollBack();
+        }
+        placements.push_back(p);
+    }
+
+    // Phase two: each old file kept under its backup name, the new one renamed over it.
+    for (SPlacement& p : placements) {
+        failedPath = p.installPath;
+        const QByteArray target = QFile::encodeName(p.target);
+        const QByteArray backup = QFile::encodeName(p.target + kOldSuffix);
+        for (;;) {
+            struct stat st {};
+            p.existed = ::lstat(target.constData(), &st) == 0;
+            bool ok = true;
+            if (p.existed) {
+                ::unlink(backup.constData());
+                ok = ::link(target.constData(), backup.constData()) == 0;
+            }
+            if (ok && ::rename(QFile::encodeName(p.temp).constData(), target.constData()) == 0) {
+                p.placed = true;
+                break;
+            }
+            if (p.existed)
+                ::unlink(backup.constData());
+            p.existed = false;
+            if (!m_pProgress || m_pProgress->AskFileInUse(p.target) != IDRETRY)
+                return rollBack();
+        }
+    }
+
+    for (const SPlacement& p : placements)
+        if (p.existed)
+            ::unlink(QFile::encodeName(p.target + kOldSuffix).constData());
+    return true;
+}
+
+// ---- service packs ---------------------------------------------------------------------
+
+void CDownload::RunPendingPacks()
+{
+    QStringList packs;
+    if (ListAddins(*this, packs)) {
+        // Only what an installed table lists, verified as it was when it came in, may run.
+        CFileTable trusted;
+        const QByteArray key = ReadTablePublicKey(m_strInstallFolder);
+        for (const QString& installedTable : m_lstInstalledTables) {
+            CFileTable table;
+            if (key.isEmpty() || !table.LoadSigned(installedTable, key))
+                continue;
+            for (bool end = table.GetFirst(); !end; end = table.GetNext())
+                trusted.AddRecord(table.GetCurrent());
+        }
+        RunAddins(packs, trusted);
+    }
+    RemoveAddinsFolder();
+}
+
+void CDownload::RemoveAddinsFolder() const
+{
+    const QString folder = FindPathNoCase(m_strInstallFolder, kAddinsFolder);
+    if (!IsRealFolder(folder))
+        return; // a link is never followed to empty what it points at
+    EmptyFolder(folder);
+    QDir().rmdir(folder);
+}
