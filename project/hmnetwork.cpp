@@ -155,7 +155,7 @@ void CKelDatastruct::ConvertToHMCalcMode(CTable* pTable, bool lockValves)
     if (!pTable)
         pTable = GetPipingTable();
     for (CHydroModBase* hm : ModuleChildren(pTable)) {
-        hm->ConvertToHMCalcMode(lockValves);
+        hm->ConvertToHMCalc(lockValves);
         if (hm->IsaModule())
             ConvertToHMCalcMode(hm, lockValves);
     }

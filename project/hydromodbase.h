@@ -104,9 +104,10 @@ public:
     virtual bool IsHMCalc() const { return false; }
     // Set by the network computation when the branch runs at constant flow.
     virtual bool IsConstantFlow() const { return false; }
-    // The design flow m_qd (m3/s); the setter marks the database modified when it changes.
+    // The design flow m_qd (m3/s); the setter refuses a negative flow (false) and marks the
+    // database modified when the flow changes.
     virtual double GetQ() const { return 0.0; }
-    virtual void SetQ(double q) { (void)q; }
+    virtual bool SetQ(double q) { (void)q; return false; }
     // -1 when none; a factor below 1 is applied to the children's sum.
     virtual double GetDiversityFactor() const { return -1.0; }
     // 0 catalogue valve, 1 and 2 the older instrument's size texts, 3 Kv value.
@@ -117,8 +118,9 @@ public:
     virtual bool IsInjectionCircuit() const { return false; }
     // Computes the network of the root module that holds this module.
     virtual void ComputeAll() {}
-    // Converts the module to circuit-calculation mode, locking its valves when asked.
-    virtual void ConvertToHMCalcMode(bool lockValves) { (void)lockValves; }
+    // Converts the module to circuit-calculation mode, locking its valves when asked; false
+    // when its valve cannot be resolved.
+    virtual bool ConvertToHMCalc(bool lockValves) { (void)lockValves; return false; }
     // What the network check reads; the defaults say nothing is present.
     virtual SHMCheckView GetCheckView() const { return {}; }
 };

@@ -138,14 +138,14 @@ public:
     bool IsHMCalc() const override { return m_bCalc; }
     bool IsConstantFlow() const override { return m_bConstantFlow; }
     double GetQ() const override { return m_q; }
-    void SetQ(double q) override { Set(m_q, q); }
+    bool SetQ(double q) override { Set(m_q, q); return true; }
     double GetDiversityFactor() const override { return m_df; }
     int GetVDescrType() const override { return m_iVDescrType; }
     double GetKvCv() const override { return m_dKvCv; }
     bool IsCategPDG() const override { return m_bPDG; }
     bool IsInjectionCircuit() const override { return m_bInjection; }
     void ComputeAll() override { ++m_iComputed; }
-    void ConvertToHMCalcMode(bool lockValves) override { m_iConverted = lockValves ? 2 : 1; }
+    bool ConvertToHMCalc(bool lockValves) override { m_iConverted = lockValves ? 2 : 1; return true; }
     SHMCheckView GetCheckView() const override { return m_View; }
 
     bool m_bCalc = true, m_bConstantFlow = false, m_bPDG = false, m_bInjection = false;
