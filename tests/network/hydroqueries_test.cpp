@@ -569,4 +569,32 @@ TEST_F(HydroQueries, LargestStabilisedChildIsFoundThroughPlainModules)
     EXPECT_FALSE(top->FindMaxStabilizedDp(&out, &value));
 }
 
+TEST_F(HydroQueries, SchemeFollowsTheComponents)
+{
+    QString text = QStringLiteral("new:CTable(CIRCSCHEME_TAB)\n{\n\"Schemes\"\n}\n");
+    for (auto [id, anchors] : {std::pair{"U_CV", "CV_P"}, std::pair{"U_BV", "BV_P"}, std::pair{"U_BVCV", "BV_P;CV_P"}})
+        text += QStringLiteral("new:CDB_CircuitScheme(%1)->CIRCSCHEME_TAB\n{\nCATEG_DIRECT\n\"\"\n\"\"\n1\n0\n0\n0\nNO_ID\n0\n0\n0\n0\n2\n%2\n}\n")
+                    .arg(QLatin1String(id), QLatin1String(anchors));
+    ReadObjects(m_Catalogue, text);
+    CDS_HydroMod* hm = Add(nullptr, 1);
+    hm->SetSchemeID(QStringLiteral("U_CV"));
+    ASSERT_EQ(hm->GetSchemeID(), QStringLiteral("U_CV"));
+    hm->CreateCv(1);
+    hm->CreateBv(eBVprim);
+    hm->UpdateSchemeFromComponents();
+    EXPECT_EQ(hm->GetSchemeID(), QStringLiteral("U_BVCV"));
+    hm->DeleteCv();
+    hm->UpdateSchemeFromComponents();
+    EXPECT_EQ(hm->GetSchemeID(), QStringLiteral("U_BV"));
+    // Nothing matches a module without valves: the scheme stays.
+    hm->DeleteBv(eBVprim);
+    hm->UpdateSchemeFromComponents();
+    EXPECT_EQ(hm->GetSchemeID(), QStringLiteral("U_BV"));
+    // A Dp controller needs a scheme with its anchor point.
+    hm->CreateBv(eBVprim);
+    hm->CreateDpC();
+    hm->UpdateSchemeFromComponents();
+    EXPECT_EQ(hm->GetSchemeID(), QStringLiteral("U_BV"));
+}
+
 } // namespace
