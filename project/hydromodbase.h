@@ -4,6 +4,7 @@
 // true to CData::IsHydroMod, and every setter marks the module's database modified only when
 // the value changes.
 
+#include "core/hydromodfields.h"
 #include "core/table.h"
 
 #include <QString>
@@ -70,7 +71,8 @@ struct SHMCheckView {
     Device supplySv, returnSv;
 };
 
-class CHydroModBase : public CTable {
+// The name, description, position and module flag are the tree fields of IHydroModFields.
+class CHydroModBase : public CTable, public IHydroModFields {
 public:
     // Longest name a module stores, in UTF-16 code units.
     static constexpr int kMaxHMName = 63;
@@ -79,8 +81,7 @@ public:
 
     bool IsHydroMod() const override { return true; }
 
-    // The name; one starting with '*' is automatic. Longer names are cut to 63 units.
-    virtual QString GetHMName() const = 0;
+    // The name (GetHMName); one starting with '*' is automatic. Longer names are cut to 63 units.
     virtual void SetHMName(const QString& name) = 0;
     // Depth: 0 under a module table (PIPING_TAB, the hub tables), the parent's + 1 below.
     virtual int GetLevel() const = 0;
@@ -88,11 +89,9 @@ public:
     // The project-wide identifier; 0 = none.
     virtual quint16 GetUid() const = 0;
     virtual void SetUid(quint16 uid) = 0;
-    // 1-based position among the siblings.
-    virtual int GetPos() const = 0;
+    // 1-based position among the siblings (GetPos).
     virtual void SetPos(int pos) = 0;
-    // The module holds sub-modules (bModule); only such modules are descended into.
-    virtual bool IsaModule() const = 0;
+    // IsaModule: the module holds sub-modules (bModule); only such modules are descended into.
     // The older instrument's valve type and size texts (at most 15 units each).
     virtual QString GetKordelType() const = 0;
     virtual void SetKordelType(const QString& text) = 0;

@@ -168,7 +168,7 @@ double CDS_HydroMod::CBV::GetDpFullOpening(bool atLeastDpMin) const
     double d = vc->GetDpFullyOpen(m_Q, wc->GetDens(), wc->GetKinVisc(), 0);
     if (d == -1.0)
         d = 0.0;
-    if (p->IsClass(QStringLiteral("CDB_CommissioningSet"))) {
+    if (p->IsClass(CDB_CommissioningSet::StaticClassName())) {
         const double kvo = static_cast<const CDB_CommissioningSet*>(p)->GetKvOrifice();
         if (kvo != -1.0)
             d += CalcDpFromQKv(m_Q, kvo, wc->GetDens());
@@ -179,7 +179,7 @@ double CDS_HydroMod::CBV::GetDpFullOpening(bool atLeastDpMin) const
 double CDS_HydroMod::CBV::GetDpMin() const
 {
     const CDB_KelProduct* p = Product();
-    if (p && (p->IsClass(QStringLiteral("CDB_VenturiValve")) || p->IsClass(QStringLiteral("CDB_FixedOrifice"))))
+    if (p && (p->IsClass(CDB_VenturiValve::StaticClassName()) || p->IsClass(CDB_FixedOrifice::StaticClassName())))
         return 0.0;
     const CDS_TechnicalParameter* tp = m_pParent ? m_pParent->GetpTechParams() : nullptr;
     return tp ? tp->GetValue(CDS_TechnicalParameter::eValvMinDp) : 0.0;
@@ -265,11 +265,11 @@ int CDS_HydroMod::CBV::IsDpOk(bool checkSignal) const
     if (!tp)
         return -1;
     auto within = [](double v, double lo, double hi) { return v < lo || v > hi ? 0 : 1; };
-    if (p->IsClass(QStringLiteral("CDB_VenturiValve")))
+    if (p->IsClass(CDB_VenturiValve::StaticClassName()))
         return checkSignal ? within(GetDpSignal(), tp->GetValue(CDS_TechnicalParameter::eVtriMinDp),
                                     tp->GetValue(CDS_TechnicalParameter::eVtriMaxDp))
                            : 1;
-    if (p->IsClass(QStringLiteral("CDB_FixedOrifice")))
+    if (p->IsClass(CDB_FixedOrifice::StaticClassName()))
         return checkSignal ? within(GetDpSignal(), tp->GetValue(CDS_TechnicalParameter::eFoMinDp),
                                     tp->GetValue(CDS_TechnicalParameter::eFoMaxDp))
                            : 1;

@@ -572,7 +572,7 @@ CDS_HydroMod* CDS_HydroMod::GetRootModule()
     // A chain of owners ends at the network table; the step count guards a cycle in a damaged tree.
     for (int steps = 0; steps < 100000; ++steps) {
         CTable* owner = p->GetOwnerTable();
-        if (!owner || owner == p || owner->IsClass(QStringLiteral("CTableHM")) || owner->IsClass(QStringLiteral("CTable")))
+        if (!owner || owner == p || owner->IsClass(CTableHM::StaticClassName()) || owner->IsClass(CTable::StaticClassName()))
             return p;
         auto* up = dynamic_cast<CDS_HydroMod*>(owner);
         if (!up)
@@ -586,7 +586,7 @@ CTable* CDS_HydroMod::GetNetworkTable() const
 {
     CTable* t = GetOwnerTable();
     for (int steps = 0; t && steps < 100000; ++steps) {
-        if (t->IsClass(QStringLiteral("CTableHM")))
+        if (t->IsClass(CTableHM::StaticClassName()))
             return t;
         if (t->GetOwnerTable() == t)
             break;
@@ -669,7 +669,7 @@ int CDS_HydroMod::CountValves(bool recursive) const
 double CDS_HydroMod::GetDistributionQ() const
 {
     const CTable* owner = GetOwnerTable();
-    if (!owner || owner->IsClass(QStringLiteral("CTableHM")))
+    if (!owner || owner->IsClass(CTableHM::StaticClassName()))
         return m_qd;
     double q = m_qd;
     const CDataIndex& siblings = owner->GetChildren();
@@ -697,7 +697,7 @@ CDS_HydroMod* CDS_HydroMod::InsertCopyOf(CTable* pReceiver, const CDS_HydroMod* 
     hm->m_SchemeIDPtr = pSource->m_SchemeIDPtr;
     pSource->CopyTo(hm, false, true, 0, true);
     auto* up = dynamic_cast<CDS_HydroMod*>(pReceiver);
-    hm->SetLevel(pReceiver->IsClass(QStringLiteral("CTableHM")) || !up ? 0 : up->GetLevel() + 1);
+    hm->SetLevel(pReceiver->IsClass(CTableHM::StaticClassName()) || !up ? 0 : up->GetLevel() + 1);
     hm->SetPos(position);
     hm->ComposeHMName(true);
     hm->OnComponentChanged(eceResize, nullptr);

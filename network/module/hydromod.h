@@ -201,7 +201,7 @@ public:
     QString GetKordelSize() const override { return KordelSize; }
     void SetKordelSize(const QString& text) override;
 
-    QString GetDescription() const { return Description; }
+    QString GetDescription() const override { return Description; }
     void SetDescription(const QString& text);
     QString GetRemL1() const { return RemL1; }
     void SetRemL1(const QString& text);

@@ -6,6 +6,7 @@
 #include "catalogue/dpcontroller.h"
 #include "catalogue/pipe.h"
 #include "core/table.h"
+#include "project/tablehm.h"
 #include "network/components/bv.h"
 #include "network/components/components.h"
 #include "network/components/pipes.h"
@@ -181,7 +182,7 @@ CDS_HydroMod* CDS_HydroMod::FindDpCModule(std::vector<CDS_HydroMod*>* pClimbed)
         if (hm->IsDpStabilized() || (hm != this && hm->IsInjectionCircuit()))
             return hm;
         CTable* owner = hm->GetOwnerTable();
-        if (!owner || owner == hm || owner->IsClass(QStringLiteral("CTableHM")) || owner->IsClass(QStringLiteral("CTable")))
+        if (!owner || owner == hm || owner->IsClass(CTableHM::StaticClassName()) || owner->IsClass(CTable::StaticClassName()))
             return hm;
         auto* up = dynamic_cast<CDS_HydroMod*>(owner);
         if (!up)

@@ -4,6 +4,7 @@
 
 #include "network_support.h"
 
+#include "core/hydromodfields.h"
 #include "core/readreport.h"
 #include "project/techparam.h"
 
@@ -161,6 +162,19 @@ TEST_F(ModuleStructure, FirstChildIsTheOneAtPositionOneOfAModule)
     root->SetModule(false);
     EXPECT_EQ(root->GetFirstChild(), nullptr);
     (void)second;
+}
+
+TEST_F(ModuleStructure, TheTreesReadTheModulesFields)
+{
+    CDS_HydroMod* root = Add(nullptr, 3);
+    root->SetHMName(QStringLiteral("Floor 1"));
+    root->SetDescription(QStringLiteral("North wing"));
+    const IHydroModFields* fields = AsHydroModFields(root);
+    ASSERT_NE(fields, nullptr);
+    EXPECT_EQ(fields->GetHMName(), QStringLiteral("Floor 1"));
+    EXPECT_EQ(fields->GetDescription(), QStringLiteral("North wing"));
+    EXPECT_EQ(fields->GetPos(), 3);
+    EXPECT_EQ(fields->IsaModule(), root->IsaModule());
 }
 
 TEST_F(ModuleStructure, ChildrenAndValvesAreCounted)

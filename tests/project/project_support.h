@@ -120,6 +120,7 @@ public:
     QString GetClassName() const override { return QStringLiteral("CDS_HydroMod"); }
 
     QString GetHMName() const override { return m_Name; }
+    QString GetDescription() const override { return QString(); }
     void SetHMName(const QString& n) override { Set(m_Name, n.left(kMaxHMName)); }
     int GetLevel() const override { return m_Level; }
     void SetLevel(int v) override { Set(m_Level, v); }
