@@ -1,0 +1,223 @@
+// Dp controllers with their measuring valves, and radiator valves with their return valves.
+
+#include "selection/selectdpclist.h"
+
+#include "catalogue/dpcontroller.h"
+#include "core/hydraulics.h"
+#include "selection_support.h"
+
+#include <QByteArray>
+#include <cfloat>
+#include <vector>
+
+namespace {
+using TP = CDS_TechnicalParameter;
+
+// Sizes DN 10 (1) to DN 65 (8), a pipe of each, water of 1000 kg/m3 at 20 degC (1 m3/h through
+// a Kv of 1 takes 100 kPa), the size window three sizes around the one pipe suggested.
+class DpcTrvSelection : public PipeSuggestion {
+protected:
+    void SetUp() override
+    {
+        PipeSuggestion::SetUp();
+        m_Water.SetDens(1000);
+        m_pSeries = AddSeries("SERIES");
+        for (const char* size : {"DN_10", "DN_15", "DN_20", "DN_25", "DN_32", "DN_40", "DN_50", "DN_65"}) {
+            const QByteArray n = QByteArray(size).mid(3);
+            AddPipe(m_pSeries, QByteArray("P_" + n).constData(), size, 0.001 * n.toDouble());
+        }
+        TechParams()->SetValue(TP::eSizeShiftAbove, 99);
+        TechParams()->SetValue(TP::eValvMinDp, 3000);
+    }
+
+    // A product of the class in the table, bronze, threaded, standard version, PN 16, -10 to
+    // 120 degC; the case's keys come after and win.
+    void Product(const char* cls, const char* ID, const char* table, const char* size, std::vector<const char*> keys)
+    {
+        const QByteArray sizeKey = QByteArray("CDB_KelProduct::SizeID=") + size;
+        std::vector<const char*> all = {"CDB_Product::VersionID=VERS_STD", "CDB_KelProduct::ConnectID=CONN_T",
+                                        "CDB_KelProduct::BodyMaterialID=BDY_BR", sizeKey.constData(),
+                                        "CDB_HydroThing::Pmax=0\\1600000", "CDB_HydroThing::Tmin=-10",
+                                        "CDB_HydroThing::Tmax=120"};
+        all.insert(all.end(), keys.begin(), keys.end());
+        QString s = QStringLiteral("new:%1(%2)->%3\nInherited()\n{\n")
+                        .arg(QLatin1String(cls), QLatin1String(ID), QLatin1String(table));
+        for (const char* k : all)
+            s += QString::fromUtf8(k) + u'\n';
+        CatalogueText t;
+        t.Add(s + QStringLiteral("}\n}\n"));
+        Read(t);
+    }
+    // A DpC characteristic: Kvmin 0.5 and Kvm, absolute band 2000 Pa, Dpl range 10-60 kPa.
+    void DpcChar(const char* ID, double Kvm)
+    {
+        CatalogueText t;
+        t.Add(QStringLiteral("new:CDB_DpCCharacteristic(%1)->\n{\n{\n0\n0\n}\n0.5\\%2\n1\n2000\n10000\\60000\n0\\0\n}\n")
+                  .arg(QLatin1String(ID))
+                  .arg(Kvm, 0, 'g', 17));
+        Read(t);
+    }
+    // A controller of its own characteristic.
+    void Controller(const char* ID, const char* size, double Kvm, int priority = 0)
+    {
+        const QByteArray ch = QByteArray("CH_") + ID;
+        DpcChar(ch.constData(), Kvm);
+        const QByteArray charKey = "CDB_DpController::CharactID=" + ch;
+        const QByteArray prio = "CDB_Product::PriorityLevel=" + QByteArray::number(priority);
+        Product("CDB_DpController", ID, "DPCONTR_TAB", size,
+                {"CDB_Product::FamilyID=FAM_DPC", charKey.constData(), prio.constData()});
+    }
+
+    CDB_Pipe* Pipe(const char* size)
+    {
+        return dynamic_cast<CDB_Pipe*>(m_Pipes.Get(QStringLiteral("P_") + QString::fromLatin1(size).mid(3)).MP);
+    }
+    void Candidates(CSortedList& list, const QStringList& IDs)
+    {
+        double key = 0;
+        for (const QString& ID : IDs)
+            list.Add(ID, key++, m_DB.Get(ID).MP);
+    }
+    static QStringList Shown(const CSelectedProductList& list)
+    {
+        QStringList out;
+        for (const auto& [key, s] : list.GetSelected())
+            out << s->GetIDPtr().ID;
+        return out;
+    }
+    static QStringList Flagged(const CSelectedProductList& list, int flag)
+    {
+        QStringList out;
+        for (const auto& [key, s] : list.GetSelected())
+            if (s->IsFlagSet(flag))
+                out << s->GetIDPtr().ID;
+        return out;
+    }
+    static const CSelectedValve* Suggestion(const CSelectedProductList& list, const char* ID)
+    {
+        for (const auto& [key, s] : list.GetSelected())
+            if (s->GetIDPtr().ID == QLatin1String(ID))
+                return dynamic_cast<const CSelectedValve*>(s);
+        return nullptr;
+    }
+
+    CTable* m_pSeries = nullptr;
+};
+
+class DpcSelection : public DpcTrvSelection {
+protected:
+    void SetUp() override
+    {
+        DpcTrvSelection::SetUp();
+        CatalogueText t;
+        t.Table("DPCONTR_TAB").Entry("FAM_DPC", "FAMILY_TAB", "DpC", "1");
+        Read(t);
+    }
+    // One run for 1 m3/h around the DN 25 pipe.
+    int Run(CSelectDpCList& list, const QStringList& IDs, bool& clean, int on, int location, bool known, double dp,
+            bool check = true)
+    {
+        list.SelectPipes(m_pSeries, Pipe("DN_25"), kM3h);
+        CSortedList candidates;
+        Candidates(candidates, IDs);
+        const int n = list.SelectDpC(&candidates, clean, on, location, known, kM3h, dp, QString(), 0, check);
+        EXPECT_EQ(candidates.GetCount(), IDs.size()) << "candidates stay in their list";
+        return n;
+    }
+};
+
+constexpr quint32 kRangeFlags = CSelectDpCList::eDplLow | CSelectDpCList::eDplHigh | CSelectDpCList::eDplFirst;
+
+TEST_F(DpcSelection, RangeFlagsAndMeasuringValveDpFollowTheStabilisedDp)
+{
+    Controller("DPC", "DN_25", 4);
+    TechParams()->SetValue(TP::eCvMinAuthor, 0.25);
+    struct Case {
+        const char* name;
+        int on, location;
+        bool known, check;
+        double dp; // Pa, or the control valve's Kvs
+        quint32 flags;
+        double mvDp, dpl;
+    };
+    const double kvsFor2kPa = CalcKvFromQDp(kM3h, 2000, 1000);
+    const Case cases[] = {
+        {"no Dp", 0, 1, false, true, 0, 0, 3000, 0},
+        {"5 kPa primary, checked", 0, 0, true, true, 5000, 0x800 | 0x2000, 3000, 5000},
+        {"5 kPa primary, unchecked", 0, 0, true, false, 5000, 0, 3000, 5000},
+        {"5 kPa secondary", 0, 1, true, true, 5000, 0, 5000, 5000},
+        {"58 kPa secondary: no room", 0, 1, true, true, 58000, 0x1000 | 0x2000, 3000, 58000},
+        {"58 kPa primary", 0, 0, true, true, 58000, 0, 3000, 58000},
+        {"65 kPa secondary", 0, 1, true, true, 65000, 0x1000, 3000, 65000},
+        // 2 kPa across the valve: below Dplmin first, then below 0.25 x (2000 + 10000).
+        {"control valve below the authority", 1, 0, true, true, kvsFor2kPa, 0x800, 3000, 2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSelectDpCList list(&m_Water);
+        bool clean = false;
+        ASSERT_EQ(Run(list, {"DPC"}, clean, c.on, c.location, c.known, c.dp, c.check), 1);
+        const CSelectedValve* s = Suggestion(list, "DPC");
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->GetFlags() & kRangeFlags, c.flags);
+        EXPECT_DOUBLE_EQ(s->GetValue2(), c.mvDp);
+        EXPECT_NEAR(list.GetDpl(), c.dpl, 1e-6);
+        EXPECT_DOUBLE_EQ(s->GetValue1(), CalcDpFromQKv(kM3h, 4, 1000));
+        EXPECT_EQ(clean, (c.flags & 0x1800) == 0);
+        EXPECT_EQ(list.GetMvLocation(), c.location);
+        EXPECT_DOUBLE_EQ(list.GetFlowMv(), kM3h);
+    }
+}
+
+TEST_F(DpcSelection, FlowRangeAndFittingTestsPassCandidatesOver)
+{
+    Controller("DPC_OK", "DN_25", 4);
+    Controller("DPC_SMALL", "DN_25", 1); // Qmax 1 x sqrt(0.6) m3/h
+    Controller("DPC_FAR", "DN_65", 4);   // outside DN 20 ... DN 40 around the pipe
+    DpcChar("CH_NOCURVE", 4);
+    Product("CDB_DpController", "DPC_NOCHAR", "DPCONTR_TAB", "DN_25", {"CDB_Product::FamilyID=FAM_DPC"});
+    CSelectDpCList list(&m_Water);
+    bool clean = false;
+    EXPECT_EQ(Run(list, {"DPC_OK", "DPC_SMALL", "DPC_FAR", "DPC_NOCHAR"}, clean, 0, 0, true, 20000), 1);
+    EXPECT_EQ(Shown(list), QStringList{"DPC_OK"});
+    EXPECT_TRUE(clean);
+}
+
+TEST_F(DpcSelection, HiddenAndBestFollowTheLeastDpFullyOpen)
+{
+    // Dp fully open at 1 m3/h: Kvm 5 gives 4 kPa, 4 gives 6.25 kPa, 3 gives 11.1 kPa.
+    Controller("DPC_5", "DN_32", 5);
+    Controller("DPC_4A", "DN_25", 4);
+    Controller("DPC_4B", "DN_20", 4);
+    Controller("DPC_3", "DN_25", 3);
+    Controller("DPC_4LOW", "DN_25", 4, 1); // a lower priority of its size: never best
+    TechParams()->SetValue(TP::eDpCMinDp, 5000);
+    const QStringList all = {"DPC_5", "DPC_4A", "DPC_4B", "DPC_3", "DPC_4LOW"};
+    for (int hide : {0, 1}) {
+        SCOPED_TRACE(hide);
+        TechParams()->SetValue(TP::eDpCHide, hide);
+        CSelectDpCList list(&m_Water);
+        bool clean = false;
+        Run(list, all, clean, 0, 0, true, 20000);
+        EXPECT_EQ(Suggestion(list, "DPC_5") != nullptr, hide == 0);
+        EXPECT_EQ(list.GetCount(), hide ? 4 : 5);
+        QStringList best = Flagged(list, CSelectedBase::eBest);
+        best.sort();
+        EXPECT_EQ(best, (QStringList{"DPC_4A", "DPC_4B"}));
+        EXPECT_TRUE(Suggestion(list, "DPC_4LOW")->IsFlagSet(CSelectedBase::eNotBestPriority));
+    }
+}
+
+TEST_F(DpcSelection, MissingInputsGiveNothing)
+{
+    Controller("DPC", "DN_25", 4);
+    CSortedList candidates;
+    Candidates(candidates, {"DPC"});
+    bool clean = true;
+    CSelectDpCList noPipes(&m_Water);
+    EXPECT_EQ(noPipes.SelectDpC(&candidates, clean, 0, 0, true, kM3h, 20000, QString(), 0, true), 0);
+    EXPECT_FALSE(clean);
+    CSelectDpCList list(&m_Water);
+    EXPECT_EQ(list.SelectMvForDpC(nullptr), 0);
+}
+} // namespace
