@@ -3,11 +3,13 @@
 #include "selection/selectdpclist.h"
 
 #include "catalogue/dpcontroller.h"
+#include "catalogue/productset.h"
 #include "core/hydraulics.h"
 #include "selection_support.h"
 
 #include <QByteArray>
 #include <cfloat>
+#include <climits>
 #include <vector>
 
 namespace {
@@ -206,6 +208,137 @@ TEST_F(DpcSelection, HiddenAndBestFollowTheLeastDpFullyOpen)
         EXPECT_EQ(best, (QStringList{"DPC_4A", "DPC_4B"}));
         EXPECT_TRUE(Suggestion(list, "DPC_4LOW")->IsFlagSet(CSelectedBase::eNotBestPriority));
     }
+}
+
+// Measuring valves of the family FAM_MV at DN 20 to DN 32 (Kv 0.5 to 4: 6.25 kPa fully open at
+// 1 m3/h), a small one (Kv 0.25 to 1: 100 kPa fully open) and a venturi valve of FAM_VEMO; a
+// mid one (20 kPa fully open) for the cases that leave it.
+class MvSelection : public DpcSelection {
+protected:
+    void SetUp() override
+    {
+        DpcSelection::SetUp();
+        CatalogueText t;
+        t.Table("RVTYPE_TAB").Entry("RVTYPE_BV", "RVTYPE_TAB", "BV", "1").Table("REGVALV_TAB");
+        t.Entry("FAM_MV", "FAMILY_TAB", "MV", "2", "RVTYPE_BV").Entry("FAM_VEMO", "FAMILY_TAB", "VEMO", "3", "RVTYPE_BV");
+        t.Table("MEASVALV_TAB").Entry("MV_A", "MEASVALV_TAB", "VERS_STD", "FAM_MV");
+        t.Entry("MV_V", "MEASVALV_TAB", "VERS_STD", "FAM_VEMO");
+        t.ValveChar("VC_LIN", {"0.5\\0.5", "4\\4"}).ValveChar("VC_SMALL", {"0.5\\0.25", "4\\1"});
+        Read(t);
+        for (const char* size : {"DN_20", "DN_25", "DN_32"}) {
+            const QByteArray ID = QByteArray("MV_") + QByteArray(size).mid(3);
+            Bv(ID.constData(), size, "FAM_MV", "VC_LIN");
+        }
+        Bv("MV_SMALL", "DN_25", "FAM_MV", "VC_SMALL");
+        Bv("VEMO_25", "DN_25", "FAM_VEMO", "VC_LIN");
+        Controller("DPC", "DN_25", 4);
+    }
+    void Bv(const char* ID, const char* size, const char* family, const char* ch)
+    {
+        const QByteArray fam = QByteArray("CDB_Product::FamilyID=") + family;
+        const QByteArray chKey = QByteArray("CDB_RegulatingValve::CharactID=") + ch;
+        Product("CDB_RegulatingValve", ID, "REGVALV_TAB", size,
+                {"CDB_Product::TypeID=RVTYPE_BV", fam.constData(), chKey.constData()});
+    }
+};
+
+TEST_F(MvSelection, MeasuringValvesComeFromTheCatalogueFamiliesExceptVemo)
+{
+    for (int sameSize : {0, 1}) {
+        SCOPED_TRACE(sameSize);
+        TechParams()->SetValue(TP::eMvWithSameSize, sameSize);
+        CSelectDpCList list(&m_Water);
+        bool clean = false;
+        ASSERT_EQ(Run(list, {"DPC"}, clean, 0, 0, true, 20000), 1);
+        const int n = list.SelectMvForDpC(Suggestion(list, "DPC"));
+        ASSERT_TRUE(list.GetMvList());
+        QStringList shown = Shown(*list.GetMvList());
+        shown.sort();
+        EXPECT_EQ(n, shown.size());
+        EXPECT_EQ(shown, sameSize ? QStringList({"MV_25", "MV_SMALL"})
+                                  : QStringList({"MV_20", "MV_25", "MV_32", "MV_SMALL"}));
+    }
+}
+
+TEST_F(MvSelection, SecondarySideGivesTheTargetAndDropsValvesTakingTooMuch)
+{
+    struct Case {
+        const char* name;
+        int location;
+        bool known;
+        double dp;
+        double target;
+        bool midKept; // 20 kPa fully open
+    };
+    const Case cases[] = {
+        {"primary: no target", 0, true, 5000, 0, true},
+        {"secondary, no Dp: no target", 1, false, 0, 0, true},
+        {"secondary 5 kPa: takes Dplmin - Dpl", 1, true, 5000, 5000, true},
+        // 60 kPa > 50 + 6 kPa: room for a further valve, no target; at most 10 kPa left.
+        {"secondary 50 kPa", 1, true, 50000, 0, false},
+    };
+    CatalogueText t;
+    t.ValveChar("VC_MID", {"0.5\\0.5", "4\\2.2360679774997898"});
+    Read(t);
+    Bv("MV_MID", "DN_25", "FAM_MV", "VC_MID");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSelectDpCList list(&m_Water);
+        bool clean = false;
+        ASSERT_EQ(Run(list, {"DPC"}, clean, 0, c.location, c.known, c.dp), 1);
+        list.SelectMvForDpC(Suggestion(list, "DPC"));
+        ASSERT_TRUE(list.GetMvList());
+        EXPECT_EQ(list.GetMvList()->GetMvLocation(), c.location);
+        EXPECT_DOUBLE_EQ(list.GetMvList()->GetDpTarget(), c.target);
+        EXPECT_EQ(Suggestion(*list.GetMvList(), "MV_MID") != nullptr, c.midKept);
+        EXPECT_TRUE(Suggestion(*list.GetMvList(), "MV_25"));
+    }
+}
+
+TEST_F(MvSelection, SetsOfferTheirSecondProducts)
+{
+    CatalogueText t;
+    t.Table("DPCSET_TAB");
+    t.Object("CDB_Set", "SET_A", "DPCSET_TAB", {"CDB_Set::FirstID=DPC", "CDB_Set::SecondID=MV_25"});
+    t.Object("CDB_Set", "SET_B", "DPCSET_TAB", {"CDB_Set::FirstID=DPC", "CDB_Set::SecondID=VEMO_25"});
+    Read(t);
+    CSelectDpCList list(&m_Water);
+    bool clean = false;
+    ASSERT_EQ(Run(list, {"DPC"}, clean, 0, 0, true, 20000), 1);
+    const CSelectedValve* dpc = Suggestion(list, "DPC");
+    const std::vector<CDB_Set*> sets = {Get<CDB_Set>("SET_A"), Get<CDB_Set>("SET_B")};
+    ASSERT_TRUE(sets[0] && sets[1]);
+    EXPECT_EQ(list.SelectMvFromSet({}, dpc), 0);
+    EXPECT_EQ(list.SelectMvFromSet(sets, nullptr), 0);
+    EXPECT_EQ(list.SelectMvFromSet(sets, dpc), 2);
+    QStringList shown = Shown(*list.GetMvList());
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"MV_25", "VEMO_25"}));
+    // A suggestion of another product is no controller.
+    CSelectedValve other;
+    other.Init(m_DB.Get(QStringLiteral("MV_25")));
+    EXPECT_EQ(list.SelectMvForDpC(&other), -1);
+}
+
+TEST_F(ShippedPipes, DpControllerForABranchThenItsMeasuringValve)
+{
+    CSortedList candidates;
+    ASSERT_GT(DB().GetDpCList(&candidates, CDB_DpController::eDpCLoc_None, QString(), QString(), QString(), QString(),
+                              QString(), QString(), 1, 0, INT_MAX, 0),
+              0);
+    CSelectDpCList list(&water, 1);
+    list.SelectPipes(series, nullptr, kM3h);
+    bool clean = false;
+    ASSERT_GT(list.SelectDpC(&candidates, clean, 0, 0, true, kM3h, 20000, QString(), 0, true), 0);
+    EXPECT_TRUE(clean);
+    const CSelectedValve* best = nullptr;
+    for (const auto& [key, s] : list.GetSelected())
+        if (s->IsFlagSet(CSelectedBase::eBest) && !best)
+            best = dynamic_cast<const CSelectedValve*>(s);
+    ASSERT_TRUE(best);
+    EXPECT_GT(list.SelectMvForDpC(best), 0);
+    for (const auto& [key, s] : list.GetMvList()->GetSelected())
+        EXPECT_NE(static_cast<CDB_KelProduct*>(s->GetIDPtr().MP)->GetFamilyIDPtr().ID, QStringLiteral("FAM_VEMO"));
 }
 
 TEST_F(DpcSelection, MissingInputsGiveNothing)
