@@ -2,6 +2,7 @@
 
 #include "core/binstream.h"
 #include "core/database.h"
+#include "catalogue/values.h"
 #include "core/textwriter.h"
 
 void CHMComponent::SetIDPtr(const QString& ID)
@@ -48,4 +49,12 @@ void CDS_HydroMod::CMeasData::DropData(CBinOStream& out, int depth) const
 {
     const QString indent(depth, QLatin1Char('\t'));
     WriteDumpText(out, indent, QStringLiteral("m_QMType = %1\n").arg(m_QMType));
+}
+
+void DropStringID(CBinOStream& out, const QString& indent, const char* name, const CDB_StringID* p)
+{
+    if (!p)
+        WriteDumpText(out, indent, QStringLiteral("%1 is not defined\n").arg(QLatin1String(name)));
+    else
+        WriteDumpText(out, indent, QStringLiteral("%1 = %2, %3\n").arg(QLatin1String(name), p->GetIDstr(0), p->GetIDstr(1)));
 }

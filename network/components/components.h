@@ -4,11 +4,14 @@
 // record needs; the sizing and selection members come with each component's own work.
 
 #include "core/data.h"
+#include "core/database.h"
 #include "network/components/pipes.h"
 #include "network/module/hydromod.h"
 
 class CBinIStream;
 class CBinOStream;
+class CDB_StringID;
+class IHydroModX;
 
 // Shared by every component: the parent module, the place, the product reference.
 class CHMComponent {
@@ -42,26 +45,51 @@ protected:
     IDPTR m_IDPtr;
 };
 
+// The base of the module's valves and measured data (the component base of the module): the
+// place and the product, and the exchange with the instrument's record of the module.
 class CDS_HydroMod::CBase : public CHMComponent {
 public:
     using CHMComponent::CHMComponent;
+    // The product reference by value; the base has none and gives the empty reference.
+    virtual IDPTR GetIDPtr() const { return _NULL_IDPTR; }
+    // Fill or read the instrument's record of the module; the base has nothing to exchange.
+    virtual bool ExportToHMX(IHydroModX* pHmx) { (void)pHmx; return true; }
+    virtual bool ImportFromHMX(IHydroModX* pHmx) { (void)pHmx; return true; }
     // A valve with a product counts as completely defined.
     virtual bool IsCompletelyDefined() const { return !m_IDPtr.IsEmpty(); }
 };
 
-class CDS_HydroMod::CBV : public CDS_HydroMod::CBase {
-public:
-    CBV(CDS_HydroMod* pParent, ComponentLocation location) : CBase(pParent, location) {}
-};
+// The dump line of a catalogue text object ("name = ID1, ID2"), or "name is not defined".
+void DropStringID(CBinOStream& out, const QString& indent, const char* name, const CDB_StringID* p);
 
 class CDS_HydroMod::CDpC : public CDS_HydroMod::CBase {
 public:
     explicit CDpC(CDS_HydroMod* pParent) : CBase(pParent, eDpC) {}
+    IDPTR GetIDPtr() const override { return m_IDPtr; }
+    double GetQ() const { return m_Q; }
+    void SetQ(double q) { m_Q = q; }
+
+private:
+    double m_Q = 0.0;
 };
 
 class CDS_HydroMod::CCv : public CDS_HydroMod::CBase {
 public:
     CCv(CDS_HydroMod* pParent, int locationCode) : CBase(pParent, eCV), m_CvLocation(locationCode) {}
+    enum CvCtrlType { eCvNU = -1, eCvProportional = 0, eCvOnOff = 1, eCv3point = 2 };
+
+    IDPTR GetIDPtr() const override { return m_IDPtr; }
+    // The product as given (resolved when it can be); no notification.
+    void SetCvIDPtr(const IDPTR& ref) { SetIDPtr(ref.ID); }
+    IDPTR GetBestCvIDPtr() const { return FollowRef(m_IDPtrBestCV.ID, GetCatalogueDatabase()); }
+    void SetBestCvIDPtr(const IDPTR& ref) { m_IDPtrBestCV = ref; }
+    int GetCtrlType() const { return m_CtrlType; }
+    void SetCtrlType(int type) { m_CtrlType = type; }
+    double GetQ() const { return m_Q; }
+    void SetQ(double q) { m_Q = q; }
+    // A setting without product, or a negative one, is 0.
+    double GetSetting() const { return m_IDPtr.IsEmpty() || m_Setting < 0.0 ? 0.0 : m_Setting; }
+    void SetSetting(double setting) { m_Setting = setting; }
     int GetCvLocation() const { return m_CvLocation; }
     bool IsKelCv() const { return m_bKelCv; }
     void SetKelCv(bool b) { m_bKelCv = b; }
@@ -72,6 +100,10 @@ public:
 
 private:
     qint32 m_CvLocation;
+    IDPTR m_IDPtrBestCV;
+    double m_Q = 0.0;
+    double m_Setting = 0.0;
+    qint32 m_CtrlType = eCvProportional;
     bool m_bKelCv = true;
     double m_dKvs = 0.0;
 };
@@ -79,6 +111,12 @@ private:
 class CDS_HydroMod::CSV : public CDS_HydroMod::CBase {
 public:
     CSV(CDS_HydroMod* pParent, ComponentLocation location) : CBase(pParent, location) {}
+    IDPTR GetIDPtr() const override { return m_IDPtr; }
+    double GetQ() const { return m_Q; }
+    void SetQ(double q) { m_Q = q; }
+
+private:
+    double m_Q = 0.0;
 };
 
 class CDS_HydroMod::CMeasData : public CDS_HydroMod::CBase {
@@ -103,21 +141,4 @@ public:
     int m_QMType = 0;
     int m_Instrument = 0;
     qint64 m_MeasDateAndTime = 0;
-};
-
-class CTermUnit : public CHMComponent {
-public:
-    explicit CTermUnit(CDS_HydroMod* pParent) : CHMComponent(pParent, eNone) {}
-    double GetDp() const { return m_Dp; }
-    void SetDp(double dp) { m_Dp = dp; }
-    void SetModule(bool b) { m_bModule = b; }
-
-private:
-    double m_Dp = 0.0;
-    bool m_bModule = false;
-};
-
-class CPump : public CHMComponent {
-public:
-    explicit CPump(CDS_HydroMod* pParent) : CHMComponent(pParent, eNone) {}
 };

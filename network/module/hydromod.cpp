@@ -1,6 +1,7 @@
 #include "network/module/hydromod.h"
 
 #include "catalogue/circuitscheme.h"
+#include "core/anchorpt.h"
 #include "catalogue/values.h"
 #include "core/binstream.h"
 #include "core/database.h"
@@ -8,7 +9,15 @@
 #include "core/readreport.h"
 #include "core/textwriter.h"
 #include "core/units.h"
+#include "catalogue/characteristic.h"
+#include "catalogue/controlprops.h"
+#include "catalogue/controlvalve.h"
+#include "catalogue/cvkinds.h"
+#include "catalogue/valves.h"
+#include "network/components/bv.h"
 #include "network/components/components.h"
+#include "network/components/pump.h"
+#include "network/components/termunit.h"
 #include "project/datastruct.h"
 #include "project/prjparams.h"
 #include "project/tablehm.h"
@@ -163,7 +172,6 @@ void CDS_HydroMod::SetKordelType(const QString& text) { TV_SETTER(KordelType, te
 void CDS_HydroMod::SetKordelSize(const QString& text) { TV_SETTER(KordelSize, text.left(kMaxKordelText)); }
 void CDS_HydroMod::SetDescription(const QString& text) { TV_SETTER(Description, text); }
 void CDS_HydroMod::SetRemL1(const QString& text) { TV_SETTER(RemL1, text); }
-void CDS_HydroMod::SetQ(double q) { TV_SETTER(m_qd, q); }
 void CDS_HydroMod::SetDpd(double dp) { TV_SETTER(Dpd, dp); }
 void CDS_HydroMod::SetPresetting(double v) { TV_SETTER(Presetting, v); }
 void CDS_HydroMod::SetDiversityFactor(double f) { TV_SETTER(m_dDiversityFactor, f); }
@@ -207,19 +215,30 @@ const CWaterChar* CDS_HydroMod::GetpWC()
     return m_pWC;
 }
 
-void CDS_HydroMod::SetSchemeIDPtr(const IDPTR& scheme)
+void CDS_HydroMod::SetSchemeIDPtr(const IDPTR& scheme, bool createComponents)
 {
-    if (m_SchemeIDPtr.ID == scheme.ID)
-        return;
+    if (m_SchemeIDPtr != scheme)
+        MarkModified();
     m_SchemeIDPtr = scheme;
-    MarkModified();
+    CreatePipes(true, ePipePrim | ePipeSec | ePipeDistS | ePipeDistR);
+    const CDB_CircuitScheme* sch = GetCircuitScheme();
+    if (!sch || !createComponents)
+        return;
+    if (sch->IsAnchorPtExist(CAnchorPt::PUMP))
+        CreatePump();
+    if (sch->IsAnchorPtExist(CAnchorPt::BV_P) && !sch->IsAnchorPtOptional(CAnchorPt::BV_P))
+        CreateBv(eBVprim);
+    if (sch->IsAnchorPtExist(CAnchorPt::DpC) && !sch->IsAnchorPtOptional(CAnchorPt::DpC))
+        CreateDpC();
 }
 
 void CDS_HydroMod::SetSchemeID(const QString& ID)
 {
+    if (ID.isEmpty() || ID == m_SchemeIDPtr.ID)
+        return;
     const IDPTR ref = FollowRef(ID, GetCatalogueDatabase());
-    if (dynamic_cast<CDB_CircuitScheme*>(ref.MP))
-        SetSchemeIDPtr(ref);
+    if (ref.MP)
+        StoreSchemeIDPtr(ref);
 }
 
 CDB_CircuitScheme* CDS_HydroMod::GetCircuitScheme() const
@@ -264,22 +283,81 @@ QString CDS_HydroMod::NormalizeSchemeID(const QString& ID)
     return out;
 }
 
+namespace {
+// A pipe the module's children stand for: unlocked, no length, no fittings.
+void EmptyPipe(CDS_HydroMod& hm, CPipes* p)
+{
+    if (!p)
+        return;
+    hm.SetLock(p->GetLocation(), false, false, true);
+    p->SetLength(0.0, true);
+    p->ClearSingularities();
+}
+} // namespace
+
+void CDS_HydroMod::ApplyModuleFlag()
+{
+    if (m_pTermUnit)
+        m_pTermUnit->SetParentIsModule(bModule);
+}
+
 void CDS_HydroMod::SetModule(bool b)
 {
     if (Assign(bModule, b))
         MarkModified();
-    if (m_pTermUnit)
-        m_pTermUnit->SetModule(b);
+    ApplyModuleFlag();
+    // A root module has no distribution pipes that count.
+    if (Level == 0) {
+        EmptyPipe(*this, m_pDistSupplyPipe);
+        EmptyPipe(*this, m_pDistReturnPipe);
+    }
+    if (bModule && GetSchemeCateg()) {
+        const bool injection = IsInjectionCircuit();
+        if (!injection || Level == 0)
+            EmptyPipe(*this, m_pCircuitPipe);
+        if (injection || Level == 0)
+            EmptyPipe(*this, m_pSecondaryPipe);
+    }
 }
 
 void CDS_HydroMod::SetReturnType(int type)
 {
-    if (Assign(m_ReturnType, qint32(type)))
+    m_ReturnType = type;
+    for (CPipes* p : {m_pCircuitPipe, m_pDistSupplyPipe, m_pSecondaryPipe}) {
+        if (p)
+            p->SetReturnType(type);
+    }
+    if (m_pDistReturnPipe) {
+        if (type == 1)
+            m_pDistReturnPipe->SetReturnType(1);
+        else
+            DeleteAndNull(m_pDistReturnPipe);
+    } else if (type == 1) {
+        CreatePipes(true, ePipeDistR);
+    }
+}
+
+bool CDS_HydroMod::SetQ(double q)
+{
+    if (q < 0.0)
+        return false;
+    if (Assign(m_qd, q))
         MarkModified();
-    if (m_ReturnType == 1 && m_pCircuitPipe && !m_pDistReturnPipe)
-        CreatePipes(ePipeDistR);
-    else if (m_ReturnType != 1)
-        DeleteAndNull(m_pDistReturnPipe);
+    if (m_pCircuitPipe)
+        m_pCircuitPipe->SetRealQ(q);
+    if (m_pBv)
+        m_pBv->SetQ(q);
+    if (m_pBvBypass)
+        m_pBvBypass->SetQ(q);
+    if (m_pDpC)
+        m_pDpC->SetQ(q);
+    if (m_pCv)
+        m_pCv->SetQ(q);
+    for (CSV* sv : {m_pSvSupply, m_pSvReturn}) {
+        if (sv)
+            sv->SetQ(q);
+    }
+    return true;
 }
 
 void CDS_HydroMod::SetKordelValveID(const QString& ID)
@@ -320,67 +398,136 @@ CDS_HydroMod::CMeasData* CDS_HydroMod::FindLastMeasData() const
 // ---------------------------------------------------------------------------------------------
 // Components
 
-void CDS_HydroMod::CreatePipes(int mask, bool defaultSingularities)
+namespace {
+// Creates the component in an empty slot; false when the slot is taken or memory runs out.
+template <class T, class... Args> bool CreateIn(T*& slot, Args&&... args)
 {
-    (void)defaultSingularities; // the fittings come with the pipe segment's own record
-    if (mask & (ePipePrim | ePipeDistS)) {
-        if (!m_pCircuitPipe)
-            m_pCircuitPipe = new CPipes(this, ePipePrim);
-        if (!m_pDistSupplyPipe)
-            m_pDistSupplyPipe = new CPipes(this, ePipeDistS);
-    }
-    if ((mask & ePipeSec) && IsInjectionCircuit() && !m_pSecondaryPipe)
-        m_pSecondaryPipe = new CPipes(this, ePipeSec);
+    if (slot)
+        return false;
+    slot = new (std::nothrow) T(std::forward<Args>(args)...);
+    return slot != nullptr;
+}
+} // namespace
+
+bool CDS_HydroMod::CreatePipes(bool defaultSingularities, int mask)
+{
+    bool ok = true;
+    // A new segment with its connection fitting from "SINGULAR_TAB" when asked.
+    auto create = [&](CPipes*& slot, ComponentLocation at, const char* fitting) {
+        if (!CreateIn(slot, this, at)) {
+            ok = false;
+            return;
+        }
+        if (defaultSingularities)
+            slot->AddConnectionSingularity(QLatin1String(fitting));
+    };
+    // An injection circuit connects through a tee; every other circuit (also one without
+    // scheme or category) through an elbow.
+    if ((mask & ePipePrim) && !m_pCircuitPipe)
+        create(m_pCircuitPipe, ePipePrim, IsInjectionCircuit() ? "TEE_DZB" : "ELBOW_90");
+    if ((mask & ePipeDistS) && !m_pDistSupplyPipe)
+        create(m_pDistSupplyPipe, ePipeDistS, "SINGUL_NONE");
     if ((mask & ePipeDistR) && m_ReturnType == 1 && !m_pDistReturnPipe)
-        m_pDistReturnPipe = new CPipes(this, ePipeDistR);
+        create(m_pDistReturnPipe, ePipeDistR, "SINGUL_NONE");
+    if ((mask & ePipeSec) && IsInjectionCircuit() && !m_pSecondaryPipe)
+        create(m_pSecondaryPipe, ePipeSec, "ELBOW_90");
+    return ok;
 }
 
-CDS_HydroMod::CBV* CDS_HydroMod::CreateBv(ComponentLocation location)
+void CDS_HydroMod::DeletePipes(int mask)
 {
-    CBV** slot = location == eBVprim ? &m_pBv : location == eBVbyp ? &m_pBvBypass : location == eBVsec ? &m_pBvSecondary : nullptr;
-    if (!slot)
-        return nullptr;
-    if (!*slot)
-        *slot = new CBV(this, location);
-    return *slot;
+    if (mask & ePipePrim)
+        DeleteAndNull(m_pCircuitPipe);
+    if (mask & ePipeDistS)
+        DeleteAndNull(m_pDistSupplyPipe);
+    if (mask & ePipeDistR)
+        DeleteAndNull(m_pDistReturnPipe);
+    if (mask & ePipeSec)
+        DeleteAndNull(m_pSecondaryPipe);
 }
 
-CDS_HydroMod::CDpC* CDS_HydroMod::CreateDpC()
+namespace {
+template <class T> T** BvSlot(ComponentLocation location, T** prim, T** byp, T** sec)
 {
-    if (!m_pDpC)
-        m_pDpC = new CDpC(this);
-    return m_pDpC;
+    return location == eBVprim ? prim : location == eBVbyp ? byp : location == eBVsec ? sec : nullptr;
 }
+} // namespace
 
-CDS_HydroMod::CCv* CDS_HydroMod::CreateCv(int locationCode)
+bool CDS_HydroMod::CreateBv(ComponentLocation location)
 {
-    if (!m_pCv)
-        m_pCv = new CCv(this, locationCode);
-    return m_pCv;
+    CBV** slot = BvSlot(location, &m_pBv, &m_pBvBypass, &m_pBvSecondary);
+    return slot && CreateIn(*slot, this, location);
 }
 
-CDS_HydroMod::CSV* CDS_HydroMod::CreateSV(ComponentLocation location)
+void CDS_HydroMod::DeleteBv(ComponentLocation location)
+{
+    CBV** slot = BvSlot(location, &m_pBv, &m_pBvBypass, &m_pBvSecondary);
+    if (!slot || !*slot)
+        return;
+    if ((*slot)->GetLocated() == eBVprim)
+        SetKordelValveID(QString());
+    DeleteAndNull(*slot);
+}
+
+bool CDS_HydroMod::CreateDpC() { return CreateIn(m_pDpC, this); }
+void CDS_HydroMod::DeleteDpC() { DeleteAndNull(m_pDpC); }
+bool CDS_HydroMod::CreateCv(int locationCode) { return CreateIn(m_pCv, this, locationCode); }
+void CDS_HydroMod::DeleteCv() { DeleteAndNull(m_pCv); }
+
+bool CDS_HydroMod::CreateSv(ComponentLocation location)
 {
     CSV** slot = location == eSVsupply ? &m_pSvSupply : location == eSVreturn ? &m_pSvReturn : nullptr;
-    if (!slot)
-        return nullptr;
-    if (!*slot)
-        *slot = new CSV(this, location);
-    return *slot;
+    return slot && CreateIn(*slot, this, location);
 }
 
-CTermUnit* CDS_HydroMod::CreateTermUnit()
+void CDS_HydroMod::DeleteSv(ComponentLocation location)
 {
-    if (!m_pTermUnit)
-        m_pTermUnit = new CTermUnit(this);
-    return m_pTermUnit;
+    if (location == eSVsupply)
+        DeleteAndNull(m_pSvSupply);
+    else if (location == eSVreturn)
+        DeleteAndNull(m_pSvReturn);
 }
 
-CPump* CDS_HydroMod::CreatePump()
+bool CDS_HydroMod::CreateTermUnit() { return CreateIn(m_pTermUnit, this); }
+void CDS_HydroMod::DeleteTermUnit() { DeleteAndNull(m_pTermUnit); }
+bool CDS_HydroMod::CreatePump() { return CreateIn(m_pPump, this); }
+void CDS_HydroMod::DeletePump() { DeleteAndNull(m_pPump); }
+
+void CDS_HydroMod::DeleteMeasDataAll()
 {
-    if (!m_pPump)
-        m_pPump = new CPump(this);
-    return m_pPump;
+    for (CMeasData* p : m_vecMeasData)
+        delete p;
+    m_vecMeasData.clear();
+}
+
+namespace {
+template <class T> bool Present(const T* p, bool withProduct) { return p && (!withProduct || !p->GetIDPtr().ID.isEmpty()); }
+} // namespace
+
+bool CDS_HydroMod::HasBv(bool withProduct) const { return Present(m_pBv, withProduct); }
+bool CDS_HydroMod::HasBvBypass(bool withProduct) const { return Present(m_pBvBypass, withProduct); }
+bool CDS_HydroMod::HasBvSec(bool withProduct) const { return Present(m_pBvSecondary, withProduct); }
+bool CDS_HydroMod::HasDpC(bool withProduct) const { return Present(m_pDpC, withProduct); }
+
+bool CDS_HydroMod::HasCv(bool withProduct) const
+{
+    if (!m_pCv)
+        return false;
+    if (!withProduct || !m_pCv->IsKelCv())
+        return true;
+    return !m_pCv->GetIDPtr().ID.isEmpty();
+}
+
+bool CDS_HydroMod::HasSv(bool withProduct) const
+{
+    return m_pSvSupply ? Present(m_pSvSupply, withProduct) : Present(m_pSvReturn, withProduct);
+}
+
+bool CDS_HydroMod::HasSvAt(int location, bool withProduct) const { return Present(GetSv(location), withProduct); }
+
+CDS_HydroMod::CSV* CDS_HydroMod::GetSv(int location) const
+{
+    return location == eSVsupply ? m_pSvSupply : location == eSVreturn ? m_pSvReturn : nullptr;
 }
 
 CDS_HydroMod::CMeasData* CDS_HydroMod::CreateMeasData()
@@ -434,13 +581,235 @@ std::vector<CDS_HydroMod*> CDS_HydroMod::ChildModules() const
     return out;
 }
 
-CDS_HydroMod* CDS_HydroMod::GetFirstChildModule() const
+CDS_HydroMod* CDS_HydroMod::GetFirstChild() const
 {
+    if (!bModule)
+        return nullptr;
     for (CDS_HydroMod* hm : ChildModules()) {
         if (hm->GetPos() == 1)
             return hm;
     }
     return nullptr;
+}
+
+void CDS_HydroMod::TakeFirstChildDistPipe(CPipes* pSegment)
+{
+    if (!bModule || !pSegment)
+        return;
+    pSegment->SetLength(0.0, true);
+    pSegment->ClearSingularities();
+    SetLock(pSegment->GetLocation(), false, true, true);
+    const CDS_HydroMod* first = GetFirstChild();
+    const CPipes* childPipe = first ? first->GetpDistrSupplyPipe() : nullptr;
+    if (childPipe && childPipe->IsLocked()) {
+        SetLock(pSegment->GetLocation(), true, true, true);
+        pSegment->SetIDPtr(childPipe->GetIDPtr(), false);
+    }
+}
+
+int CDS_HydroMod::CountChildren(bool recursive, bool onlyModules, int start) const
+{
+    int count = start;
+    for (const CDS_HydroMod* child : ChildModules()) {
+        if (!onlyModules || child->IsaModule())
+            ++count;
+        if (recursive && child->IsaModule())
+            count = child->CountChildren(true, onlyModules, count);
+    }
+    return count;
+}
+
+int CDS_HydroMod::CountValves(bool recursive) const
+{
+    int count = 0;
+    for (const CDS_HydroMod* child : ChildModules()) {
+        int own = 0;
+        if (child->m_pDpC)
+            ++own;
+        if (child->m_pBvBypass)
+            ++own;
+        if (child->m_pBv)
+            ++own;
+        if (child->m_pCv && child->m_pCv->IsKelCv())
+            ++own;
+        if (own == 0 && !child->m_KordelValveIDPtr.ID.isEmpty())
+            own = 1;
+        count += own;
+        if (recursive && child->IsaModule())
+            count += child->CountValves(true);
+    }
+    return count;
+}
+
+double CDS_HydroMod::GetDistributionQ() const
+{
+    const CTable* owner = GetOwnerTable();
+    if (!owner || owner->IsClass(QStringLiteral("CTableHM")))
+        return m_qd;
+    double q = m_qd;
+    const CDataIndex& siblings = owner->GetChildren();
+    for (int i = 0; i < siblings.GetCount(); ++i) {
+        const auto* hm = dynamic_cast<const CDS_HydroMod*>(siblings.At(i));
+        if (hm && hm != this && hm->Pos > Pos)
+            q += hm->m_qd;
+    }
+    return q;
+}
+
+CDS_HydroMod* CDS_HydroMod::InsertCopyOf(CTable* pReceiver, const CDS_HydroMod* pSource, int position)
+{
+    auto* ds = pReceiver ? dynamic_cast<CKelDatastruct*>(pReceiver->GetDB()) : nullptr;
+    if (!pSource || !ds)
+        return nullptr;
+    IDPTR ref;
+    if (!ds->CreateObject(ref, pSource->GetClassName()))
+        return nullptr;
+    auto* hm = dynamic_cast<CDS_HydroMod*>(ref.MP);
+    if (!hm)
+        return nullptr;
+    ds->MakeRoomAtHMPos(pReceiver, position);
+    pReceiver->Insert(ref, true);
+    hm->m_SchemeIDPtr = pSource->m_SchemeIDPtr;
+    pSource->CopyTo(hm, false, true, 0, true);
+    auto* up = dynamic_cast<CDS_HydroMod*>(pReceiver);
+    hm->SetLevel(pReceiver->IsClass(QStringLiteral("CTableHM")) || !up ? 0 : up->GetLevel() + 1);
+    hm->SetPos(position);
+    hm->ComposeHMName(true);
+    hm->OnComponentChanged(eceResize, nullptr);
+    return hm;
+}
+
+namespace {
+// The first scheme of "CIRCSCHEME_TAB" (ID order) of the two-way category that a control
+// valve fits: the category's valve function and the scheme's control function match its
+// control properties, and the scheme asks for a pressure-independent valve exactly when it is
+// one.
+const CDB_CircuitScheme* SchemeForControlValve(const CTable* pSchemes, const CDB_ControlValve* pCv)
+{
+    const CDB_ControlProperties* props = pCv->GetCtrlProp();
+    if (!props)
+        return nullptr;
+    const bool pi = dynamic_cast<const CDB_PIControlValve*>(pCv) != nullptr;
+    constexpr int kPICvKind = 2;
+    const CDataIndex& index = pSchemes->GetChildren();
+    for (int i = 0; i < index.GetCount(); ++i) {
+        const auto* sch = dynamic_cast<const CDB_CircuitScheme*>(index.At(i));
+        const CDB_CircSchemeCateg* cat = sch ? sch->GetSchemeCateg() : nullptr;
+        if (!cat || cat->GetID() != QStringLiteral("SCHCATEG_2WD"))
+            continue;
+        if (props->IsMatching(cat->m_iCode[2], sch->m_iCodeA[3]) && (sch->m_iCodeA[1] == kPICvKind) == pi)
+            return sch;
+    }
+    return nullptr;
+}
+
+// The valve's setting: the module's presetting, or its characteristic's largest when that is 0;
+// false when the characteristic answers -1.
+bool ConvertedSetting(double presetting, const CDB_RegulatingValve* pValve, double& setting)
+{
+    setting = presetting;
+    if (presetting != 0.0)
+        return true;
+    const CDB_ValveCharacteristic* vc = pValve->GetValveCharacteristic();
+    setting = vc ? vc->GetMaxSetting() : -1.0;
+    return setting != -1.0;
+}
+} // namespace
+
+bool CDS_HydroMod::ConvertToHMCalc(bool lock)
+{
+    CDataBase* pCatalogue = GetCatalogueDatabase();
+    if (m_bInitialized) {
+        // Only product references that no longer resolve are repaired from the best product.
+        if (m_pBv && !m_pBv->GetIDPtr().MP && m_pBv->GetBestBvIDPtr().MP)
+            m_pBv->SetIDPtr(m_pBv->GetBestBvIDPtr());
+        if (m_pCv && m_pCv->IsKelCv() && !FollowRef(m_pCv->GetIDPtr().ID, pCatalogue).MP && m_pCv->GetBestCvIDPtr().MP)
+            m_pCv->SetCvIDPtr(m_pCv->GetBestCvIDPtr());
+        return true;
+    }
+    const IDPTR valve = FollowRef(m_KordelValveIDPtr.ID, pCatalogue);
+    if (m_SchemeIDPtr.ID.isEmpty() && !valve.MP) {
+        const bool combinedCv = m_pCv && dynamic_cast<CDB_ControlValve*>(FollowRef(m_pCv->GetIDPtr().ID, pCatalogue).MP);
+        if (VDescrType == edt_KvCv || m_pBv)
+            SetSchemeID(QStringLiteral("DC_BV"));
+        else if (combinedCv)
+            SetSchemeID(QStringLiteral("2WD_BV3"));
+        else
+            SetSchemeID(QStringLiteral("SP"));
+    }
+    CreatePipes(true, ePipePrim | ePipeSec | ePipeDistS | ePipeDistR);
+    for (CPipes* p : {m_pCircuitPipe, m_pDistSupplyPipe, m_pDistReturnPipe}) {
+        CTable* series = p ? p->GetPipeSerie() : nullptr;
+        if (!series)
+            continue;
+        series->SetHidden(false);
+        const CDataIndex& pipes = series->GetChildren();
+        for (int i = 0; i < pipes.GetCount(); ++i)
+            pipes.At(i)->SetHidden(false);
+    }
+    CreateTermUnit();
+    m_pTermUnit->SetQ(m_qd, true);
+    m_pTermUnit->SetParentIsModule(bModule);
+    SetInitialized(true);
+    if (!valve.MP)
+        return false;
+
+    auto* dpcbcv = dynamic_cast<CDB_DpCBCValve*>(valve.MP);
+    auto* cv = dynamic_cast<CDB_ControlValve*>(valve.MP);
+    auto* rv = dynamic_cast<CDB_RegulatingValve*>(valve.MP);
+    const auto* schemes = dynamic_cast<const CTable*>(pCatalogue ? pCatalogue->Get(QStringLiteral("CIRCSCHEME_TAB")).MP : nullptr);
+    if (schemes && m_SchemeIDPtr.ID.isEmpty()) {
+        if (dpcbcv) {
+            SetSchemeID(QStringLiteral("2WD_DPCBCV"));
+        } else if (cv && cv->GetCtrlProp()) {
+            if (const CDB_CircuitScheme* sch = SchemeForControlValve(schemes, cv))
+                SetSchemeID(sch->GetID());
+        } else if (rv && !cv) {
+            SetSchemeID(QStringLiteral("DC_BV"));
+        } else {
+            SetSchemeID(QStringLiteral("SP"));
+            return true;
+        }
+    }
+
+    int lockAt = 0;
+    double setting = 0.0;
+    if (cv) {
+        DeleteBv(eBVprim);
+        const CDB_CircuitScheme* sch = GetCircuitScheme();
+        CreateCv(sch ? sch->m_iCodeB[3] : 0);
+        m_KordelValveIDPtr = valve;
+        m_pCv->SetCvIDPtr(valve);
+        m_pCv->SetBestCvIDPtr(valve);
+        m_pCv->SetKelCv(true);
+        if (const CDB_ControlProperties* props = cv->GetCtrlProp())
+            m_pCv->SetCtrlType(props->GetCtrlType());
+        m_pCv->SetQ(m_qd);
+        if (ConvertedSetting(Presetting, cv, setting))
+            m_pCv->SetSetting(setting);
+        lockAt = eCV;
+    } else if (rv) {
+        DeleteCv();
+        CreateBv(eBVprim);
+        // Created after the valve's own clearing of the instrument valve.
+        m_KordelValveIDPtr = valve;
+        m_pBv->SetIDPtr(valve);
+        m_pBv->SetBestBvIDPtr(valve);
+        m_pBv->SetQ(m_qd);
+        m_pBv->SetDp(0.0);
+        if (ConvertedSetting(Presetting, rv, setting))
+            m_pBv->SetSetting(setting);
+        lockAt = eBVprim;
+    }
+    if (lock && lockAt)
+        SetLock(lockAt, true, false, true);
+    return true;
+}
+
+bool CDS_HydroMod::ConvertForUpload()
+{
+    ConvertToHMCalc(true);
+    return GetCircuitScheme() != nullptr;
 }
 
 QString CDS_HydroMod::ComposeHMName(bool force)
@@ -552,7 +921,10 @@ bool CDS_HydroMod::ReadRecord(CBinIStream& in)
         quint8 b = 0;
         if (!in.ReadU8(b))
             return false;
-        return b == 0 || create()->Read(in);
+        if (b == 0)
+            return true;
+        auto* p = create();
+        return p && p->Read(in);
     };
 
     QString kordelValveID;
@@ -603,18 +975,22 @@ bool CDS_HydroMod::ReadRecord(CBinIStream& in)
         if (!in.ReadU8(pipes))
             return false;
         if (pipes) {
-            CreatePipes(ePipePrim | ePipeSec | ePipeDistS | ePipeDistR);
-            if (!m_pDistSupplyPipe->Read(in) || !m_pCircuitPipe->Read(in))
+            CreatePipes(true, ePipePrim | ePipeSec | ePipeDistS | ePipeDistR);
+            if (!m_pDistSupplyPipe || !m_pCircuitPipe || !m_pDistSupplyPipe->Read(in) || !m_pCircuitPipe->Read(in))
                 return false;
         }
-        if (!component([this] { return CreateBv(eBVprim); }) || !component([this] { return CreateBv(eBVbyp); })
-            || !component([this] { return CreateBv(eBVsec); }) || !component([this] { return CreateDpC(); })
-            || !component([this] { return CreateTermUnit(); }) || !component([this] { return CreateCv(0); }))
+        if (!component([this] { CreateBv(eBVprim); return m_pBv; })
+            || !component([this] { CreateBv(eBVbyp); return m_pBvBypass; })
+            || !component([this] { CreateBv(eBVsec); return m_pBvSecondary; })
+            || !component([this] { CreateDpC(); return m_pDpC; })
+            || !component([this] { CreateTermUnit(); return m_pTermUnit; })
+            || !component([this] { CreateCv(0); return m_pCv; }))
             return false;
     }
     if (version >= 3) {
         QString wcID;
-        if (!component([this] { return CreateSV(eSVsupply); }) || !component([this] { return CreateSV(eSVreturn); })
+        if (!component([this] { CreateSv(eSVsupply); return m_pSvSupply; })
+            || !component([this] { CreateSv(eSVreturn); return m_pSvReturn; })
             || !text(wcID, kBinIDCapacity))
             return false;
         SetWaterCharID(wcID);
@@ -637,7 +1013,7 @@ bool CDS_HydroMod::ReadRecord(CBinIStream& in)
         m_bInitialized = m_pTermUnit != nullptr;
     }
     if (version >= 6) {
-        if (!in.ReadDouble(m_dDiversityFactor) || !component([this] { return CreatePump(); }))
+        if (!in.ReadDouble(m_dDiversityFactor) || !component([this] { CreatePump(); return m_pPump; }))
             return false;
     }
     if (version >= 7) {
@@ -669,7 +1045,7 @@ bool CDS_HydroMod::ReadRecord(CBinIStream& in)
             }
         }
     }
-    SetModule(bModule);
+    ApplyModuleFlag();
     return true;
 }
 
@@ -698,10 +1074,14 @@ void CDS_HydroMod::CopyTo(CDS_HydroMod* pTarget, bool keepIdentity, bool createC
     t.SetTemps(m_dTemp1, m_dTemp2);
     t.SetReturnType(m_ReturnType);
     if (createComponents)
-        t.CreatePipes(ePipePrim | ePipeSec | ePipeDistS | ePipeDistR);
+        t.CreatePipes(true, ePipePrim | ePipeSec | ePipeDistS | ePipeDistR);
     auto copy = [](const CHMComponent* from, CHMComponent* to) {
         if (from && to)
             to->CopyFrom(*from);
+    };
+    auto copyBv = [resetDiversity](const CBV* from, CBV* to) {
+        if (from && to)
+            from->CopyTo(to, resetDiversity);
     };
     auto copyPipe = [resetDiversity](const CPipes* from, CPipes* to) {
         if (from && to)
@@ -722,46 +1102,45 @@ void CDS_HydroMod::CopyTo(CDS_HydroMod* pTarget, bool keepIdentity, bool createC
     if (m_pBv) {
         if (createComponents && !m_pDpC)
             t.CreateBv(eBVprim);
-        copy(m_pBv, t.m_pBv);
+        copyBv(m_pBv, t.m_pBv);
     }
     if (m_pBvBypass && t.IsClass(QStringLiteral("CDS_Hm3W"))) {
         t.CreateBv(eBVbyp);
-        copy(m_pBvBypass, t.m_pBvBypass);
+        copyBv(m_pBvBypass, t.m_pBvBypass);
     }
     if (m_pBvSecondary) {
         if (createComponents)
             t.CreateBv(eBVsec);
-        copy(m_pBvSecondary, t.m_pBvSecondary);
+        copyBv(m_pBvSecondary, t.m_pBvSecondary);
     }
     if (m_pPump) {
         if (createComponents)
             t.CreatePump();
-        copy(m_pPump, t.m_pPump);
+        if (t.m_pPump)
+            m_pPump->CopyTo(t.m_pPump);
     }
     if (m_pCv) {
-        if (createComponents) {
-            CCv* cv = t.CreateCv(m_pCv->GetCvLocation());
-            if (m_pCv->IsKelCv()) {
-                cv->SetKelCv(true);
-                cv->SetIDPtr(m_pCv->GetIDPtr().ID);
-            }
+        if (createComponents && t.CreateCv(m_pCv->GetCvLocation()) && m_pCv->IsKelCv()) {
+            t.m_pCv->SetKelCv(true);
+            t.m_pCv->SetIDPtr(m_pCv->GetIDPtr().ID);
         }
         copy(m_pCv, t.m_pCv);
     }
     if (m_pSvSupply) {
         if (createComponents)
-            t.CreateSV(eSVsupply);
+            t.CreateSv(eSVsupply);
         copy(m_pSvSupply, t.m_pSvSupply);
     }
     if (m_pSvReturn) {
         if (createComponents)
-            t.CreateSV(eSVreturn);
+            t.CreateSv(eSVreturn);
         copy(m_pSvReturn, t.m_pSvReturn);
     }
     if (m_pTermUnit) {
         if (createComponents)
             t.CreateTermUnit();
-        copy(m_pTermUnit, t.m_pTermUnit);
+        if (t.m_pTermUnit)
+            m_pTermUnit->CopyTo(t.m_pTermUnit);
     }
     t.SetKordelType(KordelType);
     t.SetKordelSize(KordelSize);

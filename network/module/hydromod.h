@@ -15,6 +15,7 @@ class CDB_CircSchemeCateg;
 class CDB_CircuitScheme;
 class CDS_ProjectParams;
 class CDS_TechnicalParameter;
+class CHMComponent;
 class CPipes;
 class CPump;
 class CTermUnit;
@@ -66,11 +67,15 @@ public:
                         bool resetDiversity) const;
     // The automatic name (when forced, empty or starting with '*'); returns the name.
     virtual QString ComposeHMName(bool force = false);
-    virtual void SetSchemeIDPtr(const IDPTR& scheme);
+    // Takes the scheme, creates the missing pipes and, with createComponents, the pump, the
+    // primary valve and the Dp controller its anchor points ask for (not optional ones).
+    virtual void SetSchemeIDPtr(const IDPTR& scheme, bool createComponents);
     virtual bool ImportFromHMX(CData* pHMX) { (void)pHMX; return false; }
     // Stores the fluid ID and caches its record (null when the project has no such fluid).
     virtual void SetWaterCharID(const QString& ID);
-    virtual void SetQ(double q);
+    // The design flow to the module and the components on its flow (not the secondary valve);
+    // false, nothing changed, for a negative flow.
+    virtual bool SetQ(double q);
     virtual IDPTR GetKordelValveIDPtr() const { return m_KordelValveIDPtr; }
     virtual bool IsHub() const { return false; }
     virtual bool VariantStep() { return false; }
@@ -96,8 +101,28 @@ public:
     CDS_HydroMod* GetRootModule();
     // The nearest table of class "CTableHM" above the module; null when there is none.
     CTable* GetNetworkTable() const;
-    // The child module at Pos 1, null when there is none.
-    CDS_HydroMod* GetFirstChildModule() const;
+    // For a module with bModule, the child module at Pos 1; null otherwise.
+    CDS_HydroMod* GetFirstChild() const;
+    // The segment (circuit or secondary pipe of a module) emptied and unlocked, then locked
+    // with the first child's distribution supply pipe's product when that pipe is locked.
+    void TakeFirstChildDistPipe(CPipes* pSegment);
+    // start plus the child modules (only those with bModule when asked), with the counts of the
+    // children with bModule when recursive.
+    int CountChildren(bool recursive, bool onlyModules, int start = 0) const;
+    // Over the child modules: Dp controllers, bypass and primary valves and catalogue control
+    // valves; a child with none counts 1 when it has an instrument valve.
+    int CountValves(bool recursive) const;
+    // A copy of the source inserted at the position of the receiving table (a module or the
+    // network table), the later siblings moved up; null for a null source or receiver.
+    static CDS_HydroMod* InsertCopyOf(CTable* pReceiver, const CDS_HydroMod* pSource, int position);
+    CDS_HydroMod* InsertCopyOf(const CDS_HydroMod* pSource, int position) { return InsertCopyOf(this, pSource, position); }
+    // Makes a module of an older project fit for the circuit calculation; with lock, the valve
+    // place it fills is locked. False only when the instrument valve does not resolve.
+    bool ConvertToHMCalc(bool lock);
+    // ConvertToHMCalc with lock; true when the module then has a circuit scheme.
+    bool ConvertForUpload();
+    // m_qd plus that of every later sibling; a root module's own m_qd.
+    double GetDistributionQ() const;
 
     // CHydroModBase.
     QString GetHMName() const override { return HMName; }
@@ -124,8 +149,10 @@ public:
     CDB_CircSchemeCateg* GetSchemeCateg() const;
     bool IsInjectionCircuit() const;
     bool IsCategPDG() const;
-    // Looks the ID up in the catalogue; an unknown ID leaves the scheme as it was.
+    // Looks the ID up in the catalogue and stores it without components and without marking
+    // modified; an empty, unchanged or unknown ID changes nothing.
     void SetSchemeID(const QString& ID);
+    void StoreSchemeIDPtr(const IDPTR& scheme) { m_SchemeIDPtr = scheme; }
     // Older files named schemes with a maker suffix; the first of "B_KEL", "_KEL", "B_372",
     // "_372", "B_45", "_45" found goes once, and "3WDU_" loses its "U".
     static QString NormalizeSchemeID(const QString& ID);
@@ -154,13 +181,14 @@ public:
     quint16 GetLock() const { return m_Lock; }
     QString GetWaterCharID() const { return m_WaterCharID; }
     int GetReturnType() const { return m_ReturnType; }
-    // 1 creates the distribution return pipe (when the module has pipes), 0 deletes it.
+    // Also the pipes' type; 1 creates the distribution return pipe, 0 deletes it.
     void SetReturnType(int type);
     bool IsInitialized() const { return m_bInitialized; }
     void SetInitialized(bool b);
     bool GetBranchFlag() const { return m_bBranchFlag; }
     void SetBranchFlag(bool b) { m_bBranchFlag = b; }
-    // Stores bModule and hands it to the terminal unit and the distribution pipes.
+    // Stores bModule and hands it to the terminal unit; empties the pipes the children's
+    // distribution pipes stand for.
     void SetModule(bool b);
     void SetKordelValveID(const QString& ID);
     quint16 GetValidityFlag() const { return m_ValidityFlag; }
@@ -192,17 +220,41 @@ public:
     CMeasData* GetMeasData(int index) const;
     CMeasData* FindLastMeasData() const;
 
-    // Creation of components; each returns the (existing or new) component.
-    // Circuit and distribution supply pipes for ePipePrim or ePipeDistS, the secondary pipe for
-    // ePipeSec on an injection circuit, the return pipe for ePipeDistR with return type 1.
-    void CreatePipes(int mask, bool defaultSingularities = true);
-    CBV* CreateBv(ComponentLocation location);
-    CDpC* CreateDpC();
-    CCv* CreateCv(int locationCode);
-    CSV* CreateSV(ComponentLocation location);
-    CTermUnit* CreateTermUnit();
-    CPump* CreatePump();
+    // Creation and deletion. A create returns false, changing nothing, when the component
+    // exists (or the place is not one of its kind).
+    // The missing segments of the mask: circuit, distribution supply, distribution return
+    // (return type 1 only), secondary (injection circuits only).
+    bool CreatePipes(bool defaultSingularities, int mask);
+    void DeletePipes(int mask);
+    bool CreateBv(ComponentLocation location);
+    // Deleting the primary valve clears the instrument valve.
+    void DeleteBv(ComponentLocation location);
+    bool CreateDpC();
+    void DeleteDpC();
+    bool CreateCv(int locationCode);
+    void DeleteCv();
+    bool CreateSv(ComponentLocation location);
+    void DeleteSv(ComponentLocation location);
+    bool CreateTermUnit();
+    void DeleteTermUnit();
+    bool CreatePump();
+    void DeletePump();
     CMeasData* CreateMeasData();
+    void DeleteMeasDataAll();
+
+    // Presence; with withProduct the component must have a product.
+    bool HasBv(bool withProduct = false) const;
+    bool HasBvBypass(bool withProduct = false) const;
+    bool HasBvSec(bool withProduct = false) const;
+    bool HasDpC(bool withProduct = false) const;
+    // A control valve given by its Kvs always counts.
+    bool HasCv(bool withProduct = false) const;
+    // The supply shut-off valve, or else the return one.
+    bool HasSv(bool withProduct = false) const;
+    bool HasSvAt(int location, bool withProduct = false) const;
+    bool HasTermUnit() const { return m_pTermUnit != nullptr; }
+    bool HasPump() const { return m_pPump != nullptr; }
+    CSV* GetSv(int location) const;
 
     // Locks.
     void SetLock(int mask, bool lock, bool notify = false, bool force = false);
@@ -227,6 +279,8 @@ private:
     // stands for, which the module's own masking would otherwise refuse.
     void ApplyLock(int mask, bool lock, bool notify, bool force, bool fromFirstChild);
     bool ReadRecord(CBinIStream& in);
+    // The module flag to the terminal unit and the distribution pipes.
+    void ApplyModuleFlag();
     void DeleteComponents();
     // Whether a place of the module holds a component, and that component's own lock state.
     bool HasComponentAt(int location) const;

@@ -1,5 +1,6 @@
 // Locks and validity of a module's component places.
 
+#include "network/components/bv.h"
 #include "network/components/components.h"
 #include "network/module/hydromod.h"
 #include "project/prjparams.h"
@@ -72,7 +73,7 @@ int CDS_HydroMod::PipeCoveredByFirstChild() const
 {
     if (!bModule)
         return 0;
-    const CDS_HydroMod* first = GetFirstChildModule();
+    const CDS_HydroMod* first = GetFirstChild();
     if (!first || !first->GetpDistrSupplyPipe())
         return 0;
     // A module without scheme has no category: it counts as having no injection flag.
@@ -102,7 +103,7 @@ void CDS_HydroMod::ApplyLock(int mask, bool lock, bool notify, bool force, bool 
         MarkModified();
     if ((mask & ePipeDistS) || mask == eALL) {
         CDS_HydroMod* parent = GetParentModule();
-        if (parent && parent != this && parent->GetFirstChildModule() == this) {
+        if (parent && parent != this && parent->GetFirstChild() == this) {
             CPipes* pipe = parent->GetpSecondaryPipe() ? parent->GetpSecondaryPipe() : parent->GetpCircuitPipe();
             if (pipe && pipe->IsLocked() != lock)
                 parent->ApplyLock(pipe->GetLocation(), lock, true, false, true);

@@ -8,43 +8,30 @@ using namespace network_test;
 
 namespace {
 
-// Counts the change events it gets; answers as a hub when asked to.
-class CountingHM : public CDS_HydroMod {
-public:
-    CountingHM(CDataBase* pDB, const QString& ID) : CDS_HydroMod(pDB, ID) {}
-    static CData* NewObject(CDataBase* pDB, const QString& ID) { return new CountingHM(pDB, ID); }
-    QString GetClassName() const override { return QStringLiteral("CountingHM"); }
-    bool IsHub() const override { return m_bHub; }
-    void OnComponentChanged(ChangeEvent event, void* pComponent) override
-    {
-        events.push_back(event);
-        CDS_HydroMod::OnComponentChanged(event, pComponent);
-    }
-    bool m_bHub = false;
-    std::vector<ChangeEvent> events;
-};
-
 class ModuleLocks : public NetworkTest {
 protected:
-    void SetUp() override
-    {
-        NetworkTest::SetUp();
-        CClassFactory::Instance().Register(QStringLiteral("CountingHM"), &CountingHM::NewObject);
-    }
-    CountingHM* AddCounting(CTable* parent, int pos) { return static_cast<CountingHM*>(Add(parent, pos, "CountingHM")); }
     // A circuit with every place filled and every valve completely defined.
     CDS_HydroMod* Full(CTable* parent, int pos)
     {
         CDS_HydroMod* hm = Add(parent, pos);
         hm->SetSchemeID(QStringLiteral("2WINJ"));
-        hm->CreatePipes(ePipePrim | ePipeSec | ePipeDistS);
+        hm->CreatePipes(true, ePipePrim | ePipeSec | ePipeDistS);
         hm->SetReturnType(1);
-        for (ComponentLocation bv : {eBVprim, eBVbyp, eBVsec})
-            hm->CreateBv(bv)->SetIDPtr(QStringLiteral("BV"));
-        hm->CreateDpC()->SetIDPtr(QStringLiteral("DPC"));
-        hm->CreateCv(0)->SetIDPtr(QStringLiteral("CV"));
-        hm->CreateSV(eSVsupply)->SetIDPtr(QStringLiteral("SV"));
-        hm->CreateSV(eSVreturn)->SetIDPtr(QStringLiteral("SV"));
+        for (ComponentLocation place : {eBVprim, eBVbyp, eBVsec}) {
+            hm->CreateBv(place);
+            CDS_HydroMod::CBV* bv = place == eBVprim ? hm->GetpBv() : place == eBVbyp ? hm->GetpBypBv() : hm->GetpSecBv();
+            bv->SetIDPtr(FollowRef(QStringLiteral("BV"), &m_Catalogue));
+            bv->SetSetting(1.0);
+            bv->SetDp(1000.0);
+        }
+        hm->CreateDpC();
+        hm->GetpDpC()->SetIDPtr(QStringLiteral("DPC"));
+        hm->CreateCv(0);
+        hm->GetpCV()->SetIDPtr(QStringLiteral("CV"));
+        hm->CreateSv(eSVsupply);
+        hm->GetpSupplySV()->SetIDPtr(QStringLiteral("SV"));
+        hm->CreateSv(eSVreturn);
+        hm->GetpReturnSV()->SetIDPtr(QStringLiteral("SV"));
         hm->GetpSecondaryPipe()->SetLength(10, false);
         return hm;
     }
@@ -91,7 +78,8 @@ TEST_F(ModuleLocks, PlacesCountOnlyWhatExistsAndIsDefined)
     EXPECT_FALSE(hm->IsLocked(eALL));
 
     hm->SetLock(eALL, false, false, false);
-    hm->CreateDpC()->SetIDPtr(QStringLiteral("DPC"));
+    hm->CreateDpC();
+    hm->GetpDpC()->SetIDPtr(QStringLiteral("DPC"));
     hm->SetLock(eDpC, true, false, false);
     EXPECT_TRUE(hm->IsLocked(eALL)); // the controller alone
     EXPECT_EQ(hm->IsLockable(eALL), 1);
@@ -99,7 +87,7 @@ TEST_F(ModuleLocks, PlacesCountOnlyWhatExistsAndIsDefined)
 
     hm->SetLock(eDpC, false, false, false);
     hm->SetSchemeID(QStringLiteral("2WINJ"));
-    hm->CreatePipes(ePipePrim | ePipeSec | ePipeDistS);
+    hm->CreatePipes(true, ePipePrim | ePipeSec | ePipeDistS);
     hm->SetLock(ePipeSec, true, false, false);
     EXPECT_TRUE(hm->IsLocked(ePipeSec));
     EXPECT_FALSE(hm->IsLocked(eALL)); // a secondary pipe of length 0 does not count there
@@ -131,12 +119,12 @@ TEST_F(ModuleLocks, FirstChildPipeStandsForTheParentsPipe)
         CountingHM* parent = AddCounting(nullptr, 1);
         if (injection)
             parent->SetSchemeID(QStringLiteral("2WINJ"));
-        parent->CreatePipes(ePipePrim | ePipeSec | ePipeDistS);
+        parent->CreatePipes(true, ePipePrim | ePipeSec | ePipeDistS);
         ASSERT_EQ(parent->GetpSecondaryPipe() != nullptr, injection);
         CDS_HydroMod* first = Add(parent, 1);
         CDS_HydroMod* second = Add(parent, 2);
-        first->CreatePipes(ePipePrim | ePipeDistS);
-        second->CreatePipes(ePipePrim | ePipeDistS);
+        first->CreatePipes(true, ePipePrim | ePipeDistS);
+        second->CreatePipes(true, ePipePrim | ePipeDistS);
         const int covered = injection ? ePipeSec : ePipePrim;
         CPipes* coveredPipe = injection ? parent->GetpSecondaryPipe() : parent->GetpCircuitPipe();
 
@@ -164,19 +152,19 @@ TEST_F(ModuleLocks, FirstChildPipeStandsForTheParentsPipe)
 
     // Without a first child that has pipes, the parent's pipe is its own to lock.
     CDS_HydroMod* lone = Add(nullptr, 3);
-    lone->CreatePipes(ePipePrim | ePipeDistS);
+    lone->CreatePipes(true, ePipePrim | ePipeDistS);
     CDS_HydroMod* child = Add(lone, 1);
     lone->SetLock(ePipePrim, true, false, false);
     EXPECT_EQ(lone->GetLock(), ePipePrim);
     lone->SetLock(ePipePrim, false, false, false);
-    child->CreatePipes(ePipePrim | ePipeDistS);
+    child->CreatePipes(true, ePipePrim | ePipeDistS);
     child->SetLock(eALL, true, false, false);
     EXPECT_EQ(lone->GetLock(), ePipePrim);
 
     // A module with children but no scheme counts as having no injection flag.
     CDS_HydroMod* noScheme = Add(nullptr, 4);
     CDS_HydroMod* c1 = Add(noScheme, 1);
-    c1->CreatePipes(ePipePrim | ePipeDistS);
+    c1->CreatePipes(true, ePipePrim | ePipeDistS);
     noScheme->SetLock(ePipePrim | eBVprim, true, false, false);
     EXPECT_EQ(noScheme->GetLock(), eBVprim);
     noScheme->SetLock(ePipeSec, true, false, false);
@@ -185,9 +173,9 @@ TEST_F(ModuleLocks, FirstChildPipeStandsForTheParentsPipe)
     // Frozen, the first child's forced lock does not reach the parent, whose step is not forced.
     Freeze(true);
     CDS_HydroMod* frozenParent = Add(nullptr, 5);
-    frozenParent->CreatePipes(ePipePrim | ePipeDistS);
+    frozenParent->CreatePipes(true, ePipePrim | ePipeDistS);
     CDS_HydroMod* frozenChild = Add(frozenParent, 1);
-    frozenChild->CreatePipes(ePipePrim | ePipeDistS);
+    frozenChild->CreatePipes(true, ePipePrim | ePipeDistS);
     frozenChild->SetLock(ePipeDistS, true, false, true);
     EXPECT_EQ(frozenChild->GetLock(), ePipeDistS);
     EXPECT_EQ(frozenParent->GetLock(), 0);

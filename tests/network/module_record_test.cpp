@@ -92,8 +92,14 @@ struct OldRecord {
                 const bool tu = i == 4 && terminalUnit;
                 out.WriteU8(tu ? 1 : 0);
                 if (tu) {
+                    // A version-1 unit: a Dp of mode 1 (three values, the last counts), a flow.
                     out.WriteU8(1);
-                    WriteBinString(out, QString());
+                    WriteBinString(out, QStringLiteral("TU"));
+                    out.WriteI32(etudpDp);
+                    out.WriteI32(etuqFlow);
+                    for (double v : {1.0, 2.0, 8000.0, 0.25})
+                        out.WriteDouble(v);
+                    out.WriteU8(0);
                 }
             }
         }
@@ -212,14 +218,16 @@ TEST_F(ModuleRecord, Version8RoundTripsFieldByField)
     src->SetHPressInt(310000);
     src->SetTemps(70, 50);
     src->SetInitialized(true);
-    src->CreatePipes(ePipePrim | ePipeSec | ePipeDistS);
+    src->CreatePipes(true, ePipePrim | ePipeSec | ePipeDistS);
     src->SetReturnType(1);
-    src->CreateBv(eBVprim)->SetIDPtr(QStringLiteral("BV_1"));
+    src->CreateBv(eBVprim);
+    src->GetpBv()->SetIDPtr(FollowRef(QStringLiteral("BV_1"), &m_Catalogue));
     src->CreateBv(eBVsec);
     src->CreateDpC();
     src->CreateCv(2);
-    src->CreateSV(eSVreturn);
+    src->CreateSv(eSVreturn);
     src->CreateTermUnit();
+    src->SetModule(true); // the unit learns it stands for children
     src->CreatePump();
     src->CreateMeasData();
     src->CreateMeasData();
@@ -304,6 +312,10 @@ TEST_F(ModuleRecord, OlderVersionsReadWithTheirDefaults)
         EXPECT_FALSE(hm->GetpSupplySV());
         EXPECT_EQ(hm->GetDiversityFactor(), -1);
         EXPECT_EQ(hm->GetTemp1(), -273.15);
+        ASSERT_TRUE(hm->GetpTermUnit());
+        EXPECT_EQ(hm->GetpTermUnit()->GetDescription(), QStringLiteral("TU"));
+        EXPECT_EQ(hm->GetpTermUnit()->GetDp(), 8000.0);
+        EXPECT_EQ(hm->GetpTermUnit()->GetQ(), 0.25);
     }
     {
         OldRecord v3{3}; // all older values 0: no measuring data
@@ -340,7 +352,7 @@ TEST_F(ModuleRecord, DamagedRecordsFailCleanly)
     CDS_HydroMod* src = Add(nullptr, 1);
     src->SetHMName(QStringLiteral("*A"));
     src->SetSchemeID(QStringLiteral("2WINJ"));
-    src->CreatePipes(ePipePrim | ePipeSec | ePipeDistS);
+    src->CreatePipes(true, ePipePrim | ePipeSec | ePipeDistS);
     src->CreateBv(eBVprim);
     src->CreateTermUnit();
     src->CreateMeasData();
@@ -425,8 +437,9 @@ TEST_F(ModuleRecord, DropDataOfAModuleWithAChild)
 {
     CDS_HydroMod* root = Add(nullptr, 1);
     root->SetHMName(QStringLiteral("*A"));
-    root->CreatePipes(ePipePrim | ePipeDistS);
-    root->CreateBv(eBVprim)->SetIDPtr(QStringLiteral("BV_1"));
+    root->CreatePipes(true, ePipePrim | ePipeDistS);
+    root->CreateBv(eBVprim);
+    root->GetpBv()->SetIDPtr(FollowRef(QStringLiteral("BV_1"), &m_Catalogue));
     CDS_HydroMod* child = Add(root, 1);
     child->SetHMName(QStringLiteral("*A.1"));
     child->SetModule(false);
@@ -444,7 +457,11 @@ TEST_F(ModuleRecord, DropDataOfAModuleWithAChild)
         "Circuit pipe:\n%5"
         "There is no secondary pipe\nm_KordelValveIDPtr.ID = \n"
         "There is no differential pressure controller\nThere is no control valve\n"
-        "Balancing valve:\n\tm_IDPtr.ID = BV_1\n\tm_Located = eBVprim\n"
+        "Balancing valve:\n\tm_IDPtr.ID = BV_1\n\tm_DiversityIDPtr.ID = \n\tm_IDPtrBestBV.ID = \n\tm_Q = %1\n"
+        "\tm_Dp = %2\n\tm_DpSignal = %2\n\tm_Setting = 0\n\tm_Located = eBVprim\n\tm_pSelBVType is not defined\n"
+        "\tm_pSelBVConn is not defined\n\tm_pSelBVVers is not defined\n\tm_pSelBVPN is not defined\n"
+        "\tm_pUserChoiceBVType is not defined\n\tm_pUserChoiceBVConn is not defined\n"
+        "\tm_pUserChoiceBVVers is not defined\n\tm_pUserChoiceBVPN is not defined\n\tm_ValidtyFlags = 0\n\t\n"
         "There is no bypass balancing valve\nThere is no balancing valve on secondary\n"
         "There is no shut-off valve on supply\nThere is no shut-off valve on return\n"
         "There is no terminal unit\nThere is no pump\n"

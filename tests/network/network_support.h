@@ -1,11 +1,14 @@
 #pragma once
 // Helpers of the network tests: a small catalogue (nominal sizes, two scheme categories and a
 // few circuit schemes) installed as the process-wide catalogue, a new project with the network
-// classes registered and its calculation unfrozen, and modules made through the factory; for the
-// pipe segments, the shipped pipe series and a few fittings.
+// classes registered and its calculation unfrozen, and modules made through the factory; the
+// same over the shipped catalogue, compiled once per test program; a module that records the
+// change events it gets; for the pipe segments, the shipped pipe series and a few fittings.
 
+#include "catalogue/catalogue_compile.h"
 #include "catalogue/pipe.h"
 #include "catalogue/values.h"
+#include "core/classfactory.h"
 #include "core/appservices.h"
 #include "core/binstream.h"
 #include "core/database.h"
@@ -13,7 +16,10 @@
 #include "core/table.h"
 #include "core/units.h"
 #include "core/textdb.h"
+#include "network/components/bv.h"
 #include "network/components/components.h"
+#include "network/components/pump.h"
+#include "network/components/termunit.h"
 #include "network/module/hydromod.h"
 #include "network/registernetwork.h"
 #include "project/datastruct.h"
@@ -21,11 +27,16 @@
 #include "project/waterchar.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <tuple>
+
+#include <memory>
+#include <vector>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -44,33 +55,32 @@ inline QString SchemeText(const char* id, const char* categ)
         .arg(QLatin1String(id), QLatin1String(categ));
 }
 
-class NetworkTest : public ::testing::Test {
+// Records the change events it gets (the component with each); answers as a hub when asked to.
+class CountingHM : public CDS_HydroMod {
+public:
+    CountingHM(CDataBase* pDB, const QString& ID) : CDS_HydroMod(pDB, ID) {}
+    static CData* NewObject(CDataBase* pDB, const QString& ID) { return new CountingHM(pDB, ID); }
+    QString GetClassName() const override { return QStringLiteral("CountingHM"); }
+    bool IsHub() const override { return m_bHub; }
+    void OnComponentChanged(ChangeEvent event, void* pComponent) override
+    {
+        events.push_back(event);
+        components.push_back(pComponent);
+        CDS_HydroMod::OnComponentChanged(event, pComponent);
+    }
+    bool m_bHub = false;
+    std::vector<ChangeEvent> events;
+    std::vector<void*> components;
+};
+
+// The network classes and CountingHM registered, a new project installed with its calculation
+// unfrozen; the catalogue is the derived fixture's.
+class ProjectTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUpProject()
     {
         RegisterNetworkClasses();
-        QString text = CategoryText("CATEG_DIRECT", 0) + CategoryText("CATEG_INJ", 1);
-        for (const char* id : {"DC_BV", "2WD_BV1", "3WD_BV", "PLAIN"})
-            text += SchemeText(id, "CATEG_DIRECT");
-        text += SchemeText("2WINJ", "CATEG_INJ");
-        text += QStringLiteral("END\n");
-        QString t = text;
-        t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-        CBinOStream bytes;
-        bytes.WriteU16(0xFEFF);
-        bytes.WriteUtf16(t);
-        CBinIStream in(bytes.TakeData());
-        int counter = 0;
-        ASSERT_EQ(m_Catalogue.ReadTextObjects(in, counter), QStringLiteral("END"));
-        IDPTR dnTab;
-        ASSERT_TRUE(m_Catalogue.CreateObject(dnTab, QStringLiteral("CTable"), QStringLiteral("DN_TAB")));
-        for (auto [id, number] : {std::pair{"DN_15", "15"}, std::pair{"DN_50", "50"}}) {
-            IDPTR size;
-            ASSERT_TRUE(m_Catalogue.CreateObject(size, QStringLiteral("CDB_StringID"), QLatin1String(id)));
-            static_cast<CDB_StringID*>(size.MP)->SetID1(QLatin1String(number));
-            static_cast<CTable*>(dnTab.MP)->Insert(size, true);
-        }
-        SetCatalogueDatabase(&m_Catalogue);
+        CClassFactory::Instance().Register(QStringLiteral("CountingHM"), &CountingHM::NewObject);
         ASSERT_TRUE(m_Project.Init());
         SetProjectDatabase(&m_Project);
         m_Services.SetLocalizedString(22222, QStringLiteral("Named"));
@@ -103,10 +113,79 @@ protected:
         hm->SetPos(pos);
         return hm;
     }
+    CountingHM* AddCounting(CTable* parent, int pos) { return static_cast<CountingHM*>(Add(parent, pos, "CountingHM")); }
+
     CKelDatastruct m_Project;
-    CDataBase m_Catalogue;
     CAppServices m_Services;
     CTable* m_pPiping = nullptr;
+};
+
+// The shipped sources compiled once for the test program (the build writes beside its sources,
+// so a copy is compiled), installed as the catalogue under a new project.
+class ShippedNetwork : public ProjectTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        RegisterNetworkClasses();
+        s_pDir = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(s_pDir->isValid());
+        const QString source = QStringLiteral(TARVELLO_DATA_DIR "/DATA");
+        const QString target = s_pDir->path() + QStringLiteral("/DATA");
+        ASSERT_TRUE(QDir().mkpath(target));
+        for (const QString& n : QDir(source).entryList({QStringLiteral("*.txt"), QStringLiteral("*.xml")}, QDir::Files))
+            ASSERT_TRUE(QFile::copy(source + u'/' + n, target + u'/' + n)) << n.toStdString();
+        s_pDB = std::make_unique<CDataBase>();
+        SCompileReport report;
+        s_bCompiled = CompileCatalogue(*s_pDB, s_pDir->path(), report);
+    }
+    static void TearDownTestSuite()
+    {
+        s_pDB.reset();
+        s_pDir.reset();
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_bCompiled);
+        SetCatalogueDatabase(s_pDB.get());
+        SetUpProject();
+    }
+    static IDPTR Ref(const char* ID) { return FollowRef(QLatin1String(ID), s_pDB.get()); }
+
+    static inline std::unique_ptr<QTemporaryDir> s_pDir;
+    static inline std::unique_ptr<CDataBase> s_pDB;
+    static inline bool s_bCompiled = false;
+};
+
+class NetworkTest : public ProjectTest {
+protected:
+    void SetUp() override
+    {
+        RegisterNetworkClasses();
+        QString text = CategoryText("CATEG_DIRECT", 0) + CategoryText("CATEG_INJ", 1);
+        for (const char* id : {"DC_BV", "2WD_BV1", "3WD_BV", "PLAIN"})
+            text += SchemeText(id, "CATEG_DIRECT");
+        text += SchemeText("2WINJ", "CATEG_INJ");
+        text += QStringLiteral("END\n");
+        QString t = text;
+        t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+        CBinOStream bytes;
+        bytes.WriteU16(0xFEFF);
+        bytes.WriteUtf16(t);
+        CBinIStream in(bytes.TakeData());
+        int counter = 0;
+        ASSERT_EQ(m_Catalogue.ReadTextObjects(in, counter), QStringLiteral("END"));
+        IDPTR dnTab;
+        ASSERT_TRUE(m_Catalogue.CreateObject(dnTab, QStringLiteral("CTable"), QStringLiteral("DN_TAB")));
+        for (auto [id, number] : {std::pair{"DN_15", "15"}, std::pair{"DN_50", "50"}}) {
+            IDPTR size;
+            ASSERT_TRUE(m_Catalogue.CreateObject(size, QStringLiteral("CDB_StringID"), QLatin1String(id)));
+            static_cast<CDB_StringID*>(size.MP)->SetID1(QLatin1String(number));
+            static_cast<CTable*>(dnTab.MP)->Insert(size, true);
+        }
+        SetCatalogueDatabase(&m_Catalogue);
+        SetUpProject();
+    }
+    CDataBase m_Catalogue;
 };
 
 } // namespace network_test
@@ -179,7 +258,7 @@ protected:
         CDS_HydroMod* hm = Add(parent, pos);
         hm->SetModule(false);
         hm->SetReturnType(returnType);
-        hm->CreatePipes(ePipePrim | ePipeDistS | ePipeDistR);
+        hm->CreatePipes(false, ePipePrim | ePipeDistS | ePipeDistR);
         return hm;
     }
     // The segment carries the pipe and the flow.

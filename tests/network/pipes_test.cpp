@@ -252,7 +252,7 @@ TEST_F(PipeTest, ModulePipesAreForcedToSteelUnlessLocked)
         CDS_HydroMod* hm = Add(nullptr, pos++);
         hm->SetSchemeID(QLatin1String(c.scheme));
         hm->SetModule(true);
-        hm->CreatePipes(ePipePrim | ePipeDistS | ePipeSec);
+        hm->CreatePipes(false, ePipePrim | ePipeDistS | ePipeSec);
         CPipes* p = c.place == ePipeSec    ? hm->GetpSecondaryPipe()
                     : c.place == ePipePrim ? hm->GetpCircuitPipe()
                                            : hm->GetpDistrSupplyPipe();
@@ -270,7 +270,7 @@ TEST_F(PipeTest, SettersMarkAndNotifyAsTheyShould)
     SpyModule hm(&m_Project, QStringLiteral("SPY"));
     hm.SetInitialized(true);
     hm.SetModule(false);
-    hm.CreatePipes(ePipePrim | ePipeDistS);
+    hm.CreatePipes(false, ePipePrim | ePipeDistS);
     CPipes* p = hm.GetpCircuitPipe();
     CPipes* dist = hm.GetpDistrSupplyPipe();
 

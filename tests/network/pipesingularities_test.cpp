@@ -229,7 +229,7 @@ TEST_F(PipeTest, DistributionTeeAndChangeOfSection)
 TEST_F(PipeTest, TextsOfTheSingularities)
 {
     CDS_HydroMod* top = Add(nullptr, 1);
-    top->CreatePipes(ePipePrim | ePipeDistS);
+    top->CreatePipes(false, ePipePrim | ePipeDistS);
     top->GetpCircuitPipe()->AddSingularity(QStringLiteral("valve"), eSingKv, 4.5, 0);
     EXPECT_EQ(top->GetpCircuitPipe()->GetSingularitiesText(true, true), QString());
     EXPECT_EQ(top->GetpCircuitPipe()->GetSingularitiesSummary(true, true, true, true, -1), QString());

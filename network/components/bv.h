@@ -1,0 +1,120 @@
+#pragma once
+// CDS_HydroMod::CBV: a balancing valve of a module at eBVprim, eBVbyp or eBVsec, as a record:
+// its product, the values the sizing gives it, the user's filters, its validity, its binary
+// record inside the module's, its copy, its exchange record and its dump. Invariants: the
+// three references point into the catalogue; a user choice is null or a catalogue object of
+// its setter's class; values are SI (m3/s, Pa) and a negative stored value reads as 0.
+
+#include "network/components/components.h"
+
+#include <map>
+
+class CDB_KelProduct;
+
+class CDS_HydroMod::CBV : public CDS_HydroMod::CBase {
+public:
+    static constexpr quint8 kVersion = 6;
+
+    // One candidate of the last product choice; every double -1 until the choice fills it.
+    struct BvCandidate {
+        CDB_KelProduct* pProduct = nullptr;
+        double dDp = -1.0;
+        double dDpFullyOpen = -1.0;
+        double dDpSignal = -1.0;
+        double dSetting = -1.0;
+    };
+
+    // Clears the product (the module's instrument valve too when at eBVprim).
+    CBV(CDS_HydroMod* pParent, ComponentLocation location);
+    ~CBV() override;
+
+    // The product, resolved; the empty reference without ID or database.
+    IDPTR GetIDPtr() const override;
+    IDPTR GetDiversityIDPtr() const;
+    IDPTR GetBestBvIDPtr() const;
+    // The stored value, a negative one first reset to 0 (and stored).
+    double GetQ() const;
+    double GetDp() const;
+    double GetSetting() const;
+    // Not marked modified: the module sets it on every sizing.
+    void SetQ(double q) { m_Q = q; }
+    void SetDp(double dp);
+    // Also the module's Presetting; each marked modified when it changes.
+    void SetSetting(double setting);
+    void SetDpSignal(double dp);
+    // Takes every part of the reference; marks modified in every case.
+    void SetIDPtr(const IDPTR& ref);
+    void SetBestBvIDPtr(const IDPTR& ref) { m_IDPtrBestBV = ref; }
+    void SetDiversityIDPtr(const IDPTR& ref) { m_DiversityIDPtr = ref; }
+    int GetLocated() const { return m_Located; }
+
+    // The product's type, connection, version and highest pressure class; null without product.
+    CDB_StringID* GetBvType() const;
+    CDB_StringID* GetBvConnect() const;
+    CDB_StringID* GetBvVersion() const;
+    CDB_StringID* GetBvPN() const;
+    CDB_StringID* GetUserChoiceType() const { return m_pUserChoiceBVType; }
+    CDB_StringID* GetUserChoiceConn() const { return m_pUserChoiceBVConn; }
+    CDB_StringID* GetUserChoiceVers() const { return m_pUserChoiceBVVers; }
+    CDB_StringID* GetUserChoicePN() const { return m_pUserChoiceBVPN; }
+
+    bool IsKvSignalEquipped() const;
+    // Pa at m_Q through the product's signal Kv; 0 without product, flow or signal Kv.
+    double GetDpSignal() const;
+    // Pa of the product fully open at m_Q (with a commissioning set's orifice), at least
+    // GetDpMin when asked; 0 without product, characteristic or flow.
+    double GetDpFullOpening(bool atLeastDpMin) const;
+    // 0 for a venturi valve or fixed orifice, else the technical parameters' ValvMinDp.
+    double GetDpMin() const;
+    bool IsBestBv(const CData* pProduct) const;
+    // A product, and neither setting nor Dp 0.
+    bool IsCompletelyDefined() const override;
+    QString GetSettingStr(bool withText, bool* pFullOpen = nullptr) const;
+    // Product and best product emptied; the module's instrument valve too at eBVprim.
+    void ClearProduct();
+    void ClearUserChoices();
+    // Each takes an object of its class (anything else counts as null), the levels above it
+    // from the product, the levels below null; then tells the module its event and marks
+    // modified.
+    void SetUserChoiceType(CData* pObj);
+    void SetUserChoiceConn(CData* pObj);
+    void SetUserChoiceVers(CData* pObj);
+    void SetUserChoicePN(CData* pObj);
+    // -1 not applicable (no product, or no characteristic), 0 no, 1 yes.
+    int IsDpOk(bool checkSignal) const;
+    int IsSettingOk() const;
+    // Recomputes the validity bits (0x01 too hot, 0x08 Dp above, 0x10 Dp below, 0x20/0x40
+    // signal above/below the fixed orifice's range) and returns them.
+    quint16 CheckValidity();
+    quint16 GetValidityFlags() const { return m_ValidtyFlags; }
+    void CopyTo(CBV* pTarget, bool clearDiversity) const;
+
+    // u8 version 6 and its fields. Read takes versions 1 to 6; false for another version, a
+    // short record or a refused text, and the valve keeps what it had.
+    void Write(CBinOStream& out) const override;
+    bool Read(CBinIStream& in) override;
+    // The exchange record by location; false only without product.
+    bool FillHMXBv(IHydroModX* pHmx) const;
+    void DropData(CBinOStream& out, int depth) const override;
+
+    std::multimap<qint32, BvCandidate>& GetCandidateMap() { return m_CandidateMap; }
+
+private:
+    const CDB_KelProduct* Product() const;
+    void MarkModified() const;
+    // The user-choice setters' common ending.
+    void ChoiceChanged(ChangeEvent event);
+
+    IDPTR m_DiversityIDPtr;
+    IDPTR m_IDPtrBestBV;
+    mutable double m_Q = 0.0;
+    mutable double m_Dp = 0.0;
+    double m_DpSignal = 0.0;
+    mutable double m_Setting = 0.0;
+    CDB_StringID* m_pUserChoiceBVType = nullptr;
+    CDB_StringID* m_pUserChoiceBVConn = nullptr;
+    CDB_StringID* m_pUserChoiceBVVers = nullptr;
+    CDB_StringID* m_pUserChoiceBVPN = nullptr;
+    quint16 m_ValidtyFlags = 0;
+    std::multimap<qint32, BvCandidate> m_CandidateMap;
+};

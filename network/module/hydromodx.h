@@ -1,0 +1,32 @@
+#pragma once
+// What the network asks of the instrument's record of a module (CDS_HydroModX). The instrument
+// exchange implements it; the network only fills and reads the records through it, so it does
+// not link to that layer. Invariant: a record handed out stays owned by the module record and
+// lives as long as it.
+
+#include <QString>
+
+class IHydroModX {
+public:
+    // A valve record. Each setter marks the project modified when the value changes.
+    class IValve {
+    public:
+        virtual ~IValve() = default;
+        // The product ID and the Kv-mode flag (false: the product describes the valve).
+        virtual void SetIDAndOwner(const QString& ID, bool kvMode) = 0;
+        // Flow in m3/s.
+        virtual void SetQ(double q) = 0;
+        // Design and current opening in the product's setting units; a negative value stores 0.
+        virtual void SetFirstSetting(double setting) = 0;
+        virtual void SetSecondSetting(double setting) = 0;
+        // Balancing valves only: the valve described by its Kv (m3/h at 1 bar).
+        virtual void SetKvMode(bool kvMode) = 0;
+        virtual void SetKv(double kv) = 0;
+    };
+
+    virtual ~IHydroModX() = default;
+    // Location codes: 1 primary, 2 secondary, 3 bypass. Null when the record has none.
+    virtual IValve* GetValve(int code) = 0;
+    // The same, created as a balancing-valve record when missing; null only for a bad code.
+    virtual IValve* GetOrCreateBv(int code) = 0;
+};
