@@ -96,8 +96,7 @@ int CSelectDpCList::SelectDpC(const CSortedList* pCandidates, bool& clean, int s
 
     for (CDB_DpController* dpc : controllers) {
         CDB_DpCCharacteristic* ch = dpc->GetDpCCharacteristic();
-        if (!ch || !dpc->IsSelectable(selectableMode) || (m_dPN != 0 && !dpc->IsPressureInRange(m_dPN))
-            || !window.Contains(dpc->GetSizeKey()))
+        if (!ch || !FitsRun(*dpc, selectableMode, window))
             continue;
         const double dplMin = dpc->GetDplmin();
         const double dplMax = dpc->GetDplmax();

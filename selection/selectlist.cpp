@@ -117,6 +117,12 @@ void CSelectList::TakePressureClass(const QString& pnID)
         m_dPN = 0;
 }
 
+bool CSelectList::FitsRun(const CDB_KelProduct& product, int selectableMode, const SizeWindow& window) const
+{
+    return product.IsSelectable(selectableMode) && (m_dPN == 0 || product.IsPressureInRange(m_dPN))
+           && window.Contains(product.GetSizeKey());
+}
+
 bool CSelectList::GetSizeWindow(SizeWindow& window)
 {
     CDataBase* db = GetCatalogueDatabase();

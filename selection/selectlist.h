@@ -76,6 +76,9 @@ protected:
     // m_dPN from the pressure-class entry the ID names (the number of its first ID text, Pa); 0
     // for none or a text that is no finite number.
     void TakePressureClass(const QString& pnID);
+    // True when the product is selectable in the mode, within the pressure range for m_dPN
+    // (when not 0) and in the window: the tests every product kind shares.
+    bool FitsRun(const CDB_KelProduct& product, int selectableMode, const SizeWindow& window) const;
 
     int DoSelectBv(const CSortedList* pCandidates, const QString& pnID, double DpTarget, bool fullOpening);
 

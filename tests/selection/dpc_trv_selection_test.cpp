@@ -1,6 +1,7 @@
 // Dp controllers with their measuring valves, and radiator valves with their return valves.
 
 #include "selection/selectdpclist.h"
+#include "selection/selecttrvlist.h"
 
 #include "catalogue/dpcontroller.h"
 #include "catalogue/productset.h"
@@ -10,6 +11,7 @@
 #include <QByteArray>
 #include <cfloat>
 #include <climits>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -352,5 +354,202 @@ TEST_F(DpcSelection, MissingInputsGiveNothing)
     EXPECT_FALSE(clean);
     CSelectDpCList list(&m_Water);
     EXPECT_EQ(list.SelectMvForDpC(nullptr), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Thermostatic, flow-limited and return valves, for 0.1 m3/h around the DN 15 pipe: through a Kv
+// of k the flow takes 1000 / k^2 Pa.
+
+constexpr double kTrvFlow = 0.1 * kM3h;
+
+class TrvSelection : public DpcTrvSelection {
+protected:
+    void SetUp() override
+    {
+        DpcTrvSelection::SetUp();
+        CatalogueText t;
+        t.Table("TRVALV_TAB").Table("FLCTRLVALV_TAB").Table("TRVTYPE_TAB");
+        t.Entry("TRVTYPE_PRSET", "TRVTYPE_TAB", "Presettable", "1").Entry("TRVTYPE_NOPRSET", "TRVTYPE_TAB", "Fixed", "2");
+        t.Entry("FAM_TRV", "FAMILY_TAB", "TRV", "4");
+        t.Table("RVTYPE_TAB").Entry("RVTYPE_RV", "RVTYPE_TAB", "RV", "1").Table("REGVALV_TAB");
+        t.Entry("FAM_RV", "FAMILY_TAB", "RV", "5", "RVTYPE_RV");
+        t.ValveChar("VC_RV", {"0.5\\0.1", "4\\1"});
+        Read(t);
+        TechParams()->SetValue(TP::eTrvDefDpTot, 10000);
+        TechParams()->SetValue(TP::eTrvMinDpRatio, 0.25);
+    }
+    // A thermostatic characteristic with one Kv curve from 0.1 at setting 1 to kvMax at 6.
+    void ThermoChar(const char* ID, double kvMax)
+    {
+        CatalogueText t;
+        t.Add(QStringLiteral("new:CDB_ThermoCharacteristic(%1)->\n{\n{\n{\n0\n0\n}\n0\n0\n1\n1\\0.1\n6\\%2\n}\n}\n")
+                  .arg(QLatin1String(ID))
+                  .arg(kvMax, 0, 'g', 17));
+        Read(t);
+    }
+    // A valve at DN 15 whose Dp at full opening is dpFull (Pa) at the flow.
+    void Trv(const char* ID, const char* type, double dpFull, const char* extra = nullptr)
+    {
+        const QByteArray ch = QByteArray("TC_") + ID;
+        ThermoChar(ch.constData(), std::sqrt(1000 / dpFull));
+        const QByteArray charKey = "CDB_ThermostaticValve::ThermoCharID=" + ch;
+        const QByteArray typeKey = QByteArray("CDB_Product::TypeID=") + type;
+        std::vector<const char*> keys = {"CDB_Product::FamilyID=FAM_TRV", typeKey.constData(), charKey.constData()};
+        if (extra)
+            keys.push_back(extra);
+        Product("CDB_ThermostaticValve", ID, "TRVALV_TAB", "DN_15", keys);
+    }
+    int RunTrv(CSelectTrvList& list, const QStringList& IDs, bool dpGiven, double dp, double total = 10000,
+               bool noPresetting = false)
+    {
+        list.SelectPipes(m_pSeries, Pipe("DN_15"), kTrvFlow);
+        CSortedList candidates;
+        Candidates(candidates, IDs);
+        bool clean = false;
+        const int n = list.SelectTrv(&candidates, false, clean, dpGiven, kTrvFlow, dp, total, QString(), noPresetting,
+                                     1, 0);
+        EXPECT_EQ(candidates.GetCount(), IDs.size());
+        return n;
+    }
+};
+
+TEST_F(TrvSelection, SettingFlagsAndDpProblemByCase)
+{
+    Trv("PRESET", "TRVTYPE_PRSET", 1000);
+    Trv("PRESET_9K", "TRVTYPE_PRSET", 9000);
+    Trv("FIXED", "TRVTYPE_NOPRSET", 1800);
+    Trv("FIXED_LOWMAX", "TRVTYPE_NOPRSET", 1800, "CDB_KelProduct::Dpmax=1000");
+    struct Case {
+        const char* name;
+        const char* ID;
+        bool dpGiven, noPresetting;
+        double dp, total;
+        double expectDp;
+        bool fullyOpen;
+        int reason; // -1: no eDp
+        bool fullAboveTotal;
+    };
+    const Case cases[] = {
+        {"no Dp: set for 10 kPa x 0.25", "PRESET", false, false, 0, 10000, 2500, false, -1, false},
+        {"no Dp, fixed valve below the share", "FIXED", false, false, 0, 10000, 1800, true, 1, false},
+        {"no Dp, below the share and above Dpmax: the later wins", "FIXED_LOWMAX", false, false, 0, 10000, 1800, true,
+         2, false},
+        {"8 kPa given", "PRESET", true, false, 8000, 10000, 8000, false, -1, false},
+        {"8 kPa given, 9 kPa fully open", "PRESET_9K", true, false, 8000, 10000, 9000, true, 0, false},
+        {"8 kPa given, 9 kPa fully open over a total of 8.5 kPa", "PRESET_9K", true, false, 8000, 8500, 9000, true, 0,
+         true},
+        {"fixed valve, 8 kPa given", "FIXED", true, false, 8000, 10000, 1800, true, 1, false},
+        {"fixed valve, 1 kPa given: unreachable", "FIXED", true, false, 1000, 10000, 1800, true, 0, false},
+        {"no presetting asked", "PRESET", true, true, 8000, 10000, 1000, true, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSelectTrvList list(&m_Water);
+        ASSERT_EQ(RunTrv(list, {c.ID}, c.dpGiven, c.dp, c.total, c.noPresetting), 1);
+        const CSelectedValve* s = Suggestion(list, c.ID);
+        ASSERT_TRUE(s);
+        EXPECT_NEAR(s->GetDp(), c.expectDp, 1e-6);
+        EXPECT_EQ(s->IsFlagSet(CSelectedBase::eFullyOpen), c.fullyOpen);
+        EXPECT_EQ(s->IsFlagSet(CSelectedBase::eDp), c.reason != -1);
+        if (c.reason != -1) {
+            EXPECT_EQ(s->GetFlagValue(CSelectedBase::eDp), c.reason);
+        }
+        EXPECT_EQ(s->IsFlagSet(CSelectedBase::eDpFullOpen), c.fullAboveTotal);
+        EXPECT_FALSE(s->IsFlagSet(CSelectedBase::eBest));
+        const double dpFull = c.ID == QLatin1String("PRESET") ? 1000 : c.ID == QLatin1String("PRESET_9K") ? 9000 : 1800;
+        EXPECT_NEAR(s->GetDpFullOpen(), dpFull, 1e-6);
+    }
+}
+
+TEST_F(TrvSelection, LargestDpAndWhetherTheDpsDiffer)
+{
+    Trv("PRESET_A", "TRVTYPE_PRSET", 1000);
+    Trv("PRESET_B", "TRVTYPE_PRSET", 1500);
+    Trv("FIXED", "TRVTYPE_NOPRSET", 3100);
+    CSelectTrvList list(&m_Water);
+    EXPECT_TRUE(list.IsDpDiffers());
+    EXPECT_EQ(list.GetDpMaxTrv(), -DBL_MAX);
+    ASSERT_EQ(RunTrv(list, {"PRESET_A", "PRESET_B", "FIXED"}, false, 0), 3);
+    EXPECT_NEAR(list.GetDpMaxTrv(), 3100, 1e-6);
+    EXPECT_TRUE(list.IsDpDiffers());
+    // A run starts afresh: its suggestions replace those of the last one.
+    ASSERT_EQ(RunTrv(list, {"PRESET_A", "PRESET_B"}, false, 0), 2);
+    EXPECT_EQ(list.GetCount(), 2);
+    EXPECT_NEAR(list.GetDpMaxTrv(), 2500, 1e-6);
+    EXPECT_FALSE(list.IsDpDiffers());
+    list.Clean();
+    EXPECT_TRUE(list.IsDpDiffers());
+    EXPECT_EQ(list.GetDpMaxTrv(), -DBL_MAX);
+}
+
+TEST_F(TrvSelection, MissingTableOrPipesGiveNothing)
+{
+    Trv("PRESET", "TRVTYPE_PRSET", 1000);
+    CSortedList candidates;
+    Candidates(candidates, {"PRESET"});
+    bool clean = true;
+    CSelectTrvList noPipes(&m_Water);
+    EXPECT_EQ(noPipes.SelectTrv(&candidates, false, clean, false, kTrvFlow, 0, 10000, QString(), false, 1, 0), 0);
+    EXPECT_FALSE(clean);
+    CSelectTrvList list(&m_Water);
+    list.SelectPipes(m_pSeries, Pipe("DN_15"), kTrvFlow);
+    EXPECT_EQ(list.SelectTrv(&candidates, true, clean, false, kTrvFlow, 0, 10000, QString(), false, 1, 0), 0)
+        << "no insert table";
+    EXPECT_EQ(list.SelectReturnValve("FAM_RV", "RVTYPE_RV", QString(), QString(), kTrvFlow, 0, false), 0)
+        << "no pipe series named yet";
+}
+
+TEST_F(TrvSelection, FlowLimitedValvesByFlowRangeAndNearestFullFlow)
+{
+    // Settings 1 to 4; the flows at the ends of each curve, m3/s. q = 2.78e-5 m3/s.
+    const struct {
+        const char *ID, *low, *high;
+    } valves[] = {{"FL_A", "1e-05", "4e-05"}, {"FL_B", "1e-05", "3e-05"}, {"FL_OUT", "5e-05", "8e-05"}};
+    for (const auto& v : valves) {
+        const QByteArray ch = QByteArray("FC_") + v.ID;
+        CatalogueText t;
+        t.Add(QStringLiteral("new:CDB_FLCVCharacteristic(%1)->\n{\n{\n{\n0\n0\n}\n0\n0\n1\n1\\0.5\n4\\2\n}\n"
+                             "7\n10000\n0\n1\n20000\n1\n2\n1\\%2\n4\\%3\n}\n")
+                  .arg(QLatin1String(ch), QLatin1String(v.low), QLatin1String(v.high)));
+        Read(t);
+        const QByteArray charKey = "CDB_FlowLimitedControlValve::FLCVCharID=" + ch;
+        Product("CDB_FlowLimitedControlValve", v.ID, "FLCTRLVALV_TAB", "DN_15",
+                {"CDB_Product::FamilyID=FAM_TRV", charKey.constData()});
+    }
+    for (bool fullyOpen : {true, false}) {
+        SCOPED_TRACE(fullyOpen);
+        CSelectTrvList list(&m_Water);
+        list.SelectPipes(m_pSeries, Pipe("DN_15"), kTrvFlow);
+        CSortedList candidates;
+        Candidates(candidates, {"FL_A", "FL_B", "FL_OUT"});
+        bool clean = false;
+        ASSERT_EQ(list.SelectFLCv(&candidates, clean, kTrvFlow, QString(), fullyOpen, 0), 2);
+        EXPECT_TRUE(clean);
+        QStringList best = Flagged(list, CSelectedBase::eBest);
+        best.sort();
+        EXPECT_EQ(best, fullyOpen ? QStringList{"FL_B"} : QStringList({"FL_A", "FL_B"}));
+        EXPECT_EQ(Flagged(list, CSelectedBase::eFullyOpen).size(), fullyOpen ? 2 : 0);
+        const CSelectedValve* a = Suggestion(list, "FL_A");
+        ASSERT_TRUE(a);
+        // The flow curve is linear: 1e-5 m3/s per setting step from 1e-5 at 1.
+        EXPECT_NEAR(a->GetSetting(), fullyOpen ? 4 : 1 + (kTrvFlow - 1e-5) / 1e-5, 1e-6);
+    }
+}
+
+TEST_F(TrvSelection, ReturnValvesInTheirOwnList)
+{
+    Product("CDB_RegulatingValve", "RV_15", "REGVALV_TAB", "DN_15",
+            {"CDB_Product::TypeID=RVTYPE_RV", "CDB_Product::FamilyID=FAM_RV", "CDB_RegulatingValve::CharactID=VC_RV"});
+    Trv("PRESET", "TRVTYPE_PRSET", 1000);
+    CSelectTrvList list(&m_Water);
+    ASSERT_EQ(RunTrv(list, {"PRESET"}, false, 0), 1);
+    EXPECT_EQ(list.SelectReturnValve("FAM_RV", "RVTYPE_RV", QString(), QString(), kTrvFlow, 2000, false), 1);
+    ASSERT_TRUE(list.GetRvList());
+    EXPECT_EQ(Shown(*list.GetRvList()), QStringList{"RV_15"});
+    EXPECT_DOUBLE_EQ(list.GetDpRv(), 2000);
+    EXPECT_DOUBLE_EQ(list.GetRvList()->GetDpTarget(), 2000);
+    EXPECT_EQ(list.GetCount(), 1) << "the thermostatic suggestions stay";
+    list.Clean();
+    EXPECT_EQ(list.GetRvList(), nullptr);
 }
 } // namespace
