@@ -1,6 +1,7 @@
 #include "catalogue/accessory.h"
 
 #include "catalogue/bodylines.h"
+#include "catalogue/values.h"
 #include "core/binstream.h"
 #include "core/database.h"
 #include "core/textdb.h"
@@ -36,26 +37,24 @@ void CDB_Accessory::SetIDOrNone(IDPTR& ref, const QString& ID)
         ref.ID = ID;
 }
 
-bool CDB_Accessory::SetKeyValue(const QString& keyLine)
+bool CDB_Accessory::SetKeyValue(const QString& line)
 {
-    QString line = keyLine;
-    if (!TakeClassName(line, QStringLiteral("CDB_Accessory"), true))
+    const CKeyLine key(line, StaticClassName(), true);
+    if (!key.Named())
         return CDB_HydroThing::SetKeyValue(line);
-    const QString value = KeyValue(line);
-    auto has = [&line](const char* key) { return line.contains(QLatin1String(key)); };
-    if (has("::Reference="))
-        m_Reference = Unquote(value);
-    else if (has("::Name="))
+    if (key.Apply(this, {{"::Reference=", EKeyKind::Text, &m_Reference},
+                         {"::Description=", EKeyKind::Text, &m_Description}}))
+        return true;
+    const QString& value = key.Value();
+    if (key.Is("::Name="))
         SetName(Unquote(value));
-    else if (has("::Description="))
-        m_Description = Unquote(value);
-    else if (has("::AccessoryTypeID="))
+    else if (key.Is("::AccessoryTypeID="))
         SetAccessoryTypeID(value);
-    else if (has("::AccessoryFamilyID="))
+    else if (key.Is("::AccessoryFamilyID="))
         SetAccessoryFamilyID(value);
-    else if (has("::AccessorySeriesID="))
+    else if (key.Is("::AccessorySeriesID="))
         SetAccessorySeriesID(value);
-    else if (has("::isAttached="))
+    else if (key.Is("::isAttached="))
         m_bIsAttached = LeadingInt(Unquote(value)) != 0;
     else
         return false;
@@ -153,7 +152,7 @@ bool CDB_Accessory::CrossCheck()
         if (IsNoID(ref->ID))
             continue;
         const CData* p = pDB ? pDB->Get(ref->ID).MP : nullptr;
-        if (!p || p->GetClassName() != QLatin1String("CDB_StringID"))
+        if (!p || p->GetClassName() != CDB_StringID::StaticClassName())
             return false;
     }
     if (!IsNoID(m_AccessorySeriesID.ID) && !(pDB && pDB->Get(m_AccessorySeriesID.ID).MP))

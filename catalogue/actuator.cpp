@@ -95,42 +95,35 @@ bool CDB_Actuator::IsQrsAvailable() const
     return pDoc && pDoc->GetString(2) == QLatin1String("1");
 }
 
-bool CDB_Actuator::SetKeyValue(const QString& keyLine)
+bool CDB_Actuator::SetKeyValue(const QString& line)
 {
-    QString line = keyLine;
-    if (!TakeClassName(line, QStringLiteral("CDB_Actuator"), false))
+    const CKeyLine key(line, StaticClassName());
+    if (!key.Named())
         return CDB_Thing::SetKeyValue(line);
-    const QString value = KeyValue(line);
-    auto has = [&line](const char* key) { return line.contains(QLatin1String(key)); };
+    if (key.Apply(this, {{"::Reference=", EKeyKind::Text, &m_Reference},
+                         {"::Name=", EKeyKind::Text, &m_Name},
+                         {"::Description=", EKeyKind::Text, &m_Description},
+                         {"::OpeningType=", EKeyKind::Constant, &m_iOpeningType},
+                         {"::Stroke=", EKeyKind::Double, &m_dStroke}}))
+        return true;
+    const QString& value = key.Value();
     CDataBase* pDB = GetDB();
-    if (has("::Reference=")) {
-        m_Reference = Unquote(value);
-    } else if (has("::Name=")) {
-        m_Name = Unquote(value);
-    } else if (has("::Description=")) {
-        m_Description = Unquote(value);
-    } else if (has("::FamilyID=")) {
+    if (key.Is("::FamilyID=")) {
         ResolvedRef(m_FamilyID, value, pDB);
-    } else if (has("::CatFileID=")) {
+    } else if (key.Is("::CatFileID=")) {
         m_CatFileID = CutID(value);
-    } else if (has("::QrsFileID=")) {
+    } else if (key.Is("::QrsFileID=")) {
         m_QrsFileID = CutID(value);
-    } else if (has("::TypeID=")) {
+    } else if (key.Is("::TypeID=")) {
         ResolvedRef(m_TypeID, value, pDB);
-    } else if (has("::VersionID=")) {
+    } else if (key.Is("::VersionID=")) {
         ResolvedRef(m_VersionID, value, pDB);
-    } else if (has("::OpeningType=")) {
-        m_iOpeningType = pDB ? pDB->EvalConstExpr(value) : 0;
-    } else if (has("::MaxForceTorque=")) {
+    } else if (key.Is("::MaxForceTorque=")) {
         m_MaxForceTorque.clear();
         ReadDoubleArray(m_MaxForceTorque, value);
-    } else if (has("::Stroke=")) {
-        double v = 0;
-        ReadDoubleText(value, v);
-        m_dStroke = v;
-    } else if (has("::ActAccessGroupID=")) {
+    } else if (key.Is("::ActAccessGroupID=")) {
         UnresolvedRef(m_ActAccessGroupID, value, pDB);
-    } else if (has("::ActAdapterGroupID=")) {
+    } else if (key.Is("::ActAdapterGroupID=")) {
         UnresolvedRef(m_ActAdapterGroupID, value, pDB);
     } else {
         return false;
@@ -344,26 +337,16 @@ CDB_ThermostaticActuator::CDB_ThermostaticActuator(CDataBase* pDB, const QString
 
 CDB_ThermostaticActuator::~CDB_ThermostaticActuator() = default;
 
-bool CDB_ThermostaticActuator::SetKeyValue(const QString& keyLine)
+bool CDB_ThermostaticActuator::SetKeyValue(const QString& line)
 {
-    QString line = keyLine;
-    if (!TakeClassName(line, QStringLiteral("CDB_ThermostaticActuator"), false))
+    const CKeyLine key(line, StaticClassName());
+    if (!key.Named())
         return CDB_Actuator::SetKeyValue(line);
-    const QString value = KeyValue(line);
-    auto has = [&line](const char* key) { return line.contains(QLatin1String(key)); };
-    if (has("::MinSetting="))
-        m_iMinSetting = LeadingInt(value);
-    else if (has("::MaxSetting="))
-        m_iMaxSetting = LeadingInt(value);
-    else if (has("::CapillaryLength="))
-        m_iCapillaryLength = LeadingInt(value);
-    else if (has("::Hysteresis="))
-        m_dHysteresis = LeadingNumber(value);
-    else if (has("::FrostProtection="))
-        m_iFrostProtection = LeadingInt(value);
-    else
-        return false;
-    return true;
+    return key.Apply(this, {{"::MinSetting=", EKeyKind::Int, &m_iMinSetting},
+                            {"::MaxSetting=", EKeyKind::Int, &m_iMaxSetting},
+                            {"::CapillaryLength=", EKeyKind::Int, &m_iCapillaryLength},
+                            {"::Hysteresis=", EKeyKind::Number, &m_dHysteresis},
+                            {"::FrostProtection=", EKeyKind::Int, &m_iFrostProtection}});
 }
 
 void CDB_ThermostaticActuator::ReadText(CBinIStream& in, int& lineCounter)

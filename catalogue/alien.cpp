@@ -166,7 +166,7 @@ bool CDB_AlienRegValve::CrossCheck()
 {
     if (!IsNoID(m_CharactID.ID)) {
         const CData* p = GetDB() ? GetDB()->Get(m_CharactID.ID).MP : nullptr;
-        if (!p || p->GetClassName() != QLatin1String("CDB_ValveCharacteristic"))
+        if (!p || p->GetClassName() != CDB_ValveCharacteristic::StaticClassName())
             return false;
     }
     return m_dValue >= -1 && m_dValue != 0;

@@ -51,13 +51,18 @@ bool CKeyLine::Apply(CData* pOwner, std::initializer_list<SKey> keys) const
                     pOwner->GetDB()->Modified();
             }
         } else if (auto* d = std::get_if<double*>(&k.member)) {
-            Q_ASSERT(k.kind == EKeyKind::Double);
+            Q_ASSERT(k.kind == EKeyKind::Double || k.kind == EKeyKind::Number);
             double v = 0;
-            if (ReadDoubleText(m_Value, v) != PARSE_INVALID)
+            if (k.kind == EKeyKind::Number)
+                **d = LeadingNumber(m_Value);
+            else if (ReadDoubleText(m_Value, v) != PARSE_INVALID)
                 **d = v;
         } else if (auto* i = std::get_if<int*>(&k.member)) {
             Q_ASSERT(k.kind == EKeyKind::Int || k.kind == EKeyKind::Constant);
             **i = k.kind == EKeyKind::Constant ? EvalConstExpr(pOwner, m_Value) : LeadingInt(m_Value);
+        } else if (auto* text = std::get_if<QString*>(&k.member)) {
+            Q_ASSERT(k.kind == EKeyKind::Text);
+            **text = Unquote(m_Value);
         }
         return true;
     }

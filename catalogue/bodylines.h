@@ -84,15 +84,17 @@ enum class EKeyKind {
     ID,       // CCharRef* (registers the owner) or IDPTR* (a change marks the database modified):
               // the value cut to 23 characters
     Double,   // double*: a number as typed ("," or "."; empty is 0); an invalid one leaves it
+    Number,   // double*: the catalogue's leading number (LeadingNumber; "2.5e5Pa" is 250000)
     Int,      // int*: the leading integer (LeadingInt)
     Constant, // int*: a constant expression of the object's database (EvalConstExpr)
+    Text,     // QString*: the value without its enclosing quotes (Unquote)
 };
 
 // One row of a key table: the key as it follows the class name ("::Kvs="), its kind, its member.
 struct SKey {
     const char* key;
     EKeyKind kind;
-    std::variant<CCharRef*, IDPTR*, double*, int*> member;
+    std::variant<CCharRef*, IDPTR*, double*, int*, QString*> member;
 };
 
 // A key line as one class reads it: named when the line names the class (the name removed, or

@@ -103,13 +103,13 @@ double CDB_ControlValve::GetKvs() const
 bool CDB_ControlValve::IsCv() const
 {
     const CDB_ControlProperties* p = GetCtrlProp();
-    return IsClass(QStringLiteral("CDB_ControlValve")) && p && p->GetSecondCode() == 1;
+    return IsClass(CDB_ControlValve::StaticClassName()) && p && p->GetSecondCode() == 1;
 }
 
 bool CDB_ControlValve::IsBCv() const
 {
     const CDB_ControlProperties* p = GetCtrlProp();
-    return IsClass(QStringLiteral("CDB_ControlValve")) && p && p->GetSecondCode() != 1;
+    return IsClass(CDB_ControlValve::StaticClassName()) && p && p->GetSecondCode() != 1;
 }
 
 CTableSet* CDB_ControlValve::GetActrSetTab() const

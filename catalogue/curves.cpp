@@ -183,11 +183,10 @@ void CDB_DromelCurve::Copy(CData* pTarget) const
 
 bool CDB_DromelCurve::SetKeyValue(const QString& text)
 {
-    QString line = text;
-    const bool named = TakeClassName(line, QStringLiteral("CDB_DromelCurve"));
-    if (!named && !line.startsWith(QLatin1String("::")))
+    const CKeyLine key(text, StaticClassName(), true);
+    if (!key.Named())
         return false;
-    const QString value = KeyValue(line);
+    const QString& value = key.Value();
     const auto pair = [&](double& a, double& b, const char* key) {
         std::vector<double> v;
         if (ReadDoubleArray(v, value) < 2)
@@ -195,15 +194,15 @@ bool CDB_DromelCurve::SetKeyValue(const QString& text)
         a = v[0];
         b = v[1];
     };
-    if (line.startsWith(QLatin1String("::qNminqNmax="))) {
+    if (key.Is("::qNminqNmax=")) {
         pair(m_dqNmin, m_dqNmax, "qNminqNmax");
         return true;
     }
-    if (line.startsWith(QLatin1String("::PminPmax="))) {
+    if (key.Is("::PminPmax=")) {
         pair(m_dPmin, m_dPmax, "PminPmax");
         return true;
     }
-    if (line.startsWith(QLatin1String("::CurveName="))) {
+    if (key.Is("::CurveName=")) {
         QString name = value;
         if (name.startsWith(u'"'))
             name.remove(0, 1);

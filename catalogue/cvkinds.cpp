@@ -25,23 +25,22 @@ constexpr quint8 kKindVersion = 1;
 
 
 // Key lines of a kind: the class name, the ID key and, where the class has one, the description.
-bool ApplyKindKeys(QString& line, const char* className, const char* IDKey, const CData* pOwner, CCharRef& ref,
+bool ApplyKindKeys(const QString& line, const QString& className, const char* IDKey, const CData* pOwner, CCharRef& ref,
                    QString* pDescription, bool& taken)
 {
-    taken = TakeClassName(line, QLatin1String(className), false);
+    const CKeyLine key(line, className);
+    taken = key.Named();
     if (!taken)
         return false;
-    const QString value = KeyValue(line);
-    bool found = false;
-    if (line.contains(QLatin1String(IDKey))) {
-        ref.Set(pOwner, value);
-        found = true;
+    if (key.Is(IDKey)) {
+        ref.Set(pOwner, key.Value());
+        return true;
     }
-    if (pDescription && line.contains(QLatin1String("::Description="))) {
-        *pDescription = Unquote(value);
-        found = true;
+    if (pDescription && key.Is("::Description=")) {
+        *pDescription = Unquote(key.Value());
+        return true;
     }
-    return found;
+    return false;
 }
 
 } // namespace
@@ -221,10 +220,9 @@ void CDB_PIControlValve::DropReferences()
 
 bool CDB_PIControlValve::SetKeyValue(const QString& keyLine)
 {
-    QString line = keyLine;
     bool taken = false;
-    const bool found = ApplyKindKeys(line, "CDB_PIControlValve", "::PICVCharID=", this, m_PICV, nullptr, taken);
-    return taken ? found : CDB_ControlValve::SetKeyValue(line);
+    const bool found = ApplyKindKeys(keyLine, StaticClassName(), "::PICVCharID=", this, m_PICV, nullptr, taken);
+    return taken ? found : CDB_ControlValve::SetKeyValue(keyLine);
 }
 
 void CDB_PIControlValve::ReadText(CBinIStream& in, int& lineCounter)
@@ -288,11 +286,9 @@ void CDB_ThermostaticValve::DropReferences()
 
 bool CDB_ThermostaticValve::SetKeyValue(const QString& keyLine)
 {
-    QString line = keyLine;
     bool taken = false;
-    const bool found =
-        ApplyKindKeys(line, "CDB_ThermostaticValve", "::ThermoCharID=", this, m_Thermo, &m_Description, taken);
-    return taken ? found : CDB_ControlValve::SetKeyValue(line);
+    const bool found = ApplyKindKeys(keyLine, StaticClassName(), "::ThermoCharID=", this, m_Thermo, &m_Description, taken);
+    return taken ? found : CDB_ControlValve::SetKeyValue(keyLine);
 }
 
 void CDB_ThermostaticValve::ReadText(CBinIStream& in, int& lineCounter)
@@ -363,11 +359,9 @@ void CDB_FlowLimitedControlValve::DropReferences()
 
 bool CDB_FlowLimitedControlValve::SetKeyValue(const QString& keyLine)
 {
-    QString line = keyLine;
     bool taken = false;
-    const bool found =
-        ApplyKindKeys(line, "CDB_FlowLimitedControlValve", "::FLCVCharID=", this, m_FLCV, &m_Description, taken);
-    return taken ? found : CDB_ControlValve::SetKeyValue(line);
+    const bool found = ApplyKindKeys(keyLine, StaticClassName(), "::FLCVCharID=", this, m_FLCV, &m_Description, taken);
+    return taken ? found : CDB_ControlValve::SetKeyValue(keyLine);
 }
 
 void CDB_FlowLimitedControlValve::ReadText(CBinIStream& in, int& lineCounter)
@@ -526,10 +520,9 @@ void CDB_DpCBCValve::DropReferences()
 
 bool CDB_DpCBCValve::SetKeyValue(const QString& keyLine)
 {
-    QString line = keyLine;
     bool taken = false;
-    const bool found = ApplyKindKeys(line, "CDB_DpCBCValve", "::DPCBCVCharID=", this, m_DpCBCV, nullptr, taken);
-    return taken ? found : CDB_ControlValve::SetKeyValue(line);
+    const bool found = ApplyKindKeys(keyLine, StaticClassName(), "::DPCBCVCharID=", this, m_DpCBCV, nullptr, taken);
+    return taken ? found : CDB_ControlValve::SetKeyValue(keyLine);
 }
 
 void CDB_DpCBCValve::ReadText(CBinIStream& in, int& lineCounter)

@@ -125,23 +125,21 @@ void CDB_DpController::DropReferences()
     }
 }
 
-bool CDB_DpController::SetKeyValue(const QString& keyLine)
+bool CDB_DpController::SetKeyValue(const QString& line)
 {
-    QString line = keyLine;
-    if (!TakeClassName(line, QStringLiteral("CDB_DpController"), false))
+    const CKeyLine key(line, StaticClassName());
+    if (!key.Named())
         return CDB_KelProduct::SetKeyValue(line);
-    const QString value = KeyValue(line);
-    bool found = false;
-    if (line.contains(QLatin1String("::CharactID="))) {
-        SetCharactID(Unquote(value));
-        found = true;
+    if (key.Is("::CharactID=")) {
+        SetCharactID(Unquote(key.Value()));
+        return true;
     }
-    if (line.contains(QLatin1String("::DpCLoc="))) {
+    if (key.Is("::DpCLoc=")) {
         if (GetDB())
-            m_iDpCLoc = GetDB()->EvalConstExpr(value.trimmed());
-        found = true;
+            m_iDpCLoc = GetDB()->EvalConstExpr(key.Value().trimmed());
+        return true;
     }
-    return found;
+    return false;
 }
 
 void CDB_DpController::ReadText(CBinIStream& in, int& lineCounter)

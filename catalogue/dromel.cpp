@@ -179,69 +179,54 @@ void CDB_Dromel::SetIPxx(const QString& text)
 
 void CDB_Dromel::SetPowerSupplyIDs(const QString& text) { ReadIDPtrArray(this, m_PowerSupplyIDs, text); }
 
-bool CDB_Dromel::SetDromelKey(const QString& line)
+bool CDB_Dromel::SetDromelKey(const CKeyLine& key)
 {
-    const QString value = KeyValue(line);
-    auto has = [&line](const char* key) { return line.contains(QLatin1String(key)); };
-    auto number = [&value] { return LeadingNumber(value); };
-    auto constant = [this, &value] { return bodylines::EvalConstExpr(this, value); };
-    // Longer keys that contain a shorter one come first.
-    if (has("::IPxx="))
+    if (key.Apply(this, {{"::Power=", EKeyKind::Number, &m_dPower},
+                         {"::SoundPressureLevel=", EKeyKind::Number, &m_dSoundPressureLevel},
+                         {"::NbrPumpCompressor=", EKeyKind::Int, &m_iNbrPumpCompressor},
+                         {"::Accuracy=", EKeyKind::Number, &m_dAccuracy},
+                         {"::InstallationLayout=", EKeyKind::Constant, &m_iInstallationLayout},
+                         {"::Height=", EKeyKind::Number, &m_dHeight},
+                         {"::Width=", EKeyKind::Number, &m_dWidth},
+                         {"::Depth=", EKeyKind::Number, &m_dDepth},
+                         {"::Weight=", EKeyKind::Number, &m_dWeight},
+                         {"::Functions=", EKeyKind::Constant, &m_iFunctions},
+                         {"::DromelVariant=", EKeyKind::Constant, &m_iDromelVariant},
+                         {"::TmaxWaterMakeUp=", EKeyKind::Number, &m_dTmaxWaterMakeUp}}))
+        return true;
+    const QString& value = key.Value();
+    if (key.Is("::IPxx="))
         SetIPxx(value);
-    else if (has("::PowerSupplyIDs="))
+    else if (key.Is("::PowerSupplyIDs="))
         SetPowerSupplyIDs(value);
-    else if (has("::FrequencyID="))
+    else if (key.Is("::FrequencyID="))
         SetFrequencyID(value);
-    else if (has("::Power="))
-        m_dPower = number();
-    else if (has("::SoundPressureLevel="))
-        m_dSoundPressureLevel = number();
-    else if (has("::NbrPumpCompressor="))
-        m_iNbrPumpCompressor = LeadingInt(value);
-    else if (has("::PumpCompressCurveID="))
+    else if (key.Is("::PumpCompressCurveID="))
         SetPumpCompressCurveID(value);
-    else if (has("::Accuracy="))
-        m_dAccuracy = number();
-    else if (has("::InstallationLayout="))
-        m_iInstallationLayout = constant();
-    else if (has("::Height="))
-        m_dHeight = number();
-    else if (has("::Width="))
-        m_dWidth = number();
-    else if (has("::Depth="))
-        m_dDepth = number();
-    else if (has("::Weight="))
-        m_dWeight = number();
-    else if (has("::Functions="))
-        m_iFunctions = constant();
-    else if (has("::DromelVariant="))
-        m_iDromelVariant = constant();
-    else if (has("::TmaxWaterMakeUp="))
-        m_dTmaxWaterMakeUp = number();
-    else if (has("::BrumoID="))
+    else if (key.Is("::BrumoID="))
         SetBrumoID(value);
-    else if (has("::BufferVesselID="))
+    else if (key.Is("::BufferVesselID="))
         SetBufferVesselID(value);
-    else if (has("::WaterTreatmentCombID="))
+    else if (key.Is("::WaterTreatmentCombID="))
         SetWaterTreatmentCombID(value);
     else
         return false;
     return true;
 }
 
-bool CDB_Dromel::SetKeyValue(const QString& keyLine)
+bool CDB_Dromel::SetKeyValue(const QString& line)
 {
-    QString line = keyLine;
-    if (!TakeClassName(line, QStringLiteral("CDB_Dromel"), true))
+    const CKeyLine key(line, StaticClassName(), true);
+    if (!key.Named())
         return CDB_Product::SetKeyValue(line);
-    return SetDromelKey(line);
+    return SetDromelKey(key);
 }
 
 void CDB_Dromel::ReadDromelRest(CBinIStream& in, int& lineCounter)
 {
     ReadProductBlock(in, lineCounter);
     for (const char* key : kDromelKeys)
-        SetDromelKey(QLatin1String(key) + ReadDbTextLine(in, lineCounter, true));
+        SetDromelKey(CKeyLine(QLatin1String(key) + ReadDbTextLine(in, lineCounter, true), StaticClassName(), true));
     ReadDbTextLine(in, lineCounter, true); // the closing line
 }
 
@@ -432,30 +417,25 @@ QString CDB_DromelBrumoSkelo::GetWorkingPressRangeStr() const
     return low + u'-' + FormatPhysValue(PHYS_PRESSURE, m_dWorkingPressRangeMax, false);
 }
 
-bool CDB_DromelBrumoSkelo::SetKeyValue(const QString& keyLine)
+bool CDB_DromelBrumoSkelo::SetKeyValue(const QString& line)
 {
-    QString line = keyLine;
-    if (!TakeClassName(line, QStringLiteral("CDB_DromelBrumoSkelo"), true))
+    const CKeyLine key(line, StaticClassName(), true);
+    if (!key.Named())
         return CDB_Dromel::SetKeyValue(line);
-    const QString value = KeyValue(line);
-    auto has = [&line](const char* key) { return line.contains(QLatin1String(key)); };
-    auto number = [&value] { return LeadingNumber(value); };
-    if (has("::SystemVolume=")) {
-        m_dSystemVolume = number();
-    } else if (has("::WorkingPressRange=")) {
+    if (key.Apply(this, {{"::SystemVolume=", EKeyKind::Number, &m_dSystemVolume},
+                         {"::FlowWaterMakeUp=", EKeyKind::Number, &m_dFlowWaterMakeUp},
+                         {"::Kvs=", EKeyKind::Number, &m_dKvs},
+                         {"::Refillable=", EKeyKind::Constant, &m_iRefillable}}))
+        return true;
+    const QString& value = key.Value();
+    if (key.Is("::WorkingPressRange=")) {
         // A range needs both ends; anything less keeps the range there was.
         std::vector<double> range;
         if (ReadDoubleArray(range, value) < 2 || range.size() < 2)
             return false;
         m_dWorkingPressRangeMin = range[0];
         m_dWorkingPressRangeMax = range[1];
-    } else if (has("::FlowWaterMakeUp=")) {
-        m_dFlowWaterMakeUp = number();
-    } else if (has("::Kvs=")) {
-        m_dKvs = number();
-    } else if (has("::Refillable=")) {
-        m_iRefillable = bodylines::EvalConstExpr(this, value);
-    } else if (has("::RefillGroupID=")) {
+    } else if (key.Is("::RefillGroupID=")) {
         SetRefillGroupID(value);
     } else {
         return false;

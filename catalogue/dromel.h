@@ -81,8 +81,8 @@ protected:
     void ReadDromelBlock(CBinIStream& in, int& lineCounter);
     void ReadDromelRest(CBinIStream& in, int& lineCounter);
     void WriteDromelBlock(CBinOStream& out, const QString& indent) const;
-    // This level's own key lines; the class name already cut.
-    bool SetDromelKey(const QString& line);
+    // This level's own key lines.
+    bool SetDromelKey(const bodylines::CKeyLine& key);
 
 private:
     QString m_IPxx;

@@ -32,7 +32,7 @@ QString TextOf(const IDPTR& ref)
 bool NamesStringID(const CDataBase* pDB, const QString& ID)
 {
     const CData* p = pDB ? pDB->Get(ID).MP : nullptr;
-    return p && p->GetClassName() == QLatin1String("CDB_StringID");
+    return p && p->GetClassName() == CDB_StringID::StaticClassName();
 }
 
 // The ID1 text of a lookup entry as an integer; an entry whose ID1 is not one has kind -1.
@@ -297,27 +297,26 @@ void CDB_ElectroActuator::ReadIDList(std::vector<IDPTR>& list, const QString& te
     ReadIDPtrArray(this, list, text);
 }
 
-bool CDB_ElectroActuator::SetKeyValue(const QString& keyLine)
+bool CDB_ElectroActuator::SetKeyValue(const QString& line)
 {
-    QString line = keyLine;
-    if (!TakeClassName(line, QStringLiteral("CDB_ElectroActuator"), false))
+    const CKeyLine key(line, StaticClassName());
+    if (!key.Named())
         return CDB_Actuator::SetKeyValue(line);
-    const QString value = KeyValue(line);
-    auto has = [&line](const char* key) { return line.contains(QLatin1String(key)); };
-    if (has("::ActuatingTimes=")) {
+    if (key.Apply(this, {{"::FailSafe=", EKeyKind::Constant, &m_iFailSafe}}))
+        return true;
+    const QString& value = key.Value();
+    if (key.Is("::ActuatingTimes=")) {
         ParseActuatingTimes(value);
-    } else if (has("::PowerSupplyIDs=")) {
+    } else if (key.Is("::PowerSupplyIDs=")) {
         ReadIDList(m_PowerSupplyIDs, value);
-    } else if (has("::FrequencyID=")) {
+    } else if (key.Is("::FrequencyID=")) {
         SetRef(m_FrequencyID, value);
         m_FrequencyID.DB = GetDB();
-    } else if (has("::InputSignalIDs=")) {
+    } else if (key.Is("::InputSignalIDs=")) {
         ReadIDList(m_InputSignalIDs, value);
-    } else if (has("::OutputSignalIDs=")) {
+    } else if (key.Is("::OutputSignalIDs=")) {
         ReadIDList(m_OutputSignalIDs, value);
-    } else if (has("::FailSafe=")) {
-        m_iFailSafe = GetDB() ? GetDB()->EvalConstExpr(value) : 0;
-    } else if (has("::IPxxAuto=")) {
+    } else if (key.Is("::IPxxAuto=")) {
         m_IPxxAuto = QString(value).remove(u'"').left(kMaxIPxx);
     } else {
         return false;

@@ -78,11 +78,10 @@ bool CDB_DpCCharacteristic::GetDpFullyOpen(double q, double* pDp, double rho) co
 
 bool CDB_DpCCharacteristic::SetKeyValue(const QString& text)
 {
-    QString line = text;
-    const bool named = TakeClassName(line, QStringLiteral("CDB_DpCCharacteristic"));
-    if (!named && !line.startsWith(QLatin1String("::")))
+    const CKeyLine key(text, StaticClassName(), true);
+    if (!key.Named())
         return CDB_Characteristic::SetKeyValue(text);
-    const QString value = KeyValue(line);
+    const QString& value = key.Value();
     const auto pair = [&](double& a, double& b, const char* key) {
         std::vector<double> v;
         if (ReadDoubleArray(v, value) < 2)
@@ -90,15 +89,15 @@ bool CDB_DpCCharacteristic::SetKeyValue(const QString& text)
         a = v[0];
         b = v[1];
     };
-    if (line.startsWith(QLatin1String("::KvminKvm="))) {
+    if (key.Is("::KvminKvm=")) {
         pair(m_dKvmin, m_dKvm, "KvminKvm");
         return true;
     }
-    if (line.startsWith(QLatin1String("::PBType="))) {
+    if (key.Is("::PBType=")) {
         m_iPBType = EvalConstExpr(this, value);
         return true;
     }
-    if (line.startsWith(QLatin1String("::PB="))) {
+    if (key.Is("::PB=")) {
         // The type given before decides whether the value names a curve.
         if (m_iPBType == ePBCurve) {
             m_PBCurveID.SetID(CutID(value));
@@ -108,15 +107,15 @@ bool CDB_DpCCharacteristic::SetKeyValue(const QString& text)
         }
         return true;
     }
-    if (line.startsWith(QLatin1String("::DplMinMax="))) {
+    if (key.Is("::DplMinMax=")) {
         pair(m_dDplmin, m_dDplmax, "DplMinMax");
         return true;
     }
-    if (line.startsWith(QLatin1String("::QMinMax="))) {
+    if (key.Is("::QMinMax=")) {
         pair(m_dQmin, m_dQmax, "QMinMax");
         return true;
     }
-    if (line.startsWith(QLatin1String("::SPPoints="))) {
+    if (key.Is("::SPPoints=")) {
         if (!m_pSetPointCurve)
             m_pSetPointCurve = std::make_unique<CCurveSpline>(m_iSetPointColumns);
         if (value == QLatin1String("Purge")) {

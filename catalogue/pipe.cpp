@@ -54,30 +54,20 @@ int CDB_Pipe::GetSizeKey(CDataBase* pDB) const
     return p ? LeadingInt(p->GetID1()) : -1;
 }
 
-bool CDB_Pipe::SetKeyValue(const QString& keyLine)
+bool CDB_Pipe::SetKeyValue(const QString& line)
 {
-    QString line = keyLine;
-    if (!TakeClassName(line, QStringLiteral("CDB_Pipe"), false))
+    const CKeyLine key(line, StaticClassName());
+    if (!key.Named())
         return CDB_HydroThing::SetKeyValue(line);
-    const QString value = KeyValue(line);
-    bool any = false;
-    if (line.contains(QLatin1String("::Name="))) {
-        m_Name = Unquote(value);
-        any = true;
+    if (key.Apply(this, {{"::Name=", EKeyKind::Text, &m_Name},
+                         {"::Di=", EKeyKind::Number, &m_dDi},
+                         {"::Roughness=", EKeyKind::Number, &m_dRoughness}}))
+        return true;
+    if (key.Is("::SizeID=")) {
+        m_SizeID = CutID(key.Value());
+        return true;
     }
-    if (line.contains(QLatin1String("::SizeID="))) {
-        m_SizeID = CutID(value);
-        any = true;
-    }
-    if (line.contains(QLatin1String("::Di="))) {
-        m_dDi = LeadingNumber(value);
-        any = true;
-    }
-    if (line.contains(QLatin1String("::Roughness="))) {
-        m_dRoughness = LeadingNumber(value);
-        any = true;
-    }
-    return any;
+    return false;
 }
 
 void CDB_Pipe::ReadText(CBinIStream& in, int& lineCounter)
@@ -155,5 +145,5 @@ bool CDB_Pipe::CrossCheck()
     if (IsNoID(m_SizeID))
         return true;
     const CData* p = GetDB() ? GetDB()->Get(m_SizeID).MP : nullptr;
-    return p && p->GetClassName() == QLatin1String("CDB_StringID");
+    return p && p->GetClassName() == CDB_StringID::StaticClassName();
 }

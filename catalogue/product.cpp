@@ -88,7 +88,6 @@ bool ParseHex(QString text, quint32& value)
     return ok;
 }
 
-int ConstExpr(const CDataBase* pDB, const QString& text) { return pDB ? pDB->EvalConstExpr(text) : 0; }
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -220,43 +219,39 @@ void CDB_Product::SetAccessGroupID(const QString& ID)
 
 QString CDB_Product::GetArtNum(bool) const { return m_Reference; }
 
-bool CDB_Product::SetKeyValue(const QString& keyLine)
+bool CDB_Product::SetKeyValue(const QString& line)
 {
-    QString line = keyLine;
-    if (!TakeClassName(line, QStringLiteral("CDB_Product"), true))
+    const CKeyLine key(line, StaticClassName(), true);
+    if (!key.Named())
         return CDB_HydroThing::SetKeyValue(line);
-    const QString value = KeyValue(line);
-    auto has = [&line](const char* key) { return line.contains(QLatin1String(key)); };
-    if (has("::Reference=")) {
+    if (key.Apply(this, {{"::PriorityLevel=", EKeyKind::Int, &m_iPriorityLevel},
+                         {"::Comment=", EKeyKind::Text, &m_Comment},
+                         {"::PartOfaSet=", EKeyKind::Constant, &m_iPartOfaSet},
+                         {"::Price=", EKeyKind::Number, &m_dPrice}}))
+        return true;
+    const QString& value = key.Value();
+    if (key.Is("::Reference=")) {
         SetReference(Unquote(value));
-    } else if (has("::Name=")) {
+    } else if (key.Is("::Name=")) {
         SetName(Unquote(value));
-    } else if (has("::TypeID=")) {
+    } else if (key.Is("::TypeID=")) {
         SetTypeID(value);
-    } else if (has("::FamilyID=")) {
+    } else if (key.Is("::FamilyID=")) {
         SetFamilyID(value);
-    } else if (has("::VersionID=")) {
+    } else if (key.Is("::VersionID=")) {
         SetVersionID(value);
-    } else if (has("::CatFileID=")) {
+    } else if (key.Is("::CatFileID=")) {
         SetCatFileID(value);
-    } else if (has("::QrsFileID=")) {
+    } else if (key.Is("::QrsFileID=")) {
         SetQrsFileID(value);
-    } else if (has("::PriorityLevel=")) {
-        m_iPriorityLevel = LeadingInt(value);
-    } else if (has("::Comment=")) {
-        m_Comment = Unquote(value);
-    } else if (has("::ProdImgID=")) {
+    } else if (key.Is("::ProdImgID=")) {
         const QString picture = Unquote(value);
         // The picture library only learns which pictures the catalogue asks for.
         if (!picture.isEmpty() && picture != QLatin1String("NO_ID"))
             AppServices().VerifyImgFound(picture);
         m_ProdImgID = picture;
-    } else if (has("::AccessGroupID=")) {
+    } else if (key.Is("::AccessGroupID=")) {
         SetAccessGroupID(value);
-    } else if (has("::PartOfaSet=")) {
-        m_iPartOfaSet = ConstExpr(GetDB(), value);
-    } else if (has("::Price=")) {
-        m_dPrice = LeadingNumber(value);
     } else {
         return false;
     }
@@ -529,39 +524,35 @@ QString CDB_KelProduct::GetArtNum(bool plain) const
     return m_Reference + u'&' + first + u'&' + pSecondComponent->GetReference();
 }
 
-bool CDB_KelProduct::SetKeyValue(const QString& keyLine)
+bool CDB_KelProduct::SetKeyValue(const QString& line)
 {
-    QString line = keyLine;
-    if (!TakeClassName(line, QStringLiteral("CDB_KelProduct"), true))
+    const CKeyLine key(line, StaticClassName(), true);
+    if (!key.Named())
         return CDB_Product::SetKeyValue(line);
-    const QString value = KeyValue(line);
-    auto has = [&line](const char* key) { return line.contains(QLatin1String(key)); };
-    if (has("::BodyMaterialID=")) {
+    if (key.Apply(this, {{"::KordelCompatibilityIndex=", EKeyKind::Int, &m_iKordelCompatibilityIndex},
+                         {"::Dpmax=", EKeyKind::Number, &m_dDpmax},
+                         {"::MeasPt=", EKeyKind::Constant, &m_iMeasPt},
+                         {"::MeasurableData=", EKeyKind::Constant, &m_iMeasurableData}}))
+        return true;
+    const QString& value = key.Value();
+    if (key.Is("::BodyMaterialID=")) {
         SetBodyMaterialID(value);
-    } else if (has("::SizeID=")) {
+    } else if (key.Is("::SizeID=")) {
         SetSizeID(value);
-    } else if (has("::ConnectID=")) {
+    } else if (key.Is("::ConnectID=")) {
         SetConnectID(value);
-    } else if (has("::ConnTabID=")) {
+    } else if (key.Is("::ConnTabID=")) {
         SetConnTabID(value);
-    } else if (has("::Conn2ID=")) {
+    } else if (key.Is("::Conn2ID=")) {
         SetConn2ID(value);
-    } else if (has("::KordelType=")) {
+    } else if (key.Is("::KordelType=")) {
         m_KordelType = Unquote(value).left(kMaxKordelCode);
-    } else if (has("::KordelSize=")) {
+    } else if (key.Is("::KordelSize=")) {
         m_KordelSize = Unquote(value).left(kMaxKordelCode);
-    } else if (has("::KordelSizeInch=")) {
+    } else if (key.Is("::KordelSizeInch=")) {
         m_KordelSizeInch = Unquote(value).left(kMaxKordelCode);
-    } else if (has("::KordelCompatibilityIndex=")) {
-        m_iKordelCompatibilityIndex = LeadingInt(value);
-    } else if (has("::KordelVersion=")) {
+    } else if (key.Is("::KordelVersion=")) {
         m_KordelVersion = Unquote(value).left(kMaxKordelVersion);
-    } else if (has("::Dpmax=")) {
-        m_dDpmax = LeadingNumber(value);
-    } else if (has("::MeasPt=")) {
-        m_iMeasPt = ConstExpr(GetDB(), value);
-    } else if (has("::MeasurableData=")) {
-        m_iMeasurableData = ConstExpr(GetDB(), value);
     } else {
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "catalogue/bodylines.h"
 #include "catalogue/product.h"
+#include "catalogue/ruledtable.h"
 #include "core/binstream.h"
 #include "core/database.h"
 #include "core/fieldtab.h"
@@ -36,25 +37,22 @@ CDB_Set::~CDB_Set() = default;
 
 QString CDB_Set::GetArtNum(bool) const { return m_Reference; }
 
-bool CDB_Set::SetKeyValue(const QString& keyLine)
+bool CDB_Set::SetKeyValue(const QString& line)
 {
-    QString line = keyLine;
-    if (!TakeClassName(line, QStringLiteral("CDB_Set"), true))
+    const CKeyLine key(line, StaticClassName(), true);
+    if (!key.Named())
         return CDB_Thing::SetKeyValue(line);
-    const QString value = KeyValue(line);
-    auto has = [&line](const char* key) { return line.contains(QLatin1String(key)); };
-    if (has("::Reference="))
-        m_Reference = Unquote(value);
-    else if (has("::Name="))
-        m_Name = Unquote(value);
-    else if (has("::FirstID="))
+    if (key.Apply(this, {{"::Reference=", EKeyKind::Text, &m_Reference},
+                         {"::Name=", EKeyKind::Text, &m_Name},
+                         {"::Parameter=", EKeyKind::Text, &m_Parameter}}))
+        return true;
+    const QString& value = key.Value();
+    if (key.Is("::FirstID="))
         SetRef(m_FirstID, value);
-    else if (has("::SecondID="))
+    else if (key.Is("::SecondID="))
         SetRef(m_SecondID, value);
-    else if (has("::AccGroupID="))
+    else if (key.Is("::AccGroupID="))
         SetRef(m_AccGroupID, value);
-    else if (has("::Parameter="))
-        m_Parameter = Unquote(value);
     else
         return false;
     return true;
@@ -164,7 +162,7 @@ bool CDB_Set::CrossCheck()
         SetAvailable(false);
     if (!IsNoID(m_AccGroupID.ID)) {
         const CData* p = pDB ? pDB->Get(m_AccGroupID.ID).MP : nullptr;
-        if (!p || p->GetClassName() != QLatin1String("CDB_RuledTable"))
+        if (!p || p->GetClassName() != CDB_RuledTable::StaticClassName())
             return false;
     }
     return true;

@@ -222,40 +222,31 @@ QString ConnectWithSize(const QString& connect, const QString& size)
 QString CDB_BrumoRefill::GetInConnectStr() const { return ConnectWithSize(GetInConnect(), GetInSize()); }
 QString CDB_BrumoRefill::GetOutConnectStr() const { return ConnectWithSize(GetOutConnect(), GetOutSize()); }
 
-bool CDB_BrumoRefill::SetKeyValue(const QString& keyLine)
+bool CDB_BrumoRefill::SetKeyValue(const QString& line)
 {
-    QString line = keyLine;
-    if (!TakeClassName(line, QStringLiteral("CDB_BrumoRefill"), true))
+    const bodylines::CKeyLine key(line, StaticClassName(), true);
+    if (!key.Named())
         return CDB_Product::SetKeyValue(line);
-    const QString value = KeyValue(line);
-    auto has = [&line](const char* key) { return line.contains(QLatin1String(key)); };
-    auto number = [&value] { return LeadingNumber(value); };
-    if (has("::Functions="))
-        m_iFunctions = bodylines::EvalConstExpr(this, value);
-    else if (has("::Capacity="))
-        m_dCapacity = number();
-    else if (has("::MaxFlow="))
-        m_dMaxFlow = number();
-    else if (has("::MaxSupplyWaterP="))
-        m_dMaxSupplyWaterP = number();
-    else if (has("::MinSupplyWaterP="))
-        m_dMinSupplyWaterP = number();
-    else if (has("::InConnectID="))
+    using bodylines::EKeyKind;
+    if (key.Apply(this, {{"::Functions=", EKeyKind::Constant, &m_iFunctions},
+                         {"::Capacity=", EKeyKind::Number, &m_dCapacity},
+                         {"::MaxFlow=", EKeyKind::Number, &m_dMaxFlow},
+                         {"::MaxSupplyWaterP=", EKeyKind::Number, &m_dMaxSupplyWaterP},
+                         {"::MinSupplyWaterP=", EKeyKind::Number, &m_dMinSupplyWaterP},
+                         {"::Height=", EKeyKind::Number, &m_dHeight},
+                         {"::WidthWoConnect=", EKeyKind::Number, &m_dWidthWoConnect},
+                         {"::WidthWConnect=", EKeyKind::Number, &m_dWidthWConnect},
+                         {"::Weight=", EKeyKind::Number, &m_dWeight}}))
+        return true;
+    const QString& value = key.Value();
+    if (key.Is("::InConnectID="))
         SetInConnectID(value);
-    else if (has("::InSizeID="))
+    else if (key.Is("::InSizeID="))
         SetInSizeID(value);
-    else if (has("::OutConnectID="))
+    else if (key.Is("::OutConnectID="))
         SetOutConnectID(value);
-    else if (has("::OutSizeID="))
+    else if (key.Is("::OutSizeID="))
         SetOutSizeID(value);
-    else if (has("::Height="))
-        m_dHeight = number();
-    else if (has("::WidthWoConnect="))
-        m_dWidthWoConnect = number();
-    else if (has("::WidthWConnect="))
-        m_dWidthWConnect = number();
-    else if (has("::Weight="))
-        m_dWeight = number();
     else
         return false;
     return true;

@@ -1,5 +1,7 @@
 #include "catalogue/ruledtable.h"
 
+#include "catalogue/bodylines.h"
+
 #include "core/binstream.h"
 #include "core/database.h"
 #include "core/readreport.h"
@@ -462,19 +464,17 @@ void CDB_RuledTable::ParseRuleLine(const QString& line, CReadReport& report, int
     }
 }
 
-bool CDB_RuledTable::SetKeyValue(const QString& keyLine)
+bool CDB_RuledTable::SetKeyValue(const QString& line)
 {
-    QString line = keyLine;
-    static const QString kClass = QStringLiteral("CDB_RuledTable");
-    const qsizetype at = line.indexOf(kClass);
-    if (at < 0) {
+    const bodylines::CKeyLine key(line, StaticClassName());
+    // A line that does not name the class is one of the table's rules.
+    if (!key.Named()) {
         ParseRuleLine(line, CReadReport::Log(), 0);
         return true;
     }
-    line.remove(at, kClass.size());
-    if (!line.contains(QLatin1String("::Name=")))
+    if (!key.Is("::Name="))
         return false;
-    SetName(Unquote(KeyValue(line)));
+    SetName(Unquote(key.Value()));
     return true;
 }
 

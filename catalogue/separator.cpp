@@ -50,16 +50,15 @@ void CDB_AirVent::ReadText(CBinIStream& in, int& lineCounter)
     ReadDbTextLine(in, lineCounter, true); // the closing line
 }
 
-bool CDB_AirVent::SetKeyValue(const QString& keyLine)
+bool CDB_AirVent::SetKeyValue(const QString& line)
 {
-    QString line = keyLine;
-    if (!line.contains(QLatin1String("CDB_AirVent")))
+    const CKeyLine key(line, StaticClassName());
+    if (!key.Named())
         return CDB_KelProduct::SetKeyValue(line);
-    TakeClassName(line, QStringLiteral("CDB_AirVent"), false);
-    if (!line.contains(QLatin1String("::Dpp=")))
+    if (!key.Is("::Dpp="))
         return false;
     double v = 0;
-    ReadDoubleText(KeyValue(line), v);
+    ReadDoubleText(key.Value(), v);
     Dpp = v;
     return true;
 }
@@ -120,15 +119,14 @@ void CDB_Separator::ReadText(CBinIStream& in, int& lineCounter)
     ReadDbTextLine(in, lineCounter, true); // the closing line
 }
 
-bool CDB_Separator::SetKeyValue(const QString& keyLine)
+bool CDB_Separator::SetKeyValue(const QString& line)
 {
-    QString line = keyLine;
-    if (!line.contains(QLatin1String("CDB_Separator")))
+    const CKeyLine key(line, StaticClassName());
+    if (!key.Named())
         return CDB_KelProduct::SetKeyValue(line);
-    TakeClassName(line, QStringLiteral("CDB_Separator"), false);
-    if (!line.contains(QLatin1String("::CharactID=")))
+    if (!key.Is("::CharactID="))
         return false;
-    SetCharactID(KeyValue(line));
+    SetCharactID(key.Value());
     return true;
 }
 
@@ -176,7 +174,7 @@ bool CDB_Separator::CrossCheck()
     if (IsNoID(m_Charact.ID))
         return true;
     const CData* p = GetDB() ? GetDB()->Get(m_Charact.ID).MP : nullptr;
-    return p && p->GetClassName() == QLatin1String("CDB_QDpCharacteristic");
+    return p && p->GetClassName() == CDB_QDpCharacteristic::StaticClassName();
 }
 
 void CDB_Separator::DropReferences()
@@ -197,15 +195,14 @@ void CDB_Component::ReadText(CBinIStream& in, int& lineCounter)
     ReadDbTextLine(in, lineCounter, true); // the closing line
 }
 
-bool CDB_Component::SetKeyValue(const QString& keyLine)
+bool CDB_Component::SetKeyValue(const QString& line)
 {
-    QString line = keyLine;
-    if (!line.contains(QLatin1String("CDB_Component")))
+    const CKeyLine key(line, StaticClassName());
+    if (!key.Named())
         return CDB_KelProduct::SetKeyValue(line);
-    TakeClassName(line, QStringLiteral("CDB_Component"), false);
-    if (!line.contains(QLatin1String("::IDext=")))
+    if (!key.Is("::IDext="))
         return false;
-    SetIDext(KeyValue(line));
+    SetIDext(key.Value());
     return true;
 }
 

@@ -84,24 +84,24 @@ void CDB_Thing::CopyFrom(CData* pSource)
         pSource->Copy(this);
 }
 
-bool CDB_Thing::SetKeyValue(const QString& keyLine)
+bool CDB_Thing::SetKeyValue(const QString& line)
 {
-    QString line = keyLine;
-    if (!TakeClassName(line, QStringLiteral("CDB_Thing"), false))
+    const CKeyLine key(line, StaticClassName());
+    if (!key.Named())
         return false;
-    const QString value = KeyValue(line);
+    const QString& value = key.Value();
     const double v = UserNumber(value);
-    if (line.contains(QLatin1String("::Deleted=")))
+    if (key.Is("::Deleted="))
         SetDeleted(v > 0);
-    else if (line.contains(QLatin1String("::Available=")))
+    else if (key.Is("::Available="))
         SetAvailable(v > 0);
-    else if (line.contains(QLatin1String("::Hidden=")))
+    else if (key.Is("::Hidden="))
         SetHidden(v > 0);
-    else if (line.contains(QLatin1String("::Fixed=")))
+    else if (key.Is("::Fixed="))
         m_iFixed = v > 0 ? 1 : 0;
-    else if (line.contains(QLatin1String("::FreeInt1=")))
+    else if (key.Is("::FreeInt1="))
         m_uFreeInt1 = quint32(ParseBinaryString(value));
-    else if (line.contains(QLatin1String("::FreeInt2=")))
+    else if (key.Is("::FreeInt2="))
         m_uFreeInt2 = quint32(ParseBinaryString(value));
     else
         return false;
@@ -256,32 +256,24 @@ CDB_RuledTable* CDB_HydroThing::GetPNRangeTable() const
     return dynamic_cast<CDB_RuledTable*>(pCat->Get(m_PNRange->ID).MP);
 }
 
-bool CDB_HydroThing::SetKeyValue(const QString& keyLine)
+bool CDB_HydroThing::SetKeyValue(const QString& line)
 {
-    QString line = keyLine;
-    if (!TakeClassName(line, QStringLiteral("CDB_HydroThing"), false))
+    const CKeyLine key(line, StaticClassName());
+    if (!key.Named())
         return CDB_Thing::SetKeyValue(line);
-    const QString value = KeyValue(line);
-    bool any = false;
-    if (line.contains(QLatin1String("::Tmin="))) {
-        m_dTmin = UserNumber(value);
-        any = true;
-    }
-    if (line.contains(QLatin1String("::Tmax="))) {
-        m_dTmax = UserNumber(value);
-        any = true;
-    }
-    if (line.contains(QLatin1String("::PNRange="))) {
+    if (key.Apply(this, {{"::Tmin=", EKeyKind::Double, &m_dTmin}, {"::Tmax=", EKeyKind::Double, &m_dTmax}}))
+        return true;
+    const QString& value = key.Value();
+    if (key.Is("::PNRange=")) {
         m_PNRange.reset();
         if (!value.contains(QLatin1String("NO_ID")))
             SetPNRangeID(value, true);
-        any = true;
-    }
-    if (line.contains(QLatin1String("::Pmax="))) {
+    } else if (key.Is("::Pmax=")) {
         SetPressureValue(value, false);
-        any = true;
+    } else {
+        return false;
     }
-    return any;
+    return true;
 }
 
 void CDB_HydroThing::ReadText(CBinIStream& in, int& lineCounter)
@@ -362,7 +354,7 @@ bool CDB_HydroThing::CrossCheck()
     if (!m_PNRange || m_PNRange->ID == QLatin1String("NO_ID"))
         return true;
     const CData* p = GetDB() ? GetDB()->Get(m_PNRange->ID).MP : nullptr;
-    return p && p->GetClassName() == QLatin1String("CDB_RuledTable");
+    return p && p->GetClassName() == CDB_RuledTable::StaticClassName();
 }
 
 void CDB_HydroThing::Copy(CData* pTarget) const

@@ -280,7 +280,7 @@ bool CDB_Connect::CrossCheck()
         if (ref->ID.isEmpty() || ref->ID == kNoID)
             continue;
         const CData* p = GetDB() ? GetDB()->Get(ref->ID).MP : nullptr;
-        if (!p || p->GetClassName() != QLatin1String("CDB_StringID"))
+        if (!p || p->GetClassName() != CDB_StringID::StaticClassName())
             return false;
     }
     return true;

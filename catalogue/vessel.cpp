@@ -55,35 +55,27 @@ CDB_Vessel* CDB_Vessel::GetSecondaryVessel() const
     return dynamic_cast<CDB_Vessel*>(GetSecVsslIDPtr().MP);
 }
 
-bool CDB_Vessel::SetKeyValue(const QString& keyLine)
+bool CDB_Vessel::SetKeyValue(const QString& line)
 {
-    QString line = keyLine;
-    if (!TakeClassName(line, QStringLiteral("CDB_Vessel"), true))
+    const CKeyLine key(line, StaticClassName(), true);
+    if (!key.Named())
         return CDB_Product::SetKeyValue(line);
-    const QString value = KeyValue(line);
-    auto has = [&line](const char* key) { return line.contains(QLatin1String(key)); };
-    auto number = [&value] { return LeadingNumber(value); };
-    if (has("::NominalVolume="))
-        m_dNominalVolume = number();
-    else if (has("::FactoryP0="))
-        m_dFactoryP0 = number();
-    else if (has("::ConnectID="))
+    if (key.Apply(this, {{"::NominalVolume=", EKeyKind::Number, &m_dNominalVolume},
+                         {"::FactoryP0=", EKeyKind::Number, &m_dFactoryP0},
+                         {"::Height=", EKeyKind::Number, &m_dHeight},
+                         {"::Diameter=", EKeyKind::Number, &m_dDiameter},
+                         {"::Weight=", EKeyKind::Number, &m_dWeight},
+                         {"::InstallationLayout=", EKeyKind::Constant, &m_iInstallationLayout},
+                         {"::CompatibilityFlags=", EKeyKind::Constant, &m_iCompatibilityFlags}}))
+        return true;
+    const QString& value = key.Value();
+    if (key.Is("::ConnectID="))
         SetConnectID(value);
-    else if (has("::SizeID="))
+    else if (key.Is("::SizeID="))
         SetSizeID(value);
-    else if (has("::Height="))
-        m_dHeight = number();
-    else if (has("::Diameter="))
-        m_dDiameter = number();
-    else if (has("::Weight="))
-        m_dWeight = number();
-    else if (has("::InstallationLayout="))
-        m_iInstallationLayout = bodylines::EvalConstExpr(this, value);
-    else if (has("::CompatibilityFlags="))
-        m_iCompatibilityFlags = bodylines::EvalConstExpr(this, value);
-    else if (has("::SecVsslID="))
+    else if (key.Is("::SecVsslID="))
         SetSecVsslID(value);
-    else if (has("::BrumoID="))
+    else if (key.Is("::BrumoID="))
         SetBrumoID(value);
     else
         return false;

@@ -262,7 +262,7 @@ bool ReadObjectRecord(CBinIStream& in, CDataBase* pDB)
         };
         cls = renames.value(cls, cls);
     }
-    if (cls == QLatin1String("CTable")) {
+    if (cls == CTable::StaticClassName()) {
         if (id == QLatin1String("PIPING_TAB") || id == QLatin1String("TMPHUB_TAB") || id == QLatin1String("SELHUB_TAB"))
             cls = QStringLiteral("CTableHM");
         else if (id == QLatin1String("LOGDATA_TAB") || id == QLatin1String("TMPLOGDATA_TAB"))

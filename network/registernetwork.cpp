@@ -11,5 +11,5 @@ void RegisterNetworkClasses()
         return;
     done = true;
     RegisterProjectClasses();
-    CClassFactory::Instance().Register(QStringLiteral("CDS_HydroMod"), &CDS_HydroMod::NewObject);
+    RegisterClass<CDS_HydroMod>();
 }

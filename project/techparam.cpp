@@ -498,7 +498,7 @@ IDPTR CDS_TechnicalParameter::GetDefaultPipeSeries() const
     CDataBase* userPipes = GetUserPipeDatabase();
     CTable* pipes = GetPipeTable(userPipes, false);
     CData* found = pipes && !ID.isEmpty() ? pipes->Get(ID) : nullptr;
-    if (!found || found->GetClassName() != QLatin1String("CTable"))
+    if (!found || found->GetClassName() != CTable::StaticClassName())
         return _NULL_IDPTR;
     auto* series = static_cast<CTable*>(found);
     // The project's default must be offered: a hidden series comes back with all its pipes.

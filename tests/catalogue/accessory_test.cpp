@@ -1,5 +1,5 @@
 #include "catalogue/accessory.h"
-#include "product_fixture.h"
+#include "catalogue_support.h"
 
 namespace {
 bool Key(CDB_Accessory* p, const char* line)
@@ -103,8 +103,8 @@ TEST_F(ProductCatalogue, AccessoriesRoundTripThroughTextAndBinary)
             EXPECT_EQ(q->GetTmin(), a->GetTmin());
         };
         CDataBase text, binary;
-        same(TextRoundTrip(a, text));
-        same(BinaryRoundTrip(a, binary));
+        same(TextRoundTrip(*a, text));
+        same(BinaryRoundTrip(*a, binary));
     }
     CBinOStream out;
     Get<CDB_Accessory>("ACC_CAP")->Write(out);

@@ -2,7 +2,7 @@
 #include "core/numformat.h"
 #include "core/units.h"
 #include "core/fieldtab.h"
-#include "product_fixture.h"
+#include "catalogue_support.h"
 
 namespace {
 
@@ -77,8 +77,8 @@ protected:
     void SetUp() override
     {
         ProductCatalogue::SetUp();
-        ReadSnippet(db, QString::fromUtf8(kConstants) + QString::fromUtf8(kActuators));
-        ReadSnippet(copies, QString::fromUtf8(kConstants));
+        ReadObjects(db, QString::fromUtf8(kConstants) + QString::fromUtf8(kActuators));
+        ReadObjects(copies, QString::fromUtf8(kConstants));
     }
     CDB_Actuator* Act(const char* ID) { return Get<CDB_Actuator>(ID); }
 };
@@ -186,10 +186,10 @@ TEST_F(ActuatorTest, TextAndBinaryRoundTrips)
     for (const char* ID : {"ACT_ROT", "HEAD_1"}) {
         CDB_Actuator* a = Act(ID);
         CDataBase textCopies, binCopies;
-        ReadSnippet(textCopies, QString::fromUtf8(kConstants));
+        ReadObjects(textCopies, QString::fromUtf8(kConstants));
         for (CDataBase* target : {&textCopies, &binCopies}) {
-            auto* c = dynamic_cast<CDB_Actuator*>(target == &textCopies ? TextRoundTrip(a, *target)
-                                                                        : BinaryRoundTrip(a, *target));
+            auto* c = dynamic_cast<CDB_Actuator*>(target == &textCopies ? TextRoundTrip(*a, *target)
+                                                                        : BinaryRoundTrip(*a, *target));
             ASSERT_TRUE(c) << ID;
             EXPECT_EQ(c->GetClassName(), a->GetClassName());
             EXPECT_EQ(c->GetReference(), a->GetReference());

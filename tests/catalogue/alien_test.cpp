@@ -2,7 +2,7 @@
 #include "catalogue/characteristic.h"
 #include "catalogue/values.h"
 #include "core/binstream.h"
-#include "product_fixture.h"
+#include "catalogue_support.h"
 
 #include <gtest/gtest.h>
 #include <tuple>
@@ -11,16 +11,6 @@ namespace {
 
 class Aliens : public ProductCatalogue {
 protected:
-    template <typename T>
-    T* Make(const char* className, const char* ID, CDataBase& in)
-    {
-        IDPTR ref;
-        if (!in.CreateObject(ref, QString::fromLatin1(className), QString::fromLatin1(ID)))
-            return nullptr;
-        return dynamic_cast<T*>(ref.MP);
-    }
-    template <typename T>
-    T* Make(const char* className, const char* ID) { return Make<T>(className, ID, db); }
 };
 
 TEST_F(Aliens, FilterLinesCarryAFamilyColumn)
@@ -41,7 +31,7 @@ TEST_F(Aliens, FilterLinesCarryAFamilyColumn)
     int n = 0;
     for (const Case& c : cases) {
         const QByteArray id = "ALIEN_F" + QByteArray::number(n++);
-        auto* p = Make<CDB_AlienProduct>("CDB_AlienProduct", id.constData());
+        auto* p = Make<CDB_AlienProduct>(db, "CDB_AlienProduct", id.constData());
         ASSERT_TRUE(p);
         p->SetFamilyID(QStringLiteral("FAM_A"));
         p->SetAvailable(true);
@@ -54,9 +44,9 @@ TEST_F(Aliens, FilterLinesCarryAFamilyColumn)
 
 TEST_F(Aliens, ValveCrossCheck)
 {
-    auto* ch = Make<CDB_ValveCharacteristic>("CDB_ValveCharacteristic", "ALIEN_CH");
+    auto* ch = Make<CDB_ValveCharacteristic>(db, "CDB_ValveCharacteristic", "ALIEN_CH");
     ASSERT_TRUE(ch);
-    auto* v = Make<CDB_AlienRegValve>("CDB_AlienRegValve", "ALIEN_V");
+    auto* v = Make<CDB_AlienRegValve>(db, "CDB_AlienRegValve", "ALIEN_V");
     ASSERT_TRUE(v);
     struct Case {
         const char* charact;
@@ -113,7 +103,7 @@ new:CDB_AlienProduct(ALIEN_P)->BV_TAB
 "Lost"
 FAM_MISSING
 )");
-    ReadSnippet(db, text);
+    ReadObjects(db, text);
     auto* v = Get<CDB_AlienRegValve>("ALIEN_T");
     ASSERT_TRUE(v);
     EXPECT_EQ(v->GetName(), QStringLiteral("Other valve"));
@@ -176,7 +166,7 @@ new:CDB_StringID(AFTER)->FAM_TAB
 0
 }
 )");
-    EXPECT_TRUE(ReadSnippet(db, text).isNull());
+    EXPECT_TRUE(ReadObjects(db, text).isNull());
     const std::tuple<const char*, const char*, double> cases[] = {{"ALIEN_F", "CH_F", 3}, {"ALIEN_S", "CH_S", 4}};
     for (const auto& [ID, charact, value] : cases) {
         auto* v = Get<CDB_AlienRegValve>(ID);
@@ -190,7 +180,7 @@ new:CDB_StringID(AFTER)->FAM_TAB
 
 TEST_F(Aliens, BinaryRecords)
 {
-    auto* thing = Make<CDB_Thing>("CDB_Thing", "THING_R");
+    auto* thing = Make<CDB_Thing>(db, "CDB_Thing", "THING_R");
     ASSERT_TRUE(thing);
     auto record = [&](quint8 version, quint8 valveVersion, const QString& charact) {
         CBinOStream out;
@@ -219,7 +209,7 @@ TEST_F(Aliens, BinaryRecords)
               nullptr);
 
     v->m_dValue = 7;
-    auto* back = dynamic_cast<CDB_AlienRegValve*>(BinaryRoundTrip(v, db));
+    auto* back = dynamic_cast<CDB_AlienRegValve*>(BinaryRoundTrip(*v, db));
     ASSERT_TRUE(back);
     EXPECT_DOUBLE_EQ(back->m_dValue, 7.0);
     EXPECT_EQ(back->GetFamilyIDPtr().ID, QStringLiteral("FAM_A"));
@@ -227,9 +217,9 @@ TEST_F(Aliens, BinaryRecords)
 
 TEST_F(Aliens, TextWritersReadBack)
 {
-    auto* p = Make<CDB_AlienProduct>("CDB_AlienProduct", "ALIEN_WP");
-    auto* v = Make<CDB_AlienRegValve>("CDB_AlienRegValve", "ALIEN_WV");
-    auto* bare = Make<CDB_AlienRegValve>("CDB_AlienRegValve", "ALIEN_WB");
+    auto* p = Make<CDB_AlienProduct>(db, "CDB_AlienProduct", "ALIEN_WP");
+    auto* v = Make<CDB_AlienRegValve>(db, "CDB_AlienRegValve", "ALIEN_WV");
+    auto* bare = Make<CDB_AlienRegValve>(db, "CDB_AlienRegValve", "ALIEN_WB");
     ASSERT_TRUE(p && v && bare);
     p->SetName(QStringLiteral("Fremdventil \u00d6 \"15\""));
     p->SetFamilyID(QStringLiteral("FAM_B"));
@@ -253,7 +243,7 @@ TEST_F(Aliens, TextWritersReadBack)
 
     for (const CDB_AlienProduct* a : {p, static_cast<CDB_AlienProduct*>(v), static_cast<CDB_AlienProduct*>(bare)}) {
         SCOPED_TRACE(a->GetID().toStdString());
-        auto* c = dynamic_cast<CDB_AlienProduct*>(TextRoundTrip(a, copies));
+        auto* c = dynamic_cast<CDB_AlienProduct*>(TextRoundTrip(*a, copies));
         ASSERT_TRUE(c);
         EXPECT_EQ(c->GetClassName(), a->GetClassName());
         EXPECT_EQ(c->GetName(), a->GetName());
@@ -291,7 +281,7 @@ TEST_F(Aliens, TablesReadBack)
         t->Insert(child, true);
         for (int binary = 0; binary < 2; ++binary) {
             CDataBase target;
-            CData* back = binary ? BinaryRoundTrip(t, target) : TextRoundTrip(t, target);
+            CData* back = binary ? BinaryRoundTrip(*t, target) : TextRoundTrip(*t, target);
             ASSERT_TRUE(back) << name << binary;
             EXPECT_EQ(back->GetClassName(), QString::fromLatin1(name));
             EXPECT_EQ(static_cast<CTable*>(back)->GetRawName(), t->GetRawName()) << name << binary;

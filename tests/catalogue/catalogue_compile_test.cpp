@@ -2,7 +2,6 @@
 
 #include "catalogue/catalogue_compile.h"
 #include "catalogue/values.h"
-#include "catalogue_compare.h"
 #include "catalogue_support.h"
 #include "catalogue/multistring.h"
 #include "catalogue/pricelist.h"

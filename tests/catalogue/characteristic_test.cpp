@@ -1,5 +1,5 @@
 #include "catalogue/characteristic.h"
-#include "charact_support.h"
+#include "catalogue_support.h"
 #include "core/hydraulics.h"
 #include "core/numformat.h"
 
@@ -317,7 +317,7 @@ TEST_F(ValveCharacteristic, ViscosityCorrectedSolveOnSteppedSettings)
 
 TEST_F(ValveCharacteristic, FormatSettingMarksTheFullyOpenValve)
 {
-    IdsTabFixture ids({{"IDS_SHEETHDR_TURNS", "turns"}, {"IDS_SHEETHDR_POS", "Pos."}});
+    ScopedIdsTab ids({{"IDS_SHEETHDR_TURNS", "turns"}, {"IDS_SHEETHDR_POS", "Pos."}});
     const QChar sep = GetUserDecimalSeparator();
     const auto num = [&](const char* t) { return QString::fromLatin1(t).replace(u'.', sep); };
     const CDB_ValveCharacteristic* vc = Get("VC"); // turns, two decimals

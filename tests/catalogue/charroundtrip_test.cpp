@@ -1,7 +1,7 @@
 // Every curve and characteristic class written as text and as a record reads back to the same
 // object: the same text and the same record again.
 
-#include "charact_support.h"
+#include "catalogue_support.h"
 
 namespace {
 const QString kAll = QStringLiteral(R"(

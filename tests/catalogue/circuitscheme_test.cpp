@@ -1,7 +1,7 @@
 // Circuit schemes with their anchor points, categories, pair lists, singularities and the
 // nominal conditions of radiators.
 
-#include "misc_support.h"
+#include "catalogue_support.h"
 
 #include "core/test_support.h"
 
@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-using namespace misc_test;
 
 namespace {
 
@@ -239,7 +238,7 @@ TEST_F(Schemes, TextAndBinaryRoundTrips)
 
 TEST_F(Schemes, BinaryVersionsAndHostileRecords)
 {
-    const QByteArray good = BinaryOf(*m_DB.Get("SCHEME_1").MP);
+    const QByteArray good = RecordOf(*m_DB.Get("SCHEME_1").MP);
     auto* target = Make<CDB_CircuitScheme>(m_DB, "CDB_CircuitScheme", "TARGET");
     for (quint8 version : {0, 1, 6, 7, 8}) {
         QByteArray bytes = good;
@@ -252,7 +251,7 @@ TEST_F(Schemes, BinaryVersionsAndHostileRecords)
     // The high half of each stored anchor word is ignored.
     CBinOStream out;
     out.WriteU8(1);
-    WriteDataRecord(out);
+    PutCDataPart(out);
     WriteBinString(out, "CATEG_1");
     WriteBinString(out, "Name");
     WriteBinString(out, "");
@@ -281,7 +280,7 @@ TEST_F(Schemes, BinaryVersionsAndHostileRecords)
 
     CBinOStream longName;
     longName.WriteU8(7);
-    WriteDataRecord(longName);
+    PutCDataPart(longName);
     WriteBinString(longName, "");
     WriteBinString(longName, QString(1024, u'x'));
     CBinIStream lin(longName.Data());
@@ -298,7 +297,7 @@ TEST_F(Schemes, Singularity)
     EXPECT_EQ(s->GetValue(0.5), 2.5);
 
     // Points are stored from the last to the first.
-    const QByteArray bytes = BinaryOf(*s);
+    const QByteArray bytes = RecordOf(*s);
     CBinIStream in(bytes);
     quint8 version = 0;
     in.ReadU8(version);
@@ -320,7 +319,7 @@ TEST_F(Schemes, Singularity)
     auto record = [](qint32 columns, qint32 points) {
         CBinOStream out;
         out.WriteU8(1);
-        WriteDataRecord(out);
+        PutCDataPart(out);
         out.WriteI32(columns);
         WriteBinString(out, "Valve");
         out.WriteI32(0);
@@ -366,7 +365,7 @@ TEST_F(Schemes, RadiatorNominalConditions)
     EXPECT_TRUE(other.IsChanged());
     EXPECT_EQ(target->GetNomTemp(1), 65.0);
 
-    QByteArray bytes = BinaryOf(*rad);
+    QByteArray bytes = RecordOf(*rad);
     bytes[0] = 2;
     CBinIStream in(bytes);
     EXPECT_FALSE(target->Read(in));

@@ -116,7 +116,7 @@ TEST_F(ControlClasses, ControlTextsAreTranslatedOrTheirKeys)
 
 TEST_F(ControlClasses, ControlPropertiesFromTextAndFromEveryRecordVersion)
 {
-    ReadSnippet(db, QStringLiteral("##THREE_WAY=1\n##PROP=2\n##EQP=2\n"
+    ReadObjects(db, QStringLiteral("##THREE_WAY=1\n##PROP=2\n##EQP=2\n"
                                    "new:CDB_ControlProperties(CP)\n{\n#THREE_WAY\n1\n#PROP\n#EQP|1\n-1\n#UNDEFINED\n}\n"
                                    "new:CDB_ControlProperties(AFTER)\n{\n0\n1\n1\n0\n-1\n0\n}\n"));
     auto* cp = Get<CDB_ControlProperties>(QStringLiteral("CP"));
@@ -154,7 +154,7 @@ TEST_F(ControlClasses, ControlPropertiesFromTextAndFromEveryRecordVersion)
 TEST_F(ControlClasses, AdditiveCharacteristicQueries)
 {
     WarningCapture warnings;
-    ReadSnippet(db, QString::fromLatin1(kGlycol) + QString::fromLatin1(kWater));
+    ReadObjects(db, QString::fromLatin1(kGlycol) + QString::fromLatin1(kWater));
     auto* glycol = Get<CDB_AdditCharacteristic>(QStringLiteral("GLYCOL"));
     auto* water = Get<CDB_AdditCharacteristic>(QStringLiteral("WATER"));
     auto* orphan = Get<CDB_AdditCharacteristic>(QStringLiteral("ORPHAN_LINE"));
@@ -227,7 +227,7 @@ TEST_F(ControlClasses, AdditiveCharacteristicRecords)
 
 TEST_F(ControlClasses, CloseOffCurveQueries)
 {
-    ReadSnippet(db, QStringLiteral("##KIND_INLET=1\n"
+    ReadObjects(db, QStringLiteral("##KIND_INLET=1\n"
                                    "new:CDB_CloseOffChar(FALLING)\n{\n1\n#KIND_INLET\n100\\400000\n500\\150000\n}\n"
                                    "new:CDB_CloseOffChar(RISING)\n{\n0\n0x\n100\\100000\n500\\400000\nbad\n}\n"
                                    "new:CDB_CloseOffChar(SINGLE)\n{\n0\n0\n250\\300000\n}\n"
@@ -295,7 +295,7 @@ TEST_F(ControlClasses, CloseOffRecordsOfBothVersions)
 
 TEST_F(ControlClasses, EveryClassReadsBackFromTextAndBinary)
 {
-    ReadSnippet(db, QString::fromLatin1(kGlycol)
+    ReadObjects(db, QString::fromLatin1(kGlycol)
                         + QStringLiteral("new:CDB_CloseOffChar(COC)\n{\n-2\n1\n100\\400000\n250.5\\1e-7\n500\\150000\n}\n"));
     auto* props = Props({2, 0, 2, 1, 1, 3});
     auto* glycol = Get<CDB_AdditCharacteristic>(QStringLiteral("GLYCOL"));
@@ -313,7 +313,7 @@ TEST_F(ControlClasses, EveryClassReadsBackFromTextAndBinary)
     for (int binary = 0; binary < 2; ++binary) {
         SCOPED_TRACE(binary ? "binary" : "text");
         CDataBase target;
-        auto back = [&](const CData* p) { return binary ? BinaryRoundTrip(p, target) : TextRoundTrip(p, target); };
+        auto back = [&](const CData* p) { return binary ? BinaryRoundTrip(*p, target) : TextRoundTrip(*p, target); };
         auto* p = dynamic_cast<CDB_ControlProperties*>(back(props));
         ASSERT_TRUE(p);
         for (int i = 0; i < 6; ++i)

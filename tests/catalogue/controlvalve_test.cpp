@@ -2,7 +2,7 @@
 #include "catalogue/controlvalve.h"
 #include "catalogue/cvkinds.h"
 #include "core/appservices.h"
-#include "cv_fixture.h"
+#include "catalogue_support.h"
 
 #include <QFile>
 #include <cmath>
@@ -149,7 +149,7 @@ protected:
         text += SetObject("CVACTSET_TAB", "SET_1", "CV_SET", "ACT_1", "ADP_A");
         text += SetObject("CVACTSET_TAB", "SET_2", "CV_SET", "ACT_2", "NO_ID");
         text += SetObject("CVACTSET_TAB", "SET_3", "CV_SET", "ACT_3", "ADP_OFF");
-        ReadSnippet(db, text);
+        ReadObjects(db, text);
         CvFields f;
         f.adapterGroupID = QStringLiteral("CV_ADAPT");
         f.ctrlPropID = QStringLiteral("CP_CV");
@@ -230,7 +230,7 @@ TEST_F(ControlValveTest, KeyLinesOfAnInheritingBody)
     CvFields f;
     f.ctrlPropID = QStringLiteral("CP_CV");
     ASSERT_TRUE(AddValve("CV_BASE", "CTRLVALV_TAB", f));
-    ReadSnippet(db, QStringLiteral("new:CDB_ControlValve(CV_KID)->CTRLVALV_TAB\nInherited(CV_BASE)\n{\n"
+    ReadObjects(db, QStringLiteral("new:CDB_ControlValve(CV_KID)->CTRLVALV_TAB\nInherited(CV_BASE)\n{\n"
                                    "CDB_ControlValve::Kvs=4,5\nCDB_ControlValve::Rangeability=\">50\"\n"
                                    "CDB_ControlValve::CtrlPropID=CP_BCV\n"
                                    "CDB_ControlValve::AdapterListMode=#eCVAdapterListSpecial\n"
@@ -290,18 +290,18 @@ TEST_F(ControlValveTest, TextAndBinaryRoundTrips)
     ASSERT_TRUE(full && bare && twice);
     EXPECT_DOUBLE_EQ(twice->GetRangeability(), 100);
     bare->SetAdapterListMode(7); // a mode without a name
-    ReadSnippet(copies, QString::fromUtf8(kCvSupport));
+    ReadObjects(copies, QString::fromUtf8(kCvSupport));
     for (const CDB_ControlValve* cv : {full, bare, twice}) {
-        auto* text = dynamic_cast<CDB_ControlValve*>(TextRoundTrip(cv, copies));
+        auto* text = dynamic_cast<CDB_ControlValve*>(TextRoundTrip(*cv, copies));
         ASSERT_TRUE(text) << qPrintable(cv->GetID());
         EXPECT_EQ(BodyText(*text), BodyText(*cv));
         EXPECT_EQ(text->GetAdapterListMode(), cv->GetAdapterListMode());
         EXPECT_DOUBLE_EQ(text->GetStoredKvs(), cv->GetStoredKvs());
         CDataBase records;
         records.Init();
-        auto* bin = dynamic_cast<CDB_ControlValve*>(BinaryRoundTrip(cv, records));
+        auto* bin = dynamic_cast<CDB_ControlValve*>(BinaryRoundTrip(*cv, records));
         ASSERT_TRUE(bin) << qPrintable(cv->GetID());
-        EXPECT_EQ(RecordBytes(*bin), RecordBytes(*cv));
+        EXPECT_EQ(RecordOf(*bin), RecordOf(*cv));
         EXPECT_EQ(BodyText(*bin), BodyText(*cv));
         EXPECT_EQ(bin->GetRangeabilityStr(), cv->GetRangeabilityStr());
         EXPECT_DOUBLE_EQ(bin->GetRangeability(), cv->GetRangeability()) << qPrintable(cv->GetID());
@@ -342,7 +342,7 @@ TEST_F(ControlValveTest, OldAndBadRecords)
         rv->SetReference(QStringLiteral("OLD-1"));
     }
     // The regulating valve's record without its version byte.
-    const QByteArray rest = RecordBytes(*rv).mid(1);
+    const QByteArray rest = RecordOf(*rv).mid(1);
 
     auto* v1 = dynamic_cast<CDB_ControlValve*>(ReadRecord(db, QStringLiteral("CDB_ControlValve"), OldRecord(1, 1, rest, false), QStringLiteral("V1")));
     ASSERT_TRUE(v1);

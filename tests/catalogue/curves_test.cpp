@@ -1,5 +1,5 @@
 #include "catalogue/curves.h"
-#include "charact_support.h"
+#include "catalogue_support.h"
 
 #include <cfloat>
 
@@ -215,7 +215,7 @@ TEST(CatalogueDromelCurve, CopyFromAPlainCurveTakesOnlyThePoints)
 
 TEST(CatalogueDromelCurve, RecordKeepsTheTextKeyAndReadsVersionOne)
 {
-    IdsTabFixture ids({{"IDS_UNIT_CURVE", "Pump curve"}});
+    ScopedIdsTab ids({{"IDS_UNIT_CURVE", "Pump curve"}});
     CharDb db;
     db.Read(QStringLiteral("new:CDB_DromelCurve(U)->\n{\n{\n1\n0\\5\n1\\4\n}\n1\\2\n3\\4\nIDS_UNIT_CURVE\n}\n"));
     auto* p = db.Get<CDB_DromelCurve>(QStringLiteral("U"));

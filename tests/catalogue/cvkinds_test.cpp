@@ -6,7 +6,7 @@
 #include "core/hydraulics.h"
 #include "core/numformat.h"
 #include "core/units.h"
-#include "cv_fixture.h"
+#include "catalogue_support.h"
 
 #include <cstdint>
 
@@ -157,7 +157,7 @@ protected:
         CvCatalogue::SetUp();
         if (!CClassFactory::Instance().IsRegistered(QStringLiteral("CTestTechParams")))
             CClassFactory::Instance().Register(QStringLiteral("CTestTechParams"), &CTestTechParams::NewObject);
-        ReadSnippet(db, QString::fromUtf8(kKindChars));
+        ReadObjects(db, QString::fromUtf8(kKindChars));
         CvFields f;
         f.ctrlPropID = QStringLiteral("CP_CV");
         QString text = KindObject("CDB_PIControlValve", "PICV_C", "PICTRLVALV_TAB", f, QStringLiteral("PICV_CURVE"));
@@ -168,7 +168,7 @@ protected:
         f.charactID = QStringLiteral("NO_ID");
         text += KindObject("CDB_DpCBCValve", "DPCBCV_V", "DPCBALCTRLVALV_TAB", f, QStringLiteral("DPCBCV"));
         text += KindObject("CDB_DpCBCValve", "DPCBCV_NONE", "DPCBALCTRLVALV_TAB", f, QStringLiteral("NO_ID"));
-        ReadSnippet(db, text);
+        ReadObjects(db, text);
     }
 
     void SetDpcmin(double v)
@@ -307,7 +307,7 @@ TEST_F(KindsTest, DescriptionsAndKeyLines)
     EXPECT_EQ(flcv->GetFLCVCharacteristic(), nullptr);
     EXPECT_EQ(flcv->GetValveCharacteristic(), db.Get("VC_CURVE").MP);
 
-    ReadSnippet(db, QStringLiteral("new:CDB_DpCBCValve(DPCBCV_KID)->DPCBALCTRLVALV_TAB\nInherited(DPCBCV_NONE)\n{\n"
+    ReadObjects(db, QStringLiteral("new:CDB_DpCBCValve(DPCBCV_KID)->DPCBALCTRLVALV_TAB\nInherited(DPCBCV_NONE)\n{\n"
                                    "CDB_DpCBCValve::DPCBCVCharID=DPCBCV\n}\n}\n"));
     auto* kid = Get<CDB_DpCBCValve>("DPCBCV_KID");
     ASSERT_TRUE(kid);
@@ -379,7 +379,7 @@ TEST_F(KindsTest, DpCBCValveResolvesAfterBinaryLoad)
     // A valve read from its record has resolved nothing; the first query must still answer.
     auto* v = Get<CDB_DpCBCValve>("DPCBCV_V");
     ASSERT_TRUE(v);
-    const QByteArray record = RecordBytes(*v);
+    const QByteArray record = RecordOf(*v);
     const double q = 0.0002;
     SetDpcmin(10000);
     using Query = double (*)(const CDB_DpCBCValve*);
@@ -405,26 +405,26 @@ TEST_F(KindsTest, DpCBCValveResolvesAfterBinaryLoad)
 
 TEST_F(KindsTest, TextAndBinaryRoundTrips)
 {
-    ReadSnippet(copies, QString::fromUtf8(kCvSupport) + QString::fromUtf8(kKindChars));
+    ReadObjects(copies, QString::fromUtf8(kCvSupport) + QString::fromUtf8(kKindChars));
     auto* trv = Get<CDB_ThermostaticValve>("TRV");
     ASSERT_TRUE(trv);
     trv->SetDescription(QStringLiteral("IDS \"quoted\" text"));
     for (const char* ID : {"PICV_C", "PICV_P", "TRV", "FLCV_V", "DPCBCV_V", "DPCBCV_NONE"}) {
         const CData* p = db.Get(QLatin1String(ID)).MP;
         ASSERT_TRUE(p) << ID;
-        const CData* text = TextRoundTrip(p, copies);
+        const CData* text = TextRoundTrip(*p, copies);
         ASSERT_TRUE(text) << ID;
         EXPECT_EQ(text->GetClassName(), p->GetClassName());
         EXPECT_EQ(BodyText(*text), BodyText(*p)) << ID;
         CDataBase records;
         records.Init();
-        const CData* bin = BinaryRoundTrip(p, records);
+        const CData* bin = BinaryRoundTrip(*p, records);
         ASSERT_TRUE(bin) << ID;
-        EXPECT_EQ(RecordBytes(*bin), RecordBytes(*p)) << ID;
+        EXPECT_EQ(RecordOf(*bin), RecordOf(*p)) << ID;
         EXPECT_EQ(BodyText(*bin), BodyText(*p)) << ID;
 
         // Versions: the PICV reads 1 to 3, the others 1 only.
-        QByteArray bytes = RecordBytes(*p);
+        QByteArray bytes = RecordOf(*p);
         const bool picv = p->IsClass(QStringLiteral("CDB_PIControlValve"));
         for (quint8 version : {quint8(0), quint8(1), quint8(2), quint8(3), quint8(4)}) {
             bytes[0] = char(version);

@@ -2,7 +2,7 @@
 #include "catalogue/flowchar.h"
 #include "catalogue/productset.h"
 #include "catalogue/techparams.h"
-#include "charact_support.h"
+#include "catalogue_support.h"
 #include "core/numformat.h"
 #include "core/units.h"
 

@@ -2,7 +2,7 @@
 #include "core/binstream.h"
 #include "core/numformat.h"
 #include "core/units.h"
-#include "pm_fixture.h"
+#include "catalogue_support.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         PressureMaintenance::SetUp();
-        ReadSnippet(db, QStringLiteral("new:CTable(DROMEL_TAB)->ROOT_TABLE\n{\n\"Units\"\n}\n"
+        ReadObjects(db, QStringLiteral("new:CTable(DROMEL_TAB)->ROOT_TABLE\n{\n\"Units\"\n}\n"
                                        "new:CDB_Dromel(MT_4_2)->DROMEL_TAB\n{\n") +
                             ProductBlock(QStringLiteral("MT-4.2"), QStringLiteral("DROMELTYPE_MELTIRO_T")) +
                             QString::fromLatin1(kUnitFields) +
@@ -203,7 +203,7 @@ TEST_F(Units, ExpansionPipeSize)
     for (const Case& c : cases) {
         CDB_Dromel* u = Unit(c.ID);
         if (!u)
-            u = Make<CDB_Dromel>("CDB_Dromel", c.ID);
+            u = MakeProduct<CDB_Dromel>("CDB_Dromel", c.ID);
         ASSERT_TRUE(u) << c.ID;
         u->SetTypeID(QString::fromLatin1(c.type));
         const IDPTR size = u->GetConnectionSizeIDPtr(c.cooling, c.power, c.height, c.length);
@@ -219,7 +219,7 @@ TEST_F(Units, ExpansionPipeSize)
 TEST_F(Units, CrossChecks)
 {
     // Without a pump count or a power a unit fails; the sound level and accuracy are free.
-    auto* fresh = Make<CDB_Dromel>("CDB_Dromel", "FRESH");
+    auto* fresh = MakeProduct<CDB_Dromel>("CDB_Dromel", "FRESH");
     ASSERT_TRUE(fresh);
     EXPECT_FALSE(fresh->CrossCheck());
     fresh->m_iNbrPumpCompressor = 0;
@@ -243,7 +243,7 @@ TEST_F(Units, CrossChecks)
         {&CDB_Dromel::SetPumpCompressCurveID, "CURVE_T", true}, {&CDB_Dromel::SetBufferVesselID, "NO_ID", true},
     };
     for (const Case& c : cases) {
-        auto* u = Make<CDB_Dromel>("CDB_Dromel", "CHECK");
+        auto* u = MakeProduct<CDB_Dromel>("CDB_Dromel", "CHECK");
         ASSERT_TRUE(u);
         u->m_iNbrPumpCompressor = 1;
         u->m_dPower = u->m_dHeight = u->m_dWidth = u->m_dDepth = u->m_dWeight = 1;
@@ -291,7 +291,7 @@ TEST_F(Units, WorkingPressureRangeText)
 TEST_F(Units, RecordsOfBothVersions)
 {
     for (const char* id : {"MT_4_2", "SK_1"}) {
-        auto* back = dynamic_cast<CDB_Dromel*>(BinaryRoundTrip(Unit(id), copies));
+        auto* back = dynamic_cast<CDB_Dromel*>(BinaryRoundTrip(*Unit(id), copies));
         ASSERT_TRUE(back) << id;
         EXPECT_EQ(back->GetClassName(), Unit(id)->GetClassName());
         EXPECT_EQ(back->GetIPxx(), QStringLiteral("IP54"));
@@ -386,7 +386,7 @@ TEST_F(Units, TextRoundTripAndCopy)
 {
     for (const char* id : {"MT_4_2", "SK_2"}) {
         CDB_Dromel* u = Unit(id);
-        auto* back = dynamic_cast<CDB_Dromel*>(TextRoundTrip(u, copies));
+        auto* back = dynamic_cast<CDB_Dromel*>(TextRoundTrip(*u, copies));
         ASSERT_TRUE(back) << id;
         EXPECT_EQ(back->GetClassName(), u->GetClassName());
         EXPECT_EQ(back->GetReference(), u->GetReference());
@@ -409,14 +409,14 @@ TEST_F(Units, TextRoundTripAndCopy)
     EXPECT_EQ(sk->m_iRefillable, 0);
     EXPECT_TRUE(IsNoID(sk->GetRefillGroupIDPtr().ID));
 
-    auto* copy = Make<CDB_DromelBrumoSkelo>("CDB_DromelBrumoSkelo", "SK_COPY");
+    auto* copy = MakeProduct<CDB_DromelBrumoSkelo>("CDB_DromelBrumoSkelo", "SK_COPY");
     Skelo("SK_1")->Copy(copy);
     EXPECT_EQ(copy->GetPowerSupplyStr(), QStringLiteral("230 V; 400 V"));
     EXPECT_DOUBLE_EQ(copy->m_dWorkingPressRangeMax, 600000);
     EXPECT_TRUE(copy->GetRefillGroupIDPtr().MP);
     EXPECT_TRUE(copy->CrossCheck());
     // A unit of another class takes no copy.
-    auto* plain = Make<CDB_Dromel>("CDB_Dromel", "PLAIN");
+    auto* plain = MakeProduct<CDB_Dromel>("CDB_Dromel", "PLAIN");
     Skelo("SK_1")->Copy(plain);
     EXPECT_TRUE(plain->GetReference().isEmpty());
     EXPECT_EQ(plain->GetPowerSupplyCount(), 0);

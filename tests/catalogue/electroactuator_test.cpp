@@ -1,7 +1,7 @@
 #include "catalogue/electroactuator.h"
 #include "core/numformat.h"
 #include "core/units.h"
-#include "product_fixture.h"
+#include "catalogue_support.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ protected:
         text += Electro("E_ROT", "#eOPENTYPE_Circular", "10\\20", "90\\180*", "PS_230\\PS_24", "SIG_0-10V\\SIG_2-10V", "0");
         text += Electro("E_LIN", "#eOPENTYPE_Linear", "500", "15*\\30", "PS_24", "SIG_2-10V", "#eFS_RET");
         text += Electro("E_ONE", "#eOPENTYPE_Linear", "500", "15", "NO_ID", "NO_ID", "1");
-        ReadSnippet(db, text);
-        ReadSnippet(copies, QString::fromUtf8(kConstants));
+        ReadObjects(db, text);
+        ReadObjects(copies, QString::fromUtf8(kConstants));
     }
     CDB_ElectroActuator* E(const char* ID) { return Get<CDB_ElectroActuator>(ID); }
 };
@@ -111,10 +111,10 @@ TEST_F(ElectroTest, RoundTripsAndCopy)
     for (const char* ID : {"E_ROT", "E_LIN"}) {
         CDB_ElectroActuator* e = E(ID);
         CDataBase textCopies, binCopies;
-        ReadSnippet(textCopies, QString::fromUtf8(kConstants));
+        ReadObjects(textCopies, QString::fromUtf8(kConstants));
         for (CDataBase* target : {&textCopies, &binCopies}) {
-            auto* c = dynamic_cast<CDB_ElectroActuator*>(target == &textCopies ? TextRoundTrip(e, *target)
-                                                                               : BinaryRoundTrip(e, *target));
+            auto* c = dynamic_cast<CDB_ElectroActuator*>(target == &textCopies ? TextRoundTrip(*e, *target)
+                                                                               : BinaryRoundTrip(*e, *target));
             ASSERT_TRUE(c) << ID;
             EXPECT_EQ(c->GetActuatingTimes(), e->GetActuatingTimes()) << ID;
             EXPECT_EQ(c->GetDefaultTimeIndex(), e->GetDefaultTimeIndex()) << ID;

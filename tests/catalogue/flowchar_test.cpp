@@ -1,6 +1,6 @@
 #include "catalogue/curves.h"
 #include "catalogue/flowchar.h"
-#include "charact_support.h"
+#include "catalogue_support.h"
 #include "core/hydraulics.h"
 #include "core/numformat.h"
 

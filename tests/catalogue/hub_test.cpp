@@ -50,14 +50,6 @@ protected:
     {
         return dynamic_cast<T*>(in.Get(QString::fromLatin1(ID)).MP);
     }
-    template <typename T>
-    T* Make(const char* className, const char* ID)
-    {
-        IDPTR ref;
-        if (!db.CreateObject(ref, QString::fromLatin1(className), QString::fromLatin1(ID)))
-            return nullptr;
-        return dynamic_cast<T*>(ref.MP);
-    }
 
     CDataBase db;
     CDataBase copies;
@@ -136,7 +128,7 @@ SV_25
 
 TEST_F(Hubs, TextBodies)
 {
-    ReadSnippet(db, QString::fromUtf8(kHubText));
+    ReadObjects(db, QString::fromUtf8(kHubText));
 
     auto* hv = Get<CDB_HubValv>("HV_1", db);
     ASSERT_TRUE(hv);
@@ -192,9 +184,9 @@ TEST_F(Hubs, TextBodies)
 
 TEST_F(Hubs, CrossChecksAcceptOnlyTheirClasses)
 {
-    auto* hv = Make<CDB_HubValv>("CDB_HubValv", "HV");
-    auto* sv = Make<CDB_HubStaValv>("CDB_HubStaValv", "HSV");
-    auto* link = Make<CDB_HubSupRetLnk>("CDB_HubSupRetLnk", "HSR");
+    auto* hv = Make<CDB_HubValv>(db, "CDB_HubValv", "HV");
+    auto* sv = Make<CDB_HubStaValv>(db, "CDB_HubStaValv", "HSV");
+    auto* link = Make<CDB_HubSupRetLnk>(db, "CDB_HubSupRetLnk", "HSR");
     ASSERT_TRUE(hv && sv && link);
     struct Case {
         const char* ID;
@@ -226,8 +218,8 @@ TEST_F(Hubs, CrossChecksAcceptOnlyTheirClasses)
 TEST_F(Hubs, NamesAreTranslatedWhenTheTableHasThem)
 {
     ScopedIdsTab texts({{"IDS_HUB_BV", "Balancing valve"}});
-    auto* hv = Make<CDB_HubValv>("CDB_HubValv", "HV");
-    auto* sv = Make<CDB_HubStaValv>("CDB_HubStaValv", "HSV");
+    auto* hv = Make<CDB_HubValv>(db, "CDB_HubValv", "HV");
+    auto* sv = Make<CDB_HubStaValv>(db, "CDB_HubStaValv", "HSV");
     ASSERT_TRUE(hv && sv);
     hv->SetName(QStringLiteral("IDS_HUB_BV"));
     sv->SetName(QStringLiteral("IDS_HUB_UNKNOWN"));
@@ -237,10 +229,10 @@ TEST_F(Hubs, NamesAreTranslatedWhenTheTableHasThem)
 
 TEST_F(Hubs, RoundTrips)
 {
-    auto* hv = Make<CDB_HubValv>("CDB_HubValv", "HV");
-    auto* sv = Make<CDB_HubStaValv>("CDB_HubStaValv", "HSV");
-    auto* link = Make<CDB_HubSupRetLnk>("CDB_HubSupRetLnk", "HSR");
-    auto* bare = Make<CDB_HubValv>("CDB_HubValv", "HV_BARE");
+    auto* hv = Make<CDB_HubValv>(db, "CDB_HubValv", "HV");
+    auto* sv = Make<CDB_HubStaValv>(db, "CDB_HubStaValv", "HSV");
+    auto* link = Make<CDB_HubSupRetLnk>(db, "CDB_HubSupRetLnk", "HSR");
+    auto* bare = Make<CDB_HubValv>(db, "CDB_HubValv", "HV_BARE");
     ASSERT_TRUE(hv && sv && link && bare);
     hv->m_iKind = -5;
     hv->SetName(QStringLiteral("Verteiler \u00e4 2"));
@@ -263,7 +255,7 @@ TEST_F(Hubs, RoundTrips)
         SCOPED_TRACE(binary ? "binary" : "text");
         CDataBase target;
         AddTargets(target);
-        auto back = [&](const CData* p) { return binary ? BinaryRoundTrip(p, target) : TextRoundTrip(p, target); };
+        auto back = [&](const CData* p) { return binary ? BinaryRoundTrip(*p, target) : TextRoundTrip(*p, target); };
         auto* h = dynamic_cast<CDB_HubValv*>(back(hv));
         ASSERT_TRUE(h);
         EXPECT_EQ(h->m_iKind, hv->m_iKind);

@@ -1,6 +1,6 @@
 // Local article numbers from "LanTab.txt" into the product database.
 
-#include "misc_support.h"
+#include "catalogue_support.h"
 
 #include "catalogue/localartnum.h"
 #include "catalogue/pricelist.h"
@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-using namespace misc_test;
 
 namespace {
 
@@ -44,7 +43,7 @@ protected:
 
 TEST_F(LocalArtNum, LoadAndLookUp)
 {
-    GetLocArtNumTab().Load(File(Utf16Text("// article;local\n"
+    GetLocArtNumTab().Load(File(Utf16File("// article;local\n"
                                           "12345 ; L-12345 // old\n"
                                           ";;777;;L-777;ignored\n"
                                           "888;\n"
@@ -74,7 +73,7 @@ TEST_F(LocalArtNum, ExistingMapReadsNothing)
     ASSERT_TRUE(map);
     static_cast<CTable*>(m_DB.Get("ROOT_TABLE").MP)->Insert(map->GetIDPtr(), true);
     map->SetValue("1", "kept");
-    GetLocArtNumTab().Load(File(Utf16Text("1;new\n2;two\n")));
+    GetLocArtNumTab().Load(File(Utf16File("1;new\n2;two\n")));
     EXPECT_EQ(map->GetMap().GetCount(), 1);
     EXPECT_EQ(GetLocArtNumTab().GetLocalArtNum("1"), QStringLiteral("kept"));
 }
@@ -85,7 +84,7 @@ TEST_F(LocalArtNum, MissingFileOrMarkOrRoot)
     EXPECT_FALSE(m_DB.Get("LOCALARTNUM").MP);
     EXPECT_TRUE(GetLocArtNumTab().GetLocalArtNum("1").isEmpty());
 
-    GetLocArtNumTab().Load(File(Utf16Text("1;one\n", false)));
+    GetLocArtNumTab().Load(File(Utf16File("1;one\n", false)));
     auto* map = dynamic_cast<CDB_MapStrStr*>(m_DB.Get("LOCALARTNUM").MP);
     ASSERT_TRUE(map);
     EXPECT_EQ(map->GetMap().GetCount(), 0);
@@ -93,6 +92,6 @@ TEST_F(LocalArtNum, MissingFileOrMarkOrRoot)
     // After a reload of the catalogue the queries find the new state, not the freed map.
     m_DB.DeleteAll();
     EXPECT_TRUE(GetLocArtNumTab().GetLocalArtNum("1").isEmpty());
-    GetLocArtNumTab().Load(File(Utf16Text("1;one\n")));
+    GetLocArtNumTab().Load(File(Utf16File("1;one\n")));
     EXPECT_FALSE(m_DB.Get("LOCALARTNUM").MP);
 }

@@ -59,7 +59,7 @@ QByteArray OrderedRecord(const Texts& texts, qint32 order, quint8 version = 1)
 
 TEST_F(MultiStrings, TextBodyGivesIndexesInOrderAndReplacesTheMap)
 {
-    ReadSnippet(db, QStringLiteral("new:CDB_MultiString(MS)\n{\n\"zero\"\n\"one  1\"\n\"\"\n}\n"));
+    ReadObjects(db, QStringLiteral("new:CDB_MultiString(MS)\n{\n\"zero\"\n\"one  1\"\n\"\"\n}\n"));
     auto* ms = Get(QStringLiteral("MS"));
     ASSERT_TRUE(ms);
     EXPECT_EQ(ms->GetStrings(), (Texts{{0, "zero"}, {1, "one  1"}, {2, ""}}));
@@ -79,7 +79,7 @@ TEST_F(MultiStrings, BodiesOverTheLimitAreReadToTheirClosingLine)
     many += QStringLiteral("}\nnew:CDB_Doc(DOC)\n{\n{\n\"a\"\n\"b.pdf\"\n\"1\"\n\"d\"\n\"e\"\n}\n12\n}\n"
                            "new:CDB_MultiString(AFTER)\n{\n\"after\"\n}\n");
     WarningCapture warnings;
-    ReadSnippet(db, many);
+    ReadObjects(db, many);
     ASSERT_TRUE(Get(QStringLiteral("MANY")));
     EXPECT_EQ(Get(QStringLiteral("MANY"))->GetCount(), 100);
     EXPECT_EQ(Get(QStringLiteral("MANY"))->GetString(99), QStringLiteral("t99"));
@@ -94,7 +94,7 @@ TEST_F(MultiStrings, BodiesOverTheLimitAreReadToTheirClosingLine)
 
 TEST_F(MultiStrings, ExtendedBodiesTakeTheirIndexesFromConstants)
 {
-    ReadSnippet(db, QStringLiteral("##idx_a=3\n##idx_b=10\n"
+    ReadObjects(db, QStringLiteral("##idx_a=3\n##idx_b=10\n"
                                    "new:CDB_MultiStringExt(EXT)\n{\n"
                                    "#idx_b\"ten  10\"\n"
                                    "#idx_a \"three\"\n"
@@ -114,7 +114,7 @@ TEST_F(MultiStrings, OrderLinesAndDocumentationBodies)
     } cases[] = {{"12", 12}, {"-3x", -3}, {"abc", 0}, {"+7", 7}};
     for (const Case& c : cases) {
         CDataBase local;
-        ReadSnippet(local, QStringLiteral("new:CDB_MultiStringOrdered(O)\n{\n{\n\"a\"\n}\n%1\n}\n").arg(QString::fromLatin1(c.line)));
+        ReadObjects(local, QStringLiteral("new:CDB_MultiStringOrdered(O)\n{\n{\n\"a\"\n}\n%1\n}\n").arg(QString::fromLatin1(c.line)));
         auto* o = dynamic_cast<CDB_MultiStringOrdered*>(local.Get(QStringLiteral("O")).MP);
         ASSERT_TRUE(o) << c.line;
         EXPECT_EQ(o->GetOrderKey(), c.order) << c.line;
@@ -122,7 +122,7 @@ TEST_F(MultiStrings, OrderLinesAndDocumentationBodies)
     }
 
     // Documentation texts lose their last character and every quote; "++" numbers the entries.
-    ReadSnippet(db, QStringLiteral("new:CTable(DOC_TAB)\n{\n\"Docs\"\n}\n"
+    ReadObjects(db, QStringLiteral("new:CTable(DOC_TAB)\n{\n\"Docs\"\n}\n"
                                    "new:CDB_Doc(DOC_A)->DOC_TAB\n{\n{\n\"Data sheet\"\n\"sheet_a.pdf\"\n}\n++\n}\n"
                                    "new:CDB_Doc(DOC_B)->DOC_TAB\n{\n{\n\"Manual\"\n\"ma\"nual.pdf\"x\n}\n++\n}\n"));
     auto* a = Get<CDB_Doc>(QStringLiteral("DOC_A"));
@@ -221,7 +221,7 @@ TEST_F(MultiStrings, DocumentNamesKeepTheirStoredFormAndGetThePlaceholderToOpen)
         EXPECT_EQ(doc->GetFileNameToOpen(), QString::fromLatin1(c.toOpen)) << c.stored;
         // Read, save and read again keeps the name as it was.
         CDataBase again;
-        auto* back = dynamic_cast<CDB_Doc*>(BinaryRoundTrip(doc, again));
+        auto* back = dynamic_cast<CDB_Doc*>(BinaryRoundTrip(*doc, again));
         ASSERT_TRUE(back);
         EXPECT_EQ(back->GetString(1), QString::fromLatin1(c.stored));
         EXPECT_EQ(back->GetOrderKey(), 3);
@@ -308,7 +308,7 @@ TEST_F(MultiStrings, EveryKindReadsBackFromTextAndBinary)
     for (int binary = 0; binary < 2; ++binary) {
         SCOPED_TRACE(binary ? "binary" : "text");
         CDataBase target;
-        auto back = [&](const CData* p) { return binary ? BinaryRoundTrip(p, target) : TextRoundTrip(p, target); };
+        auto back = [&](const CData* p) { return binary ? BinaryRoundTrip(*p, target) : TextRoundTrip(*p, target); };
         const CDB_MultiString* originals[] = {units, ext, ord, doc, none};
         for (const CDB_MultiString* p : originals) {
             auto* b = dynamic_cast<CDB_MultiString*>(back(p));

@@ -1,7 +1,7 @@
 // Page fields and page setup: presets, the flag moves of older records, the part flags of older
 // page setups, the product-family switches and the setters' change marks.
 
-#include "misc_support.h"
+#include "catalogue_support.h"
 
 #include "catalogue/pagesetup.h"
 
@@ -11,7 +11,6 @@
 
 #include <vector>
 
-using namespace misc_test;
 
 namespace {
 
@@ -24,7 +23,7 @@ QByteArray PageFieldRecord(quint8 version, const std::vector<quint8>& flags, qui
     CBinOStream out;
     out.WriteU8(version);
     out.WriteU8(textVersion);
-    WriteDataRecord(out);
+    PutCDataPart(out);
     WriteBinString(out, text);
     for (quint8 f : flags)
         out.WriteU8(f);
@@ -182,7 +181,7 @@ TEST_F(PageSetupTest, PageFieldRoundTrips)
     ASSERT_TRUE(bin);
     EXPECT_TRUE(bin->IsSame(m_Field));
     EXPECT_EQ(bin->GetStoredText(), QStringLiteral("My fields"));
-    EXPECT_EQ(BinaryOf(*m_Field).size(), 1 + 1 + 10 + 4 + 18 + kFields);
+    EXPECT_EQ(RecordOf(*m_Field).size(), 1 + 1 + 10 + 4 + 18 + kFields);
 
     // The text form is that of the text alone.
     auto* text = TextRoundTrip<CDB_PageField>(*m_Field, textDb);
@@ -371,10 +370,10 @@ TEST_F(PageSetupTest, RefusedPageSetupRecords)
     CDataBase db;
     auto* s = Make<CDB_PageSetup>(db, "CDB_PageSetup", "S");
     s->m_arSlots[0].m_Text = QString(251, u'x');
-    CBinIStream lin(BinaryOf(*s));
+    CBinIStream lin(RecordOf(*s));
     EXPECT_FALSE(m_Setup->Read(lin));
     s->m_arSlots[0].m_Text = QString(250, u'x');
-    CBinIStream okIn(BinaryOf(*s));
+    CBinIStream okIn(RecordOf(*s));
     EXPECT_TRUE(m_Setup->Read(okIn));
 }
 

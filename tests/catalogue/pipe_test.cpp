@@ -1,6 +1,6 @@
 #include "catalogue/pipe.h"
 #include "core/hydraulics.h"
-#include "product_fixture.h"
+#include "catalogue_support.h"
 
 #include <cmath>
 
@@ -125,8 +125,8 @@ TEST_F(ProductCatalogue, PipeKeyLinesRecordsAndCopies)
         EXPECT_EQ(q->GetPlow(), p->GetPlow());
     };
     CDataBase text, binary;
-    same(TextRoundTrip(p, text));
-    same(BinaryRoundTrip(p, binary));
+    same(TextRoundTrip(*p, text));
+    same(BinaryRoundTrip(*p, binary));
     IDPTR target;
     ASSERT_TRUE(db.CreateObject(target, QStringLiteral("CDB_Pipe"), QStringLiteral("COPY")));
     {

@@ -155,7 +155,7 @@ TEST_F(ShippedPressureMaintenance, EveryRecordReadsBackTheSame)
         // Tables name children that the empty copy lacks; their records are the store's business.
         if (dynamic_cast<const CTable*>(a))
             continue;
-        const CData* b = BinaryRoundTrip(a, copies);
+        const CData* b = BinaryRoundTrip(*a, copies);
         CBinOStream wa, wb;
         a->Write(wa);
         if (b)

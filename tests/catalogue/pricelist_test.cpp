@@ -1,13 +1,12 @@
 // Currency entries, the price list with its skipped source lines, and text maps.
 
 #include "core/test_support.h"
-#include "misc_support.h"
+#include "catalogue_support.h"
 
 #include "catalogue/pricelist.h"
 
 #include <gtest/gtest.h>
 
-using namespace misc_test;
 
 namespace {
 
@@ -48,7 +47,7 @@ TEST(Currency, TextBodyAndRoundTrips)
         EXPECT_EQ(copy->GetNumber(), 978);
     }
 
-    QByteArray bytes = BinaryOf(*cur);
+    QByteArray bytes = RecordOf(*cur);
     bytes[0] = 2;
     CBinIStream in(bytes);
     EXPECT_FALSE(binDb.Get("CUR_EUR").MP->Read(in));
@@ -116,7 +115,7 @@ TEST(PriceList, BinaryRecords)
     auto record = [](qint32 count, const QStringList& numbers, quint8 version = 1) {
         CBinOStream out;
         out.WriteU8(version);
-        WriteDataRecord(out);
+        PutCDataPart(out);
         out.WriteI32(count);
         double price = 1;
         for (const QString& n : numbers) {
@@ -182,7 +181,7 @@ TEST(MapStrStr, ValuesAndRecords)
 
     CBinOStream empty;
     empty.WriteU8(1);
-    WriteDataRecord(empty);
+    PutCDataPart(empty);
     empty.WriteI32(0);
     auto* fresh = Make<CDB_MapStrStr>(db, "CDB_MapStrStr", "MAP2");
     CBinIStream in(empty.TakeData());
@@ -191,7 +190,7 @@ TEST(MapStrStr, ValuesAndRecords)
 
     CBinOStream hostile;
     hostile.WriteU8(1);
-    WriteDataRecord(hostile);
+    PutCDataPart(hostile);
     hostile.WriteI32(0x7FFFFFFF);
     WriteBinString(hostile, "k");
     CBinIStream hin(hostile.TakeData());

@@ -2,7 +2,7 @@
 #include "core/appservices.h"
 #include "core/classfactory.h"
 #include "core/fieldtab.h"
-#include "product_fixture.h"
+#include "catalogue_support.h"
 
 #include <climits>
 
@@ -562,13 +562,13 @@ TEST_F(Products, RecordsOfEveryVersionAndRoundTrips)
     // Every valve of the catalogue comes back from its text and its record.
     for (const char* id : {"BV_15", "BV_20", "BV_PNR"}) {
         CDataBase text, binary;
-        ExpectSameProduct(Kel(id), dynamic_cast<CDB_KelProduct*>(TextRoundTrip(Kel(id), text)));
-        ExpectSameProduct(Kel(id), dynamic_cast<CDB_KelProduct*>(BinaryRoundTrip(Kel(id), binary)));
+        ExpectSameProduct(Kel(id), dynamic_cast<CDB_KelProduct*>(TextRoundTrip(*Kel(id), text)));
+        ExpectSameProduct(Kel(id), dynamic_cast<CDB_KelProduct*>(BinaryRoundTrip(*Kel(id), binary)));
     }
     CDB_KelProduct* p = Kel("BV_15");
     p->SetSortKey(7, 9);
     CDataBase binary;
-    auto* back = dynamic_cast<CDB_KelProduct*>(BinaryRoundTrip(p, binary));
+    auto* back = dynamic_cast<CDB_KelProduct*>(BinaryRoundTrip(*p, binary));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->GetSortKeyLow(), 7u);
     EXPECT_EQ(back->GetSortKeyHigh(), 9u);
@@ -579,7 +579,7 @@ TEST_F(Products, RecordsOfEveryVersionAndRoundTrips)
     auto* plain = static_cast<CDB_Product*>(ref.MP);
     p->CDB_Product::Copy(plain);
     CDataBase plainText, plainBinary;
-    for (CData* c : {TextRoundTrip(plain, plainText), BinaryRoundTrip(plain, plainBinary)}) {
+    for (CData* c : {TextRoundTrip(*plain, plainText), BinaryRoundTrip(*plain, plainBinary)}) {
         auto* q = dynamic_cast<CDB_Product*>(c);
         ASSERT_TRUE(q);
         EXPECT_EQ(q->GetClassName(), QStringLiteral("CDB_Product"));

@@ -1,7 +1,7 @@
 #include "catalogue/actuator.h"
 #include "catalogue/productset.h"
 #include "core/fieldtab.h"
-#include "product_fixture.h"
+#include "catalogue_support.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ protected:
         text += Set("S4", 1, "VALVE_B", "ACT_Y", "NO_ID", "");
         text += Set("S5", 1, "ACT_OFF", "ACT_X", "NO_ID", "");
         text += QStringLiteral("new:CDB_Set(S6)->SET_TAB\r\nInherited(S4)\r\n{\r\n::FirstID=VALVE_A\r\n}\r\n}\r\n");
-        ReadSnippet(db, text);
+        ReadObjects(db, text);
         table = Get<CTableSet>("SET_TAB");
     }
     CTableSet* table = nullptr;
@@ -172,8 +172,8 @@ TEST_F(SetTest, RecordsAndRoundTrips)
     auto* s1 = Get<CDB_Set>("S1");
     CDataBase textCopies, binCopies;
     for (CDataBase* target : {&textCopies, &binCopies}) {
-        auto* c = dynamic_cast<CDB_Set*>(target == &textCopies ? TextRoundTrip(s1, *target)
-                                                               : BinaryRoundTrip(s1, *target));
+        auto* c = dynamic_cast<CDB_Set*>(target == &textCopies ? TextRoundTrip(*s1, *target)
+                                                               : BinaryRoundTrip(*s1, *target));
         ASSERT_TRUE(c);
         EXPECT_EQ(c->GetReference(), "SET-S1");
         EXPECT_EQ(c->GetNameCopy(), "IDS_SET");

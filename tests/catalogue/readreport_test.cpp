@@ -1,11 +1,10 @@
 // The readers themselves report a refused line with its file and line, without the compiler.
 
 #include "core/test_support.h"
-#include "misc_support.h"
+#include "catalogue_support.h"
 
 #include <gtest/gtest.h>
 
-using namespace misc_test;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "catalogue/refill.h"
 #include "core/appservices.h"
 #include "core/binstream.h"
-#include "product_fixture.h"
+#include "catalogue_support.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ class Hardness : public ProductCatalogue {
 protected:
     CDB_TotalHardnessCharacteristic* Table()
     {
-        ReadSnippet(db, QStringLiteral(R"(new:CDB_TotalHardnessCharacteristic(THC)->BV_TAB
+        ReadObjects(db, QStringLiteral(R"(new:CDB_TotalHardnessCharacteristic(THC)->BV_TAB
 {
 2
 3
@@ -53,7 +53,7 @@ TEST_F(Hardness, BandsAreHalfOpen)
 
 TEST_F(Hardness, EmptyAndInheritedBodiesLeaveTheTableEmpty)
 {
-    ReadSnippet(db, QStringLiteral(R"(new:CDB_TotalHardnessCharacteristic(THC_E)->BV_TAB
+    ReadObjects(db, QStringLiteral(R"(new:CDB_TotalHardnessCharacteristic(THC_E)->BV_TAB
 {
 0
 3
@@ -106,7 +106,7 @@ TEST_F(Hardness, BinaryRecords)
     // A huge count is refused before anything is allocated.
     EXPECT_EQ(ReadRecord(copies, cls, record(1, 9000, 9000, 5), QStringLiteral("B5")), nullptr);
 
-    auto* back = dynamic_cast<CDB_TotalHardnessCharacteristic*>(BinaryRoundTrip(Table(), copies));
+    auto* back = dynamic_cast<CDB_TotalHardnessCharacteristic*>(BinaryRoundTrip(*Table(), copies));
     ASSERT_TRUE(back);
     EXPECT_DOUBLE_EQ(back->GetValue(10, 20), 5);
 }
@@ -156,7 +156,7 @@ TEST_F(Hardness, CartridgeTreatedVolume)
     // The record keeps the widths in its own order.
     c->SetInSizeID(QString());
     c->SetWidth(0.3, false);
-    auto* back = dynamic_cast<CDB_BrumoRefill*>(BinaryRoundTrip(c, copies));
+    auto* back = dynamic_cast<CDB_BrumoRefill*>(BinaryRoundTrip(*c, copies));
     ASSERT_TRUE(back);
     EXPECT_DOUBLE_EQ(back->GetWidth(true), 0.4);
     EXPECT_DOUBLE_EQ(back->GetWidth(false), 0.3);
@@ -167,7 +167,6 @@ TEST_F(Hardness, CartridgeTreatedVolume)
 
 #include "core/numformat.h"
 #include "core/units.h"
-#include "pm_fixture.h"
 
 namespace {
 
@@ -176,7 +175,7 @@ protected:
     void SetUp() override
     {
         PressureMaintenance::SetUp();
-        ReadSnippet(db, QStringLiteral("new:CTable(CART_TAB)->ROOT_TABLE\n{\n\"Cartridges\"\n}\n"
+        ReadObjects(db, QStringLiteral("new:CTable(CART_TAB)->ROOT_TABLE\n{\n\"Cartridges\"\n}\n"
                                        "new:CDB_BrumoRefill(CART_S)->CART_TAB\n{\n") +
                             ProductBlock(QStringLiteral("CART-S"), QStringLiteral("NO_ID")) +
                             QStringLiteral("#PM_A\n0.25\n0.0005\n600000\n200000\nCONN_PM\nDN_20\nCONN_PM\nMISSING\n"
@@ -236,7 +235,7 @@ TEST_F(Cartridges, CapacityAndPressureTexts)
 TEST_F(Cartridges, TextBodyReadsBack)
 {
     CDB_BrumoRefill* c = Cart();
-    auto* back = dynamic_cast<CDB_BrumoRefill*>(TextRoundTrip(c, copies));
+    auto* back = dynamic_cast<CDB_BrumoRefill*>(TextRoundTrip(*c, copies));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->GetReference(), QStringLiteral("CART-S"));
     EXPECT_EQ(back->m_iFunctions, 1);

@@ -1,5 +1,5 @@
 #include "catalogue/ruledtable.h"
-#include "product_fixture.h"
+#include "catalogue_support.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -24,7 +24,7 @@ protected:
 
     CDB_RuledTable* Table(const char* ID, const QString& body)
     {
-        ReadSnippet(db, QStringLiteral("new:CDB_RuledTable(%1)->ROOT_TABLE\n").arg(QString::fromLatin1(ID)) + body);
+        ReadObjects(db, QStringLiteral("new:CDB_RuledTable(%1)->ROOT_TABLE\n").arg(QString::fromLatin1(ID)) + body);
         return dynamic_cast<CDB_RuledTable*>(db.Get(QString::fromLatin1(ID)).MP);
     }
     CDB_RuledTable* NewTable(const char* ID)
@@ -247,7 +247,7 @@ TEST_F(RuledTables, ProductsReadLaterJoinAtTheCheck)
 {
     CDB_RuledTable* t = Table("T", QStringLiteral("{\n\"T\"\nLATER\\&A\n}\n"));
     EXPECT_EQ(t->GetChildren().GetCount(), 0);
-    ReadSnippet(db, QStringLiteral("new:CData(LATER)\n"));
+    ReadObjects(db, QStringLiteral("new:CData(LATER)\n"));
     IDPTR failed;
     EXPECT_TRUE(db.CheckReferences(failed));
     EXPECT_EQ(Children(*t), QStringList{QStringLiteral("LATER")});
@@ -312,11 +312,11 @@ TEST_F(RuledTables, RecordsOfEveryVersionAndRoundTrips)
             target->CreateObject(ref, QStringLiteral("CDB_Accessory"), QString::fromLatin1(id));
         }
     }
-    auto* back = dynamic_cast<CDB_RuledTable*>(TextRoundTrip(t, text));
+    auto* back = dynamic_cast<CDB_RuledTable*>(TextRoundTrip(*t, text));
     ASSERT_TRUE(back);
     EXPECT_EQ(Content(*back), content);
     EXPECT_EQ(back->GetRawName(), QStringLiteral("IDS_RT"));
-    auto* bin = dynamic_cast<CDB_RuledTable*>(BinaryRoundTrip(t, binary));
+    auto* bin = dynamic_cast<CDB_RuledTable*>(BinaryRoundTrip(*t, binary));
     ASSERT_TRUE(bin);
     // The record keeps the product flags, but of the rule entries only ByPair.
     EXPECT_EQ(Content(*bin), QStringLiteral("A,B,C,K|^|A>C,C>R,K>A|C>A,K>B|K>K*|B*"));

@@ -2,7 +2,7 @@
 #include "catalogue/separator.h"
 #include "core/binstream.h"
 #include "core/classfactory.h"
-#include "product_fixture.h"
+#include "catalogue_support.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +10,6 @@ namespace {
 
 class Separators : public ProductCatalogue {
 protected:
-    template <typename T>
-    T* Make(const char* className, const char* ID, CDataBase& in)
-    {
-        IDPTR ref;
-        if (!in.CreateObject(ref, QString::fromLatin1(className), QString::fromLatin1(ID)))
-            return nullptr;
-        return dynamic_cast<T*>(ref.MP);
-    }
-    template <typename T>
-    T* Make(const char* className, const char* ID) { return Make<T>(className, ID, db); }
 
     // The record of the base part as the older program wrote it, then the class's own member.
     static QByteArray Record(const CDB_KelProduct& base, quint8 version, void (*member)(CBinOStream&))
@@ -34,7 +24,7 @@ protected:
 
 TEST_F(Separators, TheRealComponentClassIsRegistered)
 {
-    auto* c = Make<CDB_Component>("CDB_Component", "COMP_X");
+    auto* c = Make<CDB_Component>(db, "CDB_Component", "COMP_X");
     ASSERT_TRUE(c);
     c->SetReference(QStringLiteral("REF-9"));
     EXPECT_EQ(c->GetComponentReference(), QStringLiteral("REF-9"));
@@ -42,7 +32,7 @@ TEST_F(Separators, TheRealComponentClassIsRegistered)
 
 TEST_F(Separators, KeyLinesNeedTheClassName)
 {
-    auto* v = Make<CDB_AirVent>("CDB_AirVent", "AV_1");
+    auto* v = Make<CDB_AirVent>(db, "CDB_AirVent", "AV_1");
     ASSERT_TRUE(v);
     QString line = QStringLiteral("CDB_AirVent::Dpp=2,5");
     EXPECT_TRUE(v->SetKeyValue(line));
@@ -59,7 +49,7 @@ TEST_F(Separators, KeyLinesNeedTheClassName)
     EXPECT_FALSE(v->SetKeyValue(wrong));
     EXPECT_DOUBLE_EQ(v->GetDpmax(), 300000.0);
 
-    auto* c = Make<CDB_Component>("CDB_Component", "COMP_1");
+    auto* c = Make<CDB_Component>(db, "CDB_Component", "COMP_1");
     QString ext = QStringLiteral("CDB_Component::IDext=ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     EXPECT_TRUE(c->SetKeyValue(ext));
     EXPECT_EQ(c->IDext, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVW"));
@@ -67,9 +57,9 @@ TEST_F(Separators, KeyLinesNeedTheClassName)
 
 TEST_F(Separators, CharacteristicOwnershipFollowsTheID)
 {
-    auto* a = Make<CDB_QDpCharacteristic>("CDB_QDpCharacteristic", "QDP_A");
-    auto* b = Make<CDB_QDpCharacteristic>("CDB_QDpCharacteristic", "QDP_B");
-    auto* s = Make<CDB_Separator>("CDB_Separator", "SEP_1");
+    auto* a = Make<CDB_QDpCharacteristic>(db, "CDB_QDpCharacteristic", "QDP_A");
+    auto* b = Make<CDB_QDpCharacteristic>(db, "CDB_QDpCharacteristic", "QDP_B");
+    auto* s = Make<CDB_Separator>(db, "CDB_Separator", "SEP_1");
     ASSERT_TRUE(a && b && s);
 
     s->SetCharactID(QStringLiteral("QDP_A"));
@@ -103,12 +93,12 @@ TEST_F(Separators, CharacteristicOwnershipFollowsTheID)
 
 TEST_F(Separators, TextAndCopyRoundTrips)
 {
-    auto* v = Make<CDB_AirVent>("CDB_AirVent", "AV_R");
+    auto* v = Make<CDB_AirVent>(db, "CDB_AirVent", "AV_R");
     v->SetReference(QStringLiteral("AV-R"));
     v->Dpp = 1234.5;
-    auto* s = Make<CDB_Separator>("CDB_Separator", "SEP_R");
+    auto* s = Make<CDB_Separator>(db, "CDB_Separator", "SEP_R");
     s->SetCharactID(QStringLiteral("QDP_Z"));
-    auto* c = Make<CDB_Component>("CDB_Component", "COMP_R");
+    auto* c = Make<CDB_Component>(db, "CDB_Component", "COMP_R");
     c->SetIDext(QStringLiteral("EXT 1"));
 
     // The component's own line is the quoted text, whose quotes the reader drops.
@@ -118,31 +108,31 @@ TEST_F(Separators, TextAndCopyRoundTrips)
     const QString written = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
     EXPECT_TRUE(written.endsWith(QStringLiteral("\"EXT 1\"\r\n}"))) << written.right(40).toStdString();
 
-    auto* v2 = dynamic_cast<CDB_AirVent*>(TextRoundTrip(v, copies));
-    auto* s2 = dynamic_cast<CDB_Separator*>(TextRoundTrip(s, copies));
-    auto* c2 = dynamic_cast<CDB_Component*>(TextRoundTrip(c, copies));
+    auto* v2 = dynamic_cast<CDB_AirVent*>(TextRoundTrip(*v, copies));
+    auto* s2 = dynamic_cast<CDB_Separator*>(TextRoundTrip(*s, copies));
+    auto* c2 = dynamic_cast<CDB_Component*>(TextRoundTrip(*c, copies));
     ASSERT_TRUE(v2 && s2 && c2);
     EXPECT_DOUBLE_EQ(v2->Dpp, 1234.5);
     EXPECT_EQ(v2->GetReference(), QStringLiteral("AV-R"));
     EXPECT_EQ(s2->GetCharactID(), QStringLiteral("QDP_Z"));
     EXPECT_EQ(c2->IDext, QStringLiteral("EXT 1"));
 
-    auto* vc = Make<CDB_AirVent>("CDB_AirVent", "AV_C");
+    auto* vc = Make<CDB_AirVent>(db, "CDB_AirVent", "AV_C");
     v->Copy(vc);
     EXPECT_DOUBLE_EQ(vc->Dpp, 1234.5);
-    auto* cc = Make<CDB_Component>("CDB_Component", "COMP_C");
+    auto* cc = Make<CDB_Component>(db, "CDB_Component", "COMP_C");
     c->Copy(cc);
     EXPECT_EQ(cc->IDext, QStringLiteral("EXT 1"));
     // The copy registers with the characteristic itself.
-    auto* q = Make<CDB_QDpCharacteristic>("CDB_QDpCharacteristic", "QDP_Z");
-    auto* sc = Make<CDB_Separator>("CDB_Separator", "SEP_C");
+    auto* q = Make<CDB_QDpCharacteristic>(db, "CDB_QDpCharacteristic", "QDP_Z");
+    auto* sc = Make<CDB_Separator>(db, "CDB_Separator", "SEP_C");
     s->Copy(sc);
     EXPECT_TRUE(q->GetOwners().contains(QStringLiteral("SEP_C")));
 }
 
 TEST_F(Separators, BinaryRecords)
 {
-    auto* base = Make<CDB_KelProduct>("CDB_KelProduct", "BASE_R");
+    auto* base = Make<CDB_KelProduct>(db, "CDB_KelProduct", "BASE_R");
     base->SetReference(QStringLiteral("B-1"));
 
     const QByteArray vent = Record(*base, 1, [](CBinOStream& o) { WriteBinDouble(o, 42.0); });
@@ -173,7 +163,7 @@ TEST_F(Separators, BinaryRecords)
 
     // What the classes write reads back.
     v->Dpp = 3.25;
-    auto* vb = dynamic_cast<CDB_AirVent*>(BinaryRoundTrip(v, db));
+    auto* vb = dynamic_cast<CDB_AirVent*>(BinaryRoundTrip(*v, db));
     ASSERT_TRUE(vb);
     EXPECT_DOUBLE_EQ(vb->Dpp, 3.25);
 }

@@ -132,7 +132,7 @@ protected:
         for (const char* name : {"Keldb_RegV", "CV", "Keldb_WQ", "Keldb_SV", "Keldb_Act", "Docdb"}) {
             const bool cv = QLatin1String(name) == QLatin1String("CV");
             if (cv || QLatin1String(name) == QLatin1String("Docdb")) {
-                const QString rest = ReadSnippet(*s_pDB, cv ? ControlValveStandIns() : DocumentStandIns());
+                const QString rest = ReadObjects(*s_pDB, cv ? ControlValveStandIns() : DocumentStandIns());
                 if (!rest.isNull())
                     s_Problems << QStringLiteral("stand-ins: stray line \"%1\"").arg(rest);
                 continue;

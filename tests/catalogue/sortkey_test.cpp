@@ -1,5 +1,5 @@
 #include "catalogue/sortkey.h"
-#include "product_fixture.h"
+#include "catalogue_support.h"
 
 namespace {
 using Mask = CProductSortKey::CPSKMask;

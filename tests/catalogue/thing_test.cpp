@@ -2,7 +2,7 @@
 #include "core/numformat.h"
 #include "core/sortedlist.h"
 #include "core/units.h"
-#include "product_fixture.h"
+#include "catalogue_support.h"
 
 #include <cfloat>
 
@@ -92,7 +92,7 @@ TEST_F(ProductCatalogue, PositionalBodiesReadEveryLevel)
 {
     // The text reader spans a plain low part only above the PN 1 value; DBL_MAX and DBL_MIN
     // stand for no limit.
-    ReadSnippet(copies, QStringLiteral("new:CDB_HydroThing(H1)\n{\n{\n1\n0.9\n1\n7.8\n101\n10\n}\n"
+    ReadObjects(copies, QStringLiteral("new:CDB_HydroThing(H1)\n{\n{\n1\n0.9\n1\n7.8\n101\n10\n}\n"
                                        "600000\\1600000\nNO_ID\nDBL_MAX\nDBL_MIN\n}\n"
                                        "new:CDB_HydroThing(H2)\n{\n{\n0\n1\n0\n0\n0\n0\n}\n"
                                        "50000\\1600000\nPNR_6_16\n90abc\n-10\n}\n"));
@@ -115,7 +115,7 @@ TEST_F(ProductCatalogue, PositionalBodiesReadEveryLevel)
     EXPECT_EQ(h2->GetTmax(), 90.0) << "the leading number of a line counts";
 
     // In the catalogue, where PN 1 is 100000.
-    ReadSnippet(db, QStringLiteral("new:CDB_HydroThing(H3)\n{\n{\n0\n1\n0\n0\n0\n0\n}\n"
+    ReadObjects(db, QStringLiteral("new:CDB_HydroThing(H3)\n{\n{\n0\n1\n0\n0\n0\n0\n}\n"
                                    "600000\\1600000\nNO_ID\n90\n-10\n}\n"
                                    "new:CDB_HydroThing(H4)\n{\n{\n0\n1\n0\n0\n0\n0\n}\n"
                                    "50000\\1600000\nNO_ID\n90\n-10\n}\n"));
@@ -165,7 +165,7 @@ TEST_F(ProductCatalogue, InheritingBodyAppliesTwentyKeyLinesInOrder)
     text += QStringLiteral("CDB_Product::Price=99\n"); // the 21st line
     text += QStringLiteral("}\n}\nnew:CDB_String(AFTER)\n{\n\"after\"\n}\n");
     WarningCapture warnings;
-    ReadSnippet(db, text);
+    ReadObjects(db, text);
     auto* p = Get<CDB_KelProduct>("P20");
     ASSERT_TRUE(p);
     EXPECT_EQ(p->GetTmax(), 19.0);
@@ -177,7 +177,7 @@ TEST_F(ProductCatalogue, InheritingBodyAppliesTwentyKeyLinesInOrder)
     EXPECT_EQ(p->GetPmax(), 1600000.0);
 
     // An unknown base copies nothing and is reported.
-    ReadSnippet(db, QStringLiteral("new:CDB_Product(P21)\nInherited(NOWHERE)\n{\nCDB_Product::Price=3\n}\n}\n"));
+    ReadObjects(db, QStringLiteral("new:CDB_Product(P21)\nInherited(NOWHERE)\n{\nCDB_Product::Price=3\n}\n}\n"));
     ASSERT_TRUE(Get<CDB_Product>("P21"));
     EXPECT_EQ(Get<CDB_Product>("P21")->GetReference(), QString());
     EXPECT_EQ(Get<CDB_Product>("P21")->GetPrice(), 3.0);
@@ -376,15 +376,15 @@ TEST_F(ProductCatalogue, ThingsRoundTripThroughTextAndBinary)
         EXPECT_EQ(q->GetTmax(), DBL_MAX);
         EXPECT_EQ(q->GetTmin(), -12.345678901234567);
     };
-    check(TextRoundTrip(p, copies));
+    check(TextRoundTrip(*p, copies));
     CDataBase binary;
-    check(BinaryRoundTrip(p, binary));
+    check(BinaryRoundTrip(*p, binary));
 
     auto* thing = Create<CDB_Thing>(db, "CDB_Thing", "TH");
     thing->SetDeleted(true);
     thing->SetFreeInt1(6);
     CDataBase more;
-    auto* back = dynamic_cast<CDB_Thing*>(TextRoundTrip(thing, more));
+    auto* back = dynamic_cast<CDB_Thing*>(TextRoundTrip(*thing, more));
     ASSERT_TRUE(back);
     EXPECT_TRUE(back->IsDeleted());
     EXPECT_EQ(back->GetFreeInt1(), 6u);

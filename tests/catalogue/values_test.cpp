@@ -41,7 +41,7 @@ TEST_F(ValueClasses, EveryClassIsMadeByItsName)
 TEST_F(ValueClasses, StringShowsTheTranslationWhenTheTableHasOne)
 {
     ScopedIdsTab ids({{"IDS_TYPE_BV", "Balancing valve"}});
-    ReadSnippet(db, QStringLiteral("new:CDB_String(S1)\n{\n\"IDS_TYPE_BV\"\n}\n"
+    ReadObjects(db, QStringLiteral("new:CDB_String(S1)\n{\n\"IDS_TYPE_BV\"\n}\n"
                                    "new:CDB_String(S2)\n{\n\"IDS_NOT_THERE\"\n}\n"
                                    "new:CDB_String(S3)\n{\n\"Plain  text\"\n}\n"));
     auto* s1 = dynamic_cast<CDB_String*>(db.Get(QStringLiteral("S1")).MP);
@@ -76,7 +76,7 @@ TEST_F(ValueClasses, StringIDLinesTakeConstantsCountersAndCutTexts)
     };
     for (const Case& c : cases) {
         CDataBase local;
-        ReadSnippet(local, QStringLiteral("##A=1\n##B=4\nnew:CDB_StringID(E)\n{\n{\n\"IDS_X\"\n}\n%1\nNO_ID\n}\n")
+        ReadObjects(local, QStringLiteral("##A=1\n##B=4\nnew:CDB_StringID(E)\n{\n{\n\"IDS_X\"\n}\n%1\nNO_ID\n}\n")
                                .arg(QString::fromLatin1(c.line)));
         auto* e = dynamic_cast<CDB_StringID*>(local.Get(QStringLiteral("E")).MP);
         ASSERT_TRUE(e) << c.line;
@@ -86,7 +86,7 @@ TEST_F(ValueClasses, StringIDLinesTakeConstantsCountersAndCutTexts)
     }
 
     // "++" counts the entries of the owner table, the entry itself included.
-    ReadSnippet(db, QStringLiteral("new:CTable(SIZE_TAB)\n{\n\"Sizes\"\n}\n"
+    ReadObjects(db, QStringLiteral("new:CTable(SIZE_TAB)\n{\n\"Sizes\"\n}\n"
                                    "new:CDB_StringID(S_A)->SIZE_TAB\n{\n{\n\"A\"\n}\n++\n7\n}\n"
                                    "new:CDB_StringID(S_B)->SIZE_TAB\n{\n{\n\"B\"\n}\n++\n7\n}\n"
                                    "new:CDB_StringID(S_C)->SIZE_TAB\n{\n{\n\"C\"\n}\n++\n++\n}\n"
@@ -129,7 +129,7 @@ TEST_F(ValueClasses, StringIDGivesItsIDsAsIntegers)
 TEST_F(ValueClasses, DblStringKeepsTheFirst39And149Characters)
 {
     const QString a(60, u'a'), b(200, u'b');
-    ReadSnippet(db, QStringLiteral("new:CDB_DblString(D)\n{\n\"%1\"\n\"%2\"\n}\nnew:CDB_String(AFTER)\n{\n\"next\"\n}\n")
+    ReadObjects(db, QStringLiteral("new:CDB_DblString(D)\n{\n\"%1\"\n\"%2\"\n}\nnew:CDB_String(AFTER)\n{\n\"next\"\n}\n")
                         .arg(a, b));
     auto* d = dynamic_cast<CDB_DblString*>(db.Get(QStringLiteral("D")).MP);
     ASSERT_TRUE(d);
@@ -151,7 +151,7 @@ TEST_F(ValueClasses, DblStringKeepsTheFirst39And149Characters)
 
 TEST_F(ValueClasses, ConnectionCrossCheckWantsLookupEntriesExactly)
 {
-    ReadSnippet(db, QStringLiteral("new:CDB_StringID(DN15)\n{\n{\n\"DN 15\"\n}\n15\nNO_ID\n}\n"
+    ReadObjects(db, QStringLiteral("new:CDB_StringID(DN15)\n{\n{\n\"DN 15\"\n}\n15\nNO_ID\n}\n"
                                    "new:CDB_String(TEXT)\n{\n\"t\"\n}\n"
                                    "new:CDB_Connect(OTHER_CONN)\n{\n{\n{\n\"c\"\n}\n1\n2\n}\nNO_ID\nNO_ID\n}\n"));
     struct Case {
@@ -165,7 +165,7 @@ TEST_F(ValueClasses, ConnectionCrossCheckWantsLookupEntriesExactly)
     int n = 0;
     for (const Case& c : cases) {
         const QString ID = QStringLiteral("CONN_%1").arg(n++);
-        ReadSnippet(db, QStringLiteral("new:CDB_Connect(%1)\n{\n{\n{\n\"IDS_THREAD\"\n}\n3\nNO_ID\n}\n%2\n%3\n}\n")
+        ReadObjects(db, QStringLiteral("new:CDB_Connect(%1)\n{\n{\n{\n\"IDS_THREAD\"\n}\n3\nNO_ID\n}\n%2\n%3\n}\n")
                             .arg(ID, QString::fromLatin1(c.first), QString::fromLatin1(c.second)));
         auto* conn = dynamic_cast<CDB_Connect*>(db.Get(ID).MP);
         ASSERT_TRUE(conn) << c.first;
@@ -285,7 +285,7 @@ TEST_F(ValueClasses, EveryValueReadsBackFromTextAndBinary)
     for (int binary = 0; binary < 2; ++binary) {
         SCOPED_TRACE(binary ? "binary" : "text");
         CDataBase target;
-        auto back = [&](const CData* p) { return binary ? BinaryRoundTrip(p, target) : TextRoundTrip(p, target); };
+        auto back = [&](const CData* p) { return binary ? BinaryRoundTrip(*p, target) : TextRoundTrip(*p, target); };
         auto* s = dynamic_cast<CDB_String*>(back(str));
         ASSERT_TRUE(s);
         EXPECT_EQ(s->GetStoredText(), str->GetStoredText());
@@ -325,14 +325,14 @@ TEST_F(ValueClasses, TextFormsOfEmptyIDsAndOfTheClassWithoutBody)
     sid->SetString(QStringLiteral("text"));
     sid->SetID2(QStringLiteral("2"));
     CDataBase target;
-    auto* e = dynamic_cast<CDB_StringID*>(TextRoundTrip(sid, target));
+    auto* e = dynamic_cast<CDB_StringID*>(TextRoundTrip(*sid, target));
     ASSERT_TRUE(e);
     EXPECT_EQ(e->GetID1(), QStringLiteral("NO_ID"));
     EXPECT_EQ(e->GetID2(), QStringLiteral("2"));
 
     // A pair of integers has no text body: the entry is its header line alone, and the next
     // object of the source is read as usual.
-    ReadSnippet(target, QStringLiteral("new:CDB_DblInt(PAIR)\nnew:CDB_String(NEXT)\n{\n\"n\"\n}\n"));
+    ReadObjects(target, QStringLiteral("new:CDB_DblInt(PAIR)\nnew:CDB_String(NEXT)\n{\n\"n\"\n}\n"));
     auto* pair = dynamic_cast<CDB_DblInt*>(target.Get(QStringLiteral("PAIR")).MP);
     ASSERT_TRUE(pair);
     EXPECT_EQ(pair->GetFirst(), 0);

@@ -1,7 +1,7 @@
 #include "catalogue/characteristic.h"
 #include "catalogue/flowchar.h"
 #include "catalogue/valves.h"
-#include "charact_support.h"
+#include "catalogue_support.h"
 
 #include <gtest/gtest.h>
 

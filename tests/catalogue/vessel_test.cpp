@@ -1,6 +1,6 @@
 #include "catalogue/vessel.h"
 #include "core/binstream.h"
-#include "pm_fixture.h"
+#include "catalogue_support.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ protected:
     void SetUp() override
     {
         PressureMaintenance::SetUp();
-        ReadSnippet(db, QStringLiteral("new:CTable(VSSL_TAB)->ROOT_TABLE\n{\n\"Vessels\"\n}\n"
+        ReadObjects(db, QStringLiteral("new:CTable(VSSL_TAB)->ROOT_TABLE\n{\n\"Vessels\"\n}\n"
                                        "new:CDB_Vessel(VS_SEC)->VSSL_TAB\n{\n") +
                             ProductBlock(QStringLiteral("SEC-50"), QStringLiteral("VSSLTYPE_SEC")) +
                             QStringLiteral("0.05\n150000\nCONN_PM\nDN_25\n0.6\n0.4\n12\n#PM_A|#PM_B\n#PM_B\nNO_ID\nNO_ID\n}\n"
@@ -64,7 +64,7 @@ TEST_F(Vessels, PositionalAndInheritedBodies)
     QString unknown = QStringLiteral("CDB_Vessel::Volume=3");
     EXPECT_FALSE(v->SetKeyValue(unknown));
     // A fresh vessel has the layout default; an unknown constant is INT_MAX.
-    auto* fresh = Make<CDB_Vessel>("CDB_Vessel", "VS_FRESH");
+    auto* fresh = MakeProduct<CDB_Vessel>("CDB_Vessel", "VS_FRESH");
     ASSERT_TRUE(fresh);
     EXPECT_EQ(fresh->m_iInstallationLayout, 256);
     EXPECT_EQ(fresh->GetConnect(), QStringLiteral("-"));
@@ -136,7 +136,7 @@ TEST_F(Vessels, CrossCheckNamesExactClasses)
         {&CDB_Vessel::SetBrumoID, "REFILL_GRP", false}, {&CDB_Vessel::SetBrumoID, "BRUMO_TAB", true},
     };
     for (const Case& c : cases) {
-        CDB_Vessel* t = Make<CDB_Vessel>("CDB_Vessel", "VS_CHECK");
+        CDB_Vessel* t = MakeProduct<CDB_Vessel>("CDB_Vessel", "VS_CHECK");
         ASSERT_TRUE(t);
         (t->*c.set)(QString::fromLatin1(c.ID));
         EXPECT_EQ(t->CrossCheck(), c.ok) << c.ID;
@@ -148,7 +148,7 @@ TEST_F(Vessels, CrossCheckNamesExactClasses)
 TEST_F(Vessels, RecordsOfBothVersions)
 {
     CDB_Vessel* v = Vessel("VS_PRIM");
-    auto* back = dynamic_cast<CDB_Vessel*>(BinaryRoundTrip(v, copies));
+    auto* back = dynamic_cast<CDB_Vessel*>(BinaryRoundTrip(*v, copies));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->GetReference(), QStringLiteral("PRIM-200"));
     EXPECT_DOUBLE_EQ(back->m_dFactoryP0, 150000.5);
@@ -196,7 +196,7 @@ TEST_F(Vessels, RecordsOfBothVersions)
 TEST_F(Vessels, TextRoundTripAndCopy)
 {
     CDB_Vessel* v = Vessel("VS_PRIM2");
-    auto* back = dynamic_cast<CDB_Vessel*>(TextRoundTrip(v, copies));
+    auto* back = dynamic_cast<CDB_Vessel*>(TextRoundTrip(*v, copies));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->GetReference(), QStringLiteral("PRIM-300"));
     EXPECT_DOUBLE_EQ(back->m_dNominalVolume, 0.3);
@@ -209,18 +209,18 @@ TEST_F(Vessels, TextRoundTripAndCopy)
     EXPECT_EQ(back->GetBrumoIDPtr().ID, QStringLiteral("BRUMO_TAB"));
     // An empty reference is written as "NO_ID" and stays no reference.
     CDB_Vessel* sec = Vessel("VS_SEC");
-    auto* secBack = dynamic_cast<CDB_Vessel*>(TextRoundTrip(sec, copies));
+    auto* secBack = dynamic_cast<CDB_Vessel*>(TextRoundTrip(*sec, copies));
     ASSERT_TRUE(secBack);
     EXPECT_TRUE(secBack->GetSecondaryVessel() == nullptr);
     EXPECT_EQ(secBack->m_iInstallationLayout, 5);
 
-    auto* copy = Make<CDB_Vessel>("CDB_Vessel", "VS_COPY");
+    auto* copy = MakeProduct<CDB_Vessel>("CDB_Vessel", "VS_COPY");
     v->Copy(copy);
     EXPECT_DOUBLE_EQ(copy->m_dNominalVolume, 0.3);
     EXPECT_EQ(copy->GetSize(), QStringLiteral("DN_40"));
     EXPECT_EQ(copy->GetSecondaryVessel(), sec);
     // Only a vessel of the same class takes the copy.
-    auto* unit = Make<CDB_Dromel>("CDB_Dromel", "UNIT_X");
+    auto* unit = MakeProduct<CDB_Dromel>("CDB_Dromel", "UNIT_X");
     v->Copy(unit);
     EXPECT_TRUE(unit->GetReference().isEmpty());
 }

@@ -16,7 +16,7 @@
 #include "catalogue/productset.h"
 #include "catalogue/valves.h"
 #include "catalogue/values.h"
-#include "catalogue/catalogue_compare.h"
+#include "core/dbcompare.h"
 #include "catalogue/catalogue_support.h"
 #include "core/classfactory.h"
 #include "core/table.h"

@@ -1,0 +1,26 @@
+// Tarvello: the application object's start-up, the event loop while the main window is open,
+// its shutdown.
+
+#include "app/quorraapp.h"
+#include "platform/secretservice/libsecretstore.h"
+#include "platform/secretstore.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    application.setApplicationName(QStringLiteral("Tarvello"));
+    // Passwords go to the desktop's secret store, never into a settings file.
+    platform::CLibSecretStore secrets;
+    platform::SetSecretStore(&secrets);
+    int code = 0;
+    {
+        CQuorraApp app;
+        if (app.InitInstance(QApplication::arguments()))
+            application.exec();
+        code = app.ExitInstance();
+    }
+    platform::SetSecretStore(nullptr);
+    return code;
+}

@@ -1,0 +1,854 @@
+#include "app/quorraapp.h"
+
+#include "app/startuprules.h"
+#include "catalogue/catalogue_compile.h"
+#include "catalogue/multistring.h"
+#include "catalogue/registercatalogue.h"
+#include "core/binstream.h"
+#include "core/database.h"
+#include "core/files.h"
+#include "core/paths.h"
+#include "core/restart.h"
+#include "core/rightsprobe.h"
+#include "core/singleinstance.h"
+#include "core/table.h"
+#include "core/units.h"
+#include "core/xmltab.h"
+#include "network/registernetwork.h"
+#include "platform/secretstore.h"
+#include "platform/settings.h"
+#include "project/datastruct.h"
+#include "project/pipetable.h"
+#include "project/registerproject.h"
+#include "project/techparam.h"
+#include "selection/keldatabase.h"
+#include "ui/instanceactivation.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+CQuorraApp* QORApp = nullptr;
+
+namespace {
+
+constexpr int kIdsAppTitle = 57344;
+constexpr int kIdsVerifyKeyFile = 22292;
+constexpr int kIdsDllMissing = 22279;
+constexpr int kIdsCatalogueMissing = 21461;
+constexpr int kIdsUserDbCorrupted = 23843;
+constexpr int kIdsNotProjectFile = 21686;
+constexpr int kIdsNewerProjectFile = 22235;
+constexpr int kIdsWhatsNew = 23358;
+constexpr int kIdsWhatsNewNote = 23359;
+constexpr int kIdsCompanionMissing = 23844;
+constexpr int kIdsSaveFailed = 23845;
+
+// The English texts of the program, used where the loaded table lacks an id (the same texts
+// as tools/texts/QorRc-app.txt).
+QString BuiltInText(int id)
+{
+    switch (id) {
+    case kIdsAppTitle: return QStringLiteral("Tarvello");
+    case kIdsVerifyKeyFile: return QStringLiteral("Verify the 'SubLanguage.key' file.");
+    case kIdsDllMissing:
+        return QStringLiteral("Some Tarvello DLL cannot be loaded. Please perform an update\r\nor contact your "
+                              "Norvellia agent in order to obtain an up-to-date installation\r\ndisk of Tarvello.");
+    case kIdsCatalogueMissing:
+        return QStringLiteral("The database file was not found or is corrupted.\r\nThis program will not run correctly.");
+    case kIdsUserDbCorrupted:
+        return QStringLiteral("User database seems to be corrupted\r\nDo you want to erase it and restart to a new "
+                              "empty file?\r\nA copy of corrupted file as been saved with '.bad' extension in the "
+                              "data folder.");
+    case kIdsNotProjectFile: return QStringLiteral("The file '%1' is not a valid Tarvello file.");
+    case kIdsNewerProjectFile:
+        return QStringLiteral("The project file '%1' that you are attempting to open\r\nhas been produced with a later "
+                              "version of Tarvello\r\nthan the one you are running. Please perform a Tarvello\r\n"
+                              "update in order to be able to open this file.");
+    case kIdsWhatsNew: return QStringLiteral("What's new");
+    case kIdsWhatsNewNote:
+        return QStringLiteral("This information window is accessible through the 'Release notes' button in the "
+                              "'Home' tab of the ribbon.");
+    case kIdsCompanionMissing: return QStringLiteral("The program '%1' is not installed.");
+    case kIdsSaveFailed: return QStringLiteral("The file '%1' could not be saved; its previous version is kept.");
+    default: return QString();
+    }
+}
+
+const QString kUserDb = QStringLiteral("user.db");
+const QString kPipesDb = QStringLiteral("pipes.db");
+const QString kGatewayRecord = QStringLiteral("FTPGATEWAY_PAR");
+const QString kMorvady = QStringLiteral("Morvady");
+
+QString WithSlash(QString folder)
+{
+    if (!folder.isEmpty() && !folder.endsWith(u'/'))
+        folder += u'/';
+    return folder;
+}
+
+// The text of a box with its "%1" filled (texts keep the Windows line ends).
+QString ShownText(QString text) { return text.replace(QLatin1String("\r\n"), QLatin1String("\n")); }
+
+// The 16-bit version field that opens every binary database file; -1 when the file holds
+// fewer than two bytes or cannot be read.
+int ReadUserFileVersion(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray head = file.read(2);
+    if (head.size() < 2)
+        return -1;
+    return qint16(quint8(head[0]) | (quint8(head[1]) << 8));
+}
+
+CDB_MultiString* MultiString(CDataBase* pDB, const QString& ID)
+{
+    return pDB ? dynamic_cast<CDB_MultiString*>(pDB->Get(ID).MP) : nullptr;
+}
+
+// The Qt box of a message box type; its answer in the platform's button ids.
+int ShowBox(const QString& title, const QString& text, int type)
+{
+    QMessageBox box;
+    box.setWindowTitle(title);
+    box.setText(text);
+    switch (type & 0xF0) {
+    case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    switch (type & kMessageBoxButtons) {
+    case MB_OKCANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MB_YESNOCANCEL: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
+    default: box.setStandardButtons(QMessageBox::Ok); break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Cancel: return IDCANCEL;
+    case QMessageBox::Yes: return IDYES;
+    case QMessageBox::No: return IDNO;
+    default: return (type & kMessageBoxButtons) == MB_OKCANCEL || (type & kMessageBoxButtons) == MB_OK ? IDOK : IDCANCEL;
+    }
+}
+
+// Answers scripted for process tests: TARVELLO_MESSAGE_ANSWERS="23843=2,22292=1" answers those
+// boxes without showing them (an id not listed gets the box's first button).
+int ScriptedAnswer(const QByteArray& script, int textId, int type)
+{
+    for (const QByteArray& pair : script.split(',')) {
+        const QList<QByteArray> parts = pair.split('=');
+        if (parts.size() == 2 && parts[0].trimmed().toInt() == textId)
+            return parts[1].trimmed().toInt();
+    }
+    return DefaultMessageBoxAnswer(type);
+}
+
+} // namespace
+
+CQuorraApp::CQuorraApp()
+{
+    QORApp = this;
+    SetAppServices(this);
+}
+
+CQuorraApp::~CQuorraApp()
+{
+    // The watcher's stop event first: it must not report into a half-destroyed object.
+    if (m_pWatcher)
+        m_pWatcher->Stop();
+    m_pWatcher.reset();
+    if (m_pInstance)
+        m_pInstance->Close();
+    m_pMainWindow.reset();
+    if (GetCatalogueDatabase() == m_pKelDB.get())
+        SetpKELDB(nullptr);
+    if (GetUserDatabase() == m_pUserDB.get())
+        SetUserDatabase(nullptr);
+    if (GetUserPipeDatabase() == m_pPipeDB.get())
+        SetUserPipeDatabase(nullptr);
+    if (GetProjectDatabase() == m_pProject.get())
+        SetProjectDatabase(nullptr);
+    m_pProject.reset();
+    m_pPipeDB.reset();
+    m_pUserDB.reset();
+    m_pKelDB.reset();
+    if (&AppServices() == this)
+        SetAppServices(nullptr);
+    if (QORApp == this)
+        QORApp = nullptr;
+}
+
+// ---- Services ----------------------------------------------------------------------------
+
+QString CQuorraApp::LoadLocalizedString(int id) const
+{
+    const QString text = CAppServices::LoadLocalizedString(id);
+    return text.isEmpty() ? BuiltInText(id) : text;
+}
+
+int CQuorraApp::MessageBoxById(int textId, int type, int helpId)
+{
+    (void)helpId;
+    const QString text = LoadLocalizedString(textId);
+    if (m_Answerer)
+        return m_Answerer(textId, type, text);
+    const QByteArray script = qgetenv("TARVELLO_MESSAGE_ANSWERS");
+    if (!script.isNull() || !qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        Log(QStringLiteral("message %1: %2").arg(textId).arg(ShownText(text)));
+        return ScriptedAnswer(script, textId, type);
+    }
+    return ShowBox(LoadLocalizedString(kIdsAppTitle), ShownText(text), type);
+}
+
+int CQuorraApp::VerifyImgFound(const QString& pictureID) const
+{
+    return GetProductPicture(pictureID, 0).isEmpty() ? 0 : 1;
+}
+
+QString CQuorraApp::GetProductPicture(const QString& pictureName, int variant) const
+{
+    // The package's manifest: one "name variant file" line per picture.
+    QFile manifest(m_PictureFolder + QStringLiteral("manifest.txt"));
+    if (pictureName.isEmpty() || !manifest.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    QString fallback;
+    while (!manifest.atEnd()) {
+        const QStringList parts = QString::fromUtf8(manifest.readLine()).simplified().split(u' ');
+        if (parts.size() != 3 || parts[0].startsWith(u'#') || parts[0] != pictureName || parts[2].contains(QLatin1String("..")))
+            continue;
+        const QString file = m_PictureFolder + parts[2];
+        if (parts[1].toInt() == variant)
+            return file;
+        if (parts[1].toInt() == 0)
+            fallback = file;
+    }
+    return fallback;
+}
+
+bool CQuorraApp::RunProgram(const QString& program, const QStringList& arguments) const
+{
+    const QString path = QFileInfo(program).isAbsolute() ? program : FindPathNoCase(GetProgramFolder(), program);
+    if (!QFileInfo(path).isFile() || !QFileInfo(path).isExecutable())
+        return false;
+    if (NeedsElevation(FindPathNoCase(GetProgramFolder(), QStringLiteral("KELDB.key"))))
+        return QProcess::startDetached(QStringLiteral("/usr/bin/pkexec"), QStringList{path} + arguments);
+    return QProcess::startDetached(path, arguments);
+}
+
+QString CQuorraApp::GetDocLanguage()
+{
+    if (m_DocLanguage.isEmpty())
+        m_DocLanguage = m_Language;
+    return m_DocLanguage;
+}
+
+void CQuorraApp::SetDocLanguage(const QString& language)
+{
+    m_DocLanguage = language.toLower();
+    settings::WriteProfileString(QStringLiteral("Language"), QStringLiteral("Documentation"), m_DocLanguage);
+}
+
+QString CQuorraApp::GetUserDataFolder() const
+{
+    return GetDocumentsFolder() + QStringLiteral("/Tarvello/") + GetMarketKey() + QStringLiteral("/DATA/");
+}
+
+void CQuorraApp::Log(const QString& text) const
+{
+    std::fprintf(stderr, "Tarvello: %s\n", text.toLocal8Bit().constData());
+    if (m_pMainWindow)
+        m_pMainWindow->statusBar()->showMessage(text);
+}
+
+QString CQuorraApp::UpdaterSectionKey() const
+{
+    // Where Morvady reads it: the application's key of the shared registry file.
+    return QStringLiteral("Software\\Norvellia\\%1\\Tarvello\\Morvady").arg(GetMarketKey());
+}
+
+// ---- Start-up ----------------------------------------------------------------------------
+
+bool CQuorraApp::InitInstance(const QStringList& arguments)
+{
+    m_Arguments = arguments;
+    // 1. A restarted copy waits until the copy that restarted it has ended.
+    if (IsRestartLaunch(arguments))
+        WaitForPreviousInstance();
+
+    // 5. The program folder: the installation folder (the build's copy of data/ when not
+    // installed), its case kept.
+    const QString programPath = arguments.isEmpty() ? QCoreApplication::applicationFilePath() : arguments.front();
+    QString folder = WithSlash(QFileInfo(programPath).absolutePath());
+    if (!QFileInfo::exists(FindPathNoCase(folder, QStringLiteral("DATA"))))
+        folder = GetInstallFolder();
+    SetProgramFolder(folder);
+
+    // 2, 3. One instance per user and installation; the running one comes forward.
+    m_pInstance = std::make_unique<CSingleInstanceEvent>(folder);
+    if (!m_pInstance->Create()) {
+        m_pInstance->Set();
+        m_pInstance.reset();
+        return false;
+    }
+    m_pWatcher = std::make_unique<CActivationWatcher>(*m_pInstance);
+    connect(m_pWatcher.get(), &CActivationWatcher::activationRequested, this,
+            [this] { BringInstanceForward(m_pMainWindow.get()); });
+    m_pWatcher->start();
+
+    // 4. The four databases.
+    RegisterCatalogueClasses();
+    RegisterProjectClasses();
+    RegisterNetworkClasses();
+    m_pKelDB = std::make_unique<CKelDatabase>();
+    m_pUserDB = std::make_unique<CUserDatabase>();
+    m_pPipeDB = std::make_unique<CDataBase>();
+    m_pProject = std::make_unique<CKelDatastruct>();
+    SetpKELDB(m_pKelDB.get());
+    SetUserDatabase(m_pUserDB.get());
+    SetUserPipeDatabase(m_pPipeDB.get());
+    SetProjectDatabase(m_pProject.get());
+
+    // 6. Portable when "Tarvello.ini" lies in the current directory or beside the program.
+    SetPortable(QFileInfo::exists(QStringLiteral("Tarvello.ini")) || HasPortableMarker(folder));
+
+    // 7. A build tree is no installation: the build's CMake cache lies above its bin folder.
+    m_bInstalled = !QFileInfo::exists(folder + QStringLiteral("../CMakeCache.txt"));
+    QDir::setCurrent(folder);
+
+    // 8. The market key.
+    const QString key = ReadMarketKey(FindPathNoCase(folder, QStringLiteral("KELDB.key")));
+    if (key.isEmpty()) {
+        MessageBoxById(kIdsVerifyKeyFile, MB_ICONINFORMATION);
+        return false;
+    }
+    SetMarketKey(key);
+
+    // 9. The profile: a file of the market's own (beside the program when portable).
+    const QString profile = IsPortable()
+        ? folder + QStringLiteral("Tarvello.ini")
+        : QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+              QStringLiteral("/Norvellia/%1/Tarvello.ini").arg(key);
+    QDir().mkpath(QFileInfo(profile).absolutePath());
+    settings::BindProfileToFile(profile);
+    m_bProfileBound = true;
+
+    // 10, 11. Profile values read at start.
+    if (settings::GetProfileString(QStringLiteral("Files"), QStringLiteral("Project Directory")).isEmpty())
+        settings::WriteProfileString(QStringLiteral("Files"), QStringLiteral("Project Directory"), QStringLiteral("Projects\\"));
+    settings::WriteProfileInt(QStringLiteral("Vantrix"), QStringLiteral("Maintain files"),
+                              settings::GetProfileInt(QStringLiteral("Vantrix"), QStringLiteral("Maintain files"), 1));
+    m_iValveImageType = settings::GetProfileInt(QStringLiteral("DialogTechParam"), QStringLiteral("Valve image type"), 1);
+
+    // 13. The product pictures: the package with its manifest.
+    m_PictureFolder = WithSlash(FindPathNoCase(folder, QStringLiteral("IMVORA")));
+    if (!QFileInfo::exists(m_PictureFolder + QStringLiteral("manifest.txt"))) {
+        MessageBoxById(kIdsDllMissing, MB_ICONERROR);
+        return false;
+    }
+
+    // 15. The catalogue.
+    if (!LoadCatalogue())
+        return false;
+
+    // 16. User data.
+    bool refused = false;
+    LoadUserDatabases(refused);
+    if (refused)
+        return false;
+
+    // 17. Units.
+    ReadUnits();
+
+    // 18. Language: the catalogue's own until the regional settings are built.
+    if (const CDB_MultiString* lang = MultiString(m_pKelDB.get(), QStringLiteral("VERSION_LANGUAGE")))
+        if (!lang->GetString(0).isEmpty())
+            m_Language = lang->GetString(0).toLower();
+    m_Language = settings::GetProfileString(QStringLiteral("Language"), QStringLiteral("Language"), m_Language).toLower();
+    settings::WriteProfileString(QStringLiteral("Language"), QStringLiteral("Language"), m_Language);
+    m_ChosenLanguage = m_Language;
+    m_DocLanguage = settings::GetProfileString(QStringLiteral("Language"), QStringLiteral("Documentation")).toLower();
+
+    // 19. Text tables, 20. currency, 21. documentation language.
+    LoadTexts();
+    ReadCurrency();
+    MigrateDocumentationLanguage();
+
+    // 23. The user tables, a new project, and the databases are ready.
+    CreateMissingUserTables();
+    if (!m_pProject->Init())
+        return false;
+    m_bDatabasesReady = true;
+
+    // 27, 28. The updater's section.
+    m_bAutoUpdate = false;
+    if (!WriteUpdaterSection() || !WriteGatewaySection())
+        return false;
+
+    // 30. The updater folder: beside a "tarvello" folder of the program's path.
+    m_UpdaterFolder.clear();
+    const qsizetype at = folder.lastIndexOf(QLatin1String("tarvello"), -1, Qt::CaseInsensitive);
+    if (at > 0)
+        m_UpdaterFolder = folder.left(at) + QStringLiteral("Morvady-") + key + u'/';
+
+    // 31. The command line: the first argument after the program path that is no option.
+    QString first;
+    QStringList plain;
+    // The environment's form reaches a restarted copy too (benchmarks, process tests).
+    m_bExitWhenShown = qEnvironmentVariableIsSet("TARVELLO_EXIT_WHEN_SHOWN");
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--exit-when-shown"))
+            m_bExitWhenShown = true;
+        else if (!arguments[i].startsWith(u'-'))
+            plain.append(arguments[i]);
+    }
+    if (!plain.isEmpty())
+        first = plain.front();
+    if (first == QLatin1String("Register")) {
+        RegisterDesktopEntry();
+        return false;
+    }
+    m_bRawData = first == QLatin1String("rawdata");
+    m_bTest = first == QLatin1String("test");
+    if (first == QLatin1String("FilterView") || first == QLatin1String("DocInstall") ||
+        (first == QLatin1String("CrossVerifyDocDB") && plain.size() > 1)) {
+        Log(QStringLiteral("\"%1\" is not available in this version.").arg(first));
+        return false;
+    }
+
+    // 32. A project file named on the command line.
+    if (!first.isEmpty() && !m_bRawData && !m_bTest)
+        OpenCommandLineFile(first);
+
+    // 34. The main window.
+    CreateMainWindow();
+
+    // 35. Autosave.
+    settings::GetProfileInt(QStringLiteral("Preference"), QStringLiteral("Auto Saving Actif"), 0);
+
+    // 36-38. The new updater, the release notes, the automatic update.
+    const bool moved = MoveNewUpdater();
+    const bool shown = ShowWhatsNew(true);
+    if (!moved && !shown)
+        RunAutomaticUpdate();
+
+    if (m_bExitWhenShown)
+        QTimer::singleShot(0, m_pMainWindow.get(), [this] { m_pMainWindow->close(); });
+    return true;
+}
+
+bool CQuorraApp::LoadCatalogue()
+{
+    const QString folder = GetProgramFolder();
+    if (QFileInfo::exists(FindPathNoCase(folder, QStringLiteral("DATA/Keldb.txt")))) {
+        SCompileReport report;
+        if (CompileCatalogue(*m_pKelDB, folder, report)) {
+            m_bCatalogueCompiled = true;
+            for (const QString& message : report.messages)
+                Log(message);
+            if (m_bInstalled)
+                settings::WriteProfileString(QStringLiteral("Files"), QStringLiteral("Installation Directory"), folder);
+            SetpKELDB(m_pKelDB.get());
+            return true;
+        }
+    }
+    const QString binary = FindPathNoCase(folder, QStringLiteral("DATA/KELDB.DB"));
+    if (QFileInfo::exists(binary) && m_pKelDB->LoadFile(binary)) {
+        if (m_bInstalled)
+            settings::WriteProfileString(QStringLiteral("Files"), QStringLiteral("Installation Directory"), folder);
+        SetpKELDB(m_pKelDB.get());
+        return true;
+    }
+    MessageBoxById(kIdsCatalogueMissing, MB_OK);
+    return false;
+}
+
+void CQuorraApp::LoadUserDatabases(bool& refused)
+{
+    refused = false;
+    if (!QDir().mkpath(GetUserDataFolder()))
+        return; // no user data this run: neither loaded nor saved
+    if (LoadUserFile(*m_pUserDB, kUserDb, QStringLiteral("DATA/USER.DB")) == UserFileResult::Refused) {
+        refused = true;
+        return;
+    }
+    refused = !LoadUserPipeDatabase();
+}
+
+bool CQuorraApp::LoadUserPipeDatabase()
+{
+    const bool ok = LoadUserFile(*m_pPipeDB, kPipesDb, QStringLiteral("DATA/PIPES.DB")) == UserFileResult::Loaded;
+    if (ok)
+        SetOwnPipesFlag(true);
+    return ok;
+}
+
+CQuorraApp::UserFileResult CQuorraApp::LoadUserFile(CDataBase& db, const QString& name, const QString& installCopy)
+{
+    const QString path = GetUserDataFolder() + name;
+    if (QFileInfo::exists(path)) {
+        // Version rule: a file of a newer catalogue than the installed one is refused.
+        const int version = ReadUserFileVersion(path);
+        const int catalogue = CatalogueVersionNumber(GetCatalogueVersionText(0));
+        if (version < 0 || catalogue < version || !db.LoadFile(path)) {
+            RefuseUserFile(db, path);
+            return UserFileResult::Refused;
+        }
+        db.ResetChanged();
+        return UserFileResult::Loaded;
+    }
+    const QString copy = FindPathNoCase(GetProgramFolder(), installCopy);
+    if (QFileInfo::exists(copy))
+        db.LoadFile(copy);
+    db.ResetChanged();
+    return UserFileResult::Loaded;
+}
+
+void CQuorraApp::RefuseUserFile(CDataBase& db, const QString& path)
+{
+    if (MessageBoxById(kIdsUserDbCorrupted, MB_OKCANCEL) != IDOK)
+        return;
+    db.Init();
+    // The original goes only once its copy is safe.
+    const QString bad = path + QStringLiteral(".bad");
+    ForceDeleteFile(bad);
+    if (QFile::copy(path, bad))
+        ForceDeleteFile(path);
+    else
+        Log(QStringLiteral("%1 could not be copied to %2; it is left as it is.").arg(path, bad));
+    RestartApplication();
+}
+
+void CQuorraApp::ReadUnits()
+{
+    CUnitDatabase& units = CreateUnitDB();
+    std::array<int, PHYS_COUNT> fallback{};
+    if (auto* defaults = dynamic_cast<CDB_DefaultUnits*>(m_pKelDB->Get(QStringLiteral("DEFAULT_UNITS")).MP))
+        for (int q = 0; q < PHYS_COUNT; ++q)
+            fallback[q] = defaults->GetDefaultUnitIndex(q);
+    units.ReadDefaultUnitsProfile(fallback);
+}
+
+void CQuorraApp::LoadTexts()
+{
+    const QString folder = GetProgramFolder();
+    const QString ids = FindPathNoCase(folder, QStringLiteral("DATA/KELdbST.xml"));
+    if (QFileInfo::exists(ids))
+        GetIdsTab().Load(ids, m_Language);
+    const QString rc = FindPathNoCase(folder, QStringLiteral("DATA/QorRc.xml"));
+    if (QFileInfo::exists(rc))
+        GetRcTab().Load(rc, m_Language);
+}
+
+void CQuorraApp::ReadCurrency()
+{
+    CDS_TechnicalParameter* tech = CKelDatastruct::GetpTechParams(m_pKelDB.get());
+    if (!tech)
+        return;
+    const QString id = settings::GetProfileString(QStringLiteral("Currency"), QStringLiteral("ID"), tech->GetCurrencyID());
+    tech->SetText(CDS_TechnicalParameter::eCurrencyID, id);
+}
+
+void CQuorraApp::MigrateDocumentationLanguage()
+{
+    for (const char* market : {"AU", "GB"}) {
+        const QString name = QStringLiteral("en-") + QLatin1String(market);
+        if (GetMarketKey().compare(QLatin1String(market), Qt::CaseInsensitive) == 0 &&
+            settings::GetProfileInt(QStringLiteral("Documentation"), name, 0) != 0) {
+            settings::WriteProfileInt(QStringLiteral("Documentation"), QStringLiteral("en"), 1);
+            settings::WriteProfileInt(QStringLiteral("Documentation"), name, 0);
+        }
+    }
+}
+
+void CQuorraApp::CreateMissingUserTables()
+{
+    // Only what start-up itself needs (the gateway record, the user's pipe table); the other
+    // user tables come with their features.
+    if (!GetPipeTable(m_pPipeDB.get(), false) && GetPipeTable(m_pPipeDB.get(), true))
+        m_pPipeDB->Modified();
+    if (MultiString(m_pUserDB.get(), kGatewayRecord))
+        return;
+    IDPTR ref;
+    if (!m_pUserDB->CreateObject(ref, QStringLiteral("CDB_MultiString"), kGatewayRecord))
+        return;
+    if (m_pUserDB->GetpRootTable()->Insert(ref, true))
+        m_pUserDB->Modified();
+    else
+        m_pUserDB->DeleteObject(ref, true);
+}
+
+bool CQuorraApp::WriteUpdaterSection()
+{
+    const QString key = UpdaterSectionKey();
+    if (!settings::CreateKey(key))
+        return false;
+    const CDB_MultiString* server = MultiString(m_pKelDB.get(), QStringLiteral("FTPSERVER_PARAM"));
+    auto text = [server](int i) { return server ? server->GetString(i) : QString(); };
+    const platform::SecretKey secret{GetMarketKey(), QStringLiteral("Tarvello"), QString()};
+    auto protectedValue = [&](const QString& name, const QString& value) {
+        platform::SecretKey k = secret;
+        k.valueName = name;
+        // An empty password needs no store (the desktop's may be unreachable).
+        if (value.isEmpty())
+            return settings::WriteKeyValue(key, name, QString());
+        return platform::WriteProtectedValue(key, name, k, value);
+    };
+    const QString folder = text(7).isEmpty() ? text(6) : text(7);
+    return settings::WriteKeyValue(key, QStringLiteral("Ftp Server"), text(0)) &&
+           settings::WriteKeyValue(key, QStringLiteral("Ftp Login"), text(1)) &&
+           protectedValue(QStringLiteral("Ftp Server Password"), text(2)) &&
+           settings::WriteKeyValue(key, QStringLiteral("HTTP Server"), text(3)) &&
+           settings::WriteKeyValue(key, QStringLiteral("HTTP Login"), text(4)) &&
+           protectedValue(QStringLiteral("HTTP Server Password"), text(5)) &&
+           settings::WriteKeyValue(key, QStringLiteral("Web Server Directory"), folder);
+}
+
+bool CQuorraApp::WriteGatewaySection()
+{
+    CDB_MultiString* gateway = MultiString(m_pUserDB.get(), kGatewayRecord);
+    if (!gateway)
+        return false;
+    if (gateway->GetCount() < 8) {
+        const char* defaults[] = {"True", "False", "", "", "21", "", "", "80"};
+        for (int i = 0; i < 8; ++i)
+            gateway->ReplaceString(i, QLatin1String(defaults[i]));
+    }
+    const QString key = UpdaterSectionKey();
+    const platform::SecretKey secret{GetMarketKey(), QStringLiteral("Tarvello"), QString()};
+    // The two passwords go to the secret store; user.db keeps them empty.
+    // Without a reachable store the password stays where it was rather than being lost; the
+    // updater then asks for it.
+    auto password = [&](const QString& name, int index) {
+        const QString value = gateway->GetString(index);
+        platform::SecretKey k = secret;
+        k.valueName = name;
+        if (value.isEmpty())
+            return settings::ReadKeyValue(key, name).has_value() || settings::WriteKeyValue(key, name, QString());
+        if (platform::WriteProtectedValue(key, name, k, value))
+            gateway->ReplaceString(index, QString());
+        else
+            Log(QStringLiteral("The secret store cannot be reached; \"%1\" is not passed to the updater.").arg(name));
+        return settings::ReadKeyValue(key, name).has_value() || settings::WriteKeyValue(key, name, QString());
+    };
+    bool ok = settings::WriteKeyValue(key, QStringLiteral("Gateway used"),
+                                      QString::number(gateway->GetString(1).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)) &&
+              settings::WriteKeyValue(key, QStringLiteral("Ftp Gateway Name"), gateway->GetString(2)) &&
+              password(QStringLiteral("Ftp Gateway Password"), 3) &&
+              settings::WriteKeyValue(key, QStringLiteral("Ftp Port"), QString::number(GatewayPort(gateway->GetString(4), 21))) &&
+              settings::WriteKeyValue(key, QStringLiteral("HTTP Gateway Name"), gateway->GetString(5)) &&
+              password(QStringLiteral("HTTP Gateway Password"), 6) &&
+              settings::WriteKeyValue(key, QStringLiteral("HTTP Port"), QString::number(GatewayPort(gateway->GetString(7), 80)));
+    if (!ok)
+        return false;
+    bool isNumber = false;
+    int mode = settings::ReadKeyValue(key, QStringLiteral("Auto Update")).value_or(QStringLiteral("65535")).toInt(&isNumber);
+    if (!isNumber || mode == 0xFFFF) {
+        mode = AutoUpdateModeFromText(gateway->GetString(0));
+        if (!settings::WriteKeyValue(key, QStringLiteral("Auto Update"), QString::number(mode)))
+            return false;
+    }
+    gateway->ReplaceString(0, AutoUpdateModeText(mode));
+    return true;
+}
+
+void CQuorraApp::RegisterDesktopEntry()
+{
+    // The per-user entry of the program and the project file type ".wbl".
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString program = QCoreApplication::applicationFilePath();
+    QDir().mkpath(data + QStringLiteral("/applications"));
+    QDir().mkpath(data + QStringLiteral("/mime/packages"));
+    QFile desktop(data + QStringLiteral("/applications/tarvello.desktop"));
+    if (desktop.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        QString quoted = program;
+        quoted.replace(u'\\', QLatin1String("\\\\")).replace(u'"', QLatin1String("\\\""));
+        desktop.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Tarvello\nExec=\"%1\" %f\n"
+                                     "MimeType=application/x-tarvello-project;\nCategories=Engineering;\n")
+                          .arg(quoted)
+                          .toUtf8());
+    }
+    QFile mime(data + QStringLiteral("/mime/packages/tarvello-wbl.xml"));
+    if (mime.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        mime.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                   "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                   "  <mime-type type=\"application/x-tarvello-project\">\n"
+                   "    <comment>Tarvello Document</comment>\n"
+                   "    <glob pattern=\"*.wbl\"/>\n"
+                   "  </mime-type>\n"
+                   "</mime-info>\n");
+}
+
+void CQuorraApp::OpenCommandLineFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return; // a new project
+    const int check = CheckDbFileHeader(info.absoluteFilePath());
+    if (check >= 0) {
+        // A failed read leaves the new project.
+        m_pProject->LoadFile(info.absoluteFilePath());
+        return;
+    }
+    const int id = check == -1 ? kIdsNotProjectFile : check == -2 ? kIdsNewerProjectFile : 0;
+    if (id) {
+        SetLocalizedString(id, LoadLocalizedString(id).arg(path));
+        MessageBoxById(id, MB_OK);
+    } else {
+        Log(QStringLiteral("%1, %2").arg(path).arg(check));
+    }
+}
+
+void CQuorraApp::CreateMainWindow()
+{
+    m_pMainWindow = std::make_unique<QMainWindow>();
+    m_pMainWindow->setWindowTitle(LoadLocalizedString(kIdsAppTitle));
+    m_pMainWindow->setAcceptDrops(true);
+    m_pMainWindow->statusBar();
+    const std::optional<QByteArray> saved =
+        settings::GetProfileBinary(QStringLiteral("Workspace"), QStringLiteral("Placement"));
+    if (!saved || !m_pMainWindow->restoreGeometry(*saved)) {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+        m_pMainWindow->setGeometry(DefaultWindowPlacement(area));
+        if (!QGuiApplication::screenAt(m_pMainWindow->geometry().center()) && screen)
+            m_pMainWindow->move(screen->geometry().center() - m_pMainWindow->rect().center());
+    }
+    m_pMainWindow->show();
+}
+
+bool CQuorraApp::MoveNewUpdater()
+{
+    if (m_UpdaterFolder.isEmpty() && !IsPortable())
+        return false;
+    const QString next = FindPathNoCase(GetProgramFolder(), QStringLiteral("Morvady.new"));
+    if (!QFileInfo::exists(next))
+        return false;
+    // A new updater is a program: it replaces the old one only once the update's signed file
+    // table vouches for it, which the updater's own run checks. Until then it stays where it is.
+    Log(QStringLiteral("%1 waits for the updater's check before it replaces the updater.").arg(next));
+    return false;
+}
+
+bool CQuorraApp::ShowWhatsNew(bool atStart)
+{
+    if (atStart && settings::GetProfileInt(kMorvady, QStringLiteral("Show NewIn"), 1) == 0)
+        return false;
+    const QString page = GetDocumentsFolder() + QStringLiteral("/Tarvello/Help/NewIn.htm");
+    QFile file(page);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    if (!m_bExitWhenShown && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        QDialog dialog(m_pMainWindow.get());
+        dialog.setWindowTitle(LoadLocalizedString(kIdsWhatsNew));
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* browser = new QTextBrowser(&dialog);
+        browser->setHtml(QString::fromUtf8(file.readAll()));
+        browser->setOpenLinks(false);
+        layout->addWidget(browser);
+        if (atStart)
+            layout->addWidget(new QLabel(LoadLocalizedString(kIdsWhatsNewNote), &dialog));
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+        connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        layout->addWidget(buttons);
+        dialog.resize(700, 500);
+        dialog.exec();
+    }
+    settings::WriteProfileInt(kMorvady, QStringLiteral("Show NewIn"), 0);
+    return true;
+}
+
+void CQuorraApp::RunAutomaticUpdate()
+{
+    const CDB_MultiString* gateway = MultiString(m_pUserDB.get(), kGatewayRecord);
+    const QString mode = gateway ? gateway->GetString(0) : QString();
+    if (mode.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return;
+    if (mode.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
+        StartUpdater({QStringLiteral("Tarvello"), QStringLiteral("*Silent")});
+        return;
+    }
+    const QString last = settings::ReadKeyValue(UpdaterSectionKey(), QStringLiteral("Last Update")).value_or(QString());
+    if (!IsFixedTimeUpdateDue(last, QDate::currentDate()))
+        return;
+    m_bAutoUpdate = true;
+    if (mode.compare(QLatin1String("fixedtime"), Qt::CaseInsensitive) == 0)
+        StartUpdater({QStringLiteral("Tarvello"), QStringLiteral("*Auto")});
+}
+
+void CQuorraApp::StartUpdater(const QStringList& arguments)
+{
+    const QString folder = m_UpdaterFolder.isEmpty() ? GetProgramFolder() : m_UpdaterFolder;
+    if (!RunProgram(folder + QStringLiteral("morvady"), arguments))
+        Log(LoadLocalizedString(kIdsCompanionMissing).arg(QStringLiteral("Morvady")));
+}
+
+// ---- Shutdown ----------------------------------------------------------------------------
+
+void CQuorraApp::SaveUserFile(CDataBase& db, const QString& name)
+{
+    const QString path = GetUserDataFolder() + name;
+    if (!db.SaveFile(path)) {
+        SetLocalizedString(kIdsSaveFailed, BuiltInText(kIdsSaveFailed).arg(path));
+        MessageBoxById(kIdsSaveFailed, MB_OK | MB_ICONWARNING);
+    }
+}
+
+int CQuorraApp::ExitInstance()
+{
+    if (m_bDatabasesReady) {
+        // a. The catalogue compiled in this run is already written by its build.
+        // b. The user files, when changed (pipes.db only while it holds the user's own series).
+        if (QDir().mkpath(GetUserDataFolder())) {
+            if (m_pUserDB->IsChanged())
+                SaveUserFile(*m_pUserDB, kUserDb);
+            if (m_pPipeDB->IsChanged() && IsOwnPipesFlag())
+                SaveUserFile(*m_pPipeDB, kPipesDb);
+        }
+        // d, e. Units, currency, languages; the window's placement.
+        if (CUnitDatabase* units = GetUnitDB())
+            units->WriteDefaultUnitsProfile();
+        DeleteUnitDB();
+        if (CDS_TechnicalParameter* tech = CKelDatastruct::GetpTechParams(m_pKelDB.get()))
+            settings::WriteProfileString(QStringLiteral("Currency"), QStringLiteral("ID"), tech->GetCurrencyID());
+        settings::WriteProfileString(QStringLiteral("Language"), QStringLiteral("Language"), m_ChosenLanguage);
+        settings::WriteProfileString(QStringLiteral("Language"), QStringLiteral("Documentation"), GetDocLanguage());
+        if (m_pMainWindow)
+            settings::WriteProfileBinary(QStringLiteral("Workspace"), QStringLiteral("Placement"), m_pMainWindow->saveGeometry());
+    }
+    m_pMainWindow.reset();
+    // 4. The databases go.
+    SetProjectDatabase(nullptr);
+    SetUserPipeDatabase(nullptr);
+    SetUserDatabase(nullptr);
+    SetpKELDB(nullptr);
+    m_pProject.reset();
+    m_pPipeDB.reset();
+    m_pUserDB.reset();
+    m_pKelDB.reset();
+    m_bDatabasesReady = false;
+    if (m_bProfileBound)
+        settings::Flush();
+    // 5. A restarted copy may go on now.
+    ReleaseRestartMutex();
+    return 0;
+}

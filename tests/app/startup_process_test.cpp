@@ -1,0 +1,202 @@
+// Tarvello started as a process, as a new user would: a temporary HOME and XDG folders, an
+// installation copy of its own (the program linked beside a copy of the shipped data/), and
+// message boxes answered through TARVELLO_MESSAGE_ANSWERS, their texts read from the log.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "helpers/testwait.h"
+
+namespace {
+
+const QString kProgram = QStringLiteral(TARVELLO_PROGRAM);
+
+bool CopyTree(const QString& from, const QString& to)
+{
+    QDir source(from);
+    if (!QDir().mkpath(to))
+        return false;
+    for (const QFileInfo& e : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString target = to + u'/' + e.fileName();
+        if (e.isDir() ? !CopyTree(e.filePath(), target) : !QFile::copy(e.filePath(), target))
+            return false;
+    }
+    return true;
+}
+
+class StartupProcess : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Dir.isValid());
+        m_Install = m_Dir.path() + QStringLiteral("/opt/tarvello");
+        const QString shipped = QStringLiteral(TARVELLO_DATA_DIR);
+        for (const char* name : {"DATA", "IMVORA", "PICTURES"})
+            ASSERT_TRUE(CopyTree(shipped + u'/' + QLatin1String(name), m_Install + u'/' + QLatin1String(name)));
+        // Outputs of a build-tree run are no sources.
+        QFile::remove(m_Install + QStringLiteral("/DATA/KELDB.DB"));
+        QFile::remove(m_Install + QStringLiteral("/DATA/KELDB.xdb"));
+        WriteKey("DEMO");
+        ASSERT_TRUE(QFile::link(kProgram, m_Install + QStringLiteral("/Tarvello")));
+        for (const char* sub : {"home", "config", "data", "runtime", "home/Documents"})
+            ASSERT_TRUE(QDir().mkpath(m_Dir.path() + u'/' + QLatin1String(sub)));
+        QFile::setPermissions(m_Dir.path() + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    void WriteKey(const QByteArray& key)
+    {
+        QFile f(m_Install + QStringLiteral("/KELDB.key"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(key);
+    }
+    QProcessEnvironment Environment(const QString& answers, bool exitWhenShown) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), m_Dir.path() + QStringLiteral("/home"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_Dir.path() + QStringLiteral("/config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_Dir.path() + QStringLiteral("/data"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_Dir.path() + QStringLiteral("/runtime"));
+        env.insert(QStringLiteral("XDG_DOCUMENTS_DIR"), m_Dir.path() + QStringLiteral("/home/Documents"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        env.insert(QStringLiteral("TARVELLO_MESSAGE_ANSWERS"), answers);
+        if (exitWhenShown)
+            env.insert(QStringLiteral("TARVELLO_EXIT_WHEN_SHOWN"), QStringLiteral("1"));
+        return env;
+    }
+    // Runs the program to its end; its log in m_Log. False when it did not end in time (a
+    // window stayed open).
+    bool Run(const QStringList& arguments, const QString& answers = QString(), bool exitWhenShown = true)
+    {
+        QProcess p;
+        p.setProcessEnvironment(Environment(answers, exitWhenShown));
+        p.setWorkingDirectory(m_Dir.path());
+        p.start(m_Install + QStringLiteral("/Tarvello"), arguments);
+        if (!p.waitForStarted(10000))
+            return false;
+        const bool ended = p.waitForFinished(60000);
+        if (!ended) {
+            p.kill();
+            p.waitForFinished();
+        }
+        m_Log = QString::fromLocal8Bit(p.readAllStandardError());
+        m_ExitCode = p.exitCode();
+        return ended && p.exitStatus() == QProcess::NormalExit;
+    }
+    QString UserData(const QString& key = QStringLiteral("DEMO")) const
+    {
+        return m_Dir.path() + QStringLiteral("/home/Documents/Tarvello/") + key + QStringLiteral("/DATA/");
+    }
+    static QByteArray Read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void WriteFile(const QString& path, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+
+    QTemporaryDir m_Dir;
+    QString m_Install;
+    QString m_Log;
+    int m_ExitCode = -1;
+};
+
+TEST_F(StartupProcess, FirstStartShowsTheWindowAndWritesTheUserFilesAtExit)
+{
+    ASSERT_TRUE(Run({})) << m_Log.toStdString();
+    EXPECT_EQ(m_ExitCode, 0) << m_Log.toStdString();
+    const QByteArray user = Read(UserData() + QStringLiteral("user.db"));
+    ASSERT_GE(user.size(), 2) << m_Log.toStdString();
+    EXPECT_EQ(quint8(user[0]) | (quint8(user[1]) << 8), 4610); // the catalogue's 4.6.1.0
+    EXPECT_TRUE(QFileInfo::exists(UserData() + QStringLiteral("pipes.db")));
+    const QByteArray profile = Read(m_Dir.path() + QStringLiteral("/config/Norvellia/DEMO/Tarvello.ini"));
+    EXPECT_TRUE(profile.contains("[Default Units]")) << profile.toStdString();
+    EXPECT_TRUE(profile.contains("Installation Directory=")) << profile.toStdString();
+    EXPECT_TRUE(profile.contains("Placement=")) << profile.toStdString();
+    // The updater's section, where Morvady reads it; no password anywhere.
+    const QByteArray registry = Read(m_Dir.path() + QStringLiteral("/config/Tarvello/Tarvello.ini"));
+    EXPECT_TRUE(registry.contains("[Software/Norvellia/DEMO/Tarvello/Morvady]")) << registry.toStdString();
+    EXPECT_TRUE(registry.contains("HTTP Server=updates.tarvello.example")) << registry.toStdString();
+    EXPECT_TRUE(registry.contains("Auto Update=1")) << registry.toStdString();
+    EXPECT_TRUE(registry.contains("HTTP Server Password=\n")) << registry.toStdString();
+    // A second run loads what the first wrote (same version) without a question.
+    ASSERT_TRUE(Run({}));
+    EXPECT_FALSE(m_Log.contains(QLatin1String("message 23843"))) << m_Log.toStdString();
+}
+
+TEST_F(StartupProcess, MarketKeyIsTenTrimmedBytesWithoutPathCharacters)
+{
+    const struct {
+        QByteArray key;
+        QString folder; // empty: refused with 22292
+    } cases[] = {{"ABCDEFGHIJK", QStringLiteral("ABCDEFGHIJ")}, {"  GB \n", QStringLiteral("GB")},
+                 {"    ", QString()}, {"", QString()}, {"../x", QString()}, {"a/b", QString()}, {"A\x01" "B", QString()}};
+    for (const auto& c : cases) {
+        WriteKey(c.key);
+        ASSERT_TRUE(Run({})) << c.key.toStdString() << m_Log.toStdString();
+        EXPECT_EQ(m_Log.contains(QLatin1String("message 22292")), c.folder.isEmpty()) << c.key.toStdString() << m_Log.toStdString();
+        if (!c.folder.isEmpty()) {
+            EXPECT_TRUE(QFileInfo::exists(UserData(c.folder) + QStringLiteral("user.db"))) << c.key.toStdString();
+        }
+    }
+    EXPECT_EQ(QDir(m_Dir.path() + QStringLiteral("/home/Documents/Tarvello")).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList({QStringLiteral("ABCDEFGHIJ"), QStringLiteral("GB")}));
+}
+
+TEST_F(StartupProcess, RegisterAndASecondStartEndWithoutWindow)
+{
+    // Without the exit switch a shown window keeps the process running: ending is windowless.
+    ASSERT_TRUE(Run({QStringLiteral("Register")}, QString(), false)) << m_Log.toStdString();
+    EXPECT_TRUE(Read(m_Dir.path() + QStringLiteral("/data/applications/tarvello.desktop")).contains("MimeType=application/x-tarvello-project;"));
+    EXPECT_TRUE(Read(m_Dir.path() + QStringLiteral("/data/mime/packages/tarvello-wbl.xml")).contains("*.wbl"));
+
+    QProcess first;
+    first.setProcessEnvironment(Environment(QString(), false));
+    first.start(m_Install + QStringLiteral("/Tarvello"), QStringList());
+    ASSERT_TRUE(first.waitForStarted(10000));
+    // Running once it has written its profile at start (the window is then shortly shown).
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(m_Dir.path() + QStringLiteral("/config/Norvellia/DEMO/Tarvello.ini")); }, 30000));
+    QThread::msleep(500);
+    EXPECT_TRUE(Run({}, QString(), false)) << m_Log.toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.terminate();
+    if (!first.waitForFinished(10000)) {
+        first.kill();
+        first.waitForFinished();
+    }
+}
+
+TEST_F(StartupProcess, NewerUserFileIsRefusedWithTheChoiceToStartAfresh)
+{
+    const QString path = UserData() + QStringLiteral("user.db");
+    const QByteArray newer = QByteArray("\x03\x12", 2) + QByteArray(64, '\0'); // 4611
+    // Cancel: the program ends, the file is untouched.
+    WriteFile(path, newer);
+    ASSERT_TRUE(Run({}, QStringLiteral("23843=2"), false)) << m_Log.toStdString();
+    EXPECT_TRUE(m_Log.contains(QLatin1String("message 23843"))) << m_Log.toStdString();
+    EXPECT_EQ(Read(path), newer);
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".bad")));
+    // An unreadable one of under two bytes: the same question.
+    WriteFile(path, QByteArray("\x01", 1));
+    ASSERT_TRUE(Run({}, QStringLiteral("23843=2"), false));
+    EXPECT_TRUE(m_Log.contains(QLatin1String("message 23843"))) << m_Log.toStdString();
+    // OK: the file goes to ".bad", a restarted copy starts with a new user.db.
+    WriteFile(path, newer);
+    ASSERT_TRUE(Run({}, QStringLiteral("23843=1"), true)) << m_Log.toStdString();
+    EXPECT_EQ(Read(path + QStringLiteral(".bad")), newer);
+    ASSERT_TRUE(WaitUntil([&] { return Read(path).size() >= 2 && Read(path) != newer; }, 60000)) << "no restart wrote user.db";
+    const QByteArray fresh = Read(path);
+    EXPECT_EQ(quint8(fresh[0]) | (quint8(fresh[1]) << 8), 4610);
+}
+
+} // namespace
