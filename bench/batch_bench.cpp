@@ -3,12 +3,17 @@
 // every second row with a Dp of 10 kPa, the ribbon's steel series and no pipe size, candidates
 // from the catalogue query of the criteria's type "RVTYPE_BV". Goal: at most 1 s for the 1,000
 // rows.
+// The same grid of balancing-and-control valves: 1,000 rows of CBatchSelectBCVList over the
+// type "BCVTYPE_STD" with proportional control, and for each row with a valve its actuator
+// (GetBestActuator). Same goal.
 
 #include "shipped_selection.h"
 
 #include "selection/batchselcriteria.h"
+#include "selection/batchselectbcv.h"
 #include "selection/batchselectbv.h"
 #include "selection/indselpipes.h"
+#include "catalogue/controlvalve.h"
 
 #include <benchmark/benchmark.h>
 
@@ -55,5 +60,40 @@ void BM_BatchSelectBv1000Rows(benchmark::State& state)
     state.counters["rows_with_valve"] = chosen;
 }
 BENCHMARK(BM_BatchSelectBv1000Rows)->Unit(benchmark::kMillisecond);
+
+void BM_BatchSelectBCv1000RowsWithActuators(benchmark::State& state)
+{
+    bench_shipped::Shipped& s = bench_shipped::Catalogue();
+    if (!s.ok) {
+        state.SkipWithError("the shipped catalogue did not compile");
+        return;
+    }
+    ShippedRibbon ribbon(s.series);
+    SetIndSelPipes(&ribbon);
+    BatchSelCriteria criteria;
+    criteria.Below65.TypeID = criteria.Above50.TypeID = QStringLiteral("BCVTYPE_STD");
+    criteria.CtrlType = 0;
+    int chosen = 0;
+    int actuated = 0;
+    for (auto _ : state) {
+        chosen = actuated = 0;
+        for (int row = 0; row < kRows; ++row) {
+            const double m3h = kLowM3h + (kHighM3h - kLowM3h) * row / (kRows - 1);
+            CBatchSelectBCVList list(&s.water, 1);
+            const int result = list.SelectBCv(m3h / 3600.0, row % 2 ? kRowDp : 0, &criteria);
+            if ((result & CBatchSelectBaseList::kNoProductMask) != 0 || !list.GetBestProduct())
+                continue;
+            ++chosen;
+            auto* valve = dynamic_cast<CDB_ControlValve*>(list.GetBestProduct()->GetIDPtr().MP);
+            if (list.GetBestActuator(valve))
+                ++actuated;
+        }
+        benchmark::DoNotOptimize(actuated);
+    }
+    SetIndSelPipes(nullptr);
+    state.counters["rows_with_valve"] = chosen;
+    state.counters["rows_with_actuator"] = actuated;
+}
+BENCHMARK(BM_BatchSelectBCv1000RowsWithActuators)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -18,11 +18,14 @@
 
 #include "selection/selectedproducts.h"
 
+#include <map>
 #include <span>
 #include <vector>
 
+class CDB_Actuator;
 class CDB_CircSchemeCateg;
 class CDB_CircuitScheme;
+class CDB_ControlValve;
 class CDB_Pipe;
 class CKelDatabase;
 class CKelPSortKey;
@@ -66,6 +69,16 @@ public:
     // The criteria keys of both size groups (type, family, body material, connection, version,
     // PN of the record; no size; priority 0). Nothing without criteria record or an output.
     void BuildCriteriaKeys(CKelPSortKey* pSmall, CKelPSortKey* pLarge) const;
+
+    // The actuator for the row's chosen valve (batchselectactr.cpp): the valve's set actuators
+    // the valve also lists, else its group's; those closing the valve against m_dDp, else those
+    // of the largest close-off Dp; filtered by the criteria's supply, signal and fail-safe, then
+    // fail-safe any, signal any, nothing; the weakest first maximum force or torque, the first
+    // of equals. Null without valve or actuator.
+    CDB_Actuator* GetBestActuator(CDB_ControlValve* pValve);
+    // Close-off Dp (Pa; -1 without a close-off characteristic of kind 0) -> actuator of the
+    // valve's set actuators (packages) or group; the map is emptied first. The number collected.
+    int CollectActuators(CDB_ControlValve* pValve, std::multimap<double, CDB_Actuator*>* pMap, bool packages);
 
     // The suggestion the last run chose; null when none.
     CSelectedBase* GetBestProduct() const { return m_pclBestProduct; }
@@ -122,6 +135,6 @@ protected:
     double m_dDp = 0;  // Pa; not above 0: the kind's default
     std::vector<CSelectedBase*> m_vecSuggestions;
 
-private:
+    // Destroys every suggestion and forgets the maps' references to them and the best product.
     void DestroySuggestions();
 };

@@ -21,13 +21,16 @@
 //
 // List items are the catalogue objects the entries stand for, as CData* turned into void*.
 
+#include "catalogue/electroactuator.h"
 #include "core/database.h"
 #include "project/defaultqueries.h"
 
 #include <QString>
 #include <vector>
 
+class CDB_ControlValve;
 class CDB_Product;
+class CDB_RuledTableBase;
 class CDB_StringID;
 class CDB_Thing;
 class CRankList;
@@ -190,6 +193,61 @@ public:
     int GetDpCMvLocList(CSortedList* pList) const;
     // "return" key 0, and "supply" key 1 when an upstream controller is offered.
     int GetDpCLocList(CSortedList* pList, int context) const;
+
+    // ---- Actuators, adapters and accessories of control valves (keldbactuators.cpp) ----------
+    // They start from valves and reach the actuators through a valve's actuator group table or,
+    // with the packages flag, through its actuator sets (only valves with PartOfaSet, only
+    // actuators forming a set with one of them). The valve-list queries return 0 for a null or
+    // empty input before touching the output, else empty the output first; each group is walked
+    // once. Power supplies are keyed by their first ID number, input signals by their second
+    // (the first is the control type they serve), "%1" removed from their texts.
+    int GetCvActPowerSupplyList(CSortedList* pList, CSortedList* pValves, bool packages, int context) const;
+    int GetCvActInputSignalList(CSortedList* pList, CSortedList* pValves, int ctrlType, bool packages,
+                                const QString& powerSupplyID, int context) const;
+    // None (key 0) always, then closing (1) and opening (2) when an actuator gives them; item = key.
+    int GetCvActFailSafeList(CSortedList* pList, CSortedList* pValves, bool packages, const QString& powerSupplyID,
+                             const QString& inputSignalID, int context) const;
+    // The actuators of one valve by name, key = first maximum force or torque; an empty
+    // fail-safe text is any.
+    int GetCvActuatorList(CSortedList* pList, CDB_ControlValve* pValve, bool packages, const QString& powerSupplyID,
+                          const QString& inputSignalID, const QString& failSafeText, int context) const;
+    // The valve's set actuators (packages and PartOfaSet; no visibility test) or its group's
+    // actuators (context 0), descending list key, each once; the output's entry count.
+    int GetActuatorListForCv(CRankList* pList, CDB_ControlValve* pValve, bool packages, int context) const;
+    // The actuators of the group or input list passing the filters (empty ID: none; fail-safe
+    // -1: any; non-electric actuators pass all three), descending list key; the number added.
+    int GetActuatorListFromGroup(CRankList* pList, CTable* pGroup, const QString& powerSupplyID,
+                                 const QString& inputSignalID, int failSafe, int context) const;
+    int GetActuatorList(CRankList* pList, CRankList* pActuators, const QString& powerSupplyID,
+                        const QString& inputSignalID, int failSafe, int context) const;
+    // The choices of one actuator table, ascending, each key once per call; the number added.
+    int GetActPowerSupplyList(CRankList* pList, CTable* pActuators, int context) const override;
+    int GetActPowerSupplyListFromGroups(CRankList* pList, CRankList* pActuators, int context) const;
+    int GetActInputSignalList(CRankList* pList, CTable* pActuators, const QString& powerSupplyID, int context) const override;
+    int GetActInputSignalListFromGroups(CRankList* pList, CRankList* pActuators, const QString& powerSupplyID,
+                                        int context) const;
+    // With a valve its fail-safe functions; without one 1 and 2 from an actuator with a fail-safe
+    // function, 0 from one without. The last integer is not read.
+    int GetActFailSafeList(CRankList* pList, CTable* pActuators, CDB_ControlValve* pValve,
+                           const QString& powerSupplyID, const QString& inputSignalID, int unused) const override;
+    int GetActFailSafeListFromGroups(CRankList* pList, CRankList* pActuators, CDB_ControlValve* pValve,
+                                     const QString& powerSupplyID, const QString& inputSignalID, int unused) const;
+    // The adapters between the valve and its actuators; 0 and nothing changed for a null input or
+    // eCVAdapterListNA. Normal: the valve's adapter group, *ppRules = that group. Special: the
+    // adapters the matching actuators share with the valve (or the sets name), each excluding the
+    // others in the rebuilt rule table "CVADAPTERRULES" (*ppRules; valid until the next special
+    // query), built-in ones (A, A); without the valve's groups 0 before the old table goes.
+    int GetCvAdapterList(CDB_ControlValve* pValve, CRankList* pList, CDB_RuledTableBase** ppRules,
+                         const CDB_ElectroActuator::CMatchCriteria& criteria, bool packages, int context) const;
+    // Visible accessories of the table by name, key 0; the output's entry count.
+    int GetAccessoryList(CRankList* pList, CTable* pTable, int context) const;
+    // The measuring valves of "DPCMVSET_TAB" forming a set with the controller, by order key.
+    int GetDpCMvSetList(CRankList* pList, CDB_Product* pDpController) const;
+    // The entries of "ACTTYPE_TAB", "ACTFAM_TAB", "ACTVERSION_TAB" the actuators of
+    // "ACTUATOR_TAB" name, once per first ID number (the key).
+    int GetActTypeList(CSortedList* pList, int context) const;
+    int GetActFamilyList(CSortedList* pList, const QString& typeID, int context) const;
+    int GetActVersionList(CSortedList* pList, const QString& typeID, const QString& familyID, int context) const;
 
     // ---- Lookups -----------------------------------------------------------------------------
     // The price of "PRICE_LIST"; with "LAN Used" on, a missing price is looked up under the

@@ -37,7 +37,7 @@ protected:
 };
 
 // Entries that stay empty: the unused ones, and the actuators while their queries have not landed.
-bool AlwaysEmpty(int i) { return (i >= 33 && i <= 37) || i == P::ActuatorPowerSupplyID || i == P::ActuatorInputSignalID; }
+bool AlwaysEmpty(int i) { return i >= 33 && i <= 37; }
 
 TEST_F(ShippedDefaults, CatalogueDefaultsTakeEachFirstEntry)
 {
@@ -63,6 +63,9 @@ TEST_F(ShippedDefaults, CatalogueDefaultsTakeEachFirstEntry)
     };
     for (int i = 0; i < P::kIDCount; ++i)
         EXPECT_EQ(params.GetIDStr(i).isEmpty(), expectedEmpty(i)) << qPrintable(P::GetKey(i)) << " " << qPrintable(params.GetIDStr(i));
+    // The actuator choices of the shipped actuators: 24 V AC and its first proportional signal.
+    EXPECT_EQ(params.GetIDStr(P::ActuatorPowerSupplyID), QStringLiteral("POW_24VAC"));
+    EXPECT_EQ(params.GetIDStr(P::ActuatorInputSignalID), QStringLiteral("SIG_0-10V"));
 
     CSortedList types;
     DB().GetBvTypeList(&types, 3, 0, dn50, true, true, false);
