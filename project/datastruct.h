@@ -12,6 +12,8 @@ class CDS_ProjectParams;
 class CDS_TechnicalParameter;
 class CHydroModBase;
 class CTable;
+class CTableHM;
+struct SHMCheckView;
 
 class CDatastruct : public CDataBase {
 public:
@@ -138,6 +140,47 @@ public:
     // GENERAL_PARAMS, or null.
     CDS_ProjectParams* GetpPrjParams() const;
 
+    // ---- Network-wide operations and the network check (hmnetwork.cpp) ------------------------
+    // A branch is a table's modules, descending into modules that hold sub-modules; a null table
+    // stands for PIPING_TAB.
+
+    // any false: 1 when every module of the branch has the calculation flag (an empty given
+    // table: 1), else 0; any true: 1 when one has it, else 0. -1 when PIPING_TAB is asked for
+    // and absent or empty.
+    int HasHydroModWithFlag(CTable* pTable = nullptr, bool any = false) const;
+    // The circuit-calculation mode of GENERAL_PARAMS (marking the project when it changes);
+    // false and nothing without GENERAL_PARAMS.
+    void SetHMCalcMode(bool mode);
+    bool IsHMCalcMode() const;
+    // GENERAL_PARAMS was read from a record before circuit calculation (version below 9).
+    bool IsOldHMCalcProject() const;
+    // Every module of the branch, parents before children, converts itself.
+    void ConvertToHMCalcMode(CTable* pTable, bool lockValves);
+    // Some module of the branch has a Kv value or the older instrument's size texts; false
+    // without PIPING_TAB.
+    bool HasPartiallyDefinedValve(CTable* pTable = nullptr) const;
+    // PIPING_TAB, or null.
+    CTableHM* GetPipingTable() const;
+    // Sums the design flows of the object's branch into its modules (children first); with
+    // fromTop the module's top-level ancestor is summed first. Children of category
+    // "SCHCATEG_PDG" are not added; a module with a diversity factor below 1 (not -1) or an
+    // injection circuit keeps its own flow.
+    void SumChildFlows(CData* pObject, bool fromTop);
+    // Computes every root module of PIPING_TAB in table order. With the project's automatic
+    // check the output is cleared and blocked first; it is released on every path. False, and
+    // the modules after it not computed, at a child without the calculation flag.
+    bool ComputeAllInstallation();
+    // Checks every root module that has the calculation flag into a cleared output, each
+    // between the messages 11028 and 11029.
+    void CheckAllNetworks();
+    // Checks the modules with the calculation flag among the object's children (null:
+    // PIPING_TAB) by position, a later equal position replacing the earlier; includeItself puts
+    // the object first when it is a module. Modules that hold sub-modules are then descended.
+    void CheckNetwork(CHydroModBase* pHM, bool includeItself);
+    // One message per set flag of the device, in the order 0x01, 0x08, 0x80, 0x10, 0x20, 0x40,
+    // 0x04, 0x02.
+    void ReportDeviceFlags(CHydroModBase* pHM, const QString& deviceText, quint16 flags);
+
     // The table with the ID, or null when absent or not a table.
     CTable* GetTable(const QString& ID) const;
 
@@ -146,6 +189,9 @@ public:
     static CDS_TechnicalParameter* GetpTechParams(CDataBase* pDB);
 
 private:
+    // The 21 checks of one module, in order.
+    void CheckModule(CHydroModBase* pHM, const SHMCheckView& v);
+
     // The pipe series of the file's PIPE_TAB when pipes of the file are unknown: imported into the
     // user pipe database (no conflicting ID, answer Yes), else used for this run only in place of
     // the user's own. PIPE_TAB is then deleted.

@@ -16,20 +16,7 @@
 namespace {
 constexpr int kIdsNamed = 22222;
 
-// The module children of a table, in table (ID) order; collected first, so that callers may
-// change the table's children while they go.
-std::vector<CHydroModBase*> Children(CTable* pTable)
-{
-    std::vector<CHydroModBase*> out;
-    if (!pTable)
-        return out;
-    const CDataIndex& children = pTable->GetChildren();
-    for (int i = 0; i < children.GetCount(); ++i) {
-        if (CHydroModBase* hm = AsHydroMod(children.At(i)))
-            out.push_back(hm);
-    }
-    return out;
-}
+std::vector<CHydroModBase*> Children(CTable* pTable) { return ModuleChildren(pTable); }
 
 bool IsAutomatic(const QString& name) { return name.startsWith(u'*'); }
 QString WithoutStar(const QString& name) { return IsAutomatic(name) ? name.mid(1) : name; }

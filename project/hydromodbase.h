@@ -6,6 +6,70 @@
 
 #include "core/table.h"
 
+#include <QString>
+#include <vector>
+
+// What the network check reads of one module, filled by the module model after its
+// computation. Values are SI (Pa, Pa/m, m/s, m3/s, degC); absent parts have present false.
+struct SHMCheckView {
+    // The validity flags of a device (0x01 temperature, 0x02 flow too low, 0x04 flow too high,
+    // 0x08 Dp above, 0x10 Dp below, 0x20 Dp signal above, 0x40 Dp signal below, 0x80 Dp at low
+    // flow above the device's maximum).
+    struct Device {
+        bool present = false;
+        bool hasProduct = false;
+        QString text; // the device's text in messages (its name)
+        quint16 flags = 0;
+    };
+    struct Pipe {
+        bool present = false;
+        double linDp = 0.0;
+        double velocity = 0.0;
+    };
+    struct BalancingValve : Device {
+        double setting = 0.0;
+        double minRecSetting = -1.0; // the characteristic's lowest recommended setting; -1 none
+        int decimals = 1;            // the characteristic's decimals for settings
+    };
+    struct DpController : Device {
+        double dpMin = -1.0; // -1 undefined
+        double dplMin = -1.0, dplMax = -1.0; // the stabilised-Dp range; -1 undefined
+        double dpToStabilize = 0.0;
+        QString dplRangeText; // %2 of the range message
+    };
+    struct ControlValve : Device {
+        bool fromCatalogue = true; // false: described by Kv values only
+        bool isPICv = false;
+        bool isDpCBCV = false;
+        bool onOff = false;
+        double authority = 0.0;
+        bool electricActuator = false;
+        QString actuatorName;
+        bool actuatorMatchesDefaults = true; // fail-safe, return position, power supply, signal
+        bool hasCloseOffChar = true;
+        bool closeOffOk = true;
+    };
+
+    QString schemeCategID;        // the scheme category's ID ("SCHCATEG_SP", ...)
+    bool injection = false;       // the scheme category's injection flag
+    bool injectionTempsOk = true; // the module's own temperature test
+    double primaryTemp = 0.0, secSupplyTemp = 0.0, secReturnTemp = 0.0;
+    int schemeCvType = 0;         // the category's control-valve type (1 three-way)
+    int schemeCvFunction = 0;     // the category's control-valve function
+    bool dpStabilizedOnCv = false; // the scheme's Dp-stabilisation value is 1
+    // The constant-flow flag of the module FindDpCModule answers (false when none).
+    bool dpCModuleConstantFlow = false;
+    bool hasTermUnit = false;
+    double termUnitQ = 0.0;
+    bool hasPump = false;
+    double pumpHead = 0.0, pumpHmin = 0.0;
+    Pipe circuitPipe, secondaryPipe, distSupplyPipe, distReturnPipe;
+    BalancingValve primaryBv, secondaryBv, bypassBv;
+    DpController dpc;
+    ControlValve cv;
+    Device supplySv, returnSv;
+};
+
 class CHydroModBase : public CTable {
 public:
     // Longest name a module stores, in UTF-16 code units.
@@ -34,10 +98,52 @@ public:
     virtual void SetKordelType(const QString& text) = 0;
     virtual QString GetKordelSize() const = 0;
     virtual void SetKordelSize(const QString& text) = 0;
+
+    // ---- What the network-wide operations read; the network model overrides these. ------------
+    // The module takes part in the network calculation.
+    virtual bool IsHMCalc() const { return false; }
+    // Set by the network computation when the branch runs at constant flow.
+    virtual bool IsConstantFlow() const { return false; }
+    // The design flow m_qd (m3/s); the setter refuses a negative flow (false) and marks the
+    // database modified when the flow changes.
+    virtual double GetQ() const { return 0.0; }
+    virtual bool SetQ(double q) { (void)q; return false; }
+    // -1 when none; a factor below 1 is applied to the children's sum.
+    virtual double GetDiversityFactor() const { return -1.0; }
+    // 0 catalogue valve, 1 and 2 the older instrument's size texts, 3 Kv value.
+    virtual int GetVDescrType() const { return 0; }
+    virtual double GetKvCv() const { return 0.0; }
+    // The scheme category is "SCHCATEG_PDG".
+    virtual bool IsCategPDG() const { return false; }
+    virtual bool IsInjectionCircuit() const { return false; }
+    // Computes the network of the root module that holds this module.
+    virtual void ComputeAll() {}
+    // Converts the module to circuit-calculation mode, locking its valves when asked; false
+    // when its valve cannot be resolved.
+    virtual bool ConvertToHMCalc(bool lockValves) { (void)lockValves; return false; }
+    // What the network check reads; the defaults say nothing is present.
+    virtual SHMCheckView GetCheckView() const { return {}; }
 };
+
+// The module children of a table, in table (ID) order; collected first, so that callers may
+// change the table's children while they go. Empty for a null table.
+inline std::vector<CHydroModBase*> ModuleChildren(CTable* pTable);
 
 // The object as a module: null unless its module test answers true.
 inline CHydroModBase* AsHydroMod(CData* p)
 {
     return p && p->IsHydroMod() ? dynamic_cast<CHydroModBase*>(p) : nullptr;
+}
+
+inline std::vector<CHydroModBase*> ModuleChildren(CTable* pTable)
+{
+    std::vector<CHydroModBase*> out;
+    if (!pTable)
+        return out;
+    const CDataIndex& children = pTable->GetChildren();
+    for (int i = 0; i < children.GetCount(); ++i) {
+        if (CHydroModBase* hm = AsHydroMod(children.At(i)))
+            out.push_back(hm);
+    }
+    return out;
 }

@@ -12,3 +12,8 @@ constexpr quint32 WM_USER_UNITCHANGE = 2816;
 constexpr quint32 WM_USER_NEWDOCUMENT = 2818;
 // WM_NOTIFY code: Enter was pressed in a value edit, a database combo box or a tree.
 constexpr quint32 NM_ENTERKEY = 2841;
+// WM_USER + 1819: an item was dropped into a network tree list; wParam the drop effect
+// (1 copy, 2 move, 4 link), lParam the new QTreeWidgetItem, valid while the message is handled.
+constexpr quint32 WM_USER_HMTREE_ITEMDROPPED = 2843;
+// WM_USER + 1824: items were dropped into, or deleted from, a network tree list; both 0.
+constexpr quint32 WM_USER_HMTREE_CHANGED = 2848;

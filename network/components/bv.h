@@ -83,6 +83,10 @@ public:
     // -1 not applicable (no product, or no characteristic), 0 no, 1 yes.
     int IsDpOk(bool checkSignal) const;
     int IsSettingOk() const;
+    // The valve's sizing and the user's product pick come with its own work; until then they
+    // change nothing.
+    void SetDpToTake(double dp) { (void)dp; }
+    void SetUserProduct(CData* pProduct) { (void)pProduct; }
     // Recomputes the validity bits (0x01 too hot, 0x08 Dp above, 0x10 Dp below, 0x20/0x40
     // signal above/below the fixed orifice's range) and returns them.
     quint16 CheckValidity();

@@ -69,6 +69,16 @@ public:
     double GetQ() const { return m_Q; }
     void SetQ(double q) { m_Q = q; }
 
+    // The controller's sizing and pressure drops come with its own work; until then they size
+    // nothing and answer 0 (Pa).
+    double GetDp() const { return 0.0; }
+    double GetDpMin() const { return 0.0; }
+    double GetDpLmin() const { return 0.0; }
+    double GetDpToStabilize(double dp) const { (void)dp; return 0.0; }
+    void SizeDpC(double dpAvailable) { (void)dpAvailable; }
+    void SelectBestDpC(double dpAvailable) { (void)dpAvailable; }
+    int CheckValidity() { return 0; }
+
 private:
     double m_Q = 0.0;
 };
@@ -97,6 +107,20 @@ public:
     bool IsKvsGiven() const { return !m_bKelCv && m_dKvs > 0.0; }
     void SetKvs(double kvs) { m_dKvs = kvs; }
     bool IsCompletelyDefined() const override { return m_bKelCv ? !m_IDPtr.IsEmpty() : m_dKvs > 0.0; }
+    // The scheme asks for a pressure-independent valve (stabilisation code 2, Dp-control kind 2,
+    // a catalogue valve whose function code is not 1) or a combined one (code 2, kind 3).
+    bool IsPICv() const;
+    bool IsDpCBCV() const;
+
+    // The valve's sizing and pressure drops come with its own work; until then they size
+    // nothing and answer 0 (Pa).
+    double GetDp() const { return 0.0; }
+    double GetDpMin(bool withPresetting) const { (void)withPresetting; return 0.0; }
+    void SizeCv(double dpAvailable) { (void)dpAvailable; }
+    void SizeSetting(double dpAvailable) { (void)dpAvailable; }
+    void SizeForAuthority(double dpAvailable) { (void)dpAvailable; }
+    void SetUserProduct(CData* pProduct) { (void)pProduct; }
+    int CheckValidity() { return 0; }
 
 private:
     qint32 m_CvLocation;
@@ -114,6 +138,9 @@ public:
     IDPTR GetIDPtr() const override { return m_IDPtr; }
     double GetQ() const { return m_Q; }
     void SetQ(double q) { m_Q = q; }
+    // The valve's sizing comes with its own work; until then it sizes nothing and answers 0 (Pa).
+    double GetDp() const { return 0.0; }
+    void Resize() {}
 
 private:
     double m_Q = 0.0;
@@ -126,6 +153,9 @@ public:
 
     explicit CMeasData(CDS_HydroMod* pParent) : CBase(pParent, eNone) {}
     void DropData(CBinOStream& out, int depth) const override;
+    // The flow (m3/s) through the measured valve at an opening and Dp (Pa); it comes with the
+    // measured data's own work and answers 0 until then.
+    double ComputeFlow(double opening, double dp) const { (void)opening; (void)dp; return 0.0; }
 
     // What the older files' measurement carried; the whole record comes with the measured data.
     double m_dKelBalOpening_1 = 0.0;
@@ -136,6 +166,7 @@ public:
     double m_dKelBalOpeningResult = 0.0;
     double m_qf = 0.0;
     double m_dMeasDp = 0.0;
+    double m_dCurOpening = 0.0;
     double m_dDesignQ = 0.0;
     double m_dT[4] = {-273.15, -273.15, -273.15, -273.15};
     int m_QMType = 0;

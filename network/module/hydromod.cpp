@@ -103,7 +103,7 @@ template <class T> void WriteComponent(CBinOStream& out, const T* p)
 CDS_HydroMod::CDS_HydroMod(CDataBase* pDB, const QString& ID) : CHydroModBase(pDB, ID)
 {
     m_WaterCharID = QStringLiteral("PROJ_WC");
-    GetpWC();
+    OwnWC();
     m_pSingularTab = CatalogueTable(QStringLiteral("SINGULAR_TAB"));
     m_pDNTab = CatalogueTable(QStringLiteral("DN_TAB"));
     if (pDB) {
@@ -174,7 +174,11 @@ void CDS_HydroMod::SetDescription(const QString& text) { TV_SETTER(Description, 
 void CDS_HydroMod::SetRemL1(const QString& text) { TV_SETTER(RemL1, text); }
 void CDS_HydroMod::SetDpd(double dp) { TV_SETTER(Dpd, dp); }
 void CDS_HydroMod::SetPresetting(double v) { TV_SETTER(Presetting, v); }
-void CDS_HydroMod::SetDiversityFactor(double f) { TV_SETTER(m_dDiversityFactor, f); }
+void CDS_HydroMod::SetDiversityFactor(double f)
+{
+    const double stored = f > 0.0 && f <= 1.0 ? f : -1.0;
+    TV_SETTER(m_dDiversityFactor, stored);
+}
 void CDS_HydroMod::SetVDescrType(int t) { TV_SETTER(VDescrType, qint32(t)); }
 void CDS_HydroMod::SetKvCv(double kv) { TV_SETTER(KvCv, kv); }
 void CDS_HydroMod::SetCirIndex(bool b) { TV_SETTER(m_bCirIndex, b); }
@@ -203,16 +207,48 @@ void CDS_HydroMod::SetWaterCharID(const QString& ID)
     if (Assign(m_WaterCharID, ID))
         MarkModified();
     m_pWC = nullptr;
-    GetpWC();
+    OwnWC();
+}
+
+const CWaterChar* CDS_HydroMod::OwnWC()
+{
+    auto lookUp = [this](const QString& ID) -> const CWaterChar* {
+        const auto* wc = GetDB() ? dynamic_cast<const CDS_WaterCharacteristic*>(GetDB()->Get(ID).MP) : nullptr;
+        return wc ? wc->GetpWC() : nullptr;
+    };
+    if (!m_pWC && !m_WaterCharID.isEmpty())
+        m_pWC = lookUp(m_WaterCharID);
+    // Every caller reads the fluid without a check: an ID that names nothing falls back to the
+    // project's fluid, then to plain water of the module's own.
+    if (m_pWC)
+        return m_pWC;
+    if (const CWaterChar* project = lookUp(QStringLiteral("PROJ_WC")))
+        return project;
+    if (!m_pOwnWC)
+        m_pOwnWC = std::make_unique<CWaterChar>();
+    m_pOwnWC->SetDefault();
+    return m_pOwnWC.get();
 }
 
 const CWaterChar* CDS_HydroMod::GetpWC()
 {
-    if (!m_pWC && GetDB()) {
-        if (const auto* wc = dynamic_cast<const CDS_WaterCharacteristic*>(GetDB()->Get(m_WaterCharID).MP))
-            m_pWC = wc->GetpWC();
+    const CWaterChar* own = OwnWC();
+    // An injection circuit carries the primary fluid; what lies below it carries its secondary one.
+    CTable* owner = GetOwnerTable();
+    for (int steps = 0; owner && steps < 100000; ++steps) {
+        auto* up = dynamic_cast<CDS_HydroMod*>(owner);
+        if (!up)
+            break;
+        if (up->IsInjectionCircuit()) {
+            if (const CWaterChar* secondary = up->GetpSecondaryWC())
+                return secondary;
+            break;
+        }
+        if (up->GetOwnerTable() == up)
+            break;
+        owner = up->GetOwnerTable();
     }
-    return m_pWC;
+    return own;
 }
 
 void CDS_HydroMod::SetSchemeIDPtr(const IDPTR& scheme, bool createComponents)
@@ -369,17 +405,6 @@ void CDS_HydroMod::SetKordelValveID(const QString& ID)
 }
 
 double CDS_HydroMod::GetTUDp() const { return m_pTermUnit ? m_pTermUnit->GetDp() : 0.0; }
-
-void CDS_HydroMod::OnComponentChanged(ChangeEvent event, void* pComponent)
-{
-    if (!m_bEventsEnabled || !m_bInitialized || m_eCurrentEvent != eceNone)
-        return;
-    m_eCurrentEvent = event;
-    m_pEventComponent = pComponent;
-    // The sizing chain handles the event here.
-    m_eCurrentEvent = eceNone;
-    m_pEventComponent = nullptr;
-}
 
 CDS_HydroMod::CMeasData* CDS_HydroMod::GetMeasData(int index) const
 {

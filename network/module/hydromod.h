@@ -9,10 +9,12 @@
 #include "network/module/location.h"
 #include "project/hydromodbase.h"
 
+#include <memory>
 #include <vector>
 
 class CDB_CircSchemeCateg;
 class CDB_CircuitScheme;
+class CDB_Pipe;
 class CDS_ProjectParams;
 class CDS_TechnicalParameter;
 class CHMComponent;
@@ -71,7 +73,7 @@ public:
     // primary valve and the Dp controller its anchor points ask for (not optional ones).
     virtual void SetSchemeIDPtr(const IDPTR& scheme, bool createComponents);
     virtual bool ImportFromHMX(CData* pHMX) { (void)pHMX; return false; }
-    // Stores the fluid ID and caches its record (null when the project has no such fluid).
+    // Stores the fluid ID and caches the fluid it names (none cached when it names nothing).
     virtual void SetWaterCharID(const QString& ID);
     // The design flow to the module and the components on its flow (not the secondary valve);
     // false, nothing changed, for a negative flow.
@@ -79,22 +81,37 @@ public:
     virtual IDPTR GetKordelValveIDPtr() const { return m_KordelValveIDPtr; }
     virtual bool IsHub() const { return false; }
     virtual bool VariantStep() { return false; }
-    virtual double GetCvDpMin() const { return 0.0; }
-    virtual bool SizeForHead(double head) { (void)head; return false; }
+    // The technical parameters' CvMinDpProp, Pa; 0 without them.
+    virtual double GetCvDpMin() const;
+    // Sizes the module's own valves for the head at its inlet (Pa). With final every place is
+    // locked meanwhile and the locks are restored; primary: the head is the primary side's.
+    virtual void SizeForHead(double head, bool final, bool primary);
     virtual bool IsKindOfCircuit() const { return true; }
-    virtual bool IsCompletelyDefined() const { return false; }
-    // A component tells what changed; ignored while events are off, for a module without the
-    // calculation's components, or while another event is handled.
+    // False when a present component selected by the mask (ComponentLocation bits) is not
+    // completely defined; the terminal unit is always tested; absent ones count as defined.
+    virtual bool IsCompletelyDefined(int mask) const;
+    // A component tells what changed; the module re-sizes in a fixed order. Ignored by a module
+    // not initialised, while events are off, or while another event is handled.
     virtual void OnComponentChanged(ChangeEvent event, void* pComponent = nullptr);
-    virtual double GetDefaultDpCircuit() const { return 0.0; }
-    virtual double GetDpCircuit() const { return 0.0; }
+    // The circuit pressure drop the computation starts from, Pa; the base's is GetDpCircuit.
+    virtual double GetDefaultDpCircuit() const { return GetDpCircuit(false); }
+    // The head the circuit needs at its inlet, Pa (with minimum: valves fully open); 0 without
+    // terminal unit or circuit pipe.
+    virtual double GetDpCircuit(bool minimum) const;
     virtual double GetDpBypass() const { return 0.0; }
-    virtual double GetQPrimary() const { return m_qd; }
-    virtual double GetQRef() const { return m_qd; }
-    virtual void ResizeShutoffValves() {}
+    // The terminal unit's primary and reference flows, m3/s; 0 without terminal unit.
+    virtual double GetQPrimary() const;
+    virtual double GetQRef() const;
+    // The supply and then the return shut-off valve, when present.
+    virtual void ResizeShutoffValves();
+    // The fluid the circuit carries: the nearest injection ancestor's secondary fluid, else the
+    // module's own. Never null: an unknown fluid falls back to "PROJ_WC", then to plain water.
     virtual const CWaterChar* GetpWC();
     virtual void KindHook1() {}
     virtual void KindHook2() {}
+    // The fluid an injection circuit hands its children; the injection kinds answer it, the
+    // base has none (null).
+    virtual const CWaterChar* GetpSecondaryWC() { return nullptr; }
 
     // Tree.
     CDS_HydroMod* GetParentModule() const;
@@ -123,6 +140,51 @@ public:
     bool ConvertForUpload();
     // m_qd plus that of every later sibling; a root module's own m_qd.
     double GetDistributionQ() const;
+
+    // Hydraulic queries; heads and pressure drops in Pa. A module without scheme, pipe or
+    // product answers 0, false or null.
+    // The head the module needs at its inlet.
+    double GetHNeeded();
+    // The head on the pump side or on the module's own side; minimumOnly: the pump's m_dHmin.
+    double GetHAvail(bool pumpSide, bool minimumOnly = false) const;
+    // Stores the available head; true only where the module's children take it (see .cpp).
+    bool SetHAvail(double head, bool pumpSide);
+    // The pressure drop from the parent's connection along the distribution and through this
+    // module; keep: a module whose terminal unit is not taken out.
+    double GetDistributionPathDp(const CDS_HydroMod* pKeep = nullptr) const;
+    // The nearest module (itself included) that holds this branch's pressure; the ancestors
+    // climbed to are appended when a vector is given.
+    CDS_HydroMod* FindDpCModule(std::vector<CDS_HydroMod*>* pClimbed = nullptr);
+    // The child on the index path that holds the pump; null without one.
+    CDS_HydroMod* FindPumpModule() const;
+    // The child (searched through "SCHCATEG_SP" modules) with the largest stabilised circuit
+    // pressure drop above *pValue; false when a child cannot be judged or none was found.
+    bool FindMaxStabilizedDp(CDS_HydroMod** ppOut, double* pValue) const;
+    // The size keys a valve of the side (0 circuit, 1 secondary pipe) may take; the side's pipe,
+    // or null, nothing written, without one.
+    CDB_Pipe* GetSizeWindow(int* pUpper, int* pLower, int side) const;
+    bool IsDiversityApplied() const;
+    // The sum of the present valves' validity flags.
+    int CheckComponentsValidity();
+    // The spread of the children's measured-to-design flow ratios; false, result unchanged, for
+    // fewer than two children with both flows.
+    bool ComputeFlowDeviation(double* pResult);
+    bool UsesPipe(const IDPTR& series, const IDPTR& pipe) const;
+    void RefreshPipeSingularities();
+    // 1 when the module's own controller or combined valve holds the pressure across its load.
+    int IsDpStabilized() const;
+
+    // Sizing chain helpers.
+    // The branch the control valve works against, less the valve itself, Pa.
+    double GetCvBranchDp();
+    // Switches to the first catalogue scheme that matches the components; none: unchanged.
+    void UpdateSchemeFromComponents();
+    // -1 (no diversity) in the sub-tree of pModule, the distribution pipes' marks cleared.
+    static void ResetDiversityTree(CDS_HydroMod* pModule);
+    // The older instrument's valve (KordelType, KordelSize) as the module's valve product;
+    // false, nothing changed, when the catalogue has none or the module has no valve for it.
+    bool ApplyKordelValve();
+    int GetCurrentEvent() const { return m_eCurrentEvent; }
 
     // CHydroModBase.
     QString GetHMName() const override { return HMName; }
@@ -162,6 +224,7 @@ public:
     double GetPresetting() const { return Presetting; }
     void SetPresetting(double v);
     double GetDiversityFactor() const { return m_dDiversityFactor; }
+    // Stored when 0 < f <= 1, else -1 (no diversity).
     void SetDiversityFactor(double f);
     int GetVDescrType() const { return VDescrType; }
     void SetVDescrType(int t);
@@ -282,6 +345,8 @@ private:
     // The module flag to the terminal unit and the distribution pipes.
     void ApplyModuleFlag();
     void DeleteComponents();
+    // The module's own fluid (m_WaterCharID), with the fallbacks of GetpWC.
+    const CWaterChar* OwnWC();
     // Whether a place of the module holds a component, and that component's own lock state.
     bool HasComponentAt(int location) const;
     bool IsPlaceLocked(int location, bool secondaryByLength) const;
@@ -296,6 +361,8 @@ private:
     CTable* m_pSingularTab = nullptr;
     CTable* m_pDNTab = nullptr;
     const CWaterChar* m_pWC = nullptr;
+    // The fluid of last resort when the module's ID names none and the project has none.
+    std::unique_ptr<CWaterChar> m_pOwnWC;
     QString HMName;
     QString Description;
     qint32 Level = -1;

@@ -134,6 +134,25 @@ public:
     void SetKordelSize(const QString& t) override { Set(m_Size, t.left(15)); }
     void SetModule(bool b) { m_bModule = b; }
 
+    // The network-wide view: plain fields the tests set.
+    bool IsHMCalc() const override { return m_bCalc; }
+    bool IsConstantFlow() const override { return m_bConstantFlow; }
+    double GetQ() const override { return m_q; }
+    bool SetQ(double q) override { Set(m_q, q); return true; }
+    double GetDiversityFactor() const override { return m_df; }
+    int GetVDescrType() const override { return m_iVDescrType; }
+    double GetKvCv() const override { return m_dKvCv; }
+    bool IsCategPDG() const override { return m_bPDG; }
+    bool IsInjectionCircuit() const override { return m_bInjection; }
+    void ComputeAll() override { ++m_iComputed; }
+    bool ConvertToHMCalc(bool lockValves) override { m_iConverted = lockValves ? 2 : 1; return true; }
+    SHMCheckView GetCheckView() const override { return m_View; }
+
+    bool m_bCalc = true, m_bConstantFlow = false, m_bPDG = false, m_bInjection = false;
+    double m_q = 0.0, m_df = -1.0, m_dKvCv = 0.0;
+    int m_iVDescrType = 0, m_iComputed = 0, m_iConverted = 0;
+    SHMCheckView m_View;
+
 private:
     template <class T>
     void Set(T& field, const T& v)

@@ -2,9 +2,12 @@
 // A window that listens to grid events: it keeps every event block it receives, and the bytes
 // the block held on arrival, for the test to read in its own time. For the program's own
 // controls: application services that record the message boxes asked for and carry the
-// project's instrument-names switch, and a parent that records the notifications it gets.
+// project's instrument-names switch, and a parent that records the notifications it gets. For
+// the network trees: fake modules in a table, and a parent that records its window messages.
 
 #include "core/appservices.h"
+#include "core/hydromodfields.h"
+#include "core/table.h"
 #include "platform/ui/winmessage.h"
 #include "ui/messagemanager.h"
 
@@ -16,6 +19,7 @@
 #include <QEvent>
 #include <QObject>
 
+#include <memory>
 #include <vector>
 
 class GridEventListener : public QObject {
@@ -71,5 +75,72 @@ public:
             return true;
         }
         return QWidget::event(e);
+    }
+};
+
+// A module or circuit as the trees read it: a table of its children with the module fields.
+class FakeModule : public CTable, public IHydroModFields {
+public:
+    FakeModule(const QString& id, const QString& name, int pos, bool module, const QString& description = {})
+        : CTable(nullptr, id), Name(name), Description(description), Pos(pos), Module(module)
+    {
+    }
+    bool IsHydroMod() const override { return true; }
+    QString GetHMName() const override { return Name; }
+    QString GetDescription() const override { return Description; }
+    int GetPos() const override { return Pos; }
+    bool IsaModule() const override { return Module; }
+
+    QString Name, Description;
+    int Pos;
+    bool Module;
+};
+
+// A network table and its modules, added parents first.
+struct FakeNetwork {
+    FakeNetwork() : Table(std::make_unique<CTable>(nullptr, QStringLiteral("PIPING_TAB"))) {}
+    ~FakeNetwork()
+    {
+        // A table lets go of its children when it goes, so parents go before their children.
+        Table.reset();
+        for (auto& m : Modules)
+            m.reset();
+    }
+    // Adds a module or circuit under parent (the network table when null).
+    FakeModule* Add(CTable* parent, const char* name, int pos, bool module, const char* description = "")
+    {
+        Modules.push_back(std::make_unique<FakeModule>(QString::fromLatin1(name), QString::fromLatin1(name), pos,
+                                                       module, QString::fromLatin1(description)));
+        (parent ? parent : Table.get())->Insert(Modules.back()->GetIDPtr());
+        return Modules.back().get();
+    }
+    std::unique_ptr<CTable> Table;
+    std::vector<std::unique_ptr<FakeModule>> Modules;
+};
+
+// A parent that records every window message it is sent, in order.
+class MessageParent : public QWidget {
+public:
+    struct Message {
+        quint32 Number;
+        quintptr WParam;
+        qintptr LParam;
+    };
+    QList<Message> Messages;
+
+    bool event(QEvent* e) override
+    {
+        if (CWindowMessage* m = AsWindowMessage(e)) {
+            Messages.append({m->Message(), m->WParam(), m->LParam()});
+            return true;
+        }
+        return QWidget::event(e);
+    }
+    QList<quint32> Numbers() const
+    {
+        QList<quint32> n;
+        for (const Message& m : Messages)
+            n.append(m.Number);
+        return n;
     }
 };

@@ -1,0 +1,349 @@
+// What a module answers about its place in the network: heads, the distribution path, the
+// branch's pressure holder, the pump module, the valve size window, flows and validity.
+#include "network/module/hydromod.h"
+
+#include "catalogue/circuitscheme.h"
+#include "catalogue/dpcontroller.h"
+#include "catalogue/pipe.h"
+#include "core/table.h"
+#include "network/components/bv.h"
+#include "network/components/components.h"
+#include "network/components/pipes.h"
+#include "network/components/pump.h"
+#include "network/components/termunit.h"
+#include "network/module/schemeroles.h"
+#include "project/techparam.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace schemerole;
+
+namespace {
+const CDB_DpController* DpCProduct(const CDS_HydroMod::CDpC* p)
+{
+    return p ? dynamic_cast<const CDB_DpController*>(p->GetIDPtr().MP) : nullptr;
+}
+
+double PumpHead(const CPump* p, bool minimumOnly) { return minimumOnly ? p->m_dHmin : std::max(p->m_dHmin, p->m_dHpump); }
+
+// Guards the climbs of a damaged tree whose owners form a cycle.
+constexpr int kMaxClimb = 100000;
+} // namespace
+
+int CDS_HydroMod::IsDpStabilized() const
+{
+    const CDB_CircuitScheme* sch = GetCircuitScheme();
+    if (!sch || sch->GetID().startsWith(u'0'))
+        return 0;
+    if (m_pDpC && StabilisationCode(sch) == 2 && DpStabilisationMode(sch) == 0)
+        return 1;
+    if (m_pCv && DpControlKind(sch) == 3)
+        return 1;
+    return 0;
+}
+
+double CDS_HydroMod::GetHNeeded()
+{
+    if (CategIs(GetSchemeCateg(), "SCHCATEG_PUMP"))
+        return m_pPump ? m_pPump->m_dHmin : 0.0;
+    const double h = GetDefaultDpCircuit();
+    if (h <= 0.0)
+        return 0.0;
+    // A primary control valve is counted at its real pressure drop rather than its minimum.
+    if (!m_pDpC && HasCv(true) && CvLocationCode(GetCircuitScheme()) == 1)
+        return h - m_pCv->GetDpMin(true) + m_pCv->GetDp();
+    return h;
+}
+
+double CDS_HydroMod::GetHAvail(bool pumpSide, bool minimumOnly) const
+{
+    if (m_pPump && (pumpSide || !IsInjectionCircuit()))
+        return PumpHead(m_pPump, minimumOnly);
+    if (pumpSide && IsDpStabilized()) {
+        double h = GetTUDp();
+        if (HasBv(true) && BvPlacementFlag(GetCircuitScheme()) == 1)
+            h += m_pBv->GetDp();
+        return h;
+    }
+    return m_Havail;
+}
+
+bool CDS_HydroMod::SetHAvail(double head, bool pumpSide)
+{
+    const CDB_CircuitScheme* sch = GetCircuitScheme();
+    if (pumpSide && m_pPump) {
+        m_pPump->SetHmin(head);
+        return bModule;
+    }
+    if (pumpSide) {
+        if (!IsDpStabilized()) {
+            SetHavail(head);
+            return false;
+        }
+        const bool bvInside = HasBv(true) && BvPlacementFlag(sch) == 1;
+        double s = head;
+        if (const CDB_DpController* dpc = DpCProduct(m_pDpC)) {
+            head = std::max(head, dpc->GetDplmin());
+            s = bvInside ? head - m_pBv->GetDp() : head;
+            if (bModule && m_pTermUnit)
+                m_pTermUnit->SetDp(etudpDp, s, 0.0, false);
+            if (head > dpc->GetDplmax())
+                m_pDpC->SizeDpC(0.0);
+        }
+        double p = (m_pDpC ? m_pDpC->GetDp() : 0.0) + s;
+        double terminal = s;
+        if (HasBv(true) && sch) {
+            if (BvPlacementFlag(sch) == 1)
+                terminal = s - m_pBv->GetDp();
+            else if (BvPlacementFlag(sch) == 0)
+                p += m_pBv->GetDp();
+        }
+        if (bModule) {
+            if (m_pTermUnit)
+                m_pTermUnit->SetDp(etudpDp, terminal, 0.0, false);
+            return true;
+        }
+        SetHavail(p);
+        return false;
+    }
+    SetHavail(head);
+    const CDB_CircSchemeCateg* cat = GetSchemeCateg();
+    if (!m_pPump || !sch || !cat)
+        return false;
+    if (!cat->m_bFlag) {
+        m_pPump->SetHmin(head);
+        return bModule;
+    }
+    if (InjectionSupplyMode(cat) != 1 || InjectionControlMode(cat) != 2)
+        return false;
+    // The controller holding the whole branch fixes what the control valve works against.
+    if (const CDB_DpController* dpc = DpCProduct(m_pDpC); dpc && DpStabilisationMode(sch) == 0)
+        head = dpc->GetDplPlusPB(m_pDpC->GetDpLmin());
+    if (m_pCv)
+        m_pCv->SizeForAuthority(head);
+    return false;
+}
+
+double CDS_HydroMod::GetDistributionPathDp(const CDS_HydroMod* pKeep) const
+{
+    const CTable* owner = GetOwnerTable();
+    if (!owner)
+        return 0.0;
+    std::vector<CDS_HydroMod*> siblings;
+    const CDataIndex& children = owner->GetChildren();
+    for (int i = 0; i < children.GetCount(); ++i) {
+        if (auto* hm = dynamic_cast<CDS_HydroMod*>(children.At(i)))
+            siblings.push_back(hm);
+    }
+    std::stable_sort(siblings.begin(), siblings.end(), [](const CDS_HydroMod* a, const CDS_HydroMod* b) { return a->Pos > b->Pos; });
+    double dp = 0.0;
+    CDS_HydroMod* previous = nullptr;
+    // One segment: the connection fitting towards the sibling visited before, its fittings and
+    // its straight pipe.
+    auto addSegment = [&](const CPipes* seg) {
+        if (!seg)
+            return;
+        if (previous)
+            dp += seg->GetConnectionSingularityDp(previous);
+        dp += seg->GetSingularityDp(false) + seg->GetPipeDp();
+    };
+    for (CDS_HydroMod* sib : siblings) {
+        const bool self = sib->Pos == Pos;
+        if (self) {
+            double circuit = sib->GetDpCircuit(false);
+            if (sib->bModule && sib != pKeep)
+                circuit -= sib->GetTUDp();
+            dp += circuit;
+        }
+        if (sib->m_ReturnType == 1) {
+            if (self) {
+                if (const CPipes* supply = sib->m_pDistSupplyPipe)
+                    dp += supply->GetPipeDp() + supply->GetSingularityDp(false);
+                addSegment(sib->m_pDistReturnPipe);
+            } else {
+                addSegment(sib->Pos > Pos ? sib->m_pDistReturnPipe : sib->m_pDistSupplyPipe);
+            }
+        } else {
+            if (sib->Pos > Pos)
+                continue;
+            addSegment(sib->m_pDistSupplyPipe);
+        }
+        previous = sib;
+    }
+    return dp;
+}
+
+CDS_HydroMod* CDS_HydroMod::FindDpCModule(std::vector<CDS_HydroMod*>* pClimbed)
+{
+    CDS_HydroMod* hm = this;
+    for (int steps = 0; steps < kMaxClimb; ++steps) {
+        if (hm->IsDpStabilized() || (hm != this && hm->IsInjectionCircuit()))
+            return hm;
+        CTable* owner = hm->GetOwnerTable();
+        if (!owner || owner == hm || owner->IsClass(QStringLiteral("CTableHM")) || owner->IsClass(QStringLiteral("CTable")))
+            return hm;
+        auto* up = dynamic_cast<CDS_HydroMod*>(owner);
+        if (!up)
+            return this;
+        if (pClimbed)
+            pClimbed->push_back(up);
+        hm = up;
+    }
+    return this;
+}
+
+CDS_HydroMod* CDS_HydroMod::FindPumpModule() const
+{
+    const CDS_HydroMod* hm = this;
+    for (int steps = 0; hm && hm->bModule && steps < kMaxClimb; ++steps) {
+        CDS_HydroMod* index = nullptr;
+        for (CDS_HydroMod* child : hm->ChildModules()) {
+            if (child->m_bCirIndex) {
+                index = child;
+                break;
+            }
+        }
+        if (!index)
+            return nullptr;
+        if (!index->bModule || index->IsInjectionCircuit() || CategIs(index->GetSchemeCateg(), "SCHCATEG_PUMP"))
+            return index;
+        hm = index;
+    }
+    return nullptr;
+}
+
+bool CDS_HydroMod::FindMaxStabilizedDp(CDS_HydroMod** ppOut, double* pValue) const
+{
+    if (!ppOut || !pValue)
+        return false;
+    for (CDS_HydroMod* child : ChildModules()) {
+        const CDB_CircuitScheme* sch = child->GetCircuitScheme();
+        if (!sch)
+            return false;
+        const int kind = DpControlKind(sch);
+        if (kind >= 1 && kind <= 3) {
+            const double dp = child->GetDefaultDpCircuit();
+            if (dp > *pValue) {
+                *pValue = dp;
+                *ppOut = child;
+            }
+        } else if (child->bModule && CategIs(child->GetSchemeCateg(), "SCHCATEG_SP")) {
+            if (!child->FindMaxStabilizedDp(ppOut, pValue))
+                return false;
+        } else {
+            return false;
+        }
+    }
+    return *ppOut != nullptr;
+}
+
+CDB_Pipe* CDS_HydroMod::GetSizeWindow(int* pUpper, int* pLower, int side) const
+{
+    // A window of sizes around the pipe's: SizeShift below, SizeShiftAbove above; hubs, and the
+    // "no limit" setting 99, take three either way.
+    const CPipes* seg = side == 0 ? m_pCircuitPipe : side == 1 ? m_pSecondaryPipe : nullptr;
+    CDB_Pipe* pipe = seg ? dynamic_cast<CDB_Pipe*>(seg->GetIDPtr().MP) : nullptr;
+    if (!pipe || !pUpper || !pLower)
+        return nullptr;
+    int below = m_pTechParams ? m_pTechParams->GetInt(CDS_TechnicalParameter::eSizeShift) : 0;
+    int above = m_pTechParams ? m_pTechParams->GetInt(CDS_TechnicalParameter::eSizeShiftAbove) : 0;
+    if (IsHub() || above == 99) {
+        below = -3;
+        above = 3;
+    }
+    const int key = pipe->GetSizeKey(GetCatalogueDatabase());
+    const int sizes = m_pDNTab ? m_pDNTab->GetChildren().GetCount() : 0;
+    *pUpper = std::max(std::min(key + above, sizes), int(m_DN15));
+    *pLower = std::max(key + below, 1);
+    return pipe;
+}
+
+bool CDS_HydroMod::IsDiversityApplied() const
+{
+    if (m_dDiversityFactor != -1.0 && m_dDiversityFactor < 1.0)
+        return true;
+    if (m_pDistSupplyPipe && m_pDistSupplyPipe->IsDiversityApplied())
+        return true;
+    return m_ReturnType == 1 && m_pDistReturnPipe && m_pDistReturnPipe->IsDiversityApplied();
+}
+
+int CDS_HydroMod::CheckComponentsValidity()
+{
+    int flags = 0;
+    for (CBV* bv : {m_pBv, m_pBvBypass, m_pBvSecondary}) {
+        if (bv)
+            flags += bv->CheckValidity();
+    }
+    if (m_pDpC)
+        flags += m_pDpC->CheckValidity();
+    if (m_pCv)
+        flags += m_pCv->CheckValidity();
+    return flags;
+}
+
+bool CDS_HydroMod::ComputeFlowDeviation(double* pResult)
+{
+    // The spread of the ratios q/d around their common ratio Q/D:
+    // sqrt( sum (q / (Q/D * d) - 1)^2 / n ).
+    std::vector<std::pair<double, double>> flows;
+    for (CDS_HydroMod* child : ChildModules()) {
+        if (child->m_vecMeasData.empty())
+            continue;
+        if (child->m_CurrentMeasDataIndex < 0 || size_t(child->m_CurrentMeasDataIndex) >= child->m_vecMeasData.size())
+            child->m_CurrentMeasDataIndex = 0;
+        const CMeasData* m = child->m_vecMeasData[size_t(child->m_CurrentMeasDataIndex)];
+        double q = 0.0;
+        if (m->m_Instrument == 1 && m->m_MeasDateAndTime != 0)
+            q = m->ComputeFlow(m->m_dCurOpening, m->m_dMeasDp);
+        else if (m->m_Instrument == 0)
+            q = m->m_qf;
+        const double d = m->m_dDesignQ;
+        if (q != 0.0 && d != 0.0)
+            flows.emplace_back(q, d);
+    }
+    if (flows.size() <= 1 || !pResult)
+        return false;
+    double Q = 0.0;
+    double D = 0.0;
+    for (auto [q, d] : flows) {
+        Q += q;
+        D += d;
+    }
+    double sum = 0.0;
+    for (auto [q, d] : flows) {
+        const double r = q / (Q / D * d) - 1.0;
+        sum += r * r;
+    }
+    *pResult = std::sqrt(sum / double(flows.size()));
+    return true;
+}
+
+bool CDS_HydroMod::UsesPipe(const IDPTR& series, const IDPTR& pipe) const
+{
+    for (const CPipes* p : {m_pDistSupplyPipe, m_pDistReturnPipe, m_pCircuitPipe}) {
+        if (p && p->UsesPipe(series, pipe))
+            return true;
+    }
+    return false;
+}
+
+void CDS_HydroMod::RefreshPipeSingularities()
+{
+    for (CPipes* p : {m_pDistSupplyPipe, m_pDistReturnPipe, m_pCircuitPipe}) {
+        if (p)
+            p->RefreshPipeSingularities();
+    }
+}
+
+bool CDS_HydroMod::CCv::IsPICv() const
+{
+    const CDB_CircuitScheme* sch = m_pParent ? m_pParent->GetCircuitScheme() : nullptr;
+    return StabilisationCode(sch) == 2 && DpControlKind(sch) == 2 && m_bKelCv && CvFunctionCode(sch) != 1;
+}
+
+bool CDS_HydroMod::CCv::IsDpCBCV() const
+{
+    const CDB_CircuitScheme* sch = m_pParent ? m_pParent->GetCircuitScheme() : nullptr;
+    return StabilisationCode(sch) == 2 && DpControlKind(sch) == 3;
+}
