@@ -24,3 +24,5 @@ QString CAppServices::LoadLocalizedString(int id) const
 bool CAppServices::IsKordelNamesProject() const { return ::IsKordelNamesProject(); }
 
 int CAppServices::GetMaxModuleNameLength() const { return IsKordelNamesProject() ? 10 : 40; }
+
+int CAppServices::GetMaxNameLength() const { return IsKordelNamesProject() ? 20 : 40; }

@@ -74,6 +74,8 @@ public:
     virtual bool IsKordelNamesProject() const;
     // The longest module name: 10 while that switch is on, else 40.
     virtual int GetMaxModuleNameLength() const;
+    // The longest project or selection name: 20 while that switch is on, else 40.
+    virtual int GetMaxNameLength() const;
     // The program folder with a trailing separator.
     virtual QString GetProgramFolder() const { return m_ProgramFolder; }
     virtual bool IsPortable() const { return m_bPortable; }

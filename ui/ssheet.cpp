@@ -10,13 +10,6 @@
 
 namespace {
 
-// The grid's cell under a window point; -1, -1 when the hit test fails.
-void CellUnder(TSpread* grid, QPoint p, int* col, int* row)
-{
-    if (!SSGetCellFromPixel(grid, p.x(), p.y(), col, row))
-        *col = *row = -1;
-}
-
 std::optional<QCursor> CursorOf(const QPixmap& icon)
 {
     if (icon.isNull())
@@ -28,15 +21,17 @@ std::optional<QCursor> CursorOf(const QPixmap& icon)
 
 CSSheet::CSSheet(QWidget* parent) : TSpread(parent)
 {
-    m_RowSel.Cursor = ProgramPicture(SS_ICON_ROW_SELECT);
+    m_RowSel.Icon = ProgramPicture(SS_ICON_ROW_SELECT);
+    m_ScrollTimer.setInterval(SS_BLOCK_SCROLL_MS);
+    connect(&m_ScrollTimer, &QTimer::timeout, this, [this] { OnTimer(SS_TIMER_BLOCK_SCROLL); });
 }
 
 CSSheet::~CSSheet()
 {
-    m_RowHighlights.clear();
-    m_bSelectionSaved = false;
+    StopScrollTimer();
+    FreeRowHighlights();
+    m_iSavedFlags = 0;
     m_SavedRows.clear();
-    std::fill(std::begin(m_SavedCorners), std::end(m_SavedCorners), 0);
     FreePictureCopies(-1);
     // The cache, then the current pattern when the cache does not hold it.
     m_pCurrent = nullptr;
@@ -76,13 +71,14 @@ void CSSheet::Init()
     m_bCreated = false;
     m_bInInit = true;
     // Row highlights of the active sheet, the saved selection.
-    m_RowHighlights.remove(SSGetSheet(this));
-    m_bSelectionSaved = false;
+    m_RowHighlights.remove(quint16(SSGetSheet(this)));
+    m_iSavedFlags = 0;
     m_SavedRows.clear();
     std::fill(std::begin(m_SavedCorners), std::end(m_SavedCorners), 0);
+    StopScrollTimer();
     m_BlockSel = {};
     m_RowSel = {};
-    m_RowSel.Cursor = ProgramPicture(SS_ICON_ROW_SELECT);
+    m_RowSel.Icon = ProgramPicture(SS_ICON_ROW_SELECT);
     FreePictureCopies(SSGetSheet(this));
 
     SSSetMaxCols(this, 1);
@@ -143,7 +139,7 @@ void CSSheet::Init()
     SSSetPrintOptions(this, m_PrintOptions);
 
     SSSetLock(this, -1, -1, false);
-    m_ScrollBusy = false;
+    m_bScrollBusy = false;
     m_bInInit = false;
     m_bCreated = true;
 }
@@ -177,106 +173,6 @@ int CSSheet::GetActiveRow()
 {
     int col = 0, row = 0;
     return Live() && SSGetActiveCell(this, &col, &row) ? row : -1;
-}
-
-// Events to listeners. Each asks HasListeners first, so an event nobody hears costs nothing.
-
-void CSSheet::mouseMoveEvent(QMouseEvent* event)
-{
-    if (m_bCreated && HasListeners(MM_MOUSEMOVE)) {
-        int col, row;
-        CellUnder(this, event->position().toPoint(), &col, &row);
-        NotifyMouseMove(Id(), col, row, event->position().toPoint().x(), event->position().toPoint().y());
-    }
-    TSpread::mouseMoveEvent(event);
-}
-
-void CSSheet::mousePressEvent(QMouseEvent* event)
-{
-    const int bit = event->button() == Qt::LeftButton ? MM_LBUTTONDOWN
-                  : event->button() == Qt::RightButton ? MM_RBUTTONDOWN : 0;
-    if (m_bCreated && bit && HasListeners(bit)) {
-        const QPoint p = event->position().toPoint();
-        int col, row;
-        CellUnder(this, p, &col, &row);
-        if (bit == MM_LBUTTONDOWN)
-            NotifyLButtonDown(Id(), col, row, p.x(), p.y());
-        else
-            NotifyRButtonDown(Id(), col, row, p.x(), p.y());
-    }
-    TSpread::mousePressEvent(event);
-}
-
-void CSSheet::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (m_bCreated && event->button() == Qt::LeftButton && HasListeners(MM_LBUTTONUP)) {
-        const QPoint p = event->position().toPoint();
-        int col, row;
-        CellUnder(this, p, &col, &row);
-        NotifyLButtonUp(Id(), col, row, p.x(), p.y());
-    }
-    TSpread::mouseReleaseEvent(event);
-}
-
-void CSSheet::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    if (m_bCreated && event->button() == Qt::LeftButton && HasListeners(MM_LBUTTONDBLCLK)) {
-        const QPoint p = event->position().toPoint();
-        int col, row;
-        CellUnder(this, p, &col, &row);
-        NotifyLButtonDblClk(Id(), col, row, p.x(), p.y());
-    }
-    TSpread::mouseDoubleClickEvent(event);
-}
-
-void CSSheet::wheelEvent(QWheelEvent* event)
-{
-    // Turned towards the user the delta is negative (one notch: -120).
-    if (m_bCreated && HasListeners(MM_MOUSEWHEEL))
-        NotifyMouseWheel(Id(), event->angleDelta().y());
-    TSpread::wheelEvent(event);
-}
-
-void CSSheet::keyPressEvent(QKeyEvent* event)
-{
-    if (m_bCreated) {
-        int command = 0;
-        if (event->modifiers() & Qt::ControlModifier)
-            switch (event->key()) {
-            case Qt::Key_C: command = 1; break;
-            case Qt::Key_X: command = 2; break;
-            case Qt::Key_V: command = 3; break;
-            case Qt::Key_A: command = 4; break;
-            default: break;
-            }
-        if (command && HasListeners(MM_CLIPBOARD))
-            NotifyClipboardCommand(Id(), command);
-        else if (!command && HasListeners(MM_KEYDOWN))
-            NotifyKeyDown(Id(), GridVirtualKey(*event));
-    }
-    TSpread::keyPressEvent(event);
-}
-
-void CSSheet::keyReleaseEvent(QKeyEvent* event)
-{
-    if (m_bCreated && HasListeners(MM_KEYUP))
-        NotifyKeyUp(Id(), GridVirtualKey(*event));
-    TSpread::keyReleaseEvent(event);
-}
-
-void CSSheet::resizeEvent(QResizeEvent* event)
-{
-    TSpread::resizeEvent(event);
-    // Size type 0: a plain resize.
-    if (m_bCreated && HasListeners(MM_SIZE))
-        NotifySize(Id(), 0, width(), height());
-}
-
-void CSSheet::OnCaptureChanged(QWidget* gainer)
-{
-    TSpread::OnCaptureChanged(gainer);
-    if (m_bCreated && HasListeners(MM_CAPTURECHANGED))
-        NotifyCaptureChanged(Id(), WindowId(gainer));
 }
 
 bool CSSheet::ShowFirstSheetTab()

@@ -17,6 +17,7 @@
 #include <QCursor>
 #include <QMap>
 #include <QPixmap>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -30,6 +31,17 @@ constexpr const char* SS_CONTROL_ID = "controlId";
 constexpr int SS_ICON_DRAG_ALLOWED = 760;
 constexpr int SS_ICON_DRAG_REFUSED = 761;
 constexpr int SS_ICON_ROW_SELECT = 2059;
+
+// Colours of selected rows and of the block border; flags of SaveSelectionState; the timer of
+// the block-selection auto-scroll and its period.
+constexpr quint32 SS_COLOR_ROW_SELECTED = 0x99CBF9;
+constexpr quint32 SS_COLOR_BLOCK_BORDER = 0x0000FF;
+constexpr int SS_SELSTATE_ROWS = 1;
+constexpr int SS_SELSTATE_BLOCK = 2;
+constexpr int SS_TIMER_BLOCK_SCROLL = 4110;
+constexpr int SS_BLOCK_SCROLL_MS = 12;
+// The window message that tells a grid a column width changed (second parameter: the column).
+constexpr quint32 WM_SS_COLWIDTHCHANGED = 2861;
 
 // Property bits of a cell's tag.
 enum : quint32 {
@@ -263,6 +275,107 @@ public:
     // The text's width in the text-tip font plus 5; -1 while not created.
     int GetTipTextWidth(const QString& text);
 
+    // Row highlighting (ssheet_select.cpp). A highlight saves the look of the row's cells (bold,
+    // colours, the picture it swapped) as one level on the row's stack, per grid sheet, and
+    // colours them; removing a level gives them their look back. Colour-fixed cells
+    // (SSP_COLOR_FIXED) are neither saved nor coloured. Rows outside the grid are not highlighted.
+    struct _sCellProperties {
+        qint32 bold = 0;
+        quint32 textColor = 0;
+        quint32 backColor = 0;
+        qint32 column = 0;
+        qintptr picture = 0; // the normal picture when the highlight showed its partner, else 0
+    };
+    using CHighlightLevel = QList<_sCellProperties>;
+    // Row to its stack of levels, the last one on top.
+    using CRowHighlights = QMap<int, QList<CHighlightLevel>>;
+
+    // A first column of 0 or less means 1; a last column before the first or beyond the grid the last.
+    void SelectRow(int row, int col1, int col2, quint32 back, quint32 fore);
+    void SelectRows(int row1, int row2, int col1, int col2, quint32 back, quint32 fore);
+    void SelectRowList(const QList<int>& rows, quint32 back, quint32 fore);
+    // Row -1: every row; then all of a row's levels are restored (top first) and the map of the
+    // active sheet ends empty. One level: only the top one of the given row.
+    void UnSelectRow(int row, bool restore, bool oneLevel);
+    // Highlighted rows of the active sheet, appended ascending; -1 when it was never highlighted.
+    int GetSelectedRows(QList<int>* rows = nullptr);
+    // Column and row extent of the top levels; all 0 when none; false, untouched, when the
+    // active sheet was never highlighted.
+    bool GetSelectedRange(int* col1, int* row1, int* col2, int* row2);
+    // Flags SS_SELSTATE_ROWS and SS_SELSTATE_BLOCK; false when not created or with no flag.
+    bool SaveSelectionState(int flags);
+    // False when not created or nothing was saved. Saved rows outside the grid restore nothing.
+    bool RestoreSelectionState();
+    bool ClearSelectionState(int flags);
+    // The levels of the map (of every sheet when null) are dropped without restoring any look.
+    void FreeRowHighlights(CRowHighlights* map = nullptr);
+
+    // Row selection with the mouse: a press in the handle zone (zone width pixels at the left of
+    // the handle column's cells) and a drag highlight the rows between press and mouse.
+    struct CMouseRowSelection {
+        bool Enabled = false;
+        quint32 Colour = SS_COLOR_ROW_SELECTED;
+        bool CursorSwitched = false;
+        std::optional<QCursor> SavedCursor;
+        QPixmap Icon;
+        bool Dragging = false;
+        int FirstRow = -1, LastRow = -1;
+        qint16 ZoneWidth = 10;
+        int HandleCol = -1;
+    };
+    void EnableMouseRowSelection(bool enabled, quint32 colour);
+    void SetMouseRowSelectionColor(quint32 colour);
+    void SetRowSelectionCursor(int iconId);
+    void SetRowSelectionHotZone(int pixels);
+    void SetRowSelectionColumn(int col);
+    bool GetMouseSelectedRows(int* firstRow, int* lastRow);
+    // Window coordinates of the grid; also called when the mouse leaves it.
+    void OnRowSelectionMouseMove(int x, int y);
+    const CMouseRowSelection& MouseRowSelection() const { return m_RowSel; }
+
+    // Block selection: a block of cells marked by a border the sheet draws itself, chosen with
+    // the mouse (auto-scrolling past the cell area) or the keys. SSP_NO_BLOCK_SELECT cells are
+    // never a corner or border of a block.
+    struct CCoveredBorders {
+        int Col = 0, Row = 0;
+        CGridBorderSide Sides[4]; // left, top, right, bottom before the marking
+    };
+    struct CBlockSelection {
+        bool Enabled = false;
+        qint16 BorderStyle = 1;
+        quint32 BorderColour = SS_COLOR_BLOCK_BORDER;
+        bool Dragging = false;
+        int StartCol = -1, StartRow = -1;
+        int EndCol = -1, EndRow = -1;
+        int AnchorCol = -1, AnchorRow = -1;
+        bool AutoScrolling = false;
+        int VDirection = -1; // -1 none, 0 up, 1 down
+        int HDirection = -1; // -1 none, 0 left, 1 right
+        QList<CCoveredBorders> Covered;
+        int Timer = 0; // SS_TIMER_BLOCK_SCROLL while the scroll timer runs
+    };
+    void EnableBlockSelection(bool enabled, int borderStyle, quint32 borderColour);
+    bool IsBlockSelectionEnabled();
+    bool HasBlockSelection();
+    bool GetBlockSelection(int* col1, int* row1, int* col2, int* row2);
+    // False, the old block kept, for a corner outside the grid, an excluded corner (corners
+    // only) or border cell, or while block selection is off.
+    bool SetBlockSelection(int col1, int row1, int col2, int row2, bool cornersOnly);
+    bool IsCellInBlockSelection(int col, int row);
+    bool IsPointInBlockSelection(QPoint screen);
+    void ClearBlockSelection(bool keepAnchor);
+    // 1 when a block was started at (or, beside the cells, next to) the cell under the point.
+    int StartBlockSelection(int x, int y);
+    void DrawBlockSelection();
+    void EraseBlockSelection();
+    void OnBlockSelectionMouseMove(int x, int y);
+    // Arrows, Home and End (virtual keys) with the shift state (SS_SHIFT, SS_CONTROL); 1 when
+    // the key is consumed.
+    int OnKeyboardSelection(int key, int shift);
+    // One auto-scroll step of the timer SS_TIMER_BLOCK_SCROLL; other ids do nothing.
+    void OnTimer(int id);
+    const CBlockSelection& BlockSelection() const { return m_BlockSel; }
+
     const CTextPattern* CurrentPattern() const { return m_pCurrent; }
     int PatternCacheSize() const { return int(m_Cache.size()); }
     const CTextPattern* CopiedPattern() const { return m_pCopied; }
@@ -277,6 +390,10 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void OnCaptureChanged(QWidget* gainer) override;
+    bool viewportEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    // Event 0x400; answers 0.
+    int OnColumnWidthChanged(int col);
 
     // Operations test this: created, or Init under way.
     bool Live() const { return m_bCreated || m_bInInit; }
@@ -284,13 +401,6 @@ protected:
     // Makes p current, deleting the previous current pattern when the cache does not hold it.
     void SetCurrent(CTextPattern* p, std::unique_ptr<CTextPattern> owned);
 
-    // A cell highlighting changed, kept to undo it.
-    struct CSavedCell {
-        int Col = 0, Row = 0;
-        quint32 Back = 0, Fore = 0;
-    };
-    // Sheet index to row to stack of saved-cell arrays.
-    QMap<int, QMap<int, QList<QList<CSavedCell>>>> m_RowHighlights;
     CGridPrintOptions m_PrintOptions;
     bool m_bCreated = false;
     bool m_bInInit = false;
@@ -303,24 +413,20 @@ protected:
     QMap<qintptr, qintptr> m_SelectedPictures;
     QPixmap m_DragAllowedIcon;
     QPixmap m_DragRefusedIcon;
-    // Cell block selection and its auto-scroll.
-    struct CBlockSelection {
-        bool Selecting = false;
-        int Col1 = 0, Row1 = 0, Col2 = 0, Row2 = 0;
-        int TimerId = 0;
-    } m_BlockSel;
-    // Row selection with the mouse.
-    struct CMouseRowSelection {
-        bool Selecting = false;
-        int FirstRow = 0, LastRow = 0;
-        QPixmap Cursor;
-    } m_RowSel;
-    // Saved selection state.
-    bool m_bSelectionSaved = false;
-    QMap<int, bool> m_SavedRows;
+    // Sheet index to its row highlights.
+    QMap<quint16, CRowHighlights> m_RowHighlights;
+    CMouseRowSelection m_RowSel;
+    CBlockSelection m_BlockSel;
+    QTimer m_ScrollTimer;
+    // The last mouse position in the window: where an auto-scroll tick finds the mouse.
+    QPoint m_LastMouse;
+    // Saved selection state: flags (0: nothing saved), levels per row, block corners.
+    int m_iSavedFlags = 0;
+    QMap<int, QList<CHighlightLevel>> m_SavedRows;
     int m_SavedCorners[4] = {0, 0, 0, 0};
-    // Auto-scroll ticks and block-selection mouse moves do not run inside each other.
-    std::optional<bool> m_ScrollBusy;
+    // The scroll event: held while a tick or a block-selection mouse move runs; one arriving
+    // meanwhile is skipped.
+    bool m_bScrollBusy = false;
 
 private:
     // The style a cell keeps for a static (or edit) cell it becomes.
@@ -333,4 +439,13 @@ private:
     bool ChangeFont(int col1, int row1, int col2, int row2, int bold, int underline);
     bool ShowColumns(int col1, int col2, bool show);
     quint32 Id() { return WindowId(this); }
+    // ssheet_select.cpp
+    void RestoreLevel(int row, const CHighlightLevel& level);
+    bool PictureSwapped(int row, int col);
+    void SelectDraggedRows(int row);
+    void EndRowSelectionDrag();
+    bool Selectable(int col, int row);
+    void StopScrollTimer();
+    bool IsLineHidden(bool col, int index);
+
 };

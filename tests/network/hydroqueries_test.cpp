@@ -2,6 +2,7 @@
 // flow deviation, fluid, diversity factor, the change events and the sizing for a head.
 
 #include "network_support.h"
+#include "catalogue/circuitscheme.h"
 #include "project/techparam.h"
 
 #include <cmath>
@@ -446,6 +447,154 @@ TEST_F(HydroQueries, PumpModuleFollowsTheIndexPath)
     std::vector<CDS_HydroMod*> climbed;
     EXPECT_EQ(inner->FindDpCModule(&climbed), b);
     EXPECT_EQ(climbed, std::vector<CDS_HydroMod*>{b});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HydroQueries, CircuitPressureDropCountsWhatTheSchemeLeavesOutside)
+{
+    auto* scheme = dynamic_cast<CDB_CircuitScheme*>(m_Catalogue.Get(QStringLiteral("DC_BV")).MP);
+    ASSERT_TRUE(scheme);
+    struct Case {
+        const char* name;
+        bool module, controller;
+        int stabilisationMode, placement;
+        bool tu, pipe; // terms expected
+    } cases[] = {
+        {"circuit", false, false, 0, 0, true, true},
+        {"module: the pipe is its children's", true, false, 0, 0, true, false},
+        {"controller holding the branch: the load is inside", false, true, 0, 1, false, true},
+        {"controller holding the valve", false, true, 1, 0, true, true},
+    };
+    int pos = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scheme->m_iCodeB[0] = c.stabilisationMode;
+        scheme->m_iCodeB[1] = c.placement;
+        CDS_HydroMod* hm = LiveCircuit(pos++);
+        hm->SetSchemeID(QStringLiteral("DC_BV"));
+        CPipes* p = hm->GetpCircuitPipe();
+        Load(p, PipeRef("STEEL_GEN_20"), 0.4 / 3600);
+        p->SetLength(10, false);
+        hm->GetpTermUnit()->SetDp(etudpDp, 8000, 0, false);
+        if (c.controller) {
+            hm->CreateDpC();
+            hm->GetpDpC()->SetIDPtr(QStringLiteral("SOME_DPC"));
+        }
+        const double pipe = p->GetPipeDp() + p->GetSingularityDp(true);
+        ASSERT_GT(pipe, 0);
+        hm->SetModule(c.module);
+        const double expected = (c.tu ? 8000 : 0) + (c.pipe ? pipe : 0);
+        EXPECT_NEAR(hm->GetDpCircuit(false), expected, 1e-9);
+        EXPECT_NEAR(hm->GetDpCircuit(true), expected, 1e-9);
+        EXPECT_NEAR(hm->GetHNeeded(), expected, 1e-9);
+        hm->DeleteTermUnit();
+        EXPECT_EQ(hm->GetDpCircuit(false), 0);
+    }
+}
+
+TEST_F(HydroQueries, StabilisedByOwnControllerOrCombinedValve)
+{
+    auto* scheme = dynamic_cast<CDB_CircuitScheme*>(m_Catalogue.Get(QStringLiteral("DC_BV")).MP);
+    ASSERT_TRUE(scheme);
+    struct Case {
+        bool controller, valve;
+        int stabilisation, kind, mode;
+        int stabilised;
+    } cases[] = {
+        {true, false, 2, 1, 0, 1}, {true, false, 2, 1, 1, 0}, {true, false, 1, 1, 0, 0},
+        {false, true, 2, 3, 0, 1}, {false, true, 2, 2, 0, 0}, {false, false, 2, 3, 0, 0},
+    };
+    int pos = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(pos);
+        scheme->m_iCodeA[0] = c.stabilisation;
+        scheme->m_iCodeA[1] = c.kind;
+        scheme->m_iCodeB[0] = c.mode;
+        CDS_HydroMod* hm = Add(nullptr, pos++);
+        hm->SetSchemeID(QStringLiteral("DC_BV"));
+        if (c.controller)
+            hm->CreateDpC();
+        if (c.valve)
+            hm->CreateCv(1);
+        EXPECT_EQ(hm->IsDpStabilized(), c.stabilised);
+    }
+}
+
+TEST_F(HydroQueries, CompletenessLooksOnlyAtTheMaskedPlaces)
+{
+    CDS_HydroMod* hm = LiveCircuit(1);
+    hm->SetModule(true); // a module's terminal unit is defined by its children
+    hm->CreateBv(eBVprim);
+    EXPECT_FALSE(hm->IsCompletelyDefined(ePipePrim));
+    EXPECT_FALSE(hm->IsCompletelyDefined(eBVprim));
+    EXPECT_TRUE(hm->IsCompletelyDefined(eCV | eDpC | ePipeSec | ePipeDistR));
+    hm->GetpCircuitPipe()->SetIDPtr(PipeRef("STEEL_GEN_20"), false);
+    EXPECT_TRUE(hm->IsCompletelyDefined(ePipePrim));
+    EXPECT_FALSE(hm->IsCompletelyDefined(eALL)); // the distribution supply pipe and the valve
+}
+
+TEST_F(HydroQueries, LargestStabilisedChildIsFoundThroughPlainModules)
+{
+    auto* stabilised = dynamic_cast<CDB_CircuitScheme*>(m_Catalogue.Get(QStringLiteral("DC_BV")).MP);
+    ASSERT_TRUE(stabilised);
+    stabilised->m_iCodeA[1] = 1;
+    CDS_HydroMod* top = Add(nullptr, 1);
+    double dps[] = {5000, 9000};
+    CDS_HydroMod* expected = nullptr;
+    // Two stabilised circuits directly below a module.
+    int pos = 1;
+    for (double dp : dps) {
+        CDS_HydroMod* hm = Add(top, pos++);
+        hm->SetModule(false);
+        hm->SetSchemeID(QStringLiteral("DC_BV"));
+        hm->CreatePipes(false, ePipePrim);
+        hm->CreateTermUnit();
+        hm->GetpTermUnit()->SetDp(etudpDp, dp, 0, false);
+        expected = hm;
+    }
+    CDS_HydroMod* out = nullptr;
+    double value = 0;
+    ASSERT_TRUE(top->FindMaxStabilizedDp(&out, &value));
+    EXPECT_EQ(out, expected);
+    EXPECT_NEAR(value, 9000, 1e-9);
+    // Above the value given nothing is found; a child that cannot be judged ends the walk.
+    out = nullptr;
+    value = 20000;
+    EXPECT_FALSE(top->FindMaxStabilizedDp(&out, &value));
+    Add(top, pos++);
+    value = 0;
+    EXPECT_FALSE(top->FindMaxStabilizedDp(&out, &value));
+}
+
+TEST_F(HydroQueries, SchemeFollowsTheComponents)
+{
+    QString text = QStringLiteral("new:CTable(CIRCSCHEME_TAB)\n{\n\"Schemes\"\n}\n");
+    for (auto [id, anchors] : {std::pair{"U_CV", "CV_P"}, std::pair{"U_BV", "BV_P"}, std::pair{"U_BVCV", "BV_P;CV_P"}})
+        text += QStringLiteral("new:CDB_CircuitScheme(%1)->CIRCSCHEME_TAB\n{\nCATEG_DIRECT\n\"\"\n\"\"\n1\n0\n0\n0\nNO_ID\n0\n0\n0\n0\n2\n%2\n}\n")
+                    .arg(QLatin1String(id), QLatin1String(anchors));
+    ReadObjects(m_Catalogue, text);
+    CDS_HydroMod* hm = Add(nullptr, 1);
+    hm->SetSchemeID(QStringLiteral("U_CV"));
+    ASSERT_EQ(hm->GetSchemeID(), QStringLiteral("U_CV"));
+    hm->CreateCv(1);
+    hm->CreateBv(eBVprim);
+    hm->UpdateSchemeFromComponents();
+    EXPECT_EQ(hm->GetSchemeID(), QStringLiteral("U_BVCV"));
+    hm->DeleteCv();
+    hm->UpdateSchemeFromComponents();
+    EXPECT_EQ(hm->GetSchemeID(), QStringLiteral("U_BV"));
+    // Nothing matches a module without valves: the scheme stays.
+    hm->DeleteBv(eBVprim);
+    hm->UpdateSchemeFromComponents();
+    EXPECT_EQ(hm->GetSchemeID(), QStringLiteral("U_BV"));
+    // A Dp controller needs a scheme with its anchor point.
+    hm->CreateBv(eBVprim);
+    hm->CreateDpC();
+    hm->UpdateSchemeFromComponents();
+    EXPECT_EQ(hm->GetSchemeID(), QStringLiteral("U_BV"));
 }
 
 } // namespace

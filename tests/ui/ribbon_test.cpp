@@ -1,0 +1,407 @@
+#include "grid_events_support.h"
+
+#include "core/units.h"
+#include "ui/ctrlmessages.h"
+#include "ui/ribbonex.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kFlowLitresPerHour = 4; // unit index of "l/h"
+constexpr int kContext = 9915;
+
+// A strip of n squares of the size in one colour.
+CRibbonImages Strip(int n, int size)
+{
+    QPixmap p(n * size, size);
+    p.fill(Qt::darkBlue);
+    return CRibbonImages(p, size);
+}
+
+void LoseFocus(QWidget* w)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+    QApplication::sendEvent(w, &out);
+}
+
+// Two categories and one context category; the last panel of Home has tips.
+struct Bar {
+    CMFCRibbonBarEx bar;
+    CRibbonCategory* home;
+    CRibbonCategory* tools;
+    CRibbonCategory* context;
+    CRibbonPanel* last;
+    CRibbonButton* open;
+
+    Bar()
+    {
+        home = bar.AddCategory(QStringLiteral("Home"), Strip(16, 16), Strip(16, 32));
+        tools = bar.AddCategory(QStringLiteral("Tools"), Strip(16, 16), Strip(16, 32));
+        context = bar.AddContextCategory(QStringLiteral("Product"), kContext, QStringLiteral("Selection tools"),
+                                         RibbonColorOrange, Strip(16, 16), Strip(16, 32));
+        context->SetData(9916);
+        CRibbonPanel* first = home->AddPanel(QStringLiteral("Files"), 0);
+        open = new CRibbonButton(9101, QStringLiteral("Open the project"), 1, 1);
+        first->Add(open);
+        first->Add(new CRibbonButton(9102, QStringLiteral("Save the project"), 2, 2));
+        last = home->AddPanel(QStringLiteral("Settings"), 3);
+        last->Add(new CRibbonCheckBox(9012, QStringLiteral("Autosave recovery file")));
+        last->Add(new CRibbonButton(9013, QStringLiteral("Release notes"), 4, 4));
+        last->SetToolTipText(QStringLiteral("Settings"));
+        last->SetDescription(QStringLiteral("Change the program settings"));
+        bar.resize(900, 150);
+        bar.show();
+        QApplication::processEvents();
+    }
+};
+
+TEST(RibbonBar, ContextTabShowsInItsColourOnlyWhileItsContextIsActive)
+{
+    Bar b;
+    const QColor orange = RibbonContextColor(RibbonColorOrange);
+    for (bool active : {true, false, true}) {
+        SCOPED_TRACE(active);
+        b.bar.ShowContextCategories(kContext, active);
+        QApplication::processEvents();
+        EXPECT_EQ(b.bar.GetVisibleTabs().contains(b.context), active);
+        const QImage image = b.bar.grab().toImage();
+        if (!active) {
+            EXPECT_TRUE(b.bar.GetTabRect(b.context).isEmpty());
+            // Nothing orange anywhere in the tab row.
+            const QRect row(b.bar.GetTabRow()->mapTo(&b.bar, QPoint(0, 0)), b.bar.GetTabRow()->size());
+            bool any = false;
+            for (int x = row.left(); x < row.right(); x += 2)
+                any = any || image.pixelColor(x, row.top() + 4) == orange;
+            EXPECT_FALSE(any);
+            continue;
+        }
+        const QRect tab = b.bar.GetTabRect(b.context);
+        ASSERT_FALSE(tab.isEmpty());
+        EXPECT_EQ(image.pixelColor(tab.left() + 3, tab.top() + 3), orange);
+        // The caption band above it too.
+        EXPECT_EQ(image.pixelColor(tab.left() + 3, tab.top() - CRibbonBar::kCaptionHeight + 2), orange);
+    }
+    EXPECT_EQ(b.bar.GetContextCaption(kContext), QStringLiteral("Selection tools"));
+    EXPECT_EQ(b.context->GetData(), quintptr(9916));
+}
+
+TEST(RibbonBar, NarrowingCollapsesTheLastPanelIntoAButtonThatOpensIt)
+{
+    Bar b;
+    EXPECT_FALSE(b.last->IsCollapsed());
+    const int full = b.home->GetPanels()[0]->GetFullWidth() + b.last->GetFullWidth();
+    b.bar.resize(full - 10, 150);
+    QApplication::processEvents();
+    EXPECT_FALSE(b.home->GetPanels()[0]->IsCollapsed());
+    ASSERT_TRUE(b.last->IsCollapsed());
+    QToolButton* button = b.last->GetCollapsedButton();
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_TRUE(button->toolTip().contains(QStringLiteral("Settings")));
+    EXPECT_TRUE(button->toolTip().contains(QStringLiteral("Change the program settings")));
+    EXPECT_EQ(b.last->GetPopup(), nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QWidget* popup = b.last->GetPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->grab().isNull());
+    EXPECT_TRUE(popup->isAncestorOf(b.bar.FindByID(9013)->GetWidget()));
+    popup->hide();
+    // Wide again: every panel expanded.
+    b.bar.resize(1200, 150);
+    QApplication::processEvents();
+    EXPECT_FALSE(b.last->IsCollapsed());
+    EXPECT_TRUE(b.bar.FindByID(9013)->GetWidget()->isVisible());
+}
+
+TEST(RibbonBar, ApplicationMenuShowsSubItemsAndRecentFiles)
+{
+    Bar b;
+    auto* print = new CRibbonButton(9105, QStringLiteral("Print"), 4, 4);
+    print->AddSubLabel(QStringLiteral("Print"));
+    print->AddSubItem(9106, QStringLiteral("Print Setup"), 5, QStringLiteral("Change the printer"));
+    b.bar.AddToMainMenu(new CRibbonButton(9100, QStringLiteral("New"), 0, 0));
+    b.bar.AddToMainMenu(print);
+    b.bar.AddToMainMenuBottom(new CRibbonButton(9116, QStringLiteral("Exit"), 16));
+    b.bar.SetRecentFilesColumn(QStringLiteral("Recent Documents"));
+    b.bar.SetRecentFiles({QStringLiteral("/home/a/plant.wbl"), QStringLiteral("/home/a/tower.wbl")});
+    QSignalSpy spy(&b.bar, &CRibbonBar::Command);
+    QTest::mouseClick(b.bar.GetApplicationButton(), Qt::LeftButton);
+    QWidget* menu = b.bar.GetApplicationMenu();
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_EQ(b.bar.GetApplicationButton()->size(), QSize(45, 45));
+    const auto texts = [&] {
+        QStringList all;
+        for (QToolButton* t : menu->findChildren<QToolButton*>())
+            if (t->isVisible())
+                all << t->text();
+        for (QLabel* l : menu->findChildren<QLabel*>())
+            if (l->isVisible())
+                all << l->text();
+        return all.join(u'|');
+    };
+    EXPECT_TRUE(texts().contains(QStringLiteral("Recent Documents")));
+    EXPECT_TRUE(texts().contains(QStringLiteral("1 plant.wbl")));
+    EXPECT_TRUE(texts().contains(QStringLiteral("2 tower.wbl")));
+    EXPECT_TRUE(texts().contains(QStringLiteral("Exit")));
+    EXPECT_FALSE(menu->grab().isNull());
+
+    // Hovering the button with sub-items puts them in the right column.
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(print, &enter);
+    EXPECT_TRUE(texts().contains(QStringLiteral("Print Setup")));
+    EXPECT_FALSE(texts().contains(QStringLiteral("plant.wbl")));
+    for (QToolButton* t : menu->findChildren<QToolButton*>())
+        if (t->isVisible() && t->text().startsWith(QStringLiteral("Print Setup")))
+            QTest::mouseClick(t, Qt::LeftButton);
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), 9106);
+
+    // A recent file sends its command.
+    b.bar.ShowApplicationMenu();
+    for (QToolButton* t : menu->findChildren<QToolButton*>())
+        if (t->isVisible() && t->text() == QStringLiteral("2 tower.wbl"))
+            QTest::mouseClick(t, Qt::LeftButton);
+    ASSERT_EQ(spy.count(), 2);
+    EXPECT_EQ(spy.at(1).at(0).toInt(), CRibbonBar::kRecentFileFirstID + 1);
+}
+
+TEST(RibbonBar, ActivationEmitsTheIdOnceAndNothingWhileDisabled)
+{
+    Bar b;
+    QSignalSpy spy(&b.bar, &CRibbonBar::Command);
+    QTest::mouseClick(b.open, Qt::LeftButton);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), 9101);
+
+    b.bar.SetElementEnabled(9101, false);
+    EXPECT_FALSE(b.bar.FindByID(9101)->IsEnabled());
+    QTest::mouseClick(b.open, Qt::LeftButton);
+    b.open->click();
+    EXPECT_EQ(spy.count(), 1);
+
+    b.bar.SetElementChecked(9012, true);
+    EXPECT_TRUE(b.bar.FindByID(9012)->IsChecked());
+    EXPECT_EQ(b.bar.FindByID(4711), nullptr);
+    EXPECT_EQ(b.bar.FindByID(0), nullptr);
+    b.bar.SetElementEnabled(4711, false); // an unknown id changes nothing
+
+    // The quick-access toolbar sends the element's id and follows its state.
+    b.bar.SetElementEnabled(9101, true);
+    b.bar.SetQuickAccessCommands({9101, 4711});
+    ASSERT_EQ(b.bar.GetQuickAccessButtons().size(), 1);
+    QTest::mouseClick(b.bar.GetQuickAccessButtons()[0], Qt::LeftButton);
+    ASSERT_EQ(spy.count(), 2);
+    EXPECT_EQ(spy.at(1).at(0).toInt(), 9101);
+}
+
+TEST(RibbonBar, TabDoubleClickNeverMinimisesAndRightClickShowsNoMenu)
+{
+    // The framework's own bar does both; the program's bar neither.
+    for (bool ex : {false, true}) {
+        SCOPED_TRACE(ex);
+        std::unique_ptr<CRibbonBar> bar(ex ? new CMFCRibbonBarEx : new CRibbonBar);
+        bar->SetMinimizeMenuText(QStringLiteral("Minimize"));
+        CRibbonCategory* home = bar->AddCategory(QStringLiteral("Home"), Strip(4, 16), Strip(4, 32));
+        home->AddPanel(QStringLiteral("Files"))->Add(new CRibbonButton(9100, QStringLiteral("New")));
+        bar->resize(600, 150);
+        bar->show();
+        QApplication::processEvents();
+        const QRect tab = bar->GetTabRect(home);
+        QWidget* row = bar->GetTabRow();
+        QTest::mouseDClick(row, Qt::LeftButton, {}, row->mapFrom(bar.get(), tab.center()));
+        EXPECT_EQ(bar->IsMinimized(), !ex);
+        bar->SetMinimized(false);
+
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), bar->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(bar.get(), &menu);
+        QWidget* popup = QApplication::activePopupWidget();
+        EXPECT_EQ(popup != nullptr, !ex);
+        if (popup)
+            popup->close();
+    }
+}
+
+class RibbonEdit : public ::testing::Test {
+protected:
+    void SetUp() override { CreateUnitDB().ResetDefaultUnits(); }
+    void TearDown() override { CreateUnitDB().ResetDefaultUnits(); }
+    ControlServices m_Services;
+};
+
+TEST_F(RibbonEdit, TemperatureBelowAbsoluteZeroIsRefused)
+{
+    CMFCRibbonEditEx edit(9019, 65, QStringLiteral("Temperature :"));
+    edit.SetQuantity(PHYS_TEMP);
+    edit.EnableTemperatureCheck();
+    edit.SetValue(20);
+    auto* ctrl = edit.CreateEdit(&edit);
+    ASSERT_NE(ctrl, nullptr);
+    EXPECT_EQ(ctrl->text(), QStringLiteral("20"));
+    ctrl->clear();
+    QTest::keyClicks(ctrl, QStringLiteral("-274"));
+    EXPECT_EQ(m_Services.Asked, QList<int>({21469}));
+    EXPECT_EQ(ctrl->text(), QStringLiteral("-27"));
+    QTest::keyClicks(ctrl, QStringLiteral("3"));
+    EXPECT_EQ(ctrl->text(), QStringLiteral("-273"));
+    EXPECT_EQ(m_Services.Asked.size(), 1);
+    LoseFocus(ctrl);
+    EXPECT_DOUBLE_EQ(edit.GetValue(), -273);
+}
+
+TEST_F(RibbonEdit, EmptiedEditShowsItsValueAgainAndTypedValueIsTaken)
+{
+    CMFCRibbonEditEx edit(9007, 95, QStringLiteral("Target :"));
+    edit.SetQuantity(PHYS_TEMP);
+    edit.SetValue(55);
+    auto* ctrl = edit.CreateEdit(&edit);
+    ctrl->clear();
+    LoseFocus(ctrl);
+    EXPECT_EQ(ctrl->text(), QStringLiteral("55"));
+    EXPECT_DOUBLE_EQ(edit.GetValue(), 55);
+    ctrl->clear();
+    QTest::keyClicks(ctrl, QStringLiteral("12.5x"));
+    EXPECT_EQ(ctrl->text(), QStringLiteral("12.5"));
+    LoseFocus(ctrl);
+    EXPECT_DOUBLE_EQ(edit.GetValue(), 12.5);
+    EXPECT_FALSE(edit.IsFocused());
+}
+
+TEST_F(RibbonEdit, UnitChangeReformatsEveryNumericEditButEmptyOrUnknown)
+{
+    m_Services.SetLocalizedString(21497, QStringLiteral("Unknown"));
+    CreateUnitDB().SetDefaultUnitIndex(PHYS_FLOW, kFlowLitresPerHour);
+    QWidget frame;
+    CMFCRibbonEditEx* edits[3];
+    for (auto*& e : edits) {
+        e = new CMFCRibbonEditEx(9008, 60, QString(), -1, CMFCRibbonEditEx::MODE_NUMERIC, &frame);
+        e->SetQuantity(PHYS_FLOW);
+        e->SetValue(ConvertUserToSI(PHYS_FLOW, 360));
+        e->CreateEdit(e);
+    }
+    ASSERT_EQ(edits[0]->GetNumCtrl()->text(), QStringLiteral("360"));
+    edits[1]->GetNumCtrl()->setText(QStringLiteral("Unknown"));
+    edits[2]->GetNumCtrl()->clear();
+    CreateUnitDB().SetDefaultUnitIndex(PHYS_FLOW, 2); // l/s
+    SendMessageToDescendants(&frame, WM_USER_UNITCHANGE);
+    EXPECT_EQ(edits[0]->GetNumCtrl()->text(), QStringLiteral("0.1"));
+    EXPECT_EQ(edits[1]->GetNumCtrl()->text(), QStringLiteral("Unknown"));
+    EXPECT_EQ(edits[2]->GetNumCtrl()->text(), QString());
+}
+
+// The value record lives in the element: what is set before the window exists shows in it.
+TEST_F(RibbonEdit, ValueSetBeforeTheWindowExistsIsKept)
+{
+    CMFCRibbonEditEx edit(9009, 65);
+    edit.SetQuantity(PHYS_TEMP);
+    edit.SetTextValue(QStringLiteral("7.5 deg"), true);
+    EXPECT_DOUBLE_EQ(edit.GetValue(), 7.5);
+    EXPECT_EQ(edit.GetValueText(), QStringLiteral("7.5"));
+    edit.show();
+    ASSERT_NE(edit.GetNumCtrl(), nullptr);
+    EXPECT_EQ(edit.GetNumCtrl()->text(), QStringLiteral("7.5"));
+    edit.DestroyCtrl();
+    EXPECT_EQ(edit.GetNumCtrl(), nullptr);
+    EXPECT_DOUBLE_EQ(edit.GetValue(), 7.5);
+    // Outside mode 0 the value operations do nothing.
+    CMFCRibbonEditEx none;
+    none.SetValue(3);
+    EXPECT_EQ(none.GetValue(), 0);
+    EXPECT_EQ(none.GetValueText(), QString());
+    EXPECT_EQ(none.CreateEdit(&none), nullptr);
+}
+
+TEST_F(RibbonEdit, SpinStepsWithinTheRangeOnly)
+{
+    CMFCRibbonEditEx edit(9005, 30, QStringLiteral("Size above :"));
+    edit.EnableSpinButtons(3, 0); // ordered
+    EXPECT_EQ(edit.GetSpinMin(), 0);
+    EXPECT_EQ(edit.GetSpinMax(), 3);
+    edit.SetValue(3);
+    edit.CreateEdit(&edit);
+    auto* spin = qobject_cast<CMFCRibbonSpinButtonCtrlEx*>(edit.GetSpinCtrl());
+    ASSERT_NE(spin, nullptr);
+    QSignalSpy spy(&edit, &QObject::destroyed);
+    spin->Step(1);
+    EXPECT_EQ(edit.GetNumCtrl()->text(), QStringLiteral("3"));
+    EXPECT_DOUBLE_EQ(edit.GetValue(), 3);
+    spin->Step(-1);
+    EXPECT_EQ(edit.GetNumCtrl()->text(), QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(edit.GetValue(), 2);
+    spin->Step(-1);
+    spin->Step(-1);
+    spin->Step(-1);
+    EXPECT_EQ(edit.GetNumCtrl()->text(), QStringLiteral("0"));
+    EXPECT_DOUBLE_EQ(edit.GetValue(), 0);
+}
+
+TEST_F(RibbonEdit, SpinCommitReachesTheBar)
+{
+    CMFCRibbonBarEx bar;
+    CRibbonCategory* home = bar.AddCategory(QStringLiteral("Home"), Strip(4, 16), Strip(4, 32));
+    auto* edit = new CMFCRibbonEditEx(9006, 30, QStringLiteral("Size below :"));
+    edit->EnableSpinButtons(0, 3);
+    edit->SetValue(1);
+    edit->CreateEdit(&bar);
+    home->AddPanel(QStringLiteral("Sizes"))->Add(edit);
+    QSignalSpy spy(&bar, &CRibbonBar::Command);
+    static_cast<CRibbonSpinButton*>(edit->GetSpinCtrl())->Step(1);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), 9006);
+    EXPECT_DOUBLE_EQ(edit->GetValue(), 2);
+}
+
+TEST_F(RibbonEdit, RestrictedNameKeepsTheLengthAndTheInstrumentsCharacters)
+{
+    m_Services.KordelNames = true;
+    CMFCRibbonEditEx edit(9017, 150, QString(), -1, CMFCRibbonEditEx::MODE_RESTRICTED);
+    auto* ctrl = edit.CreateEdit(&edit);
+    ASSERT_NE(edit.GetRestrCtrl(), nullptr);
+    QTest::keyClicks(ctrl, QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
+    EXPECT_EQ(ctrl->text().size(), 20);
+    QTest::keyClicks(ctrl, QStringLiteral("U"));
+    EXPECT_EQ(ctrl->text(), QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
+    EXPECT_TRUE(m_Services.Asked.isEmpty());
+
+    ctrl->clear();
+    QTest::keyClicks(ctrl, QStringLiteral("ab"));
+    ctrl->setCursorPosition(1);
+    QTest::keyClicks(ctrl, QStringLiteral("#"));
+    EXPECT_EQ(ctrl->text(), QStringLiteral("ab"));
+    EXPECT_EQ(ctrl->cursorPosition(), 2);
+    EXPECT_EQ(m_Services.Asked, QList<int>({22272}));
+
+    // Without the switch: 40 characters, any character.
+    m_Services.KordelNames = false;
+    m_Services.Asked.clear();
+    ctrl->clear();
+    QTest::keyClicks(ctrl, QString(41, u'#'));
+    EXPECT_EQ(ctrl->text(), QString(40, u'#'));
+    EXPECT_TRUE(m_Services.Asked.isEmpty());
+}
+
+TEST(RibbonGallery, ItemCategories)
+{
+    CMFCRibbonGalleryEx gallery(9030, QStringLiteral("Products"));
+    EXPECT_EQ(gallery.GetRegularColumns(), 6);
+    gallery.AddGroup(QStringLiteral("Valves"), Strip(8, 32));
+    EXPECT_EQ(gallery.GetCount(), 8);
+    gallery.SetItemCategory(0, 5);
+    gallery.SetItemCategory(3, 7);
+    EXPECT_EQ(gallery.GetItemCategory(3), 7);
+    EXPECT_EQ(gallery.GetItemCategory(2), 0);
+    EXPECT_EQ(gallery.GetItemCategory(99), 0);
+    EXPECT_EQ(gallery.FindItemCategory(5), 0);  // the first item
+    EXPECT_EQ(gallery.FindItemCategory(42), 0); // no item has it
+    EXPECT_EQ(gallery.FindItemCategory(7), 3);
+    QTest::mouseClick(gallery.GetItemButton(2), Qt::LeftButton);
+    EXPECT_EQ(gallery.GetSelectedItem(), 2);
+}
+
+} // namespace

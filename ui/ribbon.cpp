@@ -1,0 +1,1303 @@
+#include "ui/ribbon.h"
+
+#include "platform/ui/picturelib.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+// Small elements stacked in one panel column.
+constexpr int kSmallPerColumn = 3;
+// The property that marks menu actions with their command id.
+constexpr const char* kIdProperty = "ribbonId";
+
+void MarkAction(QAction* action, int id) { action->setProperty(kIdProperty, id); }
+int ActionID(const QAction* action) { return action->property(kIdProperty).toInt(); }
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Images, colours, tips
+
+CRibbonImages CRibbonImages::FromPicture(int pictureNumber, int size) { return CRibbonImages(ProgramPicture(pictureNumber), size); }
+
+int CRibbonImages::GetCount() const { return m_Strip.isNull() || m_iSize <= 0 ? 0 : m_Strip.width() / m_iSize; }
+
+QIcon CRibbonImages::GetIcon(int index) const
+{
+    if (index < 0 || index >= GetCount())
+        return QIcon();
+    return QIcon(m_Strip.copy(index * m_iSize, 0, m_iSize, std::min(m_iSize, m_Strip.height())));
+}
+
+QColor RibbonContextColor(int color)
+{
+    switch (color) {
+    case RibbonColorRed: return QColor(0xF0, 0x8C, 0x8C);
+    case RibbonColorOrange: return QColor(0xF8, 0xB8, 0x64);
+    case RibbonColorYellow: return QColor(0xF8, 0xE8, 0x78);
+    case RibbonColorGreen: return QColor(0x9C, 0xD8, 0x8C);
+    case RibbonColorBlue: return QColor(0x8C, 0xB8, 0xF0);
+    case RibbonColorIndigo: return QColor(0x9C, 0x9C, 0xE8);
+    case RibbonColorViolet: return QColor(0xD0, 0x9C, 0xE0);
+    default: return QColor();
+    }
+}
+
+QString RibbonTipText(const QString& title, const QString& description)
+{
+    if (title.isEmpty() && description.isEmpty())
+        return QString();
+    QString tip = QStringLiteral("<b>") + title.toHtmlEscaped() + QStringLiteral("</b>");
+    if (!description.isEmpty())
+        tip += QStringLiteral("<br>") + description.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
+    return tip;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Elements
+
+void CRibbonBaseElement::SetToolTipText(const QString& title)
+{
+    m_strToolTip = title;
+    UpdateTip();
+}
+
+void CRibbonBaseElement::SetDescription(const QString& description)
+{
+    m_strDescription = description;
+    UpdateTip();
+}
+
+void CRibbonBaseElement::UpdateTip() { GetWidget()->setToolTip(RibbonTipText(m_strToolTip, m_strDescription)); }
+
+void CRibbonBaseElement::SetEnabled(bool enabled) { GetWidget()->setEnabled(enabled); }
+
+bool CRibbonBaseElement::IsEnabled() const { return const_cast<CRibbonBaseElement*>(this)->GetWidget()->isEnabled(); }
+
+void CRibbonBaseElement::NotifyCommand(int id)
+{
+    if (CRibbonBar* bar = CRibbonBar::Of(GetWidget()))
+        bar->OnCommand(this, id);
+}
+
+CRibbonButton::CRibbonButton(int id, const QString& text, int smallImage, int largeImage, bool alwaysShowDescription,
+                             QWidget* parent)
+    : QToolButton(parent), CRibbonBaseElement(id), m_iSmallImage(smallImage), m_iLargeImage(largeImage),
+      m_bAlwaysShowDescription(alwaysShowDescription)
+{
+    setText(text);
+    setAutoRaise(true);
+    connect(this, &QToolButton::clicked, this, &CRibbonButton::OnClicked);
+    ApplyLook();
+}
+
+void CRibbonButton::ApplyLook()
+{
+    const bool large = IsLarge();
+    setIconSize(large ? QSize(32, 32) : QSize(16, 16));
+    setIcon(large ? m_LargeIcon : m_SmallIcon);
+    if (text().isEmpty())
+        setToolButtonStyle(Qt::ToolButtonIconOnly);
+    else if (large)
+        setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    else
+        setToolButtonStyle(m_SmallIcon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
+    setSizePolicy(QSizePolicy::Preferred, large ? QSizePolicy::Expanding : QSizePolicy::Fixed);
+}
+
+void CRibbonButton::SetImages(const CRibbonImages& small, const CRibbonImages& large)
+{
+    if (m_iSmallImage >= 0)
+        m_SmallIcon = small.GetIcon(m_iSmallImage);
+    if (m_iLargeImage >= 0)
+        m_LargeIcon = large.GetIcon(m_iLargeImage);
+    for (const SubImage& s : m_SubImages)
+        s.action->setIcon(small.GetIcon(s.image));
+    ApplyLook();
+}
+
+void CRibbonButton::SetIcon(const QIcon& icon)
+{
+    m_SmallIcon = icon;
+    m_LargeIcon = icon;
+    ApplyLook();
+}
+
+void CRibbonButton::SetChecked(bool checked)
+{
+    CRibbonBaseElement::SetChecked(checked);
+    setCheckable(checked || isCheckable());
+    setChecked(checked);
+}
+
+void CRibbonButton::SetForceSmall(bool on)
+{
+    m_bForceSmall = on;
+    ApplyLook();
+}
+
+void CRibbonButton::AddSubLabel(const QString& text)
+{
+    if (!m_pMenu) {
+        m_pMenu = new QMenu(this);
+        setPopupMode(GetID() ? QToolButton::MenuButtonPopup : QToolButton::InstantPopup);
+        setMenu(m_pMenu);
+    }
+    m_pMenu->addSection(text);
+}
+
+QAction* CRibbonButton::AddSubItem(int id, const QString& text, int smallImage, const QString& description)
+{
+    if (!m_pMenu) {
+        m_pMenu = new QMenu(this);
+        setPopupMode(GetID() ? QToolButton::MenuButtonPopup : QToolButton::InstantPopup);
+        setMenu(m_pMenu);
+    }
+    QAction* action = m_pMenu->addAction(text);
+    MarkAction(action, id);
+    if (!description.isEmpty()) {
+        action->setToolTip(RibbonTipText(text, description));
+        action->setStatusTip(description);
+    }
+    m_pMenu->setToolTipsVisible(true);
+    if (smallImage >= 0)
+        m_SubImages.append({action, smallImage});
+    connect(action, &QAction::triggered, this, [this, id] { NotifyCommand(id); });
+    return action;
+}
+
+void CRibbonButton::AddSubSeparator()
+{
+    if (m_pMenu)
+        m_pMenu->addSeparator();
+}
+
+void CRibbonButton::OnClicked()
+{
+    if (GetID() != 0)
+        NotifyCommand();
+}
+
+CRibbonIconButton::CRibbonIconButton(int id, const QIcon& icon, QWidget* parent) : CRibbonButton(id, QString(), -1, -1, false, parent)
+{
+    SetIcon(icon);
+}
+
+CRibbonButtonsGroup::CRibbonButtonsGroup(QWidget* parent) : QWidget(parent), CRibbonBaseElement(0), m_pLayout(new QHBoxLayout(this))
+{
+    m_pLayout->setContentsMargins(0, 0, 0, 0);
+    m_pLayout->setSpacing(0);
+}
+
+void CRibbonButtonsGroup::AddButton(CRibbonButton* button)
+{
+    button->SetForceSmall(true);
+    m_pLayout->addWidget(button);
+    m_Buttons.append(button);
+}
+
+void CRibbonButtonsGroup::SetImages(const CRibbonImages& small, const CRibbonImages& large)
+{
+    for (CRibbonButton* b : m_Buttons)
+        b->SetImages(small, large);
+}
+
+CRibbonLabel::CRibbonLabel(const QString& text, QWidget* parent) : QWidget(parent), CRibbonBaseElement(0), m_pLabel(new QLabel(text, this))
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 0, 2, 0);
+    layout->addWidget(m_pLabel);
+}
+
+void CRibbonLabel::SetText(const QString& text) { m_pLabel->setText(text); }
+
+QString CRibbonLabel::GetText() const { return m_pLabel->text(); }
+
+CRibbonSeparator::CRibbonSeparator(bool horizontal, QWidget* parent) : QFrame(parent), CRibbonBaseElement(0)
+{
+    setFrameShape(horizontal ? QFrame::HLine : QFrame::VLine);
+    setFrameShadow(QFrame::Sunken);
+}
+
+CRibbonCheckBox::CRibbonCheckBox(int id, const QString& text, QWidget* parent)
+    : QWidget(parent), CRibbonBaseElement(id), m_pCheck(new QCheckBox(text, this))
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 0, 2, 0);
+    layout->addWidget(m_pCheck);
+    connect(m_pCheck, &QCheckBox::clicked, this, [this](bool on) {
+        CRibbonBaseElement::SetChecked(on);
+        NotifyCommand();
+    });
+}
+
+void CRibbonCheckBox::SetChecked(bool checked)
+{
+    CRibbonBaseElement::SetChecked(checked);
+    m_pCheck->setChecked(checked);
+}
+
+CRibbonComboBox::CRibbonComboBox(int id, bool hasEdit, int width, const QString& label, int image, QWidget* parent)
+    : QWidget(parent), CRibbonBaseElement(id), m_pCombo(new QComboBox(this)), m_pImage(new QLabel(this)), m_iImage(image)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 0, 2, 0);
+    layout->setSpacing(3);
+    layout->addWidget(m_pImage);
+    m_pImage->setVisible(false);
+    if (!label.isEmpty())
+        layout->addWidget(new QLabel(label, this));
+    layout->addStretch(1);
+    layout->addWidget(m_pCombo);
+    m_pCombo->setEditable(hasEdit);
+    if (width > 0)
+        m_pCombo->setFixedWidth(width);
+    connect(m_pCombo, &QComboBox::activated, this, [this] { NotifyCommand(); });
+}
+
+void CRibbonComboBox::SetImages(const CRibbonImages& small, const CRibbonImages&)
+{
+    const QIcon icon = small.GetIcon(m_iImage);
+    m_pImage->setVisible(!icon.isNull());
+    if (!icon.isNull())
+        m_pImage->setPixmap(icon.pixmap(16, 16));
+}
+
+int CRibbonComboBox::AddItem(const QString& text, qintptr data)
+{
+    m_pCombo->addItem(text, QVariant::fromValue<qlonglong>(data));
+    return m_pCombo->count() - 1;
+}
+
+int CRibbonComboBox::GetCount() const { return m_pCombo->count(); }
+void CRibbonComboBox::RemoveAllItems() { m_pCombo->clear(); }
+int CRibbonComboBox::GetCurSel() const { return m_pCombo->currentIndex(); }
+void CRibbonComboBox::SelectItem(int index) { m_pCombo->setCurrentIndex(index); }
+QString CRibbonComboBox::GetItem(int index) const { return m_pCombo->itemText(index); }
+qintptr CRibbonComboBox::GetItemData(int index) const { return qintptr(m_pCombo->itemData(index).toLongLong()); }
+QString CRibbonComboBox::GetEditText() const { return m_pCombo->currentText(); }
+
+CRibbonSpinButton::CRibbonSpinButton(QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* up = new QToolButton(this);
+    auto* down = new QToolButton(this);
+    up->setArrowType(Qt::UpArrow);
+    down->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {up, down}) {
+        b->setFixedSize(14, 10);
+        b->setAutoRepeat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        layout->addWidget(b);
+    }
+    up->setObjectName(QStringLiteral("up"));
+    down->setObjectName(QStringLiteral("down"));
+    connect(up, &QToolButton::clicked, this, [this] { Step(1); });
+    connect(down, &QToolButton::clicked, this, [this] { Step(-1); });
+}
+
+void CRibbonSpinButton::SetRange(int minimum, int maximum)
+{
+    m_iMin = std::min(minimum, maximum);
+    m_iMax = std::max(minimum, maximum);
+    m_iPos = std::clamp(m_iPos, m_iMin, m_iMax);
+}
+
+int CRibbonSpinButton::GetPos() const
+{
+    if (m_pBuddy) {
+        bool ok = false;
+        const int pos = m_pBuddy->text().trimmed().toInt(&ok);
+        if (ok)
+            return pos;
+    }
+    return m_iPos;
+}
+
+void CRibbonSpinButton::Step(int delta)
+{
+    const int pos = GetPos();
+    OnDeltaPos(pos, delta);
+    const qint64 next = qint64(pos) + delta;
+    if (next < m_iMin || next > m_iMax)
+        return;
+    m_iPos = int(next);
+    if (m_pBuddy && m_pBuddy->text() != QString::number(m_iPos))
+        m_pBuddy->setText(QString::number(m_iPos));
+}
+
+CRibbonEdit::CRibbonEdit(int id, int width, const QString& label, int image, QWidget* parent)
+    : QWidget(parent), CRibbonBaseElement(id), m_iWidth(width), m_pLayout(new QHBoxLayout(this)), m_pImage(new QLabel(this)),
+      m_pLabel(new QLabel(label, this)), m_iImage(image)
+{
+    m_pLayout->setContentsMargins(2, 0, 2, 0);
+    m_pLayout->setSpacing(3);
+    m_pLayout->addWidget(m_pImage);
+    m_pLayout->addWidget(m_pLabel);
+    m_pLayout->addStretch(1);
+    m_pImage->setVisible(false);
+    m_pLabel->setVisible(!label.isEmpty());
+}
+
+CRibbonEdit::~CRibbonEdit() = default;
+
+void CRibbonEdit::SetImages(const CRibbonImages& small, const CRibbonImages&)
+{
+    const QIcon icon = small.GetIcon(m_iImage);
+    m_pImage->setVisible(!icon.isNull());
+    if (!icon.isNull())
+        m_pImage->setPixmap(icon.pixmap(16, 16));
+}
+
+void CRibbonEdit::SetEditText(const QString& text)
+{
+    m_strEdit = text;
+    m_strCommitted = text;
+    if (m_pEdit && m_pEdit->text() != text)
+        m_pEdit->setText(text);
+}
+
+void CRibbonEdit::EnableSpinButtons(int minimum, int maximum)
+{
+    m_bHasSpin = true;
+    m_iSpinMin = std::min(minimum, maximum);
+    m_iSpinMax = std::max(minimum, maximum);
+    if (m_pSpin)
+        m_pSpin->SetRange(m_iSpinMin, m_iSpinMax);
+}
+
+QLineEdit* CRibbonEdit::CreateEdit(QWidget* parent)
+{
+    if (m_pEdit)
+        return m_pEdit;
+    auto* edit = new QLineEdit(parent);
+    CRibbonSpinButton* spin = nullptr;
+    if (m_bHasSpin)
+        spin = new CRibbonSpinButton(parent);
+    connect(edit, &QLineEdit::editingFinished, this, &CRibbonEdit::CommitEditText);
+    AttachCtrl(edit, spin);
+    return edit;
+}
+
+void CRibbonEdit::AttachCtrl(QLineEdit* edit, CRibbonSpinButton* spin)
+{
+    m_pEdit = edit;
+    m_pSpin = spin;
+    if (m_iWidth > 0)
+        edit->setFixedWidth(m_iWidth);
+    edit->setText(m_strEdit);
+    m_pLayout->addWidget(edit);
+    edit->show();
+    if (spin) {
+        spin->SetBuddy(edit);
+        spin->SetRange(m_iSpinMin, m_iSpinMax);
+        m_pLayout->addWidget(spin);
+        spin->show();
+    }
+}
+
+void CRibbonEdit::DestroyCtrl()
+{
+    delete m_pSpin;
+    m_pSpin = nullptr;
+    delete m_pEdit;
+    m_pEdit = nullptr;
+}
+
+void CRibbonEdit::CommitEditText()
+{
+    if (!m_pEdit)
+        return;
+    m_strEdit = m_pEdit->text();
+    if (m_strEdit == m_strCommitted)
+        return;
+    m_strCommitted = m_strEdit;
+    NotifyCommand();
+}
+
+void CRibbonEdit::showEvent(QShowEvent* e)
+{
+    if (!m_pEdit)
+        CreateEdit(this);
+    QWidget::showEvent(e);
+}
+
+CRibbonGallery::CRibbonGallery(int id, const QString& text, int, int, QWidget* parent)
+    : QWidget(parent), CRibbonBaseElement(id), m_pGrid(new QGridLayout(this))
+{
+    setObjectName(text);
+    m_pGrid->setContentsMargins(1, 1, 1, 1);
+    m_pGrid->setSpacing(1);
+}
+
+void CRibbonGallery::AddGroup(const QString& caption, const CRibbonImages& images)
+{
+    const int first = int(m_Items.size());
+    for (int i = 0; i < images.GetCount(); ++i) {
+        auto* b = new QToolButton(this);
+        b->setIcon(images.GetIcon(i));
+        b->setIconSize(QSize(images.GetSize(), images.GetSize()));
+        b->setCheckable(true);
+        b->setAutoRaise(true);
+        const int item = int(m_Items.size());
+        connect(b, &QToolButton::clicked, this, [this, item] {
+            SelectItem(item);
+            NotifyCommand();
+        });
+        m_Items.append(b);
+    }
+    m_Groups.append({caption, first, images.GetCount()});
+    Relayout();
+}
+
+void CRibbonGallery::Clear()
+{
+    qDeleteAll(m_Items);
+    m_Items.clear();
+    m_Groups.clear();
+    m_iSelected = -1;
+}
+
+QString CRibbonGallery::GetGroupName(int group) const { return group >= 0 && group < m_Groups.size() ? m_Groups[group].caption : QString(); }
+
+void CRibbonGallery::SetItemToolTip(int item, const QString& text)
+{
+    if (QToolButton* b = GetItemButton(item))
+        b->setToolTip(text);
+}
+
+void CRibbonGallery::SelectItem(int item)
+{
+    m_iSelected = item >= 0 && item < m_Items.size() ? item : -1;
+    for (int i = 0; i < m_Items.size(); ++i)
+        m_Items[i]->setChecked(i == m_iSelected);
+}
+
+void CRibbonGallery::SetIconsInRow(int columns)
+{
+    m_iIconsInRow = std::max(1, columns);
+    Relayout();
+}
+
+QToolButton* CRibbonGallery::GetItemButton(int item) const { return item >= 0 && item < m_Items.size() ? m_Items[item] : nullptr; }
+
+void CRibbonGallery::Relayout()
+{
+    const int columns = std::max(1, GetRegularColumns());
+    for (QToolButton* b : m_Items)
+        m_pGrid->removeWidget(b);
+    for (int i = 0; i < m_Items.size(); ++i)
+        m_pGrid->addWidget(m_Items[i], i / columns, i % columns);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Panels and categories
+
+CRibbonPanel::CRibbonPanel(const QString& name, const QIcon& icon, QWidget* parent)
+    : QWidget(parent), m_strName(name), m_pOuter(new QVBoxLayout(this)), m_pBody(new QWidget(this)),
+      m_pColumns(new QWidget(m_pBody)), m_pColumnsLayout(new QHBoxLayout(m_pColumns)), m_pCaptionLayout(new QHBoxLayout),
+      m_pCollapsedButton(new QToolButton(this))
+{
+    m_pOuter->setContentsMargins(2, 2, 2, 2);
+    m_pOuter->addWidget(m_pBody);
+    m_pOuter->addWidget(m_pCollapsedButton);
+    auto* body = new QVBoxLayout(m_pBody);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(1);
+    body->addWidget(m_pColumns, 1);
+    m_pColumnsLayout->setContentsMargins(0, 0, 0, 0);
+    m_pColumnsLayout->setSpacing(2);
+    auto* caption = new QLabel(name, m_pBody);
+    caption->setAlignment(Qt::AlignCenter);
+    m_pCaptionLayout->addWidget(caption, 1);
+    body->addLayout(m_pCaptionLayout);
+
+    m_pCollapsedButton->setText(name);
+    m_pCollapsedButton->setIcon(icon);
+    m_pCollapsedButton->setIconSize(QSize(32, 32));
+    m_pCollapsedButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_pCollapsedButton->setAutoRaise(true);
+    m_pCollapsedButton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    m_pCollapsedButton->hide();
+    connect(m_pCollapsedButton, &QToolButton::clicked, this, &CRibbonPanel::ShowPopup);
+}
+
+void CRibbonPanel::Add(CRibbonBaseElement* element)
+{
+    m_Elements.append(element);
+    element->SetImages(m_Small, m_Large);
+    RebuildColumns();
+}
+
+void CRibbonPanel::SetJustifyColumns(bool on)
+{
+    m_bJustify = on;
+    RebuildColumns();
+}
+
+void CRibbonPanel::SetCenterColumnVert(bool on)
+{
+    m_bCenter = on;
+    RebuildColumns();
+}
+
+void CRibbonPanel::RebuildColumns()
+{
+    // Elements move to the column holder first so that deleting the old columns spares them.
+    for (CRibbonBaseElement* e : m_Elements)
+        e->GetWidget()->setParent(m_pColumns);
+    while (QLayoutItem* item = m_pColumnsLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    QVBoxLayout* column = nullptr;
+    int inColumn = 0;
+    const auto newColumn = [&] {
+        auto* holder = new QWidget(m_pColumns);
+        column = new QVBoxLayout(holder);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(1);
+        if (m_bCenter)
+            column->addStretch(1);
+        m_pColumnsLayout->addWidget(holder);
+        inColumn = 0;
+    };
+    const auto closeColumn = [&] {
+        if (column)
+            column->addStretch(1);
+        column = nullptr;
+    };
+    const Qt::Alignment align = m_bJustify ? Qt::Alignment() : Qt::AlignLeft;
+    for (CRibbonBaseElement* e : m_Elements) {
+        QWidget* w = e->GetWidget();
+        if (e->IsLarge()) {
+            closeColumn();
+            newColumn();
+            column->addWidget(w, 0);
+            if (!m_bCenter)
+                column->setStretchFactor(w, 1);
+            column = nullptr;
+            if (m_bCenter) {
+                auto* holder = m_pColumnsLayout->itemAt(m_pColumnsLayout->count() - 1)->widget();
+                static_cast<QVBoxLayout*>(holder->layout())->addStretch(1);
+            }
+            continue;
+        }
+        if (!column || inColumn == kSmallPerColumn) {
+            closeColumn();
+            newColumn();
+        }
+        column->addWidget(w, 0, align);
+        ++inColumn;
+        w->show();
+    }
+    closeColumn();
+    for (CRibbonBaseElement* e : m_Elements)
+        e->GetWidget()->show();
+}
+
+void CRibbonPanel::EnableLaunchButton(int id)
+{
+    delete m_pLaunch;
+    m_pLaunch = nullptr;
+    if (!id)
+        return;
+    m_pLaunch = new QToolButton(m_pBody);
+    m_pLaunch->setArrowType(Qt::DownArrow);
+    m_pLaunch->setAutoRaise(true);
+    m_pLaunch->setFixedSize(14, 14);
+    m_pCaptionLayout->addWidget(m_pLaunch);
+    connect(m_pLaunch, &QToolButton::clicked, this, [this, id] {
+        if (CRibbonBar* bar = CRibbonBar::Of(this))
+            bar->OnCommand(nullptr, id);
+    });
+}
+
+void CRibbonPanel::SetToolTipText(const QString& title)
+{
+    m_strToolTip = title;
+    UpdateCollapsedTip();
+}
+
+void CRibbonPanel::SetDescription(const QString& description)
+{
+    m_strDescription = description;
+    UpdateCollapsedTip();
+}
+
+void CRibbonPanel::UpdateCollapsedTip() { m_pCollapsedButton->setToolTip(RibbonTipText(m_strToolTip, m_strDescription)); }
+
+void CRibbonPanel::SetCollapsed(bool collapsed)
+{
+    if (m_pPopup)
+        m_pPopup->hide();
+    m_bCollapsed = collapsed;
+    m_pBody->setVisible(!collapsed);
+    m_pCollapsedButton->setVisible(collapsed);
+}
+
+int CRibbonPanel::GetFullWidth() const
+{
+    const QMargins m = m_pOuter->contentsMargins();
+    return m_pBody->sizeHint().width() + m.left() + m.right();
+}
+
+QWidget* CRibbonPanel::GetPopup() const { return m_pPopup && m_pPopup->isVisible() ? m_pPopup : nullptr; }
+
+void CRibbonPanel::ShowPopup()
+{
+    if (!m_pPopup) {
+        m_pPopup = new QFrame(this, Qt::Popup);
+        m_pPopup->setFrameShape(QFrame::StyledPanel);
+        auto* layout = new QVBoxLayout(m_pPopup);
+        layout->setContentsMargins(2, 2, 2, 2);
+        m_pPopup->installEventFilter(this);
+    }
+    m_pPopup->layout()->addWidget(m_pBody);
+    m_pBody->show();
+    m_pPopup->adjustSize();
+    m_pPopup->move(m_pCollapsedButton->mapToGlobal(QPoint(0, m_pCollapsedButton->height())));
+    m_pPopup->show();
+}
+
+bool CRibbonPanel::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_pPopup && e->type() == QEvent::Hide) {
+        // The body goes back to the panel, hidden while the panel stays collapsed.
+        m_pOuter->insertWidget(0, m_pBody);
+        m_pBody->setVisible(!m_bCollapsed);
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void CRibbonPanel::SetImages(const CRibbonImages& small, const CRibbonImages& large)
+{
+    m_Small = small;
+    m_Large = large;
+    for (CRibbonBaseElement* e : m_Elements)
+        e->SetImages(small, large);
+}
+
+CRibbonCategory::CRibbonCategory(const QString& name, const CRibbonImages& small, const CRibbonImages& large, int contextId,
+                                 QWidget* parent)
+    : QWidget(parent), m_strName(name), m_Small(small), m_Large(large), m_iContextId(contextId), m_bVisible(contextId == 0),
+      m_pLayout(new QHBoxLayout(this))
+{
+    m_pLayout->setContentsMargins(2, 2, 2, 2);
+    m_pLayout->setSpacing(4);
+    m_pLayout->addStretch(1);
+}
+
+CRibbonPanel* CRibbonCategory::AddPanel(const QString& name, int iconIndex)
+{
+    auto* panel = new CRibbonPanel(name, m_Small.GetIcon(iconIndex), this);
+    panel->SetImages(m_Small, m_Large);
+    m_pLayout->insertWidget(m_pLayout->count() - 1, panel);
+    m_Panels.append(panel);
+    return panel;
+}
+
+void CRibbonCategory::RecalcLayout(int width)
+{
+    const QMargins m = m_pLayout->contentsMargins();
+    const int spacing = m_pLayout->spacing();
+    int used = m.left() + m.right();
+    QList<int> full;
+    QList<int> collapsed;
+    for (CRibbonPanel* p : m_Panels) {
+        full.append(p->GetFullWidth());
+        collapsed.append(p->GetCollapsedButton()->sizeHint().width() + 4);
+        used += full.last() + spacing;
+    }
+    int collapseFrom = int(m_Panels.size());
+    while (collapseFrom > 0 && used > width) {
+        --collapseFrom;
+        used -= full[collapseFrom] - collapsed[collapseFrom];
+    }
+    for (int i = 0; i < m_Panels.size(); ++i)
+        m_Panels[i]->SetCollapsed(i >= collapseFrom);
+}
+
+void CRibbonCategory::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    RecalcLayout(width());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tab row and application menu
+
+// The caption band of context captions above the band of tabs; paints and hit-tests the tabs of
+// the bar's visible categories.
+class CRibbonTabRow : public QWidget {
+public:
+    explicit CRibbonTabRow(CRibbonBar* bar) : QWidget(bar), m_pBar(bar)
+    {
+        setFixedHeight(CRibbonBar::kCaptionHeight + CRibbonBar::kTabHeight);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    // The tabs with their rectangles in this widget.
+    QList<QPair<CRibbonCategory*, QRect>> Tabs() const
+    {
+        QList<QPair<CRibbonCategory*, QRect>> tabs;
+        int x = 4;
+        const QFontMetrics fm(font());
+        for (CRibbonCategory* c : m_pBar->GetVisibleTabs()) {
+            const int w = fm.horizontalAdvance(c->GetName()) + 20;
+            tabs.append({c, QRect(x, CRibbonBar::kCaptionHeight, w, CRibbonBar::kTabHeight)});
+            x += w + 2;
+        }
+        return tabs;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const auto tabs = Tabs();
+        // Context captions over the span of their tabs.
+        for (int i = 0; i < tabs.size();) {
+            const int context = tabs[i].first->GetContextID();
+            int j = i;
+            QRect span = tabs[i].second;
+            while (j + 1 < tabs.size() && context && tabs[j + 1].first->GetContextID() == context)
+                span = span.united(tabs[++j].second);
+            if (context) {
+                const QColor colour = RibbonContextColor(m_pBar->GetContextColor(context));
+                const QRect caption(span.left(), 0, span.width(), CRibbonBar::kCaptionHeight);
+                p.fillRect(caption, colour.isValid() ? colour : palette().color(QPalette::Mid));
+                p.setPen(palette().color(QPalette::WindowText));
+                p.drawText(caption, Qt::AlignCenter, m_pBar->GetContextCaption(context));
+            }
+            i = j + 1;
+        }
+        for (const auto& [category, rect] : tabs) {
+            const QColor colour = RibbonContextColor(m_pBar->GetContextColor(category->GetContextID()));
+            const bool active = category == m_pBar->GetActiveCategory() && !m_pBar->IsMinimized();
+            if (colour.isValid())
+                p.fillRect(rect, active ? colour.lighter(125) : colour);
+            else if (active)
+                p.fillRect(rect, palette().color(QPalette::Base));
+            p.setPen(palette().color(QPalette::Mid));
+            if (active || colour.isValid())
+                p.drawRect(rect.adjusted(0, 0, -1, 0));
+            p.setPen(palette().color(QPalette::WindowText));
+            p.drawText(rect, Qt::AlignCenter, category->GetName());
+        }
+    }
+
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (e->button() != Qt::LeftButton)
+            return QWidget::mousePressEvent(e);
+        for (const auto& [category, rect] : Tabs())
+            if (rect.contains(e->position().toPoint())) {
+                m_pBar->SetActiveCategory(category);
+                return;
+            }
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent* e) override
+    {
+        // The class library's ribbon minimises on a double-click on a tab.
+        if (e->button() != Qt::LeftButton)
+            return QWidget::mouseDoubleClickEvent(e);
+        for (const auto& tab : Tabs())
+            if (tab.second.contains(e->position().toPoint())) {
+                m_pBar->SetMinimized(!m_pBar->IsMinimized());
+                return;
+            }
+    }
+
+private:
+    CRibbonBar* m_pBar;
+};
+
+// The pop-up of the application button: the menu's elements in the left column, the recent
+// files (or the sub-items of the hovered button) in the right one, bottom buttons under both.
+class CRibbonMainMenu : public QFrame {
+public:
+    explicit CRibbonMainMenu(CRibbonBar* bar) : QFrame(bar, Qt::Popup), m_pBar(bar)
+    {
+        setFrameShape(QFrame::StyledPanel);
+        auto* outer = new QVBoxLayout(this);
+        outer->setContentsMargins(3, 3, 3, 3);
+        auto* columns = new QHBoxLayout;
+        outer->addLayout(columns);
+        m_pLeft = new QVBoxLayout;
+        m_pLeft->setSpacing(1);
+        columns->addLayout(m_pLeft);
+        m_pLeft->addStretch(1);
+        m_pRight = new QWidget(this);
+        m_pRight->setFixedWidth(300);
+        m_pRightLayout = new QVBoxLayout(m_pRight);
+        m_pRightLayout->setContentsMargins(4, 0, 0, 0);
+        m_pRightLayout->setSpacing(1);
+        columns->addWidget(m_pRight);
+        m_pBottom = new QHBoxLayout;
+        m_pBottom->addStretch(1);
+        outer->addLayout(m_pBottom);
+    }
+
+    void Add(CRibbonBaseElement* element)
+    {
+        QWidget* w = element->GetWidget();
+        w->setParent(this);
+        if (auto* button = dynamic_cast<CRibbonButton*>(element)) {
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            button->setIconSize(QSize(32, 32));
+            button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            // Sub-items show in the right column while the button is hovered.
+            if (button->HasSubItems())
+                button->setPopupMode(QToolButton::DelayedPopup);
+            button->installEventFilter(this);
+            connect(button, &QToolButton::clicked, this, [this, button] {
+                if (!button->HasSubItems())
+                    hide();
+            });
+        }
+        m_pLeft->insertWidget(m_pLeft->count() - 1, w);
+        m_Elements.append(element);
+    }
+
+    void AddBottom(CRibbonButton* button)
+    {
+        button->setParent(this);
+        button->SetForceSmall(true);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        m_pBottom->addWidget(button);
+        connect(button, &QToolButton::clicked, this, &QWidget::hide);
+        m_Elements.append(button);
+    }
+
+    void SetImages(const CRibbonImages& small, const CRibbonImages& large)
+    {
+        for (CRibbonBaseElement* e : m_Elements)
+            e->SetImages(small, large);
+        for (CRibbonBaseElement* e : m_Elements)
+            if (auto* button = dynamic_cast<CRibbonButton*>(e); button && m_pLeft->indexOf(button) >= 0)
+                button->setIconSize(QSize(32, 32));
+    }
+
+    void SetRecentColumn(const QString& caption, int width)
+    {
+        m_strCaption = caption;
+        m_pRight->setFixedWidth(width);
+        ShowRecent();
+    }
+
+    void SetRecentFiles(const QStringList& paths)
+    {
+        m_Recent = paths;
+        ShowRecent();
+    }
+
+    void ShowRecent()
+    {
+        ClearRight();
+        auto* title = new QLabel(QStringLiteral("<b>") + m_strCaption.toHtmlEscaped() + QStringLiteral("</b>"), m_pRight);
+        m_pRightLayout->addWidget(title);
+        for (int i = 0; i < m_Recent.size(); ++i) {
+            auto* b = new QToolButton(m_pRight);
+            b->setAutoRaise(true);
+            b->setText(QStringLiteral("%1 %2").arg(i + 1).arg(QFileInfo(m_Recent[i]).fileName()));
+            b->setToolTip(m_Recent[i]);
+            b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            b->setProperty("recentFile", m_Recent[i]);
+            const int id = CRibbonBar::kRecentFileFirstID + i;
+            connect(b, &QToolButton::clicked, this, [this, id] {
+                hide();
+                m_pBar->OnCommand(nullptr, id);
+            });
+            m_pRightLayout->addWidget(b);
+        }
+        m_pRightLayout->addStretch(1);
+        ShowRightColumn();
+    }
+
+    void ShowSubItems(CRibbonButton* button)
+    {
+        ClearRight();
+        for (QAction* a : button->GetSubMenu()->actions()) {
+            if (a->isSeparator() && a->text().isEmpty()) {
+                auto* line = new QFrame(m_pRight);
+                line->setFrameShape(QFrame::HLine);
+                m_pRightLayout->addWidget(line);
+            } else if (a->isSeparator()) {
+                m_pRightLayout->addWidget(new QLabel(QStringLiteral("<b>") + a->text().toHtmlEscaped() + QStringLiteral("</b>"), m_pRight));
+            } else {
+                auto* b = new QToolButton(m_pRight);
+                b->setDefaultAction(a);
+                b->setAutoRaise(true);
+                b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+                b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+                if (!a->statusTip().isEmpty())
+                    b->setText(a->text() + u'\n' + a->statusTip());
+                connect(b, &QToolButton::clicked, this, &QWidget::hide);
+                m_pRightLayout->addWidget(b);
+            }
+        }
+        m_pRightLayout->addStretch(1);
+        ShowRightColumn();
+    }
+
+    // Widgets added to a shown column would only appear later.
+    void ShowRightColumn()
+    {
+        for (QWidget* w : m_pRight->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            w->show();
+    }
+
+    QWidget* RightColumn() const { return m_pRight; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Enter)
+            if (auto* button = dynamic_cast<CRibbonButton*>(watched)) {
+                if (button->HasSubItems())
+                    ShowSubItems(button);
+                else
+                    ShowRecent();
+            }
+        return QFrame::eventFilter(watched, e);
+    }
+
+private:
+    void ClearRight()
+    {
+        while (QLayoutItem* item = m_pRightLayout->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+    }
+
+    CRibbonBar* m_pBar;
+    QVBoxLayout* m_pLeft;
+    QWidget* m_pRight;
+    QVBoxLayout* m_pRightLayout;
+    QHBoxLayout* m_pBottom;
+    QList<CRibbonBaseElement*> m_Elements;
+    QString m_strCaption;
+    QStringList m_Recent;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The bar
+
+CRibbonBar::CRibbonBar(QWidget* parent)
+    : QWidget(parent), m_pAppButton(new QToolButton(this)), m_pMainMenu(new CRibbonMainMenu(this)),
+      m_pTabRow(new CRibbonTabRow(this)), m_pQatLayout(new QHBoxLayout), m_pTabsRightLayout(new QHBoxLayout),
+      m_pStack(new QStackedWidget(this))
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_pQatLayout->setContentsMargins(50, 0, 0, 0);
+    m_pQatLayout->setSpacing(0);
+    m_pQatLayout->addStretch(1);
+    outer->addLayout(m_pQatLayout);
+    auto* tabs = new QHBoxLayout;
+    tabs->setSpacing(2);
+    tabs->addWidget(m_pAppButton);
+    tabs->addWidget(m_pTabRow, 1);
+    tabs->addLayout(m_pTabsRightLayout);
+    outer->addLayout(tabs);
+    outer->addWidget(m_pStack, 1);
+    m_pAppButton->setFixedSize(45, 45);
+    m_pAppButton->setAutoRaise(true);
+    connect(m_pAppButton, &QToolButton::clicked, this, &CRibbonBar::ShowApplicationMenu);
+    m_pTabRow->installEventFilter(this);
+    m_pStack->hide();
+}
+
+CRibbonBar::~CRibbonBar() = default;
+
+CRibbonBar* CRibbonBar::Of(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* bar = qobject_cast<CRibbonBar*>(w))
+            return bar;
+    return nullptr;
+}
+
+void CRibbonBar::SetApplicationButton(const QIcon& icon, const QSize& size)
+{
+    m_pAppButton->setIcon(icon);
+    m_pAppButton->setIconSize(size - QSize(4, 4));
+    m_pAppButton->setFixedSize(size);
+}
+
+void CRibbonBar::SetMainCategoryImages(const CRibbonImages& small, const CRibbonImages& large) { m_pMainMenu->SetImages(small, large); }
+
+void CRibbonBar::AddToMainMenu(CRibbonBaseElement* element) { m_pMainMenu->Add(element); }
+
+void CRibbonBar::AddToMainMenuBottom(CRibbonButton* button) { m_pMainMenu->AddBottom(button); }
+
+void CRibbonBar::SetRecentFilesColumn(const QString& caption, int width) { m_pMainMenu->SetRecentColumn(caption, width); }
+
+void CRibbonBar::SetRecentFiles(const QStringList& paths) { m_pMainMenu->SetRecentFiles(paths); }
+
+void CRibbonBar::ShowApplicationMenu()
+{
+    m_pMainMenu->ShowRecent();
+    m_pMainMenu->adjustSize();
+    m_pMainMenu->move(m_pAppButton->mapToGlobal(QPoint(0, m_pAppButton->height())));
+    m_pMainMenu->show();
+}
+
+QWidget* CRibbonBar::GetApplicationMenu() const { return m_pMainMenu; }
+
+CRibbonCategory* CRibbonBar::AddCategory(const QString& name, const CRibbonImages& small, const CRibbonImages& large)
+{
+    auto* category = new CRibbonCategory(name, small, large, 0, m_pStack);
+    m_Categories.append(category);
+    m_pStack->addWidget(category);
+    if (!m_pActive)
+        SetActiveCategory(category);
+    UpdateTabs();
+    return category;
+}
+
+CRibbonCategory* CRibbonBar::AddContextCategory(const QString& name, int contextId, const QString& contextCaption, int color,
+                                                const CRibbonImages& small, const CRibbonImages& large)
+{
+    auto* category = new CRibbonCategory(name, small, large, contextId, m_pStack);
+    m_Categories.append(category);
+    m_pStack->addWidget(category);
+    auto it = std::find_if(m_Contexts.begin(), m_Contexts.end(), [&](const Context& c) { return c.id == contextId; });
+    if (it == m_Contexts.end())
+        m_Contexts.append({contextId, contextCaption, color});
+    else if (!contextCaption.isEmpty())
+        *it = {contextId, contextCaption, color};
+    UpdateTabs();
+    return category;
+}
+
+void CRibbonBar::ShowContextCategories(int contextId, bool show)
+{
+    for (CRibbonCategory* c : m_Categories)
+        if (c->GetContextID() == contextId && contextId != 0)
+            c->m_bVisible = show;
+    UpdateTabs();
+}
+
+void CRibbonBar::ShowCategory(CRibbonCategory* category, bool show)
+{
+    if (!category || !m_Categories.contains(category))
+        return;
+    category->m_bVisible = show;
+    UpdateTabs();
+}
+
+void CRibbonBar::HideAllContextCategories()
+{
+    for (CRibbonCategory* c : m_Categories)
+        if (c->GetContextID())
+            c->m_bVisible = false;
+    UpdateTabs();
+}
+
+void CRibbonBar::SetActiveCategory(CRibbonCategory* category)
+{
+    if (!category || !category->IsVisibleTab())
+        return;
+    m_pActive = category;
+    m_pStack->setCurrentWidget(category);
+    m_pStack->setVisible(!m_bMinimized);
+    category->RecalcLayout(m_pStack->width() > 0 ? m_pStack->width() : width());
+    m_pTabRow->update();
+}
+
+QString CRibbonBar::GetContextCaption(int contextId) const
+{
+    for (const Context& c : m_Contexts)
+        if (c.id == contextId)
+            return c.caption;
+    return QString();
+}
+
+int CRibbonBar::GetContextColor(int contextId) const
+{
+    for (const Context& c : m_Contexts)
+        if (c.id == contextId)
+            return c.color;
+    return RibbonColorNone;
+}
+
+QList<CRibbonCategory*> CRibbonBar::GetVisibleTabs() const
+{
+    QList<CRibbonCategory*> tabs;
+    for (CRibbonCategory* c : m_Categories)
+        if (!c->GetContextID() && c->IsVisibleTab())
+            tabs.append(c);
+    for (const Context& context : m_Contexts)
+        for (CRibbonCategory* c : m_Categories)
+            if (c->GetContextID() == context.id && c->IsVisibleTab())
+                tabs.append(c);
+    return tabs;
+}
+
+QRect CRibbonBar::GetTabRect(CRibbonCategory* category) const
+{
+    for (const auto& [c, rect] : m_pTabRow->Tabs())
+        if (c == category)
+            return rect.translated(m_pTabRow->mapTo(this, QPoint(0, 0)));
+    return QRect();
+}
+
+void CRibbonBar::UpdateTabs()
+{
+    if (m_pActive && !m_pActive->IsVisibleTab()) {
+        m_pActive = nullptr;
+        const auto tabs = GetVisibleTabs();
+        if (!tabs.isEmpty())
+            SetActiveCategory(tabs.first());
+        else
+            m_pStack->hide();
+    } else if (!m_pActive) {
+        const auto tabs = GetVisibleTabs();
+        if (!tabs.isEmpty())
+            SetActiveCategory(tabs.first());
+    }
+    m_pTabRow->update();
+}
+
+void CRibbonBar::SetQuickAccessCommands(const QList<int>& ids)
+{
+    qDeleteAll(m_QatButtons);
+    m_QatButtons.clear();
+    for (int id : ids) {
+        CRibbonBaseElement* element = FindByID(id);
+        if (!element)
+            continue;
+        auto* b = new QToolButton(this);
+        b->setAutoRaise(true);
+        b->setIcon(element->GetSmallIcon());
+        b->setIconSize(QSize(16, 16));
+        b->setToolTip(element->GetWidget()->toolTip());
+        b->setEnabled(element->IsEnabled());
+        b->setProperty(kIdProperty, id);
+        connect(b, &QToolButton::clicked, this, [this, id] { OnCommand(FindByID(id), id); });
+        m_pQatLayout->insertWidget(m_pQatLayout->count() - 1, b);
+        m_QatButtons.append(b);
+    }
+}
+
+void CRibbonBar::AddToTabs(CRibbonButton* button)
+{
+    button->setParent(this);
+    button->SetForceSmall(true);
+    m_pTabsRightLayout->addWidget(button);
+    m_TabElements.append(button);
+}
+
+CRibbonBaseElement* CRibbonBar::FindByID(int id) const
+{
+    if (id == 0)
+        return nullptr;
+    for (QWidget* w : findChildren<QWidget*>())
+        if (auto* e = dynamic_cast<CRibbonBaseElement*>(w); e && e->GetID() == id)
+            return e;
+    return nullptr;
+}
+
+void CRibbonBar::SetElementEnabled(int id, bool enabled)
+{
+    if (id == 0)
+        return;
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (auto* e = dynamic_cast<CRibbonBaseElement*>(w); e && e->GetID() == id)
+            e->SetEnabled(enabled);
+        else if (w->property(kIdProperty).toInt() == id)
+            w->setEnabled(enabled);
+    }
+    for (QAction* a : findChildren<QAction*>())
+        if (ActionID(a) == id)
+            a->setEnabled(enabled);
+}
+
+void CRibbonBar::SetElementChecked(int id, bool checked)
+{
+    if (id == 0)
+        return;
+    for (QWidget* w : findChildren<QWidget*>())
+        if (auto* e = dynamic_cast<CRibbonBaseElement*>(w); e && e->GetID() == id)
+            e->SetChecked(checked);
+    for (QAction* a : findChildren<QAction*>())
+        if (ActionID(a) == id) {
+            a->setCheckable(true);
+            a->setChecked(checked);
+        }
+}
+
+void CRibbonBar::SetMinimized(bool minimized)
+{
+    m_bMinimized = minimized;
+    m_pStack->setVisible(!minimized && m_pActive);
+    m_pTabRow->update();
+}
+
+QWidget* CRibbonBar::GetTabRow() const { return m_pTabRow; }
+
+void CRibbonBar::OnCommand(CRibbonBaseElement* element, int id)
+{
+    if (id == 0 || (element && !element->IsEnabled()))
+        return;
+    emit Command(id);
+}
+
+bool CRibbonBar::PreTranslateMessage(QObject*, QEvent*) { return false; }
+
+bool CRibbonBar::OnShowRibbonContextMenu(const QPoint& globalPos)
+{
+    if (m_strMinimizeText.isEmpty())
+        return false;
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* minimise = menu->addAction(m_strMinimizeText);
+    minimise->setCheckable(true);
+    minimise->setChecked(m_bMinimized);
+    connect(minimise, &QAction::toggled, this, &CRibbonBar::SetMinimized);
+    menu->popup(globalPos);
+    return true;
+}
+
+bool CRibbonBar::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_pTabRow && PreTranslateMessage(watched, e))
+        return true;
+    return QWidget::eventFilter(watched, e);
+}
+
+void CRibbonBar::contextMenuEvent(QContextMenuEvent* e)
+{
+    if (!OnShowRibbonContextMenu(e->globalPos()))
+        e->accept();
+}
+
+void CRibbonBar::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (m_pActive)
+        m_pActive->RecalcLayout(width());
+}
