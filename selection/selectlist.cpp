@@ -109,6 +109,20 @@ void CSelectList::TakeFluid()
     m_dTemp = m_pclWaterChar ? m_pclWaterChar->GetTemp() : 0;
 }
 
+void CSelectList::TakePressureClass(const QString& pnID)
+{
+    const CDB_StringID* pn = CatalogueEntry(pnID);
+    m_dPN = pn ? pn->GetID1().toDouble() : 0;
+    if (!std::isfinite(m_dPN))
+        m_dPN = 0;
+}
+
+bool CSelectList::FitsRun(const CDB_KelProduct& product, int selectableMode, const SizeWindow& window) const
+{
+    return product.IsSelectable(selectableMode) && (m_dPN == 0 || product.IsPressureInRange(m_dPN))
+           && window.Contains(product.GetSizeKey());
+}
+
 bool CSelectList::GetSizeWindow(SizeWindow& window)
 {
     CDataBase* db = GetCatalogueDatabase();
@@ -126,6 +140,8 @@ bool CSelectList::GetSizeWindow(SizeWindow& window)
         above = kWideShiftSizes;
         below = -kWideShiftSizes;
     }
+    window.shiftAbove = above;
+    window.shiftBelow = below;
     auto* sizes = db ? dynamic_cast<CTable*>(db->Get(QStringLiteral("DN_TAB")).MP) : nullptr;
     const int sizeCount = sizes ? sizes->GetItemCount() : 0;
     window.highest = std::min(sizeCount, window.largestPipe + above);
@@ -153,10 +169,7 @@ int CSelectList::DoSelectBv(const CSortedList* pCandidates, const QString& pnID,
     CDataBase* db = GetCatalogueDatabase();
     if (m_mapPipes.empty() || !pCandidates || !m_pclTechParam || !db)
         return 0;
-    const CDB_StringID* pn = CatalogueEntry(pnID);
-    m_dPN = pn ? pn->GetID1().toDouble() : 0;
-    if (!std::isfinite(m_dPN))
-        m_dPN = 0;
+    TakePressureClass(pnID);
     TakeFluid();
     m_dDpTarget = DpTarget;
     m_bFullOpening = fullOpening;

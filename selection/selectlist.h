@@ -61,6 +61,8 @@ protected:
         int smallestPipe = -1; // size keys of the smallest and the largest suggested pipe
         int largestPipe = -1;
         int dn15 = 0;          // key of "DN_15"; 0 when the catalogue lacks it
+        int shiftAbove = 0;    // the shifts used ("SizeShiftAbove" 99: 3 and -3)
+        int shiftBelow = 0;
         bool Contains(int key) const { return key >= lowest && key <= highest; }
         // Small flows still see valves up to DN 15.
         void RaiseToDn15() { highest = std::max(highest, dn15); }
@@ -71,6 +73,12 @@ protected:
     bool GetSizeWindow(SizeWindow& window);
     // Density, viscosity and temperature taken afresh from the fluid (0 without one).
     void TakeFluid();
+    // m_dPN from the pressure-class entry the ID names (the number of its first ID text, Pa); 0
+    // for none or a text that is no finite number.
+    void TakePressureClass(const QString& pnID);
+    // True when the product is selectable in the mode, within the pressure range for m_dPN
+    // (when not 0) and in the window: the tests every product kind shares.
+    bool FitsRun(const CDB_KelProduct& product, int selectableMode, const SizeWindow& window) const;
 
     int DoSelectBv(const CSortedList* pCandidates, const QString& pnID, double DpTarget, bool fullOpening);
 
