@@ -72,38 +72,6 @@ protected:
                 {"CDB_Product::FamilyID=FAM_DPC", charKey.constData(), prio.constData()});
     }
 
-    CDB_Pipe* Pipe(const char* size)
-    {
-        return dynamic_cast<CDB_Pipe*>(m_Pipes.Get(QStringLiteral("P_") + QString::fromLatin1(size).mid(3)).MP);
-    }
-    void Candidates(CSortedList& list, const QStringList& IDs)
-    {
-        double key = 0;
-        for (const QString& ID : IDs)
-            list.Add(ID, key++, m_DB.Get(ID).MP);
-    }
-    static QStringList Shown(const CSelectedProductList& list)
-    {
-        QStringList out;
-        for (const auto& [key, s] : list.GetSelected())
-            out << s->GetIDPtr().ID;
-        return out;
-    }
-    static QStringList Flagged(const CSelectedProductList& list, int flag)
-    {
-        QStringList out;
-        for (const auto& [key, s] : list.GetSelected())
-            if (s->IsFlagSet(flag))
-                out << s->GetIDPtr().ID;
-        return out;
-    }
-    static const CSelectedValve* Suggestion(const CSelectedProductList& list, const char* ID)
-    {
-        for (const auto& [key, s] : list.GetSelected())
-            if (s->GetIDPtr().ID == QLatin1String(ID))
-                return dynamic_cast<const CSelectedValve*>(s);
-        return nullptr;
-    }
 
     CTable* m_pSeries = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "project/techparam.h"
 #include "project/waterchar.h"
 #include "selection/keldatabase.h"
+#include "selection/selectedproducts.h"
 
 #include <QDir>
 #include <QFile>
@@ -270,6 +271,42 @@ protected:
         return pipe;
     }
     CDS_TechnicalParameter* TechParams() { return CKelDatastruct::GetpTechParams(&m_Project); }
+
+    // The pipe of the size ("DN_20" is "P_20").
+    CDB_Pipe* Pipe(const char* size)
+    {
+        return dynamic_cast<CDB_Pipe*>(m_Pipes.Get(QStringLiteral("P_") + QString::fromLatin1(size).mid(3)).MP);
+    }
+    // The candidate list of the IDs, in that order.
+    void Candidates(CSortedList& list, const QStringList& IDs)
+    {
+        double key = 0;
+        for (const QString& ID : IDs)
+            list.Add(ID, key++, m_DB.Get(ID).MP);
+    }
+    // The suggestions' IDs in display order, all or those with the flag; one suggestion by ID.
+    static QStringList Shown(const CSelectedProductList& list)
+    {
+        QStringList out;
+        for (const auto& [key, s] : list.GetSelected())
+            out << s->GetIDPtr().ID;
+        return out;
+    }
+    static QStringList Flagged(const CSelectedProductList& list, int flag)
+    {
+        QStringList out;
+        for (const auto& [key, s] : list.GetSelected())
+            if (s->IsFlagSet(flag))
+                out << s->GetIDPtr().ID;
+        return out;
+    }
+    static const CSelectedValve* Suggestion(const CSelectedProductList& list, const char* ID)
+    {
+        for (const auto& [key, s] : list.GetSelected())
+            if (s->GetIDPtr().ID == QLatin1String(ID))
+                return dynamic_cast<const CSelectedValve*>(s);
+        return nullptr;
+    }
 
     CDataBase m_Pipes;
     CKelDatastruct m_Project;
