@@ -22,23 +22,11 @@ constexpr int kCompBodyMaterial = 4;
 constexpr int kCompPriority = 5;
 constexpr int kCompSize = 6;
 constexpr int kInverted = 0x100;
-// The Kvs field under the packed key: 10 Kvs as an integer in 15 bits.
-constexpr int kKvsBits = 15;
-constexpr quint64 kKvsFieldMax = (1u << kKvsBits) - 1;
 // A suggested Dp this close below the Dp target still counts as reaching it.
 constexpr double kDpFoundTolerance = 200;
 // The band around a target: [0.5 X, 1.5 X].
 constexpr double kBandLow = 0.5;
 constexpr double kBandHigh = 1.5;
-
-// 10 Kvs truncated, kept inside its 15 bits so that it cannot reach the packed key above it.
-quint64 KvsField(double Kvs)
-{
-    const double tenKvs = 10.0 * Kvs;
-    if (!(tenKvs > 0))
-        return 0;
-    return tenKvs >= double(kKvsFieldMax) ? kKvsFieldMax : quint64(tenKvs);
-}
 
 // The valve's Kvs when it can give one (not above 0 counts as missing).
 bool KvsOf(const CDB_ControlValve& valve, double& Kvs)
@@ -119,9 +107,9 @@ double CSelectCVList::SuggestionKey(CDB_KelProduct& valve, bool preferred)
     double Kvs = 0;
     if (auto* cv = dynamic_cast<const CDB_ControlValve*>(&valve))
         KvsOf(*cv, Kvs);
-    quint64 k = (packed << kKvsBits) + KvsField(Kvs);
+    quint64 k = (packed << kSortKvBits) + SortKvField(Kvs);
     if (preferred)
-        k += quint64(1) << (width + kKvsBits);
+        k += quint64(1) << (width + kSortKvBits);
     return double(k);
 }
 

@@ -16,10 +16,6 @@ constexpr int kCompConnection = 3;
 constexpr int kCompBodyMaterial = 4;
 constexpr int kCompVersion = 2;
 constexpr int kInverted = 256;
-// The Kv field of the key: 10 Kv as an integer in 15 bits.
-constexpr int kKvBits = 15;
-constexpr quint64 kKvFieldMax = (1u << kKvBits) - 1;
-
 // The Kv a product sorts by: a control valve's Kvs, else its Kv signal, else the largest Kv of
 // its characteristic; none when the product has none of them.
 std::optional<double> SortKv(const CDB_KelProduct& product)
@@ -36,15 +32,16 @@ std::optional<double> SortKv(const CDB_KelProduct& product)
     return std::nullopt;
 }
 
-// 10 Kv kept inside its 15 bits, so that a large Kv cannot reach the size and priority above it.
-quint64 KvField(double kv)
+} // namespace
+
+quint64 SortKvField(double kv)
 {
+    constexpr quint64 kFieldMax = (quint64(1) << kSortKvBits) - 1;
     const double tenKv = 10.0 * kv;
     if (!(tenKv > 0))
         return 0;
-    return tenKv >= double(kKvFieldMax) ? kKvFieldMax : quint64(tenKv);
+    return tenKv >= double(kFieldMax) ? kFieldMax : quint64(tenKv);
 }
-} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // CSelectedBase
@@ -146,7 +143,7 @@ bool CSelectedProductList::InsertSorted(SelectedMap& map, CDB_KelProduct* pProdu
     const quint64 p = pSuggestion->IsFlagSet(CSelectedBase::eNotBestPriority) ? 0 : 1;
     k += p << s;
     if (const std::optional<double> kv = SortKv(*pProduct))
-        k = (k << kKvBits) + KvField(*kv);
+        k = (k << kSortKvBits) + SortKvField(*kv);
     int t = 0;
     const int tailEntries[] = {kInverted + kCompType, kInverted + kCompConnection, kInverted + kCompBodyMaterial,
                                kInverted + kCompVersion, -1};

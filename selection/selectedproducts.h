@@ -17,6 +17,11 @@
 
 class CDB_KelProduct;
 
+// The Kv field of a packed sort key: 10 Kv as an integer in kSortKvBits bits, truncated, 0 for a
+// Kv not above 0 and capped at the field's largest value so that it cannot reach the key above it.
+constexpr int kSortKvBits = 15;
+quint64 SortKvField(double kv);
+
 class CSelectedBase {
 public:
     // The flag bits of m_uiFlags; the meanings are those of the balancing valves, the other kinds
