@@ -566,17 +566,28 @@ CDS_HydroMod::CMeasData* CDS_HydroMod::CreateMeasData()
 
 CDS_HydroMod* CDS_HydroMod::GetParentModule() const { return dynamic_cast<CDS_HydroMod*>(GetOwnerTable()); }
 
+CDS_HydroMod* CDS_HydroMod::StepUp(bool& damaged) const
+{
+    damaged = false;
+    CTable* owner = GetOwnerTable();
+    if (!owner || owner == this || owner->IsClass(CTableHM::StaticClassName()) || owner->IsClass(CTable::StaticClassName()))
+        return nullptr;
+    auto* up = dynamic_cast<CDS_HydroMod*>(owner);
+    damaged = up == nullptr;
+    return up;
+}
+
 CDS_HydroMod* CDS_HydroMod::GetRootModule()
 {
     CDS_HydroMod* p = this;
     // A chain of owners ends at the network table; the step count guards a cycle in a damaged tree.
     for (int steps = 0; steps < 100000; ++steps) {
-        CTable* owner = p->GetOwnerTable();
-        if (!owner || owner == p || owner->IsClass(CTableHM::StaticClassName()) || owner->IsClass(CTable::StaticClassName()))
-            return p;
-        auto* up = dynamic_cast<CDS_HydroMod*>(owner);
-        if (!up)
+        bool damaged = false;
+        CDS_HydroMod* up = p->StepUp(damaged);
+        if (damaged)
             return this;
+        if (!up)
+            return p;
         p = up;
     }
     return this;

@@ -116,6 +116,10 @@ public:
     // Tree.
     CDS_HydroMod* GetParentModule() const;
     CDS_HydroMod* GetRootModule();
+    // One step up the module chain: the parent module, or null at the chain's top (no owner, the
+    // module itself, the network table or a plain table); an owner of another kind (a damaged
+    // tree) sets damaged and gives null.
+    CDS_HydroMod* StepUp(bool& damaged) const;
     // The nearest table of class "CTableHM" above the module; null when there is none.
     CTable* GetNetworkTable() const;
     // For a module with bModule, the child module at Pos 1; null otherwise.

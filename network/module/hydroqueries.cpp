@@ -6,7 +6,6 @@
 #include "catalogue/dpcontroller.h"
 #include "catalogue/pipe.h"
 #include "core/table.h"
-#include "project/tablehm.h"
 #include "network/components/bv.h"
 #include "network/components/components.h"
 #include "network/components/pipes.h"
@@ -181,12 +180,12 @@ CDS_HydroMod* CDS_HydroMod::FindDpCModule(std::vector<CDS_HydroMod*>* pClimbed)
     for (int steps = 0; steps < kMaxClimb; ++steps) {
         if (hm->IsDpStabilized() || (hm != this && hm->IsInjectionCircuit()))
             return hm;
-        CTable* owner = hm->GetOwnerTable();
-        if (!owner || owner == hm || owner->IsClass(CTableHM::StaticClassName()) || owner->IsClass(CTable::StaticClassName()))
-            return hm;
-        auto* up = dynamic_cast<CDS_HydroMod*>(owner);
-        if (!up)
+        bool damaged = false;
+        CDS_HydroMod* up = hm->StepUp(damaged);
+        if (damaged)
             return this;
+        if (!up)
+            return hm;
         if (pClimbed)
             pClimbed->push_back(up);
         hm = up;
