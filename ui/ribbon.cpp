@@ -441,35 +441,47 @@ void CRibbonEdit::showEvent(QShowEvent* e)
 }
 
 CRibbonGallery::CRibbonGallery(int id, const QString& text, int, int, QWidget* parent)
-    : QWidget(parent), CRibbonBaseElement(id), m_pGrid(new QGridLayout(this))
+    : QWidget(parent), CRibbonBaseElement(id), m_pItemsBox(new QWidget(this)), m_pGrid(new QGridLayout(m_pItemsBox)),
+      m_pDropDown(new QToolButton(this))
 {
     setObjectName(text);
-    m_pGrid->setContentsMargins(1, 1, 1, 1);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(1, 1, 1, 1);
+    row->setSpacing(1);
+    row->addWidget(m_pItemsBox, 0, Qt::AlignTop);
+    row->addWidget(m_pDropDown);
+    m_pGrid->setContentsMargins(0, 0, 0, 0);
     m_pGrid->setSpacing(1);
+    m_pDropDown->setArrowType(Qt::DownArrow);
+    m_pDropDown->setAutoRaise(true);
+    m_pDropDown->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    connect(m_pDropDown, &QToolButton::clicked, this, &CRibbonGallery::ShowDropDown);
+}
+
+QToolButton* CRibbonGallery::MakeItemButton(QWidget* parent, int item, const QIcon& icon, int size)
+{
+    auto* b = new QToolButton(parent);
+    b->setIcon(icon);
+    b->setIconSize(QSize(size, size));
+    b->setCheckable(true);
+    b->setAutoRaise(true);
+    connect(b, &QToolButton::clicked, this, [this, item] { ChooseItem(item); });
+    return b;
 }
 
 void CRibbonGallery::AddGroup(const QString& caption, const CRibbonImages& images)
 {
     const int first = int(m_Items.size());
-    for (int i = 0; i < images.GetCount(); ++i) {
-        auto* b = new QToolButton(this);
-        b->setIcon(images.GetIcon(i));
-        b->setIconSize(QSize(images.GetSize(), images.GetSize()));
-        b->setCheckable(true);
-        b->setAutoRaise(true);
-        const int item = int(m_Items.size());
-        connect(b, &QToolButton::clicked, this, [this, item] {
-            SelectItem(item);
-            NotifyCommand();
-        });
-        m_Items.append(b);
-    }
-    m_Groups.append({caption, first, images.GetCount()});
+    for (int i = 0; i < images.GetCount(); ++i)
+        m_Items.append(MakeItemButton(m_pItemsBox, first + i, images.GetIcon(i), images.GetSize()));
+    m_Groups.append({caption, first, images.GetCount(), images});
     Relayout();
 }
 
 void CRibbonGallery::Clear()
 {
+    if (m_pPopup)
+        m_pPopup->hide();
     qDeleteAll(m_Items);
     m_Items.clear();
     m_Groups.clear();
@@ -489,6 +501,16 @@ void CRibbonGallery::SelectItem(int item)
     m_iSelected = item >= 0 && item < m_Items.size() ? item : -1;
     for (int i = 0; i < m_Items.size(); ++i)
         m_Items[i]->setChecked(i == m_iSelected);
+    for (int i = 0; i < m_DropItems.size(); ++i)
+        m_DropItems[i]->setChecked(i == m_iSelected);
+}
+
+void CRibbonGallery::ChooseItem(int item)
+{
+    SelectItem(item);
+    if (m_pPopup)
+        m_pPopup->hide();
+    NotifyCommand();
 }
 
 void CRibbonGallery::SetIconsInRow(int columns)
@@ -497,11 +519,73 @@ void CRibbonGallery::SetIconsInRow(int columns)
     Relayout();
 }
 
+int CRibbonGallery::GetPanelColumns() const { return std::max(1, m_bCompact ? kCompactColumns : GetRegularColumns()); }
+
+int CRibbonGallery::GetCompactSaving() const
+{
+    // Whole item columns that the compact layout drops, each an item and the grid's spacing wide.
+    if (m_Items.isEmpty())
+        return 0;
+    const int count = int(m_Items.size());
+    const int regular = std::min(count, std::max(1, GetRegularColumns()));
+    const int compact = std::min(count, kCompactColumns);
+    return regular > compact ? (regular - compact) * (m_Items.first()->sizeHint().width() + m_pGrid->spacing()) : 0;
+}
+
+void CRibbonGallery::SetCompactLayout(bool compact)
+{
+    if (compact == m_bCompact)
+        return;
+    m_bCompact = compact;
+    Relayout();
+}
+
 QToolButton* CRibbonGallery::GetItemButton(int item) const { return item >= 0 && item < m_Items.size() ? m_Items[item] : nullptr; }
+
+QWidget* CRibbonGallery::GetDropDown() const { return m_pPopup && m_pPopup->isVisible() ? m_pPopup : nullptr; }
+
+void CRibbonGallery::ShowDropDown()
+{
+    // Built anew on each opening, so it always shows the groups as they are now.
+    delete m_pPopup;
+    m_DropItems.clear();
+    m_pPopup = new QFrame(this, Qt::Popup);
+    m_pPopup->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QVBoxLayout(m_pPopup);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    const int columns = std::max(1, m_iIconsInRow);
+    for (const Group& g : m_Groups) {
+        auto* caption = new QLabel(g.caption, m_pPopup);
+        caption->setObjectName(QStringLiteral("GalleryGroupCaption"));
+        QFont bold = caption->font();
+        bold.setBold(true);
+        caption->setFont(bold);
+        caption->setAutoFillBackground(true);
+        caption->setBackgroundRole(QPalette::Midlight);
+        layout->addWidget(caption);
+        auto* box = new QWidget(m_pPopup);
+        auto* grid = new QGridLayout(box);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setSpacing(1);
+        for (int i = 0; i < g.count; ++i) {
+            const int item = g.first + i;
+            QToolButton* b = MakeItemButton(box, item, g.images.GetIcon(i), g.images.GetSize());
+            b->setToolTip(m_Items[item]->toolTip());
+            b->setChecked(item == m_iSelected);
+            grid->addWidget(b, i / columns, i % columns, Qt::AlignLeft);
+            m_DropItems.append(b);
+        }
+        layout->addWidget(box);
+    }
+    m_pPopup->adjustSize();
+    m_pPopup->move(mapToGlobal(QPoint(0, height())));
+    m_pPopup->show();
+}
 
 void CRibbonGallery::Relayout()
 {
-    const int columns = std::max(1, GetRegularColumns());
+    const int columns = GetPanelColumns();
     for (QToolButton* b : m_Items)
         m_pGrid->removeWidget(b);
     for (int i = 0; i < m_Items.size(); ++i)
@@ -654,6 +738,21 @@ void CRibbonPanel::SetCollapsed(bool collapsed)
     m_pCollapsedButton->setVisible(collapsed);
 }
 
+void CRibbonPanel::SetCompact(bool compact)
+{
+    m_bCompact = compact;
+    for (CRibbonBaseElement* e : m_Elements)
+        e->SetCompactLayout(compact);
+}
+
+int CRibbonPanel::GetCompactSaving() const
+{
+    int saving = 0;
+    for (const CRibbonBaseElement* e : m_Elements)
+        saving += e->GetCompactSaving();
+    return saving;
+}
+
 int CRibbonPanel::GetFullWidth() const
 {
     const QMargins m = m_pOuter->contentsMargins();
@@ -717,23 +816,39 @@ CRibbonPanel* CRibbonCategory::AddPanel(const QString& name, int iconIndex)
 
 void CRibbonCategory::RecalcLayout(int width)
 {
+    // Panels shrink from the last one towards the first: first every compact layout, then
+    // collapsing into single buttons, until the row fits.
     const QMargins m = m_pLayout->contentsMargins();
     const int spacing = m_pLayout->spacing();
     int used = m.left() + m.right();
-    QList<int> full;
+    QList<int> regular;
+    QList<int> compactSaving;
     QList<int> collapsed;
     for (CRibbonPanel* p : m_Panels) {
-        full.append(p->GetFullWidth());
+        p->SetCompact(false);
+        regular.append(p->GetFullWidth());
+        compactSaving.append(p->GetCompactSaving());
         collapsed.append(p->GetCollapsedButton()->sizeHint().width() + 4);
-        used += full.last() + spacing;
+        used += regular.last() + spacing;
     }
-    int collapseFrom = int(m_Panels.size());
+    const int count = int(m_Panels.size());
+    QList<bool> compact(count, false);
+    for (int i = count - 1; i >= 0 && used > width; --i) {
+        if (compactSaving[i] > 0) {
+            compact[i] = true;
+            used -= compactSaving[i];
+        }
+    }
+    int collapseFrom = count;
     while (collapseFrom > 0 && used > width) {
         --collapseFrom;
-        used -= full[collapseFrom] - collapsed[collapseFrom];
+        const int now = regular[collapseFrom] - (compact[collapseFrom] ? compactSaving[collapseFrom] : 0);
+        used -= now - collapsed[collapseFrom];
     }
-    for (int i = 0; i < m_Panels.size(); ++i)
+    for (int i = 0; i < count; ++i) {
+        m_Panels[i]->SetCompact(compact[i] && i < collapseFrom);
         m_Panels[i]->SetCollapsed(i >= collapseFrom);
+    }
 }
 
 void CRibbonCategory::resizeEvent(QResizeEvent* e)

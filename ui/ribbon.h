@@ -89,6 +89,9 @@ public:
     virtual void SetImages(const CRibbonImages& small, const CRibbonImages& large) { (void)small, (void)large; }
     // The 16 px image the quick-access toolbar shows; null when none.
     virtual QIcon GetSmallIcon() const { return QIcon(); }
+    // The pixels the element gives up in its compact layout (0: it has none), and switching to it.
+    virtual int GetCompactSaving() const { return 0; }
+    virtual void SetCompactLayout(bool compact) { (void)compact; }
 
 protected:
     // Tells the bar the element's command: nothing while the element is disabled or outside a bar.
@@ -306,11 +309,15 @@ private:
     bool m_bIsFocused = false;
 };
 
-// Item pictures in groups with captions, shown in the panel a given number of columns per row;
-// clicking an item selects it and sends the gallery's command.
+// Item pictures in groups with captions. The panel shows the items a given number of columns per
+// row (three in the compact layout the bar takes when it runs short of width) beside a drop-down
+// button; the drop-down shows every group under its caption. Clicking an item, in the panel or
+// the drop-down, selects it and sends the gallery's command.
 class CRibbonGallery : public QWidget, public CRibbonBaseElement {
     Q_OBJECT
 public:
+    static constexpr int kCompactColumns = 3;
+
     CRibbonGallery(int id, const QString& text, int smallImage = -1, int largeImage = -1, QWidget* parent = nullptr);
     QWidget* GetWidget() override { return this; }
     bool IsLarge() const override { return true; }
@@ -324,25 +331,47 @@ public:
     // The item chosen last, -1 before any.
     int GetSelectedItem() const { return m_iSelected; }
     void SelectItem(int item);
+    // The columns of the drop-down.
     void SetIconsInRow(int columns);
-    // The columns per panel row of the in-panel layout.
+    int GetIconsInRow() const { return m_iIconsInRow; }
+    // The columns per panel row of the regular in-panel layout.
     virtual int GetRegularColumns() const { return m_iIconsInRow; }
+    // The columns per panel row now shown: the regular ones, or kCompactColumns when compact.
+    int GetPanelColumns() const;
+    int GetCompactSaving() const override;
+    void SetCompactLayout(bool compact) override;
+    bool IsCompactLayout() const { return m_bCompact; }
     QToolButton* GetItemButton(int item) const;
+    QToolButton* GetDropDownButton() const { return m_pDropDown; }
+    // Opens the drop-down under the gallery; GetDropDown answers it while open, else null.
+    void ShowDropDown();
+    QWidget* GetDropDown() const;
+    // The item buttons of the open drop-down, in item order (empty when closed).
+    QList<QToolButton*> GetDropDownItems() const { return m_DropItems; }
 
 protected:
     void Relayout();
 
 private:
+    void ChooseItem(int item);
+    QToolButton* MakeItemButton(QWidget* parent, int item, const QIcon& icon, int size);
+
     struct Group {
         QString caption;
         int first;
         int count;
+        CRibbonImages images;
     };
     QList<Group> m_Groups;
     QList<QToolButton*> m_Items;
+    QWidget* m_pItemsBox;
     QGridLayout* m_pGrid;
+    QToolButton* m_pDropDown;
+    QFrame* m_pPopup = nullptr;
+    QList<QToolButton*> m_DropItems;
     int m_iIconsInRow = 4;
     int m_iSelected = -1;
+    bool m_bCompact = false;
 };
 
 // A panel: its elements in columns (large elements alone, small ones three to a column), a
@@ -371,6 +400,10 @@ public:
 
     void SetCollapsed(bool collapsed);
     bool IsCollapsed() const { return m_bCollapsed; }
+    // The compact layout of the elements that have one; GetCompactSaving: the pixels it saves.
+    void SetCompact(bool compact);
+    bool IsCompact() const { return m_bCompact; }
+    int GetCompactSaving() const;
     QToolButton* GetCollapsedButton() const { return m_pCollapsedButton; }
     // The open pop-up of a collapsed panel, null when none is open.
     QWidget* GetPopup() const;
@@ -401,6 +434,7 @@ private:
     bool m_bJustify = false;
     bool m_bCenter = false;
     bool m_bCollapsed = false;
+    bool m_bCompact = false;
     CRibbonImages m_Small;
     CRibbonImages m_Large;
 };
@@ -421,7 +455,8 @@ public:
     bool IsVisibleTab() const { return m_bVisible; }
     const CRibbonImages& GetSmallImages() const { return m_Small; }
     const CRibbonImages& GetLargeImages() const { return m_Large; }
-    // Expands every panel, then collapses panels from the last one until the width holds them.
+    // Expands every panel, then, from the last panel on, takes compact layouts and then collapses
+    // panels until the width holds them.
     void RecalcLayout(int width);
 
 protected:

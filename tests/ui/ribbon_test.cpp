@@ -273,6 +273,27 @@ TEST_F(RibbonEdit, EmptiedEditShowsItsValueAgainAndTypedValueIsTaken)
     EXPECT_FALSE(edit.IsFocused());
 }
 
+TEST_F(RibbonEdit, EnterMovesTheFocusToTheFrameAndCommits)
+{
+    QWidget frame;
+    auto* edit = new CMFCRibbonEditEx(9005, 65, QStringLiteral("Supply :"));
+    edit->setParent(&frame);
+    edit->SetQuantity(PHYS_TEMP);
+    edit->SetValue(70);
+    auto* ctrl = edit->CreateEdit(edit);
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    ctrl->setFocus();
+    ASSERT_TRUE(ctrl->hasFocus());
+    ctrl->clear();
+    QTest::keyClicks(ctrl, QStringLiteral("65"));
+    QTest::keyClick(ctrl, Qt::Key_Return);
+    EXPECT_FALSE(ctrl->hasFocus());
+    EXPECT_EQ(QApplication::focusWidget(), &frame);
+    EXPECT_DOUBLE_EQ(edit->GetValue(), 65);
+}
+
 TEST_F(RibbonEdit, UnitChangeReformatsEveryNumericEditButEmptyOrUnknown)
 {
     m_Services.SetLocalizedString(21497, QStringLiteral("Unknown"));
@@ -402,6 +423,89 @@ TEST(RibbonGallery, ItemCategories)
     EXPECT_EQ(gallery.FindItemCategory(7), 3);
     QTest::mouseClick(gallery.GetItemButton(2), Qt::LeftButton);
     EXPECT_EQ(gallery.GetSelectedItem(), 2);
+}
+
+// The panel's gallery row and the drop-down with every group under its caption.
+TEST(RibbonGallery, DropDownShowsEachGroupUnderItsCaption)
+{
+    Bar b;
+    auto* gallery = new CMFCRibbonGalleryEx(9030, QStringLiteral("Individual selection"));
+    gallery->AddGroup(QStringLiteral("Balancing"), Strip(4, 32));
+    gallery->AddGroup(QStringLiteral("Control"), Strip(3, 32));
+    gallery->SetIconsInRow(2);
+    b.tools->AddPanel(QStringLiteral("Product Type"))->Add(gallery);
+    b.bar.SetActiveCategory(b.tools);
+    QApplication::processEvents();
+    QSignalSpy spy(&b.bar, &CRibbonBar::Command);
+
+    EXPECT_EQ(gallery->GetDropDown(), nullptr);
+    QTest::mouseClick(gallery->GetDropDownButton(), Qt::LeftButton);
+    QWidget* drop = gallery->GetDropDown();
+    ASSERT_NE(drop, nullptr);
+    QStringList captions;
+    for (QLabel* l : drop->findChildren<QLabel*>(QStringLiteral("GalleryGroupCaption")))
+        captions << l->text();
+    EXPECT_EQ(captions, QStringList({QStringLiteral("Balancing"), QStringLiteral("Control")}));
+    const QList<QToolButton*> items = gallery->GetDropDownItems();
+    ASSERT_EQ(items.size(), 7);
+    // Two per row in the drop-down: the third item of a group starts a second row; the next
+    // group starts under its own caption.
+    const auto at = [&](int item) { return items[item]->mapTo(drop, QPoint()); };
+    EXPECT_EQ(at(2).x(), at(0).x());
+    EXPECT_GT(at(2).y(), at(0).y());
+    EXPECT_GT(at(4).y(), at(3).y());
+    EXPECT_FALSE(drop->grab().isNull());
+
+    QTest::mouseClick(items[5], Qt::LeftButton);
+    EXPECT_EQ(gallery->GetSelectedItem(), 5);
+    EXPECT_TRUE(gallery->GetItemButton(5)->isChecked());
+    EXPECT_EQ(gallery->GetDropDown(), nullptr);
+    ASSERT_EQ(spy.size(), 1);
+    EXPECT_EQ(spy[0][0].toInt(), 9030);
+}
+
+// Running short of width, the gallery's panel first shows three columns, then collapses.
+TEST(RibbonGallery, NarrowBarTakesTheCompactLayoutBeforeCollapsing)
+{
+    Bar b;
+    auto* gallery = new CMFCRibbonGalleryEx(9030, QStringLiteral("Individual selection"));
+    gallery->AddGroup(QStringLiteral("Products"), Strip(12, 32));
+    CRibbonPanel* panel = b.tools->AddPanel(QStringLiteral("Product Type"));
+    panel->Add(gallery);
+    b.bar.resize(1400, 150);
+    b.bar.SetActiveCategory(b.tools);
+    QApplication::processEvents();
+    const auto column = [&](int item) { return gallery->GetItemButton(item)->x(); };
+    ASSERT_FALSE(panel->IsCompact());
+    EXPECT_EQ(gallery->GetPanelColumns(), 6);
+    EXPECT_GT(column(5), column(0));
+    const int full = panel->GetFullWidth();
+    const int saving = panel->GetCompactSaving();
+    ASSERT_GT(saving, 0);
+
+    struct Case {
+        int width;
+        bool compact;
+        bool collapsed;
+        int columns;
+    };
+    const Case cases[] = {
+        {full + 20, false, false, 6},
+        {full - saving / 2, true, false, 3},
+        {full - saving - 40, false, true, 6},
+        {1400, false, false, 6},
+    };
+    for (const Case& c : cases) {
+        b.tools->RecalcLayout(c.width);
+        QApplication::processEvents();
+        SCOPED_TRACE(c.width);
+        EXPECT_EQ(panel->IsCompact(), c.compact);
+        EXPECT_EQ(panel->IsCollapsed(), c.collapsed);
+        EXPECT_EQ(gallery->GetPanelColumns(), c.columns);
+    }
+    b.tools->RecalcLayout(full - saving / 2);
+    QApplication::processEvents();
+    EXPECT_EQ(column(3), column(0)); // the fourth item starts the second row
 }
 
 } // namespace
