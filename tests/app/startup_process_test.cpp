@@ -79,7 +79,7 @@ protected:
         p.start(m_Install + QStringLiteral("/Tarvello"), arguments);
         if (!p.waitForStarted(10000))
             return false;
-        const bool ended = p.waitForFinished(60000);
+        const bool ended = p.waitForFinished(180000); // bounds a hang only: a loaded machine starts slowly
         if (!ended) {
             p.kill();
             p.waitForFinished();
@@ -165,7 +165,7 @@ TEST_F(StartupProcess, RegisterAndASecondStartEndWithoutWindow)
     first.start(m_Install + QStringLiteral("/Tarvello"), QStringList());
     ASSERT_TRUE(first.waitForStarted(10000));
     // Running once it has written its profile at start (the window is then shortly shown).
-    ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(m_Dir.path() + QStringLiteral("/config/Norvellia/DEMO/Tarvello.ini")); }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(m_Dir.path() + QStringLiteral("/config/Norvellia/DEMO/Tarvello.ini")); }, 120000));
     QThread::msleep(500);
     EXPECT_TRUE(Run({}, QString(), false)) << m_Log.toStdString();
     EXPECT_EQ(first.state(), QProcess::Running);

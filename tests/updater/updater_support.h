@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -187,7 +188,9 @@ public:
             args << QStringLiteral("--proxy-password") << options.strProxyPassword;
         m_Process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_Process.start(QStringLiteral("python3"), args);
-        while (m_Process.waitForReadyRead(15000)) {
+        // A loaded machine can take long to start the interpreter; the deadline only bounds a hang.
+        QDeadlineTimer deadline(120000);
+        while (!deadline.hasExpired() && m_Process.waitForReadyRead(int(deadline.remainingTime()))) {
             if (!m_Process.canReadLine())
                 continue;
             const QStringList words = QString::fromLatin1(m_Process.readLine()).trimmed().split(u' ');
