@@ -332,3 +332,30 @@ TEST_F(FrameTest, AnEndingSessionAsksAgainWhileChangesAreUnsaved)
     m_Frame->OnEndSession(true); // nothing left to ask
     EXPECT_EQ(AskedIds().size(), 2);
 }
+
+TEST_F(FrameTest, AFailedAutosaveIsALogAndStatusLineWithoutABox)
+{
+    SaveAs(ProjectFolder() + QStringLiteral("Plant.wbl"));
+    const QString projects = m_Dir.path() + QStringLiteral("/documents/Tarvello/DEMO/Projects");
+    const struct {
+        const char* name;
+        QString blocker; // a file where the folder should be, or a folder where the copy should be
+        bool folder;
+    } cases[] = {
+        {"no autosave folder", projects, false},
+        {"no autosave copy", AutoSaveFolder() + QStringLiteral("Plant-autosave.wbl"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(projects).removeRecursively();
+        QFile::remove(projects);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(c.blocker).absolutePath()));
+        ASSERT_TRUE(c.folder ? QDir().mkpath(c.blocker) : Write(c.blocker, "in the way"));
+        Change();
+        m_Frame->SetPromptText(QString());
+        m_Frame->OnTimer(CMainFrame::kAutoSaveTimerId);
+        EXPECT_TRUE(m_Boxes.empty());
+        EXPECT_TRUE(m_Frame->GetPromptText().startsWith(QLatin1String("The autosave copy"))) << m_Frame->GetPromptText().toStdString();
+        EXPECT_TRUE(m_Doc->IsModified());
+    }
+}
