@@ -32,7 +32,7 @@ int PipeKey(const IDPTR& pipe, CDataBase* pDB)
 // above 0.
 double Ratio(double presetting, double maxSetting)
 {
-    return presetting != -1.0 && maxSetting > 0 && maxSetting != -1.0 ? presetting / maxSetting : -1.0;
+    return presetting != -1.0 && maxSetting > 0 ? presetting / maxSetting : -1.0;
 }
 
 // The best valve of one relaxation level so far.
