@@ -333,42 +333,29 @@ void CMultiSpreadBase::ScrollSheetsBy(int dx, int dy)
             grid->move(grid->pos() + QPoint(dx, dy));
 }
 
-void CMultiSpreadBase::OnHScroll(int code, int pos)
+void CMultiSpreadBase::OnScroll(Qt::Orientation orientation, int code, int pos)
 {
-    QScrollBar* bar = Bar(Qt::Horizontal);
+    QScrollBar* bar = Bar(orientation);
     if (m_bSingleGridMode || !BarShown(bar))
         return;
+    const bool vertical = orientation == Qt::Vertical;
+    const int step = vertical ? MS_VLINE_STEP : MS_HLINE_STEP;
     const int p = bar->value(), page = bar->pageStep(), last = bar->maximum();
     int to = p;
     switch (code) {
-    case SB_LINEUP: to = std::max(p - MS_HLINE_STEP, 0); break;
-    case SB_LINEDOWN: to = std::min(p + MS_HLINE_STEP, last); break;
+    case SB_LINEUP: to = std::max(p - step, 0); break;
+    case SB_LINEDOWN: to = std::min(p + step, last); break;
     case SB_PAGEUP: to = std::max(p - page, 0); break;
     case SB_PAGEDOWN: to = std::min(p + page, last); break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK: to = pos; break;
-    default: break;
+    default:
+        // Other codes: the horizontal position is set unchanged, the vertical one left alone.
+        if (vertical)
+            return;
+        break;
     }
-    bar->setValue(to);
-}
-
-void CMultiSpreadBase::OnVScroll(int code, int pos)
-{
-    QScrollBar* bar = Bar(Qt::Vertical);
-    if (m_bSingleGridMode || !BarShown(bar))
-        return;
-    const int p = bar->value(), page = bar->pageStep(), last = bar->maximum();
-    int to = p;
-    switch (code) {
-    case SB_LINEUP: to = std::max(p - MS_VLINE_STEP, 0); break;
-    case SB_LINEDOWN: to = std::min(p + MS_VLINE_STEP, last); break;
-    case SB_PAGEUP: to = std::max(p - page, 0); break;
-    case SB_PAGEDOWN: to = std::min(p + page, last); break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: to = pos; break;
-    default: return;
-    }
-    if (to != p)
+    if (!vertical || to != p)
         bar->setValue(to);
 }
 

@@ -109,8 +109,9 @@ public:
     // 0 for a hidden bar.
     void GetScrollPositions(int* horizontal, int* vertical);
     void OnSize();
-    void OnHScroll(int code, int pos);
-    void OnVScroll(int code, int pos);
+    // Scroll codes SB_...; the position is the tracking position of the thumb codes.
+    void OnHScroll(int code, int pos) { OnScroll(Qt::Horizontal, code, pos); }
+    void OnVScroll(int code, int pos) { OnScroll(Qt::Vertical, code, pos); }
 
     // The grids' messages. OnGridEvent reads the block (when the window exists) and answers 0;
     // events of a grid the host does not hold change nothing.
@@ -143,6 +144,7 @@ protected:
     QMap<quint16, QMap<quint16, int>> m_RememberedWidths;
 
 private:
+    void OnScroll(Qt::Orientation orientation, int code, int pos);
     bool BarShown(QScrollBar* bar) const;
     QScrollBar* Bar(Qt::Orientation orientation);
     QSize ClientSize();

@@ -141,16 +141,9 @@ int CSheetDescription::GetLastSelectableRow(int visibility)
     return -1;
 }
 
-int CSheetDescription::GetNextSelectableRow(int col, int row, int visibility)
+int CSheetDescription::NearestListedRow(int col, qsizetype from, int step, int visibility)
 {
-    if (m_SelectableRows.isEmpty() || row >= m_iLastRow)
-        return -1;
-    if (row < m_iFirstSelectableRow)
-        return GetFirstSelectableRow(visibility);
-    const qsizetype at = m_SelectableRows.indexOf(row);
-    if (at < 0)
-        return -1;
-    for (qsizetype i = at + 1; i < m_SelectableRows.size(); ++i) {
+    for (qsizetype i = from + step; i >= 0 && i < m_SelectableRows.size(); i += step) {
         const int r = m_SelectableRows[i];
         if (!Qualifies(r, visibility))
             continue;
@@ -161,6 +154,16 @@ int CSheetDescription::GetNextSelectableRow(int col, int row, int visibility)
     return -1;
 }
 
+int CSheetDescription::GetNextSelectableRow(int col, int row, int visibility)
+{
+    if (m_SelectableRows.isEmpty() || row >= m_iLastRow)
+        return -1;
+    if (row < m_iFirstSelectableRow)
+        return GetFirstSelectableRow(visibility);
+    const qsizetype at = m_SelectableRows.indexOf(row);
+    return at < 0 ? -1 : NearestListedRow(col, at, 1, visibility);
+}
+
 int CSheetDescription::GetPrevSelectableRow(int col, int row, int visibility)
 {
     if (m_SelectableRows.isEmpty() || row <= m_iFirstSelectableRow)
@@ -168,17 +171,7 @@ int CSheetDescription::GetPrevSelectableRow(int col, int row, int visibility)
     if (row > m_iLastRow)
         return GetLastSelectableRow(visibility);
     const qsizetype at = m_SelectableRows.indexOf(row);
-    if (at < 0)
-        return -1;
-    for (qsizetype i = at - 1; i >= 0; --i) {
-        const int r = m_SelectableRows[i];
-        if (!Qualifies(r, visibility))
-            continue;
-        if (m_iSelectionMode == SD_ITEM_MODE && !(m_pGrid && m_pGrid->GetCellParam(col, r)))
-            continue;
-        return r;
-    }
-    return -1;
+    return at < 0 ? -1 : NearestListedRow(col, at, -1, visibility);
 }
 
 int CSheetDescription::GetItemFirstRow(int row) const
@@ -240,7 +233,7 @@ int CSheetDescription::GetFirstSelectionColumn() const
     return m_SelectionCols.isEmpty() ? -1 : m_SelectionCols.first();
 }
 
-int CSheetDescription::GetNextSelectionColumn(int col) const
+int CSheetDescription::NearestSelectionColumn(int col, bool after) const
 {
     if (m_SelectionCols.isEmpty() || col < 1)
         return -1;
@@ -248,20 +241,7 @@ int CSheetDescription::GetNextSelectionColumn(int col) const
         return m_SelectionCols.first();
     int best = -1;
     for (int c : m_SelectionCols)
-        if (c > col && (best == -1 || c < best))
-            best = c;
-    return best;
-}
-
-int CSheetDescription::GetPrevSelectionColumn(int col) const
-{
-    if (m_SelectionCols.isEmpty() || col < 1)
-        return -1;
-    if (m_iSelectionMode == SD_ROW_MODE || (m_iSelectionMode == SD_ITEM_MODE && m_SelectionCols.size() == 1))
-        return m_SelectionCols.first();
-    int best = -1;
-    for (int c : m_SelectionCols)
-        if (c < col && c > best)
+        if (after ? c > col && (best == -1 || c < best) : c < col && c > best)
             best = c;
     return best;
 }
@@ -592,28 +572,16 @@ void CViewDescription::RemoveAll()
     m_Sheets.clear();
 }
 
-bool CViewDescription::FindNextSelectableRow(CSheetDescription* sheet, int col, int row, int visibility,
-                                             int* outRow, CSheetDescription** outSheet) const
+bool CViewDescription::FindSelectableRow(bool next, CSheetDescription* sheet, int col, int row, int visibility,
+                                         int* outRow, CSheetDescription** outSheet) const
 {
-    int found = sheet ? sheet->GetNextSelectableRow(col, row, visibility) : -1;
+    int found = !sheet ? -1
+                : next ? sheet->GetNextSelectableRow(col, row, visibility)
+                       : sheet->GetPrevSelectableRow(col, row, visibility);
     CSheetDescription* in = found == -1 ? nullptr : sheet;
-    for (CSheetDescription* s = GetNextSheetDescription(sheet); !in && s; s = GetNextSheetDescription(s))
-        if ((found = s->GetFirstSelectableRow(visibility)) != -1)
-            in = s;
-    if (outRow)
-        *outRow = in ? found : -1;
-    if (outSheet)
-        *outSheet = in;
-    return in != nullptr;
-}
-
-bool CViewDescription::FindPrevSelectableRow(CSheetDescription* sheet, int col, int row, int visibility,
-                                             int* outRow, CSheetDescription** outSheet) const
-{
-    int found = sheet ? sheet->GetPrevSelectableRow(col, row, visibility) : -1;
-    CSheetDescription* in = found == -1 ? nullptr : sheet;
-    for (CSheetDescription* s = GetPrevSheetDescription(sheet); !in && s; s = GetPrevSheetDescription(s))
-        if ((found = s->GetLastSelectableRow(visibility)) != -1)
+    for (CSheetDescription* s = next ? GetNextSheetDescription(sheet) : GetPrevSheetDescription(sheet); !in && s;
+         s = next ? GetNextSheetDescription(s) : GetPrevSheetDescription(s))
+        if ((found = next ? s->GetFirstSelectableRow(visibility) : s->GetLastSelectableRow(visibility)) != -1)
             in = s;
     if (outRow)
         *outRow = in ? found : -1;

@@ -138,8 +138,8 @@ public:
     // Row mode: the one selection column is replaced; other modes: appended unless present.
     void AddSelectionColumn(int col);
     int GetFirstSelectionColumn() const;
-    int GetNextSelectionColumn(int col) const;
-    int GetPrevSelectionColumn(int col) const;
+    int GetNextSelectionColumn(int col) const { return NearestSelectionColumn(col, true); }
+    int GetPrevSelectionColumn(int col) const { return NearestSelectionColumn(col, false); }
     // Row mode: the first highlight column; otherwise the first selection column.
     int GetCellDescriptionColumn() const;
 
@@ -175,6 +175,10 @@ public:
 
 private:
     bool Qualifies(int row, int visibility);
+    // The first listed row from the index on (step 1 up, -1 down) that qualifies, item mode asking
+    // for a cell parameter in the column; -1 when none.
+    int NearestListedRow(int col, qsizetype from, int step, int visibility);
+    int NearestSelectionColumn(int col, bool after) const;
     void AppendItemRows(int row1, int row2);
     int CellDescriptionIdAt(int col, int row);
 
@@ -231,15 +235,24 @@ public:
     // The next (previous) selectable row in the sheet, else the first (last) selectable row of
     // the following (preceding) sheets; false with row -1 and no sheet when none.
     bool FindNextSelectableRow(CSheetDescription* sheet, int col, int row, int visibility, int* outRow,
-                               CSheetDescription** outSheet) const;
+                               CSheetDescription** outSheet) const
+    {
+        return FindSelectableRow(true, sheet, col, row, visibility, outRow, outSheet);
+    }
     bool FindPrevSelectableRow(CSheetDescription* sheet, int col, int row, int visibility, int* outRow,
-                               CSheetDescription** outSheet) const;
+                               CSheetDescription** outSheet) const
+    {
+        return FindSelectableRow(false, sheet, col, row, visibility, outRow, outSheet);
+    }
     // -1 when either is null, 2 the same one or the same y, 1 a below b, 0 a above b.
     static int ComparePositions(const CSheetDescription* a, const CSheetDescription* b);
     // Hands a grid mouse event to the column resizing of the first sheet of the grid.
     void OnMouseEvent(const CSSheet* grid, int kind, int col, int row, int x, int y);
 
 private:
+    bool FindSelectableRow(bool next, CSheetDescription* sheet, int col, int row, int visibility, int* outRow,
+                           CSheetDescription** outSheet) const;
+
     std::map<int, std::unique_ptr<CSheetDescription>> m_Sheets;
     QList<int> m_Order;
 };
