@@ -49,6 +49,7 @@ public:
         return true;
     }
     bool GetFocusCell(CSheetDescription**, CSheetRect*) override { return false; }
+    QMap<quint16, QMap<quint16, int>>& RememberedWidths() { return this->m_RememberedWidths; }
     int V()
     {
         int h = 0, v = 0;
@@ -199,6 +200,25 @@ TEST_F(MultiSheetHost, WheelAndNavigationKeysScrollTheHost)
     grid->NotifyKeyUp(WindowId(grid), 34);
     Deliver();
     EXPECT_EQ(m_Host.Calls.Keys.last(), (QList<int>{2, 2, 34, 30}));
+
+    // A rectangle of the third sheet (at y 100..220 of the content) in a 100-px client.
+    CSheetDescription* third = m_Host.Sheets().GetSheetDescription(3);
+    struct Show {
+        int from, margin, top, bottom;
+        bool alignTop;
+        int to;
+    };
+    const Show shows[] = {
+        {0, 0, 0, 20, true, 100}, {0, 30, 0, 20, true, 70}, {0, 0, 0, 20, false, 20},
+        {100, 0, 0, 20, true, 100}, // already visible
+        {0, 0, 100, 119, true, 120}, // not beyond maximum − page
+    };
+    for (const Show& s : shows) {
+        VBar()->setValue(s.from);
+        m_Host.SetFixedTopMargin(s.margin);
+        m_Host.EnsureVisible(MS_SHOW_RECT, third, CSheetRect{0, s.top, 10, s.bottom}, s.alignTop, 0);
+        EXPECT_EQ(VBar()->value(), s.to) << s.from << " " << s.margin << " " << s.top;
+    }
 }
 
 TEST_F(MultiSheetHost, GridEventsBecomeCallsOfTheHost)
@@ -282,6 +302,14 @@ TEST_F(MultiSheetHost, DraggingAColumnEdgeResizesThroughTheGridEvents)
     EXPECT_EQ(grid->GetColWidthInPixels(1), 141);
     EXPECT_EQ(grid->width(), 241); // laid out again after the width event
     EXPECT_EQ(m_Host.GetTotalLayout().right, 250);
+
+    // A column whose width the host remembers follows the change.
+    m_Host.RememberedWidths()[2][2] = 0;
+    SSSetColWidthInPixels(grid, 2, 64);
+    grid->NotifyColumnWidthChanged(WindowId(grid), 2);
+    Deliver();
+    EXPECT_EQ(m_Host.RememberedWidths()[2][2], 64);
+    EXPECT_EQ(grid->width(), 205);
 }
 
 TEST(MultiSheetHostModes, SingleGridModeHoldsOneGridThatFillsTheClient)

@@ -173,3 +173,42 @@ TEST_F(ColumnResizing, DoubleClickFitsTheColumnToItsTexts)
     m_pInfo->OnMouseEvent(2, 1, 2, 40, 25);
     EXPECT_EQ(m_pGrid->GetColWidthInPixels(1), 80);
 }
+
+// Scrolled one column to the right, the cell under the pointer is found at the pointer's own
+// client position; its edge is compared in sheet x.
+TEST_F(ColumnResizing, DoubleClickInAScrolledGridFitsTheColumnUnderThePointer)
+{
+    Widths(80, 80, 80);
+    m_pGrid->setGeometry(0, 0, 150, 200);
+    m_pGrid->ScrollTo(2, 1);
+    ASSERT_TRUE(SSIsHorizontalScrollBarVisible(m_pGrid));
+    ASSERT_TRUE(m_pInfo->AddColumns(1, 3, 1, -1, true));
+    m_pInfo->SetResizingParams(true, false, 3, 4, true);
+    // Client x 75 lies in column 2 (sheet x 155, near its right edge at 160).
+    m_pInfo->OnMouseEvent(2, 2, 1, 75, 5);
+    EXPECT_EQ(m_pGrid->GetColWidthInPixels(2), 20);
+    EXPECT_EQ(m_pGrid->GetColWidthInPixels(3), 80);
+}
+
+TEST_F(ColumnResizing, DiagnosticDumpsGoToTheLoggingCategory)
+{
+    static QStringList lines;
+    lines.clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("tarvello.ui.sheetdescription.debug=true"));
+    const QtMessageHandler old = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext& context, const QString& text) {
+            if (QByteArray(context.category) == "tarvello.ui.sheetdescription")
+                lines.append(text);
+        });
+    Widths(100, 4, 50);
+    m_pInfo->AddColumns(1, 1, 1, -1, true);
+    m_pInfo->DumpHotZones(QStringLiteral("zones"));
+    m_pSheet->AddCellDescription(new CCellDescription(5, 2, 3, m_pSheet));
+    m_pSheet->DumpCellDescriptions();
+    qInstallMessageHandler(old);
+    QLoggingCategory::setFilterRules(QString());
+    ASSERT_EQ(lines.size(), 1 + 7 + 1 + 1);
+    EXPECT_EQ(lines[0], QStringLiteral("zones"));
+    EXPECT_EQ(lines[1], QStringLiteral("\ty: 97|ID: 1|Left: 0|IsResizing: 0|PrevPos: 0|CurPos: 0"));
+    EXPECT_TRUE(lines[9].contains(QStringLiteral(" ID: 1\n x: 02 - y: 03\n Type: 5\n Param: 1")));
+}
