@@ -3,7 +3,8 @@
 // few circuit schemes) installed as the process-wide catalogue, a new project with the network
 // classes registered and its calculation unfrozen, and modules made through the factory; the
 // same over the shipped catalogue, compiled once per test program; a module that records the
-// change events it gets; for the pipe segments, the shipped pipe series and a few fittings.
+// change events it gets; for the pipe segments, the shipped pipe series and a few fittings; the
+// shipped catalogue with its pipe series as user pipes; a recorder of the calculation output.
 
 #include "catalogue/catalogue_compile.h"
 #include "catalogue/pipe.h"
