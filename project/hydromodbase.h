@@ -115,7 +115,14 @@ public:
     // The scheme category is "SCHCATEG_PDG".
     virtual bool IsCategPDG() const { return false; }
     virtual bool IsInjectionCircuit() const { return false; }
-    // Computes the network of the root module that holds this module.
+    // The first and second values and the injection flag of the module's scheme category;
+    // false, outputs untouched, without category.
+    virtual bool GetSchemeCategCodes(int* pFirst, int* pSecond, bool* pInjection) const
+    {
+        (void)pFirst, (void)pSecond, (void)pInjection;
+        return false;
+    }
+    // Computes the network of the root module that holds this module, re-sizing every module.
     virtual void ComputeAll() {}
     // Converts the module to circuit-calculation mode, locking its valves when asked; false
     // when its valve cannot be resolved.

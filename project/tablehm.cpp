@@ -4,6 +4,7 @@
 #include "core/database.h"
 #include "core/readreport.h"
 #include "core/textwriter.h"
+#include "project/hydromodbase.h"
 
 TV_IMPLEMENT_CLASS(CTableHM)
 TV_IMPLEMENT_CLASS(CDS_LogTable)
@@ -42,6 +43,56 @@ void SetInstrumentHooks(CInstrumentHooks* hooks) { g_pHooks = hooks; }
 
 // ---------------------------------------------------------------------------------------------
 // CTableHM
+
+void CTableHM::AddToComputeMap(int key, CHydroModBase* pModule)
+{
+    if (pModule)
+        m_ComputeMap.emplace(key, pModule);
+}
+
+void CTableHM::FillComputeMap(CHydroModBase* pModule)
+{
+    for (CHydroModBase* child : ModuleChildren(pModule)) {
+        if (!child->IsaModule())
+            continue;
+        if (child->IsInjectionCircuit())
+            AddToComputeMap(child->GetLevel() * 10000 + child->GetPos(), child);
+        FillComputeMap(child);
+    }
+}
+
+namespace {
+// False at the first child, through child modules that do not inject, whose category's first
+// value is 1.
+bool NoFirstValueOneBelow(CHydroModBase* pModule)
+{
+    for (CHydroModBase* child : ModuleChildren(pModule)) {
+        int first = 0;
+        int second = 0;
+        bool injection = false;
+        if (child->GetSchemeCategCodes(&first, &second, &injection) && first == 1)
+            return false;
+        if (child->IsaModule() && !child->IsInjectionCircuit() && !NoFirstValueOneBelow(child))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+bool CTableHM::ComputeBranchFlag(CHydroModBase* pModule)
+{
+    if (!pModule)
+        return false;
+    int first = 0;
+    int second = 0;
+    bool injection = false;
+    const bool hasCateg = pModule->GetSchemeCategCodes(&first, &second, &injection);
+    if (!pModule->IsaModule())
+        return !hasCateg || second == 0;
+    if (hasCateg && first == 1 && !injection)
+        return false;
+    return NoFirstValueOneBelow(pModule);
+}
 
 void CTableHM::Copy(CData* pTarget) const
 {

@@ -8,6 +8,10 @@
 
 #include "core/table.h"
 
+#include <map>
+
+class CHydroModBase;
+
 class CTableHM : public CTable {
     TV_DECLARE_CLASS(CTableHM)
 public:
@@ -35,7 +39,25 @@ public:
     void SetMeasDateCounter(int n) { m_iMeasDateCounter = n; }
     void SetBalDateCounter(int n) { m_iBalDateCounter = n; }
 
+    // The network computation's map of the sub-networks of one run, in computation order: key
+    // Level x 10000 + Pos for injection circuits, the root last under kRootKey; equal keys keep
+    // their insertion order. Not stored; rebuilt by every run and left filled after it.
+    static constexpr int kRootKey = 2147483647;
+    using ComputeMap = std::multimap<int, CHydroModBase*>;
+    const ComputeMap& GetComputeMap() const { return m_ComputeMap; }
+    void ClearComputeMap() { m_ComputeMap.clear(); }
+    void AddToComputeMap(int key, CHydroModBase* pModule);
+    // Adds, walking the module's children recursively (only children with the module flag are
+    // looked at and descended into), every child module that is an injection circuit.
+    void FillComputeMap(CHydroModBase* pModule);
+    // The module's branch flag: for a circuit, its category's second value is 0 (or it has no
+    // category); for a module, false when its category's first value is 1 without injection
+    // flag, else false at the first child (through child modules that do not inject) whose
+    // category's first value is 1, true when none.
+    static bool ComputeBranchFlag(CHydroModBase* pModule);
+
 private:
+    ComputeMap m_ComputeMap;
     int m_iMeasDateCounter = 1;
     int m_iBalDateCounter = 1;
     bool m_fDiversityExist = false;

@@ -11,6 +11,17 @@
 
 class CDB_KelProduct;
 
+// While one is alive, the balancing valves' catalogue lists are asked once per type and kept;
+// the last one to go drops them. A computation run holds one, so that the catalogue is not
+// queried for every valve.
+class CBvListScope {
+public:
+    CBvListScope();
+    ~CBvListScope();
+    CBvListScope(const CBvListScope&) = delete;
+    CBvListScope& operator=(const CBvListScope&) = delete;
+};
+
 class CDS_HydroMod::CBV : public CDS_HydroMod::CBase {
 public:
     static constexpr quint8 kVersion = 6;
@@ -46,6 +57,7 @@ public:
     void SetIDPtr(const IDPTR& ref);
     void SetBestBvIDPtr(const IDPTR& ref) { m_IDPtrBestBV = ref; }
     void SetDiversityIDPtr(const IDPTR& ref) { m_DiversityIDPtr = ref; }
+    void SaveDiversityProduct() override { m_DiversityIDPtr = GetIDPtr(); }
     int GetLocated() const { return m_Located; }
 
     // The product's type, connection, version and highest pressure class; null without product.
@@ -83,10 +95,27 @@ public:
     // -1 not applicable (no product, or no characteristic), 0 no, 1 yes.
     int IsDpOk(bool checkSignal) const;
     int IsSettingOk() const;
-    // The valve's sizing and the user's product pick come with its own work; until then they
-    // change nothing.
-    void SetDpToTake(double dp) { (void)dp; }
-    void SetUserProduct(CData* pProduct) { (void)pProduct; }
+    // Sizes the valve for the pressure drop left to it (Pa), raised to GetDpMin: an unlocked
+    // place takes the best product, a locked one keeps its product and recomputes the setting
+    // (a product whose curve cannot give one is cleared).
+    void SetDpToTake(double dp);
+    // The best product for Q at dp, taken unless the place is locked with a product. No flow,
+    // no catalogue pipe on the valve's side, no type or no candidate: nothing changes; candidates
+    // but none that can be ranked: product and user choices cleared.
+    void SelectBestBv(double dp);
+    // A candidate with the values its evaluation gave; without force a locked place with a
+    // product only tells the module eceBV. A product that is no candidate clears the product.
+    void TakeProduct(CDB_KelProduct* pProduct, bool force);
+    // The user's pick: locks the place unless it is the best product (which unlocks it), takes
+    // it and clears the user choices. False when the pick is not among the candidates.
+    bool SetUserProduct(const IDPTR& ref);
+    // The connections of all candidates, the versions of those with the product's connection,
+    // the highest pressure classes of those with its connection and version, each keyed by the
+    // number of the object's first ID text (the last of a number stays). The map is emptied
+    // first; 0, map untouched, without map or candidates.
+    int FillConnectList(std::map<int, CDB_StringID*>* pMap) const;
+    int FillVersionList(std::map<int, CDB_StringID*>* pMap) const;
+    int FillPNList(std::map<int, CDB_StringID*>* pMap) const;
     // Recomputes the validity bits (0x01 too hot, 0x08 Dp above, 0x10 Dp below, 0x20/0x40
     // signal above/below the fixed orifice's range) and returns them.
     quint16 CheckValidity();
@@ -102,9 +131,19 @@ public:
     void DropData(CBinOStream& out, int depth) const override;
 
     std::multimap<qint32, BvCandidate>& GetCandidateMap() { return m_CandidateMap; }
+    // Cuts candidates keyed by size key to the window [lower, upper], judged by exact keys: when
+    // neither bound is a key, the smallest key alone stays if it lies above the window and
+    // nothing stays if the largest lies below it; otherwise what lies outside a bound that is a
+    // key goes, and everything above the upper bound.
+    static void CutToWindow(std::multimap<qint32, BvCandidate>& map, int lower, int upper);
 
 private:
     const CDB_KelProduct* Product() const;
+    // The locked place's setting for dp (SetDpToTake's locked branch).
+    void SizeSettingForDp(double dp);
+    // The winner of list A, else of list B, by the relaxation steps; null when both are empty.
+    CDB_KelProduct* Rank(const std::multimap<double, CDB_KelProduct*>& listA,
+                         const std::multimap<double, CDB_KelProduct*>& listB);
     void MarkModified() const;
     // The user-choice setters' common ending.
     void ChoiceChanged(ChangeEvent event);

@@ -57,6 +57,9 @@ public:
     virtual bool ImportFromHMX(IHydroModX* pHmx) { (void)pHmx; return true; }
     // A valve with a product counts as completely defined.
     virtual bool IsCompletelyDefined() const { return !m_IDPtr.IsEmpty(); }
+    // Keeps the current product as the one before diversity applied; a component that keeps no
+    // such product does nothing.
+    virtual void SaveDiversityProduct() {}
 };
 
 // The dump line of a catalogue text object ("name = ID1, ID2"), or "name is not defined".
@@ -78,6 +81,9 @@ public:
     void SizeDpC(double dpAvailable) { (void)dpAvailable; }
     void SelectBestDpC(double dpAvailable) { (void)dpAvailable; }
     int CheckValidity() { return 0; }
+    // The controller's measuring valve is on the secondary side (its m_bMvLoc); false until the
+    // controller's own work sets it.
+    bool IsMvLocSecondary() const { return false; }
 
 private:
     double m_Q = 0.0;
@@ -116,10 +122,13 @@ public:
     // nothing and answer 0 (Pa).
     double GetDp() const { return 0.0; }
     double GetDpMin(bool withPresetting) const { (void)withPresetting; return 0.0; }
-    void SizeCv(double dpAvailable) { (void)dpAvailable; }
+    // The pressure drop the valve needs at the available Dp, Pa.
+    double SizeCv(double dpAvailable) { (void)dpAvailable; return 0.0; }
     void SizeSetting(double dpAvailable) { (void)dpAvailable; }
     void SizeForAuthority(double dpAvailable) { (void)dpAvailable; }
     void SetUserProduct(CData* pProduct) { (void)pProduct; }
+    // Chooses the valve's actuator after the computation; nothing until the valve's own work.
+    void SelectActuator() {}
     int CheckValidity() { return 0; }
 
 private:

@@ -11,6 +11,7 @@
 #include "network/components/pipes.h"
 #include "network/components/pump.h"
 #include "network/components/termunit.h"
+#include "network/compute/sizinghelpers.h"
 #include "network/module/schemeroles.h"
 #include "project/prjparams.h"
 #include "project/techparam.h"
@@ -21,23 +22,8 @@ using namespace schemerole;
 namespace {
 // The handler's finished mark; the state is idle at eceNone or here.
 constexpr int kEventFinished = 29;
-
-// The straight loss and every singularity of a segment, Pa.
-double SegmentLoss(const CPipes* p) { return p ? p->GetPipeDp() + p->GetSingularityDp(true) : 0.0; }
-
-// Events off around a change the module makes itself, so that its components' notifications
-// are not taken for the user's.
-class EventsOff {
-public:
-    explicit EventsOff(CDS_HydroMod& hm) : m_hm(hm), m_bWas(hm.IsEventsEnabled()) { hm.EnableEvents(false); }
-    ~EventsOff() { m_hm.EnableEvents(m_bWas); }
-    EventsOff(const EventsOff&) = delete;
-    EventsOff& operator=(const EventsOff&) = delete;
-
-private:
-    CDS_HydroMod& m_hm;
-    bool m_bWas;
-};
+using sizing::EventsOff;
+using sizing::SegmentLoss;
 } // namespace
 
 void CDS_HydroMod::OnComponentChanged(ChangeEvent event, void* pComponent)
@@ -295,7 +281,7 @@ bool CDS_HydroMod::ApplyKordelValve()
     if (m_pBv) {
         SetLock(eBVprim, true, false, true);
         m_pBv->SetQ(m_qd);
-        m_pBv->SetUserProduct(product);
+        m_pBv->SetUserProduct(product->GetIDPtr());
     } else {
         SetLock(eCV, true, false, true);
         if (m_pCv->GetQ() != m_qd) {

@@ -190,6 +190,62 @@ public:
     bool ApplyKordelValve();
     int GetCurrentEvent() const { return m_eCurrentEvent; }
 
+    // ---- Network computation (network/compute/computeall.cpp). Heads in Pa. ------------------
+    // Computes the whole network of the module's root: flows with diversity, pipes, needed
+    // heads and index circuits, control valves, heads handed down, injection circuits as
+    // sub-networks first, actuators; then, with the check output or during an installation run,
+    // the network check between the messages 11028 and 11029. Does nothing without
+    // "PIPING_TAB", during a run of the same network, for a module not initialised, or in a
+    // frozen project (hubs excepted). resize: every child gets eceResize with its flow.
+    void ComputeAll(bool resize);
+    // CHydroModBase: ComputeAll with the re-size flag on.
+    void ComputeAll() override { ComputeAll(true); }
+    bool IsHMCalc() const override { return m_bInitialized; }
+    bool GetSchemeCategCodes(int* pFirst, int* pSecond, bool* pInjection) const override;
+    // Bottom-up sizing for zero head and the flows of the sub-tree; pSubRoot is the sub-network
+    // computed (an injection circuit below it is its own sub-network).
+    void ResizeTree(bool resize, bool final, CDS_HydroMod* pSubRoot);
+    // Flows, diversity and pipes of the module's distribution; its terminal unit takes the
+    // distribution's flow and needed head.
+    void ComputeDistribution(bool resize, bool final);
+    // Index circuit and needed head along a distribution whose children are given farthest
+    // first: *pHd for direct return, *pHr for reverse return.
+    static void ComputeNeededHeads(const std::vector<CDS_HydroMod*>& farthestFirst, bool final, double* pHd, double* pHr);
+    // The module's needed head into m_Havail (the root is always an index circuit); an
+    // injection circuit's secondary need into its pump.
+    void ComputeHNeeded(bool root);
+    // The control-valve loop over the sub-network, at most 501 iterations; false when it had no
+    // valve to size. An unsettled loop keeps its last values and is reported by ComputeAll.
+    bool IterateCv();
+    // One control-valve step; true when the valve needs no other head. Virtual: a kind may step
+    // its valve its own way.
+    virtual bool SizeCvStep();
+    // Bottom-up: the distributions' needed heads again after the control-valve loop.
+    void DistributeHead(CDS_HydroMod* pSubRoot);
+    // Top-down: every child of pParent gets the head left for it from the head at pParent's
+    // inlet, and is sized for it.
+    void DistributeAvailableHead(CDS_HydroMod* pParent, double head, bool final);
+    // The secondary side of a module with a pump (or what its circuit leaves its load).
+    void BalanceSecondary();
+    // m_Havail 0 through the sub-tree (injection circuits are not entered).
+    void ResetHeadsTree();
+    // Every component's product as its diversity product, children first.
+    static void SaveDiversityIDPtrs(CDS_HydroMod* pModule);
+    // Post-order: the modules whose control valve takes part in a loop (actuator: in the
+    // actuator choice).
+    static void CollectModules(CDS_HydroMod* pModule, std::vector<CDS_HydroMod*>& list, bool root, bool actuator);
+    // The diversity mark of the distribution pipes upstream of the module.
+    static void MarkDiversityPipes(CDS_HydroMod* pModule, bool value, CDS_HydroMod* pStop);
+    // The connection fittings of a child's pipes by its position among the parent's children
+    // (childCount when known, counted otherwise).
+    static void SetConnectionSingularities(CDS_HydroMod* pParent, CDS_HydroMod* pChild, int childCount = -1);
+    // Debug trace of needed and available heads into the category "tarvello.network.heads".
+    void TraceHeads(const QString& prefix, int depth);
+    // An injection circuit computed in the second sub-pass (supply mode 1, control mode 2).
+    bool IsLateModule() const;
+    // A hub's selection mode (m_iSelectionMode); -1 for a module that is no hub.
+    virtual int GetHubSelectionMode() const { return -1; }
+
     // CHydroModBase.
     QString GetHMName() const override { return HMName; }
     void SetHMName(const QString& name) override;
@@ -411,6 +467,8 @@ private:
     CPump* m_pPump = nullptr;
     quint16 m_ValidityFlag = eALL;
     bool m_bComputeAllInCourse = false;
+    // Set on the root when a control-valve loop of the run ended unsettled; not stored.
+    bool m_bCvUnsettled = false;
     qint32 m_DN50 = 0;
     qint32 m_DN15 = 0;
     qint32 m_CurrentMeasDataIndex = 0;

@@ -3,7 +3,8 @@
 // few circuit schemes) installed as the process-wide catalogue, a new project with the network
 // classes registered and its calculation unfrozen, and modules made through the factory; the
 // same over the shipped catalogue, compiled once per test program; a module that records the
-// change events it gets; for the pipe segments, the shipped pipe series and a few fittings.
+// change events it gets; for the pipe segments, the shipped pipe series and a few fittings; the
+// shipped catalogue with its pipe series as user pipes; a recorder of the calculation output.
 
 #include "catalogue/catalogue_compile.h"
 #include "catalogue/pipe.h"
@@ -23,8 +24,10 @@
 #include "network/module/hydromod.h"
 #include "network/registernetwork.h"
 #include "project/datastruct.h"
+#include "project/hmoutput.h"
 #include "project/prjparams.h"
 #include "project/waterchar.h"
+#include "selection/keldatabase.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -134,7 +137,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(target));
         for (const QString& n : QDir(source).entryList({QStringLiteral("*.txt"), QStringLiteral("*.xml")}, QDir::Files))
             ASSERT_TRUE(QFile::copy(source + u'/' + n, target + u'/' + n)) << n.toStdString();
-        s_pDB = std::make_unique<CDataBase>();
+        s_pDB = std::make_unique<CKelDatabase>();
         SCompileReport report;
         s_bCompiled = CompileCatalogue(*s_pDB, s_pDir->path(), report);
     }
@@ -152,8 +155,52 @@ protected:
     static IDPTR Ref(const char* ID) { return FollowRef(QLatin1String(ID), s_pDB.get()); }
 
     static inline std::unique_ptr<QTemporaryDir> s_pDir;
-    static inline std::unique_ptr<CDataBase> s_pDB;
+    static inline std::unique_ptr<CKelDatabase> s_pDB;
     static inline bool s_bCompiled = false;
+};
+
+// The shipped catalogue, whose pipe series serve as user pipe database, and the project's fluid
+// at water of 998.2 kg/m3 and 1.004e-6 m2/s.
+class ShippedPipeNetwork : public ShippedNetwork {
+protected:
+    static constexpr double kRho = 998.2;
+    static constexpr double kNu = 1.004e-6;
+
+    void SetUp() override
+    {
+        ShippedNetwork::SetUp();
+        SetUserPipeDatabase(s_pDB.get());
+        auto* wc = dynamic_cast<CDS_WaterCharacteristic*>(m_Project.Get(QStringLiteral("PROJ_WC")).MP);
+        ASSERT_TRUE(wc);
+        wc->SetDens(kRho);
+        wc->SetKinVisc(kNu);
+    }
+    void TearDown() override
+    {
+        SetUserPipeDatabase(nullptr);
+        ShippedNetwork::TearDown();
+    }
+    static IDPTR PipeRef(const char* ID) { return Ref(ID); }
+};
+
+// The calculation output as a list of the calls it got: "clear", "block", "release", or the
+// message's id, kind, module name ("-" for none) and texts joined by '|'.
+class RecordingSink : public CHMOutputSink {
+public:
+    RecordingSink() { SetHMOutputSink(this); }
+    ~RecordingSink() override { SetHMOutputSink(nullptr); }
+    void ClearData() override { calls.push_back(QStringLiteral("clear")); }
+    void BlockOutput() override { calls.push_back(QStringLiteral("block")); }
+    void ReleaseOutput() override { calls.push_back(QStringLiteral("release")); }
+    bool AddMessage(int textId, int kind, CHydroModBase* pHM, const QStringList& texts) override
+    {
+        calls.push_back(QStringLiteral("%1 %2 %3 %4")
+                            .arg(textId)
+                            .arg(kind)
+                            .arg(pHM ? pHM->GetHMName() : QStringLiteral("-"), texts.join(u'|')));
+        return true;
+    }
+    std::vector<QString> calls;
 };
 
 class NetworkTest : public ProjectTest {

@@ -1,0 +1,555 @@
+// The balancing valve's sizing: the setting of a kept product for a pressure drop, and the choice
+// of the best catalogue product (candidates of one type, a size window around the side's pipe,
+// evaluation into two ranked lists, masked sort keys relaxed step by step) with its hand-over.
+#include "network/components/bv.h"
+
+#include "catalogue/characteristic.h"
+#include "catalogue/pipe.h"
+#include "catalogue/product.h"
+#include "catalogue/sortkey.h"
+#include "catalogue/valves.h"
+#include "catalogue/values.h"
+#include "core/database.h"
+#include "core/hydraulics.h"
+#include "core/sortedlist.h"
+#include "project/prjparams.h"
+#include "project/techparam.h"
+#include "project/waterchar.h"
+#include "selection/keldatabase.h"
+
+#include <climits>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+// Rounding modes of CDB_ValveCharacteristic::GetSettingFromQDp: none, and the nearest whole
+// setting of a discrete characteristic.
+constexpr int kNoRounding = 1;
+constexpr int kRoundNearest = CDB_ValveCharacteristic::eRoundNearest;
+// Filter mode of the catalogue lists for the network.
+constexpr int kNetworkContext = 3;
+// The relaxation masks of the ranking: pressure class, version, connection, body material and
+// family are given up in this order (bits of CKelPSortKey).
+constexpr int kStepMasks[] = {0x1F, 0x1D, 0x19, 0x11, 0x01, 0x00};
+constexpr int kMaskPN = 0x02;
+constexpr int kMaskVersion = 0x04;
+constexpr int kMaskConnect = 0x08;
+// The project defaults of the balancing valves (CPrjParams indices) for each size side.
+struct DefaultIndices {
+    int type, family, bodyMaterial, connect, version, pn;
+};
+constexpr DefaultIndices kSmallDefaults{0, 24, 25, 1, 2, 3};
+constexpr DefaultIndices kLargeDefaults{4, 26, 27, 5, 6, 7};
+
+CDB_StringID* AsStringID(const IDPTR& ref) { return dynamic_cast<CDB_StringID*>(ref.MP); }
+
+// A project default of the balancing valves as a catalogue text object; null when unset.
+CDB_StringID* PrjDefault(const CDS_HydroMod* hm, int index)
+{
+    const CDS_ProjectParams* params = hm ? hm->GetpPrjParams() : nullptr;
+    const CPrjParams* prj = params ? params->GetpPrjParams() : nullptr;
+    if (!prj)
+        return nullptr;
+    const IDPTR ref = prj->GetID(index);
+    return ref.ID.isEmpty() ? nullptr : AsStringID(FollowRef(ref.ID, GetCatalogueDatabase()));
+}
+
+CKelPSortKey DefaultKey(const CDS_HydroMod* hm, const DefaultIndices& d)
+{
+    return CKelPSortKey(nullptr, nullptr, PrjDefault(hm, d.family), PrjDefault(hm, d.bodyMaterial),
+                        PrjDefault(hm, d.connect), PrjDefault(hm, d.version), PrjDefault(hm, d.pn), 0.0);
+}
+
+double Masked(CKelPSortKey& key, int mask)
+{
+    const CKelPSortKey::CKelPSKMask m(mask);
+    return key.GetSortKey(&m);
+}
+
+double Masked(CDB_KelProduct* p, int mask)
+{
+    const CKelPSortKey::CKelPSKMask m(mask);
+    return p->GetSortKey(&m);
+}
+
+// Dp through a Kv, 0 for an undefined Kv (-1).
+double KvDp(double q, double kv, double rho) { return kv == -1.0 ? 0.0 : CalcDpFromQKv(q, kv, rho); }
+
+// The catalogue lists of one computation run, by type and measuring-valve flag, so that a
+// network of many valves of one type asks the catalogue once. Only while a run holds it.
+struct BvListKey {
+    const CDataBase* db;
+    QString typeID;
+    bool measuring;
+    bool operator<(const BvListKey& o) const
+    {
+        if (db != o.db)
+            return db < o.db;
+        if (measuring != o.measuring)
+            return measuring < o.measuring;
+        return typeID < o.typeID;
+    }
+};
+int g_iListCacheHolders = 0;
+std::map<BvListKey, std::vector<CData*>>& ListCache()
+{
+    static std::map<BvListKey, std::vector<CData*>> s;
+    return s;
+}
+
+std::vector<CData*> BvCandidates(CKelDatabase& db, const QString& typeID, bool measuring)
+{
+    const BvListKey key{&db, typeID, measuring};
+    if (g_iListCacheHolders > 0) {
+        if (auto it = ListCache().find(key); it != ListCache().end())
+            return it->second;
+    }
+    CSortedList list;
+    db.GetBvList(&list, typeID, QString(), QString(), QString(), QString(), kNetworkContext, 0, INT_MAX, 0, measuring);
+    std::vector<CData*> out;
+    out.reserve(size_t(list.GetCount()));
+    list.ForEach([&](const QString&, double, void* data) { out.push_back(static_cast<CData*>(data)); });
+    if (g_iListCacheHolders > 0)
+        ListCache()[key] = out;
+    return out;
+}
+} // namespace
+
+CBvListScope::CBvListScope() { ++g_iListCacheHolders; }
+
+CBvListScope::~CBvListScope()
+{
+    if (--g_iListCacheHolders == 0)
+        ListCache().clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sizing for a pressure drop
+
+void CDS_HydroMod::CBV::SetDpToTake(double dp)
+{
+    // The factor keeps the valve just above the minimum it was raised to, against rounding.
+    dp = std::max(dp, GetDpMin()) * 1.000001;
+    if (!m_pParent || !m_pParent->IsLocked(m_Located)) {
+        SelectBestBv(dp);
+        return;
+    }
+    SizeSettingForDp(dp);
+}
+
+void CDS_HydroMod::CBV::SizeSettingForDp(double dp)
+{
+    // Locked: the setting at which the product's curve passes Q at dp; where no setting does, the
+    // curve's largest setting and the Dp it gives.
+    const double q = GetQ();
+    const CWaterChar* wc = m_pParent ? m_pParent->GetpWC() : nullptr;
+    const CDB_KelProduct* p = Product();
+    if (!wc || !p) {
+        ClearProduct();
+        return;
+    }
+    const double rho = wc->GetDens();
+    const double nu = wc->GetKinVisc();
+    auto solve = [&](const CDB_ValveCharacteristic* c, double d, double* s, int mode) {
+        return c->GetSettingFromQDp(q, d, s, rho, nu, mode);
+    };
+    auto dpAt = [&](const CDB_ValveCharacteristic* c, double s, double* d) { return c->GetDp(q, d, s, rho, nu, 0); };
+
+    const CDB_ValveCharacteristic* curve = nullptr;
+    double s = 0.0;
+    double dpo = 0.0;
+    bool regulating = false;
+    if (p->IsClass(CDB_VenturiValve::StaticClassName())) {
+        curve = static_cast<const CDB_VenturiValve*>(p)->GetVvCurve();
+        if (!curve) {
+            ClearProduct();
+            return;
+        }
+        if (!solve(curve, dp, &s, kNoRounding)) {
+            s = curve->GetMaxSetting();
+            if (s == -1.0 || !dpAt(curve, s, &dp)) {
+                ClearProduct();
+                return;
+            }
+        }
+    } else if (p->IsClass(CDB_CommissioningSet::StaticClassName())) {
+        const auto* cs = static_cast<const CDB_CommissioningSet*>(p);
+        dpo = KvDp(q, cs->GetKvOrifice(), rho);
+        curve = cs->GetDrvCurve();
+        const double rest = dp - dpo;
+        if (!curve || rest <= 0.0) {
+            ClearProduct();
+            return;
+        }
+        if (!solve(curve, rest, &s, kNoRounding)) {
+            s = curve->GetMaxSetting();
+            double d = 0.0;
+            if (s == -1.0 || !dpAt(curve, s, &d)) {
+                ClearProduct();
+                return;
+            }
+            dp = dpo + d;
+        }
+    } else {
+        curve = dynamic_cast<const CDB_RegulatingValve*>(p) ? p->GetValveCharacteristic() : nullptr;
+        if (!curve || p->IsClass(CDB_FixedOrifice::StaticClassName())) {
+            ClearProduct();
+            return;
+        }
+        regulating = true;
+        const bool discrete = curve->GetDiscrete() == 1;
+        bool solved = q > 0.0 && solve(curve, dp, &s, discrete ? kRoundNearest : kNoRounding);
+        if (solved && discrete && !dpAt(curve, s, &dp)) {
+            ClearProduct();
+            return;
+        }
+        if (!solved) {
+            s = curve->GetMaxSetting();
+            if (s == -1.0 || !dpAt(curve, s, &dp)) {
+                ClearProduct();
+                return;
+            }
+        }
+    }
+    SetSetting(s);
+    SetDp(dp);
+    const double maxSetting = curve->GetMaxSetting();
+    if (maxSetting != -1.0) {
+        double full = 0.0;
+        if (!dpAt(curve, maxSetting, &full)) {
+            ClearProduct();
+            return;
+        }
+        SetDpSignal(full + dpo);
+    } else if (regulating) {
+        SetDpSignal(dp);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Product choice
+
+void CDS_HydroMod::CBV::SelectBestBv(double dp)
+{
+    const double q = GetQ();
+    const CWaterChar* wc = m_pParent ? m_pParent->GetpWC() : nullptr;
+    if (q <= 0.0 || !wc || !m_pParent)
+        return;
+    const int side = (m_Located == eBVprim || m_Located == eBVbyp) ? 0 : m_Located == eBVsec ? 1 : -1;
+    if (side < 0)
+        return;
+    const double rho = wc->GetDens();
+    const double nu = wc->GetKinVisc();
+    CDS_HydroMod& hm = *m_pParent;
+    int upper = 0;
+    int lower = 0;
+    const CDB_Pipe* pipe = hm.GetSizeWindow(&upper, &lower, side);
+    CKelDatabase* db = GetpKELDB();
+    if (!pipe || !db)
+        return;
+    const int dn50 = hm.GetDN50();
+
+    // Type: the user's, the current product's, else the project default of the pipe's side.
+    CDB_StringID* type = m_pUserChoiceBVType;
+    if (!type && !m_IDPtr.ID.isEmpty())
+        type = GetBvType();
+    if (!type)
+        type = PrjDefault(&hm, pipe->GetSizeKey(GetCatalogueDatabase()) > dn50 ? kLargeDefaults.type : kSmallDefaults.type);
+    // Without a type the catalogue cannot be asked: the valve stays as it is.
+    if (!type)
+        return;
+
+    // Candidates in catalogue order under their size keys.
+    CDpC* dpc = hm.GetpDpC();
+    const bool mvSecondary = dpc && dpc->IsMvLocSecondary();
+    m_CandidateMap.clear();
+    for (CData* obj : BvCandidates(*db, type->GetID(), dpc != nullptr)) {
+        auto* product = dynamic_cast<CDB_KelProduct*>(obj);
+        if (!product)
+            continue;
+        if (mvSecondary) {
+            const CDB_StringID* family = AsStringID(product->GetFamilyIDPtr());
+            if (!family || family->GetID2() == QLatin1String("RVTYPE_MV"))
+                continue;
+        }
+        BvCandidate c;
+        c.pProduct = product;
+        m_CandidateMap.emplace(product->GetSizeKey(), c);
+    }
+    if (m_CandidateMap.empty())
+        return;
+    CutToWindow(m_CandidateMap, lower, upper);
+    if (m_CandidateMap.empty())
+        return;
+
+    // Evaluation into list A (can take dp) and list B (cannot), each by its distance.
+    std::multimap<double, CDB_KelProduct*> listA;
+    std::multimap<double, CDB_KelProduct*> listB;
+    const QString typeID = type->GetID();
+    if (typeID == QLatin1String("RVTYPE_CS")) {
+        const CDS_TechnicalParameter* tp = hm.GetpTechParams();
+        const double foMax = tp ? tp->GetValue(CDS_TechnicalParameter::eFoMaxDp) : 0.0;
+        for (auto& [key, c] : m_CandidateMap) {
+            if (key < lower || key > upper || !c.pProduct->IsClass(CDB_CommissioningSet::StaticClassName()))
+                continue;
+            const auto* cs = static_cast<const CDB_CommissioningSet*>(c.pProduct);
+            if (cs->GetKvSignal() == -1.0)
+                continue;
+            c.dDpSignal = CalcDpFromQKv(q, cs->GetKvSignal(), rho) + KvDp(q, cs->GetKvOrifice(), rho);
+            if (foMax >= c.dDpSignal)
+                listA.emplace(foMax - c.dDpSignal, c.pProduct);
+            else
+                listB.emplace(c.dDpSignal - foMax, c.pProduct);
+        }
+    } else if (typeID != QLatin1String("RVTYPE_FO")) {
+        // Reference setting: fully open in the index circuit, else three quarters open.
+        const double ratio = hm.IsCirIndex() ? 1.0 : 0.75;
+        struct Cached {
+            double dpFullyOpen;
+            double setting;
+        };
+        std::map<const CDB_ValveCharacteristic*, Cached> cache;
+        const CDB_ValveCharacteristic* size8 = nullptr;
+        for (auto& [key, c] : m_CandidateMap) {
+            const CDB_ValveCharacteristic* vc = c.pProduct->GetValveCharacteristic();
+            const double m = vc ? vc->GetMaxSetting() : -1.0;
+            if (m == -1.0)
+                continue;
+            if (key == 8)
+                size8 = vc;
+            const double reference = m * ratio;
+            const auto hit = cache.find(vc);
+            const double dpFO = hit != cache.end() ? hit->second.dpFullyOpen : vc->GetDpFullyOpen(q, rho, nu, 0);
+            if (c.pProduct->IsKvSignal() && c.pProduct->GetKvSignal() != -1.0)
+                c.dDpSignal = CalcDpFromQKv(q, c.pProduct->GetKvSignal(), rho);
+            double s = m;
+            if (dp >= dpFO) {
+                if (hit != cache.end() && hit->second.setting != -1.0)
+                    s = hit->second.setting;
+                else if (!vc->GetSettingFromQDp(q, dp, &s, rho, nu, kNoRounding))
+                    continue;
+                double distance = std::fabs(reference - s);
+                // The step from the size-8 to the size-9 body is ranked by what size 8 needs.
+                if (key == 9 && size8 && s > 2.6 && s < 4.8) {
+                    const auto k8 = cache.find(size8);
+                    const double s8 = k8 != cache.end() && k8->second.setting != -1.0 ? k8->second.setting : 0.0;
+                    distance = std::fabs(reference - s8);
+                }
+                listA.emplace(distance, c.pProduct);
+                c.dDp = dp;
+                c.dDpFullyOpen = dpFO;
+                c.dSetting = s;
+            } else {
+                listB.emplace(dpFO - dp, c.pProduct);
+                c.dDp = c.dDpFullyOpen = dpFO;
+                c.dSetting = m;
+            }
+            if (hit == cache.end())
+                cache.emplace(vc, Cached{dpFO, dp >= dpFO ? s : -1.0});
+        }
+    }
+
+    CDB_KelProduct* found = Rank(listA, listB);
+    if (!found) {
+        ClearProduct();
+        ClearUserChoices();
+        return;
+    }
+    m_IDPtrBestBV = found->GetIDPtr();
+    TakeProduct(found, false);
+    if (m_pUserChoiceBVConn || m_pUserChoiceBVVers || m_pUserChoiceBVPN) {
+        const DefaultIndices& d = found->GetSizeKey() > dn50 ? kLargeDefaults : kSmallDefaults;
+        if (AsStringID(found->GetTypeIDPtr()) == PrjDefault(&hm, d.type)
+            && AsStringID(found->GetConnectIDPtr()) == PrjDefault(&hm, d.connect)
+            && AsStringID(found->GetVersionIDPtr()) == PrjDefault(&hm, d.version)
+            && AsStringID(found->GetPNIDPtr(true)) == PrjDefault(&hm, d.pn))
+            ClearUserChoices();
+    }
+}
+
+void CDS_HydroMod::CBV::CutToWindow(std::multimap<qint32, BvCandidate>& map, int lower, int upper)
+{
+    if (map.empty())
+        return;
+    const bool hasLower = map.count(lower) > 0;
+    const bool hasUpper = map.count(upper) > 0;
+    if (!hasLower && !hasUpper) {
+        // Nothing fits exactly: the nearest larger size stands in for a window below the range.
+        const int smallest = map.begin()->first;
+        if (smallest > upper)
+            map.erase(map.upper_bound(smallest), map.end());
+        if (!map.empty() && map.rbegin()->first < lower)
+            map.clear();
+        return;
+    }
+    if (hasLower)
+        map.erase(map.begin(), map.lower_bound(lower));
+    map.erase(map.upper_bound(upper), map.end());
+}
+
+CDB_KelProduct* CDS_HydroMod::CBV::Rank(const std::multimap<double, CDB_KelProduct*>& listA,
+                                        const std::multimap<double, CDB_KelProduct*>& listB)
+{
+    CDS_HydroMod& hm = *m_pParent;
+    const int dn50 = hm.GetDN50();
+    bool userActive = m_pUserChoiceBVConn || m_pUserChoiceBVVers || m_pUserChoiceBVPN;
+    // The current product steers the ranking only when the user narrowed nothing below the type.
+    auto* current = userActive ? nullptr : const_cast<CDB_KelProduct*>(Product());
+    const bool currentLarge = current && current->GetSizeKey() > dn50;
+    CKelPSortKey small = DefaultKey(&hm, kSmallDefaults);
+    CKelPSortKey large = DefaultKey(&hm, kLargeDefaults);
+    auto defaultFor = [&](CDB_KelProduct* p) -> CKelPSortKey& { return p->GetSizeKey() > dn50 ? large : small; };
+
+    for (const auto* list : {&listA, &listB}) {
+        if (list->empty())
+            continue;
+        for (int step = 0; step <= 6; ++step) {
+            int mask = 0;
+            if (step == 0) {
+                if (!userActive)
+                    continue;
+                mask = (m_pUserChoiceBVPN ? kMaskPN : 0) | (m_pUserChoiceBVVers ? kMaskVersion : 0)
+                       | (m_pUserChoiceBVConn ? kMaskConnect : 0);
+            } else {
+                if (step == 1 && userActive) {
+                    ClearUserChoices();
+                    userActive = false;
+                }
+                mask = kStepMasks[step - 1];
+            }
+            CDB_KelProduct* best = nullptr;
+            if (userActive) {
+                CKelPSortKey user(m_pUserChoiceBVType, nullptr, nullptr, nullptr, m_pUserChoiceBVConn, m_pUserChoiceBVVers,
+                                  m_pUserChoiceBVPN, 0.0);
+                const double target = Masked(user, mask);
+                for (const auto& [distance, p] : *list) {
+                    if (Masked(p, mask) == target && (!best || p->GetPriorityLevel() < best->GetPriorityLevel()))
+                        best = p;
+                }
+            } else {
+                if (current) {
+                    const double own = Masked(current, mask);
+                    for (const auto& [distance, p] : *list) {
+                        const bool large_ = p->GetSizeKey() > dn50;
+                        const double target = large_ == currentLarge ? own : Masked(large_ ? large : small, mask);
+                        if (Masked(p, mask) == target) {
+                            best = p;
+                            break;
+                        }
+                    }
+                }
+                if (!best) {
+                    for (const auto& [distance, p] : *list) {
+                        if (Masked(p, mask) == Masked(defaultFor(p), mask)) {
+                            best = p;
+                            break;
+                        }
+                    }
+                }
+            }
+            if (best)
+                return best;
+        }
+    }
+    return nullptr;
+}
+
+void CDS_HydroMod::CBV::TakeProduct(CDB_KelProduct* pProduct, bool force)
+{
+    if (!force && m_pParent && m_pParent->IsLocked(m_Located) && !m_IDPtr.ID.isEmpty()) {
+        m_pParent->OnComponentChanged(eceBV, this);
+        return;
+    }
+    const BvCandidate* record = nullptr;
+    for (const auto& [key, c] : m_CandidateMap) {
+        if (pProduct && c.pProduct == pProduct) {
+            record = &c;
+            break;
+        }
+    }
+    if (!record) {
+        ClearProduct();
+        MarkModified();
+        return;
+    }
+    SetIDPtr(pProduct->GetIDPtr());
+    SetDp(record->dDp);
+    if (GetDpSignal() != record->dDpSignal) {
+        m_DpSignal = record->dDpSignal;
+        MarkModified();
+    }
+    SetSetting(record->dSetting);
+    if (m_Located == eBVprim && m_pParent)
+        m_pParent->SetKordelValveID(pProduct->GetID());
+    MarkModified();
+}
+
+bool CDS_HydroMod::CBV::SetUserProduct(const IDPTR& ref)
+{
+    IDPTR picked = ref;
+    if (!picked.ID.isEmpty() && !picked.MP)
+        picked = FollowRef(picked.ID, GetCatalogueDatabase());
+    if (m_pParent) {
+        if (m_CandidateMap.empty())
+            m_pParent->SetLock(m_Located, false, true);
+        // A pick other than the best product must survive the next sizing.
+        const bool best = picked.MP && picked.MP == GetBestBvIDPtr().MP;
+        m_pParent->SetLock(m_Located, !best, true);
+    }
+    auto* product = dynamic_cast<CDB_KelProduct*>(picked.MP);
+    TakeProduct(product, true);
+    ClearUserChoices();
+    return product && GetIDPtr().MP == product;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Filter lists of the network sheet
+
+namespace {
+// Enters the object under the number of its first ID text; the last one of a number stays.
+void EnterByNumber(std::map<int, CDB_StringID*>& map, CDB_StringID* p)
+{
+    int number = 0;
+    if (p && p->GetIDAsInt(0, number))
+        map[number] = p;
+}
+} // namespace
+
+int CDS_HydroMod::CBV::FillConnectList(std::map<int, CDB_StringID*>* pMap) const
+{
+    if (!pMap || m_CandidateMap.empty())
+        return 0;
+    pMap->clear();
+    for (const auto& [key, c] : m_CandidateMap)
+        EnterByNumber(*pMap, AsStringID(c.pProduct->GetConnectIDPtr()));
+    return int(pMap->size());
+}
+
+int CDS_HydroMod::CBV::FillVersionList(std::map<int, CDB_StringID*>* pMap) const
+{
+    if (!pMap || m_CandidateMap.empty())
+        return 0;
+    pMap->clear();
+    const CDB_StringID* connect = GetBvConnect();
+    for (const auto& [key, c] : m_CandidateMap) {
+        if (AsStringID(c.pProduct->GetConnectIDPtr()) == connect)
+            EnterByNumber(*pMap, AsStringID(c.pProduct->GetVersionIDPtr()));
+    }
+    return int(pMap->size());
+}
+
+int CDS_HydroMod::CBV::FillPNList(std::map<int, CDB_StringID*>* pMap) const
+{
+    if (!pMap || m_CandidateMap.empty())
+        return 0;
+    pMap->clear();
+    const CDB_StringID* connect = GetBvConnect();
+    const CDB_StringID* version = GetBvVersion();
+    for (const auto& [key, c] : m_CandidateMap) {
+        if (AsStringID(c.pProduct->GetConnectIDPtr()) == connect && AsStringID(c.pProduct->GetVersionIDPtr()) == version)
+            EnterByNumber(*pMap, AsStringID(c.pProduct->GetPNIDPtr(true)));
+    }
+    return int(pMap->size());
+}
