@@ -319,26 +319,25 @@ int CSpreadComboBox::SelectItem(int row)
     return row;
 }
 
-int CSpreadComboBox::SelectItemByText(int col, const QString& text)
+int CSpreadComboBox::SelectFirst(const std::function<bool(int row)>& matches)
 {
     if (!IsCreated())
         return 0;
     const int rows = SSGetMaxRows(this);
     for (int r = 1; r <= rows; ++r)
-        if (GetCellText(col, r) == text)
+        if (matches(r))
             return SelectItem(r);
     return 0;
 }
 
+int CSpreadComboBox::SelectItemByText(int col, const QString& text)
+{
+    return SelectFirst([&](int row) { return GetCellText(col, row) == text; });
+}
+
 int CSpreadComboBox::SelectItemByParam(int col, quintptr param)
 {
-    if (!IsCreated())
-        return 0;
-    const int rows = SSGetMaxRows(this);
-    for (int r = 1; r <= rows; ++r)
-        if (GetCellParam(col, r) == param)
-            return SelectItem(r);
-    return 0;
+    return SelectFirst([&](int row) { return GetCellParam(col, row) == param; });
 }
 
 void CSpreadComboBox::OnItemClicked(int col, int row)

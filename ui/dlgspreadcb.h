@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
+
 class CData;
 class CDataBase;
 class CTable;
@@ -173,6 +175,8 @@ private:
     // Highlights the row in the colour, the previous highlight one level less; the row becomes
     // the highlighted one.
     void Highlight(int row, quint32 colour, bool previousFirst);
+    // Selects the first row from 1 that matches; 0 when none.
+    int SelectFirst(const std::function<bool(int row)>& matches);
 
     ISpreadComboOwner* m_pOwner = nullptr;
     qint32 m_iReserved = 0;

@@ -51,6 +51,34 @@ void SetScaling(CGridPrintOptions& o, double factor)
     }
 }
 
+// Reads the sheet's options and sets the margins: left and top from the rectangle (or 0), right
+// and bottom from what lies past it. False without an active painter on a device.
+bool BeginOptions(TSpread* grid, QPainter* dc, const CSheetRect& rect, bool nearMargins, CGridPrintOptions& o,
+                  CDeviceMetrics* m)
+{
+    if (!MetricsOf(dc, m))
+        return false;
+    SSGetPrintOptions(grid, &o);
+    o.MarginLeft = nearMargins ? float(rect.left / m->Dx) : 0;
+    o.MarginTop = nearMargins ? float(rect.top / m->Dy) : 0;
+    SetFarMargins(o, *m, rect);
+    return true;
+}
+
+// Scales by the factor onto the painter and writes the options back whole.
+bool EndOptions(TSpread* grid, QPainter* dc, double factor, CGridPrintOptions& o)
+{
+    SetScaling(o, factor);
+    o.Target = dc;
+    return SSSetPrintOptions(grid, o);
+}
+
+// Factor of a fit by device: available device pixels ÷ (sheet pixels ÷ screen dpi × device dpi).
+double DeviceFit(double available, double sheetPixels, double screenDpi, double deviceDpi)
+{
+    return available / ((sheetPixels / screenDpi) * deviceDpi);
+}
+
 } // namespace
 
 int CSSheet::PrintOnDC(QPainter* dc, const CSheetRect& rect, int* count)
@@ -58,19 +86,12 @@ int CSSheet::PrintOnDC(QPainter* dc, const CSheetRect& rect, int* count)
     if (count)
         *count = 0;
     CDeviceMetrics m;
-    if (!Live() || !MetricsOf(dc, &m))
+    CGridPrintOptions& o = m_PrintOptions;
+    if (!Live() || !BeginOptions(this, dc, rect, true, o, &m))
         return 0;
-    SSGetPrintOptions(this, &m_PrintOptions);
-    m_PrintOptions.MarginLeft = float(rect.left / m.Dx);
-    m_PrintOptions.MarginTop = float(rect.top / m.Dy);
-    SetFarMargins(m_PrintOptions, m, rect);
-    // Fit by width: factor = available device pixels ÷ (sheet inches × device dpi).
-    const CSheetRect sheet = GetSheetSizeInPixels(false);
-    const double sx = logicalDpiX();
-    const double available = Available(rect.Width(), m.Dx, m_PrintOptions.MarginLeft, m_PrintOptions.MarginRight);
-    SetScaling(m_PrintOptions, available / ((sheet.Width() / sx) * m.Dx));
-    m_PrintOptions.Target = dc;
-    if (!SSSetPrintOptions(this, m_PrintOptions))
+    // Always by width; the page range stays.
+    const double available = Available(rect.Width(), m.Dx, o.MarginLeft, o.MarginRight);
+    if (!EndOptions(this, dc, DeviceFit(available, GetSheetSizeInPixels(false).Width(), logicalDpiX(), m.Dx), o))
         return 0;
     const int pages = SSGetPrintPageCount(this);
     if (count)
@@ -81,46 +102,32 @@ int CSSheet::PrintOnDC(QPainter* dc, const CSheetRect& rect, int* count)
 bool CSSheet::PrintPageOnDC(QPainter* dc, const CSheetRect& rect, int page, bool fitHeight)
 {
     CDeviceMetrics m;
-    // Page 0 would stand for every page.
-    if (!Live() || page < 1 || !MetricsOf(dc, &m))
-        return false;
-    SSGetPrintOptions(this, &m_PrintOptions);
     CGridPrintOptions& o = m_PrintOptions;
-    o.MarginLeft = float(rect.left / m.Dx);
-    o.MarginTop = float(rect.top / m.Dy);
-    SetFarMargins(o, m, rect);
+    // Page 0 would stand for every page.
+    if (!Live() || page < 1 || !BeginOptions(this, dc, rect, true, o, &m))
+        return false;
     o.FirstPage = o.LastPage = quint16(std::min(page, 0xFFFF));
-    // Factor = available device pixels ÷ (sheet inches × device dpi), by height or by width.
     const CSheetRect sheet = GetSheetSizeInPixels(false);
     const double w = sheet.Width(), h = sheet.Height();
-    if (fitHeight && w <= h)
-        SetScaling(o, Available(rect.Height(), m.Dy, o.MarginTop, o.MarginBottom) / ((h / logicalDpiY()) * m.Dy));
-    else
-        SetScaling(o, Available(rect.Width(), m.Dx, o.MarginLeft, o.MarginRight) / ((w / logicalDpiX()) * m.Dx));
-    o.Target = dc;
-    return SSSetPrintOptions(this, o) && SSPrintPreview(this, QString(), nullptr);
+    const double factor = fitHeight && w <= h
+        ? DeviceFit(Available(rect.Height(), m.Dy, o.MarginTop, o.MarginBottom), h, logicalDpiY(), m.Dy)
+        : DeviceFit(Available(rect.Width(), m.Dx, o.MarginLeft, o.MarginRight), w, logicalDpiX(), m.Dx);
+    return EndOptions(this, dc, factor, o) && SSPrintPreview(this, QString(), nullptr);
 }
 
 bool CSSheet::DrawOnDC(QPainter* dc, const CSheetRect& rect, int page, bool fitHeight)
 {
     CDeviceMetrics m;
-    // Page 0 would stand for every page.
-    if (!Live() || page < 1 || !MetricsOf(dc, &m))
-        return false;
-    SSGetPrintOptions(this, &m_PrintOptions);
     CGridPrintOptions& o = m_PrintOptions;
-    o.MarginLeft = 0;
-    o.MarginTop = 0;
-    SetFarMargins(o, m, rect);
+    if (!Live() || page < 1 || !BeginOptions(this, dc, rect, false, o, &m))
+        return false;
     o.FirstPage = o.LastPage = quint16(std::min(page, 0xFFFF));
-    // The device has the screen's resolution: factor = available pixels ÷ sheet pixels, by the
+    // The device has the screen's resolution: factor = available pixels ÷ sheet pixels, in the
     // direction in which the sheet overflows the rectangle more.
     const CSheetRect sheet = GetSheetSizeInPixels(false);
     const double w = sheet.Width(), h = sheet.Height();
-    if (fitHeight && w - rect.Width() <= h - rect.Height())
-        SetScaling(o, Available(rect.Height(), m.Dy, o.MarginTop, o.MarginBottom) / h);
-    else
-        SetScaling(o, Available(rect.Width(), m.Dx, o.MarginLeft, o.MarginRight) / w);
-    o.Target = dc;
-    return SSSetPrintOptions(this, o) && SSPrintPreview(this, QString(), nullptr);
+    const double factor = fitHeight && w - rect.Width() <= h - rect.Height()
+        ? Available(rect.Height(), m.Dy, o.MarginTop, o.MarginBottom) / h
+        : Available(rect.Width(), m.Dx, o.MarginLeft, o.MarginRight) / w;
+    return EndOptions(this, dc, factor, o) && SSPrintPreview(this, QString(), nullptr);
 }
