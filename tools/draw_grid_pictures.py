@@ -93,9 +93,67 @@ def grey_unchecked():
     return grey_box(False)
 
 
+FOLD = 9
+
+
+def fold_box(plus, colour):
+    # A small framed square with a minus (shown) or a plus (folded) in the frame's colour.
+    px = canvas(FOLD)
+    mid = FOLD // 2
+    for y in range(FOLD):
+        for x in range(FOLD):
+            edge = x in (0, FOLD - 1) or y in (0, FOLD - 1)
+            px[y][x] = colour if edge else (255, 255, 255, 255)
+    for i in range(2, FOLD - 2):
+        px[mid][i] = (0, 0, 0, 255)
+        if plus:
+            px[i][mid] = (0, 0, 0, 255)
+    return px
+
+
+GROUP_W, GROUP_H = 5, 7
+GROUP_ARROW = (60, 80, 110, 255)
+
+
+def group_arrow(right):
+    # A narrow triangle for the thin button column: pointing left while the group is shown (a
+    # click folds it), right while it is folded.
+    px = [[(0, 0, 0, 0) for _ in range(GROUP_W)] for _ in range(GROUP_H)]
+    mid = GROUP_H // 2
+    for y in range(GROUP_H):
+        reach = GROUP_W - abs(y - mid) * GROUP_W // (mid + 1)
+        for i in range(reach):
+            x = i if right else GROUP_W - 1 - i
+            px[y][x] = GROUP_ARROW
+    return px
+
+
+def group_expanded():
+    return group_arrow(False)
+
+
+def group_collapsed():
+    return group_arrow(True)
+
+
+ROWS_FRAME = (140, 90, 40, 255)
+
+
+def rows_collapsed():
+    return fold_box(True, ROWS_FRAME)
+
+
+def rows_expanded():
+    return fold_box(False, ROWS_FRAME)
+
+
 PICTURES = [
+    (751, 'groupexpanded', 'button of a column group that is shown', group_expanded),
+    (752, 'groupcollapsed', 'button of a column group that is folded', group_collapsed),
     (760, 'dragallowed', 'cursor over a cell a dragged block may be dropped on', drag_allowed),
     (761, 'dragrefused', 'cursor where a drop is refused', drag_refused),
+    (770, 'rowscollapsed', 'row button: the column groups of the row are folded', rows_collapsed),
+    (771, 'rowsexpanded', 'row button: the column groups of the row are shown', rows_expanded),
     (2059, 'rowselect', 'cursor of the row selection with the mouse', row_select),
 ]
 

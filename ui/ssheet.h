@@ -65,6 +65,24 @@ constexpr quint32 SS_PICTURE_ICON_STYLE = 0x221000;
 constexpr quint32 SS_PICTURE_BITMAP_STYLE = 0x220020;
 // The hidden bit of column (and row) user data.
 constexpr quint32 SS_USERDATA_HIDDEN = 0x40000000;
+// Column user data of expandable column groups: on a button's column the group's first column
+// (bits 0-7), its last (bits 8-15) and the collapsed state (bit 16, also the state of a row
+// button); on the group's columns always shown, hidden (above) and member of a collapsible group.
+// Row user data: member of a row group (every row of the group but its head).
+constexpr quint32 SS_USERDATA_GROUP_FIRST = 0x000000FF;
+constexpr quint32 SS_USERDATA_GROUP_LAST = 0x0000FF00;
+constexpr quint32 SS_USERDATA_COLLAPSED = 0x00010000;
+constexpr quint32 SS_USERDATA_ALWAYS_SHOWN = 0x20000000;
+constexpr quint32 SS_USERDATA_COLLAPSIBLE = 0x80000000;
+constexpr quint32 SS_ROWDATA_IN_GROUP = 0x10000000;
+// The last column a group can name (8-bit fields).
+constexpr int SS_GROUP_MAX_COL = 255;
+// Pictures of the buttons: column group expanded and collapsed, row button collapsed (state 1)
+// and expanded (state 0).
+constexpr int SS_ICON_GROUP_EXPANDED = 751;
+constexpr int SS_ICON_GROUP_COLLAPSED = 752;
+constexpr int SS_ICON_ROWS_COLLAPSED = 770;
+constexpr int SS_ICON_ROWS_EXPANDED = 771;
 // Names of the pictures of a disabled check box.
 constexpr const char* SS_CHECKBOX_GREY_CHECKED = "IDB_CHECKBOXGRAYEDCHECK";
 constexpr const char* SS_CHECKBOX_GREY_UNCHECKED = "IDB_CHECKBOXGRAYEDUNCHECK";
@@ -375,6 +393,67 @@ public:
     // One auto-scroll step of the timer SS_TIMER_BLOCK_SCROLL; other ids do nothing.
     void OnTimer(int id);
     const CBlockSelection& BlockSelection() const { return m_BlockSel; }
+
+    // Expandable column groups (ssheet_expand.cpp). Every operation on a cell that is no such
+    // button answers false (-1 for states) and changes nothing. A column without user data
+    // counts as 0.
+    // Makes the cell a column-group button for columns first..last (1 to SS_GROUP_MAX_COL,
+    // false otherwise): the column 0.8 units wide, the row 8.0 high, icon 751, the group in the
+    // column's user data, the group's columns collapsible and not hidden, property
+    // SSP_COLS_BUTTON.
+    bool SetExpandCollapseColumnsButton(int col, int row, int first, int last);
+    // State -1 toggles, 0 collapses, any other value expands; hides or shows the group's columns
+    // (an expanded column shows when always shown or not empty in rows row1..row2).
+    bool ExpandCollapseColumns(int col, int row, int row1, int row2, int state);
+    bool IsExpandCollapseColumnsButton(int col, int row);
+    // 1 collapsed, 0 expanded.
+    int IsColumnGroupCollapsed(int col, int row);
+    bool GetExpandCollapseColumnsRange(int col, int row, int* first, int* last);
+    // Appends, in column order, the columns of the row's column-group buttons.
+    void GetExpandCollapseColumnsButtons(int row, QList<int>* cols);
+    bool IsColInButtonGroups(int col, int row);
+    // An empty static text cell of style 1, without SSP_COLS_BUTTON.
+    bool RemoveExpandCollapseColumnsButton(int col, int row);
+    // Removes the buttons of the button row within col1..col2 whose groups have no column that
+    // is always shown or holds text in rows row1..row2 (hidden and non-collapsible ones skipped).
+    bool UpdateColumnGroups(int col1, int row1, int col2, int row2, int buttonRow);
+    // SSP_COLOR_FIXED on the last shown column from the row down when it holds a button there.
+    bool FixLastColumnButtonColors(int row);
+    // Sets (never clears) the outputs for the row's buttons within col1..col2.
+    void GetColumnGroupButtonStates(int col1, int col2, int row, bool* anyCollapsed, bool* anyExpanded);
+    // A row button: SSP_ROWS_BUTTON, icon 770, its column's user data replaced by state 1.
+    bool SetExpandCollapseRowsButton(int col, int row);
+    // State -1 toggles, 0 expanded, 1 collapsed; other values do nothing (false).
+    bool SetExpandCollapseRowsState(int col, int row, int state);
+    int IsRowGroupCollapsed(int col, int row);
+    bool IsExpandCollapseRowsButton(int col, int row);
+    // The row button follows the column groups of the group row within col1..col2: all collapsed
+    // state 1, all expanded state 0, mixed unchanged, none removes the button.
+    bool UpdateExpandCollapseRowsButton(int col, int row, int groupRow, int col1, int col2);
+    // An empty static text cell of style 0x100000; the property stays in the tag.
+    bool RemoveExpandCollapseRowsButton(int col, int row);
+    bool SetColumnsCollapsible(int col1, int col2, bool set);
+    bool SetColumnsHidden(int col1, int col2, bool set);
+    bool SetColumnsAlwaysShown(int col1, int col2, bool set);
+    bool IsColInCollapsibleGroup(int col);
+    bool IsColHiddenInState(int col);
+    bool IsColAlwaysShown(int col);
+    // Nothing for a first row not above 0. The smaller row is the group's head (bit cleared),
+    // the rows after it up to last get SS_ROWDATA_IN_GROUP; not set clears it from the head to last.
+    bool SetRowsInGroup(int first, int last, bool set);
+    bool IsRowInGroup(int row);
+
+    // Printing (ssheet_print.cpp) into a rectangle (device pixels) of the painter's device,
+    // shrunk to fit, never enlarged. The print options are read and written back whole; margins
+    // come from the rectangle, with a sixteenth of an inch kept at the right and bottom edges.
+    // False (0 pages) while not created, for a page below 1 or when the grid refuses the options
+    // (a rectangle reaching past the device's left or top edge).
+    // Fitted to the rectangle's width, the page range kept; the page count (also into count).
+    int PrintOnDC(QPainter* dc, const CSheetRect& rect, int* count);
+    // One page; fit height fits the height when the sheet is not wider than high.
+    bool PrintPageOnDC(QPainter* dc, const CSheetRect& rect, int page, bool fitHeight);
+    // One page into a rectangle of a device at the screen's resolution (no dpi conversion).
+    bool DrawOnDC(QPainter* dc, const CSheetRect& rect, int page, bool fitHeight);
 
     const CTextPattern* CurrentPattern() const { return m_pCurrent; }
     int PatternCacheSize() const { return int(m_Cache.size()); }
