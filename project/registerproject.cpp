@@ -5,6 +5,7 @@
 #include "core/database.h"
 #include "project/batchselparameter.h"
 #include "project/indselparameter.h"
+#include "project/legacysel.h"
 #include "project/persistdata.h"
 #include "project/prjparams.h"
 #include "project/ssel.h"
@@ -36,6 +37,7 @@ void RegisterProjectClasses()
     SetShowOldValvesFn(&ShowOldValves);
     SetKordelNamesFn(&KordelNames);
     RegisterClass<CDS_BatchSelParameter>();
+    RegisterClass<CDS_DirectSel>();
     RegisterClass<CDS_HMXTable>();
     RegisterClass<CDS_IndSelParameter>();
     RegisterClass<CDS_LogTable>();
@@ -43,7 +45,12 @@ void RegisterProjectClasses()
     RegisterClass<CDS_ProjectParams>();
     RegisterClass<CDS_ProjectRef>();
     RegisterClass<CDS_QMTable>();
+    RegisterClass<CDS_SelDpC>();
+    RegisterClass<CDS_SelHydroThing>();
+    RegisterClass<CDS_SelManBv>();
     RegisterClass<CDS_SelProd>();
+    RegisterClass<CDS_SelRadSet>();
+    RegisterClass<CDS_SelThing>();
     RegisterClass<CDS_SSel>();
     RegisterClass<CDS_SSelAirVentSeparator>();
     RegisterClass<CDS_SSelBCv>();
