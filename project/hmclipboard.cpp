@@ -189,8 +189,10 @@ void CKelDatastruct::CopyHMData(const CHydroModBase* pSource, CHydroModBase* pTa
     } else if (IsOneOf(cls, {"CDS_Hm2WInj", "CDS_Hm3WInj", "CDS_Hm3W"})) {
         pSource->CopyModuleData(pTarget, flags);
     } else if (cls == QLatin1String("CDS_HydroMod")) {
-        // The scheme first: it creates the components the common copy fills.
-        pTarget->SetSchemeID(pSource->GetSchemeID());
+        // The scheme first, with the components it needs, which the common copy then fills.
+        const QString scheme = pSource->GetSchemeID();
+        if (!scheme.isEmpty())
+            pTarget->ApplyScheme(FollowCatalogueID(scheme), false, true);
         pSource->CopyModuleData(pTarget, flags);
     }
     // Hubs and hub stations carry no data of their own into a copy.

@@ -100,12 +100,11 @@ TEST_F(ModuleOperations, CopyToClipboardKeepsOneCopyWithNewIDs)
         EXPECT_FALSE(child->GetID().startsWith(QStringLiteral("SRC"))) << child->GetID().toStdString();
     EXPECT_EQ(ModuleChildren(source).size(), 2u);
     EXPECT_EQ(source->GetOwnerTable(), piping);
-    // A plain module takes the source's scheme first, then the common copy with the name and
-    // the components.
+    // A plain module takes the common copy with the name and the components.
     EXPECT_EQ(c->m_CopiedBy, QStringLiteral("common"));
     EXPECT_EQ(c->GetHMName(), QStringLiteral("SRC"));
     EXPECT_DOUBLE_EQ(c->GetQ(), 0.5);
-    EXPECT_EQ(c->m_Log, (QStringList{QStringLiteral("scheme "), QStringLiteral("copy components 1")}));
+    EXPECT_EQ(c->m_Log, (QStringList{QStringLiteral("copy components 1")})); // the source has no scheme
     // Nothing for none or for a table that is not a module.
     EXPECT_EQ(project.CopyHMToClipboard(nullptr).MP, nullptr);
 }
@@ -150,7 +149,7 @@ TEST_F(ModuleOperations, TheModuleClassChoosesTheCopy)
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->GetClassName(), QLatin1String(c.cls));
         EXPECT_EQ(copy->m_CopiedBy, QLatin1String(c.copiedBy));
-        EXPECT_EQ(copy->m_Log.contains(QStringLiteral("scheme SCH_1")), c.schemeFirst);
+        EXPECT_EQ(copy->m_Log.value(0) == QStringLiteral("apply SCH_1 0 1"), c.schemeFirst);
     }
 }
 
