@@ -96,6 +96,11 @@ public:
     // text; 0 when none does or there is no index.
     virtual int FindDocReference(const QString& text) const { (void)text; return 0; }
 
+    // The main frame's circuit-calculation mode: a moved module recomputes the network only
+    // while it is on. Off until set.
+    virtual bool IsCircuitCalcMode() const { return m_bCircuitCalcMode; }
+
+    void SetCircuitCalcMode(bool b) { m_bCircuitCalcMode = b; }
     void SetHiddenProductsMode(bool b) { m_bHiddenProductsMode = b; }
     void SetLocalArtNumUsed(bool b) { m_bLocalArtNumUsed = b; }
     void SetLocalArtNumShown(bool b) { m_bLocalArtNumShown = b; }
@@ -112,6 +117,7 @@ public:
 
 private:
     bool m_bHiddenProductsMode = false;
+    bool m_bCircuitCalcMode = false;
     bool m_bLocalArtNumUsed = false;
     bool m_bLocalArtNumShown = false;
     bool m_bPortable = false;

@@ -182,6 +182,66 @@ public:
     // 0x04, 0x02.
     void ReportDeviceFlags(CHydroModBase* pHM, const QString& deviceText, quint16 flags);
 
+    // ---- Older selection records (legacysel.cpp) ------------------------------------------------
+    // Deletes the older balancing-valve selections of REGVALV_TAB without product ID and the
+    // older DpC selections of DPCONTR_TAB without DpC ID; an ID the catalogue no longer holds
+    // is not empty and stays. The number deleted.
+    int DeleteEmptyOldSelections();
+
+    // ---- Module copy, move, deletion and the module clipboard (hmclipboard.cpp) ---------------
+    // The module clipboard CLIPBOARD_TABLE holds copies, never the modules they were made from.
+    // Every operation does nothing (null, 0) for a missing module, table or clipboard; a failed
+    // creation ends a copy where it is. Operations that would put a module into its own branch
+    // do nothing.
+
+    // Deletes every child of the table or module, the children of modules first.
+    void DeleteHMChildren(CTable* pTable);
+    // Deletes the module with its branch and closes the gap in its owner's positions.
+    void DeleteHydroMod(CHydroModBase* pHM);
+    // Deletes a stored selection (an older record or a CDS_SelProd) from its table; the rows
+    // numbered after it among the records of its kind move down by one.
+    void DeleteSelection(CData* pSelection);
+
+    // Empties the clipboard without the project counting as modified for the user.
+    void ClearClipboard();
+    // A copy of the module with its branch (new IDs), into the table; null: the emptied
+    // clipboard. The copy's reference, _NULL_IDPTR for anything that is not a module.
+    IDPTR CopyHMToClipboard(CHydroModBase* pHM, CTable* pTable = nullptr);
+    int CountClipboardHM() const;
+    // The clipboard's modules in table order: the first, then the one after the last returned;
+    // _NULL_IDPTR at the end.
+    IDPTR GetFirstClipboardHM() { return GetClipboardHM(true); }
+    IDPTR GetClipboardHM(bool first);
+    // -1 empty, 0 holds a plain circuit, 1 only modules with sub-modules.
+    int GetClipboardContentKind() const;
+    // A copy (CopyHydroMod) of the first clipboard module into the table.
+    IDPTR PasteFirstClipboardHM(CTable* pTable);
+
+    // A copy of the module into the table: automatic name "*", uid 0, the components its scheme
+    // creates, with its branch unless asked otherwise.
+    IDPTR CopyHydroMod(CHydroModBase* pSource, CTable* pTable, bool withoutChildren);
+    // Copies every module child of the source (null: the clipboard) into the table; the last
+    // copy.
+    IDPTR CopyHMChildren(CTable* pTable, CTable* pSource = nullptr);
+    // A module of any database copied into this one: only the seven module classes; a plain
+    // module without scheme takes "BV"; a new uid when asked.
+    IDPTR CopyModuleFrom(CTable* pDestination, CHydroModBase* pSource, bool assignUid);
+    // The branch of the source table copied under the destination, in table order.
+    void CopyModuleTree(CTable* pSource, CTable* pDestination, bool assignUid);
+
+    // Moves the module into the target (PIPING_TAB or a module that holds sub-modules), asking
+    // the paste dialog first for a module with sub-modules, or merges its children into a plain
+    // circuit. Cancel, a target in the module's own branch or a target of another kind change
+    // nothing.
+    void PasteHM(CHydroModBase* pHM, CTable* pTarget, bool keepUids);
+    // A new module for the scheme in the table (class by the scheme's category), or null.
+    // Control type 3 of a catalogue valve becomes -1; a terminal circuit holds no sub-modules.
+    CHydroModBase* CreateHMForScheme(CTable* pTable, const CData* pScheme, int ctrlType, bool cvFromCatalogue,
+                                     bool terminal, int returnType);
+    // The new module takes the old one's place, children, parts and texts; the old one is
+    // deleted.
+    void CopyHMComponents(CHydroModBase* pOld, CHydroModBase* pNew);
+
     // The table with the ID, or null when absent or not a table.
     CTable* GetTable(const QString& ID) const;
 
@@ -198,8 +258,13 @@ private:
     // the user's own. PIPE_TAB is then deleted.
     void ReadPipeSeries();
 
+    // The module data copy by class (CopyHMToClipboard, CopyHydroMod).
+    void CopyHMData(const CHydroModBase* pSource, CHydroModBase* pTarget, bool withComponents);
+
     bool m_bMissingPipeSeries = false;
     bool m_bComputeAll = false;
+    // The ID of the clipboard module GetClipboardHM returned last.
+    QString m_LastClipboardHM;
 };
 
 // The database of an instrument exchange file, in the same binary format.

@@ -129,6 +129,76 @@ public:
     virtual bool ConvertToHMCalc(bool lockValves) { (void)lockValves; return false; }
     // What the network check reads; the defaults say nothing is present.
     virtual SHMCheckView GetCheckView() const { return {}; }
+
+    // ---- What the copies, moves and creations of modules use; the network model overrides
+    // these. The defaults do nothing and answer "absent". --------------------------------------
+    // What a data copy takes: the sub-modules (never by the copies here), the name, the
+    // components, and everything else (full).
+    struct SCopyFlags {
+        bool withChildren = false;
+        bool copyName = true;
+        bool withComponents = true;
+        bool full = true;
+    };
+    // The common module copy into a target of the same class.
+    virtual void CopyModuleData(CHydroModBase* pTarget, const SCopyFlags& flags) const { (void)pTarget, (void)flags; }
+    // The kind's own copy (the two-way module has one); the common copy otherwise.
+    virtual void CopyKindData(CHydroModBase* pTarget, const SCopyFlags& flags) const { CopyModuleData(pTarget, flags); }
+    // The circuit scheme's ID text, unresolved; empty without scheme.
+    virtual QString GetSchemeID() const { return QString(); }
+    virtual IDPTR GetSchemeIDPtr() const { return IDPTR(); }
+    // Takes the catalogue scheme with the ID; an empty or unknown ID changes nothing.
+    virtual void SetSchemeID(const QString& ID) { (void)ID; }
+    // Puts a scheme reference back as it was: nothing created, nothing marked.
+    virtual void StoreSchemeIDPtr(const IDPTR& scheme) { (void)scheme; }
+    // The scheme-setting operation: the scheme, the kind's flag (for the kinds with a control
+    // valve: the valve comes from the catalogue), and whether its components are created.
+    virtual void ApplyScheme(const IDPTR& scheme, bool flag, bool createComponents)
+    {
+        (void)scheme, (void)flag, (void)createComponents;
+    }
+    // Hubs and hub stations: their balancing type, and the preparation before a copy with the
+    // source's balancing type.
+    virtual QString GetBalTypeID() const { return QString(); }
+    virtual void PrepareHub(const QString& balTypeID) { (void)balTypeID; }
+    // bModule: the module holds sub-modules.
+    virtual void SetModule(bool b) { (void)b; }
+    virtual void SetReturnType(int type) { (void)type; }
+    // The calculation flag.
+    virtual void SetHMCalc(bool b) { (void)b; }
+    virtual void SetDescription(const QString& text) { (void)text; }
+    virtual QString GetRemL1() const { return QString(); }
+    virtual void SetRemL1(const QString& text) { (void)text; }
+    // The recompute switch: while off, the module's state-driven recomputation does nothing.
+    virtual bool IsRecomputeEnabled() const { return true; }
+    virtual void EnableRecompute(bool b) { (void)b; }
+    // The terminal unit; false when it exists already. Its first flag: the unit counts as
+    // defined without flow or Dp.
+    virtual bool CreateTermUnit() { return false; }
+    virtual void SetTermUnitDefinedWithoutData(bool b) { (void)b; }
+    // The control valve: its control type (-1 any), whether it comes from the catalogue, and
+    // its product (cleared for a valve given by its Kv values).
+    virtual bool HasControlValve() const { return false; }
+    virtual int GetCvCtrlType() const { return -1; }
+    virtual void SetCvCtrlType(int type) { (void)type; }
+    virtual bool IsCvFromCatalogue() const { return false; }
+    virtual void SetCvFromCatalogue(bool b) { (void)b; }
+    virtual void ClearCvProduct() {}
+    // An injection circuit's secondary temperatures, degC; -273.15 undefined.
+    virtual double GetSecSupplyTemp() const { return -273.15; }
+    virtual double GetSecReturnTemp() const { return -273.15; }
+    virtual void SetSecSupplyTemp(double t) { (void)t; }
+    virtual void SetSecReturnTemp(double t) { (void)t; }
+
+    // The parts a module of another scheme takes over from the one it replaces.
+    enum class EHMPart { TermUnit, CircuitPipe, DistSupplyPipe, DistReturnPipe, Pump };
+    virtual bool HasHMPart(EHMPart part) const { (void)part; return false; }
+    // The part's copy into the same part of the target; nothing when either lacks it.
+    virtual void CopyHMPartTo(EHMPart part, CHydroModBase* pTarget) const { (void)part, (void)pTarget; }
+    // Pipes only: the lock state, and emptying (no singularities, length 0).
+    virtual bool IsHMPipeLocked(EHMPart pipe) const { (void)pipe; return false; }
+    virtual void SetHMPipeLock(EHMPart pipe, bool lock) { (void)pipe, (void)lock; }
+    virtual void ClearHMPipe(EHMPart pipe) { (void)pipe; }
 };
 
 // The module children of a table, in table (ID) order; collected first, so that callers may

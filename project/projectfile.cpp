@@ -19,6 +19,7 @@ ProjectOpenResult OpenProjectFile(CKelDatastruct& project, const QString& path)
         return ProjectOpenResult::Damaged;
     project.CreateProjectTables();
     project.RenumberHMPos();
+    project.DeleteEmptyOldSelections();
     project.RefreshBatchSelParameters();
     project.NumberMeasuringData();
     project.NumberQuickMeasurements();
@@ -27,8 +28,10 @@ ProjectOpenResult OpenProjectFile(CKelDatastruct& project, const QString& path)
     return ProjectOpenResult::Opened;
 }
 
-bool SaveProjectFile(CKelDatastruct& project, const QString& path)
+bool SaveProjectFile(CKelDatastruct& project, const QString& path, bool keepClipboard)
 {
+    if (!keepClipboard)
+        project.ClearClipboard();
     project.SetVersion(QStringLiteral("4029"));
     CopyPipeTable(&project, GetUserPipeDatabase(), true);
     const bool saved = project.SaveTo(path);

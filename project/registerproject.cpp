@@ -6,6 +6,7 @@
 #include "project/batchselparameter.h"
 #include "project/dsactuator.h"
 #include "project/indselparameter.h"
+#include "project/legacysel.h"
 #include "project/persistdata.h"
 #include "project/prjparams.h"
 #include "project/ssel.h"
@@ -42,6 +43,7 @@ void RegisterProjectClasses()
     RegisterClass<CDS_Accessory>();
     RegisterClass<CDS_Actuator>();
     RegisterClass<CDS_BatchSelParameter>();
+    RegisterClass<CDS_DirectSel>();
     RegisterClass<CDS_HMXTable>();
     RegisterClass<CDS_IndSelParameter>();
     RegisterClass<CDS_LogTable>();
@@ -49,7 +51,12 @@ void RegisterProjectClasses()
     RegisterClass<CDS_ProjectParams>();
     RegisterClass<CDS_ProjectRef>();
     RegisterClass<CDS_QMTable>();
+    RegisterClass<CDS_SelDpC>();
+    RegisterClass<CDS_SelHydroThing>();
+    RegisterClass<CDS_SelManBv>();
     RegisterClass<CDS_SelProd>();
+    RegisterClass<CDS_SelRadSet>();
+    RegisterClass<CDS_SelThing>();
     RegisterClass<CDS_SSel>();
     RegisterClass<CDS_SSelAirVentSeparator>();
     RegisterClass<CDS_SSelBCv>();

@@ -246,6 +246,26 @@ public:
     // A hub's selection mode (m_iSelectionMode); -1 for a module that is no hub.
     virtual int GetHubSelectionMode() const { return -1; }
 
+    // The project's module operations (copies, creation for a scheme, replacement), in
+    // hmcopyops.cpp. The scheme flag is the kinds' business: the plain module has no control
+    // valve of its scheme's to mark.
+    void CopyModuleData(CHydroModBase* pTarget, const SCopyFlags& flags) const override;
+    void ApplyScheme(const IDPTR& scheme, bool flag, bool createComponents) override;
+    bool IsRecomputeEnabled() const override { return m_bEventsEnabled; }
+    void EnableRecompute(bool b) override { m_bEventsEnabled = b; }
+    void SetTermUnitDefinedWithoutData(bool b) override;
+    bool HasControlValve() const override { return m_pCv != nullptr; }
+    int GetCvCtrlType() const override;
+    void SetCvCtrlType(int type) override;
+    bool IsCvFromCatalogue() const override;
+    void SetCvFromCatalogue(bool b) override;
+    void ClearCvProduct() override;
+    bool HasHMPart(EHMPart part) const override;
+    void CopyHMPartTo(EHMPart part, CHydroModBase* pTarget) const override;
+    bool IsHMPipeLocked(EHMPart pipe) const override;
+    void SetHMPipeLock(EHMPart pipe, bool lock) override;
+    void ClearHMPipe(EHMPart pipe) override;
+
     // CHydroModBase.
     QString GetHMName() const override { return HMName; }
     void SetHMName(const QString& name) override;

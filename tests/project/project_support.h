@@ -117,10 +117,10 @@ class FakeHydroMod : public CHydroModBase {
 public:
     FakeHydroMod(CDataBase* pDB, const QString& ID) : CHydroModBase(pDB, ID) {}
     static CData* NewObject(CDataBase* pDB, const QString& ID) { return new FakeHydroMod(pDB, ID); }
-    QString GetClassName() const override { return QStringLiteral("CDS_HydroMod"); }
+    QString GetClassName() const override { return m_Class; }
 
     QString GetHMName() const override { return m_Name; }
-    QString GetDescription() const override { return QString(); }
+    QString GetDescription() const override { return m_Description; }
     void SetHMName(const QString& n) override { Set(m_Name, n.left(kMaxHMName)); }
     int GetLevel() const override { return m_Level; }
     void SetLevel(int v) override { Set(m_Level, v); }
@@ -133,7 +133,7 @@ public:
     void SetKordelType(const QString& t) override { Set(m_Type, t.left(15)); }
     QString GetKordelSize() const override { return m_Size; }
     void SetKordelSize(const QString& t) override { Set(m_Size, t.left(15)); }
-    void SetModule(bool b) { m_bModule = b; }
+    void SetModule(bool b) override { Set(m_bModule, b); }
 
     // The network-wide view: plain fields the tests set.
     bool IsHMCalc() const override { return m_bCalc; }
@@ -149,12 +149,101 @@ public:
     bool ConvertToHMCalc(bool lockValves) override { m_iConverted = lockValves ? 2 : 1; return true; }
     SHMCheckView GetCheckView() const override { return m_View; }
 
+    // Copies, moves and creation: plain fields, and what was asked of the module.
+    // The common copy takes the flow, the description and (when asked) the name; the kind's own
+    // copy the same, and each copy tells the target which of them ran.
+    void CopyModuleData(CHydroModBase* pTarget, const SCopyFlags& f) const override { CopyInto(pTarget, f, "common"); }
+    void CopyKindData(CHydroModBase* pTarget, const SCopyFlags& f) const override
+    {
+        if (m_Class == QLatin1String("CDS_Hm2W"))
+            CopyInto(pTarget, f, "kind");
+        else
+            CHydroModBase::CopyKindData(pTarget, f);
+    }
+    QString GetSchemeID() const override { return m_SchemeRef.ID; }
+    IDPTR GetSchemeIDPtr() const override { return m_SchemeRef; }
+    void SetSchemeID(const QString& ID) override
+    {
+        m_Log.append(QStringLiteral("scheme ") + ID);
+        if (!ID.isEmpty())
+            m_SchemeRef.SetID(ID);
+    }
+    void StoreSchemeIDPtr(const IDPTR& scheme) override { m_SchemeRef = scheme; }
+    void ApplyScheme(const IDPTR& scheme, bool flag, bool create) override
+    {
+        m_Log.append(QStringLiteral("apply %1 %2 %3").arg(scheme.ID).arg(int(flag)).arg(int(create)));
+        m_SchemeRef = scheme;
+        // The kinds' schemes bring a control valve.
+        if (create && m_Class != QLatin1String("CDS_HydroMod"))
+            m_bHasCv = true;
+    }
+    QString GetBalTypeID() const override { return m_BalType; }
+    void PrepareHub(const QString& balType) override { m_Log.append(QStringLiteral("hub ") + balType); }
+    void SetReturnType(int t) override { m_iReturnType = t; }
+    void SetHMCalc(bool b) override { Set(m_bCalc, b); }
+    void SetDescription(const QString& t) override { Set(m_Description, t); }
+    QString GetRemL1() const override { return m_RemL1; }
+    void SetRemL1(const QString& t) override { Set(m_RemL1, t); }
+    bool IsRecomputeEnabled() const override { return m_bRecompute; }
+    void EnableRecompute(bool b) override
+    {
+        m_bRecompute = b;
+        m_Log.append(b ? QStringLiteral("recompute on") : QStringLiteral("recompute off"));
+    }
+    bool CreateTermUnit() override
+    {
+        if (m_bHasPart[0])
+            return false;
+        m_bHasPart[0] = true;
+        return true;
+    }
+    void SetTermUnitDefinedWithoutData(bool b) override { m_bTermUnitWithoutData = b; }
+    bool HasControlValve() const override { return m_bHasCv; }
+    int GetCvCtrlType() const override { return m_iCvCtrlType; }
+    void SetCvCtrlType(int t) override { m_iCvCtrlType = t; }
+    bool IsCvFromCatalogue() const override { return m_bCvFromCatalogue; }
+    void SetCvFromCatalogue(bool b) override { Set(m_bCvFromCatalogue, b); }
+    void ClearCvProduct() override { m_bCvProduct = false; }
+    double GetSecSupplyTemp() const override { return m_dSecSupply; }
+    double GetSecReturnTemp() const override { return m_dSecReturn; }
+    void SetSecSupplyTemp(double t) override { m_dSecSupply = t; m_Log.append(QStringLiteral("supply")); }
+    void SetSecReturnTemp(double t) override { m_dSecReturn = t; m_Log.append(QStringLiteral("return")); }
+    bool HasHMPart(EHMPart p) const override { return m_bHasPart[int(p)]; }
+    void CopyHMPartTo(EHMPart p, CHydroModBase* pTarget) const override
+    {
+        static_cast<FakeHydroMod*>(pTarget)->m_iPartValue[int(p)] = m_iPartValue[int(p)];
+    }
+    bool IsHMPipeLocked(EHMPart p) const override { return m_bLocked[int(p)]; }
+    void SetHMPipeLock(EHMPart p, bool b) override { m_bLocked[int(p)] = b; }
+    void ClearHMPipe(EHMPart p) override { m_bCleared[int(p)] = true; }
+
     bool m_bCalc = true, m_bConstantFlow = false, m_bPDG = false, m_bInjection = false;
     double m_q = 0.0, m_df = -1.0, m_dKvCv = 0.0;
     int m_iVDescrType = 0, m_iComputed = 0, m_iConverted = 0;
     SHMCheckView m_View;
+    QString m_Class = QStringLiteral("CDS_HydroMod");
+    QString m_Description, m_RemL1, m_BalType, m_CopiedBy;
+    IDPTR m_SchemeRef;
+    QStringList m_Log;
+    int m_iReturnType = -1, m_iCvCtrlType = 0;
+    bool m_bRecompute = true, m_bTermUnitWithoutData = false, m_bHasCv = false, m_bCvFromCatalogue = true;
+    bool m_bCvProduct = true;
+    double m_dSecSupply = -273.15, m_dSecReturn = -273.15;
+    // By EHMPart: present, a value the part copies, locked, emptied.
+    bool m_bHasPart[5] = {}, m_bLocked[5] = {}, m_bCleared[5] = {};
+    int m_iPartValue[5] = {};
 
 private:
+    void CopyInto(CHydroModBase* pTarget, const SCopyFlags& f, const char* which) const
+    {
+        auto* t = static_cast<FakeHydroMod*>(pTarget);
+        t->m_CopiedBy = QLatin1String(which);
+        t->SetQ(m_q);
+        t->SetDescription(m_Description);
+        if (f.copyName)
+            t->SetHMName(m_Name);
+        t->m_Log.append(QStringLiteral("copy components %1").arg(int(f.withComponents)));
+    }
     template <class T>
     void Set(T& field, const T& v)
     {
@@ -170,20 +259,38 @@ private:
     bool m_bModule = true;
 };
 
+// The seven module classes of the network model.
+inline const char* const kModuleClasses[] = {"CDS_HydroMod", "CDS_Hm2W",  "CDS_Hm2WInj",     "CDS_Hm3WInj",
+                                             "CDS_Hm3W",     "CDS_HmHub", "CDS_HmHubStation"};
+template <int I>
+CData* NewFakeModuleKind(CDataBase* pDB, const QString& ID)
+{
+    auto* hm = new FakeHydroMod(pDB, ID);
+    hm->m_Class = QLatin1String(kModuleClasses[I]);
+    return hm;
+}
+
+// Fake modules under the seven module class names.
 inline void RegisterFakeHydroMod()
 {
     RegisterProjectClasses();
-    if (!CClassFactory::Instance().IsRegistered(QStringLiteral("CDS_HydroMod")))
-        CClassFactory::Instance().Register(QStringLiteral("CDS_HydroMod"), &FakeHydroMod::NewObject);
+    using Fn = CData* (*)(CDataBase*, const QString&);
+    static const Fn makers[] = {&NewFakeModuleKind<0>, &NewFakeModuleKind<1>, &NewFakeModuleKind<2>, &NewFakeModuleKind<3>,
+                                &NewFakeModuleKind<4>, &NewFakeModuleKind<5>, &NewFakeModuleKind<6>};
+    for (int i = 0; i < 7; ++i) {
+        const QString name = QLatin1String(kModuleClasses[i]);
+        if (!CClassFactory::Instance().IsRegistered(name))
+            CClassFactory::Instance().Register(name, makers[i]);
+    }
 }
 
 // A module inserted into the parent (a module or a module table) with its position and name;
 // a plain circuit when module is false.
 inline FakeHydroMod* AddModule(CDataBase& db, CTable* parent, const QString& ID, int pos, const QString& name,
-                               bool module = true)
+                               bool module = true, const QString& cls = QStringLiteral("CDS_HydroMod"))
 {
     RegisterFakeHydroMod();
-    auto* hm = static_cast<FakeHydroMod*>(MakeObject(db, parent, QStringLiteral("CDS_HydroMod"), ID));
+    auto* hm = static_cast<FakeHydroMod*>(MakeObject(db, parent, cls, ID));
     if (!hm)
         return nullptr;
     hm->SetPos(pos);
