@@ -1,5 +1,8 @@
 #include "app/quorraapp.h"
 
+#include "app/mainframe.h"
+#include "app/quorradoc.h"
+#include "app/quorraview.h"
 #include "app/startuprules.h"
 #include "catalogue/catalogue_compile.h"
 #include "catalogue/multistring.h"
@@ -7,6 +10,7 @@
 #include "core/binstream.h"
 #include "core/database.h"
 #include "core/files.h"
+#include "core/numformat.h"
 #include "core/paths.h"
 #include "core/restart.h"
 #include "core/rightsprobe.h"
@@ -17,11 +21,14 @@
 #include "network/registernetwork.h"
 #include "platform/secretstore.h"
 #include "platform/settings.h"
+#include "platform/ui/winmessage.h"
 #include "project/datastruct.h"
 #include "project/pipetable.h"
+#include "project/projectfile.h"
 #include "project/registerproject.h"
 #include "project/techparam.h"
 #include "selection/keldatabase.h"
+#include "ui/ctrlmessages.h"
 #include "ui/instanceactivation.h"
 
 #include <QApplication>
@@ -29,6 +36,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -59,6 +67,10 @@ constexpr int kIdsWhatsNew = 23358;
 constexpr int kIdsWhatsNewNote = 23359;
 constexpr int kIdsCompanionMissing = 23844;
 constexpr int kIdsSaveFailed = 23845;
+constexpr int kIdsFileFilter = 21606;
+constexpr int kIdsFileMissing = 23660;
+constexpr int kIdsConvertedOnOpen = 22275;
+constexpr int kIdsUnknownPipeSeries = 22542;
 
 // The English texts of the program, used where the loaded table lacks an id (the same texts
 // as tools/texts/QorRc-app.txt).
@@ -180,6 +192,7 @@ CQuorraApp::~CQuorraApp()
     if (m_pInstance)
         m_pInstance->Close();
     m_pMainWindow.reset();
+    m_pDoc.reset();
     if (GetCatalogueDatabase() == m_pKelDB.get())
         SetpKELDB(nullptr);
     if (GetUserDatabase() == m_pUserDB.get())
@@ -209,7 +222,18 @@ QString CQuorraApp::LoadLocalizedString(int id) const
 int CQuorraApp::MessageBoxById(int textId, int type, int helpId)
 {
     (void)helpId;
-    const QString text = LoadLocalizedString(textId);
+    return ShowMessage(textId, type, LoadLocalizedString(textId));
+}
+
+int CQuorraApp::MessageBoxById(int textId, const QString& arg1, int type)
+{
+    QString text;
+    FormatStringById1(text, textId, arg1);
+    return ShowMessage(textId, type, text);
+}
+
+int CQuorraApp::ShowMessage(int textId, int type, const QString& text)
+{
     if (m_Answerer)
         return m_Answerer(textId, type, text);
     const QByteArray script = qgetenv("TARVELLO_MESSAGE_ANSWERS");
@@ -218,6 +242,87 @@ int CQuorraApp::MessageBoxById(int textId, int type, int helpId)
         return ScriptedAnswer(script, textId, type);
     }
     return ShowBox(LoadLocalizedString(kIdsAppTitle), ShownText(text), type);
+}
+
+QString CQuorraApp::ChooseProjectFile(bool save)
+{
+    const QString folder = GetProjectDirectory();
+    QString path;
+    if (m_FileAnswerer) {
+        path = m_FileAnswerer(save, folder);
+    } else if (qgetenv("TARVELLO_MESSAGE_ANSWERS").isNull() && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        // "Tarvello files (*.wbl)|*.wbl|All files (*.*)|*.*||": the name of each pair.
+        QStringList filters;
+        const QStringList parts = LoadLocalizedString(kIdsFileFilter).split(u'|');
+        for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+            if (!parts[i].isEmpty())
+                filters.append(parts[i]);
+        QFileDialog dialog(m_pMainWindow.get(), QString(), folder);
+        dialog.setNameFilters(filters);
+        dialog.setDefaultSuffix(QStringLiteral("wbl"));
+        dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            path = dialog.selectedFiles().front();
+    } else {
+        Log(QStringLiteral("file dialog: cancelled without a person to answer it"));
+    }
+    if (path.isEmpty())
+        return path;
+    const QString chosenFolder = QFileInfo(path).absolutePath() + u'/';
+    if (QDir(chosenFolder) != QDir(folder))
+        settings::WriteProfileString(QStringLiteral("Files"), QStringLiteral("Project Directory"), chosenFolder);
+    return path;
+}
+
+QString CQuorraApp::OpenProjectFile(CKelDatastruct* pProject, const QString& path)
+{
+    QString file = path;
+    CKelDatastruct* project = pProject;
+    if (pProject) {
+        file = ChooseProjectFile(false);
+    } else {
+        project = dynamic_cast<CKelDatastruct*>(GetProjectDatabase());
+    }
+    if (file.isEmpty() || !project)
+        return QString();
+    const QString name = QFileInfo(file).fileName();
+
+    // The header first: a refused file leaves the project as it is.
+    int code = -4;
+    if (QFile probe(file); probe.open(QIODevice::ReadOnly)) {
+        probe.close();
+        code = CheckDbFileHeader(file);
+    }
+    if (code < 0) {
+        const int id = code == -4 ? kIdsFileMissing : code == -2 ? kIdsNewerProjectFile : kIdsNotProjectFile;
+        MessageBoxById(id, name, MB_OK);
+        return QString();
+    }
+    if (code == 1)
+        MessageBoxById(kIdsConvertedOnOpen, name, MB_OK | MB_ICONINFORMATION);
+
+    project->SetMissingPipeSeries(false);
+    if (::OpenProjectFile(*project, file) != ProjectOpenResult::Opened) {
+        // Damaged while being read: a new untitled project replaces it.
+        MessageBoxById(kIdsNotProjectFile, name, MB_OK);
+        project->ClearUnsaved();
+        if (CQuorraDoc* doc = GetQuorraDoc()) {
+            doc->OnNewDocument();
+            if (CMainFrame* frame = GetMainFrame())
+                SendMessageToDescendants(frame, WM_USER_NEWDOCUMENT, 0, 0);
+        } else {
+            project->Init();
+        }
+        return QString();
+    }
+    if (project->HasHydroModWithFlag(nullptr, false) == 1 && !project->ArePipeSeriesKnown()) {
+        MessageBoxById(kIdsUnknownPipeSeries, name, MB_OK | MB_ICONINFORMATION);
+        project->ClearUnsaved();
+        PostWindowMessage(GetMainFrame(), WM_COMMAND, CQuorraDoc::ID_FILE_NEW, 0);
+    }
+    project->ComputeAllInstallation();
+    return file;
 }
 
 int CQuorraApp::VerifyImgFound(const QString& pictureID) const
@@ -276,8 +381,9 @@ QString CQuorraApp::GetUserDataFolder() const
 void CQuorraApp::Log(const QString& text) const
 {
     std::fprintf(stderr, "Tarvello: %s\n", text.toLocal8Bit().constData());
-    if (m_pMainWindow)
-        m_pMainWindow->statusBar()->showMessage(text);
+    QMainWindow* window = m_pMainWindow ? m_pMainWindow.get() : GetMainFrame();
+    if (window)
+        window->statusBar()->showMessage(text);
 }
 
 QString CQuorraApp::UpdaterSectionKey() const
@@ -435,21 +541,23 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
         return false;
     }
 
-    // 32. A project file named on the command line.
-    if (!first.isEmpty() && !m_bRawData && !m_bTest)
-        OpenCommandLineFile(first);
-
-    // 34. The main window.
-    CreateMainWindow();
+    // 26, 32-34. The document and its frame; a new project, or the file named on the command
+    // line; the main window.
+    if (!CreateMainWindow(!first.isEmpty() && !m_bRawData && !m_bTest ? first : QString()))
+        return false;
 
     // 35. Autosave.
-    settings::GetProfileInt(QStringLiteral("Preference"), QStringLiteral("Auto Saving Actif"), 0);
+    m_bAutoSave = ReadAutoSaveSetting();
 
     // 36-38. The new updater, the release notes, the automatic update.
     const bool moved = MoveNewUpdater();
     const bool shown = ShowWhatsNew(true);
     if (!moved && !shown)
         RunAutomaticUpdate();
+
+    // 42. The start page.
+    if (CMainFrame* frame = GetMainFrame())
+        frame->ActivateRightView(CMainFrame::kViewStartPage);
 
     if (m_bExitWhenShown)
         QTimer::singleShot(0, m_pMainWindow.get(), [this] { m_pMainWindow->close(); });
@@ -698,32 +806,22 @@ void CQuorraApp::RegisterDesktopEntry()
                    "</mime-info>\n");
 }
 
-void CQuorraApp::OpenCommandLineFile(const QString& path)
+bool CQuorraApp::CreateMainWindow(const QString& projectPath)
 {
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return; // a new project
-    const int check = CheckDbFileHeader(info.absoluteFilePath());
-    if (check >= 0) {
-        // A failed read leaves the new project.
-        m_pProject->LoadFile(info.absoluteFilePath());
-        return;
-    }
-    const int id = check == -1 ? kIdsNotProjectFile : check == -2 ? kIdsNewerProjectFile : 0;
-    if (id) {
-        SetLocalizedString(id, LoadLocalizedString(id).arg(path));
-        MessageBoxById(id, MB_OK);
-    } else {
-        Log(QStringLiteral("%1, %2").arg(path).arg(check));
-    }
-}
+    m_pDoc = std::make_unique<CQuorraDoc>();
+    auto frame = std::make_unique<CMainFrame>();
+    frame->setWindowTitle(LoadLocalizedString(kIdsAppTitle));
+    if (!frame->OnCreate())
+        return false;
+    m_pDoc->AttachFrame(frame.get());
+    CMainFrame* pFrame = frame.get();
+    m_pMainWindow = std::move(frame);
+    // A file that cannot be opened (its message shown) leaves a new project.
+    if (projectPath.isEmpty() || !m_pDoc->OnOpenDocument(QFileInfo(projectPath).absoluteFilePath()))
+        m_pDoc->OnNewDocument();
+    pFrame->GetQuorraView()->OnInitialUpdate();
 
-void CQuorraApp::CreateMainWindow()
-{
-    m_pMainWindow = std::make_unique<QMainWindow>();
-    m_pMainWindow->setWindowTitle(LoadLocalizedString(kIdsAppTitle));
     m_pMainWindow->setAcceptDrops(true);
-    m_pMainWindow->statusBar();
     const std::optional<QByteArray> saved =
         settings::GetProfileBinary(QStringLiteral("Workspace"), QStringLiteral("Placement"));
     if (!saved || !m_pMainWindow->restoreGeometry(*saved)) {
@@ -734,6 +832,16 @@ void CQuorraApp::CreateMainWindow()
             m_pMainWindow->move(screen->geometry().center() - m_pMainWindow->rect().center());
     }
     m_pMainWindow->show();
+    SendMessageToDescendants(m_pMainWindow.get(), WM_USER_NEWDOCUMENT, 0, 0);
+    return true;
+}
+
+bool CQuorraApp::ReadAutoSaveSetting() const
+{
+    // The catalogue's "AutoSaving" switch is the default of the user's setting.
+    const CDB_MultiString* version = MultiString(m_pKelDB.get(), QStringLiteral("KELDB_VERSION"));
+    const bool catalogue = version && version->FindString(QStringLiteral("AutoSaving"), true).toLower() == QLatin1String("true");
+    return settings::GetProfileInt(QStringLiteral("Preference"), QStringLiteral("Auto Saving Actif"), catalogue ? 1 : 0) != 0;
 }
 
 bool CQuorraApp::MoveNewUpdater()
@@ -807,10 +915,8 @@ void CQuorraApp::StartUpdater(const QStringList& arguments)
 void CQuorraApp::SaveUserFile(CDataBase& db, const QString& name)
 {
     const QString path = GetUserDataFolder() + name;
-    if (!db.SaveFile(path)) {
-        SetLocalizedString(kIdsSaveFailed, BuiltInText(kIdsSaveFailed).arg(path));
-        MessageBoxById(kIdsSaveFailed, MB_OK | MB_ICONWARNING);
-    }
+    if (!db.SaveFile(path))
+        MessageBoxById(kIdsSaveFailed, path, MB_OK | MB_ICONWARNING);
 }
 
 int CQuorraApp::ExitInstance()
@@ -836,6 +942,7 @@ int CQuorraApp::ExitInstance()
             settings::WriteProfileBinary(QStringLiteral("Workspace"), QStringLiteral("Placement"), m_pMainWindow->saveGeometry());
     }
     m_pMainWindow.reset();
+    m_pDoc.reset();
     // 4. The databases go.
     SetProjectDatabase(nullptr);
     SetUserPipeDatabase(nullptr);

@@ -15,6 +15,8 @@
 
 class CActivationWatcher;
 class CKelDatabase;
+class CMainFrame;
+class CQuorraDoc;
 class CKelDatastruct;
 class CSingleInstanceEvent;
 class CUserDatabase;
@@ -24,6 +26,9 @@ class QMainWindow;
 // Answers a message box instead of a person: the text id, the box type and the text; returns
 // the button id (IDOK, IDCANCEL, ...).
 using MessageBoxAnswerer = std::function<int(int textId, int type, const QString& text)>;
+// Answers a project file dialog instead of a person: save or open, the folder it starts in;
+// returns the chosen path, empty for Cancel.
+using FileDialogAnswerer = std::function<QString(bool save, const QString& folder)>;
 
 class CQuorraApp : public QObject, public CAppServices {
     Q_OBJECT
@@ -44,8 +49,26 @@ public:
     // Without a screen for it, or while an answerer is installed, the answerer (else the box's
     // first button) answers and the text goes to the log.
     int MessageBoxById(int textId, int type = MB_OK, int helpId = 0) override;
+    // The same with "%1" of the text filled with the argument.
+    int MessageBoxById(int textId, const QString& arg1, int type);
     // Installs the answerer of message boxes (tests; an empty one restores the boxes).
     void SetMessageBoxAnswerer(MessageBoxAnswerer answerer) { m_Answerer = std::move(answerer); }
+    // Installs the answerer of the project file dialogs (tests; an empty one restores them).
+    void SetFileDialogAnswerer(FileDialogAnswerer answerer) { m_FileAnswerer = std::move(answerer); }
+    // The project file dialog (filter 21606, extension "wbl") in the project folder; the save
+    // dialog asks before overwriting. The chosen path, empty for Cancel. A chosen folder other
+    // than the project folder becomes the project folder ("Files"/"Project Directory").
+    QString ChooseProjectFile(bool save);
+    // With a project given: asks for the file; without: the global project database and the
+    // path. Checks the file's header (23660, 22235, 21686 refuse it; 22275 tells of a legacy
+    // file), reads it with the post-open steps and computes the network. The opened path; empty
+    // when nothing was opened (a file that fails only while being read leaves a new project).
+    QString OpenProjectFile(CKelDatastruct* pProject, const QString& path);
+    // Autosave of the open project every ten minutes; off until start-up reads the setting.
+    bool IsAutoSave() const { return m_bAutoSave; }
+    void SetAutoSave(bool on) { m_bAutoSave = on; }
+    // A line to the log (standard error) and to the main window's status bar.
+    void Log(const QString& text) const;
     int VerifyImgFound(const QString& pictureID) const override;
     // The file of a product picture: the variant asked, else variant 0; empty when the picture
     // package has neither.
@@ -74,6 +97,7 @@ public:
     CDataBase* GetpPipeDB() const { return m_pPipeDB.get(); }
     CKelDatastruct* GetpTADS() const { return m_pProject.get(); }
     QMainWindow* GetMainWindow() const { return m_pMainWindow.get(); }
+    CQuorraDoc* GetDocument() const { return m_pDoc.get(); }
 
     // Loads pipes.db (or the installation copy); false when the file was refused.
     bool LoadUserPipeDatabase();
@@ -94,13 +118,13 @@ private:
     bool WriteUpdaterSection();
     bool WriteGatewaySection();
     void RegisterDesktopEntry();
-    void OpenCommandLineFile(const QString& path);
-    void CreateMainWindow();
+    bool CreateMainWindow(const QString& projectPath);
+    bool ReadAutoSaveSetting() const;
+    int ShowMessage(int textId, int type, const QString& text);
     bool MoveNewUpdater();
     void RunAutomaticUpdate();
     void StartUpdater(const QStringList& arguments);
     void SaveUserFile(CDataBase& db, const QString& name);
-    void Log(const QString& text) const;
     QString UpdaterSectionKey() const;
 
     std::unique_ptr<CSingleInstanceEvent> m_pInstance;
@@ -109,8 +133,10 @@ private:
     std::unique_ptr<CUserDatabase> m_pUserDB;
     std::unique_ptr<CDataBase> m_pPipeDB;
     std::unique_ptr<CKelDatastruct> m_pProject;
+    std::unique_ptr<CQuorraDoc> m_pDoc;
     std::unique_ptr<QMainWindow> m_pMainWindow;
     MessageBoxAnswerer m_Answerer;
+    FileDialogAnswerer m_FileAnswerer;
 
     QStringList m_Arguments;
     QString m_UpdaterFolder;
@@ -126,6 +152,7 @@ private:
     bool m_bDatabasesReady = false;
     bool m_bExitWhenShown = false;
     bool m_bProfileBound = false;
+    bool m_bAutoSave = false;
     int m_iValveImageType = 3;
 };
 

@@ -7,6 +7,8 @@
 #include "project/batchselparameter.h"
 #include "project/pipetable.h"
 #include "project/selectedinfos.h"
+#include "project/ssel.h"
+#include "project/sselpmaint.h"
 #include "project/tablehm.h"
 #include "project/techparam.h"
 
@@ -114,8 +116,12 @@ void CKelDatastruct::NumberNewSelections(const QString& className, const QString
     CTable* pTable = GetTable(tableID.isEmpty() ? tables.value(className) : tableID);
     if (!pTable)
         return;
-    // Every stored selection answers its information record through CData.
-    auto infosOf = [](CData* p) { return p ? dynamic_cast<CSelectedInfos*>(p->GetpSelectedInfos()) : nullptr; };
+    // Only the selections of the product lists are numbered: directly selected actuators and
+    // accessories share CTRLVALVE_TAB but keep no row.
+    auto infosOf = [](CData* p) {
+        const bool numbered = dynamic_cast<CDS_SelProd*>(p) || dynamic_cast<CDS_SSelPMaint*>(p);
+        return numbered ? dynamic_cast<CSelectedInfos*>(p->GetpSelectedInfos()) : nullptr;
+    };
     int highest = 0;
     for (IDPTR ref = pTable->GetFirst(); ref.MP; ref = pTable->GetNext())
         if (CSelectedInfos* infos = infosOf(ref.MP))

@@ -69,7 +69,8 @@ public:
     // Numbers the measuring data of the network that have none, both counters from 1.
     void NumberMeasuringData();
     // Gives the selections of a product-family table (the ID, else the table of the class) whose
-    // row number is 0 the numbers after the highest one, in table order. Nothing for a class
+    // row number is 0 the numbers after the highest one, in table order; only CDS_SelProd and
+    // CDS_SSelPMaint records count and are numbered. Nothing for a class
     // without table or a table that does not exist.
     void NumberNewSelections(const QString& className, const QString& tableID = QString());
     // Numbers the quick measurements that have none, in table order from 1.

@@ -4,11 +4,15 @@
 #include "core/classfactory.h"
 #include "core/database.h"
 #include "project/batchselparameter.h"
+#include "project/dsactuator.h"
 #include "project/indselparameter.h"
 #include "project/persistdata.h"
 #include "project/prjparams.h"
 #include "project/ssel.h"
 #include "project/sselctrl.h"
+#include "project/sseldpc.h"
+#include "project/sselpmaint.h"
+#include "project/sselradset.h"
 #include "project/tablehm.h"
 #include "project/techparam.h"
 #include "project/waterchar.h"
@@ -35,6 +39,8 @@ void RegisterProjectClasses()
     RegisterCatalogueClasses();
     SetShowOldValvesFn(&ShowOldValves);
     SetKordelNamesFn(&KordelNames);
+    RegisterClass<CDS_Accessory>();
+    RegisterClass<CDS_Actuator>();
     RegisterClass<CDS_BatchSelParameter>();
     RegisterClass<CDS_HMXTable>();
     RegisterClass<CDS_IndSelParameter>();
@@ -50,8 +56,11 @@ void RegisterProjectClasses()
     RegisterClass<CDS_SSelBv>();
     RegisterClass<CDS_SSelCtrl>();
     RegisterClass<CDS_SSelCv>();
+    RegisterClass<CDS_SSelDpC>();
     RegisterClass<CDS_SSelDpCBCV>();
     RegisterClass<CDS_SSelPICv>();
+    RegisterClass<CDS_SSelPMaint>();
+    RegisterClass<CDS_SSelRadSet>();
     RegisterClass<CDS_SSelSv>();
     RegisterClass<CDS_TechnicalParameter>();
     RegisterClass<CDS_UserRef>();

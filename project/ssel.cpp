@@ -2,14 +2,11 @@
 
 #include "catalogue/controlvalve.h"
 #include "catalogue/cvkinds.h"
-#include "catalogue/localartnum.h"
 #include "catalogue/product.h"
 #include "catalogue/values.h"
-#include "core/appservices.h"
 #include "core/binstream.h"
 #include "core/database.h"
-#include "core/numformat.h"
-#include "core/readreport.h"
+#include "project/selref.h"
 
 TV_IMPLEMENT_CLASS(CDS_SelProd)
 TV_IMPLEMENT_CLASS(CDS_SSel)
@@ -24,11 +21,7 @@ CDS_SelProd::CDS_SelProd(CDataBase* pDB, const QString& ID)
 
 CDS_SelProd::~CDS_SelProd() = default;
 
-void CDS_SelProd::MarkModified() const
-{
-    if (GetDB())
-        GetDB()->Modified();
-}
+void CDS_SelProd::MarkModified() const { selref::MarkModified(*this); }
 
 IDPTR* CDS_SelProd::Choices(int i)
 {
@@ -37,28 +30,9 @@ IDPTR* CDS_SelProd::Choices(int i)
     return choices[i];
 }
 
-IDPTR CDS_SelProd::GetIDPtr(const IDPTR& member, CDataBase* pDB) const
-{
-    if (member.ID.isEmpty())
-        return IDPTR();
-    CDataBase* db = member.DB ? member.DB : (pDB ? pDB : GetCatalogueDatabase());
-    IDPTR ref = FollowRef(member.ID, db);
-    if (ref.ID.isEmpty()) { // no database to look in: the ID alone
-        ref.SetID(member.ID);
-        ref.DB = db;
-    }
-    return ref;
-}
+IDPTR CDS_SelProd::GetIDPtr(const IDPTR& member, CDataBase* pDB) const { return selref::Get(member, pDB); }
 
-void CDS_SelProd::SetIDPtr(IDPTR& member, const IDPTR& value, CDataBase* pDB)
-{
-    if (!(member != value))
-        return;
-    member = value;
-    if (!member.ID.isEmpty() && !member.DB)
-        member.DB = pDB ? pDB : GetCatalogueDatabase();
-    MarkModified();
-}
+void CDS_SelProd::SetIDPtr(IDPTR& member, const IDPTR& value, CDataBase* pDB) { selref::Set(*this, member, value, pDB); }
 
 bool CDS_SelProd::IsSelectedAsAPackage(bool) const { return m_bSelectedAsAPackage; }
 
@@ -81,43 +55,18 @@ void CDS_SelProd::Copy(CData* pTarget) const
     t->m_pSelectPipe->Copy(*m_pSelectPipe);
 }
 
-bool CDS_SelProd::RefuseVersion(CBinIStream& in, int version) const
-{
-    in.Report().Add(0, QStringLiteral("%1 %2: record version %3 is not one this program reads").arg(GetClassName(), GetID()).arg(version),
-                    EReadSeverity::Error);
-    return false;
-}
+bool CDS_SelProd::RefuseVersion(CBinIStream& in, int version) const { return selref::RefuseVersion(in, *this, version); }
 
-bool CDS_SelProd::ReadIDInto(CBinIStream& in, IDPTR& member, CDataBase* pDB) const
-{
-    QString ID;
-    if (!ReadBinString(in, ID, kBinIDCapacity)) {
-        in.Report().Add(0, QStringLiteral("%1 %2: a reference is longer than %3 characters or cut short").arg(GetClassName(), GetID()).arg(kBinIDCapacity),
-                        EReadSeverity::Error);
-        return false;
-    }
-    member.Clear();
-    if (!ID.isEmpty()) {
-        member.SetID(ID);
-        member.DB = pDB ? pDB : GetCatalogueDatabase();
-    }
-    return true;
-}
+bool CDS_SelProd::ReadIDInto(CBinIStream& in, IDPTR& member, CDataBase* pDB) const { return selref::ReadID(in, *this, member, pDB); }
 
 bool CDS_SelProd::ReadInfos(CBinIStream& in)
 {
-    if (m_pSelectedInfos->Read(in))
-        return true;
-    in.Report().Add(0, QStringLiteral("%1 %2: the selection information does not read").arg(GetClassName(), GetID()), EReadSeverity::Error);
-    return false;
+    return m_pSelectedInfos->Read(in) || selref::RefusePart(in, *this, "the selection information");
 }
 
 bool CDS_SelProd::ReadPipe(CBinIStream& in)
 {
-    if (m_pSelectPipe->Read(in, GetDB()))
-        return true;
-    in.Report().Add(0, QStringLiteral("%1 %2: the selected pipe does not read").arg(GetClassName(), GetID()), EReadSeverity::Error);
-    return false;
+    return m_pSelectPipe->Read(in, GetDB()) || selref::RefusePart(in, *this, "the selected pipe");
 }
 
 void CDS_SelProd::WriteSelProd(CBinOStream& out) const
@@ -207,33 +156,27 @@ int CDS_SSel::Compare(const CData* pOther, int key) const
     if (!pOther)
         return 0;
     const auto* other = dynamic_cast<const CDS_SSel*>(pOther);
-    if (!other || (key != 39 && key != 40 && key != 118))
+    if (!other || !IsProductKey(key))
         return CData::Compare(pOther, key);
-    const auto* a = dynamic_cast<const CDB_KelProduct*>(GetProductIDPtr().MP);
-    const auto* b = dynamic_cast<const CDB_KelProduct*>(other->GetProductIDPtr().MP);
+    return CompareProducts(GetProductIDPtr(), other->GetProductIDPtr(), key);
+}
+
+int CDS_SSel::CompareProducts(const IDPTR& refA, const IDPTR& refB, int key)
+{
+    const auto* a = dynamic_cast<const CDB_KelProduct*>(refA.MP);
+    const auto* b = dynamic_cast<const CDB_KelProduct*>(refB.MP);
     if (!a || !b)
         return 0;
-    switch (key) {
-    case 39:
-        return CompareText(a->GetName(), b->GetName());
-    case 40: {
+    int sizeA = 0, sizeB = 0;
+    if (key == 40) {
         const auto* sa = dynamic_cast<const CDB_StringID*>(a->GetSizeIDPtr().MP);
         const auto* sb = dynamic_cast<const CDB_StringID*>(b->GetSizeIDPtr().MP);
         if (!sa || !sb)
             return 0;
-        const int na = sa->GetIDstr(0).toInt();
-        const int nb = sb->GetIDstr(0).toInt();
-        return na < nb ? -1 : (nb < na ? 1 : 0);
+        sizeA = sa->GetIDstr(0).toInt();
+        sizeB = sb->GetIDstr(0).toInt();
     }
-    default: {
-        QString artA = a->GetArtNum(), artB = b->GetArtNum();
-        if (AppServices().IsLocalArtNumUsed() && AppServices().IsLocalArtNumShown()) {
-            artA = GetLocArtNumTab().GetLocalArtNum(artA);
-            artB = GetLocArtNumTab().GetLocalArtNum(artB);
-        }
-        return CompareText(artA, artB);
-    }
-    }
+    return selref::CompareProductKey(key, *a, *b, sizeA, sizeB);
 }
 
 void CDS_SSel::WriteSSel(CBinOStream& out) const

@@ -162,6 +162,10 @@ public:
     const CAccessoryList& GetAccessoryList() const { return m_AccessoryList; }
 
 protected:
+    // Keys 39 names, 40 sizes and 118 article numbers of two CDB_KelProduct references; 0 when
+    // either is missing or has no size entry (key 40).
+    static int CompareProducts(const IDPTR& a, const IDPTR& b, int key);
+    static bool IsProductKey(int key) { return key == 39 || key == 40 || key == 118; }
     // The CDS_SSel form after its version byte.
     void WriteSSel(CBinOStream& out) const;
     bool ReadSSel(CBinIStream& in, int version);

@@ -200,3 +200,16 @@ TEST_F(StartupProcess, NewerUserFileIsRefusedWithTheChoiceToStartAfresh)
 }
 
 } // namespace
+
+TEST_F(StartupProcess, AProjectFileOnTheCommandLineIsCheckedBeforeTheWindowComesUp)
+{
+    const QString notes = m_Dir.path() + QStringLiteral("/Notes.wbl");
+    WriteFile(notes, "only some text, no project");
+    ASSERT_TRUE(Run({notes})) << m_Log.toStdString();
+    EXPECT_EQ(m_ExitCode, 0);
+    EXPECT_TRUE(m_Log.contains(QLatin1String("message 21686: The file 'Notes.wbl' is not a valid Tarvello file.")))
+        << m_Log.toStdString();
+    // A file that is not there: its bare name.
+    ASSERT_TRUE(Run({m_Dir.path() + QStringLiteral("/Gone.wbl")})) << m_Log.toStdString();
+    EXPECT_TRUE(m_Log.contains(QLatin1String("message 23660: The file Gone.wbl doesn't exist"))) << m_Log.toStdString();
+}

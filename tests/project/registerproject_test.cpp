@@ -15,8 +15,8 @@ struct Registered {
 };
 
 const Registered kClasses[] = {
-    {"CDS_Accessory", Home::Project, false},
-    {"CDS_Actuator", Home::Project, false},
+    {"CDS_Accessory", Home::Project, true},
+    {"CDS_Actuator", Home::Project, true},
     {"CDS_BatchSelParameter", Home::Project, true},
     {"CDS_DirectSel", Home::Project, false},
     {"CDS_HMXTable", Home::Project, true},
@@ -36,11 +36,11 @@ const Registered kClasses[] = {
     {"CDS_SSelBv", Home::Project, true},
     {"CDS_SSelCtrl", Home::Project, true},
     {"CDS_SSelCv", Home::Project, true},
-    {"CDS_SSelDpC", Home::Project, false},
+    {"CDS_SSelDpC", Home::Project, true},
     {"CDS_SSelDpCBCV", Home::Project, true},
     {"CDS_SSelPICv", Home::Project, true},
-    {"CDS_SSelPMaint", Home::Project, false},
-    {"CDS_SSelRadSet", Home::Project, false},
+    {"CDS_SSelPMaint", Home::Project, true},
+    {"CDS_SSelRadSet", Home::Project, true},
     {"CDS_SSelSv", Home::Project, true},
     {"CDS_SelDpC", Home::Project, false},
     {"CDS_SelHydroThing", Home::Project, false},

@@ -1,7 +1,6 @@
 // Stored selections: the selection information and accessory list, every kind's record (current
 // and hand-built older forms), the control-set lookup, copying, comparing and numbering.
 
-#include "catalogue/catalogue_compile.h"
 #include "catalogue/ruledtable.h"
 #include "core/binstream.h"
 #include "core/numformat.h"
@@ -9,147 +8,12 @@
 #include "project/projectfile.h"
 #include "project/ssel.h"
 #include "project/sselctrl.h"
+#include "project/sseldpc.h"
+#include "project/sselradset.h"
 #include "project_support.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <functional>
 #include <memory>
-
-namespace {
-
-// The shipped catalogue, compiled once for the suite, with a user pipe database holding one
-// series; both installed while a test runs.
-class StoredSelection : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        RegisterProjectClasses();
-        s_pDir = std::make_unique<QTemporaryDir>();
-        const QString target = s_pDir->path() + QStringLiteral("/DATA");
-        QDir().mkpath(target);
-        const QString shipped = QStringLiteral(TARVELLO_DATA_DIR "/DATA");
-        for (const QString& n : QDir(shipped).entryList({QStringLiteral("*.txt"), QStringLiteral("*.xml")}, QDir::Files))
-            QFile::copy(shipped + u'/' + n, target + u'/' + n);
-        s_pCatalogue = std::make_unique<CDataBase>();
-        SCompileReport report;
-        s_bCompiled = CompileCatalogue(*s_pCatalogue, s_pDir->path(), report);
-    }
-    static void TearDownTestSuite()
-    {
-        s_pCatalogue.reset();
-        s_pDir.reset();
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(s_bCompiled);
-        AddPipeSeries(m_UserPipes, "MY_SERIES", {"MY_15", "MY_20"});
-        m_pInstalled = std::make_unique<InstalledDatabases>(s_pCatalogue.get(), &m_UserPipes, &m_Project);
-        NewProject(m_Project);
-    }
-    void TearDown() override { m_pInstalled.reset(); }
-
-    static IDPTR Ref(const QString& ID) { return s_pCatalogue->Get(ID); }
-
-    template <typename T = CDS_SSel>
-    T* Make(const QString& cls, const QString& ID = QStringLiteral("SEL_1"), const QString& table = QString())
-    {
-        return dynamic_cast<T*>(MakeObject(m_Project, table.isEmpty() ? nullptr : m_Project.GetTable(table), cls, ID));
-    }
-
-    // Ethylene glycol at 30 % and 40 degC.
-    static CWaterChar Glycol()
-    {
-        CWaterChar wc;
-        wc.SetAdditFamID(QStringLiteral("GLYCOL_ADDIT"));
-        wc.SetAdditID(QStringLiteral("ETHYL_GLYC"));
-        EXPECT_TRUE(wc.UpdateFluidProps(40, 30));
-        return wc;
-    }
-
-    // A record with every shared field set: choices, the product, a glycol fluid, a pipe of the
-    // user series and an accessory in each of the three categories.
-    void Fill(CDS_SSel& s)
-    {
-        s.SetQ(0.001);
-        s.SetFlowDef(1);
-        s.SetPower(12000);
-        s.SetDT(10);
-        s.SetSelectedAsAPackage(true);
-        s.SetTypeIDPtr(Ref("RVTYPE_BV"));
-        s.SetFamilyIDPtr(Ref("FAM_CV_KV2"));
-        s.SetPipeSizeIDPtr(Ref("DN_15"));
-        s.SetProjectLinkIDPtr(m_Project.Get("PIPING_TAB"));
-        s.SetDp(3000);
-        s.SetSetting(2.5);
-        s.SetProductIDPtr(Ref("CV_KV2_15_04"));
-        CSelectedInfos& infos = *s.GetpSelInfos();
-        infos.SetReference(0, "Riser 1");
-        infos.SetReference(1, "Floor 2");
-        infos.SetQuantity(3);
-        infos.SetPrice(81.5);
-        infos.SetRemark("with care");
-        infos.SetRowIndex(4);
-        infos.GetWC().Copy(Glycol());
-        s.GetpSelPipe()->PipeIDPtr = m_UserPipes.Get("MY_20");
-        s.GetpSelPipe()->U = 0.7;
-        EXPECT_TRUE(s.GetAccessoryList().Add(Ref("ACC_MP_PAIR"), 0));
-        EXPECT_TRUE(s.GetAccessoryList().Add(Ref("ADP_CV_M30"), 1));
-        EXPECT_TRUE(s.GetAccessoryList().Add(Ref("ACC_CABLE5"), 2));
-    }
-
-    static QByteArray Bytes(const CData& d)
-    {
-        CBinOStream out;
-        d.Write(out);
-        return out.TakeData();
-    }
-    // Reads the bytes into a new record of the class; null when the read fails.
-    CDS_SelProd* ReadInto(const QString& cls, const QByteArray& bytes, const QString& ID = QStringLiteral("BACK"))
-    {
-        auto* p = Make<CDS_SelProd>(cls, ID);
-        CBinIStream in(bytes);
-        return p && p->Read(in) ? p : nullptr;
-    }
-
-    static inline std::unique_ptr<QTemporaryDir> s_pDir;
-    static inline std::unique_ptr<CDataBase> s_pCatalogue;
-    static inline bool s_bCompiled = false;
-    CDataBase m_UserPipes;
-    CKelDatastruct m_Project;
-    std::unique_ptr<InstalledDatabases> m_pInstalled;
-};
-
-// Builders of hand-made older records.
-void Str(CBinOStream& o, const QString& s) { WriteBinString(o, s); }
-void DataPart(CBinOStream& o)
-{
-    CData d(nullptr, QStringLiteral("X"));
-    d.Write(o);
-}
-void InfosV1(CBinOStream& o, int row)
-{
-    o.WriteU8(1);
-    Str(o, "R1");
-    Str(o, "R2");
-    o.WriteI32(2);
-    o.WriteDouble(10.0);
-    Str(o, "old");
-    o.WriteI32(row);
-}
-void Pipe(CBinOStream& o, const QString& ID)
-{
-    CSelectPipe p;
-    p.PipeIDPtr.SetID(ID);
-    p.Write(o);
-}
-void BareList(CBinOStream& o, const QStringList& IDs)
-{
-    o.WriteI32(int(IDs.size()));
-    for (const QString& id : IDs)
-        Str(o, id);
-}
-} // namespace
 
 TEST_F(StoredSelection, InformationSettersMarkOnlyOnChange)
 {
@@ -297,6 +161,20 @@ TEST_F(StoredSelection, EveryKindRoundTripsWithItsReferencesFluidPipeAndAccessor
              d.SetWithSV(1);
              d.SetSVIDPtr(Ref("HUBSV_15"));
              d.GetSVAccessoryList().Add(Ref("ACC_MP_EXT"), 0);
+         }},
+        {"CDS_SSelDpC", 3, [](CDS_SSel& s) {
+             auto& d = dynamic_cast<CDS_SSelDpC&>(s);
+             d.SetDpStab(1);
+             d.SetKvsCv(1.6);
+             d.SetDpCIDPtr(Ref("DPC_DS15_A"));
+             d.GetDpCAccessoryList().Add(Ref("ACC_MP_EXT"), 0);
+         }},
+        {"CDS_SSelRadSet", 5, [](CDS_SSel& s) {
+             auto& r = dynamic_cast<CDS_SSelRadSet&>(s);
+             r.SetReturnValveIDPtr(Ref("MV_DS15"));
+             r.SetActuatorIDPtr(Ref("TEA_24NC"));
+             r.SetInsertName("insert");
+             r.GetRVAccessoryList().Add(Ref("ACC_MP_EXT"), 0);
          }},
     };
     for (const auto& k : kinds) {
@@ -756,6 +634,7 @@ TEST_F(StoredSelection, CreatedByNameWithTheirKind)
     const std::pair<const char*, int> names[] = {
         {"CDS_SelProd", 10}, {"CDS_SSel", 10}, {"CDS_SSelCtrl", 10}, {"CDS_SSelCv", 2}, {"CDS_SSelBv", 1},
         {"CDS_SSelSv", 9}, {"CDS_SSelAirVentSeparator", 7}, {"CDS_SSelPICv", 4}, {"CDS_SSelBCv", 0}, {"CDS_SSelDpCBCV", 8},
+        {"CDS_SSelDpC", 3}, {"CDS_SSelRadSet", 5},
     };
     int n = 0;
     for (const auto& [name, kind] : names) {

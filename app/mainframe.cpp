@@ -1,0 +1,444 @@
+#include "app/mainframe.h"
+
+#include "app/quorradoc.h"
+#include "app/quorraview.h"
+#include "core/appservices.h"
+#include "platform/ui/winmessage.h"
+#include "ui/ribbonex.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QSessionManager>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabWidget>
+
+#include <array>
+
+namespace {
+
+constexpr int kIdsCapsLock = 23272;   // "CAP"
+constexpr int kIdsNumLock = 23271;    // "NUM"
+constexpr int kIdsScrollLock = 23273; // "SCRL"
+constexpr int kIdsControlPanel = 23118;
+constexpr int kKeyPaneWidth = 30;
+constexpr int kLeftPaneControlId = 1000;
+// The first pane id: the shown right view carries it, the others their own.
+constexpr int kFirstPaneId = 0xE900;
+
+CMainFrame* g_pMainFrame = nullptr;
+
+std::array<RightViewFactory, CMainFrame::kRightViewCount>& RightViewFactories()
+{
+    static std::array<RightViewFactory, CMainFrame::kRightViewCount> factories;
+    return factories;
+}
+
+// What each right-hand view shows, for the placeholder of a view not there yet.
+QString RightViewName(int index)
+{
+    static const char* const names[CMainFrame::kRightViewCount] = {
+        "Project",
+        "Documentation",
+        "General project information",
+        "Network summary",
+        "Project overview",
+        "Hydronic network",
+        "Logged-data summary",
+        "Logged data",
+        "Logged-data chart",
+        "Selected products",
+        "Balancing-valve selection",
+        "Dp-controller selection",
+        "Thermostatic radiator valve selection",
+        "Control-valve selection",
+        "Pressure-independent control valve selection",
+        "Balancing-and-control valve selection",
+        "Hub selection",
+        "Quick measurements",
+        "Separator and air-vent selection",
+        "Pressure-maintenance selection",
+        "Start page",
+        "Dp-controller and balancing-and-control valve selection",
+        "Shut-off valve selection",
+    };
+    return index >= 0 && index < CMainFrame::kRightViewCount ? QString::fromLatin1(names[index]) : QString();
+}
+
+} // namespace
+
+void RegisterRightView(int index, RightViewFactory factory)
+{
+    if (index >= 1 && index < CMainFrame::kRightViewCount)
+        RightViewFactories()[size_t(index)] = std::move(factory);
+}
+
+QString LoadCommandStringPart(int stringId, bool first)
+{
+    if (stringId == 0)
+        return QString();
+    const QString text = AppServices().LoadLocalizedString(stringId);
+    const qsizetype at = text.lastIndexOf(u'\n');
+    if (at < 0)
+        return text;
+    return first ? text.left(at) : text.mid(at + 1);
+}
+
+CMainFrame* GetMainFrame() { return g_pMainFrame; }
+
+CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
+{
+    g_pMainFrame = this;
+    m_AutoSaveTimer.setSingleShot(true);
+    connect(&m_AutoSaveTimer, &QTimer::timeout, this, [this] { OnTimer(kAutoSaveTimerId); });
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { OnQueryEndSession(); });
+        connect(gui, &QCoreApplication::aboutToQuit, this, [this] {
+            if (m_bSessionEnding)
+                OnEndSession(true);
+        });
+    }
+}
+
+CMainFrame::~CMainFrame()
+{
+    m_AutoSaveTimer.stop();
+    if (g_pMainFrame == this)
+        g_pMainFrame = nullptr;
+}
+
+bool CMainFrame::OnCreate()
+{
+    // The ribbon; its categories are built by the ribbon layout.
+    m_pRibbon = new CMFCRibbonBarEx(this);
+    setMenuWidget(m_pRibbon);
+    connect(m_pRibbon, &CRibbonBar::Command, this, [this](int id) { RunCommand(id); });
+
+    CreateStatusBar();
+    if (!CreateLeftPane())
+        return false;
+
+    m_pViews = new QStackedWidget(this);
+    setCentralWidget(m_pViews);
+    m_pQuorraView = new CQuorraView(m_pViews);
+    SetDlgCtrlID(m_pQuorraView, kFirstPaneId);
+    m_pViews->addWidget(m_pQuorraView);
+
+    ArmAutoSaveTimer();
+    RecalcRibbonLayout();
+    return true;
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    // Pane 0 is the bar's message area (the prompt pane); then the three key panes.
+    for (int id : {kIdsCapsLock, kIdsNumLock, kIdsScrollLock}) {
+        auto* pane = new QLabel(AppServices().LoadLocalizedString(id), bar);
+        pane->setMinimumWidth(kKeyPaneWidth);
+        pane->setAlignment(Qt::AlignCenter);
+        bar->addPermanentWidget(pane);
+        m_StatusPanes.append(pane);
+    }
+}
+
+bool CMainFrame::CreateLeftPane()
+{
+    m_pLeftPane = new QDockWidget(AppServices().LoadLocalizedString(kIdsControlPanel), this);
+    m_pLeftPane->setObjectName(QStringLiteral("ControlPanel"));
+    SetDlgCtrlID(m_pLeftPane, kLeftPaneControlId);
+    // It can neither float nor be closed; it is only resized.
+    m_pLeftPane->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    m_pLeftPane->setAllowedAreas(Qt::LeftDockWidgetArea);
+    m_pLeftTabs = new QTabWidget(m_pLeftPane);
+    m_pLeftPane->setWidget(m_pLeftTabs);
+    addDockWidget(Qt::LeftDockWidgetArea, m_pLeftPane);
+    resizeDocks({m_pLeftPane}, {kLeftPaneWidth}, Qt::Horizontal);
+    if (m_pLeftTabs->count() > 0)
+        m_pLeftTabs->setCurrentIndex(0);
+    return true;
+}
+
+// ---- Commands ------------------------------------------------------------------------------
+
+QAction* CMainFrame::GetCommand(int id)
+{
+    if (QAction* existing = m_Commands.value(id))
+        return existing;
+    // "New\tCtrl+N": the menu text, then the shortcut.
+    const QString text = AppServices().LoadLocalizedString(id);
+    const qsizetype tab = text.indexOf(u'\t');
+    auto* action = new QAction(tab < 0 ? text : text.left(tab), this);
+    action->setData(id);
+    if (tab >= 0)
+        action->setShortcut(QKeySequence(text.mid(tab + 1), QKeySequence::PortableText));
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+    m_Commands.insert(id, action);
+    return action;
+}
+
+QAction* CMainFrame::FindCommand(int id) const { return m_Commands.value(id); }
+
+bool CMainFrame::RunCommand(int id)
+{
+    QAction* action = FindCommand(id);
+    if (!action || !action->isEnabled())
+        return false;
+    action->trigger();
+    return true;
+}
+
+void CMainFrame::DisableCommand(unsigned id)
+{
+    if (!m_DisabledCommands.contains(id))
+        m_DisabledCommands.append(id);
+}
+
+void CMainFrame::EnableCommand(unsigned id)
+{
+    if (id == 0) {
+        m_DisabledCommands.clear();
+        m_DisabledCommands.squeeze();
+        return;
+    }
+    m_DisabledCommands.removeOne(id);
+}
+
+void CMainFrame::UpdatePopupMenuItem(QMenu* menu, QAction* action, const QString& prompt)
+{
+    if (!menu || !action)
+        return;
+    const unsigned id = action->data().toUInt();
+    if (menu->activeAction() == action)
+        SetPromptText(prompt.isEmpty() ? LoadCommandStringPart(int(id), true) : prompt);
+    action->setEnabled(!IsCommandDisabled(id));
+}
+
+void CMainFrame::PostToChildren(QWidget* parent, quint32 message, quintptr wParam, qintptr lParam, bool deep)
+{
+    for (QObject* child : parent->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget)
+            continue;
+        PostWindowMessage(widget, message, wParam, lParam);
+        if (deep)
+            PostToChildren(widget, message, wParam, lParam, deep);
+    }
+}
+
+void CMainFrame::PostMessageToDescendants(quint32 message, quintptr wParam, qintptr lParam, bool deep)
+{
+    PostToChildren(this, message, wParam, lParam, deep);
+}
+
+void CMainFrame::SetBatchMode(bool flag)
+{
+    m_bBatchMode = flag;
+    SendMessageToDescendants(this, WM_USER_BATCHMODECHANGE, flag ? 1 : 0, 0);
+}
+
+void CMainFrame::SetSelectionFlags(bool batchAvailable, bool batchMode)
+{
+    m_bBatchAvailable = batchAvailable;
+    m_bBatchMode = batchMode;
+}
+
+void CMainFrame::RecalcRibbonLayout()
+{
+    if (m_pRibbon) {
+        m_pRibbon->updateGeometry();
+        m_pRibbon->update();
+    }
+    update();
+}
+
+// ---- Right-hand views ----------------------------------------------------------------------
+
+void CMainFrame::CreateRightViews()
+{
+    if (!m_pViews || !m_RightViews.isEmpty())
+        return;
+    m_RightViews.append(m_pQuorraView);
+    for (int index = 1; index < kRightViewCount; ++index) {
+        const RightViewFactory& factory = RightViewFactories()[size_t(index)];
+        QWidget* view = factory ? factory(m_pViews) : nullptr;
+        if (!view)
+            view = new CRightViewPlaceholder(index, RightViewName(index), m_pViews);
+        SetDlgCtrlID(view, kFirstPaneId + index);
+        view->setEnabled(false);
+        m_pViews->addWidget(view);
+        m_RightViews.append(view);
+    }
+}
+
+QWidget* CMainFrame::GetRightView(int index) const
+{
+    return index >= 0 && index < m_RightViews.size() ? m_RightViews[index].data() : nullptr;
+}
+
+QWidget* CMainFrame::GetActiveView() const { return m_pViews ? m_pViews->currentWidget() : nullptr; }
+
+QWidget* CMainFrame::ActivateRightView(int index)
+{
+    QWidget* view = index < kRightViewCount ? GetRightView(index) : nullptr;
+    if (!view)
+        return nullptr;
+    m_iActiveRightView = index;
+    QWidget* old = GetActiveView();
+    if (view == old)
+        return view;
+    // The shown view carries the first pane id.
+    if (old) {
+        const int oldId = GetDlgCtrlID(old);
+        SetDlgCtrlID(old, GetDlgCtrlID(view));
+        SetDlgCtrlID(view, oldId);
+        old->setEnabled(false);
+    }
+    view->setEnabled(true);
+    m_pViews->setCurrentWidget(view);
+    view->update();
+    SetRightViewContexts(index);
+    RecalcRibbonLayout();
+    emit RightViewActivated(index);
+    return view;
+}
+
+CRibbonCategory* CMainFrame::FindContextCategory(int contextId, quintptr data, bool dataMatches) const
+{
+    if (!m_pRibbon)
+        return nullptr;
+    for (CRibbonCategory* category : m_pRibbon->GetCategories()) {
+        if (category->GetContextID() != contextId)
+            continue;
+        const bool technical = category->GetData() == kDataTechParamGeneral || category->GetData() == kDataTechParamPM;
+        if (dataMatches ? category->GetData() == data : !technical)
+            return category;
+    }
+    return nullptr;
+}
+
+void CMainFrame::SetRightViewContexts(int index)
+{
+    if (!m_pRibbon)
+        return;
+    switch (index) {
+    case 0:
+    case kViewStartPage:
+        return; // the categories stay as they are
+    case kViewLoggedDataChart:
+        m_pRibbon->ShowContextCategories(kContextIndSelTools, false);
+        m_pRibbon->ShowContextCategories(kContextLoggedDataTools, true);
+        if (CRibbonCategory* logged = FindContextCategory(kContextLoggedDataTools, 0, false))
+            m_pRibbon->SetActiveCategory(logged);
+        return;
+    case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 18: case 19: case 21: case 22: {
+        const bool pm = index == 19;
+        m_pRibbon->ShowContextCategories(kContextIndSelTools, true);
+        if (CRibbonCategory* general = FindContextCategory(kContextIndSelTools, kDataTechParamGeneral, true))
+            m_pRibbon->ShowCategory(general, !pm);
+        if (CRibbonCategory* pressure = FindContextCategory(kContextIndSelTools, kDataTechParamPM, true))
+            m_pRibbon->ShowCategory(pressure, pm);
+        if (CRibbonCategory* product = FindContextCategory(kContextIndSelTools, 0, false))
+            m_pRibbon->SetActiveCategory(product);
+        m_pRibbon->ShowContextCategories(kContextLoggedDataTools, false);
+        return;
+    }
+    default: // 1 to 7, 9, 17
+        m_pRibbon->ShowContextCategories(kContextIndSelTools, false);
+        m_pRibbon->ShowContextCategories(kContextLoggedDataTools, false);
+        return;
+    }
+}
+
+// ---- Parts ---------------------------------------------------------------------------------
+
+QLabel* CMainFrame::GetStatusPane(int index) const
+{
+    return index >= 1 && index <= m_StatusPanes.size() ? m_StatusPanes[index - 1] : nullptr;
+}
+
+QString CMainFrame::GetPromptText() const { return statusBar()->currentMessage(); }
+
+void CMainFrame::SetPromptText(const QString& text) { statusBar()->showMessage(text); }
+
+// ---- Window messages -----------------------------------------------------------------------
+
+void CMainFrame::ArmAutoSaveTimer()
+{
+    m_AutoSaveTimer.start(kAutoSavePeriodMs);
+    m_nAutoSaveTimer = kAutoSaveTimerId;
+}
+
+bool CMainFrame::IsAutoSaveTimerActive() const { return m_AutoSaveTimer.isActive(); }
+
+void CMainFrame::OnTimer(int id)
+{
+    if (m_nAutoSaveTimer == 0 || id != m_nAutoSaveTimer)
+        return;
+    ArmAutoSaveTimer();
+    if (m_pDoc)
+        m_pDoc->AutoSave();
+}
+
+void CMainFrame::OnQueryEndSession()
+{
+    m_bSessionEnding = true;
+    if (m_pDoc)
+        m_pDoc->QuerySaveModified();
+}
+
+void CMainFrame::OnEndSession(bool ending)
+{
+    (void)ending;
+    if (m_pDoc)
+        m_pDoc->QuerySaveModified();
+}
+
+bool CMainFrame::event(QEvent* e)
+{
+    if (CWindowMessage* message = AsWindowMessage(e)) {
+        switch (message->Message()) {
+        case WM_COMMAND:
+            RunCommand(int(message->WParam()));
+            return true;
+        case WM_USER_DOC_RESERVED:
+            message->Result = 0;
+            return true;
+        case WM_USER_OPENPROJECTPATH:
+            if (m_pDoc) {
+                const auto path = std::static_pointer_cast<QString>(message->Payload());
+                m_pDoc->OpenProjectPath(path ? *path : QString(), message->WParam() == 0);
+            }
+            return true;
+        default:
+            break;
+        }
+    }
+    return QMainWindow::event(e);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* e)
+{
+    // Only Cancel in the save question keeps the program running.
+    if (m_pDoc && !m_pDoc->QuerySaveModified()) {
+        e->ignore();
+        return;
+    }
+    if (m_pDoc)
+        m_pDoc->OnCloseDocument();
+    m_AutoSaveTimer.stop();
+    m_nAutoSaveTimer = 0;
+    QMainWindow::closeEvent(e);
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    SendMessageToDescendants(this, WM_USER_FRAMESIZED, 0, 0);
+}

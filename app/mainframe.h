@@ -1,0 +1,190 @@
+#pragma once
+// The single top-level window of Tarvello: the ribbon on top, the status bar with the prompt pane
+// and the three key panes, the left pane "Control panel" with the left tabs, and the right-hand
+// area that shows one of 23 views at a time. It owns the ten-minute autosave timer, the list of
+// commands that context menus show disabled, and the command registry: one QAction per command
+// id, shared by the ribbon, the menus and the keyboard shortcuts.
+//
+// Invariant: once CreateRightViews has run there are exactly kRightViewCount views, each created
+// once and alive until the frame goes; exactly one is shown. The frame decides whether the
+// program may close: only Cancel in the document's save question keeps it open. GUI thread only.
+
+#include <QHash>
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+class CMFCRibbonBarEx;
+class CQuorraDoc;
+class CQuorraView;
+class CRibbonCategory;
+class QAction;
+class QDockWidget;
+class QLabel;
+class QMenu;
+class QSessionManager;
+class QStackedWidget;
+class QTabWidget;
+
+// WM_COMMAND: wParam the command id; posted or sent to the frame, it triggers that command.
+constexpr quint32 WM_COMMAND = 0x0111;
+// WM_USER + 1802: accepted by the document with result 0, no effect.
+constexpr quint32 WM_USER_DOC_RESERVED = 2826;
+// WM_USER + 1843: batch mode changed; wParam 1 on, 0 off.
+constexpr quint32 WM_USER_BATCHMODECHANGE = 2867;
+// WM_USER + 1848: the frame was resized; both parameters 0.
+constexpr quint32 WM_USER_FRAMESIZED = 2872;
+// WM_USER + 1853: open a project file; wParam 0 clears the project's modified flag first; the
+// payload is the path (a QString).
+constexpr quint32 WM_USER_OPENPROJECTPATH = 2877;
+
+// Makes the widget of a right-hand view, a child of the given parent.
+using RightViewFactory = std::function<QWidget*(QWidget* parent)>;
+// The higher libraries register the view of a right-hand index (1 to 22) before the frame
+// creates its views; a later registration replaces an earlier one. Other indices are ignored.
+void RegisterRightView(int index, RightViewFactory factory);
+
+// Text of the form description, line break, tooltip: with first true the part before the last
+// line break, else the part after it; the whole text without line break; empty for id 0.
+QString LoadCommandStringPart(int stringId, bool first);
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int kRightViewCount = 23;
+    static constexpr int kAutoSaveTimerId = 4096;
+    static constexpr int kAutoSavePeriodMs = 600000;
+    static constexpr int kLeftPaneWidth = 275;
+    // Ribbon contexts and the data of the technical-parameter categories.
+    static constexpr int kContextIndSelTools = 9915;
+    static constexpr int kDataTechParamGeneral = 9916;
+    static constexpr int kDataTechParamPM = 9917;
+    static constexpr int kContextLoggedDataTools = 9918;
+    // Right views by index (the start page and the chart among them).
+    static constexpr int kViewLoggedDataChart = 8;
+    static constexpr int kViewStartPage = 20;
+
+    explicit CMainFrame(QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // Builds the frame's contents (ribbon, status bar, left pane, views area, autosave timer).
+    // False when a part could not be made; the frame is then not to be shown.
+    bool OnCreate();
+    // The document the frame closes with and saves through; not owned.
+    void SetDocument(CQuorraDoc* pDoc) { m_pDoc = pDoc; }
+    CQuorraDoc* GetDocument() const { return m_pDoc; }
+
+    // ---- Commands -----------------------------------------------------------------------
+    // The action of a command id, made on first asking (text from the id's string, up to a tab);
+    // every action is added to the frame so that its shortcut works anywhere in the window.
+    QAction* GetCommand(int id);
+    // Null for an id never asked for.
+    QAction* FindCommand(int id) const;
+    // Triggers the command's action when it exists and is enabled; false otherwise.
+    bool RunCommand(int id);
+    // Appends the id unless listed; EnableCommand(0) empties the list, another id removes its
+    // first occurrence.
+    void DisableCommand(unsigned id);
+    void EnableCommand(unsigned id);
+    bool IsCommandDisabled(unsigned id) const { return m_DisabledCommands.contains(id); }
+    // What a context menu calls for each of its commands (the action's data is its command id):
+    // enabled exactly when not in the disabled list; the item under the cursor (the menu's active
+    // action) puts the prompt, or the first part of the command's string, into status pane 0.
+    // Nothing without menu or action.
+    void UpdatePopupMenuItem(QMenu* menu, QAction* action, const QString& prompt);
+    // Posts the message to every child widget in z-order (bottom first); deep descends into a
+    // child's children right after posting to it.
+    void PostMessageToDescendants(quint32 message, quintptr wParam, qintptr lParam, bool deep);
+    // Stores the flag and sends 2867 to the main window and all its descendants.
+    void SetBatchMode(bool flag);
+    bool IsBatchMode() const { return m_bBatchMode; }
+    void SetSelectionFlags(bool batchAvailable, bool batchMode);
+    bool IsBatchSelectionAvailable() const { return m_bBatchAvailable; }
+    void EnablePipeSeriesCombo(bool flag) { m_bPipeSeriesComboEnabled = flag; }
+    void EnablePipeSizeCombo(bool flag) { m_bPipeSizeComboEnabled = flag; }
+    bool IsPipeSeriesComboEnabled() const { return m_bPipeSeriesComboEnabled; }
+    bool IsPipeSizeComboEnabled() const { return m_bPipeSizeComboEnabled; }
+    // Has the ribbon recompute its layout and the frame redraw.
+    void RecalcRibbonLayout();
+
+    // ---- Right-hand views ---------------------------------------------------------------
+    // Index 0 becomes the template's view, indices 1 to 22 get the registered views (a
+    // placeholder naming the view where none is registered); all hidden. Runs once.
+    void CreateRightViews();
+    // The view of the index, shown; null for an index outside 0..22 or not yet created (nothing
+    // changes then). The shown view: returned, nothing else happens. Otherwise the views switch
+    // and the ribbon's context categories follow the index.
+    QWidget* ActivateRightView(int index);
+    // The index of the last activation, -1 before the first.
+    int GetActiveRightViewIndex() const { return m_iActiveRightView; }
+    int GetRightViewCount() const { return int(m_RightViews.size()); }
+    QWidget* GetRightView(int index) const;
+    // The shown view (the template's view before the first activation).
+    QWidget* GetActiveView() const;
+    CQuorraView* GetQuorraView() const { return m_pQuorraView; }
+
+    // ---- Parts ----------------------------------------------------------------------------
+    CMFCRibbonBarEx* GetRibbonBar() const { return m_pRibbon; }
+    QDockWidget* GetLeftPane() const { return m_pLeftPane; }
+    // The left tabs' control inside the left pane.
+    QTabWidget* GetLeftTabCtrl() const { return m_pLeftTabs; }
+    QLabel* GetStatusPane(int index) const;
+    // The text of status pane 0 (the prompt pane).
+    QString GetPromptText() const;
+    void SetPromptText(const QString& text);
+
+    // ---- Window messages ----------------------------------------------------------------
+    // A tick of timer id: re-arms the autosave timer and writes the document's autosave copy
+    // when the id is the stored autosave timer id; any other id does nothing.
+    void OnTimer(int id);
+    // The id the autosave timer was set with; 0 when none.
+    int GetAutoSaveTimerId() const { return m_nAutoSaveTimer; }
+    bool IsAutoSaveTimerActive() const;
+    // Logout and shutdown: the save question, agreeing to end the session whatever the answer;
+    // when the session ends, the question once more (it asks only while changes are unsaved).
+    void OnQueryEndSession();
+    void OnEndSession(bool ending);
+
+signals:
+    // Emitted after a view switch with the new index.
+    void RightViewActivated(int index);
+
+protected:
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void CreateStatusBar();
+    bool CreateLeftPane();
+    void SetRightViewContexts(int index);
+    CRibbonCategory* FindContextCategory(int contextId, quintptr data, bool dataMatches) const;
+    void ArmAutoSaveTimer();
+    void PostToChildren(QWidget* parent, quint32 message, quintptr wParam, qintptr lParam, bool deep);
+
+    CQuorraDoc* m_pDoc = nullptr;
+    CMFCRibbonBarEx* m_pRibbon = nullptr;
+    QDockWidget* m_pLeftPane = nullptr;
+    QTabWidget* m_pLeftTabs = nullptr;
+    QStackedWidget* m_pViews = nullptr;
+    CQuorraView* m_pQuorraView = nullptr;
+    QList<QPointer<QWidget>> m_RightViews;
+    QList<QLabel*> m_StatusPanes;
+    QHash<int, QAction*> m_Commands;
+    QList<unsigned> m_DisabledCommands;
+    QTimer m_AutoSaveTimer;
+    int m_nAutoSaveTimer = 0;
+    int m_iActiveRightView = -1;
+    bool m_bPipeSeriesComboEnabled = true;
+    bool m_bPipeSizeComboEnabled = true;
+    bool m_bBatchAvailable = true;
+    bool m_bBatchMode = false;
+    bool m_bSessionEnding = false;
+};
+
+// The frame while it exists, else null.
+CMainFrame* GetMainFrame();

@@ -1,0 +1,136 @@
+#pragma once
+// The real main frame and document over a project of their own, in a temporary portable
+// installation (documents, projects and autosave copies below it): message boxes and file
+// dialogs are answered from scripts and recorded; the shipped English text table is loaded.
+
+#include "app/mainframe.h"
+#include "app/quorraapp.h"
+#include "app/quorradoc.h"
+#include "app/quorraview.h"
+#include "core/database.h"
+#include "core/xmltab.h"
+#include "network/registernetwork.h"
+#include "platform/settings.h"
+#include "project/datastruct.h"
+#include "project/registerproject.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <deque>
+#include <memory>
+#include <gtest/gtest.h>
+
+struct SAskedBox {
+    int id;
+    int type;
+    QString text;
+};
+
+class FrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Dir.isValid());
+        static bool loaded = false;
+        if (!loaded) {
+            ASSERT_GT(GetRcTab().Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/QorRc.xml"), QStringLiteral("en")), 0);
+            RegisterProjectClasses();
+            RegisterNetworkClasses();
+            loaded = true;
+        }
+        m_App = std::make_unique<CQuorraApp>();
+        m_App->SetProgramFolder(m_Dir.path() + u'/');
+        m_App->SetPortable(true);
+        m_App->SetMarketKey(QStringLiteral("DEMO"));
+        m_App->SetAutoSave(true);
+        m_App->SetMessageBoxAnswerer([this](int id, int type, const QString& text) {
+            m_Boxes.push_back({id, type, text});
+            if (m_Answers.empty())
+                return DefaultMessageBoxAnswer(type);
+            const int answer = m_Answers.front();
+            m_Answers.pop_front();
+            return answer;
+        });
+        m_App->SetFileDialogAnswerer([this](bool save, const QString& folder) {
+            m_Dialogs.push_back({save, folder});
+            if (m_Files.empty())
+                return QString();
+            const QString path = m_Files.front();
+            m_Files.pop_front();
+            if (m_OnChosen)
+                m_OnChosen(path);
+            return path;
+        });
+        ASSERT_TRUE(QDir().mkpath(ProjectFolder()));
+        settings::WriteProfileString(QStringLiteral("Files"), QStringLiteral("Project Directory"), ProjectFolder());
+        for (int i = 1; i <= CQuorraDoc::kRecentFileCount; ++i)
+            settings::WriteProfileString(QStringLiteral("Recent File List"), QStringLiteral("File%1").arg(i), QString());
+        SetProjectDatabase(&m_Project);
+        ASSERT_TRUE(m_Project.Init());
+
+        m_Frame = std::make_unique<CMainFrame>();
+        ASSERT_TRUE(m_Frame->OnCreate());
+        m_Doc = std::make_unique<CQuorraDoc>();
+        m_Doc->AttachFrame(m_Frame.get());
+        ASSERT_TRUE(m_Doc->OnNewDocument());
+        m_Frame->GetQuorraView()->OnInitialUpdate();
+    }
+    void TearDown() override
+    {
+        m_Frame.reset();
+        m_Doc.reset();
+        SetProjectDatabase(nullptr);
+        m_App.reset();
+    }
+
+    QString ProjectFolder() const { return m_Dir.path() + QStringLiteral("/Projects/"); }
+    QString AutoSaveFolder() const
+    {
+        return m_Dir.path() + QStringLiteral("/documents/Tarvello/DEMO/Projects/Autosave/");
+    }
+    QStringList AutoSaveCopies() const
+    {
+        return QDir(AutoSaveFolder()).entryList(QDir::Files, QDir::Name);
+    }
+    // A change of the user's: the project becomes modified.
+    void Change() { m_Project.Modified(); }
+    // The project saved under the path (the document takes it as its path).
+    void SaveAs(const QString& path)
+    {
+        m_Files.push_back(path);
+        m_Doc->OnFileSaveAs();
+        ASSERT_EQ(m_Doc->GetPathName(), path);
+    }
+    QList<int> AskedIds() const
+    {
+        QList<int> ids;
+        for (const SAskedBox& box : m_Boxes)
+            ids.append(box.id);
+        return ids;
+    }
+    static QByteArray Read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static bool Write(const QString& path, const QByteArray& bytes)
+    {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+    }
+
+    QTemporaryDir m_Dir;
+    std::unique_ptr<CQuorraApp> m_App;
+    CKelDatastruct m_Project;
+    std::unique_ptr<CMainFrame> m_Frame;
+    std::unique_ptr<CQuorraDoc> m_Doc;
+    // Scripted answers: message-box buttons and chosen files (empty: Cancel), in turn.
+    std::deque<int> m_Answers;
+    std::deque<QString> m_Files;
+    // Runs with the chosen path before the dialog returns it.
+    std::function<void(const QString&)> m_OnChosen;
+    std::vector<SAskedBox> m_Boxes;
+    std::vector<std::pair<bool, QString>> m_Dialogs;
+};
