@@ -3,6 +3,7 @@
 #include "catalogue/circuitscheme.h"
 #include "catalogue/pipe.h"
 #include "catalogue/product.h"
+#include "catalogue/separator.h"
 #include "catalogue/sortkey.h"
 #include "catalogue/values.h"
 #include "core/table.h"
@@ -100,7 +101,15 @@ void CBatchSelectBaseList::Clean()
 
 bool CBatchSelectBaseList::GetSizeRange(int& highest, int& lowest)
 {
-    if (!m_pclTechParam || !m_pclPipe || !m_pclDNTable || m_iDN15Key < 0 || m_iDN50Key < 0)
+    if (!m_pclPipe)
+        return false;
+    const int P = m_pclPipe->GetSizeKey(m_pclProductDB);
+    return GetSizeRange(P, P, highest, lowest);
+}
+
+bool CBatchSelectBaseList::GetSizeRange(int smallestPipe, int largestPipe, int& highest, int& lowest) const
+{
+    if (!m_pclTechParam || !m_pclDNTable || m_iDN15Key < 0 || m_iDN50Key < 0)
         return false;
     int above = m_pclTechParam->GetInt(TP::eSizeShiftAbove);
     int below = m_pclTechParam->GetInt(TP::eSizeShift);
@@ -108,9 +117,8 @@ bool CBatchSelectBaseList::GetSizeRange(int& highest, int& lowest)
         above = kWideShiftSizes;
         below = -kWideShiftSizes;
     }
-    const int P = m_pclPipe->GetSizeKey(m_pclProductDB);
-    highest = std::max(std::min(P + above, m_pclDNTable->GetItemCount()), m_iDN15Key);
-    lowest = std::max(P + below, 1);
+    highest = std::max(std::min(largestPipe + above, m_pclDNTable->GetItemCount()), m_iDN15Key);
+    lowest = std::max(smallestPipe + below, 1);
     return true;
 }
 
@@ -125,8 +133,12 @@ void CBatchSelectBaseList::BuildCriteriaKeys(CKelPSortKey* pSmall, CKelPSortKey*
 bool CBatchSelectBaseList::MatchesCriteria(CDB_KelProduct& product, int mask, CKelPSortKey& small,
                                            CKelPSortKey& large) const
 {
+    return MatchesKey(product, mask, product.GetSizeKey() <= m_iDN50Key ? small : large);
+}
+
+bool CBatchSelectBaseList::MatchesKey(CDB_KelProduct& product, int mask, CKelPSortKey& criteria)
+{
     const CKelPSortKey::CKelPSKMask m(mask);
-    CKelPSortKey& criteria = product.GetSizeKey() <= m_iDN50Key ? small : large;
     // Exact equality of the packed keys: both are sums of whole component values.
     return product.GetSortKey(&m) == criteria.GetSortKey(&m);
 }
@@ -160,13 +172,27 @@ CSelectedValve* CBatchSelectBaseList::NewValveSuggestion(CDB_KelProduct& product
 {
     auto* s = new CSelectedValve;
     m_vecSuggestions.push_back(s);
-    s->Init(product.GetIDPtr());
-    s->SetQ(m_dFlow);
-    s->SetFlag(CSelectedBase::eNotBestPriority, true);
+    InitSuggestion(*s, product);
+    return s;
+}
+
+void CBatchSelectBaseList::InitSuggestion(CSelectedBase& suggestion, CDB_KelProduct& product)
+{
+    suggestion.Init(product.GetIDPtr());
+    suggestion.SetQ(m_dFlow);
+    suggestion.SetFlag(CSelectedBase::eNotBestPriority, true);
     auto [it, fresh] = m_mapSizePriority.try_emplace(product.GetSizeKey(), product.GetPriorityLevel());
     if (!fresh && product.GetPriorityLevel() < it->second)
         it->second = product.GetPriorityLevel();
-    return s;
+}
+
+std::vector<CSelectedBase*> CBatchSelectBaseList::InOrder(const KeyMap& group)
+{
+    std::vector<CSelectedBase*> v;
+    v.reserve(group.size());
+    for (const auto& [key, s] : group)
+        v.push_back(s);
+    return v;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -195,7 +221,8 @@ int CBatchSelectBaseList::FinishRun(bool selected)
     CSelectedBase* relaxed = nullptr;
     if (selected) {
         for (const auto& [key, s] : m_mapSelectedTemp) {
-            if (!dynamic_cast<CSelectedValve*>(s))
+            // The valve kinds' suggestions, and the separator kind's of a separator.
+            if (!dynamic_cast<CSelectedValve*>(s) && !dynamic_cast<CDB_Separator*>(ProductOf(s)))
                 continue;
             if (s->IsFlagSet(CSelectedBase::eBest))
                 (s->IsFlagSet(CSelectedBase::eBatchRelaxed) ? relaxed : strict) = s;
@@ -223,29 +250,7 @@ int CBatchSelectBaseList::FinishRun(bool selected)
 // ---------------------------------------------------------------------------------------------
 // Size restrictions
 
-void CBatchSelectBaseList::RestrictToExactBounds(SizeMap& candidates, int lowest, int highest)
-{
-    if (candidates.empty())
-        return;
-    if (candidates.count(lowest)) {
-        candidates.erase(candidates.begin(), candidates.lower_bound(lowest));
-        candidates.erase(candidates.upper_bound(highest), candidates.end());
-        return;
-    }
-    if (candidates.count(highest)) {
-        candidates.erase(candidates.upper_bound(highest), candidates.end());
-        return;
-    }
-    // Neither bound: all above the window keep the smallest size, all below it keep nothing;
-    // candidates inside or straddling the window stay.
-    const int smallest = candidates.begin()->first;
-    if (smallest > highest)
-        candidates.erase(candidates.upper_bound(smallest), candidates.end());
-    if (candidates.rbegin()->first < lowest)
-        candidates.clear();
-}
-
-bool CBatchSelectBaseList::RestrictByWidening(SelectedMap& suggestions, int lowest, int highest)
+bool CBatchSelectBaseList::RestrictByWidening(KeyMap& suggestions, int lowest, int highest)
 {
     const auto sizeOf = [](const CSelectedBase* s) {
         const CDB_KelProduct* p = ProductOf(s);

@@ -66,6 +66,9 @@ public:
     // the key of "DN_15"; lowest = P + Below raised to 1. False, outputs unchanged, without
     // technical parameters, pipe or size table.
     bool GetSizeRange(int& highest, int& lowest);
+    // The same window around two pipe size keys: highest from the largest, lowest from the
+    // smallest. False, outputs unchanged, without technical parameters or size table.
+    bool GetSizeRange(int smallestPipe, int largestPipe, int& highest, int& lowest) const;
     // The criteria keys of both size groups (type, family, body material, connection, version,
     // PN of the record; no size; priority 0). Nothing without criteria record or an output.
     void BuildCriteriaKeys(CKelPSortKey* pSmall, CKelPSortKey* pLarge) const;
@@ -93,6 +96,8 @@ public:
 protected:
     // Size key -> candidate product, ascending.
     using SizeMap = std::multimap<int, CDB_KelProduct*>;
+    // Ranking or sort key -> suggestion, ascending; equal keys in insertion order.
+    using KeyMap = std::multimap<double, CSelectedBase*>;
 
     // Entry steps 1 to 4 with the row's inputs: 0 when the kind's selection may run, else the
     // result code (eBadInput, eNoPipe). The Dp, where the kind takes one, is stored by the kind.
@@ -102,16 +107,26 @@ protected:
     // ones found become m_pclBestProduct; the result code.
     int FinishRun(bool selected);
 
-    // Restriction of the candidates to [lowest, highest] by exact bounds (see the source).
-    static void RestrictToExactBounds(SizeMap& candidates, int lowest, int highest);
+    // Restriction of a size-keyed map to [lowest, highest] by exact bounds: with a candidate of
+    // size lowest, everything outside the window goes; else with one of size highest, everything
+    // above it; else candidates all above the window keep their smallest size, candidates all
+    // below it go, and candidates inside or straddling the window stay. Erased values are
+    // destroyed with the map's nodes (an owning value type destroys what it owns).
+    template <class T>
+    static void RestrictToExactBounds(std::multimap<int, T>& candidates, int lowest, int highest);
     // Restriction of the suggestions of the map to [lowest, highest], widened to the nearest
-    // sizes around it when none lies inside; those kept move into m_vecSuggestions, the others
-    // are destroyed. False when the map ends empty.
-    bool RestrictByWidening(SelectedMap& suggestions, int lowest, int highest);
+    // sizes around it when none lies inside (0 and 99999 when there is none); those kept move
+    // into m_vecSuggestions, the others are destroyed, except a last entry, which always stays.
+    // False when the map ends empty.
+    bool RestrictByWidening(KeyMap& suggestions, int lowest, int highest);
+    // The suggestions of a ranked group in its order.
+    static std::vector<CSelectedBase*> InOrder(const KeyMap& group);
 
     // True when the product matches the criteria keys under the mask; the key of the product's
     // size group is taken.
     bool MatchesCriteria(CDB_KelProduct& product, int mask, CKelPSortKey& small, CKelPSortKey& large) const;
+    // True when the product's key under the mask equals the criteria key under it.
+    static bool MatchesKey(CDB_KelProduct& product, int mask, CKelPSortKey& criteria);
     // The valve kinds' choice over one group of suggestions in its order: per level of the masks
     // m_mapSelectedTemp is emptied and receives every matching suggestion; the first match is the
     // best, gets eBest (and eBatchRelaxed past the first level) and ends the levels. The best, or
@@ -120,6 +135,9 @@ protected:
     // A new suggestion of the product, owned by m_vecSuggestions, with the design flow and
     // eNotBestPriority alone; the size map keeps the product's priority when it is the lowest.
     CSelectedValve* NewValveSuggestion(CDB_KelProduct& product);
+    // The same start for a suggestion the caller owns (the kinds that keep only some of their
+    // candidates): the product, the design flow, eNotBestPriority alone, the size map.
+    void InitSuggestion(CSelectedBase& suggestion, CDB_KelProduct& product);
 
     CKelDatabase* m_pclProductDB = nullptr;
     CTable* m_pclDNTable = nullptr;
@@ -138,3 +156,24 @@ protected:
     // Destroys every suggestion and forgets the maps' references to them and the best product.
     void DestroySuggestions();
 };
+
+template <class T>
+void CBatchSelectBaseList::RestrictToExactBounds(std::multimap<int, T>& candidates, int lowest, int highest)
+{
+    if (candidates.empty())
+        return;
+    if (candidates.count(lowest)) {
+        candidates.erase(candidates.begin(), candidates.lower_bound(lowest));
+        candidates.erase(candidates.upper_bound(highest), candidates.end());
+        return;
+    }
+    if (candidates.count(highest)) {
+        candidates.erase(candidates.upper_bound(highest), candidates.end());
+        return;
+    }
+    const int smallest = candidates.begin()->first;
+    if (smallest > highest)
+        candidates.erase(candidates.upper_bound(smallest), candidates.end());
+    if (candidates.rbegin()->first < lowest)
+        candidates.clear();
+}

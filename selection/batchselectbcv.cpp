@@ -43,15 +43,6 @@ double SettingFor(const CDB_ValveCharacteristic& ch, double Kv)
     ch.GetSettingRaw(Kv, &s, 0);
     return s;
 }
-
-std::vector<CSelectedBase*> InOrder(const std::multimap<double, CSelectedBase*>& group)
-{
-    std::vector<CSelectedBase*> v;
-    v.reserve(group.size());
-    for (const auto& [key, s] : group)
-        v.push_back(s);
-    return v;
-}
 } // namespace
 
 double CBatchSelectBCVList::DpMin() const

@@ -30,7 +30,7 @@ protected:
 
 private:
     // Distance -> suggestion, nearest first.
-    using Group = std::multimap<double, CSelectedBase*>;
+    using Group = KeyMap;
     // One attempt: the candidates of the window evaluated into the two groups; false when none.
     bool Evaluate(double Kv, bool looseCtrlType, const QString& typeID, int lowest, int highest, double DpMin,
                   double DpMax, Group& group1, Group& group2);

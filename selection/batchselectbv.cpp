@@ -37,15 +37,6 @@ bool IsType(const QString& ID, const char* type) { return ID == QLatin1String(ty
 
 // A catalogue Kv usable in rho (36000 q / Kv)^2; -1 means none, anything not positive is unusable.
 bool IsKv(double Kv) { return Kv > 0 && std::isfinite(Kv); }
-
-std::vector<CSelectedBase*> InOrder(const std::multimap<double, CSelectedBase*>& group)
-{
-    std::vector<CSelectedBase*> v;
-    v.reserve(group.size());
-    for (const auto& [key, s] : group)
-        v.push_back(s);
-    return v;
-}
 } // namespace
 
 int CBatchSelectBvList::SelectBv(double q, double Dp, const BatchSelCriteria* pCriteria, const CSortedList* pCandidates)

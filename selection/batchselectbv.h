@@ -33,7 +33,7 @@ protected:
     bool DoSelectBv(const CSortedList* pCandidates);
 
     // Distance key -> suggestion, nearest first.
-    using Group = std::multimap<double, CSelectedBase*>;
+    using Group = KeyMap;
     // The commissioning sets of the candidates inside [lowest, highest].
     void EvaluateSets(const SizeMap& candidates, int lowest, int highest, Group& fitting, Group& others);
     // Every candidate with a valve characteristic, by the setting it needs.

@@ -173,23 +173,31 @@ int CSelectDpCList::SelectMvForDpC(const CSelectedValve* pDpC)
         return -1;
     if (!NewMvList())
         return 0;
-    int lowest = 0, highest = INT_MAX;
-    if (m_pclTechParam && m_pclTechParam->GetInt(TP::eMvWithSameSize) != 0)
-        lowest = highest = dpc->GetSizeKey();
     CSortedList candidates;
-    if (auto* table = dynamic_cast<CTable*>(m_pTADB->Get(kMeasValvTab).MP)) {
-        for (const IDPTR* p = &table->GetFirst(); p->MP; p = &table->GetNext()) {
-            const auto* entry = dynamic_cast<const CDB_StringID*>(p->MP);
-            if (!entry || entry->GetID1() == kVemoFamily)
-                continue;
-            // The family entry names the valve type its valves are of.
-            const auto* family = dynamic_cast<const CDB_StringID*>(m_pTADB->Get(entry->GetID1()).MP);
-            const QString type = family ? family->GetID2() : QString();
-            m_pTADB->GetBvList(&candidates, type, entry->GetID1(), QString(), QString(), entry->GetStoredText(),
-                               m_iOption, lowest, highest, 0, false);
-        }
-    }
+    CollectMeasuringValves(*m_pTADB, *dpc, m_pclTechParam, m_iOption, candidates);
     return SelectMvForDpCValve(dpc, pDpC->GetValue2(), &candidates);
+}
+
+void CSelectDpCList::CollectMeasuringValves(CKelDatabase& db, const CDB_DpController& dpc,
+                                            const CDS_TechnicalParameter* pTech, int option, CSortedList& out)
+{
+    int lowest = 0, highest = INT_MAX;
+    if (pTech && pTech->GetInt(TP::eMvWithSameSize) != 0)
+        lowest = highest = dpc.GetSizeKey();
+    auto* table = dynamic_cast<CTable*>(db.Get(kMeasValvTab).MP);
+    if (!table)
+        return;
+    for (const IDPTR* p = &table->GetFirst(); p->MP; p = &table->GetNext()) {
+        const auto* entry = dynamic_cast<const CDB_StringID*>(p->MP);
+        if (!entry || entry->GetID1() == kVemoFamily)
+            continue;
+        // The family entry names the valve type its valves are of; the entry's text is a version
+        // ID, taken as stored (an ID is never translated).
+        const auto* family = dynamic_cast<const CDB_StringID*>(db.Get(entry->GetID1()).MP);
+        const QString type = family ? family->GetID2() : QString();
+        db.GetBvList(&out, type, entry->GetID1(), QString(), QString(), entry->GetStoredText(), option, lowest, highest,
+                     0, false);
+    }
 }
 
 int CSelectDpCList::SelectMvFromSet(const std::vector<CDB_Set*>& sets, const CSelectedValve* pDpC)

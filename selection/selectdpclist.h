@@ -20,6 +20,7 @@
 
 class CDB_DpController;
 class CDB_Set;
+class CDS_TechnicalParameter;
 class CKelDatabase;
 
 class CSelectDpCList : public CSelectList {
@@ -53,6 +54,13 @@ public:
     // The step both share: the measuring valves of the candidates for a controller whose
     // measuring valve has to take mvDp (Pa); their number.
     int SelectMvForDpCValve(CDB_DpController* pDpC, double mvDp, const CSortedList* pCandidates);
+
+    // The measuring valves offered beside a controller, added to the list: for every entry of
+    // "MEASVALV_TAB" except the family "FAM_VEMO", the balancing valves of the family's type,
+    // the family and the entry's version; with "MvWithSameSize" set (technical parameters given)
+    // only those of the controller's size key.
+    static void CollectMeasuringValves(CKelDatabase& db, const CDB_DpController& dpc, const CDS_TechnicalParameter* pTech,
+                                       int option, CSortedList& out);
 
     CSelectList* GetMvList() const { return m_pMvList; }
     double GetFlowMv() const { return m_dFlowMv; }

@@ -29,11 +29,6 @@ constexpr int kFcBits = 8;
 constexpr quint64 kFcMask = (quint64(1) << kFcBits) - 1;
 constexpr double kPaPerKPa = 1000.0;
 
-// The family whose consecutive sizes share one characteristic: the larger one stays preferred.
-const QLatin1String kSharedCharFamily("FAM_LQV-RNP");
-
-bool IsSharedCharFamily(const CDB_KelProduct& p) { return p.GetFamilyIDPtr().ID == kSharedCharFamily; }
-
 // The best choice so far.
 struct PicvBest {
     int size = INT_MAX;
@@ -46,6 +41,11 @@ struct PicvBest {
 CSelectPICVList::CSelectPICVList(const CWaterChar* pWaterChar, int option) : CSelectCtrlList(pWaterChar, option) {}
 
 CSelectPICVList::~CSelectPICVList() = default;
+
+bool CSelectPICVList::IsSharedCharFamily(const CDB_KelProduct& product)
+{
+    return product.GetFamilyIDPtr().ID == QLatin1String("FAM_LQV-RNP");
+}
 
 double CSelectPICVList::SuggestionKey(CDB_KelProduct& product)
 {

@@ -27,6 +27,10 @@ public:
     // technical parameters offer at most); false otherwise. 0 without pipe or candidate list.
     int SelectPICv(CSortedList* pCandidates, bool& outsideOnly);
 
+    // True for a valve of "FAM_LQV-RNP", whose consecutive sizes share one characteristic, so
+    // that the smaller of two such sizes never replaces the larger.
+    static bool IsSharedCharFamily(const CDB_KelProduct& product);
+
 protected:
     // The key in m_mapSelected: the ordered packing of priority and type descending, size,
     // family descending and ascending, body material, connection, version and PN descending; its

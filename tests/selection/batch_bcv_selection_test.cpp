@@ -15,14 +15,6 @@
 namespace {
 using TP = CDS_TechnicalParameter;
 
-class TestRibbon : public IIndSelPipes {
-public:
-    CTable* GetIndSelPipeSeries() const override { return series; }
-    CDB_Pipe* GetIndSelPipeSize() const override { return pipe; }
-    CTable* series = nullptr;
-    CDB_Pipe* pipe = nullptr;
-};
-
 // Combined valves of type "BCVT" in "BALCTRLVALV_TAB", each with a characteristic whose Kv rises
 // linearly from 0 at setting 0 to its Kvs at setting 4; control properties "CP_FIRST" (last
 // integer 2) and "CP_SECOND" (0), both proportional; a pipe of each size DN 15 to DN 65.

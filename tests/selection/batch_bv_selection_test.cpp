@@ -20,15 +20,6 @@
 namespace {
 constexpr int kNoSize = -1;
 
-// The ribbon's choice as the tests set it.
-class TestRibbon : public IIndSelPipes {
-public:
-    CTable* GetIndSelPipeSeries() const override { return series; }
-    CDB_Pipe* GetIndSelPipeSize() const override { return pipe; }
-    CTable* series = nullptr;
-    CDB_Pipe* pipe = nullptr;
-};
-
 // A list whose steps the tests reach.
 class TestBvList : public CBatchSelectBvList {
 public:
@@ -36,6 +27,7 @@ public:
     using CBatchSelectBvList::EvaluateSets;
     using CBatchSelectBvList::EvaluateValves;
     using CBatchSelectBvList::Group;
+    using CBatchSelectBvList::KeyMap;
     using CBatchSelectBvList::RestrictByWidening;
     using CBatchSelectBvList::RestrictToExactBounds;
     using CBatchSelectBvList::SizeMap;
@@ -47,16 +39,14 @@ public:
     }
 };
 
-// Sizes DN 10 (key 1) to DN 80 (9) and eleven more keys up to 20, DN 15 = 2 and DN 50 = 7; the
-// scheme "2WD_BV3"; two families; a pipe of each size DN 10 to DN 80 chosen through the ribbon;
-// valves added by each test with characteristics made for the Dps the test needs.
-class BatchBv : public PipeSuggestion {
+// The batch sizes and eleven more keys up to 20 (DN 15 = 2, DN 50 = 7); two families of balancing
+// valves; valves added by each test with characteristics made for the Dps the test needs.
+class BatchBv : public BatchSelection {
 protected:
     void SetUp() override
     {
-        PipeSuggestion::SetUp();
+        BatchSelection::SetUp();
         CatalogueText t;
-        t.Entry("DN_80", "DN_TAB", "DN 80", "9");
         for (int k = 10; k <= 20; ++k) {
             const QByteArray ID = "DN_K" + QByteArray::number(k);
             t.Entry(ID.constData(), "DN_TAB", ID.constData(), QByteArray::number(k).constData());
@@ -64,43 +54,12 @@ protected:
         t.Table("RVTYPE_TAB").Entry("RVTYPE_BV", "RVTYPE_TAB", "BV", "1").Entry("RVTYPE_CS", "RVTYPE_TAB", "CS", "2");
         t.Entry("RVTYPE_FO", "RVTYPE_TAB", "FO", "3");
         t.Entry("FAM_A", "FAMILY_TAB", "A", "10", "RVTYPE_BV").Entry("FAM_B", "FAMILY_TAB", "B", "11", "RVTYPE_BV");
-        t.Table("CIRCSCHCAT_TAB").Table("CIRCSCHEME_TAB");
-        t.Add(QStringLiteral("new:CDB_CircSchemeCateg(SCHCATEG_2WD)->CIRCSCHCAT_TAB\n{\n1\n\"N\"\n\"D\"\n1\n1\n1\n0\n0\n}\n"));
-        t.Add(QStringLiteral("new:CDB_CircuitScheme(2WD_BV3)->CIRCSCHEME_TAB\n{\nSCHCATEG_2WD\n\"\"\n\"\"\n1\n0\n0\n0\n"
-                             "NO_ID\n0\n0\n0\n0\n2\nSV\n}\n"));
         t.Table("REGVALV_TAB");
         Read(t);
-        m_pSeries = AddSeries("SERIES");
-        for (const char* size : {"DN_10", "DN_15", "DN_20", "DN_25", "DN_32", "DN_40", "DN_50", "DN_65", "DN_80"}) {
-            const QByteArray n = QByteArray(size).mid(3);
-            AddPipe(m_pSeries, QByteArray("P_" + n).constData(), size, 0.001 * n.toDouble());
-        }
-        m_Ribbon.series = m_pSeries;
-        SetIndSelPipes(&m_Ribbon);
         m_Criteria.Below65.TypeID = m_Criteria.Above50.TypeID = QStringLiteral("RVTYPE_BV");
         m_Criteria.Below65.ConnectID = m_Criteria.Above50.ConnectID = QStringLiteral("CONN_T");
     }
-    void TearDown() override
-    {
-        SetIndSelPipes(nullptr);
-        PipeSuggestion::TearDown();
-    }
 
-    CDB_Pipe* Pipe(const char* size)
-    {
-        return dynamic_cast<CDB_Pipe*>(m_Pipes.Get(QStringLiteral("P_") + QString::fromLatin1(size).mid(3)).MP);
-    }
-    // Kv for the Dp at 1 m3/h of the fixture's water.
-    double KvFor(double Dp) const { return CalcKvFromQDp(kM3h, Dp, m_Water.GetDens()); }
-    // A characteristic from setting 0.5 to 4 whose Kv rises linearly from kv05 to kv4.
-    void Char(const char* ID, double kv05, double kv4)
-    {
-        const QByteArray a = "0.5\\" + QByteArray::number(kv05, 'g', 17);
-        const QByteArray b = "4\\" + QByteArray::number(kv4, 'g', 17);
-        CatalogueText t;
-        t.ValveChar(ID, {a.constData(), b.constData()});
-        Read(t);
-    }
     // A product of REGVALV_TAB; family and characteristic may be empty.
     CDB_KelProduct* Valve(const char* ID, const char* size, const char* charID, const char* family = "",
                           const char* cls = "CDB_RegulatingValve", const char* type = "RVTYPE_BV",
@@ -119,12 +78,6 @@ protected:
         Read(t);
         return Get<CDB_KelProduct>(ID);
     }
-    void Candidates(CSortedList& list, const QStringList& IDs)
-    {
-        double key = 0;
-        for (const QString& ID : IDs)
-            list.Add(ID, key++, m_DB.Get(ID).MP);
-    }
     // One row through the ribbon's pipe of that size (none: every pipe of the series).
     int Row(CBatchSelectBvList& list, double m3h, double Dp, const QStringList& candidates, const char* pipe = "DN_25")
     {
@@ -133,14 +86,6 @@ protected:
         Candidates(c, candidates);
         return list.SelectBv(m3h * kM3h, Dp, &m_Criteria, candidates.isEmpty() ? nullptr : &c);
     }
-    static QString BestID(const CBatchSelectBaseList& list)
-    {
-        return list.GetBestProduct() ? list.GetBestProduct()->GetIDPtr().ID : QString();
-    }
-
-    TestRibbon m_Ribbon;
-    CTable* m_pSeries = nullptr;
-    BatchSelCriteria m_Criteria;
 };
 
 TEST_F(BatchBv, EntryStepRefusesBadRowsAndTakesTheRowsPipe)
@@ -298,12 +243,12 @@ TEST_F(BatchBv, WideningKeepsTheWindowOrTheNearestSizesAroundIt)
     };
     for (const Case& c : cases) {
         TestBvList list(&m_Water, 1);
-        TestBvList::SelectedMap m;
-        double key = 100;
+        TestBvList::KeyMap m;
+        double key = 0;
         for (const char* ID : c.products) {
             auto* s = new CSelectedValve;
             s->Init(m_DB.Get(QString::fromLatin1(ID)));
-            m.emplace(key--, s);
+            m.emplace(key++, s);
         }
         EXPECT_EQ(list.RestrictByWidening(m, 5, 8), !c.kept.empty());
         std::vector<int> kept;

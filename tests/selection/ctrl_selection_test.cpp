@@ -82,19 +82,9 @@ protected:
         }
         Read(t);
     }
-    // A PICV characteristic: Kv from 0.1 at setting 0 to kvMax at setting 4, a Kvd so large that
-    // Dpmin is Fc, Qmax in m3/s and the minimum recommended setting.
     void PicvChar(const char* ID, double kvMax, double Fc, double qMax = 0.002, double minRec = 0)
     {
-        CatalogueText t;
-        t.Add(QStringLiteral("new:CDB_PICVCharacteristic(%1)->\n{\n{\n{\n0\n0\n}\n0\n%2\n1\n0\\0.1\n4\\%3\n}\n"
-                             "10000\n%4\n%5\n0\n}\n")
-                  .arg(QLatin1String(ID))
-                  .arg(minRec, 0, 'g', 17)
-                  .arg(kvMax, 0, 'g', 17)
-                  .arg(Fc, 0, 'g', 17)
-                  .arg(qMax, 0, 'g', 17));
-        Read(t);
+        Read(CatalogueText().PicvChar(ID, kvMax, Fc, qMax, minRec));
     }
 
     // The Kvs through which 1 m3/h takes Dp.

@@ -8,6 +8,7 @@
 #include "core/appservices.h"
 #include "core/sortedlist.h"
 #include "core/table.h"
+#include "core/hydraulics.h"
 #include "core/test_support.h"
 #include "catalogue/pipe.h"
 #include "project/datastruct.h"
@@ -15,6 +16,9 @@
 #include "project/registerproject.h"
 #include "project/techparam.h"
 #include "project/waterchar.h"
+#include "selection/batchselcriteria.h"
+#include "selection/batchselect.h"
+#include "selection/indselpipes.h"
 #include "selection/keldatabase.h"
 #include "selection/selectedproducts.h"
 
@@ -25,6 +29,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -55,9 +60,13 @@ public:
     // An object in the inheriting form without base: its class defaults, then the key lines.
     CatalogueText& Object(const char* className, const char* ID, const char* table, std::initializer_list<const char*> keys)
     {
+        return Object(className, ID, table, std::vector<QByteArray>(keys.begin(), keys.end()));
+    }
+    CatalogueText& Object(const char* className, const char* ID, const char* table, const std::vector<QByteArray>& keys)
+    {
         QString s = QStringLiteral("new:%1(%2)->%3\nInherited()\n{\n")
                         .arg(QLatin1String(className), QLatin1String(ID), QLatin1String(table));
-        for (const char* k : keys)
+        for (const QByteArray& k : keys)
             s += QString::fromUtf8(k) + u'\n';
         return Add(s + QStringLiteral("}\n}\n"));
     }
@@ -74,6 +83,18 @@ public:
         for (const char* p : points)
             s += QString::fromLatin1(p) + u'\n';
         return Add(s + QStringLiteral("}\n"));
+    }
+    // A PICV characteristic: Kv from 0.1 at setting 0 to kvMax at setting 4, a Kvd so large that
+    // Dpmin is Fc (Pa), Qmax in m3/s and the minimum recommended setting.
+    CatalogueText& PicvChar(const char* ID, double kvMax, double Fc, double qMax = 0.002, double minRec = 0)
+    {
+        return Add(QStringLiteral("new:CDB_PICVCharacteristic(%1)->\n{\n{\n{\n0\n0\n}\n0\n%2\n1\n0\\0.1\n4\\%3\n}\n"
+                                  "10000\n%4\n%5\n0\n}\n")
+                       .arg(QLatin1String(ID))
+                       .arg(minRec, 0, 'g', 17)
+                       .arg(kvMax, 0, 'g', 17)
+                       .arg(Fc, 0, 'g', 17)
+                       .arg(qMax, 0, 'g', 17));
     }
     // Control properties: valve function, control-property type, control capability.
     CatalogueText& CtrlProps(const char* ID, int function, int type, int capability)
@@ -376,4 +397,90 @@ protected:
     CKelDatastruct project;
     CWaterChar water;
     CTable* series = nullptr;
+};
+
+// The ribbon's pipe series and pipe size as the batch tests set them.
+class TestRibbon : public IIndSelPipes {
+public:
+    CTable* GetIndSelPipeSeries() const override { return series; }
+    CDB_Pipe* GetIndSelPipeSize() const override { return pipe; }
+    CTable* series = nullptr;
+    CDB_Pipe* pipe = nullptr;
+};
+
+// Batch rows: the query catalogue's sizes and DN 80 (key 9), the reference scheme "2WD_BV3" of a
+// two-way category (valve function 0, control-valve function 0), a series with a pipe of each
+// size DN 10 to DN 80 ("P_10" ... "P_80") chosen through the ribbon, and the dialog's criteria.
+class BatchSelection : public PipeSuggestion {
+protected:
+    void SetUp() override
+    {
+        PipeSuggestion::SetUp();
+        CatalogueText t;
+        t.Entry("DN_80", "DN_TAB", "DN 80", "9");
+        t.Table("CIRCSCHCAT_TAB").Table("CIRCSCHEME_TAB");
+        t.Add(QStringLiteral("new:CDB_CircSchemeCateg(SCHCATEG_2WD)->CIRCSCHCAT_TAB\n{\n1\n\"N\"\n\"D\"\n0\n0\n0\n0\n0\n}\n"));
+        t.Add(QStringLiteral("new:CDB_CircuitScheme(2WD_BV3)->CIRCSCHEME_TAB\n{\nSCHCATEG_2WD\n\"\"\n\"\"\n1\n0\n0\n0\n"
+                             "NO_ID\n0\n0\n0\n0\n2\nSV\n}\n"));
+        Read(t);
+        m_pSeries = AddSeries("SERIES");
+        for (const char* size : {"DN_10", "DN_15", "DN_20", "DN_25", "DN_32", "DN_40", "DN_50", "DN_65", "DN_80"}) {
+            const QByteArray n = QByteArray(size).mid(3);
+            AddPipe(m_pSeries, QByteArray("P_" + n).constData(), size, 0.001 * n.toDouble());
+        }
+        m_Ribbon.series = m_pSeries;
+        SetIndSelPipes(&m_Ribbon);
+    }
+    void TearDown() override
+    {
+        SetIndSelPipes(nullptr);
+        PipeSuggestion::TearDown();
+    }
+
+    // Kv for the Dp at 1 m3/h of the fixture's water.
+    double KvFor(double Dp) const { return CalcKvFromQDp(kM3h, Dp, m_Water.GetDens()); }
+    // A valve characteristic from setting 0.5 to 4 whose Kv rises linearly from kv05 to kv4.
+    void Char(const char* ID, double kv05, double kv4)
+    {
+        const QByteArray a = "0.5\\" + QByteArray::number(kv05, 'g', 17);
+        const QByteArray b = "4\\" + QByteArray::number(kv4, 'g', 17);
+        CatalogueText t;
+        t.ValveChar(ID, {a.constData(), b.constData()});
+        Read(t);
+    }
+    // A product of the class in the table with the key lines (their order kept); the table's
+    // products are remembered for OnlyInTable.
+    void Product(const char* cls, const char* ID, const char* table, const std::vector<QByteArray>& keys)
+    {
+        CatalogueText t;
+        t.Object(cls, ID, table, keys);
+        Read(t);
+        m_Made[table] << QString::fromLatin1(ID);
+    }
+    // Exactly these products of the table stay in it, in that order; a query of the table
+    // finds no other one the fixture made there.
+    void OnlyInTable(const char* table, const QStringList& IDs)
+    {
+        for (const QString& ID : m_Made[table])
+            Tab(table)->Remove(m_DB.Get(ID));
+        for (const QString& ID : IDs)
+            Tab(table)->Insert(m_DB.Get(ID), false);
+    }
+    static QString BestID(const CBatchSelectBaseList& list)
+    {
+        return list.GetBestProduct() ? list.GetBestProduct()->GetIDPtr().ID : QString();
+    }
+    // The IDs of the suggestions a run kept, in the order the list holds them.
+    static QStringList Kept(const CBatchSelectBaseList& list)
+    {
+        QStringList out;
+        for (const CSelectedBase* s : list.GetSuggestions())
+            out << s->GetIDPtr().ID;
+        return out;
+    }
+
+    TestRibbon m_Ribbon;
+    CTable* m_pSeries = nullptr;
+    BatchSelCriteria m_Criteria;
+    std::map<QByteArray, QStringList> m_Made;
 };
