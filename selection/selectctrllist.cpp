@@ -50,16 +50,6 @@ void CSelectCtrlList::Clean()
     m_dKvsCv = 0;
 }
 
-void CSelectCtrlList::FilterCandidates(CSortedList& candidates, const std::function<bool(CData*)>& keep)
-{
-    QString text;
-    void* data = nullptr;
-    for (bool more = candidates.GetFirst(text, data); more; more = candidates.GetNext(text, data)) {
-        if (!keep(static_cast<CData*>(data)))
-            candidates.DeleteCurrent();
-    }
-}
-
 // ---------------------------------------------------------------------------------------------
 // CSelectCVList
 

@@ -38,9 +38,6 @@ public:
     double GetKvsCv() const { return m_dKvsCv; }
 
 protected:
-    // Walks the candidates in list order and removes each the step returns false for.
-    static void FilterCandidates(CSortedList& candidates, const std::function<bool(CData*)>& keep);
-
     double m_dDpCv = 0;  // Pa the valve should take at the design flow; 0 = none
     double m_dKvsCv = 0; // m3/h the valve should have; 0 = none
 };

@@ -86,13 +86,7 @@ int CSelectDpCList::SelectDpC(const CSortedList* pCandidates, bool& clean, int s
     const bool hide = m_pclTechParam->GetInt(TP::eDpCHide) != 0;
     const double hideBelowDp = m_pclTechParam->GetValue(TP::eDpCMinDp);
 
-    std::vector<CDB_DpController*> controllers;
-    pCandidates->ForEach([&](const QString&, double, void* data) {
-        if (auto* dpc = dynamic_cast<CDB_DpController*>(static_cast<CData*>(data)))
-            controllers.push_back(dpc);
-    });
-    for (CDB_DpController* dpc : controllers)
-        m_mapSizePriority.try_emplace(dpc->GetSizeKey(), INT_MAX);
+    const std::vector<CDB_DpController*> controllers = TakeCandidates<CDB_DpController>(*pCandidates);
 
     for (CDB_DpController* dpc : controllers) {
         CDB_DpCCharacteristic* ch = dpc->GetDpCCharacteristic();

@@ -2,11 +2,20 @@
 
 #include "catalogue/characteristic.h"
 #include "catalogue/controlvalve.h"
+#include "catalogue/pipe.h"
 #include "catalogue/product.h"
 #include "catalogue/sortkey.h"
+#include "catalogue/values.h"
+#include "core/database.h"
+#include "core/sortedlist.h"
+#include "core/table.h"
+#include "core/textdb.h"
+#include "project/techparam.h"
 
+#include <climits>
 #include <cmath>
 #include <optional>
+#include <set>
 
 namespace {
 // Components of the maker's sort key; adding kInverted makes one sort the other way round.
@@ -16,6 +25,9 @@ constexpr int kCompConnection = 3;
 constexpr int kCompBodyMaterial = 4;
 constexpr int kCompVersion = 2;
 constexpr int kInverted = 256;
+// "SizeShiftAbove" of 99 asks for three sizes on either side of the pipes.
+constexpr int kWideShift = 99;
+constexpr int kWideShiftSizes = 3;
 // The Kv a product sorts by: a control valve's Kvs, else its Kv signal, else the largest Kv of
 // its characteristic; none when the product has none of them.
 std::optional<double> SortKv(const CDB_KelProduct& product)
@@ -32,6 +44,11 @@ std::optional<double> SortKv(const CDB_KelProduct& product)
     return std::nullopt;
 }
 
+int PipeSizeKey(const IDPTR& pipe)
+{
+    const auto* p = dynamic_cast<const CDB_Pipe*>(pipe.MP);
+    return p ? p->GetSizeKey(GetCatalogueDatabase()) : -1;
+}
 } // namespace
 
 quint64 SortKvField(double kv)
@@ -152,3 +169,122 @@ bool CSelectedProductList::InsertSorted(SelectedMap& map, CDB_KelProduct* pProdu
     map.emplace(double(qint64(k)), pSuggestion);
     return true;
 }
+
+const CDB_StringID* CSelectedProductList::CatalogueEntry(const QString& ID)
+{
+    CDataBase* db = GetCatalogueDatabase();
+    if (!db || IsNoID(ID))
+        return nullptr;
+    return dynamic_cast<const CDB_StringID*>(db->Get(ID).MP);
+}
+
+bool CSelectedProductList::GetSizeWindow(SizeWindow& window)
+{
+    CDataBase* db = GetCatalogueDatabase();
+    IDPTR smallest, largest;
+    GetBestPipes(&smallest, &largest);
+    window.smallestPipe = PipeSizeKey(smallest);
+    window.largestPipe = PipeSizeKey(largest);
+    const CDB_StringID* dn15 = CatalogueEntry(QStringLiteral("DN_15"));
+    window.dn15 = dn15 ? LeadingInt(dn15->GetID1()) : 0;
+    if (!m_pclTechParam)
+        return false;
+    int above = m_pclTechParam->GetInt(CDS_TechnicalParameter::eSizeShiftAbove);
+    int below = m_pclTechParam->GetInt(CDS_TechnicalParameter::eSizeShift);
+    if (above == kWideShift) {
+        above = kWideShiftSizes;
+        below = -kWideShiftSizes;
+    }
+    window.shiftAbove = above;
+    window.shiftBelow = below;
+    auto* sizes = db ? dynamic_cast<CTable*>(db->Get(QStringLiteral("DN_TAB")).MP) : nullptr;
+    const int sizeCount = sizes ? sizes->GetItemCount() : 0;
+    window.highest = std::min(sizeCount, window.largestPipe + above);
+    window.lowest = std::max(1, window.smallestPipe + below);
+    return window.smallestPipe != -1 && window.largestPipe != -1;
+}
+
+bool CSelectedProductList::GetSizeWindows(SizeWindow& normal, SizeWindow& wide)
+{
+    if (!GetSizeWindow(normal))
+        return false;
+    normal.RaiseToDn15();
+    wide = normal.Widened(m_pclTechParam->GetInt(CDS_TechnicalParameter::eMaxSizeShift));
+    return true;
+}
+
+bool CSelectedProductList::StartRun(const QString& tableID, SizeWindow& window)
+{
+    CDataBase* db = GetCatalogueDatabase();
+    if (m_mapPipes.empty() || !m_pclTechParam || !m_pclWaterChar || !db || !db->Get(tableID).MP)
+        return false;
+    DestroySelected();
+    m_mapSizePriority.clear();
+    if (!GetSizeWindow(window))
+        return false;
+    window.RaiseToDn15();
+    return true;
+}
+
+void CSelectedProductList::FilterCandidates(CSortedList& candidates, const std::function<bool(CData*)>& keep)
+{
+    QString text;
+    void* data = nullptr;
+    for (bool more = candidates.GetFirst(text, data); more; more = candidates.GetNext(text, data)) {
+        if (!keep(static_cast<CData*>(data)))
+            candidates.DeleteCurrent();
+    }
+}
+
+template <class S>
+void CSelectedProductList::RankSuggestions(const RankTrack<S>& track, const RankBest<S>& isBest,
+                                           const RankKey<S>& key)
+{
+    const auto valveOf = [](CSelectedBase* b, S*& v, CDB_KelProduct*& p) {
+        v = dynamic_cast<S*>(b);
+        p = v ? dynamic_cast<CDB_KelProduct*>(v->GetIDPtr().MP) : nullptr;
+        return p != nullptr;
+    };
+    const auto preferred = [this](const CDB_KelProduct& p) {
+        const auto it = m_mapSizePriority.find(p.GetSizeKey());
+        return it != m_mapSizePriority.end() && it->second == p.GetPriorityLevel();
+    };
+    S* v = nullptr;
+    CDB_KelProduct* p = nullptr;
+    for (m_itSelected = m_mapSelectedTemp.begin(); m_itSelected != m_mapSelectedTemp.end(); ++m_itSelected) {
+        if (!valveOf(m_itSelected->second, v, p))
+            continue;
+        auto [it, fresh] = m_mapSizePriority.try_emplace(p->GetSizeKey(), p->GetPriorityLevel());
+        if (!fresh && p->GetPriorityLevel() < it->second)
+            it->second = p->GetPriorityLevel();
+    }
+    // Only those that competed may be marked: a suggestion never tracked can hold a distance
+    // equal to the best one by chance (0 left from its construction, say).
+    std::set<const S*> competed;
+    for (m_itSelected = m_mapSelectedTemp.begin(); m_itSelected != m_mapSelectedTemp.end(); ++m_itSelected) {
+        if (!valveOf(m_itSelected->second, v, p) || !preferred(*p))
+            continue;
+        v->SetFlag(CSelectedBase::eNotBestPriority, false);
+        if (track(*v, *p))
+            competed.insert(v);
+    }
+    for (m_itSelected = m_mapSelectedTemp.begin(); m_itSelected != m_mapSelectedTemp.end(); ++m_itSelected) {
+        CSelectedBase* b = m_itSelected->second;
+        const bool valve = valveOf(b, v, p);
+        if (valve && preferred(*p) && competed.count(v) && isBest(*v, *p))
+            v->SetFlag(CSelectedBase::eBest, true);
+        if (valve && key)
+            m_mapSelected.emplace(key(*v, *p), b);
+        else if (!InsertSorted(m_mapSelected, p ? p : dynamic_cast<CDB_KelProduct*>(b->GetIDPtr().MP), b))
+            delete b; // no product to sort it by: nobody would own it
+    }
+    m_mapSelectedTemp.clear();
+    m_itSelected = m_mapSelected.end();
+}
+
+template void CSelectedProductList::RankSuggestions<CSelectedValve>(const RankTrack<CSelectedValve>&,
+                                                                    const RankBest<CSelectedValve>&,
+                                                                    const RankKey<CSelectedValve>&);
+template void CSelectedProductList::RankSuggestions<CSelectedSeparator>(const RankTrack<CSelectedSeparator>&,
+                                                                        const RankBest<CSelectedSeparator>&,
+                                                                        const RankKey<CSelectedSeparator>&);

@@ -12,10 +12,17 @@
 
 #include "selection/selectpipelist.h"
 
+#include "core/sortedlist.h"
+
+#include <algorithm>
+#include <climits>
 #include <functional>
 #include <map>
+#include <vector>
 
+class CData;
 class CDB_KelProduct;
+class CDB_StringID;
 
 // The Kv field of a packed sort key: 10 Kv as an integer in kSortKvBits bits, truncated, 0 for a
 // Kv not above 0 and capped at the field's largest value so that it cannot reach the key above it.
@@ -156,6 +163,75 @@ public:
     const SelectedMap& GetSelectedTemp() const { return m_mapSelectedTemp; }
 
 protected:
+    // Size keys of the window the products must lie in, around the suggested pipes.
+    struct SizeWindow {
+        int lowest = 1;        // smallest pipe's key + "SizeShift", at least 1
+        int highest = 0;       // largest pipe's key + "SizeShiftAbove", at most the "DN_TAB" count
+        int smallestPipe = -1; // size keys of the smallest and the largest suggested pipe
+        int largestPipe = -1;
+        int dn15 = 0;          // key of "DN_15"; 0 when the catalogue lacks it
+        int shiftAbove = 0;    // the shifts used ("SizeShiftAbove" 99: 3 and -3)
+        int shiftBelow = 0;
+        bool Contains(int key) const { return key >= lowest && key <= highest; }
+        // Small flows still see valves up to DN 15.
+        void RaiseToDn15() { highest = std::max(highest, dn15); }
+        // The wide window: shift sizes on either side of the pipes (at least key 1), its top not
+        // held to the sizes of the catalogue.
+        SizeWindow Widened(int shift) const
+        {
+            SizeWindow w = *this;
+            w.lowest = std::max(1, smallestPipe - shift);
+            w.highest = largestPipe + shift;
+            return w;
+        }
+    };
+    // The window of the technical parameters ("SizeShiftAbove" 99: three sizes on either side);
+    // false when a suggested pipe or the technical parameters are missing (the window is then
+    // filled as far as it can be).
+    bool GetSizeWindow(SizeWindow& window);
+    // The normal window raised to DN 15 and the wide one of the largest size shift around it;
+    // false as GetSizeWindow.
+    bool GetSizeWindows(SizeWindow& normal, SizeWindow& wide);
+    // The common start of a run over a catalogue table: false, nothing changed, without pipes,
+    // technical parameters, fluid, product database or its table; otherwise the suggestions of
+    // the previous run destroyed and the three maps emptied, and the window (raised to DN 15)
+    // around both suggested pipes, false when one of them is missing.
+    bool StartRun(const QString& tableID, SizeWindow& window);
+
+    // The catalogue's string entry of the ID; null for none.
+    static const CDB_StringID* CatalogueEntry(const QString& ID);
+    // The candidates of class T in list order; each one's size key gets a size priority entry
+    // (INT_MAX: none met yet) when it has none.
+    template <class T>
+    std::vector<T*> TakeCandidates(const CSortedList& candidates)
+    {
+        std::vector<T*> out;
+        candidates.ForEach([&](const QString&, double, void* data) {
+            if (auto* p = dynamic_cast<T*>(static_cast<CData*>(data))) {
+                out.push_back(p);
+                m_mapSizePriority.try_emplace(p->GetSizeKey(), INT_MAX);
+            }
+        });
+        return out;
+    }
+    // Walks the candidates in list order and removes each the step returns false for.
+    static void FilterCandidates(CSortedList& candidates, const std::function<bool(CData*)>& keep);
+
+    // Ranking of the suggestions of class S (others are only moved), three passes over
+    // m_mapSelectedTemp in map order. 1: each size key gets the lowest product priority met for
+    // it. 2: suggestions of that priority ("preferred") lose eNotBestPriority and meet the
+    // tracking step, true when they competed for the best. 3: each preferred suggestion that
+    // competed and passes the best test gets eBest; every suggestion moves into m_mapSelected
+    // under the key given, else InsertSorted's. m_mapSelectedTemp is empty afterwards.
+    template <class S>
+    using RankTrack = std::function<bool(S&, CDB_KelProduct&)>;
+    template <class S>
+    using RankBest = std::function<bool(const S&, const CDB_KelProduct&)>;
+    template <class S>
+    using RankKey = std::function<double(const S&, CDB_KelProduct&)>;
+    template <class S>
+    void RankSuggestions(const RankTrack<S>& track, const RankBest<S>& isBest, const RankKey<S>& key = nullptr);
+
     SelectedMap m_mapSelected;
     SelectedMap m_mapSelectedTemp;
     SelectedMap::iterator m_itSelected;

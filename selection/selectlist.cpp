@@ -20,9 +20,6 @@
 namespace {
 using TP = CDS_TechnicalParameter;
 
-// "SizeShiftAbove" of 99 asks for three sizes on either side of the pipes.
-constexpr int kWideShift = 99;
-constexpr int kWideShiftSizes = 3;
 // The mode of the setting search: whole steps rounded down for discrete characteristics.
 constexpr int kSearchContinuous = 1;
 // Size key whose mid settings beat a larger best valve with a required Dp; the range is open.
@@ -31,21 +28,6 @@ constexpr double kMidSettingLow = 2.6;
 constexpr double kMidSettingHigh = 4.8;
 // Fraction of the maximum setting the best setting aims at, with a required Dp.
 constexpr double kRefSettingFraction = 0.75;
-
-// The catalogue's string entry of the ID; null for none.
-const CDB_StringID* CatalogueEntry(const QString& ID)
-{
-    CDataBase* db = GetCatalogueDatabase();
-    if (!db || IsNoID(ID))
-        return nullptr;
-    return dynamic_cast<const CDB_StringID*>(db->Get(ID).MP);
-}
-
-int PipeSizeKey(const IDPTR& pipe)
-{
-    const auto* p = dynamic_cast<const CDB_Pipe*>(pipe.MP);
-    return p ? p->GetSizeKey(GetCatalogueDatabase()) : -1;
-}
 
 // The signal Dp nearest the middle of the range in the square-root sense:
 // ((sqrt(maxDp) + sqrt(minDp))^2) / 4, which is ((sqrt(max) + sqrt(min)) / 2)^2.
@@ -123,32 +105,6 @@ bool CSelectList::FitsRun(const CDB_KelProduct& product, int selectableMode, con
            && window.Contains(product.GetSizeKey());
 }
 
-bool CSelectList::GetSizeWindow(SizeWindow& window)
-{
-    CDataBase* db = GetCatalogueDatabase();
-    IDPTR smallest, largest;
-    GetBestPipes(&smallest, &largest);
-    window.smallestPipe = PipeSizeKey(smallest);
-    window.largestPipe = PipeSizeKey(largest);
-    const CDB_StringID* dn15 = CatalogueEntry(QStringLiteral("DN_15"));
-    window.dn15 = dn15 ? LeadingInt(dn15->GetID1()) : 0;
-    if (!m_pclTechParam)
-        return false;
-    int above = m_pclTechParam->GetInt(TP::eSizeShiftAbove);
-    int below = m_pclTechParam->GetInt(TP::eSizeShift);
-    if (above == kWideShift) {
-        above = kWideShiftSizes;
-        below = -kWideShiftSizes;
-    }
-    window.shiftAbove = above;
-    window.shiftBelow = below;
-    auto* sizes = db ? dynamic_cast<CTable*>(db->Get(QStringLiteral("DN_TAB")).MP) : nullptr;
-    const int sizeCount = sizes ? sizes->GetItemCount() : 0;
-    window.highest = std::min(sizeCount, window.largestPipe + above);
-    window.lowest = std::max(1, window.smallestPipe + below);
-    return window.smallestPipe != -1 && window.largestPipe != -1;
-}
-
 void CSelectList::ResetTrackers()
 {
     m_dBestValue = 0;
@@ -179,13 +135,7 @@ int CSelectList::DoSelectBv(const CSortedList* pCandidates, const QString& pnID,
 
     ResetTrackers();
 
-    std::vector<CDB_KelProduct*> products;
-    pCandidates->ForEach([&](const QString&, double, void* data) {
-        if (auto* p = dynamic_cast<CDB_KelProduct*>(static_cast<CData*>(data)))
-            products.push_back(p);
-    });
-    for (CDB_KelProduct* p : products)
-        m_mapSizePriority.try_emplace(p->GetSizeKey(), INT_MAX);
+    const std::vector<CDB_KelProduct*> products = TakeCandidates<CDB_KelProduct>(*pCandidates);
 
     bool clean = false;
     QString type;
@@ -498,50 +448,6 @@ bool CSelectList::EvaluateCs(CDB_KelProduct* pProduct, bool& clean)
 
 // ---------------------------------------------------------------------------------------------
 // Rankings
-
-void CSelectList::RankSelected(const TrackFn& track, const BestFn& isBest, const KeyFn& key)
-{
-    const auto valveOf = [](CSelectedBase* b, CSelectedValve*& v, CDB_KelProduct*& p) {
-        v = dynamic_cast<CSelectedValve*>(b);
-        p = v ? dynamic_cast<CDB_KelProduct*>(v->GetIDPtr().MP) : nullptr;
-        return p != nullptr;
-    };
-    const auto preferred = [this](const CDB_KelProduct& p) {
-        const auto it = m_mapSizePriority.find(p.GetSizeKey());
-        return it != m_mapSizePriority.end() && it->second == p.GetPriorityLevel();
-    };
-    CSelectedValve* v = nullptr;
-    CDB_KelProduct* p = nullptr;
-    for (m_itSelected = m_mapSelectedTemp.begin(); m_itSelected != m_mapSelectedTemp.end(); ++m_itSelected) {
-        if (!valveOf(m_itSelected->second, v, p))
-            continue;
-        auto [it, fresh] = m_mapSizePriority.try_emplace(p->GetSizeKey(), p->GetPriorityLevel());
-        if (!fresh && p->GetPriorityLevel() < it->second)
-            it->second = p->GetPriorityLevel();
-    }
-    // Only those that competed may be marked: a suggestion never tracked can hold a distance
-    // equal to the best one by chance (0 left from its construction, say).
-    std::set<const CSelectedValve*> competed;
-    for (m_itSelected = m_mapSelectedTemp.begin(); m_itSelected != m_mapSelectedTemp.end(); ++m_itSelected) {
-        if (!valveOf(m_itSelected->second, v, p) || !preferred(*p))
-            continue;
-        v->SetFlag(CSelectedBase::eNotBestPriority, false);
-        if (track(*v, *p))
-            competed.insert(v);
-    }
-    for (m_itSelected = m_mapSelectedTemp.begin(); m_itSelected != m_mapSelectedTemp.end(); ++m_itSelected) {
-        CSelectedBase* b = m_itSelected->second;
-        const bool valve = valveOf(b, v, p);
-        if (valve && preferred(*p) && competed.count(v) && isBest(*v, *p))
-            v->SetFlag(CSelectedBase::eBest, true);
-        if (valve && key)
-            m_mapSelected.emplace(key(*v, *p), b);
-        else if (!InsertSorted(m_mapSelected, p ? p : dynamic_cast<CDB_KelProduct*>(b->GetIDPtr().MP), b))
-            delete b; // no product to sort it by: nobody would own it
-    }
-    m_mapSelectedTemp.clear();
-    m_itSelected = m_mapSelected.end();
-}
 
 void CSelectList::ChooseBestBv()
 {

@@ -54,23 +54,6 @@ public:
     bool IsFullOpening() const { return m_bFullOpening; }
 
 protected:
-    // Size keys of the window the products must lie in, around the suggested pipes.
-    struct SizeWindow {
-        int lowest = 1;        // smallest pipe's key + "SizeShift", at least 1
-        int highest = 0;       // largest pipe's key + "SizeShiftAbove", at most the "DN_TAB" count
-        int smallestPipe = -1; // size keys of the smallest and the largest suggested pipe
-        int largestPipe = -1;
-        int dn15 = 0;          // key of "DN_15"; 0 when the catalogue lacks it
-        int shiftAbove = 0;    // the shifts used ("SizeShiftAbove" 99: 3 and -3)
-        int shiftBelow = 0;
-        bool Contains(int key) const { return key >= lowest && key <= highest; }
-        // Small flows still see valves up to DN 15.
-        void RaiseToDn15() { highest = std::max(highest, dn15); }
-    };
-    // The window of the technical parameters ("SizeShiftAbove" 99: three sizes on either side);
-    // false when a suggested pipe or the technical parameters are missing (the window is then
-    // filled as far as it can be).
-    bool GetSizeWindow(SizeWindow& window);
     // Density, viscosity and temperature taken afresh from the fluid (0 without one).
     void TakeFluid();
     // m_dPN from the pressure-class entry the ID names (the number of its first ID text, Pa); 0
@@ -104,12 +87,15 @@ protected:
     // raise it again for one that takes no part): true when it competed for the best. Best test:
     // true when it is the best; asked only of preferred suggestions that competed. Key: the
     // suggestion's key in m_mapSelected.
-    using TrackFn = std::function<bool(CSelectedValve&, CDB_KelProduct&)>;
-    using BestFn = std::function<bool(const CSelectedValve&, const CDB_KelProduct&)>;
-    using KeyFn = std::function<double(const CSelectedValve&, CDB_KelProduct&)>;
-    // The three passes of the header; m_mapSelectedTemp is empty afterwards. Without a key
-    // function the suggestions enter m_mapSelected through InsertSorted.
-    void RankSelected(const TrackFn& track, const BestFn& isBest, const KeyFn& key = nullptr);
+    using TrackFn = RankTrack<CSelectedValve>;
+    using BestFn = RankBest<CSelectedValve>;
+    using KeyFn = RankKey<CSelectedValve>;
+    // The three passes of the header over the valve suggestions; m_mapSelectedTemp is empty
+    // afterwards. Without a key function the suggestions enter m_mapSelected through InsertSorted.
+    void RankSelected(const TrackFn& track, const BestFn& isBest, const KeyFn& key = nullptr)
+    {
+        RankSuggestions<CSelectedValve>(track, isBest, key);
+    }
     // Trackers to their start values.
     void ResetTrackers();
 

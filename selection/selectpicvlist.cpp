@@ -72,15 +72,9 @@ int CSelectPICVList::SelectPICv(CSortedList* pCandidates, bool& outsideOnly)
     outsideOnly = false;
     if (m_mapPipes.empty() || !pCandidates || !m_pclTechParam)
         return 0;
-    SizeWindow normal;
-    if (!GetSizeWindow(normal))
+    SizeWindow normal, wide;
+    if (!GetSizeWindows(normal, wide))
         return 0;
-    normal.RaiseToDn15();
-    // The wide window: the largest size shift on either side, its top not held to the sizes.
-    const int shift = m_pclTechParam->GetInt(TP::eMaxSizeShift);
-    SizeWindow wide = normal;
-    wide.lowest = std::max(1, normal.smallestPipe - shift);
-    wide.highest = normal.largestPipe + shift;
     // The previous run's references go: this run's suggestions take their place.
     m_mapSelectedTemp.clear();
     TakeFluid();

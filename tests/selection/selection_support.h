@@ -307,6 +307,24 @@ protected:
         for (const QString& ID : IDs)
             list.Add(ID, key++, m_DB.Get(ID).MP);
     }
+    // A product of the class in the table, bronze, threaded, standard version, PN 16, -10 to
+    // 120 degC; the case's keys come after and win.
+    void Product(const char* cls, const char* ID, const char* table, const char* size, std::vector<const char*> keys)
+    {
+        const QByteArray sizeKey = QByteArray("CDB_KelProduct::SizeID=") + size;
+        std::vector<const char*> all = {"CDB_Product::VersionID=VERS_STD", "CDB_KelProduct::ConnectID=CONN_T",
+                                        "CDB_KelProduct::BodyMaterialID=BDY_BR", sizeKey.constData(),
+                                        "CDB_HydroThing::Pmax=0\\1600000", "CDB_HydroThing::Tmin=-10",
+                                        "CDB_HydroThing::Tmax=120"};
+        all.insert(all.end(), keys.begin(), keys.end());
+        QString s = QStringLiteral("new:%1(%2)->%3\nInherited()\n{\n")
+                        .arg(QLatin1String(cls), QLatin1String(ID), QLatin1String(table));
+        for (const char* k : all)
+            s += QString::fromUtf8(k) + u'\n';
+        CatalogueText t;
+        t.Add(s + QStringLiteral("}\n}\n"));
+        Read(t);
+    }
     // The suggestions' IDs in display order, all or those with the flag; one suggestion by ID.
     static QStringList Shown(const CSelectedProductList& list)
     {
@@ -334,6 +352,27 @@ protected:
     CDataBase m_Pipes;
     CKelDatastruct m_Project;
     CWaterChar m_Water;
+};
+
+// Sizes DN 10 (1) to DN 65 (8), a pipe of each, water of 1000 kg/m3 at 20 degC (1 m3/h through
+// a Kv of 1 takes 100 kPa), the size window three sizes around the one pipe suggested,
+// "ValvMinDp" 3 kPa.
+class EverySizeSelection : public PipeSuggestion {
+protected:
+    void SetUp() override
+    {
+        PipeSuggestion::SetUp();
+        m_Water.SetDens(1000);
+        m_pSeries = AddSeries("SERIES");
+        for (const char* size : {"DN_10", "DN_15", "DN_20", "DN_25", "DN_32", "DN_40", "DN_50", "DN_65"}) {
+            const QByteArray n = QByteArray(size).mid(3);
+            AddPipe(m_pSeries, QByteArray("P_" + n).constData(), size, 0.001 * n.toDouble());
+        }
+        TechParams()->SetValue(CDS_TechnicalParameter::eSizeShiftAbove, 99);
+        TechParams()->SetValue(CDS_TechnicalParameter::eValvMinDp, 3000);
+    }
+
+    CTable* m_pSeries = nullptr;
 };
 
 // The shipped steel series with the shipped water at 20 degC and the default limits.
