@@ -523,22 +523,7 @@ TEST_F(BatchBv, TheRowsSuggestionsMarkTheBestPriorityOfEachSize)
     EXPECT_EQ(list.GetSelectedTemp().size(), 0u);
 }
 
-// The shipped catalogue through the ribbon's steel series and no pipe size.
-class ShippedBatchBv : public ShippedPipes {
-protected:
-    void SetUp() override
-    {
-        ShippedPipes::SetUp();
-        m_Ribbon.series = series;
-        SetIndSelPipes(&m_Ribbon);
-    }
-    void TearDown() override
-    {
-        SetIndSelPipes(nullptr);
-        ShippedPipes::TearDown();
-    }
-    TestRibbon m_Ribbon;
-};
+class ShippedBatchBv : public ShippedBatch {};
 
 TEST_F(ShippedBatchBv, RowsGetABalancingValveOfTheType)
 {

@@ -554,26 +554,7 @@ TEST_F(BatchDpC, MeasuringValvesComeFromTheMeasuringFamiliesExceptVemo)
 
 // ---------------------------------------------------------------------------------------------
 // The shipped catalogue through the ribbon's steel series and no pipe size.
-
-class ShippedBatchKinds : public ShippedPipes {
-protected:
-    void SetUp() override
-    {
-        ShippedPipes::SetUp();
-        m_Ribbon.series = series;
-        SetIndSelPipes(&m_Ribbon);
-    }
-    void TearDown() override
-    {
-        SetIndSelPipes(nullptr);
-        ShippedPipes::TearDown();
-    }
-    static CDB_KelProduct* ProductOf(const CBatchSelectBaseList& list)
-    {
-        return list.GetBestProduct() ? dynamic_cast<CDB_KelProduct*>(list.GetBestProduct()->GetIDPtr().MP) : nullptr;
-    }
-    TestRibbon m_Ribbon;
-};
+class ShippedBatchKinds : public ShippedBatch {};
 
 TEST_F(ShippedBatchKinds, RowsGetAPicvASeparatorAndADpControllerWithItsMeasuringValve)
 {

@@ -11,6 +11,7 @@
 #include "core/hydraulics.h"
 #include "core/test_support.h"
 #include "catalogue/pipe.h"
+#include "catalogue/product.h"
 #include "project/datastruct.h"
 #include "project/pipetable.h"
 #include "project/registerproject.h"
@@ -406,6 +407,28 @@ public:
     CDB_Pipe* GetIndSelPipeSize() const override { return pipe; }
     CTable* series = nullptr;
     CDB_Pipe* pipe = nullptr;
+};
+
+// The shipped catalogue through the ribbon's steel series and no pipe size.
+class ShippedBatch : public ShippedPipes {
+protected:
+    void SetUp() override
+    {
+        ShippedPipes::SetUp();
+        m_Ribbon.series = series;
+        SetIndSelPipes(&m_Ribbon);
+    }
+    void TearDown() override
+    {
+        SetIndSelPipes(nullptr);
+        ShippedPipes::TearDown();
+    }
+    // The product of the row's best suggestion; null without one.
+    static CDB_KelProduct* ProductOf(const CBatchSelectBaseList& list)
+    {
+        return list.GetBestProduct() ? dynamic_cast<CDB_KelProduct*>(list.GetBestProduct()->GetIDPtr().MP) : nullptr;
+    }
+    TestRibbon m_Ribbon;
 };
 
 // Batch rows: the query catalogue's sizes and DN 80 (key 9), the reference scheme "2WD_BV3" of a
