@@ -26,6 +26,20 @@ inline QByteArray Utf16File(const QString& text, bool bom = true, bool crlf = tr
 
 inline CBinIStream Utf16Stream(const QString& text, bool bom = true) { return CBinIStream(Utf16File(text, bom)); }
 
+// Copies the shipped catalogue sources (the build's DATA text and XML files) into folder/DATA,
+// where the catalogue compiler finds them; false when a file could not be copied.
+inline bool CopyShippedSources(const QString& folder)
+{
+    const QString source = QStringLiteral(TARVELLO_DATA_DIR "/DATA");
+    const QString target = folder + QStringLiteral("/DATA");
+    if (!QDir().mkpath(target))
+        return false;
+    for (const QString& n : QDir(source).entryList({QStringLiteral("*.txt"), QStringLiteral("*.xml")}, QDir::Files))
+        if (!QFile::copy(source + u'/' + n, target + u'/' + n))
+            return false;
+    return true;
+}
+
 // The build names the fixtures folder of the source tree.
 inline QString FixturesDir() { return QStringLiteral(TARVELLO_FIXTURES_DIR); }
 

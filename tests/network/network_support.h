@@ -11,6 +11,7 @@
 #include "catalogue/values.h"
 #include "core/classfactory.h"
 #include "core/appservices.h"
+#include "core/test_support.h"
 #include "core/binstream.h"
 #include "core/database.h"
 #include "core/numformat.h"
@@ -132,11 +133,7 @@ protected:
         RegisterNetworkClasses();
         s_pDir = std::make_unique<QTemporaryDir>();
         ASSERT_TRUE(s_pDir->isValid());
-        const QString source = QStringLiteral(TARVELLO_DATA_DIR "/DATA");
-        const QString target = s_pDir->path() + QStringLiteral("/DATA");
-        ASSERT_TRUE(QDir().mkpath(target));
-        for (const QString& n : QDir(source).entryList({QStringLiteral("*.txt"), QStringLiteral("*.xml")}, QDir::Files))
-            ASSERT_TRUE(QFile::copy(source + u'/' + n, target + u'/' + n)) << n.toStdString();
+        ASSERT_TRUE(CopyShippedSources(s_pDir->path()));
         s_pDB = std::make_unique<CKelDatabase>();
         SCompileReport report;
         s_bCompiled = CompileCatalogue(*s_pDB, s_pDir->path(), report);

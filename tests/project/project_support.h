@@ -387,11 +387,7 @@ protected:
     {
         RegisterProjectClasses();
         s_pDir = std::make_unique<QTemporaryDir>();
-        const QString target = s_pDir->path() + QStringLiteral("/DATA");
-        QDir().mkpath(target);
-        const QString shipped = QStringLiteral(TARVELLO_DATA_DIR "/DATA");
-        for (const QString& n : QDir(shipped).entryList({QStringLiteral("*.txt"), QStringLiteral("*.xml")}, QDir::Files))
-            QFile::copy(shipped + u'/' + n, target + u'/' + n);
+        ASSERT_TRUE(CopyShippedSources(s_pDir->path()));
         s_pCatalogue = std::make_unique<CDataBase>();
         SCompileReport report;
         s_bCompiled = CompileCatalogue(*s_pCatalogue, s_pDir->path(), report);
