@@ -210,6 +210,21 @@ TEST(ToolBarMenuButtonEx, ReplacesAPlainButtonAndDrawsWithoutArrow)
     EXPECT_EQ(info.Value, 5);
     EXPECT_EQ(info.Colour, QColor(1, 2, 3));
 
+    // The toolbar's own button of an action gives way too; the action lives on behind the new one.
+    QAction* colour = toolbar.addAction(QStringLiteral("Colour"));
+    SetDlgCtrlID(colour, 9300);
+    int triggered = 0;
+    QObject::connect(colour, &QAction::triggered, [&triggered] { ++triggered; });
+    EXPECT_TRUE(CMFCToolBarMenuButtonEx::ReplaceButtonColor(&toolbar, 9300, QColor(0, 0, 255)));
+    auto* replaced = qobject_cast<CMFCToolBarMenuButtonEx*>(CMFCToolBarMenuButtonEx::FindButton(&toolbar, 9300));
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_EQ(replaced->text(), QStringLiteral("Colour"));
+    EXPECT_EQ(replaced->GetCustomInfo().Colour, QColor(0, 0, 255));
+    EXPECT_EQ(replaced->GetCustomInfo().Value, 0);
+    EXPECT_EQ(toolbar.actions().size(), 2);
+    replaced->click();
+    EXPECT_EQ(triggered, 1);
+
     // Drawn in its custom look, the button with a menu looks like one without menu or border.
     CMFCToolBarMenuButtonEx withMenu, without;
     for (CMFCToolBarMenuButtonEx* b : {&withMenu, &without}) {
