@@ -1,4 +1,5 @@
 #include "app/quorraapp.h"
+#include "app/productdbbuild.h"
 
 #include "app/mainframe.h"
 #include "app/quorradoc.h"
@@ -569,7 +570,7 @@ bool CQuorraApp::LoadCatalogue()
     const QString folder = GetProgramFolder();
     if (QFileInfo::exists(FindPathNoCase(folder, QStringLiteral("DATA/Keldb.txt")))) {
         SCompileReport report;
-        if (CompileCatalogue(*m_pKelDB, folder, report)) {
+        if (BuildProductDatabase(*m_pKelDB, folder, report)) {
             m_bCatalogueCompiled = true;
             for (const QString& message : report.messages)
                 Log(message);
