@@ -307,7 +307,7 @@ void CMainFrame::BuildRibbon()
     p = panelOf(product, 10045, 0, 0, 0);
     m_pProductGallery = new CMFCRibbonGalleryEx(9030, Text(10046), 0, 0);
     add(p, m_pProductGallery, 10106);
-    if (CImageList* preferences = GetRCImageManager() ? GetRCImageManager()->GetImageList(kPMImageList) : nullptr) {
+    if (const CImageList* preferences = GetRCImageManager() ? GetRCImageManager()->GetImageList(kPMImageList) : nullptr) {
         p = panelOf(product, 24010, 16, 0, 0);
         p->SetJustifyColumns(false);
         p->SetCenterColumnVert(true);
@@ -315,7 +315,7 @@ void CMainFrame::BuildRibbon()
         for (int size : kPMGroupSizes) {
             auto* group = new CRibbonButtonsGroup;
             for (int i = 0; i < size; ++i, ++index) {
-                auto* b = new CRibbonIconButton(kPMFirstCommand + index, preferences->GetIcon(index));
+                auto* b = new CRibbonIconButton(kPMFirstCommand + index, QIcon(preferences->GetIcon(index)));
                 SetElementTips(b, kPMFirstTips + index);
                 group->AddButton(b);
                 track(b->GetID());

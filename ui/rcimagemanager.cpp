@@ -4,6 +4,7 @@
 #include "platform/ui/picturelib.h"
 
 #include <QImage>
+#include <QPixmap>
 
 namespace {
 
@@ -11,60 +12,17 @@ CRCImageManager* g_pImageManager = nullptr;
 
 } // namespace
 
-CImageList::CImageList(const QSize& imageSize, int bitsPerPixel) : m_Size(imageSize), m_iBits(bitsPerPixel) {}
+namespace {
 
-int CImageList::Add(const QPixmap& strip, const QColor& mask)
+// A fully transparent image of the list's size.
+void AddBlank(CImageList& list)
 {
-    if (strip.isNull() || m_Size.width() <= 0 || strip.width() < m_Size.width())
-        return -1;
-    QImage image = strip.toImage().convertToFormat(QImage::Format_ARGB32);
-    if (mask.isValid()) {
-        const QRgb key = mask.rgb() & 0xFFFFFF;
-        for (int y = 0; y < image.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x)
-                if ((line[x] & 0xFFFFFF) == key)
-                    line[x] = 0;
-        }
-    }
-    const int first = GetImageCount();
-    const int count = image.width() / m_Size.width();
-    for (int i = 0; i < count; ++i) {
-        // A strip lower than the images is placed at the top of a transparent square.
-        QImage one(m_Size, QImage::Format_ARGB32);
-        one.fill(Qt::transparent);
-        const QImage part = image.copy(i * m_Size.width(), 0, m_Size.width(), std::min(m_Size.height(), image.height()));
-        for (int y = 0; y < part.height(); ++y)
-            for (int x = 0; x < part.width(); ++x)
-                one.setPixel(x, y, part.pixel(x, y));
-        m_Images.append(QPixmap::fromImage(one));
-    }
-    return first;
+    QImage blank(list.GetImageSize(), QImage::Format_ARGB32);
+    blank.fill(0);
+    list.Add(blank);
 }
 
-int CImageList::AddBlank()
-{
-    QPixmap blank(m_Size);
-    blank.fill(Qt::transparent);
-    m_Images.append(blank);
-    return GetImageCount() - 1;
-}
-
-QPixmap CImageList::GetPixmap(int index) const { return index >= 0 && index < m_Images.size() ? m_Images[index] : QPixmap(); }
-
-QIcon CImageList::GetIcon(int index) const
-{
-    const QPixmap pixmap = GetPixmap(index);
-    return pixmap.isNull() ? QIcon() : QIcon(pixmap);
-}
-
-QList<QIcon> CImageList::GetIcons() const
-{
-    QList<QIcon> icons;
-    for (const QPixmap& p : m_Images)
-        icons.append(QIcon(p));
-    return icons;
-}
+} // namespace
 
 const QList<SImageListDesc>& CRCImageManager::ProgramTable()
 {
@@ -90,14 +48,18 @@ CRCImageManager::CRCImageManager() : CRCImageManager(ProgramTable()) {}
 CRCImageManager::CRCImageManager(const QList<SImageListDesc>& rows) : m_Table(rows)
 {
     LoadAll();
-    if (!g_pImageManager)
+    if (!g_pImageManager) {
         g_pImageManager = this;
+        SetImageListProvider(this);
+    }
 }
 
 CRCImageManager::~CRCImageManager()
 {
-    if (g_pImageManager == this)
+    if (g_pImageManager == this) {
         g_pImageManager = nullptr;
+        SetImageListProvider(nullptr);
+    }
 }
 
 void CRCImageManager::LoadAll()
@@ -116,9 +78,12 @@ std::unique_ptr<CImageList> CRCImageManager::Build(int row, bool withBlankImage)
     const SImageListDesc& d = m_Table[row];
     if (d.width <= 0)
         return nullptr;
-    auto list = std::make_unique<CImageList>(QSize(d.width, d.width), d.color32 ? 32 : 1);
+    auto list = std::make_unique<CImageList>();
+    if (!list->Create(d.width, d.width, d.color32 ? CImageList::ILC_COLOR32 : CImageList::ILC_MASK,
+                      d.initialCount + (withBlankImage ? 1 : 0), d.growBy))
+        return nullptr;
     if (withBlankImage)
-        list->AddBlank();
+        AddBlank(*list);
     const QColor mask = d.maskBlack ? QColor(0, 0, 0) : QColor();
     const int first = list->GetImageCount();
     const QPixmap strip = ProgramPicture(d.bitmap);
@@ -126,7 +91,7 @@ std::unique_ptr<CImageList> CRCImageManager::Build(int row, bool withBlankImage)
         CReadReport::Log().Add(0, QStringLiteral("PICTURES: picture %1 of image list %2 is missing; its images are blank")
                                       .arg(d.bitmap)
                                       .arg(d.id));
-    list->Add(strip, mask);
+    list->Add(strip.toImage(), mask);
     const int got = list->GetImageCount() - first;
     if (got < d.initialCount) {
         if (!strip.isNull())
@@ -136,12 +101,12 @@ std::unique_ptr<CImageList> CRCImageManager::Build(int row, bool withBlankImage)
                                           .arg(d.initialCount)
                                           .arg(d.id));
         for (int i = got; i < d.initialCount; ++i)
-            list->AddBlank();
+            AddBlank(*list);
     }
     return list;
 }
 
-CImageList* CRCImageManager::GetImageList(int id) const
+const CImageList* CRCImageManager::GetImageList(int id) const
 {
     const auto it = m_Lists.find(id);
     return it == m_Lists.end() ? nullptr : it->second.get();

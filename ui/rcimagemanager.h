@@ -9,42 +9,13 @@
 // too few images gives blank images (and a line in the log), never a missing list. One manager
 // per application; GUI thread only (pixmaps).
 
-#include <QColor>
-#include <QIcon>
+#include "ui/imagelist.h"
+
 #include <QList>
 #include <QMap>
-#include <QPixmap>
-#include <QSize>
 
 #include <map>
 #include <memory>
-
-// Equal-sized images in a row, cut from picture strips. An invalid mask colour keeps the
-// pictures' own transparency; a valid one makes its pixels transparent.
-class CImageList {
-public:
-    CImageList(const QSize& imageSize, int bitsPerPixel);
-
-    QSize GetImageSize() const { return m_Size; }
-    // 32 for a colour list, 1 for a masked one.
-    int GetBitsPerPixel() const { return m_iBits; }
-    int GetImageCount() const { return int(m_Images.size()); }
-    // Appends the strip cut into images of the list's width (a last partial image is dropped);
-    // the index of the first image added, -1 when the strip holds none.
-    int Add(const QPixmap& strip, const QColor& mask);
-    // Appends a fully transparent image; its index.
-    int AddBlank();
-    // Null past the end.
-    QPixmap GetPixmap(int index) const;
-    QIcon GetIcon(int index) const;
-    QList<QIcon> GetIcons() const;
-    QList<QPixmap> GetPixmaps() const { return m_Images; }
-
-private:
-    QSize m_Size;
-    int m_iBits;
-    QList<QPixmap> m_Images;
-};
 
 // One row of the descriptor table: the picture strip of a list, its image size, colour depth,
 // initial count, growth step and mask colour.
@@ -58,13 +29,14 @@ struct SImageListDesc {
     bool maskBlack;  // black pixels are transparent; else the strip's own alpha
 };
 
-class CRCImageManager {
+class CRCImageManager : public IImageListProvider {
 public:
-    // Builds every list of the program's descriptor table and becomes the program-wide manager.
+    // Builds every list of the program's descriptor table and becomes the program-wide manager
+    // (and the provider of SharedImageList).
     CRCImageManager();
     // The same over another table (ended by id -1); for tests of lists that are absent.
     explicit CRCImageManager(const QList<SImageListDesc>& rows);
-    virtual ~CRCImageManager();
+    ~CRCImageManager() override;
     CRCImageManager(const CRCImageManager&) = delete;
     CRCImageManager& operator=(const CRCImageManager&) = delete;
 
@@ -72,7 +44,7 @@ public:
     static const QList<SImageListDesc>& ProgramTable();
 
     // The shared list of the id, null for an id without list. Not to be changed or deleted.
-    CImageList* GetImageList(int id) const;
+    const CImageList* GetImageList(int id) const override;
     // A new list built from the id's row, owned by the caller, with a blank image 0 first when
     // asked; null for an id without list.
     std::unique_ptr<CImageList> CreateImageList(int id, bool withBlankImage) const;

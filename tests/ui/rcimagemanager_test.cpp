@@ -13,9 +13,9 @@
 
 namespace {
 
-bool IsBlank(const QPixmap& pixmap)
+bool IsBlank(const QImage& picture)
 {
-    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             if (qAlpha(image.pixel(x, y)) != 0)
@@ -23,7 +23,7 @@ bool IsBlank(const QPixmap& pixmap)
     return !image.isNull();
 }
 
-QImage Pixels(const QPixmap& pixmap) { return pixmap.toImage().convertToFormat(QImage::Format_ARGB32); }
+QImage Pixels(const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32); }
 
 QStringList g_Log;
 void Collect(QtMsgType, const QMessageLogContext&, const QString& text) { g_Log.append(text); }
@@ -34,25 +34,28 @@ TEST(RCImageManager, TheProgramsListsByIdWithTheirSizes)
 {
     const CRCImageManager manager;
     EXPECT_EQ(GetRCImageManager(), &manager);
+    EXPECT_EQ(SharedImageList(0), manager.GetImageList(0)); // the provider of the shared lists
     const struct {
         int id;
         int size;
         int count;
-        int bits;
+        unsigned flags;
     } lists[] = {
-        {0, 16, 31, 32}, {1, 16, 8, 32}, {2, 16, 5, 1}, {3, 16, 23, 32}, {4, 16, 23, 32}, {5, 16, 18, 32},
-        {6, 16, 14, 1}, {7, 16, 31, 1}, {9, 16, 20, 32}, {13, 48, 12, 32}, {15, 16, 22, 32},
+        {0, 16, 31, CImageList::ILC_COLOR32},  {1, 16, 8, CImageList::ILC_COLOR32},  {2, 16, 5, CImageList::ILC_MASK},
+        {3, 16, 23, CImageList::ILC_COLOR32},  {4, 16, 23, CImageList::ILC_COLOR32}, {5, 16, 18, CImageList::ILC_COLOR32},
+        {6, 16, 14, CImageList::ILC_MASK},     {7, 16, 31, CImageList::ILC_MASK},    {9, 16, 20, CImageList::ILC_COLOR32},
+        {13, 48, 12, CImageList::ILC_COLOR32}, {15, 16, 22, CImageList::ILC_COLOR32},
     };
     for (const auto& l : lists) {
         SCOPED_TRACE(l.id);
-        CImageList* list = manager.GetImageList(l.id);
+        const CImageList* list = manager.GetImageList(l.id);
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->GetImageSize(), QSize(l.size, l.size));
         EXPECT_EQ(list->GetImageCount(), l.count);
-        EXPECT_EQ(list->GetBitsPerPixel(), l.bits);
+        EXPECT_EQ(list->GetFlags(), l.flags);
         // Our own drawings: no image of a shipped strip is blank.
         for (int i = 0; i < list->GetImageCount(); ++i)
-            EXPECT_FALSE(IsBlank(list->GetPixmap(i))) << i;
+            EXPECT_FALSE(IsBlank(list->GetImage(i))) << i;
         EXPECT_EQ(manager.GetImageList(l.id), list); // shared: the same object every time
     }
     for (int id : {-1, 8, 10, 11, 12, 14, 16}) {
@@ -64,7 +67,7 @@ TEST(RCImageManager, TheProgramsListsByIdWithTheirSizes)
 TEST(RCImageManager, ACopyIsNewAndMayStartWithABlankImage)
 {
     const CRCImageManager manager;
-    CImageList* shared = manager.GetImageList(7);
+    const CImageList* shared = manager.GetImageList(7);
     ASSERT_NE(shared, nullptr);
     for (bool blank : {true, false}) {
         SCOPED_TRACE(blank);
@@ -74,15 +77,15 @@ TEST(RCImageManager, ACopyIsNewAndMayStartWithABlankImage)
         const int offset = blank ? 1 : 0;
         ASSERT_EQ(copy->GetImageCount(), 31 + offset);
         if (blank) {
-            EXPECT_TRUE(IsBlank(copy->GetPixmap(0)));
-            EXPECT_EQ(copy->GetPixmap(0).size(), QSize(16, 16));
+            EXPECT_TRUE(IsBlank(copy->GetImage(0)));
+            EXPECT_EQ(copy->GetImage(0).size(), QSize(16, 16));
         }
         for (int i = 0; i < shared->GetImageCount(); ++i)
-            EXPECT_EQ(Pixels(copy->GetPixmap(i + offset)), Pixels(shared->GetPixmap(i))) << i;
+            EXPECT_EQ(Pixels(copy->GetImage(i + offset)), Pixels(shared->GetImage(i))) << i;
     }
     // Changing a copy leaves the shared list as it was.
     std::unique_ptr<CImageList> copy = manager.CreateImageList(0, false);
-    copy->AddBlank();
+    copy->Add(QImage(16, 16, QImage::Format_ARGB32));
     EXPECT_EQ(manager.GetImageList(0)->GetImageCount(), 31);
 }
 
@@ -128,18 +131,18 @@ TEST(RCImageManager, MaskColoursStripsTooShortAndMissingPictures)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        CImageList* list = manager.GetImageList(c.id);
+        const CImageList* list = manager.GetImageList(c.id);
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->GetImageCount(), c.count);
-        const QImage first = Pixels(list->GetPixmap(0));
+        const QImage first = Pixels(list->GetImage(0));
         EXPECT_EQ(first.pixel(0, 0), c.corner);
         EXPECT_EQ(first.pixel(1, 1), c.centre);
-        EXPECT_EQ(IsBlank(list->GetPixmap(c.count - 1)), c.lastBlank);
+        EXPECT_EQ(IsBlank(list->GetImage(c.count - 1)), c.lastBlank);
     }
-    EXPECT_EQ(qAlpha(Pixels(manager.GetImageList(2)->GetPixmap(1)).pixel(2, 2)), 128);
+    EXPECT_EQ(qAlpha(Pixels(manager.GetImageList(2)->GetImage(1)).pixel(2, 2)), 128);
     EXPECT_EQ(manager.GetImageList(5), nullptr); // after the end of the table
     EXPECT_TRUE(manager.GetImageList(0) == nullptr);
-    EXPECT_TRUE(manager.GetImageList(1)->GetPixmap(2).isNull());
+    EXPECT_TRUE(manager.GetImageList(1)->GetImage(2).isNull());
     ASSERT_EQ(g_Log.size(), 2);
     EXPECT_TRUE(g_Log[0].contains(QStringLiteral("picture 500 holds 2 of the 5 images of image list 3"))) << g_Log[0].toStdString();
     EXPECT_TRUE(g_Log[1].contains(QStringLiteral("picture 501 of image list 4 is missing"))) << g_Log[1].toStdString();
