@@ -21,19 +21,22 @@ namespace {
 
 QString Text(int id) { return id > 0 ? AppServices().LoadLocalizedString(id) : QString(); }
 
-// Splits a tips text at its last line break (CR LF counting as one): false when it has none.
-bool SplitTips(int textId, QString& tooltip, QString& description)
+// The tooltip and the description of a tips text; without line break no description.
+void SplitTips(int textId, QString& tooltip, QString& description)
 {
-    const QString text = Text(textId);
-    const qsizetype at = text.lastIndexOf(u'\n');
-    if (at < 0) {
-        tooltip = text;
-        description.clear();
-        return false;
-    }
-    tooltip = text.mid(at + 1);
-    description = text.left(at > 0 && text[at - 1] == u'\r' ? at - 1 : at);
-    return true;
+    tooltip = LoadCommandStringPart(textId, false);
+    description = Text(textId).contains(u'\n') ? LoadCommandStringPart(textId, true) : QString();
+}
+
+// Elements and panels (on their collapsed button) take tips alike.
+template <class T> void ApplyTips(T* target, int textId)
+{
+    if (!target || textId <= 0)
+        return;
+    QString tooltip, description;
+    SplitTips(textId, tooltip, description);
+    target->SetToolTipText(tooltip);
+    target->SetDescription(description);
 }
 
 QString TipsDescription(int textId)
@@ -52,25 +55,9 @@ constexpr int kPMImageList = 15;
 
 } // namespace
 
-void CMainFrame::SetElementTips(CRibbonBaseElement* element, int textId)
-{
-    if (!element || textId <= 0)
-        return;
-    QString tooltip, description;
-    SplitTips(textId, tooltip, description);
-    element->SetToolTipText(tooltip);
-    element->SetDescription(description);
-}
+void CMainFrame::SetElementTips(CRibbonBaseElement* element, int textId) { ApplyTips(element, textId); }
 
-void CMainFrame::SetPanelTips(CRibbonPanel* panel, int textId)
-{
-    if (!panel || textId <= 0)
-        return;
-    QString tooltip, description;
-    SplitTips(textId, tooltip, description);
-    panel->SetToolTipText(tooltip);
-    panel->SetDescription(description);
-}
+void CMainFrame::SetPanelTips(CRibbonPanel* panel, int textId) { ApplyTips(panel, textId); }
 
 CRibbonCategory* CMainFrame::GetRibbonCategory(int which) const
 {
