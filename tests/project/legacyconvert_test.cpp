@@ -44,15 +44,6 @@ bool HasOlderRecords(CDataBase& db)
             return true;
     return false;
 }
-
-// Every object as "ID:class", in ID order.
-QStringList Objects(CDataBase& db)
-{
-    QStringList out;
-    for (int i = 0; i < db.GetIndex().GetCount(); ++i)
-        out.append(db.GetIndex().At(i)->GetID() + u':' + db.GetIndex().At(i)->GetClassName());
-    return out;
-}
 } // namespace
 
 TEST_F(OlderProject, BalancingValveRecordsNamingControlValvesBecomeBCvSelections)

@@ -92,6 +92,15 @@ inline QStringList PipeSeriesIDs(CDataBase& db)
     return ids;
 }
 
+// Every object of the database as "ID:class", in ID order.
+inline QStringList Objects(CDataBase& db)
+{
+    QStringList out;
+    for (int i = 0; i < db.GetIndex().GetCount(); ++i)
+        out.append(db.GetIndex().At(i)->GetID() + u':' + db.GetIndex().At(i)->GetClassName());
+    return out;
+}
+
 // Installs the catalogue, the user pipe database and the project for the test's duration.
 struct InstalledDatabases {
     InstalledDatabases(CDataBase* catalogue, CDataBase* userPipes, CDataBase* project = nullptr)
