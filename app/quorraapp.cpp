@@ -30,6 +30,7 @@
 #include "selection/keldatabase.h"
 #include "ui/ctrlmessages.h"
 #include "ui/instanceactivation.h"
+#include "ui/rcimagemanager.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -509,6 +510,9 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
     m_bAutoUpdate = false;
     if (!WriteUpdaterSection() || !WriteGatewaySection())
         return false;
+
+    // 29. The shared image lists.
+    m_pImageManager = std::make_unique<CRCImageManager>();
 
     // 30. The updater folder: beside a "tarvello" folder of the program's path.
     m_UpdaterFolder.clear();
