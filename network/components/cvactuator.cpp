@@ -74,7 +74,8 @@ int CDS_HydroMod::CCv::FillActuatorList(std::multimap<double, CDB_Actuator*>* pO
         return 0;
     const double dp0 = GetDpToCloseAgainst();
     CRankList candidates;
-    db->GetActuatorListForCv(&candidates, cv, true, kNetworkContext);
+    // The set table is allowed unless the valve's choice refuses sets.
+    db->GetActuatorListForCv(&candidates, cv, m_CvActrSetChoice != 0, kNetworkContext);
     std::multimap<double, CDB_Actuator*> fitting;
     const std::vector<CDB_Actuator*> all = Entries(candidates);
     for (CDB_Actuator* a : all) {
@@ -132,10 +133,11 @@ CDB_Actuator* CDS_HydroMod::CCv::SelectActuator()
     }
 
     const bool hadActuator = current.MP != nullptr;
-    std::multimap<double, CDB_Actuator*> fitting;
-    FillActuatorList(&fitting);
+    // Decided before the fitting list, which takes the set table only when sets are chosen.
     if (m_CvActrSetChoice == -1)
         SetCvActrSetChoice(prj && prj->IsActuatorSelectedByPackage() ? 1 : 0);
+    std::multimap<double, CDB_Actuator*> fitting;
+    FillActuatorList(&fitting);
     CDB_ControlValve::ActuatorMap inSet;
     cv->GetCompatibleActuators(&fitting, &inSet);
     const CDB_ControlValve::ActuatorMap* source = &fitting;
