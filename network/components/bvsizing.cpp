@@ -25,6 +25,7 @@
 #include <vector>
 
 namespace {
+using sizing::PrjDefault;
 // Rounding modes of CDB_ValveCharacteristic::GetSettingFromQDp: none, and the nearest whole
 // setting of a discrete characteristic.
 constexpr int kNoRounding = 1;
@@ -43,17 +44,6 @@ constexpr DefaultIndices kSmallDefaults{0, 24, 25, 1, 2, 3};
 constexpr DefaultIndices kLargeDefaults{4, 26, 27, 5, 6, 7};
 
 CDB_StringID* AsStringID(const IDPTR& ref) { return dynamic_cast<CDB_StringID*>(ref.MP); }
-
-// A project default of the balancing valves as a catalogue text object; null when unset.
-CDB_StringID* PrjDefault(const CDS_HydroMod* hm, int index)
-{
-    const CDS_ProjectParams* params = hm ? hm->GetpPrjParams() : nullptr;
-    const CPrjParams* prj = params ? params->GetpPrjParams() : nullptr;
-    if (!prj)
-        return nullptr;
-    const IDPTR ref = prj->GetID(index);
-    return ref.ID.isEmpty() ? nullptr : AsStringID(FollowRef(ref.ID, GetCatalogueDatabase()));
-}
 
 CKelPSortKey DefaultKey(const CDS_HydroMod* hm, const DefaultIndices& d)
 {

@@ -282,29 +282,16 @@ CDB_ControlValve* CDS_HydroMod::CCv::GetControlValve() const
     return m_bKelCv ? dynamic_cast<CDB_ControlValve*>(GetCvIDPtr().MP) : nullptr;
 }
 
-CDB_StringID* CDS_HydroMod::CCv::GetCvType() const
+CDB_StringID* CDS_HydroMod::CCv::ProductEntry(IDPTR (CDB_KelProduct::*get)() const) const
 {
     const CDB_KelProduct* p = Product();
-    return p ? AsStringID(p->GetTypeIDPtr()) : nullptr;
+    return p ? AsStringID((p->*get)()) : nullptr;
 }
 
-CDB_StringID* CDS_HydroMod::CCv::GetCvConnect() const
-{
-    const CDB_KelProduct* p = Product();
-    return p ? AsStringID(p->GetConnectIDPtr()) : nullptr;
-}
-
-CDB_StringID* CDS_HydroMod::CCv::GetCvVersion() const
-{
-    const CDB_KelProduct* p = Product();
-    return p ? AsStringID(p->GetVersionIDPtr()) : nullptr;
-}
-
-CDB_StringID* CDS_HydroMod::CCv::GetCvBodyMaterial() const
-{
-    const CDB_KelProduct* p = Product();
-    return p ? AsStringID(p->GetBodyMaterialIDPtr()) : nullptr;
-}
+CDB_StringID* CDS_HydroMod::CCv::GetCvType() const { return ProductEntry(&CDB_KelProduct::GetTypeIDPtr); }
+CDB_StringID* CDS_HydroMod::CCv::GetCvConnect() const { return ProductEntry(&CDB_KelProduct::GetConnectIDPtr); }
+CDB_StringID* CDS_HydroMod::CCv::GetCvVersion() const { return ProductEntry(&CDB_KelProduct::GetVersionIDPtr); }
+CDB_StringID* CDS_HydroMod::CCv::GetCvBodyMaterial() const { return ProductEntry(&CDB_KelProduct::GetBodyMaterialIDPtr); }
 
 CDB_StringID* CDS_HydroMod::CCv::GetCvPN() const
 {

@@ -208,6 +208,8 @@ private:
     void MarkModified() const;
     void Notify(ChangeEvent event);
     CDB_KelProduct* Product() const;
+    // The product's entry by its getter; null without product.
+    CDB_StringID* ProductEntry(IDPTR (CDB_KelProduct::*get)() const) const;
     double Rho() const;
     double Nu() const;
     // The technical parameter, 0 without parameters.

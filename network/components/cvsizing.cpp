@@ -35,6 +35,7 @@ using namespace schemerole;
 using TP = CDS_TechnicalParameter;
 
 namespace {
+using sizing::PrjDefault;
 // Filter mode of the catalogue lists for the network; the query kind that spans every control
 // valve table (the type and the scheme's codes narrow it).
 constexpr int kNetworkContext = 3;
@@ -57,17 +58,6 @@ const CDB_DpController* DpCProductOf(const CDS_HydroMod* hm)
 {
     const CDS_HydroMod::CDpC* dpc = hm ? hm->GetpDpC() : nullptr;
     return dpc ? dynamic_cast<const CDB_DpController*>(dpc->GetIDPtr().MP) : nullptr;
-}
-
-// A project default as a catalogue text object; null when unset.
-CDB_StringID* PrjDefault(const CDS_HydroMod* hm, int index)
-{
-    const CDS_ProjectParams* params = hm ? hm->GetpPrjParams() : nullptr;
-    const CPrjParams* prj = params ? params->GetpPrjParams() : nullptr;
-    if (!prj)
-        return nullptr;
-    const IDPTR ref = prj->GetID(index);
-    return ref.ID.isEmpty() ? nullptr : AsStringID(FollowRef(ref.ID, GetCatalogueDatabase()));
 }
 
 // The six defaults of a kind and side, in the order type, family, body material, connection,

@@ -1,6 +1,9 @@
 #include "network/compute/sizinghelpers.h"
 
 #include "catalogue/product.h"
+#include "catalogue/values.h"
+#include "core/database.h"
+#include "project/prjparams.h"
 
 namespace {
 // The relaxation masks (bits of CKelPSortKey): pressure class, version, connection, body
@@ -84,4 +87,14 @@ CDB_KelProduct* sizing::RankCandidates(const std::multimap<double, CDB_KelProduc
         }
     }
     return nullptr;
+}
+
+CDB_StringID* sizing::PrjDefault(const CDS_HydroMod* hm, int index)
+{
+    const CDS_ProjectParams* params = hm ? hm->GetpPrjParams() : nullptr;
+    const CPrjParams* prj = params ? params->GetpPrjParams() : nullptr;
+    if (!prj)
+        return nullptr;
+    const IDPTR ref = prj->GetID(index);
+    return ref.ID.isEmpty() ? nullptr : dynamic_cast<CDB_StringID*>(FollowRef(ref.ID, GetCatalogueDatabase()).MP);
 }

@@ -10,6 +10,7 @@
 #include <map>
 
 class CDB_KelProduct;
+class CDB_StringID;
 
 namespace sizing {
 // The straight loss and every singularity of a segment, Pa; 0 without segment.
@@ -32,6 +33,10 @@ private:
     CDS_HydroMod& m_hm;
     bool m_bWas;
 };
+
+// A project default product entry (CPrjParams index) of the module's project as a catalogue
+// text object; null when unset or not a text object.
+CDB_StringID* PrjDefault(const CDS_HydroMod* hm, int index);
 
 // Cuts candidates keyed by size key to the window [lower, upper], judged by exact keys: when
 // neither bound is a key, the smallest key alone stays if it lies above the window and nothing

@@ -5,6 +5,7 @@
 #include "network_support.h"
 
 #include "catalogue/actuator.h"
+#include "catalogue/characteristic.h"
 #include "catalogue/controlvalve.h"
 #include "catalogue/cvkinds.h"
 #include "catalogue/product.h"
@@ -533,6 +534,61 @@ TEST_F(ControlValve, PressureIndependentValveIsReChosenOnlyAboveItsDpmax)
     EXPECT_LT(cv->GetCandidateMap().size(), candidates);
     for (const auto& [size, c] : cv->GetCandidateMap())
         EXPECT_GE(c->GetDpmax(), x);
+}
+
+TEST_F(ControlValve, PresettableValveTakesTheSettingForItsDp)
+{
+    CDS_HydroMod* hm = Circuit("2WD_BV3", 0.5);
+    CCv* cv = hm->GetpCV();
+    ASSERT_TRUE(cv->IsPresettable());
+    cv->SetCvIDPtr(Ref("BCV_KB_15"));
+    const auto* product = dynamic_cast<CDB_KelProduct*>(cv->GetCvIDPtr().MP);
+    ASSERT_TRUE(product && product->GetValveCharacteristic());
+    const CDB_ValveCharacteristic* vc = product->GetValveCharacteristic();
+    const double minDp = Tech()->GetValue(CDS_TechnicalParameter::eCVMinDpProp);
+    // The Dp asked, raised to the technical minimum, x 1.000001.
+    for (auto [asked, expected] : {std::pair{25000.0, 25000.0}, std::pair{100.0, minDp}}) {
+        cv->SizeSetting(asked);
+        ASSERT_FALSE(cv->GetCvIDPtr().ID.isEmpty()) << asked;
+        double dp = 0;
+        ASSERT_TRUE(vc->GetDp(0.5 * kM3h, &dp, cv->GetSetting(), kRho, kNu, 0));
+        if (vc->GetDiscrete() == 1)
+            EXPECT_NEAR(dp, expected, expected * 0.3) << asked;
+        else
+            EXPECT_NEAR(dp, expected * 1.000001, expected * 1e-4) << asked;
+        EXPECT_DOUBLE_EQ(hm->GetPresetting(), cv->GetSetting());
+        EXPECT_EQ(cv->IsSettingOk(), vc->GetMinRecSetting() <= cv->GetSetting() ? 1 : 0);
+    }
+}
+
+TEST_F(ControlValve, ZeroHeadSizesForTheMinimumAndReturnsTheBranch)
+{
+    CDS_HydroMod* hm = Circuit("2WD_BV1", 1.0);
+    hm->GetpTermUnit()->SetQ(1.0 * kM3h, false);
+    hm->GetpTermUnit()->SetDp(etudpDp, 9000, 0, false);
+    CCv* cv = hm->GetpCV();
+    cv->SetKelCv(false);
+    const double minDp = Tech()->GetValue(CDS_TechnicalParameter::eCVMinDpProp);
+    const double need = cv->SizeCv(0.0);
+    // The series Kvs at or below Kv(q, CvMinDpProp), and the circuit's rest behind it.
+    const double kvs = cv->GetKvsFromSeries(CalcKvFromQDp(1.0 * kM3h, minDp, kRho), false);
+    EXPECT_DOUBLE_EQ(cv->GetStoredKvs(), kvs);
+    const double pipe = hm->GetpCircuitPipe()->GetPipeDp() + hm->GetpCircuitPipe()->GetSingularityDp(true);
+    EXPECT_NEAR(need, CalcDpFromQKv(1.0 * kM3h, kvs, kRho) + 9000 + pipe, 1e-6);
+}
+
+TEST_F(ControlValve, DumpNamesItsMembers)
+{
+    CCv* cv = PlainValve();
+    cv->SetCtrlType(CCv::eCvOnOff);
+    cv->AddActrAccessory(Ref("TEA_24NO"));
+    CBinOStream out;
+    cv->DropData(out, 1);
+    const QString text = QString::fromLocal8Bit(out.TakeData());
+    for (const char* line : {"\tm_CtrlType = eCvOnOff\n", "\tm_nWay = CV2W\n", "\tm_bKelCv = false\n",
+                             "\tThere is no selected CV accessories\n", "\tSelected actuator accessories:\n",
+                             "\t\tTEA_24NO\n", "\tm_pTmpCVConn is not defined\n", "\tm_pRHSerie = 0.1 ;0.125 ;"})
+        EXPECT_TRUE(text.contains(QLatin1String(line))) << line;
 }
 
 } // namespace

@@ -70,13 +70,17 @@ protected:
         hm->SetInitialized(true);
         return hm;
     }
-    void Build()
+    void Root()
     {
         m_pRoot = Add(nullptr, 1);
         m_pRoot->SetModule(true);
         m_pRoot->CreateTermUnit();
         m_pRoot->SetHMName(QStringLiteral("R"));
         m_pRoot->SetInitialized(true);
+    }
+    void Build()
+    {
+        Root();
         m_pA = Node(m_pRoot, 1, false, 0.9, 12000, 8);
         m_pB = Node(m_pRoot, 2, false, 0.6, 9000, 12);
         m_pM = Node(m_pRoot, 3, true, 0, 0, 10);
@@ -277,11 +281,7 @@ namespace {
 // are sized for the technical minimum CvMinDpProp (their authority minimum asks less here).
 TEST_F(GoldenNetwork, ControlValveCircuitsEqualTheHandComputation)
 {
-    m_pRoot = Add(nullptr, 1);
-    m_pRoot->SetModule(true);
-    m_pRoot->CreateTermUnit();
-    m_pRoot->SetHMName(QStringLiteral("R"));
-    m_pRoot->SetInitialized(true);
+    Root();
     m_pA = Node(m_pRoot, 1, false, 0.9, 12000, 8);
     m_pB = Node(m_pRoot, 2, false, 0.6, 9000, 12);
     m_pM = Node(m_pRoot, 3, false, 0.4, 6000, 10);
