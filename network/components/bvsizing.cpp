@@ -94,7 +94,17 @@ std::vector<CData*> BvCandidates(CKelDatabase& db, const QString& typeID, bool m
 }
 } // namespace
 
-CBvListScope::CBvListScope() { ++g_iListCacheHolders; }
+namespace {
+unsigned g_uRun = 0;
+} // namespace
+
+CBvListScope::CBvListScope()
+{
+    if (g_iListCacheHolders++ == 0)
+        ++g_uRun;
+}
+
+unsigned CBvListScope::Run() { return g_iListCacheHolders > 0 ? g_uRun : 0; }
 
 CBvListScope::~CBvListScope()
 {

@@ -33,10 +33,14 @@ IDPTR Lookup(const QString& ID)
     return ID.isEmpty() || !db ? _NULL_IDPTR : db->Get(ID);
 }
 
+// A reference already resolved is taken as it is: the valve's getters run in every sizing step
+// and a lookup by ID each time would dominate the computation.
 IDPTR Resolved(const IDPTR& ref)
 {
     if (ref.ID.isEmpty())
         return _NULL_IDPTR;
+    if (ref.MP)
+        return ref;
     return FollowRef(ref.ID, ref.DB ? ref.DB : GetCatalogueDatabase());
 }
 
@@ -559,8 +563,7 @@ bool CDS_HydroMod::CCv::Read(CBinIStream& in)
     CDataBase* pCatalogue = GetCatalogueDatabase();
     m_Description = r.description;
     m_DiversityIDPtr = v < 4 ? _NULL_IDPTR : FollowRef(r.diversity, pCatalogue);
-    m_IDPtrBestCV.Clear();
-    m_IDPtrBestCV.ID = r.best;
+    m_IDPtrBestCV = FollowRef(r.best, pCatalogue);
     m_nWay = r.nWay;
     m_Kvs = r.kvs;
     m_CtrlType = r.ctrlType;

@@ -19,6 +19,7 @@
 #include "core/hydraulics.h"
 #include "core/sortedlist.h"
 #include "core/table.h"
+#include "network/components/bv.h"
 #include "network/compute/sizinghelpers.h"
 #include "network/module/schemeroles.h"
 #include "project/prjparams.h"
@@ -30,6 +31,8 @@
 #include <climits>
 #include <cmath>
 #include <map>
+#include <tuple>
+#include <vector>
 
 using namespace schemerole;
 using TP = CDS_TechnicalParameter;
@@ -76,6 +79,58 @@ constexpr Defaults kDpCBCvSmall{P::DpCBCValveBlw65TypeID, P::DpCBCValveBlw65Fami
                                 P::DpCBCValveBlw65ConnectID, P::DpCBCValveBlw65VersionID, P::DpCBCValveBlw65PNID};
 constexpr Defaults kDpCBCvLarge{P::DpCBCValveAbv50TypeID, P::DpCBCValveAbv50FamilyID, P::DpCBCValveAbv50BdyMatID,
                                 P::DpCBCValveAbv50ConnectID, P::DpCBCValveAbv50VersionID, P::DpCBCValveAbv50PNID};
+
+// The catalogue lists of one computation run by query, so that a network of many control valves
+// asks the catalogue once per query (only while a run holds a CBvListScope).
+struct CvListKey {
+    const CDataBase* db;
+    QString typeID;
+    bool retry;
+    int valveFunction, function, ctrlType;
+    auto Tie() const { return std::tie(db, typeID, retry, valveFunction, function, ctrlType); }
+    bool operator<(const CvListKey& o) const { return Tie() < o.Tie(); }
+};
+struct SizedCv {
+    int size;
+    CDB_ControlValve* cv;
+};
+struct CvListCache {
+    unsigned run = 0;
+    std::map<CvListKey, std::vector<SizedCv>> lists;
+    std::vector<SizedCv> scratch;
+};
+CvListCache& Cache()
+{
+    static CvListCache s;
+    return s;
+}
+
+const std::vector<SizedCv>& CvCandidates(CKelDatabase& db, const CvListKey& key)
+{
+    CvListCache& cache = Cache();
+    const unsigned run = CBvListScope::Run();
+    if (run != cache.run) {
+        cache.lists.clear();
+        cache.run = run;
+    }
+    if (run != 0) {
+        if (auto it = cache.lists.find(key); it != cache.lists.end())
+            return it->second;
+    }
+    CSortedList list;
+    db.GetCvList(&list, kAllCvKinds, key.retry, false, key.valveFunction, key.typeID, QString(), QString(), QString(),
+                 QString(), QString(), key.function, key.ctrlType, kNetworkContext, 0, INT_MAX, 0, 0, false);
+    std::vector<SizedCv> out;
+    list.ForEach([&](const QString&, double, void* data) {
+        if (auto* cv = dynamic_cast<CDB_ControlValve*>(static_cast<CData*>(data)))
+            out.push_back({cv->GetSizeKey(), cv});
+    });
+    if (run == 0) {
+        cache.scratch = std::move(out);
+        return cache.scratch;
+    }
+    return cache.lists[key] = std::move(out);
+}
 
 CKelPSortKey KeyOf(const CDS_HydroMod* hm, const Defaults& d)
 {
@@ -684,19 +739,18 @@ double CDS_HydroMod::CCv::SelectBestCv(double k, bool reduceMargin)
     const int ctrlType = m_bKelCv && m_IDPtr.ID.isEmpty() ? -1 : m_CtrlType;
     const int valveFunction = cat->m_iCode[2];
     const int function = CvFunctionCode(sch);
-    CSortedList list;
-    auto query = [&](bool retry, const QString& typeID) {
-        return db->GetCvList(&list, kAllCvKinds, retry, false, valveFunction, typeID, QString(), QString(), QString(),
-                             QString(), QString(), function, ctrlType, kNetworkContext, 0, INT_MAX, 0, 0, false);
+    auto query = [&](bool retry, const QString& typeID) -> const std::vector<SizedCv>& {
+        return CvCandidates(*db, CvListKey{db, typeID, retry, valveFunction, function, ctrlType});
     };
-    if (query(false, type ? type->GetID() : QString()) == 0 && query(true, QString()) == 0)
+    const std::vector<SizedCv>* listed = &query(false, type ? type->GetID() : QString());
+    if (listed->empty())
+        listed = &query(true, QString());
+    if (listed->empty())
         return -1.0;
 
     m_CandidateMap.clear();
-    list.ForEach([&](const QString&, double, void* data) {
-        if (auto* cv = dynamic_cast<CDB_ControlValve*>(static_cast<CData*>(data)))
-            m_CandidateMap.emplace(cv->GetSizeKey(), cv);
-    });
+    for (const SizedCv& c : *listed)
+        m_CandidateMap.emplace(c.size, c.cv);
     sizing::CutToWindow(m_CandidateMap, lower, upper);
     if (m_CandidateMap.empty() || IsPICv() || IsDpCBCV())
         return -1.0;

@@ -282,7 +282,11 @@ CDB_CircuitScheme* CDS_HydroMod::GetCircuitScheme() const
 {
     if (m_SchemeIDPtr.IsEmpty())
         return nullptr;
-    return dynamic_cast<CDB_CircuitScheme*>(FollowRef(m_SchemeIDPtr.ID, GetCatalogueDatabase()).MP);
+    // Resolved in the current catalogue: taken as it is (the sizing asks for it at every step).
+    CDataBase* pCatalogue = GetCatalogueDatabase();
+    if (m_SchemeIDPtr.MP && m_SchemeIDPtr.DB == pCatalogue)
+        return dynamic_cast<CDB_CircuitScheme*>(m_SchemeIDPtr.MP);
+    return dynamic_cast<CDB_CircuitScheme*>(FollowRef(m_SchemeIDPtr.ID, pCatalogue).MP);
 }
 
 CDB_CircSchemeCateg* CDS_HydroMod::GetSchemeCateg() const
