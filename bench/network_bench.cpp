@@ -1,11 +1,13 @@
 // The network computation on the compiled shipped catalogue: ComputeAll with the re-size flag
 // on over generated trees of 100, 1,000 and 10,000 modules (fan-out at most 10; "DC_BV" circuits
-// with a balancing valve, steel pipes and a load at the leaves). Goal: linear growth, 10,000
+// with a balancing valve, steel pipes and a load at the leaves, every second leaf a "2WD_BV1"
+// circuit that also sizes a catalogue control valve). Goal: linear growth, 10,000
 // modules under 1 s. The counter "s_per_module" shows the growth.
 
 #include "shipped_selection.h"
 
 #include "network/components/bv.h"
+#include "network/components/cv.h"
 #include "network/components/pipes.h"
 #include "network/components/termunit.h"
 #include "network/module/hydromod.h"
@@ -18,6 +20,19 @@
 namespace {
 using bench_shipped::Catalogue;
 using bench_shipped::Shipped;
+
+// A leaf: its load, and on every second position a control valve of the "2WD_BV1" scheme.
+void MakeCircuit(Shipped& s, CDS_HydroMod* hm)
+{
+    hm->SetModule(false);
+    hm->GetpTermUnit()->SetQ(0.2 / 3600, false);
+    hm->GetpTermUnit()->SetDp(etudpDp, 8000, 0, false);
+    if (hm->GetPos() % 2 == 0 && !hm->GetpCV()) {
+        hm->SetSchemeIDPtr(FollowRef(QStringLiteral("2WD_BV1"), &s.db), true);
+        hm->CreateCv(1);
+        hm->GetpCV()->SetKelCv(true);
+    }
+}
 
 CDS_HydroMod* NewModule(Shipped& s, CTable* parent, int level, int pos, bool module)
 {
@@ -39,10 +54,8 @@ CDS_HydroMod* NewModule(Shipped& s, CTable* parent, int level, int pos, bool mod
             p->SetLength(5, false);
         }
     }
-    if (!module) {
-        hm->GetpTermUnit()->SetQ(0.2 / 3600, false);
-        hm->GetpTermUnit()->SetDp(etudpDp, 8000, 0, false);
-    }
+    if (!module)
+        MakeCircuit(s, hm);
     hm->SetInitialized(true);
     return hm;
 }
@@ -69,11 +82,8 @@ CDS_HydroMod* BuildTree(Shipped& s, int n)
     }
     // A module left without children is a circuit.
     for (CDS_HydroMod* hm : open) {
-        if (hm->CountChildren(false, false) == 0) {
-            hm->SetModule(false);
-            hm->GetpTermUnit()->SetQ(0.2 / 3600, false);
-            hm->GetpTermUnit()->SetDp(etudpDp, 8000, 0, false);
-        }
+        if (hm->CountChildren(false, false) == 0)
+            MakeCircuit(s, hm);
     }
     return root;
 }

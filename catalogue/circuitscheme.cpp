@@ -254,7 +254,13 @@ void CDB_MultiPair::ReadText(CBinIStream& in, int& lineCounter)
 // ---------------------------------------------------------------------------------------------
 // CDB_CircuitScheme
 
-IDPTR CDB_CircuitScheme::GetSchemeCategIDPtr() const { return FollowRef(m_SchemeCateg.ID, m_SchemeCateg.DB); }
+IDPTR CDB_CircuitScheme::GetSchemeCategIDPtr() const
+{
+    // Resolved once: the network asks for the category at every sizing step.
+    if (!m_SchemeCateg.MP && !m_SchemeCateg.ID.isEmpty() && m_SchemeCateg.DB)
+        m_SchemeCateg = FollowRef(m_SchemeCateg.ID, m_SchemeCateg.DB);
+    return m_SchemeCateg.MP ? m_SchemeCateg : FollowRef(m_SchemeCateg.ID, m_SchemeCateg.DB);
+}
 
 CDB_CircSchemeCateg* CDB_CircuitScheme::GetSchemeCateg() const
 {

@@ -127,7 +127,7 @@ public:
     qint32 m_iCodeB[5] = {0, 0, 0, 0, 2};
 
 private:
-    IDPTR m_SchemeCateg;
+    mutable IDPTR m_SchemeCateg;
     QString m_Name;
     QString m_Descr;
     IDPTR m_MultiPair;

@@ -11,15 +11,17 @@
 
 class CDB_KelProduct;
 
-// While one is alive, the balancing valves' catalogue lists are asked once per type and kept;
-// the last one to go drops them. A computation run holds one, so that the catalogue is not
-// queried for every valve.
+// While one is alive, the valves' catalogue lists are asked once per query and kept; the last
+// one to go drops them. A computation run holds one, so that the catalogue is not queried for
+// every valve.
 class CBvListScope {
 public:
     CBvListScope();
     ~CBvListScope();
     CBvListScope(const CBvListScope&) = delete;
     CBvListScope& operator=(const CBvListScope&) = delete;
+    // The number of the current run, new for each first holder; 0 while none holds one.
+    static unsigned Run();
 };
 
 class CDS_HydroMod::CBV : public CDS_HydroMod::CBase {

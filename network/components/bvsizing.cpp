@@ -12,6 +12,7 @@
 #include "core/database.h"
 #include "core/hydraulics.h"
 #include "core/sortedlist.h"
+#include "network/compute/sizinghelpers.h"
 #include "project/prjparams.h"
 #include "project/techparam.h"
 #include "project/waterchar.h"
@@ -24,15 +25,14 @@
 #include <vector>
 
 namespace {
+using sizing::PrjDefault;
 // Rounding modes of CDB_ValveCharacteristic::GetSettingFromQDp: none, and the nearest whole
 // setting of a discrete characteristic.
 constexpr int kNoRounding = 1;
 constexpr int kRoundNearest = CDB_ValveCharacteristic::eRoundNearest;
 // Filter mode of the catalogue lists for the network.
 constexpr int kNetworkContext = 3;
-// The relaxation masks of the ranking: pressure class, version, connection, body material and
-// family are given up in this order (bits of CKelPSortKey).
-constexpr int kStepMasks[] = {0x1F, 0x1D, 0x19, 0x11, 0x01, 0x00};
+// The ranking's masks of the user's filters (bits of CKelPSortKey).
 constexpr int kMaskPN = 0x02;
 constexpr int kMaskVersion = 0x04;
 constexpr int kMaskConnect = 0x08;
@@ -45,33 +45,10 @@ constexpr DefaultIndices kLargeDefaults{4, 26, 27, 5, 6, 7};
 
 CDB_StringID* AsStringID(const IDPTR& ref) { return dynamic_cast<CDB_StringID*>(ref.MP); }
 
-// A project default of the balancing valves as a catalogue text object; null when unset.
-CDB_StringID* PrjDefault(const CDS_HydroMod* hm, int index)
-{
-    const CDS_ProjectParams* params = hm ? hm->GetpPrjParams() : nullptr;
-    const CPrjParams* prj = params ? params->GetpPrjParams() : nullptr;
-    if (!prj)
-        return nullptr;
-    const IDPTR ref = prj->GetID(index);
-    return ref.ID.isEmpty() ? nullptr : AsStringID(FollowRef(ref.ID, GetCatalogueDatabase()));
-}
-
 CKelPSortKey DefaultKey(const CDS_HydroMod* hm, const DefaultIndices& d)
 {
     return CKelPSortKey(nullptr, nullptr, PrjDefault(hm, d.family), PrjDefault(hm, d.bodyMaterial),
                         PrjDefault(hm, d.connect), PrjDefault(hm, d.version), PrjDefault(hm, d.pn), 0.0);
-}
-
-double Masked(CKelPSortKey& key, int mask)
-{
-    const CKelPSortKey::CKelPSKMask m(mask);
-    return key.GetSortKey(&m);
-}
-
-double Masked(CDB_KelProduct* p, int mask)
-{
-    const CKelPSortKey::CKelPSKMask m(mask);
-    return p->GetSortKey(&m);
 }
 
 // Dp through a Kv, 0 for an undefined Kv (-1).
@@ -117,7 +94,17 @@ std::vector<CData*> BvCandidates(CKelDatabase& db, const QString& typeID, bool m
 }
 } // namespace
 
-CBvListScope::CBvListScope() { ++g_iListCacheHolders; }
+namespace {
+unsigned g_uRun = 0;
+} // namespace
+
+CBvListScope::CBvListScope()
+{
+    if (g_iListCacheHolders++ == 0)
+        ++g_uRun;
+}
+
+unsigned CBvListScope::Run() { return g_iListCacheHolders > 0 ? g_uRun : 0; }
 
 CBvListScope::~CBvListScope()
 {
@@ -371,89 +358,25 @@ void CDS_HydroMod::CBV::SelectBestBv(double dp)
 
 void CDS_HydroMod::CBV::CutToWindow(std::multimap<qint32, BvCandidate>& map, int lower, int upper)
 {
-    if (map.empty())
-        return;
-    const bool hasLower = map.count(lower) > 0;
-    const bool hasUpper = map.count(upper) > 0;
-    if (!hasLower && !hasUpper) {
-        // Nothing fits exactly: the nearest larger size stands in for a window below the range.
-        const int smallest = map.begin()->first;
-        if (smallest > upper)
-            map.erase(map.upper_bound(smallest), map.end());
-        if (!map.empty() && map.rbegin()->first < lower)
-            map.clear();
-        return;
-    }
-    if (hasLower)
-        map.erase(map.begin(), map.lower_bound(lower));
-    map.erase(map.upper_bound(upper), map.end());
+    sizing::CutToWindow(map, lower, upper);
 }
 
 CDB_KelProduct* CDS_HydroMod::CBV::Rank(const std::multimap<double, CDB_KelProduct*>& listA,
                                         const std::multimap<double, CDB_KelProduct*>& listB)
 {
     CDS_HydroMod& hm = *m_pParent;
-    const int dn50 = hm.GetDN50();
-    bool userActive = m_pUserChoiceBVConn || m_pUserChoiceBVVers || m_pUserChoiceBVPN;
+    sizing::RankInputs in;
+    in.small = DefaultKey(&hm, kSmallDefaults);
+    in.large = DefaultKey(&hm, kLargeDefaults);
+    in.dn50 = hm.GetDN50();
+    in.userMask = (m_pUserChoiceBVPN ? kMaskPN : 0) | (m_pUserChoiceBVVers ? kMaskVersion : 0)
+                  | (m_pUserChoiceBVConn ? kMaskConnect : 0);
     // The current product steers the ranking only when the user narrowed nothing below the type.
-    auto* current = userActive ? nullptr : const_cast<CDB_KelProduct*>(Product());
-    const bool currentLarge = current && current->GetSizeKey() > dn50;
-    CKelPSortKey small = DefaultKey(&hm, kSmallDefaults);
-    CKelPSortKey large = DefaultKey(&hm, kLargeDefaults);
-    auto defaultFor = [&](CDB_KelProduct* p) -> CKelPSortKey& { return p->GetSizeKey() > dn50 ? large : small; };
-
-    for (const auto* list : {&listA, &listB}) {
-        if (list->empty())
-            continue;
-        for (int step = 0; step <= 6; ++step) {
-            int mask = 0;
-            if (step == 0) {
-                if (!userActive)
-                    continue;
-                mask = (m_pUserChoiceBVPN ? kMaskPN : 0) | (m_pUserChoiceBVVers ? kMaskVersion : 0)
-                       | (m_pUserChoiceBVConn ? kMaskConnect : 0);
-            } else {
-                if (step == 1 && userActive) {
-                    ClearUserChoices();
-                    userActive = false;
-                }
-                mask = kStepMasks[step - 1];
-            }
-            CDB_KelProduct* best = nullptr;
-            if (userActive) {
-                CKelPSortKey user(m_pUserChoiceBVType, nullptr, nullptr, nullptr, m_pUserChoiceBVConn, m_pUserChoiceBVVers,
-                                  m_pUserChoiceBVPN, 0.0);
-                const double target = Masked(user, mask);
-                for (const auto& [distance, p] : *list) {
-                    if (Masked(p, mask) == target && (!best || p->GetPriorityLevel() < best->GetPriorityLevel()))
-                        best = p;
-                }
-            } else {
-                if (current) {
-                    const double own = Masked(current, mask);
-                    for (const auto& [distance, p] : *list) {
-                        const bool large_ = p->GetSizeKey() > dn50;
-                        const double target = large_ == currentLarge ? own : Masked(large_ ? large : small, mask);
-                        if (Masked(p, mask) == target) {
-                            best = p;
-                            break;
-                        }
-                    }
-                }
-                if (!best) {
-                    for (const auto& [distance, p] : *list) {
-                        if (Masked(p, mask) == Masked(defaultFor(p), mask)) {
-                            best = p;
-                            break;
-                        }
-                    }
-                }
-            }
-            if (best)
-                return best;
-        }
-    }
-    return nullptr;
+    in.current = in.userMask ? nullptr : const_cast<CDB_KelProduct*>(Product());
+    in.user = CKelPSortKey(m_pUserChoiceBVType, nullptr, nullptr, nullptr, m_pUserChoiceBVConn, m_pUserChoiceBVVers,
+                           m_pUserChoiceBVPN, 0.0);
+    in.clearUser = [this] { ClearUserChoices(); };
+    return sizing::RankCandidates(listA, listB, in);
 }
 
 void CDS_HydroMod::CBV::TakeProduct(CDB_KelProduct* pProduct, bool force)

@@ -89,60 +89,6 @@ private:
     double m_Q = 0.0;
 };
 
-class CDS_HydroMod::CCv : public CDS_HydroMod::CBase {
-public:
-    CCv(CDS_HydroMod* pParent, int locationCode) : CBase(pParent, eCV), m_CvLocation(locationCode) {}
-    enum CvCtrlType { eCvNU = -1, eCvProportional = 0, eCvOnOff = 1, eCv3point = 2 };
-
-    IDPTR GetIDPtr() const override { return m_IDPtr; }
-    // The product as given (resolved when it can be); no notification.
-    void SetCvIDPtr(const IDPTR& ref) { SetIDPtr(ref.ID); }
-    IDPTR GetBestCvIDPtr() const { return FollowRef(m_IDPtrBestCV.ID, GetCatalogueDatabase()); }
-    void SetBestCvIDPtr(const IDPTR& ref) { m_IDPtrBestCV = ref; }
-    int GetCtrlType() const { return m_CtrlType; }
-    void SetCtrlType(int type) { m_CtrlType = type; }
-    double GetQ() const { return m_Q; }
-    void SetQ(double q) { m_Q = q; }
-    // A setting without product, or a negative one, is 0.
-    double GetSetting() const { return m_IDPtr.IsEmpty() || m_Setting < 0.0 ? 0.0 : m_Setting; }
-    void SetSetting(double setting) { m_Setting = setting; }
-    int GetCvLocation() const { return m_CvLocation; }
-    bool IsKelCv() const { return m_bKelCv; }
-    void SetKelCv(bool b) { m_bKelCv = b; }
-    // Given by its Kvs rather than by a catalogue product.
-    bool IsKvsGiven() const { return !m_bKelCv && m_dKvs > 0.0; }
-    void SetKvs(double kvs) { m_dKvs = kvs; }
-    bool IsCompletelyDefined() const override { return m_bKelCv ? !m_IDPtr.IsEmpty() : m_dKvs > 0.0; }
-    // The scheme asks for a pressure-independent valve (stabilisation code 2, Dp-control kind 2,
-    // a catalogue valve whose function code is not 1) or a combined one (code 2, kind 3).
-    bool IsPICv() const;
-    bool IsDpCBCV() const;
-    // The scheme gives the valve a presetting function (control-valve function code 2 or 3).
-    bool IsPresettable() const;
-
-    // The valve's sizing and pressure drops come with its own work; until then they size
-    // nothing and answer 0 (Pa).
-    double GetDp() const { return 0.0; }
-    double GetDpMin(bool withPresetting) const { (void)withPresetting; return 0.0; }
-    // The pressure drop the valve needs at the available Dp, Pa.
-    double SizeCv(double dpAvailable) { (void)dpAvailable; return 0.0; }
-    void SizeSetting(double dpAvailable) { (void)dpAvailable; }
-    void SizeForAuthority(double dpAvailable) { (void)dpAvailable; }
-    void SetUserProduct(CData* pProduct) { (void)pProduct; }
-    // Chooses the valve's actuator after the computation; nothing until the valve's own work.
-    void SelectActuator() {}
-    int CheckValidity() { return 0; }
-
-private:
-    qint32 m_CvLocation;
-    IDPTR m_IDPtrBestCV;
-    double m_Q = 0.0;
-    double m_Setting = 0.0;
-    qint32 m_CtrlType = eCvProportional;
-    bool m_bKelCv = true;
-    double m_dKvs = 0.0;
-};
-
 class CDS_HydroMod::CSV : public CDS_HydroMod::CBase {
 public:
     CSV(CDS_HydroMod* pParent, ComponentLocation location) : CBase(pParent, location) {}

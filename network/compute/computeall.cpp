@@ -9,6 +9,7 @@
 #include "catalogue/controlvalve.h"
 #include "network/components/bv.h"
 #include "network/components/components.h"
+#include "network/components/cv.h"
 #include "network/components/pipes.h"
 #include "network/components/pump.h"
 #include "network/components/termunit.h"

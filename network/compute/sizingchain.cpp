@@ -8,6 +8,7 @@
 #include "core/table.h"
 #include "network/components/bv.h"
 #include "network/components/components.h"
+#include "network/components/cv.h"
 #include "network/components/pipes.h"
 #include "network/components/pump.h"
 #include "network/components/termunit.h"
@@ -151,6 +152,9 @@ void CDS_HydroMod::SizeForHead(double head, bool final, bool primary)
             }
         }
         if (!done) {
+            // A control valve in series takes its own Dp first; the balancing valve takes the rest.
+            if (h > 0.0 && cvPrimary && HasCv(true))
+                h -= m_pCv->GetDp();
             EventsOff off(*this);
             m_pBv->SetDpToTake(h);
         }

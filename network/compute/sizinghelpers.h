@@ -1,8 +1,16 @@
 #pragma once
-// Small helpers shared by the module's sizing chain and the network computation.
+// Small helpers shared by the module's sizing chain, the network computation and the valves'
+// product choices.
 
+#include "catalogue/sortkey.h"
 #include "network/components/pipes.h"
 #include "network/module/hydromod.h"
+
+#include <functional>
+#include <map>
+
+class CDB_KelProduct;
+class CDB_StringID;
 
 namespace sizing {
 // The straight loss and every singularity of a segment, Pa; 0 without segment.
@@ -25,4 +33,58 @@ private:
     CDS_HydroMod& m_hm;
     bool m_bWas;
 };
+
+// A project default product entry (CPrjParams index) of the module's project as a catalogue
+// text object; null when unset or not a text object.
+CDB_StringID* PrjDefault(const CDS_HydroMod* hm, int index);
+
+// Cuts candidates keyed by size key to the window [lower, upper], judged by exact keys: when
+// neither bound is a key, the smallest key alone stays if it lies above the window and nothing
+// stays if the largest lies below it; otherwise what lies outside a bound that is a key goes,
+// and everything above the upper bound.
+template <typename Map>
+void CutToWindow(Map& map, int lower, int upper)
+{
+    if (map.empty())
+        return;
+    const bool hasLower = map.count(lower) > 0;
+    const bool hasUpper = map.count(upper) > 0;
+    if (!hasLower && !hasUpper) {
+        // Nothing fits exactly: the nearest larger size stands in for a window below the range.
+        const auto smallest = map.begin()->first;
+        if (smallest > upper)
+            map.erase(map.upper_bound(smallest), map.end());
+        if (!map.empty() && map.rbegin()->first < lower)
+            map.clear();
+        return;
+    }
+    if (hasLower)
+        map.erase(map.begin(), map.lower_bound(lower));
+    map.erase(map.upper_bound(upper), map.end());
+}
+
+// What the ranking of a valve's candidates compares with.
+struct RankInputs {
+    // The project defaults of the small (up to the split) and large sizes.
+    CKelPSortKey small;
+    CKelPSortKey large;
+    // Size keys above it take the large defaults.
+    int dn50 = 0;
+    // The current product, when it steers the choice (no user filter).
+    CDB_KelProduct* current = nullptr;
+    // The user's filters as a key and the mask of the filters set; 0 without filters.
+    CKelPSortKey user;
+    int userMask = 0;
+    // Called once the user filters are given up.
+    std::function<void()> clearUser;
+};
+
+// The winner of the first list, else of the second, by masked sort keys given up step by step
+// (pressure class, version, connection, body material, family): a first step on the user's
+// filters (lowest priority number wins), then the current product's key on its side of the split
+// and the default key on the other, else the default key of the candidate's side. *pByUser tells
+// that the user step found it. Null when nothing matches.
+CDB_KelProduct* RankCandidates(const std::multimap<double, CDB_KelProduct*>& first,
+                               const std::multimap<double, CDB_KelProduct*>& second, RankInputs& in,
+                               bool* pByUser = nullptr);
 } // namespace sizing

@@ -2,6 +2,7 @@
 // valve's settings and the parts a module of another scheme takes over.
 
 #include "network/components/components.h"
+#include "network/components/cv.h"
 #include "network/components/pipes.h"
 #include "network/components/pump.h"
 #include "network/components/termunit.h"

@@ -16,6 +16,7 @@
 #include "catalogue/valves.h"
 #include "network/components/bv.h"
 #include "network/components/components.h"
+#include "network/components/cv.h"
 #include "network/components/pump.h"
 #include "network/components/termunit.h"
 #include "project/datastruct.h"
@@ -281,7 +282,11 @@ CDB_CircuitScheme* CDS_HydroMod::GetCircuitScheme() const
 {
     if (m_SchemeIDPtr.IsEmpty())
         return nullptr;
-    return dynamic_cast<CDB_CircuitScheme*>(FollowRef(m_SchemeIDPtr.ID, GetCatalogueDatabase()).MP);
+    // Resolved in the current catalogue: taken as it is (the sizing asks for it at every step).
+    CDataBase* pCatalogue = GetCatalogueDatabase();
+    if (m_SchemeIDPtr.MP && m_SchemeIDPtr.DB == pCatalogue)
+        return dynamic_cast<CDB_CircuitScheme*>(m_SchemeIDPtr.MP);
+    return dynamic_cast<CDB_CircuitScheme*>(FollowRef(m_SchemeIDPtr.ID, pCatalogue).MP);
 }
 
 CDB_CircSchemeCateg* CDS_HydroMod::GetSchemeCateg() const
@@ -1158,9 +1163,10 @@ void CDS_HydroMod::CopyTo(CDS_HydroMod* pTarget, bool keepIdentity, bool createC
     if (m_pCv) {
         if (createComponents && t.CreateCv(m_pCv->GetCvLocation()) && m_pCv->IsKelCv()) {
             t.m_pCv->SetKelCv(true);
-            t.m_pCv->SetIDPtr(m_pCv->GetIDPtr().ID);
+            t.m_pCv->SetCvIDPtr(m_pCv->GetCvIDPtr());
         }
-        copy(m_pCv, t.m_pCv);
+        if (t.m_pCv)
+            m_pCv->CopyTo(t.m_pCv, resetDiversity);
     }
     if (m_pSvSupply) {
         if (createComponents)

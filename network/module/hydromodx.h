@@ -4,6 +4,7 @@
 // not link to that layer. Invariant: a record handed out stays owned by the module record and
 // lives as long as it.
 
+#include <QByteArray>
 #include <QString>
 
 class IHydroModX {
@@ -24,9 +25,27 @@ public:
         virtual void SetKv(double kv) = 0;
     };
 
+    // The control-valve record: product ID, flow, two settings and an opaque byte block that
+    // the record keeps as a copy replacing the previous one.
+    class ICvRecord {
+    public:
+        virtual ~ICvRecord() = default;
+        virtual void SetProductID(const QString& ID) = 0;
+        virtual void SetQ(double q) = 0;
+        // A negative setting stores 0.
+        virtual void SetFirstSetting(double setting) = 0;
+        virtual void SetSecondSetting(double setting) = 0;
+        virtual void SetBlock(const QByteArray& block) = 0;
+        virtual QByteArray GetBlock() const = 0;
+    };
+
     virtual ~IHydroModX() = default;
     // Location codes: 1 primary, 2 secondary, 3 bypass. Null when the record has none.
     virtual IValve* GetValve(int code) = 0;
     // The same, created as a balancing-valve record when missing; null only for a bad code.
     virtual IValve* GetOrCreateBv(int code) = 0;
+    // The control-valve record, null when the record has none; created with the location
+    // value when missing. A record without control-valve part answers null to both.
+    virtual ICvRecord* GetCv() { return nullptr; }
+    virtual ICvRecord* GetOrCreateCv(int location) { (void)location; return nullptr; }
 };

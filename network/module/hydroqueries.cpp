@@ -8,6 +8,7 @@
 #include "core/table.h"
 #include "network/components/bv.h"
 #include "network/components/components.h"
+#include "network/components/cv.h"
 #include "network/components/pipes.h"
 #include "network/components/pump.h"
 #include "network/components/termunit.h"
@@ -346,13 +347,6 @@ bool CDS_HydroMod::CCv::IsDpCBCV() const
 {
     const CDB_CircuitScheme* sch = m_pParent ? m_pParent->GetCircuitScheme() : nullptr;
     return StabilisationCode(sch) == 2 && DpControlKind(sch) == 3;
-}
-
-bool CDS_HydroMod::CCv::IsPresettable() const
-{
-    const CDB_CircuitScheme* sch = m_pParent ? m_pParent->GetCircuitScheme() : nullptr;
-    const int function = CvFunctionCode(sch);
-    return function == 2 || function == 3;
 }
 
 IDPTR CDS_HydroMod::GetPrimaryBvIDPtr() const { return m_pBv ? m_pBv->GetIDPtr() : IDPTR(); }

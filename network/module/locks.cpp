@@ -2,6 +2,7 @@
 
 #include "network/components/bv.h"
 #include "network/components/components.h"
+#include "network/components/cv.h"
 #include "network/module/hydromod.h"
 #include "project/prjparams.h"
 

@@ -14,6 +14,7 @@
 #include "catalogue/values.h"
 #include "core/xmltab.h"
 #include "project/projectfile.h"
+#include "project/techparam.h"
 
 #include <QTemporaryDir>
 #include <cmath>
@@ -74,13 +75,17 @@ protected:
         hm->SetInitialized(true);
         return hm;
     }
-    void Build()
+    void Root()
     {
         m_pRoot = Add(nullptr, 1);
         m_pRoot->SetModule(true);
         m_pRoot->CreateTermUnit();
         m_pRoot->SetHMName(QStringLiteral("R"));
         m_pRoot->SetInitialized(true);
+    }
+    void Build()
+    {
+        Root();
         m_pA = Node(m_pRoot, 1, false, 0.9, 12000, 8);
         m_pB = Node(m_pRoot, 2, false, 0.6, 9000, 12);
         m_pM = Node(m_pRoot, 3, true, 0, 0, 10);
@@ -342,4 +347,62 @@ TEST_F(GoldenNetwork, NetworkCheckReportsWhatTheModulesHold)
         EXPECT_FALSE(c.contains(QStringLiteral("Distribution return pipe:"))) << c.toStdString();
 }
 
+} // namespace
+
+namespace {
+// A root with one "DC_BV" circuit and two "2WD_BV1" circuits, whose catalogue control valves
+// are sized for the technical minimum CvMinDpProp (their authority minimum asks less here).
+TEST_F(GoldenNetwork, ControlValveCircuitsEqualTheHandComputation)
+{
+    Root();
+    m_pA = Node(m_pRoot, 1, false, 0.9, 12000, 8);
+    m_pB = Node(m_pRoot, 2, false, 0.6, 9000, 12);
+    m_pM = Node(m_pRoot, 3, false, 0.4, 6000, 10);
+    for (CDS_HydroMod* hm : {m_pB, m_pM}) {
+        hm->SetSchemeIDPtr(Ref("2WD_BV1"), true);
+        hm->CreateCv(1);
+        hm->GetpCV()->SetKelCv(true);
+    }
+    m_pRoot->ComputeAll(true);
+
+    const double minDp = m_Project.GetpTechParams(&m_Project)->GetValue(CDS_TechnicalParameter::eCVMinDpProp);
+    // Kv for CvMinDpProp, 36000 q sqrt(rho / Dp): 1.90 and 1.26; the valves' series below them.
+    const struct {
+        CDS_HydroMod* hm;
+        double qM3h, kvs;
+    } valves[] = {{m_pB, 0.6, 1.6}, {m_pM, 0.4, 1.0}};
+    auto cvDp = [](double qM3h, double kvs) { return kRho * std::pow(10 * qM3h / kvs, 2); };
+    for (const auto& v : valves) {
+        const double wanted = 10 * v.qM3h * std::sqrt(kRho / minDp);
+        ASSERT_LE(v.kvs, wanted);
+        const CDS_HydroMod::CCv* cv = v.hm->GetpCV();
+        EXPECT_DOUBLE_EQ(cv->GetKvs(), v.kvs) << v.hm->GetHMName().toStdString();
+        EXPECT_NEAR(cv->GetDp(), cvDp(v.qM3h, v.kvs), 1e-6);
+        EXPECT_NEAR(cv->GetKvsmax(), wanted, 1e-9);
+    }
+
+    // Needed heads, farthest first (M, B, A): the control valve adds its Dp to its circuit's.
+    auto run = [](const CPipes* p) { return Straight(p); };
+    auto need = [](CDS_HydroMod* hm) {
+        return hm->GetpCircuitPipe()->GetPipeDp() + hm->GetpCircuitPipe()->GetSingularityDp(true) + hm->GetTUDp() + kBvMin
+               + (hm->GetpCV() ? hm->GetpCV()->GetDp() : 0.0);
+    };
+    double H = need(m_pM) + run(m_pM->GetpDistrSupplyPipe());
+    H += Conn(m_pB->GetpDistrSupplyPipe(), m_pM);
+    H = std::max(need(m_pB), H) + run(m_pB->GetpDistrSupplyPipe());
+    H += Conn(m_pA->GetpDistrSupplyPipe(), m_pB);
+    H = std::max(need(m_pA), H) + run(m_pA->GetpDistrSupplyPipe());
+    EXPECT_NEAR(m_pRoot->GetTUDp(), H, H * 1e-3);
+
+    // Authority against the head of the branch the root holds; the balancing valve takes what
+    // the control valve leaves.
+    for (const auto& v : valves) {
+        CDS_HydroMod* hm = v.hm;
+        EXPECT_NEAR(hm->GetpCV()->GetAuth(), cvDp(v.qM3h, v.kvs) / H, 1e-3) << hm->GetHMName().toStdString();
+        const double left = hm->GetHavail() - hm->GetTUDp() - hm->GetpCircuitPipe()->GetPipeDp()
+                            - hm->GetpCircuitPipe()->GetSingularityDp(true) - hm->GetpCV()->GetDp();
+        EXPECT_NEAR(hm->GetpBv()->GetDp(), std::max(left, 3000.0) * 1.000001, hm->GetHavail() * 1e-3);
+        ExpectValveAtItsSetting(hm);
+    }
+}
 } // namespace

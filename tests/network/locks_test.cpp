@@ -28,6 +28,8 @@ protected:
         hm->GetpDpC()->SetIDPtr(QStringLiteral("DPC"));
         hm->CreateCv(0);
         hm->GetpCV()->SetIDPtr(QStringLiteral("CV"));
+        // Defined by its Kvs: the small catalogue has no control valve to compute.
+        hm->GetpCV()->SetKvs(2.5);
         hm->CreateSv(eSVsupply);
         hm->GetpSupplySV()->SetIDPtr(QStringLiteral("SV"));
         hm->CreateSv(eSVreturn);

@@ -194,7 +194,8 @@ TEST_F(ModuleStructure, ChildrenAndValvesAreCounted)
 
     a->CreateBv(eBVprim);
     a->CreateDpC();
-    b->CreateCv(1); // a catalogue control valve
+    b->CreateCv(1);
+    b->GetpCV()->SetKelCv(true); // a catalogue control valve
     a1->SetKordelValveID(QStringLiteral("BVT_15")); // no valve record: its instrument valve counts
     a2->CreateBv(eBVbyp);
     a2->CreateBv(eBVsec); // not counted

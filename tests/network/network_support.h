@@ -20,6 +20,7 @@
 #include "core/textdb.h"
 #include "network/components/bv.h"
 #include "network/components/components.h"
+#include "network/components/cv.h"
 #include "network/components/pump.h"
 #include "network/components/termunit.h"
 #include "network/module/hydromod.h"

@@ -1,0 +1,267 @@
+// The control valve's actuator: the actuators that can close against the circuit's Dp, the
+// automatic choice from the project defaults, the close-off check and the set accessories.
+#include "network/components/cv.h"
+
+#include "catalogue/accessory.h"
+#include "catalogue/actuator.h"
+#include "catalogue/controlprops.h"
+#include "catalogue/controlvalve.h"
+#include "catalogue/electroactuator.h"
+#include "catalogue/productset.h"
+#include "catalogue/ruledtable.h"
+#include "core/database.h"
+#include "core/sortedlist.h"
+#include "project/prjparams.h"
+#include "selection/keldatabase.h"
+
+#include <cfloat>
+
+namespace {
+constexpr int kNetworkContext = 3;
+
+const CPrjParams* PrjParamsOf(const CDS_HydroMod* hm)
+{
+    const CDS_ProjectParams* params = hm ? hm->GetpPrjParams() : nullptr;
+    return params ? params->GetpPrjParams() : nullptr;
+}
+
+IDPTR DefaultRef(const CDS_HydroMod* hm, int index)
+{
+    const CPrjParams* prj = PrjParamsOf(hm);
+    const IDPTR ref = prj ? prj->GetID(index) : _NULL_IDPTR;
+    return ref.ID.isEmpty() ? _NULL_IDPTR : FollowRef(ref.ID, GetCatalogueDatabase());
+}
+
+std::vector<CDB_Actuator*> Entries(CRankList& list)
+{
+    std::vector<CDB_Actuator*> out;
+    QString text;
+    void* data = nullptr;
+    for (int more = list.GetFirst(text, data); more; more = list.GetNext(text, data)) {
+        if (auto* a = dynamic_cast<CDB_Actuator*>(static_cast<CData*>(data)))
+            out.push_back(a);
+    }
+    return out;
+}
+} // namespace
+
+double CDS_HydroMod::CCv::CloseOffDp(const CDB_Actuator* pActuator) const
+{
+    const CDB_ControlValve* cv = GetControlValve();
+    const CDB_CloseOffChar* c = cv ? cv->GetCloseOffChar() : nullptr;
+    if (!c || c->GetSecondInt() != 0 || !pActuator)
+        return -1.0;
+    return c->GetCloseOffDp(pActuator->GetMaxForceTorque(0));
+}
+
+double CDS_HydroMod::CCv::GetDpToCloseAgainst() const
+{
+    if (!m_pParent)
+        return 0.0;
+    CDS_HydroMod* ref = m_pParent->FindDpCModule();
+    if (!ref)
+        return 0.0;
+    return Head(ref, ref != m_pParent);
+}
+
+int CDS_HydroMod::CCv::FillActuatorList(std::multimap<double, CDB_Actuator*>* pOut) const
+{
+    if (pOut)
+        pOut->clear();
+    CDB_ControlValve* cv = GetControlValve();
+    CKelDatabase* db = GetpKELDB();
+    if (!cv || !db)
+        return 0;
+    const double dp0 = GetDpToCloseAgainst();
+    CRankList candidates;
+    // The set table is allowed unless the valve's choice refuses sets.
+    db->GetActuatorListForCv(&candidates, cv, m_CvActrSetChoice != 0, kNetworkContext);
+    std::multimap<double, CDB_Actuator*> fitting;
+    const std::vector<CDB_Actuator*> all = Entries(candidates);
+    for (CDB_Actuator* a : all) {
+        const double c = CloseOffDp(a);
+        if (c >= dp0)
+            fitting.emplace(c, a);
+    }
+    if (fitting.empty()) {
+        // None can close against dp0: the strongest ones (all of them without close-off data).
+        double best = -1.0;
+        for (CDB_Actuator* a : all) {
+            const double c = CloseOffDp(a);
+            if (c == best) {
+                fitting.emplace(c, a);
+            } else if (c > best) {
+                fitting.clear();
+                best = c;
+                fitting.emplace(c, a);
+            }
+        }
+    }
+    if (pOut)
+        *pOut = fitting;
+    return int(fitting.size());
+}
+
+void CDS_HydroMod::CCv::ClearActuator()
+{
+    m_ActrIDPtr.Clear();
+    m_ActrInputSignalIDPtr.Clear();
+    m_ActrPowerSupplyIDPtr.Clear();
+    m_AdapterIDPtr.Clear();
+    m_bSetAccessoriesKept = false;
+    m_CvActrSetChoice = -1;
+    m_arActrAccessoryIDPtr.clear();
+    MarkModified();
+}
+
+CDB_Actuator* CDS_HydroMod::CCv::SelectActuator()
+{
+    CDB_ControlValve* cv = GetControlValve();
+    CKelDatabase* db = GetpKELDB();
+    if (!cv || !db)
+        return nullptr;
+    const CPrjParams* prj = PrjParamsOf(m_pParent);
+    const bool automatic = prj && prj->IsActuatorAutomaticallySelected();
+    const IDPTR current = GetActrIDPtr();
+    if (automatic && m_ActrRequested != 0)
+        SetActrRequested(1);
+    else
+        SetActrRequested(current.MP || m_ActrRequested == 1 ? 1 : 0);
+    if (m_ActrRequested == 0) {
+        ClearActuator();
+        return nullptr;
+    }
+
+    const bool hadActuator = current.MP != nullptr;
+    // Decided before the fitting list, which takes the set table only when sets are chosen.
+    if (m_CvActrSetChoice == -1)
+        SetCvActrSetChoice(prj && prj->IsActuatorSelectedByPackage() ? 1 : 0);
+    std::multimap<double, CDB_Actuator*> fitting;
+    FillActuatorList(&fitting);
+    CDB_ControlValve::ActuatorMap inSet;
+    cv->GetCompatibleActuators(&fitting, &inSet);
+    const CDB_ControlValve::ActuatorMap* source = &fitting;
+    if (m_CvActrSetChoice == 1 && !inSet.empty())
+        source = &inSet;
+    else
+        SetCvActrSetChoice(0);
+    CRankList list;
+    for (const auto& [closeOff, a] : *source)
+        list.Add(a->GetName(), closeOff, a, true);
+
+    // One narrowing step; a step that finds nothing leaves the list as it was.
+    auto narrow = [&](const QString& supply, const QString& signal, int failSafe) {
+        CRankList narrowed;
+        if (db->GetActuatorList(&narrowed, &list, supply, signal, failSafe, kNetworkContext) == 0)
+            return false;
+        list.PurgeAll();
+        for (CDB_Actuator* a : Entries(narrowed))
+            list.Add(a->GetName(), CloseOffDp(a), a, true);
+        return true;
+    };
+    if (hadActuator) {
+        const auto* e = dynamic_cast<const CDB_ElectroActuator*>(current.MP);
+        if (!e) {
+            ClearActuator();
+            return nullptr;
+        }
+        if (!narrow(m_ActrPowerSupplyIDPtr.ID, QString(), -1))
+            SetActrPowerSupplyIDPtr(_NULL_IDPTR);
+        if (!narrow(QString(), m_ActrInputSignalIDPtr.ID, -1))
+            SetActrInputSignalIDPtr(_NULL_IDPTR);
+        narrow(QString(), QString(), e->GetFailSafe());
+    } else {
+        const IDPTR supply = DefaultRef(m_pParent, CPrjParams::ActuatorPowerSupplyID);
+        if (!supply.ID.isEmpty() && narrow(supply.ID, QString(), -1))
+            SetActrPowerSupplyIDPtr(supply);
+        else
+            SetActrPowerSupplyIDPtr(_NULL_IDPTR);
+        IDPTR signal;
+        if (IsOnOff()) {
+            const IDPTR onOff = db->Get(QStringLiteral("SIG_ON-OFF"));
+            if (onOff.MP && narrow(QString(), onOff.ID, -1))
+                signal = onOff;
+        }
+        if (signal.ID.isEmpty()) {
+            const IDPTR def = DefaultRef(m_pParent, CPrjParams::ActuatorInputSignalID);
+            if (!def.ID.isEmpty() && narrow(QString(), def.ID, -1))
+                signal = def;
+        }
+        SetActrInputSignalIDPtr(signal);
+        const int failSafe = cv->GetActrFailSafe(prj ? prj->GetActuatorFailSafe() : 0);
+        if (failSafe != -1)
+            narrow(QString(), QString(), failSafe);
+    }
+    const std::vector<CDB_Actuator*> left = Entries(list);
+    if (left.empty()) {
+        ClearActuator();
+        return nullptr;
+    }
+
+    CDB_Actuator* chosen = nullptr;
+    if (hadActuator) {
+        for (CDB_Actuator* a : left) {
+            if (a == current.MP)
+                chosen = a;
+        }
+    }
+    if (!chosen) {
+        // With a close-off characteristic the weakest that does, else the strongest; only a
+        // strictly better value replaces, so the first of equal values wins.
+        const bool closeOff = cv->GetCloseOffChar() != nullptr;
+        double best = closeOff ? DBL_MAX : DBL_MIN;
+        for (CDB_Actuator* a : left) {
+            const double v = a->GetMaxForceTorque(0);
+            if (closeOff ? v < best : v > best) {
+                chosen = a;
+                best = v;
+            }
+        }
+        if (!chosen)
+            chosen = left.front();
+    }
+    SetActrIDPtr(chosen->GetIDPtr());
+    m_bSetAccessoriesKept = false;
+    if (const auto* e = dynamic_cast<const CDB_ElectroActuator*>(chosen)) {
+        if (m_ActrPowerSupplyIDPtr.ID.isEmpty()) {
+            const IDPTR def = DefaultRef(m_pParent, CPrjParams::ActuatorPowerSupplyID);
+            SetActrPowerSupplyIDPtr(def.MP && e->HasPowerSupply(def.MP) ? def : e->GetPowerSupplyIDPtr(0));
+        }
+        if (m_ActrInputSignalIDPtr.ID.isEmpty()) {
+            const IDPTR def = DefaultRef(m_pParent, CPrjParams::ActuatorInputSignalID);
+            SetActrInputSignalIDPtr(def.MP && e->HasInputSignal(def.MP) ? def : e->GetInputSignalIDPtr(0));
+        }
+    }
+    const CDB_Accessory* adapter = cv->GetMatchingAdapter(chosen, false);
+    SetAdapterIDPtr(adapter ? adapter->GetIDPtr() : _NULL_IDPTR);
+    return chosen;
+}
+
+bool CDS_HydroMod::CCv::IsCloseOffOk() const
+{
+    const auto* a = dynamic_cast<const CDB_ElectroActuator*>(GetActrIDPtr().MP);
+    if (!a || !GetControlValve())
+        return false;
+    return CloseOffDp(a) >= GetDpToCloseAgainst();
+}
+
+void CDS_HydroMod::CCv::RefreshSetAccessories()
+{
+    if (m_bSetAccessoriesKept)
+        return;
+    m_arSetAccessoryIDPtr.clear();
+    const CDB_ControlValve* cv = GetControlValve();
+    const IDPTR actuator = GetActrIDPtr();
+    const CTableSet* sets = cv && actuator.MP ? cv->GetActrSetTab() : nullptr;
+    if (!sets)
+        return;
+    if (const CDB_Set* set = sets->FindSet(cv->GetID(), actuator.ID)) {
+        if (auto* table = dynamic_cast<CDB_RuledTableBase*>(set->GetAccessoryTableIDPtr().MP)) {
+            std::vector<CData*> builtIn;
+            table->GetBuiltIn(builtIn);
+            for (CData* p : builtIn)
+                m_arSetAccessoryIDPtr.push_back(p->GetIDPtr());
+        }
+    }
+    m_bSetAccessoriesKept = true;
+}

@@ -1,0 +1,100 @@
+#include "network/compute/sizinghelpers.h"
+
+#include "catalogue/product.h"
+#include "catalogue/values.h"
+#include "core/database.h"
+#include "project/prjparams.h"
+
+namespace {
+// The relaxation masks (bits of CKelPSortKey): pressure class, version, connection, body
+// material and family are given up in this order.
+constexpr int kStepMasks[] = {0x1F, 0x1D, 0x19, 0x11, 0x01, 0x00};
+
+double Masked(CKelPSortKey& key, int mask)
+{
+    const CKelPSortKey::CKelPSKMask m(mask);
+    return key.GetSortKey(&m);
+}
+
+double Masked(CDB_KelProduct* p, int mask)
+{
+    const CKelPSortKey::CKelPSKMask m(mask);
+    return p->GetSortKey(&m);
+}
+} // namespace
+
+CDB_KelProduct* sizing::RankCandidates(const std::multimap<double, CDB_KelProduct*>& first,
+                                       const std::multimap<double, CDB_KelProduct*>& second, RankInputs& in,
+                                       bool* pByUser)
+{
+    if (pByUser)
+        *pByUser = false;
+    bool userActive = in.userMask != 0;
+    CDB_KelProduct* current = userActive ? nullptr : in.current;
+    const bool currentLarge = current && current->GetSizeKey() > in.dn50;
+    auto defaultFor = [&](CDB_KelProduct* p) -> CKelPSortKey& { return p->GetSizeKey() > in.dn50 ? in.large : in.small; };
+
+    for (const auto* list : {&first, &second}) {
+        if (list->empty())
+            continue;
+        for (int step = 0; step <= 6; ++step) {
+            int mask = 0;
+            if (step == 0) {
+                if (!userActive)
+                    continue;
+                mask = in.userMask;
+            } else {
+                if (step == 1 && userActive) {
+                    if (in.clearUser)
+                        in.clearUser();
+                    userActive = false;
+                }
+                mask = kStepMasks[step - 1];
+            }
+            CDB_KelProduct* best = nullptr;
+            if (userActive) {
+                const double target = Masked(in.user, mask);
+                for (const auto& [score, p] : *list) {
+                    if (Masked(p, mask) == target && (!best || p->GetPriorityLevel() < best->GetPriorityLevel()))
+                        best = p;
+                }
+            } else {
+                if (current) {
+                    const double own = Masked(current, mask);
+                    for (const auto& [score, p] : *list) {
+                        const bool large = p->GetSizeKey() > in.dn50;
+                        const double target = large == currentLarge ? own : Masked(large ? in.large : in.small, mask);
+                        if (Masked(p, mask) == target) {
+                            best = p;
+                            break;
+                        }
+                    }
+                }
+                if (!best) {
+                    for (const auto& [score, p] : *list) {
+                        if (Masked(p, mask) == Masked(defaultFor(p), mask)) {
+                            best = p;
+                            break;
+                        }
+                    }
+                }
+            }
+            if (best) {
+                if (pByUser)
+                    *pByUser = step == 0;
+                return best;
+            }
+        }
+    }
+    return nullptr;
+}
+
+CDB_StringID* sizing::PrjDefault(const CDS_HydroMod* hm, int index)
+{
+    const CDS_ProjectParams* params = hm ? hm->GetpPrjParams() : nullptr;
+    const CPrjParams* prj = params ? params->GetpPrjParams() : nullptr;
+    if (!prj)
+        return nullptr;
+    const IDPTR ref = prj->GetID(index);
+    return ref.ID.isEmpty() ? nullptr : dynamic_cast<CDB_StringID*>(FollowRef(ref.ID, GetCatalogueDatabase()).MP);
+}
