@@ -37,7 +37,7 @@ protected:
         ASSERT_TRUE(m_Dir.isValid());
         m_Install = m_Dir.path() + QStringLiteral("/opt/tarvello");
         const QString shipped = QStringLiteral(TARVELLO_DATA_DIR);
-        for (const char* name : {"DATA", "IMVORA", "PICTURES"})
+        for (const char* name : {"DATA", "IMVORA", "OSTRELL", "PICTURES"})
             ASSERT_TRUE(CopyTree(shipped + u'/' + QLatin1String(name), m_Install + u'/' + QLatin1String(name)));
         // Outputs of a build-tree run are no sources.
         QFile::remove(m_Install + QStringLiteral("/DATA/KELDB.DB"));
