@@ -1,6 +1,7 @@
 // The user pipe database: its save-allowed flag, the catalogue's series, and the ".exp" exchange.
 #include "app_support.h"
 
+#include "catalogue/values.h"
 #include "core/binstream.h"
 
 namespace {
@@ -117,7 +118,7 @@ TEST(PipeUserDatabase, ValidityMarkerIsTwentyTwoPrintableLatinCharacters)
     EXPECT_EQ(marker.size(), 22);
     bool accented = false;
     for (const QChar c : marker) {
-        EXPECT_TRUE(c.isPrint() && c.unicode() >= 0x20 && c.unicode() <= 0xFF) << c.unicode();
+        EXPECT_TRUE(c.isPrint() && c.unicode() >= 0x20 && c.unicode() <= 0xFF) << int(c.unicode());
         accented = accented || c.unicode() >= 0xC0;
     }
     EXPECT_TRUE(accented);
