@@ -1,5 +1,6 @@
-// A golden network on the shipped catalogue: a root with two "DC_BV" circuits and a "DC_BV"
-// module whose two circuits are in reverse return and whose diversity factor limits its flow.
+// A golden network on the shipped catalogue: a root with two "DC_BV" circuits, a "DC_BV" module
+// whose two circuits are in reverse return and whose diversity factor limits its flow, and, the
+// farthest, a "PUMP" circuit whose pump the user set to a head above what the circuit needs.
 // After ComputeAll the pipe flows and pressure drops, the circuit fittings, the needed and
 // available heads, the index circuits and every valve's Kv at its setting are compared with
 // values computed here by hand; saved, opened into a fresh project and recomputed, the network
@@ -28,6 +29,8 @@ constexpr double kWaterNu = 1.004e-6;
 constexpr double kSafety = 1.05;
 // What the zero-head sizing leaves in a balancing valve: ValvMinDp x 1.000001.
 constexpr double kBvMin = 3000 * 1.000001;
+// The head the user gives the pump circuit's pump, Pa.
+constexpr double kPumpHead = 30000;
 
 // Darcy-Weisbach with the Colebrook-White friction factor, iterated on x = 1/sqrt(lambda):
 // x = -2 log10(k / (3.7 d) + 2.51 x / Re), Pa/m.
@@ -47,10 +50,11 @@ double Velocity(double q, const CDB_Pipe* pipe) { return q / (M_PI / 4 * pipe->G
 
 class GoldenNetwork : public ShippedPipeNetwork {
 protected:
-    CDS_HydroMod* Node(CTable* parent, int pos, bool module, double qM3h, double dp, double length, int returnType = 0)
+    CDS_HydroMod* Node(CTable* parent, int pos, bool module, double qM3h, double dp, double length, int returnType = 0,
+                       const char* scheme = "DC_BV")
     {
         CDS_HydroMod* hm = Add(parent, pos);
-        hm->SetSchemeIDPtr(Ref("DC_BV"), true);
+        hm->SetSchemeIDPtr(Ref(scheme), true);
         hm->SetReturnType(returnType);
         hm->CreatePipes(false, ePipePrim | ePipeDistS | ePipeDistR);
         hm->SetModule(module);
@@ -82,6 +86,9 @@ protected:
         m_pM->SetDiversityFactor(0.5);
         m_pM1 = Node(m_pM, 1, false, 0.8, 10000, 6, 1);
         m_pM2 = Node(m_pM, 2, false, 0.5, 15000, 9, 1);
+        m_pP = Node(m_pRoot, 4, false, 0.4, 8000, 7, 0, "PUMP");
+        ASSERT_TRUE(m_pP->GetpPump() && m_pP->GetpBv());
+        m_pP->GetpPump()->SetHpump(kPumpHead, false);
     }
     // The straight loss of a segment by hand at its real flow, Pa.
     static double Straight(const CPipes* p)
@@ -119,7 +126,8 @@ protected:
         EXPECT_NEAR(dp, bv->GetDp(), bv->GetDp() * 1e-3) << hm->GetHMName().toStdString();
     }
 
-    CDS_HydroMod *m_pRoot = nullptr, *m_pA = nullptr, *m_pB = nullptr, *m_pM = nullptr, *m_pM1 = nullptr, *m_pM2 = nullptr;
+    CDS_HydroMod *m_pRoot = nullptr, *m_pA = nullptr, *m_pB = nullptr, *m_pM = nullptr, *m_pM1 = nullptr, *m_pM2 = nullptr,
+                 *m_pP = nullptr;
 };
 
 TEST_F(GoldenNetwork, ComputedValuesEqualTheHandComputation)
@@ -133,8 +141,9 @@ TEST_F(GoldenNetwork, ComputedValuesEqualTheHandComputation)
         const CPipes* pipe;
         double q; // m3/h
     } flows[] = {
-        {m_pA->GetpDistrSupplyPipe(), 0.9 + 0.6 + qM}, {m_pB->GetpDistrSupplyPipe(), 0.6 + qM},
-        {m_pM->GetpDistrSupplyPipe(), qM},             {m_pA->GetpCircuitPipe(), 0.9},
+        {m_pA->GetpDistrSupplyPipe(), 0.9 + 0.6 + qM + 0.4}, {m_pB->GetpDistrSupplyPipe(), 0.6 + qM + 0.4},
+        {m_pM->GetpDistrSupplyPipe(), qM + 0.4},             {m_pP->GetpDistrSupplyPipe(), 0.4},
+        {m_pP->GetpCircuitPipe(), 0.4},                      {m_pA->GetpCircuitPipe(), 0.9},
         {m_pB->GetpCircuitPipe(), 0.6},                {m_pM2->GetpDistrSupplyPipe(), 0.5},
         {m_pM1->GetpDistrSupplyPipe(), qM},            {m_pM1->GetpDistrReturnPipe(), 0.8},
         {m_pM2->GetpDistrReturnPipe(), qM},            {m_pM1->GetpCircuitPipe(), 0.8},
@@ -145,9 +154,9 @@ TEST_F(GoldenNetwork, ComputedValuesEqualTheHandComputation)
         ASSERT_TRUE(f.pipe->GetpPipe());
         EXPECT_NEAR(f.pipe->GetPipeDp(), Straight(f.pipe), Straight(f.pipe) * 1e-3);
     }
-    EXPECT_NEAR(m_pRoot->GetpTermUnit()->GetQ(), (0.9 + 0.6 + qM) * kM3h, 1e-12);
+    EXPECT_NEAR(m_pRoot->GetpTermUnit()->GetQ(), (0.9 + 0.6 + qM + 0.4) * kM3h, 1e-12);
     EXPECT_NEAR(m_pM->GetpTermUnit()->GetQ(), qM * kM3h, 1e-12);
-    for (CDS_HydroMod* hm : {m_pA, m_pB})
+    for (CDS_HydroMod* hm : {m_pA, m_pB, m_pP})
         EXPECT_NEAR(hm->GetpCircuitPipe()->GetPipeDp() + hm->GetpCircuitPipe()->GetSingularityDp(true), CircuitLoss(hm),
                     CircuitLoss(hm) * 1e-3);
 
@@ -180,22 +189,33 @@ TEST_F(GoldenNetwork, ComputedValuesEqualTheHandComputation)
     EXPECT_EQ(m_pM1->IsCirIndex(), m1Index);
     EXPECT_EQ(m_pM2->IsCirIndex(), !m1Index);
 
-    // The root's direct return, farthest first (M, B, A).
-    const double nM = hr + kBvMin;
-    const double nB = circuitNeed(m_pB);
-    const double nA = circuitNeed(m_pA);
-    double H = nM + run(m_pM->GetpDistrSupplyPipe());
-    H += Conn(m_pB->GetpDistrSupplyPipe(), m_pM);
-    const bool bOverM = nB >= H;
-    H = std::max(nB, H) + run(m_pB->GetpDistrSupplyPipe());
-    H += Conn(m_pA->GetpDistrSupplyPipe(), m_pB);
-    const bool aIndex = nA >= H;
-    H = std::max(nA, H) + run(m_pA->GetpDistrSupplyPipe());
+    // The root's direct return, farthest first (P, M, B, A). A child needing at least the head
+    // carried so far becomes the index circuit; the pump circuit hands up the larger of what it
+    // needs and its pump's head.
+    const struct {
+        CDS_HydroMod* hm;
+        double need;
+    } farthestFirst[] = {{m_pP, circuitNeed(m_pP)}, {m_pM, hr + kBvMin}, {m_pB, circuitNeed(m_pB)}, {m_pA, circuitNeed(m_pA)}};
+    double H = 0;
+    CDS_HydroMod* index = nullptr;
+    CDS_HydroMod* prev = nullptr;
+    for (const auto& k : farthestFirst) {
+        if (prev)
+            H += Conn(k.hm->GetpDistrSupplyPipe(), prev);
+        if (k.need >= H)
+            index = k.hm;
+        double w = std::max(k.need, H);
+        if (k.hm == m_pP)
+            w = std::max(w, kPumpHead);
+        H = w + run(k.hm->GetpDistrSupplyPipe());
+        prev = k.hm;
+    }
     EXPECT_NEAR(m_pRoot->GetTUDp(), H, H * 1e-3);
     EXPECT_TRUE(m_pRoot->IsCirIndex());
-    EXPECT_EQ(m_pA->IsCirIndex(), aIndex);
-    EXPECT_EQ(m_pB->IsCirIndex(), !aIndex && bOverM);
-    EXPECT_EQ(m_pM->IsCirIndex(), !aIndex && !bOverM);
+    // The pump's head exceeds every need here, so the pump circuit stays the index.
+    EXPECT_EQ(index, m_pP);
+    for (CDS_HydroMod* c : {m_pA, m_pB, m_pM, m_pP})
+        EXPECT_EQ(c->IsCirIndex(), c == index) << c->GetHMName().toStdString();
 
     // Available heads top-down, nearest first; each valve takes what its circuit leaves.
     double x = H - run(m_pA->GetpDistrSupplyPipe());
@@ -205,6 +225,13 @@ TEST_F(GoldenNetwork, ComputedValuesEqualTheHandComputation)
     x -= Conn(m_pB->GetpDistrSupplyPipe(), m_pM) + run(m_pM->GetpDistrSupplyPipe());
     EXPECT_NEAR(m_pM->GetHavail(), x, x * 1e-3);
     EXPECT_NEAR(m_pM->GetpBv()->GetDp(), std::max(x - hr, 3000.0) * 1.000001, x * 1e-3);
+    // The pump circuit: what reaches it becomes the pump's minimum head; its valve takes what
+    // the circuit leaves of it.
+    const double xP = x - Conn(m_pM->GetpDistrSupplyPipe(), m_pP) - run(m_pP->GetpDistrSupplyPipe());
+    EXPECT_NEAR(m_pP->GetpPump()->m_dHmin, xP, xP * 1e-3);
+    EXPECT_NEAR(m_pP->GetpPump()->m_dHmin, kPumpHead, kPumpHead * 1e-3);
+    EXPECT_NEAR(m_pP->GetpBv()->GetDp(), std::max(xP - circuitNeed(m_pP) + kBvMin, 3000.0) * 1.000001, xP * 1e-3);
+    ExpectValveAtItsSetting(m_pP);
     const double hM = m_pM->GetTUDp();
     // Reverse return: child i gets H - S(i) - R(i).
     const double s1M = run(m_pM1->GetpDistrSupplyPipe());
@@ -239,6 +266,8 @@ TEST_F(GoldenNetwork, SavedOpenedAndRecomputedGivesTheSameValues)
                 if (const CDS_HydroMod::CBV* bv = hm->GetpBv())
                     out << QStringLiteral(" BV %1 %2 %3").arg(bv->GetIDPtr().ID).arg(bv->GetSetting(), 0, 'g', 12)
                                .arg(bv->GetDp(), 0, 'g', 12);
+                if (const CPump* pump = hm->GetpPump())
+                    out << QStringLiteral(" PUMP %1 %2").arg(pump->m_dHmin, 0, 'g', 12).arg(pump->m_dHpump, 0, 'g', 12);
                 for (const CPipes* p : {hm->GetpCircuitPipe(), hm->GetpDistrSupplyPipe(), hm->GetpDistrReturnPipe()}) {
                     if (p)
                         out << QStringLiteral(" P %1 %2 %3").arg(p->GetIDPtr().ID).arg(p->GetRealQ(), 0, 'g', 12)
