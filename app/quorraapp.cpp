@@ -529,16 +529,20 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
         folder = GetInstallFolder();
     SetProgramFolder(folder);
 
-    // 2, 3. One instance per user and installation; the running one comes forward.
+    // 2, 3. One instance per user and installation; the running one comes forward, and opens
+    // the file a second start was given.
     m_pInstance = std::make_unique<CSingleInstanceEvent>(folder);
     if (!m_pInstance->Create()) {
-        m_pInstance->Set();
+        const QString handed = HandedOverFile(arguments);
+        if (handed.isEmpty() || !m_pInstance->RequestOpen(handed))
+            m_pInstance->Set();
         m_pInstance.reset();
         return false;
     }
     m_pWatcher = std::make_unique<CActivationWatcher>(*m_pInstance);
     connect(m_pWatcher.get(), &CActivationWatcher::activationRequested, this,
             [this] { BringInstanceForward(m_pMainWindow.get()); });
+    connect(m_pWatcher.get(), &CActivationWatcher::openRequested, this, &CQuorraApp::OpenHandedOverFile);
     m_pWatcher->start();
 
     // 4. The four databases.
@@ -681,6 +685,33 @@ void CQuorraApp::CreateDatabases()
     SetUserDatabase(m_pUserDB.get());
     SetUserPipeDatabase(m_pPipeDB.get());
     SetProjectDatabase(m_pProject.get());
+}
+
+QString CQuorraApp::HandedOverFile(const QStringList& arguments)
+{
+    // The first argument after the program path that is no option, when it names a file.
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments[i].startsWith(u'-'))
+            continue;
+        const QFileInfo file(arguments[i]);
+        return file.isFile() ? file.absoluteFilePath() : QString();
+    }
+    return QString();
+}
+
+void CQuorraApp::OpenHandedOverFile(const QString& path)
+{
+    QWidget* shown = BringInstanceForward(m_pMainWindow.get());
+    // An existing regular file only; nothing while a dialog waits for an answer or before
+    // the document exists.
+    const QFileInfo file(path);
+    if (!file.isAbsolute() || !file.isFile() || !m_pDoc)
+        return;
+    if (shown != m_pMainWindow.get() || QApplication::activeModalWidget()) {
+        Log(QStringLiteral("%1 is not opened while a dialog is open.").arg(path));
+        return;
+    }
+    m_pDoc->OnOpenDocument(file.absoluteFilePath());
 }
 
 bool CQuorraApp::LoadCatalogue()
@@ -843,11 +874,24 @@ void CQuorraApp::CreateMissingUserTables()
             (this->*t.fill)(table);
     }
 
-    // The user pipe database: an older user.db's series move over, the catalogue's are copied in.
+    RefreshUserPipeDatabase();
+}
+
+void CQuorraApp::RefreshUserPipeDatabase()
+{
     m_pPipeDB->CopyPipeTable(m_pUserDB.get(), false);
     m_pPipeDB->DeletePipeTable(m_pUserDB.get());
     m_pPipeDB->CopyPipeTable(m_pKelDB.get(), false);
     m_pPipeDB->ResolvePipeTable(nullptr);
+}
+
+void CQuorraApp::RestoreUserPipes()
+{
+    if (!m_pPipeDB || m_pPipeDB->IsSaveAllowed())
+        return;
+    m_pPipeDB->DeletePipeTable(nullptr);
+    LoadUserPipeDatabase();
+    RefreshUserPipeDatabase();
 }
 
 void CQuorraApp::CreatePageFields(CTable* pTable)

@@ -160,12 +160,25 @@ public:
     // Adds every missing user table with its default contents, then refreshes the user pipe
     // database (an older user.db's PIPE_TAB moves over, the catalogue's series are copied in).
     void CreateMissingUserTables();
+    // The user pipe database as a start leaves it: an older user.db's PIPE_TAB moves over, the
+    // catalogue's series are copied in, the references resolved.
+    void RefreshUserPipeDatabase();
+    // A new project after one that brought its own pipe series: the user's pipes.db again,
+    // refreshed as at start. Nothing while the user's own series are in.
+    void RestoreUserPipes();
     // The tip of the day, only for an interactive start (no tip dialog in this version yet).
     void ShowTipAtStartup();
     // Starts Morvady silently ("*Silent") when the updater folder is known or portable.
     void StartSilentUpdate();
     // The release notes <documents>/Tarvello/Help/NewIn.htm; true when they were shown.
     bool ShowWhatsNew(bool atStart);
+
+    // The file a second start hands to the running instance: the first plain argument as an
+    // absolute path when it names an existing regular file, else empty.
+    static QString HandedOverFile(const QStringList& arguments);
+    // The running instance's side: comes forward and opens the file through the document (an
+    // existing regular file only; not while a dialog is open).
+    void OpenHandedOverFile(const QString& path);
 
 private:
     enum class UserFileResult { Loaded, Refused };

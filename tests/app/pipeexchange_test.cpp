@@ -123,3 +123,25 @@ TEST(PipeUserDatabase, ValidityMarkerIsTwentyTwoPrintableLatinCharacters)
     }
     EXPECT_TRUE(accented);
 }
+
+TEST_F(AppDataTest, ANewProjectBringsTheUsersPipesBackAfterAProjectsOwn)
+{
+    m_App->SetPortable(true); // the user data folder below the program folder
+    ASSERT_TRUE(QDir().mkpath(m_App->GetUserDataFolder()));
+    SetSwitches({QStringLiteral("4.6.1.0")}); // the version the files carry
+    AddPipeSeries(Catalogue(), QStringLiteral("CAT_STEEL"), {QStringLiteral("CAT_15")}, true);
+    AddPipeSeries(Pipes(), QStringLiteral("MY_SERIES"), {QStringLiteral("MY_15")});
+    ASSERT_TRUE(Pipes().SaveFile(m_App->GetUserDataFolder() + QStringLiteral("pipes.db")));
+
+    // Nothing while the user's own series are in.
+    m_App->RestoreUserPipes();
+    EXPECT_EQ(PipeSeriesIDs(Pipes()), QStringList({QStringLiteral("MY_SERIES")}));
+    // A project's series stood in for them: the user's file again, with the catalogue's.
+    Pipes().DeletePipeTable(nullptr);
+    AddPipeSeries(Pipes(), QStringLiteral("PRJ_SERIES"), {QStringLiteral("PRJ_15")});
+    AppServices().SetOwnPipesFlag(false);
+    m_App->RestoreUserPipes();
+    EXPECT_EQ(PipeSeriesIDs(Pipes()), QStringList({QStringLiteral("CAT_STEEL"), QStringLiteral("MY_SERIES")}));
+    EXPECT_TRUE(Pipes().IsSaveAllowed());
+    EXPECT_TRUE(m_Boxes.empty());
+}

@@ -196,7 +196,7 @@ TEST_F(StartupProcess, MarketKeyIsTenTrimmedBytesWithoutPathCharacters)
               QStringList({QStringLiteral("ABCDEFGHIJ"), QStringLiteral("GB")}));
 }
 
-TEST_F(StartupProcess, RegisterAndASecondStartEndWithoutWindow)
+TEST_F(StartupProcess, RegisterAndASecondStartEndWithoutWindowHandingOverItsFile)
 {
     // Without the exit switch a shown window keeps the process running: ending is windowless.
     ASSERT_TRUE(Run({QStringLiteral("Register")}, QString(), false)) << m_Log.toStdString();
@@ -211,6 +211,19 @@ TEST_F(StartupProcess, RegisterAndASecondStartEndWithoutWindow)
     ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(m_Dir.path() + QStringLiteral("/config/Norvellia/DEMO/Tarvello.ini")); }, 120000));
     QThread::msleep(500);
     EXPECT_TRUE(Run({}, QString(), false)) << m_Log.toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
+    // A second start with a file hands it over: the running one opens it (and refuses it, as
+    // it is no project); a name of no file is not handed over.
+    const QString notes = m_Dir.path() + QStringLiteral("/Notes.wbl");
+    WriteFile(notes, "only some text, no project");
+    EXPECT_TRUE(Run({QStringLiteral("Gone.wbl")}, QString(), false)) << m_Log.toStdString();
+    EXPECT_TRUE(Run({notes}, QString(), false)) << m_Log.toStdString();
+    QByteArray firstLog;
+    EXPECT_TRUE(WaitUntil([&] {
+        firstLog += first.readAllStandardError();
+        return firstLog.contains("message 21686: The file 'Notes.wbl' is not a valid Tarvello file.");
+    }, 60000)) << firstLog.toStdString();
+    EXPECT_FALSE(firstLog.contains("Gone.wbl")) << firstLog.toStdString();
     EXPECT_EQ(first.state(), QProcess::Running);
     first.terminate();
     if (!first.waitForFinished(10000)) {
