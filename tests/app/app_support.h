@@ -34,6 +34,13 @@ inline bool WriteFileBytes(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
+// The shipped English text table, loaded once for the suite; true when it holds texts.
+inline bool LoadShippedTexts()
+{
+    static const bool loaded = GetRcTab().Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/QorRc.xml"), QStringLiteral("en")) > 0;
+    return loaded;
+}
+
 struct SAskedBox {
     int id;
     int type;
@@ -45,13 +52,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_Dir.isValid());
-        static bool loaded = false;
-        if (!loaded) {
-            ASSERT_GT(GetRcTab().Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/QorRc.xml"), QStringLiteral("en")), 0);
-            RegisterProjectClasses();
-            RegisterNetworkClasses();
-            loaded = true;
-        }
+        ASSERT_TRUE(LoadShippedTexts());
+        RegisterProjectClasses();
+        RegisterNetworkClasses();
         m_App = std::make_unique<CQuorraApp>();
         m_App->SetProgramFolder(m_Dir.path() + u'/');
         m_App->SetPortable(true);
@@ -154,11 +157,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_Dir.isValid());
-        static bool loaded = false;
-        if (!loaded) {
-            ASSERT_GT(GetRcTab().Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/QorRc.xml"), QStringLiteral("en")), 0);
-            loaded = true;
-        }
+        ASSERT_TRUE(LoadShippedTexts());
         m_OldRegistry = settings::FilePath();
         m_OldConfig = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_Dir.path() + QStringLiteral("/config")));

@@ -16,6 +16,7 @@
 #include <memory>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -159,6 +160,16 @@ TEST(NamedLock, HeldOnlyWhileALiveHolderHasIt)
     holder.Unlock();
     EXPECT_FALSE(platform::IsLockHeld(path));
     EXPECT_TRUE(other.Lock(1000));
+
+    // A live holder keeps an old lock: age alone makes no lock stale.
+    ASSERT_TRUE(other.TryLock());
+    const QString file = other.Path();
+    const struct timespec old[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), old, 0), 0);
+    platform::CNamedLock late(path);
+    EXPECT_FALSE(late.TryLock());
+    EXPECT_TRUE(late.WasHeldByOther());
+    other.Unlock();
 
     platform::CNamedLock nowhere(QDir(dir.path()).filePath(QStringLiteral("no/such/x.lock")));
     EXPECT_FALSE(nowhere.Lock(-1)); // gives up at once instead of waiting forever
