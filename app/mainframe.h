@@ -9,6 +9,8 @@
 // once and alive until the frame goes; exactly one is shown. The frame decides whether the
 // program may close: only Cancel in the document's save question keeps it open. GUI thread only.
 
+#include "platform/ui/winmessage.h"
+
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
@@ -30,8 +32,7 @@ class QSessionManager;
 class QStackedWidget;
 class QTabWidget;
 
-// WM_COMMAND: wParam the command id; posted or sent to the frame, it triggers that command.
-constexpr quint32 WM_COMMAND = 0x0111;
+// WM_COMMAND (platform/ui/winmessage.h): posted or sent to the frame, it triggers that command.
 // WM_USER + 1802: accepted by the document with result 0, no effect.
 constexpr quint32 WM_USER_DOC_RESERVED = 2826;
 // WM_USER + 1843: batch mode changed; wParam 1 on, 0 off.

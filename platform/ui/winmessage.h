@@ -56,6 +56,8 @@ QObject* WindowFromId(quint32 id);
 // Control ids: a control's id within its dialog, kept in the object's property "controlId"
 // (the property the grid wrapper sets too); 0 when none was given.
 constexpr quint32 WM_NOTIFY = 0x004E;
+// WM_COMMAND: wParam the command or control id (low word) and notification code (high word).
+constexpr quint32 WM_COMMAND = 0x0111;
 void SetDlgCtrlID(QObject* control, int id);
 int GetDlgCtrlID(const QObject* control);
 

@@ -4,10 +4,13 @@
 // controls: application services that record the message boxes asked for and carry the
 // project's instrument-names switch, and a parent that records the notifications it gets. For
 // the network trees: fake modules in a table, and a parent that records its window messages.
+// For the pictured controls: a picture folder of the test's own.
 
 #include "core/appservices.h"
 #include "core/hydromodfields.h"
 #include "core/table.h"
+#include "core/xmltab.h"
+#include "platform/ui/picturelib.h"
 #include "platform/ui/winmessage.h"
 #include "ui/messagemanager.h"
 
@@ -16,6 +19,10 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QEvent>
 #include <QObject>
 
@@ -61,6 +68,18 @@ public:
 
     QList<int> Asked;
     bool KordelNames = false;
+};
+
+// Control services that answer the texts of the shipped English table "DATA\QorRc.xml".
+class ShippedTextServices : public ControlServices {
+public:
+    ShippedTextServices()
+    {
+        CXmlRcTab table;
+        table.Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/QorRc.xml"), QStringLiteral("en"));
+        for (const auto& [id, text] : table.GetTexts())
+            SetLocalizedString(id, text);
+    }
 };
 
 // A parent that records the header of every WM_NOTIFY its controls send it.
@@ -143,4 +162,29 @@ public:
             n.append(m.Number);
         return n;
     }
+};
+
+// While it lives the program's pictures come from a folder of its own: each picture added is
+// written as PNG and listed in the manifest under its number. The previous folder comes back
+// when it goes.
+class TestPictures {
+public:
+    TestPictures() : m_Previous(ProgramPictureFolder()) { SetProgramPictureFolder(m_Dir.path()); }
+    ~TestPictures() { SetProgramPictureFolder(m_Previous); }
+
+    void Add(int number, const QImage& image)
+    {
+        const QString file = QStringLiteral("%1.png").arg(number);
+        image.save(QDir(m_Dir.path()).filePath(file));
+        QFile manifest(QDir(m_Dir.path()).filePath(QStringLiteral("manifest.txt")));
+        if (manifest.open(QIODevice::Append | QIODevice::Text))
+            manifest.write(QStringLiteral("%1\t%2\ttest picture\n").arg(number).arg(file).toUtf8());
+        manifest.close();
+        SetProgramPictureFolder(m_Dir.path()); // read the manifest again
+    }
+    QString Path() const { return m_Dir.path(); }
+
+private:
+    QString m_Previous;
+    QTemporaryDir m_Dir;
 };
