@@ -20,6 +20,11 @@ void CClassFactory::Register(const QString& className, DataFactoryFn fn)
     m_Entries.insert(it, std::move(e));
 }
 
+void CClassFactory::Unregister(const QString& className)
+{
+    std::erase_if(m_Entries, [&](const Entry& x) { return x.name == className.left(95); });
+}
+
 const DataFactoryFn* CClassFactory::FindFn(const QString& className) const
 {
     if (m_Entries.empty())

@@ -15,6 +15,8 @@ public:
 
     // Places the entry before the first one whose name sorts at or after it (names cut at 95).
     void Register(const QString& className, DataFactoryFn fn);
+    // Removes every entry of exactly that name (stand-ins of classes another library brings).
+    void Unregister(const QString& className);
     // The object made by the entry of exactly that name, or null.
     CData* Create(const QString& className, CDataBase* pDB, const QString& ID) const;
     bool IsRegistered(const QString& className) const;

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class CBinIStream;
@@ -109,6 +110,11 @@ public:
     void Dump(CBinOStream& out) const;
 
 protected:
+    // The shared frame of every reader: the signature (0 fails before anything changes), the
+    // previous content put aside, the version text in decimal, the reader's header part, then the
+    // objects. When the header part or the objects fail, the database is given back as it was.
+    bool ReadFramed(CBinIStream& in, const std::function<bool(CBinIStream&, int)>& readHeader);
+
     bool m_bProjectDatabase = false;
 
 private:

@@ -349,7 +349,7 @@ void CDataBase::ReattachFrom(Detached& d)
     m_bUnsaved = d.unsaved;
 }
 
-bool CDataBase::Read(CBinIStream& in)
+bool CDataBase::ReadFramed(CBinIStream& in, const std::function<bool(CBinIStream&, int)>& readHeader)
 {
     const int version = ReadSignature(in);
     if (qint16(version) <= 0)
@@ -358,8 +358,7 @@ bool CDataBase::Read(CBinIStream& in)
     DetachTo(previous);
     Modified();
     m_Version = QString::number(qint16(version));
-    ReadFileHeader(in, version);
-    if (!ReadObjects(in, version)) {
+    if (!readHeader(in, version) || !ReadObjects(in, version)) {
         DeleteAll();
         ReattachFrom(previous);
         return false;
@@ -367,6 +366,16 @@ bool CDataBase::Read(CBinIStream& in)
     DestroyAll(previous.index);
     m_bUnsaved = 0; // releasing the old objects counted as a change
     return true;
+}
+
+bool CDataBase::Read(CBinIStream& in)
+{
+    // A project or catalogue header that does not read leaves its fields as they came; the
+    // objects decide.
+    return ReadFramed(in, [this](CBinIStream& s, int version) {
+        ReadFileHeader(s, version);
+        return true;
+    });
 }
 
 bool CDataBase::LoadFile(const QString& path)

@@ -146,8 +146,8 @@ CTable* CKelDatastruct::GetTable(const QString& ID) const
     return p && p->IsTable() ? dynamic_cast<CTable*>(p) : nullptr;
 }
 
-IDPTR CKelDatastruct::CreateTableIfMissing(const IDPTR& parent, const QString& ID, const QString& className,
-                                           const QString& name)
+IDPTR CDatastruct::CreateTableIfMissing(const IDPTR& parent, const QString& ID, const QString& className,
+                                        const QString& name)
 {
     if (ID.isEmpty())
         return _NULL_IDPTR;

@@ -1,5 +1,5 @@
 #pragma once
-// The project database and the database of an instrument exchange file.
+// The project database (the exchange file's database is in project/keldatastructx.h).
 //
 // A project is a fixed tree of tables under the root (see CreateProjectTables); every record is
 // found by its fixed ID. An object that carries a tree ID but is of another class counts as
@@ -10,6 +10,7 @@
 
 class CDS_ProjectParams;
 class CDS_TechnicalParameter;
+class CKelDataStructX;
 class CHydroModBase;
 class CTable;
 class CTableHM;
@@ -18,6 +19,12 @@ struct SHMCheckView;
 class CDatastruct : public CDataBase {
 public:
     CDatastruct() = default;
+
+    // The object with the ID: the existing one (left where it is), else a new object of the class
+    // named with the name when given and inserted into the parent table. _NULL_IDPTR for an empty
+    // ID, or when creation or insertion fails (nothing is left behind).
+    IDPTR CreateTableIfMissing(const IDPTR& parent, const QString& ID, const QString& className,
+                               const QString& name = QString());
 };
 
 class CKelDatastruct : public CDatastruct {
@@ -43,12 +50,6 @@ public:
     // Creates what is missing of PROJ_TABLE, SSEL_TABLE and CLIPBOARD_TABLE with their tables and
     // records, and PARAM_BATCHSEL; existing objects keep their place and name.
     void CreateProjectTables();
-    // The object with the ID: the existing one (left where it is), else a new object of the class
-    // named with the name when given and inserted into the parent table. _NULL_IDPTR for an empty
-    // ID, or when creation or insertion fails (nothing is left behind).
-    IDPTR CreateTableIfMissing(const IDPTR& parent, const QString& ID, const QString& className,
-                               const QString& name = QString());
-
     // Signature with version 4029, header, objects; false when any record writer refused its
     // record (the stream failed), so that a save never replaces a good file with a bad one.
     bool Write(CBinOStream& out) override;
@@ -181,6 +182,12 @@ public:
     // One message per set flag of the device, in the order 0x01, 0x08, 0x80, 0x10, 0x20, 0x40,
     // 0x04, 0x02.
     void ReportDeviceFlags(CHydroModBase* pHM, const QString& deviceText, quint16 flags);
+    // Fills a newer instrument's exchange database from the project: its unique identifier
+    // becomes the project's; PLANT_INFO takes texts 0 and 1 of PROJECT_REF and, as text 2, the
+    // project's unique identifier; PARAM_HMXWC (made in WC_TAB when missing) takes the network
+    // fluid PROJ_WC; then the network goes over through CTableHM::ExportToHMX, whose result is
+    // the answer. False without a database, or without either network table.
+    bool ExportToInstrumentDB(CKelDataStructX* pExchange);
 
     // ---- Older selection records (legacysel.cpp) ------------------------------------------------
     // Deletes the older balancing-valve selections of REGVALV_TAB without product ID and the
@@ -267,8 +274,3 @@ private:
     QString m_LastClipboardHM;
 };
 
-// The database of an instrument exchange file, in the same binary format.
-class CKelDataStructX : public CDatastruct {
-public:
-    CKelDataStructX() = default;
-};

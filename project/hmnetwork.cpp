@@ -7,6 +7,9 @@
 #include "project/datastruct.h"
 #include "project/hmoutput.h"
 #include "project/hydromodbase.h"
+#include "project/keldatastructx.h"
+#include "project/waterchar.h"
+#include "catalogue/multistring.h"
 #include "project/prjparams.h"
 #include "project/tablehm.h"
 #include "project/techparam.h"
@@ -218,6 +221,37 @@ bool CKelDatastruct::ComputeAllInstallation()
         }
     }
     return true;
+}
+
+bool CKelDatastruct::ExportToInstrumentDB(CKelDataStructX* pExchange)
+{
+    if (!pExchange)
+        return false;
+    pExchange->SetUniqueID(GetUniqueID());
+    // The plant summary describes the project it came from; the project is never renamed here.
+    auto* plant = dynamic_cast<CDB_MultiString*>(pExchange->Get(QStringLiteral("PLANT_INFO")).MP);
+    const auto* ref = dynamic_cast<const CDB_MultiString*>(Get(QStringLiteral("PROJECT_REF")).MP);
+    if (plant && ref) {
+        plant->ReplaceString(0, ref->GetString(0));
+        plant->ReplaceString(1, ref->GetString(1));
+        plant->ReplaceString(2, GetUniqueID());
+    }
+    const auto* own = dynamic_cast<const CDS_WaterCharacteristic*>(Get(QStringLiteral("PROJ_WC")).MP);
+    const CWaterChar* wc = own ? own->GetpWC() : nullptr;
+    const IDPTR& wcTab = pExchange->Get(QStringLiteral("WC_TAB"));
+    if (wcTab.MP) {
+        auto* fluid = dynamic_cast<CDS_WaterCharacteristic*>(
+            pExchange->CreateTableIfMissing(wcTab, QStringLiteral("PARAM_HMXWC"), QStringLiteral("CDS_WaterCharacteristic")).MP);
+        if (fluid && own)
+            fluid->SetWC(*own->GetpWC());
+        if (fluid)
+            wc = fluid->GetpWC();
+    }
+    CTableHM* piping = GetPipingTable();
+    auto* target = dynamic_cast<CTable*>(pExchange->Get(QStringLiteral("PIPING_TAB")).MP);
+    if (!piping || !target || !wc)
+        return false;
+    return piping->ExportToHMX(*target, *wc);
 }
 
 void CKelDatastruct::CheckAllNetworks()

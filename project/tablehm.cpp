@@ -151,6 +151,11 @@ void CTableHM::NumberMeasuringData(CTable* pTree)
         InstrumentHooks().NumberMeasuringData(*this, *pTree);
 }
 
+bool CTableHM::ExportToHMX(CTable& target, const CWaterChar& fluid)
+{
+    return InstrumentHooks().ExportToHMX(*this, target, fluid);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The instrument tables
 

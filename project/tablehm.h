@@ -11,6 +11,7 @@
 #include <map>
 
 class CHydroModBase;
+class CWaterChar;
 
 class CTableHM : public CTable {
     TV_DECLARE_CLASS(CTableHM)
@@ -27,6 +28,9 @@ public:
     // Numbers the measuring-data records under the table (a table or module) that have none,
     // with this table's counters; nothing without the instrument exchange.
     void NumberMeasuringData(CTable* pTree);
+    // Exports the modules of this table into an exchange database's network table with the
+    // fluid; false when nothing was exported (always without the instrument exchange).
+    bool ExportToHMX(CTable& target, const CWaterChar& fluid);
 
     bool IsDiversityExist() const { return m_fDiversityExist; }
     void SetDiversityExist(bool b);
@@ -114,6 +118,13 @@ public:
     virtual bool NumberQuickMeasurement(CData& quickMeasurement, int number)
     {
         (void)quickMeasurement, (void)number;
+        return false;
+    }
+    // Exports the project's network into the exchange database's network with the fluid; false
+    // when nothing was exported.
+    virtual bool ExportToHMX(CTableHM& piping, CTable& target, const CWaterChar& fluid)
+    {
+        (void)piping, (void)target, (void)fluid;
         return false;
     }
 };

@@ -334,6 +334,14 @@ void CDS_WaterCharacteristic::SetAdditID(const QString& ID)
         MarkModified();
 }
 
+void CDS_WaterCharacteristic::SetWC(const CWaterChar& wc)
+{
+    if (m_WC.IsEqual(wc))
+        return;
+    m_WC.Copy(wc);
+    MarkModified();
+}
+
 void CDS_WaterCharacteristic::SetTemp(double t)
 {
     if (m_WC.SetTemp(t))

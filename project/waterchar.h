@@ -137,6 +137,8 @@ public:
     // As CWaterChar::UpdateFluidProps; marks the database modified when a value changed.
     bool UpdateFluidProps(double temperature, double concentration = -1.0);
 
+    // Takes the whole fluid (CWaterChar::Copy); marks the database modified when it differed.
+    void SetWC(const CWaterChar& wc);
     void SetAdditFamID(const QString& ID);
     void SetAdditID(const QString& ID);
     void SetTemp(double t);

@@ -202,6 +202,11 @@ public:
     void ComputeAll() override { ComputeAll(true); }
     bool IsHMCalc() const override { return m_bInitialized; }
     bool GetSchemeCategCodes(int* pFirst, int* pSecond, bool* pInjection) const override;
+    // What the network check reads of the module: category and scheme codes, terminal unit,
+    // pump, the pipes that carry flow and have a product, the balancing valves with their
+    // validity flags and settings. The control valve, Dp controller and shut-off valves join
+    // once their sizing exists (until then nothing would be sized to check).
+    SHMCheckView GetCheckView() const override;
     // Bottom-up sizing for zero head and the flows of the sub-tree; pSubRoot is the sub-network
     // computed (an injection circuit below it is its own sub-network).
     void ResizeTree(bool resize, bool final, CDS_HydroMod* pSubRoot);

@@ -12,6 +12,7 @@
 #include "catalogue/pipe.h"
 #include "catalogue/product.h"
 #include "catalogue/values.h"
+#include "core/xmltab.h"
 #include "project/projectfile.h"
 
 #include <QTemporaryDir>
@@ -296,6 +297,49 @@ TEST_F(GoldenNetwork, SavedOpenedAndRecomputedGivesTheSameValues)
     roots.front()->ComputeAll();
     EXPECT_EQ(snapshot(piping), before);
     SetProjectDatabase(&m_Project);
+}
+
+TEST_F(GoldenNetwork, NetworkCheckReportsWhatTheModulesHold)
+{
+    Build();
+    // Faults: a pump set below the head its circuit needs, a circuit forced onto a pipe far too
+    // small for its flow, a circuit without flow.
+    m_pP->GetpPump()->SetHpump(1000, false);
+    CPipes* small = m_pA->GetpCircuitPipe();
+    small->SetIDPtr(PipeRef("STEEL_GEN_10"), false);
+    small->SetLock(true, false);
+    m_pB->GetpTermUnit()->SetQ(0, false);
+    m_Project.GetpPrjParams()->SetAutoCheckHM(true);
+    RecordingSink sink;
+    // The messages' labels come from the text table.
+    GetRcTab().Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/QorRc.xml"), QStringLiteral("en"));
+    m_pRoot->ComputeAll(true);
+    GetRcTab().Load(QStringLiteral("DATA\\none.xml"), QStringLiteral("en"));
+
+    auto messages = [&](CDS_HydroMod* hm, int id) {
+        QStringList out;
+        for (const QString& c : sink.calls) {
+            const QStringList f = c.split(u' ');
+            if (f.size() >= 3 && f[0] == QString::number(id) && f[2] == hm->GetHMName())
+                out << c;
+        }
+        return out;
+    };
+    const QStringList pump = messages(m_pP, 11002);
+    ASSERT_EQ(pump.size(), 1) << sink.calls.size();
+    EXPECT_TRUE(pump.front().startsWith(QStringLiteral("11002 2 ")));
+    EXPECT_TRUE(messages(m_pB, 23737).size() == 1);
+    EXPECT_TRUE(messages(m_pA, 23737).isEmpty());
+    // DN 10 at 0.9 m3/h: far beyond 4 x the largest linear pressure drop, an error.
+    const QStringList pipe = messages(m_pA, 11007);
+    ASSERT_FALSE(pipe.isEmpty());
+    EXPECT_TRUE(pipe.front().startsWith(QStringLiteral("11007 1 ")));
+    EXPECT_TRUE(pipe.front().contains(QStringLiteral("Primary circuit pipe:"))) << pipe.front().toStdString();
+    // A pump that holds its head, and a direct-return distribution's unused return pipes, say
+    // nothing.
+    EXPECT_TRUE(messages(m_pM, 11002).isEmpty());
+    for (const QString& c : sink.calls)
+        EXPECT_FALSE(c.contains(QStringLiteral("Distribution return pipe:"))) << c.toStdString();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "project/datastruct.h"
+#include "project/keldatastructx.h"
 #include "core/classfactory.h"
 #include "core/table.h"
 #include "core/xmltab.h"

@@ -11,7 +11,9 @@
 
 #include <functional>
 #include <QPainter>
+#include <QHelpEvent>
 #include <QToolBar>
+#include <QToolTip>
 #include <QWidgetAction>
 #include <gtest/gtest.h>
 
@@ -179,6 +181,12 @@ TEST(ExtMenu, ItemsPaintInTheirColoursAndUnrecordedOnesStayEmpty)
         for (int y = 1; y < 20; ++y)
             white += image.pixelColor(x, y) == QColor(255, 255, 255);
     EXPECT_GT(white, 0);
+
+    // The menu itself paints its recorded item so.
+    menu.resize(menu.sizeHint());
+    const QImage shown = menu.grab().toImage();
+    const QRect item = menu.actionGeometry(menu.FindItem(100));
+    EXPECT_EQ(shown.pixelColor(item.left() + 2, item.center().y()), QColor(200, 0, 0));
 }
 
 TEST(ToolBarMenuButtonEx, ReplacesAPlainButtonAndDrawsWithoutArrow)
@@ -209,6 +217,21 @@ TEST(ToolBarMenuButtonEx, ReplacesAPlainButtonAndDrawsWithoutArrow)
     EXPECT_TRUE(info.CustomLook);
     EXPECT_EQ(info.Value, 5);
     EXPECT_EQ(info.Colour, QColor(1, 2, 3));
+
+    // The toolbar's own button of an action gives way too; the action lives on behind the new one.
+    QAction* colour = toolbar.addAction(QStringLiteral("Colour"));
+    SetDlgCtrlID(colour, 9300);
+    int triggered = 0;
+    QObject::connect(colour, &QAction::triggered, [&triggered] { ++triggered; });
+    EXPECT_TRUE(CMFCToolBarMenuButtonEx::ReplaceButtonColor(&toolbar, 9300, QColor(0, 0, 255)));
+    auto* replaced = qobject_cast<CMFCToolBarMenuButtonEx*>(CMFCToolBarMenuButtonEx::FindButton(&toolbar, 9300));
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_EQ(replaced->text(), QStringLiteral("Colour"));
+    EXPECT_EQ(replaced->GetCustomInfo().Colour, QColor(0, 0, 255));
+    EXPECT_EQ(replaced->GetCustomInfo().Value, 0);
+    EXPECT_EQ(toolbar.actions().size(), 2);
+    replaced->click();
+    EXPECT_EQ(triggered, 1);
 
     // Drawn in its custom look, the button with a menu looks like one without menu or border.
     CMFCToolBarMenuButtonEx withMenu, without;
@@ -282,6 +305,13 @@ TEST(MyToolTipCtrl, EveryRegistrationIsOneToolOwnedByTheParent)
     EXPECT_EQ(tips.GetTools()[0].Owner, &dialog);
     EXPECT_EQ(tips.GetTools()[2].Owner, nullptr);
     EXPECT_EQ(tips.GetToolText(button), QStringLiteral("Select all"));
+
+    // Resting on the window shows the text of its first tool.
+    dialog.show();
+    QHelpEvent rest(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(button, &rest);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Select all"));
+    QToolTip::hideText();
 }
 
 } // namespace

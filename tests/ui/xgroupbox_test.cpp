@@ -2,6 +2,7 @@
 
 #include "grid_events_support.h"
 
+#include "ui/dialogext.h"
 #include "ui/imagelist.h"
 #include "ui/syscolors.h"
 
@@ -209,7 +210,8 @@ TEST(GroupBox, CollapsedHeightIsTheTallerOfIconAndCaptionPlusOne)
     EXPECT_EQ(bare.GetCollapsedHeight(), 1);
 }
 
-// Bad input: an image-list index outside the list clears the icon; a long face name is cut.
+// Bad input: an image-list index outside the list or a missing picture clears the icon; a long
+// face name is cut.
 TEST(GroupBox, OutOfRangeIconClearsAndLongFaceIsCut)
 {
     QWidget dialog;
@@ -230,6 +232,18 @@ TEST(GroupBox, OutOfRangeIconClearsAndLongFaceIsCut)
         EXPECT_EQ(box.GetIconSize(), c.size);
         EXPECT_EQ(box.GetIcon(0).isNull(), c.size == 0);
     }
+
+    // A program picture is taken at the size asked; a missing one gives no icon.
+    TestPictures pictures;
+    QImage picture(32, 32, QImage::Format_ARGB32);
+    picture.fill(Qt::green);
+    pictures.Add(5001, picture);
+    box.SetIconResource(5001, 0, 16);
+    EXPECT_EQ(box.GetIconSize(), 16);
+    EXPECT_EQ(box.GetIcon(0).size(), QSize(16, 16));
+    box.SetIconResource(5999, 0, 16);
+    EXPECT_EQ(box.GetIconSize(), 0);
+    EXPECT_TRUE(box.GetIcon(0).isNull());
 
     const QString longFace = QStringLiteral("An Extraordinarily Long Font Face Name");
     box.SetFontFaceAndSize(longFace, 11);
@@ -255,20 +269,28 @@ int PixelsNear(const QImage& image, const QRect& area, const QColor& colour, int
     return n;
 }
 
-TEST(GroupBox, DisabledBoxPaintsCaptionAndIconGrey)
+// A 260 x 150 box at (10, 10) of a shown dialog, with the caption and a 16-pixel icon of the colour
+// whose top-left pixel is white.
+CXGroupBox* IconBox(QWidget& dialog, const char* caption, const QColor& iconColour)
 {
-    QWidget dialog;
     dialog.resize(300, 200);
     auto* box = new CXGroupBox(&dialog);
     box->setGeometry(10, 10, 260, 150);
-    box->SetText(QStringLiteral("Pressure maintenance"));
+    box->SetText(QString::fromLatin1(caption));
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(iconColour);
+    icon.setPixelColor(0, 0, Qt::white);
+    box->SetIcon(QPixmap::fromImage(icon), 0, 16);
+    dialog.show();
+    return box;
+}
+
+TEST(GroupBox, DisabledBoxPaintsCaptionAndIconGrey)
+{
+    QWidget dialog;
+    CXGroupBox* box = IconBox(dialog, "Pressure maintenance", QColor(0, 0, 255));
     const QColor red(220, 0, 0);
     box->SetTextColor(red);
-    QImage iconImage(16, 16, QImage::Format_ARGB32);
-    iconImage.fill(QColor(0, 0, 255));
-    iconImage.setPixelColor(0, 0, Qt::white);
-    box->SetIcon(QPixmap::fromImage(iconImage), 0, 16);
-    dialog.show();
 
     const QRect strip(10, 10, 260, 18);
     const QColor blue(0, 0, 255);
@@ -300,17 +322,10 @@ public:
 TEST(GroupBox, ClickOnTheIconOfACollapsibleBoxCollapsesAndExpands)
 {
     QWidget dialog;
-    dialog.resize(300, 200);
-    auto* box = new CXGroupBox(&dialog);
-    box->setGeometry(10, 10, 260, 150);
-    box->SetText(QStringLiteral("Results"));
-    QPixmap icon(16, 16);
-    icon.fill(Qt::darkGreen);
-    box->SetIcon(icon, 0, 16);
+    CXGroupBox* box = IconBox(dialog, "Results", Qt::darkGreen);
     box->SetControlStyle(CXGroupBox::BS_AUTOCHECKBOX);
     Handler handler;
     box->m_pNotificationHandler = &handler;
-    dialog.show();
     (void)dialog.grab(); // paints once: the icon rectangle is known
     const QPoint onIcon = box->GetIconRect().center();
     ASSERT_FALSE(box->GetIconRect().isEmpty());
@@ -330,6 +345,47 @@ TEST(GroupBox, ClickOnTheIconOfACollapsibleBoxCollapsesAndExpands)
     EXPECT_EQ(box->size(), QSize(260, 150));
     EXPECT_FALSE(box->GetTitleControl()->isHidden());
     EXPECT_EQ(handler.Heard, QList<CXGroupBox*>({box, box}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(GroupBox, CollapsedLookKeepsTheSizeAndDrawsOneLine)
+{
+    QWidget dialog;
+    dialog.setAutoFillBackground(true);
+    QPalette palette = dialog.palette();
+    palette.setColor(QPalette::Window, QColor(0, 200, 0));
+    dialog.setPalette(palette);
+    CXGroupBox* box = IconBox(dialog, "Technical parameters", Qt::blue);
+    box->SetBackgroundColor(QColor(250, 250, 200));
+    box->SetBorderColor(QColor(200, 0, 200));
+    const QColor frame(200, 0, 200);
+    const QRect lowerPart(12, 40, 250, 100); // well below the caption strip
+    // Expanded: the frame runs round the box and the parent shows inside it.
+    QImage shown = dialog.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(10, 100), frame);
+    EXPECT_EQ(shown.pixelColor(100, 100), QColor(0, 200, 0));
+
+    box->SetCollapsed(true);
+    shown = dialog.grab().toImage();
+    EXPECT_EQ(box->size(), QSize(260, 150));
+    EXPECT_EQ(PixelsNear(shown, lowerPart, QColor(250, 250, 200), 0), lowerPart.width() * lowerPart.height());
+    // One line in the frame colour, right of the caption, and nothing of the frame below it.
+    int rows = 0;
+    for (int y = 10; y < 160; ++y)
+        rows += shown.pixelColor(250, y) == frame;
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(shown.pixelColor(10, 100), QColor(250, 250, 200));
+
+    // With the dialog background switch the box takes the program's dialog colour instead.
+    const QColor before = DialogBackgroundColor();
+    SetDialogBackgroundColor(QColor(210, 220, 255));
+    box->m_bUseDialogBackground = true;
+    shown = dialog.grab().toImage();
+    SetDialogBackgroundColor(before);
+    EXPECT_EQ(PixelsNear(shown, lowerPart, QColor(210, 220, 255), 0), lowerPart.width() * lowerPart.height());
 }
 
 } // namespace
