@@ -3,6 +3,7 @@
 #include "app/quorradoc.h"
 #include "app/quorraview.h"
 #include "core/appservices.h"
+#include "platform/settings.h"
 #include "platform/ui/winmessage.h"
 #include "ui/ribbonex.h"
 
@@ -13,6 +14,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QSessionManager>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -32,6 +34,30 @@ constexpr int kLeftPaneControlId = 1000;
 constexpr int kFirstPaneId = 0xE900;
 
 CMainFrame* g_pMainFrame = nullptr;
+
+// A command's action that tells when handlers come and go, so that the ribbon shows a command
+// without handler disabled.
+class CCommandAction : public QAction {
+public:
+    CCommandAction(const QString& text, QObject* parent, std::function<void()> onHandlersChanged)
+        : QAction(text, parent), m_OnHandlersChanged(std::move(onHandlersChanged))
+    {
+    }
+    bool HasHandler() const { return isSignalConnected(QMetaMethod::fromSignal(&QAction::triggered)); }
+
+protected:
+    void connectNotify(const QMetaMethod& signal) override { Changed(signal); }
+    void disconnectNotify(const QMetaMethod& signal) override { Changed(signal); }
+
+private:
+    // Told while the connection lists are locked: the state is read once the loop runs.
+    void Changed(const QMetaMethod& signal)
+    {
+        if (m_OnHandlersChanged && signal == QMetaMethod::fromSignal(&QAction::triggered))
+            QTimer::singleShot(0, this, [this] { m_OnHandlersChanged(); });
+    }
+    std::function<void()> m_OnHandlersChanged;
+};
 
 std::array<RightViewFactory, CMainFrame::kRightViewCount>& RightViewFactories()
 {
@@ -86,7 +112,14 @@ QString LoadCommandStringPart(int stringId, bool first)
     const qsizetype at = text.lastIndexOf(u'\n');
     if (at < 0)
         return text;
-    return first ? text.left(at) : text.mid(at + 1);
+    // A CR LF break is one line break.
+    return first ? text.left(at > 0 && text[at - 1] == u'\r' ? at - 1 : at) : text.mid(at + 1);
+}
+
+bool HasCommandHandler(const QAction* action)
+{
+    const auto* command = dynamic_cast<const CCommandAction*>(action);
+    return command && command->HasHandler();
 }
 
 CMainFrame* GetMainFrame() { return g_pMainFrame; }
@@ -94,6 +127,7 @@ CMainFrame* GetMainFrame() { return g_pMainFrame; }
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
 {
     g_pMainFrame = this;
+    m_nApplicationLook = settings::GetProfileInt(QStringLiteral("Workspace"), QStringLiteral("ApplicationLook"), kDefaultApplicationLook);
     m_AutoSaveTimer.setSingleShot(true);
     connect(&m_AutoSaveTimer, &QTimer::timeout, this, [this] { OnTimer(kAutoSaveTimerId); });
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -114,10 +148,21 @@ CMainFrame::~CMainFrame()
 
 bool CMainFrame::OnCreate()
 {
-    // The ribbon; its categories are built by the ribbon layout.
+    // The visual style read at construction, through its command.
+    RunCommand(m_nApplicationLook);
     m_pRibbon = new CMFCRibbonBarEx(this);
     setMenuWidget(m_pRibbon);
     connect(m_pRibbon, &CRibbonBar::Command, this, [this](int id) { RunCommand(id); });
+    BuildRibbon();
+    // Every category laid out once: the context ones shown for it, then hidden again.
+    m_pRibbon->ShowContextCategories(kContextIndSelTools, true);
+    m_pRibbon->ShowContextCategories(kContextLoggedDataTools, true);
+    const QList<CRibbonCategory*> categories = m_pRibbon->GetCategories();
+    for (int i = 0; i < 6 && i < categories.size(); ++i)
+        if (categories[i]->IsVisibleTab())
+            m_pRibbon->SetActiveCategory(categories[i]);
+    m_pRibbon->HideAllContextCategories();
+    m_pRibbon->SetActiveCategory(GetRibbonCategory(CategoryHome));
 
     CreateStatusBar();
     if (!CreateLeftPane())
@@ -173,7 +218,8 @@ QAction* CMainFrame::GetCommand(int id)
     // "New\tCtrl+N": the menu text, then the shortcut.
     const QString text = AppServices().LoadLocalizedString(id);
     const qsizetype tab = text.indexOf(u'\t');
-    auto* action = new QAction(tab < 0 ? text : text.left(tab), this);
+    auto* action = new CCommandAction(tab < 0 ? text : text.left(tab), this, [this, id] { UpdateRibbonCommandState(id); });
+    connect(action, &QAction::changed, this, [this, id] { UpdateRibbonCommandState(id); });
     action->setData(id);
     if (tab >= 0)
         action->setShortcut(QKeySequence(text.mid(tab + 1), QKeySequence::PortableText));

@@ -21,9 +21,18 @@
 #include <functional>
 
 class CMFCRibbonBarEx;
+class CMFCRibbonComboBoxEx;
+class CMFCRibbonEditEx;
+class CMFCRibbonGalleryEx;
 class CQuorraDoc;
 class CQuorraView;
+class CRibbonBaseElement;
 class CRibbonCategory;
+class CRibbonCheckBox;
+class CRibbonComboBox;
+class CRibbonEdit;
+class CRibbonLabel;
+class CRibbonPanel;
 class QAction;
 class QDockWidget;
 class QLabel;
@@ -50,8 +59,11 @@ using RightViewFactory = std::function<QWidget*(QWidget* parent)>;
 void RegisterRightView(int index, RightViewFactory factory);
 
 // Text of the form description, line break, tooltip: with first true the part before the last
-// line break, else the part after it; the whole text without line break; empty for id 0.
+// line break, else the part after it (a CR LF break counts as one); the whole text without line
+// break; empty for id 0.
 QString LoadCommandStringPart(int stringId, bool first);
+// True when something is connected to the command action's trigger.
+bool HasCommandHandler(const QAction* action);
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
@@ -68,6 +80,16 @@ public:
     // Right views by index (the start page and the chart among them).
     static constexpr int kViewLoggedDataChart = 8;
     static constexpr int kViewStartPage = 20;
+    // The ribbon's categories in the order they are built.
+    enum ERibbonCategory : int {
+        CategoryHome, CategoryProject, CategoryTools, CategoryCommunication, CategoryProduct,
+        CategoryTechParamPM, CategoryTechParamGeneral, CategoryLoggedData, CategoryCount
+    };
+    // Where the quick-access commands are kept: a 16-bit count, then each command id as 32 bits,
+    // little-endian (so bytes 2 and 3 hold the low half of the first command).
+    static constexpr const char* kRibbonWorkspaceSection = "Workspace\\MFCRibbonBar-59398";
+    static constexpr const char* kQuickAccessValue = "QuickAccessToolbarCommands";
+    static constexpr int kDefaultApplicationLook = 215;
 
     explicit CMainFrame(QWidget* parent = nullptr);
     ~CMainFrame() override;
@@ -111,6 +133,33 @@ public:
     bool IsPipeSizeComboEnabled() const { return m_bPipeSizeComboEnabled; }
     // Has the ribbon recompute its layout and the frame redraw.
     void RecalcRibbonLayout();
+    // The style command read at construction (profile "Workspace", "ApplicationLook", 215).
+    int GetApplicationLook() const { return m_nApplicationLook; }
+
+    // ---- Ribbon ---------------------------------------------------------------------------
+    // Builds the ribbon's application button and menu, categories, style menu and quick-access
+    // toolbar once; "Pressure maintenance" only with shared image list 15, the "Tests" panel
+    // only with the command-line switch "test".
+    void BuildRibbon();
+    // The tips text of the id: after its last line break the tooltip, before it the
+    // description; without line break the tooltip alone and no description.
+    static void SetElementTips(CRibbonBaseElement* element, int textId);
+    static void SetPanelTips(CRibbonPanel* panel, int textId);
+    CRibbonCategory* GetRibbonCategory(int which) const;
+    // Every panel in the order built.
+    QList<CRibbonPanel*> GetRibbonPanels() const { return m_RibbonPanels; }
+    // The elements the frame reads and fills later, by command id; null for another id.
+    CMFCRibbonEditEx* GetRibbonValueEdit(int id) const { return m_ValueEdits.value(id); }
+    CMFCRibbonComboBoxEx* GetRibbonKeyedCombo(int id) const { return m_KeyedCombos.value(id); }
+    CRibbonCheckBox* GetRibbonCheckBox(int id) const { return m_CheckBoxes.value(id); }
+    CRibbonEdit* GetRibbonPeriodEdit(int id) const { return m_PeriodEdits.value(id); }
+    CRibbonComboBox* GetRibbonRedundancyCombo() const { return m_pRedundancyCombo; }
+    CMFCRibbonGalleryEx* GetRibbonProductGallery() const { return m_pProductGallery; }
+    CRibbonLabel* GetRibbonProjectFluidLabel() const { return m_pProjectFluidLabel; }
+    CRibbonLabel* GetRibbonDefaultFluidLabel() const { return m_pDefaultFluidLabel; }
+    // Gives every ribbon element of the command its action's state: disabled while the command
+    // has no action, no handler or a disabled action; checked as the action is.
+    void UpdateRibbonCommandState(int id);
 
     // ---- Right-hand views ---------------------------------------------------------------
     // Index 0 becomes the template's view, indices 1 to 22 get the registered views (a
@@ -160,6 +209,8 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void UpdateRibbonCommandStates();
+    void StoreQuickAccessCommands() const;
     void CreateStatusBar();
     bool CreateLeftPane();
     void SetRightViewContexts(int index);
@@ -169,6 +220,19 @@ private:
 
     CQuorraDoc* m_pDoc = nullptr;
     CMFCRibbonBarEx* m_pRibbon = nullptr;
+    QList<CRibbonCategory*> m_RibbonCategories;
+    QList<CRibbonPanel*> m_RibbonPanels;
+    QHash<int, CMFCRibbonEditEx*> m_ValueEdits;
+    QHash<int, CMFCRibbonComboBoxEx*> m_KeyedCombos;
+    QHash<int, CRibbonCheckBox*> m_CheckBoxes;
+    QHash<int, CRibbonEdit*> m_PeriodEdits;
+    CRibbonComboBox* m_pRedundancyCombo = nullptr;
+    CMFCRibbonGalleryEx* m_pProductGallery = nullptr;
+    CRibbonLabel* m_pProjectFluidLabel = nullptr;
+    CRibbonLabel* m_pDefaultFluidLabel = nullptr;
+    // Every command id the ribbon sends, for the state updates.
+    QList<int> m_RibbonCommands;
+    int m_nApplicationLook = kDefaultApplicationLook;
     QDockWidget* m_pLeftPane = nullptr;
     QTabWidget* m_pLeftTabs = nullptr;
     QStackedWidget* m_pViews = nullptr;

@@ -1,4 +1,5 @@
 #include "app/quorraapp.h"
+#include "app/productdbbuild.h"
 
 #include "app/mainframe.h"
 #include "app/pipeuserdb.h"
@@ -34,6 +35,7 @@
 #include "selection/keldatabase.h"
 #include "ui/ctrlmessages.h"
 #include "ui/instanceactivation.h"
+#include "ui/rcimagemanager.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -615,6 +617,9 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
     if (!WriteUpdaterSection() || !WriteGatewaySection())
         return false;
 
+    // 29. The shared image lists.
+    m_pImageManager = std::make_unique<CRCImageManager>();
+
     // 30. The updater folder: beside a "tarvello" folder of the program's path.
     m_UpdaterFolder.clear();
     const qsizetype at = folder.lastIndexOf(QLatin1String("tarvello"), -1, Qt::CaseInsensitive);
@@ -719,7 +724,7 @@ bool CQuorraApp::LoadCatalogue()
     const QString folder = GetProgramFolder();
     if (QFileInfo::exists(FindPathNoCase(folder, QStringLiteral("DATA/Keldb.txt")))) {
         SCompileReport report;
-        if (CompileCatalogue(*m_pKelDB, folder, report)) {
+        if (BuildProductDatabase(*m_pKelDB, folder, report)) {
             m_bCatalogueCompiled = true;
             for (const QString& message : report.messages)
                 Log(message);

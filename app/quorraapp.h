@@ -17,6 +17,7 @@ class CActivationWatcher;
 class CKelDatabase;
 class CMainFrame;
 class CQuorraDoc;
+class CRCImageManager;
 class CKelDatastruct;
 class CSingleInstanceEvent;
 class CUserDatabase;
@@ -95,6 +96,8 @@ public:
     bool IsInstalled() const { return m_bInstalled; }
     bool IsRawData() const { return m_bRawData; }
     bool IsTest() const { return m_bTest; }
+    // The command-line switch "test" as the start-up sets it (tests set it themselves).
+    void SetTestSwitch(bool on) { m_bTest = on; }
     bool IsAutoUpdatePending() const { return m_bAutoUpdate; }
     bool IsCatalogueCompiled() const { return m_bCatalogueCompiled; }
     bool IsDatabasesReady() const { return m_bDatabasesReady; }
@@ -211,6 +214,7 @@ private:
     std::unique_ptr<CUserDatabase> m_pUserDB;
     std::unique_ptr<CPipeUserDatabase> m_pPipeDB;
     std::unique_ptr<CKelDatastruct> m_pProject;
+    std::unique_ptr<CRCImageManager> m_pImageManager;
     std::unique_ptr<CQuorraDoc> m_pDoc;
     std::unique_ptr<QMainWindow> m_pMainWindow;
     MessageBoxAnswerer m_Answerer;

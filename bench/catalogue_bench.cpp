@@ -2,6 +2,7 @@
 // beside its anchor: reading and decoding the sources, reading the binary file.
 
 #include "bench_support.h"
+#include "app/productdbbuild.h"
 #include "catalogue/catalogue_compile.h"
 #include "catalogue/registercatalogue.h"
 #include "core/database.h"
@@ -74,7 +75,8 @@ void BM_CompileShippedCatalogue(benchmark::State& state)
         bool ok = false;
         timer.Op(state, [&] {
             SCompileReport report;
-            ok = CompileCatalogue(*db, Sources().path(), report);
+            // The program's own build: the compile with the shell's variant and sort-key step.
+            ok = BuildProductDatabase(*db, Sources().path(), report);
         });
         if (!ok) {
             state.SkipWithError("the shipped sources are missing");

@@ -231,6 +231,14 @@ bool CompileCatalogue(CDataBase& db, const QString& folder, SCompileReport& repo
         sink.Add(0, QStringLiteral("The sources leave no root table; nothing is written"), EReadSeverity::Error);
         return true;
     }
+    // A source left unread would make a catalogue without its products; this run goes on with
+    // what was read, and the previous outputs stay for the next.
+    if (!report.unreadableFile.isEmpty()) {
+        sink.SetSource(report.unreadableFile);
+        sink.Add(0, QStringLiteral("could not be read; the sources after it are not read and nothing is written"),
+                 EReadSeverity::Error);
+        return true;
+    }
     // Both are saved through a temporary beside the target: a failed write keeps the old file.
     report.instrumentSubsetWritten = WriteOutput(db, report.instrumentSubsetPath, true, sink);
     report.catalogueWritten = WriteOutput(db, report.cataloguePath, false, sink);

@@ -14,7 +14,8 @@ struct SCompileReport {
     bool built = false;
     // Source files read, in reading order, as "DATA/<name>".
     QStringList readFiles;
-    // A source that exists but could not be opened; the files after it were not read.
+    // A source that exists but could not be opened; the files after it were not read, and
+    // neither output was written (the previous ones stay).
     QString unreadableFile;
     // Every problem the readers reported while the sources were read, in the form of
     // SReadMessage::Format ("DATA/Keldb_CV.txt:412: ..."). Empty for clean sources.

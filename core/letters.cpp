@@ -53,3 +53,15 @@ QString MakeTimeStampID()
                                          local.tm_hour, local.tm_min, local.tm_sec, ticks),
                            9);
 }
+
+bool EqualsFoldingAZ(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    auto fold = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; };
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (fold(a[i].unicode()) != fold(b[i].unicode()))
+            return false;
+    }
+    return true;
+}

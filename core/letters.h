@@ -1,5 +1,5 @@
 #pragma once
-// Short identifiers made only of the letters A to Z.
+// Short identifiers made only of the letters A to Z, and texts compared with only A to Z folded.
 
 #include <QString>
 #include <cstdint>
@@ -11,3 +11,5 @@ QString NumberToLetters(quint64 value, int width);
 QString MakeTimeStampID();
 // The value MakeTimeStampID packs, for a given broken-down time and counter.
 quint64 PackTimeStamp(int year, int month, int day, int hour, int minute, int second, quint64 counter);
+// Equal when only the case of the letters A-Z differs (other letters compare exactly).
+bool EqualsFoldingAZ(const QString& a, const QString& b);

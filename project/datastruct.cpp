@@ -235,6 +235,8 @@ bool CKelDatastruct::Read(CBinIStream& in)
     m_bComputeAll = false;
     CreateProjectTables();
     ReadPipeSeries();
+    // After the pipe series: the older selections find their pipes in the user's series.
+    ConvertOlderContents(VersionNumber(GetVersion()));
     return true;
 }
 

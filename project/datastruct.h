@@ -54,8 +54,9 @@ public:
     // record (the stream failed), so that a save never replaces a good file with a bad one.
     bool Write(CBinOStream& out) override;
     bool SaveTo(const QString& path) { return SaveFile(path); }
-    // The file's records, then the missing tables and the pipe series the file brings (see
-    // ReadPipeSeries). A failed read leaves the project as it was, flags included.
+    // The file's records, then the missing tables, the pipe series the file brings (see
+    // ReadPipeSeries) and the conversion of an older file's contents (ConvertOlderContents). A
+    // failed read leaves the project as it was, flags included.
     bool Read(CBinIStream& in) override;
     bool LoadFile(const QString& path) override { return CDataBase::LoadFile(path); }
 
@@ -194,6 +195,56 @@ public:
     // older DpC selections of DPCONTR_TAB without DpC ID; an ID the catalogue no longer holds
     // is not empty and stays. The number deleted.
     int DeleteEmptyOldSelections();
+
+    // ---- Conversion of older project contents (legacyconvert.cpp) ------------------------------
+    // Run once by Read on what an older file brought; afterwards the project holds only current
+    // records. Older records are outside input: one whose product no longer resolves is skipped
+    // or deleted as each step says; a record that cannot be created leaves its older one in
+    // place; nothing is reported, and nothing is inserted into a table the project lacks.
+
+    // The steps of the file version, in this order: below 4008 the modules' valve data
+    // (PIPING_TAB, then SELHUB_TAB), the linked older selections, the older balancing-and-control
+    // valves, balancing valves and Dp controllers; below 4010 the radiator sets; below 4012 the
+    // direct selections; up to 4014 the loose fluids into WC_TAB and the changed DpC articles.
+    void ConvertOlderContents(int fileVersion);
+    // Every module of the table, its sub-modules first. A module that takes part in the
+    // calculation takes its presetting and instrument valve from the primary balancing valve,
+    // then from a presettable control valve (which wins). A module linked to an older record
+    // takes that record's product as instrument valve, hands its ID to the last measuring data
+    // holding data, and the older record is deleted.
+    void ConvertHMValveData(CTable* pTable);
+    // In REGVALV_TAB, DPCONTR_TAB, RADSET_TAB, SELHUB_TAB, PARTDEF_TAB and CTRLVALVE_TAB, deletes
+    // the older records linked to a module, the older DpC and radiator-set records that name no
+    // product at all, and the current selections linked into the project. The number deleted.
+    int DeleteLinkedOldSelections();
+    // Older balancing-valve records of REGVALV_TAB whose product is a control valve with control
+    // properties become CDS_SSelBCv records in CTRLVALVE_TAB; the converted ones are deleted.
+    void ConvertOldBCvSelections();
+    // The older balancing-valve records left in REGVALV_TAB become CDS_SSelBv records when their
+    // product resolves; every one visited is deleted unless its new record could not be made.
+    void ConvertOldBvSelections();
+    // Older DpC records of DPCONTR_TAB become CDS_SSelDpC records when their DpC resolves (a
+    // non-zero stabilisation mode or valve location becomes 1); every one visited is deleted
+    // unless its new record could not be made.
+    void ConvertOldDpCSelections();
+    // Older radiator-set records of RADSET_TAB whose supply valve is a catalogue product become
+    // CDS_SSelRadSet records (the older product, when one, the return valve); the converted ones
+    // are deleted.
+    void ConvertOldRadSetSelections();
+    // The direct selections of DIRSEL_TAB whose product sits in the catalogue's REGVALV_TAB,
+    // DPCONTR_TAB or TRVALV_TAB become balancing-valve, DpC or radiator-set records in the
+    // project's table of that ID; the converted ones leave DIRSEL_TAB, the others stay.
+    void ConvertDirectSelections();
+    // The project's own fluids (CDS_WaterCharacteristic) that sit in no table go into WC_TAB.
+    void GatherLooseFluids();
+    // DpC records whose controller ID matches "RZ45_???J", "RZ45_???L", "RZ45_???N" or
+    // "RZ45_???P" ('?' any one character, without case) take the article whose last character
+    // is I, K, M or O instead; a record whose new article the catalogue lacks keeps its ID.
+    void FixRZ45Selections();
+    // The pipe of the user pipe database: in the first series whose display name equals the
+    // series name exactly, the first pipe whose name equals the pipe name with A-Z folded.
+    // _NULL_IDPTR without PIPE_TAB or a match.
+    IDPTR FindPipeByNames(const QString& seriesName, const QString& pipeName) const;
 
     // ---- Module copy, move, deletion and the module clipboard (hmclipboard.cpp) ---------------
     // The module clipboard CLIPBOARD_TABLE holds copies, never the modules they were made from.

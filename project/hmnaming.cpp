@@ -21,19 +21,6 @@ std::vector<CHydroModBase*> Children(CTable* pTable) { return ModuleChildren(pTa
 bool IsAutomatic(const QString& name) { return name.startsWith(u'*'); }
 QString WithoutStar(const QString& name) { return IsAutomatic(name) ? name.mid(1) : name; }
 
-// Equal when only the case of the letters A-Z differs.
-bool EqualsFoldingAZ(const QString& a, const QString& b)
-{
-    if (a.size() != b.size())
-        return false;
-    auto fold = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; };
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (fold(a[i].unicode()) != fold(b[i].unicode()))
-            return false;
-    }
-    return true;
-}
-
 int MaxNameLength() { return AppServices().GetMaxModuleNameLength(); }
 QString NamedText() { return u'*' + AppServices().LoadLocalizedString(kIdsNamed); }
 // The part of a name that unique names keep: at most the maximum - 4 units.

@@ -190,6 +190,31 @@ public:
     virtual void SetSecSupplyTemp(double t) { (void)t; }
     virtual void SetSecReturnTemp(double t) { (void)t; }
 
+    // ---- What the conversion of older project contents reads and writes; the network model
+    // overrides these. The defaults say the module has neither valve nor older link. -----------
+    // The primary balancing valve: present, its product (resolved; empty without one) and its
+    // setting.
+    virtual bool HasPrimaryBv() const { return false; }
+    virtual IDPTR GetPrimaryBvIDPtr() const { return IDPTR(); }
+    virtual double GetPrimaryBvSetting() const { return 0.0; }
+    // The control valve is present and its circuit scheme makes it presettable; its product and
+    // setting.
+    virtual bool IsCvPresettable() const { return false; }
+    virtual IDPTR GetCvIDPtr() const { return IDPTR(); }
+    virtual double GetCvSetting() const { return 0.0; }
+    // The module's presetting; -1 when none.
+    virtual double GetPresetting() const { return -1.0; }
+    virtual void SetPresetting(double v) { (void)v; }
+    // The instrument valve: the catalogue product the older instrument knows the module by.
+    virtual IDPTR GetKordelValveIDPtr() const { return IDPTR(); }
+    virtual void SetKordelValveID(const QString& ID) { (void)ID; }
+    // The ID of an older selection record linked to the module (m_DeprecatedSelThingID); empty
+    // when none.
+    virtual QString GetDeprecatedSelThingID() const { return QString(); }
+    // The valve ID of the measuring-data record FindLastMeasData answers, marking the database
+    // modified when it changes; false, nothing changed, without such a record.
+    virtual bool SetLastMeasDataValveID(const QString& ID) { (void)ID; return false; }
+
     // The parts a module of another scheme takes over from the one it replaces.
     enum class EHMPart { TermUnit, CircuitPipe, DistSupplyPipe, DistReturnPipe, Pump };
     virtual bool HasHMPart(EHMPart part) const { (void)part; return false; }

@@ -34,7 +34,13 @@ int ActionID(const QAction* action) { return action->property(kIdProperty).toInt
 // ---------------------------------------------------------------------------------------------
 // Images, colours, tips
 
-CRibbonImages CRibbonImages::FromPicture(int pictureNumber, int size) { return CRibbonImages(ProgramPicture(pictureNumber), size); }
+CRibbonImages CRibbonImages::FromPicture(int pictureNumber, int size)
+{
+    const QPixmap strip = ProgramPicture(pictureNumber);
+    if (strip.isNull())
+        qWarning("PICTURES: picture %d of a ribbon strip is missing; its images are blank", pictureNumber);
+    return CRibbonImages(strip, size);
+}
 
 int CRibbonImages::GetCount() const { return m_Strip.isNull() || m_iSize <= 0 ? 0 : m_Strip.width() / m_iSize; }
 
@@ -156,7 +162,7 @@ void CRibbonButton::AddSubLabel(const QString& text)
 {
     if (!m_pMenu) {
         m_pMenu = new QMenu(this);
-        setPopupMode(GetID() ? QToolButton::MenuButtonPopup : QToolButton::InstantPopup);
+        setPopupMode(GetID() > 0 ? QToolButton::MenuButtonPopup : QToolButton::InstantPopup);
         setMenu(m_pMenu);
     }
     m_pMenu->addSection(text);
@@ -166,7 +172,7 @@ QAction* CRibbonButton::AddSubItem(int id, const QString& text, int smallImage, 
 {
     if (!m_pMenu) {
         m_pMenu = new QMenu(this);
-        setPopupMode(GetID() ? QToolButton::MenuButtonPopup : QToolButton::InstantPopup);
+        setPopupMode(GetID() > 0 ? QToolButton::MenuButtonPopup : QToolButton::InstantPopup);
         setMenu(m_pMenu);
     }
     QAction* action = m_pMenu->addAction(text);
@@ -190,7 +196,8 @@ void CRibbonButton::AddSubSeparator()
 
 void CRibbonButton::OnClicked()
 {
-    if (GetID() != 0)
+    // Ids 0 and -1 stand for no command of its own.
+    if (GetID() > 0)
         NotifyCommand();
 }
 
@@ -247,6 +254,8 @@ CRibbonCheckBox::CRibbonCheckBox(int id, const QString& text, QWidget* parent)
     });
 }
 
+QString CRibbonCheckBox::GetText() const { return m_pCheck->text(); }
+
 void CRibbonCheckBox::SetChecked(bool checked)
 {
     CRibbonBaseElement::SetChecked(checked);
@@ -254,7 +263,8 @@ void CRibbonCheckBox::SetChecked(bool checked)
 }
 
 CRibbonComboBox::CRibbonComboBox(int id, bool hasEdit, int width, const QString& label, int image, QWidget* parent)
-    : QWidget(parent), CRibbonBaseElement(id), m_pCombo(new QComboBox(this)), m_pImage(new QLabel(this)), m_iImage(image)
+    : QWidget(parent), CRibbonBaseElement(id), m_pCombo(new QComboBox(this)), m_pImage(new QLabel(this)), m_iImage(image),
+      m_iWidth(width), m_strLabel(label)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 0, 2, 0);
@@ -285,6 +295,7 @@ int CRibbonComboBox::AddItem(const QString& text, qintptr data)
     return m_pCombo->count() - 1;
 }
 
+bool CRibbonComboBox::HasEditBox() const { return m_pCombo->isEditable(); }
 int CRibbonComboBox::GetCount() const { return m_pCombo->count(); }
 void CRibbonComboBox::RemoveAllItems() { m_pCombo->clear(); }
 int CRibbonComboBox::GetCurSel() const { return m_pCombo->currentIndex(); }
@@ -346,7 +357,7 @@ void CRibbonSpinButton::Step(int delta)
 
 CRibbonEdit::CRibbonEdit(int id, int width, const QString& label, int image, QWidget* parent)
     : QWidget(parent), CRibbonBaseElement(id), m_iWidth(width), m_pLayout(new QHBoxLayout(this)), m_pImage(new QLabel(this)),
-      m_pLabel(new QLabel(label, this)), m_iImage(image)
+      m_pLabel(new QLabel(label, this)), m_strLabel(label), m_iImage(image)
 {
     m_pLayout->setContentsMargins(2, 0, 2, 0);
     m_pLayout->setSpacing(3);
@@ -442,7 +453,7 @@ void CRibbonEdit::showEvent(QShowEvent* e)
 
 CRibbonGallery::CRibbonGallery(int id, const QString& text, int, int, QWidget* parent)
     : QWidget(parent), CRibbonBaseElement(id), m_pItemsBox(new QWidget(this)), m_pGrid(new QGridLayout(m_pItemsBox)),
-      m_pDropDown(new QToolButton(this))
+      m_pDropDown(new QToolButton(this)), m_strText(text)
 {
     setObjectName(text);
     auto* row = new QHBoxLayout(this);
@@ -702,12 +713,14 @@ void CRibbonPanel::EnableLaunchButton(int id)
 {
     delete m_pLaunch;
     m_pLaunch = nullptr;
+    m_iLaunchId = id;
     if (!id)
         return;
     m_pLaunch = new QToolButton(m_pBody);
     m_pLaunch->setArrowType(Qt::DownArrow);
     m_pLaunch->setAutoRaise(true);
     m_pLaunch->setFixedSize(14, 14);
+    m_pLaunch->setProperty(kIdProperty, id);
     m_pCaptionLayout->addWidget(m_pLaunch);
     connect(m_pLaunch, &QToolButton::clicked, this, [this, id] {
         if (CRibbonBar* bar = CRibbonBar::Of(this))
@@ -805,9 +818,11 @@ CRibbonCategory::CRibbonCategory(const QString& name, const CRibbonImages& small
     m_pLayout->addStretch(1);
 }
 
-CRibbonPanel* CRibbonCategory::AddPanel(const QString& name, int iconIndex)
+CRibbonPanel* CRibbonCategory::AddPanel(const QString& name, int iconIndex) { return AddPanel(name, m_Small.GetIcon(iconIndex)); }
+
+CRibbonPanel* CRibbonCategory::AddPanel(const QString& name, const QIcon& icon)
 {
-    auto* panel = new CRibbonPanel(name, m_Small.GetIcon(iconIndex), this);
+    auto* panel = new CRibbonPanel(name, icon, this);
     panel->SetImages(m_Small, m_Large);
     m_pLayout->insertWidget(m_pLayout->count() - 1, panel);
     m_Panels.append(panel);
@@ -1083,6 +1098,8 @@ public:
     }
 
     QWidget* RightColumn() const { return m_pRight; }
+    QList<CRibbonBaseElement*> Elements() const { return m_Elements; }
+    QString RecentCaption() const { return m_strCaption; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
@@ -1171,6 +1188,12 @@ void CRibbonBar::AddToMainMenuBottom(CRibbonButton* button) { m_pMainMenu->AddBo
 void CRibbonBar::SetRecentFilesColumn(const QString& caption, int width) { m_pMainMenu->SetRecentColumn(caption, width); }
 
 void CRibbonBar::SetRecentFiles(const QStringList& paths) { m_pMainMenu->SetRecentFiles(paths); }
+
+QList<CRibbonBaseElement*> CRibbonBar::GetMainMenuElements() const { return m_pMainMenu->Elements(); }
+
+QString CRibbonBar::GetRecentFilesCaption() const { return m_pMainMenu->RecentCaption(); }
+
+int CRibbonBar::GetRecentFilesWidth() const { return m_pMainMenu->RightColumn()->minimumWidth(); }
 
 void CRibbonBar::ShowApplicationMenu()
 {
@@ -1301,6 +1324,7 @@ void CRibbonBar::SetQuickAccessCommands(const QList<int>& ids)
 {
     qDeleteAll(m_QatButtons);
     m_QatButtons.clear();
+    m_QatIds = ids;
     for (int id : ids) {
         CRibbonBaseElement* element = FindByID(id);
         if (!element)

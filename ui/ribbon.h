@@ -74,6 +74,8 @@ public:
 
     virtual QWidget* GetWidget() = 0;
     int GetID() const { return m_nID; }
+    // The element's text or label; empty when it has none.
+    virtual QString GetText() const { return QString(); }
     // The tooltip title and the description under it.
     void SetToolTipText(const QString& title);
     void SetDescription(const QString& description);
@@ -114,6 +116,9 @@ public:
     CRibbonButton(int id, const QString& text, int smallImage = -1, int largeImage = -1,
                   bool alwaysShowDescription = false, QWidget* parent = nullptr);
     QWidget* GetWidget() override { return this; }
+    QString GetText() const override { return text(); }
+    int GetSmallImageIndex() const { return m_iSmallImage; }
+    int GetLargeImageIndex() const { return m_iLargeImage; }
     bool IsLarge() const override { return m_iLargeImage >= 0 && !m_bForceSmall; }
     void SetImages(const CRibbonImages& small, const CRibbonImages& large) override;
     QIcon GetSmallIcon() const override { return m_SmallIcon; }
@@ -175,7 +180,7 @@ public:
     explicit CRibbonLabel(const QString& text, QWidget* parent = nullptr);
     QWidget* GetWidget() override { return this; }
     void SetText(const QString& text);
-    QString GetText() const;
+    QString GetText() const override;
 
 private:
     QLabel* m_pLabel;
@@ -196,6 +201,7 @@ public:
     CRibbonCheckBox(int id, const QString& text, QWidget* parent = nullptr);
     QWidget* GetWidget() override { return this; }
     void SetChecked(bool checked) override;
+    QString GetText() const override;
     QCheckBox* GetCheckBox() const { return m_pCheck; }
 
 private:
@@ -210,6 +216,10 @@ public:
     CRibbonComboBox(int id, bool hasEdit, int width = 0, const QString& label = QString(), int image = -1,
                     QWidget* parent = nullptr);
     QWidget* GetWidget() override { return this; }
+    QString GetText() const override { return m_strLabel; }
+    int GetImageIndex() const { return m_iImage; }
+    int GetWidth() const { return m_iWidth; }
+    bool HasEditBox() const;
     void SetImages(const CRibbonImages& small, const CRibbonImages& large) override;
     int AddItem(const QString& text, qintptr data = 0);
     int GetCount() const;
@@ -227,6 +237,8 @@ protected:
 private:
     QLabel* m_pImage;
     int m_iImage;
+    int m_iWidth;
+    QString m_strLabel;
 };
 
 // Up and down arrows beside an edit: a step moves the position within the range (both ends
@@ -267,6 +279,9 @@ public:
     CRibbonEdit(int id, int width, const QString& label = QString(), int image = -1, QWidget* parent = nullptr);
     ~CRibbonEdit() override;
     QWidget* GetWidget() override { return this; }
+    QString GetText() const override { return m_strLabel; }
+    int GetImageIndex() const { return m_iImage; }
+    int GetWidth() const { return m_iWidth; }
     void SetImages(const CRibbonImages& small, const CRibbonImages& large) override;
 
     void SetEditText(const QString& text);
@@ -300,6 +315,7 @@ private:
     QHBoxLayout* m_pLayout;
     QLabel* m_pImage;
     QLabel* m_pLabel;
+    QString m_strLabel;
     int m_iImage;
     QString m_strEdit;
     QString m_strCommitted;
@@ -320,6 +336,7 @@ public:
 
     CRibbonGallery(int id, const QString& text, int smallImage = -1, int largeImage = -1, QWidget* parent = nullptr);
     QWidget* GetWidget() override { return this; }
+    QString GetText() const override { return m_strText; }
     bool IsLarge() const override { return true; }
     // A group of items, one per square of the strip.
     void AddGroup(const QString& caption, const CRibbonImages& images);
@@ -369,6 +386,7 @@ private:
     QToolButton* m_pDropDown;
     QFrame* m_pPopup = nullptr;
     QList<QToolButton*> m_DropItems;
+    QString m_strText;
     int m_iIconsInRow = 4;
     int m_iSelected = -1;
     bool m_bCompact = false;
@@ -394,9 +412,12 @@ public:
     // The small button in the caption that sends the command; 0 removes it.
     void EnableLaunchButton(int id);
     QToolButton* GetLaunchButton() const { return m_pLaunch; }
+    int GetLaunchID() const { return m_iLaunchId; }
     // Tips of the collapsed button.
     void SetToolTipText(const QString& title);
     void SetDescription(const QString& description);
+    QString GetToolTipText() const { return m_strToolTip; }
+    QString GetDescription() const { return m_strDescription; }
 
     void SetCollapsed(bool collapsed);
     bool IsCollapsed() const { return m_bCollapsed; }
@@ -428,6 +449,7 @@ private:
     QWidget* m_pColumns;
     QHBoxLayout* m_pColumnsLayout;
     QToolButton* m_pLaunch = nullptr;
+    int m_iLaunchId = 0;
     QHBoxLayout* m_pCaptionLayout;
     QToolButton* m_pCollapsedButton;
     QFrame* m_pPopup = nullptr;
@@ -448,6 +470,8 @@ public:
                     int contextId = 0, QWidget* parent = nullptr);
     QString GetName() const { return m_strName; }
     CRibbonPanel* AddPanel(const QString& name, int iconIndex = -1);
+    // A panel whose collapsed button shows an icon from elsewhere.
+    CRibbonPanel* AddPanel(const QString& name, const QIcon& icon);
     QList<CRibbonPanel*> GetPanels() const { return m_Panels; }
     int GetContextID() const { return m_iContextId; }
     void SetData(quintptr data) { m_Data = data; }
@@ -497,8 +521,12 @@ public:
     void AddToMainMenu(CRibbonBaseElement* element);
     // The bottom button of the menu.
     void AddToMainMenuBottom(CRibbonButton* button);
+    // The menu's elements top to bottom, then the bottom buttons.
+    QList<CRibbonBaseElement*> GetMainMenuElements() const;
     // The right column: its caption and width, and the files it lists.
     void SetRecentFilesColumn(const QString& caption, int width = 300);
+    QString GetRecentFilesCaption() const;
+    int GetRecentFilesWidth() const;
     void SetRecentFiles(const QStringList& paths);
     void ShowApplicationMenu();
     QWidget* GetApplicationMenu() const;
@@ -523,9 +551,15 @@ public:
 
     // Quick-access toolbar: small buttons for the commands of the elements with these ids.
     void SetQuickAccessCommands(const QList<int>& ids);
+    QList<int> GetQuickAccessCommands() const { return m_QatIds; }
     QList<QToolButton*> GetQuickAccessButtons() const { return m_QatButtons; }
+    // The state the toolbar returns to; ResetQuickAccessCommands takes it.
+    void SetQuickAccessDefaultState(const QList<int>& ids) { m_QatDefaultIds = ids; }
+    QList<int> GetQuickAccessDefaultState() const { return m_QatDefaultIds; }
+    void ResetQuickAccessCommands() { SetQuickAccessCommands(m_QatDefaultIds); }
     // An element at the right end of the tab row (a button with sub-items for a menu).
     void AddToTabs(CRibbonButton* button);
+    QList<CRibbonButton*> GetTabElements() const { return m_TabElements; }
 
     // The first element with the id (categories, menu, tab row); null for an unknown id.
     CRibbonBaseElement* FindByID(int id) const;
@@ -573,6 +607,8 @@ private:
     QHBoxLayout* m_pQatLayout;
     QHBoxLayout* m_pTabsRightLayout;
     QList<QToolButton*> m_QatButtons;
+    QList<int> m_QatIds;
+    QList<int> m_QatDefaultIds;
     QStackedWidget* m_pStack;
     QList<CRibbonButton*> m_TabElements;
     bool m_bMinimized = false;

@@ -7,6 +7,7 @@
 #include "ui/ctrlmessages.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -419,4 +420,47 @@ int CMFCRibbonGalleryEx::FindItemCategory(long category) const
 {
     const qsizetype index = m_ItemCategories.indexOf(category);
     return index < 0 ? 0 : int(index);
+}
+
+// ---- Keyed combo -----------------------------------------------------------------------------
+
+CMFCRibbonComboBoxEx::CMFCRibbonComboBoxEx(int id, bool hasEdit, int width, const QString& label, int image, QWidget* parent)
+    : CRibbonComboBox(id, hasEdit, width, label, image, parent)
+{
+}
+
+CMFCRibbonComboBoxEx::~CMFCRibbonComboBoxEx() = default;
+
+void CMFCRibbonComboBoxEx::AddKeyedItem(const QString& text, const QString& key)
+{
+    m_Keys.append(key);
+    AddItem(text, 0);
+}
+
+QString CMFCRibbonComboBoxEx::GetKey(int index) const { return index >= 0 && index < m_Keys.size() ? m_Keys[index] : QString(); }
+
+int CMFCRibbonComboBoxEx::FindKey(const QString& key) const { return int(m_Keys.indexOf(key)); }
+
+void CMFCRibbonComboBoxEx::RemoveAllKeyedItems()
+{
+    m_Keys.clear();
+    RemoveAllItems();
+}
+
+bool CMFCRibbonComboBoxEx::DeleteKeyedItem(int index)
+{
+    if (index < 0 || index >= m_Keys.size())
+        return false;
+    m_Keys.removeAt(index);
+    m_pCombo->removeItem(index);
+    return true;
+}
+
+void CMFCRibbonComboBoxEx::CopyKeyedItemsFrom(const CMFCRibbonComboBoxEx& other)
+{
+    if (&other == this)
+        return;
+    RemoveAllKeyedItems();
+    for (int i = 0; i < other.GetCount(); ++i)
+        AddKeyedItem(other.GetItem(i), other.GetKey(i));
 }

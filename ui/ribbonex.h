@@ -1,8 +1,8 @@
 #pragma once
 // The program's own ribbon controls over the ribbon framework (ui/ribbon.h): the bar without
 // context menu and without minimising on a tab double-click, the value edit of a physical
-// quantity or of an instrument-restricted name with its edit windows and spin button, and the
-// gallery whose items carry product categories.
+// quantity or of an instrument-restricted name with its edit windows and spin button, the
+// gallery whose items carry product categories, and the combo whose items carry key strings.
 //
 // Invariant: the value record (CNumString, in SI) and the temperature-check switch live in the
 // CMFCRibbonEditEx element, not in its edit window, so what is set before the window exists
@@ -167,4 +167,32 @@ public:
 private:
     QList<long> m_ItemCategories;
     int m_iPanelColumns = 6;
+};
+
+// A ribbon combo whose items each carry a key string (the ID of the stored object an item stands
+// for, or empty). Key i belongs to item i as long as items are added and removed only through
+// the keyed operations; the base AddItem adds an item without key, shifting later keys.
+class CMFCRibbonComboBoxEx : public CRibbonComboBox {
+    Q_OBJECT
+public:
+    CMFCRibbonComboBoxEx(int id, bool hasEdit, int width = 0, const QString& label = QString(), int image = -1,
+                         QWidget* parent = nullptr);
+    ~CMFCRibbonComboBoxEx() override;
+
+    // Appends the key, then the text as a new item with data 0.
+    void AddKeyedItem(const QString& text, const QString& key);
+    // Empty for an index that is negative or not below the number of keys.
+    QString GetKey(int index) const;
+    int GetKeyCount() const { return int(m_Keys.size()); }
+    // The first index whose key equals the text exactly (case counts); -1 when none.
+    int FindKey(const QString& key) const;
+    void RemoveAllKeyedItems();
+    // Removes key and item of the index; false (nothing removed) for an index without key.
+    bool DeleteKeyedItem(int index);
+    // Empties this combo, then adds every item of the other with its text and key, in order;
+    // the other's selection is not copied.
+    void CopyKeyedItemsFrom(const CMFCRibbonComboBoxEx& other);
+
+private:
+    QStringList m_Keys;
 };

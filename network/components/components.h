@@ -117,6 +117,8 @@ public:
     // a catalogue valve whose function code is not 1) or a combined one (code 2, kind 3).
     bool IsPICv() const;
     bool IsDpCBCV() const;
+    // The scheme gives the valve a presetting function (control-valve function code 2 or 3).
+    bool IsPresettable() const;
 
     // The valve's sizing and pressure drops come with its own work; until then they size
     // nothing and answer 0 (Pa).

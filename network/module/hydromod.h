@@ -78,7 +78,7 @@ public:
     // The design flow to the module and the components on its flow (not the secondary valve);
     // false, nothing changed, for a negative flow.
     virtual bool SetQ(double q);
-    virtual IDPTR GetKordelValveIDPtr() const { return m_KordelValveIDPtr; }
+    IDPTR GetKordelValveIDPtr() const override { return m_KordelValveIDPtr; }
     virtual bool IsHub() const { return false; }
     virtual bool VariantStep() { return false; }
     // The technical parameters' CvMinDpProp, Pa; 0 without them.
@@ -306,8 +306,8 @@ public:
     double GetQ() const { return m_qd; }
     double GetDpd() const { return Dpd; }
     void SetDpd(double dp);
-    double GetPresetting() const { return Presetting; }
-    void SetPresetting(double v);
+    double GetPresetting() const override { return Presetting; }
+    void SetPresetting(double v) override;
     double GetDiversityFactor() const { return m_dDiversityFactor; }
     // Stored when 0 < f <= 1, else -1 (no diversity).
     void SetDiversityFactor(double f);
@@ -338,7 +338,7 @@ public:
     // Stores bModule and hands it to the terminal unit; empties the pipes the children's
     // distribution pipes stand for.
     void SetModule(bool b);
-    void SetKordelValveID(const QString& ID);
+    void SetKordelValveID(const QString& ID) override;
     quint16 GetValidityFlag() const { return m_ValidityFlag; }
     void SetValidityFlag(quint16 mask, bool set);
     int GetDN50() const { return m_DN50; }
@@ -367,6 +367,16 @@ public:
     int GetMeasDataSize() const { return int(m_vecMeasData.size()); }
     CMeasData* GetMeasData(int index) const;
     CMeasData* FindLastMeasData() const;
+
+    // CHydroModBase: what the conversion of older project contents reads and writes.
+    bool HasPrimaryBv() const override { return m_pBv != nullptr; }
+    IDPTR GetPrimaryBvIDPtr() const override;
+    double GetPrimaryBvSetting() const override;
+    bool IsCvPresettable() const override;
+    IDPTR GetCvIDPtr() const override;
+    double GetCvSetting() const override;
+    QString GetDeprecatedSelThingID() const override { return m_DeprecatedSelThingID; }
+    bool SetLastMeasDataValveID(const QString& ID) override;
 
     // Creation and deletion. A create returns false, changing nothing, when the component
     // exists (or the place is not one of its kind).

@@ -347,3 +347,32 @@ bool CDS_HydroMod::CCv::IsDpCBCV() const
     const CDB_CircuitScheme* sch = m_pParent ? m_pParent->GetCircuitScheme() : nullptr;
     return StabilisationCode(sch) == 2 && DpControlKind(sch) == 3;
 }
+
+bool CDS_HydroMod::CCv::IsPresettable() const
+{
+    const CDB_CircuitScheme* sch = m_pParent ? m_pParent->GetCircuitScheme() : nullptr;
+    const int function = CvFunctionCode(sch);
+    return function == 2 || function == 3;
+}
+
+IDPTR CDS_HydroMod::GetPrimaryBvIDPtr() const { return m_pBv ? m_pBv->GetIDPtr() : IDPTR(); }
+
+double CDS_HydroMod::GetPrimaryBvSetting() const { return m_pBv ? m_pBv->GetSetting() : 0.0; }
+
+bool CDS_HydroMod::IsCvPresettable() const { return m_pCv && m_pCv->IsPresettable(); }
+
+IDPTR CDS_HydroMod::GetCvIDPtr() const
+{
+    return m_pCv && !m_pCv->GetIDPtr().ID.isEmpty() ? FollowRef(m_pCv->GetIDPtr().ID, GetCatalogueDatabase()) : IDPTR();
+}
+
+double CDS_HydroMod::GetCvSetting() const { return m_pCv ? m_pCv->GetSetting() : 0.0; }
+
+bool CDS_HydroMod::SetLastMeasDataValveID(const QString& ID)
+{
+    CMeasData* meas = FindLastMeasData();
+    if (!meas)
+        return false;
+    meas->SetIDPtr(ID);
+    return true;
+}

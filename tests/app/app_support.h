@@ -1,7 +1,8 @@
 #pragma once
 // The real main frame and document over a project of their own, in a temporary portable
 // installation (documents, projects and autosave copies below it): message boxes and file
-// dialogs are answered from scripts and recorded; the shipped English text table is loaded.
+// dialogs are answered from scripts and recorded; the shipped English text table and the shared
+// image lists of the shipped pictures are loaded.
 
 #include "app/mainframe.h"
 #include "app/quorraapp.h"
@@ -13,6 +14,7 @@
 #include "platform/settings.h"
 #include "project/datastruct.h"
 #include "project/registerproject.h"
+#include "ui/rcimagemanager.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,6 +87,7 @@ protected:
         SetProjectDatabase(&m_Project);
         ASSERT_TRUE(m_Project.Init());
 
+        m_Images = std::make_unique<CRCImageManager>();
         m_Frame = std::make_unique<CMainFrame>();
         ASSERT_TRUE(m_Frame->OnCreate());
         m_Doc = std::make_unique<CQuorraDoc>();
@@ -96,6 +99,7 @@ protected:
     {
         m_Frame.reset();
         m_Doc.reset();
+        m_Images.reset();
         SetProjectDatabase(nullptr);
         m_App.reset();
     }
@@ -131,6 +135,7 @@ protected:
     QTemporaryDir m_Dir;
     std::unique_ptr<CQuorraApp> m_App;
     CKelDatastruct m_Project;
+    std::unique_ptr<CRCImageManager> m_Images;
     std::unique_ptr<CMainFrame> m_Frame;
     std::unique_ptr<CQuorraDoc> m_Doc;
     // Scripted answers: message-box buttons and chosen files (empty: Cancel), in turn.

@@ -118,40 +118,45 @@ TEST_F(FrameTest, ARegisteredViewTakesItsSlot)
 TEST_F(FrameTest, RibbonContextsFollowTheShownView)
 {
     CMFCRibbonBarEx* ribbon = m_Frame->GetRibbonBar();
-    CRibbonCategory* home = ribbon->AddCategory(QStringLiteral("Home"), {}, {});
-    CRibbonCategory* product =
-        ribbon->AddContextCategory(QStringLiteral("Product"), CMainFrame::kContextIndSelTools, QStringLiteral("Individual selection tools"), RibbonColorBlue, {}, {});
-    CRibbonCategory* general = ribbon->AddContextCategory(QStringLiteral("Tech. parameters"), CMainFrame::kContextIndSelTools, QString(), RibbonColorBlue, {}, {});
-    general->SetData(CMainFrame::kDataTechParamGeneral);
-    CRibbonCategory* pressure = ribbon->AddContextCategory(QStringLiteral("Tech. parameters"), CMainFrame::kContextIndSelTools, QString(), RibbonColorBlue, {}, {});
-    pressure->SetData(CMainFrame::kDataTechParamPM);
-    CRibbonCategory* logged =
-        ribbon->AddContextCategory(QStringLiteral("Logged data"), CMainFrame::kContextLoggedDataTools, QStringLiteral("Logged data tools"), RibbonColorGreen, {}, {});
-    ribbon->SetActiveCategory(home);
+    CRibbonCategory* home = m_Frame->GetRibbonCategory(CMainFrame::CategoryHome);
+    CRibbonCategory* product = m_Frame->GetRibbonCategory(CMainFrame::CategoryProduct);
+    CRibbonCategory* pressure = m_Frame->GetRibbonCategory(CMainFrame::CategoryTechParamPM);
+    CRibbonCategory* general = m_Frame->GetRibbonCategory(CMainFrame::CategoryTechParamGeneral);
+    CRibbonCategory* logged = m_Frame->GetRibbonCategory(CMainFrame::CategoryLoggedData);
+    ASSERT_TRUE(home && product && pressure && general && logged);
+    EXPECT_EQ(general->GetData(), quintptr(CMainFrame::kDataTechParamGeneral));
+    EXPECT_EQ(pressure->GetData(), quintptr(CMainFrame::kDataTechParamPM));
+    const QString permanent = QStringLiteral("Home,Project,Tools,Communication");
+    // After the frame's creation: no context category, Home active.
     auto shown = [&] {
         QStringList names;
         for (CRibbonCategory* c : ribbon->GetVisibleTabs())
             names.append(c->GetName() + (c == pressure ? QStringLiteral("/pm") : QString()));
         return names.join(u',');
     };
+    EXPECT_EQ(shown(), permanent);
+    EXPECT_EQ(ribbon->GetActiveCategory(), home);
     const struct {
         int index;
-        const char* tabs;
+        const char* tabs; // after the permanent ones
         CRibbonCategory* active; // null: not set by the frame (the bar may move off a hidden tab)
     } steps[] = {
-        {10, "Home,Product,Tech. parameters", product},
-        {19, "Home,Product,Tech. parameters/pm", product},
-        {8, "Home,Logged data", logged},
-        {21, "Home,Product,Tech. parameters", product},
-        {20, "Home,Product,Tech. parameters", nullptr}, // the start page changes nothing
-        {3, "Home", nullptr},
-        {22, "Home,Product,Tech. parameters", product},
+        {10, ",Product,Tech. parameters", product},
+        {8, ",Logged data", logged},
+        {10, ",Product,Tech. parameters", product},
+        {19, ",Product,Tech. parameters/pm", product},
+        {21, ",Product,Tech. parameters", product},
+        {20, ",Product,Tech. parameters", nullptr}, // the start page changes nothing
+        {19, ",Product,Tech. parameters/pm", product},
+        {20, ",Product,Tech. parameters/pm", nullptr},
+        {3, "", nullptr},
+        {22, ",Product,Tech. parameters", product},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.index);
         CRibbonCategory* before = ribbon->GetActiveCategory();
         ASSERT_NE(m_Frame->ActivateRightView(s.index), nullptr);
-        EXPECT_EQ(shown(), QString::fromUtf8(s.tabs));
+        EXPECT_EQ(shown(), permanent + QString::fromUtf8(s.tabs));
         if (s.active) {
             EXPECT_EQ(ribbon->GetActiveCategory(), s.active);
         } else if (s.index == CMainFrame::kViewStartPage) {
@@ -163,7 +168,7 @@ TEST_F(FrameTest, RibbonContextsFollowTheShownView)
     ribbon->SetActiveCategory(home);
     EXPECT_NE(m_Frame->ActivateRightView(22), nullptr);
     EXPECT_EQ(m_Frame->GetActiveRightViewIndex(), 22);
-    EXPECT_EQ(shown(), QStringLiteral("Home"));
+    EXPECT_EQ(shown(), permanent);
     EXPECT_EQ(ribbon->GetActiveCategory(), home);
 }
 
@@ -271,14 +276,30 @@ TEST_F(FrameTest, TheWindowDrawsRibbonPanesAndStatusBar)
             colours.insert(image.pixel(x, y));
     EXPECT_GE(colours.size(), 4);
 
-    // Text in the status bar: pixels darker than its background where the panes' labels lie.
+    // Text: pixels darker than the background where the status panes' labels and the Home
+    // tab's caption lie.
+    const auto darkerPixels = [&](const QRect& area) {
+        const QRgb background = image.pixel(area.left(), area.top());
+        int darker = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (qGray(image.pixel(x, y)) + 60 < qGray(background))
+                    ++darker;
+        return darker;
+    };
     QLabel* cap = m_Frame->GetStatusPane(1);
-    const QRect area(cap->mapTo(m_Frame.get(), QPoint(0, 0)), cap->size());
-    const QRgb background = image.pixel(area.left(), area.top());
-    int darker = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (qGray(image.pixel(x, y)) + 60 < qGray(background))
-                ++darker;
-    EXPECT_GT(darker, 5);
+    EXPECT_GT(darkerPixels(QRect(cap->mapTo(m_Frame.get(), QPoint(0, 0)), cap->size())), 5);
+    CMFCRibbonBarEx* ribbon = m_Frame->GetRibbonBar();
+    const QRect home = ribbon->GetTabRect(m_Frame->GetRibbonCategory(CMainFrame::CategoryHome));
+    ASSERT_FALSE(home.isEmpty());
+    EXPECT_GT(darkerPixels(home.adjusted(2, 2, -2, -2).translated(ribbon->mapTo(m_Frame.get(), QPoint(0, 0)))), 5);
+
+    // The ribbon band: its panels and pictures, not one flat colour.
+    const QRect band(ribbon->mapTo(m_Frame.get(), QPoint(0, 0)), ribbon->size());
+    QSet<QRgb> bandColours;
+    for (int y = band.top(); y <= band.bottom(); ++y)
+        for (int x = band.left(); x <= band.right(); ++x)
+            bandColours.insert(image.pixel(x, y));
+    EXPECT_GE(bandColours.size(), 20);
+    EXPECT_GE(ribbon->height(), 100);
 }

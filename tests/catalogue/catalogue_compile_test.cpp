@@ -267,15 +267,26 @@ TEST_F(CatalogueCompile, UnreadableSourceEndsTheReadingAndKeepsWhatWasRead)
     // Something that is there under the name of a source but cannot be read as a file.
     ASSERT_TRUE(QDir(Data(QString())).mkdir(QStringLiteral("Keldb_Trv.txt")));
     Put(QStringLiteral("Keldb_CV.txt"), QStringLiteral("new:CDB_StringID(AFTER)->DN_TAB\n{\n{\n\"A\"\n}\n1\n1\n}\n"));
+    // The catalogue of an earlier build.
+    const QByteArray previous("an earlier catalogue");
+    {
+        QFile old(Data(QStringLiteral("KELDB.DB")));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(previous);
+    }
     SCompileReport report;
     ASSERT_TRUE(CompileCatalogue(db, Folder(), report));
     EXPECT_EQ(report.unreadableFile, QStringLiteral("DATA/Keldb_Trv.txt"));
     EXPECT_EQ(report.readFiles, (QStringList{"DATA/Keldb.txt", "DATA/Keldb_RegV.txt", "DATA/Keldb_DpC.txt"}));
     EXPECT_TRUE(db.Get(QStringLiteral("BEFORE")).MP);
     EXPECT_FALSE(db.Get(QStringLiteral("AFTER")).MP);
-    // The build still completes.
+    // The build completes with what was read, but writes no truncated catalogue over the
+    // previous one, and says so once, under the file.
     EXPECT_TRUE(report.referencesOk);
-    EXPECT_TRUE(report.catalogueWritten);
+    EXPECT_FALSE(report.catalogueWritten);
+    EXPECT_FALSE(report.instrumentSubsetWritten);
+    EXPECT_EQ(QFile(Data(QStringLiteral("KELDB.DB"))).size(), previous.size());
+    EXPECT_EQ(report.messages.filter(QStringLiteral("DATA/Keldb_Trv.txt")).size(), 1) << MessagesText(report).toStdString();
 }
 
 TEST_F(CatalogueCompile, FailedWriteIsReportedAndKeepsTheOtherOutputAndLeavesTheHandler)

@@ -92,6 +92,15 @@ inline QStringList PipeSeriesIDs(CDataBase& db)
     return ids;
 }
 
+// Every object of the database as "ID:class", in ID order.
+inline QStringList Objects(CDataBase& db)
+{
+    QStringList out;
+    for (int i = 0; i < db.GetIndex().GetCount(); ++i)
+        out.append(db.GetIndex().At(i)->GetID() + u':' + db.GetIndex().At(i)->GetClassName());
+    return out;
+}
+
 // Installs the catalogue, the user pipe database and the project for the test's duration.
 struct InstalledDatabases {
     InstalledDatabases(CDataBase* catalogue, CDataBase* userPipes, CDataBase* project = nullptr)
@@ -216,6 +225,25 @@ public:
     bool IsHMPipeLocked(EHMPart p) const override { return m_bLocked[int(p)]; }
     void SetHMPipeLock(EHMPart p, bool b) override { m_bLocked[int(p)] = b; }
     void ClearHMPipe(EHMPart p) override { m_bCleared[int(p)] = true; }
+    // The valve data the conversion of older contents reads and writes.
+    bool HasPrimaryBv() const override { return !m_BvID.isNull(); }
+    IDPTR GetPrimaryBvIDPtr() const override { return FollowRef(m_BvID, GetCatalogueDatabase()); }
+    double GetPrimaryBvSetting() const override { return m_dBvSetting; }
+    bool IsCvPresettable() const override { return m_bCvPresettable; }
+    IDPTR GetCvIDPtr() const override { return FollowRef(m_CvID, GetCatalogueDatabase()); }
+    double GetCvSetting() const override { return m_dCvSetting; }
+    double GetPresetting() const override { return m_dPresetting; }
+    void SetPresetting(double v) override { Set(m_dPresetting, v); }
+    IDPTR GetKordelValveIDPtr() const override { return FollowRef(m_KordelValveID, GetCatalogueDatabase()); }
+    void SetKordelValveID(const QString& ID) override { Set(m_KordelValveID, ID); }
+    QString GetDeprecatedSelThingID() const override { return m_DeprecatedID; }
+    bool SetLastMeasDataValveID(const QString& ID) override
+    {
+        if (m_MeasValveID.isNull())
+            return false;
+        Set(m_MeasValveID, ID);
+        return true;
+    }
 
     bool m_bCalc = true, m_bConstantFlow = false, m_bPDG = false, m_bInjection = false;
     double m_q = 0.0, m_df = -1.0, m_dKvCv = 0.0;
@@ -232,6 +260,10 @@ public:
     // By EHMPart: present, a value the part copies, locked, emptied.
     bool m_bHasPart[5] = {}, m_bLocked[5] = {}, m_bCleared[5] = {};
     int m_iPartValue[5] = {};
+    // A null primary valve ID: no valve; a null measuring valve ID: no measuring data.
+    QString m_BvID, m_CvID, m_KordelValveID, m_DeprecatedID, m_MeasValveID;
+    double m_dBvSetting = 0.0, m_dCvSetting = 0.0, m_dPresetting = -1.0;
+    bool m_bCvPresettable = false;
 
 private:
     void CopyInto(CHydroModBase* pTarget, const SCopyFlags& f, const char* which) const
@@ -508,3 +540,112 @@ protected:
     std::unique_ptr<InstalledDatabases> m_pInstalled;
 };
 
+
+// ---- Older project files: hand-built records of the older selection classes, written under
+// any file version, on the shipped catalogue with a few articles of its own.
+#include "catalogue/controlprops.h"
+#include "catalogue/product.h"
+#include "project/legacysel.h"
+
+// The project as a file of the version: the version in the signature and in every record, the
+// header, then every object in its own record form.
+inline QByteArray ProjectFileOfVersion(CKelDatastruct& project, int version)
+{
+    project.SetVersion(QString::number(version));
+    CBinOStream out;
+    project.WriteSignature(out, version);
+    project.WriteHeader(out);
+    project.WriteObjects(out);
+    return out.TakeData();
+}
+
+class OlderProject : public StoredSelection {
+protected:
+    // Besides the shipped catalogue: Dp controllers under older and current article IDs, the
+    // three-way control valves on-off, second connections on a radiator valve and a balancing
+    // valve, and a fluid at the catalogue's root.
+    static void SetUpTestSuite()
+    {
+        StoredSelection::SetUpTestSuite();
+        if (!s_bCompiled)
+            return;
+        CTable* dpcs = dynamic_cast<CTable*>(Ref("DPCONTR_TAB").MP);
+        for (const char* id : {"RZ45_020L", "RZ45_020K", "RZ45_0J0J", "RZ45_0J0I", "RZ45_030N", "RZ45_040P", "RZ45_040O"})
+            MakeObject(*s_pCatalogue, dpcs, "CDB_DpController", id);
+        if (auto* props = dynamic_cast<CDB_ControlProperties*>(Ref("CP_CV_3W").MP))
+            props->SetValue(2, 1);
+        for (const char* id : {"TRV_TV_15_STR", "VRK_15"})
+            if (auto* p = dynamic_cast<CDB_KelProduct*>(Ref(id).MP))
+                p->SetConn2ID(QStringLiteral("CONN_ISO7_12F"));
+        MakeObject(*s_pCatalogue, s_pCatalogue->GetpRootTable(), "CDS_WaterCharacteristic", "CATALOGUE_WC");
+    }
+    // The user's series "MY_SERIES" shows as "Steel" and its pipe MY_20 as "DN 20".
+    void SetUp() override
+    {
+        StoredSelection::SetUp();
+        static_cast<CTable*>(m_UserPipes.Get("MY_SERIES").MP)->SetName("Steel");
+        static_cast<CDB_Pipe*>(m_UserPipes.Get("MY_20").MP)->SetName("DN 20");
+    }
+
+    // An older record of the class in the project table, with a product, a glycol fluid and
+    // every value the common part carries.
+    template <class T = CDS_SelHydroThing>
+    T* AddOld(const QString& cls, const QString& table, const QString& ID, const QString& product)
+    {
+        auto* r = dynamic_cast<T*>(MakeObject(m_Project, m_Project.GetTable(table), cls, ID));
+        if (!r)
+            return nullptr;
+        r->SetProductID(product);
+        r->SetFluid(Glycol());
+        r->SetReference(0, "Riser " + ID);
+        r->SetReference(1, "Floor 2");
+        r->SetQuantity(3);
+        r->SetPrice(81.5);
+        r->SetRemark("old remark");
+        r->SetRowNumber(7);
+        if (auto* h = dynamic_cast<CDS_SelHydroThing*>(r)) {
+            h->m_dQ = 0.0004;
+            h->m_dDp2 = 4000;
+            h->m_dSetting = 2.5;
+            h->SetPipeNames("dn 20", "Steel");
+            h->m_dLinDp = 120;
+            h->m_ucLinDpFlag = 1;
+            h->m_dU = 0.6;
+            h->m_ucUFlag = 1;
+            h->m_ucTpFlag = 1;
+        }
+        return r;
+    }
+
+    // Writes the project as a file of the version and opens it into m_Opened.
+    void Reopen(int version)
+    {
+        const QByteArray bytes = ProjectFileOfVersion(m_Project, version);
+        CBinIStream in(bytes);
+        ASSERT_TRUE(m_Opened.Read(in));
+    }
+
+    // The children of a table of the opened project, of the class (any when empty).
+    std::vector<CData*> Children(const QString& table, const QString& cls = QString())
+    {
+        std::vector<CData*> out;
+        if (CTable* t = m_Opened.GetTable(table))
+            for (int i = 0; i < t->GetChildren().GetCount(); ++i)
+                if (cls.isEmpty() || t->GetChildren().At(i)->IsClass(cls))
+                    out.push_back(t->GetChildren().At(i));
+        return out;
+    }
+    // The first selection of the class in the table whose product (or DpC) ID is the ID.
+    template <class T = CDS_SSel>
+    T* FindSel(const QString& table, const QString& cls, const QString& productID)
+    {
+        for (CData* p : Children(table, cls)) {
+            auto* s = dynamic_cast<T*>(p);
+            if (s && s->GetProductIDPtr().ID == productID)
+                return s;
+        }
+        return nullptr;
+    }
+
+    CKelDatastruct m_Opened;
+};

@@ -46,15 +46,6 @@ bool WriteAll(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// Every object as "ID:class", in ID order.
-QStringList Objects(CDataBase& db)
-{
-    QStringList out;
-    for (int i = 0; i < db.GetIndex().GetCount(); ++i)
-        out.append(db.GetIndex().At(i)->GetID() + u':' + db.GetIndex().At(i)->GetClassName());
-    return out;
-}
-
 // The catalogue's fixed series and the user's own one beside it in the user pipe database.
 struct PipeWorld {
     CDataBase catalogue, userPipes;

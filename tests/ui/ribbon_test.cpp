@@ -509,3 +509,60 @@ TEST(RibbonGallery, NarrowBarTakesTheCompactLayoutBeforeCollapsing)
 }
 
 } // namespace
+
+TEST(RibbonKeyedCombo, KeysFollowTheirItems)
+{
+    CMFCRibbonComboBoxEx combo(9032, false, 150, QStringLiteral("Pipe series :"));
+    EXPECT_EQ(combo.GetKey(0), QString()); // empty combo
+    combo.AddKeyedItem(QStringLiteral("Steel"), QStringLiteral("STEEL_ID"));
+    combo.AddKeyedItem(QStringLiteral("Copper"), QStringLiteral("COPPER_ID"));
+    combo.AddKeyedItem(QStringLiteral("Unkeyed"), QString());
+    ASSERT_EQ(combo.GetCount(), 3);
+    EXPECT_EQ(combo.GetItemData(1), 0);
+
+    const struct {
+        const char* key;
+        int index;
+    } finds[] = {{"COPPER_ID", 1}, {"copper_id", -1}, {"COPPER", -1}, {"", 2}, {"STEEL_ID", 0}};
+    for (const auto& f : finds)
+        EXPECT_EQ(combo.FindKey(QString::fromUtf8(f.key)), f.index) << f.key;
+    for (int index : {3, 100, -1})
+        EXPECT_EQ(combo.GetKey(index), QString()) << index;
+
+    EXPECT_FALSE(combo.DeleteKeyedItem(3));
+    EXPECT_FALSE(combo.DeleteKeyedItem(-1));
+    EXPECT_EQ(combo.GetCount(), 3);
+    EXPECT_TRUE(combo.DeleteKeyedItem(0));
+    EXPECT_EQ(combo.GetItem(0), QStringLiteral("Copper"));
+    EXPECT_EQ(combo.GetKey(0), QStringLiteral("COPPER_ID"));
+    EXPECT_EQ(combo.FindKey(QStringLiteral("STEEL_ID")), -1);
+
+    combo.RemoveAllKeyedItems();
+    EXPECT_EQ(combo.GetCount(), 0);
+    EXPECT_EQ(combo.GetKeyCount(), 0);
+    EXPECT_EQ(combo.FindKey(QStringLiteral("COPPER_ID")), -1);
+}
+
+TEST(RibbonKeyedCombo, CopyTakesTextsAndKeysButNotTheSelection)
+{
+    CMFCRibbonComboBoxEx source(9061, false, 160);
+    for (const char* name : {"A", "B", "C"})
+        source.AddKeyedItem(QString::fromUtf8(name), QStringLiteral("ID_") + QString::fromUtf8(name));
+    source.SelectItem(2);
+    CMFCRibbonComboBoxEx target(9032, false, 150);
+    target.AddKeyedItem(QStringLiteral("old"), QStringLiteral("OLD"));
+    target.CopyKeyedItemsFrom(source);
+    ASSERT_EQ(target.GetCount(), 3);
+    ASSERT_EQ(target.GetKeyCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(target.GetItem(i), source.GetItem(i));
+        EXPECT_EQ(target.GetKey(i), source.GetKey(i));
+    }
+    EXPECT_EQ(target.FindKey(QStringLiteral("OLD")), -1);
+    EXPECT_NE(target.GetCurSel(), source.GetCurSel());
+    EXPECT_EQ(source.GetCurSel(), 2);
+    // A copy onto itself keeps what it has.
+    source.CopyKeyedItemsFrom(source);
+    EXPECT_EQ(source.GetCount(), 3);
+    EXPECT_EQ(source.GetKey(2), QStringLiteral("ID_C"));
+}
