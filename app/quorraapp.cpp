@@ -2,11 +2,15 @@
 #include "app/productdbbuild.h"
 
 #include "app/mainframe.h"
+#include "app/pipeuserdb.h"
+#include "app/regaccess.h"
 #include "app/quorradoc.h"
 #include "app/quorraview.h"
 #include "app/startuprules.h"
 #include "catalogue/catalogue_compile.h"
+#include "catalogue/circuitscheme.h"
 #include "catalogue/multistring.h"
+#include "catalogue/pagesetup.h"
 #include "catalogue/registercatalogue.h"
 #include "core/binstream.h"
 #include "core/database.h"
@@ -73,6 +77,10 @@ constexpr int kIdsFileFilter = 21606;
 constexpr int kIdsFileMissing = 23660;
 constexpr int kIdsConvertedOnOpen = 22275;
 constexpr int kIdsUnknownPipeSeries = 22542;
+constexpr int kIdsPageFieldComplete = 21582;
+constexpr int kIdsPageFieldTechnical = 21585;
+constexpr int kIdsPageFieldTechnicalShort = 21586;
+constexpr int kIdsPageFieldOrder = 21583;
 
 // The English texts of the program, used where the loaded table lacks an id (the same texts
 // as tools/texts/QorRc-app.txt).
@@ -234,7 +242,12 @@ int CQuorraApp::MessageBoxById(int textId, const QString& arg1, int type)
     return ShowMessage(textId, type, text);
 }
 
-int CQuorraApp::ShowMessage(int textId, int type, const QString& text)
+int CQuorraApp::MessageBoxText(const QString& title, const QString& text, int type)
+{
+    return ShowMessage(0, type, text, title);
+}
+
+int CQuorraApp::ShowMessage(int textId, int type, const QString& text, const QString& title)
 {
     if (m_Answerer)
         return m_Answerer(textId, type, text);
@@ -243,7 +256,7 @@ int CQuorraApp::ShowMessage(int textId, int type, const QString& text)
         Log(QStringLiteral("message %1: %2").arg(textId).arg(ShownText(text)));
         return ScriptedAnswer(script, textId, type);
     }
-    return ShowBox(LoadLocalizedString(kIdsAppTitle), ShownText(text), type);
+    return ShowBox(title.isEmpty() ? LoadLocalizedString(kIdsAppTitle) : title, ShownText(text), type);
 }
 
 QString CQuorraApp::ChooseProjectFile(bool save)
@@ -375,6 +388,113 @@ void CQuorraApp::SetDocLanguage(const QString& language)
     settings::WriteProfileString(QStringLiteral("Language"), QStringLiteral("Documentation"), m_DocLanguage);
 }
 
+void CQuorraApp::SetOwnPipesFlag(bool b)
+{
+    CAppServices::SetOwnPipesFlag(b);
+    if (m_pPipeDB)
+        m_pPipeDB->SetSaveAllowed(b);
+}
+
+bool CQuorraApp::IsOwnPipesFlag() const
+{
+    return m_pPipeDB ? m_pPipeDB->IsSaveAllowed() : CAppServices::IsOwnPipesFlag();
+}
+
+bool CQuorraApp::ExportUserPipes(const QString& path)
+{
+    return m_pPipeDB && m_pPipeDB->ExportExchangeFile(path);
+}
+
+bool CQuorraApp::ImportUserPipes(const QString& path)
+{
+    if (!m_pPipeDB)
+        return false;
+    const int refused = m_pPipeDB->ImportExchangeFile(path);
+    if (refused == CPipeUserDatabase::kIdsNotExchangeFile)
+        MessageBoxById(refused, QFileInfo(path).fileName(), MB_OK);
+    else if (refused != 0)
+        MessageBoxById(refused, MB_OK);
+    return refused == 0;
+}
+
+void CQuorraApp::SetRegistryKey(const QString& companyKey)
+{
+    // Beside the program when portable, else a file of the market's own.
+    const QString profile = IsPortable() ? GetProgramFolder() + QStringLiteral("Tarvello.ini") : CRegAccess::ProfileFilePath(companyKey);
+    QDir().mkpath(QFileInfo(profile).absolutePath());
+    settings::BindProfileToFile(profile);
+    m_bProfileBound = true;
+}
+
+bool CQuorraApp::LoadRegionalSettings()
+{
+    // 1. The switches live in the catalogue's version record.
+    const CDB_MultiString* version = MultiString(m_pKelDB.get(), QStringLiteral("KELDB_VERSION"));
+    if (!version) {
+        Log(QStringLiteral("The catalogue has no version record \"KELDB_VERSION\"."));
+        return false;
+    }
+    // 2. In their order; each flag is cleared, then set by a value that is "true" in any case.
+    m_Switches = SRegionalSwitches();
+    auto flag = [version](const char* key) {
+        return version->FindSwitch(QLatin1String(key)).toLower() == QLatin1String("true");
+    };
+    auto family = [this](ProductCategory c, bool on) { SetProductCategorySwitch(c, on ? 1 : 0); };
+    for (int c = 0; c < int(ProductCategory::Count); ++c)
+        family(ProductCategory(c), false);
+    m_Switches.price = flag("Price Used");
+    m_Switches.hubPrice = flag("Hub Price Used");
+    family(ProductCategory::DpController, m_Switches.dpc = flag("DpC Used"));
+    family(ProductCategory::ControlValve, m_Switches.cv = flag("Cv Used"));
+    m_Switches.cvFamily = version->FindSwitch(QStringLiteral("Cv Family")).toLower();
+    family(ProductCategory::Picv, m_Switches.picv = flag("PICv Used"));
+    family(ProductCategory::DpcBcv, m_Switches.dpcbcv = flag("DpCBCV Used"));
+    m_Switches.shutOff = flag("ShutOffV Used");
+    family(ProductCategory::AirVentSeparator, m_Switches.airVentSep = flag("AirVSep Used"));
+    family(ProductCategory::PressureMaintenance, m_Switches.pressMaint = flag("PressMaint Used"));
+    m_Switches.pmPriceIndex = flag("PM Price Index Used");
+    family(ProductCategory::Hub, m_Switches.hub = flag("Hub Used"));
+
+    // 3. Hubs need the hub-scheme pictures.
+    m_HubFolder.clear();
+    if (m_Switches.hub) {
+        const QString folder = WithSlash(FindPathNoCase(GetProgramFolder(), QStringLiteral("OSTRELL")));
+        if (!QFileInfo::exists(folder + QStringLiteral("manifest.txt"))) {
+            MessageBoxById(kIdsDllMissing, MB_ICONERROR);
+            return false;
+        }
+        m_HubFolder = folder;
+    }
+    family(ProductCategory::Trv, m_Switches.trv = flag("Trv Used"));
+    m_Switches.lan = flag("LAN Used");
+    SetLocalArtNumUsed(m_Switches.lan);
+    m_Switches.hideKelArt = flag("HideKelArt");
+    m_Switches.locPrefix = version->FindSwitch(QStringLiteral("LocPrefix"));
+
+    // 4, 5. The language in use (the catalogue's by default), written back; the chosen one is
+    // the same at start; the documentation language.
+    QString language;
+    if (const CDB_MultiString* lang = MultiString(m_pKelDB.get(), QStringLiteral("VERSION_LANGUAGE")))
+        language = lang->GetString(0);
+    if (language.isEmpty())
+        language = QStringLiteral("en");
+    m_Language = settings::GetProfileString(QStringLiteral("Language"), QStringLiteral("Language"), language).toLower();
+    settings::WriteProfileString(QStringLiteral("Language"), QStringLiteral("Language"), m_Language);
+    m_ChosenLanguage = m_Language;
+    m_DocLanguage = settings::GetProfileString(QStringLiteral("Language"), QStringLiteral("Documentation")).toLower();
+
+    // 6. The last three.
+    m_Switches.autoSaving = flag("AutoSaving");
+    m_Switches.tenderText = flag("TenderText");
+    m_Switches.gaebExport = flag("GAEBExport");
+    return true;
+}
+
+QString CQuorraApp::GetLoadedDllHandle(const QString& name) const
+{
+    return name == QLatin1String("Ostrell.dll") ? m_HubFolder : QString();
+}
+
 QString CQuorraApp::GetUserDataFolder() const
 {
     return GetDocumentsFolder() + QStringLiteral("/Tarvello/") + GetMarketKey() + QStringLiteral("/DATA/");
@@ -411,30 +531,24 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
         folder = GetInstallFolder();
     SetProgramFolder(folder);
 
-    // 2, 3. One instance per user and installation; the running one comes forward.
+    // 2, 3. One instance per user and installation; the running one comes forward, and opens
+    // the file a second start was given.
     m_pInstance = std::make_unique<CSingleInstanceEvent>(folder);
     if (!m_pInstance->Create()) {
-        m_pInstance->Set();
+        const QString handed = HandedOverFile(arguments);
+        if (handed.isEmpty() || !m_pInstance->RequestOpen(handed))
+            m_pInstance->Set();
         m_pInstance.reset();
         return false;
     }
     m_pWatcher = std::make_unique<CActivationWatcher>(*m_pInstance);
     connect(m_pWatcher.get(), &CActivationWatcher::activationRequested, this,
             [this] { BringInstanceForward(m_pMainWindow.get()); });
+    connect(m_pWatcher.get(), &CActivationWatcher::openRequested, this, &CQuorraApp::OpenHandedOverFile);
     m_pWatcher->start();
 
     // 4. The four databases.
-    RegisterCatalogueClasses();
-    RegisterProjectClasses();
-    RegisterNetworkClasses();
-    m_pKelDB = std::make_unique<CKelDatabase>();
-    m_pUserDB = std::make_unique<CUserDatabase>();
-    m_pPipeDB = std::make_unique<CDataBase>();
-    m_pProject = std::make_unique<CKelDatastruct>();
-    SetpKELDB(m_pKelDB.get());
-    SetUserDatabase(m_pUserDB.get());
-    SetUserPipeDatabase(m_pPipeDB.get());
-    SetProjectDatabase(m_pProject.get());
+    CreateDatabases();
 
     // 6. Portable when "Tarvello.ini" lies in the current directory or beside the program.
     SetPortable(QFileInfo::exists(QStringLiteral("Tarvello.ini")) || HasPortableMarker(folder));
@@ -451,14 +565,10 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
     }
     SetMarketKey(key);
 
-    // 9. The profile: a file of the market's own (beside the program when portable).
-    const QString profile = IsPortable()
-        ? folder + QStringLiteral("Tarvello.ini")
-        : QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-              QStringLiteral("/Norvellia/%1/Tarvello.ini").arg(key);
-    QDir().mkpath(QFileInfo(profile).absolutePath());
-    settings::BindProfileToFile(profile);
-    m_bProfileBound = true;
+    // 9. The profile under the company key; a saved ribbon layout that does not begin with
+    // the program's own quick-access commands goes.
+    SetRegistryKey(CRegAccess::GetCompanyKey());
+    CRegAccess::ResetRibbonWorkspace();
 
     // 10, 11. Profile values read at start.
     if (settings::GetProfileString(QStringLiteral("Files"), QStringLiteral("Project Directory")).isEmpty())
@@ -487,14 +597,9 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
     // 17. Units.
     ReadUnits();
 
-    // 18. Language: the catalogue's own until the regional settings are built.
-    if (const CDB_MultiString* lang = MultiString(m_pKelDB.get(), QStringLiteral("VERSION_LANGUAGE")))
-        if (!lang->GetString(0).isEmpty())
-            m_Language = lang->GetString(0).toLower();
-    m_Language = settings::GetProfileString(QStringLiteral("Language"), QStringLiteral("Language"), m_Language).toLower();
-    settings::WriteProfileString(QStringLiteral("Language"), QStringLiteral("Language"), m_Language);
-    m_ChosenLanguage = m_Language;
-    m_DocLanguage = settings::GetProfileString(QStringLiteral("Language"), QStringLiteral("Documentation")).toLower();
+    // 18. Regional switches and languages.
+    if (!LoadRegionalSettings())
+        return false;
 
     // 19. Text tables, 20. currency, 21. documentation language.
     LoadTexts();
@@ -560,6 +665,9 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
     if (!moved && !shown)
         RunAutomaticUpdate();
 
+    // 39. The tip of the day.
+    ShowTipAtStartup();
+
     // 42. The start page.
     if (CMainFrame* frame = GetMainFrame())
         frame->ActivateRightView(CMainFrame::kViewStartPage);
@@ -567,6 +675,48 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
     if (m_bExitWhenShown)
         QTimer::singleShot(0, m_pMainWindow.get(), [this] { m_pMainWindow->close(); });
     return true;
+}
+
+void CQuorraApp::CreateDatabases()
+{
+    RegisterCatalogueClasses();
+    RegisterProjectClasses();
+    RegisterNetworkClasses();
+    m_pKelDB = std::make_unique<CKelDatabase>();
+    m_pUserDB = std::make_unique<CUserDatabase>();
+    m_pPipeDB = std::make_unique<CPipeUserDatabase>();
+    m_pProject = std::make_unique<CKelDatastruct>();
+    SetpKELDB(m_pKelDB.get());
+    SetUserDatabase(m_pUserDB.get());
+    SetUserPipeDatabase(m_pPipeDB.get());
+    SetProjectDatabase(m_pProject.get());
+}
+
+QString CQuorraApp::HandedOverFile(const QStringList& arguments)
+{
+    // The first argument after the program path that is no option, when it names a file.
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments[i].startsWith(u'-'))
+            continue;
+        const QFileInfo file(arguments[i]);
+        return file.isFile() ? file.absoluteFilePath() : QString();
+    }
+    return QString();
+}
+
+void CQuorraApp::OpenHandedOverFile(const QString& path)
+{
+    QWidget* shown = BringInstanceForward(m_pMainWindow.get());
+    // An existing regular file only; nothing while a dialog waits for an answer or before
+    // the document exists.
+    const QFileInfo file(path);
+    if (!file.isAbsolute() || !file.isFile() || !m_pDoc)
+        return;
+    if (shown != m_pMainWindow.get() || QApplication::activeModalWidget()) {
+        Log(QStringLiteral("%1 is not opened while a dialog is open.").arg(path));
+        return;
+    }
+    m_pDoc->OnOpenDocument(file.absoluteFilePath());
 }
 
 bool CQuorraApp::LoadCatalogue()
@@ -695,19 +845,141 @@ void CQuorraApp::MigrateDocumentationLanguage()
 
 void CQuorraApp::CreateMissingUserTables()
 {
-    // Only what start-up itself needs (the gateway record, the user's pipe table); the other
-    // user tables come with their features.
-    if (!GetPipeTable(m_pPipeDB.get(), false) && GetPipeTable(m_pPipeDB.get(), true))
-        m_pPipeDB->Modified();
-    if (MultiString(m_pUserDB.get(), kGatewayRecord))
+    CTable* root = m_pUserDB->GetpRootTable();
+    if (!root)
         return;
-    IDPTR ref;
-    if (!m_pUserDB->CreateObject(ref, QStringLiteral("CDB_MultiString"), kGatewayRecord))
-        return;
-    if (m_pUserDB->GetpRootTable()->Insert(ref, true))
+    // Each table with its contents only when it is new: an existing one stays as the user left it.
+    using Fill = void (CQuorraApp::*)(CTable*);
+    const struct {
+        const char* id;
+        const char* name;
+        Fill fill;
+    } tables[] = {
+        {"PAGE_SETUP_TAB", "Page Setup", nullptr},
+        {"PAGE_FIELD_TAB", "Page Field", &CQuorraApp::CreatePageFields},
+        {"VARIOUS_TAB", "Various parameters", &CQuorraApp::CreateVariousParameters},
+        {"GLOSSARY_TAB", "Glossary", nullptr},
+        {"RADNOMCOND_TAB", "Radiator nominal conditions", &CQuorraApp::CopyRadiatorConditions},
+    };
+    for (const auto& t : tables) {
+        const QString id = QLatin1String(t.id);
+        if (root->Get(id))
+            continue;
+        IDPTR ref;
+        if (!m_pUserDB->CreateObject(ref, QStringLiteral("CTable"), id))
+            continue;
+        auto* table = static_cast<CTable*>(ref.MP);
+        table->SetName(QLatin1String(t.name));
+        if (!root->Insert(ref, true)) {
+            m_pUserDB->DeleteObject(ref, true);
+            continue;
+        }
         m_pUserDB->Modified();
-    else
-        m_pUserDB->DeleteObject(ref, true);
+        if (t.fill)
+            (this->*t.fill)(table);
+    }
+
+    RefreshUserPipeDatabase();
+}
+
+void CQuorraApp::RefreshUserPipeDatabase()
+{
+    m_pPipeDB->CopyPipeTable(m_pUserDB.get(), false);
+    m_pPipeDB->DeletePipeTable(m_pUserDB.get());
+    m_pPipeDB->CopyPipeTable(m_pKelDB.get(), false);
+    m_pPipeDB->ResolvePipeTable(nullptr);
+}
+
+void CQuorraApp::RestoreUserPipes()
+{
+    if (!m_pPipeDB || m_pPipeDB->IsSaveAllowed())
+        return;
+    m_pPipeDB->DeletePipeTable(nullptr);
+    LoadUserPipeDatabase();
+    RefreshUserPipeDatabase();
+}
+
+void CQuorraApp::CreatePageFields(CTable* pTable)
+{
+    const struct {
+        const char* id;
+        bool pricesOnly;
+        int textId;
+        int preset;
+    } fields[] = {
+        {"COMPLETE", false, kIdsPageFieldComplete, 1},
+        {"TECHNICAL_LONG", true, kIdsPageFieldTechnical, 2},
+        {"TECHNICAL_SHORT", false, kIdsPageFieldTechnicalShort, 3},
+        {"ORDER", true, kIdsPageFieldOrder, 4},
+    };
+    for (const auto& f : fields) {
+        if (f.pricesOnly && !m_Switches.price)
+            continue;
+        IDPTR ref;
+        if (!m_pUserDB->CreateObject(ref, QStringLiteral("CDB_PageField"), QLatin1String(f.id)))
+            continue;
+        if (!pTable->Insert(ref, true)) {
+            m_pUserDB->DeleteObject(ref, true);
+            continue;
+        }
+        auto* field = static_cast<CDB_PageField*>(ref.MP);
+        field->SetString(LoadLocalizedString(f.textId));
+        field->SetPreset(f.preset);
+    }
+}
+
+void CQuorraApp::CreateVariousParameters(CTable* pTable)
+{
+    IDPTR ref;
+    if (m_pUserDB->CreateObject(ref, QStringLiteral("CDB_MultiString"), kGatewayRecord)) {
+        // Automatic update, gateway used, FTP gateway and password, FTP port, HTTP gateway and
+        // password, HTTP port.
+        const char* defaults[] = {"true", "false", "", "", "21", "", "", "80"};
+        auto* gateway = static_cast<CDB_MultiString*>(ref.MP);
+        for (int i = 0; i < 8; ++i)
+            gateway->SetString(i, QLatin1String(defaults[i]));
+        if (!pTable->Insert(ref, true))
+            m_pUserDB->DeleteObject(ref, true);
+    }
+    IDPTR user;
+    if (m_pUserDB->CreateObject(user, QStringLiteral("CDS_UserRef"), QStringLiteral("USER_REF")) && !pTable->Insert(user, true))
+        m_pUserDB->DeleteObject(user, true);
+}
+
+void CQuorraApp::CopyRadiatorConditions(CTable* pTable)
+{
+    auto* source = dynamic_cast<CTable*>(m_pKelDB->Get(QStringLiteral("RADNOMCOND_TAB")).MP);
+    if (!source)
+        return;
+    std::vector<CDB_RadNomCond*> conditions;
+    for (const IDPTR* p = &source->GetFirst(QStringLiteral("CDB_RadNomCond")); p->MP; p = &source->GetNext())
+        if (auto* c = dynamic_cast<CDB_RadNomCond*>(p->MP))
+            conditions.push_back(c);
+    for (CDB_RadNomCond* condition : conditions) {
+        IDPTR ref;
+        if (!m_pUserDB->CreateObject(ref, QStringLiteral("CDB_RadNomCond"), condition->GetID()))
+            continue;
+        if (!pTable->Insert(ref, true)) {
+            m_pUserDB->DeleteObject(ref, true);
+            continue;
+        }
+        auto* copy = static_cast<CDB_RadNomCond*>(ref.MP);
+        condition->CopyValues(copy);
+        copy->m_bFlag = 1; // a catalogue condition, unlike those the user adds
+    }
+}
+
+void CQuorraApp::ShowTipAtStartup()
+{
+    // Only an ordinary interactive start would show the tip of the day; the tip dialog is not
+    // part of this version yet, so none is shown.
+}
+
+void CQuorraApp::StartSilentUpdate()
+{
+    if (m_UpdaterFolder.isEmpty() && !IsPortable())
+        return;
+    StartUpdater({QStringLiteral("Tarvello"), QStringLiteral("*Silent")});
 }
 
 bool CQuorraApp::WriteUpdaterSection()
@@ -726,7 +998,7 @@ bool CQuorraApp::WriteUpdaterSection()
             return settings::WriteKeyValue(key, name, QString());
         return platform::WriteProtectedValue(key, name, k, value);
     };
-    const QString folder = text(7).isEmpty() ? text(6) : text(7);
+    const QString folder = !text(7).isEmpty() && IsWindowsVersionAtLeast(6, 0, 0) ? text(7) : text(6);
     return settings::WriteKeyValue(key, QStringLiteral("Ftp Server"), text(0)) &&
            settings::WriteKeyValue(key, QStringLiteral("Ftp Login"), text(1)) &&
            protectedValue(QStringLiteral("Ftp Server Password"), text(2)) &&
@@ -738,7 +1010,17 @@ bool CQuorraApp::WriteUpdaterSection()
 
 bool CQuorraApp::WriteGatewaySection()
 {
+    // A user.db whose "Various parameters" lack the record gets an empty one (filled below)
+    // rather than ending the start.
     CDB_MultiString* gateway = MultiString(m_pUserDB.get(), kGatewayRecord);
+    auto* various = dynamic_cast<CTable*>(m_pUserDB->Get(QStringLiteral("VARIOUS_TAB")).MP);
+    IDPTR ref;
+    if (!gateway && various && m_pUserDB->CreateObject(ref, QStringLiteral("CDB_MultiString"), kGatewayRecord)) {
+        if (various->Insert(ref, true))
+            gateway = static_cast<CDB_MultiString*>(ref.MP);
+        else
+            m_pUserDB->DeleteObject(ref, true);
+    }
     if (!gateway)
         return false;
     if (gateway->GetCount() < 8) {
@@ -844,9 +1126,8 @@ bool CQuorraApp::CreateMainWindow(const QString& projectPath)
 bool CQuorraApp::ReadAutoSaveSetting() const
 {
     // The catalogue's "AutoSaving" switch is the default of the user's setting.
-    const CDB_MultiString* version = MultiString(m_pKelDB.get(), QStringLiteral("KELDB_VERSION"));
-    const bool catalogue = version && version->FindString(QStringLiteral("AutoSaving"), true).toLower() == QLatin1String("true");
-    return settings::GetProfileInt(QStringLiteral("Preference"), QStringLiteral("Auto Saving Actif"), catalogue ? 1 : 0) != 0;
+    return settings::GetProfileInt(QStringLiteral("Preference"), QStringLiteral("Auto Saving Actif"),
+                                   m_Switches.autoSaving ? 1 : 0) != 0;
 }
 
 bool CQuorraApp::MoveNewUpdater()
@@ -897,7 +1178,7 @@ void CQuorraApp::RunAutomaticUpdate()
     if (mode.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
         return;
     if (mode.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
-        StartUpdater({QStringLiteral("Tarvello"), QStringLiteral("*Silent")});
+        StartSilentUpdate();
         return;
     }
     const QString last = settings::ReadKeyValue(UpdaterSectionKey(), QStringLiteral("Last Update")).value_or(QString());
@@ -928,11 +1209,13 @@ int CQuorraApp::ExitInstance()
 {
     if (m_bDatabasesReady) {
         // a. The catalogue compiled in this run is already written by its build.
-        // b. The user files, when changed (pipes.db only while it holds the user's own series).
+        // b. The catalogue's series leave the user pipe database; the user files are saved when
+        // changed (pipes.db only while it holds the user's own series).
+        m_pPipeDB->RemoveFixedSeries();
         if (QDir().mkpath(GetUserDataFolder())) {
             if (m_pUserDB->IsChanged())
                 SaveUserFile(*m_pUserDB, kUserDb);
-            if (m_pPipeDB->IsChanged() && IsOwnPipesFlag())
+            if (m_pPipeDB->IsChanged() && m_pPipeDB->IsSaveAllowed())
                 SaveUserFile(*m_pPipeDB, kPipesDb);
         }
         // d, e. Units, currency, languages; the window's placement.

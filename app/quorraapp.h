@@ -21,7 +21,9 @@ class CRCImageManager;
 class CKelDatastruct;
 class CSingleInstanceEvent;
 class CUserDatabase;
+class CTable;
 class CDataBase;
+class CPipeUserDatabase;
 class QMainWindow;
 
 // Answers a message box instead of a person: the text id, the box type and the text; returns
@@ -52,6 +54,9 @@ public:
     int MessageBoxById(int textId, int type = MB_OK, int helpId = 0) override;
     // The same with "%1" of the text filled with the argument.
     int MessageBoxById(int textId, const QString& arg1, int type);
+    // A message box with a title and text of its own (no text id); the button pressed. Answered
+    // as MessageBoxById's boxes (the answerer gets text id 0).
+    int MessageBoxText(const QString& title, const QString& text, int type);
     // Installs the answerer of message boxes (tests; an empty one restores the boxes).
     void SetMessageBoxAnswerer(MessageBoxAnswerer answerer) { m_Answerer = std::move(answerer); }
     // Installs the answerer of the project file dialogs (tests; an empty one restores them).
@@ -80,7 +85,12 @@ public:
 
     QString GetSubLanguageKey() const { return GetMarketKey(); }
     QString GetUpdaterFolder() const { return m_UpdaterFolder; }
+    // Tests set the folder that start-up derives from the program path.
+    void SetUpdaterFolder(const QString& folder) { m_UpdaterFolder = folder; }
+    // The language in use (fixed for the run) and the one chosen for the next start (lower case).
     QString GetLanguage() const { return m_Language; }
+    QString GetChosenLanguage() const { return m_ChosenLanguage; }
+    void SetChosenLanguage(const QString& language) { m_ChosenLanguage = language.toLower(); }
     QString GetDocLanguage();
     void SetDocLanguage(const QString& language);
     bool IsInstalled() const { return m_bInstalled; }
@@ -97,15 +107,81 @@ public:
 
     CKelDatabase* GetpTADB() const { return m_pKelDB.get(); }
     CUserDatabase* GetpUserDB() const { return m_pUserDB.get(); }
-    CDataBase* GetpPipeDB() const { return m_pPipeDB.get(); }
+    CPipeUserDatabase* GetpPipeDB() const { return m_pPipeDB.get(); }
     CKelDatastruct* GetpTADS() const { return m_pProject.get(); }
     QMainWindow* GetMainWindow() const { return m_pMainWindow.get(); }
     CQuorraDoc* GetDocument() const { return m_pDoc.get(); }
 
+    // Binds the profile to the company key's file (CRegAccess::ProfileFilePath), or to
+    // "Tarvello.ini" beside the program when portable.
+    void SetRegistryKey(const QString& companyKey);
+    // Creates the four empty databases and installs them as the process's (start-up step 4;
+    // tests call it alone to work on them).
+    void CreateDatabases();
     // Loads pipes.db (or the installation copy); false when the file was refused.
     bool LoadUserPipeDatabase();
+    // The user pipe database's save-allowed flag: the project reader clears it while a
+    // project's own series stand in for the user's.
+    void SetOwnPipesFlag(bool b) override;
+    bool IsOwnPipesFlag() const override;
+    // The pipe commands' export and import of the user's own series (".exp"). Export: false
+    // when the file could not be written. Import: false, with message 21654 (the file's name)
+    // or 22561 shown, when the file is refused; nothing is imported then.
+    bool ExportUserPipes(const QString& path);
+    bool ImportUserPipes(const QString& path);
+
+    // ---- Regional switches of the catalogue (read once at start-up) ----------------------
+    // Reads the switches of "KELDB_VERSION" in their order, loads the hub-scheme pictures when
+    // hubs are on (missing: message 22279), and settles the languages from the profile. False
+    // without version record or hub pictures (start-up then ends).
+    bool LoadRegionalSettings();
+    bool IsPriceUsed() const { return m_Switches.price; }
+    bool IsHubPriceUsed() const { return m_Switches.hubPrice; }
+    bool IsDpCUsed() const { return m_Switches.dpc; }
+    bool IsCvUsed() const { return m_Switches.cv; }
+    QString GetCvFamily() const { return m_Switches.cvFamily; }
+    bool IsPICvUsed() const { return m_Switches.picv; }
+    bool IsDpCBCVUsed() const { return m_Switches.dpcbcv; }
+    bool IsShutOffVUsed() const { return m_Switches.shutOff; }
+    bool IsAirVSepUsed() const { return m_Switches.airVentSep; }
+    bool IsPressMaintUsed() const { return m_Switches.pressMaint; }
+    bool IsPMPriceIndexUsed() const { return m_Switches.pmPriceIndex; }
+    bool IsHubUsed() const { return m_Switches.hub; }
+    bool IsTrvUsed() const { return m_Switches.trv; }
+    bool IsLANUsed() const { return m_Switches.lan; }
+    bool IsHideKelArt() const { return m_Switches.hideKelArt; }
+    QString GetLocPrefix() const { return m_Switches.locPrefix; }
+    bool IsAutoSavingSwitch() const { return m_Switches.autoSaving; }
+    bool IsTenderTextUsed() const { return m_Switches.tenderText; }
+    bool IsGAEBExportUsed() const { return m_Switches.gaebExport; }
+    // The hub-scheme picture package (its folder) when name is exactly "Ostrell.dll" and it was
+    // loaded; else empty.
+    QString GetLoadedDllHandle(const QString& name) const;
+    bool IsHubLibraryLoaded() const override { return !m_HubFolder.isEmpty(); }
+
+    // ---- Default user tables and start-up helpers ----------------------------------------
+    // Adds every missing user table with its default contents, then refreshes the user pipe
+    // database (an older user.db's PIPE_TAB moves over, the catalogue's series are copied in).
+    void CreateMissingUserTables();
+    // The user pipe database as a start leaves it: an older user.db's PIPE_TAB moves over, the
+    // catalogue's series are copied in, the references resolved.
+    void RefreshUserPipeDatabase();
+    // A new project after one that brought its own pipe series: the user's pipes.db again,
+    // refreshed as at start. Nothing while the user's own series are in.
+    void RestoreUserPipes();
+    // The tip of the day, only for an interactive start (no tip dialog in this version yet).
+    void ShowTipAtStartup();
+    // Starts Morvady silently ("*Silent") when the updater folder is known or portable.
+    void StartSilentUpdate();
     // The release notes <documents>/Tarvello/Help/NewIn.htm; true when they were shown.
     bool ShowWhatsNew(bool atStart);
+
+    // The file a second start hands to the running instance: the first plain argument as an
+    // absolute path when it names an existing regular file, else empty.
+    static QString HandedOverFile(const QStringList& arguments);
+    // The running instance's side: comes forward and opens the file through the document (an
+    // existing regular file only; not while a dialog is open).
+    void OpenHandedOverFile(const QString& path);
 
 private:
     enum class UserFileResult { Loaded, Refused };
@@ -117,13 +193,15 @@ private:
     void LoadTexts();
     void ReadCurrency();
     void MigrateDocumentationLanguage();
-    void CreateMissingUserTables();
+    void CreatePageFields(CTable* pTable);
+    void CreateVariousParameters(CTable* pTable);
+    void CopyRadiatorConditions(CTable* pTable);
     bool WriteUpdaterSection();
     bool WriteGatewaySection();
     void RegisterDesktopEntry();
     bool CreateMainWindow(const QString& projectPath);
     bool ReadAutoSaveSetting() const;
-    int ShowMessage(int textId, int type, const QString& text);
+    int ShowMessage(int textId, int type, const QString& text, const QString& title = QString());
     bool MoveNewUpdater();
     void RunAutomaticUpdate();
     void StartUpdater(const QStringList& arguments);
@@ -134,7 +212,7 @@ private:
     std::unique_ptr<CActivationWatcher> m_pWatcher;
     std::unique_ptr<CKelDatabase> m_pKelDB;
     std::unique_ptr<CUserDatabase> m_pUserDB;
-    std::unique_ptr<CDataBase> m_pPipeDB;
+    std::unique_ptr<CPipeUserDatabase> m_pPipeDB;
     std::unique_ptr<CKelDatastruct> m_pProject;
     std::unique_ptr<CRCImageManager> m_pImageManager;
     std::unique_ptr<CQuorraDoc> m_pDoc;
@@ -148,6 +226,15 @@ private:
     QString m_ChosenLanguage = QStringLiteral("en");
     QString m_DocLanguage;
     QString m_PictureFolder;
+    QString m_HubFolder;
+    struct SRegionalSwitches {
+        bool price = false, hubPrice = false, dpc = false, cv = false;
+        QString cvFamily;
+        bool picv = false, dpcbcv = false, shutOff = false, airVentSep = false, pressMaint = false;
+        bool pmPriceIndex = false, hub = false, trv = false, lan = false, hideKelArt = false;
+        QString locPrefix;
+        bool autoSaving = false, tenderText = false, gaebExport = false;
+    } m_Switches;
     bool m_bInstalled = true;
     bool m_bRawData = false;
     bool m_bTest = false;

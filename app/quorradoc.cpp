@@ -228,6 +228,9 @@ bool CQuorraDoc::OnNewDocument()
     m_bNarrowFile = false;
     if (CKelDatastruct* project = Project())
         project->Init();
+    // The user's own pipe series come back when the previous project's stood in for them.
+    if (QORApp)
+        QORApp->RestoreUserPipes();
     SetModifiedFlag(false);
     SetPathName(UntitledPath(), false);
     return true;

@@ -97,3 +97,9 @@ bool IsFixedTimeUpdateDue(const QString& lastUpdate, const QDate& today)
         return true;
     return date.daysTo(today) > kUpdateIntervalDays;
 }
+
+bool IsWindowsVersionAtLeast(int major, int minor, int servicePackMajor)
+{
+    (void)major, (void)minor, (void)servicePackMajor;
+    return true;
+}

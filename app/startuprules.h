@@ -21,6 +21,11 @@ bool ParseShort(const QString& text, short& value);
 // ("4.6.1.0" is 4610); 0 when that fails.
 int CatalogueVersionNumber(const QString& versionText);
 
+// Whether the running system is at least the given version (major, minor, service-pack major),
+// as the updater's section asks for 6, 0, 0: every system this program runs on counts as current,
+// so always true.
+bool IsWindowsVersionAtLeast(int major, int minor, int servicePackMajor);
+
 // The main window without a saved placement: 1/12 of the screen from its top left corner,
 // 5/6 of its width and height (integer division), in the screen's coordinates.
 QRect DefaultWindowPlacement(const QRect& screen);

@@ -66,24 +66,44 @@ void CDB_MultiString::ReplaceString(int index, const QString& text)
         GetDB()->Modified();
 }
 
+namespace {
+// The position of a switch text's first separator, -1 when it has none.
+qsizetype SwitchSeparator(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'=' || c == u';' || c == u',' || c == u':')
+            return i;
+    }
+    return -1;
+}
+
+// The text after the position, without the blanks that begin it.
+QString ValueAfter(const QString& text, qsizetype from)
+{
+    while (from < text.size() && (text[from] == u' ' || text[from] == u'\t'))
+        ++from;
+    return text.mid(from);
+}
+} // namespace
+
 QString CDB_MultiString::FindString(const QString& key, bool strip) const
 {
     for (const auto& [index, text] : m_Strings) {
         if (!text.contains(key, Qt::CaseSensitive))
             continue;
-        if (!strip)
-            return text;
-        qsizetype from = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const QChar c = text[i];
-            if (c == u'=' || c == u';' || c == u',' || c == u':') {
-                from = i + 1;
-                break;
-            }
-        }
-        while (from < text.size() && (text[from] == u' ' || text[from] == u'\t'))
-            ++from;
-        return text.mid(from);
+        return strip ? ValueAfter(text, SwitchSeparator(text) + 1) : text;
+    }
+    return QString();
+}
+
+QString CDB_MultiString::FindSwitch(const QString& key) const
+{
+    for (const auto& [index, text] : m_Strings) {
+        const qsizetype separator = SwitchSeparator(text);
+        if ((separator < 0 ? text : text.left(separator)).trimmed() != key)
+            continue;
+        return separator < 0 ? QString() : ValueAfter(text, separator + 1);
     }
     return QString();
 }

@@ -31,6 +31,11 @@ public:
     // The first stored text (untranslated, in index order) that contains the key; with strip,
     // without everything up to the first of "=;,:" and the blanks after it. Empty when none.
     QString FindString(const QString& key, bool strip) const;
+    // The value of the switch named key, in texts of the form key, separator (one of "=;,:"),
+    // blanks, value: the first stored text (in index order) whose part before its first
+    // separator is exactly the key (blanks around it ignored), without the separator and the
+    // blanks after it. Empty when no text names the key or the text has no separator.
+    QString FindSwitch(const QString& key) const;
     // The text under the index is "true" in any case.
     bool IsTrue(int index) const;
 

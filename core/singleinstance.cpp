@@ -42,18 +42,31 @@ void CSingleInstanceEvent::Close()
     m_Lock.Unlock();
 }
 
-bool CSingleInstanceEvent::Set(int timeoutMs) const
+template <typename Send>
+bool CSingleInstanceEvent::Deliver(int timeoutMs, Send send) const
 {
     const QDeadlineTimer deadline(timeoutMs < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(timeoutMs));
     for (;;) {
         const qint64 left = deadline.isForever() ? 1000 : qMin<qint64>(deadline.remainingTime(), 1000);
-        if (platform::SendActivation(m_Path, static_cast<int>(qMax<qint64>(left, 1))))
+        if (send(m_Path, static_cast<int>(qMax<qint64>(left, 1))))
             return true;
         // The instance takes the event before it listens: keep trying while it lives.
         if (!IsInstanceRunning() || deadline.hasExpired())
             return false;
         QThread::msleep(kRetryMs);
     }
+}
+
+bool CSingleInstanceEvent::Set(int timeoutMs) const
+{
+    return Deliver(timeoutMs, [](const QString& path, int ms) { return platform::SendActivation(path, ms); });
+}
+
+bool CSingleInstanceEvent::RequestOpen(const QString& file, int timeoutMs) const
+{
+    if (!platform::IsValidOpenPath(file))
+        return false;
+    return Deliver(timeoutMs, [&file](const QString& path, int ms) { return platform::SendOpenRequest(path, file, ms); });
 }
 
 bool CSingleInstanceEvent::IsInstanceRunning() const
@@ -102,6 +115,7 @@ int CActivationWatcher::InitInstance()
     // Emitted from this thread; receivers living on the GUI thread get it queued.
     connect(&server, &platform::CInstanceServer::activationRequested, this, &CActivationWatcher::activationRequested,
             Qt::DirectConnection);
+    connect(&server, &platform::CInstanceServer::openRequested, this, &CActivationWatcher::openRequested, Qt::DirectConnection);
     m_bWatching = true;
     exec();
     m_bWatching = false;

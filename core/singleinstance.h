@@ -31,6 +31,9 @@ public:
     // Signals the running instance; while it is still starting and not yet listening, keeps
     // trying for at most timeoutMs. False when no instance runs or none could be reached.
     bool Set(int timeoutMs = 5000) const;
+    // Asks the running instance to open the file (an absolute path), trying as Set does.
+    // False when no instance runs, none could be reached, or the path is no valid request.
+    bool RequestOpen(const QString& path, int timeoutMs = 5000) const;
     // True when an instance of the installation runs (this process included).
     bool IsInstanceRunning() const;
     // Waits until no instance of the installation runs; -1 waits without a time limit.
@@ -41,6 +44,10 @@ public:
     QString ChannelPath() const { return m_Path; }
 
 private:
+    // Sends by send(socket path, time left) until delivered, while an instance runs.
+    template <typename Send>
+    bool Deliver(int timeoutMs, Send send) const;
+
     QString m_Path;
     platform::CNamedLock m_Lock;
 };
@@ -61,6 +68,8 @@ public:
 
 signals:
     void activationRequested();
+    // A same-user request to open the file at the path (absolute; not yet checked to exist).
+    void openRequested(const QString& path);
 
 protected:
     void run() override;

@@ -14,8 +14,9 @@ namespace platform {
 namespace {
 
 const QByteArray kActivateMessage = QByteArrayLiteral("activate\n");
-// A request is one short line; anything longer is not ours.
-constexpr qsizetype kMaxRequest = 64;
+const QByteArray kOpenPrefix = QByteArrayLiteral("open ");
+// A request is one line; anything longer is not ours.
+constexpr qsizetype kMaxRequest = 5 + kMaxOpenPath + 1;
 // A peer that connects and says nothing is dropped after this.
 constexpr int kIdleMs = 2000;
 // Connections handled at once; more are refused until some are done.
@@ -31,6 +32,39 @@ bool IsPeerSameUser(const QLocalSocket& socket)
     if (::getsockopt(static_cast<int>(fd), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || len != sizeof(cred))
         return false;
     return cred.uid == ::geteuid();
+}
+
+// The path of an open request's line (without its prefix and line end); null when it is not a
+// valid one: invalid UTF-8, a control character, not absolute, too long.
+QString OpenRequestPath(const QByteArray& bytes)
+{
+    if (bytes.isEmpty() || bytes.size() > kMaxOpenPath || bytes.front() != '/')
+        return QString();
+    const QString path = QString::fromUtf8(bytes);
+    if (path.toUtf8() != bytes)
+        return QString();
+    for (const QChar c : path)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return QString();
+    return path;
+}
+
+bool SendLine(const QString& socketPath, const QByteArray& line, int timeoutMs)
+{
+    QLocalSocket socket;
+    socket.connectToServer(socketPath);
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    if (socket.write(line) != line.size())
+        return false;
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(timeoutMs))
+            return false;
+    }
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(timeoutMs);
+    return true;
 }
 
 } // namespace
@@ -118,10 +152,14 @@ void CInstanceServer::OnReadyRead(QLocalSocket* socket)
             Finish(socket);
         return;
     }
-    const bool known = data.left(eol + 1) == kActivateMessage;
+    const QByteArray line = data.left(eol + 1);
+    const bool activate = line == kActivateMessage;
+    const QString path = line.startsWith(kOpenPrefix) ? OpenRequestPath(line.mid(kOpenPrefix.size()).chopped(1)) : QString();
     Finish(socket);
-    if (known)
+    if (activate)
         emit activationRequested();
+    else if (!path.isNull())
+        emit openRequested(path);
 }
 
 void CInstanceServer::Finish(QLocalSocket* socket)
@@ -134,20 +172,17 @@ void CInstanceServer::Finish(QLocalSocket* socket)
 
 bool SendActivation(const QString& socketPath, int timeoutMs)
 {
-    QLocalSocket socket;
-    socket.connectToServer(socketPath);
-    if (!socket.waitForConnected(timeoutMs))
+    return SendLine(socketPath, kActivateMessage, timeoutMs);
+}
+
+bool IsValidOpenPath(const QString& path) { return !OpenRequestPath(path.toUtf8()).isNull(); }
+
+bool SendOpenRequest(const QString& socketPath, const QString& path, int timeoutMs)
+{
+    const QByteArray bytes = path.toUtf8();
+    if (!IsValidOpenPath(path))
         return false;
-    if (socket.write(kActivateMessage) != kActivateMessage.size())
-        return false;
-    while (socket.bytesToWrite() > 0) {
-        if (!socket.waitForBytesWritten(timeoutMs))
-            return false;
-    }
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(timeoutMs);
-    return true;
+    return SendLine(socketPath, kOpenPrefix + bytes + '\n', timeoutMs);
 }
 
 } // namespace platform

@@ -1,7 +1,8 @@
 #pragma once
 // The channel over which a second start of the program asks the running instance to come
-// forward: a local socket of the user. Only the one known message from a process of the
-// same user is acted on; anything else is dropped.
+// forward, or to open a file: a local socket of the user. Only the two known requests from a
+// process of the same user are acted on ("activate", and "open" with an absolute path of at
+// most kMaxOpenPath bytes of UTF-8 without control characters); anything else is dropped.
 
 #include <QObject>
 #include <QString>
@@ -10,6 +11,9 @@ class QLocalServer;
 class QLocalSocket;
 
 namespace platform {
+
+// The longest path an open request carries, in bytes of UTF-8.
+constexpr int kMaxOpenPath = 4096;
 
 // Listens at the path and emits activationRequested for every valid request. Lives in the
 // thread that runs it; the signal reaches other threads queued.
@@ -29,6 +33,8 @@ public:
 
 signals:
     void activationRequested();
+    // The path of a valid open request; whether it names a file is the receiver's check.
+    void openRequested(const QString& path);
 
 private:
     void OnNewConnection();
@@ -43,5 +49,10 @@ private:
 // Sends the activation request to the server at the path; false when nothing listens there
 // or the request could not be delivered within the time.
 bool SendActivation(const QString& socketPath, int timeoutMs);
+// Whether a path can travel in an open request.
+bool IsValidOpenPath(const QString& path);
+// Sends the request to open the file; false when the path is no valid request (not absolute,
+// too long, a control character) or it could not be delivered within the time.
+bool SendOpenRequest(const QString& socketPath, const QString& path, int timeoutMs);
 
 } // namespace platform

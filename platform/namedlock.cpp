@@ -98,6 +98,9 @@ CNamedLock::CNamedLock(const QString& lockPath)
     : m_Path(lockPath)
     , m_Lock(lockPath)
 {
+    // A lock is stale only when its holder has ended: an instance that has run for a while
+    // must keep it (by age alone the lock file would count as stale after 30 s).
+    m_Lock.setStaleLockTime(0);
 }
 
 CNamedLock::~CNamedLock()

@@ -215,6 +215,23 @@ public:
         return names;
     }
 
+    // Copies of the key's group and of every group below it, in stored order.
+    QList<Group> Tree(const QStringList& parts) const
+    {
+        QList<Group> out;
+        for (const Group& g : m_Groups) {
+            if (!parts.isEmpty() && HasPrefix(g.parts, parts))
+                out.append(g);
+        }
+        return out;
+    }
+
+    // Drops the key's group and every group below it; true when one went.
+    bool RemoveTree(const QStringList& parts)
+    {
+        return m_Groups.removeIf([&](const Group& g) { return HasPrefix(g.parts, parts); }) > 0;
+    }
+
     // Runs change on the freshest content under the lock file and saves when it changed
     // something. False when the lock or the save failed (the change then stays in memory).
     template <typename Change>
@@ -394,7 +411,130 @@ bool Remove(CIniFile& file, const QStringList& parts, const QString& name)
     });
 }
 
+// The file and the key's parts in it for a store's key path.
+std::pair<CIniFile*, QStringList> Locate(Store store, const QString& keyPath)
+{
+    if (store == Store::Profile)
+        return {&ProfileFile(), ProfileParts(keyPath)};
+    return {&Main(), SplitPath(keyPath)};
+}
+
+// Hexadecimal text back to bytes; nullopt unless an even run of hexadecimal digits.
+std::optional<QByteArray> FromHex(const std::optional<QString>& text)
+{
+    if (!text || text->size() % 2 != 0)
+        return std::nullopt;
+    for (const QChar c : *text) {
+        if (!c.isDigit() && !(c >= u'a' && c <= u'f') && !(c >= u'A' && c <= u'F'))
+            return std::nullopt;
+    }
+    return QByteArray::fromHex(text->toLatin1());
+}
+
+QString ToHex(const QByteArray& bytes) { return QString::fromLatin1(bytes.toHex().toUpper()); }
+
 } // namespace
+
+bool KeyExists(Store store, const QString& keyPath)
+{
+    QMutexLocker lock(&S().mutex);
+    const auto [file, parts] = Locate(store, keyPath);
+    return file->Exists(parts);
+}
+
+bool CreateKey(Store store, const QString& keyPath)
+{
+    QMutexLocker lock(&S().mutex);
+    const auto [file, parts] = Locate(store, keyPath);
+    return file->Modify([&, file = file, parts = parts] {
+        if (file->Exists(parts))
+            return false;
+        file->Ensure(parts);
+        return true;
+    });
+}
+
+std::optional<QString> ReadKeyValue(Store store, const QString& keyPath, const QString& name)
+{
+    QMutexLocker lock(&S().mutex);
+    const auto [file, parts] = Locate(store, keyPath);
+    return Read(*file, parts, name);
+}
+
+bool WriteKeyValue(Store store, const QString& keyPath, const QString& name, const QString& value)
+{
+    QMutexLocker lock(&S().mutex);
+    const auto [file, parts] = Locate(store, keyPath);
+    return Write(*file, parts, name, value, false);
+}
+
+QStringList KeyValueNames(Store store, const QString& keyPath)
+{
+    QMutexLocker lock(&S().mutex);
+    const auto [file, parts] = Locate(store, keyPath);
+    QStringList names;
+    if (Group* g = file->Find(parts)) {
+        for (const Value& v : g->values)
+            names.append(v.name);
+    }
+    return names;
+}
+
+QStringList KeySubKeys(Store store, const QString& keyPath)
+{
+    QMutexLocker lock(&S().mutex);
+    const auto [file, parts] = Locate(store, keyPath);
+    return file->SubKeys(parts);
+}
+
+std::optional<QByteArray> ReadKeyBinary(Store store, const QString& keyPath, const QString& name)
+{
+    return FromHex(ReadKeyValue(store, keyPath, name));
+}
+
+bool WriteKeyBinary(Store store, const QString& keyPath, const QString& name, const QByteArray& value)
+{
+    return WriteKeyValue(store, keyPath, name, ToHex(value));
+}
+
+bool RemoveKeyTree(Store store, const QString& keyPath)
+{
+    QMutexLocker lock(&S().mutex);
+    const auto [file, parts] = Locate(store, keyPath);
+    // The profile's own key (bound to a key) or a file's top is no key to remove.
+    if (SplitPath(keyPath).isEmpty())
+        return false;
+    return file->Modify([file = file, parts = parts] { return file->RemoveTree(parts); }) && !file->Exists(parts);
+}
+
+bool CopyKeyTree(Store fromStore, const QString& from, Store toStore, const QString& to, const QStringList& skip)
+{
+    QMutexLocker lock(&S().mutex);
+    const auto [source, fromParts] = Locate(fromStore, from);
+    if (!source->Exists(fromParts))
+        return false;
+    // The source as it stands now: what the copy adds below it is not copied again.
+    QList<Group> tree = source->Tree(fromParts);
+    if (fromParts.isEmpty())
+        return false;
+    const auto [target, toParts] = Locate(toStore, to);
+    return target->Modify([&, target = target, toParts = toParts, fromParts = fromParts] {
+        target->Ensure(toParts);
+        for (const Group& g : tree) {
+            const QStringList rel = g.parts.mid(fromParts.size());
+            if (!rel.isEmpty() && skip.contains(rel.front(), Qt::CaseInsensitive))
+                continue;
+            Group& copy = target->Ensure(toParts + rel);
+            for (const Value& v : g.values) {
+                if (Value* old = copy.Find(v.name))
+                    old->data = v.data;
+                else
+                    copy.values.append(v);
+            }
+        }
+        return true;
+    });
+}
 
 QString FilePath()
 {
@@ -471,43 +611,17 @@ bool WriteProfileDouble(const QString& section, const QString& key, double value
 
 std::optional<QByteArray> GetProfileBinary(const QString& section, const QString& key)
 {
-    std::optional<QString> text;
-    {
-        QMutexLocker lock(&S().mutex);
-        text = Read(ProfileFile(), ProfileParts(section), key);
-    }
-    if (!text)
-        return std::nullopt;
-    if (text->size() % 2 != 0)
-        return std::nullopt;
-    for (const QChar c : *text) {
-        if (!c.isDigit() && !(c >= u'a' && c <= u'f') && !(c >= u'A' && c <= u'F'))
-            return std::nullopt;
-    }
-    return QByteArray::fromHex(text->toLatin1());
+    return ReadKeyBinary(Store::Profile, section, key);
 }
 
 bool WriteProfileBinary(const QString& section, const QString& key, const QByteArray& value)
 {
-    return WriteProfileString(section, key, QString::fromLatin1(value.toHex().toUpper()));
+    return WriteProfileString(section, key, ToHex(value));
 }
 
-QStringList ProfileValueNames(const QString& section)
-{
-    QMutexLocker lock(&S().mutex);
-    QStringList names;
-    if (Group* g = ProfileFile().Find(ProfileParts(section))) {
-        for (const Value& v : g->values)
-            names.append(v.name);
-    }
-    return names;
-}
+QStringList ProfileValueNames(const QString& section) { return KeyValueNames(Store::Profile, section); }
 
-QStringList ProfileSubSections(const QString& section)
-{
-    QMutexLocker lock(&S().mutex);
-    return ProfileFile().SubKeys(ProfileParts(section));
-}
+QStringList ProfileSubSections(const QString& section) { return KeySubKeys(Store::Profile, section); }
 
 bool HasProfileValue(const QString& section, const QString& key)
 {
@@ -527,35 +641,18 @@ bool Flush()
     return ProfileFile().LastSaveOk() && Main().LastSaveOk();
 }
 
-bool KeyExists(const QString& keyPath)
-{
-    QMutexLocker lock(&S().mutex);
-    return Main().Exists(SplitPath(keyPath));
-}
+bool KeyExists(const QString& keyPath) { return KeyExists(Store::Registry, keyPath); }
 
-bool CreateKey(const QString& keyPath)
-{
-    QMutexLocker lock(&S().mutex);
-    CIniFile& file = Main();
-    const QStringList parts = SplitPath(keyPath);
-    return file.Modify([&] {
-        if (file.Exists(parts))
-            return false;
-        file.Ensure(parts);
-        return true;
-    });
-}
+bool CreateKey(const QString& keyPath) { return CreateKey(Store::Registry, keyPath); }
 
 std::optional<QString> ReadKeyValue(const QString& keyPath, const QString& name)
 {
-    QMutexLocker lock(&S().mutex);
-    return Read(Main(), SplitPath(keyPath), name);
+    return ReadKeyValue(Store::Registry, keyPath, name);
 }
 
 bool WriteKeyValue(const QString& keyPath, const QString& name, const QString& value)
 {
-    QMutexLocker lock(&S().mutex);
-    return Write(Main(), SplitPath(keyPath), name, value, false);
+    return WriteKeyValue(Store::Registry, keyPath, name, value);
 }
 
 bool RemoveKeyValue(const QString& keyPath, const QString& name)
@@ -564,21 +661,8 @@ bool RemoveKeyValue(const QString& keyPath, const QString& name)
     return Remove(Main(), SplitPath(keyPath), name);
 }
 
-QStringList KeyValueNames(const QString& keyPath)
-{
-    QMutexLocker lock(&S().mutex);
-    QStringList names;
-    if (Group* g = Main().Find(SplitPath(keyPath))) {
-        for (const Value& v : g->values)
-            names.append(v.name);
-    }
-    return names;
-}
+QStringList KeyValueNames(const QString& keyPath) { return KeyValueNames(Store::Registry, keyPath); }
 
-QStringList KeySubKeys(const QString& keyPath)
-{
-    QMutexLocker lock(&S().mutex);
-    return Main().SubKeys(SplitPath(keyPath));
-}
+QStringList KeySubKeys(const QString& keyPath) { return KeySubKeys(Store::Registry, keyPath); }
 
 } // namespace settings

@@ -51,6 +51,32 @@ QStringList ProfileSubSections(const QString& section);
 // Writes what is pending to the file (writes are saved at once; true when the last save worked).
 bool Flush();
 
+// Where a key path lies: a key of the registry file, or a section of the profile (as bound:
+// below its key, or at the top of its own file; "A\B" is the sub-section B of A, and the
+// empty path is the profile's top, which always exists).
+enum class Store { Registry, Profile };
+
+// The key functions below, on a store. Without a store they work on the registry file.
+bool KeyExists(Store store, const QString& keyPath);
+bool CreateKey(Store store, const QString& keyPath);
+std::optional<QString> ReadKeyValue(Store store, const QString& keyPath, const QString& name);
+bool WriteKeyValue(Store store, const QString& keyPath, const QString& name, const QString& value);
+QStringList KeyValueNames(Store store, const QString& keyPath);
+QStringList KeySubKeys(Store store, const QString& keyPath);
+// Bytes as GetProfileBinary keeps them (hexadecimal text); nullopt for a missing or damaged
+// value. The write needs an existing key, as WriteKeyValue.
+std::optional<QByteArray> ReadKeyBinary(Store store, const QString& keyPath, const QString& name);
+bool WriteKeyBinary(Store store, const QString& keyPath, const QString& name, const QByteArray& value);
+// Removes the key with its values and all its sub-keys in one save. True when it is gone
+// afterwards (a missing key too); the top of a store is never removed (false).
+bool RemoveKeyTree(Store store, const QString& keyPath);
+// Copies the values and sub-keys of from into to (created with its parents; equal names
+// overwritten), as from stood before the copy: a copy made inside its own source is not copied
+// again. Direct sub-keys of from named in skip (case ignored) stay out. False when from is
+// missing (nothing written) or the save failed.
+bool CopyKeyTree(Store fromStore, const QString& from, Store toStore, const QString& to,
+                 const QStringList& skip = QStringList());
+
 // True when the key exists: it was created, holds values or has sub-keys.
 bool KeyExists(const QString& keyPath);
 // Creates the key and its parents; true when it exists afterwards.

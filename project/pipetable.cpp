@@ -106,6 +106,26 @@ void DeletePipeTable(CDataBase* pDB)
         pDB->DeleteTree(table, true);
 }
 
+void ResolvePipeTable(CDataBase* pDB)
+{
+    CTable* table = GetPipeTable(pDB, true);
+    if (!table)
+        return;
+    table->ResolvePending();
+    for (CTable* series : ChildrenOf<CTable>(table, kSeriesClass))
+        series->ResolvePending();
+}
+
+void RemoveFixedSeries(CDataBase* pDB)
+{
+    CTable* table = GetPipeTable(pDB, true);
+    if (!table)
+        return;
+    for (CTable* series : ChildrenOf<CTable>(table, kSeriesClass))
+        if (IsFixedSeries(series))
+            pDB->DeleteTree(series, true);
+}
+
 bool HasConflictingIDs(CDataBase* pUser, CDataBase* pOther)
 {
     CTable* own = GetPipeTable(pUser, true);

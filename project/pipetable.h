@@ -20,6 +20,12 @@ void CopySeries(CTable* pSource, CTable* pTarget, bool userSeriesOnly);
 void CopyPipes(CTable* pSource, CTable* pTarget);
 // Deletes the database's PIPE_TAB with its series and pipes.
 void DeletePipeTable(CDataBase* pDB);
+// Makes sure the database has PIPE_TAB, then resolves the references still pending in it and in
+// each of its series (a file's children are resolved once all objects are read).
+void ResolvePipeTable(CDataBase* pDB);
+// Makes sure the database has PIPE_TAB, then deletes every fixed series with its pipes; user
+// series (empty ones included) stay.
+void RemoveFixedSeries(CDataBase* pDB);
 // After making sure both have PIPE_TAB: true when an ID of a series of the user's PIPE_TAB, or of a
 // pipe in one, is also a series of the other's PIPE_TAB or a pipe in one of them.
 bool HasConflictingIDs(CDataBase* pUser, CDataBase* pOther);

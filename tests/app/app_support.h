@@ -24,6 +24,25 @@
 #include <memory>
 #include <gtest/gtest.h>
 
+// A file's bytes (empty when unreadable); a file written whole (false when it could not be).
+inline QByteArray ReadFileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+inline bool WriteFileBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// The shipped English text table, loaded once for the suite; true when it holds texts.
+inline bool LoadShippedTexts()
+{
+    static const bool loaded = GetRcTab().Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/QorRc.xml"), QStringLiteral("en")) > 0;
+    return loaded;
+}
+
 struct SAskedBox {
     int id;
     int type;
@@ -35,13 +54,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_Dir.isValid());
-        static bool loaded = false;
-        if (!loaded) {
-            ASSERT_GT(GetRcTab().Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/QorRc.xml"), QStringLiteral("en")), 0);
-            RegisterProjectClasses();
-            RegisterNetworkClasses();
-            loaded = true;
-        }
+        ASSERT_TRUE(LoadShippedTexts());
+        RegisterProjectClasses();
+        RegisterNetworkClasses();
         m_App = std::make_unique<CQuorraApp>();
         m_App->SetProgramFolder(m_Dir.path() + u'/');
         m_App->SetPortable(true);
@@ -114,16 +129,8 @@ protected:
             ids.append(box.id);
         return ids;
     }
-    static QByteArray Read(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    static bool Write(const QString& path, const QByteArray& bytes)
-    {
-        QFile f(path);
-        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-    }
+    static QByteArray Read(const QString& path) { return ReadFileBytes(path); }
+    static bool Write(const QString& path, const QByteArray& bytes) { return WriteFileBytes(path, bytes); }
 
     QTemporaryDir m_Dir;
     std::unique_ptr<CQuorraApp> m_App;
@@ -138,4 +145,92 @@ protected:
     std::function<void(const QString&)> m_OnChosen;
     std::vector<SAskedBox> m_Boxes;
     std::vector<std::pair<bool, QString>> m_Dialogs;
+};
+
+// ---- The application object's data without a started program: its four databases, a
+// catalogue made in the test, the registry file and the profile in a temporary folder, the
+// configuration folder pointed there too, and message boxes answered and recorded.
+#include "app/pipeuserdb.h"
+#include "app/regaccess.h"
+#include "catalogue/circuitscheme.h"
+#include "catalogue/multistring.h"
+#include "project/project_support.h"
+#include "selection/keldatabase.h"
+
+class AppDataTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Dir.isValid());
+        ASSERT_TRUE(LoadShippedTexts());
+        m_OldRegistry = settings::FilePath();
+        m_OldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_Dir.path() + QStringLiteral("/config")));
+        settings::SetFilePath(m_Dir.path() + QStringLiteral("/config/Tarvello/Tarvello.ini"));
+        m_App = std::make_unique<CQuorraApp>();
+        m_App->SetProgramFolder(m_Dir.path() + QStringLiteral("/opt/"));
+        m_App->SetMarketKey(QStringLiteral("DEMO"));
+        m_App->SetMessageBoxAnswerer([this](int id, int type, const QString& text) {
+            m_Boxes.push_back({id, type, text});
+            return DefaultMessageBoxAnswer(type);
+        });
+        m_App->CreateDatabases();
+        m_App->SetRegistryKey(CRegAccess::GetCompanyKey());
+    }
+    void TearDown() override
+    {
+        m_App.reset();
+        settings::UnbindProfile();
+        settings::SetFilePath(m_OldRegistry);
+        if (m_OldConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", m_OldConfig);
+    }
+
+    CKelDatabase& Catalogue() { return *m_App->GetpTADB(); }
+    CUserDatabase& User() { return *m_App->GetpUserDB(); }
+    CPipeUserDatabase& Pipes() { return *m_App->GetpPipeDB(); }
+    // A table under the database's root.
+    static CTable* RootTable(CDataBase& db, const QString& ID)
+    {
+        if (auto* t = dynamic_cast<CTable*>(db.Get(ID).MP))
+            return t;
+        return static_cast<CTable*>(MakeObject(db, db.GetpRootTable(), QStringLiteral("CTable"), ID));
+    }
+    // The catalogue's version record with the texts, in order.
+    void SetSwitches(const QStringList& texts)
+    {
+        auto* version = dynamic_cast<CDB_MultiString*>(Catalogue().Get(QStringLiteral("KELDB_VERSION")).MP);
+        if (!version)
+            version = static_cast<CDB_MultiString*>(MakeObject(Catalogue(), RootTable(Catalogue(), QStringLiteral("VERSION_INFO_TAB")),
+                                                               QStringLiteral("CDB_MultiString"), QStringLiteral("KELDB_VERSION")));
+        for (int i = 0; i < texts.size(); ++i)
+            version->SetString(i, texts[i]);
+    }
+    // The hub-scheme picture package beside the program.
+    void ShipHubPictures()
+    {
+        QDir().mkpath(m_App->GetProgramFolder() + QStringLiteral("OSTRELL"));
+        QFile f(m_App->GetProgramFolder() + QStringLiteral("OSTRELL/manifest.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("# none\n");
+    }
+    QList<int> AskedIds() const
+    {
+        QList<int> ids;
+        for (const SAskedBox& box : m_Boxes)
+            ids.append(box.id);
+        return ids;
+    }
+    QString ProfileFile(const QString& key = QStringLiteral("DEMO")) const
+    {
+        return m_Dir.path() + QStringLiteral("/config/Norvellia/") + key + QStringLiteral("/Tarvello.ini");
+    }
+
+    QTemporaryDir m_Dir;
+    QString m_OldRegistry;
+    QByteArray m_OldConfig;
+    std::unique_ptr<CQuorraApp> m_App;
+    std::vector<SAskedBox> m_Boxes;
 };

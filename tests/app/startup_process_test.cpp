@@ -11,7 +11,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "catalogue/registercatalogue.h"
+#include "core/database.h"
+#include "core/table.h"
 #include "helpers/testwait.h"
+#include "project/registerproject.h"
 
 namespace {
 
@@ -37,7 +41,7 @@ protected:
         ASSERT_TRUE(m_Dir.isValid());
         m_Install = m_Dir.path() + QStringLiteral("/opt/tarvello");
         const QString shipped = QStringLiteral(TARVELLO_DATA_DIR);
-        for (const char* name : {"DATA", "IMVORA", "PICTURES"})
+        for (const char* name : {"DATA", "IMVORA", "OSTRELL", "PICTURES"})
             ASSERT_TRUE(CopyTree(shipped + u'/' + QLatin1String(name), m_Install + u'/' + QLatin1String(name)));
         // Outputs of a build-tree run are no sources.
         QFile::remove(m_Install + QStringLiteral("/DATA/KELDB.DB"));
@@ -132,6 +136,45 @@ TEST_F(StartupProcess, FirstStartShowsTheWindowAndWritesTheUserFilesAtExit)
     // A second run loads what the first wrote (same version) without a question.
     ASSERT_TRUE(Run({}));
     EXPECT_FALSE(m_Log.contains(QLatin1String("message 23843"))) << m_Log.toStdString();
+
+    // user.db holds its default tables; pipes.db the user's series only (none yet).
+    RegisterCatalogueClasses();
+    RegisterProjectClasses();
+    CDataBase userDb;
+    ASSERT_TRUE(userDb.LoadFile(UserData() + QStringLiteral("user.db")));
+    auto children = [](CDataBase& db, const char* table) {
+        auto* t = dynamic_cast<CTable*>(db.Get(QLatin1String(table)).MP);
+        return t ? t->GetChildren().GetCount() : -1;
+    };
+    EXPECT_EQ(children(userDb, "PAGE_FIELD_TAB"), 4); // the shipped catalogue has prices
+    EXPECT_EQ(children(userDb, "VARIOUS_TAB"), 2);
+    EXPECT_GT(children(userDb, "RADNOMCOND_TAB"), 0);
+    EXPECT_EQ(children(userDb, "PAGE_SETUP_TAB"), 0);
+    CDataBase pipesDb;
+    ASSERT_TRUE(pipesDb.LoadFile(UserData() + QStringLiteral("pipes.db")));
+    EXPECT_EQ(children(pipesDb, "PIPE_TAB"), 0);
+}
+
+TEST_F(StartupProcess, OnlyTheProgramsOwnQuickAccessToolbarSurvivesAStart)
+{
+    const QString profile = m_Dir.path() + QStringLiteral("/config/Norvellia/DEMO/Tarvello.ini");
+    const struct {
+        const char* commands; // count, then 32-bit commands, little-endian hexadecimal
+        bool kept;
+    } cases[] = {{"04008C2300008D2300008E23000091230000", true}, {"02008D2300008C230000", false}};
+    for (const auto& c : cases) {
+        WriteFile(profile, QByteArray("[Workspace/MFCRibbonBar-59398]\nQuickAccessToolbarCommands=") + c.commands + "\n");
+        ASSERT_TRUE(Run({})) << m_Log.toStdString();
+        EXPECT_EQ(Read(profile).contains(QByteArray("QuickAccessToolbarCommands=") + c.commands), c.kept) << c.commands;
+    }
+}
+
+TEST_F(StartupProcess, HubsWithoutTheirPicturesEndTheStart)
+{
+    ASSERT_TRUE(QDir(m_Install + QStringLiteral("/OSTRELL")).removeRecursively());
+    ASSERT_TRUE(Run({}, QString(), false)) << m_Log.toStdString(); // no window keeps it running
+    EXPECT_TRUE(m_Log.contains(QLatin1String("message 22279"))) << m_Log.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(UserData() + QStringLiteral("user.db")));
 }
 
 TEST_F(StartupProcess, MarketKeyIsTenTrimmedBytesWithoutPathCharacters)
@@ -153,7 +196,7 @@ TEST_F(StartupProcess, MarketKeyIsTenTrimmedBytesWithoutPathCharacters)
               QStringList({QStringLiteral("ABCDEFGHIJ"), QStringLiteral("GB")}));
 }
 
-TEST_F(StartupProcess, RegisterAndASecondStartEndWithoutWindow)
+TEST_F(StartupProcess, RegisterAndASecondStartEndWithoutWindowHandingOverItsFile)
 {
     // Without the exit switch a shown window keeps the process running: ending is windowless.
     ASSERT_TRUE(Run({QStringLiteral("Register")}, QString(), false)) << m_Log.toStdString();
@@ -168,6 +211,19 @@ TEST_F(StartupProcess, RegisterAndASecondStartEndWithoutWindow)
     ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(m_Dir.path() + QStringLiteral("/config/Norvellia/DEMO/Tarvello.ini")); }, 120000));
     QThread::msleep(500);
     EXPECT_TRUE(Run({}, QString(), false)) << m_Log.toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
+    // A second start with a file hands it over: the running one opens it (and refuses it, as
+    // it is no project); a name of no file is not handed over.
+    const QString notes = m_Dir.path() + QStringLiteral("/Notes.wbl");
+    WriteFile(notes, "only some text, no project");
+    EXPECT_TRUE(Run({QStringLiteral("Gone.wbl")}, QString(), false)) << m_Log.toStdString();
+    EXPECT_TRUE(Run({notes}, QString(), false)) << m_Log.toStdString();
+    QByteArray firstLog;
+    EXPECT_TRUE(WaitUntil([&] {
+        firstLog += first.readAllStandardError();
+        return firstLog.contains("message 21686: The file 'Notes.wbl' is not a valid Tarvello file.");
+    }, 60000)) << firstLog.toStdString();
+    EXPECT_FALSE(firstLog.contains("Gone.wbl")) << firstLog.toStdString();
     EXPECT_EQ(first.state(), QProcess::Running);
     first.terminate();
     if (!first.waitForFinished(10000)) {

@@ -267,6 +267,30 @@ TEST_F(MultiStrings, FindStringAndIsTrue)
     EXPECT_EQ(ms->GetString(99), QString());
 }
 
+TEST_F(MultiStrings, FindSwitchMatchesTheWholeKeyBeforeTheSeparator)
+{
+    // "PICv Used" and "Hub Price Used" come first: they contain the later keys but do not name them.
+    auto* ms = Create(QStringLiteral("CDB_MultiString"), QStringLiteral("SWITCHES"),
+                      {{0, "PICv Used=true"},
+                       {1, "Cv Used=false"},
+                       {2, "Hub Price Used : TRUE"},
+                       {3, "Price Used;\tyes"},
+                       {4, "  LocPrefix =  LOC-"},
+                       {5, "Hub Used"},
+                       {6, "Cv Family,Standard"}});
+    const struct {
+        const char* key;
+        QString expected;
+    } cases[] = {
+        {"Cv Used", QStringLiteral("false")}, {"PICv Used", QStringLiteral("true")},
+        {"Price Used", QStringLiteral("yes")}, {"Hub Price Used", QStringLiteral("TRUE")},
+        {"LocPrefix", QStringLiteral("LOC-")}, {"Hub Used", QString()}, // no separator
+        {"Cv Family", QStringLiteral("Standard")}, {"cv used", QString()}, {"Used", QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ms->FindSwitch(QString::fromLatin1(c.key)), c.expected) << c.key;
+}
+
 TEST_F(MultiStrings, DefaultUnitsFindTheirUnitsAndSurviveMisspeltOnes)
 {
     CreateUnitDB();

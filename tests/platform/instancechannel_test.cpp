@@ -16,6 +16,7 @@
 #include <memory>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +29,7 @@ protected:
         path = QDir(dir.path()).filePath(QStringLiteral("channel"));
         server = std::make_unique<platform::CInstanceServer>(path);
         QObject::connect(server.get(), &platform::CInstanceServer::activationRequested, [this] { ++count; });
+        QObject::connect(server.get(), &platform::CInstanceServer::openRequested, [this](const QString& p) { opened.append(p); });
         ASSERT_TRUE(server->Listen());
     }
     // Sends raw bytes without blocking this thread, where the server runs; true once the
@@ -46,6 +48,7 @@ protected:
     QString path;
     std::unique_ptr<platform::CInstanceServer> server;
     int count = 0;
+    QStringList opened;
 };
 
 TEST_F(InstanceChannelTest, OnlyTheKnownRequestActivates)
@@ -53,11 +56,43 @@ TEST_F(InstanceChannelTest, OnlyTheKnownRequestActivates)
     EXPECT_TRUE(SendRaw("hello\n"));
     EXPECT_TRUE(SendRaw("activate now\n"));
     EXPECT_TRUE(SendRaw("ACTIVATE\n"));
-    EXPECT_TRUE(SendRaw(QByteArray(200, 'a'))); // no line end: dropped when too long
+    EXPECT_TRUE(SendRaw(QByteArray(5000, 'a'))); // no line end: dropped when too long
     EXPECT_EQ(count, 0);
 
     EXPECT_TRUE(SendRaw("activate\n"));
     ASSERT_TRUE(WaitUntil([&] { return count == 1; }, 3000));
+}
+
+TEST_F(InstanceChannelTest, OpenRequestsCarryOneAbsolutePath)
+{
+    const QString longest = u'/' + QString(platform::kMaxOpenPath - 1, u'p');
+    const struct {
+        QByteArray line;
+        QString path; // null: dropped
+    } cases[] = {
+        {"open /home/u/Projekt \xC3\xBC 1.wbl\n", QStringLiteral("/home/u/Projekt \u00FC 1.wbl")},
+        {"open " + longest.toUtf8() + "\n", longest},
+        {"open " + longest.toUtf8() + "q\n", QString()},          // too long
+        {"open relative/x.wbl\n", QString()},                       // not absolute
+        {"open /a\tb.wbl\n", QString()},                            // a control character
+        {"open /a\xC3.wbl\n", QString()},                           // no UTF-8
+        {"open\n", QString()}, {"OPEN /x.wbl\n", QString()},
+    };
+    for (const auto& c : cases) {
+        opened.clear();
+        EXPECT_TRUE(SendRaw(c.line));
+        if (c.path.isNull()) {
+            WaitUntil([] { return false; }, 100);
+            EXPECT_TRUE(opened.isEmpty()) << c.line.left(40).toStdString();
+        } else {
+            ASSERT_TRUE(WaitUntil([&] { return !opened.isEmpty(); }, 3000)) << c.line.left(40).toStdString();
+            EXPECT_EQ(opened, QStringList({c.path}));
+        }
+    }
+    EXPECT_EQ(count, 0);
+    // The sender refuses what the server would drop.
+    EXPECT_FALSE(platform::SendOpenRequest(path, QStringLiteral("relative.wbl"), 1000));
+    EXPECT_FALSE(platform::IsValidOpenPath(longest + u'q'));
 }
 
 TEST_F(InstanceChannelTest, RequestFromAnotherThreadAndAfterTheSenderLeft)
@@ -125,6 +160,16 @@ TEST(NamedLock, HeldOnlyWhileALiveHolderHasIt)
     holder.Unlock();
     EXPECT_FALSE(platform::IsLockHeld(path));
     EXPECT_TRUE(other.Lock(1000));
+
+    // A live holder keeps an old lock: age alone makes no lock stale.
+    ASSERT_TRUE(other.TryLock());
+    const QString file = other.Path();
+    const struct timespec old[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), old, 0), 0);
+    platform::CNamedLock late(path);
+    EXPECT_FALSE(late.TryLock());
+    EXPECT_TRUE(late.WasHeldByOther());
+    other.Unlock();
 
     platform::CNamedLock nowhere(QDir(dir.path()).filePath(QStringLiteral("no/such/x.lock")));
     EXPECT_FALSE(nowhere.Lock(-1)); // gives up at once instead of waiting forever

@@ -167,3 +167,40 @@ TEST_F(SettingsTest, ProfileBinaryValuesNamesAndSubSections)
     EXPECT_EQ(settings::ProfileValueNames(QStringLiteral("Pipe Series")), QStringList({QStringLiteral("Own")}));
 }
 } // namespace
+
+TEST_F(SettingsTest, KeyTreesAreRemovedAndCopiedByWholeKeyNames)
+{
+    using settings::Store;
+    const QString own = m_Dir.filePath(QStringLiteral("profile.ini"));
+    settings::BindProfileToFile(own);
+    settings::WriteProfileString(QStringLiteral("Workspace"), QStringLiteral("Placement"), QStringLiteral("01"));
+    settings::WriteProfileString(QStringLiteral("Workspace/Bar"), QStringLiteral("State"), QStringLiteral("7"));
+    settings::WriteProfileString(QStringLiteral("WorkspaceOld"), QStringLiteral("Keep"), QStringLiteral("1"));
+    EXPECT_TRUE(settings::KeyExists(Store::Profile, QString())); // the top always exists
+    EXPECT_FALSE(settings::WriteKeyValue(Store::Profile, QStringLiteral("Missing"), QStringLiteral("v"), QStringLiteral("1")));
+    EXPECT_FALSE(settings::KeyExists(Store::Profile, QStringLiteral("Missing")));
+
+    // Copied as the source stood: a copy inside its own source holds no copy of itself.
+    ASSERT_TRUE(settings::CopyKeyTree(Store::Profile, QStringLiteral("Workspace"), Store::Profile, QStringLiteral("Workspace/Copy")));
+    EXPECT_EQ(settings::KeySubKeys(Store::Profile, QStringLiteral("Workspace/Copy")), QStringList({QStringLiteral("Bar")}));
+    EXPECT_EQ(settings::GetProfileString(QStringLiteral("Workspace/Copy/Bar"), QStringLiteral("State")), QStringLiteral("7"));
+    // Into the registry file, leaving out a sub-key.
+    ASSERT_TRUE(settings::CopyKeyTree(Store::Profile, QStringLiteral("Workspace"), Store::Registry, QStringLiteral("Saved\\W"),
+                                      {QStringLiteral("copy")}));
+    EXPECT_EQ(settings::KeySubKeys(QStringLiteral("Saved\\W")), QStringList({QStringLiteral("Bar")}));
+    EXPECT_EQ(settings::ReadKeyValue(QStringLiteral("Saved\\W"), QStringLiteral("Placement")), QStringLiteral("01"));
+    EXPECT_FALSE(settings::CopyKeyTree(Store::Profile, QStringLiteral("Missing"), Store::Registry, QStringLiteral("Saved\\M")));
+    EXPECT_FALSE(settings::KeyExists(QStringLiteral("Saved\\M")));
+
+    // A removal takes the key and everything below it, not a key whose name only begins alike.
+    EXPECT_TRUE(settings::RemoveKeyTree(Store::Profile, QStringLiteral("Workspace")));
+    EXPECT_FALSE(settings::KeyExists(Store::Profile, QStringLiteral("Workspace/Copy/Bar")));
+    EXPECT_EQ(settings::GetProfileString(QStringLiteral("WorkspaceOld"), QStringLiteral("Keep")), QStringLiteral("1"));
+    EXPECT_TRUE(settings::RemoveKeyTree(Store::Profile, QStringLiteral("Workspace"))); // gone already
+    EXPECT_FALSE(settings::RemoveKeyTree(Store::Profile, QString()));
+    EXPECT_TRUE(settings::KeyExists(QStringLiteral("Saved\\W\\Bar"))); // the other file keeps its copy
+    // Binary values of a key, as the profile's.
+    ASSERT_TRUE(settings::WriteKeyBinary(Store::Registry, QStringLiteral("Saved"), QStringLiteral("B"), QByteArray("\x00\xFF", 2)));
+    EXPECT_EQ(settings::ReadKeyBinary(Store::Registry, QStringLiteral("Saved"), QStringLiteral("B")), QByteArray("\x00\xFF", 2));
+    EXPECT_EQ(settings::ReadKeyValue(QStringLiteral("Saved"), QStringLiteral("B")), QStringLiteral("00FF"));
+}
