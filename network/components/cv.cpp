@@ -348,48 +348,49 @@ void CDS_HydroMod::CCv::SetUserProduct(const IDPTR& ref)
 void CDS_HydroMod::CCv::SetUserProduct(CData* pProduct) { SetUserProduct(pProduct ? pProduct->GetIDPtr() : _NULL_IDPTR); }
 
 namespace {
-void EnterByText(std::map<QString, CDB_StringID*>& map, CDB_StringID* p)
+// The map, emptied, takes the field's text object of every candidate that passes, each text once
+// (the cascade of choices: connection, then version under it, then PN under both).
+template <typename Pass, typename Field>
+int FillByText(std::map<QString, CDB_StringID*>* pMap, const CDS_HydroMod::CCv::CandidateMap& candidates, Pass pass,
+               Field field)
 {
-    if (p)
-        map[p->GetString()] = p;
+    if (!pMap || candidates.empty())
+        return 0;
+    pMap->clear();
+    for (const auto& [key, p] : candidates) {
+        if (!pass(p))
+            continue;
+        if (CDB_StringID* text = AsStringID(field(p)))
+            (*pMap)[text->GetString()] = text;
+    }
+    return int(pMap->size());
 }
 } // namespace
 
 int CDS_HydroMod::CCv::FillConnectList(std::map<QString, CDB_StringID*>* pMap) const
 {
-    if (!pMap || m_CandidateMap.empty())
-        return 0;
-    pMap->clear();
-    for (const auto& [key, p] : m_CandidateMap)
-        EnterByText(*pMap, AsStringID(p->GetConnectIDPtr()));
-    return int(pMap->size());
+    return FillByText(
+        pMap, m_CandidateMap, [](const auto*) { return true; }, [](const auto* p) { return p->GetConnectIDPtr(); });
 }
 
 int CDS_HydroMod::CCv::FillVersionList(std::map<QString, CDB_StringID*>* pMap) const
 {
-    if (!pMap || m_CandidateMap.empty())
-        return 0;
-    pMap->clear();
     const CDB_StringID* connect = GetCvConnect();
-    for (const auto& [key, p] : m_CandidateMap) {
-        if (AsStringID(p->GetConnectIDPtr()) == connect)
-            EnterByText(*pMap, AsStringID(p->GetVersionIDPtr()));
-    }
-    return int(pMap->size());
+    return FillByText(
+        pMap, m_CandidateMap, [connect](const auto* p) { return AsStringID(p->GetConnectIDPtr()) == connect; },
+        [](const auto* p) { return p->GetVersionIDPtr(); });
 }
 
 int CDS_HydroMod::CCv::FillPNList(std::map<QString, CDB_StringID*>* pMap) const
 {
-    if (!pMap || m_CandidateMap.empty())
-        return 0;
-    pMap->clear();
     const CDB_StringID* connect = GetCvConnect();
     const CDB_StringID* version = GetCvVersion();
-    for (const auto& [key, p] : m_CandidateMap) {
-        if (AsStringID(p->GetConnectIDPtr()) == connect && AsStringID(p->GetVersionIDPtr()) == version)
-            EnterByText(*pMap, AsStringID(p->GetPNIDPtr(true)));
-    }
-    return int(pMap->size());
+    return FillByText(
+        pMap, m_CandidateMap,
+        [connect, version](const auto* p) {
+            return AsStringID(p->GetConnectIDPtr()) == connect && AsStringID(p->GetVersionIDPtr()) == version;
+        },
+        [](const auto* p) { return p->GetPNIDPtr(true); });
 }
 
 IDPTR CDS_HydroMod::CCv::GetCvAccessoryIDPtr(int index) const
