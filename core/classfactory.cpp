@@ -5,6 +5,18 @@
 
 #include <algorithm>
 
+namespace {
+// Records of one class mostly follow each other, so the entry found last is tried first. The
+// generation tells a remembered place from one that a registration since has moved.
+unsigned g_Generation = 0;
+struct LastFound {
+    const void* factory = nullptr;
+    unsigned generation = 0;
+    size_t index = 0;
+};
+thread_local LastFound t_Last;
+} // namespace
+
 CClassFactory& CClassFactory::Instance()
 {
     static CClassFactory s;
@@ -18,17 +30,26 @@ void CClassFactory::Register(const QString& className, DataFactoryFn fn)
         return QString::compare(x.name, e.name, Qt::CaseSensitive) >= 0;
     });
     m_Entries.insert(it, std::move(e));
+    ++g_Generation;
 }
 
 void CClassFactory::Unregister(const QString& className)
 {
     std::erase_if(m_Entries, [&](const Entry& x) { return x.name == className.left(95); });
+    ++g_Generation;
 }
 
 const DataFactoryFn* CClassFactory::FindFn(const QString& className) const
 {
     if (m_Entries.empty())
         return nullptr;
+    if (t_Last.factory == this && t_Last.generation == g_Generation && t_Last.index < m_Entries.size()
+        && m_Entries[t_Last.index].name == className)
+        return &m_Entries[t_Last.index].fn;
+    const auto found = [&](size_t i) {
+        t_Last = {this, g_Generation, i};
+        return &m_Entries[i].fn;
+    };
     int lo = 0, hi = int(m_Entries.size()) - 1;
     while (hi - lo > 1) {
         const int mid = (lo + hi) / 2;
@@ -38,9 +59,9 @@ const DataFactoryFn* CClassFactory::FindFn(const QString& className) const
             hi = mid;
     }
     if (m_Entries[size_t(lo)].name == className)
-        return &m_Entries[size_t(lo)].fn;
+        return found(size_t(lo));
     if (m_Entries[size_t(hi)].name == className)
-        return &m_Entries[size_t(hi)].fn;
+        return found(size_t(hi));
     return nullptr;
 }
 
