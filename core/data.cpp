@@ -239,20 +239,29 @@ bool CData::Read(CBinIStream& in)
     qint32 more = 0;
     if (!in.ReadI32(more))
         return false;
+    // The objects of one table follow each other and all name it: the owner text met last is
+    // shared instead of allocated again. The IDs are read into one buffer that is reused.
+    static thread_local QString t_Read;
+    static thread_local QString t_Last;
     while (more != 0) {
-        QString id;
         if (version >= 3) {
-            if (!ReadBinString(in, id, kBinIDCapacity))
+            if (!ReadBinString(in, t_Read, kBinIDCapacity))
                 return false;
         } else {
             // Old records keep a fixed, zero-padded field of 16 characters.
-            if (!in.ReadChars(id, 16))
+            if (!in.ReadChars(t_Read, 16))
                 return false;
-            const qsizetype nul = id.indexOf(QChar(0));
+            const qsizetype nul = t_Read.indexOf(QChar(0));
             if (nul >= 0)
-                id.truncate(nul);
+                t_Read.truncate(nul);
         }
-        m_Owners.prepend(id);
+        if (t_Read.isEmpty())
+            m_Owners.prepend(QString(t_Read));
+        else {
+            if (t_Last != t_Read)
+                t_Last = QString(t_Read.constData(), t_Read.size());
+            m_Owners.prepend(t_Last);
+        }
         if (!in.ReadI32(more))
             return false;
     }
@@ -279,11 +288,25 @@ void CData::ApplyFilterFlags(CFieldTab* pTab, const QString& line)
         SetHidden(flags[2] == u'1');
 }
 
+namespace {
+// The place of the first owner equal to the ID, or -1. Owner texts are mostly shared with the
+// table's own ID, so the same data settles a comparison at once.
+qsizetype OwnerIndex(const QList<QString>& owners, const QString& id)
+{
+    for (qsizetype i = 0; i < owners.size(); ++i) {
+        const QString& o = owners[i];
+        if (o.size() == id.size() && (o.constData() == id.constData() || o == id))
+            return i;
+    }
+    return -1;
+}
+} // namespace
+
 void CData::AddOwner(const IDPTR& table)
 {
     if (table.DB != GetDB())
         return;
-    if (m_Owners.contains(table.ID))
+    if (OwnerIndex(m_Owners, table.ID) >= 0)
         return;
     m_Owners.prepend(CutID(table.ID));
 }
@@ -292,7 +315,9 @@ void CData::RemoveOwner(const IDPTR& table)
 {
     if (table.DB != GetDB())
         return;
-    m_Owners.removeOne(table.ID);
+    const qsizetype i = OwnerIndex(m_Owners, table.ID);
+    if (i >= 0)
+        m_Owners.removeAt(i);
 }
 
 // ---------------------------------------------------------------------------------------------
