@@ -377,11 +377,43 @@ const IDPTR& CDataIndex::FindNear(const QString& id, int& near) const
     if (id.isEmpty())
         return _NULL_IDPTR;
     // IDs listed in ascending order mostly sit next to each other: the entry after the previous
-    // one is tried first.
-    int pos = near + 1;
-    if (pos < 0 || pos >= m_Count || CompareID(id, m_pArray[pos]->GetID()) != 0) {
-        if (!Search(id, pos))
+    // one is tried first. Past it the search gallops (bounds 1, 2, 4, ... entries further on,
+    // then bisection between the last two), so a lookup costs the logarithm of the distance
+    // from the previous one rather than of the whole index.
+    const int next = near + 1;
+    int pos = -1;
+    const int cNext = next >= 0 && next < m_Count ? CompareID(id, m_pArray[next]->GetID()) : -1;
+    if (cNext == 0) {
+        pos = next;
+    } else if (cNext > 0) {
+        int lo = next; // below id
+        int hi = m_Count; // above id, or the end
+        for (int step = 1; next + step < m_Count; step *= 2) {
+            const int c = CompareID(id, m_pArray[next + step]->GetID());
+            if (c == 0) {
+                pos = next + step;
+                break;
+            }
+            if (c < 0) {
+                hi = next + step;
+                break;
+            }
+            lo = next + step;
+        }
+        while (pos < 0 && hi - lo > 1) {
+            const int mid = lo + (hi - lo) / 2;
+            const int c = CompareID(id, m_pArray[mid]->GetID());
+            if (c == 0)
+                pos = mid;
+            else if (c < 0)
+                hi = mid;
+            else
+                lo = mid;
+        }
+        if (pos < 0)
             return _NULL_IDPTR;
+    } else if (!Search(id, pos)) {
+        return _NULL_IDPTR;
     }
     near = pos;
     return m_pArray[pos]->m_Identificator;

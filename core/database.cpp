@@ -183,8 +183,9 @@ void CDataBase::DeleteAll()
 void CDataBase::DeleteOrphans()
 {
     const QStringList ids = SnapshotIDs(m_Index);
+    int near = -1; // the IDs ascend: each is looked for from the last
     for (const QString& id : ids) {
-        CData* p = Get(id).MP;
+        CData* p = m_Index.FindNear(id, near).MP;
         if (p && !p->HasOwners()) {
             Destroy(p);
             Modified();
@@ -195,8 +196,9 @@ void CDataBase::DeleteOrphans()
 bool CDataBase::CheckReferences(IDPTR& failed)
 {
     const QStringList ids = SnapshotIDs(m_Index);
+    int near = -1; // the IDs ascend: each is looked for from the last
     for (const QString& id : ids) {
-        CData* p = Get(id).MP;
+        CData* p = m_Index.FindNear(id, near).MP;
         if (p && p->IsAvailable(0) && !p->CrossCheck()) {
             failed = p->GetIDPtr();
             return false;

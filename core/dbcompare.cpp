@@ -10,9 +10,10 @@ QStringList DifferingObjects(const CDataBase& built, CDataBase& loaded)
     QStringList differing;
     if (loaded.GetObjectCount() != built.GetObjectCount())
         differing.append(QStringLiteral("%1 objects built, %2 loaded").arg(built.GetObjectCount()).arg(loaded.GetObjectCount()));
+    int near = -1; // both indexes are in ID order: each object is looked for from the last
     for (int i = 0; i < built.GetObjectCount(); ++i) {
         const CData* a = built.GetIndex().At(i);
-        CData* b = loaded.Get(a->GetID()).MP;
+        CData* b = loaded.GetIndex().FindNear(a->GetID(), near).MP;
         if (!b) {
             differing.append(a->GetID() + QStringLiteral(": missing"));
             continue;

@@ -191,10 +191,11 @@ int CTable::ResolvePending()
     if (m_Pending.empty())
         return 0;
     int handled = 0;
+    int near = -1; // the children were listed in ID order, so each is looked for from the last
     for (const IDPTR& ref : m_Pending) {
         // One lookup: taking ownership makes this table the child's owner whatever a resolution
         // would have decided, so the reference goes in carrying it.
-        const IDPTR& found = ref.DB ? ref.DB->Get(ref.ID) : _NULL_IDPTR;
+        const IDPTR& found = ref.DB ? ref.DB->GetIndex().FindNear(ref.ID, near) : _NULL_IDPTR;
         if (found.MP) {
             IDPTR r = found;
             r.PP = this;
