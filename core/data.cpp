@@ -75,8 +75,19 @@ void IDPTR::Resolve()
         pOwner = PP;
     } else {
         CTable* pFirst = nullptr;
-        if (!pObj->m_Owners.isEmpty())
-            pFirst = dynamic_cast<CTable*>(DB->Get(pObj->m_Owners.first()).MP);
+        if (!pObj->m_Owners.isEmpty()) {
+            // Mostly the owner table already set holds the object and is the first owner; a
+            // table that holds it is alive and in its database, so no lookup is needed then.
+            const QString& first = pObj->m_Owners.first();
+            CTable* pSet = pObj->m_Identificator.PP;
+            const auto& holders = pObj->m_Holders;
+            if (pSet && CompareID(static_cast<const CData*>(pSet)->GetID(), first) == 0
+                && static_cast<const CData*>(pSet)->GetDB() == DB
+                && std::find(holders.begin(), holders.end(), pSet) != holders.end())
+                pFirst = pSet;
+            else
+                pFirst = dynamic_cast<CTable*>(DB->Get(first).MP);
+        }
         if (pFirst) {
             pObj->m_Identificator.PP = pFirst;
             pOwner = pFirst;

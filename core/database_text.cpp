@@ -127,12 +127,11 @@ bool ReadTextObject(CBinIStream& in, CDataBase* pDB, int& lineCounter, const QSt
             problem = "unknown class";
         else if (h.ID.size() > kMaxIDLength)
             problem = "ID longer than 23 characters";
-        else if (pDB->Get(h.ID).MP)
-            problem = "ID already used";
         else if (pDB->GetIndex().IsFull())
-            problem = "the database holds 65535 objects, the most it can";
+            problem = pDB->Get(h.ID).MP ? "ID already used" : "the database holds 65535 objects, the most it can";
+        // The creation looks the ID up itself; why it failed is asked only then.
         else if (!pDB->CreateObject(ref, h.className, h.ID))
-            problem = "the object cannot be created";
+            problem = pDB->Get(h.ID).MP ? "ID already used" : "the object cannot be created";
     }
     if (problem) {
         in.Report().Add(headerLine,
@@ -148,8 +147,13 @@ bool ReadTextObject(CBinIStream& in, CDataBase* pDB, int& lineCounter, const QSt
             in.Report().Add(headerLine, QStringLiteral("%1 cannot be its own parent").arg(h.ID));
         else if (pParent && !pParent->IsTable())
             in.Report().Add(headerLine, QStringLiteral("parent %1 of %2 is not a table").arg(h.parentID, pObj->GetID()));
-        else if (pParent)
-            static_cast<CTable*>(pParent)->Insert(pObj->GetIDPtr(), true);
+        else if (pParent) {
+            // The new object has no owner yet: the table it goes into becomes its owner table,
+            // as a resolution would give, without looking the object up again.
+            IDPTR child = pObj->GetIDPtr();
+            child.PP = static_cast<CTable*>(pParent);
+            static_cast<CTable*>(pParent)->Insert(child, true);
+        }
     }
     pObj->SetExistInInstrument(h.instrument);
     pObj->ReadText(in, lineCounter);
