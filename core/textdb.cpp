@@ -100,15 +100,26 @@ double ParseDbNumber(const QString& text, qsizetype from, qsizetype& end)
         if (i < text.size() && text[i] == u'-')
             return 0;
     }
-    // Only Latin-1 can belong to a number; anything else ends it.
-    QByteArray bytes;
-    for (qsizetype k = i; k < text.size() && text[k].unicode() < 0x80; ++k)
-        bytes.append(char(text[k].unicode()));
+    // Only Latin-1 can belong to a number; anything else ends it. The run is narrowed into a
+    // buffer on the stack, and only a run longer than it (a whole line of digits) allocates.
+    qsizetype n = 0;
+    while (i + n < text.size() && text[i + n].unicode() < 0x80)
+        ++n;
+    char local[128];
+    QByteArray heap;
+    char* bytes = local;
+    if (n > qsizetype(sizeof local)) {
+        heap.resize(n);
+        bytes = heap.data();
+    }
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.constData()) + i;
+    for (qsizetype k = 0; k < n; ++k)
+        bytes[k] = char(units[k]);
     double v = 0;
-    const auto r = std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), v, std::chars_format::general);
+    const auto r = std::from_chars(bytes, bytes + n, v, std::chars_format::general);
     if (r.ec != std::errc())
         return 0; // no number, or one beyond the range of a double
-    end = i + (r.ptr - bytes.constData());
+    end = i + (r.ptr - bytes);
     return v;
 }
 
