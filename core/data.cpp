@@ -13,6 +13,16 @@
 
 const IDPTR _NULL_IDPTR;
 
+namespace {
+// Equal texts, as QString's equality (a null text equals an empty one); shared data settles
+// it at once.
+bool SameText(const QString& a, const QString& b)
+{
+    return a.size() == b.size()
+        && (a.constData() == b.constData() || std::memcmp(a.constData(), b.constData(), size_t(a.size()) * 2) == 0);
+}
+} // namespace
+
 int CompareID(const QString& a, const QString& b)
 {
     // Over the common part the code units decide; a terminator (0) ends both texts. Past it, the
@@ -250,10 +260,14 @@ bool CData::Read(CBinIStream& in)
     qint32 more = 0;
     if (!in.ReadI32(more))
         return false;
-    // The objects of one table follow each other and all name it: the owner text met last is
-    // shared instead of allocated again. The IDs are read into one buffer that is reused.
+    // The objects of one table follow each other and all name it: when a record's owners are
+    // those of the record read before, that list is shared (copied on a change) instead of
+    // built again. The IDs are read into one buffer that is reused.
     static thread_local QString t_Read;
-    static thread_local QString t_Last;
+    static thread_local QList<QString> t_Last;
+    QList<QString> built; // only once the owners differ from the last list
+    qsizetype k = 0;
+    bool same = true;
     while (more != 0) {
         if (version >= 3) {
             if (!ReadBinString(in, t_Read, kBinIDCapacity))
@@ -266,15 +280,30 @@ bool CData::Read(CBinIStream& in)
             if (nul >= 0)
                 t_Read.truncate(nul);
         }
-        if (t_Read.isEmpty())
-            m_Owners.prepend(QString(t_Read));
-        else {
-            if (t_Last != t_Read)
-                t_Last = QString(t_Read.constData(), t_Read.size());
-            m_Owners.prepend(t_Last);
+        // The list is kept last first, as each owner read goes before the ones read earlier.
+        if (same && k < t_Last.size() && SameText(t_Last.at(t_Last.size() - 1 - k), t_Read)) {
+            ++k;
+        } else {
+            if (same) {
+                for (qsizetype j = 0; j < k; ++j)
+                    built.append(t_Last.at(t_Last.size() - 1 - j));
+                same = false;
+            }
+            built.append(t_Read.isEmpty() ? QString(t_Read) : QString(t_Read.constData(), t_Read.size()));
         }
         if (!in.ReadI32(more))
             return false;
+    }
+    if (same && k == t_Last.size()) {
+        if (k > 0)
+            m_Owners = t_Last;
+    } else {
+        if (same)
+            for (qsizetype j = 0; j < k; ++j)
+                built.append(t_Last.at(t_Last.size() - 1 - j));
+        std::reverse(built.begin(), built.end());
+        m_Owners = built;
+        t_Last = std::move(built);
     }
     return in.Good();
 }
@@ -300,15 +329,12 @@ void CData::ApplyFilterFlags(CFieldTab* pTab, const QString& line)
 }
 
 namespace {
-// The place of the first owner equal to the ID, or -1. Owner texts are mostly shared with the
-// table's own ID, so the same data settles a comparison at once.
+// The place of the first owner equal to the ID, or -1.
 qsizetype OwnerIndex(const QList<QString>& owners, const QString& id)
 {
-    for (qsizetype i = 0; i < owners.size(); ++i) {
-        const QString& o = owners[i];
-        if (o.size() == id.size() && (o.constData() == id.constData() || o == id))
+    for (qsizetype i = 0; i < owners.size(); ++i)
+        if (SameText(owners[i], id))
             return i;
-    }
     return -1;
 }
 } // namespace
