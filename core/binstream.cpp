@@ -18,10 +18,16 @@ void PutLE(char* b, T v)
 template <typename T>
 T GetLE(const char* p)
 {
-    quint64 v = 0;
-    for (size_t i = 0; i < sizeof(T); ++i)
-        v |= quint64(quint8(p[i])) << (8 * i);
-    return T(v);
+    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+        T v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    } else {
+        quint64 v = 0;
+        for (size_t i = 0; i < sizeof(T); ++i)
+            v |= quint64(quint8(p[i])) << (8 * i);
+        return T(v);
+    }
 }
 } // namespace
 
@@ -93,13 +99,16 @@ bool CBinIStream::Take(qsizetype n, const char*& p)
     return true;
 }
 
+// The fixed-size reads check the room themselves, as Take does, without a call per field.
 #define TV_READ_LE(Name, T)                                                                    \
     bool CBinIStream::Name(T& v)                                                               \
     {                                                                                          \
-        const char* p;                                                                         \
-        if (!Take(sizeof(T), p))                                                               \
+        if (m_bFail || Remaining() < qsizetype(sizeof(T))) {                                   \
+            m_bFail = true;                                                                    \
             return false;                                                                      \
-        v = GetLE<T>(p);                                                                       \
+        }                                                                                      \
+        v = GetLE<T>(m_Data.constData() + m_Pos);                                              \
+        m_Pos += qsizetype(sizeof(T));                                                         \
         return true;                                                                           \
     }
 TV_READ_LE(ReadU8, quint8)
