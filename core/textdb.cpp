@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <charconv>
 #include <climits>
+#include <cstring>
 
 namespace {
 void ReportLongLine(const CBinIStream& in, int line)
@@ -17,6 +18,19 @@ void ReportLongLine(const CBinIStream& in, int line)
 
 // The report of a caller that gave none: the log's.
 CReadReport& Sink(CReadReport* report) { return report ? *report : CReadReport::Log(); }
+} // namespace
+
+namespace {
+// The kept units without the white space at either end (as QString::trimmed takes it), cut once.
+QString CutTrimmed(const char16_t* kept, qsizetype n)
+{
+    qsizetype b = 0;
+    while (b < n && QChar::isSpace(kept[b]))
+        ++b;
+    while (n > b && QChar::isSpace(kept[n - 1]))
+        --n;
+    return n > b ? QString(reinterpret_cast<const QChar*>(kept + b), n - b) : QString();
+}
 } // namespace
 
 QString ReadDbTextLine(CBinIStream& in, int& lineCounter, bool dropTabs)
@@ -33,12 +47,27 @@ QString ReadDbTextLine(CBinIStream& in, int& lineCounter, bool dropTabs)
     bool inComment = false;
     bool inQuotes = false;
     bool tooLong = false;
-    const uchar* bytes = reinterpret_cast<const uchar*>(in.Data().constData());
+    const char* bytes = in.Data().constData();
     qsizetype pos = in.Pos();
     const qsizetype end = pos + (in.Remaining() & ~qsizetype(1)); // whole code units only
     while (pos < end) {
-        const char16_t c = char16_t(bytes[pos] | (bytes[pos + 1] << 8));
+        char16_t c;
+        if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN)
+            std::memcpy(&c, bytes + pos, 2);
+        else
+            c = char16_t(uchar(bytes[pos]) | (uchar(bytes[pos + 1]) << 8));
         pos += 2;
+        // Every unit the syntax acts on ('\t', '\n', '\r', ' ', '"', '/') lies at or below '"'
+        // or is '/': any other one is kept as it is, unless the line is being dropped.
+        if (c > u'"' && c != u'/') {
+            if (inComment || tooLong)
+                continue;
+            if (n >= kMaxDbTextLine)
+                tooLong = true;
+            else
+                kept[n++] = c;
+            continue;
+        }
         if (c == u'\n') {
             ++lineCounter;
             if (tooLong)
@@ -48,9 +77,7 @@ QString ReadDbTextLine(CBinIStream& in, int& lineCounter, bool dropTabs)
             tooLong = false;
             if (n > 0 && kept[n - 1] == u'\r')
                 --n;
-            if (n == 0)
-                continue;
-            QString t = QString(reinterpret_cast<const QChar*>(kept), n).trimmed();
+            QString t = CutTrimmed(kept, n);
             n = 0;
             if (!t.isEmpty()) {
                 in.Seek(pos);
@@ -85,8 +112,7 @@ QString ReadDbTextLine(CBinIStream& in, int& lineCounter, bool dropTabs)
     if (tooLong)
         ReportLongLine(in, lineCounter + 1);
     // A last line without line end counts; one left empty (a comment, blanks) does not.
-    const QString t = QString(reinterpret_cast<const QChar*>(kept), n).trimmed();
-    return t.isEmpty() ? QString() : t;
+    return CutTrimmed(kept, n);
 }
 
 double ParseDbNumber(const QString& text, qsizetype from, qsizetype& end)
