@@ -142,7 +142,13 @@ bool ReadTextObject(CBinIStream& in, CDataBase* pDB, int& lineCounter, const QSt
     }
     CData* pObj = ref.MP;
     if (!h.parentID.isEmpty()) {
-        CData* pParent = pDB->Get(h.parentID).MP;
+        // Objects of one table mostly follow each other in the sources: the table found last is
+        // tried first, then the entries after it (where insertions before it moved it).
+        static thread_local int t_ParentAt = 0;
+        int near = t_ParentAt - 1;
+        CData* pParent = pDB->GetIndex().FindNear(h.parentID, near).MP;
+        if (pParent)
+            t_ParentAt = near;
         if (pParent == pObj)
             in.Report().Add(headerLine, QStringLiteral("%1 cannot be its own parent").arg(h.ID));
         else if (pParent && !pParent->IsTable())
