@@ -224,22 +224,40 @@ QString CDataBase::ReadTextObjects(CBinIStream& in, int& lineCounter)
     }
 }
 
+namespace {
+// Names are kept folded to lower case; a text of plain ASCII without capitals is its own fold,
+// so it is looked up as it stands.
+QString FoldedName(const QString& text)
+{
+    for (QChar c : text)
+        if (c.unicode() >= 0x80 || (c >= u'A' && c <= u'Z'))
+            return text.toLower();
+    return text;
+}
+} // namespace
+
 int CDataBase::EvalConstExpr(const QString& text) const
 {
-    int value = 0;
-    const QStringList parts = text.split(u'|');
-    for (const QString& part : parts) {
-        const auto it = m_Constants.constFind(part.toLower());
+    // One part: a constant's value, or a plain number; false for anything else.
+    const auto part = [this](const QString& p, int& v) {
+        const auto it = m_Constants.constFind(FoldedName(p));
         if (it != m_Constants.constEnd()) {
-            value |= it.value();
-            continue;
+            v = it.value();
+            return true;
         }
         // Names always begin with '#', so a plain number cannot hide one; the text writer
         // writes flag words this way, since the constants are gone by then.
-        int number = 0;
-        if (!ParseDecimal32(part, number))
+        return ParseDecimal32(p, v);
+    };
+    int value = 0;
+    // Mostly a single name: the text itself is then the one part, without a split.
+    if (!text.contains(u'|'))
+        return part(text, value) ? value : INT_MAX;
+    for (const QString& p : text.split(u'|')) {
+        int v = 0;
+        if (!part(p, v))
             return INT_MAX;
-        value |= number;
+        value |= v;
     }
     return value;
 }
