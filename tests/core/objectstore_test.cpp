@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 
 namespace {
@@ -101,6 +102,37 @@ TEST(CDataIndex, FindsInsertsRefusesDuplicatesAndShrinks)
     EXPECT_EQ(index.Remove(absent).MP, nullptr);
     EXPECT_EQ(index.GetCapacity(), 32);
     EXPECT_EQ(index.GetCount(), 31);
+}
+
+TEST(CDataIndex, FindNearFindsWhateverTheHintAndLeavesItOnTheObject)
+{
+    CDataBase db;
+    for (int i = 0; i < 200; i += 2)
+        Make(db, QStringLiteral("N%1").arg(i, 3, 10, QLatin1Char('0')));
+    const CDataIndex& index = db.GetIndex();
+    struct Case {
+        int hint;
+        int number; // N<number>; odd numbers are absent
+    } cases[] = {
+        {-1, 0}, {0, 2}, {0, 4}, {0, 100}, {0, 198}, {50, 2}, {99, 0}, {99, 198}, {-1, 198},
+        {250, 10}, {-5, 10}, {3, 7}, {3, 199}, {-1, 1}, {98, 199},
+    };
+    for (const Case& c : cases) {
+        const QString id = QStringLiteral("N%1").arg(c.number, 3, 10, QLatin1Char('0'));
+        int near = c.hint;
+        const IDPTR& found = index.FindNear(id, near);
+        EXPECT_EQ(found.MP, index.Find(id).MP) << qPrintable(id) << " from " << c.hint;
+        if (found.MP)
+            EXPECT_EQ(index.At(near), found.MP) << qPrintable(id);
+        else
+            EXPECT_EQ(near, c.hint) << qPrintable(id);
+    }
+    // A run of ascending IDs, each looked for from the last.
+    int near = -1;
+    for (int i = 0; i < 200; i += 6) {
+        const QString id = QStringLiteral("N%1").arg(i, 3, 10, QLatin1Char('0'));
+        ASSERT_EQ(index.FindNear(id, near).MP, index.Find(id).MP) << qPrintable(id);
+    }
 }
 
 TEST(CDataIndex, SixteenBitCountRefusesTheInsertBeyond65535)
@@ -312,6 +344,38 @@ TEST(CData, RecordRoundTripReversesTheOwnerList)
     EXPECT_TRUE(copy.IsHidden());
     EXPECT_TRUE(copy.IsExistInInstrument());
     EXPECT_TRUE(copy.IsAvailable());
+}
+
+TEST(CData, RecordsOfTheSameOwnersReadIntoListsThatChangeApart)
+{
+    CDataBase db;
+    CTable* a = MakeTable(db, "A");
+    CTable* b = MakeTable(db, "B");
+    CTable* c = MakeTable(db, "C");
+    const QList<QList<CTable*>> owners = {{a, b}, {a, b}, {a}, {a}, {a, b, c}, {}, {b}, {a, b}};
+    CBinOStream out;
+    for (int i = 0; i < owners.size(); ++i) {
+        CData obj(&db, QStringLiteral("OBJ%1").arg(i));
+        for (CTable* t : owners[i])
+            obj.AddOwner(t->GetIDPtr());
+        obj.Write(out);
+    }
+    CBinIStream in(out.Data());
+    std::vector<std::unique_ptr<CData>> read;
+    for (int i = 0; i < owners.size(); ++i) {
+        read.push_back(std::make_unique<CData>(&db, QStringLiteral("R%1").arg(i)));
+        ASSERT_TRUE(read.back()->Read(in)) << i;
+        QStringList expected;
+        for (CTable* t : owners[i])
+            expected.append(t->GetID()); // the record reverses the list, so the order is as added
+        EXPECT_EQ(read.back()->GetOwners(), expected) << i;
+    }
+    // Two objects read with the same owners take owners apart.
+    read[1]->AddOwner(c->GetIDPtr());
+    read[0]->RemoveOwner(a->GetIDPtr());
+    EXPECT_EQ(read[0]->GetOwners(), QStringList({"B"}));
+    EXPECT_EQ(read[1]->GetOwners(), QStringList({"C", "A", "B"}));
+    EXPECT_EQ(read[7]->GetOwners(), QStringList({"A", "B"}));
 }
 
 TEST(CData, OldRecordsAndBadVersions)
