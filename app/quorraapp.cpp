@@ -584,6 +584,10 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
         return false;
     }
 
+    // 14. The charts.
+    if (!RegisterChartControl())
+        return false;
+
     // 15. The catalogue.
     if (!LoadCatalogue())
         return false;
@@ -645,8 +649,16 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
     }
     m_bRawData = first == QLatin1String("rawdata");
     m_bTest = first == QLatin1String("test");
-    if (first == QLatin1String("FilterView") || first == QLatin1String("DocInstall") ||
-        (first == QLatin1String("CrossVerifyDocDB") && plain.size() > 1)) {
+    // The maintainers' reports end the program without a window.
+    if (first == QLatin1String("FilterView")) {
+        WriteFilterView();
+        return false;
+    }
+    if (first == QLatin1String("CrossVerifyDocDB") && plain.size() > 1) {
+        CrossVerifyDocDB(plain[1], plain.value(2));
+        return false;
+    }
+    if (first == QLatin1String("DocInstall")) {
         Log(QStringLiteral("\"%1\" is not available in this version.").arg(first));
         return false;
     }
@@ -726,6 +738,10 @@ bool CQuorraApp::LoadCatalogue()
         SCompileReport report;
         if (BuildProductDatabase(*m_pKelDB, folder, report)) {
             m_bCatalogueCompiled = true;
+            // The build wrote both outputs (or kept the previous ones); exit writes again only
+            // what changes after this.
+            m_bCatalogueWritten = report.catalogueWritten;
+            m_pKelDB->ResetChanged();
             for (const QString& message : report.messages)
                 Log(message);
             if (m_bInstalled)
@@ -1208,7 +1224,8 @@ void CQuorraApp::SaveUserFile(CDataBase& db, const QString& name)
 int CQuorraApp::ExitInstance()
 {
     if (m_bDatabasesReady) {
-        // a. The catalogue compiled in this run is already written by its build.
+        // a. The catalogue compiled in this run, when it changed after its build wrote it.
+        SaveCompiledCatalogue();
         // b. The catalogue's series leave the user pipe database; the user files are saved when
         // changed (pipes.db only while it holds the user's own series).
         m_pPipeDB->RemoveFixedSeries();

@@ -176,6 +176,20 @@ public:
     // The release notes <documents>/Tarvello/Help/NewIn.htm; true when they were shown.
     bool ShowWhatsNew(bool atStart);
 
+    // ---- Charts, the catalogue's outputs and the maintainers' reports ---------------------
+    // The chart windows draw through Qt Charts, which the program links: nothing to make
+    // available and nothing written to disk; true.
+    bool RegisterChartControl();
+    // The instrument subset of the catalogue into "DATA\KELDB.xdb" of the program folder,
+    // autosave held off meanwhile; false (the previous file kept) when it cannot be written.
+    bool WriteInstrumentDatabase();
+    // "FilterView.txt" of the program folder (the working folder), the wait cursor shown.
+    bool WriteFilterView();
+    // The documentation cross-check of a language: the missing files, then the files without
+    // entry, both reports in root (empty: <documents>/Tarvello/Doc/). False when the language
+    // is no plain name or a report cannot be written.
+    bool CrossVerifyDocDB(const QString& language, const QString& root);
+
     // The file a second start hands to the running instance: the first plain argument as an
     // absolute path when it names an existing regular file, else empty.
     static QString HandedOverFile(const QStringList& arguments);
@@ -186,6 +200,9 @@ public:
 private:
     enum class UserFileResult { Loaded, Refused };
     bool LoadCatalogue();
+    // Exit: the catalogue built in this run goes to "DATA\KELDB.DB" again only when it was
+    // written by its build and has changed since.
+    void SaveCompiledCatalogue();
     void LoadUserDatabases(bool& refused);
     UserFileResult LoadUserFile(CDataBase& db, const QString& name, const QString& installCopy);
     void RefuseUserFile(CDataBase& db, const QString& path);
@@ -240,6 +257,7 @@ private:
     bool m_bTest = false;
     bool m_bAutoUpdate = false;
     bool m_bCatalogueCompiled = false;
+    bool m_bCatalogueWritten = false;
     bool m_bDatabasesReady = false;
     bool m_bExitWhenShown = false;
     bool m_bProfileBound = false;

@@ -128,6 +128,16 @@ bool WriteOutput(CDataBase& db, const QString& path, bool subset, CReadReport& r
 
 } // namespace
 
+bool WriteInstrumentDatabase(CDataBase& db, const QString& path, CReadReport& report)
+{
+    return WriteOutput(db, path, true, report);
+}
+
+bool WriteCatalogueDatabase(CDataBase& db, const QString& path, CReadReport& report)
+{
+    return WriteOutput(db, path, false, report);
+}
+
 const QStringList& CatalogueObjectSources()
 {
     static const QStringList names = {
@@ -240,7 +250,7 @@ bool CompileCatalogue(CDataBase& db, const QString& folder, SCompileReport& repo
         return true;
     }
     // Both are saved through a temporary beside the target: a failed write keeps the old file.
-    report.instrumentSubsetWritten = WriteOutput(db, report.instrumentSubsetPath, true, sink);
-    report.catalogueWritten = WriteOutput(db, report.cataloguePath, false, sink);
+    report.instrumentSubsetWritten = WriteInstrumentDatabase(db, report.instrumentSubsetPath, sink);
+    report.catalogueWritten = WriteCatalogueDatabase(db, report.cataloguePath, sink);
     return true;
 }

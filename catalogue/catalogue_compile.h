@@ -8,6 +8,7 @@
 #include <functional>
 
 class CDataBase;
+class CReadReport;
 
 struct SCompileReport {
     // Set when the main file was found and the catalogue was built from the sources.
@@ -42,6 +43,15 @@ struct SCompileReport {
 // numbers and before the filter, for the transformations of the application shell.
 bool CompileCatalogue(CDataBase& db, const QString& folder, SCompileReport& report,
                       const std::function<void(CDataBase&)>& afterObjects = {});
+
+// The two outputs, each saved through a temporary beside its target and only when its bytes
+// load back (the whole catalogue into the objects that were built), so a failed write keeps
+// the previous file; what failed goes to the report under the file's name. db is the
+// process-wide catalogue (its header is taken from there).
+// The instrument subset: the objects the newer instrument knows, with header and root record.
+bool WriteInstrumentDatabase(CDataBase& db, const QString& path, CReadReport& report);
+// The whole compiled catalogue.
+bool WriteCatalogueDatabase(CDataBase& db, const QString& path, CReadReport& report);
 
 // The object sources read after the main file, in reading order (the "UNIVALV_" files, which
 // follow them, are found by pattern).

@@ -259,6 +259,40 @@ TEST_F(StartupProcess, NewerUserFileIsRefusedWithTheChoiceToStartAfresh)
     EXPECT_EQ(quint8(fresh[0]) | (quint8(fresh[1]) << 8), 4610);
 }
 
+
+TEST_F(StartupProcess, MaintainersReportsEndTheProgramWithoutWindow)
+{
+    // Without the exit switch a shown window would keep the process running.
+    ASSERT_TRUE(Run({QStringLiteral("FilterView")}, QString(), false)) << m_Log.toStdString();
+    EXPECT_EQ(m_ExitCode, 0);
+    const QByteArray view = Read(m_Install + QStringLiteral("/FilterView.txt"));
+    // UTF-16LE without byte-order mark, one line per group after the header.
+    EXPECT_TRUE(view.startsWith(QByteArray("T\0a\0b\0l\0e\0;\0", 12))) << view.left(16).toHex().toStdString();
+    EXPECT_GT(view.count(QByteArray("\r\0\n\0", 4)), 10);
+    // The catalogue built at start is not written again at exit when nothing changed it.
+    EXPECT_FALSE(m_Log.contains(QLatin1String("written again"))) << m_Log.toStdString();
+
+    const QString root = m_Dir.path() + QStringLiteral("/doc/");
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("de/cat")));
+    WriteFile(root + QStringLiteral("de/cat/nobody_de.pdf"), "%PDF");
+    ASSERT_TRUE(Run({QStringLiteral("CrossVerifyDocDB"), QStringLiteral("de"), root}, QString(), false)) << m_Log.toStdString();
+    EXPECT_TRUE(Read(root + QStringLiteral("DocDBMissingFiles.txt")).startsWith(QByteArray("L\0a\0n\0g\0", 8)));
+    EXPECT_TRUE(Read(root + QStringLiteral("DocDBMissingDBEntry.txt")).endsWith(QByteArray("n\0o\0b\0o\0d\0y\0\r\0\n\0", 16)));
+    // A language code that leaves its folder is refused, and nothing is written.
+    ASSERT_TRUE(QFile::remove(root + QStringLiteral("DocDBMissingFiles.txt")));
+    ASSERT_TRUE(Run({QStringLiteral("CrossVerifyDocDB"), QStringLiteral("../de"), root}, QString(), false)) << m_Log.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("DocDBMissingFiles.txt")));
+    EXPECT_TRUE(m_Log.contains(QLatin1String("\"../de\" is no language code"))) << m_Log.toStdString();
+}
+
+TEST_F(StartupProcess, CompiledCatalogueIsWrittenAgainAtExitOnlyWhenChanged)
+{
+    // A currency of the user's other than the catalogue's changes the built catalogue.
+    WriteFile(m_Dir.path() + QStringLiteral("/config/Norvellia/DEMO/Tarvello.ini"), "[Currency]\nID=CUR_TEST\n");
+    ASSERT_TRUE(Run({QStringLiteral("FilterView")}, QString(), false)) << m_Log.toStdString();
+    EXPECT_TRUE(m_Log.contains(QLatin1String("written again"))) << m_Log.toStdString();
+    EXPECT_TRUE(Read(m_Install + QStringLiteral("/DATA/KELDB.DB")).contains(QByteArray("C\0U\0R\0_\0T\0E\0S\0T\0", 16)));
+}
 } // namespace
 
 TEST_F(StartupProcess, AProjectFileOnTheCommandLineIsCheckedBeforeTheWindowComesUp)
