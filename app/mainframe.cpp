@@ -130,6 +130,11 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     m_nApplicationLook = settings::GetProfileInt(QStringLiteral("Workspace"), QStringLiteral("ApplicationLook"), kDefaultApplicationLook);
     m_AutoSaveTimer.setSingleShot(true);
     connect(&m_AutoSaveTimer, &QTimer::timeout, this, [this] { OnTimer(kAutoSaveTimerId); });
+    ConnectFrameCommands();
+    // The idle pass: the rules read the project and the frame anew each time.
+    m_IdleTimer.setInterval(250);
+    connect(&m_IdleTimer, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
+    m_IdleTimer.start();
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { OnQueryEndSession(); });
         connect(gui, &QCoreApplication::aboutToQuit, this, [this] {
@@ -142,6 +147,11 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
 CMainFrame::~CMainFrame()
 {
     m_AutoSaveTimer.stop();
+    m_IdleTimer.stop();
+    if (m_pPrintWindow)
+        delete m_pPrintWindow.data();
+    if (m_pDiversityWindow)
+        delete m_pDiversityWindow.data();
     if (g_pMainFrame == this)
         g_pMainFrame = nullptr;
 }
@@ -234,7 +244,11 @@ QAction* CMainFrame::FindCommand(int id) const { return m_Commands.value(id); }
 bool CMainFrame::RunCommand(int id)
 {
     QAction* action = FindCommand(id);
-    if (!action || !action->isEnabled())
+    if (!action)
+        return false;
+    // A command that has become disabled since it was shown does not run.
+    UpdateCommandState(id);
+    if (!action->isEnabled() || !HasCommandHandler(action))
         return false;
     action->trigger();
     return true;
@@ -449,6 +463,8 @@ void CMainFrame::OnEndSession(bool ending)
 bool CMainFrame::event(QEvent* e)
 {
     if (CWindowMessage* message = AsWindowMessage(e)) {
+        if (OnFrameMessage(message))
+            return true;
         switch (message->Message()) {
         case WM_COMMAND:
             RunCommand(int(message->WParam()));

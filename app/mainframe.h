@@ -10,7 +10,9 @@
 // program may close: only Cancel in the document's save question keeps it open. GUI thread only.
 
 #include "platform/ui/winmessage.h"
+#include "ui/ctrlmessages.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
@@ -19,8 +21,12 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class CMFCRibbonBarEx;
+class CMainFrame;
+class CPMWQPrefs;
+class CUnitDatabase;
 class CMFCRibbonComboBoxEx;
 class CMFCRibbonEditEx;
 class CMFCRibbonGalleryEx;
@@ -51,6 +57,89 @@ constexpr quint32 WM_USER_FRAMESIZED = 2872;
 // WM_USER + 1853: open a project file; wParam 0 clears the project's modified flag first; the
 // payload is the path (a QString).
 constexpr quint32 WM_USER_OPENPROJECTPATH = 2877;
+
+// WM_USER + 1792 ... 1854: the application-wide notifications (what each carries is told where
+// the frame handles it, in mainframe_notify.cpp); 2816 and 2818 are in ui/ctrlmessages.h.
+constexpr quint32 WM_USER_WATERCHANGE = 2817;
+constexpr quint32 WM_USER_TECHPARCHANGE = 2819;
+constexpr quint32 WM_USER_PIPECHANGE = 2820;
+constexpr quint32 WM_USER_DISPLAYDOCUMENTATION = 2828;
+constexpr quint32 WM_USER_STARTUPDATER = 2829;
+constexpr quint32 WM_USER_PROJECTREFCHANGE = 2836;
+constexpr quint32 WM_USER_HIDDENPRODUCTSCHANGE = 2842;
+constexpr quint32 WM_USER_DIVERSITYFACTORCLOSED = 2864;
+constexpr quint32 WM_USER_PRINTDIALOGCLOSED = 2865;
+constexpr quint32 WM_USER_PMPREFCHANGE = 2873;
+constexpr quint32 WM_USER_SHOWTEXTMESSAGE = 2874;
+// Payload: the workbook's path (a QString).
+constexpr quint32 WM_USER_EXPORTSELPRODTO = 2878;
+// The standard print command and the print preview's close command.
+constexpr int ID_FILE_PRINT = 57607;
+constexpr int ID_PREVIEW_CLOSE = 0xE300;
+
+// What a command launcher gets: the command, the frame, and for the default-units command the
+// copy of the unit table the dialog edits (null for every other command).
+struct SCommandCall {
+    int id = 0;
+    CMainFrame* frame = nullptr;
+    CUnitDatabase* units = nullptr;
+};
+// Runs the dialog or operation of a library above the shell for a command; returns the dialog's
+// answer (IDOK when it was accepted).
+using CommandLauncher = std::function<int(const SCommandCall& call)>;
+// The libraries register the launchers of their commands at start-up; a later registration
+// replaces an earlier one. Only ids of the launcher table count (others are ignored). A command
+// whose launcher is not registered shows "<name>: not available yet" and answers IDCANCEL.
+void RegisterCommandLauncher(int id, CommandLauncher launcher);
+// True when the id is in the launcher table; its name (the ribbon text, else the function).
+bool IsLauncherCommand(int id);
+QString LauncherCommandName(int id);
+// The frame's modeless windows: the print window (template 391) and the diversity-factor window
+// (template 2049). The factory makes the window with the frame as parent; null means it could
+// not be created. Without a factory the command shows "<name>: not available yet".
+using ModelessWindowFactory = std::function<QWidget*(QWidget* parent)>;
+void RegisterModelessWindow(int templateId, ModelessWindowFactory factory);
+
+// The selection tab as the frame's commands and rules ask it; the tab's library installs it.
+class CSelectionTabAccess {
+public:
+    virtual ~CSelectionTabAccess() = default;
+    // The key of the dialog shown (product category, +11 in batch mode); -1 when none.
+    virtual int GetCurrentDialogKey() const = 0;
+    // The preferences of the pressure-maintenance individual dialog (key 8); null when that
+    // dialog does not exist.
+    virtual CPMWQPrefs* GetPMPrefs() const = 0;
+};
+// The preferences of the pressure-maintenance selection (preferences 0 to 10).
+class CPMWQPrefs {
+public:
+    virtual ~CPMWQPrefs() = default;
+    virtual bool GetPrefValue(int n) const = 0;
+    virtual void SetPrefValue(int n, bool value) = 0;
+    virtual bool IsPrefDisabled(int n) const = 0;
+};
+// What the frame asks of the windows of the libraries above it.
+class CSelProdExporter {
+public:
+    virtual ~CSelProdExporter() = default;
+    // Exports the selected products as a workbook; an empty path asks for the file.
+    virtual void ExportXlsx(const QString& path) = 0;
+};
+class CPrintSelector {
+public:
+    virtual ~CPrintSelector() = default;
+    // Prints what the print window has chosen (what 0).
+    virtual void PrintSelection(int what) = 0;
+};
+
+// A command's state as the rules give it: enabled, and a check or radio mark when it has one.
+struct SCommandState {
+    bool enabled = false;
+    // -1 no mark, else 0 or 1.
+    int checked = -1;
+    // True when the rule leaves the state as it is.
+    bool unchanged = false;
+};
 
 // Makes the widget of a right-hand view, a child of the given parent.
 using RightViewFactory = std::function<QWidget*(QWidget* parent)>;
@@ -146,6 +235,8 @@ public:
     static void SetElementTips(CRibbonBaseElement* element, int textId);
     static void SetPanelTips(CRibbonPanel* panel, int textId);
     CRibbonCategory* GetRibbonCategory(int which) const;
+    // Every command id the ribbon sends (elements, sub-items, launch buttons), in the order built.
+    QList<int> GetRibbonCommandIds() const { return m_RibbonCommands; }
     // Every panel in the order built.
     QList<CRibbonPanel*> GetRibbonPanels() const { return m_RibbonPanels; }
     // The elements the frame reads and fills later, by command id; null for another id.
@@ -176,6 +267,70 @@ public:
     // The shown view (the template's view before the first activation).
     QWidget* GetActiveView() const;
     CQuorraView* GetQuorraView() const { return m_pQuorraView; }
+
+    // ---- Frame commands (mainframe_commands.cpp) ------------------------------------------
+    // Connects every frame command of the command table to its handler; runs once, at
+    // construction.
+    void ConnectFrameCommands();
+    // The circuit-calculation mode flag (set from the project on each new or opened project).
+    bool IsHMCalcMode() const { return m_bHMCalcMode; }
+    void SetHMCalcModeFlag(bool mode) { m_bHMCalcMode = mode; }
+    // The modeless print and diversity-factor windows; null while closed.
+    QWidget* GetPrintWindow() const { return m_pPrintWindow; }
+    QWidget* GetDiversityFactorWindow() const { return m_pDiversityWindow; }
+    // The selection tab's access (not owned); null until the tab exists.
+    void SetSelectionTabAccess(CSelectionTabAccess* access) { m_pSelectionTab = access; }
+    CSelectionTabAccess* GetSelectionTabAccess() const { return m_pSelectionTab; }
+    // The measurement period of 9055 (invalid dates: not set) and whether the project holds
+    // dated measurements.
+    bool HasMeasurementDates() const { return m_bMeasurementDates; }
+    void SetMeasurementDatesFlag(bool present) { m_bMeasurementDates = present; }
+    QDateTime GetPeriodStart() const { return m_PeriodStart; }
+    QDateTime GetPeriodEnd() const { return m_PeriodEnd; }
+    void SetMeasurementPeriod(const QDateTime& start, const QDateTime& end);
+    // The right view of the index when it is a real view (not the placeholder of a view not
+    // there yet); else null.
+    QWidget* GetExistingRightView(int index) const;
+
+    // ---- Ribbon values the notifications refresh --------------------------------------------
+    void FillDefaultPipeSeriesCombo();
+    void FillIndSelPipeSizes();
+    void UpdateRibbonHomeTechParams();
+    void UpdateRibbonProjectFluid();
+    void UpdateRibbonTechParams();
+    void SetApplicationType(int type);
+    void FillProductGallery();
+
+    // ---- Command states (mainframe_cmdstates.cpp) ----------------------------------------
+    // The rule of the command, evaluated now: enabled without rule when the command has a
+    // handler, disabled without handler.
+    SCommandState GetCommandState(int id) const;
+    // Applies the rule's state to the command's action (and so to the ribbon and menus).
+    void UpdateCommandState(int id);
+    // Every command the frame knows, as the idle pass does.
+    void UpdateCommandStates();
+
+    // ---- Notifications (mainframe_notify.cpp) --------------------------------------------
+    // The frame's handling of an application-wide notification; false for another message.
+    bool OnFrameMessage(CWindowMessage* message);
+    // 2817: bit 1 the project fluid, bit 2 the individual-selection fluid; always a relayout.
+    void OnFluidChange(int mask);
+    // 2818: the ribbon, the mode and freeze flags and the views follow the new project.
+    void OnNewDocument();
+    // 2819, 2820, 2836: see mainframe_notify.cpp.
+    void OnTechParamChange();
+    void OnPipeChange(quintptr wParam);
+    void OnProjectRefChange();
+    // 2864, 2865: the window is destroyed and forgotten; nothing when it does not exist.
+    void OnDiversityFactorClosed();
+    void OnPrintDialogClosed();
+    // 2874: the text of the id in a box of the style; the button pressed.
+    int OnShowTextMessage(int textId, int style);
+    // 2878: the selected-products view exports to the path.
+    void OnExportSelectedProductsTo(const QString& path);
+    // The same as the updater command: "*Auto" once when an automatic update is pending, else
+    // the plain start; nothing without updater folder outside portable mode.
+    void OnStartUpdater();
 
     // ---- Parts ----------------------------------------------------------------------------
     CMFCRibbonBarEx* GetRibbonBar() const { return m_pRibbon; }
@@ -217,6 +372,26 @@ private:
     CRibbonCategory* FindContextCategory(int contextId, quintptr data, bool dataMatches) const;
     void ArmAutoSaveTimer();
     void PostToChildren(QWidget* parent, quint32 message, quintptr wParam, qintptr lParam, bool deep);
+    // Command handlers (mainframe_commands.cpp).
+    void OnApplicationLook(int id);
+    void ShowModelessWindow(int templateId, QPointer<QWidget>& window);
+    int RunLauncher(int id, CUnitDatabase* units = nullptr);
+    void OnExit();
+    void OnStartPage();
+    void OnDefaultUnits();
+    void OnUnitCombo(int id);
+    void OnExportUserPipes();
+    void OnImportUserPipes();
+    void OnDefaultPipeSeries();
+    void OnToggleAutoSave();
+    void OnToggleMaintainFiles();
+    void OnProjectName();
+    void OnChoosePeriod();
+    void OnInstrumentWizard(int id);
+    void OnIndSelPipeCombo(int id);
+    void OnBatch();
+    void OnViewCommand(int viewIndex, int viewCommand);
+    SCommandState GetPMCommandState(int pref) const;
 
     CQuorraDoc* m_pDoc = nullptr;
     CMFCRibbonBarEx* m_pRibbon = nullptr;
@@ -249,6 +424,15 @@ private:
     bool m_bBatchAvailable = true;
     bool m_bBatchMode = false;
     bool m_bSessionEnding = false;
+    bool m_bHMCalcMode = false;
+    bool m_bMeasurementDates = false;
+    QDateTime m_PeriodStart;
+    QDateTime m_PeriodEnd;
+    QPointer<QWidget> m_pPrintWindow;
+    QPointer<QWidget> m_pDiversityWindow;
+    CSelectionTabAccess* m_pSelectionTab = nullptr;
+    // The idle pass of the command states.
+    QTimer m_IdleTimer;
 };
 
 // The frame while it exists, else null.
