@@ -185,6 +185,10 @@ bool CMainFrame::OnCreate()
     m_pViews->addWidget(m_pQuorraView);
 
     ArmAutoSaveTimer();
+    // A menu of the ribbon asks the command states before it shows.
+    for (QMenu* menu : m_pRibbon->findChildren<QMenu*>())
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+    UpdateCommandStates();
     RecalcRibbonLayout();
     return true;
 }
@@ -250,7 +254,11 @@ bool CMainFrame::RunCommand(int id)
     UpdateCommandState(id);
     if (!action->isEnabled() || !HasCommandHandler(action))
         return false;
+    QPointer<QAction> guard(action);
     action->trigger();
+    // The check marks show what the command changed at once.
+    if (guard)
+        UpdateCommandState(id);
     return true;
 }
 

@@ -5,6 +5,8 @@
 
 #include "catalogue/multistring.h"
 #include "project/techparam.h"
+#include "core/units.h"
+#include "ui/dialogext.h"
 #include "ui/ribbonex.h"
 
 #include <QAction>
@@ -276,12 +278,74 @@ TEST_F(FrameCommandTest, BatchProjectNameAndUnitCommandsNotifyTheDescendants)
     SendWindowMessage(m_Frame.get(), WM_USER_PROJECTREFCHANGE);
     EXPECT_EQ(name->GetEditText(), QStringLiteral("Chiller plant"));
 
-    // The unit combos send 2816 when an item is chosen.
+}
+
+TEST_F(FrameCommandTest, UnitCommandsChangeTheUserUnitsAndTellTheDescendants)
+{
+    CUnitDatabase& units = CreateUnitDB();
+    ASSERT_GE(units.GetUnitCount(PHYS_FLOW), 3);
     auto* flow = dynamic_cast<CRibbonComboBox*>(m_Frame->GetRibbonBar()->FindByID(9001));
     ASSERT_NE(flow, nullptr);
     flow->RemoveAllItems();
+    // Nothing chosen: nothing changes.
     ASSERT_TRUE(m_Frame->RunCommand(9001));
     EXPECT_EQ(m_Recorder->Count(WM_USER_UNITCHANGE), 0);
+    for (int i = 0; i < units.GetUnitCount(PHYS_FLOW); ++i)
+        flow->AddItem(units.GetUnit(PHYS_FLOW, i).GetName());
+    flow->SelectItem(2);
+    ASSERT_TRUE(m_Frame->RunCommand(9001));
+    EXPECT_EQ(units.GetDefaultUnitIndex(PHYS_FLOW), 2);
+    EXPECT_EQ(m_Recorder->Count(WM_USER_UNITCHANGE), 1);
+
+    // The default-units dialog works on a copy taken over on OK only.
+    for (int answer : {int(IDCANCEL), int(IDOK)}) {
+        RegisterCommandLauncher(9000, [&](const SCommandCall& call) {
+            EXPECT_NE(call.units, &units);
+            call.units->SetDefaultUnitIndex(PHYS_FLOW, 1);
+            return answer;
+        });
+        ASSERT_TRUE(m_Frame->RunCommand(9000));
+        EXPECT_EQ(units.GetDefaultUnitIndex(PHYS_FLOW), answer == IDOK ? 1 : 2);
+        EXPECT_EQ(flow->GetCurSel(), answer == IDOK ? 1 : 2);
+    }
+    EXPECT_EQ(m_Recorder->Count(WM_USER_UNITCHANGE), 2);
+    RegisterCommandLauncher(9000, {});
+}
+
+TEST_F(FrameCommandTest, LooksStartPageAndExitAct)
+{
+    // A look: stored, and the dialog background follows its palette.
+    const QColor before = DialogBackgroundColor();
+    ASSERT_TRUE(m_Frame->RunCommand(216));
+    EXPECT_EQ(m_Frame->GetApplicationLook(), 216);
+    EXPECT_EQ(settings::GetProfileInt(QStringLiteral("Workspace"), QStringLiteral("ApplicationLook"), 0), 216);
+    EXPECT_NE(DialogBackgroundColor(), before);
+    // 212 keeps the colour variant of 216.
+    const QColor dark = DialogBackgroundColor();
+    ASSERT_TRUE(m_Frame->RunCommand(212));
+    EXPECT_EQ(DialogBackgroundColor(), dark);
+    ASSERT_TRUE(m_Frame->RunCommand(218));
+    EXPECT_NE(DialogBackgroundColor(), dark);
+
+    // The start page: view 20 active, the ribbon on "Project", the contexts left as they are.
+    m_Frame->ActivateRightView(10);
+    ASSERT_TRUE(m_Frame->RunCommand(24529));
+    EXPECT_EQ(m_Frame->GetActiveRightViewIndex(), 20);
+    EXPECT_EQ(m_Frame->GetActiveView(), m_Frame->GetRightView(20));
+    EXPECT_EQ(m_Frame->GetRibbonBar()->GetActiveCategory(), m_Frame->GetRibbonCategory(CMainFrame::CategoryProject));
+    bool productShown = false;
+    for (CRibbonCategory* c : m_Frame->GetRibbonBar()->GetVisibleTabs())
+        productShown |= c == m_Frame->GetRibbonCategory(CMainFrame::CategoryProduct);
+    EXPECT_TRUE(productShown);
+
+    // Exit asks the document: Cancel keeps the frame, No lets it close.
+    Change();
+    m_Answers.push_back(IDCANCEL);
+    ASSERT_TRUE(m_Frame->RunCommand(9116));
+    EXPECT_TRUE(m_Frame->IsAutoSaveTimerActive());
+    m_Answers.push_back(IDNO);
+    ASSERT_TRUE(m_Frame->RunCommand(9116));
+    EXPECT_FALSE(m_Frame->IsAutoSaveTimerActive());
 }
 
 TEST_F(FrameCommandTest, TheUpdaterStartsOnceAutomaticWhenPendingElsePlain)
@@ -479,4 +543,65 @@ TEST_F(FrameCommandTest, TheFrameHandlesTheNotificationsItIsSent)
     EXPECT_EQ(m_Boxes.back().type, int(MB_OK | MB_ICONINFORMATION));
     m_Answers.push_back(IDCANCEL);
     EXPECT_EQ(SendWindowMessage(m_Frame.get(), WM_USER_SHOWTEXTMESSAGE, 21653, MB_OKCANCEL), IDCANCEL);
+}
+
+namespace {
+
+// A right view of a library above the shell: it records the commands and exports it is asked for.
+class CRecordingView : public QWidget, public CSelProdExporter {
+public:
+    explicit CRecordingView(QWidget* parent) : QWidget(parent) {}
+    QStringList exports;
+    QList<quintptr> commands;
+    void ExportXlsx(const QString& path) override { exports.append(path.isEmpty() ? QStringLiteral("<ask>") : path); }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (CWindowMessage* m = AsWindowMessage(e); m && m->Message() == WM_COMMAND) {
+            commands.append(m->WParam());
+            return true;
+        }
+        return QWidget::event(e);
+    }
+};
+
+} // namespace
+
+TEST_F(FrameCommandTest, ExportsReachTheViewsOnlyWhenTheyExist)
+{
+    // Without the views (placeholders) the exports do nothing.
+    AddChild(QStringLiteral("REGVALV_TAB"), QStringLiteral("SEL_1"));
+    EXPECT_TRUE(m_Frame->RunCommand(9109));
+    EXPECT_EQ(m_Frame->GetExistingRightView(9), nullptr);
+    auto path = std::make_shared<QString>(QStringLiteral("/tmp/never.xlsx"));
+    SendWindowMessage(m_Frame.get(), WM_USER_EXPORTSELPRODTO, 0, 0, path);
+
+    // A frame whose libraries registered the views.
+    QHash<int, CRecordingView*> views;
+    for (int index : {7, 8, 9, 17})
+        RegisterRightView(index, [&views, index](QWidget* parent) { return views[index] = new CRecordingView(parent); });
+    {
+        auto frame = std::make_unique<CMainFrame>();
+        ASSERT_TRUE(frame->OnCreate());
+        frame->CreateRightViews();
+        ASSERT_TRUE(frame->RunCommand(9109));
+        SendWindowMessage(frame.get(), WM_USER_EXPORTSELPRODTO, 0, 0, path);
+        EXPECT_EQ(views[9]->exports, QStringList({QStringLiteral("<ask>"), *path}));
+        // The chart and list exports run when their view is the project tab's current one.
+        EXPECT_FALSE(frame->RunCommand(9110));
+        frame->ActivateRightView(8);
+        ASSERT_TRUE(frame->RunCommand(9110));
+        frame->ActivateRightView(7);
+        ASSERT_TRUE(frame->RunCommand(9111));
+        EXPECT_EQ(views[8]->commands, QList<quintptr>{9052});
+        EXPECT_EQ(views[7]->commands, QList<quintptr>{9111});
+        // The quick measurements' export wants measurements.
+        EXPECT_FALSE(frame->RunCommand(9112));
+        AddChild(QStringLiteral("QUICKMEAS_TAB"), QStringLiteral("QM_1"));
+        ASSERT_TRUE(frame->RunCommand(9112));
+        EXPECT_EQ(views[17]->commands, QList<quintptr>{9112});
+    }
+    for (int index : {7, 8, 9, 17})
+        RegisterRightView(index, {});
 }
