@@ -586,9 +586,12 @@ void CMainFrame::OnInstrumentWizard(int id)
 {
     if (m_pLeftTabs && m_pLeftTabs->count() > 0)
         m_pLeftTabs->setCurrentIndex(0);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    // The older instrument's wizard starts under a wait cursor.
+    if (id == 9027)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     RunLauncher(id);
-    QGuiApplication::restoreOverrideCursor();
+    if (id == 9027)
+        QGuiApplication::restoreOverrideCursor();
 }
 
 void CMainFrame::OnStartUpdater()
