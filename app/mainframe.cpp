@@ -127,6 +127,8 @@ CMainFrame* GetMainFrame() { return g_pMainFrame; }
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
 {
     g_pMainFrame = this;
+    // The individual selection's pipe choice is the ribbon's.
+    SetIndSelPipes(this);
     m_nApplicationLook = settings::GetProfileInt(QStringLiteral("Workspace"), QStringLiteral("ApplicationLook"), kDefaultApplicationLook);
     m_AutoSaveTimer.setSingleShot(true);
     connect(&m_AutoSaveTimer, &QTimer::timeout, this, [this] { OnTimer(kAutoSaveTimerId); });
@@ -154,6 +156,8 @@ CMainFrame::~CMainFrame()
         delete m_pDiversityWindow.data();
     if (g_pMainFrame == this)
         g_pMainFrame = nullptr;
+    if (GetIndSelPipes() == this)
+        SetIndSelPipes(nullptr);
 }
 
 bool CMainFrame::OnCreate()
@@ -164,6 +168,7 @@ bool CMainFrame::OnCreate()
     setMenuWidget(m_pRibbon);
     connect(m_pRibbon, &CRibbonBar::Command, this, [this](int id) { RunCommand(id); });
     BuildRibbon();
+    ConnectRibbonListCommands();
     // Every category laid out once: the context ones shown for it, then hidden again.
     m_pRibbon->ShowContextCategories(kContextIndSelTools, true);
     m_pRibbon->ShowContextCategories(kContextLoggedDataTools, true);
@@ -172,6 +177,11 @@ bool CMainFrame::OnCreate()
         if (categories[i]->IsVisibleTab())
             m_pRibbon->SetActiveCategory(categories[i]);
     m_pRibbon->HideAllContextCategories();
+    // The project's values.
+    UpdateRibbonHomeTechParams();
+    UpdateRibbonProjectFluid();
+    UpdateRibbonTechParams();
+    UpdateRibbonPipeSeries();
     m_pRibbon->SetActiveCategory(GetRibbonCategory(CategoryHome));
 
     CreateStatusBar();

@@ -11,6 +11,7 @@
 
 #include "platform/ui/winmessage.h"
 #include "ui/ctrlmessages.h"
+#include "selection/indselpipes.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -22,10 +23,12 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
+class CDB_Pipe;
+class CDS_WaterCharacteristic;
 class CMFCRibbonBarEx;
 class CMainFrame;
-class CPMWQPrefs;
 class CUnitDatabase;
 class CMFCRibbonComboBoxEx;
 class CMFCRibbonEditEx;
@@ -46,6 +49,7 @@ class QMenu;
 class QSessionManager;
 class QStackedWidget;
 class QTabWidget;
+class CTable;
 
 // WM_COMMAND (platform/ui/winmessage.h): posted or sent to the frame, it triggers that command.
 // WM_USER + 1802: accepted by the document with result 0, no effect.
@@ -59,8 +63,7 @@ constexpr quint32 WM_USER_FRAMESIZED = 2872;
 constexpr quint32 WM_USER_OPENPROJECTPATH = 2877;
 
 // WM_USER + 1792 ... 1854: the application-wide notifications (what each carries is told where
-// the frame handles it, in mainframe_notify.cpp); 2816 and 2818 are in ui/ctrlmessages.h.
-constexpr quint32 WM_USER_WATERCHANGE = 2817;
+// the frame handles it, in mainframe_notify.cpp); 2816, 2817 and 2818 are in ui/ctrlmessages.h.
 constexpr quint32 WM_USER_TECHPARCHANGE = 2819;
 constexpr quint32 WM_USER_PIPECHANGE = 2820;
 constexpr quint32 WM_USER_DISPLAYDOCUMENTATION = 2828;
@@ -100,24 +103,6 @@ QString LauncherCommandName(int id);
 using ModelessWindowFactory = std::function<QWidget*(QWidget* parent)>;
 void RegisterModelessWindow(int templateId, ModelessWindowFactory factory);
 
-// The selection tab as the frame's commands and rules ask it; the tab's library installs it.
-class CSelectionTabAccess {
-public:
-    virtual ~CSelectionTabAccess() = default;
-    // The key of the dialog shown (product category, +11 in batch mode); -1 when none.
-    virtual int GetCurrentDialogKey() const = 0;
-    // The preferences of the pressure-maintenance individual dialog (key 8); null when that
-    // dialog does not exist.
-    virtual CPMWQPrefs* GetPMPrefs() const = 0;
-};
-// The preferences of the pressure-maintenance selection (preferences 0 to 10).
-class CPMWQPrefs {
-public:
-    virtual ~CPMWQPrefs() = default;
-    virtual bool GetPrefValue(int n) const = 0;
-    virtual void SetPrefValue(int n, bool value) = 0;
-    virtual bool IsPrefDisabled(int n) const = 0;
-};
 // What the frame asks of the windows of the libraries above it.
 class CSelProdExporter {
 public:
@@ -140,6 +125,22 @@ struct SCommandState {
     // True when the rule leaves the state as it is.
     bool unchanged = false;
 };
+// A date of the measurement period as the project's measurements carry it: days since
+// 30 December 1899 (the fraction is the time of day) and whether the date is valid.
+struct SMeasurementDate {
+    double dDays = 0;
+    bool bValid = true;
+};
+// The earliest and latest measurement date found in a project table (the network PIPING_TAB or
+// the quick measurements QUICKMEAS_TAB); false, dates untouched, when it holds none.
+using MeasurementDateRangeFn = std::function<bool(CTable* pTable, SMeasurementDate& earliest, SMeasurementDate& latest)>;
+// The instrument exchange registers its two range finders at start-up; until then no project
+// has measurement dates. An empty function removes one.
+void RegisterMeasurementDateRanges(MeasurementDateRangeFn network, MeasurementDateRangeFn quick);
+
+// The user guide "<documents>/Tarvello/Help/<language in use>/Tarvello User Guide.pdf", else the
+// same in "en"; empty when neither is a readable file.
+QString GetUserGuidePath();
 
 // Makes the widget of a right-hand view, a child of the given parent.
 using RightViewFactory = std::function<QWidget*(QWidget* parent)>;
@@ -154,7 +155,7 @@ QString LoadCommandStringPart(int stringId, bool first);
 // True when something is connected to the command action's trigger.
 bool HasCommandHandler(const QAction* action);
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public IIndSelPipes {
     Q_OBJECT
 public:
     static constexpr int kRightViewCount = 23;
@@ -252,6 +253,79 @@ public:
     // has no action, no handler or a disabled action; checked as the action is.
     void UpdateRibbonCommandState(int id);
 
+    // ---- Ribbon values: what the project, the catalogue and the user pipes hold ------------
+    // Home combo 9061: the available, not deleted, not hidden series of the user pipe database
+    // that hold a pipe, by display name (case counts); the project's default selected, else 0.
+    void FillDefaultPipeSeriesCombo();
+    // 9032 takes the items, keys and selected index of 9061 (nothing while 9061 is empty).
+    void CopyPipeSeriesToIndSel();
+    // 9033: "** All Sizes **" (empty key) first, then the selectable pipes of the series chosen
+    // in 9032 by inner diameter (of equal ones the later in the series first); item 0 selected.
+    void FillIndSelPipeSizes();
+    // Selects the series in 9032 (the first item when null or not listed), then the sizes.
+    void SelectIndSelPipeSeries(CTable* pSeries);
+    // Selects the pipe in 9033 (null: "** All Sizes **"); the index selected, -1 with the
+    // selection unchanged when the pipe is not listed (or without combo).
+    int SelectIndSelPipeSize(CDB_Pipe* pPipe);
+    // The series and the pipe chosen in 9032 and 9033, from the user pipe database; null when
+    // nothing (or "** All Sizes **") is chosen.
+    CTable* GetIndSelPipeSeries() const override;
+    CDB_Pipe* GetIndSelPipeSize() const override;
+    // 9061, 9032 and 9033 from the project's default series, as after a new or opened project.
+    void UpdateRibbonPipeSeries();
+    // The six Home edits 9005-9010 from the project's technical parameters.
+    void UpdateRibbonHomeTechParams();
+    // The project edits 9019 (fluid temperature) and 9069 (default DT) from PROJ_WC.
+    void UpdateRibbonProjectFluid();
+    // The product context's fluid label, 9035, 9919-9924, 9070, 9926 and 9927 from PARAM_WC and
+    // the technical parameters.
+    void UpdateRibbonTechParams();
+    // The fluid's name, with its detail after "; " when asked and not empty.
+    static QString FluidLabelText(const CDS_WaterCharacteristic* pWC, bool withDetail);
+    // True when the temperature (degC) suits the fluid: refused below -273.15 silently, at or
+    // below the freezing point (21472) and above the additive's table (21470); the messages
+    // only when asked, the focus then back in the edit. The fluid is not changed.
+    bool CheckFluidTemperature(CDS_WaterCharacteristic* pWC, CMFCRibbonEditEx* pEdit, double temperature, bool showMessages);
+    // Application type 1 heating, 2 cooling, 4 solar: selected in 9120 and stored, PARAM_WC at
+    // the type's default supply temperature kept within the fluid's limits, 9035 refreshed.
+    void SetApplicationType(int type);
+    bool IsFreezeCalculationChecked() const;
+    // Selects the category (among the first twelve gallery items) and shows its result view;
+    // nothing for a category the gallery does not offer.
+    void SelectProductCategory(int category);
+    // The project's measurement dates as the chosen period (edits 9056 and 9057 emptied); true
+    // when it holds any.
+    bool InitMeasurementDateRange();
+    bool IsMeasurementDatesAvailable() const { return m_bMeasurementDates; }
+    SMeasurementDate GetMeasurementEarliest() const { return m_MeasEarliest; }
+    SMeasurementDate GetMeasurementLatest() const { return m_MeasLatest; }
+    SMeasurementDate GetMeasurementPeriodStart() const { return m_MeasPeriodStart; }
+    SMeasurementDate GetMeasurementPeriodEnd() const { return m_MeasPeriodEnd; }
+    void SetMeasurementPeriod(const SMeasurementDate& start, const SMeasurementDate& end)
+    {
+        m_MeasPeriodStart = start;
+        m_MeasPeriodEnd = end;
+    }
+
+    // ---- Ribbon lists, language and user guide --------------------------------------------
+    // Gallery 9030: the product categories the regional switches offer, in three captioned
+    // groups, icons from shared image list 13; nothing without it.
+    void FillProductGallery();
+    // The units of the quantity in table order (item data the quantity), the user's selected.
+    void FillUnitCombo(CRibbonComboBox* pCombo, int quantity);
+    // LANG_TAB by the number of the first ID (item data the entry); the language in use
+    // selected (case ignored, the last match), else item 0.
+    void FillLanguageCombo(CRibbonComboBox* pCombo);
+    // PMREDUNDANCY_TAB's entries (item data the entry), item 0 selected.
+    void FillRedundancyCombo(CRibbonComboBox* pCombo);
+    // Command 9011: another language becomes the chosen one; after Yes to 23119 the program
+    // restarts and this window closes.
+    void OnLanguageChange();
+    // Command 9054: opens the user guide (22216 when it has gone, 22215 when it cannot open).
+    void OnUserManual();
+    // How the program starts its new copy (tests install their own; empty: RestartApplication).
+    void SetRestartFunction(std::function<bool()> restart) { m_Restart = std::move(restart); }
+
     // ---- Right-hand views ---------------------------------------------------------------
     // Index 0 becomes the template's view, indices 1 to 22 get the registered views (a
     // placeholder naming the view where none is registered); all hidden. Runs once.
@@ -278,28 +352,9 @@ public:
     // The modeless print and diversity-factor windows; null while closed.
     QWidget* GetPrintWindow() const { return m_pPrintWindow; }
     QWidget* GetDiversityFactorWindow() const { return m_pDiversityWindow; }
-    // The selection tab's access (not owned); null until the tab exists.
-    void SetSelectionTabAccess(CSelectionTabAccess* access) { m_pSelectionTab = access; }
-    CSelectionTabAccess* GetSelectionTabAccess() const { return m_pSelectionTab; }
-    // The measurement period of 9055 (invalid dates: not set) and whether the project holds
-    // dated measurements.
-    bool HasMeasurementDates() const { return m_bMeasurementDates; }
-    void SetMeasurementDatesFlag(bool present) { m_bMeasurementDates = present; }
-    QDateTime GetPeriodStart() const { return m_PeriodStart; }
-    QDateTime GetPeriodEnd() const { return m_PeriodEnd; }
-    void SetMeasurementPeriod(const QDateTime& start, const QDateTime& end);
     // The right view of the index when it is a real view (not the placeholder of a view not
     // there yet); else null.
     QWidget* GetExistingRightView(int index) const;
-
-    // ---- Ribbon values the notifications refresh --------------------------------------------
-    void FillDefaultPipeSeriesCombo();
-    void FillIndSelPipeSizes();
-    void UpdateRibbonHomeTechParams();
-    void UpdateRibbonProjectFluid();
-    void UpdateRibbonTechParams();
-    void SetApplicationType(int type);
-    void FillProductGallery();
 
     // ---- Command states (mainframe_cmdstates.cpp) ----------------------------------------
     // The rule of the command, evaluated now: enabled without rule when the command has a
@@ -365,6 +420,7 @@ protected:
 
 private:
     void UpdateRibbonCommandStates();
+    void ConnectRibbonListCommands();
     void StoreQuickAccessCommands() const;
     void CreateStatusBar();
     bool CreateLeftPane();
@@ -425,14 +481,18 @@ private:
     bool m_bBatchMode = false;
     bool m_bSessionEnding = false;
     bool m_bHMCalcMode = false;
-    bool m_bMeasurementDates = false;
-    QDateTime m_PeriodStart;
-    QDateTime m_PeriodEnd;
     QPointer<QWidget> m_pPrintWindow;
     QPointer<QWidget> m_pDiversityWindow;
-    CSelectionTabAccess* m_pSelectionTab = nullptr;
     // The idle pass of the command states.
     QTimer m_IdleTimer;
+    // Re-entrant: a message box of the check pumps messages that may check again.
+    std::recursive_mutex m_FluidCheckLock;
+    bool m_bMeasurementDates = false;
+    SMeasurementDate m_MeasPeriodEnd;
+    SMeasurementDate m_MeasPeriodStart;
+    SMeasurementDate m_MeasLatest;
+    SMeasurementDate m_MeasEarliest;
+    std::function<bool()> m_Restart;
 };
 
 // The frame while it exists, else null.

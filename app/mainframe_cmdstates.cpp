@@ -5,6 +5,7 @@
 #include "app/mainframe.h"
 
 #include "app/quorraapp.h"
+#include "app/selectiontab.h"
 #include "core/appservices.h"
 #include "core/table.h"
 #include "project/datastruct.h"
@@ -53,8 +54,9 @@ bool IsPlainFrameCommand(int id)
 
 SCommandState CMainFrame::GetPMCommandState(int pref) const
 {
-    const int key = m_pSelectionTab ? m_pSelectionTab->GetCurrentDialogKey() : -1;
-    CPMWQPrefs* prefs = m_pSelectionTab ? m_pSelectionTab->GetPMPrefs() : nullptr;
+    const ISelectionTab* tab = GetSelectionTab();
+    const int key = tab ? tab->GetCurrentDialogKey() : -1;
+    CPMWQPrefs* prefs = tab ? tab->GetPMPrefs() : nullptr;
     const bool pmShown = key == kPMKeyIndividual || key == kPMKeyBatch;
     return Enabled(pmShown && prefs && !prefs->IsPrefDisabled(pref), prefs && prefs->GetPrefValue(pref) ? 1 : 0);
 }
@@ -155,15 +157,15 @@ SCommandState CMainFrame::GetCommandState(int id) const
         return Enabled(m_bBatchAvailable, m_bBatchMode ? 1 : 0);
     case 9074:
     case 9075: {
-        const int key = m_pSelectionTab ? m_pSelectionTab->GetCurrentDialogKey() : -1;
+        const ISelectionTab* tab = GetSelectionTab();
+        const int key = tab ? tab->GetCurrentDialogKey() : -1;
         return Enabled(key == kPMKeyIndividual || key == kPMKeyBatch);
     }
     case 9073:
     case 9079:
         return GetPMCommandState(0);
     case 9054:
-        // The user guide's rule comes with the guide; the command keeps its handler's state.
-        return Enabled(true);
+        return Enabled(!GetUserGuidePath().isEmpty());
     default:
         break;
     }

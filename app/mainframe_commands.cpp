@@ -33,6 +33,7 @@
 #include <QStyle>
 #include <QTabWidget>
 
+#include <cmath>
 #include <map>
 
 namespace {
@@ -278,6 +279,12 @@ void CMainFrame::ConnectFrameCommands()
     on(9032, [this] { OnIndSelPipeCombo(9032); });
     on(9033, [this] { OnIndSelPipeCombo(9033); });
     on(9037, [this] { OnBatch(); });
+    // The gallery item clicked names its product category.
+    on(9030, [this] {
+        CMFCRibbonGalleryEx* gallery = GetRibbonProductGallery();
+        if (gallery && gallery->GetSelectedItem() >= 0)
+            SelectProductCategory(int(gallery->GetItemCategory(gallery->GetSelectedItem())));
+    });
     // Every other command of the launcher table runs its launcher.
     for (const SLauncherEntry& entry : kLauncherTable) {
         const int id = entry.id;
@@ -311,12 +318,6 @@ void CMainFrame::OnViewCommand(int viewIndex, int viewCommand)
 {
     if (QWidget* view = GetExistingRightView(viewIndex))
         SendWindowMessage(view, WM_COMMAND, quintptr(viewCommand), 0);
-}
-
-void CMainFrame::SetMeasurementPeriod(const QDateTime& start, const QDateTime& end)
-{
-    m_PeriodStart = start;
-    m_PeriodEnd = end;
 }
 
 // ---- Application look --------------------------------------------------------------------
@@ -568,18 +569,20 @@ void CMainFrame::OnChoosePeriod()
 {
     if (RunLauncher(9055) != IDOK)
         return;
-    // Date and time in the user's locale, the date alone at midnight; empty when not set.
-    const auto text = [](const QDateTime& when) {
-        if (!when.isValid())
+    // Date and time in the user's locale, the date alone at midnight; empty when not set. The
+    // dates count days from 30 December 1899, the fraction being the time of day.
+    const auto text = [](const SMeasurementDate& date) {
+        if (!date.bValid)
             return QString();
+        const QDateTime when = QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addMSecs(qint64(std::llround(date.dDays * 86400000.0)));
         const QLocale locale;
         return when.time() == QTime(0, 0) ? locale.toString(when.date(), QLocale::ShortFormat)
                                           : locale.toString(when, QLocale::ShortFormat);
     };
     if (CRibbonEdit* start = GetRibbonPeriodEdit(9056))
-        start->SetEditText(text(m_PeriodStart));
+        start->SetEditText(text(m_MeasPeriodStart));
     if (CRibbonEdit* end = GetRibbonPeriodEdit(9057))
-        end->SetEditText(text(m_PeriodEnd));
+        end->SetEditText(text(m_MeasPeriodEnd));
 }
 
 void CMainFrame::OnInstrumentWizard(int id)

@@ -29,22 +29,10 @@ namespace {
 
 CKelDatastruct* Project() { return dynamic_cast<CKelDatastruct*>(GetProjectDatabase()); }
 
-const CWaterChar* Fluid(CKelDatastruct* project, const QString& ID)
-{
-    auto* record = project ? dynamic_cast<CDS_WaterCharacteristic*>(project->Get(ID).MP) : nullptr;
-    return record ? record->GetpWC() : nullptr;
-}
-
 QString ProjectName(CKelDatastruct* project)
 {
     auto* ref = project ? dynamic_cast<CDB_MultiString*>(project->Get(QStringLiteral("PROJECT_REF")).MP) : nullptr;
     return ref ? ref->GetString(0) : QString();
-}
-
-// The label shows the fluid's name, then "; " and its detail when there is one.
-QString FluidLabel(const QString& name, const QString& detail)
-{
-    return detail.isEmpty() ? name : name + QStringLiteral("; ") + detail;
 }
 
 } // namespace
@@ -103,29 +91,21 @@ bool CMainFrame::OnFrameMessage(CWindowMessage* message)
 void CMainFrame::OnFluidChange(int mask)
 {
     CKelDatastruct* project = Project();
-    const CDS_TechnicalParameter* tech = CKelDatastruct::GetpTechParams(project);
-    const auto show = [this](const CWaterChar* fluid, CRibbonLabel* label, int temperatureId, int dtId, double dT) {
-        if (!fluid)
-            return;
-        QString name, detail, temperature;
-        fluid->BuildShortDescription(name, detail, temperature);
-        if (label)
-            label->SetText(FluidLabel(name, detail));
-        if (CMFCRibbonEditEx* edit = GetRibbonValueEdit(temperatureId))
-            edit->SetTextValue(temperature, false);
-        if (CMFCRibbonEditEx* edit = GetRibbonValueEdit(dtId))
-            edit->SetValue(dT);
+    const auto fluid = [project](const char* ID) {
+        return project ? dynamic_cast<CDS_WaterCharacteristic*>(project->Get(QLatin1String(ID)).MP) : nullptr;
     };
+    // The labels name the fluid with its detail; the edits take its temperature and the
+    // temperature difference that goes with it.
     if (mask & 1) {
-        // The project's temperature difference of its type: cooling for type 2, else heating.
-        const double dT = !tech ? 0.0
-                          : tech->GetInt(CDS_TechnicalParameter::eProjectType) == 2
-                              ? tech->GetValue(CDS_TechnicalParameter::eDefaultPrjCoolingDT)
-                              : tech->GetValue(CDS_TechnicalParameter::eDefaultPrjHeatingDT);
-        show(Fluid(project, QStringLiteral("PROJ_WC")), m_pProjectFluidLabel, 9019, 9069, dT);
+        UpdateRibbonProjectFluid();
+        if (CDS_WaterCharacteristic* wc = fluid("PROJ_WC"); wc && m_pProjectFluidLabel)
+            m_pProjectFluidLabel->SetText(FluidLabelText(wc, true));
     }
-    if (mask & 2)
-        show(Fluid(project, QStringLiteral("PARAM_WC")), m_pDefaultFluidLabel, 9035, 9070, tech ? tech->GetDefaultISDT() : 0.0);
+    if (mask & 2) {
+        UpdateRibbonTechParams();
+        if (CDS_WaterCharacteristic* wc = fluid("PARAM_WC"); wc && m_pDefaultFluidLabel)
+            m_pDefaultFluidLabel->SetText(FluidLabelText(wc, true));
+    }
     RecalcRibbonLayout();
 }
 

@@ -6,10 +6,12 @@
 
 #include "app/quorraapp.h"
 #include "core/appservices.h"
+#include "core/units.h"
 #include "platform/settings.h"
 #include "platform/ui/picturelib.h"
 #include "project/datastruct.h"
 #include "project/techparam.h"
+#include "project/waterchar.h"
 #include "selection/keldatabase.h"
 #include "ui/rcimagemanager.h"
 #include "ui/ribbonex.h"
@@ -210,15 +212,15 @@ void CMainFrame::BuildRibbon()
     // Home.
     CRibbonCategory* home = category(10001, 835, 836);
     CRibbonPanel* p = panelOf(home, 10002, 0, 10076, 9000);
-    combo(p, 9001, 0, 10003, -1, 10077);
-    combo(p, 9002, 0, 10004, -1, 10078);
-    combo(p, 9003, 0, 10005, -1, 10079);
+    FillUnitCombo(combo(p, 9001, 0, 10003, -1, 10077), PHYS_FLOW);
+    FillUnitCombo(combo(p, 9002, 0, 10004, -1, 10078), PHYS_DIFFPRESS);
+    FillUnitCombo(combo(p, 9003, 0, 10005, -1, 10079), PHYS_TEMP);
     p = panelOf(home, 23155, 1, 23156, 9060);
     label(p, 23157);
     keyed(p, 9061, 160, 0, -1, 23158);
     techParams(home, {9005, 9006, 9007, 9008, 9009, 9010});
     p = panelOf(home, 10014, 9, 0, 0);
-    combo(p, 9011, 0, 10015, -1, 10087);
+    FillLanguageCombo(combo(p, 9011, 0, 10015, -1, 10087));
     button(p, 9062, 23165, 10, -1, 23166);
     check(p, 9012, 10016, 10088);
     button(p, 9058, 23142, 11, 11, 23143);
@@ -258,6 +260,9 @@ void CMainFrame::BuildRibbon()
     button(p, 320, 23581, 7, 7, 23582);
     p = panelOf(project, 10024, 8, 10110, 9018);
     m_pProjectFluidLabel = label(p, 0);
+    if (CDataBase* projectDB = GetProjectDatabase())
+        m_pProjectFluidLabel->SetText(
+            FluidLabelText(dynamic_cast<CDS_WaterCharacteristic*>(projectDB->Get(QStringLiteral("PROJ_WC")).MP), true));
     valueEdit(p, 9019, 65, 10025, 9, 10095);
     valueEdit(p, 9069, 65, 10144, -1, 10154);
     p = panelOf(project, 10135, 10, 0, 0);
@@ -294,6 +299,7 @@ void CMainFrame::BuildRibbon()
     p = panelOf(product, 10045, 0, 0, 0);
     m_pProductGallery = new CMFCRibbonGalleryEx(9030, Text(10046), 0, 0);
     add(p, m_pProductGallery, 10106);
+    FillProductGallery();
     if (const CImageList* preferences = GetRCImageManager() ? GetRCImageManager()->GetImageList(kPMImageList) : nullptr) {
         p = panelOf(product, 24010, 16, 0, 0);
         p->SetJustifyColumns(false);
@@ -311,7 +317,10 @@ void CMainFrame::BuildRibbon()
         }
     }
     p = panelOf(product, 10153, 15, 0, 0);
-    keyed(p, 9120, 0, 24014, 15, 10241);
+    CMFCRibbonComboBoxEx* application = keyed(p, 9120, 0, 24014, 15, 10241);
+    // Read by item data only: 1 heating, 2 cooling, 4 solar.
+    for (int type : {1, 2, 4})
+        application->AddItem(Text(CDS_TechnicalParameter::GetAppTypeTextID(type)), type);
     p = panelOf(product, 10050, 9, 10110, 9034);
     m_pDefaultFluidLabel = label(p, 0);
     valueEdit(p, 9035, 65, 10051, 10, 10111);
@@ -329,6 +338,7 @@ void CMainFrame::BuildRibbon()
     p = panelOf(techPM, 24268, 16, 24269, 9075);
     check(p, 9073, 24270, 0);
     m_pRedundancyCombo = combo(p, 9074, 0, 24271, -1, 24272);
+    FillRedundancyCombo(m_pRedundancyCombo);
     p = panelOf(techPM, 10006, 2, 10080, 9004);
     valueEdit(p, 9926, 30, 24328, -1, 0);
     valueEdit(p, 9927, 30, 24391, -1, 0);

@@ -170,8 +170,12 @@ QString CQuorraDoc::AutoSaveName(const QString& title)
 
 void CQuorraDoc::NotifyNewDocument()
 {
-    if (m_pFrame)
-        SendMessageToDescendants(m_pFrame, WM_USER_NEWDOCUMENT, 0, 0);
+    if (!m_pFrame)
+        return;
+    // The frame's measurement period and pipe series follow the project before anyone hears.
+    m_pFrame->InitMeasurementDateRange();
+    m_pFrame->UpdateRibbonPipeSeries();
+    SendMessageToDescendants(m_pFrame, WM_USER_NEWDOCUMENT, 0, 0);
 }
 
 void CQuorraDoc::StoreSelectionParameters()

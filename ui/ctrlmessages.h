@@ -8,6 +8,9 @@
 
 // WM_USER + 1792: the user's units changed; both parameters 0.
 constexpr quint32 WM_USER_UNITCHANGE = 2816;
+// WM_USER + 1793: a fluid changed; wParam 1 the project's (PROJ_WC), 2 the individual
+// selection's (PARAM_WC), 3 both.
+constexpr quint32 WM_USER_WATERCHANGE = 2817;
 // WM_USER + 1794: a project was created, opened or reloaded; both parameters 0.
 constexpr quint32 WM_USER_NEWDOCUMENT = 2818;
 // WM_NOTIFY code: Enter was pressed in a value edit, a database combo box or a tree.

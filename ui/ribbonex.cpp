@@ -422,6 +422,12 @@ int CMFCRibbonGalleryEx::FindItemCategory(long category) const
     return index < 0 ? 0 : int(index);
 }
 
+void CMFCRibbonGalleryEx::RemoveAllItems()
+{
+    Clear();
+    m_ItemCategories.clear();
+}
+
 // ---- Keyed combo -----------------------------------------------------------------------------
 
 CMFCRibbonComboBoxEx::CMFCRibbonComboBoxEx(int id, bool hasEdit, int width, const QString& label, int image, QWidget* parent)

@@ -162,6 +162,8 @@ public:
     long GetItemCategory(int item) const;
     // The first item with the category; 0 when no item has it.
     int FindItemCategory(long category) const;
+    // Every item and group goes, and the items' categories with them.
+    void RemoveAllItems();
     int GetRegularColumns() const override { return m_iPanelColumns; }
 
 private:

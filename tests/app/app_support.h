@@ -86,6 +86,9 @@ protected:
             settings::WriteProfileString(QStringLiteral("Recent File List"), QStringLiteral("File%1").arg(i), QString());
         SetProjectDatabase(&m_Project);
         ASSERT_TRUE(m_Project.Init());
+        PrepareDatabases();
+        if (HasFatalFailure())
+            return;
 
         m_Images = std::make_unique<CRCImageManager>();
         m_Frame = std::make_unique<CMainFrame>();
@@ -103,6 +106,9 @@ protected:
         SetProjectDatabase(nullptr);
         m_App.reset();
     }
+
+    // What a derived fixture makes before the frame is built (the project is new by then).
+    virtual void PrepareDatabases() {}
 
     QString ProjectFolder() const { return m_Dir.path() + QStringLiteral("/Projects/"); }
     QString AutoSaveFolder() const
@@ -239,6 +245,7 @@ protected:
 // fixture's project, a window below the frame that counts the notifications reaching the
 // descendants, and a stand-in selection tab with pressure-maintenance preferences.
 #include "core/table.h"
+#include "app/selectiontab.h"
 #include "project/prjparams.h"
 
 #include <QCoreApplication>
@@ -281,8 +288,10 @@ public:
     bool IsPrefDisabled(int n) const override { return n < 0 || n >= 11 || disabled[n]; }
 };
 
-class CStandInSelectionTab : public CSelectionTabAccess {
+class CStandInSelectionTab : public ISelectionTab {
 public:
+    int ShowProductCategory(int category) override { return ResultViewOfProductCategory(category); }
+    void SetApplicationType(int) override {}
     int key = -1;
     bool pmDialog = false;
     CStandInPMPrefs prefs;
@@ -303,11 +312,11 @@ protected:
         // The installation is writable: companions start without elevation.
         ASSERT_TRUE(Write(m_Dir.path() + QStringLiteral("/KELDB.key"), "DEMO"));
         m_Recorder = new CNotificationRecorder(m_Frame->centralWidget());
-        m_Frame->SetSelectionTabAccess(&m_SelectionTab);
+        SetSelectionTab(&m_SelectionTab);
     }
     void TearDown() override
     {
-        m_Frame->SetSelectionTabAccess(nullptr);
+        SetSelectionTab(nullptr);
         FrameTest::TearDown();
     }
     CPipeUserDatabase& Pipes() { return *m_App->GetpPipeDB(); }
@@ -331,4 +340,126 @@ protected:
 
     CNotificationRecorder* m_Recorder = nullptr;
     CStandInSelectionTab m_SelectionTab;
+};
+
+// ---- The real frame over databases of the test's making: a catalogue with the shipped fluids,
+// a few languages, the redundancy choices and the regional switches; the unit table; a user pipe
+// database with three series; the project new over them with the series "RV_STEEL" as default.
+// Rebuild makes the frame again, for what the ribbon reads only when it is built.
+#include "catalogue/values.h"
+#include "core/units.h"
+#include "project/techparam.h"
+#include "project/waterchar.h"
+#include "ui/ribbonex.h"
+
+class RibbonFrameTest : public FrameTest {
+protected:
+    void PrepareDatabases() override
+    {
+        m_App->CreateDatabases();
+        SetProjectDatabase(&m_Project);
+        CreateUnitDB().ResetDefaultUnits();
+        CKelDatabase& catalogue = *m_App->GetpTADB();
+        catalogue.Init();
+        const QString fluids = ReadFile(TV_CATALOGUE_MASTER("Keldb/20-fluids.txt"));
+        ASSERT_FALSE(fluids.isEmpty());
+        ReadMain(catalogue, fluids);
+        CTable* languages = Table(catalogue, QStringLiteral("LANG_TAB"));
+        for (const auto& [id, text, number, code] : {std::tuple{"LANG_FR", "Francais", "3", "fr"}, std::tuple{"LANG_EN", "English", "1", "en"},
+                                                     std::tuple{"LANG_DE", "Deutsch", "2", "de"}})
+            Entry(catalogue, languages, QLatin1String(id), QLatin1String(text), QLatin1String(number), QLatin1String(code));
+        CTable* redundancy = Table(catalogue, QStringLiteral("PMREDUNDANCY_TAB"));
+        Entry(catalogue, redundancy, QStringLiteral("PM_RED_NONE"), QStringLiteral("No redundancy"), QString(), QString());
+        Entry(catalogue, redundancy, QStringLiteral("PM_RED_PUMP"), QStringLiteral("Pumps"), QString(), QString());
+        settings::WriteProfileString(QStringLiteral("Language"), QStringLiteral("Language"), QStringLiteral("en"));
+        SetRegionalSwitches({});
+
+        CPipeUserDatabase& pipes = *m_App->GetpPipeDB();
+        Series(pipes, QStringLiteral("RV_STEEL"), QStringLiteral("Steel"), {{"RV_ST_20", "DN 20", 0.0216}, {"RV_ST_15", "DN 15", 0.0161}});
+        Series(pipes, QStringLiteral("RV_COPPER"), QStringLiteral("Copper"), {{"RV_CU_15", "15x1", 0.013}});
+        Series(pipes, QStringLiteral("RV_PLASTIC"), QStringLiteral("plastic"), {{"RV_PL_16", "16x2", 0.012}});
+        // A new project takes the default series and the series' visibility from the profile.
+        settings::WriteProfileString(QStringLiteral("Pipe Series"), QStringLiteral("Default Pipe Series"), QStringLiteral("RV_STEEL"));
+        for (const char* ID : {"RV_STEEL", "RV_COPPER", "RV_PLASTIC"})
+            settings::WriteProfileInt(QStringLiteral("Pipe Series"), QLatin1String(ID), 1);
+        ASSERT_TRUE(m_Project.Init());
+    }
+
+    // The frame made anew over the databases as they are now.
+    void Rebuild()
+    {
+        m_Frame.reset();
+        m_Frame = std::make_unique<CMainFrame>();
+        ASSERT_TRUE(m_Frame->OnCreate());
+        m_Doc->AttachFrame(m_Frame.get());
+    }
+    // The catalogue's version record holds the texts ("DpC Used=true"), which the application
+    // object then reads as at start-up.
+    void SetRegionalSwitches(const QStringList& switches)
+    {
+        CKelDatabase& catalogue = *m_App->GetpTADB();
+        auto* version = dynamic_cast<CDB_MultiString*>(catalogue.Get(QStringLiteral("KELDB_VERSION")).MP);
+        if (!version)
+            version = static_cast<CDB_MultiString*>(
+                MakeObject(catalogue, catalogue.GetpRootTable(), QStringLiteral("CDB_MultiString"), QStringLiteral("KELDB_VERSION")));
+        const int count = std::max(version->GetCount(), int(switches.size()) + 1);
+        version->SetString(0, QStringLiteral("4.6.1.0"));
+        for (int i = 1; i < count; ++i)
+            version->SetString(i, i <= switches.size() ? switches[i - 1] : QString());
+        ASSERT_TRUE(m_App->LoadRegionalSettings());
+    }
+
+    CPipeUserDatabase& Pipes() { return *m_App->GetpPipeDB(); }
+    CDS_TechnicalParameter& Tech() { return *CKelDatastruct::GetpTechParams(&m_Project); }
+    CDS_WaterCharacteristic& Fluid(const char* ID) { return *dynamic_cast<CDS_WaterCharacteristic*>(m_Project.Get(QLatin1String(ID)).MP); }
+    template <class T = CMFCRibbonComboBoxEx> T* Combo(int id) const
+    {
+        return dynamic_cast<T*>(m_Frame->GetRibbonBar()->FindByID(id));
+    }
+    CMFCRibbonEditEx* Edit(int id) const { return m_Frame->GetRibbonValueEdit(id); }
+    static QStringList Items(const CRibbonComboBox* combo)
+    {
+        QStringList items;
+        for (int i = 0; combo && i < combo->GetCount(); ++i)
+            items.append(combo->GetItem(i));
+        return items;
+    }
+    static QStringList Keys(const CMFCRibbonComboBoxEx* combo)
+    {
+        QStringList keys;
+        for (int i = 0; combo && i < combo->GetKeyCount(); ++i)
+            keys.append(combo->GetKey(i));
+        return keys;
+    }
+
+private:
+    static CTable* Table(CDataBase& db, const QString& ID)
+    {
+        return static_cast<CTable*>(MakeObject(db, db.GetpRootTable(), QStringLiteral("CTable"), ID));
+    }
+    static void Entry(CDataBase& db, CTable* table, const QString& ID, const QString& text, const QString& id1, const QString& id2)
+    {
+        auto* e = static_cast<CDB_StringID*>(MakeObject(db, table, QStringLiteral("CDB_StringID"), ID));
+        e->SetString(text);
+        e->SetID1(id1);
+        e->SetID2(id2);
+    }
+    struct SPipe {
+        const char* ID;
+        const char* name;
+        double di;
+    };
+    static void Series(CPipeUserDatabase& db, const QString& ID, const QString& name, std::initializer_list<SPipe> pipes)
+    {
+        QStringList IDs;
+        for (const SPipe& p : pipes)
+            IDs.append(QLatin1String(p.ID));
+        CTable* series = AddPipeSeries(db, ID, IDs);
+        series->SetName(name);
+        for (const SPipe& p : pipes) {
+            auto* pipe = static_cast<CDB_Pipe*>(db.Get(QLatin1String(p.ID)).MP);
+            pipe->SetName(QLatin1String(p.name));
+            pipe->SetDi(p.di);
+        }
+    }
 };

@@ -38,6 +38,15 @@ QStringList WaitForLines(const QString& path, int lines)
     return got;
 }
 
+// A measurement date: days from 30 December 1899 with the time as the fraction; not valid
+// for an invalid date-time.
+SMeasurementDate Days(const QDateTime& when)
+{
+    if (!when.isValid())
+        return {0.0, false};
+    return {double(QDate(1899, 12, 30).daysTo(when.date())) + when.time().msecsSinceStartOfDay() / 86400000.0, true};
+}
+
 } // namespace
 
 TEST_F(FrameCommandTest, PlaceholdersNameTheirFunctionUntilALauncherIsRegistered)
@@ -377,7 +386,7 @@ TEST_F(FrameCommandTest, ThePeriodShowsInTheUsersLocaleWithTheDateAloneAtMidnigh
     };
     for (const auto& c : cases) {
         RegisterCommandLauncher(9055, [&](const SCommandCall& call) {
-            call.frame->SetMeasurementPeriod(c.start, c.end);
+            call.frame->SetMeasurementPeriod(Days(c.start), Days(c.end));
             return int(IDOK);
         });
         m_Frame->ActivateRightView(17);
@@ -387,7 +396,7 @@ TEST_F(FrameCommandTest, ThePeriodShowsInTheUsersLocaleWithTheDateAloneAtMidnigh
     }
     // Cancel leaves the texts.
     RegisterCommandLauncher(9055, [](const SCommandCall& call) {
-        call.frame->SetMeasurementPeriod(QDateTime(), QDateTime());
+        call.frame->SetMeasurementPeriod(Days(QDateTime()), Days(QDateTime()));
         return int(IDCANCEL);
     });
     ASSERT_TRUE(m_Frame->RunCommand(9055));
@@ -432,10 +441,18 @@ TEST_F(FrameCommandTest, CommandStatesFollowTheProjectAndTheFrame)
     // Rule P: the hydronic view wants dated measurements, the quick measurements always.
     m_Frame->ActivateRightView(5);
     EXPECT_FALSE(Enabled(9055));
-    m_Frame->SetMeasurementDatesFlag(true);
+    RegisterMeasurementDateRanges(
+        [](CTable*, SMeasurementDate& earliest, SMeasurementDate& latest) {
+            earliest = {46000.0, true};
+            latest = {46001.5, true};
+            return true;
+        },
+        {});
+    EXPECT_TRUE(m_Frame->InitMeasurementDateRange());
     EXPECT_TRUE(Enabled(9055));
     m_Frame->ActivateRightView(17);
-    m_Frame->SetMeasurementDatesFlag(false);
+    RegisterMeasurementDateRanges({}, {});
+    EXPECT_FALSE(m_Frame->InitMeasurementDateRange());
     EXPECT_TRUE(Enabled(9055));
     m_Frame->ActivateRightView(4);
     EXPECT_FALSE(Enabled(9055));

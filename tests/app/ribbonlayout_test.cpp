@@ -32,7 +32,7 @@ std::pair<QString, QString> Tips(int id)
     return {text.mid(at + 1), description};
 }
 
-// b button, l label, s separator, c check box, o combo, k keyed combo, v value edit (x: with
+// b button, l label, f fluid label, s separator, c check box, o combo, k keyed combo, v value edit (x: with
 // spin buttons), r restricted edit, e edit, g gallery, p the pressure-maintenance groups.
 struct SElement {
     char kind;
@@ -82,7 +82,7 @@ const std::vector<SCategory>& Layout()
           {10026, 0, 0, {{'c', 9020, 10027, 10096}, {'c', 9071, 10145, 10146}, {'k', 9065, 10236, 10239, 14}}},
           {23333, 0, 0,
            {{'b', 9072, 10147, 0, 15}, {'b', 9066, 23336, 23337, 5}, {'b', 9067, 23334, 23335, 6}, {'b', 320, 23581, 23582, 7}}},
-          {10024, 10110, 9018, {{'l', 0, 0, 0}, {'v', 9019, 10025, 10095, 9, 65}, {'v', 9069, 10144, 10154, -1, 65}}},
+          {10024, 10110, 9018, {{'f', 0, 0, 0}, {'v', 9019, 10025, 10095, 9, 65}, {'v', 9069, 10144, 10154, -1, 65}}},
           {10135, 0, 0,
            {{'l', 0, 10136, 0}, {'e', 9056, 10137, 10140, 11, 115}, {'e', 9057, 10138, 10141, 12, 115}, {'s', 0, 0, 0},
             {'b', 9055, 10139, 10142, 13}}}}},
@@ -97,7 +97,7 @@ const std::vector<SCategory>& Layout()
          {{10045, 0, 0, {{'g', 9030, 10046, 10106}}},
           {24010, 0, 0, {{'p', 0, 0, 0}}},
           {10153, 0, 0, {{'k', 9120, 24014, 10241, 15}}},
-          {10050, 10110, 9034, {{'l', 0, 0, 0}, {'v', 9035, 10051, 10111, 10, 65}, {'v', 9070, 24011, 24013, -1, 65}}},
+          {10050, 10110, 9034, {{'f', 0, 0, 0}, {'v', 9035, 10051, 10111, 10, 65}, {'v', 9070, 24011, 24013, -1, 65}}},
           {23902, 0, 0, {{'b', 9925, 23903, 23904, 14}}},
           {10052, 0, 0, {{'b', 9036, 10053, 10112, 12}, {'b', 9037, 10054, 10113, 13}}}}},
         {CMainFrame::CategoryTechParamPM, 10148, CMainFrame::kContextIndSelTools,
@@ -135,6 +135,13 @@ void ExpectElement(CRibbonBaseElement* e, const SElement& row)
         break;
     }
     case 'l': ASSERT_NE(dynamic_cast<CRibbonLabel*>(e), nullptr); break;
+    case 'f': {
+        // The fluid labels name their fluid (both water in a new project).
+        auto* label = dynamic_cast<CRibbonLabel*>(e);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->GetText(), Text(21476));
+        return;
+    }
     case 's': ASSERT_NE(dynamic_cast<CRibbonSeparator*>(e), nullptr); break;
     case 'c': ASSERT_NE(dynamic_cast<CRibbonCheckBox*>(e), nullptr); break;
     case 'g': ASSERT_NE(dynamic_cast<CMFCRibbonGalleryEx*>(e), nullptr); break;

@@ -1,0 +1,40 @@
+#pragma once
+// What the main frame asks of the left pane's selection tab: show the selection dialog of a
+// product category and tell it a new application type. The tab installs itself when it is made;
+// until then the frame shows each category's result view directly, by the fixed table below.
+//
+// Invariant: the installed tab outlives its installation (it removes itself when it goes).
+// GUI thread only.
+
+// The preferences of the pressure-maintenance selection (preferences 0 to 10): set, and marked
+// disabled.
+class CPMWQPrefs {
+public:
+    virtual ~CPMWQPrefs() = default;
+    virtual bool GetPrefValue(int n) const = 0;
+    virtual void SetPrefValue(int n, bool value) = 0;
+    virtual bool IsPrefDisabled(int n) const = 0;
+};
+
+class ISelectionTab {
+public:
+    virtual ~ISelectionTab() = default;
+    // Shows the selection dialog of the product category (0 to 11); the index of its result
+    // view (10 to 22), -1 when it has none.
+    virtual int ShowProductCategory(int category) = 0;
+    // The individual selection's application type changed (1 heating, 2 cooling, 4 solar).
+    virtual void SetApplicationType(int type) = 0;
+    // The key of the dialog shown (product category, +11 in batch mode); -1 when none.
+    virtual int GetCurrentDialogKey() const { return -1; }
+    // The preferences of the pressure-maintenance individual dialog (key 8); null while that
+    // dialog does not exist.
+    virtual CPMWQPrefs* GetPMPrefs() const { return nullptr; }
+};
+
+// The installed tab; null before one is installed. Not owned.
+ISelectionTab* GetSelectionTab();
+void SetSelectionTab(ISelectionTab* pTab);
+
+// The result view of a product category: 0 -> 10, 1 -> 11, 2 -> 12, 3 -> 15, 4 and 5 -> 13,
+// 6 -> 14, 7 -> 16, 8 -> 18, 9 -> 19, 10 -> 21, 11 -> 22; -1 for any other.
+int ResultViewOfProductCategory(int category);
