@@ -132,6 +132,11 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     m_nApplicationLook = settings::GetProfileInt(QStringLiteral("Workspace"), QStringLiteral("ApplicationLook"), kDefaultApplicationLook);
     m_AutoSaveTimer.setSingleShot(true);
     connect(&m_AutoSaveTimer, &QTimer::timeout, this, [this] { OnTimer(kAutoSaveTimerId); });
+    ConnectFrameCommands();
+    // The idle pass: the rules read the project and the frame anew each time.
+    m_IdleTimer.setInterval(250);
+    connect(&m_IdleTimer, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
+    m_IdleTimer.start();
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { OnQueryEndSession(); });
         connect(gui, &QCoreApplication::aboutToQuit, this, [this] {
@@ -144,6 +149,11 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
 CMainFrame::~CMainFrame()
 {
     m_AutoSaveTimer.stop();
+    m_IdleTimer.stop();
+    if (m_pPrintWindow)
+        delete m_pPrintWindow.data();
+    if (m_pDiversityWindow)
+        delete m_pDiversityWindow.data();
     if (g_pMainFrame == this)
         g_pMainFrame = nullptr;
     if (GetIndSelPipes() == this)
@@ -185,6 +195,10 @@ bool CMainFrame::OnCreate()
     m_pViews->addWidget(m_pQuorraView);
 
     ArmAutoSaveTimer();
+    // A menu of the ribbon asks the command states before it shows.
+    for (QMenu* menu : m_pRibbon->findChildren<QMenu*>())
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+    UpdateCommandStates();
     RecalcRibbonLayout();
     return true;
 }
@@ -244,9 +258,17 @@ QAction* CMainFrame::FindCommand(int id) const { return m_Commands.value(id); }
 bool CMainFrame::RunCommand(int id)
 {
     QAction* action = FindCommand(id);
-    if (!action || !action->isEnabled())
+    if (!action)
         return false;
+    // A command that has become disabled since it was shown does not run.
+    UpdateCommandState(id);
+    if (!action->isEnabled() || !HasCommandHandler(action))
+        return false;
+    QPointer<QAction> guard(action);
     action->trigger();
+    // The check marks show what the command changed at once.
+    if (guard)
+        UpdateCommandState(id);
     return true;
 }
 
@@ -459,6 +481,8 @@ void CMainFrame::OnEndSession(bool ending)
 bool CMainFrame::event(QEvent* e)
 {
     if (CWindowMessage* message = AsWindowMessage(e)) {
+        if (OnFrameMessage(message))
+            return true;
         switch (message->Message()) {
         case WM_COMMAND:
             RunCommand(int(message->WParam()));

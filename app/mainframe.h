@@ -10,8 +10,10 @@
 // program may close: only Cancel in the document's save question keeps it open. GUI thread only.
 
 #include "platform/ui/winmessage.h"
+#include "ui/ctrlmessages.h"
 #include "selection/indselpipes.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
@@ -20,11 +22,14 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <mutex>
 
 class CDB_Pipe;
 class CDS_WaterCharacteristic;
 class CMFCRibbonBarEx;
+class CMainFrame;
+class CUnitDatabase;
 class CMFCRibbonComboBoxEx;
 class CMFCRibbonEditEx;
 class CMFCRibbonGalleryEx;
@@ -57,6 +62,69 @@ constexpr quint32 WM_USER_FRAMESIZED = 2872;
 // payload is the path (a QString).
 constexpr quint32 WM_USER_OPENPROJECTPATH = 2877;
 
+// WM_USER + 1792 ... 1854: the application-wide notifications (what each carries is told where
+// the frame handles it, in mainframe_notify.cpp); 2816, 2817 and 2818 are in ui/ctrlmessages.h.
+constexpr quint32 WM_USER_TECHPARCHANGE = 2819;
+constexpr quint32 WM_USER_PIPECHANGE = 2820;
+constexpr quint32 WM_USER_DISPLAYDOCUMENTATION = 2828;
+constexpr quint32 WM_USER_STARTUPDATER = 2829;
+constexpr quint32 WM_USER_PROJECTREFCHANGE = 2836;
+constexpr quint32 WM_USER_HIDDENPRODUCTSCHANGE = 2842;
+constexpr quint32 WM_USER_DIVERSITYFACTORCLOSED = 2864;
+constexpr quint32 WM_USER_PRINTDIALOGCLOSED = 2865;
+constexpr quint32 WM_USER_PMPREFCHANGE = 2873;
+constexpr quint32 WM_USER_SHOWTEXTMESSAGE = 2874;
+// Payload: the workbook's path (a QString).
+constexpr quint32 WM_USER_EXPORTSELPRODTO = 2878;
+// The standard print command and the print preview's close command.
+constexpr int ID_FILE_PRINT = 57607;
+constexpr int ID_PREVIEW_CLOSE = 0xE300;
+
+// What a command launcher gets: the command, the frame, and for the default-units command the
+// copy of the unit table the dialog edits (null for every other command).
+struct SCommandCall {
+    int id = 0;
+    CMainFrame* frame = nullptr;
+    CUnitDatabase* units = nullptr;
+};
+// Runs the dialog or operation of a library above the shell for a command; returns the dialog's
+// answer (IDOK when it was accepted).
+using CommandLauncher = std::function<int(const SCommandCall& call)>;
+// The libraries register the launchers of their commands at start-up; a later registration
+// replaces an earlier one. Only ids of the launcher table count (others are ignored). A command
+// whose launcher is not registered shows "<name>: not available yet" and answers IDCANCEL.
+void RegisterCommandLauncher(int id, CommandLauncher launcher);
+// True when the id is in the launcher table; its name (the ribbon text, else the function).
+bool IsLauncherCommand(int id);
+QString LauncherCommandName(int id);
+// The frame's modeless windows: the print window (template 391) and the diversity-factor window
+// (template 2049). The factory makes the window with the frame as parent; null means it could
+// not be created. Without a factory the command shows "<name>: not available yet".
+using ModelessWindowFactory = std::function<QWidget*(QWidget* parent)>;
+void RegisterModelessWindow(int templateId, ModelessWindowFactory factory);
+
+// What the frame asks of the windows of the libraries above it.
+class CSelProdExporter {
+public:
+    virtual ~CSelProdExporter() = default;
+    // Exports the selected products as a workbook; an empty path asks for the file.
+    virtual void ExportXlsx(const QString& path) = 0;
+};
+class CPrintSelector {
+public:
+    virtual ~CPrintSelector() = default;
+    // Prints what the print window has chosen (what 0).
+    virtual void PrintSelection(int what) = 0;
+};
+
+// A command's state as the rules give it: enabled, and a check or radio mark when it has one.
+struct SCommandState {
+    bool enabled = false;
+    // -1 no mark, else 0 or 1.
+    int checked = -1;
+    // True when the rule leaves the state as it is.
+    bool unchanged = false;
+};
 // A date of the measurement period as the project's measurements carry it: days since
 // 30 December 1899 (the fraction is the time of day) and whether the date is valid.
 struct SMeasurementDate {
@@ -168,6 +236,8 @@ public:
     static void SetElementTips(CRibbonBaseElement* element, int textId);
     static void SetPanelTips(CRibbonPanel* panel, int textId);
     CRibbonCategory* GetRibbonCategory(int which) const;
+    // Every command id the ribbon sends (elements, sub-items, launch buttons), in the order built.
+    QList<int> GetRibbonCommandIds() const { return m_RibbonCommands; }
     // Every panel in the order built.
     QList<CRibbonPanel*> GetRibbonPanels() const { return m_RibbonPanels; }
     // The elements the frame reads and fills later, by command id; null for another id.
@@ -272,6 +342,51 @@ public:
     QWidget* GetActiveView() const;
     CQuorraView* GetQuorraView() const { return m_pQuorraView; }
 
+    // ---- Frame commands (mainframe_commands.cpp) ------------------------------------------
+    // Connects every frame command of the command table to its handler; runs once, at
+    // construction.
+    void ConnectFrameCommands();
+    // The circuit-calculation mode flag (set from the project on each new or opened project).
+    bool IsHMCalcMode() const { return m_bHMCalcMode; }
+    void SetHMCalcModeFlag(bool mode) { m_bHMCalcMode = mode; }
+    // The modeless print and diversity-factor windows; null while closed.
+    QWidget* GetPrintWindow() const { return m_pPrintWindow; }
+    QWidget* GetDiversityFactorWindow() const { return m_pDiversityWindow; }
+    // The right view of the index when it is a real view (not the placeholder of a view not
+    // there yet); else null.
+    QWidget* GetExistingRightView(int index) const;
+
+    // ---- Command states (mainframe_cmdstates.cpp) ----------------------------------------
+    // The rule of the command, evaluated now: enabled without rule when the command has a
+    // handler, disabled without handler.
+    SCommandState GetCommandState(int id) const;
+    // Applies the rule's state to the command's action (and so to the ribbon and menus).
+    void UpdateCommandState(int id);
+    // Every command the frame knows, as the idle pass does.
+    void UpdateCommandStates();
+
+    // ---- Notifications (mainframe_notify.cpp) --------------------------------------------
+    // The frame's handling of an application-wide notification; false for another message.
+    bool OnFrameMessage(CWindowMessage* message);
+    // 2817: bit 1 the project fluid, bit 2 the individual-selection fluid; always a relayout.
+    void OnFluidChange(int mask);
+    // 2818: the ribbon, the mode and freeze flags and the views follow the new project.
+    void OnNewDocument();
+    // 2819, 2820, 2836: see mainframe_notify.cpp.
+    void OnTechParamChange();
+    void OnPipeChange(quintptr wParam);
+    void OnProjectRefChange();
+    // 2864, 2865: the window is destroyed and forgotten; nothing when it does not exist.
+    void OnDiversityFactorClosed();
+    void OnPrintDialogClosed();
+    // 2874: the text of the id in a box of the style; the button pressed.
+    int OnShowTextMessage(int textId, int style);
+    // 2878: the selected-products view exports to the path.
+    void OnExportSelectedProductsTo(const QString& path);
+    // The same as the updater command: "*Auto" once when an automatic update is pending, else
+    // the plain start; nothing without updater folder outside portable mode.
+    void OnStartUpdater();
+
     // ---- Parts ----------------------------------------------------------------------------
     CMFCRibbonBarEx* GetRibbonBar() const { return m_pRibbon; }
     QDockWidget* GetLeftPane() const { return m_pLeftPane; }
@@ -313,6 +428,26 @@ private:
     CRibbonCategory* FindContextCategory(int contextId, quintptr data, bool dataMatches) const;
     void ArmAutoSaveTimer();
     void PostToChildren(QWidget* parent, quint32 message, quintptr wParam, qintptr lParam, bool deep);
+    // Command handlers (mainframe_commands.cpp).
+    void OnApplicationLook(int id);
+    void ShowModelessWindow(int templateId, QPointer<QWidget>& window);
+    int RunLauncher(int id, CUnitDatabase* units = nullptr);
+    void OnExit();
+    void OnStartPage();
+    void OnDefaultUnits();
+    void OnUnitCombo(int id);
+    void OnExportUserPipes();
+    void OnImportUserPipes();
+    void OnDefaultPipeSeries();
+    void OnToggleAutoSave();
+    void OnToggleMaintainFiles();
+    void OnProjectName();
+    void OnChoosePeriod();
+    void OnInstrumentWizard(int id);
+    void OnIndSelPipeCombo(int id);
+    void OnBatch();
+    void OnViewCommand(int viewIndex, int viewCommand);
+    SCommandState GetPMCommandState(int pref) const;
 
     CQuorraDoc* m_pDoc = nullptr;
     CMFCRibbonBarEx* m_pRibbon = nullptr;
@@ -345,6 +480,11 @@ private:
     bool m_bBatchAvailable = true;
     bool m_bBatchMode = false;
     bool m_bSessionEnding = false;
+    bool m_bHMCalcMode = false;
+    QPointer<QWidget> m_pPrintWindow;
+    QPointer<QWidget> m_pDiversityWindow;
+    // The idle pass of the command states.
+    QTimer m_IdleTimer;
     // Re-entrant: a message box of the check pumps messages that may check again.
     std::recursive_mutex m_FluidCheckLock;
     bool m_bMeasurementDates = false;

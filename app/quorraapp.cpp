@@ -262,19 +262,31 @@ int CQuorraApp::ShowMessage(int textId, int type, const QString& text, const QSt
 QString CQuorraApp::ChooseProjectFile(bool save)
 {
     const QString folder = GetProjectDirectory();
+    const QString path = ChooseFile(save, kIdsFileFilter, QStringLiteral("wbl"));
+    if (path.isEmpty())
+        return path;
+    const QString chosenFolder = QFileInfo(path).absolutePath() + u'/';
+    if (QDir(chosenFolder) != QDir(folder))
+        settings::WriteProfileString(QStringLiteral("Files"), QStringLiteral("Project Directory"), chosenFolder);
+    return path;
+}
+
+QString CQuorraApp::ChooseFile(bool save, int filterTextId, const QString& extension)
+{
+    const QString folder = GetProjectDirectory();
     QString path;
     if (m_FileAnswerer) {
         path = m_FileAnswerer(save, folder);
     } else if (qgetenv("TARVELLO_MESSAGE_ANSWERS").isNull() && qobject_cast<QApplication*>(QCoreApplication::instance())) {
         // "Tarvello files (*.wbl)|*.wbl|All files (*.*)|*.*||": the name of each pair.
         QStringList filters;
-        const QStringList parts = LoadLocalizedString(kIdsFileFilter).split(u'|');
+        const QStringList parts = LoadLocalizedString(filterTextId).split(u'|');
         for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
             if (!parts[i].isEmpty())
                 filters.append(parts[i]);
         QFileDialog dialog(m_pMainWindow.get(), QString(), folder);
         dialog.setNameFilters(filters);
-        dialog.setDefaultSuffix(QStringLiteral("wbl"));
+        dialog.setDefaultSuffix(extension);
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
@@ -282,11 +294,6 @@ QString CQuorraApp::ChooseProjectFile(bool save)
     } else {
         Log(QStringLiteral("file dialog: cancelled without a person to answer it"));
     }
-    if (path.isEmpty())
-        return path;
-    const QString chosenFolder = QFileInfo(path).absolutePath() + u'/';
-    if (QDir(chosenFolder) != QDir(folder))
-        settings::WriteProfileString(QStringLiteral("Files"), QStringLiteral("Project Directory"), chosenFolder);
     return path;
 }
 
@@ -573,6 +580,7 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
     // 10, 11. Profile values read at start.
     if (settings::GetProfileString(QStringLiteral("Files"), QStringLiteral("Project Directory")).isEmpty())
         settings::WriteProfileString(QStringLiteral("Files"), QStringLiteral("Project Directory"), QStringLiteral("Projects\\"));
+    m_bMaintainFiles = settings::GetProfileInt(QStringLiteral("Vantrix"), QStringLiteral("Maintain files"), 1) != 0;
     settings::WriteProfileInt(QStringLiteral("Vantrix"), QStringLiteral("Maintain files"),
                               settings::GetProfileInt(QStringLiteral("Vantrix"), QStringLiteral("Maintain files"), 1));
     m_iValveImageType = settings::GetProfileInt(QStringLiteral("DialogTechParam"), QStringLiteral("Valve image type"), 1);

@@ -65,6 +65,10 @@ public:
     // dialog asks before overwriting. The chosen path, empty for Cancel. A chosen folder other
     // than the project folder becomes the project folder ("Files"/"Project Directory").
     QString ChooseProjectFile(bool save);
+    // A file dialog in the project folder with the pairs of the filter text and the default
+    // extension, answered as the project file dialog; the chosen path, empty for Cancel. The
+    // project folder is left to the caller.
+    QString ChooseFile(bool save, int filterTextId, const QString& extension);
     // With a project given: asks for the file; without: the global project database and the
     // path. Checks the file's header (23660, 22235, 21686 refuse it; 22275 tells of a legacy
     // file), reads it with the post-open steps and computes the network. The opened path; empty
@@ -99,6 +103,10 @@ public:
     // The command-line switch "test" as the start-up sets it (tests set it themselves).
     void SetTestSwitch(bool on) { m_bTest = on; }
     bool IsAutoUpdatePending() const { return m_bAutoUpdate; }
+    void SetAutoUpdatePending(bool pending) { m_bAutoUpdate = pending; }
+    // The instrument file maintenance flag ("Vantrix", "Maintain files"), read at start.
+    bool IsMaintainFiles() const { return m_bMaintainFiles; }
+    void SetMaintainFiles(bool on) { m_bMaintainFiles = on; }
     bool IsCatalogueCompiled() const { return m_bCatalogueCompiled; }
     bool IsDatabasesReady() const { return m_bDatabasesReady; }
     int GetValveImageType() const { return m_iValveImageType; }
@@ -262,6 +270,7 @@ private:
     bool m_bExitWhenShown = false;
     bool m_bProfileBound = false;
     bool m_bAutoSave = false;
+    bool m_bMaintainFiles = true;
     int m_iValveImageType = 3;
 };
 

@@ -6,6 +6,16 @@
 // Invariant: the installed tab outlives its installation (it removes itself when it goes).
 // GUI thread only.
 
+// The preferences of the pressure-maintenance selection (preferences 0 to 10): set, and marked
+// disabled.
+class CPMWQPrefs {
+public:
+    virtual ~CPMWQPrefs() = default;
+    virtual bool GetPrefValue(int n) const = 0;
+    virtual void SetPrefValue(int n, bool value) = 0;
+    virtual bool IsPrefDisabled(int n) const = 0;
+};
+
 class ISelectionTab {
 public:
     virtual ~ISelectionTab() = default;
@@ -14,6 +24,11 @@ public:
     virtual int ShowProductCategory(int category) = 0;
     // The individual selection's application type changed (1 heating, 2 cooling, 4 solar).
     virtual void SetApplicationType(int type) = 0;
+    // The key of the dialog shown (product category, +11 in batch mode); -1 when none.
+    virtual int GetCurrentDialogKey() const { return -1; }
+    // The preferences of the pressure-maintenance individual dialog (key 8); null while that
+    // dialog does not exist.
+    virtual CPMWQPrefs* GetPMPrefs() const { return nullptr; }
 };
 
 // The installed tab; null before one is installed. Not owned.

@@ -20,6 +20,9 @@ public:
 
     // The first update after the derived view is built; the base does nothing.
     virtual void OnInitialUpdate();
+    // The visual style changed to the look's command id (205-219); the base keeps the id.
+    virtual void OnApplicationLook(int look) { m_iLook = look; }
+    int GetApplicationLook() const { return m_iLook; }
     // Stores the colour (COLORREF, red in the low byte; -1 none) and makes its brush; nothing is
     // repainted (repaint is not read).
     void SetBackgroundColor(qint64 colour, bool repaint = false);
@@ -36,4 +39,5 @@ protected:
 
 private:
     int m_iTemplateId;
+    int m_iLook = 0;
 };

@@ -43,7 +43,13 @@ void SendMessageToDescendants(QWidget* top, quint32 message, quintptr wParam, qi
 {
     QPointer<QWidget> guard(top);
     SendWindowMessage(top, message, wParam, lParam);
-    if (!guard)
+    if (guard)
+        SendMessageToChildWindows(top, message, wParam, lParam);
+}
+
+void SendMessageToChildWindows(QWidget* top, quint32 message, quintptr wParam, qintptr lParam)
+{
+    if (!top)
         return;
     // Children are taken before the walk: a receiver may add or remove widgets.
     QList<QPointer<QWidget>> children;

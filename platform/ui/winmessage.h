@@ -47,6 +47,8 @@ bool PostWindowMessage(QObject* target, quint32 message, quintptr wParam = 0, qi
 // Sends to the widget, then depth first to every descendant widget (children in their order).
 // A receiver that deletes a widget of the tree stops the walk below it.
 void SendMessageToDescendants(QWidget* top, quint32 message, quintptr wParam = 0, qintptr lParam = 0);
+// The same for the descendants alone: the widget itself gets nothing.
+void SendMessageToChildWindows(QWidget* top, quint32 message, quintptr wParam = 0, qintptr lParam = 0);
 
 // The id of an object, given on first asking (never 0); 0 for null.
 quint32 WindowId(QObject* object);

@@ -241,6 +241,107 @@ protected:
     std::vector<SAskedBox> m_Boxes;
 };
 
+// ---- The frame's commands on the real frame: the application's user pipe database beside the
+// fixture's project, a window below the frame that counts the notifications reaching the
+// descendants, and a stand-in selection tab with pressure-maintenance preferences.
+#include "core/table.h"
+#include "app/selectiontab.h"
+#include "project/prjparams.h"
+
+#include <QCoreApplication>
+#include <map>
+
+// Counts every window message by number and keeps the last wParam of each.
+class CNotificationRecorder : public QWidget {
+public:
+    explicit CNotificationRecorder(QWidget* parent) : QWidget(parent) {}
+    std::map<quint32, int> counts;
+    std::map<quint32, std::vector<quintptr>> wParams;
+    int Count(quint32 message) const
+    {
+        const auto it = counts.find(message);
+        return it == counts.end() ? 0 : it->second;
+    }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (CWindowMessage* m = AsWindowMessage(e)) {
+            ++counts[m->Message()];
+            wParams[m->Message()].push_back(m->WParam());
+            return true;
+        }
+        return QWidget::event(e);
+    }
+};
+
+class CStandInPMPrefs : public CPMWQPrefs {
+public:
+    bool values[11] = {};
+    bool disabled[11] = {};
+    bool GetPrefValue(int n) const override { return n >= 0 && n < 11 && values[n]; }
+    void SetPrefValue(int n, bool value) override
+    {
+        if (n >= 0 && n < 11)
+            values[n] = value;
+    }
+    bool IsPrefDisabled(int n) const override { return n < 0 || n >= 11 || disabled[n]; }
+};
+
+class CStandInSelectionTab : public ISelectionTab {
+public:
+    int ShowProductCategory(int category) override { return ResultViewOfProductCategory(category); }
+    void SetApplicationType(int) override {}
+    int key = -1;
+    bool pmDialog = false;
+    CStandInPMPrefs prefs;
+    int GetCurrentDialogKey() const override { return key; }
+    CPMWQPrefs* GetPMPrefs() const override { return pmDialog ? const_cast<CStandInPMPrefs*>(&prefs) : nullptr; }
+};
+
+class FrameCommandTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The application's databases for the user pipes; the project stays the fixture's.
+        m_App->CreateDatabases();
+        SetProjectDatabase(&m_Project);
+        // The installation is writable: companions start without elevation.
+        ASSERT_TRUE(Write(m_Dir.path() + QStringLiteral("/KELDB.key"), "DEMO"));
+        m_Recorder = new CNotificationRecorder(m_Frame->centralWidget());
+        SetSelectionTab(&m_SelectionTab);
+    }
+    void TearDown() override
+    {
+        SetSelectionTab(nullptr);
+        FrameTest::TearDown();
+    }
+    CPipeUserDatabase& Pipes() { return *m_App->GetpPipeDB(); }
+    CDS_ProjectParams* Params() { return m_Project.GetpPrjParams(); }
+    // Any object in the table makes it non-empty for the rules.
+    void AddChild(const QString& tableID, const QString& ID)
+    {
+        ASSERT_NE(MakeObject(m_Project, m_Project.GetTable(tableID), QStringLiteral("CTable"), ID), nullptr);
+    }
+    bool Enabled(int id) const { return m_Frame->GetCommandState(id).enabled; }
+    int Checked(int id) const { return m_Frame->GetCommandState(id).checked; }
+    // The boxes that named a function not available yet.
+    QStringList NotAvailableTexts() const
+    {
+        QStringList texts;
+        for (const SAskedBox& box : m_Boxes)
+            if (box.id == 23864)
+                texts.append(box.text);
+        return texts;
+    }
+
+    CNotificationRecorder* m_Recorder = nullptr;
+    CStandInSelectionTab m_SelectionTab;
+};
+
 // ---- The real frame over databases of the test's making: a catalogue with the shipped fluids,
 // a few languages, the redundancy choices and the regional switches; the unit table; a user pipe
 // database with three series; the project new over them with the series "RV_STEEL" as default.

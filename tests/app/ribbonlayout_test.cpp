@@ -364,29 +364,29 @@ TEST_F(FrameTest, ElementsWithoutHandlerShowDisabledAndMenuCommandsReachTheDocum
 {
     CMFCRibbonBarEx* bar = m_Frame->GetRibbonBar();
     QCoreApplication::processEvents();
-    // The document serves New, Open, Save and Save As; nothing serves Print or Exit yet.
-    for (int id : {9100, 9101, 9102, 9103})
+    // The document serves New, Open, Save and Save As, the frame Print; nothing in the frame
+    // serves the chart view's commands or the display-only period edits.
+    for (int id : {9100, 9101, 9102, 9103, 9105})
         EXPECT_TRUE(bar->FindByID(id)->IsEnabled()) << id;
-    for (int id : {9105, 9116, 9001, 9005, 9030, 9017, 9079})
+    for (int id : {9044, 9048, 9056, 9057})
         EXPECT_FALSE(bar->FindByID(id)->IsEnabled()) << id;
     EXPECT_TRUE(bar->GetQuickAccessButtons()[0]->isEnabled());
-    EXPECT_FALSE(bar->GetQuickAccessButtons()[3]->isEnabled());
+    EXPECT_TRUE(bar->GetQuickAccessButtons()[3]->isEnabled());
 
     // A handler arriving later enables its elements; a disabled action disables them again.
-    int printed = 0;
-    QAction* print = m_Frame->GetCommand(9105);
-    const auto connection = QObject::connect(print, &QAction::triggered, [&] { ++printed; });
+    int zoomed = 0;
+    QAction* zoom = m_Frame->GetCommand(9044);
+    const auto connection = QObject::connect(zoom, &QAction::triggered, [&] { ++zoomed; });
     QCoreApplication::processEvents();
-    EXPECT_TRUE(bar->FindByID(9105)->IsEnabled());
-    EXPECT_TRUE(bar->GetQuickAccessButtons()[3]->isEnabled());
-    dynamic_cast<CRibbonButton*>(bar->FindByID(9105))->click();
-    EXPECT_EQ(printed, 1);
-    print->setEnabled(false);
-    EXPECT_FALSE(bar->FindByID(9105)->IsEnabled());
-    print->setEnabled(true);
+    EXPECT_TRUE(bar->FindByID(9044)->IsEnabled());
+    dynamic_cast<CRibbonButton*>(bar->FindByID(9044))->click();
+    EXPECT_EQ(zoomed, 1);
+    zoom->setEnabled(false);
+    EXPECT_FALSE(bar->FindByID(9044)->IsEnabled());
+    zoom->setEnabled(true);
     QObject::disconnect(connection);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(bar->FindByID(9105)->IsEnabled());
+    EXPECT_FALSE(bar->FindByID(9044)->IsEnabled());
 
     // Save As from the application menu reaches the document.
     const QString path = ProjectFolder() + QStringLiteral("Menu.wbl");

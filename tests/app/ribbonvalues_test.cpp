@@ -394,6 +394,9 @@ TEST_F(RibbonFrameTest, TheMeasurementPeriodIsTheRangeOfTheProjectsMeasurementDa
 
 TEST_F(RibbonFrameTest, FreezeStateIsTheCheckBox)
 {
+    // A new project without network is not frozen; the check box shows the freeze flag.
+    SendWindowMessage(m_Frame.get(), WM_USER_NEWDOCUMENT);
+    m_Frame->UpdateCommandStates();
     EXPECT_FALSE(m_Frame->IsFreezeCalculationChecked());
     m_Frame->GetRibbonCheckBox(9020)->SetChecked(true);
     EXPECT_TRUE(m_Frame->IsFreezeCalculationChecked());

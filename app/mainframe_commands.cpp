@@ -1,0 +1,612 @@
+// The main frame's own commands: what each ribbon, menu and accelerator command does. Commands
+// that run a dialog or operation of a library above the shell go through the launcher table,
+// which those libraries fill at start-up; an empty entry tells the user that the function is not
+// available yet (and still counts as a handler, so the command shows enabled).
+
+#include "app/mainframe.h"
+
+#include "app/pipeuserdb.h"
+#include "app/quorraapp.h"
+#include "app/quorradoc.h"
+#include "app/quorraview.h"
+#include "catalogue/multistring.h"
+#include "core/appservices.h"
+#include "core/files.h"
+#include "core/table.h"
+#include "core/units.h"
+#include "platform/settings.h"
+#include "project/datastruct.h"
+#include "project/prjparams.h"
+#include "project/techparam.h"
+#include "ui/dialogext.h"
+#include "ui/formviewex.h"
+#include "ui/ribbonex.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QPalette>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTabWidget>
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+constexpr int kIdsNotAvailableYet = 23864;  // "%1: not available yet"
+constexpr int kIdsExchangeFilter = 21653;   // "Export files (*.exp)|*.exp||"
+constexpr int kIdsExportFailed = 23845;     // the file could not be written
+constexpr int kPrintTemplate = 391;
+constexpr int kDiversityTemplate = 2049;
+constexpr int kViewLoggedDataList = 7;
+constexpr int kViewSelectedProducts = 9;
+constexpr int kViewQuickMeasurements = 17;
+
+// One entry of the launcher table: the command, the ribbon text that names it to the user (0:
+// none) and the function it runs, named when there is no ribbon text.
+struct SLauncherEntry {
+    int id;
+    int textId;
+    const char* function;
+};
+
+// Every command that another library serves, in the order of the frame's command table.
+constexpr SLauncherEntry kLauncherTable[] = {
+    {9118, 23319, "CDlgImportHM"},
+    {9066, 23336, "CDlgImportHM"},
+    {9000, 10002, "CDlgDefUnits"},
+    {9060, 23155, "CDlgCustPipe"},
+    {9031, 23155, "CDlgCustPipe"},
+    {9004, 10006, "CDlgTechParam"},
+    {9005, 10008, "Size above"},
+    {9006, 10009, "Size below"},
+    {9007, 10011, "Pressure drop target"},
+    {9008, 10012, "Pressure drop maximum"},
+    {9009, 10133, "Velocity target"},
+    {9010, 10134, "Velocity maximum"},
+    {9919, 10008, "Size above"},
+    {9920, 10009, "Size below"},
+    {9921, 10011, "Pressure drop target"},
+    {9922, 10012, "Pressure drop maximum"},
+    {9923, 10133, "Velocity target"},
+    {9924, 10134, "Velocity maximum"},
+    {9062, 23165, "CDlgDocs"},
+    {9058, 23142, "CDlgUserRef"},
+    {9014, 10019, "CDlgTip"},
+    {9015, 10020, "CAboutDlg"},
+    {9016, 10022, "CDlgRef"},
+    {9064, 23200, "Hydronic circuit calculation"},
+    {9020, 10027, "Freeze hydronic circuit calculation"},
+    {9071, 10145, "Automatic check of hydronic calculation"},
+    {9065, 10236, "Project type"},
+    {9072, 10147, "Check hydronic circuit calculation"},
+    {9067, 23334, "CDlgSearchReplace"},
+    {9925, 23903, "CDlgSearchReplace"},
+    {9059, 23152, "Kordel compatibility"},
+    {9018, 10024, "CDlgWaterChar"},
+    {9019, 10025, "Project temperature"},
+    {9069, 10144, "Project default DT"},
+    {9055, 10139, "CDlgRibbonDateTime"},
+    {9022, 10031, "CDlgViscCorr::Display"},
+    {9023, 10032, "CDlgPipeDp"},
+    {9024, 10033, "CDlgKvSeries::Display"},
+    {9119, 23547, "CDlgHydroCalc"},
+    {9025, 10035, "CDlgUnitConv::Display"},
+    {319, 23546, "CDlgFerrano"},
+    {9026, 10038, "CDlgWizVantrix"},
+    {9027, 10039, "CWizardKordel"},
+    {9029, 10042, "CDlgGateway"},
+    {9120, 24014, "Application type"},
+    {9034, 10050, "CDlgWaterChar"},
+    {9035, 10051, "Selection temperature"},
+    {9070, 24011, "Selection default DT"},
+    {9036, 10053, "CDlgDirSel"},
+    {9073, 24270, "Combined functions in one device"},
+    {9079, 24270, "Combined functions in one device"},
+    {9080, 0, "Pressure-maintenance preference 1"},
+    {9081, 0, "Pressure-maintenance preference 2"},
+    {9082, 0, "Pressure-maintenance preference 3"},
+    {9083, 0, "Pressure-maintenance preference 4"},
+    {9084, 0, "Pressure-maintenance preference 5"},
+    {9085, 0, "Pressure-maintenance preference 6"},
+    {9086, 0, "Pressure-maintenance preference 7"},
+    {9087, 0, "Pressure-maintenance preference 8"},
+    {9088, 0, "Pressure-maintenance preference 9"},
+    {9089, 0, "Pressure-maintenance preference 10"},
+    {9074, 24271, "Redundancy"},
+    {9075, 24268, "CDlgPMWQSelectionPrefs"},
+    {9926, 24328, "Max. number of vessels in parallel"},
+    {9927, 24391, "Max. number of Skelo in parallel"},
+    {9811, 0, "CDlgPassword"},
+};
+
+const SLauncherEntry* FindLauncherEntry(int id)
+{
+    for (const SLauncherEntry& entry : kLauncherTable)
+        if (entry.id == id)
+            return &entry;
+    return nullptr;
+}
+
+std::map<int, CommandLauncher>& Launchers()
+{
+    static std::map<int, CommandLauncher> launchers;
+    return launchers;
+}
+
+std::map<int, ModelessWindowFactory>& ModelessFactories()
+{
+    static std::map<int, ModelessWindowFactory> factories;
+    return factories;
+}
+
+QString Text(int id) { return AppServices().LoadLocalizedString(id); }
+
+int ShowNotAvailable(const QString& name)
+{
+    if (QORApp)
+        return QORApp->MessageBoxById(kIdsNotAvailableYet, name, MB_OK | MB_ICONINFORMATION);
+    return IDOK;
+}
+
+CKelDatastruct* Project() { return dynamic_cast<CKelDatastruct*>(GetProjectDatabase()); }
+
+CDB_MultiString* ProjectRef(CKelDatastruct* project)
+{
+    return project ? dynamic_cast<CDB_MultiString*>(project->Get(QStringLiteral("PROJECT_REF")).MP) : nullptr;
+}
+
+// The visual styles as palettes of our own: a neutral light one, and four colour variants of
+// the tinted style (215 blue, 216 black, 217 silver, 218 turquoise).
+QPalette LookPalette(int look)
+{
+    struct SVariant {
+        QColor window, base, text, button, highlight;
+    };
+    static const std::map<int, SVariant> variants = {
+        {215, {QColor(0xDF, 0xE9, 0xF5), Qt::white, Qt::black, QColor(0xD5, 0xE4, 0xF2), QColor(0x33, 0x99, 0xFF)}},
+        {216, {QColor(0x53, 0x53, 0x53), QColor(0x3A, 0x3A, 0x3A), Qt::white, QColor(0x62, 0x62, 0x62), QColor(0xF0, 0xA0, 0x30)}},
+        {217, {QColor(0xE5, 0xE9, 0xEE), Qt::white, Qt::black, QColor(0xDD, 0xE1, 0xE6), QColor(0x7A, 0x8A, 0x9E)}},
+        {218, {QColor(0xD8, 0xEE, 0xEC), Qt::white, Qt::black, QColor(0xCC, 0xE8, 0xE5), QColor(0x1F, 0x9E, 0x98)}},
+    };
+    const auto it = variants.find(look);
+    if (it == variants.end())
+        return QApplication::style() ? QApplication::style()->standardPalette() : QPalette();
+    const SVariant& v = it->second;
+    QPalette palette(v.button, v.window);
+    palette.setColor(QPalette::Base, v.base);
+    palette.setColor(QPalette::Text, v.text);
+    palette.setColor(QPalette::WindowText, v.text);
+    palette.setColor(QPalette::ButtonText, v.text);
+    palette.setColor(QPalette::Highlight, v.highlight);
+    return palette;
+}
+
+// The last colour variant chosen: 211 to 214 keep it.
+int& CurrentLookVariant()
+{
+    static int variant = CMainFrame::kDefaultApplicationLook;
+    return variant;
+}
+
+// The visible name of a ribbon text: without accelerator marks and the trailing colon.
+QString CommandName(const QString& text)
+{
+    QString name = text;
+    name.remove(u'&');
+    name = name.trimmed();
+    if (name.endsWith(u':'))
+        name.chop(1);
+    return name.trimmed();
+}
+
+} // namespace
+
+void RegisterCommandLauncher(int id, CommandLauncher launcher)
+{
+    if (FindLauncherEntry(id))
+        Launchers()[id] = std::move(launcher);
+}
+
+bool IsLauncherCommand(int id) { return FindLauncherEntry(id) != nullptr; }
+
+QString LauncherCommandName(int id)
+{
+    const SLauncherEntry* entry = FindLauncherEntry(id);
+    if (!entry)
+        return QString();
+    const QString name = entry->textId > 0 ? CommandName(Text(entry->textId)) : QString();
+    return name.isEmpty() ? QString::fromLatin1(entry->function) : name;
+}
+
+void RegisterModelessWindow(int templateId, ModelessWindowFactory factory)
+{
+    if (templateId == kPrintTemplate || templateId == kDiversityTemplate)
+        ModelessFactories()[templateId] = std::move(factory);
+}
+
+// ---- The command table -------------------------------------------------------------------
+
+void CMainFrame::ConnectFrameCommands()
+{
+    const auto on = [this](int id, auto handler) { connect(GetCommand(id), &QAction::triggered, this, handler); };
+
+    for (int id = 205; id <= 219; ++id)
+        on(id, [this, id] { OnApplicationLook(id); });
+    on(9105, [this] {
+        CKelDatastruct* project = Project();
+        if (project && project->HasProjectData())
+            ShowModelessWindow(kPrintTemplate, m_pPrintWindow);
+    });
+    on(9117, [this] { ShowModelessWindow(kPrintTemplate, m_pPrintWindow); });
+    on(ID_FILE_PRINT, [this] {
+        if (auto* print = dynamic_cast<CPrintSelector*>(m_pPrintWindow.data()))
+            print->PrintSelection(0);
+    });
+    on(9109, [this] {
+        if (auto* view = dynamic_cast<CSelProdExporter*>(GetExistingRightView(kViewSelectedProducts)))
+            view->ExportXlsx(QString());
+    });
+    // The views' own exports, as their own commands.
+    on(9110, [this] { OnViewCommand(kViewLoggedDataChart, 9052); });
+    on(9111, [this] { OnViewCommand(kViewLoggedDataList, 9111); });
+    on(9112, [this] { OnViewCommand(kViewQuickMeasurements, 9112); });
+    on(9113, [this] { OnExportUserPipes(); });
+    on(9115, [this] { OnImportUserPipes(); });
+    on(9116, [this] { OnExit(); });
+    on(24529, [this] { OnStartPage(); });
+    on(9000, [this] { OnDefaultUnits(); });
+    for (int id : {9001, 9002, 9003})
+        on(id, [this, id] { OnUnitCombo(id); });
+    on(9061, [this] { OnDefaultPipeSeries(); });
+    on(9012, [this] { OnToggleAutoSave(); });
+    on(9013, [] {
+        if (QORApp)
+            QORApp->ShowWhatsNew(false);
+    });
+    on(9017, [this] { OnProjectName(); });
+    on(320, [this] { ShowModelessWindow(kDiversityTemplate, m_pDiversityWindow); });
+    on(9055, [this] { OnChoosePeriod(); });
+    on(9026, [this] { OnInstrumentWizard(9026); });
+    on(9027, [this] { OnInstrumentWizard(9027); });
+    on(9028, [this] { OnStartUpdater(); });
+    on(9063, [this] { OnToggleMaintainFiles(); });
+    on(9032, [this] { OnIndSelPipeCombo(9032); });
+    on(9033, [this] { OnIndSelPipeCombo(9033); });
+    on(9037, [this] { OnBatch(); });
+    // The gallery item clicked names its product category.
+    on(9030, [this] {
+        CMFCRibbonGalleryEx* gallery = GetRibbonProductGallery();
+        if (gallery && gallery->GetSelectedItem() >= 0)
+            SelectProductCategory(int(gallery->GetItemCategory(gallery->GetSelectedItem())));
+    });
+    // Every other command of the launcher table runs its launcher.
+    for (const SLauncherEntry& entry : kLauncherTable) {
+        const int id = entry.id;
+        if (id == 9000 || id == 9055 || id == 9026 || id == 9027)
+            continue;
+        on(id, [this, id] { RunLauncher(id); });
+    }
+}
+
+int CMainFrame::RunLauncher(int id, CUnitDatabase* units)
+{
+    const auto it = Launchers().find(id);
+    if (it == Launchers().end() || !it->second) {
+        ShowNotAvailable(LauncherCommandName(id));
+        return IDCANCEL;
+    }
+    SCommandCall call;
+    call.id = id;
+    call.frame = this;
+    call.units = units;
+    return it->second(call);
+}
+
+QWidget* CMainFrame::GetExistingRightView(int index) const
+{
+    QWidget* view = GetRightView(index);
+    return view && !qobject_cast<CRightViewPlaceholder*>(view) ? view : nullptr;
+}
+
+void CMainFrame::OnViewCommand(int viewIndex, int viewCommand)
+{
+    if (QWidget* view = GetExistingRightView(viewIndex))
+        SendWindowMessage(view, WM_COMMAND, quintptr(viewCommand), 0);
+}
+
+// ---- Application look --------------------------------------------------------------------
+
+void CMainFrame::OnApplicationLook(int id)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    // 1, 2. The look, and its palette: 211 to 214 keep the current colour variant.
+    m_nApplicationLook = id;
+    if (id >= 215 && id <= 218)
+        CurrentLookVariant() = id;
+    const bool tinted = id >= 211 && id <= 218;
+    const QPalette palette = LookPalette(tinted ? CurrentLookVariant() : id);
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::setPalette(palette);
+    // 3. The ribbon's plain look for 219 alone.
+    if (m_pRibbon)
+        m_pRibbon->setProperty("plainLook", id == 219);
+    // 4. The dialog background: the dark shadow of the left tabs' frame.
+    const QPalette tabs = m_pLeftTabs ? m_pLeftTabs->palette() : palette;
+    SetDialogBackgroundColor(palette.color(QPalette::Dark).isValid() ? palette.color(QPalette::Dark) : tabs.color(QPalette::Dark));
+    // 5. Redraw, remember, and tell the left tabs and the form views.
+    settings::WriteProfileInt(QStringLiteral("Workspace"), QStringLiteral("ApplicationLook"), id);
+    if (m_pLeftTabs)
+        for (int i = 0; i < m_pLeftTabs->count(); ++i)
+            if (QWidget* page = m_pLeftTabs->widget(i)) {
+                QPalette pagePalette = page->palette();
+                pagePalette.setColor(QPalette::Window, DialogBackgroundColor());
+                page->setPalette(pagePalette);
+            }
+    for (const QPointer<QWidget>& view : m_RightViews)
+        if (auto* form = qobject_cast<CFormViewEx*>(view.data()))
+            form->OnApplicationLook(id);
+    RecalcRibbonLayout();
+    update();
+    QGuiApplication::restoreOverrideCursor();
+}
+
+// ---- Windows and dialogs -----------------------------------------------------------------
+
+void CMainFrame::ShowModelessWindow(int templateId, QPointer<QWidget>& window)
+{
+    if (!window) {
+        const auto it = ModelessFactories().find(templateId);
+        if (it == ModelessFactories().end() || !it->second) {
+            ShowNotAvailable(QString::fromLatin1(templateId == kPrintTemplate ? "CDlgPrint" : "CDlgDiversityFactor"));
+            return;
+        }
+        // A window that could not be made stays null.
+        window = it->second(this);
+        if (!window)
+            return;
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    window->setFocus();
+}
+
+void CMainFrame::OnExit()
+{
+    QWidget* view = GetActiveView();
+    if (view && view->inherits("CMyPreviewViewEx")) {
+        SendWindowMessage(this, WM_COMMAND, ID_PREVIEW_CLOSE, 0);
+        return;
+    }
+    // The close handling asks the document first; Cancel keeps the program running.
+    close();
+}
+
+void CMainFrame::OnStartPage()
+{
+    if (m_pLeftTabs && m_pLeftTabs->count() > 0)
+        m_pLeftTabs->setCurrentIndex(0);
+    if (m_pRibbon)
+        m_pRibbon->SetActiveCategory(GetRibbonCategory(CategoryProject));
+    if (GetRightViewCount() <= kViewStartPage)
+        return;
+    // The views swap as on activation, but the context categories stay as they are.
+    m_iActiveRightView = kViewStartPage;
+    QWidget* view = GetRightView(kViewStartPage);
+    QWidget* old = GetActiveView();
+    if (!view || view == old)
+        return;
+    if (old) {
+        const int oldId = GetDlgCtrlID(old);
+        SetDlgCtrlID(old, GetDlgCtrlID(view));
+        SetDlgCtrlID(view, oldId);
+        old->setEnabled(false);
+    }
+    view->setEnabled(true);
+    m_pViews->setCurrentWidget(view);
+    view->update();
+    RecalcRibbonLayout();
+    emit RightViewActivated(kViewStartPage);
+}
+
+void CMainFrame::OnDefaultUnits()
+{
+    CUnitDatabase* units = GetUnitDB();
+    if (!units)
+        return;
+    CUnitDatabase copy;
+    copy.CopyFrom(*units);
+    if (RunLauncher(9000, &copy) != IDOK)
+        return;
+    units->CopyFrom(copy);
+    // The three unit combos show the units now in use.
+    const struct {
+        int id;
+        int quantity;
+    } combos[] = {{9001, PHYS_FLOW}, {9002, PHYS_DIFFPRESS}, {9003, PHYS_TEMP}};
+    for (const auto& c : combos) {
+        auto* combo = m_pRibbon ? dynamic_cast<CRibbonComboBox*>(m_pRibbon->FindByID(c.id)) : nullptr;
+        const int index = units->GetDefaultUnitIndex(c.quantity);
+        if (combo && index >= 0 && index < combo->GetCount())
+            combo->SelectItem(index);
+    }
+    OnFluidChange(3);
+    SendMessageToChildWindows(this, WM_USER_UNITCHANGE, 0, 0);
+}
+
+void CMainFrame::OnUnitCombo(int id)
+{
+    setFocus();
+    auto* combo = m_pRibbon ? dynamic_cast<CRibbonComboBox*>(m_pRibbon->FindByID(id)) : nullptr;
+    CUnitDatabase* units = GetUnitDB();
+    if (!combo || !units || combo->GetCurSel() < 0)
+        return;
+    const int quantity = id == 9001 ? PHYS_FLOW : id == 9002 ? PHYS_DIFFPRESS : PHYS_TEMP;
+    units->SetDefaultUnitIndex(quantity, combo->GetCurSel());
+    SendMessageToChildWindows(this, WM_USER_UNITCHANGE, 0, 0);
+    if (id == 9003)
+        OnFluidChange(3);
+}
+
+// ---- User pipes ----------------------------------------------------------------------------
+
+void CMainFrame::OnExportUserPipes()
+{
+    if (!QORApp)
+        return;
+    const QString path = QORApp->ChooseFile(true, kIdsExchangeFilter, QStringLiteral("exp"));
+    if (path.isEmpty())
+        return;
+    settings::WriteProfileString(QStringLiteral("Files"), QStringLiteral("Project Directory"), QFileInfo(path).absolutePath() + u'/');
+    if (!QORApp->ExportUserPipes(path))
+        QORApp->MessageBoxById(kIdsExportFailed, path, MB_OK | MB_ICONWARNING);
+}
+
+void CMainFrame::OnImportUserPipes()
+{
+    if (!QORApp)
+        return;
+    const QString path = QORApp->ChooseFile(false, kIdsExchangeFilter, QStringLiteral("exp"));
+    if (path.isEmpty())
+        return;
+    const QString folder = QFileInfo(path).absolutePath() + u'/';
+    if (QDir(folder) != QDir(GetProjectDirectory()))
+        settings::WriteProfileString(QStringLiteral("Files"), QStringLiteral("Project Directory"), folder);
+    // A refused file has shown its message and added nothing.
+    if (!QORApp->ImportUserPipes(path))
+        return;
+    FillDefaultPipeSeriesCombo();
+    SendWindowMessage(this, WM_USER_PIPECHANGE, 1, 0);
+}
+
+void CMainFrame::OnDefaultPipeSeries()
+{
+    CMFCRibbonComboBoxEx* combo = GetRibbonKeyedCombo(9061);
+    CKelDatastruct* project = Project();
+    if (!combo || combo->GetCurSel() < 0 || !project || !QORApp || !QORApp->GetpPipeDB())
+        return;
+    CDS_TechnicalParameter* tech = CKelDatastruct::GetpTechParams(project);
+    if (!tech)
+        return;
+    const QString key = combo->GetKey(combo->GetCurSel());
+    auto* series = key.isEmpty() ? nullptr : dynamic_cast<CTable*>(QORApp->GetpPipeDB()->Get(key).MP);
+    if (!series)
+        return;
+    const IDPTR& first = series->GetFirst();
+    if (!first.MP || !first.MP->IsAvailable() || series->IsHidden() || series->GetID() == tech->GetDefaultPipeSerieID())
+        return;
+    const QString ID = series->GetID();
+    tech->SetText(CDS_TechnicalParameter::eDefaultPipeSerieID, ID);
+    if (CDS_ProjectParams* params = project->GetpPrjParams())
+        for (int index : {CPrjParams::PipeCircSerieID, CPrjParams::PipeDistSupplySerieID, CPrjParams::PipeDistReturnSerieID})
+            params->GetpPrjParams()->SetID(index, ID);
+    for (const char* name : {"PipeCircSerieID", "PipeDistSupplySerieID", "PipeDistReturnSerieID"})
+        settings::WriteProfileString(QStringLiteral("DialogTechParam"), QString::fromLatin1(name), ID);
+    settings::WriteProfileString(QStringLiteral("Pipe Series"), QStringLiteral("Default Pipe Series"), ID);
+    SendMessageToDescendants(this, WM_USER_PIPECHANGE, 1, 0);
+}
+
+void CMainFrame::OnIndSelPipeCombo(int id)
+{
+    if (id == 9032) {
+        CMFCRibbonComboBoxEx* combo = GetRibbonKeyedCombo(9032);
+        if (!combo || combo->GetCurSel() < 0)
+            return;
+        FillIndSelPipeSizes();
+    }
+    SendMessageToChildWindows(this, WM_USER_PIPECHANGE, 0, 0);
+}
+
+// ---- Switches of the application and the project -----------------------------------------
+
+void CMainFrame::OnToggleAutoSave()
+{
+    if (!QORApp)
+        return;
+    QORApp->SetAutoSave(!QORApp->IsAutoSave());
+    settings::WriteProfileInt(QStringLiteral("Preference"), QStringLiteral("Auto Saving Actif"), QORApp->IsAutoSave() ? 1 : 0);
+}
+
+void CMainFrame::OnToggleMaintainFiles()
+{
+    if (!QORApp)
+        return;
+    QORApp->SetMaintainFiles(!QORApp->IsMaintainFiles());
+    settings::WriteProfileInt(QStringLiteral("Vantrix"), QStringLiteral("Maintain files"), QORApp->IsMaintainFiles() ? 1 : 0);
+}
+
+void CMainFrame::OnProjectName()
+{
+    CMFCRibbonEditEx* edit = GetRibbonValueEdit(9017);
+    CKelDatastruct* project = Project();
+    CDB_MultiString* ref = ProjectRef(project);
+    if (edit && ref) {
+        // The edit keeps only what the restricted characters allow; the name limit holds for a
+        // text set from outside too.
+        QString name = edit->GetEditCtrl() ? edit->GetEditCtrl()->text() : edit->GetEditText();
+        name.truncate(AppServices().GetMaxNameLength());
+        if (name != ref->GetString(0)) {
+            ref->SetString(0, name);
+            project->Modified();
+        }
+    }
+    SendMessageToChildWindows(this, WM_USER_PROJECTREFCHANGE, 0, 0);
+}
+
+void CMainFrame::OnBatch()
+{
+    m_bBatchMode = !m_bBatchMode;
+    SendMessageToChildWindows(this, WM_USER_BATCHMODECHANGE, m_bBatchMode ? 1 : 0, 0);
+}
+
+void CMainFrame::OnChoosePeriod()
+{
+    if (RunLauncher(9055) != IDOK)
+        return;
+    // Date and time in the user's locale, the date alone at midnight; empty when not set. The
+    // dates count days from 30 December 1899, the fraction being the time of day.
+    const auto text = [](const SMeasurementDate& date) {
+        if (!date.bValid)
+            return QString();
+        const QDateTime when = QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addMSecs(qint64(std::llround(date.dDays * 86400000.0)));
+        const QLocale locale;
+        return when.time() == QTime(0, 0) ? locale.toString(when.date(), QLocale::ShortFormat)
+                                          : locale.toString(when, QLocale::ShortFormat);
+    };
+    if (CRibbonEdit* start = GetRibbonPeriodEdit(9056))
+        start->SetEditText(text(m_MeasPeriodStart));
+    if (CRibbonEdit* end = GetRibbonPeriodEdit(9057))
+        end->SetEditText(text(m_MeasPeriodEnd));
+}
+
+void CMainFrame::OnInstrumentWizard(int id)
+{
+    if (m_pLeftTabs && m_pLeftTabs->count() > 0)
+        m_pLeftTabs->setCurrentIndex(0);
+    // The older instrument's wizard starts under a wait cursor.
+    if (id == 9027)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    RunLauncher(id);
+    if (id == 9027)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void CMainFrame::OnStartUpdater()
+{
+    if (!QORApp || (QORApp->GetUpdaterFolder().isEmpty() && !QORApp->IsPortable()))
+        return;
+    const QString folder = QORApp->GetUpdaterFolder().isEmpty() ? QORApp->GetProgramFolder() : QORApp->GetUpdaterFolder();
+    QStringList arguments = {QStringLiteral("Tarvello")};
+    // One updater: in automatic mode while an automatic update is pending, else the plain one.
+    if (QORApp->IsAutoUpdatePending()) {
+        arguments.append(QStringLiteral("*Auto"));
+        QORApp->SetAutoUpdatePending(false);
+    }
+    QORApp->RunProgram(folder + QStringLiteral("morvady"), arguments);
+}
