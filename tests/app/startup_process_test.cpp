@@ -203,12 +203,16 @@ TEST_F(StartupProcess, RegisterAndASecondStartEndWithoutWindowHandingOverItsFile
     EXPECT_TRUE(Read(m_Dir.path() + QStringLiteral("/data/applications/tarvello.desktop")).contains("MimeType=application/x-tarvello-project;"));
     EXPECT_TRUE(Read(m_Dir.path() + QStringLiteral("/data/mime/packages/tarvello-wbl.xml")).contains("*.wbl"));
 
+    // The registering run wrote the profile already; only the first's own write may tell that
+    // it holds the instance (taken before the profile is written).
+    const QString profile = m_Dir.path() + QStringLiteral("/config/Norvellia/DEMO/Tarvello.ini");
+    ASSERT_TRUE(!QFileInfo::exists(profile) || QFile::remove(profile));
     QProcess first;
     first.setProcessEnvironment(Environment(QString(), false));
     first.start(m_Install + QStringLiteral("/Tarvello"), QStringList());
     ASSERT_TRUE(first.waitForStarted(10000));
     // Running once it has written its profile at start (the window is then shortly shown).
-    ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(m_Dir.path() + QStringLiteral("/config/Norvellia/DEMO/Tarvello.ini")); }, 120000));
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(profile); }, 120000));
     QThread::msleep(500);
     EXPECT_TRUE(Run({}, QString(), false)) << m_Log.toStdString();
     EXPECT_EQ(first.state(), QProcess::Running);
