@@ -10,28 +10,16 @@
 #include "core/numformat.h"
 #include "core/textwriter.h"
 #include "core/units.h"
+#include "network/compute/sizinghelpers.h"
 #include "network/module/hydromodx.h"
 #include "project/techparam.h"
 #include "project/waterchar.h"
 
 namespace {
-CDB_StringID* AsStringID(const IDPTR& ref) { return dynamic_cast<CDB_StringID*>(ref.MP); }
-
-// A stored value that went negative reads, and is kept, as 0.
-double NonNegative(double& v)
-{
-    if (v < 0.0)
-        v = 0.0;
-    return v;
-}
-
-// An object of exactly the class, else null.
-CDB_StringID* OfClass(CData* pObj, const char* className)
-{
-    return pObj && pObj->IsClass(QLatin1String(className)) ? dynamic_cast<CDB_StringID*>(pObj) : nullptr;
-}
-
-QString IDOf(const CDB_StringID* p) { return p ? p->GetID() : QString(); }
+using sizing::AsStringID;
+using sizing::IDOf;
+using sizing::NonNegative;
+CDB_StringID* OfClass(CData* pObj, const char* className) { return sizing::OfClass<CDB_StringID>(pObj, className); }
 } // namespace
 
 CDS_HydroMod::CBV::CBV(CDS_HydroMod* pParent, ComponentLocation location) : CBase(pParent, location)

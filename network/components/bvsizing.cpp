@@ -2,6 +2,8 @@
 // of the best catalogue product (candidates of one type, a size window around the side's pipe,
 // evaluation into two ranked lists, masked sort keys relaxed step by step) with its hand-over.
 #include "network/components/bv.h"
+#include "network/components/dpc.h"
+#include "network/components/sv.h"
 
 #include "catalogue/characteristic.h"
 #include "catalogue/pipe.h"
@@ -43,7 +45,7 @@ struct DefaultIndices {
 constexpr DefaultIndices kSmallDefaults{0, 24, 25, 1, 2, 3};
 constexpr DefaultIndices kLargeDefaults{4, 26, 27, 5, 6, 7};
 
-CDB_StringID* AsStringID(const IDPTR& ref) { return dynamic_cast<CDB_StringID*>(ref.MP); }
+using sizing::AsStringID;
 
 CKelPSortKey DefaultKey(const CDS_HydroMod* hm, const DefaultIndices& d)
 {
@@ -431,13 +433,7 @@ bool CDS_HydroMod::CBV::SetUserProduct(const IDPTR& ref)
 // Filter lists of the network sheet
 
 namespace {
-// Enters the object under the number of its first ID text; the last one of a number stays.
-void EnterByNumber(std::map<int, CDB_StringID*>& map, CDB_StringID* p)
-{
-    int number = 0;
-    if (p && p->GetIDAsInt(0, number))
-        map[number] = p;
-}
+using sizing::EnterByNumber;
 } // namespace
 
 int CDS_HydroMod::CBV::FillConnectList(std::map<int, CDB_StringID*>* pMap) const

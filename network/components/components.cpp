@@ -43,7 +43,6 @@ void CHMComponent::DropData(CBinOStream& out, int depth) const
     WriteDumpText(out, indent, QStringLiteral("m_Located = %1\n").arg(QLatin1String(LocationName(m_Located))));
 }
 
-void CHMComponent::CopyFrom(const CHMComponent& source) { m_IDPtr = source.m_IDPtr; }
 
 void CDS_HydroMod::CMeasData::DropData(CBinOStream& out, int depth) const
 {

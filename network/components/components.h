@@ -37,7 +37,6 @@ public:
     virtual bool Read(CBinIStream& in);
     // One line per member behind depth tabs.
     virtual void DropData(CBinOStream& out, int depth) const;
-    void CopyFrom(const CHMComponent& source);
 
 protected:
     CDS_HydroMod* m_pParent;
@@ -64,44 +63,6 @@ public:
 
 // The dump line of a catalogue text object ("name = ID1, ID2"), or "name is not defined".
 void DropStringID(CBinOStream& out, const QString& indent, const char* name, const CDB_StringID* p);
-
-class CDS_HydroMod::CDpC : public CDS_HydroMod::CBase {
-public:
-    explicit CDpC(CDS_HydroMod* pParent) : CBase(pParent, eDpC) {}
-    IDPTR GetIDPtr() const override { return m_IDPtr; }
-    double GetQ() const { return m_Q; }
-    void SetQ(double q) { m_Q = q; }
-
-    // The controller's sizing and pressure drops come with its own work; until then they size
-    // nothing and answer 0 (Pa).
-    double GetDp() const { return 0.0; }
-    double GetDpMin() const { return 0.0; }
-    double GetDpLmin() const { return 0.0; }
-    double GetDpToStabilize(double dp) const { (void)dp; return 0.0; }
-    void SizeDpC(double dpAvailable) { (void)dpAvailable; }
-    void SelectBestDpC(double dpAvailable) { (void)dpAvailable; }
-    int CheckValidity() { return 0; }
-    // The controller's measuring valve is on the secondary side (its m_bMvLoc); false until the
-    // controller's own work sets it.
-    bool IsMvLocSecondary() const { return false; }
-
-private:
-    double m_Q = 0.0;
-};
-
-class CDS_HydroMod::CSV : public CDS_HydroMod::CBase {
-public:
-    CSV(CDS_HydroMod* pParent, ComponentLocation location) : CBase(pParent, location) {}
-    IDPTR GetIDPtr() const override { return m_IDPtr; }
-    double GetQ() const { return m_Q; }
-    void SetQ(double q) { m_Q = q; }
-    // The valve's sizing comes with its own work; until then it sizes nothing and answers 0 (Pa).
-    double GetDp() const { return 0.0; }
-    void Resize() {}
-
-private:
-    double m_Q = 0.0;
-};
 
 class CDS_HydroMod::CMeasData : public CDS_HydroMod::CBase {
 public:

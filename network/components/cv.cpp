@@ -746,3 +746,11 @@ void CDS_HydroMod::CCv::DropData(CBinOStream& out, int depth) const
         WriteDumpText(out, indent, QStringLiteral("m_pRHSerie = %1\n").arg(values.join(QStringLiteral(" ;"))));
     }
 }
+
+void CDS_HydroMod::CCv::SetCvLocationAuto(bool b)
+{
+    if ((m_bCvLocationAuto != 0) == b)
+        return;
+    m_bCvLocationAuto = b ? 1 : 0;
+    MarkModified();
+}

@@ -79,6 +79,8 @@ public:
     void SetNWay(int nWay);
     int GetCvLocation() const { return m_CvLocation; }
     bool IsCvLocationAuto() const { return m_bCvLocationAuto != 0; }
+    // Marks modified when it changes.
+    void SetCvLocationAuto(bool b);
     bool IsKelCv() const { return m_bKelCv; }
     void SetKelCv(bool b);
     // Given by its Kvs rather than by a catalogue product.

@@ -2,6 +2,8 @@
 // for a Dp (catalogue choice or the standard series), the presetting, and the choice of the
 // best standard, presettable, pressure-independent or combined valve.
 #include "network/components/cv.h"
+#include "network/components/dpc.h"
+#include "network/components/sv.h"
 
 #include "catalogue/characteristic.h"
 #include "catalogue/circuitscheme.h"
@@ -285,7 +287,7 @@ double CDS_HydroMod::CCv::GetAuth(bool noBand) const
         const CDB_DpController* prod = DpCProductOf(m);
         if (!prod->GetDpCCharacteristic())
             return -1.0;
-        double d = m->GetpDpC()->GetDpToStabilize(-1.0);
+        double d = m->GetpDpC()->GetDpToStabilize(-1);
         if (!noBand)
             d = std::max(d, prod->GetDplPlusPB(d));
         return d;

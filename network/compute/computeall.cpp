@@ -8,6 +8,8 @@
 #include "catalogue/circuitscheme.h"
 #include "catalogue/controlvalve.h"
 #include "network/components/bv.h"
+#include "network/components/dpc.h"
+#include "network/components/sv.h"
 #include "network/components/components.h"
 #include "network/components/cv.h"
 #include "network/components/pipes.h"
@@ -506,7 +508,7 @@ bool CDS_HydroMod::SizeCvStep()
     const CDB_CircSchemeCateg* cat = GetSchemeCateg();
     double ha = 0.0;
     if (d == this && (!cat || !cat->m_bFlag || primary))
-        ha = IsDpStabilized() && m_pDpC ? m_pDpC->GetDpToStabilize(-1.0) : GetHAvail(false);
+        ha = IsDpStabilized() && m_pDpC ? m_pDpC->GetDpToStabilize(-1) : GetHAvail(false);
     else
         ha = d->GetHAvail(true);
     const double need = cv->SizeCv(ha);

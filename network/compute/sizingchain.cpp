@@ -7,6 +7,8 @@
 #include "core/sortedlist.h"
 #include "core/table.h"
 #include "network/components/bv.h"
+#include "network/components/dpc.h"
+#include "network/components/sv.h"
 #include "network/components/components.h"
 #include "network/components/cv.h"
 #include "network/components/pipes.h"
@@ -200,7 +202,7 @@ double CDS_HydroMod::GetDpCircuit(bool minimum) const
         bv = minimum ? m_pBv->GetDpFullOpening(false) : m_pBv->GetDp();
     double valve = 0.0;
     if (HasDpC(true)) {
-        valve = (minimum ? m_pDpC->GetDpMin() : m_pDpC->GetDp()) + m_pDpC->GetDpToStabilize(-1.0);
+        valve = (minimum ? m_pDpC->GetDpMin(true) : m_pDpC->GetDp()) + m_pDpC->GetDpToStabilize(-1);
         // What the controller holds already contains the valve or the load inside it.
         if (BvPlacementFlag(sch) == 1)
             bv = 0.0;
@@ -335,7 +337,7 @@ double CDS_HydroMod::GetCvBranchDp()
                         r += d->m_pBv->GetDp();
                 }
             } else if (d->HasDpC(true) && DpStabilisationMode(dsch) == 1) {
-                r += d->m_pDpC->GetDp() + d->m_pDpC->GetDpToStabilize(-1.0);
+                r += d->m_pDpC->GetDp() + d->m_pDpC->GetDpToStabilize(-1);
                 // The measuring valve on the primary side lies outside what the controller holds.
                 if (d->HasBv(true) && BvPlacementFlag(dsch) == 0)
                     r += d->m_pBv->GetDp();

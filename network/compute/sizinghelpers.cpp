@@ -34,10 +34,11 @@ CDB_KelProduct* sizing::RankCandidates(const std::multimap<double, CDB_KelProduc
     const bool currentLarge = current && current->GetSizeKey() > in.dn50;
     auto defaultFor = [&](CDB_KelProduct* p) -> CKelPSortKey& { return p->GetSizeKey() > in.dn50 ? in.large : in.small; };
 
+    const std::vector<int> masks = in.masks.empty() ? std::vector<int>(std::begin(kStepMasks), std::end(kStepMasks)) : in.masks;
     for (const auto* list : {&first, &second}) {
         if (list->empty())
             continue;
-        for (int step = 0; step <= 6; ++step) {
+        for (int step = 0; step <= int(masks.size()); ++step) {
             int mask = 0;
             if (step == 0) {
                 if (!userActive)
@@ -49,7 +50,7 @@ CDB_KelProduct* sizing::RankCandidates(const std::multimap<double, CDB_KelProduc
                         in.clearUser();
                     userActive = false;
                 }
-                mask = kStepMasks[step - 1];
+                mask = masks[size_t(step - 1)];
             }
             CDB_KelProduct* best = nullptr;
             if (userActive) {
@@ -97,4 +98,15 @@ CDB_StringID* sizing::PrjDefault(const CDS_HydroMod* hm, int index)
         return nullptr;
     const IDPTR ref = prj->GetID(index);
     return ref.ID.isEmpty() ? nullptr : dynamic_cast<CDB_StringID*>(FollowRef(ref.ID, GetCatalogueDatabase()).MP);
+}
+
+CDB_StringID* sizing::AsStringID(const IDPTR& ref) { return dynamic_cast<CDB_StringID*>(ref.MP); }
+
+QString sizing::IDOf(const CData* p) { return p ? p->GetID() : QString(); }
+
+void sizing::EnterByNumber(std::map<int, CDB_StringID*>& map, CDB_StringID* p)
+{
+    int number = 0;
+    if (p && p->GetIDAsInt(0, number))
+        map[number] = p;
 }

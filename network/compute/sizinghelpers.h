@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 class CDB_KelProduct;
 class CDB_StringID;
@@ -33,6 +34,27 @@ private:
     CDS_HydroMod& m_hm;
     bool m_bWas;
 };
+
+// A catalogue text object behind the reference, null for anything else.
+CDB_StringID* AsStringID(const IDPTR& ref);
+// The object when it is exactly of the class and a T, else null (a user filter of the wrong
+// class counts as none).
+template <typename T>
+T* OfClass(CData* pObj, const char* className)
+{
+    return pObj && pObj->IsClass(QLatin1String(className)) ? dynamic_cast<T*>(pObj) : nullptr;
+}
+// The object's ID, empty for null.
+QString IDOf(const CData* p);
+// A stored value that went negative reads, and is kept, as 0.
+inline double NonNegative(double& v)
+{
+    if (v < 0.0)
+        v = 0.0;
+    return v;
+}
+// The number of the object's first ID text into the map (the last object of a number stays).
+void EnterByNumber(std::map<int, CDB_StringID*>& map, CDB_StringID* p);
 
 // A project default product entry (CPrjParams index) of the module's project as a catalogue
 // text object; null when unset or not a text object.
@@ -77,6 +99,9 @@ struct RankInputs {
     int userMask = 0;
     // Called once the user filters are given up.
     std::function<void()> clearUser;
+    // The masks of the steps after the user's, widest last; empty: the balancing valves'
+    // (pressure class, version, connection, body material, family given up in this order).
+    std::vector<int> masks;
 };
 
 // The winner of the first list, else of the second, by masked sort keys given up step by step

@@ -4,6 +4,8 @@
 #include "catalogue/circuitscheme.h"
 #include "catalogue/product.h"
 #include "network/components/bv.h"
+#include "network/components/dpc.h"
+#include "network/components/sv.h"
 #include "network/components/components.h"
 #include "network/components/pipes.h"
 #include "network/components/pump.h"

@@ -15,6 +15,8 @@
 #include "catalogue/cvkinds.h"
 #include "catalogue/valves.h"
 #include "network/components/bv.h"
+#include "network/components/dpc.h"
+#include "network/components/sv.h"
 #include "network/components/components.h"
 #include "network/components/cv.h"
 #include "network/components/pump.h"
@@ -1116,10 +1118,6 @@ void CDS_HydroMod::CopyTo(CDS_HydroMod* pTarget, bool keepIdentity, bool createC
     t.SetReturnType(m_ReturnType);
     if (createComponents)
         t.CreatePipes(true, ePipePrim | ePipeSec | ePipeDistS | ePipeDistR);
-    auto copy = [](const CHMComponent* from, CHMComponent* to) {
-        if (from && to)
-            to->CopyFrom(*from);
-    };
     auto copyBv = [resetDiversity](const CBV* from, CBV* to) {
         if (from && to)
             from->CopyTo(to, resetDiversity);
@@ -1138,7 +1136,8 @@ void CDS_HydroMod::CopyTo(CDS_HydroMod* pTarget, bool keepIdentity, bool createC
             if (m_pBv)
                 t.CreateBv(eBVprim);
         }
-        copy(m_pDpC, t.m_pDpC);
+        if (t.m_pDpC)
+            m_pDpC->CopyTo(t.m_pDpC, resetDiversity);
     }
     if (m_pBv) {
         if (createComponents && !m_pDpC)
@@ -1171,12 +1170,14 @@ void CDS_HydroMod::CopyTo(CDS_HydroMod* pTarget, bool keepIdentity, bool createC
     if (m_pSvSupply) {
         if (createComponents)
             t.CreateSv(eSVsupply);
-        copy(m_pSvSupply, t.m_pSvSupply);
+        if (t.m_pSvSupply)
+            m_pSvSupply->CopyTo(t.m_pSvSupply, resetDiversity);
     }
     if (m_pSvReturn) {
         if (createComponents)
             t.CreateSv(eSVreturn);
-        copy(m_pSvReturn, t.m_pSvReturn);
+        if (t.m_pSvReturn)
+            m_pSvReturn->CopyTo(t.m_pSvReturn, resetDiversity);
     }
     if (m_pTermUnit) {
         if (createComponents)

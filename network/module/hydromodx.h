@@ -23,6 +23,27 @@ public:
         // Balancing valves only: the valve described by its Kv (m3/h at 1 bar).
         virtual void SetKvMode(bool kvMode) = 0;
         virtual void SetKv(double kv) = 0;
+        // The bypass valve of a 3-way circuit: its use mode (-1 automatic, 0 left out, 1 used).
+        virtual void SetUsed(int used) { (void)used; }
+        virtual int GetUsed() const { return -1; }
+    };
+
+    // The Dp-controller record. Each setter marks the project modified when the value changes.
+    class IDpCRecord {
+    public:
+        virtual ~IDpCRecord() = default;
+        virtual void SetProductID(const QString& ID) = 0;
+        // The controller holds the control valve (true) or the whole branch.
+        virtual void SetDpStabilizedOnCv(bool onCv) = 0;
+        virtual void SetMvSecondary(bool secondary) = 0;
+    };
+
+    // A shut-off valve record: product ID and flow (m3/s).
+    class ISvRecord {
+    public:
+        virtual ~ISvRecord() = default;
+        virtual void SetProductID(const QString& ID) = 0;
+        virtual void SetQ(double q) = 0;
     };
 
     // The control-valve record: product ID, flow, two settings and an opaque byte block that
@@ -48,4 +69,12 @@ public:
     // value when missing. A record without control-valve part answers null to both.
     virtual ICvRecord* GetCv() { return nullptr; }
     virtual ICvRecord* GetOrCreateCv(int location) { (void)location; return nullptr; }
+    // The controller record; null when the record has none.
+    virtual IDpCRecord* GetDpC() { return nullptr; }
+    // Shut-off valve records by index: 1 supply side, 0 return side; null when absent.
+    virtual ISvRecord* GetSv(int index) { (void)index; return nullptr; }
+    // An injection circuit's secondary supply and return temperatures, degC; false when the
+    // record carries none.
+    virtual void SetSecondaryTemps(double supply, double ret) { (void)supply; (void)ret; }
+    virtual bool GetSecondaryTemps(double& supply, double& ret) const { (void)supply; (void)ret; return false; }
 };

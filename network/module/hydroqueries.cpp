@@ -7,6 +7,8 @@
 #include "catalogue/pipe.h"
 #include "core/table.h"
 #include "network/components/bv.h"
+#include "network/components/dpc.h"
+#include "network/components/sv.h"
 #include "network/components/components.h"
 #include "network/components/cv.h"
 #include "network/components/pipes.h"

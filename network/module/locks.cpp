@@ -1,6 +1,8 @@
 // Locks and validity of a module's component places.
 
 #include "network/components/bv.h"
+#include "network/components/dpc.h"
+#include "network/components/sv.h"
 #include "network/components/components.h"
 #include "network/components/cv.h"
 #include "network/module/hydromod.h"

@@ -465,7 +465,7 @@ TEST_F(HydroQueries, CircuitPressureDropCountsWhatTheSchemeLeavesOutside)
     } cases[] = {
         {"circuit", false, false, 0, 0, true, true},
         {"module: the pipe is its children's", true, false, 0, 0, true, false},
-        {"controller holding the branch: the load is inside", false, true, 0, 1, false, true},
+        {"controller holding the branch: the load counts inside what it holds", false, true, 0, 1, true, true},
         {"controller holding the valve", false, true, 1, 0, true, true},
     };
     int pos = 1;

@@ -24,18 +24,33 @@ protected:
             bv->SetSetting(1.0);
             bv->SetDp(1000.0);
         }
-        hm->CreateDpC();
-        hm->GetpDpC()->SetIDPtr(QStringLiteral("DPC"));
+        DefineController(hm);
         hm->CreateCv(0);
         hm->GetpCV()->SetIDPtr(QStringLiteral("CV"));
         // Defined by its Kvs: the small catalogue has no control valve to compute.
         hm->GetpCV()->SetKvs(2.5);
-        hm->CreateSv(eSVsupply);
-        hm->GetpSupplySV()->SetIDPtr(QStringLiteral("SV"));
-        hm->CreateSv(eSVreturn);
-        hm->GetpReturnSV()->SetIDPtr(QStringLiteral("SV"));
+        for (ComponentLocation place : {eSVsupply, eSVreturn}) {
+            hm->CreateSv(place);
+            hm->GetSv(place)->SetIDPtr(FollowRef(QStringLiteral("SV"), &m_Catalogue));
+            hm->GetSv(place)->SetQ(0.3 / 3600);
+        }
         hm->GetpSecondaryPipe()->SetLength(10, false);
         return hm;
+    }
+    // A controller that holds a load of 10 kPa from a head of 30 kPa at 0.3 m3/h, with its set
+    // point on the curve: completely defined.
+    void DefineController(CDS_HydroMod* hm)
+    {
+        if (!m_Catalogue.Get(QStringLiteral("DPC")).MP)
+            ReadObjects(m_Catalogue, CharacteristicText("CH_DPC", 0, 0.2) + ControllerText("DPC", "CH_DPC") + ShutoffValveText("SV"));
+        if (!hm->GetpTermUnit())
+            hm->CreateTermUnit();
+        hm->GetpTermUnit()->SetQ(0.3 / 3600, false);
+        hm->GetpTermUnit()->SetDp(etudpDp, 10000, 0, false);
+        hm->SetHavail(30000);
+        hm->CreateDpC();
+        hm->GetpDpC()->SetIDPtr(FollowRef(QStringLiteral("DPC"), &m_Catalogue));
+        hm->GetpDpC()->SetQ(0.3 / 3600);
     }
     void Freeze(bool b) { m_Project.GetpPrjParams()->SetFreezeHMCalc(b); }
     static constexpr int kPlaces[] = {ePipePrim, ePipeSec, ePipeDistS, eBVprim, eBVbyp, eBVsec,
@@ -80,8 +95,8 @@ TEST_F(ModuleLocks, PlacesCountOnlyWhatExistsAndIsDefined)
     EXPECT_FALSE(hm->IsLocked(eALL));
 
     hm->SetLock(eALL, false, false, false);
-    hm->CreateDpC();
-    hm->GetpDpC()->SetIDPtr(QStringLiteral("DPC"));
+    hm->SetSchemeID(QStringLiteral("2WINJ"));
+    DefineController(hm);
     hm->SetLock(eDpC, true, false, false);
     EXPECT_TRUE(hm->IsLocked(eALL)); // the controller alone
     EXPECT_EQ(hm->IsLockable(eALL), 1);

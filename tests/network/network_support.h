@@ -21,6 +21,8 @@
 #include "network/components/bv.h"
 #include "network/components/components.h"
 #include "network/components/cv.h"
+#include "network/components/dpc.h"
+#include "network/components/sv.h"
 #include "network/components/pump.h"
 #include "network/components/termunit.h"
 #include "network/module/hydromod.h"
@@ -28,6 +30,7 @@
 #include "project/datastruct.h"
 #include "project/hmoutput.h"
 #include "project/prjparams.h"
+#include "project/techparam.h"
 #include "project/waterchar.h"
 #include "selection/keldatabase.h"
 
@@ -118,6 +121,7 @@ protected:
         hm->SetPos(pos);
         return hm;
     }
+    CDS_TechnicalParameter* Tech() { return CKelDatastruct::GetpTechParams(&m_Project); }
     CountingHM* AddCounting(CTable* parent, int pos) { return static_cast<CountingHM*>(Add(parent, pos, "CountingHM")); }
 
     CKelDatastruct m_Project;
@@ -230,12 +234,52 @@ protected:
         SetCatalogueDatabase(&m_Catalogue);
         SetUpProject();
     }
+    static void ReadObjects(CDataBase& db, const QString& text)
+    {
+        QString t = text;
+        t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+        CBinOStream bytes;
+        bytes.WriteU16(0xFEFF);
+        bytes.WriteUtf16(t + QStringLiteral("END\r\n"));
+        CBinIStream in(bytes.TakeData());
+        int counter = 0;
+        ASSERT_EQ(db.ReadTextObjects(in, counter), QStringLiteral("END"));
+    }
     CDataBase m_Catalogue;
 };
 
 } // namespace network_test
 
 namespace network_test {
+
+// A controller text object: Kvm 2.5, the band type and band given, DpL 5 to 30 kPa, set points
+// 5 kPa at 1 turn to 30 kPa at 9 turns; the product has that characteristic (or none).
+inline QString ControllerText(const char* id, const char* characteristic)
+{
+    return QStringLiteral("new:CDB_DpController(%1)->\n{\n{\n{\n{\n{\n0\n1\n0\n0\n0\n0\n}\n1600000\\1600000\nNO_ID\n120\n-10\n}\n"
+                          "\"A\"\n\"N\"\nNO_ID\nNO_ID\nNO_ID\nNO_ID\nNO_ID\n0\n\"\"\n\"\"\nNO_ID\n1\n0\n}\nNO_ID\nDN_15\nNO_ID\n"
+                          "NO_ID\nNO_ID\n\"\"\n\"\"\n\"\"\n0\n\"\"\n0\n0\n0\n}\n%2\n#eDpCLoc_DownStream\n}\n")
+        .arg(QLatin1String(id), QLatin1String(characteristic));
+}
+
+inline QString CharacteristicText(const char* id, int pbType, double pb)
+{
+    return QStringLiteral("new:CDB_DpCCharacteristic(%1)->\n{\n{\n0\n1\n}\n0.1\\2.5\n%2\n%3\n5000\\30000\n0\\0\n5000\\1\n30000\\9\n}\n")
+        .arg(QLatin1String(id))
+        .arg(pbType)
+        .arg(pb);
+}
+
+// A shut-off valve text object of Kvs 4 at DN 15 (its curve's one opening).
+inline QString ShutoffValveText(const char* id)
+{
+    return QStringLiteral("new:CDB_ValveCharacteristic(VC_%1)->\n{\n{\n1\n1\n}\n0\n0\n1\n0\\0\n1\\4\n}\n"
+                          "new:CDB_ShutoffValve(%1)->\n{\n{\n{\n{\n{\n0\n1\n0\n0\n0\n0\n}\n1600000\\1600000\nNO_ID\n120\n-10\n}\n"
+                          "\"A\"\n\"N\"\nNO_ID\nNO_ID\nNO_ID\nNO_ID\nNO_ID\n0\n\"\"\n\"\"\nNO_ID\n1\n0\n}\nNO_ID\nDN_15\nNO_ID\n"
+                          "NO_ID\nNO_ID\n\"\"\n\"\"\n\"\"\n0\n\"\"\n0\n0\n0\n}\nVC_%1\n}\n")
+        .arg(QLatin1String(id));
+}
+
 
 // The network fixture with the shipped pipe series "PIPE_TAB" (DATA\Pipedb.txt) as user pipe
 // database, the fittings the modules connect with in the catalogue's "SINGULAR_TAB" (constant
@@ -282,17 +326,6 @@ protected:
     {
         SetUserPipeDatabase(nullptr);
         NetworkTest::TearDown();
-    }
-    static void ReadObjects(CDataBase& db, const QString& text)
-    {
-        QString t = text;
-        t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-        CBinOStream bytes;
-        bytes.WriteU16(0xFEFF);
-        bytes.WriteUtf16(t + QStringLiteral("END\r\n"));
-        CBinIStream in(bytes.TakeData());
-        int counter = 0;
-        ASSERT_EQ(db.ReadTextObjects(in, counter), QStringLiteral("END"));
     }
     IDPTR PipeRef(const char* ID) { return FollowRef(QLatin1String(ID), &m_Pipes); }
     CDB_Pipe* Pipe(const char* ID) { return dynamic_cast<CDB_Pipe*>(PipeRef(ID).MP); }

@@ -1,0 +1,175 @@
+// The module kinds on the shipped catalogue: the injection circuits' flow conversion and
+// secondary-temperature test, the 3-way circuit's bypass decision, the 2-way circuit's shut-off
+// valve left out and used again, and the kinds' older records.
+
+#include "network_support.h"
+#include "network/compute/kinds.h"
+#include "project/techparam.h"
+
+using namespace network_test;
+
+namespace {
+
+class ModuleKinds : public ShippedPipeNetwork {
+protected:
+    CDS_HydroMod* Kind(const char* cls, const char* scheme, double qM3h, double tuDp)
+    {
+        CDS_HydroMod* hm = Add(nullptr, m_iPos++, cls);
+        if (!hm)
+            return nullptr;
+        hm->SetSchemeIDPtr(Ref(scheme), true);
+        hm->CreatePipes(false, ePipePrim | ePipeDistS);
+        hm->SetModule(false);
+        hm->CreateTermUnit();
+        for (CPipes* p : {hm->GetpCircuitPipe(), hm->GetpDistrSupplyPipe(), hm->GetpSecondaryPipe()}) {
+            if (p) {
+                p->SetIDPtr(PipeRef("STEEL_GEN_20"), false);
+                p->SetLength(5, false);
+            }
+        }
+        hm->GetpTermUnit()->SetQ(qM3h / 3600, false);
+        hm->GetpTermUnit()->SetDp(etudpDp, tuDp, 0, false);
+        hm->SetInitialized(true);
+        return hm;
+    }
+    void PrimaryTemperature(double t)
+    {
+        auto* wc = dynamic_cast<CDS_WaterCharacteristic*>(m_Project.Get(QStringLiteral("PROJ_WC")).MP);
+        ASSERT_TRUE(wc);
+        wc->SetTemp(t);
+    }
+    int m_iPos = 1;
+};
+
+TEST_F(ModuleKinds, InjectionConvertsTheSecondaryFlowByTheMixingBalance)
+{
+    const struct {
+        int application;
+        double tp, ts, tr;
+        bool ok;
+        double ratio;
+    } cases[] = {
+        {2, 6, 10, 15, true, 5.0 / 9}, // cooling
+        {1, 80, 70, 60, true, 0.5},    // heating
+        {1, 80, 85, 60, false, 1.25},  // heating, supply above the primary
+        {1, 60, 70, 60, false, 1.0},   // Tp = Tr: the same flow
+        {1, 80, -273.15, 60, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ts);
+        Tech()->SetValue(CDS_TechnicalParameter::eApplicationType, c.application);
+        PrimaryTemperature(c.tp);
+        auto* inj = dynamic_cast<CDS_HmInj*>(Kind("CDS_Hm2WInj", "2WINJ_BV1", 0.9, 10000));
+        ASSERT_TRUE(inj);
+        inj->SetSecSupplyTemp(c.ts);
+        inj->SetSecReturnTemp(c.tr);
+        EXPECT_EQ(inj->IsSecondaryTempOk(), c.ok);
+        const double q = 0.9 / 3600;
+        EXPECT_NEAR(inj->PrimaryFlow(q), q * c.ratio, 1e-15);
+        inj->SetQ(q);
+        EXPECT_NEAR(inj->GetQ(), q * c.ratio, 1e-15);
+        ASSERT_TRUE(inj->GetpSecBv());
+        EXPECT_EQ(inj->GetpSecBv()->GetQ(), q);
+    }
+}
+
+TEST_F(ModuleKinds, BypassValveIsUsedAboveTwentyPercent)
+{
+    const struct {
+        double share;
+        double expected;
+        bool used;
+    } cases[] = {{0.75, 100, true}, {0.19, 100 / 0.9 - 100, false}, {0.36, 25, true}, {1.0, 1000, true}, {1.2, 1000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.share);
+        auto* hm = dynamic_cast<CDS_Hm3W*>(Kind("CDS_Hm3W", "3WD_BV1", 0.6, 10000 * c.share));
+        ASSERT_TRUE(hm && hm->GetpBypBv());
+        hm->SetHavail(10000);
+        EXPECT_NEAR(hm->GetDpBypass(), c.expected, 1e-9);
+        hm->GetpBypBv()->SetQ(0.6 / 3600);
+        hm->GetpBypBv()->SelectBestBv(5000);
+        const QString product = hm->GetpBypBv()->GetIDPtr().ID;
+        ASSERT_FALSE(product.isEmpty());
+        hm->SetBypassBvMode(-1);
+        EXPECT_EQ(!hm->GetpBypBv()->GetIDPtr().ID.isEmpty(), c.used);
+        // Left out and used again: the product comes back.
+        hm->SetBypassBvMode(0);
+        EXPECT_TRUE(hm->GetpBypBv()->GetIDPtr().ID.isEmpty());
+        hm->SetBypassBvMode(1);
+        EXPECT_FALSE(hm->GetpBypBv()->GetIDPtr().ID.isEmpty());
+    }
+}
+
+TEST_F(ModuleKinds, ShutoffValveLeftOutAndUsedAgainGetsItsProductBack)
+{
+    auto* hm = dynamic_cast<CDS_Hm2W*>(Kind("CDS_Hm2W", "2WD_BV1", 0.8, 10000));
+    ASSERT_TRUE(hm);
+    CDS_HydroMod::CSV* sv = hm->GetSv(hm->GetSvLocation());
+    ASSERT_TRUE(sv);
+    sv->SetQ(0.8 / 3600);
+    sv->Resize();
+    const QString product = sv->GetIDPtr().ID;
+    ASSERT_FALSE(product.isEmpty());
+    hm->SizeShutoffValve(0, hm->GetSvLocation());
+    EXPECT_TRUE(sv->GetIDPtr().ID.isEmpty());
+    EXPECT_EQ(hm->IsSvUsed(), 0);
+    hm->SizeShutoffValve(1, hm->GetSvLocation());
+    EXPECT_EQ(sv->GetIDPtr().ID, product);
+    // Another place does nothing.
+    hm->SizeShutoffValve(0, eBVprim);
+    EXPECT_EQ(hm->IsSvUsed(), 1);
+}
+
+TEST_F(ModuleKinds, RecordsOfEveryKindAndVersion)
+{
+    EXPECT_FALSE(CClassFactory::Instance().Create(QStringLiteral("CDS_HmInj"), &m_Project, QStringLiteral("X")));
+    Tech()->SetValue(CDS_TechnicalParameter::eApplicationType, 1);
+    auto* inj = dynamic_cast<CDS_HmInj*>(Kind("CDS_Hm2WInj", "2WINJ_BV1", 0.9, 10000));
+    ASSERT_TRUE(inj);
+    inj->SetSecSupplyTemp(55);
+    inj->SetSecReturnTemp(45);
+    EXPECT_EQ(inj->GetClassName(), QStringLiteral("CDS_Hm2WInj"));
+
+    // The module's own record, to build the older forms around it.
+    CBinOStream base;
+    inj->CDS_HydroMod::Write(base);
+    const QByteArray module = base.TakeData();
+
+    CBinOStream v1;
+    v1.WriteU8(1);
+    v1.WriteBytes(module);
+    v1.WriteDouble(62);
+    v1.WriteDouble(42);
+    auto* read = dynamic_cast<CDS_HmInj*>(Add(nullptr, 50, "CDS_Hm2WInj"));
+    CBinIStream in(v1.TakeData());
+    ASSERT_TRUE(read->Read(in));
+    EXPECT_EQ(read->GetSecSupplyTemp(), 62);
+    EXPECT_EQ(read->GetSecReturnTemp(), 42);
+
+    CBinOStream w3;
+    w3.WriteU8(1);
+    w3.WriteBytes(module);
+    w3.WriteI32(7);
+    w3.WriteI32(8);
+    auto* threeWay = dynamic_cast<CDS_Hm3W*>(Add(nullptr, 51, "CDS_Hm3W"));
+    CBinIStream in3(w3.TakeData());
+    ASSERT_TRUE(threeWay->Read(in3));
+    EXPECT_EQ(threeWay->GetBypassBvMode(), -1);
+    EXPECT_EQ(in3.Remaining(), 0);
+
+    // Today's records, out and back; a version outside the range is refused.
+    CBinOStream now;
+    inj->Write(now);
+    auto* again = dynamic_cast<CDS_HmInj*>(Add(nullptr, 52, "CDS_Hm2WInj"));
+    CBinIStream inNow(now.TakeData());
+    ASSERT_TRUE(again->Read(inNow));
+    EXPECT_EQ(again->GetSecSupplyTemp(), 55);
+    for (const char* cls : {"CDS_Hm2W", "CDS_Hm3W", "CDS_Hm2WInj", "CDS_Hm3WInj"}) {
+        CBinOStream bad;
+        bad.WriteU8(9);
+        CBinIStream b(bad.TakeData());
+        EXPECT_FALSE(Add(nullptr, 60, cls)->Read(b)) << cls;
+    }
+}
+
+} // namespace
