@@ -1,6 +1,7 @@
 #include "network/registernetwork.h"
 
 #include "core/classfactory.h"
+#include "network/hub/hmhub.h"
 #include "network/module/hydromod.h"
 #include "project/registerproject.h"
 
@@ -12,4 +13,6 @@ void RegisterNetworkClasses()
     done = true;
     RegisterProjectClasses();
     RegisterClass<CDS_HydroMod>();
+    RegisterClass<CDS_HmHub>();
+    RegisterClass<CDS_HmHubStation>();
 }

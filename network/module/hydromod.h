@@ -431,6 +431,8 @@ protected:
     void MarkModified();
     // The calculation is frozen for this module (hubs never are).
     bool IsFrozen() const;
+    // The module's own fluid (m_WaterCharID), with the fallbacks of GetpWC.
+    const CWaterChar* OwnWC();
 
 private:
     // SetLock; fromFirstChild: the first child's supply pipe hands its state to the pipe it
@@ -440,8 +442,6 @@ private:
     // The module flag to the terminal unit and the distribution pipes.
     void ApplyModuleFlag();
     void DeleteComponents();
-    // The module's own fluid (m_WaterCharID), with the fallbacks of GetpWC.
-    const CWaterChar* OwnWC();
     // Whether a place of the module holds a component, and that component's own lock state.
     bool HasComponentAt(int location) const;
     bool IsPlaceLocked(int location, bool secondaryByLength) const;
