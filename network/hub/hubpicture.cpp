@@ -444,23 +444,27 @@ double CHubPicture::GetHubLength(int stationCount)
     return 1.045;
 }
 
-bool CHubPicture::DrawOnBitmap(QImage* pOut) const
+QString CHubPicture::GetDimensionText() const
 {
-    CDS_HmHub* hub = GetHub();
-    if (!hub || !pOut)
-        return false;
-    const int n = StationCount();
-    const double length = GetHubLength(n);
-    *pOut = m_pLibrary->Load(n <= 4 ? kOutline4 : n <= 6 ? kOutline6 : kOutline8);
+    if (!GetHub())
+        return QString();
     const CUnitDatabase* units = GetUnitDB();
     const QString unit = units ? units->GetDefaultUnitName(PHYS_LENGTH) : QStringLiteral("m");
     auto value = [](double v) { return QString(FormatPhysValue(PHYS_LENGTH, v, false)); };
-    const QString text = AppServices()
-                             .LoadLocalizedString(kIdsDimensions)
-                             .replace(QLatin1String("%1"), value(length))
-                             .replace(QLatin1String("%2"), value(kHubWidth))
-                             .replace(QLatin1String("%3"), value(kHubHeight))
-                         + u' ' + unit;
+    return AppServices()
+               .LoadLocalizedString(kIdsDimensions)
+               .replace(QLatin1String("%1"), value(GetHubLength(StationCount())))
+               .replace(QLatin1String("%2"), value(kHubWidth))
+               .replace(QLatin1String("%3"), value(kHubHeight))
+           + u' ' + unit;
+}
+
+bool CHubPicture::DrawOnBitmap(QImage* pOut) const
+{
+    if (!GetHub() || !pOut)
+        return false;
+    const int n = StationCount();
+    *pOut = m_pLibrary->Load(n <= 4 ? kOutline4 : n <= 6 ? kOutline6 : kOutline8);
     // Fonts need the GUI application; a program without one gets the outline alone.
     if (pOut->isNull() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return true;
@@ -472,6 +476,6 @@ bool CHubPicture::DrawOnBitmap(QImage* pOut) const
     p.setFont(font);
     p.setPen(Qt::black);
     p.drawText(QRect(kTextX, kTextY, std::max(1, pOut->width() - kTextX), std::max(1, pOut->height() - kTextY)),
-               Qt::AlignLeft | Qt::AlignTop, text);
+               Qt::AlignLeft | Qt::AlignTop, GetDimensionText());
     return true;
 }

@@ -133,6 +133,9 @@ public:
     bool DrawOnBitmap(QImage* pOut) const;
     // The outline's length for the station count, m.
     static double GetHubLength(int stationCount);
+    // Text 22664 with the hub's length, width and height in the user's length unit, then the
+    // unit's name; empty without hub.
+    QString GetDimensionText() const;
 
 private:
     CTable* ProjectTable(const QString& ID) const;
