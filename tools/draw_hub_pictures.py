@@ -77,8 +77,8 @@ def pipe_v(cv, x, y0, y1, colour):
 def valve_h(cv, x, y, kind):
     # A two-way valve on a horizontal pipe: bowtie; ball valve with a ball, balancing valve with a
     # handwheel stem.
-    cv.triangle(x - 26, y, x, 18, DARK)
-    cv.triangle(x + 26, y, x, 18, DARK)
+    cv.triangle(x, y, x - 26, 18, DARK)
+    cv.triangle(x, y, x + 26, 18, DARK)
     if kind == 'ball':
         cv.circle(x, y, 8, WHITE)
         cv.rect(x - 2, y - 40, x + 2, y - 8, DARK)
@@ -89,8 +89,8 @@ def valve_h(cv, x, y, kind):
 
 
 def valve_v(cv, x, y, kind):
-    cv.triangle(y - 22, x, y, 16, DARK, vertical=True)
-    cv.triangle(y + 22, x, y, 16, DARK, vertical=True)
+    cv.triangle(y, x, y - 22, 16, DARK, vertical=True)
+    cv.triangle(y, x, y + 22, 16, DARK, vertical=True)
     if kind == 'ball':
         cv.circle(x, y, 7, WHITE)
         cv.rect(x + 7, y - 2, x + 34, y + 2, DARK)
@@ -140,8 +140,9 @@ def station(number):
     valve_v(cv, xr, 385, 'balancing')
     if actuator:
         colour = ORANGE if actuator == 'ehr' else GREY
-        cv.rect(xr - 20, RETURN_Y - 72, xr + 20, RETURN_Y - 28, colour)
-        cv.frame(xr - 20, RETURN_Y - 72, xr + 20, RETURN_Y - 28, DARK, 2)
+        # On the return valve, clear of the position label at (18, 420).
+        cv.rect(xr - 18, 412, xr + 22, 452, colour)
+        cv.frame(xr - 18, 412, xr + 22, 452, DARK, 2)
     return cv
 
 
