@@ -266,6 +266,23 @@ void CDS_HmHub::SetReturnValveID(const QString& ID)
 
 IDPTR CDS_HmHub::FindHubValv(int kind, const IDPTR& product) { return FindValve<CDB_HubValv>("HUBVALV_TAB", kind, product); }
 
+void CDS_HmHub::OnHubValveProduct(int location, const IDPTR& product)
+{
+    if (m_bFollowing || (location != eBVprim && location != eDpC))
+        return;
+    const bool supply = location == eBVprim && HasDpC();
+    const IDPTR valve = FindHubValv(supply ? 1 : 2, product);
+    const IDPTR& current = supply ? m_SupplyValveIDPtr : m_ReturnValveIDPtr;
+    if (valve.IsEmpty() || valve.ID == current.ID)
+        return;
+    m_bFollowing = true;
+    if (supply)
+        SetSupplyValveID(valve.ID);
+    else
+        SetReturnValveID(valve.ID);
+    m_bFollowing = false;
+}
+
 void CDS_HmHub::ResizeShutoffValves()
 {
     if (m_BalTypeIDPtr.ID != kBalBall || !HasSvAt(eSVreturn, false))
@@ -601,6 +618,24 @@ void CDS_HmHubStation::SetActuatorID(const QString& ID)
 IDPTR CDS_HmHubStation::FindHubStaValv(int kind, const IDPTR& product)
 {
     return FindValve<CDB_HubStaValv>("HUBSTAVALV_TAB", kind, product);
+}
+
+void CDS_HmHubStation::OnHubValveProduct(int location, const IDPTR& product)
+{
+    if (m_bFollowing || !(location == eBVprim || (location == eCV && m_BalTypeIDPtr.ID == kBalBvc)))
+        return;
+    const IDPTR valve = FindHubStaValv(2, product);
+    if (valve.IsEmpty() || valve.ID == m_ReturnValveIDPtr.ID)
+        return;
+    m_bFollowing = true;
+    SetReturnValveID(valve.ID);
+    m_bFollowing = false;
+}
+
+void CDS_HmHubStation::OnHubCvCtrlType()
+{
+    if (!m_ReturnValveIDPtr.IsEmpty())
+        SetReturnValveID(QString());
 }
 
 IDPTR CDS_HmHubStation::GetKordelValveIDPtr() const

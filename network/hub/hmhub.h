@@ -51,6 +51,10 @@ public:
     // hub's own (with the module's fallbacks, never null).
     const CWaterChar* GetpWC() override;
     int GetHubSelectionMode() const override { return m_iSelectionMode; }
+    // The primary valve's product picks the hub valve carrying it (the supply valve with a Dp
+    // controller, else the return valve); the controller's product picks the return valve. A
+    // product no hub valve carries leaves the choice as it is.
+    void OnHubValveProduct(int location, const IDPTR& product) override;
 
     // The full copy into another hub: module data, the hub's values, its valve choice when both
     // share the balancing type, connections, type and selection information.
@@ -116,6 +120,8 @@ private:
     IDPTR m_ReturnValveIDPtr;
     IDPTR m_ConnectIDPtr;
     IDPTR m_StationConnectIDPtr;
+    // Set while the hub follows a valve's product, so that the valves it sets do not ask back.
+    bool m_bFollowing = false;
 };
 
 class CDS_HmHubStation : public CDS_HydroMod {
@@ -144,6 +150,11 @@ public:
     void ResizeShutoffValves() override {}
     // The owning hub's fluid (the module's own when the owner is no module).
     const CWaterChar* GetpWC() override;
+    // The primary valve's product (or, for "RVTYPE_BVC", the control valve's) picks the station
+    // valve carrying it as return valve; a product no station valve carries changes nothing.
+    void OnHubValveProduct(int location, const IDPTR& product) override;
+    // A catalogue control valve of another control type: the return valve choice is emptied.
+    void OnHubCvCtrlType() override;
 
     // Copies into another station: control-valve mode, module data, type, valves, actuator,
     // plug flag (not the actuator group).
@@ -189,4 +200,5 @@ private:
     IDPTR m_ActrGroupIDPtr;
     IDPTR m_ActuatorIDPtr;
     bool m_bPlug = false;
+    bool m_bFollowing = false;
 };

@@ -292,6 +292,31 @@ TEST_F(HubTest, StationReturnValveGivesTheSupplyValveOfItsSize)
     EXPECT_TRUE(s->GetActuatorIDPtr().IsEmpty());
 }
 
+TEST_F(HubTest, ValveProductsChosenElsewhereBecomeTheHubsChoice)
+{
+    CDS_HmHub* hub = NewHub();
+    ASSERT_TRUE(hub->GetpBv());
+    hub->GetpBv()->SetIDPtr(Ref("HUBBV_32"));
+    EXPECT_EQ(hub->GetSupRetID(), QStringLiteral("HV_RET_BV_32"));
+    EXPECT_EQ(hub->GetSupplyValveIDPtr().ID, QStringLiteral("HV_SUP_SV_32"));
+    // A product no hub valve carries leaves the choice.
+    hub->GetpBv()->SetIDPtr(Ref("HUBSV_15"));
+    EXPECT_EQ(hub->GetSupRetID(), QStringLiteral("HV_RET_BV_32"));
+
+    CDS_HmHubStation* s = NewStation(hub, 1);
+    s->CreateBv(eBVprim);
+    s->GetpBv()->SetIDPtr(Ref("HUBBV_20"));
+    EXPECT_EQ(s->GetReturnValveIDPtr().ID, QStringLiteral("HSV_RET_BV_20"));
+    EXPECT_EQ(s->GetSupplyValveIDPtr().ID, QStringLiteral("HSV_SUP_SV_20"));
+
+    // Another control type of a catalogue control valve empties the station's choice.
+    ASSERT_TRUE(s->SetCvMode(3, 1));
+    s->GetpCV()->SetCvIDPtr(Ref("CV_KV2_15_04"));
+    EXPECT_EQ(s->GetReturnValveIDPtr().ID, QStringLiteral("HSV_RET_BV_20"));
+    s->GetpCV()->SetCtrlType(2);
+    EXPECT_TRUE(s->GetReturnValveIDPtr().IsEmpty());
+}
+
 TEST_F(HubTest, PlugStationHasNoCircuitPressureDrop)
 {
     CDS_HmHub* hub = NewHub();
