@@ -4,7 +4,6 @@
 #include "core/appservices.h"
 #include "platform/settings.h"
 
-#include <QStandardPaths>
 #include <QStringList>
 
 #include <cerrno>
@@ -82,8 +81,7 @@ QString CRegAccess::GetCompanyKey() { return QStringLiteral("Norvellia\\") + App
 
 QString CRegAccess::ProfileFilePath(const QString& companyKey)
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' +
-           Normalised(companyKey).replace(u'\\', u'/') + u'/' + kApplication + QStringLiteral(".ini");
+    return settings::ProgramProfilePath(companyKey, kApplication);
 }
 
 void CRegAccess::ResetRibbonWorkspace()

@@ -536,6 +536,31 @@ bool CopyKeyTree(Store fromStore, const QString& from, Store toStore, const QStr
     });
 }
 
+QString ProgramProfilePath(const QString& companyKey, const QString& program)
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(SplitPath(companyKey).join(u'/') + u'/' + program + QStringLiteral(".ini"));
+}
+
+std::optional<QString> ReadFileValue(const QString& path, const QString& section, const QString& name)
+{
+    CIniFile file(path);
+    file.Refresh();
+    return Read(file, SplitPath(section), name);
+}
+
+QStringList FileValueNames(const QString& path, const QString& section)
+{
+    CIniFile file(path);
+    file.Refresh();
+    QStringList names;
+    if (Group* g = file.Find(SplitPath(section))) {
+        for (const Value& v : g->values)
+            names.append(v.name);
+    }
+    return names;
+}
+
 QString FilePath()
 {
     QMutexLocker lock(&S().mutex);

@@ -56,6 +56,15 @@ bool Flush();
 // empty path is the profile's top, which always exists).
 enum class Store { Registry, Profile };
 
+// The profile file a program keeps of its own under a company key ("Norvellia\ALPHA"):
+// <user config folder>/<company key, '\' as '/'>/<program>.ini.
+QString ProgramProfilePath(const QString& companyKey, const QString& program);
+// Another program's profile file, read as that program wrote it (Morvady reads what Tarvello
+// keeps in its own): a value of a section, and the names of a section's values in stored
+// order. A missing file, section or value gives nullopt / no names.
+std::optional<QString> ReadFileValue(const QString& path, const QString& section, const QString& name);
+QStringList FileValueNames(const QString& path, const QString& section);
+
 // The key functions below, on a store. Without a store they work on the registry file.
 bool KeyExists(Store store, const QString& keyPath);
 bool CreateKey(Store store, const QString& keyPath);

@@ -3,6 +3,7 @@
 #include "core/files.h"
 #include "platform/messagepump.h"
 #include "platform/secretstore.h"
+#include "platform/settings.h"
 #include "updater/regaccess.h"
 #include "updater/texttable.h"
 
@@ -92,9 +93,14 @@ QString CKelUpdateApp::GetDocumentationLocalFolder() const
     return GetDocumentsFolder() + u'/' + m_strAppName + QStringLiteral("/doc/");
 }
 
+QString CKelUpdateApp::GetApplicationProfile() const
+{
+    return settings::ProgramProfilePath(QStringLiteral("Norvellia\\") + m_strMarketKey, m_strAppName);
+}
+
 QString CKelUpdateApp::GetInstallationFolder() const
 {
-    return GetRegString(GetApplicationKey() + QStringLiteral("\\Files"), QStringLiteral("Installation Directory"), QString());
+    return GetProfileFileString(GetApplicationProfile(), QStringLiteral("Files"), QStringLiteral("Installation Directory"), QString());
 }
 
 QString CKelUpdateApp::ReadPassword(const QString& valueName) const

@@ -72,7 +72,10 @@ public:
     QString GetDocumentsFolder() const;
     QString GetInstrumentLocalFolder() const;    // documents + "/" + app + "/vantrix/"
     QString GetDocumentationLocalFolder() const; // documents + "/" + app + "/doc/"
-    // "Installation Directory" of application key + "\Files" (empty when missing).
+    // The application's own profile file, where it keeps its sections "Files", "Language",
+    // "Vantrix" and "Documentation" (settings::ProgramProfilePath of "Norvellia\<market>").
+    QString GetApplicationProfile() const;
+    // "Files"/"Installation Directory" of the application's profile (empty when missing).
     QString GetInstallationFolder() const;
 
     // One of the four passwords of the settings key ("HTTP Server Password", "Ftp Server

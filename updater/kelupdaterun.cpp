@@ -77,14 +77,16 @@ private:
     IFolderSearchProgress* m_pInner;
 };
 
-// The documentation pairs: one per value of the key whose DWORD holds 1 in its first byte, in
-// the key's order; offline only when the kit has the source table.
-void AddDocumentationTables(CKelUpdateApp& app, const QString& key, bool offline, const QString& kitRoot)
+// The documentation pairs: one per value of the application profile's "Documentation" whose
+// DWORD holds 1 in its first byte, in stored order; offline only when the kit has the source
+// table.
+void AddDocumentationTables(CKelUpdateApp& app, const QString& profile, bool offline, const QString& kitRoot)
 {
     const QString local = app.GetDocumentationLocalFolder();
     const QString source = app.GetDocumentationSourceFolder();
-    for (const QString& language : settings::KeyValueNames(key)) {
-        if ((GetRegDword(key, language, 0) & 0xFF) != 1)
+    const QString section = QStringLiteral("Documentation");
+    for (const QString& language : settings::FileValueNames(profile, section)) {
+        if ((GetProfileFileDword(profile, section, language, 0) & 0xFF) != 1)
             continue;
         const QString sourceTable = (source + language + QStringLiteral("/sft-doc.txt")).toLower();
         if (offline && !QFileInfo::exists(kitRoot + u'/' + sourceTable))
@@ -272,8 +274,9 @@ bool CKelUpdateApp::InitInstance(const QStringList& arguments)
 
     // 9-11. Application settings and texts.
     const QString appKey = GetApplicationKey();
-    const DWORD maintainFiles = GetRegDword(appKey + QStringLiteral("\\Vantrix"), QStringLiteral("Maintain files"), 1);
-    SetLanguage(GetRegString(appKey + QStringLiteral("\\Language"), QStringLiteral("Language"), QStringLiteral("en")));
+    const QString appProfile = GetApplicationProfile();
+    const DWORD maintainFiles = GetProfileFileDword(appProfile, QStringLiteral("Vantrix"), QStringLiteral("Maintain files"), 1);
+    SetLanguage(GetProfileFileString(appProfile, QStringLiteral("Language"), QStringLiteral("Language"), QStringLiteral("en")));
     m_strAppInstallDir = GetInstallationFolder();
     m_strInstallDir = settings::GetProfileString(kFiles, QStringLiteral("Installation Directory"));
     const QString textFile = QDir(m_strInstallDir).filePath(QStringLiteral("MorvadyRC.xml"));
@@ -396,9 +399,7 @@ bool CKelUpdateApp::InitInstance(const QStringList& arguments)
             m_lstSourceTables.append(instrumentTable);
         }
     }
-    const QString documentation = appKey + QStringLiteral("\\Documentation");
-    if (settings::KeyExists(documentation))
-        AddDocumentationTables(*this, documentation, bOffline, kitRoot);
+    AddDocumentationTables(*this, appProfile, bOffline, kitRoot);
 
     // 20-21. The worker, and an event loop until its queued end; Cancel asks it to stop.
     args.sourceTables = m_lstSourceTables;

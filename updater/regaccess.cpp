@@ -4,9 +4,11 @@
 
 #include <limits>
 
-DWORD GetRegDword(const QString& keyPath, const QString& valueName, DWORD defaultValue)
+namespace {
+
+// A DWORD stored as decimal text; the default for a missing value or no number within 32 bits.
+DWORD ParseDword(const std::optional<QString>& text, DWORD defaultValue)
 {
-    const std::optional<QString> text = settings::ReadKeyValue(keyPath, valueName);
     if (!text)
         return defaultValue;
     bool ok = false;
@@ -16,9 +18,27 @@ DWORD GetRegDword(const QString& keyPath, const QString& valueName, DWORD defaul
     return DWORD(v);
 }
 
+} // namespace
+
+DWORD GetRegDword(const QString& keyPath, const QString& valueName, DWORD defaultValue)
+{
+    return ParseDword(settings::ReadKeyValue(keyPath, valueName), defaultValue);
+}
+
 QString GetRegString(const QString& keyPath, const QString& valueName, const QString& defaultValue)
 {
     return settings::ReadKeyValue(keyPath, valueName).value_or(defaultValue);
+}
+
+DWORD GetProfileFileDword(const QString& file, const QString& section, const QString& valueName, DWORD defaultValue)
+{
+    return ParseDword(settings::ReadFileValue(file, section, valueName), defaultValue);
+}
+
+QString GetProfileFileString(const QString& file, const QString& section, const QString& valueName,
+                             const QString& defaultValue)
+{
+    return settings::ReadFileValue(file, section, valueName).value_or(defaultValue);
 }
 
 bool SetRegDword(const QString& keyPath, const QString& valueName, DWORD value)

@@ -5,31 +5,35 @@
 #include "updater_support.h"
 
 namespace {
-// The registry as Tarvello leaves it for Morvady (a long installation folder included).
-QByteArray TarvelloRegistry(const QString& installDir)
+// The registry and Tarvello's profile as Tarvello leaves them for Morvady (a long installation
+// folder included).
+QByteArray TarvelloRegistry()
 {
-    return (QStringLiteral("[Software/Norvellia/ALPHA/Tarvello/Files]\n"
+    return QByteArray("[Software/Norvellia/ALPHA/Tarvello/Morvady]\n"
+                      "Web Server Directory=tarvupdate\\\\\n"
+                      "HTTP Server=updates.example\n"
+                      "HTTP Port=8080\n"
+                      "HTTP Login=fitter\n"
+                      "HTTP Server Password=<secret store>\n"
+                      "Ftp Server Password=plain-old\n"
+                      "HTTP Gateway Password=<secret store>\n"
+                      "Gateway used=1\n"
+                      "Auto Update=1\n"
+                      "[Software/Norvellia/ALPHA/Morvady/Files]\n"
+                      "Installation Directory=/opt/morvady/\n");
+}
+QByteArray TarvelloProfileText(const QString& installDir)
+{
+    return (QStringLiteral("[Files]\n"
                            "Installation Directory=%1\n"
-                           "[Software/Norvellia/ALPHA/Tarvello/Language]\n"
+                           "[Language]\n"
                            "Language=de\n"
-                           "[Software/Norvellia/ALPHA/Tarvello/Vantrix]\n"
+                           "[Vantrix]\n"
                            "Maintain files=0\n"
-                           "[Software/Norvellia/ALPHA/Tarvello/Documentation]\n"
+                           "[Documentation]\n"
                            "fr=1\n"
                            "en=1\n"
-                           "de=0\n"
-                           "[Software/Norvellia/ALPHA/Tarvello/Morvady]\n"
-                           "Web Server Directory=tarvupdate\\\\\n"
-                           "HTTP Server=updates.example\n"
-                           "HTTP Port=8080\n"
-                           "HTTP Login=fitter\n"
-                           "HTTP Server Password=<secret store>\n"
-                           "Ftp Server Password=plain-old\n"
-                           "HTTP Gateway Password=<secret store>\n"
-                           "Gateway used=1\n"
-                           "Auto Update=1\n"
-                           "[Software/Norvellia/ALPHA/Morvady/Files]\n"
-                           "Installation Directory=/opt/morvady/\n")
+                           "de=0\n")
                 .arg(installDir))
         .toUtf8();
 }
@@ -40,7 +44,8 @@ protected:
     {
         UpdaterTest::SetUp();
         m_InstallDir = QStringLiteral("/opt/") + QString(300, u'i') + u'/';
-        Write(QStringLiteral("registry.ini"), TarvelloRegistry(m_InstallDir));
+        Write(QStringLiteral("registry.ini"), TarvelloRegistry());
+        Write(QStringLiteral("config/Norvellia/ALPHA/Tarvello.ini"), TarvelloProfileText(m_InstallDir));
         m_App.m_strMarketKey = QStringLiteral("ALPHA");
         m_App.m_strAppName = QStringLiteral("Tarvello");
         m_App.m_strCurrentDir = m_Dir.path() + u'/';
@@ -63,12 +68,17 @@ TEST_F(KelUpdateAppTest, KeysAndValuesReadAsTarvelloWroteThem)
     EXPECT_EQ(m_App.GetApplicationKey(), QStringLiteral("Software\\Norvellia\\ALPHA\\Tarvello"));
     EXPECT_EQ(m_App.GetSettingsKey(), QStringLiteral("Software\\Norvellia\\ALPHA\\Tarvello\\Morvady"));
 
-    const QString app = m_App.GetApplicationKey();
+    // Tarvello's own sections come from its profile file, where it writes them.
+    const QString profile = m_App.GetApplicationProfile();
+    EXPECT_EQ(profile, TarvelloProfile());
+    EXPECT_EQ(profile, Path(QStringLiteral("config/Norvellia/ALPHA/Tarvello.ini")));
     EXPECT_EQ(m_App.GetInstallationFolder(), m_InstallDir); // 300 characters and more, whole
-    EXPECT_EQ(GetRegString(app + QStringLiteral("\\Language"), QStringLiteral("Language"), QStringLiteral("en")), QStringLiteral("de"));
-    EXPECT_EQ(GetRegDword(app + QStringLiteral("\\Vantrix"), QStringLiteral("Maintain files"), 1), 0u);
-    EXPECT_EQ(settings::KeyValueNames(app + QStringLiteral("\\Documentation")),
+    EXPECT_EQ(GetProfileFileString(profile, QStringLiteral("Language"), QStringLiteral("Language"), QStringLiteral("en")), QStringLiteral("de"));
+    EXPECT_EQ(GetProfileFileDword(profile, QStringLiteral("Vantrix"), QStringLiteral("Maintain files"), 1), 0u);
+    EXPECT_EQ(GetProfileFileDword(profile, QStringLiteral("Vantrix"), QStringLiteral("Missing"), 1), 1u);
+    EXPECT_EQ(settings::FileValueNames(profile, QStringLiteral("Documentation")),
               QStringList({QStringLiteral("fr"), QStringLiteral("en"), QStringLiteral("de")}));
+    EXPECT_TRUE(settings::FileValueNames(Path(QStringLiteral("none.ini")), QStringLiteral("Documentation")).isEmpty());
 
     const QString s = m_App.GetSettingsKey();
     EXPECT_EQ(GetRegString(s, QStringLiteral("HTTP Server"), QString()), QStringLiteral("updates.example"));

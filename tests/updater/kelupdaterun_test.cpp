@@ -117,8 +117,13 @@ protected:
         UpdaterTest::TearDown();
     }
     static QString AppKey() { return QStringLiteral("Software\\Norvellia\\ALPHA\\Tarvello"); }
+    // The updater's section lies in the registry; Tarvello's other sections in its profile file.
     static void SetKey(const QString& sub, const QString& name, const QString& value)
     {
+        if (!sub.isEmpty() && sub != QLatin1String("Morvady")) {
+            SetTarvelloProfileValue(sub, name, value);
+            return;
+        }
         const QString key = sub.isEmpty() ? AppKey() : AppKey() + u'\\' + sub;
         settings::CreateKey(key);
         settings::WriteKeyValue(key, name, value);

@@ -21,12 +21,15 @@
 #include <mutex>
 #include <vector>
 
-// Every test gets an empty registry file and profile in a folder of its own.
+// Every test gets an empty registry file and profile, and a user config folder (where
+// Tarvello keeps its own profile file), in a folder of its own.
 class UpdaterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         m_OldPath = settings::FilePath();
+        m_OldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(Path(QStringLiteral("config"))));
         settings::SetFilePath(Path(QStringLiteral("registry.ini")));
         settings::UnbindProfile();
         GetTextTable().Clear();
@@ -36,6 +39,23 @@ protected:
         GetTextTable().Clear();
         settings::UnbindProfile();
         settings::SetFilePath(m_OldPath);
+        if (m_OldConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", m_OldConfig);
+    }
+
+    // Tarvello's own profile file of the market "ALPHA", as Tarvello binds it.
+    static QString TarvelloProfile()
+    {
+        return settings::ProgramProfilePath(QStringLiteral("Norvellia\\ALPHA"), QStringLiteral("Tarvello"));
+    }
+    // A value of Tarvello's profile, written as Tarvello writes it.
+    static void SetTarvelloProfileValue(const QString& section, const QString& name, const QString& value)
+    {
+        settings::BindProfileToFile(TarvelloProfile());
+        EXPECT_TRUE(settings::WriteProfileString(section, name, value));
+        settings::UnbindProfile();
     }
 
     QString Path(const QString& name) const { return m_Dir.filePath(name); }
@@ -60,6 +80,7 @@ protected:
 
     QTemporaryDir m_Dir;
     QString m_OldPath;
+    QByteArray m_OldConfig;
 };
 
 // The bytes of a UTF-16LE text file with a byte-order mark.
