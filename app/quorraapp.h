@@ -164,7 +164,7 @@ public:
     bool IsGAEBExportUsed() const { return m_Switches.gaebExport; }
     // The hub-scheme picture package (its folder) when name is exactly "Ostrell.dll" and it was
     // loaded; else empty.
-    QString GetLoadedDllHandle(const QString& name) const;
+    QString GetLoadedDllHandle(const QString& name) const override;
     bool IsHubLibraryLoaded() const override { return !m_HubFolder.isEmpty(); }
 
     // ---- Default user tables and start-up helpers ----------------------------------------

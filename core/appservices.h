@@ -83,6 +83,9 @@ public:
     virtual QString GetMarketKey() const { return m_MarketKey; }
     // True when the hub picture library was loaded at start-up.
     virtual bool IsHubLibraryLoaded() const { return false; }
+    // The folder of a picture library loaded at start-up ("Ostrell.dll": the hub pieces), with a
+    // trailing separator; empty when it was not loaded.
+    virtual QString GetLoadedDllHandle(const QString& name) const { (void)name; return QString(); }
     // The switch of a product family: 1 when the installation offers it (every family until set).
     virtual quint8 GetProductCategorySwitch(ProductCategory c) const
     {

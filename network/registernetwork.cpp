@@ -2,6 +2,7 @@
 
 #include "core/classfactory.h"
 #include "network/compute/kinds.h"
+#include "network/hub/hmhub.h"
 #include "network/module/hydromod.h"
 #include "project/registerproject.h"
 
@@ -14,4 +15,6 @@ void RegisterNetworkClasses()
     RegisterProjectClasses();
     RegisterClass<CDS_HydroMod>();
     RegisterModuleKinds();
+    RegisterClass<CDS_HmHub>();
+    RegisterClass<CDS_HmHubStation>();
 }

@@ -3,6 +3,9 @@
 #ifdef TARVELLO_TEST_WIDGETS
 #include <QApplication>
 using TestApplication = QApplication;
+#elif defined(TARVELLO_TEST_GUI)
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
 #else
 #include <QCoreApplication>
 using TestApplication = QCoreApplication;
@@ -15,7 +18,7 @@ using TestApplication = QCoreApplication;
 
 int main(int argc, char** argv)
 {
-#ifdef TARVELLO_TEST_WIDGETS
+#if defined(TARVELLO_TEST_WIDGETS) || defined(TARVELLO_TEST_GUI)
     // Test discovery runs the program without the tests' environment: never ask for a display.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

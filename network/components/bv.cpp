@@ -96,8 +96,11 @@ void CDS_HydroMod::CBV::SetDpSignal(double dp)
 void CDS_HydroMod::CBV::SetIDPtr(const IDPTR& ref)
 {
     m_IDPtr = ref;
-    if (!m_IDPtr.ID.isEmpty() && m_IDPtr.DB)
+    if (!m_IDPtr.ID.isEmpty() && m_IDPtr.DB) {
         m_IDPtr.Resolve();
+        if (m_pParent)
+            m_pParent->OnHubValveProduct(m_Located, m_IDPtr);
+    }
     MarkModified();
 }
 

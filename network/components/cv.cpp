@@ -164,6 +164,8 @@ void CDS_HydroMod::CCv::SetCvIDPtr(const IDPTR& ref)
 {
     SetIDPtr(ref.ID);
     m_bSetAccessoriesKept = false;
+    if (m_pParent && !ref.ID.isEmpty())
+        m_pParent->OnHubValveProduct(eCV, GetCvIDPtr());
 }
 
 void CDS_HydroMod::CCv::ClearProduct()
@@ -263,6 +265,8 @@ void CDS_HydroMod::CCv::SetCtrlType(int type)
         return;
     m_CtrlType = type;
     MarkModified();
+    if (m_pParent && dynamic_cast<const CDB_ControlValve*>(GetCvIDPtr().MP))
+        m_pParent->OnHubCvCtrlType();
 }
 
 void CDS_HydroMod::CCv::SetNWay(int nWay)

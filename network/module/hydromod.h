@@ -250,6 +250,11 @@ public:
     bool IsLateModule() const;
     // A hub's selection mode (m_iSelectionMode); -1 for a module that is no hub.
     virtual int GetHubSelectionMode() const { return -1; }
+    // A valve of the module (at its location) took a new product: a hub or station follows it
+    // with its own valve choice; other modules do nothing.
+    virtual void OnHubValveProduct(int location, const IDPTR& product) { (void)location, (void)product; }
+    // The control valve's control type changed: a station's valve choice no longer holds.
+    virtual void OnHubCvCtrlType() {}
 
     // The project's module operations (copies, creation for a scheme, replacement), in
     // hmcopyops.cpp. The scheme flag is the kinds' business: the plain module has no control

@@ -1,23 +1,18 @@
 #include "platform/ui/picturelib.h"
 
+#include "platform/picturemanifest.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QHash>
-#include <QTextStream>
 
 #include <optional>
 
 namespace {
 
-struct Manifest {
-    QHash<int, QString> Numbered;
-    QHash<QString, QString> Named;
-};
-
 struct Library {
     QString Folder;
-    std::optional<Manifest> Files; // read on the first asking
+    std::optional<SPictureManifest> Files; // read on the first asking
     QHash<QString, QPixmap> Loaded; // by file name
 };
 
@@ -25,33 +20,6 @@ Library& Lib()
 {
     static Library lib;
     return lib;
-}
-
-Manifest ReadManifest(const QString& folder)
-{
-    Manifest files;
-    QFile f(QDir(folder).filePath(QStringLiteral("manifest.txt")));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return files;
-    QTextStream in(&f);
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
-        const QStringList parts = line.split(u'\t');
-        const QString key = parts.value(0);
-        const QString file = parts.value(1);
-        // Only plain names inside the folder.
-        if (key.isEmpty() || file.isEmpty() || file.contains(u'/') || file.contains(u'\\') || file == QLatin1String(".."))
-            continue;
-        bool ok = false;
-        const int number = key.toInt(&ok);
-        if (ok)
-            files.Numbered.insert(number, file);
-        else
-            files.Named.insert(key, file);
-    }
-    return files;
 }
 
 } // namespace
@@ -74,11 +42,11 @@ void SetProgramPictureFolder(const QString& folder)
 
 namespace {
 
-const Manifest& Files()
+const SPictureManifest& Files()
 {
     Library& lib = Lib();
     if (!lib.Files)
-        lib.Files = ReadManifest(ProgramPictureFolder());
+        lib.Files = ReadPictureManifest(ProgramPictureFolder());
     return *lib.Files;
 }
 
