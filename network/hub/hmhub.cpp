@@ -12,6 +12,8 @@
 #include "network/components/bv.h"
 #include "network/components/components.h"
 #include "network/components/cv.h"
+#include "network/components/dpc.h"
+#include "network/components/sv.h"
 #include "network/components/termunit.h"
 #include "network/module/schemeroles.h"
 #include "project/datastruct.h"
