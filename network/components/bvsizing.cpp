@@ -433,42 +433,19 @@ bool CDS_HydroMod::CBV::SetUserProduct(const IDPTR& ref)
 // Filter lists of the network sheet
 
 namespace {
-using sizing::EnterByNumber;
 } // namespace
 
 int CDS_HydroMod::CBV::FillConnectList(std::map<int, CDB_StringID*>* pMap) const
 {
-    if (!pMap || m_CandidateMap.empty())
-        return 0;
-    pMap->clear();
-    for (const auto& [key, c] : m_CandidateMap)
-        EnterByNumber(*pMap, AsStringID(c.pProduct->GetConnectIDPtr()));
-    return int(pMap->size());
+    return sizing::FillChoiceList(m_CandidateMap, pMap, sizing::ChoiceField::Connect);
 }
 
 int CDS_HydroMod::CBV::FillVersionList(std::map<int, CDB_StringID*>* pMap) const
 {
-    if (!pMap || m_CandidateMap.empty())
-        return 0;
-    pMap->clear();
-    const CDB_StringID* connect = GetBvConnect();
-    for (const auto& [key, c] : m_CandidateMap) {
-        if (AsStringID(c.pProduct->GetConnectIDPtr()) == connect)
-            EnterByNumber(*pMap, AsStringID(c.pProduct->GetVersionIDPtr()));
-    }
-    return int(pMap->size());
+    return sizing::FillChoiceList(m_CandidateMap, pMap, sizing::ChoiceField::Version, {}, GetBvConnect());
 }
 
 int CDS_HydroMod::CBV::FillPNList(std::map<int, CDB_StringID*>* pMap) const
 {
-    if (!pMap || m_CandidateMap.empty())
-        return 0;
-    pMap->clear();
-    const CDB_StringID* connect = GetBvConnect();
-    const CDB_StringID* version = GetBvVersion();
-    for (const auto& [key, c] : m_CandidateMap) {
-        if (AsStringID(c.pProduct->GetConnectIDPtr()) == connect && AsStringID(c.pProduct->GetVersionIDPtr()) == version)
-            EnterByNumber(*pMap, AsStringID(c.pProduct->GetPNIDPtr(true)));
-    }
-    return int(pMap->size());
+    return sizing::FillChoiceList(m_CandidateMap, pMap, sizing::ChoiceField::PN, {}, GetBvConnect(), GetBvVersion());
 }

@@ -20,7 +20,6 @@
 
 using namespace schemerole;
 using sizing::AsStringID;
-using sizing::EnterByNumber;
 using sizing::IDOf;
 
 namespace {
@@ -251,39 +250,17 @@ bool CDS_HydroMod::CDpC::SetUserProduct(const IDPTR& ref)
 
 int CDS_HydroMod::CDpC::FillTypeList(std::map<int, CDB_StringID*>* pMap) const
 {
-    if (!pMap || m_CandidateMap.empty())
-        return 0;
-    pMap->clear();
-    for (const auto& [key, c] : m_CandidateMap)
-        EnterByNumber(*pMap, AsStringID(c.pProduct->GetTypeIDPtr()));
-    return int(pMap->size());
+    return sizing::FillChoiceList(m_CandidateMap, pMap, sizing::ChoiceField::Type);
 }
 
 int CDS_HydroMod::CDpC::FillConnectList(std::map<int, CDB_StringID*>* pMap) const
 {
-    if (!pMap || m_CandidateMap.empty())
-        return 0;
-    pMap->clear();
-    const CDB_StringID* type = GetDpCType();
-    for (const auto& [key, c] : m_CandidateMap) {
-        if (AsStringID(c.pProduct->GetTypeIDPtr()) == type)
-            EnterByNumber(*pMap, AsStringID(c.pProduct->GetConnectIDPtr()));
-    }
-    return int(pMap->size());
+    return sizing::FillChoiceList(m_CandidateMap, pMap, sizing::ChoiceField::Connect, GetDpCType());
 }
 
 int CDS_HydroMod::CDpC::FillPNList(std::map<int, CDB_StringID*>* pMap) const
 {
-    if (!pMap || m_CandidateMap.empty())
-        return 0;
-    pMap->clear();
-    const CDB_StringID* type = GetDpCType();
-    const CDB_StringID* connect = GetDpCConnect();
-    for (const auto& [key, c] : m_CandidateMap) {
-        if (AsStringID(c.pProduct->GetTypeIDPtr()) == type && AsStringID(c.pProduct->GetConnectIDPtr()) == connect)
-            EnterByNumber(*pMap, AsStringID(c.pProduct->GetPNIDPtr(true)));
-    }
-    return int(pMap->size());
+    return sizing::FillChoiceList(m_CandidateMap, pMap, sizing::ChoiceField::PN, GetDpCType(), GetDpCConnect());
 }
 
 quint16 CDS_HydroMod::CDpC::CheckValidity()

@@ -24,7 +24,6 @@
 #include <cstdlib>
 
 using sizing::AsStringID;
-using sizing::EnterByNumber;
 using sizing::IDOf;
 using sizing::PrjDefault;
 
@@ -169,55 +168,22 @@ quint16 CDS_HydroMod::CSV::CheckValidity()
 
 int CDS_HydroMod::CSV::FillTypeList(std::map<int, CDB_StringID*>* pMap) const
 {
-    if (!pMap || m_CandidateMap.empty())
-        return 0;
-    pMap->clear();
-    for (const auto& [key, c] : m_CandidateMap)
-        EnterByNumber(*pMap, AsStringID(c.pProduct->GetTypeIDPtr()));
-    return int(pMap->size());
+    return sizing::FillChoiceList(m_CandidateMap, pMap, sizing::ChoiceField::Type);
 }
 
 int CDS_HydroMod::CSV::FillConnectList(std::map<int, CDB_StringID*>* pMap) const
 {
-    if (!pMap || m_CandidateMap.empty())
-        return 0;
-    pMap->clear();
-    const CDB_StringID* type = GetSvType();
-    for (const auto& [key, c] : m_CandidateMap) {
-        if (AsStringID(c.pProduct->GetTypeIDPtr()) == type)
-            EnterByNumber(*pMap, AsStringID(c.pProduct->GetConnectIDPtr()));
-    }
-    return int(pMap->size());
+    return sizing::FillChoiceList(m_CandidateMap, pMap, sizing::ChoiceField::Connect, GetSvType());
 }
 
 int CDS_HydroMod::CSV::FillVersionList(std::map<int, CDB_StringID*>* pMap) const
 {
-    if (!pMap || m_CandidateMap.empty())
-        return 0;
-    pMap->clear();
-    const CDB_StringID* type = GetSvType();
-    const CDB_StringID* connect = GetSvConnect();
-    for (const auto& [key, c] : m_CandidateMap) {
-        if (AsStringID(c.pProduct->GetTypeIDPtr()) == type && AsStringID(c.pProduct->GetConnectIDPtr()) == connect)
-            EnterByNumber(*pMap, AsStringID(c.pProduct->GetVersionIDPtr()));
-    }
-    return int(pMap->size());
+    return sizing::FillChoiceList(m_CandidateMap, pMap, sizing::ChoiceField::Version, GetSvType(), GetSvConnect());
 }
 
 int CDS_HydroMod::CSV::FillPNList(std::map<int, CDB_StringID*>* pMap) const
 {
-    if (!pMap || m_CandidateMap.empty())
-        return 0;
-    pMap->clear();
-    const CDB_StringID* type = GetSvType();
-    const CDB_StringID* connect = GetSvConnect();
-    const CDB_StringID* version = GetSvVersion();
-    for (const auto& [key, c] : m_CandidateMap) {
-        if (AsStringID(c.pProduct->GetTypeIDPtr()) == type && AsStringID(c.pProduct->GetConnectIDPtr()) == connect
-            && AsStringID(c.pProduct->GetVersionIDPtr()) == version)
-            EnterByNumber(*pMap, AsStringID(c.pProduct->GetPNIDPtr(true)));
-    }
-    return int(pMap->size());
+    return sizing::FillChoiceList(m_CandidateMap, pMap, sizing::ChoiceField::PN, GetSvType(), GetSvConnect(), GetSvVersion());
 }
 
 void CDS_HydroMod::CSV::ClearUserChoices()

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 class CDB_KelProduct;
@@ -55,6 +56,36 @@ inline double NonNegative(double& v)
 }
 // The number of the object's first ID text into the map (the last object of a number stays).
 void EnterByNumber(std::map<int, CDB_StringID*>& map, CDB_StringID* p);
+
+// The field a component's choice list gathers from its candidates.
+enum class ChoiceField { Type, Connect, Version, PN };
+// A choice made before that a candidate must match (its product's field equal, null included);
+// not asked when unset.
+using ChoiceMatch = std::optional<const CDB_StringID*>;
+// Fills the list by number (EnterByNumber) with the field of every candidate whose product
+// matches the choices asked; candidates: a multimap of records with pProduct. The list's size;
+// 0 and the list untouched when there is no list or no candidate.
+template <typename Map>
+int FillChoiceList(const Map& candidates, std::map<int, CDB_StringID*>* pMap, ChoiceField field,
+                   ChoiceMatch type = {}, ChoiceMatch connect = {}, ChoiceMatch version = {})
+{
+    if (!pMap || candidates.empty())
+        return 0;
+    pMap->clear();
+    for (const auto& [key, c] : candidates) {
+        const auto* p = c.pProduct;
+        if ((type && AsStringID(p->GetTypeIDPtr()) != *type) || (connect && AsStringID(p->GetConnectIDPtr()) != *connect) ||
+            (version && AsStringID(p->GetVersionIDPtr()) != *version))
+            continue;
+        switch (field) {
+        case ChoiceField::Type: EnterByNumber(*pMap, AsStringID(p->GetTypeIDPtr())); break;
+        case ChoiceField::Connect: EnterByNumber(*pMap, AsStringID(p->GetConnectIDPtr())); break;
+        case ChoiceField::Version: EnterByNumber(*pMap, AsStringID(p->GetVersionIDPtr())); break;
+        case ChoiceField::PN: EnterByNumber(*pMap, AsStringID(p->GetPNIDPtr(true))); break;
+        }
+    }
+    return int(pMap->size());
+}
 
 // A project default product entry (CPrjParams index) of the module's project as a catalogue
 // text object; null when unset or not a text object.
