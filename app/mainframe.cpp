@@ -362,7 +362,7 @@ QWidget* CMainFrame::GetRightView(int index) const
 
 QWidget* CMainFrame::GetActiveView() const { return m_pViews ? m_pViews->currentWidget() : nullptr; }
 
-QWidget* CMainFrame::ActivateRightView(int index)
+QWidget* CMainFrame::ActivateRightView(int index, bool changeContexts)
 {
     QWidget* view = index < kRightViewCount ? GetRightView(index) : nullptr;
     if (!view)
@@ -381,7 +381,8 @@ QWidget* CMainFrame::ActivateRightView(int index)
     view->setEnabled(true);
     m_pViews->setCurrentWidget(view);
     view->update();
-    SetRightViewContexts(index);
+    if (changeContexts)
+        SetRightViewContexts(index);
     RecalcRibbonLayout();
     emit RightViewActivated(index);
     return view;

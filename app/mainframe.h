@@ -332,8 +332,8 @@ public:
     void CreateRightViews();
     // The view of the index, shown; null for an index outside 0..22 or not yet created (nothing
     // changes then). The shown view: returned, nothing else happens. Otherwise the views switch
-    // and the ribbon's context categories follow the index.
-    QWidget* ActivateRightView(int index);
+    // and the ribbon's context categories follow the index (unless changeContexts is false).
+    QWidget* ActivateRightView(int index, bool changeContexts = true);
     // The index of the last activation, -1 before the first.
     int GetActiveRightViewIndex() const { return m_iActiveRightView; }
     int GetRightViewCount() const { return int(m_RightViews.size()); }

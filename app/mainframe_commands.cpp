@@ -394,25 +394,8 @@ void CMainFrame::OnStartPage()
         m_pLeftTabs->setCurrentIndex(0);
     if (m_pRibbon)
         m_pRibbon->SetActiveCategory(GetRibbonCategory(CategoryProject));
-    if (GetRightViewCount() <= kViewStartPage)
-        return;
     // The views swap as on activation, but the context categories stay as they are.
-    m_iActiveRightView = kViewStartPage;
-    QWidget* view = GetRightView(kViewStartPage);
-    QWidget* old = GetActiveView();
-    if (!view || view == old)
-        return;
-    if (old) {
-        const int oldId = GetDlgCtrlID(old);
-        SetDlgCtrlID(old, GetDlgCtrlID(view));
-        SetDlgCtrlID(view, oldId);
-        old->setEnabled(false);
-    }
-    view->setEnabled(true);
-    m_pViews->setCurrentWidget(view);
-    view->update();
-    RecalcRibbonLayout();
-    emit RightViewActivated(kViewStartPage);
+    ActivateRightView(kViewStartPage, false);
 }
 
 void CMainFrame::OnDefaultUnits()
