@@ -107,25 +107,25 @@ void CDS_HydroMod::CBV::SetIDPtr(const IDPTR& ref)
 CDB_StringID* CDS_HydroMod::CBV::GetBvType() const
 {
     const CDB_KelProduct* p = Product();
-    return p ? AsStringID(p->GetTypeIDPtr()) : nullptr;
+    return sizing::ChoiceOf(p, sizing::ChoiceField::Type);
 }
 
 CDB_StringID* CDS_HydroMod::CBV::GetBvConnect() const
 {
     const CDB_KelProduct* p = Product();
-    return p ? AsStringID(p->GetConnectIDPtr()) : nullptr;
+    return sizing::ChoiceOf(p, sizing::ChoiceField::Connect);
 }
 
 CDB_StringID* CDS_HydroMod::CBV::GetBvVersion() const
 {
     const CDB_KelProduct* p = Product();
-    return p ? AsStringID(p->GetVersionIDPtr()) : nullptr;
+    return sizing::ChoiceOf(p, sizing::ChoiceField::Version);
 }
 
 CDB_StringID* CDS_HydroMod::CBV::GetBvPN() const
 {
     const CDB_KelProduct* p = Product();
-    return p ? AsStringID(p->GetPNIDPtr(true)) : nullptr;
+    return sizing::ChoiceOf(p, sizing::ChoiceField::PN);
 }
 
 bool CDS_HydroMod::CBV::IsKvSignalEquipped() const

@@ -387,13 +387,7 @@ void CDS_HydroMod::CBV::TakeProduct(CDB_KelProduct* pProduct, bool force)
         m_pParent->OnComponentChanged(eceBV, this);
         return;
     }
-    const BvCandidate* record = nullptr;
-    for (const auto& [key, c] : m_CandidateMap) {
-        if (pProduct && c.pProduct == pProduct) {
-            record = &c;
-            break;
-        }
-    }
+    const BvCandidate* record = sizing::FindCandidate(m_CandidateMap, pProduct);
     if (!record) {
         ClearProduct();
         MarkModified();

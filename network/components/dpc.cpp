@@ -117,19 +117,19 @@ CDB_DpController* CDS_HydroMod::CDpC::GetDpController() const { return dynamic_c
 CDB_StringID* CDS_HydroMod::CDpC::GetDpCType() const
 {
     const CDB_DpController* p = GetDpController();
-    return p ? AsStringID(p->GetTypeIDPtr()) : nullptr;
+    return sizing::ChoiceOf(p, sizing::ChoiceField::Type);
 }
 
 CDB_StringID* CDS_HydroMod::CDpC::GetDpCConnect() const
 {
     const CDB_DpController* p = GetDpController();
-    return p ? AsStringID(p->GetConnectIDPtr()) : nullptr;
+    return sizing::ChoiceOf(p, sizing::ChoiceField::Connect);
 }
 
 CDB_StringID* CDS_HydroMod::CDpC::GetDpCPN() const
 {
     const CDB_DpController* p = GetDpController();
-    return p ? AsStringID(p->GetPNIDPtr(true)) : nullptr;
+    return sizing::ChoiceOf(p, sizing::ChoiceField::PN);
 }
 
 void CDS_HydroMod::CDpC::SetMvLocLocked(bool locked)

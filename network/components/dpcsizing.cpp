@@ -213,10 +213,7 @@ void CDS_HydroMod::CDpC::TakeProduct(CDB_DpController* pProduct, bool byUser)
             m_pParent->OnComponentChanged(eceDpC, this);
         return;
     }
-    bool known = false;
-    for (const auto& [key, c] : m_CandidateMap)
-        known = known || (pProduct && c.pProduct == pProduct);
-    if (!known) {
+    if (!sizing::FindCandidate(m_CandidateMap, pProduct)) {
         ClearProduct();
         return;
     }

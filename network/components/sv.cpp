@@ -96,25 +96,25 @@ CDB_ShutoffValve* CDS_HydroMod::CSV::GetShutoffValve() const { return dynamic_ca
 CDB_StringID* CDS_HydroMod::CSV::GetSvType() const
 {
     const CDB_ShutoffValve* p = GetShutoffValve();
-    return p ? AsStringID(p->GetTypeIDPtr()) : nullptr;
+    return sizing::ChoiceOf(p, sizing::ChoiceField::Type);
 }
 
 CDB_StringID* CDS_HydroMod::CSV::GetSvConnect() const
 {
     const CDB_ShutoffValve* p = GetShutoffValve();
-    return p ? AsStringID(p->GetConnectIDPtr()) : nullptr;
+    return sizing::ChoiceOf(p, sizing::ChoiceField::Connect);
 }
 
 CDB_StringID* CDS_HydroMod::CSV::GetSvVersion() const
 {
     const CDB_ShutoffValve* p = GetShutoffValve();
-    return p ? AsStringID(p->GetVersionIDPtr()) : nullptr;
+    return sizing::ChoiceOf(p, sizing::ChoiceField::Version);
 }
 
 CDB_StringID* CDS_HydroMod::CSV::GetSvPN() const
 {
     const CDB_ShutoffValve* p = GetShutoffValve();
-    return p ? AsStringID(p->GetPNIDPtr(true)) : nullptr;
+    return sizing::ChoiceOf(p, sizing::ChoiceField::PN);
 }
 
 double CDS_HydroMod::CSV::GetDp() const
@@ -378,13 +378,7 @@ void CDS_HydroMod::CSV::TakeProduct(CDB_ShutoffValve* pProduct, bool byUser)
             m_pParent->OnComponentChanged(eceShutOffValves, this);
         return;
     }
-    const Candidate* found = nullptr;
-    for (const auto& [key, c] : m_CandidateMap) {
-        if (pProduct && c.pProduct == pProduct) {
-            found = &c;
-            break;
-        }
-    }
+    const Candidate* found = sizing::FindCandidate(m_CandidateMap, pProduct);
     if (!found) {
         ClearProduct();
         return;

@@ -59,6 +59,20 @@ void EnterByNumber(std::map<int, CDB_StringID*>& map, CDB_StringID* p);
 
 // The field a component's choice list gathers from its candidates.
 enum class ChoiceField { Type, Connect, Version, PN };
+// The product's text object of the field; null for no product.
+template <typename Product>
+CDB_StringID* ChoiceOf(const Product* p, ChoiceField field)
+{
+    if (!p)
+        return nullptr;
+    switch (field) {
+    case ChoiceField::Type: return AsStringID(p->GetTypeIDPtr());
+    case ChoiceField::Connect: return AsStringID(p->GetConnectIDPtr());
+    case ChoiceField::Version: return AsStringID(p->GetVersionIDPtr());
+    case ChoiceField::PN: return AsStringID(p->GetPNIDPtr(true));
+    }
+    return nullptr;
+}
 // A choice made before that a candidate must match (its product's field equal, null included);
 // not asked when unset.
 using ChoiceMatch = std::optional<const CDB_StringID*>;
@@ -74,17 +88,25 @@ int FillChoiceList(const Map& candidates, std::map<int, CDB_StringID*>* pMap, Ch
     pMap->clear();
     for (const auto& [key, c] : candidates) {
         const auto* p = c.pProduct;
-        if ((type && AsStringID(p->GetTypeIDPtr()) != *type) || (connect && AsStringID(p->GetConnectIDPtr()) != *connect) ||
-            (version && AsStringID(p->GetVersionIDPtr()) != *version))
+        if ((type && ChoiceOf(p, ChoiceField::Type) != *type) || (connect && ChoiceOf(p, ChoiceField::Connect) != *connect) ||
+            (version && ChoiceOf(p, ChoiceField::Version) != *version))
             continue;
-        switch (field) {
-        case ChoiceField::Type: EnterByNumber(*pMap, AsStringID(p->GetTypeIDPtr())); break;
-        case ChoiceField::Connect: EnterByNumber(*pMap, AsStringID(p->GetConnectIDPtr())); break;
-        case ChoiceField::Version: EnterByNumber(*pMap, AsStringID(p->GetVersionIDPtr())); break;
-        case ChoiceField::PN: EnterByNumber(*pMap, AsStringID(p->GetPNIDPtr(true))); break;
-        }
+        EnterByNumber(*pMap, ChoiceOf(p, field));
     }
     return int(pMap->size());
+}
+
+// The first candidate record carrying the product; null for none or no product.
+template <typename Map, typename Product>
+const typename Map::mapped_type* FindCandidate(const Map& candidates, const Product* pProduct)
+{
+    if (!pProduct)
+        return nullptr;
+    for (const auto& [key, c] : candidates) {
+        if (c.pProduct == pProduct)
+            return &c;
+    }
+    return nullptr;
 }
 
 // A project default product entry (CPrjParams index) of the module's project as a catalogue
