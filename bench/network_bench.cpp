@@ -1,8 +1,10 @@
 // The network computation on the compiled shipped catalogue: ComputeAll with the re-size flag
 // on over generated trees of 100, 1,000 and 10,000 modules (fan-out at most 10; "DC_BV" circuits
 // with a balancing valve, steel pipes and a load at the leaves, every second leaf a "2WD_BV1"
-// circuit that also sizes a catalogue control valve). Goal: linear growth, 10,000
-// modules under 1 s. The counter "s_per_module" shows the growth.
+// circuit that also sizes a catalogue control valve, leaves at positions 3 and 7 Dp-controlled
+// "DC_DP11" circuits, and the module at position 7 of each parent a "2WINJ_BV1" injection
+// circuit with its secondary temperatures, computed as a sub-network of its own). Goal: linear
+// growth, 10,000 modules under 1 s. The counter "s_per_module" shows the growth.
 
 #include "shipped_selection.h"
 
@@ -10,6 +12,7 @@
 #include "network/components/cv.h"
 #include "network/components/pipes.h"
 #include "network/components/termunit.h"
+#include "network/compute/kinds.h"
 #include "network/module/hydromod.h"
 #include "network/registernetwork.h"
 #include "project/prjparams.h"
@@ -27,23 +30,34 @@ void MakeCircuit(Shipped& s, CDS_HydroMod* hm)
     hm->SetModule(false);
     hm->GetpTermUnit()->SetQ(0.2 / 3600, false);
     hm->GetpTermUnit()->SetDp(etudpDp, 8000, 0, false);
+    if (hm->IsInjectionCircuit())
+        return;
     if (hm->GetPos() % 2 == 0 && !hm->GetpCV()) {
         hm->SetSchemeIDPtr(FollowRef(QStringLiteral("2WD_BV1"), &s.db), true);
         hm->CreateCv(1);
         hm->GetpCV()->SetKelCv(true);
+    } else if (hm->GetPos() % 4 == 3 && !hm->GetpDpC()) {
+        hm->SetSchemeIDPtr(FollowRef(QStringLiteral("DC_DP11"), &s.db), true);
     }
 }
 
 CDS_HydroMod* NewModule(Shipped& s, CTable* parent, int level, int pos, bool module)
 {
+    // A module at position 7 injects; its secondary side runs 10 and 20 K below the primary fluid.
+    const bool injection = module && pos == 7;
     IDPTR ref;
-    if (!s.project.CreateObject(ref, QStringLiteral("CDS_HydroMod")))
+    if (!s.project.CreateObject(ref, injection ? QStringLiteral("CDS_Hm2WInj") : QStringLiteral("CDS_HydroMod")))
         return nullptr;
     auto* hm = static_cast<CDS_HydroMod*>(ref.MP);
     parent->Insert(ref, true);
     hm->SetLevel(level);
     hm->SetPos(pos);
-    hm->SetSchemeIDPtr(FollowRef(QStringLiteral("DC_BV"), &s.db), true);
+    hm->SetSchemeIDPtr(FollowRef(injection ? QStringLiteral("2WINJ_BV1") : QStringLiteral("DC_BV"), &s.db), true);
+    if (auto* inj = dynamic_cast<CDS_HmInj*>(hm)) {
+        const double tp = hm->GetpWC()->GetTemp();
+        inj->SetSecSupplyTemp(tp - 10);
+        inj->SetSecReturnTemp(tp - 20);
+    }
     hm->SetModule(module);
     hm->CreatePipes(false, ePipePrim | ePipeDistS);
     hm->CreateTermUnit();

@@ -99,8 +99,12 @@ IDPTR CDS_HydroMod::CDpC::GetDiversityIDPtr() const
 void CDS_HydroMod::CDpC::SetIDPtr(const IDPTR& ref)
 {
     m_IDPtr = ref;
-    if (!m_IDPtr.ID.isEmpty() && m_IDPtr.DB)
+    if (!m_IDPtr.ID.isEmpty() && m_IDPtr.DB) {
         m_IDPtr.Resolve();
+        // A hub's valves follow its controller.
+        if (m_pParent && m_pParent->IsHub())
+            m_pParent->OnHubValveProduct(eDpC, m_IDPtr);
+    }
     MarkModified();
 }
 

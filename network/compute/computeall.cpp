@@ -101,7 +101,10 @@ void ComputeSubNetwork(CDS_HydroMod* e, CDS_HydroMod* root, bool resize, bool fi
         e->SizeForHead(e->GetHAvail(false), final, true);
     if (e->IsInjectionCircuit())
         e->SizeForHead(e->GetHAvail(true), final, false);
-    e->DistributeAvailableHead(e, e->GetTUDp(), final);
+    // The load's own Dp: an injection circuit's GetTUDp answers 0 for its primary side, while its
+    // children share what its secondary side holds.
+    const CTermUnit* tu = e->GetpTermUnit();
+    e->DistributeAvailableHead(e, tu ? tu->GetDp() : 0.0, final);
 }
 } // namespace
 
@@ -432,7 +435,8 @@ void CDS_HydroMod::ComputeHNeeded(bool root)
         SetCirIndex(true);
     if (!IsInjectionCircuit())
         return;
-    double h2 = GetTUDp();
+    // The secondary side starts from the load's own Dp (GetTUDp answers the primary side's 0).
+    double h2 = m_pTermUnit ? m_pTermUnit->GetDp() : 0.0;
     if (m_pBvSecondary) {
         m_pBvSecondary->SetDpToTake(0.0);
         h2 += m_pBvSecondary->GetDp();

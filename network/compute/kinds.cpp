@@ -50,13 +50,16 @@ void MarkDB(CDataBase* db)
 }
 
 // The control valve takes away its own Dp from the head unless the controller or the setting
-// already accounts for it.
+// already accounts for it. A primary balancing valve in series already takes only what the
+// control valve leaves (the module's own sizing), so the Dp is not taken twice.
 double LessFixedCv(const CDS_HydroMod& hm, double head)
 {
     const CDS_HydroMod::CCv* cv = hm.GetpCV();
-    if (head != 0.0 && !hm.GetpDpC() && cv && !cv->IsPresettable())
-        head -= cv->GetDp();
-    return head;
+    if (head == 0.0 || hm.GetpDpC() || !cv || cv->IsPresettable())
+        return head;
+    if (hm.GetpBv() && cv->GetCvLocation() == 1)
+        return head;
+    return head - cv->GetDp();
 }
 } // namespace
 

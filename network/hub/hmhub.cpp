@@ -61,7 +61,8 @@ void TakeSvProduct(CDS_HydroMod::CSV* pSv, const IDPTR& product)
 {
     if (!pSv)
         return;
-    pSv->SetIDPtr(product.ID);
+    pSv->SetBestSvIDPtr(product);
+    pSv->SetIDPtr(product);
 }
 
 // The primary valve takes the product as its best one and as its own.
@@ -243,7 +244,7 @@ void CDS_HmHub::SetReturnValveID(const QString& ID)
             if (bv && bv->GetIDPtr().MP != product.MP)
                 bv->SetIDPtr(product);
         } else if (dpc) {
-            dpc->SetIDPtr(product.ID);
+            dpc->SetIDPtr(product);
         }
     }
     // The paired supply valve: of every link pairing R's family, the first supply valve of that

@@ -145,8 +145,30 @@ TEST_F(DpControllerTest, RecordsReadEveryVersionAndRenameOldProducts)
 
 // ---- On the shipped catalogue -----------------------------------------------------------------
 
+// Records the handler's state each time a component reads the fluid, so the order in which the
+// components are sized shows.
+class OrderHM : public CDS_HydroMod {
+public:
+    using CDS_HydroMod::CDS_HydroMod;
+    static CData* NewObject(CDataBase* pDB, const QString& ID) { return new OrderHM(pDB, ID); }
+    QString GetClassName() const override { return QStringLiteral("OrderHM"); }
+    const CWaterChar* GetpWC() override
+    {
+        const int state = GetCurrentEvent();
+        if (states.empty() || states.back() != state)
+            states.push_back(state);
+        return CDS_HydroMod::GetpWC();
+    }
+    std::vector<int> states;
+};
+
 class ShippedValves : public ShippedPipeNetwork {
 protected:
+    void SetUp() override
+    {
+        ShippedPipeNetwork::SetUp();
+        CClassFactory::Instance().Register(QStringLiteral("OrderHM"), &OrderHM::NewObject);
+    }
     CDS_HydroMod* Kind(const char* cls, const char* scheme, double qM3h, double tuDp, int pos)
     {
         CDS_HydroMod* hm = Add(nullptr, pos, cls);
@@ -251,6 +273,31 @@ TEST_F(ShippedValves, ControllerChoiceTakesAProductThatHoldsTheBranch)
     hm->GetpDpC()->SetQ(0);
     hm->GetpDpC()->SelectBestDpC(0);
     EXPECT_FALSE(hm->GetpDpC()->GetDpController());
+}
+
+TEST_F(ShippedValves, ResizeSizesPipePrimaryValveControlValveAndControllerInThatOrder)
+{
+    auto* hm = static_cast<OrderHM*>(Kind("OrderHM", "2WD_DP11", 0.8, 10000, 1));
+    ASSERT_TRUE(hm->GetpBv() && hm->GetpDpC());
+    hm->CreateCv(1);
+    hm->GetpCV()->SetKelCv(true);
+    hm->SetQ(0.8 / 3600);
+    hm->GetpCircuitPipe()->SetIDPtr(PipeRef("STEEL_GEN_10"), false);
+    hm->GetpCircuitPipe()->SetRealQ(0.8 / 3600);
+    hm->states.clear();
+    hm->OnComponentChanged(eceResize, nullptr);
+    EXPECT_EQ(hm->states, (std::vector<int>{ecePipeSerie, eceBVType, eceCV, eceDpCType}));
+    EXPECT_EQ(hm->GetCurrentEvent(), 29);
+    // Each step sized its component.
+    EXPECT_NE(hm->GetpCircuitPipe()->GetIDPtr().ID, QStringLiteral("STEEL_GEN_10"));
+    EXPECT_FALSE(hm->GetpBv()->GetIDPtr().ID.isEmpty());
+    EXPECT_FALSE(hm->GetpCV()->GetIDPtr().ID.isEmpty());
+    EXPECT_TRUE(hm->GetpDpC()->GetDpController());
+    // A controller's own event sizes the controller alone and finishes.
+    hm->states.clear();
+    hm->OnComponentChanged(eceDpCType, hm->GetpDpC());
+    EXPECT_EQ(hm->states, std::vector<int>{eceDpCType});
+    EXPECT_EQ(hm->GetCurrentEvent(), 29);
 }
 
 } // namespace

@@ -464,4 +464,44 @@ TEST_F(HubTest, FluidOfAHubFollowsItsTable)
     ASSERT_TRUE(network->GetpWC());
 }
 
+// A hub that records what its components tell it of their products.
+class TellingHub : public CDS_HmHub {
+public:
+    using CDS_HmHub::CDS_HmHub;
+    static CData* NewObject(CDataBase* pDB, const QString& ID) { return new TellingHub(pDB, ID); }
+    QString GetClassName() const override { return QStringLiteral("TellingHub"); }
+    void OnHubValveProduct(int location, const IDPTR& product) override
+    {
+        told.emplace_back(location, product.ID);
+        CDS_HmHub::OnHubValveProduct(location, product);
+    }
+    std::vector<std::pair<int, QString>> told;
+};
+
+TEST_F(HubTest, HubValvesHandTheirProductsToShutoffValveAndController)
+{
+    // The shut-off hub's return valve: its product becomes the valve's own and its best one.
+    CDS_HmHub* ball = NewHub(nullptr, "SHUTTYPE_BALL");
+    ball->SetReturnValveID(QStringLiteral("HV_RET_SV_32"));
+    CDS_HydroMod::CSV* sv = ball->GetpReturnSV();
+    ASSERT_TRUE(sv);
+    EXPECT_EQ(sv->GetIDPtr().ID, QStringLiteral("HUBSV_32"));
+    ASSERT_TRUE(sv->GetIDPtr().MP);
+    EXPECT_TRUE(sv->IsBestSv(sv->GetIDPtr().MP));
+
+    // The controller's product, by reference, is told to its hub; a plain module is not a hub.
+    CClassFactory::Instance().Register(QStringLiteral("TellingHub"), &TellingHub::NewObject);
+    auto* hub = static_cast<TellingHub*>(Add(m_Project.GetTable(QStringLiteral("TMPHUB_TAB")), 0, "TellingHub"));
+    hub->SetBalType(QStringLiteral("DPCTYPE_STD"));
+    ASSERT_TRUE(hub->GetpDpC());
+    hub->told.clear();
+    hub->GetpDpC()->SetIDPtr(Ref("HUBBV_25"));
+    ASSERT_FALSE(hub->told.empty());
+    EXPECT_EQ(hub->told.front(), (std::pair<int, QString>{eDpC, QStringLiteral("HUBBV_25")}));
+    EXPECT_TRUE(hub->GetpDpC()->GetIDPtr().MP);
+    hub->told.clear();
+    hub->GetpDpC()->SetIDPtr(IDPTR());
+    EXPECT_TRUE(hub->told.empty());
+}
+
 } // namespace

@@ -262,6 +262,20 @@ TEST_F(HubPictureTest, PiecesFollowTheValvesActuatorsAndPlugs)
     EXPECT_EQ(m_pPicture->ComposePieces().front(), (SPiece{22 + 2, 1}));
 }
 
+TEST_F(HubPictureTest, ControllerWithItsMeasuringValveInsideTakesTheNextPiece)
+{
+    Build(2, "DPCTYPE_STD");
+    CDS_HmHub* hub = m_pPicture->GetHub();
+    ASSERT_TRUE(hub && hub->GetpDpC());
+    hub->SetReturnValveID(QStringLiteral("HV_RET_BV_25"));
+    ASSERT_FALSE(hub->GetpDpC()->IsMvLocSecondary());
+    const int outside = m_pPicture->ComposePieces().front().number;
+    // The controller moves its measuring valve inside by switching the scheme.
+    hub->GetpDpC()->SetMvLoc(CDS_HydroMod::CDpC::MvLocSecondary);
+    ASSERT_TRUE(hub->GetpDpC()->IsMvLocSecondary());
+    EXPECT_EQ(m_pPicture->ComposePieces().front().number, outside + 1);
+}
+
 TEST_F(HubPictureTest, RightHandHubIsTheMirrorWithReadableLabels)
 {
     QImage none;
