@@ -117,6 +117,34 @@ void CDS_Hm2W::SetSchemeIDPtr(const IDPTR& scheme, bool createComponents)
     }
 }
 
+void CDS_Hm2W::ImportFromHMX(IHydroModX* pHmx, int mask)
+{
+    if (!pHmx)
+        return;
+    CDataBase* catalogue = GetCatalogueDatabase();
+    const auto* theirs = dynamic_cast<const CDB_CircuitScheme*>(FollowRef(pHmx->GetSchemeID(), catalogue).MP);
+    if (theirs && theirs->IsAnchorPtExist(CAnchorPt::SV)) {
+        const int location = SvSide(theirs) == 1 ? eSVsupply : eSVreturn;
+        IHydroModX::ISvRecord* rec = pHmx->GetSv(location == eSVsupply ? 1 : 0);
+        CSV* sv = GetSv(location);
+        if (rec && sv) {
+            const QString ID = rec->GetProductID();
+            sv->SetIDPtr(ID.isEmpty() ? _NULL_IDPTR : FollowRef(ID, catalogue));
+            if (m_bSvUsed != rec->GetUsed() || m_SvLocation != location)
+                MarkModified();
+            m_bSvUsed = rec->GetUsed();
+            m_SvLocation = location;
+            mask &= ~location;
+        } else if (!rec) {
+            if (m_bSvUsed != 0 || m_SvLocation != 0)
+                MarkModified();
+            m_bSvUsed = 0;
+            m_SvLocation = 0;
+        }
+    }
+    CDS_HydroMod::ImportFromHMX(pHmx, mask);
+}
+
 void CDS_Hm2W::CopyWithShutoffValve(CDS_Hm2W* pTarget, bool keepIdentity, bool createComponents, bool resetDiversity) const
 {
     if (!pTarget)
@@ -236,6 +264,49 @@ void CDS_Hm3W::SetSchemeIDPtr(const IDPTR& scheme, bool createComponents)
     if (CCv* cv = GetpCV(); cv && cv->IsKelCv() != m_bKelCv)
         cv->SetKelCv(m_bKelCv);
     CreateBv(eBVbyp);
+}
+
+void CDS_Hm3W::ImportFromHMX(IHydroModX* pHmx, int mask)
+{
+    if (!pHmx)
+        return;
+    const CDB_CircuitScheme* sch = GetCircuitScheme();
+    IHydroModX::IValve* rec = pHmx->GetValve(3);
+    if (rec && sch && sch->IsAnchorPtOptional(CAnchorPt::BV_Byp)) {
+        if (!GetpBypBv())
+            CreateBv(eBVbyp);
+        if (CBV* bv = GetpBypBv()) {
+            const QString ID = rec->GetProductID();
+            bv->SetIDPtr(ID.isEmpty() ? _NULL_IDPTR : FollowRef(ID, GetCatalogueDatabase()));
+            bv->SetSetting(rec->GetFirstSetting());
+            if (m_BypassBvMode != rec->GetUsed())
+                MarkModified();
+            m_BypassBvMode = rec->GetUsed();
+            mask &= ~eBVbyp;
+        }
+    }
+    CDS_HydroMod::ImportFromHMX(pHmx, mask);
+}
+
+void CDS_Hm3W::ExportKindToHMX(IHydroModX* pHmx)
+{
+    const CDB_CircuitScheme* sch = GetCircuitScheme();
+    if (!pHmx || !sch || !sch->IsAnchorPtOptional(CAnchorPt::BV_Byp))
+        return;
+    IHydroModX::IValve* rec = pHmx->GetValve(3);
+    if (!rec) {
+        rec = pHmx->GetOrCreateBv(3);
+        if (!rec)
+            return;
+        const CBV* bv = GetpBypBv();
+        rec->SetIDAndOwner(bv ? bv->GetIDPtr().ID : QString(), false);
+        const double setting = bv ? bv->GetSetting() : 0.0;
+        rec->SetFirstSetting(setting);
+        rec->SetSecondSetting(setting);
+        rec->SetQ(GetQ());
+    }
+    // The record marks the project modified when the mode changes.
+    rec->SetUsed(m_BypassBvMode);
 }
 
 void CDS_Hm3W::SizeForHead(double head, bool final, bool primary)

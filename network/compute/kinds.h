@@ -22,6 +22,10 @@ public:
     bool Read(CBinIStream& in) override;
     void SetSchemeIDPtr(const IDPTR& scheme, bool createComponents) override;
     void ApplyScheme(const IDPTR& scheme, bool flag, bool createComponents) override;
+    using CDS_HydroMod::ImportFromHMX;
+    // The record's shut-off valve on the side of its scheme, with its used flag, then the base
+    // for the other places; without that valve the module's is marked left out.
+    void ImportFromHMX(IHydroModX* pHmx, int mask) override;
     void SizeForHead(double head, bool final, bool primary) override;
     bool IsCompletelyDefined(int mask) const override;
     void OnComponentChanged(ChangeEvent event, void* pComponent = nullptr) override;
@@ -57,6 +61,12 @@ public:
                 bool resetDiversity) const override;
     void SetSchemeIDPtr(const IDPTR& scheme, bool createComponents) override;
     void ApplyScheme(const IDPTR& scheme, bool flag, bool createComponents) override;
+    using CDS_HydroMod::ImportFromHMX;
+    // The record's bypass valve (created when missing) with its product, setting and mode, then
+    // the base for the other places; only for a scheme whose bypass valve is optional.
+    void ImportFromHMX(IHydroModX* pHmx, int mask) override;
+    // A scheme with an optional bypass valve gives the record one (when it has none) and its mode.
+    void ExportKindToHMX(IHydroModX* pHmx) override;
     void SizeForHead(double head, bool final, bool primary) override;
     bool IsCompletelyDefined(int mask) const override;
     void OnComponentChanged(ChangeEvent event, void* pComponent = nullptr) override;
@@ -99,6 +109,8 @@ public:
     // The instrument module record's secondary temperatures, out and back in.
     void ExportSecondaryTemps(IHydroModX* pHmx) const;
     void ImportSecondaryTemps(IHydroModX* pHmx);
+    void ExportKindToHMX(IHydroModX* pHmx) override { ExportSecondaryTemps(pHmx); }
+    void ImportKindFromHMX(IHydroModX* pHmx) override { ImportSecondaryTemps(pHmx); }
     const CWaterChar* GetpSecondaryWC() override { return &m_SecWC; }
     // The secondary pump's head: load, secondary valve fully open and secondary pipe, Pa; 0
     // without pump.

@@ -22,6 +22,7 @@ class CPipes;
 class CPump;
 class CTermUnit;
 class CWaterChar;
+class IHydroModX;
 
 class CDS_HydroMod : public CHydroModBase {
     TV_DECLARE_CLASS(CDS_HydroMod)
@@ -73,6 +74,9 @@ public:
     // primary valve and the Dp controller its anchor points ask for (not optional ones).
     virtual void SetSchemeIDPtr(const IDPTR& scheme, bool createComponents);
     virtual bool ImportFromHMX(CData* pHMX) { (void)pHMX; return false; }
+    // Takes over the instrument record's components at the places of the mask (ComponentLocation
+    // bits); the kinds first take their own valves and leave those places out.
+    virtual void ImportFromHMX(IHydroModX* pHmx, int mask) { (void)pHmx, (void)mask; }
     // Stores the fluid ID and caches the fluid it names (none cached when it names nothing).
     virtual void SetWaterCharID(const QString& ID);
     // The design flow to the module and the components on its flow (not the secondary valve);
@@ -107,8 +111,9 @@ public:
     // The fluid the circuit carries: the nearest injection ancestor's secondary fluid, else the
     // module's own. Never null: an unknown fluid falls back to "PROJ_WC", then to plain water.
     virtual const CWaterChar* GetpWC();
-    virtual void KindHook1() {}
-    virtual void KindHook2() {}
+    // The kind's own part of the instrument module record, out and back in; the base has none.
+    virtual void ExportKindToHMX(IHydroModX* pHmx) { (void)pHmx; }
+    virtual void ImportKindFromHMX(IHydroModX* pHmx) { (void)pHmx; }
     // The fluid an injection circuit hands its children; the injection kinds answer it, the
     // base has none (null).
     virtual const CWaterChar* GetpSecondaryWC() { return nullptr; }

@@ -26,6 +26,9 @@ public:
         // The bypass valve of a 3-way circuit: its use mode (-1 automatic, 0 left out, 1 used).
         virtual void SetUsed(int used) { (void)used; }
         virtual int GetUsed() const { return -1; }
+        // What the instrument holds: the product ID ("" for none) and the design opening.
+        virtual QString GetProductID() const { return QString(); }
+        virtual double GetFirstSetting() const { return 0.0; }
     };
 
     // The Dp-controller record. Each setter marks the project modified when the value changes.
@@ -44,6 +47,9 @@ public:
         virtual ~ISvRecord() = default;
         virtual void SetProductID(const QString& ID) = 0;
         virtual void SetQ(double q) = 0;
+        // The product ID ("" for none) and whether the valve is used (1) or left out (0).
+        virtual QString GetProductID() const { return QString(); }
+        virtual int GetUsed() const { return 1; }
     };
 
     // The control-valve record: product ID, flow, two settings and an opaque byte block that
@@ -61,6 +67,8 @@ public:
     };
 
     virtual ~IHydroModX() = default;
+    // The ID of the instrument module's circuit scheme; "" when it has none.
+    virtual QString GetSchemeID() const { return QString(); }
     // Location codes: 1 primary, 2 secondary, 3 bypass. Null when the record has none.
     virtual IValve* GetValve(int code) = 0;
     // The same, created as a balancing-valve record when missing; null only for a bad code.

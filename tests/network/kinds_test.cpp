@@ -4,7 +4,10 @@
 
 #include "network_support.h"
 #include "network/compute/kinds.h"
+#include "network/module/hydromodx.h"
 #include "project/techparam.h"
+
+#include <map>
 
 using namespace network_test;
 
@@ -118,6 +121,87 @@ TEST_F(ModuleKinds, ShutoffValveLeftOutAndUsedAgainGetsItsProductBack)
     // Another place does nothing.
     hm->SizeShutoffValve(0, eBVprim);
     EXPECT_EQ(hm->IsSvUsed(), 1);
+}
+
+// The instrument's record of a module: its scheme, shut-off valves and secondary temperatures.
+class KindHmx : public IHydroModX {
+public:
+    struct Sv : ISvRecord {
+        void SetProductID(const QString& ID) override { id = ID; }
+        void SetQ(double v) override { q = v; }
+        QString GetProductID() const override { return id; }
+        int GetUsed() const override { return used; }
+        QString id;
+        double q = 0;
+        int used = 1;
+    };
+    IValve* GetValve(int) override { return nullptr; }
+    IValve* GetOrCreateBv(int) override { return nullptr; }
+    QString GetSchemeID() const override { return scheme; }
+    ISvRecord* GetSv(int index) override { return svs.count(index) ? &svs[index] : nullptr; }
+    void SetSecondaryTemps(double supply, double ret) override { ts = supply, tr = ret, temps = true; }
+    bool GetSecondaryTemps(double& supply, double& ret) const override
+    {
+        supply = ts, ret = tr;
+        return temps;
+    }
+    QString scheme;
+    std::map<int, Sv> svs;
+    double ts = 0, tr = 0;
+    bool temps = false;
+};
+
+TEST_F(ModuleKinds, InstrumentRecordsCarryTheShutoffValveAndTheSecondaryTemperatures)
+{
+    auto* hm = dynamic_cast<CDS_Hm2W*>(Kind("CDS_Hm2W", "2WD_BV1", 0.8, 10000));
+    ASSERT_TRUE(hm);
+    const int location = hm->GetSvLocation();
+    ASSERT_TRUE(location == eSVsupply || location == eSVreturn);
+    KindHmx hmx;
+    hmx.scheme = QStringLiteral("2WD_BV1");
+    // The record's valve on the scheme's side, left out on site.
+    hmx.svs[location == eSVsupply ? 1 : 0].id = QStringLiteral("SVB_15");
+    hmx.svs[location == eSVsupply ? 1 : 0].used = 0;
+    hm->ImportFromHMX(&hmx, eALL);
+    EXPECT_EQ(hm->GetSv(location)->GetIDPtr().ID, QStringLiteral("SVB_15"));
+    EXPECT_TRUE(hm->GetSv(location)->GetIDPtr().MP);
+    EXPECT_EQ(hm->IsSvUsed(), 0);
+    EXPECT_EQ(hm->GetSvLocation(), location);
+    // A record without that valve: the module's is marked left out, its product kept.
+    hmx.svs.clear();
+    hm->ImportFromHMX(&hmx, eALL);
+    EXPECT_EQ(hm->IsSvUsed(), 0);
+    EXPECT_EQ(hm->GetSvLocation(), 0);
+    EXPECT_EQ(hm->GetSv(location)->GetIDPtr().ID, QStringLiteral("SVB_15"));
+    // A record of a scheme without shut-off valve changes nothing.
+    hmx.scheme = QStringLiteral("PDG");
+    hm->SizeShutoffValve(1, location);
+    hm->ImportFromHMX(&hmx, eALL);
+    EXPECT_EQ(hm->IsSvUsed(), 1);
+
+    // The injection circuit's temperatures go out and come back through the kind's hooks.
+    auto* inj = dynamic_cast<CDS_HmInj*>(Kind("CDS_Hm2WInj", "2WINJ_BV1", 0.6, 8000));
+    ASSERT_TRUE(inj);
+    inj->SetSecSupplyTemp(55);
+    inj->SetSecReturnTemp(40);
+    KindHmx out;
+    inj->ExportKindToHMX(&out);
+    EXPECT_TRUE(out.temps);
+    EXPECT_EQ(out.ts, 55);
+    EXPECT_EQ(out.tr, 40);
+    out.ts = 50;
+    out.tr = 35;
+    inj->ImportKindFromHMX(&out);
+    EXPECT_EQ(inj->GetSecSupplyTemp(), 50);
+    EXPECT_EQ(inj->GetSecReturnTemp(), 35);
+    // A record without temperatures leaves them.
+    out.temps = false;
+    inj->ImportKindFromHMX(&out);
+    EXPECT_EQ(inj->GetSecSupplyTemp(), 50);
+    // The plain module and the 2-way circuit have no part of their own.
+    KindHmx none;
+    hm->ExportKindToHMX(&none);
+    EXPECT_FALSE(none.temps);
 }
 
 TEST_F(ModuleKinds, RecordsOfEveryKindAndVersion)
