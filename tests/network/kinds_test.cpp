@@ -204,6 +204,79 @@ TEST_F(ModuleKinds, InstrumentRecordsCarryTheShutoffValveAndTheSecondaryTemperat
     EXPECT_FALSE(none.temps);
 }
 
+// A 3-way scheme whose bypass valve is optional, in the small catalogue.
+class BypassRecords : public NetworkTest {
+protected:
+    void SetUp() override
+    {
+        NetworkTest::SetUp();
+        QString text = SchemeText("3W_OPTBYP", "CATEG_DIRECT");
+        text.replace(QStringLiteral("\nSV\n"), QStringLiteral("\nBV_P;*BV_Byp\n"));
+        ReadObjects(m_Catalogue, text);
+    }
+};
+
+class BypassHmx : public IHydroModX {
+public:
+    struct Valve : IValve {
+        void SetIDAndOwner(const QString& ID, bool) override { id = ID; }
+        void SetQ(double v) override { q = v; }
+        void SetFirstSetting(double v) override { first = v; }
+        void SetSecondSetting(double v) override { second = v; }
+        void SetKvMode(bool) override {}
+        void SetKv(double) override {}
+        void SetUsed(int u) override { used = u; }
+        int GetUsed() const override { return used; }
+        QString GetProductID() const override { return id; }
+        double GetFirstSetting() const override { return first; }
+        QString id;
+        double q = -1, first = -1, second = -1;
+        int used = -1;
+    };
+    IValve* GetValve(int code) override { return valves.count(code) ? &valves[code] : nullptr; }
+    IValve* GetOrCreateBv(int code) override { return code >= 1 && code <= 3 ? &valves[code] : nullptr; }
+    std::map<int, Valve> valves;
+};
+
+TEST_F(BypassRecords, OptionalBypassValveGoesToTheRecordAndComesBackWithItsMode)
+{
+    auto* hm = dynamic_cast<CDS_Hm3W*>(Add(nullptr, 1, "CDS_Hm3W"));
+    ASSERT_TRUE(hm);
+    hm->SetSchemeIDPtr(FollowRef(QStringLiteral("3W_OPTBYP"), &m_Catalogue), true);
+    ASSERT_TRUE(hm->GetpBypBv());
+    hm->SetQ(0.5 / 3600);
+    hm->GetpBypBv()->SetSetting(2.5);
+    // Export: a record without bypass valve gets one, with the module's flow and its mode.
+    BypassHmx out;
+    hm->ExportKindToHMX(&out);
+    ASSERT_EQ(out.valves.count(3), 1u);
+    EXPECT_EQ(out.valves[3].first, 2.5);
+    EXPECT_EQ(out.valves[3].second, 2.5);
+    EXPECT_EQ(out.valves[3].q, 0.5 / 3600);
+    EXPECT_EQ(out.valves[3].used, -1);
+    // A record that has one keeps its values and takes only the mode.
+    out.valves[3].first = 1.0;
+    hm->SetBypassBvMode(0);
+    hm->ExportKindToHMX(&out);
+    EXPECT_EQ(out.valves[3].first, 1.0);
+    EXPECT_EQ(out.valves[3].used, 0);
+
+    // Import: the record's setting and mode; the bypass valve is made when missing.
+    BypassHmx in;
+    in.valves[3].first = 3.5;
+    in.valves[3].used = 1;
+    hm->DeleteBv(eBVbyp);
+    ASSERT_FALSE(hm->GetpBypBv());
+    hm->ImportFromHMX(&in, eALL);
+    ASSERT_TRUE(hm->GetpBypBv());
+    EXPECT_EQ(hm->GetpBypBv()->GetSetting(), 3.5);
+    EXPECT_EQ(hm->GetBypassBvMode(), 1);
+    // Without the record's bypass valve nothing changes.
+    in.valves.clear();
+    hm->ImportFromHMX(&in, eALL);
+    EXPECT_EQ(hm->GetBypassBvMode(), 1);
+}
+
 TEST_F(ModuleKinds, RecordsOfEveryKindAndVersion)
 {
     EXPECT_FALSE(CClassFactory::Instance().Create(QStringLiteral("CDS_HmInj"), &m_Project, QStringLiteral("X")));
