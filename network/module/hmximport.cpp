@@ -158,7 +158,8 @@ void CDS_HydroMod::SyncStructureFromHMX(IHydroModX* pHmx, int level, bool existi
     }
 
     // 4. and 5. Description and uid.
-    SetDescription(pHmx->GetDescription());
+    // The project record keeps at most kMaxDescription characters: a longer text would not load.
+    SetDescription(pHmx->GetDescription().left(kMaxDescription));
     if (pHmx->GetUid() != 0)
         SetUid(pHmx->GetUid());
     else if (m_pPrjParams)

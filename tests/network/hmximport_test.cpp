@@ -256,6 +256,8 @@ TEST_F(HmxImport, AModuleWithImportedMeasurementsRoundTrips)
     HandFilledHmx::Meas& m = Measure(1, 5000);
     m.t[3] = 18.0;
     m_Hmx.AddPipe(1)->SetPipeID(QStringLiteral("STEEL_20"));
+    // An over-long description from the instrument is cut to what the project record keeps.
+    m_Hmx.description = QString(2000, u'd');
     CDS_HydroMod* hm = Add(nullptr, 1);
     ASSERT_TRUE(hm->CopyFromHMX(&m_Hmx, 0, true));
     CDS_HydroMod::CMeasData* older = hm->CreateMeasData();
@@ -277,6 +279,7 @@ TEST_F(HmxImport, AModuleWithImportedMeasurementsRoundTrips)
     EXPECT_EQ(back->GetMeasData(1)->m_qf, 0.001);
     EXPECT_EQ(back->GetVDescrType(), CDS_HydroMod::edt_KELDBValve);
     EXPECT_EQ(back->GetKordelValveIDPtr().ID, QStringLiteral("BV_LIN"));
+    EXPECT_EQ(back->GetDescription(), QString(CDS_HydroMod::kMaxDescription, u'd'));
 
     // A measuring-data record that does not read fails the module's read.
     CBinOStream bad;
