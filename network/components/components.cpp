@@ -44,16 +44,21 @@ void CHMComponent::DropData(CBinOStream& out, int depth) const
 }
 
 
-void CDS_HydroMod::CMeasData::DropData(CBinOStream& out, int depth) const
-{
-    const QString indent(depth, QLatin1Char('\t'));
-    WriteDumpText(out, indent, QStringLiteral("m_QMType = %1\n").arg(m_QMType));
-}
-
 void DropStringID(CBinOStream& out, const QString& indent, const char* name, const CDB_StringID* p)
 {
-    if (!p)
-        WriteDumpText(out, indent, QStringLiteral("%1 is not defined\n").arg(QLatin1String(name)));
-    else
-        WriteDumpText(out, indent, QStringLiteral("%1 = %2, %3\n").arg(QLatin1String(name), p->GetIDstr(0), p->GetIDstr(1)));
+    const QString label = QLatin1String(name);
+    if (!p) {
+        WriteDumpText(out, indent, QStringLiteral("%1 is not defined\n").arg(label));
+        return;
+    }
+    const QString first = p->GetIDstr(0);
+    const QString second = p->GetIDstr(1);
+    if (first.isEmpty() && second.isEmpty()) {
+        WriteDumpText(out, indent, QStringLiteral("%1 = nor IDStr neither IDStr2 are defined!\n").arg(label));
+        return;
+    }
+    const QString undefined = QStringLiteral("not defined");
+    WriteDumpText(out, indent,
+                  QStringLiteral("%1 = IDStr: %2 - IDStr2: %3\n")
+                      .arg(label, first.isEmpty() ? undefined : first, second.isEmpty() ? undefined : second));
 }

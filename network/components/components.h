@@ -61,33 +61,9 @@ public:
     virtual void SaveDiversityProduct() {}
 };
 
-// The dump line of a catalogue text object ("name = ID1, ID2"), or "name is not defined".
+// The dump line of a catalogue text object ("name = IDStr: a - IDStr2: b", an empty text shown
+// as "not defined"), or "name is not defined" without object.
 void DropStringID(CBinOStream& out, const QString& indent, const char* name, const CDB_StringID* p);
 
-class CDS_HydroMod::CMeasData : public CDS_HydroMod::CBase {
-public:
-    static constexpr int QMDp = 1;
-    static constexpr int QMFlow = 2;
-
-    explicit CMeasData(CDS_HydroMod* pParent) : CBase(pParent, eNone) {}
-    void DropData(CBinOStream& out, int depth) const override;
-    // The flow (m3/s) through the measured valve at an opening and Dp (Pa); it comes with the
-    // measured data's own work and answers 0 until then.
-    double ComputeFlow(double opening, double dp) const { (void)opening; (void)dp; return 0.0; }
-
-    // What the older files' measurement carried; the whole record comes with the measured data.
-    double m_dKelBalOpening_1 = 0.0;
-    double m_qKelBal1 = 0.0;
-    double m_dKelBalMeasDp_1 = 0.0;
-    double m_dKelBalMeasDp_2 = 0.0;
-    double m_DpPVKelBal = 0.0;
-    double m_dKelBalOpeningResult = 0.0;
-    double m_qf = 0.0;
-    double m_dMeasDp = 0.0;
-    double m_dCurOpening = 0.0;
-    double m_dDesignQ = 0.0;
-    double m_dT[4] = {-273.15, -273.15, -273.15, -273.15};
-    int m_QMType = 0;
-    int m_Instrument = 0;
-    qint64 m_MeasDateAndTime = 0;
-};
+// The measured data live beside the other components.
+#include "network/components/measdata.h"

@@ -751,6 +751,14 @@ void CDS_HydroMod::CCv::DropData(CBinOStream& out, int depth) const
     }
 }
 
+void CDS_HydroMod::CCv::SetCvLocation(int code)
+{
+    if (m_CvLocation == code)
+        return;
+    m_CvLocation = code;
+    MarkModified();
+}
+
 void CDS_HydroMod::CCv::SetCvLocationAuto(bool b)
 {
     if ((m_bCvLocationAuto != 0) == b)

@@ -78,6 +78,8 @@ public:
     int GetNWay() const { return m_nWay; }
     void SetNWay(int nWay);
     int GetCvLocation() const { return m_CvLocation; }
+    // Marks modified when it changes.
+    void SetCvLocation(int code);
     bool IsCvLocationAuto() const { return m_bCvLocationAuto != 0; }
     // Marks modified when it changes.
     void SetCvLocationAuto(bool b);

@@ -407,7 +407,9 @@ void CDS_HydroMod::SetKordelValveID(const QString& ID)
 {
     if (m_KordelValveIDPtr.ID == ID)
         return;
-    m_KordelValveIDPtr = FollowRef(ID, GetCatalogueDatabase());
+    // An ID the catalogue lacks leaves no valve rather than a dangling name.
+    const IDPTR ref = FollowRef(ID, GetCatalogueDatabase());
+    m_KordelValveIDPtr = ref.MP ? ref : IDPTR();
     MarkModified();
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 class CDB_CircSchemeCateg;
+class IHydroModX;
 class CDB_CircuitScheme;
 class CDB_Pipe;
 class CDS_ProjectParams;
@@ -73,16 +74,17 @@ public:
     // Takes the scheme, creates the missing pipes and, with createComponents, the pump, the
     // primary valve and the Dp controller its anchor points ask for (not optional ones).
     virtual void SetSchemeIDPtr(const IDPTR& scheme, bool createComponents);
-    virtual bool ImportFromHMX(CData* pHMX) { (void)pHMX; return false; }
-    // Takes over the instrument record's components at the places of the mask (ComponentLocation
-    // bits); the kinds first take their own valves and leave those places out.
-    virtual void ImportFromHMX(IHydroModX* pHmx, int mask) { (void)pHmx, (void)mask; }
+    // Takes the valves, settings, flows, pipes' terminal unit and locks of the instrument's
+    // record of the module for the places in the mask (ComponentLocation bits); events are off
+    // meanwhile. Nothing for a null record. The kinds extend it.
+    virtual void ImportFromHMX(IHydroModX* pHmx, int mask);
     // Stores the fluid ID and caches the fluid it names (none cached when it names nothing).
     virtual void SetWaterCharID(const QString& ID);
     // The design flow to the module and the components on its flow (not the secondary valve);
     // false, nothing changed, for a negative flow.
     virtual bool SetQ(double q);
-    IDPTR GetKordelValveIDPtr() const override { return m_KordelValveIDPtr; }
+    // The older instrument's valve resolved in the catalogue; _NULL_IDPTR without ID or database.
+    IDPTR GetKordelValveIDPtr() const override;
     virtual bool IsHub() const { return false; }
     virtual bool VariantStep() { return false; }
     // The technical parameters' CvMinDpProp, Pa; 0 without them.
@@ -194,6 +196,24 @@ public:
     // false, nothing changed, when the catalogue has none or the module has no valve for it.
     bool ApplyKordelValve();
     int GetCurrentEvent() const { return m_eCurrentEvent; }
+
+    // ---- Import from the instrument's record of the module (network/module/hmximport.cpp). --
+    // Structure, locks (all locked; pipes unlocked again for a new module), the kind's hook,
+    // the components' values and the measurements, with events off; false only for a null
+    // record. level: the module's depth in the received tree; existing: the module was there.
+    bool CopyFromHMX(IHydroModX* pHmx, int level, bool existing);
+    // Components, fluid, name, level, position, description, uid, flags, scheme, pipes and
+    // terminal unit from the record; nothing when the record's scheme is not a circuit scheme.
+    void SyncStructureFromHMX(IHydroModX* pHmx, int level, bool existing);
+    // A new measuring-data entry for each of the record's measurements at locations 1 and 2 that
+    // is not already there (same two dates); a measurement without date only when completed
+    // or balanced by method 1 or 3.
+    void ImportMeasDataFromHMX(IHydroModX* pHmx);
+    // Whether the older instrument's valve is described enough for its VDescrType.
+    bool IsValveDescribed() const;
+    // 1 when the older instrument (firmware text, database version) knows the module's valve,
+    // 0 when not, 2 when the catalogue has no valve of its type and size.
+    int IsValveKnownToKordel(const QString& firmware, int dbVersion) const;
 
     // ---- Network computation (network/compute/computeall.cpp). Heads in Pa. ------------------
     // Computes the whole network of the module's root: flows with diversity, pipes, needed

@@ -369,6 +369,8 @@ bool CDS_HydroMod::SetLastMeasDataValveID(const QString& ID)
     CMeasData* meas = FindLastMeasData();
     if (!meas)
         return false;
+    // The record stores the valve by its ID text; the component's reference follows it.
+    meas->m_KelPID = ID.left(kBinIDCapacity);
     meas->SetIDPtr(ID);
     return true;
 }

@@ -110,10 +110,8 @@ struct OldRecord {
         }
         if (version >= 4) {
             out.WriteI32(measCount);
-            for (int i = 0; i < measCount; ++i) {
-                out.WriteU8(1);
-                WriteBinString(out, QString());
-            }
+            for (int i = 0; i < measCount; ++i)
+                CDS_HydroMod::CMeasData(nullptr).Write(out);
             out.WriteU8(1);
         }
         if (version >= 6) {
@@ -229,8 +227,13 @@ TEST_F(ModuleRecord, Version8RoundTripsFieldByField)
     src->CreateTermUnit();
     src->SetModule(true); // the unit learns it stands for children
     src->CreatePump();
-    src->CreateMeasData();
-    src->CreateMeasData();
+    // Measuring data with a fluid of the user's own, which reads back as it was in a catalogue
+    // without additives.
+    for (int i = 0; i < 2; ++i) {
+        CWaterChar& wc = src->CreateMeasData()->m_WaterChar;
+        wc.SetAdditFamID(QStringLiteral("OTHER_ADDIT"));
+        wc.SetAdditID(QStringLiteral("OTHER_FLUID"));
+    }
     src->SetLock(eBVprim | ePipeDistS, true, false, true);
 
     const QByteArray bytes = RecordOf(*src);
@@ -479,7 +482,7 @@ TEST_F(ModuleRecord, DropDataOfAModuleWithAChild)
     EXPECT_TRUE(text.startsWith(expected)) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\tLevel = 1\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("\tbModule = false\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("\tMeasuring data:\n\t\tm_QMType = 0\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\tMeasuring data:\n\t\tm_MeasDateAndTime = ")));
 }
 
 } // namespace

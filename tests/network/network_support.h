@@ -352,3 +352,161 @@ protected:
 };
 
 } // namespace network_test
+
+#include "network/hmxpipe.h"
+#include "network/module/hydromodx.h"
+
+#include <map>
+
+namespace network_test {
+
+// The instrument's record of a module, filled by hand: every value a test sets is what the
+// module reads; the setters the module calls store into the same fields.
+class HandFilledHmx : public IHydroModX {
+public:
+    struct Valve : IValve {
+        IDPTR GetIDPtr() const override { return product; }
+        double GetQ() const override { return q; }
+        double GetFirstSetting() const override { return first; }
+        double GetSecondSetting() const override { return second; }
+        bool IsKvMode() const override { return kvMode; }
+        double GetKv() const override { return kv; }
+        double GetBalOpening1() const override { return balOpening1; }
+        double GetBalMeasDp1() const override { return balDp1; }
+        double GetBalOpeningResult() const override { return balResult; }
+        void SetIDAndOwner(const QString& ID, bool mode) override { product = IDPTR(), product.ID = ID, kvMode = mode; }
+        void SetQ(double v) override { q = v; }
+        void SetFirstSetting(double s) override { first = s < 0 ? 0 : s; }
+        void SetSecondSetting(double s) override { second = s < 0 ? 0 : s; }
+        void SetKvMode(bool b) override { kvMode = b; }
+        void SetKv(double v) override { kv = v; }
+        IDPTR product;
+        double q = 0, first = 0, second = 0, kv = 0, balOpening1 = 0, balDp1 = 0, balResult = 0;
+        bool kvMode = false;
+    };
+    struct Cv : ICvRecord {
+        IDPTR GetIDPtr() const override { return product; }
+        double GetQ() const override { return q; }
+        double GetFirstSetting() const override { return first; }
+        double GetSecondSetting() const override { return second; }
+        bool IsKvMode() const override { return kvMode; }
+        int GetLocation() const override { return location; }
+        void SetProductID(const QString& ID) override { product = IDPTR(), product.ID = ID; }
+        void SetQ(double v) override { q = v; }
+        void SetFirstSetting(double s) override { first = s; }
+        void SetSecondSetting(double s) override { second = s; }
+        void SetBlock(const QByteArray& b) override { block = b; }
+        QByteArray GetBlock() const override { return block; }
+        IDPTR product;
+        double q = 0, first = 0, second = 0;
+        bool kvMode = false;
+        int location = 1;
+        QByteArray block;
+    };
+    struct DpC : IDpCRecord {
+        IDPTR GetIDPtr() const override { return product; }
+        bool IsMvSecondary() const override { return mvSecondary; }
+        void SetProductID(const QString& ID) override { product = IDPTR(), product.ID = ID; }
+        void SetDpStabilizedOnCv(bool b) override { onCv = b; }
+        void SetMvSecondary(bool b) override { mvSecondary = b; }
+        IDPTR product;
+        bool onCv = false, mvSecondary = false;
+    };
+    struct Sv : ISvRecord {
+        IDPTR GetIDPtr() const override { return product; }
+        void SetProductID(const QString& ID) override { product = IDPTR(), product.ID = ID; }
+        void SetQ(double v) override { q = v; }
+        IDPTR product;
+        double q = 0;
+    };
+    struct Meas : IMeasRecord {
+        qint32 GetMeasDate() const override { return measDate; }
+        qint32 GetBalDate() const override { return balDate; }
+        qint32 GetQMType() const override { return qmType; }
+        double GetMeasDp() const override { return dp; }
+        double GetMeasDpl() const override { return dpl; }
+        bool IsCompleted() const override { return completed; }
+        qint32 GetBalMethod() const override { return method; }
+        double GetBalMeasDp2() const override { return balDp2; }
+        double GetBalDistribDp() const override { return distribDp; }
+        double GetBalCircuitDp() const override { return circuitDp; }
+        qint32 measDate = 0, balDate = 0, qmType = 0, method = 0;
+        double dp = 0, dpl = 0, balDp2 = 0, distribDp = 0, circuitDp = 0;
+        bool completed = false;
+        double t[4] = {-273.15, -273.15, -273.15, -273.15};
+        int used[2] = {4, 4};
+        int ref = 3;
+        // The valve measured: 0 none, 1 the valve of the location, 2 the control valve.
+        int measured = 1;
+    };
+
+    IValve* GetValve(int code) override { return valves.count(code) ? &valves[code] : nullptr; }
+    IValve* GetOrCreateBv(int code) override { return code >= 1 && code <= 3 ? &valves[code] : nullptr; }
+    ICvRecord* GetCv() override { return hasCv ? &cv : nullptr; }
+    ICvRecord* GetOrCreateCv(int location) override
+    {
+        if (!hasCv)
+            cv.location = location;
+        hasCv = true;
+        return &cv;
+    }
+    IDpCRecord* GetDpC() override { return hasDpC ? &dpc : nullptr; }
+    ISvRecord* GetSv(int index) override { return svs.count(index) ? &svs[index] : nullptr; }
+    IDPTR GetSchemeIDPtr() const override { return scheme; }
+    IDPTR GetWaterCharIDPtr() const override { return fluid; }
+    QString GetName() const override { return name; }
+    bool IsNameAuto() const override { return nameAuto; }
+    QString GetDescription() const override { return description; }
+    int GetPos() const override { return pos; }
+    quint16 GetUid() const override { return uid; }
+    bool IsModule() const override { return module; }
+    bool IsCirIndex() const override { return cirIndex; }
+    CHMXPipe* GetPipe(int index) override { return index >= 0 && index < 4 ? pipes[index].get() : nullptr; }
+    CHMXTU* GetTerminalUnit() override { return unit.get(); }
+    void MarkModified() override { ++modified; }
+    IMeasRecord* GetMeasData(int location) override { return meas.count(location) ? &meas[location] : nullptr; }
+    IValveData* GetMeasuringValve(int location) override
+    {
+        if (!meas.count(location))
+            return nullptr;
+        const int which = meas[location].measured;
+        if (which == 2)
+            return GetCv();
+        return which == 1 ? GetValve(location) : nullptr;
+    }
+    double GetMeasTemperature(int location, int n) const override
+    {
+        return meas.count(location) && n >= 0 && n < 4 ? meas.at(location).t[n] : -273.15;
+    }
+    int GetTempIndex(int location, int role) const override
+    {
+        return meas.count(location) && (role == 0 || role == 1) ? meas.at(location).used[role] : 4;
+    }
+    int GetRefTempIndex(int location) const override { return meas.count(location) ? meas.at(location).ref : -1; }
+    double ComputeFlow(int location) override { return flows.count(location) ? flows[location] : 0.0; }
+
+    // A pipe record at the index, attached to this record.
+    CHMXPipe* AddPipe(int index)
+    {
+        pipes[index] = std::make_unique<CHMXPipe>(this, index);
+        return pipes[index].get();
+    }
+
+    IDPTR scheme, fluid;
+    QString name, description;
+    bool nameAuto = false, module = false, cirIndex = false;
+    int pos = 1;
+    quint16 uid = 0;
+    std::map<int, Valve> valves;
+    bool hasCv = false, hasDpC = false;
+    Cv cv;
+    DpC dpc;
+    std::map<int, Sv> svs;
+    std::unique_ptr<CHMXPipe> pipes[4];
+    std::unique_ptr<CHMXTU> unit;
+    std::map<int, Meas> meas;
+    std::map<int, double> flows;
+    int modified = 0;
+};
+
+} // namespace network_test
