@@ -356,6 +356,22 @@ public:
     // there yet); else null.
     QWidget* GetExistingRightView(int index) const;
 
+    // ---- Calculation, fluid, technical-parameter and pressure-maintenance commands
+    // (mainframe_calccmds.cpp; what they send is told in app/calccmds.h) ---------------------
+    // 9064: off clears the frame's flag only; on asks, converts and computes as the project
+    // needs, then sets the flag and the project's stored mode. The tree follows a switch.
+    void OnToggleCircuitCalculationMode();
+    // 9020: unfreezing recomputes in the mode and refreshes the selected-products pages.
+    void OnToggleFreezeCalculation();
+    // The six technical-parameter edits; which 0 the Home edit changed, 1 the context edit.
+    // Both edits, the project's value and the profile ("DialogTechParam") follow; then 2819.
+    void OnSizeAboveChanged(int which);
+    void OnSizeBelowChanged(int which);
+    void OnPipeTargetDpChanged(int which);
+    void OnPipeMaxDpChanged(int which);
+    void OnPipeTargetVelocityChanged(int which);
+    void OnPipeMaxVelocityChanged(int which);
+
     // ---- Command states (mainframe_cmdstates.cpp) ----------------------------------------
     // The rule of the command, evaluated now: enabled without rule when the command has a
     // handler, disabled without handler.
@@ -447,6 +463,20 @@ private:
     void OnIndSelPipeCombo(int id);
     void OnBatch();
     void OnViewCommand(int viewIndex, int viewCommand);
+    // Calculation and fluid commands (mainframe_calccmds.cpp).
+    void ConnectCalcCommands();
+    void OnCheckCircuits();
+    void OnProjectType();
+    void OnFluidDialog(bool selection);
+    void OnFluidTemperature(bool selection);
+    void OnDefaultDT(bool selection);
+    void OnToggleKordelCompatibility();
+    void OnPMPreference(int pref);
+    void OnRedundancy();
+    void OnPMPrefsDialog();
+    void OnMaxInParallel(int id);
+    void RefreshProjectTree();
+    void UpdateDiversityFactorState();
     SCommandState GetPMCommandState(int pref) const;
 
     CQuorraDoc* m_pDoc = nullptr;

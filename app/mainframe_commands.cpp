@@ -55,7 +55,9 @@ struct SLauncherEntry {
     const char* function;
 };
 
-// Every command that another library serves, in the order of the frame's command table.
+// Every command that another library serves, in the order of the frame's command table; the
+// calculation, fluid and pressure-maintenance commands are the frame's own (mainframe_calccmds.cpp),
+// which runs the fluid dialogs and the preferences dialog through their launchers.
 constexpr SLauncherEntry kLauncherTable[] = {
     {9118, 23319, "CDlgImportHM"},
     {9066, 23336, "CDlgImportHM"},
@@ -63,34 +65,14 @@ constexpr SLauncherEntry kLauncherTable[] = {
     {9060, 23155, "CDlgCustPipe"},
     {9031, 23155, "CDlgCustPipe"},
     {9004, 10006, "CDlgTechParam"},
-    {9005, 10008, "Size above"},
-    {9006, 10009, "Size below"},
-    {9007, 10011, "Pressure drop target"},
-    {9008, 10012, "Pressure drop maximum"},
-    {9009, 10133, "Velocity target"},
-    {9010, 10134, "Velocity maximum"},
-    {9919, 10008, "Size above"},
-    {9920, 10009, "Size below"},
-    {9921, 10011, "Pressure drop target"},
-    {9922, 10012, "Pressure drop maximum"},
-    {9923, 10133, "Velocity target"},
-    {9924, 10134, "Velocity maximum"},
     {9062, 23165, "CDlgDocs"},
     {9058, 23142, "CDlgUserRef"},
     {9014, 10019, "CDlgTip"},
     {9015, 10020, "CAboutDlg"},
     {9016, 10022, "CDlgRef"},
-    {9064, 23200, "Hydronic circuit calculation"},
-    {9020, 10027, "Freeze hydronic circuit calculation"},
-    {9071, 10145, "Automatic check of hydronic calculation"},
-    {9065, 10236, "Project type"},
-    {9072, 10147, "Check hydronic circuit calculation"},
     {9067, 23334, "CDlgSearchReplace"},
     {9925, 23903, "CDlgSearchReplace"},
-    {9059, 23152, "Kordel compatibility"},
     {9018, 10024, "CDlgWaterChar"},
-    {9019, 10025, "Project temperature"},
-    {9069, 10144, "Project default DT"},
     {9055, 10139, "CDlgRibbonDateTime"},
     {9022, 10031, "CDlgViscCorr::Display"},
     {9023, 10032, "CDlgPipeDp"},
@@ -101,27 +83,9 @@ constexpr SLauncherEntry kLauncherTable[] = {
     {9026, 10038, "CDlgWizVantrix"},
     {9027, 10039, "CWizardKordel"},
     {9029, 10042, "CDlgGateway"},
-    {9120, 24014, "Application type"},
     {9034, 10050, "CDlgWaterChar"},
-    {9035, 10051, "Selection temperature"},
-    {9070, 24011, "Selection default DT"},
     {9036, 10053, "CDlgDirSel"},
-    {9073, 24270, "Combined functions in one device"},
-    {9079, 24270, "Combined functions in one device"},
-    {9080, 0, "Pressure-maintenance preference 1"},
-    {9081, 0, "Pressure-maintenance preference 2"},
-    {9082, 0, "Pressure-maintenance preference 3"},
-    {9083, 0, "Pressure-maintenance preference 4"},
-    {9084, 0, "Pressure-maintenance preference 5"},
-    {9085, 0, "Pressure-maintenance preference 6"},
-    {9086, 0, "Pressure-maintenance preference 7"},
-    {9087, 0, "Pressure-maintenance preference 8"},
-    {9088, 0, "Pressure-maintenance preference 9"},
-    {9089, 0, "Pressure-maintenance preference 10"},
-    {9074, 24271, "Redundancy"},
     {9075, 24268, "CDlgPMWQSelectionPrefs"},
-    {9926, 24328, "Max. number of vessels in parallel"},
-    {9927, 24391, "Max. number of Skelo in parallel"},
     {9811, 0, "CDlgPassword"},
 };
 
@@ -285,10 +249,11 @@ void CMainFrame::ConnectFrameCommands()
         if (gallery && gallery->GetSelectedItem() >= 0)
             SelectProductCategory(int(gallery->GetItemCategory(gallery->GetSelectedItem())));
     });
+    ConnectCalcCommands();
     // Every other command of the launcher table runs its launcher.
     for (const SLauncherEntry& entry : kLauncherTable) {
         const int id = entry.id;
-        if (id == 9000 || id == 9055 || id == 9026 || id == 9027)
+        if (id == 9000 || id == 9055 || id == 9026 || id == 9027 || id == 9018 || id == 9034 || id == 9075)
             continue;
         on(id, [this, id] { RunLauncher(id); });
     }

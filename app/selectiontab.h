@@ -6,14 +6,18 @@
 // Invariant: the installed tab outlives its installation (it removes itself when it goes).
 // GUI thread only.
 
+#include <QString>
+
 // The preferences of the pressure-maintenance selection (preferences 0 to 10): set, and marked
-// disabled.
+// disabled; and the redundancy chosen, by the ID of its PMREDUNDANCY_TAB entry (empty: none).
 class CPMWQPrefs {
 public:
     virtual ~CPMWQPrefs() = default;
     virtual bool GetPrefValue(int n) const = 0;
     virtual void SetPrefValue(int n, bool value) = 0;
     virtual bool IsPrefDisabled(int n) const = 0;
+    virtual void SetRedundancy(const QString& ID) { (void)ID; }
+    virtual QString GetRedundancy() const { return QString(); }
 };
 
 class ISelectionTab {

@@ -39,15 +39,15 @@ bool PostWindowMessage(QObject* target, quint32 message, quintptr wParam, qintpt
     return true;
 }
 
-void SendMessageToDescendants(QWidget* top, quint32 message, quintptr wParam, qintptr lParam)
+void SendMessageToDescendants(QWidget* top, quint32 message, quintptr wParam, qintptr lParam, std::shared_ptr<void> payload)
 {
     QPointer<QWidget> guard(top);
-    SendWindowMessage(top, message, wParam, lParam);
+    SendWindowMessage(top, message, wParam, lParam, payload);
     if (guard)
-        SendMessageToChildWindows(top, message, wParam, lParam);
+        SendMessageToChildWindows(top, message, wParam, lParam, std::move(payload));
 }
 
-void SendMessageToChildWindows(QWidget* top, quint32 message, quintptr wParam, qintptr lParam)
+void SendMessageToChildWindows(QWidget* top, quint32 message, quintptr wParam, qintptr lParam, std::shared_ptr<void> payload)
 {
     if (!top)
         return;
@@ -58,7 +58,7 @@ void SendMessageToChildWindows(QWidget* top, quint32 message, quintptr wParam, q
             children.append(static_cast<QWidget*>(child));
     for (const QPointer<QWidget>& child : children)
         if (child)
-            SendMessageToDescendants(child, message, wParam, lParam);
+            SendMessageToDescendants(child, message, wParam, lParam, payload);
 }
 
 namespace {

@@ -44,11 +44,14 @@ qint64 SendWindowMessage(QObject* target, quint32 message, quintptr wParam = 0, 
 // Queues the message for the target; false (nothing queued) for a null target.
 bool PostWindowMessage(QObject* target, quint32 message, quintptr wParam = 0, qintptr lParam = 0,
                        std::shared_ptr<void> payload = {});
-// Sends to the widget, then depth first to every descendant widget (children in their order).
-// A receiver that deletes a widget of the tree stops the walk below it.
-void SendMessageToDescendants(QWidget* top, quint32 message, quintptr wParam = 0, qintptr lParam = 0);
+// Sends to the widget, then depth first to every descendant widget (children in their order);
+// every receiver shares the one payload. A receiver that deletes a widget of the tree stops the
+// walk below it.
+void SendMessageToDescendants(QWidget* top, quint32 message, quintptr wParam = 0, qintptr lParam = 0,
+                              std::shared_ptr<void> payload = {});
 // The same for the descendants alone: the widget itself gets nothing.
-void SendMessageToChildWindows(QWidget* top, quint32 message, quintptr wParam = 0, qintptr lParam = 0);
+void SendMessageToChildWindows(QWidget* top, quint32 message, quintptr wParam = 0, qintptr lParam = 0,
+                               std::shared_ptr<void> payload = {});
 
 // The id of an object, given on first asking (never 0); 0 for null.
 quint32 WindowId(QObject* object);

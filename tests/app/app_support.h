@@ -286,6 +286,9 @@ public:
             values[n] = value;
     }
     bool IsPrefDisabled(int n) const override { return n < 0 || n >= 11 || disabled[n]; }
+    QString redundancy;
+    void SetRedundancy(const QString& ID) override { redundancy = ID; }
+    QString GetRedundancy() const override { return redundancy; }
 };
 
 class CStandInSelectionTab : public ISelectionTab {

@@ -102,7 +102,7 @@ TEST_F(FrameCommandTest, EveryRibbonCommandRunsOnANewProjectWithoutCrashing)
     shown.sort();
     EXPECT_EQ(shown, expected);
     EXPECT_TRUE(expected.contains(QStringLiteral("Viscosity correction: not available yet")));
-    EXPECT_GT(expected.size(), 30);
+    EXPECT_GT(expected.size(), 15);
 }
 
 TEST_F(FrameCommandTest, AutosaveAndInstrumentMaintenanceToggleAndAreStoredAtOnce)
