@@ -143,6 +143,7 @@ bool CDlgLeftTabProject::OnInitDialog()
     m_pProject = ProjectDatabase();
     const CRCImageManager* images = GetRCImageManager();
     m_pImageList = images ? images->CreateImageList(kImageList, false) : nullptr;
+    m_Icons.clear();
     if (!m_pImageList)
         return false;
     m_pTree->setIconSize(m_pImageList->GetImageSize());
@@ -379,20 +380,28 @@ void CDlgLeftTabProject::SetItemImages(QTreeWidgetItem* item)
 {
     if (!m_pImageList || !item)
         return;
+    const int normal = item->data(0, kImageRole).toInt();
+    const int selected = item->data(0, kSelectedImageRole).toInt();
     const int overlay = GetItemOverlay(item);
-    const auto image = [&](int index) {
-        QPixmap pixmap = m_pImageList->GetIcon(index);
-        if (overlay > 0 && !pixmap.isNull()) {
-            // The overlay is drawn over the item's own image, as large as it.
-            QPainter painter(&pixmap);
-            painter.drawPixmap(0, 0, m_pImageList->GetIcon(kOverlayImages[overlay - 1]));
-        }
-        return pixmap;
-    };
-    QIcon icon;
-    icon.addPixmap(image(item->data(0, kImageRole).toInt()), QIcon::Normal);
-    icon.addPixmap(image(item->data(0, kSelectedImageRole).toInt()), QIcon::Selected);
-    item->setIcon(0, icon);
+    // Items share their few image combinations: each is drawn once.
+    const int key = (normal * 64 + selected) * 8 + overlay;
+    auto it = m_Icons.find(key);
+    if (it == m_Icons.end()) {
+        const auto image = [&](int index) {
+            QPixmap pixmap = m_pImageList->GetIcon(index);
+            if (overlay > 0 && !pixmap.isNull()) {
+                // The overlay is drawn over the item's own image, as large as it.
+                QPainter painter(&pixmap);
+                painter.drawPixmap(0, 0, m_pImageList->GetIcon(kOverlayImages[overlay - 1]));
+            }
+            return pixmap;
+        };
+        QIcon icon;
+        icon.addPixmap(image(normal), QIcon::Normal);
+        icon.addPixmap(image(selected), QIcon::Selected);
+        it = m_Icons.insert(key, icon);
+    }
+    item->setIcon(0, it.value());
 }
 
 // ---- Finding and selecting -------------------------------------------------------------------

@@ -13,6 +13,8 @@
 
 #include "app/lefttabbase.h"
 
+#include <QHash>
+#include <QIcon>
 #include <QList>
 #include <QMap>
 #include <QPixmap>
@@ -184,6 +186,8 @@ private:
     CKelDatabase* m_pKelDB = nullptr;
     CKelDatastruct* m_pProject = nullptr;
     std::unique_ptr<CImageList> m_pImageList;
+    // The icons drawn so far, by normal image, selected image and overlay.
+    QHash<int, QIcon> m_Icons;
     QTreeWidgetItem* m_pNetworkRoot = nullptr;
     QTreeWidgetItem* m_pHubRoot = nullptr;
     QTreeWidgetItem* m_pLoggedRoot = nullptr;
