@@ -120,6 +120,8 @@ CDlgLeftTabProject::CDlgLeftTabProject(QWidget* parent)
     connect(m_pTree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { OnSelChanged(current); });
     m_pTree->installEventFilter(this);
+    m_pTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_pTree, &QWidget::customContextMenuRequested, this, &CDlgLeftTabProject::OnContextMenu);
 }
 
 CDlgLeftTabProject::~CDlgLeftTabProject()

@@ -21,6 +21,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 class CData;
@@ -32,6 +33,8 @@ class CKelDatastruct;
 class CProjTreeCtrl;
 class CTable;
 class CWindowMessage;
+class QAction;
+class QMenu;
 class QTreeWidgetItem;
 
 // WM_USER + 1815: recompute the installation (no window of the program sends it).
@@ -128,6 +131,16 @@ public:
     // The module dialog changed a module: rebuild and select it.
     void OnModuleChanged(CHydroModBase* module);
 
+    // ---- The context menu "TabProj" ------------------------------------------------------
+    // The menu the item offers (owned by the caller; null: none), its entries enabled through
+    // the frame's list of disabled commands; each entry's data is its command id.
+    QMenu* BuildContextMenu(QTreeWidgetItem* item);
+    // A right click at the point (viewport coordinates): the item there becomes current, its
+    // menu shows, the chosen command is emitted.
+    void OnContextMenu(const QPoint& point);
+    // The status-bar prompt of a run-time text of the last menu; empty when none.
+    QString GetMenuPrompt(int id) const { return m_Prompts.value(id); }
+
     // ---- What the tree shows -------------------------------------------------------------
     CProjTreeCtrl* GetTree() const { return m_pTree; }
     QTreeWidgetItem* GetProjectRoot() const;
@@ -156,6 +169,10 @@ public:
     // catalogue, the older instrument's size text, or a Kv value above 0).
     static bool IsValveDescribed(const CHydroModBase* module);
 
+signals:
+    // A command chosen in the context menu.
+    void MenuCommand(int id);
+
 protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -179,6 +196,9 @@ private:
     void SetItemImages(QTreeWidgetItem* item);
     void SelectAndExpand(QTreeWidgetItem* item);
     IHMCalcMarks* GetHMCalcMarks() const;
+    void AddPasteEntries(std::map<int, QAction*>& actions, QTreeWidgetItem* item, CDS_HydroMod* hm, bool frozen,
+                         const std::function<void(int)>& remove, const std::function<void(int, const QString&)>& setText,
+                         const std::function<void(int, bool)>& disableUnless);
     void ClearTreeState();
 
     CProjTreeCtrl* m_pTree;

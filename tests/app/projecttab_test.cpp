@@ -10,7 +10,10 @@
 #include "project/prjparams.h"
 #include "ui/projtreectrl.h"
 
+#include <QApplication>
 #include <QDockWidget>
+#include <QMenu>
+#include <QTimer>
 #include <QTest>
 
 namespace {
@@ -460,6 +463,160 @@ TEST_F(ProjectTabTest, TheTreeLeavesRoomForTheLogo)
     // (48 x 1.5 + 6) x 96 / 96 pixels below the tree.
     EXPECT_EQ(Tab()->height() - tree.height(), 78);
     EXPECT_EQ(m_Frame->GetLeftPane()->windowTitle(), QStringLiteral("Project"));
+}
+
+} // namespace
+
+// ---- The context menu ------------------------------------------------------------------------
+
+namespace {
+
+struct SEntry {
+    int id;
+    QString text;
+    bool enabled;
+    bool operator==(const SEntry& o) const { return id == o.id && text == o.text && enabled == o.enabled; }
+};
+void PrintTo(const SEntry& e, std::ostream* os) { *os << e.id << " \"" << e.text.toStdString() << "\" " << (e.enabled ? "on" : "off"); }
+
+class ProjectMenuTest : public ProjectTabTest {
+protected:
+    // The entries the item's menu shows, separators left out; empty without menu.
+    std::vector<SEntry> Menu(QTreeWidgetItem* item, bool* shown = nullptr)
+    {
+        std::unique_ptr<QMenu> menu(Tab()->BuildContextMenu(item));
+        if (shown)
+            *shown = menu != nullptr;
+        std::vector<SEntry> out;
+        if (menu)
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator())
+                    out.push_back({a->data().toInt(), a->text(), a->isEnabled()});
+        return out;
+    }
+    static const SEntry* Find(const std::vector<SEntry>& entries, int id)
+    {
+        for (const SEntry& e : entries)
+            if (e.id == id)
+                return &e;
+        return nullptr;
+    }
+    QTreeWidgetItem* Item(const char* text) const { return Tab()->FindItemByText(QLatin1String(text), Tab()->GetProjectRoot()); }
+};
+
+TEST_F(ProjectMenuTest, TheRootsOfferWhatTheirKindAllows)
+{
+    m_App->SetHubUsed(true);
+    AddModule(Table("SELHUB_TAB"), "HUB_1", "H1", 1, true, 0.001);
+    AddPlain(Table("LOGDATA_TAB"), "LOG_1");
+    Tab()->RebuildTree(QString(), true, false);
+    const SEntry rename{9823, QStringLiteral("Rename"), true};
+    bool shown = true;
+    EXPECT_TRUE(Menu(Tab()->GetLoggedDataRoot(), &shown).empty());
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(Menu(Tab()->GetProjectRoot()), std::vector<SEntry>{rename});
+    EXPECT_EQ(Menu(Tab()->GetHubRoot()), std::vector<SEntry>{rename});
+    QTreeWidgetItem* logged = Tab()->GetLoggedDataRoot()->child(0);
+    EXPECT_EQ(Menu(logged), (std::vector<SEntry>{rename, {9825, QStringLiteral("Delete"), true}, {9839, QStringLiteral("Export chart"), true}}));
+    EXPECT_EQ(Menu(logged->child(0)), (std::vector<SEntry>{{9840, QStringLiteral("Export data list"), true}}));
+    // Quick measurements: exported only when there are some.
+    EXPECT_EQ(Menu(Tab()->GetQuickMeasRoot()), (std::vector<SEntry>{{9837, QStringLiteral("Export"), false}}));
+    AddPlain(Table("QUICKMEAS_TAB"), "QM_1");
+    EXPECT_EQ(Menu(Tab()->GetQuickMeasRoot()), (std::vector<SEntry>{{9837, QStringLiteral("Export"), true}}));
+    // The prompt of an entry is the first part of its text.
+    EXPECT_EQ(LoadCommandStringPart(9837, true), QStringLiteral("Export quick measurement contents in Excel format"));
+}
+
+TEST_F(ProjectMenuTest, ModulesInModuleModeAndInCircuitCalculation)
+{
+    CDS_HydroMod* module = AddModule(Table("PIPING_TAB"), "HM_M", "M1", 1, true, 0.0);
+    AddModule(module, "HM_C", "C1", 1, false, 0.001);
+    Tab()->RebuildTree(QString(), true, false);
+    // Module mode: no locks; a circuit creates nothing and adds no valve; an empty clipboard
+    // gives one disabled "Paste".
+    std::vector<SEntry> m = Menu(Item("M1"));
+    ASSERT_NE(Find(m, 9819), nullptr);
+    EXPECT_EQ(*Find(m, 9819), (SEntry{9819, QStringLiteral("Create module"), true}));
+    EXPECT_NE(Find(m, 9821), nullptr);
+    EXPECT_EQ(Find(m, 9830), nullptr);
+    EXPECT_EQ(*Find(m, 9828), (SEntry{9828, QStringLiteral("Paste"), false}));
+    EXPECT_EQ(Find(m, 9829), nullptr);
+    EXPECT_EQ(Find(m, 9820), nullptr);
+    EXPECT_EQ(Find(m, 9841), nullptr);
+    EXPECT_TRUE(Find(m, 9835)->enabled == false); // M1 holds no sub-module
+    std::vector<SEntry> c = Menu(Item("C1"));
+    EXPECT_FALSE(Find(c, 9819)->enabled);
+    EXPECT_EQ(Find(c, 9821), nullptr);
+    std::vector<SEntry> root = Menu(Tab()->GetNetworkRoot());
+    EXPECT_FALSE(Find(root, 9822)->enabled);
+    EXPECT_FALSE(Find(root, 9824)->enabled);
+    EXPECT_EQ(Find(root, 9843), nullptr);
+    EXPECT_TRUE(Find(root, 9838)->enabled); // the network holds a module
+    // Circuit calculation: "Add Circuit", no valve entry, the locks; frozen stops creation.
+    m_Frame->SetHMCalcModeFlag(true);
+    for (bool frozen : {false, true}) {
+        m_Project.GetpPrjParams()->SetFreezeHMCalc(frozen);
+        m = Menu(Item("M1"));
+        EXPECT_EQ(*Find(m, 9819), (SEntry{9819, QStringLiteral("Add Circuit"), !frozen}));
+        EXPECT_EQ(Find(m, 9821), nullptr);
+        ASSERT_NE(Find(m, 9830), nullptr);
+        EXPECT_EQ(Find(m, 9826)->enabled, !frozen);
+        if (frozen) {
+            EXPECT_FALSE(Find(m, 9830)->enabled || Find(m, 9831)->enabled || Find(m, 9832)->enabled);
+        }
+    }
+}
+
+TEST_F(ProjectMenuTest, APendingCutOffersItsModulePasteBeforeOnly)
+{
+    CDS_HydroMod* module = AddModule(Table("PIPING_TAB"), "HM_M", "M1", 1, true, 0.0);
+    AddModule(module, "HM_C", "C1", 1, false, 0.001);
+    AddModule(Table("PIPING_TAB"), "HM_N", "N1", 2, true, 0.0);
+    ASSERT_FALSE(m_Project.CopyHMToClipboard(module).IsEmpty());
+    Tab()->RebuildTree(QString(), true, false);
+    // Copied: paste in and before, with the module's name.
+    std::vector<SEntry> n = Menu(Item("N1"));
+    EXPECT_EQ(*Find(n, 9828), (SEntry{9828, QStringLiteral("Paste in N1"), true}));
+    EXPECT_EQ(*Find(n, 9829), (SEntry{9829, QStringLiteral("Paste before N1"), true}));
+    EXPECT_EQ(Tab()->GetMenuPrompt(9829), QStringLiteral("Paste before N1"));
+    EXPECT_EQ(*Find(Menu(Tab()->GetNetworkRoot()), 9828), (SEntry{9828, QStringLiteral("Paste in Hydraulic Network"), true}));
+    // Cut: the module itself only before, its child a disabled "Paste".
+    Tree()->MarkCut(Item("M1"));
+    std::vector<SEntry> m = Menu(Item("M1"));
+    EXPECT_EQ(Find(m, 9828), nullptr);
+    EXPECT_EQ(*Find(m, 9829), (SEntry{9829, QStringLiteral("Paste before M1"), true}));
+    std::vector<SEntry> c = Menu(Item("C1"));
+    EXPECT_EQ(*Find(c, 9828), (SEntry{9828, QStringLiteral("Paste"), false}));
+    EXPECT_EQ(Find(c, 9829), nullptr);
+    // In circuit calculation a frozen project pastes nothing.
+    m_Frame->SetHMCalcModeFlag(true);
+    m_Project.GetpPrjParams()->SetFreezeHMCalc(true);
+    n = Menu(Item("N1"));
+    EXPECT_EQ(*Find(n, 9828), (SEntry{9828, QStringLiteral("Paste"), false}));
+    EXPECT_EQ(Find(n, 9829), nullptr);
+}
+
+TEST_F(ProjectMenuTest, ARightClickSelectsTheItemAndAHubInModuleModeHasNoMenu)
+{
+    AddModule(Table("PIPING_TAB"), "HM_M", "M1", 1, true, 0.0);
+    IDPTR hub;
+    ASSERT_TRUE(m_Project.CreateObject(hub, QStringLiteral("CDS_HmHub"), QStringLiteral("HM_HUB")));
+    Table("PIPING_TAB")->Insert(hub, true);
+    static_cast<CDS_HydroMod*>(hub.MP)->SetHMName(QStringLiteral("Hub"));
+    static_cast<CDS_HydroMod*>(hub.MP)->SetPos(2);
+    Show();
+    bool shown = true;
+    Menu(Item("Hub"), &shown);
+    EXPECT_FALSE(shown);
+    // A right click makes the item current first; the menu then shows over it (closed here).
+    QTimer::singleShot(0, [] {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    QTreeWidgetItem* m1 = Item("M1");
+    Tab()->OnContextMenu(Tree()->visualItemRect(m1).center());
+    EXPECT_EQ(Tab()->GetCurrentItem(), m1);
+    EXPECT_EQ(m_Frame->GetActiveRightViewIndex(), 5);
 }
 
 } // namespace
