@@ -40,10 +40,10 @@ constexpr int kIdsDataList = 22083;         // "Data list"
 constexpr int kIdsQuickMeasRoot = 23120;    // "Quick Measurements"
 constexpr int kKordelWizardCommand = 9027;
 
-// Item data beside the node: the item's images and overlay.
-constexpr int kImageRole = Qt::UserRole + 1;
-constexpr int kSelectedImageRole = Qt::UserRole + 2;
-constexpr int kOverlayRole = Qt::UserRole + 3;
+// Item data beside the tree control's own (node, cut mark): the item's images and overlay.
+constexpr int kImageRole = Qt::UserRole + 16;
+constexpr int kSelectedImageRole = Qt::UserRole + 17;
+constexpr int kOverlayRole = Qt::UserRole + 18;
 
 // The images registered as overlays 1 to 5.
 constexpr int kOverlayImages[5] = {22, 23, 24, 27, 28};

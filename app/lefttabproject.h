@@ -67,6 +67,8 @@ public:
     // The pending clipboard operation: 0 cut, 1 copy, -1 none.
     virtual int GetCutCopyMode() const = 0;
     virtual void SetCutCopyMode(int mode) = 0;
+    // Marks the modules' rows and has the tab mark their items (MarkCutModules).
+    virtual void MarkModules(const QList<CHydroModBase*>& modules) = 0;
 };
 
 class CDlgLeftTabProject : public CDlgLeftTabBase {
@@ -140,6 +142,20 @@ public:
     void OnContextMenu(const QPoint& point);
     // The status-bar prompt of a run-time text of the last menu; empty when none.
     QString GetMenuPrompt(int id) const { return m_Prompts.value(id); }
+    // A command of the menu: what the tab does for it; false for one it does not handle (yet).
+    bool OnMenuCommand(int id);
+
+    // ---- Clipboard -----------------------------------------------------------------------
+    // Cut (9826): the selected module goes into the project clipboard with its branch, the
+    // network sheet holds the cut pending and marks it. Copy (9827): the same, pending a copy,
+    // nothing marked. Nothing without a selected module.
+    void Cut();
+    void Copy();
+    // Every cut mark goes, then each module's item below the network root is marked with, for
+    // a module, the items of its whole branch.
+    void MarkCutModules(const QList<CHydroModBase*>& modules);
+    void ClearCutMarks();
+    bool HasCutMarks() const;
 
     // ---- What the tree shows -------------------------------------------------------------
     CProjTreeCtrl* GetTree() const { return m_pTree; }

@@ -13,8 +13,10 @@
 #include "project/prjparams.h"
 #include "ui/projtreectrl.h"
 
+#include <QGuiApplication>
 #include <QMenu>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -266,6 +268,98 @@ void CDlgLeftTabProject::OnContextMenu(const QPoint& point)
     std::unique_ptr<QMenu> menu(BuildContextMenu(item));
     if (!menu)
         return;
-    if (QAction* chosen = menu->exec(m_pTree->viewport()->mapToGlobal(point)))
-        emit MenuCommand(chosen->data().toInt());
+    if (QAction* chosen = menu->exec(m_pTree->viewport()->mapToGlobal(point))) {
+        const int id = chosen->data().toInt();
+        OnMenuCommand(id);
+        emit MenuCommand(id);
+    }
 }
+
+bool CDlgLeftTabProject::OnMenuCommand(int id)
+{
+    switch (id) {
+    case 9826:
+        Cut();
+        return true;
+    case 9827:
+        Copy();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- Clipboard ---------------------------------------------------------------------------------
+
+void CDlgLeftTabProject::Cut()
+{
+    if (m_Selection.isEmpty() || !m_pProject)
+        return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    m_pProject->ClearClipboard();
+    QList<CHydroModBase*> cut;
+    CTable* clipboard = m_pProject->GetTable(QStringLiteral("CLIPBOARD_TABLE"));
+    if (CHydroModBase* hm = AsHydroMod(m_pTree->GetNodeObject(m_Selection.first())); hm && clipboard)
+        if (!m_pProject->CopyHMToClipboard(hm, clipboard).IsEmpty())
+            cut.append(hm);
+    if (!cut.isEmpty()) {
+        if (IHMCalcMarks* sheet = GetHMCalcMarks()) {
+            sheet->SetCutCopyMode(0);
+            sheet->MarkModules(cut);
+        }
+        ActivateItemView();
+    }
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void CDlgLeftTabProject::Copy()
+{
+    if (m_Selection.isEmpty() || !m_pProject)
+        return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    IHMCalcMarks* sheet = GetHMCalcMarks();
+    if (sheet)
+        sheet->ClearSheetMarks();
+    m_pProject->ClearClipboard();
+    CTable* clipboard = m_pProject->GetTable(QStringLiteral("CLIPBOARD_TABLE"));
+    if (CHydroModBase* hm = AsHydroMod(m_pTree->GetNodeObject(m_Selection.first())); hm && clipboard)
+        m_pProject->CopyHMToClipboard(hm, clipboard);
+    if (sheet)
+        sheet->SetCutCopyMode(1);
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void CDlgLeftTabProject::MarkCutModules(const QList<CHydroModBase*>& modules)
+{
+    ClearCutMarks();
+    if (!m_pNetworkRoot)
+        return;
+    // A module's branch, each child's item found below the network root.
+    const std::function<void(CHydroModBase*)> markBranch = [&](CHydroModBase* hm) {
+        for (CHydroModBase* child : ModuleChildren(hm)) {
+            QTreeWidgetItem* item = FindModuleItem(child, m_pNetworkRoot);
+            if (!item)
+                continue;
+            m_pTree->MarkCut(item);
+            if (child->IsaModule())
+                markBranch(child);
+        }
+    };
+    for (CHydroModBase* hm : modules) {
+        QTreeWidgetItem* item = m_pNetworkRoot->childCount() > 0 ? FindModuleItem(hm, m_pNetworkRoot->child(0)) : nullptr;
+        if (!item)
+            continue;
+        m_pTree->MarkCut(item);
+        if (hm->IsaModule())
+            markBranch(hm);
+    }
+    m_pTree->viewport()->update();
+}
+
+void CDlgLeftTabProject::ClearCutMarks()
+{
+    m_pTree->UnmarkCut(nullptr);
+    m_pTree->viewport()->update();
+}
+
+bool CDlgLeftTabProject::HasCutMarks() const { return m_pTree->HasCutItems(); }

@@ -33,9 +33,18 @@ public:
     {
         ++cleared;
         marked = false;
+        if (CDlgLeftTabProject* tab = GetLeftTabProject())
+            tab->ClearCutMarks();
     }
     int GetCutCopyMode() const override { return mode; }
     void SetCutCopyMode(int m) override { mode = m; }
+    // As the sheet does: its rows marked, the tab told to mark its items; clearing clears both.
+    void MarkModules(const QList<CHydroModBase*>& modules) override
+    {
+        marked = !modules.isEmpty();
+        if (CDlgLeftTabProject* tab = GetLeftTabProject())
+            tab->MarkCutModules(modules);
+    }
     void RefreshForProjectItem(int kind, CData* object) override { refreshed.push_back({kind, object}); }
 
     bool marked = false;
@@ -617,6 +626,39 @@ TEST_F(ProjectMenuTest, ARightClickSelectsTheItemAndAHubInModuleModeHasNoMenu)
     Tab()->OnContextMenu(Tree()->visualItemRect(m1).center());
     EXPECT_EQ(Tab()->GetCurrentItem(), m1);
     EXPECT_EQ(m_Frame->GetActiveRightViewIndex(), 5);
+}
+
+TEST_F(ProjectMenuTest, CutMarksTheBranchAndEscapeUndoesItCopyKeepsTheClipboard)
+{
+    CDS_HydroMod* module = AddModule(Table("PIPING_TAB"), "HM_M", "M1", 1, true, 0.0);
+    CDS_HydroMod* sub = AddModule(module, "HM_S", "S1", 1, true, 0.0);
+    AddModule(sub, "HM_C", "C1", 1, false, 0.001);
+    AddModule(Table("PIPING_TAB"), "HM_N", "N1", 2, false, 0.001);
+    Show();
+    CFakeHMCalcView* sheet = CFakeHMCalcView::s_pLast;
+    ASSERT_NE(sheet, nullptr);
+    Click(Item("M1"));
+    Tab()->Cut();
+    EXPECT_EQ(sheet->mode, 0);
+    EXPECT_EQ(m_Project.CountClipboardHM(), 1);
+    for (const char* name : {"M1", "S1", "C1"})
+        EXPECT_TRUE(Tree()->IsCut(Item(name))) << name;
+    EXPECT_FALSE(Tree()->IsCut(Item("N1")));
+    EXPECT_TRUE(Tab()->HasCutMarks());
+    // Escape: marks and clipboard gone, nothing moved.
+    QTest::keyClick(Tree(), Qt::Key_Escape);
+    EXPECT_FALSE(Tab()->HasCutMarks());
+    EXPECT_EQ(sheet->mode, -1);
+    EXPECT_EQ(m_Project.CountClipboardHM(), 0);
+    EXPECT_EQ(module->GetOwnerTable(), Table("PIPING_TAB"));
+    EXPECT_EQ(Texts(Tab()->GetNetworkRoot()), (QStringList{QStringLiteral("M1"), QStringLiteral("N1")}));
+    // Copy: pending a copy, nothing marked; the module stays where it is.
+    Click(Item("N1"));
+    EXPECT_TRUE(Tab()->OnMenuCommand(9827));
+    EXPECT_EQ(sheet->mode, 1);
+    EXPECT_EQ(m_Project.CountClipboardHM(), 1);
+    EXPECT_FALSE(Tab()->HasCutMarks());
+    EXPECT_FALSE(Tab()->OnMenuCommand(9834)); // not the tab's yet
 }
 
 } // namespace
