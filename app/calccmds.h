@@ -3,11 +3,11 @@
 // of the windows of the libraries above the shell, and what their notifications carry. The
 // windows implement the interfaces; the frame finds them by asking its views and windows.
 //
-// 2863 (WM_USER + 1839), both parameters 0: the project tab rebuilds its tree keeping the
-// current item. 2873 (WM_USER_PMPREFCHANGE): wParam the code (0 combined functions, 1 the
-// redundancy choice, 2 to 11 preferences 1 to 10, 12 the preferences dialog), lParam the new
-// state of a preference (1 set, 0 clear; 0 for codes 1 and 12); with code 1 the payload is the
-// chosen entry's ID (a QString, empty when none chosen).
+// The tree refresh is the project tab's WM_USER_PROJTAB_REFRESH with both parameters 0.
+// 2873 (WM_USER_PMPREFCHANGE): wParam the code (0 combined functions, 1 the redundancy choice,
+// 2 to 11 preferences 1 to 10, 12 the preferences dialog), lParam the new state of a preference
+// (1 set, 0 clear; 0 for codes 1 and 12); with code 1 the payload is the chosen entry's ID (a
+// QString, empty when none chosen).
 //
 // Launchers (RegisterCommandLauncher): 9018 and 9034 run the water characteristics dialog on
 // the project fluid (mode 1) or the individual-selection fluid (mode 2); 9075 runs the
@@ -15,8 +15,6 @@
 // exactly when it changed them. GUI thread only.
 
 #include <QtGlobal>
-
-constexpr quint32 WM_USER_REFRESHPROJECTTREE = 2863;
 
 // The selected-products view (right view 9).
 class CSelProdPages {

@@ -5,6 +5,7 @@
 // app/calccmds.h.
 
 #include "app/calccmds.h"
+#include "app/lefttabproject.h"
 #include "app/mainframe.h"
 #include "app/selectiontab.h"
 
@@ -202,7 +203,7 @@ void CMainFrame::ConnectCalcCommands()
     on(9927, [this] { OnMaxInParallel(9927); });
 }
 
-void CMainFrame::RefreshProjectTree() { SendMessageToDescendants(this, WM_USER_REFRESHPROJECTTREE, 0, 0); }
+void CMainFrame::RefreshProjectTree() { SendMessageToDescendants(this, WM_USER_PROJTAB_REFRESH, 0, 0); }
 
 void CMainFrame::UpdateDiversityFactorState()
 {

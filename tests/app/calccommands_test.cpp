@@ -4,6 +4,7 @@
 #include "app_support.h"
 
 #include "app/calccmds.h"
+#include "app/lefttabproject.h"
 #include "catalogue/controlprops.h"
 #include "core/classfactory.h"
 #include "core/numformat.h"
@@ -141,13 +142,13 @@ TEST_F(CalcCommandTest, TheModeSwitchesWithoutNetworkAtOnceAndOffKeepsTheStoredM
     EXPECT_TRUE(m_Frame->IsHMCalcMode());
     EXPECT_TRUE(m_Project.IsHMCalcMode());
     EXPECT_TRUE(m_Boxes.empty());
-    EXPECT_EQ(Sent(WM_USER_REFRESHPROJECTTREE), 1);
+    EXPECT_EQ(Sent(WM_USER_PROJTAB_REFRESH), 1);
 
     ASSERT_TRUE(m_Frame->RunCommand(9064));
     EXPECT_FALSE(m_Frame->IsHMCalcMode());
     // Only the frame's flag goes; the project keeps its stored byte.
     EXPECT_TRUE(m_Project.IsHMCalcMode());
-    EXPECT_EQ(Sent(WM_USER_REFRESHPROJECTTREE), 2);
+    EXPECT_EQ(Sent(WM_USER_PROJTAB_REFRESH), 2);
     EXPECT_EQ(m_Frame->GetCommandState(9064).checked, 0);
 }
 
@@ -188,7 +189,7 @@ TEST_F(CalcCommandTest, SwitchingOnOverANetworkAsksConvertsAndComputesAsTheProje
         EXPECT_EQ(hm->m_iConverted, c.converted);
         EXPECT_EQ(hm->m_iComputed, c.computed);
         // A refused switch refreshes nothing.
-        EXPECT_EQ(Sent(WM_USER_REFRESHPROJECTTREE), c.modeOn ? 1 : 0);
+        EXPECT_EQ(Sent(WM_USER_PROJTAB_REFRESH), c.modeOn ? 1 : 0);
     }
 }
 
@@ -203,7 +204,7 @@ TEST_F(CalcCommandTest, UnfreezingRecomputesInTheModeAndRefreshesTheShownProduct
     m_Frame->OnToggleFreezeCalculation();
     EXPECT_TRUE(params->IsFreezeHMCalc());
     EXPECT_EQ(hm->m_iComputed, 0);
-    EXPECT_EQ(Sent(WM_USER_REFRESHPROJECTTREE), 2);
+    EXPECT_EQ(Sent(WM_USER_PROJTAB_REFRESH), 2);
 
     // A frame with the selected-products view shown and the diversity-factor window open.
     PagesView* pages = nullptr;
@@ -275,7 +276,7 @@ TEST_F(CalcCommandTest, KordelCompatibilityAsksOnlyWhenSwitchedOnOverANetworkAnd
     ASSERT_TRUE(m_Frame->RunCommand(9059));
     EXPECT_TRUE(params->IsKordelCompatible());
     EXPECT_TRUE(m_Boxes.empty());
-    EXPECT_EQ(Sent(WM_USER_REFRESHPROJECTTREE), 1);
+    EXPECT_EQ(Sent(WM_USER_PROJTAB_REFRESH), 1);
 
     FakeHydroMod* hm = Module(QStringLiteral("HM_1"), 1);
     // Switched off: never asks, never renames.
@@ -283,7 +284,7 @@ TEST_F(CalcCommandTest, KordelCompatibilityAsksOnlyWhenSwitchedOnOverANetworkAnd
     EXPECT_FALSE(params->IsKordelCompatible());
     EXPECT_TRUE(m_Boxes.empty());
     EXPECT_EQ(hm->GetHMName(), QStringLiteral("*"));
-    EXPECT_EQ(Sent(WM_USER_REFRESHPROJECTTREE), 1);
+    EXPECT_EQ(Sent(WM_USER_PROJTAB_REFRESH), 1);
 
     m_Answers = {IDNO};
     ASSERT_TRUE(m_Frame->RunCommand(9059));
@@ -296,7 +297,7 @@ TEST_F(CalcCommandTest, KordelCompatibilityAsksOnlyWhenSwitchedOnOverANetworkAnd
     EXPECT_TRUE(params->IsKordelCompatible());
     // The automatic name is composed anew.
     EXPECT_NE(hm->GetHMName(), QStringLiteral("*"));
-    EXPECT_EQ(Sent(WM_USER_REFRESHPROJECTTREE), 2);
+    EXPECT_EQ(Sent(WM_USER_PROJTAB_REFRESH), 2);
 }
 
 // ---- Application types and fluids ----------------------------------------------------------
