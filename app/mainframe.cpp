@@ -1,5 +1,7 @@
 #include "app/mainframe.h"
 
+#include "app/lefttabctrl.h"
+#include "app/toolsdockablepane.h"
 #include "app/quorradoc.h"
 #include "app/quorraview.h"
 #include "app/rviewinfo.h"
@@ -30,6 +32,7 @@ constexpr int kIdsCapsLock = 23272;   // "CAP"
 constexpr int kIdsNumLock = 23271;    // "NUM"
 constexpr int kIdsScrollLock = 23273; // "SCRL"
 constexpr int kIdsControlPanel = 23118;
+constexpr int kIdsToolsPane = 23509; // "Hydronic calculation output"
 constexpr int kKeyPaneWidth = 30;
 constexpr int kLeftPaneControlId = 1000;
 // The first pane id: the shown right view carries it, the others their own.
@@ -135,6 +138,8 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     m_AutoSaveTimer.setSingleShot(true);
     connect(&m_AutoSaveTimer, &QTimer::timeout, this, [this] { OnTimer(kAutoSaveTimerId); });
     ConnectFrameCommands();
+    // The tools pane's records exist before its window.
+    m_pToolsPane = new CToolsDockablePane(this);
     // The idle pass: the rules read the project and the frame anew each time.
     m_IdleTimer.setInterval(250);
     connect(&m_IdleTimer, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
@@ -226,13 +231,18 @@ bool CMainFrame::CreateLeftPane()
     // It can neither float nor be closed; it is only resized.
     m_pLeftPane->setFeatures(QDockWidget::NoDockWidgetFeatures);
     m_pLeftPane->setAllowedAreas(Qt::LeftDockWidgetArea);
-    m_pLeftTabs = new QTabWidget(m_pLeftPane);
+    m_pLeftTabs = new CDlgLTtabctrl(m_pLeftPane);
     m_pLeftPane->setWidget(m_pLeftTabs);
+    m_pLeftTabs->OnCreate();
+    m_pLeftTabs->ActivateTab(0);
     addDockWidget(Qt::LeftDockWidgetArea, m_pLeftPane);
     resizeDocks({m_pLeftPane}, {kLeftPaneWidth}, Qt::Horizontal);
-    if (m_pLeftTabs->count() > 0)
-        m_pLeftTabs->setCurrentIndex(0);
     return true;
+}
+
+bool CMainFrame::CreateToolsPane()
+{
+    return m_pToolsPane && m_pToolsPane->Create(AppServices().LoadLocalizedString(kIdsToolsPane));
 }
 
 // ---- Commands ------------------------------------------------------------------------------
@@ -527,6 +537,13 @@ void CMainFrame::closeEvent(QCloseEvent* e)
 
 void CMainFrame::resizeEvent(QResizeEvent* e)
 {
+    // The tools pane keeps its height while the frame is sized, within the new frame.
+    if (m_pToolsPane)
+        m_pToolsPane->SetFrameSizing(true);
     QMainWindow::resizeEvent(e);
+    if (m_pToolsPane) {
+        m_pToolsPane->SetFrameSizing(false);
+        m_pToolsPane->OnFrameSizing(height());
+    }
     SendMessageToDescendants(this, WM_USER_FRAMESIZED, 0, 0);
 }

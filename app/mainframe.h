@@ -9,6 +9,7 @@
 // once and alive until the frame goes; exactly one is shown. The frame decides whether the
 // program may close: only Cancel in the document's save question keeps it open. GUI thread only.
 
+#include "app/lefttabctrl.h"
 #include "platform/ui/winmessage.h"
 #include "ui/ctrlmessages.h"
 #include "selection/indselpipes.h"
@@ -26,6 +27,7 @@
 #include <mutex>
 
 class CDB_Pipe;
+class CToolsDockablePane;
 class CDS_WaterCharacteristic;
 class CMFCRibbonBarEx;
 class CMainFrame;
@@ -394,7 +396,13 @@ public:
     CMFCRibbonBarEx* GetRibbonBar() const { return m_pRibbon; }
     QDockWidget* GetLeftPane() const { return m_pLeftPane; }
     // The left tabs' control inside the left pane.
-    QTabWidget* GetLeftTabCtrl() const { return m_pLeftTabs; }
+    CDlgLTtabctrl* GetLeftTabCtrl() const { return m_pLeftTabs; }
+    // The bottom tools pane; it exists with the frame, its window once CreateToolsPane ran.
+    CToolsDockablePane* GetToolsPane() const { return m_pToolsPane; }
+    // Makes the tools pane's window "Hydronic calculation output" (id 318, 600 x 200, docked at
+    // the bottom, dockable at the top or bottom only); false when it could not be made (or was
+    // made already).
+    bool CreateToolsPane();
     QLabel* GetStatusPane(int index) const;
     // The text of status pane 0 (the prompt pane).
     QString GetPromptText() const;
@@ -468,7 +476,8 @@ private:
     QList<int> m_RibbonCommands;
     int m_nApplicationLook = kDefaultApplicationLook;
     QDockWidget* m_pLeftPane = nullptr;
-    QTabWidget* m_pLeftTabs = nullptr;
+    CDlgLTtabctrl* m_pLeftTabs = nullptr;
+    CToolsDockablePane* m_pToolsPane = nullptr;
     QStackedWidget* m_pViews = nullptr;
     CQuorraView* m_pQuorraView = nullptr;
     QList<QPointer<QWidget>> m_RightViews;

@@ -5,6 +5,8 @@
 
 #include "app/mainframe.h"
 
+#include "app/lefttabctrl.h"
+#include "app/lefttabproject.h"
 #include "app/pipeuserdb.h"
 #include "app/quorraapp.h"
 #include "app/quorradoc.h"
@@ -16,10 +18,12 @@
 #include "core/units.h"
 #include "platform/settings.h"
 #include "project/datastruct.h"
+#include "project/hydromodbase.h"
 #include "project/prjparams.h"
 #include "project/techparam.h"
 #include "ui/dialogext.h"
 #include "ui/formviewex.h"
+#include "ui/projtreectrl.h"
 #include "ui/ribbonex.h"
 
 #include <QAction>
@@ -343,12 +347,7 @@ void CMainFrame::OnApplicationLook(int id)
     // 5. Redraw, remember, and tell the left tabs and the form views.
     settings::WriteProfileInt(QStringLiteral("Workspace"), QStringLiteral("ApplicationLook"), id);
     if (m_pLeftTabs)
-        for (int i = 0; i < m_pLeftTabs->count(); ++i)
-            if (QWidget* page = m_pLeftTabs->widget(i)) {
-                QPalette pagePalette = page->palette();
-                pagePalette.setColor(QPalette::Window, DialogBackgroundColor());
-                page->setPalette(pagePalette);
-            }
+        m_pLeftTabs->ApplyTabBackColor();
     for (const QPointer<QWidget>& view : m_RightViews)
         if (auto* form = qobject_cast<CFormViewEx*>(view.data()))
             form->OnApplicationLook(id);
@@ -391,8 +390,8 @@ void CMainFrame::OnExit()
 
 void CMainFrame::OnStartPage()
 {
-    if (m_pLeftTabs && m_pLeftTabs->count() > 0)
-        m_pLeftTabs->setCurrentIndex(0);
+    if (m_pLeftTabs)
+        m_pLeftTabs->ActivateTab(0);
     if (m_pRibbon)
         m_pRibbon->SetActiveCategory(GetRibbonCategory(CategoryProject));
     // The views swap as on activation, but the context categories stay as they are.
@@ -567,18 +566,41 @@ void CMainFrame::OnChoosePeriod()
         start->SetEditText(text(m_MeasPeriodStart));
     if (CRibbonEdit* end = GetRibbonPeriodEdit(9057))
         end->SetEditText(text(m_MeasPeriodEnd));
+    // The item's view shows the new period.
+    if (CDlgLeftTabProject* tab = GetLeftTabProject())
+        tab->ActivateItemView();
 }
 
 void CMainFrame::OnInstrumentWizard(int id)
 {
-    if (m_pLeftTabs && m_pLeftTabs->count() > 0)
-        m_pLeftTabs->setCurrentIndex(0);
-    // The older instrument's wizard starts under a wait cursor.
-    if (id == 9027)
+    CDlgLeftTabProject* tab = GetLeftTabProject();
+    if (id == 9027) {
+        // The older instrument's wizard starts under a wait cursor; the module of the current
+        // item is selected again afterwards, by its uid.
+        quint16 uid = 0;
+        if (tab && tab->GetCurrentItem())
+            if (auto* hm = dynamic_cast<CHydroModBase*>(tab->GetTree()->GetNodeObject(tab->GetCurrentItem()));
+                hm && hm->GetClassName() == QLatin1String("CDS_HydroMod"))
+                uid = hm->GetUid();
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    RunLauncher(id);
-    if (id == 9027)
+        RunLauncher(id);
         QGuiApplication::restoreOverrideCursor();
+        if (m_pLeftTabs)
+            m_pLeftTabs->ActivateTab(0);
+        if ((tab = GetLeftTabProject()))
+            tab->RebuildAndSelectUid(uid);
+        return;
+    }
+    if (m_pLeftTabs)
+        m_pLeftTabs->ActivateTab(0);
+    if (tab && tab->GetProjectRoot())
+        tab->GetTree()->setCurrentItem(tab->GetProjectRoot());
+    RunLauncher(id);
+    if ((tab = GetLeftTabProject())) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        tab->RebuildTreeKeepSelection(true);
+        QGuiApplication::restoreOverrideCursor();
+    }
 }
 
 bool CMainFrame::OnStartUpdater()

@@ -26,6 +26,7 @@
 #include "network/registernetwork.h"
 #include "platform/secretstore.h"
 #include "platform/settings.h"
+#include "platform/ui/picturelib.h"
 #include "platform/ui/winmessage.h"
 #include "project/datastruct.h"
 #include "project/pipetable.h"
@@ -38,6 +39,8 @@
 #include "ui/rcimagemanager.h"
 
 #include <QApplication>
+#include <QPixmap>
+#include <QWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -693,6 +696,10 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
     // 39. The tip of the day.
     ShowTipAtStartup();
 
+    // 40. The tools pane, once the main window is shown.
+    if (CMainFrame* frame = GetMainFrame())
+        frame->CreateToolsPane();
+
     // 42. The start page.
     if (CMainFrame* frame = GetMainFrame())
         frame->ActivateRightView(CMainFrame::kViewStartPage);
@@ -1276,4 +1283,19 @@ int CQuorraApp::ExitInstance()
     // 5. A restarted copy may go on now.
     ReleaseRestartMutex();
     return 0;
+}
+
+int LogoPictureForDpi(int dpiY)
+{
+    if (dpiY <= 96)
+        return 636;
+    return dpiY < 144 ? 2133 : 2134;
+}
+
+bool LoadLogoBitmap(QPixmap* bitmap, const QWidget* dialog)
+{
+    if (!bitmap || !dialog)
+        return false;
+    *bitmap = ProgramPicture(LogoPictureForDpi(dialog->logicalDpiY()));
+    return true;
 }

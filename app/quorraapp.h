@@ -164,6 +164,8 @@ public:
     bool IsPressMaintUsed() const { return m_Switches.pressMaint; }
     bool IsPMPriceIndexUsed() const { return m_Switches.pmPriceIndex; }
     bool IsHubUsed() const { return m_Switches.hub; }
+    // The hub switch as the catalogue gives it (tests set it themselves).
+    void SetHubUsed(bool b) { m_Switches.hub = b; }
     bool IsTrvUsed() const { return m_Switches.trv; }
     bool IsLANUsed() const { return m_Switches.lan; }
     bool IsHideKelArt() const { return m_Switches.hideKelArt; }
@@ -286,3 +288,12 @@ private:
 
 // The application object while it exists, else null.
 extern CQuorraApp* QORApp;
+
+class QPixmap;
+class QWidget;
+// The logo picture for a screen of that vertical resolution (dots per inch): 636 up to 96,
+// 2133 below 144, 2134 from 144 on.
+int LogoPictureForDpi(int dpiY);
+// Loads the logo that suits the dialog's screen into the bitmap; false (bitmap untouched) when
+// either is missing. A picture the installation lacks leaves a null bitmap.
+bool LoadLogoBitmap(QPixmap* bitmap, const QWidget* dialog);

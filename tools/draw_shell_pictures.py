@@ -531,6 +531,34 @@ def app_button():
                    for i, b in enumerate(shapes)], 45)
 
 
+# The left pane's tab icons (bitmap 601): project, selection, results, information.
+LEFT_TABS = [('doc', BLUE), ('valve', GREEN), ('list', ORANGE), ('info', BLUE)]
+
+
+def logo(width, height):
+    """The program's logo on white, width x height: a drop in a ring, then a supply (red) and a
+    return (blue) line with a valve between them, the same drawing at every size."""
+    px = [[WHITE + (255,) for _ in range(width)] for _ in range(height)]
+
+    def put(pixels, x0, y0):
+        for y, row in enumerate(pixels):
+            for x, (r, g, b, a) in enumerate(row):
+                if a and 0 <= y0 + y < height and 0 <= x0 + x < width:
+                    f = a / 255
+                    base = px[y0 + y][x0 + x]
+                    px[y0 + y][x0 + x] = tuple(int(c * f + o * (1 - f) + .5) for c, o in zip((r, g, b), base[:3])) + (255,)
+    mark = height - 2 * max(1, height // 12)
+    put(render([ring(.5, .5, .48, .08, BLUE)] + g_drop(LBLUE), mark), max(1, height // 12), (height - mark) // 2)
+    x0 = height + height // 6
+    for y0, colour in ((height // 3, RED), (2 * height // 3, BLUE)):
+        for y in range(y0 - max(1, height // 16), y0 + max(1, height // 16) + 1):
+            for x in range(x0, width - height // 8):
+                px[y][x] = colour + (255,)
+    valve = height // 2
+    put(render(g_valve(GREEN), valve), (x0 + width - height // 8) // 2 - valve // 2, height // 3 - valve // 2)
+    return px
+
+
 def strips():
     out = []
 
@@ -562,6 +590,10 @@ def strips():
     add(1860, 'ribbonmenu16', 'ribbon application menu, 16 px', APP_MENU, 16)
     add(1861, 'ribbonmenu32', 'ribbon application menu, 32 px', APP_MENU, 32)
     out.append((112, 'appbutton', 'the ribbon\'s application button, 45 px', app_button))
+    add(601, 'lefttabs', 'the left pane\'s tab icons: project, select, results, info, 16 px', LEFT_TABS, 16)
+    for number, (w, h), dpi in ((636, (149, 48), '96'), (2133, (186, 60), '120'), (2134, (224, 72), '144')):
+        out.append((number, 'logo%d' % h, 'the logo of the left tabs for %s dots per inch, %d x %d px' % (dpi, w, h),
+                    lambda w=w, h=h: logo(w, h)))
     return out
 
 

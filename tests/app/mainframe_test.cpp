@@ -61,12 +61,13 @@ TEST_F(FrameTest, TheFrameHasItsPanesAndTheFixedLeftPane)
 
     QDockWidget* pane = m_Frame->GetLeftPane();
     ASSERT_NE(pane, nullptr);
-    EXPECT_EQ(pane->windowTitle(), QStringLiteral("Control panel"));
+    // Made as "Control panel", then named by the Project tab that the frame activates.
+    EXPECT_EQ(pane->windowTitle(), QStringLiteral("Project"));
     EXPECT_EQ(m_Frame->dockWidgetArea(pane), Qt::LeftDockWidgetArea);
     EXPECT_FALSE(pane->features() & QDockWidget::DockWidgetFloatable);
     EXPECT_FALSE(pane->features() & QDockWidget::DockWidgetClosable);
     EXPECT_EQ(GetDlgCtrlID(pane), 1000);
-    EXPECT_EQ(m_Frame->GetLeftTabCtrl()->count(), 0);
+    EXPECT_EQ(m_Frame->GetLeftTabCtrl()->count(), 4);
     EXPECT_TRUE(m_Frame->IsAutoSaveTimerActive());
 
     // The document's reserved message is answered with 0.

@@ -1,0 +1,202 @@
+#pragma once
+// The Project tab of the left pane (index 0, template 319): the project as a tree - the project
+// root, "Hydraulic Network" with its modules and circuits, the hub branch, "Logged Data" with a
+// "Data list" under each logged data, and "Quick Measurements". Choosing an item shows the
+// right-hand view of its kind. The tree is never edited in place: every change goes into the
+// project database and the tree is rebuilt from it.
+//
+// Invariant: every item carries a node of the tree control whose kind is the index of the
+// right-hand view it shows; a node's object is an object of the project database alive until
+// the next rebuild (every rebuild starts from an empty tree and node list). The current item and
+// the selection are items of the tree or null/empty. One tab per program (GetLeftTabProject).
+// GUI thread only.
+
+#include "app/lefttabbase.h"
+
+#include <QList>
+#include <QMap>
+#include <QPixmap>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class CData;
+class CDS_HydroMod;
+class CHydroModBase;
+class CImageList;
+class CKelDatabase;
+class CKelDatastruct;
+class CProjTreeCtrl;
+class CTable;
+class CWindowMessage;
+class QTreeWidgetItem;
+
+// WM_USER + 1815: recompute the installation (no window of the program sends it).
+constexpr quint32 WM_USER_PROJTAB_RECOMPUTE = 2839;
+// WM_USER + 1839, 1851, 1852: rebuild the project tree. wParam non-zero clears the marks. The
+// module, when there is one, is named by its ID (payload: a QString) or, without payload, by
+// its uid in lParam; lParam 0 and no payload: no module. 1851 marks the module's item with the
+// error cross, 1852 points at it with the red arrow. A module no longer there: nothing happens.
+constexpr quint32 WM_USER_PROJTAB_REFRESH = 2863;
+constexpr quint32 WM_USER_PROJTAB_REFRESH_ERROR = 2875;
+constexpr quint32 WM_USER_PROJTAB_REFRESH_POINT = 2876;
+
+// What the tab asks of a right-hand view before showing it for an item (a view without it is
+// shown as it is): kind 2 and 3 redraw, 4 and 5 rebuild the network sheet for the object and
+// select its row alone, 6 redraws, 7 redraws the object's data list, 8 shows the object's chart,
+// 17 redraws. The object may be null.
+class IProjectItemView {
+public:
+    virtual ~IProjectItemView() = default;
+    virtual void RefreshForProjectItem(int kind, CData* object) = 0;
+};
+
+// What the tab asks of the network sheet (right view 5) about its marked modules.
+class IHMCalcMarks {
+public:
+    virtual ~IHMCalcMarks() = default;
+    virtual bool HasMarkedModules() const = 0;
+    // Clears the sheet's marks and the tree's cut marks.
+    virtual void ClearSheetMarks() = 0;
+    // The pending clipboard operation: 0 cut, 1 copy, -1 none.
+    virtual int GetCutCopyMode() const = 0;
+    virtual void SetCutCopyMode(int mode) = 0;
+};
+
+class CDlgLeftTabProject : public CDlgLeftTabBase {
+    Q_OBJECT
+public:
+    // Node kinds: the right-hand view each item shows.
+    enum EKind : int {
+        KindGeneral = 2,   // project root, hub root
+        KindNetwork = 3,   // "Hydraulic Network"
+        KindProject = 4,   // shown like a module; no item has it
+        KindModule = 5,    // module or circuit
+        KindLoggedRoot = 6,
+        KindDataList = 7,
+        KindLoggedData = 8,
+        KindQuickMeas = 17,
+    };
+    // The overlays of the items (0 none).
+    enum EOverlay : int { OverlayWarning = 1, OverlayIncomplete = 2, OverlayInfo = 3, OverlayPointer = 4, OverlayError = 5 };
+    static constexpr int kTreeId = 1080;
+    static constexpr int kToolsPaneKey = 0;
+    static constexpr int kImageList = 7;
+
+    explicit CDlgLeftTabProject(QWidget* parent = nullptr);
+    ~CDlgLeftTabProject() override;
+
+    // The tab base's set-up, then the databases and the tree's images (a copy of shared list 7
+    // with five overlays); false when the list could not be had (the tree has no images then).
+    bool OnInitDialog() override;
+    void InitToolsPaneSettings() override;
+    bool GetTabIndex(int& key) override;
+    // The base's tools-pane step, the pane caption "Project", a rebuild that keeps the item.
+    void OnTabActivated(int newIndex, int previousIndex) override;
+
+    // ---- The tree --------------------------------------------------------------------------
+    // Rebuilds the whole tree from the project; with select, selects the first item (depth
+    // first from the project root) whose text is the text, else the default item.
+    void RebuildTree(const QString& text, bool select, bool clearMarks);
+    // Rebuild without selection, then selects and expands the module's item (the default item
+    // when there is none); with point the item gets the red arrow.
+    void RefreshTree(CHydroModBase* module, bool clearMarks, bool point);
+    // Rebuild selecting the item with the current item's text.
+    void RebuildTreeKeepSelection(bool clearMarks);
+    // Rebuild; then the network module of the uid, else "Hydraulic Network", else the project
+    // root is selected and expanded.
+    void RebuildAndSelectUid(quint16 uid);
+    // Selects the module's item below the network root; nothing when it has none.
+    void SelectModule(CHydroModBase* module);
+    // Scrolls to the module's item; a non-zero overlay is put on it, zero sets its overlays anew.
+    void ShowModule(CHydroModBase* module, int overlay);
+    // Shows the right-hand view of the current item (refreshed first); the view, null when
+    // nothing was done (tab not visible, no current item, no such view).
+    QWidget* ActivateItemView();
+    // The older instrument's exchange for the current item's module (uid 0 without one), then
+    // tab 0 and a rebuild that selects the module again.
+    void OpenKordelWizard();
+    // Depth-first search of first, its following siblings and all their descendants; null when
+    // absent. By the item's module, and by the item's text (case counts).
+    QTreeWidgetItem* FindModuleItem(const CData* module, QTreeWidgetItem* first) const;
+    QTreeWidgetItem* FindItemByText(const QString& text, QTreeWidgetItem* first) const;
+    // Sets the overlays of the module items from first on (its following siblings and below).
+    void UpdateModuleOverlays(QTreeWidgetItem* first);
+    // The module dialog changed a module: rebuild and select it.
+    void OnModuleChanged(CHydroModBase* module);
+
+    // ---- What the tree shows -------------------------------------------------------------
+    CProjTreeCtrl* GetTree() const { return m_pTree; }
+    QTreeWidgetItem* GetProjectRoot() const;
+    QTreeWidgetItem* GetNetworkRoot() const { return m_pNetworkRoot; }
+    QTreeWidgetItem* GetHubRoot() const { return m_pHubRoot; }
+    QTreeWidgetItem* GetLoggedDataRoot() const { return m_pLoggedRoot; }
+    QTreeWidgetItem* GetQuickMeasRoot() const { return m_pQuickRoot; }
+    // The network root with modules, else logged data, else quick measurements, else the
+    // project root.
+    QTreeWidgetItem* GetDefaultItem() const;
+    QTreeWidgetItem* GetCurrentItem() const { return m_pCurrentItem; }
+    const QList<QTreeWidgetItem*>& GetSelection() const { return m_Selection; }
+    int GetCurrentViewIndex() const { return m_iCurrentViewIndex; }
+    static int GetItemOverlay(const QTreeWidgetItem* item);
+    void SetItemOverlay(QTreeWidgetItem* item, int overlay);
+    const CImageList* GetImageList() const { return m_pImageList.get(); }
+    bool HasNetworkModules() const { return m_bNetworkHasModules; }
+    bool HasLoggedData() const { return m_bHasLoggedData; }
+    bool HasQuickMeasurements() const { return m_bHasQuickMeas; }
+
+    // The name a logged data shows in the tree; the logged-data records register it (without:
+    // the object's ID).
+    using LoggedDataNamer = std::function<QString(const CData* loggedData)>;
+    static void SetLoggedDataNamer(LoggedDataNamer namer);
+    // The instrument valve of a module is described for its description type (a product of the
+    // catalogue, the older instrument's size text, or a Kv value above 0).
+    static bool IsValveDescribed(const CHydroModBase* module);
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    bool OnMessage(CWindowMessage* message);
+    void OnNewProject();
+    void Recompute();
+    // Refresh messages: the module named by the message, null when none; false for a module
+    // that is no longer there.
+    bool ModuleOfMessage(const CWindowMessage* message, CHydroModBase*& module) const;
+    void OnRefreshMessage(const CWindowMessage* message, int overlay);
+    void OnSelChanged(QTreeWidgetItem* current);
+    void OnEscape();
+    void PlaceTree();
+    QTreeWidgetItem* InsertItem(QTreeWidgetItem* parent, const QString& text, int image, int selectedImage, int kind,
+                                CData* object);
+    void AddModuleItems(CTable* table, QTreeWidgetItem* parent);
+    void SetItemImages(QTreeWidgetItem* item);
+    void SelectAndExpand(QTreeWidgetItem* item);
+    IHMCalcMarks* GetHMCalcMarks() const;
+    void ClearTreeState();
+
+    CProjTreeCtrl* m_pTree;
+    int m_iCurrentViewIndex = KindGeneral;
+    CKelDatabase* m_pKelDB = nullptr;
+    CKelDatastruct* m_pProject = nullptr;
+    std::unique_ptr<CImageList> m_pImageList;
+    QTreeWidgetItem* m_pNetworkRoot = nullptr;
+    QTreeWidgetItem* m_pHubRoot = nullptr;
+    QTreeWidgetItem* m_pLoggedRoot = nullptr;
+    QTreeWidgetItem* m_pQuickRoot = nullptr;
+    bool m_bNetworkHasModules = false;
+    bool m_bHasLoggedData = false;
+    bool m_bHasQuickMeas = false;
+    QTreeWidgetItem* m_pCurrentItem = nullptr;
+    QList<QTreeWidgetItem*> m_Selection;
+    // Status-bar prompts of the context menu's items built at run time, by command id.
+    QMap<int, QString> m_Prompts;
+    bool m_bRebuilding = false;
+};
+
+// The Project tab once its dialog is set up, else null.
+CDlgLeftTabProject* GetLeftTabProject();

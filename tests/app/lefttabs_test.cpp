@@ -1,0 +1,354 @@
+// The left pane on the real frame: its four tabs and their failure rules, the tab events (who
+// hears what, in which order, before or after the pages switch), the tools pane each tab shapes,
+// and the logo every tab shows.
+#include "app_support.h"
+
+#include "app/lefttabbase.h"
+#include "app/lefttabinfo.h"
+#include "app/lefttabplaceholders.h"
+#include "app/lefttabproject.h"
+#include "app/toolsdockablepane.h"
+#include "platform/ui/picturelib.h"
+
+#include <QLabel>
+#include <QTabBar>
+#include <QTest>
+
+namespace {
+
+// What a handler heard, in order: "a<new>,<previous>" or "c<index>", with the page shown then.
+struct SHeard {
+    QString event;
+    int shownPage;
+};
+
+class CRecordingHandler : public CDlgLTtabctrl::INotificationHandler {
+public:
+    explicit CRecordingHandler(std::vector<SHeard>& log) : m_Log(log) {}
+    void OnTabActivated(int newIndex, int previousIndex) override
+    {
+        m_Log.push_back({QStringLiteral("a%1,%2").arg(newIndex).arg(previousIndex), Shown()});
+    }
+    void OnTabChanging(int index) override { m_Log.push_back({QStringLiteral("c%1").arg(index), Shown()}); }
+
+private:
+    static int Shown()
+    {
+        CDlgLTtabctrl* tabs = GetDlgLTtabctrl();
+        return tabs ? tabs->currentIndex() : -1;
+    }
+    std::vector<SHeard>& m_Log;
+};
+
+// The Info tab with a count of its activations.
+class CCountingInfoTab : public CDlgLeftTabInfo {
+public:
+    explicit CCountingInfoTab(QWidget* parent) : CDlgLeftTabInfo(parent) {}
+    void OnTabActivated(int newIndex, int previousIndex) override
+    {
+        calls.push_back({newIndex, previousIndex});
+        CDlgLeftTabInfo::OnTabActivated(newIndex, previousIndex);
+    }
+    static inline std::vector<std::pair<int, int>> calls;
+};
+
+class LeftPaneTest : public FrameTest {
+protected:
+    void PrepareDatabases() override
+    {
+        CCountingInfoTab::calls.clear();
+        CDlgLTtabctrl::RegisterTabFactory(3, [](QWidget* parent) { return new CCountingInfoTab(parent); });
+    }
+    void TearDown() override
+    {
+        FrameTest::TearDown();
+        for (int i = 0; i < CDlgLTtabctrl::kTabCount; ++i)
+            CDlgLTtabctrl::RegisterTabFactory(i, {});
+    }
+    CDlgLTtabctrl* Tabs() const { return m_Frame->GetLeftTabCtrl(); }
+};
+
+TEST_F(LeftPaneTest, FourTabsAtTheBottomWithTheirCaptionsAndDialogs)
+{
+    CDlgLTtabctrl* tabs = Tabs();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(GetDlgLTtabctrl(), tabs);
+    EXPECT_EQ(tabs->tabPosition(), QTabWidget::South);
+    ASSERT_EQ(tabs->count(), 4);
+    const QStringList captions = {QStringLiteral("Project"), QStringLiteral("Select"), QStringLiteral("Results"), QStringLiteral("Info")};
+    const int templates[] = {319, 311, 320, 321};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(tabs->tabText(i), captions[i]) << i;
+        EXPECT_FALSE(tabs->tabIcon(i).isNull()) << i;
+        ASSERT_NE(tabs->GetTabDialog(i), nullptr) << i;
+        EXPECT_EQ(tabs->widget(i), tabs->GetTabDialog(i)) << i;
+        EXPECT_EQ(tabs->GetTabDialog(i)->GetDialogId(), templates[i]) << i;
+        EXPECT_EQ(tabs->GetTabDialog(i)->GetTabNumber(), i) << i;
+        EXPECT_FALSE(tabs->GetTabDialog(i)->isWindow()) << i;
+        // Every tab registered itself for both events.
+        EXPECT_EQ(tabs->GetNotificationHandler(i, 1), tabs->GetTabDialog(i)) << i;
+        EXPECT_EQ(tabs->GetNotificationHandler(i, 2), tabs->GetTabDialog(i)) << i;
+    }
+    EXPECT_NE(dynamic_cast<CDlgLeftTabProject*>(tabs->GetTabDialog(0)), nullptr);
+    EXPECT_NE(dynamic_cast<CDlgLeftTabSelManager*>(tabs->GetTabDialog(1)), nullptr);
+    EXPECT_NE(dynamic_cast<CDlgLeftTabSelP*>(tabs->GetTabDialog(2)), nullptr);
+    EXPECT_NE(dynamic_cast<CDlgLeftTabInfo*>(tabs->GetTabDialog(3)), nullptr);
+    // The frame activated the Project tab: the pane's caption is the tab's.
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(m_Frame->GetLeftPane()->windowTitle(), QStringLiteral("Project"));
+}
+
+TEST_F(LeftPaneTest, ActivateTabTellsTheInfoTabOnceWithThePreviousIndex)
+{
+    Tabs()->ActivateTab(2);
+    CCountingInfoTab::calls.clear();
+    Tabs()->ActivateTab(3);
+    ASSERT_EQ(CCountingInfoTab::calls.size(), 1u);
+    EXPECT_EQ(CCountingInfoTab::calls[0], std::make_pair(3, 2));
+    EXPECT_EQ(Tabs()->GetCurrentTab(), 3);
+    EXPECT_EQ(Tabs()->currentIndex(), 3);
+    // The shown tab again, and indices that are no tab: nothing.
+    Tabs()->ActivateTab(3);
+    Tabs()->ActivateTab(4);
+    Tabs()->ActivateTab(-1);
+    EXPECT_EQ(CCountingInfoTab::calls.size(), 1u);
+    EXPECT_EQ(Tabs()->currentIndex(), 3);
+}
+
+TEST_F(LeftPaneTest, HandlersHearOnlyTheEventsTheyRegisteredForChangingBeforeTheSwitch)
+{
+    struct Case {
+        int mask;
+        std::vector<QString> heard; // entering tab 2 from 1, then leaving it for 3
+    };
+    const Case cases[] = {
+        {1, {QStringLiteral("c2")}},
+        {2, {QStringLiteral("a2,1")}},
+        {3, {QStringLiteral("a2,1"), QStringLiteral("c2")}},
+    };
+    for (const Case& c : cases) {
+        Tabs()->ActivateTab(1);
+        std::vector<SHeard> log;
+        CRecordingHandler handler(log);
+        Tabs()->UnregisterNotificationHandler(2, Tabs()->GetTabDialog(2));
+        Tabs()->UnregisterNotificationHandler(2, Tabs()->GetTabDialog(2));
+        Tabs()->RegisterNotificationHandler(2, &handler, c.mask);
+        Tabs()->ActivateTab(2);
+        Tabs()->ActivateTab(3);
+        std::vector<QString> heard;
+        for (const SHeard& h : log) {
+            heard.push_back(h.event);
+            // "Changing" comes while tab 2 is still shown; "activated" once it is.
+            EXPECT_EQ(h.shownPage, 2) << c.mask << h.event.toStdString();
+        }
+        EXPECT_EQ(heard, c.heard) << c.mask;
+        Tabs()->UnregisterNotificationHandler(2, &handler);
+        Tabs()->UnregisterNotificationHandler(2, &handler);
+        EXPECT_EQ(Tabs()->GetNotificationHandler(2, 1), nullptr);
+        EXPECT_EQ(Tabs()->GetNotificationHandler(2, 2), nullptr);
+    }
+    // Events of an index outside the tabs are ignored.
+    std::vector<SHeard> log;
+    CRecordingHandler handler(log);
+    Tabs()->RegisterNotificationHandler(7, &handler, 3);
+    Tabs()->OnChangeActiveTab(7);
+    EXPECT_TRUE(log.empty());
+    Tabs()->UnregisterNotificationHandler(7, &handler);
+}
+
+TEST_F(LeftPaneTest, AClickOnATabTellsTheLeftTabFirst)
+{
+    m_Frame->show();
+    Tabs()->ActivateTab(1);
+    std::vector<SHeard> log;
+    CRecordingHandler leaving(log);
+    CRecordingHandler entering(log);
+    Tabs()->RegisterNotificationHandler(1, &leaving, 1);
+    Tabs()->RegisterNotificationHandler(2, &entering, 2);
+    QTabBar* bar = Tabs()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(2).center());
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].event, QStringLiteral("c1"));
+    EXPECT_EQ(log[0].shownPage, 1);
+    EXPECT_EQ(log[1].event, QStringLiteral("a2,1"));
+    EXPECT_EQ(log[1].shownPage, 2);
+    EXPECT_EQ(Tabs()->GetCurrentTab(), 2);
+    EXPECT_EQ(Tabs()->GetPreviousTab(), 1);
+    // Keys of the tab bar switch too, with the same order.
+    log.clear();
+    Tabs()->RegisterNotificationHandler(2, &leaving, 1);
+    Tabs()->RegisterNotificationHandler(3, &entering, 2);
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_Right);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].event, QStringLiteral("c2"));
+    EXPECT_EQ(log[1].event, QStringLiteral("a3,2"));
+    for (int i : {1, 2, 3})
+        Tabs()->UnregisterNotificationHandler(i, i == 3 ? &entering : &leaving);
+    Tabs()->UnregisterNotificationHandler(2, &entering);
+}
+
+TEST_F(LeftPaneTest, TheToolsPaneFollowsTheTabRecords)
+{
+    CToolsDockablePane* pane = m_Frame->GetToolsPane();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_FALSE(pane->HasWindow());
+    // The Project tab's record was made on its first activation, before the pane's window.
+    const CToolsDockablePane::STabSettings* project = pane->FindTabSettings(0);
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(project->bShown, 1);
+    EXPECT_EQ(project->iAlignment, 0);
+    EXPECT_EQ(project->iAutoHide, 1);
+    EXPECT_EQ(project->bTabState, 0);
+    EXPECT_EQ(project->bPaneFlag, 1);
+    EXPECT_EQ(project->bToolTabVisible[0], 1);
+    EXPECT_EQ(project->bToolTabVisible[1], 0);
+    EXPECT_EQ(project->bToolTabVisible[2], 0); // kept as made
+    EXPECT_EQ(project->iHeight, 700);
+    EXPECT_EQ(project->iActivateTab, 0);
+    EXPECT_EQ(pane->FindTabSettings(5), nullptr);
+    EXPECT_FALSE(pane->ApplyTabSettings(5));
+    EXPECT_FALSE(pane->StoreTabSettings(5));
+
+    m_Frame->resize(1000, 800);
+    m_Frame->show();
+    ASSERT_TRUE(m_Frame->CreateToolsPane());
+    EXPECT_FALSE(m_Frame->CreateToolsPane());
+    EXPECT_TRUE(pane->HasWindow());
+    EXPECT_EQ(pane->windowTitle(), QStringLiteral("Hydronic calculation output"));
+    EXPECT_EQ(GetDlgCtrlID(pane), 318);
+    EXPECT_EQ(m_Frame->dockWidgetArea(pane), Qt::BottomDockWidgetArea);
+    EXPECT_EQ(pane->allowedAreas(), Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
+    const QStringList tools = {QStringLiteral("Hydronic calculation output"), QStringLiteral("Batch selection"),
+                               QStringLiteral("Pressurisation maintenance graphs")};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(pane->GetToolTabs()->tabText(i), tools[i]);
+
+    // Results hides the pane; back on Project it shows again as it was left.
+    Tabs()->ActivateTab(0);
+    Tabs()->ActivateTab(2);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pane->isVisible());
+    EXPECT_EQ(pane->GetCurrentKey(), 2);
+    Tabs()->ActivateTab(0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_EQ(pane->GetCurrentKey(), 0);
+    EXPECT_TRUE(pane->IsToolTabVisible(0));
+    EXPECT_FALSE(pane->IsToolTabVisible(1));
+    EXPECT_TRUE(pane->IsAutoHide());
+    // What the pane looked like when the Project tab was left is what its record keeps.
+    pane->GetToolTabs()->setTabVisible(2, true);
+    Tabs()->ActivateTab(3);
+    EXPECT_EQ(pane->FindTabSettings(0)->bToolTabVisible[2], 1);
+    EXPECT_EQ(pane->FindTabSettings(0)->bShown, 1);
+    EXPECT_LE(pane->FindTabSettings(0)->iHeight, 400); // within half the frame
+}
+
+TEST_F(LeftPaneTest, TheTabsTakeTheTabFramesShadowAsBackground)
+{
+    QPalette palette = Tabs()->palette();
+    palette.setColor(QPalette::Dark, QColor(10, 20, 30));
+    Tabs()->setPalette(palette);
+    Tabs()->ApplyTabBackColor();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Tabs()->GetTabDialog(i)->palette().color(QPalette::Window), QColor(10, 20, 30)) << i;
+    Tabs()->DestroyTabs();
+    EXPECT_EQ(Tabs()->count(), 0);
+    EXPECT_EQ(Tabs()->GetTabDialog(0), nullptr);
+    EXPECT_EQ(GetLeftTabProject(), nullptr);
+}
+
+// ---- Failure rules: a tab that cannot be made ------------------------------------------------
+
+TEST(LeftPaneCreation, ATabThatCannotBeMadeStopsTheRestAndUndoesTheOthers)
+{
+    struct Case {
+        int failing;
+        int made;       // factories asked
+        int tabsLeft;
+    };
+    const Case cases[] = {{0, 1, 0}, {2, 3, 0}, {3, 4, 0}, {-1, 4, 4}};
+    for (const Case& c : cases) {
+        int asked = 0;
+        for (int i = 0; i < CDlgLTtabctrl::kTabCount; ++i)
+            CDlgLTtabctrl::RegisterTabFactory(i, [&asked, i, &c](QWidget* parent) -> CDlgLeftTabBase* {
+                ++asked;
+                if (i == c.failing)
+                    return nullptr;
+                return new CDlgLeftTabBase(i, 300 + i, parent);
+            });
+        QWidget pane;
+        auto* tabs = new CDlgLTtabctrl(&pane);
+        EXPECT_TRUE(tabs->OnCreate()) << c.failing;
+        EXPECT_EQ(asked, c.made) << c.failing;
+        EXPECT_EQ(tabs->count(), c.tabsLeft) << c.failing;
+        EXPECT_EQ(tabs->GetTabDialog(0) != nullptr, c.tabsLeft > 0) << c.failing;
+        // The tab that went unregistered itself.
+        EXPECT_EQ(tabs->GetNotificationHandler(0, 2) != nullptr, c.tabsLeft > 0) << c.failing;
+    }
+    for (int i = 0; i < CDlgLTtabctrl::kTabCount; ++i)
+        CDlgLTtabctrl::RegisterTabFactory(i, {});
+}
+
+// ---- The logo ----------------------------------------------------------------------------------
+
+TEST(LeftTabLogo, TheLogoFollowsTheScreensResolution)
+{
+    const std::pair<int, int> cases[] = {{72, 636}, {96, 636}, {97, 2133}, {120, 2133}, {143, 2133}, {144, 2134}, {192, 2134}};
+    for (auto [dpi, picture] : cases)
+        EXPECT_EQ(LogoPictureForDpi(dpi), picture) << dpi;
+    QPixmap bitmap;
+    QWidget dialog;
+    EXPECT_FALSE(LoadLogoBitmap(nullptr, &dialog));
+    EXPECT_FALSE(LoadLogoBitmap(&bitmap, nullptr));
+    EXPECT_TRUE(bitmap.isNull());
+    // The offscreen screen has 96 dots per inch: bitmap 636, 149 x 48.
+    ASSERT_EQ(dialog.logicalDpiY(), 96);
+    ASSERT_TRUE(LoadLogoBitmap(&bitmap, &dialog));
+    EXPECT_EQ(bitmap.toImage(), ProgramPicture(636).toImage());
+    EXPECT_EQ(bitmap.size(), QSize(149, 48));
+    // The larger logos exist, as large as the resolution asks.
+    EXPECT_EQ(ProgramPicture(2133).size(), QSize(186, 60));
+    EXPECT_EQ(ProgramPicture(2134).size(), QSize(224, 72));
+    EXPECT_EQ(ProgramPicture(601).size(), QSize(64, 16));
+}
+
+TEST(LeftTabLogo, TheLogoSitsSixPixelsAboveTheBottomAndBelowControl1002)
+{
+    struct Case {
+        bool created;   // logo loaded
+        int anchorTop;  // -1: no control 1002
+        QPoint at;
+        QSize size;
+    };
+    const Case cases[] = {
+        {true, -1, {4, 300 - 48 - 6}, {149, 48}},
+        {false, -1, {4, 300 - 48 - 6}, {149, 48}}, // no logo: 149 x 48
+        {true, 100, {4, 246}, {149, 48}},            // the control is far above
+        {true, 260, {4, 260 + 20 + 6}, {149, 48}},   // the logo goes below the control
+    };
+    for (const Case& c : cases) {
+        CDlgLeftTabBase tab(-1, 321);
+        if (c.created) {
+            EXPECT_TRUE(tab.Create());
+            EXPECT_FALSE(tab.Create());
+        }
+        if (c.anchorTop >= 0) {
+            auto* anchor = new QLabel(QStringLiteral("anchor"), &tab);
+            SetDlgCtrlID(anchor, 1002);
+            anchor->setGeometry(10, c.anchorTop, 100, 20);
+        }
+        tab.resize(200, 300);
+        tab.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tab.GetLogoRect(), QRect(QPoint(0, 0), c.size)) << c.anchorTop;
+        ASSERT_NE(tab.GetLogoLabel(), nullptr);
+        EXPECT_EQ(tab.GetLogoLabel()->geometry(), QRect(c.at, c.size)) << c.created << c.anchorTop;
+        EXPECT_EQ(GetDlgCtrlID(tab.GetLogoLabel()), 0xFFFF);
+        EXPECT_TRUE(tab.GetLogoLabel()->isVisible());
+        EXPECT_EQ(tab.children().last(), tab.GetLogoLabel());
+    }
+}
+
+} // namespace

@@ -1,0 +1,465 @@
+// The Project tab on the real frame over a project built in the test: what the rebuilt tree
+// holds and selects, the order of modules, the overlays, the circuit-calculation mode, the views
+// its items show, the refresh messages and the keys.
+#include "app_support.h"
+
+#include "app/lefttabproject.h"
+#include "catalogue/multistring.h"
+#include "core/table.h"
+#include "network/module/hydromod.h"
+#include "project/prjparams.h"
+#include "ui/projtreectrl.h"
+
+#include <QDockWidget>
+#include <QTest>
+
+namespace {
+
+// The network sheet as far as the tab asks it: its marks and the pending cut, and what it was
+// asked to refresh.
+class CFakeHMCalcView : public QWidget, public IHMCalcMarks, public IProjectItemView {
+public:
+    explicit CFakeHMCalcView(QWidget* parent) : QWidget(parent) { s_pLast = this; }
+    ~CFakeHMCalcView() override
+    {
+        if (s_pLast == this)
+            s_pLast = nullptr;
+    }
+    bool HasMarkedModules() const override { return marked; }
+    void ClearSheetMarks() override
+    {
+        ++cleared;
+        marked = false;
+    }
+    int GetCutCopyMode() const override { return mode; }
+    void SetCutCopyMode(int m) override { mode = m; }
+    void RefreshForProjectItem(int kind, CData* object) override { refreshed.push_back({kind, object}); }
+
+    bool marked = false;
+    int mode = -1;
+    int cleared = 0;
+    std::vector<std::pair<int, CData*>> refreshed;
+    static inline CFakeHMCalcView* s_pLast = nullptr;
+};
+
+class ProjectTabTest : public FrameTest {
+protected:
+    void PrepareDatabases() override
+    {
+        RegisterRightView(5, [](QWidget* parent) { return new CFakeHMCalcView(parent); });
+        CDlgLeftTabProject::SetLoggedDataNamer([](const CData* data) { return QStringLiteral("Log ") + data->GetID(); });
+    }
+    void TearDown() override
+    {
+        FrameTest::TearDown();
+        RegisterRightView(5, {});
+        CDlgLeftTabProject::SetLoggedDataNamer({});
+        if (QORApp)
+            QORApp->SetHubUsed(false);
+    }
+
+    CDlgLeftTabProject* Tab() const { return GetLeftTabProject(); }
+    CProjTreeCtrl* Tree() const { return Tab()->GetTree(); }
+    CTable* Table(const char* ID) { return m_Project.GetTable(QLatin1String(ID)); }
+
+    CDS_HydroMod* AddModule(CTable* parent, const char* ID, const char* name, int pos, bool module, double q)
+    {
+        IDPTR ref;
+        EXPECT_TRUE(m_Project.CreateObject(ref, QStringLiteral("CDS_HydroMod"), QLatin1String(ID)));
+        auto* hm = dynamic_cast<CDS_HydroMod*>(ref.MP);
+        if (!hm)
+            return nullptr;
+        parent->Insert(ref, true);
+        auto* up = dynamic_cast<CDS_HydroMod*>(parent);
+        hm->SetLevel(up ? up->GetLevel() + 1 : 0);
+        hm->SetPos(pos);
+        hm->SetHMName(QLatin1String(name));
+        hm->SetModule(module);
+        hm->SetQ(q);
+        return hm;
+    }
+    // A record of the project class of no kind of its own, in the table.
+    CData* AddPlain(CTable* table, const char* ID)
+    {
+        IDPTR ref;
+        EXPECT_TRUE(m_Project.CreateObject(ref, QStringLiteral("CData"), QLatin1String(ID)));
+        if (ref.MP)
+            table->Insert(ref, true);
+        return ref.MP;
+    }
+    static void Describe(CDS_HydroMod* hm)
+    {
+        hm->SetVDescrType(CDS_HydroMod::edt_KvCv);
+        hm->SetKvCv(2.5);
+    }
+    static QStringList Texts(const QTreeWidgetItem* parent)
+    {
+        QStringList out;
+        for (int i = 0; parent && i < parent->childCount(); ++i)
+            out.append(parent->child(i)->text(0));
+        return out;
+    }
+    QString ProjectName() const
+    {
+        auto* refs = dynamic_cast<CDB_MultiString*>(m_Project.Get(QStringLiteral("PROJECT_REF")).MP);
+        return refs ? refs->GetString(0) : QString();
+    }
+    // The frame on screen, the Project tab in front.
+    void Show()
+    {
+        m_Frame->resize(1000, 800);
+        m_Frame->show();
+        m_Frame->GetLeftTabCtrl()->ActivateTab(0);
+        QCoreApplication::processEvents();
+        // What the test put into the project.
+        Tab()->RebuildTreeKeepSelection(false);
+        Tree()->expandAll();
+    }
+    void Click(QTreeWidgetItem* item)
+    {
+        Tree()->scrollToItem(item);
+        QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, Qt::NoModifier, Tree()->visualItemRect(item).center());
+    }
+};
+
+TEST_F(ProjectTabTest, AnEmptyProjectShowsItsRootsAndSelectsTheProject)
+{
+    ASSERT_NE(Tab(), nullptr);
+    ASSERT_NE(Tab()->GetImageList(), nullptr);
+    EXPECT_EQ(Tab()->GetImageList()->GetImageCount(), 31);
+    struct Case {
+        bool hubUsed;
+        bool hubSelected;
+        QStringList children;
+    };
+    const QStringList plain = {QStringLiteral("Hydraulic Network"), QStringLiteral("Logged Data"), QStringLiteral("Quick Measurements")};
+    const QStringList withHubs = {QStringLiteral("Hydraulic Network"), QStringLiteral("Sorvane"), QStringLiteral("Logged Data"),
+                                  QStringLiteral("Quick Measurements")};
+    const Case cases[] = {{false, false, plain}, {true, false, plain}, {false, true, plain}, {true, true, withHubs}};
+    for (const Case& c : cases) {
+        m_App->SetHubUsed(c.hubUsed);
+        if (c.hubSelected && !Table("SELHUB_TAB")->GetFirst().MP)
+            AddModule(Table("SELHUB_TAB"), "HUB_1", "H1", 1, true, 0.001);
+        Tab()->RebuildTree(QString(), true, false);
+        ASSERT_EQ(Tree()->topLevelItemCount(), 1);
+        QTreeWidgetItem* root = Tab()->GetProjectRoot();
+        EXPECT_EQ(root->text(0), ProjectName());
+        EXPECT_EQ(Texts(root), c.children) << c.hubUsed << c.hubSelected;
+        EXPECT_EQ(Tab()->GetCurrentItem(), root);
+        EXPECT_EQ(Tree()->currentItem(), root);
+        EXPECT_EQ(Tab()->GetSelection(), QList<QTreeWidgetItem*>{root});
+        // The kinds are the views the items show; the network root holds the network table.
+        EXPECT_EQ(Tree()->GetNodeKind(root), 2);
+        EXPECT_EQ(Tree()->GetNodeKind(Tab()->GetNetworkRoot()), 3);
+        EXPECT_EQ(Tree()->GetNodeObject(Tab()->GetNetworkRoot()), Table("PIPING_TAB"));
+        EXPECT_EQ(Tree()->GetNodeKind(Tab()->GetLoggedDataRoot()), 6);
+        EXPECT_EQ(Tree()->GetNodeKind(Tab()->GetQuickMeasRoot()), 17);
+        if (Tab()->GetHubRoot()) {
+            EXPECT_EQ(Tree()->GetNodeKind(Tab()->GetHubRoot()), 2);
+            EXPECT_EQ(Tree()->GetNodeObject(Tab()->GetHubRoot()), Table("SELHUB_TAB"));
+            EXPECT_EQ(Texts(Tab()->GetHubRoot()), QStringList{QStringLiteral("H1")});
+        }
+    }
+}
+
+TEST_F(ProjectTabTest, TheDefaultItemIsTheFirstRootThatHoldsSomething)
+{
+    struct Case {
+        bool modules, logged, quick;
+        const char* selected;
+    };
+    const Case cases[] = {
+        {false, false, false, nullptr}, // the project root
+        {false, false, true, "Quick Measurements"},
+        {false, true, true, "Logged Data"},
+        {true, true, true, "Hydraulic Network"},
+    };
+    for (const Case& c : cases) {
+        if (c.modules && !Table("PIPING_TAB")->GetFirst().MP)
+            AddModule(Table("PIPING_TAB"), "HM_A", "A", 1, false, 0.001);
+        if (c.logged && !Tab()->HasLoggedData())
+            AddPlain(Table("LOGDATA_TAB"), "LOG_1");
+        if (c.quick && !Tab()->HasQuickMeasurements())
+            AddPlain(Table("QUICKMEAS_TAB"), "QM_1");
+        // A text that names nothing selects the default item too.
+        Tab()->RebuildTree(QStringLiteral("no such item"), true, false);
+        const QString expected = c.selected ? QLatin1String(c.selected) : ProjectName();
+        ASSERT_NE(Tab()->GetCurrentItem(), nullptr);
+        EXPECT_EQ(Tab()->GetCurrentItem()->text(0), expected);
+        EXPECT_EQ(Tab()->GetCurrentItem(), Tab()->GetDefaultItem());
+    }
+    // Quick measurements get no items of their own.
+    EXPECT_EQ(Tab()->GetQuickMeasRoot()->childCount(), 0);
+}
+
+TEST_F(ProjectTabTest, LoggedDataAreListedWithTheirDataListButTablesAreNot)
+{
+    // LOGDATA_TAB holds the temporary logged-data table from the start.
+    CTable* logged = Table("LOGDATA_TAB");
+    ASSERT_GT(logged->GetItemCount(), 0);
+    AddPlain(logged, "LOG_2");
+    AddPlain(logged, "LOG_1");
+    Tab()->RebuildTree(QStringLiteral("Log LOG_2"), true, false);
+    QTreeWidgetItem* root = Tab()->GetLoggedDataRoot();
+    EXPECT_EQ(Texts(root), (QStringList{QStringLiteral("Log LOG_1"), QStringLiteral("Log LOG_2")}));
+    for (int i = 0; i < root->childCount(); ++i) {
+        QTreeWidgetItem* item = root->child(i);
+        EXPECT_EQ(Tree()->GetNodeKind(item), 8);
+        EXPECT_EQ(Texts(item), QStringList{QStringLiteral("Data list")});
+        EXPECT_EQ(Tree()->GetNodeKind(item->child(0)), 7);
+        EXPECT_EQ(Tree()->GetNodeObject(item->child(0)), Tree()->GetNodeObject(item));
+    }
+    EXPECT_EQ(Tab()->GetCurrentItem(), root->child(1));
+}
+
+TEST_F(ProjectTabTest, ModulesComeByPositionEqualPositionsTheLaterFirst)
+{
+    CTable* piping = Table("PIPING_TAB");
+    AddModule(piping, "HM_A", "Alpha", 2, false, 0.001);
+    AddModule(piping, "HM_B", "Beta", 1, false, 0.001);
+    AddModule(piping, "HM_C", "Gamma", 1, false, 0.001);
+    CDS_HydroMod* delta = AddModule(piping, "HM_D", "Delta", 3, true, 0.0);
+    AddModule(delta, "HM_E", "Echo", 1, false, 0.001);
+    CDS_HydroMod* fox = AddModule(delta, "HM_F", "Fox", 1, true, 0.001);
+    // A record of another class in the network gives no item.
+    AddPlain(piping, "HM_Z");
+    Tab()->RebuildTree(QString(), true, false);
+    QTreeWidgetItem* network = Tab()->GetNetworkRoot();
+    EXPECT_EQ(Texts(network), (QStringList{QStringLiteral("Gamma"), QStringLiteral("Beta"), QStringLiteral("Alpha"), QStringLiteral("Delta")}));
+    QTreeWidgetItem* deltaItem = network->child(3);
+    EXPECT_EQ(Texts(deltaItem), (QStringList{QStringLiteral("Fox"), QStringLiteral("Echo")}));
+    EXPECT_EQ(Tree()->GetNodeKind(deltaItem), 5);
+    EXPECT_EQ(Tree()->GetNodeObject(deltaItem), delta);
+    EXPECT_TRUE(Tab()->HasNetworkModules());
+    // The children's flows were added into the module.
+    EXPECT_NEAR(delta->GetQ(), 0.001 + fox->GetQ(), 1e-12);
+    // Found by object and by text, depth first.
+    EXPECT_EQ(Tab()->FindModuleItem(delta, Tab()->GetProjectRoot()), deltaItem);
+    EXPECT_EQ(Tab()->FindItemByText(QStringLiteral("Echo"), Tab()->GetProjectRoot()), deltaItem->child(1));
+    EXPECT_EQ(Tab()->FindItemByText(QStringLiteral("echo"), Tab()->GetProjectRoot()), nullptr);
+    EXPECT_EQ(Tab()->FindModuleItem(AddPlain(piping, "HM_Y"), Tab()->GetProjectRoot()), nullptr);
+}
+
+TEST_F(ProjectTabTest, OverlaysMarkIncompleteCircuitsAndModules)
+{
+    CTable* piping = Table("PIPING_TAB");
+    CDS_HydroMod* noFlow = AddModule(piping, "HM_1", "NoFlow", 1, false, 0.0);
+    Describe(noFlow);
+    AddModule(piping, "HM_2", "Bare", 2, false, 0.001);
+    CDS_HydroMod* complete = AddModule(piping, "HM_3", "Complete", 3, false, 0.001);
+    Describe(complete);
+    // A module whose circuits have flows but no described valve: incomplete although its own
+    // flow is set.
+    CDS_HydroMod* bareModule = AddModule(piping, "HM_4", "BareMod", 4, true, 0.004);
+    AddModule(bareModule, "HM_41", "B1", 1, false, 0.001);
+    // A module of described circuits, itself not described, then described too.
+    CDS_HydroMod* goodModule = AddModule(piping, "HM_5", "GoodMod", 5, true, 0.0);
+    Describe(AddModule(goodModule, "HM_51", "G1", 1, false, 0.001));
+    CDS_HydroMod* fullModule = AddModule(piping, "HM_6", "FullMod", 6, true, 0.0);
+    Describe(fullModule);
+    Describe(AddModule(fullModule, "HM_61", "F1", 1, false, 0.001));
+    // An empty module.
+    AddModule(piping, "HM_7", "EmptyMod", 7, true, 0.001);
+
+    Tab()->RebuildTree(QString(), true, false);
+    const std::pair<const char*, int> expected[] = {{"NoFlow", 2}, {"Bare", 3}, {"Complete", 0}, {"BareMod", 2}, {"B1", 3},
+                                                    {"GoodMod", 3}, {"G1", 0}, {"FullMod", 0}, {"F1", 0}, {"EmptyMod", 2}};
+    for (auto [name, overlay] : expected) {
+        QTreeWidgetItem* item = Tab()->FindItemByText(QLatin1String(name), Tab()->GetProjectRoot());
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_EQ(CDlgLeftTabProject::GetItemOverlay(item), overlay) << name;
+    }
+    // The overlay is drawn over the item's image.
+    QTreeWidgetItem* marked = Tab()->FindItemByText(QStringLiteral("NoFlow"), Tab()->GetProjectRoot());
+    QTreeWidgetItem* clean = Tab()->FindItemByText(QStringLiteral("Complete"), Tab()->GetProjectRoot());
+    EXPECT_NE(marked->icon(0).pixmap(16, 16).toImage(), clean->icon(0).pixmap(16, 16).toImage());
+    // ShowModule with a number puts that overlay on; with zero the overlays are worked out again.
+    Tab()->ShowModule(complete, 5);
+    EXPECT_EQ(CDlgLeftTabProject::GetItemOverlay(clean), 5);
+    Tab()->ShowModule(complete, 0);
+    EXPECT_EQ(CDlgLeftTabProject::GetItemOverlay(clean), 0);
+}
+
+TEST_F(ProjectTabTest, ARebuildWithTheTextSelectsTheFirstItemDepthFirst)
+{
+    AddModule(Table("PIPING_TAB"), "HM_A", "Alpha", 1, false, 0.001);
+    auto* refs = dynamic_cast<CDB_MultiString*>(m_Project.Get(QStringLiteral("PROJECT_REF")).MP);
+    ASSERT_NE(refs, nullptr);
+    refs->SetString(0, QStringLiteral("Alpha"));
+    Tab()->RebuildTree(QStringLiteral("Alpha"), true, false);
+    EXPECT_EQ(Tab()->GetCurrentItem(), Tab()->GetProjectRoot());
+    // The module's own item is found below the network root.
+    Tab()->SelectModule(dynamic_cast<CDS_HydroMod*>(m_Project.Get(QStringLiteral("HM_A")).MP));
+    EXPECT_EQ(Tab()->GetCurrentItem(), Tab()->GetNetworkRoot()->child(0));
+    // Keeping the selection keeps the text: the project root again.
+    Tab()->RebuildTreeKeepSelection(false);
+    EXPECT_EQ(Tab()->GetCurrentItem(), Tab()->GetProjectRoot());
+}
+
+TEST_F(ProjectTabTest, ARebuildSwitchesCircuitCalculationOffWhenAModuleLacksItsFlag)
+{
+    CTable* piping = Table("PIPING_TAB");
+    CDS_HydroMod* a = AddModule(piping, "HM_A", "A", 1, true, 0.001);
+    CDS_HydroMod* b = AddModule(a, "HM_B", "B", 1, false, 0.001);
+    a->SetInitialized(true);
+    struct Case {
+        bool flagged;
+        bool modeAfter;
+    };
+    for (const Case& c : {Case{true, true}, Case{false, false}}) {
+        b->SetInitialized(c.flagged);
+        m_Frame->SetHMCalcModeFlag(true);
+        Tab()->RebuildTree(QString(), true, false);
+        EXPECT_EQ(m_Frame->IsHMCalcMode(), c.modeAfter) << c.flagged;
+    }
+}
+
+TEST_F(ProjectTabTest, EachItemShowsItsView)
+{
+    CDS_HydroMod* module = AddModule(Table("PIPING_TAB"), "HM_A", "Alpha", 1, false, 0.001);
+    CData* log = AddPlain(Table("LOGDATA_TAB"), "LOG_1");
+    Show();
+    CFakeHMCalcView* sheet = CFakeHMCalcView::s_pLast;
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(Tab()->isVisible());
+    QTreeWidgetItem* logged = Tab()->GetLoggedDataRoot()->child(0);
+    const std::pair<QTreeWidgetItem*, int> items[] = {
+        {Tab()->GetProjectRoot(), 2}, {Tab()->GetNetworkRoot(), 3},   {Tab()->GetNetworkRoot()->child(0), 5},
+        {Tab()->GetLoggedDataRoot(), 6}, {logged, 8}, {logged->child(0), 7}, {Tab()->GetQuickMeasRoot(), 17},
+    };
+    for (auto [item, kind] : items) {
+        Click(item);
+        EXPECT_EQ(Tab()->GetCurrentItem(), item) << kind;
+        EXPECT_EQ(Tab()->GetSelection(), QList<QTreeWidgetItem*>{item}) << kind;
+        EXPECT_EQ(Tab()->GetCurrentViewIndex(), kind);
+        EXPECT_EQ(m_Frame->GetActiveRightViewIndex(), kind);
+        EXPECT_TRUE(m_Frame->GetRightView(kind)->isVisible()) << kind;
+    }
+    // The network sheet was refreshed for its module, and only then.
+    ASSERT_EQ(sheet->refreshed.size(), 1u);
+    EXPECT_EQ(sheet->refreshed[0], std::make_pair(5, static_cast<CData*>(module)));
+    (void)log;
+    // The units' notification shows the current item's view again.
+    m_Frame->ActivateRightView(CMainFrame::kViewStartPage);
+    SendWindowMessage(Tab(), WM_USER_UNITCHANGE);
+    EXPECT_EQ(m_Frame->GetActiveRightViewIndex(), 17);
+}
+
+TEST_F(ProjectTabTest, RefreshMessagesNameTheModuleByIdOrUid)
+{
+    CTable* piping = Table("PIPING_TAB");
+    AddModule(piping, "HM_A", "Alpha", 1, false, 0.001);
+    CDS_HydroMod* beta = AddModule(piping, "HM_B", "Beta", 2, false, 0.001);
+    beta->SetUid(42);
+    Describe(beta);
+    Tab()->RebuildTree(QString(), true, false);
+    const auto id = [](const char* ID) { return std::make_shared<QString>(QLatin1String(ID)); };
+
+    struct Case {
+        quint32 message;
+        qintptr lParam;
+        std::shared_ptr<QString> payload;
+        const char* selected; // null: nothing happened
+        int overlay;
+    };
+    const Case cases[] = {
+        {WM_USER_PROJTAB_REFRESH, 0, id("HM_B"), "Beta", 0},
+        {WM_USER_PROJTAB_REFRESH_ERROR, 0, id("HM_B"), "Beta", 5},
+        {WM_USER_PROJTAB_REFRESH_POINT, 42, nullptr, "Beta", 4},
+        {WM_USER_PROJTAB_REFRESH, 0, id("HM_GONE"), nullptr, 0}, // stale ID
+        {WM_USER_PROJTAB_REFRESH_POINT, 77, nullptr, nullptr, 0}, // stale uid
+        {WM_USER_PROJTAB_REFRESH, 0, nullptr, "Beta", 0},        // no module: the item kept
+    };
+    for (const Case& c : cases) {
+        Tab()->SelectModule(beta);
+        QTreeWidgetItem* before = Tab()->GetCurrentItem();
+        SendWindowMessage(Tab(), c.message, 1, c.lParam, c.payload);
+        if (!c.selected) {
+            EXPECT_EQ(Tab()->GetCurrentItem(), before) << c.message << c.lParam; // not rebuilt
+            continue;
+        }
+        ASSERT_NE(Tab()->GetCurrentItem(), nullptr);
+        EXPECT_NE(Tab()->GetCurrentItem(), before) << c.message; // rebuilt
+        EXPECT_EQ(Tab()->GetCurrentItem()->text(0), QLatin1String(c.selected)) << c.message;
+        EXPECT_EQ(CDlgLeftTabProject::GetItemOverlay(Tab()->GetCurrentItem()), c.overlay) << c.message;
+    }
+    // 2875 without module forgets the current item: the default item is selected.
+    SendWindowMessage(Tab(), WM_USER_PROJTAB_REFRESH_ERROR, 0, 0);
+    EXPECT_EQ(Tab()->GetCurrentItem(), Tab()->GetNetworkRoot());
+    // The uid of a module, else "Hydraulic Network".
+    Tab()->RebuildAndSelectUid(42);
+    EXPECT_EQ(Tab()->GetCurrentItem()->text(0), QStringLiteral("Beta"));
+    Tab()->RebuildAndSelectUid(0);
+    EXPECT_EQ(Tab()->GetCurrentItem(), Tab()->GetNetworkRoot());
+    // The module dialog's change: the module selected and expanded.
+    Tab()->OnModuleChanged(beta);
+    EXPECT_EQ(Tab()->GetCurrentItem()->text(0), QStringLiteral("Beta"));
+}
+
+TEST_F(ProjectTabTest, ANewProjectKeepsCircuitCalculationOnlyWhenEveryModuleIsFullyDefined)
+{
+    struct Case {
+        bool kv;      // a module described by a Kv value
+        bool flagged; // every module has the calculation flag
+        bool modeAfter;
+    };
+    const Case cases[] = {{false, true, true}, {true, true, false}, {false, false, false}};
+    CDS_HydroMod* hm = AddModule(Table("PIPING_TAB"), "HM_A", "Alpha", 1, false, 0.001);
+    for (const Case& c : cases) {
+        hm->SetInitialized(c.flagged);
+        hm->SetVDescrType(c.kv ? CDS_HydroMod::edt_KvCv : CDS_HydroMod::edt_KELDBValve);
+        hm->SetKvCv(c.kv ? 1.0 : 0.0);
+        m_Project.SetHMCalcMode(true);
+        m_Project.Modified();
+        SendMessageToDescendants(m_Frame.get(), WM_USER_NEWDOCUMENT);
+        EXPECT_EQ(m_Frame->IsHMCalcMode(), c.modeAfter) << c.kv << c.flagged;
+        EXPECT_EQ(Tab()->GetCurrentItem(), Tab()->GetNetworkRoot());
+    }
+}
+
+TEST_F(ProjectTabTest, EnterAndEscapeNeverCloseTheTabAndEscapeCancelsAPendingCut)
+{
+    AddModule(Table("PIPING_TAB"), "HM_A", "Alpha", 1, false, 0.001);
+    Show();
+    CFakeHMCalcView* sheet = CFakeHMCalcView::s_pLast;
+    ASSERT_NE(sheet, nullptr);
+    Tree()->setFocus();
+    struct Case {
+        int mode;
+        bool marked;
+        int modeAfter;
+        int cleared;
+    };
+    const Case cases[] = {{1, true, 1, 0}, {0, false, 0, 0}, {0, true, -1, 1}};
+    for (const Case& c : cases) {
+        sheet->mode = c.mode;
+        sheet->marked = c.marked;
+        sheet->cleared = 0;
+        QTest::keyClick(Tree(), Qt::Key_Escape);
+        QTest::keyClick(Tab(), Qt::Key_Escape);
+        QTest::keyClick(Tab(), Qt::Key_Return);
+        EXPECT_TRUE(Tab()->isVisible());
+        EXPECT_EQ(sheet->mode, c.modeAfter) << c.mode << c.marked;
+        EXPECT_EQ(sheet->cleared, c.cleared) << c.mode << c.marked;
+    }
+    // A rebuild that clears marks clears the sheet's.
+    sheet->marked = true;
+    sheet->cleared = 0;
+    Tab()->RebuildTreeKeepSelection(true);
+    EXPECT_EQ(sheet->cleared, 1);
+    Tab()->RebuildTreeKeepSelection(false);
+    EXPECT_EQ(sheet->cleared, 1);
+}
+
+TEST_F(ProjectTabTest, TheTreeLeavesRoomForTheLogo)
+{
+    Show();
+    const QRect tree = Tree()->geometry();
+    EXPECT_EQ(tree.top(), 0);
+    EXPECT_EQ(tree.width(), Tab()->width());
+    // (48 x 1.5 + 6) x 96 / 96 pixels below the tree.
+    EXPECT_EQ(Tab()->height() - tree.height(), 78);
+    EXPECT_EQ(m_Frame->GetLeftPane()->windowTitle(), QStringLiteral("Project"));
+}
+
+} // namespace
