@@ -1,11 +1,14 @@
 #include "app/rviewstartpage.h"
 
+#include "app/lefttabctrl.h"
+#include "app/lefttabproject.h"
 #include "app/mainframe.h"
 #include "app/quorraapp.h"
 #include "app/quorradoc.h"
 #include "core/appservices.h"
 #include "platform/settings.h"
 #include "platform/ui/picturelib.h"
+#include "ui/projtreectrl.h"
 #include "ui/ribbonex.h"
 
 #include <QFileInfo>
@@ -14,7 +17,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QTabWidget>
 
 namespace {
 
@@ -94,11 +96,10 @@ bool IsSwitchOn(ESwitch which)
     return false;
 }
 
-void ActivateLeftTab(CMainFrame* frame, int tab)
+void ActivateLeftTab(int tab)
 {
-    QTabWidget* tabs = frame ? frame->GetLeftTabCtrl() : nullptr;
-    if (tabs && tab < tabs->count())
-        tabs->setCurrentIndex(tab);
+    if (CDlgLTtabctrl* tabs = GetDlgLTtabctrl())
+        tabs->ActivateTab(tab);
 }
 
 QColor FromRgb(unsigned rgb) { return QColor(int(rgb >> 16) & 0xFF, int(rgb >> 8) & 0xFF, int(rgb) & 0xFF); }
@@ -401,7 +402,7 @@ bool CRViewStartPage::RunAction(int index)
             frame->RunCommand(kToolCommands[index - 8]);
         return true;
     case 14: case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 24:
-        ActivateLeftTab(frame, kSelectionTab);
+        ActivateLeftTab(kSelectionTab);
         if (frame)
             frame->SelectProductCategory(kEntryCategories[index - 14]);
         return true;
@@ -412,11 +413,18 @@ bool CRViewStartPage::RunAction(int index)
         ShowRibbonCategory(CMainFrame::CategoryCommunication);
         return frame && frame->OnStartUpdater();
     case 27:
+        // The newer instrument's wizard starts from the project root.
+        ShowRibbonCategory(CMainFrame::CategoryCommunication);
+        ActivateLeftTab(kProjectTab);
+        if (CDlgLeftTabProject* project = GetLeftTabProject(); project && project->GetProjectRoot())
+            project->GetTree()->setCurrentItem(project->GetProjectRoot());
+        if (frame)
+            frame->RunCommand(kVantrixWizard);
+        return true;
     case 28:
         ShowRibbonCategory(CMainFrame::CategoryCommunication);
-        ActivateLeftTab(frame, kProjectTab);
-        if (frame)
-            frame->RunCommand(index == 27 ? kVantrixWizard : kKordelWizard);
+        if (CDlgLeftTabProject* project = GetLeftTabProject())
+            project->OpenKordelWizard();
         return true;
     default:
         return false;
@@ -425,8 +433,11 @@ bool CRViewStartPage::RunAction(int index)
 
 void CRViewStartPage::RebuildProjectTree()
 {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    QGuiApplication::restoreOverrideCursor();
+    if (CDlgLeftTabProject* project = GetLeftTabProject()) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        project->RebuildTreeKeepSelection(false);
+        QGuiApplication::restoreOverrideCursor();
+    }
     emit ProjectTreeRebuilt();
 }
 
@@ -442,7 +453,7 @@ QString CRViewStartPage::GetRecentFileName(int textId)
 
 bool CRViewStartPage::OpenRecentFile(int textId)
 {
-    ActivateLeftTab(GetMainFrame(), kProjectTab);
+    ActivateLeftTab(kProjectTab);
     ShowRibbonCategory(CMainFrame::CategoryProject);
     const QString path = GetRecentFileName(textId);
     if (path.isEmpty())
