@@ -4,6 +4,8 @@
 #include "app/toolsdockablepane.h"
 #include "app/quorradoc.h"
 #include "app/quorraview.h"
+#include "app/rviewinfo.h"
+#include "app/rviewstartpage.h"
 #include "core/appservices.h"
 #include "platform/settings.h"
 #include "platform/ui/winmessage.h"
@@ -356,6 +358,11 @@ void CMainFrame::CreateRightViews()
     for (int index = 1; index < kRightViewCount; ++index) {
         const RightViewFactory& factory = RightViewFactories()[size_t(index)];
         QWidget* view = factory ? factory(m_pViews) : nullptr;
+        // The shell's own views, unless a library brings its own.
+        if (!view && index == kViewInfo)
+            view = new CRViewInfo(m_pViews);
+        if (!view && index == kViewStartPage)
+            view = new CRViewStartPage(m_pViews);
         if (!view)
             view = new CRightViewPlaceholder(index, RightViewName(index), m_pViews);
         SetDlgCtrlID(view, kFirstPaneId + index);

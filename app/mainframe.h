@@ -170,6 +170,7 @@ public:
     static constexpr int kDataTechParamPM = 9917;
     static constexpr int kContextLoggedDataTools = 9918;
     // Right views by index (the start page and the chart among them).
+    static constexpr int kViewInfo = 1;
     static constexpr int kViewLoggedDataChart = 8;
     static constexpr int kViewStartPage = 20;
     // The ribbon's categories in the order they are built.
@@ -329,8 +330,9 @@ public:
     void SetRestartFunction(std::function<bool()> restart) { m_Restart = std::move(restart); }
 
     // ---- Right-hand views ---------------------------------------------------------------
-    // Index 0 becomes the template's view, indices 1 to 22 get the registered views (a
-    // placeholder naming the view where none is registered); all hidden. Runs once.
+    // Index 0 becomes the template's view, indices 1 to 22 get the registered views (where none
+    // is registered, the shell's own information view and start page, else a placeholder naming
+    // the view); all hidden. Runs once.
     void CreateRightViews();
     // The view of the index, shown; null for an index outside 0..22 or not yet created (nothing
     // changes then). The shown view: returned, nothing else happens. Otherwise the views switch
@@ -402,8 +404,9 @@ public:
     // 2878: the selected-products view exports to the path.
     void OnExportSelectedProductsTo(const QString& path);
     // The same as the updater command: "*Auto" once when an automatic update is pending, else
-    // the plain start; nothing without updater folder outside portable mode.
-    void OnStartUpdater();
+    // the plain start; nothing without updater folder outside portable mode (false then). An
+    // updater that is not installed is said so (23844).
+    bool OnStartUpdater();
 
     // ---- Parts ----------------------------------------------------------------------------
     CMFCRibbonBarEx* GetRibbonBar() const { return m_pRibbon; }

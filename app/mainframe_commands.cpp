@@ -45,6 +45,7 @@ namespace {
 constexpr int kIdsNotAvailableYet = 23864;  // "%1: not available yet"
 constexpr int kIdsExchangeFilter = 21653;   // "Export files (*.exp)|*.exp||"
 constexpr int kIdsExportFailed = 23845;     // the file could not be written
+constexpr int kIdsCompanionMissing = 23844; // "The program '%1' is not installed."
 constexpr int kPrintTemplate = 391;
 constexpr int kDiversityTemplate = 2049;
 constexpr int kViewLoggedDataList = 7;
@@ -567,10 +568,10 @@ void CMainFrame::OnInstrumentWizard(int id)
     }
 }
 
-void CMainFrame::OnStartUpdater()
+bool CMainFrame::OnStartUpdater()
 {
     if (!QORApp || (QORApp->GetUpdaterFolder().isEmpty() && !QORApp->IsPortable()))
-        return;
+        return false;
     const QString folder = QORApp->GetUpdaterFolder().isEmpty() ? QORApp->GetProgramFolder() : QORApp->GetUpdaterFolder();
     QStringList arguments = {QStringLiteral("Tarvello")};
     // One updater: in automatic mode while an automatic update is pending, else the plain one.
@@ -578,5 +579,7 @@ void CMainFrame::OnStartUpdater()
         arguments.append(QStringLiteral("*Auto"));
         QORApp->SetAutoUpdatePending(false);
     }
-    QORApp->RunProgram(folder + QStringLiteral("morvady"), arguments);
+    if (!QORApp->RunProgram(folder + QStringLiteral("morvady"), arguments))
+        QORApp->MessageBoxById(kIdsCompanionMissing, QStringLiteral("Morvady"), MB_OK | MB_ICONWARNING);
+    return true;
 }

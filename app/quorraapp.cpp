@@ -355,6 +355,10 @@ int CQuorraApp::VerifyImgFound(const QString& pictureID) const
     return GetProductPicture(pictureID, 0).isEmpty() ? 0 : 1;
 }
 
+int CQuorraApp::FindDocReference(const QString& text) const { return m_DocDB.FindRecordWithItem(text.trimmed()); }
+
+void CQuorraApp::LoadDocumentationIndex() { m_DocDB.SetPath(DocDBPath(GetDocumentsFolder(), GetDocLanguage())); }
+
 QString CQuorraApp::GetProductPicture(const QString& pictureName, int variant) const
 {
     // The package's manifest: one "name variant file" line per picture.
@@ -616,10 +620,11 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
     if (!LoadRegionalSettings())
         return false;
 
-    // 19. Text tables, 20. currency, 21. documentation language.
+    // 19. Text tables, 20. currency, 21. documentation language, 22. documentation index.
     LoadTexts();
     ReadCurrency();
     MigrateDocumentationLanguage();
+    LoadDocumentationIndex();
 
     // 23. The user tables, a new project, and the databases are ready.
     CreateMissingUserTables();

@@ -5,6 +5,7 @@
 // release notes, the automatic update) and at exit writes back what changed. It is the
 // program's CAppServices. Start-up runs once; exit writes files only after start-up reached the
 // databases-ready state, so a refused user file is never overwritten.
+#include "app/docdb.h"
 #include "core/appservices.h"
 
 #include <QObject>
@@ -80,6 +81,14 @@ public:
     // A line to the log (standard error) and to the main window's status bar.
     void Log(const QString& text) const;
     int VerifyImgFound(const QString& pictureID) const override;
+    // The index of the first documentation entry that lists the reference (whole references,
+    // compared by their digits) once the information tab has made its item; 0 otherwise.
+    int FindDocReference(const QString& text) const override;
+    // The documentation index; LoadDocumentationIndex reads the documentation language's
+    // <documents>/Tarvello/Doc/<language>/docdb.csv (none for a language that is no plain name).
+    CDocDB& GetDocDB() { return m_DocDB; }
+    const CDocDB& GetDocDB() const { return m_DocDB; }
+    void LoadDocumentationIndex();
     // The file of a product picture: the variant asked, else variant 0; empty when the picture
     // package has neither.
     QString GetProductPicture(const QString& pictureName, int variant) const;
@@ -244,6 +253,7 @@ private:
     std::unique_ptr<CRCImageManager> m_pImageManager;
     std::unique_ptr<CQuorraDoc> m_pDoc;
     std::unique_ptr<QMainWindow> m_pMainWindow;
+    CDocDB m_DocDB;
     MessageBoxAnswerer m_Answerer;
     FileDialogAnswerer m_FileAnswerer;
 

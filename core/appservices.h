@@ -95,8 +95,9 @@ public:
     // Tells the product-picture library that the catalogue names a picture; what it answers is
     // the library's own business (0 without library).
     virtual int VerifyImgFound(const QString& pictureID) const { (void)pictureID; return 0; }
-    // The key of the first documentation index entry whose reference contains the trimmed
-    // text; 0 when none does or there is no index.
+    // Non-zero (the entry's number) when the first documentation index entry that lists the
+    // trimmed text as one of its references has documentation to show; 0 when none does or
+    // there is no index.
     virtual int FindDocReference(const QString& text) const { (void)text; return 0; }
 
     // The main frame's circuit-calculation mode: a moved module recomputes the network only

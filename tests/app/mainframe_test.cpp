@@ -3,6 +3,7 @@
 
 #include "app_support.h"
 
+#include "app/rviewstartpage.h"
 #include "platform/ui/winmessage.h"
 #include "ui/ribbonex.h"
 
@@ -88,9 +89,10 @@ TEST_F(FrameTest, RightViewsAreCreatedOnceAndSwitchedByIndex)
         EXPECT_EQ(m_Frame->GetActiveView(), m_Frame->GetQuorraView());
     }
     QWidget* start = m_Frame->ActivateRightView(CMainFrame::kViewStartPage);
-    auto* placeholder = dynamic_cast<CRightViewPlaceholder*>(start);
+    ASSERT_NE(dynamic_cast<CRViewStartPage*>(start), nullptr);
+    auto* placeholder = dynamic_cast<CRightViewPlaceholder*>(m_Frame->GetRightView(3));
     ASSERT_NE(placeholder, nullptr);
-    EXPECT_EQ(placeholder->GetText(), QStringLiteral("Start page: not available yet"));
+    EXPECT_EQ(placeholder->GetText(), QStringLiteral("Network summary: not available yet"));
     EXPECT_EQ(m_Frame->GetActiveView(), start);
     EXPECT_TRUE(start->isEnabled());
     EXPECT_FALSE(m_Frame->GetQuorraView()->isEnabled());

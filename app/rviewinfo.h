@@ -1,0 +1,36 @@
+#pragma once
+// The information view, right-hand view 1: shows a page of the product documentation. An HTML
+// page is shown in the view itself (links inside it are followed there too); any other document
+// (a PDF catalogue sheet) goes to the program the desktop opens such files with, and the view
+// keeps the page it showed. GUI thread only.
+
+#include <QString>
+#include <QWidget>
+
+class QTextBrowser;
+
+class CRViewInfo : public QWidget {
+    Q_OBJECT
+public:
+    explicit CRViewInfo(QWidget* parent = nullptr);
+    ~CRViewInfo() override;
+
+    // Shows the page or document at the local path; false when it cannot be read (an HTML page
+    // then leaves the view empty) or the desktop did not take the document.
+    bool ShowDocument(const QString& path);
+    // The last path asked for, and the page the view shows (empty before the first).
+    QString GetRequestedPath() const { return m_Requested; }
+    QString GetShownPage() const { return m_Shown; }
+    QTextBrowser* GetBrowser() const { return m_pBrowser; }
+
+    // True for the suffixes the view shows itself (".htm", ".html", case ignored).
+    static bool IsHtmlPage(const QString& path);
+
+private:
+    QTextBrowser* m_pBrowser;
+    QString m_Requested;
+    QString m_Shown;
+};
+
+// The information view while it exists, else null.
+CRViewInfo* GetRViewInfo();

@@ -1,0 +1,465 @@
+#include "app/rviewstartpage.h"
+
+#include "app/lefttabctrl.h"
+#include "app/lefttabproject.h"
+#include "app/mainframe.h"
+#include "app/quorraapp.h"
+#include "app/quorradoc.h"
+#include "core/appservices.h"
+#include "platform/settings.h"
+#include "platform/ui/picturelib.h"
+#include "ui/projtreectrl.h"
+#include "ui/ribbonex.h"
+
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+
+CRViewStartPage* g_pStartPage = nullptr;
+
+// The regional switch an entry depends on.
+enum class ESwitch { Always, AirVSep, PressMaint, DpC, PICv, DpCBCV, Cv, Trv, ShutOffV };
+
+struct SEntry {
+    int index;
+    bool heading;
+    int textId;
+    int iconId;
+    int column;
+    int row;
+    ESwitch shownWhen;
+};
+
+// The page's entries in list order; 57616-57619 are the recent files 1 to 4.
+constexpr SEntry kEntries[] = {
+    {0, true, 21826, 0, 0, 0, ESwitch::Always},     // "Project"
+    {1, false, 10201, 2158, 0, 1, ESwitch::Always}, // "New"
+    {2, false, 10202, 2157, 0, 2, ESwitch::Always}, // "Open"
+    {3, false, 57616, 130, 0, 3, ESwitch::Always},
+    {4, false, 57617, 130, 0, 4, ESwitch::Always},
+    {5, false, 57618, 130, 0, 5, ESwitch::Always},
+    {6, false, 57619, 130, 0, 6, ESwitch::Always},
+    {7, true, 23902, 0, 0, 7, ESwitch::Always},      // "Tools"
+    {8, false, 21860, 2151, 0, 8, ESwitch::Always},  // "Viscosity Correction"
+    {9, false, 10010, 2152, 0, 9, ESwitch::Always},  // "Pipe pressure drop"
+    {10, false, 10033, 2153, 0, 10, ESwitch::Always}, // "Kv values calculation"
+    {11, false, 23547, 2154, 0, 11, ESwitch::Always}, // "Hydronic calculator"
+    {12, false, 21842, 2155, 0, 12, ESwitch::Always}, // "Unit Conversion"
+    {13, false, 23546, 2156, 0, 13, ESwitch::Always}, // "Ferrano"
+    {14, true, 10052, 0, 1, 0, ESwitch::Always},      // "Selection"
+    {15, false, 23927, 2143, 1, 1, ESwitch::AirVSep}, // "Separators"
+    {16, false, 24010, 2144, 1, 2, ESwitch::PressMaint},
+    {17, false, 22577, 2145, 1, 3, ESwitch::Always},
+    {18, false, 22578, 2146, 1, 4, ESwitch::DpC},
+    {19, false, 22581, 2147, 1, 5, ESwitch::Always},
+    {20, false, 22982, 2148, 1, 6, ESwitch::PICv},
+    {21, false, 24643, 2175, 1, 7, ESwitch::DpCBCV},
+    {22, false, 22762, 2149, 1, 8, ESwitch::Cv},
+    {23, false, 22580, 2150, 1, 9, ESwitch::Trv},
+    {24, false, 24669, 2166, 1, 10, ESwitch::ShutOffV},
+    {25, true, 10036, 0, 1, 11, ESwitch::Always},  // "Communication"
+    {26, false, 10041, 2159, 1, 12, ESwitch::Always}, // "Update Tarvello"
+    {27, false, 10038, 2160, 1, 13, ESwitch::Always}, // "Vantrix communication"
+    {28, false, 10039, 2161, 1, 14, ESwitch::Always}, // "Kordel communication"
+};
+
+// The tool commands of entries 8 to 13 (their launchers run the dialogs).
+constexpr int kToolCommands[] = {9022, 9023, 9024, 9119, 9025, 319};
+// The product category of entries 14 to 24 (the "Selection" heading opens the separators).
+constexpr int kEntryCategories[] = {8, 8, 9, 0, 1, 3, 6, 10, 4, 2, 11};
+constexpr int kVantrixWizard = 9026;
+constexpr int kKordelWizard = 9027;
+constexpr int kSelectionTab = 1;
+constexpr int kProjectTab = 0;
+
+bool IsSwitchOn(ESwitch which)
+{
+    const CQuorraApp* app = QORApp;
+    if (!app)
+        return true;
+    switch (which) {
+    case ESwitch::Always: return true;
+    case ESwitch::AirVSep: return app->IsAirVSepUsed();
+    case ESwitch::PressMaint: return app->IsPressMaintUsed();
+    case ESwitch::DpC: return app->IsDpCUsed();
+    case ESwitch::PICv: return app->IsPICvUsed();
+    case ESwitch::DpCBCV: return app->IsDpCBCVUsed();
+    case ESwitch::Cv: return app->IsCvUsed();
+    case ESwitch::Trv: return app->IsTrvUsed();
+    case ESwitch::ShutOffV: return app->IsShutOffVUsed();
+    }
+    return false;
+}
+
+void ActivateLeftTab(int tab)
+{
+    if (CDlgLTtabctrl* tabs = GetDlgLTtabctrl())
+        tabs->ActivateTab(tab);
+}
+
+QColor FromRgb(unsigned rgb) { return QColor(int(rgb >> 16) & 0xFF, int(rgb >> 8) & 0xFF, int(rgb) & 0xFF); }
+
+} // namespace
+
+// The page itself: the scroll area's widget, at least 700 x 500, painted off-screen.
+class CRViewStartPage::CPage : public QWidget {
+public:
+    explicit CPage(CRViewStartPage* owner) : QWidget(owner), m_pOwner(owner)
+    {
+        setMouseTracking(true);
+        setMinimumSize(kMinPageWidth, kMinPageHeight);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const qreal ratio = devicePixelRatioF();
+        QPixmap offscreen(size() * ratio);
+        offscreen.setDevicePixelRatio(ratio);
+        {
+            QPainter painter(&offscreen);
+            m_pOwner->Paint(painter);
+        }
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, offscreen);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override { m_pOwner->OnMouseMove(e->position().toPoint()); }
+    void leaveEvent(QEvent*) override { m_pOwner->OnMouseMove(QPoint(-1, -1)); }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton)
+            m_pOwner->OnLButtonUp(e->position().toPoint());
+    }
+
+private:
+    CRViewStartPage* m_pOwner;
+};
+
+CRViewStartPage* GetStartPage() { return g_pStartPage; }
+
+CRViewStartPage::CRViewStartPage(QWidget* parent) : QScrollArea(parent)
+{
+    g_pStartPage = this;
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    m_pPage = new CPage(this);
+    setWidget(m_pPage);
+    BuildItems();
+    CreateFonts();
+}
+
+CRViewStartPage::~CRViewStartPage()
+{
+    if (g_pStartPage == this)
+        g_pStartPage = nullptr;
+}
+
+void CRViewStartPage::BuildItems()
+{
+    m_Items.clear();
+    for (const SEntry& e : kEntries) {
+        if (!IsSwitchOn(e.shownWhen))
+            continue;
+        StartPageItem item;
+        item.index = e.index;
+        item.heading = e.heading;
+        item.textId = e.textId;
+        item.iconId = e.iconId;
+        item.column = e.column;
+        item.row = e.row;
+        m_Items.push_back(item);
+    }
+}
+
+const StartPageItem* CRViewStartPage::FindItem(int index) const
+{
+    for (const StartPageItem& item : m_Items)
+        if (item.index == index)
+            return &item;
+    return nullptr;
+}
+
+// ---- Geometry --------------------------------------------------------------------------------
+
+QRect CRViewStartPage::GetPageRect() const
+{
+    const QSize client = viewport()->size();
+    return QRect(0, 0, std::max(client.width(), kMinPageWidth), std::max(client.height(), kMinPageHeight));
+}
+
+QRect CRViewStartPage::GetInnerRect() const
+{
+    const QRect page = GetPageRect();
+    const int margin = page.width() / 10;
+    return QRect(page.x() + margin, page.y() + 10, page.width() - 2 * margin, page.height() - 20);
+}
+
+QRect CRViewStartPage::GetColumnRect(int column) const
+{
+    const QRect inner = GetInnerRect();
+    const int width = (inner.width() - GetHorizontalMargin()) / 2;
+    const int left = column == 0 ? inner.x() : inner.x() + inner.width() - width;
+    return QRect(left, inner.y(), width, inner.height());
+}
+
+QRect CRViewStartPage::GetCellRect(const StartPageItem& item) const
+{
+    // The rows overlap by the remainder of the division: the last row takes it.
+    const QRect column = GetColumnRect(item.column);
+    const int rowHeight = column.height() / kRows;
+    const int top = column.y() + item.row * rowHeight;
+    const int bottom = column.y() + column.height() - (kRows - 1 - item.row) * rowHeight;
+    return QRect(column.x(), top, column.width(), bottom - top);
+}
+
+QString CRViewStartPage::PageFontFamily()
+{
+    static const QString family = QFontDatabase::hasFamily(QStringLiteral("Arial"))
+                                      ? QStringLiteral("Arial")
+                                      : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    return family;
+}
+
+void CRViewStartPage::CreateFonts()
+{
+    // Character heights: the platform's negative font heights, in pixels.
+    const int inner = GetInnerRect().height();
+    m_iHeadingHeight = -(inner / 25);
+    m_iNormalHeight = -(inner / 35);
+    m_HeadingFont = QFont(PageFontFamily());
+    m_HeadingFont.setWeight(QFont::Bold);
+    m_HeadingFont.setPixelSize(std::max(1, -m_iHeadingHeight));
+    m_NormalFont = QFont(PageFontFamily());
+    m_NormalFont.setWeight(QFont::Normal);
+    m_NormalFont.setPixelSize(std::max(1, -m_iNormalHeight));
+}
+
+int CRViewStartPage::GetIconSize() const
+{
+    // d = inner height / 22.5, truncated; the size is rounded up to the next multiple of 16.
+    const int d = int(GetInnerRect().height() / 22.5);
+    return d - d % 16 + 16;
+}
+
+int CRViewStartPage::HitTest(const QPoint& point) const
+{
+    for (const StartPageItem& item : m_Items)
+        if (GetCellRect(item).contains(point))
+            return item.index;
+    return -1;
+}
+
+// ---- Painting --------------------------------------------------------------------------------
+
+void CRViewStartPage::Paint(QPainter& painter)
+{
+    ++m_iPaints;
+    PaintPage(painter, m_Cursor);
+}
+
+void CRViewStartPage::PaintPage(QPainter& painter, const QPoint& cursor)
+{
+    CreateFonts();
+    const QRect page = GetPageRect();
+    painter.fillRect(page, Qt::white);
+    static const QPixmap watermark = ProgramPicture(kWatermark);
+    if (!watermark.isNull()) {
+        // Blended in at twice its size with a constant opacity of 10 of 255.
+        const QPoint at((page.width() - watermark.width()) / 3, (page.height() - watermark.height()) / 3);
+        painter.save();
+        painter.setOpacity(10.0 / 255.0);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(QRect(at, watermark.size() * 2), watermark);
+        painter.restore();
+    }
+    for (StartPageItem& item : m_Items)
+        PaintItem(painter, item, cursor);
+}
+
+void CRViewStartPage::PaintItem(QPainter& painter, StartPageItem& item, const QPoint& cursor)
+{
+    QRect cell = GetCellRect(item);
+    QColor colour = FromRgb(kTextColour);
+    if (cell.contains(cursor)) {
+        ClearHotRects();
+        item.hot = cell;
+        if (item.iconId != 0) {
+            colour = FromRgb(kLitColour);
+            cell.translate(2, 2);
+        }
+    }
+    painter.setPen(colour);
+    painter.setFont(item.heading ? m_HeadingFont : m_NormalFont);
+    const QString text = GetItemText(item);
+    const int icon = GetIconSize();
+    if (item.iconId != 0 && !text.isEmpty() && icon > 0) {
+        cell.setLeft(cell.left() + icon / 2);
+        const QPixmap picture = ProgramPicture(item.iconId);
+        if (!picture.isNull()) {
+            painter.save();
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawPixmap(QRect(cell.left(), cell.center().y() - icon / 2, icon, icon), picture);
+            painter.restore();
+        }
+        cell.setLeft(cell.left() + 2 * icon);
+    }
+    // One line, vertically centred, an ellipsis at the end when it does not fit; '&' is text.
+    const QString shown = painter.fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, cell.width()));
+    painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+}
+
+QString CRViewStartPage::GetItemText(const StartPageItem& item) const
+{
+    if (item.textId >= kRecentFirstId && item.textId < kRecentFirstId + CQuorraDoc::kRecentFileCount) {
+        const QString path = GetRecentFileName(item.textId);
+        return path.isEmpty() ? QString() : QFileInfo(path).fileName();
+    }
+    return AppServices().LoadLocalizedString(item.textId);
+}
+
+void CRViewStartPage::ClearHotRects()
+{
+    for (StartPageItem& item : m_Items)
+        item.hot = QRect();
+}
+
+QRect CRViewStartPage::GetHotRect() const
+{
+    for (const StartPageItem& item : m_Items)
+        if (!item.hot.isEmpty())
+            return item.hot;
+    return QRect();
+}
+
+// ---- Mouse -----------------------------------------------------------------------------------
+
+void CRViewStartPage::OnMouseMove(const QPoint& point)
+{
+    m_Cursor = point;
+    const QRect hot = GetHotRect();
+    if (!hot.isEmpty() && hot.contains(point))
+        return;
+    if (!hot.isEmpty()) {
+        ClearHotRects();
+        m_pPage->repaint();
+        return;
+    }
+    if (HitTest(point) >= 0)
+        m_pPage->repaint();
+}
+
+bool CRViewStartPage::OnLButtonUp(const QPoint& point)
+{
+    const int index = HitTest(point);
+    if (index < 0)
+        return false;
+    if (RunAction(index))
+        RebuildProjectTree();
+    return true;
+}
+
+void CRViewStartPage::ShowRibbonCategory(int which) const
+{
+    CMainFrame* frame = GetMainFrame();
+    if (frame && frame->GetRibbonBar())
+        if (CRibbonCategory* category = frame->GetRibbonCategory(which))
+            frame->GetRibbonBar()->SetActiveCategory(category);
+}
+
+bool CRViewStartPage::RunAction(int index)
+{
+    if (!FindItem(index))
+        return false;
+    CMainFrame* frame = GetMainFrame();
+    CQuorraDoc* doc = GetQuorraDoc();
+    switch (index) {
+    case 0:
+    case 1:
+    case 2:
+        ShowRibbonCategory(CMainFrame::CategoryProject);
+        if (index == 1 && doc)
+            doc->OnFileNew();
+        if (index == 2 && doc)
+            doc->OnFileOpen();
+        return true;
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+        return OpenRecentFile(kRecentFirstId + index - 3);
+    case 7:
+        ShowRibbonCategory(CMainFrame::CategoryTools);
+        return true;
+    case 8: case 9: case 10: case 11: case 12: case 13:
+        ShowRibbonCategory(CMainFrame::CategoryTools);
+        if (frame)
+            frame->RunCommand(kToolCommands[index - 8]);
+        return true;
+    case 14: case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 24:
+        ActivateLeftTab(kSelectionTab);
+        if (frame)
+            frame->SelectProductCategory(kEntryCategories[index - 14]);
+        return true;
+    case 25:
+        ShowRibbonCategory(CMainFrame::CategoryCommunication);
+        return true;
+    case 26:
+        ShowRibbonCategory(CMainFrame::CategoryCommunication);
+        return frame && frame->OnStartUpdater();
+    case 27:
+        // The newer instrument's wizard starts from the project root.
+        ShowRibbonCategory(CMainFrame::CategoryCommunication);
+        ActivateLeftTab(kProjectTab);
+        if (CDlgLeftTabProject* project = GetLeftTabProject(); project && project->GetProjectRoot())
+            project->GetTree()->setCurrentItem(project->GetProjectRoot());
+        if (frame)
+            frame->RunCommand(kVantrixWizard);
+        return true;
+    case 28:
+        ShowRibbonCategory(CMainFrame::CategoryCommunication);
+        if (CDlgLeftTabProject* project = GetLeftTabProject())
+            project->OpenKordelWizard();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CRViewStartPage::RebuildProjectTree()
+{
+    if (CDlgLeftTabProject* project = GetLeftTabProject()) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        project->RebuildTreeKeepSelection(false);
+        QGuiApplication::restoreOverrideCursor();
+    }
+    emit ProjectTreeRebuilt();
+}
+
+// ---- Recent files ----------------------------------------------------------------------------
+
+QString CRViewStartPage::GetRecentFileName(int textId)
+{
+    const int n = textId - kRecentFirstId + 1;
+    if (n < 1 || n > CQuorraDoc::kRecentFileCount)
+        return QString();
+    return settings::GetProfileString(QStringLiteral("Recent File List"), QStringLiteral("File%1").arg(n));
+}
+
+bool CRViewStartPage::OpenRecentFile(int textId)
+{
+    ActivateLeftTab(kProjectTab);
+    ShowRibbonCategory(CMainFrame::CategoryProject);
+    const QString path = GetRecentFileName(textId);
+    if (path.isEmpty())
+        return false;
+    // Opened as the shell opens a file; the recent list keeps its order.
+    if (CQuorraDoc* doc = GetQuorraDoc())
+        doc->OpenProjectPath(path, false);
+    return true;
+}

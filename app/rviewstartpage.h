@@ -1,0 +1,143 @@
+#pragma once
+// The start page, right-hand view 20: a page painted by hand in two columns of 15 rows. On the
+// left the project commands (new, open, the four recent files) and the engineering tools, on
+// the right the product families the catalogue's regional switches offer and the communication
+// entries. An entry under the mouse is lit (orange and shifted 2 px when it has an icon; a
+// heading stays grey but counts as lit), and a release of the left button over an entry runs its
+// action, after which the project tree is rebuilt keeping its current item.
+//
+// Geometry, from the page rectangle (the view's client area, at least 700 x 500: below that the
+// page scrolls): horizontal margin page width / 10, vertical margin 10; two columns of
+// (inner width - margin) / 2 with the margin between them; row height column height / 15, the
+// cell of row r from top + r x row height to bottom - (14 - r) x row height; heading font
+// inner height / 25 and normal font inner height / 35 pixels (integer division); icon size
+// d - d mod 16 + 16 with d = inner height / 22.5 truncated.
+//
+// Invariant: the entry list is built once, at construction, from the switches (which do not
+// change during a run); an entry whose switch is off is not in it, and the others keep their
+// rows. GUI thread only.
+
+#include <QFont>
+#include <QRect>
+#include <QScrollArea>
+#include <QString>
+#include <vector>
+
+class QPainter;
+
+struct StartPageItem {
+    // Also the action number (0 to 28).
+    int index = 0;
+    bool heading = false;
+    int textId = 0;
+    // 0 for none.
+    int iconId = 0;
+    // 0 left, 1 right.
+    int column = 0;
+    // 0 to 14.
+    int row = 0;
+    // The entry's cell while the mouse is over it (as last painted); empty otherwise.
+    QRect hot;
+};
+
+class CRViewStartPage : public QScrollArea {
+    Q_OBJECT
+public:
+    static constexpr int kMinPageWidth = 700;
+    static constexpr int kMinPageHeight = 500;
+    static constexpr int kRows = 15;
+    static constexpr int kWatermark = 637;
+    static constexpr int kRecentFirstId = 57616; // recent files 1 to 4: ids 57616 to 57619
+    // Text colours: lit (RGB 220, 115, 0) and normal (RGB 87, 87, 87).
+    static constexpr unsigned kLitColour = 0xDC7300;
+    static constexpr unsigned kTextColour = 0x575757;
+
+    explicit CRViewStartPage(QWidget* parent = nullptr);
+    ~CRViewStartPage() override;
+
+    // Fills the entry list from the regional switches (the application's; all on without one).
+    void BuildItems();
+    const std::vector<StartPageItem>& GetItems() const { return m_Items; }
+    // The entry of an action number; null when it is not on the page.
+    const StartPageItem* FindItem(int index) const;
+
+    // ---- Geometry (page coordinates) -------------------------------------------------------
+    // (0, 0, max(width, 700), max(height, 500)) of the view's client area.
+    QRect GetPageRect() const;
+    QRect GetInnerRect() const;
+    int GetHorizontalMargin() const { return GetPageRect().width() / 10; }
+    QRect GetColumnRect(int column) const;
+    // The cell of an entry (its column and row).
+    QRect GetCellRect(const StartPageItem& item) const;
+    // Margins and both fonts from the current page rectangle.
+    void CreateFonts();
+    // Character heights as the platform gives them: negative pixel heights.
+    int GetHeadingFontHeight() const { return m_iHeadingHeight; }
+    int GetNormalFontHeight() const { return m_iNormalHeight; }
+    int GetIconSize() const;
+    const QFont& GetHeadingFont() const { return m_HeadingFont; }
+    const QFont& GetNormalFont() const { return m_NormalFont; }
+    // "Arial" when it is installed, else the system's sans-serif family.
+    static QString PageFontFamily();
+
+    // The first entry whose cell holds the point (headings included); -1 when none.
+    int HitTest(const QPoint& point) const;
+
+    // ---- Painting ------------------------------------------------------------------------
+    // The whole page: white, the watermark, then every entry with the cursor at the point
+    // (page coordinates; outside the page for none). Lights the entry under it.
+    void PaintPage(QPainter& painter, const QPoint& cursor);
+    void PaintItem(QPainter& painter, StartPageItem& item, const QPoint& cursor);
+    // The text an entry shows: for a recent file its file name and extension, else its text.
+    QString GetItemText(const StartPageItem& item) const;
+    void ClearHotRects();
+    // The first non-empty hot rectangle; empty when none.
+    QRect GetHotRect() const;
+    // The cursor as the page last saw it (page coordinates); (-1, -1) when outside.
+    QPoint GetCursorPoint() const { return m_Cursor; }
+
+    // ---- Mouse -----------------------------------------------------------------------------
+    // A move to the point: repaints once when the lit entry is left, or when an entry is under
+    // the cursor and none is lit.
+    void OnMouseMove(const QPoint& point);
+    // A release of the left button: the entry's action, then the project tree's rebuild unless
+    // nothing happened. True when an entry was hit.
+    bool OnLButtonUp(const QPoint& point);
+    // Runs the action of the entry (its index); false when nothing happened (no such entry, a
+    // recent-file entry without file, an updater with nothing to start).
+    bool RunAction(int index);
+
+    // ---- Recent files --------------------------------------------------------------------
+    // The path of recent file 1 to 4 ("Recent File List", "File%d") for its text id; empty for
+    // another id or an empty entry.
+    static QString GetRecentFileName(int textId);
+    // Project tab and "Project" category; then opens the recent file (kept where it is in the
+    // list); false when the entry has no file.
+    bool OpenRecentFile(int textId);
+
+    // The number of paints since construction (tests see a repaint happen or not).
+    int GetPaintCount() const { return m_iPaints; }
+
+signals:
+    // The project tree was asked to rebuild after an entry's action.
+    void ProjectTreeRebuilt();
+
+private:
+    class CPage;
+    friend class CPage;
+    void Paint(QPainter& painter);
+    void ShowRibbonCategory(int which) const;
+    void RebuildProjectTree();
+
+    CPage* m_pPage = nullptr;
+    std::vector<StartPageItem> m_Items;
+    QFont m_HeadingFont;
+    QFont m_NormalFont;
+    int m_iHeadingHeight = 0;
+    int m_iNormalHeight = 0;
+    QPoint m_Cursor{-1, -1};
+    int m_iPaints = 0;
+};
+
+// The start page while it exists, else null.
+CRViewStartPage* GetStartPage();
