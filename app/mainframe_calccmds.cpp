@@ -253,14 +253,17 @@ void CMainFrame::OnToggleFreezeCalculation()
         return;
     if (params->IsFreezeHMCalc()) {
         params->SetFreezeHMCalc(false);
+        // Whether the user is looking at the selected products is decided before the tree's
+        // rebuild, which may show the current item's own view.
+        QWidget* view = GetExistingRightView(kViewSelectedProducts);
+        auto* pages = view && view->isVisible() ? dynamic_cast<CSelProdPages*>(view) : nullptr;
         {
             WaitCursor wait;
             if (m_bHMCalcMode)
                 project->ComputeAllInstallation();
             RefreshProjectTree();
         }
-        QWidget* view = GetExistingRightView(kViewSelectedProducts);
-        if (auto* pages = dynamic_cast<CSelProdPages*>(view); pages && view->isVisible())
+        if (pages)
             pages->RefreshPages();
     } else {
         params->SetFreezeHMCalc(true);
