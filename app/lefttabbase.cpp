@@ -8,6 +8,7 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -63,30 +64,38 @@ bool CDlgLeftTabBase::GetTabIndex(int& key)
     return m_bToolsPaneInitialized;
 }
 
-void CDlgLeftTabBase::OnTabActivated(int newIndex, int previousIndex)
+CToolsDockablePane* CDlgLeftTabBase::ToolsPaneOfTab(int& key)
 {
-    (void)newIndex, (void)previousIndex;
     if (!m_bToolsPaneInitialized)
         InitToolsPaneSettings();
     if (!m_bToolsPaneInitialized)
-        return;
-    int key = -1;
+        return nullptr;
+    key = -1;
     CMainFrame* frame = GetMainFrame();
-    if (GetTabIndex(key) && frame && frame->GetToolsPane())
-        frame->GetToolsPane()->ApplyTabSettings(key);
+    return GetTabIndex(key) && frame ? frame->GetToolsPane() : nullptr;
+}
+
+void CDlgLeftTabBase::OnTabActivated(int newIndex, int previousIndex)
+{
+    (void)newIndex, (void)previousIndex;
+    int key = -1;
+    if (CToolsDockablePane* pane = ToolsPaneOfTab(key))
+        pane->ApplyTabSettings(key);
 }
 
 void CDlgLeftTabBase::OnTabChanging(int index)
 {
     (void)index;
-    if (!m_bToolsPaneInitialized)
-        InitToolsPaneSettings();
-    if (!m_bToolsPaneInitialized)
-        return;
     int key = -1;
-    CMainFrame* frame = GetMainFrame();
-    if (GetTabIndex(key) && frame && frame->GetToolsPane())
-        frame->GetToolsPane()->StoreTabSettings(key);
+    if (CToolsDockablePane* pane = ToolsPaneOfTab(key))
+        pane->StoreTabSettings(key);
+}
+
+QRect CDlgLeftTabBase::GetPageAboveLogo() const
+{
+    const double dpi = logicalDpiY() > 0 ? logicalDpiY() : 96.0;
+    const int strip = int(std::floor((GetLogoRect().height() * 1.5 + kLogoMargin) * dpi / 96.0));
+    return QRect(0, 0, width(), std::max(0, height() - strip));
 }
 
 QRect CDlgLeftTabBase::GetLogoRect() const

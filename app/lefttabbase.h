@@ -14,6 +14,8 @@
 #include <QPixmap>
 #include <QRect>
 
+class CToolsDockablePane;
+
 class QLabel;
 
 class CDlgLeftTabBase : public CDialogExt, public CDlgLTtabctrl::INotificationHandler {
@@ -51,6 +53,9 @@ public:
 
     // The logo's rectangle from 0, 0; 149 x 48 when no logo is loaded.
     QRect GetLogoRect() const;
+    // The page above the logo's strip, (logo height x 1.5 + 6) px at 96 dots per inch scaled to
+    // the screen's vertical resolution: where a tab's tree goes.
+    QRect GetPageAboveLogo() const;
     // Where the logo goes in a client area of that size (PlaceLogo uses it).
     QPoint LogoPosition() const;
     // Makes the logo label when missing and moves it to its place, on top.
@@ -70,6 +75,9 @@ protected:
     void SetToolsPaneInitialized(bool b) { m_bToolsPaneInitialized = b; }
 
 private:
+    // The tools pane and this tab's key in it, once the tab's record is set up; null before.
+    CToolsDockablePane* ToolsPaneOfTab(int& key);
+
     int m_iTabIndex;
     QPixmap m_Logo;
     QLabel* m_pLogoLabel = nullptr;

@@ -336,9 +336,5 @@ void CDlgLeftTabInfo::resizeEvent(QResizeEvent* e)
 
 void CDlgLeftTabInfo::PlaceTree()
 {
-    // The tab's whole page but a strip for the logo: (logo height x 1.5 + 6) at 96 dots per inch,
-    // scaled to the screen's vertical resolution and cut to whole pixels.
-    const double dpi = logicalDpiY() > 0 ? logicalDpiY() : 96.0;
-    const int strip = int(std::floor((GetLogoRect().height() * 1.5 + 6) * dpi / 96.0));
-    m_pTree->setGeometry(0, 0, width(), std::max(0, height() - strip));
+    m_pTree->setGeometry(GetPageAboveLogo());
 }

@@ -699,9 +699,6 @@ void CDlgLeftTabProject::PlaceTree()
 {
     if (!m_pTree)
         return;
-    // Room for the logo below, scaled with the screen.
-    const double scale = logicalDpiY() / 96.0;
-    const int reserve = int((GetLogoRect().height() * 1.5 + kLogoMargin) * scale);
-    m_pTree->setGeometry(0, 0, width(), std::max(0, height() - reserve));
+    m_pTree->setGeometry(GetPageAboveLogo());
     m_pTree->show();
 }
