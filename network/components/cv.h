@@ -165,7 +165,9 @@ public:
     // The smallest Dp the valve takes, Pa; applyMinimum raises a presettable product's to the
     // technical minimum.
     double GetDpMin(bool applyMinimum) const;
-    // n / d stored as computed; reported at most 0.99. 1 for PICV and DpCBCV schemes.
+    // n / d stored as computed; reported at most 0.99. 1 for PICV and DpCBCV schemes. A valve
+    // working against the network's root takes the root's distribution head; without any head d
+    // the last stored value is returned.
     double GetAuth(bool noBand = false) const;
     bool IsAuthOk(bool noBand = false) const;
     bool IsDpOk() const;

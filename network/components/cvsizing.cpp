@@ -311,8 +311,15 @@ double CDS_HydroMod::CCv::GetAuth(bool noBand) const
             d = controllerDp(ref);
             if (d < 0.0)
                 return 0.0;
+        } else if (ref == &hm) {
+            d = h;
         } else {
-            d = ref == &hm ? h : Head(ref, true);
+            d = Head(ref, true);
+            // The network's root has no circuit of its own, so its m_Havail stays 0 once the
+            // heads are handed down; the head the valve works against there is what the root's
+            // distribution needs. Without it the authority of the last interim head would stand.
+            if (d <= 0.0 && !ref->GetpCircuitPipe() && ref->GetRootModule() == ref)
+                d = ref->GetTUDp();
         }
     }
     if (d > 0.0)

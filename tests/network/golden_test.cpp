@@ -327,6 +327,10 @@ TEST_F(GoldenNetwork, ComputedValuesEqualTheHandComputation)
     }
     EXPECT_NEAR(m_pRoot->GetTUDp(), H, H * 1e-3);
     EXPECT_TRUE(m_pRoot->IsCirIndex());
+    // Neither control valve has a controller between it and the root: each works against the
+    // root's head, its authority Dp / H.
+    for (auto [hm, cvDp] : {std::pair{m_pW, cvW}, std::pair{m_pI, cvI}})
+        EXPECT_NEAR(hm->GetpCV()->GetAuth(), cvDp / H, cvDp / H * 1e-3) << hm->GetHMName().toStdString();
     for (CDS_HydroMod* c : {m_pA, m_pB, m_pM, m_pP, m_pW, m_pD, m_pI})
         EXPECT_EQ(c->IsCirIndex(), c == index) << c->GetHMName().toStdString();
 
@@ -569,7 +573,8 @@ TEST_F(GoldenNetwork, ControlValveCircuitsEqualTheHandComputation)
     // the control valve leaves.
     for (const auto& v : valves) {
         CDS_HydroMod* hm = v.hm;
-        EXPECT_NEAR(hm->GetpCV()->GetAuth(), cvDp(v.qM3h, v.kvs) / H, 1e-3) << hm->GetHMName().toStdString();
+        const double auth = cvDp(v.qM3h, v.kvs) / H;
+        EXPECT_NEAR(hm->GetpCV()->GetAuth(), auth, auth * 1e-3) << hm->GetHMName().toStdString();
         const double left = hm->GetHavail() - hm->GetTUDp() - hm->GetpCircuitPipe()->GetPipeDp()
                             - hm->GetpCircuitPipe()->GetSingularityDp(true) - hm->GetpCV()->GetDp();
         EXPECT_NEAR(hm->GetpBv()->GetDp(), std::max(left, 3000.0) * 1.000001, hm->GetHavail() * 1e-3);
