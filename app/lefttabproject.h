@@ -155,6 +155,13 @@ public:
     // a logged data with DeleteLoggedData, a module with its branch while it is still in
     // PIPING_TAB (the hub branch is not deleted). The tree is rebuilt on the parent.
     void Delete();
+    // Lock (9830), Unlock (9831), and both for the whole branch (9832, 9833), of every place of
+    // the selected module; the sheet's marks and the clipboard go, the view shows it anew.
+    void SetModuleLocks(bool lock, bool recursive);
+    // Find index circuit (9843): from the selected module (a circuit: its parent module) down
+    // the children flagged as index, the circuit reached becomes the current item. Nothing
+    // when there is none or it has no item.
+    void FindIndexCircuit();
     // Removes the logged data from its owner table and from the project database.
     void DeleteLoggedData(QTreeWidgetItem* item);
 

@@ -327,6 +327,15 @@ bool CDlgLeftTabProject::OnMenuCommand(int id)
     case 9825:
         Delete();
         return true;
+    case 9830:
+    case 9831:
+    case 9832:
+    case 9833:
+        SetModuleLocks(id == 9830 || id == 9832, id >= 9832);
+        return true;
+    case 9843:
+        FindIndexCircuit();
+        return true;
     default:
         return false;
     }
@@ -438,6 +447,54 @@ void CDlgLeftTabProject::Delete()
         }
     }
     QGuiApplication::restoreOverrideCursor();
+}
+
+void CDlgLeftTabProject::SetModuleLocks(bool lock, bool recursive)
+{
+    auto* hm = m_Selection.isEmpty() ? nullptr : dynamic_cast<CDS_HydroMod*>(m_pTree->GetNodeObject(m_Selection.first()));
+    if (!hm || !m_pProject)
+        return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (recursive)
+        hm->SetLockRecursive(eALL, lock);
+    else
+        hm->SetLock(eALL, lock);
+    if (IHMCalcMarks* sheet = GetHMCalcMarks())
+        sheet->ClearSheetMarks();
+    m_pProject->ClearClipboard();
+    ActivateItemView();
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void CDlgLeftTabProject::FindIndexCircuit()
+{
+    if (m_Selection.size() != 1 || !m_pNetworkRoot || m_pNetworkRoot->childCount() == 0)
+        return;
+    auto* hm = dynamic_cast<CDS_HydroMod*>(m_pTree->GetNodeObject(m_Selection.first()));
+    if (hm && !hm->IsaModule())
+        hm = dynamic_cast<CDS_HydroMod*>(hm->GetOwnerTable());
+    if (!hm)
+        return;
+    // Down the flagged children to the circuit that is the index.
+    CHydroModBase* index = nullptr;
+    for (CHydroModBase* at = hm; at;) {
+        CHydroModBase* flagged = nullptr;
+        for (CHydroModBase* child : ModuleChildren(at))
+            if (auto* c = dynamic_cast<CDS_HydroMod*>(child); c && c->IsCirIndex()) {
+                flagged = child;
+                break;
+            }
+        if (flagged)
+            index = flagged;
+        at = flagged && flagged->IsaModule() ? flagged : nullptr;
+    }
+    QTreeWidgetItem* item = index ? FindModuleItem(index, m_pNetworkRoot->child(0)) : nullptr;
+    if (!item)
+        return;
+    m_pTree->clearSelection();
+    m_pTree->scrollToItem(item);
+    SelectAndExpand(item);
+    ActivateItemView();
 }
 
 void CDlgLeftTabProject::DeleteLoggedData(QTreeWidgetItem* item)

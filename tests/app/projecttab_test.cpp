@@ -811,4 +811,34 @@ TEST_F(ProjectMenuTest, DeleteConfirmsWithNoByDefaultAndDeletesTheChosenModule)
     EXPECT_EQ(Tab()->GetCurrentItem(), Tab()->GetLoggedDataRoot());
 }
 
+TEST_F(ProjectMenuTest, FindIndexCircuitFollowsTheFlaggedChildrenDown)
+{
+    CDS_HydroMod* module = AddModule(Table("PIPING_TAB"), "HM_M", "M1", 1, true, 0.0);
+    AddModule(module, "HM_C", "C1", 1, false, 0.001);
+    CDS_HydroMod* sub = AddModule(module, "HM_S", "S1", 2, true, 0.0);
+    AddModule(sub, "HM_D", "D1", 1, false, 0.001);
+    CDS_HydroMod* index = AddModule(sub, "HM_E", "E1", 2, false, 0.001);
+    AddModule(Table("PIPING_TAB"), "HM_N", "N1", 2, true, 0.0);
+    sub->SetCirIndex(true);
+    index->SetCirIndex(true);
+    Show();
+    struct Case {
+        const char* from;
+        const char* found; // the current item afterwards
+    } cases[] = {{"M1", "E1"}, {"C1", "E1"}, {"N1", "N1"}};
+    for (const Case& c : cases) {
+        Click(Item(c.from));
+        EXPECT_TRUE(Tab()->OnMenuCommand(9843));
+        EXPECT_EQ(Tab()->GetCurrentItem(), Item(c.found)) << c.from;
+    }
+    // A lock command empties the clipboard and clears the sheet's marks.
+    ASSERT_FALSE(m_Project.CopyHMToClipboard(module).IsEmpty());
+    Click(Item("M1"));
+    for (int id : {9830, 9831, 9832, 9833}) {
+        ASSERT_FALSE(m_Project.CopyHMToClipboard(module).IsEmpty());
+        EXPECT_TRUE(Tab()->OnMenuCommand(id));
+        EXPECT_EQ(m_Project.CountClipboardHM(), 0) << id;
+    }
+}
+
 } // namespace
