@@ -145,6 +145,26 @@ public:
     // A command of the menu: what the tab does for it; false for one it does not handle (yet).
     bool OnMenuCommand(int id);
 
+    // ---- Module commands -----------------------------------------------------------------
+    // Rename (9823) of the current item in CDlgEditString until Cancel or a name taken: the
+    // project root or hub root renames the project (never empty), a module takes a name that
+    // is new, free in PIPING_TAB and, while the project asks for the older instrument's names,
+    // within its characters; an empty name makes the module's name automatic.
+    void Rename();
+    // Delete (9824, 9825) of the current item after Yes to the confirmation (No by default):
+    // a logged data with DeleteLoggedData, a module with its branch while it is still in
+    // PIPING_TAB (the hub branch is not deleted). The tree is rebuilt on the parent.
+    void Delete();
+    // Lock (9830), Unlock (9831), and both for the whole branch (9832, 9833), of every place of
+    // the selected module; the sheet's marks and the clipboard go, the view shows it anew.
+    void SetModuleLocks(bool lock, bool recursive);
+    // Find index circuit (9843): from the selected module (a circuit: its parent module) down
+    // the children flagged as index, the circuit reached becomes the current item. Nothing
+    // when there is none or it has no item.
+    void FindIndexCircuit();
+    // Removes the logged data from its owner table and from the project database.
+    void DeleteLoggedData(QTreeWidgetItem* item);
+
     // ---- Clipboard -----------------------------------------------------------------------
     // Cut (9826): the selected module goes into the project clipboard with its branch, the
     // network sheet holds the cut pending and marks it. Copy (9827): the same, pending a copy,

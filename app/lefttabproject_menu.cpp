@@ -3,7 +3,13 @@
 
 #include "app/lefttabproject.h"
 
+#include "app/dlgeditstring.h"
 #include "app/mainframe.h"
+#include "app/quorraapp.h"
+#include "catalogue/multistring.h"
+#include "core/database.h"
+#include "core/kordelrestr.h"
+#include "platform/ui/winmessage.h"
 #include "core/appservices.h"
 #include "core/numformat.h"
 #include "core/table.h"
@@ -32,6 +38,36 @@ constexpr int kIdsCreateModule = 23748;
 constexpr int kIdsPasteIn = 23742;
 constexpr int kIdsPasteBefore = 23743;
 constexpr int kIdsNetworkRoot = 22085;
+constexpr int kIdsLoggedDataRoot = 22221;
+constexpr int kIdsRenameTitle = 22242;
+constexpr int kIdsNewProjectName = 23755;
+constexpr int kIdsProjectNameEmpty = 23756;
+constexpr int kIdsNewModuleName = 23721;
+constexpr int kIdsKordelChars = 22272;
+constexpr int kIdsNameTaken = 22027;
+constexpr int kIdsDeleteLoggedData = 22244;
+constexpr int kIdsDeleteModule = 22010;
+// A confirmation of a deletion: Yes or No, No unless the user chooses otherwise.
+constexpr int kDeleteBox = MB_YESNO | MB_ICONERROR | MB_DEFBUTTON2;
+
+int MessageBoxById(int id, const QString& arg, int type)
+{
+    return QORApp ? QORApp->MessageBoxById(id, arg, type) : DefaultButtonAnswer(type);
+}
+
+// The object is in the table's branch: each owner up to the table still holds the one below.
+bool IsInBranch(CData* object, const CTable* table)
+{
+    for (CData* below = object; below;) {
+        CTable* owner = below->GetOwnerTable();
+        if (!owner || owner->Get(below->GetID()) != below)
+            return false;
+        if (owner == table)
+            return true;
+        below = owner;
+    }
+    return false;
+}
 
 bool HasSubModules(CTable* table)
 {
@@ -284,9 +320,190 @@ bool CDlgLeftTabProject::OnMenuCommand(int id)
     case 9827:
         Copy();
         return true;
+    case 9823:
+        Rename();
+        return true;
+    case 9824:
+    case 9825:
+        Delete();
+        return true;
+    case 9830:
+    case 9831:
+    case 9832:
+    case 9833:
+        SetModuleLocks(id == 9830 || id == 9832, id >= 9832);
+        return true;
+    case 9843:
+        FindIndexCircuit();
+        return true;
     default:
         return false;
     }
+}
+
+// ---- Module commands ---------------------------------------------------------------------------
+
+void CDlgLeftTabProject::Rename()
+{
+    QTreeWidgetItem* item = m_pCurrentItem;
+    if (!item || !m_pProject)
+        return;
+    const QString title = AppServices().LoadLocalizedString(kIdsRenameTitle);
+    CDlgEditString dialog(this);
+    const int kind = m_pTree->GetNodeKind(item);
+    if (kind == KindGeneral) {
+        auto* ref = dynamic_cast<CDB_MultiString*>(m_pProject->Get(QStringLiteral("PROJECT_REF")).MP);
+        if (!ref)
+            return;
+        for (;;) {
+            QString name = ref->GetString(0);
+            if (!dialog.Display(title, AppServices().LoadLocalizedString(kIdsNewProjectName), name,
+                                AppServices().GetMaxNameLength()))
+                return;
+            if (name.isEmpty()) {
+                AppServices().MessageBoxById(kIdsProjectNameEmpty);
+                continue;
+            }
+            if (name != ref->GetString(0)) {
+                ref->SetString(0, name);
+                m_pProject->Modified();
+            }
+            if (CMainFrame* frame = GetMainFrame())
+                SendMessageToDescendants(frame, WM_USER_PROJECTREFCHANGE);
+            return;
+        }
+    }
+    if (kind != KindModule)
+        return;
+    CHydroModBase* hm = AsHydroMod(m_pTree->GetNodeObject(item));
+    if (!hm)
+        return;
+    for (;;) {
+        QString name = hm->GetHMName();
+        if (!dialog.Display(title, AppServices().LoadLocalizedString(kIdsNewModuleName), name, CHydroModBase::kMaxHMName))
+            return;
+        // Empty asks for an automatic name.
+        if (name.isEmpty())
+            name = QStringLiteral("*");
+        if (name == hm->GetHMName())
+            continue;
+        if (AppServices().IsKordelNamesProject()) {
+            QString cleaned = name;
+            if (!CKordelRestrString::RemoveInvalidChars(cleaned)) {
+                AppServices().MessageBoxById(kIdsKordelChars);
+                continue;
+            }
+        }
+        // Automatic names are made unique when composed; only a user's name can be taken.
+        const bool automatic = name.startsWith(u'*');
+        if (!automatic && m_pProject->FindHydroMod(name, m_pProject->GetTable(QStringLiteral("PIPING_TAB")), hm, 2)) {
+            MessageBoxById(kIdsNameTaken, name, MB_OK);
+            continue;
+        }
+        if (IHMCalcMarks* sheet = GetHMCalcMarks())
+            sheet->ClearSheetMarks();
+        m_pProject->ClearClipboard();
+        hm->SetHMName(name);
+        if (automatic)
+            m_pProject->RefreshHMNames(hm->GetOwnerTable());
+        item->setText(0, hm->GetHMName());
+        RefreshTree(hm, true, false);
+        return;
+    }
+}
+
+void CDlgLeftTabProject::Delete()
+{
+    QTreeWidgetItem* item = m_pCurrentItem;
+    if (!item || !m_pProject)
+        return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const int kind = m_pTree->GetNodeKind(item);
+    if (kind == KindLoggedData) {
+        if (MessageBoxById(kIdsDeleteLoggedData, item->text(0), kDeleteBox) == IDYES) {
+            DeleteLoggedData(item);
+            RebuildTree(AppServices().LoadLocalizedString(kIdsLoggedDataRoot), true, true);
+        }
+        QGuiApplication::restoreOverrideCursor();
+        return;
+    }
+    CHydroModBase* hm = AsHydroMod(m_pTree->GetNodeObject(item));
+    // The chosen module itself, by its ID: a name may have been given to another meanwhile.
+    const QString ID = hm ? hm->GetID() : QString();
+    if (hm && MessageBoxById(kIdsDeleteModule, item->text(0), kDeleteBox) == IDYES) {
+        if (IHMCalcMarks* sheet = GetHMCalcMarks())
+            sheet->ClearSheetMarks();
+        m_pProject->ClearClipboard();
+        CHydroModBase* chosen = AsHydroMod(m_pProject->Get(ID).MP);
+        if (chosen && IsInBranch(chosen, m_pProject->GetTable(QStringLiteral("PIPING_TAB")))) {
+            auto* parent = AsHydroMod(chosen->GetOwnerTable());
+            const QString parentText = parent ? parent->GetHMName() : AppServices().LoadLocalizedString(kIdsNetworkRoot);
+            m_pProject->DeleteHydroMod(chosen);
+            const CMainFrame* frame = GetMainFrame();
+            const CDS_ProjectParams* params = m_pProject->GetpPrjParams();
+            if (frame && frame->IsHMCalcMode() && !(params && params->IsFreezeHMCalc()))
+                m_pProject->ComputeAllInstallation();
+            RebuildTree(parentText, true, true);
+        }
+    }
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void CDlgLeftTabProject::SetModuleLocks(bool lock, bool recursive)
+{
+    auto* hm = m_Selection.isEmpty() ? nullptr : dynamic_cast<CDS_HydroMod*>(m_pTree->GetNodeObject(m_Selection.first()));
+    if (!hm || !m_pProject)
+        return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (recursive)
+        hm->SetLockRecursive(eALL, lock);
+    else
+        hm->SetLock(eALL, lock);
+    if (IHMCalcMarks* sheet = GetHMCalcMarks())
+        sheet->ClearSheetMarks();
+    m_pProject->ClearClipboard();
+    ActivateItemView();
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void CDlgLeftTabProject::FindIndexCircuit()
+{
+    if (m_Selection.size() != 1 || !m_pNetworkRoot || m_pNetworkRoot->childCount() == 0)
+        return;
+    auto* hm = dynamic_cast<CDS_HydroMod*>(m_pTree->GetNodeObject(m_Selection.first()));
+    if (hm && !hm->IsaModule())
+        hm = dynamic_cast<CDS_HydroMod*>(hm->GetOwnerTable());
+    if (!hm)
+        return;
+    // Down the flagged children to the circuit that is the index.
+    CHydroModBase* index = nullptr;
+    for (CHydroModBase* at = hm; at;) {
+        CHydroModBase* flagged = nullptr;
+        for (CHydroModBase* child : ModuleChildren(at))
+            if (auto* c = dynamic_cast<CDS_HydroMod*>(child); c && c->IsCirIndex()) {
+                flagged = child;
+                break;
+            }
+        if (flagged)
+            index = flagged;
+        at = flagged && flagged->IsaModule() ? flagged : nullptr;
+    }
+    QTreeWidgetItem* item = index ? FindModuleItem(index, m_pNetworkRoot->child(0)) : nullptr;
+    if (!item)
+        return;
+    m_pTree->clearSelection();
+    m_pTree->scrollToItem(item);
+    SelectAndExpand(item);
+    ActivateItemView();
+}
+
+void CDlgLeftTabProject::DeleteLoggedData(QTreeWidgetItem* item)
+{
+    CData* data = item && m_pProject ? m_pTree->GetNodeObject(item) : nullptr;
+    if (!data)
+        return;
+    m_pProject->DeleteTree(data, true);
+    m_pProject->Modified();
 }
 
 // ---- Clipboard ---------------------------------------------------------------------------------

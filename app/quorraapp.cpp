@@ -168,6 +168,8 @@ int ShowBox(const QString& title, const QString& text, int type)
     case MB_YESNOCANCEL: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
     default: box.setStandardButtons(QMessageBox::Ok); break;
     }
+    if (type & MB_DEFBUTTON2)
+        box.setDefaultButton((type & kMessageBoxButtons) == MB_OKCANCEL ? QMessageBox::Cancel : QMessageBox::No);
     switch (box.exec()) {
     case QMessageBox::Cancel: return IDCANCEL;
     case QMessageBox::Yes: return IDYES;
@@ -177,7 +179,7 @@ int ShowBox(const QString& title, const QString& text, int type)
 }
 
 // Answers scripted for process tests: TARVELLO_MESSAGE_ANSWERS="23843=2,22292=1" answers those
-// boxes without showing them (an id not listed gets the box's first button).
+// boxes without showing them (an id not listed gets the box's default button).
 int ScriptedAnswer(const QByteArray& script, int textId, int type)
 {
     for (const QByteArray& pair : script.split(',')) {
@@ -185,10 +187,26 @@ int ScriptedAnswer(const QByteArray& script, int textId, int type)
         if (parts.size() == 2 && parts[0].trimmed().toInt() == textId)
             return parts[1].trimmed().toInt();
     }
-    return DefaultMessageBoxAnswer(type);
+    return DefaultButtonAnswer(type);
 }
 
 } // namespace
+
+int DefaultButtonAnswer(int type)
+{
+    if (type & MB_DEFBUTTON2) {
+        switch (type & kMessageBoxButtons) {
+        case MB_YESNO:
+        case MB_YESNOCANCEL:
+            return IDNO;
+        case MB_OKCANCEL:
+            return IDCANCEL;
+        default:
+            break;
+        }
+    }
+    return DefaultMessageBoxAnswer(type);
+}
 
 CQuorraApp::CQuorraApp()
 {

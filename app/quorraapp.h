@@ -27,6 +27,12 @@ class CDataBase;
 class CPipeUserDatabase;
 class QMainWindow;
 
+// A message box type flag of the program's own boxes: the second button (No, Cancel) is the
+// default, and what an unattended box answers.
+constexpr int MB_DEFBUTTON2 = 0x100;
+// The default button's answer of a box type: the second with MB_DEFBUTTON2, else the first.
+int DefaultButtonAnswer(int type);
+
 // Answers a message box instead of a person: the text id, the box type and the text; returns
 // the button id (IDOK, IDCANCEL, ...).
 using MessageBoxAnswerer = std::function<int(int textId, int type, const QString& text)>;

@@ -65,7 +65,7 @@ protected:
         m_App->SetMessageBoxAnswerer([this](int id, int type, const QString& text) {
             m_Boxes.push_back({id, type, text});
             if (m_Answers.empty())
-                return DefaultMessageBoxAnswer(type);
+                return DefaultButtonAnswer(type);
             const int answer = m_Answers.front();
             m_Answers.pop_front();
             return answer;
@@ -178,7 +178,7 @@ protected:
         m_App->SetMarketKey(QStringLiteral("DEMO"));
         m_App->SetMessageBoxAnswerer([this](int id, int type, const QString& text) {
             m_Boxes.push_back({id, type, text});
-            return DefaultMessageBoxAnswer(type);
+            return DefaultButtonAnswer(type);
         });
         m_App->CreateDatabases();
         m_App->SetRegistryKey(CRegAccess::GetCompanyKey());

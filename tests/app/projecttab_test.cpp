@@ -3,18 +3,24 @@
 // its items show, the refresh messages and the keys.
 #include "app_support.h"
 
+#include "app/dlgeditstring.h"
 #include "app/lefttabproject.h"
 #include "catalogue/multistring.h"
 #include "core/table.h"
 #include "network/module/hydromod.h"
 #include "project/prjparams.h"
 #include "ui/projtreectrl.h"
+#include "ui/ribbonex.h"
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -659,6 +665,180 @@ TEST_F(ProjectMenuTest, CutMarksTheBranchAndEscapeUndoesItCopyKeepsTheClipboard)
     EXPECT_EQ(m_Project.CountClipboardHM(), 1);
     EXPECT_FALSE(Tab()->HasCutMarks());
     EXPECT_FALSE(Tab()->OnMenuCommand(9834)); // not the tab's yet
+}
+
+
+// Answers every CDlgEditString that shows, in turn: a text is typed and OK pressed, nullopt (or
+// no answer left) presses Cancel. What each showed is recorded as "label|text".
+class CEditStringScript {
+public:
+    explicit CEditStringScript(std::deque<std::optional<QString>> answers) : m_Answers(std::move(answers))
+    {
+        m_Timer.setInterval(0);
+        QObject::connect(&m_Timer, &QTimer::timeout, [this] { Poll(); });
+        m_Timer.start();
+    }
+    QStringList shown;
+
+private:
+    void Poll()
+    {
+        auto* dialog = qobject_cast<CDlgEditString*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        shown.append(dialog->GetLabel()->text() + u'|' + dialog->GetEdit()->text());
+        const std::optional<QString> answer = m_Answers.empty() ? std::nullopt : m_Answers.front();
+        if (!m_Answers.empty())
+            m_Answers.pop_front();
+        if (!answer) {
+            dialog->reject();
+            return;
+        }
+        dialog->GetEdit()->setText(*answer);
+        dialog->accept();
+    }
+    std::deque<std::optional<QString>> m_Answers;
+    QTimer m_Timer;
+};
+
+TEST_F(ProjectMenuTest, RenameAsksAgainUntilANewFreeNameOrCancel)
+{
+    CDS_HydroMod* module = AddModule(Table("PIPING_TAB"), "HM_M", "M1", 1, true, 0.0);
+    AddModule(module, "HM_C", "C1", 1, false, 0.001);
+    AddModule(Table("PIPING_TAB"), "HM_N", "N1", 2, true, 0.0);
+    Show();
+    Click(Item("M1"));
+    ASSERT_FALSE(m_Project.CopyHMToClipboard(module).IsEmpty());
+    {
+        // The same name reopens; a taken one (case aside) is refused with 22027.
+        CEditStringScript script({QStringLiteral("M1"), QStringLiteral("n1"), QStringLiteral("Main")});
+        EXPECT_TRUE(Tab()->OnMenuCommand(9823));
+        EXPECT_EQ(script.shown, QStringList(3, QStringLiteral("New module name:|M1")));
+    }
+    ASSERT_EQ(m_Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes[0].id, 22027);
+    EXPECT_TRUE(m_Boxes[0].text.contains(QStringLiteral("'n1'")));
+    EXPECT_EQ(module->GetHMName(), QStringLiteral("Main"));
+    EXPECT_NE(Item("Main"), nullptr);
+    EXPECT_EQ(Tab()->GetCurrentItem(), Item("Main"));
+    EXPECT_EQ(m_Project.CountClipboardHM(), 0);
+    // While the project asks for the older instrument's names, a refused character asks again.
+    m_Project.GetpPrjParams()->SetKordelCompatible(true);
+    m_Boxes.clear();
+    {
+        CEditStringScript script({QStringLiteral("Bad#1"), std::nullopt});
+        Tab()->Rename();
+        EXPECT_EQ(script.shown.size(), 2);
+    }
+    ASSERT_EQ(m_Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes[0].id, 22272);
+    EXPECT_EQ(module->GetHMName(), QStringLiteral("Main"));
+    // Empty: an automatic name.
+    {
+        CEditStringScript script({QString()});
+        Tab()->Rename();
+    }
+    EXPECT_TRUE(module->GetHMName().startsWith(u'*')) << module->GetHMName().toStdString();
+    EXPECT_EQ(Tab()->GetCurrentItem()->text(0), module->GetHMName());
+}
+
+TEST_F(ProjectMenuTest, RenameOfTheProjectRootNeverTakesAnEmptyName)
+{
+    Show();
+    Click(Tab()->GetProjectRoot());
+    {
+        CEditStringScript script({QString(), QStringLiteral("Site B")});
+        Tab()->OnMenuCommand(9823);
+        EXPECT_EQ(script.shown.size(), 2);
+        EXPECT_TRUE(script.shown.value(0).startsWith(QStringLiteral("New project name:|")));
+    }
+    ASSERT_EQ(m_Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes[0].id, 23756);
+    EXPECT_EQ(ProjectName(), QStringLiteral("Site B"));
+    EXPECT_EQ(Tab()->GetProjectRoot()->text(0), QStringLiteral("Site B"));
+    CMFCRibbonEditEx* edit = m_Frame->GetRibbonValueEdit(9017);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->GetEditText(), QStringLiteral("Site B"));
+}
+
+TEST_F(ProjectMenuTest, DeleteConfirmsWithNoByDefaultAndDeletesTheChosenModule)
+{
+    CDS_HydroMod* module = AddModule(Table("PIPING_TAB"), "HM_M", "M1", 1, true, 0.0);
+    AddModule(module, "HM_C", "C1", 1, false, 0.001);
+    CDS_HydroMod* other = AddModule(Table("PIPING_TAB"), "HM_N", "N1", 2, true, 0.0);
+    AddModule(Table("PIPING_TAB"), "HM_O", "O1", 3, true, 0.0);
+    AddPlain(Table("LOGDATA_TAB"), "LOG_1");
+    Show();
+    Click(Item("M1"));
+    // Unanswered, the box says No: nothing goes.
+    EXPECT_TRUE(Tab()->OnMenuCommand(9824));
+    ASSERT_EQ(m_Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes[0].id, 22010);
+    EXPECT_EQ(m_Boxes[0].type, MB_YESNO | MB_ICONERROR | MB_DEFBUTTON2);
+    EXPECT_TRUE(m_Boxes[0].text.contains(QStringLiteral("'M1'")));
+    EXPECT_NE(m_Project.Get(QStringLiteral("HM_C")).MP, nullptr);
+    // Yes: the module and its branch go, the network root is selected.
+    m_Answers.push_back(IDYES);
+    Tab()->Delete();
+    EXPECT_EQ(m_Project.Get(QStringLiteral("HM_M")).MP, nullptr);
+    EXPECT_EQ(m_Project.Get(QStringLiteral("HM_C")).MP, nullptr);
+    EXPECT_EQ(Texts(Tab()->GetNetworkRoot()), (QStringList{QStringLiteral("N1"), QStringLiteral("O1")}));
+    EXPECT_EQ(Tab()->GetCurrentItem(), Tab()->GetNetworkRoot());
+    // Renamed meanwhile, and another module given its old name: the chosen one goes.
+    Click(Item("N1"));
+    other->SetHMName(QStringLiteral("X1"));
+    dynamic_cast<CDS_HydroMod*>(m_Project.Get(QStringLiteral("HM_O")).MP)->SetHMName(QStringLiteral("N1"));
+    m_Answers.push_back(IDYES);
+    Tab()->Delete();
+    EXPECT_EQ(m_Project.Get(QStringLiteral("HM_N")).MP, nullptr);
+    EXPECT_NE(m_Project.Get(QStringLiteral("HM_O")).MP, nullptr);
+    // One no longer in PIPING_TAB is not deleted.
+    Click(Item("N1"));
+    Table("PIPING_TAB")->Remove(m_Project.Get(QStringLiteral("HM_O")).MP->GetIDPtr());
+    m_Answers.push_back(IDYES);
+    Tab()->Delete();
+    EXPECT_NE(m_Project.Get(QStringLiteral("HM_O")).MP, nullptr);
+    // A logged data: its own question, then it is gone and "Logged Data" selected.
+    Tab()->RebuildTree(QString(), true, false);
+    Tree()->expandAll();
+    Click(Tab()->GetLoggedDataRoot()->child(0));
+    m_Boxes.clear();
+    m_Answers.push_back(IDYES);
+    EXPECT_TRUE(Tab()->OnMenuCommand(9825));
+    ASSERT_EQ(m_Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes[0].id, 22244);
+    EXPECT_EQ(m_Project.Get(QStringLiteral("LOG_1")).MP, nullptr);
+    EXPECT_EQ(Tab()->GetCurrentItem(), Tab()->GetLoggedDataRoot());
+}
+
+TEST_F(ProjectMenuTest, FindIndexCircuitFollowsTheFlaggedChildrenDown)
+{
+    CDS_HydroMod* module = AddModule(Table("PIPING_TAB"), "HM_M", "M1", 1, true, 0.0);
+    AddModule(module, "HM_C", "C1", 1, false, 0.001);
+    CDS_HydroMod* sub = AddModule(module, "HM_S", "S1", 2, true, 0.0);
+    AddModule(sub, "HM_D", "D1", 1, false, 0.001);
+    CDS_HydroMod* index = AddModule(sub, "HM_E", "E1", 2, false, 0.001);
+    AddModule(Table("PIPING_TAB"), "HM_N", "N1", 2, true, 0.0);
+    sub->SetCirIndex(true);
+    index->SetCirIndex(true);
+    Show();
+    struct Case {
+        const char* from;
+        const char* found; // the current item afterwards
+    } cases[] = {{"M1", "E1"}, {"C1", "E1"}, {"N1", "N1"}};
+    for (const Case& c : cases) {
+        Click(Item(c.from));
+        EXPECT_TRUE(Tab()->OnMenuCommand(9843));
+        EXPECT_EQ(Tab()->GetCurrentItem(), Item(c.found)) << c.from;
+    }
+    // A lock command empties the clipboard and clears the sheet's marks.
+    ASSERT_FALSE(m_Project.CopyHMToClipboard(module).IsEmpty());
+    Click(Item("M1"));
+    for (int id : {9830, 9831, 9832, 9833}) {
+        ASSERT_FALSE(m_Project.CopyHMToClipboard(module).IsEmpty());
+        EXPECT_TRUE(Tab()->OnMenuCommand(id));
+        EXPECT_EQ(m_Project.CountClipboardHM(), 0) << id;
+    }
 }
 
 } // namespace
