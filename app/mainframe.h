@@ -352,7 +352,9 @@ public:
     void ConnectFrameCommands();
     // The circuit-calculation mode flag (set from the project on each new or opened project).
     bool IsHMCalcMode() const { return m_bHMCalcMode; }
-    void SetHMCalcModeFlag(bool mode) { m_bHMCalcMode = mode; }
+    // The frame's circuit-calculation mode, told to the application services too (a module
+    // paste reads it there).
+    void SetHMCalcModeFlag(bool mode);
     // The modeless print and diversity-factor windows; null while closed.
     QWidget* GetPrintWindow() const { return m_pPrintWindow; }
     QWidget* GetDiversityFactorWindow() const { return m_pDiversityWindow; }

@@ -213,12 +213,18 @@ void CMainFrame::UpdateDiversityFactorState()
 
 // ---- Circuit calculation -------------------------------------------------------------------
 
+void CMainFrame::SetHMCalcModeFlag(bool mode)
+{
+    m_bHMCalcMode = mode;
+    AppServices().SetCircuitCalcMode(mode);
+}
+
 void CMainFrame::OnToggleCircuitCalculationMode()
 {
     CKelDatastruct* project = Project();
     if (m_bHMCalcMode) {
         // The project's stored mode stays: the next switch on needs no conversion.
-        m_bHMCalcMode = false;
+        SetHMCalcModeFlag(false);
     } else {
         if (!project)
             return;
@@ -237,10 +243,9 @@ void CMainFrame::OnToggleCircuitCalculationMode()
             project->ConvertToHMCalcMode(nullptr, convert);
             project->ComputeAllInstallation();
         }
-        m_bHMCalcMode = true;
+        SetHMCalcModeFlag(true);
         project->SetHMCalcMode(true);
     }
-    AppServices().SetCircuitCalcMode(m_bHMCalcMode);
     RefreshProjectTree();
     UpdateDiversityFactorState();
 }

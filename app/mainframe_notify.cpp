@@ -134,11 +134,11 @@ void CMainFrame::OnNewDocument()
         // module carries the module mark (its stored mode becomes 1), else leaves the mode.
         if (project->IsOldHMCalcProject()) {
             if (project->HasHydroModWithFlag(nullptr, false) == 0)
-                m_bHMCalcMode = false;
+                SetHMCalcModeFlag(false);
             else
                 project->SetHMCalcMode(true);
         } else {
-            m_bHMCalcMode = project->IsHMCalcMode();
+            SetHMCalcModeFlag(project->IsHMCalcMode());
         }
         // 7. Frozen exactly when the network holds a module.
         CTable* piping = project->GetTable(QStringLiteral("PIPING_TAB"));

@@ -150,6 +150,11 @@ TEST_F(CalcCommandTest, TheModeSwitchesWithoutNetworkAtOnceAndOffKeepsTheStoredM
     EXPECT_TRUE(m_Project.IsHMCalcMode());
     EXPECT_EQ(Sent(WM_USER_PROJTAB_REFRESH), 2);
     EXPECT_EQ(m_Frame->GetCommandState(9064).checked, 0);
+    EXPECT_FALSE(AppServices().IsCircuitCalcMode());
+    // The project coming in again takes its stored mode, and the services (a paste reads it) follow.
+    m_Frame->OnNewDocument();
+    EXPECT_TRUE(m_Frame->IsHMCalcMode());
+    EXPECT_TRUE(AppServices().IsCircuitCalcMode());
 }
 
 TEST_F(CalcCommandTest, SwitchingOnOverANetworkAsksConvertsAndComputesAsTheProjectNeeds)
