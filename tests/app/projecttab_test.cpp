@@ -24,122 +24,6 @@
 
 namespace {
 
-// The network sheet as far as the tab asks it: its marks and the pending cut, and what it was
-// asked to refresh.
-class CFakeHMCalcView : public QWidget, public IHMCalcMarks, public IProjectItemView {
-public:
-    explicit CFakeHMCalcView(QWidget* parent) : QWidget(parent) { s_pLast = this; }
-    ~CFakeHMCalcView() override
-    {
-        if (s_pLast == this)
-            s_pLast = nullptr;
-    }
-    bool HasMarkedModules() const override { return marked; }
-    void ClearSheetMarks() override
-    {
-        ++cleared;
-        marked = false;
-        if (CDlgLeftTabProject* tab = GetLeftTabProject())
-            tab->ClearCutMarks();
-    }
-    int GetCutCopyMode() const override { return mode; }
-    void SetCutCopyMode(int m) override { mode = m; }
-    // As the sheet does: its rows marked, the tab told to mark its items; clearing clears both.
-    void MarkModules(const QList<CHydroModBase*>& modules) override
-    {
-        marked = !modules.isEmpty();
-        if (CDlgLeftTabProject* tab = GetLeftTabProject())
-            tab->MarkCutModules(modules);
-    }
-    void RefreshForProjectItem(int kind, CData* object) override { refreshed.push_back({kind, object}); }
-
-    bool marked = false;
-    int mode = -1;
-    int cleared = 0;
-    std::vector<std::pair<int, CData*>> refreshed;
-    static inline CFakeHMCalcView* s_pLast = nullptr;
-};
-
-class ProjectTabTest : public FrameTest {
-protected:
-    void PrepareDatabases() override
-    {
-        RegisterRightView(5, [](QWidget* parent) { return new CFakeHMCalcView(parent); });
-        CDlgLeftTabProject::SetLoggedDataNamer([](const CData* data) { return QStringLiteral("Log ") + data->GetID(); });
-    }
-    void TearDown() override
-    {
-        FrameTest::TearDown();
-        RegisterRightView(5, {});
-        CDlgLeftTabProject::SetLoggedDataNamer({});
-        if (QORApp)
-            QORApp->SetHubUsed(false);
-    }
-
-    CDlgLeftTabProject* Tab() const { return GetLeftTabProject(); }
-    CProjTreeCtrl* Tree() const { return Tab()->GetTree(); }
-    CTable* Table(const char* ID) { return m_Project.GetTable(QLatin1String(ID)); }
-
-    CDS_HydroMod* AddModule(CTable* parent, const char* ID, const char* name, int pos, bool module, double q)
-    {
-        IDPTR ref;
-        EXPECT_TRUE(m_Project.CreateObject(ref, QStringLiteral("CDS_HydroMod"), QLatin1String(ID)));
-        auto* hm = dynamic_cast<CDS_HydroMod*>(ref.MP);
-        if (!hm)
-            return nullptr;
-        parent->Insert(ref, true);
-        auto* up = dynamic_cast<CDS_HydroMod*>(parent);
-        hm->SetLevel(up ? up->GetLevel() + 1 : 0);
-        hm->SetPos(pos);
-        hm->SetHMName(QLatin1String(name));
-        hm->SetModule(module);
-        hm->SetQ(q);
-        return hm;
-    }
-    // A record of the project class of no kind of its own, in the table.
-    CData* AddPlain(CTable* table, const char* ID)
-    {
-        IDPTR ref;
-        EXPECT_TRUE(m_Project.CreateObject(ref, QStringLiteral("CData"), QLatin1String(ID)));
-        if (ref.MP)
-            table->Insert(ref, true);
-        return ref.MP;
-    }
-    static void Describe(CDS_HydroMod* hm)
-    {
-        hm->SetVDescrType(CDS_HydroMod::edt_KvCv);
-        hm->SetKvCv(2.5);
-    }
-    static QStringList Texts(const QTreeWidgetItem* parent)
-    {
-        QStringList out;
-        for (int i = 0; parent && i < parent->childCount(); ++i)
-            out.append(parent->child(i)->text(0));
-        return out;
-    }
-    QString ProjectName() const
-    {
-        auto* refs = dynamic_cast<CDB_MultiString*>(m_Project.Get(QStringLiteral("PROJECT_REF")).MP);
-        return refs ? refs->GetString(0) : QString();
-    }
-    // The frame on screen, the Project tab in front.
-    void Show()
-    {
-        m_Frame->resize(1000, 800);
-        m_Frame->show();
-        m_Frame->GetLeftTabCtrl()->ActivateTab(0);
-        QCoreApplication::processEvents();
-        // What the test put into the project.
-        Tab()->RebuildTreeKeepSelection(false);
-        Tree()->expandAll();
-    }
-    void Click(QTreeWidgetItem* item)
-    {
-        Tree()->scrollToItem(item);
-        QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, Qt::NoModifier, Tree()->visualItemRect(item).center());
-    }
-};
-
 TEST_F(ProjectTabTest, AnEmptyProjectShowsItsRootsAndSelectsTheProject)
 {
     ASSERT_NE(Tab(), nullptr);
@@ -486,39 +370,6 @@ TEST_F(ProjectTabTest, TheTreeLeavesRoomForTheLogo)
 
 namespace {
 
-struct SEntry {
-    int id;
-    QString text;
-    bool enabled;
-    bool operator==(const SEntry& o) const { return id == o.id && text == o.text && enabled == o.enabled; }
-};
-void PrintTo(const SEntry& e, std::ostream* os) { *os << e.id << " \"" << e.text.toStdString() << "\" " << (e.enabled ? "on" : "off"); }
-
-class ProjectMenuTest : public ProjectTabTest {
-protected:
-    // The entries the item's menu shows, separators left out; empty without menu.
-    std::vector<SEntry> Menu(QTreeWidgetItem* item, bool* shown = nullptr)
-    {
-        std::unique_ptr<QMenu> menu(Tab()->BuildContextMenu(item));
-        if (shown)
-            *shown = menu != nullptr;
-        std::vector<SEntry> out;
-        if (menu)
-            for (QAction* a : menu->actions())
-                if (!a->isSeparator())
-                    out.push_back({a->data().toInt(), a->text(), a->isEnabled()});
-        return out;
-    }
-    static const SEntry* Find(const std::vector<SEntry>& entries, int id)
-    {
-        for (const SEntry& e : entries)
-            if (e.id == id)
-                return &e;
-        return nullptr;
-    }
-    QTreeWidgetItem* Item(const char* text) const { return Tab()->FindItemByText(QLatin1String(text), Tab()->GetProjectRoot()); }
-};
-
 TEST_F(ProjectMenuTest, TheRootsOfferWhatTheirKindAllows)
 {
     m_App->SetHubUsed(true);
@@ -666,40 +517,6 @@ TEST_F(ProjectMenuTest, CutMarksTheBranchAndEscapeUndoesItCopyKeepsTheClipboard)
     EXPECT_FALSE(Tab()->HasCutMarks());
     EXPECT_FALSE(Tab()->OnMenuCommand(9834)); // not the tab's yet
 }
-
-
-// Answers every CDlgEditString that shows, in turn: a text is typed and OK pressed, nullopt (or
-// no answer left) presses Cancel. What each showed is recorded as "label|text".
-class CEditStringScript {
-public:
-    explicit CEditStringScript(std::deque<std::optional<QString>> answers) : m_Answers(std::move(answers))
-    {
-        m_Timer.setInterval(0);
-        QObject::connect(&m_Timer, &QTimer::timeout, [this] { Poll(); });
-        m_Timer.start();
-    }
-    QStringList shown;
-
-private:
-    void Poll()
-    {
-        auto* dialog = qobject_cast<CDlgEditString*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        shown.append(dialog->GetLabel()->text() + u'|' + dialog->GetEdit()->text());
-        const std::optional<QString> answer = m_Answers.empty() ? std::nullopt : m_Answers.front();
-        if (!m_Answers.empty())
-            m_Answers.pop_front();
-        if (!answer) {
-            dialog->reject();
-            return;
-        }
-        dialog->GetEdit()->setText(*answer);
-        dialog->accept();
-    }
-    std::deque<std::optional<QString>> m_Answers;
-    QTimer m_Timer;
-};
 
 TEST_F(ProjectMenuTest, RenameAsksAgainUntilANewFreeNameOrCancel)
 {
