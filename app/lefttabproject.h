@@ -165,6 +165,37 @@ public:
     // Removes the logged data from its owner table and from the project database.
     void DeleteLoggedData(QTreeWidgetItem* item);
 
+    // ---- Creating and editing modules ----------------------------------------------------
+    // The module dialog and the circuit wizard come from their libraries (app/dlgcreatemodule.h,
+    // app/dlgwizcircuit.h); without them these commands say "not available yet" and change
+    // nothing.
+    // Create (9819) below the current item's object: in circuit calculation with every module
+    // flagged for it, the circuit wizard on it; else the module dialog again and again, each OK
+    // making a module at the chosen position (the next proposal after it, with its values), until
+    // Cancel. A taken name is refused (22027) and asked again for the same position. Positions:
+    // at the network root always after the last; below a module -1 (or any value after the last)
+    // after the last, 0 the first. Nothing without a current item or below a circuit.
+    void CreateModule(int position);
+    // Add valve (9821): the same loop making circuits below the selected module.
+    void AddValve(int position);
+    // Edit (9822) of the selected module or circuit: by the network sheet in circuit
+    // calculation, else by EditModuleProperties; then the tree is rebuilt on it.
+    void EditModule();
+    // The module dialog in mode 1 (module) or 3 (circuit), or for a module with a terminal unit
+    // in circuit calculation the wizard; its answers go into the module (a taken name is refused
+    // with 22027 and nothing is taken). True when something changed.
+    bool EditModuleProperties(CDS_HydroMod* module, int mode);
+    // Appends to the text the automatic name of the item's module, or with follow the name its
+    // children's automatic names start with; nothing for an item without module.
+    void ComposeAutoName(QString& text, QTreeWidgetItem* item, bool follow) const;
+
+private:
+    // The loop of CreateModule and AddValve below the parent (a module or a CTableHM).
+    void RunCreateLoop(CTable* parent, int position, bool circuit);
+    // The network sheet's marks and the project clipboard go.
+    void ClearMarksAndClipboard();
+
+public:
     // ---- Clipboard -----------------------------------------------------------------------
     // Cut (9826): the selected module goes into the project clipboard with its branch, the
     // network sheet holds the cut pending and marks it. Copy (9827): the same, pending a copy,

@@ -314,6 +314,15 @@ void CDlgLeftTabProject::OnContextMenu(const QPoint& point)
 bool CDlgLeftTabProject::OnMenuCommand(int id)
 {
     switch (id) {
+    case 9819:
+        CreateModule(-1);
+        return true;
+    case 9821:
+        AddValve(-1);
+        return true;
+    case 9822:
+        EditModule();
+        return true;
     case 9826:
         Cut();
         return true;

@@ -664,3 +664,142 @@ private:
     std::deque<std::optional<QString>> m_Answers;
     QTimer m_Timer;
 };
+
+// ---- Creating and editing modules from the Project tab: the module dialog and the circuit
+// wizard scripted, and a network sheet that edits a module in place.
+#include "app/dlgcreatemodule.h"
+#include "app/dlgwizcircuit.h"
+#include "app/hmcalcmoduleedit.h"
+
+#include <algorithm>
+#include <functional>
+
+// What the scripted module dialog answers on OK: it starts as the set-up proposes (in the edit
+// modes, as the module is), and a step of the script changes it.
+struct SModuleDialogAnswer {
+    QString name, description;
+    int position = 1;
+    double flow = 0.0;
+    int vDescrType = 0;
+    double kvCv = 0.0;
+    double presetting = -1.0;
+    QString valveID;
+    bool newValve = false;
+};
+// One showing of the dialog: false presses Cancel.
+using ModuleDialogStep = std::function<bool(SModuleDialogAnswer&)>;
+
+struct SModuleDialogScript {
+    // Taken in turn; none left presses Cancel.
+    std::deque<ModuleDialogStep> steps;
+    std::vector<CDlgCreateModule::SSetup> shown;
+};
+
+class CScriptedCreateModule : public CDlgCreateModule {
+public:
+    explicit CScriptedCreateModule(SModuleDialogScript& script) : m_Script(script) {}
+    int Display(const SSetup& setup) override
+    {
+        m_Script.shown.push_back(setup);
+        SModuleDialogAnswer a;
+        if (const CDS_HydroMod* hm = setup.module) {
+            a = {hm->GetHMName(), hm->GetDescription(), hm->GetPos(), hm->GetQ(), hm->GetVDescrType(), hm->GetKvCv(), hm->GetPresetting(), QString(), false};
+        } else {
+            a = {setup.name, QString(), setup.position, setup.flow, setup.vDescrType, setup.kvCv, setup.presetting, setup.kordelValveID, false};
+        }
+        if (m_Script.steps.empty())
+            return 0;
+        const ModuleDialogStep step = m_Script.steps.front();
+        m_Script.steps.pop_front();
+        if (!step(a))
+            return 0;
+        m_Answer = a;
+        return 1;
+    }
+    QString GetName() const override { return m_Answer.name; }
+    QString GetDescription() const override { return m_Answer.description; }
+    int GetPosition() const override { return m_Answer.position; }
+    double GetFlow() const override { return m_Answer.flow; }
+    int GetVDescrType() const override { return m_Answer.vDescrType; }
+    double GetKvCv() const override { return m_Answer.kvCv; }
+    double GetPresetting() const override { return m_Answer.presetting; }
+    QString GetKordelValveID() const override { return m_Answer.valveID; }
+    bool IsNewKordelValve() const override { return m_Answer.newValve; }
+
+private:
+    SModuleDialogScript& m_Script;
+    SModuleDialogAnswer m_Answer;
+};
+
+// The wizard records how it was set up and run; what it does meanwhile is the test's.
+struct SWizardRun {
+    CTable* target;
+    int insertMode;
+};
+class CRecordingWizCircuit : public CDlgWizCircuit {
+public:
+    CRecordingWizCircuit(std::vector<SWizardRun>& runs, std::function<void()> onRun) : m_Runs(runs), m_OnRun(std::move(onRun)) {}
+    void Setup(CTable* target, int insertMode, void* callerData) override
+    {
+        EXPECT_EQ(callerData, nullptr);
+        m_Runs.push_back({target, insertMode});
+    }
+    int DoModal() override
+    {
+        if (m_OnRun)
+            m_OnRun();
+        return IDOK;
+    }
+
+private:
+    std::vector<SWizardRun>& m_Runs;
+    std::function<void()> m_OnRun;
+};
+
+class CFakeHMCalcEditView : public CFakeHMCalcView, public IHMCalcModuleEdit {
+public:
+    using CFakeHMCalcView::CFakeHMCalcView;
+    void SelectModule(CHydroModBase* module) override { edited.push_back(module); }
+    std::vector<CHydroModBase*> edited;
+};
+
+class ProjectModulesTest : public ProjectMenuTest {
+protected:
+    void PrepareDatabases() override
+    {
+        ProjectMenuTest::PrepareDatabases();
+        RegisterRightView(5, [](QWidget* parent) { return new CFakeHMCalcEditView(parent); });
+        RegisterCreateModuleDialog([this](QWidget*, CDlgCreateModule::INotification*) {
+            return std::make_unique<CScriptedCreateModule>(m_Dialog);
+        });
+        RegisterWizCircuitDialog([this](QWidget*) { return std::make_unique<CRecordingWizCircuit>(m_WizardRuns, m_OnWizard); });
+    }
+    void TearDown() override
+    {
+        RegisterCreateModuleDialog({});
+        RegisterWizCircuitDialog({});
+        ProjectMenuTest::TearDown();
+    }
+    CFakeHMCalcEditView* Sheet() const { return dynamic_cast<CFakeHMCalcEditView*>(CFakeHMCalcView::s_pLast); }
+    // The module's children by position, as "name@pos".
+    static QStringList Children(CTable* table)
+    {
+        std::vector<CHydroModBase*> children = ModuleChildren(table);
+        std::sort(children.begin(), children.end(), [](auto* a, auto* b) { return a->GetPos() < b->GetPos(); });
+        QStringList out;
+        for (CHydroModBase* hm : children)
+            out.append(hm->GetHMName() + u'@' + QString::number(hm->GetPos()));
+        return out;
+    }
+    CDS_HydroMod* Child(CTable* table, int pos)
+    {
+        for (CHydroModBase* hm : ModuleChildren(table))
+            if (hm->GetPos() == pos)
+                return dynamic_cast<CDS_HydroMod*>(hm);
+        return nullptr;
+    }
+
+    SModuleDialogScript m_Dialog;
+    std::vector<SWizardRun> m_WizardRuns;
+    std::function<void()> m_OnWizard;
+};
