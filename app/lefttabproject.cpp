@@ -122,6 +122,7 @@ CDlgLeftTabProject::CDlgLeftTabProject(QWidget* parent)
     m_pTree->installEventFilter(this);
     m_pTree->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_pTree, &QWidget::customContextMenuRequested, this, &CDlgLeftTabProject::OnContextMenu);
+    connect(m_pTree, &CProjTreeCtrl::MoveRequested, this, &CDlgLeftTabProject::OnTreeDrop);
 }
 
 CDlgLeftTabProject::~CDlgLeftTabProject()

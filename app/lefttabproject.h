@@ -208,6 +208,25 @@ public:
     void ClearCutMarks();
     bool HasCutMarks() const;
 
+    // ---- Paste and drag ------------------------------------------------------------------
+    // Paste in (9828, before false) the selected network root or module, or before (9829) the
+    // selected module: copies of the clipboard's modules with automatic names, from the
+    // position on. Nothing is pasted when a top-level pump circuit would go below the top level
+    // (23753), when the return modes differ and the user says No to adapting them (23754), or
+    // into a circuit. After a cut the cut modules themselves go (those still in PIPING_TAB) and
+    // the clipboard is emptied; a copy stays to be pasted again. The tree is rebuilt through a
+    // posted WM_USER_PROJTAB_REFRESH.
+    void Paste(bool before);
+    // The tree's drop of a module or circuit on a module or the network table: moved there
+    // through the paste dialog (Cancel moves nothing), the tree rebuilt on the target.
+    void OnTreeDrop(CData* source, CData* target);
+
+private:
+    // What the last Cut put into the clipboard: the ID of each cut module by its copy's ID.
+    QHash<QString, QString> m_CutOriginals;
+
+public:
+
     // ---- What the tree shows -------------------------------------------------------------
     CProjTreeCtrl* GetTree() const { return m_pTree; }
     QTreeWidgetItem* GetProjectRoot() const;

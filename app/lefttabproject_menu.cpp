@@ -329,6 +329,10 @@ bool CDlgLeftTabProject::OnMenuCommand(int id)
     case 9827:
         Copy();
         return true;
+    case 9828:
+    case 9829:
+        Paste(id == 9829);
+        return true;
     case 9823:
         Rename();
         return true;
@@ -523,11 +527,15 @@ void CDlgLeftTabProject::Cut()
         return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     m_pProject->ClearClipboard();
+    m_CutOriginals.clear();
     QList<CHydroModBase*> cut;
     CTable* clipboard = m_pProject->GetTable(QStringLiteral("CLIPBOARD_TABLE"));
     if (CHydroModBase* hm = AsHydroMod(m_pTree->GetNodeObject(m_Selection.first())); hm && clipboard)
-        if (!m_pProject->CopyHMToClipboard(hm, clipboard).IsEmpty())
+        if (const IDPTR copy = m_pProject->CopyHMToClipboard(hm, clipboard); !copy.IsEmpty()) {
+            // The paste deletes this module itself: another may come to bear its name.
+            m_CutOriginals.insert(copy.ID, hm->GetID());
             cut.append(hm);
+        }
     if (!cut.isEmpty()) {
         if (IHMCalcMarks* sheet = GetHMCalcMarks()) {
             sheet->SetCutCopyMode(0);

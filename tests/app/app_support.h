@@ -764,6 +764,40 @@ public:
 };
 
 class ProjectModulesTest : public ProjectMenuTest {
+
+// ---- The Project tab's paste and drag (lefttabproject_paste): a catalogue of two circuit
+// schemes, one direct and one injection, for modules with pipes; the paste dialog answered from
+// a script; modules copied to the clipboard and pasted through the menu commands.
+#include "core/binstream.h"
+#include "network/components/pipes.h"
+#include "project/hmpastedialog.h"
+
+#include <tuple>
+
+// Answers every paste dialog in turn (true OK, false Cancel; none left: OK), the proposal kept.
+class CPasteDialogScript : public CPasteHMDialog {
+public:
+    explicit CPasteDialogScript(std::deque<bool> answers = {}) : m_Answers(std::move(answers)) { SetPasteHMDialog(this); }
+    ~CPasteDialogScript() override { SetPasteHMDialog(nullptr); }
+    SChoice Ask(CHydroModBase*, CTable* pTarget, int position) override
+    {
+        ++asked;
+        SChoice choice;
+        choice.target = pTarget;
+        choice.position = position;
+        if (!m_Answers.empty()) {
+            choice.accepted = m_Answers.front();
+            m_Answers.pop_front();
+        }
+        return choice;
+    }
+    int asked = 0;
+
+private:
+    std::deque<bool> m_Answers;
+};
+
+class ProjectPasteTest : public ProjectMenuTest {
 protected:
     void PrepareDatabases() override
     {
@@ -802,4 +836,62 @@ protected:
     SModuleDialogScript m_Dialog;
     std::vector<SWizardRun> m_WizardRuns;
     std::function<void()> m_OnWizard;
+
+        ASSERT_TRUE(PasteCatalogue().Get(QStringLiteral("DIRECT")).MP);
+        SetCatalogueDatabase(&PasteCatalogue());
+    }
+    void TearDown() override
+    {
+        ProjectMenuTest::TearDown();
+        SetCatalogueDatabase(nullptr);
+    }
+    // Category SCHCATEG_DIR with the scheme "DIRECT", category SCHCATEG_INJ (injection) with
+    // "INJECTION"; made once, kept for the program's run.
+    static CDataBase& PasteCatalogue()
+    {
+        static CDataBase db;
+        static const bool read = [] {
+            QString text;
+            for (auto [categ, injection, scheme] : {std::tuple{"SCHCATEG_DIR", 0, "DIRECT"}, std::tuple{"SCHCATEG_INJ", 1, "INJECTION"}})
+                text += QStringLiteral("new:CDB_CircSchemeCateg(%1)->\n{\n1\n\"N\"\n\"D\"\n1\n1\n1\n0\n%2\n}\n"
+                                       "new:CDB_CircuitScheme(%3)->\n{\n%1\n\"\"\n\"\"\n1\n0\n0\n0\nNO_ID\n0\n0\n0\n0\n2\nSV\n}\n")
+                            .arg(QLatin1String(categ))
+                            .arg(injection)
+                            .arg(QLatin1String(scheme));
+            text += QStringLiteral("END\n");
+            text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+            CBinOStream bytes;
+            bytes.WriteU16(0xFEFF);
+            bytes.WriteUtf16(text);
+            CBinIStream in(bytes.TakeData());
+            int counter = 0;
+            return db.ReadTextObjects(in, counter) == QStringLiteral("END");
+        }();
+        (void)read;
+        return db;
+    }
+    // The module takes the scheme and the pipes it creates.
+    static void SetScheme(CDS_HydroMod* hm, const char* scheme)
+    {
+        hm->SetSchemeIDPtr(FollowRef(QLatin1String(scheme), &PasteCatalogue()), false);
+    }
+    // The module's item selected and the menu command run, the posted rebuild handled.
+    void Command(CHydroModBase* module, int id)
+    {
+        if (module)
+            Tab()->SelectModule(module);
+        else
+            Click(Tab()->GetNetworkRoot());
+        EXPECT_TRUE(Tab()->OnMenuCommand(id)) << id;
+        QCoreApplication::sendPostedEvents(Tab());
+    }
+    // The modules of the table that are not among the IDs, in table order.
+    static std::vector<CDS_HydroMod*> Others(CTable* table, const QStringList& IDs)
+    {
+        std::vector<CDS_HydroMod*> out;
+        for (CHydroModBase* child : ModuleChildren(table))
+            if (!IDs.contains(child->GetID()))
+                out.push_back(dynamic_cast<CDS_HydroMod*>(child));
+        return out;
+    }
 };
