@@ -221,11 +221,28 @@ public:
     // through the paste dialog (Cancel moves nothing), the tree rebuilt on the target.
     void OnTreeDrop(CData* source, CData* target);
 
-private:
-    // What the last Cut put into the clipboard: the ID of each cut module by its copy's ID.
-    QHash<QString, QString> m_CutOriginals;
-
-public:
+    // ---- Print and export ----------------------------------------------------------------
+    // Through the project view and the export libraries (app/projectexport.h); while one that a
+    // command needs is missing, "<command>: not available yet" and nothing else.
+    // Print (9834): the print list emptied, the selected module's own page printed; Print
+    // recursive (9835): the module and all its sub-modules. The sheet's marks and the clipboard
+    // go first. Nothing without a selected module.
+    void PrintModule(bool recursive);
+    // Export (9836, 9837): what the selected item shows, written as a workbook to the file the
+    // save dialog gives - the quick measurements, the network summary, or a module's network
+    // sheet. Nothing without selection or after Cancel; a failed write is said (23845).
+    void ExportSelection();
+    // Export recursive (9838) of the network root or a module's branch: refused (22950) when its
+    // modules (ExportModuleCount) take more than kExportRowLimit rows, five each and one more for
+    // the network root; else the network sheet is filled in the progress dialog and written when
+    // it completes. Cancelled: nothing is written.
+    void ExportRecursive();
+    // The modules a recursive export of the item counts: for the network root those below its
+    // top-level modules, for a module those below it; -1 for an item with no such object.
+    int ExportModuleCount(QTreeWidgetItem* item) const;
+    // Export chart (9839) and Export data list (9840): the chart view's own export (9052) and
+    // the data-list view's (9111), when the view is there.
+    void ExportLoggedData(bool chart);
 
     // ---- What the tree shows -------------------------------------------------------------
     CProjTreeCtrl* GetTree() const { return m_pTree; }
@@ -306,6 +323,8 @@ private:
     // Status-bar prompts of the context menu's items built at run time, by command id.
     QMap<int, QString> m_Prompts;
     bool m_bRebuilding = false;
+    // What the last Cut put into the clipboard: the ID of each cut module by its copy's ID.
+    QHash<QString, QString> m_CutOriginals;
 };
 
 // The Project tab once its dialog is set up, else null.

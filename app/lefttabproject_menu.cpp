@@ -349,6 +349,21 @@ bool CDlgLeftTabProject::OnMenuCommand(int id)
     case 9843:
         FindIndexCircuit();
         return true;
+    case 9834:
+    case 9835:
+        PrintModule(id == 9835);
+        return true;
+    case 9836:
+    case 9837:
+        ExportSelection();
+        return true;
+    case 9838:
+        ExportRecursive();
+        return true;
+    case 9839:
+    case 9840:
+        ExportLoggedData(id == 9839);
+        return true;
     default:
         return false;
     }

@@ -798,6 +798,168 @@ private:
 };
 
 class ProjectPasteTest : public ProjectMenuTest {
+
+// ---- The Project tab's print and export: the project view, the export libraries and the
+// workbook writer as fakes that record what they are asked, and the real save dialog answered
+// from a script.
+
+#include "app/projectexport.h"
+#include "platform/ui/gridexport.h"
+#include "ui/ssheet.h"
+
+#include <QFileDialog>
+
+// Answers every save or open dialog (QFileDialog) that shows, in turn, with a path (empty or no
+// answer left: Cancel); records what each offered.
+class CFileDialogScript {
+public:
+    struct SShown {
+        QStringList filters;
+        QString folder;
+        QString name;
+        QString suffix;
+        bool save = false;
+        bool confirmsOverwrite = false;
+    };
+    explicit CFileDialogScript(std::deque<QString> answers) : m_Answers(std::move(answers))
+    {
+        m_Timer.setInterval(0);
+        QObject::connect(&m_Timer, &QTimer::timeout, [this] { Poll(); });
+        m_Timer.start();
+    }
+    std::vector<SShown> shown;
+
+private:
+    void Poll()
+    {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        const auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        shown.push_back({dialog->nameFilters(), dialog->directory().absolutePath(), edit ? edit->text() : QString(),
+                         dialog->defaultSuffix(), dialog->acceptMode() == QFileDialog::AcceptSave,
+                         !dialog->testOption(QFileDialog::DontConfirmOverwrite)});
+        const QString answer = m_Answers.empty() ? QString() : m_Answers.front();
+        if (!m_Answers.empty())
+            m_Answers.pop_front();
+        if (answer.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(answer);
+        // As the dialog's Save button does: its own checks run (QDialog's accept is public).
+        static_cast<QDialog*>(dialog)->accept();
+    }
+    std::deque<QString> m_Answers;
+    QTimer m_Timer;
+};
+
+// The project view (print list) and the logged-data views (their own commands).
+class CFakeReportView : public QWidget, public IProjectPrint {
+public:
+    explicit CFakeReportView(QWidget* parent) : QWidget(parent) {}
+    void ClearPrintList() override { asked.append(QStringLiteral("ClearPrintList")); }
+    void PrintModule(CData* object, bool recursive) override
+    {
+        const auto* hm = dynamic_cast<CDS_HydroMod*>(object);
+        asked.append(QStringLiteral("PrintModule %1 %2").arg(hm ? hm->GetHMName() : QStringLiteral("?")).arg(recursive));
+    }
+    QStringList asked;
+    QList<quintptr> commands;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (CWindowMessage* m = AsWindowMessage(e); m && m->Message() == WM_COMMAND) {
+            commands.append(m->WParam());
+            return true;
+        }
+        return QWidget::event(e);
+    }
+};
+
+// The network sheet, the report sheets, the progress dialog and the writer: each grid is named
+// by its class; what is asked goes into one list, in order.
+class CFakeExportLibraries : public IHMCalcExportSheets, public IReportExports, public CXlsxWriter {
+public:
+    struct SWritten {
+        QString path;
+        QString grid;
+        bool hidden;
+        bool belowFrame;
+        int id;
+        int selectedRows;
+    };
+    struct SProgress {
+        QString title;
+        int low;
+        int high;
+        QString grid;
+        CData* start;
+        int limit;
+    };
+    QStringList asked;
+    std::vector<SWritten> written;
+    std::vector<SProgress> progress;
+    bool completes = true;
+    bool writes = true;
+
+    std::unique_ptr<CSSheet> NewHMCalcSheet(bool withSummary) override
+    {
+        asked.append(withSummary ? QStringLiteral("new CSheetHMCalc with summary") : QStringLiteral("new CSheetHMCalc"));
+        return Make(QStringLiteral("CSheetHMCalc"));
+    }
+    // The module's row comes selected, as the sheet shows it.
+    void InitForModule(CSSheet& sheet, CDS_HydroMod* module) override
+    {
+        asked.append(QStringLiteral("InitForModule ") + module->GetHMName());
+        sheet.SelectRow(1, 0, -1, SS_COLOR_ROW_SELECTED, 0);
+    }
+    void PrepareSpansForExport(CSSheet&) override { asked.append(QStringLiteral("PrepareSpansForExport")); }
+    std::unique_ptr<CSSheet> NewQuickMeasSheet() override
+    {
+        asked.append(QStringLiteral("new CSSheetQuickMeas"));
+        return Make(QStringLiteral("CSSheetQuickMeas"));
+    }
+    std::unique_ptr<CSSheet> NewHMSummSheet() override
+    {
+        asked.append(QStringLiteral("new CSSheetHMSumm"));
+        return Make(QStringLiteral("CSSheetHMSumm"));
+    }
+    void InitQuickMeas(CSSheet& sheet) override { asked.append(QStringLiteral("Init ") + sheet.objectName()); }
+    void InitHMSumm(CSSheet& sheet, CSSheet* target) override
+    {
+        asked.append(QStringLiteral("Init %1 into %2").arg(sheet.objectName(), target ? target->objectName() : QStringLiteral("itself")));
+    }
+    // The worker's rows come selected, as it fills them.
+    bool RunExportProgress(QWidget*, const QString& title, int low, int high, CSSheet& grid, CData* start, int limit) override
+    {
+        asked.append(QStringLiteral("progress"));
+        progress.push_back({title, low, high, grid.objectName(), start, limit});
+        grid.SelectRow(1, 0, -1, SS_COLOR_ROW_SELECTED, 0);
+        return completes;
+    }
+    bool WriteBook(TSpread& grid, const QString& path, int) override
+    {
+        auto* sheet = dynamic_cast<CSSheet*>(&grid);
+        asked.append(QStringLiteral("write ") + grid.objectName());
+        written.push_back({path, grid.objectName(), !grid.isVisible(), grid.parentWidget() == GetMainFrame(),
+                           grid.property(SS_CONTROL_ID).toInt(), sheet ? sheet->GetSelectedRows() : -1});
+        return writes;
+    }
+
+private:
+    static std::unique_ptr<CSSheet> Make(const QString& name)
+    {
+        auto sheet = std::make_unique<CSSheet>();
+        sheet->setObjectName(name);
+        return sheet;
+    }
+};
+
+// The Project tab with the fakes registered: the project view as right view 4, the data list and
+// the chart as 7 and 8, the export libraries and the writer.
+class ProjectExportTest : public ProjectMenuTest {
 protected:
     void PrepareDatabases() override
     {
@@ -839,6 +1001,12 @@ protected:
 
         ASSERT_TRUE(PasteCatalogue().Get(QStringLiteral("DIRECT")).MP);
         SetCatalogueDatabase(&PasteCatalogue());
+
+        for (int index : {4, 7, 8})
+            RegisterRightView(index, [this, index](QWidget* parent) { return m_Views[index] = new CFakeReportView(parent); });
+        RegisterHMCalcExportSheets(&m_Libraries);
+        RegisterReportExports(&m_Libraries);
+        GridRegisterXlsxWriter(&m_Libraries);
     }
     void TearDown() override
     {
@@ -894,4 +1062,22 @@ protected:
                 out.push_back(dynamic_cast<CDS_HydroMod*>(child));
         return out;
     }
+
+        for (int index : {4, 7, 8})
+            RegisterRightView(index, {});
+        RegisterHMCalcExportSheets(nullptr);
+        RegisterReportExports(nullptr);
+        GridRegisterXlsxWriter(nullptr);
+    }
+    // The item chosen with the mouse, then the command.
+    void Run(const char* itemText, int command)
+    {
+        QTreeWidgetItem* item = Tab()->FindItemByText(QLatin1String(itemText), Tab()->GetProjectRoot());
+        ASSERT_NE(item, nullptr) << itemText;
+        Click(item);
+        ASSERT_EQ(Tab()->GetCurrentItem(), item);
+        EXPECT_TRUE(Tab()->OnMenuCommand(command));
+    }
+    std::map<int, CFakeReportView*> m_Views;
+    CFakeExportLibraries m_Libraries;
 };

@@ -515,7 +515,7 @@ TEST_F(ProjectMenuTest, CutMarksTheBranchAndEscapeUndoesItCopyKeepsTheClipboard)
     EXPECT_EQ(sheet->mode, 1);
     EXPECT_EQ(m_Project.CountClipboardHM(), 1);
     EXPECT_FALSE(Tab()->HasCutMarks());
-    EXPECT_FALSE(Tab()->OnMenuCommand(9834)); // not the tab's yet
+    EXPECT_FALSE(Tab()->OnMenuCommand(9841)); // never offered
 }
 
 TEST_F(ProjectMenuTest, RenameAsksAgainUntilANewFreeNameOrCancel)

@@ -1,0 +1,299 @@
+// The Project tab's Print and Export commands: the project view prints a module or its branch;
+// an export builds the grid of what the item shows hidden below the main window and writes it as
+// a workbook to the file the user chose.
+
+#include "app/lefttabproject.h"
+
+#include "app/mainframe.h"
+#include "app/projectexport.h"
+#include "app/quorraapp.h"
+#include "catalogue/multistring.h"
+#include "core/appservices.h"
+#include "core/files.h"
+#include "core/table.h"
+#include "network/module/hydromod.h"
+#include "platform/ui/gridexport.h"
+#include "platform/ui/winmessage.h"
+#include "project/datastruct.h"
+#include "ui/projtreectrl.h"
+#include "ui/ssheet.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+namespace {
+
+constexpr int kIdsNotAvailableYet = 23864; // "%1: not available yet"
+constexpr int kIdsWorkbookFilter = 24416;  // "Microsoft Excel files (*.xlsx)|*.xlsx|All files (*.*)|*.*||"
+constexpr int kIdsTooManyModules = 22950;  // "You have asked for exporting %d hydronic modules. ..."
+constexpr int kIdsProgressTitle = 22953;   // "Generating Excel file"
+constexpr int kIdsExportAborted = 22954;   // "Excel Exporting Aborted."
+constexpr int kIdsNotSaved = 23845;        // "The file '%1' could not be saved; its previous version is kept."
+constexpr int kRowsPerModule = 5;
+constexpr int kViewProject = 4;
+constexpr int kViewLoggedDataList = 7;
+constexpr int kChartExportCommand = 9052;
+constexpr int kListExportCommand = 9111;
+
+IHMCalcExportSheets* g_pHMCalcSheets = nullptr;
+IReportExports* g_pReports = nullptr;
+
+QString Text(int id) { return AppServices().LoadLocalizedString(id); }
+
+int MessageBoxById(int id, const QString& arg, int type)
+{
+    return QORApp ? QORApp->MessageBoxById(id, arg, type) : DefaultButtonAnswer(type);
+}
+
+// "<command>: not available yet", named by the command's menu text; false, to return at once.
+bool NotAvailable(int commandId)
+{
+    MessageBoxById(kIdsNotAvailableYet, LoadCommandStringPart(commandId, false), MB_OK | MB_ICONINFORMATION);
+    return false;
+}
+
+// The text's "%d" fields filled in order; a field too many stays as it is.
+QString FillNumbers(QString text, std::initializer_list<int> numbers)
+{
+    qsizetype from = 0;
+    for (int number : numbers) {
+        const qsizetype at = text.indexOf(QLatin1String("%d"), from);
+        if (at < 0)
+            break;
+        const QString digits = QString::number(number);
+        text.replace(at, 2, digits);
+        from = at + digits.size();
+    }
+    return text;
+}
+
+// The name pairs of a filter text "name|patterns|name|patterns||" as the dialog's ";;" list; a
+// name that does not show its patterns in parentheses gets them, so that it still filters.
+QString DialogFilter(const QString& pairs)
+{
+    QStringList filters;
+    const QStringList parts = pairs.split(u'|');
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty())
+            continue;
+        QString name = parts[i];
+        if (!name.contains(u'(') && !parts[i + 1].isEmpty())
+            name += QStringLiteral(" (") + QString(parts[i + 1]).replace(u';', u' ') + u')';
+        filters.append(name);
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+// The save dialog of the workbook exports: extension "xlsx", the project's name proposed, the
+// filter 24416, in the project folder; an existing file is replaced only after the question, and
+// a file in a folder that does not exist is not taken (the dialog shows again). Empty for Cancel,
+// and without a person to answer it.
+QString ChooseWorkbookFile(QWidget* parent, const QString& projectName)
+{
+    if (!qgetenv("TARVELLO_MESSAGE_ANSWERS").isNull() || !qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        if (QORApp)
+            QORApp->Log(QStringLiteral("file dialog: cancelled without a person to answer it"));
+        return QString();
+    }
+    // The project's name is a proposal of a file name in the project folder, never a path.
+    QString proposed = projectName;
+    proposed.replace(u'/', u'_').replace(u'\\', u'_');
+    QFileDialog dialog(parent, QString(), GetProjectDirectory());
+    dialog.setNameFilter(DialogFilter(Text(kIdsWorkbookFilter)));
+    dialog.setDefaultSuffix(QStringLiteral("xlsx"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.selectFile(proposed);
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        const QString path = dialog.selectedFiles().front();
+        if (!path.isEmpty() && QFileInfo(path).absoluteDir().exists())
+            return path;
+    }
+}
+
+QString ProjectName(CKelDatastruct* project)
+{
+    auto* ref = project ? dynamic_cast<CDB_MultiString*>(project->Get(QStringLiteral("PROJECT_REF")).MP) : nullptr;
+    return ref ? ref->GetString(0) : QString();
+}
+
+// The grid made a hidden child of the main window (of the tab without one); false when it could
+// not be made.
+bool CreateHidden(CSSheet* sheet, QWidget* fallbackParent)
+{
+    CMainFrame* frame = GetMainFrame();
+    return sheet && sheet->Create(0, QRect(), frame ? static_cast<QWidget*>(frame) : fallbackParent, kExportGridId) != 0;
+}
+
+// The grid's sheets written as a workbook; a failure is said.
+void WriteWorkbook(CSSheet& sheet, const QString& path)
+{
+    CXlsxWriter* writer = GridXlsxWriter();
+    if (!writer || !writer->WriteBook(sheet, path, 0))
+        MessageBoxById(kIdsNotSaved, path, MB_OK | MB_ICONWARNING);
+}
+
+class CWaitCursor {
+public:
+    CWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+};
+
+} // namespace
+
+void RegisterHMCalcExportSheets(IHMCalcExportSheets* sheets) { g_pHMCalcSheets = sheets; }
+IHMCalcExportSheets* GetHMCalcExportSheets() { return g_pHMCalcSheets; }
+void RegisterReportExports(IReportExports* reports) { g_pReports = reports; }
+IReportExports* GetReportExports() { return g_pReports; }
+
+void CDlgLeftTabProject::PrintModule(bool recursive)
+{
+    const int command = recursive ? 9835 : 9834;
+    CData* object = m_Selection.isEmpty() ? nullptr : m_pTree->GetNodeObject(m_Selection.first());
+    auto* hm = dynamic_cast<CDS_HydroMod*>(object);
+    CMainFrame* frame = GetMainFrame();
+    if (!hm || !frame || !m_pProject)
+        return;
+    auto* view = dynamic_cast<IProjectPrint*>(frame->GetExistingRightView(kViewProject));
+    if (!view) {
+        NotAvailable(command);
+        return;
+    }
+    if (!recursive)
+        view->ClearPrintList();
+    if (IHMCalcMarks* sheet = GetHMCalcMarks())
+        sheet->ClearSheetMarks();
+    m_pProject->ClearClipboard();
+    view->PrintModule(hm, recursive);
+}
+
+void CDlgLeftTabProject::ExportSelection()
+{
+    if (m_Selection.isEmpty() || !m_pProject)
+        return;
+    QTreeWidgetItem* item = m_Selection.first();
+    const int kind = m_pTree->GetNodeKind(item);
+    auto* hm = kind == KindModule ? dynamic_cast<CDS_HydroMod*>(m_pTree->GetNodeObject(item)) : nullptr;
+    if (kind != KindQuickMeas && kind != KindNetwork && !hm)
+        return;
+    // What the export needs is there before the user is asked for a file.
+    const int command = kind == KindQuickMeas ? 9837 : 9836;
+    IReportExports* reports = GetReportExports();
+    IHMCalcExportSheets* sheets = GetHMCalcExportSheets();
+    if (!GridXlsxWriter() || (hm ? !sheets : !reports)) {
+        NotAvailable(command);
+        return;
+    }
+    const QString path = ChooseWorkbookFile(this, ProjectName(m_pProject));
+    if (path.isEmpty())
+        return;
+
+    CWaitCursor wait;
+    std::unique_ptr<CSSheet> sheet;
+    if (kind == KindQuickMeas) {
+        sheet = reports->NewQuickMeasSheet();
+        if (!CreateHidden(sheet.get(), this))
+            return;
+        reports->InitQuickMeas(*sheet);
+    } else if (kind == KindNetwork) {
+        sheet = reports->NewHMSummSheet();
+        if (!CreateHidden(sheet.get(), this))
+            return;
+        reports->InitHMSumm(*sheet, nullptr);
+    } else {
+        if (IHMCalcMarks* marks = GetHMCalcMarks())
+            marks->ClearSheetMarks();
+        m_pProject->ClearClipboard();
+        sheet = sheets->NewHMCalcSheet(false);
+        if (!CreateHidden(sheet.get(), this))
+            return;
+        sheets->InitForModule(*sheet, hm);
+        sheets->PrepareSpansForExport(*sheet);
+        sheet->UnSelectRow(-1, true, true);
+    }
+    WriteWorkbook(*sheet, path);
+}
+
+int CDlgLeftTabProject::ExportModuleCount(QTreeWidgetItem* item) const
+{
+    CData* object = item ? m_pTree->GetNodeObject(item) : nullptr;
+    if (!object)
+        return -1;
+    if (m_pTree->GetNodeKind(item) == KindNetwork) {
+        auto* network = dynamic_cast<CTable*>(object);
+        if (!network)
+            return -1;
+        // The top-level modules themselves are not counted.
+        int count = 0;
+        for (CHydroModBase* top : ModuleChildren(network))
+            if (auto* hm = dynamic_cast<CDS_HydroMod*>(top))
+                count = hm->CountChildren(true, true, count);
+        return count;
+    }
+    auto* hm = dynamic_cast<CDS_HydroMod*>(object);
+    return hm ? hm->CountChildren(true, true) : -1;
+}
+
+void CDlgLeftTabProject::ExportRecursive()
+{
+    QTreeWidgetItem* item = m_Selection.isEmpty() ? nullptr : m_Selection.first();
+    // 1. The modules the workbook would hold.
+    const int count = ExportModuleCount(item);
+    if (count < 0 || !m_pProject)
+        return;
+    const bool root = m_pTree->GetNodeKind(item) == KindNetwork;
+    CData* start = m_pTree->GetNodeObject(item);
+    // 2. Five rows a module, and the network's summary one more.
+    if (kRowsPerModule * count + (root ? 1 : 0) > kExportRowLimit) {
+        const QString text = FillNumbers(Text(kIdsTooManyModules), {count, kExportRowLimit / kRowsPerModule});
+        if (QORApp)
+            QORApp->MessageBoxText(Text(kIdsExportAborted), text, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    IReportExports* reports = GetReportExports();
+    IHMCalcExportSheets* sheets = GetHMCalcExportSheets();
+    if (!reports || !sheets || !GridXlsxWriter()) {
+        NotAvailable(9838);
+        return;
+    }
+    // 3. The file.
+    const QString path = ChooseWorkbookFile(this, ProjectName(m_pProject));
+    if (path.isEmpty())
+        return;
+    // 4. The network sheet, with the summary for the network root, filled in the progress dialog.
+    if (IHMCalcMarks* marks = GetHMCalcMarks())
+        marks->ClearSheetMarks();
+    m_pProject->ClearClipboard();
+    std::unique_ptr<CSSheet> sheet = sheets->NewHMCalcSheet(root);
+    if (!CreateHidden(sheet.get(), this))
+        return;
+    std::unique_ptr<CSSheet> summary;
+    if (root) {
+        summary = reports->NewHMSummSheet();
+        if (CreateHidden(summary.get(), this))
+            reports->InitHMSumm(*summary, sheet.get());
+    }
+    if (!reports->RunExportProgress(this, Text(kIdsProgressTitle), 1, count + (root ? 1 : 0), *sheet, start,
+                                    kExportRowLimit))
+        return;
+    // 5. Completed: written as the single export is.
+    CWaitCursor wait;
+    sheets->PrepareSpansForExport(*sheet);
+    sheet->UnSelectRow(-1, true, true);
+    WriteWorkbook(*sheet, path);
+}
+
+void CDlgLeftTabProject::ExportLoggedData(bool chart)
+{
+    // The view's own export command, sent to it as the frame sends its commands.
+    CMainFrame* frame = GetMainFrame();
+    if (QWidget* view = frame ? frame->GetExistingRightView(chart ? int(CMainFrame::kViewLoggedDataChart) : kViewLoggedDataList)
+                              : nullptr)
+        SendWindowMessage(view, WM_COMMAND, quintptr(chart ? kChartExportCommand : kListExportCommand), 0);
+}
