@@ -764,6 +764,45 @@ public:
 };
 
 class ProjectModulesTest : public ProjectMenuTest {
+protected:
+    void PrepareDatabases() override
+    {
+        ProjectMenuTest::PrepareDatabases();
+        RegisterRightView(5, [](QWidget* parent) { return new CFakeHMCalcEditView(parent); });
+        RegisterCreateModuleDialog([this](QWidget*, CDlgCreateModule::INotification*) {
+            return std::make_unique<CScriptedCreateModule>(m_Dialog);
+        });
+        RegisterWizCircuitDialog([this](QWidget*) { return std::make_unique<CRecordingWizCircuit>(m_WizardRuns, m_OnWizard); });
+    }
+    void TearDown() override
+    {
+        RegisterCreateModuleDialog({});
+        RegisterWizCircuitDialog({});
+        ProjectMenuTest::TearDown();
+    }
+    CFakeHMCalcEditView* Sheet() const { return dynamic_cast<CFakeHMCalcEditView*>(CFakeHMCalcView::s_pLast); }
+    // The module's children by position, as "name@pos".
+    static QStringList Children(CTable* table)
+    {
+        std::vector<CHydroModBase*> children = ModuleChildren(table);
+        std::sort(children.begin(), children.end(), [](auto* a, auto* b) { return a->GetPos() < b->GetPos(); });
+        QStringList out;
+        for (CHydroModBase* hm : children)
+            out.append(hm->GetHMName() + u'@' + QString::number(hm->GetPos()));
+        return out;
+    }
+    CDS_HydroMod* Child(CTable* table, int pos)
+    {
+        for (CHydroModBase* hm : ModuleChildren(table))
+            if (hm->GetPos() == pos)
+                return dynamic_cast<CDS_HydroMod*>(hm);
+        return nullptr;
+    }
+
+    SModuleDialogScript m_Dialog;
+    std::vector<SWizardRun> m_WizardRuns;
+    std::function<void()> m_OnWizard;
+};
 
 // ---- The Project tab's paste and drag (lefttabproject_paste): a catalogue of two circuit
 // schemes, one direct and one injection, for modules with pipes; the paste dialog answered from
@@ -798,6 +837,68 @@ private:
 };
 
 class ProjectPasteTest : public ProjectMenuTest {
+protected:
+    void PrepareDatabases() override
+    {
+        ProjectMenuTest::PrepareDatabases();
+        ASSERT_TRUE(PasteCatalogue().Get(QStringLiteral("DIRECT")).MP);
+        SetCatalogueDatabase(&PasteCatalogue());
+    }
+    void TearDown() override
+    {
+        ProjectMenuTest::TearDown();
+        SetCatalogueDatabase(nullptr);
+    }
+    // Category SCHCATEG_DIR with the scheme "DIRECT", category SCHCATEG_INJ (injection) with
+    // "INJECTION"; made once, kept for the program's run.
+    static CDataBase& PasteCatalogue()
+    {
+        static CDataBase db;
+        static const bool read = [] {
+            QString text;
+            for (auto [categ, injection, scheme] : {std::tuple{"SCHCATEG_DIR", 0, "DIRECT"}, std::tuple{"SCHCATEG_INJ", 1, "INJECTION"}})
+                text += QStringLiteral("new:CDB_CircSchemeCateg(%1)->\n{\n1\n\"N\"\n\"D\"\n1\n1\n1\n0\n%2\n}\n"
+                                       "new:CDB_CircuitScheme(%3)->\n{\n%1\n\"\"\n\"\"\n1\n0\n0\n0\nNO_ID\n0\n0\n0\n0\n2\nSV\n}\n")
+                            .arg(QLatin1String(categ))
+                            .arg(injection)
+                            .arg(QLatin1String(scheme));
+            text += QStringLiteral("END\n");
+            text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+            CBinOStream bytes;
+            bytes.WriteU16(0xFEFF);
+            bytes.WriteUtf16(text);
+            CBinIStream in(bytes.TakeData());
+            int counter = 0;
+            return db.ReadTextObjects(in, counter) == QStringLiteral("END");
+        }();
+        (void)read;
+        return db;
+    }
+    // The module takes the scheme and the pipes it creates.
+    static void SetScheme(CDS_HydroMod* hm, const char* scheme)
+    {
+        hm->SetSchemeIDPtr(FollowRef(QLatin1String(scheme), &PasteCatalogue()), false);
+    }
+    // The module's item selected and the menu command run, the posted rebuild handled.
+    void Command(CHydroModBase* module, int id)
+    {
+        if (module)
+            Tab()->SelectModule(module);
+        else
+            Click(Tab()->GetNetworkRoot());
+        EXPECT_TRUE(Tab()->OnMenuCommand(id)) << id;
+        QCoreApplication::sendPostedEvents(Tab());
+    }
+    // The modules of the table that are not among the IDs, in table order.
+    static std::vector<CDS_HydroMod*> Others(CTable* table, const QStringList& IDs)
+    {
+        std::vector<CDS_HydroMod*> out;
+        for (CHydroModBase* child : ModuleChildren(table))
+            if (!IDs.contains(child->GetID()))
+                out.push_back(dynamic_cast<CDS_HydroMod*>(child));
+        return out;
+    }
+};
 
 // ---- The Project tab's print and export: the project view, the export libraries and the
 // workbook writer as fakes that record what they are asked, and the real save dialog answered
@@ -964,44 +1065,6 @@ protected:
     void PrepareDatabases() override
     {
         ProjectMenuTest::PrepareDatabases();
-        RegisterRightView(5, [](QWidget* parent) { return new CFakeHMCalcEditView(parent); });
-        RegisterCreateModuleDialog([this](QWidget*, CDlgCreateModule::INotification*) {
-            return std::make_unique<CScriptedCreateModule>(m_Dialog);
-        });
-        RegisterWizCircuitDialog([this](QWidget*) { return std::make_unique<CRecordingWizCircuit>(m_WizardRuns, m_OnWizard); });
-    }
-    void TearDown() override
-    {
-        RegisterCreateModuleDialog({});
-        RegisterWizCircuitDialog({});
-        ProjectMenuTest::TearDown();
-    }
-    CFakeHMCalcEditView* Sheet() const { return dynamic_cast<CFakeHMCalcEditView*>(CFakeHMCalcView::s_pLast); }
-    // The module's children by position, as "name@pos".
-    static QStringList Children(CTable* table)
-    {
-        std::vector<CHydroModBase*> children = ModuleChildren(table);
-        std::sort(children.begin(), children.end(), [](auto* a, auto* b) { return a->GetPos() < b->GetPos(); });
-        QStringList out;
-        for (CHydroModBase* hm : children)
-            out.append(hm->GetHMName() + u'@' + QString::number(hm->GetPos()));
-        return out;
-    }
-    CDS_HydroMod* Child(CTable* table, int pos)
-    {
-        for (CHydroModBase* hm : ModuleChildren(table))
-            if (hm->GetPos() == pos)
-                return dynamic_cast<CDS_HydroMod*>(hm);
-        return nullptr;
-    }
-
-    SModuleDialogScript m_Dialog;
-    std::vector<SWizardRun> m_WizardRuns;
-    std::function<void()> m_OnWizard;
-
-        ASSERT_TRUE(PasteCatalogue().Get(QStringLiteral("DIRECT")).MP);
-        SetCatalogueDatabase(&PasteCatalogue());
-
         for (int index : {4, 7, 8})
             RegisterRightView(index, [this, index](QWidget* parent) { return m_Views[index] = new CFakeReportView(parent); });
         RegisterHMCalcExportSheets(&m_Libraries);
@@ -1011,58 +1074,6 @@ protected:
     void TearDown() override
     {
         ProjectMenuTest::TearDown();
-        SetCatalogueDatabase(nullptr);
-    }
-    // Category SCHCATEG_DIR with the scheme "DIRECT", category SCHCATEG_INJ (injection) with
-    // "INJECTION"; made once, kept for the program's run.
-    static CDataBase& PasteCatalogue()
-    {
-        static CDataBase db;
-        static const bool read = [] {
-            QString text;
-            for (auto [categ, injection, scheme] : {std::tuple{"SCHCATEG_DIR", 0, "DIRECT"}, std::tuple{"SCHCATEG_INJ", 1, "INJECTION"}})
-                text += QStringLiteral("new:CDB_CircSchemeCateg(%1)->\n{\n1\n\"N\"\n\"D\"\n1\n1\n1\n0\n%2\n}\n"
-                                       "new:CDB_CircuitScheme(%3)->\n{\n%1\n\"\"\n\"\"\n1\n0\n0\n0\nNO_ID\n0\n0\n0\n0\n2\nSV\n}\n")
-                            .arg(QLatin1String(categ))
-                            .arg(injection)
-                            .arg(QLatin1String(scheme));
-            text += QStringLiteral("END\n");
-            text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-            CBinOStream bytes;
-            bytes.WriteU16(0xFEFF);
-            bytes.WriteUtf16(text);
-            CBinIStream in(bytes.TakeData());
-            int counter = 0;
-            return db.ReadTextObjects(in, counter) == QStringLiteral("END");
-        }();
-        (void)read;
-        return db;
-    }
-    // The module takes the scheme and the pipes it creates.
-    static void SetScheme(CDS_HydroMod* hm, const char* scheme)
-    {
-        hm->SetSchemeIDPtr(FollowRef(QLatin1String(scheme), &PasteCatalogue()), false);
-    }
-    // The module's item selected and the menu command run, the posted rebuild handled.
-    void Command(CHydroModBase* module, int id)
-    {
-        if (module)
-            Tab()->SelectModule(module);
-        else
-            Click(Tab()->GetNetworkRoot());
-        EXPECT_TRUE(Tab()->OnMenuCommand(id)) << id;
-        QCoreApplication::sendPostedEvents(Tab());
-    }
-    // The modules of the table that are not among the IDs, in table order.
-    static std::vector<CDS_HydroMod*> Others(CTable* table, const QStringList& IDs)
-    {
-        std::vector<CDS_HydroMod*> out;
-        for (CHydroModBase* child : ModuleChildren(table))
-            if (!IDs.contains(child->GetID()))
-                out.push_back(dynamic_cast<CDS_HydroMod*>(child));
-        return out;
-    }
-
         for (int index : {4, 7, 8})
             RegisterRightView(index, {});
         RegisterHMCalcExportSheets(nullptr);
