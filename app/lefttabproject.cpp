@@ -18,6 +18,7 @@
 #include "ui/projtreectrl.h"
 #include "ui/rcimagemanager.h"
 #include "ui/ribbonex.h"
+#include "platform/ui/waitcursor.h"
 
 #include <QDockWidget>
 #include <QGuiApplication>
@@ -620,9 +621,8 @@ void CDlgLeftTabProject::Recompute()
     const CDS_ProjectParams* params = project->GetpPrjParams();
     if (params && params->IsFreezeHMCalc())
         return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    CWaitCursor wait;
     const bool computed = project->ComputeAllInstallation();
-    QGuiApplication::restoreOverrideCursor();
     if (computed)
         ActivateItemView();
 }

@@ -17,6 +17,7 @@
 #include "project/datastruct.h"
 #include "ui/projtreectrl.h"
 #include "ui/ssheet.h"
+#include "platform/ui/waitcursor.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -136,14 +137,6 @@ void WriteWorkbook(CSSheet& sheet, const QString& path)
     if (!writer || !writer->WriteBook(sheet, path, 0))
         MessageBoxById(kIdsNotSaved, path, MB_OK | MB_ICONWARNING);
 }
-
-class CWaitCursor {
-public:
-    CWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-};
 
 } // namespace
 

@@ -18,6 +18,7 @@
 #include "project/datastruct.h"
 #include "project/prjparams.h"
 #include "ui/projtreectrl.h"
+#include "platform/ui/waitcursor.h"
 
 #include <QGuiApplication>
 #include <QMenu>
@@ -445,14 +446,13 @@ void CDlgLeftTabProject::Delete()
     QTreeWidgetItem* item = m_pCurrentItem;
     if (!item || !m_pProject)
         return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    CWaitCursor wait;
     const int kind = m_pTree->GetNodeKind(item);
     if (kind == KindLoggedData) {
         if (MessageBoxById(kIdsDeleteLoggedData, item->text(0), kDeleteBox) == IDYES) {
             DeleteLoggedData(item);
             RebuildTree(AppServices().LoadLocalizedString(kIdsLoggedDataRoot), true, true);
         }
-        QGuiApplication::restoreOverrideCursor();
         return;
     }
     CHydroModBase* hm = AsHydroMod(m_pTree->GetNodeObject(item));
@@ -474,7 +474,6 @@ void CDlgLeftTabProject::Delete()
             RebuildTree(parentText, true, true);
         }
     }
-    QGuiApplication::restoreOverrideCursor();
 }
 
 void CDlgLeftTabProject::SetModuleLocks(bool lock, bool recursive)
@@ -482,7 +481,7 @@ void CDlgLeftTabProject::SetModuleLocks(bool lock, bool recursive)
     auto* hm = m_Selection.isEmpty() ? nullptr : dynamic_cast<CDS_HydroMod*>(m_pTree->GetNodeObject(m_Selection.first()));
     if (!hm || !m_pProject)
         return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    CWaitCursor wait;
     if (recursive)
         hm->SetLockRecursive(eALL, lock);
     else
@@ -491,7 +490,6 @@ void CDlgLeftTabProject::SetModuleLocks(bool lock, bool recursive)
         sheet->ClearSheetMarks();
     m_pProject->ClearClipboard();
     ActivateItemView();
-    QGuiApplication::restoreOverrideCursor();
 }
 
 void CDlgLeftTabProject::FindIndexCircuit()
@@ -540,7 +538,7 @@ void CDlgLeftTabProject::Cut()
 {
     if (m_Selection.isEmpty() || !m_pProject)
         return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    CWaitCursor wait;
     m_pProject->ClearClipboard();
     m_CutOriginals.clear();
     QList<CHydroModBase*> cut;
@@ -558,14 +556,13 @@ void CDlgLeftTabProject::Cut()
         }
         ActivateItemView();
     }
-    QGuiApplication::restoreOverrideCursor();
 }
 
 void CDlgLeftTabProject::Copy()
 {
     if (m_Selection.isEmpty() || !m_pProject)
         return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    CWaitCursor wait;
     IHMCalcMarks* sheet = GetHMCalcMarks();
     if (sheet)
         sheet->ClearSheetMarks();
@@ -575,7 +572,6 @@ void CDlgLeftTabProject::Copy()
         m_pProject->CopyHMToClipboard(hm, clipboard);
     if (sheet)
         sheet->SetCutCopyMode(1);
-    QGuiApplication::restoreOverrideCursor();
 }
 
 void CDlgLeftTabProject::MarkCutModules(const QList<CHydroModBase*>& modules)

@@ -12,6 +12,7 @@
 #include "project/datastruct.h"
 #include "project/prjparams.h"
 #include "ui/projtreectrl.h"
+#include "platform/ui/waitcursor.h"
 
 #include <QGuiApplication>
 
@@ -130,7 +131,7 @@ void CDlgLeftTabProject::Paste(bool before)
             }
 
     // 5. Where the copies go and what is shown afterwards.
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    CWaitCursor wait;
     int position = 0;
     int level = 0;
     CDS_HydroMod* show = nullptr;
@@ -195,7 +196,6 @@ void CDlgLeftTabProject::Paste(bool before)
             shown = std::make_shared<QString>(show->GetID());
         PostWindowMessage(this, WM_USER_PROJTAB_REFRESH, 1, 0, shown);
     }
-    QGuiApplication::restoreOverrideCursor();
 }
 
 void CDlgLeftTabProject::OnTreeDrop(CData* source, CData* target)

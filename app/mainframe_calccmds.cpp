@@ -25,6 +25,7 @@
 #include "project/waterchar.h"
 #include "ui/ctrlmessages.h"
 #include "ui/ribbonex.h"
+#include "platform/ui/waitcursor.h"
 
 #include <QAction>
 #include <QDebug>
@@ -84,15 +85,6 @@ void SetFluidTemperature(CDS_WaterCharacteristic* wc, double t)
     wc->SetTemp(t);
     wc->UpdateFluidProps(t);
 }
-
-// The wait cursor while the object lives.
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // Until the tools pane's calculation output is installed, the network check writes its lines to
 // the program's log, so that a check is never silently lost.
@@ -239,7 +231,7 @@ void CMainFrame::OnToggleCircuitCalculationMode()
                                                                : !project->IsHMCalcMode();
             if (convert && AppServices().MessageBoxById(kIdsConvertProject, MB_YESNO | MB_ICONWARNING) != IDYES)
                 return;
-            WaitCursor wait;
+            CWaitCursor wait;
             project->ConvertToHMCalcMode(nullptr, convert);
             project->ComputeAllInstallation();
         }
@@ -263,7 +255,7 @@ void CMainFrame::OnToggleFreezeCalculation()
         QWidget* view = GetExistingRightView(kViewSelectedProducts);
         auto* pages = view && view->isVisible() ? dynamic_cast<CSelProdPages*>(view) : nullptr;
         {
-            WaitCursor wait;
+            CWaitCursor wait;
             if (m_bHMCalcMode)
                 project->ComputeAllInstallation();
             RefreshProjectTree();
@@ -272,7 +264,7 @@ void CMainFrame::OnToggleFreezeCalculation()
             pages->RefreshPages();
     } else {
         params->SetFreezeHMCalc(true);
-        WaitCursor wait;
+        CWaitCursor wait;
         RefreshProjectTree();
     }
     UpdateDiversityFactorState();

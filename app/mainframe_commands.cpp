@@ -25,6 +25,7 @@
 #include "ui/formviewex.h"
 #include "ui/projtreectrl.h"
 #include "ui/ribbonex.h"
+#include "platform/ui/waitcursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -294,7 +295,7 @@ void CMainFrame::OnViewCommand(int viewIndex, int viewCommand)
 
 void CMainFrame::OnApplicationLook(int id)
 {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    CWaitCursor wait;
     // 1, 2. The look, and its palette: 211 to 214 keep the current colour variant.
     m_nApplicationLook = id;
     if (id >= 215 && id <= 218)
@@ -318,7 +319,6 @@ void CMainFrame::OnApplicationLook(int id)
             form->OnApplicationLook(id);
     RecalcRibbonLayout();
     update();
-    QGuiApplication::restoreOverrideCursor();
 }
 
 // ---- Windows and dialogs -----------------------------------------------------------------
@@ -547,9 +547,8 @@ void CMainFrame::OnInstrumentWizard(int id)
             if (auto* hm = dynamic_cast<CHydroModBase*>(tab->GetTree()->GetNodeObject(tab->GetCurrentItem()));
                 hm && hm->GetClassName() == QLatin1String("CDS_HydroMod"))
                 uid = hm->GetUid();
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        CWaitCursor wait;
         RunLauncher(id);
-        QGuiApplication::restoreOverrideCursor();
         if (m_pLeftTabs)
             m_pLeftTabs->ActivateTab(0);
         if ((tab = GetLeftTabProject()))
@@ -562,9 +561,8 @@ void CMainFrame::OnInstrumentWizard(int id)
         tab->GetTree()->setCurrentItem(tab->GetProjectRoot());
     RunLauncher(id);
     if ((tab = GetLeftTabProject())) {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        CWaitCursor wait;
         tab->RebuildTreeKeepSelection(true);
-        QGuiApplication::restoreOverrideCursor();
     }
 }
 

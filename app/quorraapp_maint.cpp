@@ -8,6 +8,7 @@
 #include "core/paths.h"
 #include "core/readreport.h"
 #include "selection/keldatabase.h"
+#include "platform/ui/waitcursor.h"
 
 #include <QGuiApplication>
 #include <QtCharts/QChartView>
@@ -46,13 +47,8 @@ void CQuorraApp::SaveCompiledCatalogue()
 
 bool CQuorraApp::WriteFilterView()
 {
-    const bool cursor = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-    if (cursor)
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool written = ::WriteFilterView(*m_pKelDB, GetProgramFolder() + QStringLiteral("FilterView.txt"));
-    if (cursor)
-        QGuiApplication::restoreOverrideCursor();
-    return written;
+    CWaitCursor wait;
+    return ::WriteFilterView(*m_pKelDB, GetProgramFolder() + QStringLiteral("FilterView.txt"));
 }
 
 bool CQuorraApp::CrossVerifyDocDB(const QString& language, const QString& root)

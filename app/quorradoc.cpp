@@ -14,6 +14,7 @@
 #include "ui/ctrlmessages.h"
 #include "ui/ribbon.h"
 #include "ui/ribbonex.h"
+#include "platform/ui/waitcursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,28 +38,6 @@ const QString kRecentSection = QStringLiteral("Recent File List");
 CQuorraDoc* g_pDoc = nullptr;
 
 QString BareName(const QString& path) { return QFileInfo(path).fileName(); }
-
-// The wait cursor while the project is replaced.
-class CWaitCursor {
-public:
-    CWaitCursor()
-    {
-        if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            m_bSet = true;
-        }
-    }
-    ~CWaitCursor()
-    {
-        if (m_bSet)
-            QApplication::restoreOverrideCursor();
-    }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-
-private:
-    bool m_bSet = false;
-};
 
 } // namespace
 

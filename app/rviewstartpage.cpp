@@ -10,6 +10,7 @@
 #include "platform/ui/picturelib.h"
 #include "ui/projtreectrl.h"
 #include "ui/ribbonex.h"
+#include "platform/ui/waitcursor.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -434,9 +435,8 @@ bool CRViewStartPage::RunAction(int index)
 void CRViewStartPage::RebuildProjectTree()
 {
     if (CDlgLeftTabProject* project = GetLeftTabProject()) {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        CWaitCursor wait;
         project->RebuildTreeKeepSelection(false);
-        QGuiApplication::restoreOverrideCursor();
     }
     emit ProjectTreeRebuilt();
 }
