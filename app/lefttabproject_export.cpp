@@ -20,7 +20,6 @@
 #include "platform/ui/waitcursor.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 
@@ -70,56 +69,17 @@ QString FillNumbers(QString text, std::initializer_list<int> numbers)
     return text;
 }
 
-// The name pairs of a filter text "name|patterns|name|patterns||" as the dialog's ";;" list; a
-// name that does not show its patterns in parentheses gets them, so that it still filters.
-QString DialogFilter(const QString& pairs)
-{
-    QStringList filters;
-    const QStringList parts = pairs.split(u'|');
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        if (parts[i].isEmpty())
-            continue;
-        QString name = parts[i];
-        if (!name.contains(u'(') && !parts[i + 1].isEmpty())
-            name += QStringLiteral(" (") + QString(parts[i + 1]).replace(u';', u' ') + u')';
-        filters.append(name);
-    }
-    return filters.join(QStringLiteral(";;"));
-}
-
-// The save dialog of the workbook exports: extension "xlsx", the project's name proposed, the
-// filter 24416, in the project folder; an existing file is replaced only after the question, and
-// a file in a folder that does not exist is not taken (the dialog shows again). Empty for Cancel,
-// and without a person to answer it.
-QString ChooseWorkbookFile(QWidget* parent, const QString& projectName)
-{
-    if (!qgetenv("TARVELLO_MESSAGE_ANSWERS").isNull() || !qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        if (QORApp)
-            QORApp->Log(QStringLiteral("file dialog: cancelled without a person to answer it"));
-        return QString();
-    }
-    // The project's name is a proposal of a file name in the project folder, never a path.
-    QString proposed = projectName;
-    proposed.replace(u'/', u'_').replace(u'\\', u'_');
-    QFileDialog dialog(parent, QString(), GetProjectDirectory());
-    dialog.setNameFilter(DialogFilter(Text(kIdsWorkbookFilter)));
-    dialog.setDefaultSuffix(QStringLiteral("xlsx"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.selectFile(proposed);
-    for (;;) {
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return QString();
-        const QString path = dialog.selectedFiles().front();
-        if (!path.isEmpty() && QFileInfo(path).absoluteDir().exists())
-            return path;
-    }
-}
-
 QString ProjectName(CKelDatastruct* project)
 {
     auto* ref = project ? dynamic_cast<CDB_MultiString*>(project->Get(QStringLiteral("PROJECT_REF")).MP) : nullptr;
     return ref ? ref->GetString(0) : QString();
+}
+
+// The save dialog of the workbook exports: extension "xlsx", the project's name proposed, the
+// filter 24416, in the project folder. Empty for Cancel.
+QString ChooseWorkbookFile(QWidget* parent, CKelDatastruct* project)
+{
+    return RunFileDialog(parent, true, Text(kIdsWorkbookFilter), QStringLiteral("xlsx"), GetProjectDirectory(), ProjectName(project));
 }
 
 // The grid made a hidden child of the main window (of the tab without one); false when it could
@@ -183,7 +143,7 @@ void CDlgLeftTabProject::ExportSelection()
         NotAvailable(command);
         return;
     }
-    const QString path = ChooseWorkbookFile(this, ProjectName(m_pProject));
+    const QString path = ChooseWorkbookFile(this, m_pProject);
     if (path.isEmpty())
         return;
 
@@ -256,7 +216,7 @@ void CDlgLeftTabProject::ExportRecursive()
         return;
     }
     // 3. The file.
-    const QString path = ChooseWorkbookFile(this, ProjectName(m_pProject));
+    const QString path = ChooseWorkbookFile(this, m_pProject);
     if (path.isEmpty())
         return;
     // 4. The network sheet, with the summary for the network root, filled in the progress dialog.

@@ -292,30 +292,57 @@ QString CQuorraApp::ChooseProjectFile(bool save)
     return path;
 }
 
+// "Name (*.ext)|*.ext|All files (*.*)|*.*||" as the dialog's ";;" list; a name that does not
+// show its patterns in parentheses gets them, so that it still filters.
+static QString DialogFilter(const QString& pairs)
+{
+    QStringList filters;
+    const QStringList parts = pairs.split(u'|');
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty())
+            continue;
+        QString name = parts[i];
+        if (!name.contains(u'(') && !parts[i + 1].isEmpty())
+            name += QStringLiteral(" (") + QString(parts[i + 1]).replace(u';', u' ') + u')';
+        filters.append(name);
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+QString RunFileDialog(QWidget* parent, bool save, const QString& filterPairs, const QString& extension,
+                      const QString& folder, const QString& proposedName)
+{
+    if (!qgetenv("TARVELLO_MESSAGE_ANSWERS").isNull() || !qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        if (QORApp)
+            QORApp->Log(QStringLiteral("file dialog: cancelled without a person to answer it"));
+        return QString();
+    }
+    QFileDialog dialog(parent, QString(), folder);
+    dialog.setNameFilter(DialogFilter(filterPairs));
+    dialog.setDefaultSuffix(extension);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!proposedName.isEmpty()) {
+        // A proposal of a file name in the folder, never a path elsewhere.
+        QString name = proposedName;
+        dialog.selectFile(name.replace(u'/', u'_').replace(u'\\', u'_'));
+    }
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        const QString path = dialog.selectedFiles().front();
+        // The save dialog does not check that the folder typed exists.
+        if (!path.isEmpty() && QFileInfo(path).absoluteDir().exists())
+            return path;
+    }
+}
+
 QString CQuorraApp::ChooseFile(bool save, int filterTextId, const QString& extension)
 {
     const QString folder = GetProjectDirectory();
-    QString path;
-    if (m_FileAnswerer) {
-        path = m_FileAnswerer(save, folder);
-    } else if (qgetenv("TARVELLO_MESSAGE_ANSWERS").isNull() && qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        // "Tarvello files (*.wbl)|*.wbl|All files (*.*)|*.*||": the name of each pair.
-        QStringList filters;
-        const QStringList parts = LoadLocalizedString(filterTextId).split(u'|');
-        for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-            if (!parts[i].isEmpty())
-                filters.append(parts[i]);
-        QFileDialog dialog(m_pMainWindow.get(), QString(), folder);
-        dialog.setNameFilters(filters);
-        dialog.setDefaultSuffix(extension);
-        dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            path = dialog.selectedFiles().front();
-    } else {
-        Log(QStringLiteral("file dialog: cancelled without a person to answer it"));
-    }
-    return path;
+    if (m_FileAnswerer)
+        return m_FileAnswerer(save, folder);
+    return RunFileDialog(m_pMainWindow.get(), save, LoadLocalizedString(filterTextId), extension, folder);
 }
 
 QString CQuorraApp::OpenProjectFile(CKelDatastruct* pProject, const QString& path)

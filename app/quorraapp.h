@@ -40,6 +40,13 @@ using MessageBoxAnswerer = std::function<int(int textId, int type, const QString
 // returns the chosen path, empty for Cancel.
 using FileDialogAnswerer = std::function<QString(bool save, const QString& folder)>;
 
+// The file dialog itself, answered by the person (never by the test answerer): the filter
+// pairs "name|patterns|...||", the default extension, the folder and, for a save, a proposed file
+// name (separators in it become "_"). A save is taken only in a folder that exists. The chosen
+// path; empty for Cancel and when no person can answer (logged).
+QString RunFileDialog(QWidget* parent, bool save, const QString& filterPairs, const QString& extension,
+                      const QString& folder, const QString& proposedName = QString());
+
 class CQuorraApp : public QObject, public CAppServices {
     Q_OBJECT
 public:
