@@ -54,11 +54,8 @@ void WriteFixed(CBinOStream& out, const QString& text, int units)
 bool ReadFixed(CBinIStream& in, QString& text, int units)
 {
     QString raw;
-    if (!in.ReadChars(raw, units))
+    if (!in.ReadPaddedChars(raw, units))
         return false;
-    const qsizetype nul = raw.indexOf(QChar(0));
-    if (nul >= 0)
-        raw.truncate(nul);
     text = raw.left(units - 1);
     return true;
 }

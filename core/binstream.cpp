@@ -152,9 +152,35 @@ bool CBinIStream::ReadChars(QString& out, qsizetype n)
     const char* p;
     if (n < 0 || !Take(bytes, p))
         return false;
+    AssignChars(out, p, n);
+    return true;
+}
+
+bool CBinIStream::ReadPaddedChars(QString& out, qsizetype n)
+{
+    const qsizetype bytes = m_bLegacy ? n : 2 * n;
+    const char* p;
+    if (n < 0 || !Take(bytes, p))
+        return false;
+    // Only the units before the padding are copied; a field mostly holds a short text.
+    qsizetype used = 0;
+    if (m_bLegacy) {
+        const void* zero = std::memchr(p, 0, size_t(n));
+        used = zero ? static_cast<const char*>(zero) - p : n;
+    } else {
+        while (used < n && (p[2 * used] != 0 || p[2 * used + 1] != 0))
+            ++used;
+    }
+    AssignChars(out, p, used);
+    return true;
+}
+
+void CBinIStream::AssignChars(QString& out, const char* p, qsizetype n) const
+{
+    const qsizetype bytes = m_bLegacy ? n : 2 * n;
     if (n == 0) {
         out.resize(0);
-        return true;
+        return;
     }
     // Built in one step: a buffer the caller owns alone and that is large enough is reused,
     // otherwise one allocation of exactly n units; then filled from the bytes.
@@ -172,7 +198,6 @@ bool CBinIStream::ReadChars(QString& out, qsizetype n)
         for (qsizetype i = 0; i < n; ++i)
             d[i] = char16_t(quint8(p[2 * i]) | (quint8(p[2 * i + 1]) << 8));
     }
-    return true;
 }
 
 bool CBinIStream::Seek(qsizetype pos)

@@ -75,6 +75,9 @@ public:
     bool Skip(qsizetype n);
     // n UTF-16LE code units (or n single bytes in the legacy 8-bit form).
     bool ReadChars(QString& out, qsizetype n);
+    // A zero-padded field of n units, as ReadChars: the text before its first zero unit (all of
+    // it when none), never null. A failed read leaves out unchanged.
+    bool ReadPaddedChars(QString& out, qsizetype n);
 
     // Moves to an absolute offset; a position outside the data fails the stream.
     bool Seek(qsizetype pos);
@@ -99,6 +102,8 @@ public:
 
 private:
     bool Take(qsizetype n, const char*& p);
+    // The first n units at p into out, in one step (the caller has taken them).
+    void AssignChars(QString& out, const char* p, qsizetype n) const;
 
     QByteArray m_Data;
     qsizetype m_Pos = 0;

@@ -4,6 +4,7 @@
 #include "core/table.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 // Records of one class mostly follow each other, so the entry found last is tried first. The
@@ -15,6 +16,12 @@ struct LastFound {
     size_t index = 0;
 };
 thread_local LastFound t_Last;
+
+// Equal names, compared in place: the remembered entry is checked once per record read.
+bool SameName(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0;
+}
 } // namespace
 
 CClassFactory& CClassFactory::Instance()
@@ -44,7 +51,7 @@ const DataFactoryFn* CClassFactory::FindFn(const QString& className) const
     if (m_Entries.empty())
         return nullptr;
     if (t_Last.factory == this && t_Last.generation == g_Generation && t_Last.index < m_Entries.size()
-        && m_Entries[t_Last.index].name == className)
+        && SameName(m_Entries[t_Last.index].name, className))
         return &m_Entries[t_Last.index].fn;
     const auto found = [&](size_t i) {
         t_Last = {this, g_Generation, i};

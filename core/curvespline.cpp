@@ -304,6 +304,13 @@ bool CCurveSpline::ReadPoints(CBinIStream& in, int count)
         }
     }
     CCurveSpline copy(*this);
+    // Room for every point at once, so that adding them one by one allocates nothing more.
+    try {
+        copy.m_X.reserve(copy.m_X.size() + size_t(count));
+        copy.m_Y.reserve(copy.m_Y.size() + ys.size());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     for (int k = 0; k < count; ++k)
         if (!copy.AddPoint(xs[size_t(k)], ys.data() + size_t(k) * size_t(m_iColumns), false))
             return false;

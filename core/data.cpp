@@ -90,10 +90,8 @@ void IDPTR::Resolve()
             // table that holds it is alive and in its database, so no lookup is needed then.
             const QString& first = pObj->m_Owners.first();
             CTable* pSet = pObj->m_Identificator.PP;
-            const auto& holders = pObj->m_Holders;
             if (pSet && CompareID(static_cast<const CData*>(pSet)->GetID(), first) == 0
-                && static_cast<const CData*>(pSet)->GetDB() == DB
-                && std::find(holders.begin(), holders.end(), pSet) != holders.end())
+                && static_cast<const CData*>(pSet)->GetDB() == DB && pObj->IsHeldBy(pSet))
                 pFirst = pSet;
             else
                 pFirst = dynamic_cast<CTable*>(DB->Get(first).MP);
@@ -274,11 +272,8 @@ bool CData::Read(CBinIStream& in)
                 return false;
         } else {
             // Old records keep a fixed, zero-padded field of 16 characters.
-            if (!in.ReadChars(t_Read, 16))
+            if (!in.ReadPaddedChars(t_Read, 16))
                 return false;
-            const qsizetype nul = t_Read.indexOf(QChar(0));
-            if (nul >= 0)
-                t_Read.truncate(nul);
         }
         // The list is kept last first, as each owner read goes before the ones read earlier.
         if (same && k < t_Last.size() && SameText(t_Last.at(t_Last.size() - 1 - k), t_Read)) {
@@ -355,6 +350,51 @@ void CData::RemoveOwner(const IDPTR& table)
     const qsizetype i = OwnerIndex(m_Owners, table.ID);
     if (i >= 0)
         m_Owners.removeAt(i);
+}
+
+bool CData::IsHeldBy(const CTable* pTable) const
+{
+    return pTable && (m_pFirstHolder == pTable
+                      || std::find(m_MoreHolders.begin(), m_MoreHolders.end(), pTable) != m_MoreHolders.end());
+}
+
+void CData::AddHolder(CTable* pTable)
+{
+    if (!pTable || IsHeldBy(pTable))
+        return;
+    if (!m_pFirstHolder)
+        m_pFirstHolder = pTable;
+    else
+        m_MoreHolders.push_back(pTable);
+}
+
+void CData::RemoveHolder(const CTable* pTable)
+{
+    if (!pTable)
+        return;
+    if (m_pFirstHolder == pTable) {
+        // The next holder moves up, so that the inline place is empty only when all are.
+        if (m_MoreHolders.empty()) {
+            m_pFirstHolder = nullptr;
+        } else {
+            m_pFirstHolder = m_MoreHolders.front();
+            m_MoreHolders.erase(m_MoreHolders.begin());
+        }
+        return;
+    }
+    m_MoreHolders.erase(std::remove(m_MoreHolders.begin(), m_MoreHolders.end(), pTable), m_MoreHolders.end());
+}
+
+std::vector<CTable*> CData::TakeHolders()
+{
+    std::vector<CTable*> all;
+    if (m_pFirstHolder) {
+        all.reserve(1 + m_MoreHolders.size());
+        all.push_back(m_pFirstHolder);
+        all.insert(all.end(), m_MoreHolders.begin(), m_MoreHolders.end());
+    }
+    ClearHolders();
+    return all;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -148,10 +148,20 @@ protected:
     IDPTR m_Identificator;
 
 private:
+    // The holder list: every table whose index holds this object, with or without ownership;
+    // never stored. Lets the database take an object out of all its tables before destroying it.
+    // Most objects sit in one table, so the first holder is kept inline and only further ones
+    // cost an allocation.
+    bool IsHeldBy(const CTable* pTable) const;
+    void AddHolder(CTable* pTable); // a table already listed is not added again
+    void RemoveHolder(const CTable* pTable);
+    // Every holder, the list emptied.
+    std::vector<CTable*> TakeHolders();
+    void ClearHolders() { m_pFirstHolder = nullptr; m_MoreHolders.clear(); }
+
     QList<QString> m_Owners;
-    // Every table whose index holds this object, with or without ownership; never stored.
-    // Lets the database take an object out of all its tables before destroying it.
-    std::vector<CTable*> m_Holders;
+    CTable* m_pFirstHolder = nullptr; // null while no table holds the object
+    std::vector<CTable*> m_MoreHolders; // empty while m_pFirstHolder is null
 };
 
 // ID-sorted array of object pointers; it never owns the objects. Counts are 16-bit, so an index

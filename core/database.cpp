@@ -86,7 +86,7 @@ bool CDataBase::CreateObject(IDPTR& out, const QString& className, const QString
 void CDataBase::Destroy(CData* p)
 {
     // No table may keep a pointer to a destroyed object, whether it owns the object or not.
-    const std::vector<CTable*> holders = p->m_Holders;
+    const std::vector<CTable*> holders = p->TakeHolders();
     for (CTable* t : holders) {
         int pos;
         if (t->m_Children.Search(p->GetID(), pos)) {
@@ -95,7 +95,6 @@ void CDataBase::Destroy(CData* p)
                 t->m_Children.SetCursor(t->m_Children.GetCursor() - 1);
         }
     }
-    p->m_Holders.clear();
     m_Index.Remove(p->GetIDPtr());
     if (p == m_pRoot)
         m_pRoot = nullptr;
@@ -162,7 +161,7 @@ void CDataBase::DestroyAll(CDataIndex& index)
     doomed.Swap(index);
     for (int i = 0; i < doomed.GetCount(); ++i) {
         CData* p = doomed.At(i);
-        p->m_Holders.clear();
+        p->ClearHolders();
         delete p;
     }
 }

@@ -61,12 +61,7 @@ qint64 LeadingNumber(const QString& s)
 // The file's version identifier field: UTF-16 (or 8-bit in the legacy form), zero-padded.
 bool ReadVersionID(CBinIStream& in, int units, QString& out)
 {
-    if (!in.ReadChars(out, units))
-        return false;
-    const qsizetype nul = out.indexOf(QChar(0));
-    if (nul >= 0)
-        out.truncate(nul);
-    return true;
+    return in.ReadPaddedChars(out, units);
 }
 
 } // namespace

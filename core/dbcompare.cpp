@@ -44,10 +44,13 @@ QStringList DifferingObjects(const CDataBase& built, CDataBase& loaded)
             differing.append(a->GetID() + QStringLiteral(": owners ") + wrongOwners.join(u','));
             continue;
         }
-        for (const QString& owner : loadedOwners)
-            b->RemoveOwner(loaded.Get(owner));
-        for (auto it = builtOwners.crbegin(); it != builtOwners.crend(); ++it)
-            b->AddOwner(loaded.Get(*it));
+        // A list already in the built order (one owner, the common case) is left as it is.
+        if (loadedOwners != builtOwners) {
+            for (const QString& owner : loadedOwners)
+                b->RemoveOwner(loaded.Get(owner));
+            for (auto it = builtOwners.crbegin(); it != builtOwners.crend(); ++it)
+                b->AddOwner(loaded.Get(*it));
+        }
         CBinOStream wa, wb;
         a->Write(wa);
         b->Write(wb);

@@ -9,8 +9,9 @@
 #include <cmath>
 #include <cstdio>
 #include <iconv.h>
-#include <locale>
-#include <sstream>
+#include <limits>
+#include <locale.h>
+#include <string>
 
 namespace {
 
@@ -60,14 +61,14 @@ QString RemoveSpaces(const QString& text)
     return s;
 }
 
-template <typename T>
-bool ExtractWhole(const QString& text, T& value)
+// White space as the classic locale knows it.
+bool IsClassicSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+
+// The C locale for strtod, whatever locale the program has set.
+locale_t ClassicLocale()
 {
-    std::istringstream in(text.toStdString());
-    in.imbue(std::locale::classic());
-    if (!(in >> value))
-        return false;
-    return in.peek() == std::char_traits<char>::eof();
+    static const locale_t loc = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return loc;
 }
 
 const char* IconvName(unsigned int codePage, char* buf, size_t size)
@@ -247,6 +248,94 @@ const QString& FormatPhysValueShort(int quantity, double value, int unitIndex)
     return FormatPhysValue(quantity, value, false, -1, -1, true, unitIndex);
 }
 
+bool ReadWholeDouble(QStringView text, double& value)
+{
+    // The stream's floating-point extraction: white space skipped, then the longest run of
+    // [+-] digits [. digits] [e|E [+-] digits], the exponent only once a digit has been seen.
+    // The run is converted by strtod in the C locale; a run strtod does not take whole gives 0,
+    // an overflow the largest double of its sign, and either fails.
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && IsClassicSpace(text[i].unicode()))
+        ++i;
+    if (i == n)
+        return false;
+    const qsizetype start = i;
+    if (text[i] == u'+' || text[i] == u'-')
+        ++i;
+    bool digit = false, point = false, exponent = false;
+    for (; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            digit = true;
+        } else if (c == u'.' && !point && !exponent) {
+            point = true;
+        } else if ((c == u'e' || c == u'E') && !exponent && digit) {
+            exponent = true;
+            if (i + 1 < n && (text[i + 1] == u'+' || text[i + 1] == u'-'))
+                ++i;
+        } else {
+            break;
+        }
+    }
+    // The run is ASCII by construction; a short one is converted from the stack.
+    const qsizetype len = i - start;
+    char small[64];
+    std::string large;
+    char* run = small;
+    if (len >= qsizetype(sizeof small)) {
+        large.resize(size_t(len));
+        run = large.data();
+    }
+    for (qsizetype k = 0; k < len; ++k)
+        run[k] = char(text[start + k].unicode());
+    run[len] = '\0';
+    char* end = nullptr;
+    const double v = strtod_l(run, &end, ClassicLocale());
+    if (end == run || *end != '\0') {
+        value = 0.0;
+        return false;
+    }
+    if (std::isinf(v)) {
+        value = v > 0 ? std::numeric_limits<double>::max() : -std::numeric_limits<double>::max();
+        return false;
+    }
+    value = v;
+    return i == n;
+}
+
+bool ReadWholeInt(QStringView text, int& value)
+{
+    // The stream's decimal integer extraction: white space skipped, [+-] then digits; none
+    // gives 0, a number outside 32 bits the limit of its sign, and either fails.
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && IsClassicSpace(text[i].unicode()))
+        ++i;
+    if (i == n)
+        return false;
+    const bool negative = text[i] == u'-';
+    if (negative || text[i] == u'+')
+        ++i;
+    constexpr qint64 kCap = qint64(1) << 40; // beyond every 32-bit value, so the sum cannot overflow
+    qint64 v = 0;
+    const qsizetype first = i;
+    for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        v = std::min(v * 10 + (text[i].unicode() - u'0'), kCap);
+    if (i == first) {
+        value = 0;
+        return false;
+    }
+    if (negative)
+        v = -v;
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+        value = v < 0 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+        return false;
+    }
+    value = int(v);
+    return i == n;
+}
+
 int ParseDouble(const QString& text, double& out)
 {
     QString s = RemoveSpaces(text);
@@ -254,7 +343,7 @@ int ParseDouble(const QString& text, double& out)
     out = 0.0;
     if (s.isEmpty())
         return PARSE_EMPTY;
-    if (!ExtractWhole(s, out))
+    if (!ReadWholeDouble(s, out))
         return PARSE_INVALID;
     const double a = std::fabs(out);
     if (out != 0.0 && (a <= 1e-100 || a >= 1e100))
@@ -282,7 +371,7 @@ int ParseLong(const QString& text, qint32& out)
         return PARSE_EMPTY;
     }
     int v = 0;
-    const bool ok = ExtractWhole(s, v);
+    const bool ok = ReadWholeInt(s, v);
     out = v;
     return ok ? PARSE_VALID : PARSE_INVALID;
 }

@@ -29,6 +29,14 @@ const QString& FormatPhysValue(int quantity, double value, bool withUnit, int si
                                int minDecimals = -1, bool removeTrailingZeros = true, int unitIndex = -1);
 const QString& FormatPhysValueShort(int quantity, double value, int unitIndex = -1);
 
+// Whole-text number reading, exactly as a classic-locale stream's >> followed by a look at the
+// end: leading white space is skipped and the number must fill the rest ("12mm" is refused).
+// True with the value; when false the value is what the stream would leave (untouched for a
+// blank text, 0 for no number, the largest double or 32-bit integer of the sign for an
+// overflow, the number read when something follows it).
+bool ReadWholeDouble(QStringView text, double& value);
+bool ReadWholeInt(QStringView text, int& value);
+
 // Spaces are dropped and "," taken as "."; out is 0 for an empty text.
 int ParseDouble(const QString& text, double& out);
 int ReadDoubleText(const QString& text, double& out);

@@ -24,17 +24,9 @@ CTable::CTable(CDataBase* pDB, const QString& ID) : CData(pDB, ID), m_Name(GetID
 
 CTable::~CTable() { ReleaseChildren(true); }
 
-void CTable::IndexChild(CData* pChild)
-{
-    if (std::find(pChild->m_Holders.begin(), pChild->m_Holders.end(), this) == pChild->m_Holders.end())
-        pChild->m_Holders.push_back(this);
-}
+void CTable::IndexChild(CData* pChild) { pChild->AddHolder(this); }
 
-void CTable::UnindexChild(CData* pChild)
-{
-    auto& h = pChild->m_Holders;
-    h.erase(std::remove(h.begin(), h.end(), this), h.end());
-}
+void CTable::UnindexChild(CData* pChild) { pChild->RemoveHolder(this); }
 
 void CTable::ReleaseChildren(bool destroying)
 {

@@ -7,6 +7,9 @@
 
 #include <QLocale>
 #include <cmath>
+#include <cstring>
+#include <locale>
+#include <sstream>
 #include <limits>
 #include <vector>
 
@@ -266,6 +269,37 @@ TEST(NumFormatText, KvsLabel)
     db.SetDefaultUnitIndex(PHYS_VALVCOEFF, 1);
     EXPECT_EQ(GetKvsLabel(), QStringLiteral("Cv"));
     db.ResetDefaultUnits();
+}
+
+// The whole-text readers give what a classic-locale stream gives, result and value, for the
+// texts where hand-written number parsing usually goes wrong.
+TEST(NumFormatText, WholeNumbersReadAsTheClassicStream)
+{
+    const char* cases[] = {"0", "12", "-7", "+5", "  42", "\t\n3.5", "42 ", "12mm", "", "   ", "-", "+", ".",
+                           ".5", "5.", "-.5e-3", "1e5", "1E+5", "1e", "1e+", "1.e3", ".e5", "e5", "1.2.3", "1e5x",
+                           "1e5.5", "0x1A", "007", "-0", "inf", "nan", "1e400", "-1e400", "1e-400", "2147483647",
+                           "2147483648", "-2147483648", "-2147483649", "99999999999999999999", "1,5", "1-2",
+                           "12345678901234567890123456789012345678901234567890123456789012345678901234567890.5"};
+    for (const char* c : cases) {
+        double want = 77.0, got = 77.0;
+        std::istringstream d(c);
+        d.imbue(std::locale::classic());
+        const bool dOk = bool(d >> want) && d.peek() == std::char_traits<char>::eof();
+        EXPECT_EQ(ReadWholeDouble(QString::fromLatin1(c), got), dOk) << c;
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << c << ": " << got << " for " << want;
+        int wantInt = 77, gotInt = 77;
+        std::istringstream i(c);
+        i.imbue(std::locale::classic());
+        const bool iOk = bool(i >> wantInt) && i.peek() == std::char_traits<char>::eof();
+        EXPECT_EQ(ReadWholeInt(QString::fromLatin1(c), gotInt), iOk) << c;
+        EXPECT_EQ(gotInt, wantInt) << c;
+    }
+    // A character outside ASCII is never part of a number, nor white space.
+    double v = 0;
+    EXPECT_FALSE(ReadWholeDouble(QStringLiteral("\u00A012"), v));
+    EXPECT_FALSE(ReadWholeDouble(QStringLiteral("1\u00B2"), v));
+    int k = 0;
+    EXPECT_FALSE(ReadWholeInt(QStringLiteral("\uFF11"), k));
 }
 
 } // namespace
