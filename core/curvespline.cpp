@@ -30,10 +30,13 @@ bool CCurveSpline::AddPoint(double x, const double* values, bool replace)
             return true;
         }
     }
-    // Room first, so that a failed allocation leaves every array as it was.
+    // Room first, so that a failed allocation leaves every array as it was; it grows by doubling,
+    // so that points added one by one are not copied on every add.
     try {
-        m_X.reserve(m_X.size() + 1);
-        m_Y.reserve(m_Y.size() + N);
+        if (m_X.size() == m_X.capacity())
+            m_X.reserve(std::max<size_t>(4, 2 * m_X.size()));
+        if (m_Y.size() + N > m_Y.capacity())
+            m_Y.reserve(std::max(m_Y.size() + N, 2 * m_Y.size()));
     } catch (const std::bad_alloc&) {
         return false;
     }
