@@ -55,6 +55,12 @@ CDlgLeftTabProject::LoggedDataNamer& Namer()
     return namer;
 }
 
+CDlgLeftTabProject::LoggedDataRenamer& Renamer()
+{
+    static CDlgLeftTabProject::LoggedDataRenamer renamer;
+    return renamer;
+}
+
 // The next item at the same level, null after the last.
 QTreeWidgetItem* NextSibling(const QTreeWidgetItem* item)
 {
@@ -86,6 +92,22 @@ CKelDatastruct* ProjectDatabase() { return dynamic_cast<CKelDatastruct*>(GetProj
 CDlgLeftTabProject* GetLeftTabProject() { return g_pTabProject; }
 
 void CDlgLeftTabProject::SetLoggedDataNamer(LoggedDataNamer namer) { Namer() = std::move(namer); }
+void CDlgLeftTabProject::SetLoggedDataRenamer(LoggedDataRenamer renamer) { Renamer() = std::move(renamer); }
+
+QString CDlgLeftTabProject::GetLoggedDataName(const CData* loggedData)
+{
+    if (!loggedData)
+        return QString();
+    return Namer() ? Namer()(loggedData) : loggedData->GetID();
+}
+
+bool CDlgLeftTabProject::SetLoggedDataName(CData* loggedData, const QString& name)
+{
+    if (!loggedData || !Renamer())
+        return false;
+    Renamer()(loggedData, name);
+    return GetLoggedDataName(loggedData) == name;
+}
 
 bool CDlgLeftTabProject::IsValveDescribed(const CHydroModBase* module)
 {
@@ -277,7 +299,7 @@ void CDlgLeftTabProject::RebuildTree(const QString& text, bool select, bool clea
             CData* data = ref.MP;
             if (data->IsTable())
                 continue;
-            const QString name = Namer() ? Namer()(data) : data->GetID();
+            const QString name = GetLoggedDataName(data);
             QTreeWidgetItem* item = InsertItem(m_pLoggedRoot, name, 12, 13, KindLoggedData, data);
             InsertItem(item, AppServices().LoadLocalizedString(kIdsDataList), 16, 17, KindDataList, data);
             m_bHasLoggedData = true;

@@ -149,7 +149,8 @@ public:
     // Rename (9823) of the current item in CDlgEditString until Cancel or a name taken: the
     // project root or hub root renames the project (never empty), a module takes a name that
     // is new, free in PIPING_TAB and, while the project asks for the older instrument's names,
-    // within its characters; an empty name makes the module's name automatic.
+    // within its characters; an empty name makes the module's name automatic. A logged data
+    // takes a name that differs, and its chart shows it again.
     void Rename();
     // Delete (9824, 9825) of the current item after Yes to the confirmation (No by default):
     // a logged data with DeleteLoggedData, a module with its branch while it is still in
@@ -268,6 +269,13 @@ public:
     // the object's ID).
     using LoggedDataNamer = std::function<QString(const CData* loggedData)>;
     static void SetLoggedDataNamer(LoggedDataNamer namer);
+    // Gives a logged data its new name; the logged-data records register it with the namer
+    // (without: a logged data keeps its name).
+    using LoggedDataRenamer = std::function<void(CData* loggedData, const QString& name)>;
+    static void SetLoggedDataRenamer(LoggedDataRenamer renamer);
+    // The name the tree shows for the logged data; false when no renamer took the new one.
+    static QString GetLoggedDataName(const CData* loggedData);
+    static bool SetLoggedDataName(CData* loggedData, const QString& name);
     // The instrument valve of a module is described for its description type (a product of the
     // catalogue, the older instrument's size text, or a Kv value above 0).
     static bool IsValveDescribed(const CHydroModBase* module);

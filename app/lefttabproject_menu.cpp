@@ -44,6 +44,7 @@ constexpr int kIdsRenameTitle = 22242;
 constexpr int kIdsNewProjectName = 23755;
 constexpr int kIdsProjectNameEmpty = 23756;
 constexpr int kIdsNewModuleName = 23721;
+constexpr int kIdsNewLoggedDataName = 22243;
 constexpr int kIdsKordelChars = 22272;
 constexpr int kIdsNameTaken = 22027;
 constexpr int kIdsDeleteLoggedData = 22244;
@@ -401,6 +402,23 @@ void CDlgLeftTabProject::Rename()
                 SendMessageToDescendants(frame, WM_USER_PROJECTREFCHANGE);
             return;
         }
+    }
+    if (kind == KindLoggedData) {
+        CData* data = m_pTree->GetNodeObject(item);
+        if (!data)
+            return;
+        const QString current = GetLoggedDataName(data);
+        QString name = current;
+        if (!dialog.Display(title, AppServices().LoadLocalizedString(kIdsNewLoggedDataName), name) || name == current)
+            return;
+        if (!SetLoggedDataName(data, name))
+            return;
+        m_pProject->Modified();
+        item->setText(0, name);
+        if (CMainFrame* frame = GetMainFrame())
+            if (auto* chart = dynamic_cast<IProjectItemView*>(frame->GetExistingRightView(KindLoggedData)))
+                chart->RefreshForProjectItem(KindLoggedData, data);
+        return;
     }
     if (kind != KindModule)
         return;

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QTest>
 
+#include <map>
 #include <optional>
 
 namespace {
@@ -557,6 +558,43 @@ TEST_F(ProjectMenuTest, RenameAsksAgainUntilANewFreeNameOrCancel)
     }
     EXPECT_TRUE(module->GetHMName().startsWith(u'*')) << module->GetHMName().toStdString();
     EXPECT_EQ(Tab()->GetCurrentItem()->text(0), module->GetHMName());
+}
+
+TEST_F(ProjectMenuTest, RenameOfALoggedDataTakesANameThatDiffersThroughItsRecords)
+{
+    std::map<const CData*, QString> names;
+    CDlgLeftTabProject::SetLoggedDataNamer([&names](const CData* data) { return names.count(data) ? names[data] : data->GetID(); });
+    CData* log = AddPlain(Table("LOGDATA_TAB"), "LOG_1");
+    names[log] = QStringLiteral("Boiler room");
+    Show();
+    Click(Item("Boiler room"));
+    struct Case {
+        const char* label;
+        bool renamer;
+        std::optional<QString> answer;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Cancel", true, std::nullopt, "Boiler room"},
+        {"the same name", true, QStringLiteral("Boiler room"), "Boiler room"},
+        {"no renamer registered", false, QStringLiteral("Roof"), "Boiler room"},
+        {"a new name", true, QStringLiteral("Roof"), "Roof"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CDlgLeftTabProject::SetLoggedDataRenamer(
+            c.renamer ? CDlgLeftTabProject::LoggedDataRenamer([&names](CData* data, const QString& name) { names[data] = name; })
+                      : CDlgLeftTabProject::LoggedDataRenamer());
+        const QString before = names[log];
+        {
+            CEditStringScript script({c.answer});
+            EXPECT_TRUE(Tab()->OnMenuCommand(9823));
+            EXPECT_EQ(script.shown, QStringList(QStringLiteral("New logged data name:|") + before));
+        }
+        EXPECT_EQ(names[log], QLatin1String(c.expected));
+        EXPECT_EQ(Tab()->GetCurrentItem()->text(0), QLatin1String(c.expected));
+    }
+    CDlgLeftTabProject::SetLoggedDataRenamer({});
 }
 
 TEST_F(ProjectMenuTest, RenameOfTheProjectRootNeverTakesAnEmptyName)
