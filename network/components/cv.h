@@ -224,6 +224,10 @@ private:
     bool Locked() const;
     bool Frozen() const;
     double Head(CDS_HydroMod* pModule, bool otherReading) const;
+    // The head a valve works against at its reference module (the other reading). The network's
+    // root has no circuit of its own, so its head stays 0 once the heads are handed down; what
+    // the root's distribution needs stands for it then.
+    double ReferenceHead(CDS_HydroMod* ref) const;
     // The close-off Dp of an actuator on this valve; -1 without usable close-off characteristic.
     double CloseOffDp(const CDB_Actuator* pActuator) const;
     double SelectBestStabilised(double dpLimit, std::vector<CDB_ControlValve*>* pList, bool picv);

@@ -166,6 +166,14 @@ double CDS_HydroMod::CCv::Head(CDS_HydroMod* pModule, bool otherReading) const
     return pModule ? pModule->GetHAvail(otherReading, false) : 0.0;
 }
 
+double CDS_HydroMod::CCv::ReferenceHead(CDS_HydroMod* ref) const
+{
+    double d = Head(ref, true);
+    if (d <= 0.0 && ref && !ref->GetpCircuitPipe() && ref->GetRootModule() == ref)
+        d = ref->GetTUDp();
+    return d;
+}
+
 bool CDS_HydroMod::CCv::IsPresettable() const
 {
     const int code = CvFunctionCode(m_pParent ? m_pParent->GetCircuitScheme() : nullptr);
@@ -314,12 +322,8 @@ double CDS_HydroMod::CCv::GetAuth(bool noBand) const
         } else if (ref == &hm) {
             d = h;
         } else {
-            d = Head(ref, true);
-            // The network's root has no circuit of its own, so its m_Havail stays 0 once the
-            // heads are handed down; the head the valve works against there is what the root's
-            // distribution needs. Without it the authority of the last interim head would stand.
-            if (d <= 0.0 && !ref->GetpCircuitPipe() && ref->GetRootModule() == ref)
-                d = ref->GetTUDp();
+            // At the root, without the root's need the authority of the last interim head stands.
+            d = ReferenceHead(ref);
         }
     }
     if (d > 0.0)
@@ -392,7 +396,7 @@ int CDS_HydroMod::CCv::CheckValidity()
     CDS_HydroMod& hm = *m_pParent;
     if (cv->GetDpmax() > 0.0) {
         CDS_HydroMod* ref = hm.FindDpCModule();
-        if (Head(ref ? ref : &hm, true) > cv->GetDpmax())
+        if (ReferenceHead(ref ? ref : &hm) > cv->GetDpmax())
             m_ValidtyFlags |= 0x80;
     }
     if (hm.GetpWC()->GetTemp() > cv->GetTmax())

@@ -12,6 +12,7 @@
 #include "network_support.h"
 #include "catalogue/characteristic.h"
 #include "catalogue/circuitscheme.h"
+#include "catalogue/controlvalve.h"
 #include "catalogue/dpcontroller.h"
 #include "catalogue/flowchar.h"
 #include "catalogue/valves.h"
@@ -398,6 +399,24 @@ TEST_F(GoldenNetwork, ComputedValuesEqualTheHandComputation)
         ExpectValveAtItsSetting(c);
     }
     ExpectValveAtItsSetting(m_pM);
+}
+
+// The control valve of a circuit under the root works against the root's head, which the root
+// only holds as its need once the heads are handed down: its Dpmax is checked against that.
+TEST_F(GoldenNetwork, ControlValveAboveItsDpmaxUnderTheRootIsFlagged)
+{
+    Build();
+    m_pRoot->ComputeAll(true);
+    const double H = m_pRoot->GetTUDp();
+    ASSERT_GT(H, 0.0);
+    auto* product = dynamic_cast<CDB_ControlValve*>(m_pW->GetpCV()->GetCvIDPtr().MP);
+    ASSERT_NE(product, nullptr);
+    const double dpmax = product->GetDpmax();
+    for (auto [limit, flagged] : {std::pair{0.9 * H, true}, std::pair{1.1 * H, false}}) {
+        product->SetDpmax(limit);
+        EXPECT_EQ((m_pW->GetpCV()->CheckValidity() & 0x80) != 0, flagged) << limit;
+    }
+    product->SetDpmax(dpmax);
 }
 
 TEST_F(GoldenNetwork, SavedOpenedAndRecomputedGivesTheSameValues)
