@@ -7,6 +7,7 @@
 #include "core/database.h"
 #include "core/table.h"
 #include "network/module/hydromod.h"
+#include "platform/ui/waitcursor.h"
 #include "platform/ui/winmessage.h"
 #include "project/datastruct.h"
 #include "project/hydromodbase.h"
@@ -18,7 +19,6 @@
 #include "ui/projtreectrl.h"
 #include "ui/rcimagemanager.h"
 #include "ui/ribbonex.h"
-#include "platform/ui/waitcursor.h"
 
 #include <QDockWidget>
 #include <QGuiApplication>
@@ -634,18 +634,36 @@ void CDlgLeftTabProject::OnRefreshMessage(const CWindowMessage* message, int ove
     RebuildTreeKeepSelection(clearMarks);
 }
 
-void CDlgLeftTabProject::Recompute()
+bool CDlgLeftTabProject::ComputeIfCalculating()
 {
-    CMainFrame* frame = GetMainFrame();
+    const CMainFrame* frame = GetMainFrame();
     CKelDatastruct* project = ProjectDatabase();
     if (!frame || !project || !frame->IsHMCalcMode())
-        return;
+        return false;
     const CDS_ProjectParams* params = project->GetpPrjParams();
     if (params && params->IsFreezeHMCalc())
-        return;
+        return false;
+    return project->ComputeAllInstallation();
+}
+
+bool CDlgLeftTabProject::IsInBranch(const CData* object, const CTable* table)
+{
+    // Each step must still be listed by its owner: a module taken out of its table is not there.
+    for (const CData* below = object; below;) {
+        CTable* owner = below->GetOwnerTable();
+        if (!owner || owner->Get(below->GetID()) != below)
+            return false;
+        if (owner == table)
+            return true;
+        below = owner;
+    }
+    return false;
+}
+
+void CDlgLeftTabProject::Recompute()
+{
     CWaitCursor wait;
-    const bool computed = project->ComputeAllInstallation();
-    if (computed)
+    if (ComputeIfCalculating())
         ActivateItemView();
 }
 

@@ -294,6 +294,15 @@ private:
     bool OnMessage(CWindowMessage* message);
     void OnNewProject();
     void Recompute();
+    // In circuit-calculation mode and not frozen: the installation computed again; true when it
+    // was.
+    bool ComputeIfCalculating();
+    // A user's name the network cannot take (22272 outside the older instrument's characters
+    // while the project asks for them, 22027 borne by another module of PIPING_TAB); the message
+    // is shown. Automatic names ("*...") are never refused.
+    bool RefuseModuleName(const QString& name, const CHydroModBase* self) const;
+    // The object is listed, step by step up its owners, below the table.
+    static bool IsInBranch(const CData* object, const CTable* table);
     // Refresh messages: the module named by the message, null when none; false for a module
     // that is no longer there.
     bool ModuleOfMessage(const CWindowMessage* message, CHydroModBase*& module) const;

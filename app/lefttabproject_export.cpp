@@ -13,11 +13,11 @@
 #include "core/table.h"
 #include "network/module/hydromod.h"
 #include "platform/ui/gridexport.h"
+#include "platform/ui/waitcursor.h"
 #include "platform/ui/winmessage.h"
 #include "project/datastruct.h"
 #include "ui/projtreectrl.h"
 #include "ui/ssheet.h"
-#include "platform/ui/waitcursor.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -120,9 +120,7 @@ void CDlgLeftTabProject::PrintModule(bool recursive)
     }
     if (!recursive)
         view->ClearPrintList();
-    if (IHMCalcMarks* sheet = GetHMCalcMarks())
-        sheet->ClearSheetMarks();
-    m_pProject->ClearClipboard();
+    ClearMarksAndClipboard();
     view->PrintModule(hm, recursive);
 }
 
@@ -160,9 +158,7 @@ void CDlgLeftTabProject::ExportSelection()
             return;
         reports->InitHMSumm(*sheet, nullptr);
     } else {
-        if (IHMCalcMarks* marks = GetHMCalcMarks())
-            marks->ClearSheetMarks();
-        m_pProject->ClearClipboard();
+        ClearMarksAndClipboard();
         sheet = sheets->NewHMCalcSheet(false);
         if (!CreateHidden(sheet.get(), this))
             return;
@@ -220,9 +216,7 @@ void CDlgLeftTabProject::ExportRecursive()
     if (path.isEmpty())
         return;
     // 4. The network sheet, with the summary for the network root, filled in the progress dialog.
-    if (IHMCalcMarks* marks = GetHMCalcMarks())
-        marks->ClearSheetMarks();
-    m_pProject->ClearClipboard();
+    ClearMarksAndClipboard();
     std::unique_ptr<CSSheet> sheet = sheets->NewHMCalcSheet(root);
     if (!CreateHidden(sheet.get(), this))
         return;

@@ -7,18 +7,18 @@
 #include "app/mainframe.h"
 #include "app/quorraapp.h"
 #include "catalogue/multistring.h"
+#include "core/appservices.h"
 #include "core/database.h"
 #include "core/kordelrestr.h"
-#include "platform/ui/winmessage.h"
-#include "core/appservices.h"
 #include "core/numformat.h"
 #include "core/table.h"
 #include "network/module/hydromod.h"
 #include "network/module/location.h"
+#include "platform/ui/waitcursor.h"
+#include "platform/ui/winmessage.h"
 #include "project/datastruct.h"
 #include "project/prjparams.h"
 #include "ui/projtreectrl.h"
-#include "platform/ui/waitcursor.h"
 
 #include <QGuiApplication>
 #include <QMenu>
@@ -55,20 +55,6 @@ constexpr int kDeleteBox = MB_YESNO | MB_ICONERROR | MB_DEFBUTTON2;
 int MessageBoxById(int id, const QString& arg, int type)
 {
     return QORApp ? QORApp->MessageBoxById(id, arg, type) : DefaultButtonAnswer(type);
-}
-
-// The object is in the table's branch: each owner up to the table still holds the one below.
-bool IsInBranch(CData* object, const CTable* table)
-{
-    for (CData* below = object; below;) {
-        CTable* owner = below->GetOwnerTable();
-        if (!owner || owner->Get(below->GetID()) != below)
-            return false;
-        if (owner == table)
-            return true;
-        below = owner;
-    }
-    return false;
 }
 
 bool HasSubModules(CTable* table)
@@ -434,22 +420,10 @@ void CDlgLeftTabProject::Rename()
             name = QStringLiteral("*");
         if (name == hm->GetHMName())
             continue;
-        if (AppServices().IsKordelNamesProject()) {
-            QString cleaned = name;
-            if (!CKordelRestrString::RemoveInvalidChars(cleaned)) {
-                AppServices().MessageBoxById(kIdsKordelChars);
-                continue;
-            }
-        }
-        // Automatic names are made unique when composed; only a user's name can be taken.
-        const bool automatic = name.startsWith(u'*');
-        if (!automatic && m_pProject->FindHydroMod(name, m_pProject->GetTable(QStringLiteral("PIPING_TAB")), hm, 2)) {
-            MessageBoxById(kIdsNameTaken, name, MB_OK);
+        if (RefuseModuleName(name, hm))
             continue;
-        }
-        if (IHMCalcMarks* sheet = GetHMCalcMarks())
-            sheet->ClearSheetMarks();
-        m_pProject->ClearClipboard();
+        const bool automatic = name.startsWith(u'*');
+        ClearMarksAndClipboard();
         hm->SetHMName(name);
         if (automatic)
             m_pProject->RefreshHMNames(hm->GetOwnerTable());
@@ -457,6 +431,25 @@ void CDlgLeftTabProject::Rename()
         RefreshTree(hm, true, false);
         return;
     }
+}
+
+bool CDlgLeftTabProject::RefuseModuleName(const QString& name, const CHydroModBase* self) const
+{
+    // Automatic names are composed unique and never refused.
+    if (name.startsWith(u'*') || !m_pProject)
+        return false;
+    if (AppServices().IsKordelNamesProject()) {
+        QString cleaned = name;
+        if (!CKordelRestrString::RemoveInvalidChars(cleaned)) {
+            AppServices().MessageBoxById(kIdsKordelChars);
+            return true;
+        }
+    }
+    if (m_pProject->FindHydroMod(name, m_pProject->GetTable(QStringLiteral("PIPING_TAB")), self, 2)) {
+        MessageBoxById(kIdsNameTaken, name, MB_OK);
+        return true;
+    }
+    return false;
 }
 
 void CDlgLeftTabProject::Delete()
@@ -477,18 +470,13 @@ void CDlgLeftTabProject::Delete()
     // The chosen module itself, by its ID: a name may have been given to another meanwhile.
     const QString ID = hm ? hm->GetID() : QString();
     if (hm && MessageBoxById(kIdsDeleteModule, item->text(0), kDeleteBox) == IDYES) {
-        if (IHMCalcMarks* sheet = GetHMCalcMarks())
-            sheet->ClearSheetMarks();
-        m_pProject->ClearClipboard();
+        ClearMarksAndClipboard();
         CHydroModBase* chosen = AsHydroMod(m_pProject->Get(ID).MP);
         if (chosen && IsInBranch(chosen, m_pProject->GetTable(QStringLiteral("PIPING_TAB")))) {
             auto* parent = AsHydroMod(chosen->GetOwnerTable());
             const QString parentText = parent ? parent->GetHMName() : AppServices().LoadLocalizedString(kIdsNetworkRoot);
             m_pProject->DeleteHydroMod(chosen);
-            const CMainFrame* frame = GetMainFrame();
-            const CDS_ProjectParams* params = m_pProject->GetpPrjParams();
-            if (frame && frame->IsHMCalcMode() && !(params && params->IsFreezeHMCalc()))
-                m_pProject->ComputeAllInstallation();
+            ComputeIfCalculating();
             RebuildTree(parentText, true, true);
         }
     }
@@ -504,9 +492,7 @@ void CDlgLeftTabProject::SetModuleLocks(bool lock, bool recursive)
         hm->SetLockRecursive(eALL, lock);
     else
         hm->SetLock(eALL, lock);
-    if (IHMCalcMarks* sheet = GetHMCalcMarks())
-        sheet->ClearSheetMarks();
-    m_pProject->ClearClipboard();
+    ClearMarksAndClipboard();
     ActivateItemView();
 }
 

@@ -9,7 +9,6 @@
 #include "app/mainframe.h"
 #include "app/quorraapp.h"
 #include "core/appservices.h"
-#include "core/kordelrestr.h"
 #include "core/numformat.h"
 #include "core/table.h"
 #include "network/module/hydromod.h"
@@ -30,9 +29,7 @@ constexpr int kIdsInsertModule = 22009; // "Insert a module in %1"
 constexpr int kIdsEditModule = 22013;   // "Edit module: %1"
 constexpr int kIdsInsertValve = 22017;  // "Insert a valve in %1"
 constexpr int kIdsEditValve = 22019;    // "Edit valve: %1"
-constexpr int kIdsNameTaken = 22027;
 constexpr int kIdsNamed = 22222;
-constexpr int kIdsKordelChars = 22272;
 constexpr int kIdsNotAvailableYet = 23864; // "%1: not available yet"
 
 bool IsAutomatic(const QString& name) { return name.startsWith(u'*'); }
@@ -47,28 +44,6 @@ bool IsCircuitCalculation()
 {
     const CMainFrame* frame = GetMainFrame();
     return frame && frame->IsHMCalcMode();
-}
-
-// A user's name the project cannot take: outside the older instrument's characters while the
-// project asks for them (22272), or borne by another module of the network (22027). The
-// message is shown. Automatic names are composed unique and never refused.
-bool RefuseName(CKelDatastruct* project, const QString& name, const CHydroModBase* self)
-{
-    if (IsAutomatic(name))
-        return false;
-    if (AppServices().IsKordelNamesProject()) {
-        QString cleaned = name;
-        if (!CKordelRestrString::RemoveInvalidChars(cleaned)) {
-            AppServices().MessageBoxById(kIdsKordelChars);
-            return true;
-        }
-    }
-    if (project->FindHydroMod(name, project->GetTable(QStringLiteral("PIPING_TAB")), self, 2)) {
-        if (QORApp)
-            QORApp->MessageBoxById(kIdsNameTaken, name, MB_OK);
-        return true;
-    }
-    return false;
 }
 
 // The module dialog's notification, handed on to the tab.
@@ -204,7 +179,7 @@ void CDlgLeftTabProject::RunCreateLoop(CTable* parent, int position, bool circui
         QString name = dialog->GetName();
         if (name.isEmpty())
             name = QStringLiteral("*");
-        if (RefuseName(project, name, nullptr))
+        if (RefuseModuleName(name, nullptr))
             continue;
 
         ClearMarksAndClipboard();
@@ -321,7 +296,7 @@ bool CDlgLeftTabProject::EditModuleProperties(CDS_HydroMod* module, int mode)
             changed = true;
         }
     } else if (!IsAutomatic(name) && name != module->GetHMName()) {
-        if (RefuseName(m_pProject, name, module))
+        if (RefuseModuleName(name, module))
             return false;
         module->SetHMName(name);
         changed = true;

@@ -8,11 +8,11 @@
 #include "core/table.h"
 #include "network/components/pipes.h"
 #include "network/module/hydromod.h"
+#include "platform/ui/waitcursor.h"
 #include "platform/ui/winmessage.h"
 #include "project/datastruct.h"
 #include "project/prjparams.h"
 #include "ui/projtreectrl.h"
-#include "platform/ui/waitcursor.h"
 
 #include <QGuiApplication>
 
@@ -33,30 +33,6 @@ CDS_HydroMod* FirstChild(CTable* table, const CHydroModBase* skip)
         if (auto* hm = dynamic_cast<CDS_HydroMod*>(child); hm && hm != skip && (!first || hm->GetPos() < first->GetPos()))
             first = hm;
     return first;
-}
-
-// The module of the network's branch (every module, descending into those with sub-modules)
-// that has the ID; null when it is not there any more.
-CHydroModBase* FindInNetwork(CTable* table, const QString& ID)
-{
-    for (CHydroModBase* child : ModuleChildren(table)) {
-        if (child->GetID() == ID)
-            return child;
-        if (child->IsaModule())
-            if (CHydroModBase* found = FindInNetwork(child, ID))
-                return found;
-    }
-    return nullptr;
-}
-
-// The object lies in the module's branch (the module itself included).
-bool IsBelow(const CTable* object, const CHydroModBase* module)
-{
-    for (const CHydroModBase* at = AsHydroMod(const_cast<CTable*>(object)); at;
-         at = AsHydroMod(at->GetOwnerTable()))
-        if (at == module)
-            return true;
-    return false;
 }
 
 } // namespace
@@ -102,7 +78,8 @@ void CDlgLeftTabProject::Paste(bool before)
         return;
     // A cut module pasted into its own branch would be deleted together with its copy.
     for (const QString& ID : originals)
-        if (CHydroModBase* original = FindInNetwork(piping, ID); original && IsBelow(destination, original))
+        if (CHydroModBase* original = AsHydroMod(project->Get(ID).MP); original && IsInBranch(original, piping)
+            && (destination == original || IsInBranch(destination, original)))
             return;
 
     // 3. A pump circuit of the top level stays at the top level.
@@ -181,16 +158,13 @@ void CDlgLeftTabProject::Paste(bool before)
             ClearCutMarks();
             // One may lie in another's branch: each is looked for again before it goes.
             for (const QString& ID : originals)
-                if (CHydroModBase* original = FindInNetwork(piping, ID))
+                if (CHydroModBase* original = AsHydroMod(project->Get(ID).MP); original && IsInBranch(original, piping))
                     project->DeleteHydroMod(original);
             project->ClearClipboard();
             m_CutOriginals.clear();
             sheet->SetCutCopyMode(-1);
         }
-        const CMainFrame* frame = GetMainFrame();
-        const CDS_ProjectParams* params = project->GetpPrjParams();
-        if (frame && frame->IsHMCalcMode() && !(params && params->IsFreezeHMCalc()))
-            project->ComputeAllInstallation();
+        ComputeIfCalculating();
         std::shared_ptr<void> shown;
         if (show)
             shown = std::make_shared<QString>(show->GetID());

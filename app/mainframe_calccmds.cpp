@@ -16,6 +16,7 @@
 #include "core/table.h"
 #include "core/units.h"
 #include "platform/settings.h"
+#include "platform/ui/waitcursor.h"
 #include "project/datastruct.h"
 #include "project/hmoutput.h"
 #include "project/hydromodbase.h"
@@ -25,7 +26,6 @@
 #include "project/waterchar.h"
 #include "ui/ctrlmessages.h"
 #include "ui/ribbonex.h"
-#include "platform/ui/waitcursor.h"
 
 #include <QAction>
 #include <QDebug>

@@ -17,6 +17,7 @@
 #include "core/table.h"
 #include "core/units.h"
 #include "platform/settings.h"
+#include "platform/ui/waitcursor.h"
 #include "project/datastruct.h"
 #include "project/hydromodbase.h"
 #include "project/prjparams.h"
@@ -25,7 +26,6 @@
 #include "ui/formviewex.h"
 #include "ui/projtreectrl.h"
 #include "ui/ribbonex.h"
-#include "platform/ui/waitcursor.h"
 
 #include <QAction>
 #include <QApplication>

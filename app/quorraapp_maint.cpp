@@ -7,8 +7,8 @@
 #include "core/files.h"
 #include "core/paths.h"
 #include "core/readreport.h"
-#include "selection/keldatabase.h"
 #include "platform/ui/waitcursor.h"
+#include "selection/keldatabase.h"
 
 #include <QGuiApplication>
 #include <QtCharts/QChartView>

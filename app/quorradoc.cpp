@@ -6,6 +6,7 @@
 #include "core/files.h"
 #include "core/numformat.h"
 #include "platform/settings.h"
+#include "platform/ui/waitcursor.h"
 #include "platform/ui/winmessage.h"
 #include "project/batchselparameter.h"
 #include "project/datastruct.h"
@@ -14,7 +15,6 @@
 #include "ui/ctrlmessages.h"
 #include "ui/ribbon.h"
 #include "ui/ribbonex.h"
-#include "platform/ui/waitcursor.h"
 
 #include <QAction>
 #include <QApplication>

@@ -8,9 +8,9 @@
 #include "core/appservices.h"
 #include "platform/settings.h"
 #include "platform/ui/picturelib.h"
+#include "platform/ui/waitcursor.h"
 #include "ui/projtreectrl.h"
 #include "ui/ribbonex.h"
-#include "platform/ui/waitcursor.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>
