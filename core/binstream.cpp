@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 bool g_bLegacyForm = false;
@@ -15,20 +16,6 @@ void PutLE(char* b, T v)
         b[i] = char((quint64(v) >> (8 * i)) & 0xFF);
 }
 
-template <typename T>
-T GetLE(const char* p)
-{
-    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
-        T v;
-        std::memcpy(&v, p, sizeof v);
-        return v;
-    } else {
-        quint64 v = 0;
-        for (size_t i = 0; i < sizeof(T); ++i)
-            v |= quint64(quint8(p[i])) << (8 * i);
-        return T(v);
-    }
-}
 } // namespace
 
 bool IsLegacyForm() { return g_bLegacyForm; }
@@ -99,37 +86,6 @@ bool CBinIStream::Take(qsizetype n, const char*& p)
     return true;
 }
 
-// The fixed-size reads check the room themselves, as Take does, without a call per field.
-#define TV_READ_LE(Name, T)                                                                    \
-    bool CBinIStream::Name(T& v)                                                               \
-    {                                                                                          \
-        if (m_bFail || Remaining() < qsizetype(sizeof(T))) {                                   \
-            m_bFail = true;                                                                    \
-            return false;                                                                      \
-        }                                                                                      \
-        v = GetLE<T>(m_Data.constData() + m_Pos);                                              \
-        m_Pos += qsizetype(sizeof(T));                                                         \
-        return true;                                                                           \
-    }
-TV_READ_LE(ReadU8, quint8)
-TV_READ_LE(ReadI8, qint8)
-TV_READ_LE(ReadU16, quint16)
-TV_READ_LE(ReadI16, qint16)
-TV_READ_LE(ReadU32, quint32)
-TV_READ_LE(ReadI32, qint32)
-TV_READ_LE(ReadU64, quint64)
-TV_READ_LE(ReadI64, qint64)
-#undef TV_READ_LE
-
-bool CBinIStream::ReadDouble(double& v)
-{
-    quint64 bits;
-    if (!ReadU64(bits))
-        return false;
-    std::memcpy(&v, &bits, sizeof v);
-    return true;
-}
-
 bool CBinIStream::ReadBytes(char* out, qsizetype n)
 {
     const char* p;
@@ -175,28 +131,122 @@ bool CBinIStream::ReadPaddedChars(QString& out, qsizetype n)
     return true;
 }
 
+// ---------------------------------------------------------------------------------------------
+// CTextPool
+
+namespace {
+// Blocks start small, so that a stream reading a few texts takes little, and double up to a
+// size where the allocations are few and a long-lived text keeps little memory alive.
+constexpr qsizetype kFirstBlockUnits = 512;
+constexpr qsizetype kLastBlockUnits = 32768;
+// A text longer than this is allocated alone rather than leaving a block's tail unused.
+constexpr qsizetype kLongestSharedUnits = 2048;
+} // namespace
+
+CTextPool::CTextPool(CTextPool&& o) noexcept
+    : m_pBlock(std::exchange(o.m_pBlock, nullptr)), m_pData(std::exchange(o.m_pData, nullptr)),
+      m_Used(std::exchange(o.m_Used, 0)), m_Capacity(std::exchange(o.m_Capacity, 0)),
+      m_NextCapacity(std::exchange(o.m_NextCapacity, 0)), m_Spare(std::exchange(o.m_Spare, 0))
+{
+}
+
+CTextPool& CTextPool::operator=(CTextPool&& o) noexcept
+{
+    if (this != &o) {
+        Release();
+        m_pBlock = std::exchange(o.m_pBlock, nullptr);
+        m_pData = std::exchange(o.m_pData, nullptr);
+        m_Used = std::exchange(o.m_Used, 0);
+        m_Capacity = std::exchange(o.m_Capacity, 0);
+        m_NextCapacity = std::exchange(o.m_NextCapacity, 0);
+        m_Spare = std::exchange(o.m_Spare, 0);
+    }
+    return *this;
+}
+
+void CTextPool::Release() noexcept
+{
+    // The block was taken with a reference for every text it could hold; those it did not give
+    // out go back with the pool's own, in one step.
+    if (m_pBlock) {
+        const int drop = int(m_Spare) + 1;
+        if (m_pBlock->ref_.fetchAndAddOrdered(-drop) == drop)
+            QTypedArrayData<char16_t>::deallocate(m_pBlock);
+    }
+    m_pBlock = nullptr;
+    m_pData = nullptr;
+    m_Used = m_Capacity = 0;
+    m_Spare = 0;
+}
+
+char16_t* CTextPool::Room(qsizetype n)
+{
+    if (n > kLongestSharedUnits)
+        return nullptr;
+    if (m_Capacity - m_Used < n + 1) {
+        const qsizetype capacity = std::max({m_NextCapacity, kFirstBlockUnits, n + 1});
+        auto [block, data] = QTypedArrayData<char16_t>::allocate(capacity);
+        if (!block)
+            return nullptr;
+        Release();
+        // A text takes at least two units (one and its terminator): the block holds at most
+        // half its capacity of them. Their references are counted in here, so that sharing a
+        // text costs no atomic operation; the pool holds the one it was allocated with.
+        m_Spare = capacity / 2;
+        block->ref_.fetchAndAddRelaxed(int(m_Spare));
+        m_pBlock = block;
+        m_pData = data;
+        m_Capacity = capacity;
+        m_NextCapacity = std::min(2 * capacity, kLastBlockUnits);
+    }
+    char16_t* p = m_pData + m_Used;
+    m_Used += n + 1;
+    return p;
+}
+
+QString CTextPool::Share(char16_t* p, qsizetype n)
+{
+    p[n] = 0;
+    --m_Spare; // the text takes one of the references counted in ahead
+    return QString(QString::DataPointer(static_cast<QTypedArrayData<char16_t>*>(m_pBlock), p, n));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+// n units of the stream's form from p into d.
+void DecodeUnits(char16_t* d, const char* p, qsizetype n, bool legacy)
+{
+    if (legacy) {
+        for (qsizetype i = 0; i < n; ++i)
+            d[i] = char16_t(quint8(p[i]));
+    } else if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+        std::memcpy(d, p, size_t(2 * n));
+    } else {
+        for (qsizetype i = 0; i < n; ++i)
+            d[i] = char16_t(quint8(p[2 * i]) | (quint8(p[2 * i + 1]) << 8));
+    }
+}
+} // namespace
+
 void CBinIStream::AssignChars(QString& out, const char* p, qsizetype n) const
 {
-    const qsizetype bytes = m_bLegacy ? n : 2 * n;
     if (n == 0) {
         out.resize(0);
         return;
     }
-    // Built in one step: a buffer the caller owns alone and that is large enough is reused,
-    // otherwise one allocation of exactly n units; then filled from the bytes.
-    if (out.isDetached() && out.capacity() >= n)
+    // A buffer the caller owns alone and that is large enough is reused; otherwise the text is
+    // cut from the pool, and only a long one is allocated alone.
+    // (Room counted from where the text starts: a text cut from a block may sit inside it.)
+    if (out.isDetached() && out.size() + out.data_ptr().freeSpaceAtEnd() >= n) {
         out.resize(n);
-    else
-        out = QString(n, Qt::Uninitialized);
-    char16_t* d = reinterpret_cast<char16_t*>(out.data());
-    if (m_bLegacy) {
-        for (qsizetype i = 0; i < n; ++i)
-            d[i] = char16_t(quint8(p[i]));
-    } else if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
-        std::memcpy(d, p, size_t(bytes));
+        DecodeUnits(reinterpret_cast<char16_t*>(out.data()), p, n, m_bLegacy);
+    } else if (char16_t* room = m_Texts.Room(n)) {
+        DecodeUnits(room, p, n, m_bLegacy);
+        out = m_Texts.Share(room, n);
     } else {
-        for (qsizetype i = 0; i < n; ++i)
-            d[i] = char16_t(quint8(p[2 * i]) | (quint8(p[2 * i + 1]) << 8));
+        out = QString(n, Qt::Uninitialized);
+        DecodeUnits(reinterpret_cast<char16_t*>(out.data()), p, n, m_bLegacy);
     }
 }
 

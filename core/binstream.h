@@ -3,10 +3,17 @@
 // The input side treats its bytes as hostile: every read checks what remains, and once a read
 // has failed the stream stays failed, so a record reader can check once at the end. The input
 // side carries the report sink of its readers down to every one of them.
+//
+// The texts an input stream reads share blocks of the stream's text pool: a text is a slice of
+// a block (terminated, as every QString is), holding the block by its reference count, so a
+// load allocates one block per some thousand texts instead of one per text. A slice is an
+// ordinary QString to its users: copying shares it, changing it detaches it, and a block lives
+// until the last text in it and the stream have gone.
 
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <cstring>
 
 class CReadReport;
 
@@ -57,20 +64,56 @@ private:
     bool m_bFail = false;
 };
 
+// Blocks of UTF-16 code units that texts are cut from. A copy starts with no block of its own,
+// so two pools never fill the same block.
+class CTextPool {
+public:
+    CTextPool() = default;
+    CTextPool(const CTextPool&) noexcept {}
+    CTextPool& operator=(const CTextPool& o) noexcept
+    {
+        if (this != &o)
+            Release();
+        return *this;
+    }
+    CTextPool(CTextPool&& o) noexcept;
+    CTextPool& operator=(CTextPool&& o) noexcept;
+    ~CTextPool() { Release(); }
+
+    // Room for n (> 0) units and their terminator in the current block; null for a text too
+    // long to share a block (the caller allocates it alone).
+    char16_t* Room(qsizetype n);
+    // The n units at p, which the last Room gave and the caller filled, as a text sharing the
+    // block.
+    QString Share(char16_t* p, qsizetype n);
+
+private:
+    void Release() noexcept;
+
+    // The block's count holds one reference for the pool and one for every text it can still
+    // give out (m_Spare), so that a text given out already owns its reference.
+    QArrayData* m_pBlock = nullptr;
+    char16_t* m_pData = nullptr;
+    qsizetype m_Used = 0, m_Capacity = 0;
+    qsizetype m_NextCapacity = 0;
+    qsizetype m_Spare = 0;
+};
+
 class CBinIStream {
 public:
     CBinIStream() = default;
     explicit CBinIStream(QByteArray data) : m_Data(std::move(data)) {}
 
-    bool ReadU8(quint8& v);
-    bool ReadI8(qint8& v);
-    bool ReadU16(quint16& v);
-    bool ReadI16(qint16& v);
-    bool ReadU32(quint32& v);
-    bool ReadI32(qint32& v);
-    bool ReadU64(quint64& v);
-    bool ReadI64(qint64& v);
-    bool ReadDouble(double& v);
+    // The fixed-size fields, inline: a record reader makes one such read per field.
+    bool ReadU8(quint8& v) { return ReadLE(v); }
+    bool ReadI8(qint8& v) { return ReadLE(v); }
+    bool ReadU16(quint16& v) { return ReadLE(v); }
+    bool ReadI16(qint16& v) { return ReadLE(v); }
+    bool ReadU32(quint32& v) { return ReadLE(v); }
+    bool ReadI32(qint32& v) { return ReadLE(v); }
+    bool ReadU64(quint64& v) { return ReadLE(v); }
+    bool ReadI64(qint64& v) { return ReadLE(v); }
+    bool ReadDouble(double& v) { return ReadLE(v); }
     bool ReadBytes(char* p, qsizetype n);
     bool Skip(qsizetype n);
     // n UTF-16LE code units (or n single bytes in the legacy 8-bit form).
@@ -101,6 +144,26 @@ public:
     CReadReport& Report() const;
 
 private:
+    // A little-endian field of T's size; checks the room as Take does.
+    template <typename T>
+    bool ReadLE(T& v)
+    {
+        if (m_bFail || Remaining() < qsizetype(sizeof(T))) {
+            m_bFail = true;
+            return false;
+        }
+        const char* p = m_Data.constData() + m_Pos;
+        if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+            std::memcpy(&v, p, sizeof v);
+        } else {
+            quint64 bits = 0;
+            for (size_t i = 0; i < sizeof(T); ++i)
+                bits |= quint64(quint8(p[i])) << (8 * i);
+            std::memcpy(&v, &bits, sizeof v);
+        }
+        m_Pos += qsizetype(sizeof(T));
+        return true;
+    }
     bool Take(qsizetype n, const char*& p);
     // The first n units at p into out, in one step (the caller has taken them).
     void AssignChars(QString& out, const char* p, qsizetype n) const;
@@ -110,6 +173,7 @@ private:
     bool m_bFail = false;
     bool m_bLegacy = false;
     CReadReport* m_pReport = nullptr;
+    mutable CTextPool m_Texts;
 };
 
 // The string and double encodings of every binary record: i32 count, then the code units.

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -142,6 +144,73 @@ TEST(DbFile, StringReadsReuseTheTextButGiveExactlyWhatWasStored)
     EXPECT_FALSE(s.isNull()); // a stored empty text reads as empty, not as missing
     EXPECT_FALSE(ReadBinString(in, s, 23));
     EXPECT_TRUE(s.isEmpty());
+}
+
+// Texts cut from a stream's shared blocks behave as texts of their own: they outlive the stream
+// (the sanitizer build sees a use after free), are terminated, and a change to one, before or
+// after the stream has gone, leaves every other as it was read. Texts of a copied stream are
+// never cut from its original's block.
+TEST(DbFile, TextsReadFromAStreamAreIndependentOfItAndOfEachOther)
+{
+    struct Case {
+        const char* what;
+        bool legacy;
+        int count; // enough to fill several blocks
+        int length;
+    };
+    const Case cases[] = {
+        {"short texts over several blocks", false, 20000, 7},
+        {"texts too long to share a block", false, 40, 3000},
+        {"8-bit form", true, 3000, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto textOf = [&](int i) { return QString::number(i).rightJustified(c.length, u'0').left(c.length); };
+        CBinOStream o;
+        for (int i = 0; i < c.count; ++i) {
+            const QString t = textOf(i);
+            o.WriteI32(qint32(t.size()));
+            if (c.legacy)
+                o.WriteBytes(t.toLatin1());
+            else
+                o.WriteUtf16(t);
+        }
+        std::vector<QString> texts(size_t(c.count));
+        QString copyFirst, copySecond;
+        {
+            auto in = std::make_unique<CBinIStream>(o.Data());
+            in->SetLegacy(c.legacy);
+            CBinIStream copy(*in);
+            for (QString& t : texts)
+                ASSERT_TRUE(ReadBinString(*in, t, 9999));
+            ASSERT_TRUE(ReadBinString(copy, copyFirst, 9999));
+            ASSERT_TRUE(ReadBinString(copy, copySecond, 9999));
+            texts[1].append(u'!'); // while the stream still fills the block
+            in.reset();
+        }
+        texts[2].append(QStringLiteral("?!")); // after it has gone
+        texts[3][0] = u'x';
+        for (int i = 0; i < c.count; ++i) {
+            QString expected = textOf(i) + (i == 1 ? QStringLiteral("!") : i == 2 ? QStringLiteral("?!") : QString());
+            if (i == 3)
+                expected[0] = u'x';
+            ASSERT_EQ(texts[size_t(i)], expected) << i;
+            ASSERT_EQ(texts[size_t(i)].utf16()[texts[size_t(i)].size()], 0) << i;
+        }
+        EXPECT_EQ(copyFirst, textOf(0));
+        EXPECT_EQ(copySecond, textOf(1));
+        texts.clear();
+        EXPECT_EQ(copySecond, textOf(1)); // alive on its own block
+        // The only text left in its block is read into again, from another stream: its room is
+        // what lies after it, not the whole block.
+        for (int i = 0; i < 3; ++i) {
+            CBinOStream longer;
+            WriteBinString(longer, QString(c.length + 500 * i, u'z'));
+            CBinIStream next(longer.Data());
+            ASSERT_TRUE(ReadBinString(next, copySecond, 9999));
+            EXPECT_EQ(copySecond, QString(c.length + 500 * i, u'z'));
+        }
+    }
 }
 
 TEST(DbFile, RoundTripKeepsObjectsTablesAndTheirLateChildren)
