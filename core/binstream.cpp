@@ -75,17 +75,6 @@ void CBinOStream::WriteUtf16(const QString& s)
 
 CReadReport& CBinIStream::Report() const { return m_pReport ? *m_pReport : CReadReport::Log(); }
 
-bool CBinIStream::Take(qsizetype n, const char*& p)
-{
-    if (m_bFail || n < 0 || n > Remaining()) {
-        m_bFail = true;
-        return false;
-    }
-    p = m_Data.constData() + m_Pos;
-    m_Pos += n;
-    return true;
-}
-
 bool CBinIStream::ReadBytes(char* out, qsizetype n)
 {
     const char* p;

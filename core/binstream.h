@@ -164,7 +164,17 @@ private:
         m_Pos += qsizetype(sizeof(T));
         return true;
     }
-    bool Take(qsizetype n, const char*& p);
+    // The next n bytes, counted as read; fails the stream when fewer remain.
+    bool Take(qsizetype n, const char*& p)
+    {
+        if (m_bFail || n < 0 || n > Remaining()) {
+            m_bFail = true;
+            return false;
+        }
+        p = m_Data.constData() + m_Pos;
+        m_Pos += n;
+        return true;
+    }
     // The first n units at p into out, in one step (the caller has taken them).
     void AssignChars(QString& out, const char* p, qsizetype n) const;
 
