@@ -36,11 +36,9 @@ private:
     CDataBase* m_pPrevious;
 };
 
-// A path below the DATA folder, matched without regard to case.
-QString DataPath(const QString& folder, const QString& name)
-{
-    return FindPathNoCase(folder, QStringLiteral("DATA/") + name);
-}
+// The DATA folder of a build; its names are matched without regard to case, the folder listed
+// once for all of them.
+CNoCaseFolder DataFolder(const QString& folder) { return CNoCaseFolder(FindPathNoCase(folder, QStringLiteral("DATA"))); }
 
 // The whole file, or false when it exists but cannot be read.
 bool ReadWholeFile(const QString& path, QByteArray& bytes)
@@ -52,10 +50,10 @@ bool ReadWholeFile(const QString& path, QByteArray& bytes)
     return file.error() == QFileDevice::NoError;
 }
 
-void LoadFieldTab(CFieldTab& tab, const QString& folder, const QString& name, CReadReport& report)
+void LoadFieldTab(CFieldTab& tab, CNoCaseFolder& data, const QString& name, CReadReport& report)
 {
     tab.Clear();
-    const QString path = DataPath(folder, name);
+    const QString path = data.Find(name);
     if (!QFileInfo(path).isFile())
         return;
     CFileTxt file(path);
@@ -65,12 +63,11 @@ void LoadFieldTab(CFieldTab& tab, const QString& folder, const QString& name, CR
 }
 
 // The "UNIVALV_*.txt" files of the DATA folder, by name; folders are not taken.
-QStringList UniversalValveSources(const QString& folder)
+QStringList UniversalValveSources(const CNoCaseFolder& data)
 {
-    const QString data = FindPathNoCase(folder, QStringLiteral("DATA"));
     QStringList names;
     // Matched here rather than by a name filter: the program's names ignore case.
-    const QStringList all = QDir(data).entryList(QDir::Files, QDir::Name);
+    const QStringList all = QDir(data.Path()).entryList(QDir::Files, QDir::Name);
     for (const QString& n : all)
         if (n.startsWith(QLatin1String("UNIVALV_"), Qt::CaseInsensitive) &&
             n.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
@@ -154,7 +151,8 @@ bool CompileCatalogue(CDataBase& db, const QString& folder, SCompileReport& repo
                       const std::function<void(CDataBase&)>& afterObjects)
 {
     report = SCompileReport();
-    const QString mainPath = DataPath(folder, QStringLiteral("Keldb.txt"));
+    CNoCaseFolder data = DataFolder(folder);
+    const QString mainPath = data.Find(QStringLiteral("Keldb.txt"));
     if (!QFileInfo(mainPath).isFile())
         return false;
 
@@ -168,8 +166,8 @@ bool CompileCatalogue(CDataBase& db, const QString& folder, SCompileReport& repo
         ~Collect() { report.messages = sink.Lines(); }
     } collect{sink, report};
 
-    LoadFieldTab(GetRedefineTab(), folder, QStringLiteral("RedefineTab.txt"), sink);
-    LoadFieldTab(GetFilterTab(), folder, QStringLiteral("FilterTab.txt"), sink);
+    LoadFieldTab(GetRedefineTab(), data, QStringLiteral("RedefineTab.txt"), sink);
+    LoadFieldTab(GetFilterTab(), data, QStringLiteral("FilterTab.txt"), sink);
 
     QByteArray bytes;
     sink.SetSource(QStringLiteral("DATA/Keldb.txt"));
@@ -192,9 +190,9 @@ bool CompileCatalogue(CDataBase& db, const QString& folder, SCompileReport& repo
     report.readFiles.append(QStringLiteral("DATA/Keldb.txt"));
 
     QStringList sources = CatalogueObjectSources();
-    sources += UniversalValveSources(folder);
+    sources += UniversalValveSources(data);
     for (const QString& name : sources) {
-        const QString path = DataPath(folder, name);
+        const QString path = data.Find(name);
         const QFileInfo info(path);
         if (!info.exists())
             continue;
@@ -218,7 +216,7 @@ bool CompileCatalogue(CDataBase& db, const QString& folder, SCompileReport& repo
     }
     db.ClearConstants();
 
-    const QString lanPath = DataPath(folder, QStringLiteral("LanTab.txt"));
+    const QString lanPath = data.Find(QStringLiteral("LanTab.txt"));
     if (QFileInfo(lanPath).isFile())
         GetLocArtNumTab().Load(lanPath);
     if (afterObjects)
@@ -233,8 +231,8 @@ bool CompileCatalogue(CDataBase& db, const QString& folder, SCompileReport& repo
         CollectFailedReferences(db, report);
     }
 
-    report.instrumentSubsetPath = DataPath(folder, QStringLiteral("KELDB.xdb"));
-    report.cataloguePath = DataPath(folder, QStringLiteral("KELDB.DB"));
+    report.instrumentSubsetPath = data.Find(QStringLiteral("KELDB.xdb"));
+    report.cataloguePath = data.Find(QStringLiteral("KELDB.DB"));
     // Without a root table nothing could be loaded back: the previous outputs stay.
     if (!db.GetpRootTable()) {
         sink.SetSource(QString());
