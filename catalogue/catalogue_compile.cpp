@@ -18,6 +18,9 @@
 #include <QMutexLocker>
 #include <QSaveFile>
 #include <algorithm>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -89,6 +92,48 @@ void CollectFailedReferences(CDataBase& db, SCompileReport& report)
     }
 }
 
+// A save whose bytes go to the temporary beside the target at once and are flushed to disk on a
+// worker while the caller checks them: only Commit puts them in the target's place (QSaveFile),
+// and a save that is not committed is discarded with its temporary. The worker touches nothing
+// but the file's descriptor.
+class CPendingSave {
+public:
+    CPendingSave(const QString& path, const QByteArray& bytes) : m_File(path)
+    {
+        m_bWritten = m_File.open(QIODevice::WriteOnly) && m_File.write(bytes) == bytes.size() && m_File.flush();
+        if (!m_bWritten)
+            return;
+        const int fd = m_File.handle();
+        try {
+            m_Sync = std::thread([this, fd] { m_bSynced = ::fdatasync(fd) == 0; });
+        } catch (const std::system_error&) {
+            m_bSynced = ::fdatasync(fd) == 0;
+        }
+    }
+    ~CPendingSave() { Join(); }
+    CPendingSave(const CPendingSave&) = delete;
+    CPendingSave& operator=(const CPendingSave&) = delete;
+
+    // The bytes on disk under the target's name; false (the previous file kept) when any step failed.
+    bool Commit()
+    {
+        Join();
+        return m_bWritten && m_bSynced && m_File.commit();
+    }
+
+private:
+    void Join()
+    {
+        if (m_Sync.joinable())
+            m_Sync.join();
+    }
+
+    QSaveFile m_File;
+    bool m_bWritten = false;
+    bool m_bSynced = false; // set by the worker, read after it has been joined
+    std::thread m_Sync;
+};
+
 // Writes one output, and replaces the previous file only when the bytes read back: the whole
 // catalogue into the objects that were built, the instrument subset at all. A file the program
 // could not load never takes the place of one it can.
@@ -97,12 +142,19 @@ bool WriteOutput(CDataBase& db, const QString& path, bool subset, CReadReport& r
     report.SetSource(QStringLiteral("DATA/") + QFileInfo(path).fileName());
     SetInstrumentSubsetMode(subset);
     CBinOStream out;
+    // The whole catalogue's records are compared with the objects below: taken from the bytes
+    // written rather than written a second time.
+    RecordBodies bodies;
+    SetRecordBodiesCollector(subset ? nullptr : &bodies);
     const bool written = db.Write(out);
+    SetRecordBodiesCollector(nullptr);
     SetInstrumentSubsetMode(false);
     if (!written) {
         report.Add(0, QStringLiteral("an object cannot be written; the previous file is kept"), EReadSeverity::Error);
         return false;
     }
+    // The bytes travel to disk while they are checked; the target is replaced only after.
+    CPendingSave save(path, out.Data());
     CDataBase reloaded;
     CBinIStream in(out.Data());
     if (!reloaded.Read(in)) {
@@ -110,7 +162,7 @@ bool WriteOutput(CDataBase& db, const QString& path, bool subset, CReadReport& r
         return false;
     }
     if (!subset) {
-        const QStringList differing = DifferingObjects(db, reloaded);
+        const QStringList differing = DifferingObjects(db, reloaded, out.Data(), bodies);
         if (!differing.isEmpty()) {
             report.Add(0,
                        QStringLiteral("the written catalogue loads otherwise than built (%1); the previous file is kept")
@@ -119,8 +171,7 @@ bool WriteOutput(CDataBase& db, const QString& path, bool subset, CReadReport& r
             return false;
         }
     }
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(out.Data()) == out.Size() && file.flush() && file.commit();
+    return save.Commit();
 }
 
 } // namespace
