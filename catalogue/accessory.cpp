@@ -68,7 +68,7 @@ void CDB_Accessory::ReadText(CBinIStream& in, int& lineCounter)
         return;
     CDB_HydroThing::ReadText(in, lineCounter);
     for (const char* key : kAccessoryKeys) {
-        QString line = QLatin1String(key) + ReadDbTextLine(in, lineCounter, true);
+        QString line = PositionalLine(key, ReadDbTextLine(in, lineCounter, true));
         CDB_Accessory::SetKeyValue(line);
     }
     ReadDbTextLine(in, lineCounter, true); // the closing line

@@ -104,7 +104,18 @@ public:
     CKeyLine(const QString& line, const QString& className, bool colonForm = false);
 
     bool Named() const { return m_bNamed; }
-    bool Is(const char* key) const { return m_Rest.startsWith(QLatin1String(key)); }
+    // The rest begins with key (QString::startsWith with the key as Latin-1, without its strlen).
+    bool Is(const char* key) const
+    {
+        if (m_Rest.isNull())
+            return false;
+        const char16_t* rest = reinterpret_cast<const char16_t*>(m_Rest.constData());
+        const qsizetype n = m_Rest.size();
+        for (qsizetype i = 0; key[i]; ++i)
+            if (i >= n || rest[i] != char16_t(uchar(key[i])))
+                return false;
+        return true;
+    }
     // Everything after the first '=' (KeyValue): never null.
     const QString& Value() const { return m_Value; }
     // The first row whose key the line has is applied to its member; false when none has it
@@ -116,6 +127,17 @@ private:
     QString m_Rest;
     QString m_Value;
 };
+
+// The key line of a positional value: key followed by the value, built in one allocation.
+inline QString PositionalLine(const char* key, const QString& value)
+{
+    const QLatin1String k(key);
+    QString line;
+    line.reserve(k.size() + value.size());
+    line.append(k);
+    line.append(value);
+    return line;
+}
 
 // Applies one key line through a class's key parser. The parsers raise std::invalid_argument
 // for a malformed value; it is reported to the stream's sink at the line, and the read goes on.

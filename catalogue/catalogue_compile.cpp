@@ -18,6 +18,9 @@
 #include <QMutexLocker>
 #include <QSaveFile>
 #include <algorithm>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -36,11 +39,9 @@ private:
     CDataBase* m_pPrevious;
 };
 
-// A path below the DATA folder, matched without regard to case.
-QString DataPath(const QString& folder, const QString& name)
-{
-    return FindPathNoCase(folder, QStringLiteral("DATA/") + name);
-}
+// The DATA folder of a build; its names are matched without regard to case, the folder listed
+// once for all of them.
+CNoCaseFolder DataFolder(const QString& folder) { return CNoCaseFolder(FindPathNoCase(folder, QStringLiteral("DATA"))); }
 
 // The whole file, or false when it exists but cannot be read.
 bool ReadWholeFile(const QString& path, QByteArray& bytes)
@@ -52,10 +53,10 @@ bool ReadWholeFile(const QString& path, QByteArray& bytes)
     return file.error() == QFileDevice::NoError;
 }
 
-void LoadFieldTab(CFieldTab& tab, const QString& folder, const QString& name, CReadReport& report)
+void LoadFieldTab(CFieldTab& tab, CNoCaseFolder& data, const QString& name, CReadReport& report)
 {
     tab.Clear();
-    const QString path = DataPath(folder, name);
+    const QString path = data.Find(name);
     if (!QFileInfo(path).isFile())
         return;
     CFileTxt file(path);
@@ -65,12 +66,11 @@ void LoadFieldTab(CFieldTab& tab, const QString& folder, const QString& name, CR
 }
 
 // The "UNIVALV_*.txt" files of the DATA folder, by name; folders are not taken.
-QStringList UniversalValveSources(const QString& folder)
+QStringList UniversalValveSources(const CNoCaseFolder& data)
 {
-    const QString data = FindPathNoCase(folder, QStringLiteral("DATA"));
     QStringList names;
     // Matched here rather than by a name filter: the program's names ignore case.
-    const QStringList all = QDir(data).entryList(QDir::Files, QDir::Name);
+    const QStringList all = QDir(data.Path()).entryList(QDir::Files, QDir::Name);
     for (const QString& n : all)
         if (n.startsWith(QLatin1String("UNIVALV_"), Qt::CaseInsensitive) &&
             n.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
@@ -92,6 +92,48 @@ void CollectFailedReferences(CDataBase& db, SCompileReport& report)
     }
 }
 
+// A save whose bytes go to the temporary beside the target at once and are flushed to disk on a
+// worker while the caller checks them: only Commit puts them in the target's place (QSaveFile),
+// and a save that is not committed is discarded with its temporary. The worker touches nothing
+// but the file's descriptor.
+class CPendingSave {
+public:
+    CPendingSave(const QString& path, const QByteArray& bytes) : m_File(path)
+    {
+        m_bWritten = m_File.open(QIODevice::WriteOnly) && m_File.write(bytes) == bytes.size() && m_File.flush();
+        if (!m_bWritten)
+            return;
+        const int fd = m_File.handle();
+        try {
+            m_Sync = std::thread([this, fd] { m_bSynced = ::fdatasync(fd) == 0; });
+        } catch (const std::system_error&) {
+            m_bSynced = ::fdatasync(fd) == 0;
+        }
+    }
+    ~CPendingSave() { Join(); }
+    CPendingSave(const CPendingSave&) = delete;
+    CPendingSave& operator=(const CPendingSave&) = delete;
+
+    // The bytes on disk under the target's name; false (the previous file kept) when any step failed.
+    bool Commit()
+    {
+        Join();
+        return m_bWritten && m_bSynced && m_File.commit();
+    }
+
+private:
+    void Join()
+    {
+        if (m_Sync.joinable())
+            m_Sync.join();
+    }
+
+    QSaveFile m_File;
+    bool m_bWritten = false;
+    bool m_bSynced = false; // set by the worker, read after it has been joined
+    std::thread m_Sync;
+};
+
 // Writes one output, and replaces the previous file only when the bytes read back: the whole
 // catalogue into the objects that were built, the instrument subset at all. A file the program
 // could not load never takes the place of one it can.
@@ -100,12 +142,19 @@ bool WriteOutput(CDataBase& db, const QString& path, bool subset, CReadReport& r
     report.SetSource(QStringLiteral("DATA/") + QFileInfo(path).fileName());
     SetInstrumentSubsetMode(subset);
     CBinOStream out;
+    // The whole catalogue's records are compared with the objects below: taken from the bytes
+    // written rather than written a second time.
+    RecordBodies bodies;
+    SetRecordBodiesCollector(subset ? nullptr : &bodies);
     const bool written = db.Write(out);
+    SetRecordBodiesCollector(nullptr);
     SetInstrumentSubsetMode(false);
     if (!written) {
         report.Add(0, QStringLiteral("an object cannot be written; the previous file is kept"), EReadSeverity::Error);
         return false;
     }
+    // The bytes travel to disk while they are checked; the target is replaced only after.
+    CPendingSave save(path, out.Data());
     CDataBase reloaded;
     CBinIStream in(out.Data());
     if (!reloaded.Read(in)) {
@@ -113,7 +162,7 @@ bool WriteOutput(CDataBase& db, const QString& path, bool subset, CReadReport& r
         return false;
     }
     if (!subset) {
-        const QStringList differing = DifferingObjects(db, reloaded);
+        const QStringList differing = DifferingObjects(db, reloaded, out.Data(), bodies);
         if (!differing.isEmpty()) {
             report.Add(0,
                        QStringLiteral("the written catalogue loads otherwise than built (%1); the previous file is kept")
@@ -122,8 +171,7 @@ bool WriteOutput(CDataBase& db, const QString& path, bool subset, CReadReport& r
             return false;
         }
     }
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(out.Data()) == out.Size() && file.flush() && file.commit();
+    return save.Commit();
 }
 
 } // namespace
@@ -154,7 +202,8 @@ bool CompileCatalogue(CDataBase& db, const QString& folder, SCompileReport& repo
                       const std::function<void(CDataBase&)>& afterObjects)
 {
     report = SCompileReport();
-    const QString mainPath = DataPath(folder, QStringLiteral("Keldb.txt"));
+    CNoCaseFolder data = DataFolder(folder);
+    const QString mainPath = data.Find(QStringLiteral("Keldb.txt"));
     if (!QFileInfo(mainPath).isFile())
         return false;
 
@@ -168,8 +217,8 @@ bool CompileCatalogue(CDataBase& db, const QString& folder, SCompileReport& repo
         ~Collect() { report.messages = sink.Lines(); }
     } collect{sink, report};
 
-    LoadFieldTab(GetRedefineTab(), folder, QStringLiteral("RedefineTab.txt"), sink);
-    LoadFieldTab(GetFilterTab(), folder, QStringLiteral("FilterTab.txt"), sink);
+    LoadFieldTab(GetRedefineTab(), data, QStringLiteral("RedefineTab.txt"), sink);
+    LoadFieldTab(GetFilterTab(), data, QStringLiteral("FilterTab.txt"), sink);
 
     QByteArray bytes;
     sink.SetSource(QStringLiteral("DATA/Keldb.txt"));
@@ -192,9 +241,9 @@ bool CompileCatalogue(CDataBase& db, const QString& folder, SCompileReport& repo
     report.readFiles.append(QStringLiteral("DATA/Keldb.txt"));
 
     QStringList sources = CatalogueObjectSources();
-    sources += UniversalValveSources(folder);
+    sources += UniversalValveSources(data);
     for (const QString& name : sources) {
-        const QString path = DataPath(folder, name);
+        const QString path = data.Find(name);
         const QFileInfo info(path);
         if (!info.exists())
             continue;
@@ -218,7 +267,7 @@ bool CompileCatalogue(CDataBase& db, const QString& folder, SCompileReport& repo
     }
     db.ClearConstants();
 
-    const QString lanPath = DataPath(folder, QStringLiteral("LanTab.txt"));
+    const QString lanPath = data.Find(QStringLiteral("LanTab.txt"));
     if (QFileInfo(lanPath).isFile())
         GetLocArtNumTab().Load(lanPath);
     if (afterObjects)
@@ -233,8 +282,8 @@ bool CompileCatalogue(CDataBase& db, const QString& folder, SCompileReport& repo
         CollectFailedReferences(db, report);
     }
 
-    report.instrumentSubsetPath = DataPath(folder, QStringLiteral("KELDB.xdb"));
-    report.cataloguePath = DataPath(folder, QStringLiteral("KELDB.DB"));
+    report.instrumentSubsetPath = data.Find(QStringLiteral("KELDB.xdb"));
+    report.cataloguePath = data.Find(QStringLiteral("KELDB.DB"));
     // Without a root table nothing could be loaded back: the previous outputs stay.
     if (!db.GetpRootTable()) {
         sink.SetSource(QString());

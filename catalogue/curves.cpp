@@ -241,7 +241,7 @@ void CDB_DromelCurve::ReadText(CBinIStream& in, int& lineCounter)
         static const char* const kKeys[] = {"::qNminqNmax=", "::PminPmax=", "::CurveName="};
         for (const char* key : kKeys) {
             const QString line = ReadDbTextLine(in, lineCounter, true);
-            ApplyKeyLine([this](const QString& l) { return SetKeyValue(l); }, QLatin1String(key) + line, in, lineCounter);
+            ApplyKeyLine([this](const QString& l) { return SetKeyValue(l); }, PositionalLine(key, line), in, lineCounter);
         }
         ReadDbTextLine(in, lineCounter, true);
     } else if (ParseInherited(first, baseID)) {

@@ -226,7 +226,7 @@ void CDB_Dromel::ReadDromelRest(CBinIStream& in, int& lineCounter)
 {
     ReadProductBlock(in, lineCounter);
     for (const char* key : kDromelKeys)
-        SetDromelKey(CKeyLine(QLatin1String(key) + ReadDbTextLine(in, lineCounter, true), StaticClassName(), true));
+        SetDromelKey(CKeyLine(PositionalLine(key, ReadDbTextLine(in, lineCounter, true)), StaticClassName(), true));
     ReadDbTextLine(in, lineCounter, true); // the closing line
 }
 
@@ -450,7 +450,7 @@ void CDB_DromelBrumoSkelo::ReadText(CBinIStream& in, int& lineCounter)
         return;
     ReadDromelBlock(in, lineCounter);
     for (const char* key : kBrumoSkeloKeys) {
-        QString line = QLatin1String(key) + ReadDbTextLine(in, lineCounter, true);
+        QString line = PositionalLine(key, ReadDbTextLine(in, lineCounter, true));
         CDB_DromelBrumoSkelo::SetKeyValue(line);
     }
     ReadDbTextLine(in, lineCounter, true); // the closing line

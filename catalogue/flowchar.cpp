@@ -187,7 +187,7 @@ void CDB_DpCCharacteristic::ReadText(CBinIStream& in, int& lineCounter)
         static const char* const kKeys[] = {"::KvminKvm=", "::PBType=", "::PB=", "::DplMinMax=", "::QMinMax="};
         for (const char* key : kKeys) {
             const QString line = ReadDbTextLine(in, lineCounter, true);
-            ApplyKeyLine([this](const QString& l) { return SetKeyValue(l); }, QLatin1String(key) + line, in, lineCounter);
+            ApplyKeyLine([this](const QString& l) { return SetKeyValue(l); }, PositionalLine(key, line), in, lineCounter);
         }
         m_iSetPointColumns = 1;
         m_pSetPointCurve = std::make_unique<CCurveSpline>(1);

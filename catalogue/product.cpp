@@ -273,7 +273,7 @@ void CDB_Product::ReadProductRest(CBinIStream& in, int& lineCounter)
 {
     CDB_HydroThing::ReadText(in, lineCounter);
     for (const char* key : kProductKeys) {
-        QString line = QLatin1String(key) + ReadDbTextLine(in, lineCounter, true);
+        QString line = PositionalLine(key, ReadDbTextLine(in, lineCounter, true));
         CDB_Product::SetKeyValue(line);
     }
     ReadDbTextLine(in, lineCounter, true); // the closing line
@@ -574,7 +574,7 @@ void CDB_KelProduct::ReadKelProductRest(CBinIStream& in, int& lineCounter)
 {
     ReadProductBlock(in, lineCounter);
     for (const char* key : kKelProductKeys) {
-        QString line = QLatin1String(key) + ReadDbTextLine(in, lineCounter, true);
+        QString line = PositionalLine(key, ReadDbTextLine(in, lineCounter, true));
         CDB_KelProduct::SetKeyValue(line);
     }
     ReadDbTextLine(in, lineCounter, true); // the closing line

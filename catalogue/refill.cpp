@@ -259,7 +259,7 @@ void CDB_BrumoRefill::ReadText(CBinIStream& in, int& lineCounter)
         return;
     ReadProductBlock(in, lineCounter);
     for (const char* key : kRefillKeys) {
-        QString line = QLatin1String(key) + ReadDbTextLine(in, lineCounter, true);
+        QString line = bodylines::PositionalLine(key, ReadDbTextLine(in, lineCounter, true));
         CDB_BrumoRefill::SetKeyValue(line);
     }
     ReadDbTextLine(in, lineCounter, true); // the closing line

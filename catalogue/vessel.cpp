@@ -89,7 +89,7 @@ void CDB_Vessel::ReadText(CBinIStream& in, int& lineCounter)
         return;
     ReadProductBlock(in, lineCounter);
     for (const char* key : kVesselKeys) {
-        QString line = QLatin1String(key) + ReadDbTextLine(in, lineCounter, true);
+        QString line = PositionalLine(key, ReadDbTextLine(in, lineCounter, true));
         CDB_Vessel::SetKeyValue(line);
     }
     ReadDbTextLine(in, lineCounter, true); // the closing line

@@ -4,6 +4,7 @@
 #include "core/appservices.h"
 #include "core/binstream.h"
 #include "core/database.h"
+#include "core/dbcompare.h"
 #include "core/letters.h"
 #include "core/moduleversion.h"
 #include "core/readreport.h"
@@ -45,6 +46,7 @@ const QString kRootID = QStringLiteral("{ROOT_TABLE}");
 
 CatalogueVersionTextFn g_VersionTextFn = nullptr;
 bool g_bInstrumentSubset = false;
+RecordBodies* g_pRecordBodies = nullptr;
 
 // Leading decimal digits of a text, as a number (capped, so a long run cannot overflow).
 qint64 LeadingNumber(const QString& s)
@@ -79,6 +81,7 @@ QString GetCatalogueVersionText(int index)
 
 bool IsInstrumentSubsetMode() { return g_bInstrumentSubset; }
 void SetInstrumentSubsetMode(bool on) { g_bInstrumentSubset = on; }
+void SetRecordBodiesCollector(RecordBodies* pBodies) { g_pRecordBodies = pBodies; }
 
 // ---------------------------------------------------------------------------------------------
 // Header
@@ -186,7 +189,10 @@ void CDataBase::WriteObjects(CBinOStream& out)
         out.WriteU16(quint16(recordVersion));
         WriteBinString(out, p->GetClassName());
         WriteBinString(out, p->GetID());
+        const qsizetype body = out.Size();
         p->Write(out);
+        if (g_pRecordBodies)
+            g_pRecordBodies->emplace_back(body, out.Size());
     }
     out.WriteU8('#');
     WriteBinString(out, m_pRoot ? m_pRoot->GetID() : QString());

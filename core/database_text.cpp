@@ -71,9 +71,9 @@ bool ParseObjectHeader(const QString& text, ObjectHeader& h, const char*& proble
         h.instrument = h.ID.back() == u'1';
         h.ID.chop(2);
     }
-    const QString after = text.mid(close + 1);
+    const QStringView after = QStringView(text).mid(close + 1);
     if (after.size() >= 3 && after.startsWith(QLatin1String("->")))
-        h.parentID = CutID(after.mid(2));
+        h.parentID = after.mid(2, kMaxIDLength).toString();
     return true;
 }
 

@@ -5,11 +5,26 @@
 #include "core/database.h"
 #include "core/table.h"
 
-QStringList DifferingObjects(const CDataBase& built, CDataBase& loaded)
+#include <cstring>
+
+namespace {
+
+// The bytes of one record, as a range of a stream's or a file's bytes.
+struct Bytes {
+    const char* data = nullptr;
+    qsizetype size = 0;
+    bool operator==(const Bytes& o) const { return size == o.size && (size == 0 || std::memcmp(data, o.data, size_t(size)) == 0); }
+};
+
+// The check, with built's record of its i-th object from builtRecord(i, object). loaded's records
+// are written one after another into one stream, each compared by its range.
+template <class BuiltRecord>
+QStringList Differing(const CDataBase& built, CDataBase& loaded, BuiltRecord&& builtRecord)
 {
     QStringList differing;
     if (loaded.GetObjectCount() != built.GetObjectCount())
         differing.append(QStringLiteral("%1 objects built, %2 loaded").arg(built.GetObjectCount()).arg(loaded.GetObjectCount()));
+    CBinOStream records;
     int near = -1; // both indexes are in ID order: each object is looked for from the last
     for (int i = 0; i < built.GetObjectCount(); ++i) {
         const CData* a = built.GetIndex().At(i);
@@ -51,11 +66,44 @@ QStringList DifferingObjects(const CDataBase& built, CDataBase& loaded)
             for (auto it = builtOwners.crbegin(); it != builtOwners.crend(); ++it)
                 b->AddOwner(loaded.Get(*it));
         }
-        CBinOStream wa, wb;
-        a->Write(wa);
-        b->Write(wb);
-        if (wa.Data() != wb.Data())
+        const Bytes builtBytes = builtRecord(i, a);
+        const qsizetype from = records.Size();
+        b->Write(records);
+        const Bytes loadedBytes{records.Data().constData() + from, records.Size() - from};
+        if (!(builtBytes == loadedBytes))
             differing.append(a->GetID() + QStringLiteral(": record differs"));
     }
     return differing;
+}
+
+QStringList DifferingWritingBoth(const CDataBase& built, CDataBase& loaded)
+{
+    CBinOStream records;
+    return Differing(built, loaded, [&records](int, const CData* a) {
+        const qsizetype from = records.Size();
+        a->Write(records);
+        return Bytes{records.Data().constData() + from, records.Size() - from};
+    });
+}
+
+} // namespace
+
+QStringList DifferingObjects(const CDataBase& built, CDataBase& loaded) { return DifferingWritingBoth(built, loaded); }
+
+QStringList DifferingObjects(const CDataBase& built, CDataBase& loaded, const QByteArray& file, const RecordBodies& bodies)
+{
+    // The bodies are taken only when they can be built's: one for each object, in order, inside
+    // the file.
+    bool fit = qsizetype(bodies.size()) == qsizetype(built.GetObjectCount());
+    qsizetype last = 0;
+    for (size_t i = 0; fit && i < bodies.size(); ++i) {
+        fit = bodies[i].first >= last && bodies[i].second >= bodies[i].first && bodies[i].second <= file.size();
+        last = bodies[i].second;
+    }
+    if (!fit)
+        return DifferingWritingBoth(built, loaded);
+    return Differing(built, loaded, [&](int i, const CData*) {
+        const auto& [from, to] = bodies[size_t(i)];
+        return Bytes{file.constData() + from, to - from};
+    });
 }

@@ -33,25 +33,29 @@ QString GetInstallFolder()
     return WithSlash(QDir::currentPath());
 }
 
+CNoCaseFolder::CNoCaseFolder(const QString& folder) : m_Folder(folder) {}
+
+QString CNoCaseFolder::Match(const QString& name)
+{
+    if (name == QLatin1String(".") || name == QLatin1String("..") || QDir(m_Folder).exists(name))
+        return name;
+    if (!m_bListed) {
+        m_Entries = QDir(m_Folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        m_bListed = true;
+    }
+    for (const QString& e : m_Entries)
+        if (e.compare(name, Qt::CaseInsensitive) == 0)
+            return e;
+    return name;
+}
+
+QString CNoCaseFolder::Find(const QString& name) { return QDir::cleanPath(QDir(m_Folder).filePath(Match(name))); }
+
 QString FindPathNoCase(const QString& folder, const QString& relative)
 {
     QString current = QDir::cleanPath(folder.isEmpty() ? QStringLiteral(".") : folder);
-    for (const QString& part : SplitParts(relative)) {
-        QDir dir(current);
-        if (part == QLatin1String(".") || part == QLatin1String("..") || dir.exists(part)) {
-            current = dir.filePath(part);
-            continue;
-        }
-        QString match = part;
-        const QStringList entries = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-        for (const QString& e : entries) {
-            if (e.compare(part, Qt::CaseInsensitive) == 0) {
-                match = e;
-                break;
-            }
-        }
-        current = dir.filePath(match);
-    }
+    for (const QString& part : SplitParts(relative))
+        current = QDir(current).filePath(CNoCaseFolder(current).Match(part));
     return QDir::cleanPath(current);
 }
 

@@ -5,6 +5,7 @@
 // regard to case.
 
 #include <QString>
+#include <QStringList>
 
 // The installation folder with a trailing '/': the program folder of the application services,
 // else the folder of the running program.
@@ -17,6 +18,25 @@ QString GetInstallPath(const QString& path);
 
 // The relative path below folder, each part matched without regard to case (exact match first).
 QString FindPathNoCase(const QString& folder, const QString& relative);
+
+// One folder for many lookups of a name in it: FindPathNoCase's matching of one part, with the
+// folder listed once, on the first name that is not there as written, and kept for the names
+// after it (so the folder must not change while it is used; a compile reads, then writes).
+class CNoCaseFolder {
+public:
+    explicit CNoCaseFolder(const QString& folder);
+    // The entry that name stands for: name itself when it is there as written (or is "." or
+    // ".."), else the first entry equal to it without regard to case, else name.
+    QString Match(const QString& name);
+    // folder/name with name matched, cleaned (QDir::cleanPath).
+    QString Find(const QString& name);
+    const QString& Path() const { return m_Folder; }
+
+private:
+    QString m_Folder;
+    bool m_bListed = false;
+    QStringList m_Entries;
+};
 
 // The portable marker: the file "Tarvello.ini" in the program folder keeps everything beside it.
 bool HasPortableMarker(const QString& programFolder);

@@ -5,6 +5,7 @@
 #include "core/readreport.h"
 
 #include <QtGlobal>
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <climits>
@@ -22,6 +23,8 @@ CReadReport& Sink(CReadReport* report) { return report ? *report : CReadReport::
 
 namespace {
 // The kept units without the white space at either end (as QString::trimmed takes it), cut once.
+// The lines that make up half of every source ("{", "}", "0", "1", "NO_ID", "\"\"") come from
+// static text instead of an allocation each.
 QString CutTrimmed(const char16_t* kept, qsizetype n)
 {
     qsizetype b = 0;
@@ -29,7 +32,35 @@ QString CutTrimmed(const char16_t* kept, qsizetype n)
         ++b;
     while (n > b && QChar::isSpace(kept[n - 1]))
         --n;
-    return n > b ? QString(reinterpret_cast<const QChar*>(kept + b), n - b) : QString();
+    const qsizetype size = n - b;
+    if (size <= 0)
+        return QString();
+    const char16_t* t = kept + b;
+    if (size == 1) {
+        switch (t[0]) {
+        case u'{': return QStringLiteral("{");
+        case u'}': return QStringLiteral("}");
+        case u'0': return QStringLiteral("0");
+        case u'1': return QStringLiteral("1");
+        default: break;
+        }
+    } else if (size == 2 && t[0] == u'"' && t[1] == u'"') {
+        return QStringLiteral("\"\"");
+    } else if (size == 5 && std::memcmp(t, u"NO_ID", 5 * sizeof(char16_t)) == 0) {
+        return QStringLiteral("NO_ID");
+    }
+    return QString(reinterpret_cast<const QChar*>(t), size);
+}
+
+// The unit at a byte position of the stream's data (little-endian).
+inline char16_t UnitAt(const char* bytes, qsizetype pos)
+{
+    char16_t c;
+    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN)
+        std::memcpy(&c, bytes + pos, 2);
+    else
+        c = char16_t(uchar(bytes[pos]) | (uchar(bytes[pos + 1]) << 8));
+    return c;
 }
 } // namespace
 
@@ -41,38 +72,37 @@ QString ReadDbTextLine(CBinIStream& in, int& lineCounter, bool dropTabs)
     if (in.Fail())
         return QString();
     // The line is scanned in the stream's bytes: the units kept go into a buffer of the longest
-    // line, and the text is cut from it once.
+    // line, and the text is cut from it once. The rest of a line that is a comment or too long
+    // is passed over in one step to its line end.
     char16_t kept[kMaxDbTextLine];
     qsizetype n = 0;
-    bool inComment = false;
     bool inQuotes = false;
     bool tooLong = false;
     const char* bytes = in.Data().constData();
     qsizetype pos = in.Pos();
     const qsizetype end = pos + (in.Remaining() & ~qsizetype(1)); // whole code units only
+    const auto skipToLineEnd = [&] {
+        while (pos < end && UnitAt(bytes, pos) != u'\n')
+            pos += 2;
+    };
     while (pos < end) {
-        char16_t c;
-        if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN)
-            std::memcpy(&c, bytes + pos, 2);
-        else
-            c = char16_t(uchar(bytes[pos]) | (uchar(bytes[pos + 1]) << 8));
+        const char16_t c = UnitAt(bytes, pos);
         pos += 2;
         // Every unit the syntax acts on ('\t', '\n', '\r', ' ', '"', '/') lies at or below '"'
-        // or is '/': any other one is kept as it is, unless the line is being dropped.
+        // or is '/': any other one is kept as it is.
         if (c > u'"' && c != u'/') {
-            if (inComment || tooLong)
-                continue;
-            if (n >= kMaxDbTextLine)
-                tooLong = true;
-            else
+            if (n < kMaxDbTextLine) {
                 kept[n++] = c;
+            } else {
+                tooLong = true;
+                skipToLineEnd();
+            }
             continue;
         }
         if (c == u'\n') {
             ++lineCounter;
             if (tooLong)
                 ReportLongLine(in, lineCounter);
-            inComment = false;
             inQuotes = false;
             tooLong = false;
             if (n > 0 && kept[n - 1] == u'\r')
@@ -85,11 +115,9 @@ QString ReadDbTextLine(CBinIStream& in, int& lineCounter, bool dropTabs)
             }
             continue;
         }
-        if (inComment || tooLong)
-            continue;
         if (c == u'/' && n > 0 && kept[n - 1] == u'/') {
             --n;
-            inComment = true;
+            skipToLineEnd();
             continue;
         }
         if (c == u'\t' && dropTabs)
@@ -100,6 +128,7 @@ QString ReadDbTextLine(CBinIStream& in, int& lineCounter, bool dropTabs)
             continue;
         if (n >= kMaxDbTextLine) {
             tooLong = true;
+            skipToLineEnd();
             continue;
         }
         kept[n++] = c;
@@ -115,7 +144,9 @@ QString ReadDbTextLine(CBinIStream& in, int& lineCounter, bool dropTabs)
     return CutTrimmed(kept, n);
 }
 
-double ParseDbNumber(const QString& text, qsizetype from, qsizetype& end)
+namespace {
+// ParseDbNumber over a view, so that the parts of a list are read where they lie.
+double ParseNumberIn(QStringView text, qsizetype from, qsizetype& end)
 {
     end = from;
     qsizetype i = from;
@@ -148,6 +179,37 @@ double ParseDbNumber(const QString& text, qsizetype from, qsizetype& end)
     end = i + (r.ptr - bytes);
     return v;
 }
+
+// The parts of a text cut at each backslash, as views into it: the parts SplitAtBackslash gives
+// for a count of 0, reported as it reports them, without a text for each.
+struct BackslashParts {
+    QStringView part[kMaxBackslashParts];
+    int count = 0;
+};
+
+void CutAtBackslash(QStringView text, BackslashParts& parts, CReadReport* report, int line)
+{
+    qsizetype total = 0;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = text.indexOf(u'\\', from);
+        const qsizetype to = at < 0 ? text.size() : at;
+        if (total < kMaxBackslashParts)
+            parts.part[total] = QStringView(text.data() + from, to - from);
+        ++total;
+        if (at < 0)
+            break;
+        from = at + 1;
+    }
+    if (total > kMaxBackslashParts)
+        Sink(report).Add(line, QStringLiteral("text of %1 backslash-separated parts; only %2 are taken")
+                                   .arg(total)
+                                   .arg(kMaxBackslashParts));
+    parts.count = int(std::min<qsizetype>(total, kMaxBackslashParts));
+}
+} // namespace
+
+double ParseDbNumber(const QString& text, qsizetype from, qsizetype& end) { return ParseNumberIn(text, from, end); }
 
 bool ReadDbTextDouble(CBinIStream& in, double& value, int& lineCounter)
 {
@@ -275,13 +337,14 @@ int ReadIDPtrArray(const CData* pObject, std::vector<IDPTR>& refs, const QString
 
 int ReadDoubleArray(std::vector<double>& values, const QString& text, CReadReport* report, int line)
 {
-    int count = 0;
-    const QStringList parts = SplitAtBackslash(text, count, report, line);
+    BackslashParts parts;
+    CutAtBackslash(text, parts, report, line);
     std::vector<double> read;
-    read.reserve(size_t(parts.size()));
-    for (const QString& part : parts) {
+    read.reserve(size_t(parts.count));
+    for (int k = 0; k < parts.count; ++k) {
+        const QStringView part = parts.part[k];
         qsizetype end = 0;
-        const double v = ParseDbNumber(part, 0, end);
+        const double v = ParseNumberIn(part, 0, end);
         // Blanks alone count as an empty part, which reads as 0.
         qsizetype rest = end;
         if (end == 0)
@@ -292,7 +355,7 @@ int ReadDoubleArray(std::vector<double>& values, const QString& text, CReadRepor
         read.push_back(v);
     }
     values = std::move(read);
-    return count;
+    return parts.count;
 }
 
 int ParseBinaryString(const QString& text)
@@ -323,16 +386,16 @@ QString& CollapseSpaces(QString& target, const QString& source, int capacity)
 bool ParseNumbers(const QString& text, qint64 minParts, bool exact, std::vector<double>& values, CReadReport* report,
                   int line)
 {
-    int count = 0;
-    const QStringList parts = SplitAtBackslash(text, count, report, line);
-    if (parts.size() < minParts || (exact && parts.size() != minParts))
+    BackslashParts parts;
+    CutAtBackslash(text, parts, report, line);
+    if (parts.count < minParts || (exact && parts.count != minParts))
         return false;
     std::vector<double> read;
-    read.reserve(size_t(parts.size()));
-    for (const QString& part : parts) {
+    read.reserve(size_t(parts.count));
+    for (int k = 0; k < parts.count; ++k) {
         qsizetype end = 0;
-        const double v = ParseDbNumber(part, 0, end);
-        if (end == 0 || end != part.size())
+        const double v = ParseNumberIn(parts.part[k], 0, end);
+        if (end == 0 || end != parts.part[k].size())
             return false;
         read.push_back(v);
     }
@@ -379,12 +442,16 @@ double LeadingNumber(const QString& text)
 
 QString Unquote(const QString& text)
 {
-    QString t = text.isNull() ? QStringLiteral("") : text;
-    if (t.startsWith(u'"'))
-        t.remove(0, 1);
-    if (t.endsWith(u'"'))
-        t.chop(1);
-    return t;
+    // Cut once: a text without quotes is shared as it is.
+    const qsizetype from = text.startsWith(u'"') ? 1 : 0;
+    qsizetype to = text.size();
+    if (to > from && text[to - 1] == u'"')
+        --to;
+    if (to == from)
+        return QStringLiteral("");
+    if (from == 0 && to == text.size())
+        return text;
+    return text.mid(from, to - from);
 }
 
 QString KeyValue(const QString& line)
@@ -393,11 +460,29 @@ QString KeyValue(const QString& line)
     return eq < 0 ? QStringLiteral("") : line.mid(eq + 1);
 }
 
+namespace {
+// The first position of what in text, as QString::indexOf gives it. Key lines are short, so a
+// scan for the first unit with a compare of the rest beats the general search.
+qsizetype IndexOfInLine(const QString& text, const QString& what)
+{
+    const qsizetype n = what.size();
+    if (n == 0)
+        return text.indexOf(what);
+    const char16_t* t = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* w = reinterpret_cast<const char16_t*>(what.constData());
+    const char16_t first = w[0];
+    for (qsizetype i = 0, last = text.size() - n; i <= last; ++i)
+        if (t[i] == first && std::memcmp(t + i + 1, w + 1, size_t(n - 1) * sizeof(char16_t)) == 0)
+            return i;
+    return -1;
+}
+} // namespace
+
 bool TakeClassName(QString& line, const QString& className, bool colonForm)
 {
-    const qsizetype at = line.indexOf(className);
+    const qsizetype at = IndexOfInLine(line, className);
     if (at < 0)
-        return colonForm && line.startsWith(QLatin1String("::"));
+        return colonForm && line.size() >= 2 && line.at(0) == u':' && line.at(1) == u':';
     line.remove(at, className.size());
     return true;
 }

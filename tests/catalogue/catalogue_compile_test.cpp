@@ -7,6 +7,7 @@
 #include "catalogue/pricelist.h"
 #include "core/binstream.h"
 #include "core/classfactory.h"
+#include "core/dbcompare.h"
 #include "core/fieldtab.h"
 #include "core/table.h"
 #include "core/textdb.h"
@@ -388,6 +389,64 @@ TEST_F(CatalogueCompile, OutputsThatWouldNotReloadAsBuiltKeepThePreviousFiles)
     }
     // The subset holds nothing that drifts: it is written.
     EXPECT_NE(FileBytes(Data(QStringLiteral("KELDB.xdb"))), QByteArray("previous"));
+}
+
+// The check of the written catalogue takes built's records from the bytes written: it must give
+// the answer of writing them again, and fall back to that where the bodies do not fit.
+TEST_F(CatalogueCompile, RecordsTakenFromTheWrittenBytesAgreeWithRecordsWrittenAgain)
+{
+    CClassFactory::Instance().Register(QStringLiteral("CDriftingItem"), &CDriftingItem::NewObject);
+    struct Case {
+        const char* what;
+        QString main;
+        bool agree;
+    } cases[] = {
+        {"clean", QString::fromUtf8(kMain), true},
+        {"a record that reads back otherwise",
+         QString::fromUtf8(kMain).replace(QStringLiteral("KELDB(ROOT_TABLE)"),
+                                          QStringLiteral("new:CDriftingItem(DRIFT)->ROOT_TABLE\n{\n}\nKELDB(ROOT_TABLE)")),
+         false},
+    };
+    for (const Case& c : cases) {
+        Put(QStringLiteral("Keldb.txt"), c.main);
+        Put(QStringLiteral("Keldb_RegV.txt"), QString::fromUtf8(kRegV));
+        SCompileReport report;
+        ASSERT_TRUE(CompileCatalogue(db, Folder(), report)) << c.what;
+        RecordBodies bodies;
+        SetRecordBodiesCollector(&bodies);
+        CBinOStream out;
+        const bool written = db.Write(out);
+        SetRecordBodiesCollector(nullptr);
+        ASSERT_TRUE(written) << c.what;
+        EXPECT_EQ(qsizetype(bodies.size()), qsizetype(db.GetObjectCount())) << c.what;
+        RecordBodies beyondTheFile = bodies;
+        beyondTheFile.back().second = out.Size() + 1;
+        const RecordBodies variants[] = {bodies, RecordBodies(), RecordBodies(bodies.begin(), bodies.end() - 1), beyondTheFile};
+        for (const RecordBodies& given : variants) {
+            CDataBase again, taken;
+            CBinIStream in1(out.Data()), in2(out.Data());
+            ASSERT_TRUE(again.Read(in1) && taken.Read(in2)) << c.what;
+            const QStringList expected = DifferingObjects(db, again);
+            EXPECT_EQ(expected.isEmpty(), c.agree) << c.what;
+            EXPECT_EQ(DifferingObjects(db, taken, out.Data(), given), expected) << c.what << " with " << given.size() << " bodies";
+        }
+    }
+}
+
+// The outputs travel to their temporaries while they are checked: one that is refused leaves
+// neither the target nor a temporary behind.
+TEST_F(CatalogueCompile, ARefusedOutputLeavesNoTemporaryBehind)
+{
+    CClassFactory::Instance().Register(QStringLiteral("CDriftingItem"), &CDriftingItem::NewObject);
+    Put(QStringLiteral("Keldb.txt"),
+        QString::fromUtf8(kMain).replace(QStringLiteral("KELDB(ROOT_TABLE)"),
+                                         QStringLiteral("new:CDriftingItem(DRIFT)->ROOT_TABLE\n{\n}\nKELDB(ROOT_TABLE)")));
+    SCompileReport report;
+    ASSERT_TRUE(CompileCatalogue(db, Folder(), report));
+    EXPECT_FALSE(report.catalogueWritten);
+    EXPECT_TRUE(report.instrumentSubsetWritten);
+    EXPECT_EQ(QDir(Data(QString())).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral("KELDB.xdb"), QStringLiteral("Keldb.txt")}));
 }
 
 } // namespace

@@ -111,6 +111,22 @@ TEST(Paths, InstallPathFindsShippedFilesWithoutRegardToCase)
     EXPECT_EQ(GetInstallPath(QStringLiteral("/abs/x.txt")), QStringLiteral("/abs/x.txt"));
 }
 
+// One folder listed once for many names gives each name as FindPathNoCase finds it.
+TEST(Paths, FolderListedOnceFindsEachNameAsThePathSearchDoes)
+{
+    QTemporaryDir tmp;
+    WriteBytes(tmp.filePath(QStringLiteral("DATA/KELdbST.xml")), "x");
+    WriteBytes(tmp.filePath(QStringLiteral("DATA/Keldb.txt")), "y");
+    WriteBytes(tmp.filePath(QStringLiteral("DATA/sub/inner.txt")), "z");
+    const QString names[] = {QStringLiteral("Keldb.txt"), QStringLiteral("KELDB.TXT"), QStringLiteral("keldbst.XML"),
+                             QStringLiteral("KELDB.DB"),  QStringLiteral("SUB"),       QStringLiteral("."),
+                             QStringLiteral(".."),        QStringLiteral("nothing.txt")};
+    CNoCaseFolder data(FindPathNoCase(tmp.path(), QStringLiteral("data")));
+    EXPECT_EQ(data.Path(), tmp.filePath(QStringLiteral("DATA")));
+    for (const QString& name : names)
+        EXPECT_EQ(data.Find(name), FindPathNoCase(tmp.path(), QStringLiteral("data/") + name)) << name.toStdString();
+}
+
 TEST(Files, ForceCopyAndDeleteIgnoreReadOnly)
 {
     QTemporaryDir tmp;

@@ -125,6 +125,26 @@ TEST(TextDbLine, Syntax)
     EXPECT_TRUE(ReadDbTextLine(in, counter).isNull());
 }
 
+// The lines most sources are made of come from static text, comments and over-long lines are
+// passed over to their line end: each still reads as the syntax says.
+TEST(TextDbLine, CommonLinesCommentsAndLineEnds)
+{
+    struct Case {
+        const char* in;
+        QStringList out;
+    } cases[] = {
+        {"{\n}\n0\n1\nNO_ID\n\"\"\n", {"{", "}", "0", "1", "NO_ID", "\"\""}},
+        {"\t NO_ID \r\n\t\t0\t\r\n", {"NO_ID", "0"}},
+        {"{}\n 0 1\nNO_ID2\n\"\"\"\n", {"{}", "01", "NO_ID2", "\"\"\""}},
+        {"x // c \" q\ny\n", {"x", "y"}},
+        {"a/\n/b\n//\n", {"a/", "/b"}},
+        {"\"a // b\"\nc", {"\"a", "c"}},
+        {"a\"b c\nd e\n", {"a\"b c", "de"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadAllLines(Utf16File(QString::fromUtf8(c.in), true, false)), c.out) << c.in;
+}
+
 TEST(TextDbLine, OverLongLineIsCutAndReported)
 {
     WarningCapture warnings;
