@@ -118,12 +118,12 @@ bool CDB_Accessory::Read(CBinIStream& in)
         !ReadBinString(in, family, kBinIDCapacity) || !ReadBinString(in, type, kBinIDCapacity) ||
         !ReadBinString(in, series, kBinIDCapacity) || !in.ReadU8(attached))
         return false;
-    m_Reference = reference;
-    m_Name = name;
-    m_Description = description;
-    SetRef(m_AccessoryFamilyID, family);
-    SetRef(m_AccessoryTypeID, type);
-    SetRef(m_AccessorySeriesID, series);
+    m_Reference = std::move(reference);
+    m_Name = std::move(name);
+    m_Description = std::move(description);
+    SetRef(m_AccessoryFamilyID, std::move(family));
+    SetRef(m_AccessoryTypeID, std::move(type));
+    SetRef(m_AccessorySeriesID, std::move(series));
     m_bIsAttached = attached != 0;
     return true;
 }

@@ -264,18 +264,18 @@ bool CDB_Actuator::Read(CBinIStream& in)
     } else {
         forces.push_back(oldForce);
     }
-    m_Reference = reference;
-    m_Name = name;
-    m_Description = description;
-    SetRef(m_FamilyID, family);
-    m_CatFileID = cat;
-    m_QrsFileID = qrs;
-    SetRef(m_TypeID, type);
-    SetRef(m_VersionID, versionID);
+    m_Reference = std::move(reference);
+    m_Name = std::move(name);
+    m_Description = std::move(description);
+    SetRef(m_FamilyID, std::move(family));
+    m_CatFileID = std::move(cat);
+    m_QrsFileID = std::move(qrs);
+    SetRef(m_TypeID, std::move(type));
+    SetRef(m_VersionID, std::move(versionID));
     m_iOpeningType = opening;
     m_dStroke = stroke;
-    SetRef(m_ActAccessGroupID, access);
-    SetRef(m_ActAdapterGroupID, adapter);
+    SetRef(m_ActAccessGroupID, std::move(access));
+    SetRef(m_ActAdapterGroupID, std::move(adapter));
     m_MaxForceTorque = std::move(forces);
     return true;
 }

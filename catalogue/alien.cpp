@@ -86,7 +86,7 @@ bool CDB_AlienProduct::Read(CBinIStream& in)
         !ReadBinString(in, size, kBinIDCapacity))
         return false;
     CDataBase* pDB = ProductDB(GetDB());
-    m_Name = name;
+    m_Name = std::move(name);
     SetFamilyID(family);
     m_FamilyID.DB = pDB;
     SetSizeID(size);

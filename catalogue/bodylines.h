@@ -33,6 +33,14 @@ inline void SetRef(IDPTR& ref, const QString& id)
     ref.Clear();
     ref.ID = CutID(id);
 }
+// The same, taking over a text that is no longer needed (a field just read).
+inline void SetRef(IDPTR& ref, QString&& id)
+{
+    ref.Clear();
+    if (id.size() > kMaxIDLength)
+        id.truncate(kMaxIDLength);
+    ref.ID = std::move(id);
+}
 // A reference that is set (not empty, not "NO_ID") must name an object of exactly the class.
 bool NamesClassOrNone(const CDataBase* pDB, const QString& ID, const char* className);
 

@@ -166,8 +166,8 @@ bool CDB_CircSchemeCateg::Read(CBinIStream& in)
         return false;
     m_iOrder = order;
     std::copy(std::begin(code), std::end(code), std::begin(m_iCode));
-    m_Name = name;
-    m_Descr = descr;
+    m_Name = std::move(name);
+    m_Descr = std::move(descr);
     m_bFlag = flag != 0;
     return true;
 }
@@ -394,8 +394,8 @@ bool CDB_CircuitScheme::Read(CBinIStream& in)
     if (!in.Good())
         return false;
     m_SchemeCateg = categ;
-    m_Name = name;
-    m_Descr = descr;
+    m_Name = std::move(name);
+    m_Descr = std::move(descr);
     std::copy(std::begin(a), std::end(a), std::begin(m_iCodeA));
     m_MultiPair = pairs;
     std::copy(std::begin(b), std::end(b), std::begin(m_iCodeB));
@@ -487,7 +487,7 @@ bool CDB_Singularity::Read(CBinIStream& in)
     if (!curve->ReadPoints(in, count))
         return false;
     m_iN = n;
-    m_Name = name;
+    m_Name = std::move(name);
     m_iKind = kind;
     m_pCurve = std::move(curve);
     return true;

@@ -287,7 +287,7 @@ bool CDB_DromelCurve::Read(CBinIStream& in)
     m_dqNmax = v[1];
     m_dPmin = v[2];
     m_dPmax = v[3];
-    m_CurveName = name;
+    m_CurveName = std::move(name);
     m_CachedName.clear();
     return true;
 }

@@ -341,7 +341,7 @@ bool CDB_Dromel::Read(CBinIStream& in)
     m_dWidth = d[4];
     m_dDepth = d[5];
     m_dWeight = d[6];
-    m_IPxx = ipxx;
+    m_IPxx = std::move(ipxx);
     SetFrequencyID(frequency);
     SetPumpCompressCurveID(curve);
     m_PowerSupplyIDs = std::move(supplyIDs);

@@ -416,10 +416,10 @@ bool CDB_ElectroActuator::Read(CBinIStream& in)
         return false;
     m_iDefaultTime = defaultTime;
     m_ActuatingTimes = std::move(times);
-    m_IPxxAuto = ip;
-    m_SecondIPxx = ip2;
+    m_IPxxAuto = std::move(ip);
+    m_SecondIPxx = std::move(ip2);
     m_PowerSupplyIDs = std::move(supplies);
-    SetRef(m_FrequencyID, frequency);
+    SetRef(m_FrequencyID, std::move(frequency));
     m_FrequencyID.DB = pDB;
     m_InputSignalIDs = std::move(inputs);
     m_OutputSignalIDs = std::move(outputs);

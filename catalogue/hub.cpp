@@ -270,7 +270,7 @@ bool CDB_HubSupRetLnk::Read(CBinIStream& in)
         !ReadBinString(in, t2, kTextCapacity))
         return false;
     SetLinkID(link);
-    m_Text1 = t1;
-    m_Text2 = t2;
+    m_Text1 = std::move(t1);
+    m_Text2 = std::move(t2);
     return true;
 }

@@ -119,8 +119,8 @@ bool CDB_Pipe::Read(CBinIStream& in)
     if (!ReadBinWString(in, name) || !ReadBinString(in, size, kBinIDCapacity) || !ReadBinDouble(in, di) ||
         !ReadBinDouble(in, roughness))
         return false;
-    m_Name = name;
-    m_SizeID = size;
+    m_Name = std::move(name);
+    m_SizeID = std::move(size);
     m_dDi = di;
     m_dRoughness = roughness;
     return true;

@@ -64,9 +64,9 @@ bool CDB_Currency::Read(CBinIStream& in)
     if (!ReadBinWString(in, display) || !ReadBinWString(in, second) || !ReadBinWString(in, name) ||
         !in.ReadI32(number))
         return false;
-    m_DisplayText = display;
-    m_SecondText = second;
-    m_Name = name;
+    m_DisplayText = std::move(display);
+    m_SecondText = std::move(second);
+    m_Name = std::move(name);
     m_iNumber = number;
     return true;
 }
@@ -139,7 +139,7 @@ bool CDB_PriceList::Read(CBinIStream& in)
         double price = 0;
         if (!ReadBinString(in, artNum, kBinIDCapacity) || !ReadBinDouble(in, price))
             return false;
-        prices.SetAt(artNum, price); // a repeated number keeps the last price
+        prices.SetAtEnd(std::move(artNum), price); // a repeated number keeps the last price
     }
     m_Prices.Swap(prices);
     return true;
@@ -218,7 +218,7 @@ bool CDB_MapStrStr::Read(CBinIStream& in)
         QString key, value;
         if (!ReadBinWString(in, key) || !ReadBinWString(in, value))
             return false;
-        map.SetAt(key, value);
+        map.SetAtEnd(std::move(key), std::move(value));
     }
     m_Map.Swap(map);
     return true;

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <map>
+#include <utility>
 
 // An ordered map with unique keys. Texts compare code unit by code unit as unsigned 16-bit
 // values, which is how QString orders them.
@@ -22,6 +23,13 @@ public:
 
     // Inserts, or replaces the value of an existing key.
     void SetAt(const K& key, const V& value) { m_Map.insert_or_assign(key, value); }
+    // The same, for keys that mostly arrive in order (a map read back): a key after every key
+    // held costs one comparison, any other is placed as SetAt places it.
+    template <class Value>
+    void SetAtEnd(K&& key, Value&& value)
+    {
+        m_Map.insert_or_assign(m_Map.end(), std::move(key), std::forward<Value>(value));
+    }
     // Copies the value out when the key exists; the target is left alone otherwise.
     bool Lookup(const K& key, V& value) const
     {

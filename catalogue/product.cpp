@@ -56,7 +56,9 @@ bool ReadFixed(CBinIStream& in, QString& text, int units)
     QString raw;
     if (!in.ReadPaddedChars(raw, units))
         return false;
-    text = raw.left(units - 1);
+    if (raw.size() > units - 1)
+        raw.truncate(units - 1);
+    text = std::move(raw);
     return true;
 }
 
@@ -338,17 +340,19 @@ bool CDB_Product::Read(CBinIStream& in)
         !ReadBinWString(in, picture) || !ReadBinString(in, group, kBinIDCapacity) || !in.ReadI32(partOfaSet) ||
         !ReadBinDouble(in, price))
         return false;
-    m_Reference = reference;
-    m_Name = name.left(kMaxName);
-    SetRef(m_FamilyID, family);
-    SetRef(m_VersionID, versionID);
-    m_CatFileID = cat;
-    m_QrsFileID = qrs;
-    SetRef(m_TypeID, type);
+    m_Reference = std::move(reference);
+    if (name.size() > kMaxName)
+        name.truncate(kMaxName);
+    m_Name = std::move(name);
+    SetRef(m_FamilyID, std::move(family));
+    SetRef(m_VersionID, std::move(versionID));
+    m_CatFileID = std::move(cat);
+    m_QrsFileID = std::move(qrs);
+    SetRef(m_TypeID, std::move(type));
     m_iPriorityLevel = priority;
-    m_Comment = comment;
-    m_ProdImgID = picture;
-    SetRef(m_AccessGroupID, group);
+    m_Comment = std::move(comment);
+    m_ProdImgID = std::move(picture);
+    SetRef(m_AccessGroupID, std::move(group));
     m_iPartOfaSet = partOfaSet;
     m_dPrice = price;
     return true;
@@ -642,17 +646,17 @@ bool CDB_KelProduct::Read(CBinIStream& in)
         !ReadBinString(in, conn2, kBinIDCapacity) || !ReadBinString(in, body, kBinIDCapacity) || !in.ReadU32(high) ||
         !in.ReadU32(low) || !in.ReadI32(measPt) || !in.ReadI32(measurable))
         return false;
-    SetRef(m_SizeID, size);
-    SetRef(m_ConnectID, connect);
-    m_KordelType = type;
-    m_KordelSize = kSize;
-    m_KordelSizeInch = kInch;
+    SetRef(m_SizeID, std::move(size));
+    SetRef(m_ConnectID, std::move(connect));
+    m_KordelType = std::move(type);
+    m_KordelSize = std::move(kSize);
+    m_KordelSizeInch = std::move(kInch);
     m_iKordelCompatibilityIndex = compat;
-    m_KordelVersion = kVersion;
+    m_KordelVersion = std::move(kVersion);
     m_dDpmax = dpmax;
-    m_ConnTabID = connTab;
-    m_Conn2ID = conn2;
-    SetRef(m_BodyMaterialID, body);
+    m_ConnTabID = std::move(connTab);
+    m_Conn2ID = std::move(conn2);
+    SetRef(m_BodyMaterialID, std::move(body));
     m_uSortKeyHigh = high;
     m_uSortKeyLow = low;
     m_iMeasPt = measPt;

@@ -115,12 +115,12 @@ bool CDB_Set::Read(CBinIStream& in)
         return false;
     if (version >= 2 && !ReadBinCString(in, parameter))
         return false;
-    m_Reference = reference;
-    m_Name = name;
-    SetRef(m_FirstID, firstID);
-    SetRef(m_SecondID, secondID);
-    SetRef(m_AccGroupID, group);
-    m_Parameter = parameter;
+    m_Reference = std::move(reference);
+    m_Name = std::move(name);
+    SetRef(m_FirstID, std::move(firstID));
+    SetRef(m_SecondID, std::move(secondID));
+    SetRef(m_AccGroupID, std::move(group));
+    m_Parameter = std::move(parameter);
     return true;
 }
 

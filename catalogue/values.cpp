@@ -105,7 +105,7 @@ bool CDB_String::Read(CBinIStream& in)
     QString text;
     if (!ReadBinString(in, text, kMaxBinText))
         return false;
-    m_Text = text;
+    m_Text = std::move(text);
     m_Translation.clear();
     return true;
 }
@@ -155,8 +155,8 @@ bool CDB_DblString::Read(CBinIStream& in)
     QString first, second;
     if (!ReadBinString(in, first, kMaxFirst) || !ReadBinString(in, second, kMaxSecond))
         return false;
-    m_First = first;
-    m_Second = second;
+    m_First = std::move(first);
+    m_Second = std::move(second);
     return true;
 }
 
@@ -245,8 +245,8 @@ bool CDB_StringID::Read(CBinIStream& in)
     QString id1, id2;
     if (!ReadBinString(in, id1, kBinIDCapacity) || !ReadBinString(in, id2, kBinIDCapacity))
         return false;
-    m_ID1 = id1;
-    m_ID2 = id2;
+    m_ID1 = std::move(id1);
+    m_ID2 = std::move(id2);
     return true;
 }
 

@@ -14,7 +14,8 @@ constexpr qint32 kValueCount = 4;
 
 void CAdditTempTable::SetPoint(double temperature, const AdditValues& values)
 {
-    m_Points[temperature] = values;
+    // Points mostly come in ascending order (a record read back): the end is tried first.
+    m_Points.insert_or_assign(m_Points.end(), temperature, values);
     m_pCurve.reset();
 }
 

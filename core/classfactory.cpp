@@ -36,6 +36,12 @@ void CClassFactory::Register(const QString& className, DataFactoryFn fn)
     auto it = std::find_if(m_Entries.begin(), m_Entries.end(), [&](const Entry& x) {
         return QString::compare(x.name, e.name, Qt::CaseSensitive) >= 0;
     });
+    const size_t place = size_t(it - m_Entries.begin());
+    // The entries from the place on move up by one; the new one is the first of its name.
+    for (auto i = m_Lookup.begin(); i != m_Lookup.end(); ++i)
+        if (i.value() >= place)
+            ++i.value();
+    m_Lookup.insert(e.name, place);
     m_Entries.insert(it, std::move(e));
     ++g_Generation;
 }
@@ -43,6 +49,16 @@ void CClassFactory::Register(const QString& className, DataFactoryFn fn)
 void CClassFactory::Unregister(const QString& className)
 {
     std::erase_if(m_Entries, [&](const Entry& x) { return x.name == className.left(95); });
+    RebuildLookup();
+}
+
+void CClassFactory::RebuildLookup()
+{
+    m_Lookup.clear();
+    m_Lookup.reserve(qsizetype(m_Entries.size()));
+    for (size_t i = 0; i < m_Entries.size(); ++i)
+        if (!m_Lookup.contains(m_Entries[i].name)) // the first of equal names stays
+            m_Lookup.insert(m_Entries[i].name, i);
     ++g_Generation;
 }
 
@@ -53,23 +69,11 @@ const DataFactoryFn* CClassFactory::FindFn(const QString& className) const
     if (t_Last.factory == this && t_Last.generation == g_Generation && t_Last.index < m_Entries.size()
         && SameName(m_Entries[t_Last.index].name, className))
         return &m_Entries[t_Last.index].fn;
-    const auto found = [&](size_t i) {
-        t_Last = {this, g_Generation, i};
-        return &m_Entries[i].fn;
-    };
-    int lo = 0, hi = int(m_Entries.size()) - 1;
-    while (hi - lo > 1) {
-        const int mid = (lo + hi) / 2;
-        if (QString::compare(m_Entries[size_t(mid)].name, className, Qt::CaseSensitive) < 0)
-            lo = mid;
-        else
-            hi = mid;
-    }
-    if (m_Entries[size_t(lo)].name == className)
-        return found(size_t(lo));
-    if (m_Entries[size_t(hi)].name == className)
-        return found(size_t(hi));
-    return nullptr;
+    const auto it = m_Lookup.constFind(className);
+    if (it == m_Lookup.constEnd())
+        return nullptr;
+    t_Last = {this, g_Generation, it.value()};
+    return &m_Entries[it.value()].fn;
 }
 
 CData* CClassFactory::Create(const QString& className, CDataBase* pDB, const QString& ID) const

@@ -1,6 +1,7 @@
 #pragma once
 // From class names stored in files to the functions that construct objects of those classes.
 
+#include <QHash>
 #include <QString>
 #include <vector>
 
@@ -26,12 +27,16 @@ public:
 
 private:
     const DataFactoryFn* FindFn(const QString& className) const;
+    void RebuildLookup();
 
     struct Entry {
         QString name;
         DataFactoryFn fn;
     };
     std::vector<Entry> m_Entries;
+    // Each name's first entry, so that a lookup hashes the name once instead of comparing it
+    // along a bisection; rebuilt by every registration.
+    QHash<QString, size_t> m_Lookup;
 };
 
 // Registers T under the name its TV_DECLARE_CLASS gives it, so the name is spelled once.

@@ -18,8 +18,36 @@ namespace {
 // it at once.
 bool SameText(const QString& a, const QString& b)
 {
-    return a.size() == b.size()
-        && (a.constData() == b.constData() || std::memcmp(a.constData(), b.constData(), size_t(a.size()) * 2) == 0);
+    const qsizetype n = a.size();
+    if (n != b.size())
+        return false;
+    const QChar* pa = a.constData();
+    const QChar* pb = b.constData();
+    if (pa == pb)
+        return true;
+    // IDs are short: four units at a time in line cost less than a call.
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 x, y;
+        std::memcpy(&x, pa + i, sizeof x);
+        std::memcpy(&y, pb + i, sizeof y);
+        if (x != y)
+            return false;
+    }
+    for (; i < n; ++i)
+        if (pa[i] != pb[i])
+            return false;
+    return true;
+}
+
+// The entry after i and its text are fetched ahead of the lookup that mostly comes next (a
+// run of children listed in ID order), and the object after that one too.
+inline void FetchAhead(CData* const* entries, int count, int i)
+{
+    if (i + 1 < count)
+        __builtin_prefetch(entries[i + 1]->GetID().constData());
+    if (i + 2 < count)
+        __builtin_prefetch(entries[i + 2]);
 }
 } // namespace
 
@@ -451,45 +479,95 @@ const IDPTR& CDataIndex::Find(const QString& id) const
 
 const IDPTR& CDataIndex::FindNear(const QString& id, int& near) const
 {
+    int place = near;
+    const IDPTR& found = FindInRun(id, place);
+    if (found.MP)
+        near = place;
+    return found;
+}
+
+namespace {
+// The farthest probe of a gallop from the previous ID's place.
+constexpr int kGallopSteps = 8;
+} // namespace
+
+const IDPTR& CDataIndex::FindInRun(const QString& id, int& near) const
+{
     if (id.isEmpty())
         return _NULL_IDPTR;
     // IDs listed in ascending order mostly sit next to each other: the entry after the previous
-    // one is tried first. Past it the search gallops (bounds 1, 2, 4, ... entries further on,
-    // then bisection between the last two), so a lookup costs the logarithm of the distance
-    // from the previous one rather than of the whole index.
-    const int next = near + 1;
+    // one is tried first, and an ID between the two is absent. Past it, the last entry settles
+    // an ID beyond the end (a child listed before it is loaded); otherwise the search gallops
+    // a few steps (bounds 1, 2, 4, 8 entries further on) and bisects between the last two
+    // bounds, so a near ID costs a few comparisons and a far one about a bisection of the
+    // rest. A hint outside the index, or an ID before it, takes the plain bisection.
     int pos = -1;
-    const int cNext = next >= 0 && next < m_Count ? CompareID(id, m_pArray[next]->GetID()) : -1;
-    if (cNext == 0) {
-        pos = next;
-    } else if (cNext > 0) {
-        int lo = next; // below id
-        int hi = m_Count; // above id, or the end
-        for (int step = 1; next + step < m_Count; step *= 2) {
-            const int c = CompareID(id, m_pArray[next + step]->GetID());
-            if (c == 0) {
-                pos = next + step;
-                break;
-            }
-            if (c < 0) {
-                hi = next + step;
-                break;
-            }
-            lo = next + step;
-        }
-        while (pos < 0 && hi - lo > 1) {
-            const int mid = lo + (hi - lo) / 2;
-            const int c = CompareID(id, m_pArray[mid]->GetID());
+    if (near >= -1 && near < m_Count) {
+        const int next = near + 1;
+        const int last = m_Count - 1;
+        if (next == m_Count) {
+            const int c = near < 0 ? 1 : CompareID(id, m_pArray[near]->GetID());
+            if (c > 0)
+                return _NULL_IDPTR;
             if (c == 0)
-                pos = mid;
-            else if (c < 0)
-                hi = mid;
-            else
-                lo = mid;
+                return m_pArray[near]->m_Identificator;
+        } else {
+            const int cNext = CompareID(id, m_pArray[next]->GetID());
+            if (cNext == 0) {
+                near = next;
+                FetchAhead(m_pArray.get(), m_Count, next);
+                return m_pArray[next]->m_Identificator;
+            }
+            if (cNext < 0) {
+                if (near < 0 || CompareID(id, m_pArray[near]->GetID()) > 0)
+                    return _NULL_IDPTR;
+            } else {
+                const int cLast = next < last ? CompareID(id, m_pArray[last]->GetID()) : 1;
+                if (cLast > 0) {
+                    near = last;
+                    return _NULL_IDPTR;
+                }
+                if (cLast == 0) {
+                    near = last;
+                    return m_pArray[last]->m_Identificator;
+                }
+                int lo = next; // below id
+                int hi = last; // above id
+                // From the start of a run there is no neighbour to gallop from; past the few
+                // steps of a neighbour, bisection of the rest is the shorter way.
+                for (int step = 1; near >= 0 && step <= kGallopSteps && next + step < last; step *= 2) {
+                    const int c = CompareID(id, m_pArray[next + step]->GetID());
+                    if (c == 0) {
+                        pos = next + step;
+                        break;
+                    }
+                    if (c < 0) {
+                        hi = next + step;
+                        break;
+                    }
+                    lo = next + step;
+                }
+                while (pos < 0 && hi - lo > 1) {
+                    const int mid = lo + (hi - lo) / 2;
+                    const int c = CompareID(id, m_pArray[mid]->GetID());
+                    if (c == 0)
+                        pos = mid;
+                    else if (c < 0)
+                        hi = mid;
+                    else
+                        lo = mid;
+                }
+                if (pos < 0) {
+                    near = lo;
+                    return _NULL_IDPTR;
+                }
+                near = pos;
+                return m_pArray[pos]->m_Identificator;
+            }
         }
-        if (pos < 0)
-            return _NULL_IDPTR;
-    } else if (!Search(id, pos)) {
+    }
+    if (!Search(id, pos)) {
+        near = pos - 1;
         return _NULL_IDPTR;
     }
     near = pos;
@@ -526,18 +604,29 @@ bool CDataIndex::Insert(const IDPTR& ref)
     return Insert(ref, -1);
 }
 
+bool CDataIndex::MakeRoom(const IDPTR& ref)
+{
+    if (m_Count < m_Capacity)
+        return true;
+    if (m_Capacity == kMaxCount) {
+        qWarning("An index holds at most %d objects; \"%s\" is not added", int(kMaxCount), qPrintable(ref.ID));
+        return false;
+    }
+    return Reallocate(std::min(int(m_Capacity) + kGrowStep, int(kMaxCount)));
+}
+
+void CDataIndex::Place(CData* p, int pos)
+{
+    std::copy_backward(m_pArray.get() + pos, m_pArray.get() + m_Count, m_pArray.get() + m_Count + 1);
+    m_pArray[pos] = p;
+    ++m_Count;
+    ++m_Stamp;
+}
+
 bool CDataIndex::Insert(const IDPTR& ref, int hint)
 {
-    if (!ref.MP)
+    if (!ref.MP || !MakeRoom(ref))
         return false;
-    if (m_Count == m_Capacity) {
-        if (m_Capacity == kMaxCount) {
-            qWarning("An index holds at most %d objects; \"%s\" is not added", int(kMaxCount), qPrintable(ref.ID));
-            return false;
-        }
-        if (!Reallocate(std::min(int(m_Capacity) + kGrowStep, int(kMaxCount))))
-            return false;
-    }
     // A position the caller's own search gave is taken once its neighbours confirm it.
     int pos = hint;
     const bool hintHolds = hint >= 0 && hint <= m_Count
@@ -545,9 +634,17 @@ bool CDataIndex::Insert(const IDPTR& ref, int hint)
         && (hint == m_Count || CompareID(ref.ID, m_pArray[hint]->GetID()) < 0);
     if (!hintHolds && Search(ref.ID, pos))
         return false;
-    std::copy_backward(m_pArray.get() + pos, m_pArray.get() + m_Count, m_pArray.get() + m_Count + 1);
-    m_pArray[pos] = ref.MP;
-    ++m_Count;
+    Place(ref.MP, pos);
+    return true;
+}
+
+bool CDataIndex::InsertAt(const IDPTR& ref, int pos, quint32 stamp)
+{
+    if (stamp != m_Stamp)
+        return Insert(ref, pos);
+    if (!ref.MP || !MakeRoom(ref))
+        return false;
+    Place(ref.MP, pos);
     return true;
 }
 
@@ -561,6 +658,7 @@ const IDPTR& CDataIndex::Remove(const IDPTR& ref)
     CData* p = m_pArray[pos];
     std::copy(m_pArray.get() + pos + 1, m_pArray.get() + m_Count, m_pArray.get() + pos);
     --m_Count;
+    ++m_Stamp;
     const int generated = GeneratedNumber(p->GetID());
     if (generated >= 0 && generated < m_iGeneratedFree)
         m_iGeneratedFree = generated;
@@ -637,6 +735,7 @@ void CDataIndex::Clear()
     m_Count = 0;
     m_Cursor = 0;
     m_iGeneratedFree = 0;
+    ++m_Stamp;
 }
 
 void CDataIndex::Swap(CDataIndex& other) noexcept
@@ -644,6 +743,9 @@ void CDataIndex::Swap(CDataIndex& other) noexcept
     std::swap(m_pArray, other.m_pArray);
     std::swap(m_Storage, other.m_Storage);
     std::swap(m_iGeneratedFree, other.m_iGeneratedFree);
+    // Both contents change places: a Search made in either is no longer current.
+    ++m_Stamp;
+    ++other.m_Stamp;
     std::swap(m_Capacity, other.m_Capacity);
     std::swap(m_Count, other.m_Count);
     std::swap(m_Cursor, other.m_Cursor);

@@ -181,10 +181,20 @@ public:
     // As Find, for a run of ascending IDs: near is the position of the previous one found (-1
     // to start) and is moved to this one's.
     const IDPTR& FindNear(const QString& id, int& near) const;
+    // As FindNear, for a run of ascending IDs of which some may be absent: near is moved to this
+    // one's position, or for an absent one to the entry before its place (-1 when none). So a
+    // found ID costs one comparison when it follows the previous one, and an absent one two
+    // (one past the last entry).
+    const IDPTR& FindInRun(const QString& id, int& near) const;
     // False for a present ID, a full index (reported) or no memory; the index is then unchanged.
     bool Insert(const IDPTR& ref);
     // The same, starting from the position a Search just gave (checked before it is used).
     bool Insert(const IDPTR& ref, int hint);
+    // The same, at the position a Search gave for the absent ID while GetStamp() was stamp; the
+    // position is checked again only when the index changed since.
+    bool InsertAt(const IDPTR& ref, int pos, quint32 stamp);
+    // Moves on every insert, removal and clearing, so that a Search's answer is known current.
+    quint32 GetStamp() const { return m_Stamp; }
     const IDPTR& Remove(const IDPTR& ref);
     const IDPTR& GetFirst();
     const IDPTR& GetNext();
@@ -206,11 +216,15 @@ public:
 
 private:
     bool Reallocate(int capacity);
+    // Room for one more entry: false for a full index (reported, naming the ID) or no memory.
+    bool MakeRoom(const IDPTR& ref);
+    void Place(CData* p, int pos);
 
     std::unique_ptr<CData*[]> m_pArray;
     int m_Storage = 0; // pointers allocated, at least the capacity
     // Every generated ID numbered below this is in the index; GenerateUniqueID starts there.
     mutable int m_iGeneratedFree = 0;
+    quint32 m_Stamp = 0;
     quint16 m_Capacity = 0;
     quint16 m_Count = 0;
     // Signed so that stepping back before the first entry still lets the next step land on 0.

@@ -52,35 +52,46 @@ const IDPTR& CDataBase::Get(const QString& ID) const
 
 bool CDataBase::CreateObject(IDPTR& out, const QString& className, const QString& ID)
 {
-    if (className.isEmpty())
+    CData* p = MakeObject(className, ID);
+    if (!p)
         return false;
-    QString id = ID;
+    out = p->GetIDPtr();
+    return true;
+}
+
+CData* CDataBase::MakeObject(const QString& className, const QString& ID)
+{
+    if (className.isEmpty())
+        return nullptr;
+    QString generated;
     int pos = -1;
-    if (!id.isEmpty()) {
-        if (id.size() > kMaxIDLength || m_Index.Search(id, pos))
-            return false;
+    if (!ID.isEmpty()) {
+        if (ID.size() > kMaxIDLength || m_Index.Search(ID, pos))
+            return nullptr;
         Modified();
     } else {
         Modified();
-        id = m_Index.GenerateUniqueID();
-        if (id.isEmpty())
-            return false;
+        generated = m_Index.GenerateUniqueID();
+        if (generated.isEmpty())
+            return nullptr;
     }
+    const QString& id = ID.isEmpty() ? generated : ID;
     // Refused before anything is made, so that a full database says so instead of losing objects.
     if (m_Index.IsFull()) {
         qWarning("A database holds at most %d objects; %s \"%s\" is not created", int(CDataIndex::kMaxCount),
                  qPrintable(className), qPrintable(id));
-        return false;
+        return nullptr;
     }
+    // A constructor that changes the index makes the place found above be looked for again.
+    const quint32 stamp = m_Index.GetStamp();
     CData* p = CClassFactory::Instance().Create(className, this, id);
     if (!p)
-        return false;
-    if (!m_Index.Insert(p->GetIDPtr(), pos)) {
+        return nullptr;
+    if (!(pos >= 0 ? m_Index.InsertAt(p->GetIDPtr(), pos, stamp) : m_Index.Insert(p->GetIDPtr()))) {
         delete p;
-        return false;
+        return nullptr;
     }
-    out = p->GetIDPtr();
-    return true;
+    return p;
 }
 
 void CDataBase::Destroy(CData* p)

@@ -61,6 +61,8 @@ public:
     const IDPTR& Get(const QString& ID) const;
     // Creates an object of a registered class; a null or empty ID generates one.
     bool CreateObject(IDPTR& out, const QString& className, const QString& ID = QString());
+    // The same, giving the new object itself (null when refused), so no reference is copied.
+    CData* MakeObject(const QString& className, const QString& ID = QString());
     // Without force an object that still has owners is kept; the reference is cleared on success.
     bool DeleteObject(IDPTR& ref, bool force);
     bool DeleteTree(CData* pObject, bool force);

@@ -284,10 +284,8 @@ bool ReadObjectRecord(CBinIStream& in, CDataBase* pDB)
                         EReadSeverity::Error);
         return false;
     }
-    IDPTR ref;
-    if (!pDB->CreateObject(ref, cls, id))
-        return false;
-    return ref.MP->Read(in);
+    CData* p = pDB->MakeObject(cls, id);
+    return p && p->Read(in);
 }
 
 bool CDataBase::ReadObjects(CBinIStream& in, int fileVersion)

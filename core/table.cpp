@@ -48,9 +48,13 @@ void CTable::RemoveAll() { ReleaseChildren(false); }
 int CTable::Insert(IDPTR child, bool takeOwnership)
 {
     child.Resolve();
-    CData* pChild = child.MP;
-    if (!pChild)
+    if (!child.MP)
         return 0;
+    return Adopt(child.MP, takeOwnership ? this : child.PP, takeOwnership);
+}
+
+int CTable::Adopt(CData* pChild, CTable* pOwner, bool takeOwnership)
+{
     if (pChild->IsTable()) {
         CTable* pSub = static_cast<CTable*>(pChild);
         const QString name = pSub->GetName();
@@ -62,16 +66,15 @@ int CTable::Insert(IDPTR child, bool takeOwnership)
         }
     }
     int pos;
+    const quint32 stamp = m_Children.GetStamp();
     const bool present = m_Children.Search(pChild->GetID(), pos);
     if (!present && m_Children.IsFull()) {
         qWarning("Table \"%s\" holds at most %d children; \"%s\" is not added", qPrintable(GetID()),
                  int(CDataIndex::kMaxCount), qPrintable(pChild->GetID()));
         return 0;
     }
-    if (takeOwnership)
-        child.PP = this;
-    pChild->m_Identificator.PP = child.PP;
-    if (!present && m_Children.Insert(pChild->m_Identificator, pos))
+    pChild->m_Identificator.PP = pOwner;
+    if (!present && m_Children.InsertAt(pChild->m_Identificator, pos, stamp))
         IndexChild(pChild);
     if (takeOwnership)
         pChild->AddOwner(GetIDPtr());
@@ -171,11 +174,10 @@ QString CTable::GetName() const
 
 void CTable::AddPending(const QString& ID)
 {
-    IDPTR ref;
+    IDPTR& ref = m_Pending.emplace_back();
     ref.ID = CutID(ID);
     ref.DB = GetDB();
     ref.PP = this;
-    m_Pending.push_back(ref);
 }
 
 int CTable::ResolvePending()
@@ -186,14 +188,10 @@ int CTable::ResolvePending()
     int near = -1; // the children were listed in ID order, so each is looked for from the last
     for (const IDPTR& ref : m_Pending) {
         // One lookup: taking ownership makes this table the child's owner whatever a resolution
-        // would have decided, so the reference goes in carrying it.
-        const IDPTR& found = ref.DB ? ref.DB->GetIndex().FindNear(ref.ID, near) : _NULL_IDPTR;
-        if (found.MP) {
-            IDPTR r = found;
-            r.PP = this;
-            if (Insert(r, true) == 0)
-                return -1;
-        }
+        // would have decided, so the child goes in carrying it.
+        CData* pFound = ref.DB ? ref.DB->GetIndex().FindInRun(ref.ID, near).MP : nullptr;
+        if (pFound && Adopt(pFound, this, true) == 0)
+            return -1;
         ++handled;
     }
     m_Pending.clear();
@@ -275,18 +273,8 @@ bool CTable::Read(CBinIStream& in)
     while (in.ReadU8(mark) && mark == '&') {
         if (!ReadBinString(in, id, kBinIDCapacity))
             return false;
-        if (id.isEmpty())
-            continue;
-        // The children are listed in ID order, so each one is mostly found beside the last.
-        const IDPTR& existing = GetDB() ? GetDB()->GetIndex().FindNear(id, near) : _NULL_IDPTR;
-        if (existing.MP) {
-            // Owned by this table in the end, whatever a resolution would decide first.
-            IDPTR ref = existing;
-            ref.PP = this;
-            Insert(ref, true);
-        } else {
-            AddPending(id);
-        }
+        if (!id.isEmpty())
+            TakeListedChild(id, near);
     }
     if (in.Fail())
         return false;
@@ -295,6 +283,18 @@ bool CTable::Read(CBinIStream& in)
         return false;
     m_Name = name;
     return true;
+}
+
+void CTable::TakeListedChild(const QString& id, int& near)
+{
+    // The children are listed in ID order, so each one mostly follows the last one found, or
+    // sits after it in the same gap of the objects loaded so far.
+    CData* pFound = GetDB() ? GetDB()->GetIndex().FindInRun(id, near).MP : nullptr;
+    // Owned by this table in the end, whatever a resolution would decide first.
+    if (pFound)
+        Adopt(pFound, this, true);
+    else
+        AddPending(id);
 }
 
 void CTable::ReadTableBody(CBinIStream& in, int& lineCounter)

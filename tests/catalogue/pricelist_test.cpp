@@ -154,6 +154,25 @@ TEST(PriceList, BinaryRecords)
     EXPECT_TRUE(list->Read(in));
 }
 
+TEST(PriceList, KeysInAnyOrderMakeTheSameMapWhenPlacedFromTheEnd)
+{
+    const QStringList cases[] = {
+        {"1", "2", "3"}, {"3", "2", "1"}, {"2", "1", "3", "1"}, {"1", "1"}, {"", "A", "a", "B"},
+        {"10", "9", "100", "9", "1"}, {},
+    };
+    for (const QStringList& keys : cases) {
+        CTemplateMap<QString, double> plain, fromEnd;
+        double value = 1;
+        for (const QString& k : keys) {
+            plain.SetAt(k, value);
+            fromEnd.SetAtEnd(QString(k), value);
+            ++value;
+        }
+        EXPECT_TRUE(std::equal(plain.begin(), plain.end(), fromEnd.begin(), fromEnd.end())) << qPrintable(keys.join(u','));
+        EXPECT_EQ(plain.GetCount(), fromEnd.GetCount());
+    }
+}
+
 TEST(MapStrStr, ValuesAndRecords)
 {
     CDataBase db;

@@ -214,6 +214,38 @@ TEST(CClassFactory, KeepsNamesSortedAndFindsEveryOne)
     EXPECT_TRUE(CClassFactory::Instance().IsRegistered("CTableOrdered"));
 }
 
+TEST(CClassFactory, TheNewestEntryOfANameMakesItsObjectsUntilUnregistered)
+{
+    CClassFactory f;
+    CDataBase db;
+    const auto isTable = [&](const QString& name) {
+        std::unique_ptr<CData> p(f.Create(name, &db, "X"));
+        return p ? int(p->IsTable()) : -1;
+    };
+    f.Register("CMiddle", &CData::NewObject);
+    f.Register("CDup", &CData::NewObject);
+    EXPECT_EQ(isTable("CDup"), 0);
+    f.Register("CDup", &CTable::NewObject); // placed first of the two
+    EXPECT_EQ(isTable("CDup"), 1);
+    // Entries registered before and after move the others; each name still finds its own.
+    f.Register("AAA", &CTable::NewObject);
+    f.Register("ZZZ", &CTable::NewObject);
+    EXPECT_EQ(isTable("CDup"), 1);
+    EXPECT_EQ(isTable("CMiddle"), 0);
+    EXPECT_EQ(isTable("AAA"), 1);
+    EXPECT_EQ(isTable("ZZZ"), 1);
+    EXPECT_EQ(isTable(QString(96, u'Q')), -1);
+    // A name beyond 95 characters is kept cut, and found under the cut name.
+    f.Register(QString(96, u'Q'), &CTable::NewObject);
+    EXPECT_EQ(isTable(QString(95, u'Q')), 1);
+    EXPECT_EQ(isTable(QString(96, u'Q')), -1);
+    f.Unregister("CDup");
+    EXPECT_EQ(isTable("CDup"), -1);
+    EXPECT_EQ(isTable("CMiddle"), 0);
+    EXPECT_EQ(isTable("ZZZ"), 1);
+    EXPECT_EQ(f.GetCount(), 4);
+}
+
 TEST(Letters, NumberToLetters)
 {
     struct Case {

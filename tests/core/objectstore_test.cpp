@@ -135,6 +135,114 @@ TEST(CDataIndex, FindNearFindsWhateverTheHintAndLeavesItOnTheObject)
     }
 }
 
+TEST(CDataIndex, FindInRunFindsWhateverTheHintAndLeavesItBeforeTheID)
+{
+    CDataBase db; // N000, N002, ... N198, then {ROOT_TABLE}
+    for (int i = 0; i < 200; i += 2)
+        Make(db, QStringLiteral("N%1").arg(i, 3, 10, QLatin1Char('0')));
+    const CDataIndex& index = db.GetIndex();
+    const auto name = [](int number) { return QStringLiteral("N%1").arg(number, 3, 10, QLatin1Char('0')); };
+    // Where the hint must end: the ID's place when found, else the entry before its place.
+    const auto expected = [&](const QString& id) {
+        int pos;
+        return index.Search(id, pos) ? pos : pos - 1;
+    };
+    struct Case {
+        int hint;
+        QString id;
+    } cases[] = {
+        {-1, name(0)},   {-1, name(1)},   {0, name(2)},    {0, name(3)},    {0, name(100)},  {0, name(101)},
+        {50, name(2)},   {50, name(3)},   {99, name(0)},   {99, name(198)}, {99, name(199)}, {100, "{ROOT_TABLE}"},
+        {100, "{ZZZ}"},  {99, "{ZZZ}"},   {-1, "{ZZZ}"},   {250, name(10)}, {-5, name(11)},  {3, name(7)},
+        {3, name(6)},    {3, name(199)},  {98, name(197)}, {-1, "A"},       {40, "A"},       {101, name(4)},
+    };
+    for (const Case& c : cases) {
+        int near = c.hint;
+        const IDPTR& found = index.FindInRun(c.id, near);
+        EXPECT_EQ(found.MP, index.Find(c.id).MP) << qPrintable(c.id) << " from " << c.hint;
+        EXPECT_EQ(near, expected(c.id)) << qPrintable(c.id) << " from " << c.hint;
+    }
+    // Runs of ascending IDs, present and absent mixed, each looked for from the last.
+    for (int stride : {1, 3, 7, 40}) {
+        int near = -1;
+        for (int i = 0; i < 200; i += stride) {
+            ASSERT_EQ(index.FindInRun(name(i), near).MP, index.Find(name(i)).MP) << qPrintable(name(i));
+            ASSERT_EQ(near, expected(name(i))) << qPrintable(name(i));
+        }
+        EXPECT_EQ(index.FindInRun("{ZZZ}", near).MP, nullptr);
+        EXPECT_EQ(near, index.GetCount() - 1);
+    }
+    CDataIndex empty;
+    int near = 5;
+    EXPECT_EQ(empty.FindInRun("A", near).MP, nullptr);
+    EXPECT_EQ(near, -1);
+}
+
+TEST(CDataIndex, InsertAtLooksAgainWhenTheIndexChangedSinceTheSearch)
+{
+    CDataBase db;
+    std::vector<std::unique_ptr<CData>> objs;
+    for (const char* id : {"A", "C", "E", "B", "D"})
+        objs.push_back(std::make_unique<CData>(&db, QString::fromLatin1(id)));
+    CDataIndex index;
+    ASSERT_TRUE(index.Insert(objs[0]->GetIDPtr()));
+    ASSERT_TRUE(index.Insert(objs[2]->GetIDPtr()));
+    int pos;
+    // A current search places at once.
+    quint32 stamp = index.GetStamp();
+    ASSERT_FALSE(index.Search("C", pos));
+    ASSERT_TRUE(index.InsertAt(objs[1]->GetIDPtr(), pos, stamp)); // A C E
+    // Places found before an insert or a removal are looked for again.
+    stamp = index.GetStamp();
+    ASSERT_FALSE(index.Search("D", pos)); // before E
+    ASSERT_TRUE(index.Insert(objs[3]->GetIDPtr())); // A B C E
+    ASSERT_TRUE(index.InsertAt(objs[4]->GetIDPtr(), pos, stamp)); // A B C D E
+    QStringList order;
+    for (int i = 0; i < index.GetCount(); ++i)
+        order.append(index.At(i)->GetID());
+    EXPECT_EQ(order, QStringList({"A", "B", "C", "D", "E"}));
+    stamp = index.GetStamp();
+    ASSERT_FALSE(index.Search("BB", pos));
+    index.Remove(objs[1]->GetIDPtr()); // A B D E
+    EXPECT_FALSE(index.InsertAt(objs[3]->GetIDPtr(), pos, stamp)) << "B is there";
+    EXPECT_EQ(index.GetCount(), 4);
+}
+
+// Makes a companion object in its database while it is constructed, as a class may.
+class CCompanionMaker : public CData {
+    TV_DECLARE_CLASS(CCompanionMaker)
+public:
+    CCompanionMaker(CDataBase* pDB, const QString& ID) : CData(pDB, ID)
+    {
+        if (pDB)
+            pDB->MakeObject(QStringLiteral("CData"), QStringLiteral("A_") + ID);
+    }
+};
+TV_IMPLEMENT_CLASS(CCompanionMaker)
+
+TEST(CDataBase, AnObjectWhoseConstructorCreatesAnotherStillGoesInItsPlace)
+{
+    if (!CClassFactory::Instance().IsRegistered("CCompanionMaker"))
+        RegisterClass<CCompanionMaker>();
+    CDataBase db;
+    for (const char* id : {"M1", "M3", "M5"})
+        Make(db, id);
+    // M4's place is found first (after M3); its companion A_M4 then goes in before that place.
+    ASSERT_NE(db.MakeObject("CCompanionMaker", "M4"), nullptr);
+    ASSERT_NE(db.Get("A_M4").MP, nullptr);
+    QStringList order;
+    for (int i = 0; i < db.GetObjectCount(); ++i)
+        order.append(db.GetIndex().At(i)->GetID());
+    EXPECT_EQ(order, QStringList({"A_M4", "M1", "M3", "M4", "M5", "{ROOT_TABLE}"}));
+    for (int i = 0; i < db.GetObjectCount(); ++i)
+        EXPECT_EQ(db.Get(order[i]).MP, db.GetIndex().At(i)) << qPrintable(order[i]);
+    // A refused ID, a class unknown and an empty class make nothing.
+    EXPECT_EQ(db.MakeObject("CData", "M1"), nullptr);
+    EXPECT_EQ(db.MakeObject("CNoSuchClass", "M9"), nullptr);
+    EXPECT_EQ(db.MakeObject("", "M9"), nullptr);
+    EXPECT_EQ(db.GetObjectCount(), 6);
+}
+
 TEST(CDataIndex, SixteenBitCountRefusesTheInsertBeyond65535)
 {
     CDataBase db;

@@ -142,6 +142,81 @@ TEST(CTable, RecordRoundTripResolvesChildrenStoredLater)
     EXPECT_EQ(t2->GetItemCount(), 0);
 }
 
+TEST(CTable, ListedChildrenAreTakenOrKeptPendingAsOneLookupEachWouldDecide)
+{
+    // The record lists its children in any order; objects B, D and F are loaded, the rest not.
+    const QStringList cases[] = {
+        {"B", "D", "F"},
+        {"A", "B", "C", "D", "E", "F", "G"},
+        {"F", "D", "B"},
+        {"D", "D", "B", "C", "C"},
+        {"ZZ", "A", "{ZZ}", "F", "G", "H"},
+        {"G", "H", "I", "B", "E"},
+        {"A0", "A1", "F0", "F1", "ZZ"},
+        {},
+    };
+    for (const QStringList& listed : cases) {
+        CBinOStream record;
+        record.WriteU16(2);
+        CData(nullptr, "X").Write(record);
+        for (const QString& id : listed) {
+            record.WriteU8('&');
+            WriteBinString(record, id);
+        }
+        record.WriteU8('#');
+        WriteBinString(record, "Name");
+
+        CDataBase read, looked;
+        CTable* t = nullptr;
+        CTable* u = nullptr;
+        for (CDataBase* db : {&read, &looked}) {
+            for (const char* id : {"B", "D", "F"})
+                Make(*db, id);
+            (db == &read ? t : u) = MakeTable(*db, "T");
+        }
+        CBinIStream in(record.Data());
+        ASSERT_TRUE(t->Read(in));
+        // What the record means: each ID looked up alone, taken with ownership or kept pending.
+        for (const QString& id : listed) {
+            IDPTR ref = looked.Get(id);
+            ref.PP = u;
+            if (ref.MP)
+                u->Insert(ref, true);
+            else
+                u->AddPending(id);
+        }
+        const QString what = listed.join(u',');
+        const auto pending = [](const CTable* x) {
+            QStringList ids;
+            for (const IDPTR& p : x->GetPending())
+                ids << p.ID;
+            return ids;
+        };
+        const auto owners = [](CDataBase& db) {
+            QStringList all;
+            for (int i = 0; i < db.GetObjectCount(); ++i) {
+                const CData* p = db.GetIndex().At(i);
+                all << p->GetID() + u':' + p->GetOwners().join(u'/') + u':'
+                        + (p->GetOwnerTable() ? p->GetOwnerTable()->GetID() : QString());
+            }
+            return all;
+        };
+        EXPECT_EQ(Walk(t), Walk(u)) << qPrintable(what);
+        EXPECT_EQ(pending(t), pending(u)) << qPrintable(what);
+        EXPECT_EQ(owners(read), owners(looked)) << qPrintable(what);
+
+        // The late children come, and both resolve alike.
+        for (CDataBase* db : {&read, &looked})
+            for (const QString& id : listed)
+                if (!db->Get(id).MP)
+                    Make(*db, id);
+        EXPECT_EQ(t->ResolvePending(), u->ResolvePending()) << qPrintable(what);
+        EXPECT_EQ(Walk(t), Walk(u)) << qPrintable(what);
+        EXPECT_TRUE(t->GetPending().empty());
+        EXPECT_EQ(owners(read), owners(looked)) << qPrintable(what);
+    }
+}
+
 TEST(CTable, RecordVersionsAndListEnd)
 {
     CDataBase db;
