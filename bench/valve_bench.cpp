@@ -17,6 +17,7 @@ namespace {
 constexpr double kRho = 1000.0;
 constexpr double kDp = 1e4;
 constexpr int kCalls = 512;
+constexpr double kNuViscous = 1e-5;
 
 // A balancing valve of eight turns, and the same one with viscosity coefficients per setting.
 const QString kSources = QStringLiteral(R"(
@@ -78,12 +79,17 @@ struct Valves {
         for (int k = 0; k < kCalls; ++k) {
             const double s = 0.5 + 7.5 * (k + 0.5) / kCalls;
             flows.push_back(CalcQFromKvDp(vc->GetCurve()->GetY(s, 0), kDp, kRho));
+            // The viscous fluid's flows are those the corrected valve passes, so that every
+            // solve has a setting to find.
+            viscousFlows.push_back(CalcValveFlowReynolds(kDp, kRho, kNuViscous, vr->GetCurve()->GetY(s, 0),
+                                                         vr->GetReynoldsCoef1(s), vr->GetReynoldsCoef2(s),
+                                                         vr->GetReynoldsCoef3(s), 1.0000000000000002e-6));
         }
     }
     CDataBase db;
     const CDB_ValveCharacteristic* vc = nullptr;
     const CDB_ValveCharacteristic* vr = nullptr;
-    std::vector<double> flows;
+    std::vector<double> flows, viscousFlows;
 };
 
 const Valves& Get()
@@ -105,7 +111,7 @@ double LinearInverse(const CCurveSpline& c, double Kv)
     return -1;
 }
 
-void Run(benchmark::State& state, const CDB_ValveCharacteristic* v, double nu)
+void Run(benchmark::State& state, const CDB_ValveCharacteristic* v, double nu, const std::vector<double>& flows)
 {
     const Valves& g = Get();
     if (!v) {
@@ -118,22 +124,27 @@ void Run(benchmark::State& state, const CDB_ValveCharacteristic* v, double nu)
             for (double q : g.flows)
                 benchmark::DoNotOptimize(LinearInverse(*g.vc->GetCurve(), CalcKvFromQDp(q, kDp, kRho)));
         });
+        bool found = true;
         timer.Op(state, [&] {
-            for (double q : g.flows) {
+            for (double q : flows) {
                 double s = 0;
-                benchmark::DoNotOptimize(CalcValveSetting(q, kDp, &s, kRho, nu, v, 0));
+                found = CalcValveSetting(q, kDp, &s, kRho, nu, v, 0) && found;
                 benchmark::DoNotOptimize(s);
             }
         });
+        if (!found) {
+            state.SkipWithError("a flow without a setting: the figure would time the refusal");
+            break;
+        }
     }
     timer.Report(state);
     state.counters["us_per_call"] = timer.MedianOp() * 1e6 / kCalls;
 }
 
-void BM_CalcValveSetting(benchmark::State& state) { Run(state, Get().vc, 1e-6); }
+void BM_CalcValveSetting(benchmark::State& state) { Run(state, Get().vc, 1e-6, Get().flows); }
 BENCHMARK(BM_CalcValveSetting)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
-void BM_CalcValveSettingViscosityCorrected(benchmark::State& state) { Run(state, Get().vr, 1e-5); }
+void BM_CalcValveSettingViscosityCorrected(benchmark::State& state) { Run(state, Get().vr, kNuViscous, Get().viscousFlows); }
 BENCHMARK(BM_CalcValveSettingViscosityCorrected)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 } // namespace

@@ -306,9 +306,13 @@ bool CalcValveSetting(double q, double Dp, double* pSetting, double rho, double 
             *pSetting = smin;
             return true;
         }
-        // False position on [L, H].
+        // False position on [L, H], Illinois form: when the same end is kept twice running, the
+        // value at that end is halved, so the bracket closes from both sides. Plain false
+        // position keeps one end for good on a curved function and then stops on a small step
+        // far from the root. The step tolerance (1e-4 of the range) is as before.
         double L = smin, H = smax;
         s = smax;
+        int kept = 0; // -1 the low end moved last, +1 the high end
         int counter = 26; // -2 * trunc(ln(1e-4) / ln 2)
         for (;;) {
             const double previous = s;
@@ -319,9 +323,15 @@ bool CalcValveSetting(double q, double Dp, double* pSetting, double rho, double 
             if (fs * D > 0.0) {
                 L = s;
                 D = fs;
+                if (kept == -1)
+                    E /= 2.0;
+                kept = -1;
             } else {
                 H = s;
                 E = fs;
+                if (kept == 1)
+                    D /= 2.0;
+                kept = 1;
             }
             if (std::fabs(s - previous) / (smax - smin) <= 1e-4)
                 break;
