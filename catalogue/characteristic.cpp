@@ -307,9 +307,9 @@ bool CalcValveSetting(double q, double Dp, double* pSetting, double rho, double 
             return true;
         }
         // False position on [L, H], Illinois form: when the same end is kept twice running, the
-        // value at that end is halved, so the bracket closes from both sides. Plain false
-        // position keeps one end for good on a curved function and then stops on a small step
-        // far from the root. The step tolerance (1e-4 of the range) is as before.
+        // value at the other end is halved, so the bracket closes from both sides (plain false
+        // position moves one end only on a curved function, in more steps). The step tolerance
+        // is 1e-4 of the range.
         double L = smin, H = smax;
         s = smax;
         int kept = 0; // -1 the low end moved last, +1 the high end

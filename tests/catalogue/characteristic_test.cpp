@@ -292,6 +292,22 @@ TEST_F(ValveCharacteristic, ViscosityCorrectedSettingSolve)
     EXPECT_FALSE(vr->GetSettingFromQDp(CorrectedFlow(vr, 4.0, 1e4, kNuGlycol) * 1.2, 1e4, &s, kRho, kNuGlycol, 2));
 }
 
+// The solve stops on a step of 1e-4 of the range: the setting found lies within that step of
+// the one that passes the flow, over the whole opening and for thin and thick fluids.
+TEST_F(ValveCharacteristic, ViscosityCorrectedSolveEndsWithinItsStepOfTheSetting)
+{
+    const CDB_ValveCharacteristic* vr = Get("VR");
+    const double range = vr->GetMaxSetting() - vr->GetMinSetting();
+    for (double nu : {1e-6, 1e-5, 1e-4}) {
+        for (double target : {0.6, 1.2, 2.5, 3.1, 3.9}) {
+            double s = 0;
+            ASSERT_TRUE(vr->GetSettingFromQDp(CorrectedFlow(vr, target, 1e4, nu), 1e4, &s, kRho, nu, 2))
+                << nu << " " << target;
+            EXPECT_NEAR(s, target, 1e-4 * range) << nu << " " << target;
+        }
+    }
+}
+
 TEST_F(ValveCharacteristic, ViscosityCorrectedSolveOnSteppedSettings)
 {
     const CDB_ValveCharacteristic* vr = Get("VR");
