@@ -64,6 +64,15 @@ QString RemoveSpaces(const QString& text)
 // White space as the classic locale knows it.
 bool IsClassicSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 
+// Where a stream extraction starts: past the leading white space (the size when it is all space).
+qsizetype FirstAfterClassicSpace(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && IsClassicSpace(text[i].unicode()))
+        ++i;
+    return i;
+}
+
 // The C locale for strtod, whatever locale the program has set.
 locale_t ClassicLocale()
 {
@@ -255,9 +264,7 @@ bool ReadWholeDouble(QStringView text, double& value)
     // The run is converted by strtod in the C locale; a run strtod does not take whole gives 0,
     // an overflow the largest double of its sign, and either fails.
     const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n && IsClassicSpace(text[i].unicode()))
-        ++i;
+    qsizetype i = FirstAfterClassicSpace(text);
     if (i == n)
         return false;
     const qsizetype start = i;
@@ -309,9 +316,7 @@ bool ReadWholeInt(QStringView text, int& value)
     // The stream's decimal integer extraction: white space skipped, [+-] then digits; none
     // gives 0, a number outside 32 bits the limit of its sign, and either fails.
     const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n && IsClassicSpace(text[i].unicode()))
-        ++i;
+    qsizetype i = FirstAfterClassicSpace(text);
     if (i == n)
         return false;
     const bool negative = text[i] == u'-';
