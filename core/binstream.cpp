@@ -91,6 +91,22 @@ bool CBinIStream::Skip(qsizetype n)
     return Take(n, p);
 }
 
+namespace {
+// n units of the stream's form from p into d.
+void DecodeUnits(char16_t* d, const char* p, qsizetype n, bool legacy)
+{
+    if (legacy) {
+        for (qsizetype i = 0; i < n; ++i)
+            d[i] = char16_t(quint8(p[i]));
+    } else if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+        std::memcpy(d, p, size_t(2 * n));
+    } else {
+        for (qsizetype i = 0; i < n; ++i)
+            d[i] = char16_t(quint8(p[2 * i]) | (quint8(p[2 * i + 1]) << 8));
+    }
+}
+} // namespace
+
 bool CBinIStream::ReadChars(QString& out, qsizetype n)
 {
     const qsizetype bytes = m_bLegacy ? n : 2 * n;
@@ -99,6 +115,33 @@ bool CBinIStream::ReadChars(QString& out, qsizetype n)
         return false;
     AssignChars(out, p, n);
     return true;
+}
+
+bool CBinIStream::ReadCharsCopied(QStringView& out, qsizetype n)
+{
+    const qsizetype bytes = m_bLegacy ? n : 2 * n;
+    const char* p;
+    if (n < 0 || !Take(bytes, p))
+        return false;
+    if (n == 0) {
+        out = QStringView(u"");
+        return true;
+    }
+    if (qsizetype(m_ViewUnits.size()) < n)
+        m_ViewUnits.resize(size_t(n));
+    DecodeUnits(m_ViewUnits.data(), p, n, m_bLegacy);
+    out = QStringView(m_ViewUnits.data(), n);
+    return true;
+}
+
+QString CBinIStream::Keep(QStringView text) const
+{
+    const qsizetype n = text.size();
+    char16_t* room = n > 0 ? m_Texts.Room(n) : nullptr;
+    if (!room)
+        return text.toString();
+    std::memcpy(room, text.utf16(), size_t(n) * sizeof(char16_t));
+    return m_Texts.Share(room, n);
 }
 
 bool CBinIStream::ReadPaddedChars(QString& out, qsizetype n)
@@ -201,22 +244,6 @@ QString CTextPool::Share(char16_t* p, qsizetype n)
 }
 
 // ---------------------------------------------------------------------------------------------
-
-namespace {
-// n units of the stream's form from p into d.
-void DecodeUnits(char16_t* d, const char* p, qsizetype n, bool legacy)
-{
-    if (legacy) {
-        for (qsizetype i = 0; i < n; ++i)
-            d[i] = char16_t(quint8(p[i]));
-    } else if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
-        std::memcpy(d, p, size_t(2 * n));
-    } else {
-        for (qsizetype i = 0; i < n; ++i)
-            d[i] = char16_t(quint8(p[2 * i]) | (quint8(p[2 * i + 1]) << 8));
-    }
-}
-} // namespace
 
 void CBinIStream::AssignChars(QString& out, const char* p, qsizetype n) const
 {

@@ -12,8 +12,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 class CReadReport;
 
@@ -121,6 +123,24 @@ public:
     // A zero-padded field of n units, as ReadChars: the text before its first zero unit (all of
     // it when none), never null. A failed read leaves out unchanged.
     bool ReadPaddedChars(QString& out, qsizetype n);
+    // n units as a view of the stream's own bytes or buffer, valid until its next view read: for
+    // a text that is only compared or looked up, so that reading it makes no QString.
+    bool ReadCharsView(QStringView& out, qsizetype n)
+    {
+        // Units that lie aligned in the bytes are their own view; others are copied to the buffer.
+        const char* p = m_Data.constData() + m_Pos;
+        if (Q_BYTE_ORDER != Q_LITTLE_ENDIAN || m_bLegacy || n <= 0 || (reinterpret_cast<quintptr>(p) & 1) != 0)
+            return ReadCharsCopied(out, n);
+        if (m_bFail || n > Remaining() / 2) {
+            m_bFail = true;
+            return false;
+        }
+        m_Pos += 2 * n;
+        out = QStringView(reinterpret_cast<const char16_t*>(p), n);
+        return true;
+    }
+    // A text read as a view and then kept, as a text of the stream's pool like the ones read.
+    QString Keep(QStringView text) const;
 
     // Moves to an absolute offset; a position outside the data fails the stream.
     bool Seek(qsizetype pos);
@@ -175,6 +195,7 @@ private:
         m_Pos += n;
         return true;
     }
+    bool ReadCharsCopied(QStringView& out, qsizetype n);
     // The first n units at p into out, in one step (the caller has taken them).
     void AssignChars(QString& out, const char* p, qsizetype n) const;
 
@@ -184,6 +205,7 @@ private:
     bool m_bLegacy = false;
     CReadReport* m_pReport = nullptr;
     mutable CTextPool m_Texts;
+    std::vector<char16_t> m_ViewUnits; // under the last view read; grows to the longest
 };
 
 // The string and double encodings of every binary record: i32 count, then the code units.
@@ -193,6 +215,16 @@ void WriteBinString(CBinOStream& out, const QString& text);
 bool ReadBinString(CBinIStream& in, QString& text, int capacity);
 bool ReadBinWString(CBinIStream& in, QString& text); // capacity 9,999
 bool ReadBinCString(CBinIStream& in, QString& text); // capacity 1,023
+// As ReadBinString, into a view valid until the stream's next view read (empty, not null, for a
+// count of 0; empty on failure).
+inline bool ReadBinStringView(CBinIStream& in, QStringView& text, int capacity)
+{
+    qint32 n = 0;
+    if (in.ReadI32(n) && n >= 0 && n <= capacity && in.ReadCharsView(text, n))
+        return true;
+    text = QStringView();
+    return false;
+}
 void WriteBinDouble(CBinOStream& out, double v);
 bool ReadBinDouble(CBinIStream& in, double& v);
 

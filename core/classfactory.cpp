@@ -3,6 +3,7 @@
 #include "core/data.h"
 #include "core/table.h"
 
+#include <QHash>
 #include <algorithm>
 #include <cstring>
 
@@ -18,10 +19,12 @@ struct LastFound {
 thread_local LastFound t_Last;
 
 // Equal names, compared in place: the remembered entry is checked once per record read.
-bool SameName(const QString& a, const QString& b)
+bool SameName(QStringView a, QStringView b)
 {
-    return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0;
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(QChar)) == 0;
 }
+
+size_t SlotOf(QStringView name, size_t mask) { return size_t(qHash(name, 0)) & mask; }
 } // namespace
 
 CClassFactory& CClassFactory::Instance()
@@ -37,12 +40,21 @@ void CClassFactory::Register(const QString& className, DataFactoryFn fn)
         return QString::compare(x.name, e.name, Qt::CaseSensitive) >= 0;
     });
     const size_t place = size_t(it - m_Entries.begin());
-    // The entries from the place on move up by one; the new one is the first of its name.
-    for (auto i = m_Lookup.begin(); i != m_Lookup.end(); ++i)
-        if (i.value() >= place)
-            ++i.value();
-    m_Lookup.insert(e.name, place);
     m_Entries.insert(it, std::move(e));
+    if (m_Slots.size() < 2 * m_Entries.size()) {
+        RebuildLookup();
+        return;
+    }
+    // The entries from the place on moved up by one; the new one is the first of its name.
+    for (size_t& s : m_Slots)
+        if (s > place)
+            ++s;
+    const QString& name = m_Entries[place].name;
+    const size_t mask = m_Slots.size() - 1;
+    size_t slot = SlotOf(name, mask);
+    while (m_Slots[slot] != 0 && !SameName(m_Entries[m_Slots[slot] - 1].name, name))
+        slot = (slot + 1) & mask;
+    m_Slots[slot] = place + 1;
     ++g_Generation;
 }
 
@@ -54,35 +66,46 @@ void CClassFactory::Unregister(const QString& className)
 
 void CClassFactory::RebuildLookup()
 {
-    m_Lookup.clear();
-    m_Lookup.reserve(qsizetype(m_Entries.size()));
-    for (size_t i = 0; i < m_Entries.size(); ++i)
-        if (!m_Lookup.contains(m_Entries[i].name)) // the first of equal names stays
-            m_Lookup.insert(m_Entries[i].name, i);
+    size_t size = 16;
+    while (size < 4 * m_Entries.size()) // room to grow to twice as many before the next rebuild
+        size *= 2;
+    m_Slots.assign(size, 0);
+    const size_t mask = size - 1;
+    for (size_t i = 0; i < m_Entries.size(); ++i) {
+        size_t slot = SlotOf(m_Entries[i].name, mask);
+        while (m_Slots[slot] != 0 && !SameName(m_Entries[m_Slots[slot] - 1].name, m_Entries[i].name))
+            slot = (slot + 1) & mask;
+        if (m_Slots[slot] == 0) // the first of equal names stays
+            m_Slots[slot] = i + 1;
+    }
     ++g_Generation;
 }
 
-const DataFactoryFn* CClassFactory::FindFn(const QString& className) const
+const DataFactoryFn* CClassFactory::FindFn(QStringView className) const
 {
     if (m_Entries.empty())
         return nullptr;
     if (t_Last.factory == this && t_Last.generation == g_Generation && t_Last.index < m_Entries.size()
         && SameName(m_Entries[t_Last.index].name, className))
         return &m_Entries[t_Last.index].fn;
-    const auto it = m_Lookup.constFind(className);
-    if (it == m_Lookup.constEnd())
-        return nullptr;
-    t_Last = {this, g_Generation, it.value()};
-    return &m_Entries[it.value()].fn;
+    const size_t mask = m_Slots.size() - 1;
+    for (size_t slot = SlotOf(className, mask); m_Slots[slot] != 0; slot = (slot + 1) & mask) {
+        const size_t index = m_Slots[slot] - 1;
+        if (SameName(m_Entries[index].name, className)) {
+            t_Last = {this, g_Generation, index};
+            return &m_Entries[index].fn;
+        }
+    }
+    return nullptr;
 }
 
-CData* CClassFactory::Create(const QString& className, CDataBase* pDB, const QString& ID) const
+CData* CClassFactory::Create(QStringView className, CDataBase* pDB, const QString& ID) const
 {
     const DataFactoryFn* fn = FindFn(className);
     return fn ? (*fn)(pDB, ID) : nullptr;
 }
 
-bool CClassFactory::IsRegistered(const QString& className) const { return FindFn(className) != nullptr; }
+bool CClassFactory::IsRegistered(QStringView className) const { return FindFn(className) != nullptr; }
 
 void RegisterCoreClasses()
 {

@@ -1,8 +1,8 @@
 #pragma once
 // From class names stored in files to the functions that construct objects of those classes.
 
-#include <QHash>
 #include <QString>
+#include <QStringView>
 #include <vector>
 
 class CData;
@@ -19,14 +19,19 @@ public:
     // Removes every entry of exactly that name (stand-ins of classes another library brings).
     void Unregister(const QString& className);
     // The object made by the entry of exactly that name, or null.
-    CData* Create(const QString& className, CDataBase* pDB, const QString& ID) const;
-    bool IsRegistered(const QString& className) const;
+    CData* Create(QStringView className, CDataBase* pDB, const QString& ID) const;
+    CData* Create(const QString& className, CDataBase* pDB, const QString& ID) const
+    {
+        return Create(QStringView(className), pDB, ID);
+    }
+    bool IsRegistered(QStringView className) const;
+    bool IsRegistered(const QString& className) const { return IsRegistered(QStringView(className)); }
 
     int GetCount() const { return int(m_Entries.size()); }
     const QString& GetName(int i) const { return m_Entries[size_t(i)].name; }
 
 private:
-    const DataFactoryFn* FindFn(const QString& className) const;
+    const DataFactoryFn* FindFn(QStringView className) const;
     void RebuildLookup();
 
     struct Entry {
@@ -35,8 +40,10 @@ private:
     };
     std::vector<Entry> m_Entries;
     // Each name's first entry, so that a lookup hashes the name once instead of comparing it
-    // along a bisection; rebuilt by every registration.
-    QHash<QString, size_t> m_Lookup;
+    // along a bisection; rebuilt by every registration. Open addressing by the name's hash, so
+    // that a name read as a view is looked up as it is: slot i holds an entry's index + 1, or 0.
+    std::vector<size_t> m_Slots; // a power of two, at least twice the names
+
 };
 
 // Registers T under the name its TV_DECLARE_CLASS gives it, so the name is spelled once.

@@ -16,13 +16,13 @@ const IDPTR _NULL_IDPTR;
 namespace {
 // Equal texts, as QString's equality (a null text equals an empty one); shared data settles
 // it at once.
-bool SameText(const QString& a, const QString& b)
+bool SameText(QStringView a, QStringView b)
 {
     const qsizetype n = a.size();
     if (n != b.size())
         return false;
-    const QChar* pa = a.constData();
-    const QChar* pb = b.constData();
+    const QChar* pa = a.data();
+    const QChar* pb = b.data();
     if (pa == pb)
         return true;
     // IDs are short: four units at a time in line cost less than a call.
@@ -51,12 +51,12 @@ inline void FetchAhead(CData* const* entries, int count, int i)
 }
 } // namespace
 
-int CompareID(const QString& a, const QString& b)
+int CompareID(QStringView a, QStringView b)
 {
     // Over the common part the code units decide; a terminator (0) ends both texts. Past it, the
     // longer text's next unit is compared with the shorter one's terminator.
-    const char16_t* pa = reinterpret_cast<const char16_t*>(a.constData());
-    const char16_t* pb = reinterpret_cast<const char16_t*>(b.constData());
+    const char16_t* pa = a.utf16();
+    const char16_t* pb = b.utf16();
     const qsizetype na = a.size(), nb = b.size();
     const qsizetype common = std::min<qsizetype>(std::min(na, nb), kMaxIDLength);
     qsizetype i = 0;
@@ -288,23 +288,25 @@ bool CData::Read(CBinIStream& in)
         return false;
     // The objects of one table follow each other and all name it: when a record's owners are
     // those of the record read before, that list is shared (copied on a change) instead of
-    // built again. The IDs are read into one buffer that is reused.
-    static thread_local QString t_Read;
+    // built again. Each ID is only looked at until it differs from that list.
+    static thread_local QString t_Padded; // old records' fixed fields
     static thread_local QList<QString> t_Last;
     QList<QString> built; // only once the owners differ from the last list
     qsizetype k = 0;
     bool same = true;
     while (more != 0) {
+        QStringView owner;
         if (version >= 3) {
-            if (!ReadBinString(in, t_Read, kBinIDCapacity))
+            if (!ReadBinStringView(in, owner, kBinIDCapacity))
                 return false;
         } else {
             // Old records keep a fixed, zero-padded field of 16 characters.
-            if (!in.ReadPaddedChars(t_Read, 16))
+            if (!in.ReadPaddedChars(t_Padded, 16))
                 return false;
+            owner = t_Padded;
         }
         // The list is kept last first, as each owner read goes before the ones read earlier.
-        if (same && k < t_Last.size() && SameText(t_Last.at(t_Last.size() - 1 - k), t_Read)) {
+        if (same && k < t_Last.size() && SameText(t_Last.at(t_Last.size() - 1 - k), owner)) {
             ++k;
         } else {
             if (same) {
@@ -312,7 +314,7 @@ bool CData::Read(CBinIStream& in)
                     built.append(t_Last.at(t_Last.size() - 1 - j));
                 same = false;
             }
-            built.append(t_Read.isEmpty() ? QString(t_Read) : QString(t_Read.constData(), t_Read.size()));
+            built.append(in.Keep(owner));
         }
         if (!in.ReadI32(more))
             return false;
@@ -428,7 +430,7 @@ std::vector<CTable*> CData::TakeHolders()
 // ---------------------------------------------------------------------------------------------
 // CDataIndex
 
-bool CDataIndex::Search(const QString& id, int& pos) const
+bool CDataIndex::Search(QStringView id, int& pos) const
 {
     if (m_Count == 0) {
         pos = 0;
@@ -491,7 +493,7 @@ namespace {
 constexpr int kGallopSteps = 8;
 } // namespace
 
-const IDPTR& CDataIndex::FindInRun(const QString& id, int& near) const
+const IDPTR& CDataIndex::FindInRun(QStringView id, int& near) const
 {
     if (id.isEmpty())
         return _NULL_IDPTR;

@@ -20,7 +20,7 @@ constexpr int kMaxIDLength = 23;
 inline QString CutID(const QString& id) { return id.size() > kMaxIDLength ? id.left(kMaxIDLength) : id; }
 
 // Compares two IDs over at most 23 code units, unsigned; a shorter text sorts first.
-int CompareID(const QString& a, const QString& b);
+int CompareID(QStringView a, QStringView b);
 
 // A reference to a stored object: the ID plus pointers filled on first use.
 struct IDPTR {
@@ -176,7 +176,8 @@ public:
     CDataIndex& operator=(const CDataIndex&) = delete;
 
     // Binary search: true when found; pos is the object's place or where it would go.
-    bool Search(const QString& id, int& pos) const;
+    bool Search(QStringView id, int& pos) const;
+    bool Search(const QString& id, int& pos) const { return Search(QStringView(id), pos); }
     const IDPTR& Find(const QString& id) const;
     // As Find, for a run of ascending IDs: near is the position of the previous one found (-1
     // to start) and is moved to this one's.
@@ -185,7 +186,8 @@ public:
     // one's position, or for an absent one to the entry before its place (-1 when none). So a
     // found ID costs one comparison when it follows the previous one, and an absent one two
     // (one past the last entry).
-    const IDPTR& FindInRun(const QString& id, int& near) const;
+    const IDPTR& FindInRun(QStringView id, int& near) const;
+    const IDPTR& FindInRun(const QString& id, int& near) const { return FindInRun(QStringView(id), near); }
     // False for a present ID, a full index (reported) or no memory; the index is then unchanged.
     bool Insert(const IDPTR& ref);
     // The same, starting from the position a Search just gave (checked before it is used).

@@ -59,7 +59,7 @@ bool CDataBase::CreateObject(IDPTR& out, const QString& className, const QString
     return true;
 }
 
-CData* CDataBase::MakeObject(const QString& className, const QString& ID)
+CData* CDataBase::MakeObject(QStringView className, const QString& ID)
 {
     if (className.isEmpty())
         return nullptr;
@@ -79,7 +79,7 @@ CData* CDataBase::MakeObject(const QString& className, const QString& ID)
     // Refused before anything is made, so that a full database says so instead of losing objects.
     if (m_Index.IsFull()) {
         qWarning("A database holds at most %d objects; %s \"%s\" is not created", int(CDataIndex::kMaxCount),
-                 qPrintable(className), qPrintable(id));
+                 qPrintable(className.toString()), qPrintable(id));
         return nullptr;
     }
     // A constructor that changes the index makes the place found above be looked for again.

@@ -62,7 +62,11 @@ public:
     // Creates an object of a registered class; a null or empty ID generates one.
     bool CreateObject(IDPTR& out, const QString& className, const QString& ID = QString());
     // The same, giving the new object itself (null when refused), so no reference is copied.
-    CData* MakeObject(const QString& className, const QString& ID = QString());
+    CData* MakeObject(QStringView className, const QString& ID = QString());
+    CData* MakeObject(const QString& className, const QString& ID = QString())
+    {
+        return MakeObject(QStringView(className), ID);
+    }
     // Without force an object that still has owners is kept; the reference is cleared on success.
     bool DeleteObject(IDPTR& ref, bool force);
     bool DeleteTree(CData* pObject, bool force);

@@ -248,11 +248,17 @@ bool ReadObjectRecord(CBinIStream& in, CDataBase* pDB)
     quint16 recordVersion = 0;
     if (!in.ReadU16(recordVersion) || recordVersion == 0)
         return false;
-    // The class name is only looked up, never kept: one buffer serves every record.
-    static thread_local QString cls;
+    // The class name is only looked up, never kept: it is read as a view, and a renamed one
+    // points at its new name.
+    QStringView cls;
     QString id;
-    if (!ReadBinString(in, cls, kBinClassNameCapacity) || !ReadBinString(in, id, kBinIDCapacity))
+    if (!ReadBinStringView(in, cls, kBinClassNameCapacity) || !ReadBinString(in, id, kBinIDCapacity))
         return false;
+    QString renamed;
+    const auto rename = [&](const QString& to) {
+        renamed = to;
+        cls = renamed;
+    };
     const bool project = pDB->IsProjectDatabase();
     if (project && recordVersion <= 4007) {
         static const QHash<QString, QString> renames = {
@@ -261,17 +267,19 @@ bool ReadObjectRecord(CBinIStream& in, CDataBase* pDB)
             {QStringLiteral("CDS_SelPICv"), QStringLiteral("CDS_SSelPICv")},
             {QStringLiteral("CDS_SelBCv"), QStringLiteral("CDS_SSelBCv")},
         };
-        cls = renames.value(cls, cls);
+        const auto it = renames.constFind(cls.toString());
+        if (it != renames.constEnd())
+            rename(it.value());
     }
     if (cls == CTable::StaticClassName()) {
         if (id == QLatin1String("PIPING_TAB") || id == QLatin1String("TMPHUB_TAB") || id == QLatin1String("SELHUB_TAB"))
-            cls = QStringLiteral("CTableHM");
+            rename(QStringLiteral("CTableHM"));
         else if (id == QLatin1String("LOGDATA_TAB") || id == QLatin1String("TMPLOGDATA_TAB"))
-            cls = QStringLiteral("CDS_LogTable");
+            rename(QStringLiteral("CDS_LogTable"));
     }
     if (project && recordVersion <= 4014) {
         if (cls == QLatin1String("CDS_SSelParameter"))
-            cls = QStringLiteral("CDS_IndSelParameter");
+            rename(QStringLiteral("CDS_IndSelParameter"));
         if (id == QLatin1String("PARAM_SSEL"))
             id = QStringLiteral("PARAM_INDSEL");
     }
@@ -280,7 +288,7 @@ bool ReadObjectRecord(CBinIStream& in, CDataBase* pDB)
     // The 16-bit counts of the index hold 65,535 objects; a file with more is refused whole.
     if (pDB->GetIndex().IsFull()) {
         in.Report().Add(0, QStringLiteral("more than %1 objects; %2 \"%3\" and the rest are not loaded")
-                               .arg(int(CDataIndex::kMaxCount)).arg(cls, id),
+                               .arg(int(CDataIndex::kMaxCount)).arg(cls.toString(), id),
                         EReadSeverity::Error);
         return false;
     }

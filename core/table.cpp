@@ -268,13 +268,13 @@ bool CTable::Read(CBinIStream& in)
     if (!CData::Read(in))
         return false;
     quint8 mark = 0;
-    QString id; // one buffer for every child ID
+    QStringView id; // looked up as read; only a pending one is kept
     int near = -1;
     while (in.ReadU8(mark) && mark == '&') {
-        if (!ReadBinString(in, id, kBinIDCapacity))
+        if (!ReadBinStringView(in, id, kBinIDCapacity))
             return false;
-        if (!id.isEmpty())
-            TakeListedChild(id, near);
+        if (!id.isEmpty() && !TakeListedChild(id, near))
+            AddPending(in.Keep(id));
     }
     if (in.Fail())
         return false;
@@ -285,16 +285,16 @@ bool CTable::Read(CBinIStream& in)
     return true;
 }
 
-void CTable::TakeListedChild(const QString& id, int& near)
+bool CTable::TakeListedChild(QStringView id, int& near)
 {
     // The children are listed in ID order, so each one mostly follows the last one found, or
     // sits after it in the same gap of the objects loaded so far.
     CData* pFound = GetDB() ? GetDB()->GetIndex().FindInRun(id, near).MP : nullptr;
     // Owned by this table in the end, whatever a resolution would decide first.
-    if (pFound)
-        Adopt(pFound, this, true);
-    else
-        AddPending(id);
+    if (!pFound)
+        return false;
+    Adopt(pFound, this, true);
+    return true;
 }
 
 void CTable::ReadTableBody(CBinIStream& in, int& lineCounter)

@@ -60,8 +60,8 @@ private:
     // Insert once the child is resolved: pOwner becomes its owner table (null keeps none).
     int Adopt(CData* pChild, CTable* pOwner, bool takeOwnership);
     // The child found in the database under the ID, taken with ownership as a load does;
-    // otherwise the ID is kept pending. near as CDataIndex::FindInRun.
-    void TakeListedChild(const QString& id, int& near);
+    // false when there is none (the reader keeps the ID pending). near as CDataIndex::FindInRun.
+    bool TakeListedChild(QStringView id, int& near);
     void IndexChild(CData* pChild);
     void UnindexChild(CData* pChild);
     void ReleaseChildren(bool destroying);

@@ -146,6 +146,67 @@ TEST(DbFile, StringReadsReuseTheTextButGiveExactlyWhatWasStored)
     EXPECT_TRUE(s.isEmpty());
 }
 
+// A text read as a view is exactly what ReadBinString gives from the same bytes, wherever it lies
+// (its units aligned in the bytes or not, the 8-bit form), and refuses what it refuses, leaving
+// the stream at the same place; a kept view is a text of its own.
+TEST(DbFile, TextsReadAsViewsAreTheTextsReadAsStrings)
+{
+    struct Case {
+        const char* what;
+        bool legacy;
+        bool shifted; // one byte before the count, so the units lie at the other parity
+        qint32 count;
+        int stored; // units written after the count
+        bool ok;
+    };
+    const Case cases[] = {
+        {"aligned", false, false, 11, 11, true},
+        {"not aligned", false, true, 11, 11, true},
+        {"empty", false, true, 0, 0, true},
+        {"at the capacity", false, false, 23, 23, true},
+        {"over the capacity", false, true, 24, 24, false},
+        {"negative count", false, false, -1, 0, false},
+        {"count past the end", false, true, 9, 4, false},
+        {"8-bit form", true, false, 11, 11, true},
+        {"8-bit form, not aligned", true, true, 11, 11, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString text = QString(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ")).left(c.stored);
+        CBinOStream o;
+        if (c.shifted)
+            o.WriteU8(7);
+        o.WriteI32(c.count);
+        if (c.legacy)
+            o.WriteBytes(text.toLatin1());
+        else
+            o.WriteUtf16(text);
+        o.WriteU8('#');
+        CBinIStream asView(o.Data()), asString(o.Data());
+        asView.SetLegacy(c.legacy);
+        asString.SetLegacy(c.legacy);
+        quint8 skipped = 0;
+        if (c.shifted) {
+            asView.ReadU8(skipped);
+            asString.ReadU8(skipped);
+        }
+        QStringView view;
+        QString string;
+        EXPECT_EQ(ReadBinStringView(asView, view, 23), c.ok);
+        EXPECT_EQ(ReadBinString(asString, string, 23), c.ok);
+        EXPECT_EQ(view.toString(), string);
+        EXPECT_EQ(view.isNull(), !c.ok);
+        EXPECT_EQ(asView.Pos(), asString.Pos());
+        EXPECT_EQ(asView.Fail(), asString.Fail());
+        if (c.ok) {
+            const QString kept = asView.Keep(view);
+            EXPECT_EQ(kept, string);
+            EXPECT_FALSE(kept.isNull());
+            EXPECT_EQ(kept.constData()[kept.size()], QChar(0)); // terminated as every text
+        }
+    }
+}
+
 // Texts cut from a stream's shared blocks behave as texts of their own: they outlive the stream
 // (the sanitizer build sees a use after free), are terminated, and a change to one, before or
 // after the stream has gone, leaves every other as it was read. Texts of a copied stream are
