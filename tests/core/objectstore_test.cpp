@@ -59,6 +59,59 @@ TEST(CompareID, OrdersByUnsignedCodeUnitsOverTwentyThreeCharacters)
         EXPECT_EQ(CompareID(c.a, c.b), c.expected) << qPrintable(c.a) << " vs " << qPrintable(c.b);
 }
 
+// IDs are compared four units at a time; every length, every place of the first difference or
+// of a zero unit, and units at the edges of the zero test (0x0001, 0x0100, 0x8000, 0xFFFF) give
+// what a comparison unit by unit gives.
+TEST(CompareID, WordsAtATimeDecideAsUnitsOneByOne)
+{
+    const auto unitByUnit = [](QStringView a, QStringView b) {
+        const qsizetype common = std::min<qsizetype>({a.size(), b.size(), kMaxIDLength});
+        for (qsizetype i = 0; i < common; ++i) {
+            if (a[i] != b[i])
+                return a[i].unicode() < b[i].unicode() ? -1 : 1;
+            if (a[i].unicode() == 0)
+                return 0;
+        }
+        if (common == kMaxIDLength || a.size() == b.size())
+            return 0;
+        const QChar next = a.size() > b.size() ? a[common] : b[common];
+        return next.unicode() == 0 ? 0 : (a.size() > b.size() ? 1 : -1);
+    };
+    const char16_t edges[] = {0x0000, 0x0001, 0x0041, 0x00FF, 0x0100, 0x7FFF, 0x8000, 0x8001, 0xFFFF};
+    // One unit more in front, so that the words are also read off their 8-byte grid.
+    std::u16string storeA, storeB;
+    int compared = 0;
+    for (int length = 0; length <= 26; ++length) {
+        const std::u16string base = std::u16string(size_t(length), u'K');
+        for (int place = 0; place <= length; ++place) {
+            for (char16_t unit : edges) {
+                std::u16string a = base, b = base;
+                if (place < length)
+                    b[size_t(place)] = unit;
+                else
+                    b.push_back(unit);
+                for (int offset : {0, 1}) {
+                    storeA = std::u16string(size_t(offset), u'x') + a;
+                    storeB = std::u16string(size_t(offset), u'x') + b;
+                    const QStringView va(storeA.data() + offset, qsizetype(a.size()));
+                    const QStringView vb(storeB.data() + offset, qsizetype(b.size()));
+                    ASSERT_EQ(CompareID(va, vb), unitByUnit(va, vb)) << length << " " << place << " " << int(unit);
+                    ASSERT_EQ(CompareID(vb, va), unitByUnit(vb, va)) << length << " " << place << " " << int(unit);
+                    // A zero unit in both before the place ends both texts.
+                    if (place > 0) {
+                        std::u16string za = storeA, zb = storeB;
+                        za[size_t(offset + place - 1)] = zb[size_t(offset + place - 1)] = 0;
+                        const QStringView wa(za.data() + offset, va.size()), wb(zb.data() + offset, vb.size());
+                        ASSERT_EQ(CompareID(wa, wb), unitByUnit(wa, wb)) << length << " " << place << " " << int(unit);
+                    }
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 6000);
+}
+
 TEST(IDPTR, SetIDCutsAtTwentyThreeAndIgnoresNull)
 {
     IDPTR r;
