@@ -243,6 +243,20 @@ QString CTextPool::Share(char16_t* p, qsizetype n)
     return QString(QString::DataPointer(static_cast<QTypedArrayData<char16_t>*>(m_pBlock), p, n));
 }
 
+void CTextPool::GiveBack(QString& text) noexcept
+{
+    QString::DataPointer& d = text.data_ptr();
+    if (m_pBlock && static_cast<QArrayData*>(d.d_ptr()) == m_pBlock) {
+        // The text's reference becomes one the pool can give out again.
+        d.d = nullptr;
+        d.ptr = nullptr;
+        d.size = 0;
+        ++m_Spare;
+    } else {
+        text = QString();
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 
 void CBinIStream::AssignChars(QString& out, const char* p, qsizetype n) const

@@ -88,6 +88,9 @@ public:
     // The n units at p, which the last Room gave and the caller filled, as a text sharing the
     // block.
     QString Share(char16_t* p, qsizetype n);
+    // Empties a text its holder is done with; one of the current block gives its reference
+    // back to the pool, so dropping it costs no atomic operation.
+    void GiveBack(QString& text) noexcept;
 
 private:
     void Release() noexcept;
@@ -141,6 +144,8 @@ public:
     }
     // A text read as a view and then kept, as a text of the stream's pool like the ones read.
     QString Keep(QStringView text) const;
+    // Empties a text read from this stream that its reader is done with (see CTextPool::GiveBack).
+    void GiveBack(QString& text) const noexcept { m_Texts.GiveBack(text); }
 
     // Moves to an absolute offset; a position outside the data fails the stream.
     bool Seek(qsizetype pos);

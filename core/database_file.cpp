@@ -293,6 +293,7 @@ bool ReadObjectRecord(CBinIStream& in, CDataBase* pDB)
         return false;
     }
     CData* p = pDB->MakeObject(cls, id);
+    in.GiveBack(id); // the object holds its own copy
     return p && p->Read(in);
 }
 

@@ -146,6 +146,36 @@ TEST(DbFile, StringReadsReuseTheTextButGiveExactlyWhatWasStored)
     EXPECT_TRUE(s.isEmpty());
 }
 
+// A text its reader gives back to the stream is emptied; its copies (held by objects) stay as
+// read after the stream has gone, whether the text lay in the stream's current block or in an
+// earlier one, and the blocks are freed once the last copy goes (the sanitizer build sees both a
+// reference given back too often and one never released).
+TEST(DbFile, TextsGivenBackToTheirStreamLeaveTheirCopiesAsRead)
+{
+    constexpr int kCount = 5000; // several blocks
+    CBinOStream o;
+    for (int i = 0; i < kCount; ++i)
+        WriteBinString(o, QStringLiteral("ID_%1").arg(i));
+    std::vector<QString> copies;
+    {
+        CBinIStream in(o.Data());
+        QString id;
+        for (int i = 0; i < kCount; ++i) {
+            ASSERT_TRUE(ReadBinString(in, id, kBinIDCapacity));
+            copies.push_back(id);
+            if (i % 3 != 0) {
+                in.GiveBack(id);
+                EXPECT_TRUE(id.isEmpty());
+            }
+        }
+        QString fresh = QStringLiteral("not from the stream");
+        in.GiveBack(fresh);
+        EXPECT_TRUE(fresh.isEmpty());
+    }
+    for (int i = 0; i < kCount; ++i)
+        ASSERT_EQ(copies[size_t(i)], QStringLiteral("ID_%1").arg(i));
+}
+
 // A text read as a view is exactly what ReadBinString gives from the same bytes, wherever it lies
 // (its units aligned in the bytes or not, the 8-bit form), and refuses what it refuses, leaving
 // the stream at the same place; a kept view is a text of its own.
