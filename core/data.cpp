@@ -388,13 +388,9 @@ bool CData::IsHeldBy(const CTable* pTable) const
                       || std::find(m_MoreHolders.begin(), m_MoreHolders.end(), pTable) != m_MoreHolders.end());
 }
 
-void CData::AddHolder(CTable* pTable)
+void CData::AddFurtherHolder(CTable* pTable)
 {
-    if (!pTable || IsHeldBy(pTable))
-        return;
-    if (!m_pFirstHolder)
-        m_pFirstHolder = pTable;
-    else
+    if (std::find(m_MoreHolders.begin(), m_MoreHolders.end(), pTable) == m_MoreHolders.end())
         m_MoreHolders.push_back(pTable);
 }
 
@@ -640,7 +636,7 @@ bool CDataIndex::Insert(const IDPTR& ref, int hint)
     return true;
 }
 
-bool CDataIndex::InsertAt(const IDPTR& ref, int pos, quint32 stamp)
+bool CDataIndex::InsertAtChecked(const IDPTR& ref, int pos, quint32 stamp)
 {
     if (stamp != m_Stamp)
         return Insert(ref, pos);

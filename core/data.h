@@ -153,7 +153,17 @@ private:
     // Most objects sit in one table, so the first holder is kept inline and only further ones
     // cost an allocation.
     bool IsHeldBy(const CTable* pTable) const;
-    void AddHolder(CTable* pTable); // a table already listed is not added again
+    // A table already listed is not added again; the first holder is settled in line.
+    void AddHolder(CTable* pTable)
+    {
+        if (!pTable || m_pFirstHolder == pTable)
+            return;
+        if (!m_pFirstHolder)
+            m_pFirstHolder = pTable; // no further holders while there is no first one
+        else
+            AddFurtherHolder(pTable);
+    }
+    void AddFurtherHolder(CTable* pTable);
     void RemoveHolder(const CTable* pTable);
     // Every holder, the list emptied.
     std::vector<CTable*> TakeHolders();
@@ -194,7 +204,17 @@ public:
     bool Insert(const IDPTR& ref, int hint);
     // The same, at the position a Search gave for the absent ID while GetStamp() was stamp; the
     // position is checked again only when the index changed since.
-    bool InsertAt(const IDPTR& ref, int pos, quint32 stamp);
+    bool InsertAt(const IDPTR& ref, int pos, quint32 stamp)
+    {
+        // The append of a load, in line: the end found is still the end and there is room.
+        if (stamp == m_Stamp && pos == m_Count && m_Count < m_Capacity && ref.MP) {
+            m_pArray[pos] = ref.MP;
+            ++m_Count;
+            ++m_Stamp;
+            return true;
+        }
+        return InsertAtChecked(ref, pos, stamp);
+    }
     // Moves on every insert, removal and clearing, so that a Search's answer is known current.
     quint32 GetStamp() const { return m_Stamp; }
     const IDPTR& Remove(const IDPTR& ref);
@@ -220,6 +240,7 @@ private:
     bool Reallocate(int capacity);
     // Room for one more entry: false for a full index (reported, naming the ID) or no memory.
     bool MakeRoom(const IDPTR& ref);
+    bool InsertAtChecked(const IDPTR& ref, int pos, quint32 stamp);
     void Place(CData* p, int pos);
 
     std::unique_ptr<CData*[]> m_pArray;

@@ -68,13 +68,18 @@ int CTable::Adopt(CData* pChild, CTable* pOwner, bool takeOwnership)
     int pos;
     const quint32 stamp = m_Children.GetStamp();
     const bool present = m_Children.Search(pChild->GetID(), pos);
-    if (!present && m_Children.IsFull()) {
+    return AdoptAt(pChild, pOwner, takeOwnership, present ? -1 : pos, stamp);
+}
+
+int CTable::AdoptAt(CData* pChild, CTable* pOwner, bool takeOwnership, int pos, quint32 stamp)
+{
+    if (pos >= 0 && m_Children.IsFull()) {
         qWarning("Table \"%s\" holds at most %d children; \"%s\" is not added", qPrintable(GetID()),
                  int(CDataIndex::kMaxCount), qPrintable(pChild->GetID()));
         return 0;
     }
     pChild->m_Identificator.PP = pOwner;
-    if (!present && m_Children.InsertAt(pChild->m_Identificator, pos, stamp))
+    if (pos >= 0 && m_Children.InsertAt(pChild->m_Identificator, pos, stamp))
         IndexChild(pChild);
     if (takeOwnership)
         pChild->AddOwner(GetIDPtr());
@@ -269,11 +274,11 @@ bool CTable::Read(CBinIStream& in)
         return false;
     quint8 mark = 0;
     QStringView id; // looked up as read; only a pending one is kept
-    int near = -1;
+    ListedRun run;
     while (in.ReadU8(mark) && mark == '&') {
         if (!ReadBinStringView(in, id, kBinIDCapacity))
             return false;
-        if (!id.isEmpty() && !TakeListedChild(id, near))
+        if (!id.isEmpty() && !TakeListedChild(id, run))
             AddPending(in.Keep(id));
     }
     if (in.Fail())
@@ -285,15 +290,27 @@ bool CTable::Read(CBinIStream& in)
     return true;
 }
 
-bool CTable::TakeListedChild(QStringView id, int& near)
+bool CTable::TakeListedChild(QStringView id, ListedRun& run)
 {
     // The children are listed in ID order, so each one mostly follows the last one found, or
     // sits after it in the same gap of the objects loaded so far.
-    CData* pFound = GetDB() ? GetDB()->GetIndex().FindInRun(id, near).MP : nullptr;
-    // Owned by this table in the end, whatever a resolution would decide first.
+    if (!GetDB())
+        return false;
+    const CDataIndex& index = GetDB()->GetIndex();
+    CData* pFound = index.FindInRun(id, run.near).MP;
     if (!pFound)
         return false;
-    Adopt(pFound, this, true);
+    // Owned by this table in the end, whatever a resolution would decide first. A child placed
+    // after the last one taken, in an index that a record's reading leaves as it is, sorts after
+    // every child so far when that one is still the last: it is added at the end unsearched.
+    const bool atEnd = run.pLast && run.near > run.lastPlace && m_Children.GetCount() > 0
+        && m_Children.At(m_Children.GetCount() - 1) == run.pLast && !pFound->IsTable();
+    if (atEnd)
+        AdoptAt(pFound, this, true, m_Children.GetCount(), m_Children.GetStamp());
+    else
+        Adopt(pFound, this, true);
+    run.lastPlace = run.near;
+    run.pLast = pFound;
     return true;
 }
 

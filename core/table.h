@@ -59,9 +59,19 @@ private:
     friend class CDataBase;
     // Insert once the child is resolved: pOwner becomes its owner table (null keeps none).
     int Adopt(CData* pChild, CTable* pOwner, bool takeOwnership);
+    // The same past the checks of the child's place: pos is where the absent child goes, as a
+    // Search gave it while the children's stamp was stamp, or -1 when it is already a child.
+    int AdoptAt(CData* pChild, CTable* pOwner, bool takeOwnership, int pos, quint32 stamp);
+    // Where a record's listed children were found so far: near as CDataIndex::FindInRun, and
+    // the last child taken with its place in the database's index.
+    struct ListedRun {
+        int near = -1;
+        int lastPlace = -1;
+        const CData* pLast = nullptr;
+    };
     // The child found in the database under the ID, taken with ownership as a load does;
-    // false when there is none (the reader keeps the ID pending). near as CDataIndex::FindInRun.
-    bool TakeListedChild(QStringView id, int& near);
+    // false when there is none (the reader keeps the ID pending).
+    bool TakeListedChild(QStringView id, ListedRun& run);
     void IndexChild(CData* pChild);
     void UnindexChild(CData* pChild);
     void ReleaseChildren(bool destroying);

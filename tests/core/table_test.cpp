@@ -149,6 +149,7 @@ TEST(CTable, ListedChildrenAreTakenOrKeptPendingAsOneLookupEachWouldDecide)
         {"B", "D", "F"},
         {"A", "B", "C", "D", "E", "F", "G"},
         {"F", "D", "B"},
+        {"F", "B", "D"},
         {"D", "D", "B", "C", "C"},
         {"ZZ", "A", "{ZZ}", "F", "G", "H"},
         {"G", "H", "I", "B", "E"},
