@@ -18,12 +18,6 @@ struct LastFound {
 };
 thread_local LastFound t_Last;
 
-// Equal names, compared in place: the remembered entry is checked once per record read.
-bool SameName(QStringView a, QStringView b)
-{
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(QChar)) == 0;
-}
-
 size_t SlotOf(QStringView name, size_t mask) { return size_t(qHash(name, 0)) & mask; }
 } // namespace
 
@@ -52,7 +46,7 @@ void CClassFactory::Register(const QString& className, DataFactoryFn fn)
     const QString& name = m_Entries[place].name;
     const size_t mask = m_Slots.size() - 1;
     size_t slot = SlotOf(name, mask);
-    while (m_Slots[slot] != 0 && !SameName(m_Entries[m_Slots[slot] - 1].name, name))
+    while (m_Slots[slot] != 0 && !SameText(m_Entries[m_Slots[slot] - 1].name, name))
         slot = (slot + 1) & mask;
     m_Slots[slot] = place + 1;
     ++g_Generation;
@@ -73,7 +67,7 @@ void CClassFactory::RebuildLookup()
     const size_t mask = size - 1;
     for (size_t i = 0; i < m_Entries.size(); ++i) {
         size_t slot = SlotOf(m_Entries[i].name, mask);
-        while (m_Slots[slot] != 0 && !SameName(m_Entries[m_Slots[slot] - 1].name, m_Entries[i].name))
+        while (m_Slots[slot] != 0 && !SameText(m_Entries[m_Slots[slot] - 1].name, m_Entries[i].name))
             slot = (slot + 1) & mask;
         if (m_Slots[slot] == 0) // the first of equal names stays
             m_Slots[slot] = i + 1;
@@ -86,12 +80,12 @@ const DataFactoryFn* CClassFactory::FindFn(QStringView className) const
     if (m_Entries.empty())
         return nullptr;
     if (t_Last.factory == this && t_Last.generation == g_Generation && t_Last.index < m_Entries.size()
-        && SameName(m_Entries[t_Last.index].name, className))
+        && SameText(m_Entries[t_Last.index].name, className))
         return &m_Entries[t_Last.index].fn;
     const size_t mask = m_Slots.size() - 1;
     for (size_t slot = SlotOf(className, mask); m_Slots[slot] != 0; slot = (slot + 1) & mask) {
         const size_t index = m_Slots[slot] - 1;
-        if (SameName(m_Entries[index].name, className)) {
+        if (SameText(m_Entries[index].name, className)) {
             t_Last = {this, g_Generation, index};
             return &m_Entries[index].fn;
         }

@@ -14,32 +14,6 @@
 const IDPTR _NULL_IDPTR;
 
 namespace {
-// Equal texts, as QString's equality (a null text equals an empty one); shared data settles
-// it at once.
-bool SameText(QStringView a, QStringView b)
-{
-    const qsizetype n = a.size();
-    if (n != b.size())
-        return false;
-    const QChar* pa = a.data();
-    const QChar* pb = b.data();
-    if (pa == pb)
-        return true;
-    // IDs are short: four units at a time in line cost less than a call.
-    qsizetype i = 0;
-    for (; i + 4 <= n; i += 4) {
-        quint64 x, y;
-        std::memcpy(&x, pa + i, sizeof x);
-        std::memcpy(&y, pb + i, sizeof y);
-        if (x != y)
-            return false;
-    }
-    for (; i < n; ++i)
-        if (pa[i] != pb[i])
-            return false;
-    return true;
-}
-
 // The entry after i and its text are fetched ahead of the lookup that mostly comes next (a
 // run of children listed in ID order), and the object after that one too.
 inline void FetchAhead(CData* const* entries, int count, int i)

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,36 @@ constexpr int kMaxIDLength = 23;
 
 // Cuts a text to the length an ID may have.
 inline QString CutID(const QString& id) { return id.size() > kMaxIDLength ? id.left(kMaxIDLength) : id; }
+
+// Equal texts, as QString's equality (a null text equals an empty one); shared data settles
+// it at once.
+inline bool SameText(QStringView a, QStringView b)
+{
+    const qsizetype n = a.size();
+    if (n != b.size())
+        return false;
+    const QChar* pa = a.data();
+    const QChar* pb = b.data();
+    if (pa == pb)
+        return true;
+    // IDs are short: four units at a time in line cost less than a call; the last four, which
+    // may overlap units already compared, end it.
+    const auto word = [](const QChar* p) {
+        quint64 w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
+    if (n < 4) {
+        for (qsizetype i = 0; i < n; ++i)
+            if (pa[i] != pb[i])
+                return false;
+        return true;
+    }
+    for (qsizetype i = 0; i + 4 < n; i += 4)
+        if (word(pa + i) != word(pb + i))
+            return false;
+    return word(pa + n - 4) == word(pb + n - 4);
+}
 
 // Compares two IDs over at most 23 code units, unsigned; a shorter text sorts first.
 int CompareID(QStringView a, QStringView b);

@@ -539,6 +539,35 @@ TEST(CData, RecordsOfTheSameOwnersReadIntoListsThatChangeApart)
     EXPECT_EQ(read[7]->GetOwners(), QStringList({"A", "B"}));
 }
 
+// Consecutive records whose owners differ in one unit, wherever it lies and whatever the ID's
+// length, never share one list.
+TEST(CData, RecordsWhoseOwnersDifferInOneUnitReadTheirOwnLists)
+{
+    for (int length : {1, 3, 4, 5, 7, 8, 9, 12, 23}) {
+        for (int place = 0; place < length; ++place) {
+            CDataBase db;
+            const QString first(length, u'K');
+            QString second = first;
+            second[place] = u'L';
+            CTable* t1 = MakeTable(db, first);
+            CTable* t2 = MakeTable(db, second);
+            const QList<CTable*> owners = {t1, t2, t2, t1};
+            CBinOStream out;
+            for (int i = 0; i < owners.size(); ++i) {
+                CData obj(&db, QStringLiteral("OBJ%1").arg(i));
+                obj.AddOwner(owners[i]->GetIDPtr());
+                obj.Write(out);
+            }
+            CBinIStream in(out.Data());
+            for (int i = 0; i < owners.size(); ++i) {
+                CData read(&db, QStringLiteral("R%1").arg(i));
+                ASSERT_TRUE(read.Read(in));
+                ASSERT_EQ(read.GetOwners(), QStringList({owners[i]->GetID()})) << length << " " << place << " " << i;
+            }
+        }
+    }
+}
+
 TEST(CData, OldRecordsAndBadVersions)
 {
     CDataBase db;
