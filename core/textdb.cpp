@@ -11,6 +11,13 @@
 #include <climits>
 #include <cstring>
 
+#if defined(__SSE2__) && Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+#include <emmintrin.h>
+#define TV_TEXTLINE_SSE2 1
+#else
+#define TV_TEXTLINE_SSE2 0
+#endif
+
 namespace {
 void ReportLongLine(const CBinIStream& in, int line)
 {
@@ -49,6 +56,13 @@ QString CutTrimmed(const char16_t* kept, qsizetype n)
     } else if (size == 5 && std::memcmp(t, u"NO_ID", 5 * sizeof(char16_t)) == 0) {
         return QStringLiteral("NO_ID");
     }
+    // The other lines are cut from shared blocks, one pool per thread: most of them live only
+    // while their object is read, and an allocation each would cost more than the line.
+    thread_local CTextPool pool;
+    if (char16_t* p = pool.Room(size)) {
+        std::memcpy(p, t, size_t(size) * sizeof(char16_t));
+        return pool.Share(p, size);
+    }
     return QString(reinterpret_cast<const QChar*>(t), size);
 }
 
@@ -82,15 +96,41 @@ QString ReadDbTextLine(CBinIStream& in, int& lineCounter, bool dropTabs)
     qsizetype pos = in.Pos();
     const qsizetype end = pos + (in.Remaining() & ~qsizetype(1)); // whole code units only
     const auto skipToLineEnd = [&] {
+#if TV_TEXTLINE_SSE2
+        for (; end - pos >= 16; pos += 16) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
+            const unsigned ends = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(units, _mm_set1_epi16(u'\n'))));
+            if (ends != 0) {
+                pos += __builtin_ctz(ends);
+                return;
+            }
+        }
+#endif
         while (pos < end && UnitAt(bytes, pos) != u'\n')
             pos += 2;
     };
     while (pos < end) {
         const char16_t c = UnitAt(bytes, pos);
-        pos += 2;
         // Every unit the syntax acts on ('\t', '\n', '\r', ' ', '"', '/') lies at or below '"'
         // or is '/': any other one is kept as it is.
         if (c > u'"' && c != u'/') {
+#if TV_TEXTLINE_SSE2
+            // A run of such units is kept eight at a time, up to the first unit that is not one,
+            // while the buffer has room for all eight.
+            if (end - pos >= 16 && n + 8 <= kMaxDbTextLine) {
+                const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
+                // Unsigned: at or below '"' where the saturated difference is 0.
+                const __m128i low = _mm_cmpeq_epi16(_mm_subs_epu16(units, _mm_set1_epi16(u'"')), _mm_setzero_si128());
+                const __m128i slash = _mm_cmpeq_epi16(units, _mm_set1_epi16(u'/'));
+                const unsigned special = unsigned(_mm_movemask_epi8(_mm_or_si128(low, slash)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(kept + n), units);
+                const int plain = special == 0 ? 8 : __builtin_ctz(special) / 2;
+                n += plain;
+                pos += 2 * plain;
+                continue;
+            }
+#endif
+            pos += 2;
             if (n < kMaxDbTextLine) {
                 kept[n++] = c;
             } else {
@@ -99,6 +139,7 @@ QString ReadDbTextLine(CBinIStream& in, int& lineCounter, bool dropTabs)
             }
             continue;
         }
+        pos += 2;
         if (c == u'\n') {
             ++lineCounter;
             if (tooLong)

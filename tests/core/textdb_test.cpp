@@ -5,9 +5,11 @@
 #include "test_classes.h"
 #include "test_support.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace {
 QStringList ReadAllLines(CBinIStream& in)
@@ -153,6 +155,46 @@ TEST(TextDbLine, OverLongLineIsCutAndReported)
     EXPECT_EQ(lines[1], QString(kMaxDbTextLine, u'x'));
     EXPECT_EQ(lines[2], QStringLiteral("next"));
     EXPECT_TRUE(warnings.Contains(QStringLiteral("line 2: line longer than 1023")));
+}
+
+// Runs of plain units are taken several at a time: a unit the syntax acts on is found at
+// every place of such a run, plain units next to it in value (and above 0x7FFF) stay, and the
+// cut at 1,023 units falls where it should whatever the run's alignment.
+TEST(TextDbLine, UnitsActedOnAreFoundAtEveryPlaceOfARun)
+{
+    const char16_t plainUnits[] = {u'#', u'.', u'0', u'z', u'\u00e9', u'\u7fff', u'\u8000', u'\uffff', u'A', u'$'};
+    const auto plain = [&](int n, int from) {
+        QString t;
+        for (int i = 0; i < n; ++i)
+            t.append(QChar(plainUnits[(from + i) % std::size(plainUnits)]));
+        return t;
+    };
+    struct Case {
+        const char* special;
+        const char* out; // what the special part gives between the two runs; null: the line ends there
+    } specials[] = {
+        {"\t", ""}, {" ", ""}, {"\" \"", "\" \""}, {"/", "/"}, {"//c", nullptr}, {"\r", "\r"}, {"!", "!"},
+    };
+    for (const Case& c : specials) {
+        for (int before = 0; before <= 17; ++before) {
+            const QString a = plain(before, before);
+            const QString b = plain(19 - before, 3);
+            const QString special = QString::fromUtf8(c.special);
+            // A line is trimmed as a whole: a blank it begins with goes.
+            const QString expected = (c.out ? a + QString::fromUtf8(c.out) + b : a).trimmed();
+            // A line left empty is no line.
+            const QStringList lines = expected.isEmpty() ? QStringList{QStringLiteral("next")}
+                                                         : QStringList{expected, QStringLiteral("next")};
+            EXPECT_EQ(ReadAllLines(Utf16File(u'\t' + a + special + b + QStringLiteral("\nnext\n"), true, false)), lines)
+                << c.special << " after " << before;
+        }
+    }
+    for (int length = 1010; length <= 1034; ++length) {
+        WarningCapture warnings;
+        const QStringList lines = ReadAllLines(Utf16File(u'\t' + plain(length, 0) + QStringLiteral("\nnext\n"), true, false));
+        EXPECT_EQ(lines, (QStringList{plain(std::min(length, kMaxDbTextLine), 0), QStringLiteral("next")})) << length;
+        EXPECT_EQ(warnings.Contains(QStringLiteral("line longer than")), length > kMaxDbTextLine) << length;
+    }
 }
 
 TEST(TextDbLine, HalfACodeUnitAtTheEndEndsTheTextAndFailsTheStream)
