@@ -100,6 +100,8 @@ protected:
     void ReadProductBlock(CBinIStream& in, int& lineCounter);
     // The block after its opening line.
     void ReadProductRest(CBinIStream& in, int& lineCounter);
+    // A key line naming this class, as SetKeyValue applies it.
+    bool SetProductKey(const bodylines::CKeyLine& key);
     // The last three fields of a filter line that applies: availability and visibility flags,
     // free flags ("mask,value" in hexadecimal) and priority.
     void ApplyFilterValues(const QString& flags, const QString& freeFlags, const QString& priority);
@@ -189,6 +191,8 @@ public:
 protected:
     void ReadKelProductBlock(CBinIStream& in, int& lineCounter);
     void ReadKelProductRest(CBinIStream& in, int& lineCounter);
+    // A key line naming this class, as SetKeyValue applies it.
+    bool SetKelProductKey(const bodylines::CKeyLine& key);
 
     mutable IDPTR m_BodyMaterialID;
     mutable IDPTR m_SizeID;

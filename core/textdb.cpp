@@ -4,6 +4,7 @@
 #include "core/data.h"
 #include "core/readreport.h"
 
+#include <QVarLengthArray>
 #include <QtGlobal>
 #include <algorithm>
 #include <cfloat>
@@ -27,6 +28,21 @@ void ReportLongLine(const CBinIStream& in, int line)
 // The report of a caller that gave none: the log's.
 CReadReport& Sink(CReadReport* report) { return report ? *report : CReadReport::Log(); }
 } // namespace
+
+QString LineText(QStringView part)
+{
+    // Cut from shared blocks, one pool per thread: most of these texts live only while their
+    // object is read, and an allocation each would cost more than the text.
+    thread_local CTextPool pool;
+    const qsizetype n = part.size();
+    if (n == 0)
+        return QStringLiteral("");
+    if (char16_t* p = pool.Room(n)) {
+        std::memcpy(p, part.utf16(), size_t(n) * sizeof(char16_t));
+        return pool.Share(p, n);
+    }
+    return part.toString();
+}
 
 namespace {
 // The kept units without the white space at either end (as QString::trimmed takes it), cut once.
@@ -56,14 +72,7 @@ QString CutTrimmed(const char16_t* kept, qsizetype n)
     } else if (size == 5 && std::memcmp(t, u"NO_ID", 5 * sizeof(char16_t)) == 0) {
         return QStringLiteral("NO_ID");
     }
-    // The other lines are cut from shared blocks, one pool per thread: most of them live only
-    // while their object is read, and an allocation each would cost more than the line.
-    thread_local CTextPool pool;
-    if (char16_t* p = pool.Room(size)) {
-        std::memcpy(p, t, size_t(size) * sizeof(char16_t));
-        return pool.Share(p, size);
-    }
-    return QString(reinterpret_cast<const QChar*>(t), size);
+    return LineText(QStringView(t, size));
 }
 
 // The unit at a byte position of the stream's data (little-endian).
@@ -409,18 +418,37 @@ int ParseBinaryString(const QString& text)
 
 QString& CollapseSpaces(QString& target, const QString& source, int capacity)
 {
-    target.clear();
-    const qsizetype limit = qMax(0, capacity - 1);
-    qsizetype i = 0;
-    while (i < source.size() && source[i] == u' ')
-        ++i;
-    for (; i < source.size() && target.size() < limit; ++i) {
-        if (source[i] == u' ' && target.endsWith(u' '))
-            continue;
-        target.append(source[i]);
+    if (&target == &source) {
+        // Cleared first, a text collapsed into itself has nothing left to take.
+        target.clear();
+        return target;
     }
-    if (target.endsWith(u' '))
-        target.chop(1);
+    const qsizetype limit = qMax(0, capacity - 1);
+    const qsizetype size = source.size();
+    // A text without a blank that fits (an ID, mostly) is its own result and is shared.
+    if (size > 0 && size <= limit && !source.contains(u' ')) {
+        target = source;
+        return target;
+    }
+    const char16_t* s = reinterpret_cast<const char16_t*>(source.constData());
+    QVarLengthArray<char16_t, 256> units(std::min(size, limit));
+    qsizetype n = 0;
+    qsizetype i = 0;
+    while (i < size && s[i] == u' ')
+        ++i;
+    for (; i < size && n < limit; ++i) {
+        if (s[i] == u' ' && n > 0 && units[n - 1] == u' ')
+            continue;
+        units[n++] = s[i];
+    }
+    // Nothing taken leaves the target null, as clearing it does.
+    if (n == 0) {
+        target.clear();
+        return target;
+    }
+    if (units[n - 1] == u' ')
+        --n;
+    target = LineText(QStringView(units.data(), n));
     return target;
 }
 
@@ -492,13 +520,13 @@ QString Unquote(const QString& text)
         return QStringLiteral("");
     if (from == 0 && to == text.size())
         return text;
-    return text.mid(from, to - from);
+    return LineText(QStringView(text).mid(from, to - from));
 }
 
 QString KeyValue(const QString& line)
 {
     const qsizetype eq = line.indexOf(u'=');
-    return eq < 0 ? QStringLiteral("") : line.mid(eq + 1);
+    return eq < 0 ? QStringLiteral("") : LineText(QStringView(line).mid(eq + 1));
 }
 
 namespace {
@@ -524,7 +552,19 @@ bool TakeClassName(QString& line, const QString& className, bool colonForm)
     const qsizetype at = IndexOfInLine(line, className);
     if (at < 0)
         return colonForm && line.size() >= 2 && line.at(0) == u':' && line.at(1) == u':';
-    line.remove(at, className.size());
+    // Put together in one step where the removal would copy the line anyway.
+    const qsizetype rest = at + className.size();
+    const qsizetype n = line.size() - className.size();
+    QString taken;
+    if (n > 0) {
+        QVarLengthArray<char16_t, 256> units(n);
+        std::memcpy(units.data(), line.constData(), size_t(at) * sizeof(char16_t));
+        std::memcpy(units.data() + at, line.constData() + rest, size_t(line.size() - rest) * sizeof(char16_t));
+        taken = LineText(QStringView(units.data(), n));
+    } else {
+        taken = QStringLiteral("");
+    }
+    line = std::move(taken);
     return true;
 }
 

@@ -307,6 +307,34 @@ TEST(TextDbValues, ListsAndTexts)
     EXPECT_FALSE(ParseInherited(QStringLiteral("{"), id));
 }
 
+// A text without blanks that fits is taken as it is; every other one is collapsed: both give
+// what the rule says, a null target where nothing is taken.
+TEST(TextDbValues, CollapseSpacesKeepsTheLimitAndTheNullTarget)
+{
+    struct Case {
+        QString source;
+        int capacity;
+        const char* out; // null: a null target
+    } cases[] = {
+        {QStringLiteral("ABC"), 24, "ABC"},    {QStringLiteral("ABC"), 4, "ABC"},  {QStringLiteral("ABCD"), 4, "ABC"},
+        {QStringLiteral(""), 24, nullptr},     {QString(), 24, nullptr},           {QStringLiteral("   "), 24, nullptr},
+        {QStringLiteral(" A"), 24, "A"},       {QStringLiteral("A "), 24, "A"},    {QStringLiteral("A  B"), 3, "A"},
+        {QStringLiteral("A  B"), 4, "A B"},    {QStringLiteral("A"), 1, nullptr},  {QStringLiteral("A"), 0, nullptr},
+        {QStringLiteral("A\tB"), 24, "A\tB"}, {QStringLiteral("AB"), 2, "A"},
+    };
+    for (const Case& c : cases) {
+        QString target = QStringLiteral("previous");
+        CollapseSpaces(target, c.source, c.capacity);
+        EXPECT_EQ(target.isNull(), c.out == nullptr) << c.source.toStdString() << " " << c.capacity;
+        if (c.out)
+            EXPECT_EQ(target, QString::fromUtf8(c.out)) << c.source.toStdString() << " " << c.capacity;
+    }
+    // Cleared first, a text collapsed into itself is left null.
+    QString self = QStringLiteral("A B");
+    CollapseSpaces(self, self, 24);
+    EXPECT_TRUE(self.isNull());
+}
+
 TEST(TextDbValues, BlocksStayInStep)
 {
     CBinIStream in = Utf16Stream(QStringLiteral("{\nk1\nk2\n}\n}\nAFTER\n"));
