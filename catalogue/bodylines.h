@@ -119,8 +119,14 @@ public:
     // The rest begins with key (QString::startsWith with the key as Latin-1, without its strlen).
     bool Is(const char* key) const
     {
-        if (m_pKey)
+        if (m_pKey) {
+            if (key == m_pKey)
+                return true;
+            // A positional key begins with "::"; keys mostly differ at the letter after it.
+            if (key[0] == ':' && key[1] == ':' && key[2] && key[2] != m_pKey[2])
+                return false;
             return IsPositional(key);
+        }
         if (m_Rest.isNull())
             return false;
         const char16_t* rest = reinterpret_cast<const char16_t*>(m_Rest.constData());
