@@ -762,16 +762,22 @@ void CDB_KelProduct::ApplyRedefinition(CFieldTab* pTab, const QString& line)
         SetKordelType(kordel);
 }
 
+void CDB_KelProduct::KeepSortKey(const SPNScale& scale)
+{
+    if (HasStoredSortKey())
+        return;
+    const CKelPSortKey::CKelPSKMask full;
+    CKelPSortKey built(this, scale);
+    built.GetSortKey(&full);
+    const CProductSortKey::Halves bytes = built.ApplyMask(&full);
+    m_uSortKeyLow = bytes.first;
+    m_uSortKeyHigh = bytes.second;
+}
+
 double CDB_KelProduct::GetSortKey(const CProductSortKey::CPSKMask* pMask)
 {
     const CKelPSortKey::CKelPSKMask full;
-    if (!HasStoredSortKey()) {
-        CKelPSortKey built(this);
-        built.GetSortKey(&full);
-        const CProductSortKey::Halves bytes = built.ApplyMask(&full);
-        m_uSortKeyLow = bytes.first;
-        m_uSortKeyHigh = bytes.second;
-    }
+    KeepSortKey(SPNScale());
     CKelPSortKey key(m_uSortKeyLow, m_uSortKeyHigh);
     return key.GetSortKey(pMask ? pMask : &full);
 }

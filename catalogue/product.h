@@ -145,6 +145,9 @@ public:
     void ApplyFilterFlags(CFieldTab* pTab, const QString& line) override;
     bool SetKeyValue(const QString& line) override;
     double GetSortKey(const CProductSortKey::CPSKMask* pMask = nullptr) override;
+    // Computes and keeps the sort key when none is kept (what GetSortKey does first), the PN
+    // looked for with the numbers of scale.
+    void KeepSortKey(const SPNScale& scale);
 
     virtual IDPTR GetActuatorGroupIDPtr() const { return IDPTR(); }
     virtual IDPTR GetCvAdapterGroupIDPtr() const { return IDPTR(); }
