@@ -135,19 +135,29 @@ void ExpandConnectionVariants(CDataBase& db, const QString& tableID, const QStri
     db.DeleteObject(tmpRef, true);
 }
 
+namespace {
+void KeepSortKeys(CTable* table, const SPNScale& scale)
+{
+    const CDataIndex& children = table->GetChildren();
+    for (int i = 0; i < children.GetCount(); ++i) {
+        CData* child = children.At(i);
+        if (auto* product = dynamic_cast<CDB_KelProduct*>(child))
+            product->KeepSortKey(scale);
+        else if (child->IsTable())
+            KeepSortKeys(static_cast<CTable*>(child), scale);
+    }
+}
+} // namespace
+
 void ComputeProductSortKeys(CDataBase& db, CTable* pTable)
 {
     CTable* table = pTable ? pTable : db.GetpRootTable();
     if (!table)
         return;
-    const CDataIndex& children = table->GetChildren();
-    for (int i = 0; i < children.GetCount(); ++i) {
-        CData* child = children.At(i);
-        if (auto* product = dynamic_cast<CDB_KelProduct*>(child))
-            product->GetSortKey();
-        else if (child->IsTable())
-            ComputeProductSortKeys(db, static_cast<CTable*>(child));
-    }
+    // The products look their PN up in the database's PN table, which no key changes: its
+    // numbers are read once for all of them.
+    CData* pPN = db.Get(QStringLiteral("PN_TAB")).MP;
+    KeepSortKeys(table, TakePNScale(pPN && pPN->IsTable() ? static_cast<CTable*>(pPN) : nullptr));
 }
 
 bool BuildProductDatabase(CDataBase& db, const QString& folder, SCompileReport& report)

@@ -32,6 +32,51 @@ CKeyLine::CKeyLine(const QString& line, const QString& className, bool colonForm
         m_Value = KeyValue(m_Rest);
 }
 
+CKeyLine::CKeyLine(const char* key, const QString& value, const QString& className)
+{
+    // The class name removed from the line would cut into the key or the value: such a line is
+    // put together and read as it stands. A class name without '=' cannot span the key's end.
+    const QLatin1String k(key);
+    const qsizetype cn = className.size();
+    const auto keyHoldsClassName = [&] {
+        for (qsizetype i = 0; i + cn <= k.size(); ++i) {
+            qsizetype j = 0;
+            while (j < cn && char16_t(uchar(k[i + j].toLatin1())) == className[j].unicode())
+                ++j;
+            if (j == cn)
+                return true;
+        }
+        return false;
+    };
+    const bool plain = k.startsWith(QLatin1String("::")) && k.indexOf(u'=') == k.size() - 1 && cn > 0 &&
+                       !className.contains(u'=') && !keyHoldsClassName() && !value.contains(className);
+    if (!plain) {
+        *this = CKeyLine(PositionalLine(key, value), className, true);
+        return;
+    }
+    m_bNamed = true;
+    m_pKey = key;
+    // Everything after the key's '=': the value, and an empty text for no value.
+    m_Value = value.isNull() ? QStringLiteral("") : value;
+}
+
+bool CKeyLine::IsPositional(const char* key) const
+{
+    qsizetype i = 0;
+    for (; m_pKey[i]; ++i) {
+        if (!key[i])
+            return true;
+        if (key[i] != m_pKey[i])
+            return false;
+    }
+    const char16_t* value = reinterpret_cast<const char16_t*>(m_Value.constData());
+    const qsizetype n = m_Value.size();
+    for (qsizetype j = 0; key[i + j]; ++j)
+        if (j >= n || value[j] != char16_t(uchar(key[i + j])))
+            return false;
+    return true;
+}
+
 bool CKeyLine::Apply(CData* pOwner, std::initializer_list<SKey> keys) const
 {
     if (!m_bNamed)

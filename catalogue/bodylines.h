@@ -110,11 +110,23 @@ struct SKey {
 class CKeyLine {
 public:
     CKeyLine(const QString& line, const QString& className, bool colonForm = false);
+    // The positional line of key (a colon-form key, "::Name=") and value, read as
+    // CKeyLine(PositionalLine(key, value), className, true) reads it; the line is put together
+    // only where the class name in it would change what that reads.
+    CKeyLine(const char* key, const QString& value, const QString& className);
 
     bool Named() const { return m_bNamed; }
     // The rest begins with key (QString::startsWith with the key as Latin-1, without its strlen).
     bool Is(const char* key) const
     {
+        if (m_pKey) {
+            if (key == m_pKey)
+                return true;
+            // A positional key begins with "::"; keys mostly differ at the letter after it.
+            if (key[0] == ':' && key[1] == ':' && key[2] && key[2] != m_pKey[2])
+                return false;
+            return IsPositional(key);
+        }
         if (m_Rest.isNull())
             return false;
         const char16_t* rest = reinterpret_cast<const char16_t*>(m_Rest.constData());
@@ -131,7 +143,12 @@ public:
     bool Apply(CData* pOwner, std::initializer_list<SKey> keys) const;
 
 private:
+    // Is for a positional line: the key, then the value, begin with key.
+    bool IsPositional(const char* key) const;
+
     bool m_bNamed = false;
+    // A positional line's key; its rest is the key followed by m_Value.
+    const char* m_pKey = nullptr;
     QString m_Rest;
     QString m_Value;
 };

@@ -226,7 +226,7 @@ void CDB_Dromel::ReadDromelRest(CBinIStream& in, int& lineCounter)
 {
     ReadProductBlock(in, lineCounter);
     for (const char* key : kDromelKeys)
-        SetDromelKey(CKeyLine(PositionalLine(key, ReadDbTextLine(in, lineCounter, true)), StaticClassName(), true));
+        SetDromelKey(CKeyLine(key, ReadDbTextLine(in, lineCounter, true), StaticClassName()));
     ReadDbTextLine(in, lineCounter, true); // the closing line
 }
 

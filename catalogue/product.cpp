@@ -223,6 +223,11 @@ bool CDB_Product::SetKeyValue(const QString& line)
     const CKeyLine key(line, StaticClassName(), true);
     if (!key.Named())
         return CDB_HydroThing::SetKeyValue(line);
+    return SetProductKey(key);
+}
+
+bool CDB_Product::SetProductKey(const CKeyLine& key)
+{
     if (key.Apply(this, {{"::PriorityLevel=", EKeyKind::Int, &m_iPriorityLevel},
                          {"::Comment=", EKeyKind::Text, &m_Comment},
                          {"::PartOfaSet=", EKeyKind::Constant, &m_iPartOfaSet},
@@ -275,8 +280,7 @@ void CDB_Product::ReadProductRest(CBinIStream& in, int& lineCounter)
 {
     CDB_HydroThing::ReadText(in, lineCounter);
     for (const char* key : kProductKeys) {
-        QString line = PositionalLine(key, ReadDbTextLine(in, lineCounter, true));
-        CDB_Product::SetKeyValue(line);
+        SetProductKey(CKeyLine(key, ReadDbTextLine(in, lineCounter, true), StaticClassName()));
     }
     ReadDbTextLine(in, lineCounter, true); // the closing line
 }
@@ -530,6 +534,11 @@ bool CDB_KelProduct::SetKeyValue(const QString& line)
     const CKeyLine key(line, StaticClassName(), true);
     if (!key.Named())
         return CDB_Product::SetKeyValue(line);
+    return SetKelProductKey(key);
+}
+
+bool CDB_KelProduct::SetKelProductKey(const CKeyLine& key)
+{
     if (key.Apply(this, {{"::KordelCompatibilityIndex=", EKeyKind::Int, &m_iKordelCompatibilityIndex},
                          {"::Dpmax=", EKeyKind::Number, &m_dDpmax},
                          {"::MeasPt=", EKeyKind::Constant, &m_iMeasPt},
@@ -578,8 +587,7 @@ void CDB_KelProduct::ReadKelProductRest(CBinIStream& in, int& lineCounter)
 {
     ReadProductBlock(in, lineCounter);
     for (const char* key : kKelProductKeys) {
-        QString line = PositionalLine(key, ReadDbTextLine(in, lineCounter, true));
-        CDB_KelProduct::SetKeyValue(line);
+        SetKelProductKey(CKeyLine(key, ReadDbTextLine(in, lineCounter, true), StaticClassName()));
     }
     ReadDbTextLine(in, lineCounter, true); // the closing line
 }
@@ -754,16 +762,22 @@ void CDB_KelProduct::ApplyRedefinition(CFieldTab* pTab, const QString& line)
         SetKordelType(kordel);
 }
 
+void CDB_KelProduct::KeepSortKey(const SPNScale& scale)
+{
+    if (HasStoredSortKey())
+        return;
+    const CKelPSortKey::CKelPSKMask full;
+    CKelPSortKey built(this, scale);
+    built.GetSortKey(&full);
+    const CProductSortKey::Halves bytes = built.ApplyMask(&full);
+    m_uSortKeyLow = bytes.first;
+    m_uSortKeyHigh = bytes.second;
+}
+
 double CDB_KelProduct::GetSortKey(const CProductSortKey::CPSKMask* pMask)
 {
     const CKelPSortKey::CKelPSKMask full;
-    if (!HasStoredSortKey()) {
-        CKelPSortKey built(this);
-        built.GetSortKey(&full);
-        const CProductSortKey::Halves bytes = built.ApplyMask(&full);
-        m_uSortKeyLow = bytes.first;
-        m_uSortKeyHigh = bytes.second;
-    }
+    KeepSortKey(SPNScale());
     CKelPSortKey key(m_uSortKeyLow, m_uSortKeyHigh);
     return key.GetSortKey(pMask ? pMask : &full);
 }

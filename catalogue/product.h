@@ -100,6 +100,8 @@ protected:
     void ReadProductBlock(CBinIStream& in, int& lineCounter);
     // The block after its opening line.
     void ReadProductRest(CBinIStream& in, int& lineCounter);
+    // A key line naming this class, as SetKeyValue applies it.
+    bool SetProductKey(const bodylines::CKeyLine& key);
     // The last three fields of a filter line that applies: availability and visibility flags,
     // free flags ("mask,value" in hexadecimal) and priority.
     void ApplyFilterValues(const QString& flags, const QString& freeFlags, const QString& priority);
@@ -143,6 +145,9 @@ public:
     void ApplyFilterFlags(CFieldTab* pTab, const QString& line) override;
     bool SetKeyValue(const QString& line) override;
     double GetSortKey(const CProductSortKey::CPSKMask* pMask = nullptr) override;
+    // Computes and keeps the sort key when none is kept (what GetSortKey does first), the PN
+    // looked for with the numbers of scale.
+    void KeepSortKey(const SPNScale& scale);
 
     virtual IDPTR GetActuatorGroupIDPtr() const { return IDPTR(); }
     virtual IDPTR GetCvAdapterGroupIDPtr() const { return IDPTR(); }
@@ -189,6 +194,8 @@ public:
 protected:
     void ReadKelProductBlock(CBinIStream& in, int& lineCounter);
     void ReadKelProductRest(CBinIStream& in, int& lineCounter);
+    // A key line naming this class, as SetKeyValue applies it.
+    bool SetKelProductKey(const bodylines::CKeyLine& key);
 
     mutable IDPTR m_BodyMaterialID;
     mutable IDPTR m_SizeID;

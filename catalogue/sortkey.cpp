@@ -65,7 +65,9 @@ void CProductSortKey::Init(const CDB_StringID* pType, const CDB_StringID* pFamil
     m_dPriority = priority;
 }
 
-CKelPSortKey::CKelPSortKey(const CDB_KelProduct* pProduct)
+CKelPSortKey::CKelPSortKey(const CDB_KelProduct* pProduct) : CKelPSortKey(pProduct, SPNScale()) {}
+
+CKelPSortKey::CKelPSortKey(const CDB_KelProduct* pProduct, const SPNScale& scale)
 {
     if (!pProduct)
         return;
@@ -73,7 +75,7 @@ CKelPSortKey::CKelPSortKey(const CDB_KelProduct* pProduct)
     Init(AsStringID(pProduct->GetTypeIDPtr().MP), AsStringID(pProduct->GetSizeIDPtr().MP),
          AsStringID(pProduct->GetFamilyIDPtr().MP), AsStringID(pProduct->GetBodyMaterialIDPtr().MP),
          AsStringID(pProduct->GetConnectIDPtr().MP), AsStringID(pProduct->GetVersionIDPtr().MP),
-         AsStringID(pProduct->GetPNIDPtr(true).MP), priority);
+         AsStringID(pProduct->GetPNIDPtr(true, scale).MP), priority);
 }
 
 CKelPSortKey::CKelPSortKey(const CDB_StringID* pType, const CDB_StringID* pSize, const CDB_StringID* pFamily,

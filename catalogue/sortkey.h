@@ -11,6 +11,7 @@
 class CDB_KelProduct;
 class CDB_Product;
 class CDB_StringID;
+struct SPNScale;
 
 class CProductSortKey {
 public:
@@ -114,6 +115,8 @@ public:
 
     CKelPSortKey() = default;
     explicit CKelPSortKey(const CDB_KelProduct* pProduct);
+    // The same key, the product's PN looked for with the numbers of scale (GetPNIDPtr).
+    CKelPSortKey(const CDB_KelProduct* pProduct, const SPNScale& scale);
     CKelPSortKey(quint32 low, quint32 high) : CProductSortKey(low, high) {}
     CKelPSortKey(const CDB_StringID* pType, const CDB_StringID* pSize, const CDB_StringID* pFamily,
                  const CDB_StringID* pBodyMaterial, const CDB_StringID* pConnect, const CDB_StringID* pVersion,

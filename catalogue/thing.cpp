@@ -388,7 +388,25 @@ QString CDB_HydroThing::GetTempRange(bool withUnit) const
     return text;
 }
 
-const IDPTR& CDB_HydroThing::GetPNIDPtr(bool highest) const
+SPNScale TakePNScale(const CTable* pPN)
+{
+    SPNScale scale;
+    scale.table = pPN;
+    if (!pPN)
+        return scale;
+    const CDataIndex& children = pPN->GetChildren();
+    scale.entries.reserve(size_t(children.GetCount()));
+    for (int i = 0; i < children.GetCount(); ++i) {
+        double v = 0;
+        if (GetPNNumber(children.At(i), v))
+            scale.entries.emplace_back(children.At(i), v);
+    }
+    return scale;
+}
+
+const IDPTR& CDB_HydroThing::GetPNIDPtr(bool highest) const { return GetPNIDPtr(highest, SPNScale()); }
+
+const IDPTR& CDB_HydroThing::GetPNIDPtr(bool highest, const SPNScale& scale) const
 {
     m_PNResult.Clear();
     CTable* pPN = GetPNTable();
@@ -400,18 +418,28 @@ const IDPTR& CDB_HydroThing::GetPNIDPtr(bool highest) const
             m_PNResult = children.At(highest ? children.GetCount() - 1 : 0)->GetIDPtr();
         return m_PNResult;
     }
+    // The entry with the highest number not above the target; the first of equal ones.
     const double target = highest ? m_dPmax : m_dPlow;
     const CData* pBest = nullptr;
     double bestDiff = 0;
-    const CDataIndex& children = pPN->GetChildren();
-    for (int i = 0; i < children.GetCount(); ++i) {
-        double v = 0;
-        if (!GetPNNumber(children.At(i), v) || v > target)
-            continue;
+    const auto consider = [&](const CData* p, double v) {
+        if (v > target)
+            return;
         const double diff = target - v;
         if (!pBest || diff < bestDiff) {
-            pBest = children.At(i);
+            pBest = p;
             bestDiff = diff;
+        }
+    };
+    if (scale.table == pPN) {
+        for (const auto& [p, v] : scale.entries)
+            consider(p, v);
+    } else {
+        const CDataIndex& children = pPN->GetChildren();
+        for (int i = 0; i < children.GetCount(); ++i) {
+            double v = 0;
+            if (GetPNNumber(children.At(i), v))
+                consider(children.At(i), v);
         }
     }
     if (pBest)

@@ -9,6 +9,8 @@
 
 #include <QString>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class CDB_RuledTable;
 class CDB_StringID;
@@ -54,6 +56,14 @@ protected:
     quint32 m_uFreeInt2 = 0;
 };
 
+// The entries of a PN table that have a number (GetPNNumber), with it, in table order: taken
+// once where many products look their PN up in the same table, which must not change meanwhile.
+struct SPNScale {
+    const CTable* table = nullptr;
+    std::vector<std::pair<const CData*, double>> entries;
+};
+SPNScale TakePNScale(const CTable* pPN);
+
 class CDB_HydroThing : public CDB_Thing {
     TV_DECLARE_CLASS(CDB_HydroThing)
 public:
@@ -76,6 +86,9 @@ public:
     bool IsPressureInRange(double p) const { return p >= m_dPlow && p <= m_dPmax; }
     // The highest or lowest PN object; the result lives until the next call.
     const IDPTR& GetPNIDPtr(bool highest) const;
+    // The same, with the numbers of the PN table's entries taken from scale when it is the
+    // scale of the table this object's PN is looked for in.
+    const IDPTR& GetPNIDPtr(bool highest, const SPNScale& scale) const;
     bool IsPNIncluded(const QString& ID) const;
     QString GetPN() const;
     void GetPNList(CSortedList* pList) const;

@@ -60,6 +60,11 @@ bool CDB_Vessel::SetKeyValue(const QString& line)
     const CKeyLine key(line, StaticClassName(), true);
     if (!key.Named())
         return CDB_Product::SetKeyValue(line);
+    return SetVesselKey(key);
+}
+
+bool CDB_Vessel::SetVesselKey(const CKeyLine& key)
+{
     if (key.Apply(this, {{"::NominalVolume=", EKeyKind::Number, &m_dNominalVolume},
                          {"::FactoryP0=", EKeyKind::Number, &m_dFactoryP0},
                          {"::Height=", EKeyKind::Number, &m_dHeight},
@@ -89,8 +94,7 @@ void CDB_Vessel::ReadText(CBinIStream& in, int& lineCounter)
         return;
     ReadProductBlock(in, lineCounter);
     for (const char* key : kVesselKeys) {
-        QString line = PositionalLine(key, ReadDbTextLine(in, lineCounter, true));
-        CDB_Vessel::SetKeyValue(line);
+        SetVesselKey(CKeyLine(key, ReadDbTextLine(in, lineCounter, true), StaticClassName()));
     }
     ReadDbTextLine(in, lineCounter, true); // the closing line
 }

@@ -64,6 +64,9 @@ public:
     int m_iCompatibilityFlags = 0;
 
 private:
+    // A key line naming this class, as SetKeyValue applies it.
+    bool SetVesselKey(const bodylines::CKeyLine& key);
+
     mutable IDPTR m_ConnectID;
     mutable IDPTR m_SizeID;
     mutable IDPTR m_SecVsslID;

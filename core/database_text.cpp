@@ -215,9 +215,9 @@ QString CDataBase::ReadTextObjects(CBinIStream& in, int& lineCounter)
                 in.Report().Add(lineCounter, QStringLiteral("constant %1 is out of range and set to %2").arg(name).arg(value));
             m_Constants.insert(name, value);
         } else if (line.startsWith(QLatin1String("new:"))) {
-            ReadTextObject(in, this, lineCounter, line.mid(4), false);
+            ReadTextObject(in, this, lineCounter, LineText(QStringView(line).mid(4)), false);
         } else if (line.startsWith(QLatin1String("*new:"))) {
-            ReadTextObject(in, this, lineCounter, line.mid(5), true);
+            ReadTextObject(in, this, lineCounter, LineText(QStringView(line).mid(5)), true);
         } else {
             return line;
         }

@@ -6,6 +6,7 @@
 #include "core/table.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -16,25 +17,36 @@ struct Bytes {
     bool operator==(const Bytes& o) const { return size == o.size && (size == 0 || std::memcmp(data, o.data, size_t(size)) == 0); }
 };
 
-// The check, with built's record of its i-th object from builtRecord(i, object). loaded's records
-// are written one after another into one stream, each compared by its range.
-template <class BuiltRecord>
-QStringList Differing(const CDataBase& built, CDataBase& loaded, BuiltRecord&& builtRecord)
+// The check, with built's record of its i-th object at the range builtRecord(i, object) gives
+// of the bytes builtBytes() gives once all are taken. loaded's records are written one after
+// another into one stream, each compared by its range.
+template <class BuiltRecord, class BuiltBytes>
+QStringList Differing(const CDataBase& built, CDataBase& loaded, BuiltRecord&& builtRecord, BuiltBytes&& builtBytes)
 {
     QStringList differing;
     if (loaded.GetObjectCount() != built.GetObjectCount())
         differing.append(QStringLiteral("%1 objects built, %2 loaded").arg(built.GetObjectCount()).arg(loaded.GetObjectCount()));
+    // Each object gives at most one line, in index order. loaded's records are compared once
+    // all are written, so that the stream grows as a whole instead of being cut for each.
+    struct Written {
+        int object;
+        std::pair<qsizetype, qsizetype> built;
+        qsizetype from, to;
+    };
+    std::vector<Written> written;
+    written.reserve(size_t(built.GetObjectCount()));
+    std::vector<QString> lines(size_t(built.GetObjectCount()));
     CBinOStream records;
     int near = -1; // both indexes are in ID order: each object is looked for from the last
     for (int i = 0; i < built.GetObjectCount(); ++i) {
         const CData* a = built.GetIndex().At(i);
         CData* b = loaded.GetIndex().FindNear(a->GetID(), near).MP;
         if (!b) {
-            differing.append(a->GetID() + QStringLiteral(": missing"));
+            lines[size_t(i)] = a->GetID() + QStringLiteral(": missing");
             continue;
         }
         if (b->GetClassName() != a->GetClassName()) {
-            differing.append(a->GetID() + QStringLiteral(": class ") + b->GetClassName());
+            lines[size_t(i)] = a->GetID() + QStringLiteral(": class ") + b->GetClassName();
             continue;
         }
         // A reload reverses owner lists, as the record format prescribes, and a table whose record
@@ -56,7 +68,7 @@ QStringList Differing(const CDataBase& built, CDataBase& loaded, BuiltRecord&& b
                 wrongOwners.append(QStringLiteral("extra ") + owner);
         }
         if (!wrongOwners.isEmpty()) {
-            differing.append(a->GetID() + QStringLiteral(": owners ") + wrongOwners.join(u','));
+            lines[size_t(i)] = a->GetID() + QStringLiteral(": owners ") + wrongOwners.join(u',');
             continue;
         }
         // A list already in the built order (one owner, the common case) is left as it is.
@@ -66,24 +78,33 @@ QStringList Differing(const CDataBase& built, CDataBase& loaded, BuiltRecord&& b
             for (auto it = builtOwners.crbegin(); it != builtOwners.crend(); ++it)
                 b->AddOwner(loaded.Get(*it));
         }
-        const Bytes builtBytes = builtRecord(i, a);
+        const std::pair<qsizetype, qsizetype> builtRange = builtRecord(i, a);
         const qsizetype from = records.Size();
         b->Write(records);
-        const Bytes loadedBytes{records.Data().constData() + from, records.Size() - from};
-        if (!(builtBytes == loadedBytes))
-            differing.append(a->GetID() + QStringLiteral(": record differs"));
+        written.push_back({i, builtRange, from, records.Size()});
     }
+    const char* all = records.Data().constData();
+    const char* builtAll = builtBytes();
+    for (const Written& w : written)
+        if (!(Bytes{builtAll + w.built.first, w.built.second - w.built.first} == Bytes{all + w.from, w.to - w.from}))
+            lines[size_t(w.object)] = built.GetIndex().At(w.object)->GetID() + QStringLiteral(": record differs");
+    for (QString& line : lines)
+        if (!line.isNull())
+            differing.append(std::move(line));
     return differing;
 }
 
 QStringList DifferingWritingBoth(const CDataBase& built, CDataBase& loaded)
 {
     CBinOStream records;
-    return Differing(built, loaded, [&records](int, const CData* a) {
-        const qsizetype from = records.Size();
-        a->Write(records);
-        return Bytes{records.Data().constData() + from, records.Size() - from};
-    });
+    return Differing(
+        built, loaded,
+        [&records](int, const CData* a) {
+            const qsizetype from = records.Size();
+            a->Write(records);
+            return std::pair<qsizetype, qsizetype>(from, records.Size());
+        },
+        [&records] { return records.Data().constData(); });
 }
 
 } // namespace
@@ -102,8 +123,6 @@ QStringList DifferingObjects(const CDataBase& built, CDataBase& loaded, const QB
     }
     if (!fit)
         return DifferingWritingBoth(built, loaded);
-    return Differing(built, loaded, [&](int i, const CData*) {
-        const auto& [from, to] = bodies[size_t(i)];
-        return Bytes{file.constData() + from, to - from};
-    });
+    return Differing(
+        built, loaded, [&](int i, const CData*) { return bodies[size_t(i)]; }, [&] { return file.constData(); });
 }

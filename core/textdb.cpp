@@ -4,12 +4,20 @@
 #include "core/data.h"
 #include "core/readreport.h"
 
+#include <QVarLengthArray>
 #include <QtGlobal>
 #include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cstring>
+
+#if defined(__SSE2__) && Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+#include <emmintrin.h>
+#define TV_TEXTLINE_SSE2 1
+#else
+#define TV_TEXTLINE_SSE2 0
+#endif
 
 namespace {
 void ReportLongLine(const CBinIStream& in, int line)
@@ -20,6 +28,21 @@ void ReportLongLine(const CBinIStream& in, int line)
 // The report of a caller that gave none: the log's.
 CReadReport& Sink(CReadReport* report) { return report ? *report : CReadReport::Log(); }
 } // namespace
+
+QString LineText(QStringView part)
+{
+    // Cut from shared blocks, one pool per thread: most of these texts live only while their
+    // object is read, and an allocation each would cost more than the text.
+    thread_local CTextPool pool;
+    const qsizetype n = part.size();
+    if (n == 0)
+        return QStringLiteral("");
+    if (char16_t* p = pool.Room(n)) {
+        std::memcpy(p, part.utf16(), size_t(n) * sizeof(char16_t));
+        return pool.Share(p, n);
+    }
+    return part.toString();
+}
 
 namespace {
 // The kept units without the white space at either end (as QString::trimmed takes it), cut once.
@@ -49,7 +72,7 @@ QString CutTrimmed(const char16_t* kept, qsizetype n)
     } else if (size == 5 && std::memcmp(t, u"NO_ID", 5 * sizeof(char16_t)) == 0) {
         return QStringLiteral("NO_ID");
     }
-    return QString(reinterpret_cast<const QChar*>(t), size);
+    return LineText(QStringView(t, size));
 }
 
 // The unit at a byte position of the stream's data (little-endian).
@@ -82,15 +105,41 @@ QString ReadDbTextLine(CBinIStream& in, int& lineCounter, bool dropTabs)
     qsizetype pos = in.Pos();
     const qsizetype end = pos + (in.Remaining() & ~qsizetype(1)); // whole code units only
     const auto skipToLineEnd = [&] {
+#if TV_TEXTLINE_SSE2
+        for (; end - pos >= 16; pos += 16) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
+            const unsigned ends = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(units, _mm_set1_epi16(u'\n'))));
+            if (ends != 0) {
+                pos += __builtin_ctz(ends);
+                return;
+            }
+        }
+#endif
         while (pos < end && UnitAt(bytes, pos) != u'\n')
             pos += 2;
     };
     while (pos < end) {
         const char16_t c = UnitAt(bytes, pos);
-        pos += 2;
         // Every unit the syntax acts on ('\t', '\n', '\r', ' ', '"', '/') lies at or below '"'
         // or is '/': any other one is kept as it is.
         if (c > u'"' && c != u'/') {
+#if TV_TEXTLINE_SSE2
+            // A run of such units is kept eight at a time, up to the first unit that is not one,
+            // while the buffer has room for all eight.
+            if (end - pos >= 16 && n + 8 <= kMaxDbTextLine) {
+                const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
+                // Unsigned: at or below '"' where the saturated difference is 0.
+                const __m128i low = _mm_cmpeq_epi16(_mm_subs_epu16(units, _mm_set1_epi16(u'"')), _mm_setzero_si128());
+                const __m128i slash = _mm_cmpeq_epi16(units, _mm_set1_epi16(u'/'));
+                const unsigned special = unsigned(_mm_movemask_epi8(_mm_or_si128(low, slash)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(kept + n), units);
+                const int plain = special == 0 ? 8 : __builtin_ctz(special) / 2;
+                n += plain;
+                pos += 2 * plain;
+                continue;
+            }
+#endif
+            pos += 2;
             if (n < kMaxDbTextLine) {
                 kept[n++] = c;
             } else {
@@ -99,6 +148,7 @@ QString ReadDbTextLine(CBinIStream& in, int& lineCounter, bool dropTabs)
             }
             continue;
         }
+        pos += 2;
         if (c == u'\n') {
             ++lineCounter;
             if (tooLong)
@@ -368,18 +418,37 @@ int ParseBinaryString(const QString& text)
 
 QString& CollapseSpaces(QString& target, const QString& source, int capacity)
 {
-    target.clear();
-    const qsizetype limit = qMax(0, capacity - 1);
-    qsizetype i = 0;
-    while (i < source.size() && source[i] == u' ')
-        ++i;
-    for (; i < source.size() && target.size() < limit; ++i) {
-        if (source[i] == u' ' && target.endsWith(u' '))
-            continue;
-        target.append(source[i]);
+    if (&target == &source) {
+        // Cleared first, a text collapsed into itself has nothing left to take.
+        target.clear();
+        return target;
     }
-    if (target.endsWith(u' '))
-        target.chop(1);
+    const qsizetype limit = qMax(0, capacity - 1);
+    const qsizetype size = source.size();
+    // A text without a blank that fits (an ID, mostly) is its own result and is shared.
+    if (size > 0 && size <= limit && !source.contains(u' ')) {
+        target = source;
+        return target;
+    }
+    const char16_t* s = reinterpret_cast<const char16_t*>(source.constData());
+    QVarLengthArray<char16_t, 256> units(std::min(size, limit));
+    qsizetype n = 0;
+    qsizetype i = 0;
+    while (i < size && s[i] == u' ')
+        ++i;
+    for (; i < size && n < limit; ++i) {
+        if (s[i] == u' ' && n > 0 && units[n - 1] == u' ')
+            continue;
+        units[n++] = s[i];
+    }
+    // Nothing taken leaves the target null, as clearing it does.
+    if (n == 0) {
+        target.clear();
+        return target;
+    }
+    if (units[n - 1] == u' ')
+        --n;
+    target = LineText(QStringView(units.data(), n));
     return target;
 }
 
@@ -451,13 +520,13 @@ QString Unquote(const QString& text)
         return QStringLiteral("");
     if (from == 0 && to == text.size())
         return text;
-    return text.mid(from, to - from);
+    return LineText(QStringView(text).mid(from, to - from));
 }
 
 QString KeyValue(const QString& line)
 {
     const qsizetype eq = line.indexOf(u'=');
-    return eq < 0 ? QStringLiteral("") : line.mid(eq + 1);
+    return eq < 0 ? QStringLiteral("") : LineText(QStringView(line).mid(eq + 1));
 }
 
 namespace {
@@ -483,7 +552,19 @@ bool TakeClassName(QString& line, const QString& className, bool colonForm)
     const qsizetype at = IndexOfInLine(line, className);
     if (at < 0)
         return colonForm && line.size() >= 2 && line.at(0) == u':' && line.at(1) == u':';
-    line.remove(at, className.size());
+    // Put together in one step where the removal would copy the line anyway.
+    const qsizetype rest = at + className.size();
+    const qsizetype n = line.size() - className.size();
+    QString taken;
+    if (n > 0) {
+        QVarLengthArray<char16_t, 256> units(n);
+        std::memcpy(units.data(), line.constData(), size_t(at) * sizeof(char16_t));
+        std::memcpy(units.data() + at, line.constData() + rest, size_t(line.size() - rest) * sizeof(char16_t));
+        taken = LineText(QStringView(units.data(), n));
+    } else {
+        taken = QStringLiteral("");
+    }
+    line = std::move(taken);
     return true;
 }
 

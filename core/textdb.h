@@ -27,6 +27,10 @@ constexpr int kMaxBackslashParts = 26;
 // A line longer than 1,023 characters is reported and cut there.
 QString ReadDbTextLine(CBinIStream& in, int& lineCounter, bool dropTabs = true);
 
+// A part of a line as a text of its own (empty, never null, for an empty part): what the
+// readers cut from their lines, taken from blocks the reader's texts share.
+QString LineText(QStringView part);
+
 // The next line as a number, or "DBL_MIN" / "DBL_MAX" in any case; false (value unchanged)
 // for anything else.
 bool ReadDbTextDouble(CBinIStream& in, double& value, int& lineCounter);

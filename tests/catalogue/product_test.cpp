@@ -590,3 +590,39 @@ TEST_F(Products, RecordsOfEveryVersionAndRoundTrips)
         EXPECT_EQ(q->GetPmax(), 1600000.0);
     }
 }
+
+// A positional line is read without being put together: it must read as the line put together
+// does, also where the class name in it or an unusual key would change that.
+TEST(KeyLines, PositionalLineReadsAsTheLinePutTogether)
+{
+    using bodylines::CKeyLine;
+    const QString cls = QStringLiteral("CDB_Product");
+    struct Case {
+        const char* key;
+        QString value;
+    } cases[] = {
+        {"::Name=", QStringLiteral("\"Valve\"")},
+        {"::Name=", QString()},
+        {"::Name=", QStringLiteral("")},
+        {"::Name=", QStringLiteral("a=b")},
+        {"::Name=", QStringLiteral("xCDB_Producty")},
+        {"::Name=", QStringLiteral("CDB_Product")},
+        {"::Price=", QStringLiteral("12.5")},
+        {"::Price", QStringLiteral("=7")},
+        {"::A=B=", QStringLiteral("1")},
+        {"Name=", QStringLiteral("1")},
+        {"::CDB_Product=", QStringLiteral("1")},
+        {"::CDB_", QStringLiteral("Product=3")},
+    };
+    const char* probes[] = {"::Name=", "::Name", "::Name=\"V", "::Name=a=", "::Price=", "::Price=7", "::Price=12.5x",
+                            "::A=",    "::A=B=1", "Name=",    "::",          "",         "::CDB_Product=", "::CDB_"};
+    for (const Case& c : cases) {
+        const CKeyLine fast(c.key, c.value, cls);
+        const CKeyLine whole(bodylines::PositionalLine(c.key, c.value), cls, true);
+        EXPECT_EQ(fast.Named(), whole.Named()) << c.key << c.value.toStdString();
+        EXPECT_EQ(fast.Value(), whole.Value()) << c.key << c.value.toStdString();
+        EXPECT_EQ(fast.Value().isNull(), whole.Value().isNull()) << c.key << c.value.toStdString();
+        for (const char* probe : probes)
+            EXPECT_EQ(fast.Is(probe), whole.Is(probe)) << c.key << c.value.toStdString() << " " << probe;
+    }
+}

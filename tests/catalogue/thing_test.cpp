@@ -257,6 +257,36 @@ TEST_F(ProductCatalogue, PNOfSingleClassSpanAndRange)
     EXPECT_TRUE(lone->GetPNIDPtr(true).IsEmpty());
 }
 
+// The numbers of the PN table taken once give the PN looking them up each time gives, for every
+// pressure and either end; a scale of another table is not used.
+TEST_F(ProductCatalogue, PNFromATakenScaleIsThePNLookedUp)
+{
+    auto* pn = dynamic_cast<CTable*>(db.Get(QStringLiteral("PN_TAB")).MP);
+    ASSERT_TRUE(pn);
+    const SPNScale scale = TakePNScale(pn);
+    EXPECT_FALSE(scale.entries.empty());
+    const SPNScale other = TakePNScale(dynamic_cast<CTable*>(db.GetpRootTable()));
+    const double pressures[] = {0, 50000, 599999, 600000, 1000000, 1600000, 2500000, 1e12, DBL_MAX, -1};
+    for (const char* ID : {"BV_15", "BV_20", "BV_PNR"}) {
+        CDB_KelProduct* p = Kel(ID);
+        ASSERT_TRUE(p) << ID;
+        for (double low : pressures) {
+            for (double high : pressures) {
+                p->SetPlow(low);
+                p->SetPmax(high);
+                for (bool highest : {true, false}) {
+                    const IDPTR looked = p->GetPNIDPtr(highest);
+                    const IDPTR taken = p->GetPNIDPtr(highest, scale);
+                    const IDPTR unused = p->GetPNIDPtr(highest, other);
+                    EXPECT_EQ(taken.ID, looked.ID) << ID << " " << low << " " << high << " " << highest;
+                    EXPECT_EQ(taken.MP, looked.MP) << ID << " " << low << " " << high << " " << highest;
+                    EXPECT_EQ(unused.MP, looked.MP) << ID << " " << low << " " << high << " " << highest;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(ProductCatalogue, PNRangeReferenceRules)
 {
     auto* p = Create<CDB_HydroThing>(db, "CDB_HydroThing", "R");

@@ -5,9 +5,11 @@
 #include "test_classes.h"
 #include "test_support.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace {
 QStringList ReadAllLines(CBinIStream& in)
@@ -155,6 +157,46 @@ TEST(TextDbLine, OverLongLineIsCutAndReported)
     EXPECT_TRUE(warnings.Contains(QStringLiteral("line 2: line longer than 1023")));
 }
 
+// Runs of plain units are taken several at a time: a unit the syntax acts on is found at
+// every place of such a run, plain units next to it in value (and above 0x7FFF) stay, and the
+// cut at 1,023 units falls where it should whatever the run's alignment.
+TEST(TextDbLine, UnitsActedOnAreFoundAtEveryPlaceOfARun)
+{
+    const char16_t plainUnits[] = {u'#', u'.', u'0', u'z', u'\u00e9', u'\u7fff', u'\u8000', u'\uffff', u'A', u'$'};
+    const auto plain = [&](int n, int from) {
+        QString t;
+        for (int i = 0; i < n; ++i)
+            t.append(QChar(plainUnits[(from + i) % std::size(plainUnits)]));
+        return t;
+    };
+    struct Case {
+        const char* special;
+        const char* out; // what the special part gives between the two runs; null: the line ends there
+    } specials[] = {
+        {"\t", ""}, {" ", ""}, {"\" \"", "\" \""}, {"/", "/"}, {"//c", nullptr}, {"\r", "\r"}, {"!", "!"},
+    };
+    for (const Case& c : specials) {
+        for (int before = 0; before <= 17; ++before) {
+            const QString a = plain(before, before);
+            const QString b = plain(19 - before, 3);
+            const QString special = QString::fromUtf8(c.special);
+            // A line is trimmed as a whole: a blank it begins with goes.
+            const QString expected = (c.out ? a + QString::fromUtf8(c.out) + b : a).trimmed();
+            // A line left empty is no line.
+            const QStringList lines = expected.isEmpty() ? QStringList{QStringLiteral("next")}
+                                                         : QStringList{expected, QStringLiteral("next")};
+            EXPECT_EQ(ReadAllLines(Utf16File(u'\t' + a + special + b + QStringLiteral("\nnext\n"), true, false)), lines)
+                << c.special << " after " << before;
+        }
+    }
+    for (int length = 1010; length <= 1034; ++length) {
+        WarningCapture warnings;
+        const QStringList lines = ReadAllLines(Utf16File(u'\t' + plain(length, 0) + QStringLiteral("\nnext\n"), true, false));
+        EXPECT_EQ(lines, (QStringList{plain(std::min(length, kMaxDbTextLine), 0), QStringLiteral("next")})) << length;
+        EXPECT_EQ(warnings.Contains(QStringLiteral("line longer than")), length > kMaxDbTextLine) << length;
+    }
+}
+
 TEST(TextDbLine, HalfACodeUnitAtTheEndEndsTheTextAndFailsTheStream)
 {
     QByteArray bytes = Utf16File(QStringLiteral("A\nB"));
@@ -263,6 +305,34 @@ TEST(TextDbValues, ListsAndTexts)
     EXPECT_EQ(id, QStringLiteral("PIPE_1"));
     EXPECT_FALSE(ParseInherited(QStringLiteral("inherited(PIPE_1)"), id));
     EXPECT_FALSE(ParseInherited(QStringLiteral("{"), id));
+}
+
+// A text without blanks that fits is taken as it is; every other one is collapsed: both give
+// what the rule says, a null target where nothing is taken.
+TEST(TextDbValues, CollapseSpacesKeepsTheLimitAndTheNullTarget)
+{
+    struct Case {
+        QString source;
+        int capacity;
+        const char* out; // null: a null target
+    } cases[] = {
+        {QStringLiteral("ABC"), 24, "ABC"},    {QStringLiteral("ABC"), 4, "ABC"},  {QStringLiteral("ABCD"), 4, "ABC"},
+        {QStringLiteral(""), 24, nullptr},     {QString(), 24, nullptr},           {QStringLiteral("   "), 24, nullptr},
+        {QStringLiteral(" A"), 24, "A"},       {QStringLiteral("A "), 24, "A"},    {QStringLiteral("A  B"), 3, "A"},
+        {QStringLiteral("A  B"), 4, "A B"},    {QStringLiteral("A"), 1, nullptr},  {QStringLiteral("A"), 0, nullptr},
+        {QStringLiteral("A\tB"), 24, "A\tB"}, {QStringLiteral("AB"), 2, "A"},
+    };
+    for (const Case& c : cases) {
+        QString target = QStringLiteral("previous");
+        CollapseSpaces(target, c.source, c.capacity);
+        EXPECT_EQ(target.isNull(), c.out == nullptr) << c.source.toStdString() << " " << c.capacity;
+        if (c.out)
+            EXPECT_EQ(target, QString::fromUtf8(c.out)) << c.source.toStdString() << " " << c.capacity;
+    }
+    // Cleared first, a text collapsed into itself is left null.
+    QString self = QStringLiteral("A B");
+    CollapseSpaces(self, self, 24);
+    EXPECT_TRUE(self.isNull());
 }
 
 TEST(TextDbValues, BlocksStayInStep)
