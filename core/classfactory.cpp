@@ -5,7 +5,6 @@
 
 #include <QHash>
 #include <algorithm>
-#include <cstring>
 
 namespace {
 // Records of one class mostly follow each other, so the entry found last is tried first. The
@@ -17,8 +16,6 @@ struct LastFound {
     size_t index = 0;
 };
 thread_local LastFound t_Last;
-
-size_t SlotOf(QStringView name, size_t mask) { return size_t(qHash(name, 0)) & mask; }
 } // namespace
 
 CClassFactory& CClassFactory::Instance()
@@ -43,12 +40,7 @@ void CClassFactory::Register(const QString& className, DataFactoryFn fn)
     for (size_t& s : m_Slots)
         if (s > place)
             ++s;
-    const QString& name = m_Entries[place].name;
-    const size_t mask = m_Slots.size() - 1;
-    size_t slot = SlotOf(name, mask);
-    while (m_Slots[slot] != 0 && !SameText(m_Entries[m_Slots[slot] - 1].name, name))
-        slot = (slot + 1) & mask;
-    m_Slots[slot] = place + 1;
+    m_Slots[SlotFor(m_Entries[place].name)] = place + 1;
     ++g_Generation;
 }
 
@@ -64,11 +56,8 @@ void CClassFactory::RebuildLookup()
     while (size < 4 * m_Entries.size()) // room to grow to twice as many before the next rebuild
         size *= 2;
     m_Slots.assign(size, 0);
-    const size_t mask = size - 1;
     for (size_t i = 0; i < m_Entries.size(); ++i) {
-        size_t slot = SlotOf(m_Entries[i].name, mask);
-        while (m_Slots[slot] != 0 && !SameText(m_Entries[m_Slots[slot] - 1].name, m_Entries[i].name))
-            slot = (slot + 1) & mask;
+        const size_t slot = SlotFor(m_Entries[i].name);
         if (m_Slots[slot] == 0) // the first of equal names stays
             m_Slots[slot] = i + 1;
     }
@@ -82,15 +71,20 @@ const DataFactoryFn* CClassFactory::FindFn(QStringView className) const
     if (t_Last.factory == this && t_Last.generation == g_Generation && t_Last.index < m_Entries.size()
         && SameText(m_Entries[t_Last.index].name, className))
         return &m_Entries[t_Last.index].fn;
+    const size_t held = m_Slots[SlotFor(className)];
+    if (held == 0)
+        return nullptr;
+    t_Last = {this, g_Generation, held - 1};
+    return &m_Entries[held - 1].fn;
+}
+
+size_t CClassFactory::SlotFor(QStringView name) const
+{
     const size_t mask = m_Slots.size() - 1;
-    for (size_t slot = SlotOf(className, mask); m_Slots[slot] != 0; slot = (slot + 1) & mask) {
-        const size_t index = m_Slots[slot] - 1;
-        if (SameText(m_Entries[index].name, className)) {
-            t_Last = {this, g_Generation, index};
-            return &m_Entries[index].fn;
-        }
-    }
-    return nullptr;
+    size_t slot = size_t(qHash(name, 0)) & mask;
+    while (m_Slots[slot] != 0 && !SameText(m_Entries[m_Slots[slot] - 1].name, name))
+        slot = (slot + 1) & mask;
+    return slot;
 }
 
 CData* CClassFactory::Create(QStringView className, CDataBase* pDB, const QString& ID) const

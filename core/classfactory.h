@@ -33,6 +33,8 @@ public:
 private:
     const DataFactoryFn* FindFn(QStringView className) const;
     void RebuildLookup();
+    // The slot holding the first entry of the name, or the empty one where it would go.
+    size_t SlotFor(QStringView name) const;
 
     struct Entry {
         QString name;
