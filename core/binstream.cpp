@@ -134,15 +134,7 @@ bool CBinIStream::ReadCharsCopied(QStringView& out, qsizetype n)
     return true;
 }
 
-QString CBinIStream::Keep(QStringView text) const
-{
-    const qsizetype n = text.size();
-    char16_t* room = n > 0 ? m_Texts.Room(n) : nullptr;
-    if (!room)
-        return text.toString();
-    std::memcpy(room, text.utf16(), size_t(n) * sizeof(char16_t));
-    return m_Texts.Share(room, n);
-}
+QString CBinIStream::Keep(QStringView text) const { return m_Texts.Copy(text); }
 
 bool CBinIStream::ReadPaddedChars(QString& out, qsizetype n)
 {
@@ -241,6 +233,16 @@ QString CTextPool::Share(char16_t* p, qsizetype n)
     p[n] = 0;
     --m_Spare; // the text takes one of the references counted in ahead
     return QString(QString::DataPointer(static_cast<QTypedArrayData<char16_t>*>(m_pBlock), p, n));
+}
+
+QString CTextPool::Copy(QStringView text)
+{
+    const qsizetype n = text.size();
+    char16_t* room = n > 0 ? Room(n) : nullptr;
+    if (!room)
+        return text.toString();
+    std::memcpy(room, text.utf16(), size_t(n) * sizeof(char16_t));
+    return Share(room, n);
 }
 
 void CTextPool::GiveBack(QString& text) noexcept

@@ -88,6 +88,9 @@ public:
     // The n units at p, which the last Room gave and the caller filled, as a text sharing the
     // block.
     QString Share(char16_t* p, qsizetype n);
+    // The units of a view as a text of the pool (allocated alone when too long; an empty view
+    // gives a text as empty, and as null, as it is).
+    QString Copy(QStringView text);
     // Empties a text its holder is done with; one of the current block gives its reference
     // back to the pool, so dropping it costs no atomic operation.
     void GiveBack(QString& text) noexcept;

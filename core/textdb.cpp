@@ -34,14 +34,9 @@ QString LineText(QStringView part)
     // Cut from shared blocks, one pool per thread: most of these texts live only while their
     // object is read, and an allocation each would cost more than the text.
     thread_local CTextPool pool;
-    const qsizetype n = part.size();
-    if (n == 0)
+    if (part.isEmpty())
         return QStringLiteral("");
-    if (char16_t* p = pool.Room(n)) {
-        std::memcpy(p, part.utf16(), size_t(n) * sizeof(char16_t));
-        return pool.Share(p, n);
-    }
-    return part.toString();
+    return pool.Copy(part);
 }
 
 namespace {
