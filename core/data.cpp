@@ -8,7 +8,16 @@
 #include "core/textdb.h"
 #include "core/textwriter.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#else
+#define ASAN_POISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#endif
+
 #include <algorithm>
+#include <atomic>
+#include <new>
+#include <utility>
 #include <cstring>
 
 const IDPTR _NULL_IDPTR;
@@ -55,6 +64,95 @@ int CompareID(QStringView a, QStringView b)
     if (next == 0)
         return 0;
     return na > nb ? 1 : -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Where objects live
+
+// A block's count of live objects. While its arena still cuts from it, the objects cut are not
+// counted in (so that cutting costs no atomic operation): the count stays at or below zero, and
+// only closing the block, which adds them, or the last object of a closed block brings it to zero.
+struct alignas(16) CLoadArena::Block {
+    std::atomic<qint64> live;
+};
+
+namespace {
+constexpr std::size_t kObjectHeader = 16; // keeps the object on malloc's alignment
+constexpr std::size_t kFirstBlockBytes = 16 * 1024;
+constexpr std::size_t kLastBlockBytes = 64 * 1024;
+constexpr std::size_t kLargestCut = 4 * 1024; // larger objects come from the heap
+thread_local CLoadArena* t_pArena = nullptr;
+
+CLoadArena::Block*& HeaderOf(void* object)
+{
+    return *reinterpret_cast<CLoadArena::Block**>(static_cast<char*>(object) - kObjectHeader);
+}
+} // namespace
+
+CLoadArena::CLoadArena() : m_NextSize(kFirstBlockBytes), m_pPrevious(std::exchange(t_pArena, this)) {}
+
+CLoadArena::~CLoadArena()
+{
+    Close();
+    t_pArena = m_pPrevious;
+}
+
+void* CLoadArena::Cut(std::size_t size)
+{
+    const std::size_t need = kObjectHeader + ((size + 15) & ~std::size_t(15));
+    if (need > kLargestCut)
+        return nullptr;
+    if (std::size_t(m_pEnd - m_pNext) < need) {
+        void* memory = ::operator new(m_NextSize, std::nothrow);
+        if (!memory)
+            return nullptr;
+        Close();
+        m_pBlock = new (memory) Block{{0}};
+        m_pNext = static_cast<char*>(memory) + sizeof(Block);
+        m_pEnd = static_cast<char*>(memory) + m_NextSize;
+        m_NextSize = std::min(2 * m_NextSize, kLastBlockBytes);
+    }
+    char* object = m_pNext + kObjectHeader;
+    m_pNext += need;
+    ++m_Given;
+    HeaderOf(object) = m_pBlock;
+    return object;
+}
+
+void CLoadArena::Close() noexcept
+{
+    if (!m_pBlock)
+        return;
+    if (m_pBlock->live.fetch_add(m_Given, std::memory_order_acq_rel) + m_Given == 0)
+        ::operator delete(m_pBlock);
+    m_pBlock = nullptr;
+    m_pNext = m_pEnd = nullptr;
+    m_Given = 0;
+}
+
+void* CData::operator new(std::size_t size)
+{
+    if (t_pArena)
+        if (void* p = t_pArena->Cut(size))
+            return p;
+    char* p = static_cast<char*>(::operator new(kObjectHeader + size)) + kObjectHeader;
+    HeaderOf(p) = nullptr;
+    return p;
+}
+
+void CData::operator delete(void* p, std::size_t size) noexcept
+{
+    if (!p)
+        return;
+    CLoadArena::Block* block = HeaderOf(p);
+    if (!block) {
+        ::operator delete(static_cast<char*>(p) - kObjectHeader);
+        return;
+    }
+    // The place is not used again; the sanitizer build keeps a stale pointer to it an error.
+    ASAN_POISON_MEMORY_REGION(static_cast<char*>(p) - kObjectHeader, kObjectHeader + size);
+    if (block->live.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        ::operator delete(block);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -111,11 +112,41 @@ public:                                                                         
 #define TV_IMPLEMENT_CLASS(Name)                                                               \
     CData* Name::NewObject(CDataBase* pDB, const QString& ID) { return new Name(pDB, ID); }
 
+// While one is alive, the objects made on this thread are cut from blocks it shares among them
+// (see CData::operator new): a load makes one allocation per block of objects instead of one
+// per object. A block is freed with the last of its objects, on whatever thread that dies.
+class CLoadArena {
+public:
+    CLoadArena();
+    ~CLoadArena();
+    CLoadArena(const CLoadArena&) = delete;
+    CLoadArena& operator=(const CLoadArena&) = delete;
+
+    struct Block;
+    // Room for an object of size bytes after a header naming its block; null for one too large.
+    void* Cut(std::size_t size);
+
+private:
+    void Close() noexcept;
+
+    Block* m_pBlock = nullptr;
+    char* m_pNext = nullptr;
+    char* m_pEnd = nullptr;
+    qint64 m_Given = 0; // objects cut from the current block
+    std::size_t m_NextSize;
+    CLoadArena* m_pPrevious;
+};
+
 class CData {
 public:
     CData(CDataBase* pDB, const QString& ID);
     CData(const CData&) = delete;
     CData& operator=(const CData&) = delete;
+
+    // Every object carries a header before it naming the load block it was cut from (none for
+    // one from the heap), so that deleting it, by any type, gives its memory back where it came.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     static CData* NewObject(CDataBase* pDB, const QString& ID);
     static QString StaticClassName() { return QStringLiteral("CData"); }

@@ -299,6 +299,7 @@ bool ReadObjectRecord(CBinIStream& in, CDataBase* pDB)
 
 bool CDataBase::ReadObjects(CBinIStream& in, int fileVersion)
 {
+    const CLoadArena arena; // the objects of one file mostly live and die together
     quint8 mark = 0;
     while (in.ReadU8(mark) && mark == '&') {
         if (!ReadObjectRecord(in, this))

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -725,4 +726,97 @@ TEST(CData, CompareOrdersSelectionsByKey)
     EXPECT_EQ(a.Compare(&b, 7), 0);
     EXPECT_EQ(a.Compare(&plain, 1), 0);
     EXPECT_EQ(a.Compare(nullptr, 1), 0);
+}
+
+// The objects of a load share blocks; each block must outlive every object cut from it and go
+// with the last, whichever order, thread or database that is (the sanitizer build reports a
+// block freed early as a use after free and one never freed as a leak).
+TEST(CData, ObjectsOfALoadLiveAndDieOnTheirOwn)
+{
+    constexpr int kObjects = 3000; // several blocks
+    CDataBase source;
+    CTable* tab = MakeTable(source, QStringLiteral("TAB"));
+    source.GetpRootTable()->Insert(tab->GetIDPtr(), true);
+    for (int i = 0; i < kObjects; ++i)
+        tab->Insert(Make(source, QStringLiteral("OBJ_%1").arg(i, 5, 10, QLatin1Char('0')))->GetIDPtr(), true);
+    CBinOStream image;
+    ASSERT_TRUE(source.Write(image));
+
+    enum class End { WholeDatabase, EveryOtherFirst, LastOneAlone, OnAnotherThread, FailedLoad };
+    const struct {
+        End end;
+        const char* what;
+    } cases[] = {
+        {End::WholeDatabase, "the database destroyed whole"},
+        {End::EveryOtherFirst, "every other object deleted, the rest read, then the database"},
+        {End::LastOneAlone, "all but one object deleted, that one read and deleted last"},
+        {End::OnAnotherThread, "the database destroyed on another thread"},
+        {End::FailedLoad, "a load that fails half way, into a database holding objects"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto db = std::make_unique<CDataBase>();
+        if (c.end == End::FailedLoad) {
+            Make(*db, QStringLiteral("KEPT"));
+            const QByteArray cut = image.Data().left(image.Data().size() / 2);
+            CBinIStream in(cut);
+            EXPECT_FALSE(db->Read(in));
+            ASSERT_NE(db->Get(QStringLiteral("KEPT")).MP, nullptr);
+            EXPECT_EQ(db->Get(QStringLiteral("KEPT")).MP->GetID(), QStringLiteral("KEPT"));
+            continue;
+        }
+        CBinIStream in(image.Data());
+        ASSERT_TRUE(db->Read(in));
+        ASSERT_EQ(db->GetObjectCount(), kObjects + 2);
+        CTable* loaded = static_cast<CTable*>(db->Get(QStringLiteral("TAB")).MP);
+        ASSERT_NE(loaded, nullptr);
+        const auto drop = [&](int i) {
+            IDPTR ref = db->Get(QStringLiteral("OBJ_%1").arg(i, 5, 10, QLatin1Char('0')));
+            ASSERT_NE(ref.MP, nullptr);
+            loaded->Remove(ref);
+            EXPECT_TRUE(db->DeleteObject(ref, true));
+        };
+        switch (c.end) {
+        case End::EveryOtherFirst:
+            for (int i = 0; i < kObjects; i += 2)
+                drop(i);
+            for (int i = 1; i < kObjects; i += 2)
+                EXPECT_EQ(db->Get(QStringLiteral("OBJ_%1").arg(i, 5, 10, QLatin1Char('0'))).MP->GetOwners(),
+                          QStringList{QStringLiteral("TAB")});
+            break;
+        case End::LastOneAlone:
+            for (int i = 0; i < kObjects; ++i)
+                if (i != kObjects / 3)
+                    drop(i);
+            EXPECT_EQ(db->Get(QStringLiteral("OBJ_%1").arg(kObjects / 3, 5, 10, QLatin1Char('0'))).MP->GetID(),
+                      QStringLiteral("OBJ_01000"));
+            drop(kObjects / 3);
+            break;
+        case End::OnAnotherThread:
+            std::thread([doomed = std::move(db)]() mutable { doomed.reset(); }).join();
+            break;
+        default:
+            break;
+        }
+        db.reset();
+    }
+    // An object from the heap may die while a load cuts objects, objects may die before their
+    // block closes, and one cut by an inner load may outlive it and the outer one.
+    CData* fromHeap = new CData(nullptr, QStringLiteral("HEAP"));
+    CData* inner = nullptr;
+    {
+        const CLoadArena outer;
+        delete fromHeap;
+        {
+            const CLoadArena nested;
+            inner = new CData(nullptr, QStringLiteral("INNER"));
+        }
+        std::unique_ptr<CData> shortLived(new CData(nullptr, QStringLiteral("OUTER")));
+        std::vector<std::unique_ptr<CData>> gone; // several blocks, all dead before they close
+        for (int i = 0; i < 500; ++i)
+            gone.emplace_back(new CTable(nullptr, QStringLiteral("GONE_%1").arg(i)));
+        gone.clear();
+    }
+    EXPECT_EQ(inner->GetID(), QStringLiteral("INNER"));
+    delete inner;
 }
