@@ -541,6 +541,10 @@ const IDPTR& CDataIndex::Find(const QString& id) const
 {
     if (id.isEmpty())
         return _NULL_IDPTR;
+    if (m_pByID) {
+        CData* p = FindByID(id);
+        return p ? p->m_Identificator : _NULL_IDPTR;
+    }
     int pos;
     if (!Search(id, pos))
         return _NULL_IDPTR;
@@ -685,12 +689,98 @@ bool CDataIndex::MakeRoom(const IDPTR& ref)
     return Reallocate(std::min(int(m_Capacity) + kGrowStep, int(kMaxCount)));
 }
 
+namespace {
+constexpr quint32 kFewestSlotsByID = 128;
+
+// FNV-1a over the units CompareID looks at: the first 23, up to a terminator, so that IDs it
+// finds equal hash alike.
+quint32 HashID(QStringView id)
+{
+    const char16_t* p = id.utf16();
+    const qsizetype n = std::min<qsizetype>(id.size(), kMaxIDLength);
+    quint64 h = 0xcbf29ce484222325ull;
+    for (qsizetype i = 0; i < n && p[i] != 0; ++i)
+        h = (h ^ p[i]) * 0x100000001b3ull;
+    return quint32(h ^ (h >> 32));
+}
+} // namespace
+
 void CDataIndex::Place(CData* p, int pos)
 {
     std::copy_backward(m_pArray.get() + pos, m_pArray.get() + m_Count, m_pArray.get() + m_Count + 1);
     m_pArray[pos] = p;
     ++m_Count;
     ++m_Stamp;
+    if (m_pByID)
+        AddByID(p);
+}
+
+bool CDataIndex::KeepTableByID()
+{
+    if (m_pByID)
+        return true;
+    quint32 size = kFewestSlotsByID;
+    while (size < 2u * m_Count)
+        size *= 2;
+    return RebuildByID(size);
+}
+
+bool CDataIndex::RebuildByID(quint32 size)
+{
+    std::unique_ptr<CData*[]> table(new (std::nothrow) CData*[size]());
+    if (!table) {
+        // Without memory for a larger table the index goes on without one: Find bisects.
+        m_pByID.reset();
+        m_ByIDMask = 0;
+        return false;
+    }
+    m_pByID = std::move(table);
+    m_ByIDMask = size - 1;
+    for (int i = 0; i < m_Count; ++i) {
+        quint32 k = HashID(m_pArray[i]->GetID()) & m_ByIDMask;
+        while (m_pByID[k])
+            k = (k + 1) & m_ByIDMask;
+        m_pByID[k] = m_pArray[i];
+    }
+    return true;
+}
+
+void CDataIndex::AddByID(CData* p)
+{
+    if (2u * m_Count > m_ByIDMask + 1) {
+        RebuildByID(2 * (m_ByIDMask + 1)); // p is in the index already
+        return;
+    }
+    quint32 k = HashID(p->GetID()) & m_ByIDMask;
+    while (m_pByID[k])
+        k = (k + 1) & m_ByIDMask;
+    m_pByID[k] = p;
+}
+
+void CDataIndex::RemoveByID(const CData* p)
+{
+    quint32 i = HashID(p->GetID()) & m_ByIDMask;
+    while (m_pByID[i] && m_pByID[i] != p)
+        i = (i + 1) & m_ByIDMask;
+    if (!m_pByID[i])
+        return;
+    // Linear probing's deletion: the entries after the hole that may not skip it move into it.
+    for (quint32 j = (i + 1) & m_ByIDMask; m_pByID[j]; j = (j + 1) & m_ByIDMask) {
+        const quint32 home = HashID(m_pByID[j]->GetID()) & m_ByIDMask;
+        if (((j - home) & m_ByIDMask) >= ((j - i) & m_ByIDMask)) {
+            m_pByID[i] = m_pByID[j];
+            i = j;
+        }
+    }
+    m_pByID[i] = nullptr;
+}
+
+CData* CDataIndex::FindByID(QStringView id) const
+{
+    for (quint32 k = HashID(id) & m_ByIDMask; CData* p = m_pByID[k]; k = (k + 1) & m_ByIDMask)
+        if (CompareID(id, p->GetID()) == 0)
+            return p;
+    return nullptr;
 }
 
 bool CDataIndex::Insert(const IDPTR& ref, int hint)
@@ -729,6 +819,8 @@ const IDPTR& CDataIndex::Remove(const IDPTR& ref)
     std::copy(m_pArray.get() + pos + 1, m_pArray.get() + m_Count, m_pArray.get() + pos);
     --m_Count;
     ++m_Stamp;
+    if (m_pByID)
+        RemoveByID(p);
     const int generated = GeneratedNumber(p->GetID());
     if (generated >= 0 && generated < m_iGeneratedFree)
         m_iGeneratedFree = generated;
@@ -806,6 +898,8 @@ void CDataIndex::Clear()
     m_Cursor = 0;
     m_iGeneratedFree = 0;
     ++m_Stamp;
+    m_pByID.reset();
+    m_ByIDMask = 0;
 }
 
 void CDataIndex::Swap(CDataIndex& other) noexcept
@@ -819,6 +913,8 @@ void CDataIndex::Swap(CDataIndex& other) noexcept
     std::swap(m_Capacity, other.m_Capacity);
     std::swap(m_Count, other.m_Count);
     std::swap(m_Cursor, other.m_Cursor);
+    std::swap(m_pByID, other.m_pByID);
+    std::swap(m_ByIDMask, other.m_ByIDMask);
 }
 
 IDPTR FollowRef(const QString& ID, CDataBase* pDB)

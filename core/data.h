@@ -273,6 +273,8 @@ public:
             m_pArray[pos] = ref.MP;
             ++m_Count;
             ++m_Stamp;
+            if (m_pByID)
+                AddByID(ref.MP);
             return true;
         }
         return InsertAtChecked(ref, pos, stamp);
@@ -298,12 +300,23 @@ public:
     // k for the generated ID of number k ({AAAA}_GEN_ID is 0), -1 for any other ID.
     static int GeneratedNumber(const QString& id);
 
+    // From now on keeps a table of the objects by ID beside the index, so that Find costs one
+    // probe instead of a bisection: for a database whose objects arrive out of ID order, or
+    // before many lookups. False (no table) without memory.
+    bool KeepTableByID();
+    bool HasTableByID() const { return m_pByID != nullptr; }
+
 private:
     bool Reallocate(int capacity);
     // Room for one more entry: false for a full index (reported, naming the ID) or no memory.
     bool MakeRoom(const IDPTR& ref);
     bool InsertAtChecked(const IDPTR& ref, int pos, quint32 stamp);
     void Place(CData* p, int pos);
+    // The table by ID: linear probing over a power of two of slots, at most half of them used.
+    bool RebuildByID(quint32 size);
+    void AddByID(CData* p);
+    void RemoveByID(const CData* p);
+    CData* FindByID(QStringView id) const;
 
     std::unique_ptr<CData*[]> m_pArray;
     int m_Storage = 0; // pointers allocated, at least the capacity
@@ -314,4 +327,6 @@ private:
     quint16 m_Count = 0;
     // Signed so that stepping back before the first entry still lets the next step land on 0.
     int m_Cursor = 0;
+    std::unique_ptr<CData*[]> m_pByID; // null while there is no table by ID
+    quint32 m_ByIDMask = 0; // slots - 1
 };

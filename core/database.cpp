@@ -59,6 +59,11 @@ bool CDataBase::CreateObject(IDPTR& out, const QString& className, const QString
     return true;
 }
 
+namespace {
+constexpr int kOutOfOrderForTable = 32;
+constexpr int kCountForTable = 64;
+} // namespace
+
 CData* CDataBase::MakeObject(QStringView className, const QString& ID)
 {
     if (className.isEmpty())
@@ -91,6 +96,11 @@ CData* CDataBase::MakeObject(QStringView className, const QString& ID)
         delete p;
         return nullptr;
     }
+    // Objects made out of ID order (a text compile makes them in the order of its sources) are
+    // looked up out of order too: past a few, the index keeps a table by ID.
+    if (pos >= 0 && pos + 1 < m_Index.GetCount() && !m_Index.HasTableByID()
+        && ++m_iOutOfOrder >= kOutOfOrderForTable && m_Index.GetCount() >= kCountForTable)
+        m_Index.KeepTableByID();
     return p;
 }
 

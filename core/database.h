@@ -136,6 +136,7 @@ private:
     quint8 m_bUnsaved = 0;
     CTable* m_pRoot = nullptr;
     CDataIndex m_Index;
+    int m_iOutOfOrder = 0; // objects made before the end of the index, until it keeps a table by ID
     QString m_Version;
     QString m_UniqueID;
     quint8 m_bShowEverything = 0;

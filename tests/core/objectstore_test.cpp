@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <thread>
@@ -156,6 +157,66 @@ TEST(CDataIndex, FindsInsertsRefusesDuplicatesAndShrinks)
     EXPECT_EQ(index.Remove(absent).MP, nullptr);
     EXPECT_EQ(index.GetCapacity(), 32);
     EXPECT_EQ(index.GetCount(), 31);
+}
+
+// A table by ID must answer every Find as the bisection does, through inserts in any order,
+// removals (which move entries within the table) and its own growth.
+TEST(CDataIndex, TableByIDFindsWhatTheBisectionFinds)
+{
+    CDataBase db;
+    std::mt19937 random(7);
+    std::vector<CData*> objs;
+    for (int i = 0; i < 700; ++i) {
+        // Short, long and 23-unit IDs sharing prefixes; one with a unit 0 inside.
+        QString id = QStringLiteral("K%1_").arg(int(random() % 50)) + Chars(int(random() % 19), char('A' + i % 26))
+            + QString::number(i);
+        if (i == 5)
+            id = QStringLiteral("NUL") + QChar(0) + QStringLiteral("TAIL");
+        if (CData* p = db.MakeObject(QStringLiteral("CData"), CutID(id)))
+            objs.push_back(p);
+    }
+    std::shuffle(objs.begin(), objs.end(), random);
+    CDataIndex plain, tabled;
+    ASSERT_TRUE(tabled.KeepTableByID());
+    const auto queries = [&] {
+        QStringList q = {QString(), QStringLiteral("NUL"), QStringLiteral("NUL") + QChar(0), QStringLiteral("ABSENT"),
+                         QStringLiteral("K1_"), Chars(30)};
+        for (CData* p : objs) {
+            q << p->GetID() << p->GetID().left(p->GetID().size() - 1) << p->GetID() + QStringLiteral("MORE_UNITS_PAST_23");
+            q << p->GetID().toLower();
+        }
+        return q;
+    };
+    const auto agree = [&](const char* when) {
+        for (const QString& id : queries())
+            ASSERT_EQ(tabled.Find(id).MP, plain.Find(id).MP) << when << ": \"" << qPrintable(id) << "\"";
+    };
+    for (size_t i = 0; i < objs.size(); ++i) {
+        ASSERT_TRUE(plain.Insert(objs[i]->GetIDPtr()));
+        ASSERT_TRUE(tabled.Insert(objs[i]->GetIDPtr()));
+        if (i == 100)
+            agree("after 100 inserts");
+    }
+    agree("after all inserts");
+    for (size_t i = 0; i < objs.size(); i += 3) {
+        ASSERT_EQ(plain.Remove(objs[i]->GetIDPtr()).MP, objs[i]);
+        ASSERT_EQ(tabled.Remove(objs[i]->GetIDPtr()).MP, objs[i]);
+    }
+    agree("after removing every third");
+    for (size_t i = 0; i < objs.size(); i += 3) {
+        ASSERT_TRUE(plain.Insert(objs[i]->GetIDPtr()));
+        ASSERT_TRUE(tabled.Insert(objs[i]->GetIDPtr()));
+    }
+    agree("after putting them back");
+
+    // A database whose objects arrive out of ID order keeps one by itself, and finds them all.
+    CDataBase unordered;
+    for (int i = 199; i >= 0; --i)
+        ASSERT_NE(unordered.MakeObject(QStringLiteral("CData"), QStringLiteral("U%1").arg(i)), nullptr);
+    EXPECT_TRUE(unordered.GetIndex().HasTableByID());
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(unordered.Get(QStringLiteral("U%1").arg(i)).MP->GetID(), QStringLiteral("U%1").arg(i));
+    EXPECT_EQ(unordered.Get(QStringLiteral("U200")).MP, nullptr);
 }
 
 TEST(CDataIndex, FindNearFindsWhateverTheHintAndLeavesItOnTheObject)
