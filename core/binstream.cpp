@@ -163,8 +163,6 @@ namespace {
 // size where the allocations are few and a long-lived text keeps little memory alive.
 constexpr qsizetype kFirstBlockUnits = 512;
 constexpr qsizetype kLastBlockUnits = 32768;
-// A text longer than this is allocated alone rather than leaving a block's tail unused.
-constexpr qsizetype kLongestSharedUnits = 2048;
 } // namespace
 
 CTextPool::CTextPool(CTextPool&& o) noexcept
@@ -203,36 +201,25 @@ void CTextPool::Release() noexcept
     m_Spare = 0;
 }
 
-char16_t* CTextPool::Room(qsizetype n)
+char16_t* CTextPool::RoomInNewBlock(qsizetype n)
 {
-    if (n > kLongestSharedUnits)
+    const qsizetype capacity = std::max({m_NextCapacity, kFirstBlockUnits, n + 1});
+    auto [block, data] = QTypedArrayData<char16_t>::allocate(capacity);
+    if (!block)
         return nullptr;
-    if (m_Capacity - m_Used < n + 1) {
-        const qsizetype capacity = std::max({m_NextCapacity, kFirstBlockUnits, n + 1});
-        auto [block, data] = QTypedArrayData<char16_t>::allocate(capacity);
-        if (!block)
-            return nullptr;
-        Release();
-        // A text takes at least two units (one and its terminator): the block holds at most
-        // half its capacity of them. Their references are counted in here, so that sharing a
-        // text costs no atomic operation; the pool holds the one it was allocated with.
-        m_Spare = capacity / 2;
-        block->ref_.fetchAndAddRelaxed(int(m_Spare));
-        m_pBlock = block;
-        m_pData = data;
-        m_Capacity = capacity;
-        m_NextCapacity = std::min(2 * capacity, kLastBlockUnits);
-    }
-    char16_t* p = m_pData + m_Used;
-    m_Used += n + 1;
+    Release();
+    // A text takes at least two units (one and its terminator): the block holds at most half its
+    // capacity of them. Their references are counted in here, so that sharing a text costs no
+    // atomic operation; the pool holds the one it was allocated with.
+    m_Spare = capacity / 2;
+    block->ref_.fetchAndAddRelaxed(int(m_Spare));
+    m_pBlock = block;
+    m_pData = data;
+    m_Capacity = capacity;
+    m_NextCapacity = std::min(2 * capacity, kLastBlockUnits);
+    char16_t* p = m_pData;
+    m_Used = n + 1;
     return p;
-}
-
-QString CTextPool::Share(char16_t* p, qsizetype n)
-{
-    p[n] = 0;
-    --m_Spare; // the text takes one of the references counted in ahead
-    return QString(QString::DataPointer(static_cast<QTypedArrayData<char16_t>*>(m_pBlock), p, n));
 }
 
 QString CTextPool::Copy(QStringView text)
@@ -315,5 +302,3 @@ bool ReadBinString(CBinIStream& in, QString& text, int capacity)
 bool ReadBinWString(CBinIStream& in, QString& text) { return ReadBinString(in, text, 9999); }
 bool ReadBinCString(CBinIStream& in, QString& text) { return ReadBinString(in, text, 1023); }
 
-void WriteBinDouble(CBinOStream& out, double v) { out.WriteDouble(v); }
-bool ReadBinDouble(CBinIStream& in, double& v) { return in.ReadDouble(v); }

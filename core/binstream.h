@@ -83,11 +83,25 @@ public:
     ~CTextPool() { Release(); }
 
     // Room for n (> 0) units and their terminator in the current block; null for a text too
-    // long to share a block (the caller allocates it alone).
-    char16_t* Room(qsizetype n);
+    // long to share a block (the caller allocates it alone). In line while the block has room.
+    char16_t* Room(qsizetype n)
+    {
+        if (n > kLongestSharedUnits)
+            return nullptr;
+        if (m_Capacity - m_Used < n + 1)
+            return RoomInNewBlock(n);
+        char16_t* p = m_pData + m_Used;
+        m_Used += n + 1;
+        return p;
+    }
     // The n units at p, which the last Room gave and the caller filled, as a text sharing the
     // block.
-    QString Share(char16_t* p, qsizetype n);
+    QString Share(char16_t* p, qsizetype n)
+    {
+        p[n] = 0;
+        --m_Spare; // the text takes one of the references counted in ahead
+        return QString(QString::DataPointer(static_cast<QTypedArrayData<char16_t>*>(m_pBlock), p, n));
+    }
     // The units of a view as a text of the pool (allocated alone when too long; an empty view
     // gives a text as empty, and as null, as it is).
     QString Copy(QStringView text);
@@ -97,6 +111,10 @@ public:
 
 private:
     void Release() noexcept;
+    char16_t* RoomInNewBlock(qsizetype n);
+
+    // A text longer than this is allocated alone rather than leaving a block's tail unused.
+    static constexpr qsizetype kLongestSharedUnits = 2048;
 
     // The block's count holds one reference for the pool and one for every text it can still
     // give out (m_Spare), so that a text given out already owns its reference.
@@ -233,8 +251,9 @@ inline bool ReadBinStringView(CBinIStream& in, QStringView& text, int capacity)
     text = QStringView();
     return false;
 }
-void WriteBinDouble(CBinOStream& out, double v);
-bool ReadBinDouble(CBinIStream& in, double& v);
+// In line: curves and tables read and write their points one double at a time.
+inline void WriteBinDouble(CBinOStream& out, double v) { out.WriteDouble(v); }
+inline bool ReadBinDouble(CBinIStream& in, double& v) { return in.ReadDouble(v); }
 
 constexpr int kBinIDCapacity = 23;
 constexpr int kBinClassNameCapacity = 95;
