@@ -4,6 +4,7 @@
 
 #include "core/curvespline.h"
 #include "core/database.h"
+#include "core/idhash.h"
 #include "core/numformat.h"
 #include "core/table.h"
 #include "core/textwriter.h"
@@ -118,7 +119,7 @@ bool NamesClassOrNone(const CDataBase* pDB, const QString& ID, const char* class
 {
     if (IsNoID(ID))
         return true;
-    const CData* p = pDB ? pDB->Get(ID).MP : nullptr;
+    const CData* p = LookUpID(pDB, ID).MP;
     return p && p->IsClass(QLatin1String(className));
 }
 
