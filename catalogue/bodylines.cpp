@@ -11,6 +11,7 @@
 #include "core/xmltab.h"
 
 #include <climits>
+#include <cstring>
 
 namespace bodylines {
 
@@ -49,8 +50,20 @@ CKeyLine::CKeyLine(const char* key, const QString& value, const QString& classNa
         }
         return false;
     };
-    const bool plain = k.startsWith(QLatin1String("::")) && k.indexOf(u'=') == k.size() - 1 && cn > 0 &&
-                       !className.contains(u'=') && !keyHoldsClassName() && !value.contains(className);
+    // Looked at unit by unit: the keys are short literals, and the class names have no '='.
+    const auto keyEndsAtItsOnlyEquals = [&] {
+        const char* eq = std::strchr(key, '=');
+        return eq && eq[1] == '\0';
+    };
+    const auto classNameHoldsEquals = [&] {
+        for (QChar c : className)
+            if (c == u'=')
+                return true;
+        return false;
+    };
+    const bool plain = key && key[0] == ':' && key[1] == ':' && keyEndsAtItsOnlyEquals() && cn > 0 &&
+                       !classNameHoldsEquals() && !keyHoldsClassName() &&
+                       !(value.size() >= cn && value.contains(className));
     if (!plain) {
         *this = CKeyLine(PositionalLine(key, value), className, true);
         return;
