@@ -4,6 +4,7 @@
 #include "catalogue/values.h"
 #include "core/binstream.h"
 #include "core/database.h"
+#include "core/idhash.h"
 #include "core/textdb.h"
 #include "core/textwriter.h"
 
@@ -151,11 +152,11 @@ bool CDB_Accessory::CrossCheck()
     for (const IDPTR* ref : {&m_AccessoryTypeID, &m_AccessoryFamilyID}) {
         if (IsNoID(ref->ID))
             continue;
-        const CData* p = pDB ? pDB->Get(ref->ID).MP : nullptr;
+        const CData* p = LookUpID(pDB, ref->ID).MP;
         if (!p || p->GetClassName() != CDB_StringID::StaticClassName())
             return false;
     }
-    if (!IsNoID(m_AccessorySeriesID.ID) && !(pDB && pDB->Get(m_AccessorySeriesID.ID).MP))
+    if (!IsNoID(m_AccessorySeriesID.ID) && !LookUpID(pDB, m_AccessorySeriesID.ID).MP)
         return false;
     return true;
 }

@@ -4,12 +4,14 @@
 
 #include "core/curvespline.h"
 #include "core/database.h"
+#include "core/idhash.h"
 #include "core/numformat.h"
 #include "core/table.h"
 #include "core/textwriter.h"
 #include "core/xmltab.h"
 
 #include <climits>
+#include <cstring>
 
 namespace bodylines {
 
@@ -48,8 +50,20 @@ CKeyLine::CKeyLine(const char* key, const QString& value, const QString& classNa
         }
         return false;
     };
-    const bool plain = k.startsWith(QLatin1String("::")) && k.indexOf(u'=') == k.size() - 1 && cn > 0 &&
-                       !className.contains(u'=') && !keyHoldsClassName() && !value.contains(className);
+    // Looked at unit by unit: the keys are short literals, and the class names have no '='.
+    const auto keyEndsAtItsOnlyEquals = [&] {
+        const char* eq = std::strchr(key, '=');
+        return eq && eq[1] == '\0';
+    };
+    const auto classNameHoldsEquals = [&] {
+        for (QChar c : className)
+            if (c == u'=')
+                return true;
+        return false;
+    };
+    const bool plain = key && key[0] == ':' && key[1] == ':' && keyEndsAtItsOnlyEquals() && cn > 0 &&
+                       !classNameHoldsEquals() && !keyHoldsClassName() &&
+                       !(value.size() >= cn && value.contains(className));
     if (!plain) {
         *this = CKeyLine(PositionalLine(key, value), className, true);
         return;
@@ -118,7 +132,7 @@ bool NamesClassOrNone(const CDataBase* pDB, const QString& ID, const char* class
 {
     if (IsNoID(ID))
         return true;
-    const CData* p = pDB ? pDB->Get(ID).MP : nullptr;
+    const CData* p = LookUpID(pDB, ID).MP;
     return p && p->IsClass(QLatin1String(className));
 }
 

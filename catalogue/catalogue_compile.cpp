@@ -6,6 +6,7 @@
 #include "core/database.h"
 #include "core/dbcompare.h"
 #include "core/fieldtab.h"
+#include "core/idhash.h"
 #include "core/filetxt.h"
 #include "core/paths.h"
 #include "core/readreport.h"
@@ -274,12 +275,16 @@ bool CompileCatalogue(CDataBase& db, const QString& folder, SCompileReport& repo
         afterObjects(db);
     db.ApplyFilter();
 
-    IDPTR failed;
-    report.referencesOk = db.CheckReferences(failed);
-    if (!report.referencesOk) {
-        report.failedID = failed.ID;
-        report.failedClass = failed.MP ? failed.MP->GetClassName() : QString();
-        CollectFailedReferences(db, report);
+    {
+        // Every object's references are looked up by ID: through a hash while nothing changes.
+        const CScopedIDHash lookups(db);
+        IDPTR failed;
+        report.referencesOk = db.CheckReferences(failed);
+        if (!report.referencesOk) {
+            report.failedID = failed.ID;
+            report.failedClass = failed.MP ? failed.MP->GetClassName() : QString();
+            CollectFailedReferences(db, report);
+        }
     }
 
     report.instrumentSubsetPath = data.Find(QStringLiteral("KELDB.xdb"));

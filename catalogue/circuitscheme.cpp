@@ -11,7 +11,6 @@
 #include "core/textwriter.h"
 #include "core/units.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <array>
@@ -244,9 +243,10 @@ void CDB_MultiPair::ReadText(CBinIStream& in, int& lineCounter)
         const QString line = ReadDbTextLine(in, lineCounter, true);
         if (line.isNull())
             break;
-        // A missing second value reads as 0.
-        const QStringList parts = line.split(u'\\');
-        m_Pairs.emplace_back(LeadingInt(parts.value(0)), LeadingInt(parts.value(1)));
+        // A missing second value reads as 0. Each value is read where it lies: a number ends
+        // before the '\\' after it.
+        const qsizetype sep = line.indexOf(u'\\');
+        m_Pairs.emplace_back(LeadingInt(line), sep < 0 ? 0 : LeadingInt(QStringView(line).mid(sep + 1)));
     }
     ReadDbTextLine(in, lineCounter, true); // closing
 }
@@ -423,11 +423,17 @@ void CDB_CircuitScheme::ReadText(CBinIStream& in, int& lineCounter)
     // A body that ends without its anchor line must not take the next object's lines.
     if (anchors.isNull() || anchors.startsWith(u'}'))
         return;
-    static const QRegularExpression separators(QStringLiteral("[;,]"));
-    for (const QString& token : anchors.split(separators)) {
-        const quint16 code = CAnchorPt::ParseFunction(token);
+    // The tokens between ';' or ',' (empty ones too), as a split at either gives them.
+    for (qsizetype from = 0;;) {
+        qsizetype to = from;
+        while (to < anchors.size() && anchors[to] != u';' && anchors[to] != u',')
+            ++to;
+        const quint16 code = CAnchorPt::ParseFunction(anchors.mid(from, to - from));
         if ((code & 0x0FFF) < CAnchorPt::eFuncLast)
             m_AnchorPts.push_back(code);
+        if (to == anchors.size())
+            break;
+        from = to + 1;
     }
     ReadDbTextLine(in, lineCounter, true); // closing
 }

@@ -8,6 +8,7 @@
 #include "core/textwriter.h"
 
 #include <cmath>
+#include <iterator>
 
 TV_IMPLEMENT_CLASS(CDB_Currency)
 TV_IMPLEMENT_CLASS(CDB_PriceList)
@@ -172,16 +173,22 @@ void CDB_PriceList::ReadText(CBinIStream& in, int& lineCounter)
             report("Article number longer than 23 characters");
             continue;
         }
-        if (m_Prices.Exists(artNum)) {
+        // The sources list the article numbers in order: one after every number held is new and
+        // goes to the end without a search.
+        const bool afterAll = m_Prices.IsEmpty() || std::prev(m_Prices.end())->first < artNum;
+        if (!afterAll && m_Prices.Exists(artNum)) {
             report("Article number duplicated");
             continue;
         }
-        const double price = LeadingNumber(line.mid(sep + 1).trimmed());
+        const double price = LeadingNumber(QStringView(line).mid(sep + 1).trimmed());
         if (!(price > 0) || !std::isfinite(price)) {
             report("Price is not correct");
             continue;
         }
-        m_Prices.SetAt(artNum, price);
+        if (afterAll)
+            m_Prices.SetAtEnd(std::move(artNum), price);
+        else
+            m_Prices.SetAt(artNum, price);
     }
 }
 

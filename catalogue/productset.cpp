@@ -5,6 +5,7 @@
 #include "catalogue/ruledtable.h"
 #include "core/binstream.h"
 #include "core/database.h"
+#include "core/idhash.h"
 #include "core/fieldtab.h"
 #include "core/textdb.h"
 #include "core/textwriter.h"
@@ -146,7 +147,7 @@ bool CDB_Set::CrossCheck()
         available = false;
         if (IsNoID(ID))
             return true;
-        CData* p = pDB ? pDB->Get(ID).MP : nullptr;
+        CData* p = LookUpID(pDB, ID).MP;
         if (!p)
             return false;
         available = p->IsAvailable(0);
@@ -161,7 +162,7 @@ bool CDB_Set::CrossCheck()
     if (!firstAvailable && secondAvailable)
         SetAvailable(false);
     if (!IsNoID(m_AccGroupID.ID)) {
-        const CData* p = pDB ? pDB->Get(m_AccGroupID.ID).MP : nullptr;
+        const CData* p = LookUpID(pDB, m_AccGroupID.ID).MP;
         if (!p || p->GetClassName() != CDB_RuledTable::StaticClassName())
             return false;
     }

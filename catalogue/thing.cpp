@@ -5,6 +5,7 @@
 #include "catalogue/values.h"
 #include "core/binstream.h"
 #include "core/database.h"
+#include "core/idhash.h"
 #include "core/numformat.h"
 #include "core/sortedlist.h"
 #include "core/table.h"
@@ -353,7 +354,7 @@ bool CDB_HydroThing::CrossCheck()
 {
     if (!m_PNRange || m_PNRange->ID == QLatin1String("NO_ID"))
         return true;
-    const CData* p = GetDB() ? GetDB()->Get(m_PNRange->ID).MP : nullptr;
+    const CData* p = LookUpID(GetDB(), m_PNRange->ID).MP;
     return p && p->GetClassName() == CDB_RuledTable::StaticClassName();
 }
 

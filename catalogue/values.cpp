@@ -3,6 +3,7 @@
 #include "catalogue/bodylines.h"
 #include "core/binstream.h"
 #include "core/database.h"
+#include "core/idhash.h"
 #include "core/textdb.h"
 #include "core/textwriter.h"
 #include "core/xmltab.h"
@@ -279,7 +280,7 @@ bool CDB_Connect::CrossCheck()
     for (const IDPTR* ref : {&m_Size1, &m_Size2}) {
         if (ref->ID.isEmpty() || ref->ID == kNoID)
             continue;
-        const CData* p = GetDB() ? GetDB()->Get(ref->ID).MP : nullptr;
+        const CData* p = LookUpID(GetDB(), ref->ID).MP;
         if (!p || p->GetClassName() != CDB_StringID::StaticClassName())
             return false;
     }

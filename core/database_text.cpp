@@ -225,22 +225,36 @@ QString CDataBase::ReadTextObjects(CBinIStream& in, int& lineCounter)
 }
 
 namespace {
-// Names are kept folded to lower case; a text of plain ASCII without capitals is its own fold,
-// so it is looked up as it stands.
-QString FoldedName(const QString& text)
+// Names are kept folded to lower case. A text of plain ASCII without capitals is its own fold and
+// is looked up as it stands; one of plain ASCII with capitals is folded unit by unit into buffer
+// (kept by the caller, so that no text is made for each lookup), which for ASCII is what the
+// Unicode fold gives; any other text is folded by the Unicode rules.
+const QString& FoldedName(const QString& text, QString& buffer)
 {
+    bool capitals = false;
+    for (QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            buffer = text.toLower();
+            return buffer;
+        }
+        capitals = capitals || (c >= u'A' && c <= u'Z');
+    }
+    if (!capitals)
+        return text;
+    buffer.resize(text.size());
+    QChar* to = buffer.data();
     for (QChar c : text)
-        if (c.unicode() >= 0x80 || (c >= u'A' && c <= u'Z'))
-            return text.toLower();
-    return text;
+        *to++ = c >= u'A' && c <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
+    return buffer;
 }
 } // namespace
 
 int CDataBase::EvalConstExpr(const QString& text) const
 {
     // One part: a constant's value, or a plain number; false for anything else.
+    static thread_local QString t_Folded;
     const auto part = [this](const QString& p, int& v) {
-        const auto it = m_Constants.constFind(FoldedName(p));
+        const auto it = m_Constants.constFind(FoldedName(p, t_Folded));
         if (it != m_Constants.constEnd()) {
             v = it.value();
             return true;

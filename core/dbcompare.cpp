@@ -3,6 +3,7 @@
 #include "core/binstream.h"
 #include "core/data.h"
 #include "core/database.h"
+#include "core/idhash.h"
 #include "core/table.h"
 
 #include <cstring>
@@ -18,11 +19,15 @@ struct Bytes {
 };
 
 // The check, with built's record of its i-th object at the range builtRecord(i, object) gives
-// of the bytes builtBytes() gives once all are taken. loaded's records are written one after
-// another into one stream, each compared by its range.
+// of the bytes builtBytes() gives once all are taken (or, with builtFixed, at any time).
+// loaded's records are written one after another into one stream, each compared by its range;
+// with builtFixed the stream is compared and emptied whenever it holds a chunk, so that it stays
+// small (no copies of a growing whole, and bytes still in the cache when compared).
 template <class BuiltRecord, class BuiltBytes>
-QStringList Differing(const CDataBase& built, CDataBase& loaded, BuiltRecord&& builtRecord, BuiltBytes&& builtBytes)
+QStringList Differing(const CDataBase& built, CDataBase& loaded, BuiltRecord&& builtRecord, BuiltBytes&& builtBytes,
+                      bool builtFixed)
 {
+    constexpr qsizetype kChunk = 32 * 1024;
     QStringList differing;
     if (loaded.GetObjectCount() != built.GetObjectCount())
         differing.append(QStringLiteral("%1 objects built, %2 loaded").arg(built.GetObjectCount()).arg(loaded.GetObjectCount()));
@@ -37,7 +42,17 @@ QStringList Differing(const CDataBase& built, CDataBase& loaded, BuiltRecord&& b
     written.reserve(size_t(built.GetObjectCount()));
     std::vector<QString> lines(size_t(built.GetObjectCount()));
     CBinOStream records;
+    const auto compareWritten = [&] {
+        const char* all = records.Data().constData();
+        const char* builtAll = builtBytes();
+        for (const Written& w : written)
+            if (!(Bytes{builtAll + w.built.first, w.built.second - w.built.first} == Bytes{all + w.from, w.to - w.from}))
+                lines[size_t(w.object)] = built.GetIndex().At(w.object)->GetID() + QStringLiteral(": record differs");
+        written.clear();
+        records.Clear();
+    };
     int near = -1; // both indexes are in ID order: each object is looked for from the last
+    const CScopedIDHash loadedIDs(loaded); // the owners are looked up by ID
     for (int i = 0; i < built.GetObjectCount(); ++i) {
         const CData* a = built.GetIndex().At(i);
         CData* b = loaded.GetIndex().FindNear(a->GetID(), near).MP;
@@ -63,7 +78,7 @@ QStringList Differing(const CDataBase& built, CDataBase& loaded, BuiltRecord&& b
         for (const QString& owner : loadedOwners) {
             if (builtOwners.contains(owner))
                 continue;
-            const auto* table = dynamic_cast<const CTable*>(loaded.Get(owner).MP);
+            const auto* table = dynamic_cast<const CTable*>(LookUpID(&loaded, owner).MP);
             if (!table || !table->GetChildren().Find(a->GetID()).MP)
                 wrongOwners.append(QStringLiteral("extra ") + owner);
         }
@@ -74,20 +89,18 @@ QStringList Differing(const CDataBase& built, CDataBase& loaded, BuiltRecord&& b
         // A list already in the built order (one owner, the common case) is left as it is.
         if (loadedOwners != builtOwners) {
             for (const QString& owner : loadedOwners)
-                b->RemoveOwner(loaded.Get(owner));
+                b->RemoveOwner(LookUpID(&loaded, owner));
             for (auto it = builtOwners.crbegin(); it != builtOwners.crend(); ++it)
-                b->AddOwner(loaded.Get(*it));
+                b->AddOwner(LookUpID(&loaded, *it));
         }
         const std::pair<qsizetype, qsizetype> builtRange = builtRecord(i, a);
         const qsizetype from = records.Size();
         b->Write(records);
         written.push_back({i, builtRange, from, records.Size()});
+        if (builtFixed && records.Size() >= kChunk)
+            compareWritten();
     }
-    const char* all = records.Data().constData();
-    const char* builtAll = builtBytes();
-    for (const Written& w : written)
-        if (!(Bytes{builtAll + w.built.first, w.built.second - w.built.first} == Bytes{all + w.from, w.to - w.from}))
-            lines[size_t(w.object)] = built.GetIndex().At(w.object)->GetID() + QStringLiteral(": record differs");
+    compareWritten();
     for (QString& line : lines)
         if (!line.isNull())
             differing.append(std::move(line));
@@ -104,7 +117,7 @@ QStringList DifferingWritingBoth(const CDataBase& built, CDataBase& loaded)
             a->Write(records);
             return std::pair<qsizetype, qsizetype>(from, records.Size());
         },
-        [&records] { return records.Data().constData(); });
+        [&records] { return records.Data().constData(); }, false);
 }
 
 } // namespace
@@ -124,5 +137,5 @@ QStringList DifferingObjects(const CDataBase& built, CDataBase& loaded, const QB
     if (!fit)
         return DifferingWritingBoth(built, loaded);
     return Differing(
-        built, loaded, [&](int i, const CData*) { return bodies[size_t(i)]; }, [&] { return file.constData(); });
+        built, loaded, [&](int i, const CData*) { return bodies[size_t(i)]; }, [&] { return file.constData(); }, true);
 }

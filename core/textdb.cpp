@@ -467,7 +467,7 @@ bool ParseNumbers(const QString& text, qint64 minParts, bool exact, std::vector<
     return true;
 }
 
-int LeadingInt(const QString& text, qsizetype* end, bool* overflow)
+int LeadingInt(QStringView text, qsizetype* end, bool* overflow)
 {
     bool over = false;
     qsizetype i = 0;
@@ -498,10 +498,10 @@ int LeadingInt(const QString& text, qsizetype* end, bool* overflow)
     return int(v);
 }
 
-double LeadingNumber(const QString& text)
+double LeadingNumber(QStringView text)
 {
     qsizetype end = 0;
-    return ParseDbNumber(text, 0, end);
+    return ParseNumberIn(text, 0, end);
 }
 
 QString Unquote(const QString& text)

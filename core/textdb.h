@@ -74,9 +74,14 @@ double ParseDbNumber(const QString& text, qsizetype from, qsizetype& end);
 // The leading integer of a text: blanks, a sign, decimal digits; 0 without digits. Beyond 32
 // bits it is clamped and overflow set. end, when given, gets the position after the digits
 // (0 without digits).
-int LeadingInt(const QString& text, qsizetype* end = nullptr, bool* overflow = nullptr);
+int LeadingInt(QStringView text, qsizetype* end = nullptr, bool* overflow = nullptr);
+inline int LeadingInt(const QString& text, qsizetype* end = nullptr, bool* overflow = nullptr)
+{
+    return LeadingInt(QStringView(text), end, overflow);
+}
 // The leading number of a text ("12.7abc" gives 12.7), as ParseDbNumber; 0 without one.
-double LeadingNumber(const QString& text);
+double LeadingNumber(QStringView text);
+inline double LeadingNumber(const QString& text) { return LeadingNumber(QStringView(text)); }
 // A leading and a trailing double quote removed where present; never null.
 QString Unquote(const QString& text);
 // The value of a key line: everything after the first '='; empty (never null) without '='.
