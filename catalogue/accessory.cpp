@@ -4,7 +4,6 @@
 #include "catalogue/values.h"
 #include "core/binstream.h"
 #include "core/database.h"
-#include "core/idhash.h"
 #include "core/textdb.h"
 #include "core/textwriter.h"
 
@@ -152,11 +151,11 @@ bool CDB_Accessory::CrossCheck()
     for (const IDPTR* ref : {&m_AccessoryTypeID, &m_AccessoryFamilyID}) {
         if (IsNoID(ref->ID))
             continue;
-        const CData* p = LookUpID(pDB, ref->ID).MP;
+        const CData* p = pDB ? pDB->Get(ref->ID).MP : nullptr;
         if (!p || p->GetClassName() != CDB_StringID::StaticClassName())
             return false;
     }
-    if (!IsNoID(m_AccessorySeriesID.ID) && !LookUpID(pDB, m_AccessorySeriesID.ID).MP)
+    if (!IsNoID(m_AccessorySeriesID.ID) && !(pDB && pDB->Get(m_AccessorySeriesID.ID).MP))
         return false;
     return true;
 }

@@ -6,7 +6,6 @@
 #include "core/appservices.h"
 #include "core/binstream.h"
 #include "core/database.h"
-#include "core/idhash.h"
 #include "core/fieldtab.h"
 #include "core/numformat.h"
 #include "core/textdb.h"
@@ -28,7 +27,7 @@ QString Number(double v) { return FormatTextDouble(v, false); }
 
 bool NamesClass(const CDataBase* pDB, const QString& ID, const char* name)
 {
-    const CData* p = LookUpID(pDB, ID).MP;
+    const CData* p = pDB ? pDB->Get(ID).MP : nullptr;
     return p && p->GetClassName() == QLatin1String(name);
 }
 

@@ -4,7 +4,6 @@
 #include "catalogue/bodylines.h"
 #include "core/binstream.h"
 #include "core/database.h"
-#include "core/idhash.h"
 #include "core/textdb.h"
 #include "core/textwriter.h"
 
@@ -166,7 +165,7 @@ bool CDB_AlienRegValve::Read(CBinIStream& in)
 bool CDB_AlienRegValve::CrossCheck()
 {
     if (!IsNoID(m_CharactID.ID)) {
-        const CData* p = LookUpID(GetDB(), m_CharactID.ID).MP;
+        const CData* p = GetDB() ? GetDB()->Get(m_CharactID.ID).MP : nullptr;
         if (!p || p->GetClassName() != CDB_ValveCharacteristic::StaticClassName())
             return false;
     }

@@ -4,7 +4,6 @@
 
 #include "core/curvespline.h"
 #include "core/database.h"
-#include "core/idhash.h"
 #include "core/numformat.h"
 #include "core/table.h"
 #include "core/textwriter.h"
@@ -132,7 +131,7 @@ bool NamesClassOrNone(const CDataBase* pDB, const QString& ID, const char* class
 {
     if (IsNoID(ID))
         return true;
-    const CData* p = LookUpID(pDB, ID).MP;
+    const CData* p = pDB ? pDB->Get(ID).MP : nullptr;
     return p && p->IsClass(QLatin1String(className));
 }
 

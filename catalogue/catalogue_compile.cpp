@@ -6,7 +6,6 @@
 #include "core/database.h"
 #include "core/dbcompare.h"
 #include "core/fieldtab.h"
-#include "core/idhash.h"
 #include "core/filetxt.h"
 #include "core/paths.h"
 #include "core/readreport.h"
@@ -275,16 +274,12 @@ bool CompileCatalogue(CDataBase& db, const QString& folder, SCompileReport& repo
         afterObjects(db);
     db.ApplyFilter();
 
-    {
-        // Every object's references are looked up by ID: through a hash while nothing changes.
-        const CScopedIDHash lookups(db);
-        IDPTR failed;
-        report.referencesOk = db.CheckReferences(failed);
-        if (!report.referencesOk) {
-            report.failedID = failed.ID;
-            report.failedClass = failed.MP ? failed.MP->GetClassName() : QString();
-            CollectFailedReferences(db, report);
-        }
+    IDPTR failed;
+    report.referencesOk = db.CheckReferences(failed);
+    if (!report.referencesOk) {
+        report.failedID = failed.ID;
+        report.failedClass = failed.MP ? failed.MP->GetClassName() : QString();
+        CollectFailedReferences(db, report);
     }
 
     report.instrumentSubsetPath = data.Find(QStringLiteral("KELDB.xdb"));

@@ -4,7 +4,6 @@
 #include "catalogue/values.h"
 #include "core/binstream.h"
 #include "core/database.h"
-#include "core/idhash.h"
 #include "core/hydraulics.h"
 #include "core/textdb.h"
 #include "core/textwriter.h"
@@ -145,6 +144,6 @@ bool CDB_Pipe::CrossCheck()
         return false;
     if (IsNoID(m_SizeID))
         return true;
-    const CData* p = LookUpID(GetDB(), m_SizeID).MP;
+    const CData* p = GetDB() ? GetDB()->Get(m_SizeID).MP : nullptr;
     return p && p->GetClassName() == CDB_StringID::StaticClassName();
 }

@@ -7,7 +7,6 @@
 #include "core/appservices.h"
 #include "core/binstream.h"
 #include "core/database.h"
-#include "core/idhash.h"
 #include "core/fieldtab.h"
 #include "core/textdb.h"
 #include "core/textwriter.h"
@@ -67,10 +66,10 @@ bool IsClass(const CData* p, const char* name) { return p && p->GetClassName() =
 
 bool NamesClass(const CDataBase* pDB, const QString& ID, const char* name)
 {
-    return IsClass(LookUpID(pDB, ID).MP, name);
+    return pDB && IsClass(pDB->Get(ID).MP, name);
 }
 
-bool NamesObject(const CDataBase* pDB, const QString& ID) { return LookUpID(pDB, ID).MP; }
+bool NamesObject(const CDataBase* pDB, const QString& ID) { return pDB && pDB->Get(ID).MP; }
 
 // A connection component's article text is its reference.
 const CDB_Product* AsComponent(const CData* p)

@@ -5,7 +5,6 @@
 #include "catalogue/ruledtable.h"
 #include "core/binstream.h"
 #include "core/database.h"
-#include "core/idhash.h"
 #include "core/fieldtab.h"
 #include "core/textdb.h"
 #include "core/textwriter.h"
@@ -147,7 +146,7 @@ bool CDB_Set::CrossCheck()
         available = false;
         if (IsNoID(ID))
             return true;
-        CData* p = LookUpID(pDB, ID).MP;
+        CData* p = pDB ? pDB->Get(ID).MP : nullptr;
         if (!p)
             return false;
         available = p->IsAvailable(0);
@@ -162,7 +161,7 @@ bool CDB_Set::CrossCheck()
     if (!firstAvailable && secondAvailable)
         SetAvailable(false);
     if (!IsNoID(m_AccGroupID.ID)) {
-        const CData* p = LookUpID(pDB, m_AccGroupID.ID).MP;
+        const CData* p = pDB ? pDB->Get(m_AccGroupID.ID).MP : nullptr;
         if (!p || p->GetClassName() != CDB_RuledTable::StaticClassName())
             return false;
     }

@@ -4,7 +4,6 @@
 #include "catalogue/bodylines.h"
 #include "core/binstream.h"
 #include "core/database.h"
-#include "core/idhash.h"
 #include "core/numformat.h"
 #include "core/textdb.h"
 #include "core/textwriter.h"
@@ -174,7 +173,7 @@ bool CDB_Separator::CrossCheck()
         return false;
     if (IsNoID(m_Charact.ID))
         return true;
-    const CData* p = LookUpID(GetDB(), m_Charact.ID).MP;
+    const CData* p = GetDB() ? GetDB()->Get(m_Charact.ID).MP : nullptr;
     return p && p->GetClassName() == CDB_QDpCharacteristic::StaticClassName();
 }
 

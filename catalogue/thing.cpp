@@ -5,7 +5,6 @@
 #include "catalogue/values.h"
 #include "core/binstream.h"
 #include "core/database.h"
-#include "core/idhash.h"
 #include "core/numformat.h"
 #include "core/sortedlist.h"
 #include "core/table.h"
@@ -354,7 +353,7 @@ bool CDB_HydroThing::CrossCheck()
 {
     if (!m_PNRange || m_PNRange->ID == QLatin1String("NO_ID"))
         return true;
-    const CData* p = LookUpID(GetDB(), m_PNRange->ID).MP;
+    const CData* p = GetDB() ? GetDB()->Get(m_PNRange->ID).MP : nullptr;
     return p && p->GetClassName() == CDB_RuledTable::StaticClassName();
 }
 

@@ -3,7 +3,6 @@
 #include "catalogue/bodylines.h"
 #include "core/binstream.h"
 #include "core/database.h"
-#include "core/idhash.h"
 #include "core/textdb.h"
 #include "core/textwriter.h"
 #include "core/xmltab.h"
@@ -280,7 +279,7 @@ bool CDB_Connect::CrossCheck()
     for (const IDPTR* ref : {&m_Size1, &m_Size2}) {
         if (ref->ID.isEmpty() || ref->ID == kNoID)
             continue;
-        const CData* p = LookUpID(GetDB(), ref->ID).MP;
+        const CData* p = GetDB() ? GetDB()->Get(ref->ID).MP : nullptr;
         if (!p || p->GetClassName() != CDB_StringID::StaticClassName())
             return false;
     }

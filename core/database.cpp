@@ -189,8 +189,7 @@ void CDataBase::DestroyAll(CDataIndex& index)
 
 void CDataBase::DeleteAll()
 {
-    for (int i = 0; i < m_Index.GetCount(); ++i)
-        m_Index.At(i)->DropReferences();
+    // DestroyAll lets every object drop its references first.
     if (m_pRoot) {
         m_pRoot->RemoveOwner(m_pRoot->GetIDPtr());
         m_pRoot = nullptr;

@@ -67,6 +67,8 @@ public:
     {
         return MakeObject(QStringView(className), ID);
     }
+    // Lookups by ID through a table from now on (see CDataIndex::KeepTableByID).
+    bool KeepTableByID() { return m_Index.KeepTableByID(); }
     // Without force an object that still has owners is kept; the reference is cleared on success.
     bool DeleteObject(IDPTR& ref, bool force);
     bool DeleteTree(CData* pObject, bool force);

@@ -3,7 +3,6 @@
 #include "core/binstream.h"
 #include "core/data.h"
 #include "core/database.h"
-#include "core/idhash.h"
 #include "core/table.h"
 
 #include <cstring>
@@ -52,7 +51,7 @@ QStringList Differing(const CDataBase& built, CDataBase& loaded, BuiltRecord&& b
         records.Clear();
     };
     int near = -1; // both indexes are in ID order: each object is looked for from the last
-    const CScopedIDHash loadedIDs(loaded); // the owners are looked up by ID
+    loaded.KeepTableByID(); // the owners are looked up by ID
     for (int i = 0; i < built.GetObjectCount(); ++i) {
         const CData* a = built.GetIndex().At(i);
         CData* b = loaded.GetIndex().FindNear(a->GetID(), near).MP;
@@ -78,7 +77,7 @@ QStringList Differing(const CDataBase& built, CDataBase& loaded, BuiltRecord&& b
         for (const QString& owner : loadedOwners) {
             if (builtOwners.contains(owner))
                 continue;
-            const auto* table = dynamic_cast<const CTable*>(LookUpID(&loaded, owner).MP);
+            const auto* table = dynamic_cast<const CTable*>(loaded.Get(owner).MP);
             if (!table || !table->GetChildren().Find(a->GetID()).MP)
                 wrongOwners.append(QStringLiteral("extra ") + owner);
         }
@@ -89,9 +88,9 @@ QStringList Differing(const CDataBase& built, CDataBase& loaded, BuiltRecord&& b
         // A list already in the built order (one owner, the common case) is left as it is.
         if (loadedOwners != builtOwners) {
             for (const QString& owner : loadedOwners)
-                b->RemoveOwner(LookUpID(&loaded, owner));
+                b->RemoveOwner(loaded.Get(owner));
             for (auto it = builtOwners.crbegin(); it != builtOwners.crend(); ++it)
-                b->AddOwner(LookUpID(&loaded, *it));
+                b->AddOwner(loaded.Get(*it));
         }
         const std::pair<qsizetype, qsizetype> builtRange = builtRecord(i, a);
         const qsizetype from = records.Size();
