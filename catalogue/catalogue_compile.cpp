@@ -18,6 +18,8 @@
 #include <QMutexLocker>
 #include <QSaveFile>
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -52,6 +54,80 @@ bool ReadWholeFile(const QString& path, QByteArray& bytes)
     bytes = file.readAll();
     return file.error() == QFileDevice::NoError;
 }
+
+// The object sources, read ahead on a worker while the compile reads the ones before them, in
+// reading order and one whole file at a time: what the reading loop finds of a source (there or
+// not, readable or not, its bytes) is what it would find itself. The worker touches nothing but
+// the files and its own list.
+class CSourcesAhead {
+public:
+    struct SSource {
+        QString shown; // "DATA/<name>" as the file is named
+        bool exists = false;
+        bool readable = false;
+        QByteArray bytes;
+    };
+
+    explicit CSourcesAhead(QStringList paths) : m_Sources(size_t(paths.size()))
+    {
+        const auto readAll = [this, paths = std::move(paths)] {
+            for (qsizetype i = 0; i < paths.size(); ++i) {
+                SSource source = Look(paths[i]);
+                const std::lock_guard lock(m_Lock);
+                if (m_bStop)
+                    return;
+                m_Sources[size_t(i)] = std::move(source);
+                m_Ready = int(i) + 1;
+                m_Arrived.notify_one();
+            }
+        };
+        try {
+            m_Worker = std::jthread(readAll);
+        } catch (const std::system_error&) {
+            readAll(); // no thread to be had: all of them now
+        }
+    }
+    ~CSourcesAhead()
+    {
+        {
+            const std::lock_guard lock(m_Lock);
+            m_bStop = true;
+        }
+        if (m_Worker.joinable())
+            m_Worker.join();
+    }
+    CSourcesAhead(const CSourcesAhead&) = delete;
+    CSourcesAhead& operator=(const CSourcesAhead&) = delete;
+
+    int Count() const { return int(m_Sources.size()); }
+    // Source i (0 <= i < Count()), once read; taken out, so each is taken once.
+    SSource Take(int i)
+    {
+        std::unique_lock lock(m_Lock);
+        m_Arrived.wait(lock, [&] { return m_Ready > i; });
+        return std::move(m_Sources[size_t(i)]);
+    }
+
+private:
+    static SSource Look(const QString& path)
+    {
+        SSource source;
+        const QFileInfo info(path);
+        source.exists = info.exists();
+        if (!source.exists)
+            return source;
+        source.shown = QStringLiteral("DATA/") + info.fileName();
+        source.readable = info.isFile() && ReadWholeFile(path, source.bytes);
+        return source;
+    }
+
+    std::vector<SSource> m_Sources;
+    std::mutex m_Lock;
+    std::condition_variable m_Arrived;
+    int m_Ready = 0;
+    bool m_bStop = false;
+    std::jthread m_Worker; // last: stopped and joined before the list goes
+};
 
 void LoadFieldTab(CFieldTab& tab, CNoCaseFolder& data, const QString& name, CReadReport& report)
 {
@@ -134,56 +210,115 @@ private:
     std::thread m_Sync;
 };
 
-// Writes one output, and replaces the previous file only when the bytes read back: the whole
-// catalogue into the objects that were built, the instrument subset at all. A file the program
-// could not load never takes the place of one it can.
-bool WriteOutput(CDataBase& db, const QString& path, bool subset, CReadReport& report)
+// What became of one output: whether its bytes took the target's place, and what failed (empty
+// when there is nothing to say).
+struct SOutputResult {
+    bool written = false;
+    QString failure;
+};
+
+// Writes db's objects as one output into out: the instrument subset, or the whole catalogue with
+// its record bodies collected into bodies. False when an object cannot be written. The writers
+// read process-wide modes, so this runs on the compile's own thread.
+bool EncodeOutput(CDataBase& db, bool subset, CBinOStream& out, RecordBodies* bodies)
 {
-    report.SetSource(QStringLiteral("DATA/") + QFileInfo(path).fileName());
     SetInstrumentSubsetMode(subset);
+    SetRecordBodiesCollector(bodies);
+    const bool written = db.Write(out);
+    SetRecordBodiesCollector(nullptr);
+    SetInstrumentSubsetMode(false);
+    return written;
+}
+
+// Puts bytes in the place of path only when they load back: the whole catalogue into the objects
+// that were built (built, with its record bodies), the instrument subset (built null) at all. A
+// file the program could not load never takes the place of one it can. Without built it reads
+// nothing but the bytes, so it may run beside the compile's thread.
+SOutputResult SaveChecked(const QString& path, const QByteArray& bytes, const CDataBase* built, const RecordBodies& bodies)
+{
+    SOutputResult result;
+    // The bytes travel to disk while they are checked; the target is replaced only after.
+    CPendingSave save(path, bytes);
+    CDataBase reloaded;
+    CBinIStream in(bytes);
+    if (!reloaded.Read(in)) {
+        result.failure = QStringLiteral("the written catalogue does not load; the previous file is kept");
+        return result;
+    }
+    if (built) {
+        const QStringList differing = DifferingObjects(*built, reloaded, bytes, bodies);
+        if (!differing.isEmpty()) {
+            result.failure = QStringLiteral("the written catalogue loads otherwise than built (%1); the previous file is kept")
+                                 .arg(differing.mid(0, 5).join(QStringLiteral("; ")));
+            return result;
+        }
+    }
+    result.written = save.Commit();
+    return result;
+}
+
+const QString& CannotWrite()
+{
+    static const QString text = QStringLiteral("an object cannot be written; the previous file is kept");
+    return text;
+}
+
+// Writes one output, and replaces the previous file only when the bytes read back.
+SOutputResult WriteOutput(CDataBase& db, const QString& path, bool subset)
+{
     CBinOStream out;
     // The whole catalogue's records are compared with the objects below: taken from the bytes
     // written rather than written a second time.
     RecordBodies bodies;
-    SetRecordBodiesCollector(subset ? nullptr : &bodies);
-    const bool written = db.Write(out);
-    SetRecordBodiesCollector(nullptr);
-    SetInstrumentSubsetMode(false);
-    if (!written) {
-        report.Add(0, QStringLiteral("an object cannot be written; the previous file is kept"), EReadSeverity::Error);
-        return false;
-    }
-    // The bytes travel to disk while they are checked; the target is replaced only after.
-    CPendingSave save(path, out.Data());
-    CDataBase reloaded;
-    CBinIStream in(out.Data());
-    if (!reloaded.Read(in)) {
-        report.Add(0, QStringLiteral("the written catalogue does not load; the previous file is kept"), EReadSeverity::Error);
-        return false;
-    }
-    if (!subset) {
-        const QStringList differing = DifferingObjects(db, reloaded, out.Data(), bodies);
-        if (!differing.isEmpty()) {
-            report.Add(0,
-                       QStringLiteral("the written catalogue loads otherwise than built (%1); the previous file is kept")
-                           .arg(differing.mid(0, 5).join(QStringLiteral("; "))),
-                       EReadSeverity::Error);
-            return false;
+    if (!EncodeOutput(db, subset, out, subset ? nullptr : &bodies))
+        return SOutputResult{false, CannotWrite()};
+    return SaveChecked(path, out.Data(), subset ? nullptr : &db, bodies);
+}
+
+// What failed goes to the report under the output's file name.
+bool Tell(CReadReport& report, const QString& path, const SOutputResult& result)
+{
+    report.SetSource(QStringLiteral("DATA/") + QFileInfo(path).fileName());
+    if (!result.failure.isEmpty())
+        report.Add(0, result.failure, EReadSeverity::Error);
+    return result.written;
+}
+
+// Both outputs of a compile. The instrument subset is checked and saved on a worker while the
+// whole catalogue is written and checked here: the worker reads nothing but the subset's bytes.
+// The report reads as if the two were written one after the other, the subset first.
+void WriteBothOutputs(CDataBase& db, SCompileReport& compiled, CReadReport& report)
+{
+    CBinOStream subsetOut;
+    SOutputResult subset;
+    std::jthread worker;
+    if (EncodeOutput(db, true, subsetOut, nullptr)) {
+        const auto check = [&] { subset = SaveChecked(compiled.instrumentSubsetPath, subsetOut.Data(), nullptr, {}); };
+        try {
+            worker = std::jthread(check);
+        } catch (const std::system_error&) {
+            check();
         }
+    } else {
+        subset.failure = CannotWrite();
     }
-    return save.Commit();
+    const SOutputResult whole = WriteOutput(db, compiled.cataloguePath, false);
+    if (worker.joinable())
+        worker.join();
+    compiled.instrumentSubsetWritten = Tell(report, compiled.instrumentSubsetPath, subset);
+    compiled.catalogueWritten = Tell(report, compiled.cataloguePath, whole);
 }
 
 } // namespace
 
 bool WriteInstrumentDatabase(CDataBase& db, const QString& path, CReadReport& report)
 {
-    return WriteOutput(db, path, true, report);
+    return Tell(report, path, WriteOutput(db, path, true));
 }
 
 bool WriteCatalogueDatabase(CDataBase& db, const QString& path, CReadReport& report)
 {
-    return WriteOutput(db, path, false, report);
+    return Tell(report, path, WriteOutput(db, path, false));
 }
 
 const QStringList& CatalogueObjectSources()
@@ -242,20 +377,21 @@ bool CompileCatalogue(CDataBase& db, const QString& folder, SCompileReport& repo
 
     QStringList sources = CatalogueObjectSources();
     sources += UniversalValveSources(data);
-    for (const QString& name : sources) {
-        const QString path = data.Find(name);
-        const QFileInfo info(path);
-        if (!info.exists())
+    for (QString& name : sources)
+        name = data.Find(name);
+    CSourcesAhead ahead(std::move(sources));
+    for (int i = 0; i < ahead.Count(); ++i) {
+        CSourcesAhead::SSource source = ahead.Take(i);
+        if (!source.exists)
             continue;
-        const QString shown = QStringLiteral("DATA/") + info.fileName();
+        const QString& shown = source.shown;
         sink.SetSource(shown);
-        QByteArray objects;
         // A source that is there but cannot be read ends the reading; what was read stays.
-        if (!info.isFile() || !ReadWholeFile(path, objects)) {
+        if (!source.readable) {
             report.unreadableFile = shown;
             break;
         }
-        CBinIStream in(std::move(objects));
+        CBinIStream in(std::move(source.bytes));
         in.SetReport(&sink);
         int counter = 0;
         const QString rest = db.ReadTextObjects(in, counter);
@@ -299,7 +435,6 @@ bool CompileCatalogue(CDataBase& db, const QString& folder, SCompileReport& repo
         return true;
     }
     // Both are saved through a temporary beside the target: a failed write keeps the old file.
-    report.instrumentSubsetWritten = WriteInstrumentDatabase(db, report.instrumentSubsetPath, sink);
-    report.catalogueWritten = WriteCatalogueDatabase(db, report.cataloguePath, sink);
+    WriteBothOutputs(db, report, sink);
     return true;
 }
