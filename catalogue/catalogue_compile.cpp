@@ -19,6 +19,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -239,7 +240,8 @@ SOutputResult SaveChecked(const QString& path, const QByteArray& bytes, const CD
     SOutputResult result;
     // The bytes travel to disk while they are checked; the target is replaced only after.
     CPendingSave save(path, bytes);
-    CDataBase reloaded;
+    auto pReloaded = std::make_unique<CDataBase>();
+    CDataBase& reloaded = *pReloaded;
     CBinIStream in(bytes);
     if (!reloaded.Read(in)) {
         result.failure = QStringLiteral("the written catalogue does not load; the previous file is kept");
@@ -252,6 +254,13 @@ SOutputResult SaveChecked(const QString& path, const QByteArray& bytes, const CD
                                  .arg(differing.mid(0, 5).join(QStringLiteral("; ")));
             return result;
         }
+    }
+    // The reloaded objects are taken apart on a worker while the bytes take the target's place.
+    std::jthread drop;
+    try {
+        drop = std::jthread([p = std::move(pReloaded)]() mutable { p.reset(); });
+    } catch (const std::system_error&) {
+        // no thread: they go with this frame
     }
     result.written = save.Commit();
     return result;
