@@ -12,10 +12,7 @@ void LogFont_struct::Write(CBinOStream& out) const
     for (quint8 b : {lfItalic, lfUnderline, lfStrikeOut, lfCharSet, lfOutPrecision, lfClipPrecision, lfQuality,
                      lfPitchAndFamily})
         out.WriteU8(b);
-    const QString face = lfFaceName.left(kFaceNameUnits - 1);
-    out.WriteUtf16(face);
-    for (qsizetype i = face.size(); i < kFaceNameUnits; ++i)
-        out.WriteU16(0);
+    out.WritePaddedUtf16(lfFaceName.left(kFaceNameUnits - 1), kFaceNameUnits);
 }
 
 bool LogFont_struct::Read(CBinIStream& in)

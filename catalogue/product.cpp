@@ -45,10 +45,7 @@ QString Number(double v) { return FormatTextDouble(v, false); }
 // A text in a fixed field: its units, then zeros up to the width; the last unit stays a zero.
 void WriteFixed(CBinOStream& out, const QString& text, int units)
 {
-    const QString t = text.left(units - 1);
-    out.WriteUtf16(t);
-    for (qsizetype i = t.size(); i < units; ++i)
-        out.WriteU16(0);
+    out.WritePaddedUtf16(text.left(units - 1), units);
 }
 
 bool ReadFixed(CBinIStream& in, QString& text, int units)

@@ -8,14 +8,6 @@
 
 namespace {
 bool g_bLegacyForm = false;
-
-template <typename T>
-void PutLE(char* b, T v)
-{
-    for (size_t i = 0; i < sizeof(T); ++i)
-        b[i] = char((quint64(v) >> (8 * i)) & 0xFF);
-}
-
 } // namespace
 
 bool IsLegacyForm() { return g_bLegacyForm; }
@@ -47,15 +39,11 @@ void CBinOStream::WriteBytes(const char* p, qsizetype n)
         std::memcpy(Room(n), p, size_t(n));
 }
 
-void CBinOStream::WriteU16(quint16 v) { PutLE(Room(2), v); }
-void CBinOStream::WriteU32(quint32 v) { PutLE(Room(4), v); }
-void CBinOStream::WriteU64(quint64 v) { PutLE(Room(8), v); }
-
-void CBinOStream::WriteDouble(double v)
+void CBinOStream::WritePaddedUtf16(const QString& s, qsizetype units)
 {
-    quint64 bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    PutLE(Room(8), bits);
+    WriteUtf16(s);
+    if (units > s.size())
+        std::memset(Room(2 * (units - s.size())), 0, size_t(2 * (units - s.size())));
 }
 
 void CBinOStream::WriteUtf16(const QString& s)

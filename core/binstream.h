@@ -25,13 +25,21 @@ class CBinOStream {
 public:
     void WriteU8(quint8 v) { *Room(1) = char(v); }
     void WriteI8(qint8 v) { WriteU8(quint8(v)); }
-    void WriteU16(quint16 v);
+    void WriteU16(quint16 v) { PutLE(Room(2), v); }
     void WriteI16(qint16 v) { WriteU16(quint16(v)); }
-    void WriteU32(quint32 v);
+    void WriteU32(quint32 v) { PutLE(Room(4), v); }
     void WriteI32(qint32 v) { WriteU32(quint32(v)); }
-    void WriteU64(quint64 v);
+    void WriteU64(quint64 v) { PutLE(Room(8), v); }
     void WriteI64(qint64 v) { WriteU64(quint64(v)); }
-    void WriteDouble(double v);
+    void WriteDouble(double v)
+    {
+        quint64 bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        WriteU64(bits);
+    }
+    // A fixed field of units UTF-16 units: s, then zero units up to units in all (none when s
+    // is as long); ReadPaddedChars reads it back.
+    void WritePaddedUtf16(const QString& s, qsizetype units);
     void WriteBytes(const char* p, qsizetype n);
     void WriteBytes(const QByteArray& b) { WriteBytes(b.constData(), b.size()); }
     // UTF-16LE code units, no count and no terminator.
@@ -41,7 +49,12 @@ public:
     const QByteArray& Data() const;
     QByteArray TakeData();
     qsizetype Size() const { return m_Size; }
-    void Clear() { m_Data.clear(); m_Size = 0; m_bFail = false; }
+    // Empty again; the room stays for what is written next.
+    void Clear()
+    {
+        m_Size = 0;
+        m_bFail = false;
+    }
 
     // Set by a record writer that refuses an object its reader would reject, so that the
     // file is not saved; sticky like the input side.
@@ -59,6 +72,17 @@ private:
         return p;
     }
     void Grow(qsizetype n);
+    // v's bytes at b, least significant first.
+    template <typename T>
+    static void PutLE(char* b, T v)
+    {
+        if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+            std::memcpy(b, &v, sizeof v);
+        } else {
+            for (size_t i = 0; i < sizeof(T); ++i)
+                b[i] = char((quint64(v) >> (8 * i)) & 0xFF);
+        }
+    }
 
     // Longer than the bytes written while room is reserved; cut to m_Size when handed out.
     mutable QByteArray m_Data;

@@ -124,10 +124,7 @@ void CDBFileHeader::Write(CBinOStream& out) const
 {
     // Every field is cut to the reader's limit: a longer one would make the file unloadable
     // (the creator text grows with the catalogue's description).
-    const QString id = HeaderText(m_VersionID, kVersionIDUnits - 1);
-    out.WriteUtf16(id);
-    for (qsizetype i = id.size(); i < kVersionIDUnits; ++i)
-        out.WriteU16(0);
+    out.WritePaddedUtf16(HeaderText(m_VersionID, kVersionIDUnits - 1), kVersionIDUnits);
     WriteBinString(out, HeaderText(m_UniqueID, kHeaderTextUnits));
     WriteBinString(out, HeaderText(m_CreatorText, kHeaderTextUnits));
 }

@@ -769,10 +769,7 @@ int CPipes::WriteSingularityBlock(QByteArray* pBuffer, bool onlyUser) const
     out.WriteI16(qint16(entries.size()));
     for (const CPipeSingularity* e : entries) {
         out.WriteI16(e->m_nKey);
-        const QString ID = e->m_SingularityIDPtr.ID.left(kMaxIDLength);
-        out.WriteUtf16(ID);
-        for (qsizetype i = ID.size(); i < kBlockIDUnits; ++i)
-            out.WriteU16(0);
+        out.WritePaddedUtf16(e->m_SingularityIDPtr.ID.left(kMaxIDLength), kBlockIDUnits);
         for (int w = 0; w < kBlockRefWords; ++w)
             out.WriteU32(0);
         out.WriteI32(qint32(2 * e->m_strDescription.size() + 2));
