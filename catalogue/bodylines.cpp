@@ -33,10 +33,12 @@ CKeyLine::CKeyLine(const QString& line, const QString& className, bool colonForm
         m_Value = KeyValue(m_Rest);
 }
 
-CKeyLine::CKeyLine(const char* key, const QString& value, const QString& className)
+namespace {
+// Whether a positional key can be read without its line put together, as far as the key and the
+// class name decide it (the value aside): the class name removed from the line would cut into
+// the key otherwise. A class name without '=' cannot span the key's end.
+bool KeyStaysWhole(const char* key, const QString& className)
 {
-    // The class name removed from the line would cut into the key or the value: such a line is
-    // put together and read as it stands. A class name without '=' cannot span the key's end.
     const QLatin1String k(key);
     const qsizetype cn = className.size();
     const auto keyHoldsClassName = [&] {
@@ -60,9 +62,45 @@ CKeyLine::CKeyLine(const char* key, const QString& value, const QString& classNa
                 return true;
         return false;
     };
-    const bool plain = key && key[0] == ':' && key[1] == ':' && keyEndsAtItsOnlyEquals() && cn > 0 &&
-                       !classNameHoldsEquals() && !keyHoldsClassName() &&
-                       !(value.size() >= cn && value.contains(className));
+    return key[0] == ':' && key[1] == ':' && keyEndsAtItsOnlyEquals() && cn > 0 && !classNameHoldsEquals() &&
+           !keyHoldsClassName();
+}
+
+// KeyStaysWhole for the pairs met last. The keys are literals of the readers' key tables, read
+// object after object, so the answer for one is kept by the literal's address (and the class
+// name's text).
+bool KeyStaysWholeKept(const char* key, const QString& className)
+{
+    struct SKept {
+        const char* key = nullptr;
+        QString className;
+        bool whole = false;
+    };
+    constexpr quintptr kSlots = 64;
+    thread_local SKept t_Kept[kSlots];
+    SKept& kept = t_Kept[(quintptr(key) >> 3) % kSlots];
+    if (kept.key != key || !SameText(kept.className, className))
+        kept = {key, className, KeyStaysWhole(key, className)};
+    return kept.whole;
+}
+} // namespace
+
+CKeyLine::CKeyLine(const char* key, const QString& value, const QString& className)
+{
+    // The class name removed from the line would cut into the key or the value: such a line is
+    // put together and read as it stands.
+    const qsizetype cn = className.size();
+    // Values are short: a scan for the name's first unit with a compare of the rest beats the
+    // general search.
+    const auto valueHoldsClassName = [&] {
+        const auto* v = reinterpret_cast<const char16_t*>(value.constData());
+        const auto* c = reinterpret_cast<const char16_t*>(className.constData());
+        for (qsizetype i = 0; i + cn <= value.size(); ++i)
+            if (v[i] == c[0] && std::memcmp(v + i, c, size_t(cn) * sizeof(char16_t)) == 0)
+                return true;
+        return false;
+    };
+    const bool plain = key && KeyStaysWholeKept(key, className) && !valueHoldsClassName();
     if (!plain) {
         *this = CKeyLine(PositionalLine(key, value), className, true);
         return;

@@ -112,7 +112,8 @@ public:
     CKeyLine(const QString& line, const QString& className, bool colonForm = false);
     // The positional line of key (a colon-form key, "::Name=") and value, read as
     // CKeyLine(PositionalLine(key, value), className, true) reads it; the line is put together
-    // only where the class name in it would change what that reads.
+    // only where the class name in it would change what that reads. key is a literal of a key
+    // table: what it decides is kept by its address.
     CKeyLine(const char* key, const QString& value, const QString& className);
 
     bool Named() const { return m_bNamed; }

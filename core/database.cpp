@@ -62,6 +62,12 @@ bool CDataBase::CreateObject(IDPTR& out, const QString& className, const QString
 namespace {
 constexpr int kOutOfOrderForTable = 32;
 constexpr int kCountForTable = 64;
+
+// Where this thread's last object with a given ID went.
+thread_local struct {
+    const CDataBase* pDB = nullptr;
+    int at = -1;
+} t_Made;
 } // namespace
 
 CData* CDataBase::MakeObject(QStringView className, const QString& ID)
@@ -71,8 +77,15 @@ CData* CDataBase::MakeObject(QStringView className, const QString& ID)
     QString generated;
     int pos = -1;
     if (!ID.isEmpty()) {
-        if (ID.size() > kMaxIDLength || m_Index.Search(ID, pos))
+        if (ID.size() > kMaxIDLength)
             return nullptr;
+        // Objects made in the order of their sources mostly follow the one made before them:
+        // the place is looked for from there, a comparison or two instead of a bisection. The
+        // place is only where the search starts, so one kept for another database does no harm.
+        int near = t_Made.pDB == this ? t_Made.at : -1;
+        if (m_Index.FindInRun(ID, near).MP)
+            return nullptr;
+        pos = near + 1;
         Modified();
     } else {
         Modified();
@@ -96,6 +109,8 @@ CData* CDataBase::MakeObject(QStringView className, const QString& ID)
         delete p;
         return nullptr;
     }
+    if (pos >= 0)
+        t_Made = {this, pos};
     // Objects made out of ID order (a text compile makes them in the order of its sources) are
     // looked up out of order too: past a few, the index keeps a table by ID.
     if (pos >= 0 && pos + 1 < m_Index.GetCount() && !m_Index.HasTableByID()

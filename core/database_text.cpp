@@ -44,10 +44,11 @@ QString Parenthesised(const QString& line)
     return close < 0 ? line.mid(open + 1) : line.mid(open + 1, close - open - 1);
 }
 
+// The class name and the parent's ID are views into the header line, which outlives them.
 struct ObjectHeader {
-    QString className;
+    QStringView className;
     QString ID;
-    QString parentID;
+    QStringView parentID;
     bool instrument = false;
 };
 
@@ -61,19 +62,21 @@ bool ParseObjectHeader(const QString& text, ObjectHeader& h, const char*& proble
         problem = "no ID in parentheses";
         return false;
     }
-    h.className = text.left(open);
+    h.className = QStringView(text).left(open);
     if (h.className.isEmpty() || h.className.size() > kMaxClassName) {
         problem = h.className.isEmpty() ? "no class name" : "class name longer than 95 characters";
         return false;
     }
-    h.ID = text.mid(open + 1, close - open - 1);
-    if (h.ID.size() >= 2 && h.ID[h.ID.size() - 2] == u'\\') {
-        h.instrument = h.ID.back() == u'1';
-        h.ID.chop(2);
+    QStringView id = QStringView(text).mid(open + 1, close - open - 1);
+    if (id.size() >= 2 && id[id.size() - 2] == u'\\') {
+        h.instrument = id.back() == u'1';
+        id.chop(2);
     }
+    // The object keeps the ID: a text of the reader's blocks, as every value read from a line.
+    h.ID = LineText(id);
     const QStringView after = QStringView(text).mid(close + 1);
     if (after.size() >= 3 && after.startsWith(QLatin1String("->")))
-        h.parentID = after.mid(2, kMaxIDLength).toString();
+        h.parentID = after.mid(2, kMaxIDLength);
     return true;
 }
 
@@ -130,7 +133,9 @@ bool ReadTextObject(CBinIStream& in, CDataBase* pDB, int& lineCounter, const QSt
         else if (pDB->GetIndex().IsFull())
             problem = pDB->Get(h.ID).MP ? "ID already used" : "the database holds 65535 objects, the most it can";
         // The creation looks the ID up itself; why it failed is asked only then.
-        else if (!pDB->CreateObject(ref, h.className, h.ID))
+        else if (CData* p = pDB->MakeObject(h.className, h.ID))
+            ref = p->GetIDPtr();
+        else
             problem = pDB->Get(h.ID).MP ? "ID already used" : "the object cannot be created";
     }
     if (problem) {
@@ -146,13 +151,14 @@ bool ReadTextObject(CBinIStream& in, CDataBase* pDB, int& lineCounter, const QSt
         // tried first, then the entries after it (where insertions before it moved it).
         static thread_local int t_ParentAt = 0;
         int near = t_ParentAt - 1;
-        CData* pParent = pDB->GetIndex().FindNear(h.parentID, near).MP;
+        CData* pParent = pDB->GetIndex().FindInRun(h.parentID, near).MP;
         if (pParent)
             t_ParentAt = near;
         if (pParent == pObj)
             in.Report().Add(headerLine, QStringLiteral("%1 cannot be its own parent").arg(h.ID));
         else if (pParent && !pParent->IsTable())
-            in.Report().Add(headerLine, QStringLiteral("parent %1 of %2 is not a table").arg(h.parentID, pObj->GetID()));
+            in.Report().Add(headerLine,
+                            QStringLiteral("parent %1 of %2 is not a table").arg(h.parentID.toString(), pObj->GetID()));
         else if (pParent) {
             // The new object has no owner yet: the table it goes into becomes its owner table,
             // as a resolution would give, without looking the object up again.

@@ -113,20 +113,30 @@ QString ReadDbTextLine(CBinIStream& in, int& lineCounter, bool dropTabs)
         while (pos < end && UnitAt(bytes, pos) != u'\n')
             pos += 2;
     };
+#if TV_TEXTLINE_SSE2
+    // The units acted on are the same for a whole line but for the blank, which is kept only
+    // within quotes.
+    const __m128i tabs = dropTabs ? _mm_set1_epi16(u'\t') : _mm_set1_epi16(u'\n');
+#endif
     while (pos < end) {
         const char16_t c = UnitAt(bytes, pos);
-        // Every unit the syntax acts on ('\t', '\n', '\r', ' ', '"', '/') lies at or below '"'
-        // or is '/': any other one is kept as it is.
-        if (c > u'"' && c != u'/') {
+        // The units the syntax acts on: '\n', '"', '/', a tab when tabs are dropped, a blank
+        // outside quotes. All lie at or below '"' or are '/', so any other unit is settled by
+        // one comparison; every other unit is kept as it is.
+        if ((c > u'"' && c != u'/') ||
+            (c <= u'"' && c != u'\n' && c != u'"' && !(c == u'\t' && dropTabs) && !(c == u' ' && !inQuotes))) {
 #if TV_TEXTLINE_SSE2
             // A run of such units is kept eight at a time, up to the first unit that is not one,
             // while the buffer has room for all eight.
             if (end - pos >= 16 && n + 8 <= kMaxDbTextLine) {
                 const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
-                // Unsigned: at or below '"' where the saturated difference is 0.
-                const __m128i low = _mm_cmpeq_epi16(_mm_subs_epu16(units, _mm_set1_epi16(u'"')), _mm_setzero_si128());
-                const __m128i slash = _mm_cmpeq_epi16(units, _mm_set1_epi16(u'/'));
-                const unsigned special = unsigned(_mm_movemask_epi8(_mm_or_si128(low, slash)));
+                __m128i acted = _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16(u'\n')),
+                                             _mm_cmpeq_epi16(units, _mm_set1_epi16(u'"')));
+                acted = _mm_or_si128(acted, _mm_cmpeq_epi16(units, _mm_set1_epi16(u'/')));
+                acted = _mm_or_si128(acted, _mm_cmpeq_epi16(units, tabs));
+                if (!inQuotes)
+                    acted = _mm_or_si128(acted, _mm_cmpeq_epi16(units, _mm_set1_epi16(u' ')));
+                const unsigned special = unsigned(_mm_movemask_epi8(acted));
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(kept + n), units);
                 const int plain = special == 0 ? 8 : __builtin_ctz(special) / 2;
                 n += plain;
@@ -165,12 +175,21 @@ QString ReadDbTextLine(CBinIStream& in, int& lineCounter, bool dropTabs)
             skipToLineEnd();
             continue;
         }
-        if (c == u'\t' && dropTabs)
+        // Indentation and blanks come in runs: a run that is dropped is passed over at once.
+        const auto skipRunOf = [&](char16_t unit) {
+            while (pos < end && UnitAt(bytes, pos) == unit)
+                pos += 2;
+        };
+        if (c == u'\t' && dropTabs) {
+            skipRunOf(u'\t');
             continue;
-        if (c == u'"')
+        }
+        if (c == u'"') {
             inQuotes = !inQuotes;
-        else if (c == u' ' && !inQuotes)
+        } else if (c == u' ' && !inQuotes) {
+            skipRunOf(u' ');
             continue;
+        }
         if (n >= kMaxDbTextLine) {
             tooLong = true;
             skipToLineEnd();
@@ -201,6 +220,43 @@ double ParseNumberIn(QStringView text, qsizetype from, qsizetype& end)
         ++i;
         if (i < text.size() && text[i] == u'-')
             return 0;
+    }
+    // Most numbers of the sources are short plain decimals ("0", "-10", "12.5"). Clinger's fast
+    // path reads them without from_chars and to the same double: with at most 15 digits and no
+    // exponent, the digits m (below 2^53) and 10^k for the k decimals are exact doubles, and one
+    // IEEE division rounds m / 10^k correctly, as from_chars rounds the decimal. Anything else
+    // (an exponent, more digits, "inf", "nan", no digit) is left to from_chars.
+    {
+        static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        constexpr int kFastDigits = 15;
+        const char16_t* u = reinterpret_cast<const char16_t*>(text.constData());
+        const qsizetype size = text.size();
+        qsizetype j = i;
+        const bool negative = j < size && u[j] == u'-';
+        if (negative)
+            ++j;
+        quint64 m = 0;
+        int digits = 0;
+        int decimals = 0;
+        const auto take = [&](bool fraction) {
+            for (; j < size && u[j] >= u'0' && u[j] <= u'9'; ++j) {
+                if (digits < kFastDigits)
+                    m = m * 10 + (u[j] - u'0');
+                ++digits;
+                decimals += fraction;
+            }
+        };
+        take(false);
+        if (j < size && u[j] == u'.') {
+            ++j;
+            take(true);
+        }
+        if (digits > 0 && digits <= kFastDigits && !(j < size && (u[j] == u'e' || u[j] == u'E'))) {
+            const double v = double(m) / kPow10[decimals];
+            end = j;
+            return negative ? -v : v;
+        }
     }
     // Only Latin-1 can belong to a number; anything else ends it. The run is narrowed into a
     // buffer on the stack, and only a run longer than it (a whole line of digits) allocates.
@@ -236,9 +292,14 @@ void CutAtBackslash(QStringView text, BackslashParts& parts, CReadReport* report
 {
     qsizetype total = 0;
     qsizetype from = 0;
+    const char16_t* units = text.utf16();
+    const qsizetype size = text.size();
     for (;;) {
-        const qsizetype at = text.indexOf(u'\\', from);
-        const qsizetype to = at < 0 ? text.size() : at;
+        // Parts are a few units long: a plain scan costs less than a search call per part.
+        qsizetype to = from;
+        while (to < size && units[to] != u'\\')
+            ++to;
+        const qsizetype at = to < size ? to : -1;
         if (total < kMaxBackslashParts)
             parts.part[total] = QStringView(text.data() + from, to - from);
         ++total;

@@ -358,6 +358,51 @@ TEST(CDataBase, AnObjectWhoseConstructorCreatesAnotherStillGoesInItsPlace)
     EXPECT_EQ(db.GetObjectCount(), 6);
 }
 
+TEST(CDataBase, ObjectsMadeInAnyOrderTakeTheirPlacesAndUsedIDsAreRefused)
+{
+    // Each object's place is looked for from the one made before it: whatever the order, the
+    // index must come out as a bisection would build it, and an ID in use must be refused.
+    std::vector<QString> ascending;
+    for (int i = 0; i < 300; ++i)
+        ascending.push_back(QStringLiteral("OBJ_%1").arg(i, 4, 10, QLatin1Char('0')));
+    std::vector<QString> descending(ascending.rbegin(), ascending.rend());
+    std::vector<QString> shuffled = ascending;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(16));
+    // Ascending runs of a few objects, each run starting anywhere, as the sources give them.
+    std::vector<QString> runs;
+    for (int start = 0; start < 30; ++start)
+        for (int k = (start * 7) % 30; k < 300; k += 30)
+            runs.push_back(ascending[size_t(k)]);
+    // Every ID twice in a row, and then once more after the others.
+    std::vector<QString> repeated;
+    for (const QString& id : shuffled) {
+        repeated.push_back(id);
+        repeated.push_back(id);
+    }
+    repeated.insert(repeated.end(), runs.begin(), runs.end());
+    const struct {
+        const char* name;
+        const std::vector<QString>& order;
+    } cases[] = {{"ascending", ascending}, {"descending", descending}, {"shuffled", shuffled}, {"runs", runs},
+                 {"repeated", repeated}};
+    for (const auto& c : cases) {
+        CDataBase db;
+        std::vector<QString> made;
+        for (const QString& id : c.order) {
+            const bool used = std::find(made.begin(), made.end(), id) != made.end();
+            EXPECT_EQ(db.MakeObject(QStringLiteral("CData"), id) != nullptr, !used) << c.name << " " << qPrintable(id);
+            if (!used)
+                made.push_back(id);
+        }
+        ASSERT_EQ(db.GetObjectCount(), 301) << c.name;
+        const CDataIndex& index = db.GetIndex();
+        for (int i = 0; i + 1 < index.GetCount(); ++i)
+            EXPECT_LT(CompareID(index.At(i)->GetID(), index.At(i + 1)->GetID()), 0) << c.name << " " << i;
+        for (const QString& id : ascending)
+            EXPECT_EQ(db.Get(id).MP ? db.Get(id).MP->GetID() : QString(), id) << c.name;
+    }
+}
+
 TEST(CDataIndex, SixteenBitCountRefusesTheInsertBeyond65535)
 {
     CDataBase db;

@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <climits>
+#include <cstring>
+#include <random>
 #include <gtest/gtest.h>
 #include <iterator>
 
@@ -174,6 +177,7 @@ TEST(TextDbLine, UnitsActedOnAreFoundAtEveryPlaceOfARun)
         const char* out; // what the special part gives between the two runs; null: the line ends there
     } specials[] = {
         {"\t", ""}, {" ", ""}, {"\" \"", "\" \""}, {"/", "/"}, {"//c", nullptr}, {"\r", "\r"}, {"!", "!"},
+        {"\"a b  c\td e f g h i\"", "\"a b  cd e f g h i\""}, {"\" / \"x y", "\" / \"xy"},
     };
     for (const Case& c : specials) {
         for (int before = 0; before <= 17; ++before) {
@@ -251,6 +255,51 @@ TEST(TextDbValues, DoublesAndIntegers)
     double d = 0;
     EXPECT_FALSE(ReadDbTextInt(empty, i, counter));
     EXPECT_FALSE(ReadDbTextDouble(empty, d, counter));
+}
+
+TEST(TextDbValues, NumbersReadAsFromCharsReadsTheirLatinOneText)
+{
+    // The reader's own path for short decimals must give from_chars' double, bit for bit, and
+    // stop where it stops; from_chars over the text is the reference.
+    const auto check = [](const QString& text) {
+        qsizetype i = 0;
+        while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+            ++i;
+        if (i < text.size() && text[i] == u'+' && !(i + 1 < text.size() && text[i + 1] == u'-'))
+            ++i;
+        const QByteArray bytes = text.mid(i).toLatin1();
+        double expected = 0;
+        const auto r = std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), expected);
+        const bool ok = r.ec == std::errc() && !(text.mid(i).startsWith(u'+'));
+        qsizetype end = -1;
+        const double v = ParseDbNumber(text, 0, end);
+        if (!ok) {
+            EXPECT_EQ(end, 0) << qPrintable(text);
+            EXPECT_EQ(v, 0.0) << qPrintable(text);
+            return;
+        }
+        EXPECT_EQ(end, i + (r.ptr - bytes.constData())) << qPrintable(text);
+        EXPECT_EQ(std::memcmp(&v, &expected, sizeof v), 0) << qPrintable(text) << " " << v << " " << expected;
+    };
+    for (const char* text :
+         {"0", "-0", "1", "+7", "-10", "12.5", "0.1", "0.3", "-0.7", ".5", "-.5", "5.", "5.x", ".", "-", "-.", "+-5",
+          "1e5", "5.e3", "1.5e", "2E-3", "12.5abc", "12.5.3", " 7", "\t-3.25", "inf", "-nan", "999999999999999",
+          "0.000000000000001", "1234567890123456", "9007199254740993", "123456789.0123456", "00000000000000001.5",
+          "1600000\\1600000", "-10\\3", "3.14159265358979", "2.2250738585072014e-308"})
+        check(QString::fromLatin1(text));
+    // Random decimals of up to 17 digits with the point anywhere, either sign.
+    std::mt19937_64 rng(16);
+    for (int k = 0; k < 20000; ++k) {
+        const int digits = 1 + int(rng() % 17);
+        QString text = rng() % 2 ? QStringLiteral("-") : QString();
+        const int point = int(rng() % quint64(digits + 1));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point)
+                text += u'.';
+            text += QChar(u'0' + int(rng() % 10));
+        }
+        check(text);
+    }
 }
 
 TEST(TextDbValues, ListsAndTexts)
