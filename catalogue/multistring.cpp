@@ -200,7 +200,12 @@ bool CDB_MultiString::ReadMultiStringRecord(CBinIStream& in)
         QString text;
         if (!ReadBinString(in, text, kMaxBinText))
             return false;
-        strings[index] = text;
+        // Indexes are stored ascending: each one mostly goes at the end without a search; a
+        // repeated one keeps the last text.
+        if (strings.empty() || strings.rbegin()->first < index)
+            strings.emplace_hint(strings.end(), index, std::move(text));
+        else
+            strings[index] = std::move(text);
     }
     ReplaceAll(std::move(strings));
     return true;

@@ -236,10 +236,20 @@ void CTextPool::GiveBack(QString& text) noexcept
 
 // ---------------------------------------------------------------------------------------------
 
+void SetEmpty(QString& text)
+{
+    // A buffer of its own is kept for the texts to come; otherwise the shared empty text, so that
+    // an empty field allocates nothing.
+    if (text.isDetached())
+        text.resize(0);
+    else
+        text = QStringLiteral("");
+}
+
 void CBinIStream::AssignChars(QString& out, const char* p, qsizetype n) const
 {
     if (n == 0) {
-        out.resize(0);
+        SetEmpty(out);
         return;
     }
     // A buffer the caller owns alone and that is large enough is reused; otherwise the text is
@@ -280,10 +290,11 @@ bool ReadBinString(CBinIStream& in, QString& text, int capacity)
     qint32 n = 0;
     if (in.ReadI32(n) && n > 0 && n <= capacity && in.ReadChars(text, n))
         return true;
-    text.clear();
-    if (n != 0 || in.Fail())
+    if (n != 0 || in.Fail()) {
+        text.clear();
         return false;
-    text.resize(0); // an empty string read is empty, not null
+    }
+    SetEmpty(text); // an empty string read is empty, not null
     return true;
 }
 

@@ -263,6 +263,8 @@ void WriteBinString(CBinOStream& out, const QString& text);
 // Empties the text; false for a negative count, a count above the capacity (characters,
 // terminator not counted) or a stream failure. Never reads more than the capacity.
 bool ReadBinString(CBinIStream& in, QString& text, int capacity);
+// Makes the text empty and not null, without allocating.
+void SetEmpty(QString& text);
 bool ReadBinWString(CBinIStream& in, QString& text); // capacity 9,999
 bool ReadBinCString(CBinIStream& in, QString& text); // capacity 1,023
 // As ReadBinString, into a view valid until the stream's next view read (empty, not null, for a

@@ -306,6 +306,29 @@ bool CCurveSpline::ReadPoints(CBinIStream& in, int count)
             return false;
         }
     }
+    // Points stored in ascending x (as the writers store them) after the last one held would each
+    // go at the end: they are taken as a whole, in the same places adding them one by one gives.
+    const bool follows = std::is_sorted(xs.begin(), xs.end())
+        && (m_X.empty() || xs.empty() || xs.front() >= m_X.back());
+    if (follows) {
+        if (count == 0)
+            return true;
+        if (m_X.empty()) {
+            m_X.swap(xs);
+            m_Y.swap(ys);
+        } else {
+            try {
+                m_X.reserve(m_X.size() + xs.size());
+                m_Y.reserve(m_Y.size() + ys.size());
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+            m_X.insert(m_X.end(), xs.begin(), xs.end());
+            m_Y.insert(m_Y.end(), ys.begin(), ys.end());
+        }
+        m_bSlopesValid = false;
+        return true;
+    }
     CCurveSpline copy(*this);
     // Room for every point at once, so that adding them one by one allocates nothing more.
     try {

@@ -251,4 +251,48 @@ TEST(CurveSpline, PointRecords)
     EXPECT_EQ(keep.GetCount(), 1);
 }
 
+TEST(CurveSpline, ReadPointsPlacesAsAddingOneByOne)
+{
+    // Held points, then the x of the points read (values tell equal x apart): read in ascending
+    // order after the held ones they are taken whole, any other order point by point.
+    struct Case {
+        std::vector<double> held, read;
+    };
+    const Case cases[] = {
+        {{}, {0, 1, 2}},          {{}, {1, 1, 2, 2}},    {{}, {3, 2, 1}},     {{}, {2, 2, 1, 1}},
+        {{}, {0, 2, 1, 3}},       {{0, 1}, {1, 1, 2}},   {{0, 1}, {2, 3}},    {{0, 2}, {1, 3}},
+        {{0, 2}, {-1, 5}},        {{5}, {}},             {{}, {-0.0, 0.0, 0}}, {{0.0}, {-0.0}},
+    };
+    for (const Case& c : cases) {
+        CCurveSpline expected(2), read(2);
+        double v = 0;
+        for (double x : c.held) {
+            const double y[2] = {++v, -v};
+            expected.AddPoint(x, y);
+            read.AddPoint(x, y);
+        }
+        read.GetY(0.5, 0); // slopes of the held points, to be dropped by the read
+        CBinOStream out;
+        for (double x : c.read) {
+            const double y[2] = {++v, -v};
+            expected.AddPoint(x, y);
+            WriteBinDouble(out, x);
+            WriteBinDouble(out, y[0]);
+            WriteBinDouble(out, y[1]);
+        }
+        CBinIStream in(out.Data());
+        ASSERT_TRUE(read.ReadPoints(in, int(c.read.size())));
+        ASSERT_EQ(read.GetCount(), expected.GetCount());
+        for (int i = 0; i < expected.GetCount(); ++i) {
+            EXPECT_EQ(std::signbit(read.GetPointX(i)), std::signbit(expected.GetPointX(i))) << i;
+            EXPECT_EQ(read.GetPointX(i), expected.GetPointX(i)) << i;
+            EXPECT_EQ(read.GetPointY(i, 0), expected.GetPointY(i, 0)) << i;
+            EXPECT_EQ(read.GetPointY(i, 1), expected.GetPointY(i, 1)) << i;
+        }
+        // The slopes follow the new points.
+        if (expected.GetCount() > 1)
+            EXPECT_EQ(read.GetY(0.5, 0), expected.GetY(0.5, 0));
+    }
+}
+
 } // namespace

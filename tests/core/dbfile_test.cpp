@@ -146,6 +146,37 @@ TEST(DbFile, StringReadsReuseTheTextButGiveExactlyWhatWasStored)
     EXPECT_TRUE(s.isEmpty());
 }
 
+// An empty text read is empty and not null whatever the target held before (nothing, a text of
+// the stream's pool, a buffer of its own), and the target stays an ordinary text to change.
+TEST(DbFile, EmptyTextsReadAsEmptyWhateverTheTargetHeld)
+{
+    CBinOStream o;
+    WriteBinString(o, QStringLiteral("pooled"));
+    WriteBinString(o, QString());
+    o.WriteU16(0); // a zero-padded field of two units holding nothing
+    o.WriteU16(0);
+    CBinIStream pool(o.Data());
+    QString pooled;
+    ASSERT_TRUE(ReadBinString(pool, pooled, 23));
+    for (int start = 0; start < 3; ++start) {
+        CBinIStream in(o.Data());
+        QString skipped;
+        ASSERT_TRUE(ReadBinString(in, skipped, 23));
+        const auto target = [&] { return start == 1 ? pooled : start == 2 ? QString(40, u'z') : QString(); };
+        QString s = target();
+        QString padded = target();
+        ASSERT_TRUE(ReadBinString(in, s, 23));
+        EXPECT_TRUE(s.isEmpty()) << start;
+        EXPECT_FALSE(s.isNull()) << start;
+        s += u'q';
+        EXPECT_EQ(s, QStringLiteral("q"));
+        ASSERT_TRUE(in.ReadPaddedChars(padded, 2));
+        EXPECT_TRUE(padded.isEmpty()) << start;
+        EXPECT_FALSE(padded.isNull()) << start;
+    }
+    EXPECT_EQ(pooled, QStringLiteral("pooled"));
+}
+
 // A text its reader gives back to the stream is emptied; its copies (held by objects) stay as
 // read after the stream has gone, whether the text lay in the stream's current block or in an
 // earlier one, and the blocks are freed once the last copy goes (the sanitizer build sees both a
