@@ -260,7 +260,7 @@ SOutputResult SaveChecked(const QString& path, const QByteArray& bytes, const CD
     try {
         drop = std::jthread([p = std::move(pReloaded)]() mutable { p.reset(); });
     } catch (const std::system_error&) {
-        // no thread: they go with this frame
+        // no thread: the objects went with the task that could not start, before the commit
     }
     result.written = save.Commit();
     return result;
