@@ -16,13 +16,16 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -169,25 +172,40 @@ void CollectFailedReferences(CDataBase& db, SCompileReport& report)
     }
 }
 
-// A save whose bytes go to the temporary beside the target at once and are flushed to disk on a
-// worker while the caller checks them: only Commit puts them in the target's place (QSaveFile),
-// and a save that is not committed is discarded with its temporary. The worker touches nothing
-// but the file's descriptor.
+// A save whose bytes go to a temporary beside the target at once and are flushed to the disk on
+// a worker while the caller checks them: only Commit renames the temporary over the target, and
+// a save that is not committed removes it. The file keeps the permissions of the one it replaces
+// (a new one gets the umask's). Flushed once: a second sync at the rename would find nothing
+// left to write and still wait for the disk. The worker touches nothing but the descriptor.
 class CPendingSave {
 public:
-    CPendingSave(const QString& path, const QByteArray& bytes) : m_File(path)
+    CPendingSave(const QString& path, const QByteArray& bytes) : m_Target(QFile::encodeName(path))
     {
-        m_bWritten = m_File.open(QIODevice::WriteOnly) && m_File.write(bytes) == bytes.size() && m_File.flush();
+        static std::atomic<unsigned> serial{0};
+        struct stat old {};
+        const bool replaces = ::stat(m_Target.constData(), &old) == 0 && S_ISREG(old.st_mode);
+        m_Temp = m_Target + '.' + QByteArray::number(qint64(::getpid())) + '.' + QByteArray::number(++serial) + ".tmp";
+        ::unlink(m_Temp.constData()); // one left by an earlier, broken run under the same name
+        m_Fd = ::open(m_Temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, replaces ? 0600 : 0666);
+        if (m_Fd < 0)
+            return;
+        m_bWritten = WriteAll(m_Fd, bytes) && (!replaces || ::fchmod(m_Fd, old.st_mode & 07777) == 0);
         if (!m_bWritten)
             return;
-        const int fd = m_File.handle();
         try {
-            m_Sync = std::thread([this, fd] { m_bSynced = ::fdatasync(fd) == 0; });
+            m_Sync = std::thread([this, fd = m_Fd] { m_bSynced = ::fdatasync(fd) == 0; });
         } catch (const std::system_error&) {
-            m_bSynced = ::fdatasync(fd) == 0;
+            m_bSynced = ::fdatasync(m_Fd) == 0;
         }
     }
-    ~CPendingSave() { Join(); }
+    ~CPendingSave()
+    {
+        Join();
+        if (m_Fd >= 0) {
+            ::close(m_Fd);
+            ::unlink(m_Temp.constData());
+        }
+    }
     CPendingSave(const CPendingSave&) = delete;
     CPendingSave& operator=(const CPendingSave&) = delete;
 
@@ -195,17 +213,40 @@ public:
     bool Commit()
     {
         Join();
-        return m_bWritten && m_bSynced && m_File.commit();
+        if (m_Fd < 0 || !m_bWritten || !m_bSynced)
+            return false;
+        const bool closed = ::close(m_Fd) == 0;
+        m_Fd = -1;
+        if (closed && ::rename(m_Temp.constData(), m_Target.constData()) == 0)
+            return true;
+        ::unlink(m_Temp.constData());
+        return false;
     }
 
 private:
+    static bool WriteAll(int fd, const QByteArray& bytes)
+    {
+        const char* p = bytes.constData();
+        qsizetype left = bytes.size();
+        while (left > 0) {
+            const ssize_t n = ::write(fd, p, size_t(left));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            p += n;
+            left -= n;
+        }
+        return true;
+    }
     void Join()
     {
         if (m_Sync.joinable())
             m_Sync.join();
     }
 
-    QSaveFile m_File;
+    QByteArray m_Target, m_Temp;
+    int m_Fd = -1;
     bool m_bWritten = false;
     bool m_bSynced = false; // set by the worker, read after it has been joined
     std::thread m_Sync;
@@ -231,15 +272,13 @@ bool EncodeOutput(CDataBase& db, bool subset, CBinOStream& out, RecordBodies* bo
     return written;
 }
 
-// Puts bytes in the place of path only when they load back: the whole catalogue into the objects
-// that were built (built, with its record bodies), the instrument subset (built null) at all. A
-// file the program could not load never takes the place of one it can. Without built it reads
-// nothing but the bytes, so it may run beside the compile's thread.
-SOutputResult SaveChecked(const QString& path, const QByteArray& bytes, const CDataBase* built, const RecordBodies& bodies)
+// Puts the bytes of save in the place of its target only when they load back: the whole
+// catalogue into the objects that were built (built, with its record bodies), the instrument
+// subset (built null) at all. A file the program could not load never takes the place of one it
+// can. Without built it reads nothing but the bytes, so it may run beside the compile's thread.
+SOutputResult SaveChecked(CPendingSave& save, const QByteArray& bytes, const CDataBase* built, const RecordBodies& bodies)
 {
     SOutputResult result;
-    // The bytes travel to disk while they are checked; the target is replaced only after.
-    CPendingSave save(path, bytes);
     auto pReloaded = std::make_unique<CDataBase>();
     CDataBase& reloaded = *pReloaded;
     CBinIStream in(bytes);
@@ -272,16 +311,35 @@ const QString& CannotWrite()
     return text;
 }
 
-// Writes one output, and replaces the previous file only when the bytes read back.
-SOutputResult WriteOutput(CDataBase& db, const QString& path, bool subset)
-{
+// One output written: its bytes, the whole catalogue's record bodies, and its save under way.
+struct SEncoded {
     CBinOStream out;
+    RecordBodies bodies;
+    std::unique_ptr<CPendingSave> save; // null when an object could not be written
+};
+
+// Writes one output and starts its save; the bytes travel to disk while they are checked.
+void StartOutput(CDataBase& db, const QString& path, bool subset, SEncoded& encoded)
+{
     // The whole catalogue's records are compared with the objects below: taken from the bytes
     // written rather than written a second time.
-    RecordBodies bodies;
-    if (!EncodeOutput(db, subset, out, subset ? nullptr : &bodies))
+    if (EncodeOutput(db, subset, encoded.out, subset ? nullptr : &encoded.bodies))
+        encoded.save = std::make_unique<CPendingSave>(path, encoded.out.Data());
+}
+
+// Checks an output started, and replaces the previous file only when its bytes read back.
+SOutputResult FinishOutput(SEncoded& encoded, const CDataBase* built)
+{
+    if (!encoded.save)
         return SOutputResult{false, CannotWrite()};
-    return SaveChecked(path, out.Data(), subset ? nullptr : &db, bodies);
+    return SaveChecked(*encoded.save, encoded.out.Data(), built, encoded.bodies);
+}
+
+SOutputResult WriteOutput(CDataBase& db, const QString& path, bool subset)
+{
+    SEncoded encoded;
+    StartOutput(db, path, subset, encoded);
+    return FinishOutput(encoded, subset ? nullptr : &db);
 }
 
 // What failed goes to the report under the output's file name.
@@ -293,29 +351,28 @@ bool Tell(CReadReport& report, const QString& path, const SOutputResult& result)
     return result.written;
 }
 
-// Both outputs of a compile. The instrument subset is checked and saved on a worker while the
-// whole catalogue is written and checked here: the worker reads nothing but the subset's bytes.
-// The report reads as if the two were written one after the other, the subset first.
+// Both outputs of a compile. The whole catalogue, the longer way to the disk, is written and on
+// its way first; the instrument subset is then written, and checked and saved on a worker while
+// the whole catalogue is checked here: the worker reads nothing but the subset's bytes. The report
+// reads as if the two were written one after the other, the subset first.
 void WriteBothOutputs(CDataBase& db, SCompileReport& compiled, CReadReport& report)
 {
-    CBinOStream subsetOut;
-    SOutputResult subset;
+    SEncoded whole, subset;
+    StartOutput(db, compiled.cataloguePath, false, whole);
+    StartOutput(db, compiled.instrumentSubsetPath, true, subset);
+    SOutputResult subsetResult;
     std::jthread worker;
-    if (EncodeOutput(db, true, subsetOut, nullptr)) {
-        const auto check = [&] { subset = SaveChecked(compiled.instrumentSubsetPath, subsetOut.Data(), nullptr, {}); };
-        try {
-            worker = std::jthread(check);
-        } catch (const std::system_error&) {
-            check();
-        }
-    } else {
-        subset.failure = CannotWrite();
+    const auto check = [&] { subsetResult = FinishOutput(subset, nullptr); };
+    try {
+        worker = std::jthread(check);
+    } catch (const std::system_error&) {
+        check();
     }
-    const SOutputResult whole = WriteOutput(db, compiled.cataloguePath, false);
+    const SOutputResult wholeResult = FinishOutput(whole, &db);
     if (worker.joinable())
         worker.join();
-    compiled.instrumentSubsetWritten = Tell(report, compiled.instrumentSubsetPath, subset);
-    compiled.catalogueWritten = Tell(report, compiled.cataloguePath, whole);
+    compiled.instrumentSubsetWritten = Tell(report, compiled.instrumentSubsetPath, subsetResult);
+    compiled.catalogueWritten = Tell(report, compiled.cataloguePath, wholeResult);
 }
 
 } // namespace

@@ -207,6 +207,8 @@ protected:
     quint8 m_Hidden = 0;
     quint16 m_usKORDEXVer = 1;
     quint8 m_bExistInVantrix = 0;
+    // Set on the objects of an index that is destroyed whole, for the time of its teardown.
+    quint8 m_bGoing = 0;
     IDPTR m_Identificator;
 
 private:

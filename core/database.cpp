@@ -190,9 +190,17 @@ void CDataBase::DeleteList(std::vector<CData*>& objects)
 
 void CDataBase::DestroyAll(CDataIndex& index)
 {
-    // Tables first let go of their children, so no destructor meets a freed child.
+    // The objects of the index go together, so what they hold of one another (owner lists,
+    // tables' children) is not taken apart piece by piece: marked first, they are passed over.
+    // Tables still let go of every child that stays (of another database, or not indexed), so
+    // that no destructor meets a freed child and no survivor keeps a freed table as holder.
     for (int i = 0; i < index.GetCount(); ++i)
-        index.At(i)->DropReferences();
+        index.At(i)->m_bGoing = 1;
+    for (int i = 0; i < index.GetCount(); ++i) {
+        CData* p = index.At(i);
+        if (p->IsTable())
+            static_cast<CTable*>(p)->ReleaseStayingChildren();
+    }
     CDataIndex doomed;
     doomed.Swap(index);
     for (int i = 0; i < doomed.GetCount(); ++i) {

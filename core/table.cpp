@@ -43,6 +43,20 @@ void CTable::ReleaseChildren(bool destroying)
         GetDB()->Modified();
 }
 
+void CTable::ReleaseStayingChildren()
+{
+    for (int i = 0; i < m_Children.GetCount(); ++i) {
+        CData* p = m_Children.At(i);
+        if (p->m_bGoing)
+            continue;
+        p->RemoveOwner(GetIDPtr());
+        UnindexChild(p);
+        if (p->m_Identificator.PP == this)
+            p->m_Identificator.PP = nullptr;
+    }
+    m_Children.Clear();
+}
+
 void CTable::RemoveAll() { ReleaseChildren(false); }
 
 int CTable::Insert(IDPTR child, bool takeOwnership)

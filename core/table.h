@@ -75,6 +75,9 @@ private:
     void IndexChild(CData* pChild);
     void UnindexChild(CData* pChild);
     void ReleaseChildren(bool destroying);
+    // The teardown of a whole index: lets go of the children that stay (see CData::m_bGoing),
+    // forgets the others, which go too.
+    void ReleaseStayingChildren();
     const IDPTR& Accept(const IDPTR& ref);
     bool MatchesFilter(const CData* p) const;
 

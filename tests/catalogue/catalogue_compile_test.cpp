@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 namespace {
 
@@ -447,6 +448,37 @@ TEST_F(CatalogueCompile, ARefusedOutputLeavesNoTemporaryBehind)
     EXPECT_TRUE(report.instrumentSubsetWritten);
     EXPECT_EQ(QDir(Data(QString())).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{QStringLiteral("KELDB.xdb"), QStringLiteral("Keldb.txt")}));
+}
+
+// An output replacing a file keeps its permissions; one made anew gets what the umask leaves of
+// read and write for all. Both are whole, and no temporary stays.
+TEST_F(CatalogueCompile, OutputsKeepThePermissionsOfTheFilesTheyReplace)
+{
+    PutMain();
+    {
+        QFile old(Data(QStringLiteral("KELDB.DB")));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("previous");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(Data(QStringLiteral("KELDB.DB"))).constData(), 0640), 0);
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    SCompileReport report;
+    ASSERT_TRUE(CompileCatalogue(db, Folder(), report));
+    ASSERT_TRUE(report.catalogueWritten);
+    ASSERT_TRUE(report.instrumentSubsetWritten);
+    const auto mode = [this](const char* name) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(Data(QString::fromLatin1(name))).constData(), &st) == 0 ? st.st_mode & 07777 : 07777u;
+    };
+    EXPECT_EQ(mode("KELDB.DB"), 0640u);
+    EXPECT_EQ(mode("KELDB.xdb"), 0666u & ~unsigned(mask));
+    CDataBase reloaded;
+    EXPECT_TRUE(reloaded.LoadFile(Data(QStringLiteral("KELDB.DB"))));
+    EXPECT_EQ(reloaded.GetObjectCount(), db.GetObjectCount());
+    EXPECT_EQ(QDir(Data(QString())).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral("KELDB.DB"), QStringLiteral("KELDB.xdb"), QStringLiteral("Keldb.txt"),
+                           QStringLiteral("Keldb_RegV.txt")}));
 }
 
 } // namespace

@@ -67,6 +67,28 @@ TEST(Valves, ReferencesResolveRegisterAndCheckExactClass)
     EXPECT_EQ(fo->GetFixOCharID(), QStringLiteral("FO_2"));
 }
 
+// A file read again into the database that holds it: the objects it replaces go without taking
+// their references out of the objects that come in under the same IDs.
+TEST(Valves, AFileReadAgainInPlaceKeepsTheOwnersItGives)
+{
+    CharDb db;
+    db.Read(kChars);
+    auto* fo = dynamic_cast<CDB_FixedOrifice*>(db.Create(QStringLiteral("CDB_FixedOrifice"), QStringLiteral("FIX")));
+    ASSERT_TRUE(fo);
+    fo->SetFixOCharID(QStringLiteral("FO"));
+    CBinOStream out;
+    ASSERT_TRUE(db.DB().Write(out));
+    CDataBase loaded;
+    for (int pass = 1; pass <= 3; ++pass) {
+        CBinIStream in(out.Data());
+        ASSERT_TRUE(loaded.Read(in)) << pass;
+        const CData* ch = loaded.Get(QStringLiteral("FO")).MP;
+        ASSERT_TRUE(ch) << pass;
+        EXPECT_EQ(ch->GetOwners(), db.Get<CData>(QStringLiteral("FO"))->GetOwners()) << pass;
+        EXPECT_TRUE(ch->GetOwners().contains(QStringLiteral("FIX"))) << pass;
+    }
+}
+
 TEST(Valves, ShutoffPressureDrop)
 {
     CharDb db;
