@@ -70,6 +70,7 @@ public:
         bool exists = false;
         bool readable = false;
         QByteArray bytes;
+        CDbTextLinesAhead lines; // of the bytes, cut on the worker
     };
 
     explicit CSourcesAhead(QStringList paths) : m_Sources(size_t(paths.size()))
@@ -122,6 +123,8 @@ private:
             return source;
         source.shown = QStringLiteral("DATA/") + info.fileName();
         source.readable = info.isFile() && ReadWholeFile(path, source.bytes);
+        if (source.readable)
+            source.lines = CDbTextLinesAhead(source.bytes);
         return source;
     }
 
@@ -421,6 +424,13 @@ bool CompileCatalogue(CDataBase& db, const QString& folder, SCompileReport& repo
     LoadFieldTab(GetRedefineTab(), data, QStringLiteral("RedefineTab.txt"), sink);
     LoadFieldTab(GetFilterTab(), data, QStringLiteral("FilterTab.txt"), sink);
 
+    // The object sources are read, and their lines cut, while the main file is read.
+    QStringList sources = CatalogueObjectSources();
+    sources += UniversalValveSources(data);
+    for (QString& name : sources)
+        name = data.Find(name);
+    CSourcesAhead ahead(std::move(sources));
+
     QByteArray bytes;
     sink.SetSource(QStringLiteral("DATA/Keldb.txt"));
     if (!ReadWholeFile(mainPath, bytes)) {
@@ -441,11 +451,6 @@ bool CompileCatalogue(CDataBase& db, const QString& folder, SCompileReport& repo
     report.built = true;
     report.readFiles.append(QStringLiteral("DATA/Keldb.txt"));
 
-    QStringList sources = CatalogueObjectSources();
-    sources += UniversalValveSources(data);
-    for (QString& name : sources)
-        name = data.Find(name);
-    CSourcesAhead ahead(std::move(sources));
     for (int i = 0; i < ahead.Count(); ++i) {
         CSourcesAhead::SSource source = ahead.Take(i);
         if (!source.exists)
@@ -459,6 +464,7 @@ bool CompileCatalogue(CDataBase& db, const QString& folder, SCompileReport& repo
         }
         CBinIStream in(std::move(source.bytes));
         in.SetReport(&sink);
+        in.SetLinesAhead(&source.lines);
         int counter = 0;
         const QString rest = db.ReadTextObjects(in, counter);
         if (!rest.isNull())

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <vector>
 
+class CDbTextLinesAhead;
 class CReadReport;
 
 // The output side writes into room it reserves ahead (doubling), so a record of many small
@@ -212,6 +213,10 @@ public:
     // the log's (CReadReport::Log()) while none is set.
     void SetReport(CReadReport* pReport) { m_pReport = pReport; }
     CReadReport& Report() const;
+    // The lines of these bytes cut ahead (not owned; null for none), which the text reader takes
+    // instead of scanning them again.
+    void SetLinesAhead(CDbTextLinesAhead* pLines) { m_pLinesAhead = pLines; }
+    CDbTextLinesAhead* LinesAhead() const { return m_pLinesAhead; }
 
 private:
     // A little-endian field of T's size; checks the room as Take does.
@@ -254,6 +259,7 @@ private:
     bool m_bFail = false;
     bool m_bLegacy = false;
     CReadReport* m_pReport = nullptr;
+    CDbTextLinesAhead* m_pLinesAhead = nullptr;
     mutable CTextPool m_Texts;
     std::vector<char16_t> m_ViewUnits; // under the last view read; grows to the longest
 };

@@ -89,6 +89,16 @@ QString ReadDbTextLine(CBinIStream& in, int& lineCounter, bool dropTabs)
         in.Skip(2);
     if (in.Fail())
         return QString();
+    if (CDbTextLinesAhead* ahead = in.LinesAhead(); ahead && dropTabs) {
+        QString text;
+        qsizetype to = 0;
+        int lines = 0;
+        if (ahead->Take(in.Pos(), text, to, lines)) {
+            lineCounter += lines;
+            in.Seek(to);
+            return text;
+        }
+    }
     // The line is scanned in the stream's bytes: the units kept go into a buffer of the longest
     // line, and the text is cut from it once. The rest of a line that is a comment or too long
     // is passed over in one step to its line end.
@@ -206,6 +216,47 @@ QString ReadDbTextLine(CBinIStream& in, int& lineCounter, bool dropTabs)
         ReportLongLine(in, lineCounter + 1);
     // A last line without line end counts; one left empty (a comment, blanks) does not.
     return CutTrimmed(kept, n);
+}
+
+CDbTextLinesAhead::CDbTextLinesAhead(const QByteArray& bytes)
+{
+    CBinIStream in(bytes);
+    CReadReport quiet; // what a line reports is said when it is read in place
+    in.SetReport(&quiet);
+    if (!in.Skip(2)) // the mark, as the reading of a first line skips it
+        return;
+    int counter = 0;
+    for (;;) {
+        const qsizetype from = in.Pos();
+        const int before = counter;
+        const qsizetype reported = quiet.Messages().size();
+        QString text = ReadDbTextLine(in, counter, true);
+        if (text.isNull() || in.Fail())
+            return;
+        if (quiet.Messages().size() == reported)
+            m_Lines.push_back(SLine{from, in.Pos(), counter - before, false, std::move(text)});
+    }
+}
+
+bool CDbTextLinesAhead::Take(qsizetype pos, QString& text, qsizetype& end, int& lines)
+{
+    // Lines are taken in order but for the few read in place: the next one is tried first.
+    if (m_Next >= m_Lines.size() || m_Lines[m_Next].from != pos) {
+        const auto it = std::lower_bound(m_Lines.begin(), m_Lines.end(), pos,
+                                         [](const SLine& l, qsizetype p) { return l.from < p; });
+        if (it == m_Lines.end() || it->from != pos)
+            return false;
+        m_Next = size_t(it - m_Lines.begin());
+    }
+    SLine& line = m_Lines[m_Next];
+    if (line.taken)
+        return false;
+    line.taken = true;
+    text = std::move(line.text);
+    end = line.to;
+    lines = line.lines;
+    ++m_Next;
+    return true;
 }
 
 namespace {

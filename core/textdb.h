@@ -27,6 +27,32 @@ constexpr int kMaxBackslashParts = 26;
 // A line longer than 1,023 characters is reported and cut there.
 QString ReadDbTextLine(CBinIStream& in, int& lineCounter, bool dropTabs = true);
 
+// The lines of a whole source as ReadDbTextLine, tabs dropped, gives them one after another, cut
+// ahead (on another thread, while earlier sources are read). A stream they are attached to
+// (CBinIStream::SetLinesAhead) takes a line from here when it stands where the line begins and
+// reads it in place otherwise; each is given once. A line whose reading reports something is
+// not kept, so that its report comes in its place, and neither is what follows a failure.
+class CDbTextLinesAhead {
+public:
+    CDbTextLinesAhead() = default;
+    // Cuts the lines of a source's bytes (with its mark).
+    explicit CDbTextLinesAhead(const QByteArray& bytes);
+    // The line that begins at byte pos, moved out: its text, the position after it and the line
+    // ends it passed. False when there is none (or it was taken).
+    bool Take(qsizetype pos, QString& text, qsizetype& end, int& lines);
+    qsizetype Count() const { return qsizetype(m_Lines.size()); }
+
+private:
+    struct SLine {
+        qsizetype from, to;
+        int lines;
+        bool taken;
+        QString text;
+    };
+    std::vector<SLine> m_Lines; // by ascending from
+    size_t m_Next = 0;          // where the next line is looked for first
+};
+
 // A part of a line as a text of its own (empty, never null, for an empty part): what the
 // readers cut from their lines, taken from blocks the reader's texts share.
 QString LineText(QStringView part);

@@ -215,6 +215,75 @@ TEST(TextDbLine, HalfACodeUnitAtTheEndEndsTheTextAndFailsTheStream)
     EXPECT_EQ(counter, 1);
 }
 
+// Lines cut ahead give a reader what it would read in place: the same texts, counters, places,
+// reports and failures, whether it reads them in order, reads some with tabs kept, or goes back.
+TEST(TextDbLine, LinesCutAheadReadAsLinesReadInPlace)
+{
+    QByteArray odd = Utf16File(QStringLiteral("A\n\tB\n"));
+    odd.append('\x01');
+    const QByteArray sources[] = {
+        Utf16File(QString::fromUtf8(kMainFile), true, false),
+        Utf16File(QStringLiteral("\n  \n// c\nA\n\t\nB"), true, false),
+        Utf16File(QStringLiteral("a\tb\r\n\t\"x\ty\"\n\n\nlast")),
+        Utf16File(QStringLiteral("first\n") + QString(1500, u'x') + QStringLiteral("\nnext\n\tafter\n")),
+        Utf16File(QStringLiteral("ABC\nD\n"), false),
+        odd,
+        QByteArray("\xff"),
+        QByteArray(),
+    };
+    // How the reader goes: every line in order; every third with tabs kept; each line read twice
+    // (back to where it began).
+    enum class EWay { InOrder, TabsKeptAtTimes, Again };
+    struct SRead {
+        QStringList lines;
+        QList<qsizetype> places;
+        QList<int> counters;
+        QStringList reports;
+        bool failed;
+    };
+    const auto read = [](const QByteArray& bytes, EWay way, bool ahead) {
+        CDbTextLinesAhead lines(bytes);
+        CBinIStream in(bytes);
+        CReadReport report;
+        in.SetReport(&report);
+        if (ahead)
+            in.SetLinesAhead(&lines);
+        SRead r;
+        int counter = 0;
+        for (int i = 0; i < 40; ++i) {
+            const qsizetype from = in.Pos();
+            const int before = counter;
+            QString l = ReadDbTextLine(in, counter, !(way == EWay::TabsKeptAtTimes && i % 3 == 1));
+            if (way == EWay::Again && !l.isNull() && i % 2 == 0) {
+                in.Seek(from);
+                counter = before;
+            }
+            r.places.append(in.Pos());
+            r.counters.append(counter);
+            if (l.isNull())
+                break;
+            r.lines.append(l);
+        }
+        r.reports = report.Lines();
+        r.failed = in.Fail();
+        return r;
+    };
+    for (size_t s = 0; s < std::size(sources); ++s) {
+        for (EWay way : {EWay::InOrder, EWay::TabsKeptAtTimes, EWay::Again}) {
+            const SRead inPlace = read(sources[s], way, false);
+            const SRead cut = read(sources[s], way, true);
+            EXPECT_EQ(cut.lines, inPlace.lines) << s << " " << int(way);
+            EXPECT_EQ(cut.places, inPlace.places) << s << " " << int(way);
+            EXPECT_EQ(cut.counters, inPlace.counters) << s << " " << int(way);
+            EXPECT_EQ(cut.reports, inPlace.reports) << s << " " << int(way);
+            EXPECT_EQ(cut.failed, inPlace.failed) << s << " " << int(way);
+        }
+    }
+    // Most lines of a source are cut ahead; the over-long one is left to be read in place.
+    EXPECT_EQ(CDbTextLinesAhead(sources[1]).Count(), 2);
+    EXPECT_EQ(CDbTextLinesAhead(sources[3]).Count(), 3);
+}
+
 TEST(TextDbValues, DoublesAndIntegers)
 {
     struct DCase {
