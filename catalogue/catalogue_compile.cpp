@@ -275,6 +275,23 @@ bool EncodeOutput(CDataBase& db, bool subset, CBinOStream& out, RecordBodies* bo
     return written;
 }
 
+// Takes a database apart on a worker of its own, which the caller does not wait for: the objects
+// of a reloaded catalogue cost about as much to free as to load. The one handed over before is
+// waited for first, and the last one at the end of the program (the worker is a static).
+void DropLater(std::unique_ptr<CDataBase> pDB)
+{
+    static std::mutex lock;
+    static std::jthread worker;
+    const std::lock_guard hold(lock);
+    if (worker.joinable())
+        worker.join();
+    try {
+        worker = std::jthread([p = std::move(pDB)]() mutable { p.reset(); });
+    } catch (const std::system_error&) {
+        // no thread: the database went with the task that could not start
+    }
+}
+
 // Puts the bytes of save in the place of its target only when they load back: the whole
 // catalogue into the objects that were built (built, with its record bodies), the instrument
 // subset (built null) at all. A file the program could not load never takes the place of one it
@@ -297,13 +314,7 @@ SOutputResult SaveChecked(CPendingSave& save, const QByteArray& bytes, const CDa
             return result;
         }
     }
-    // The reloaded objects are taken apart on a worker while the bytes take the target's place.
-    std::jthread drop;
-    try {
-        drop = std::jthread([p = std::move(pReloaded)]() mutable { p.reset(); });
-    } catch (const std::system_error&) {
-        // no thread: the objects went with the task that could not start, before the commit
-    }
+    DropLater(std::move(pReloaded));
     result.written = save.Commit();
     return result;
 }
