@@ -199,7 +199,7 @@ void CDataBase::DestroyAll(CDataIndex& index)
     for (int i = 0; i < index.GetCount(); ++i) {
         CData* p = index.At(i);
         if (p->IsTable())
-            static_cast<CTable*>(p)->ReleaseStayingChildren();
+            static_cast<CTable*>(p)->ReleaseChildren(true);
     }
     CDataIndex doomed;
     doomed.Swap(index);

@@ -32,6 +32,8 @@ void CTable::ReleaseChildren(bool destroying)
 {
     for (int i = 0; i < m_Children.GetCount(); ++i) {
         CData* p = m_Children.At(i);
+        if (p->m_bGoing)
+            continue; // it goes with this table, in the teardown of a whole index
         p->RemoveOwner(GetIDPtr());
         UnindexChild(p);
         // A destroyed table must not stay behind as anybody's owner table.
@@ -41,20 +43,6 @@ void CTable::ReleaseChildren(bool destroying)
     m_Children.Clear();
     if (!destroying && GetDB())
         GetDB()->Modified();
-}
-
-void CTable::ReleaseStayingChildren()
-{
-    for (int i = 0; i < m_Children.GetCount(); ++i) {
-        CData* p = m_Children.At(i);
-        if (p->m_bGoing)
-            continue;
-        p->RemoveOwner(GetIDPtr());
-        UnindexChild(p);
-        if (p->m_Identificator.PP == this)
-            p->m_Identificator.PP = nullptr;
-    }
-    m_Children.Clear();
 }
 
 void CTable::RemoveAll() { ReleaseChildren(false); }

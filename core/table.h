@@ -74,10 +74,8 @@ private:
     bool TakeListedChild(QStringView id, ListedRun& run);
     void IndexChild(CData* pChild);
     void UnindexChild(CData* pChild);
+    // Lets go of every child but those that go too (see CData::m_bGoing).
     void ReleaseChildren(bool destroying);
-    // The teardown of a whole index: lets go of the children that stay (see CData::m_bGoing),
-    // forgets the others, which go too.
-    void ReleaseStayingChildren();
     const IDPTR& Accept(const IDPTR& ref);
     bool MatchesFilter(const CData* p) const;
 
