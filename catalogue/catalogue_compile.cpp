@@ -10,6 +10,7 @@
 #include "core/paths.h"
 #include "core/readreport.h"
 #include "core/textdb.h"
+#include "platform/fdwrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +19,6 @@
 #include <QMutexLocker>
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -192,7 +192,7 @@ public:
         m_Fd = ::open(m_Temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, replaces ? 0600 : 0666);
         if (m_Fd < 0)
             return;
-        m_bWritten = WriteAll(m_Fd, bytes) && (!replaces || ::fchmod(m_Fd, old.st_mode & 07777) == 0);
+        m_bWritten = platform::WriteAll(m_Fd, bytes.constData(), bytes.size()) == 0 && (!replaces || ::fchmod(m_Fd, old.st_mode & 07777) == 0);
         if (!m_bWritten)
             return;
         try {
@@ -227,21 +227,6 @@ public:
     }
 
 private:
-    static bool WriteAll(int fd, const QByteArray& bytes)
-    {
-        const char* p = bytes.constData();
-        qsizetype left = bytes.size();
-        while (left > 0) {
-            const ssize_t n = ::write(fd, p, size_t(left));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            p += n;
-            left -= n;
-        }
-        return true;
-    }
     void Join()
     {
         if (m_Sync.joinable())

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__) && Q_BYTE_ORDER == Q_LITTLE_ENDIAN
 #include <emmintrin.h>
@@ -234,7 +235,7 @@ CDbTextLinesAhead::CDbTextLinesAhead(const QByteArray& bytes)
         if (text.isNull() || in.Fail())
             return;
         if (quiet.Messages().size() == reported)
-            m_Lines.push_back(SLine{from, in.Pos(), counter - before, false, std::move(text)});
+            m_Lines.push_back(SLine{from, in.Pos(), counter - before, std::move(text)});
     }
 }
 
@@ -249,10 +250,9 @@ bool CDbTextLinesAhead::Take(qsizetype pos, QString& text, qsizetype& end, int& 
         m_Next = size_t(it - m_Lines.begin());
     }
     SLine& line = m_Lines[m_Next];
-    if (line.taken)
+    if (line.text.isNull())
         return false;
-    line.taken = true;
-    text = std::move(line.text);
+    text = std::exchange(line.text, QString());
     end = line.to;
     lines = line.lines;
     ++m_Next;

@@ -46,8 +46,7 @@ private:
     struct SLine {
         qsizetype from, to;
         int lines;
-        bool taken;
-        QString text;
+        QString text; // null once taken
     };
     std::vector<SLine> m_Lines; // by ascending from
     size_t m_Next = 0;          // where the next line is looked for first

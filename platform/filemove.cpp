@@ -1,5 +1,7 @@
 #include "platform/filemove.h"
 
+#include "platform/fdwrite.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
@@ -69,14 +71,7 @@ QByteArray CopyBeside(const QByteArray& source, const QByteArray& target, int* e
         }
         if (n == 0)
             break;
-        for (ssize_t done = 0; done < n && rc == 0;) {
-            const ssize_t w = ::write(out, buffer + done, size_t(n - done));
-            if (w < 0 && errno != EINTR)
-                rc = errno;
-            else if (w > 0)
-                done += w;
-        }
-        if (rc != 0)
+        if ((rc = WriteAll(out, buffer, n)) != 0)
             break;
     }
     if (rc == 0 && ::fchmod(out, st.st_mode & 07777) != 0)

@@ -8,6 +8,7 @@
 #include "core/paths.h"
 #include "core/singleinstance.h"
 #include "core/tablesignature.h"
+#include "platform/fdwrite.h"
 #include "platform/messagepump.h"
 #include "platform/settings.h"
 #include "updater/fileops.h"
@@ -23,7 +24,6 @@
 #include <QThread>
 
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -121,18 +121,8 @@ bool WriteTemporary(const QString& source, const QString& temp, const QString& t
     QFile in(source);
     bool ok = in.open(QIODevice::ReadOnly);
     QByteArray block;
-    while (ok && !(block = in.read(1 << 16)).isEmpty()) {
-        const char* p = block.constData();
-        qsizetype left = block.size();
-        while (ok && left > 0) {
-            const ssize_t n = ::write(fd, p, size_t(left));
-            if (n < 0 && errno == EINTR)
-                continue;
-            ok = n > 0;
-            p += n;
-            left -= n;
-        }
-    }
+    while (ok && !(block = in.read(1 << 16)).isEmpty())
+        ok = platform::WriteAll(fd, block.constData(), block.size()) == 0;
     ok = ok && in.error() == QFileDevice::NoError;
     if (ok && replaces && ::geteuid() == 0)
         ok = ::fchown(fd, old.st_uid, old.st_gid) == 0;
