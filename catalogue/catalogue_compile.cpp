@@ -10,6 +10,7 @@
 #include "core/paths.h"
 #include "core/readreport.h"
 #include "core/textdb.h"
+#include "core/workers.h"
 #include "platform/fdwrite.h"
 
 #include <QDir>
@@ -22,8 +23,6 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,11 +85,7 @@ public:
                 m_Arrived.notify_one();
             }
         };
-        try {
-            m_Worker = std::jthread(readAll);
-        } catch (const std::system_error&) {
-            readAll(); // no thread to be had: all of them now
-        }
+        m_Worker = RunOnWorker(readAll); // without a worker, all of them now
     }
     ~CSourcesAhead()
     {
@@ -98,8 +93,7 @@ public:
             const std::lock_guard lock(m_Lock);
             m_bStop = true;
         }
-        if (m_Worker.joinable())
-            m_Worker.join();
+        m_Worker.Wait();
     }
     CSourcesAhead(const CSourcesAhead&) = delete;
     CSourcesAhead& operator=(const CSourcesAhead&) = delete;
@@ -133,7 +127,7 @@ private:
     std::condition_variable m_Arrived;
     int m_Ready = 0;
     bool m_bStop = false;
-    std::jthread m_Worker; // last: stopped and joined before the list goes
+    CWorkerTask m_Worker; // last: stopped and waited for before the list goes
 };
 
 void LoadFieldTab(CFieldTab& tab, CNoCaseFolder& data, const QString& name, CReadReport& report)
@@ -195,11 +189,7 @@ public:
         m_bWritten = platform::WriteAll(m_Fd, bytes.constData(), bytes.size()) == 0 && (!replaces || ::fchmod(m_Fd, old.st_mode & 07777) == 0);
         if (!m_bWritten)
             return;
-        try {
-            m_Sync = std::thread([this, fd = m_Fd] { m_bSynced = ::fdatasync(fd) == 0; });
-        } catch (const std::system_error&) {
-            m_bSynced = ::fdatasync(m_Fd) == 0;
-        }
+        m_Sync = RunOnWorker([this, fd = m_Fd] { m_bSynced = ::fdatasync(fd) == 0; });
     }
     ~CPendingSave()
     {
@@ -227,17 +217,13 @@ public:
     }
 
 private:
-    void Join()
-    {
-        if (m_Sync.joinable())
-            m_Sync.join();
-    }
+    void Join() { m_Sync.Wait(); }
 
     QByteArray m_Target, m_Temp;
     int m_Fd = -1;
     bool m_bWritten = false;
-    bool m_bSynced = false; // set by the worker, read after it has been joined
-    std::thread m_Sync;
+    bool m_bSynced = false; // set by the worker, read after it has been waited for
+    CWorkerTask m_Sync;
 };
 
 // What became of one output: whether its bytes took the target's place, and what failed (empty
@@ -260,48 +246,42 @@ bool EncodeOutput(CDataBase& db, bool subset, CBinOStream& out, RecordBodies* bo
     return written;
 }
 
-// Takes a database apart on a worker of its own, which the caller does not wait for: the objects
-// of a reloaded catalogue cost about as much to free as to load. The one handed over before is
-// waited for first, and the last one at the end of the program (the worker is a static).
+// Takes a database apart on a worker, which the caller does not wait for: the objects of a
+// reloaded catalogue cost about as much to free as to load.
 void DropLater(std::unique_ptr<CDataBase> pDB)
 {
-    static std::mutex lock;
-    static std::jthread worker;
-    const std::lock_guard hold(lock);
-    if (worker.joinable())
-        worker.join();
-    try {
-        worker = std::jthread([p = std::move(pDB)]() mutable { p.reset(); });
-    } catch (const std::system_error&) {
-        // no thread: the database went with the task that could not start
-    }
+    CDataBase* p = pDB.release();
+    RunOnWorkerDetached([p] { delete p; });
 }
 
-// Puts the bytes of save in the place of its target only when they load back: the whole
-// catalogue into the objects that were built (built, with its record bodies), the instrument
-// subset (built null) at all. A file the program could not load never takes the place of one it
-// can. Without built it reads nothing but the bytes, so it may run beside the compile's thread.
-SOutputResult SaveChecked(CPendingSave& save, const QByteArray& bytes, const CDataBase* built, const RecordBodies& bodies)
+// The bytes of an output loaded back, or null when they do not load: a file the program could not
+// load never takes the place of one it can. It reads nothing but the bytes, so it may run beside
+// the compile's thread.
+std::unique_ptr<CDataBase> Reload(const QByteArray& bytes)
 {
-    SOutputResult result;
     auto pReloaded = std::make_unique<CDataBase>();
-    CDataBase& reloaded = *pReloaded;
     CBinIStream in(bytes);
-    if (!reloaded.Read(in)) {
-        result.failure = QStringLiteral("the written catalogue does not load; the previous file is kept");
-        return result;
-    }
+    if (!pReloaded->Read(in))
+        return nullptr;
+    return pReloaded;
+}
+
+// Why the bytes of an output, loaded back as pReloaded (null when they did not load), must not
+// take the place of its target; empty when they may. The whole catalogue must load back into the
+// objects that were built (built, with its record bodies), the instrument subset (built null) at all.
+QString CheckFailure(std::unique_ptr<CDataBase> pReloaded, const QByteArray& bytes, const CDataBase* built,
+                     const RecordBodies& bodies)
+{
+    if (!pReloaded)
+        return QStringLiteral("the written catalogue does not load; the previous file is kept");
     if (built) {
-        const QStringList differing = DifferingObjects(*built, reloaded, bytes, bodies);
-        if (!differing.isEmpty()) {
-            result.failure = QStringLiteral("the written catalogue loads otherwise than built (%1); the previous file is kept")
-                                 .arg(differing.mid(0, 5).join(QStringLiteral("; ")));
-            return result;
-        }
+        const QStringList differing = DifferingObjects(*built, *pReloaded, bytes, bodies);
+        if (!differing.isEmpty())
+            return QStringLiteral("the written catalogue loads otherwise than built (%1); the previous file is kept")
+                .arg(differing.mid(0, 5).join(QStringLiteral("; ")));
     }
     DropLater(std::move(pReloaded));
-    result.written = save.Commit();
-    return result;
+    return QString();
 }
 
 const QString& CannotWrite()
@@ -310,35 +290,58 @@ const QString& CannotWrite()
     return text;
 }
 
-// One output written: its bytes, the whole catalogue's record bodies, and its save under way.
+// One output written: its bytes, the whole catalogue's record bodies, its save under way, and
+// its bytes loaded back when that was started on a worker.
 struct SEncoded {
     CBinOStream out;
     RecordBodies bodies;
     std::unique_ptr<CPendingSave> save; // null when an object could not be written
+    bool reloadStarted = false;
+    std::unique_ptr<CDataBase> reloaded;
+    CWorkerTask reloading; // last: waited for before the rest goes
 };
 
-// Writes one output and starts its save; the bytes travel to disk while they are checked.
-void StartOutput(CDataBase& db, const QString& path, bool subset, SEncoded& encoded)
+// Writes one output and starts its save: the bytes travel to the disk while they are checked.
+// With reloadOnWorker their reload, the longest step of a check, starts on a worker first.
+void StartOutput(CDataBase& db, const QString& path, bool subset, SEncoded& encoded, bool reloadOnWorker)
 {
     // The whole catalogue's records are compared with the objects below: taken from the bytes
     // written rather than written a second time.
-    if (EncodeOutput(db, subset, encoded.out, subset ? nullptr : &encoded.bodies))
-        encoded.save = std::make_unique<CPendingSave>(path, encoded.out.Data());
+    if (!EncodeOutput(db, subset, encoded.out, subset ? nullptr : &encoded.bodies))
+        return;
+    const QByteArray& bytes = encoded.out.Data(); // cut to size here, before a worker reads it
+    if (reloadOnWorker) {
+        encoded.reloadStarted = true;
+        encoded.reloading = RunOnWorker([&encoded, p = &bytes] { encoded.reloaded = Reload(*p); });
+    }
+    encoded.save = std::make_unique<CPendingSave>(path, bytes);
 }
 
-// Checks an output started, and replaces the previous file only when its bytes read back.
-SOutputResult FinishOutput(SEncoded& encoded, const CDataBase* built)
+// Why an output started must not replace its file (see CheckFailure); empty when it may.
+QString CheckOutput(SEncoded& encoded, const CDataBase* built)
 {
     if (!encoded.save)
-        return SOutputResult{false, CannotWrite()};
-    return SaveChecked(*encoded.save, encoded.out.Data(), built, encoded.bodies);
+        return CannotWrite();
+    encoded.reloading.Wait();
+    std::unique_ptr<CDataBase> reloaded = encoded.reloadStarted ? std::move(encoded.reloaded) : Reload(encoded.out.Data());
+    return CheckFailure(std::move(reloaded), encoded.out.Data(), built, encoded.bodies);
+}
+
+// Puts an output's bytes in the place of its file when its check found nothing (failure empty).
+SOutputResult CommitOutput(SEncoded& encoded, QString failure)
+{
+    SOutputResult result{false, std::move(failure)};
+    if (result.failure.isEmpty())
+        result.written = encoded.save->Commit();
+    return result;
 }
 
 SOutputResult WriteOutput(CDataBase& db, const QString& path, bool subset)
 {
     SEncoded encoded;
-    StartOutput(db, path, subset, encoded);
-    return FinishOutput(encoded, subset ? nullptr : &db);
+    StartOutput(db, path, subset, encoded, false);
+    QString failure = CheckOutput(encoded, subset ? nullptr : &db);
+    return CommitOutput(encoded, std::move(failure));
 }
 
 // What failed goes to the report under the output's file name.
@@ -350,26 +353,20 @@ bool Tell(CReadReport& report, const QString& path, const SOutputResult& result)
     return result.written;
 }
 
-// Both outputs of a compile. The whole catalogue, the longer way to the disk, is written and on
-// its way first; the instrument subset is then written, and checked and saved on a worker while
-// the whole catalogue is checked here: the worker reads nothing but the subset's bytes. The report
-// reads as if the two were written one after the other, the subset first.
+// Both outputs of a compile. The whole catalogue is written first and loaded back on a worker at
+// once; the instrument subset is written and loaded back here meanwhile, both on their way to
+// the disk. The reloaded catalogue is then compared with the built objects here, where they were
+// made, and each output replaces its file once its bytes are on the disk. The report reads as if
+// the two were written one after the other, the subset first.
 void WriteBothOutputs(CDataBase& db, SCompileReport& compiled, CReadReport& report)
 {
     SEncoded whole, subset;
-    StartOutput(db, compiled.cataloguePath, false, whole);
-    StartOutput(db, compiled.instrumentSubsetPath, true, subset);
-    SOutputResult subsetResult;
-    std::jthread worker;
-    const auto check = [&] { subsetResult = FinishOutput(subset, nullptr); };
-    try {
-        worker = std::jthread(check);
-    } catch (const std::system_error&) {
-        check();
-    }
-    const SOutputResult wholeResult = FinishOutput(whole, &db);
-    if (worker.joinable())
-        worker.join();
+    StartOutput(db, compiled.cataloguePath, false, whole, true);
+    StartOutput(db, compiled.instrumentSubsetPath, true, subset, false);
+    QString subsetFailure = CheckOutput(subset, nullptr);
+    QString wholeFailure = CheckOutput(whole, &db);
+    const SOutputResult subsetResult = CommitOutput(subset, std::move(subsetFailure));
+    const SOutputResult wholeResult = CommitOutput(whole, std::move(wholeFailure));
     compiled.instrumentSubsetWritten = Tell(report, compiled.instrumentSubsetPath, subsetResult);
     compiled.catalogueWritten = Tell(report, compiled.cataloguePath, wholeResult);
 }
