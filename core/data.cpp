@@ -504,9 +504,10 @@ bool CDataIndex::Search(QStringView id, int& pos) const
         pos = 0;
         return false;
     }
+    const quint64 key = KeyOf(id);
     // Records of a file and objects made in ID order arrive at the end: one comparison with the
     // last entry settles them, with the position and result the bisection would give.
-    const int cLast = CompareID(id, m_pArray[m_Count - 1]->GetID());
+    const int cLast = CompareAt(id, key, m_Count - 1);
     if (cLast >= 0) {
         pos = cLast > 0 ? m_Count : m_Count - 1;
         return cLast == 0;
@@ -514,12 +515,12 @@ bool CDataIndex::Search(QStringView id, int& pos) const
     int lo = 0, hi = m_Count - 1;
     while (hi - lo > 1) {
         const int mid = (lo + hi) / 2;
-        if (CompareID(id, m_pArray[mid]->GetID()) < 0)
+        if (CompareAt(id, key, mid) < 0)
             hi = mid;
         else
             lo = mid;
     }
-    const int cHi = CompareID(id, m_pArray[hi]->GetID());
+    const int cHi = CompareAt(id, key, hi);
     if (cHi > 0) {
         pos = hi + 1;
         return false;
@@ -528,7 +529,7 @@ bool CDataIndex::Search(QStringView id, int& pos) const
         pos = hi;
         return true;
     }
-    const int cLo = CompareID(id, m_pArray[lo]->GetID());
+    const int cLo = CompareAt(id, key, lo);
     if (cLo <= 0) {
         pos = lo;
         return cLo == 0;
@@ -569,6 +570,7 @@ const IDPTR& CDataIndex::FindInRun(QStringView id, int& near) const
 {
     if (id.isEmpty())
         return _NULL_IDPTR;
+    const quint64 key = KeyOf(id);
     // IDs listed in ascending order mostly sit next to each other: the entry after the previous
     // one is tried first, and an ID between the two is absent. Past it, the last entry settles
     // an ID beyond the end (a child listed before it is loaded); otherwise the search gallops
@@ -580,23 +582,23 @@ const IDPTR& CDataIndex::FindInRun(QStringView id, int& near) const
         const int next = near + 1;
         const int last = m_Count - 1;
         if (next == m_Count) {
-            const int c = near < 0 ? 1 : CompareID(id, m_pArray[near]->GetID());
+            const int c = near < 0 ? 1 : CompareAt(id, key, near);
             if (c > 0)
                 return _NULL_IDPTR;
             if (c == 0)
                 return m_pArray[near]->m_Identificator;
         } else {
-            const int cNext = CompareID(id, m_pArray[next]->GetID());
+            const int cNext = CompareAt(id, key, next);
             if (cNext == 0) {
                 near = next;
                 FetchAhead(m_pArray.get(), m_Count, next);
                 return m_pArray[next]->m_Identificator;
             }
             if (cNext < 0) {
-                if (near < 0 || CompareID(id, m_pArray[near]->GetID()) > 0)
+                if (near < 0 || CompareAt(id, key, near) > 0)
                     return _NULL_IDPTR;
             } else {
-                const int cLast = next < last ? CompareID(id, m_pArray[last]->GetID()) : 1;
+                const int cLast = next < last ? CompareAt(id, key, last) : 1;
                 if (cLast > 0) {
                     near = last;
                     return _NULL_IDPTR;
@@ -610,7 +612,7 @@ const IDPTR& CDataIndex::FindInRun(QStringView id, int& near) const
                 // From the start of a run there is no neighbour to gallop from; past the few
                 // steps of a neighbour, bisection of the rest is the shorter way.
                 for (int step = 1; near >= 0 && step <= kGallopSteps && next + step < last; step *= 2) {
-                    const int c = CompareID(id, m_pArray[next + step]->GetID());
+                    const int c = CompareAt(id, key, next + step);
                     if (c == 0) {
                         pos = next + step;
                         break;
@@ -623,7 +625,7 @@ const IDPTR& CDataIndex::FindInRun(QStringView id, int& near) const
                 }
                 while (pos < 0 && hi - lo > 1) {
                     const int mid = lo + (hi - lo) / 2;
-                    const int c = CompareID(id, m_pArray[mid]->GetID());
+                    const int c = CompareAt(id, key, mid);
                     if (c == 0)
                         pos = mid;
                     else if (c < 0)
@@ -660,13 +662,17 @@ bool CDataIndex::Reallocate(int capacity)
         storage = capacity == 0 ? 0 : std::min(2 * capacity, int(kMaxCount));
     if (storage != m_Storage) {
         std::unique_ptr<CData*[]> p;
+        std::unique_ptr<quint64[]> keys;
         if (storage > 0) {
             p.reset(new (std::nothrow) CData*[size_t(storage)]);
-            if (!p)
+            keys.reset(new (std::nothrow) quint64[size_t(storage)]);
+            if (!p || !keys)
                 return false;
             std::copy(m_pArray.get(), m_pArray.get() + m_Count, p.get());
+            std::copy(m_pKeys.get(), m_pKeys.get() + m_Count, keys.get());
         }
         m_pArray = std::move(p);
+        m_pKeys = std::move(keys);
         m_Storage = storage;
     }
     m_Capacity = quint16(capacity);
@@ -708,7 +714,9 @@ quint32 HashID(QStringView id)
 void CDataIndex::Place(CData* p, int pos)
 {
     std::copy_backward(m_pArray.get() + pos, m_pArray.get() + m_Count, m_pArray.get() + m_Count + 1);
+    std::copy_backward(m_pKeys.get() + pos, m_pKeys.get() + m_Count, m_pKeys.get() + m_Count + 1);
     m_pArray[pos] = p;
+    m_pKeys[pos] = KeyOf(p->GetID());
     ++m_Count;
     ++m_Stamp;
     if (m_pByID)
@@ -727,58 +735,67 @@ bool CDataIndex::KeepTableByID()
 
 bool CDataIndex::RebuildByID(quint32 size)
 {
-    std::unique_ptr<CData*[]> table(new (std::nothrow) CData*[size]());
+    std::unique_ptr<SByID[]> table(new (std::nothrow) SByID[size]());
     if (!table) {
         // Without memory for a larger table the index goes on without one: Find bisects.
         m_pByID.reset();
         m_ByIDMask = 0;
         return false;
     }
-    m_pByID = std::move(table);
+    std::unique_ptr<SByID[]> old = std::exchange(m_pByID, std::move(table));
+    const quint32 oldSlots = old ? m_ByIDMask + 1 : 0;
     m_ByIDMask = size - 1;
-    for (int i = 0; i < m_Count; ++i) {
-        quint32 k = HashID(m_pArray[i]->GetID()) & m_ByIDMask;
-        while (m_pByID[k])
-            k = (k + 1) & m_ByIDMask;
-        m_pByID[k] = m_pArray[i];
+    if (old) {
+        // Grown: the entries move with their hashes (an object just placed is added by the caller).
+        for (quint32 k = 0; k < oldSlots; ++k)
+            if (old[k].p)
+                PutByID(old[k].p, old[k].hash);
+    } else {
+        for (int i = 0; i < m_Count; ++i)
+            PutByID(m_pArray[i], HashID(m_pArray[i]->GetID()));
     }
     return true;
 }
 
+void CDataIndex::PutByID(CData* p, quint32 hash)
+{
+    quint32 k = hash & m_ByIDMask;
+    while (m_pByID[k].p)
+        k = (k + 1) & m_ByIDMask;
+    m_pByID[k] = {p, hash};
+}
+
 void CDataIndex::AddByID(CData* p)
 {
-    if (2u * m_Count > m_ByIDMask + 1) {
-        RebuildByID(2 * (m_ByIDMask + 1)); // p is in the index already
+    // The count already holds p: the table grows before it would be more than half full.
+    if (2u * m_Count > m_ByIDMask + 1 && !RebuildByID(2 * (m_ByIDMask + 1)))
         return;
-    }
-    quint32 k = HashID(p->GetID()) & m_ByIDMask;
-    while (m_pByID[k])
-        k = (k + 1) & m_ByIDMask;
-    m_pByID[k] = p;
+    PutByID(p, HashID(p->GetID()));
 }
 
 void CDataIndex::RemoveByID(const CData* p)
 {
     quint32 i = HashID(p->GetID()) & m_ByIDMask;
-    while (m_pByID[i] && m_pByID[i] != p)
+    while (m_pByID[i].p && m_pByID[i].p != p)
         i = (i + 1) & m_ByIDMask;
-    if (!m_pByID[i])
+    if (!m_pByID[i].p)
         return;
     // Linear probing's deletion: the entries after the hole that may not skip it move into it.
-    for (quint32 j = (i + 1) & m_ByIDMask; m_pByID[j]; j = (j + 1) & m_ByIDMask) {
-        const quint32 home = HashID(m_pByID[j]->GetID()) & m_ByIDMask;
+    for (quint32 j = (i + 1) & m_ByIDMask; m_pByID[j].p; j = (j + 1) & m_ByIDMask) {
+        const quint32 home = m_pByID[j].hash & m_ByIDMask;
         if (((j - home) & m_ByIDMask) >= ((j - i) & m_ByIDMask)) {
             m_pByID[i] = m_pByID[j];
             i = j;
         }
     }
-    m_pByID[i] = nullptr;
+    m_pByID[i] = {nullptr, 0};
 }
 
 CData* CDataIndex::FindByID(QStringView id) const
 {
-    for (quint32 k = HashID(id) & m_ByIDMask; CData* p = m_pByID[k]; k = (k + 1) & m_ByIDMask)
-        if (CompareID(id, p->GetID()) == 0)
+    const quint32 hash = HashID(id);
+    for (quint32 k = hash & m_ByIDMask; CData* p = m_pByID[k].p; k = (k + 1) & m_ByIDMask)
+        if (m_pByID[k].hash == hash && CompareID(id, p->GetID()) == 0)
             return p;
     return nullptr;
 }
@@ -789,9 +806,10 @@ bool CDataIndex::Insert(const IDPTR& ref, int hint)
         return false;
     // A position the caller's own search gave is taken once its neighbours confirm it.
     int pos = hint;
+    const quint64 key = KeyOf(ref.ID);
     const bool hintHolds = hint >= 0 && hint <= m_Count
-        && (hint == 0 || CompareID(ref.ID, m_pArray[hint - 1]->GetID()) > 0)
-        && (hint == m_Count || CompareID(ref.ID, m_pArray[hint]->GetID()) < 0);
+        && (hint == 0 || CompareAt(ref.ID, key, hint - 1) > 0)
+        && (hint == m_Count || CompareAt(ref.ID, key, hint) < 0);
     if (!hintHolds && Search(ref.ID, pos))
         return false;
     Place(ref.MP, pos);
@@ -817,6 +835,7 @@ const IDPTR& CDataIndex::Remove(const IDPTR& ref)
         return _NULL_IDPTR;
     CData* p = m_pArray[pos];
     std::copy(m_pArray.get() + pos + 1, m_pArray.get() + m_Count, m_pArray.get() + pos);
+    std::copy(m_pKeys.get() + pos + 1, m_pKeys.get() + m_Count, m_pKeys.get() + pos);
     --m_Count;
     ++m_Stamp;
     if (m_pByID)
@@ -892,6 +911,7 @@ QString CDataIndex::GenerateUniqueID() const
 void CDataIndex::Clear()
 {
     m_pArray.reset();
+    m_pKeys.reset();
     m_Storage = 0;
     m_Capacity = 0;
     m_Count = 0;
@@ -905,6 +925,7 @@ void CDataIndex::Clear()
 void CDataIndex::Swap(CDataIndex& other) noexcept
 {
     std::swap(m_pArray, other.m_pArray);
+    std::swap(m_pKeys, other.m_pKeys);
     std::swap(m_Storage, other.m_Storage);
     std::swap(m_iGeneratedFree, other.m_iGeneratedFree);
     // Both contents change places: a Search made in either is no longer current.
