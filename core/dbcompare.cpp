@@ -4,6 +4,7 @@
 #include "core/data.h"
 #include "core/database.h"
 #include "core/table.h"
+#include "core/workers.h"
 
 #include <cstring>
 #include <vector>
@@ -17,29 +18,27 @@ struct Bytes {
     bool operator==(const Bytes& o) const { return size == o.size && (size == 0 || std::memcmp(data, o.data, size_t(size)) == 0); }
 };
 
-// The check, with built's record of its i-th object at the range builtRecord(i, object) gives
-// of the bytes builtBytes() gives once all are taken (or, with builtFixed, at any time).
-// loaded's records are written one after another into one stream, each compared by its range;
-// with builtFixed the stream is compared and emptied whenever it holds a chunk, so that it stays
-// small (no copies of a growing whole, and bytes still in the cache when compared).
+// The check of built's objects at positions [from, to), with built's record of its i-th object at
+// the range builtRecord(i, object) gives of the bytes builtBytes() gives once all are taken (or,
+// with builtFixed, at any time); each object's line (if any) goes to lines[i]. loaded's records
+// are written one after another into one stream, each compared by its range; with builtFixed the
+// stream is compared and emptied whenever it holds a chunk, so that it stays small (no copies of
+// a growing whole, and bytes still in the cache when compared). It changes nothing but the
+// owner lists of loaded's objects in the range, and loaded's table by ID must be there.
 template <class BuiltRecord, class BuiltBytes>
-QStringList Differing(const CDataBase& built, CDataBase& loaded, BuiltRecord&& builtRecord, BuiltBytes&& builtBytes,
-                      bool builtFixed)
+void DifferingIn(const CDataBase& built, CDataBase& loaded, int from, int to, BuiltRecord&& builtRecord,
+                 BuiltBytes&& builtBytes, bool builtFixed, std::vector<QString>& lines)
 {
     constexpr qsizetype kChunk = 32 * 1024;
-    QStringList differing;
-    if (loaded.GetObjectCount() != built.GetObjectCount())
-        differing.append(QStringLiteral("%1 objects built, %2 loaded").arg(built.GetObjectCount()).arg(loaded.GetObjectCount()));
-    // Each object gives at most one line, in index order. loaded's records are compared once
-    // all are written, so that the stream grows as a whole instead of being cut for each.
+    // loaded's records are compared once all are written, so that the stream grows as a whole
+    // instead of being cut for each.
     struct Written {
         int object;
         std::pair<qsizetype, qsizetype> built;
         qsizetype from, to;
     };
     std::vector<Written> written;
-    written.reserve(size_t(built.GetObjectCount()));
-    std::vector<QString> lines(size_t(built.GetObjectCount()));
+    written.reserve(size_t(to - from));
     CBinOStream records;
     const auto compareWritten = [&] {
         const char* all = records.Data().constData();
@@ -51,8 +50,7 @@ QStringList Differing(const CDataBase& built, CDataBase& loaded, BuiltRecord&& b
         records.Clear();
     };
     int near = -1; // both indexes are in ID order: each object is looked for from the last
-    loaded.KeepTableByID(); // the owners are looked up by ID
-    for (int i = 0; i < built.GetObjectCount(); ++i) {
+    for (int i = from; i < to; ++i) {
         const CData* a = built.GetIndex().At(i);
         CData* b = loaded.GetIndex().FindNear(a->GetID(), near).MP;
         if (!b) {
@@ -93,13 +91,36 @@ QStringList Differing(const CDataBase& built, CDataBase& loaded, BuiltRecord&& b
                 b->AddOwner(loaded.Get(*it));
         }
         const std::pair<qsizetype, qsizetype> builtRange = builtRecord(i, a);
-        const qsizetype from = records.Size();
+        const qsizetype start = records.Size();
         b->Write(records);
-        written.push_back({i, builtRange, from, records.Size()});
+        written.push_back({i, builtRange, start, records.Size()});
         if (builtFixed && records.Size() >= kChunk)
             compareWritten();
     }
     compareWritten();
+}
+
+// The check of every object, each line in index order; with twoParts the second half of the
+// objects is checked on a worker meanwhile (each part writes only its own objects).
+template <class BuiltRecord, class BuiltBytes>
+QStringList Differing(const CDataBase& built, CDataBase& loaded, BuiltRecord&& builtRecord, BuiltBytes&& builtBytes,
+                      bool builtFixed, bool twoParts)
+{
+    QStringList differing;
+    if (loaded.GetObjectCount() != built.GetObjectCount())
+        differing.append(QStringLiteral("%1 objects built, %2 loaded").arg(built.GetObjectCount()).arg(loaded.GetObjectCount()));
+    // Each object gives at most one line, in index order.
+    const int count = built.GetObjectCount();
+    std::vector<QString> lines(static_cast<size_t>(count));
+    loaded.KeepTableByID(); // the owners are looked up by ID
+    // Below some hundred objects waking a worker would cost about what it saves.
+    constexpr int kFewestForTwoParts = 256;
+    const int half = twoParts && count >= kFewestForTwoParts ? count / 2 : count;
+    CWorkerTask second;
+    if (half < count)
+        second = RunOnWorker([&] { DifferingIn(built, loaded, half, count, builtRecord, builtBytes, builtFixed, lines); });
+    DifferingIn(built, loaded, 0, half, builtRecord, builtBytes, builtFixed, lines);
+    second.Wait();
     for (QString& line : lines)
         if (!line.isNull())
             differing.append(std::move(line));
@@ -116,14 +137,15 @@ QStringList DifferingWritingBoth(const CDataBase& built, CDataBase& loaded)
             a->Write(records);
             return std::pair<qsizetype, qsizetype>(from, records.Size());
         },
-        [&records] { return records.Data().constData(); }, false);
+        [&records] { return records.Data().constData(); }, false, false);
 }
 
 } // namespace
 
 QStringList DifferingObjects(const CDataBase& built, CDataBase& loaded) { return DifferingWritingBoth(built, loaded); }
 
-QStringList DifferingObjects(const CDataBase& built, CDataBase& loaded, const QByteArray& file, const RecordBodies& bodies)
+QStringList DifferingObjects(const CDataBase& built, CDataBase& loaded, const QByteArray& file, const RecordBodies& bodies,
+                             bool twoThreads)
 {
     // The bodies are taken only when they can be built's: one for each object, in order, inside
     // the file.
@@ -136,5 +158,6 @@ QStringList DifferingObjects(const CDataBase& built, CDataBase& loaded, const QB
     if (!fit)
         return DifferingWritingBoth(built, loaded);
     return Differing(
-        built, loaded, [&](int i, const CData*) { return bodies[size_t(i)]; }, [&] { return file.constData(); }, true);
+        built, loaded, [&](int i, const CData*) { return bodies[size_t(i)]; }, [&] { return file.constData(); }, true,
+        twoThreads);
 }

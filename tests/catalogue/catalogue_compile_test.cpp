@@ -408,7 +408,18 @@ TEST_F(CatalogueCompile, RecordsTakenFromTheWrittenBytesAgreeWithRecordsWrittenA
                                           QStringLiteral("new:CDriftingItem(DRIFT)->ROOT_TABLE\n{\n}\nKELDB(ROOT_TABLE)")),
          false},
     };
-    for (const Case& c : cases) {
+    // Enough objects for the check to take two threads, drifting ones among them in both halves.
+    QString many;
+    for (int i = 0; i < 300; ++i)
+        many += i % 7 == 0 ? QStringLiteral("new:CDriftingItem(ITEM%1)->ROOT_TABLE\n{\n}\n").arg(i, 3, 10, QChar(u'0'))
+                           : QStringLiteral("new:CDB_StringID(ITEM%1)->ROOT_TABLE\n{\n{\n\"S\"\n}\n1\n0\n}\n").arg(i, 3, 10, QChar(u'0'));
+    const Case more[] = {
+        {"many objects", QString::fromUtf8(kMain).replace(QStringLiteral("KELDB(ROOT_TABLE)"), many + QStringLiteral("KELDB(ROOT_TABLE)")),
+         false},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.insert(all.end(), std::begin(more), std::end(more));
+    for (const Case& c : all) {
         Put(QStringLiteral("Keldb.txt"), c.main);
         Put(QStringLiteral("Keldb_RegV.txt"), QString::fromUtf8(kRegV));
         SCompileReport report;
@@ -430,6 +441,11 @@ TEST_F(CatalogueCompile, RecordsTakenFromTheWrittenBytesAgreeWithRecordsWrittenA
             const QStringList expected = DifferingObjects(db, again);
             EXPECT_EQ(expected.isEmpty(), c.agree) << c.what;
             EXPECT_EQ(DifferingObjects(db, taken, out.Data(), given), expected) << c.what << " with " << given.size() << " bodies";
+            // Checked in two halves on two threads, the lines are the same and in the same order.
+            CDataBase halves;
+            CBinIStream in3(out.Data());
+            ASSERT_TRUE(halves.Read(in3)) << c.what;
+            EXPECT_EQ(DifferingObjects(db, halves, out.Data(), given, true), expected) << c.what << " on two threads";
         }
     }
 }
