@@ -24,7 +24,7 @@ struct Bytes {
 // are written one after another into one stream, each compared by its range; with builtFixed the
 // stream is compared and emptied whenever it holds a chunk, so that it stays small (no copies of
 // a growing whole, and bytes still in the cache when compared). It changes nothing but the
-// owner lists of loaded's objects in the range, and loaded's table by ID must be there.
+// owner lists of loaded's objects in the range (no lookup changes loaded's index).
 template <class BuiltRecord, class BuiltBytes>
 void DifferingIn(const CDataBase& built, CDataBase& loaded, int from, int to, BuiltRecord&& builtRecord,
                  BuiltBytes&& builtBytes, bool builtFixed, std::vector<QString>& lines)
@@ -112,7 +112,8 @@ QStringList Differing(const CDataBase& built, CDataBase& loaded, BuiltRecord&& b
     // Each object gives at most one line, in index order.
     const int count = built.GetObjectCount();
     std::vector<QString> lines(static_cast<size_t>(count));
-    loaded.KeepTableByID(); // the owners are looked up by ID
+    // The owners are looked up only where the lists differ, which is rare: a bisection of the
+    // index serves them, where building a table by ID would cost a look at every object.
     // Below some hundred objects waking a worker would cost about what it saves.
     constexpr int kFewestForTwoParts = 256;
     const int half = twoParts && count >= kFewestForTwoParts ? count / 2 : count;
