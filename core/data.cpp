@@ -504,10 +504,9 @@ bool CDataIndex::Search(QStringView id, int& pos) const
         pos = 0;
         return false;
     }
-    const quint64 key = KeyOf(id);
     // Records of a file and objects made in ID order arrive at the end: one comparison with the
     // last entry settles them, with the position and result the bisection would give.
-    const int cLast = CompareAt(id, key, m_Count - 1);
+    const int cLast = CompareID(id, m_pArray[m_Count - 1]->GetID());
     if (cLast >= 0) {
         pos = cLast > 0 ? m_Count : m_Count - 1;
         return cLast == 0;
@@ -515,12 +514,12 @@ bool CDataIndex::Search(QStringView id, int& pos) const
     int lo = 0, hi = m_Count - 1;
     while (hi - lo > 1) {
         const int mid = (lo + hi) / 2;
-        if (CompareAt(id, key, mid) < 0)
+        if (CompareID(id, m_pArray[mid]->GetID()) < 0)
             hi = mid;
         else
             lo = mid;
     }
-    const int cHi = CompareAt(id, key, hi);
+    const int cHi = CompareID(id, m_pArray[hi]->GetID());
     if (cHi > 0) {
         pos = hi + 1;
         return false;
@@ -529,7 +528,7 @@ bool CDataIndex::Search(QStringView id, int& pos) const
         pos = hi;
         return true;
     }
-    const int cLo = CompareAt(id, key, lo);
+    const int cLo = CompareID(id, m_pArray[lo]->GetID());
     if (cLo <= 0) {
         pos = lo;
         return cLo == 0;
@@ -570,7 +569,6 @@ const IDPTR& CDataIndex::FindInRun(QStringView id, int& near) const
 {
     if (id.isEmpty())
         return _NULL_IDPTR;
-    const quint64 key = KeyOf(id);
     // IDs listed in ascending order mostly sit next to each other: the entry after the previous
     // one is tried first, and an ID between the two is absent. Past it, the last entry settles
     // an ID beyond the end (a child listed before it is loaded); otherwise the search gallops
@@ -582,23 +580,23 @@ const IDPTR& CDataIndex::FindInRun(QStringView id, int& near) const
         const int next = near + 1;
         const int last = m_Count - 1;
         if (next == m_Count) {
-            const int c = near < 0 ? 1 : CompareAt(id, key, near);
+            const int c = near < 0 ? 1 : CompareID(id, m_pArray[near]->GetID());
             if (c > 0)
                 return _NULL_IDPTR;
             if (c == 0)
                 return m_pArray[near]->m_Identificator;
         } else {
-            const int cNext = CompareAt(id, key, next);
+            const int cNext = CompareID(id, m_pArray[next]->GetID());
             if (cNext == 0) {
                 near = next;
                 FetchAhead(m_pArray.get(), m_Count, next);
                 return m_pArray[next]->m_Identificator;
             }
             if (cNext < 0) {
-                if (near < 0 || CompareAt(id, key, near) > 0)
+                if (near < 0 || CompareID(id, m_pArray[near]->GetID()) > 0)
                     return _NULL_IDPTR;
             } else {
-                const int cLast = next < last ? CompareAt(id, key, last) : 1;
+                const int cLast = next < last ? CompareID(id, m_pArray[last]->GetID()) : 1;
                 if (cLast > 0) {
                     near = last;
                     return _NULL_IDPTR;
@@ -612,7 +610,7 @@ const IDPTR& CDataIndex::FindInRun(QStringView id, int& near) const
                 // From the start of a run there is no neighbour to gallop from; past the few
                 // steps of a neighbour, bisection of the rest is the shorter way.
                 for (int step = 1; near >= 0 && step <= kGallopSteps && next + step < last; step *= 2) {
-                    const int c = CompareAt(id, key, next + step);
+                    const int c = CompareID(id, m_pArray[next + step]->GetID());
                     if (c == 0) {
                         pos = next + step;
                         break;
@@ -625,7 +623,7 @@ const IDPTR& CDataIndex::FindInRun(QStringView id, int& near) const
                 }
                 while (pos < 0 && hi - lo > 1) {
                     const int mid = lo + (hi - lo) / 2;
-                    const int c = CompareAt(id, key, mid);
+                    const int c = CompareID(id, m_pArray[mid]->GetID());
                     if (c == 0)
                         pos = mid;
                     else if (c < 0)
@@ -662,17 +660,13 @@ bool CDataIndex::Reallocate(int capacity)
         storage = capacity == 0 ? 0 : std::min(2 * capacity, int(kMaxCount));
     if (storage != m_Storage) {
         std::unique_ptr<CData*[]> p;
-        std::unique_ptr<quint64[]> keys;
         if (storage > 0) {
             p.reset(new (std::nothrow) CData*[size_t(storage)]);
-            keys.reset(new (std::nothrow) quint64[size_t(storage)]);
-            if (!p || !keys)
+            if (!p)
                 return false;
             std::copy(m_pArray.get(), m_pArray.get() + m_Count, p.get());
-            std::copy(m_pKeys.get(), m_pKeys.get() + m_Count, keys.get());
         }
         m_pArray = std::move(p);
-        m_pKeys = std::move(keys);
         m_Storage = storage;
     }
     m_Capacity = quint16(capacity);
@@ -714,9 +708,7 @@ quint32 HashID(QStringView id)
 void CDataIndex::Place(CData* p, int pos)
 {
     std::copy_backward(m_pArray.get() + pos, m_pArray.get() + m_Count, m_pArray.get() + m_Count + 1);
-    std::copy_backward(m_pKeys.get() + pos, m_pKeys.get() + m_Count, m_pKeys.get() + m_Count + 1);
     m_pArray[pos] = p;
-    m_pKeys[pos] = KeyOf(p->GetID());
     ++m_Count;
     ++m_Stamp;
     if (m_pByID)
@@ -806,10 +798,9 @@ bool CDataIndex::Insert(const IDPTR& ref, int hint)
         return false;
     // A position the caller's own search gave is taken once its neighbours confirm it.
     int pos = hint;
-    const quint64 key = KeyOf(ref.ID);
     const bool hintHolds = hint >= 0 && hint <= m_Count
-        && (hint == 0 || CompareAt(ref.ID, key, hint - 1) > 0)
-        && (hint == m_Count || CompareAt(ref.ID, key, hint) < 0);
+        && (hint == 0 || CompareID(ref.ID, m_pArray[hint - 1]->GetID()) > 0)
+        && (hint == m_Count || CompareID(ref.ID, m_pArray[hint]->GetID()) < 0);
     if (!hintHolds && Search(ref.ID, pos))
         return false;
     Place(ref.MP, pos);
@@ -835,7 +826,6 @@ const IDPTR& CDataIndex::Remove(const IDPTR& ref)
         return _NULL_IDPTR;
     CData* p = m_pArray[pos];
     std::copy(m_pArray.get() + pos + 1, m_pArray.get() + m_Count, m_pArray.get() + pos);
-    std::copy(m_pKeys.get() + pos + 1, m_pKeys.get() + m_Count, m_pKeys.get() + pos);
     --m_Count;
     ++m_Stamp;
     if (m_pByID)
@@ -911,7 +901,6 @@ QString CDataIndex::GenerateUniqueID() const
 void CDataIndex::Clear()
 {
     m_pArray.reset();
-    m_pKeys.reset();
     m_Storage = 0;
     m_Capacity = 0;
     m_Count = 0;
@@ -925,7 +914,6 @@ void CDataIndex::Clear()
 void CDataIndex::Swap(CDataIndex& other) noexcept
 {
     std::swap(m_pArray, other.m_pArray);
-    std::swap(m_pKeys, other.m_pKeys);
     std::swap(m_Storage, other.m_Storage);
     std::swap(m_iGeneratedFree, other.m_iGeneratedFree);
     // Both contents change places: a Search made in either is no longer current.

@@ -273,7 +273,6 @@ public:
         // The append of a load, in line: the end found is still the end and there is room.
         if (stamp == m_Stamp && pos == m_Count && m_Count < m_Capacity && ref.MP) {
             m_pArray[pos] = ref.MP;
-            m_pKeys[pos] = KeyOf(ref.MP->GetID());
             ++m_Count;
             ++m_Stamp;
             if (m_pByID)
@@ -310,27 +309,6 @@ public:
     bool HasTableByID() const { return m_pByID != nullptr; }
 
 private:
-    // The first four units CompareID looks at, packed so that two keys that differ order their
-    // IDs as CompareID does (a text ends at its first zero unit, and zeros follow its end): a
-    // search decides most steps on the keys, beside the pointers, without reaching the objects.
-    static quint64 KeyOf(QStringView id)
-    {
-        const char16_t* p = id.utf16();
-        const qsizetype n = std::min<qsizetype>(id.size(), 4);
-        quint64 k = 0;
-        qsizetype i = 0;
-        for (; i < n && p[i] != 0; ++i)
-            k = (k << 16) | p[i];
-        return i == 0 ? 0 : k << (16 * (4 - i));
-    }
-    // CompareID(id, the ID at pos), key being KeyOf(id).
-    int CompareAt(QStringView id, quint64 key, int pos) const
-    {
-        const quint64 k = m_pKeys[pos];
-        if (key != k)
-            return key < k ? -1 : 1;
-        return CompareID(id, m_pArray[pos]->GetID());
-    }
     bool Reallocate(int capacity);
     // Room for one more entry: false for a full index (reported, naming the ID) or no memory.
     bool MakeRoom(const IDPTR& ref);
@@ -344,7 +322,6 @@ private:
     CData* FindByID(QStringView id) const;
 
     std::unique_ptr<CData*[]> m_pArray;
-    std::unique_ptr<quint64[]> m_pKeys; // KeyOf each entry's ID, as long as m_pArray
     int m_Storage = 0; // pointers allocated, at least the capacity
     // Every generated ID numbered below this is in the index; GenerateUniqueID starts there.
     mutable int m_iGeneratedFree = 0;
