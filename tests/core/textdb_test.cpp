@@ -444,8 +444,9 @@ TEST(TextDbValues, CollapseSpacesKeepsTheLimitAndTheNullTarget)
         QString target = QStringLiteral("previous");
         CollapseSpaces(target, c.source, c.capacity);
         EXPECT_EQ(target.isNull(), c.out == nullptr) << c.source.toStdString() << " " << c.capacity;
-        if (c.out)
+        if (c.out) {
             EXPECT_EQ(target, QString::fromUtf8(c.out)) << c.source.toStdString() << " " << c.capacity;
+        }
     }
     // Cleared first, a text collapsed into itself is left null.
     QString self = QStringLiteral("A B");
