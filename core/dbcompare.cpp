@@ -75,6 +75,8 @@ void DifferingIn(const CDataBase& built, CDataBase& loaded, int from, int to, Bu
         for (const QString& owner : loadedOwners) {
             if (builtOwners.contains(owner))
                 continue;
+            // Owners are looked up only where the lists differ, which is rare: a bisection of the
+            // index serves them, where a table by ID would cost a look at every object.
             const auto* table = dynamic_cast<const CTable*>(loaded.Get(owner).MP);
             if (!table || !table->GetChildren().Find(a->GetID()).MP)
                 wrongOwners.append(QStringLiteral("extra ") + owner);
@@ -112,8 +114,6 @@ QStringList Differing(const CDataBase& built, CDataBase& loaded, BuiltRecord&& b
     // Each object gives at most one line, in index order.
     const int count = built.GetObjectCount();
     std::vector<QString> lines(static_cast<size_t>(count));
-    // The owners are looked up only where the lists differ, which is rare: a bisection of the
-    // index serves them, where building a table by ID would cost a look at every object.
     // Below some hundred objects waking a worker would cost about what it saves.
     constexpr int kFewestForTwoParts = 256;
     const int half = twoParts && count >= kFewestForTwoParts ? count / 2 : count;

@@ -98,6 +98,12 @@ void CWorkerTask::Wait()
     m_pState.reset();
 }
 
+void RunOnWorkerDetached(std::function<void()> task)
+{
+    if (!CWorkers::Instance().Post(task))
+        task();
+}
+
 CWorkerTask RunOnWorker(std::function<void()> task)
 {
     CWorkerTask handle;
@@ -116,13 +122,6 @@ CWorkerTask RunOnWorker(std::function<void()> task)
         state->done = true;
         state->finished.notify_all();
     };
-    if (!CWorkers::Instance().Post(run))
-        run(); // marks the task done: Wait returns at once
+    RunOnWorkerDetached(std::move(run)); // run here when no thread is to be had: Wait returns at once
     return handle;
-}
-
-void RunOnWorkerDetached(std::function<void()> task)
-{
-    if (!CWorkers::Instance().Post(task))
-        task();
 }
