@@ -275,8 +275,7 @@ QString CheckFailure(std::unique_ptr<CDataBase> pReloaded, const QByteArray& byt
     if (!pReloaded)
         return QStringLiteral("the written catalogue does not load; the previous file is kept");
     if (built) {
-        // The catalogue's writers touch nothing but their own objects: the check takes two threads.
-        const QStringList differing = DifferingObjects(*built, *pReloaded, bytes, bodies, true);
+        const QStringList differing = DifferingObjects(*built, *pReloaded, bytes, bodies);
         if (!differing.isEmpty())
             return QStringLiteral("the written catalogue loads otherwise than built (%1); the previous file is kept")
                 .arg(differing.mid(0, 5).join(QStringLiteral("; ")));

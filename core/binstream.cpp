@@ -3,15 +3,17 @@
 #include "core/readreport.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <utility>
 
 namespace {
-bool g_bLegacyForm = false;
+// Set by every load, also by the check of a written file on a worker.
+std::atomic<bool> g_bLegacyForm = false;
 } // namespace
 
-bool IsLegacyForm() { return g_bLegacyForm; }
-void SetLegacyForm(bool legacy) { g_bLegacyForm = legacy; }
+bool IsLegacyForm() { return g_bLegacyForm.load(std::memory_order_relaxed); }
+void SetLegacyForm(bool legacy) { g_bLegacyForm.store(legacy, std::memory_order_relaxed); }
 
 void CBinOStream::Grow(qsizetype n)
 {

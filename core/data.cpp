@@ -179,16 +179,22 @@ void IDPTR::Resolve()
     CData* pObj = found.MP;
     if (!pObj)
         return;
+    // A reference followed only reads the object it reaches, but for its owner table when that
+    // changes: writing records, which follows references, then changes no other object.
+    const auto settleOwner = [pObj](CTable* pTable) {
+        if (pObj->m_Identificator.PP != pTable)
+            pObj->m_Identificator.PP = pTable;
+    };
     CTable* pOwner = nullptr;
     if (PP) {
-        pObj->m_Identificator.PP = PP;
+        settleOwner(PP);
         pOwner = PP;
     } else {
         CTable* pFirst = nullptr;
         if (!pObj->m_Owners.isEmpty()) {
             // Mostly the owner table already set holds the object and is the first owner; a
             // table that holds it is alive and in its database, so no lookup is needed then.
-            const QString& first = pObj->m_Owners.first();
+            const QString& first = pObj->m_Owners.constFirst();
             CTable* pSet = pObj->m_Identificator.PP;
             if (pSet && CompareID(static_cast<const CData*>(pSet)->GetID(), first) == 0
                 && static_cast<const CData*>(pSet)->GetDB() == DB && pObj->IsHeldBy(pSet))
@@ -197,7 +203,7 @@ void IDPTR::Resolve()
                 pFirst = dynamic_cast<CTable*>(DB->Get(first).MP);
         }
         if (pFirst) {
-            pObj->m_Identificator.PP = pFirst;
+            settleOwner(pFirst);
             pOwner = pFirst;
         } else {
             pOwner = pObj->m_Identificator.PP;

@@ -4,7 +4,6 @@
 #include "core/data.h"
 #include "core/database.h"
 #include "core/table.h"
-#include "core/workers.h"
 
 #include <cstring>
 #include <vector>
@@ -18,16 +17,90 @@ struct Bytes {
     bool operator==(const Bytes& o) const { return size == o.size && (size == 0 || std::memcmp(data, o.data, size_t(size)) == 0); }
 };
 
-// The check of built's objects at positions [from, to), with built's record of its i-th object at
-// the range builtRecord(i, object) gives of the bytes builtBytes() gives once all are taken (or,
-// with builtFixed, at any time); each object's line (if any) goes to lines[i]. loaded's records
-// are written one after another into one stream, each compared by its range; with builtFixed the
-// stream is compared and emptied whenever it holds a chunk, so that it stays small (no copies of
-// a growing whole, and bytes still in the cache when compared). It changes nothing but the
-// owner lists of loaded's objects in the range (no lookup changes loaded's index).
+// The objects a few positions on in both indexes, then the IDs and owner lists of those nearer,
+// are fetched ahead: pairing reads little of each object, and a reloaded catalogue's objects were
+// made on another thread, so that nearly every read would wait for memory.
+void FetchAhead(const CDataIndex& built, const CDataIndex& loaded, int i)
+{
+    constexpr int kAhead = 8;
+    for (const CDataIndex* index : {&built, &loaded}) {
+        if (i + kAhead < index->GetCount())
+            __builtin_prefetch(index->At(i + kAhead));
+        if (i + kAhead / 2 < index->GetCount()) {
+            const CData* p = index->At(i + kAhead / 2);
+            __builtin_prefetch(p->GetID().constData());
+            __builtin_prefetch(p->GetOwners().constData());
+        }
+    }
+}
+
+// Pairs each of built's objects with loaded's object of its ID, in index order: null, with its
+// line in lines[i], where loaded lacks it, has it under another class or with other owners. A
+// reload reverses owner lists, as the record format prescribes, and a table whose record names a
+// child that comes later in the file takes it with ownership, where the text sources let rule
+// tables hold their children without. So every built owner must be there, and every other owner
+// must be a table that holds the object; the owner lists are then put into built's order (no
+// lookup changes loaded's index).
+std::vector<CData*> PairUp(const CDataBase& built, CDataBase& loaded, std::vector<QString>& lines)
+{
+    const int count = built.GetObjectCount();
+    std::vector<CData*> pairs(size_t(count), nullptr);
+    const CDataIndex& builtIndex = built.GetIndex();
+    const CDataIndex& loadedIndex = loaded.GetIndex();
+    int near = -1; // both indexes are in ID order: each object is looked for from the last
+    for (int i = 0; i < count; ++i) {
+        FetchAhead(builtIndex, loadedIndex, i);
+        const CData* a = builtIndex.At(i);
+        CData* b = loadedIndex.FindNear(a->GetID(), near).MP;
+        if (!b) {
+            lines[size_t(i)] = a->GetID() + QStringLiteral(": missing");
+            continue;
+        }
+        if (b->GetClassName() != a->GetClassName()) {
+            lines[size_t(i)] = a->GetID() + QStringLiteral(": class ") + b->GetClassName();
+            continue;
+        }
+        const QList<QString>& builtOwners = a->GetOwners();
+        const QList<QString>& loadedOwners = b->GetOwners();
+        // A list already in the built order (one owner, the common case) is left as it is.
+        if (loadedOwners != builtOwners) {
+            QStringList wrongOwners;
+            for (const QString& owner : builtOwners)
+                if (!loadedOwners.contains(owner))
+                    wrongOwners.append(QStringLiteral("lost ") + owner);
+            for (const QString& owner : loadedOwners) {
+                if (builtOwners.contains(owner))
+                    continue;
+                // Owners are looked up only where the lists differ, which is rare: a bisection of
+                // the index serves them, where a table by ID would cost a look at every object.
+                const auto* table = dynamic_cast<const CTable*>(loaded.Get(owner).MP);
+                if (!table || !table->GetChildren().Find(a->GetID()).MP)
+                    wrongOwners.append(QStringLiteral("extra ") + owner);
+            }
+            if (!wrongOwners.isEmpty()) {
+                lines[size_t(i)] = a->GetID() + QStringLiteral(": owners ") + wrongOwners.join(u',');
+                continue;
+            }
+            const QList<QString> reloadedOrder = loadedOwners;
+            for (const QString& owner : reloadedOrder)
+                b->RemoveOwner(loaded.Get(owner));
+            for (auto it = builtOwners.crbegin(); it != builtOwners.crend(); ++it)
+                b->AddOwner(loaded.Get(*it));
+        }
+        pairs[size_t(i)] = b;
+    }
+    return pairs;
+}
+
+// The records of the paired objects compared: built's record of its i-th object at the range
+// builtRecord(i, object) gives of the bytes builtBytes() gives once all are taken (or, with
+// builtFixed, at any time); each differing object's line goes to lines[i].
+// loaded's records are written one after another into one stream, each compared by its range;
+// with builtFixed the stream is compared and emptied whenever it holds a chunk, so that it stays
+// small (no copies of a growing whole, and bytes still in the cache when compared).
 template <class BuiltRecord, class BuiltBytes>
-void DifferingIn(const CDataBase& built, CDataBase& loaded, int from, int to, BuiltRecord&& builtRecord,
-                 BuiltBytes&& builtBytes, bool builtFixed, std::vector<QString>& lines)
+void CompareRecords(const CDataBase& built, const std::vector<CData*>& pairs, BuiltRecord&& builtRecord,
+                    BuiltBytes&& builtBytes, bool builtFixed, std::vector<QString>& lines)
 {
     constexpr qsizetype kChunk = 32 * 1024;
     // loaded's records are compared once all are written, so that the stream grows as a whole
@@ -38,7 +111,7 @@ void DifferingIn(const CDataBase& built, CDataBase& loaded, int from, int to, Bu
         qsizetype from, to;
     };
     std::vector<Written> written;
-    written.reserve(size_t(to - from));
+    written.reserve(pairs.size());
     CBinOStream records;
     const auto compareWritten = [&] {
         const char* all = records.Data().constData();
@@ -49,50 +122,11 @@ void DifferingIn(const CDataBase& built, CDataBase& loaded, int from, int to, Bu
         written.clear();
         records.Clear();
     };
-    int near = -1; // both indexes are in ID order: each object is looked for from the last
-    for (int i = from; i < to; ++i) {
-        const CData* a = built.GetIndex().At(i);
-        CData* b = loaded.GetIndex().FindNear(a->GetID(), near).MP;
-        if (!b) {
-            lines[size_t(i)] = a->GetID() + QStringLiteral(": missing");
+    for (int i = 0; i < int(pairs.size()); ++i) {
+        const CData* b = pairs[size_t(i)];
+        if (!b)
             continue;
-        }
-        if (b->GetClassName() != a->GetClassName()) {
-            lines[size_t(i)] = a->GetID() + QStringLiteral(": class ") + b->GetClassName();
-            continue;
-        }
-        // A reload reverses owner lists, as the record format prescribes, and a table whose record
-        // names a child that comes later in the file takes it with ownership, where the text
-        // sources let rule tables hold their children without. So every built owner must be
-        // there, and every other owner must be a table that holds the object; the records are
-        // then compared with the built owner list.
-        const QList<QString> builtOwners = a->GetOwners();
-        const QList<QString> loadedOwners = b->GetOwners();
-        QStringList wrongOwners;
-        for (const QString& owner : builtOwners)
-            if (!loadedOwners.contains(owner))
-                wrongOwners.append(QStringLiteral("lost ") + owner);
-        for (const QString& owner : loadedOwners) {
-            if (builtOwners.contains(owner))
-                continue;
-            // Owners are looked up only where the lists differ, which is rare: a bisection of the
-            // index serves them, where a table by ID would cost a look at every object.
-            const auto* table = dynamic_cast<const CTable*>(loaded.Get(owner).MP);
-            if (!table || !table->GetChildren().Find(a->GetID()).MP)
-                wrongOwners.append(QStringLiteral("extra ") + owner);
-        }
-        if (!wrongOwners.isEmpty()) {
-            lines[size_t(i)] = a->GetID() + QStringLiteral(": owners ") + wrongOwners.join(u',');
-            continue;
-        }
-        // A list already in the built order (one owner, the common case) is left as it is.
-        if (loadedOwners != builtOwners) {
-            for (const QString& owner : loadedOwners)
-                b->RemoveOwner(loaded.Get(owner));
-            for (auto it = builtOwners.crbegin(); it != builtOwners.crend(); ++it)
-                b->AddOwner(loaded.Get(*it));
-        }
-        const std::pair<qsizetype, qsizetype> builtRange = builtRecord(i, a);
+        const std::pair<qsizetype, qsizetype> builtRange = builtRecord(i, built.GetIndex().At(i));
         const qsizetype start = records.Size();
         b->Write(records);
         written.push_back({i, builtRange, start, records.Size()});
@@ -102,26 +136,18 @@ void DifferingIn(const CDataBase& built, CDataBase& loaded, int from, int to, Bu
     compareWritten();
 }
 
-// The check of every object, each line in index order; with twoParts the second half of the
-// objects is checked on a worker meanwhile (each part writes only its own objects).
+// The check of every object, each line in index order.
 template <class BuiltRecord, class BuiltBytes>
 QStringList Differing(const CDataBase& built, CDataBase& loaded, BuiltRecord&& builtRecord, BuiltBytes&& builtBytes,
-                      bool builtFixed, bool twoParts)
+                      bool builtFixed)
 {
     QStringList differing;
     if (loaded.GetObjectCount() != built.GetObjectCount())
         differing.append(QStringLiteral("%1 objects built, %2 loaded").arg(built.GetObjectCount()).arg(loaded.GetObjectCount()));
     // Each object gives at most one line, in index order.
-    const int count = built.GetObjectCount();
-    std::vector<QString> lines(static_cast<size_t>(count));
-    // Below some hundred objects waking a worker would cost about what it saves.
-    constexpr int kFewestForTwoParts = 256;
-    const int half = twoParts && count >= kFewestForTwoParts ? count / 2 : count;
-    CWorkerTask second;
-    if (half < count)
-        second = RunOnWorker([&] { DifferingIn(built, loaded, half, count, builtRecord, builtBytes, builtFixed, lines); });
-    DifferingIn(built, loaded, 0, half, builtRecord, builtBytes, builtFixed, lines);
-    second.Wait();
+    std::vector<QString> lines(static_cast<size_t>(built.GetObjectCount()));
+    const std::vector<CData*> pairs = PairUp(built, loaded, lines);
+    CompareRecords(built, pairs, builtRecord, builtBytes, builtFixed, lines);
     for (QString& line : lines)
         if (!line.isNull())
             differing.append(std::move(line));
@@ -138,15 +164,14 @@ QStringList DifferingWritingBoth(const CDataBase& built, CDataBase& loaded)
             a->Write(records);
             return std::pair<qsizetype, qsizetype>(from, records.Size());
         },
-        [&records] { return records.Data().constData(); }, false, false);
+        [&records] { return records.Data().constData(); }, false);
 }
 
 } // namespace
 
 QStringList DifferingObjects(const CDataBase& built, CDataBase& loaded) { return DifferingWritingBoth(built, loaded); }
 
-QStringList DifferingObjects(const CDataBase& built, CDataBase& loaded, const QByteArray& file, const RecordBodies& bodies,
-                             bool twoThreads)
+QStringList DifferingObjects(const CDataBase& built, CDataBase& loaded, const QByteArray& file, const RecordBodies& bodies)
 {
     // The bodies are taken only when they can be built's: one for each object, in order, inside
     // the file.
@@ -159,6 +184,5 @@ QStringList DifferingObjects(const CDataBase& built, CDataBase& loaded, const QB
     if (!fit)
         return DifferingWritingBoth(built, loaded);
     return Differing(
-        built, loaded, [&](int i, const CData*) { return bodies[size_t(i)]; }, [&] { return file.constData(); }, true,
-        twoThreads);
+        built, loaded, [&](int i, const CData*) { return bodies[size_t(i)]; }, [&] { return file.constData(); }, true);
 }

@@ -22,8 +22,6 @@ void SetRecordBodiesCollector(RecordBodies* pBodies);
 QStringList DifferingObjects(const CDataBase& built, CDataBase& loaded);
 // The same, with built's records taken from the bytes it wrote (file, its record bodies as
 // collected, one for each of built's objects in index order). Bodies that do not match built
-// (another count, a range outside the file) leave it to write built's records as above. With
-// twoThreads the second half of the objects is checked on a worker meanwhile: for a loaded
-// database whose records' writers touch nothing but their own objects (the catalogue's classes).
+// (another count, a range outside the file) leave it to write built's records as above.
 QStringList DifferingObjects(const CDataBase& built, CDataBase& loaded, const QByteArray& file,
-                             const RecordBodies& bodies, bool twoThreads = false);
+                             const RecordBodies& bodies);

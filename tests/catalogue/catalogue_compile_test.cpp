@@ -408,7 +408,7 @@ TEST_F(CatalogueCompile, RecordsTakenFromTheWrittenBytesAgreeWithRecordsWrittenA
                                           QStringLiteral("new:CDriftingItem(DRIFT)->ROOT_TABLE\n{\n}\nKELDB(ROOT_TABLE)")),
          false},
     };
-    // Enough objects for the check to take two threads, drifting ones among them in both halves.
+    // Many objects, drifting ones spread among them: each differing record gets its line, in order.
     QString many;
     for (int i = 0; i < 300; ++i)
         many += i % 7 == 0 ? QStringLiteral("new:CDriftingItem(ITEM%1)->ROOT_TABLE\n{\n}\n").arg(i, 3, 10, QChar(u'0'))
@@ -441,11 +441,6 @@ TEST_F(CatalogueCompile, RecordsTakenFromTheWrittenBytesAgreeWithRecordsWrittenA
             const QStringList expected = DifferingObjects(db, again);
             EXPECT_EQ(expected.isEmpty(), c.agree) << c.what;
             EXPECT_EQ(DifferingObjects(db, taken, out.Data(), given), expected) << c.what << " with " << given.size() << " bodies";
-            // Checked in two halves on two threads, the lines are the same and in the same order.
-            CDataBase halves;
-            CBinIStream in3(out.Data());
-            ASSERT_TRUE(halves.Read(in3)) << c.what;
-            EXPECT_EQ(DifferingObjects(db, halves, out.Data(), given, true), expected) << c.what << " on two threads";
         }
     }
 }

@@ -590,6 +590,22 @@ TEST(IDPTR, ResolveTakesThePPItCarriesAsTheObjectsOwnerTable)
     EXPECT_EQ(unknown.ID, QString("NOBODY"));
 }
 
+// A reference followed only reads the object it reaches: its owner list is not copied out of a
+// buffer it shares.
+TEST(IDPTR, FollowingAReferenceLeavesTheObjectsOwnerListShared)
+{
+    CDataBase db;
+    CTable* a = MakeTable(db, "TAB_A");
+    CData* obj = Make(db, "OBJ");
+    a->Insert(obj->GetIDPtr(), true);
+    const QList<QString> shared = obj->GetOwners();
+    for (int i = 0; i < 2; ++i) {
+        const IDPTR r = FollowRef(QStringLiteral("OBJ"), &db);
+        EXPECT_EQ(r.PP, a);
+        EXPECT_EQ(obj->GetOwners().constData(), shared.constData());
+    }
+}
+
 TEST(CData, RecordRoundTripReversesTheOwnerList)
 {
     CDataBase db;
