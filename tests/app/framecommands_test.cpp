@@ -92,8 +92,9 @@ TEST_F(FrameCommandTest, EveryRibbonCommandRunsOnANewProjectWithoutCrashing)
         if (ran && IsLauncherCommand(id) && (id != 9000 || GetUnitDB()))
             expected.append(LauncherCommandName(id) + QStringLiteral(": not available yet"));
         // A command that did not run shows nothing.
-        if (!ran)
+        if (!ran) {
             EXPECT_EQ(NotAvailableTexts().size(), before) << id;
+        }
     }
     QStringList shown = NotAvailableTexts();
     // The print and diversity windows name their dialogs.

@@ -118,8 +118,9 @@ TEST_F(AppDataTest, AStaleQuickAccessToolbarTakesTheWorkspaceWithIt)
     for (const auto& c : cases) {
         settings::WriteProfileString(QStringLiteral("Workspace"), QStringLiteral("Placement"), QStringLiteral("01"));
         settings::RemoveProfileValue(kRibbon, QStringLiteral("QuickAccessToolbarCommands"));
-        if (c.commands)
+        if (c.commands) {
             ASSERT_TRUE(settings::WriteProfileBinary(kRibbon, QStringLiteral("QuickAccessToolbarCommands"), *c.commands));
+        }
         CRegAccess::ResetRibbonWorkspace();
         EXPECT_EQ(settings::HasProfileValue(QStringLiteral("Workspace"), QStringLiteral("Placement")), c.kept) << c.what;
         EXPECT_EQ(settings::HasProfileValue(kRibbon, QStringLiteral("QuickAccessToolbarCommands")), c.kept && c.commands.has_value())

@@ -125,8 +125,9 @@ void ExpectElement(CRibbonBaseElement* e, const SElement& row)
 {
     ASSERT_NE(e, nullptr);
     for (int id : {row.text, row.tips})
-        if (id)
+        if (id) {
             EXPECT_FALSE(Text(id).isEmpty()) << "text " << id << " is not in the text table";
+        }
     switch (row.kind) {
     case 'b': {
         auto* b = dynamic_cast<CRibbonButton*>(e);
@@ -163,14 +164,16 @@ void ExpectElement(CRibbonBaseElement* e, const SElement& row)
         ASSERT_NE(edit, nullptr);
         auto* ex = dynamic_cast<CMFCRibbonEditEx*>(e);
         EXPECT_EQ(ex != nullptr, row.kind != 'e');
-        if (ex)
+        if (ex) {
             EXPECT_EQ(ex->GetMode(), row.kind == 'r' ? CMFCRibbonEditEx::MODE_RESTRICTED : CMFCRibbonEditEx::MODE_NUMERIC);
+        }
         EXPECT_EQ(edit->GetImageIndex(), row.image);
         EXPECT_EQ(edit->GetWidth(), row.width);
         EXPECT_EQ(edit->HasSpinButtons(), row.kind == 'x');
         // The value edits' windows exist before the ribbon shows them.
-        if (row.kind == 'v' || row.kind == 'x')
+        if (row.kind == 'v' || row.kind == 'x') {
             EXPECT_NE(ex->GetNumCtrl(), nullptr);
+        }
         break;
     }
     default: FAIL() << row.kind;

@@ -90,8 +90,9 @@ TEST_F(StartPageTest, LaysOutAPageOfAtLeast700By500)
         CRViewStartPage& page = Page(kAllSwitches, c.view);
         const QRect rect = page.GetPageRect();
         EXPECT_EQ(rect.width(), c.page.width());
-        if (c.page.height() > 0)
+        if (c.page.height() > 0) {
             EXPECT_EQ(rect.height(), c.page.height());
+        }
         EXPECT_EQ(Canvas()->size(), rect.size());
         EXPECT_EQ(page.horizontalScrollBar()->isVisible(), c.horizontal);
         EXPECT_EQ(page.verticalScrollBar()->isVisible(), c.vertical);

@@ -290,8 +290,9 @@ TEST(CurveSpline, ReadPointsPlacesAsAddingOneByOne)
             EXPECT_EQ(read.GetPointY(i, 1), expected.GetPointY(i, 1)) << i;
         }
         // The slopes follow the new points.
-        if (expected.GetCount() > 1)
+        if (expected.GetCount() > 1) {
             EXPECT_EQ(read.GetY(0.5, 0), expected.GetY(0.5, 0));
+        }
     }
 }
 

@@ -232,8 +232,9 @@ TEST_F(ControlValve, RecordsOfEveryVersionRead)
         EXPECT_EQ(cv->GetCvActrSetChoice(), c.supply ? 1 : -1) << c.v;
         EXPECT_FALSE(cv->GetUserChoiceVers());
         EXPECT_EQ(cv->AreSetAccessoriesKept(), c.setKept) << c.v;
-        if (c.setKept)
+        if (c.setKept) {
             EXPECT_EQ(cv->GetSetAccessoryCount(), 1) << c.v;
+        }
         EXPECT_EQ(cv->GetCvLocation(), c.location) << c.v;
     }
     // A version 2 record with another control byte reads as proportional.

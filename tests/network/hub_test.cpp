@@ -146,8 +146,9 @@ TEST_F(HubTest, ReturnValveFindsItsPairedSupplyValveAndConnection)
         ASSERT_TRUE(supply);
         ASSERT_TRUE(hub->GetpSupplySV());
         EXPECT_EQ(hub->GetpSupplySV()->GetIDPtr().ID, supply->GetValveIDPtr().ID);
-        if (c.returnSvProduct)
+        if (c.returnSvProduct) {
             EXPECT_EQ(hub->GetpReturnSV()->GetIDPtr().ID, QLatin1String(c.returnSvProduct));
+        }
         EXPECT_EQ(hub->GetKordelValveIDPtr().ID, dynamic_cast<const CDB_HubValv*>(hub->GetReturnValveIDPtr().MP)->GetValveIDPtr().ID);
     }
     IDPTR gone = lonely;
@@ -252,8 +253,9 @@ TEST_F(HubTest, StationBalancingTypeGivesSchemeAndControlValve)
         EXPECT_EQ(s->GetSchemeID(), QLatin1String(c.scheme));
         EXPECT_EQ(s->GetCvMode(), c.cvMode);
         EXPECT_EQ(s->HasCv(), c.cv);
-        if (c.cv)
+        if (c.cv) {
             EXPECT_EQ(s->GetpCV()->IsKelCv(), c.kelCv);
+        }
         EXPECT_TRUE(s->HasSvAt(eSVsupply));
         EXPECT_FALSE(s->IsaModule());
         EXPECT_FALSE(s->GetpTermUnit()->IsParentModule());
@@ -340,8 +342,9 @@ TEST_F(HubTest, CvModeTextsFollowTheValveCoefficientUnit)
     EXPECT_EQ(CDS_HmHubStation::GetCvModeText(3, true), QStringLiteral("Norvellia range"));
     EXPECT_TRUE(CDS_HmHubStation::GetCvModeText(4, true).isEmpty());
     CUnitDatabase& units = CreateUnitDB();
-    if (units.GetUnitCount(PHYS_VALVCOEFF) > 0 && units.GetDefaultUnitIndex(PHYS_VALVCOEFF) == 0)
+    if (units.GetUnitCount(PHYS_VALVCOEFF) > 0 && units.GetDefaultUnitIndex(PHYS_VALVCOEFF) == 0) {
         EXPECT_EQ(CDS_HmHubStation::GetCvModeText(2, false), QStringLiteral("Work with Kv values"));
+    }
 }
 
 TEST_F(HubTest, HubRecordReadsBackAndRefusesOtherVersions)

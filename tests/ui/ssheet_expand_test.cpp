@@ -169,7 +169,7 @@ TEST_F(ColumnGroups, GroupBoundsOutsideEightBitsAreRefused)
         int First, Last;
         bool Accepted;
     };
-    const Case cases[] = {{2, 256}, {256, 260}, {0, 5}, {2, 255, true}};
+    const Case cases[] = {{2, 256, false}, {256, 260, false}, {0, 5, false}, {2, 255, true}};
     for (const Case& c : cases) {
         EXPECT_EQ(m_Sheet.SetExpandCollapseColumnsButton(1, 1, c.First, c.Last), c.Accepted) << c.First << "-" << c.Last;
         if (!c.Accepted) {
