@@ -179,15 +179,9 @@ void IDPTR::Resolve()
     CData* pObj = found.MP;
     if (!pObj)
         return;
-    // A reference followed only reads the object it reaches, but for its owner table when that
-    // changes: writing records, which follows references, then changes no other object.
-    const auto settleOwner = [pObj](CTable* pTable) {
-        if (pObj->m_Identificator.PP != pTable)
-            pObj->m_Identificator.PP = pTable;
-    };
     CTable* pOwner = nullptr;
     if (PP) {
-        settleOwner(PP);
+        pObj->m_Identificator.PP = PP;
         pOwner = PP;
     } else {
         CTable* pFirst = nullptr;
@@ -203,7 +197,7 @@ void IDPTR::Resolve()
                 pFirst = dynamic_cast<CTable*>(DB->Get(first).MP);
         }
         if (pFirst) {
-            settleOwner(pFirst);
+            pObj->m_Identificator.PP = pFirst;
             pOwner = pFirst;
         } else {
             pOwner = pObj->m_Identificator.PP;

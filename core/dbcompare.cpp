@@ -18,8 +18,8 @@ struct Bytes {
 };
 
 // The objects a few positions on in both indexes, then the IDs and owner lists of those nearer,
-// are fetched ahead: pairing reads little of each object, and a reloaded catalogue's objects were
-// made on another thread, so that nearly every read would wait for memory.
+// are fetched ahead: the check reads little of most objects, and a reloaded catalogue's objects
+// were made on another thread, so that nearly every read would wait for memory.
 void FetchAhead(const CDataIndex& built, const CDataIndex& loaded, int i)
 {
     constexpr int kAhead = 8;
@@ -34,21 +34,43 @@ void FetchAhead(const CDataIndex& built, const CDataIndex& loaded, int i)
     }
 }
 
-// Pairs each of built's objects with loaded's object of its ID, in index order: null, with its
-// line in lines[i], where loaded lacks it, has it under another class or with other owners. A
-// reload reverses owner lists, as the record format prescribes, and a table whose record names a
-// child that comes later in the file takes it with ownership, where the text sources let rule
-// tables hold their children without. So every built owner must be there, and every other owner
-// must be a table that holds the object; the owner lists are then put into built's order (no
-// lookup changes loaded's index).
-std::vector<CData*> PairUp(const CDataBase& built, CDataBase& loaded, std::vector<QString>& lines)
+// The check, with built's record of its i-th object at the range builtRecord(i, object) gives
+// of the bytes builtBytes() gives once all are taken (or, with builtFixed, at any time).
+// loaded's records are written one after another into one stream, each compared by its range;
+// with builtFixed the stream is compared and emptied whenever it holds a chunk, so that it stays
+// small (no copies of a growing whole, and bytes still in the cache when compared).
+template <class BuiltRecord, class BuiltBytes>
+QStringList Differing(const CDataBase& built, CDataBase& loaded, BuiltRecord&& builtRecord, BuiltBytes&& builtBytes,
+                      bool builtFixed)
 {
-    const int count = built.GetObjectCount();
-    std::vector<CData*> pairs(size_t(count), nullptr);
+    constexpr qsizetype kChunk = 32 * 1024;
+    QStringList differing;
+    if (loaded.GetObjectCount() != built.GetObjectCount())
+        differing.append(QStringLiteral("%1 objects built, %2 loaded").arg(built.GetObjectCount()).arg(loaded.GetObjectCount()));
+    // Each object gives at most one line, in index order. loaded's records are compared once
+    // all are written, so that the stream grows as a whole instead of being cut for each.
+    struct Written {
+        int object;
+        std::pair<qsizetype, qsizetype> built;
+        qsizetype from, to;
+    };
     const CDataIndex& builtIndex = built.GetIndex();
     const CDataIndex& loadedIndex = loaded.GetIndex();
+    std::vector<Written> written;
+    written.reserve(size_t(builtIndex.GetCount()));
+    std::vector<QString> lines(size_t(builtIndex.GetCount()));
+    CBinOStream records;
+    const auto compareWritten = [&] {
+        const char* all = records.Data().constData();
+        const char* builtAll = builtBytes();
+        for (const Written& w : written)
+            if (!(Bytes{builtAll + w.built.first, w.built.second - w.built.first} == Bytes{all + w.from, w.to - w.from}))
+                lines[size_t(w.object)] = builtIndex.At(w.object)->GetID() + QStringLiteral(": record differs");
+        written.clear();
+        records.Clear();
+    };
     int near = -1; // both indexes are in ID order: each object is looked for from the last
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < builtIndex.GetCount(); ++i) {
         FetchAhead(builtIndex, loadedIndex, i);
         const CData* a = builtIndex.At(i);
         CData* b = loadedIndex.FindNear(a->GetID(), near).MP;
@@ -60,9 +82,14 @@ std::vector<CData*> PairUp(const CDataBase& built, CDataBase& loaded, std::vecto
             lines[size_t(i)] = a->GetID() + QStringLiteral(": class ") + b->GetClassName();
             continue;
         }
+        // A reload reverses owner lists, as the record format prescribes, and a table whose record
+        // names a child that comes later in the file takes it with ownership, where the text
+        // sources let rule tables hold their children without. So every built owner must be
+        // there, and every other owner must be a table that holds the object; the records are
+        // then compared with the built owner list. A list already in the built order (one owner,
+        // the common case) is left as it is.
         const QList<QString>& builtOwners = a->GetOwners();
         const QList<QString>& loadedOwners = b->GetOwners();
-        // A list already in the built order (one owner, the common case) is left as it is.
         if (loadedOwners != builtOwners) {
             QStringList wrongOwners;
             for (const QString& owner : builtOwners)
@@ -87,67 +114,14 @@ std::vector<CData*> PairUp(const CDataBase& built, CDataBase& loaded, std::vecto
             for (auto it = builtOwners.crbegin(); it != builtOwners.crend(); ++it)
                 b->AddOwner(loaded.Get(*it));
         }
-        pairs[size_t(i)] = b;
-    }
-    return pairs;
-}
-
-// The records of the paired objects compared: built's record of its i-th object at the range
-// builtRecord(i, object) gives of the bytes builtBytes() gives once all are taken (or, with
-// builtFixed, at any time); each differing object's line goes to lines[i].
-// loaded's records are written one after another into one stream, each compared by its range;
-// with builtFixed the stream is compared and emptied whenever it holds a chunk, so that it stays
-// small (no copies of a growing whole, and bytes still in the cache when compared).
-template <class BuiltRecord, class BuiltBytes>
-void CompareRecords(const CDataBase& built, const std::vector<CData*>& pairs, BuiltRecord&& builtRecord,
-                    BuiltBytes&& builtBytes, bool builtFixed, std::vector<QString>& lines)
-{
-    constexpr qsizetype kChunk = 32 * 1024;
-    // loaded's records are compared once all are written, so that the stream grows as a whole
-    // instead of being cut for each.
-    struct Written {
-        int object;
-        std::pair<qsizetype, qsizetype> built;
-        qsizetype from, to;
-    };
-    std::vector<Written> written;
-    written.reserve(pairs.size());
-    CBinOStream records;
-    const auto compareWritten = [&] {
-        const char* all = records.Data().constData();
-        const char* builtAll = builtBytes();
-        for (const Written& w : written)
-            if (!(Bytes{builtAll + w.built.first, w.built.second - w.built.first} == Bytes{all + w.from, w.to - w.from}))
-                lines[size_t(w.object)] = built.GetIndex().At(w.object)->GetID() + QStringLiteral(": record differs");
-        written.clear();
-        records.Clear();
-    };
-    for (int i = 0; i < int(pairs.size()); ++i) {
-        const CData* b = pairs[size_t(i)];
-        if (!b)
-            continue;
-        const std::pair<qsizetype, qsizetype> builtRange = builtRecord(i, built.GetIndex().At(i));
-        const qsizetype start = records.Size();
+        const std::pair<qsizetype, qsizetype> builtRange = builtRecord(i, a);
+        const qsizetype from = records.Size();
         b->Write(records);
-        written.push_back({i, builtRange, start, records.Size()});
+        written.push_back({i, builtRange, from, records.Size()});
         if (builtFixed && records.Size() >= kChunk)
             compareWritten();
     }
     compareWritten();
-}
-
-// The check of every object, each line in index order.
-template <class BuiltRecord, class BuiltBytes>
-QStringList Differing(const CDataBase& built, CDataBase& loaded, BuiltRecord&& builtRecord, BuiltBytes&& builtBytes,
-                      bool builtFixed)
-{
-    QStringList differing;
-    if (loaded.GetObjectCount() != built.GetObjectCount())
-        differing.append(QStringLiteral("%1 objects built, %2 loaded").arg(built.GetObjectCount()).arg(loaded.GetObjectCount()));
-    // Each object gives at most one line, in index order.
-    std::vector<QString> lines(static_cast<size_t>(built.GetObjectCount()));
-    const std::vector<CData*> pairs = PairUp(built, loaded, lines);
-    CompareRecords(built, pairs, builtRecord, builtBytes, builtFixed, lines);
     for (QString& line : lines)
         if (!line.isNull())
             differing.append(std::move(line));
