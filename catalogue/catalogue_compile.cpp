@@ -246,17 +246,8 @@ bool EncodeOutput(CDataBase& db, bool subset, CBinOStream& out, RecordBodies* bo
     return written;
 }
 
-// Takes a database apart on a worker, which the caller does not wait for: the objects of a
-// reloaded catalogue cost about as much to free as to load.
-void DropLater(std::unique_ptr<CDataBase> pDB)
-{
-    CDataBase* p = pDB.release();
-    RunOnWorkerDetached([p] { delete p; });
-}
-
 // The bytes of an output loaded back, or null when they do not load: a file the program could not
-// load never takes the place of one it can. It reads nothing but the bytes, so it may run beside
-// the compile's thread.
+// load never takes the place of one it can.
 std::unique_ptr<CDataBase> Reload(const QByteArray& bytes)
 {
     auto pReloaded = std::make_unique<CDataBase>();
@@ -280,7 +271,8 @@ QString CheckFailure(std::unique_ptr<CDataBase> pReloaded, const QByteArray& byt
             return QStringLiteral("the written catalogue loads otherwise than built (%1); the previous file is kept")
                 .arg(differing.mid(0, 5).join(QStringLiteral("; ")));
     }
-    DropLater(std::move(pReloaded));
+    // Freed here: taken apart on a worker, it slowed down what the program did next (a compile
+    // run after it most of all) by more than freeing it costs.
     return QString();
 }
 
@@ -290,41 +282,31 @@ const QString& CannotWrite()
     return text;
 }
 
-// One output written: its bytes, the whole catalogue's record bodies, its save under way, and
-// its bytes loaded back when that was started on a worker.
+// One output written: its bytes, the whole catalogue's record bodies and its save under way.
 struct SEncoded {
     CBinOStream out;
     RecordBodies bodies;
     std::unique_ptr<CPendingSave> save; // null when an object could not be written
-    bool reloadStarted = false;
-    std::unique_ptr<CDataBase> reloaded;
-    CWorkerTask reloading; // last: waited for before the rest goes
 };
 
 // Writes one output and starts its save: the bytes travel to the disk while they are checked.
-// With reloadOnWorker their reload, the longest step of a check, starts on a worker first.
-void StartOutput(CDataBase& db, const QString& path, bool subset, SEncoded& encoded, bool reloadOnWorker)
+void StartOutput(CDataBase& db, const QString& path, bool subset, SEncoded& encoded)
 {
     // The whole catalogue's records are compared with the objects below: taken from the bytes
     // written rather than written a second time.
     if (!EncodeOutput(db, subset, encoded.out, subset ? nullptr : &encoded.bodies))
         return;
-    const QByteArray& bytes = encoded.out.Data(); // cut to size here, before a worker reads it
-    if (reloadOnWorker) {
-        encoded.reloadStarted = true;
-        encoded.reloading = RunOnWorker([&encoded, p = &bytes] { encoded.reloaded = Reload(*p); });
-    }
-    encoded.save = std::make_unique<CPendingSave>(path, bytes);
+    encoded.save = std::make_unique<CPendingSave>(path, encoded.out.Data());
 }
 
-// Why an output started must not replace its file (see CheckFailure); empty when it may.
+// Why an output started must not replace its file (see CheckFailure); empty when it may. The
+// reload runs here, not beside the other output's work: both are bound by memory, and measured
+// side by side each took longer than the two one after the other.
 QString CheckOutput(SEncoded& encoded, const CDataBase* built)
 {
     if (!encoded.save)
         return CannotWrite();
-    encoded.reloading.Wait();
-    std::unique_ptr<CDataBase> reloaded = encoded.reloadStarted ? std::move(encoded.reloaded) : Reload(encoded.out.Data());
-    return CheckFailure(std::move(reloaded), encoded.out.Data(), built, encoded.bodies);
+    return CheckFailure(Reload(encoded.out.Data()), encoded.out.Data(), built, encoded.bodies);
 }
 
 // Puts an output's bytes in the place of its file when its check found nothing (failure empty).
@@ -339,7 +321,7 @@ SOutputResult CommitOutput(SEncoded& encoded, QString failure)
 SOutputResult WriteOutput(CDataBase& db, const QString& path, bool subset)
 {
     SEncoded encoded;
-    StartOutput(db, path, subset, encoded, false);
+    StartOutput(db, path, subset, encoded);
     QString failure = CheckOutput(encoded, subset ? nullptr : &db);
     return CommitOutput(encoded, std::move(failure));
 }
@@ -353,16 +335,15 @@ bool Tell(CReadReport& report, const QString& path, const SOutputResult& result)
     return result.written;
 }
 
-// Both outputs of a compile. The whole catalogue is written first and loaded back on a worker at
-// once; the instrument subset is written and loaded back here meanwhile, both on their way to
-// the disk. The reloaded catalogue is then compared with the built objects here, where they were
-// made, and each output replaces its file once its bytes are on the disk. The report reads as if
-// the two were written one after the other, the subset first.
+// Both outputs of a compile. Both are written and on their way to the disk before either is
+// checked, the whole catalogue first (its flush takes longest); then each is loaded back (the
+// whole catalogue compared with the built objects) and replaces its file once its bytes are on
+// the disk. The report reads as if the two were written one after the other, the subset first.
 void WriteBothOutputs(CDataBase& db, SCompileReport& compiled, CReadReport& report)
 {
     SEncoded whole, subset;
-    StartOutput(db, compiled.cataloguePath, false, whole, true);
-    StartOutput(db, compiled.instrumentSubsetPath, true, subset, false);
+    StartOutput(db, compiled.cataloguePath, false, whole);
+    StartOutput(db, compiled.instrumentSubsetPath, true, subset);
     QString subsetFailure = CheckOutput(subset, nullptr);
     QString wholeFailure = CheckOutput(whole, &db);
     const SOutputResult subsetResult = CommitOutput(subset, std::move(subsetFailure));

@@ -1,10 +1,10 @@
 #pragma once
 // Threads kept for the program's short background tasks (reading files ahead, flushing a saved
-// file to the disk, loading back what was written, freeing a large database), so that a task
-// costs waking a parked thread instead of creating one, which on a virtual machine takes tens to
-// hundreds of microseconds. A task never waits for another: when no thread is idle one more is
-// made, so tasks that block (on the disk, on the caller) cannot hold each other up. The threads
-// live until the program ends; the last ones finish the tasks still queued first.
+// file to the disk), so that a task costs waking a parked thread instead of creating one, which on
+// a virtual machine takes tens to hundreds of microseconds. A task never waits for another: when
+// no thread is idle one more is made, so tasks that block (on the disk, on the caller) cannot hold
+// each other up. The threads live until the program ends; the last ones finish the tasks still
+// queued first.
 
 #include <condition_variable>
 #include <functional>
@@ -41,6 +41,6 @@ private:
 // the task), task runs on the caller before this returns. The task must not throw.
 CWorkerTask RunOnWorker(std::function<void()> task);
 
-// Runs task on a kept thread without a handle: for work nobody waits for, such as freeing a
-// database. Without a thread it runs on the caller.
+// Runs task on a kept thread without a handle: for work nobody waits for. Without a thread it
+// runs on the caller.
 void RunOnWorkerDetached(std::function<void()> task);
