@@ -143,17 +143,20 @@ void LoadFieldTab(CFieldTab& tab, CNoCaseFolder& data, const QString& name, CRea
 }
 
 // The "UNIVALV_*.txt" files of the DATA folder, by name; folders are not taken.
-QStringList UniversalValveSources(const CNoCaseFolder& data)
+QStringList UniversalValveSources(CNoCaseFolder& data)
 {
     QStringList names;
-    // Matched here rather than by a name filter: the program's names ignore case.
-    const QStringList all = QDir(data.Path()).entryList(QDir::Files, QDir::Name);
-    for (const QString& n : all)
+    // Matched here rather than by a name filter: the program's names ignore case. Only the
+    // entries whose names match are asked whether they are files.
+    for (const QString& n : data.Entries())
         if (n.startsWith(QLatin1String("UNIVALV_"), Qt::CaseInsensitive) &&
-            n.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
+            n.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive) && QFileInfo(data.Path() + u'/' + n).isFile())
             names.append(n);
-    std::sort(names.begin(), names.end(),
-              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    // Names equal but for case keep one order, whatever the listing's.
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
     return names;
 }
 

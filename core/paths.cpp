@@ -33,29 +33,55 @@ QString GetInstallFolder()
     return WithSlash(QDir::currentPath());
 }
 
-CNoCaseFolder::CNoCaseFolder(const QString& folder) : m_Folder(folder) {}
-
-QString CNoCaseFolder::Match(const QString& name)
+namespace {
+// The first entry equal to name without regard to case, else name.
+QString MatchIgnoringCase(const QStringList& entries, const QString& name)
 {
-    if (name == QLatin1String(".") || name == QLatin1String("..") || QDir(m_Folder).exists(name))
-        return name;
-    if (!m_bListed) {
-        m_Entries = QDir(m_Folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-        m_bListed = true;
-    }
-    for (const QString& e : m_Entries)
+    for (const QString& e : entries)
         if (e.compare(name, Qt::CaseInsensitive) == 0)
             return e;
     return name;
+}
+
+QStringList ListEntries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+bool IsDotName(const QString& name) { return name == QLatin1String(".") || name == QLatin1String(".."); }
+} // namespace
+
+CNoCaseFolder::CNoCaseFolder(const QString& folder) : m_Folder(folder) {}
+
+const QStringList& CNoCaseFolder::Entries()
+{
+    if (!m_bListed) {
+        m_Entries = ListEntries(m_Folder);
+        m_bListed = true;
+    }
+    return m_Entries;
+}
+
+QString CNoCaseFolder::Match(const QString& name)
+{
+    // No entry holds a '/', so a path below the folder stays as written, as it would after a
+    // look at the folder.
+    if (IsDotName(name) || name.contains(u'/'))
+        return name;
+    const QStringList& entries = Entries();
+    return entries.contains(name) ? name : MatchIgnoringCase(entries, name);
 }
 
 QString CNoCaseFolder::Find(const QString& name) { return QDir::cleanPath(QDir(m_Folder).filePath(Match(name))); }
 
 QString FindPathNoCase(const QString& folder, const QString& relative)
 {
+    // One lookup per folder: asked of the file system first, listed only on a miss.
     QString current = QDir::cleanPath(folder.isEmpty() ? QStringLiteral(".") : folder);
-    for (const QString& part : SplitParts(relative))
-        current = QDir(current).filePath(CNoCaseFolder(current).Match(part));
+    for (const QString& part : SplitParts(relative)) {
+        const bool there = IsDotName(part) || QDir(current).exists(part);
+        current = QDir(current).filePath(there ? part : MatchIgnoringCase(ListEntries(current), part));
+    }
     return QDir::cleanPath(current);
 }
 

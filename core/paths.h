@@ -19,18 +19,21 @@ QString GetInstallPath(const QString& path);
 // The relative path below folder, each part matched without regard to case (exact match first).
 QString FindPathNoCase(const QString& folder, const QString& relative);
 
-// One folder for many lookups of a name in it: FindPathNoCase's matching of one part, with the
-// folder listed once, on the first name that is not there as written, and kept for the names
-// after it (so the folder must not change while it is used; a compile reads, then writes).
+// One folder for many lookups of a name in it: FindPathNoCase's matching of one part, from a
+// listing of the folder made once, at the first lookup, and kept for the names after it (so the
+// folder must not change while it is used; a compile reads, then writes).
 class CNoCaseFolder {
 public:
     explicit CNoCaseFolder(const QString& folder);
     // The entry that name stands for: name itself when it is there as written (or is "." or
-    // ".."), else the first entry equal to it without regard to case, else name.
+    // "..", or names a path below the folder), else the first entry equal to it without regard to
+    // case, else name.
     QString Match(const QString& name);
     // folder/name with name matched, cleaned (QDir::cleanPath).
     QString Find(const QString& name);
     const QString& Path() const { return m_Folder; }
+    // The folder's entries ("." and ".." left out, hidden ones in), as listed once.
+    const QStringList& Entries();
 
 private:
     QString m_Folder;
