@@ -3,17 +3,15 @@
 #include "core/readreport.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <utility>
 
 namespace {
-// Set by every load, also by the check of a written file on a worker.
-std::atomic<bool> g_bLegacyForm = false;
+bool g_bLegacyForm = false;
 } // namespace
 
-bool IsLegacyForm() { return g_bLegacyForm.load(std::memory_order_relaxed); }
-void SetLegacyForm(bool legacy) { g_bLegacyForm.store(legacy, std::memory_order_relaxed); }
+bool IsLegacyForm() { return g_bLegacyForm; }
+void SetLegacyForm(bool legacy) { g_bLegacyForm = legacy; }
 
 void CBinOStream::Grow(qsizetype n)
 {

@@ -18,8 +18,8 @@ struct Bytes {
 };
 
 // The objects a few positions on in both indexes, then the IDs and owner lists of those nearer,
-// are fetched ahead: the check reads little of most objects, and a reloaded catalogue's objects
-// were made on another thread, so that nearly every read would wait for memory.
+// are fetched ahead: the check reads little of most objects, long after they were made, so that
+// nearly every read would otherwise wait for memory.
 void FetchAhead(const CDataIndex& built, const CDataIndex& loaded, int i)
 {
     constexpr int kAhead = 8;
