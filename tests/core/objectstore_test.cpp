@@ -293,6 +293,48 @@ TEST(CDataIndex, FindInRunFindsWhateverTheHintAndLeavesItBeforeTheID)
     EXPECT_EQ(near, -1);
 }
 
+// The index keeps its IDs in CompareID's order and finds each query where a plain scan of that
+// order does, for IDs of any units: terminators inside, units around 255 and far above it,
+// lengths across eight units, long shared prefixes.
+TEST(CDataIndex, OrderAndSearchAgreeWithAScanInCompareIDOrderForAnyUnits)
+{
+    const char16_t units[] = {0x0000, 0x0001, u'A', u'B', u'_', 0x00FE, 0x00FF, 0x0100, 0x7FFF, 0x8000, 0xFFFF};
+    std::mt19937 random(11);
+    const auto randomID = [&] {
+        // A shared start, so that many IDs agree over their first eight units.
+        QString id = random() % 2 ? QStringLiteral("PREFIX__") : QString();
+        const int length = int(random() % 12);
+        for (int i = 0; i < length; ++i)
+            id += QChar(units[random() % std::size(units)]);
+        return id;
+    };
+    CDataBase db;
+    std::vector<QString> made;
+    for (int i = 0; i < 1500; ++i) {
+        const QString id = randomID();
+        if (!id.isEmpty() && id.front() != QChar(0) && db.MakeObject(QStringLiteral("CData"), id))
+            made.push_back(id);
+    }
+    const CDataIndex& index = db.GetIndex();
+    ASSERT_GT(made.size(), 500u);
+    for (int i = 0; i + 1 < index.GetCount(); ++i)
+        ASSERT_LT(CompareID(index.At(i)->GetID(), index.At(i + 1)->GetID()), 0) << i;
+    std::vector<QString> queries = made;
+    for (int i = 0; i < 1500; ++i)
+        queries.push_back(randomID());
+    for (const QString& id : queries) {
+        int expected = 0;
+        while (expected < index.GetCount() && CompareID(index.At(expected)->GetID(), id) < 0)
+            ++expected;
+        const bool present = expected < index.GetCount() && CompareID(index.At(expected)->GetID(), id) == 0;
+        int pos = -1;
+        ASSERT_EQ(index.Search(id, pos), present) << qPrintable(id);
+        ASSERT_EQ(pos, expected) << qPrintable(id);
+        int near = int(random() % (index.GetCount() + 1)) - 1;
+        ASSERT_EQ(index.FindInRun(id, near).MP, present && !id.isEmpty() ? index.At(expected) : nullptr) << qPrintable(id);
+    }
+}
+
 TEST(CDataIndex, InsertAtLooksAgainWhenTheIndexChangedSinceTheSearch)
 {
     CDataBase db;
