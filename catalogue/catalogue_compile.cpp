@@ -172,11 +172,12 @@ void CollectFailedReferences(CDataBase& db, SCompileReport& report)
     }
 }
 
-// A save whose bytes go to a temporary beside the target at once and are flushed to the disk on
-// a worker while the caller checks them: only Commit renames the temporary over the target, and
-// a save that is not committed removes it. The file keeps the permissions of the one it replaces
+// A save whose bytes are written to a temporary beside the target and flushed to the disk on a
+// worker while the caller checks them: only Commit renames the temporary over the target, and a
+// save that is not committed removes it. The file keeps the permissions of the one it replaces
 // (a new one gets the umask's). Flushed once: a second sync at the rename would find nothing
-// left to write and still wait for the disk. The worker touches nothing but the descriptor.
+// left to write and still wait for the disk. The worker touches nothing but the descriptor and
+// its own share of the bytes, which nobody changes while it runs.
 class CPendingSave {
 public:
     CPendingSave(const QString& path, const QByteArray& bytes) : m_Target(QFile::encodeName(path))
@@ -189,10 +190,11 @@ public:
         m_Fd = ::open(m_Temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, replaces ? 0600 : 0666);
         if (m_Fd < 0)
             return;
-        m_bWritten = platform::WriteAll(m_Fd, bytes.constData(), bytes.size()) == 0 && (!replaces || ::fchmod(m_Fd, old.st_mode & 07777) == 0);
-        if (!m_bWritten)
-            return;
-        m_Sync = RunOnWorker([this, fd = m_Fd] { m_bSynced = ::fdatasync(fd) == 0; });
+        const mode_t mode = replaces ? (old.st_mode & 07777) : mode_t(0);
+        m_Sync = RunOnWorker([this, fd = m_Fd, bytes, replaces, mode] {
+            m_bWritten = platform::WriteAll(fd, bytes.constData(), bytes.size()) == 0 && (!replaces || ::fchmod(fd, mode) == 0);
+            m_bSynced = m_bWritten && ::fdatasync(fd) == 0;
+        });
     }
     ~CPendingSave()
     {
@@ -213,10 +215,26 @@ public:
             return false;
         const bool closed = ::close(m_Fd) == 0;
         m_Fd = -1;
-        if (closed && ::rename(m_Temp.constData(), m_Target.constData()) == 0)
-            return true;
-        ::unlink(m_Temp.constData());
-        return false;
+        if (!closed) {
+            ::unlink(m_Temp.constData());
+            return false;
+        }
+        // Giving up the pages of the file replaced is most of a rename over it: the old file
+        // keeps a second name until the new one has its place, and is let go on a worker. The
+        // target's name always names one whole file; without a second name (no old file, or a
+        // file system without links) the rename lets the old one go itself.
+        const QByteArray old = m_Temp + ".old";
+        ::unlink(old.constData());
+        const bool kept = ::link(m_Target.constData(), old.constData()) == 0;
+        if (::rename(m_Temp.constData(), m_Target.constData()) != 0) {
+            if (kept)
+                ::unlink(old.constData());
+            ::unlink(m_Temp.constData());
+            return false;
+        }
+        if (kept)
+            RunOnWorkerDetached([old] { ::unlink(old.constData()); });
+        return true;
     }
 
 private:
@@ -224,8 +242,8 @@ private:
 
     QByteArray m_Target, m_Temp;
     int m_Fd = -1;
-    bool m_bWritten = false;
-    bool m_bSynced = false; // set by the worker, read after it has been waited for
+    bool m_bWritten = false; // both set by the worker, read after it has been waited for
+    bool m_bSynced = false;
     CWorkerTask m_Sync;
 };
 

@@ -15,7 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -118,6 +120,20 @@ protected:
 
     QString Folder() const { return m_Dir.path(); }
     QString Data(const QString& name) const { return m_Dir.path() + QStringLiteral("/DATA/") + name; }
+    // The files of DATA once the files that outputs replaced are let go (on a worker, shortly
+    // after the compile returns): a name they keep meanwhile shows a moment longer at most.
+    QStringList Listing() const
+    {
+        const QDir dir(Data(QString()));
+        QStringList names;
+        for (int waited = 0; waited < 10000; ++waited) {
+            names = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+            if (names.filter(QStringLiteral(".old")).isEmpty())
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return names;
+    }
     void Put(const QString& name, const QString& text) const
     {
         QFile f(Data(name));
@@ -457,8 +473,7 @@ TEST_F(CatalogueCompile, ARefusedOutputLeavesNoTemporaryBehind)
     ASSERT_TRUE(CompileCatalogue(db, Folder(), report));
     EXPECT_FALSE(report.catalogueWritten);
     EXPECT_TRUE(report.instrumentSubsetWritten);
-    EXPECT_EQ(QDir(Data(QString())).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-              (QStringList{QStringLiteral("KELDB.xdb"), QStringLiteral("Keldb.txt")}));
+    EXPECT_EQ(Listing(), (QStringList{QStringLiteral("KELDB.xdb"), QStringLiteral("Keldb.txt")}));
 }
 
 // An output replacing a file keeps its permissions; one made anew gets what the umask leaves of
@@ -487,9 +502,8 @@ TEST_F(CatalogueCompile, OutputsKeepThePermissionsOfTheFilesTheyReplace)
     CDataBase reloaded;
     EXPECT_TRUE(reloaded.LoadFile(Data(QStringLiteral("KELDB.DB"))));
     EXPECT_EQ(reloaded.GetObjectCount(), db.GetObjectCount());
-    EXPECT_EQ(QDir(Data(QString())).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-              (QStringList{QStringLiteral("KELDB.DB"), QStringLiteral("KELDB.xdb"), QStringLiteral("Keldb.txt"),
-                           QStringLiteral("Keldb_RegV.txt")}));
+    EXPECT_EQ(Listing(), (QStringList{QStringLiteral("KELDB.DB"), QStringLiteral("KELDB.xdb"), QStringLiteral("Keldb.txt"),
+                                      QStringLiteral("Keldb_RegV.txt")}));
 }
 
 } // namespace
