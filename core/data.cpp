@@ -692,16 +692,41 @@ bool CDataIndex::MakeRoom(const IDPTR& ref)
 namespace {
 constexpr quint32 kFewestSlotsByID = 128;
 
-// FNV-1a over the units CompareID looks at: the first 23, up to a terminator, so that IDs it
-// finds equal hash alike.
+// A hash of the units CompareID looks at: the first 23, up to a terminator, so that IDs it finds
+// equal hash alike. Four units at a time, each word mixed by a multiply and a shift (the mix of
+// a 64-bit multiplicative hash), the last partial word with its units alone, and the count of
+// units hashed at the end.
 quint32 HashID(QStringView id)
 {
+    constexpr quint64 kMul = 0x9E3779B97F4A7C15ull;
+    const auto mix = [](quint64 h, quint64 w) {
+        h = (h ^ w) * kMul;
+        return h ^ (h >> 29);
+    };
     const char16_t* p = id.utf16();
     const qsizetype n = std::min<qsizetype>(id.size(), kMaxIDLength);
-    quint64 h = 0xcbf29ce484222325ull;
-    for (qsizetype i = 0; i < n && p[i] != 0; ++i)
-        h = (h ^ p[i]) * 0x100000001b3ull;
-    return quint32(h ^ (h >> 32));
+    quint64 h = 0;
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 w;
+        std::memcpy(&w, p + i, sizeof w);
+        const quint64 zeros = (w - 0x0001000100010001ull) & ~w & 0x8000800080008000ull;
+        if (zeros != 0) {
+            // The lowest flagged unit is the first terminator; the units before it end the text.
+            const int kept = __builtin_ctzll(zeros) / 16;
+            if (kept > 0)
+                h = mix(h, w & (~0ull >> (64 - 16 * kept)));
+            return quint32(mix(h, quint64(i + kept)) >> 32);
+        }
+        h = mix(h, w);
+    }
+    quint64 w = 0;
+    int kept = 0;
+    for (; i < n && p[i] != 0; ++i, ++kept)
+        w |= quint64(p[i]) << (16 * kept);
+    if (kept > 0)
+        h = mix(h, w);
+    return quint32(mix(h, quint64(i)) >> 32);
 }
 } // namespace
 

@@ -5,6 +5,8 @@
 #include "core/database.h"
 #include "core/table.h"
 
+#include <QHash>
+
 #include <cstring>
 #include <vector>
 
@@ -69,6 +71,15 @@ QStringList Differing(const CDataBase& built, CDataBase& loaded, BuiltRecord&& b
         written.clear();
         records.Clear();
     };
+    // The owners named in lists that differ are mostly a few tables named again and again: each
+    // is looked up in loaded once (only owner lists change below, so what was found stays).
+    QHash<QString, IDPTR> owners;
+    const auto ownerRef = [&](const QString& id) -> const IDPTR& {
+        auto it = owners.constFind(id);
+        if (it == owners.constEnd())
+            it = owners.insert(id, loaded.Get(id));
+        return it.value();
+    };
     int near = -1; // both indexes are in ID order: each object is looked for from the last
     for (int i = 0; i < builtIndex.GetCount(); ++i) {
         FetchAhead(builtIndex, loadedIndex, i);
@@ -98,9 +109,7 @@ QStringList Differing(const CDataBase& built, CDataBase& loaded, BuiltRecord&& b
             for (const QString& owner : loadedOwners) {
                 if (builtOwners.contains(owner))
                     continue;
-                // Owners are looked up only where the lists differ, which is rare: a bisection of
-                // the index serves them, where a table by ID would cost a look at every object.
-                const auto* table = dynamic_cast<const CTable*>(loaded.Get(owner).MP);
+                const auto* table = dynamic_cast<const CTable*>(ownerRef(owner).MP);
                 if (!table || !table->GetChildren().Find(a->GetID()).MP)
                     wrongOwners.append(QStringLiteral("extra ") + owner);
             }
@@ -110,9 +119,9 @@ QStringList Differing(const CDataBase& built, CDataBase& loaded, BuiltRecord&& b
             }
             const QList<QString> reloadedOrder = loadedOwners;
             for (const QString& owner : reloadedOrder)
-                b->RemoveOwner(loaded.Get(owner));
+                b->RemoveOwner(ownerRef(owner));
             for (auto it = builtOwners.crbegin(); it != builtOwners.crend(); ++it)
-                b->AddOwner(loaded.Get(*it));
+                b->AddOwner(ownerRef(*it));
         }
         const std::pair<qsizetype, qsizetype> builtRange = builtRecord(i, a);
         const qsizetype from = records.Size();
