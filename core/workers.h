@@ -1,10 +1,10 @@
 #pragma once
-// Threads kept for the program's short background tasks (reading files ahead, flushing a saved
-// file to the disk), so that a task costs waking a parked thread instead of creating one, which on
-// a virtual machine takes tens to hundreds of microseconds. A task never waits for another: when
-// no thread is idle one more is made, so tasks that block (on the disk, on the caller) cannot hold
-// each other up. The threads live until the program ends; the last ones finish the tasks still
-// queued first.
+// Threads kept for the program's short background tasks (reading files ahead, writing a saved
+// file and flushing it to the disk, letting go of the file it replaced), so that a task costs
+// waking a parked thread instead of creating one, which on a virtual machine takes tens to
+// hundreds of microseconds. A task never waits for another: when no thread is idle one more is
+// made, so tasks that block (on the disk, on the caller) cannot hold each other up. The threads
+// live until the program ends; the last ones finish the tasks still queued first.
 
 #include <condition_variable>
 #include <functional>
