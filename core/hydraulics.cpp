@@ -132,12 +132,18 @@ double CalcReynoldsFactor(double Re, double n, double tol)
     if (Bad(Re) || Bad(n) || !(tol >= 1e-15) || !(tol < 1.0))
         return 1.0;
 
+    // Fixed-point iteration F' = (F Re / (A F Re + 1))^E with
+    //   A = (1 + tanh((F - 0.7) 13.333...)) / 2 and E = (n / 2) (1 - tanh((F - 0.86) 5)).
+    // Both are taken through the identities (1 + tanh y) / 2 = 1 / (1 + e^(-2y)) and
+    // (1 - tanh y) / 2 = 1 / (1 + e^(2y)): one exponential each instead of a tanh (which costs
+    // about three times as much), and no cancellation where tanh y comes near -1 or 1. An
+    // exponential that overflows gives 0 (the limit of 1 -+ tanh), as the tanh form does.
     double F = Re > 0.9 ? 0.9 : Re;
     double FNext = F;
     int counter = 100;
     for (;;) {
-        const double A = (1.0 + std::tanh((F - 0.7) * 13.333333333333332)) * 0.5;
-        const double E = (n * 0.5) * (1.0 - std::tanh((F - 0.86) * 5.0));
+        const double A = 1.0 / (1.0 + std::exp(-2.0 * ((F - 0.7) * 13.333333333333332)));
+        const double E = n / (1.0 + std::exp(2.0 * ((F - 0.86) * 5.0)));
         FNext = std::pow(F * Re / (A * F * Re + 1.0), E);
         if (std::fabs(FNext - F) / FNext <= tol)
             break;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -165,6 +166,34 @@ TEST(Hydraulics, ReynoldsFactorStaysInRange)
     // Slow flow of a thick fluid is held back.
     EXPECT_LT(CalcReynoldsFactor(2.0, 1.0, 1e-6), CalcReynoldsFactor(50.0, 1.0, 1e-6));
     EXPECT_LT(CalcReynoldsFactor(50.0, 1.0, 1e-6), 1.0);
+}
+
+// The factor's iteration written as it reads, with tanh, step by step.
+double ReynoldsFactorByTanh(double Re, double n, double tol)
+{
+    double F = Re > 0.9 ? 0.9 : Re;
+    for (int counter = 100;; --counter) {
+        const double A = (1.0 + std::tanh((F - 0.7) * 13.333333333333332)) * 0.5;
+        const double E = (n * 0.5) * (1.0 - std::tanh((F - 0.86) * 5.0));
+        const double next = std::pow(F * Re / (A * F * Re + 1.0), E);
+        if (std::fabs(next - F) / next <= tol)
+            return std::min(next, 1.0);
+        if (counter == 0)
+            return 1.0;
+        F = next;
+    }
+}
+
+TEST(Hydraulics, ReynoldsFactorIsTheTanhIteration)
+{
+    // Where the iteration settles, the factor is the one the tanh form gives, to rounding: the
+    // same steps, from the slow creep of thick fluids to the full flow at high Re.
+    for (double Re : {1e-3, 0.01, 0.1, 0.3, 1.0, 3.0, 10.0, 100.0, 1e4})
+        for (double n : {0.1, 0.3, 0.6, 1.0})
+            for (double tol : {1e-4, 1.0000000000000002e-6}) {
+                const double expected = ReynoldsFactorByTanh(Re, n, tol);
+                EXPECT_NEAR(CalcReynoldsFactor(Re, n, tol), expected, expected * 1e-13) << Re << " " << n << " " << tol;
+            }
 }
 
 TEST(Hydraulics, ValveFlowReynolds)
