@@ -158,6 +158,29 @@ double CalcReynoldsFactor(double Re, double n, double tol)
     return FNext;
 }
 
+namespace {
+
+// The factor at the conditions under which Kv values are given: Dp/rho = 10, nu = 1e-6. It
+// depends on the coefficients alone.
+double ReferenceFactor(double c1, double c2, double c3, double tol)
+{
+    const double qRef = std::sqrt(10.0) * (c3 / kKvFactor);
+    const double ReRef = CalcValveReynolds(qRef, 1e-6, c3, c1, c2);
+    return CalcReynoldsFactor(ReRef, c1, tol);
+}
+
+// The corrected flow past the checks of CalcValveFlowReynolds, its reference factor given.
+double CorrectedFlow(double Dp, double rho, double nu, double Kv, double c1, double c2, double c3, double tol,
+                     double FRef)
+{
+    const double q3 = CalcQFromKvDp(c3, Dp, rho);
+    const double Re3 = CalcValveReynolds(q3, nu, c3, c1, c2);
+    const double F = CalcReynoldsFactor(Re3, c1, tol);
+    return F / FRef * Kv / kKvFactor * std::sqrt(Dp / rho);
+}
+
+} // namespace
+
 double CalcValveFlowReynolds(double Dp, double rho, double nu, double Kv, double c1, double c2, double c3,
                              double tol)
 {
@@ -166,17 +189,7 @@ double CalcValveFlowReynolds(double Dp, double rho, double nu, double Kv, double
         return 0.0;
     if (c2 < 1.0 || c1 < 0.01)
         return CalcQFromKvDp(Kv, Dp, rho);
-
-    const double q3 = CalcQFromKvDp(c3, Dp, rho);
-    const double Re3 = CalcValveReynolds(q3, nu, c3, c1, c2);
-    const double F = CalcReynoldsFactor(Re3, c1, tol);
-
-    // The factor at the conditions under which Kv values are given: Dp/rho = 10, nu = 1e-6.
-    const double qRef = std::sqrt(10.0) * (c3 / kKvFactor);
-    const double ReRef = CalcValveReynolds(qRef, 1e-6, c3, c1, c2);
-    const double FRef = CalcReynoldsFactor(ReRef, c1, tol);
-
-    return F / FRef * Kv / kKvFactor * std::sqrt(Dp / rho);
+    return CorrectedFlow(Dp, rho, nu, Kv, c1, c2, c3, tol, ReferenceFactor(c1, c2, c3, tol));
 }
 
 double CalcValveDpReynolds(double q, double rho, double nu, double Kv, double c1, double c2, double c3)
@@ -191,10 +204,14 @@ double CalcValveDpReynolds(double q, double rho, double nu, double Kv, double c1
     const double r = q * kKvFactor / Kv;
     double Dp = r * r * rho;
     double DpNext = Dp;
+    // Every flow below is CalcValveFlowReynolds with these coefficients, whose checks they passed
+    // above: their reference factor, the same for every Dp, is worked out once.
+    const double FRef = ReferenceFactor(c1, c2, c3, kTol);
+    const auto flow = [&](double at) { return Bad(at) ? 0.0 : CorrectedFlow(at, rho, nu, Kv, c1, c2, c3, kTol, FRef); };
     int counter = 27; // 1 - 2 * trunc(ln(1e-4) / ln 2)
     for (;;) {
-        const double q0 = CalcValveFlowReynolds(Dp, rho, nu, Kv, c1, c2, c3, kTol);
-        const double q1 = CalcValveFlowReynolds(Dp * 1.000001, rho, nu, Kv, c1, c2, c3, kTol);
+        const double q0 = flow(Dp);
+        const double q1 = flow(Dp * 1.000001);
         const double t = (q1 - q0) / kTol;
         DpNext = t > 0.0 ? Dp * ((q - q0) / t + 1.0) : Dp;
         if (DpNext <= 0.0)

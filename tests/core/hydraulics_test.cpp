@@ -224,4 +224,40 @@ TEST(Hydraulics, ValveDpReynoldsInvertsTheFlow)
     EXPECT_EQ(CalcValveDpReynolds(1e-4, rho, 1e-5, Kv, 0.001, c2, c3), CalcDpFromQKv(1e-4, Kv, rho));
 }
 
+// The pressure drop's Newton iteration written as it reads, every flow from CalcValveFlowReynolds.
+double DpByFlows(double q, double rho, double nu, double Kv, double c1, double c2, double c3)
+{
+    constexpr double tol = 1.0000000000000002e-6;
+    const double r = q * 36000.0 / Kv;
+    double Dp = r * r * rho;
+    for (int counter = 27;; --counter) {
+        const double q0 = CalcValveFlowReynolds(Dp, rho, nu, Kv, c1, c2, c3, tol);
+        const double q1 = CalcValveFlowReynolds(Dp * 1.000001, rho, nu, Kv, c1, c2, c3, tol);
+        const double t = (q1 - q0) / tol;
+        double next = t > 0.0 ? Dp * ((q - q0) / t + 1.0) : Dp;
+        if (next <= 0.0)
+            next = Dp / 2.0;
+        if (std::fabs(next - Dp) / Dp <= 1e-4 || counter == 0)
+            return next;
+        Dp = next;
+    }
+}
+
+TEST(Hydraulics, ValveDpReynoldsIsTheNewtonIterationOnTheFlow)
+{
+    // Exactly the same steps, to the last bit, for thin to thick fluids, small to large flows and
+    // coefficients that make the correction weak or strong; a flow so small that its first Dp is 0
+    // included.
+    struct Coefs {
+        double Kv, c1, c2, c3;
+    };
+    for (const Coefs& k : {Coefs{2.5, 1.0, 50.0, 2.5}, Coefs{0.21, 0.3, 1000.0, 0.21}, Coefs{5.2, 0.6, 3.0, 4.0}})
+        for (double nu : {1e-6, 1e-5, 1e-4})
+            for (double q : {1e-170, 1e-6, 1e-4, 1e-3}) {
+                EXPECT_EQ(CalcValveDpReynolds(q, 1000.0, nu, k.Kv, k.c1, k.c2, k.c3),
+                          DpByFlows(q, 1000.0, nu, k.Kv, k.c1, k.c2, k.c3))
+                    << k.Kv << " " << nu << " " << q;
+            }
+}
+
 } // namespace
