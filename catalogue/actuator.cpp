@@ -25,12 +25,6 @@ constexpr qint32 kMaxForceValues = 4096;
 
 QString Number(double v) { return FormatTextDouble(v, false); }
 
-bool NamesClass(const CDataBase* pDB, const QString& ID, const char* name)
-{
-    const CData* p = pDB ? pDB->Get(ID).MP : nullptr;
-    return p && p->GetClassName() == QLatin1String(name);
-}
-
 QString TextOf(const IDPTR& ref)
 {
     const CDB_String* p = dynamic_cast<const CDB_String*>(ref.MP);

@@ -165,12 +165,15 @@ bool CKeyLine::Apply(CData* pOwner, std::initializer_list<SKey> keys) const
     return false;
 }
 
-bool NamesClassOrNone(const CDataBase* pDB, const QString& ID, const char* className)
+bool NamesClass(const CDataBase* pDB, const QString& ID, const char* className)
 {
-    if (IsNoID(ID))
-        return true;
     const CData* p = pDB ? pDB->Get(ID).MP : nullptr;
     return p && p->IsClass(QLatin1String(className));
+}
+
+bool NamesClassOrNone(const CDataBase* pDB, const QString& ID, const char* className)
+{
+    return IsNoID(ID) || NamesClass(pDB, ID, className);
 }
 
 int EvalConstExpr(const CData* pObject, const QString& text)

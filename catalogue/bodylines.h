@@ -41,6 +41,8 @@ inline void SetRef(IDPTR& ref, QString&& id)
         id.truncate(kMaxIDLength);
     ref.ID = std::move(id);
 }
+// Whether ID names an object of pDB (null for none) of exactly the class.
+bool NamesClass(const CDataBase* pDB, const QString& ID, const char* className);
 // A reference that is set (not empty, not "NO_ID") must name an object of exactly the class.
 bool NamesClassOrNone(const CDataBase* pDB, const QString& ID, const char* className);
 

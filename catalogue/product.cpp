@@ -59,12 +59,7 @@ bool ReadFixed(CBinIStream& in, QString& text, int units)
     return true;
 }
 
-bool IsClass(const CData* p, const char* name) { return p && p->GetClassName() == QLatin1String(name); }
-
-bool NamesClass(const CDataBase* pDB, const QString& ID, const char* name)
-{
-    return pDB && IsClass(pDB->Get(ID).MP, name);
-}
+bool IsClass(const CData* p, const char* name) { return p && p->IsClass(QLatin1String(name)); }
 
 bool NamesObject(const CDataBase* pDB, const QString& ID) { return pDB && pDB->Get(ID).MP; }
 

@@ -181,6 +181,8 @@ public:
     void AddOwner(const IDPTR& table);
     void RemoveOwner(const IDPTR& table);
     bool IsClass(const QString& className) const { return GetClassName() == className; }
+    // The same for a Latin-1 name, compared as it is (no text is made for it).
+    bool IsClass(QLatin1String className) const { return GetClassName() == className; }
 
     const QString& GetID() const { return m_Identificator.ID; }
     const IDPTR& GetIDPtr() const { return m_Identificator; }

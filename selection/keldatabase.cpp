@@ -1190,7 +1190,7 @@ bool CKelDatabase::IsSelKindUsed(const CData* pSelection) const
         {"CDS_SSelPMaint", ProductCategory::PressureMaintenance},
     };
     for (const auto& k : kKinds)
-        if (pSelection->IsClass(QString::fromLatin1(k.className)))
+        if (pSelection->IsClass(QLatin1String(k.className)))
             return AppServices().GetProductCategorySwitch(k.category) != 0;
     return false;
 }
