@@ -192,8 +192,8 @@ public:
             return;
         const mode_t mode = replaces ? (old.st_mode & 07777) : mode_t(0);
         m_Sync = RunOnWorker([this, fd = m_Fd, bytes, replaces, mode] {
-            m_bWritten = platform::WriteAll(fd, bytes.constData(), bytes.size()) == 0 && (!replaces || ::fchmod(fd, mode) == 0);
-            m_bSynced = m_bWritten && ::fdatasync(fd) == 0;
+            m_bOnDisk = platform::WriteAll(fd, bytes.constData(), bytes.size()) == 0
+                && (!replaces || ::fchmod(fd, mode) == 0) && ::fdatasync(fd) == 0;
         });
     }
     ~CPendingSave()
@@ -211,7 +211,7 @@ public:
     bool Commit()
     {
         Join();
-        if (m_Fd < 0 || !m_bWritten || !m_bSynced)
+        if (m_Fd < 0 || !m_bOnDisk)
             return false;
         const bool closed = ::close(m_Fd) == 0;
         m_Fd = -1;
@@ -242,8 +242,8 @@ private:
 
     QByteArray m_Target, m_Temp;
     int m_Fd = -1;
-    bool m_bWritten = false; // both set by the worker, read after it has been waited for
-    bool m_bSynced = false;
+    // Written, given its mode and flushed: set by the worker, read after it has been waited for.
+    bool m_bOnDisk = false;
     CWorkerTask m_Sync;
 };
 

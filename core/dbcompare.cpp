@@ -49,8 +49,8 @@ QStringList Differing(const CDataBase& built, CDataBase& loaded, BuiltRecord&& b
     QStringList differing;
     if (loaded.GetObjectCount() != built.GetObjectCount())
         differing.append(QStringLiteral("%1 objects built, %2 loaded").arg(built.GetObjectCount()).arg(loaded.GetObjectCount()));
-    // Each object gives at most one line, in index order. loaded's records are compared once
-    // all are written, so that the stream grows as a whole instead of being cut for each.
+    // Each object gives at most one line, in index order. Without builtFixed loaded's records are
+    // compared once all are written, so that the stream grows as a whole instead of being cut for each.
     struct Written {
         int object;
         std::pair<qsizetype, qsizetype> built;
