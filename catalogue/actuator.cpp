@@ -302,7 +302,7 @@ bool CDB_Actuator::CrossCheck()
         if (*id != QLatin1String("NO_ID") && !NamesClass(pDB, *id, "CDB_Doc"))
             return false;
     for (const QString* id : {&m_FamilyID.ID, &m_TypeID.ID, &m_VersionID.ID})
-        if (!IsNoID(*id) && !NamesClass(pDB, *id, "CDB_StringID"))
+        if (!NamesClassOrNone(pDB, *id, "CDB_StringID"))
             return false;
     return true;
 }

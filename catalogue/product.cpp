@@ -387,12 +387,12 @@ bool CDB_Product::CrossCheck()
         return false;
     const CDataBase* pDB = GetDB();
     for (const QString* id : {&m_FamilyID.ID, &m_VersionID.ID, &m_TypeID.ID})
-        if (!IsNoID(*id) && !NamesClass(pDB, *id, "CDB_StringID"))
+        if (!NamesClassOrNone(pDB, *id, "CDB_StringID"))
             return false;
     for (const QString* id : {&m_CatFileID, &m_QrsFileID})
         if (*id != QLatin1String("NO_ID") && !NamesClass(pDB, *id, "CDB_Doc"))
             return false;
-    if (!IsNoID(m_AccessGroupID.ID) && !NamesClass(pDB, m_AccessGroupID.ID, "CDB_RuledTable"))
+    if (!NamesClassOrNone(pDB, m_AccessGroupID.ID, "CDB_RuledTable"))
         return false;
     return true;
 }
@@ -693,7 +693,7 @@ bool CDB_KelProduct::CrossCheck()
         return false;
     const CDataBase* pDB = GetDB();
     for (const QString* id : {&m_BodyMaterialID.ID, &m_SizeID.ID})
-        if (!IsNoID(*id) && !NamesClass(pDB, *id, "CDB_StringID"))
+        if (!NamesClassOrNone(pDB, *id, "CDB_StringID"))
             return false;
     for (const QString* id : {&m_ConnectID.ID, &m_ConnTabID})
         if (!IsNoID(*id) && !NamesObject(pDB, *id))
