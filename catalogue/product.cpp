@@ -59,14 +59,12 @@ bool ReadFixed(CBinIStream& in, QString& text, int units)
     return true;
 }
 
-bool IsClass(const CData* p, const char* name) { return p && p->IsClass(QLatin1String(name)); }
-
 bool NamesObject(const CDataBase* pDB, const QString& ID) { return pDB && pDB->Get(ID).MP; }
 
 // A connection component's article text is its reference.
 const CDB_Product* AsComponent(const CData* p)
 {
-    return IsClass(p, "CDB_Component") ? dynamic_cast<const CDB_Product*>(p) : nullptr;
+    return p && p->IsClass(QLatin1String("CDB_Component")) ? dynamic_cast<const CDB_Product*>(p) : nullptr;
 }
 
 bool ParseHex(QString text, quint32& value)
