@@ -2,6 +2,8 @@
 // its shutdown.
 
 #include "app/quorraapp.h"
+#include "dialogs/registerdialogs.h"
+#include "indsel/registerindsel.h"
 #include "platform/secretservice/libsecretstore.h"
 #include "platform/secretstore.h"
 
@@ -14,6 +16,9 @@ int main(int argc, char** argv)
     // Passwords go to the desktop's secret store, never into a settings file.
     platform::CLibSecretStore secrets;
     platform::SetSecretStore(&secrets);
+    // The window libraries above the shell install their commands, dialogs and views first.
+    RegisterDialogsLibrary();
+    RegisterIndSelLibrary();
     int code = 0;
     {
         CQuorraApp app;

@@ -1,0 +1,5 @@
+#include "dialogs/registerdialogs.h"
+
+void RegisterDialogsLibrary()
+{
+}

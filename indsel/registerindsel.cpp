@@ -1,0 +1,5 @@
+#include "indsel/registerindsel.h"
+
+void RegisterIndSelLibrary()
+{
+}
