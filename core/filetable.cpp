@@ -19,7 +19,7 @@ namespace {
 // A number read the way the table's integers are: white space skipped, then decimal digits up
 // to the first other character; no digit reads as 0. Capped far above every valid field so it
 // cannot overflow.
-qint64 LeadingNumber(QStringView s, bool allowSign = false)
+qint64 LeadingInteger(QStringView s, bool allowSign = false)
 {
     qsizetype i = 0;
     while (i < s.size() && s[i].isSpace())
@@ -100,21 +100,21 @@ bool ReadDate(QStringView s, const QTimeZone& local, qint64& out)
     const qsizetype slash2 = slash1 < 0 ? -1 : s.indexOf(u'/', slash1 + 1);
     if (slash2 < 0)
         return false;
-    const qint64 day = LeadingNumber(s.left(slash1));
-    const qint64 month = LeadingNumber(s.sliced(slash1 + 1, slash2 - slash1 - 1));
-    const qint64 year = LeadingNumber(s.sliced(slash2 + 1).left(4));
+    const qint64 day = LeadingInteger(s.left(slash1));
+    const qint64 month = LeadingInteger(s.sliced(slash1 + 1, slash2 - slash1 - 1));
+    const qint64 year = LeadingInteger(s.sliced(slash2 + 1).left(4));
     qint64 hour = 0, minute = 0, second = 0;
     const qsizetype dash = s.indexOf(u'-', slash2 + 1);
     if (dash >= 0) {
         QStringView t = s.sliced(dash + 1);
         const qsizetype colon1 = t.indexOf(u':');
-        hour = LeadingNumber(colon1 < 0 ? t : t.left(colon1));
+        hour = LeadingInteger(colon1 < 0 ? t : t.left(colon1));
         if (colon1 >= 0) {
             t = t.sliced(colon1 + 1);
             const qsizetype colon2 = t.indexOf(u':');
-            minute = LeadingNumber(colon2 < 0 ? t : t.left(colon2));
+            minute = LeadingInteger(colon2 < 0 ? t : t.left(colon2));
             if (colon2 >= 0)
-                second = LeadingNumber(t.sliced(colon2 + 1).left(2));
+                second = LeadingInteger(t.sliced(colon2 + 1).left(2));
         }
     }
     if (year < 1970 || year > 2038 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23
@@ -168,7 +168,7 @@ const char* ParseRecord(QStringView line, const QTimeZone& local, CFileTable::SR
         return "the version is not a version above 0";
     if (count < 5)
         return "the size must be followed by ';'";
-    const qint64 size = LeadingNumber(f[3]);
+    const qint64 size = LeadingInteger(f[3]);
     if (size < 1 || size > std::numeric_limits<qint32>::max())
         return "the size is not a number of bytes from 1 to 2147483647";
     r.nSize = qint32(size);
@@ -205,7 +205,7 @@ double VersionToDouble(QStringView text)
         const qsizetype dot = text.indexOf(u'.', from);
         const QStringView part = text.sliced(from, (dot < 0 ? text.size() : dot) - from);
         if (parts < 4)
-            grid += double(LeadingNumber(part, true)) * kGridWeights[parts];
+            grid += double(LeadingInteger(part, true)) * kGridWeights[parts];
         ++parts;
         if (dot < 0)
             break;

@@ -1,4 +1,5 @@
 #include "selection/keldatabase.h"
+#include "selection/keldbitems.h"
 
 #include "catalogue/alien.h"
 #include "catalogue/characteristic.h"
@@ -47,18 +48,11 @@ const QString kEmptyVersion = QStringLiteral("VERS_EMPTY");
 // The DpC location request that takes every controller.
 constexpr int kAnyLocation = CDB_DpController::eDpCLoc_None;
 
-CTable* Table(const CDataBase& db, const QString& ID) { return dynamic_cast<CTable*>(db.Get(ID).MP); }
+using keldb::EntryNumber;
+using keldb::FromItem;
+using keldb::Item;
+using keldb::Table;
 CDB_StringID* AsEntry(CData* p) { return dynamic_cast<CDB_StringID*>(p); }
-// The number of an entry's first ID text; 0 without entry or when the text is no whole number.
-int EntryNumber(const CDB_StringID* p)
-{
-    int v = 0;
-    return p && p->GetIDAsInt(0, v) ? v : 0;
-}
-
-// List items are catalogue objects; going through CData* keeps the address one and the same.
-void* Item(CData* p) { return p; }
-CData* FromItem(void* p) { return static_cast<CData*>(p); }
 
 bool HasItem(const CSortedList& list, const CData* p)
 {

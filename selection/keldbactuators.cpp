@@ -1,6 +1,7 @@
 // The actuator, adapter and accessory queries of CKelDatabase (declared in keldatabase.h).
 
 #include "selection/keldatabase.h"
+#include "selection/keldbitems.h"
 
 #include "catalogue/accessory.h"
 #include "catalogue/actuator.h"
@@ -27,17 +28,11 @@ const QString kActuatorTab = QStringLiteral("ACTUATOR_TAB");
 const QString kAdapterRules = QStringLiteral("CVADAPTERRULES");
 const QString kPlaceholder = QStringLiteral("%1");
 
-CTable* Table(const CDataBase& db, const QString& ID) { return dynamic_cast<CTable*>(db.Get(ID).MP); }
-void* Item(CData* p) { return p; }
-CData* FromItem(void* p) { return static_cast<CData*>(p); }
+using keldb::EntryNumber;
+using keldb::FromItem;
+using keldb::Item;
+using keldb::Table;
 void* ValueItem(int v) { return reinterpret_cast<void*>(static_cast<intptr_t>(v)); }
-
-// The number of an entry's ID text (0 first, 1 second); 0 when it is no whole number.
-int EntryNumber(const CDB_StringID* p, int index = 0)
-{
-    int v = 0;
-    return p && p->GetIDAsInt(index, v) ? v : 0;
-}
 
 template <class Fn>
 void ForEachChild(const CTable* pTable, Fn&& fn)

@@ -16,6 +16,26 @@ using TestApplication = QCoreApplication;
 #include <QDir>
 #include <QTemporaryDir>
 
+namespace {
+
+// Tests share their process (a few shards per program): each starts on a profile of its own, as
+// it would in a process of its own, so that nothing one test writes there reaches another.
+class FreshProfilePerTest : public ::testing::EmptyTestEventListener {
+public:
+    explicit FreshProfilePerTest(const QString& folder) : m_Folder(folder) {}
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        settings::UnbindProfile();
+        settings::SetFilePath(QDir(m_Folder).filePath(QStringLiteral("%1/Tarvello.ini").arg(++m_Count)));
+    }
+
+private:
+    QString m_Folder;
+    int m_Count = 0;
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
 #if defined(TARVELLO_TEST_WIDGETS) || defined(TARVELLO_TEST_GUI)
@@ -28,5 +48,6 @@ int main(int argc, char** argv)
     QTemporaryDir profile;
     settings::SetFilePath(QDir(profile.path()).filePath(QStringLiteral("Tarvello.ini")));
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshProfilePerTest(profile.path()));
     return RUN_ALL_TESTS();
 }

@@ -30,8 +30,8 @@ using sizing::PrjDefault;
 namespace {
 // The combined Dp-controller/balancing-control valve's project defaults (CPrjParams indices:
 // type, family, body material, connection, version, PN), up to DN 50 and above.
-constexpr int kSmallDefaults = 73;
-constexpr int kLargeDefaults = 79;
+constexpr int kSvSmallDefaults = 73;
+constexpr int kSvLargeDefaults = 79;
 } // namespace
 
 CDS_HydroMod::CSV::CSV(CDS_HydroMod* pParent, ComponentLocation location) : CBase(pParent, location) { MarkModified(); }
@@ -335,7 +335,7 @@ IDPTR CDS_HydroMod::CSV::SelectBestSv()
         m_pUserChoiceSVPN = nullptr;
     } else {
         const int refSize = pipe->GetSizeKey(catalogue);
-        const int base = refSize > hm.GetDN50() ? kLargeDefaults : kSmallDefaults;
+        const int base = refSize > hm.GetDN50() ? kSvLargeDefaults : kSvSmallDefaults;
         type = PrjDefault(&hm, base);
         fam = PrjDefault(&hm, base + 1);
         body = PrjDefault(&hm, base + 2);

@@ -273,16 +273,23 @@ TEST_F(ProjectTabTest, RefreshMessagesNameTheModuleByIdOrUid)
         {WM_USER_PROJTAB_REFRESH_POINT, 77, nullptr, nullptr, 0}, // stale uid
         {WM_USER_PROJTAB_REFRESH, 0, nullptr, "Beta", 0},        // no module: the item kept
     };
+    // A rebuild is told by a mark set on the current item before the message: a rebuilt tree's
+    // items never carry it. The items' addresses tell nothing, since a rebuilt item may take the
+    // memory of the one it replaced.
+    constexpr int kMarkRole = Qt::UserRole + 0x7ff;
     for (const Case& c : cases) {
         Tab()->SelectModule(beta);
-        QTreeWidgetItem* before = Tab()->GetCurrentItem();
+        ASSERT_NE(Tab()->GetCurrentItem(), nullptr);
+        Tab()->GetCurrentItem()->setData(0, kMarkRole, true);
         SendWindowMessage(Tab(), c.message, 1, c.lParam, c.payload);
+        ASSERT_NE(Tab()->GetCurrentItem(), nullptr);
+        const bool rebuilt = !Tab()->GetCurrentItem()->data(0, kMarkRole).toBool();
         if (!c.selected) {
-            EXPECT_EQ(Tab()->GetCurrentItem(), before) << c.message << c.lParam; // not rebuilt
+            EXPECT_FALSE(rebuilt) << c.message << c.lParam;
+            Tab()->GetCurrentItem()->setData(0, kMarkRole, QVariant());
             continue;
         }
-        ASSERT_NE(Tab()->GetCurrentItem(), nullptr);
-        EXPECT_NE(Tab()->GetCurrentItem(), before) << c.message; // rebuilt
+        EXPECT_TRUE(rebuilt) << c.message;
         EXPECT_EQ(Tab()->GetCurrentItem()->text(0), QLatin1String(c.selected)) << c.message;
         EXPECT_EQ(CDlgLeftTabProject::GetItemOverlay(Tab()->GetCurrentItem()), c.overlay) << c.message;
     }

@@ -86,6 +86,8 @@ protected:
     {
         SetProjectDatabase(nullptr);
         CreateUnitDB().ResetDefaultUnits();
+        // Tests share their process: the factory's list of classes is checked by another test.
+        CClassFactory::Instance().Unregister(QStringLiteral("TestTechParams"));
     }
 
     CDB_DpController* NewController(const QString& ID, const QString& charID)

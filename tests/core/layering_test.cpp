@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // The library folders, lowest first, as the Layout section of the README names them; a name
@@ -37,6 +39,21 @@ QStringList LayerOrder(const QString& root)
     return layers;
 }
 
+// The subfolders a library folder leaves out of its library (its EXCLUDE list): programs and
+// libraries of their own, such as the program over the shell in app/main.
+QStringList ExcludedSubfolders(const QString& root, const QString& layer)
+{
+    QFile cmake(root + u'/' + layer + QStringLiteral("/CMakeLists.txt"));
+    if (!cmake.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression exclude(QStringLiteral(R"(tarvello_library\([^)]*\bEXCLUDE\s+([^)]*)\))"));
+    const auto m = exclude.match(QString::fromUtf8(cmake.readAll()));
+    QStringList subs;
+    for (const QString& sub : m.captured(1).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        subs.append(root + u'/' + layer + u'/' + sub + u'/');
+    return subs;
+}
+
 // "file:line: includes folder/header" for every include of a higher layer's header.
 QStringList UpwardIncludes(const QString& root)
 {
@@ -44,10 +61,13 @@ QStringList UpwardIncludes(const QString& root)
     static const QRegularExpression include(QStringLiteral(R"(^\s*#\s*include\s*[<"]([a-z_]+)/)"));
     QStringList found;
     for (int own = 0; own < layers.size(); ++own) {
+        const QStringList excluded = ExcludedSubfolders(root, layers[own]);
         QDirIterator it(root + u'/' + layers[own], {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
+            if (std::any_of(excluded.begin(), excluded.end(), [&](const QString& sub) { return path.startsWith(sub); }))
+                continue;
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly))
                 continue;
@@ -98,6 +118,9 @@ TEST(Layering, PlantedUpwardIncludeIsFound)
     // A folder outside the Layout or without a library is no layer, a commented include none.
     Write(root + QStringLiteral("/tests/t.cpp"), "#include \"high/h.h\"\n");
     Write(root + QStringLiteral("/mid/sub/deep.cpp"), "// #include \"high/h.h\"\n  #include \"other/o.h\"\n");
+    // A subfolder the library leaves out (a program over higher layers) is no part of its layer.
+    Write(root + QStringLiteral("/low/CMakeLists.txt"), "tarvello_library(t_low low EXCLUDE prog tool)\n");
+    Write(root + QStringLiteral("/low/tool/main.cpp"), "#include \"high/h.h\"\n");
     EXPECT_TRUE(UpwardIncludes(root).isEmpty()) << qPrintable(UpwardIncludes(root).join(u'\n'));
 
     Write(root + QStringLiteral("/low/a.h"), "#pragma once\n#include <QString>\n# include \"high/h.h\"\n");

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <QImage>
 #include <QPainter>
 
@@ -96,6 +97,10 @@ protected:
         m_Grid.resize(WIDTH, HEIGHT);
         m_Grid.show();
         QApplication::processEvents();
+        // QTest's double click leaves its button down in the application's state, which an
+        // earlier test of the process may have done: every test starts with no button held.
+        if (QApplication::mouseButtons() != Qt::NoButton)
+            QTest::mouseRelease(&m_Grid, QApplication::mouseButtons() & Qt::LeftButton ? Qt::LeftButton : Qt::RightButton);
     }
 
     TSpread* Grid() { return &m_Grid; }
