@@ -7,6 +7,7 @@
 #include "app/quorradoc.h"
 #include "app/quorraview.h"
 #include "app/startuprules.h"
+#include "app/techparamdefaults.h"
 #include "catalogue/catalogue_compile.h"
 #include "catalogue/circuitscheme.h"
 #include "catalogue/multistring.h"
@@ -1300,6 +1301,8 @@ int CQuorraApp::ExitInstance()
             if (m_pPipeDB->IsChanged() && m_pPipeDB->IsSaveAllowed())
                 SaveUserFile(*m_pPipeDB, kPipesDb);
         }
+        // c. The general defaults of the technical parameters, before the default units.
+        SaveTechParamDefaults();
         // d, e. Units, currency, languages; the window's placement.
         if (CUnitDatabase* units = GetUnitDB())
             units->WriteDefaultUnitsProfile();

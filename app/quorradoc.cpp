@@ -2,6 +2,7 @@
 
 #include "app/mainframe.h"
 #include "app/quorraapp.h"
+#include "app/techparamdefaults.h"
 #include "core/binstream.h"
 #include "core/files.h"
 #include "core/numformat.h"
@@ -183,6 +184,8 @@ void CQuorraDoc::OnFileNew()
 {
     CWaitCursor wait;
     AskToSave();
+    // The new project starts from the defaults of the one that was open.
+    SaveTechParamDefaults();
     StoreSelectionParameters();
     if (CKelDatastruct* project = Project())
         project->Init();

@@ -1,6 +1,6 @@
 #pragma once
-// The dialogs library's one registration: its command launchers, installed in the shell's
-// tables before the main frame is made. Safe to call more than once (a later registration
+// The dialogs library's one registration: its command launchers and the technical parameters'
+// defaults saver, installed in the shell's tables before the main frame is made. Safe to call more than once (a later registration
 // replaces an earlier one).
 
 void RegisterDialogsLibrary();

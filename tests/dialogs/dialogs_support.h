@@ -1,0 +1,122 @@
+#pragma once
+// What the dialog tests share: services that answer the shipped English texts and record every
+// message box (text ids in order), the product categories of the installation, a catalogue whose
+// PARAM_TECH differs from a new record's defaults, a new project over it, and Dp shown in kPa.
+// Everything process-wide is given back at the end of each test.
+
+#include "core/appservices.h"
+#include "core/database.h"
+#include "core/units.h"
+#include "core/xmltab.h"
+#include "platform/settings.h"
+#include "platform/ui/winmessage.h"
+#include "project/datastruct.h"
+#include "project/registerproject.h"
+#include "project/techparam.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QList>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+class RecordingServices : public CAppServices {
+public:
+    RecordingServices()
+    {
+        CXmlRcTab table;
+        table.Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/QorRc.xml"), QStringLiteral("en"));
+        for (const auto& [id, text] : table.GetTexts())
+            SetLocalizedString(id, text);
+        SetAppServices(this);
+    }
+    ~RecordingServices() override { SetAppServices(nullptr); }
+
+    int MessageBoxById(int textId, int type, int) override
+    {
+        Asked.append(textId);
+        return DefaultMessageBoxAnswer(type);
+    }
+
+    QList<int> Asked;
+};
+
+// A widget that counts the window messages it is sent, by number.
+class MessageCounter : public QWidget {
+public:
+    int Count(quint32 message) const { return int(Received.count(message)); }
+    QList<quint32> Received;
+
+    bool event(QEvent* e) override
+    {
+        if (const CWindowMessage* m = AsWindowMessage(e)) {
+            Received.append(m->Message());
+            return true;
+        }
+        return QWidget::event(e);
+    }
+};
+
+// The control of a dialog or page by its control id; null when none.
+template <class T>
+T* Control(const QWidget* in, int id)
+{
+    for (T* w : in->findChildren<T*>())
+        if (GetDlgCtrlID(w) == id)
+            return w;
+    return nullptr;
+}
+
+class DialogsTest : public ::testing::Test {
+protected:
+    using TP = CDS_TechnicalParameter;
+    static constexpr int kKiloPascal = 1; // unit index of "kPa"
+
+    void SetUp() override
+    {
+        RegisterProjectClasses();
+        m_iDpUnit = CreateUnitDB().GetDefaultUnitIndex(PHYS_DIFFPRESS);
+        m_iKvUnit = CreateUnitDB().GetDefaultUnitIndex(PHYS_VALVCOEFF);
+        CreateUnitDB().SetDefaultUnitIndex(PHYS_DIFFPRESS, kKiloPascal);
+        ASSERT_TRUE(m_Catalogue.Init());
+        IDPTR ref;
+        ASSERT_TRUE(m_Catalogue.CreateObject(ref, QStringLiteral("CDS_TechnicalParameter"), QStringLiteral("PARAM_TECH")));
+        m_Catalogue.GetpRootTable()->Insert(ref, true);
+        m_pCatalogueTech = static_cast<TP*>(ref.MP);
+        m_pCatalogueTech->SetValue(TP::eValvMinDp, 4000);
+        m_pCatalogueTech->SetValue(TP::eDpCMinDp, 7000);
+        m_pCatalogueTech->SetValue(TP::eProjectType, 1);
+        ASSERT_TRUE(m_Pipes.Init());
+        SetCatalogueDatabase(&m_Catalogue);
+        SetUserPipeDatabase(&m_Pipes);
+        SetProjectDatabase(&m_Project);
+        ASSERT_TRUE(m_Project.Init());
+        m_pTech = CKelDatastruct::GetpTechParams(&m_Project);
+        ASSERT_TRUE(m_pTech);
+        m_Project.ResetChanged();
+        m_Project.ClearUnsaved();
+    }
+    void TearDown() override
+    {
+        SetProjectDatabase(nullptr);
+        SetUserPipeDatabase(nullptr);
+        SetCatalogueDatabase(nullptr);
+        CreateUnitDB().SetDefaultUnitIndex(PHYS_DIFFPRESS, m_iDpUnit);
+        CreateUnitDB().SetDefaultUnitIndex(PHYS_VALVCOEFF, m_iKvUnit);
+    }
+
+    static void Deliver() { QCoreApplication::processEvents(); }
+    static QString Profile(const char* key)
+    {
+        return settings::GetProfileString(QStringLiteral("DialogTechParam"), QString::fromLatin1(key));
+    }
+
+    RecordingServices m_Services;
+    CDataBase m_Catalogue;
+    CDataBase m_Pipes;
+    CKelDatastruct m_Project;
+    TP* m_pCatalogueTech = nullptr;
+    TP* m_pTech = nullptr;
+    int m_iDpUnit = 0;
+    int m_iKvUnit = 0;
+};
