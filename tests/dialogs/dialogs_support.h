@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QList>
 #include <QWidget>
+#include <vector>
 #include <gtest/gtest.h>
 
 class RecordingServices : public CAppServices {
@@ -34,11 +35,11 @@ public:
 
     int MessageBoxById(int textId, int type, int) override
     {
-        Asked.append(textId);
+        Asked.push_back(textId);
         return DefaultMessageBoxAnswer(type);
     }
 
-    QList<int> Asked;
+    std::vector<int> Asked;
 };
 
 // A widget that counts the window messages it is sent, by number.

@@ -1,0 +1,402 @@
+#include "dialogs_support.h"
+
+#include "app/mainframe.h"
+#include "app/techparamdefaults.h"
+#include "dialogs/registerdialogs.h"
+#include "dialogs/techparam/dlgtechparam.h"
+#include "dialogs/techparam/tppagevalves.h"
+#include "project/prjparams.h"
+#include "ui/extedit.h"
+
+#include <QCheckBox>
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString kSection = QStringLiteral("DialogTechParam");
+
+// The real dialog, opened without its own event loop (the test is the user), over the project
+// of DialogsTest, with a main window that counts the notifications.
+class TechParamTest : public DialogsTest {
+protected:
+    void TearDown() override
+    {
+        m_pDialog.reset();
+        DialogsTest::TearDown();
+    }
+    CDlgTechParam& Open(int page = 0)
+    {
+        m_pDialog = std::make_unique<CDlgTechParam>(page, &m_MainWindow);
+        EXPECT_TRUE(m_pDialog->OnInitDialog());
+        m_pDialog->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_pDialog.get()));
+        return *m_pDialog;
+    }
+    template <class Page>
+    Page* PageAt(int number) const
+    {
+        return dynamic_cast<Page*>(m_pDialog->GetPage(number));
+    }
+    QTreeWidgetItem* ItemOf(const QString& title) const
+    {
+        const auto found = m_pDialog->GetTree()->findItems(title, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    void ClickItem(const QString& title)
+    {
+        QTreeWidget* tree = m_pDialog->GetTree();
+        QTreeWidgetItem* item = ItemOf(title);
+        ASSERT_TRUE(item) << qPrintable(title);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    }
+    // OK pressed as the user does: the button has the focus.
+    void PressOk()
+    {
+        m_pDialog->GetOkButton()->setFocus();
+        QTest::mouseClick(m_pDialog->GetOkButton(), Qt::LeftButton);
+    }
+    QString CurrentTitle() const
+    {
+        return m_pDialog->GetCurrentPage() ? m_pDialog->GetCurrentPage()->GetTitle() : QString();
+    }
+
+    MessageCounter m_MainWindow;
+    std::unique_ptr<CDlgTechParam> m_pDialog;
+};
+
+TEST_F(TechParamTest, OpensOnTheGivenPageUnderTwoExpandedRoots)
+{
+    struct Case {
+        int page;
+        bool picv;
+        const char* shown;
+    };
+    for (const Case& c : {Case{0, true, "General"}, Case{6, true, "Dp controllers"},
+                          Case{5, true, "Press.-indep. bal. & control valves"}, Case{10, true, "General"},
+                          Case{42, true, "General"}, Case{5, false, "General"}}) {
+        m_Services.SetProductCategorySwitch(ProductCategory::Picv, c.picv ? 1 : 0);
+        Open(c.page);
+        EXPECT_EQ(CurrentTitle(), QString::fromLatin1(c.shown)) << c.page << " " << c.picv;
+        EXPECT_EQ(m_pDialog->GetTree()->currentItem(), ItemOf(QString::fromLatin1(c.shown)));
+        m_pDialog->OnCancel();
+    }
+    QTreeWidget* tree = m_pDialog->GetTree();
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("General"));
+    EXPECT_EQ(tree->topLevelItem(1)->text(0), QStringLiteral("Hydronic circuit calculation"));
+    EXPECT_TRUE(tree->topLevelItem(0)->isExpanded());
+    EXPECT_TRUE(tree->topLevelItem(1)->isExpanded());
+    QStringList children;
+    for (int i = 0; i < tree->topLevelItem(0)->childCount(); ++i)
+        children << tree->topLevelItem(0)->child(i)->text(0);
+    // Without the pressure-independent category its page is neither in the tree nor created.
+    EXPECT_EQ(children, (QStringList{"Balancing", "Control", "Dp controllers", "Fixed orifices"}));
+    EXPECT_FALSE(m_pDialog->GetPage(5)->IsWindowCreated());
+    EXPECT_EQ(m_pDialog->windowTitle(), QStringLiteral("Technical Parameters"));
+    EXPECT_EQ(m_pDialog->GetResetButton()->text(), QStringLiteral("Reset to default"));
+    m_Services.SetProductCategorySwitch(ProductCategory::Picv, 1);
+}
+
+TEST_F(TechParamTest, BalancingVerifyJudgesTheMaximumFirst)
+{
+    struct Case {
+        const char* min;
+        const char* max;
+        std::vector<int> messages;
+        bool valid;
+        double minStored, maxStored; // Pa in the project after OK, 0: OK refused
+    };
+    const Case cases[] = {
+        {"", "", {21468, 21468}, false, 0, 0},
+        {"20", "10", {21481}, false, 0, 0},
+        {"5", "", {21468}, false, 0, 0},
+        {"15", "15", {}, true, 15000, 15000},
+        {"4.5", "150", {}, true, 4500, 150000},
+    };
+    for (const Case& c : cases) {
+        Open(3);
+        auto* page = PageAt<CDlgTPPageBv>(3);
+        ASSERT_TRUE(page);
+        page->GetMinEdit()->setText(QString::fromLatin1(c.min));
+        page->GetMaxEdit()->setText(QString::fromLatin1(c.max));
+        m_Services.Asked.clear();
+        EXPECT_EQ(page->Verify(), c.valid) << c.min << " / " << c.max;
+        EXPECT_EQ(m_Services.Asked, c.messages) << c.min << " / " << c.max;
+        PressOk();
+        EXPECT_EQ(m_pDialog->isVisible(), !c.valid);
+        if (c.valid) {
+            EXPECT_EQ(m_pTech->GetValue(TP::eValvMinDp), c.minStored);
+            EXPECT_EQ(m_pTech->GetValue(TP::eValvMaxDp), c.maxStored);
+            EXPECT_EQ(page->GetMinEdit()->text(), QString::fromLatin1(c.min));
+        } else {
+            // The project's values, from the catalogue.
+            EXPECT_EQ(m_pTech->GetValue(TP::eValvMinDp), 4000);
+            EXPECT_EQ(m_pTech->GetValue(TP::eValvMaxDp), 200000);
+            m_pDialog->OnCancel();
+        }
+    }
+}
+
+TEST_F(TechParamTest, LeavingAPageThatRefusesKeepsItShown)
+{
+    Open(3);
+    auto* page = PageAt<CDlgTPPageBv>(3);
+    page->GetMaxEdit()->setText(QString());
+    ClickItem(QStringLiteral("Control"));
+    EXPECT_EQ(m_Services.Asked, std::vector<int>{21468});
+    EXPECT_EQ(CurrentTitle(), QStringLiteral("Balancing"));
+    EXPECT_EQ(m_pDialog->GetTree()->currentItem(), ItemOf(QStringLiteral("Balancing")));
+    page->GetMaxEdit()->setText(QStringLiteral("100"));
+    ClickItem(QStringLiteral("Control"));
+    EXPECT_EQ(CurrentTitle(), QStringLiteral("Control"));
+}
+
+TEST_F(TechParamTest, FixedOrificesJudgeTheMinimumFirst)
+{
+    struct Case {
+        const char* min;
+        const char* max;
+        std::vector<int> messages;
+        bool valid;
+    };
+    for (const Case& c : {Case{"", "", {21468, 21468}, false}, Case{"8", "3", {21481}, false},
+                          Case{"", "3", {21468}, false}, Case{"3", "3", {}, true}}) {
+        Open(7);
+        auto* page = PageAt<CDlgTPPageFo>(7);
+        ASSERT_TRUE(page);
+        page->GetMinEdit()->setText(QString::fromLatin1(c.min));
+        page->GetMaxEdit()->setText(QString::fromLatin1(c.max));
+        m_Services.Asked.clear();
+        EXPECT_EQ(page->Verify(), c.valid) << c.min << " / " << c.max;
+        EXPECT_EQ(m_Services.Asked, c.messages) << c.min << " / " << c.max;
+        m_pDialog->OnCancel();
+    }
+}
+
+TEST_F(TechParamTest, ControlPageRunsEveryStepAndComparesWithTheMaximumAcceptedSoFar)
+{
+    Open(4);
+    auto* page = PageAt<CDlgTPPageCv>(4);
+    ASSERT_TRUE(page);
+    for (int id : {1799, 1807, 1798, 1795, 1797})
+        page->GetEdit(id)->setText(QString());
+    EXPECT_FALSE(page->Verify());
+    EXPECT_EQ(m_Services.Asked, (std::vector<int>{21468, 21468, 21468, 21468, 21468}));
+
+    // Both proportional limits raised above the old maximum (65 kPa) at once: one 21481, then
+    // the new maximum stands and the next Verify passes.
+    page->GetEdit(1799)->setText(QStringLiteral("0.3"));
+    page->GetEdit(1807)->setText(QStringLiteral("0.5"));
+    page->GetEdit(1798)->setText(QStringLiteral("3"));
+    page->GetEdit(1795)->setText(QStringLiteral("80"));
+    page->GetEdit(1797)->setText(QStringLiteral("90"));
+    m_Services.Asked.clear();
+    EXPECT_FALSE(page->Verify());
+    EXPECT_EQ(m_Services.Asked, std::vector<int>{21481});
+    m_Services.Asked.clear();
+    EXPECT_TRUE(page->Verify());
+    EXPECT_TRUE(m_Services.Asked.empty());
+    PressOk();
+    EXPECT_EQ(m_pTech->GetValue(TP::eCvMinAuthor), 0.3);
+    EXPECT_EQ(m_pTech->GetValue(TP::eCVMinDpOnoff), 3000);
+    EXPECT_EQ(m_pTech->GetValue(TP::eCVMinDpProp), 80000);
+    EXPECT_EQ(m_pTech->GetValue(TP::eCVMaxDpProp), 90000);
+}
+
+TEST_F(TechParamTest, DpControllerLimitReachesProfileAndNewProjects)
+{
+    Open(6);
+    auto* page = PageAt<CDlgTPPageDpC>(6);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->GetMinDpEdit()->text(), QStringLiteral("7"));
+    page->GetMinDpEdit()->setText(QStringLiteral("25"));
+    QTest::mouseClick(page->GetHideCheck(), Qt::LeftButton);
+    PressOk();
+    EXPECT_FALSE(m_pDialog->isVisible());
+    EXPECT_EQ(page->GetMinDpEdit()->text(), QStringLiteral("25"));
+    EXPECT_EQ(m_pTech->GetValue(TP::eDpCMinDp), 25000);
+    EXPECT_EQ(m_pTech->GetInt(TP::eDpCHide), 1);
+    // Doubles with 14 significant digits, trailing zeros kept.
+    EXPECT_EQ(Profile("DpCMinDp"), QStringLiteral("25000.000000000"));
+    EXPECT_EQ(Profile("DpCHide"), QStringLiteral("1"));
+    // Every page wrote its keys, the ones never visited included.
+    EXPECT_EQ(Profile("ValvMaxDp"), QStringLiteral("200000.00000000"));
+    EXPECT_EQ(Profile("FoMinDp"), QStringLiteral("2000.0000000000"));
+
+    ASSERT_TRUE(m_Project.Init());
+    TP* fresh = CKelDatastruct::GetpTechParams(&m_Project);
+    EXPECT_EQ(fresh->GetValue(TP::eDpCMinDp), 25000);
+    EXPECT_EQ(fresh->GetInt(TP::eDpCHide), 1);
+}
+
+TEST_F(TechParamTest, ControlKeysInEitherLetterCaseAreOneValue)
+{
+    // What the new-project reader spells in its own case, from an earlier version.
+    settings::WriteProfileString(kSection, QStringLiteral("CVMinDpProp"), QStringLiteral("12000"));
+    Open(4);
+    PageAt<CDlgTPPageCv>(4)->GetEdit(1795)->setText(QStringLiteral("15"));
+    PressOk();
+    int named = 0;
+    for (const QString& name : settings::ProfileValueNames(kSection))
+        named += name.compare(QStringLiteral("cvmindpprop"), Qt::CaseInsensitive) == 0;
+    EXPECT_EQ(named, 1);
+    ASSERT_TRUE(m_Project.Init());
+    EXPECT_EQ(CKelDatastruct::GetpTechParams(&m_Project)->GetValue(TP::eCVMinDpProp), 15000);
+}
+
+TEST_F(TechParamTest, OkTellsTheProgramOnlyOfAChange)
+{
+    Open();
+    PressOk();
+    EXPECT_EQ(m_MainWindow.Count(WM_USER_TECHPARCHANGE), 0);
+    EXPECT_FALSE(m_Project.IsUnsaved());
+    EXPECT_FALSE(m_Project.Get(QStringLiteral("PARAM_TECHSAVED")).MP);
+
+    // Only the pipe safety margin changes (the pipes page stores it in GENERAL_PARAMS).
+    Open();
+    m_Project.GetpPrjParams()->SetSafetyFactor(1.1);
+    PressOk();
+    EXPECT_EQ(m_MainWindow.Count(WM_USER_TECHPARCHANGE), 1);
+
+    Open(3);
+    PageAt<CDlgTPPageBv>(3)->GetMinEdit()->setText(QStringLiteral("6"));
+    PressOk();
+    EXPECT_EQ(m_MainWindow.Count(WM_USER_TECHPARCHANGE), 2);
+}
+
+TEST_F(TechParamTest, OkVerifiesEveryPageAndShowsTheFirstThatRefuses)
+{
+    Open(3);
+    // The fixed-orifice page was left by keyboard, which asks no Verify, with its maximum empty.
+    PageAt<CDlgTPPageFo>(7)->GetMaxEdit()->setText(QString());
+    PageAt<CDlgTPPageBv>(3)->GetMinEdit()->setText(QStringLiteral("6"));
+    PressOk();
+    EXPECT_TRUE(m_pDialog->isVisible());
+    EXPECT_EQ(m_Services.Asked, std::vector<int>{21468});
+    EXPECT_EQ(CurrentTitle(), QStringLiteral("Fixed orifices"));
+    EXPECT_EQ(m_pDialog->GetTree()->currentItem(), ItemOf(QStringLiteral("Fixed orifices")));
+    EXPECT_EQ(m_pTech->GetValue(TP::eValvMinDp), 4000);
+    EXPECT_FALSE(settings::HasProfileValue(kSection, QStringLiteral("ValvMinDp")));
+}
+
+TEST_F(TechParamTest, EnterAnywhereButOnOkClosesNothing)
+{
+    Open(6);
+    CExtEdit* edit = PageAt<CDlgTPPageDpC>(6)->GetMinDpEdit();
+    m_pDialog->activateWindow();
+    edit->setFocus();
+    edit->setText(QStringLiteral("30"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    m_pDialog->GetTree()->setFocus();
+    QTest::keyClick(m_pDialog->GetTree(), Qt::Key_Return);
+    EXPECT_TRUE(m_pDialog->isVisible());
+    EXPECT_EQ(m_pTech->GetValue(TP::eDpCMinDp), 7000);
+}
+
+TEST_F(TechParamTest, CancelAfterResetLeavesTheProjectAsOpened)
+{
+    m_pTech->SetValue(TP::eValvMinDp, 9000);
+    m_pTech->SetValue(TP::eProjectType, 2);
+    CPrjParams* products = m_Project.GetpPrjParams()->GetpPrjParams();
+    const QString pipeSeries = products->GetIDStr(CPrjParams::PipeCircSerieID);
+    m_Project.ResetChanged();
+    m_Project.ClearUnsaved();
+    auto before = std::make_unique<TP>(nullptr, QStringLiteral("BEFORE"));
+    m_pTech->Copy(before.get());
+
+    Open(3);
+    auto* page = PageAt<CDlgTPPageBv>(3);
+    QTest::mouseClick(m_pDialog->GetResetButton(), Qt::LeftButton);
+    // The catalogue's defaults at once, the project's own project type kept.
+    EXPECT_EQ(page->GetMinEdit()->text(), QStringLiteral("4"));
+    EXPECT_EQ(m_pTech->GetValue(TP::eValvMinDp), 4000);
+    EXPECT_EQ(m_pTech->GetInt(TP::eProjectType), 2);
+    QTest::mouseClick(m_pDialog->GetCancelButton(), Qt::LeftButton);
+
+    EXPECT_FALSE(m_pDialog->isVisible());
+    EXPECT_EQ(m_pTech->Compare(before.get()), 0);
+    EXPECT_EQ(products->GetIDStr(CPrjParams::PipeCircSerieID), pipeSeries);
+    EXPECT_FALSE(m_Project.IsChanged());
+    EXPECT_FALSE(m_Project.IsUnsaved());
+    EXPECT_FALSE(m_Project.Get(QStringLiteral("PARAM_TECHSAVED")).MP);
+    EXPECT_TRUE(settings::ProfileValueNames(kSection).isEmpty());
+    EXPECT_EQ(m_MainWindow.Count(WM_USER_TECHPARCHANGE), 0);
+}
+
+TEST_F(TechParamTest, ProjectWithoutItsRecordsIsNotEdited)
+{
+    // A second dialog while one is open: the working copy's ID is taken.
+    Open();
+    CDlgTechParam second(0, &m_MainWindow);
+    EXPECT_EQ(second.DoModal(), IDCANCEL);
+    EXPECT_EQ(m_Services.Asked, std::vector<int>{CDlgTechParam::kIdsCannotOpen});
+    m_pDialog->OnCancel();
+
+    IDPTR tech = m_Project.Get(QStringLiteral("PARAM_TECH"));
+    ASSERT_TRUE(m_Project.DeleteObject(tech, true));
+    m_Project.ResetChanged();
+    CDlgTechParam third(0, &m_MainWindow);
+    EXPECT_EQ(third.DoModal(), IDCANCEL);
+    EXPECT_EQ(m_Services.Asked.size(), 2);
+    EXPECT_TRUE(third.GetPageArray().empty());
+    EXPECT_FALSE(m_Project.IsChanged());
+}
+
+TEST_F(TechParamTest, ReynardCheckSpeaksOfTheUsersValveCoefficient)
+{
+    Open(4);
+    EXPECT_EQ(PageAt<CDlgTPPageCv>(4)->GetReynardCheck()->text(), QStringLiteral("Kvs values selected from Reynard series"));
+    EXPECT_TRUE(PageAt<CDlgTPPageCv>(4)->GetReynardCheck()->isChecked());
+    m_pDialog->OnCancel();
+    CreateUnitDB().SetDefaultUnitIndex(PHYS_VALVCOEFF, 1);
+    Open(4);
+    EXPECT_EQ(PageAt<CDlgTPPageCv>(4)->GetReynardCheck()->text(), QStringLiteral("Cv values selected from Reynard series"));
+}
+
+TEST_F(TechParamTest, DefaultsOfNewAndExitGoThroughTheRegisteredSaver)
+{
+    m_pTech->SetValue(TP::eProjectType, 1);
+    m_pTech->SetValue(TP::eDefaultPrjHeatingTps, 82.5);
+    m_pTech->SetText(TP::eDefaultPipeSerieID, QStringLiteral("STEEL_GEN"));
+    RegisterDialogsLibrary();
+    SaveTechParamDefaults();
+    RegisterTechParamDefaultsSaver({});
+    RegisterCommandLauncher(9004, {});
+    EXPECT_EQ(Profile("ProjectType"), QStringLiteral("1"));
+    EXPECT_EQ(Profile("DefaultPrjHeatingTps"), QStringLiteral("82.500000000000"));
+    EXPECT_EQ(Profile("DefaultPipeSerieID"), QStringLiteral("STEEL_GEN"));
+    EXPECT_EQ(Profile("ApplicationType"), QStringLiteral("2"));
+    // The dialog was never shown: no page wrote anything.
+    EXPECT_FALSE(settings::HasProfileValue(kSection, QStringLiteral("ValvMinDp")));
+}
+
+TEST_F(TechParamTest, PageNeverCreatedWritesTheProjectsValues)
+{
+    m_pTech->SetValue(TP::eFoMaxDp, 7500);
+    CDlgTPPageFo page;
+    page.Save(kSection);
+    EXPECT_EQ(Profile("FoMaxDp"), QStringLiteral("7500.0000000000"));
+    EXPECT_EQ(m_pTech->GetValue(TP::eFoMaxDp), 7500);
+}
+
+TEST_F(TechParamTest, BalancingPageRendersItsBandAndHeading)
+{
+    Open(3);
+    const QImage image = m_pDialog->grab().toImage();
+    image.save(QStringLiteral(TARVELLO_DATA_DIR "/../dialogs_balancing_page.png"));
+    const QRect area = m_pDialog->GetPageArea();
+    const QRect band(area.left(), area.top(), area.width(), CDlgCtrlPropPageMng::kBandHeight);
+    // The heading in the dark blue of the default look on the band's colour, the page below.
+    int dark = 0;
+    for (int y = band.top(); y <= band.bottom(); ++y)
+        for (int x = band.left(); x < band.left() + 200; ++x)
+            dark += image.pixelColor(x, y).lightness() < 100;
+    EXPECT_GT(dark, 20);
+    EXPECT_EQ(image.pixelColor(band.right() - 2, band.top() + 2), DialogBackgroundColor());
+    EXPECT_EQ(image.pixelColor(area.right() - 2, area.bottom() - 2), CDlgCtrlPropPage::PageColor());
+    EXPECT_EQ(PageAt<CDlgTPPageBv>(3)->geometry().top(), band.bottom() + 1);
+}
+
+} // namespace
