@@ -3,7 +3,9 @@
 
 #include "app_support.h"
 
+#include "app/techparamdefaults.h"
 #include "core/binstream.h"
+#include "project/techparam.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -138,6 +140,21 @@ TEST_F(FrameTest, CtrlSOnAnUntitledProjectAsksForAFileThatOpensAgain)
     EXPECT_EQ(m_Doc->GetPathName(), path);
     EXPECT_FALSE(m_Doc->IsModified());
     EXPECT_TRUE(m_Boxes.empty()) << m_Boxes.front().text.toStdString();
+}
+
+TEST_F(FrameTest, NewWritesTheTechnicalDefaultsOfTheProjectItEmpties)
+{
+    CDS_TechnicalParameter* tech = CKelDatastruct::GetpTechParams(&m_Project);
+    ASSERT_TRUE(tech);
+    tech->SetValue(CDS_TechnicalParameter::eValvMaxDp, 123000);
+    QList<double> seen;
+    RegisterTechParamDefaultsSaver([&] {
+        seen.append(CKelDatastruct::GetpTechParams(&m_Project)->GetValue(CDS_TechnicalParameter::eValvMaxDp));
+    });
+    m_Doc->OnFileNew();
+    RegisterTechParamDefaultsSaver({});
+    EXPECT_EQ(seen, QList<double>{123000});
+    EXPECT_NE(CKelDatastruct::GetpTechParams(&m_Project)->GetValue(CDS_TechnicalParameter::eValvMaxDp), 123000);
 }
 
 TEST_F(FrameTest, ALegacyFileIsConvertedAndSavedUnderANewNameOnce)
