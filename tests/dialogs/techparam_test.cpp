@@ -211,6 +211,10 @@ TEST_F(TechParamTest, DpControllerLimitReachesProfileAndNewProjects)
     auto* page = PageAt<CDlgTPPageDpC>(6);
     ASSERT_TRUE(page);
     EXPECT_EQ(page->GetMinDpEdit()->text(), QStringLiteral("7"));
+    // Typed in kPa against the limits in Pa: 60 kPa is above the controllers' 50 kPa.
+    page->GetMinDpEdit()->clear();
+    QTest::keyClicks(page->GetMinDpEdit(), QStringLiteral("60"));
+    EXPECT_EQ(page->GetMinDpEdit()->text(), QStringLiteral("6"));
     page->GetMinDpEdit()->setText(QStringLiteral("25"));
     QTest::mouseClick(page->GetHideCheck(), Qt::LeftButton);
     PressOk();
