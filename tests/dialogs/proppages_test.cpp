@@ -186,8 +186,8 @@ public:
             ++m_iNext;
             popup->m_strItem = QStringLiteral("Pipe %1").arg(m_iNext);
             popup->m_strReplacement = QStringLiteral("Steel");
-            // Texts already shown are refreshed; before the first showing the pop-up does it.
-            if (popup->GetItemLabel()->isVisible())
+            // The first answer comes while the pop-up opens, which shows the texts itself.
+            if (m_iNext > 1)
                 popup->SetTexts();
             if (m_iNext == 2)
                 popup->DisableFindNext();
