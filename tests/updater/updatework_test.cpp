@@ -1,5 +1,6 @@
 // Whole runs of the update worker against an offline kit and the local update server.
 #include "core/checksum.h"
+#include "core/installjournal.h"
 #include "core/singleinstance.h"
 #include "updater/download.h"
 #include "updater/fixedwait.h"
@@ -13,6 +14,9 @@
 #include <QThread>
 
 #include <atomic>
+#include <map>
+#include <csignal>
+#include <sys/wait.h>
 #include <thread>
 #include <sodium.h>
 #include <cstdio>
@@ -704,4 +708,110 @@ TEST_F(UpdateWorkTest, DISABLED_RunAsNobodyInTheGivenFolder)
     const int result = Run(true);
     std::printf("\nresult %d asks %d\n", result, m_Progress.asksInUse.load());
     std::fflush(stdout);
+}
+
+namespace {
+// Every file below the folder with its content ("name/" for a folder), links not followed.
+std::map<QString, QByteArray> Snapshot(const QString& folder, bool withDownload = true)
+{
+    std::map<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = QDir(folder).relativeFilePath(path);
+        if (!withDownload && name.startsWith(QLatin1String("_download")))
+            continue;
+        files[name + (it.fileInfo().isDir() ? QStringLiteral("/") : QString())] = ReadFile(path);
+    }
+    return files;
+}
+
+QString Names(const std::map<QString, QByteArray>& files)
+{
+    QStringList names;
+    for (const auto& [name, bytes] : files)
+        names.append(name);
+    return names.join(u' ');
+}
+} // namespace
+
+// The updater killed (SIGKILL, in a forked child) after each step of both phases of the
+// installation; the recovery that every start runs first leaves the files all old or all new,
+// and the next run ends with all new and nothing left behind.
+TEST_F(UpdateWorkTest, AKillAtAnyStepOfTheInstallationLeavesAllOldOrAllNew)
+{
+    const auto setUp = [&] {
+        QDir(m_strInstall).removeRecursively();
+        Write(QStringLiteral("inst/morvady.pub"), m_PublicKey);
+        Write(QStringLiteral("inst/hft-qor.txt"),
+              Utf16(Installed(QStringLiteral("a.txt"), "old a") + Installed(QStringLiteral("data\\b.db"), "old b")));
+    };
+    Publish(kProgramTable, Offer(QStringLiteral("f/a"), QStringLiteral("a.txt"), "new a")
+                               + Offer(QStringLiteral("f/b"), QStringLiteral("data\\b.db"), "new b")
+                               + Offer(QStringLiteral("f/c"), QStringLiteral("doc\\c.txt"), "new c"));
+    setUp();
+    const auto allOld = Snapshot(m_strInstall);
+    ASSERT_EQ(Run(true), 0);
+    const auto allNew = Snapshot(m_strInstall);
+    ASSERT_EQ(allNew.at(QStringLiteral("doc/c.txt")), "new c");
+
+    int kills = 0;
+    for (int step = 1; step < 100; ++step) {
+        SCOPED_TRACE(step);
+        setUp();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int done = 0;
+            SetInstallStepHook([&] {
+                if (++done == step)
+                    ::raise(SIGKILL);
+            });
+            int result = 1;
+            CDownload worker(&result);
+            worker.Prepare(m_strSource, 21, {}, {}, m_strInstall, {kProgramTable}, {InstalledTable()}, &m_Progress,
+                           QStringLiteral("Tarvello"), true, {}, 0, {}, {}, {}, 2, false);
+            worker.Work(0);
+            ::_exit(result == 0 ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (WIFEXITED(status)) {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            break; // every step has been passed
+        }
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        ++kills;
+
+        const EInstallRecovery recovery = RecoverInstallation(m_strInstall);
+        const auto after = Snapshot(m_strInstall, false);
+        EXPECT_TRUE(after == allOld || after == allNew) << qPrintable(Names(after));
+        EXPECT_NE(recovery, EInstallRecovery::Damaged);
+        EXPECT_EQ(RecoverInstallation(m_strInstall), EInstallRecovery::Nothing);
+
+        const int next = Run(true);
+        EXPECT_EQ(next, after == allNew ? -2 : 0);
+        EXPECT_EQ(Snapshot(m_strInstall), allNew) << qPrintable(Names(Snapshot(m_strInstall)));
+    }
+    // Begun, a folder, five waiting files, the swap of three old and two new ones, committed,
+    // five removals and the journal's end: each of them was a place to die.
+    EXPECT_GE(kills, 20);
+}
+
+// A journal that cannot be read: whatever the backups hold goes back, the backups stay and the
+// journal is put aside.
+TEST_F(UpdateWorkTest, ADamagedJournalRestoresFromTheBackupsAndKeepsThem)
+{
+    Write(QStringLiteral("inst/a.txt"), "new a");
+    Write(QStringLiteral("inst/a.txt.morvady-old"), "old a");
+    Write(QStringLiteral("inst/b.txt"), "b");
+    Write(QStringLiteral("inst/.morvady-journal"), "morvady-journal 1\npid 1\nstate swa");
+    EXPECT_EQ(RecoverInstallation(m_strInstall), EInstallRecovery::Damaged);
+    EXPECT_EQ(Inst(QStringLiteral("a.txt")), "old a");
+    EXPECT_EQ(Inst(QStringLiteral("a.txt.morvady-old")), "old a");
+    EXPECT_EQ(Inst(QStringLiteral("b.txt")), "b");
+    EXPECT_FALSE(QFileInfo::exists(m_strInstall + QStringLiteral(".morvady-journal")));
+    EXPECT_TRUE(QFileInfo::exists(m_strInstall + QStringLiteral(".morvady-journal.damaged")));
+    EXPECT_EQ(RecoverInstallation(m_strInstall), EInstallRecovery::Nothing);
 }
