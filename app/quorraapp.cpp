@@ -429,8 +429,15 @@ bool CQuorraApp::RunProgram(const QString& program, const QStringList& arguments
     const QString path = QFileInfo(program).isAbsolute() ? program : FindPathNoCase(GetProgramFolder(), program);
     if (!QFileInfo(path).isFile() || !QFileInfo(path).isExecutable())
         return false;
-    if (NeedsElevation(FindPathNoCase(GetProgramFolder(), QStringLiteral("KELDB.key"))))
-        return QProcess::startDetached(QStringLiteral("/usr/bin/pkexec"), QStringList{path} + arguments);
+    if (NeedsElevation(FindPathNoCase(GetProgramFolder(), QStringLiteral("KELDB.key")))) {
+        // Root's rights only for a program that nobody else can change, by its real path; any
+        // other starts plainly and reports the missing rights itself.
+        const QString real = ElevationTarget(path);
+        if (!real.isEmpty())
+            return QProcess::startDetached(QStringLiteral("/usr/bin/pkexec"), QStringList{real} + arguments);
+        Log(QStringLiteral("%1 is not started with raised rights: it or a folder above it may be changed by "
+                           "users other than root.").arg(path));
+    }
     return QProcess::startDetached(path, arguments);
 }
 
