@@ -137,6 +137,21 @@ bool ReadWholeFile(const QString& path, QByteArray& bytes)
     return file.error() == QFileDevice::NoError;
 }
 
+// A file of at most limit bytes, read whole; false (bytes untouched) when it is missing,
+// unreadable or longer. The size is looked at first and the read stops one byte past the limit,
+// so a longer file is never held whole.
+bool ReadCappedFile(const QString& path, qint64 limit, QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > limit)
+        return false;
+    QByteArray read = file.read(limit + 1);
+    if (read.size() > limit || file.error() != QFileDevice::NoError)
+        return false;
+    bytes = std::move(read);
+    return true;
+}
+
 // One record line (comment cut, not an ignored line) into a record; the message of the first
 // broken rule, or null when the line is sound.
 const char* ParseRecord(QStringView line, const QTimeZone& local, CFileTable::SRecord& r)
@@ -291,13 +306,20 @@ bool CFileTable::Load(const QString& path, CReadReport* report)
 
 bool CFileTable::LoadSigned(const QString& path, const QByteArray& publicKey, CReadReport* report)
 {
+    CReadLog log(path);
+    CReadReport& sink = report ? *report : log;
     QByteArray bytes, signature;
-    if (!ReadWholeFile(path, bytes))
+    // Both are capped before they are read, so that an oversized file is never held whole.
+    if (!ReadCappedFile(path, kMaxTableFileSize, bytes)) {
+        if (QFile::exists(path))
+            sink.Add(0, QStringLiteral("the table file is unreadable or longer than %1 bytes; the table is refused")
+                            .arg(kMaxTableFileSize),
+                     EReadSeverity::Error);
         return false;
-    if (!ReadWholeFile(TableSignaturePath(path), signature) || !VerifyTableSignature(bytes, signature, publicKey)) {
-        CReadLog log(path);
-        (report ? *report : log)
-            .Add(0, QStringLiteral("the table's signature is missing or does not verify; the table is refused"),
+    }
+    if (!ReadCappedFile(TableSignaturePath(path), kTableSignatureSize, signature)
+        || !VerifyTableSignature(bytes, signature, publicKey)) {
+        sink.Add(0, QStringLiteral("the table's signature is missing or does not verify; the table is refused"),
                  EReadSeverity::Error);
         return false;
     }

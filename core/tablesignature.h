@@ -11,6 +11,9 @@ inline constexpr char kTableSignatureSuffix[] = ".sig";
 inline constexpr char kTablePublicKeyName[] = "morvady.pub";
 inline constexpr qsizetype kTablePublicKeySize = 32;
 inline constexpr qsizetype kTableSignatureSize = 64;
+// The longest table file that is fetched or read: far above any real table (a line is at most
+// 1023 UTF-16 characters, and tables list some thousand files), far below what fills a disk.
+inline constexpr qsizetype kMaxTableFileSize = qsizetype(4) << 20;
 
 // True only when the signature is one of the table's bytes by the key's owner. A key or a
 // signature of another length (an empty one included) gives false.

@@ -84,13 +84,16 @@ public:
     bool HttpObjectExists(const QString& objectName);
     // Fetches the object into targetPath. True only when the server answered 200 and the whole
     // body arrived as announced; otherwise false with nothing written (a previous target
-    // stays), also on a stop request, which is looked at between blocks. With a progress factor
+    // stays), also on a stop request, which is looked at between blocks. With sizeLimit at 0 or
+    // above no more than that many bytes are ever written: the block that would pass it ends
+    // the transfer (false); with exactSize a shorter body is refused too. With a progress factor
     // (percent per byte, 0 for none) each block raises *runBytes, lowers *remainingKb (never
     // below 0; in kilobytes of 1024 bytes) and writes it "%.1f KB" into the status of the step
     // row whose action begins with rowAction; the bar moves only when its whole percentage
     // rises. *runBytes is stored back only with a factor; either pointer may be null.
     bool HttpDownloadFile(const QString& objectName, const QString& targetPath, double progressFactor,
-                          qint64* runBytes, const QString& rowAction, double* remainingKb);
+                          qint64* runBytes, const QString& rowAction, double* remainingKb, qint64 sizeLimit = -1,
+                          bool exactSize = false);
     // Closes the run's handle; the next HttpConnect opens a new one.
     void HttpClose();
 
@@ -98,8 +101,10 @@ public:
     // without regard to case); empty when refused or missing.
     QString OfflineSourcePath(const QString& fileName) const;
     bool OfflineFileExists(const QString& fileName) const;
-    // CopyFileForced from the kit's file to target; false when refused, missing or failed.
-    bool OfflineCopyFile(const QString& fileName, const QString& targetPath) const;
+    // CopyFileForced from the kit's file to target; false when refused, missing or failed, or
+    // when the kit's file is longer than sizeLimit (0 or above; with exactSize, of another size).
+    bool OfflineCopyFile(const QString& fileName, const QString& targetPath, qint64 sizeLimit = -1,
+                         bool exactSize = false) const;
 
     // The installation check over the run's download names: each installed table reloaded and
     // each of its files compared with its CRC-32 (and the probe files with their product
