@@ -283,6 +283,14 @@ TEST_F(UpdateWorkTest, FailuresEndWithTheirCodeAndChangeNothing)
     const auto offerOne = [&](const QString& name) {
         return Offer(name, QStringLiteral("data\\keldb.db"), fresh);
     };
+    // A sound, signed table padded with comments to 10 MiB.
+    const auto hugeTable = [&] {
+        QString lines = offerOne(QStringLiteral("f/keldb.db"));
+        const QString comment = QStringLiteral("//") + QString(1000, u'x') + QStringLiteral("\r\n");
+        while (lines.size() < (5 << 20))
+            lines += comment;
+        return lines;
+    };
     const SCase cases[] = {
         {"nothing newer", true, -2,
          [&] { Publish(kProgramTable, Line(QStringLiteral("keldb.db"), QStringLiteral("data\\keldb.db"), "old database")); },
@@ -337,6 +345,31 @@ TEST_F(UpdateWorkTest, FailuresEndWithTheirCodeAndChangeNothing)
                                           .replace(QStringLiteral("f/big.db;"), QStringLiteral("_cut/f/big.db;")));
              ASSERT_TRUE(StartServer());
          }},
+        {"a file answered with 256 MiB", false, -9,
+         [&] {
+             Publish(kProgramTable, offerOne(QStringLiteral("f/keldb.db")).replace(QStringLiteral("f/keldb.db;"), QStringLiteral("_huge/f/keldb.db;")));
+             ASSERT_TRUE(StartServer());
+         }},
+        {"a table of 10 MiB from the kit", true, -11, [&] { Publish(kProgramTable, hugeTable()); }, "Error signature"},
+        {"a table of 10 MiB from the server", false, -10,
+         [&] {
+             Publish(kProgramTable, hugeTable());
+             ASSERT_TRUE(StartServer());
+         },
+         "Error l-557"},
+        {"a signature of 65 bytes from the kit", true, -11,
+         [&] {
+             Publish(kProgramTable, offerOne(QStringLiteral("f/keldb.db")));
+             Write(QStringLiteral("src/") + kProgramTable + QStringLiteral(".sig"), ReadFile(m_strSource + kProgramTable + QStringLiteral(".sig")) + 'x');
+         },
+         "Error signature"},
+        {"a signature of 65 bytes from the server", false, -10,
+         [&] {
+             Publish(kProgramTable, offerOne(QStringLiteral("f/keldb.db")));
+             Write(QStringLiteral("src/") + kProgramTable + QStringLiteral(".sig"), ReadFile(m_strSource + kProgramTable + QStringLiteral(".sig")) + 'x');
+             ASSERT_TRUE(StartServer());
+         },
+         "Error l-557"},
         {"a table not offered", false, -10,
          [&] { ASSERT_TRUE(StartServer()); },
          "Error HTTP connection failed(l-452)"},
