@@ -304,7 +304,8 @@ bool CFileTable::Load(const QString& path, CReadReport* report)
     return LoadData(bytes, path, report);
 }
 
-bool CFileTable::LoadSigned(const QString& path, const QByteArray& publicKey, CReadReport* report)
+bool CFileTable::LoadSigned(const QString& path, const QByteArray& publicKey, const QString& kind,
+                            const QString& market, CReadReport* report)
 {
     CReadLog log(path);
     CReadReport& sink = report ? *report : log;
@@ -323,7 +324,23 @@ bool CFileTable::LoadSigned(const QString& path, const QByteArray& publicKey, CR
                  EReadSeverity::Error);
         return false;
     }
-    return LoadData(bytes, path, report);
+    STableHeader header;
+    if (!ReadTableHeader(bytes, header)) {
+        sink.Add(1, QStringLiteral("the table has no header of kind, market and serial; the table is refused"),
+                 EReadSeverity::Error);
+        return false;
+    }
+    if (header.strKind.compare(kind, Qt::CaseInsensitive) != 0
+        || header.strMarket.compare(market, Qt::CaseInsensitive) != 0) {
+        sink.Add(1, QStringLiteral("the table is a %1 of the market %2, not a %3 of %4; the table is refused")
+                        .arg(header.strKind, header.strMarket, kind, market),
+                 EReadSeverity::Error);
+        return false;
+    }
+    if (!LoadData(bytes, path, report))
+        return false;
+    m_Header = header;
+    return true;
 }
 
 bool CFileTable::LoadData(QByteArrayView bytes, const QString& source, CReadReport* report)
@@ -378,6 +395,7 @@ void CFileTable::AddRecord(const QString& fileName, const QString& installPath, 
 
 void CFileTable::Clear()
 {
+    m_Header = STableHeader();
     m_Records.clear();
     m_Cursor = m_Records.cend();
     m_CurrentNode = m_Records.cend();

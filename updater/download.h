@@ -14,7 +14,8 @@
 // says so, and then without a login. The login and the proxy password are kept in memory only.
 //
 // A run (Work) trusts a fetched table only when its ".sig" verifies with the installation's
-// public key and every record carries a SHA-256; each fetched file must match its CRC-32 and
+// public key, its header names its kind and the installation's market with a serial no lower
+// than that of the installed table, and every record carries a SHA-256; each fetched file must match its CRC-32 and
 // then its SHA-256. Files are installed all or nothing: each is first copied beside its target
 // and flushed, then the targets are swapped in with the old files kept as backups until every
 // one is in place; any failure puts the old installation back.
@@ -147,7 +148,9 @@ private:
     struct SRun;
     int RunTables(SRun& run);
     int FetchTable(const QString& serverTable, const QString& target);
-    bool LoadVerifiedTable(const QString& path, CFileTable& table) const;
+    bool LoadVerifiedTable(const QString& path, const QString& kind, CFileTable& table) const;
+    // The serial of the installed table when it still verifies as a table of that kind; 0 else.
+    qint64 InstalledSerial(const QString& installedTable, const QString& kind) const;
     int DownloadAndInstall(SRun& run);
     bool InstallAll(const SRun& run, CFileTable& installList);
     void WaitForProgramEnd();

@@ -326,8 +326,15 @@ int CDownload::RunTables(SRun& run)
         if (const int code = FetchTable(serverTable, fetched); code != 0)
             return code;
         CFileTable source;
-        if (!LoadVerifiedTable(fetched, source))
+        const QString kind = TableKindOf(serverTable);
+        if (!LoadVerifiedTable(fetched, kind, source))
             return Refused(serverTable);
+        // An older table, validly signed, must not take an installation back.
+        if (source.GetHeader().nSerial < InstalledSerial(installedTable, kind)) {
+            qWarning("%s: serial %lld is below that of the installed table", qPrintable(serverTable),
+                     source.GetHeader().nSerial);
+            return Refused(serverTable);
+        }
 
         if (m_bRepair && installedTable.contains(QLatin1String("hft-vantrix.txt"), Qt::CaseInsensitive))
             installedValid.Clear(); // every instrument file again
@@ -389,10 +396,29 @@ int CDownload::FetchTable(const QString& serverTable, const QString& target)
     return 0;
 }
 
-bool CDownload::LoadVerifiedTable(const QString& path, CFileTable& table) const
+namespace {
+// The market whose tables this installation takes.
+QString InstallationMarket()
+{
+    const CKelUpdateApp* app = GetKelUpdateApp();
+    return app ? app->GetMarketKey() : QString();
+}
+} // namespace
+
+qint64 CDownload::InstalledSerial(const QString& installedTable, const QString& kind) const
 {
     const QByteArray key = ReadTablePublicKey(m_strInstallFolder);
-    if (key.isEmpty() || !table.LoadSigned(path, key))
+    CFileTable table;
+    if (key.isEmpty() || !QFileInfo::exists(installedTable)
+        || !table.LoadSigned(installedTable, key, kind, InstallationMarket()))
+        return 0;
+    return table.GetHeader().nSerial;
+}
+
+bool CDownload::LoadVerifiedTable(const QString& path, const QString& kind, CFileTable& table) const
+{
+    const QByteArray key = ReadTablePublicKey(m_strInstallFolder);
+    if (key.isEmpty() || !table.LoadSigned(path, key, kind, InstallationMarket()))
         return false;
     for (bool end = table.GetFirst(); !end; end = table.GetNext()) {
         const CFileTable::SRecord& record = table.GetCurrent();
@@ -723,7 +749,11 @@ void CDownload::RunPendingPacks()
         const QByteArray key = ReadTablePublicKey(m_strInstallFolder);
         for (const QString& installedTable : m_lstInstalledTables) {
             CFileTable table;
-            if (key.isEmpty() || !table.LoadSigned(installedTable, key))
+            // An installed table carries the header of the source table it came as.
+            QString kind = TableKindOf(installedTable);
+            if (kind.startsWith(QLatin1String("hft-")))
+                kind.replace(0, 1, u's');
+            if (key.isEmpty() || !table.LoadSigned(installedTable, key, kind, InstallationMarket()))
                 continue;
             for (bool end = table.GetFirst(); !end; end = table.GetNext())
                 trusted.AddRecord(table.GetCurrent());

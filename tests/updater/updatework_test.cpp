@@ -1,6 +1,7 @@
 // Whole runs of the update worker against an offline kit and the local update server.
 #include "core/checksum.h"
 #include "core/installjournal.h"
+#include "core/tablesignature.h"
 #include "core/singleinstance.h"
 #include "updater/download.h"
 #include "updater/fixedwait.h"
@@ -133,16 +134,23 @@ protected:
                + QStringLiteral(";01/01/2020-00:00:00;99.99.99;") + crc + u';'
                + Hex(QCryptographicHash::hash(content, QCryptographicHash::Sha256)) + QStringLiteral("\r\n");
     }
-    // A source table with its signature.
-    void Publish(const QString& table, const QString& lines)
+    // A source table with its header and signature.
+    void Publish(const QString& table, const QString& lines, qint64 serial = 1,
+                 const QString& market = QStringLiteral("XX"))
     {
-        const QByteArray bytes = Utf16(lines);
-        Write(QStringLiteral("src/") + table, bytes);
+        SignedTable(QStringLiteral("src/") + table, TableKindOf(table), lines, serial, market);
+    }
+    // A table file (a name below the test's folder) with its header and signature.
+    void SignedTable(const QString& name, const QString& kind, const QString& lines, qint64 serial,
+                     const QString& market = QStringLiteral("XX"))
+    {
+        const QByteArray bytes = TableHeaderLine({kind, market, serial, QDate(2026, 1, 2)}) + Utf16(lines);
+        Write(name, bytes);
         QByteArray sig(crypto_sign_BYTES, '\0');
         crypto_sign_detached(reinterpret_cast<unsigned char*>(sig.data()), nullptr,
                              reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size(),
                              reinterpret_cast<const unsigned char*>(m_SecretKey.constData()));
-        Write(QStringLiteral("src/") + table + QStringLiteral(".sig"), sig);
+        Write(name + QStringLiteral(".sig"), sig);
     }
     // A file of the installation with its line in the installed program table.
     QString Installed(const QString& installPath, const QByteArray& content, const char* compat = "1.0.0")
@@ -405,6 +413,9 @@ TEST_F(UpdateWorkTest, FailuresEndWithTheirCodeAndChangeNothing)
         {"a record without SHA-256", true, -11,
          [&] { Publish(kProgramTable, offerOne(QStringLiteral("f/keldb.db")).section(u';', 0, 7) + QStringLiteral("\r\n")); },
          "Error signature"},
+        {"a valid table of another market", true, -11,
+         [&] { Publish(kProgramTable, offerOne(QStringLiteral("f/keldb.db")), 1, QStringLiteral("YY")); },
+         "Error signature"},
         {"a path outside the installation", true, -11,
          [&] { Publish(kProgramTable, Offer(QStringLiteral("f/x"), QStringLiteral("..\\outside.txt"), "x")); },
          "Error signature"},
@@ -438,6 +449,28 @@ TEST_F(UpdateWorkTest, FailuresEndWithTheirCodeAndChangeNothing)
         m_pServer.reset();
     }
     EXPECT_FALSE(QFileInfo::exists(m_strInstall + QStringLiteral("../outside.txt")));
+}
+
+// The installed table's serial is the floor: an older table, however validly signed, changes
+// nothing; the same serial (a repair) and a newer one are taken.
+TEST_F(UpdateWorkTest, ATableOlderThanTheInstalledOneIsRefused)
+{
+    const struct {
+        qint64 serial;
+        int code;
+    } cases[] = {{4, -11}, {5, 0}, {6, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.serial);
+        QDir(m_strInstall).removeRecursively();
+        Write(QStringLiteral("inst/morvady.pub"), m_PublicKey);
+        SignedTable(QStringLiteral("inst/hft-qor.txt"), QStringLiteral("sft-qor.txt"),
+                    Installed(QStringLiteral("a.txt"), "old a"), 5);
+        const QByteArray installed = Inst(QStringLiteral("hft-qor.txt"));
+        Publish(kProgramTable, Offer(QStringLiteral("f/a"), QStringLiteral("a.txt"), "new a"), c.serial);
+        EXPECT_EQ(Run(true), c.code);
+        EXPECT_EQ(Inst(QStringLiteral("a.txt")), c.code == 0 ? "new a" : "old a");
+        EXPECT_EQ(Inst(QStringLiteral("hft-qor.txt")) == installed, c.code != 0);
+    }
 }
 
 TEST_F(UpdateWorkTest, UnequalTableListsAreRefused)
