@@ -1,5 +1,6 @@
 #include "core/filetable.h"
 
+#include "core/paths.h"
 #include "core/readreport.h"
 #include "core/tablesignature.h"
 
@@ -525,4 +526,15 @@ bool CFileTable::CollectNewer(const CFileTable& installed, CFileTable& result, d
         }
     }
     return true;
+}
+
+QByteArray InstalledProgramSha256(const QString& installFolder, const QString& market, const QString& installPath)
+{
+    const QByteArray key = ReadTablePublicKey(installFolder);
+    const QString path = FindPathNoCase(installFolder, QStringLiteral("hft-qor.txt"));
+    CFileTable table;
+    if (key.isEmpty() || !QFile::exists(path) || !table.LoadSigned(path, key, QStringLiteral("sft-qor.txt"), market)
+        || !table.FindByName(installPath))
+        return {};
+    return table.GetCurrent().abSha256;
 }

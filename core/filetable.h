@@ -145,6 +145,11 @@ private:
     STableHeader m_Header;
 };
 
+// The SHA-256 that the installed program table of the folder ("hft-qor.txt", verified with the
+// folder's key as a "sft-qor.txt" of the market) lists for the install path (without regard to
+// case); empty when the table is missing, does not verify or does not list it.
+QByteArray InstalledProgramSha256(const QString& installFolder, const QString& market, const QString& installPath);
+
 // a.b.c or a.b.c.d as a*100 + b + c/100 + d/10000; 0 for an empty text or one of other than three
 // or four parts; a part that is not a number reads as 0.
 double VersionToDouble(QStringView text);
