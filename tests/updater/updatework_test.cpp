@@ -734,6 +734,9 @@ TEST_F(UpdateWorkTest, AFolderWithoutWriteRightsLeavesTheOldInstallation)
         env.insert(QLatin1String(kNoRightsFolder), m_Dir.path());
         env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
         env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        // The child runs the one test it is given, whatever shard this process is.
+        env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+        env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--gtest_also_run_disabled_tests"),
