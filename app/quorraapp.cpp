@@ -14,8 +14,11 @@
 #include "catalogue/pagesetup.h"
 #include "catalogue/registercatalogue.h"
 #include "core/binstream.h"
+#include "core/checksum.h"
 #include "core/database.h"
+#include "core/filetable.h"
 #include "core/files.h"
+#include "core/installjournal.h"
 #include "core/numformat.h"
 #include "core/paths.h"
 #include "core/restart.h"
@@ -430,8 +433,15 @@ bool CQuorraApp::RunProgram(const QString& program, const QStringList& arguments
     const QString path = QFileInfo(program).isAbsolute() ? program : FindPathNoCase(GetProgramFolder(), program);
     if (!QFileInfo(path).isFile() || !QFileInfo(path).isExecutable())
         return false;
-    if (NeedsElevation(FindPathNoCase(GetProgramFolder(), QStringLiteral("KELDB.key"))))
-        return QProcess::startDetached(QStringLiteral("/usr/bin/pkexec"), QStringList{path} + arguments);
+    if (NeedsElevation(FindPathNoCase(GetProgramFolder(), QStringLiteral("KELDB.key")))) {
+        // Root's rights only for a program that nobody else can change, by its real path; any
+        // other starts plainly and reports the missing rights itself.
+        const QString real = ElevationTarget(path);
+        if (!real.isEmpty())
+            return QProcess::startDetached(QStringLiteral("/usr/bin/pkexec"), QStringList{real} + arguments);
+        Log(QStringLiteral("%1 is not started with raised rights: it or a folder above it may be changed by "
+                           "users other than root.").arg(path));
+    }
     return QProcess::startDetached(path, arguments);
 }
 
@@ -616,6 +626,8 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
     // 7. A build tree is no installation: the build's CMake cache lies above its bin folder.
     m_bInstalled = !QFileInfo::exists(folder + QStringLiteral("../CMakeCache.txt"));
     QDir::setCurrent(folder);
+    // An update cut off by a kill is made whole before anything of the installation is read.
+    RecoverInstallation(folder);
 
     // 8. The market key.
     const QString key = ReadMarketKey(FindPathNoCase(folder, QStringLiteral("KELDB.key")));
@@ -1217,12 +1229,26 @@ bool CQuorraApp::MoveNewUpdater()
     if (m_UpdaterFolder.isEmpty() && !IsPortable())
         return false;
     const QString next = FindPathNoCase(GetProgramFolder(), QStringLiteral("Morvady.new"));
-    if (!QFileInfo::exists(next))
+    if (!QFileInfo(next).isFile())
         return false;
-    // A new updater is a program: it replaces the old one only once the update's signed file
-    // table vouches for it, which the updater's own run checks. Until then it stays where it is.
-    Log(QStringLiteral("%1 waits for the updater's check before it replaces the updater.").arg(next));
-    return false;
+    // A new updater is a program that may run as root: it goes in only as the installed,
+    // verified table lists it, and anything else goes away.
+    const QByteArray listed = InstalledProgramSha256(GetProgramFolder(), GetMarketKey(), QStringLiteral("morvady.new"));
+    if (listed.isEmpty() || CalcFileSha256(next) != listed) {
+        Log(QStringLiteral("%1 is deleted: %2.")
+                .arg(next, listed.isEmpty() ? QStringLiteral("the installed, verified file table does not list it")
+                                            : QStringLiteral("its SHA-256 is not the one the installed file table lists")));
+        if (!QFile::remove(next))
+            Log(QStringLiteral("%1 cannot be deleted.").arg(next));
+        return false;
+    }
+    // Strennix replaces only the updater beside the new one.
+    const QString target = QFileInfo(next).absolutePath() + QStringLiteral("/morvady");
+    if (!RunProgram(QStringLiteral("strennix"), {next, target, QStringLiteral("true")})) {
+        Log(LoadLocalizedString(kIdsCompanionMissing).arg(QStringLiteral("Strennix")));
+        return false;
+    }
+    return true;
 }
 
 bool CQuorraApp::ShowWhatsNew(bool atStart)

@@ -106,7 +106,8 @@ public:
     // package has neither.
     QString GetProductPicture(const QString& pictureName, int variant) const;
     // Starts a companion program of the program folder (or an absolute path) with its
-    // arguments, through pkexec only when the installation is not writable. True when started.
+    // arguments, through pkexec (by its real path) only when the installation is not writable
+    // and ElevationTarget allows it, plainly otherwise. True when started.
     bool RunProgram(const QString& program, const QStringList& arguments) const;
 
     QString GetSubLanguageKey() const { return GetMarketKey(); }

@@ -1,5 +1,6 @@
 #include "core/filetable.h"
 
+#include "core/paths.h"
 #include "core/readreport.h"
 #include "core/tablesignature.h"
 
@@ -135,6 +136,21 @@ bool ReadWholeFile(const QString& path, QByteArray& bytes)
         return false;
     bytes = file.readAll();
     return file.error() == QFileDevice::NoError;
+}
+
+// A file of at most limit bytes, read whole; false (bytes untouched) when it is missing,
+// unreadable or longer. The size is looked at first and the read stops one byte past the limit,
+// so a longer file is never held whole.
+bool ReadCappedFile(const QString& path, qint64 limit, QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > limit)
+        return false;
+    QByteArray read = file.read(limit + 1);
+    if (read.size() > limit || file.error() != QFileDevice::NoError)
+        return false;
+    bytes = std::move(read);
+    return true;
 }
 
 // One record line (comment cut, not an ignored line) into a record; the message of the first
@@ -289,19 +305,43 @@ bool CFileTable::Load(const QString& path, CReadReport* report)
     return LoadData(bytes, path, report);
 }
 
-bool CFileTable::LoadSigned(const QString& path, const QByteArray& publicKey, CReadReport* report)
+bool CFileTable::LoadSigned(const QString& path, const QByteArray& publicKey, const QString& kind,
+                            const QString& market, CReadReport* report)
 {
+    CReadLog log(path);
+    CReadReport& sink = report ? *report : log;
     QByteArray bytes, signature;
-    if (!ReadWholeFile(path, bytes))
+    // Both are capped before they are read, so that an oversized file is never held whole.
+    if (!ReadCappedFile(path, kMaxTableFileSize, bytes)) {
+        if (QFile::exists(path))
+            sink.Add(0, QStringLiteral("the table file is unreadable or longer than %1 bytes; the table is refused")
+                            .arg(kMaxTableFileSize),
+                     EReadSeverity::Error);
         return false;
-    if (!ReadWholeFile(TableSignaturePath(path), signature) || !VerifyTableSignature(bytes, signature, publicKey)) {
-        CReadLog log(path);
-        (report ? *report : log)
-            .Add(0, QStringLiteral("the table's signature is missing or does not verify; the table is refused"),
+    }
+    if (!ReadCappedFile(TableSignaturePath(path), kTableSignatureSize, signature)
+        || !VerifyTableSignature(bytes, signature, publicKey)) {
+        sink.Add(0, QStringLiteral("the table's signature is missing or does not verify; the table is refused"),
                  EReadSeverity::Error);
         return false;
     }
-    return LoadData(bytes, path, report);
+    STableHeader header;
+    if (!ReadTableHeader(bytes, header)) {
+        sink.Add(1, QStringLiteral("the table has no header of kind, market and serial; the table is refused"),
+                 EReadSeverity::Error);
+        return false;
+    }
+    if (header.strKind.compare(kind, Qt::CaseInsensitive) != 0
+        || header.strMarket.compare(market, Qt::CaseInsensitive) != 0) {
+        sink.Add(1, QStringLiteral("the table is a %1 of the market %2, not a %3 of %4; the table is refused")
+                        .arg(header.strKind, header.strMarket, kind, market),
+                 EReadSeverity::Error);
+        return false;
+    }
+    if (!LoadData(bytes, path, report))
+        return false;
+    m_Header = header;
+    return true;
 }
 
 bool CFileTable::LoadData(QByteArrayView bytes, const QString& source, CReadReport* report)
@@ -356,6 +396,7 @@ void CFileTable::AddRecord(const QString& fileName, const QString& installPath, 
 
 void CFileTable::Clear()
 {
+    m_Header = STableHeader();
     m_Records.clear();
     m_Cursor = m_Records.cend();
     m_CurrentNode = m_Records.cend();
@@ -485,4 +526,15 @@ bool CFileTable::CollectNewer(const CFileTable& installed, CFileTable& result, d
         }
     }
     return true;
+}
+
+QByteArray InstalledProgramSha256(const QString& installFolder, const QString& market, const QString& installPath)
+{
+    const QByteArray key = ReadTablePublicKey(installFolder);
+    const QString path = FindPathNoCase(installFolder, QStringLiteral("hft-qor.txt"));
+    CFileTable table;
+    if (key.isEmpty() || !QFile::exists(path) || !table.LoadSigned(path, key, QStringLiteral("sft-qor.txt"), market)
+        || !table.FindByName(installPath))
+        return {};
+    return table.GetCurrent().abSha256;
 }

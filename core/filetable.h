@@ -13,6 +13,8 @@
 // Version numbers: a.b.c[.d] is a*100 + b + c/100 + d/10000; 9999.99 ("99.99.99") stands for no
 // limit. Versions are compared on that 1/10000 grid, so that two equal texts stay equal.
 
+#include "core/tablesignature.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
@@ -59,9 +61,15 @@ public:
     // Load from the bytes of a table file; source names the file in the log.
     bool LoadData(QByteArrayView bytes, const QString& source, CReadReport* report = nullptr);
     // Load of a table file whose detached signature (path + ".sig") verifies with the public key
-    // over the very bytes read. False, table untouched, when the file, its signature or the key
-    // is missing or the signature does not verify.
-    bool LoadSigned(const QString& path, const QByteArray& publicKey, CReadReport* report = nullptr);
+    // over the very bytes read, and whose header (core/tablesignature.h) names that kind and
+    // market (both without regard to case). False, table untouched, when the file, its signature
+    // or the key is missing, the table is longer than kMaxTableFileSize or the signature not 64
+    // bytes (neither is read whole then), the signature does not verify, or the header is
+    // missing or names another kind or market. GetHeader then holds the table's header.
+    bool LoadSigned(const QString& path, const QByteArray& publicKey, const QString& kind, const QString& market,
+                    CReadReport* report = nullptr);
+    // The header of the table that LoadSigned loaded last; empty fields otherwise.
+    const STableHeader& GetHeader() const { return m_Header; }
 
     // The next line of a table file from pos: true when a line ended by CR LF or NUL was read
     // (CR LF dropped, a byte-order mark at its start dropped, tabs removed; at most kMaxLine + 1
@@ -134,7 +142,13 @@ private:
     // filling cost nothing), then kept by appends; rebuilt after a path changed.
     mutable QHash<QString, Iterator> m_Index;
     mutable bool m_bIndexValid = false;
+    STableHeader m_Header;
 };
+
+// The SHA-256 that the installed program table of the folder ("hft-qor.txt", verified with the
+// folder's key as a "sft-qor.txt" of the market) lists for the install path (without regard to
+// case); empty when the table is missing, does not verify or does not list it.
+QByteArray InstalledProgramSha256(const QString& installFolder, const QString& market, const QString& installPath);
 
 // a.b.c or a.b.c.d as a*100 + b + c/100 + d/10000; 0 for an empty text or one of other than three
 // or four parts; a part that is not a number reads as 0.

@@ -1,8 +1,10 @@
 #include "core/tablesignature.h"
 
+#include "core/filetable.h"
 #include "core/paths.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <sodium.h>
 
@@ -30,4 +32,57 @@ QByteArray ReadTablePublicKey(const QString& installFolder)
     // One byte more than a key, so that a longer file is seen and refused.
     QByteArray key = file.read(kTablePublicKeySize + 1);
     return key.size() == kTablePublicKeySize ? key : QByteArray();
+}
+
+namespace {
+constexpr char kHeaderTag[] = "//morvady-table";
+} // namespace
+
+bool ReadTableHeader(QByteArrayView tableBytes, STableHeader& header)
+{
+    qsizetype pos = 0;
+    QString line;
+    if (!CFileTable::ReadLine(tableBytes, pos, line))
+        return false;
+    const QStringList fields = line.split(u';');
+    if (fields.size() != 5 || fields[0] != QLatin1String(kHeaderTag))
+        return false;
+    bool numeric = false;
+    const qint64 serial = fields[3].toLongLong(&numeric);
+    const QDate date = QDate::fromString(fields[4], Qt::ISODate);
+    if (fields[1].isEmpty() || fields[2].isEmpty() || !numeric || serial < 1 || !date.isValid())
+        return false;
+    header = {fields[1].toLower(), fields[2], serial, date};
+    return true;
+}
+
+QByteArray TableHeaderLine(const STableHeader& header)
+{
+    const QString line = QLatin1String(kHeaderTag) + u';' + header.strKind.toLower() + u';' + header.strMarket + u';'
+                         + QString::number(header.nSerial) + u';' + header.date.toString(Qt::ISODate)
+                         + QStringLiteral("\r\n");
+    QByteArray bytes;
+    for (const QChar c : line) {
+        bytes.append(char(c.unicode() & 0xFF));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+QByteArray StripTableHeader(QByteArrayView tableBytes)
+{
+    STableHeader header;
+    if (!ReadTableHeader(tableBytes, header))
+        return tableBytes.toByteArray();
+    qsizetype pos = 0;
+    QString line;
+    CFileTable::ReadLine(tableBytes, pos, line);
+    return tableBytes.sliced(pos).toByteArray();
+}
+
+QString TableKindOf(const QString& tablePath)
+{
+    QString name = tablePath;
+    name.replace(u'\\', u'/');
+    return QFileInfo(name).fileName().toLower();
 }

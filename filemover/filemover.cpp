@@ -47,7 +47,8 @@ int CheckPair(const QString& source, const QString& target, const QString& ownFo
         return EINVAL;
     if (!IsRealFolder(sourceFolder) || sourceFolder != QFileInfo(ownFolder).canonicalFilePath())
         return EINVAL;
-    if (!IsRealFolder(QFileInfo(cleanTarget).absolutePath()))
+    // The updater that the new one replaces lies beside it; no other "morvady" is touched.
+    if (QFileInfo(cleanTarget).absolutePath() != sourceFolder)
         return EINVAL;
     if (IsLink(cleanSource) || IsLink(cleanTarget))
         return EINVAL;

@@ -2,7 +2,7 @@
 // Strennix: puts a new updater in place, moving "morvady.new" of its own folder onto the
 // installed "morvady". It may run with root's rights, so it moves nothing else: both paths are
 // absolute and free of links, the source is "morvady.new" in the program's own folder and the
-// target is named "morvady" (names without regard to case). It has no window; failures are
+// target is the "morvady" in that same folder (names without regard to case). It has no window; failures are
 // one line for standard error.
 
 #include <QString>

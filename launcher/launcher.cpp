@@ -1,25 +1,15 @@
 #include "launcher/launcher.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include "core/rightsprobe.h"
 
-#include <sys/stat.h>
+#include <QDir>
+#include <QFileInfo>
 
 namespace launcher {
 namespace {
 
 const QString kKeyFileName = QStringLiteral("keldb.key");
 const QString kUpdaterName = QStringLiteral("morvady");
-
-// Owned by root and closed to everyone else's writes.
-bool IsRootOnly(const QString& path)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return false;
-    return st.st_uid == 0 && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
 
 } // namespace
 
@@ -30,15 +20,6 @@ QString KeyFilePath(const QString& folder)
     return QDir(folder).filePath(found.isEmpty() ? kKeyFileName : found.first());
 }
 
-bool IsSafeToElevate(const QString& program)
-{
-    const QFileInfo file(program);
-    const QString real = file.canonicalFilePath();
-    if (real.isEmpty())
-        return false;
-    return IsRootOnly(real) && IsRootOnly(QFileInfo(real).absolutePath());
-}
-
 int RunPelvorn(const QString& currentFolder, const QString& programFolder, const ProbeFunction& probe,
                const StartFunction& start)
 {
@@ -47,8 +28,9 @@ int RunPelvorn(const QString& currentFolder, const QString& programFolder, const
     if (!QFileInfo(keyFile).isFile())
         return 0;
     const QString updater = QDir(QFileInfo(programFolder).absoluteFilePath()).filePath(kUpdaterName);
-    if (elevate && IsSafeToElevate(updater))
-        start(kPkexecPath, {updater}, currentFolder);
+    const QString real = elevate ? ElevationTarget(updater) : QString();
+    if (!real.isEmpty())
+        start(kPkexecPath, {real}, currentFolder);
     else
         start(updater, {}, currentFolder);
     return 0;

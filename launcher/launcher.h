@@ -2,7 +2,8 @@
 // Pelvorn: starts the updater that lies beside it, for the installation in the current folder,
 // with raised rights when the installation needs them. It reads no arguments, asks nothing,
 // reports nothing and always ends with 0. Raised rights go only to an updater that nobody but
-// root can change; any other updater is started plainly (and then reports the missing rights).
+// root can change (core/rightsprobe.h); any other is started plainly (and reports the missing
+// rights itself).
 
 #include <QString>
 #include <QStringList>
@@ -24,13 +25,10 @@ inline const QString kPkexecPath = QStringLiteral("/usr/bin/pkexec");
 // when the folder has none.
 QString KeyFilePath(const QString& folder);
 
-// True when the file and its folder belong to root and neither may be written by group or
-// others (links followed): only such a program may be run with root's rights.
-bool IsSafeToElevate(const QString& program);
-
 // One run: the probe on the key file of currentFolder, then, only when the key file exists,
-// programFolder + "/morvady" started without arguments in currentFolder, through pkexec when
-// the probe asks for raised rights and the updater is safe to elevate. Returns 0.
+// programFolder + "/morvady" started without arguments in currentFolder: through pkexec, by its
+// real path, when the probe asks for raised rights and ElevationTarget allows it; plainly
+// otherwise. Returns 0.
 int RunPelvorn(const QString& currentFolder, const QString& programFolder, const ProbeFunction& probe,
                const StartFunction& start);
 

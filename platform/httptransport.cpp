@@ -67,6 +67,7 @@ struct CHttpTransport::SState {
         curl_easy_setopt(pCurl, CURLOPT_XFERINFOFUNCTION, &SState::OnProgress);
         curl_easy_setopt(pCurl, CURLOPT_XFERINFODATA, this);
         curl_easy_setopt(pCurl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(pCurl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(0));
         bAnswerOk = false;
     }
 
@@ -197,12 +198,14 @@ int CHttpTransport::Head(const QString& url)
     return m_pState->Status();
 }
 
-CHttpTransport::SGetResult CHttpTransport::Get(const QString& url, const SGetCallbacks& callbacks)
+CHttpTransport::SGetResult CHttpTransport::Get(const QString& url, const SGetCallbacks& callbacks, qint64 maxBytes)
 {
     SGetResult result;
     if (!m_pState)
         return result;
     m_pState->Prepare(url, false, false);
+    // 0 is libcurl's "no limit"; a limit of 0 bytes is left to the caller's count.
+    curl_easy_setopt(m_pState->pCurl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes > 0 ? maxBytes : 0));
     m_pState->pGet = &callbacks;
     const CURLcode rc = curl_easy_perform(m_pState->pCurl);
     m_pState->pGet = nullptr;

@@ -54,8 +54,10 @@ public:
     // A HEAD request; the final status after redirects, 0 when no answer came.
     int Head(const QString& url);
     // A GET request. The body is handed on only for a final answer 200 (onAnswerOk first, then
-    // the blocks); any other answer is not read.
-    SGetResult Get(const QString& url, const SGetCallbacks& callbacks);
+    // the blocks); any other answer is not read. With maxBytes at 0 or above, an answer that
+    // announces a longer body is refused before it is read (the caller still counts the blocks
+    // of one that announces nothing).
+    SGetResult Get(const QString& url, const SGetCallbacks& callbacks, qint64 maxBytes = -1);
     // Drops the handle and its connections.
     void Close();
 

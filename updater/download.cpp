@@ -317,7 +317,8 @@ bool CDownload::HttpObjectExists(const QString& objectName)
 }
 
 bool CDownload::HttpDownloadFile(const QString& objectName, const QString& targetPath, double progressFactor,
-                                 qint64* runBytes, const QString& rowAction, double* remainingKb)
+                                 qint64* runBytes, const QString& rowAction, double* remainingKb, qint64 sizeLimit,
+                                 bool exactSize)
 {
     const QString object = HttpObjectName(objectName);
     if (!m_pHttp || object.isEmpty())
@@ -328,6 +329,7 @@ bool CDownload::HttpDownloadFile(const QString& objectName, const QString& targe
     // The target appears only when the whole body is in; a failed transfer leaves nothing.
     QSaveFile file(targetPath);
     bool written = true;
+    qint64 fileBytes = 0;
     platform::CHttpTransport::SGetCallbacks callbacks;
     callbacks.onAnswerOk = [&] {
         SetNetworkBusy(false);
@@ -338,6 +340,13 @@ bool CDownload::HttpDownloadFile(const QString& objectName, const QString& targe
         platform::PumpMessages();
         if (m_bStopRequested)
             return false;
+        // A server that sends more than the record holds is cut off before the excess lands.
+        if (sizeLimit >= 0 && size > sizeLimit - fileBytes) {
+            qWarning("%s: the answer is longer than its %lld bytes; refused", qPrintable(object), sizeLimit);
+            written = false;
+            return false;
+        }
+        fileBytes += size;
         if (file.write(data, size) != size) {
             written = false;
             return false;
@@ -360,8 +369,9 @@ bool CDownload::HttpDownloadFile(const QString& objectName, const QString& targe
     };
     callbacks.shouldStop = [this] { return m_bStopRequested.load(); };
 
-    const platform::CHttpTransport::SGetResult result = m_pHttp->Get(m_strHttpBase + u'/' + object, callbacks);
-    bool ok = result.bComplete && written && !m_bStopRequested;
+    const platform::CHttpTransport::SGetResult result =
+        m_pHttp->Get(m_strHttpBase + u'/' + object, callbacks, sizeLimit);
+    bool ok = result.bComplete && written && !m_bStopRequested && (!exactSize || fileBytes == sizeLimit);
     if (ok)
         ok = file.commit();
     else
@@ -387,8 +397,14 @@ QString CDownload::OfflineSourcePath(const QString& fileName) const
 
 bool CDownload::OfflineFileExists(const QString& fileName) const { return !OfflineSourcePath(fileName).isEmpty(); }
 
-bool CDownload::OfflineCopyFile(const QString& fileName, const QString& targetPath) const
+bool CDownload::OfflineCopyFile(const QString& fileName, const QString& targetPath, qint64 sizeLimit,
+                                bool exactSize) const
 {
     const QString source = OfflineSourcePath(fileName);
-    return !source.isEmpty() && CopyFileForced(source, targetPath);
+    if (source.isEmpty())
+        return false;
+    const qint64 size = QFileInfo(source).size();
+    if (sizeLimit >= 0 && (size > sizeLimit || (exactSize && size != sizeLimit)))
+        return false;
+    return CopyFileForced(source, targetPath);
 }

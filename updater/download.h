@@ -14,7 +14,8 @@
 // says so, and then without a login. The login and the proxy password are kept in memory only.
 //
 // A run (Work) trusts a fetched table only when its ".sig" verifies with the installation's
-// public key and every record carries a SHA-256; each fetched file must match its CRC-32 and
+// public key, its header names its kind and the installation's market with a serial no lower
+// than that of the installed table, and every record carries a SHA-256; each fetched file must match its CRC-32 and
 // then its SHA-256. Files are installed all or nothing: each is first copied beside its target
 // and flushed, then the targets are swapped in with the old files kept as backups until every
 // one is in place; any failure puts the old installation back.
@@ -84,13 +85,16 @@ public:
     bool HttpObjectExists(const QString& objectName);
     // Fetches the object into targetPath. True only when the server answered 200 and the whole
     // body arrived as announced; otherwise false with nothing written (a previous target
-    // stays), also on a stop request, which is looked at between blocks. With a progress factor
+    // stays), also on a stop request, which is looked at between blocks. With sizeLimit at 0 or
+    // above no more than that many bytes are ever written: the block that would pass it ends
+    // the transfer (false); with exactSize a shorter body is refused too. With a progress factor
     // (percent per byte, 0 for none) each block raises *runBytes, lowers *remainingKb (never
     // below 0; in kilobytes of 1024 bytes) and writes it "%.1f KB" into the status of the step
     // row whose action begins with rowAction; the bar moves only when its whole percentage
     // rises. *runBytes is stored back only with a factor; either pointer may be null.
     bool HttpDownloadFile(const QString& objectName, const QString& targetPath, double progressFactor,
-                          qint64* runBytes, const QString& rowAction, double* remainingKb);
+                          qint64* runBytes, const QString& rowAction, double* remainingKb, qint64 sizeLimit = -1,
+                          bool exactSize = false);
     // Closes the run's handle; the next HttpConnect opens a new one.
     void HttpClose();
 
@@ -98,8 +102,10 @@ public:
     // without regard to case); empty when refused or missing.
     QString OfflineSourcePath(const QString& fileName) const;
     bool OfflineFileExists(const QString& fileName) const;
-    // CopyFileForced from the kit's file to target; false when refused, missing or failed.
-    bool OfflineCopyFile(const QString& fileName, const QString& targetPath) const;
+    // CopyFileForced from the kit's file to target; false when refused, missing or failed, or
+    // when the kit's file is longer than sizeLimit (0 or above; with exactSize, of another size).
+    bool OfflineCopyFile(const QString& fileName, const QString& targetPath, qint64 sizeLimit = -1,
+                         bool exactSize = false) const;
 
     // The installation check over the run's download names: each installed table reloaded and
     // each of its files compared with its CRC-32 (and the probe files with their product
@@ -142,7 +148,9 @@ private:
     struct SRun;
     int RunTables(SRun& run);
     int FetchTable(const QString& serverTable, const QString& target);
-    bool LoadVerifiedTable(const QString& path, CFileTable& table) const;
+    bool LoadVerifiedTable(const QString& path, const QString& kind, CFileTable& table) const;
+    // The serial of the installed table when it still verifies as a table of that kind; 0 else.
+    qint64 InstalledSerial(const QString& installedTable, const QString& kind) const;
     int DownloadAndInstall(SRun& run);
     bool InstallAll(const SRun& run, CFileTable& installList);
     void WaitForProgramEnd();

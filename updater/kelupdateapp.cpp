@@ -6,6 +6,7 @@
 #include "platform/settings.h"
 #include "updater/regaccess.h"
 #include "updater/texttable.h"
+#include "updater/updaterun.h"
 
 #include <QDir>
 #include <algorithm>
@@ -105,6 +106,14 @@ QString CKelUpdateApp::GetInstallationFolder() const
 
 QString CKelUpdateApp::ReadPassword(const QString& valueName) const
 {
+    // Elevated, the user's secret store is out of reach and a value in the clear is a file that
+    // user may have written: a password that is set is asked for instead.
+    if (InvokingUid() >= 0) {
+        const std::optional<QString> stored = settings::ReadKeyValue(GetSettingsKey(), valueName);
+        if (!stored || stored->isEmpty() || !GetUpdateWindows())
+            return {};
+        return GetUpdateWindows()->AskPassword(valueName).value_or(QString());
+    }
     return platform::ReadProtectedValue(GetSettingsKey(), valueName, {m_strMarketKey, m_strAppName, valueName});
 }
 

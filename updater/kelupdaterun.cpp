@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <climits>
@@ -23,6 +24,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -197,6 +199,68 @@ long InvokingUid()
     return ok && uid >= 0 && uid <= long(INT_MAX) ? uid : -1;
 }
 
+namespace {
+// The path, from the home folder down to it (as far as it exists), holds no link and belongs
+// to the user.
+bool OwnedByUserBelow(const QString& home, const QString& path, uid_t uid)
+{
+    QString part = QDir::cleanPath(home);
+    const QString rest = QDir(part).relativeFilePath(QDir::cleanPath(path));
+    if (rest.startsWith(QLatin1String("..")))
+        return false;
+    QStringList parts = rest == QLatin1String(".") ? QStringList() : rest.split(u'/', Qt::SkipEmptyParts);
+    for (qsizetype i = -1; i < parts.size(); ++i) {
+        if (i >= 0)
+            part += u'/' + parts[i];
+        struct stat st {};
+        if (::lstat(QFile::encodeName(part).constData(), &st) != 0)
+            return errno == ENOENT; // what does not exist yet is made by the user's rights below
+        if (S_ISLNK(st.st_mode) || st.st_uid != uid)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+bool AdoptInvokingUser(long uid)
+{
+    struct passwd pw {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (uid < 0 || ::getpwuid_r(uid_t(uid), &pw, buffer.data(), buffer.size(), &found) != 0 || !found)
+        return false;
+    const QString home = QFile::decodeName(pw.pw_dir);
+    const QString config = home + QStringLiteral("/.config");
+    const QString data = home + QStringLiteral("/.local/share");
+    const QString settingsFile = config + QStringLiteral("/Tarvello/Tarvello.ini");
+    if (!QDir::isAbsolutePath(home) || !OwnedByUserBelow(home, settingsFile, uid_t(uid))
+        || !OwnedByUserBelow(home, config + QStringLiteral("/Norvellia"), uid_t(uid))
+        || !OwnedByUserBelow(home, config + QStringLiteral("/user-dirs.dirs"), uid_t(uid))) {
+        qWarning("The files of user %ld are not that user's own; the update does not run", uid);
+        return false;
+    }
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", pw.pw_dir);
+    // The documents folder, and what lies in it, must not lead elsewhere either: the run writes
+    // there as root.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    bool documentsOwn = OwnedByUserBelow(home, documents, uid_t(uid));
+    for (const QFileInfo& entry : QDir(documents).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        documentsOwn = documentsOwn && OwnedByUserBelow(home, entry.filePath(), uid_t(uid));
+    if (!documentsOwn) {
+        qputenv("HOME", oldHome);
+        qWarning("The documents folder of user %ld is not that user's own; the update does not run", uid);
+        return false;
+    }
+    qputenv("USER", pw.pw_name);
+    qputenv("LOGNAME", pw.pw_name);
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+    settings::UnbindProfile();
+    settings::SetFilePath(QString());
+    return true;
+}
+
 QString LastUpdateText(const QDate& date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
 
 bool CKelUpdateApp::InitInstance(const QStringList& arguments)
@@ -205,9 +269,14 @@ bool CKelUpdateApp::InitInstance(const QStringList& arguments)
         return false;
     IUpdateWindows& ui = *g_pWindows;
 
-    // pkexec starts its program in another folder: the updater lies in the installation.
-    if (InvokingUid() >= 0 && QCoreApplication::instance())
-        QDir::setCurrent(QCoreApplication::applicationDirPath());
+    // pkexec starts its program in another folder: the updater lies in the installation. The
+    // run is the invoking user's, with that user's settings and folders.
+    if (InvokingUid() >= 0) {
+        if (!AdoptInvokingUser(InvokingUid()))
+            return false;
+        if (QCoreApplication::instance())
+            QDir::setCurrent(QCoreApplication::applicationDirPath());
+    }
 
     // 1. One run at a time for the user and the installation (the current folder).
     const QString current = QDir::currentPath();

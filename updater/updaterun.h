@@ -46,6 +46,13 @@ public:
     virtual void SetProgressCancelHandler(std::function<void()> handler) = 0;
     // Hides and destroys the progress dialog; whether it was visible before.
     virtual bool DestroyProgress() = 0;
+    // Asks the user for the password of a settings value ("HTTP Server Password", ...), shown
+    // hidden; nullopt when the user declines. The answer is kept in memory only.
+    virtual std::optional<QString> AskPassword(const QString& valueName)
+    {
+        Q_UNUSED(valueName);
+        return std::nullopt;
+    }
 };
 
 // The worker's arguments, in the order the run hands them over.
@@ -86,6 +93,12 @@ int UpdaterMessageBox(const QString& text, int type);
 // The uid of the user who asked pkexec to run this process as root; -1 when the process is not
 // running that way.
 long InvokingUid();
+// Makes the run that user's: HOME, USER, LOGNAME and the XDG configuration and data folders
+// name the user's own, so that the settings file, the documents folder and the data folder are
+// the user's, never root's; the settings are read afresh. False, nothing changed, when the
+// user is unknown, or the home folder or the user's settings file is not the user's own (a
+// link or another owner anywhere from the home folder down).
+bool AdoptInvokingUser(long uid);
 
 // "Last Update" for the date: "%d/%m/%Y" (07/03/2015).
 QString LastUpdateText(const QDate& date);

@@ -5,6 +5,7 @@
 
 #include "core/checksum.h"
 #include "core/filetable.h"
+#include "core/installjournal.h"
 #include "core/paths.h"
 #include "core/singleinstance.h"
 #include "core/tablesignature.h"
@@ -42,9 +43,6 @@ constexpr int kBringForwardMs = 500;
 
 const QString kDownloadFolder = QStringLiteral("_download");
 const QString kAddinsFolder = QStringLiteral("addins");
-// Beside a target while it is swapped: the new content, then the old one until all are in.
-const QString kNewSuffix = QStringLiteral(".morvady-new");
-const QString kOldSuffix = QStringLiteral(".morvady-old");
 
 QString Text(int id)
 {
@@ -136,10 +134,10 @@ bool WriteTemporary(const QString& source, const QString& temp, const QString& t
 // One file of the installation on its way in.
 struct SPlacement {
     QString installPath;
+    QString source; // its file in "_download"
     QString target;
     QString temp;
-    bool existed = false; // an old file was kept under the backup name
-    bool placed = false;  // the new file is in place
+    bool existed = false; // an old file is there, kept under the backup name during the swap
 };
 } // namespace
 
@@ -199,6 +197,8 @@ bool CDownload::Start(const QString& source, quint32 ftpPort, const QString& log
 
 void CDownload::Work(quintptr)
 {
+    // An installation that an earlier run left half done is made whole before anything is read.
+    RecoverInstallation(m_strInstallFolder);
     SRun run;
     const int code = RunTables(run);
     Finish(run, code);
@@ -326,8 +326,15 @@ int CDownload::RunTables(SRun& run)
         if (const int code = FetchTable(serverTable, fetched); code != 0)
             return code;
         CFileTable source;
-        if (!LoadVerifiedTable(fetched, source))
+        const QString kind = TableKindOf(serverTable);
+        if (!LoadVerifiedTable(fetched, kind, source))
             return Refused(serverTable);
+        // An older table, validly signed, must not take an installation back.
+        if (source.GetHeader().nSerial < InstalledSerial(installedTable, kind)) {
+            qWarning("%s: serial %lld is below that of the installed table", qPrintable(serverTable),
+                     source.GetHeader().nSerial);
+            return Refused(serverTable);
+        }
 
         if (m_bRepair && installedTable.contains(QLatin1String("hft-vantrix.txt"), Qt::CaseInsensitive))
             installedValid.Clear(); // every instrument file again
@@ -360,34 +367,58 @@ int CDownload::RunTables(SRun& run)
 int CDownload::FetchTable(const QString& serverTable, const QString& target)
 {
     const QString signature = TableSignaturePath(serverTable);
+    // A table and its signature are capped: a source cannot fill the disk through them.
     if (m_bOffline) {
-        if (!OfflineCopyFile(serverTable, target)) {
+        if (!OfflineFileExists(serverTable)) {
             SetStatus(QStringLiteral("Create '_download' folder failed"));
             return ErrorRow(-3, QStringLiteral(" l-623"));
         }
-        return OfflineCopyFile(signature, TableSignaturePath(target)) ? 0 : Refused(signature);
+        if (!OfflineCopyFile(serverTable, target, kMaxTableFileSize))
+            return Refused(serverTable);
+        return OfflineCopyFile(signature, TableSignaturePath(target), kTableSignatureSize, true) ? 0
+                                                                                              : Refused(signature);
     }
     if (!HttpObjectExists(serverTable)) {
         m_bHttp = false;
         return ErrorRow(-10, QStringLiteral(" HTTP connection failed(l-452)"));
     }
-    if (!HttpDownloadFile(serverTable, target, 0, nullptr, QString(), nullptr)) {
+    if (!HttpDownloadFile(serverTable, target, 0, nullptr, QString(), nullptr, kMaxTableFileSize)) {
         m_bHttp = false;
         return ErrorRow(-10, QStringLiteral(" l-557"));
     }
     if (!HttpObjectExists(signature))
         return Refused(signature);
-    if (!HttpDownloadFile(signature, TableSignaturePath(target), 0, nullptr, QString(), nullptr)) {
+    if (!HttpDownloadFile(signature, TableSignaturePath(target), 0, nullptr, QString(), nullptr, kTableSignatureSize,
+                          true)) {
         m_bHttp = false;
         return ErrorRow(-10, QStringLiteral(" l-557"));
     }
     return 0;
 }
 
-bool CDownload::LoadVerifiedTable(const QString& path, CFileTable& table) const
+namespace {
+// The market whose tables this installation takes.
+QString InstallationMarket()
+{
+    const CKelUpdateApp* app = GetKelUpdateApp();
+    return app ? app->GetMarketKey() : QString();
+}
+} // namespace
+
+qint64 CDownload::InstalledSerial(const QString& installedTable, const QString& kind) const
 {
     const QByteArray key = ReadTablePublicKey(m_strInstallFolder);
-    if (key.isEmpty() || !table.LoadSigned(path, key))
+    CFileTable table;
+    if (key.isEmpty() || !QFileInfo::exists(installedTable)
+        || !table.LoadSigned(installedTable, key, kind, InstallationMarket()))
+        return 0;
+    return table.GetHeader().nSerial;
+}
+
+bool CDownload::LoadVerifiedTable(const QString& path, const QString& kind, CFileTable& table) const
+{
+    const QByteArray key = ReadTablePublicKey(m_strInstallFolder);
+    if (key.isEmpty() || !table.LoadSigned(path, key, kind, InstallationMarket()))
         return false;
     for (bool end = table.GetFirst(); !end; end = table.GetNext()) {
         const CFileTable::SRecord& record = table.GetCurrent();
@@ -474,11 +505,11 @@ int CDownload::DownloadAndInstall(SRun& run)
         const QString target = run.downloadFolder + u'/' + QString::number(++n);
         bool ok;
         if (m_bOffline) {
-            ok = OfflineCopyFile(record.szFileName, target);
+            ok = OfflineCopyFile(record.szFileName, target, record.nSize, true);
             bytes += record.nSize;
             c.kb = std::max(0.0, c.kb - record.nSize / 1024.0);
         } else {
-            ok = HttpDownloadFile(record.szFileName, target, factor, &bytes, Text(c.textId), &c.kb);
+            ok = HttpDownloadFile(record.szFileName, target, factor, &bytes, Text(c.textId), &c.kb, record.nSize, true);
             if (!ok)
                 m_bHttp = false;
         }
@@ -581,32 +612,11 @@ void CDownload::WaitForProgramEnd()
 bool CDownload::InstallAll(const SRun& run, CFileTable& installList)
 {
     std::vector<SPlacement> placements;
-    QStringList madeFolders; // in the order made, the deepest last
+    QStringList madeFolders;  // from the top down
+    QStringList folderOwners; // the install path that first needs each of them
     QString failedPath;
 
-    const auto rollBack = [&] {
-        for (auto it = placements.rbegin(); it != placements.rend(); ++it) {
-            const QByteArray target = QFile::encodeName(it->target);
-            const QByteArray backup = QFile::encodeName(it->target + kOldSuffix);
-            if (it->placed) {
-                if (it->existed)
-                    ::rename(backup.constData(), target.constData());
-                else
-                    ::unlink(target.constData());
-            } else {
-                if (it->existed)
-                    ::unlink(backup.constData());
-                ::unlink(QFile::encodeName(it->temp).constData());
-            }
-        }
-        for (auto it = madeFolders.crbegin(); it != madeFolders.crend(); ++it)
-            QDir().rmdir(*it);
-        SetStatus(QStringLiteral(" Failed to transfer file : ") + failedPath);
-        return false;
-    };
-
-    // Phase one: every new content beside its target, flushed; nothing of the installation
-    // changes yet.
+    // Where every file goes and which folders are missing; nothing changes yet.
     for (bool end = installList.GetFirst(); !end; end = installList.GetNext()) {
         const CFileTable::SRecord& record = installList.GetCurrent();
         QString path = record.szInstallPath;
@@ -615,68 +625,116 @@ bool CDownload::InstallAll(const SRun& run, CFileTable& installList)
         failedPath = record.szInstallPath;
         SPlacement p;
         p.installPath = record.szInstallPath;
+        p.source = run.downloadFolder + u'/' + record.szFileName;
         p.target = ResolvePath(path);
-        if (p.target.isEmpty())
-            return rollBack();
-        p.temp = QFileInfo(p.target).absolutePath() + QStringLiteral("/.") + QFileInfo(p.target).fileName() + kNewSuffix;
-
-        // Every missing folder level, from the top down.
+        if (p.target.isEmpty()) {
+            SetStatus(QStringLiteral(" Failed to transfer file : ") + failedPath);
+            return false;
+        }
+        p.target = QDir::cleanPath(QFileInfo(p.target).absoluteFilePath());
+        p.temp = InstallTempPath(p.target);
+        struct stat st {};
+        p.existed = ::lstat(QFile::encodeName(p.target).constData(), &st) == 0;
         QStringList missing;
         for (QString folder = QFileInfo(p.target).absolutePath(); !QFileInfo::exists(folder);
              folder = QFileInfo(folder).absolutePath())
             missing.prepend(folder);
         for (const QString& folder : missing) {
-            if (!QDir().mkdir(folder)) {
-                if (m_pProgress)
-                    m_pProgress->ReportFolderNotCreated(folder);
-                return rollBack();
+            if (!madeFolders.contains(folder)) {
+                madeFolders.append(folder);
+                folderOwners.append(p.installPath);
             }
-            madeFolders.append(folder);
         }
+        placements.push_back(p);
+    }
+
+    // The journal comes first, so that a kill at any later point can be undone or finished.
+    CInstallJournal journal(m_strInstallFolder);
+    std::vector<CInstallJournal::SEntry> entries;
+    for (const SPlacement& p : placements)
+        entries.push_back({p.target, p.existed});
+    const auto rollBack = [&] {
+        journal.RollBack();
+        journal.Remove();
+        SetStatus(QStringLiteral(" Failed to transfer file : ") + failedPath);
+        return false;
+    };
+    if (!journal.Begin(entries, madeFolders)) {
+        failedPath = CInstallJournal(m_strInstallFolder).Path();
+        journal.Remove();
+        SetStatus(QStringLiteral(" Failed to transfer file : ") + failedPath);
+        return false;
+    }
+
+    // Phase one: every new content beside its target, flushed; nothing of the installation
+    // changes yet.
+    for (qsizetype i = 0; i < madeFolders.size(); ++i) {
+        if (!QDir().mkdir(madeFolders[i])) {
+            if (m_pProgress)
+                m_pProgress->ReportFolderNotCreated(madeFolders[i]);
+            failedPath = folderOwners[i];
+            return rollBack();
+        }
+        InstallStepDone();
+    }
+    for (const SPlacement& p : placements) {
+        failedPath = p.installPath;
         if (const QString folder = QFileInfo(p.target).absolutePath(); !QFileInfo(folder).isDir()) {
             if (m_pProgress)
                 m_pProgress->ReportFolderNotCreated(folder); // a file has the folder's name
             return rollBack();
         }
-
-        const QString source = run.downloadFolder + u'/' + record.szFileName;
         for (;;) {
-            if (!QFileInfo(p.target).isDir() && WriteTemporary(source, p.temp, p.target))
+            if (!QFileInfo(p.target).isDir() && WriteTemporary(p.source, p.temp, p.target))
                 break;
             if (!m_pProgress || m_pProgress->AskFileInUse(p.target) != IDRETRY)
                 return rollBack();
         }
-        placements.push_back(p);
+        InstallStepDone();
     }
+    // What the user cleared on a retry has no old file any more: the journal must say so.
+    bool changed = false;
+    for (qsizetype i = 0; i < qsizetype(placements.size()); ++i) {
+        struct stat st {};
+        placements[i].existed = ::lstat(QFile::encodeName(placements[i].target).constData(), &st) == 0;
+        changed = changed || placements[i].existed != entries[i].existed;
+        entries[i].existed = placements[i].existed;
+    }
+    if (changed && !journal.Begin(entries, madeFolders))
+        return rollBack();
+    if (!journal.SetState(CInstallJournal::EState::Swapping))
+        return rollBack();
 
     // Phase two: each old file kept under its backup name, the new one renamed over it.
     for (SPlacement& p : placements) {
         failedPath = p.installPath;
         const QByteArray target = QFile::encodeName(p.target);
-        const QByteArray backup = QFile::encodeName(p.target + kOldSuffix);
+        const QByteArray backup = QFile::encodeName(InstallBackupPath(p.target));
         for (;;) {
-            struct stat st {};
-            p.existed = ::lstat(target.constData(), &st) == 0;
             bool ok = true;
             if (p.existed) {
                 ::unlink(backup.constData());
                 ok = ::link(target.constData(), backup.constData()) == 0;
+                InstallStepDone();
             }
             if (ok && ::rename(QFile::encodeName(p.temp).constData(), target.constData()) == 0) {
-                p.placed = true;
+                InstallStepDone();
                 break;
             }
             if (p.existed)
                 ::unlink(backup.constData());
-            p.existed = false;
+            // A target that went away meanwhile has no old file to put back.
+            struct stat st {};
+            if (p.existed && ::lstat(target.constData(), &st) != 0)
+                return rollBack();
             if (!m_pProgress || m_pProgress->AskFileInUse(p.target) != IDRETRY)
                 return rollBack();
         }
     }
-
-    for (const SPlacement& p : placements)
-        if (p.existed)
-            ::unlink(QFile::encodeName(p.target + kOldSuffix).constData());
+    if (!journal.SetState(CInstallJournal::EState::Committed))
+        return rollBack();
+    journal.Finish();
+    journal.Remove();
     return true;
 }
 
@@ -691,7 +749,11 @@ void CDownload::RunPendingPacks()
         const QByteArray key = ReadTablePublicKey(m_strInstallFolder);
         for (const QString& installedTable : m_lstInstalledTables) {
             CFileTable table;
-            if (key.isEmpty() || !table.LoadSigned(installedTable, key))
+            // An installed table carries the header of the source table it came as.
+            QString kind = TableKindOf(installedTable);
+            if (kind.startsWith(QLatin1String("hft-")))
+                kind.replace(0, 1, u's');
+            if (key.isEmpty() || !table.LoadSigned(installedTable, key, kind, InstallationMarket()))
                 continue;
             for (bool end = table.GetFirst(); !end; end = table.GetNext())
                 trusted.AddRecord(table.GetCurrent());

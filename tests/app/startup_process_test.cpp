@@ -8,12 +8,18 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QCryptographicHash>
+#include <QDate>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <sodium.h>
+
 #include "catalogue/registercatalogue.h"
+#include "core/checksum.h"
 #include "core/database.h"
 #include "core/table.h"
+#include "core/tablesignature.h"
 #include "helpers/testwait.h"
 #include "project/registerproject.h"
 
@@ -306,4 +312,64 @@ TEST_F(StartupProcess, AProjectFileOnTheCommandLineIsCheckedBeforeTheWindowComes
     // A file that is not there: its bare name.
     ASSERT_TRUE(Run({m_Dir.path() + QStringLiteral("/Gone.wbl")})) << m_Log.toStdString();
     EXPECT_TRUE(m_Log.contains(QLatin1String("message 23660: The file Gone.wbl doesn't exist"))) << m_Log.toStdString();
+}
+
+namespace {
+QByteArray Utf16Le(const QString& text)
+{
+    QByteArray out;
+    for (const QChar c : text) {
+        out.append(char(c.unicode() & 0xFF));
+        out.append(char(c.unicode() >> 8));
+    }
+    return out;
+}
+} // namespace
+
+// A "morvady.new" waiting in the installation goes in through Strennix (here a stand-in that
+// records its arguments and moves the file) only when the installed, verified table lists its
+// SHA-256; any other is deleted and the log says why.
+TEST_F(StartupProcess, AWaitingUpdaterGoesInOnlyWithTheListedSha256)
+{
+    ASSERT_GE(sodium_init(), 0);
+    QByteArray publicKey(crypto_sign_PUBLICKEYBYTES, '\0'), secretKey(crypto_sign_SECRETKEYBYTES, '\0');
+    crypto_sign_keypair(reinterpret_cast<unsigned char*>(publicKey.data()),
+                        reinterpret_cast<unsigned char*>(secretKey.data()));
+    WriteFile(m_Install + QStringLiteral("/morvady.pub"), publicKey);
+    const QByteArray listed = "#!/bin/sh\n# the new updater\n";
+    const QString record = m_Dir.path() + QStringLiteral("/strennix.txt");
+    WriteFile(m_Install + QStringLiteral("/strennix"),
+              "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + QFile::encodeName(record) + "'\nmv \"$1\" \"$2\"\n");
+    QFile::setPermissions(m_Install + QStringLiteral("/strennix"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString crc = QStringLiteral("%1").arg(CalcCrc32(listed), 8, 16, QChar(u'0')).toUpper();
+    const QByteArray table =
+        TableHeaderLine({QStringLiteral("sft-qor.txt"), QStringLiteral("DEMO"), 3, QDate(2026, 1, 2)})
+        + Utf16Le(QStringLiteral("morvady.new;morvady.new;1.0.0;%1;1.0.0;01/01/2020-00:00:00;99.99.99;%2;%3\r\n")
+                      .arg(listed.size())
+                      .arg(crc, QString::fromLatin1(QCryptographicHash::hash(listed, QCryptographicHash::Sha256).toHex())));
+    QByteArray sig(crypto_sign_BYTES, '\0');
+    crypto_sign_detached(reinterpret_cast<unsigned char*>(sig.data()), nullptr,
+                         reinterpret_cast<const unsigned char*>(table.constData()), table.size(),
+                         reinterpret_cast<const unsigned char*>(secretKey.constData()));
+    WriteFile(m_Install + QStringLiteral("/hft-qor.txt"), table);
+    WriteFile(m_Install + QStringLiteral("/hft-qor.txt.sig"), sig);
+    const QString updater = m_Install + QStringLiteral("/morvady");
+    const QString waiting = m_Install + QStringLiteral("/morvady.new");
+
+    // Another content: deleted, the old updater stays, Strennix is not started.
+    WriteFile(updater, "#!/bin/sh\n# the old updater\n");
+    WriteFile(waiting, "#!/bin/sh\n# someone else's program\n");
+    ASSERT_TRUE(Run({})) << m_Log.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(waiting));
+    EXPECT_EQ(Read(updater), QByteArray("#!/bin/sh\n# the old updater\n"));
+    EXPECT_TRUE(m_Log.contains(QLatin1String("its SHA-256 is not the one the installed file table lists")))
+        << m_Log.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(record));
+
+    // The listed content: moved in place of the updater beside it.
+    WriteFile(waiting, listed);
+    ASSERT_TRUE(Run({})) << m_Log.toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return Read(updater) == listed; }, 30000)) << m_Log.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(waiting));
+    EXPECT_EQ(Read(record), (waiting + u'\n' + updater + QStringLiteral("\ntrue\n")).toLocal8Bit());
 }

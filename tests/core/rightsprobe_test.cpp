@@ -3,6 +3,7 @@
 #include "platform/fileaccess.h"
 
 #include "helpers/helpercopy.h"
+#include "helpers/rootfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,59 @@ TEST(RightsProbe, FolderNobodyCanCreateInNeedsElevationEvenForRoot)
     EXPECT_FALSE(platform::CanCreateFileIn(QStringLiteral("/proc")));
     EXPECT_TRUE(NeedsElevation(QStringLiteral("/proc/version")));
     EXPECT_TRUE(NeedsElevation(QStringLiteral("/proc/self/status")));
+}
+
+// The program, each folder above it up to "/", and links: only root's own, closed place passes,
+// and the answer is the real path.
+TEST(ElevationTarget, OnlyAProgramInRootsClosedPlacePassesByItsRealPath)
+{
+    std::unique_ptr<QTemporaryDir> dir = MakeRootFolder();
+    if (!dir)
+        GTEST_SKIP() << "needs root and a folder below root's home";
+    const QString base = dir->path();
+    const auto make = [&](const QString& relative, mode_t fileMode, mode_t folderMode, mode_t upperMode) {
+        const QString upper = QDir(base).filePath(relative + QStringLiteral("/up"));
+        const QString folder = upper + QStringLiteral("/bin");
+        QDir().mkpath(folder);
+        const QString program = folder + QStringLiteral("/prog");
+        QFile f(program);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+        f.close();
+        ::chmod(QFile::encodeName(program).constData(), fileMode);
+        ::chmod(QFile::encodeName(folder).constData(), folderMode);
+        ::chmod(QFile::encodeName(upper).constData(), upperMode);
+        return program;
+    };
+    struct Case {
+        const char* name;
+        mode_t file, folder, upper;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"closed", 0755, 0755, 0755, true},
+        {"program writable by the group", 0775, 0755, 0755, false},
+        {"program writable by others", 0757, 0755, 0755, false},
+        {"folder writable by the group", 0755, 0775, 0755, false},
+        {"upper folder writable by others", 0755, 0755, 0777, false},
+        {"upper folder writable by others, sticky", 0755, 0755, 01777, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString program = make(QString::number(n++), c.file, c.folder, c.upper);
+        EXPECT_EQ(ElevationTarget(program), c.passes ? program : QString());
+    }
+
+    const QString good = make(QStringLiteral("good"), 0755, 0755, 0755);
+    const QString link = QDir(base).filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QFile::link(good, link));
+    EXPECT_EQ(ElevationTarget(link), good);
+    EXPECT_EQ(ElevationTarget(QDir(base).filePath(QStringLiteral("missing"))), QString());
+    // Someone else's program, however closed its place.
+    const QString foreign = make(QStringLiteral("foreign"), 0755, 0755, 0755);
+    ASSERT_EQ(::chown(QFile::encodeName(foreign).constData(), 65534, 65534), 0);
+    EXPECT_EQ(ElevationTarget(foreign), QString());
 }
 
 } // namespace

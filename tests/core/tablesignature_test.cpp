@@ -35,9 +35,13 @@ QByteArray Flipped(QByteArray bytes, qsizetype at)
     return bytes;
 }
 
-QByteArray TableBytes()
+const QString kKind = QStringLiteral("sft-tarvello.txt");
+
+// A table of one record, with a header of the kind and market (none when the market is null).
+QByteArray TableBytes(const QString& market = QStringLiteral("XX"), const QString& kind = kKind, qint64 serial = 1)
 {
-    return Utf16File(QStringLiteral("tarvello.exe;tarvello.exe;4.4.3.0;1234;4.0.0;17/03/2015-14:05:00;99.99.99;0A1B2C3D\n"));
+    const QByteArray header = market.isNull() ? QByteArray() : TableHeaderLine({kind, market, serial, QDate(2026, 5, 4)});
+    return header + Utf16File(QStringLiteral("tarvello.exe;tarvello.exe;4.4.3.0;1234;4.0.0;17/03/2015-14:05:00;99.99.99;0A1B2C3D\n"));
 }
 
 TEST(TableSignature, VerifiesOnlyTheSignedBytesWithTheKey)
@@ -88,11 +92,22 @@ TEST(TableSignature, LoadSignedRefusesAnUnverifiedTableAndKeepsTheOld)
         QByteArray tableBytes;
         QByteArray sig; // null: no signature file
         QByteArray publicKey;
-    } cases[] = {
+    };
+    const QByteArray headless = TableBytes(QString());
+    const QByteArray foreign = TableBytes(QStringLiteral("YY"));
+    const QByteArray otherKind = TableBytes(QStringLiteral("XX"), QStringLiteral("sft-vantrix.txt"));
+    const QByteArray oversized = table + Utf16File(QString(1023, u'/') + u'\n').repeated(2100);
+    ASSERT_GT(oversized.size(), kMaxTableFileSize);
+    const Case cases[] = {
         {"no signature file", table, QByteArray(), key.publicKey},
         {"changed table", Flipped(table, 10), key.Sign(table), key.publicKey},
         {"another key", table, key.Sign(table), other.publicKey},
         {"no key", table, key.Sign(table), QByteArray()},
+        {"a signature of 65 bytes", table, key.Sign(table) + 'x', key.publicKey},
+        {"no header", headless, key.Sign(headless), key.publicKey},
+        {"another market", foreign, key.Sign(foreign), key.publicKey},
+        {"another kind", otherKind, key.Sign(otherKind), key.publicKey},
+        {"a table over the cap", oversized, key.Sign(oversized), key.publicKey},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,7 +116,7 @@ TEST(TableSignature, LoadSignedRefusesAnUnverifiedTableAndKeepsTheOld)
         if (!c.sig.isNull()) {
             ASSERT_TRUE(WriteTestFile(TableSignaturePath(path), c.sig));
         }
-        EXPECT_FALSE(loaded.LoadSigned(path, c.publicKey));
+        EXPECT_FALSE(loaded.LoadSigned(path, c.publicKey, kKind, QStringLiteral("XX")));
         ASSERT_EQ(loaded.GetCount(), 1);
         ASSERT_FALSE(loaded.GetFirst());
         EXPECT_EQ(loaded.GetInstallPath(), QStringLiteral("old"));
@@ -109,12 +124,20 @@ TEST(TableSignature, LoadSignedRefusesAnUnverifiedTableAndKeepsTheOld)
 
     ASSERT_TRUE(WriteTestFile(path, table));
     ASSERT_TRUE(WriteTestFile(TableSignaturePath(path), key.Sign(table)));
-    ASSERT_TRUE(loaded.LoadSigned(path, key.publicKey));
+    ASSERT_TRUE(loaded.LoadSigned(path, key.publicKey, QStringLiteral("SFT-Tarvello.txt"), QStringLiteral("xx")));
     ASSERT_FALSE(loaded.GetFirst());
     EXPECT_EQ(loaded.GetInstallPath(), QStringLiteral("tarvello.exe"));
+    EXPECT_EQ(loaded.GetHeader().nSerial, 1);
+    EXPECT_EQ(loaded.GetHeader().date, QDate(2026, 5, 4));
 }
 
 #ifdef TARVELLO_TABLE_SIGNER
+QByteArray ReadTestFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 int RunSigner(const QStringList& args)
 {
     QProcess p;
@@ -146,17 +169,26 @@ TEST(TableSigner, MakesAKeyPairAndSignsTablesThatLoad)
 
     const QString good = dir.filePath(QStringLiteral("sft-tarvello.txt"));
     const QString bad = dir.filePath(QStringLiteral("sft-broken.txt"));
-    ASSERT_TRUE(WriteTestFile(good, TableBytes()));
+    ASSERT_TRUE(WriteTestFile(good, TableBytes(QString())));
     ASSERT_TRUE(WriteTestFile(bad, Utf16File(QStringLiteral("a;a;4.4.3;0;4.0.0;01/01/2015\n"))));
-    EXPECT_EQ(RunSigner({QStringLiteral("sign"), secret, good}), 0);
-    CFileTable table;
-    EXPECT_TRUE(table.LoadSigned(good, publicKey));
-    EXPECT_EQ(table.GetCount(), 1);
+    // Each signing writes the header anew, one serial higher, and today's date.
+    for (const qint64 serial : {1, 2}) {
+        EXPECT_EQ(RunSigner({QStringLiteral("sign"), secret, QStringLiteral("XX"), good}), 0);
+        CFileTable table;
+        ASSERT_TRUE(table.LoadSigned(good, publicKey, kKind, QStringLiteral("XX")));
+        EXPECT_EQ(table.GetCount(), 1);
+        EXPECT_EQ(table.GetHeader().nSerial, serial);
+        EXPECT_EQ(table.GetHeader().date, QDate::currentDate());
+        EXPECT_FALSE(table.LoadSigned(good, publicKey, kKind, QStringLiteral("YY")));
+    }
 
-    // A table the updater would refuse is not signed.
-    EXPECT_NE(RunSigner({QStringLiteral("sign"), secret, bad}), 0);
+    // A table the updater would refuse is not signed, nor is one without a market.
+    const QByteArray badBytes = ReadTestFile(bad);
+    EXPECT_NE(RunSigner({QStringLiteral("sign"), secret, QStringLiteral("XX"), bad}), 0);
     EXPECT_FALSE(QFile::exists(TableSignaturePath(bad)));
-    EXPECT_NE(RunSigner({QStringLiteral("sign"), keyFolder + QStringLiteral("/morvady.pub"), good}), 0);
+    EXPECT_EQ(ReadTestFile(bad), badBytes);
+    EXPECT_NE(RunSigner({QStringLiteral("sign"), secret, good}), 0);
+    EXPECT_NE(RunSigner({QStringLiteral("sign"), keyFolder + QStringLiteral("/morvady.pub"), QStringLiteral("XX"), good}), 0);
 }
 #endif
 

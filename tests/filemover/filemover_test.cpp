@@ -73,8 +73,7 @@ TEST(StrennixTest, MovesTheNewUpdaterInPlace)
 
     // The target's name as Tarvello writes it, whatever its case; a missing target is made.
     Installation other;
-    const QString upper = other.Path(QStringLiteral("sub/Morvady"));
-    QDir().mkpath(other.Path(QStringLiteral("sub")));
+    const QString upper = other.Path(QStringLiteral("Morvady"));
     EXPECT_EQ(filemover::RunStrennix({other.source, upper, QStringLiteral("true")}, other.dir.path()), 1);
     EXPECT_EQ(Read(upper), QByteArray("new updater"));
 }
@@ -97,6 +96,8 @@ TEST(StrennixTest, RefusesEveryOtherPair)
     QTemporaryDir elsewhere;
     Make(QDir(elsewhere.path()).filePath(QStringLiteral("morvady.new")), "foreign", 0755);
     Make(QDir(elsewhere.path()).filePath(QStringLiteral("passwd")), "keep", 0644);
+    Make(QDir(elsewhere.path()).filePath(QStringLiteral("morvady")), "other updater", 0755);
+    Make(inst.Path(QStringLiteral("sub/morvady")), "sub updater", 0755);
     Make(inst.Path(QStringLiteral("other.new")), "other", 0755);
     QDir().mkpath(inst.Path(QStringLiteral("link")));
     QFile::link(QDir(elsewhere.path()).filePath(QStringLiteral("passwd")), inst.Path(QStringLiteral("link/morvady")));
@@ -122,6 +123,9 @@ TEST(StrennixTest, RefusesEveryOtherPair)
         {"target of another name", inst.source, QDir(elsewhere.path()).filePath(QStringLiteral("passwd")), own},
         {"target is a link", inst.source, inst.Path(QStringLiteral("link/morvady")), own},
         {"target's folder is a link", inst.source, inst.Path(QStringLiteral("outside/morvady")), own},
+        {"target in another folder", inst.source, QDir(elsewhere.path()).filePath(QStringLiteral("morvady")), own},
+        {"target in a sub-folder", inst.source, inst.Path(QStringLiteral("sub/morvady")), own},
+        {"target in the parent", inst.source, QFileInfo(own).absolutePath() + QStringLiteral("/morvady"), own},
         {"source is a link", linkedSource, inst.target, inst.Path(QStringLiteral("linked"))},
         {"own folder named through a link", inst.source, inst.target, inst.Path(QStringLiteral("outside/..")) },
     };
@@ -135,6 +139,8 @@ TEST(StrennixTest, RefusesEveryOtherPair)
     EXPECT_EQ(Read(inst.target), QByteArray("old updater"));
     EXPECT_EQ(Read(QDir(elsewhere.path()).filePath(QStringLiteral("passwd"))), QByteArray("keep"));
     EXPECT_EQ(Read(QDir(elsewhere.path()).filePath(QStringLiteral("morvady.new"))), QByteArray("foreign"));
+    EXPECT_EQ(Read(QDir(elsewhere.path()).filePath(QStringLiteral("morvady"))), QByteArray("other updater"));
+    EXPECT_EQ(Read(inst.Path(QStringLiteral("sub/morvady"))), QByteArray("sub updater"));
 }
 
 // The program itself: its own folder is where it lies; the error goes to standard error.

@@ -1,5 +1,6 @@
 #include "launcher/launcher.h"
 
+#include "helpers/rootfolder.h"
 #include "helpers/testwait.h"
 
 #include <QDir>
@@ -29,17 +30,19 @@ void Make(const QString& path, const QByteArray& bytes, mode_t mode)
     ::chmod(QFile::encodeName(path).constData(), mode);
 }
 
-// Runs the launcher in a fresh installation folder that holds pelvorn's updater, with the
-// probe's answer given; what it would start is recorded, and the paths the probe was asked.
+// Runs the launcher in a fresh installation folder that holds pelvorn's updater (below root's
+// home when the tests run as root), with the probe's answer given; what it would start is
+// recorded, and the paths the probe was asked.
 struct LaunchRun {
-    QTemporaryDir dir;
+    std::unique_ptr<QTemporaryDir> root = MakeRootFolder();
+    std::unique_ptr<QTemporaryDir> dir = root ? std::move(root) : std::make_unique<QTemporaryDir>();
     QStringList probed;
     QList<Start> started;
 
-    void Go(bool probeAnswer)
+    void Go(bool probeAnswer, const QString& programFolder = {})
     {
         launcher::RunPelvorn(
-            dir.path(), dir.path(),
+            dir->path(), programFolder.isEmpty() ? dir->path() : programFolder,
             [this, probeAnswer](const QString& path) {
                 probed.append(path);
                 return probeAnswer;
@@ -49,7 +52,7 @@ struct LaunchRun {
                 return true;
             });
     }
-    QString Path(const QString& name) const { return dir.filePath(name); }
+    QString Path(const QString& name) const { return dir->filePath(name); }
 };
 
 TEST(PelvornTest, WithoutKeyFileStartsNothingButProbesFirst)
@@ -81,21 +84,21 @@ TEST(PelvornTest, ElevatesOnlyWhenAskedAndSafe)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.elevated && ::geteuid() != 0) {
-            std::printf("skipped (needs root to own the updater): %s\n", c.name);
+        LaunchRun run;
+        if (c.elevated && !MakeRootFolder()) {
+            std::printf("skipped (needs root and a folder below root's home): %s\n", c.name);
             continue;
         }
-        LaunchRun run;
         const QString key = run.Path(QStringLiteral("KELDB.Key")); // found without regard to case
         const QString updater = run.Path(QStringLiteral("morvady"));
         Make(key, "ALPHA", 0644);
         Make(updater, "#!/bin/sh\n", c.programMode);
-        ::chmod(QFile::encodeName(run.dir.path()).constData(), c.folderMode);
+        ::chmod(QFile::encodeName(run.dir->path()).constData(), c.folderMode);
         run.Go(c.probe);
         EXPECT_EQ(run.probed, QStringList{key});
         ASSERT_EQ(run.started.size(), 1);
         const Start& s = run.started.first();
-        EXPECT_EQ(s.folder, run.dir.path());
+        EXPECT_EQ(s.folder, run.dir->path());
         if (c.elevated) {
             EXPECT_EQ(s.program, QStringLiteral("/usr/bin/pkexec"));
             EXPECT_EQ(s.arguments, QStringList{updater});
@@ -106,18 +109,34 @@ TEST(PelvornTest, ElevatesOnlyWhenAskedAndSafe)
     }
 }
 
-TEST(PelvornTest, UpdaterBehindALinkIsJudgedByWhereItLies)
+// Pkexec is given the real updater, never the link, and only when the place it lies in is
+// root's alone; a link into a folder others may write starts the updater plainly.
+TEST(PelvornTest, UpdaterBehindALinkIsStartedByItsRealPath)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to own the updater";
+    std::unique_ptr<QTemporaryDir> real = MakeRootFolder();
+    if (!real)
+        GTEST_SKIP() << "needs root and a folder below root's home";
+    const QString updater = real->filePath(QStringLiteral("bin/morvady"));
+    QDir().mkpath(real->filePath(QStringLiteral("bin")));
+    Make(updater, "#!/bin/sh\n", 0755);
+    {
+        LaunchRun run;
+        Make(run.Path(QStringLiteral("keldb.key")), "ALPHA", 0644);
+        QDir().mkpath(run.Path(QStringLiteral("links")));
+        ASSERT_TRUE(QFile::link(updater, run.Path(QStringLiteral("links/morvady"))));
+        run.Go(true, run.Path(QStringLiteral("links")));
+        ASSERT_EQ(run.started.size(), 1);
+        EXPECT_EQ(run.started[0].program, QStringLiteral("/usr/bin/pkexec"));
+        EXPECT_EQ(run.started[0].arguments, QStringList{updater});
+    }
+    // The same updater below a folder that others may write.
+    ::chmod(QFile::encodeName(real->path()).constData(), 0777);
     LaunchRun run;
-    QTemporaryDir elsewhere;
-    const QString real = elsewhere.filePath(QStringLiteral("morvady"));
-    Make(real, "#!/bin/sh\n", 0755);
-    ::chmod(QFile::encodeName(elsewhere.path()).constData(), 0777);
-    ASSERT_TRUE(QFile::link(real, run.Path(QStringLiteral("morvady"))));
-    EXPECT_FALSE(launcher::IsSafeToElevate(run.Path(QStringLiteral("morvady"))));
-    EXPECT_FALSE(launcher::IsSafeToElevate(run.Path(QStringLiteral("missing"))));
+    Make(run.Path(QStringLiteral("keldb.key")), "ALPHA", 0644);
+    run.Go(true, real->filePath(QStringLiteral("bin")));
+    ASSERT_EQ(run.started.size(), 1);
+    EXPECT_EQ(run.started[0].program, updater);
+    EXPECT_TRUE(run.started[0].arguments.isEmpty());
 }
 
 // The real program beside a stand-in updater that records its folder and arguments.

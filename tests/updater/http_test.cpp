@@ -1,6 +1,8 @@
 #include "updater/download.h"
 #include "updater_support.h"
 
+#include "helpers/testwait.h"
+
 #include <QTcpServer>
 
 #include <cstdlib>
@@ -317,4 +319,48 @@ TEST_F(HttpTest, ProxyFromTheSettingOrTheEnvironment)
     EXPECT_TRUE(m_Worker.HttpConnect());
     EXPECT_TRUE(m_Worker.HttpObjectExists(QStringLiteral("big.bin")));
     unsetenv("http_proxy");
+}
+
+// A server that sends more than the record holds is cut off at the record's size: nothing past
+// it is written, nothing of it is kept, and the rest of the answer is never read.
+TEST_F(HttpTest, AnAnswerIsCutOffAtTheRecordsSize)
+{
+    Write(QStringLiteral("www/twelve.bin"), "twelve bytes");
+    StartServer();
+    AimAt();
+    ASSERT_TRUE(m_Worker.HttpConnect());
+    QDir().mkpath(Path(QStringLiteral("_download")));
+    const QString target = Path(QStringLiteral("_download/1"));
+    for (const char* object : {"_huge/twelve.bin", "_long/twelve.bin"}) {
+        SCOPED_TRACE(object);
+        qint64 written = 0;
+        EXPECT_FALSE(m_Worker.HttpDownloadFile(QString::fromLatin1(object), target, 1e-9, &written, QString(), nullptr,
+                                               12, true));
+        EXPECT_LE(written, 12);
+        EXPECT_FALSE(QFileInfo::exists(target));
+    }
+    // The server gave up long before its 256 MiB.
+    QStringList sent;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            sent = m_Server.Requests().filter(QStringLiteral("SENT "));
+            return sent.size() == 2;
+        },
+        30000));
+    for (const QString& line : sent)
+        EXPECT_LT(line.section(u' ', 1).toLongLong(), qint64(64) << 20) << qPrintable(line);
+
+    // The exact size passes; a shorter body than the record's is refused too.
+    struct Case {
+        qint64 limit;
+        bool exact, ok;
+    } cases[] = {{12, true, true}, {12, false, true}, {13, true, false}, {13, false, true}, {11, false, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(m_Worker.HttpDownloadFile(QStringLiteral("twelve.bin"), target, 0, nullptr, QString(), nullptr,
+                                            c.limit, c.exact),
+                  c.ok)
+            << c.limit << c.exact;
+        EXPECT_EQ(QFileInfo::exists(target), c.ok);
+        QFile::remove(target);
+    }
 }

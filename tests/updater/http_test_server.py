@@ -7,6 +7,9 @@ Paths with a meaning of their own (the rest of the path names a file of the fold
   /_short/F      announces F's length, sends half of it and closes
   /_cut/F        sends F in chunks and closes before the last one
   /_slow/F       sends F in pieces of 8 KiB, 20 ms apart
+  /_huge/F       sends F and then zeros up to 256 MiB, chunked without a length; logs
+                 "SENT <bytes>" when it ends
+  /_long/F       the same with the 256 MiB announced as its length
   /_status/N     answers status N
   /_redirect/S/F redirects to scheme S ("http" or "https") of this server, path F
   /_garbage      answers no HTTP at all
@@ -121,6 +124,33 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     time.sleep(0.02)
             except OSError:
                 pass  # the client went away
+            self.close_connection = True
+            return
+        if mode in ("_huge", "_long"):
+            total = 256 << 20
+            self.send_response(200)
+            if mode == "_long":
+                self.send_header("Content-Length", str(total))
+            else:
+                self.send_header("Transfer-Encoding", "chunked")
+            self.end_headers()
+            sent = 0
+            block = data + bytes((1 << 20) - len(data))
+            try:
+                while sent < total:
+                    piece = block[: min(len(block), total - sent)]
+                    if mode == "_huge":
+                        self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
+                    else:
+                        self.wfile.write(piece)
+                    sent += len(piece)
+                    block = bytes(1 << 20)
+                if mode == "_huge":
+                    self.wfile.write(b"0\r\n\r\n")
+                self.wfile.flush()
+            except OSError:
+                pass  # the client went away
+            log(f"SENT {sent}")
             self.close_connection = True
             return
         return self.answer(404, b"unknown mode")

@@ -10,8 +10,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +60,13 @@ struct ScriptedWindows : IUpdateWindows {
     std::function<void()> cancel;
     void SetProgressCancelHandler(std::function<void()> handler) override { cancel = std::move(handler); }
     bool DestroyProgress() override { return progressShown || progressVisibleAtEnd; }
+    QStringList passwordsAsked;
+    std::optional<QString> passwordAnswer;
+    std::optional<QString> AskPassword(const QString& valueName) override
+    {
+        passwordsAsked.append(valueName);
+        return passwordAnswer;
+    }
 };
 
 // A worker that leaves a given result code, recording what it was given.
@@ -403,6 +412,50 @@ TEST_F(UpdateRunTest, ElevatedRestartRunsAsTheInvokingUser)
     qputenv("PKEXEC_UID", "not a user");
     EXPECT_FALSE(app.RunMainProgram());
     qunsetenv("PKEXEC_UID");
+}
+
+// Elevated for a user, the run's settings, documents and data are that user's, and a password
+// is asked for rather than taken from a file the user may have written.
+TEST_F(UpdateRunTest, ElevatedRunTakesTheInvokingUsersFoldersAndAsksForPasswords)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root";
+    const QByteArray names[] = {"HOME", "USER", "LOGNAME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
+    std::vector<std::optional<QByteArray>> saved;
+    for (const QByteArray& name : names)
+        saved.push_back(qEnvironmentVariableIsSet(name.constData()) ? std::optional(qgetenv(name.constData())) : std::nullopt);
+
+    SetKey(QStringLiteral("Morvady"), QStringLiteral("HTTP Server Password"), QStringLiteral("in the clear"));
+    SetKey(QStringLiteral("Morvady"), QStringLiteral("HTTP Gateway Password"), QString());
+    qputenv("PKEXEC_UID", "65534");
+    CKelUpdateApp app;
+    app.m_strMarketKey = QStringLiteral("ALPHA");
+    app.m_strAppName = QStringLiteral("Tarvello");
+    m_Windows.passwordAnswer = QStringLiteral("typed");
+    EXPECT_EQ(app.ReadPassword(QStringLiteral("HTTP Server Password")), QStringLiteral("typed"));
+    EXPECT_EQ(app.ReadPassword(QStringLiteral("HTTP Gateway Password")), QString()); // none set: not asked
+    m_Windows.passwordAnswer.reset();
+    EXPECT_EQ(app.ReadPassword(QStringLiteral("HTTP Server Password")), QString()); // declined
+    EXPECT_EQ(m_Windows.passwordsAsked,
+              (QStringList{QStringLiteral("HTTP Server Password"), QStringLiteral("HTTP Server Password")}));
+
+    struct passwd* pw = ::getpwuid(65534);
+    ASSERT_TRUE(pw);
+    const QString home = QFile::decodeName(pw->pw_dir);
+    ASSERT_TRUE(AdoptInvokingUser(65534));
+    EXPECT_EQ(qgetenv("HOME"), QByteArray(pw->pw_dir));
+    EXPECT_EQ(settings::FilePath(), home + QStringLiteral("/.config/Tarvello/Tarvello.ini"));
+    EXPECT_EQ(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), home + QStringLiteral("/.local/share"));
+    EXPECT_FALSE(AdoptInvokingUser(-1));
+
+    qunsetenv("PKEXEC_UID");
+    for (size_t i = 0; i < saved.size(); ++i) {
+        if (saved[i])
+            qputenv(names[i].constData(), *saved[i]);
+        else
+            qunsetenv(names[i].constData());
+    }
+    settings::SetFilePath(Path(QStringLiteral("registry.ini")));
 }
 
 // The program itself, without a window: "Register" writes the updater's folder into the

@@ -1,5 +1,7 @@
 // Whole runs of the update worker against an offline kit and the local update server.
 #include "core/checksum.h"
+#include "core/installjournal.h"
+#include "core/tablesignature.h"
 #include "core/singleinstance.h"
 #include "updater/download.h"
 #include "updater/fixedwait.h"
@@ -13,6 +15,9 @@
 #include <QThread>
 
 #include <atomic>
+#include <map>
+#include <csignal>
+#include <sys/wait.h>
 #include <thread>
 #include <sodium.h>
 #include <cstdio>
@@ -129,16 +134,23 @@ protected:
                + QStringLiteral(";01/01/2020-00:00:00;99.99.99;") + crc + u';'
                + Hex(QCryptographicHash::hash(content, QCryptographicHash::Sha256)) + QStringLiteral("\r\n");
     }
-    // A source table with its signature.
-    void Publish(const QString& table, const QString& lines)
+    // A source table with its header and signature.
+    void Publish(const QString& table, const QString& lines, qint64 serial = 1,
+                 const QString& market = QStringLiteral("XX"))
     {
-        const QByteArray bytes = Utf16(lines);
-        Write(QStringLiteral("src/") + table, bytes);
+        SignedTable(QStringLiteral("src/") + table, TableKindOf(table), lines, serial, market);
+    }
+    // A table file (a name below the test's folder) with its header and signature.
+    void SignedTable(const QString& name, const QString& kind, const QString& lines, qint64 serial,
+                     const QString& market = QStringLiteral("XX"))
+    {
+        const QByteArray bytes = TableHeaderLine({kind, market, serial, QDate(2026, 1, 2)}) + Utf16(lines);
+        Write(name, bytes);
         QByteArray sig(crypto_sign_BYTES, '\0');
         crypto_sign_detached(reinterpret_cast<unsigned char*>(sig.data()), nullptr,
                              reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size(),
                              reinterpret_cast<const unsigned char*>(m_SecretKey.constData()));
-        Write(QStringLiteral("src/") + table + QStringLiteral(".sig"), sig);
+        Write(name + QStringLiteral(".sig"), sig);
     }
     // A file of the installation with its line in the installed program table.
     QString Installed(const QString& installPath, const QByteArray& content, const char* compat = "1.0.0")
@@ -279,6 +291,14 @@ TEST_F(UpdateWorkTest, FailuresEndWithTheirCodeAndChangeNothing)
     const auto offerOne = [&](const QString& name) {
         return Offer(name, QStringLiteral("data\\keldb.db"), fresh);
     };
+    // A sound, signed table padded with comments to 10 MiB.
+    const auto hugeTable = [&] {
+        QString lines = offerOne(QStringLiteral("f/keldb.db"));
+        const QString comment = QStringLiteral("//") + QString(1000, u'x') + QStringLiteral("\r\n");
+        while (lines.size() < (5 << 20))
+            lines += comment;
+        return lines;
+    };
     const SCase cases[] = {
         {"nothing newer", true, -2,
          [&] { Publish(kProgramTable, Line(QStringLiteral("keldb.db"), QStringLiteral("data\\keldb.db"), "old database")); },
@@ -333,6 +353,31 @@ TEST_F(UpdateWorkTest, FailuresEndWithTheirCodeAndChangeNothing)
                                           .replace(QStringLiteral("f/big.db;"), QStringLiteral("_cut/f/big.db;")));
              ASSERT_TRUE(StartServer());
          }},
+        {"a file answered with 256 MiB", false, -9,
+         [&] {
+             Publish(kProgramTable, offerOne(QStringLiteral("f/keldb.db")).replace(QStringLiteral("f/keldb.db;"), QStringLiteral("_huge/f/keldb.db;")));
+             ASSERT_TRUE(StartServer());
+         }},
+        {"a table of 10 MiB from the kit", true, -11, [&] { Publish(kProgramTable, hugeTable()); }, "Error signature"},
+        {"a table of 10 MiB from the server", false, -10,
+         [&] {
+             Publish(kProgramTable, hugeTable());
+             ASSERT_TRUE(StartServer());
+         },
+         "Error l-557"},
+        {"a signature of 65 bytes from the kit", true, -11,
+         [&] {
+             Publish(kProgramTable, offerOne(QStringLiteral("f/keldb.db")));
+             Write(QStringLiteral("src/") + kProgramTable + QStringLiteral(".sig"), ReadFile(m_strSource + kProgramTable + QStringLiteral(".sig")) + 'x');
+         },
+         "Error signature"},
+        {"a signature of 65 bytes from the server", false, -10,
+         [&] {
+             Publish(kProgramTable, offerOne(QStringLiteral("f/keldb.db")));
+             Write(QStringLiteral("src/") + kProgramTable + QStringLiteral(".sig"), ReadFile(m_strSource + kProgramTable + QStringLiteral(".sig")) + 'x');
+             ASSERT_TRUE(StartServer());
+         },
+         "Error l-557"},
         {"a table not offered", false, -10,
          [&] { ASSERT_TRUE(StartServer()); },
          "Error HTTP connection failed(l-452)"},
@@ -368,6 +413,9 @@ TEST_F(UpdateWorkTest, FailuresEndWithTheirCodeAndChangeNothing)
         {"a record without SHA-256", true, -11,
          [&] { Publish(kProgramTable, offerOne(QStringLiteral("f/keldb.db")).section(u';', 0, 7) + QStringLiteral("\r\n")); },
          "Error signature"},
+        {"a valid table of another market", true, -11,
+         [&] { Publish(kProgramTable, offerOne(QStringLiteral("f/keldb.db")), 1, QStringLiteral("YY")); },
+         "Error signature"},
         {"a path outside the installation", true, -11,
          [&] { Publish(kProgramTable, Offer(QStringLiteral("f/x"), QStringLiteral("..\\outside.txt"), "x")); },
          "Error signature"},
@@ -401,6 +449,28 @@ TEST_F(UpdateWorkTest, FailuresEndWithTheirCodeAndChangeNothing)
         m_pServer.reset();
     }
     EXPECT_FALSE(QFileInfo::exists(m_strInstall + QStringLiteral("../outside.txt")));
+}
+
+// The installed table's serial is the floor: an older table, however validly signed, changes
+// nothing; the same serial (a repair) and a newer one are taken.
+TEST_F(UpdateWorkTest, ATableOlderThanTheInstalledOneIsRefused)
+{
+    const struct {
+        qint64 serial;
+        int code;
+    } cases[] = {{4, -11}, {5, 0}, {6, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.serial);
+        QDir(m_strInstall).removeRecursively();
+        Write(QStringLiteral("inst/morvady.pub"), m_PublicKey);
+        SignedTable(QStringLiteral("inst/hft-qor.txt"), QStringLiteral("sft-qor.txt"),
+                    Installed(QStringLiteral("a.txt"), "old a"), 5);
+        const QByteArray installed = Inst(QStringLiteral("hft-qor.txt"));
+        Publish(kProgramTable, Offer(QStringLiteral("f/a"), QStringLiteral("a.txt"), "new a"), c.serial);
+        EXPECT_EQ(Run(true), c.code);
+        EXPECT_EQ(Inst(QStringLiteral("a.txt")), c.code == 0 ? "new a" : "old a");
+        EXPECT_EQ(Inst(QStringLiteral("hft-qor.txt")) == installed, c.code != 0);
+    }
 }
 
 TEST_F(UpdateWorkTest, UnequalTableListsAreRefused)
@@ -664,6 +734,9 @@ TEST_F(UpdateWorkTest, AFolderWithoutWriteRightsLeavesTheOldInstallation)
         env.insert(QLatin1String(kNoRightsFolder), m_Dir.path());
         env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
         env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        // The child runs the one test it is given, whatever shard this process is.
+        env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+        env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--gtest_also_run_disabled_tests"),
@@ -704,4 +777,110 @@ TEST_F(UpdateWorkTest, DISABLED_RunAsNobodyInTheGivenFolder)
     const int result = Run(true);
     std::printf("\nresult %d asks %d\n", result, m_Progress.asksInUse.load());
     std::fflush(stdout);
+}
+
+namespace {
+// Every file below the folder with its content ("name/" for a folder), links not followed.
+std::map<QString, QByteArray> Snapshot(const QString& folder, bool withDownload = true)
+{
+    std::map<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = QDir(folder).relativeFilePath(path);
+        if (!withDownload && name.startsWith(QLatin1String("_download")))
+            continue;
+        files[name + (it.fileInfo().isDir() ? QStringLiteral("/") : QString())] = ReadFile(path);
+    }
+    return files;
+}
+
+QString Names(const std::map<QString, QByteArray>& files)
+{
+    QStringList names;
+    for (const auto& [name, bytes] : files)
+        names.append(name);
+    return names.join(u' ');
+}
+} // namespace
+
+// The updater killed (SIGKILL, in a forked child) after each step of both phases of the
+// installation; the recovery that every start runs first leaves the files all old or all new,
+// and the next run ends with all new and nothing left behind.
+TEST_F(UpdateWorkTest, AKillAtAnyStepOfTheInstallationLeavesAllOldOrAllNew)
+{
+    const auto setUp = [&] {
+        QDir(m_strInstall).removeRecursively();
+        Write(QStringLiteral("inst/morvady.pub"), m_PublicKey);
+        Write(QStringLiteral("inst/hft-qor.txt"),
+              Utf16(Installed(QStringLiteral("a.txt"), "old a") + Installed(QStringLiteral("data\\b.db"), "old b")));
+    };
+    Publish(kProgramTable, Offer(QStringLiteral("f/a"), QStringLiteral("a.txt"), "new a")
+                               + Offer(QStringLiteral("f/b"), QStringLiteral("data\\b.db"), "new b")
+                               + Offer(QStringLiteral("f/c"), QStringLiteral("doc\\c.txt"), "new c"));
+    setUp();
+    const auto allOld = Snapshot(m_strInstall);
+    ASSERT_EQ(Run(true), 0);
+    const auto allNew = Snapshot(m_strInstall);
+    ASSERT_EQ(allNew.at(QStringLiteral("doc/c.txt")), "new c");
+
+    int kills = 0;
+    for (int step = 1; step < 100; ++step) {
+        SCOPED_TRACE(step);
+        setUp();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int done = 0;
+            SetInstallStepHook([&] {
+                if (++done == step)
+                    ::raise(SIGKILL);
+            });
+            int result = 1;
+            CDownload worker(&result);
+            worker.Prepare(m_strSource, 21, {}, {}, m_strInstall, {kProgramTable}, {InstalledTable()}, &m_Progress,
+                           QStringLiteral("Tarvello"), true, {}, 0, {}, {}, {}, 2, false);
+            worker.Work(0);
+            ::_exit(result == 0 ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (WIFEXITED(status)) {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            break; // every step has been passed
+        }
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        ++kills;
+
+        const EInstallRecovery recovery = RecoverInstallation(m_strInstall);
+        const auto after = Snapshot(m_strInstall, false);
+        EXPECT_TRUE(after == allOld || after == allNew) << qPrintable(Names(after));
+        EXPECT_NE(recovery, EInstallRecovery::Damaged);
+        EXPECT_EQ(RecoverInstallation(m_strInstall), EInstallRecovery::Nothing);
+
+        const int next = Run(true);
+        EXPECT_EQ(next, after == allNew ? -2 : 0);
+        EXPECT_EQ(Snapshot(m_strInstall), allNew) << qPrintable(Names(Snapshot(m_strInstall)));
+    }
+    // Begun, a folder, five waiting files, the swap of three old and two new ones, committed,
+    // five removals and the journal's end: each of them was a place to die.
+    EXPECT_GE(kills, 20);
+}
+
+// A journal that cannot be read: whatever the backups hold goes back, the backups stay and the
+// journal is put aside.
+TEST_F(UpdateWorkTest, ADamagedJournalRestoresFromTheBackupsAndKeepsThem)
+{
+    Write(QStringLiteral("inst/a.txt"), "new a");
+    Write(QStringLiteral("inst/a.txt.morvady-old"), "old a");
+    Write(QStringLiteral("inst/b.txt"), "b");
+    Write(QStringLiteral("inst/.morvady-journal"), "morvady-journal 1\npid 1\nstate swa");
+    EXPECT_EQ(RecoverInstallation(m_strInstall), EInstallRecovery::Damaged);
+    EXPECT_EQ(Inst(QStringLiteral("a.txt")), "old a");
+    EXPECT_EQ(Inst(QStringLiteral("a.txt.morvady-old")), "old a");
+    EXPECT_EQ(Inst(QStringLiteral("b.txt")), "b");
+    EXPECT_FALSE(QFileInfo::exists(m_strInstall + QStringLiteral(".morvady-journal")));
+    EXPECT_TRUE(QFileInfo::exists(m_strInstall + QStringLiteral(".morvady-journal.damaged")));
+    EXPECT_EQ(RecoverInstallation(m_strInstall), EInstallRecovery::Nothing);
 }

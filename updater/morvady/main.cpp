@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -69,6 +71,13 @@ public:
         CDlgFtpBegEnd dlg;
         const int button = dlg.DoModal(mode, titleId, textId);
         return {button, dlg.m_bOffline, dlg.m_bRepair};
+    }
+    std::optional<QString> AskPassword(const QString& valueName) override
+    {
+        bool ok = false;
+        const QString password = QInputDialog::getText(nullptr, GetKelUpdateApp()->LoadLocalizedString(kCaptionText),
+                                                        valueName, QLineEdit::Password, QString(), &ok);
+        return ok ? std::optional<QString>(password) : std::nullopt;
     }
     std::optional<QString> BrowseForFolder(const QString& title) override
     {

@@ -3,8 +3,12 @@
 //   morvady-sign keygen FOLDER       writes FOLDER/morvady.key (secret, owner-only) and
 //                                    FOLDER/morvady.pub (to install beside each program);
 //                                    refuses to replace either
-//   morvady-sign sign KEY TABLE...   writes TABLE.sig beside each table; a table that the
-//                                    updater would refuse is not signed
+//   morvady-sign sign KEY MARKET TABLE...
+//                                    puts the header line (kind = the table's file name,
+//                                    the market key, the serial one above the table's own
+//                                    header or 1 when it has none, today's date) at the head
+//                                    of each table and writes TABLE.sig beside it; a table
+//                                    that the updater would refuse is left as it is
 //
 // The secret key never leaves its file: it is neither printed nor copied elsewhere.
 
@@ -12,6 +16,7 @@
 #include "core/tablesignature.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -75,8 +80,10 @@ bool ReadFile(const QString& path, QByteArray& bytes)
     return file.error() == QFileDevice::NoError;
 }
 
-int SignTables(const QString& keyPath, const QStringList& tables)
+int SignTables(const QString& keyPath, const QString& market, const QStringList& tables)
 {
+    if (market.isEmpty() || market.contains(u';') || market.size() > 10)
+        return Fail(QStringLiteral("%1 is not a market key").arg(market));
     QByteArray key;
     if (!ReadFile(keyPath, key) || key.size() != crypto_sign_SECRETKEYBYTES)
         return Fail(QStringLiteral("%1 is not a secret key made by keygen").arg(keyPath));
@@ -88,8 +95,19 @@ int SignTables(const QString& keyPath, const QStringList& tables)
             result = Fail(QStringLiteral("cannot read %1").arg(path));
             continue;
         }
-        if (!check.LoadData(table, path)) {
+        // The serial goes on from the table's own header: sign the published table again.
+        STableHeader header;
+        const qint64 previous = ReadTableHeader(table, header) ? header.nSerial : 0;
+        header = {TableKindOf(path), market, previous + 1, QDate::currentDate()};
+        table = TableHeaderLine(header) + StripTableHeader(table);
+        if (table.size() > kMaxTableFileSize || !check.LoadData(table, path)) {
             result = Fail(QStringLiteral("%1 is not a valid file table; it is not signed").arg(path));
+            continue;
+        }
+        // The table with its header, then its signature, each written beside and renamed over.
+        QSaveFile tableOut(path);
+        if (!tableOut.open(QIODevice::WriteOnly) || tableOut.write(table) != table.size() || !tableOut.commit()) {
+            result = Fail(QStringLiteral("cannot write %1").arg(path));
             continue;
         }
         unsigned char sig[crypto_sign_BYTES];
@@ -103,7 +121,7 @@ int SignTables(const QString& keyPath, const QStringList& tables)
             result = Fail(QStringLiteral("cannot write %1").arg(TableSignaturePath(path)));
             continue;
         }
-        std::printf("%s\n", qPrintable(TableSignaturePath(path)));
+        std::printf("%s serial %lld\n", qPrintable(TableSignaturePath(path)), header.nSerial);
     }
     sodium_memzero(key.data(), size_t(key.size()));
     return result;
@@ -112,7 +130,7 @@ int SignTables(const QString& keyPath, const QStringList& tables)
 int Usage()
 {
     std::fprintf(stderr, "usage: morvady-sign keygen FOLDER\n"
-                         "       morvady-sign sign SECRET-KEY TABLE...\n");
+                         "       morvady-sign sign SECRET-KEY MARKET TABLE...\n");
     return 2;
 }
 
@@ -127,7 +145,7 @@ int main(int argc, char** argv)
         return Fail(QStringLiteral("the signature library cannot start"));
     if (args.size() == 2 && args[0] == QLatin1String("keygen"))
         return MakeKeyPair(args[1]);
-    if (args.size() >= 3 && args[0] == QLatin1String("sign"))
-        return SignTables(args[1], args.mid(2));
+    if (args.size() >= 4 && args[0] == QLatin1String("sign"))
+        return SignTables(args[1], args[2], args.mid(3));
     return Usage();
 }

@@ -1,0 +1,87 @@
+#pragma once
+// The journal that makes an update's installation all or nothing across a kill or a power
+// loss. Before anything of the installation changes, the updater writes the list of files it
+// will put in place (".morvady-journal" in the installation folder, written beside and renamed
+// over, flushed); the journal then moves through three states, each written the same way:
+//   prepared   the new contents are being written beside their targets ("." + name +
+//              ".morvady-new"); the installation itself is unchanged
+//   swapping   each old file is kept as its backup (target + ".morvady-old") and the new one is
+//              renamed over it
+//   committed  every new file is in place; only the backups remain to be removed
+// Whoever starts next (the updater's run, Tarvello's start) calls RecoverInstallation first: a
+// journal short of "committed" rolls the swap back from the backups, a committed one is
+// finished, and the leftovers it names go. Afterwards there is no journal.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+inline constexpr char kInstallJournalName[] = ".morvady-journal";
+inline constexpr char kInstallNewSuffix[] = ".morvady-new";
+inline constexpr char kInstallOldSuffix[] = ".morvady-old";
+
+// Where a target's new content waits, and where its old content is kept during the swap.
+QString InstallTempPath(const QString& target);
+QString InstallBackupPath(const QString& target);
+
+class CInstallJournal {
+public:
+    enum class EState { Prepared, Swapping, Committed };
+    struct SEntry {
+        QString target;       // absolute path of the installed file
+        bool existed = false; // an old file was there when the journal was begun
+    };
+
+    explicit CInstallJournal(QString installFolder);
+    QString Path() const;
+
+    // Writes the journal anew in state Prepared: the entries and the folders that will be made
+    // (from the top down). False, nothing written, when a path is not absolute, holds a line end
+    // or the file cannot be written and flushed.
+    bool Begin(const std::vector<SEntry>& entries, const QStringList& madeFolders);
+    // The journal written again in the next state; false when it cannot be written.
+    bool SetState(EState state);
+    // Removes the journal (the last step of an installation or a recovery).
+    void Remove();
+
+    // Rolls back what the entries of an uncommitted journal changed: backups renamed over their
+    // targets, new files that had no old one removed, waiting contents and made folders removed.
+    void RollBack() const;
+    // Finishes a committed journal: the backups and any waiting content removed.
+    void Finish() const;
+
+    // Reads the journal; false when it is missing or damaged (a missing "end" line included).
+    bool Read();
+    EState State() const { return m_State; }
+    // The process that wrote the journal read.
+    qint64 WriterPid() const { return m_nPid; }
+
+private:
+    bool Write() const;
+
+    QString m_strFolder;
+    EState m_State = EState::Prepared;
+    std::vector<SEntry> m_Entries;
+    QStringList m_lstFolders;
+    qint64 m_nPid = 0;
+};
+
+// What a recovery found.
+enum class EInstallRecovery {
+    Nothing,    // no journal
+    Busy,       // the process that wrote the journal still runs: left alone
+    RolledBack, // an interrupted installation was undone
+    Finished,   // a committed one was finished
+    Damaged     // a journal that cannot be read: the backups were copied back where their
+                // targets are missing or differ, every backup kept, the journal kept aside
+                // as ".morvady-journal.damaged"; the log says so
+};
+// The recovery every start of the updater and of Tarvello runs before it reads the installation.
+EInstallRecovery RecoverInstallation(const QString& installFolder);
+
+// A test seam: called after every step of an installation that changes the disk, so that a
+// test can end the process there. Null (the default) for none.
+void SetInstallStepHook(std::function<void()> hook);
+void InstallStepDone();
