@@ -44,7 +44,7 @@ constexpr std::array<SSelCategory, CDlgLeftTabSelManager::kCategoryCount> kSelCa
 // The order the dialogs are made in.
 constexpr std::array<int, 16> kSelDialogKeys = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 12, 16, 18};
 constexpr int kIdsBatchSelection = 23877;
-constexpr int kIdsPMAutoHideDelay = 1400; // ms the pressure-maintenance graphs stay out
+constexpr int kPMAutoHideDelayMs = 1400; // ms the pressure-maintenance graphs stay out
 constexpr int kToolsPaneEntryOffset = 5;
 
 const SSelCategory* SelCategory(int category)
@@ -368,7 +368,7 @@ void CDlgLeftTabSelManager::InitToolsPaneSettings()
         record->iAutoHide = pm ? 1 : 0;
         record->bTabVisible[CToolsDockablePane::TabPMGraphs] = pm;
         if (pm)
-            record->iAutoHideDelay = kIdsPMAutoHideDelay;
+            record->iAutoHideDelay = kPMAutoHideDelayMs;
     }
     SetToolsPaneInitialized(true);
 }

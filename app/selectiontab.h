@@ -33,7 +33,7 @@ public:
     virtual int ShowProductCategory(int category) = 0;
     // The individual selection's application type changed (1 heating, 2 cooling, 4 solar).
     virtual void SetApplicationType(int type) = 0;
-    // The key of the dialog shown (product category, +11 in batch mode); -1 when none.
+    // The key of the dialog shown (selection kind 0 to 10, kind + 11 in batch mode); -1 when none.
     virtual int GetCurrentDialogKey() const { return -1; }
     // The preferences of the pressure-maintenance individual dialog (key 8); null while that
     // dialog does not exist.

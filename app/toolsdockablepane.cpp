@@ -1,5 +1,6 @@
 #include "app/toolsdockablepane.h"
 
+#include "app/lefttabbase.h"
 #include "app/lefttabctrl.h"
 #include "app/mainframe.h"
 #include "core/appservices.h"
@@ -94,6 +95,12 @@ bool CToolsDockablePane::Create(const QString& caption)
     SizeHeight(kCreatedHeight);
     OnAfterDock();
     connect(this, &QDockWidget::dockLocationChanged, this, [this] { OnAfterDock(); });
+    // The left tab shown already asked for its record before the pane could take it.
+    int key = -1;
+    const CDlgLTtabctrl* tabs = GetDlgLTtabctrl();
+    CDlgLeftTabBase* tab = tabs ? tabs->GetTabDialog(tabs->GetCurrentTab()) : nullptr;
+    if (tab && tab->GetTabIndex(key))
+        RestoreTabSettings(key);
     return true;
 }
 
