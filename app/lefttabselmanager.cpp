@@ -72,7 +72,7 @@ public:
     {
         setWindowFlags(Qt::Widget);
         AddNotAvailableLine(this, m_strCaption);
-        resize(275, 300);
+        resize(225, 300);
     }
     QString GetDlgCaption() const override { return m_strCaption; }
     void UpdateLeftPaneCaption() override { SetLeftPaneCaption(m_strCaption); }

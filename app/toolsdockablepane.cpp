@@ -75,6 +75,9 @@ bool CToolsDockablePane::Create(const QString& caption)
     SetDlgCtrlID(this, kControlId);
     SetDockFeatures(true);
     setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
+    // The left pane keeps the frame's full height: the tools pane lies under (or over) the views.
+    m_pFrame->setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
+    m_pFrame->setCorner(Qt::TopLeftCorner, Qt::LeftDockWidgetArea);
     m_pFrame->addDockWidget(Qt::BottomDockWidgetArea, this);
 
     m_pStrip = new QToolBar(m_pFrame);
