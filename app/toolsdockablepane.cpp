@@ -24,10 +24,10 @@
 namespace {
 
 constexpr int kIdsToolTabs[CToolsDockablePane::kToolTabCount] = {23509, 23877, 24415};
-constexpr int kCreatedHeight = 200;
-constexpr int kMinHeight = 100;
+constexpr int kPaneCreatedHeight = 200;
+constexpr int kPaneMinHeight = 100;
 // The left pane's tab indices the pane keeps rectangles for.
-constexpr int kLeftTabCount = 4;
+constexpr int kPaneLeftTabCount = 4;
 
 int& SharedAutoHideDelay()
 {
@@ -35,7 +35,7 @@ int& SharedAutoHideDelay()
     return delay;
 }
 
-int HeightOf(const QWidget* w)
+int ShownHeightOf(const QWidget* w)
 {
     return w && !w->isHidden() ? w->height() : 0;
 }
@@ -95,7 +95,7 @@ bool CToolsDockablePane::Create(const QString& caption)
     m_bShown = true;
     m_bCreated = true;
     m_iLastFrameHeight = m_pFrame->height();
-    SizeHeight(kCreatedHeight);
+    SizeHeight(kPaneCreatedHeight);
     OnAfterDock();
     connect(this, &QDockWidget::dockLocationChanged, this, [this] { OnAfterDock(); });
     // The left tab shown already asked for its record before the pane could take it.
@@ -226,14 +226,14 @@ void CToolsDockablePane::OnAfterDock()
 {
     const QRect r = RectInFrame();
     if (!m_bInitialized) {
-        for (int i = 0; i < kLeftTabCount; ++i) {
+        for (int i = 0; i < kPaneLeftTabCount; ++i) {
             m_Rects[i] = r;
             m_Heights[i] = r.height();
             m_FrameSizing[i] = false;
             m_Maximized[i] = false;
         }
         m_bInitialized = true;
-        setMinimumSize(0, kMinHeight);
+        setMinimumSize(0, kPaneMinHeight);
     } else if (m_iCurrentKey >= 0) {
         SizeHeight(m_Heights[m_iCurrentKey]);
     }
@@ -291,7 +291,7 @@ void CToolsDockablePane::ResizeViewArea(bool paneTakesSpace)
         return;
     const QRect stored = GetStoredRect(LeftTabIndex());
     const int divider = style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
-    int h = frame->height() - HeightOf(frame->menuWidget()) - HeightOf(frame->findChild<QStatusBar*>()) - divider;
+    int h = frame->height() - ShownHeightOf(frame->menuWidget()) - ShownHeightOf(frame->findChild<QStatusBar*>()) - divider;
     if (paneTakesSpace)
         h -= stored.height();
     view->resize(stored.width() > 0 ? stored.width() : view->width(), std::max(0, h));
@@ -328,7 +328,7 @@ void CToolsDockablePane::OnFrameSizing(int side, const QRect& newFrame)
     m_iLastFrameHeight = newFrame.height();
     if (!m_bInitialized || !grows || !m_pFrame)
         return;
-    const int available = newFrame.height() - HeightOf(m_pFrame->menuWidget()) - HeightOf(m_pFrame->findChild<QStatusBar*>());
+    const int available = newFrame.height() - ShownHeightOf(m_pFrame->menuWidget()) - ShownHeightOf(m_pFrame->findChild<QStatusBar*>());
     const QRect stored = GetStoredRect(LeftTabIndex());
     SizeHeight(IsMaximized() ? available : std::min(available, stored.height()));
 }

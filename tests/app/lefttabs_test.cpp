@@ -274,6 +274,22 @@ TEST_F(LeftPaneTest, FrameSizingKeepsTheToolsPanesStoredRectangle)
     EXPECT_LE(pane->height(), stored.height());
 }
 
+TEST_F(LeftPaneTest, AdjustHeightMovesOnlyTheEdgeAwayFromTheDock)
+{
+    CToolsDockablePane* pane = m_Frame->GetToolsPane();
+    pane->AdjustHeight(300); // not initialised yet: nothing
+    m_Frame->resize(1000, 800);
+    m_Frame->show();
+    ASSERT_TRUE(m_Frame->CreateToolsPane());
+    QCoreApplication::processEvents();
+    const int bottom = pane->geometry().bottom();
+    const int chrome = pane->height() - pane->GetToolTabs()->height() + pane->GetToolTabs()->tabBar()->height();
+    pane->AdjustHeight(250);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pane->geometry().bottom(), bottom);
+    EXPECT_EQ(pane->height(), 250 + chrome);
+}
+
 TEST_F(LeftPaneTest, TheTabsTakeTheTabFramesShadowAsBackground)
 {
     QPalette palette = Tabs()->palette();

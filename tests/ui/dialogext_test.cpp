@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("DlgPlacementTest");
+const QString kPlacementSection = QStringLiteral("DlgPlacementTest");
 
 class PlacedDialog : public CDialogExt {
 public:
@@ -26,9 +26,9 @@ public:
     bool IsInitialized() const { return m_bInitialized; }
 };
 
-int Value(const char* name)
+int PlacementValue(const char* name)
 {
-    return settings::GetProfileInt(kSection, QLatin1String(name), -12345);
+    return settings::GetProfileInt(kPlacementSection, QLatin1String(name), -12345);
 }
 
 } // namespace
@@ -38,7 +38,7 @@ TEST(DialogExt, PlacementRoundTripsThroughTheProfile)
     QWidget owner;
     owner.setGeometry(100, 50, 400, 300);
     {
-        PlacedDialog dlg(&owner, kSection);
+        PlacedDialog dlg(&owner, kPlacementSection);
         ASSERT_TRUE(dlg.OnInitDialog());
         // Nothing remembered yet: centred on the owner, the size it was made with.
         const QSize outer = dlg.frameGeometry().size();
@@ -47,15 +47,15 @@ TEST(DialogExt, PlacementRoundTripsThroughTheProfile)
         dlg.show();
         dlg.move(120, 90);
         dlg.resize(260, 150);
-        EXPECT_EQ(Value("ScreenXPos"), dlg.frameGeometry().x());
-        EXPECT_EQ(Value("ScreenYPos"), dlg.frameGeometry().y());
-        EXPECT_EQ(Value("DialogWidth"), dlg.frameGeometry().width());
-        EXPECT_EQ(Value("DialogHeight"), dlg.frameGeometry().height());
+        EXPECT_EQ(PlacementValue("ScreenXPos"), dlg.frameGeometry().x());
+        EXPECT_EQ(PlacementValue("ScreenYPos"), dlg.frameGeometry().y());
+        EXPECT_EQ(PlacementValue("DialogWidth"), dlg.frameGeometry().width());
+        EXPECT_EQ(PlacementValue("DialogHeight"), dlg.frameGeometry().height());
     }
-    PlacedDialog again(&owner, kSection);
+    PlacedDialog again(&owner, kPlacementSection);
     again.OnInitDialog();
     again.show();
-    EXPECT_EQ(again.frameGeometry(), QRect(Value("ScreenXPos"), Value("ScreenYPos"), Value("DialogWidth"), Value("DialogHeight")));
+    EXPECT_EQ(again.frameGeometry(), QRect(PlacementValue("ScreenXPos"), PlacementValue("ScreenYPos"), PlacementValue("DialogWidth"), PlacementValue("DialogHeight")));
     EXPECT_EQ(again.size(), QSize(260, 150));
 }
 
@@ -76,10 +76,10 @@ TEST(DialogExt, BadOrLostPlacementValuesFallBack)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        settings::WriteProfileString(kSection, QStringLiteral("ScreenXPos"), c.x);
-        settings::WriteProfileString(kSection, QStringLiteral("ScreenYPos"), c.y);
-        settings::WriteProfileString(kSection, QStringLiteral("DialogWidth"), c.width);
-        PlacedDialog dlg(&owner, kSection);
+        settings::WriteProfileString(kPlacementSection, QStringLiteral("ScreenXPos"), c.x);
+        settings::WriteProfileString(kPlacementSection, QStringLiteral("ScreenYPos"), c.y);
+        settings::WriteProfileString(kPlacementSection, QStringLiteral("DialogWidth"), c.width);
+        PlacedDialog dlg(&owner, kPlacementSection);
         dlg.OnInitDialog();
         const QRect outer = dlg.frameGeometry();
         if (c.outerWidth)
@@ -100,7 +100,7 @@ TEST(DialogExt, WithoutSectionNothingIsRestoredOrWritten)
     EXPECT_FALSE(dlg.IsInitialized());
     EXPECT_EQ(dlg.pos(), QPoint(40, 30));
     dlg.move(60, 70);
-    EXPECT_EQ(Value("ScreenXPos"), -12345);
+    EXPECT_EQ(PlacementValue("ScreenXPos"), -12345);
 }
 
 TEST(DialogExt, LabelsSitOnTheDialogColourAndEditsKeepTheirOwn)
