@@ -146,6 +146,21 @@ TEST_F(SelectionDialogTest, TabOnTheBoundaryStopEntersTheView)
     EXPECT_EQ(m_pView->focusCalls.size(), 2u);
 }
 
+TEST_F(SelectionDialogTest, TheFocusComesBackFromTheViewToTheBoundaryItLeftBy)
+{
+    m_pView->setFocus();
+    m_pDialog->OnRViewSSelLostFocusWithTabKey(true);
+    EXPECT_EQ(QApplication::focusWidget(), m_pDialog->last);
+    m_pView->setFocus();
+    m_pDialog->OnRViewSSelLostFocusWithTabKey(false);
+    EXPECT_EQ(QApplication::focusWidget(), m_pDialog->first);
+    // A hidden dialog does not take it.
+    m_pHost->hide();
+    m_pView->setFocus();
+    m_pDialog->OnRViewSSelLostFocusWithTabKey(false);
+    EXPECT_EQ(QApplication::focusWidget(), m_pView);
+}
+
 TEST_F(SelectionDialogTest, TwoInputChangesResetTheViewOnce)
 {
     m_pDialog->Suggested();
