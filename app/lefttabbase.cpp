@@ -80,7 +80,7 @@ void CDlgLeftTabBase::OnTabActivated(int newIndex, int previousIndex)
     (void)newIndex, (void)previousIndex;
     int key = -1;
     if (CToolsDockablePane* pane = ToolsPaneOfTab(key))
-        pane->ApplyTabSettings(key);
+        pane->RestoreTabSettings(key);
 }
 
 void CDlgLeftTabBase::OnTabChanging(int index)
@@ -88,7 +88,7 @@ void CDlgLeftTabBase::OnTabChanging(int index)
     (void)index;
     int key = -1;
     if (CToolsDockablePane* pane = ToolsPaneOfTab(key))
-        pane->StoreTabSettings(key);
+        pane->SaveTabSettings(key);
 }
 
 QRect CDlgLeftTabBase::GetPageAboveLogo() const

@@ -4,6 +4,7 @@
 #include "app/lefttabinfo.h"
 #include "app/lefttabplaceholders.h"
 #include "app/lefttabproject.h"
+#include "app/lefttabselmanager.h"
 #include "core/appservices.h"
 #include "platform/ui/picturelib.h"
 #include "platform/ui/winmessage.h"

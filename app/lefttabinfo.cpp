@@ -274,13 +274,8 @@ void CDlgLeftTabInfo::InitToolsPaneSettings()
     if (!frame || !frame->GetToolsPane())
         return;
     CToolsDockablePane::STabSettings* record = frame->GetToolsPane()->GetTabSettings(kToolsPaneKey);
-    record->bShown = 0;
-    record->iAlignment = CToolsDockablePane::AlignBottom;
-    record->iAutoHide = 0;
-    record->bTabState = 0;
-    record->bPaneFlag = 1;
-    for (quint8& visible : record->bToolTabVisible)
-        visible = 0;
+    *record = CToolsDockablePane::STabSettings();
+    record->bContextMenu = true;
     SetToolsPaneInitialized(true);
 }
 

@@ -23,11 +23,6 @@ QLabel* AddNotAvailableLine(QWidget* page, const QString& name)
     return label;
 }
 
-CDlgLeftTabSelManager::CDlgLeftTabSelManager(QWidget* parent) : CDlgLeftTabBase(1, 311, parent)
-{
-    AddNotAvailableLine(this, QStringLiteral("Selection"));
-}
-
 CDlgLeftTabSelP::CDlgLeftTabSelP(QWidget* parent) : CDlgLeftTabBase(2, 320, parent)
 {
     AddNotAvailableLine(this, QStringLiteral("Selected products"));
@@ -40,7 +35,8 @@ void CDlgLeftTabSelP::InitToolsPaneSettings()
         return;
     // The tools pane stays hidden while the selected products are shown.
     CToolsDockablePane::STabSettings* record = frame->GetToolsPane()->GetTabSettings(kToolsPaneKey);
-    record->bShown = 0;
+    *record = CToolsDockablePane::STabSettings();
+    record->bContextMenu = true;
     SetToolsPaneInitialized(true);
 }
 

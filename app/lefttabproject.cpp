@@ -182,13 +182,15 @@ void CDlgLeftTabProject::InitToolsPaneSettings()
     if (!frame || !frame->GetToolsPane())
         return;
     CToolsDockablePane::STabSettings* record = frame->GetToolsPane()->GetTabSettings(kToolsPaneKey);
-    record->bShown = 1;
-    record->iAlignment = CToolsDockablePane::AlignBottom;
-    record->iAutoHide = 1;
-    record->bTabState = 0;
-    record->bPaneFlag = 1;
-    record->bToolTabVisible[0] = 1;
-    record->bToolTabVisible[1] = 0;
+    // The calculation output alone, docked with its gripper.
+    record->bVisible = true;
+    record->iAutoHide = 0;
+    record->iGripper = 1;
+    record->bMaximized = false;
+    record->bContextMenu = true;
+    record->bTabVisible[CToolsDockablePane::TabHMCalc] = true;
+    record->bTabVisible[CToolsDockablePane::TabBatch] = false;
+    record->bTabVisible[CToolsDockablePane::TabPMGraphs] = false;
     SetToolsPaneInitialized(true);
 }
 

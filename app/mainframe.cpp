@@ -543,7 +543,7 @@ void CMainFrame::resizeEvent(QResizeEvent* e)
     QMainWindow::resizeEvent(e);
     if (m_pToolsPane) {
         m_pToolsPane->SetFrameSizing(false);
-        m_pToolsPane->OnFrameSizing(height());
+        m_pToolsPane->OnFrameSizing(0, geometry());
     }
     SendMessageToDescendants(this, WM_USER_FRAMESIZED, 0, 0);
 }

@@ -2,6 +2,7 @@
 
 #include "app/mainframe.h"
 #include "app/quorraapp.h"
+#include "app/selectiontab.h"
 #include "app/techparamdefaults.h"
 #include "core/binstream.h"
 #include "core/files.h"
@@ -160,14 +161,12 @@ void CQuorraDoc::NotifyNewDocument()
 
 void CQuorraDoc::StoreSelectionParameters()
 {
-    // The remembered choices of the selection dialogs become the defaults of the next project.
-    CKelDatastruct* project = Project();
-    if (!project)
-        return;
-    if (auto* ind = dynamic_cast<CDS_IndSelParameter*>(project->Get(QStringLiteral("PARAM_INDSEL")).MP))
-        ind->WriteToRegistry();
-    if (auto* batch = dynamic_cast<CDS_BatchSelParameter*>(project->Get(QStringLiteral("PARAM_BATCHSEL")).MP))
-        batch->WriteToRegistry();
+    // The remembered choices of the selection dialogs become the defaults of the next project;
+    // the dialogs write theirs into the project first.
+    if (ISelectionTab* tab = GetSelectionTab())
+        tab->SaveAllSelectionParameters();
+    else
+        WriteSelectionParametersToRegistry();
 }
 
 void CQuorraDoc::AskToSave()

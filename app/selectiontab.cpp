@@ -1,11 +1,47 @@
 #include "app/selectiontab.h"
 
+#include "core/database.h"
+#include "project/batchselparameter.h"
+#include "project/indselparameter.h"
+
 #include <array>
 #include <cstddef>
+#include <map>
 
 namespace {
 ISelectionTab* g_pSelectionTab = nullptr;
+
+std::map<int, SelectionDialogFactory>& SelectionDialogFactories()
+{
+    static std::map<int, SelectionDialogFactory> factories;
+    return factories;
+}
 } // namespace
+
+void RegisterSelectionDialog(int key, SelectionDialogFactory factory)
+{
+    if (factory)
+        SelectionDialogFactories()[key] = std::move(factory);
+    else
+        SelectionDialogFactories().erase(key);
+}
+
+SelectionDialogFactory GetSelectionDialogFactory(int key)
+{
+    const auto it = SelectionDialogFactories().find(key);
+    return it == SelectionDialogFactories().end() ? SelectionDialogFactory() : it->second;
+}
+
+void WriteSelectionParametersToRegistry()
+{
+    CDataBase* project = GetProjectDatabase();
+    if (!project)
+        return;
+    if (auto* ind = dynamic_cast<CDS_IndSelParameter*>(project->Get(QStringLiteral("PARAM_INDSEL")).MP))
+        ind->WriteToRegistry();
+    if (auto* batch = dynamic_cast<CDS_BatchSelParameter*>(project->Get(QStringLiteral("PARAM_BATCHSEL")).MP))
+        batch->WriteToRegistry();
+}
 
 ISelectionTab* GetSelectionTab() { return g_pSelectionTab; }
 

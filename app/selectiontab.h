@@ -8,6 +8,11 @@
 
 #include <QString>
 
+#include <functional>
+
+class CDialogExt;
+class QWidget;
+
 // The preferences of the pressure-maintenance selection (preferences 0 to 10): set, and marked
 // disabled; and the redundancy chosen, by the ID of its PMREDUNDANCY_TAB entry (empty: none).
 class CPMWQPrefs {
@@ -28,12 +33,47 @@ public:
     virtual int ShowProductCategory(int category) = 0;
     // The individual selection's application type changed (1 heating, 2 cooling, 4 solar).
     virtual void SetApplicationType(int type) = 0;
-    // The key of the dialog shown (product category, +11 in batch mode); -1 when none.
+    // The key of the dialog shown (selection kind 0 to 10, kind + 11 in batch mode); -1 when none.
     virtual int GetCurrentDialogKey() const { return -1; }
     // The preferences of the pressure-maintenance individual dialog (key 8); null while that
     // dialog does not exist.
     virtual CPMWQPrefs* GetPMPrefs() const { return nullptr; }
+    // Every selection dialog writes its last-used values into the project, then the project's
+    // selection parameters go to the profile.
+    virtual void SaveAllSelectionParameters() {}
 };
+
+// What the selection tab asks of each dialog it hosts, whatever the dialog's kind. Dialog keys
+// are the selection kinds: 0 to 10 individual, kind + 11 the batch dialog of a kind.
+class ISelectionDialog {
+public:
+    virtual ~ISelectionDialog() = default;
+    // The left pane's title while the dialog is shown.
+    virtual QString GetDlgCaption() const = 0;
+    // The dialog's last-used values into the project's parameter record.
+    virtual void SaveSelectionParameters() {}
+    // The dialog is hidden or the Selection tab is left.
+    virtual void OnHideDialog() {}
+    // The dialog is shown: its focus and the left pane's caption.
+    virtual void UpdateLeftPaneCaption() {}
+    // An inner page (the pressure-maintenance dialog's).
+    virtual void ShowPage(int page) { (void)page; }
+    // The output row being edited is given up (batch dialogs); batchOn as the switch asks.
+    virtual void OnOutputSelectionLost(bool batchOn) { (void)batchOn; }
+    // A batch dialog has an output row selected.
+    virtual bool HasOutputSelection() const { return false; }
+};
+
+// Makes the dialog of a key as a child of the tab; the dialog implements ISelectionDialog.
+using SelectionDialogFactory = std::function<CDialogExt*(QWidget* parent)>;
+// A library installs the dialog of a key before the tab is made; an empty factory removes it.
+void RegisterSelectionDialog(int key, SelectionDialogFactory factory);
+// The installed factory of a key, empty when none.
+SelectionDialogFactory GetSelectionDialogFactory(int key);
+
+// The project's PARAM_INDSEL and PARAM_BATCHSEL, when they exist, write themselves to the
+// profile sections "DlgIndSelection" and "DlgBatchSelection".
+void WriteSelectionParametersToRegistry();
 
 // The installed tab; null before one is installed. Not owned.
 ISelectionTab* GetSelectionTab();

@@ -1,85 +1,157 @@
 #pragma once
 // The bottom tools pane "Hydronic calculation output": a dock with three tool tabs (hydronic
 // calculation output, batch selection, pressure-maintenance graphs) whose shape follows the
-// left tab shown. It keeps one record per left-tab key: each left tab fills its record once,
-// the pane stores its present state into the tab's record when the tab is left and applies the
-// record of the tab that becomes active. Records live while the program runs; nothing is saved.
+// left tab shown. It keeps one record per left-tab key (0 Project, 2 Results, 3 Info, 5 to 15
+// the selection kinds 0 to 10): each left tab fills its record once, the pane stores its state
+// into the record of the tab being left and applies the record of the tab that becomes active.
+// Records live while the program runs; nothing is saved.
 //
-// Invariant: the object exists with the frame, its window only after Create (until then the
-// records are kept and applied later); a record, once made, lives as long as the pane. The
-// three tool tabs always exist (placeholder pages until their output windows land). GUI thread.
+// Auto-hide: the docked pane gives way to a strip on the frame's edge; pointing at the strip
+// slides the pane out, and it slides back once the pointer has been off it for the auto-hide
+// delay (one delay shared by every pane, as the last applied record set it).
+//
+// Invariant: the object exists with the frame, its window only after Create; records are
+// applied and stored only once the pane is initialised (its first docking, in Create). A record,
+// once made, lives as long as the pane. The three tool tabs always exist (placeholder pages
+// until the output windows of the batch selection and the pressure maintenance land).
+// Rectangles are in frame client coordinates, heights in pixels. GUI thread only.
 
 #include <QDockWidget>
+#include <QRect>
+#include <QTimer>
 
 #include <map>
 #include <memory>
 
 class QMainWindow;
 class QTabWidget;
+class QToolBar;
+class QToolButton;
 
 class CToolsDockablePane : public QDockWidget {
     Q_OBJECT
 public:
     static constexpr int kControlId = 318;
     static constexpr int kToolTabCount = 3;
-    // Where the pane docks: alignment 0 the bottom, 1 the top.
-    enum EAlignment : int { AlignBottom = 0, AlignTop = 1 };
+    static constexpr int kDefaultAutoHideDelay = 700;
+    // Tool tabs.
+    enum : int { TabHMCalc = 0, TabBatch = 1, TabPMGraphs = 2 };
 
-    // The record of a left-tab key, in its field order.
+    // The record of a left-tab key.
     struct STabSettings {
-        quint8 bShown = 0;
-        int iAlignment = AlignBottom;
+        bool bVisible = false;
         int iAutoHide = 0;
-        quint8 bTabState = 0;
-        quint8 bPaneFlag = 0;
-        quint8 bToolTabVisible[kToolTabCount] = {0, 0, 0};
-        // Pixels; what the pane is given is kept within the frame (FitHeight).
-        int iHeight = 700;
-        int iActivateTab = 0;
+        int iGripper = 0;
+        bool bMaximized = false;
+        bool bContextMenu = false;
+        bool bTabVisible[kToolTabCount] = {false, false, false};
+        int iAutoHideDelay = kDefaultAutoHideDelay; // ms
+        int iHeightRequest = 0;                     // px of content; 0 = none
     };
 
     explicit CToolsDockablePane(QMainWindow* frame);
     ~CToolsDockablePane() override;
 
-    // Makes the pane's window: the caption, id 318, a visible pane docked at the bottom of the
-    // frame (dockable at the top or bottom only), height 200. False when made already.
+    // Makes the pane's window: the caption, id 318, docked at the bottom of the frame (dockable
+    // at the top or bottom only), height 200, then its first docking initialises it and the
+    // record of the left tab shown is applied. False when made already.
     bool Create(const QString& caption);
     bool HasWindow() const { return m_bCreated; }
+    bool IsInitialized() const { return m_bInitialized; }
 
     // The record of the key, made with its defaults on first asking.
     STabSettings* GetTabSettings(int key);
-    // Null when the key has none.
-    STabSettings* FindTabSettings(int key) const;
-    // Gives the pane the record's alignment, auto-hide, tool-tab visibility, shown state and
-    // height (only the record is kept before the window exists); false when the key has none.
-    bool ApplyTabSettings(int key);
-    // Writes the pane's present state (shown, alignment, tool-tab visibility, height) into the
-    // key's record; false when the key has none.
-    bool StoreTabSettings(int key);
+    // The record of the key with its height request cleared; null before the pane is
+    // initialised or when the key has none.
+    STabSettings* FindTabSettings(int key);
+    // The record as it is, null when the key has none (no side effect).
+    const STabSettings* PeekTabSettings(int key) const;
+    // Writes the pane's state into the key's record; false (nothing written) before the pane is
+    // initialised or when the key has none.
+    bool SaveTabSettings(int key);
+    // Gives the pane the key's record; false (nothing changed) before the pane is initialised or
+    // when the key has none.
+    bool RestoreTabSettings(int key);
     // The key applied last, -1 before the first.
     int GetCurrentKey() const { return m_iCurrentKey; }
 
-    // Set by the frame around its own resizing: the pane then keeps its height.
-    void SetFrameSizing(bool sizing) { m_bFrameSizing = sizing; }
-    bool IsFrameSizing() const { return m_bFrameSizing; }
-    // The frame becomes frameHeight pixels high: the pane's height is limited to fit it.
-    void OnFrameSizing(int frameHeight);
-    // The height a pane may take in a frame of that height: at most half of it, at least 100.
-    static int FitHeight(int height, int frameHeight);
-
-    bool IsAutoHide() const { return m_iAutoHide != 0; }
-    QTabWidget* GetToolTabs() const { return m_pTabs; }
-    // Whether the tool tab is shown (false outside 0..2).
+    // Shows or hides the tool tab (made the current one when shown); exclusive hides the others.
+    void ShowOutputTab(int tab, bool show, bool exclusive);
     bool IsToolTabVisible(int index) const;
+    QTabWidget* GetToolTabs() const { return m_pTabs; }
+
+    // Stretches the pane over the view area (true) or puts it back in its stored rectangle.
+    // Nothing while the frame has no view.
+    void SetMaximized(bool maximized);
+    // The maximised flag of the left pane's current tab.
+    bool IsMaximized() const;
+    // Gives the view the frame's height less the ribbon, status bar and divider, less the
+    // stored pane height when the pane takes space; the stored width.
+    void ResizeViewArea(bool paneTakesSpace);
+    // Makes the pane high enough for content of h pixels below its tabs; the docked edge stays.
+    // The new height is kept for the current key. Nothing before initialisation.
+    void AdjustHeight(int h);
+
+    // Set by the frame around its own resizing: the stored rectangle then keeps its size.
+    void SetFrameSizing(bool sizing);
+    bool IsFrameSizing() const;
+    // The frame is being sized to newFrame (its side as the platform numbers it): only when it
+    // grows taller, the pane takes the stored width and the height it fits.
+    void OnFrameSizing(int side, const QRect& newFrame);
+    // The stored rectangle of a left-pane tab index (empty when none).
+    QRect GetStoredRect(int leftTab) const;
+
+    // Auto-hide mode: the pane gives way to its strip.
+    bool IsAutoHide() const { return m_bAutoHide; }
+    void SetAutoHideMode(bool on);
+    // The strip's pointer: the pane slides out, and back after the delay off it.
+    void SlideOut();
+    void SlideBack();
+    bool IsSlidOut() const { return m_bSlidOut; }
+    QToolBar* GetAutoHideStrip() const { return m_pStrip; }
+    const QTimer& GetSlideBackTimer() const { return m_SlideBack; }
+    // The delay every auto-hidden pane stays out, in ms.
+    static int GetAutoHideDelay();
+    static void SetAutoHideDelay(int ms);
+
+    bool HasGripper() const;
+    bool IsContextMenuAllowed() const { return m_bContextMenu; }
+    // Whether the pane's menu may open at the point (pane coordinates): not over the client
+    // area while the context-menu flag is clear.
+    bool AllowsContextMenuAt(const QPoint& at) const;
+    // The pane is shown: docked and not hidden, or in auto-hide mode.
+    bool IsPaneShown() const;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void ApplyHeight(int height);
+    int LeftTabIndex() const;
+    QRect RectInFrame() const;
+    void OnAfterDock();
+    void SetGripper(bool on);
+    void SetPaneShown(bool shown);
+    void SizeHeight(int height);
+    void SetDockFeatures(bool movable);
 
     QMainWindow* m_pFrame;
     QTabWidget* m_pTabs;
+    QToolBar* m_pStrip = nullptr;
+    QToolButton* m_pStripButton = nullptr;
+    QTimer m_SlideBack;
+    std::map<int, QRect> m_Rects;
+    std::map<int, bool> m_FrameSizing;
+    std::map<int, int> m_Heights;
+    std::map<int, bool> m_Maximized;
     std::map<int, std::unique_ptr<STabSettings>> m_Settings;
     int m_iCurrentKey = -1;
-    int m_iAutoHide = 0;
+    int m_iLastFrameHeight = 0;
     bool m_bCreated = false;
-    bool m_bFrameSizing = false;
+    bool m_bInitialized = false;
+    bool m_bContextMenu = true;
+    bool m_bAutoHide = false;
+    bool m_bShown = false;
+    bool m_bSlidOut = false;
 };

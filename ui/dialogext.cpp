@@ -1,13 +1,56 @@
 #include "ui/dialogext.h"
 
+#include "core/appservices.h"
+#include "platform/settings.h"
+#include "platform/ui/winmessage.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QPalette>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace {
+
+const QString kScreenXPos = QStringLiteral("ScreenXPos");
+const QString kScreenYPos = QStringLiteral("ScreenYPos");
+const QString kDialogWidth = QStringLiteral("DialogWidth");
+const QString kDialogHeight = QStringLiteral("DialogHeight");
 
 QColor& SharedBackground()
 {
     static QColor colour(240, 240, 240);
     return colour;
+}
+
+// The program's main window: the one top-level main window; else the dialog's owner window.
+QWidget* MainWindowFor(const QWidget* dialog)
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(top) && top != dialog)
+            return top;
+    return dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+}
+
+// The rectangle's centre as the platform's integer halving gives it (truncation toward zero).
+QPoint CentredCorner(const QRect& around, const QSize& size)
+{
+    const int left = around.left(), right = around.left() + around.width();
+    const int top = around.top(), bottom = around.top() + around.height();
+    return QPoint((left + right) / 2 - size.width() / 2, (top + bottom) / 2 - size.height() / 2);
+}
+
+bool OnSomeScreen(const QRect& r)
+{
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen->geometry().intersects(r))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -32,13 +75,111 @@ CDialogExt::~CDialogExt() = default;
 
 bool CDialogExt::OnInitDialog()
 {
+    if (m_strSectionName.isEmpty())
+        return true;
+    RestorePlacement();
+    m_bInitialized = true;
     return true;
+}
+
+void CDialogExt::RestorePlacement()
+{
+    // The platform window first, so that the frame around the client area is known.
+    if (isWindow())
+        winId();
+    const QRect outer = frameGeometry();
+    // The frame's thickness: what the outer size has beyond the client size.
+    const QSize frame = outer.size() - size();
+    QPoint corner = outer.topLeft();
+    if (const QWidget* main = MainWindowFor(this))
+        corner = CentredCorner(main->frameGeometry(), outer.size());
+    corner.setX(settings::GetProfileInt(m_strSectionName, kScreenXPos, corner.x()));
+    corner.setY(settings::GetProfileInt(m_strSectionName, kScreenYPos, corner.y()));
+    move(corner);
+    const int width = settings::GetProfileInt(m_strSectionName, kDialogWidth, outer.width());
+    const int height = settings::GetProfileInt(m_strSectionName, kDialogHeight, outer.height());
+    resize(std::max(1, width - frame.width()), std::max(1, height - frame.height()));
+    // A remembered place on a screen that is gone: centred on the owner instead.
+    if (!OnSomeScreen(frameGeometry())) {
+        const QWidget* owner = parentWidget() ? parentWidget()->window() : MainWindowFor(this);
+        const QRect around = owner ? owner->frameGeometry() : QGuiApplication::primaryScreen()->availableGeometry();
+        move(CentredCorner(around, frameGeometry().size()));
+    }
+}
+
+void CDialogExt::moveEvent(QMoveEvent* e)
+{
+    QDialog::moveEvent(e);
+    if (!StoresPlacement())
+        return;
+    const QPoint corner = frameGeometry().topLeft();
+    settings::WriteProfileInt(m_strSectionName, kScreenXPos, corner.x());
+    settings::WriteProfileInt(m_strSectionName, kScreenYPos, corner.y());
+}
+
+void CDialogExt::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    if (!StoresPlacement())
+        return;
+    const QRect outer = frameGeometry();
+    settings::WriteProfileInt(m_strSectionName, kDialogWidth, outer.width());
+    settings::WriteProfileInt(m_strSectionName, kDialogHeight, outer.height());
 }
 
 void CDialogExt::SetBackColor(const QColor&) {}
 
+void CDialogExt::SetBackgroundColor(const QColor& colour)
+{
+    SetBackground(colour);
+    update();
+}
+
+QWidget* CDialogExt::GetDlgItem(int controlId) const
+{
+    const QString name = QString::number(controlId);
+    QWidget* byName = nullptr;
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if (GetDlgCtrlID(child) == controlId)
+            return child;
+        if (!byName && child->objectName() == name)
+            byName = child;
+    }
+    return byName;
+}
+
+void CDialogExt::SetDlgItemTextById(int controlId, int stringId)
+{
+    if (QWidget* item = GetDlgItem(controlId))
+        SetWndTextById(item, stringId);
+}
+
+void CDialogExt::SetWndTextById(QWidget* window, int stringId)
+{
+    if (!window)
+        return;
+    const QString text = AppServices().LoadLocalizedString(stringId);
+    if (auto* label = qobject_cast<QLabel*>(window))
+        label->setText(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(window))
+        button->setText(text);
+    else if (auto* edit = qobject_cast<QLineEdit*>(window))
+        edit->setText(text);
+    else if (auto* group = qobject_cast<QGroupBox*>(window))
+        group->setTitle(text);
+    else
+        window->setWindowTitle(text);
+}
+
+void CDialogExt::SetTitleById(int stringId)
+{
+    setWindowTitle(AppServices().LoadLocalizedString(stringId));
+}
+
 void CDialogExt::SetBackground(const QColor& colour)
 {
+    // Labels, buttons and sliders paint on the window colour; edits and combo boxes on their
+    // base colour, which stays theirs.
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, colour);
     setPalette(palette);

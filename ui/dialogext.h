@@ -1,8 +1,15 @@
 #pragma once
-// The base of the program's dialogs: a QDialog that remembers its resource id and paints the
-// program's shared dialog background colour. The colour is one setting of the grid and control
-// layer that the shell's looks change; dialogs built after a change take the new colour.
-// GUI thread only.
+// The base of the program's dialogs: a QDialog that remembers its resource id, paints the
+// program's shared dialog background colour and, given a profile section, reopens where the user
+// left it. The colour is one setting of the grid and control layer that the shell's looks
+// change; dialogs built after a change take the new colour. Labels, buttons and sliders are
+// drawn on that colour; edits and combo boxes keep their own base colour.
+//
+// Placement: the section holds "ScreenXPos", "ScreenYPos" (outer top-left corner, screen
+// pixels), "DialogWidth" and "DialogHeight" (outer size, pixels). A missing or non-numeric value
+// takes its default: centred on the main window, the size the dialog was built with.
+// Invariant: nothing is written before OnInitDialog has restored the placement
+// (m_bInitialized), and never for a dialog without section. GUI thread only.
 
 #include <QColor>
 #include <QDialog>
@@ -20,19 +27,37 @@ public:
     ~CDialogExt() override;
 
     int GetDialogId() const { return m_iDialogId; }
-    // Runs once when the window is made; false when the dialog cannot be set up.
+    // Runs once when the window is made; restores the placement of a dialog with a section and
+    // sets m_bInitialized for it. False when the dialog cannot be set up.
     virtual bool OnInitDialog();
     // Hook of the derived pages that colour their controls; nothing here.
     virtual void SetBackColor(const QColor& colour);
+    // The dialog's own background colour, repainted at once.
+    void SetBackgroundColor(const QColor& colour);
+
+    // The localised text of the string id on the child with the control id (its "controlId",
+    // else its object name being the number); nothing without such a child.
+    void SetDlgItemTextById(int controlId, int stringId);
+    // The localised text on the window (a label's, a button's, an edit's text; else its title).
+    static void SetWndTextById(QWidget* window, int stringId);
+    // The dialog's own caption.
+    void SetTitleById(int stringId);
+    // The child with the control id, null when none.
+    QWidget* GetDlgItem(int controlId) const;
 
 protected:
     // Paints the background colour behind every child that does not paint its own.
     void SetBackground(const QColor& colour);
+    void moveEvent(QMoveEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
     bool m_bInitialized = false;
     // The profile section that keeps the placement; empty: nothing is remembered.
     QString m_strSectionName;
 
 private:
+    void RestorePlacement();
+    bool StoresPlacement() const { return m_bInitialized && !m_strSectionName.isEmpty() && isWindow(); }
+
     int m_iDialogId = 0;
 };

@@ -216,16 +216,16 @@ TEST_F(InfoTabTest, ActivationShowsTheDocumentationAndEnterOrEscapeCloseNothing)
     EXPECT_EQ(m_Frame->GetActiveRightViewIndex(), CMainFrame::kViewInfo);
     EXPECT_EQ(m_Frame->GetLeftPane()->windowTitle(), m_App->LoadLocalizedString(23996));
     EXPECT_EQ(Shown(), DocFolder() + QStringLiteral("en/cat/cat_bv_en.pdf"));
-    // Tools-pane record 3: the pane hidden, pane flag 1, everything else off.
-    const CToolsDockablePane::STabSettings* record = m_Frame->GetToolsPane()->FindTabSettings(3);
+    // Tools-pane record 3: the pane hidden, its context menu allowed, everything else off.
+    const CToolsDockablePane::STabSettings* record = m_Frame->GetToolsPane()->PeekTabSettings(3);
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->bShown, 0);
-    EXPECT_EQ(record->iAlignment, 0);
+    EXPECT_FALSE(record->bVisible);
     EXPECT_EQ(record->iAutoHide, 0);
-    EXPECT_EQ(record->bTabState, 0);
-    EXPECT_EQ(record->bPaneFlag, 1);
-    for (quint8 visible : record->bToolTabVisible)
-        EXPECT_EQ(visible, 0);
+    EXPECT_EQ(record->iGripper, 0);
+    EXPECT_FALSE(record->bMaximized);
+    EXPECT_TRUE(record->bContextMenu);
+    for (bool visible : record->bTabVisible)
+        EXPECT_FALSE(visible);
 
     m_Frame->show();
     QSignalSpy rejected(m_Tab, &QDialog::rejected);

@@ -7,6 +7,7 @@
 #include "app/lefttabinfo.h"
 #include "app/lefttabplaceholders.h"
 #include "app/lefttabproject.h"
+#include "app/lefttabselmanager.h"
 #include "app/toolsdockablepane.h"
 #include "platform/ui/picturelib.h"
 
@@ -193,29 +194,28 @@ TEST_F(LeftPaneTest, TheToolsPaneFollowsTheTabRecords)
     CToolsDockablePane* pane = m_Frame->GetToolsPane();
     ASSERT_NE(pane, nullptr);
     EXPECT_FALSE(pane->HasWindow());
-    // The Project tab's record was made on its first activation, before the pane's window.
-    const CToolsDockablePane::STabSettings* project = pane->FindTabSettings(0);
+    // The Project tab's record was made on its first activation, before the pane's window; it
+    // is applied only once the pane is docked.
+    const CToolsDockablePane::STabSettings* project = pane->PeekTabSettings(0);
     ASSERT_NE(project, nullptr);
-    EXPECT_EQ(project->bShown, 1);
-    EXPECT_EQ(project->iAlignment, 0);
-    EXPECT_EQ(project->iAutoHide, 1);
-    EXPECT_EQ(project->bTabState, 0);
-    EXPECT_EQ(project->bPaneFlag, 1);
-    EXPECT_EQ(project->bToolTabVisible[0], 1);
-    EXPECT_EQ(project->bToolTabVisible[1], 0);
-    EXPECT_EQ(project->bToolTabVisible[2], 0); // kept as made
-    EXPECT_EQ(project->iHeight, 700);
-    EXPECT_EQ(project->iActivateTab, 0);
-    EXPECT_EQ(pane->FindTabSettings(5), nullptr);
-    EXPECT_FALSE(pane->ApplyTabSettings(5));
-    EXPECT_FALSE(pane->StoreTabSettings(5));
+    EXPECT_TRUE(project->bVisible);
+    EXPECT_EQ(project->iAutoHide, 0);
+    EXPECT_EQ(project->iGripper, 1);
+    EXPECT_FALSE(project->bMaximized);
+    EXPECT_TRUE(project->bContextMenu);
+    EXPECT_TRUE(project->bTabVisible[0]);
+    EXPECT_FALSE(project->bTabVisible[1]);
+    EXPECT_FALSE(project->bTabVisible[2]);
+    EXPECT_EQ(project->iAutoHideDelay, 700);
+    EXPECT_EQ(pane->FindTabSettings(0), nullptr);
+    EXPECT_FALSE(pane->RestoreTabSettings(0));
 
     m_Frame->resize(1000, 800);
     m_Frame->show();
     ASSERT_TRUE(m_Frame->CreateToolsPane());
     EXPECT_FALSE(m_Frame->CreateToolsPane());
     EXPECT_TRUE(pane->HasWindow());
-    EXPECT_EQ(pane->windowTitle(), QStringLiteral("Hydronic calculation output"));
+    EXPECT_TRUE(pane->IsInitialized());
     EXPECT_EQ(GetDlgCtrlID(pane), 318);
     EXPECT_EQ(m_Frame->dockWidgetArea(pane), Qt::BottomDockWidgetArea);
     EXPECT_EQ(pane->allowedAreas(), Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
@@ -223,26 +223,71 @@ TEST_F(LeftPaneTest, TheToolsPaneFollowsTheTabRecords)
                                QStringLiteral("Pressurisation maintenance graphs")};
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(pane->GetToolTabs()->tabText(i), tools[i]);
+    // A key no tab uses changes nothing either way.
+    EXPECT_FALSE(pane->SaveTabSettings(4));
+    EXPECT_FALSE(pane->RestoreTabSettings(4));
 
-    // Results hides the pane; back on Project it shows again as it was left.
-    Tabs()->ActivateTab(0);
+    // Project: only the calculation output, with its gripper, docked.
     Tabs()->ActivateTab(2);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(pane->isVisible());
-    EXPECT_EQ(pane->GetCurrentKey(), 2);
     Tabs()->ActivateTab(0);
     QCoreApplication::processEvents();
     EXPECT_TRUE(pane->isVisible());
     EXPECT_EQ(pane->GetCurrentKey(), 0);
     EXPECT_TRUE(pane->IsToolTabVisible(0));
     EXPECT_FALSE(pane->IsToolTabVisible(1));
-    EXPECT_TRUE(pane->IsAutoHide());
-    // What the pane looked like when the Project tab was left is what its record keeps.
-    pane->GetToolTabs()->setTabVisible(2, true);
-    Tabs()->ActivateTab(3);
-    EXPECT_EQ(pane->FindTabSettings(0)->bToolTabVisible[2], 1);
-    EXPECT_EQ(pane->FindTabSettings(0)->bShown, 1);
-    EXPECT_LE(pane->FindTabSettings(0)->iHeight, 400); // within half the frame
+    EXPECT_FALSE(pane->IsToolTabVisible(2));
+    EXPECT_TRUE(pane->HasGripper());
+    EXPECT_FALSE(pane->IsAutoHide());
+    EXPECT_EQ(pane->windowTitle(), tools[0]);
+    // Results hides it; back on Project it shows the tabs it had when Project was left.
+    pane->ShowOutputTab(2, true, false);
+    Tabs()->ActivateTab(2);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pane->isVisible());
+    EXPECT_EQ(pane->GetCurrentKey(), 2);
+    EXPECT_TRUE(pane->PeekTabSettings(0)->bTabVisible[2]);
+    Tabs()->ActivateTab(0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_TRUE(pane->IsToolTabVisible(0));
+    EXPECT_TRUE(pane->IsToolTabVisible(2));
+}
+
+TEST_F(LeftPaneTest, FrameSizingKeepsTheToolsPanesStoredRectangle)
+{
+    CToolsDockablePane* pane = m_Frame->GetToolsPane();
+    m_Frame->resize(1000, 800);
+    m_Frame->show();
+    ASSERT_TRUE(m_Frame->CreateToolsPane());
+    Tabs()->ActivateTab(0);
+    QCoreApplication::processEvents();
+    const QRect stored = pane->GetStoredRect(0);
+    ASSERT_FALSE(stored.isEmpty());
+    // The frame's intermediate sizes do not become the pane's rectangle.
+    pane->SetFrameSizing(true);
+    pane->resize(pane->width(), stored.height() + 37);
+    pane->SetFrameSizing(false);
+    EXPECT_EQ(pane->GetStoredRect(0), stored);
+    // A frame made taller gives the pane no more than its stored height.
+    m_Frame->resize(1000, 1000);
+    QCoreApplication::processEvents();
+    EXPECT_LE(pane->height(), stored.height());
+}
+
+TEST_F(LeftPaneTest, AdjustHeightMovesOnlyTheEdgeAwayFromTheDock)
+{
+    CToolsDockablePane* pane = m_Frame->GetToolsPane();
+    pane->AdjustHeight(300); // not initialised yet: nothing
+    m_Frame->resize(1000, 800);
+    m_Frame->show();
+    ASSERT_TRUE(m_Frame->CreateToolsPane());
+    QCoreApplication::processEvents();
+    const int bottom = pane->geometry().bottom();
+    const int chrome = pane->height() - pane->GetToolTabs()->height() + pane->GetToolTabs()->tabBar()->height();
+    pane->AdjustHeight(250);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pane->geometry().bottom(), bottom);
+    EXPECT_EQ(pane->height(), 250 + chrome);
 }
 
 TEST_F(LeftPaneTest, TheTabsTakeTheTabFramesShadowAsBackground)
