@@ -159,10 +159,12 @@ void CQuorraDoc::NotifyNewDocument()
 
 void CQuorraDoc::StoreSelectionParameters()
 {
-    // The remembered choices of the selection dialogs become the defaults of the next project.
+    // The remembered choices of the selection dialogs become the defaults of the next project,
+    // saved to the profile once.
     CKelDatastruct* project = Project();
     if (!project)
         return;
+    settings::CSaveBatch batch;
     if (auto* ind = dynamic_cast<CDS_IndSelParameter*>(project->Get(QStringLiteral("PARAM_INDSEL")).MP))
         ind->WriteToRegistry();
     if (auto* batch = dynamic_cast<CDS_BatchSelParameter*>(project->Get(QStringLiteral("PARAM_BATCHSEL")).MP))
