@@ -1409,7 +1409,9 @@ void CRibbonBar::SetElementEnabled(int id, bool enabled)
 {
     if (id == 0)
         return;
-    for (const SIdHolder& h : HoldersOf(id)) {
+    // A shared copy: what a state change sets off may add elements and make the index anew.
+    const QList<SIdHolder> holders = HoldersOf(id);
+    for (const SIdHolder& h : holders) {
         if (!h.object)
             continue;
         if (h.element)
@@ -1425,7 +1427,8 @@ void CRibbonBar::SetElementChecked(int id, bool checked)
 {
     if (id == 0)
         return;
-    for (const SIdHolder& h : HoldersOf(id)) {
+    const QList<SIdHolder> holders = HoldersOf(id);
+    for (const SIdHolder& h : holders) {
         if (!h.object)
             continue;
         if (h.element) {
