@@ -48,17 +48,31 @@ public:
         : QAction(text, parent), m_OnHandlersChanged(std::move(onHandlersChanged))
     {
     }
-    bool HasHandler() const { return isSignalConnected(QMetaMethod::fromSignal(&QAction::triggered)); }
+    bool HasHandler() const { return isSignalConnected(TriggeredSignal()); }
 
 protected:
+    // A command run by its shortcut saves its profile values once too, as RunCommand does.
+    bool event(QEvent* e) override
+    {
+        if (e->type() != QEvent::Shortcut)
+            return QAction::event(e);
+        settings::CSaveBatch batch;
+        return QAction::event(e);
+    }
     void connectNotify(const QMetaMethod& signal) override { Changed(signal); }
     void disconnectNotify(const QMetaMethod& signal) override { Changed(signal); }
 
 private:
+    // Looked up once: every idle pass asks it of every command.
+    static const QMetaMethod& TriggeredSignal()
+    {
+        static const QMetaMethod triggered = QMetaMethod::fromSignal(&QAction::triggered);
+        return triggered;
+    }
     // Told while the connection lists are locked: the state is read once the loop runs.
     void Changed(const QMetaMethod& signal)
     {
-        if (m_OnHandlersChanged && signal == QMetaMethod::fromSignal(&QAction::triggered))
+        if (m_OnHandlersChanged && signal == TriggeredSignal())
             QTimer::singleShot(0, this, [this] { m_OnHandlersChanged(); });
     }
     std::function<void()> m_OnHandlersChanged;
@@ -277,7 +291,11 @@ bool CMainFrame::RunCommand(int id)
     if (!action->isEnabled() || !HasCommandHandler(action))
         return false;
     QPointer<QAction> guard(action);
-    action->trigger();
+    {
+        // What the command writes to the profile is saved once, when it has run.
+        settings::CSaveBatch batch;
+        action->trigger();
+    }
     // The check marks show what the command changed at once.
     if (guard)
         UpdateCommandState(id);

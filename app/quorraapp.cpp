@@ -433,6 +433,8 @@ bool CQuorraApp::RunProgram(const QString& program, const QStringList& arguments
     const QString path = QFileInfo(program).isAbsolute() ? program : FindPathNoCase(GetProgramFolder(), program);
     if (!QFileInfo(path).isFile() || !QFileInfo(path).isExecutable())
         return false;
+    // The companion reads the profile: it sees every value written so far.
+    settings::Flush();
     if (NeedsElevation(FindPathNoCase(GetProgramFolder(), QStringLiteral("KELDB.key")))) {
         // Root's rights only for a program that nobody else can change, by its real path; any
         // other starts plainly and reports the missing rights itself.
@@ -641,6 +643,9 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
     // the program's own quick-access commands goes.
     SetRegistryKey(CRegAccess::GetCompanyKey());
     CRegAccess::ResetRibbonWorkspace();
+    // What each step below writes to the profile is saved once, at the step's end (a failed
+    // start saves what it got to); the companions started by a step are handed a saved one.
+    std::optional<settings::CSaveBatch> step(std::in_place);
 
     // 10, 11. Profile values read at start.
     if (settings::GetProfileString(QStringLiteral("Files"), QStringLiteral("Project Directory")).isEmpty())
@@ -691,10 +696,14 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
     m_bDatabasesReady = true;
 
     // 27, 28. The updater's section.
+    step.reset();
+    step.emplace();
     m_bAutoUpdate = false;
     if (!WriteUpdaterSection() || !WriteGatewaySection())
         return false;
 
+    step.reset();
+    step.emplace();
     // 29. The shared image lists.
     m_pImageManager = std::make_unique<CRCImageManager>();
 
@@ -743,6 +752,8 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
         return false;
 
     // 35. Autosave.
+    step.reset();
+    step.emplace();
     m_bAutoSave = ReadAutoSaveSetting();
 
     // 36-38. The new updater, the release notes, the automatic update.
@@ -1316,6 +1327,8 @@ void CQuorraApp::SaveUserFile(CDataBase& db, const QString& name)
 int CQuorraApp::ExitInstance()
 {
     if (m_bDatabasesReady) {
+        // Saved once, at the end of this block.
+        settings::CSaveBatch batch;
         // a. The catalogue compiled in this run, when it changed after its build wrote it.
         SaveCompiledCatalogue();
         // b. The catalogue's series leave the user pipe database; the user files are saved when

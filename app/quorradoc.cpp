@@ -161,8 +161,9 @@ void CQuorraDoc::NotifyNewDocument()
 
 void CQuorraDoc::StoreSelectionParameters()
 {
-    // The remembered choices of the selection dialogs become the defaults of the next project;
-    // the dialogs write theirs into the project first.
+    // The remembered choices of the selection dialogs become the defaults of the next project,
+    // saved to the profile once; the dialogs write theirs into the project first.
+    settings::CSaveBatch batch;
     if (ISelectionTab* tab = GetSelectionTab())
         tab->SaveAllSelectionParameters();
     else

@@ -1,35 +1,99 @@
 // Tarvello's start-up as a new user meets it: a new process with a fresh HOME, from its start
 // to its first shown main window ("--exit-when-shown" closes it at once, so the time includes
-// the shutdown's writes). Goal: under 1 s (the catalogue compile alone is about 35 ms, see
-// catalogue_bench).
+// the shutdown's writes), beside the same for a bare Qt program that shows an empty main window
+// (bare_window, built in the same tree). Goal: under 1 s and at most 3 times the bare program.
+//
+// Each iteration starts the bare program, then Tarvello, each in a home folder of its own made
+// before the clock starts. Counters: "op_ms" the median start of Tarvello, "bare_qt_ms" the
+// bare program's, "x_bare_qt" their ratio.
 
-#include <benchmark/benchmark.h>
+#include "bench_support.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 
-static void BM_StartToFirstShow(benchmark::State& state)
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A home folder no program has run in yet, with the XDG folders inside it.
+QProcessEnvironment FreshHome(const QTemporaryDir& home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString root = home.path();
+    for (const char* sub : {"config", "data", "cache", "runtime", "Documents"})
+        QDir().mkpath(root + u'/' + QLatin1String(sub));
+    QFile::setPermissions(root + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    env.insert(QStringLiteral("HOME"), root);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), root + QStringLiteral("/cache"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/runtime"));
+    env.insert(QStringLiteral("XDG_DOCUMENTS_DIR"), root + QStringLiteral("/Documents"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TARVELLO_MESSAGE_ANSWERS"), QString());
+    return env;
+}
+
+// Starts a program in a fresh home and waits for its end. The homes are made ahead, outside
+// the timed part; each run takes the next one.
+class CProgramRun {
+public:
+    CProgramRun(const char* program, QStringList arguments)
+        : m_Program(QString::fromLocal8Bit(program)), m_Arguments(std::move(arguments))
+    {
+    }
+    void Prepare(int runs)
+    {
+        m_Homes.clear();
+        for (int i = 0; i < runs; ++i)
+            m_Homes.push_back(std::make_unique<QTemporaryDir>());
+        m_iNext = 0;
+    }
+    // True when the program started, ended by itself and reported success.
+    bool Run()
+    {
+        if (m_iNext >= m_Homes.size())
+            return false;
+        QProcess p;
+        p.setProcessEnvironment(FreshHome(*m_Homes[m_iNext++]));
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(m_Program, m_Arguments);
+        return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+
+private:
+    QString m_Program;
+    QStringList m_Arguments;
+    std::vector<std::unique_ptr<QTemporaryDir>> m_Homes;
+    size_t m_iNext = 0;
+};
+
+void BM_StartToFirstShow(benchmark::State& state)
 {
     int argc = 0;
     QCoreApplication app(argc, nullptr);
+    CProgramRun tarvello(TARVELLO_PROGRAM, {QStringLiteral("--exit-when-shown")});
+    CProgramRun bare(BARE_WINDOW_PROGRAM, {});
+    CPairedTimer timer;
+    bool ok = true;
     for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir home;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
-        env.insert(QStringLiteral("XDG_DOCUMENTS_DIR"), home.path() + QStringLiteral("/Documents"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("TARVELLO_MESSAGE_ANSWERS"), QString());
-        QProcess p;
-        p.setProcessEnvironment(env);
-        state.ResumeTiming();
-        p.start(QStringLiteral(TARVELLO_PROGRAM), {QStringLiteral("--exit-when-shown")});
-        if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-            state.SkipWithError("Tarvello did not start and end");
+        bare.Prepare(2); // the anchor runs twice, once to warm the caches
+        timer.Anchor("bare_qt", [&] { ok = bare.Run() && ok; });
+        tarvello.Prepare(1);
+        timer.Op(state, [&] { ok = tarvello.Run() && ok; });
+        if (!ok) {
+            state.SkipWithError("a program did not start and end");
             break;
         }
     }
+    timer.Report(state);
+    std::printf("Tarvello %.0f ms to its first shown window, the bare Qt program %.0f ms: %.2f times\n",
+                state.counters["op_ms"].value, state.counters["bare_qt_ms"].value, state.counters["x_bare_qt"].value);
 }
-BENCHMARK(BM_StartToFirstShow)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartToFirstShow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
+
+} // namespace

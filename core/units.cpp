@@ -304,7 +304,7 @@ bool CUnitDatabase::WriteDefaultUnitsProfile() const
     bool ok = true;
     for (int q = 0; q < PHYS_COUNT; ++q)
         ok = settings::WriteProfileInt(kDefaultUnitsSection, GetPhysTypeName(q), GetDefaultUnitIndex(q)) && ok;
-    return settings::Flush() && ok;
+    return ok;
 }
 
 CUnitDatabase* GetUnitDB() { return g_pUnitDB; }

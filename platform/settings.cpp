@@ -7,7 +7,9 @@
 #include <QMutex>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -47,8 +49,14 @@ bool HasPrefix(const QStringList& parts, const QStringList& prefix)
 
 // ---------------------------------------------------------------------------------------------
 // The file's text form: "[Software/Norvellia/ALPHA/Tarvello/Files]" then "name=value" lines.
-// Backslash escapes keep any text intact: \\ \n \r \t \0, \s for a blank at either end, and a
-// backslash before any other character stands for that character ('=', '/', ']', ';', ...).
+// Backslash escapes keep any text intact: \\ \n \r \t \0, \s for a blank at either end, \uXXXX
+// (four hexadecimal digits, one UTF-16 unit) for any other white space at either end and for a
+// leading U+FEFF, and a backslash before any other character stands for that character ('=',
+// '/', ']', ';', ...). The reader trims white space around lines, names and values and drops a
+// byte-order mark at the file's start: the writer leaves none of these bare.
+
+// What the reader trims at either end of a name or value (QStringView::trimmed's test).
+bool IsTrimmed(QChar c) { return c.isSpace(); }
 
 QString Escape(const QString& text, QStringView special)
 {
@@ -56,6 +64,7 @@ QString Escape(const QString& text, QStringView special)
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
+        const bool atEnd = i == 0 || i == text.size() - 1;
         if (c == u'\\')
             out += QLatin1String("\\\\");
         else if (c == u'\n')
@@ -66,14 +75,35 @@ QString Escape(const QString& text, QStringView special)
             out += QLatin1String("\\t");
         else if (c == QChar(0))
             out += QLatin1String("\\0");
-        else if (c == u' ' && (i == 0 || i == text.size() - 1))
+        else if (c == u' ' && atEnd)
             out += QLatin1String("\\s");
+        else if ((atEnd && IsTrimmed(c)) || (i == 0 && c == QChar(0xFEFF)))
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
         else if (special.contains(c) || (i == 0 && (c == u';' || c == u'#' || c == u'[')))
             out += u'\\', out += c;
         else
             out += c;
     }
     return out;
+}
+
+// The code unit of "\uXXXX" at text[at] (the 'u'); nullopt unless four hexadecimal digits follow.
+std::optional<QChar> UnicodeEscape(QStringView text, qsizetype at)
+{
+    if (text[at] != u'u' || at + 4 >= text.size())
+        return std::nullopt;
+    char16_t unit = 0;
+    for (const QChar c : text.mid(at + 1, 4)) {
+        const char16_t u = c.unicode();
+        const int digit = u >= u'0' && u <= u'9' ? u - u'0'
+                        : u >= u'a' && u <= u'f' ? u - u'a' + 10
+                        : u >= u'A' && u <= u'F' ? u - u'A' + 10
+                                                 : -1;
+        if (digit < 0)
+            return std::nullopt;
+        unit = char16_t(unit * 16 + digit);
+    }
+    return QChar(unit);
 }
 
 QChar Unescaped(QChar c)
@@ -98,7 +128,12 @@ QStringList Decode(QStringView text, QStringView stops, QStringView endChars, qs
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c == u'\\' && i + 1 < text.size()) {
-            pieces.last() += Unescaped(text[++i]);
+            if (const std::optional<QChar> unit = UnicodeEscape(text, i + 1)) {
+                pieces.last() += *unit;
+                i += 5;
+            } else {
+                pieces.last() += Unescaped(text[++i]);
+            }
         } else if (endChars.contains(c)) {
             if (end)
                 *end = i;
@@ -153,13 +188,26 @@ FileStamp StampOf(const QString& path)
     return s;
 }
 
+class CIniFile;
+
+// What a change did to the content: nothing, something, or nothing because it was refused (a
+// value written into a key that does not exist).
+enum class Outcome { Unchanged, Changed, Refused };
+// A change to the content; it is kept until saved, and made again on the content another
+// program saved in between, so it must hold what it needs (no references to the caller's locals).
+using Change = std::function<Outcome(CIniFile&)>;
+
+// True while a batch is open: changes wait for its end.
+bool BatchOpen();
+
 class CIniFile {
 public:
     explicit CIniFile(QString path) : m_Path(std::move(path)) {}
 
     const QString& Path() const { return m_Path; }
 
-    // Reads the file again when another writer changed it since it was last read or written.
+    // Reads the file again when another writer changed it since it was last read or written;
+    // the changes still to be saved are made again on what it read.
     void Refresh()
     {
         const FileStamp now = StampOf(m_Path);
@@ -169,9 +217,15 @@ public:
         m_Stamp = now;
         m_Groups.clear();
         QFile f(m_Path);
-        if (!now.exists || !f.open(QIODevice::ReadOnly))
-            return;
-        Parse(QString::fromUtf8(f.readAll()));
+        if (now.exists && f.open(QIODevice::ReadOnly)) {
+            QString text = QString::fromUtf8(f.readAll());
+            // An editor's byte-order mark; the writer never leaves one bare.
+            if (text.startsWith(QChar(0xFEFF)))
+                text.remove(0, 1);
+            Parse(text);
+        }
+        for (const Change& change : m_Pending)
+            change(*this);
     }
 
     Group* Find(const QStringList& parts)
@@ -232,21 +286,36 @@ public:
         return m_Groups.removeIf([&](const Group& g) { return HasPrefix(g.parts, parts); }) > 0;
     }
 
-    // Runs change on the freshest content under the lock file and saves when it changed
-    // something. False when the lock or the save failed (the change then stays in memory).
-    template <typename Change>
+    // Makes the change on the freshest content. Outside a batch it is saved at once, under the
+    // lock file; inside one it waits for Save. False when it was refused, or when the lock or
+    // the save failed (the change then stays pending, and the next save tries again).
     bool Modify(Change change)
     {
+        Refresh();
+        const Outcome outcome = change(*this);
+        if (outcome == Outcome::Refused)
+            return false;
+        if (outcome == Outcome::Changed)
+            m_Pending.push_back(std::move(change));
+        return BatchOpen() || Save();
+    }
+
+    // Saves the pending changes: under the lock file, made again on the content another program
+    // may have saved since, written through a temporary file renamed over the file. True when
+    // nothing was pending or the save worked.
+    bool Save()
+    {
+        if (m_Pending.empty())
+            return true;
         QDir().mkpath(QFileInfo(m_Path).absolutePath());
         QLockFile lock(m_Path + QStringLiteral(".lock"));
-        if (!lock.tryLock(2000)) {
-            change();
+        if (!lock.tryLock(2000))
             return m_bLastSave = false;
-        }
         Refresh();
-        if (!change())
-            return true;
-        return m_bLastSave = Save();
+        m_bLastSave = WriteFile();
+        if (m_bLastSave)
+            m_Pending.clear();
+        return m_bLastSave;
     }
 
     bool LastSaveOk() const { return m_bLastSave; }
@@ -283,7 +352,7 @@ private:
         }
     }
 
-    bool Save()
+    bool WriteFile()
     {
         QString text;
         for (const Group& g : m_Groups) {
@@ -314,6 +383,8 @@ private:
     FileStamp m_Stamp;
     bool m_bLoaded = false;
     bool m_bLastSave = true;
+    // Made since the last save, in order.
+    std::vector<Change> m_Pending;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -328,12 +399,27 @@ struct State {
     Binding binding = Binding::Top;
     QStringList profileKey;
     std::unique_ptr<CIniFile> profileFile;
+    int batches = 0; // open batches
 };
 
 State& S()
 {
     static State s;
     return s;
+}
+
+bool BatchOpen() { return S().batches > 0; }
+
+// Saves what the files hold pending; true when every save worked.
+bool SavePending()
+{
+    State& s = S();
+    bool ok = true;
+    if (s.main)
+        ok = s.main->Save() && ok;
+    if (s.profileFile)
+        ok = s.profileFile->Save() && ok;
+    return ok;
 }
 
 CIniFile& Main()
@@ -382,32 +468,29 @@ bool Write(CIniFile& file, const QStringList& parts, const QString& name, const 
 {
     if (name.isEmpty())
         return false;
-    bool refused = false;
-    const bool saved = file.Modify([&] {
-        if (!createKey && !file.Exists(parts)) {
-            refused = true;
-            return false;
-        }
-        Group& g = file.Ensure(parts);
+    return file.Modify([parts, name, data, createKey](CIniFile& f) {
+        if (!createKey && !f.Exists(parts))
+            return Outcome::Refused;
+        Group& g = f.Ensure(parts);
         if (Value* v = g.Find(name)) {
             if (v->data == data)
-                return false;
+                return Outcome::Unchanged;
             v->data = data;
         } else {
             g.values.append(Value{name, data});
         }
-        return true;
+        return Outcome::Changed;
     });
-    return saved && !refused;
 }
 
 bool Remove(CIniFile& file, const QStringList& parts, const QString& name)
 {
-    return file.Modify([&] {
-        Group* g = file.Find(parts);
+    return file.Modify([parts, name](CIniFile& f) {
+        Group* g = f.Find(parts);
         if (!g)
-            return false;
-        return g->values.removeIf([&](const Value& v) { return SameName(v.name, name); }) > 0;
+            return Outcome::Unchanged;
+        const bool removed = g->values.removeIf([&](const Value& v) { return SameName(v.name, name); }) > 0;
+        return removed ? Outcome::Changed : Outcome::Unchanged;
     });
 }
 
@@ -446,11 +529,11 @@ bool CreateKey(Store store, const QString& keyPath)
 {
     QMutexLocker lock(&S().mutex);
     const auto [file, parts] = Locate(store, keyPath);
-    return file->Modify([&, file = file, parts = parts] {
-        if (file->Exists(parts))
-            return false;
-        file->Ensure(parts);
-        return true;
+    return file->Modify([parts = parts](CIniFile& f) {
+        if (f.Exists(parts))
+            return Outcome::Unchanged;
+        f.Ensure(parts);
+        return Outcome::Changed;
     });
 }
 
@@ -504,7 +587,8 @@ bool RemoveKeyTree(Store store, const QString& keyPath)
     // The profile's own key (bound to a key) or a file's top is no key to remove.
     if (SplitPath(keyPath).isEmpty())
         return false;
-    return file->Modify([file = file, parts = parts] { return file->RemoveTree(parts); }) && !file->Exists(parts);
+    return file->Modify([parts = parts](CIniFile& f) { return f.RemoveTree(parts) ? Outcome::Changed : Outcome::Unchanged; }) &&
+           !file->Exists(parts);
 }
 
 bool CopyKeyTree(Store fromStore, const QString& from, Store toStore, const QString& to, const QStringList& skip)
@@ -518,13 +602,13 @@ bool CopyKeyTree(Store fromStore, const QString& from, Store toStore, const QStr
     if (fromParts.isEmpty())
         return false;
     const auto [target, toParts] = Locate(toStore, to);
-    return target->Modify([&, target = target, toParts = toParts, fromParts = fromParts] {
-        target->Ensure(toParts);
+    return target->Modify([tree = std::move(tree), skip, toParts = toParts, fromParts = fromParts](CIniFile& f) {
+        f.Ensure(toParts);
         for (const Group& g : tree) {
             const QStringList rel = g.parts.mid(fromParts.size());
             if (!rel.isEmpty() && skip.contains(rel.front(), Qt::CaseInsensitive))
                 continue;
-            Group& copy = target->Ensure(toParts + rel);
+            Group& copy = f.Ensure(toParts + rel);
             for (const Value& v : g.values) {
                 if (Value* old = copy.Find(v.name))
                     old->data = v.data;
@@ -532,7 +616,7 @@ bool CopyKeyTree(Store fromStore, const QString& from, Store toStore, const QStr
                     copy.values.append(v);
             }
         }
-        return true;
+        return Outcome::Changed;
     });
 }
 
@@ -570,6 +654,8 @@ QString FilePath()
 void SetFilePath(const QString& path)
 {
     QMutexLocker lock(&S().mutex);
+    if (S().main)
+        S().main->Save();
     S().main.reset();
     S().path = path;
 }
@@ -577,6 +663,7 @@ void SetFilePath(const QString& path)
 void BindProfileToKey(const QString& keyPath)
 {
     QMutexLocker lock(&S().mutex);
+    SavePending();
     S().binding = Binding::Key;
     S().profileKey = SplitPath(keyPath);
     S().profileFile.reset();
@@ -585,6 +672,7 @@ void BindProfileToKey(const QString& keyPath)
 void BindProfileToFile(const QString& path)
 {
     QMutexLocker lock(&S().mutex);
+    SavePending();
     S().binding = Binding::File;
     S().profileKey.clear();
     S().profileFile = std::make_unique<CIniFile>(path);
@@ -593,6 +681,7 @@ void BindProfileToFile(const QString& path)
 void UnbindProfile()
 {
     QMutexLocker lock(&S().mutex);
+    SavePending();
     S().binding = Binding::Top;
     S().profileKey.clear();
     S().profileFile.reset();
@@ -663,7 +752,21 @@ void RemoveProfileValue(const QString& section, const QString& key)
 bool Flush()
 {
     QMutexLocker lock(&S().mutex);
+    SavePending();
     return ProfileFile().LastSaveOk() && Main().LastSaveOk();
+}
+
+CSaveBatch::CSaveBatch()
+{
+    QMutexLocker lock(&S().mutex);
+    ++S().batches;
+}
+
+CSaveBatch::~CSaveBatch()
+{
+    QMutexLocker lock(&S().mutex);
+    if (--S().batches == 0)
+        SavePending();
 }
 
 bool KeyExists(const QString& keyPath) { return KeyExists(Store::Registry, keyPath); }

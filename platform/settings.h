@@ -3,9 +3,13 @@
 // file. A key path ("Software\Norvellia\ALPHA\Tarvello\Files", '\' or '/' between the keys) is
 // a nested group of the file; its values, sub-keys and their order are kept as stored, names
 // compared without regard to case as the registry does. Every value is text; numbers are
-// decimal text. Each write saves the whole file through a temporary beside it, under a lock
-// file, so programs sharing it (Tarvello and Morvady) never lose each other's values; a change
-// made by another program is seen at the next access.
+// decimal text. A save writes the whole file through a temporary beside it renamed over it,
+// under a lock file, with this program's changes made again on what another program saved
+// meanwhile, so programs sharing it (Tarvello and Morvady) never lose each other's values and a
+// killed save leaves the old file or the new one; a change made by another program is seen at
+// the next access. Each write is saved at once, unless a batch is open (CSaveBatch): then the
+// changes are pending, seen at once by this process's reads, and saved together when the
+// outermost batch closes.
 //
 // The profile (sections "Files", "Default Units", ...) lives at the top of that file unless it
 // is bound to a key (a program's own key, as the registry key setting of the class library
@@ -48,8 +52,19 @@ void RemoveProfileValue(const QString& section, const QString& key);
 QStringList ProfileValueNames(const QString& section);
 // The names of a section's direct sub-sections, in stored order.
 QStringList ProfileSubSections(const QString& section);
-// Writes what is pending to the file (writes are saved at once; true when the last save worked).
+// Saves what is pending now, inside a batch too (before another program is started to read
+// it); true when the last save of each file worked.
 bool Flush();
+
+// While one lives, writes wait; the outermost one saves each file that changed, once, when it
+// goes (a step of the start-up, a command). Batches nest and cover every thread's writes.
+class CSaveBatch {
+public:
+    CSaveBatch();
+    ~CSaveBatch();
+    CSaveBatch(const CSaveBatch&) = delete;
+    CSaveBatch& operator=(const CSaveBatch&) = delete;
+};
 
 // Where a key path lies: a key of the registry file, or a section of the profile (as bound:
 // below its key, or at the top of its own file; "A\B" is the sub-section B of A, and the

@@ -27,7 +27,16 @@ constexpr int kSmallPerColumn = 3;
 // The property that marks menu actions with their command id.
 constexpr const char* kIdProperty = "ribbonId";
 
-void MarkAction(QAction* action, int id) { action->setProperty(kIdProperty, id); }
+// Counts the changes of what the bars hold under which id: a bar's id index made at another
+// count is made again before it is used (GUI thread only, as every ribbon call).
+unsigned g_RibbonIdGeneration = 0;
+void NoteRibbonIdsChanged() { ++g_RibbonIdGeneration; }
+
+void MarkAction(QAction* action, int id)
+{
+    action->setProperty(kIdProperty, id);
+    NoteRibbonIdsChanged();
+}
 int ActionID(const QAction* action) { return action->property(kIdProperty).toInt(); }
 } // namespace
 
@@ -214,6 +223,7 @@ CRibbonButtonsGroup::CRibbonButtonsGroup(QWidget* parent) : QWidget(parent), CRi
 
 void CRibbonButtonsGroup::AddButton(CRibbonButton* button)
 {
+    NoteRibbonIdsChanged();
     button->SetForceSmall(true);
     m_pLayout->addWidget(button);
     m_Buttons.append(button);
@@ -637,6 +647,7 @@ CRibbonPanel::CRibbonPanel(const QString& name, const QIcon& icon, QWidget* pare
 
 void CRibbonPanel::Add(CRibbonBaseElement* element)
 {
+    NoteRibbonIdsChanged();
     m_Elements.append(element);
     element->SetImages(m_Small, m_Large);
     RebuildColumns();
@@ -721,6 +732,7 @@ void CRibbonPanel::EnableLaunchButton(int id)
     m_pLaunch->setAutoRaise(true);
     m_pLaunch->setFixedSize(14, 14);
     m_pLaunch->setProperty(kIdProperty, id);
+    NoteRibbonIdsChanged();
     m_pCaptionLayout->addWidget(m_pLaunch);
     connect(m_pLaunch, &QToolButton::clicked, this, [this, id] {
         if (CRibbonBar* bar = CRibbonBar::Of(this))
@@ -1181,9 +1193,17 @@ void CRibbonBar::SetApplicationButton(const QIcon& icon, const QSize& size)
 
 void CRibbonBar::SetMainCategoryImages(const CRibbonImages& small, const CRibbonImages& large) { m_pMainMenu->SetImages(small, large); }
 
-void CRibbonBar::AddToMainMenu(CRibbonBaseElement* element) { m_pMainMenu->Add(element); }
+void CRibbonBar::AddToMainMenu(CRibbonBaseElement* element)
+{
+    NoteRibbonIdsChanged();
+    m_pMainMenu->Add(element);
+}
 
-void CRibbonBar::AddToMainMenuBottom(CRibbonButton* button) { m_pMainMenu->AddBottom(button); }
+void CRibbonBar::AddToMainMenuBottom(CRibbonButton* button)
+{
+    NoteRibbonIdsChanged();
+    m_pMainMenu->AddBottom(button);
+}
 
 void CRibbonBar::SetRecentFilesColumn(const QString& caption, int width) { m_pMainMenu->SetRecentColumn(caption, width); }
 
@@ -1336,6 +1356,7 @@ void CRibbonBar::SetQuickAccessCommands(const QList<int>& ids)
         b->setToolTip(element->GetWidget()->toolTip());
         b->setEnabled(element->IsEnabled());
         b->setProperty(kIdProperty, id);
+        NoteRibbonIdsChanged();
         connect(b, &QToolButton::clicked, this, [this, id] { OnCommand(FindByID(id), id); });
         m_pQatLayout->insertWidget(m_pQatLayout->count() - 1, b);
         m_QatButtons.append(b);
@@ -1344,19 +1365,43 @@ void CRibbonBar::SetQuickAccessCommands(const QList<int>& ids)
 
 void CRibbonBar::AddToTabs(CRibbonButton* button)
 {
+    NoteRibbonIdsChanged();
     button->setParent(this);
     button->SetForceSmall(true);
     m_pTabsRightLayout->addWidget(button);
     m_TabElements.append(button);
 }
 
+const QList<CRibbonBar::SIdHolder>& CRibbonBar::HoldersOf(int id) const
+{
+    if (m_iIdGeneration != g_RibbonIdGeneration || !m_bIdIndexMade) {
+        // One walk over the bar, in the order FindByID answers: elements by their id, other
+        // widgets and actions by the id they are marked with.
+        m_IdIndex.clear();
+        for (QWidget* w : findChildren<QWidget*>()) {
+            if (auto* e = dynamic_cast<CRibbonBaseElement*>(w))
+                m_IdIndex[e->GetID()].append({w, e});
+            else if (const int marked = w->property(kIdProperty).toInt())
+                m_IdIndex[marked].append({w, nullptr});
+        }
+        for (QAction* a : findChildren<QAction*>())
+            if (const int marked = ActionID(a))
+                m_IdIndex[marked].append({a, nullptr});
+        m_iIdGeneration = g_RibbonIdGeneration;
+        m_bIdIndexMade = true;
+    }
+    static const QList<SIdHolder> none;
+    const auto it = m_IdIndex.constFind(id);
+    return it == m_IdIndex.constEnd() ? none : *it;
+}
+
 CRibbonBaseElement* CRibbonBar::FindByID(int id) const
 {
     if (id == 0)
         return nullptr;
-    for (QWidget* w : findChildren<QWidget*>())
-        if (auto* e = dynamic_cast<CRibbonBaseElement*>(w); e && e->GetID() == id)
-            return e;
+    for (const SIdHolder& h : HoldersOf(id))
+        if (h.object && h.element)
+            return h.element;
     return nullptr;
 }
 
@@ -1364,29 +1409,35 @@ void CRibbonBar::SetElementEnabled(int id, bool enabled)
 {
     if (id == 0)
         return;
-    for (QWidget* w : findChildren<QWidget*>()) {
-        if (auto* e = dynamic_cast<CRibbonBaseElement*>(w); e && e->GetID() == id)
-            e->SetEnabled(enabled);
-        else if (w->property(kIdProperty).toInt() == id)
+    // A shared copy: what a state change sets off may add elements and make the index anew.
+    const QList<SIdHolder> holders = HoldersOf(id);
+    for (const SIdHolder& h : holders) {
+        if (!h.object)
+            continue;
+        if (h.element)
+            h.element->SetEnabled(enabled);
+        else if (auto* a = qobject_cast<QAction*>(h.object))
+            a->setEnabled(enabled);
+        else if (auto* w = qobject_cast<QWidget*>(h.object))
             w->setEnabled(enabled);
     }
-    for (QAction* a : findChildren<QAction*>())
-        if (ActionID(a) == id)
-            a->setEnabled(enabled);
 }
 
 void CRibbonBar::SetElementChecked(int id, bool checked)
 {
     if (id == 0)
         return;
-    for (QWidget* w : findChildren<QWidget*>())
-        if (auto* e = dynamic_cast<CRibbonBaseElement*>(w); e && e->GetID() == id)
-            e->SetChecked(checked);
-    for (QAction* a : findChildren<QAction*>())
-        if (ActionID(a) == id) {
+    const QList<SIdHolder> holders = HoldersOf(id);
+    for (const SIdHolder& h : holders) {
+        if (!h.object)
+            continue;
+        if (h.element) {
+            h.element->SetChecked(checked);
+        } else if (auto* a = qobject_cast<QAction*>(h.object)) {
             a->setCheckable(true);
             a->setChecked(checked);
         }
+    }
 }
 
 void CRibbonBar::SetMinimized(bool minimized)

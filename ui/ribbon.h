@@ -10,6 +10,7 @@
 // through the bar, an unknown id finds nothing. No key tips. GUI thread only.
 
 #include <QFrame>
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QPixmap>
@@ -613,4 +614,14 @@ private:
     QList<CRibbonButton*> m_TabElements;
     bool m_bMinimized = false;
     QString m_strMinimizeText;
+    // What holds each id (an element, or a widget or action marked with it), found in one walk
+    // over the bar and walked again only after elements or marks were added.
+    struct SIdHolder {
+        QPointer<QObject> object;
+        CRibbonBaseElement* element; // null for a marked widget or action
+    };
+    const QList<SIdHolder>& HoldersOf(int id) const;
+    mutable QHash<int, QList<SIdHolder>> m_IdIndex;
+    mutable unsigned m_iIdGeneration = 0;
+    mutable bool m_bIdIndexMade = false;
 };

@@ -11,9 +11,12 @@
 #include <QCryptographicHash>
 #include <QDate>
 #include <QTemporaryDir>
+#include <QMap>
 #include <QThread>
 
 #include <sodium.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "catalogue/registercatalogue.h"
 #include "core/checksum.h"
@@ -372,4 +375,75 @@ TEST_F(StartupProcess, AWaitingUpdaterGoesInOnlyWithTheListedSha256)
     ASSERT_TRUE(WaitUntil([&] { return Read(updater) == listed; }, 30000)) << m_Log.toStdString();
     EXPECT_FALSE(QFileInfo::exists(waiting));
     EXPECT_EQ(Read(record), (waiting + u'\n' + updater + QStringLiteral("\ntrue\n")).toLocal8Bit());
+}
+
+namespace {
+
+// Counts the saves of the files named name in the watched folders: each save links or renames
+// a new file to the name.
+class CSaveCounter {
+public:
+    CSaveCounter() : m_Fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+    ~CSaveCounter()
+    {
+        if (m_Fd >= 0)
+            ::close(m_Fd);
+    }
+    bool Watch(const QString& folder)
+    {
+        const int wd = ::inotify_add_watch(m_Fd, QFile::encodeName(folder).constData(), IN_CREATE | IN_MOVED_TO);
+        if (wd < 0)
+            return false;
+        m_Folders[wd] = folder;
+        return true;
+    }
+    // The saves seen since the last call, by folder.
+    QMap<QString, int> Saves(const QByteArray& name)
+    {
+        QMap<QString, int> saves;
+        for (const QString& folder : m_Folders)
+            saves[folder] = 0;
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t n; (n = ::read(m_Fd, buffer, sizeof buffer)) > 0;) {
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(p);
+                if (e->len > 0 && name == e->name)
+                    ++saves[m_Folders.value(e->wd)];
+                p += sizeof(inotify_event) + e->len;
+            }
+        }
+        return saves;
+    }
+
+private:
+    int m_Fd;
+    QMap<int, QString> m_Folders;
+};
+} // namespace
+
+// A start to the first window and its shutdown save each of the two profile files a handful of
+// times at most: a step's values are saved together at its end (each value once cost a save).
+TEST_F(StartupProcess, AStartSavesEachProfileFileAFewTimes)
+{
+    const QString own = m_Dir.path() + QStringLiteral("/config/Norvellia/DEMO");
+    const QString registry = m_Dir.path() + QStringLiteral("/config/Tarvello");
+    CSaveCounter counter;
+    for (const QString& folder : {own, registry})
+        ASSERT_TRUE(QDir().mkpath(folder) && counter.Watch(folder)) << qPrintable(folder);
+    // The first start writes both; a second one may find nothing new to save in one of them.
+    for (const int start : {1, 2}) {
+        ASSERT_TRUE(Run({})) << m_Log.toStdString();
+        const QMap<QString, int> saves = counter.Saves("Tarvello.ini");
+        EXPECT_LE(saves[own], 4) << "start " << start;
+        EXPECT_LE(saves[registry], 2) << "start " << start;
+        if (start == 1) {
+            EXPECT_GE(saves[own], 1);
+            EXPECT_GE(saves[registry], 1);
+        }
+    }
+    // What the start wrote is all there.
+    const QByteArray profile = Read(own + QStringLiteral("/Tarvello.ini"));
+    for (const char* value : {"Project Directory=", "Maintain files=1", "Language=", "PHYS_WATERHARDNESS=", "Placement="})
+        EXPECT_TRUE(profile.contains(value)) << value << "\n" << profile.toStdString();
+    EXPECT_TRUE(Read(registry + QStringLiteral("/Tarvello.ini")).contains("Auto Update=1"));
 }

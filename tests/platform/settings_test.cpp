@@ -4,6 +4,9 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <iterator>
+
+#include <sys/stat.h>
 
 namespace {
 // A registry file of its own for each test.
@@ -203,4 +206,103 @@ TEST_F(SettingsTest, KeyTreesAreRemovedAndCopiedByWholeKeyNames)
     ASSERT_TRUE(settings::WriteKeyBinary(Store::Registry, QStringLiteral("Saved"), QStringLiteral("B"), QByteArray("\x00\xFF", 2)));
     EXPECT_EQ(settings::ReadKeyBinary(Store::Registry, QStringLiteral("Saved"), QStringLiteral("B")), QByteArray("\x00\xFF", 2));
     EXPECT_EQ(settings::ReadKeyValue(QStringLiteral("Saved"), QStringLiteral("B")), QStringLiteral("00FF"));
+}
+
+// What the reader trims (any white space at the ends, a byte-order mark at the file's start)
+// the writer never leaves bare: names and values beginning or ending with it come back whole.
+TEST_F(SettingsTest, WhiteSpaceAndByteOrderMarksAtTheEndsRoundTrip)
+{
+    const QChar nbsp(0x00A0), lineSep(0x2028), bom(0xFEFF);
+    const QString texts[] = {
+        QString(nbsp) + QStringLiteral("lead"),
+        QStringLiteral("trail") + nbsp,
+        QStringLiteral("\ttabs\t"),
+        QString(lineSep) + QStringLiteral("line separators") + lineSep,
+        QString(QChar(0x3000)) + QStringLiteral("ideographic") + QChar(0x2009),
+        QString(bom) + QStringLiteral("mark"),
+        QString(bom),
+        QString(nbsp) + nbsp + QStringLiteral(" both ") + nbsp + nbsp,
+        QStringLiteral("mid") + nbsp + bom + QStringLiteral("dle"),
+        QStringLiteral("\\u00A0 written by hand"),
+    };
+    // Names as the first of the file (where a byte-order mark would sit) and further on.
+    for (const QString& text : texts) {
+        ASSERT_TRUE(settings::WriteProfileString(QString(), text, text)) << qPrintable(text);
+        ASSERT_TRUE(settings::WriteProfileString(QStringLiteral("Section"), text, text)) << qPrintable(text);
+    }
+    settings::SetFilePath(settings::FilePath());
+    EXPECT_EQ(settings::ProfileValueNames(QString()).size(), std::size(texts));
+    for (const QString& text : texts) {
+        EXPECT_EQ(settings::GetProfileString(QString(), text, QStringLiteral("missing")), text) << qPrintable(text);
+        EXPECT_EQ(settings::GetProfileString(QStringLiteral("Section"), text, QStringLiteral("missing")), text) << qPrintable(text);
+    }
+
+    // A file an editor saved with a byte-order mark and blanks around its lines.
+    WriteFileText("\xEF\xBB\xBFName = value \n  [Files]  \nX=\\u00a0\\u12\n");
+    EXPECT_EQ(settings::GetProfileString(QString(), QStringLiteral("Name")), QStringLiteral("value"));
+    EXPECT_EQ(settings::GetProfileString(QStringLiteral("Files"), QStringLiteral("X")), QString(nbsp) + QStringLiteral("u12"));
+}
+
+namespace {
+// Tells the saves of a file apart: each one renames a new file over it.
+quint64 FileId(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
+}
+} // namespace
+
+// A batch's changes are seen at once in this process, saved once per file at the end of the
+// outermost batch, and made on top of what another program saved meanwhile.
+TEST_F(SettingsTest, ABatchSavesEachChangedFileOnceAtItsEnd)
+{
+    const QString own = m_Dir.filePath(QStringLiteral("profile.ini"));
+    settings::BindProfileToFile(own);
+    ASSERT_TRUE(settings::CreateKey(kApp));
+    ASSERT_TRUE(settings::WriteProfileInt(QStringLiteral("Files"), QStringLiteral("Before"), 1));
+    const quint64 registryBefore = FileId(settings::FilePath()), profileBefore = FileId(own);
+    {
+        settings::CSaveBatch batch;
+        for (int i = 0; i < 28; ++i)
+            ASSERT_TRUE(settings::WriteProfileInt(QStringLiteral("Default Units"), QStringLiteral("Q%1").arg(i), i));
+        {
+            settings::CSaveBatch nested;
+            ASSERT_TRUE(settings::WriteKeyValue(kApp, QStringLiteral("Mine"), QStringLiteral("1")));
+            EXPECT_FALSE(settings::WriteKeyValue(kApp + QStringLiteral("\\Missing"), QStringLiteral("x"), QStringLiteral("1")));
+        }
+        settings::RemoveProfileValue(QStringLiteral("Files"), QStringLiteral("Before"));
+        EXPECT_EQ(settings::GetProfileInt(QStringLiteral("Default Units"), QStringLiteral("Q27"), -1), 27);
+        EXPECT_FALSE(settings::HasProfileValue(QStringLiteral("Files"), QStringLiteral("Before")));
+        EXPECT_EQ(FileId(settings::FilePath()), registryBefore);
+        EXPECT_EQ(FileId(own), profileBefore);
+        EXPECT_FALSE(FileText().contains("Mine"));
+
+        // Another program saves meanwhile: its value is read, ours stay seen and win.
+        WriteFileText(FileText() + "[Software/Norvellia/ALPHA/Tarvello]\nTheirs=2\nMine=0\n");
+        EXPECT_EQ(settings::ReadKeyValue(kApp, QStringLiteral("Theirs")), QStringLiteral("2"));
+        EXPECT_EQ(settings::ReadKeyValue(kApp, QStringLiteral("Mine")), QStringLiteral("1"));
+    }
+    const QByteArray registry = FileText();
+    EXPECT_TRUE(registry.contains("Theirs=2")) << registry.toStdString();
+    EXPECT_TRUE(registry.contains("Mine=1")) << registry.toStdString();
+    EXPECT_EQ(settings::ReadFileValue(own, QStringLiteral("Default Units"), QStringLiteral("Q5")), QStringLiteral("5"));
+    EXPECT_FALSE(settings::ReadFileValue(own, QStringLiteral("Files"), QStringLiteral("Before")).has_value());
+
+    // Flush saves inside a batch (before another program starts); a batch that changed
+    // nothing saves nothing.
+    const quint64 profileSaved = FileId(own);
+    {
+        settings::CSaveBatch batch;
+        settings::WriteProfileInt(QStringLiteral("Files"), QStringLiteral("Q5"), 5);
+        settings::WriteProfileInt(QStringLiteral("Default Units"), QStringLiteral("Q5"), 5); // unchanged
+        EXPECT_TRUE(settings::Flush());
+        EXPECT_EQ(settings::ReadFileValue(own, QStringLiteral("Files"), QStringLiteral("Q5")), QStringLiteral("5"));
+    }
+    const quint64 flushed = FileId(own);
+    EXPECT_NE(flushed, profileSaved);
+    {
+        settings::CSaveBatch batch;
+        settings::WriteProfileInt(QStringLiteral("Files"), QStringLiteral("Q5"), 5);
+    }
+    EXPECT_EQ(FileId(own), flushed);
 }

@@ -201,6 +201,48 @@ TEST(RibbonBar, ActivationEmitsTheIdOnceAndNothingWhileDisabled)
     EXPECT_EQ(spy.at(1).at(0).toInt(), 9101);
 }
 
+// The ids are looked up once, not at every call: what is added after a lookup (elements in
+// panels, the menu and the tab row, sub-items, launch and quick-access buttons) is reached too,
+// and a sub-item deleted since is passed over.
+TEST(RibbonBar, ElementsAddedOrDeletedAfterALookupAreFollowed)
+{
+    Bar b;
+    ASSERT_EQ(b.bar.FindByID(9200), nullptr);
+    b.bar.SetElementEnabled(9101, false);
+
+    auto* inTools = new CRibbonButton(9200, QStringLiteral("Tool"));
+    CRibbonPanel* panel = b.tools->AddPanel(QStringLiteral("Tools"));
+    panel->Add(inTools);
+    auto* inMenu = new CRibbonButton(9200, QStringLiteral("In the menu"));
+    b.bar.AddToMainMenu(inMenu);
+    auto* withItems = new CRibbonButton(-1, QStringLiteral("Styles"));
+    b.bar.AddToTabs(withItems);
+    QAction* item = withItems->AddSubItem(9200, QStringLiteral("Item"));
+    panel->EnableLaunchButton(9200);
+    b.bar.SetQuickAccessCommands({9200});
+    auto* grouped = new CRibbonButton(9200, QStringLiteral("Grouped"));
+    auto* group = new CRibbonButtonsGroup;
+    panel->Add(group);
+    group->AddButton(grouped);
+
+    EXPECT_NE(b.bar.FindByID(9200), nullptr);
+    b.bar.SetElementEnabled(9200, false);
+    for (CRibbonButton* e : {inTools, inMenu, grouped})
+        EXPECT_FALSE(e->IsEnabled()) << qPrintable(e->text());
+    EXPECT_FALSE(item->isEnabled());
+    EXPECT_FALSE(panel->GetLaunchButton()->isEnabled());
+    ASSERT_EQ(b.bar.GetQuickAccessButtons().size(), 1);
+    EXPECT_FALSE(b.bar.GetQuickAccessButtons()[0]->isEnabled());
+    b.bar.SetElementChecked(9200, true);
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_TRUE(grouped->IsChecked());
+
+    delete item;
+    b.bar.SetElementEnabled(9200, true);
+    EXPECT_TRUE(inMenu->IsEnabled());
+    EXPECT_FALSE(b.bar.FindByID(9101)->IsEnabled()); // untouched
+}
+
 TEST(RibbonBar, TabDoubleClickNeverMinimisesAndRightClickShowsNoMenu)
 {
     // The framework's own bar does both; the program's bar neither.
