@@ -601,3 +601,51 @@ TEST_F(GoldenNetwork, ControlValveCircuitsEqualTheHandComputation)
     }
 }
 } // namespace
+
+namespace {
+
+// Three plain circuits on locked DN 20 pipes: a valve that is too small for its flow would take
+// more than its circuit's share fully open, make its circuit the index circuit and raise the head.
+TEST_F(GoldenNetwork, ThreeBalancedCircuitsOnLockedPipesTakeValvesThatFitAndTheFarthestHead)
+{
+    Root();
+    const struct {
+        double qM3h, dp;
+    } loads[] = {{1.0, 10000}, {0.5, 8000}, {0.5, 15000}};
+    std::vector<CDS_HydroMod*> c;
+    for (int i = 0; i < 3; ++i) {
+        c.push_back(Node(m_pRoot, i + 1, false, loads[i].qM3h, loads[i].dp, 10));
+        for (CPipes* p : {c.back()->GetpCircuitPipe(), c.back()->GetpDistrSupplyPipe()})
+            p->SetLock(true, false);
+    }
+    m_pRoot->ComputeAll(true);
+
+    for (CDS_HydroMod* hm : c) {
+        SCOPED_TRACE(hm->GetHMName().toStdString());
+        EXPECT_EQ(hm->GetpDistrSupplyPipe()->GetIDPtr().ID, QStringLiteral("STEEL_GEN_20"));
+        const CDS_HydroMod::CBV* bv = hm->GetpBv();
+        ASSERT_TRUE(bv->GetIDPtr().MP);
+        // Fully open it takes no more than what is left for it, and it holds its Dp at a setting.
+        EXPECT_LE(bv->GetDpFullOpening(false), bv->GetDp() * (1 + 1e-6));
+        ExpectValveAtItsSetting(hm);
+    }
+    EXPECT_FALSE(c[0]->IsCirIndex());
+    EXPECT_FALSE(c[1]->IsCirIndex());
+    EXPECT_TRUE(c[2]->IsCirIndex());
+
+    // By hand, farthest first: each circuit needs its pipe, its load and the valve's smallest Dp;
+    // the head at a connection is the larger of the circuit's need and what lies beyond it, plus
+    // the connection fitting towards the farther circuit and the segment's straight loss.
+    auto need = [](CDS_HydroMod* hm) { return CircuitLoss(hm) + hm->GetTUDp() + kBvMin; };
+    double h = 0;
+    for (int i = 2; i >= 0; --i) {
+        if (i < 2)
+            h += Conn(c[i]->GetpDistrSupplyPipe(), c[i + 1]);
+        h = std::max(need(c[i]), h) + Straight(c[i]->GetpDistrSupplyPipe());
+    }
+    // The loads' own figures: the farthest needs 15 kPa and the valve's 3 kPa besides its pipes.
+    EXPECT_GT(h, 18000);
+    EXPECT_NEAR(m_pRoot->GetpTermUnit()->GetDp(), h, h * 0.005);
+}
+
+} // namespace
