@@ -36,6 +36,29 @@ private:
     bool m_bWas;
 };
 
+// While it lives, what the network computation asks of a module again and again is taken once and
+// kept: the distribution path sums of each table (CDS_HydroMod::GetDistributionPathDp), kept up
+// to date as pipes change (NotePipeChanged), and the injection circuit above each module
+// (InjectionCircuitAbove). That keeps a pass n log n in the modules whatever the shape, instead
+// of quadratic in the siblings or the depth. For the network computation, during which no module
+// moves and no scheme changes; an inner scope leaves the outer one's memo alone.
+class RunMemoScope {
+public:
+    RunMemoScope();
+    ~RunMemoScope();
+    RunMemoScope(const RunMemoScope&) = delete;
+    RunMemoScope& operator=(const RunMemoScope&) = delete;
+
+private:
+    bool m_bOwner;
+};
+// A pipe of the module changed (product, length, flow or fittings): the kept sums of its
+// distribution are taken again where they depend on it. Nothing without a scope.
+void NotePipeChanged(const CDS_HydroMod* pModule);
+// The nearest module above that is an injection circuit, null when none (a climb bounded
+// against a damaged tree).
+CDS_HydroMod* InjectionCircuitAbove(const CDS_HydroMod* pModule);
+
 // A catalogue text object behind the reference, null for anything else.
 CDB_StringID* AsStringID(const IDPTR& ref);
 // The object when it is exactly of the class and a T, else null (a user filter of the wrong
