@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <unordered_map>
 
 using namespace schemerole;
@@ -181,6 +182,8 @@ struct DistributionRuns {
 std::unordered_map<const CTable*, DistributionRuns>* g_pRuns = nullptr;
 // The injection circuit above each module met so far (null: none), while a scope lives.
 std::unordered_map<const CDS_HydroMod*, CDS_HydroMod*>* g_pInjectionAbove = nullptr;
+// The catalogue's actuators of each control valve, with sets allowed (true) or not.
+std::map<std::pair<const CDB_ControlValve*, bool>, std::vector<CDB_Actuator*>>* g_pActuators = nullptr;
 
 // One segment: the connection fitting towards the sibling before it (farther), its other
 // fittings and its straight pipe.
@@ -257,6 +260,7 @@ sizing::RunMemoScope::RunMemoScope() : m_bOwner(g_pRuns == nullptr)
         return;
     g_pRuns = new std::unordered_map<const CTable*, DistributionRuns>();
     g_pInjectionAbove = new std::unordered_map<const CDS_HydroMod*, CDS_HydroMod*>();
+    g_pActuators = new std::map<std::pair<const CDB_ControlValve*, bool>, std::vector<CDB_Actuator*>>();
 }
 
 sizing::RunMemoScope::~RunMemoScope()
@@ -267,6 +271,13 @@ sizing::RunMemoScope::~RunMemoScope()
     g_pRuns = nullptr;
     delete g_pInjectionAbove;
     g_pInjectionAbove = nullptr;
+    delete g_pActuators;
+    g_pActuators = nullptr;
+}
+
+std::vector<CDB_Actuator*>* sizing::KeptActuators(const CDB_ControlValve* pValve, bool sets)
+{
+    return g_pActuators && pValve ? &(*g_pActuators)[{pValve, sets}] : nullptr;
 }
 
 CDS_HydroMod* sizing::InjectionCircuitAbove(const CDS_HydroMod* pModule)
