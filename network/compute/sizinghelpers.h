@@ -57,6 +57,9 @@ private:
 // A pipe of the module changed (product, length, flow or fittings): the kept sums of its
 // distribution are taken again where they depend on it. Nothing without a scope.
 void NotePipeChanged(const CDS_HydroMod* pModule);
+// The sibling of the module at the position (another module of its owner table), null when
+// none; taken from the kept sums of the distribution while a scope lives.
+CDS_HydroMod* SiblingAtPos(const CDS_HydroMod* pModule, int pos);
 // The kept catalogue actuators of the valve (sets allowed or not) while a scope lives, empty
 // until the caller fills it; null without a scope.
 std::vector<CDB_Actuator*>* KeptActuators(const CDB_ControlValve* pValve, bool sets);

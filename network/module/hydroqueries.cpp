@@ -275,6 +275,37 @@ sizing::RunMemoScope::~RunMemoScope()
     g_pActuators = nullptr;
 }
 
+CDS_HydroMod* sizing::SiblingAtPos(const CDS_HydroMod* pModule, int pos)
+{
+    CTable* owner = pModule ? pModule->GetOwnerTable() : nullptr;
+    if (!owner || pos < 0)
+        return nullptr;
+    if (g_pRuns) {
+        const auto it = g_pRuns->find(owner);
+        if (it != g_pRuns->end() && it->second.usable) {
+            // Farthest first: the position above is the one before, the position below the one after.
+            const DistributionRuns& r = it->second;
+            const auto place = r.at.find(pModule);
+            if (place != r.at.end()) {
+                const size_t i = place->second;
+                if (i > 0 && r.sib[i - 1]->GetPos() == pos)
+                    return r.sib[i - 1];
+                if (i + 1 < r.sib.size() && r.sib[i + 1]->GetPos() == pos)
+                    return r.sib[i + 1];
+                if (pos == pModule->GetPos() + 1 || pos == pModule->GetPos() - 1)
+                    return nullptr; // positions are distinct: no neighbour holds it
+            }
+        }
+    }
+    const CDataIndex& siblings = owner->GetChildren();
+    for (int i = 0; i < siblings.GetCount(); ++i) {
+        auto* hm = dynamic_cast<CDS_HydroMod*>(siblings.At(i));
+        if (hm && hm != pModule && hm->GetPos() == pos)
+            return hm;
+    }
+    return nullptr;
+}
+
 std::vector<CDB_Actuator*>* sizing::KeptActuators(const CDB_ControlValve* pValve, bool sets)
 {
     return g_pActuators && pValve ? &(*g_pActuators)[{pValve, sets}] : nullptr;

@@ -45,6 +45,15 @@ TEST_F(ModuleStructure, SchemeCreatesTheComponentsItsAnchorPointsAskFor)
     }
 }
 
+TEST_F(ModuleStructure, ModuleCreatedForASchemeTakesPartInTheCalculation)
+{
+    CHydroModBase* hm = m_Project.CreateHMForScheme(m_pPiping, Ref("DC_BV").MP, 0, false, true, 0);
+    ASSERT_TRUE(dynamic_cast<CDS_HydroMod*>(hm));
+    EXPECT_TRUE(hm->IsHMCalc());
+    hm->SetHMCalc(false);
+    EXPECT_FALSE(hm->IsHMCalc());
+}
+
 TEST_F(ModuleStructure, SetSchemeIdStoresWithoutComponentsAndKeepsUnknownIds)
 {
     CDS_HydroMod* hm = Add(nullptr, 1);
