@@ -338,6 +338,9 @@ IDPTR CDS_HydroMod::CSV::SelectBestSv()
     CDB_ShutoffValve* best = nullptr;
     int bestDistance = INT_MAX;
     for (auto& [key, c] : m_CandidateMap) {
+        // Every candidate gets its Dp: the fallback below may take one unlike the reference.
+        if (const CDB_ValveCharacteristic* vc = c.pProduct->GetValveCharacteristic())
+            c.dDp = CalcDpFromQKv(m_Q, vc->GetKvMax(0), rho);
         if (c.pProduct->GetSortKey(&m) != target)
             continue;
         const int distance = std::abs(key - refSize);
@@ -345,8 +348,6 @@ IDPTR CDS_HydroMod::CSV::SelectBestSv()
             bestDistance = distance;
             best = c.pProduct;
         }
-        if (const CDB_ValveCharacteristic* vc = c.pProduct->GetValveCharacteristic())
-            c.dDp = CalcDpFromQKv(m_Q, vc->GetKvMax(0), rho);
     }
     // None like the current product: the nearest size of the window all the same, not its floor.
     if (!best) {
