@@ -3,8 +3,11 @@
 // with a balancing valve, steel pipes and a load at the leaves, every second leaf a "2WD_BV1"
 // circuit that also sizes a catalogue control valve, leaves at positions 3 and 7 Dp-controlled
 // "DC_DP11" circuits, and the module at position 7 of each parent a "2WINJ_BV1" injection
-// circuit with its secondary temperatures, computed as a sub-network of its own). Goal: linear
-// growth, 10,000 modules under 1 s. The counter "s_per_module" shows the growth.
+// circuit with its secondary temperatures, computed as a sub-network of its own); a flat
+// distribution of 1,000 and 10,000 circuits under one root; and a chain of 1,000 levels, each
+// module holding one circuit and the next module. Goal: linear growth whatever the shape (the
+// time per module within 2x from 100 to 10,000 modules), the 10,000-module tree under 0.5 s.
+// The counter "s_per_module" shows the growth.
 
 #include "shipped_selection.h"
 
@@ -102,7 +105,40 @@ CDS_HydroMod* BuildTree(Shipped& s, int n)
     return root;
 }
 
-void BM_ComputeAll(benchmark::State& state)
+// A root holding n circuits side by side.
+CDS_HydroMod* BuildFlat(Shipped& s, int n)
+{
+    CTable* piping = s.project.GetTable(QStringLiteral("PIPING_TAB"));
+    CDS_HydroMod* root = NewModule(s, piping, 0, 1, true);
+    for (int pos = 1; pos <= n; ++pos)
+        NewModule(s, root, 1, pos, false);
+    return root;
+}
+
+// n modules in a chain: each module holds a circuit at position 1 and the next module at 2; the
+// last module holds the last circuit alone.
+CDS_HydroMod* BuildChain(Shipped& s, int n)
+{
+    CTable* piping = s.project.GetTable(QStringLiteral("PIPING_TAB"));
+    CDS_HydroMod* root = NewModule(s, piping, 0, 1, true);
+    CDS_HydroMod* parent = root;
+    for (int made = 1; made < n;) {
+        NewModule(s, parent, parent->GetLevel() + 1, 1, false);
+        ++made;
+        if (made + 1 >= n)
+            break;
+        CDS_HydroMod* next = NewModule(s, parent, parent->GetLevel() + 1, 2, true);
+        ++made;
+        parent = next;
+    }
+    if (parent->CountChildren(false, false) == 0)
+        NewModule(s, parent, parent->GetLevel() + 1, 1, false);
+    return root;
+}
+
+using Builder = CDS_HydroMod* (*)(Shipped&, int);
+
+void RunComputeAll(benchmark::State& state, Builder build)
 {
     Shipped& s = Catalogue();
     if (!s.ok) {
@@ -113,7 +149,7 @@ void BM_ComputeAll(benchmark::State& state)
     s.project.GetpPrjParams()->SetFreezeHMCalc(false);
     s.project.GetpPrjParams()->SetAutoCheckHM(false);
     const int n = int(state.range(0));
-    CDS_HydroMod* root = BuildTree(s, n);
+    CDS_HydroMod* root = build(s, n);
     // The first run sizes every pipe and valve from nothing; the timed ones recompute.
     root->ComputeAll(true);
     for (auto _ : state)
@@ -122,6 +158,12 @@ void BM_ComputeAll(benchmark::State& state)
     state.counters["s_per_module"] =
         benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+
+void BM_ComputeAll(benchmark::State& state) { RunComputeAll(state, &BuildTree); }
+void BM_ComputeAllFlat(benchmark::State& state) { RunComputeAll(state, &BuildFlat); }
+void BM_ComputeAllChain(benchmark::State& state) { RunComputeAll(state, &BuildChain); }
 BENCHMARK(BM_ComputeAll)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputeAllFlat)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputeAllChain)->Arg(100)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

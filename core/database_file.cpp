@@ -316,8 +316,13 @@ bool CDataBase::ReadObjects(CBinIStream& in, int fileVersion)
         return false;
     m_pRoot = root;
     for (int i = 0; i < m_Index.GetCount(); ++i) {
-        if (CTable* t = m_Index.At(i)->IsTable() ? dynamic_cast<CTable*>(m_Index.At(i)) : nullptr)
-            t->ResolvePending();
+        CTable* t = m_Index.At(i)->IsTable() ? dynamic_cast<CTable*>(m_Index.At(i)) : nullptr;
+        // A refused child (this table itself or one of its owners) is left out: a damaged file
+        // still loads, without the loop that would send every walk of the tree round for ever.
+        if (t && t->ResolvePending() < 0)
+            in.Report().Add(0, QStringLiteral("table \"%1\" lists a child it cannot hold (itself, one of its owners or one "
+                                              "too many); the rest of its unresolved children are left out")
+                                   .arg(t->GetID()));
     }
     m_bUnsaved = 0;
     return true;

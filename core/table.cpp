@@ -14,6 +14,32 @@ TV_IMPLEMENT_CLASS(CTableOrdered)
 namespace {
 constexpr int kMaxFilter = 94;
 constexpr int kMaxTableName = 9999;
+// The bound of the loop test's walk for a table outside any database.
+constexpr int kMaxOwnerClimb = 100000;
+
+// Whether the table is pChild or lies below it: holding pChild would make the tree a loop. The
+// walk goes down pChild's tables; more steps than the database holds objects mean that the tree
+// below it loops already, which counts as well.
+bool WouldCycle(const CTable* pTable, const CData* pChild)
+{
+    if (!pChild->IsTable())
+        return false;
+    const qsizetype bound = pTable->GetDB() ? pTable->GetDB()->GetIndex().GetCount() + 1 : kMaxOwnerClimb;
+    qsizetype steps = 0;
+    std::vector<const CTable*> open{static_cast<const CTable*>(pChild)};
+    while (!open.empty()) {
+        const CTable* t = open.back();
+        open.pop_back();
+        if (t == pTable || ++steps > bound)
+            return true;
+        const CDataIndex& children = t->GetChildren();
+        for (int i = 0; i < children.GetCount(); ++i) {
+            if (const CData* c = children.At(i); c->IsTable())
+                open.push_back(static_cast<const CTable*>(c));
+        }
+    }
+    return false;
+}
 } // namespace
 
 CTable::CTable(CDataBase* pDB, const QString& ID) : CData(pDB, ID), m_Name(GetID())
@@ -57,6 +83,12 @@ int CTable::Insert(IDPTR child, bool takeOwnership)
 
 int CTable::Adopt(CData* pChild, CTable* pOwner, bool takeOwnership)
 {
+    // Refused as well: the table itself or a table that holds this one (the tree would loop).
+    if (WouldCycle(this, pChild)) {
+        qWarning("\"%s\" holds table \"%s\" and does not become its child", qPrintable(pChild->GetID()),
+                 qPrintable(GetID()));
+        return 0;
+    }
     if (pChild->IsTable()) {
         CTable* pSub = static_cast<CTable*>(pChild);
         const QString name = pSub->GetName();
@@ -301,6 +333,9 @@ bool CTable::TakeListedChild(QStringView id, ListedRun& run)
     const CDataIndex& index = GetDB()->GetIndex();
     CData* pFound = index.FindInRun(id, run.near).MP;
     if (!pFound)
+        return false;
+    // A child that holds this table stays pending, and the load reports it when it resolves.
+    if (WouldCycle(this, pFound))
         return false;
     // Owned by this table in the end, whatever a resolution would decide first. A child placed
     // after the last one taken, in an index that a record's reading leaves as it is, sorts after

@@ -238,8 +238,9 @@ bool CDS_BatchSelParameter::Read(CBinIStream& in)
             s.*k.text = text;
         } else {
             qint32 v = 0;
-            if (in.ReadI32(v))
-                s.*k.number = v;
+            if (!in.ReadI32(v))
+                return ReportCut(in);
+            s.*k.number = v;
         }
         return true;
     };

@@ -191,9 +191,10 @@ public:
     bool ExportToInstrumentDB(CKelDataStructX* pExchange);
 
     // ---- Older selection records (legacysel.cpp) ------------------------------------------------
-    // Deletes the older balancing-valve selections of REGVALV_TAB without product ID and the
-    // older DpC selections of DPCONTR_TAB without DpC ID; an ID the catalogue no longer holds
-    // is not empty and stays. The number deleted.
+    // Deletes the older balancing-valve selections of REGVALV_TAB without product ID, the older
+    // DpC selections of DPCONTR_TAB without DpC ID and the older radiator sets of RADSET_TAB
+    // without supply valve; an ID the catalogue no longer holds is not empty and stays. The
+    // number deleted.
     int DeleteEmptyOldSelections();
 
     // ---- Conversion of older project contents (legacyconvert.cpp) ------------------------------

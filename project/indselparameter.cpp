@@ -352,20 +352,24 @@ bool CDS_IndSelParameter::Read(CBinIStream& in)
         case E::Reserved:
         case E::RetI32: {
             qint32 v = 0;
-            if (in.ReadI32(v) && keep && step.enc == E::I32)
+            if (!in.ReadI32(v))
+                return ReportCut(in);
+            if (keep && step.enc == E::I32)
                 s.*std::get<int S::*>(step.member) = v;
             break;
         }
         case E::U8: {
             quint8 v = 0;
-            if (in.ReadU8(v))
-                s.*std::get<bool S::*>(step.member) = v != 0;
+            if (!in.ReadU8(v))
+                return ReportCut(in);
+            s.*std::get<bool S::*>(step.member) = v != 0;
             break;
         }
         case E::F64: {
             double v = 0;
-            if (in.ReadDouble(v))
-                s.*std::get<double S::*>(step.member) = v;
+            if (!in.ReadDouble(v))
+                return ReportCut(in);
+            s.*std::get<double S::*>(step.member) = v;
             break;
         }
         case E::Str:
@@ -379,7 +383,10 @@ bool CDS_IndSelParameter::Read(CBinIStream& in)
                 s.*std::get<QString S::*>(step.member) = text;
             break;
         }
-        case E::Rad: s.m_RadInfos.Read(in); break;
+        case E::Rad:
+            if (!s.m_RadInfos.Read(in))
+                return ReportCut(in);
+            break;
         }
     }
     return true;

@@ -520,7 +520,8 @@ bool CDS_SelRadSet::Read(CBinIStream& in)
 
 int CKelDatastruct::DeleteEmptyOldSelections()
 {
-    // Radiator sets (RADSET_TAB) have no rule: older ones stay whatever they name.
+    // A selection naming no product is empty; one naming a product the catalogue no longer has
+    // stays, so that the user sees what was chosen.
     struct Rule {
         const char* table;
         bool (*empty)(const CData*);
@@ -535,6 +536,12 @@ int CKelDatastruct::DeleteEmptyOldSelections()
          [](const CData* p) {
              const auto* dpc = dynamic_cast<const CDS_SelDpC*>(p);
              return dpc && dpc->GetDpCID().isEmpty();
+         }},
+        // An older radiator set is its supply valve.
+        {"RADSET_TAB",
+         [](const CData* p) {
+             const auto* set = dynamic_cast<const CDS_SelRadSet*>(p);
+             return set && set->GetSecondID().isEmpty();
          }},
     };
     int deleted = 0;

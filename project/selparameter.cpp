@@ -246,6 +246,12 @@ bool CDS_SelParameterBase::ReadRecordStart(CBinIStream& in, quint8 highest, quin
     return CData::Read(in);
 }
 
+bool CDS_SelParameterBase::ReportCut(CBinIStream& in) const
+{
+    in.Report().Add(0, QStringLiteral("%1 %2: the record is cut short").arg(GetClassName(), GetID()), EReadSeverity::Error);
+    return false;
+}
+
 bool CDS_SelParameterBase::ReportBadText(CBinIStream& in, int capacity) const
 {
     in.Report().Add(0, QStringLiteral("%1 %2: a text is longer than %3 characters or the record is cut short")

@@ -132,6 +132,8 @@ protected:
     bool ReadRecordStart(CBinIStream& in, quint8 highest, quint8& version);
     // Reports a text over its capacity or a record cut short; returns false.
     bool ReportBadText(CBinIStream& in, int capacity) const;
+    // Reports a field the record ends before; returns false.
+    bool ReportCut(CBinIStream& in) const;
     // The pipe-series check of both records: the ID unchanged when the PIPE_TAB of the user pipe
     // database (the catalogue's without one) holds it as a selectable series, else the
     // default pipe series of the record's project technical parameters, 23 characters at most.

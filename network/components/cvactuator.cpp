@@ -1,6 +1,7 @@
 // The control valve's actuator: the actuators that can close against the circuit's Dp, the
 // automatic choice from the project defaults, the close-off check and the set accessories.
 #include "network/components/cv.h"
+#include "network/compute/sizinghelpers.h"
 
 #include "catalogue/accessory.h"
 #include "catalogue/actuator.h"
@@ -73,11 +74,20 @@ int CDS_HydroMod::CCv::FillActuatorList(std::multimap<double, CDB_Actuator*>* pO
     if (!cv || !db)
         return 0;
     const double dp0 = GetDpToCloseAgainst();
-    CRankList candidates;
-    // The set table is allowed unless the valve's choice refuses sets.
-    db->GetActuatorListForCv(&candidates, cv, m_CvActrSetChoice != 0, kNetworkContext);
+    // The set table is allowed unless the valve's choice refuses sets. The catalogue's answer is
+    // kept for the rest of a network computation, which asks it at every sizing of the valve.
+    const bool sets = m_CvActrSetChoice != 0;
+    std::vector<CDB_Actuator*>* kept = sizing::KeptActuators(cv, sets);
+    std::vector<CDB_Actuator*> own;
+    if (!kept || kept->empty()) {
+        CRankList candidates;
+        db->GetActuatorListForCv(&candidates, cv, sets, kNetworkContext);
+        own = Entries(candidates);
+        if (kept)
+            *kept = own;
+    }
+    const std::vector<CDB_Actuator*>& all = kept && !kept->empty() ? *kept : own;
     std::multimap<double, CDB_Actuator*> fitting;
-    const std::vector<CDB_Actuator*> all = Entries(candidates);
     for (CDB_Actuator* a : all) {
         const double c = CloseOffDp(a);
         if (c >= dp0)

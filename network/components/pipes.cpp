@@ -1,5 +1,7 @@
 #include "network/components/pipes.h"
 
+#include "network/compute/sizinghelpers.h"
+
 #include "catalogue/circuitscheme.h"
 #include "catalogue/pipe.h"
 #include "core/binstream.h"
@@ -60,6 +62,7 @@ CPipes::~CPipes() = default;
 
 void CPipes::MarkModified() const
 {
+    sizing::NotePipeChanged(m_pParent);
     if (m_pParent && m_pParent->GetDB())
         m_pParent->GetDB()->Modified();
 }

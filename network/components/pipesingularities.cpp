@@ -12,6 +12,7 @@
 #include "core/units.h"
 #include "core/xmltab.h"
 #include "network/components/pipes.h"
+#include "network/compute/sizinghelpers.h"
 #include "network/module/hydromod.h"
 #include "project/prjparams.h"
 #include "project/waterchar.h"
@@ -405,18 +406,8 @@ double CPipes::GetConnectionSingularityDp(CDS_HydroMod* pNext) const
 
     // The change of section towards the next module along the distribution.
     CDS_HydroMod* next = pNext;
-    if (!next) {
-        const int pos = m_pParent->GetPos() + (m_Located == ePipeDistS ? 1 : -1);
-        CTable* owner = m_pParent->GetOwnerTable();
-        if (owner && pos >= 0) {
-            const CDataIndex& siblings = owner->GetChildren();
-            for (int i = 0; i < siblings.GetCount() && !next; ++i) {
-                auto* hm = dynamic_cast<CDS_HydroMod*>(siblings.At(i));
-                if (hm && hm != m_pParent && hm->GetPos() == pos)
-                    next = hm;
-            }
-        }
-    }
+    if (!next)
+        next = sizing::SiblingAtPos(m_pParent, m_pParent->GetPos() + (m_Located == ePipeDistS ? 1 : -1));
     const CPipes* nextSeg = !next                      ? nullptr
                             : m_Located == ePipeDistS ? next->GetpDistrSupplyPipe()
                                                       : next->GetpDistrReturnPipe();

@@ -25,14 +25,6 @@
 
 using sizing::AsStringID;
 using sizing::IDOf;
-using sizing::PrjDefault;
-
-namespace {
-// The combined Dp-controller/balancing-control valve's project defaults (CPrjParams indices:
-// type, family, body material, connection, version, PN), up to DN 50 and above.
-constexpr int kSvSmallDefaults = 73;
-constexpr int kSvLargeDefaults = 79;
-} // namespace
 
 CDS_HydroMod::CSV::CSV(CDS_HydroMod* pParent, ComponentLocation location) : CBase(pParent, location) { MarkModified(); }
 
@@ -308,8 +300,7 @@ IDPTR CDS_HydroMod::CSV::SelectBestSv()
         return GetIDPtr();
     }
 
-    // The reference: the current product narrowed by the user's lower filters, else the
-    // project's defaults for the pipe's size side.
+    // The reference: the current product narrowed by the user's lower filters.
     CDB_StringID *type = nullptr, *fam = nullptr, *body = nullptr, *conn = nullptr, *vers = nullptr, *pn = nullptr;
     if (const CDB_ShutoffValve* cur = GetShutoffValve()) {
         type = AsStringID(cur->GetTypeIDPtr());
@@ -333,16 +324,9 @@ IDPTR CDS_HydroMod::CSV::SelectBestSv()
         m_pUserChoiceSVConn = nullptr;
         m_pUserChoiceSVVers = nullptr;
         m_pUserChoiceSVPN = nullptr;
-    } else {
-        const int refSize = pipe->GetSizeKey(catalogue);
-        const int base = refSize > hm.GetDN50() ? kSvLargeDefaults : kSvSmallDefaults;
-        type = PrjDefault(&hm, base);
-        fam = PrjDefault(&hm, base + 1);
-        body = PrjDefault(&hm, base + 2);
-        conn = PrjDefault(&hm, base + 3);
-        vers = PrjDefault(&hm, base + 4);
-        pn = PrjDefault(&hm, base + 5);
     }
+    // Without a product the project holds no shut-off valve defaults: every candidate of the
+    // window is like the reference and the size nearest the pipe wins.
     CKelPSortKey reference(type, nullptr, fam, body, conn, vers, pn, 0.0);
     const int mask = (type ? 0x80 : 0) | (body ? 0x10 : 0) | (conn ? 0x08 : 0) | (vers ? 0x04 : 0) | (pn ? 0x02 : 0)
                      | (fam ? 0x01 : 0);
@@ -354,6 +338,9 @@ IDPTR CDS_HydroMod::CSV::SelectBestSv()
     CDB_ShutoffValve* best = nullptr;
     int bestDistance = INT_MAX;
     for (auto& [key, c] : m_CandidateMap) {
+        // Every candidate gets its Dp: the fallback below may take one unlike the reference.
+        if (const CDB_ValveCharacteristic* vc = c.pProduct->GetValveCharacteristic())
+            c.dDp = CalcDpFromQKv(m_Q, vc->GetKvMax(0), rho);
         if (c.pProduct->GetSortKey(&m) != target)
             continue;
         const int distance = std::abs(key - refSize);
@@ -361,11 +348,17 @@ IDPTR CDS_HydroMod::CSV::SelectBestSv()
             bestDistance = distance;
             best = c.pProduct;
         }
-        if (const CDB_ValveCharacteristic* vc = c.pProduct->GetValveCharacteristic())
-            c.dDp = CalcDpFromQKv(m_Q, vc->GetKvMax(0), rho);
     }
-    if (!best)
-        best = m_CandidateMap.begin()->second.pProduct;
+    // None like the current product: the nearest size of the window all the same, not its floor.
+    if (!best) {
+        for (const auto& [key, c] : m_CandidateMap) {
+            const int distance = std::abs(key - refSize);
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = c.pProduct;
+            }
+        }
+    }
     SetIDPtr(best->GetIDPtr());
     m_IDPtrBestSV = best->GetIDPtr();
     return GetIDPtr();

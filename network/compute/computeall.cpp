@@ -137,6 +137,7 @@ void CDS_HydroMod::ComputeAll(bool resize)
     root->m_bCvUnsettled = false;
     {
         const CBvListScope lists;
+        const sizing::RunMemoScope runs;
         table->SetDiversityActive(false);
         for (int pass = 0; pass < 2; ++pass) {
             if (pass == 1) {

@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+class CDB_Actuator;
+class CDB_ControlValve;
 class CDB_KelProduct;
 class CDB_StringID;
 
@@ -35,6 +37,35 @@ private:
     CDS_HydroMod& m_hm;
     bool m_bWas;
 };
+
+// While it lives, what the network computation asks of a module again and again is taken once and
+// kept: the distribution path sums of each table (CDS_HydroMod::GetDistributionPathDp), kept up
+// to date as pipes change (NotePipeChanged), the injection circuit above each module
+// (InjectionCircuitAbove) and the catalogue's actuators of each control valve (KeptActuators). That keeps a pass n log n in the modules whatever the shape, instead
+// of quadratic in the siblings or the depth. For the network computation, during which no module
+// moves and no scheme changes; an inner scope leaves the outer one's memo alone.
+class RunMemoScope {
+public:
+    RunMemoScope();
+    ~RunMemoScope();
+    RunMemoScope(const RunMemoScope&) = delete;
+    RunMemoScope& operator=(const RunMemoScope&) = delete;
+
+private:
+    bool m_bOwner;
+};
+// A pipe of the module changed (product, length, flow or fittings): the kept sums of its
+// distribution are taken again where they depend on it. Nothing without a scope.
+void NotePipeChanged(const CDS_HydroMod* pModule);
+// The sibling of the module at the position (another module of its owner table), null when
+// none; taken from the kept sums of the distribution while a scope lives.
+CDS_HydroMod* SiblingAtPos(const CDS_HydroMod* pModule, int pos);
+// The kept catalogue actuators of the valve (sets allowed or not) while a scope lives, empty
+// until the caller fills it; null without a scope.
+std::vector<CDB_Actuator*>* KeptActuators(const CDB_ControlValve* pValve, bool sets);
+// The nearest module above that is an injection circuit, null when none (a climb bounded
+// against a damaged tree).
+CDS_HydroMod* InjectionCircuitAbove(const CDS_HydroMod* pModule);
 
 // A catalogue text object behind the reference, null for anything else.
 CDB_StringID* AsStringID(const IDPTR& ref);

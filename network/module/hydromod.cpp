@@ -21,6 +21,7 @@
 #include "network/components/cv.h"
 #include "network/components/pump.h"
 #include "network/components/termunit.h"
+#include "network/compute/sizinghelpers.h"
 #include "project/datastruct.h"
 #include "project/prjparams.h"
 #include "project/tablehm.h"
@@ -237,19 +238,9 @@ const CWaterChar* CDS_HydroMod::GetpWC()
 {
     const CWaterChar* own = OwnWC();
     // An injection circuit carries the primary fluid; what lies below it carries its secondary one.
-    CTable* owner = GetOwnerTable();
-    for (int steps = 0; owner && steps < 100000; ++steps) {
-        auto* up = dynamic_cast<CDS_HydroMod*>(owner);
-        if (!up)
-            break;
-        if (up->IsInjectionCircuit()) {
-            if (const CWaterChar* secondary = up->GetpSecondaryWC())
-                return secondary;
-            break;
-        }
-        if (up->GetOwnerTable() == up)
-            break;
-        owner = up->GetOwnerTable();
+    if (CDS_HydroMod* up = sizing::InjectionCircuitAbove(this)) {
+        if (const CWaterChar* secondary = up->GetpSecondaryWC())
+            return secondary;
     }
     return own;
 }

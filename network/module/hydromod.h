@@ -226,6 +226,7 @@ public:
     // CHydroModBase: ComputeAll with the re-size flag on.
     void ComputeAll() override { ComputeAll(true); }
     bool IsHMCalc() const override { return m_bInitialized; }
+    void SetHMCalc(bool b) override { SetInitialized(b); }
     bool GetSchemeCategCodes(int* pFirst, int* pSecond, bool* pInjection) const override;
     // What the network check reads of the module: category and scheme codes, terminal unit,
     // pump, the pipes that carry flow and have a product, the balancing valves with their

@@ -14,11 +14,14 @@
 #include "network/components/pipes.h"
 #include "network/components/pump.h"
 #include "network/components/termunit.h"
+#include "network/compute/sizinghelpers.h"
 #include "network/module/schemeroles.h"
 #include "project/techparam.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <unordered_map>
 
 using namespace schemerole;
 
@@ -128,29 +131,263 @@ bool CDS_HydroMod::SetHAvail(double head, bool pumpSide)
     return false;
 }
 
-double CDS_HydroMod::GetDistributionPathDp(const CDS_HydroMod* pKeep) const
+namespace {
+// Sums over places 0..n-1 that change one place at a time (a binary indexed tree): a change and a
+// prefix sum cost log n each.
+class RunSums {
+public:
+    void Reset(size_t n)
+    {
+        m_Tree.assign(n + 1, 0.0);
+        m_Value.assign(n, 0.0);
+    }
+    void Set(size_t i, double v)
+    {
+        const double d = v - m_Value[i];
+        m_Value[i] = v;
+        for (size_t k = i + 1; k < m_Tree.size(); k += k & (~k + 1))
+            m_Tree[k] += d;
+    }
+    // The sum of the first count places.
+    double Prefix(size_t count) const
+    {
+        double sum = 0.0;
+        for (size_t k = count; k > 0; k -= k & (~k + 1))
+            sum += m_Tree[k];
+        return sum;
+    }
+    double Total() const { return Prefix(m_Value.size()); }
+
+private:
+    std::vector<double> m_Tree, m_Value;
+};
+
+// The distribution path sums of one table's modules: the modules farthest first (highest
+// position), the segment terms of each as seen from a module nearer (supply side) or farther
+// (return side) than it, and its own runs. A term depends on the module's pipes and on those of
+// the module just farther, so a change of a module's pipe makes its own terms and those of the
+// next nearer module stale; they are taken again when next asked. Usable only for distinct
+// positions and one return type; another table is summed module by module.
+struct DistributionRuns {
+    bool usable = false;
+    bool reverse = false;
+    std::vector<CDS_HydroMod*> sib;
+    std::unordered_map<const CDS_HydroMod*, size_t> at;
+    RunSums farther, nearer;
+    std::vector<double> own;
+    std::vector<size_t> stale;
+    std::vector<char> isStale;
+};
+
+std::unordered_map<const CTable*, DistributionRuns>* g_pRuns = nullptr;
+// The injection circuit above each module met so far (null: none), while a scope lives.
+std::unordered_map<const CDS_HydroMod*, CDS_HydroMod*>* g_pInjectionAbove = nullptr;
+// The catalogue's actuators of each control valve, with sets allowed (true) or not.
+std::map<std::pair<const CDB_ControlValve*, bool>, std::vector<CDB_Actuator*>>* g_pActuators = nullptr;
+
+// One segment: the connection fitting towards the sibling before it (farther), its other
+// fittings and its straight pipe.
+double SegmentTerm(const CPipes* seg, CDS_HydroMod* previous)
 {
-    const CTable* owner = GetOwnerTable();
-    if (!owner)
+    if (!seg)
         return 0.0;
+    return (previous ? seg->GetConnectionSingularityDp(previous) : 0.0) + seg->GetSingularityDp(false) + seg->GetPipeDp();
+}
+
+std::vector<CDS_HydroMod*> FarthestSiblings(const CTable* owner)
+{
     std::vector<CDS_HydroMod*> siblings;
     const CDataIndex& children = owner->GetChildren();
     for (int i = 0; i < children.GetCount(); ++i) {
         if (auto* hm = dynamic_cast<CDS_HydroMod*>(children.At(i)))
             siblings.push_back(hm);
     }
-    std::stable_sort(siblings.begin(), siblings.end(), [](const CDS_HydroMod* a, const CDS_HydroMod* b) { return a->Pos > b->Pos; });
+    std::stable_sort(siblings.begin(), siblings.end(),
+                     [](const CDS_HydroMod* a, const CDS_HydroMod* b) { return a->GetPos() > b->GetPos(); });
+    return siblings;
+}
+
+void TakeTerms(DistributionRuns& r, size_t i)
+{
+    CDS_HydroMod* hm = r.sib[i];
+    CDS_HydroMod* previous = i > 0 ? r.sib[i - 1] : nullptr;
+    const CPipes* supply = hm->GetpDistrSupplyPipe();
+    r.nearer.Set(i, SegmentTerm(supply, previous));
+    if (r.reverse) {
+        const double ret = SegmentTerm(hm->GetpDistrReturnPipe(), previous);
+        r.farther.Set(i, ret);
+        r.own[i] = (supply ? supply->GetPipeDp() + supply->GetSingularityDp(false) : 0.0) + ret;
+    } else {
+        // The path starts at this module: no sibling farther is visited before it.
+        r.own[i] = SegmentTerm(supply, nullptr);
+    }
+}
+
+void MarkStale(DistributionRuns& r, size_t i)
+{
+    if (i < r.sib.size() && !r.isStale[i]) {
+        r.isStale[i] = 1;
+        r.stale.push_back(i);
+    }
+}
+
+DistributionRuns MakeRuns(const CTable* owner)
+{
+    DistributionRuns r;
+    r.sib = FarthestSiblings(owner);
+    const size_t n = r.sib.size();
+    r.reverse = n > 0 && r.sib[0]->GetReturnType() == 1;
+    for (size_t i = 1; i < n; ++i) {
+        if (r.sib[i]->GetPos() == r.sib[i - 1]->GetPos() || (r.sib[i]->GetReturnType() == 1) != r.reverse)
+            return r;
+    }
+    r.farther.Reset(n);
+    r.nearer.Reset(n);
+    r.own.assign(n, 0.0);
+    r.isStale.assign(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        r.at.emplace(r.sib[i], i);
+        TakeTerms(r, i);
+    }
+    r.usable = true;
+    return r;
+}
+} // namespace
+
+sizing::RunMemoScope::RunMemoScope() : m_bOwner(g_pRuns == nullptr)
+{
+    if (!m_bOwner)
+        return;
+    g_pRuns = new std::unordered_map<const CTable*, DistributionRuns>();
+    g_pInjectionAbove = new std::unordered_map<const CDS_HydroMod*, CDS_HydroMod*>();
+    g_pActuators = new std::map<std::pair<const CDB_ControlValve*, bool>, std::vector<CDB_Actuator*>>();
+}
+
+sizing::RunMemoScope::~RunMemoScope()
+{
+    if (!m_bOwner)
+        return;
+    delete g_pRuns;
+    g_pRuns = nullptr;
+    delete g_pInjectionAbove;
+    g_pInjectionAbove = nullptr;
+    delete g_pActuators;
+    g_pActuators = nullptr;
+}
+
+CDS_HydroMod* sizing::SiblingAtPos(const CDS_HydroMod* pModule, int pos)
+{
+    CTable* owner = pModule ? pModule->GetOwnerTable() : nullptr;
+    if (!owner || pos < 0)
+        return nullptr;
+    if (g_pRuns) {
+        const auto it = g_pRuns->find(owner);
+        if (it != g_pRuns->end() && it->second.usable) {
+            // Farthest first: the position above is the one before, the position below the one after.
+            const DistributionRuns& r = it->second;
+            const auto place = r.at.find(pModule);
+            if (place != r.at.end()) {
+                const size_t i = place->second;
+                if (i > 0 && r.sib[i - 1]->GetPos() == pos)
+                    return r.sib[i - 1];
+                if (i + 1 < r.sib.size() && r.sib[i + 1]->GetPos() == pos)
+                    return r.sib[i + 1];
+                if (pos == pModule->GetPos() + 1 || pos == pModule->GetPos() - 1)
+                    return nullptr; // positions are distinct: no neighbour holds it
+            }
+        }
+    }
+    const CDataIndex& siblings = owner->GetChildren();
+    for (int i = 0; i < siblings.GetCount(); ++i) {
+        auto* hm = dynamic_cast<CDS_HydroMod*>(siblings.At(i));
+        if (hm && hm != pModule && hm->GetPos() == pos)
+            return hm;
+    }
+    return nullptr;
+}
+
+std::vector<CDB_Actuator*>* sizing::KeptActuators(const CDB_ControlValve* pValve, bool sets)
+{
+    return g_pActuators && pValve ? &(*g_pActuators)[{pValve, sets}] : nullptr;
+}
+
+CDS_HydroMod* sizing::InjectionCircuitAbove(const CDS_HydroMod* pModule)
+{
+    // The modules climbed through share the answer of the first one that knows it.
+    std::vector<const CDS_HydroMod*> climbed;
+    CDS_HydroMod* found = nullptr;
+    const CDS_HydroMod* hm = pModule;
+    for (int steps = 0; hm && steps < kMaxClimb; ++steps) {
+        if (g_pInjectionAbove) {
+            const auto known = g_pInjectionAbove->find(hm);
+            if (known != g_pInjectionAbove->end()) {
+                found = known->second;
+                break;
+            }
+            climbed.push_back(hm);
+        }
+        CTable* owner = hm->GetOwnerTable();
+        auto* up = owner && owner != hm ? dynamic_cast<CDS_HydroMod*>(owner) : nullptr;
+        if (!up)
+            break;
+        if (up->IsInjectionCircuit()) {
+            found = up;
+            break;
+        }
+        hm = up;
+    }
+    if (g_pInjectionAbove) {
+        for (const CDS_HydroMod* c : climbed)
+            g_pInjectionAbove->emplace(c, found);
+    }
+    return found;
+}
+
+void sizing::NotePipeChanged(const CDS_HydroMod* pModule)
+{
+    if (!g_pRuns || !pModule)
+        return;
+    const auto it = g_pRuns->find(pModule->GetOwnerTable());
+    if (it == g_pRuns->end() || !it->second.usable)
+        return;
+    DistributionRuns& r = it->second;
+    const auto place = r.at.find(pModule);
+    if (place == r.at.end())
+        return;
+    MarkStale(r, place->second);
+    MarkStale(r, place->second + 1);
+}
+
+double CDS_HydroMod::GetDistributionPathDp(const CDS_HydroMod* pKeep) const
+{
+    const CTable* owner = GetOwnerTable();
+    if (!owner)
+        return 0.0;
+    if (g_pRuns) {
+        auto it = g_pRuns->find(owner);
+        if (it == g_pRuns->end())
+            it = g_pRuns->emplace(owner, MakeRuns(owner)).first;
+        DistributionRuns& r = it->second;
+        const auto place = r.at.find(this);
+        if (r.usable && place != r.at.end()) {
+            for (size_t k : r.stale) {
+                r.isStale[k] = 0;
+                TakeTerms(r, k);
+            }
+            r.stale.clear();
+            const size_t i = place->second;
+            double circuit = GetDpCircuit(false);
+            if (bModule && this != pKeep)
+                circuit -= GetTUDp();
+            // Reverse return: the return segments of the farther siblings; both: the supply
+            // segments of the nearer ones.
+            const double farther = r.reverse ? r.farther.Prefix(i) : 0.0;
+            return circuit + farther + r.own[i] + (r.nearer.Total() - r.nearer.Prefix(i + 1));
+        }
+    }
+    const std::vector<CDS_HydroMod*> siblings = FarthestSiblings(owner);
     double dp = 0.0;
     CDS_HydroMod* previous = nullptr;
-    // One segment: the connection fitting towards the sibling visited before, its fittings and
-    // its straight pipe.
-    auto addSegment = [&](const CPipes* seg) {
-        if (!seg)
-            return;
-        if (previous)
-            dp += seg->GetConnectionSingularityDp(previous);
-        dp += seg->GetSingularityDp(false) + seg->GetPipeDp();
-    };
     for (CDS_HydroMod* sib : siblings) {
         const bool self = sib->Pos == Pos;
         if (self) {
@@ -163,14 +400,14 @@ double CDS_HydroMod::GetDistributionPathDp(const CDS_HydroMod* pKeep) const
             if (self) {
                 if (const CPipes* supply = sib->m_pDistSupplyPipe)
                     dp += supply->GetPipeDp() + supply->GetSingularityDp(false);
-                addSegment(sib->m_pDistReturnPipe);
+                dp += SegmentTerm(sib->m_pDistReturnPipe, previous);
             } else {
-                addSegment(sib->Pos > Pos ? sib->m_pDistReturnPipe : sib->m_pDistSupplyPipe);
+                dp += SegmentTerm(sib->Pos > Pos ? sib->m_pDistReturnPipe : sib->m_pDistSupplyPipe, previous);
             }
         } else {
             if (sib->Pos > Pos)
                 continue;
-            addSegment(sib->m_pDistSupplyPipe);
+            dp += SegmentTerm(sib->m_pDistSupplyPipe, previous);
         }
         previous = sib;
     }

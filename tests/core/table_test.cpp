@@ -76,6 +76,28 @@ TEST(CTable, RefusesASubTableHoldingATableOfItsOwnName)
     EXPECT_EQ(parent->GetItemCount(), 0);
 }
 
+TEST(CTable, RefusesItselfAndEveryTableThatHoldsIt)
+{
+    CDataBase db;
+    CTable* c = MakeTable(db, "C");
+    CTable* p = MakeTable(db, "P");
+    CTable* a = MakeTable(db, "A");
+    CTable* b = MakeTable(db, "B");
+    CData* leaf = Make(db, "LEAF");
+    // A is held by C and then by P, which becomes its owner table: C holds it all the same.
+    ASSERT_EQ(c->Insert(a->GetIDPtr(), true), 1);
+    ASSERT_EQ(p->Insert(a->GetIDPtr(), true), 1);
+    ASSERT_EQ(a->Insert(b->GetIDPtr(), true), 1);
+    for (CTable* holder : {b, a, c})
+        EXPECT_EQ(b->Insert(holder->GetIDPtr(), true), 0) << qPrintable(holder->GetID());
+    EXPECT_EQ(a->Insert(a->GetIDPtr(), true), 0);
+    EXPECT_EQ(b->GetItemCount(), 0);
+    // What holds nothing of B's is taken: a plain object, and a table beside the branch.
+    EXPECT_EQ(b->Insert(leaf->GetIDPtr(), true), 1);
+    EXPECT_EQ(b->Insert(MakeTable(db, "SIDE")->GetIDPtr(), true), 1);
+    EXPECT_EQ(b->GetItemCount(), 2);
+}
+
 TEST(CTable, IterationWithClassFilterAndRemovalOnTheWay)
 {
     CDataBase db;

@@ -194,14 +194,12 @@ TEST_F(ShippedValves, ShutoffValveTakesTheNearestSizeAndGivesItsDpByKvs)
     CDS_HydroMod::CSV* sv = hm->GetpSupplySV() ? hm->GetpSupplySV() : hm->GetpReturnSV();
     ASSERT_TRUE(sv);
     sv->SetQ(0.8 / 3600);
-    // Without product the reference is the project's combined-valve defaults, which no shut-off
-    // valve matches: the smallest size of the window. Then the product's own key, whose
-    // connection is its size's: it stays.
+    // Without product the size nearest the DN 20 pipe; then the product's own key: it stays.
     sv->Resize();
     ASSERT_FALSE(sv->GetCandidateMap().empty());
     const auto* p = dynamic_cast<CDB_ShutoffValve*>(sv->GetIDPtr().MP);
     ASSERT_TRUE(p);
-    EXPECT_EQ(p, sv->GetCandidateMap().begin()->second.pProduct);
+    EXPECT_EQ(p->GetID(), QStringLiteral("SVB_20"));
     sv->Resize();
     EXPECT_EQ(sv->GetIDPtr().MP, p);
     EXPECT_TRUE(sv->IsBestSv(p));
@@ -232,6 +230,28 @@ TEST_F(ShippedValves, ShutoffValveTakesTheNearestSizeAndGivesItsDpByKvs)
     sv->SelectBestSv();
     EXPECT_TRUE(sv->GetIDPtr().ID.isEmpty());
     EXPECT_EQ(sv->GetDp(), 0);
+}
+
+TEST_F(ShippedValves, NewShutoffValveIsTheSizeOfItsPipe)
+{
+    // The window around a small pipe reaches below it; the valve must not take the window's floor.
+    const struct {
+        const char* pipe;
+        const char* valve;
+        double qM3h;
+    } cases[] = {{"STEEL_GEN_15", "SVB_15", 0.3},  {"STEEL_GEN_20", "SVB_20", 0.8}, {"STEEL_GEN_25", "SVB_25", 1.5},
+                 {"STEEL_GEN_32", "SVB_32", 3.0}, {"STEEL_GEN_50", "SVB_50", 8.0}};
+    int pos = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pipe);
+        CDS_HydroMod* hm = Kind("CDS_Hm2W", "2WD_BV1", c.qM3h, 10000, pos++);
+        hm->GetpCircuitPipe()->SetIDPtr(PipeRef(c.pipe), false);
+        CDS_HydroMod::CSV* sv = hm->GetpSupplySV() ? hm->GetpSupplySV() : hm->GetpReturnSV();
+        ASSERT_TRUE(sv);
+        sv->SetQ(c.qM3h / 3600);
+        sv->Resize();
+        EXPECT_EQ(sv->GetIDPtr().ID, QLatin1String(c.valve));
+    }
 }
 
 TEST_F(ShippedValves, CombinedValveCircuitsTakeOnlyTheirGlobeValves)

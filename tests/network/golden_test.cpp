@@ -14,6 +14,7 @@
 #include "catalogue/circuitscheme.h"
 #include "catalogue/controlvalve.h"
 #include "catalogue/dpcontroller.h"
+#include "catalogue/electroactuator.h"
 #include "catalogue/flowchar.h"
 #include "catalogue/valves.h"
 #include "catalogue/pipe.h"
@@ -600,4 +601,128 @@ TEST_F(GoldenNetwork, ControlValveCircuitsEqualTheHandComputation)
         ExpectValveAtItsSetting(hm);
     }
 }
+} // namespace
+
+namespace {
+
+// Three plain circuits on locked DN 20 pipes: a valve that is too small for its flow would take
+// more than its circuit's share fully open, make its circuit the index circuit and raise the head.
+TEST_F(GoldenNetwork, ThreeBalancedCircuitsOnLockedPipesTakeValvesThatFitAndTheFarthestHead)
+{
+    Root();
+    const struct {
+        double qM3h, dp;
+    } loads[] = {{1.0, 10000}, {0.5, 8000}, {0.5, 15000}};
+    std::vector<CDS_HydroMod*> c;
+    for (int i = 0; i < 3; ++i) {
+        c.push_back(Node(m_pRoot, i + 1, false, loads[i].qM3h, loads[i].dp, 10));
+        for (CPipes* p : {c.back()->GetpCircuitPipe(), c.back()->GetpDistrSupplyPipe()})
+            p->SetLock(true, false);
+    }
+    m_pRoot->ComputeAll(true);
+
+    for (CDS_HydroMod* hm : c) {
+        SCOPED_TRACE(hm->GetHMName().toStdString());
+        EXPECT_EQ(hm->GetpDistrSupplyPipe()->GetIDPtr().ID, QStringLiteral("STEEL_GEN_20"));
+        const CDS_HydroMod::CBV* bv = hm->GetpBv();
+        ASSERT_TRUE(bv->GetIDPtr().MP);
+        // Fully open it takes no more than what is left for it, and it holds its Dp at a setting.
+        EXPECT_LE(bv->GetDpFullOpening(false), bv->GetDp() * (1 + 1e-6));
+        ExpectValveAtItsSetting(hm);
+    }
+    EXPECT_FALSE(c[0]->IsCirIndex());
+    EXPECT_FALSE(c[1]->IsCirIndex());
+    EXPECT_TRUE(c[2]->IsCirIndex());
+
+    // By hand, farthest first: each circuit needs its pipe, its load and the valve's smallest Dp;
+    // the head at a connection is the larger of the circuit's need and what lies beyond it, plus
+    // the connection fitting towards the farther circuit and the segment's straight loss.
+    auto need = [](CDS_HydroMod* hm) { return CircuitLoss(hm) + hm->GetTUDp() + kBvMin; };
+    double h = 0;
+    for (int i = 2; i >= 0; --i) {
+        if (i < 2)
+            h += Conn(c[i]->GetpDistrSupplyPipe(), c[i + 1]);
+        h = std::max(need(c[i]), h) + Straight(c[i]->GetpDistrSupplyPipe());
+    }
+    // The loads' own figures: the farthest needs 15 kPa and the valve's 3 kPa besides its pipes.
+    EXPECT_GT(h, 18000);
+    EXPECT_NEAR(m_pRoot->GetpTermUnit()->GetDp(), h, h * 0.005);
+}
+
+} // namespace
+
+namespace {
+
+// The network check on real modules: a control valve far below its authority, an actuator that
+// the project's defaults do not ask for, and a valve without close-off characteristic.
+TEST_F(GoldenNetwork, NetworkCheckReportsAuthorityActuatorAndCloseOffOfControlValves)
+{
+    // The weak valve's own network: its load takes nearly all the head. The others' loads are
+    // small beside their valves.
+    Root();
+    CDS_HydroMod* weakRoot = m_pRoot;
+    CDS_HydroMod* weak = Node(weakRoot, 1, false, 0.6, 200000, 8, 0, "2WD_BV1", "CDS_Hm2W");
+    m_pRoot = Add(nullptr, 2);
+    m_pRoot->SetModule(true);
+    m_pRoot->CreateTermUnit();
+    m_pRoot->SetInitialized(true);
+    CDS_HydroMod* odd = Node(m_pRoot, 1, false, 0.6, 500, 2, 0, "2WD_BV1", "CDS_Hm2W");
+    CDS_HydroMod* bare = Node(m_pRoot, 2, false, 0.6, 500, 2, 0, "2WD_BV1", "CDS_Hm2W");
+    weak->SetHMName(QStringLiteral("weak"));
+    odd->SetHMName(QStringLiteral("odd"));
+    bare->SetHMName(QStringLiteral("bare"));
+    for (CDS_HydroMod* hm : {weak, odd, bare})
+        hm->GetpCV()->SetKelCv(true);
+    weakRoot->ComputeAll(true);
+    m_pRoot->ComputeAll(true);
+    for (CDS_HydroMod* hm : {weak, odd, bare}) {
+        ASSERT_TRUE(hm->GetpCV()->GetControlValve()) << hm->GetHMName().toStdString();
+        ASSERT_TRUE(dynamic_cast<CDB_ElectroActuator*>(hm->GetpCV()->GetActrIDPtr().MP)) << hm->GetHMName().toStdString();
+    }
+
+    // An actuator on another power supply than the project's default.
+    const CData* power = m_Project.GetpPrjParams()->GetpPrjParams()->GetID(CPrjParams::ActuatorPowerSupplyID).MP;
+    ASSERT_TRUE(power);
+    const char* other = power->GetID() == QLatin1String("POW_230VAC") ? "TEA_24NC" : "TEA_230NC";
+    odd->GetpCV()->SetActrIDPtr(Ref(other));
+    ASSERT_FALSE(static_cast<CDB_ElectroActuator*>(Ref(other).MP)->HasPowerSupply(power));
+    // The same valve as a product without close-off characteristic, added for this test.
+    const QString base = bare->GetpCV()->GetControlValve()->GetID();
+    QString text = QStringLiteral("new:CDB_ControlValve(CV_TEST_NO_COC)->CTRLVALV_TAB\nInherited(%1)\n{\n"
+                                  "\tCDB_ControlValve::CloseOffCharID=NO_ID\n}\n}\nEND\n")
+                       .arg(base);
+    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    CBinOStream bytes;
+    bytes.WriteU16(0xFEFF);
+    bytes.WriteUtf16(text);
+    CBinIStream in(bytes.TakeData());
+    int counter = 0;
+    ASSERT_EQ(s_pDB->ReadTextObjects(in, counter), QStringLiteral("END"));
+    IDPTR added = Ref("CV_TEST_NO_COC");
+    ASSERT_TRUE(dynamic_cast<CDB_ControlValve*>(added.MP));
+    EXPECT_TRUE(static_cast<CDB_ControlValve*>(added.MP)->GetCloseOffCharIDPtr().ID.isEmpty());
+    bare->GetpCV()->SetCvIDPtr(added);
+
+    RecordingSink sink;
+    m_Project.CheckNetwork(weakRoot, true);
+    m_Project.CheckNetwork(m_pRoot, true);
+    auto has = [&](CDS_HydroMod* hm, int id) {
+        int n = 0;
+        for (const QString& c : sink.calls) {
+            const QStringList f = c.split(u' ');
+            n += f.size() >= 3 && f[0] == QString::number(id) && f[2] == hm->GetHMName();
+        }
+        return n;
+    };
+    EXPECT_EQ(has(weak, 11026), 1);
+    EXPECT_EQ(has(odd, 11026) + has(bare, 11026), 0);
+    EXPECT_EQ(has(odd, 23735), 1);
+    EXPECT_EQ(has(weak, 23735) + has(bare, 23735), 0);
+    EXPECT_EQ(has(bare, 24186), 1);
+    EXPECT_EQ(has(weak, 24186) + has(odd, 24186), 0);
+
+    bare->GetpCV()->SetCvIDPtr(Ref(base.toLatin1().constData()));
+    ASSERT_TRUE(s_pDB->DeleteObject(added, true));
+}
+
 } // namespace

@@ -3,9 +3,12 @@
 
 #include "network_support.h"
 #include "catalogue/circuitscheme.h"
+#include "network/compute/sizinghelpers.h"
 #include "project/techparam.h"
 
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <vector>
 
 using namespace network_test;
@@ -209,6 +212,59 @@ TEST_F(HydroQueries, DistributionPathSumsTheSegmentsUpToTheCircuit)
         // The connection losses take part.
         EXPECT_GT(c[0]->GetpDistrSupplyPipe()->GetConnectionSingularityDp(c[1]), 0);
         EXPECT_NEAR(c[1]->GetDistributionPathDp(), expected, 1e-9);
+    }
+}
+
+// The sums kept during a computation answer as the module-by-module sum does, also after a pipe
+// of a module in the middle of the distribution changed.
+TEST_F(HydroQueries, KeptDistributionPathSumsFollowPipeChanges)
+{
+    for (int returnType : {1, 0}) {
+        SCOPED_TRACE(returnType);
+        m_pTop = nullptr;
+        std::vector<CDS_HydroMod*> c;
+        for (int i = 0; i < 5; ++i) {
+            CDS_HydroMod* hm = LiveCircuit(i + 1);
+            hm->SetReturnType(returnType);
+            hm->CreatePipes(false, ePipeDistR);
+            for (CPipes* p : {hm->GetpCircuitPipe(), hm->GetpDistrSupplyPipe(), hm->GetpDistrReturnPipe()}) {
+                if (!p)
+                    continue;
+                Load(p, PipeRef(i % 2 ? "STEEL_GEN_25" : "STEEL_GEN_20"), (0.2 + 0.1 * (5 - i)) / 3600);
+                p->SetLength(4.0 + i, false);
+                p->ClearSingularities();
+                p->AddConnectionSingularity(QStringLiteral("TEE_DZB"));
+            }
+            hm->GetpTermUnit()->SetDp(etudpDp, 8000, 0, false);
+            c.push_back(hm);
+        }
+        auto paths = [&](bool kept, const std::function<void()>& change) {
+            std::vector<double> out;
+            std::optional<sizing::RunMemoScope> scope;
+            if (kept) {
+                scope.emplace();
+                for (CDS_HydroMod* hm : c)
+                    hm->GetDistributionPathDp(); // the sums are taken before the change
+            }
+            change();
+            for (CDS_HydroMod* hm : c)
+                out.push_back(hm->GetDistributionPathDp());
+            return out;
+        };
+        auto expectSame = [&](const std::function<void()>& change, const std::function<void()>& undo) {
+            const std::vector<double> kept = paths(true, change);
+            undo();
+            const std::vector<double> plain = paths(false, change);
+            undo();
+            for (size_t i = 0; i < c.size(); ++i)
+                EXPECT_NEAR(kept[i], plain[i], plain[i] * 1e-12) << i;
+        };
+        expectSame([] {}, [] {});
+        CPipes* middle = c[2]->GetpDistrSupplyPipe();
+        expectSame([&] { middle->SetIDPtr(PipeRef("STEEL_GEN_32"), false); },
+                   [&] { middle->SetIDPtr(PipeRef("STEEL_GEN_20"), false); });
+        CPipes* far = returnType == 1 ? c[3]->GetpDistrReturnPipe() : c[3]->GetpDistrSupplyPipe();
+        expectSame([&] { far->SetRealQ(far->GetRealQ() * 2); }, [&] { far->SetRealQ(far->GetRealQ() / 2); });
     }
 }
 

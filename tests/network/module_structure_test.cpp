@@ -45,6 +45,15 @@ TEST_F(ModuleStructure, SchemeCreatesTheComponentsItsAnchorPointsAskFor)
     }
 }
 
+TEST_F(ModuleStructure, ModuleCreatedForASchemeTakesPartInTheCalculation)
+{
+    CHydroModBase* hm = m_Project.CreateHMForScheme(m_pPiping, Ref("DC_BV").MP, 0, false, true, 0);
+    ASSERT_TRUE(dynamic_cast<CDS_HydroMod*>(hm));
+    EXPECT_TRUE(hm->IsHMCalc());
+    hm->SetHMCalc(false);
+    EXPECT_FALSE(hm->IsHMCalc());
+}
+
 TEST_F(ModuleStructure, SetSchemeIdStoresWithoutComponentsAndKeepsUnknownIds)
 {
     CDS_HydroMod* hm = Add(nullptr, 1);
@@ -365,6 +374,99 @@ TEST_F(PipeTest, InjectionCircuitConnectsThroughATeeAndItsSecondaryThroughAnElbo
     EXPECT_EQ(bare->GetpCircuitPipe()->GetSingularityCount(), 0);
     bare->CreatePipes(true, ePipePrim); // present: left as it is
     EXPECT_EQ(bare->GetpCircuitPipe()->GetSingularityCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A root holding a module that holds a circuit: the three tables of an owner chain.
+struct OwnerChain {
+    CDS_HydroMod* root;
+    CDS_HydroMod* middle;
+    CDS_HydroMod* leaf;
+};
+
+class OwnerCycle : public ModuleStructure {
+protected:
+    OwnerChain Chain()
+    {
+        OwnerChain c{Add(nullptr, 1), nullptr, nullptr};
+        c.root->SetModule(true);
+        c.middle = Add(c.root, 1);
+        c.middle->SetModule(true);
+        c.leaf = Add(c.middle, 1);
+        c.leaf->SetModule(true);
+        for (CDS_HydroMod* hm : {c.root, c.middle, c.leaf})
+            hm->SetInitialized(true);
+        return c;
+    }
+};
+
+TEST_F(OwnerCycle, InsertRefusesTheTableItselfAndEveryOwnerAndTheNetworkStillComputes)
+{
+    const OwnerChain c = Chain();
+    const struct {
+        CDS_HydroMod* table;
+        CDS_HydroMod* child;
+    } refused[] = {{c.leaf, c.root}, {c.leaf, c.middle}, {c.middle, c.root}, {c.leaf, c.leaf}};
+    for (const auto& r : refused) {
+        EXPECT_EQ(r.table->Insert(r.child->GetIDPtr(), true), 0) << r.table->GetID().toStdString();
+        EXPECT_EQ(r.table->CountChildren(false, false), r.table == c.leaf ? 0 : 1);
+    }
+    // The owners stay as they were: each table's owner table is its parent.
+    EXPECT_EQ(c.leaf->GetIDPtr().PP, c.middle);
+    EXPECT_EQ(c.middle->GetIDPtr().PP, c.root);
+    EXPECT_EQ(c.root->GetIDPtr().PP, m_pPiping);
+    // A circuit that is no owner is still taken.
+    CDS_HydroMod* other = Add(nullptr, 2);
+    EXPECT_EQ(c.leaf->Insert(other->GetIDPtr(), true), 1);
+    c.root->ComputeAll(true);
+    EXPECT_EQ(c.root->CountChildren(true, false), 3);
+}
+
+TEST_F(OwnerCycle, FileWhoseModuleListsItsOwnerLoadsWithoutTheLoopAndReports)
+{
+    const OwnerChain c = Chain();
+    // A fourth module under the leaf, whose listing the crafted file turns into the root.
+    CDS_HydroMod* spare = Add(c.leaf, 1);
+    ASSERT_EQ(spare->GetID().size(), c.root->GetID().size());
+    const QString rootID = c.root->GetID();
+    const QString leafID = c.leaf->GetID();
+    CBinOStream out;
+    ASSERT_TRUE(m_Project.Write(out));
+    QByteArray bytes = out.TakeData();
+    auto listed = [](const QString& id) {
+        CBinOStream s;
+        s.WriteU8('&');
+        WriteBinString(s, id);
+        return s.TakeData();
+    };
+    ASSERT_EQ(bytes.count(listed(spare->GetID())), 1);
+    bytes.replace(listed(spare->GetID()), listed(rootID));
+
+    CKelDatastruct fresh;
+    ASSERT_TRUE(fresh.Init());
+    SetProjectDatabase(&fresh);
+    CReadReport report;
+    CBinIStream in(bytes);
+    in.SetReport(&report);
+    ASSERT_TRUE(fresh.Read(in));
+    EXPECT_FALSE(report.IsEmpty());
+    auto* root = dynamic_cast<CDS_HydroMod*>(fresh.Get(rootID).MP);
+    auto* leaf = dynamic_cast<CDS_HydroMod*>(fresh.Get(leafID).MP);
+    ASSERT_TRUE(root && leaf);
+    // The loop is gone one way or the other: the owner chain of each ends within a few steps.
+    for (const CData* start : {static_cast<const CData*>(root), static_cast<const CData*>(leaf)}) {
+        int steps = 0;
+        for (const CData* p = start; p && steps < 10; p = p->GetIDPtr().PP)
+            ++steps;
+        EXPECT_LT(steps, 10);
+    }
+    fresh.GetpPrjParams()->SetFreezeHMCalc(false);
+    root->ComputeAll(true);
+    leaf->ComputeAll(true);
+    SetProjectDatabase(&m_Project);
 }
 
 } // namespace

@@ -387,11 +387,12 @@ TEST(LegacySelections, DeleteEmptyOldSelectionsKeepsWithdrawnProducts)
     dpcNone->SetProductID(QStringLiteral("BV_OF_DPC"));
     static_cast<CDS_SelDpC*>(add(dpcs, "CDS_SelDpC", "DPC_WITHDRAWN"))->SetDpCID(QStringLiteral("WITHDRAWN_DPC"));
     add(sets, "CDS_SelRadSet", "SET_NONE");
+    static_cast<CDS_SelRadSet*>(add(sets, "CDS_SelRadSet", "SET_WITHDRAWN"))->SetSecondID(QStringLiteral("WITHDRAWN_TRV"));
 
-    EXPECT_EQ(project.DeleteEmptyOldSelections(), 2);
-    for (const char* gone : {"BV_NONE", "DPC_NONE"})
+    EXPECT_EQ(project.DeleteEmptyOldSelections(), 3);
+    for (const char* gone : {"BV_NONE", "DPC_NONE", "SET_NONE"})
         EXPECT_EQ(project.Get(QLatin1String(gone)).MP, nullptr) << gone;
-    for (const char* kept : {"BV_WITHDRAWN", "THING_NONE", "DPC_WITHDRAWN", "SET_NONE"})
+    for (const char* kept : {"BV_WITHDRAWN", "THING_NONE", "DPC_WITHDRAWN", "SET_WITHDRAWN"})
         EXPECT_NE(project.Get(QLatin1String(kept)).MP, nullptr) << kept;
     EXPECT_EQ(bvs->GetChildren().GetCount(), 2);
 }

@@ -2,6 +2,7 @@
 #include "project/indselparameter.h"
 
 #include "core/binstream.h"
+#include "core/readreport.h"
 #include "project/techparam.h"
 #include "project_support.h"
 
@@ -299,6 +300,30 @@ TEST_F(SelParameterTest, DamagedRecordsFail)
     CBinIStream in2(Record(batch));
     EXPECT_FALSE(j.Read(in2));
     EXPECT_EQ(j.m_PipeSeriesID, "S");
+}
+
+TEST_F(SelParameterTest, RecordsCutInTheirLastBytesFailAndReport)
+{
+    CDS_IndSelParameter ind(nullptr, QStringLiteral("PARAM_INDSEL"));
+    Batch batch(nullptr, QStringLiteral("PARAM_BATCHSEL"));
+    for (CData* record : {static_cast<CData*>(&ind), static_cast<CData*>(&batch)}) {
+        const QByteArray bytes = Record(*record);
+        // The last field of either record is a number; a cut anywhere inside it must not pass.
+        for (int cut : {1, 3, 4}) {
+            SCOPED_TRACE(record->GetID().toStdString() + " cut by " + std::to_string(cut));
+            CReadReport report;
+            CBinIStream in(bytes.left(bytes.size() - cut));
+            in.SetReport(&report);
+            CDS_IndSelParameter i(nullptr, QStringLiteral("X"));
+            Batch j(nullptr, QStringLiteral("X"));
+            EXPECT_FALSE(record == &ind ? i.Read(in) : j.Read(in));
+            EXPECT_EQ(report.ErrorCount(), 1);
+        }
+        CBinIStream whole(bytes);
+        CDS_IndSelParameter i(nullptr, QStringLiteral("X"));
+        Batch j(nullptr, QStringLiteral("X"));
+        EXPECT_TRUE(record == &ind ? i.Read(whole) : j.Read(whole));
+    }
 }
 
 TEST_F(SelParameterTest, IndividualProfileReadRules)
