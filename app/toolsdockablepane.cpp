@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int kIdsToolTabs[CToolsDockablePane::kToolTabCount] = {23509, 23877, 24415};
-constexpr int kCreatedHeight = 200;
 constexpr int kMinHeight = 100;
 
 } // namespace
@@ -50,7 +49,7 @@ bool CToolsDockablePane::Create(const QString& caption)
     m_pFrame->addDockWidget(Qt::BottomDockWidgetArea, this);
     show();
     m_bCreated = true;
-    ApplyHeight(kCreatedHeight);
+    ApplyHeight(0);
     return true;
 }
 
@@ -125,5 +124,7 @@ void CToolsDockablePane::ApplyHeight(int height)
 {
     if (!m_pFrame || !m_bCreated)
         return;
-    m_pFrame->resizeDocks({this}, {FitHeight(height, m_pFrame->height())}, Qt::Vertical);
+    // 0: what the caption and the shown tool tab need, so that the view above keeps its room.
+    const int wanted = height > 0 ? height : sizeHint().height();
+    m_pFrame->resizeDocks({this}, {FitHeight(wanted, m_pFrame->height())}, Qt::Vertical);
 }

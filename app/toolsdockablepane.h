@@ -33,8 +33,9 @@ public:
         quint8 bTabState = 0;
         quint8 bPaneFlag = 0;
         quint8 bToolTabVisible[kToolTabCount] = {0, 0, 0};
-        // Pixels; what the pane is given is kept within the frame (FitHeight).
-        int iHeight = 700;
+        // Pixels, 0 for the height the pane's content needs; what the pane is given is kept
+        // within the frame (FitHeight).
+        int iHeight = 0;
         int iActivateTab = 0;
     };
 
@@ -42,7 +43,8 @@ public:
     ~CToolsDockablePane() override;
 
     // Makes the pane's window: the caption, id 318, a visible pane docked at the bottom of the
-    // frame (dockable at the top or bottom only), height 200. False when made already.
+    // frame (dockable at the top or bottom only), as high as its content needs. False when made
+    // already.
     bool Create(const QString& caption);
     bool HasWindow() const { return m_bCreated; }
 

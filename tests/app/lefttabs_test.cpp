@@ -204,7 +204,7 @@ TEST_F(LeftPaneTest, TheToolsPaneFollowsTheTabRecords)
     EXPECT_EQ(project->bToolTabVisible[0], 1);
     EXPECT_EQ(project->bToolTabVisible[1], 0);
     EXPECT_EQ(project->bToolTabVisible[2], 0); // kept as made
-    EXPECT_EQ(project->iHeight, 700);
+    EXPECT_EQ(project->iHeight, 0); // the height its content needs
     EXPECT_EQ(project->iActivateTab, 0);
     EXPECT_EQ(pane->FindTabSettings(5), nullptr);
     EXPECT_FALSE(pane->ApplyTabSettings(5));
