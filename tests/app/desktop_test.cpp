@@ -69,6 +69,19 @@ TEST_F(DesktopTest, TitleNamesTheProjectFileAndMarksAChange)
     EXPECT_TRUE(m_Frame->isWindowModified());
 }
 
+// The start-up value of the project folder: the user's documents, never the installation.
+TEST_F(DesktopTest, SaveAsProposesTheProjectsFolderOfTheUsersDocuments)
+{
+    settings::WriteProfileString(QStringLiteral("Files"), QStringLiteral("Project Directory"), QStringLiteral("Projects\\"));
+    m_Doc->OnFileSaveAs(); // no file chosen
+    ASSERT_EQ(m_Dialogs.size(), 1u);
+    const QString folder = m_Dir.path() + QStringLiteral("/documents/Tarvello/DEMO/Projects/");
+    EXPECT_TRUE(m_Dialogs[0].first);
+    EXPECT_EQ(m_Dialogs[0].second, folder);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_FALSE(QFileInfo::exists(m_Dir.path() + QStringLiteral("/Projects/Untitled.wbl")));
+}
+
 TEST_F(DesktopTest, At1280By800TheTabsTheStartPageAndTheProjectPanelsAreWhole)
 {
     ShowAt1280By800();
