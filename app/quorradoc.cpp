@@ -116,7 +116,9 @@ QStringList CQuorraDoc::GetRecentFiles() const
 
 QString CQuorraDoc::GetFrameTitle() const
 {
-    return BareName(m_strPathName) + QStringLiteral("[*] - ") + AppServices().LoadLocalizedString(kIdsAppTitle);
+    // A "[*]" of the file's own name is doubled, which the desktop shows as it is.
+    const QString name = BareName(m_strPathName).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    return name + QStringLiteral("[*] - ") + AppServices().LoadLocalizedString(kIdsAppTitle);
 }
 
 void CQuorraDoc::UpdateFrameTitle()

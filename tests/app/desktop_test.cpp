@@ -67,6 +67,9 @@ TEST_F(DesktopTest, TitleNamesTheProjectFileAndMarksAChange)
     Change();
     m_Doc->UpdateFrameTitle();
     EXPECT_TRUE(m_Frame->isWindowModified());
+    // A name holding the mark's own characters keeps them.
+    SaveAs(ProjectFolder() + QStringLiteral("Plan [*] 2.wbl"));
+    EXPECT_EQ(m_Frame->windowTitle(), QStringLiteral("Plan [*][*] 2.wbl[*] - Tarvello"));
 }
 
 // The start-up value of the project folder: the user's documents, never the installation.
