@@ -12,13 +12,29 @@
 
 #include <QEvent>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QTabBar>
 
+#include <algorithm>
 #include <array>
 
 namespace {
 
 CDlgLTtabctrl* g_pLeftTabCtrl = nullptr;
+
+// The four tabs share the pane's default width: the style's padding beside a tab's icon and
+// text is narrowed, so that none hides behind scroll arrows.
+class CLeftTabBarStyle : public QProxyStyle {
+public:
+    static constexpr int kTabHSpace = 8; // pixels, both sides together
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_TabBarTabHSpace)
+            return std::min(kTabHSpace, QProxyStyle::pixelMetric(metric, option, widget));
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
 
 struct STabEntry {
     int captionId;
@@ -69,6 +85,9 @@ CDlgLTtabctrl::CDlgLTtabctrl(QWidget* parent) : QTabWidget(parent)
     connect(this, &QTabWidget::currentChanged, this, &CDlgLTtabctrl::OnCurrentChanged);
     // A click or key on the tab bar is seen before the bar switches, for "changing".
     tabBar()->installEventFilter(this);
+    auto* style = new CLeftTabBarStyle;
+    style->setParent(tabBar());
+    tabBar()->setStyle(style);
 }
 
 CDlgLTtabctrl::~CDlgLTtabctrl()

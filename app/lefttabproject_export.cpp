@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int kIdsNotAvailableYet = 23864; // "%1: not available yet"
 constexpr int kIdsWorkbookFilter = 24416;  // "Microsoft Excel files (*.xlsx)|*.xlsx|All files (*.*)|*.*||"
 constexpr int kIdsTooManyModules = 22950;  // "You have asked for exporting %d hydronic modules. ..."
 constexpr int kIdsProgressTitle = 22953;   // "Generating Excel file"
@@ -47,10 +46,10 @@ int MessageBoxById(int id, const QString& arg, int type)
     return QORApp ? QORApp->MessageBoxById(id, arg, type) : DefaultButtonAnswer(type);
 }
 
-// "<command>: not available yet", named by the command's menu text; false, to return at once.
+// Not available in this version, named by the command's menu text; false, to return at once.
 bool NotAvailable(int commandId)
 {
-    MessageBoxById(kIdsNotAvailableYet, LoadCommandStringPart(commandId, false), MB_OK | MB_ICONINFORMATION);
+    ShowNotInThisVersion(LoadCommandStringPart(commandId, false));
     return false;
 }
 

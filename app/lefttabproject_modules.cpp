@@ -30,15 +30,8 @@ constexpr int kIdsEditModule = 22013;   // "Edit module: %1"
 constexpr int kIdsInsertValve = 22017;  // "Insert a valve in %1"
 constexpr int kIdsEditValve = 22019;    // "Edit valve: %1"
 constexpr int kIdsNamed = 22222;
-constexpr int kIdsNotAvailableYet = 23864; // "%1: not available yet"
 
 bool IsAutomatic(const QString& name) { return name.startsWith(u'*'); }
-
-void ShowNotAvailable(const char* name)
-{
-    if (QORApp)
-        QORApp->MessageBoxById(kIdsNotAvailableYet, QString::fromLatin1(name), MB_OK | MB_ICONINFORMATION);
-}
 
 bool IsCircuitCalculation()
 {
@@ -80,7 +73,7 @@ void CDlgLeftTabProject::CreateModule(int position)
         if (target) {
             std::unique_ptr<CDlgWizCircuit> wizard = NewWizCircuitDialog(this);
             if (!wizard) {
-                ShowNotAvailable("CDlgWizCircuit");
+                ShowNotInThisVersion(QString());
                 return;
             }
             const QString ID = hm ? hm->GetID() : QString();
@@ -128,7 +121,7 @@ void CDlgLeftTabProject::RunCreateLoop(CTable* parent, int position, bool circui
     CTabModuleNotification notification(this);
     std::unique_ptr<CDlgCreateModule> dialog = NewCreateModuleDialog(this, &notification);
     if (!dialog) {
-        ShowNotAvailable("CDlgCreateModule");
+        ShowNotInThisVersion(QString());
         return;
     }
     // Each rebuild makes new items: the parent's is the current one again, else found anew.
@@ -260,7 +253,7 @@ bool CDlgLeftTabProject::EditModuleProperties(CDS_HydroMod* module, int mode)
     if (module->HasTermUnit() && IsCircuitCalculation()) {
         std::unique_ptr<CDlgWizCircuit> wizard = NewWizCircuitDialog(this);
         if (!wizard) {
-            ShowNotAvailable("CDlgWizCircuit");
+            ShowNotInThisVersion(QString());
             return false;
         }
         const QString ID = module->GetID();
@@ -273,7 +266,7 @@ bool CDlgLeftTabProject::EditModuleProperties(CDS_HydroMod* module, int mode)
     CTabModuleNotification notification(this);
     std::unique_ptr<CDlgCreateModule> dialog = NewCreateModuleDialog(this, &notification);
     if (!dialog) {
-        ShowNotAvailable("CDlgCreateModule");
+        ShowNotInThisVersion(QString());
         return false;
     }
     CDlgCreateModule::SSetup setup;

@@ -28,6 +28,16 @@
 
 namespace {
 
+// A menu's prompt in the status bar goes with the menu: cleared when the menu closes.
+void ClearPromptWhenMenuCloses(QMenu* menu, QStatusBar* bar)
+{
+    static const char* const kConnected = "clearsPromptOnClose";
+    if (menu->property(kConnected).toBool())
+        return;
+    menu->setProperty(kConnected, true);
+    QObject::connect(menu, &QMenu::aboutToHide, bar, &QStatusBar::clearMessage);
+}
+
 constexpr int kIdsCapsLock = 23272;   // "CAP"
 constexpr int kIdsNumLock = 23271;    // "NUM"
 constexpr int kIdsScrollLock = 23273; // "SCRL"
@@ -217,8 +227,10 @@ bool CMainFrame::OnCreate()
 
     ArmAutoSaveTimer();
     // A menu of the ribbon asks the command states before it shows.
-    for (QMenu* menu : m_pRibbon->findChildren<QMenu*>())
+    for (QMenu* menu : m_pRibbon->findChildren<QMenu*>()) {
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+        ClearPromptWhenMenuCloses(menu, statusBar());
+    }
     UpdateCommandStates();
     RecalcRibbonLayout();
     return true;
@@ -325,6 +337,7 @@ void CMainFrame::UpdatePopupMenuItem(QMenu* menu, QAction* action, const QString
     const unsigned id = action->data().toUInt();
     if (menu->activeAction() == action)
         SetPromptText(prompt.isEmpty() ? LoadCommandStringPart(int(id), true) : prompt);
+    ClearPromptWhenMenuCloses(menu, statusBar());
     action->setEnabled(!IsCommandDisabled(id));
 }
 

@@ -94,14 +94,21 @@ struct SCommandCall {
 using CommandLauncher = std::function<int(const SCommandCall& call)>;
 // The libraries register the launchers of their commands at start-up; a later registration
 // replaces an earlier one. Only ids of the launcher table count (others are ignored). A command
-// whose launcher is not registered shows "<name>: not available yet" and answers IDCANCEL.
+// whose launcher is not registered is disabled where its state rule allows; run anyway, it says
+// that the function is not available in this version and answers IDCANCEL.
 void RegisterCommandLauncher(int id, CommandLauncher launcher);
-// True when the id is in the launcher table; its name (the ribbon text, else the function).
+// True when the id is in the launcher table; true when its launcher is registered.
 bool IsLauncherCommand(int id);
+bool IsLauncherRegistered(int id);
+// The name the user knows the command by (its ribbon text); empty when it has none.
 QString LauncherCommandName(int id);
+// Tells the user that a function whose window this version lacks is not available: the
+// function's visible name (a command's text) in text 23865, or text 23866 when it has none.
+// Never a name of the code. Answers the box's button (IDOK).
+int ShowNotInThisVersion(const QString& name);
 // The frame's modeless windows: the print window (template 391) and the diversity-factor window
 // (template 2049). The factory makes the window with the frame as parent; null means it could
-// not be created. Without a factory the command shows "<name>: not available yet".
+// not be created. Without a factory the command says it is not available in this version.
 using ModelessWindowFactory = std::function<QWidget*(QWidget* parent)>;
 void RegisterModelessWindow(int templateId, ModelessWindowFactory factory);
 

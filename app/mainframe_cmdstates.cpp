@@ -169,7 +169,10 @@ SCommandState CMainFrame::GetCommandState(int id) const
     default:
         break;
     }
-    if (IsPlainFrameCommand(id) || IsLauncherCommand(id))
+    // A launcher without a rule of its own is greyed while this version lacks its window.
+    if (IsLauncherCommand(id))
+        return Enabled(IsLauncherRegistered(id));
+    if (IsPlainFrameCommand(id))
         return Enabled(true);
     SCommandState state;
     state.unchanged = true;

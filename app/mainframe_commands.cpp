@@ -43,11 +43,14 @@
 
 namespace {
 
-constexpr int kIdsNotAvailableYet = 23864;  // "%1: not available yet"
+constexpr int kIdsNotInThisVersion = 23865; // "The function '%1' is not available in this version of Tarvello."
+constexpr int kIdsUnnamedNotInThisVersion = 23866; // "This function is not available in this version of Tarvello."
 constexpr int kIdsExchangeFilter = 21653;   // "Export files (*.exp)|*.exp||"
 constexpr int kIdsExportFailed = 23845;     // the file could not be written
 constexpr int kIdsCompanionMissing = 23844; // "The program '%1' is not installed."
 constexpr int kPrintTemplate = 391;
+constexpr int kIdsPrintText = 10206;     // the ribbon texts of the windows' commands
+constexpr int kIdsDiversityText = 23581;
 constexpr int kDiversityTemplate = 2049;
 constexpr int kViewLoggedDataList = 7;
 constexpr int kViewSelectedProducts = 9;
@@ -117,13 +120,6 @@ std::map<int, ModelessWindowFactory>& ModelessFactories()
 
 QString Text(int id) { return AppServices().LoadLocalizedString(id); }
 
-int ShowNotAvailable(const QString& name)
-{
-    if (QORApp)
-        return QORApp->MessageBoxById(kIdsNotAvailableYet, name, MB_OK | MB_ICONINFORMATION);
-    return IDOK;
-}
-
 CKelDatastruct* Project() { return dynamic_cast<CKelDatastruct*>(GetProjectDatabase()); }
 
 CDB_MultiString* ProjectRef(CKelDatastruct* project)
@@ -148,12 +144,17 @@ QPalette LookPalette(int look)
     if (it == variants.end())
         return QApplication::style() ? QApplication::style()->standardPalette() : QPalette();
     const SVariant& v = it->second;
+    // The two-colour constructor derives every group, the disabled one included; the variant's
+    // own colours go to the enabled groups only, so that disabled elements keep looking disabled.
     QPalette palette(v.button, v.window);
-    palette.setColor(QPalette::Base, v.base);
-    palette.setColor(QPalette::Text, v.text);
-    palette.setColor(QPalette::WindowText, v.text);
-    palette.setColor(QPalette::ButtonText, v.text);
-    palette.setColor(QPalette::Highlight, v.highlight);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Base, v.base);
+        palette.setColor(group, QPalette::Text, v.text);
+        palette.setColor(group, QPalette::WindowText, v.text);
+        palette.setColor(group, QPalette::ButtonText, v.text);
+        palette.setColor(group, QPalette::Highlight, v.highlight);
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Base, v.window);
     return palette;
 }
 
@@ -185,13 +186,25 @@ void RegisterCommandLauncher(int id, CommandLauncher launcher)
 
 bool IsLauncherCommand(int id) { return FindLauncherEntry(id) != nullptr; }
 
+bool IsLauncherRegistered(int id)
+{
+    const auto it = Launchers().find(id);
+    return it != Launchers().end() && it->second;
+}
+
 QString LauncherCommandName(int id)
 {
     const SLauncherEntry* entry = FindLauncherEntry(id);
-    if (!entry)
-        return QString();
-    const QString name = entry->textId > 0 ? CommandName(Text(entry->textId)) : QString();
-    return name.isEmpty() ? QString::fromLatin1(entry->function) : name;
+    return entry && entry->textId > 0 ? CommandName(Text(entry->textId)) : QString();
+}
+
+int ShowNotInThisVersion(const QString& name)
+{
+    if (!QORApp)
+        return IDOK;
+    if (name.isEmpty())
+        return QORApp->MessageBoxById(kIdsUnnamedNotInThisVersion, MB_OK | MB_ICONINFORMATION);
+    return QORApp->MessageBoxById(kIdsNotInThisVersion, name, MB_OK | MB_ICONINFORMATION);
 }
 
 void RegisterModelessWindow(int templateId, ModelessWindowFactory factory)
@@ -269,7 +282,7 @@ int CMainFrame::RunLauncher(int id, CUnitDatabase* units)
 {
     const auto it = Launchers().find(id);
     if (it == Launchers().end() || !it->second) {
-        ShowNotAvailable(LauncherCommandName(id));
+        ShowNotInThisVersion(LauncherCommandName(id));
         return IDCANCEL;
     }
     SCommandCall call;
@@ -328,7 +341,7 @@ void CMainFrame::ShowModelessWindow(int templateId, QPointer<QWidget>& window)
     if (!window) {
         const auto it = ModelessFactories().find(templateId);
         if (it == ModelessFactories().end() || !it->second) {
-            ShowNotAvailable(QString::fromLatin1(templateId == kPrintTemplate ? "CDlgPrint" : "CDlgDiversityFactor"));
+            ShowNotInThisVersion(CommandName(Text(templateId == kPrintTemplate ? kIdsPrintText : kIdsDiversityText)));
             return;
         }
         // A window that could not be made stays null.

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <climits>
 
@@ -34,6 +35,9 @@ constexpr int kIdsSaveConverted = 22277;
 constexpr int kIdsFileMissing = 23660;
 constexpr int kIdsSaveFailed = 23845;
 constexpr int kIdsAutoSaveFailed = 23876;
+constexpr int kIdsAppTitle = 57344;
+// How often the title looks at the modified flag, which the project's editors set directly.
+constexpr int kTitlePollMs = 250;
 
 const QString kRecentSection = QStringLiteral("Recent File List");
 
@@ -56,8 +60,13 @@ CQuorraDoc::~CQuorraDoc()
 void CQuorraDoc::AttachFrame(CMainFrame* pFrame)
 {
     m_pFrame = pFrame;
+    m_TitleTimer.stop();
     if (!pFrame)
         return;
+    UpdateFrameTitle();
+    m_TitleTimer.setInterval(kTitlePollMs);
+    connect(&m_TitleTimer, &QTimer::timeout, this, &CQuorraDoc::UpdateFrameTitle, Qt::UniqueConnection);
+    m_TitleTimer.start();
     pFrame->SetDocument(this);
     connect(pFrame->GetCommand(ID_FILE_NEW), &QAction::triggered, this, &CQuorraDoc::OnFileNew);
     connect(pFrame->GetCommand(ID_FILE_OPEN), &QAction::triggered, this, &CQuorraDoc::OnFileOpen);
@@ -107,11 +116,29 @@ QStringList CQuorraDoc::GetRecentFiles() const
     return files;
 }
 
+QString CQuorraDoc::GetFrameTitle() const
+{
+    // A "[*]" of the file's own name is doubled, which the desktop shows as it is.
+    const QString name = BareName(m_strPathName).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    return name + QStringLiteral("[*] - ") + AppServices().LoadLocalizedString(kIdsAppTitle);
+}
+
+void CQuorraDoc::UpdateFrameTitle()
+{
+    if (!m_pFrame)
+        return;
+    const QString title = GetFrameTitle();
+    if (m_pFrame->windowTitle() != title)
+        m_pFrame->setWindowTitle(title);
+    m_pFrame->setWindowModified(IsModified());
+}
+
 void CQuorraDoc::SetPathName(const QString& path, bool addToRecent)
 {
     m_strPathName = path;
     if (m_pFrame)
         m_pFrame->setWindowFilePath(path);
+    UpdateFrameTitle();
     if (!addToRecent)
         return;
     QStringList files = GetRecentFiles();

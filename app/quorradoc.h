@@ -10,8 +10,10 @@
 // GUI thread only.
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 class CKelDatastruct;
 class CMainFrame;
@@ -67,6 +69,12 @@ public:
     bool IsUntitled() const;
     bool IsModified() const;
     void SetModifiedFlag(bool modified);
+    // The frame's title: "<project file name>[*] - Tarvello" ("Untitled.wbl" for a new project),
+    // the mark standing for the desktop's changed mark.
+    QString GetFrameTitle() const;
+    // Puts the title on the frame and its changed mark on while the project is modified; runs
+    // when the path changes and in a short poll while a frame is attached.
+    void UpdateFrameTitle();
     // Set when the opened file was of the legacy 8-bit form; cleared by a new project and by
     // save-as.
     bool IsNarrowFile() const { return m_bNarrowFile; }
@@ -87,7 +95,8 @@ private:
     void StoreSelectionParameters();
     void NotifyNewDocument();
 
-    CMainFrame* m_pFrame = nullptr;
+    QPointer<CMainFrame> m_pFrame; // the frame may go first at shutdown
+    QTimer m_TitleTimer;
     QString m_strPathName;
     bool m_bNarrowFile = false;
 };

@@ -105,6 +105,14 @@ void ActivateLeftTab(int tab)
 
 QColor FromRgb(unsigned rgb) { return QColor(int(rgb >> 16) & 0xFF, int(rgb >> 8) & 0xFF, int(rgb) & 0xFF); }
 
+// An entry is asked for explicitly: a tool whose window this version lacks, greyed in the
+// ribbon, says so rather than doing nothing.
+void RunStartPageCommand(CMainFrame& frame, int id)
+{
+    if (!frame.RunCommand(id) && IsLauncherCommand(id) && !IsLauncherRegistered(id))
+        ShowNotInThisVersion(LauncherCommandName(id));
+}
+
 } // namespace
 
 // The page itself: the scroll area's widget, at least 700 x 500, painted off-screen.
@@ -400,7 +408,7 @@ bool CRViewStartPage::RunAction(int index)
     case 8: case 9: case 10: case 11: case 12: case 13:
         ShowRibbonCategory(CMainFrame::CategoryTools);
         if (frame)
-            frame->RunCommand(kToolCommands[index - 8]);
+            RunStartPageCommand(*frame, kToolCommands[index - 8]);
         return true;
     case 14: case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 24:
         ActivateLeftTab(kSelectionTab);
@@ -420,7 +428,7 @@ bool CRViewStartPage::RunAction(int index)
         if (CDlgLeftTabProject* project = GetLeftTabProject(); project && project->GetProjectRoot())
             project->GetTree()->setCurrentItem(project->GetProjectRoot());
         if (frame)
-            frame->RunCommand(kVantrixWizard);
+            RunStartPageCommand(*frame, kVantrixWizard);
         return true;
     case 28:
         ShowRibbonCategory(CMainFrame::CategoryCommunication);

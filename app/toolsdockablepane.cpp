@@ -24,7 +24,6 @@
 namespace {
 
 constexpr int kIdsToolTabs[CToolsDockablePane::kToolTabCount] = {23509, 23877, 24415};
-constexpr int kPaneCreatedHeight = 200;
 constexpr int kPaneMinHeight = 100;
 // The left pane's tab indices the pane keeps rectangles for.
 constexpr int kPaneLeftTabCount = 4;
@@ -95,7 +94,8 @@ bool CToolsDockablePane::Create(const QString& caption)
     m_bShown = true;
     m_bCreated = true;
     m_iLastFrameHeight = m_pFrame->height();
-    SizeHeight(kPaneCreatedHeight);
+    // As high as its content needs (within half the frame), so the views above keep their room.
+    SizeHeight(std::clamp(sizeHint().height(), kPaneMinHeight, std::max(kPaneMinHeight, m_pFrame->height() / 2)));
     OnAfterDock();
     connect(this, &QDockWidget::dockLocationChanged, this, [this] { OnAfterDock(); });
     // The left tab shown already asked for its record before the pane could take it.

@@ -53,8 +53,8 @@ public:
     ~CToolsDockablePane() override;
 
     // Makes the pane's window: the caption, id 318, docked at the bottom of the frame (dockable
-    // at the top or bottom only), height 200, then its first docking initialises it and the
-    // record of the left tab shown is applied. False when made already.
+    // at the top or bottom only), as high as its content needs; then its first docking
+    // initialises it and the record of the left tab shown is applied. False when made already.
     bool Create(const QString& caption);
     bool HasWindow() const { return m_bCreated; }
     bool IsInitialized() const { return m_bInitialized; }

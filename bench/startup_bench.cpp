@@ -11,8 +11,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <memory>
 #include <vector>
@@ -95,5 +98,47 @@ void BM_StartToFirstShow(benchmark::State& state)
                 state.counters["op_ms"].value, state.counters["bare_qt_ms"].value, state.counters["x_bare_qt"].value);
 }
 BENCHMARK(BM_StartToFirstShow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
+
+// A second start while Tarvello runs: from its start to its end, having handed its file over to
+// the running instance, which acknowledges at once. Goal: under 0.5 s.
+static void BM_SecondStartHandsItsFileOver(benchmark::State& state)
+{
+    int argc = 0;
+    QCoreApplication app(argc, nullptr);
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_DOCUMENTS_DIR"), home.path() + QStringLiteral("/Documents"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TARVELLO_MESSAGE_ANSWERS"), QString());
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(QStringLiteral(TARVELLO_PROGRAM), QStringList());
+    // Running once its profile is written (the window follows at once).
+    const QString profile = home.path() + QStringLiteral("/config/Norvellia/DEMO/Tarvello.ini");
+    for (int i = 0; i < 600 && !QFileInfo::exists(profile); ++i)
+        QThread::msleep(50);
+    QThread::msleep(500);
+    const QString file = home.path() + QStringLiteral("/Notes.wbl");
+    QFile notes(file);
+    if (!notes.open(QIODevice::WriteOnly) || notes.write("no project") <= 0 || !QFileInfo::exists(profile)) {
+        state.SkipWithError("the first instance did not start");
+        return;
+    }
+    notes.close();
+    for (auto _ : state) {
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.start(QStringLiteral(TARVELLO_PROGRAM), {file});
+        if (!second.waitForFinished(30000) || second.exitCode() != 0) {
+            state.SkipWithError("the second start did not end");
+            break;
+        }
+    }
+    first.kill();
+    first.waitForFinished();
+}
+BENCHMARK(BM_SecondStartHandsItsFileOver)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

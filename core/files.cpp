@@ -23,6 +23,14 @@ bool MakeWritable(const QString& path)
     return f.setPermissions(f.permissions() | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
 }
 
+// Neither rooted ("/", "\\") nor on a drive ("D:"), or empty: taken under the user's data area.
+bool IsRelativeFolder(const QString& dir)
+{
+    if (!dir.isEmpty() && IsSeparator(dir.front()))
+        return false;
+    return !(dir.size() >= 2 && dir[1] == u':' && dir[0].isLetter());
+}
+
 bool Exists(const QString& path)
 {
     const QFileInfo fi(path);
@@ -33,8 +41,17 @@ bool Exists(const QString& path)
 QString GetProjectDirectory()
 {
     QString dir = settings::GetProfileString(QStringLiteral("Files"), QStringLiteral("Project Directory"));
-    if (dir == QLatin1String("Projects\\") || dir == QLatin1String("Projects/")) {
-        dir = GetInstallFolder() + QStringLiteral("Projects/");
+    if (IsRelativeFolder(dir)) {
+        // The user's own data area of the market, where the autosave copies lie too; never the
+        // installation, which the user may not write.
+        QString base = GetDocumentsFolder() + QStringLiteral("/Tarvello/");
+        const QString key = AppServices().GetMarketKey();
+        if (!key.isEmpty())
+            base += key + u'/';
+        dir = base + (dir.isEmpty() ? QStringLiteral("Projects/") : QString(dir).replace(u'\\', u'/'));
+        if (!dir.endsWith(u'/'))
+            dir += u'/';
+        QDir().mkpath(dir); // made on first use; a failure shows when the file is written
     }
     return CFilePath(dir).GetDriveAndDir();
 }

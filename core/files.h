@@ -5,9 +5,10 @@
 #include <QString>
 #include <ctime>
 
-// The folder for project files: profile "Files" / "Project Directory"; the start-up value
-// "Projects\" stands for the folder "Projects" of the program folder. Reduced to its drive and
-// directory parts, so a stored folder should end with a separator.
+// The folder for project files: profile "Files" / "Project Directory". A relative value (the
+// start-up value "Projects\" among them) lies under <documents>/Tarvello/<market key>/, an empty
+// one stands for "Projects"; both are created when missing. An absolute value is taken as it
+// is, reduced to its drive and directory parts, so it should end with a separator.
 QString GetProjectDirectory();
 // In portable mode the folder "documents" beside the program, else the user's documents
 // folder; created when missing; no trailing separator.

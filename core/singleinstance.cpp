@@ -47,11 +47,14 @@ bool CSingleInstanceEvent::Deliver(int timeoutMs, Send send) const
 {
     const QDeadlineTimer deadline(timeoutMs < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(timeoutMs));
     for (;;) {
-        const qint64 left = deadline.isForever() ? 1000 : qMin<qint64>(deadline.remainingTime(), 1000);
-        if (send(m_Path, static_cast<int>(qMax<qint64>(left, 1))))
+        // The answer is awaited as long as the time allows: it ends the wait, not a clock.
+        const int left = deadline.isForever() ? -1 : static_cast<int>(qMax<qint64>(deadline.remainingTime(), 1));
+        bool reached = false;
+        if (send(m_Path, left, &reached))
             return true;
-        // The instance takes the event before it listens: keep trying while it lives.
-        if (!IsInstanceRunning() || deadline.hasExpired())
+        // A request that reached the instance is never sent twice. The instance takes the
+        // event before it listens: until then, keep trying while it lives.
+        if (reached || !IsInstanceRunning() || deadline.hasExpired())
             return false;
         QThread::msleep(kRetryMs);
     }
@@ -59,14 +62,16 @@ bool CSingleInstanceEvent::Deliver(int timeoutMs, Send send) const
 
 bool CSingleInstanceEvent::Set(int timeoutMs) const
 {
-    return Deliver(timeoutMs, [](const QString& path, int ms) { return platform::SendActivation(path, ms); });
+    return Deliver(timeoutMs, [](const QString& path, int ms, bool* reached) { return platform::SendActivation(path, ms, reached); });
 }
 
 bool CSingleInstanceEvent::RequestOpen(const QString& file, int timeoutMs) const
 {
     if (!platform::IsValidOpenPath(file))
         return false;
-    return Deliver(timeoutMs, [&file](const QString& path, int ms) { return platform::SendOpenRequest(path, file, ms); });
+    return Deliver(timeoutMs, [&file](const QString& path, int ms, bool* reached) {
+        return platform::SendOpenRequest(path, file, ms, reached);
+    });
 }
 
 bool CSingleInstanceEvent::IsInstanceRunning() const

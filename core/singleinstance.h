@@ -28,8 +28,10 @@ public:
     void Close();
     bool IsCreated() const { return m_Lock.IsLocked(); }
 
-    // Signals the running instance; while it is still starting and not yet listening, keeps
-    // trying for at most timeoutMs. False when no instance runs or none could be reached.
+    // Signals the running instance and returns as soon as it has acknowledged the signal; while
+    // it is still starting and not yet listening, keeps trying for at most timeoutMs (a bound
+    // for an instance that never answers, not a wait). False when no instance runs or none
+    // acknowledged.
     bool Set(int timeoutMs = 5000) const;
     // Asks the running instance to open the file (an absolute path), trying as Set does.
     // False when no instance runs, none could be reached, or the path is no valid request.
@@ -44,7 +46,8 @@ public:
     QString ChannelPath() const { return m_Path; }
 
 private:
-    // Sends by send(socket path, time left) until delivered, while an instance runs.
+    // Sends by send(socket path, time left, reached) until acknowledged, while an instance runs
+    // that has not been reached yet.
     template <typename Send>
     bool Deliver(int timeoutMs, Send send) const;
 

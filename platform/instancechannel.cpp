@@ -15,6 +15,8 @@ namespace {
 
 const QByteArray kActivateMessage = QByteArrayLiteral("activate\n");
 const QByteArray kOpenPrefix = QByteArrayLiteral("open ");
+// The server's answer to a request it takes: the sender may end once it has read it.
+const QByteArray kAcknowledge = QByteArrayLiteral("ok\n");
 // A request is one line; anything longer is not ours.
 constexpr qsizetype kMaxRequest = 5 + kMaxOpenPath + 1;
 // A peer that connects and says nothing is dropped after this.
@@ -49,22 +51,31 @@ QString OpenRequestPath(const QByteArray& bytes)
     return path;
 }
 
-bool SendLine(const QString& socketPath, const QByteArray& line, int timeoutMs)
+bool SendLine(const QString& socketPath, const QByteArray& line, int timeoutMs, bool* reached)
 {
+    if (reached)
+        *reached = false;
     QLocalSocket socket;
     socket.connectToServer(socketPath);
     if (!socket.waitForConnected(timeoutMs))
         return false;
+    if (reached)
+        *reached = true;
     if (socket.write(line) != line.size())
         return false;
     while (socket.bytesToWrite() > 0) {
         if (!socket.waitForBytesWritten(timeoutMs))
             return false;
     }
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(timeoutMs);
-    return true;
+    // Delivered once the server says it took the request; a refused one is hung up on, which
+    // ends the wait at once.
+    while (!socket.canReadLine()) {
+        if (!socket.waitForReadyRead(timeoutMs))
+            return false;
+    }
+    const bool taken = socket.readLine(kAcknowledge.size() + 1) == kAcknowledge;
+    socket.abort();
+    return taken;
 }
 
 } // namespace
@@ -155,6 +166,14 @@ void CInstanceServer::OnReadyRead(QLocalSocket* socket)
     const QByteArray line = data.left(eol + 1);
     const bool activate = line == kActivateMessage;
     const QString path = line.startsWith(kOpenPrefix) ? OpenRequestPath(line.mid(kOpenPrefix.size()).chopped(1)) : QString();
+    // Hung up on first: the socket is done with before the answer, which may fail.
+    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+    disconnect(socket, &QLocalSocket::disconnected, this, nullptr);
+    if ((activate || !path.isNull()) && socket->state() == QLocalSocket::ConnectedState) {
+        // Three bytes always fit the socket's buffer: they are on their way before the close.
+        socket->write(kAcknowledge);
+        socket->flush();
+    }
     Finish(socket);
     if (activate)
         emit activationRequested();
@@ -170,19 +189,21 @@ void CInstanceServer::Finish(QLocalSocket* socket)
     socket->deleteLater();
 }
 
-bool SendActivation(const QString& socketPath, int timeoutMs)
+bool SendActivation(const QString& socketPath, int timeoutMs, bool* reached)
 {
-    return SendLine(socketPath, kActivateMessage, timeoutMs);
+    return SendLine(socketPath, kActivateMessage, timeoutMs, reached);
 }
 
 bool IsValidOpenPath(const QString& path) { return !OpenRequestPath(path.toUtf8()).isNull(); }
 
-bool SendOpenRequest(const QString& socketPath, const QString& path, int timeoutMs)
+bool SendOpenRequest(const QString& socketPath, const QString& path, int timeoutMs, bool* reached)
 {
+    if (reached)
+        *reached = false;
     const QByteArray bytes = path.toUtf8();
     if (!IsValidOpenPath(path))
         return false;
-    return SendLine(socketPath, kOpenPrefix + bytes + '\n', timeoutMs);
+    return SendLine(socketPath, kOpenPrefix + bytes + '\n', timeoutMs, reached);
 }
 
 } // namespace platform

@@ -2,7 +2,8 @@
 // The channel over which a second start of the program asks the running instance to come
 // forward, or to open a file: a local socket of the user. Only the two known requests from a
 // process of the same user are acted on ("activate", and "open" with an absolute path of at
-// most kMaxOpenPath bytes of UTF-8 without control characters); anything else is dropped.
+// most kMaxOpenPath bytes of UTF-8 without control characters) and acknowledged with "ok";
+// anything else is dropped without an answer.
 
 #include <QObject>
 #include <QString>
@@ -46,13 +47,15 @@ private:
     int m_nOpen = 0;
 };
 
-// Sends the activation request to the server at the path; false when nothing listens there
-// or the request could not be delivered within the time.
-bool SendActivation(const QString& socketPath, int timeoutMs);
+// Sends the activation request to the server at the path and returns as soon as the server has
+// acknowledged it; false when nothing listens there, the server refused it, or no answer came
+// within the time (-1: none; it bounds a hung server only). reached, when given, tells whether
+// a listening server was reached: a request that reached one is not to be sent again.
+bool SendActivation(const QString& socketPath, int timeoutMs, bool* reached = nullptr);
 // Whether a path can travel in an open request.
 bool IsValidOpenPath(const QString& path);
-// Sends the request to open the file; false when the path is no valid request (not absolute,
-// too long, a control character) or it could not be delivered within the time.
-bool SendOpenRequest(const QString& socketPath, const QString& path, int timeoutMs);
+// Sends the request to open the file, returning once it was acknowledged, as SendActivation;
+// false also when the path is no valid request (not absolute, too long, a control character).
+bool SendOpenRequest(const QString& socketPath, const QString& path, int timeoutMs, bool* reached = nullptr);
 
 } // namespace platform

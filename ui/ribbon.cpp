@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 // Small elements stacked in one panel column.
@@ -113,18 +114,31 @@ void CRibbonBaseElement::NotifyCommand(int id)
 
 CRibbonButton::CRibbonButton(int id, const QString& text, int smallImage, int largeImage, bool alwaysShowDescription,
                              QWidget* parent)
-    : QToolButton(parent), CRibbonBaseElement(id), m_iSmallImage(smallImage), m_iLargeImage(largeImage),
+    : QToolButton(parent), CRibbonBaseElement(id), m_strText(text), m_iSmallImage(smallImage), m_iLargeImage(largeImage),
       m_bAlwaysShowDescription(alwaysShowDescription)
 {
-    setText(text);
     setAutoRaise(true);
     connect(this, &QToolButton::clicked, this, &CRibbonButton::OnClicked);
     ApplyLook();
 }
 
+QString CRibbonButton::TwoLineText(const QString& text)
+{
+    // The blank nearest the middle, so that the longer line is as short as it can be.
+    if (text.contains(u'\n'))
+        return text;
+    qsizetype best = -1;
+    for (qsizetype i = text.indexOf(u' '); i >= 0; i = text.indexOf(u' ', i + 1))
+        if (best < 0 || std::abs(text.size() - 2 * i) < std::abs(text.size() - 2 * best))
+            best = i;
+    return best <= 0 ? text : text.left(best) + u'\n' + text.mid(best + 1);
+}
+
 void CRibbonButton::ApplyLook()
 {
     const bool large = IsLarge();
+    // A large button writes its text in two lines under the picture, as ribbons do.
+    setText(large ? TwoLineText(m_strText) : m_strText);
     setIconSize(large ? QSize(32, 32) : QSize(16, 16));
     setIcon(large ? m_LargeIcon : m_SmallIcon);
     if (text().isEmpty())
@@ -843,8 +857,8 @@ CRibbonPanel* CRibbonCategory::AddPanel(const QString& name, const QIcon& icon)
 
 void CRibbonCategory::RecalcLayout(int width)
 {
-    // Panels shrink from the last one towards the first: first every compact layout, then
-    // collapsing into single buttons, until the row fits.
+    // Panels shrink only as far as the row needs: first compact layouts, from the last panel
+    // towards the first, then folding into single buttons, the widest first.
     const QMargins m = m_pLayout->contentsMargins();
     const int spacing = m_pLayout->spacing();
     int used = m.left() + m.right();
@@ -866,15 +880,26 @@ void CRibbonCategory::RecalcLayout(int width)
             used -= compactSaving[i];
         }
     }
-    int collapseFrom = count;
-    while (collapseFrom > 0 && used > width) {
-        --collapseFrom;
-        const int now = regular[collapseFrom] - (compact[collapseFrom] ? compactSaving[collapseFrom] : 0);
-        used -= now - collapsed[collapseFrom];
+    // Then the widest panels fold first, each saving the most room, until the row fits.
+    QList<bool> fold(count, false);
+    while (used > width) {
+        int widest = -1;
+        int widestNow = 0;
+        for (int i = 0; i < count; ++i) {
+            const int now = regular[i] - (compact[i] ? compactSaving[i] : 0);
+            if (!fold[i] && now - collapsed[i] > 0 && (widest < 0 || now > widestNow)) {
+                widest = i;
+                widestNow = now;
+            }
+        }
+        if (widest < 0)
+            break;
+        fold[widest] = true;
+        used -= widestNow - collapsed[widest];
     }
     for (int i = 0; i < count; ++i) {
-        m_Panels[i]->SetCompact(compact[i] && i < collapseFrom);
-        m_Panels[i]->SetCollapsed(i >= collapseFrom);
+        m_Panels[i]->SetCompact(compact[i] && !fold[i]);
+        m_Panels[i]->SetCollapsed(fold[i]);
     }
 }
 

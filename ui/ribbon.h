@@ -117,7 +117,8 @@ public:
     CRibbonButton(int id, const QString& text, int smallImage = -1, int largeImage = -1,
                   bool alwaysShowDescription = false, QWidget* parent = nullptr);
     QWidget* GetWidget() override { return this; }
-    QString GetText() const override { return text(); }
+    // The text as given; a large button shows it in two lines.
+    QString GetText() const override { return m_strText; }
     int GetSmallImageIndex() const { return m_iSmallImage; }
     int GetLargeImageIndex() const { return m_iLargeImage; }
     bool IsLarge() const override { return m_iLargeImage >= 0 && !m_bForceSmall; }
@@ -135,6 +136,9 @@ public:
     QMenu* GetSubMenu() const { return m_pMenu; }
     // A fixed icon instead of an image index (an icon button of a shared image list).
     void SetIcon(const QIcon& icon);
+    // The text broken at the blank nearest its middle; a text without blank or with a line
+    // break already stays as it is.
+    static QString TwoLineText(const QString& text);
 
 private:
     void OnClicked();
@@ -143,6 +147,7 @@ private:
         QAction* action;
         int image;
     };
+    QString m_strText;
     int m_iSmallImage;
     int m_iLargeImage;
     bool m_bAlwaysShowDescription;
@@ -480,8 +485,8 @@ public:
     bool IsVisibleTab() const { return m_bVisible; }
     const CRibbonImages& GetSmallImages() const { return m_Small; }
     const CRibbonImages& GetLargeImages() const { return m_Large; }
-    // Expands every panel, then, from the last panel on, takes compact layouts and then collapses
-    // panels until the width holds them.
+    // Expands every panel, then, while the width does not hold them, takes compact layouts from
+    // the last panel on and then collapses panels, the widest first.
     void RecalcLayout(int width);
 
 protected:

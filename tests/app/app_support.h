@@ -331,14 +331,19 @@ protected:
     }
     bool Enabled(int id) const { return m_Frame->GetCommandState(id).enabled; }
     int Checked(int id) const { return m_Frame->GetCommandState(id).checked; }
-    // The boxes that named a function not available yet.
+    // The boxes that said a function is not available in this version.
     QStringList NotAvailableTexts() const
     {
         QStringList texts;
         for (const SAskedBox& box : m_Boxes)
-            if (box.id == 23864)
+            if (box.id == 23865 || box.id == 23866)
                 texts.append(box.text);
         return texts;
+    }
+    static QString NotInThisVersion(const QString& name)
+    {
+        return name.isEmpty() ? QStringLiteral("This function is not available in this version of Tarvello.")
+                              : QStringLiteral("The function '%1' is not available in this version of Tarvello.").arg(name);
     }
 
     CNotificationRecorder* m_Recorder = nullptr;

@@ -13,6 +13,8 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
@@ -47,18 +49,29 @@ SMeasurementDate Days(const QDateTime& when)
     return {double(QDate(1899, 12, 30).daysTo(when.date())) + when.time().msecsSinceStartOfDay() / 86400000.0, true};
 }
 
+// Runs the command's handler whatever its state says.
+void RunAnyway(CMainFrame& frame, int id)
+{
+    QAction* action = frame.GetCommand(id);
+    action->setEnabled(true);
+    action->trigger();
+}
+
 } // namespace
 
-TEST_F(FrameCommandTest, PlaceholdersNameTheirFunctionUntilALauncherIsRegistered)
+TEST_F(FrameCommandTest, ACommandWithoutItsWindowIsGreyedAndSaysSoInTheProgramsWords)
 {
-    // The viscosity correction is served by a library not there yet.
+    // The viscosity correction is served by a library not there yet: greyed, and run anyway
+    // (as the start page does) it names the function by its ribbon text.
     EXPECT_TRUE(IsLauncherCommand(9022));
-    EXPECT_TRUE(m_Frame->RunCommand(9022));
-    EXPECT_EQ(NotAvailableTexts(), QStringList{QStringLiteral("Viscosity correction: not available yet")});
-    // A command without ribbon text is named by its function.
-    EXPECT_EQ(LauncherCommandName(9811), QStringLiteral("CDlgPassword"));
+    EXPECT_FALSE(Enabled(9022));
+    EXPECT_FALSE(m_Frame->RunCommand(9022));
+    RunAnyway(*m_Frame, 9022);
+    EXPECT_EQ(NotAvailableTexts(), QStringList{NotInThisVersion(QStringLiteral("Viscosity correction"))});
+    // A command without ribbon text has no name to show.
+    EXPECT_EQ(LauncherCommandName(9811), QString());
 
-    // A registered launcher runs instead, with its command.
+    // A registered launcher enables its command and runs instead, with its command.
     int calls = 0;
     RegisterCommandLauncher(9022, [&](const SCommandCall& call) {
         ++calls;
@@ -67,13 +80,37 @@ TEST_F(FrameCommandTest, PlaceholdersNameTheirFunctionUntilALauncherIsRegistered
         return int(IDOK);
     });
     m_Boxes.clear();
+    EXPECT_TRUE(Enabled(9022));
     EXPECT_TRUE(m_Frame->RunCommand(9022));
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(m_Boxes.empty());
     RegisterCommandLauncher(9022, {});
+    EXPECT_FALSE(Enabled(9022));
     // Ids outside the table are not taken.
     RegisterCommandLauncher(12345, [](const SCommandCall&) { return int(IDOK); });
     EXPECT_FALSE(IsLauncherCommand(12345));
+}
+
+// No text a missing window shows names a class of the code: every launcher, the two modeless
+// windows and the module commands of the project tab.
+TEST_F(FrameCommandTest, NoNotAvailableTextNamesAClassOfTheCode)
+{
+    for (int id = 0; id < 30000; ++id)
+        if (IsLauncherCommand(id))
+            RunAnyway(*m_Frame, id);
+    // The print (9117) and diversity (320) windows, greyed on a new project.
+    RunAnyway(*m_Frame, 9117);
+    RunAnyway(*m_Frame, 320);
+    const QStringList shown = NotAvailableTexts();
+    EXPECT_GE(shown.size(), 28);
+    EXPECT_TRUE(shown.contains(NotInThisVersion(QStringLiteral("Print"))));
+    EXPECT_TRUE(shown.contains(NotInThisVersion(QStringLiteral("Diversity Factor"))));
+    // A class name: "C" and a capital, then letters ("CDlgRef", "CAboutDlg"), or a scope.
+    const QRegularExpression className(QStringLiteral(R"(\bC[A-Z][A-Za-z]+|::|\bDlg)"));
+    for (const QString& text : shown) {
+        EXPECT_FALSE(className.match(text).hasMatch()) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QLatin1String("is not available in this version of Tarvello."))) << text.toStdString();
+    }
 }
 
 TEST_F(FrameCommandTest, EveryRibbonCommandRunsOnANewProjectWithoutCrashing)
@@ -88,22 +125,22 @@ TEST_F(FrameCommandTest, EveryRibbonCommandRunsOnANewProjectWithoutCrashing)
         const qsizetype before = NotAvailableTexts().size();
         const bool ran = m_Frame->RunCommand(id);
         QCoreApplication::processEvents();
-        // The default units run their dialog only with a unit table.
-        if (ran && IsLauncherCommand(id) && (id != 9000 || GetUnitDB()))
-            expected.append(LauncherCommandName(id) + QStringLiteral(": not available yet"));
+        // A launcher runs only where its own rule enables it without its window.
+        if (ran && IsLauncherCommand(id))
+            expected.append(NotInThisVersion(LauncherCommandName(id)));
         // A command that did not run shows nothing.
         if (!ran) {
             EXPECT_EQ(NotAvailableTexts().size(), before) << id;
         }
     }
     QStringList shown = NotAvailableTexts();
-    // The print and diversity windows name their dialogs.
-    shown.removeAll(QStringLiteral("CDlgPrint: not available yet"));
+    // The print window is not there either.
+    shown.removeAll(NotInThisVersion(QStringLiteral("Print")));
     expected.sort();
     shown.sort();
     EXPECT_EQ(shown, expected);
-    EXPECT_TRUE(expected.contains(QStringLiteral("Viscosity correction: not available yet")));
-    EXPECT_GT(expected.size(), 15);
+    // The project's fluid keeps its rule: enabled on a new project.
+    EXPECT_TRUE(expected.contains(NotInThisVersion(QStringLiteral("Fluid characteristics")))) << expected.join(u'|').toStdString();
 }
 
 TEST_F(FrameCommandTest, AutosaveAndInstrumentMaintenanceToggleAndAreStoredAtOnce)

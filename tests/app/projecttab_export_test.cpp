@@ -242,11 +242,11 @@ TEST_F(ProjectExportBareTest, WithoutTheLibrariesTheCommandsSayTheyAreNotAvailab
         QString text;
     };
     const Case cases[] = {
-        {"M1", 9834, QStringLiteral("Print: not available yet")},
-        {"M1", 9835, QStringLiteral("Print recursive: not available yet")},
-        {"M1", 9836, QStringLiteral("Export: not available yet")},
-        {"Quick Measurements", 9837, QStringLiteral("Export: not available yet")},
-        {"M1", 9838, QStringLiteral("Export recursive: not available yet")},
+        {"M1", 9834, QStringLiteral("The function 'Print' is not available in this version of Tarvello.")},
+        {"M1", 9835, QStringLiteral("The function 'Print recursive' is not available in this version of Tarvello.")},
+        {"M1", 9836, QStringLiteral("The function 'Export' is not available in this version of Tarvello.")},
+        {"Quick Measurements", 9837, QStringLiteral("The function 'Export' is not available in this version of Tarvello.")},
+        {"M1", 9838, QStringLiteral("The function 'Export recursive' is not available in this version of Tarvello.")},
     };
     for (const Case& c : cases) {
         Click(Item("M1"));
@@ -256,7 +256,7 @@ TEST_F(ProjectExportBareTest, WithoutTheLibrariesTheCommandsSayTheyAreNotAvailab
         Click(Item(c.item));
         EXPECT_TRUE(Tab()->OnMenuCommand(c.command));
         ASSERT_EQ(m_Boxes.size(), 1u) << c.command;
-        EXPECT_EQ(m_Boxes.front().id, 23864);
+        EXPECT_EQ(m_Boxes.front().id, 23865);
         EXPECT_EQ(m_Boxes.front().text, c.text);
         // Nothing else: no file asked for, the clipboard kept.
         EXPECT_TRUE(script.shown.empty()) << c.command;

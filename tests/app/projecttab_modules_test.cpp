@@ -362,10 +362,10 @@ TEST_F(ProjectMenuTest, ModuleCommandsWithoutTheirDialogsSayNotAvailableYet)
         const char* text;
     };
     const Case cases[] = {
-        {"Hydraulic Network", 9819, false, "CDlgCreateModule: not available yet"},
-        {"M", 9821, false, "CDlgCreateModule: not available yet"},
-        {"C", 9822, false, "CDlgCreateModule: not available yet"},
-        {"M", 9819, true, "CDlgWizCircuit: not available yet"},
+        {"Hydraulic Network", 9819, false, "This function is not available in this version of Tarvello."},
+        {"M", 9821, false, "This function is not available in this version of Tarvello."},
+        {"C", 9822, false, "This function is not available in this version of Tarvello."},
+        {"M", 9819, true, "This function is not available in this version of Tarvello."},
     };
     const int count = m_Project.CountHM(Table("PIPING_TAB"), false);
     for (const Case& c : cases) {
@@ -377,7 +377,7 @@ TEST_F(ProjectMenuTest, ModuleCommandsWithoutTheirDialogsSayNotAvailableYet)
         m_Boxes.clear();
         EXPECT_TRUE(Tab()->OnMenuCommand(c.command));
         ASSERT_EQ(m_Boxes.size(), 1u) << c.item << c.command;
-        EXPECT_EQ(m_Boxes[0].id, 23864);
+        EXPECT_EQ(m_Boxes[0].id, 23866);
         EXPECT_EQ(m_Boxes[0].text, QLatin1String(c.text));
         EXPECT_EQ(m_Project.CountHM(Table("PIPING_TAB"), false), count);
     }

@@ -190,7 +190,7 @@ TEST_F(StartPageTest, ClicksRunTheEntriesAndRebuildTheTreeWhenSomethingHappened)
     m_Boxes.clear();
     EXPECT_TRUE(Click(8));
     ASSERT_EQ(m_Boxes.size(), 1u);
-    EXPECT_EQ(m_Boxes.front().text, QStringLiteral("Viscosity correction: not available yet"));
+    EXPECT_EQ(m_Boxes.front().text, QStringLiteral("The function 'Viscosity correction' is not available in this version of Tarvello."));
     EXPECT_EQ(ribbon->GetActiveCategory(), m_Frame->GetRibbonCategory(CMainFrame::CategoryTools));
 
     // The updater: nothing to start without updater folder outside portable mode (no rebuild);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -17,6 +18,9 @@
 #include <sodium.h>
 #include <sys/inotify.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstdio>
+#include <sys/types.h>
 
 #include "catalogue/registercatalogue.h"
 #include "core/checksum.h"
@@ -238,6 +242,55 @@ TEST_F(StartupProcess, RegisterAndASecondStartEndWithoutWindowHandingOverItsFile
     }, 60000)) << firstLog.toStdString();
     EXPECT_FALSE(firstLog.contains("Gone.wbl")) << firstLog.toStdString();
     EXPECT_EQ(first.state(), QProcess::Running);
+    first.terminate();
+    if (!first.waitForFinished(10000)) {
+        first.kill();
+        first.waitForFinished();
+    }
+}
+
+// The second start ends on the first one's acknowledgement, not on a clock: while the first
+// cannot answer (stopped) the second waits; once it runs again the second ends at once, and
+// the file is opened exactly once.
+TEST_F(StartupProcess, ASecondStartEndsWhenTheFirstHasAcknowledgedItsFile)
+{
+    const QString profile = m_Dir.path() + QStringLiteral("/config/Norvellia/DEMO/Tarvello.ini");
+    QProcess first;
+    first.setProcessEnvironment(Environment(QString(), false));
+    first.start(m_Install + QStringLiteral("/Tarvello"), QStringList());
+    ASSERT_TRUE(first.waitForStarted(10000));
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(profile); }, 120000));
+    QThread::msleep(500);
+    const QString notes = m_Dir.path() + QStringLiteral("/Notes.wbl");
+    WriteFile(notes, "only some text, no project");
+
+    // A plain hand-over, as a user makes it: its wall time is the figure to watch.
+    QElapsedTimer wall;
+    wall.start();
+    ASSERT_TRUE(Run({notes}, QString(), false)) << m_Log.toStdString();
+    std::printf("[ answer ] a second start handed its file over and ended after %lld ms\n",
+                static_cast<long long>(wall.elapsed()));
+
+    ASSERT_EQ(::kill(pid_t(first.processId()), SIGSTOP), 0);
+    QProcess second;
+    second.setProcessEnvironment(Environment(QString(), false));
+    second.start(m_Install + QStringLiteral("/Tarvello"), {notes});
+    ASSERT_TRUE(second.waitForStarted(10000));
+    EXPECT_FALSE(second.waitForFinished(1500)) << "ended before the first instance answered";
+    ASSERT_EQ(::kill(pid_t(first.processId()), SIGCONT), 0);
+    EXPECT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+
+    // The first opened (and refused) the file once per start that handed it over.
+    QByteArray firstLog;
+    const QByteArray refused = "message 21686: The file 'Notes.wbl' is not a valid Tarvello file.";
+    EXPECT_TRUE(WaitUntil([&] {
+        firstLog += first.readAllStandardError();
+        return firstLog.count(refused) >= 2;
+    }, 60000)) << firstLog.toStdString();
+    QThread::msleep(300);
+    firstLog += first.readAllStandardError();
+    EXPECT_EQ(firstLog.count(refused), 2) << firstLog.toStdString();
     first.terminate();
     if (!first.waitForFinished(10000)) {
         first.kill();

@@ -72,17 +72,33 @@ TEST(FilePath, SplitsLikeTheWindowsPathSplitter)
     EXPECT_EQ(CFilePath(QStringLiteral("/x/") + QString(255, u'n')).GetParts(4).size(), 255);
 }
 
+// Relative folders lie in the user's data area of the market, never beside the program.
 TEST(Folders, ProjectDirectory)
 {
     QTemporaryDir tmp;
-    ProgramFolderScope scope(tmp.path() + u'/');
-    settings::WriteProfileString(QStringLiteral("Files"), QStringLiteral("Project Directory"), QStringLiteral("Projects\\"));
-    EXPECT_EQ(GetProjectDirectory(), tmp.path() + QStringLiteral("/Projects/"));
-    settings::WriteProfileString(QStringLiteral("Files"), QStringLiteral("Project Directory"), QStringLiteral("D:\\Work\\Projects"));
-    EXPECT_EQ(GetProjectDirectory(), QStringLiteral("D:\\Work\\"));
-    settings::WriteProfileString(QStringLiteral("Files"), QStringLiteral("Project Directory"), QStringLiteral("/srv/plans/"));
-    EXPECT_EQ(GetProjectDirectory(), QStringLiteral("/srv/plans/"));
+    ProgramFolderScope scope(tmp.path() + u'/', true);
+    const QString oldKey = AppServices().GetMarketKey();
+    AppServices().SetMarketKey(QStringLiteral("DEMO"));
+    const QString area = tmp.path() + QStringLiteral("/documents/Tarvello/DEMO/");
+    const struct {
+        const char* stored;
+        QString folder;
+        bool made; // a folder there after the call
+    } cases[] = {
+        {"Projects\\", area + QStringLiteral("Projects/"), true},
+        {"", area + QStringLiteral("Projects/"), true},
+        {"Work\\Plans", area + QStringLiteral("Work/Plans/"), true},
+        {"D:\\Work\\Projects", QStringLiteral("D:\\Work\\"), false},
+        {"/srv/plans/", QStringLiteral("/srv/plans/"), false},
+    };
+    for (const auto& c : cases) {
+        settings::WriteProfileString(QStringLiteral("Files"), QStringLiteral("Project Directory"), QString::fromUtf8(c.stored));
+        EXPECT_EQ(GetProjectDirectory(), c.folder) << c.stored;
+        EXPECT_EQ(QFileInfo(c.folder).isDir(), c.made) << c.stored;
+    }
+    EXPECT_FALSE(QFileInfo::exists(tmp.path() + QStringLiteral("/Projects")));
     settings::RemoveProfileValue(QStringLiteral("Files"), QStringLiteral("Project Directory"));
+    AppServices().SetMarketKey(oldKey);
 }
 
 TEST(Folders, PortableDocumentsFolderIsCreatedBesideTheProgram)

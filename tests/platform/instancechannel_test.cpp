@@ -9,10 +9,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -33,15 +36,30 @@ protected:
         ASSERT_TRUE(server->Listen());
     }
     // Sends raw bytes without blocking this thread, where the server runs; true once the
-    // server has hung up.
+    // server has hung up. What the server answered is in reply.
     bool SendRaw(const QByteArray& data)
     {
         QLocalSocket socket;
+        reply.clear();
         socket.connectToServer(path);
         if (!WaitUntil([&] { return socket.state() == QLocalSocket::ConnectedState; }, 3000))
             return false;
         socket.write(data);
-        return WaitUntil([&] { return socket.state() == QLocalSocket::UnconnectedState; }, 5000);
+        const bool hungUp = WaitUntil([&] {
+            reply += socket.readAll();
+            return socket.state() == QLocalSocket::UnconnectedState;
+        }, 5000);
+        reply += socket.readAll();
+        return hungUp;
+    }
+    // Runs the send on a thread of its own while this thread serves; -1 when it did not end.
+    static int SendFromThread(const std::function<bool()>& send)
+    {
+        std::atomic<int> result{-1};
+        std::thread sender([&] { result = send() ? 1 : 0; });
+        WaitUntil([&] { return result >= 0; }, 15000);
+        sender.join();
+        return result;
     }
 
     QTemporaryDir dir;
@@ -49,17 +67,20 @@ protected:
     std::unique_ptr<platform::CInstanceServer> server;
     int count = 0;
     QStringList opened;
+    QByteArray reply;
 };
 
-TEST_F(InstanceChannelTest, OnlyTheKnownRequestActivates)
+TEST_F(InstanceChannelTest, OnlyTheKnownRequestActivatesAndIsAcknowledged)
 {
-    EXPECT_TRUE(SendRaw("hello\n"));
-    EXPECT_TRUE(SendRaw("activate now\n"));
-    EXPECT_TRUE(SendRaw("ACTIVATE\n"));
-    EXPECT_TRUE(SendRaw(QByteArray(5000, 'a'))); // no line end: dropped when too long
+    for (const QByteArray& line : {QByteArray("hello\n"), QByteArray("activate now\n"), QByteArray("ACTIVATE\n"),
+                                   QByteArray(5000, 'a') /* no line end: dropped when too long */}) {
+        EXPECT_TRUE(SendRaw(line)) << line.left(20).toStdString();
+        EXPECT_TRUE(reply.isEmpty()) << line.left(20).toStdString();
+    }
     EXPECT_EQ(count, 0);
 
     EXPECT_TRUE(SendRaw("activate\n"));
+    EXPECT_EQ(reply, "ok\n");
     ASSERT_TRUE(WaitUntil([&] { return count == 1; }, 3000));
 }
 
@@ -95,13 +116,31 @@ TEST_F(InstanceChannelTest, OpenRequestsCarryOneAbsolutePath)
     EXPECT_FALSE(platform::IsValidOpenPath(longest + u'q'));
 }
 
-TEST_F(InstanceChannelTest, RequestFromAnotherThreadAndAfterTheSenderLeft)
+// The sender returns on the server's answer, and only then: a server that takes the request
+// but never answers leaves it to its bound.
+TEST_F(InstanceChannelTest, SenderEndsOnTheAcknowledgement)
 {
-    // The sender writes and hangs up before the server has looked at the connection.
-    bool sent = false;
-    std::thread sender([&] { sent = platform::SendActivation(path, 3000); });
+    EXPECT_EQ(SendFromThread([&] { return platform::SendActivation(path, 10000); }), 1);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(SendFromThread([&] { return platform::SendOpenRequest(path, QStringLiteral("/p/a.wbl"), 10000); }), 1);
+    EXPECT_EQ(opened, QStringList({QStringLiteral("/p/a.wbl")}));
+
+    QLocalServer mute;
+    const QString mutePath = QDir(dir.path()).filePath(QStringLiteral("mute"));
+    ASSERT_TRUE(mute.listen(mutePath));
+    EXPECT_EQ(SendFromThread([&] { return platform::SendActivation(mutePath, 300); }), 0);
+}
+
+TEST_F(InstanceChannelTest, RequestOfASenderThatGaveUpWaitingIsStillServed)
+{
+    // The sender writes, waits in vain (this thread, the server's, is blocked) and leaves
+    // before the server has looked at the connection.
+    bool sent = true;
+    bool reached = false;
+    std::thread sender([&] { sent = platform::SendActivation(path, 200, &reached); });
     sender.join();
-    EXPECT_TRUE(sent);
+    EXPECT_FALSE(sent);
+    EXPECT_TRUE(reached); // so it is not sent again
     ASSERT_TRUE(WaitUntil([&] { return count == 1; }, 3000));
 }
 

@@ -120,6 +120,67 @@ TEST(RibbonBar, NarrowingCollapsesTheLastPanelIntoAButtonThatOpensIt)
     EXPECT_TRUE(b.bar.FindByID(9013)->GetWidget()->isVisible());
 }
 
+// Panels fold only while the row does not hold them, the widest first, wherever it stands;
+// they unfold again as the bar grows.
+TEST(RibbonBar, TheWidestPanelFoldsFirstAndOnlyWhileTheRowIsTooNarrow)
+{
+    Bar b;
+    CRibbonPanel* wide = b.home->AddPanel(QStringLiteral("Wide"), 5);
+    wide->Add(new CRibbonButton(9014, QStringLiteral("A button with a rather long text"), 5, 5));
+    wide->Add(new CRibbonButton(9015, QStringLiteral("Another long text on a button"), 6, 6));
+    wide->Add(new CRibbonButton(9017, QStringLiteral("And a third one just as long"), 6, 6));
+    CRibbonPanel* small = b.home->AddPanel(QStringLiteral("Small"), 6);
+    small->Add(new CRibbonButton(9016, QStringLiteral("Go"), 7, 7));
+    b.home->RecalcLayout(4000);
+    QApplication::processEvents();
+    const QList<CRibbonPanel*> panels = b.home->GetPanels();
+    int full = 4 + 4 * int(panels.size());
+    for (CRibbonPanel* p : panels)
+        full += p->GetFullWidth();
+    ASSERT_GT(wide->GetFullWidth(), b.last->GetFullWidth());
+    // A folded panel still takes its button's width.
+    const auto folded = [](CRibbonPanel* p) { return p->GetCollapsedButton()->sizeHint().width() + 4; };
+    const struct {
+        int width;
+        QList<bool> folded; // Files, Settings, Wide, Small
+    } cases[] = {
+        {full, {false, false, false, false}},
+        {full - 10, {false, false, true, false}},
+        {full - wide->GetFullWidth() - b.last->GetFullWidth() + folded(wide) + folded(b.last) + 10, {false, true, true, false}},
+        {full + 200, {false, false, false, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        b.home->RecalcLayout(c.width);
+        QApplication::processEvents();
+        for (int i = 0; i < panels.size(); ++i)
+            EXPECT_EQ(panels[i]->IsCollapsed(), c.folded[i]) << panels[i]->GetName().toStdString();
+    }
+}
+
+TEST(RibbonButton, ALargeButtonWritesItsTextInTwoLines)
+{
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"Check hydronic circuit calculation", "Check hydronic\ncircuit calculation"},
+        {"Tip of the day", "Tip of\nthe day"},
+        {"Release notes", "Release\nnotes"},
+        {"Print", "Print"},
+        {"Two\nlines", "Two\nlines"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CRibbonButton::TwoLineText(QString::fromUtf8(c.text)), QString::fromUtf8(c.shown)) << c.text;
+    CRibbonButton large(9013, QStringLiteral("Release notes"), 1, 1);
+    large.SetImages(Strip(4, 16), Strip(4, 32));
+    EXPECT_EQ(large.text(), QStringLiteral("Release\nnotes"));
+    EXPECT_EQ(large.GetText(), QStringLiteral("Release notes"));
+    CRibbonButton small(9013, QStringLiteral("Release notes"), 1);
+    EXPECT_EQ(small.text(), QStringLiteral("Release notes"));
+}
+
 TEST(RibbonBar, ApplicationMenuShowsSubItemsAndRecentFiles)
 {
     Bar b;
