@@ -1,5 +1,6 @@
 #include "platform/settings.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -190,6 +191,22 @@ FileStamp StampOf(const QString& path)
 
 class CIniFile;
 
+// Takes the lock file of a profile. A writer killed between creating the lock file and writing
+// its owner into it leaves an empty file, which the lock would take for held until it is 30 s
+// old; the owner is written at once after the creation, so an empty one older than a second is
+// abandoned and goes.
+bool TakeLock(QLockFile& lock, const QString& path)
+{
+    constexpr int kWaitMs = 2000;
+    if (lock.tryLock(kWaitMs))
+        return true;
+    const QFileInfo info(path);
+    if (!info.exists() || info.size() != 0 || info.lastModified().msecsTo(QDateTime::currentDateTime()) < 1000)
+        return false;
+    QFile::remove(path);
+    return lock.tryLock(kWaitMs);
+}
+
 // What a change did to the content: nothing, something, or nothing because it was refused (a
 // value written into a key that does not exist).
 enum class Outcome { Unchanged, Changed, Refused };
@@ -308,8 +325,9 @@ public:
         if (m_Pending.empty())
             return true;
         QDir().mkpath(QFileInfo(m_Path).absolutePath());
-        QLockFile lock(m_Path + QStringLiteral(".lock"));
-        if (!lock.tryLock(2000))
+        const QString lockPath = m_Path + QStringLiteral(".lock");
+        QLockFile lock(lockPath);
+        if (!TakeLock(lock, lockPath))
             return m_bLastSave = false;
         Refresh();
         m_bLastSave = WriteFile();
