@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -389,6 +390,8 @@ void CDlgPipeDp::OnEnChangeFlow()
         || text.endsWith(QLatin1String("e+")) || text.endsWith(QLatin1String("e-")))
         return;
     AppServices().MessageBoxById(21468, MB_OK, 0);
+    // Emptied without reading it again: the last list stays.
+    const QSignalBlocker quiet(m_pFlow);
     m_pFlow->clear();
 }
 

@@ -39,6 +39,7 @@ constexpr int kIdsFrozen = 21472;
 constexpr int kIdsDTFrozen = 21478;
 constexpr int kIdsTempAboveTable = 21470;
 constexpr int kIdsPcAboveTable = 21471;
+constexpr int kIdsBelowAbsoluteZero = 21469;
 
 QGridLayout* WaterCharBoxContent(CXGroupBox* box)
 {
@@ -293,7 +294,16 @@ void CDlgWaterChar::SetUnitLabels()
 void CDlgWaterChar::ShowValue(CExtEdit* edit, double value, int digits, int minDecimals, bool removeZeros)
 {
     edit->m_dValue = value;
-    edit->setText(FormatPhysValue(edit->m_iPhysType, value, false, digits, minDecimals, removeZeros));
+    SetEditText(edit, FormatPhysValue(edit->m_iPhysType, value, false, digits, minDecimals, removeZeros));
+}
+
+void CDlgWaterChar::SetEditText(CExtEdit* edit, const QString& text)
+{
+    // A text the dialog writes is no typing, even in the edit that has the focus.
+    const bool writing = m_bWritingText;
+    m_bWritingText = true;
+    edit->setText(text);
+    m_bWritingText = writing;
 }
 
 bool CDlgWaterChar::IsOtherFluid() const { return m_FamilyID == kOtherFamily; }
@@ -435,7 +445,7 @@ void CDlgWaterChar::ClearProperties()
 {
     SetStatusPicture(kNoDataPicture);
     for (CExtEdit* e : {m_pDensity, m_pKinVisc, m_pSpecifHeat, m_pFreezing})
-        e->setText(QString());
+        SetEditText(e, QString());
 }
 
 void CDlgWaterChar::RefreshProperties()
@@ -447,7 +457,7 @@ void CDlgWaterChar::RefreshProperties()
     if (m_dFreezingPoint > m_dTemp) {
         SetStatusPicture(kFrozenPicture);
         for (CExtEdit* e : {m_pDensity, m_pKinVisc, m_pSpecifHeat})
-            e->setText(QString());
+            SetEditText(e, QString());
         ShowNotice(true, m_pTemp, kIdsFrozen);
         return;
     }
@@ -499,7 +509,7 @@ void CDlgWaterChar::ShowNotice(bool warning, CExtEdit* edit, int textId)
 
 void CDlgWaterChar::OnEditChanged(CExtEdit* edit)
 {
-    if (!edit->hasFocus() || edit == m_pFreezing)
+    if (m_bWritingText || !edit->hasFocus() || edit == m_pFreezing)
         return;
     double value = 0;
     const int result = ReadDoubleWnd(edit, value);
@@ -543,13 +553,18 @@ void CDlgWaterChar::OnEditLeft(CExtEdit* edit)
         double typed = 0;
         if (ReadDoubleWnd(edit, typed) != PARSE_VALID)
             return;
+        if (ConvertUserToSI(PHYS_TEMP, typed) < kAbsoluteZero) {
+            AppServices().MessageBoxById(kIdsBelowAbsoluteZero, MB_OK, 0);
+            ShowValue(m_pTemp, m_dTemp);
+            return;
+        }
         if (ConvertUserToSI(PHYS_TEMP, typed) < m_dFreezingPoint && !IsOtherFluid())
             return;
         ShowValue(m_pTemp, m_dTemp);
         if (!IsCooling() && !IsOtherFluid() && m_dFreezingPoint > m_dTemp - m_dDT) {
             m_dDT = 0;
             m_pDT->m_dValue = 0;
-            m_pDT->setText(QString());
+            SetEditText(m_pDT, QString());
         }
         return;
     }
@@ -569,7 +584,7 @@ void CDlgWaterChar::OnCheckSpecifHeat()
     m_dSpecifHeat = 0;
     m_pSpecifHeat->m_dValue = 0;
     if (m_bSpecifHeatKnown) {
-        m_pSpecifHeat->setText(QString());
+        SetEditText(m_pSpecifHeat, QString());
         m_pSpecifHeat->setFocus();
     }
 }

@@ -113,6 +113,7 @@ private:
     void ReadRecord();
     void SetUnitLabels();
     void ShowValue(CExtEdit* edit, double value, int digits = -1, int minDecimals = -1, bool removeZeros = true);
+    void SetEditText(CExtEdit* edit, const QString& text);
     void ClearProperties();
     void SetStatusPicture(int number);
     void FillFamilyCombo(const QString& familyName);
@@ -151,6 +152,7 @@ private:
     int m_iNoticeTextId = 21650;
     bool m_bNoticeRed = false;
     bool m_bFilling = false;
+    bool m_bWritingText = false;
 
     CXGroupBox* m_pTempGroup;
     CXGroupBox* m_pAdditGroup;

@@ -2,6 +2,8 @@
 
 #include "core/hydraulics.h"
 #include "core/numformat.h"
+#include "app/mainframe.h"
+#include "catalogue/values.h"
 #include "core/table.h"
 #include "catalogue/pipe.h"
 #include "dialogs/tools/dlgpipedp.h"
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -222,6 +225,8 @@ TEST_F(PipeDpTest, FlowTextIsJudgedWhileTyping)
     Type(m_pDialog.get(), m_pDialog->GetFlowEdit(), QStringLiteral("1x"));
     EXPECT_EQ(m_Services.Asked, std::vector<int>{21468});
     EXPECT_TRUE(m_pDialog->GetFlowEdit()->text().isEmpty());
+    EXPECT_EQ(m_pDialog->GetRows().size(), 10u);
+    EXPECT_GT(m_pDialog->GetFlow(), 0);
 }
 
 TEST_F(PipeDpTest, NoFlowNoSeriesOrNegativeFlowShowHeadersOnly)
@@ -256,6 +261,32 @@ TEST_F(PipeDpTest, FluidChangeRefreshesOnlyForTheSelectionFluid)
     EXPECT_EQ(m_pDialog->GetRows()[0].linDp, before);
     SendWindowMessage(m_pDialog.get(), WM_USER_WATERCHANGE, 3, 0);
     EXPECT_GT(m_pDialog->GetRows()[0].linDp, before);
+}
+
+TEST_F(PipeDpTest, FluidButtonEditsTheSelectionFluidAndTheListFollows)
+{
+    LoadShippedFluids();
+    AddTenPipes();
+    Open();
+    TypeFlow(1.0);
+    const double before = m_pDialog->GetRows()[0].linDp;
+    bool seen = false;
+    // The fluid dialog comes up for the selection fluid; the fluid changes while it is open
+    // (its own editing is tested below), and whatever it answers the calculator follows.
+    QTimer::singleShot(0, [&] {
+        auto* fluid = qobject_cast<CDlgWaterChar*>(QApplication::activeModalWidget());
+        if (!fluid)
+            return;
+        seen = fluid->GetFlags() == CDlgWaterChar::kSelectionFluid;
+        Fluid(m_Project, "PARAM_WC")->UpdateFluidProps(80);
+        fluid->reject();
+    });
+    m_pDialog->GetFluidButton()->click();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(Fluid(m_Project, "PARAM_WC")->GetpWC()->GetTemp(), 80);
+    EXPECT_TRUE(m_pDialog->GetFluidLine(1)->text().contains(FormatPhysValue(PHYS_TEMP, 80, false)));
+    // Hot water is thinner: less friction.
+    EXPECT_LT(m_pDialog->GetRows()[0].linDp, before);
 }
 
 TEST_F(PipeDpTest, RendersTheListWithTheBestRowInGreen)
@@ -426,6 +457,54 @@ TEST_F(WaterCharTest, LeavingAnEditRevertsToTheLastValidValue)
     m_pDialog->GetTempEdit()->setFocus();
     EXPECT_EQ(m_pDialog->GetDT(), 8);
     EXPECT_EQ(m_pDialog->GetDTEdit()->text(), FormatPhysValue(PHYS_DIFFTEMP, 8, false));
+}
+
+TEST_F(WaterCharTest, TemperatureBelowAbsoluteZeroIsRefused)
+{
+    Open(CDlgWaterChar::kSelectionFluid);
+    TypeIn(m_pDialog->GetTempEdit(), 30);
+    TypeIn(m_pDialog->GetTempEdit(), -300);
+    EXPECT_EQ(m_pDialog->GetTemp(), 30);
+    m_pDialog->GetDTEdit()->setFocus();
+    EXPECT_EQ(m_Services.Asked, std::vector<int>{21469});
+    EXPECT_EQ(m_pDialog->GetTempEdit()->text(), FormatPhysValue(PHYS_TEMP, 30, false));
+}
+
+TEST_F(WaterCharTest, AdditiveWithoutCharacteristicShowsNoDataAndKeepsTheRecord)
+{
+    IDPTR ref;
+    ASSERT_TRUE(m_Catalogue.CreateObject(ref, QStringLiteral("CDB_StringID"), QStringLiteral("LOST_GLYC")));
+    auto* entry = static_cast<CDB_StringID*>(ref.MP);
+    entry->SetString(QStringLiteral("Lost glycol"));
+    entry->SetID1(QStringLiteral("NO_SUCH_CHAR"));
+    static_cast<CTable*>(m_Catalogue.Get(QStringLiteral("GLYCOL_ADDIT")).MP)->Insert(ref, true);
+    const CWaterChar before = *Fluid(m_Project, "PARAM_WC")->GetpWC();
+    Open(CDlgWaterChar::kSelectionFluid);
+    Choose(m_pDialog->GetFamilyCombo(), "IDS_GLYCOL_ADDIT");
+    Choose(m_pDialog->GetAdditiveCombo(), "Lost glycol");
+    EXPECT_EQ(m_pDialog->GetStatusPicture(), CDlgWaterChar::kNoDataPicture);
+    EXPECT_TRUE(m_pDialog->GetDensityEdit()->text().isEmpty());
+    PressOk();
+    const CWaterChar* wc = Fluid(m_Project, "PARAM_WC")->GetpWC();
+    EXPECT_EQ(wc->GetAdditID(), QStringLiteral("LOST_GLYC"));
+    EXPECT_EQ(wc->GetDens(), before.GetDens());
+    EXPECT_EQ(wc->GetKinVisc(), before.GetKinVisc());
+}
+
+TEST_F(WaterCharTest, RecommendationsAndUnitChanges)
+{
+    Open(CDlgWaterChar::kSelectionFluid);
+    m_pDialog->GetRecommendButton()->click();
+    EXPECT_EQ(m_MainWindow.Count(WM_USER_SHOWTEXTMESSAGE), 1);
+    const QString celsius = m_pDialog->GetTempEdit()->text();
+    const double stored = m_pDialog->GetTemp();
+    const int unit = CreateUnitDB().GetDefaultUnitIndex(PHYS_TEMP);
+    CreateUnitDB().SetDefaultUnitIndex(PHYS_TEMP, unit == 0 ? 1 : 0);
+    SendWindowMessage(m_pDialog.get(), WM_USER_UNITCHANGE, 0, 0);
+    const QString other = m_pDialog->GetTempEdit()->text();
+    CreateUnitDB().SetDefaultUnitIndex(PHYS_TEMP, unit);
+    EXPECT_NE(other, celsius);
+    EXPECT_EQ(m_pDialog->GetTemp(), stored);
 }
 
 TEST_F(WaterCharTest, EscapeWritesNothing)
