@@ -109,7 +109,6 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    CDataBase* FluidRecordDB() const { return m_pProject; }
     void ReadRecord();
     void SetUnitLabels();
     void ShowValue(CExtEdit* edit, double value, int digits = -1, int minDecimals = -1, bool removeZeros = true);
