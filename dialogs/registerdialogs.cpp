@@ -3,6 +3,8 @@
 #include "app/mainframe.h"
 #include "app/techparamdefaults.h"
 #include "dialogs/techparam/dlgtechparam.h"
+#include "dialogs/tools/dlgpipedp.h"
+#include "dialogs/tools/dlgwaterchar.h"
 
 void RegisterDialogsLibrary()
 {
@@ -10,6 +12,20 @@ void RegisterDialogsLibrary()
     RegisterCommandLauncher(9004, [](const SCommandCall& call) {
         CDlgTechParam dialog(0, call.frame);
         return dialog.DoModal();
+    });
+    // Project > Fluid edits the network's fluid, Product > Fluid that of the single selections.
+    RegisterCommandLauncher(9018, [](const SCommandCall& call) {
+        CDlgWaterChar dialog(call.frame);
+        return dialog.Display(nullptr, CDlgWaterChar::kProjectFluid);
+    });
+    RegisterCommandLauncher(9034, [](const SCommandCall& call) {
+        CDlgWaterChar dialog(call.frame);
+        return dialog.Display(nullptr, CDlgWaterChar::kSelectionFluid);
+    });
+    RegisterCommandLauncher(9023, [](const SCommandCall&) {
+        CDlgPipeDp dialog;
+        dialog.Init();
+        return dialog.exec();
     });
     // New and the exit: the dialog is not shown, its general defaults are written.
     RegisterTechParamDefaultsSaver([] {

@@ -1,10 +1,12 @@
 #pragma once
 // What the dialog tests share: services that answer the shipped English texts and record every
 // message box (text ids in order), the product categories of the installation, a catalogue whose
-// PARAM_TECH differs from a new record's defaults, a new project over it, and Dp shown in kPa.
+// PARAM_TECH differs from a new record's defaults, a new project over it, and Dp shown in kPa;
+// the shipped fluids on request (LoadShippedFluids).
 // Everything process-wide is given back at the end of each test.
 
 #include "core/appservices.h"
+#include "core/binstream.h"
 #include "core/database.h"
 #include "core/units.h"
 #include "core/xmltab.h"
@@ -13,9 +15,11 @@
 #include "project/datastruct.h"
 #include "project/registerproject.h"
 #include "project/techparam.h"
+#include "selection/keldatabase.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QList>
 #include <QWidget>
 #include <vector>
@@ -106,6 +110,20 @@ protected:
         CreateUnitDB().SetDefaultUnitIndex(PHYS_VALVCOEFF, m_iKvUnit);
     }
 
+    // ADDITIVE_TAB with water, the glycols and the user's fluid, and their property tables.
+    void LoadShippedFluids()
+    {
+        QFile f(QStringLiteral(TARVELLO_SOURCE_DIR "/tools/catalogue/Keldb/20-fluids.txt"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(f.readAll());
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+        QByteArray utf16("\xff\xfe", 2);
+        utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        CBinIStream in(utf16);
+        int line = 0;
+        m_Catalogue.ReadTextObjects(in, line);
+        ASSERT_TRUE(m_Catalogue.Get(QStringLiteral("PROPYL_GLYC_CHAR")).MP);
+    }
     static void Deliver() { QCoreApplication::processEvents(); }
     static QString Profile(const char* key)
     {
@@ -113,7 +131,7 @@ protected:
     }
 
     RecordingServices m_Services;
-    CDataBase m_Catalogue;
+    CKelDatabase m_Catalogue; // answers the product queries (pipe series)
     CDataBase m_Pipes;
     CKelDatastruct m_Project;
     TP* m_pCatalogueTech = nullptr;
