@@ -17,6 +17,8 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 void SettleDesktop()
@@ -99,7 +101,7 @@ TEST_F(DesktopTest, At1280By800TheTabsTheStartPageAndTheProjectPanelsAreWhole)
 
     // The tools pane as high as its content, so that the start page needs no scrolling.
     CToolsDockablePane* tools = m_Frame->GetToolsPane();
-    EXPECT_LE(tools->height(), CToolsDockablePane::FitHeight(tools->sizeHint().height(), 800));
+    EXPECT_LE(tools->height(), std::clamp(tools->sizeHint().height(), tools->minimumHeight(), 800 / 2));
     auto* start = qobject_cast<CRViewStartPage*>(m_Frame->GetActiveView());
     ASSERT_NE(start, nullptr);
     EXPECT_FALSE(start->verticalScrollBar()->isVisible());
