@@ -116,10 +116,10 @@ void CDlgTPPageGen::Save(const QString& section)
 {
     CAppServices& app = AppServices();
     if (IsWindowCreated()) {
-        if (auto* persist = dynamic_cast<CDS_PersistData*>(m_pTADB ? m_pTADB->Get(QStringLiteral("PERSIST_DATA")).MP : nullptr))
-            // Set only when it changes: a record never set would count as modified.
-            if (persist->IsShowOldValves() != m_pOldValves->isChecked())
-                persist->SetShowOldValves(m_pOldValves->isChecked() ? 1 : 0);
+        // Set only when it changes: a record never set would count as modified.
+        auto* persist = dynamic_cast<CDS_PersistData*>(m_pTADB ? m_pTADB->Get(QStringLiteral("PERSIST_DATA")).MP : nullptr);
+        if (persist && persist->IsShowOldValves() != m_pOldValves->isChecked())
+            persist->SetShowOldValves(m_pOldValves->isChecked() ? 1 : 0);
         if (m_pImages->isChecked())
             app.SetValveImageType(kGenProductImages);
         else if (m_pHvac->isChecked())

@@ -481,6 +481,22 @@ TEST_F(TechParamTest, GeneralPageShowsTheImageTypeTheLibraryAllows)
     }
 }
 
+TEST_F(TechParamTest, GeneralPageBoxTakesThePageColour)
+{
+    Open(0);
+    auto* page = PageAt<CDlgTPPageGen>(0);
+    const QImage image = page->grab().toImage();
+    const QRect box = Control<QWidget>(page, CDlgTPPageGen::IDC_GROUP)->geometry();
+    const QRect radio = page->GetRadio(1105)->geometry();
+    // The caption's strip, right of the caption text: the box's own background.
+    const QPoint strip(box.right() - 6, box.top() + 2);
+    EXPECT_EQ(image.pixelColor(strip), CDlgCtrlPropPage::PageColor());
+    int dark = 0;
+    for (int x = radio.left(); x < radio.right(); ++x)
+        dark += image.pixelColor(x, radio.center().y()).lightness() < 100;
+    EXPECT_GT(dark, 5);
+}
+
 TEST_F(TechParamTest, GeneralPageSavesTheImageTypeAndTheOldValvesSwitch)
 {
     auto* persist = dynamic_cast<CDS_PersistData*>(m_Project.Get(QStringLiteral("PERSIST_DATA")).MP);
