@@ -788,6 +788,31 @@ TEST_F(TechParamTest, HardnessIsTheProjectsOnlyAndSaysSo)
     EXPECT_EQ(CKelDatastruct::GetpTechParams(&m_Project)->GetValue(TP::eWaterHardness), 2.5);
 }
 
+TEST_F(TechParamTest, ResetShowsTheCataloguesValuesOnTheGeneralPages)
+{
+    m_pCatalogueTech->SetValue(TP::eSizeShift, -1);
+    m_pCatalogueTech->SetValue(TP::eSizeShiftAbove, 1);
+    m_pCatalogueTech->SetValue(TP::eTrvDefRoomT, 18);
+    m_pCatalogueTech->SetValue(TP::ePipeMaxVel, 1.6);
+    m_pCatalogueTech->SetValue(TP::eMaxNumberOfVesselsInParallel, 6);
+    m_pCatalogueTech->SetValue(TP::eWaterHardness, 3.5);
+    m_pTech->SetValue(TP::eSizeShift, 0);
+    m_pTech->SetValue(TP::eSizeShiftAbove, 0);
+    Open(10);
+    auto* sizes = PageAt<CDlgTPPageDevSize>(10);
+    EXPECT_TRUE(sizes->GetSameRadio()->isChecked());
+    QTest::mouseClick(m_pDialog->GetResetButton(), Qt::LeftButton);
+    EXPECT_TRUE(sizes->GetUptoRadio()->isChecked());
+    EXPECT_EQ(sizes->GetBelowSpin()->value(), 1);
+    EXPECT_EQ(sizes->GetAboveSpin()->value(), 1);
+    EXPECT_EQ(PageAt<CDlgTPPageRad>(8)->GetEdit(1554)->text(), QStringLiteral("18"));
+    EXPECT_EQ(PageAt<CDlgTPPagePipes>(9)->GetEdit(1164)->text(), QStringLiteral("1.6"));
+    EXPECT_EQ(PageAt<CDlgTPPagePM>(1)->GetEdit(1388)->text(), QStringLiteral("6"));
+    PressOk();
+    EXPECT_EQ(m_pTech->GetInt(TP::eSizeShift), -1);
+    EXPECT_EQ(m_pTech->GetValue(TP::eWaterHardness), 3.5);
+}
+
 TEST_F(TechParamTest, NewProjectStartsFromEveryValueTheGeneralPagesWrote)
 {
     Open(9);
