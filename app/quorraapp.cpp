@@ -653,7 +653,7 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
     m_bMaintainFiles = settings::GetProfileInt(QStringLiteral("Vantrix"), QStringLiteral("Maintain files"), 1) != 0;
     settings::WriteProfileInt(QStringLiteral("Vantrix"), QStringLiteral("Maintain files"),
                               settings::GetProfileInt(QStringLiteral("Vantrix"), QStringLiteral("Maintain files"), 1));
-    m_iValveImageType = settings::GetProfileInt(QStringLiteral("DialogTechParam"), QStringLiteral("Valve image type"), 1);
+    SetValveImageType(settings::GetProfileInt(QStringLiteral("DialogTechParam"), QStringLiteral("Valve image type"), 1));
 
     // 13. The product pictures: the package with its manifest.
     m_PictureFolder = WithSlash(FindPathNoCase(folder, QStringLiteral("IMVORA")));

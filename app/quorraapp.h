@@ -132,7 +132,6 @@ public:
     void SetMaintainFiles(bool on) { m_bMaintainFiles = on; }
     bool IsCatalogueCompiled() const { return m_bCatalogueCompiled; }
     bool IsDatabasesReady() const { return m_bDatabasesReady; }
-    int GetValveImageType() const { return m_iValveImageType; }
     // The user data folder <documents>/Tarvello/<key>/DATA/ (with a trailing '/').
     QString GetUserDataFolder() const;
 
@@ -297,7 +296,6 @@ private:
     bool m_bProfileBound = false;
     bool m_bAutoSave = false;
     bool m_bMaintainFiles = true;
-    int m_iValveImageType = 3;
 };
 
 // The application object while it exists, else null.

@@ -83,6 +83,13 @@ public:
     virtual QString GetMarketKey() const { return m_MarketKey; }
     // True when the hub picture library was loaded at start-up.
     virtual bool IsHubLibraryLoaded() const { return false; }
+    // True when a picture library of localized HVAC symbols was loaded at start-up (none until
+    // set).
+    virtual bool IsLocalizedPictureLibraryLoaded() const { return m_bLocalizedPictures; }
+    // How valves are drawn in pictures: 0 HVAC symbols, 1 product images, 2 localized HVAC
+    // symbols; 3 until start-up reads the profile. Read whenever a picture is fetched.
+    int GetValveImageType() const { return m_iValveImageType; }
+    void SetValveImageType(int type) { m_iValveImageType = type; }
     // The folder of a picture library loaded at start-up ("Ostrell.dll": the hub pieces), with a
     // trailing separator; empty when it was not loaded.
     virtual QString GetLoadedDllHandle(const QString& name) const { (void)name; return QString(); }
@@ -105,6 +112,7 @@ public:
     virtual bool IsCircuitCalcMode() const { return m_bCircuitCalcMode; }
 
     void SetCircuitCalcMode(bool b) { m_bCircuitCalcMode = b; }
+    void SetLocalizedPictureLibraryLoaded(bool b) { m_bLocalizedPictures = b; }
     void SetHiddenProductsMode(bool b) { m_bHiddenProductsMode = b; }
     void SetLocalArtNumUsed(bool b) { m_bLocalArtNumUsed = b; }
     void SetLocalArtNumShown(bool b) { m_bLocalArtNumShown = b; }
@@ -126,6 +134,8 @@ private:
     bool m_bLocalArtNumShown = false;
     bool m_bPortable = false;
     bool m_bOwnPipes = true;
+    bool m_bLocalizedPictures = false;
+    int m_iValveImageType = 3;
     QString m_ProgramFolder;
     QString m_MarketKey;
     QHash<int, QString> m_Texts;

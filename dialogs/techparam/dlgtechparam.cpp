@@ -5,6 +5,7 @@
 #include "core/database.h"
 #include "core/numformat.h"
 #include "dialogs/proppages/dlgctrlproppage.h"
+#include "dialogs/techparam/tppagegeneral.h"
 #include "dialogs/techparam/tppagevalves.h"
 #include "platform/settings.h"
 #include "platform/ui/waitcursor.h"
@@ -75,12 +76,17 @@ bool IsShown(Shown shown)
     return true;
 }
 
-// The page object of a number. The two roots carry only their title and heading until their
-// own pages exist; the pages not built yet have none.
+// The page object of a number. The calculation root carries only its title and heading until
+// its own page exists; the pages not built yet have none.
 std::unique_ptr<CDlgCtrlPropPage> MakePage(int number)
 {
     switch (number) {
     case kGeneralRoot:
+        return std::make_unique<CDlgTPPageGen>();
+    case 1:
+        return std::make_unique<CDlgTPPagePM>();
+    case 2:
+        return std::make_unique<CDlgTPPageWQ>();
     case kCalculationRoot:
         return std::make_unique<CDlgCtrlPropPage>(kPageTable[number].templateId);
     case 3:
@@ -93,6 +99,12 @@ std::unique_ptr<CDlgCtrlPropPage> MakePage(int number)
         return std::make_unique<CDlgTPPageDpC>();
     case 7:
         return std::make_unique<CDlgTPPageFo>();
+    case 8:
+        return std::make_unique<CDlgTPPageRad>();
+    case 9:
+        return std::make_unique<CDlgTPPagePipes>();
+    case 10:
+        return std::make_unique<CDlgTPPageDevSize>();
     default:
         return nullptr;
     }

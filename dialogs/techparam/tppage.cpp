@@ -143,7 +143,8 @@ bool CDlgTPPage::VerifyEntry(CExtEdit* edit, double& si)
     return true;
 }
 
-bool CDlgTPPage::VerifyMinMax(CExtEdit* minEdit, CExtEdit* maxEdit, bool maxFirst, double& minSI, double& maxSI)
+bool CDlgTPPage::VerifyMinMax(CExtEdit* minEdit, CExtEdit* maxEdit, bool maxFirst, double& minSI, double& maxSI,
+                              int aboveId)
 {
     CExtEdit* first = maxFirst ? maxEdit : minEdit;
     CExtEdit* second = maxFirst ? minEdit : maxEdit;
@@ -162,7 +163,7 @@ bool CDlgTPPage::VerifyMinMax(CExtEdit* minEdit, CExtEdit* maxEdit, bool maxFirs
         valid = false;
     } else if (r1 == PARSE_VALID) {
         if (lo > hi) {
-            ShowMessage(kIdsMinAboveMax);
+            ShowMessage(aboveId);
             valid = false;
         } else {
             RewriteEntry(first, v);

@@ -71,11 +71,12 @@ protected:
     // that is not a number is left, si unchanged (true).
     static bool VerifyEntry(CExtEdit* edit, double& si);
     // A minimum/maximum pair, the maximum or the minimum examined first: the first edit empty
-    // shows 21468, the minimum above the maximum 21481; otherwise it is rewritten and stored.
+    // shows 21468, the minimum above the maximum aboveId; otherwise it is rewritten and stored.
     // Then the second edit: empty shows 21468 (false); a minimum above the maximum refuses
     // without a second message; otherwise it is rewritten and stored. A text that is not a
     // number is left and the kept value stands for it in the comparison.
-    static bool VerifyMinMax(CExtEdit* minEdit, CExtEdit* maxEdit, bool maxFirst, double& minSI, double& maxSI);
+    static bool VerifyMinMax(CExtEdit* minEdit, CExtEdit* maxEdit, bool maxFirst, double& minSI, double& maxSI,
+                             int aboveId = kIdsMinAboveMax);
     static void ShowMessage(int textId);
     // The focus notifications of a minimum/maximum pair go to CheckMinMaxEdits; never consumes.
     static void WatchMinMaxFocus(QObject* watched, QEvent* e, CExtEdit* minEdit, CExtEdit* maxEdit);
