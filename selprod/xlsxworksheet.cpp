@@ -221,7 +221,8 @@ void CXlsxWriter::WriteSheetData(QXmlStreamWriter& xml, IXlsxGrid& grid, int n, 
     for (int r = 1; r <= rows; ++r) {
         xml.writeStartElement(QStringLiteral("row"));
         xml.writeAttribute(QStringLiteral("r"), QString::number(r));
-        xml.writeAttribute(QStringLiteral("spans"), spans);
+        if (cols > 0)
+            xml.writeAttribute(QStringLiteral("spans"), spans);
         xml.writeAttribute(QStringLiteral("ht"), Number(grid.RowHeight(r) * kRowHeightFactor));
         xml.writeAttribute(QStringLiteral("customHeight"), QStringLiteral("1"));
         for (int k = 1; k <= cols; ++k)

@@ -23,7 +23,7 @@ const QString kNsX14ac = QStringLiteral("http://schemas.microsoft.com/office/spr
 const QString kNsX15 = QStringLiteral("http://schemas.microsoft.com/office/spreadsheetml/2010/11/main");
 const QString kRelType = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
 const QString kCtOffice = QStringLiteral("application/vnd.openxmlformats-officedocument.");
-constexpr int kTextId = 21720; // the program's name as author
+constexpr int kIdsCreator = 21720; // the program's name, as author and last editor
 
 // One XML part: the declaration, then the caller's elements; Finish ends the document.
 class CXmlPart {
@@ -214,7 +214,7 @@ QByteArray CXlsxWriter::CoreProps() const
     xml.writeNamespace(QStringLiteral("http://purl.org/dc/dcmitype/"), QStringLiteral("dcmitype"));
     xml.writeNamespace(xsi, QStringLiteral("xsi"));
     xml.writeStartElement(cp, QStringLiteral("coreProperties"));
-    const QString creator = XlsxCleanText(AppServices().LoadLocalizedString(kTextId));
+    const QString creator = XlsxCleanText(AppServices().LoadLocalizedString(kIdsCreator));
     xml.writeTextElement(dc, QStringLiteral("creator"), creator);
     xml.writeTextElement(cp, QStringLiteral("lastModifiedBy"), creator);
     const QString now = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
