@@ -118,7 +118,8 @@ bool CXlsxWriter::Write(const QString& path)
     if (m_Sheets.isEmpty())
         return false;
     m_Parts.clear();
-    if (!WriteWorksheets())
+    // A package without a worksheet is no workbook any reader opens.
+    if (!WriteWorksheets() || m_iWorksheetCount == 0)
         return false;
     m_Parts.push_back({QStringLiteral("[Content_Types].xml"), ContentTypes()});
     m_Parts.push_back({QStringLiteral("_rels/.rels"), PackageRels()});

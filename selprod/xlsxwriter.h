@@ -53,7 +53,8 @@ public:
     // Appends a grid (not owned; it must outlive Write) and answers the number of grids; a null
     // grid is ignored and 0 answered.
     int AddSheet(IXlsxGrid* grid);
-    // Writes the workbook at path, replacing a file there. False without grids (nothing touched),
+    // Writes the workbook at path, replacing a file there. False without grids or without a
+    // visible sheet (nothing touched),
     // and false, the file at path untouched, when the package could not be made or written.
     bool Write(const QString& path);
 

@@ -75,6 +75,8 @@ def main():
     names, drawings = pictures(path)
     book = {
         "entries": names,
+        "undeclared": [n for n in names if not n.endswith(".png") and not zipfile.ZipFile(path).read(n).startswith(
+            b'<?xml version="1.0" encoding="UTF-8" standalone="yes"?>')],
         "fills": len(wb._fills),
         "formats": len(wb._cell_styles),
         "creator": wb.properties.creator,

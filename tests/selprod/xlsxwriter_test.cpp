@@ -214,7 +214,7 @@ TEST_F(WorkbookPictures, PicturesAreNumberedAcrossWorksheetsAndAnchoredOnTheirRa
     EXPECT_TRUE(Cell(Sheet(book, 1), "D4")[QStringLiteral("value")].isNull());
 }
 
-TEST_F(WorkbookPictures, PackageEntriesInFolderListingOrder)
+TEST_F(WorkbookPictures, PackageEntriesInFolderListingOrderEachDeclaredUtf8)
 {
     CSSheet& grid = Grid(1, 1, 1);
     Picture(grid, 1, 1, {4, 4});
@@ -224,12 +224,15 @@ TEST_F(WorkbookPictures, PackageEntriesInFolderListingOrder)
                              "xl/drawings/drawing1.xml", "xl/drawings/_rels/drawing1.xml.rels", "xl/media/image1.png", "xl/worksheets/sheet1.xml",
                              "xl/worksheets/_rels/sheet1.xml.rels", "xl/_rels/workbook.xml.rels", "_rels/.rels"})
         expected.append(QLatin1String(name));
-    EXPECT_EQ(Read(Path(QStringLiteral("order.xlsx")))[QStringLiteral("entries")].toArray(), expected);
+    const QJsonObject book = Read(Path(QStringLiteral("order.xlsx")));
+    EXPECT_EQ(book[QStringLiteral("entries")].toArray(), expected);
+    // Every part begins with the same UTF-8 declaration.
+    EXPECT_EQ(book[QStringLiteral("undeclared")].toArray(), QJsonArray());
 }
 
 using WorkbookFailures = WorkbookTest;
 
-TEST_F(WorkbookFailures, NoSheetWritesNothing)
+TEST_F(WorkbookFailures, NoVisibleSheetWritesNothing)
 {
     CXlsxWriter writer;
     EXPECT_EQ(writer.AddSheet(nullptr), 0);
@@ -239,6 +242,25 @@ TEST_F(WorkbookFailures, NoSheetWritesNothing)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old");
     }
+    EXPECT_FALSE(writer.Write(path));
+    // Nor does a grid without a visible sheet (the program's grid always shows one).
+    struct CHiddenOnly : IXlsxGrid {
+        int SheetCount() override { return 1; }
+        bool SheetVisible(int) override { return false; }
+        void SelectSheet(int) override {}
+        QString SheetName(int) override { return {}; }
+        int Cols() override { return 1; }
+        int Rows() override { return 1; }
+        double ColWidth(int) override { return 1; }
+        double RowHeight(int) override { return 1; }
+        CXlsxSpan Span(int, int) override { return {}; }
+        CXlsxLook Look(int, int) override { return {}; }
+        bool IsPicture(int, int) override { return false; }
+        QImage Picture(int, int) override { return {}; }
+        QString Text(int, int) override { return {}; }
+        QSize RangePixels(int, int, int, int) override { return {}; }
+    } hidden;
+    EXPECT_EQ(writer.AddSheet(&hidden), 1);
     EXPECT_FALSE(writer.Write(path));
     QFile old(path);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
