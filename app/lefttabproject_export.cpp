@@ -92,7 +92,7 @@ bool CreateHidden(CSSheet* sheet, QWidget* fallbackParent)
 // The grid's sheets written as a workbook; a failure is said.
 void WriteWorkbook(CSSheet& sheet, const QString& path)
 {
-    CXlsxWriter* writer = GridXlsxWriter();
+    IGridWorkbookWriter* writer = GridXlsxWriter();
     if (!writer || !writer->WriteBook(sheet, path, 0))
         MessageBoxById(kIdsNotSaved, path, MB_OK | MB_ICONWARNING);
 }

@@ -6,6 +6,7 @@
 #include "indsel/registerindsel.h"
 #include "platform/secretservice/libsecretstore.h"
 #include "platform/secretstore.h"
+#include "selprod/grid/gridworkbook.h"
 
 #include <QApplication>
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     // The window libraries above the shell install their commands, dialogs and views first.
     RegisterDialogsLibrary();
     RegisterIndSelLibrary();
+    RegisterSelProdLibrary();
     int code = 0;
     {
         CQuorraApp app;

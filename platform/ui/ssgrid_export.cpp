@@ -3,16 +3,16 @@
 
 namespace {
 
-CXlsxWriter* s_pWriter = nullptr;
+IGridWorkbookWriter* s_pWriter = nullptr;
 
 } // namespace
 
-void GridRegisterXlsxWriter(CXlsxWriter* writer)
+void GridRegisterXlsxWriter(IGridWorkbookWriter* writer)
 {
     s_pWriter = writer;
 }
 
-CXlsxWriter* GridXlsxWriter()
+IGridWorkbookWriter* GridXlsxWriter()
 {
     return s_pWriter;
 }

@@ -986,7 +986,7 @@ protected:
 
 // The network sheet, the report sheets, the progress dialog and the writer: each grid is named
 // by its class; what is asked goes into one list, in order.
-class CFakeExportLibraries : public IHMCalcExportSheets, public IReportExports, public CXlsxWriter {
+class CFakeExportLibraries : public IHMCalcExportSheets, public IReportExports, public IGridWorkbookWriter {
 public:
     struct SWritten {
         QString path;

@@ -162,7 +162,7 @@ TEST_F(GridSheets, SheetNumbersOutsideTheCountChangeNothing)
 }
 
 // A workbook writer that notes what it was given.
-class NotingWriter : public CXlsxWriter {
+class NotingWriter : public IGridWorkbookWriter {
 public:
     bool WriteBook(TSpread& grid, const QString& path, int flags) override
     {

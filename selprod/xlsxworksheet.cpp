@@ -1,0 +1,302 @@
+// The worksheets of the workbook: one per visible grid sheet, every cell of its range styled.
+
+#include "selprod/xlsxwriter.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QXmlStreamWriter>
+
+#include <algorithm>
+
+namespace {
+
+const QString kSheetNsMain = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
+const QString kSheetNsRel = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+const QString kSheetNsMc = QStringLiteral("http://schemas.openxmlformats.org/markup-compatibility/2006");
+const QString kSheetNsX14ac = QStringLiteral("http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac");
+
+// Widths and heights in the workbook's units: a grid column unit is a bit narrower than the
+// workbook's character width, a grid row point a bit lower than its point with the line gap.
+constexpr double kColWidthFactor = 1.2;
+constexpr double kRowHeightFactor = 1.08;
+// A text of more digits would lose its last ones as a double.
+constexpr int kMaxNumberDigits = 15;
+
+QString Number(double v)
+{
+    return QString::number(v, 'g', 6);
+}
+
+// Index from 1 of value in list, appended when missing.
+template <typename T>
+int IndexOf(std::vector<T>& list, const T& value)
+{
+    const auto it = std::find(list.begin(), list.end(), value);
+    if (it != list.end())
+        return int(it - list.begin()) + 1;
+    list.push_back(value);
+    return int(list.size());
+}
+
+} // namespace
+
+bool XlsxIsIntegerText(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    const qsizetype digits = text.size() - i;
+    if (digits < 1 || digits > kMaxNumberDigits)
+        return false;
+    for (qsizetype j = i; j < text.size(); ++j)
+        if (text[j] < u'0' || text[j] > u'9')
+            return false;
+    return !(text[i] == u'0' && digits > 1);
+}
+
+QString XlsxCleanText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out += c;
+            out += text[++i];
+        } else if (c.isSurrogate() || (c < u' ' && c != u'\t' && c != u'\n' && c != u'\r') || c == QChar(0xFFFE) || c == QChar(0xFFFF)) {
+            continue;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString XlsxSheetName(const QString& name, int n)
+{
+    QString clean = XlsxCleanText(name);
+    for (QChar& c : clean)
+        if (QStringLiteral(":\\/?*[]").contains(c) || c < u' ')
+            c = u'_';
+    if (clean.isEmpty())
+        clean = QStringLiteral("Sheet");
+    const QString number = QString::number(n);
+    return clean.left(28 - number.size()) + QStringLiteral(" (") + number + u')';
+}
+
+CXlsxCanvas XlsxPictureCanvas(QSize picture, QSize range)
+{
+    const int w = picture.width(), h = picture.height();
+    const int rw = range.width(), rh = range.height();
+    CXlsxCanvas c{QSize(w + 1, h + 1), QPoint(0, 0)};
+    if (w <= 0 || h <= 0 || rw <= 0 || rh <= 0)
+        return c;
+    const float j = float(w) / float(h);
+    const float q = float(rw) / float(rh);
+    if (j > q) {
+        const int nh = int(j * float(h) / q);
+        c = {QSize(w + 1, nh), QPoint(0, (nh - h) / 2)};
+    } else if (j < q) {
+        const int nw = int(q * float(w) / j);
+        c = {QSize(nw, h + 1), QPoint((nw - w) / 2, 0)};
+    }
+    if (double(rw) * rh > 1.1 * double(c.Size.width()) * c.Size.height()) {
+        c.Offset += QPoint((rw - c.Size.width()) / 2, (rh - c.Size.height()) / 2);
+        c.Size = range;
+    }
+    return c;
+}
+
+QImage XlsxPictureOnCanvas(const QImage& picture, QSize range)
+{
+    const CXlsxCanvas c = XlsxPictureCanvas(picture.size(), range);
+    QImage canvas(c.Size, QImage::Format_ARGB32);
+    if (canvas.isNull())
+        return {};
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    painter.drawImage(c.Offset, picture);
+    return canvas;
+}
+
+bool CXlsxWriter::WriteWorksheets()
+{
+    m_iWorksheetCount = 0;
+    m_PicturesPerSheet.clear();
+    m_SheetNames.clear();
+    for (IXlsxGrid* grid : m_Sheets) {
+        for (int i = 1; i <= grid->SheetCount(); ++i) {
+            if (!grid->SheetVisible(i))
+                continue;
+            grid->SelectSheet(i);
+            m_PicturesPerSheet.push_back(0);
+            ++m_iWorksheetCount;
+            m_SheetNames.append(grid->SheetName(i));
+            if (!WriteWorksheet(*grid, m_iWorksheetCount))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool CXlsxWriter::WriteWorksheet(IXlsxGrid& grid, int n)
+{
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    xml.writeStartDocument(QStringLiteral("1.0"), true);
+    xml.writeDefaultNamespace(kSheetNsMain);
+    xml.writeNamespace(kSheetNsRel, QStringLiteral("r"));
+    xml.writeNamespace(kSheetNsMc, QStringLiteral("mc"));
+    xml.writeNamespace(kSheetNsX14ac, QStringLiteral("x14ac"));
+    xml.writeStartElement(QStringLiteral("worksheet"));
+    xml.writeAttribute(kSheetNsMc, QStringLiteral("Ignorable"), QStringLiteral("x14ac"));
+    xml.writeStartElement(QStringLiteral("sheetViews"));
+    xml.writeEmptyElement(QStringLiteral("sheetView"));
+    xml.writeAttribute(QStringLiteral("tabSelected"), QStringLiteral("1"));
+    xml.writeAttribute(QStringLiteral("workbookViewId"), QStringLiteral("0"));
+    xml.writeEndElement();
+    xml.writeEmptyElement(QStringLiteral("sheetFormatPr"));
+    xml.writeAttribute(QStringLiteral("defaultRowHeight"), QStringLiteral("15"));
+    xml.writeAttribute(kSheetNsX14ac, QStringLiteral("dyDescent"), QStringLiteral("0.25"));
+    const int cols = grid.Cols();
+    if (cols > 0) {
+        xml.writeStartElement(QStringLiteral("cols"));
+        for (int k = 1; k <= cols; ++k) {
+            xml.writeEmptyElement(QStringLiteral("col"));
+            xml.writeAttribute(QStringLiteral("min"), QString::number(k));
+            xml.writeAttribute(QStringLiteral("max"), QString::number(k));
+            xml.writeAttribute(QStringLiteral("width"), Number(grid.ColWidth(k) * kColWidthFactor));
+        }
+        xml.writeEndElement();
+    }
+    QStringList merges;
+    WriteSheetData(xml, grid, n, merges);
+    if (!merges.isEmpty()) {
+        xml.writeStartElement(QStringLiteral("mergeCells"));
+        for (const QString& ref : merges) {
+            xml.writeEmptyElement(QStringLiteral("mergeCell"));
+            xml.writeAttribute(QStringLiteral("ref"), ref);
+        }
+        xml.writeEndElement();
+    }
+    xml.writeEmptyElement(QStringLiteral("pageMargins"));
+    for (const char* side : {"left", "right", "top", "bottom"})
+        xml.writeAttribute(QLatin1String(side), QStringLiteral("0.7"));
+    xml.writeAttribute(QStringLiteral("header"), QStringLiteral("0.3"));
+    xml.writeAttribute(QStringLiteral("footer"), QStringLiteral("0.3"));
+    const bool pictures = m_PicturesPerSheet[size_t(n - 1)] > 0;
+    if (pictures) {
+        xml.writeEmptyElement(QStringLiteral("drawing"));
+        xml.writeAttribute(kSheetNsRel, QStringLiteral("id"), QStringLiteral("rId1"));
+    }
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    if (xml.hasError())
+        return false;
+    m_Parts.push_back({QStringLiteral("xl/worksheets/sheet%1.xml").arg(n), bytes});
+    if (pictures) {
+        QByteArray rels;
+        QXmlStreamWriter r(&rels);
+        r.writeStartDocument(QStringLiteral("1.0"), true);
+        r.writeDefaultNamespace(QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships"));
+        r.writeStartElement(QStringLiteral("Relationships"));
+        r.writeEmptyElement(QStringLiteral("Relationship"));
+        r.writeAttribute(QStringLiteral("Id"), QStringLiteral("rId1"));
+        r.writeAttribute(QStringLiteral("Type"), QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing"));
+        r.writeAttribute(QStringLiteral("Target"), QStringLiteral("../drawings/drawing%1.xml").arg(n));
+        r.writeEndElement();
+        r.writeEndDocument();
+        m_Parts.push_back({QStringLiteral("xl/worksheets/_rels/sheet%1.xml.rels").arg(n), rels});
+    }
+    return true;
+}
+
+void CXlsxWriter::WriteSheetData(QXmlStreamWriter& xml, IXlsxGrid& grid, int n, QStringList& merges)
+{
+    const int cols = grid.Cols(), rows = grid.Rows();
+    const QString spans = QStringLiteral("1:%1").arg(cols);
+    xml.writeStartElement(QStringLiteral("sheetData"));
+    for (int r = 1; r <= rows; ++r) {
+        xml.writeStartElement(QStringLiteral("row"));
+        xml.writeAttribute(QStringLiteral("r"), QString::number(r));
+        if (cols > 0)
+            xml.writeAttribute(QStringLiteral("spans"), spans);
+        xml.writeAttribute(QStringLiteral("ht"), Number(grid.RowHeight(r) * kRowHeightFactor));
+        xml.writeAttribute(QStringLiteral("customHeight"), QStringLiteral("1"));
+        for (int k = 1; k <= cols; ++k)
+            WriteCell(xml, grid, n, r, k, merges);
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+}
+
+void CXlsxWriter::WriteCell(QXmlStreamWriter& xml, IXlsxGrid& grid, int n, int row, int col, QStringList& merges)
+{
+    const QString ref = MakeCellRef(row, col);
+    // A span of more than one cell is merged at its anchor; the covered cells look like it.
+    const CXlsxSpan span = grid.Span(col, row);
+    const bool spanned = span.Cols > 1 || span.Rows > 1;
+    const bool anchor = spanned && span.Col == col && span.Row == row;
+    if (anchor)
+        merges.append(ref + u':' + MakeCellRef(span.Row + span.Rows - 1, span.Col + span.Cols - 1));
+    const CXlsxLook own = grid.Look(col, row);
+    const CXlsxLook style = spanned && !anchor ? grid.Look(span.Col, span.Row) : own;
+    const int s = GetCellFormatIndex(style, own.Sides, own.BorderStyle);
+    if (grid.IsPicture(col, row)) {
+        WritePicture(grid, n, col, row);
+        return;
+    }
+    const QString text = grid.Text(col, row);
+    xml.writeStartElement(QStringLiteral("c"));
+    xml.writeAttribute(QStringLiteral("r"), ref);
+    xml.writeAttribute(QStringLiteral("s"), QString::number(s));
+    if (text.isEmpty()) {
+        // An empty element still carries the cell's style.
+    } else if (XlsxIsIntegerText(text)) {
+        xml.writeTextElement(QStringLiteral("v"), text.trimmed());
+    } else {
+        xml.writeAttribute(QStringLiteral("t"), QStringLiteral("inlineStr"));
+        xml.writeStartElement(QStringLiteral("is"));
+        xml.writeStartElement(QStringLiteral("t"));
+        xml.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+        xml.writeCharacters(XlsxCleanText(text));
+        xml.writeEndElement();
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    xml.writeCharacters(QStringLiteral("\n"));
+}
+
+bool CXlsxWriter::WritePicture(IXlsxGrid& grid, int n, int col, int row)
+{
+    const CXlsxSpan span = grid.Span(col, row);
+    CPictureRange range{col, row, col, row};
+    if (span.Cols > 0 && span.Rows > 0)
+        range = {span.Col, span.Row, span.Col + span.Cols - 1, span.Row + span.Rows - 1};
+    const QImage picture = grid.Picture(col, row);
+    if (picture.isNull())
+        return false;
+    const QImage canvas = XlsxPictureOnCanvas(picture.convertToFormat(QImage::Format_ARGB32), grid.RangePixels(range.Col1, range.Row1, range.Col2, range.Row2));
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (canvas.isNull() || !buffer.open(QIODevice::WriteOnly) || !canvas.save(&buffer, "PNG"))
+        return false;
+    ++m_PicturesPerSheet[size_t(n - 1)];
+    const int g = int(m_PictureRanges.size()) + 1;
+    m_Parts.push_back({QStringLiteral("xl/media/image%1.png").arg(g), png});
+    m_PictureRanges.push_back(range);
+    return true;
+}
+
+int CXlsxWriter::GetCellFormatIndex(const CXlsxLook& style, quint16 sides, quint16 borderStyle)
+{
+    CCellFormat format;
+    format.Fill = IndexOf(m_Fills, style.Back) + 1;
+    format.Border = IndexOf(m_Borders, quint32(sides) | (quint32(borderStyle) << 16));
+    format.Font = IndexOf(m_Fonts, CFont{style.FontSize, style.Fore, style.Bold});
+    format.HAlign = style.HAlign;
+    format.VAlign = style.VAlign;
+    return IndexOf(m_CellFormats, format);
+}
