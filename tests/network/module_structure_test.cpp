@@ -295,15 +295,31 @@ TEST_F(ModuleStructure, ConversionWithoutResolvingInstrumentValveKeepsWhatItDid)
     EXPECT_TRUE(plain->ConvertForUpload()); // "SP" is a scheme of the catalogue
     EXPECT_EQ(plain->GetSchemeID(), QStringLiteral("SP"));
 
-    // A converted module only repairs a product that no longer resolves.
-    hm->CreateBv(eBVprim);
+}
+
+TEST_F(ModuleStructure, ConvertedModuleRepairsOnlyProductsThatNoLongerResolve)
+{
     IDPTR lost;
     lost.ID = QStringLiteral("GONE");
     lost.DB = s_pDB.get();
+    CDS_HydroMod* hm = Add(nullptr, 1);
+    hm->SetInitialized(true);
+    hm->CreateBv(eBVprim);
     hm->GetpBv()->SetIDPtr(lost);
     hm->GetpBv()->SetBestBvIDPtr(Ref("BVT_15"));
+    hm->CreateDpC();
+    hm->GetpDpC()->SetIDPtr(lost);
+    hm->GetpDpC()->SetBestDpCIDPtr(Ref("DPC_DS15_A"));
+    hm->CreateCv(0);
+    hm->GetpCV()->SetKelCv(true);
+    hm->GetpCV()->SetCvIDPtr(Ref("CV_KV2_15_25")); // resolves: kept
+    hm->GetpCV()->SetBestCvIDPtr(Ref("CV_KV2_15_04"));
+
     EXPECT_TRUE(hm->ConvertToHMCalc(false));
     EXPECT_EQ(hm->GetpBv()->GetIDPtr().ID, QStringLiteral("BVT_15"));
+    EXPECT_EQ(hm->GetpDpC()->GetIDPtr().ID, QStringLiteral("DPC_DS15_A"));
+    EXPECT_EQ(hm->GetpCV()->GetIDPtr().ID, QStringLiteral("CV_KV2_15_25"));
+    EXPECT_FALSE(hm->HasTermUnit()); // a converted module is not converted again
 }
 
 TEST_F(ModuleStructure, ModuleRoundTripsWithValvesTerminalUnitAndPump)
