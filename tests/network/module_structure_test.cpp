@@ -54,6 +54,33 @@ TEST_F(ModuleStructure, ModuleCreatedForASchemeTakesPartInTheCalculation)
     EXPECT_FALSE(hm->IsHMCalc());
 }
 
+TEST_F(ModuleStructure, ModuleCreatedForASchemeIsItsKindWithTheControlValveAsAsked)
+{
+    const struct {
+        const char* scheme;
+        bool catalogueCv;
+        const char* cls;
+    } cases[] = {
+        {"2WD_BV1", true, "CDS_Hm2W"},      {"2WD_BV1", false, "CDS_Hm2W"},
+        {"3WD_BV1", true, "CDS_Hm3W"},      {"2WINJ_BV1", false, "CDS_Hm2WInj"},
+        {"3WINJ_MIX", true, "CDS_Hm3WInj"}, {"3WINJ_MIX", false, "CDS_Hm3WInj"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.scheme) + (c.catalogueCv ? " catalogue" : " own"));
+        auto* hm = dynamic_cast<CDS_HydroMod*>(
+            m_Project.CreateHMForScheme(m_pPiping, Ref(c.scheme).MP, 1, c.catalogueCv, true, 0));
+        ASSERT_TRUE(hm);
+        EXPECT_EQ(hm->GetClassName(), QLatin1String(c.cls));
+        EXPECT_EQ(hm->GetSchemeID(), QLatin1String(c.scheme));
+        ASSERT_TRUE(hm->GetpCV());
+        EXPECT_EQ(hm->GetpCV()->IsKelCv(), c.catalogueCv);
+        EXPECT_EQ(hm->GetpCV()->GetCtrlType(), 1);
+        if (!c.catalogueCv) {
+            EXPECT_TRUE(hm->GetpCV()->GetIDPtr().ID.isEmpty());
+        }
+    }
+}
+
 TEST_F(ModuleStructure, SetSchemeIdStoresWithoutComponentsAndKeepsUnknownIds)
 {
     CDS_HydroMod* hm = Add(nullptr, 1);
