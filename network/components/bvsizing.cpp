@@ -57,7 +57,8 @@ CKelPSortKey DefaultKey(const CDS_HydroMod* hm, const DefaultIndices& d)
 double KvDp(double q, double kv, double rho) { return kv == -1.0 ? 0.0 : CalcDpFromQKv(q, kv, rho); }
 
 // The catalogue lists of one computation run, by type and measuring-valve flag, so that a
-// network of many valves of one type asks the catalogue once. Only while a run holds it.
+// network of many valves of one type asks the catalogue once. Only while a run holds it. Each
+// entry keeps the product's class test and size key, which resolve through the catalogue.
 struct BvListKey {
     const CDataBase* db;
     QString typeID;
@@ -71,14 +72,19 @@ struct BvListKey {
         return typeID < o.typeID;
     }
 };
+struct BvListEntry {
+    CDB_KelProduct* pProduct;
+    int sizeKey;
+};
 int g_iListCacheHolders = 0;
-std::map<BvListKey, std::vector<CData*>>& ListCache()
+std::map<BvListKey, std::vector<BvListEntry>>& ListCache()
 {
-    static std::map<BvListKey, std::vector<CData*>> s;
+    static std::map<BvListKey, std::vector<BvListEntry>> s;
     return s;
 }
 
-std::vector<CData*> BvCandidates(CKelDatabase& db, const QString& typeID, bool measuring)
+// Valid until the next call outside a run, or until the run ends.
+const std::vector<BvListEntry>& BvCandidates(CKelDatabase& db, const QString& typeID, bool measuring)
 {
     const BvListKey key{&db, typeID, measuring};
     if (g_iListCacheHolders > 0) {
@@ -87,11 +93,14 @@ std::vector<CData*> BvCandidates(CKelDatabase& db, const QString& typeID, bool m
     }
     CSortedList list;
     db.GetBvList(&list, typeID, QString(), QString(), QString(), QString(), kNetworkContext, 0, INT_MAX, 0, measuring);
-    std::vector<CData*> out;
+    static std::vector<BvListEntry> s_Outside;
+    std::vector<BvListEntry>& out = g_iListCacheHolders > 0 ? ListCache()[key] : s_Outside;
+    out.clear();
     out.reserve(size_t(list.GetCount()));
-    list.ForEach([&](const QString&, double, void* data) { out.push_back(static_cast<CData*>(data)); });
-    if (g_iListCacheHolders > 0)
-        ListCache()[key] = out;
+    list.ForEach([&](const QString&, double, void* data) {
+        if (auto* product = dynamic_cast<CDB_KelProduct*>(static_cast<CData*>(data)))
+            out.push_back({product, product->GetSizeKey()});
+    });
     return out;
 }
 } // namespace
@@ -254,10 +263,8 @@ void CDS_HydroMod::CBV::SelectBestBv(double dp)
     CDpC* dpc = hm.GetpDpC();
     const bool mvSecondary = dpc && dpc->IsMvLocSecondary();
     m_CandidateMap.clear();
-    for (CData* obj : BvCandidates(*db, type->GetID(), dpc != nullptr)) {
-        auto* product = dynamic_cast<CDB_KelProduct*>(obj);
-        if (!product)
-            continue;
+    for (const BvListEntry& entry : BvCandidates(*db, type->GetID(), dpc != nullptr)) {
+        CDB_KelProduct* product = entry.pProduct;
         if (mvSecondary) {
             const CDB_StringID* family = AsStringID(product->GetFamilyIDPtr());
             if (!family || family->GetID2() == QLatin1String("RVTYPE_MV"))
@@ -265,7 +272,7 @@ void CDS_HydroMod::CBV::SelectBestBv(double dp)
         }
         BvCandidate c;
         c.pProduct = product;
-        m_CandidateMap.emplace(product->GetSizeKey(), c);
+        m_CandidateMap.emplace(entry.sizeKey, c);
     }
     if (m_CandidateMap.empty())
         return;

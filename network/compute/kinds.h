@@ -173,6 +173,8 @@ public:
     void SizeForHead(double head, bool final, bool primary) override;
     void OnComponentChanged(ChangeEvent event, void* pComponent = nullptr) override;
     double SizeSecondaryPump() override;
+    // The control valve's new pressure drop is part of the secondary pump's head.
+    void OnInjectionCvResized() override { SizeSecondaryPump(); }
     // 0 from the flows (primary only when qs > qp), 1 primary, any other value secondary.
     void ChooseCvSide(int side);
     // The first scheme of the same arrangement with the control valve at the code (1 primary,

@@ -3,7 +3,10 @@
 #include "catalogue/product.h"
 #include "catalogue/values.h"
 #include "core/database.h"
+#include "network/components/bv.h"
 #include "project/prjparams.h"
+
+#include <unordered_map>
 
 namespace {
 // The relaxation masks (bits of CKelPSortKey): pressure class, version, connection, body
@@ -96,8 +99,26 @@ CDB_StringID* sizing::PrjDefault(const CDS_HydroMod* hm, int index)
     const CPrjParams* prj = params ? params->GetpPrjParams() : nullptr;
     if (!prj)
         return nullptr;
-    const IDPTR ref = prj->GetID(index);
-    return ref.ID.isEmpty() ? nullptr : dynamic_cast<CDB_StringID*>(FollowRef(ref.ID, GetCatalogueDatabase()).MP);
+    CDataBase* catalogue = GetCatalogueDatabase();
+    auto resolve = [&] {
+        const IDPTR ref = prj->GetID(index);
+        return ref.ID.isEmpty() ? nullptr : dynamic_cast<CDB_StringID*>(FollowRef(ref.ID, catalogue).MP);
+    };
+    // A computation run changes no project default: each is resolved once per run.
+    const unsigned run = CBvListScope::Run();
+    if (run == 0)
+        return resolve();
+    struct Resolved {
+        unsigned run;
+        const CPrjParams* prj;
+        const CDataBase* catalogue;
+        CDB_StringID* value;
+    };
+    static std::unordered_map<int, Resolved> s_Resolved;
+    Resolved& r = s_Resolved[index];
+    if (r.run != run || r.prj != prj || r.catalogue != catalogue)
+        r = Resolved{run, prj, catalogue, resolve()};
+    return r.value;
 }
 
 CDB_StringID* sizing::AsStringID(const IDPTR& ref) { return dynamic_cast<CDB_StringID*>(ref.MP); }

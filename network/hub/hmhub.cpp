@@ -160,6 +160,12 @@ bool CDS_HmHub::SetBalTypeIDPtr(const QString& ID)
     return true;
 }
 
+void CDS_HmHub::PrepareHub(const QString& balTypeID)
+{
+    if (!balTypeID.isEmpty())
+        SetBalType(balTypeID);
+}
+
 void CDS_HmHub::SetBalType(const QString& typeID)
 {
     SetBalTypeIDPtr(typeID);
@@ -478,6 +484,12 @@ bool CDS_HmHubStation::SetBalTypeIDPtr(const QString& ID)
     m_BalTypeIDPtr.ID = ID;
     MarkModified();
     return true;
+}
+
+void CDS_HmHubStation::PrepareHub(const QString& balTypeID)
+{
+    if (!balTypeID.isEmpty())
+        SetBalType(balTypeID, m_iCvMode);
 }
 
 void CDS_HmHubStation::SetBalType(const QString& typeID, int cvMode)

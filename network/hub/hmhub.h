@@ -74,6 +74,9 @@ public:
     // The balancing type, then the hub's scheme, shut-off valves and terminal unit by its table;
     // the valve choice emptied.
     void SetBalType(const QString& typeID);
+    // Before a copy from another database: the source's balancing type builds the scheme and
+    // valves the copied data then fills; an empty type leaves the hub as created.
+    void PrepareHub(const QString& balTypeID) override;
     // False for an empty or over-long ID (nothing changes); true when stored or unchanged.
     bool SetBalTypeIDPtr(const QString& ID);
     // The supply valve (a kind-1 hub valve); its product goes to the supply shut-off valve.
@@ -174,6 +177,9 @@ public:
     // Deletes the primary valve and controller, takes the type and by it the scheme and control
     // valve; the valve and actuator choice emptied. An unknown type changes no scheme.
     void SetBalType(const QString& typeID, int cvMode);
+    // Before a copy from another database: the source's balancing type with the station's
+    // current control-valve mode; an empty type leaves the station as created.
+    void PrepareHub(const QString& balTypeID) override;
     bool SetBalTypeIDPtr(const QString& ID);
     // False for "RVTYPE_BVC"; else the control valve rebuilt for the mode (the choices apply to
     // the catalogue range only).

@@ -761,6 +761,8 @@ bool CDS_HydroMod::ConvertToHMCalc(bool lock)
             m_pBv->SetIDPtr(m_pBv->GetBestBvIDPtr());
         if (m_pCv && m_pCv->IsKelCv() && !FollowRef(m_pCv->GetIDPtr().ID, pCatalogue).MP && m_pCv->GetBestCvIDPtr().MP)
             m_pCv->SetCvIDPtr(m_pCv->GetBestCvIDPtr());
+        if (m_pDpC && !m_pDpC->GetIDPtr().MP && m_pDpC->GetBestDpCIDPtr().MP)
+            m_pDpC->SetIDPtr(m_pDpC->GetBestDpCIDPtr());
         return true;
     }
     const IDPTR valve = FollowRef(m_KordelValveIDPtr.ID, pCatalogue);

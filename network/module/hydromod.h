@@ -119,6 +119,9 @@ public:
     // The fluid an injection circuit hands its children; the injection kinds answer it, the
     // base has none (null).
     virtual const CWaterChar* GetpSecondaryWC() { return nullptr; }
+    // Runs once the head of an injection circuit whose control valve works against it has
+    // re-sized that valve; the 3-way injection kind takes its secondary pump's head again.
+    virtual void OnInjectionCvResized() {}
 
     // Tree.
     CDS_HydroMod* GetParentModule() const;

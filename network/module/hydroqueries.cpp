@@ -128,6 +128,7 @@ bool CDS_HydroMod::SetHAvail(double head, bool pumpSide)
         head = dpc->GetDplPlusPB(m_pDpC->GetDpLmin());
     if (m_pCv)
         m_pCv->SizeForAuthority(head);
+    OnInjectionCvResized();
     return false;
 }
 

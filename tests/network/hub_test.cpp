@@ -216,6 +216,22 @@ TEST_F(HubTest, CopyBetweenTypesTakesTheTypeButNotTheValveChoice)
     }
 }
 
+TEST_F(HubTest, HubAndStationCopiedIntoTheProjectTakeTheSourcesBalancingType)
+{
+    CDS_HmHub* source = NewHub(nullptr, "SHUTTYPE_BALL");
+    CDS_HmHubStation* sourceStation = NewStation(source, 1, "RVTYPE_BV", 1);
+    auto* hub = dynamic_cast<CDS_HmHub*>(m_Project.CopyModuleFrom(m_pPiping, source, false).MP);
+    ASSERT_TRUE(hub);
+    EXPECT_EQ(hub->GetBalTypeID(), QStringLiteral("SHUTTYPE_BALL"));
+    EXPECT_EQ(hub->GetSchemeID(), QStringLiteral("SP"));
+    EXPECT_TRUE(hub->HasSvAt(eSVsupply));
+    auto* station = dynamic_cast<CDS_HmHubStation*>(m_Project.CopyModuleFrom(hub, sourceStation, false).MP);
+    ASSERT_TRUE(station);
+    EXPECT_EQ(station->GetBalTypeID(), QStringLiteral("RVTYPE_BV"));
+    EXPECT_EQ(station->GetSchemeID(), QStringLiteral("DC_BV"));
+    EXPECT_TRUE(station->HasSvAt(eSVsupply));
+}
+
 TEST_F(HubTest, CompareByReturnValveFamilySizeAndArticle)
 {
     CDS_HmHub* a = NewHub();

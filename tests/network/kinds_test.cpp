@@ -103,6 +103,30 @@ TEST_F(ModuleKinds, BypassValveIsUsedAboveTwentyPercent)
     }
 }
 
+TEST_F(ModuleKinds, InjectionHeadRetakesTheThreeWayInjectionSecondaryPumpHead)
+{
+    PrimaryTemperature(80);
+    // The category of "3WINJ_MIX" has the injection supply mode 1 and control mode 2: the head
+    // re-sizes the control valve, whose pressure drop is part of the secondary pump's head.
+    for (const char* cls : {"CDS_Hm3WInj", "CDS_HydroMod"}) {
+        SCOPED_TRACE(cls);
+        CDS_HydroMod* hm = Kind(cls, "3WINJ_MIX", 0.9, 10000);
+        ASSERT_TRUE(hm && hm->GetpPump());
+        hm->GetpPump()->m_dHmin = -1;
+        EXPECT_FALSE(hm->SetHAvail(20000, false));
+        EXPECT_EQ(hm->GetHavail(), 20000);
+        auto* inj = dynamic_cast<CDS_Hm3WInj*>(hm);
+        if (!inj) {
+            EXPECT_EQ(hm->GetpPump()->m_dHmin, -1); // only the 3-way injection kind has the step
+            continue;
+        }
+        const double taken = hm->GetpPump()->m_dHmin;
+        ASSERT_TRUE(hm->GetpCV());
+        EXPECT_GE(taken, 10000 + hm->GetpCV()->GetDp());
+        EXPECT_DOUBLE_EQ(taken, inj->SizeSecondaryPump());
+    }
+}
+
 TEST_F(ModuleKinds, ShutoffValveLeftOutAndUsedAgainGetsItsProductBack)
 {
     auto* hm = dynamic_cast<CDS_Hm2W*>(Kind("CDS_Hm2W", "2WD_BV1", 0.8, 10000));

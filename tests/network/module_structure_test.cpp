@@ -54,6 +54,33 @@ TEST_F(ModuleStructure, ModuleCreatedForASchemeTakesPartInTheCalculation)
     EXPECT_FALSE(hm->IsHMCalc());
 }
 
+TEST_F(ModuleStructure, ModuleCreatedForASchemeIsItsKindWithTheControlValveAsAsked)
+{
+    const struct {
+        const char* scheme;
+        bool catalogueCv;
+        const char* cls;
+    } cases[] = {
+        {"2WD_BV1", true, "CDS_Hm2W"},      {"2WD_BV1", false, "CDS_Hm2W"},
+        {"3WD_BV1", true, "CDS_Hm3W"},      {"2WINJ_BV1", false, "CDS_Hm2WInj"},
+        {"3WINJ_MIX", true, "CDS_Hm3WInj"}, {"3WINJ_MIX", false, "CDS_Hm3WInj"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.scheme) + (c.catalogueCv ? " catalogue" : " own"));
+        auto* hm = dynamic_cast<CDS_HydroMod*>(
+            m_Project.CreateHMForScheme(m_pPiping, Ref(c.scheme).MP, 1, c.catalogueCv, true, 0));
+        ASSERT_TRUE(hm);
+        EXPECT_EQ(hm->GetClassName(), QLatin1String(c.cls));
+        EXPECT_EQ(hm->GetSchemeID(), QLatin1String(c.scheme));
+        ASSERT_TRUE(hm->GetpCV());
+        EXPECT_EQ(hm->GetpCV()->IsKelCv(), c.catalogueCv);
+        EXPECT_EQ(hm->GetpCV()->GetCtrlType(), 1);
+        if (!c.catalogueCv) {
+            EXPECT_TRUE(hm->GetpCV()->GetIDPtr().ID.isEmpty());
+        }
+    }
+}
+
 TEST_F(ModuleStructure, SetSchemeIdStoresWithoutComponentsAndKeepsUnknownIds)
 {
     CDS_HydroMod* hm = Add(nullptr, 1);
@@ -295,15 +322,31 @@ TEST_F(ModuleStructure, ConversionWithoutResolvingInstrumentValveKeepsWhatItDid)
     EXPECT_TRUE(plain->ConvertForUpload()); // "SP" is a scheme of the catalogue
     EXPECT_EQ(plain->GetSchemeID(), QStringLiteral("SP"));
 
-    // A converted module only repairs a product that no longer resolves.
-    hm->CreateBv(eBVprim);
+}
+
+TEST_F(ModuleStructure, ConvertedModuleRepairsOnlyProductsThatNoLongerResolve)
+{
     IDPTR lost;
     lost.ID = QStringLiteral("GONE");
     lost.DB = s_pDB.get();
+    CDS_HydroMod* hm = Add(nullptr, 1);
+    hm->SetInitialized(true);
+    hm->CreateBv(eBVprim);
     hm->GetpBv()->SetIDPtr(lost);
     hm->GetpBv()->SetBestBvIDPtr(Ref("BVT_15"));
+    hm->CreateDpC();
+    hm->GetpDpC()->SetIDPtr(lost);
+    hm->GetpDpC()->SetBestDpCIDPtr(Ref("DPC_DS15_A"));
+    hm->CreateCv(0);
+    hm->GetpCV()->SetKelCv(true);
+    hm->GetpCV()->SetCvIDPtr(Ref("CV_KV2_15_25")); // resolves: kept
+    hm->GetpCV()->SetBestCvIDPtr(Ref("CV_KV2_15_04"));
+
     EXPECT_TRUE(hm->ConvertToHMCalc(false));
     EXPECT_EQ(hm->GetpBv()->GetIDPtr().ID, QStringLiteral("BVT_15"));
+    EXPECT_EQ(hm->GetpDpC()->GetIDPtr().ID, QStringLiteral("DPC_DS15_A"));
+    EXPECT_EQ(hm->GetpCV()->GetIDPtr().ID, QStringLiteral("CV_KV2_15_25"));
+    EXPECT_FALSE(hm->HasTermUnit()); // a converted module is not converted again
 }
 
 TEST_F(ModuleStructure, ModuleRoundTripsWithValvesTerminalUnitAndPump)
