@@ -2,6 +2,7 @@
 // its shutdown.
 
 #include "app/quorraapp.h"
+#include "batch/registerbatch.h"
 #include "dialogs/registerdialogs.h"
 #include "indsel/registerindsel.h"
 #include "platform/secretservice/libsecretstore.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     // The window libraries above the shell install their commands, dialogs and views first.
     RegisterDialogsLibrary();
     RegisterIndSelLibrary();
+    RegisterBatchLibrary();
     int code = 0;
     {
         CQuorraApp app;
