@@ -50,6 +50,8 @@ CDlgOutputSpreadContainer::CDlgOutputSpreadContainer(int outputId, QWidget* pare
 CDlgOutputSpreadContainer::~CDlgOutputSpreadContainer()
 {
     ClearTextTips();
+    m_ViewDescription.RemoveAll();
+    m_pColumnResizing = nullptr;
     delete m_pSheet;
     m_pSheet = nullptr;
 }
@@ -75,6 +77,8 @@ void CDlgOutputSpreadContainer::InitGrid()
     m_pSheet->RegisterNotificationHandler(this, kGridEventMask);
     if (m_bEmptyRowAtEnd)
         EnsureEmptyLastRow();
+    CSheetDescription* sheet = m_ViewDescription.AddSheetDescription(1, -1, m_pSheet, 0, 0);
+    m_pColumnResizing = sheet ? sheet->GetResizingColumnInfo() : nullptr;
 }
 
 void CDlgOutputSpreadContainer::RegisterNotificationHandler(INotificationHandler* handler, qint16 mask)
@@ -103,7 +107,7 @@ void CDlgOutputSpreadContainer::Reset()
     m_mapGridColumns.clear();
     ClearTextTips();
     m_bStretchColumns = m_bRedrawDisabled = m_bOutputBlocked = m_bTextTips = false;
-    m_bMarginRow = m_bHeaderFrozen = m_bEmptyRowAtEnd = false;
+    m_bMarginRow = m_bHeaderFrozen = m_bEmptyRowAtEnd = m_bColumnResizing = false;
     m_dMarginRowHeight = m_dDataRowHeight = -1.0;
     m_iHeaderRowCount = m_iFirstHeaderRow = m_iLastHeaderRow = m_iRowIterator = 0;
     m_iTotalWidth = 0;
@@ -112,6 +116,8 @@ void CDlgOutputSpreadContainer::Reset()
         m_pSheet->UnregisterAllNotifications(this);
         SSSetBool(m_pSheet, SS_OPT_REDRAW, true);
     }
+    m_ViewDescription.RemoveAll();
+    m_pColumnResizing = nullptr;
     InitGrid();
 }
 
@@ -733,10 +739,13 @@ void CDlgOutputSpreadContainer::LayoutTitleRows()
     if (!m_pSheet || m_mapTitleRows.empty())
         return;
     // The rows above the header rows are made anew: old margin and title rows and the unmarked
-    // rows a header row's growth left above it.
-    while (GridRows() >= 1 && (RowKind(1) == 0 || (RowKind(1) & (RK_MARGIN | RK_TITLE))) &&
-           !(RowKind(1) & (RK_HEADER | RK_DATA)))
+    // rows a header row's growth left above it, never more than the new layout puts there.
+    for (int above = TitleRowsAbove(); above > 0 && GridRows() >= 1; --above) {
+        const quint32 kind = RowKind(1);
+        if (kind & (RK_HEADER | RK_DATA) || (kind != 0 && !(kind & (RK_MARGIN | RK_TITLE))))
+            break;
         SSDelRow(m_pSheet, 1);
+    }
     int at = 1;
     if (m_bMarginRow && AddRows(RK_MARGIN, 1, 1, m_dMarginRowHeight, true))
         at = 2;
@@ -816,6 +825,40 @@ void CDlgOutputSpreadContainer::EnsureEmptyLastRow()
     FormatRows(RK_EMPTY_INPUT, rows, rows, -1);
 }
 
+// Column resizing
+
+bool CDlgOutputSpreadContainer::EnableColumnResizing(bool on)
+{
+    if (!m_pSheet || !m_pColumnResizing)
+        return false;
+    m_pColumnResizing->SetResizingParams(on, true, 0, 0, true);
+    m_bColumnResizing = on;
+    if (on)
+        m_pSheet->RegisterNotificationHandler(this, MM_COLWIDTHCHANGED);
+    else
+        m_pSheet->UnregisterNotificationHandler(this, MM_COLWIDTHCHANGED);
+    return true;
+}
+
+bool CDlgOutputSpreadContainer::AddResizableColumns(int gridColumn1, int gridColumn2, int row1, int row2)
+{
+    const int n = GridCols(), rows = GridRows();
+    auto shown = [&](int col) { return col > 1 && col < n && ColumnIdAt(col) != -1; };
+    if (!m_pSheet || !m_pColumnResizing || !shown(gridColumn1) || !shown(gridColumn2) || row1 < 1 || row2 < 1 ||
+        row1 > rows || row2 > rows)
+        return false;
+    return m_pColumnResizing->AddColumns(std::min(gridColumn1, gridColumn2), std::max(gridColumn1, gridColumn2),
+                                         std::min(row1, row2), std::max(row1, row2), true);
+}
+
+bool CDlgOutputSpreadContainer::ResetColumnResizing()
+{
+    if (!m_pSheet || !m_pColumnResizing)
+        return false;
+    m_pColumnResizing->ClearState();
+    return true;
+}
+
 // Window
 
 void CDlgOutputSpreadContainer::resizeEvent(QResizeEvent* event)
@@ -873,6 +916,9 @@ void CDlgOutputSpreadContainer::OnGridEvent(const CMessageBlockHandle& block)
         case 4: NotifyMouse(NE_RCLICK, mouse->m_iCol, mouse->m_iRow, mouse->m_iX, mouse->m_iY); break;
         default: break;
         }
+        if (m_bColumnResizing)
+            m_ViewDescription.OnMouseEvent(m_pSheet, mouse->m_iKind, mouse->m_iCol, mouse->m_iRow, mouse->m_iX,
+                                           mouse->m_iY);
     } else if (auto* key = dynamic_cast<CSSheetKEMsg*>(message.get())) {
         if (key->m_Grid != grid)
             return;

@@ -14,6 +14,7 @@
 
 #include "batch/output/dlgoutputhelper.h"
 #include "ui/ssheet.h"
+#include "ui/viewdescription.h"
 
 #include <QWidget>
 
@@ -111,6 +112,12 @@ public:
     bool SetHeaderText(qint32 columnId, int headerRow, const QString& text, double height, bool underline);
     // The empty input row stays after the data rows; stored even without a grid.
     void SetEmptyRowAtEnd(bool on);
+
+    // Column resizing with the mouse, through the grid's sheet description: false without it.
+    // Resizable columns are grid columns 2..N-1 that show a column id, over rows of the grid.
+    bool EnableColumnResizing(bool on);
+    bool AddResizableColumns(int gridColumn1, int gridColumn2, int row1, int row2);
+    bool ResetColumnResizing();
 
     // Redraw and blocked output: rows written while blocked stay hidden until ReleaseOutput.
     bool DisableRedraw();
@@ -234,4 +241,7 @@ private:
     std::map<int, std::map<qint32, std::unique_ptr<CCellBase>>> m_mapTextTips;
     std::map<qint16, INotificationHandler*> m_mapHandlers;
     std::map<int, qint32> m_mapGridColumns;
+    CViewDescription m_ViewDescription;
+    CResizingColumnInfo* m_pColumnResizing = nullptr;
+    bool m_bColumnResizing = false;
 };

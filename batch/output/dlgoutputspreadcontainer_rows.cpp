@@ -167,7 +167,6 @@ bool CDlgOutputSpreadContainer::WriteBitmapCell(const CCellBitmap& cell, const C
             return false;
         return m_pSheet->SetCellParam(col, row, quintptr(quint32(cell.m_iBitmapId)));
     }
-    m_pSheet->SetCellParam(col, row, quintptr(quint32(-1)));
     SSClearRange(m_pSheet, col, row, col, row);
     m_pSheet->SetCellParam(col, row, quintptr(quint32(-1)));
     if (def.m_bBottomBorder)

@@ -354,3 +354,17 @@ TEST(OutputContainer, RendersGroupTitlesOverTheirGroupsAndTheFillerToTheRight)
     }();
     EXPECT_GT(span.width(), SSColWidthToLogUnits(g.Grid(), 9.0));
 }
+
+TEST(OutputContainer, ResizableColumnsAreColumnsThatShowAnId)
+{
+    OutputTextGrid g;
+    g.container.AddDataColumn(2, OutputColumn(CK_TEXT));
+    ASSERT_TRUE(g.container.EnableColumnResizing(true));
+    const int filler = g.container.GridCols();
+    EXPECT_FALSE(g.container.AddResizableColumns(1, 2, 1, 1));      // the hidden kind column
+    EXPECT_FALSE(g.container.AddResizableColumns(2, filler, 1, 1)); // the filler
+    EXPECT_FALSE(g.container.AddResizableColumns(2, 3, 1, 9));      // beyond the rows
+    EXPECT_TRUE(g.container.AddResizableColumns(3, 2, 1, 1));
+    EXPECT_TRUE(g.container.ResetColumnResizing());
+    EXPECT_TRUE(g.container.EnableColumnResizing(false));
+}
