@@ -368,3 +368,71 @@ TEST(OutputContainer, ResizableColumnsAreColumnsThatShowAnId)
     EXPECT_TRUE(g.container.ResetColumnResizing());
     EXPECT_TRUE(g.container.EnableColumnResizing(false));
 }
+
+TEST(OutputContainer, RowJobsAndCellColoursShapeTheWrittenRow)
+{
+    OutputTextGrid g;
+    g.container.AddDataColumn(2, OutputColumn(CK_TEXT));
+    g.container.AddDataColumn(3, OutputColumn(CK_TEXT));
+    CMessageBase message;
+    CCellText* cell = message.SetText(1, QStringLiteral("spanned"), true);
+    cell->m_bTextColor = true;
+    cell->m_crTextColor = 0x0000FF;
+    auto* span = new CPreJobSpan;
+    span->m_iFirstColumnId = 1;
+    span->m_iLastColumnId = 3;
+    message.AddPreJob(span);
+    ASSERT_TRUE(g.container.AddMessageRow(&message, nullptr, -1, false));
+
+    const int row = g.container.LastHeaderRow() + 1;
+    int anchorCol = 0, anchorRow = 0, cols = 0, rows = 0;
+    ASSERT_EQ(SSGetCellSpan(g.Grid(), 3, row, &anchorCol, &anchorRow, &cols, &rows), 1);
+    EXPECT_EQ(anchorCol, 2);
+    EXPECT_EQ(cols, 3);
+    quint32 back = 0, fore = 0;
+    SSGetColor(g.Grid(), 2, row, &back, &fore);
+    EXPECT_EQ(fore, 0x0000FFu);
+    EXPECT_EQ(back, 0xFFFFFFu); // the column font's background stays
+}
+
+TEST(OutputContainer, RowOperationsRefuseRowsThatAreNoDataRows)
+{
+    OutputTextGrid g;
+    g.container.SetEmptyRowAtEnd(true);
+    g.AddRow(QStringLiteral("one"));
+    CMessageBase message;
+    message.SetText(99, QStringLiteral("no such column"), true);
+    EXPECT_FALSE(g.container.AddMessageRow(&message, nullptr, -1, false));
+    EXPECT_FALSE(g.container.AddMessageRow(nullptr, nullptr, -1, false));
+    EXPECT_FALSE(g.container.AddMessageRow(&message, nullptr, 0, false));
+    g.container.ClearData(false);
+    g.AddRow(QStringLiteral("one"));
+
+    EXPECT_FALSE(g.container.ClearColumnCells(1, 2, -1)); // the empty input row
+    EXPECT_FALSE(g.container.ClearColumnCells(7, 1, -1));
+    EXPECT_FALSE(g.container.SetRangeBackColor(1, 1, 0, 1, 0xFF, false)); // the header row
+    EXPECT_TRUE(g.container.SetRangeBackColor(1, 1, 1, 1, 0xFF, false));
+    EXPECT_TRUE(g.container.ClearColumnCells(1, 1, -1));
+    EXPECT_EQ(g.Grid()->GetCellText(2, g.container.LastHeaderRow() + 1), QString());
+    int row = 1;
+    g.container.GridRowToDataRow(&row);
+    EXPECT_EQ(row, -1);
+    EXPECT_EQ(g.container.GetRowCount(), 1);
+}
+
+TEST(OutputContainer, RemovedColumnTakesItsHeaderAndMovesLaterColumnsLeft)
+{
+    OutputTextGrid g;
+    g.container.AddHeaderColumn(2, OutputColumn(CK_TEXT));
+    g.container.AddDataColumn(2, OutputColumn(CK_TEXT));
+    g.container.AddDataColumn(3, OutputColumn(CK_TEXT));
+    const int total = g.container.TotalWidth();
+    ASSERT_TRUE(g.container.RemoveColumn(2));
+    int col = 0;
+    EXPECT_FALSE(g.container.GetColumnIndex(2, &col));
+    ASSERT_TRUE(g.container.GetColumnIndex(3, &col));
+    EXPECT_EQ(col, 3);
+    EXPECT_EQ(g.container.GridCols(), 4);
+    EXPECT_LT(g.container.TotalWidth(), total);
+    EXPECT_FALSE(g.container.RemoveColumn(2));
+}
