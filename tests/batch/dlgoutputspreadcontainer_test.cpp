@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
@@ -435,4 +436,26 @@ TEST(OutputContainer, RemovedColumnTakesItsHeaderAndMovesLaterColumnsLeft)
     EXPECT_EQ(g.container.GridCols(), 4);
     EXPECT_LT(g.container.TotalWidth(), total);
     EXPECT_FALSE(g.container.RemoveColumn(2));
+}
+
+TEST(OutputContainer, StretchModeHidesTheFillerAndGivesTheFreeWidthToStretchableColumns)
+{
+    OutputGrid g;
+    CColumnDef stretch = OutputColumn(CK_TEXT, 10.0);
+    stretch.m_bStretch = true;
+    g.container.AddDataColumn(1, OutputColumn(CK_TEXT, 10.0));
+    g.container.AddDataColumn(2, stretch);
+    const int filler = g.container.GridCols();
+    EXPECT_TRUE(SSIsColHidden(g.Grid(), filler));
+
+    g.container.SetStretchColumns(true);
+    EXPECT_TRUE(SSIsColHidden(g.Grid(), filler));
+    int fixed = 0, wide = 0;
+    SSGetColWidthInPixels(g.Grid(), 2, &fixed);
+    SSGetColWidthInPixels(g.Grid(), 3, &wide);
+    const int bar = SSIsVerticalScrollBarVisible(g.Grid()) ? g.container.style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    EXPECT_EQ(wide, g.container.width() - fixed - bar);
+
+    g.container.SetStretchColumns(false);
+    EXPECT_FALSE(SSIsColHidden(g.Grid(), filler));
 }
