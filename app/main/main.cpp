@@ -2,6 +2,7 @@
 // its shutdown.
 
 #include "app/quorraapp.h"
+#include "batch/registerbatch.h"
 #include "dialogs/registerdialogs.h"
 #include "indsel/registerindsel.h"
 #include "platform/secretservice/libsecretstore.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     RegisterDialogsLibrary();
     RegisterIndSelLibrary();
     RegisterSelProdLibrary();
+    RegisterBatchLibrary();
     int code = 0;
     {
         CQuorraApp app;

@@ -1,5 +1,6 @@
 #include "platform/ui/gridsheet.h"
 
+#include <algorithm>
 #include <cmath>
 
 int GridColUnitsToPixels(double units)
@@ -63,7 +64,11 @@ bool CGridSheet::SetRows(int rows)
         std::vector<quint32> looks(m_iCols + 1, 0);
         for (int c = 1; c <= m_iCols; ++c)
             looks[c] = NewCellLook(m_ColLines[c]);
-        m_Cells.reserve(size_t(m_iCols + 1) * (rows + 1));
+        // Room grows by doubling, so that a sheet grown a row at a time copies its cells a few
+        // times, not once per row.
+        const size_t needed = size_t(m_iCols + 1) * (rows + 1);
+        if (needed > m_Cells.capacity())
+            m_Cells.reserve(std::max(needed, 2 * m_Cells.capacity()));
         for (int r = m_iRows + 1; r <= rows; ++r)
             for (int c = 0; c <= m_iCols; ++c)
                 m_Cells.emplace_back().Look = looks[c];

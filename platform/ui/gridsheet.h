@@ -152,6 +152,9 @@ public:
     // with it, a span across col widens. The count grows by one; false, nothing changed, at the
     // limits or for a column outside.
     bool InsertCol(int col);
+    // A new row before row (1 .. Rows() + 1), made as a row the sheet gains at its end; the rows
+    // from row on move down as InsertCol moves columns.
+    bool InsertRow(int row);
     // Deletes a column (1 .. Cols()) or row (1 .. Rows()): the following ones move back, a span
     // cut by the deletion shrinks, one that loses all its cells goes; frozen lines before it
     // shrink with it. The count drops by one; false, nothing changed, outside.

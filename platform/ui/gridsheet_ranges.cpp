@@ -73,6 +73,22 @@ bool CGridSheet::InsertCol(int col)
     return true;
 }
 
+bool CGridSheet::InsertRow(int row)
+{
+    if (row < 1 || row > m_iRows + 1 || m_iRows + 1 > SS_MAX_ROWS ||
+        qint64(m_iCols + 1) * (m_iRows + 2) > SS_MAX_CELLS)
+        return false;
+    std::vector<CGridCell> added(size_t(m_iCols + 1));
+    for (int c = 1; c <= m_iCols; ++c)
+        added[size_t(c)].Look = NewCellLook(m_ColLines[c]);
+    m_Cells.insert(m_Cells.begin() + Index(0, row), std::make_move_iterator(added.begin()),
+                   std::make_move_iterator(added.end()));
+    m_RowLines.insert(m_RowLines.begin() + row, m_RowDefault);
+    m_iRows += 1;
+    ShiftKeyed(false, row, +1);
+    return true;
+}
+
 bool CGridSheet::DeleteCol(int col)
 {
     if (col < 1 || col > m_iCols)

@@ -36,11 +36,16 @@ class QTabBar;
 //   18 SS_OPT_READONLY: no cell can be edited;
 //   29 SS_OPT_DRAG_PRESSED: a block dragged from a pressed cell is reported when dropped.
 // Option 0 is on in a new grid, so that a locked cell is protected unless a host switches it off.
-// The other numbers the program sets (3, 4, 9-13, 15, 16, 20, 22, 23, 25, 32, 33, 35, 36) have
-// no effect in this grid.
+// Named, stored and read back, without effect in this grid: 9 SS_OPT_EDIT_ON_TYPE, 10
+// SS_OPT_CLIP_VALUES, 11 SS_OPT_CLIP_FORMATS, 20 SS_OPT_SCROLL_TIPS. The other numbers the
+// program sets (3, 4, 12, 13, 15, 16, 22, 23, 25, 32, 33, 35, 36) have no effect either.
 constexpr int SS_OPT_PROTECT = 0;
 constexpr int SS_OPT_REDRAW = 8;
+constexpr int SS_OPT_EDIT_ON_TYPE = 9;
+constexpr int SS_OPT_CLIP_VALUES = 10;
+constexpr int SS_OPT_CLIP_FORMATS = 11;
 constexpr int SS_OPT_READONLY = 18;
+constexpr int SS_OPT_SCROLL_TIPS = 20;
 constexpr int SS_OPT_DRAG_PRESSED = 29;
 constexpr int SS_OPT_LAST = 63;
 

@@ -228,6 +228,8 @@ bool SSSetTabStripRatio(TSpread* grid, double ratio);
 
 // Inserts a column before col (1 to the count + 1); the count grows by one.
 bool SSInsCol(TSpread* grid, int col);
+// Inserts a row before row (1 to the count + 1); the count grows by one.
+bool SSInsRow(TSpread* grid, int row);
 // Deletes a column or a row (from 1 to the count); the count drops by one.
 bool SSDelCol(TSpread* grid, int col);
 bool SSDelRow(TSpread* grid, int row);

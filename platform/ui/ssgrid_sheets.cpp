@@ -96,6 +96,14 @@ bool SSInsCol(TSpread* grid, int col)
     return true;
 }
 
+bool SSInsRow(TSpread* grid, int row)
+{
+    if (!grid || !grid->Sheet().InsertRow(row))
+        return false;
+    grid->GeometryChanged();
+    return true;
+}
+
 bool SSDelCol(TSpread* grid, int col)
 {
     if (!grid || !grid->Sheet().DeleteCol(col))

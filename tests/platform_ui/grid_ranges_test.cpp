@@ -67,6 +67,36 @@ TEST_F(GridRanges, InsertedColumnMovesCellsSpansAndLineData)
     EXPECT_EQ(Cell(3, 1), Cell(4, 1));
 }
 
+TEST_F(GridRanges, InsertedRowMovesCellsSpansAndRowHeights)
+{
+    ASSERT_TRUE(SSAddCellSpan(Grid(), 1, 3, 1, 2)); // across the insertion: grows
+    ASSERT_TRUE(SSAddCellSpan(Grid(), 2, 4, 2, 1)); // after it: moves
+    ASSERT_TRUE(SSSetCellTag(Grid(), 2, 4, QStringLiteral("tag")));
+    ASSERT_TRUE(SSSetRowHeight(Grid(), 4, 30));
+    ASSERT_TRUE(SSInsRow(Grid(), 4));
+    EXPECT_EQ(SSGetMaxRows(Grid()), 7);
+    EXPECT_EQ(Span(1, 3), (std::array<int, 4>{1, 3, 1, 3}));
+    EXPECT_EQ(Span(2, 5), (std::array<int, 4>{2, 5, 2, 1}));
+    EXPECT_EQ(Span(2, 4), (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(Data(2, 4), QString());
+    EXPECT_EQ(Data(2, 5), Text(2, 4));
+    EXPECT_EQ(Data(5, 7), Text(5, 6));
+    QString tag;
+    SSGetCellTag(Grid(), 2, 5, &tag);
+    EXPECT_EQ(tag, QStringLiteral("tag"));
+    double height = 0;
+    SSGetRowHeight(Grid(), 5, &height);
+    EXPECT_EQ(height, 30);
+    SSGetRowHeight(Grid(), 4, &height);
+    EXPECT_NE(height, 30);
+    // A row at count + 1 is appended; rows 0 and beyond are refused.
+    EXPECT_TRUE(SSInsRow(Grid(), 8));
+    EXPECT_FALSE(SSInsRow(Grid(), 0));
+    EXPECT_FALSE(SSInsRow(Grid(), 10));
+    EXPECT_FALSE(SSInsRow(nullptr, 1));
+    EXPECT_EQ(SSGetMaxRows(Grid()), 8);
+}
+
 TEST_F(GridRanges, DeletionsShrinkTheSpansTheyCut)
 {
     ASSERT_TRUE(SSAddCellSpan(Grid(), 2, 2, 1, 3)); // rows 2-4

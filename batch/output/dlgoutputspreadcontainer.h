@@ -1,0 +1,247 @@
+#pragma once
+// The widget that holds one grid of an output of the tools pane. It turns column definitions
+// with ids, group-title rows, header rows, data rows written from a message, filters and text
+// tips into grid operations, and reports the grid's events to its output.
+//
+// Invariant of the grid's layout: column 1 is hidden and its cell parameter in each row holds
+// the row's kind bits (RK_...); columns 2..N-1 are the header and data columns in display
+// order; column N is the filler (created hidden). Rows from the top: the margin row (when on),
+// one row per title row in ascending id order, the header rows m_iFirstHeaderRow ..
+// m_iLastHeaderRow, the data rows (data row n is grid row m_iLastHeaderRow + n) and the empty
+// input row (when on). Column ids are 0 or more. Refusals (no grid, negative or undefined ids,
+// rows outside the grid or of the wrong kind, a definition without width, a kind outside 0..3)
+// answer false, change nothing and show nothing. GUI thread only.
+
+#include "batch/output/dlgoutputhelper.h"
+#include "ui/ssheet.h"
+#include "ui/viewdescription.h"
+
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+struct CGridTextTipNotify;
+
+// Row kind bits in the column-1 parameter.
+enum : quint32 {
+    RK_BLOCKED = 0x01,      // written while output was blocked, shown at ReleaseOutput
+    RK_FILTERED = 0x02,     // with RK_BLOCKED: a filter hid the row when written
+    RK_MARGIN = 0x04,
+    RK_TITLE = 0x08,
+    RK_HEADER = 0x10,
+    RK_DATA = 0x20,
+    RK_EMPTY_INPUT = 0x40,  // always with RK_DATA
+};
+
+// The grid's child id inside the container.
+constexpr int OUTPUT_GRID_ID = 1022;
+
+class CDlgOutputSpreadContainer : public QWidget, public CMessageManager {
+    Q_OBJECT
+public:
+    // Event bits of the handlers.
+    enum : qint16 {
+        NE_DBLCLICK = 1,
+        NE_CLICK = 2,
+        NE_RCLICK = 4,
+        NE_EDITMODE = 8,
+        NE_CLIPBOARD = 16,
+        NE_KEYDOWN = 32,
+    };
+    // Who hears the grid's events; the first argument is the output index, the column id is -1
+    // over a grid column without id, rows are grid rows. The parameter cells (one per data
+    // column of kind 3, in id order, with the clicked row's values) live for the call only.
+    class INotificationHandler {
+    public:
+        virtual ~INotificationHandler() = default;
+        using ParamCells = std::vector<std::unique_ptr<DlgOutputHelper::CCellParam>>;
+        virtual void OnCellDoubleClick(int outputId, int columnId, int row, int x, int y, const ParamCells& params) = 0;
+        virtual void OnCellClick(int outputId, int columnId, int row, int x, int y, const ParamCells& params) = 0;
+        virtual void OnCellRightClick(int outputId, int columnId, int row, int x, int y, const ParamCells& params) = 0;
+        virtual void OnEditModeChange(int outputId, int columnId, int row, bool starts) = 0;
+        virtual void OnClipboardKey(int outputId, int shortcut) = 0;
+        virtual void OnGridKeyDown(int outputId, int virtualKey) = 0;
+    };
+
+    struct sTitleRow {
+        double m_dHeight = -1.0;
+        std::map<qint32, DlgOutputHelper::CColumnDef> m_mapGroups;
+        std::map<qint32, QString> m_mapTexts;
+    };
+
+    // Makes the grid at once (it fills the widget) and sets it up (InitGrid).
+    CDlgOutputSpreadContainer(int outputId, QWidget* parent = nullptr);
+    ~CDlgOutputSpreadContainer() override;
+
+    CSSheet* GetSheet() const { return m_pSheet; }
+    int GetOutputId() const { return m_iOutputId; }
+
+    // For each of the six event bits in the mask the handler replaces the earlier one (not owned).
+    void RegisterNotificationHandler(INotificationHandler* handler, qint16 mask);
+    // Removes the first entry holding the handler.
+    void UnregisterNotificationHandler(INotificationHandler* handler);
+    // Forgets definitions, cells, title rows and tips, every setting back to its start, and sets
+    // the grid up anew; the handlers stay.
+    void Reset();
+
+    // Columns. A header and a data definition of one id share one grid column; the one added
+    // second takes the first one's widths.
+    bool AddHeaderColumn(qint32 columnId, const DlgOutputHelper::CColumnDef& def);
+    bool AddDataColumn(qint32 columnId, const DlgOutputHelper::CColumnDef& def);
+    bool RemoveColumn(qint32 columnId);
+    bool SetHeaderFont(qint32 columnId, const DlgOutputHelper::CFontDef& font);
+    bool SetColumnFont(qint32 columnId, const DlgOutputHelper::CFontDef& font);
+    bool SetColumnWidth(qint32 columnId, double width);
+    bool SetColumnWidthInPixels(qint32 columnId, int pixels);
+    bool GetColumnWidth(qint32 columnId, double* width) const;
+    bool GetColumnWidthInPixels(qint32 columnId, int* pixels);
+    bool GetColumnIndex(qint32 columnId, int* gridColumn) const;
+    // Stretch mode: the filler is hidden and the stretchable data columns share the free width.
+    void SetStretchColumns(bool on);
+
+    // Title, margin and header rows.
+    bool AddTopMarginRow(double height);
+    bool AddGroupTitle(qint32 titleRowId, qint32 groupId, const DlgOutputHelper::CColumnDef& def, const QString& text);
+    bool SetGroupTitleFont(qint32 titleRowId, qint32 groupId, const DlgOutputHelper::CFontDef& font);
+    bool SetTitleRowHeight(qint32 titleRowId, double height);
+    void SetHeaderRowCount(int count);
+    bool FreezeHeaderRows(bool on);
+    // Header row numbers count from 1.
+    bool SetHeaderText(qint32 columnId, int headerRow, const QString& text, double height, bool underline);
+    // The empty input row stays after the data rows; stored even without a grid.
+    void SetEmptyRowAtEnd(bool on);
+
+    // Column resizing with the mouse, through the grid's sheet description: false without it.
+    // Resizable columns are grid columns 2..N-1 that show a column id, over rows of the grid.
+    bool EnableColumnResizing(bool on);
+    bool AddResizableColumns(int gridColumn1, int gridColumn2, int row1, int row2);
+    bool ResetColumnResizing();
+
+    // Redraw and blocked output: rows written while blocked stay hidden until ReleaseOutput.
+    bool DisableRedraw();
+    bool EnableRedraw(bool refit);
+    bool IsRedrawDisabled() const { return m_bRedrawDisabled; }
+    void BlockOutput() { m_bOutputBlocked = true; }
+    void ReleaseOutput();
+
+    // Data rows. dataRow -1 appends (before the empty input row); an existing row is written over.
+    bool AddMessageRow(DlgOutputHelper::CMessageBase* message, DlgOutputHelper::CFilterList* filters, int dataRow,
+                       bool scrollToEnd);
+    void ClearData(bool resetAll);
+    // Data rows, the empty input row not counted; -1 without grid.
+    int GetRowCount() const;
+    int GetTotalRows() const;
+    bool IsDataRow(int dataRow) const;
+    // The row's cells by column id, made for the caller (who then owns them).
+    using RowCells = std::map<qint32, std::unique_ptr<DlgOutputHelper::CCellBase>>;
+    bool GetFirstRow(RowCells& cells, int* dataRow);
+    bool GetNextRow(RowCells& cells, int* dataRow);
+    bool GetRow(RowCells& cells, int dataRow) const;
+    // lastDataRow -1: the first row only.
+    bool ClearColumnCells(qint32 columnId, int firstDataRow, int lastDataRow);
+    bool SetRangeBackColor(qint32 columnId1, qint32 columnId2, int firstDataRow, int lastDataRow, quint32 colour,
+                           bool fixed);
+    void ApplyFiltersToAllRows(DlgOutputHelper::CFilterList* filters);
+    // row - m_iLastHeaderRow for a row below the header rows, else -1.
+    void GridRowToDataRow(int* row) const;
+    bool ScrollToTop();
+
+    // Text tips: a copy of the cell, with the tip, is kept per grid row and column id; a second
+    // tip for the same cell replaces the first.
+    void AddCellTextTip(DlgOutputHelper::CCellBase* cell, int dataRow, const QString& tip);
+    void ClearTextTips();
+    // Tips are answered only while this is set (by the output dialog).
+    bool m_bTextTips = false;
+    // Height of new data rows (-1: the grid's default) and colour of highlighted rows.
+    double m_dDataRowHeight = -1.0;
+    quint32 m_crSelection = 0x99CBF9;
+
+    // The layout operations the Parts above build on; public for the outputs built on them.
+    bool AddRows(quint32 kind, int firstRow, int count, double height, bool insert);
+    bool FormatRows(quint32 kind, int row1, int row2, int column);
+    void FitColumns(bool scrollToEnd);
+    void LayoutTitleRows();
+    void EnsureEmptyLastRow();
+
+    int FirstHeaderRow() const { return m_iFirstHeaderRow; }
+    int LastHeaderRow() const { return m_iLastHeaderRow; }
+    int HeaderRowCount() const { return m_iHeaderRowCount; }
+    bool HasMarginRow() const { return m_bMarginRow; }
+    int TotalWidth() const { return m_iTotalWidth; }
+    // The grid's row and column counts; 0 without grid.
+    int GridRows() const;
+    int GridCols() const;
+    // The kind bits of a grid row (0 outside the grid).
+    quint32 RowKind(int row) const;
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    using CColumnDef = DlgOutputHelper::CColumnDef;
+    using CCellBase = DlgOutputHelper::CCellBase;
+
+    void InitGrid();
+    int FindColumnInsertPosition(qint32 columnId) const;
+    void InsertGridColumn(qint32 columnId, int position);
+    void RebuildGridColumns();
+    void ApplyColumnCellProperties(int col1, int row1, int col2, int row2, const CColumnDef& def);
+    void FormatColumnCells(int col1, int row1, int col2, int row2, const CColumnDef& def);
+    void FormatDefinitionRows(const CColumnDef& def, int row1, int row2);
+    void FormatEmptyInputRow(int row);
+    bool WriteTextCell(const QString& text, int col, int row1, int row2, const DlgOutputHelper::CFontDef* font);
+    void DrawColumnBorders(const CColumnDef& def, int row1, int row2);
+    void SetRowKind(int row, quint32 keep, quint32 add);
+    void MeasureTotalWidth();
+    bool CompleteWidths(CColumnDef& def) const;
+    void LayoutGroups(int titleRowIndex, int gridRow, sTitleRow& title);
+    int TitleRowsAbove() const;
+
+    // Data rows (rows part).
+    bool DataColumnAt(qint32 columnId, const CColumnDef** def) const;
+    bool IsDataGridRow(int row) const;
+    int LastDataGridRow() const;
+    void ApplyPreJobs(DlgOutputHelper::CMessageBase* message, int row);
+    bool WriteMessageCell(const CCellBase& cell, const CColumnDef& def, int row);
+    bool WriteBitmapCell(const DlgOutputHelper::CCellBitmap& cell, const CColumnDef& def, int row);
+    bool ApplyFilters(int row, DlgOutputHelper::CFilterList* filters);
+    bool ReadCell(DlgOutputHelper::CCellHolder& holder, int col, int row) const;
+    void ShowLastDataRow();
+    void OnTextTipFetch(CGridTextTipNotify& notify);
+
+    // Grid events.
+    void OnGridEvent(const CMessageBlockHandle& block);
+    void NotifyMouse(qint16 bit, int col, int row, int x, int y);
+    qint32 ColumnIdAt(int gridColumn) const;
+    INotificationHandler* HandlerOf(qint16 bit) const;
+
+    int m_iOutputId;
+    CSSheet* m_pSheet = nullptr;
+    int m_iTotalWidth = 0;
+    bool m_bStretchColumns = false;
+    bool m_bRedrawDisabled = false;
+    bool m_bOutputBlocked = false;
+    bool m_bMarginRow = false;
+    double m_dMarginRowHeight = -1.0;
+    int m_iHeaderRowCount = 0;
+    int m_iFirstHeaderRow = 0;
+    int m_iLastHeaderRow = 0;
+    bool m_bHeaderFrozen = false;
+    bool m_bEmptyRowAtEnd = false;
+    int m_iRowIterator = 0;
+    std::map<qint32, sTitleRow> m_mapTitleRows;
+    std::map<qint32, CColumnDef> m_mapHeaderColumns;
+    std::map<qint32, std::unique_ptr<CCellBase>> m_mapHeaderCells;
+    std::map<qint32, CColumnDef> m_mapDataColumns;
+    std::map<qint32, std::unique_ptr<CCellBase>> m_mapDataCells;
+    std::map<int, std::map<qint32, std::unique_ptr<CCellBase>>> m_mapTextTips;
+    std::map<qint16, INotificationHandler*> m_mapHandlers;
+    std::map<int, qint32> m_mapGridColumns;
+    CViewDescription m_ViewDescription;
+    CResizingColumnInfo* m_pColumnResizing = nullptr;
+    bool m_bColumnResizing = false;
+};

@@ -1,0 +1,5 @@
+#include "batch/registerbatch.h"
+
+void RegisterBatchLibrary()
+{
+}

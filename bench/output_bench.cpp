@@ -1,0 +1,82 @@
+// An output grid of the tools pane offscreen: 2,000 rows of 12 columns written between
+// BlockOutput and ReleaseOutput, shown once at the release. Goal: at most 300 ms.
+
+#include "batch/output/dlgoutputspreadcontainer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <memory>
+
+using namespace DlgOutputHelper;
+
+namespace {
+
+constexpr int ROWS = 2000;
+constexpr int COLS = 12;
+
+QApplication& App()
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "output_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// A shown container with a margin row, one title row over two groups and one header row;
+// every third column holds numbers, the others texts.
+std::unique_ptr<CDlgOutputSpreadContainer> MakeContainer()
+{
+    App();
+    auto container = std::make_unique<CDlgOutputSpreadContainer>(1);
+    container->resize(1200, 700);
+    container->show();
+    for (int id = 0; id < COLS; ++id) {
+        CColumnDef def(id % 3 == 2 ? CK_NUMBER : CK_TEXT, 10.0, 0, id < COLS / 2 ? 0 : 1, false, true, true, true,
+                       false, false, false, false, false);
+        container->AddHeaderColumn(id, def);
+        container->AddDataColumn(id, def);
+    }
+    container->SetHeaderRowCount(1);
+    for (int id = 0; id < COLS; ++id)
+        container->SetHeaderText(id, 1, QStringLiteral("Column %1").arg(id), -1.0, true);
+    container->AddTopMarginRow(-1.0);
+    CColumnDef group;
+    container->AddGroupTitle(0, 0, group, QStringLiteral("Input"));
+    container->AddGroupTitle(0, 1, group, QStringLiteral("Output"));
+    QApplication::processEvents();
+    return container;
+}
+
+void BM_BlockedRows(benchmark::State& state)
+{
+    CMessageBase message;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto container = MakeContainer();
+        state.ResumeTiming();
+        container->BlockOutput();
+        for (int r = 0; r < ROWS; ++r) {
+            message.Clear();
+            for (int id = 0; id < COLS; ++id) {
+                if (id % 3 == 2)
+                    message.SetNumber(id, r * 0.001 + id, 0, -1, -1, true);
+                else
+                    message.SetText(id, QStringLiteral("Row %1 col %2").arg(r).arg(id), true);
+            }
+            container->AddMessageRow(&message, nullptr, -1, false);
+        }
+        container->ReleaseOutput();
+        benchmark::DoNotOptimize(container->GetRowCount());
+        state.PauseTiming();
+        container.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BlockedRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
