@@ -217,7 +217,8 @@ bool CDlgIndSelBase::ReadFlow(double& out)
     if (!edit)
         return false;
     double v = 0;
-    return StoreRead(ReadEdit(edit, PHYS_FLOW, v), v, m_dFlow, out);
+    const int result = ReadEdit(edit, PHYS_FLOW, v);
+    return StoreRead(result, v, m_dFlow, out);
 }
 
 bool CDlgIndSelBase::ReadDp(double& out)
@@ -226,7 +227,8 @@ bool CDlgIndSelBase::ReadDp(double& out)
     if (!edit)
         return false;
     double v = 0;
-    return StoreRead(ReadEdit(edit, PHYS_DIFFPRESS, v), v, m_dDp, out);
+    const int result = ReadEdit(edit, PHYS_DIFFPRESS, v);
+    return StoreRead(result, v, m_dDp, out);
 }
 
 bool CDlgIndSelBase::ReadPower(double& out)
@@ -235,7 +237,8 @@ bool CDlgIndSelBase::ReadPower(double& out)
     if (!edit)
         return false;
     double v = 0;
-    return StoreRead(ReadEdit(edit, PHYS_POWER, v), v, m_dPower, out);
+    const int result = ReadEdit(edit, PHYS_POWER, v);
+    return StoreRead(result, v, m_dPower, out);
 }
 
 bool CDlgIndSelBase::ReadDT(double& out)
@@ -244,7 +247,8 @@ bool CDlgIndSelBase::ReadDT(double& out)
     if (!edit)
         return false;
     double v = 0;
-    return StoreRead(ReadEdit(edit, PHYS_DIFFTEMP, v), v, m_dDT, out);
+    const int result = ReadEdit(edit, PHYS_DIFFTEMP, v);
+    return StoreRead(result, v, m_dDT, out);
 }
 
 void CDlgIndSelBase::WriteEdit(CExtEdit* edit, int quantity, double value)
