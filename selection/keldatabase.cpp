@@ -11,6 +11,7 @@
 #include "catalogue/pricelist.h"
 #include "catalogue/product.h"
 #include "catalogue/separator.h"
+#include "catalogue/flowchar.h"
 #include "catalogue/valves.h"
 #include "catalogue/values.h"
 #include "core/appservices.h"
@@ -311,7 +312,11 @@ int ProductList(const CKelDatabase& db, CSortedList* pList, const SQuery& q, Pro
     Walk(db, q, [&](CDB_KelProduct* p) {
         QString name = p->GetID();
         if (text == ProductText::CharacteristicID) {
-            const CDB_Characteristic* pChar = p->GetCharacteristic();
+            // A fixed orifice keeps its curve in a characteristic of its own kind.
+            const CData* pChar = p->GetCharacteristic();
+            if (!pChar)
+                if (const auto* pFo = dynamic_cast<const CDB_FixedOrifice*>(p))
+                    pChar = pFo->GetFixOCharacteristic();
             if (!pChar)
                 return true;
             name = pChar->GetID();

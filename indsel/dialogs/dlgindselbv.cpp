@@ -316,21 +316,23 @@ void CDlgIndSelBv::OnCbnSelChangePN()
 void CDlgIndSelBv::SelectCombosByIDs(const QString& familyID, const QString& materialID, const QString& connectID,
                                      const QString& versionID, const QString& PNID)
 {
-    const std::pair<CExtComboBox*, void (CDlgIndSelBv::*)()> steps[] = {
-        {m_pComboFamily, &CDlgIndSelBv::OnCbnSelChangeFamily},
-        {m_pComboMaterial, &CDlgIndSelBv::OnCbnSelChangeBdyMat},
-        {m_pComboConnect, &CDlgIndSelBv::OnCbnSelChangeConnect},
-        {m_pComboVersion, &CDlgIndSelBv::OnCbnSelChangeVersion}};
-    const QString* IDs[] = {&familyID, &materialID, &connectID, &versionID};
-    for (int i = 0; i < 4; ++i) {
-        CExtComboBox* combo = steps[i].first;
-        const int found = FindStoredIDItem(*combo, combo, *IDs[i]);
+    // True when the combo's item changed, so that its handler refills those below.
+    auto take = [](CExtComboBox* combo, const QString& ID) {
+        const int found = FindStoredIDItem(*combo, combo, ID);
         const int at = found < 1 ? 0 : found;
-        if (at != combo->currentIndex() && at < combo->count()) {
-            combo->setCurrentIndex(at);
-            (this->*steps[i].second)();
-        }
-    }
+        if (at == combo->currentIndex() || at >= combo->count())
+            return false;
+        combo->setCurrentIndex(at);
+        return true;
+    };
+    if (take(m_pComboFamily, familyID))
+        OnCbnSelChangeFamily();
+    if (take(m_pComboMaterial, materialID))
+        OnCbnSelChangeBdyMat();
+    if (take(m_pComboConnect, connectID))
+        OnCbnSelChangeConnect();
+    if (take(m_pComboVersion, versionID))
+        OnCbnSelChangeVersion();
     const int found = FindStoredIDItem(*m_pComboPN, m_pComboPN, PNID);
     const int at = found < 1 ? 0 : found;
     if (at != m_pComboPN->currentIndex() && at < m_pComboPN->count())
