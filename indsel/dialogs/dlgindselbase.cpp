@@ -152,6 +152,8 @@ void CDlgIndSelBase::ConnectInputBlock()
         connect(edit, &QLineEdit::textChanged, this, [this, handler] { (this->*handler)(); });
         edit->installEventFilter(this);
     }
+    for (CXGroupBox* box : findChildren<CXGroupBox*>())
+        box->installEventFilter(this);
     SetupValueEdit(GetpEditFlow(), PHYS_FLOW);
     SetupValueEdit(GetpEditPower(), PHYS_POWER);
     SetupValueEdit(GetpEditDT(), PHYS_DIFFTEMP);
@@ -425,6 +427,9 @@ void CDlgIndSelBase::OnEditEnter(QWidget* input)
 
 bool CDlgIndSelBase::eventFilter(QObject* watched, QEvent* e)
 {
+    // The inputs sit in group boxes, which pass their Enter notifications on to the dialog.
+    if (const NMHDR* header = NotifyHeaderOf(e); header && qobject_cast<CXGroupBox*>(watched))
+        return event(e);
     if (e->type() == QEvent::FocusOut) {
         if (watched == GetpEditFlow())
             OnEnKillFocusFlow();

@@ -8,7 +8,6 @@
 #include "selection/selectlist.h"
 
 #include <QSignalSpy>
-#include <QTableWidget>
 
 #include <climits>
 

@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 // The balancing-valve view, counting how often the dialog reset it.
@@ -110,8 +111,9 @@ protected:
         return dynamic_cast<CDS_WaterCharacteristic*>(m_Project.Get(QStringLiteral("PARAM_WC")).MP);
     }
     CTable* BvTable() const { return dynamic_cast<CTable*>(m_Project.Get(QStringLiteral("REGVALV_TAB")).MP); }
-    // Types the text into the edit as the user would, the edit holding the focus.
-    static void Type(QLineEdit* edit, const QString& text)
+    // Types the text into the edit as the user would, the edit holding the focus. A copy: the
+    // formatters hand out one shared string, which the dialog's own formatting overwrites.
+    static void Type(QLineEdit* edit, const QString text)
     {
         edit->setFocus();
         edit->selectAll();
