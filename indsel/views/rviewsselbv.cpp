@@ -77,9 +77,9 @@ void CRViewSSelBv::FillInSelected(CDS_SSel* record)
     for (const auto& [key, selected] : m_pList->GetSelected()) {
         (void)key;
         if (selected && selected->GetIDPtr().MP == product) {
+            // The record's Dp stays the design value the dialog wrote.
             if (auto* valve = dynamic_cast<CSelectedValve*>(selected))
                 record->SetSetting(valve->GetSetting());
-            record->SetDp(selected->GetDp());
             break;
         }
     }

@@ -24,7 +24,7 @@ public:
 
     // One row per suggestion; the edited record's product is selected when listed.
     void Suggest(CSelectList* list, CDS_SSel* edited, bool editMode, bool package);
-    // The chosen product and its Dp and setting into the record; nothing without a chosen row.
+    // The chosen product and its setting into the record; nothing without a chosen row.
     void FillInSelected(CDS_SSel* record);
     void Reset() override;
     bool IsEmpty() const override;
