@@ -175,6 +175,22 @@ QString CDlgIndSelBv::GetDlgCaption() const { return AppServices().LoadLocalized
 
 CSelectedProductList* CDlgIndSelBv::GetSelectList() { return m_pSelectList.get(); }
 
+void CDlgIndSelBv::GetInputs(SSelectionInputs* inputs)
+{
+    auto* bv = dynamic_cast<SBvInputs*>(inputs);
+    if (!bv || !m_bInputsReady)
+        return;
+    CXGroupBox* box = GetpDpCheck();
+    bv->iDpCheck = box ? box->GetCheck() : 0;
+    double dp = 0;
+    bv->dDp = ReadDp(dp) ? dp : 0.0;
+    bv->iMaterialIndex = m_pComboMaterial->currentIndex();
+    bv->iConnectIndex = m_pComboConnect->currentIndex();
+    bv->iVersionIndex = m_pComboVersion->currentIndex();
+    bv->iPNIndex = m_pComboPN->currentIndex();
+    bv->PipeSeriesIDPtr = GetPipeSeriesIDPtr();
+}
+
 CRViewSSelSS* CDlgIndSelBv::GetLinkedRView() const
 {
     const CMainFrame* frame = GetMainFrame();

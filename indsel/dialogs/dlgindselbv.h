@@ -23,6 +23,17 @@ class CImageList;
 class CRViewSSelBv;
 class CSelectList;
 
+// What the dialog hands its result view: the Dp, the lower criteria by combo index, the series.
+struct SBvInputs : SSelectionInputs {
+    int iDpCheck = 0;
+    double dDp = 0.0; // Pa; 0 when unknown
+    int iMaterialIndex = -1;
+    int iConnectIndex = -1;
+    int iVersionIndex = -1;
+    int iPNIndex = -1;
+    IDPTR PipeSeriesIDPtr;
+};
+
 class CDlgIndSelBv : public CDlgIndSelBase {
     Q_OBJECT
 public:
@@ -43,6 +54,8 @@ public:
     // "Regulating valve".
     QString GetDlgCaption() const override;
     CSelectedProductList* GetSelectList() override;
+    // Into an SBvInputs, once the inputs are loaded; nothing otherwise.
+    void GetInputs(SSelectionInputs* inputs) override;
     CRViewSSelSS* GetLinkedRView() const override;
     bool OnInitDialog() override;
     void SaveSelectionParameters() override;

@@ -130,8 +130,9 @@ TEST_F(IndSelBvTest, AFamilyChangeRefillsTheFourBelowAndResetsTheView)
     for (QComboBox* combo : lower) {
         SCOPED_TRACE(GetDlgCtrlID(combo));
         EXPECT_EQ(combo->currentIndex(), 0);
-        if (combo->count() > 1)
+        if (combo->count() > 1) {
             EXPECT_TRUE(ItemIDs(combo)[0].isEmpty());
+        }
     }
 }
 
