@@ -1,5 +1,12 @@
 #include "indsel/registerindsel.h"
 
+#include "app/mainframe.h"
+#include "app/selectiontab.h"
+#include "indsel/dialogs/dlgindselbv.h"
+#include "indsel/views/rviewsselbv.h"
+
 void RegisterIndSelLibrary()
 {
+    RegisterSelectionDialog(CDlgIndSelBv::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgIndSelBv(parent); });
+    RegisterRightView(CRViewSSelBv::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelBv(parent); });
 }

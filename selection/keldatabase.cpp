@@ -11,6 +11,7 @@
 #include "catalogue/pricelist.h"
 #include "catalogue/product.h"
 #include "catalogue/separator.h"
+#include "catalogue/flowchar.h"
 #include "catalogue/valves.h"
 #include "catalogue/values.h"
 #include "core/appservices.h"
@@ -300,7 +301,8 @@ int AttributeList(const CKelDatabase& db, CSortedList* pList, const SQuery& q, A
     return pList->GetCount();
 }
 
-enum class ProductText { CharacteristicID, OwnID };
+// CharacteristicOrFixedOrificeID also names a fixed orifice by its own kind of characteristic.
+enum class ProductText { CharacteristicID, CharacteristicOrFixedOrificeID, OwnID };
 
 // Products at their full sort key, named by their characteristic (those without are left out)
 // or by their own ID.
@@ -310,8 +312,12 @@ int ProductList(const CKelDatabase& db, CSortedList* pList, const SQuery& q, Pro
         return 0;
     Walk(db, q, [&](CDB_KelProduct* p) {
         QString name = p->GetID();
-        if (text == ProductText::CharacteristicID) {
-            const CDB_Characteristic* pChar = p->GetCharacteristic();
+        if (text != ProductText::OwnID) {
+            // A fixed orifice keeps its curve in a characteristic of its own kind.
+            const CData* pChar = p->GetCharacteristic();
+            if (!pChar && text == ProductText::CharacteristicOrFixedOrificeID)
+                if (const auto* pFo = dynamic_cast<const CDB_FixedOrifice*>(p))
+                    pChar = pFo->GetFixOCharacteristic();
             if (!pChar)
                 return true;
             name = pChar->GetID();
@@ -606,7 +612,11 @@ int CKelDatabase::GetBvList(CSortedList* pList, const QString& typeID, const QSt
     q.bodyMaterial = CIDFilter::ByObject(*this, bodyMaterialID);
     q.connect = CIDFilter::ByObject(*this, connectID);
     q.version = CIDFilter::ByObject(*this, versionID);
-    return ProductList(*this, pList, q, ProductText::CharacteristicID);
+    // The hydronic network sizes settable valves only; the selections also offer fixed orifices.
+    constexpr int kNetworkContext = 3;
+    return ProductList(*this, pList, q,
+                       context == kNetworkContext ? ProductText::CharacteristicID
+                                                  : ProductText::CharacteristicOrFixedOrificeID);
 }
 
 int CKelDatabase::GetTrvRVFamilyList(CSortedList* pList, int context, int minSize, int maxSize) const

@@ -76,8 +76,9 @@ public:
     int GetBvPNList(CSortedList* pList, const QString& typeID, const QString& familyID, const QString& bodyMaterialID,
                     const QString& connectID, const QString& versionID, int context, int minSize, int maxSize,
                     bool measuringOnly) const override;
-    // Products with a characteristic, text = its ID, key = full sort key; a type whose second ID
-    // names a table has its products there. The integer before the flag is not read.
+    // Products with a characteristic (outside context 3 a fixed orifice's own kind counts too),
+    // text = its ID, key = full sort key; a type whose second ID names a table has its products
+    // there. The integer before the flag is not read.
     int GetBvList(CSortedList* pList, const QString& typeID, const QString& familyID, const QString& bodyMaterialID,
                   const QString& connectID, const QString& versionID, int context, int minSize, int maxSize, int unused,
                   bool measuringOnly) const;

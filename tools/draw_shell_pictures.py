@@ -559,6 +559,12 @@ def logo(width, height):
     return px
 
 
+# Balancing valve, fixed orifice, venturi valve, commissioning set, measuring valve, return
+# valve, and the two kinds whose valves live in other tables.
+RV_TYPES = [('valve', BLUE), ('gauge', ORANGE), ('drop', TEAL), ('module', GREEN), ('gauge', VIOLET), ('valve', RED),
+            ('valve', GREEN), ('valve', ORANGE)]
+
+
 def strips():
     out = []
 
@@ -590,6 +596,10 @@ def strips():
     add(1860, 'ribbonmenu16', 'ribbon application menu, 16 px', APP_MENU, 16)
     add(1861, 'ribbonmenu32', 'ribbon application menu, 32 px', APP_MENU, 32)
     out.append((112, 'appbutton', 'the ribbon\'s application button, 45 px', app_button))
+    # The balancing-valve types by their number (the first ID of each RVTYPE_TAB entry), for the
+    # enabled and the disabled type combo of the individual selection.
+    add(623, 'rvtypes', 'the balancing-valve types 1 to 8 of the individual selection, 16 px', RV_TYPES, 16)
+    add(2080, 'rvtypesgrey', 'the balancing-valve types 1 to 8, disabled, 16 px', [(n, GREY) for n, _ in RV_TYPES], 16)
     add(601, 'lefttabs', 'the left pane\'s tab icons: project, select, results, info, 16 px', LEFT_TABS, 16)
     for number, (w, h), dpi in ((636, (149, 48), '96'), (2133, (186, 60), '120'), (2134, (224, 72), '144')):
         out.append((number, 'logo%d' % h, 'the logo of the left tabs for %s dots per inch, %d x %d px' % (dpi, w, h),

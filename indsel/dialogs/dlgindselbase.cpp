@@ -1,0 +1,758 @@
+#include "indsel/dialogs/dlgindselbase.h"
+
+#include "app/lefttabselmanager.h"
+#include "app/pipeuserdb.h"
+#include "catalogue/controlprops.h"
+#include "catalogue/controlvalve.h"
+#include "catalogue/product.h"
+#include "core/appservices.h"
+#include "core/database.h"
+#include "core/hydraulics.h"
+#include "core/numformat.h"
+#include "core/sortedlist.h"
+#include "core/table.h"
+#include "core/units.h"
+#include "platform/ui/winmessage.h"
+#include "project/datastruct.h"
+#include "project/indselparameter.h"
+#include "project/waterchar.h"
+#include "selection/keldatabase.h"
+#include "selection/selectedproducts.h"
+#include "ui/ctrlmessages.h"
+#include "ui/extedit.h"
+#include "ui/numedit.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <climits>
+#include <cstdint>
+
+namespace {
+
+constexpr int kIdsFlow = 23369;
+constexpr int kIdsPower = 23380;
+constexpr int kIdsDT = 23381;
+constexpr int kIdsUnknown = 21497;
+constexpr int kIdsNoDpQuestion = 21503;
+constexpr int kIdsApply = 22842;
+constexpr int kIdsSelect = 22770;
+constexpr int kIdsCancel = 21933;
+constexpr int kIdsSuggest = 21897;
+
+void SetupValueEdit(CExtEdit* edit, int quantity)
+{
+    if (!edit)
+        return;
+    edit->m_iKind = CNumString::KIND_REAL;
+    edit->m_iSignRule = CNumString::SIGN_POSITIVE;
+    edit->m_iPhysType = quantity;
+    edit->m_dMin = 0.0;
+    // The dialog rewrites its own edits at a unit change, from its SI members.
+    edit->m_bFollowUnitChanges = false;
+}
+
+QString IDOfSelected(QComboBox* combo)
+{
+    if (!combo || combo->currentIndex() < 0)
+        return QString();
+    auto* object = static_cast<CData*>(combo->currentData().value<void*>());
+    return object ? object->GetID() : QString();
+}
+
+} // namespace
+
+CDlgIndSelBase::CDlgIndSelBase(int selectionKind, int dialogId, QWidget* parent)
+    : CDlgSelectionBase(selectionKind, dialogId, parent)
+{
+    ClearInputs();
+}
+
+CDlgIndSelBase::~CDlgIndSelBase() = default;
+
+void CDlgIndSelBase::ClearInputs()
+{
+    m_dFlow = m_dDp = m_dPower = m_dDT = 0.0;
+    m_bFlowChanged = m_bPowerChanged = false;
+    m_bAcceptCompatibleCtrlTypes = false;
+    m_bRefreshing = false;
+    m_EditedSSelIDPtr = _NULL_IDPTR;
+    m_bFocusDTOnPowerMode = false;
+    m_iPackageCheck = 0;
+    m_bPackageCheckEnabled = 1;
+    m_bPackageWanted = false;
+    for (bool& b : m_abPartOfSet)
+        b = false;
+}
+
+// ---- The controls ---------------------------------------------------------------------------
+
+template <typename T>
+T* CDlgIndSelBase::Child(int id) const
+{
+    return qobject_cast<T*>(GetDlgItem(id));
+}
+
+CExtEdit* CDlgIndSelBase::GetpEditFlow() const { return Child<CExtEdit>(IDC_EDITFLOW); }
+CExtEdit* CDlgIndSelBase::GetpEditPower() const { return Child<CExtEdit>(IDC_EDITPOWER); }
+CExtEdit* CDlgIndSelBase::GetpEditDT() const { return Child<CExtEdit>(IDC_EDITDT); }
+CExtEdit* CDlgIndSelBase::GetpEditDp() const { return Child<CExtEdit>(IDC_EDITDP); }
+QAbstractButton* CDlgIndSelBase::GetpRadioFlow() const { return Child<QAbstractButton>(IDC_RADIOFLOW); }
+QAbstractButton* CDlgIndSelBase::GetpRadioPower() const { return Child<QAbstractButton>(IDC_RADIOPOWER); }
+QLabel* CDlgIndSelBase::GetpStaticFlowUnit() const { return Child<QLabel>(IDC_STATICQUNIT); }
+QLabel* CDlgIndSelBase::GetpStaticPowerUnit() const { return Child<QLabel>(IDC_STATICPUNIT); }
+QLabel* CDlgIndSelBase::GetpStaticDTUnit() const { return Child<QLabel>(IDC_STATICDTUNIT); }
+QLabel* CDlgIndSelBase::GetpStaticDpUnit() const { return Child<QLabel>(IDC_STATICDPUNIT); }
+QPushButton* CDlgIndSelBase::GetpButtonSuggest() const { return Child<QPushButton>(IDC_BUTTONSUGGEST); }
+QPushButton* CDlgIndSelBase::GetpButtonSelect() const { return Child<QPushButton>(IDC_BUTTONSELECT); }
+QPushButton* CDlgIndSelBase::GetpButtonCancel() const { return Child<QPushButton>(IDC_BUTTONCANCEL); }
+CXGroupBox* CDlgIndSelBase::GetpGroupQ() const { return Child<CXGroupBox>(IDC_GROUPQ); }
+CXGroupBox* CDlgIndSelBase::GetpGroupDp() const { return Child<CXGroupBox>(IDC_GROUPDP); }
+
+void CDlgIndSelBase::CreateInputBlock()
+{
+    auto* groupQ = new CXGroupBox(this, IDC_GROUPQ);
+    auto* radioFlow = new QRadioButton(groupQ);
+    SetDlgCtrlID(radioFlow, IDC_RADIOFLOW);
+    auto* radioPower = new QRadioButton(groupQ);
+    SetDlgCtrlID(radioPower, IDC_RADIOPOWER);
+    radioFlow->setChecked(true);
+    const std::pair<int, int> edits[] = {
+        {IDC_EDITFLOW, IDC_STATICQUNIT}, {IDC_EDITPOWER, IDC_STATICPUNIT}, {IDC_EDITDT, IDC_STATICDTUNIT}};
+    for (auto [editId, unitId] : edits) {
+        auto* edit = new CExtEdit(groupQ);
+        SetDlgCtrlID(edit, editId);
+        SetDlgCtrlID(new QLabel(groupQ), unitId);
+    }
+    SetDlgCtrlID(new QLabel(groupQ), IDC_STATICDT);
+    auto* groupDp = new CXGroupBox(this, IDC_GROUPDP);
+    groupDp->SetControlStyle(CXGroupBox::BS_AUTOCHECKBOX);
+    SetDlgCtrlID(new CExtEdit(groupDp), IDC_EDITDP);
+    SetDlgCtrlID(new QLabel(groupDp), IDC_STATICDPUNIT);
+    for (int id : {IDC_BUTTONSUGGEST, IDC_BUTTONSELECT, IDC_BUTTONCANCEL}) {
+        auto* button = new QPushButton(this);
+        button->setAutoDefault(false);
+        SetDlgCtrlID(button, id);
+    }
+}
+
+void CDlgIndSelBase::ConnectInputBlock()
+{
+    const std::pair<CExtEdit*, void (CDlgIndSelBase::*)()> changes[] = {
+        {GetpEditFlow(), &CDlgIndSelBase::OnEnChangeFlow},
+        {GetpEditPower(), &CDlgIndSelBase::OnEnChangePower},
+        {GetpEditDT(), &CDlgIndSelBase::OnEnChangeDT},
+        {GetpEditDp(), &CDlgIndSelBase::OnEnChangeDp}};
+    for (auto [edit, handler] : changes) {
+        if (!edit)
+            continue;
+        connect(edit, &QLineEdit::textChanged, this, [this, handler] { (this->*handler)(); });
+        edit->installEventFilter(this);
+    }
+    for (CXGroupBox* box : findChildren<CXGroupBox*>())
+        box->installEventFilter(this);
+    SetupValueEdit(GetpEditFlow(), PHYS_FLOW);
+    SetupValueEdit(GetpEditPower(), PHYS_POWER);
+    SetupValueEdit(GetpEditDT(), PHYS_DIFFTEMP);
+    SetupValueEdit(GetpEditDp(), PHYS_DIFFPRESS);
+    if (QPushButton* b = GetpButtonSuggest())
+        connect(b, &QPushButton::clicked, this, [this] { OnBnClickedSuggest(); });
+    if (QPushButton* b = GetpButtonSelect())
+        connect(b, &QPushButton::clicked, this, [this] { OnBnClickedSelect(); });
+    if (QPushButton* b = GetpButtonCancel())
+        connect(b, &QPushButton::clicked, this, [this] { OnBnClickedCancel(); });
+    for (QAbstractButton* radio : {GetpRadioFlow(), GetpRadioPower()})
+        if (radio)
+            connect(radio, &QAbstractButton::clicked, this, [this] { OnBnClickedFlowOrPower(); });
+}
+
+bool CDlgIndSelBase::OnInitDialog()
+{
+    CDlgSelectionBase::OnInitDialog();
+    m_iFlowOrPower = 0;
+    if (QAbstractButton* r = GetpRadioFlow())
+        SetWndTextById(r, kIdsFlow);
+    if (QAbstractButton* r = GetpRadioPower())
+        SetWndTextById(r, kIdsPower);
+    SetDlgItemTextById(IDC_STATICDT, kIdsDT);
+    if (QPushButton* b = GetpButtonSuggest())
+        SetWndTextById(b, kIdsSuggest);
+    if (QPushButton* b = GetpButtonSelect())
+        b->setEnabled(false);
+    if (QPushButton* b = GetpButtonCancel())
+        b->hide();
+    for (CExtEdit* e : {GetpEditPower(), GetpEditDT()})
+        if (e)
+            e->setEnabled(false);
+    return true;
+}
+
+// ---- Values ---------------------------------------------------------------------------------
+
+int CDlgIndSelBase::ReadEdit(CExtEdit* edit, int quantity, double& out) const
+{
+    out = 0.0;
+    const int result = ReadPhysValueWnd(edit, quantity, out);
+    if (result != PARSE_VALID)
+        out = 0.0;
+    return result;
+}
+
+static bool StoreRead(int result, double value, double& member, double& out)
+{
+    if (result == PARSE_INVALID)
+        return false;
+    member = 0.0;
+    if (value >= 0.0) {
+        member = value;
+        out = value;
+    }
+    return value > 0.0;
+}
+
+bool CDlgIndSelBase::ReadFlow(double& out)
+{
+    CExtEdit* edit = GetpEditFlow();
+    if (!edit)
+        return false;
+    double v = 0;
+    const int result = ReadEdit(edit, PHYS_FLOW, v);
+    return StoreRead(result, v, m_dFlow, out);
+}
+
+bool CDlgIndSelBase::ReadDp(double& out)
+{
+    CExtEdit* edit = GetpEditDp();
+    if (!edit)
+        return false;
+    double v = 0;
+    const int result = ReadEdit(edit, PHYS_DIFFPRESS, v);
+    return StoreRead(result, v, m_dDp, out);
+}
+
+bool CDlgIndSelBase::ReadPower(double& out)
+{
+    CExtEdit* edit = GetpEditPower();
+    if (!edit)
+        return false;
+    double v = 0;
+    const int result = ReadEdit(edit, PHYS_POWER, v);
+    return StoreRead(result, v, m_dPower, out);
+}
+
+bool CDlgIndSelBase::ReadDT(double& out)
+{
+    CExtEdit* edit = GetpEditDT();
+    if (!edit)
+        return false;
+    double v = 0;
+    const int result = ReadEdit(edit, PHYS_DIFFTEMP, v);
+    return StoreRead(result, v, m_dDT, out);
+}
+
+void CDlgIndSelBase::WriteEdit(CExtEdit* edit, int quantity, double value)
+{
+    const bool was = m_bRefreshing;
+    m_bRefreshing = true;
+    edit->m_dValue = value;
+    edit->SetText(value > 0.0 ? QString(FormatPhysValue(quantity, value, false)) : QString());
+    m_bRefreshing = was;
+}
+
+void CDlgIndSelBase::SetFlow(double v)
+{
+    if (CExtEdit* e = GetpEditFlow()) {
+        m_dFlow = v > 0.0 ? v : 0.0;
+        WriteEdit(e, PHYS_FLOW, m_dFlow);
+    }
+}
+
+void CDlgIndSelBase::SetDp(double v)
+{
+    if (CExtEdit* e = GetpEditDp()) {
+        m_dDp = v > 0.0 ? v : 0.0;
+        WriteEdit(e, PHYS_DIFFPRESS, m_dDp);
+    }
+}
+
+void CDlgIndSelBase::SetPower(double v)
+{
+    if (CExtEdit* e = GetpEditPower()) {
+        m_dPower = v > 0.0 ? v : 0.0;
+        WriteEdit(e, PHYS_POWER, m_dPower);
+    }
+}
+
+void CDlgIndSelBase::SetDT(double v)
+{
+    if (CExtEdit* e = GetpEditDT()) {
+        m_dDT = v > 0.0 ? v : 0.0;
+        WriteEdit(e, PHYS_DIFFTEMP, m_dDT);
+    }
+}
+
+void CDlgIndSelBase::ResetInputEdits()
+{
+    for (CExtEdit* e : {GetpEditFlow(), GetpEditDp(), GetpEditPower(), GetpEditDT()})
+        if (e)
+            e->SetText(QString());
+    OnEnKillFocusFlow();
+    OnEnKillFocusDp();
+    OnEnKillFocusPower();
+    OnEnKillFocusDT();
+}
+
+void CDlgIndSelBase::EnableSelectButton(bool enable)
+{
+    if (QPushButton* b = GetpButtonSelect())
+        b->setEnabled(enable);
+}
+
+// ---- Handlers -------------------------------------------------------------------------------
+
+void CDlgIndSelBase::OnBnClickedCancel()
+{
+    SetEditMode(false);
+    PostCommand(GetpButtonSuggest());
+}
+
+void CDlgIndSelBase::OnBnClickedFlowOrPower()
+{
+    QAbstractButton* power = GetpRadioPower();
+    m_iFlowOrPower = power && power->isChecked() ? 1 : 0;
+    CExtEdit* flow = GetpEditFlow();
+    if (m_iFlowOrPower == 1) {
+        SetFlow(0.0);
+        if (flow)
+            flow->setEnabled(false);
+        for (CExtEdit* e : {GetpEditPower(), GetpEditDT()})
+            if (e)
+                e->setEnabled(true);
+        CExtEdit* focus = m_bFocusDTOnPowerMode ? GetpEditDT() : GetpEditPower();
+        if (focus)
+            focus->setFocus();
+        m_bFocusDTOnPowerMode = false;
+    } else {
+        double q = 0;
+        ReadEdit(flow, PHYS_FLOW, q);
+        SetPower(0.0);
+        SetDT(0.0);
+        for (CExtEdit* e : {GetpEditPower(), GetpEditDT()})
+            if (e)
+                e->setEnabled(false);
+        if (flow) {
+            flow->setEnabled(true);
+            flow->setFocus();
+        }
+        SetFlow(q);
+    }
+    EnableSelectButton(false);
+    ClearResultView();
+}
+
+void CDlgIndSelBase::OnEnChangeFlow()
+{
+    if (m_bRefreshing)
+        return;
+    CExtEdit* flow = GetpEditFlow();
+    if (flow && flow->hasFocus() && !m_bFlowChanged) {
+        m_bFlowChanged = true;
+        ClearResultView();
+    }
+    EnableSelectButton(false);
+}
+
+void CDlgIndSelBase::OnEnChangePower()
+{
+    if (m_bRefreshing)
+        return;
+    if (!m_bPowerChanged) {
+        m_bPowerChanged = true;
+        ClearResultView();
+    }
+    ComputeFlowFromPower();
+}
+
+void CDlgIndSelBase::CommitEdit(CExtEdit* edit, int quantity, double& member)
+{
+    if (m_bRefreshing || !edit)
+        return;
+    double v = 0;
+    ReadEdit(edit, quantity, v);
+    member = v > 0.0 ? v : 0.0;
+}
+
+void CDlgIndSelBase::OnEnKillFocusFlow()
+{
+    CommitEdit(GetpEditFlow(), PHYS_FLOW, m_dFlow);
+    m_bFlowChanged = false;
+}
+
+void CDlgIndSelBase::OnEnKillFocusPower()
+{
+    CommitEdit(GetpEditPower(), PHYS_POWER, m_dPower);
+    m_bPowerChanged = false;
+}
+
+void CDlgIndSelBase::OnEnKillFocusDT()
+{
+    CommitEdit(GetpEditDT(), PHYS_DIFFTEMP, m_dDT);
+    m_bPowerChanged = false;
+}
+
+void CDlgIndSelBase::OnEnKillFocusDp()
+{
+    CExtEdit* dp = GetpEditDp();
+    // "Unknown" is no value: the Dp stays 0.
+    if (dp && dp->isReadOnly()) {
+        m_dDp = 0.0;
+        return;
+    }
+    CommitEdit(dp, PHYS_DIFFPRESS, m_dDp);
+}
+
+void CDlgIndSelBase::OnEditEnter(QWidget* input)
+{
+    QPushButton* suggest = GetpButtonSuggest();
+    if (!input || !suggest)
+        return;
+    // The round trip of the focus commits the input's value before the Suggest reads it.
+    suggest->setFocus();
+    input->setFocus();
+    PostCommand(suggest);
+}
+
+bool CDlgIndSelBase::eventFilter(QObject* watched, QEvent* e)
+{
+    // The inputs sit in group boxes, which pass their Enter notifications on to the dialog.
+    if (const NMHDR* header = NotifyHeaderOf(e); header && qobject_cast<CXGroupBox*>(watched))
+        return event(e);
+    if (e->type() == QEvent::FocusOut) {
+        if (watched == GetpEditFlow())
+            OnEnKillFocusFlow();
+        else if (watched == GetpEditPower())
+            OnEnKillFocusPower();
+        else if (watched == GetpEditDT())
+            OnEnKillFocusDT();
+        else if (watched == GetpEditDp())
+            OnEnKillFocusDp();
+    }
+    return CDlgSelectionBase::eventFilter(watched, e);
+}
+
+bool CDlgIndSelBase::event(QEvent* e)
+{
+    if (const NMHDR* header = NotifyHeaderOf(e); header && header->code == NM_ENTERKEY) {
+        const int id = int(header->idFrom);
+        if (id == IDC_EDITFLOW || id == IDC_EDITDP || id == IDC_EDITDT || id == IDC_EDITPOWER || id == IDC_COMBOKVS) {
+            OnEditEnter(GetDlgItem(id));
+            return true;
+        }
+    }
+    return CDlgSelectionBase::event(e);
+}
+
+// ---- Dp, flow from power, units -------------------------------------------------------------
+
+void CDlgIndSelBase::OnDpCheckChanged(int state)
+{
+    CExtEdit* dp = GetpEditDp();
+    QLabel* unit = GetpStaticDpUnit();
+    if (state == 0) {
+        m_dDp = 0.0;
+        if (dp) {
+            dp->setReadOnly(true);
+            dp->setEnabled(false);
+            const bool was = m_bRefreshing;
+            m_bRefreshing = true;
+            dp->SetText(AppServices().LoadLocalizedString(kIdsUnknown));
+            m_bRefreshing = was;
+        }
+        if (unit)
+            unit->setEnabled(false);
+    } else if (state == 1) {
+        if (dp) {
+            dp->setReadOnly(false);
+            dp->setEnabled(true);
+            dp->setFocus();
+            WriteEdit(dp, PHYS_DIFFPRESS, 0.0);
+        }
+        if (unit) {
+            unit->show();
+            unit->setEnabled(true);
+        }
+    }
+}
+
+bool CDlgIndSelBase::CheckDpInput()
+{
+    m_dDp = -1.0;
+    CXGroupBox* check = GetpDpCheck();
+    if (!check || check->GetCheck() != CXGroupBox::BST_CHECKED)
+        return true;
+    double dp = 0;
+    if (ReadDp(dp))
+        return true;
+    m_dDp = -1.0;
+    if (AppServices().MessageBoxById(kIdsNoDpQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
+    check->SetCheck(CXGroupBox::BST_UNCHECKED);
+    OnDpCheckChanged(0);
+    m_dDp = -1.0;
+    return true;
+}
+
+const CWaterChar* CDlgIndSelBase::GetProjectWC() const
+{
+    if (!m_pProjectDB)
+        return nullptr;
+    auto* wc = dynamic_cast<CDS_WaterCharacteristic*>(m_pProjectDB->Get(QStringLiteral("PARAM_WC")).MP);
+    return wc ? wc->GetpWC() : nullptr;
+}
+
+void CDlgIndSelBase::ComputeFlowFromPower()
+{
+    if (m_iFlowOrPower != 1)
+        return;
+    double q = 0.0;
+    double P = 0, DT = 0;
+    const CWaterChar* wc = GetProjectWC();
+    const bool power = ReadPower(P);
+    const bool dt = ReadDT(DT);
+    if (wc && power && dt)
+        q = CalcQFromPower(P, DT, wc->GetDens(), wc->GetSpecifHeat());
+    SetFlow(q);
+}
+
+qint64 CDlgIndSelBase::OnUnitChange(quintptr wParam, qintptr lParam)
+{
+    CDlgSelectionBase::OnUnitChange(wParam, lParam);
+    const std::pair<QLabel*, int> units[] = {{GetpStaticFlowUnit(), PHYS_FLOW},
+                                             {GetpStaticDpUnit(), PHYS_DIFFPRESS},
+                                             {GetpStaticDTUnit(), PHYS_DIFFTEMP},
+                                             {GetpStaticPowerUnit(), PHYS_POWER}};
+    const CUnitDatabase* unitDB = GetUnitDB();
+    for (auto [label, quantity] : units)
+        if (label && unitDB)
+            label->setText(unitDB->GetDefaultUnit(quantity).GetName());
+    m_bRefreshing = true;
+    SetFlow(m_dFlow);
+    if (CExtEdit* dp = GetpEditDp(); dp && !dp->isReadOnly())
+        SetDp(m_dDp);
+    SetDT(m_dDT);
+    SetPower(m_dPower);
+    m_bRefreshing = false;
+    EnableSelectButton(false);
+    return 0;
+}
+
+qint64 CDlgIndSelBase::OnWaterChange(quintptr wParam, qintptr lParam)
+{
+    CDlgSelectionBase::OnWaterChange(wParam, lParam);
+    if (wParam & 2) {
+        EnableSelectButton(false);
+        ComputeFlowFromPower();
+    }
+    return 0;
+}
+
+qint64 CDlgIndSelBase::OnPipeChange(quintptr wParam, qintptr lParam)
+{
+    CDlgSelectionBase::OnPipeChange(wParam, lParam);
+    if (wParam == 0 && isVisible())
+        EnableSelectButton(false);
+    return 0;
+}
+
+qint64 CDlgIndSelBase::OnTechParamChange(quintptr wParam, qintptr lParam)
+{
+    CDlgSelectionBase::OnTechParamChange(wParam, lParam);
+    EnableSelectButton(false);
+    return 0;
+}
+
+CDS_IndSelParameter* CDlgIndSelBase::GetIndSelParameter() const
+{
+    return m_pProjectDB ? dynamic_cast<CDS_IndSelParameter*>(m_pProjectDB->Get(QStringLiteral("PARAM_INDSEL")).MP)
+                        : nullptr;
+}
+
+qint64 CDlgIndSelBase::OnNewDocument(quintptr wParam, qintptr lParam)
+{
+    CDlgSelectionBase::OnNewDocument(wParam, lParam);
+    if (CDS_IndSelParameter* p = GetIndSelParameter()) {
+        CDataBase* pipes = GetUserPipeDatabase();
+        if (pipes)
+            SelectPipeInRibbon(pipes->Get(p->m_PipeNameID), pipes->Get(p->m_PipeSizeID));
+    }
+    SetEditMode(false);
+    return 0;
+}
+
+void CDlgIndSelBase::SaveSelectionParameters()
+{
+    CDS_IndSelParameter* p = GetIndSelParameter();
+    if (!p)
+        return;
+    p->m_PipeNameID = GetPipeSeriesIDPtr().ID.left(23);
+    p->m_PipeSizeID = GetPipeSizeIDPtr().ID.left(23);
+}
+
+void CDlgIndSelBase::ClearResults()
+{
+    ClearResultView();
+    if (!m_bEditMode)
+        EnableSelectButton(false);
+}
+
+// ---- Edit mode ------------------------------------------------------------------------------
+
+CData* CDlgIndSelBase::FindEditedRecord() const
+{
+    if (m_EditedSSelIDPtr.IsEmpty() || !m_pProjectDB)
+        return nullptr;
+    CData* record = m_pProjectDB->Get(m_EditedSSelIDPtr.ID).MP;
+    return record && !record->IsDeleted() ? record : nullptr;
+}
+
+void CDlgIndSelBase::UpdateEditModeButtons()
+{
+    QPushButton* select = GetpButtonSelect();
+    QPushButton* cancel = GetpButtonCancel();
+    if (FindEditedRecord()) {
+        if (select)
+            SetWndTextById(select, kIdsApply);
+        if (cancel) {
+            cancel->show();
+            cancel->setEnabled(true);
+            SetWndTextById(cancel, kIdsCancel);
+        }
+        m_bEditMode = true;
+    } else {
+        if (select) {
+            SetWndTextById(select, kIdsSelect);
+            select->setEnabled(false);
+        }
+        if (cancel)
+            cancel->hide();
+        m_bEditMode = false;
+    }
+}
+
+void CDlgIndSelBase::SetEditMode(bool keep)
+{
+    if (!keep)
+        m_EditedSSelIDPtr = _NULL_IDPTR;
+    UpdateEditModeButtons();
+}
+
+// ---- The result view's notifications --------------------------------------------------------
+
+void CDlgIndSelBase::OnRViewSSelSelectProduct()
+{
+    if (isVisible())
+        OnBnClickedSelect();
+}
+
+void CDlgIndSelBase::OnRViewSSelSelectionChanged(bool selected)
+{
+    if (isVisible())
+        EnableSelectButton(selected);
+}
+
+void CDlgIndSelBase::OnRViewSSelKeyboardEvent(int key)
+{
+    if (!isVisible())
+        return;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == 13) {
+        QPushButton* select = GetpButtonSelect();
+        PostCommand(select && select->isEnabled() ? static_cast<QWidget*>(select) : GetpButtonSuggest());
+    } else if (key == Qt::Key_Escape || key == 27) {
+        FocusControl(FocusForward | FocusEdits);
+    }
+}
+
+// ---- Package check and the control-valve combos ---------------------------------------------
+
+void CDlgIndSelBase::UpdatePackageCheck(CSelectedProductList* list)
+{
+    for (bool& b : m_abPartOfSet)
+        b = false;
+    if (list)
+        for (const auto& [key, selected] : list->GetSelected()) {
+            (void)key;
+            auto* product = dynamic_cast<CDB_KelProduct*>(selected ? selected->GetIDPtr().MP : nullptr);
+            const int part = product ? product->GetPartOfaSet() : -1;
+            if (part >= 0 && part < 4)
+                m_abPartOfSet[part] = true;
+        }
+    if (m_abPartOfSet[2] || m_abPartOfSet[3]) {
+        m_bPackageCheckEnabled = 1;
+        if (m_bPackageWanted)
+            m_iPackageCheck = 1;
+    } else if (m_abPartOfSet[0]) {
+        m_iPackageCheck = 0;
+        m_bPackageCheckEnabled = 0;
+    } else if (m_abPartOfSet[1]) {
+        m_iPackageCheck = 1;
+        m_bPackageCheckEnabled = 0;
+    }
+}
+
+int CDlgIndSelBase::Get2w3w() const
+{
+    auto* combo = Child<QComboBox>(IDC_COMBO2W3W);
+    if (!combo)
+        return 3;
+    bool ok = false;
+    const int v = combo->currentData().toInt(&ok);
+    return ok && v >= 0 && v <= 2 ? v : 0;
+}
+
+void CDlgIndSelBase::Fill2w3wCombo(const QString& tableID, int wanted)
+{
+    auto* combo = Child<QComboBox>(IDC_COMBO2W3W);
+    auto* table = m_pProductDB ? dynamic_cast<CTable*>(m_pProductDB->Get(tableID).MP) : nullptr;
+    if (!combo || !table)
+        return;
+    combo->clear();
+    bool found[3] = {false, false, false};
+    for (IDPTR p = table->GetFirst(); p.MP; p = table->GetNext()) {
+        auto* cv = dynamic_cast<CDB_ControlValve*>(p.MP);
+        if (!cv || !cv->IsSelectable(0) || !cv->GetCtrlProp())
+            continue;
+        const int f = cv->GetCtrlProp()->GetCvFunc();
+        if (f >= 0 && f <= 2)
+            found[f] = true;
+        if (found[0] && found[1] && found[2])
+            break;
+    }
+    for (int f = 0; f < 3; ++f)
+        if (found[f])
+            combo->addItem(CDB_ControlProperties::GetCvFuncStr(f), f);
+    const int at = combo->findData(wanted);
+    combo->setCurrentIndex(at >= 0 ? at : 0);
+    combo->setEnabled(combo->count() > 1);
+}
+
+void CDlgIndSelBase::FillCtrlTypeCombo(int kind, int wanted)
+{
+    auto* combo = Child<QComboBox>(IDC_COMBOCTRLTYPE);
+    auto* typeCombo = Child<QComboBox>(IDC_COMBOTYPE);
+    if (!combo || !typeCombo || !m_pProductDB)
+        return;
+    CSortedList list;
+    m_pProductDB->GetCvCtrlTypeList(&list, kind, m_bAcceptCompatibleCtrlTypes, Get2w3w(), IDOfSelected(typeCombo), 4, 1,
+                                    0, INT_MAX);
+    combo->clear();
+    QString text;
+    void* data = nullptr;
+    for (bool more = list.GetFirst(text, data); more; more = list.GetNext(text, data))
+        combo->addItem(text, int(reinterpret_cast<std::intptr_t>(data)));
+    const int at = combo->findData(wanted);
+    combo->setCurrentIndex(at >= 0 ? at : 0);
+    combo->setEnabled(combo->count() > 1);
+}

@@ -1,0 +1,195 @@
+#pragma once
+// The base of the individual selection dialogs: one set of design values (a flow, or a power
+// with its temperature difference, and a differential pressure when known), Suggest, Select and
+// Cancel, and the state of editing a stored selection. The kinds add their criteria, Suggest and
+// Select. Values are kept in SI (m3/s, Pa, W, K); the edits show them in the user's units.
+//
+// Invariant: m_bEditMode follows m_EditedSSelIDPtr through UpdateEditModeButtons (the edited
+// record looked up again each time, so a record deleted meanwhile ends edit mode); change
+// notifications of the edits are ignored while m_bRefreshing. Controls are found by their ids
+// (a template without one makes its getter null and every operation skips it). GUI thread only.
+
+#include "indsel/dialogs/dlgselectionbase.h"
+
+class CExtEdit;
+class CSelectedProductList;
+class QAbstractButton;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+class CDlgIndSelBase : public CDlgSelectionBase {
+    Q_OBJECT
+public:
+    // Control ids of the shared input block.
+    enum : int {
+        IDC_EDITFLOW = 1038,
+        IDC_EDITDP = 1039,
+        IDC_STATICQUNIT = 1040,
+        IDC_STATICPUNIT = 1041,
+        IDC_EDITDT = 1042,
+        IDC_STATICDTUNIT = 1043,
+        IDC_STATICDPUNIT = 1046,
+        IDC_EDITPOWER = 1052,
+        IDC_GROUPDP = 1053,
+        IDC_COMBOCTRLTYPE = 1055,
+        IDC_COMBO2W3W = 1060,
+        IDC_BUTTONSUGGEST = 1070,
+        IDC_BUTTONSELECT = 1071,
+        IDC_BUTTONCANCEL = 1073,
+        IDC_GROUPQ = 1176,
+        IDC_STATICDT = 1376,
+        IDC_COMBOTYPE = 1631,
+        IDC_RADIOFLOW = 1751,
+        IDC_RADIOPOWER = 1752,
+        IDC_COMBOKVS = 1781,
+    };
+
+    CDlgIndSelBase(int selectionKind, int dialogId, QWidget* parent = nullptr);
+    ~CDlgIndSelBase() override;
+
+    double GetFlow() const { return m_dFlow; }
+    double GetDpValue() const { return m_dDp; }
+    double GetPower() const { return m_dPower; }
+    double GetDTValue() const { return m_dDT; }
+    int GetFlowOrPower() const { return m_iFlowOrPower; }
+    const IDPTR& GetEditedSSelIDPtr() const { return m_EditedSSelIDPtr; }
+
+    // 1. The kind's "Select control set" check box; false here.
+    virtual bool IsSelectAsPackageChecked() { return false; }
+    // 2-4. The buttons; Cancel (visible while editing) ends edit mode and suggests again.
+    virtual void OnBnClickedSuggest() {}
+    virtual void OnBnClickedSelect() {}
+    virtual void OnBnClickedCancel();
+    // 5. The radios: power mode empties and disables the flow edit, flow mode the power and DT.
+    virtual void OnBnClickedFlowOrPower();
+    // 6-9. Text changes of the edits.
+    virtual void OnEnChangeFlow();
+    virtual void OnEnChangePower();
+    virtual void OnEnChangeDT() { OnEnChangePower(); }
+    virtual void OnEnChangeDp() {}
+    // 10-13. Focus loss: the edit's value into its member (invalid, negative or 0 gives 0).
+    virtual void OnEnKillFocusFlow();
+    virtual void OnEnKillFocusPower();
+    virtual void OnEnKillFocusDT();
+    virtual void OnEnKillFocusDp();
+    // 17. Enter in an input: the value is committed and Suggest is pressed once this is done.
+    virtual void OnEditEnter(QWidget* input);
+
+    // 18-34. The controls of the block; null where the dialog has none.
+    CExtEdit* GetpEditFlow() const;
+    CExtEdit* GetpEditPower() const;
+    CExtEdit* GetpEditDT() const;
+    CExtEdit* GetpEditDp() const;
+    QAbstractButton* GetpRadioFlow() const;
+    QAbstractButton* GetpRadioPower() const;
+    QLabel* GetpStaticFlowUnit() const;
+    QLabel* GetpStaticPowerUnit() const;
+    QLabel* GetpStaticDTUnit() const;
+    QLabel* GetpStaticDpUnit() const;
+    QPushButton* GetpButtonSuggest() const;
+    QPushButton* GetpButtonSelect() const;
+    QPushButton* GetpButtonCancel() const;
+    CXGroupBox* GetpGroupQ() const;
+    CXGroupBox* GetpGroupDp() const;
+    // The check that says the Dp is known: the Dp group box here.
+    virtual CXGroupBox* GetpDpCheck() const { return GetpGroupDp(); }
+
+    // 35. Combo 1060 from the selectable control valves of the product table: one item per
+    // function value (0, 1, 2) that occurs; the wanted one selected, else the first.
+    void Fill2w3wCombo(const QString& tableID, int wanted);
+    // 36. Combo 1055 from the control types of the kind code for the type of combo 1631 and
+    // Get2w3w; the wanted type selected, else the first.
+    void FillCtrlTypeCombo(int kind, int wanted);
+    // Item data of combo 1060: 0 to 2; 0 when nothing valid is selected; 3 without the combo.
+    int Get2w3w() const;
+
+    // Readers: the edit in the user's unit into the member (cleared first) and out, unless the
+    // text is invalid; a negative value is not stored. True only for a value above 0. False
+    // without the edit.
+    bool ReadFlow(double& out);
+    bool ReadDp(double& out);
+    bool ReadPower(double& out);
+    bool ReadDT(double& out);
+    // Writers: the member (0 unless above 0) and the edit in the user's unit, empty for 0.
+    void SetFlow(double v);
+    void SetDp(double v);
+    void SetPower(double v);
+    void SetDT(double v);
+    // Empties the four edits and runs their focus-loss handlers: the four values become 0.
+    void ResetInputEdits();
+    void EnableSelectButton(bool enable);
+    // Before a Suggest: m_dDp = -1 unless the Dp is checked and valid; checked without a value
+    // asks 21503 (No: false, nothing changed; Yes: the check goes off and the Suggest goes on).
+    bool CheckDpInput();
+    // 0: Dp unknown ("Unknown", read-only, disabled); 1: known (writable, empty, focused).
+    void OnDpCheckChanged(int state);
+    // In power mode, flow = P / (rho cp DT) with the project's fluid (CalcQFromPower); 0 when an
+    // input or the fluid is missing. Into m_dFlow and the flow edit.
+    void ComputeFlowFromPower();
+    // Select reads "Apply" and Cancel shows while the edited record exists; else "Select"
+    // (disabled) and no Cancel.
+    void UpdateEditModeButtons();
+    // Forgets the edited record unless keep, then UpdateEditModeButtons.
+    void SetEditMode(bool keep);
+    // The package check from the part-of-a-set values (0 to 3) met among the list's products.
+    void UpdatePackageCheck(CSelectedProductList* list);
+    int GetPackageCheck() const { return m_iPackageCheck; }
+    bool IsPackageCheckEnabled() const { return m_bPackageCheckEnabled != 0; }
+
+    void ClearResults() override;
+    bool OnInitDialog() override;
+    void SaveSelectionParameters() override;
+    qint64 OnNewDocument(quintptr wParam, qintptr lParam) override;
+    qint64 OnPipeChange(quintptr wParam, qintptr lParam) override;
+    qint64 OnTechParamChange(quintptr wParam, qintptr lParam) override;
+    qint64 OnUnitChange(quintptr wParam, qintptr lParam) override;
+    qint64 OnWaterChange(quintptr wParam, qintptr lParam) override;
+
+    // The result view's notifications, acting only while the dialog is shown.
+    void OnRViewSSelSelectProduct() override;
+    void OnRViewSSelSelectionChanged(bool selected) override;
+    void OnRViewSSelKeyboardEvent(int key) override;
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    // Makes the shared block's controls with their ids (flow, power, DT, the Dp group and edit,
+    // the three buttons) as children; the kind places them. Connects every control the dialog
+    // has to its handler: call once, after the kind made its own controls.
+    void CreateInputBlock();
+    void ConnectInputBlock();
+    // The parameter record of the project; null when it has none.
+    class CDS_IndSelParameter* GetIndSelParameter() const;
+    // The project's fluid; null without PARAM_WC.
+    const class CWaterChar* GetProjectWC() const;
+    // The edited record, looked up again; null when it has gone.
+    CData* FindEditedRecord() const;
+
+    void ClearInputs();
+
+    double m_dFlow = 0;
+    double m_dDp = 0;
+    double m_dPower = 0;
+    double m_dDT = 0;
+    bool m_bFlowChanged = false;
+    bool m_bPowerChanged = false;
+    bool m_bAcceptCompatibleCtrlTypes = false;
+    IDPTR m_EditedSSelIDPtr;
+    int m_iFlowOrPower = 0;
+    bool m_bFocusDTOnPowerMode = false;
+    int m_iPackageCheck = 0;
+    int m_bPackageCheckEnabled = 1;
+    bool m_bPackageWanted = false;
+    bool m_abPartOfSet[4] = {false, false, false, false};
+    bool m_bRefreshing = false;
+
+private:
+    // The edit's value: the parse result, out in SI (0 unless valid).
+    int ReadEdit(CExtEdit* edit, int quantity, double& out) const;
+    void WriteEdit(CExtEdit* edit, int quantity, double value);
+    // The edit's kill-focus reading into the member.
+    void CommitEdit(CExtEdit* edit, int quantity, double& member);
+    template <typename T>
+    T* Child(int id) const;
+};

@@ -1,0 +1,693 @@
+#include "indsel/dialogs/dlgindselbv.h"
+
+#include "app/lefttabctrl.h"
+#include "app/lefttabselmanager.h"
+#include "app/mainframe.h"
+#include "app/pipeuserdb.h"
+#include "catalogue/pipe.h"
+#include "catalogue/values.h"
+#include "core/appservices.h"
+#include "core/database.h"
+#include "core/table.h"
+#include "indsel/dialogs/dlgconfsel.h"
+#include "indsel/dialogs/dlgnodevfound.h"
+#include "indsel/views/rviewsselbv.h"
+#include "platform/ui/winmessage.h"
+#include "project/datastruct.h"
+#include "project/indselparameter.h"
+#include "project/ssel.h"
+#include "project/waterchar.h"
+#include "selection/keldatabase.h"
+#include "selection/selectlist.h"
+#include "ui/extcombobox.h"
+#include "ui/extedit.h"
+#include "ui/imagelist.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <climits>
+
+namespace {
+
+constexpr int kIdsCaption = 23997;
+constexpr int kIdsZeroFlow = 21589;
+constexpr int kIdsNoValve = 22030;
+constexpr int kIdsAllFamilies = 22780;
+constexpr int kIdsAllMaterials = 22781;
+constexpr int kIdsAllConnections = 21464;
+constexpr int kIdsAllVersions = 21465;
+constexpr int kIdsAllPN = 21466;
+constexpr int kIdsBvDT = 22472;
+constexpr int kIdsSelectButton = 21898;
+constexpr int kIdsCancelButton = 21970;
+constexpr int kBitmapTypes = 623;
+constexpr int kBitmapTypesGrey = 2080;
+// Catalogue lists of the individual selection: mode 1, every size.
+constexpr int kIndSelContext = 1;
+// The length PARAM_INDSEL cuts its IDs to.
+constexpr int kStoredIDLength = 23;
+
+const QString kFixedOrificeType = QStringLiteral("RVTYPE_FO");
+const QString kMeasuringValveType = QStringLiteral("RVTYPE_MV");
+
+// The item of a stored ID: the exact one, else, for an ID of the stored length, the first whose
+// ID begins with it (a longer ID was cut when stored). -1 for none or the all-entries item.
+int FindStoredIDItem(const CExtComboBoxDBTools& tools, const QComboBox* combo, const QString& ID)
+{
+    const int exact = tools.FindItemByID(ID);
+    if (exact >= 0 || ID.size() != kStoredIDLength)
+        return exact;
+    for (int i = 0; i < combo->count(); ++i) {
+        auto* object = static_cast<CData*>(combo->itemData(i).value<void*>());
+        if (object && object->GetID().startsWith(ID))
+            return i;
+    }
+    return -1;
+}
+
+QString CurrentID(const CExtComboBoxDBTools& tools) { return tools.GetCBCurSelIDPtr().ID; }
+
+} // namespace
+
+CDlgIndSelBv::CDlgIndSelBv(QWidget* parent) : CDlgIndSelBase(kKind, IDD, parent)
+{
+    BuildControls();
+    ConnectInputBlock();
+    OnInitDialog();
+}
+
+CDlgIndSelBv::~CDlgIndSelBv() = default;
+
+void CDlgIndSelBv::BuildControls()
+{
+    CreateInputBlock();
+    auto* layout = new QVBoxLayout(this);
+    // The flow or power block.
+    CXGroupBox* groupQ = GetpGroupQ();
+    auto* q = new QGridLayout(groupQ);
+    q->setContentsMargins(8, 20, 8, 8);
+    q->addWidget(GetpRadioFlow(), 0, 0);
+    q->addWidget(GetpEditFlow(), 0, 1);
+    q->addWidget(GetpStaticFlowUnit(), 0, 2);
+    q->addWidget(GetpRadioPower(), 1, 0);
+    q->addWidget(GetpEditPower(), 1, 1);
+    q->addWidget(GetpStaticPowerUnit(), 1, 2);
+    q->addWidget(GetDlgItem(IDC_STATICDT), 2, 0);
+    q->addWidget(GetpEditDT(), 2, 1);
+    q->addWidget(GetpStaticDTUnit(), 2, 2);
+    layout->addWidget(groupQ);
+    CXGroupBox* groupDp = GetpGroupDp();
+    auto* dp = new QGridLayout(groupDp);
+    dp->setContentsMargins(8, 20, 8, 8);
+    dp->addWidget(GetpEditDp(), 0, 0);
+    dp->addWidget(GetpStaticDpUnit(), 0, 1);
+    layout->addWidget(groupDp);
+    // The criteria.
+    auto* groupValve = new CXGroupBox(this, IDC_GROUPVALVE);
+    auto* v = new QGridLayout(groupValve);
+    v->setContentsMargins(8, 20, 8, 8);
+    m_pComboType = new CExtComboBoxEx(groupValve);
+    SetDlgCtrlID(m_pComboType, IDC_COMBORVTYPE);
+    const std::pair<CExtComboBox**, int> lower[] = {{&m_pComboFamily, IDC_COMBOFAMILY},
+                                                    {&m_pComboMaterial, IDC_COMBOMATERIAL},
+                                                    {&m_pComboConnect, IDC_COMBOCONNECT},
+                                                    {&m_pComboVersion, IDC_COMBOVERSION},
+                                                    {&m_pComboPN, IDC_COMBOPN}};
+    const int labels[6][2] = {{1453, 21891}, {1454, 23393}, {1344, 23394}, {1341, 21892}, {1310, 21893}, {1398, 21894}};
+    QComboBox* combos[6] = {m_pComboType};
+    for (int i = 0; i < 5; ++i) {
+        *lower[i].first = new CExtComboBox(groupValve);
+        SetDlgCtrlID(*lower[i].first, lower[i].second);
+        combos[i + 1] = *lower[i].first;
+    }
+    for (int i = 0; i < 6; ++i) {
+        auto* label = new QLabel(groupValve);
+        SetDlgCtrlID(label, labels[i][0]);
+        SetWndTextById(label, labels[i][1]);
+        v->addWidget(label, i, 0);
+        v->addWidget(combos[i], i, 1);
+    }
+    layout->addWidget(groupValve);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {GetpButtonSuggest(), GetpButtonSelect(), GetpButtonCancel()})
+        buttons->addWidget(b);
+    layout->addLayout(buttons);
+    layout->addStretch(1);
+
+    using Handler = void (CDlgIndSelBv::*)();
+    const Handler handlers[6] = {&CDlgIndSelBv::OnCbnSelChangeType,    &CDlgIndSelBv::OnCbnSelChangeFamily,
+                                 &CDlgIndSelBv::OnCbnSelChangeBdyMat,  &CDlgIndSelBv::OnCbnSelChangeConnect,
+                                 &CDlgIndSelBv::OnCbnSelChangeVersion, &CDlgIndSelBv::OnCbnSelChangePN};
+    for (int i = 0; i < 6; ++i) {
+        const Handler h = handlers[i];
+        connect(combos[i], &QComboBox::activated, this, [this, h] { (this->*h)(); });
+    }
+}
+
+bool CDlgIndSelBv::OnInitDialog()
+{
+    CDlgIndSelBase::OnInitDialog();
+    SetDlgItemTextById(IDC_STATICDT, kIdsBvDT);
+    if (QPushButton* b = GetpButtonSelect())
+        SetWndTextById(b, kIdsSelectButton);
+    if (QPushButton* b = GetpButtonCancel())
+        SetWndTextById(b, kIdsCancelButton);
+    {
+        const CImageList* normal = SharedImageList(3);
+        const CImageList* second = SharedImageList(4);
+        const std::pair<CXGroupBox*, int> icons[] = {
+            {GetpGroupQ(), 2}, {GetpGroupDp(), 3}, {qobject_cast<CXGroupBox*>(GetDlgItem(IDC_GROUPVALVE)), 0}};
+        for (auto [box, index] : icons) {
+            if (!box)
+                continue;
+            box->SetImageListIcon(normal, index, 0);
+            box->SetImageListIcon(second, index, 1);
+        }
+    }
+    return true;
+}
+
+QString CDlgIndSelBv::GetDlgCaption() const { return AppServices().LoadLocalizedString(kIdsCaption); }
+
+CSelectedProductList* CDlgIndSelBv::GetSelectList() { return m_pSelectList.get(); }
+
+void CDlgIndSelBv::GetInputs(SSelectionInputs* inputs)
+{
+    auto* bv = dynamic_cast<SBvInputs*>(inputs);
+    if (!bv || !m_bInputsReady)
+        return;
+    CXGroupBox* box = GetpDpCheck();
+    bv->iDpCheck = box ? box->GetCheck() : 0;
+    double dp = 0;
+    bv->dDp = ReadDp(dp) ? dp : 0.0;
+    bv->iMaterialIndex = m_pComboMaterial->currentIndex();
+    bv->iConnectIndex = m_pComboConnect->currentIndex();
+    bv->iVersionIndex = m_pComboVersion->currentIndex();
+    bv->iPNIndex = m_pComboPN->currentIndex();
+    bv->PipeSeriesIDPtr = GetPipeSeriesIDPtr();
+}
+
+CRViewSSelSS* CDlgIndSelBv::GetLinkedRView() const
+{
+    const CMainFrame* frame = GetMainFrame();
+    return frame ? qobject_cast<CRViewSSelBv*>(frame->GetExistingRightView(CRViewSSelBv::kRightViewIndex)) : nullptr;
+}
+
+// ---- The criteria cascade -------------------------------------------------------------------
+
+void CDlgIndSelBv::FillTypeCombo(const QString& typeID)
+{
+    m_pComboType->clear();
+    if (!m_pTypeImages) {
+        auto normal = std::make_unique<CTCImageList>();
+        auto grey = std::make_unique<CTCImageList>();
+        normal->CreateFromBitmap(kBitmapTypes, 16, 16, Qt::black);
+        grey->CreateFromBitmap(kBitmapTypesGrey, 16, 16, Qt::black);
+        for (int i = 0; i < normal->GetImageCount(); ++i)
+            m_TypePixmaps.append(normal->GetIcon(i));
+        for (int i = 0; i < grey->GetImageCount(); ++i)
+            m_TypePixmapsGrey.append(grey->GetIcon(i));
+        m_pTypeImages = std::move(normal);
+        m_pTypeImagesGrey = std::move(grey);
+        m_pComboType->SetImageList(&m_TypePixmaps, true);
+        m_pComboType->SetImageList(&m_TypePixmapsGrey, false);
+    }
+    auto* table = m_pProductDB ? dynamic_cast<CTable*>(m_pProductDB->Get(QStringLiteral("RVTYPE_TAB")).MP) : nullptr;
+    if (table) {
+        int index = 0;
+        for (IDPTR p = table->GetFirst(); p.MP; p = table->GetNext()) {
+            auto* type = dynamic_cast<CDB_StringID*>(p.MP);
+            if (!type || type->GetID() == kMeasuringValveType)
+                continue;
+            // Only types with a valve the individual selection may offer.
+            CSortedList valves;
+            if (m_pProductDB->GetBvList(&valves, type->GetID(), QString(), QString(), QString(), QString(),
+                                        kIndSelContext, 0, INT_MAX, 0, false) == 0)
+                continue;
+            int picture = 0;
+            type->GetIDAsInt(0, picture);
+            m_pComboType->InsertItem(index++, type->GetString(), picture - 1, picture - 1, type);
+        }
+    }
+    const int at = FindStoredIDItem(*m_pComboType, m_pComboType, typeID);
+    m_pComboType->setCurrentIndex(at >= 0 ? at : (m_pComboType->count() > 0 ? 0 : -1));
+    m_pComboType->Enable(m_pComboType->count() > 1);
+    OnCbnSelChangeType();
+}
+
+void CDlgIndSelBv::RefreshIDs()
+{
+    m_strTypeID = CurrentID(*m_pComboType);
+    m_strFamilyID = CurrentID(*m_pComboFamily);
+    m_strMaterialID = CurrentID(*m_pComboMaterial);
+    m_strConnectID = CurrentID(*m_pComboConnect);
+    m_strVersionID = CurrentID(*m_pComboVersion);
+    m_strPNID = CurrentID(*m_pComboPN);
+}
+
+void CDlgIndSelBv::FillCriteriaCombo(CExtComboBox* combo, const CSortedList& list, int allTextId)
+{
+    combo->clear();
+    combo->FillInCombo(list, QString(), allTextId);
+}
+
+void CDlgIndSelBv::OnCbnSelChangeType()
+{
+    m_pComboFamily->clear();
+    RefreshIDs();
+    CXGroupBox* groupDp = GetpGroupDp();
+    if (groupDp) {
+        if (m_strTypeID == kFixedOrificeType) {
+            // A fixed orifice is sized without a Dp target.
+            groupDp->SetCheck(CXGroupBox::BST_UNCHECKED);
+            groupDp->EnableBox(false, false);
+            OnDpCheckChanged(0);
+        } else if (!groupDp->isEnabled()) {
+            groupDp->EnableBox(true, false);
+        }
+    }
+    CSortedList list;
+    if (m_pProductDB)
+        m_pProductDB->GetBvFamilyList(&list, m_strTypeID, kIndSelContext, 0, INT_MAX, false);
+    FillCriteriaCombo(m_pComboFamily, list, kIdsAllFamilies);
+    OnCbnSelChangeFamily();
+}
+
+void CDlgIndSelBv::OnCbnSelChangeFamily()
+{
+    m_pComboMaterial->clear();
+    RefreshIDs();
+    CSortedList list;
+    if (m_pProductDB)
+        m_pProductDB->GetBvBdyMatList(&list, m_strTypeID, m_strFamilyID, kIndSelContext, 0, INT_MAX, false);
+    FillCriteriaCombo(m_pComboMaterial, list, kIdsAllMaterials);
+    OnCbnSelChangeBdyMat();
+}
+
+void CDlgIndSelBv::OnCbnSelChangeBdyMat()
+{
+    m_pComboConnect->clear();
+    RefreshIDs();
+    CSortedList list;
+    if (m_pProductDB)
+        m_pProductDB->GetBvConnList(&list, m_strTypeID, m_strFamilyID, m_strMaterialID, kIndSelContext, 0, INT_MAX, false);
+    FillCriteriaCombo(m_pComboConnect, list, kIdsAllConnections);
+    OnCbnSelChangeConnect();
+}
+
+void CDlgIndSelBv::OnCbnSelChangeConnect()
+{
+    m_pComboVersion->clear();
+    RefreshIDs();
+    CSortedList list;
+    if (m_pProductDB)
+        m_pProductDB->GetBvVersList(&list, m_strTypeID, m_strFamilyID, m_strMaterialID, m_strConnectID, kIndSelContext,
+                                    0, INT_MAX, false);
+    FillCriteriaCombo(m_pComboVersion, list, kIdsAllVersions);
+    OnCbnSelChangeVersion();
+}
+
+void CDlgIndSelBv::OnCbnSelChangeVersion()
+{
+    m_pComboPN->clear();
+    RefreshIDs();
+    CSortedList list;
+    if (m_pProductDB)
+        m_pProductDB->GetBvPNList(&list, m_strTypeID, m_strFamilyID, m_strMaterialID, m_strConnectID, m_strVersionID,
+                                  kIndSelContext, 0, INT_MAX, false);
+    FillCriteriaCombo(m_pComboPN, list, kIdsAllPN);
+    OnCbnSelChangePN();
+}
+
+void CDlgIndSelBv::OnCbnSelChangePN()
+{
+    RefreshIDs();
+    ClearResults();
+}
+
+void CDlgIndSelBv::SelectCombosByIDs(const QString& familyID, const QString& materialID, const QString& connectID,
+                                     const QString& versionID, const QString& PNID)
+{
+    // True when the combo's item changed, so that its handler refills those below.
+    auto take = [](CExtComboBox* combo, const QString& ID) {
+        const int found = FindStoredIDItem(*combo, combo, ID);
+        const int at = found < 1 ? 0 : found;
+        if (at == combo->currentIndex() || at >= combo->count())
+            return false;
+        combo->setCurrentIndex(at);
+        return true;
+    };
+    if (take(m_pComboFamily, familyID))
+        OnCbnSelChangeFamily();
+    if (take(m_pComboMaterial, materialID))
+        OnCbnSelChangeBdyMat();
+    if (take(m_pComboConnect, connectID))
+        OnCbnSelChangeConnect();
+    if (take(m_pComboVersion, versionID))
+        OnCbnSelChangeVersion();
+    const int found = FindStoredIDItem(*m_pComboPN, m_pComboPN, PNID);
+    const int at = found < 1 ? 0 : found;
+    if (at != m_pComboPN->currentIndex() && at < m_pComboPN->count())
+        m_pComboPN->setCurrentIndex(at);
+    RefreshIDs();
+}
+
+// ---- Suggest --------------------------------------------------------------------------------
+
+bool CDlgIndSelBv::CheckInputs()
+{
+    double q = 0;
+    if (!ReadFlow(q)) {
+        AppServices().MessageBoxById(kIdsZeroFlow, MB_OK);
+        if (CExtEdit* flow = GetpEditFlow())
+            flow->setFocus();
+        return false;
+    }
+    return CheckDpInput();
+}
+
+void CDlgIndSelBv::OnBnClickedSuggest()
+{
+    const ISelectionTab* tab = GetSelectionTab();
+    if (!tab || tab->GetCurrentDialogKey() != m_eSelectionKind)
+        return;
+    ClearResults();
+    if (!CheckInputs())
+        return;
+    SuggestFromCombos();
+}
+
+void CDlgIndSelBv::SuggestFromCombos()
+{
+    RefreshIDs();
+    m_CandidateList.PurgeAll();
+    if (m_pProductDB)
+        m_pProductDB->GetBvList(&m_CandidateList, m_strTypeID, m_strFamilyID, m_strMaterialID, m_strConnectID,
+                                m_strVersionID, kIndSelContext, 0, INT_MAX, 0, false);
+    RunSelection();
+}
+
+void CDlgIndSelBv::RunSelection()
+{
+    m_pSelectList.reset();
+    m_pSelectList = std::make_unique<CSelectList>(GetProjectWC());
+    if (!GetProjectWC())
+        return;
+    m_pSelectList->SelectPipes(dynamic_cast<CTable*>(GetPipeSeriesIDPtr().MP),
+                               dynamic_cast<CDB_Pipe*>(GetPipeSizeIDPtr().MP), m_dFlow);
+    CXGroupBox* check = GetpDpCheck();
+    const double DpTarget = check && check->GetCheck() == CXGroupBox::BST_CHECKED && m_dDp > 0.0 ? m_dDp : -1.0;
+    if (m_pSelectList->SelectBv(&m_CandidateList, m_strPNID, DpTarget, false) > 0) {
+        // Registered with the view, which is empty by now.
+        ClearResultView();
+        m_bRViewEmpty = false;
+        UpdateEditModeButtons();
+        if (auto* view = qobject_cast<CRViewSSelBv*>(GetLinkedRView())) {
+            view->Suggest(m_pSelectList.get(), dynamic_cast<CDS_SSel*>(FindEditedRecord()), m_bEditMode,
+                          IsSelectAsPackageChecked());
+        }
+        return;
+    }
+    // Nothing under the criteria: the type's valves alone, any PN.
+    m_CandidateList.PurgeAll();
+    if (m_pProductDB)
+        m_pProductDB->GetBvList(&m_CandidateList, m_strTypeID, QString(), QString(), QString(), QString(), kIndSelContext,
+                                0, INT_MAX, 0, false);
+    if (m_pSelectList->SelectBv(&m_CandidateList, QString(), DpTarget, false) == 0) {
+        AppServices().MessageBoxById(kIdsNoValve, MB_OK);
+        return;
+    }
+    if (m_bRetrying)
+        return;
+    QString IDs[6];
+    CDlgNoDevFound dlg;
+    dlg.SetData(m_pSelectList.get(), &IDs[0], &IDs[1], &IDs[2], &IDs[3], &IDs[4], &IDs[5]);
+    if (dlg.DoModal() != IDOK)
+        return;
+    SelectCombosByIDs(IDs[1], IDs[2], IDs[3], IDs[4], IDs[5]);
+    // The candidates of the accepted criteria, so that the view shows what the combos say.
+    m_bRetrying = true;
+    SuggestFromCombos();
+    m_bRetrying = false;
+}
+
+// ---- Select ---------------------------------------------------------------------------------
+
+void CDlgIndSelBv::WriteRecord(CDS_SSelBv* record)
+{
+    record->SetQ(m_dFlow);
+    if (m_iFlowOrPower == 0) {
+        record->SetFlowDef(0);
+        record->SetPower(0.0);
+        record->SetDT(0.0);
+    } else {
+        double P = 0, DT = 0;
+        ReadPower(P);
+        ReadDT(DT);
+        record->SetFlowDef(1);
+        record->SetPower(m_dPower);
+        record->SetDT(m_dDT);
+    }
+    double dp = 0;
+    record->SetDp(ReadDp(dp) ? dp : 0.0);
+    record->SetSelectedAsAPackage(IsSelectAsPackageChecked());
+    RefreshIDs();
+    CDataBase* db = m_pProductDB;
+    auto ref = [db](const QString& ID) { return db && !ID.isEmpty() ? db->Get(ID) : _NULL_IDPTR; };
+    record->SetTypeIDPtr(ref(m_strTypeID));
+    record->SetFamilyIDPtr(ref(m_strFamilyID));
+    record->SetMaterialIDPtr(ref(m_strMaterialID));
+    record->SetConnectIDPtr(ref(m_strConnectID));
+    record->SetVersionIDPtr(ref(m_strVersionID));
+    record->SetPNIDPtr(ref(m_strPNID));
+    record->SetPipeSeriesIDPtr(GetPipeSeriesIDPtr());
+    record->SetPipeSizeIDPtr(GetPipeSizeIDPtr());
+    if (const CWaterChar* wc = GetProjectWC(); wc && record->GetpSelInfos()
+                                               && !record->GetpSelInfos()->GetWC().IsEqual(*wc)) {
+        record->GetpSelInfos()->GetWC().Copy(*wc);
+        if (m_pProjectDB)
+            m_pProjectDB->Modified();
+    }
+}
+
+void CDlgIndSelBv::OnBnClickedSelect()
+{
+    if (!isVisible() || !m_pProjectDB)
+        return;
+    auto* edited = dynamic_cast<CDS_SSelBv*>(FindEditedRecord());
+    const bool editing = edited != nullptr;
+    double q = 0;
+    if (!ReadFlow(q))
+        return;
+    IDPTR ref;
+    if (editing)
+        ref = edited->GetIDPtr();
+    else if (!m_pProjectDB->CreateObject(ref, QStringLiteral("CDS_SSelBv")) || !dynamic_cast<CDS_SSelBv*>(ref.MP))
+        return;
+    auto* record = static_cast<CDS_SSelBv*>(ref.MP);
+    WriteRecord(record);
+    if (auto* view = qobject_cast<CRViewSSelBv*>(GetLinkedRView()))
+        view->FillInSelected(record);
+    CDlgConfSel dlg;
+    dlg.SetSSelBv(record);
+    if (dlg.DoModal() == IDOK) {
+        if (!editing) {
+            auto* table = dynamic_cast<CTable*>(m_pProjectDB->Get(QStringLiteral("REGVALV_TAB")).MP);
+            if (!table) {
+                m_pProjectDB->DeleteObject(ref, true);
+                return;
+            }
+            table->Insert(ref);
+            m_pProjectDB->NumberNewSelections(QStringLiteral("CDS_SSelBv"));
+        } else {
+            SetEditMode(false);
+            PostCommand(GetpButtonSuggest());
+        }
+        EnableSelectButton(true);
+    } else if (!editing) {
+        m_pProjectDB->DeleteObject(ref, true);
+    }
+}
+
+// ---- Edit of a stored valve -----------------------------------------------------------------
+
+bool CDlgIndSelBv::event(QEvent* e)
+{
+    if (CWindowMessage* m = AsWindowMessage(e); m && m->Message() == WM_USER_EDITSSELBV) {
+        auto* record = dynamic_cast<CDS_SSelBv*>(ResolveEditedRecord(*m));
+        m->Result = 0;
+        if (record)
+            EditSSelBv(record);
+        return true;
+    }
+    return CDlgIndSelBase::event(e);
+}
+
+bool CDlgIndSelBv::OnCommand(int id)
+{
+    if (id == IDC_GROUPDP) {
+        ClearResults();
+        if (CXGroupBox* box = GetpGroupDp())
+            OnDpCheckChanged(box->GetCheck());
+        return true;
+    }
+    return CDlgIndSelBase::OnCommand(id);
+}
+
+void CDlgIndSelBv::EditSSelBv(CDS_SSelBv* record)
+{
+    m_EditedSSelIDPtr = _NULL_IDPTR;
+    m_EditedSSelIDPtr.SetID(record->GetID());
+    m_bInputsReady = false;
+    CMainFrame* frame = GetMainFrame();
+    if (frame) {
+        if (CDlgLTtabctrl* tabs = frame->GetLeftTabCtrl())
+            tabs->ActivateTab(CDlgLeftTabSelManager::kTabIndex);
+        frame->SelectProductCategory(0);
+        if (frame->IsBatchMode())
+            frame->SetBatchMode(false);
+    }
+    if (m_pProjectDB && record->GetpSelInfos())
+        if (auto* wc = dynamic_cast<CDS_WaterCharacteristic*>(m_pProjectDB->Get(QStringLiteral("PARAM_WC")).MP)) {
+            const CWaterChar& stored = record->GetpSelInfos()->GetWC();
+            wc->SetAdditFamID(stored.GetAdditFamID());
+            wc->SetAdditID(stored.GetAdditID());
+            wc->SetTemp(stored.GetTemp());
+            wc->SetPcWeight(stored.GetPcWeight());
+            wc->SetDens(stored.GetDens());
+            wc->SetKinVisc(stored.GetKinVisc());
+            wc->SetSpecifHeat(stored.GetSpecifHeat());
+            wc->SetTfreez(stored.GetTfreez());
+            wc->SetSpecifHeatKnown(stored.IsSpecifHeatKnown());
+            if (frame)
+                frame->UpdateRibbonTechParams();
+        }
+    if (CDataBase* pipes = GetUserPipeDatabase())
+        SelectPipeInRibbon(pipes->Get(record->GetPipeSeriesIDPtr().ID), pipes->Get(record->GetPipeSizeIDPtr().ID));
+    FillTypeCombo(record->GetTypeIDPtr().ID);
+    SelectCombosByIDs(record->GetFamilyIDPtr().ID, record->GetMaterialIDPtr().ID, record->GetConnectIDPtr().ID,
+                      record->GetVersionIDPtr().ID, record->GetPNIDPtr().ID);
+    const int known = record->GetDp() > 0.0 ? CXGroupBox::BST_CHECKED : CXGroupBox::BST_UNCHECKED;
+    if (CXGroupBox* box = GetpGroupDp())
+        box->SetCheck(known);
+    OnDpCheckChanged(known);
+    if (known)
+        SetDp(record->GetDp());
+    const bool power = record->GetFlowDef() == 1;
+    if (QAbstractButton* r = power ? GetpRadioPower() : GetpRadioFlow())
+        r->setChecked(true);
+    OnBnClickedFlowOrPower();
+    if (power) {
+        SetPower(record->GetPower());
+        SetDT(record->GetDT());
+        ComputeFlowFromPower();
+    } else {
+        SetFlow(record->GetQ());
+    }
+    m_bInputsReady = true;
+    EnableSelectButton(true);
+    SetEditMode(true);
+    PostCommand(GetpButtonSuggest());
+}
+
+// ---- Notifications and remembered settings --------------------------------------------------
+
+qint64 CDlgIndSelBv::OnNewDocument(quintptr wParam, qintptr lParam)
+{
+    CDlgIndSelBase::OnNewDocument(wParam, lParam);
+    CDS_IndSelParameter* p = GetIndSelParameter();
+    if (!p)
+        return -1;
+    if (QAbstractButton* r = p->m_iBvRadioFlowPowerDT == 1 ? GetpRadioPower() : GetpRadioFlow())
+        r->setChecked(true);
+    OnBnClickedFlowOrPower();
+    const int known = p->m_iBvDpCheckBox ? CXGroupBox::BST_CHECKED : CXGroupBox::BST_UNCHECKED;
+    if (CXGroupBox* box = GetpGroupDp())
+        box->SetCheck(known);
+    OnDpCheckChanged(known);
+    const QString family = p->m_BvFamilyID, material = p->m_BvMaterialID, connect = p->m_BvConnectID,
+                  version = p->m_BvVersionID, PN = p->m_BvPNID;
+    FillTypeCombo(p->m_BvTypeID);
+    SelectCombosByIDs(family, material, connect, version, PN);
+    OnUnitChange(0, 0);
+    m_bInputsReady = true;
+    if (auto* view = qobject_cast<CRViewSSelBv*>(GetLinkedRView()))
+        view->LoadColumnWidths();
+    return 0;
+}
+
+void CDlgIndSelBv::SaveSelectionParameters()
+{
+    CDlgIndSelBase::SaveSelectionParameters();
+    CDS_IndSelParameter* p = GetIndSelParameter();
+    if (!p)
+        return;
+    QAbstractButton* power = GetpRadioPower();
+    p->m_iBvRadioFlowPowerDT = power && power->isChecked() ? 1 : 0;
+    CXGroupBox* box = GetpGroupDp();
+    p->m_iBvDpCheckBox = box ? box->GetCheck() : 0;
+    RefreshIDs();
+    p->m_BvTypeID = m_strTypeID.left(kStoredIDLength);
+    p->m_BvFamilyID = m_strFamilyID.left(kStoredIDLength);
+    p->m_BvMaterialID = m_strMaterialID.left(kStoredIDLength);
+    p->m_BvConnectID = m_strConnectID.left(kStoredIDLength);
+    p->m_BvVersionID = m_strVersionID.left(kStoredIDLength);
+    p->m_BvPNID = m_strPNID.left(kStoredIDLength);
+    if (auto* view = qobject_cast<CRViewSSelBv*>(GetLinkedRView()))
+        view->SaveColumnWidths();
+}
+
+qint64 CDlgIndSelBv::OnPipeChange(quintptr wParam, qintptr lParam)
+{
+    CDlgIndSelBase::OnPipeChange(wParam, lParam);
+    ClearResultView();
+    return 0;
+}
+
+qint64 CDlgIndSelBv::OnTechParamChange(quintptr wParam, qintptr lParam)
+{
+    CDlgIndSelBase::OnTechParamChange(wParam, lParam);
+    ClearResultView();
+    return 0;
+}
+
+qint64 CDlgIndSelBv::OnUnitChange(quintptr wParam, qintptr lParam)
+{
+    if (wParam != 0)
+        return 0;
+    CDlgIndSelBase::OnUnitChange(wParam, lParam);
+    ClearResultView();
+    return 0;
+}
+
+qint64 CDlgIndSelBv::OnWaterChange(quintptr wParam, qintptr lParam)
+{
+    if (!(wParam & 2))
+        return 0;
+    CDlgIndSelBase::OnWaterChange(wParam, lParam);
+    ClearResultView();
+    return 0;
+}
+
+void CDlgIndSelBv::OnEnChangeFlow()
+{
+    if (m_bRefreshing)
+        return;
+    const bool first = !m_bFlowChanged;
+    CDlgIndSelBase::OnEnChangeFlow();
+    CExtEdit* flow = GetpEditFlow();
+    if (first && flow && flow->hasFocus())
+        ClearResults();
+}
+
+void CDlgIndSelBv::OnEnChangeDp()
+{
+    if (m_bRefreshing)
+        return;
+    if (CExtEdit* dp = GetpEditDp(); dp && dp->hasFocus())
+        ClearResults();
+}

@@ -1,0 +1,133 @@
+// The design values every individual selection dialog shares, on the balancing-valve dialog:
+// flow from power, unit changes, the reset of the view while typing, Enter, the view's keys.
+#include "indsel_support.h"
+
+#include "core/numformat.h"
+
+namespace {
+
+// The SI value of a text in the user's current unit.
+double SIOf(int quantity, const QString& text)
+{
+    double v = 0;
+    ReadPhysValueText(text, quantity, v);
+    return v;
+}
+
+} // namespace
+
+TEST_F(IndSelBvTest, PowerAndDTGiveTheFlowByTheProjectFluid)
+{
+    CDS_WaterCharacteristic* wc = ProjectFluid();
+    ASSERT_NE(wc, nullptr);
+    wc->SetDens(1000.0);
+    wc->SetSpecifHeat(4186.0);
+    CExtEdit* flow = m_pDlg->GetpEditFlow();
+    Type(flow, QStringLiteral("2"));
+    m_pDlg->GetpRadioPower()->click();
+    EXPECT_TRUE(flow->text().isEmpty());
+    EXPECT_FALSE(flow->isEnabled());
+    ASSERT_TRUE(m_pDlg->GetpEditPower()->isEnabled());
+    Type(m_pDlg->GetpEditPower(), FormatPhysValue(PHYS_POWER, 10000.0, false));
+    Type(m_pDlg->GetpEditDT(), FormatPhysValue(PHYS_DIFFTEMP, 20.0, false));
+    // 10 kW / (1000 kg/m3 * 4186 J/(kg K) * 20 K).
+    EXPECT_NEAR(m_pDlg->GetFlow(), 1.19446e-4, 1e-9);
+    EXPECT_NEAR(SIOf(PHYS_FLOW, flow->text()) * 3600.0, 0.430, 0.0005);
+    // DT 0: no flow.
+    Type(m_pDlg->GetpEditDT(), QStringLiteral("0"));
+    EXPECT_TRUE(flow->text().isEmpty());
+    EXPECT_EQ(m_pDlg->GetFlow(), 0.0);
+    // Back in flow mode power and DT are emptied and disabled.
+    m_pDlg->GetpRadioFlow()->click();
+    EXPECT_TRUE(m_pDlg->GetpEditPower()->text().isEmpty());
+    EXPECT_FALSE(m_pDlg->GetpEditPower()->isEnabled());
+    EXPECT_FALSE(m_pDlg->GetpEditDT()->isEnabled());
+    EXPECT_TRUE(flow->isEnabled());
+}
+
+TEST_F(IndSelBvTest, AUnitChangeRewritesTheFourEditsAndKeepsTheSIValues)
+{
+    CXGroupBox* dp = m_pDlg->GetpGroupDp();
+    dp->SetCheck(CXGroupBox::BST_CHECKED);
+    m_pDlg->OnDpCheckChanged(1);
+    m_pDlg->SetDp(12000.0);
+    m_pDlg->GetpRadioPower()->click();
+    m_pDlg->SetPower(15000.0);
+    m_pDlg->SetDT(10.0);
+    m_pDlg->ComputeFlowFromPower();
+    const double q = m_pDlg->GetFlow();
+    ASSERT_GT(q, 0.0);
+    const struct {
+        int quantity;
+        CExtEdit* edit;
+        double si;
+    } cases[] = {{PHYS_FLOW, m_pDlg->GetpEditFlow(), q},
+                 {PHYS_DIFFPRESS, m_pDlg->GetpEditDp(), 12000.0},
+                 {PHYS_POWER, m_pDlg->GetpEditPower(), 15000.0},
+                 {PHYS_DIFFTEMP, m_pDlg->GetpEditDT(), 10.0}};
+    CUnitDatabase& units = CreateUnitDB();
+    for (const auto& c : cases)
+        units.SetDefaultUnitIndex(c.quantity, units.GetDefaultUnitIndex(c.quantity) == 0 ? 1 : 0);
+    SendMessageToDescendants(m_Frame.get(), WM_USER_UNITCHANGE, 0, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quantity);
+        EXPECT_EQ(c.edit->text(), FormatPhysValue(c.quantity, c.si, false));
+        // The text keeps the unit's digits.
+        EXPECT_NEAR(SIOf(c.quantity, c.edit->text()), c.si, c.si * 2e-2);
+    }
+    EXPECT_EQ(m_pDlg->GetFlow(), q);
+    EXPECT_EQ(m_pDlg->GetDpValue(), 12000.0);
+    EXPECT_EQ(m_pDlg->GetPower(), 15000.0);
+    EXPECT_EQ(m_pDlg->GetDTValue(), 10.0);
+    EXPECT_EQ(m_pDlg->GetpStaticFlowUnit()->text(), units.GetDefaultUnitName(PHYS_FLOW));
+}
+
+TEST_F(IndSelBvTest, TypingInTheFlowEditResetsTheViewOnce)
+{
+    ASSERT_FALSE(SuggestFor(QStringLiteral("1")).isEmpty());
+    m_pView->SelectRow(0);
+    ASSERT_TRUE(m_pDlg->GetpButtonSelect()->isEnabled());
+    const int resets = m_pView->resets;
+    CExtEdit* flow = m_pDlg->GetpEditFlow();
+    flow->setFocus();
+    flow->end(false);
+    QTest::keyClicks(flow, QStringLiteral("25"));
+    EXPECT_EQ(m_pView->resets, resets + 1);
+    EXPECT_TRUE(m_pView->IsEmpty());
+    EXPECT_FALSE(m_pDlg->GetpButtonSelect()->isEnabled());
+}
+
+TEST_F(IndSelBvTest, EnterInTheDpEditCommitsItAndSuggestsOnceTheKeyIsDone)
+{
+    Type(m_pDlg->GetpEditFlow(), QStringLiteral("1"));
+    CXGroupBox* dp = m_pDlg->GetpGroupDp();
+    dp->SetCheck(CXGroupBox::BST_CHECKED);
+    m_pDlg->OnDpCheckChanged(1);
+    const QString text = FormatPhysValue(PHYS_DIFFPRESS, 10000.0, false);
+    Type(m_pDlg->GetpEditDp(), text);
+    QTest::keyClick(m_pDlg->GetpEditDp(), Qt::Key_Return);
+    // Queued: nothing suggested yet.
+    EXPECT_TRUE(m_pView->IsEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m_pView->IsEmpty());
+    EXPECT_NEAR(m_pDlg->GetDpValue(), 10000.0, 1e-6);
+    EXPECT_TRUE(m_Boxes.empty());
+}
+
+TEST_F(IndSelBvTest, TheViewsKeysPressSuggestOrSelectAndEscapeReturnsToTheFirstEdit)
+{
+    Type(m_pDlg->GetpEditFlow(), QStringLiteral("1"));
+    m_pView->GetTable()->setFocus();
+    // Enter without a chosen row suggests.
+    QTest::keyClick(m_pView, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m_pView->IsEmpty());
+    QTest::keyClick(m_pView, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), m_pDlg->GetpEditFlow());
+    // With one chosen, Enter selects: a record is stored.
+    m_pView->SelectRow(0);
+    const int before = BvTable()->GetItemCount();
+    QTest::keyClick(m_pView, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(BvTable()->GetItemCount(), before + 1);
+}
