@@ -13,6 +13,7 @@
 #include "core/files.h"
 #include "platform/ui/picturelib.h"
 #include "platform/ui/winmessage.h"
+#include "ui/dialogext.h"
 #include "ui/imagelist.h"
 
 #include <QDir>
@@ -312,15 +313,10 @@ bool CDlgLeftTabInfo::event(QEvent* e)
 void CDlgLeftTabInfo::keyPressEvent(QKeyEvent* e)
 {
     // Enter and Escape close nothing: the tab is a page, not a dialog.
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
+    if (IsDialogClosingKey(e))
         e->accept();
-        return;
-    default:
+    else
         CDlgLeftTabBase::keyPressEvent(e);
-    }
 }
 
 void CDlgLeftTabInfo::resizeEvent(QResizeEvent* e)

@@ -1,5 +1,7 @@
 #include "ui/dialogext.h"
 
+#include <QKeyEvent>
+
 #include "core/appservices.h"
 #include "platform/settings.h"
 #include "platform/ui/winmessage.h"
@@ -54,6 +56,12 @@ bool OnSomeScreen(const QRect& r)
 }
 
 } // namespace
+
+bool IsDialogClosingKey(const QKeyEvent* e)
+{
+    const int key = e->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+}
 
 QColor DialogBackgroundColor()
 {

@@ -15,9 +15,15 @@
 #include <QDialog>
 #include <QString>
 
+class QKeyEvent;
+
 // The background colour dialogs take when they ask for the program's; RGB(240, 240, 240) until set.
 QColor DialogBackgroundColor();
 void SetDialogBackgroundColor(const QColor& colour);
+
+// Return, Enter or Escape: the keys a dialog closes on, which the program's embedded pages
+// (selection dialogs, left tabs, output grids) take for themselves so that they close nothing.
+bool IsDialogClosingKey(const QKeyEvent* e);
 
 class CDialogExt : public QDialog {
     Q_OBJECT

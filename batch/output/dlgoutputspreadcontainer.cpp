@@ -3,6 +3,7 @@
 #include "platform/ui/gridlooks.h"
 #include "platform/ui/spread.h"
 #include "platform/ui/ssgrid.h"
+#include "ui/dialogext.h"
 #include "ui/textpattern.h"
 
 #include <QKeyEvent>
@@ -873,7 +874,7 @@ void CDlgOutputSpreadContainer::resizeEvent(QResizeEvent* event)
 void CDlgOutputSpreadContainer::keyPressEvent(QKeyEvent* event)
 {
     // Enter and Escape close nothing here.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
+    if (IsDialogClosingKey(event)) {
         event->accept();
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "core/numformat.h"
 #include "platform/ui/winmessage.h"
+#include "ui/dialogext.h"
 #include "ui/extedit.h"
 #include "ui/mytooltipctrl.h"
 #include "ui/numedit.h"
@@ -42,7 +43,7 @@ bool CDlgCtrlPropPage::OnInitDialog()
 void CDlgCtrlPropPage::keyPressEvent(QKeyEvent* e)
 {
     const int key = e->key();
-    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Escape) {
+    if (!IsDialogClosingKey(e)) {
         CDialogExt::keyPressEvent(e);
         return;
     }

@@ -10,6 +10,7 @@
 #include "project/datastruct.h"
 #include "selection/keldatabase.h"
 #include "ui/ctrlmessages.h"
+#include "ui/dialogext.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -273,15 +274,10 @@ bool CDlgSelectionBase::event(QEvent* e)
 void CDlgSelectionBase::keyPressEvent(QKeyEvent* e)
 {
     // Enter and Escape would accept or reject the dialog: an embedded page never closes.
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
+    if (IsDialogClosingKey(e))
         e->accept();
-        return;
-    default:
+    else
         CDialogExt::keyPressEvent(e);
-    }
 }
 
 bool CDlgSelectionBase::focusNextPrevChild(bool next)
