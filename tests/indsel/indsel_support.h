@@ -12,6 +12,7 @@
 #include "catalogue/registercatalogue.h"
 #include "core/test_support.h"
 #include "core/units.h"
+#include "helpers/shippedcopy.h"
 #include "platform/ui/winmessage.h"
 #include "ui/ctrlmessages.h"
 #include "indsel/dialogs/dlgindselbv.h"
@@ -45,12 +46,7 @@ protected:
     {
         RegisterCatalogueClasses();
         RegisterProjectClasses();
-        s_pDir = std::make_unique<QTemporaryDir>();
-        ASSERT_TRUE(s_pDir->isValid());
-        ASSERT_TRUE(CopyShippedSources(s_pDir->path()));
-        s_pDB = std::make_unique<CKelDatabase>();
-        SCompileReport report;
-        s_bCompiled = CompileCatalogue(*s_pDB, s_pDir->path(), report);
+        s_bCompiled = CompileShippedCopy(s_pDir, s_pDB);
     }
     static void TearDownTestSuite()
     {

@@ -18,6 +18,7 @@
 #include "core/table.h"
 #include "core/units.h"
 #include "core/textdb.h"
+#include "helpers/shippedcopy.h"
 #include "network/components/bv.h"
 #include "network/components/components.h"
 #include "network/components/cv.h"
@@ -136,12 +137,7 @@ protected:
     static void SetUpTestSuite()
     {
         RegisterNetworkClasses();
-        s_pDir = std::make_unique<QTemporaryDir>();
-        ASSERT_TRUE(s_pDir->isValid());
-        ASSERT_TRUE(CopyShippedSources(s_pDir->path()));
-        s_pDB = std::make_unique<CKelDatabase>();
-        SCompileReport report;
-        s_bCompiled = CompileCatalogue(*s_pDB, s_pDir->path(), report);
+        s_bCompiled = CompileShippedCopy(s_pDir, s_pDB);
     }
     static void TearDownTestSuite()
     {

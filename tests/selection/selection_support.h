@@ -12,6 +12,7 @@
 #include "core/test_support.h"
 #include "catalogue/pipe.h"
 #include "catalogue/product.h"
+#include "helpers/shippedcopy.h"
 #include "project/datastruct.h"
 #include "project/pipetable.h"
 #include "project/registerproject.h"
@@ -213,12 +214,7 @@ protected:
     {
         RegisterCatalogueClasses();
         RegisterProjectClasses();
-        s_pDir = std::make_unique<QTemporaryDir>();
-        ASSERT_TRUE(s_pDir->isValid());
-        ASSERT_TRUE(CopyShippedSources(s_pDir->path()));
-        s_pDB = std::make_unique<CKelDatabase>();
-        SCompileReport report;
-        s_bCompiled = CompileCatalogue(*s_pDB, s_pDir->path(), report);
+        s_bCompiled = CompileShippedCopy(s_pDir, s_pDB);
     }
     static void TearDownTestSuite()
     {
