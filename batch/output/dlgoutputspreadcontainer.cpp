@@ -7,6 +7,7 @@
 #include "ui/textpattern.h"
 
 #include <QKeyEvent>
+#include <QPalette>
 #include <QResizeEvent>
 #include <QStyle>
 
@@ -42,6 +43,11 @@ constexpr quint32 kTipBack = 0xC4FFFF;
 CDlgOutputSpreadContainer::CDlgOutputSpreadContainer(int outputId, QWidget* parent)
     : QWidget(parent), m_iOutputId(outputId)
 {
+    // White behind the grid, where it does not reach.
+    QPalette back = palette();
+    back.setColor(QPalette::Window, Qt::white);
+    setPalette(back);
+    setAutoFillBackground(true);
     m_pSheet = new CSSheet(this);
     m_pSheet->Create(SS_WS_VISIBLE, rect(), this, OUTPUT_GRID_ID);
     QObject::connect(m_pSheet, &TSpread::TextTipFetch, this, [this](CGridTextTipNotify& n) { OnTextTipFetch(n); });
@@ -51,6 +57,7 @@ CDlgOutputSpreadContainer::CDlgOutputSpreadContainer(int outputId, QWidget* pare
 CDlgOutputSpreadContainer::~CDlgOutputSpreadContainer()
 {
     ClearTextTips();
+    m_mapDataColumns.clear();
     m_ViewDescription.RemoveAll();
     m_pColumnResizing = nullptr;
     delete m_pSheet;
