@@ -14,9 +14,10 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -116,9 +117,12 @@ TEST_F(FrameCommandTest, NoNotAvailableTextNamesAClassOfTheCode)
 TEST_F(FrameCommandTest, EveryRibbonCommandRunsOnANewProjectWithoutCrashing)
 {
     const QList<int> ribbon = m_Frame->GetRibbonCommandIds();
-    QSet<int> ids(ribbon.begin(), ribbon.end());
+    // In the order of their ids, every time: a command may change what a later one may do (the
+    // frozen calculation greys the fluid), and a set's order changes from process to process.
+    QList<int> ids = QSet<int>(ribbon.begin(), ribbon.end()).values();
+    std::sort(ids.begin(), ids.end());
     // Exit closes the window; it is tried on its own.
-    ids.remove(9116);
+    ids.removeAll(9116);
     ASSERT_GT(ids.size(), 100);
     QStringList expected;
     for (int id : ids) {
