@@ -3,6 +3,7 @@
 #include "core/appservices.h"
 #include "core/paths.h"
 #include "platform/settings.h"
+#include "platform/useraccess.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,9 +63,14 @@ QString GetDocumentsFolder()
     if (AppServices().IsPortable()) {
         folder = GetInstallFolder() + QStringLiteral("documents");
     } else {
+        // An elevated run reads the user's folder setting with the user's rights.
+        const platform::CUserFileAccess access(QDir::homePath());
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     }
-    QDir().mkpath(folder); // creation errors are ignored
+    {
+        const platform::CUserFileAccess access(folder); // made as its user's own
+        QDir().mkpath(folder); // creation errors are ignored
+    }
     while (folder.size() > 1 && IsSeparator(folder.back()))
         folder.chop(1);
     return folder;

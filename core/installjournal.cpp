@@ -1,6 +1,7 @@
 #include "core/installjournal.h"
 
 #include "platform/fdwrite.h"
+#include "platform/useraccess.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -220,6 +221,7 @@ void CInstallJournal::RollBack() const
         const QByteArray target = Native(it->target);
         const QByteArray backup = Native(InstallBackupPath(it->target));
         const QByteArray temp = Native(InstallTempPath(it->target));
+        const platform::CUserFileAccess access(it->target);
         if (it->existed) {
             // A backup exists only from the moment its swap began; renaming it over the target
             // is atomic, and when both are still one file the rename leaves it, so unlink.
@@ -237,13 +239,16 @@ void CInstallJournal::RollBack() const
         SyncFolder(FolderOf(it->target));
         InstallStepDone();
     }
-    for (auto it = m_lstFolders.crbegin(); it != m_lstFolders.crend(); ++it)
+    for (auto it = m_lstFolders.crbegin(); it != m_lstFolders.crend(); ++it) {
+        const platform::CUserFileAccess access(*it);
         QDir().rmdir(*it);
+    }
 }
 
 void CInstallJournal::Finish() const
 {
     for (const SEntry& e : m_Entries) {
+        const platform::CUserFileAccess access(e.target);
         ::unlink(Native(InstallBackupPath(e.target)).constData());
         ::unlink(Native(InstallTempPath(e.target)).constData());
         SyncFolder(FolderOf(e.target));

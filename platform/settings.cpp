@@ -1,5 +1,7 @@
 #include "platform/settings.h"
 
+#include "platform/useraccess.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -227,6 +229,7 @@ public:
     // the changes still to be saved are made again on what it read.
     void Refresh()
     {
+        const platform::CUserFileAccess access(m_Path);
         const FileStamp now = StampOf(m_Path);
         if (m_bLoaded && now == m_Stamp)
             return;
@@ -324,6 +327,7 @@ public:
     {
         if (m_Pending.empty())
             return true;
+        const platform::CUserFileAccess access(m_Path); // outlives the lock below
         QDir().mkpath(QFileInfo(m_Path).absolutePath());
         const QString lockPath = m_Path + QStringLiteral(".lock");
         QLockFile lock(lockPath);

@@ -4,6 +4,7 @@
 #include "core/paths.h"
 #include "platform/httptransport.h"
 #include "platform/messagepump.h"
+#include "platform/useraccess.h"
 #include "updater/fileops.h"
 #include "updater/kelupdateapp.h"
 #include "updater/updateprogress.h"
@@ -326,7 +327,9 @@ bool CDownload::HttpDownloadFile(const QString& objectName, const QString& targe
     SetNetworkBusy(true);
     qint64 bytes = runBytes ? *runBytes : 0;
 
-    // The target appears only when the whole body is in; a failed transfer leaves nothing.
+    // The target appears only when the whole body is in; a failed transfer leaves nothing. One in
+    // the user's documents is written with that user's rights.
+    const platform::CUserFileAccess access(targetPath);
     QSaveFile file(targetPath);
     bool written = true;
     qint64 fileBytes = 0;

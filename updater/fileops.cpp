@@ -2,6 +2,7 @@
 
 #include "core/files.h"
 #include "platform/filemove.h"
+#include "platform/useraccess.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,13 +28,18 @@ bool Exists(const QString& path)
 }
 } // namespace
 
-void DeleteFileForced(const QString& path) { ForceDeleteFile(path); }
+void DeleteFileForced(const QString& path)
+{
+    const platform::CUserFileAccess access(path);
+    ForceDeleteFile(path);
+}
 
 bool CopyFileForced(const QString& source, const QString& target)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
+    const platform::CUserFileAccess access(target); // the source is read with the run's rights
     const QFileInfo ti(target);
     QTemporaryFile temp(ti.absolutePath() + QStringLiteral("/.") + ti.fileName() + QStringLiteral(".XXXXXX"));
     if (!temp.open())
@@ -57,6 +63,7 @@ bool CopyFileForced(const QString& source, const QString& target)
 
 void RenameFileForced(const QString& source, const QString& target)
 {
+    const platform::CUserFileAccess access(target);
     if (platform::StrennixExW(source, target, platform::kMoveReplaceExisting))
         MakeWritable(target);
 }

@@ -6,6 +6,7 @@
 #include "core/paths.h"
 #include "core/rightsprobe.h"
 #include "platform/settings.h"
+#include "platform/useraccess.h"
 #include "updater/texttable.h"
 
 #include <QCoreApplication>
@@ -241,13 +242,21 @@ bool AdoptInvokingUser(long uid)
     }
     const QByteArray oldHome = qgetenv("HOME");
     qputenv("HOME", pw.pw_dir);
+    // From here on what lies in the home is read and written with the user's rights.
+    platform::SetInvokingUser(uid_t(uid), pw.pw_gid, home);
     // The documents folder, and what lies in it, must not lead elsewhere either: the run writes
-    // there as root.
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    bool documentsOwn = OwnedByUserBelow(home, documents, uid_t(uid));
-    for (const QFileInfo& entry : QDir(documents).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-        documentsOwn = documentsOwn && OwnedByUserBelow(home, entry.filePath(), uid_t(uid));
+    // there.
+    bool documentsOwn;
+    {
+        const platform::CUserFileAccess access(home);
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        documentsOwn = OwnedByUserBelow(home, documents, uid_t(uid));
+        for (const QFileInfo& entry :
+             QDir(documents).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            documentsOwn = documentsOwn && OwnedByUserBelow(home, entry.filePath(), uid_t(uid));
+    }
     if (!documentsOwn) {
+        platform::ClearInvokingUser();
         qputenv("HOME", oldHome);
         qWarning("The documents folder of user %ld is not that user's own; the update does not run", uid);
         return false;

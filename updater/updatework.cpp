@@ -12,6 +12,7 @@
 #include "platform/fdwrite.h"
 #include "platform/messagepump.h"
 #include "platform/settings.h"
+#include "platform/useraccess.h"
 #include "updater/fileops.h"
 #include "updater/fixedwait.h"
 #include "updater/kelupdateapp.h"
@@ -107,22 +108,26 @@ mode_t NewFileMode(const QString& path)
 // nothing left behind, when any step fails.
 bool WriteTemporary(const QString& source, const QString& temp, const QString& target)
 {
+    // The download is read with the run's rights; in the user's home the temporary is then the
+    // user's own by its making.
+    QFile in(source);
+    bool ok = in.open(QIODevice::ReadOnly);
+    const mode_t newMode = NewFileMode(source);
+    const platform::CUserFileAccess access(target);
     struct stat old {};
     const QByteArray targetName = QFile::encodeName(target);
     const bool replaces = ::lstat(targetName.constData(), &old) == 0 && S_ISREG(old.st_mode);
-    const mode_t mode = replaces ? (old.st_mode & 07777) : NewFileMode(source);
+    const mode_t mode = replaces ? (old.st_mode & 07777) : newMode;
     const QByteArray tempName = QFile::encodeName(temp);
     ::unlink(tempName.constData()); // one left by an earlier, broken run
     const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
-    QFile in(source);
-    bool ok = in.open(QIODevice::ReadOnly);
     QByteArray block;
     while (ok && !(block = in.read(1 << 16)).isEmpty())
         ok = platform::WriteAll(fd, block.constData(), block.size()) == 0;
     ok = ok && in.error() == QFileDevice::NoError;
-    if (ok && replaces && ::geteuid() == 0)
+    if (ok && replaces && ::geteuid() == 0 && !access.Active())
         ok = ::fchown(fd, old.st_uid, old.st_gid) == 0;
     ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
@@ -669,6 +674,7 @@ bool CDownload::InstallAll(const SRun& run, CFileTable& installList)
     // Phase one: every new content beside its target, flushed; nothing of the installation
     // changes yet.
     for (qsizetype i = 0; i < madeFolders.size(); ++i) {
+        const platform::CUserFileAccess access(madeFolders[i]);
         if (!QDir().mkdir(madeFolders[i])) {
             if (m_pProgress)
                 m_pProgress->ReportFolderNotCreated(madeFolders[i]);
@@ -710,6 +716,7 @@ bool CDownload::InstallAll(const SRun& run, CFileTable& installList)
         failedPath = p.installPath;
         const QByteArray target = QFile::encodeName(p.target);
         const QByteArray backup = QFile::encodeName(InstallBackupPath(p.target));
+        const platform::CUserFileAccess access(p.target);
         for (;;) {
             bool ok = true;
             if (p.existed) {

@@ -4,6 +4,7 @@
 
 #include "helpers/testwait.h"
 #include "platform/settings.h"
+#include "platform/useraccess.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -448,6 +449,7 @@ TEST_F(UpdateRunTest, ElevatedRunTakesTheInvokingUsersFoldersAndAsksForPasswords
     EXPECT_EQ(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), home + QStringLiteral("/.local/share"));
     EXPECT_FALSE(AdoptInvokingUser(-1));
 
+    platform::ClearInvokingUser();
     qunsetenv("PKEXEC_UID");
     for (size_t i = 0; i < saved.size(); ++i) {
         if (saved[i])

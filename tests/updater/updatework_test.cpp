@@ -3,6 +3,7 @@
 #include "core/installjournal.h"
 #include "core/tablesignature.h"
 #include "core/singleinstance.h"
+#include "platform/useraccess.h"
 #include "updater/download.h"
 #include "updater/fixedwait.h"
 #include "updater_support.h"
@@ -633,6 +634,39 @@ TEST_F(UpdateWorkTest, ARepairRunFetchesForcedAndInstrumentFilesThoughCurrent)
     EXPECT_FALSE(gets.contains(QStringLiteral("/x.db")));
     EXPECT_EQ(ReadFile(InstrumentTable()), ReadFile(m_strSource + kInstrumentTable));
     ASSERT_TRUE(m_Progress.Row(QStringLiteral("Vantrix update package")));
+}
+
+// An elevated run works for the user whose home holds the documents: what it fetches there
+// belongs to that user, the installation stays root's.
+TEST_F(UpdateWorkTest, AnElevatedRunWritesTheDocumentsAsTheirUser)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root";
+    constexpr uid_t kUser = 65534;
+    Write(QStringLiteral("inst/hft-qor.txt"), Utf16(Installed(QStringLiteral("readme.htm"), "old")));
+    Publish(kProgramTable, Offer(QStringLiteral("readme.htm"), QStringLiteral("readme.htm"), "readme"));
+    const QString vantrix = QStringLiteral("$DOCUMENTS\\Tarvello\\vantrix\\XX\\fw.bin");
+    Write(QStringLiteral("documents/Tarvello/vantrix/XX/hft-vantrix.txt"), Utf16(QString()));
+    Publish(kInstrumentTable, Offer(QStringLiteral("vantrix/fw.bin"), vantrix, "firmware"));
+    const QString documents = Path(QStringLiteral("documents"));
+    ASSERT_EQ(::chmod(QFile::encodeName(m_Dir.path()).constData(), 0755), 0);
+    QDirIterator it(documents, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    ASSERT_EQ(::chown(QFile::encodeName(documents).constData(), kUser, kUser), 0);
+    while (it.hasNext())
+        ASSERT_EQ(::chown(QFile::encodeName(it.next()).constData(), kUser, kUser), 0);
+    ::chmod(QFile::encodeName(InstrumentTable()).constData(), 0600);
+    platform::SetInvokingUser(kUser, kUser, documents);
+
+    EXPECT_EQ(Run(true, {kProgramTable, kInstrumentTable}, {InstalledTable(), InstrumentTable()}), 0);
+    platform::ClearInvokingUser();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(m_App.GetInstrumentLocalFolder() + QStringLiteral("XX/fw.bin")).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, kUser);
+    ASSERT_EQ(::stat(QFile::encodeName(InstrumentTable()).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, kUser);
+    ASSERT_EQ(::stat(QFile::encodeName(m_strInstall + QStringLiteral("readme.htm")).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(Inst(QStringLiteral("readme.htm")), "readme");
 }
 
 TEST_F(UpdateWorkTest, ASilentRunDownloadsNothingBeforeUpdateNow)
