@@ -435,16 +435,14 @@ bool CQuorraApp::RunProgram(const QString& program, const QStringList& arguments
         return false;
     // The companion reads the profile: it sees every value written so far.
     settings::Flush();
-    if (NeedsElevation(FindPathNoCase(GetProgramFolder(), QStringLiteral("KELDB.key")))) {
-        // Root's rights only for a program that nobody else can change, by its real path; any
-        // other starts plainly and reports the missing rights itself.
-        const QString real = ElevationTarget(path);
-        if (!real.isEmpty())
-            return QProcess::startDetached(QStringLiteral("/usr/bin/pkexec"), QStringList{real} + arguments);
+    // Root's rights only for a program that nobody else can change, by its real path; any other
+    // starts plainly and reports the missing rights itself.
+    const bool elevate = NeedsElevation(FindPathNoCase(GetProgramFolder(), QStringLiteral("KELDB.key")));
+    const SProgramStart how = ProgramStart(path, arguments, elevate);
+    if (elevate && !how.elevated)
         Log(QStringLiteral("%1 is not started with raised rights: it or a folder above it may be changed by "
                            "users other than root.").arg(path));
-    }
-    return QProcess::startDetached(path, arguments);
+    return QProcess::startDetached(how.program, how.arguments);
 }
 
 QString CQuorraApp::GetDocLanguage()

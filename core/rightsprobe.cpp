@@ -49,3 +49,11 @@ QString ElevationTarget(const QString& program)
     }
     return real;
 }
+
+SProgramStart ProgramStart(const QString& program, const QStringList& arguments, bool elevate)
+{
+    const QString real = elevate ? ElevationTarget(program) : QString();
+    if (real.isEmpty())
+        return {program, arguments, false};
+    return {kPkexecPath, QStringList{real} + arguments, true};
+}

@@ -28,11 +28,8 @@ int RunPelvorn(const QString& currentFolder, const QString& programFolder, const
     if (!QFileInfo(keyFile).isFile())
         return 0;
     const QString updater = QDir(QFileInfo(programFolder).absoluteFilePath()).filePath(kUpdaterName);
-    const QString real = elevate ? ElevationTarget(updater) : QString();
-    if (!real.isEmpty())
-        start(kPkexecPath, {real}, currentFolder);
-    else
-        start(updater, {}, currentFolder);
+    const SProgramStart how = ProgramStart(updater, {}, elevate);
+    start(how.program, how.arguments, currentFolder);
     return 0;
 }
 

@@ -18,9 +18,6 @@ using StartFunction = std::function<bool(const QString& program, const QStringLi
 // The write-rights probe: true when the installation of the file needs raised rights.
 using ProbeFunction = std::function<bool(const QString& path)>;
 
-// The elevation helper, by its absolute path (no search of PATH).
-inline const QString kPkexecPath = QStringLiteral("/usr/bin/pkexec");
-
 // The key file "keldb.key" of the folder, found without regard to case; folder + "/keldb.key"
 // when the folder has none.
 QString KeyFilePath(const QString& folder);

@@ -172,4 +172,43 @@ TEST(ElevationTarget, OnlyAProgramInRootsClosedPlacePassesByItsRealPath)
     EXPECT_EQ(ElevationTarget(foreign), QString());
 }
 
+// The start that Pelvorn and Tarvello share: pkexec only on the real path of a closed program.
+TEST(ElevationTarget, ProgramStartHandsPkexecOnlyTheRealPathOfAClosedProgram)
+{
+    std::unique_ptr<QTemporaryDir> dir = MakeRootFolder();
+    if (!dir)
+        GTEST_SKIP() << "needs root and a folder below root's home";
+    const QString base = dir->path();
+    const QString closed = QDir(base).filePath(QStringLiteral("prog"));
+    QFile f(closed);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    ::chmod(QFile::encodeName(closed).constData(), 0755);
+    const QString open = QDir(base).filePath(QStringLiteral("open"));
+    ASSERT_TRUE(QFile::copy(closed, open));
+    ::chmod(QFile::encodeName(open).constData(), 0777);
+    const QString link = QDir(base).filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QFile::link(closed, link));
+    const QStringList args{QStringLiteral("Register")};
+    struct Case {
+        QString program;
+        bool elevate;
+        QString expectedProgram;
+        QStringList expectedArguments;
+    };
+    const Case cases[] = {
+        {closed, true, kPkexecPath, QStringList{closed} + args},
+        {link, true, kPkexecPath, QStringList{closed} + args},
+        {open, true, open, args},
+        {closed, false, closed, args},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(c.program));
+        const SProgramStart how = ProgramStart(c.program, args, c.elevate);
+        EXPECT_EQ(how.program, c.expectedProgram);
+        EXPECT_EQ(how.arguments, c.expectedArguments);
+        EXPECT_EQ(how.elevated, c.expectedProgram == kPkexecPath);
+    }
+}
+
 } // namespace
