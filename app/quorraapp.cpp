@@ -1,6 +1,7 @@
 #include "app/quorraapp.h"
 #include "app/productdbbuild.h"
 
+#include "app/dlgdocs.h"
 #include "app/mainframe.h"
 #include "app/pipeuserdb.h"
 #include "app/regaccess.h"
@@ -739,15 +740,20 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
         CrossVerifyDocDB(plain[1], plain.value(2));
         return false;
     }
-    if (first == QLatin1String("DocInstall")) {
-        Log(QStringLiteral("\"%1\" is not available in this version.").arg(first));
-        return false;
-    }
-
     // 26, 32-34. The document and its frame; a new project, or the file named on the command
     // line; the main window.
-    if (!CreateMainWindow(!first.isEmpty() && !m_bRawData && !m_bTest ? first : QString()))
+    const bool docInstall = first == QLatin1String("DocInstall");
+    if (!CreateMainWindow(!first.isEmpty() && !m_bRawData && !m_bTest && !docInstall ? first : QString()))
         return false;
+    // The documentation installation: a new project, the window out of sight, the dialog's
+    // installation mode, and the program ends.
+    if (docInstall) {
+        if (QMainWindow* window = m_pMainWindow ? m_pMainWindow.get() : GetMainFrame())
+            window->setGeometry(10000, 10000, 10000, 10000);
+        CDlgDocs docs;
+        docs.Display(1);
+        return false;
+    }
 
     // 35. Autosave.
     step.reset();
@@ -1148,14 +1154,8 @@ bool CQuorraApp::WriteGatewaySection()
             Log(QStringLiteral("The secret store cannot be reached; \"%1\" is not passed to the updater.").arg(name));
         return settings::ReadKeyValue(key, name).has_value() || settings::WriteKeyValue(key, name, QString());
     };
-    bool ok = settings::WriteKeyValue(key, QStringLiteral("Gateway used"),
-                                      QString::number(gateway->GetString(1).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)) &&
-              settings::WriteKeyValue(key, QStringLiteral("Ftp Gateway Name"), gateway->GetString(2)) &&
-              password(QStringLiteral("Ftp Gateway Password"), 3) &&
-              settings::WriteKeyValue(key, QStringLiteral("Ftp Port"), QString::number(GatewayPort(gateway->GetString(4), 21))) &&
-              settings::WriteKeyValue(key, QStringLiteral("HTTP Gateway Name"), gateway->GetString(5)) &&
-              password(QStringLiteral("HTTP Gateway Password"), 6) &&
-              settings::WriteKeyValue(key, QStringLiteral("HTTP Port"), QString::number(GatewayPort(gateway->GetString(7), 80)));
+    const bool ok = WriteGatewayValues(*gateway) && password(QStringLiteral("Ftp Gateway Password"), 3) &&
+                    password(QStringLiteral("HTTP Gateway Password"), 6);
     if (!ok)
         return false;
     bool isNumber = false;
@@ -1167,6 +1167,19 @@ bool CQuorraApp::WriteGatewaySection()
     }
     gateway->ReplaceString(0, AutoUpdateModeText(mode));
     return true;
+}
+
+bool CQuorraApp::WriteGatewayValues(const CDB_MultiString& gateway) const
+{
+    const QString key = UpdaterSectionKey();
+    if (!settings::CreateKey(key))
+        return false;
+    const bool used = gateway.GetString(1).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    return settings::WriteKeyValue(key, QStringLiteral("Gateway used"), QString::number(used)) &&
+           settings::WriteKeyValue(key, QStringLiteral("Ftp Gateway Name"), gateway.GetString(2)) &&
+           settings::WriteKeyValue(key, QStringLiteral("Ftp Port"), QString::number(GatewayPort(gateway.GetString(4), 21))) &&
+           settings::WriteKeyValue(key, QStringLiteral("HTTP Gateway Name"), gateway.GetString(5)) &&
+           settings::WriteKeyValue(key, QStringLiteral("HTTP Port"), QString::number(GatewayPort(gateway.GetString(7), 80)));
 }
 
 void CQuorraApp::RegisterDesktopEntry()

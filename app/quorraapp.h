@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class CDB_MultiString;
 class CActivationWatcher;
 class CKelDatabase;
 class CMainFrame;
@@ -118,6 +119,11 @@ public:
     QString GetLanguage() const { return m_Language; }
     QString GetChosenLanguage() const { return m_ChosenLanguage; }
     void SetChosenLanguage(const QString& language) { m_ChosenLanguage = language.toLower(); }
+    // The key of the updater's profile section "Morvady" in the shared registry file.
+    QString UpdaterSectionKey() const;
+    // The proxy values of FTPGATEWAY_PAR into that section ("Gateway used", the two names and
+    // ports); the passwords and "Auto Update" are not touched. False when a write failed.
+    bool WriteGatewayValues(const CDB_MultiString& gateway) const;
     QString GetDocLanguage();
     void SetDocLanguage(const QString& language);
     bool IsInstalled() const { return m_bInstalled; }
@@ -255,7 +261,6 @@ private:
     void RunAutomaticUpdate();
     void StartUpdater(const QStringList& arguments);
     void SaveUserFile(CDataBase& db, const QString& name);
-    QString UpdaterSectionKey() const;
 
     std::unique_ptr<CSingleInstanceEvent> m_pInstance;
     std::unique_ptr<CActivationWatcher> m_pWatcher;

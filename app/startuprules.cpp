@@ -82,17 +82,25 @@ int GatewayPort(const QString& text, int defaultPort)
     return ok && port >= 1 && port <= 65535 ? port : defaultPort;
 }
 
-bool IsFixedTimeUpdateDue(const QString& lastUpdate, const QDate& today)
+QDate ParseLocaleDate(const QString& text, const QLocale& locale)
 {
-    const QLocale locale;
-    QDate date = locale.toDate(lastUpdate, QLocale::ShortFormat);
-    // The short form's two-digit year reads as 19yy; no update predates 1970.
+    const QString shortForm = locale.dateFormat(QLocale::ShortFormat);
+    QDate date = locale.toDate(text, shortForm);
+    // The short form's two-digit year reads as 19yy; no date of this program predates 1970.
     if (date.isValid() && date.year() < 1970)
         date = date.addYears(100);
+    if (!date.isValid() && !shortForm.contains(QLatin1String("yyyy")))
+        date = locale.toDate(text, QString(shortForm).replace(QLatin1String("yy"), QLatin1String("yyyy")));
     if (!date.isValid())
-        date = locale.toDate(lastUpdate, QLocale::LongFormat);
+        date = locale.toDate(text, QLocale::LongFormat);
     if (!date.isValid())
-        date = QDate::fromString(lastUpdate, Qt::ISODate);
+        date = QDate::fromString(text, Qt::ISODate);
+    return date;
+}
+
+bool IsFixedTimeUpdateDue(const QString& lastUpdate, const QDate& today)
+{
+    const QDate date = ParseLocaleDate(lastUpdate, QLocale());
     if (!date.isValid())
         return true;
     return date.daysTo(today) > kUpdateIntervalDays;

@@ -4,6 +4,7 @@
 // automatic-update mode and when an update is due. None of them touches a window or a file
 // except ReadMarketKey, which only reads.
 #include <QDate>
+#include <QLocale>
 #include <QRect>
 #include <QString>
 
@@ -38,6 +39,10 @@ QString AutoUpdateModeText(int mode);
 // "Ftp Port"/"HTTP Port" of FTPGATEWAY_PAR: the decimal number, the default when the text is
 // empty, no number or outside 1..65535.
 int GatewayPort(const QString& text, int defaultPort);
+
+// A date alone written in the locale: its short form (with a two- or four-digit year; a two-digit
+// year before 1970 is taken as 20yy), its long form, or ISO. Invalid when none reads it.
+QDate ParseLocaleDate(const QString& text, const QLocale& locale);
 
 // Whether a "fixedtime" update is due: the last update (a date in the user's locale, short or
 // long form, or ISO) more than 60 whole days before today; an unreadable date is due.

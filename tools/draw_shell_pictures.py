@@ -559,6 +559,17 @@ def logo(width, height):
     return px
 
 
+def gateway_picture():
+    """The update-properties picture: a globe with a download arrow, 36 px."""
+    return render(g_globe(BLUE) + g_arrow(GREEN, 'down'), 36)
+
+
+def about_picture(width, height):
+    """The about box's product picture on white: the logo's drop over a supply and a return line
+    with a valve between them, larger."""
+    return logo(width, height)
+
+
 # Balancing valve, fixed orifice, venturi valve, commissioning set, measuring valve, return
 # valve, and the two kinds whose valves live in other tables.
 RV_TYPES = [('valve', BLUE), ('gauge', ORANGE), ('drop', TEAL), ('module', GREEN), ('gauge', VIOLET), ('valve', RED),
@@ -601,6 +612,8 @@ def strips():
     add(623, 'rvtypes', 'the balancing-valve types 1 to 8 of the individual selection, 16 px', RV_TYPES, 16)
     add(2080, 'rvtypesgrey', 'the balancing-valve types 1 to 8, disabled, 16 px', [(n, GREY) for n, _ in RV_TYPES], 16)
     add(601, 'lefttabs', 'the left pane\'s tab icons: project, select, results, info, 16 px', LEFT_TABS, 16)
+    out.append((629, 'gateway', 'the update properties: a globe and a download arrow, 36 px', gateway_picture))
+    out.append((662, 'about', 'the about box: the logo drawing, 180 x 60 px', lambda: about_picture(180, 60)))
     for number, (w, h), dpi in ((636, (149, 48), '96'), (2133, (186, 60), '120'), (2134, (224, 72), '144')):
         out.append((number, 'logo%d' % h, 'the logo of the left tabs for %s dots per inch, %d x %d px' % (dpi, w, h),
                     lambda w=w, h=h: logo(w, h)))

@@ -2,6 +2,7 @@
 // its shutdown.
 
 #include "app/quorraapp.h"
+#include "app/shelldialogs.h"
 #include "batch/registerbatch.h"
 #include "dialogs/registerdialogs.h"
 #include "indsel/registerindsel.h"
@@ -18,7 +19,9 @@ int main(int argc, char** argv)
     // Passwords go to the desktop's secret store, never into a settings file.
     platform::CLibSecretStore secrets;
     platform::SetSecretStore(&secrets);
-    // The window libraries above the shell install their commands, dialogs and views first.
+    // The shell's own dialogs, then the window libraries above it, install their commands,
+    // dialogs and views first.
+    RegisterShellDialogs();
     RegisterDialogsLibrary();
     RegisterIndSelLibrary();
     RegisterSelProdLibrary();
