@@ -7,6 +7,7 @@
 #include "indsel/registerindsel.h"
 #include "platform/secretservice/libsecretstore.h"
 #include "platform/secretstore.h"
+#include "pressure/model/registerpressure.h"
 #include "selprod/grid/gridworkbook.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     platform::CLibSecretStore secrets;
     platform::SetSecretStore(&secrets);
     // The window libraries above the shell install their commands, dialogs and views first.
+    RegisterPressureEngine();
     RegisterDialogsLibrary();
     RegisterIndSelLibrary();
     RegisterSelProdLibrary();
