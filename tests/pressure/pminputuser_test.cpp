@@ -208,7 +208,7 @@ TEST_F(PressureTest, CheckInputsListsEveryProblemInOrder)
     }
 }
 
-TEST_F(PressureTest, PressureFactorNeedsFinalAbovMinimumPressure)
+TEST_F(PressureTest, PressureFactorNeedsFinalAboveMinimumPressure)
 {
     CPMInputUser in;
     in.SetSystemVolume(1);
