@@ -203,9 +203,9 @@ QWidget* CDlgLeftTabSelManager::GetSelectionDialog(int category) const
     return GetDialogByKey(IsBatchMode(category) ? c->batchKey : c->key);
 }
 
-CPMWQPrefs* CDlgLeftTabSelManager::GetPMPrefs() const
+IPMWQPrefs* CDlgLeftTabSelManager::GetPMPrefs() const
 {
-    return dynamic_cast<CPMWQPrefs*>(GetDialogByKey(kPMKey));
+    return dynamic_cast<IPMWQPrefs*>(GetDialogByKey(kPMKey));
 }
 
 int CDlgLeftTabSelManager::GetToolsPaneEntry(int key) const

@@ -74,7 +74,7 @@ public:
     // ISelectionTab.
     int ShowProductCategory(int category) override { return ChangeProductCategory(category); }
     void SetApplicationType(int type) override { (void)type; }
-    CPMWQPrefs* GetPMPrefs() const override;
+    IPMWQPrefs* GetPMPrefs() const override;
     void SaveAllSelectionParameters() override;
 
     // CDlgLeftTabBase.

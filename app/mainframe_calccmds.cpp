@@ -509,7 +509,7 @@ void CMainFrame::OnMaxInParallel(int id)
 void CMainFrame::OnPMPreference(int pref)
 {
     ISelectionTab* tab = GetSelectionTab();
-    CPMWQPrefs* prefs = tab ? tab->GetPMPrefs() : nullptr;
+    IPMWQPrefs* prefs = tab ? tab->GetPMPrefs() : nullptr;
     if (!prefs)
         return;
     const bool on = !prefs->GetPrefValue(pref);
@@ -525,7 +525,7 @@ void CMainFrame::OnPMPreference(int pref)
 void CMainFrame::OnRedundancy()
 {
     ISelectionTab* tab = GetSelectionTab();
-    CPMWQPrefs* prefs = tab ? tab->GetPMPrefs() : nullptr;
+    IPMWQPrefs* prefs = tab ? tab->GetPMPrefs() : nullptr;
     if (!prefs)
         return;
     QString ID;
@@ -541,7 +541,7 @@ void CMainFrame::OnRedundancy()
 void CMainFrame::OnPMPrefsDialog()
 {
     ISelectionTab* tab = GetSelectionTab();
-    CPMWQPrefs* prefs = tab && tab->GetCurrentDialogKey() == kPMKeyIndividual ? tab->GetPMPrefs() : nullptr;
+    IPMWQPrefs* prefs = tab && tab->GetCurrentDialogKey() == kPMKeyIndividual ? tab->GetPMPrefs() : nullptr;
     if (!prefs)
         return;
     const bool changed = RunLauncher(9075) == IDOK;

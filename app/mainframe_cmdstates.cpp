@@ -56,7 +56,7 @@ SCommandState CMainFrame::GetPMCommandState(int pref) const
 {
     const ISelectionTab* tab = GetSelectionTab();
     const int key = tab ? tab->GetCurrentDialogKey() : -1;
-    CPMWQPrefs* prefs = tab ? tab->GetPMPrefs() : nullptr;
+    IPMWQPrefs* prefs = tab ? tab->GetPMPrefs() : nullptr;
     const bool pmShown = key == kPMKeyIndividual || key == kPMKeyBatch;
     return Enabled(pmShown && prefs && !prefs->IsPrefDisabled(pref), prefs && prefs->GetPrefValue(pref) ? 1 : 0);
 }

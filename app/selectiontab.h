@@ -15,9 +15,9 @@ class QWidget;
 
 // The preferences of the pressure-maintenance selection (preferences 0 to 10): set, and marked
 // disabled; and the redundancy chosen, by the ID of its PMREDUNDANCY_TAB entry (empty: none).
-class CPMWQPrefs {
+class IPMWQPrefs {
 public:
-    virtual ~CPMWQPrefs() = default;
+    virtual ~IPMWQPrefs() = default;
     virtual bool GetPrefValue(int n) const = 0;
     virtual void SetPrefValue(int n, bool value) = 0;
     virtual bool IsPrefDisabled(int n) const = 0;
@@ -37,7 +37,7 @@ public:
     virtual int GetCurrentDialogKey() const { return -1; }
     // The preferences of the pressure-maintenance individual dialog (key 8); null while that
     // dialog does not exist.
-    virtual CPMWQPrefs* GetPMPrefs() const { return nullptr; }
+    virtual IPMWQPrefs* GetPMPrefs() const { return nullptr; }
     // Every selection dialog writes its last-used values into the project, then the project's
     // selection parameters go to the profile.
     virtual void SaveAllSelectionParameters() {}

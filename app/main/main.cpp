@@ -8,6 +8,7 @@
 #include "indsel/registerindsel.h"
 #include "platform/secretservice/libsecretstore.h"
 #include "platform/secretstore.h"
+#include "pressure/model/registerpressure.h"
 #include "selprod/grid/gridworkbook.h"
 
 #include <QApplication>
@@ -19,8 +20,9 @@ int main(int argc, char** argv)
     // Passwords go to the desktop's secret store, never into a settings file.
     platform::CLibSecretStore secrets;
     platform::SetSecretStore(&secrets);
-    // The shell's own dialogs, then the window libraries above it, install their commands,
-    // dialogs and views first.
+    // The engines' implementations of the shell's interfaces, the shell's own dialogs, then the
+    // window libraries above it install their commands, dialogs and views first.
+    RegisterPressureEngine();
     RegisterShellDialogs();
     RegisterDialogsLibrary();
     RegisterIndSelLibrary();

@@ -275,7 +275,7 @@ protected:
     }
 };
 
-class CStandInPMPrefs : public CPMWQPrefs {
+class CStandInPMPrefs : public IPMWQPrefs {
 public:
     bool values[11] = {};
     bool disabled[11] = {};
@@ -299,7 +299,7 @@ public:
     bool pmDialog = false;
     CStandInPMPrefs prefs;
     int GetCurrentDialogKey() const override { return key; }
-    CPMWQPrefs* GetPMPrefs() const override { return pmDialog ? const_cast<CStandInPMPrefs*>(&prefs) : nullptr; }
+    IPMWQPrefs* GetPMPrefs() const override { return pmDialog ? const_cast<CStandInPMPrefs*>(&prefs) : nullptr; }
 };
 
 class FrameCommandTest : public FrameTest {
