@@ -1,0 +1,5 @@
+#include "reports/registerreports.h"
+
+void RegisterReportsLibrary()
+{
+}
