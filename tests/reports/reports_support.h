@@ -10,6 +10,10 @@
 #include "project/datastruct.h"
 #include "project/registerproject.h"
 #include "reports/drawset.h"
+#include "reports/printjob.h"
+#include "reports/rscrollview.h"
+#include "ui/formviewex.h"
+#include "ui/printinfo.h"
 
 #include <QColor>
 #include <QImage>
@@ -17,6 +21,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRect>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -119,4 +124,91 @@ public:
 private:
     QTemporaryDir m_Dir;
     QPrinter m_Printer;
+};
+
+// A report view whose job ends on a given page (0: never): each page it is asked to print is
+// recorded and, unless blank, drawn with the page frame of its page setup and its number in the
+// body.
+class PagedReportView : public CRScrollView {
+public:
+    explicit PagedReportView(int lastPage = 0, bool blank = false) : m_iLastPage(lastPage), m_bBlank(blank) {}
+
+    void OnPrint(QPainter* dc, CPrintInfo* info) override
+    {
+        Printed.push_back(info->m_nCurPage);
+        FontsDuringJob = m_arPrintFonts[0];
+        if (!m_bBlank)
+            DrawPage(dc, info->m_nCurPage);
+        if (info->m_nCurPage == m_iLastPage)
+            m_bMorePages = false;
+    }
+
+    void DrawPage(QPainter* dc, int page)
+    {
+        InitPageMetrics(dc);
+        const int top = DrawHeader(dc, m_rcPage.left, 0, page, true);
+        const int below = DrawInfoLine(dc, top, true);
+        DrawFooter(dc, m_rcPage.left, 0, page, true);
+        dc->save();
+        dc->setFont(CreatePointFont(dc, nullptr, 12, 400, QStringLiteral("Arial")));
+        int x = m_rcPage.left;
+        DrawTextBlock(dc, &x, below + Gap(), m_rcPage.right, QStringLiteral("Body of page %1").arg(page), true);
+        dc->restore();
+    }
+
+    std::vector<int> Printed;
+    QFont FontsDuringJob;
+
+private:
+    int m_iLastPage;
+    bool m_bBlank;
+};
+
+// The print notification of a form view that hands the hooks to a report view and records them
+// in order; a print request prints the report view on the given printer without dialog.
+class ForwardingNotification : public QObject, public IFormViewPrintNotification {
+public:
+    explicit ForwardingNotification(CRScrollView* report) : m_pReport(report) {}
+
+    bool OnPreparePrinting(CPrintInfo* info) override
+    {
+        Calls << QStringLiteral("prepare");
+        return m_pReport && m_pReport->OnPreparePrinting(info);
+    }
+    void OnBeginPrinting(QPainter* dc, CPrintInfo* info) override
+    {
+        Calls << QStringLiteral("begin");
+        if (m_pReport)
+            m_pReport->OnBeginPrinting(dc, info);
+    }
+    void OnPrint(QPainter* dc, CPrintInfo* info) override
+    {
+        Calls << QStringLiteral("print");
+        if (!m_pReport)
+            return;
+        m_pReport->OnPrint(dc, info);
+        // The preview runs on the form view: the report's last page ends the form view's job.
+        if (!m_pReport->m_bMorePages)
+            info->SetMaxPage(info->m_nCurPage);
+    }
+    void OnEndPrinting(QPainter* dc, CPrintInfo* info) override
+    {
+        Calls << QStringLiteral("end");
+        if (m_pReport)
+            m_pReport->OnEndPrinting(dc, info);
+    }
+    void OnEndPrintPreview(QPainter*, CPrintInfo*, QPoint, QWidget*) override { Calls << QStringLiteral("endpreview"); }
+    void OnRequestPrint() override
+    {
+        Calls << QStringLiteral("request");
+        if (PrintTo && m_pReport)
+            Printed = CPrintJob(m_pReport).Print(PrintTo, true);
+    }
+
+    QStringList Calls;
+    QPrinter* PrintTo = nullptr;
+    bool Printed = false;
+
+private:
+    CRScrollView* m_pReport;
 };
