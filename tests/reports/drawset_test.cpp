@@ -94,6 +94,9 @@ TEST(DrawSet, TextBlockMeasuresWhatItWouldDrawAndAnEmptyTextTakesNoRoom)
     EXPECT_GT(oneLine, 30);
     EXPECT_GT(x, 10);
     EXPECT_EQ(InkIn(page, page.rect()), 0) << "measuring painted";
+    int drawnX = 10;
+    EXPECT_EQ(set.DrawTextBlock(&dc, &drawnX, 30, 500, QStringLiteral("Balancing & control"), true), oneLine);
+    EXPECT_EQ(drawnX, x);
     int x2 = 10;
     const int twoLines = set.DrawTextBlock(&dc, &x2, 30, 500, QStringLiteral("Balancing & control\nsecond"), true);
     EXPECT_GE(twoLines - 30, 2 * (oneLine - 30) - 2);

@@ -3,14 +3,19 @@
 
 #include "reports_support.h"
 
+#include "platform/ui/winmessage.h"
+#include "ui/ctrlmessages.h"
 #include "ui/dialogext.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimer>
 
 namespace {
 
@@ -170,6 +175,35 @@ TEST_F(PrintJobTest, FormViewWithoutLivingNotificationNeverPrints)
     form.RequestPrint();
     EXPECT_TRUE(report.Printed.empty());
     EXPECT_FALSE(QFileInfo::exists(pdf.Path()));
+}
+
+TEST_F(PrintJobTest, NewDocumentBindsTheReportViewToTheProjectsPageSetup)
+{
+    CDataBase* before = GetProjectDatabase();
+    SetProjectDatabase(&m_Project);
+    PagedReportView view;
+    view.m_iScale = 398;
+    SendWindowMessage(&view, WM_USER_NEWDOCUMENT);
+    SetProjectDatabase(before);
+    EXPECT_EQ(view.GetPageSetup(), m_pPageSetup);
+    EXPECT_EQ(view.m_pTADS, &m_Project);
+    EXPECT_EQ(view.m_iScale, 100);
+}
+
+TEST_F(PrintJobTest, PrintCommandAsksThePrintDialogFirst)
+{
+    PagedReportView view(1);
+    // The user cancels the print dialog: nothing is printed.
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            asked = true;
+            dialog->reject();
+        }
+    });
+    EXPECT_FALSE(view.FilePrint());
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(view.Printed.empty());
 }
 
 TEST(FormViewEx, BrushShowsThroughPlainControlsOnly)
