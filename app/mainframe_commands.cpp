@@ -329,7 +329,7 @@ void CMainFrame::OnApplicationLook(int id)
         m_pLeftTabs->ApplyTabBackColor();
     for (const QPointer<QWidget>& view : m_RightViews)
         if (auto* form = qobject_cast<CFormViewEx*>(view.data()))
-            form->OnApplicationLook(id);
+            form->SetBackColor(id);
     RecalcRibbonLayout();
     update();
 }

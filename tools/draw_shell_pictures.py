@@ -74,22 +74,24 @@ def framed(x0, y0, x1, y1, face, edge=DARK, w=0.07):
     return [rect(x0, y0, x1, y1, edge), rect(x0 + w, y0 + w, x1 - w, y1 - w, face)]
 
 
-def render(shapes, size):
+def render(shapes, size, height=None):
+    # Unit coordinates stretch over size x height pixels (square unless a height is given).
+    width, height = size, height or size
     sub = 4 if size <= 16 else 3 if size <= 32 else 2
-    px = [[(0, 0, 0, 0) for _ in range(size)] for _ in range(size)]
-    acc = [[[0.0, 0.0, 0.0, 0.0] for _ in range(size)] for _ in range(size)]
+    px = [[(0, 0, 0, 0) for _ in range(width)] for _ in range(height)]
+    acc = [[[0.0, 0.0, 0.0, 0.0] for _ in range(width)] for _ in range(height)]
     for (x0, y0, x1, y1), test, c in shapes:
-        a0, a1 = max(0, int(x0 * size) - 1), min(size, int(x1 * size) + 2)
-        b0, b1 = max(0, int(y0 * size) - 1), min(size, int(y1 * size) + 2)
+        a0, a1 = max(0, int(x0 * width) - 1), min(width, int(x1 * width) + 2)
+        b0, b1 = max(0, int(y0 * height) - 1), min(height, int(y1 * height) + 2)
         for py in range(b0, b1):
             for pxx in range(a0, a1):
                 hits = 0
                 for sy in range(sub):
-                    y = (py + (sy + 0.5) / sub) / size
+                    y = (py + (sy + 0.5) / sub) / height
                     if y < y0 or y > y1:
                         continue
                     for sx in range(sub):
-                        x = (pxx + (sx + 0.5) / sub) / size
+                        x = (pxx + (sx + 0.5) / sub) / width
                         if x0 <= x <= x1 and test(x, y):
                             hits += 1
                 if hits:
@@ -98,8 +100,8 @@ def render(shapes, size):
                     for k in range(3):
                         cell[k] = c[k] * a + cell[k] * (1 - a)
                     cell[3] = a + cell[3] * (1 - a)
-    for y in range(size):
-        for x in range(size):
+    for y in range(height):
+        for x in range(width):
             r, g, b, a = acc[y][x]
             if a > 0.02:
                 # Colours are mixed as if over their own face: keep them, not darkened by alpha.

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
-"""Draws the start page's icons, its watermark and the information tab's tree images into
-data/PICTURES (our own simple symbols) and enters them in the manifest.
+"""Draws the start page's icons and the information tab's tree images into data/PICTURES
+(our own simple symbols) and enters them in the manifest.
 
-Icons are 64 pixels square (the page scales them to 32, 48, ...); the watermark 637 is a large
-pale drawing the page blends in faintly; 608 is the strip of the documentation tree: closed
-folder, open folder, document, selected document, 16 px each (black is transparent).
+Icons are 64 pixels square (the page scales them to 32, 48, ...); the page's watermark is the
+header logo 637 (tools/draw_report_pictures.py), blended in faintly; 608 is the strip of the
+documentation tree: closed folder, open folder, document, selected document, 16 px each (black
+is transparent).
 """
 import os
 import sys
@@ -33,15 +34,6 @@ def g_separator(c):
     return [rect(.04, .58, .96, .72, DARK), rect(.04, .61, .96, .69, LBLUE), circle(.5, .5, .3, DARK),
             circle(.5, .5, .25, c), rect(.44, .06, .56, .24, DARK), circle(.5, .06, .06, RED),
             circle(.42, .42, .05, WHITE), circle(.56, .56, .04, WHITE)]
-
-
-def g_watermark(_):
-    # A valve body between two pipes, a drop above: pale, the page blends it in faintly.
-    pale, mid = (150, 180, 215), (110, 150, 200)
-    return [rect(.02, .56, .34, .7, mid), rect(.66, .56, .98, .7, mid),
-            poly([(.3, .46), (.5, .63), (.7, .46), (.7, .8), (.5, .63), (.3, .8)], pale),
-            line(.5, .63, .5, .36, .06, mid), rect(.38, .3, .62, .37, mid),
-            poly([(.5, .02), (.62, .17), (.38, .17)], pale), circle(.5, .2, .1, pale)]
 
 
 # The start page's icons by number: the project commands, the tools, the product families and
@@ -80,8 +72,6 @@ def pictures():
     out = []
     for number, name, what, entry in ICONS:
         out.append((number, name, what + ', 64 px', lambda e=entry: render(symbol(e), ICON)))
-    out.append((637, 'startwatermark', 'start page watermark, 180 px, blended in faintly',
-                lambda: render(g_watermark(None), 180)))
     out.append((608, 'doctree', 'the information tab\'s tree (black is transparent): closed folder, open folder, '
                 'document, selected document, 16 px', lambda: strip(DOC_TREE, 16)))
     return out

@@ -6,6 +6,7 @@
 #include "batch/registerbatch.h"
 #include "dialogs/registerdialogs.h"
 #include "indsel/registerindsel.h"
+#include "reports/registerreports.h"
 #include "platform/secretservice/libsecretstore.h"
 #include "platform/secretstore.h"
 #include "pressure/model/registerpressure.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
     RegisterIndSelLibrary();
     RegisterSelProdLibrary();
     RegisterBatchLibrary();
+    RegisterReportsLibrary();
     int code = 0;
     {
         CQuorraApp app;
