@@ -205,6 +205,18 @@ private:
     void FillAirVentSeparatorSummary(CSelectedInfos* infos, CDS_SSel* record);
     void FillPMaintSummary(CSelectedInfos* infos, CDS_SSelPMaint* record);
     void FillHubSummary();
+    // The pressure-maintenance blocks; each appends its product's comment to the comments and
+    // returns the last row written.
+    int AddDromelRows(CDS_SSelPMaint* record, QString& comments);
+    int AddWaterMakeUpRows(CDS_SSelPMaint* record, QString& comments);
+    int AddDegasserRows(CDS_SSelPMaint* record, QString& comments);
+    int AddRefillRows(CDS_SSelPMaint* record, QString& comments);
+    int AddVesselRows(const CDB_Vessel* vessel, CDS_SSelPMaint* record, QString& comments, bool buffer,
+                      bool withAccessories);
+    // A unit's title, name, PS, power and supply rows and its count; the title only when above 0.
+    int AddUnitRows(const CDB_Product* unit, int titleId, int count, QString& comments);
+    // The rows of the vessels and units that follow a control unit.
+    void AddUnitFollowUp(CDS_SSelPMaint* record, QString& comments);
     int AddProductDetailRows(const CDB_Product* product);
     int AddAccessoryRows(int row, int titleId, CAccessoryList& list, int category, bool blankFirst);
     int AddActuatorRows(const CDB_Actuator* actuator, const CDB_Product* valve);

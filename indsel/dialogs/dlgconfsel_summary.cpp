@@ -9,11 +9,13 @@
 #include "catalogue/controlvalve.h"
 #include "catalogue/cvkinds.h"
 #include "catalogue/dpcontroller.h"
+#include "catalogue/dromel.h"
 #include "catalogue/electroactuator.h"
 #include "catalogue/hub.h"
 #include "catalogue/multistring.h"
 #include "catalogue/product.h"
 #include "catalogue/productset.h"
+#include "catalogue/refill.h"
 #include "catalogue/separator.h"
 #include "catalogue/valves.h"
 #include "catalogue/vessel.h"
@@ -21,6 +23,7 @@
 #include "core/database.h"
 #include "core/numformat.h"
 #include "core/units.h"
+#include "indsel/pmweight.h"
 #include "network/hub/hmhub.h"
 #include "network/hub/hubpicture.h"
 #include "project/dsactuator.h"
@@ -104,6 +107,42 @@ constexpr int kHubDpC = 22641;
 constexpr int kHubMv = 22687;
 constexpr int kHubConnection = 22688;
 constexpr int kStationConnection = 22689;
+constexpr int kQuantity = 21732;
+constexpr int kOrvato = 24213;
+constexpr int kMembraneVessel = 24347;
+constexpr int kPrimaryVessel = 24215;
+constexpr int kSecondaryVessel = 24216;
+constexpr int kIntermediateVessel = 24189;
+constexpr int kLindoroVessel = 24348;
+constexpr int kBufferVessel = 24353;
+constexpr int kNominalVolume = 24200;
+constexpr int kMaxPressure = 24201;
+constexpr int kTempRange = 24202;
+constexpr int kVesselWeight = 24397;
+constexpr int kMaxWeight = 24398;
+constexpr int kVesselAccessories = 24243;
+constexpr int kPrimaryAccessories = 24331;
+constexpr int kLindoroAccessories = 24355;
+constexpr int kIntermediateAccessories = 24188;
+constexpr int kSecondaryAccessories = 24359;
+constexpr int kCommonAccessories = 24354;
+constexpr int kDravano = 24214;
+constexpr int kMeltiro = 24219;
+constexpr int kUnitPS = 24207;
+constexpr int kUnitPower = 24208;
+constexpr int kSupplyVoltage = 24209;
+constexpr int kDravanoAccessories = 24217;
+constexpr int kMeltiroAccessories = 24218;
+constexpr int kBrumo = 24323;
+constexpr int kBrumoAccessories = 24357;
+constexpr int kSkelo = 24324;
+constexpr int kSkeloAccessories = 24358;
+constexpr int kRefill = 24589;
+constexpr int kRefillFunctions = 24591;
+constexpr int kRefillCapacity = 24592;
+constexpr int kRefillHeight = 24590;
+constexpr int kRefillWeight = 24593;
+constexpr int kRefillAccessories = 24594;
 } // namespace confselrows
 
 namespace {
@@ -516,10 +555,267 @@ void CDlgConfSel::FillAirVentSeparatorSummary(CSelectedInfos* infos, CDS_SSel* r
 
 void CDlgConfSel::FillPMaintSummary(CSelectedInfos* infos, CDS_SSelPMaint* record)
 {
-    // The pressure-maintenance blocks are not written yet; the stored information is shown so
-    // that OK stores it back unchanged.
-    (void)record;
+    QString comments;
+    auto vesselOf = [](const IDPTR& ref) { return dynamic_cast<const CDB_Vessel*>(ref.MP); };
+    if (record->IsDirectSelection()) {
+        const CDB_Vessel* vessel = vesselOf(record->GetVesselIDPtr());
+        if (!vessel)
+            vessel = vesselOf(record->GetIntermVesselIDPtr());
+        if (!vessel)
+            vessel = vesselOf(record->GetAdditionalProductIDPtr());
+        if (vessel)
+            AddVesselRows(vessel, record, comments, false, true);
+        else if (dynamic_cast<CDB_Dromel*>(record->GetDromelIDPtr().MP))
+            AddDromelRows(record, comments);
+        else if (dynamic_cast<CDB_DromelBrumoSkelo*>(record->GetDegasserIDPtr().MP))
+            AddDegasserRows(record, comments);
+        else if (dynamic_cast<CDB_DromelBrumoSkelo*>(record->GetWaterMakeUpIDPtr().MP))
+            AddWaterMakeUpRows(record, comments);
+        else if (dynamic_cast<CDB_BrumoRefill*>(record->GetRefillIDPtr().MP))
+            AddRefillRows(record, comments);
+    } else if (record->GetPMType() == CDS_SSelPMaint::eNoPressurisation || record->GetPMType() == CDS_SSelPMaint::eExpansionVessel) {
+        const bool vesselKind = record->GetPMType() == CDS_SSelPMaint::eExpansionVessel;
+        const CDB_Vessel* vessel = vesselOf(record->GetVesselIDPtr());
+        if (vesselKind && !vessel) {
+            // Nothing to describe: the stored information is still shown.
+            ReadSelectedInfos(infos);
+            return;
+        }
+        bool written = false;
+        if (vesselKind) {
+            AddVesselRows(vessel, record, comments, false, true);
+            if (const CDB_Vessel* further = vesselOf(record->GetAdditionalProductIDPtr())) {
+                AddRow(QString());
+                AddVesselRows(further, record, comments, false, true);
+            }
+            written = true;
+        }
+        if (record->GetDegasserNumber() != 0) {
+            if (written)
+                AddRow(QString());
+            AddDegasserRows(record, comments);
+            written = true;
+        }
+        if (record->GetWaterMakeUpNumber() != 0) {
+            if (written)
+                AddRow(QString());
+            AddWaterMakeUpRows(record, comments);
+        }
+        if (record->GetRefillNumber() != 0) {
+            AddRow(QString());
+            AddRefillRows(record, comments);
+        }
+    } else {
+        AddDromelRows(record, comments);
+    }
+    if (infos && infos->GetRemark().isEmpty() && !comments.isEmpty())
+        infos->SetRemark(comments);
     ReadSelectedInfos(infos);
+}
+
+namespace {
+void ConfSelAppendComment(const CDB_Product* product, QString& comments)
+{
+    const QString comment = product->GetComment();
+    if (comment.isEmpty())
+        return;
+    if (!comments.isEmpty())
+        comments += QStringLiteral("\r\n");
+    comments += comment;
+}
+
+QString ConfSelCount(int count) { return QString(FormatDouble(count, 1, 0, true)); }
+} // namespace
+
+int CDlgConfSel::AddVesselRows(const CDB_Vessel* vessel, CDS_SSelPMaint* record, QString& comments, bool buffer,
+                               bool withAccessories)
+{
+    using namespace confselrows;
+    if (!vessel || !GetUnitDB() || !record || !record->GetpInputUser())
+        return m_pList->topLevelItemCount() - 1;
+    ConfSelAppendComment(vessel, comments);
+    const int type = vessel->GetVesselType();
+    int titleId = 0;
+    int count = record->GetVesselNumber();
+    switch (type) {
+    case CDB_Vessel::kExpansion: titleId = kOrvato; break;
+    case CDB_Vessel::kExpansionMembrane: titleId = kMembraneVessel; break;
+    case CDB_Vessel::kPrimary: titleId = kPrimaryVessel; break;
+    case CDB_Vessel::kSecondary:
+        titleId = kSecondaryVessel;
+        count = record->GetSecondaryVesselNumber();
+        break;
+    case CDB_Vessel::kIntermediate:
+        // The record keeps no count of its intermediate vessel: there is one.
+        titleId = kIntermediateVessel;
+        count = 1;
+        break;
+    case CDB_Vessel::kBuffer: titleId = kLindoroVessel; break;
+    default: break;
+    }
+    if (buffer)
+        titleId = kBufferVessel;
+    AddRow(titleId ? ConfSelText(titleId) : QString(), true);
+    AddRow(vessel->GetName());
+    AddLabelRow(kNominalVolume, ConfSelPhys(PHYS_VOLUME, vessel->m_dNominalVolume));
+    AddLabelRow(kMaxPressure, ConfSelPhys(PHYS_PRESSURE, vessel->GetPmax()));
+    AddLabelRow(kTempRange, vessel->GetTempRange(false) + u' ' + GetUnitDB()->GetDefaultUnitName(PHYS_TEMP));
+    AddLabelRow(kVesselWeight, ConfSelPhys(PHYS_MASS, vessel->m_dWeight));
+    const CSelectedInfos* infos = record->GetpSelInfos();
+    const double temperature = infos ? infos->GetWC().GetTemp() : 20.0;
+    AddLabelRow(kMaxWeight, ConfSelPhys(PHYS_MASS, ComputeWeightWhenFilled(m_pProjectDB, vessel->m_dWeight,
+                                                                        vessel->m_dNominalVolume, temperature)));
+    int row = AddRow(ConfSelText(kQuantity) + u' ' + ConfSelCount(qint16(count)));
+    if (!withAccessories || buffer)
+        return row;
+    switch (type) {
+    case CDB_Vessel::kExpansion:
+    case CDB_Vessel::kExpansionMembrane:
+        return AddAccessoryRows(row, kVesselAccessories, record->GetVesselAccessoryList(), -1, true);
+    case CDB_Vessel::kPrimary:
+        return AddAccessoryRows(row, kPrimaryAccessories, record->GetVesselAccessoryList(), -1, true);
+    case CDB_Vessel::kBuffer:
+        return AddAccessoryRows(row, kLindoroAccessories, record->GetVesselAccessoryList(), -1, true);
+    default:
+        // The record keeps no accessory list of its intermediate vessel.
+        (void)kIntermediateAccessories;
+        return row;
+    }
+}
+
+int CDlgConfSel::AddUnitRows(const CDB_Product* unit, int titleId, int count, QString& comments)
+{
+    using namespace confselrows;
+    ConfSelAppendComment(unit, comments);
+    if (titleId)
+        AddRow(ConfSelText(titleId), true);
+    const int nameRow = AddRow(unit->GetName());
+    // Without a title the name heads the block.
+    if (!titleId)
+        m_pList->SetItemBold(nameRow, 0, true);
+    AddLabelRow(kUnitPS, ConfSelPhys(PHYS_PRESSURE, unit->GetPmax()));
+    const auto* dromel = dynamic_cast<const CDB_Dromel*>(unit);
+    AddLabelRow(kUnitPower, ConfSelPhys(PHYS_POWER, dromel ? dromel->m_dPower : 0.0));
+    AddLabelRow(kSupplyVoltage, dromel ? dromel->GetPowerSupplyStr() : QString());
+    return AddRow(ConfSelText(kQuantity) + u' ' + ConfSelCount(qint16(count)));
+}
+
+int CDlgConfSel::AddDromelRows(CDS_SSelPMaint* record, QString& comments)
+{
+    using namespace confselrows;
+    auto* dromel = dynamic_cast<CDB_Dromel*>(record->GetDromelIDPtr().MP);
+    if (!dromel)
+        return m_pList->topLevelItemCount() - 1;
+    const int type = dromel->GetDromelType();
+    const bool pump = type == CDB_Dromel::kPumpT || type == CDB_Dromel::kPumpMQ;
+    const int titleId = type == CDB_Dromel::kCompressor ? kDravano : (pump ? kMeltiro : 0);
+    int row = AddUnitRows(dromel, titleId, record->GetDromelNumber(), comments);
+    if (type == CDB_Dromel::kCompressor || pump)
+        row = AddAccessoryRows(row, pump ? kMeltiroAccessories : kDravanoAccessories, record->GetDromelAccessoryList(), -1, true);
+    if (!record->IsDirectSelection())
+        AddUnitFollowUp(record, comments);
+    return m_pList->topLevelItemCount() - 1;
+}
+
+void CDlgConfSel::AddUnitFollowUp(CDS_SSelPMaint* record, QString& comments)
+{
+    using namespace confselrows;
+    if (record->GetPMType() == CDS_SSelPMaint::ePump)
+        if (auto* buffer = dynamic_cast<CDB_Vessel*>(record->GetSecondaryVesselIDPtr().MP)) {
+            AddRow(QString());
+            AddVesselRows(buffer, record, comments, true, true);
+        }
+    auto* vessel = dynamic_cast<CDB_Vessel*>(record->GetVesselIDPtr().MP);
+    if (!vessel)
+        return;
+    AddRow(QString());
+    auto* second = dynamic_cast<CDB_Vessel*>(record->GetIntermVesselIDPtr().MP);
+    // A distributed accessory belongs to each vessel; the others are common to both, or the
+    // primary's own when it stands alone.
+    CAccessoryList primary, secondary, common;
+    CAccessoryList& all = record->GetVesselAccessoryList();
+    for (CAccessoryList::AccessoryItem item = all.GetFirst(); item.IDPtr.MP; item = all.GetNext()) {
+        if (item.Distributed) {
+            primary.AddEntry(item.Category, item);
+            if (second)
+                secondary.AddEntry(item.Category, item);
+        } else {
+            (second ? common : primary).AddEntry(item.Category, item);
+        }
+    }
+    int row = AddVesselRows(vessel, record, comments, false, false);
+    row = AddAccessoryRows(row, kPrimaryAccessories, primary, -1, true);
+    if (second) {
+        AddRow(QString());
+        row = AddVesselRows(second, record, comments, false, false);
+        row = AddAccessoryRows(row, kSecondaryAccessories, secondary, -1, true);
+        AddAccessoryRows(row, kCommonAccessories, common, -1, true);
+    }
+    if (auto* further = dynamic_cast<CDB_Vessel*>(record->GetAdditionalProductIDPtr().MP)) {
+        AddRow(QString());
+        AddVesselRows(further, record, comments, false, true);
+    }
+    if (record->GetDegasserNumber() != 0) {
+        AddRow(QString());
+        AddDegasserRows(record, comments);
+    }
+    if (record->GetWaterMakeUpNumber() != 0) {
+        AddRow(QString());
+        AddWaterMakeUpRows(record, comments);
+    }
+    if (record->GetRefillNumber() != 0) {
+        AddRow(QString());
+        AddRefillRows(record, comments);
+    }
+}
+
+int CDlgConfSel::AddWaterMakeUpRows(CDS_SSelPMaint* record, QString& comments)
+{
+    using namespace confselrows;
+    std::vector<const CDB_Product*> devices;
+    if (auto* set = dynamic_cast<CDB_Set*>(record->GetWaterMakeUpSetIDPtr().MP)) {
+        for (const IDPTR& ref : {set->GetFirstIDPtr(), set->GetSecondIDPtr()})
+            if (auto* p = dynamic_cast<const CDB_Product*>(ref.MP))
+                devices.push_back(p);
+    } else if (auto* device = dynamic_cast<const CDB_Product*>(record->GetWaterMakeUpIDPtr().MP)) {
+        devices.push_back(device);
+    }
+    int row = m_pList->topLevelItemCount() - 1;
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        if (i > 0)
+            AddRow(QString());
+        row = AddUnitRows(devices[i], kBrumo, record->GetWaterMakeUpNumber(), comments);
+    }
+    if (devices.empty())
+        return row;
+    return AddAccessoryRows(row, kBrumoAccessories, record->GetWaterMakeUpAccessoryList(), -1, true);
+}
+
+int CDlgConfSel::AddDegasserRows(CDS_SSelPMaint* record, QString& comments)
+{
+    using namespace confselrows;
+    auto* degasser = dynamic_cast<const CDB_Product*>(record->GetDegasserIDPtr().MP);
+    if (!degasser)
+        return m_pList->topLevelItemCount() - 1;
+    const int row = AddUnitRows(degasser, kSkelo, record->GetDegasserNumber(), comments);
+    return AddAccessoryRows(row, kSkeloAccessories, record->GetDegasserAccessoryList(), -1, true);
+}
+
+int CDlgConfSel::AddRefillRows(CDS_SSelPMaint* record, QString& comments)
+{
+    using namespace confselrows;
+    auto* refill = dynamic_cast<const CDB_BrumoRefill*>(record->GetRefillIDPtr().MP);
+    if (!refill)
+        return m_pList->topLevelItemCount() - 1;
+    ConfSelAppendComment(refill, comments);
+    AddRow(ConfSelText(kRefill), true);
+    AddRow(refill->GetName());
+    AddLabelRow(kRefillFunctions, refill->GetFunctionsStr());
+    AddLabelRow(kRefillCapacity, refill->GetCapacityStr(true));
+    AddLabelRow(kRefillHeight, ConfSelPhys(PHYS_LENGTH, refill->m_dHeight));
+    AddLabelRow(kRefillWeight, ConfSelPhys(PHYS_MASS, refill->m_dWeight));
+    const int row = AddRow(ConfSelText(kQuantity) + u' ' + ConfSelCount(qint16(record->GetRefillNumber())));
+    return AddAccessoryRows(row, kRefillAccessories, record->GetRefillAccessoryList(), -1, true);
 }
 
 // ---- Hub ----------------------------------------------------------------------------------

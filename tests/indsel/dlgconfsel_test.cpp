@@ -2,6 +2,9 @@
 // the summary rows of the kinds over the shipped catalogue, the hub's storage and the picture.
 #include "indsel_support.h"
 
+#include "catalogue/controlvalve.h"
+#include "catalogue/actuator.h"
+#include "catalogue/dpcontroller.h"
 #include "catalogue/product.h"
 #include "catalogue/values.h"
 #include "core/table.h"
@@ -13,7 +16,10 @@
 #include "project/selectedinfos.h"
 #include "project/ssel.h"
 #include "project/sselctrl.h"
+#include "project/sseldpc.h"
 #include "project/sselpmaint.h"
+#include "project/sselradset.h"
+#include "project/pminputuser.h"
 #include "ui/extcombobox.h"
 #include "ui/extlistctrl.h"
 #include "ui/numedit.h"
@@ -83,6 +89,45 @@ protected:
             if (auto* product = dynamic_cast<CDB_Product*>(p.MP); product && product->GetTypeIDPtr().ID == typeID)
                 return p;
         return _NULL_IDPTR;
+    }
+    // The first catalogue object of the class below the root (depth first) that passes the test.
+    template <class T>
+    static T* FirstOf(const std::function<bool(const T*)>& test = {})
+    {
+        std::function<T*(CTable*)> walk = [&](CTable* table) -> T* {
+            std::vector<IDPTR> children;
+            for (IDPTR p = table->GetFirst(); p.MP; p = table->GetNext())
+                children.push_back(p);
+            for (const IDPTR& p : children) {
+                if (auto* t = dynamic_cast<T*>(p.MP); t && (!test || test(t)))
+                    return t;
+                if (auto* sub = dynamic_cast<CTable*>(p.MP))
+                    if (T* found = walk(sub))
+                        return found;
+            }
+            return nullptr;
+        };
+        return walk(DB().GetpRootTable());
+    }
+    // A by-pair and a plain accessory of the shipped catalogue into the list.
+    static void AddTwoAccessories(CAccessoryList& list, int category = 0)
+    {
+        list.AddEntry(category, {DB().Get(QStringLiteral("ACC_MP_PAIR")), category, true, false});
+        list.AddEntry(category, {DB().Get(QStringLiteral("ACC_INSUL_S")), category, false, false});
+    }
+    // The summary of the record as the shown dialog has it.
+    Rows RowsOf(CData* record)
+    {
+        CDlgConfSel dlg;
+        dlg.SetSelection(record);
+        if (auto* hub = dynamic_cast<CDS_HmHub*>(record))
+            dlg.SetHub(hub);
+        Rows rows;
+        Run(dlg, [&rows](CDlgConfSel& d) {
+            rows = SummaryRows(d);
+            d.GetpButtonCancel()->click();
+        });
+        return rows;
     }
     // A balancing-valve record of a shipped valve.
     CDS_SSelBv* BvRecord()
@@ -441,4 +486,146 @@ TEST_F(ConfSelTest, ConfirmingAHubMovesItToTheSelectedHubsAndKeepsAnUntouchedPri
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy, hub);
     EXPECT_EQ(copy->GetItemCount(), 3);
+}
+
+TEST_F(ConfSelTest, EachKindShowsTheRowsOfItsRecord)
+{
+    struct Case {
+        const char* kind;
+        std::function<CData*()> make;
+        Rows rows;
+    };
+    const Case cases[] = {
+        {"accessory",
+         [this]() -> CData* {
+             auto* r = NewRecord<CDS_Accessory>(QStringLiteral("CDS_Accessory"));
+             r->SetIDPtr(DB().Get(QStringLiteral("ACC_INSUL_S")));
+             return r;
+         },
+         {"*Accessory", "Insulation shell DN 15-20 : Insulation shell, heating and cooling"}},
+        {"actuator with a by-pair accessory",
+         [this]() -> CData* {
+             auto* r = NewRecord<CDS_Actuator>(QStringLiteral("CDS_Actuator"));
+             r->SetIDPtr(DB().Get(QStringLiteral("EML_M24_P")));
+             r->AddAccessoryEntry({DB().Get(QStringLiteral("ACC_CABLE5")), true});
+             r->AddAccessoryEntry({DB().Get(QStringLiteral("ACC_CABLE10")), false});
+             return r;
+         },
+         {"*Actuator", "EML M 24 V 0-10 V", "Max Force : 1000 N", "Actuating time : 6*; 3 s", "IP auto(man.) : IP54", "Power Supply : 24 V AC; 24 V DC", "Input Signal : 0-10 V(2); 4-20 mA", "Output Signal : 0-10 V", "Fail Safe : None", "", "*Actuator accessories", "2x Cable 5 m : Connection cable, 5 m", "Cable 10 m : Connection cable, 10 m"}},
+        {"balancing valve with accessories",
+         [this]() -> CData* {
+             CDS_SSelBv* r = BvRecord();
+             AddTwoAccessories(r->GetAccessoryList());
+             return r;
+         },
+         {"*Balancing valve", "BVF 100", "Body material : Ductile iron", "Connection : Flanges PN 16 (EN 1092)", "Version : Standard", "PN PN 16", "", "*Valve accessories", "2x Measuring points, pair : Two self-sealing measuring points", "Insulation shell DN 15-20 : Insulation shell, heating and cooling"}},
+        {"balancing and control valve",
+         [this]() -> CData* {
+             auto* r = NewRecord<CDS_SSelBCv>(QStringLiteral("CDS_SSelBCv"));
+             auto* valve = FirstOf<CDB_ControlValve>([](const CDB_ControlValve* v) { return v->GetCvTableType() == CDB_ControlValve::eCvTableBCv; });
+             r->SetProductIDPtr(valve ? valve->GetIDPtr() : _NULL_IDPTR);
+             AddTwoAccessories(r->GetActrAccessoryList());
+             r->SetActrIDPtr(DB().Get(QStringLiteral("EML_S24_P")));
+             return r;
+         },
+         {"*Balancing and control valve", "KB 15", "Rangeability : >100", "Leakage : 0.01 % of Kvs", "", "*Actuator", "EML S 24 V 0-10 V", "Close-off Dp : 1.061e+6 Pa", "Actuating time : 48*; 24 s", "IP auto(man.) : IP54", "Power Supply : 24 V AC; 24 V DC", "Input Signal : 0-10 V(2)", "Output Signal : 0-10 V", "Fail Safe : None", "", "*Actuator accessories", "Measuring points, pair : Two self-sealing measuring points", "Measuring points, pair : Two self-sealing measuring points", "Insulation shell DN 15-20 : Insulation shell, heating and cooling"}},
+        {"pressure-independent valve",
+         [this]() -> CData* {
+             auto* r = NewRecord<CDS_SSelPICv>(QStringLiteral("CDS_SSelPICv"));
+             r->SetProductIDPtr(DB().Get(QStringLiteral("PICV_PI_15")));
+             r->GetAccessoryList().AddEntry(1, {DB().Get(QStringLiteral("ADP_CV_M30")), 1, false, false});
+             return r;
+         },
+         {"*Pressure-independent control valve", "PI 15", "Fc : 15000 Pa", "Rangeability : >100", "Leakage : 0.01 % of Kvs", "", "*Adapter", "Adapter M30 x 1.5 : For KV and PI valves"}},
+        {"DpC with its measuring valve",
+         [this]() -> CData* {
+             auto* r = NewRecord<CDS_SSelDpC>(QStringLiteral("CDS_SSelDpC"));
+             auto* dpc = FirstOf<CDB_DpController>();
+             r->SetDpCIDPtr(dpc ? dpc->GetIDPtr() : _NULL_IDPTR);
+             r->SetProductIDPtr(FirstProductOf(QStringLiteral("REGVALV_TAB"), QStringLiteral("RVTYPE_MV")));
+             return r;
+         },
+         {"*Differential-pressure controller", "DF 100", "Body material : Ductile iron", "Connection : Flanges PN 16 (EN 1092)", "Version : Standard", "PN PN 16", "", "*Measuring valve", "MV-DS 15", "Body material : Dezincification-resistant brass", "Connection : Rp 1/2 (ISO 7-1, female)", "Version : Standard", "PN PN 16"}},
+        {"radiator set with a head of minimum setting 0",
+         [this]() -> CData* {
+             // The shipped heads all start at 1: one starts at 0 for this case (put back below).
+             static_cast<CDB_ThermostaticActuator*>(DB().Get(QStringLiteral("THD_REMOTE")).MP)
+                 ->SetKeyValue(QStringLiteral("CDB_ThermostaticActuator::MinSetting=0"));
+             auto* r = NewRecord<CDS_SSelRadSet>(QStringLiteral("CDS_SSelRadSet"));
+             r->SetProductIDPtr(DB().Get(QStringLiteral("TRV_TV_15_STR")));
+             r->SetActuatorIDPtr(DB().Get(QStringLiteral("THD_REMOTE")));
+             return r;
+         },
+         {"*Presettable thermostatic valve", "TV 15", "Body material : Bronze", "Connection : Rp 1/2 (ISO 7-1, female)", "Version : Standard", "PN PN 10", "", "*Actuator", "THD remote sensor", "Capil. length: 2000 m", "Hysteresis: 0.5 °C", "Frost protection: 6 °C", ""}},
+        {"air vent", [this]() -> CData* {
+             auto* r = NewRecord<CDS_SSelAirVentSeparator>(QStringLiteral("CDS_SSelAirVentSeparator"));
+             r->SetProductIDPtr(DB().Get(QStringLiteral("AVA_15")));
+             return r;
+         },
+         {"*Automatic air vent", "AVA 15", "Dpp : 1e+6 Pa", "Body material : Brass", "Connection : R 1/2 (ISO 7-1, male)", "Version : Standard", "PN PN 10", ""}},
+        {"shut-off valve", [this]() -> CData* {
+             auto* r = NewRecord<CDS_SSelSv>(QStringLiteral("CDS_SSelSv"));
+             r->SetProductIDPtr(DB().Get(QStringLiteral("HUBSV_15")));
+             return r;
+         },
+         {"*Ball valve", "Hub ball valve DN 15", "Body material : Dezincification-resistant brass", "Connection : R 3/4 (ISO 7-1, male)", "Version : Standard", "PN PN 10"}},
+        {"DpC and BCV with its shut-off valve",
+         [this]() -> CData* {
+             auto* r = NewRecord<CDS_SSelDpCBCV>(QStringLiteral("CDS_SSelDpCBCV"));
+             auto* valve = FirstOf<CDB_ControlValve>([](const CDB_ControlValve* v) { return v->GetCvTableType() == CDB_ControlValve::eCvTableDpCBCv; });
+             r->SetProductIDPtr(valve ? valve->GetIDPtr() : _NULL_IDPTR);
+             r->SetSVIDPtr(DB().Get(QStringLiteral("HUBSV_15")));
+             r->GetSVAccessoryList().AddEntry(0, {DB().Get(QStringLiteral("ACC_INSUL_S")), 0, false, false});
+             return r;
+         },
+         {"*Combined DpC and bal. & ctrl. valve", "KD 15", "Rangeability : >100", "Leakage : 0.01 % of Kvs", "", "*Ball valve", "Hub ball valve DN 15", "Body material : Dezincification-resistant brass", "Connection : R 3/4 (ISO 7-1, male)", "Version : Standard", "PN PN 10", "", "*Shut-off valve accessories", "Insulation shell DN 15-20 : Insulation shell, heating and cooling"}},
+        {"water make-up set of two",
+         [this]() -> CData* {
+             auto* r = NewRecord<CDS_SSelPMaint>(QStringLiteral("CDS_SSelPMaint"));
+             r->SetPMType(CDS_SSelPMaint::eNoPressurisation);
+             r->SetWaterMakeUpNumber(1);
+             r->SetWaterMakeUpSetIDPtr(DB().Get(QStringLiteral("WTSET_FILL_SOFT12")));
+             r->GetWaterMakeUpAccessoryList().AddEntry(0, {DB().Get(QStringLiteral("ACC_INSUL_S")), 0, false, false});
+             return r;
+         },
+         {"*Dromel - Brumo", "BRUMO FILL", "PS : 1e+6 Pa", "Power : 10 W", "Supply voltage : 230 V single phase", "Quantity: 1", "", "*Dromel - Brumo", "CART SOFT 12", "PS : 1e+6 Pa", "Power : 0 W", "Supply voltage : ", "Quantity: 1", "", "*Dromel - Brumo accessories", "Insulation shell DN 15-20 : Insulation shell, heating and cooling"}},
+    };
+    for (const Case& c : cases) {
+        CData* record = c.make();
+        ASSERT_NE(record, nullptr) << c.kind;
+        EXPECT_EQ(RowsOf(record), c.rows) << c.kind;
+    }
+    static_cast<CDB_ThermostaticActuator*>(DB().Get(QStringLiteral("THD_REMOTE")).MP)
+        ->SetKeyValue(QStringLiteral("CDB_ThermostaticActuator::MinSetting=1"));
+}
+
+namespace {
+// The sizing input of the pressure-maintenance layer, reduced to what a stored record needs.
+class ConfSelPMInput : public IPMInputUser {
+public:
+    void CopyFrom(const IPMInputUser&) override {}
+    void Write(CBinOStream&) const override {}
+    bool Read(CBinIStream&) override { return true; }
+    void SetFluid(const CWaterChar&) override {}
+};
+} // namespace
+
+TEST_F(ConfSelTest, APumpUnitSplitsTheVesselAccessoriesBetweenItsTwoVessels)
+{
+    SetPMInputUserFactory([]() -> std::unique_ptr<IPMInputUser> { return std::make_unique<ConfSelPMInput>(); });
+    auto* r = NewRecord<CDS_SSelPMaint>(QStringLiteral("CDS_SSelPMaint"));
+    SetPMInputUserFactory(nullptr);
+    ASSERT_NE(r, nullptr);
+    ASSERT_NE(r->GetpInputUser(), nullptr);
+    r->SetPMType(CDS_SSelPMaint::ePump);
+    r->SetDromelIDPtr(DB().Get(QStringLiteral("MELTIRO_T_4_1")));
+    r->SetDromelNumber(1);
+    r->SetVesselIDPtr(DB().Get(QStringLiteral("PRIM_P200_6")));
+    r->SetVesselNumber(1);
+    r->SetSecondaryVesselNumber(1);
+    r->SetIntermVesselIDPtr(DB().Get(QStringLiteral("SEC_P200_6")));
+    r->GetVesselAccessoryList().AddEntry(0, {DB().Get(QStringLiteral("ACC_INSUL_S")), 0, false, true});
+    r->GetVesselAccessoryList().AddEntry(0, {DB().Get(QStringLiteral("ACC_INSUL_M")), 0, false, false});
+    // Filled weight: 42 kg + 0.2 m3 of water at 20 degC.
+    EXPECT_EQ(RowsOf(r), (Rows{"*Dromel - Meltiro", "MELTIRO T 4 1", "PS : 1e+6 Pa", "Power : 750 W", "Supply voltage : 230 V single phase", "Quantity: 1", "", "*Primary vessel", "Primary P 200", "Nominal volume : 0.2 m3", "Max. pressure : 600000 Pa", "Temp. range : -10/70 °C", "Weight : 42 kg", "Max. weight : 242 kg", "Quantity: 1", "", "*Primary vessel accessories", "Insulation shell DN 15-20 : Insulation shell, heating and cooling", "", "*Secondary vessel", "Secondary P 200", "Nominal volume : 0.2 m3", "Max. pressure : 600000 Pa", "Temp. range : -10/70 °C", "Weight : 42 kg", "Max. weight : 242 kg", "Quantity: 1", "", "*Secondary vessel accessories", "Insulation shell DN 15-20 : Insulation shell, heating and cooling", "", "*Prim. & sec. vessel accessories", "Insulation shell DN 25-32 : Insulation shell, heating and cooling"}));
 }
