@@ -5,6 +5,7 @@
 #include "catalogue/controlvalve.h"
 #include "catalogue/actuator.h"
 #include "catalogue/dpcontroller.h"
+#include "catalogue/hub.h"
 #include "catalogue/product.h"
 #include "catalogue/values.h"
 #include "core/table.h"
@@ -31,11 +32,11 @@
 namespace {
 
 // The summary rows, a bold row marked by a leading "*".
-using Rows = std::vector<std::string>;
+using ConfSelRows = std::vector<std::string>;
 
-Rows SummaryRows(const CDlgConfSel& dlg)
+ConfSelRows ConfSelSummary(const CDlgConfSel& dlg)
 {
-    Rows rows;
+    ConfSelRows rows;
     CExtListCtrl* list = dlg.GetpList();
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         rows.push_back((list->IsCellBold(i, 0) ? "*" : "") + list->topLevelItem(i)->text(0).toStdString());
@@ -116,15 +117,15 @@ protected:
         list.AddEntry(category, {DB().Get(QStringLiteral("ACC_INSUL_S")), category, false, false});
     }
     // The summary of the record as the shown dialog has it.
-    Rows RowsOf(CData* record)
+    ConfSelRows RowsOf(CData* record)
     {
         CDlgConfSel dlg;
         dlg.SetSelection(record);
         if (auto* hub = dynamic_cast<CDS_HmHub*>(record))
             dlg.SetHub(hub);
-        Rows rows;
+        ConfSelRows rows;
         Run(dlg, [&rows](CDlgConfSel& d) {
-            rows = SummaryRows(d);
+            rows = ConfSelSummary(d);
             d.GetpButtonCancel()->click();
         });
         return rows;
@@ -196,6 +197,23 @@ TEST_F(ConfSelTest, ClearingTheQuantityRewritesOneAndAStoredZeroOpensAsOne)
         d.GetpButtonCancel()->click();
     });
     EXPECT_EQ(record->GetpSelInfos()->GetQuantity(), 0);
+}
+
+TEST_F(ConfSelTest, ReferencesAndTheRemarkTakeNoMoreThanTheirLimits)
+{
+    CDS_SSelBv* record = BvRecord();
+    CDlgConfSel dlg;
+    dlg.SetSSelBv(record);
+    const QString longText(200, u'x');
+    Run(dlg, [&longText](CDlgConfSel& d) {
+        QTest::keyClicks(d.GetpEditRef1(), longText.left(45));
+        EXPECT_EQ(d.GetpEditRef1()->text().size(), CDlgConfSel::kMaxReference);
+        d.GetpEditRemark()->setPlainText(longText);
+        EXPECT_EQ(d.GetpEditRemark()->toPlainText().size(), CDlgConfSel::kMaxRemark);
+        d.GetpButtonOK()->click();
+    });
+    EXPECT_EQ(record->GetpSelInfos()->GetReference(0).size(), CDlgConfSel::kMaxReference);
+    EXPECT_EQ(record->GetpSelInfos()->GetRemark().size(), CDlgConfSel::kMaxRemark);
 }
 
 TEST_F(ConfSelTest, ChoosingAGlossaryEntryReplacesTheRemarkAndEditingItClearsTheChoice)
@@ -302,11 +320,11 @@ TEST_F(ConfSelTest, DeletingWithATypedNameAsksAndDeletesNothingWhileAChosenEntry
 TEST_F(ConfSelTest, SelectingABalancingValveShowsItsRowsAndStoresWhatWasTyped)
 {
     AddGlossary(QStringLiteral("Cellar"), QStringLiteral("Mounted in the cellar"));
-    Rows rows;
+    ConfSelRows rows;
     bool shown = false;
     CScopedConfSelShown hook([&](CDlgConfSel& d) {
         shown = true;
-        rows = SummaryRows(d);
+        rows = ConfSelSummary(d);
         d.GetpEditRef1()->setText(QStringLiteral("A1"));
         d.GetpEditRef2()->setText(QStringLiteral("B2"));
         TypeQuantity(d, QStringLiteral("3"));
@@ -322,7 +340,7 @@ TEST_F(ConfSelTest, SelectingABalancingValveShowsItsRowsAndStoresWhatWasTyped)
     ASSERT_NE(record, nullptr);
     CDB_Product* product = record->GetProduct();
     ASSERT_NE(product, nullptr);
-    EXPECT_EQ(rows, (Rows{"*Balancing valve", "BVT 32", "Body material : Dezincification-resistant brass",
+    EXPECT_EQ(rows, (ConfSelRows{"*Balancing valve", "BVT 32", "Body material : Dezincification-resistant brass",
                           "Connection : Female thread (ISO 7-1)", "Version : Standard", "PN PN 20"}));
     EXPECT_EQ(product->GetName(), QStringLiteral("BVT 32"));
     const CSelectedInfos* infos = record->GetpSelInfos();
@@ -417,14 +435,14 @@ TEST_F(ConfSelTest, AControlValveWithAnActuatorAndNoAccessoriesShowsValveBlankAn
 {
     struct Case {
         int valveUnit; // 0 Kv, 1 Cv
-        Rows rows;
+        ConfSelRows rows;
     };
     // The unit changes the extra row only: the leakage percentage is never converted.
-    const Rows actuator = {"", "*Actuator", "EML S 24 V 3-point", "Close-off Dp : 1.061e+6 Pa",
+    const ConfSelRows actuator = {"", "*Actuator", "EML S 24 V 3-point", "Close-off Dp : 1.061e+6 Pa",
                            "Actuating time : 66*; 33 s", "IP auto(man.) : IP54", "Power Supply : 24 V AC",
                            "Input Signal : 3-point", "Output Signal :    -", "Fail Safe : None"};
     auto valve = [&actuator](const char* extra) {
-        Rows rows = {"*Two-way control valve", "KV2 15", extra, "Rangeability : >100", "Leakage : 0.01 % of Kvs"};
+        ConfSelRows rows = {"*Two-way control valve", "KV2 15", extra, "Rangeability : >100", "Leakage : 0.01 % of Kvs"};
         rows.insert(rows.end(), actuator.begin(), actuator.end());
         return rows;
     };
@@ -440,9 +458,9 @@ TEST_F(ConfSelTest, AControlValveWithAnActuatorAndNoAccessoriesShowsValveBlankAn
         CDlgConfSel dlg;
         dlg.SetSelection(record);
         ASSERT_EQ(dlg.GetKind(), CDlgConfSel::kSSelCv);
-        Rows rows;
+        ConfSelRows rows;
         Run(dlg, [&rows](CDlgConfSel& d) {
-            rows = SummaryRows(d);
+            rows = ConfSelSummary(d);
             d.GetpButtonCancel()->click();
         });
         EXPECT_EQ(rows, c.rows) ;
@@ -493,7 +511,7 @@ TEST_F(ConfSelTest, EachKindShowsTheRowsOfItsRecord)
     struct Case {
         const char* kind;
         std::function<CData*()> make;
-        Rows rows;
+        ConfSelRows rows;
     };
     const Case cases[] = {
         {"accessory",
@@ -627,5 +645,55 @@ TEST_F(ConfSelTest, APumpUnitSplitsTheVesselAccessoriesBetweenItsTwoVessels)
     r->GetVesselAccessoryList().AddEntry(0, {DB().Get(QStringLiteral("ACC_INSUL_S")), 0, false, true});
     r->GetVesselAccessoryList().AddEntry(0, {DB().Get(QStringLiteral("ACC_INSUL_M")), 0, false, false});
     // Filled weight: 42 kg + 0.2 m3 of water at 20 degC.
-    EXPECT_EQ(RowsOf(r), (Rows{"*Dromel - Meltiro", "MELTIRO T 4 1", "PS : 1e+6 Pa", "Power : 750 W", "Supply voltage : 230 V single phase", "Quantity: 1", "", "*Primary vessel", "Primary P 200", "Nominal volume : 0.2 m3", "Max. pressure : 600000 Pa", "Temp. range : -10/70 °C", "Weight : 42 kg", "Max. weight : 242 kg", "Quantity: 1", "", "*Primary vessel accessories", "Insulation shell DN 15-20 : Insulation shell, heating and cooling", "", "*Secondary vessel", "Secondary P 200", "Nominal volume : 0.2 m3", "Max. pressure : 600000 Pa", "Temp. range : -10/70 °C", "Weight : 42 kg", "Max. weight : 242 kg", "Quantity: 1", "", "*Secondary vessel accessories", "Insulation shell DN 15-20 : Insulation shell, heating and cooling", "", "*Prim. & sec. vessel accessories", "Insulation shell DN 25-32 : Insulation shell, heating and cooling"}));
+    EXPECT_EQ(RowsOf(r), (ConfSelRows{"*Dromel - Meltiro", "MELTIRO T 4 1", "PS : 1e+6 Pa", "Power : 750 W", "Supply voltage : 230 V single phase", "Quantity: 1", "", "*Primary vessel", "Primary P 200", "Nominal volume : 0.2 m3", "Max. pressure : 600000 Pa", "Temp. range : -10/70 °C", "Weight : 42 kg", "Max. weight : 242 kg", "Quantity: 1", "", "*Primary vessel accessories", "Insulation shell DN 15-20 : Insulation shell, heating and cooling", "", "*Secondary vessel", "Secondary P 200", "Nominal volume : 0.2 m3", "Max. pressure : 600000 Pa", "Temp. range : -10/70 °C", "Weight : 42 kg", "Max. weight : 242 kg", "Quantity: 1", "", "*Secondary vessel accessories", "Insulation shell DN 15-20 : Insulation shell, heating and cooling", "", "*Prim. & sec. vessel accessories", "Insulation shell DN 25-32 : Insulation shell, heating and cooling"}));
+}
+
+TEST_F(ConfSelTest, AHubWithEverythingFillsItsEightLinesAndTheStoredRemarkStays)
+{
+    // Hub valves of a Dp-controlled hub: the shipped catalogue has none, so two stand here for
+    // the test (taken out again below).
+    auto* dpc = FirstOf<CDB_DpController>();
+    ASSERT_NE(dpc, nullptr);
+    IDPTR dpcValve, mvValve;
+    ASSERT_TRUE(DB().CreateObject(dpcValve, QStringLiteral("CDB_HubValv"), QStringLiteral("CONFSEL_HV_DPC")));
+    ASSERT_TRUE(DB().CreateObject(mvValve, QStringLiteral("CDB_HubValv"), QStringLiteral("CONFSEL_HV_MV")));
+    static_cast<CDB_HubValv*>(dpcValve.MP)->SetValveID(dpc->GetID());
+    static_cast<CDB_HubValv*>(mvValve.MP)->SetValveID(FirstProductOf(QStringLiteral("REGVALV_TAB"), QStringLiteral("RVTYPE_MV")).ID);
+    auto* temporary = dynamic_cast<CTable*>(m_Project.Get(QStringLiteral("TMPHUB_TAB")).MP);
+    IDPTR ref;
+    ASSERT_TRUE(m_Project.CreateObject(ref, QStringLiteral("CDS_HmHub")));
+    temporary->Insert(ref, true);
+    auto* hub = static_cast<CDS_HmHub*>(ref.MP);
+    for (int i = 0; i < 4; ++i) {
+        IDPTR station;
+        ASSERT_TRUE(m_Project.CreateObject(station, QStringLiteral("CDS_HmHubStation")));
+        hub->Insert(station, true);
+    }
+    hub->SetHMName(QStringLiteral("HUB-1"));
+    hub->SetDescription(QStringLiteral("Flat 3"));
+    hub->SetQ(0.5 / 3600.0);
+    hub->SetMainPipesSide(1);
+    hub->SetBalTypeIDPtr(QStringLiteral("DPCTYPE_STD"));
+    hub->SetReturnValveID(QStringLiteral("CONFSEL_HV_DPC"));
+    hub->SetSupplyValveIDPtr(DB().Get(QStringLiteral("CONFSEL_HV_MV")));
+    hub->SetConnectIDPtr(DB().Get(QStringLiteral("HUBCONN_MAIN1")));
+    hub->SetStationConnectIDPtr(DB().Get(QStringLiteral("HUBCONN_EXT34")));
+    hub->GetSelectedInfos()->SetRemark(QStringLiteral("Keep me"));
+    ConfSelRows rows;
+    QString title, remark;
+    CDlgConfSel dlg;
+    dlg.SetHub(hub);
+    Run(dlg, [&](CDlgConfSel& d) {
+        rows = ConfSelSummary(d);
+        title = d.GetpList()->headerItem()->text(0);
+        remark = d.GetpEditRemark()->toPlainText();
+        d.GetpButtonCancel()->click();
+    });
+    DB().DeleteObject(dpcValve, true);
+    DB().DeleteObject(mvValve, true);
+    EXPECT_EQ(title, QStringLiteral("Sorvane Label ID : HUB-1"));
+    EXPECT_EQ(rows, (ConfSelRows{"Flat 3", "4 Stations", "Total flow = 0.5 m3/h", "Main supply on the right",
+                          "Dp controller DF 100 [30000-150000] Pa", "Measuring valve: MV-DS 15",
+                          "Sorvane connection : Rp 1 female", "Station connection : G 3/4 male, 40 mm extension"}));
+    EXPECT_EQ(remark, QStringLiteral("Keep me"));
 }
