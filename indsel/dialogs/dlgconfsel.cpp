@@ -69,6 +69,13 @@ CDlgConfSel::ShownHook& ConfSelShownHook()
 // are one average character, 6 x 13 pixels.
 QRect ConfSelDlu(int x, int y, int w, int h) { return QRect(x * 3 / 2, y * 13 / 8, w * 3 / 2, h * 13 / 8); }
 
+QLabel* ConfSelLabel(QWidget* parent, const QRect& r)
+{
+    auto* l = new QLabel(parent);
+    l->setGeometry(r);
+    return l;
+}
+
 } // namespace
 
 CDlgConfSel::CDlgConfSel(QWidget* parent) : QDialog(parent)
@@ -92,46 +99,8 @@ void CDlgConfSel::BuildControls()
     m_pPictureFrame->setAlignment(Qt::AlignCenter);
     m_pPictureFrame->setFrameShape(QFrame::Box);
 
-    m_pGroupInfo = new CXGroupBox(this, IDC_GROUPINFO);
-    m_pGroupInfo->setGeometry(ConfSelDlu(7, 168, 190, 78));
-    auto label = [](QWidget* parent, const QRect& r) {
-        auto* l = new QLabel(parent);
-        l->setGeometry(r);
-        return l;
-    };
-    m_pStaticRef1 = label(m_pGroupInfo, ConfSelDlu(6, 14, 70, 10));
-    m_pEditRef1 = new QLineEdit(m_pGroupInfo);
-    m_pEditRef1->setGeometry(ConfSelDlu(78, 12, 104, 12));
-    m_pStaticRef2 = label(m_pGroupInfo, ConfSelDlu(6, 30, 70, 10));
-    m_pEditRef2 = new QLineEdit(m_pGroupInfo);
-    m_pEditRef2->setGeometry(ConfSelDlu(78, 28, 104, 12));
-    m_pStaticQuantity = label(m_pGroupInfo, ConfSelDlu(6, 46, 70, 10));
-    m_pEditQuantity = new QLineEdit(m_pGroupInfo);
-    m_pEditQuantity->setGeometry(ConfSelDlu(78, 44, 40, 12));
-    m_pStaticPrice = label(m_pGroupInfo, ConfSelDlu(6, 62, 70, 10));
-    m_pEditPrice = new CNumEdit(m_pGroupInfo);
-    m_pEditPrice->setGeometry(ConfSelDlu(78, 60, 60, 12));
-    m_pStaticCurrency = label(m_pGroupInfo, ConfSelDlu(142, 62, 40, 10));
-    m_pStaticCurrency->setText(QStringLiteral("EUR"));
-    for (QWidget* w : {static_cast<QWidget*>(m_pStaticPrice), static_cast<QWidget*>(m_pEditPrice),
-                       static_cast<QWidget*>(m_pStaticCurrency)})
-        w->hide();
-
-    m_pGroupRemark = new CXGroupBox(this, IDC_GROUPREMARK);
-    m_pGroupRemark->setGeometry(ConfSelDlu(203, 168, 196, 78));
-    m_pEditRemark = new QPlainTextEdit(m_pGroupRemark);
-    m_pEditRemark->setGeometry(ConfSelDlu(6, 12, 184, 34));
-    m_pEditRemark->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pStaticGlossary = label(m_pGroupRemark, ConfSelDlu(6, 50, 150, 10));
-    m_pComboGlossary = new CExtComboBox(m_pGroupRemark);
-    m_pComboGlossary->setGeometry(ConfSelDlu(6, 60, 140, 12));
-    m_pComboGlossary->setEditable(true);
-    m_pComboGlossary->setInsertPolicy(QComboBox::NoInsert);
-    m_pButtonAdd = new QToolButton(m_pGroupRemark);
-    m_pButtonAdd->setGeometry(ConfSelDlu(152, 59, 16, 14));
-    m_pButtonDelete = new QToolButton(m_pGroupRemark);
-    m_pButtonDelete->setGeometry(ConfSelDlu(172, 59, 16, 14));
-
+    BuildInfoGroup();
+    BuildRemarkGroup();
     m_pButtonOK = new QPushButton(this);
     m_pButtonOK->setGeometry(ConfSelDlu(295, 252, 50, 14));
     m_pButtonOK->setDefault(true);
@@ -147,6 +116,11 @@ void CDlgConfSel::BuildControls()
     for (auto [control, id] : ids)
         SetDlgCtrlID(control, id);
 
+    ConnectControls();
+}
+
+void CDlgConfSel::ConnectControls()
+{
     connect(m_pComboGlossary, qOverload<int>(&QComboBox::activated), this, [this] { OnCbnSelChangeGlossary(); });
     connect(m_pComboGlossary->lineEdit(), &QLineEdit::textEdited, this, [this] { OnCbnEditChangeGlossary(); });
     connect(m_pEditRemark, &QPlainTextEdit::textChanged, this, [this] { OnEnChangeRemark(); });
@@ -159,6 +133,47 @@ void CDlgConfSel::BuildControls()
     connect(m_pButtonDelete, &QToolButton::clicked, this, [this] { OnBnClickedDeleteGlossary(); });
     connect(m_pButtonOK, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(m_pButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void CDlgConfSel::BuildInfoGroup()
+{
+    m_pGroupInfo = new CXGroupBox(this, IDC_GROUPINFO);
+    m_pGroupInfo->setGeometry(ConfSelDlu(7, 168, 190, 78));
+    m_pStaticRef1 = ConfSelLabel(m_pGroupInfo, ConfSelDlu(6, 14, 76, 10));
+    m_pEditRef1 = new QLineEdit(m_pGroupInfo);
+    m_pEditRef1->setGeometry(ConfSelDlu(84, 12, 100, 12));
+    m_pStaticRef2 = ConfSelLabel(m_pGroupInfo, ConfSelDlu(6, 30, 76, 10));
+    m_pEditRef2 = new QLineEdit(m_pGroupInfo);
+    m_pEditRef2->setGeometry(ConfSelDlu(84, 28, 100, 12));
+    m_pStaticQuantity = ConfSelLabel(m_pGroupInfo, ConfSelDlu(6, 46, 76, 10));
+    m_pEditQuantity = new QLineEdit(m_pGroupInfo);
+    m_pEditQuantity->setGeometry(ConfSelDlu(84, 44, 40, 12));
+    m_pStaticPrice = ConfSelLabel(m_pGroupInfo, ConfSelDlu(6, 62, 76, 10));
+    m_pEditPrice = new CNumEdit(m_pGroupInfo);
+    m_pEditPrice->setGeometry(ConfSelDlu(84, 60, 56, 12));
+    m_pStaticCurrency = ConfSelLabel(m_pGroupInfo, ConfSelDlu(144, 62, 40, 10));
+    m_pStaticCurrency->setText(QStringLiteral("EUR"));
+    for (QWidget* w : {static_cast<QWidget*>(m_pStaticPrice), static_cast<QWidget*>(m_pEditPrice),
+                       static_cast<QWidget*>(m_pStaticCurrency)})
+        w->hide();
+}
+
+void CDlgConfSel::BuildRemarkGroup()
+{
+    m_pGroupRemark = new CXGroupBox(this, IDC_GROUPREMARK);
+    m_pGroupRemark->setGeometry(ConfSelDlu(203, 168, 196, 78));
+    m_pEditRemark = new QPlainTextEdit(m_pGroupRemark);
+    m_pEditRemark->setGeometry(ConfSelDlu(6, 12, 184, 34));
+    m_pEditRemark->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pStaticGlossary = ConfSelLabel(m_pGroupRemark, ConfSelDlu(6, 50, 150, 10));
+    m_pComboGlossary = new CExtComboBox(m_pGroupRemark);
+    m_pComboGlossary->setGeometry(ConfSelDlu(6, 60, 140, 12));
+    m_pComboGlossary->setEditable(true);
+    m_pComboGlossary->setInsertPolicy(QComboBox::NoInsert);
+    m_pButtonAdd = new QToolButton(m_pGroupRemark);
+    m_pButtonAdd->setGeometry(ConfSelDlu(152, 59, 16, 14));
+    m_pButtonDelete = new QToolButton(m_pGroupRemark);
+    m_pButtonDelete->setGeometry(ConfSelDlu(172, 59, 16, 14));
 }
 
 // ---- Attaching ----------------------------------------------------------------------------

@@ -181,6 +181,9 @@ protected:
 
 private:
     void BuildControls();
+    void BuildInfoGroup();
+    void BuildRemarkGroup();
+    void ConnectControls();
     void AttachDatabases();
     // The project's currency text, else "EUR".
     QString CurrencyText() const;
@@ -205,6 +208,11 @@ private:
     void FillAirVentSeparatorSummary(CSelectedInfos* infos, CDS_SSel* record);
     void FillPMaintSummary(CSelectedInfos* infos, CDS_SSelPMaint* record);
     void FillHubSummary();
+    // The comments of the hub's valve products, each once, into m_strHubComments.
+    void CollectHubComments();
+    // The valve block of a control-valve summary, with its accessories; the last row.
+    int AddCtrlValveRows(const CDB_ControlValve* valve, CDS_SSelCtrl* record);
+    int AddCtrlActuatorAccessoryRows(int row, CAccessoryList& list);
     // The pressure-maintenance blocks; each appends its product's comment to the comments and
     // returns the last row written.
     int AddDromelRows(CDS_SSelPMaint* record, QString& comments);

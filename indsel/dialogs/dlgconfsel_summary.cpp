@@ -428,55 +428,14 @@ void CDlgConfSel::FillCtrlValveSummary(CSelectedInfos* infos, CDS_SSelCtrl* reco
             AddRow(set->GetNameCopy());
             row = AddRow(QString());
         }
-    if (valve) {
-        int accessoryTitle = kCvAccessories;
-        if (m_iKind == kSSelCv) {
-            AddRow(valve->GetType(), true);
-            AddRow(valve->GetName());
-            AddLabelRow(ConfSelKvUnit() ? kKvs : kCv, ConfSelPhys(PHYS_VALVCOEFF, valve->GetKvs(), false));
-        } else if (m_iKind == kSSelPICv) {
-            AddRow(valve->GetType(), true);
-            AddRow(valve->GetName());
-            if (auto* picv = dynamic_cast<CDB_PIControlValve*>(valve); picv && picv->GetFc() != -1.0)
-                AddLabelRow(kFc, ConfSelPhys(PHYS_DIFFPRESS, picv->GetFc()));
-            accessoryTitle = kPICvAccessories;
-        } else if (m_iKind == kSSelBCv) {
-            AddRow(ConfSelText(kBCvTitle), true);
-            AddRow(valve->GetName());
-            accessoryTitle = kBCvAccessories;
-        } else {
-            AddRow(ConfSelText(kDpCBCvTitle), true);
-            AddRow(valve->GetName());
-            accessoryTitle = kDpCBCvAccessories;
-        }
-        AddLabelRow(kRangeability, valve->GetRangeabilityStr());
-        // The leakage is a ratio shown in percent in the valve-coefficient number format, never
-        // converted to the user's unit.
-        const UnitDesc& kv = GetUnitDB()->GetDefaultUnit(PHYS_VALVCOEFF);
-        const QString leakage(FormatDouble(valve->GetLeakageRate() * 100.0, kv.GetSignificantDigits(), kv.GetMinDecimals(), true));
-        row = AddLabelRow(kLeakage, leakage + u' ' + ConfSelText(kPercentOfKvs));
-        row = AddAccessoryRows(row, accessoryTitle, record->GetAccessoryList(), 0, true);
-    }
+    if (valve)
+        row = AddCtrlValveRows(valve, record);
     row = AddAccessoryRows(row, kAdapter, record->GetAccessoryList(), 1, row != 0);
     if (actuator) {
         if (row > 0)
             AddRow(QString());
         row = AddActuatorRows(actuator, valve);
-        CAccessoryList& actuatorAccessories = record->GetActrAccessoryList();
-        if (actuatorAccessories.GetCount() > 0) {
-            AddRow(QString());
-            row = AddRow(ConfSelText(kActuatorAccessories), true);
-            for (CAccessoryList::AccessoryItem item = actuatorAccessories.GetFirst(); item.IDPtr.MP;
-                 item = actuatorAccessories.GetNext()) {
-                auto* accessory = dynamic_cast<CDB_Accessory*>(item.IDPtr.MP);
-                if (!accessory)
-                    break;
-                const QString text = accessory->GetName() + QStringLiteral(" : ") + accessory->GetDescription();
-                row = AddRow(text);
-                if (item.ByPair)
-                    row = AddRow(text);
-            }
-        }
+        row = AddCtrlActuatorAccessoryRows(row, record->GetActrAccessoryList());
     }
     row = AddAccessoryRows(row, kSetAccessories, record->GetAccessoryList(), 2, true);
     if (m_iKind == kSSelDpCBCV)
@@ -488,6 +447,57 @@ void CDlgConfSel::FillCtrlValveSummary(CSelectedInfos* infos, CDS_SSelCtrl* reco
             AddAccessoryRows(row, kSvAccessories, m_pSSelDpCBCV->GetSVAccessoryList(), -1, true);
         }
     FitColumn();
+}
+
+int CDlgConfSel::AddCtrlValveRows(const CDB_ControlValve* valve, CDS_SSelCtrl* record)
+{
+    using namespace confselrows;
+    int accessoryTitle = kCvAccessories;
+    if (m_iKind == kSSelCv) {
+        AddRow(valve->GetType(), true);
+        AddRow(valve->GetName());
+        AddLabelRow(ConfSelKvUnit() ? kKvs : kCv, ConfSelPhys(PHYS_VALVCOEFF, valve->GetKvs(), false));
+    } else if (m_iKind == kSSelPICv) {
+        AddRow(valve->GetType(), true);
+        AddRow(valve->GetName());
+        if (auto* picv = dynamic_cast<const CDB_PIControlValve*>(valve); picv && picv->GetFc() != -1.0)
+            AddLabelRow(kFc, ConfSelPhys(PHYS_DIFFPRESS, picv->GetFc()));
+        accessoryTitle = kPICvAccessories;
+    } else if (m_iKind == kSSelBCv) {
+        AddRow(ConfSelText(kBCvTitle), true);
+        AddRow(valve->GetName());
+        accessoryTitle = kBCvAccessories;
+    } else {
+        AddRow(ConfSelText(kDpCBCvTitle), true);
+        AddRow(valve->GetName());
+        accessoryTitle = kDpCBCvAccessories;
+    }
+    AddLabelRow(kRangeability, valve->GetRangeabilityStr());
+    // The leakage is a ratio shown in percent in the valve-coefficient number format, never
+    // converted to the user's unit.
+    const UnitDesc& kv = GetUnitDB()->GetDefaultUnit(PHYS_VALVCOEFF);
+    const QString leakage(FormatDouble(valve->GetLeakageRate() * 100.0, kv.GetSignificantDigits(), kv.GetMinDecimals(), true));
+    const int row = AddLabelRow(kLeakage, leakage + u' ' + ConfSelText(kPercentOfKvs));
+    return AddAccessoryRows(row, accessoryTitle, record->GetAccessoryList(), 0, true);
+}
+
+int CDlgConfSel::AddCtrlActuatorAccessoryRows(int row, CAccessoryList& list)
+{
+    if (list.GetCount() == 0)
+        return row;
+    AddRow(QString());
+    row = AddRow(ConfSelText(confselrows::kActuatorAccessories), true);
+    // A pair is written as two rows here, not with the "2x " of the other accessory blocks.
+    for (CAccessoryList::AccessoryItem item = list.GetFirst(); item.IDPtr.MP; item = list.GetNext()) {
+        auto* accessory = dynamic_cast<CDB_Accessory*>(item.IDPtr.MP);
+        if (!accessory)
+            break;
+        const QString text = accessory->GetName() + QStringLiteral(" : ") + accessory->GetDescription();
+        row = AddRow(text);
+        if (item.ByPair)
+            row = AddRow(text);
+    }
+    return row;
 }
 
 void CDlgConfSel::FillRadSetSummary(CSelectedInfos* infos, CDS_SSelRadSet* record)
@@ -865,6 +875,16 @@ void CDlgConfSel::FillHubSummary()
         // Two decimals, so that an untouched price reads as it is stored.
         m_pEditPrice->setText(QString(FormatDouble(infos->GetPrice(), 2, 2, false)));
     }
+    CollectHubComments();
+    // The comments only fill an empty remark: a stored one is the user's.
+    if (m_pEditRemark->toPlainText().isEmpty())
+        m_pEditRemark->setPlainText(m_strHubComments);
+    FitColumn();
+}
+
+
+void CDlgConfSel::CollectHubComments()
+{
     m_strHubComments.clear();
     auto append = [this](CData* valve) {
         if (auto* product = dynamic_cast<CDB_Product*>(valve))
@@ -881,10 +901,6 @@ void CDlgConfSel::FillHubSummary()
             if (auto* v = dynamic_cast<CDB_HubStaValv*>(station->GetReturnValveIDPtr().MP))
                 append(v->GetValveIDPtr().MP);
         }
-    // The comments only fill an empty remark: a stored one is the user's.
-    if (m_pEditRemark->toPlainText().isEmpty())
-        m_pEditRemark->setPlainText(m_strHubComments);
-    FitColumn();
 }
 
 // ---- Picture ------------------------------------------------------------------------------
