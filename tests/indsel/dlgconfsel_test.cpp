@@ -43,6 +43,13 @@ ConfSelRows ConfSelSummary(const CDlgConfSel& dlg)
     return rows;
 }
 
+// Runs its function when it goes: what a test changed in the shared catalogue is put back even
+// when an assertion ends the test early.
+struct ConfSelAtExit {
+    std::function<void()> f;
+    ~ConfSelAtExit() { f(); }
+};
+
 } // namespace
 
 class ConfSelTest : public IndSelBvTest {
@@ -508,6 +515,9 @@ TEST_F(ConfSelTest, ConfirmingAHubMovesItToTheSelectedHubsAndKeepsAnUntouchedPri
 
 TEST_F(ConfSelTest, EachKindShowsTheRowsOfItsRecord)
 {
+    auto Head = [] { return static_cast<CDB_ThermostaticActuator*>(DB().Get(QStringLiteral("THD_REMOTE")).MP); };
+    ASSERT_NE(Head(), nullptr);
+    ConfSelAtExit restore{[&Head] { Head()->SetKeyValue(QStringLiteral("CDB_ThermostaticActuator::MinSetting=1")); }};
     struct Case {
         const char* kind;
         std::function<CData*()> make;
@@ -565,10 +575,9 @@ TEST_F(ConfSelTest, EachKindShowsTheRowsOfItsRecord)
          },
          {"*Differential-pressure controller", "DF 100", "Body material : Ductile iron", "Connection : Flanges PN 16 (EN 1092)", "Version : Standard", "PN PN 16", "", "*Measuring valve", "MV-DS 15", "Body material : Dezincification-resistant brass", "Connection : Rp 1/2 (ISO 7-1, female)", "Version : Standard", "PN PN 16"}},
         {"radiator set with a head of minimum setting 0",
-         [this]() -> CData* {
+         [this, &Head]() -> CData* {
              // The shipped heads all start at 1: one starts at 0 for this case (put back below).
-             static_cast<CDB_ThermostaticActuator*>(DB().Get(QStringLiteral("THD_REMOTE")).MP)
-                 ->SetKeyValue(QStringLiteral("CDB_ThermostaticActuator::MinSetting=0"));
+             Head()->SetKeyValue(QStringLiteral("CDB_ThermostaticActuator::MinSetting=0"));
              auto* r = NewRecord<CDS_SSelRadSet>(QStringLiteral("CDS_SSelRadSet"));
              r->SetProductIDPtr(DB().Get(QStringLiteral("TRV_TV_15_STR")));
              r->SetActuatorIDPtr(DB().Get(QStringLiteral("THD_REMOTE")));
@@ -613,8 +622,6 @@ TEST_F(ConfSelTest, EachKindShowsTheRowsOfItsRecord)
         ASSERT_NE(record, nullptr) << c.kind;
         EXPECT_EQ(RowsOf(record), c.rows) << c.kind;
     }
-    static_cast<CDB_ThermostaticActuator*>(DB().Get(QStringLiteral("THD_REMOTE")).MP)
-        ->SetKeyValue(QStringLiteral("CDB_ThermostaticActuator::MinSetting=1"));
 }
 
 namespace {
@@ -630,6 +637,7 @@ public:
 
 TEST_F(ConfSelTest, APumpUnitSplitsTheVesselAccessoriesBetweenItsTwoVessels)
 {
+    // Installed only while the record is made: it keeps its own input.
     SetPMInputUserFactory([]() -> std::unique_ptr<IPMInputUser> { return std::make_unique<ConfSelPMInput>(); });
     auto* r = NewRecord<CDS_SSelPMaint>(QStringLiteral("CDS_SSelPMaint"));
     SetPMInputUserFactory(nullptr);
@@ -658,6 +666,10 @@ TEST_F(ConfSelTest, AHubWithEverythingFillsItsEightLinesAndTheStoredRemarkStays)
     ASSERT_TRUE(DB().CreateObject(dpcValve, QStringLiteral("CDB_HubValv"), QStringLiteral("CONFSEL_HV_DPC")));
     ASSERT_TRUE(DB().CreateObject(mvValve, QStringLiteral("CDB_HubValv"), QStringLiteral("CONFSEL_HV_MV")));
     static_cast<CDB_HubValv*>(dpcValve.MP)->SetValveID(dpc->GetID());
+    ConfSelAtExit remove{[&dpcValve, &mvValve] {
+        DB().DeleteObject(dpcValve, true);
+        DB().DeleteObject(mvValve, true);
+    }};
     static_cast<CDB_HubValv*>(mvValve.MP)->SetValveID(FirstProductOf(QStringLiteral("REGVALV_TAB"), QStringLiteral("RVTYPE_MV")).ID);
     auto* temporary = dynamic_cast<CTable*>(m_Project.Get(QStringLiteral("TMPHUB_TAB")).MP);
     IDPTR ref;
@@ -689,8 +701,6 @@ TEST_F(ConfSelTest, AHubWithEverythingFillsItsEightLinesAndTheStoredRemarkStays)
         remark = d.GetpEditRemark()->toPlainText();
         d.GetpButtonCancel()->click();
     });
-    DB().DeleteObject(dpcValve, true);
-    DB().DeleteObject(mvValve, true);
     EXPECT_EQ(title, QStringLiteral("Sorvane Label ID : HUB-1"));
     EXPECT_EQ(rows, (ConfSelRows{"Flat 3", "4 Stations", "Total flow = 0.5 m3/h", "Main supply on the right",
                           "Dp controller DF 100 [30000-150000] Pa", "Measuring valve: MV-DS 15",
