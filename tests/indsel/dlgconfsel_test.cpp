@@ -7,6 +7,7 @@
 #include "catalogue/dpcontroller.h"
 #include "catalogue/hub.h"
 #include "catalogue/product.h"
+#include "catalogue/valves.h"
 #include "catalogue/values.h"
 #include "core/table.h"
 #include "core/xmltab.h"
@@ -355,6 +356,31 @@ TEST_F(ConfSelTest, SelectingABalancingValveShowsItsRowsAndStoresWhatWasTyped)
     EXPECT_EQ(infos->GetReference(1), QStringLiteral("B2"));
     EXPECT_EQ(infos->GetQuantity(), 3);
     EXPECT_EQ(infos->GetRemark(), QStringLiteral("Mounted in the cellar"));
+    // Back in the selection dialog, on its first edit.
+    EXPECT_EQ(m_Frame->focusWidget(), m_pDlg->GetpEditFlow());
+}
+
+TEST_F(ConfSelTest, TheProductCommentFillsOnlyAnEmptyRemark)
+{
+    // No shipped valve has a comment: one gets one for the test.
+    auto* valve = dynamic_cast<CDB_Product*>(FirstProductOf(QStringLiteral("REGVALV_TAB"), QStringLiteral("RVTYPE_BV")).MP);
+    ASSERT_NE(valve, nullptr);
+    const QString previous = valve->GetRawComment();
+    ConfSelAtExit restore{[valve, previous] { valve->SetComment(previous); }};
+    valve->SetComment(QStringLiteral("Mount with the flow arrow"));
+    for (const QString& stored : {QString(), QStringLiteral("Mine")}) {
+        auto* record = NewRecord<CDS_SSelBv>(QStringLiteral("CDS_SSelBv"));
+        record->SetProductIDPtr(valve->GetIDPtr());
+        record->GetpSelInfos()->SetRemark(stored);
+        CDlgConfSel dlg;
+        dlg.SetSSelBv(record);
+        QString shown;
+        Run(dlg, [&shown](CDlgConfSel& d) {
+            shown = d.GetpEditRemark()->toPlainText();
+            d.GetpButtonCancel()->click();
+        });
+        EXPECT_EQ(shown, stored.isEmpty() ? QStringLiteral("Mount with the flow arrow") : stored);
+    }
 }
 
 TEST_F(ConfSelTest, ARecordOfNoListedClassShowsNothingAndOkOnlyMarksTheProject)
