@@ -605,7 +605,8 @@ void CDlgConfSel::StoreHub()
     if (infos)
         infos->ResetLinkedHubIDPtr();
     picture.FindHub(m_pHub->GetID());
-    picture.MoveToSelected();
-    // The hub selection goes on with a fresh temporary hub like the stored one.
-    picture.CopyHubToTable(QStringLiteral("TMPHUB_TAB"));
+    // The hub selection goes on with a fresh temporary hub like the stored one; a hub that was
+    // not the temporary one leaves the temporary table as it is.
+    if (picture.MoveToSelected())
+        picture.CopyHubToTable(QStringLiteral("TMPHUB_TAB"));
 }

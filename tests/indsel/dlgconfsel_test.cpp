@@ -733,3 +733,19 @@ TEST_F(ConfSelTest, AHubWithEverythingFillsItsEightLinesAndTheStoredRemarkStays)
                           "Sorvane connection : Rp 1 female", "Station connection : G 3/4 male, 40 mm extension"}));
     EXPECT_EQ(remark, QStringLiteral("Keep me"));
 }
+
+TEST_F(ConfSelTest, ConfirmingAnAlreadySelectedHubAddsNoTemporaryHub)
+{
+    auto* temporary = dynamic_cast<CTable*>(m_Project.Get(QStringLiteral("TMPHUB_TAB")).MP);
+    auto* selected = dynamic_cast<CTable*>(m_Project.Get(QStringLiteral("SELHUB_TAB")).MP);
+    ASSERT_TRUE(temporary && selected);
+    IDPTR ref;
+    ASSERT_TRUE(m_Project.CreateObject(ref, QStringLiteral("CDS_HmHub")));
+    selected->Insert(ref, true);
+    const int before = temporary->GetItemCount();
+    CDlgConfSel dlg;
+    dlg.SetHub(static_cast<CDS_HmHub*>(ref.MP));
+    EXPECT_EQ(Run(dlg, [](CDlgConfSel& d) { d.GetpButtonOK()->click(); }), IDOK);
+    EXPECT_EQ(ref.MP->GetOwnerTable(), selected);
+    EXPECT_EQ(temporary->GetItemCount(), before);
+}
