@@ -5,7 +5,8 @@
 
 double ComputeWeightWhenFilled(const CDataBase* project, double weight, double volume, double temperature)
 {
-    auto* record = project ? dynamic_cast<CDS_WaterCharacteristic*>(project->Get(QStringLiteral("PARAM_WC")).MP) : nullptr;
+    auto* record
+        = project ? dynamic_cast<CDS_WaterCharacteristic*>(project->Get(QStringLiteral("PARAM_WC")).MP) : nullptr;
     if (!record || !record->GetpWC())
         return weight;
     // A copy: the project's fluid keeps its own temperature.

@@ -472,7 +472,8 @@ void CDlgConfSel::OnBnClickedDeleteGlossary()
         return;
     const int index = m_pComboGlossary->currentIndex();
     // A typed name that no entry was chosen for deletes nothing.
-    auto* entry = index >= 0 && !m_bGlossaryNameTyped ? static_cast<CData*>(GetItemData(m_pComboGlossary, index)) : nullptr;
+    auto* entry
+        = index >= 0 && !m_bGlossaryNameTyped ? static_cast<CData*>(GetItemData(m_pComboGlossary, index)) : nullptr;
     CDataBase* db = GlossaryTable();
     if (entry && db) {
         if (CTable* table = ConfSelGlossary(db))

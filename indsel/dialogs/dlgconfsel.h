@@ -288,7 +288,10 @@ private:
 // Installs the hook that drives every shown confirmation while it lives.
 class CScopedConfSelShown {
 public:
-    explicit CScopedConfSelShown(CDlgConfSel::ShownHook hook) : m_Previous(CDlgConfSel::SetShownHook(std::move(hook))) {}
+    explicit CScopedConfSelShown(CDlgConfSel::ShownHook hook)
+        : m_Previous(CDlgConfSel::SetShownHook(std::move(hook)))
+    {
+    }
     ~CScopedConfSelShown() { CDlgConfSel::SetShownHook(std::move(m_Previous)); }
     CScopedConfSelShown(const CScopedConfSelShown&) = delete;
     CScopedConfSelShown& operator=(const CScopedConfSelShown&) = delete;

@@ -160,7 +160,10 @@ QString ConfSelArg(int id, const QString& arg)
 bool ConfSelKvUnit() { return GetUnitDB() && GetUnitDB()->GetDefaultUnitIndex(PHYS_VALVCOEFF) == 0; }
 
 // Copies of the shared result string of the formatters.
-QString ConfSelPhys(int quantity, double value, bool withUnit = true) { return QString(FormatPhysValue(quantity, value, withUnit)); }
+QString ConfSelPhys(int quantity, double value, bool withUnit = true)
+{
+    return QString(FormatPhysValue(quantity, value, withUnit));
+}
 
 } // namespace
 
@@ -279,7 +282,8 @@ int CDlgConfSel::AddActuatorRows(const CDB_Actuator* actuator, const CDB_Product
     int row = AddRow(actuator->GetName());
     auto* electric = dynamic_cast<const CDB_ElectroActuator*>(actuator);
     if (auto* cv = dynamic_cast<const CDB_ControlValve*>(valve)) {
-        if (auto* closeOff = dynamic_cast<CDB_CloseOffChar*>(cv->GetCloseOffCharIDPtr().MP); closeOff && closeOff->GetSecondInt() == 0) {
+        if (auto* closeOff = dynamic_cast<CDB_CloseOffChar*>(cv->GetCloseOffCharIDPtr().MP);
+            closeOff && closeOff->GetSecondInt() == 0) {
             const double dp = closeOff->GetCloseOffDp(actuator->GetMaxForceTorque(0));
             if (dp > 0)
                 row = AddLabelRow(kCloseOffDp, ConfSelPhys(PHYS_DIFFPRESS, dp));
@@ -288,7 +292,8 @@ int CDlgConfSel::AddActuatorRows(const CDB_Actuator* actuator, const CDB_Product
             row = AddLabelRow(kActuatingTime, electric->GetActuatingTimesStr(cv->GetStroke(), true));
     } else if (!valve) {
         if (actuator->GetMaxForceTorque(0) > 0)
-            row = AddLabelRow(actuator->GetOpeningType() == 0 ? kMaxForce : kMaxTorque, actuator->GetMaxForceTorqueStr(0, true));
+            row = AddLabelRow(
+                actuator->GetOpeningType() == 0 ? kMaxForce : kMaxTorque, actuator->GetMaxForceTorqueStr(0, true));
         if (electric)
             row = AddLabelRow(kActuatingTime, electric->GetActuatingTimesStr(-1.0, true));
     }
@@ -300,9 +305,12 @@ int CDlgConfSel::AddActuatorRows(const CDB_Actuator* actuator, const CDB_Product
         AddLabelRow(kPowerSupply, electric->GetPowerSupplyStr());
         AddLabelRow(kInputSignal, electric->GetSignalsStr(true));
         const QString outputs = electric->GetOutputSignalCount() > 0 ? electric->GetSignalsStr(false) : QString();
-        row = outputs.isEmpty() || outputs == QLatin1String("-") ? AddRow(ConfSelText(kOutputSignal) + QStringLiteral(" :    -")) : AddLabelRow(kOutputSignal, outputs);
+        row = outputs.isEmpty() || outputs == QLatin1String("-")
+            ? AddRow(ConfSelText(kOutputSignal) + QStringLiteral(" :    -"))
+            : AddLabelRow(kOutputSignal, outputs);
         const QString failSafe = CDB_ElectroActuator::GetFailSafeStr(electric->GetFailSafe(), true);
-        row = failSafe.isEmpty() ? AddRow(ConfSelText(kFailSafe) + QStringLiteral(" :    -")) : AddLabelRow(kFailSafe, failSafe);
+        row = failSafe.isEmpty() ? AddRow(ConfSelText(kFailSafe) + QStringLiteral(" :    -"))
+                                 : AddLabelRow(kFailSafe, failSafe);
     }
     if (auto* head = dynamic_cast<const CDB_ThermostaticActuator*>(actuator)) {
         if (head->GetMinSetting() > 0 && head->GetMaxSetting() > 0)
@@ -314,7 +322,8 @@ int CDlgConfSel::AddActuatorRows(const CDB_Actuator* actuator, const CDB_Product
         if (head->GetHysteresis() > 0)
             row = AddLabelRow(kHysteresis, ConfSelPhys(PHYS_DIFFTEMP, head->GetHysteresis()), QStringLiteral(": "));
         if (head->GetFrostProtection() > 0)
-            row = AddLabelRow(kFrostProtection, ConfSelPhys(PHYS_TEMP, head->GetFrostProtection()), QStringLiteral(": "));
+            row = AddLabelRow(
+                kFrostProtection, ConfSelPhys(PHYS_TEMP, head->GetFrostProtection()), QStringLiteral(": "));
     }
     return row;
 }
@@ -476,7 +485,8 @@ int CDlgConfSel::AddCtrlValveRows(const CDB_ControlValve* valve, CDS_SSelCtrl* r
     // The leakage is a ratio shown in percent in the valve-coefficient number format, never
     // converted to the user's unit.
     const UnitDesc& kv = GetUnitDB()->GetDefaultUnit(PHYS_VALVCOEFF);
-    const QString leakage(FormatDouble(valve->GetLeakageRate() * 100.0, kv.GetSignificantDigits(), kv.GetMinDecimals(), true));
+    const QString leakage(
+        FormatDouble(valve->GetLeakageRate() * 100.0, kv.GetSignificantDigits(), kv.GetMinDecimals(), true));
     const int row = AddLabelRow(kLeakage, leakage + u' ' + ConfSelText(kPercentOfKvs));
     return AddAccessoryRows(row, accessoryTitle, record->GetAccessoryList(), 0, true);
 }
@@ -583,7 +593,8 @@ void CDlgConfSel::FillPMaintSummary(CSelectedInfos* infos, CDS_SSelPMaint* recor
             AddWaterMakeUpRows(record, comments);
         else if (dynamic_cast<CDB_BrumoRefill*>(record->GetRefillIDPtr().MP))
             AddRefillRows(record, comments);
-    } else if (record->GetPMType() == CDS_SSelPMaint::eNoPressurisation || record->GetPMType() == CDS_SSelPMaint::eExpansionVessel) {
+    } else if (record->GetPMType() == CDS_SSelPMaint::eNoPressurisation
+        || record->GetPMType() == CDS_SSelPMaint::eExpansionVessel) {
         const bool vesselKind = record->GetPMType() == CDS_SSelPMaint::eExpansionVessel;
         const CDB_Vessel* vessel = vesselOf(record->GetVesselIDPtr());
         if (vesselKind && !vessel) {
@@ -721,7 +732,8 @@ int CDlgConfSel::AddDromelRows(CDS_SSelPMaint* record, QString& comments)
     const int titleId = type == CDB_Dromel::kCompressor ? kDravano : (pump ? kMeltiro : 0);
     int row = AddUnitRows(dromel, titleId, record->GetDromelNumber(), comments);
     if (type == CDB_Dromel::kCompressor || pump)
-        row = AddAccessoryRows(row, pump ? kMeltiroAccessories : kDravanoAccessories, record->GetDromelAccessoryList(), -1, true);
+        row = AddAccessoryRows(
+            row, pump ? kMeltiroAccessories : kDravanoAccessories, record->GetDromelAccessoryList(), -1, true);
     if (!record->IsDirectSelection())
         AddUnitFollowUp(record, comments);
     return m_pList->topLevelItemCount() - 1;
@@ -851,7 +863,8 @@ void CDlgConfSel::FillHubSummary()
         put(ConfSelArg(kTotalFlow, ConfSelPhys(PHYS_FLOW, m_pHub->GetQ())));
     put(ConfSelText(m_pHub->GetMainPipesSide() ? kSupplyRight : kSupplyLeft));
     if (m_pHub->GetBalTypeID() == QLatin1String("DPCTYPE_STD")) {
-        auto* returnChoice = m_pProductDB ? dynamic_cast<CDB_HubValv*>(m_pProductDB->Get(m_pHub->GetSupRetID()).MP) : nullptr;
+        auto* returnChoice
+            = m_pProductDB ? dynamic_cast<CDB_HubValv*>(m_pProductDB->Get(m_pHub->GetSupRetID()).MP) : nullptr;
         if (auto* dpc = returnChoice ? dynamic_cast<CDB_DpController*>(returnChoice->GetValveIDPtr().MP) : nullptr)
             put(ConfSelArg(kHubDpC, dpc->GetName() + u' ' + dpc->FormatDplRange(true)));
         auto* supplyChoice = dynamic_cast<CDB_HubValv*>(m_pHub->GetSupplyValveIDPtr().MP);
@@ -950,8 +963,8 @@ QImage CDlgConfSel::FitProductPicture(const QImage& picture, int typeCode, int o
     if (overW > 0 || overH > 0) {
         const double factor = overW * image.height() >= overH * image.width() ? 1.0 - double(overW) / image.width()
                                                                               : 1.0 - double(overH) / image.height();
-        image = image.scaled(std::max(1, int(image.width() * factor + 0.5)), std::max(1, int(image.height() * factor + 0.5)),
-                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        image = image.scaled(std::max(1, int(image.width() * factor + 0.5)),
+            std::max(1, int(image.height() * factor + 0.5)), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     return image;
 }
@@ -979,6 +992,7 @@ void CDlgConfSel::SetHubPicture()
     if (!picture.Refresh() || picture.GetBitmap().isNull())
         return;
     const QSize size = m_pPictureFrame->contentsRect().size() - QSize(4, 4);
-    m_Picture = picture.GetBitmap().scaled(size.expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    m_Picture
+        = picture.GetBitmap().scaled(size.expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     m_pPictureFrame->setPixmap(QPixmap::fromImage(m_Picture));
 }

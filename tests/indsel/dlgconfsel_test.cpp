@@ -363,7 +363,8 @@ TEST_F(ConfSelTest, SelectingABalancingValveShowsItsRowsAndStoresWhatWasTyped)
 TEST_F(ConfSelTest, TheProductCommentFillsOnlyAnEmptyRemark)
 {
     // No shipped valve has a comment: one gets one for the test.
-    auto* valve = dynamic_cast<CDB_Product*>(FirstProductOf(QStringLiteral("REGVALV_TAB"), QStringLiteral("RVTYPE_BV")).MP);
+    auto* valve
+        = dynamic_cast<CDB_Product*>(FirstProductOf(QStringLiteral("REGVALV_TAB"), QStringLiteral("RVTYPE_BV")).MP);
     ASSERT_NE(valve, nullptr);
     const QString previous = valve->GetRawComment();
     ConfSelAtExit restore{[valve, previous] { valve->SetComment(previous); }};
@@ -439,7 +440,8 @@ TEST(ConfSelPicture, ATypeOnePictureTurnsAndShrinksAndASmallOneIsNeverEnlarged)
     QImage small(20, 10, QImage::Format_ARGB32);
     small.fill(Qt::white);
     EXPECT_EQ(CDlgConfSel::FitProductPicture(small, 0, 0, QSize(100, 100), face).size(), QSize(20, 10));
-    EXPECT_EQ(CDlgConfSel::FitProductPicture(small, 0, 0, QSize(100, 100), face).pixelColor(0, 0).rgb(), QColor(Qt::white).rgb());
+    EXPECT_EQ(CDlgConfSel::FitProductPicture(small, 0, 0, QSize(100, 100), face).pixelColor(0, 0).rgb(),
+        QColor(Qt::white).rgb());
     EXPECT_TRUE(CDlgConfSel::FitProductPicture(QImage(), 1, 0, QSize(100, 100), face).isNull());
 }
 
@@ -475,7 +477,8 @@ TEST_F(ConfSelTest, AControlValveWithAnActuatorAndNoAccessoriesShowsValveBlankAn
                            "Actuating time : 66*; 33 s", "IP auto(man.) : IP54", "Power Supply : 24 V AC",
                            "Input Signal : 3-point", "Output Signal :    -", "Fail Safe : None"};
     auto valve = [&actuator](const char* extra) {
-        ConfSelRows rows = {"*Two-way control valve", "KV2 15", extra, "Rangeability : >100", "Leakage : 0.01 % of Kvs"};
+        ConfSelRows rows
+            = {"*Two-way control valve", "KV2 15", extra, "Rangeability : >100", "Leakage : 0.01 % of Kvs"};
         rows.insert(rows.end(), actuator.begin(), actuator.end());
         return rows;
     };
@@ -551,97 +554,128 @@ TEST_F(ConfSelTest, EachKindShowsTheRowsOfItsRecord)
     };
     const Case cases[] = {
         {"accessory",
-         [this]() -> CData* {
-             auto* r = NewRecord<CDS_Accessory>(QStringLiteral("CDS_Accessory"));
-             r->SetIDPtr(DB().Get(QStringLiteral("ACC_INSUL_S")));
-             return r;
-         },
-         {"*Accessory", "Insulation shell DN 15-20 : Insulation shell, heating and cooling"}},
+            [this]() -> CData* {
+                auto* r = NewRecord<CDS_Accessory>(QStringLiteral("CDS_Accessory"));
+                r->SetIDPtr(DB().Get(QStringLiteral("ACC_INSUL_S")));
+                return r;
+            },
+            {"*Accessory", "Insulation shell DN 15-20 : Insulation shell, heating and cooling"}},
         {"actuator with a by-pair accessory",
-         [this]() -> CData* {
-             auto* r = NewRecord<CDS_Actuator>(QStringLiteral("CDS_Actuator"));
-             r->SetIDPtr(DB().Get(QStringLiteral("EML_M24_P")));
-             r->AddAccessoryEntry({DB().Get(QStringLiteral("ACC_CABLE5")), true});
-             r->AddAccessoryEntry({DB().Get(QStringLiteral("ACC_CABLE10")), false});
-             return r;
-         },
-         {"*Actuator", "EML M 24 V 0-10 V", "Max Force : 1000 N", "Actuating time : 6*; 3 s", "IP auto(man.) : IP54", "Power Supply : 24 V AC; 24 V DC", "Input Signal : 0-10 V(2); 4-20 mA", "Output Signal : 0-10 V", "Fail Safe : None", "", "*Actuator accessories", "2x Cable 5 m : Connection cable, 5 m", "Cable 10 m : Connection cable, 10 m"}},
+            [this]() -> CData* {
+                auto* r = NewRecord<CDS_Actuator>(QStringLiteral("CDS_Actuator"));
+                r->SetIDPtr(DB().Get(QStringLiteral("EML_M24_P")));
+                r->AddAccessoryEntry({DB().Get(QStringLiteral("ACC_CABLE5")), true});
+                r->AddAccessoryEntry({DB().Get(QStringLiteral("ACC_CABLE10")), false});
+                return r;
+            },
+            {"*Actuator", "EML M 24 V 0-10 V", "Max Force : 1000 N", "Actuating time : 6*; 3 s", "IP auto(man.) : IP54",
+                "Power Supply : 24 V AC; 24 V DC", "Input Signal : 0-10 V(2); 4-20 mA", "Output Signal : 0-10 V",
+                "Fail Safe : None", "", "*Actuator accessories", "2x Cable 5 m : Connection cable, 5 m",
+                "Cable 10 m : Connection cable, 10 m"}},
         {"balancing valve with accessories",
-         [this]() -> CData* {
-             CDS_SSelBv* r = BvRecord();
-             AddTwoAccessories(r->GetAccessoryList());
-             return r;
-         },
-         {"*Balancing valve", "BVF 100", "Body material : Ductile iron", "Connection : Flanges PN 16 (EN 1092)", "Version : Standard", "PN PN 16", "", "*Valve accessories", "2x Measuring points, pair : Two self-sealing measuring points", "Insulation shell DN 15-20 : Insulation shell, heating and cooling"}},
+            [this]() -> CData* {
+                CDS_SSelBv* r = BvRecord();
+                AddTwoAccessories(r->GetAccessoryList());
+                return r;
+            },
+            {"*Balancing valve", "BVF 100", "Body material : Ductile iron", "Connection : Flanges PN 16 (EN 1092)",
+                "Version : Standard", "PN PN 16", "", "*Valve accessories",
+                "2x Measuring points, pair : Two self-sealing measuring points",
+                "Insulation shell DN 15-20 : Insulation shell, heating and cooling"}},
         {"balancing and control valve",
-         [this]() -> CData* {
-             auto* r = NewRecord<CDS_SSelBCv>(QStringLiteral("CDS_SSelBCv"));
-             auto* valve = FirstOf<CDB_ControlValve>([](const CDB_ControlValve* v) { return v->GetCvTableType() == CDB_ControlValve::eCvTableBCv; });
-             r->SetProductIDPtr(valve ? valve->GetIDPtr() : _NULL_IDPTR);
-             AddTwoAccessories(r->GetActrAccessoryList());
-             r->SetActrIDPtr(DB().Get(QStringLiteral("EML_S24_P")));
-             return r;
-         },
-         {"*Balancing and control valve", "KB 15", "Rangeability : >100", "Leakage : 0.01 % of Kvs", "", "*Actuator", "EML S 24 V 0-10 V", "Close-off Dp : 1.061e+6 Pa", "Actuating time : 48*; 24 s", "IP auto(man.) : IP54", "Power Supply : 24 V AC; 24 V DC", "Input Signal : 0-10 V(2)", "Output Signal : 0-10 V", "Fail Safe : None", "", "*Actuator accessories", "Measuring points, pair : Two self-sealing measuring points", "Measuring points, pair : Two self-sealing measuring points", "Insulation shell DN 15-20 : Insulation shell, heating and cooling"}},
+            [this]() -> CData* {
+                auto* r = NewRecord<CDS_SSelBCv>(QStringLiteral("CDS_SSelBCv"));
+                auto* valve = FirstOf<CDB_ControlValve>(
+                    [](const CDB_ControlValve* v) { return v->GetCvTableType() == CDB_ControlValve::eCvTableBCv; });
+                r->SetProductIDPtr(valve ? valve->GetIDPtr() : _NULL_IDPTR);
+                AddTwoAccessories(r->GetActrAccessoryList());
+                r->SetActrIDPtr(DB().Get(QStringLiteral("EML_S24_P")));
+                return r;
+            },
+            {"*Balancing and control valve", "KB 15", "Rangeability : >100", "Leakage : 0.01 % of Kvs", "", "*Actuator",
+                "EML S 24 V 0-10 V", "Close-off Dp : 1.061e+6 Pa", "Actuating time : 48*; 24 s", "IP auto(man.) : IP54",
+                "Power Supply : 24 V AC; 24 V DC", "Input Signal : 0-10 V(2)", "Output Signal : 0-10 V",
+                "Fail Safe : None", "", "*Actuator accessories",
+                "Measuring points, pair : Two self-sealing measuring points",
+                "Measuring points, pair : Two self-sealing measuring points",
+                "Insulation shell DN 15-20 : Insulation shell, heating and cooling"}},
         {"pressure-independent valve",
-         [this]() -> CData* {
-             auto* r = NewRecord<CDS_SSelPICv>(QStringLiteral("CDS_SSelPICv"));
-             r->SetProductIDPtr(DB().Get(QStringLiteral("PICV_PI_15")));
-             r->GetAccessoryList().AddEntry(1, {DB().Get(QStringLiteral("ADP_CV_M30")), 1, false, false});
-             return r;
-         },
-         {"*Pressure-independent control valve", "PI 15", "Fc : 15000 Pa", "Rangeability : >100", "Leakage : 0.01 % of Kvs", "", "*Adapter", "Adapter M30 x 1.5 : For KV and PI valves"}},
+            [this]() -> CData* {
+                auto* r = NewRecord<CDS_SSelPICv>(QStringLiteral("CDS_SSelPICv"));
+                r->SetProductIDPtr(DB().Get(QStringLiteral("PICV_PI_15")));
+                r->GetAccessoryList().AddEntry(1, {DB().Get(QStringLiteral("ADP_CV_M30")), 1, false, false});
+                return r;
+            },
+            {"*Pressure-independent control valve", "PI 15", "Fc : 15000 Pa", "Rangeability : >100",
+                "Leakage : 0.01 % of Kvs", "", "*Adapter", "Adapter M30 x 1.5 : For KV and PI valves"}},
         {"DpC with its measuring valve",
-         [this]() -> CData* {
-             auto* r = NewRecord<CDS_SSelDpC>(QStringLiteral("CDS_SSelDpC"));
-             auto* dpc = FirstOf<CDB_DpController>();
-             r->SetDpCIDPtr(dpc ? dpc->GetIDPtr() : _NULL_IDPTR);
-             r->SetProductIDPtr(FirstProductOf(QStringLiteral("REGVALV_TAB"), QStringLiteral("RVTYPE_MV")));
-             return r;
-         },
-         {"*Differential-pressure controller", "DF 100", "Body material : Ductile iron", "Connection : Flanges PN 16 (EN 1092)", "Version : Standard", "PN PN 16", "", "*Measuring valve", "MV-DS 15", "Body material : Dezincification-resistant brass", "Connection : Rp 1/2 (ISO 7-1, female)", "Version : Standard", "PN PN 16"}},
+            [this]() -> CData* {
+                auto* r = NewRecord<CDS_SSelDpC>(QStringLiteral("CDS_SSelDpC"));
+                auto* dpc = FirstOf<CDB_DpController>();
+                r->SetDpCIDPtr(dpc ? dpc->GetIDPtr() : _NULL_IDPTR);
+                r->SetProductIDPtr(FirstProductOf(QStringLiteral("REGVALV_TAB"), QStringLiteral("RVTYPE_MV")));
+                return r;
+            },
+            {"*Differential-pressure controller", "DF 100", "Body material : Ductile iron",
+                "Connection : Flanges PN 16 (EN 1092)", "Version : Standard", "PN PN 16", "", "*Measuring valve",
+                "MV-DS 15", "Body material : Dezincification-resistant brass", "Connection : Rp 1/2 (ISO 7-1, female)",
+                "Version : Standard", "PN PN 16"}},
         {"radiator set with a head of minimum setting 0",
-         [this, &Head]() -> CData* {
-             // The shipped heads all start at 1: one starts at 0 for this case (put back below).
-             Head()->SetKeyValue(QStringLiteral("CDB_ThermostaticActuator::MinSetting=0"));
-             auto* r = NewRecord<CDS_SSelRadSet>(QStringLiteral("CDS_SSelRadSet"));
-             r->SetProductIDPtr(DB().Get(QStringLiteral("TRV_TV_15_STR")));
-             r->SetActuatorIDPtr(DB().Get(QStringLiteral("THD_REMOTE")));
-             return r;
-         },
-         {"*Presettable thermostatic valve", "TV 15", "Body material : Bronze", "Connection : Rp 1/2 (ISO 7-1, female)", "Version : Standard", "PN PN 10", "", "*Actuator", "THD remote sensor", "Capil. length: 2000 m", "Hysteresis: 0.5 °C", "Frost protection: 6 °C", ""}},
-        {"air vent", [this]() -> CData* {
-             auto* r = NewRecord<CDS_SSelAirVentSeparator>(QStringLiteral("CDS_SSelAirVentSeparator"));
-             r->SetProductIDPtr(DB().Get(QStringLiteral("AVA_15")));
-             return r;
-         },
-         {"*Automatic air vent", "AVA 15", "Dpp : 1e+6 Pa", "Body material : Brass", "Connection : R 1/2 (ISO 7-1, male)", "Version : Standard", "PN PN 10", ""}},
-        {"shut-off valve", [this]() -> CData* {
-             auto* r = NewRecord<CDS_SSelSv>(QStringLiteral("CDS_SSelSv"));
-             r->SetProductIDPtr(DB().Get(QStringLiteral("HUBSV_15")));
-             return r;
-         },
-         {"*Ball valve", "Hub ball valve DN 15", "Body material : Dezincification-resistant brass", "Connection : R 3/4 (ISO 7-1, male)", "Version : Standard", "PN PN 10"}},
+            [this, &Head]() -> CData* {
+                // The shipped heads all start at 1: one starts at 0 for this case (put back below).
+                Head()->SetKeyValue(QStringLiteral("CDB_ThermostaticActuator::MinSetting=0"));
+                auto* r = NewRecord<CDS_SSelRadSet>(QStringLiteral("CDS_SSelRadSet"));
+                r->SetProductIDPtr(DB().Get(QStringLiteral("TRV_TV_15_STR")));
+                r->SetActuatorIDPtr(DB().Get(QStringLiteral("THD_REMOTE")));
+                return r;
+            },
+            {"*Presettable thermostatic valve", "TV 15", "Body material : Bronze",
+                "Connection : Rp 1/2 (ISO 7-1, female)", "Version : Standard", "PN PN 10", "", "*Actuator",
+                "THD remote sensor", "Capil. length: 2000 m", "Hysteresis: 0.5 °C", "Frost protection: 6 °C", ""}},
+        {"air vent",
+            [this]() -> CData* {
+                auto* r = NewRecord<CDS_SSelAirVentSeparator>(QStringLiteral("CDS_SSelAirVentSeparator"));
+                r->SetProductIDPtr(DB().Get(QStringLiteral("AVA_15")));
+                return r;
+            },
+            {"*Automatic air vent", "AVA 15", "Dpp : 1e+6 Pa", "Body material : Brass",
+                "Connection : R 1/2 (ISO 7-1, male)", "Version : Standard", "PN PN 10", ""}},
+        {"shut-off valve",
+            [this]() -> CData* {
+                auto* r = NewRecord<CDS_SSelSv>(QStringLiteral("CDS_SSelSv"));
+                r->SetProductIDPtr(DB().Get(QStringLiteral("HUBSV_15")));
+                return r;
+            },
+            {"*Ball valve", "Hub ball valve DN 15", "Body material : Dezincification-resistant brass",
+                "Connection : R 3/4 (ISO 7-1, male)", "Version : Standard", "PN PN 10"}},
         {"DpC and BCV with its shut-off valve",
-         [this]() -> CData* {
-             auto* r = NewRecord<CDS_SSelDpCBCV>(QStringLiteral("CDS_SSelDpCBCV"));
-             auto* valve = FirstOf<CDB_ControlValve>([](const CDB_ControlValve* v) { return v->GetCvTableType() == CDB_ControlValve::eCvTableDpCBCv; });
-             r->SetProductIDPtr(valve ? valve->GetIDPtr() : _NULL_IDPTR);
-             r->SetSVIDPtr(DB().Get(QStringLiteral("HUBSV_15")));
-             r->GetSVAccessoryList().AddEntry(0, {DB().Get(QStringLiteral("ACC_INSUL_S")), 0, false, false});
-             return r;
-         },
-         {"*Combined DpC and bal. & ctrl. valve", "KD 15", "Rangeability : >100", "Leakage : 0.01 % of Kvs", "", "*Ball valve", "Hub ball valve DN 15", "Body material : Dezincification-resistant brass", "Connection : R 3/4 (ISO 7-1, male)", "Version : Standard", "PN PN 10", "", "*Shut-off valve accessories", "Insulation shell DN 15-20 : Insulation shell, heating and cooling"}},
+            [this]() -> CData* {
+                auto* r = NewRecord<CDS_SSelDpCBCV>(QStringLiteral("CDS_SSelDpCBCV"));
+                auto* valve = FirstOf<CDB_ControlValve>(
+                    [](const CDB_ControlValve* v) { return v->GetCvTableType() == CDB_ControlValve::eCvTableDpCBCv; });
+                r->SetProductIDPtr(valve ? valve->GetIDPtr() : _NULL_IDPTR);
+                r->SetSVIDPtr(DB().Get(QStringLiteral("HUBSV_15")));
+                r->GetSVAccessoryList().AddEntry(0, {DB().Get(QStringLiteral("ACC_INSUL_S")), 0, false, false});
+                return r;
+            },
+            {"*Combined DpC and bal. & ctrl. valve", "KD 15", "Rangeability : >100", "Leakage : 0.01 % of Kvs", "",
+                "*Ball valve", "Hub ball valve DN 15", "Body material : Dezincification-resistant brass",
+                "Connection : R 3/4 (ISO 7-1, male)", "Version : Standard", "PN PN 10", "",
+                "*Shut-off valve accessories", "Insulation shell DN 15-20 : Insulation shell, heating and cooling"}},
         {"water make-up set of two",
-         [this]() -> CData* {
-             auto* r = NewRecord<CDS_SSelPMaint>(QStringLiteral("CDS_SSelPMaint"));
-             r->SetPMType(CDS_SSelPMaint::eNoPressurisation);
-             r->SetWaterMakeUpNumber(1);
-             r->SetWaterMakeUpSetIDPtr(DB().Get(QStringLiteral("WTSET_FILL_SOFT12")));
-             r->GetWaterMakeUpAccessoryList().AddEntry(0, {DB().Get(QStringLiteral("ACC_INSUL_S")), 0, false, false});
-             return r;
-         },
-         {"*Dromel - Brumo", "BRUMO FILL", "PS : 1e+6 Pa", "Power : 10 W", "Supply voltage : 230 V single phase", "Quantity: 1", "", "*Dromel - Brumo", "CART SOFT 12", "PS : 1e+6 Pa", "Power : 0 W", "Supply voltage : ", "Quantity: 1", "", "*Dromel - Brumo accessories", "Insulation shell DN 15-20 : Insulation shell, heating and cooling"}},
+            [this]() -> CData* {
+                auto* r = NewRecord<CDS_SSelPMaint>(QStringLiteral("CDS_SSelPMaint"));
+                r->SetPMType(CDS_SSelPMaint::eNoPressurisation);
+                r->SetWaterMakeUpNumber(1);
+                r->SetWaterMakeUpSetIDPtr(DB().Get(QStringLiteral("WTSET_FILL_SOFT12")));
+                r->GetWaterMakeUpAccessoryList().AddEntry(
+                    0, {DB().Get(QStringLiteral("ACC_INSUL_S")), 0, false, false});
+                return r;
+            },
+            {"*Dromel - Brumo", "BRUMO FILL", "PS : 1e+6 Pa", "Power : 10 W", "Supply voltage : 230 V single phase",
+                "Quantity: 1", "", "*Dromel - Brumo", "CART SOFT 12", "PS : 1e+6 Pa", "Power : 0 W",
+                "Supply voltage : ", "Quantity: 1", "", "*Dromel - Brumo accessories",
+                "Insulation shell DN 15-20 : Insulation shell, heating and cooling"}},
     };
     for (const Case& c : cases) {
         CData* record = c.make();
@@ -679,7 +713,16 @@ TEST_F(ConfSelTest, APumpUnitSplitsTheVesselAccessoriesBetweenItsTwoVessels)
     r->GetVesselAccessoryList().AddEntry(0, {DB().Get(QStringLiteral("ACC_INSUL_S")), 0, false, true});
     r->GetVesselAccessoryList().AddEntry(0, {DB().Get(QStringLiteral("ACC_INSUL_M")), 0, false, false});
     // Filled weight: 42 kg + 0.2 m3 of water at 20 degC.
-    EXPECT_EQ(RowsOf(r), (ConfSelRows{"*Dromel - Meltiro", "MELTIRO T 4 1", "PS : 1e+6 Pa", "Power : 750 W", "Supply voltage : 230 V single phase", "Quantity: 1", "", "*Primary vessel", "Primary P 200", "Nominal volume : 0.2 m3", "Max. pressure : 600000 Pa", "Temp. range : -10/70 °C", "Weight : 42 kg", "Max. weight : 242 kg", "Quantity: 1", "", "*Primary vessel accessories", "Insulation shell DN 15-20 : Insulation shell, heating and cooling", "", "*Secondary vessel", "Secondary P 200", "Nominal volume : 0.2 m3", "Max. pressure : 600000 Pa", "Temp. range : -10/70 °C", "Weight : 42 kg", "Max. weight : 242 kg", "Quantity: 1", "", "*Secondary vessel accessories", "Insulation shell DN 15-20 : Insulation shell, heating and cooling", "", "*Prim. & sec. vessel accessories", "Insulation shell DN 25-32 : Insulation shell, heating and cooling"}));
+    EXPECT_EQ(RowsOf(r),
+        (ConfSelRows{"*Dromel - Meltiro", "MELTIRO T 4 1", "PS : 1e+6 Pa", "Power : 750 W",
+            "Supply voltage : 230 V single phase", "Quantity: 1", "", "*Primary vessel", "Primary P 200",
+            "Nominal volume : 0.2 m3", "Max. pressure : 600000 Pa", "Temp. range : -10/70 °C", "Weight : 42 kg",
+            "Max. weight : 242 kg", "Quantity: 1", "", "*Primary vessel accessories",
+            "Insulation shell DN 15-20 : Insulation shell, heating and cooling", "", "*Secondary vessel",
+            "Secondary P 200", "Nominal volume : 0.2 m3", "Max. pressure : 600000 Pa", "Temp. range : -10/70 °C",
+            "Weight : 42 kg", "Max. weight : 242 kg", "Quantity: 1", "", "*Secondary vessel accessories",
+            "Insulation shell DN 15-20 : Insulation shell, heating and cooling", "", "*Prim. & sec. vessel accessories",
+            "Insulation shell DN 25-32 : Insulation shell, heating and cooling"}));
 }
 
 TEST_F(ConfSelTest, AHubWithEverythingFillsItsEightLinesAndTheStoredRemarkStays)
@@ -696,7 +739,8 @@ TEST_F(ConfSelTest, AHubWithEverythingFillsItsEightLinesAndTheStoredRemarkStays)
         DB().DeleteObject(dpcValve, true);
         DB().DeleteObject(mvValve, true);
     }};
-    static_cast<CDB_HubValv*>(mvValve.MP)->SetValveID(FirstProductOf(QStringLiteral("REGVALV_TAB"), QStringLiteral("RVTYPE_MV")).ID);
+    static_cast<CDB_HubValv*>(mvValve.MP)
+        ->SetValveID(FirstProductOf(QStringLiteral("REGVALV_TAB"), QStringLiteral("RVTYPE_MV")).ID);
     auto* temporary = dynamic_cast<CTable*>(m_Project.Get(QStringLiteral("TMPHUB_TAB")).MP);
     IDPTR ref;
     ASSERT_TRUE(m_Project.CreateObject(ref, QStringLiteral("CDS_HmHub")));
