@@ -36,6 +36,10 @@ public:
     void SetTempIndex(int index);
     void SetRowIndex(int row);
     void SetEditedObjIDPtr(const IDPTR& ref) { m_EditedObj = ref; }
+    // The other hub this hub's selection replaces (never stored, never copied); empty for none.
+    void SetLinkedHubIDPtr(const IDPTR& ref) { m_LinkedHub = ref; }
+    IDPTR GetLinkedHubIDPtr() const { return m_LinkedHub; }
+    void ResetLinkedHubIDPtr() { m_LinkedHub = IDPTR(); }
 
     // Reference 1 for index 0, reference 2 for 1, empty otherwise.
     QString GetReference(int index) const override;
@@ -73,6 +77,7 @@ private:
     int m_iRowIndex = 0;
     CWaterChar m_WC;
     IDPTR m_EditedObj;
+    IDPTR m_LinkedHub;
 };
 
 class CAccessoryList {

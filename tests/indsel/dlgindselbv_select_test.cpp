@@ -36,11 +36,11 @@ TEST_F(IndSelBvSelectTest, CancellingTheConfirmationLeavesNoRecordBehind)
 {
     const int before = BvTable()->GetItemCount();
     QString ID;
-    CScopedConfSelAnswer cancel([&ID](CDlgConfSel& dlg) {
+    CScopedConfSelShown cancel([&ID](CDlgConfSel& dlg) {
         EXPECT_NE(dlg.GetSSelBv(), nullptr);
         if (dlg.GetSSelBv())
             ID = dlg.GetSSelBv()->GetID();
-        return IDCANCEL;
+        dlg.GetpButtonCancel()->click();
     });
     SelectFirst(QStringLiteral("1"));
     ASSERT_FALSE(ID.isEmpty());

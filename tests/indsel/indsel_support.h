@@ -2,8 +2,8 @@
 // The real frame over the shipped catalogue (compiled once for the test program from a copy, as
 // catalogue and user pipe database), with the individual selection library registered: the
 // balancing-valve dialog in the Selection tab (category 0 shown) and its result view, which
-// counts its resets. Flows read in m3/h. The project's fluid is water at 20 degC; the confirmation and no-device
-// answers are whatever a test scripts (OK and Cancel by default).
+// counts its resets. Flows read in m3/h. The project's fluid is water at 20 degC; the shown
+// confirmation is confirmed with OK and the no-device dialogs cancelled unless a test drives them.
 #include "app/app_support.h"
 
 #include "app/lefttabctrl.h"
@@ -15,6 +15,7 @@
 #include "helpers/shippedcopy.h"
 #include "platform/ui/winmessage.h"
 #include "ui/ctrlmessages.h"
+#include "indsel/dialogs/dlgconfsel.h"
 #include "indsel/dialogs/dlgindselbv.h"
 #include "indsel/registerindsel.h"
 #include "indsel/views/rviewsselbv.h"
@@ -147,6 +148,8 @@ protected:
     CDlgLeftTabSelManager* m_pTab = nullptr;
     CDlgIndSelBv* m_pDlg = nullptr;
     CountingBvView* m_pView = nullptr;
+    // Every shown confirmation is confirmed as it stands.
+    CScopedConfSelShown m_ConfirmAsShown{[](CDlgConfSel& dlg) { dlg.GetpButtonOK()->click(); }};
 
 private:
     CDataBase* m_pPreviousCatalogue = nullptr;
