@@ -15,9 +15,16 @@ public:
     explicit CRViewInfo(QWidget* parent = nullptr);
     ~CRViewInfo() override;
 
-    // Shows the page or document at the local path; false when it cannot be read (an HTML page
-    // then leaves the view empty) or the desktop did not take the document.
+    // Shows the page or document at the local path (empty: DefaultPage; '?' resolved by
+    // ResolveWildcards); false when it cannot be read (an HTML page then leaves the view empty) or
+    // the desktop did not take the document. The page shown already is not loaded again.
     bool ShowDocument(const QString& path);
+    // <documents>/Tarvello/Help/<language>/Qrs_none.htm.
+    static QString DefaultPage();
+    // A path whose file name holds '?' (one character or none, case ignored): among the files of
+    // its folder in name order, the first that fills every '?' with one character or leaves every
+    // one out, else the last that matches at all; the path itself when none matches.
+    static QString ResolveWildcards(const QString& path);
     // The last path asked for, and the page the view shows (empty before the first).
     QString GetRequestedPath() const { return m_Requested; }
     QString GetShownPage() const { return m_Shown; }

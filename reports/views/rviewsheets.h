@@ -1,0 +1,86 @@
+#pragma once
+// The project overview views of the right-hand area: general information (view 2), the network
+// summary (view 3) and the logged-data summary (view 6). Each hosts one sheet of
+// reports/views/reportsheets.h over its whole client area, sized for a width of at least 900
+// pixels (the grid scrolls below that) and widened in proportion above it, always on white.
+//
+// Invariant: a view refills its sheet only through Redraw, which the project tree's pick calls
+// (and the first showing); a summary without content hides its sheet and shows its message in
+// a title band instead. GUI thread only.
+
+#include "app/lefttabproject.h"
+#include "reports/drawset.h"
+#include "ui/formviewex.h"
+
+class CReportSheet;
+class CSSheetGen;
+class CSSheetHMSumm;
+class CSSheetLDSumm;
+
+class CRViewSheet : public CFormViewEx, public CDrawSet, public IProjectItemView {
+    Q_OBJECT
+public:
+    static constexpr int kMinimumWidth = 900;
+
+    // The view over its sheet (owned, a child of the viewport), shown under the sheet's window id;
+    // emptyMessage is the text shown without content (0: the sheet is always shown).
+    CRViewSheet(CReportSheet* sheet, int sheetId, int emptyMessage, QWidget* parent);
+
+    // Refills the sheet and fits it to the client width; nothing before the sheet's window exists.
+    void Redraw();
+    // The project tree picked the view's item.
+    void RefreshForProjectItem(int kind, CData* object) override;
+    CReportSheet* GetSheet() const { return m_pSheet; }
+
+protected:
+    // The sheet's fill; true when it found something to show.
+    virtual bool FillSheet() = 0;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void MeasureClient();
+    void PlaceSheet();
+
+    CReportSheet* m_pSheet;
+    int m_iEmptyMessage;
+    bool m_bFilled = false;
+};
+
+class CRViewGen : public CRViewSheet {
+    Q_OBJECT
+public:
+    static constexpr int kRightViewIndex = 2;
+    explicit CRViewGen(QWidget* parent = nullptr);
+    CSSheetGen* Sheet() const;
+
+protected:
+    bool FillSheet() override;
+};
+
+class CRViewHMSumm : public CRViewSheet {
+    Q_OBJECT
+public:
+    static constexpr int kRightViewIndex = 3;
+    explicit CRViewHMSumm(QWidget* parent = nullptr);
+    CSSheetHMSumm* Sheet() const;
+
+protected:
+    bool FillSheet() override;
+};
+
+class CRViewLDSumm : public CRViewSheet {
+    Q_OBJECT
+public:
+    static constexpr int kRightViewIndex = 6;
+    explicit CRViewLDSumm(QWidget* parent = nullptr);
+    CSSheetLDSumm* Sheet() const;
+
+protected:
+    bool FillSheet() override;
+};
+
+// The three views' registrations with the frame.
+void RegisterOverviewViews();

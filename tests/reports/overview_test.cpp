@@ -1,0 +1,238 @@
+// The project overview views: general information, network summary and logged-data summary, on
+// the real views and sheets over a fixture project.
+#include "reports_support.h"
+
+#include "app/rviewinfo.h"
+#include "core/units.h"
+#include "network/module/hydromod.h"
+#include "network/registernetwork.h"
+#include "reports/views/loginfo.h"
+#include "reports/views/reportsheets.h"
+#include "reports/views/rviewsheets.h"
+
+#include <QTextBrowser>
+
+namespace {
+class OverviewTest : public ReportProjectTest {
+protected:
+    void SetUp() override
+    {
+        RegisterNetworkClasses();
+        ReportProjectTest::SetUp();
+        SetProjectDatabase(&m_Project);
+        m_pPiping = m_Project.GetTable(QStringLiteral("PIPING_TAB"));
+        ASSERT_TRUE(m_pPiping);
+    }
+    void TearDown() override { SetProjectDatabase(nullptr); }
+
+    CDS_HydroMod* Add(CTable* parent, const char* name, int pos, bool module, double q, const char* description = "")
+    {
+        IDPTR ref;
+        EXPECT_TRUE(m_Project.CreateObject(ref, QStringLiteral("CDS_HydroMod"), QString()));
+        auto* hm = dynamic_cast<CDS_HydroMod*>(ref.MP);
+        parent->Insert(ref, true);
+        auto* up = dynamic_cast<CDS_HydroMod*>(parent);
+        hm->SetLevel(up ? up->GetLevel() + 1 : 0);
+        hm->SetPos(pos);
+        hm->SetHMName(QLatin1String(name));
+        hm->SetDescription(QLatin1String(description));
+        hm->SetModule(module);
+        hm->SetQ(q);
+        return hm;
+    }
+    // Three modules, one of them inside another, and terminal circuits.
+    void MakeNetwork()
+    {
+        CDS_HydroMod* a = Add(m_pPiping, "A", 2, true, 1.0 / 3600, "Boiler room");
+        Add(m_pPiping, "T", 1, false, 0.2 / 3600);
+        CDS_HydroMod* b = Add(a, "B", 1, true, 1.23456 / 3600);
+        Add(b, "B.1", 1, false, 0.1 / 3600);
+        Add(m_pPiping, "C", 3, true, 2.0 / 3600);
+    }
+    static QString Cell(CSSheet& sheet, int col, int row) { return sheet.GetCellText(col, row); }
+
+    CTable* m_pPiping = nullptr;
+};
+
+// A logging of a fixture: its points a given number of seconds apart from the first.
+class CFixtureLog : public CLog {
+public:
+    CFixtureLog(int mode, std::vector<int> seconds) : m_iMode(mode), m_Seconds(std::move(seconds)) {}
+    QString GetName() const override { return QStringLiteral("Log 1"); }
+    QString GetPlant() const override { return QStringLiteral("Plant"); }
+    QString GetModule() const override { return QStringLiteral("*A"); }
+    int GetValveIndex() const override { return 3; }
+    int GetMode() const override { return m_iMode; }
+    int GetLength() const override { return int(m_Seconds.size()); }
+    QDateTime GetPointTime(int i) const override
+    {
+        return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)).addSecs(m_Seconds[size_t(i)]);
+    }
+
+private:
+    int m_iMode;
+    std::vector<int> m_Seconds;
+};
+} // namespace
+
+TEST(LogDurationTest, EachPartOnlyWhenItAddsSomethingAndSecondsAlways)
+{
+    ReportServices services;
+    const struct {
+        qint64 seconds;
+        const char* text;
+    } cases[] = {
+        {3725, "01hr. 02min. 05sec."}, {86400, "1days 00sec."}, {59, "59sec."}, {0, "00sec."},
+        {90061, "1days 01hr. 01min. 01sec."}, {3600, "01hr. 00sec."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LogDurationText(c.seconds), QLatin1String(c.text)) << c.seconds;
+    EXPECT_EQ(LogModeText(4), QStringLiteral("Flow / Temperature"));
+    EXPECT_EQ(LogModeText(3), QStringLiteral("Diff. pressure / Temperature"));
+    EXPECT_EQ(LogModeText(7), QString());
+}
+
+TEST_F(OverviewTest, GeneralInformationCountsModulesAtEveryDepthAndOnlyRecords)
+{
+    MakeNetwork();
+    SetProjectName(QStringLiteral("Site A"));
+    EXPECT_EQ(CSSheetGen::CountModules(), 3);
+    EXPECT_EQ(CSSheetGen::CountLoggedData(), 0); // the temporary logging table is no record
+    EXPECT_EQ(CSSheetGen::CountQuickMeasurements(), 0);
+    CRViewGen view;
+    view.resize(800, 600);
+    view.Redraw();
+    CSSheet& sheet = *view.GetSheet();
+    EXPECT_EQ(Cell(sheet, 2, 2), QStringLiteral("Site A"));
+    EXPECT_EQ(Cell(sheet, 2, 4), QStringLiteral("Hydraulic Network"));
+    EXPECT_EQ(Cell(sheet, 2, 6), QStringLiteral("Number of modules : 3"));
+    EXPECT_EQ(Cell(sheet, 2, 10), QStringLiteral("Number of logged data : 0"));
+    EXPECT_EQ(Cell(sheet, 2, 14), QStringLiteral("Number of quick measurements : 0"));
+}
+
+TEST_F(OverviewTest, NetworkSummaryListsModulesInTreeOrderWithTheirParentsAndFlows)
+{
+    MakeNetwork();
+    // The summary writes in the user's flow unit: m3/h here.
+    CUnitDatabase& units = CreateUnitDB();
+    const int oldUnit = units.GetDefaultUnitIndex(PHYS_FLOW);
+    for (int i = 0; i < units.GetUnitCount(PHYS_FLOW); ++i)
+        if (units.GetUnit(PHYS_FLOW, i).GetName() == QStringLiteral("m3/h"))
+            units.SetDefaultUnitIndex(PHYS_FLOW, i);
+    ASSERT_EQ(units.GetDefaultUnitName(PHYS_FLOW), QStringLiteral("m3/h"));
+    CRViewHMSumm view;
+    view.resize(1000, 600);
+    view.Redraw();
+    CSSheetHMSumm& sheet = *view.Sheet();
+    ASSERT_TRUE(sheet.HasContent());
+    const QStringList expected[] = {
+        {QStringLiteral("A"), QStringLiteral("Boiler room"), QStringLiteral("-"), QStringLiteral("0"), QStringLiteral("1.00")},
+        {QStringLiteral("B"), QStringLiteral("-"), QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("1.23")},
+        {QStringLiteral("C"), QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("0"), QStringLiteral("2.00")},
+    };
+    EXPECT_EQ(Cell(sheet, 6, 5), CreateUnitDB().GetDefaultUnitName(PHYS_FLOW));
+    for (int i = 0; i < 3; ++i) {
+        QStringList row;
+        for (int col = 2; col <= 6; ++col)
+            row.append(Cell(sheet, col, 6 + i));
+        EXPECT_EQ(row, expected[i]) << i;
+    }
+    EXPECT_EQ(sheet.GetBackColor(2, 6), 0xFFFFFF);
+    EXPECT_EQ(sheet.GetBackColor(2, 7), 0xF0F0F0);
+    EXPECT_EQ(sheet.GetBackColor(2, 8), 0xFFFFFF);
+    EXPECT_EQ(SSGetMaxRows(&sheet), 8);
+    units.SetDefaultUnitIndex(PHYS_FLOW, oldUnit);
+}
+
+TEST_F(OverviewTest, ColumnsAreSizedForAtLeastNineHundredPixelsAndWidenInProportion)
+{
+    MakeNetwork();
+    CRViewHMSumm view;
+    view.resize(700, 400);
+    view.show();
+    view.Redraw();
+    CSSheetHMSumm& sheet = *view.Sheet();
+    const double reference = sheet.GetReferenceWidth();
+    ASSERT_GT(reference, 0);
+    const double atNineHundred = std::max(1.0, 900 / reference);
+    EXPECT_NEAR(sheet.GetColWidth(3), 32 * atNineHundred, 0.01);
+    EXPECT_EQ(sheet.geometry(), QRect(QPoint(0, 0), view.viewport()->size())); // the grid scrolls
+    view.resize(1200 + (view.width() - view.viewport()->width()), 400);
+    QCoreApplication::processEvents();
+    const double factor = std::max(1.0, view.viewport()->width() / reference);
+    EXPECT_NEAR(sheet.GetColWidth(3), 32 * factor, 0.01);
+    EXPECT_NEAR(sheet.GetColWidth(1), 2, 0.01); // the margin keeps its width
+
+    CSSheetHMSumm hidden;
+    ASSERT_EQ(hidden.Create(0, QRect(0, 0, 600, 300), &view, 1026), 1);
+    hidden.Init(nullptr, true);
+    EXPECT_TRUE(SSIsColHidden(&hidden, 1));
+}
+
+TEST_F(OverviewTest, AnEmptyNetworkShowsItsMessageInPlaceOfTheSheetAndRowsAlternateWhenShown)
+{
+    CRViewHMSumm view;
+    view.resize(900, 300);
+    view.show();
+    view.Redraw();
+    EXPECT_FALSE(view.Sheet()->HasContent());
+    EXPECT_FALSE(view.Sheet()->isVisible());
+    QImage empty = view.grab().toImage();
+    EXPECT_GT(InkIn(empty, QRect(0, 0, 900, 120)), 100); // the orange band with its message
+
+    MakeNetwork();
+    view.Redraw();
+    EXPECT_TRUE(view.Sheet()->isVisible());
+    const QImage shown = view.grab().toImage();
+    bool grey = false;
+    for (int y = 0; y < shown.height() && !grey; ++y)
+        grey = shown.pixel(shown.width() / 3, y) == qRgb(240, 240, 240);
+    EXPECT_TRUE(grey);
+}
+
+TEST_F(OverviewTest, LoggedDataSummaryRowsAndAnEmptyTable)
+{
+    CRViewLDSumm view;
+    view.resize(900, 300);
+    view.Redraw();
+    EXPECT_FALSE(view.Sheet()->HasContent()); // only the temporary logging table
+    CSSheetLDSumm& sheet = *view.Sheet();
+    const CFixtureLog log(4, {0, 60, 3725});
+    SSSetMaxRows(&sheet, 6);
+    SSSetMaxCols(&sheet, 8);
+    EXPECT_EQ(sheet.WriteRow(5, &log), 2);
+    EXPECT_EQ(sheet.WriteRow(6, nullptr), 0);
+    const QStringList row = {Cell(sheet, 2, 5), Cell(sheet, 3, 5), Cell(sheet, 4, 5), Cell(sheet, 5, 5),
+                             Cell(sheet, 6, 5), Cell(sheet, 7, 5), Cell(sheet, 8, 5)};
+    EXPECT_EQ(row, (QStringList{QStringLiteral("Log 1"), QStringLiteral("04/03/26 @ 05:06:07"), QStringLiteral("01hr. 02min. 05sec."),
+                                QStringLiteral("Plant"), QStringLiteral("*A"), QStringLiteral("3"),
+                                QStringLiteral("Flow / Temperature")}));
+    const CFixtureLog single(0, {0});
+    sheet.WriteRow(5, &single);
+    EXPECT_EQ(Cell(sheet, 4, 5), QStringLiteral("00sec."));
+}
+
+TEST(InfoViewTest, WildcardsSameCaseBlindPageAndTheDefault)
+{
+    QTemporaryDir dir;
+    const auto touch = [&](const char* name) {
+        QFile f(dir.filePath(QLatin1String(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<html><body>page</body></html>");
+    };
+    touch("x1.htm");
+    EXPECT_EQ(CRViewInfo::ResolveWildcards(dir.filePath(QStringLiteral("x??.htm"))), dir.filePath(QStringLiteral("x1.htm")));
+    touch("x12.htm");
+    EXPECT_EQ(CRViewInfo::ResolveWildcards(dir.filePath(QStringLiteral("x??.htm"))), dir.filePath(QStringLiteral("x12.htm")));
+    EXPECT_EQ(CRViewInfo::ResolveWildcards(dir.filePath(QStringLiteral("y?.htm"))), dir.filePath(QStringLiteral("y?.htm")));
+    EXPECT_TRUE(CRViewInfo::DefaultPage().endsWith(QStringLiteral("/Tarvello/Help/en/Qrs_none.htm")));
+
+    CRViewInfo view;
+    int loads = 0;
+    QObject::connect(view.GetBrowser(), &QTextBrowser::sourceChanged, [&] { ++loads; });
+    touch("A.htm");
+    EXPECT_TRUE(view.ShowDocument(dir.filePath(QStringLiteral("A.htm"))));
+    EXPECT_TRUE(view.ShowDocument(dir.filePath(QStringLiteral("A.htm"))));
+    EXPECT_TRUE(view.ShowDocument(dir.filePath(QStringLiteral("a.htm")))); // the same page
+    EXPECT_EQ(loads, 1);
+}
