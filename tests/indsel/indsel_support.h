@@ -2,8 +2,8 @@
 // The real frame over the shipped catalogue (compiled once for the test program from a copy, as
 // catalogue and user pipe database), with the individual selection library registered: the
 // balancing-valve dialog in the Selection tab (category 0 shown) and its result view, which
-// counts its resets. Flows read in m3/h. The project's fluid is water at 20 degC; the confirmation and no-device
-// answers are whatever a test scripts (OK and Cancel by default).
+// counts its resets. Flows read in m3/h. The project's fluid is water at 20 degC; the confirmation
+// answers whatever a test scripts (OK by default), the no-device dialog comes up for real.
 #include "app/app_support.h"
 
 #include "app/lefttabctrl.h"
