@@ -413,6 +413,27 @@ CDlgKvSeries::CDlgKvSeries(QWidget* parent)
     m_pList->setColumnWidth(1, 160);
     m_pList->setColumnWidth(2, 56);
 
+    BuildLayout();
+
+    connect(m_pTab, &QTabBar::currentChanged, this, [this] { OnTcnSelChangeTab(); });
+    connect(m_pAdd, &QPushButton::clicked, this, [this] { OnBnClickedAdd(); });
+    connect(m_pRemove, &QPushButton::clicked, this, [this] { OnBnClickedRemove(); });
+    connect(m_pQuit, &QPushButton::clicked, this, [this] { accept(); });
+    connect(m_pList, &QTreeWidget::itemSelectionChanged, this,
+            [this] { m_pRemove->setEnabled(!m_pList->selectedItems().isEmpty()); });
+    connect(m_pList, &QTreeWidget::itemChanged, this, [](QTreeWidgetItem* item, int column) {
+        // An emptied reference keeps the one it had.
+        if (column != 0)
+            return;
+        if (item->text(0).isEmpty())
+            item->setText(0, item->data(0, kLabelRole).toString());
+        else
+            item->setData(0, kLabelRole, item->text(0));
+    });
+}
+
+void CDlgKvSeries::BuildLayout()
+{
     auto* left = new QVBoxLayout;
     left->addWidget(m_pFrom);
     left->addWidget(m_pTab);
@@ -444,22 +465,6 @@ CDlgKvSeries::CDlgKvSeries(QWidget* parent)
     layout->addLayout(top, 1);
     layout->addLayout(buttons);
     resize(700, 340);
-
-    connect(m_pTab, &QTabBar::currentChanged, this, [this] { OnTcnSelChangeTab(); });
-    connect(m_pAdd, &QPushButton::clicked, this, [this] { OnBnClickedAdd(); });
-    connect(m_pRemove, &QPushButton::clicked, this, [this] { OnBnClickedRemove(); });
-    connect(m_pQuit, &QPushButton::clicked, this, [this] { accept(); });
-    connect(m_pList, &QTreeWidget::itemSelectionChanged, this,
-            [this] { m_pRemove->setEnabled(!m_pList->selectedItems().isEmpty()); });
-    connect(m_pList, &QTreeWidget::itemChanged, this, [](QTreeWidgetItem* item, int column) {
-        // An emptied reference keeps the one it had.
-        if (column != 0)
-            return;
-        if (item->text(0).isEmpty())
-            item->setText(0, item->data(0, kLabelRole).toString());
-        else
-            item->setData(0, kLabelRole, item->text(0));
-    });
 }
 
 // Hidden while still whole: the focus leaving a page's edit asks the dialog for the current Kv.

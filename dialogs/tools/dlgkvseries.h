@@ -185,6 +185,8 @@ protected:
 private:
     // The current page's Kv (SI) and its description; false while its input is incomplete.
     bool CurrentElement(double& kv, QString& description) const;
+    // Pages and entry on the left, Add and Remove between, the list and the total on the right.
+    void BuildLayout();
     // The Kv of a Cv through unit index 1 of PHYS_VALVCOEFF.
     static double KvOfCv(double cv);
     static bool IsCvUnit();

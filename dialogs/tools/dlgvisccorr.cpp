@@ -101,6 +101,29 @@ void CDlgViscCorr::BuildControls()
     fluid->addWidget(m_pFluid2, 1, 0);
     fluid->addWidget(m_pFluidButton, 0, 1, 2, 1);
     fluid->setColumnStretch(0, 1);
+    BuildValueRows();
+    m_pQuit = new QPushButton(this);
+    SetDlgCtrlID(m_pQuit, IDOK);
+    m_pQuit->setDefault(true);
+    m_pToolTip = new CMyToolTipCtrl(this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_pQuit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_pValveGroup);
+    layout->addWidget(m_pFluidGroup);
+    layout->addWidget(m_pValuesGroup);
+    layout->addLayout(buttons);
+    resize(460, 440);
+    connect(m_pType, &QComboBox::activated, this, [this] { OnCbnSelChangeType(); });
+    connect(m_pFamily, &QComboBox::activated, this, [this] { OnCbnSelChangeFamily(); });
+    connect(m_pDeviceCombo, &QComboBox::activated, this, [this] { OnCbnSelChangeDevice(); });
+    connect(m_pFluidButton, &QPushButton::clicked, this, [this] { OnBnClickedWaterChar(); });
+    connect(m_pQuit, &QPushButton::clicked, this, [this] { accept(); });
+}
+
+void CDlgViscCorr::BuildValueRows()
+{
     QGridLayout* values = ViscBoxContent(m_pValuesGroup);
     m_pSettingLabel = new QLabel(ViscText(21864), m_pValuesGroup);
     SetDlgCtrlID(m_pSettingLabel, IDC_STATIC_SETTING);
@@ -128,24 +151,6 @@ void CDlgViscCorr::BuildControls()
     }
     m_pTurns = m_pUnit[eSetting];
     values->setColumnStretch(2, 1);
-    m_pQuit = new QPushButton(this);
-    SetDlgCtrlID(m_pQuit, IDOK);
-    m_pQuit->setDefault(true);
-    m_pToolTip = new CMyToolTipCtrl(this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_pQuit);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_pValveGroup);
-    layout->addWidget(m_pFluidGroup);
-    layout->addWidget(m_pValuesGroup);
-    layout->addLayout(buttons);
-    resize(460, 440);
-    connect(m_pType, &QComboBox::activated, this, [this] { OnCbnSelChangeType(); });
-    connect(m_pFamily, &QComboBox::activated, this, [this] { OnCbnSelChangeFamily(); });
-    connect(m_pDeviceCombo, &QComboBox::activated, this, [this] { OnCbnSelChangeDevice(); });
-    connect(m_pFluidButton, &QPushButton::clicked, this, [this] { OnBnClickedWaterChar(); });
-    connect(m_pQuit, &QPushButton::clicked, this, [this] { accept(); });
 }
 
 void CDlgViscCorr::Prepare()

@@ -91,6 +91,8 @@ protected:
 
 private:
     void BuildControls();
+    // Per quantity: its label, selector, edit and unit label.
+    void BuildValueRows();
     void ShowFluidLines();
     CDB_ValveCharacteristic* Characteristic() const;
     // The product table of a type entry: the one its second ID names, else that of its kind
