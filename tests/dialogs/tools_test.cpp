@@ -608,26 +608,32 @@ TEST_F(WaterCharTest, RendersTheFrozenWarning)
 
 } // namespace
 
-// ---- Kv of elements in series
+// ---- Kv of elements in series (the pipe series of the pressure-drop tests for the zeta page)
 
-class KvSeriesTest : public DialogsTest {
+class KvSeriesTest : public PipeDpTest {
 protected:
     void SetUp() override
     {
-        DialogsTest::SetUp();
+        PipeDpTest::SetUp();
         CreateUnitDB().SetDefaultUnitIndex(PHYS_VALVCOEFF, 0);
         m_iFlowUnit = CreateUnitDB().GetDefaultUnitIndex(PHYS_FLOW);
         CreateUnitDB().SetDefaultUnitIndex(PHYS_FLOW, 1); // m3/h
         Density(1000);
-        m_pDialog = std::make_unique<CDlgKvSeries>();
-        m_pDialog->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pDialog.get()));
+        ASSERT_NO_FATAL_FAILURE(Reopen());
+    }
+    // A new dialog over the units and pipes as they are now.
+    void Reopen()
+    {
+        m_pKvDialog.reset();
+        m_pKvDialog = std::make_unique<CDlgKvSeries>();
+        m_pKvDialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pKvDialog.get()));
     }
     void TearDown() override
     {
-        m_pDialog.reset();
+        m_pKvDialog.reset();
         CreateUnitDB().SetDefaultUnitIndex(PHYS_FLOW, m_iFlowUnit);
-        DialogsTest::TearDown();
+        PipeDpTest::TearDown();
     }
     void Density(double rho)
     {
@@ -636,23 +642,23 @@ protected:
         Fluid(m_Project, "PARAM_WC")->SetWC(water);
     }
     // The tab chosen as the user does, then the texts typed in the page's edits and Add.
-    void Tab(int index) { m_pDialog->GetpTab()->setCurrentIndex(index); }
-    void Add() { m_pDialog->GetpButtonAdd()->click(); }
+    void Tab(int index) { m_pKvDialog->GetpTab()->setCurrentIndex(index); }
+    void Add() { m_pKvDialog->GetpButtonAdd()->click(); }
     void AddKv(const char* text)
     {
-        Type(m_pDialog.get(), m_pDialog->GetpKvCv()->m_pCoefficient, QString::fromLatin1(text));
+        Type(m_pKvDialog.get(), m_pKvDialog->GetpKvCv()->m_pCoefficient, QString::fromLatin1(text));
         Add();
     }
     QStringList Column(int c) const
     {
         QStringList texts;
-        for (int i = 0; i < m_pDialog->GetpList()->topLevelItemCount(); ++i)
-            texts << m_pDialog->GetpList()->topLevelItem(i)->text(c);
+        for (int i = 0; i < m_pKvDialog->GetpList()->topLevelItemCount(); ++i)
+            texts << m_pKvDialog->GetpList()->topLevelItem(i)->text(c);
         return texts;
     }
-    QString Total() const { return m_pDialog->GetpTotal()->text(); }
+    QString Total() const { return m_pKvDialog->GetpTotal()->text(); }
 
-    std::unique_ptr<CDlgKvSeries> m_pDialog;
+    std::unique_ptr<CDlgKvSeries> m_pKvDialog;
     int m_iFlowUnit = 0;
 };
 
@@ -665,26 +671,26 @@ TEST_F(KvSeriesTest, TwoKvOfTwoInSeriesGiveOnePointFourOneFour)
     EXPECT_EQ(Column(0), (QStringList{"1", "2"}));
     EXPECT_EQ(Column(1), (QStringList{"Kv=2", "Kv=2"}));
     EXPECT_EQ(Total(), QStringLiteral("1.414"));
-    EXPECT_EQ(m_pDialog->GetpList()->topLevelItem(1)->data(0, Qt::UserRole).toInt(), 65536 + 2);
-    EXPECT_EQ(m_pDialog->GetpTotal()->font().pixelSize(), 16);
-    EXPECT_EQ(m_pDialog->GetpTotal()->font().weight(), QFont::DemiBold);
+    EXPECT_EQ(m_pKvDialog->GetpList()->topLevelItem(1)->data(0, Qt::UserRole).toInt(), 65536 + 2);
+    EXPECT_EQ(m_pKvDialog->GetpTotal()->font().pixelSize(), 16);
+    EXPECT_EQ(m_pKvDialog->GetpTotal()->font().weight(), QFont::DemiBold);
 }
 
 TEST_F(KvSeriesTest, ZetaAndNominalConditionGiveTheirKvAndFollowTheFluid)
 {
     Tab(CDlgKvSeries::eZeta);
-    CDlgKvSeriesTabDzeta* zeta = m_pDialog->GetpDzeta();
+    CDlgKvSeriesTabDzeta* zeta = m_pKvDialog->GetpDzeta();
     EXPECT_TRUE(zeta->m_pTyped->isChecked());
-    Type(m_pDialog.get(), zeta->m_pZeta, QStringLiteral("1"));
-    Type(m_pDialog.get(), zeta->m_pDiameter, QString::number(ConvertSIToUser(PHYS_DIAMETER, 0.020)));
-    EXPECT_EQ(m_pDialog->GetpCurrentKv()->text(), QStringLiteral("15.99"));
+    Type(m_pKvDialog.get(), zeta->m_pZeta, QStringLiteral("1"));
+    Type(m_pKvDialog.get(), zeta->m_pDiameter, QString::number(ConvertSIToUser(PHYS_DIAMETER, 0.020)));
+    EXPECT_EQ(m_pKvDialog->GetpCurrentKv()->text(), QStringLiteral("15.99"));
     Tab(CDlgKvSeries::eNomCond);
-    EXPECT_EQ(m_pDialog->GetpCurrentKv()->text(), QString());
-    CDlgKvSeriesTabNomCond* nominal = m_pDialog->GetpNomCond();
-    Type(m_pDialog.get(), nominal->m_pFlow, FlowText(1.0));
-    EXPECT_EQ(m_pDialog->GetpCurrentKv()->text(), QString()) << "the Dp is still missing";
-    Type(m_pDialog.get(), nominal->m_pDp, QString::number(ConvertSIToUser(PHYS_DIFFPRESS, 10000)));
-    EXPECT_EQ(m_pDialog->GetpCurrentKv()->text(), QStringLiteral("3.162"));
+    EXPECT_EQ(m_pKvDialog->GetpCurrentKv()->text(), QString());
+    CDlgKvSeriesTabNomCond* nominal = m_pKvDialog->GetpNomCond();
+    Type(m_pKvDialog.get(), nominal->m_pFlow, FlowText(1.0));
+    EXPECT_EQ(m_pKvDialog->GetpCurrentKv()->text(), QString()) << "the Dp is still missing";
+    Type(m_pKvDialog.get(), nominal->m_pDp, QString::number(ConvertSIToUser(PHYS_DIFFPRESS, 10000)));
+    EXPECT_EQ(m_pKvDialog->GetpCurrentKv()->text(), QStringLiteral("3.162"));
     Add();
     Tab(CDlgKvSeries::eKv);
     AddKv("2");
@@ -706,23 +712,20 @@ TEST_F(KvSeriesTest, ZetaAndNominalConditionGiveTheirKvAndFollowTheFluid)
 
 TEST_F(KvSeriesTest, TheCvUnitShowsAndSumsCv)
 {
-    m_pDialog.reset();
     CreateUnitDB().SetDefaultUnitIndex(PHYS_VALVCOEFF, 1);
-    m_pDialog = std::make_unique<CDlgKvSeries>();
-    m_pDialog->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pDialog.get()));
-    EXPECT_EQ(m_pDialog->GetpTotalLabel()->text(), QStringLiteral("Cv Total :"));
-    EXPECT_EQ(m_pDialog->GetpCurrentLabel()->text(), QStringLiteral("Current Cv :"));
-    EXPECT_EQ(m_pDialog->GetpList()->headerItem()->text(2), QStringLiteral("Cv"));
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    EXPECT_EQ(m_pKvDialog->GetpTotalLabel()->text(), QStringLiteral("Cv Total :"));
+    EXPECT_EQ(m_pKvDialog->GetpCurrentLabel()->text(), QStringLiteral("Current Cv :"));
+    EXPECT_EQ(m_pKvDialog->GetpList()->headerItem()->text(2), QStringLiteral("Cv"));
     Tab(CDlgKvSeries::eCv);
-    EXPECT_EQ(m_pDialog->GetpKvCv()->m_pLabel->text(), QStringLiteral("Cv Coefficient"));
+    EXPECT_EQ(m_pKvDialog->GetpKvCv()->m_pLabel->text(), QStringLiteral("Cv Coefficient"));
     AddKv("10");
     const UnitDesc& cv = CreateUnitDB().GetUnit(PHYS_VALVCOEFF, 1);
     const double kv = (10 + cv.GetOffset()) * cv.GetFactor();
     EXPECT_EQ(Column(1), QStringList{"Cv=10"});
     EXPECT_EQ(Column(2), QStringList{QString(FormatDouble(ConvertSIToUser(PHYS_VALVCOEFF, kv), 4, 0, true))});
     EXPECT_EQ(Column(2), QStringList{"10"});
-    EXPECT_EQ(m_pDialog->GetpCurrentKv()->text(), QStringLiteral("10"));
+    EXPECT_EQ(m_pKvDialog->GetpCurrentKv()->text(), QStringLiteral("10"));
     EXPECT_EQ(Total(), QStringLiteral("10"));
     // A Kv of the same value counts as the Kv, shown in Cv.
     Tab(CDlgKvSeries::eKv);
@@ -730,43 +733,65 @@ TEST_F(KvSeriesTest, TheCvUnitShowsAndSumsCv)
     EXPECT_EQ(Column(2)[1], QString(FormatDouble(ConvertSIToUser(PHYS_VALVCOEFF, 10), 4, 0, true)));
 }
 
+TEST_F(KvSeriesTest, UntickedTheZetaPageTakesTheChosenPipesDiameter)
+{
+    AddPipe(QStringLiteral("DN15"), 0.0160);
+    AddPipe(QStringLiteral("DN20"), 0.0213);
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    Tab(CDlgKvSeries::eZeta);
+    CDlgKvSeriesTabDzeta* zeta = m_pKvDialog->GetpDzeta();
+    Type(m_pKvDialog.get(), zeta->m_pZeta, QStringLiteral("2"));
+    EXPECT_EQ(m_pKvDialog->GetpCurrentKv()->text(), QString()) << "no diameter typed yet";
+    zeta->m_pTyped->click();
+    EXPECT_FALSE(zeta->m_pDiameter->isEnabled());
+    ASSERT_EQ(zeta->m_pSizes->count(), 2);
+    zeta->m_pSizes->setCurrentIndex(1);
+    emit zeta->m_pSizes->activated(1);
+    EXPECT_EQ(zeta->m_pDiameter->text(), QString(FormatDouble(ConvertSIToUser(PHYS_DIAMETER, 0.0213), 4, 1, false)));
+    EXPECT_EQ(m_pKvDialog->GetpCurrentKv()->text(), QString(FormatDouble(CalcKvFromZeta(2, 0.0213), 4, 0, true)));
+    Add();
+    EXPECT_EQ(Column(1), QStringList{QStringLiteral("Zeta=2; Di=%1 %2")
+                                         .arg(QString(FormatDouble(ConvertSIToUser(PHYS_DIAMETER, 0.0213), 4, 0, true)),
+                                              CreateUnitDB().GetDefaultUnitName(PHYS_DIAMETER))});
+}
+
 TEST_F(KvSeriesTest, RemovingTheLastItemLetsTheNextReuseItsNumber)
 {
     Tab(CDlgKvSeries::eKv);
     AddKv("2");
     AddKv("3");
-    EXPECT_TRUE(m_pDialog->GetpButtonRemove()->isEnabled());
-    m_pDialog->GetpButtonRemove()->click();
+    EXPECT_TRUE(m_pKvDialog->GetpButtonRemove()->isEnabled());
+    m_pKvDialog->GetpButtonRemove()->click();
     EXPECT_EQ(m_Services.Asked, std::vector<int>{21550});
     EXPECT_EQ(Column(0), QStringList{"1"});
-    EXPECT_FALSE(m_pDialog->GetpButtonRemove()->isEnabled());
+    EXPECT_FALSE(m_pKvDialog->GetpButtonRemove()->isEnabled());
     EXPECT_EQ(Total(), QStringLiteral("2"));
     AddKv("4");
     EXPECT_EQ(Column(0), (QStringList{"1", "2"}));
     // Both selected: the question for all of them; the list empty, no total.
-    m_pDialog->GetpList()->selectAll();
-    m_pDialog->GetpButtonRemove()->click();
+    m_pKvDialog->GetpList()->selectAll();
+    m_pKvDialog->GetpButtonRemove()->click();
     EXPECT_EQ(m_Services.Asked.back(), 21555);
-    EXPECT_EQ(m_pDialog->GetpList()->topLevelItemCount(), 0);
+    EXPECT_EQ(m_pKvDialog->GetpList()->topLevelItemCount(), 0);
     EXPECT_EQ(Total(), QString());
 }
 
 TEST_F(KvSeriesTest, AnotherTabEmptiesTheInputAndAddWaitsForAValue)
 {
     Tab(CDlgKvSeries::eKv);
-    Type(m_pDialog.get(), m_pDialog->GetpKvCv()->m_pCoefficient, QStringLiteral("5"));
-    EXPECT_EQ(m_pDialog->GetpCurrentKv()->text(), QStringLiteral("5"));
+    Type(m_pKvDialog.get(), m_pKvDialog->GetpKvCv()->m_pCoefficient, QStringLiteral("5"));
+    EXPECT_EQ(m_pKvDialog->GetpCurrentKv()->text(), QStringLiteral("5"));
     Tab(CDlgKvSeries::eCv);
-    EXPECT_EQ(m_pDialog->GetpKvCv()->m_pCoefficient->text(), QString());
-    EXPECT_EQ(m_pDialog->GetpCurrentKv()->text(), QString());
+    EXPECT_EQ(m_pKvDialog->GetpKvCv()->m_pCoefficient->text(), QString());
+    EXPECT_EQ(m_pKvDialog->GetpCurrentKv()->text(), QString());
     Add();
-    EXPECT_EQ(m_pDialog->GetpList()->topLevelItemCount(), 0);
+    EXPECT_EQ(m_pKvDialog->GetpList()->topLevelItemCount(), 0);
 }
 
 TEST_F(KvSeriesTest, TextThatIsNoNumberIsRefusedAndANegativeOneOnLeaving)
 {
     Tab(CDlgKvSeries::eKv);
-    QLineEdit* edit = m_pDialog->GetpKvCv()->m_pCoefficient;
+    QLineEdit* edit = m_pKvDialog->GetpKvCv()->m_pCoefficient;
     const struct {
         const char* text;
         bool message;
@@ -774,18 +799,18 @@ TEST_F(KvSeriesTest, TextThatIsNoNumberIsRefusedAndANegativeOneOnLeaving)
     } cases[] = {{"1e", false, "1e"}, {"1e-", false, "1e-"}, {",", false, ","}, {"1x", true, ""}};
     for (const auto& c : cases) {
         m_Services.Asked.clear();
-        Type(m_pDialog.get(), edit, QString::fromLatin1(c.text));
+        Type(m_pKvDialog.get(), edit, QString::fromLatin1(c.text));
         EXPECT_EQ(m_Services.Asked.size(), c.message ? 1u : 0u) << c.text;
         EXPECT_EQ(edit->text(), QString::fromLatin1(c.left)) << c.text;
     }
     m_Services.Asked.clear();
-    Type(m_pDialog.get(), edit, QStringLiteral("-2"));
+    Type(m_pKvDialog.get(), edit, QStringLiteral("-2"));
     EXPECT_TRUE(m_Services.Asked.empty()) << "refused only on leaving";
-    m_pDialog->GetpButtonAdd()->setFocus();
+    m_pKvDialog->GetpButtonAdd()->setFocus();
     EXPECT_EQ(m_Services.Asked, std::vector<int>{21468});
     EXPECT_TRUE(edit->hasFocus());
     Add();
-    EXPECT_EQ(m_pDialog->GetpList()->topLevelItemCount(), 0);
+    EXPECT_EQ(m_pKvDialog->GetpList()->topLevelItemCount(), 0);
 }
 
 TEST_F(KvSeriesTest, RendersTheTotalInTheBigFont)
@@ -794,15 +819,15 @@ TEST_F(KvSeriesTest, RendersTheTotalInTheBigFont)
     AddKv("2");
     AddKv("2");
     QCoreApplication::processEvents();
-    const QImage image = m_pDialog->grab().toImage();
+    const QImage image = m_pKvDialog->grab().toImage();
     image.save(QStringLiteral("dialogs_kvseries.png"));
-    const QRect total = m_pDialog->GetpTotal()->geometry();
+    const QRect total = m_pKvDialog->GetpTotal()->geometry();
     int dark = 0;
     for (int y = total.top(); y <= total.bottom(); ++y)
         for (int x = total.left(); x <= total.right(); ++x)
             dark += image.pixelColor(x, y).lightness() < 80;
     EXPECT_GT(dark, 40) << "the total is drawn";
-    EXPECT_GE(m_pDialog->GetpTotal()->fontMetrics().height(), 16);
+    EXPECT_GE(m_pKvDialog->GetpTotal()->fontMetrics().height(), 16);
 }
 
 // ---- Kv input
