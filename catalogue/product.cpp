@@ -312,7 +312,13 @@ void CDB_Product::Write(CBinOStream& out) const
     out.WriteI32(m_iPriorityLevel);
     WriteBinString(out, m_Comment);
     WriteBinString(out, m_ProdImgID);
-    WriteBinString(out, m_AccessGroupID.ID);
+    // The instrument's copy holds no accessories: its products name no group it would lack.
+    const CData* group = IsInstrumentSubsetMode() && !IsNoID(m_AccessGroupID.ID) && GetDB()
+                             ? GetDB()->Get(m_AccessGroupID.ID).MP
+                             : nullptr;
+    const bool dropped = IsInstrumentSubsetMode() && !IsNoID(m_AccessGroupID.ID)
+                         && !(group && group->GetKordexVersion() != 0 && group->IsExistInInstrument());
+    WriteBinString(out, dropped ? QString() : m_AccessGroupID.ID);
     out.WriteI32(m_iPartOfaSet);
     WriteBinDouble(out, m_dPrice);
 }

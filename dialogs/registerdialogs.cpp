@@ -3,7 +3,9 @@
 #include "app/mainframe.h"
 #include "app/techparamdefaults.h"
 #include "dialogs/techparam/dlgtechparam.h"
+#include "dialogs/tools/dlgkvseries.h"
 #include "dialogs/tools/dlgpipedp.h"
+#include "dialogs/tools/dlgvisccorr.h"
 #include "dialogs/tools/dlgwaterchar.h"
 
 void RegisterDialogsLibrary()
@@ -26,6 +28,14 @@ void RegisterDialogsLibrary()
         CDlgPipeDp dialog;
         dialog.Init();
         return dialog.exec();
+    });
+    RegisterCommandLauncher(9022, [](const SCommandCall&) {
+        CDlgViscCorr dialog;
+        return dialog.Display();
+    });
+    RegisterCommandLauncher(9024, [](const SCommandCall&) {
+        CDlgKvSeries dialog;
+        return dialog.Display();
     });
     // New and the exit: the dialog is not shown, its general defaults are written.
     RegisterTechParamDefaultsSaver([] {

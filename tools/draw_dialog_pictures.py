@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Draws the tool dialogs' pictures into data/PICTURES (our own drawings) and enters them in the manifest:
-the fluid's status (liquid, frozen, no data) and the marker of the best pipe."""
+the fluid's status (liquid, frozen, no data), the marker of the best pipe and the input and output
+marks of the viscosity-correction values."""
 import math
 import os
 import sys
@@ -73,10 +74,35 @@ def best_marker():
     return px
 
 
+def input_arrow():
+    # A green arrow pointing right, into the value.
+    px = canvas(16)
+    for y in range(16):
+        for x in range(16):
+            shaft = 6 <= y <= 9 and 2 <= x <= 8
+            head = 8 <= x <= 14 and abs(y + 0.5 - 8) <= (14.5 - x) * 0.9
+            if shaft or head:
+                px[y][x] = GREEN
+    return px
+
+
+def output_disc():
+    # A red disc: the value comes out.
+    px = canvas(16)
+    for y in range(16):
+        for x in range(16):
+            dx, dy = x + 0.5 - 8, y + 0.5 - 8
+            if dx * dx + dy * dy <= 30:
+                px[y][x] = RED
+    return px
+
+
 PICTURES = [
     (609, 'fluidliquid', 'fluid status: liquid (two drops), 32 px', liquid),
     (610, 'fluidfrozen', 'fluid status: frozen (snowflake), 32 px', frozen),
     (611, 'fluidnodata', 'fluid status: no data (red cross), 32 px', no_data),
+    (626, 'valueinput', 'viscosity correction: an input value (green arrow), 16 px', input_arrow),
+    (627, 'valueoutput', 'viscosity correction: an output value (red disc), 16 px', output_disc),
     (2026, 'bestpipe', 'marker of the best pipe: a green right-pointing triangle, 12 px', best_marker),
 ]
 

@@ -25,7 +25,8 @@ INSTRUMENT_TABLES = ["REGVALV_TAB", "MEASVALV_TAB", "DPCONTR_TAB"]
 GENERATED = {"Keldb/25-schemes.txt", "Keldb/20-fluids.txt", "Pipedb"}
 
 HEADER = re.compile(r"^(new:[A-Za-z0-9_]+\()([^)\\]+)(\\.)?(\)->)(\S*)")
-WORD = re.compile(r"[^\s\\;|=,{}()\"]+")
+# A rule line's marks (">" built in, "!" excluded, "&" implied, "^", "*", "#") are no part of an ID.
+WORD = re.compile(r"[^\s\\;|=,{}()\"><!&^*#]+")
 
 
 def fragments():

@@ -424,10 +424,11 @@ void CDlgIndSelBv::RunSelection()
     if (m_bRetrying)
         return;
     QString IDs[6];
-    CDlgNoDevFound dlg;
-    dlg.SetData(m_pSelectList.get(), &IDs[0], &IDs[1], &IDs[2], &IDs[3], &IDs[4], &IDs[5]);
+    CDlgNoDevFound dlg(this);
+    dlg.SetParams(m_pSelectList.get(), &IDs[0], &IDs[1], &IDs[2], &IDs[3], &IDs[4], &IDs[5]);
     if (dlg.DoModal() != IDOK)
         return;
+    // The widened search kept the type: the alternative is in the five lower combos.
     SelectCombosByIDs(IDs[1], IDs[2], IDs[3], IDs[4], IDs[5]);
     // The candidates of the accepted criteria, so that the view shows what the combos say.
     m_bRetrying = true;

@@ -1,48 +1,64 @@
 #pragma once
-// The no-device dialog of the balancing valves for now: given the selection list of the widened
-// search, it answers as scripted, Cancel by default, without showing anything. Accepted, the six
-// out strings hold the type, family, body-material, connection, version and PN IDs of the
-// alternative: those of the first suggestion of the list (an empty PN: any). The choice among
-// the alternatives comes with the full dialog.
+// The "No Device Found" dialog of the shut-off valve, balancing-valve and Dp controller
+// selections (template 335): given the suggestions of a widened search, it offers in six
+// cascading lists (Type, Family, Material, Connection, Version, PN) the combinations for which
+// those products exist, and on OK writes the catalogue IDs of the chosen entries into the
+// caller's six strings (empty for an all-values entry).
 //
-// Invariant: the scripted answer is process-wide; whoever changes it restores it
-// (CScopedNoDevFoundAnswer). GUI thread only.
+// Invariant: every list entry of a value carries its CDB_StringID as item data, the all-values
+// entry (first, only in a list of two or more) carries null; a list holds one entry per sort
+// key (the value's first ID text read as a whole number, else 0), the first one met in the
+// suggestions' order. The Type choice narrows nothing; each lower list holds the values of the
+// products whose values above are the very objects chosen. PN shows each product's highest
+// nominal pressure, sorted by text. The list, the strings and the products belong to the caller.
+// GUI thread only.
 
-#include <QString>
+#include "indsel/dialogs/dlgnodevbase.h"
 
-#include <functional>
-
+class CDB_KelProduct;
+class CExtComboBox;
 class CSelectedProductList;
 
-class CDlgNoDevFound {
+class CDlgNoDevFound : public CDlgNoDevBase {
+    Q_OBJECT
 public:
     enum : int { IDD = 335 };
-    using Answerer = std::function<int(CDlgNoDevFound&)>;
+    enum : int {
+        IDC_COMBOTYPE = 1631,
+        IDC_COMBOFAMILY = 1185,
+        IDC_COMBOMATERIAL = 1778,
+        IDC_COMBOCONNECT = 1045,
+        IDC_COMBOVERSION = 1050,
+        IDC_COMBOPN = 1108,
+        kListCount = 6,
+    };
 
-    CDlgNoDevFound() = default;
-    // The list and the six strings (not owned) the alternative goes to.
-    void SetData(CSelectedProductList* list, QString* typeID, QString* familyID, QString* materialID,
-                 QString* connectID, QString* versionID, QString* PNID);
+    explicit CDlgNoDevFound(QWidget* parent = nullptr);
+    ~CDlgNoDevFound() override;
+
+    // The list and the six strings (not owned; any may be null) the IDs go to, in the order
+    // Type, Family, Material, Connection, Version, PN. Fills the lists on their first entries.
+    void SetParams(CSelectedProductList* list, QString* typeID, QString* familyID, QString* materialID,
+                   QString* connectID, QString* versionID, QString* PNID);
     CSelectedProductList* GetList() const { return m_pList; }
-    // IDOK: the alternative is in the six strings; IDCANCEL: they are left as they were.
-    int DoModal();
+    // Runs the dialog; IDOK: the IDs are in the strings; IDCANCEL: they are left as they were.
+    int DoModal() { return exec(); }
 
-    static Answerer SetAnswerer(Answerer answerer);
+    // The list at an index of the order above.
+    CExtComboBox* GetpCombo(int index) const { return m_pCombo[index]; }
+    // A list's change handler: refills every list below it.
+    void OnCbnSelChange(int index);
+
+protected:
+    void TakeResults() override;
 
 private:
-    void TakeFirstAlternative();
+    // Refills the list at index (1..5) from the products matching the lists above it.
+    void Refill(int index);
+    // Whether the product's value of list i is the chosen object (or the all-values entry).
+    bool Matches(const CDB_KelProduct* product, int i) const;
 
+    CExtComboBox* m_pCombo[kListCount] = {};
     CSelectedProductList* m_pList = nullptr;
-    QString* m_pOut[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-};
-
-class CScopedNoDevFoundAnswer {
-public:
-    explicit CScopedNoDevFoundAnswer(CDlgNoDevFound::Answerer a) : m_Previous(CDlgNoDevFound::SetAnswerer(std::move(a))) {}
-    ~CScopedNoDevFoundAnswer() { CDlgNoDevFound::SetAnswerer(std::move(m_Previous)); }
-    CScopedNoDevFoundAnswer(const CScopedNoDevFoundAnswer&) = delete;
-    CScopedNoDevFoundAnswer& operator=(const CScopedNoDevFoundAnswer&) = delete;
-
-private:
-    CDlgNoDevFound::Answerer m_Previous;
+    QString* m_pOut[kListCount] = {};
 };

@@ -2,6 +2,7 @@
 // separators and actuators, read as the catalogue build reads them: a main file, then the family
 // files in their order.
 
+#include "catalogue/accessory.h"
 #include "catalogue/characteristic.h"
 #include "catalogue/electroactuator.h"
 #include "catalogue/flowchar.h"
@@ -202,6 +203,55 @@ TEST_F(ShippedValves, EveryLineIsTakenAndEveryReferenceChecksOut)
     }
     for (const char* sets : {"CVACTSET_TAB", "BCVACTSET_TAB", "PICVACTSET_TAB", "DPCBCVACTSET_TAB"})
         EXPECT_TRUE(Get<CTableSet>(sets)) << sets;
+}
+
+// The BVT valves name an accessory group whose rules a user meets in the accessory sheet: a
+// built-in accessory, two that exclude each other, one that implies another; and the series
+// table makes two accessory series exclude each other.
+TEST_F(ShippedValves, TheBvtAccessoriesCarryBuiltInExcludeAndImplyRules)
+{
+    auto IDs = [](const std::vector<CData*>& objects) {
+        QStringList out;
+        for (const CData* o : objects)
+            out << (o ? o->GetID() : QStringLiteral("(missing)"));
+        return out;
+    };
+    const auto valves = Products<CDB_KelProduct>("REGVALV_TAB", QStringLiteral("BVT_"));
+    ASSERT_GE(valves.size(), 3u);
+    for (const CDB_KelProduct* v : valves)
+        EXPECT_EQ(v->GetAccessGroupID(), QStringLiteral("ACCGRP_BVT")) << v->GetID().toStdString();
+    auto* group = Get<CDB_RuledTableBase>("ACCGRP_BVT");
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->GetItemCount(), 7);
+    std::vector<CData*> out;
+    group->GetBuiltIn(out);
+    EXPECT_EQ(IDs(out), QStringList{"ACC_BVT_MP"});
+    struct Rule {
+        const char* key;
+        int map;
+        const char* related;
+    } rules[] = {
+        {"ACC_BVT_INS_H", CDB_RuledTableBase::eExcluded, "ACC_BVT_INS_C"},
+        {"ACC_BVT_INS_C", CDB_RuledTableBase::eExcluded, "ACC_BVT_INS_H"},
+        {"ACC_BVT_MP_EXT", CDB_RuledTableBase::eImplicated, "ACC_BVT_MP_CAP"},
+        {"ACC_BVT_MP_CAP", CDB_RuledTableBase::eImplicated, nullptr},
+    };
+    for (const Rule& r : rules) {
+        out.clear();
+        group->GetRuledList(r.map, Get<CData>(r.key), out);
+        EXPECT_EQ(IDs(out), r.related ? QStringList{QString::fromLatin1(r.related)} : QStringList()) << r.key;
+    }
+    auto* series = Get<CDB_RuledTableBase>("ACCSERIESRULES");
+    ASSERT_TRUE(series);
+    const auto* digital = Get<CDB_Accessory>("ACC_BVT_HW_DIGI");
+    const auto* locking = Get<CDB_Accessory>("ACC_BVT_HW_LOCK");
+    ASSERT_TRUE(digital && locking);
+    out.clear();
+    series->GetExcluded(digital->GetAccessorySeriesIDPtr().MP, out);
+    EXPECT_EQ(IDs(out), QStringList{locking->GetAccessorySeriesIDPtr().ID});
+    out.clear();
+    series->GetExcluded(locking->GetAccessorySeriesIDPtr().MP, out);
+    EXPECT_EQ(IDs(out), QStringList{digital->GetAccessorySeriesIDPtr().ID});
 }
 
 // Per family: the Kvs grows with the size, and Kv grows with the setting over the whole range.

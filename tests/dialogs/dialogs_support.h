@@ -22,8 +22,11 @@
 #include <QFile>
 #include <QList>
 #include <QWidget>
+#include <ostream>
 #include <vector>
 #include <gtest/gtest.h>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 class RecordingServices : public CAppServices {
 public:

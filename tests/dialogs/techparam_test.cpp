@@ -374,6 +374,8 @@ TEST_F(TechParamTest, DefaultsOfNewAndExitGoThroughTheRegisteredSaver)
     SaveTechParamDefaults();
     RegisterTechParamDefaultsSaver({});
     RegisterCommandLauncher(9004, {});
+    RegisterCommandLauncher(9022, {});
+    RegisterCommandLauncher(9024, {});
     EXPECT_EQ(Profile("ProjectType"), QStringLiteral("1"));
     EXPECT_EQ(Profile("DefaultPrjHeatingTps"), QStringLiteral("82.500000000000"));
     EXPECT_EQ(Profile("DefaultPipeSerieID"), QStringLiteral("STEEL_GEN"));

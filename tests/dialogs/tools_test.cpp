@@ -6,7 +6,14 @@
 #include "catalogue/values.h"
 #include "core/table.h"
 #include "catalogue/pipe.h"
+#include "catalogue/characteristic.h"
+#include "catalogue/registercatalogue.h"
+#include "catalogue/valves.h"
+#include "helpers/shippedcopy.h"
+#include "dialogs/tools/dlgextkvcvinput.h"
+#include "dialogs/tools/dlgkvseries.h"
 #include "dialogs/tools/dlgpipedp.h"
+#include "dialogs/tools/dlgvisccorr.h"
 #include "dialogs/tools/dlgwaterchar.h"
 #include "project/pipetable.h"
 #include "project/waterchar.h"
@@ -16,12 +23,18 @@
 #include "platform/ui/ssgrid.h"
 
 #include <QCheckBox>
+#include <QTabBar>
+#include <QTreeWidget>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
+
+#include <cmath>
+#include <memory>
 
 namespace {
 
@@ -594,3 +607,564 @@ TEST_F(WaterCharTest, RendersTheFrozenWarning)
 }
 
 } // namespace
+
+// ---- Kv of elements in series (the pipe series of the pressure-drop tests for the zeta page)
+
+class KvSeriesTest : public PipeDpTest {
+protected:
+    void SetUp() override
+    {
+        PipeDpTest::SetUp();
+        CreateUnitDB().SetDefaultUnitIndex(PHYS_VALVCOEFF, 0);
+        m_iFlowUnit = CreateUnitDB().GetDefaultUnitIndex(PHYS_FLOW);
+        CreateUnitDB().SetDefaultUnitIndex(PHYS_FLOW, 1); // m3/h
+        Density(1000);
+        ASSERT_NO_FATAL_FAILURE(Reopen());
+    }
+    // A new dialog over the units and pipes as they are now.
+    void Reopen()
+    {
+        m_pKvDialog.reset();
+        m_pKvDialog = std::make_unique<CDlgKvSeries>();
+        m_pKvDialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pKvDialog.get()));
+    }
+    void TearDown() override
+    {
+        m_pKvDialog.reset();
+        CreateUnitDB().SetDefaultUnitIndex(PHYS_FLOW, m_iFlowUnit);
+        PipeDpTest::TearDown();
+    }
+    void Density(double rho)
+    {
+        CWaterChar water;
+        water.SetDens(rho);
+        Fluid(m_Project, "PARAM_WC")->SetWC(water);
+    }
+    // The tab chosen as the user does, then the texts typed in the page's edits and Add.
+    void Tab(int index) { m_pKvDialog->GetpTab()->setCurrentIndex(index); }
+    void Add() { m_pKvDialog->GetpButtonAdd()->click(); }
+    void AddKv(const char* text)
+    {
+        Type(m_pKvDialog.get(), m_pKvDialog->GetpKvCv()->m_pCoefficient, QString::fromLatin1(text));
+        Add();
+    }
+    QStringList Column(int c) const
+    {
+        QStringList texts;
+        for (int i = 0; i < m_pKvDialog->GetpList()->topLevelItemCount(); ++i)
+            texts << m_pKvDialog->GetpList()->topLevelItem(i)->text(c);
+        return texts;
+    }
+    QString Total() const { return m_pKvDialog->GetpTotal()->text(); }
+
+    std::unique_ptr<CDlgKvSeries> m_pKvDialog;
+    int m_iFlowUnit = 0;
+};
+
+TEST_F(KvSeriesTest, TwoKvOfTwoInSeriesGiveOnePointFourOneFour)
+{
+    Tab(CDlgKvSeries::eKv);
+    AddKv("2");
+    EXPECT_EQ(Total(), QStringLiteral("2"));
+    AddKv("2");
+    EXPECT_EQ(Column(0), (QStringList{"1", "2"}));
+    EXPECT_EQ(Column(1), (QStringList{"Kv=2", "Kv=2"}));
+    EXPECT_EQ(Total(), QStringLiteral("1.414"));
+    EXPECT_EQ(m_pKvDialog->GetpList()->topLevelItem(1)->data(0, Qt::UserRole).toInt(), 65536 + 2);
+    EXPECT_EQ(m_pKvDialog->GetpTotal()->font().pixelSize(), 16);
+    EXPECT_EQ(m_pKvDialog->GetpTotal()->font().weight(), QFont::DemiBold);
+}
+
+TEST_F(KvSeriesTest, ZetaAndNominalConditionGiveTheirKvAndFollowTheFluid)
+{
+    Tab(CDlgKvSeries::eZeta);
+    CDlgKvSeriesTabDzeta* zeta = m_pKvDialog->GetpDzeta();
+    EXPECT_TRUE(zeta->m_pTyped->isChecked());
+    Type(m_pKvDialog.get(), zeta->m_pZeta, QStringLiteral("1"));
+    Type(m_pKvDialog.get(), zeta->m_pDiameter, QString::number(ConvertSIToUser(PHYS_DIAMETER, 0.020)));
+    EXPECT_EQ(m_pKvDialog->GetpCurrentKv()->text(), QStringLiteral("15.99"));
+    Tab(CDlgKvSeries::eNomCond);
+    EXPECT_EQ(m_pKvDialog->GetpCurrentKv()->text(), QString());
+    CDlgKvSeriesTabNomCond* nominal = m_pKvDialog->GetpNomCond();
+    Type(m_pKvDialog.get(), nominal->m_pFlow, FlowText(1.0));
+    EXPECT_EQ(m_pKvDialog->GetpCurrentKv()->text(), QString()) << "the Dp is still missing";
+    Type(m_pKvDialog.get(), nominal->m_pDp, QString::number(ConvertSIToUser(PHYS_DIFFPRESS, 10000)));
+    EXPECT_EQ(m_pKvDialog->GetpCurrentKv()->text(), QStringLiteral("3.162"));
+    Add();
+    Tab(CDlgKvSeries::eKv);
+    AddKv("2");
+    // The fluid dialog changes the density: the nominal condition follows, the Kv stays.
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* fluid = qobject_cast<CDlgWaterChar*>(QApplication::activeModalWidget());
+        if (!fluid)
+            return;
+        seen = fluid->GetFlags() == CDlgWaterChar::kSelectionFluid;
+        Density(998.2);
+        fluid->reject();
+    });
+    nominal->m_pFluidButton->click();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(Column(2), (QStringList{"3.159", "2"}));
+    EXPECT_EQ(Column(1)[0], QStringLiteral("q=1 m3/h; Dp=10 kPa"));
+}
+
+TEST_F(KvSeriesTest, TheCvUnitShowsAndSumsCv)
+{
+    CreateUnitDB().SetDefaultUnitIndex(PHYS_VALVCOEFF, 1);
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    EXPECT_EQ(m_pKvDialog->GetpTotalLabel()->text(), QStringLiteral("Cv Total :"));
+    EXPECT_EQ(m_pKvDialog->GetpCurrentLabel()->text(), QStringLiteral("Current Cv :"));
+    EXPECT_EQ(m_pKvDialog->GetpList()->headerItem()->text(2), QStringLiteral("Cv"));
+    Tab(CDlgKvSeries::eCv);
+    EXPECT_EQ(m_pKvDialog->GetpKvCv()->m_pLabel->text(), QStringLiteral("Cv Coefficient"));
+    AddKv("10");
+    const UnitDesc& cv = CreateUnitDB().GetUnit(PHYS_VALVCOEFF, 1);
+    const double kv = (10 + cv.GetOffset()) * cv.GetFactor();
+    EXPECT_EQ(Column(1), QStringList{"Cv=10"});
+    EXPECT_EQ(Column(2), QStringList{QString(FormatDouble(ConvertSIToUser(PHYS_VALVCOEFF, kv), 4, 0, true))});
+    EXPECT_EQ(Column(2), QStringList{"10"});
+    EXPECT_EQ(m_pKvDialog->GetpCurrentKv()->text(), QStringLiteral("10"));
+    EXPECT_EQ(Total(), QStringLiteral("10"));
+    // A Kv of the same value counts as the Kv, shown in Cv.
+    Tab(CDlgKvSeries::eKv);
+    AddKv("10");
+    EXPECT_EQ(Column(2)[1], QString(FormatDouble(ConvertSIToUser(PHYS_VALVCOEFF, 10), 4, 0, true)));
+}
+
+TEST_F(KvSeriesTest, UntickedTheZetaPageTakesTheChosenPipesDiameter)
+{
+    AddPipe(QStringLiteral("DN15"), 0.0160);
+    AddPipe(QStringLiteral("DN20"), 0.0213);
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    Tab(CDlgKvSeries::eZeta);
+    CDlgKvSeriesTabDzeta* zeta = m_pKvDialog->GetpDzeta();
+    Type(m_pKvDialog.get(), zeta->m_pZeta, QStringLiteral("2"));
+    EXPECT_EQ(m_pKvDialog->GetpCurrentKv()->text(), QString()) << "no diameter typed yet";
+    zeta->m_pTyped->click();
+    EXPECT_FALSE(zeta->m_pDiameter->isEnabled());
+    ASSERT_EQ(zeta->m_pSizes->count(), 2);
+    zeta->m_pSizes->setCurrentIndex(1);
+    emit zeta->m_pSizes->activated(1);
+    EXPECT_EQ(zeta->m_pDiameter->text(), QString(FormatDouble(ConvertSIToUser(PHYS_DIAMETER, 0.0213), 4, 1, false)));
+    EXPECT_EQ(m_pKvDialog->GetpCurrentKv()->text(), QString(FormatDouble(CalcKvFromZeta(2, 0.0213), 4, 0, true)));
+    Add();
+    EXPECT_EQ(Column(1), QStringList{QStringLiteral("Zeta=2; Di=%1 %2")
+                                         .arg(QString(FormatDouble(ConvertSIToUser(PHYS_DIAMETER, 0.0213), 4, 0, true)),
+                                              CreateUnitDB().GetDefaultUnitName(PHYS_DIAMETER))});
+}
+
+TEST_F(KvSeriesTest, RemovingTheLastItemLetsTheNextReuseItsNumber)
+{
+    Tab(CDlgKvSeries::eKv);
+    AddKv("2");
+    AddKv("3");
+    EXPECT_TRUE(m_pKvDialog->GetpButtonRemove()->isEnabled());
+    m_pKvDialog->GetpButtonRemove()->click();
+    EXPECT_EQ(m_Services.Asked, std::vector<int>{21550});
+    EXPECT_EQ(Column(0), QStringList{"1"});
+    EXPECT_FALSE(m_pKvDialog->GetpButtonRemove()->isEnabled());
+    EXPECT_EQ(Total(), QStringLiteral("2"));
+    AddKv("4");
+    EXPECT_EQ(Column(0), (QStringList{"1", "2"}));
+    // Both selected: the question for all of them; the list empty, no total.
+    m_pKvDialog->GetpList()->selectAll();
+    m_pKvDialog->GetpButtonRemove()->click();
+    EXPECT_EQ(m_Services.Asked.back(), 21555);
+    EXPECT_EQ(m_pKvDialog->GetpList()->topLevelItemCount(), 0);
+    EXPECT_EQ(Total(), QString());
+}
+
+TEST_F(KvSeriesTest, AnotherTabEmptiesTheInputAndAddWaitsForAValue)
+{
+    Tab(CDlgKvSeries::eKv);
+    Type(m_pKvDialog.get(), m_pKvDialog->GetpKvCv()->m_pCoefficient, QStringLiteral("5"));
+    EXPECT_EQ(m_pKvDialog->GetpCurrentKv()->text(), QStringLiteral("5"));
+    Tab(CDlgKvSeries::eCv);
+    EXPECT_EQ(m_pKvDialog->GetpKvCv()->m_pCoefficient->text(), QString());
+    EXPECT_EQ(m_pKvDialog->GetpCurrentKv()->text(), QString());
+    Add();
+    EXPECT_EQ(m_pKvDialog->GetpList()->topLevelItemCount(), 0);
+}
+
+TEST_F(KvSeriesTest, TextThatIsNoNumberIsRefusedAndANegativeOneOnLeaving)
+{
+    Tab(CDlgKvSeries::eKv);
+    QLineEdit* edit = m_pKvDialog->GetpKvCv()->m_pCoefficient;
+    const struct {
+        const char* text;
+        bool message;
+        const char* left;
+    } cases[] = {{"1e", false, "1e"}, {"1e-", false, "1e-"}, {",", false, ","}, {"1x", true, ""}};
+    for (const auto& c : cases) {
+        m_Services.Asked.clear();
+        Type(m_pKvDialog.get(), edit, QString::fromLatin1(c.text));
+        EXPECT_EQ(m_Services.Asked.size(), c.message ? 1u : 0u) << c.text;
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.left)) << c.text;
+    }
+    m_Services.Asked.clear();
+    Type(m_pKvDialog.get(), edit, QStringLiteral("-2"));
+    EXPECT_TRUE(m_Services.Asked.empty()) << "refused only on leaving";
+    m_pKvDialog->GetpButtonAdd()->setFocus();
+    EXPECT_EQ(m_Services.Asked, std::vector<int>{21468});
+    EXPECT_TRUE(edit->hasFocus());
+    Add();
+    EXPECT_EQ(m_pKvDialog->GetpList()->topLevelItemCount(), 0);
+}
+
+TEST_F(KvSeriesTest, RendersTheTotalInTheBigFont)
+{
+    Tab(CDlgKvSeries::eKv);
+    AddKv("2");
+    AddKv("2");
+    QCoreApplication::processEvents();
+    const QImage image = m_pKvDialog->grab().toImage();
+    image.save(QStringLiteral("dialogs_kvseries.png"));
+    const QRect total = m_pKvDialog->GetpTotal()->geometry();
+    int dark = 0;
+    for (int y = total.top(); y <= total.bottom(); ++y)
+        for (int x = total.left(); x <= total.right(); ++x)
+            dark += image.pixelColor(x, y).lightness() < 80;
+    EXPECT_GT(dark, 40) << "the total is drawn";
+    EXPECT_GE(m_pKvDialog->GetpTotal()->fontMetrics().height(), 16);
+}
+
+// ---- Kv input
+
+class KvInputTest : public DialogsTest {
+protected:
+    void SetUp() override
+    {
+        DialogsTest::SetUp();
+        CreateUnitDB().SetDefaultUnitIndex(PHYS_VALVCOEFF, 0);
+    }
+    CDlgExtKvCvInput& Open(double flow)
+    {
+        m_pDialog = std::make_unique<CDlgExtKvCvInput>();
+        m_pDialog->Prepare(&m_dKv, flow);
+        m_pDialog->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_pDialog.get()));
+        return *m_pDialog;
+    }
+    void TypeKv(const char* text) { Type(m_pDialog.get(), m_pDialog->GetpEditKv(), QString::fromLatin1(text)); }
+
+    double m_dKv = 0;
+    std::unique_ptr<CDlgExtKvCvInput> m_pDialog;
+};
+
+TEST_F(KvInputTest, OpensOnTheKvWithThreeDigitsAndShowsItsDp)
+{
+    m_dKv = 2.537;
+    CDlgExtKvCvInput& dlg = Open(1.0 / 3600.0);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Input Kv value"));
+    EXPECT_EQ(dlg.GetpEditKv()->text(), QStringLiteral("2.54"));
+    EXPECT_DOUBLE_EQ(m_dKv, 2.54);
+    const double rho = Fluid(m_Project, "PROJ_WC")->GetpWC()->GetDens();
+    EXPECT_EQ(dlg.GetpEditDp()->text(),
+              QString(FormatDouble(ConvertSIToUser(PHYS_DIFFPRESS, CalcDpFromQKv(1.0 / 3600.0, 2.54, rho)), 3, 0, false)));
+    EXPECT_TRUE(dlg.GetpButtonOK()->isEnabled());
+    dlg.GetpButtonOK()->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(m_dKv, 2.54);
+}
+
+TEST_F(KvInputTest, WithoutFlowNoDp)
+{
+    CDlgExtKvCvInput& dlg = Open(0.0);
+    EXPECT_EQ(dlg.GetpEditFlow()->text(), QString());
+    TypeKv("4");
+    EXPECT_DOUBLE_EQ(m_dKv, 4.0);
+    EXPECT_EQ(dlg.GetpEditDp()->text(), QString());
+}
+
+TEST_F(KvInputTest, InvalidOrNegativeTextKeepsOkDisabledAndTheValue)
+{
+    CDlgExtKvCvInput& dlg = Open(1.0 / 3600.0);
+    EXPECT_FALSE(dlg.GetpButtonOK()->isEnabled()) << "nothing typed yet";
+    TypeKv("3");
+    ASSERT_TRUE(dlg.GetpButtonOK()->isEnabled());
+    const struct {
+        const char* text;
+        bool message;
+    } cases[] = {{"1e", false}, {"1e+", false}, {".", false}, {"1x", true}, {"-1", true}};
+    for (const auto& c : cases) {
+        m_Services.Asked.clear();
+        TypeKv(c.text);
+        EXPECT_EQ(m_Services.Asked, c.message ? std::vector<int>{21468} : std::vector<int>{}) << c.text;
+        EXPECT_FALSE(dlg.GetpButtonOK()->isEnabled()) << c.text;
+        EXPECT_EQ(dlg.GetpEditDp()->text(), QString()) << c.text;
+        EXPECT_DOUBLE_EQ(m_dKv, 3.0) << c.text;
+    }
+    EXPECT_EQ(dlg.GetpEditKv()->selectedText(), QStringLiteral("-1"));
+}
+
+TEST_F(KvInputTest, TheCvUnitStoresTheKvOfTheTypedCv)
+{
+    CreateUnitDB().SetDefaultUnitIndex(PHYS_VALVCOEFF, 1);
+    CDlgExtKvCvInput& dlg = Open(1.0 / 3600.0);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Input Cv value"));
+    TypeKv("10");
+    const UnitDesc& cv = CreateUnitDB().GetUnit(PHYS_VALVCOEFF, 1);
+    EXPECT_DOUBLE_EQ(m_dKv, (10 + cv.GetOffset()) * cv.GetFactor());
+}
+
+TEST_F(KvInputTest, RendersItsFields)
+{
+    m_dKv = 2.5;
+    CDlgExtKvCvInput& dlg = Open(1.0 / 3600.0);
+    QCoreApplication::processEvents();
+    const QImage image = dlg.grab().toImage();
+    image.save(QStringLiteral("dialogs_kvinput.png"));
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += image.pixelColor(x, y).lightness() < 80;
+    EXPECT_GT(dark, 100);
+}
+
+// ---- Viscosity correction over the shipped catalogue (its demonstration valves carry viscosity
+// data), water at 20 degC as the selection fluid.
+
+class ViscCorrTest : public DialogsTest {
+protected:
+    using V = CDlgViscCorr;
+    static void SetUpTestSuite()
+    {
+        RegisterCatalogueClasses();
+        RegisterProjectClasses();
+        s_bCompiled = CompileShippedCopy(s_pDir, s_pDB);
+    }
+    static void TearDownTestSuite()
+    {
+        s_pDB.reset();
+        s_pDir.reset();
+    }
+    void SetUp() override
+    {
+        DialogsTest::SetUp();
+        ASSERT_TRUE(s_bCompiled);
+        SetCatalogueDatabase(s_pDB.get());
+        m_iFlowUnit = CreateUnitDB().GetDefaultUnitIndex(PHYS_FLOW);
+        CreateUnitDB().SetDefaultUnitIndex(PHYS_FLOW, 1); // m3/h
+        m_pDialog = std::make_unique<CDlgViscCorr>();
+        m_pDialog->Prepare();
+        m_pDialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pDialog.get()));
+    }
+    void TearDown() override
+    {
+        m_pDialog.reset();
+        CreateUnitDB().SetDefaultUnitIndex(PHYS_FLOW, m_iFlowUnit);
+        DialogsTest::TearDown();
+    }
+    // The demonstration family and its first device chosen as the user does.
+    void ChooseDemonstration()
+    {
+        QComboBox* families = m_pDialog->GetpComboFamily();
+        int at = -1;
+        for (int i = 0; i < families->count(); ++i)
+            if (auto* f = static_cast<CData*>(families->itemData(i).value<void*>()); f && f->GetID() == u"FAM_VDX")
+                at = i;
+        ASSERT_GE(at, 0);
+        families->setCurrentIndex(at);
+        emit families->activated(at);
+        ASSERT_TRUE(m_pDialog->GetDevice());
+        ASSERT_EQ(m_pDialog->GetDevice()->GetName(), QStringLiteral("VDX 15"));
+    }
+    // Makes a and b the inputs by their selectors.
+    void Inputs(int a, int b)
+    {
+        if (!m_pDialog->IsInput(a))
+            m_pDialog->GetpSelector(a)->click();
+        if (!m_pDialog->IsInput(b)) {
+            if (m_pDialog->IsInput(a) && !m_pDialog->IsInput(b)) {
+                // a must be the newer one so that the other goes.
+                m_pDialog->GetpSelector(a)->click();
+                if (!m_pDialog->IsInput(a))
+                    m_pDialog->GetpSelector(a)->click();
+            }
+            m_pDialog->GetpSelector(b)->click();
+        }
+        ASSERT_TRUE(m_pDialog->IsInput(a) && m_pDialog->IsInput(b)) << a << b;
+    }
+    // A value typed in SI: Dp in Pa, flows in m3/s, the setting as is.
+    void TypeValue(int q, double si)
+    {
+        const double shown = q == V::eSetting ? si : ConvertSIToUser(q == V::eDp ? PHYS_DIFFPRESS : PHYS_FLOW, si);
+        Type(m_pDialog.get(), m_pDialog->GetpEdit(q), QString::number(shown, 'g', 17));
+    }
+    QString Shown(int q) const { return m_pDialog->GetpEdit(q)->text(); }
+    static QString Flow(double q) { return QString(FormatDouble(ConvertSIToUser(PHYS_FLOW, q), 3, 1, false)); }
+    static QString Dp(double dp) { return QString(FormatDouble(ConvertSIToUser(PHYS_DIFFPRESS, dp), 3, 1, false)); }
+    QString Setting(double s) const
+    {
+        return QString(FormatDouble(s, 3, Curve()->GetSettingDecimals(), Curve()->IsDiscrete()));
+    }
+    const CDB_ValveCharacteristic* Curve() const { return m_pDialog->GetDevice()->GetValveCharacteristic(); }
+    const CWaterChar& Water() { return *Fluid(m_Project, "PARAM_WC")->GetpWC(); }
+
+    static inline std::unique_ptr<QTemporaryDir> s_pDir;
+    static inline std::unique_ptr<CKelDatabase> s_pDB;
+    static inline bool s_bCompiled = false;
+    std::unique_ptr<CDlgViscCorr> m_pDialog;
+    int m_iFlowUnit = 0;
+};
+
+TEST_F(ViscCorrTest, OffersOnlyTypesWithViscosityDataAndSettingAndDpAsInputs)
+{
+    QComboBox* types = m_pDialog->GetpComboType();
+    ASSERT_EQ(types->count(), 1);
+    EXPECT_EQ(static_cast<CData*>(types->itemData(0).value<void*>())->GetID(), QStringLiteral("RVTYPE_BV"));
+    EXPECT_FALSE(types->isEnabled());
+    ASSERT_NO_FATAL_FAILURE(ChooseDemonstration());
+    EXPECT_EQ(m_pDialog->GetpSettingLabel()->text(), QStringLiteral("Setting ( 0.50 - 4.00 )"));
+    EXPECT_TRUE(m_pDialog->GetpTurns()->isVisibleTo(m_pDialog.get()));
+    for (int q = 0; q < V::kQuantityCount; ++q) {
+        EXPECT_EQ(m_pDialog->IsInput(q), q == V::eSetting || q == V::eDp) << q;
+        EXPECT_EQ(m_pDialog->GetpEdit(q)->isReadOnly(), !m_pDialog->IsInput(q)) << q;
+    }
+}
+
+TEST_F(ViscCorrTest, EachPairOfInputsGivesTheCurvesOwnValues)
+{
+    ASSERT_NO_FATAL_FAILURE(ChooseDemonstration());
+    const CDB_ValveCharacteristic* c = Curve();
+    const double rho = Water().GetDens(), nu = Water().GetKinVisc();
+    const double s = 2.0, dp = 10000.0;
+    const double kv = c->GetKv(s, 0);
+    const double chart = CalcQFromKvDp(kv, dp, 1000.0);
+    double flow = 0;
+    ASSERT_TRUE(c->GetFlow(&flow, dp, s, rho, nu, 0));
+    ASSERT_GT(std::fabs(flow - chart) / chart, 1e-4) << "the viscosity changes the flow";
+    // Mask 3: setting and Dp.
+    TypeValue(V::eSetting, s);
+    TypeValue(V::eDp, dp);
+    EXPECT_EQ(Shown(V::eChartFlow), Flow(chart));
+    EXPECT_EQ(Shown(V::eTrueFlow), Flow(flow));
+    // Mask 5: setting and chart flow.
+    Inputs(V::eSetting, V::eChartFlow);
+    TypeValue(V::eSetting, s);
+    TypeValue(V::eChartFlow, chart);
+    double flow5 = 0;
+    c->GetFlow(&flow5, CalcDpFromQKv(chart, kv, 1000.0), s, rho, nu, 0);
+    EXPECT_EQ(Shown(V::eDp), Dp(CalcDpFromQKv(chart, kv, 1000.0)));
+    EXPECT_EQ(Shown(V::eTrueFlow), Flow(flow5));
+    // Mask 6: Dp and chart flow.
+    Inputs(V::eDp, V::eChartFlow);
+    TypeValue(V::eDp, dp);
+    TypeValue(V::eChartFlow, chart);
+    const double s6 = c->GetSetting(CalcKvFromQDp(chart, dp, 1000.0), 0);
+    double flow6 = 0;
+    c->GetFlow(&flow6, dp, s6, rho, nu, 0);
+    EXPECT_EQ(Shown(V::eSetting), Setting(s6));
+    EXPECT_EQ(Shown(V::eTrueFlow), Flow(flow6));
+    // Mask 9: setting and true flow.
+    Inputs(V::eSetting, V::eTrueFlow);
+    TypeValue(V::eSetting, s);
+    TypeValue(V::eTrueFlow, flow);
+    double dp9 = 0;
+    ASSERT_TRUE(c->GetDp(flow, &dp9, s, rho, nu, 0));
+    EXPECT_EQ(Shown(V::eDp), Dp(dp9));
+    EXPECT_EQ(Shown(V::eChartFlow), Flow(CalcQFromKvDp(kv, dp9, 1000.0)));
+    // Mask 10: Dp and true flow.
+    Inputs(V::eDp, V::eTrueFlow);
+    TypeValue(V::eDp, dp);
+    TypeValue(V::eTrueFlow, flow);
+    double s10 = 0;
+    ASSERT_TRUE(c->GetSettingFromQDp(flow, dp, &s10, rho, nu, 1));
+    EXPECT_EQ(Shown(V::eSetting), Setting(s10));
+    EXPECT_EQ(Shown(V::eChartFlow), Flow(CalcQFromKvDp(c->GetKv(s10, 0), dp, 1000.0)));
+}
+
+TEST_F(ViscCorrTest, AComputedSettingBelowFivePercentOfTheRangeIsStarredInRed)
+{
+    ASSERT_NO_FATAL_FAILURE(ChooseDemonstration());
+    const CDB_ValveCharacteristic* c = Curve();
+    const double low = c->GetMinSetting(), range = c->GetMaxSetting() - c->GetMinSetting();
+    const double dp = 10000.0;
+    Inputs(V::eDp, V::eChartFlow);
+    const struct {
+        double share;
+        bool shown;
+    } cases[] = {{0.05 + 1e-9, true}, {0.05 - 1e-4, false}, {0.5, true}};
+    for (const auto& k : cases) {
+        const double chart = CalcQFromKvDp(c->GetKv(low + k.share * range, 0), dp, 1000.0);
+        TypeValue(V::eDp, dp);
+        TypeValue(V::eChartFlow, chart);
+        EXPECT_EQ(Shown(V::eSetting) != QStringLiteral(" *******"), k.shown) << k.share;
+        EXPECT_EQ(Shown(V::eTrueFlow) != QStringLiteral(" *******"), k.shown) << k.share;
+        EXPECT_EQ(m_pDialog->GetValue(V::eSetting) == V::kOutOfRange, !k.shown) << k.share;
+        const QColor text = m_pDialog->GetpSettingLabel()->palette().color(QPalette::WindowText);
+        EXPECT_EQ(text == QColor(255, 0, 0), !k.shown) << k.share;
+    }
+}
+
+TEST_F(ViscCorrTest, AStarredSettingFeedsNothingToTheCurve)
+{
+    ASSERT_NO_FATAL_FAILURE(ChooseDemonstration());
+    TypeValue(V::eDp, 10000.0);
+    TypeValue(V::eSetting, 9.0);
+    EXPECT_EQ(m_pDialog->GetValue(V::eSetting), V::kOutOfRange);
+    // The other input typed again: still nothing computed.
+    TypeValue(V::eDp, 20000.0);
+    EXPECT_EQ(Shown(V::eChartFlow), QStringLiteral(" *******"));
+    EXPECT_EQ(Shown(V::eTrueFlow), QStringLiteral(" *******"));
+    EXPECT_EQ(m_pDialog->GetpSettingLabel()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+}
+
+TEST_F(ViscCorrTest, TextBeingTypedIsSilentAndOtherTextIsRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(ChooseDemonstration());
+    TypeValue(V::eSetting, 2.0);
+    const struct {
+        const char* text;
+        bool message;
+    } cases[] = {{"1e", false}, {"1x", true}};
+    for (const auto& k : cases) {
+        m_Services.Asked.clear();
+        Type(m_pDialog.get(), m_pDialog->GetpEdit(V::eDp), QString::fromLatin1(k.text));
+        EXPECT_EQ(m_Services.Asked, k.message ? std::vector<int>{21468} : std::vector<int>{}) << k.text;
+        EXPECT_EQ(Shown(V::eChartFlow), QStringLiteral(" *******")) << k.text;
+        EXPECT_EQ(Shown(V::eTrueFlow), QStringLiteral(" *******")) << k.text;
+    }
+    // Leaving the bad text: the focus stays in the edit.
+    m_pDialog->GetpButtonQuit()->setFocus();
+    EXPECT_TRUE(m_pDialog->GetpEdit(V::eDp)->hasFocus());
+}
+
+TEST_F(ViscCorrTest, BothFlowsAsInputsStarEverythingUntilTheSettingIsChosen)
+{
+    ASSERT_NO_FATAL_FAILURE(ChooseDemonstration());
+    TypeValue(V::eSetting, 2.0);
+    TypeValue(V::eDp, 10000.0);
+    Inputs(V::eChartFlow, V::eTrueFlow);
+    for (int q = 0; q < V::kQuantityCount; ++q) {
+        EXPECT_EQ(Shown(q), QStringLiteral(" *******")) << q;
+        EXPECT_TRUE(m_pDialog->GetpEdit(q)->isReadOnly()) << q;
+    }
+    m_pDialog->GetpSelector(V::eSetting)->click();
+    EXPECT_TRUE(m_pDialog->IsInput(V::eSetting) && m_pDialog->IsInput(V::eTrueFlow));
+    EXPECT_EQ(Shown(V::eSetting), QString());
+    EXPECT_EQ(Shown(V::eTrueFlow), QString());
+    EXPECT_FALSE(m_pDialog->GetpEdit(V::eSetting)->isReadOnly());
+}
+
+TEST_F(ViscCorrTest, RendersTheValuesWithTheirMarks)
+{
+    ASSERT_NO_FATAL_FAILURE(ChooseDemonstration());
+    TypeValue(V::eSetting, 2.0);
+    TypeValue(V::eDp, 10000.0);
+    QCoreApplication::processEvents();
+    const QImage image = m_pDialog->grab().toImage();
+    image.save(QStringLiteral("dialogs_visccorr.png"));
+    int green = 0, red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            green += c.green() > 100 && c.red() < 60 && c.blue() < 60;
+            red += c.red() > 180 && c.green() < 80 && c.blue() < 80;
+        }
+    EXPECT_GT(green, 40) << "the two input marks";
+    EXPECT_GT(red, 40) << "the two output marks";
+}

@@ -8,6 +8,9 @@
 #include "selection/selectlist.h"
 
 #include <QSignalSpy>
+#include <QTimer>
+
+#include <functional>
 
 #include <climits>
 
@@ -206,6 +209,36 @@ QString FamilyThatFitsNot(CKelDatabase& db, const CWaterChar* wc, CTable* series
 
 } // namespace
 
+namespace {
+
+// Answers the no-device dialog once it is up: the script sees the dialog and says whether to
+// press OK (with the focus on it, as a click gives it) or Cancel. Counts the dialogs seen.
+struct NoDevAnswer {
+    std::function<bool(CDlgNoDevFound&)> script;
+    int seen = 0;
+
+    void Arm()
+    {
+        QTimer::singleShot(0, [this] {
+            auto* dlg = qobject_cast<CDlgNoDevFound*>(QApplication::activeModalWidget());
+            if (!dlg) {
+                if (QWidget* other = QApplication::activeModalWidget())
+                    other->close();
+                return;
+            }
+            ++seen;
+            if (script && script(*dlg)) {
+                dlg->GetpButtonOK()->setFocus();
+                dlg->GetpButtonOK()->click();
+            } else {
+                dlg->GetpButtonCancel()->click();
+            }
+        });
+    }
+};
+
+} // namespace
+
 TEST_F(IndSelBvTest, WhenTheCriteriaFitNotTheNoDeviceDialogOffersTheTypesValves)
 {
     double q = 0;
@@ -215,40 +248,50 @@ TEST_F(IndSelBvTest, WhenTheCriteriaFitNotTheNoDeviceDialogOffersTheTypesValves)
     ASSERT_FALSE(family.isEmpty());
     Choose(m_pDlg->GetpComboFamily(), int(ItemIDs(m_pDlg->GetpComboFamily()).indexOf(family)));
     const QString flowText = QString::number(q);
-    // Cancelled: nothing shown, nothing else asked.
-    int asked = 0;
-    {
-        CScopedNoDevFoundAnswer cancel([&asked](CDlgNoDevFound& dlg) {
-            ++asked;
-            EXPECT_NE(dlg.GetList(), nullptr);
-            return IDCANCEL;
-        });
-        EXPECT_TRUE(SuggestFor(flowText).isEmpty());
-    }
-    EXPECT_EQ(asked, 1);
+    // Cancelled: nothing shown, the criteria kept. The dialog lists the type and the families
+    // that fit, not the one chosen.
+    NoDevAnswer cancel;
+    QStringList offered;
+    cancel.script = [&offered](CDlgNoDevFound& dlg) {
+        EXPECT_NE(dlg.GetList(), nullptr);
+        EXPECT_EQ(ItemIDs(dlg.GetpCombo(0)).back(), QStringLiteral("RVTYPE_BV"));
+        offered = ItemIDs(dlg.GetpCombo(1));
+        return false;
+    };
+    cancel.Arm();
+    EXPECT_TRUE(SuggestFor(flowText).isEmpty());
+    EXPECT_EQ(cancel.seen, 1);
     EXPECT_TRUE(m_Boxes.empty());
+    EXPECT_FALSE(offered.isEmpty());
+    EXPECT_FALSE(offered.contains(family));
     EXPECT_EQ(ItemIDs(m_pDlg->GetpComboFamily())[m_pDlg->GetpComboFamily()->currentIndex()], family);
-    // Accepted: the combos take the alternative and the suggestions follow them.
-    CScopedNoDevFoundAnswer accept([&asked](CDlgNoDevFound&) {
-        ++asked;
-        return IDOK;
-    });
+    // Accepted on the last family offered: the combos take it and the suggestions follow them.
+    NoDevAnswer accept;
+    QString taken;
+    accept.script = [&taken](CDlgNoDevFound& dlg) {
+        QComboBox* families = dlg.GetpCombo(1);
+        families->setCurrentIndex(families->count() - 1);
+        emit families->activated(families->count() - 1);
+        taken = ItemIDs(families).back();
+        return true;
+    };
+    accept.Arm();
     const QStringList shown = SuggestFor(flowText);
-    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(accept.seen, 1);
     ASSERT_FALSE(shown.isEmpty());
-    const QString chosen = ItemIDs(m_pDlg->GetpComboFamily())[m_pDlg->GetpComboFamily()->currentIndex()];
-    EXPECT_FALSE(chosen.isEmpty());
-    EXPECT_NE(chosen, family);
+    EXPECT_EQ(ItemIDs(m_pDlg->GetpComboFamily())[m_pDlg->GetpComboFamily()->currentIndex()], taken);
+    EXPECT_NE(taken, family);
     EXPECT_TRUE(m_Boxes.empty());
 }
 
 TEST_F(IndSelBvTest, NoValveOfTheTypeAtAllIsSaidSo)
 {
-    int asked = 0;
-    CScopedNoDevFoundAnswer count([&asked](CDlgNoDevFound&) { return ++asked, IDOK; });
+    NoDevAnswer none;
+    none.Arm();
     // The return valves stop well below 100 m3/h.
     Choose(m_pDlg->GetpComboType(), int(ItemIDs(m_pDlg->GetpComboType()).indexOf(QStringLiteral("RVTYPE_RV"))));
     EXPECT_TRUE(SuggestFor(QStringLiteral("100")).isEmpty());
     EXPECT_EQ(AskedIds(), QList<int>{22030});
-    EXPECT_EQ(asked, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(none.seen, 0);
 }

@@ -3,7 +3,7 @@
 // catalogue and user pipe database), with the individual selection library registered: the
 // balancing-valve dialog in the Selection tab (category 0 shown) and its result view, which
 // counts its resets. Flows read in m3/h. The project's fluid is water at 20 degC; the shown
-// confirmation is confirmed with OK and the no-device dialogs cancelled unless a test drives them.
+// confirmation is confirmed with OK, the no-device dialog comes up for real.
 #include "app/app_support.h"
 
 #include "app/lefttabctrl.h"
