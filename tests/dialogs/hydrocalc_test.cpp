@@ -367,6 +367,18 @@ TEST_F(HydroToolsTest, DpBelowTheFullyOpenValveShowsNoSettingAndTheDpAtMaximum)
     EXPECT_EQ(page->GetLabel(CDlgHydroCalcRedDisk::IDC_STATIC_DP)->text(), QStringLiteral("Dp"));
 }
 
+TEST_F(HydroToolsTest, EnterInATabDoesNothingAndEscapeCloses)
+{
+    OpenCalc();
+    TypeIn(0, B::IDC_EDIT_KV, "2.5");
+    QTest::keyClick(Edit(0, B::IDC_EDIT_KV), Qt::Key_Return);
+    EXPECT_TRUE(m_pCalc->isVisible());
+    EXPECT_EQ(m_pCalc->result(), 0);
+    QTest::keyClick(Edit(0, B::IDC_EDIT_KV), Qt::Key_Escape);
+    EXPECT_FALSE(m_pCalc->isVisible());
+    EXPECT_EQ(m_pCalc->result(), int(QDialog::Rejected));
+}
+
 TEST_F(HydroToolsTest, RendersEachTab)
 {
     OpenCalc();

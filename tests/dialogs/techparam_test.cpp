@@ -375,6 +375,11 @@ TEST_F(TechParamTest, DefaultsOfNewAndExitGoThroughTheRegisteredSaver)
     RegisterDialogsLibrary();
     SaveTechParamDefaults();
     RegisterTechParamDefaultsSaver({});
+    // The tools' launchers are registered with the others.
+    for (int id : {9119, 319}) {
+        EXPECT_TRUE(IsLauncherRegistered(id)) << id;
+        RegisterCommandLauncher(id, {});
+    }
     RegisterCommandLauncher(9004, {});
     EXPECT_EQ(Profile("ProjectType"), QStringLiteral("1"));
     EXPECT_EQ(Profile("DefaultPrjHeatingTps"), QStringLiteral("82.500000000000"));
