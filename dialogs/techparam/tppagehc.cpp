@@ -27,7 +27,7 @@
 #include <utility>
 
 namespace {
-using P = CPrjParams;
+using HCP = CPrjParams;
 
 // The Dp controllers' version above DN 50 has a slot without a profile key of its own.
 constexpr int kDpCAbv50VersionSlot = 33;
@@ -44,23 +44,23 @@ struct SKindRow {
 
 const SKindRow kKinds[CDlgTPPageHC::kKindCount] = {
     {"Bv", 23702, 22946, 22967, 0, 0,
-     {{P::BvBlw65TypeID, P::BvBlw65FamilyID, P::BvBlw65BdyMatID, P::BvBlw65ConnectID, P::BvBlw65VersionID, P::BvBlw65PNID},
-      {P::BvAbv50TypeID, P::BvAbv50FamilyID, P::BvAbv50BdyMatID, P::BvAbv50ConnectID, P::BvAbv50VersionID, P::BvAbv50PNID}}},
+     {{HCP::BvBlw65TypeID, HCP::BvBlw65FamilyID, HCP::BvBlw65BdyMatID, HCP::BvBlw65ConnectID, HCP::BvBlw65VersionID, HCP::BvBlw65PNID},
+      {HCP::BvAbv50TypeID, HCP::BvAbv50FamilyID, HCP::BvAbv50BdyMatID, HCP::BvAbv50ConnectID, HCP::BvAbv50VersionID, HCP::BvAbv50PNID}}},
     {"Cv", 23703, 22948, 22969, 5, 5,
-     {{P::CvBlw65TypeID, P::CvBlw65FamilyID, P::CvBlw65BdyMatID, P::CvBlw65ConnectID, P::CvBlw65VersionID, P::CvBlw65PNID},
-      {P::CvAbv50TypeID, P::CvAbv50FamilyID, P::CvAbv50BdyMatID, P::CvAbv50ConnectID, P::CvAbv50VersionID, P::CvAbv50PNID}}},
+     {{HCP::CvBlw65TypeID, HCP::CvBlw65FamilyID, HCP::CvBlw65BdyMatID, HCP::CvBlw65ConnectID, HCP::CvBlw65VersionID, HCP::CvBlw65PNID},
+      {HCP::CvAbv50TypeID, HCP::CvAbv50FamilyID, HCP::CvAbv50BdyMatID, HCP::CvAbv50ConnectID, HCP::CvAbv50VersionID, HCP::CvAbv50PNID}}},
     {"BCv", 23704, 23692, 23691, 6, 3,
-     {{P::BCvBlw65TypeID, P::BCvBlw65FamilyID, P::BCvBlw65BdyMatID, P::BCvBlw65ConnectID, P::BCvBlw65VersionID, P::BCvBlw65PNID},
-      {P::BCvAbv50TypeID, P::BCvAbv50FamilyID, P::BCvAbv50BdyMatID, P::BCvAbv50ConnectID, P::BCvAbv50VersionID, P::BCvAbv50PNID}}},
+     {{HCP::BCvBlw65TypeID, HCP::BCvBlw65FamilyID, HCP::BCvBlw65BdyMatID, HCP::BCvBlw65ConnectID, HCP::BCvBlw65VersionID, HCP::BCvBlw65PNID},
+      {HCP::BCvAbv50TypeID, HCP::BCvAbv50FamilyID, HCP::BCvAbv50BdyMatID, HCP::BCvAbv50ConnectID, HCP::BCvAbv50VersionID, HCP::BCvAbv50PNID}}},
     {"PICv", 23705, 23026, 22969, 2, 2,
-     {{P::PICvBlw65TypeID, P::PICvBlw65FamilyID, P::PICvBlw65BdyMatID, P::PICvBlw65ConnectID, P::PICvBlw65VersionID, P::PICvBlw65PNID},
-      {P::PICvAbv50TypeID, P::PICvAbv50FamilyID, P::PICvAbv50BdyMatID, P::PICvAbv50ConnectID, P::PICvAbv50VersionID, P::PICvAbv50PNID}}},
+     {{HCP::PICvBlw65TypeID, HCP::PICvBlw65FamilyID, HCP::PICvBlw65BdyMatID, HCP::PICvBlw65ConnectID, HCP::PICvBlw65VersionID, HCP::PICvBlw65PNID},
+      {HCP::PICvAbv50TypeID, HCP::PICvAbv50FamilyID, HCP::PICvAbv50BdyMatID, HCP::PICvAbv50ConnectID, HCP::PICvAbv50VersionID, HCP::PICvAbv50PNID}}},
     {"DpC", 23706, 22947, 22968, 0, 0,
-     {{P::DpCBlw65TypeID, P::DpCBlw65FamilyID, P::DpCBlw65BdyMatID, P::DpCBlw65ConnectID, P::DpCBlw65VersionID, P::DpCBlw65PNID},
-      {P::DpCAbv50TypeID, P::DpCAbv50FamilyID, P::DpCAbv50BdyMatID, P::DpCAbv50ConnectID, kDpCAbv50VersionSlot, P::DpCAbv50PNID}}},
+     {{HCP::DpCBlw65TypeID, HCP::DpCBlw65FamilyID, HCP::DpCBlw65BdyMatID, HCP::DpCBlw65ConnectID, HCP::DpCBlw65VersionID, HCP::DpCBlw65PNID},
+      {HCP::DpCAbv50TypeID, HCP::DpCAbv50FamilyID, HCP::DpCAbv50BdyMatID, HCP::DpCAbv50ConnectID, kDpCAbv50VersionSlot, HCP::DpCAbv50PNID}}},
     {"DpCBCValve", 24692, 24691, 24693, 7, 7,
-     {{P::DpCBCValveBlw65TypeID, P::DpCBCValveBlw65FamilyID, P::DpCBCValveBlw65BdyMatID, P::DpCBCValveBlw65ConnectID, P::DpCBCValveBlw65VersionID, P::DpCBCValveBlw65PNID},
-      {P::DpCBCValveAbv50TypeID, P::DpCBCValveAbv50FamilyID, P::DpCBCValveAbv50BdyMatID, P::DpCBCValveAbv50ConnectID, P::DpCBCValveAbv50VersionID, P::DpCBCValveAbv50PNID}}},
+     {{HCP::DpCBCValveBlw65TypeID, HCP::DpCBCValveBlw65FamilyID, HCP::DpCBCValveBlw65BdyMatID, HCP::DpCBCValveBlw65ConnectID, HCP::DpCBCValveBlw65VersionID, HCP::DpCBCValveBlw65PNID},
+      {HCP::DpCBCValveAbv50TypeID, HCP::DpCBCValveAbv50FamilyID, HCP::DpCBCValveAbv50BdyMatID, HCP::DpCBCValveAbv50ConnectID, HCP::DpCBCValveAbv50VersionID, HCP::DpCBCValveAbv50PNID}}},
 };
 
 // Control ids by range and criterion: combos, then their labels, then the label texts.
@@ -70,11 +70,10 @@ constexpr int kLabelTexts[6] = {22919, 22920, 22921, 22922, 22923, 22924};
 constexpr const char* kCriterionKeys[6] = {"Type", "Family", "BdyMat", "Connect", "Version", "PN"};
 constexpr const char* kRangeKeys[2] = {"Blw65", "Abv50"};
 
-constexpr int kNetworkContext = 3;
-constexpr int kAnyLocation = 2;
-constexpr int kAnyValveFunction = 3;
-constexpr int kAnyCtrlPropType = 4;
-constexpr int kAnyCtrlType = -1;
+constexpr int kHCAnyLocation = 2;
+constexpr int kHCAnyValveFunction = 3;
+constexpr int kHCAnyCtrlPropType = 4;
+constexpr int kHCAnyCtrlType = -1;
 // The size check asks whether the choice covers these sizes of the range.
 constexpr const char* kCheckBounds[2][2] = {{"DN_15", "DN_50"}, {"DN_65", "DN_400"}};
 
@@ -86,11 +85,11 @@ int HCSizeKey(const char* id, int fallback)
     return e ? LeadingInt(e->GetID1()) : fallback;
 }
 
-int KeyOf(const CDB_StringID* e) { return e ? LeadingInt(e->GetID1()) : -1; }
+int HCDNKey(const CDB_StringID* e) { return e ? LeadingInt(e->GetID1()) : -1; }
 
 // A size's display text for the size note: the catalogue's texts carry the "DN" the sentence
 // already says.
-QString SizeText(const CDB_StringID* e)
+QString HCSizeText(const CDB_StringID* e)
 {
     QString text = e->GetString();
     if (text.startsWith(QStringLiteral("DN ")))
@@ -98,7 +97,7 @@ QString SizeText(const CDB_StringID* e)
     return text;
 }
 
-QPixmap MarkerIcon()
+QPixmap HCMarkerIcon()
 {
     return QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16);
 }
@@ -118,7 +117,7 @@ CDlgTPPageHC::CDlgTPPageHC(int kind) : CDlgCtrlPropPage(399), m_iKind(kind >= 0 
     page->addWidget(m_pGroups[1], 0, 3, 1, 3);
     for (int r = 0; r < kRangeCount; ++r) {
         m_pNoteIcons[size_t(r)] = new QLabel(this);
-        m_pNoteIcons[size_t(r)]->setPixmap(MarkerIcon());
+        m_pNoteIcons[size_t(r)]->setPixmap(HCMarkerIcon());
         SetDlgCtrlID(m_pNoteIcons[size_t(r)], r == 0 ? 1276 : 1279);
         m_pNoteNumbers[size_t(r)] = new QLabel(r == 0 ? QStringLiteral("1") : QStringLiteral("2"), this);
         SetDlgCtrlID(m_pNoteNumbers[size_t(r)], r == 0 ? 1843 : 1844);
@@ -176,7 +175,7 @@ void CDlgTPPageHC::BuildRange(int r)
     }
     // The marker next to the type label points at the range's note.
     m_pTypeIcons[size_t(r)] = new QLabel(group);
-    m_pTypeIcons[size_t(r)]->setPixmap(MarkerIcon());
+    m_pTypeIcons[size_t(r)]->setPixmap(HCMarkerIcon());
     SetDlgCtrlID(m_pTypeIcons[size_t(r)], r == 0 ? 1839 : 1840);
     m_pTypeNumbers[size_t(r)] = new QLabel(r == 0 ? QStringLiteral("1") : QStringLiteral("2"), group);
     SetDlgCtrlID(m_pTypeNumbers[size_t(r)], r == 0 ? 1841 : 1842);
@@ -294,7 +293,7 @@ int CDlgTPPageHC::BuildList(int range, int criterion, CSortedList& l) const
     int hi = 0;
     RangeBounds(range, lo, hi);
     const auto& f = m_IDs[size_t(range)];
-    const int ctx = kNetworkContext;
+    const int ctx = kHCNetworkContext;
     if (m_iKind == kBv) {
         switch (criterion) {
         case kType: return db->GetBvTypeList(&l, ctx, lo, hi, true, true, false);
@@ -307,7 +306,7 @@ int CDlgTPPageHC::BuildList(int range, int criterion, CSortedList& l) const
         }
     }
     if (m_iKind == kDpC) {
-        const int loc = kAnyLocation;
+        const int loc = kHCAnyLocation;
         switch (criterion) {
         case kType: return db->GetDpCTypeList(&l, ctx, loc);
         case kFamily: return db->GetDpCFamilyList(&l, loc, f[kType], ctx, lo, hi);
@@ -318,9 +317,9 @@ int CDlgTPPageHC::BuildList(int range, int criterion, CSortedList& l) const
         }
     }
     const int code = kKinds[m_iKind].cvCode;
-    const int vf = kAnyValveFunction;
-    const int pt = kAnyCtrlPropType;
-    const int ct = kAnyCtrlType;
+    const int vf = kHCAnyValveFunction;
+    const int pt = kHCAnyCtrlPropType;
+    const int ct = kHCAnyCtrlType;
     switch (criterion) {
     case kType: {
         if (m_iKind == kCv)
@@ -405,8 +404,8 @@ void CDlgTPPageHC::UpdateConstructionNote(int range)
     int counts[3] = {0, 0, 0};
     for (int vf = 0; vf < 3; ++vf) {
         CSortedList l;
-        counts[vf] = db->GetCvFamilyList(&l, 1, false, vf, m_IDs[size_t(range)][kType], kAnyCtrlPropType, kAnyCtrlType,
-                                         kNetworkContext, lo, hi);
+        counts[vf] = db->GetCvFamilyList(&l, 1, false, vf, m_IDs[size_t(range)][kType], kHCAnyCtrlPropType, kHCAnyCtrlType,
+                                         kHCNetworkContext, lo, hi);
     }
     const bool two = counts[0] > 0, three = counts[1] > 0, four = counts[2] > 0;
     int textId = 0;
@@ -431,23 +430,23 @@ void CDlgTPPageHC::UpdateSizeNote(int range)
     const auto& f = m_IDs[size_t(range)];
     CSortedList l;
     if (m_iKind == kBv)
-        db->GetBvList(&l, f[kType], f[kFamily], f[kBdyMat], f[kConnect], f[kVersion], kNetworkContext, lo, hi, 0, false);
+        db->GetBvList(&l, f[kType], f[kFamily], f[kBdyMat], f[kConnect], f[kVersion], kHCNetworkContext, lo, hi, 0, false);
     else if (m_iKind == kDpC)
-        db->GetDpCList(&l, kAnyLocation, f[kType], f[kFamily], f[kBdyMat], f[kConnect], f[kVersion], f[kPN],
-                       kNetworkContext, lo, hi, 0);
+        db->GetDpCList(&l, kHCAnyLocation, f[kType], f[kFamily], f[kBdyMat], f[kConnect], f[kVersion], f[kPN],
+                       kHCNetworkContext, lo, hi, 0);
     else
-        db->GetCvList(&l, kKinds[m_iKind].checkCode, false, false, kAnyValveFunction, f[kType], f[kFamily], f[kBdyMat],
-                      f[kConnect], f[kVersion], f[kPN], kAnyCtrlPropType, kAnyCtrlType, kNetworkContext, lo, hi, 0, 0,
+        db->GetCvList(&l, kKinds[m_iKind].checkCode, false, false, kHCAnyValveFunction, f[kType], f[kFamily], f[kBdyMat],
+                      f[kConnect], f[kVersion], f[kPN], kHCAnyCtrlPropType, kHCAnyCtrlType, kHCNetworkContext, lo, hi, 0, 0,
                       false);
     CDB_StringID* smallest = nullptr;
     CDB_StringID* largest = nullptr;
     if (l.GetCount() == 0 || (db->GetDNRangeOfList(&l, smallest, largest), !smallest || !largest) ||
-        (KeyOf(smallest) <= lo && KeyOf(largest) >= hi)) {
+        (HCDNKey(smallest) <= lo && HCDNKey(largest) >= hi)) {
         SetNote(range, kSizeNote, false, QString());
         return;
     }
     const QString text =
-        AppServices().LoadLocalizedString(22973).arg(SizeText(smallest), SizeText(largest));
+        AppServices().LoadLocalizedString(22973).arg(HCSizeText(smallest), HCSizeText(largest));
     SetNote(range, kSizeNote, true, text);
 }
 

@@ -27,21 +27,20 @@
 #include <iterator>
 
 namespace {
-struct SSeriesRow {
+struct SHCSeriesRow {
     int comboId;
     int labelId;
     int textId;
     int slot;
 };
-const SSeriesRow kSeriesRows[3] = {
+const SHCSeriesRow kHCSeriesRows[3] = {
     {CDlgTPPageHCPipes::IDC_COMBO_CIRC, 1846, 22978, CPrjParams::PipeCircSerieID},
     {CDlgTPPageHCPipes::IDC_COMBO_DISTSUPPLY, 1847, 22979, CPrjParams::PipeDistSupplySerieID},
     {CDlgTPPageHCPipes::IDC_COMBO_DISTRETURN, 1848, 23617, CPrjParams::PipeDistReturnSerieID},
 };
-constexpr int kPipeNetworkContext = 3;
 
 // The margin in % of a factor on pressure drops: (factor - 1) x 100.
-double MarginOf(double factor) { return (factor - 1) * 100; }
+double HCMarginOf(double factor) { return (factor - 1) * 100; }
 } // namespace
 
 CDlgTPPageHCPipes::CDlgTPPageHCPipes() : CDlgCtrlPropPage(345)
@@ -50,11 +49,11 @@ CDlgTPPageHCPipes::CDlgTPPageHCPipes() : CDlgCtrlPropPage(345)
     SetTitle(app.LoadLocalizedString(23708));
     SetHeading(app.LoadLocalizedString(22977));
     auto* grid = new QGridLayout(this);
-    for (size_t i = 0; i < std::size(kSeriesRows); ++i) {
+    for (size_t i = 0; i < std::size(kHCSeriesRows); ++i) {
         auto* label = new QLabel(this);
-        SetDlgCtrlID(label, kSeriesRows[i].labelId);
+        SetDlgCtrlID(label, kHCSeriesRows[i].labelId);
         auto* combo = new CExtComboBox(this);
-        SetDlgCtrlID(combo, kSeriesRows[i].comboId);
+        SetDlgCtrlID(combo, kHCSeriesRows[i].comboId);
         combo->setMinimumWidth(180);
         label->setBuddy(combo);
         grid->addWidget(label, int(i), 0);
@@ -93,7 +92,7 @@ bool CDlgTPPageHCPipes::OnInitDialog()
     const CAppServices& app = AppServices();
     for (QLabel* label : findChildren<QLabel*>()) {
         const int id = GetDlgCtrlID(label);
-        for (const SSeriesRow& row : kSeriesRows)
+        for (const SHCSeriesRow& row : kHCSeriesRows)
             if (id == row.labelId)
                 label->setText(app.LoadLocalizedString(row.textId));
         if (id == 1476)
@@ -118,15 +117,15 @@ void CDlgTPPageHCPipes::Init(bool reset)
     const CDS_ProjectParams* params = HCGeneralParams(m_pTADB);
     if (!params)
         return;
-    for (size_t i = 0; i < std::size(kSeriesRows); ++i)
-        m_IDs[i] = params->GetpPrjParams()->GetIDStr(kSeriesRows[i].slot);
+    for (size_t i = 0; i < std::size(kHCSeriesRows); ++i)
+        m_IDs[i] = params->GetpPrjParams()->GetIDStr(kHCSeriesRows[i].slot);
     const CKelDatabase* db = GetpKELDB();
-    for (size_t i = 0; i < std::size(kSeriesRows); ++i) {
+    for (size_t i = 0; i < std::size(kHCSeriesRows); ++i) {
         CRankList list;
-        const int count = db ? db->GetPipeSerieList(&list, kPipeNetworkContext) : 0;
+        const int count = db ? db->GetPipeSerieList(&list, kHCNetworkContext) : 0;
         FillCombo(list, m_pCombos[i], count, m_IDs[i]);
     }
-    m_dMargin = MarginOf(params->GetSafetyFactor());
+    m_dMargin = HCMarginOf(params->GetSafetyFactor());
     // Six digits: the margin must read back as the factor it came from (12.5 stays 12.5).
     m_pMargin->SetText(FormatDouble(m_dMargin, 6, 0, true));
 }
@@ -178,15 +177,15 @@ void CDlgTPPageHCPipes::Save(const QString& section)
         return;
     CPrjParams* p = params->GetpPrjParams();
     if (IsWindowCreated()) {
-        for (size_t i = 0; i < std::size(kSeriesRows); ++i)
-            p->SetID(kSeriesRows[i].slot, m_IDs[i]);
+        for (size_t i = 0; i < std::size(kHCSeriesRows); ++i)
+            p->SetID(kHCSeriesRows[i].slot, m_IDs[i]);
         // The margin shown came from (factor - 1) x 100, which binary doubles do not give back
         // exactly: an unchanged margin must not mark the project.
         const double factor = m_dMargin / 100 + 1;
         if (std::fabs(factor - params->GetSafetyFactor()) > 1e-12)
             params->SetSafetyFactor(factor);
     }
-    for (const SSeriesRow& row : kSeriesRows)
+    for (const SHCSeriesRow& row : kHCSeriesRows)
         settings::WriteProfileString(section, CPrjParams::GetKey(row.slot), p->GetIDStr(row.slot));
 }
 

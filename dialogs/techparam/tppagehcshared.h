@@ -10,6 +10,9 @@ class CDS_ProjectParams;
 
 Q_DECLARE_LOGGING_CATEGORY(lcTechParam)
 
+// The catalogue queries of the defaults serve the hydronic network.
+inline constexpr int kHCNetworkContext = 3;
+
 // GENERAL_PARAMS of the database; null when missing or for a null database.
 CDS_ProjectParams* HCGeneralParams(CDataBase* db);
 // Every default product of the project from the catalogue alone (the profile is not read).

@@ -22,11 +22,6 @@
 
 Q_LOGGING_CATEGORY(lcTechParam, "tarvello.techparam")
 
-namespace {
-// Catalogue queries of the defaults serve the hydronic network.
-constexpr int kHCNetworkContext = 3;
-} // namespace
-
 CDS_ProjectParams* HCGeneralParams(CDataBase* db)
 {
     return db ? dynamic_cast<CDS_ProjectParams*>(db->Get(QStringLiteral("GENERAL_PARAMS")).MP) : nullptr;
@@ -167,19 +162,19 @@ void CDlgTPPageHCActuators::Init(bool reset)
 }
 
 namespace {
-CTable* CatalogueActuators()
+CTable* HCActuatorTable()
 {
     const CDataBase* cat = GetCatalogueDatabase();
     return cat ? dynamic_cast<CTable*>(cat->Get(QStringLiteral("ACTUATOR_TAB")).MP) : nullptr;
 }
-int FailSafeOf(const void* data) { return int(reinterpret_cast<std::intptr_t>(data)); }
+int HCFailSafeOf(const void* data) { return int(reinterpret_cast<std::intptr_t>(data)); }
 } // namespace
 
 void CDlgTPPageHCActuators::FillPowerSupplies()
 {
     CRankList list;
     const CKelDatabase* q = GetpKELDB();
-    const int count = q ? q->GetActPowerSupplyList(&list, CatalogueActuators(), kHCNetworkContext) : 0;
+    const int count = q ? q->GetActPowerSupplyList(&list, HCActuatorTable(), kHCNetworkContext) : 0;
     FillCombo(list, m_pPower, count, &m_strPowerID);
     FillInputSignals();
 }
@@ -189,7 +184,7 @@ void CDlgTPPageHCActuators::FillInputSignals()
     CRankList list;
     const CKelDatabase* q = GetpKELDB();
     const int count =
-        q ? q->GetActInputSignalList(&list, CatalogueActuators(), m_strPowerID, kHCNetworkContext) : 0;
+        q ? q->GetActInputSignalList(&list, HCActuatorTable(), m_strPowerID, kHCNetworkContext) : 0;
     FillCombo(list, m_pInput, count, &m_strInputID);
     FillFailSafe();
 }
@@ -198,13 +193,13 @@ void CDlgTPPageHCActuators::FillFailSafe()
 {
     CRankList list;
     const CKelDatabase* q = GetpKELDB();
-    const int count = q ? q->GetActFailSafeList(&list, CatalogueActuators(), nullptr, m_strPowerID, m_strInputID,
+    const int count = q ? q->GetActFailSafeList(&list, HCActuatorTable(), nullptr, m_strPowerID, m_strInputID,
                                                 kHCNetworkContext)
                         : 0;
     FillCombo(list, m_pFailSafe, count, nullptr);
     // The stored choice when offered; otherwise the first entry shows and the value stays.
     for (int i = 0; i < m_pFailSafe->count(); ++i) {
-        if (FailSafeOf(GetItemData(m_pFailSafe, i)) == m_iFailSafe) {
+        if (HCFailSafeOf(GetItemData(m_pFailSafe, i)) == m_iFailSafe) {
             const bool filling = std::exchange(m_bFilling, true);
             m_pFailSafe->setCurrentIndex(i);
             m_bFilling = filling;
@@ -266,7 +261,7 @@ void CDlgTPPageHCActuators::OnFailSafeChanged()
 {
     if (m_bFilling || m_pFailSafe->currentIndex() < 0)
         return;
-    m_iFailSafe = FailSafeOf(GetItemData(m_pFailSafe, m_pFailSafe->currentIndex()));
+    m_iFailSafe = HCFailSafeOf(GetItemData(m_pFailSafe, m_pFailSafe->currentIndex()));
 }
 
 void CDlgTPPageHCActuators::Save(const QString& section)

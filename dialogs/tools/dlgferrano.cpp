@@ -31,13 +31,13 @@
 namespace {
 // Every use, every size.
 constexpr int kFerranoContext = 0;
-const QColor kMarkRed(255, 0, 0);
+const QColor kFerranoRed(255, 0, 0);
 
 CDB_KelProduct* FerranoProduct(const IDPTR& ref) { return dynamic_cast<CDB_KelProduct*>(ref.MP); }
 
 // The products of a valve list on which a Dp can be measured.
 template <class Fn>
-void ForEachMeasurable(CSortedList& list, Fn fn)
+void FerranoForEachMeasurable(CSortedList& list, Fn fn)
 {
     list.ForEach([&fn](const QString&, double, void* data) {
         auto* p = dynamic_cast<CDB_KelProduct*>(static_cast<CData*>(data));
@@ -46,14 +46,14 @@ void ForEachMeasurable(CSortedList& list, Fn fn)
     });
 }
 
-void ValveList(CSortedList& list, const QString& typeID, const QString& familyID)
+void FerranoValveList(CSortedList& list, const QString& typeID, const QString& familyID)
 {
     if (const CKelDatabase* db = GetpKELDB())
         db->GetBvList(&list, typeID, familyID, QString(), QString(), QString(), kFerranoContext, 0, INT_MAX, 0, false);
 }
 
-QString DpText(double dp) { return dp >= 0 ? FormatPhysValue(PHYS_DIFFPRESS, dp, false) : QString(); }
-QString SignalText(double signal) { return FormatDouble(signal, 2, 2, false); }
+QString FerranoDpText(double dp) { return dp >= 0 ? FormatPhysValue(PHYS_DIFFPRESS, dp, false) : QString(); }
+QString FerranoSignalText(double signal) { return FormatDouble(signal, 2, 2, false); }
 } // namespace
 
 // ---- Edits -----------------------------------------------------------------------------------
@@ -254,9 +254,9 @@ void CDlgFerrano::FillTypeCombo()
         if (!type || type->GetID() == QStringLiteral("RVTYPE_MV"))
             return;
         CSortedList valves;
-        ValveList(valves, type->GetID(), QString());
+        FerranoValveList(valves, type->GetID(), QString());
         bool measurable = false;
-        ForEachMeasurable(valves, [&measurable](CDB_KelProduct*) { measurable = true; });
+        FerranoForEachMeasurable(valves, [&measurable](CDB_KelProduct*) { measurable = true; });
         if (measurable)
             kept.Add(type->GetString(), LeadingInt(type->GetID1()) - 1, type);
     });
@@ -276,9 +276,9 @@ void CDlgFerrano::FillFamilyCombo()
         if (!family)
             return;
         CSortedList valves;
-        ValveList(valves, typeID, family->GetID());
+        FerranoValveList(valves, typeID, family->GetID());
         CDB_KelProduct* first = nullptr;
-        ForEachMeasurable(valves, [&first](CDB_KelProduct* p) {
+        FerranoForEachMeasurable(valves, [&first](CDB_KelProduct* p) {
             if (!first)
                 first = p;
         });
@@ -292,10 +292,10 @@ void CDlgFerrano::FillValveCombo()
 {
     CSortedList valves;
     CSortedList offered;
-    ValveList(valves, m_pType->GetCBCurSelIDPtr().ID, m_pFamily->GetCBCurSelIDPtr().ID);
+    FerranoValveList(valves, m_pType->GetCBCurSelIDPtr().ID, m_pFamily->GetCBCurSelIDPtr().ID);
     if (const CKelDatabase* db = GetpKELDB()) {
         CDB_Product* last = nullptr;
-        ForEachMeasurable(valves, [&](CDB_KelProduct* p) {
+        FerranoForEachMeasurable(valves, [&](CDB_KelProduct* p) {
             if (!db->CheckBestProductInList(&offered, p, last, true) || !p->GetValveCharacteristic())
                 return;
             offered.Add(p->GetName(), p->GetSortKey(), p);
@@ -379,7 +379,7 @@ void CDlgFerrano::OnSensorChange()
     // A signal outside the new sensor's range moves to the nearer end of it.
     if (m_dSignal != -1 && (m_dSignal < m_pSensor->signalMin || m_dSignal > m_pSensor->signalMax)) {
         m_dSignal = std::clamp(m_dSignal, m_pSensor->signalMin, m_pSensor->signalMax);
-        m_pSignal->setText(SignalText(m_dSignal));
+        m_pSignal->setText(FerranoSignalText(m_dSignal));
     }
     m_pDpMax->setText(FormatPhysValue(PHYS_DIFFPRESS, m_pSensor->dpMax, false));
     if (m_iDirection != kNotSet) {
@@ -476,7 +476,7 @@ void CDlgFerrano::OnChangeSignal()
     if (r == PARSE_VALID && v > m_pSensor->signalMax) {
         AppServices().MessageBoxById(kIdsOutOfRange, MB_OK | MB_ICONWARNING);
         m_dSignal = m_pSensor->signalMax;
-        m_pSignal->setText(SignalText(m_dSignal));
+        m_pSignal->setText(FerranoSignalText(m_dSignal));
         m_pSignal->setFocus();
     } else if (r == PARSE_VALID && v >= 0) {
         // Below the minimum of a 4-20 mA sensor is accepted: it reads as no Dp.
@@ -546,19 +546,19 @@ void CDlgFerrano::ConvertFlowToSignal()
                 m_dDp = -1;
         }
     }
-    m_pDp->setText(DpText(m_dDp));
+    m_pDp->setText(FerranoDpText(m_dDp));
     const SensorProduct& s = *m_pSensor;
     // The sensor's output is linear in Dp over its range.
     m_dSignal = m_dDp >= 0 ? (m_dDp - s.dpMin) / (s.dpMax - s.dpMin) * (s.signalMax - s.signalMin) + s.signalMin : -1;
     if (m_dSignal >= 0 && m_dSignal <= s.signalMax) {
-        m_pSignal->setText(SignalText(m_dSignal));
+        m_pSignal->setText(FerranoSignalText(m_dSignal));
     } else {
         m_bOutOfRange = m_dSignal > s.signalMax;
         m_pSignal->clear();
     }
     if (m_bOutOfRange) {
-        SetEditColours(m_pFlow, kMarkRed, Qt::white);
-        SetEditColours(m_pDp, kMarkRed, palette().color(QPalette::Button));
+        SetEditColours(m_pFlow, kFerranoRed, Qt::white);
+        SetEditColours(m_pDp, kFerranoRed, palette().color(QPalette::Button));
     }
 }
 
@@ -570,7 +570,7 @@ void CDlgFerrano::ConvertSignalToFlow()
     const double rho = m_pWC ? m_pWC->GetDens() : 0;
     const double nu = m_pWC ? m_pWC->GetKinVisc() : 0;
     m_dDp = m_dSignal >= 0 ? (s.dpMax - s.dpMin) * (m_dSignal - s.signalMin) / (s.signalMax - s.signalMin) + s.dpMin : -1;
-    m_pDp->setText(DpText(m_dDp));
+    m_pDp->setText(FerranoDpText(m_dDp));
     m_dFlow = -1;
     if (m_dDp > 0 && m_pValve) {
         if (m_pValve->IsKvSignal()) {

@@ -273,9 +273,9 @@ void CDlgHydroCalcBase::ApplyChoice(const SChoice (&rows)[3], int page, int radi
 // ---- q-Kv-Dp ---------------------------------------------------------------------------------
 
 namespace {
-constexpr CDlgHydroCalcBase::SChoice kQKvDpChoices[3] = {
+constexpr CDlgHydroCalcBase::SChoice kHydroQKvDpChoices[3] = {
     {1173, 1170, 1038, 1044}, {1174, 1171, 1044, 1038}, {1175, 1172, 1039, 1038}};
-constexpr CDlgHydroCalcBase::SChoice kQPDTChoices[3] = {
+constexpr CDlgHydroCalcBase::SChoice kHydroQPDTChoices[3] = {
     {1178, 1170, 1038, 1052}, {1179, 1176, 1052, 1042}, {1180, 1177, 1042, 1038}};
 } // namespace
 
@@ -291,8 +291,8 @@ CDlgHydroCalcQKvDp::CDlgHydroCalcQKvDp(CDlgHydroCalc* host) : CDlgHydroCalcBase(
     AddRow(1, IDC_RADIO_KV, 1171, 1370, 23511, m_pKv, 1595, PHYS_VALVCOEFF);
     AddRow(2, IDC_RADIO_DP, 1172, 1456, 23536, m_pDp, 1046, PHYS_DIFFPRESS);
     ConnectEdits();
-    for (const SChoice& c : kQKvDpChoices)
-        connect(GetRadio(int(&c - kQKvDpChoices)), &QRadioButton::clicked, this,
+    for (const SChoice& c : kHydroQKvDpChoices)
+        connect(GetRadio(int(&c - kHydroQKvDpChoices)), &QRadioButton::clicked, this,
                 [this, id = c.radioId] { OnSelectComputed(id); });
 }
 
@@ -300,7 +300,7 @@ bool CDlgHydroCalcQKvDp::OnInitDialog() { return CDlgHydroCalcBase::OnInitDialog
 
 void CDlgHydroCalcQKvDp::OnSelectComputed(int radioId)
 {
-    ApplyChoice(kQKvDpChoices, 0, radioId);
+    ApplyChoice(kHydroQKvDpChoices, 0, radioId);
 }
 
 void CDlgHydroCalcQKvDp::Refresh()
@@ -354,8 +354,8 @@ CDlgHydroCalcQPDT::CDlgHydroCalcQPDT(CDlgHydroCalc* host) : CDlgHydroCalcBase(20
     AddRow(1, IDC_RADIO_POWER, 1176, 1375, 23513, m_pPower, 1181, PHYS_POWER);
     AddRow(2, IDC_RADIO_DT, 1177, 1376, 23514, m_pDT, 1043, PHYS_DIFFTEMP);
     ConnectEdits();
-    for (const SChoice& c : kQPDTChoices)
-        connect(GetRadio(int(&c - kQPDTChoices)), &QRadioButton::clicked, this,
+    for (const SChoice& c : kHydroQPDTChoices)
+        connect(GetRadio(int(&c - kHydroQPDTChoices)), &QRadioButton::clicked, this,
                 [this, id = c.radioId] { OnSelectComputed(id); });
 }
 
@@ -363,7 +363,7 @@ bool CDlgHydroCalcQPDT::OnInitDialog() { return CDlgHydroCalcBase::OnInitDialog(
 
 void CDlgHydroCalcQPDT::OnSelectComputed(int radioId)
 {
-    ApplyChoice(kQPDTChoices, 1, radioId);
+    ApplyChoice(kHydroQPDTChoices, 1, radioId);
 }
 
 void CDlgHydroCalcQPDT::Refresh()
@@ -403,7 +403,7 @@ public:
 };
 
 // The three 16-pixel pictures of the strip, left to right.
-QList<QIcon> TabIcons()
+QList<QIcon> HydroCalcTabIcons()
 {
     QList<QIcon> icons;
     const QPixmap strip = ProgramPicture(CDlgHydroCalc::kTabPictures);
@@ -470,7 +470,7 @@ bool CDlgHydroCalc::OnInitDialog()
     }
     m_pToolTip->AddToolForWindow(m_pFluidButton, app.LoadLocalizedString(21457));
     ShowFluidLines();
-    const QList<QIcon> icons = TabIcons();
+    const QList<QIcon> icons = HydroCalcTabIcons();
     const int titles[3] = {23502, 23503, 23504};
     for (int i = 0; i < 3; ++i) {
         m_pPages[size_t(i)]->OnInitDialog();

@@ -20,14 +20,14 @@
 #include <climits>
 
 namespace {
-constexpr CDlgHydroCalcBase::SChoice kValveChoices[3] = {
+constexpr CDlgHydroCalcBase::SChoice kRedDiskChoices[3] = {
     {CDlgHydroCalcRedDisk::IDC_RADIO_FLOW, 1170, 1038, CDlgHydroCalcRedDisk::IDC_EDIT_SETTING},
     {CDlgHydroCalcRedDisk::IDC_RADIO_SETTING, 1184, CDlgHydroCalcRedDisk::IDC_EDIT_SETTING, 1038},
     {CDlgHydroCalcRedDisk::IDC_RADIO_DP, 1172, 1039, 1038}};
 // The catalogue's lists for every use and every size.
 constexpr int kValvePageContext = 0;
 
-CDB_KelProduct* ProductOf(const IDPTR& ref) { return dynamic_cast<CDB_KelProduct*>(ref.MP); }
+CDB_KelProduct* RedDiskProduct(const IDPTR& ref) { return dynamic_cast<CDB_KelProduct*>(ref.MP); }
 } // namespace
 
 CDlgHydroCalcRedDisk::CDlgHydroCalcRedDisk(CDlgHydroCalc* host)
@@ -72,7 +72,7 @@ CDlgHydroCalcRedDisk::CDlgHydroCalcRedDisk(CDlgHydroCalc* host)
 
     ConnectEdits();
     for (int i = 0; i < 3; ++i)
-        connect(GetRadio(i), &QRadioButton::clicked, this, [this, id = kValveChoices[i].radioId] { OnSelectComputed(id); });
+        connect(GetRadio(i), &QRadioButton::clicked, this, [this, id = kRedDiskChoices[i].radioId] { OnSelectComputed(id); });
     connect(m_pSetting, &QLineEdit::textChanged, this, [this] { OnChangeSetting(); });
     connect(m_pType, &QComboBox::activated, this, [this] { OnTypeChange(); });
     connect(m_pFamily, &QComboBox::activated, this, [this] { OnFamilyChange(); });
@@ -132,7 +132,7 @@ int CDlgHydroCalcRedDisk::CheckedRadioId() const
 {
     for (int i = 0; i < 3; ++i)
         if (GetRadio(i)->isChecked())
-            return kValveChoices[i].radioId;
+            return kRedDiskChoices[i].radioId;
     return 0;
 }
 
@@ -197,7 +197,7 @@ void CDlgHydroCalcRedDisk::OnFamilyChange() { RefillValves(false); }
 
 void CDlgHydroCalcRedDisk::OnValveChange()
 {
-    CDB_KelProduct* valve = ProductOf(m_pValve->GetCBCurSelIDPtr());
+    CDB_KelProduct* valve = RedDiskProduct(m_pValve->GetCBCurSelIDPtr());
     if (!valve || !valve->GetValveCharacteristic())
         return;
     const bool updating = std::exchange(m_bUpdating, true);
@@ -275,7 +275,7 @@ void CDlgHydroCalcRedDisk::SelectValveMatchingKv()
     OnValveChange();
 }
 
-void CDlgHydroCalcRedDisk::OnSelectComputed(int radioId) { ApplyChoice(kValveChoices, 2, radioId); }
+void CDlgHydroCalcRedDisk::OnSelectComputed(int radioId) { ApplyChoice(kRedDiskChoices, 2, radioId); }
 
 void CDlgHydroCalcRedDisk::OnChangeSetting()
 {
