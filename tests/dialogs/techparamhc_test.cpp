@@ -353,6 +353,36 @@ TEST_F(HCPagesTest, MarginIsStoredAsAFactorAndAnUnchangedOneMarksNothing)
     EXPECT_FALSE(m_Shipped.IsChanged());
 }
 
+TEST_F(HCPagesTest, SinglePipeSeriesIsShownInAllThreeButNotSelectable)
+{
+    // Only the general steel series stays visible for this test.
+    std::vector<CData*> hidden;
+    auto* pipes = dynamic_cast<CTable*>(s_pDB->Get(QStringLiteral("PIPE_TAB")).MP);
+    ASSERT_TRUE(pipes);
+    for (IDPTR p = pipes->GetFirst(); p.MP; p = pipes->GetNext())
+        if (auto* series = dynamic_cast<CTable*>(p.MP); series && !series->IsHidden() && p.ID != QStringLiteral("STEEL_GEN")) {
+            series->SetHidden(true);
+            hidden.push_back(series);
+        }
+    Open(19);
+    QStringList shown;
+    std::vector<int> counts;
+    std::vector<bool> enabled;
+    for (int id : {CDlgTPPageHCPipes::IDC_COMBO_CIRC, CDlgTPPageHCPipes::IDC_COMBO_DISTSUPPLY,
+                   CDlgTPPageHCPipes::IDC_COMBO_DISTRETURN}) {
+        QComboBox* combo = Pipes(*m_pDialog)->GetCombo(id);
+        shown << SelectedID(combo);
+        counts.push_back(combo->count());
+        enabled.push_back(combo->isEnabled());
+    }
+    for (CData* series : hidden)
+        series->SetHidden(false);
+    EXPECT_FALSE(hidden.empty());
+    EXPECT_EQ(shown, QStringList(3, QStringLiteral("STEEL_GEN")));
+    EXPECT_EQ(counts, std::vector<int>(3, 1));
+    EXPECT_EQ(enabled, std::vector<bool>(3, false));
+}
+
 TEST_F(HCPagesTest, MarginOutsideItsLimitKeepsTheDialogOnThePage)
 {
     struct Case {
