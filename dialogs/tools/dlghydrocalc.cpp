@@ -45,10 +45,12 @@ void CDlgHydroCalcBase::CMyEdit::mousePressEvent(QMouseEvent* e)
     selectAll();
 }
 
+// A child of the host from the start: a page never shown as a tab still goes with it.
 CDlgHydroCalcBase::CDlgHydroCalcBase(int templateId, CDlgHydroCalc* host)
-    : CDialogExt(templateId, nullptr), m_pHost(host)
+    : CDialogExt(templateId, host), m_pHost(host)
 {
     setWindowFlags(Qt::Widget);
+    hide();
     new QGridLayout(this);
 }
 
@@ -445,7 +447,7 @@ CDlgHydroCalc::CDlgHydroCalc(QWidget* parent)
     connect(m_pFluidButton, &QPushButton::clicked, this, [this] { OnModifyWaterChar(); });
 }
 
-// The pages are children of the tab widget and go with it.
+// The pages are children of the dialog (then of the tab widget) and go with it.
 CDlgHydroCalc::~CDlgHydroCalc() = default;
 
 CDlgHydroCalcBase* CDlgHydroCalc::GetPage(int index) const

@@ -16,6 +16,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -377,6 +378,17 @@ TEST_F(HydroToolsTest, EnterInATabDoesNothingAndEscapeCloses)
     QTest::keyClick(Edit(0, B::IDC_EDIT_KV), Qt::Key_Escape);
     EXPECT_FALSE(m_pCalc->isVisible());
     EXPECT_EQ(m_pCalc->result(), int(QDialog::Rejected));
+}
+
+// The leak check of the test run sees pages that nobody owns.
+TEST_F(HydroToolsTest, CalculatorNeverShownTakesItsPagesAlong)
+{
+    auto calc = std::make_unique<CDlgHydroCalc>();
+    QPointer<QWidget> page = calc->GetPage(2);
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(page->isWindow());
+    calc.reset();
+    EXPECT_FALSE(page);
 }
 
 TEST_F(HydroToolsTest, RendersEachTab)
