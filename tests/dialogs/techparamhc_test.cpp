@@ -223,12 +223,16 @@ TEST_F(HCPagesTest, OkWritesEveryDefaultProductKeyAndThePipeKeys)
 TEST_F(HCPagesTest, CancelLeavesSlotsAndProfileAsTheyWere)
 {
     const QString before = Params()->GetIDStr(CPrjParams::CvBlw65TypeID);
+    // "Reset to default" sets the actuator switches too; Cancel gives them back.
+    Params()->SetActuatorAutomaticallySelected(false);
+    m_Shipped.ResetChanged();
     Open(13);
     Choose(Products(13)->GetCombo(0, CDlgTPPageHC::kType), QStringLiteral("CVTYPE_3W"));
     m_pDialog->OnResetToDefault();
     Choose(Products(13)->GetCombo(0, CDlgTPPageHC::kType), QStringLiteral("CVTYPE_3W"));
     m_pDialog->OnCancel();
     EXPECT_EQ(Params()->GetIDStr(CPrjParams::CvBlw65TypeID), before);
+    EXPECT_FALSE(Params()->IsActuatorAutomaticallySelected());
     EXPECT_TRUE(settings::ProfileValueNames(QStringLiteral("DialogTechParam")).isEmpty());
     EXPECT_FALSE(m_Shipped.IsChanged());
 }
