@@ -1,13 +1,18 @@
 // The pipe pressure-drop calculator's refresh over a series of 60 pipes: every pipe's drop,
 // velocity and regime, the sort, the best pipe and the grid rows around it, drawn once at the
 // end. Goal: under 20 ms per refresh.
+// Opening the technical parameters with all 20 pages over the shipped catalogue: every page
+// built, filled (the default-product cascades included) and the first one shown. Goal: under
+// 500 ms per opening.
 
 #include "catalogue/pipe.h"
 #include "core/appservices.h"
 #include "core/database.h"
 #include "core/table.h"
 #include "core/units.h"
+#include "dialogs/techparam/dlgtechparam.h"
 #include "dialogs/tools/dlgpipedp.h"
+#include "shipped_selection.h"
 #include "project/datastruct.h"
 #include "project/pipetable.h"
 #include "project/registerproject.h"
@@ -85,5 +90,37 @@ void BM_RefreshPipeList(benchmark::State& state)
     SetCatalogueDatabase(nullptr);
 }
 BENCHMARK(BM_RefreshPipeList)->Unit(benchmark::kMillisecond);
+
+// Every product category on, so that all 20 pages are created.
+class AllCategoriesServices : public CAppServices {
+public:
+    quint8 GetProductCategorySwitch(ProductCategory) const override { return 1; }
+};
+
+void BM_OpenTechParam(benchmark::State& state)
+{
+    App();
+    AllCategoriesServices services;
+    SetAppServices(&services);
+    bench_shipped::Shipped& shipped = bench_shipped::Catalogue();
+    if (!shipped.ok) {
+        state.SkipWithError("the shipped catalogue did not compile");
+        SetAppServices(nullptr);
+        return;
+    }
+    SetProjectDatabase(&shipped.project);
+    int pages = 0;
+    for (auto _ : state) {
+        CDlgTechParam dialog(0);
+        dialog.OnInitDialog();
+        dialog.show();
+        QApplication::processEvents();
+        pages = int(dialog.GetPageArray().size());
+        dialog.OnCancel();
+    }
+    state.counters["pages"] = pages;
+    SetAppServices(nullptr);
+}
+BENCHMARK(BM_OpenTechParam)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "app/mainframe.h"
 #include "app/techparamdefaults.h"
 #include "dialogs/techparam/dlgtechparam.h"
+#include "dialogs/tools/dlgferrano.h"
+#include "dialogs/tools/dlghydrocalc.h"
 #include "dialogs/tools/dlgkvseries.h"
 #include "dialogs/tools/dlgpipedp.h"
 #include "dialogs/tools/dlgvisccorr.h"
@@ -36,6 +38,15 @@ void RegisterDialogsLibrary()
     RegisterCommandLauncher(9024, [](const SCommandCall&) {
         CDlgKvSeries dialog;
         return dialog.Display();
+    });
+    // The calculator opens without a parent; its answer is not used.
+    RegisterCommandLauncher(9119, [](const SCommandCall&) {
+        CDlgHydroCalc dialog;
+        return dialog.exec();
+    });
+    RegisterCommandLauncher(319, [](const SCommandCall&) {
+        CDlgFerrano dialog;
+        return dialog.exec();
     });
     // New and the exit: the dialog is not shown, its general defaults are written.
     RegisterTechParamDefaultsSaver([] {

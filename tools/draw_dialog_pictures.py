@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Draws the tool dialogs' pictures into data/PICTURES (our own drawings) and enters them in the manifest:
-the fluid's status (liquid, frozen, no data), the marker of the best pipe and the input and output
-marks of the viscosity-correction values."""
+the fluid's status (liquid, frozen, no data), the marker of the best pipe, the input and output
+marks of the viscosity-correction values, the hydronic calculator's tab pictures and the two
+directions of the sensor link conversion."""
 import math
 import os
 import sys
@@ -97,6 +98,60 @@ def output_disc():
     return px
 
 
+DARK = (40, 40, 40, 255)
+ORANGE = (230, 120, 20, 255)
+
+
+def strip(width, height):
+    return [[(0, 0, 0, 0) for _ in range(width)] for _ in range(height)]
+
+
+def bow_tie(px, x0, cx, cy, half, colour):
+    # A two-way valve: two triangles meeting at their tips.
+    for y in range(cy - half, cy + half + 1):
+        reach = abs(y - cy)
+        for x in range(x0 + cx - half, x0 + cx + half + 1):
+            if abs(x - x0 - cx) >= reach:
+                px[y][x] = colour
+
+
+def calculator_tabs():
+    px = strip(48, 16)
+    # q-Kv-Dp: a valve on its pipe.
+    for x in range(0, 16):
+        px[8][x] = DARK
+    bow_tie(px, 0, 8, 8, 5, BLUE)
+    # q-P-DT: a thermometer with a warm bulb.
+    for y in range(2, 12):
+        for x in (23, 24):
+            px[y][x] = DARK
+    for y in range(4, 12):
+        px[y][23] = px[y][24] = RED
+    for y in range(10, 15):
+        for x in range(21, 27):
+            if (x - 23.5) ** 2 + (y - 12.5) ** 2 <= 6.5:
+                px[y][x] = RED
+    # q-Valve-Dp: a valve with its handwheel.
+    bow_tie(px, 32, 8, 10, 5, BLUE)
+    for x in range(36, 45):
+        px[2][x] = DARK
+    for y in range(2, 10):
+        px[y][40] = DARK
+    return px
+
+
+def direction_arrow(right):
+    px = canvas(24)
+    for y in range(10, 14):
+        for x in range(3, 16):
+            px[y][x if right else 23 - x] = ORANGE
+    for y in range(4, 20):
+        reach = 8 - abs(y - 11.5)
+        for x in range(15, 15 + int(reach) + 1):
+            px[y][x if right else 23 - x] = ORANGE
+    return px
+
+
 PICTURES = [
     (609, 'fluidliquid', 'fluid status: liquid (two drops), 32 px', liquid),
     (610, 'fluidfrozen', 'fluid status: frozen (snowflake), 32 px', frozen),
@@ -104,6 +159,12 @@ PICTURES = [
     (626, 'valueinput', 'viscosity correction: an input value (green arrow), 16 px', input_arrow),
     (627, 'valueoutput', 'viscosity correction: an output value (red disc), 16 px', output_disc),
     (2026, 'bestpipe', 'marker of the best pipe: a green right-pointing triangle, 12 px', best_marker),
+    (2031, 'calculatortabs', 'hydronic calculator tabs: a valve, a thermometer, a valve with handwheel, 16 px each',
+     calculator_tabs),
+    (2044, 'signaltoflow', 'sensor link conversion from the signal to the flow: an arrow to the left, 24 px',
+     lambda: direction_arrow(False)),
+    (2045, 'flowtosignal', 'sensor link conversion from the flow to the signal: an arrow to the right, 24 px',
+     lambda: direction_arrow(True)),
 ]
 
 if __name__ == '__main__':

@@ -6,6 +6,7 @@
 #include "core/numformat.h"
 #include "dialogs/proppages/dlgctrlproppage.h"
 #include "dialogs/techparam/tppagegeneral.h"
+#include "dialogs/techparam/tppagehc.h"
 #include "dialogs/techparam/tppagevalves.h"
 #include "platform/settings.h"
 #include "platform/ui/waitcursor.h"
@@ -15,6 +16,8 @@
 #include "project/techparam.h"
 
 #include <QPushButton>
+
+#include <iterator>
 
 namespace {
 using TP = CDS_TechnicalParameter;
@@ -76,10 +79,16 @@ bool IsShown(Shown shown)
     return true;
 }
 
-// The page object of a number. The calculation root carries only its title and heading until
-// its own page exists; the pages not built yet have none.
+// The page object of a number.
 std::unique_ptr<CDlgCtrlPropPage> MakePage(int number)
 {
+    // The default-product pages by number, their kinds in page order.
+    constexpr int kFirstProductPage = 12;
+    constexpr int kProductKinds[] = {CDlgTPPageHC::kBv, CDlgTPPageHC::kCv, CDlgTPPageHC::kBCv, CDlgTPPageHC::kPICv,
+                                     -1, CDlgTPPageHC::kDpC, CDlgTPPageHC::kDpCBCValve};
+    if (number >= kFirstProductPage && number < kFirstProductPage + int(std::size(kProductKinds)) &&
+        kProductKinds[number - kFirstProductPage] >= 0)
+        return std::make_unique<CDlgTPPageHC>(kProductKinds[number - kFirstProductPage]);
     switch (number) {
     case kGeneralRoot:
         return std::make_unique<CDlgTPPageGen>();
@@ -88,7 +97,11 @@ std::unique_ptr<CDlgCtrlPropPage> MakePage(int number)
     case 2:
         return std::make_unique<CDlgTPPageWQ>();
     case kCalculationRoot:
-        return std::make_unique<CDlgCtrlPropPage>(kPageTable[number].templateId);
+        return std::make_unique<CDlgTPPageMainHC>();
+    case 16:
+        return std::make_unique<CDlgTPPageHCActuators>();
+    case 19:
+        return std::make_unique<CDlgTPPageHCPipes>();
     case 3:
         return std::make_unique<CDlgTPPageBv>();
     case 4:
@@ -194,6 +207,10 @@ bool CDlgTechParam::OnInitDialog()
     m_OpeningIDs.clear();
     for (int i = 0; i < CPrjParams::kIDCount; ++i)
         m_OpeningIDs.append(params->GetpPrjParams()->GetIDStr(i));
+    // "Reset to default" changes the actuator switches too.
+    m_bOpeningActrAuto = params->GetpPrjParams()->IsActuatorAutomaticallySelected();
+    m_bOpeningActrPackage = params->GetpPrjParams()->IsActuatorSelectedByPackage();
+    m_iOpeningActrFailSafe = params->GetpPrjParams()->GetActuatorFailSafe();
     // The working copy is the dialog's scratch: the project is as modified as it was.
     m_bChanged = changed;
     m_bUnsaved = unsaved;
@@ -338,8 +355,12 @@ void CDlgTechParam::RestoreOpening()
         if (TP* tech = CKelDatastruct::GetpTechParams(m_pProject))
             saved->Copy(tech);
     if (CDS_ProjectParams* params = GeneralParams(m_pProject)) {
+        CPrjParams* p = params->GetpPrjParams();
         for (int i = 0; i < m_OpeningIDs.size(); ++i)
-            params->GetpPrjParams()->SetID(i, m_OpeningIDs[i]);
+            p->SetID(i, m_OpeningIDs[i]);
+        p->SetActuatorAutomaticallySelected(m_bOpeningActrAuto);
+        p->SetActuatorSelectedByPackage(m_bOpeningActrPackage);
+        p->SetActuatorFailSafe(m_iOpeningActrFailSafe);
         params->SetSafetyFactor(m_dSafetyFactor);
     }
 }

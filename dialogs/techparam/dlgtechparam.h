@@ -77,6 +77,9 @@ private:
     // The project's modification flags before the dialog touched it.
     bool m_bChanged = false;
     bool m_bUnsaved = false;
-    // The default-product slots at opening.
+    // The default-product slots and the actuator switches at opening.
     QStringList m_OpeningIDs;
+    bool m_bOpeningActrAuto = true;
+    bool m_bOpeningActrPackage = true;
+    int m_iOpeningActrFailSafe = -1;
 };

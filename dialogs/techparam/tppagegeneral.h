@@ -192,7 +192,7 @@ public:
     // The hardness limits, mol/m³ (0 to 1572.4 °dH).
     static constexpr double kMaxHardness = 280.39479587;
     // "New projects take their make-up water hardness from the product database."
-    static constexpr int kIdsHardnessTip = 24589;
+    static constexpr int kIdsHardnessTip = 24607;
     CDlgTPPageWQ();
     bool OnInitDialog() override;
     void Init(bool fromCatalogue) override;

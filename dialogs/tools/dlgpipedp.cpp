@@ -9,6 +9,7 @@
 #include "core/table.h"
 #include "core/units.h"
 #include "dialogs/tools/dlgwaterchar.h"
+#include "dialogs/tools/toolfluid.h"
 #include "platform/ui/gridlooks.h"
 #include "platform/ui/ssgrid.h"
 #include "platform/ui/winmessage.h"
@@ -55,12 +56,6 @@ QGridLayout* PipeDpBoxContent(CXGroupBox* box)
     return inner;
 }
 
-const CWaterChar* SelectionFluid(CDataBase* project)
-{
-    const auto* wc = project ? dynamic_cast<CDS_WaterCharacteristic*>(project->Get(QStringLiteral("PARAM_WC")).MP)
-                             : nullptr;
-    return wc ? wc->GetpWC() : nullptr;
-}
 } // namespace
 
 CDlgPipeDp::CDlgPipeDp(QWidget* parent)

@@ -5,6 +5,7 @@
 #include "dialogs/registerdialogs.h"
 #include "dialogs/techparam/dlgtechparam.h"
 #include "dialogs/techparam/tppagegeneral.h"
+#include "dialogs/techparam/tppagehc.h"
 #include "dialogs/techparam/tppagevalves.h"
 #include "project/persistdata.h"
 #include "project/prjparams.h"
@@ -266,8 +267,9 @@ TEST_F(TechParamTest, OkTellsTheProgramOnlyOfAChange)
 
     // Only the pipe safety margin changes (the pipes page stores it in GENERAL_PARAMS).
     Open();
-    m_Project.GetpPrjParams()->SetSafetyFactor(1.1);
+    PageAt<CDlgTPPageHCPipes>(19)->GetMarginEdit()->setText(QStringLiteral("10"));
     PressOk();
+    EXPECT_DOUBLE_EQ(m_Project.GetpPrjParams()->GetSafetyFactor(), 1.1);
     EXPECT_EQ(m_MainWindow.Count(WM_USER_TECHPARCHANGE), 1);
 
     Open(3);
@@ -373,6 +375,11 @@ TEST_F(TechParamTest, DefaultsOfNewAndExitGoThroughTheRegisteredSaver)
     RegisterDialogsLibrary();
     SaveTechParamDefaults();
     RegisterTechParamDefaultsSaver({});
+    // The tools' launchers are registered with the others.
+    for (int id : {9119, 319}) {
+        EXPECT_TRUE(IsLauncherRegistered(id)) << id;
+        RegisterCommandLauncher(id, {});
+    }
     RegisterCommandLauncher(9004, {});
     RegisterCommandLauncher(9022, {});
     RegisterCommandLauncher(9024, {});
