@@ -25,19 +25,23 @@
 
 #include <QApplication>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTest>
 
 // The balancing-valve view, counting how often the dialog reset it.
 class CountingBvView : public CRViewSSelBv {
 public:
     using CRViewSSelBv::CRViewSSelBv;
+    using CRViewSSelBv::OnProductClicked;
+    using CRViewSSelBv::TabToNextSheet;
     void Reset() override
     {
         ++resets;
         CRViewSSelBv::Reset();
     }
+    // SHIFT as the test holds it.
+    bool IsShiftDown() const override { return shift; }
     int resets = 0;
+    bool shift = false;
 };
 
 class IndSelBvTest : public FrameTest {
