@@ -87,6 +87,16 @@ void CRViewSSelSS::NotifySelectionChanged(bool selected)
         h->OnRViewSSelSelectionChanged(selected);
 }
 
+void CRViewSSelSS::RemoveSheetsAfter(int sheetId)
+{
+    CSheetDescription* kept = Sheets().GetSheetDescription(sheetId);
+    for (CSheetDescription* s = Sheets().GetNextSheetDescription(kept); s && m_pFocusSheet;
+         s = Sheets().GetNextSheetDescription(s))
+        if (s == m_pFocusSheet)
+            ClearFocus();
+    Sheets().RemoveSheetsFrom(sheetId, false);
+}
+
 void CRViewSSelSS::OnSelect()
 {
     for (INotificationHandler* h : GetNotificationHandlers(EventSelection))
@@ -335,7 +345,7 @@ void CRViewSSelSS::HighlightFocus()
     auto* cell = reinterpret_cast<CCellDescriptionProduct*>(selected);
     const quint32 back = cell && cell->GetRow() == m_FocusRect.top ? RV_COLOR_SELECTED : RV_COLOR_FOCUS;
     grid->SelectRows(m_FocusRect.top, m_FocusRect.bottom, m_FocusRect.left, m_FocusRect.right, back,
-                     SS_COLOR_AUTOMATIC);
+                     SS_COLOR_KEEP);
     SaveFocusBorders();
     grid->SetBorder(m_FocusRect.left, m_FocusRect.top, m_FocusRect.right, m_FocusRect.bottom, true,
                     SS_BORDER_LEFT | SS_BORDER_TOP | SS_BORDER_RIGHT | SS_BORDER_BOTTOM, SS_BORDER_STYLE_FINE_DOT,

@@ -205,6 +205,8 @@ protected:
     // Whether SHIFT is down for a TAB: the application's keyboard state.
     virtual bool IsShiftDown() const;
     void NotifySelectionChanged(bool selected);
+    // The sheets after the id go; a focus among them is forgotten first.
+    void RemoveSheetsAfter(int sheetId);
     void ShowAllPrioritiesIfHidden(CSheetDescription* sheet, int row);
     // The full text of a cut ellipsis cell; empty otherwise.
     QString GetTextTipForTruncatedCell(int col, int row, CSheetDescription* sheet);

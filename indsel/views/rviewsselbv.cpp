@@ -416,14 +416,14 @@ bool CRViewSSelBv::OnProductClicked(CSheetDescription* sheet, CCellDescriptionPr
             DeleteExpandCollapseRowsButton(m_pRowsButton, sheet);
             m_pGroupButton = nullptr;
             m_Checkboxes.clear();
-            Sheets().RemoveSheetsFrom(kValveSheet, false);
+            RemoveSheetsAfter(kValveSheet);
             SelectCell(sheet, sheet->GetClickColumn(), row, false);
             NotifySelectionChanged(false);
             return true;
         }
         m_pGroupButton = nullptr;
         m_Checkboxes.clear();
-        Sheets().RemoveSheetsFrom(kValveSheet, false);
+        RemoveSheetsAfter(kValveSheet);
     }
     ClearFocus();
     SetSelectedProductCell(cell);
@@ -440,7 +440,7 @@ bool CRViewSSelBv::OnProductClicked(CSheetDescription* sheet, CCellDescriptionPr
         if (m_pRowsButton)
             m_pRowsButton->Show(true);
     }
-    grid->SelectRow(row, ColCheck, ColTemp, RV_COLOR_SELECTED, SS_COLOR_AUTOMATIC);
+    grid->SelectRow(row, ColCheck, ColTemp, RV_COLOR_SELECTED, SS_COLOR_KEEP);
     FillAccessorySheet();
     int nextRow = -1;
     CSheetDescription* next = nullptr;

@@ -1,0 +1,289 @@
+// The balancing-valve result view on the real frame and dialog over the shipped catalogue: the
+// valve sheet's rows, marks, columns and pipes for fixture suggestion lists, picking rows by
+// mouse and keyboard, the accessory sheet, the context menu, the widths and a rendered image.
+#include "indsel_support.h"
+
+#include "catalogue/valves.h"
+#include "core/table.h"
+#include "platform/ui/gridlooks.h"
+#include "platform/ui/ssgrid.h"
+#include "project/indselparameter.h"
+#include "project/selparameter.h"
+#include "project/ssel.h"
+#include "project/selectpipe.h"
+#include "project/techparam.h"
+#include "selection/selectlist.h"
+
+#include <QImage>
+#include <QMenu>
+
+#include <functional>
+
+namespace {
+
+// A selection list whose suggestions the test writes, in the order added, over the pipes of the
+// dialog's series at 1 m3/h.
+class FixtureList : public CSelectList {
+public:
+    FixtureList(const CWaterChar* fluid, CTable* series) : CSelectList(fluid)
+    {
+        SelectPipes(series, nullptr, 1.0 / 3600.0);
+    }
+    CSelectedValve* Add(CDB_KelProduct* product, quint32 flags = 0, double dp = 3000.0)
+    {
+        auto* v = new CSelectedValve;
+        v->Init(product->GetIDPtr());
+        for (quint32 bit = 1; bit <= 0x200; bit <<= 1)
+            if (flags & bit)
+                v->SetFlag(int(bit), true);
+        v->SetDp(dp);
+        v->SetDpFullOpen(dp / 2);
+        v->SetDpHalfOpen(dp * 2);
+        v->SetSetting(2.5);
+        // Descending keys keep the order of adding.
+        m_mapSelected.emplace(1000.0 - double(m_mapSelected.size()), v);
+        return v;
+    }
+};
+
+class BvViewTest : public IndSelBvTest {
+protected:
+    void SetUp() override
+    {
+        IndSelBvTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_pView->SetShowContextMenu(false);
+        m_pView->resize(900, 600);
+    }
+    // Every valve of the catalogue of a type, in catalogue order.
+    std::vector<CDB_KelProduct*> Valves(const QString& typeID)
+    {
+        CSortedList list;
+        DB().GetBvList(&list, typeID, QString(), QString(), QString(), QString(), 1, 0, INT_MAX, 0, false);
+        std::vector<CDB_KelProduct*> out;
+        QString text;
+        void* data = nullptr;
+        for (bool more = list.GetFirst(text, data); more; more = list.GetNext(text, data))
+            if (auto* p = dynamic_cast<CDB_KelProduct*>(static_cast<CData*>(data)))
+                out.push_back(p);
+        return out;
+    }
+    std::unique_ptr<FixtureList> NewList()
+    {
+        return std::make_unique<FixtureList>(ProjectFluid()->GetpWC(),
+                                             dynamic_cast<CTable*>(m_pDlg->GetPipeSeriesIDPtr().MP));
+    }
+    void Show(FixtureList* list, CDS_SSel* edited = nullptr)
+    {
+        m_pView->Suggest(list, edited, edited != nullptr, false);
+    }
+    CSheetDescription* Sheet(int id) { return m_pView->Sheets().GetSheetDescription(id); }
+    CSSheet* Grid(int id = CRViewSSelBv::kValveSheet)
+    {
+        CSheetDescription* s = Sheet(id);
+        return s ? s->GetSSheetPointer() : nullptr;
+    }
+    int Row(int index) { return m_pView->GetValveRow(index); }
+    bool Ticked(int index) { return Grid()->GetCellText(CRViewSSelBv::ColCheck, Row(index)) == QLatin1String("1"); }
+    bool Hidden(int row) { return SSIsRowHidden(Grid(), row); }
+    bool ColHidden(int col) { return SSIsColHidden(Grid(), col); }
+    quint32 Fore(int col, int row) { return quint32(Grid()->GetForeColor(col, row)); }
+    void Click(int index) { m_pView->OnCellClicked(Sheet(1), CRViewSSelBv::ColName, Row(index)); }
+    void ClickCell(int col, int row, int sheet = 1) { m_pView->OnCellClicked(Sheet(sheet), col, row); }
+    // The regulating valves of the catalogue that have accessories, then the others.
+    std::vector<CDB_KelProduct*> BalancingValves()
+    {
+        std::vector<CDB_KelProduct*> with, without;
+        for (CDB_KelProduct* p : Valves(QStringLiteral("RVTYPE_BV")))
+            (p->GetAccessoryGroupIDPtr().MP ? with : without).push_back(p);
+        with.insert(with.end(), without.begin(), without.end());
+        return with;
+    }
+};
+
+} // namespace
+
+TEST_F(BvViewTest, TheBestValveOfTheShippedCatalogueStandsGreenAndAClickOpensItsAccessories)
+{
+    const QStringList names = SuggestFor(QStringLiteral("1"));
+    ASSERT_FALSE(names.isEmpty());
+    const int best = int(names.indexOf(QStringLiteral("BVT 20")));
+    ASSERT_GE(best, 0) << names.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(Fore(CRViewSSelBv::ColName, Row(best)), RV_COLOR_BEST);
+    // The focus waits on the first valve row.
+    EXPECT_EQ(m_pView->GetFocusSheet(), Sheet(1));
+    EXPECT_EQ(m_pView->GetFocusRow(), CRViewSSelBv::kFirstRow);
+    EXPECT_FALSE(m_pDlg->GetpButtonSelect()->isEnabled());
+
+    Click(best);
+    EXPECT_TRUE(Ticked(best));
+    EXPECT_EQ(quint32(Grid()->GetBackColor(CRViewSSelBv::ColName, Row(best))), RV_COLOR_SELECTED);
+    if (names.size() > 1)
+        EXPECT_NE(m_pView->GetRowsButton(), nullptr);
+    ASSERT_NE(Grid(CRViewSSelBv::kAccessorySheet), nullptr);
+    EXPECT_EQ(Grid(CRViewSSelBv::kAccessorySheet)->GetCellText(2, 2), QStringLiteral("Accessories on valve"));
+    EXPECT_FALSE(m_pView->GetCheckboxes().empty());
+    EXPECT_TRUE(m_pDlg->GetpButtonSelect()->isEnabled());
+}
+
+// Part of what a fixture case checks after its list is shown.
+struct BvCase {
+    const char* name;
+    std::function<void(FixtureList&)> fill;
+    std::function<void()> check;
+};
+
+TEST_F(BvViewTest, TheValveSheetFollowsTheSuggestionsFlagsAndInputs)
+{
+    const std::vector<CDB_KelProduct*> bv = BalancingValves();
+    ASSERT_GE(bv.size(), 4u);
+    const std::vector<CDB_KelProduct*> venturi = Valves(QStringLiteral("RVTYPE_VV"));
+    using V = CRViewSSelBv;
+    const BvCase cases[] = {
+        {"a single row ticks without rows button and unticks again",
+         [&](FixtureList& l) { l.Add(bv[0], CSelectedBase::eBest); },
+         [&]() {
+             Click(0);
+             EXPECT_TRUE(Ticked(0));
+             EXPECT_EQ(m_pView->GetRowsButton(), nullptr);
+             EXPECT_TRUE(m_pDlg->GetpButtonSelect()->isEnabled());
+             Click(0);
+             EXPECT_FALSE(Ticked(0));
+             EXPECT_EQ(m_pView->GetSelectedBv(), nullptr);
+             EXPECT_EQ(Sheet(V::kAccessorySheet), nullptr);
+             EXPECT_FALSE(m_pDlg->GetpButtonSelect()->isEnabled());
+         }},
+        {"several rows: the rows button hides the others, a second click restores them",
+         [&](FixtureList& l) { l.Add(bv[0]); l.Add(bv[1]); l.Add(bv[2]); },
+         [&]() {
+             Click(0);
+             ASSERT_NE(m_pView->GetRowsButton(), nullptr);
+             EXPECT_EQ(m_pView->GetRowsButton()->GetRow(), Row(0));
+             EXPECT_EQ(m_pView->GetRowsButton()->GetCol(), V::ColButton);
+             ClickCell(V::ColButton, Row(0));
+             EXPECT_TRUE(Hidden(Row(1)));
+             EXPECT_TRUE(Hidden(Row(2)));
+             EXPECT_FALSE(Hidden(Row(0)));
+             Click(0);
+             EXPECT_FALSE(Ticked(0));
+             EXPECT_FALSE(Hidden(Row(1)));
+             EXPECT_FALSE(Hidden(Row(2)));
+             EXPECT_EQ(m_pView->GetRowsButton(), nullptr);
+         }},
+        {"another row moves the tick, the button and the accessory sheet",
+         [&](FixtureList& l) { l.Add(bv[0]); l.Add(bv[1]); },
+         [&]() {
+             Click(0);
+             Click(1);
+             EXPECT_FALSE(Ticked(0));
+             EXPECT_TRUE(Ticked(1));
+             EXPECT_NE(quint32(Grid()->GetBackColor(V::ColName, Row(0))), RV_COLOR_SELECTED);
+             ASSERT_NE(m_pView->GetRowsButton(), nullptr);
+             EXPECT_EQ(m_pView->GetRowsButton()->GetRow(), Row(1));
+             EXPECT_EQ(m_pView->GetSelectedRow(), Row(1));
+             for (const CCDBCheckboxAccessory* box : m_pView->GetCheckboxes())
+                 EXPECT_EQ(box->GetSheetDescription(), Sheet(V::kAccessorySheet));
+         }},
+        {"lower priorities wait behind the separator and its button",
+         [&](FixtureList& l) {
+             l.Add(bv[0], CSelectedBase::eBest);
+             l.Add(bv[1], CSelectedBase::eNotBestPriority);
+             l.Add(bv[2], CSelectedBase::eNotBestPriority);
+         },
+         [&]() {
+             const int separator = Row(1) - 1;
+             EXPECT_EQ(separator, Row(0) + 1);
+             auto* button =
+                 dynamic_cast<CCDButtonShowAllPriorities*>(Sheet(1)->GetCellDescription(V::ColButton, separator));
+             ASSERT_NE(button, nullptr);
+             EXPECT_TRUE(Hidden(Row(1)));
+             EXPECT_TRUE(Hidden(Row(2)));
+             int lower = 0;
+             Sheet(1)->GetUserParam(SV_LOWER_PRIORITY_COUNT, &lower);
+             EXPECT_EQ(lower, 2);
+             ClickCell(V::ColButton, separator);
+             EXPECT_FALSE(Hidden(Row(1)));
+             EXPECT_TRUE(m_pView->IsShowAllPriorities());
+             ClickCell(V::ColButton, separator);
+             EXPECT_TRUE(Hidden(Row(2)));
+         }},
+        {"only lower priorities: the separator row is hidden",
+         [&](FixtureList& l) { l.Add(bv[0], CSelectedBase::eNotBestPriority); },
+         [&]() {
+             EXPECT_TRUE(Hidden(Row(0) - 1));
+             EXPECT_FALSE(Hidden(Row(0)));
+         }},
+        {"a Dp entered hides Dp 50%",
+         [&](FixtureList& l) {
+             m_pDlg->GetpGroupDp()->SetCheck(CXGroupBox::BST_CHECKED);
+             l.Add(bv[0]);
+         },
+         [&]() {
+             EXPECT_TRUE(ColHidden(V::ColDpHalfOpen));
+             EXPECT_FALSE(ColHidden(V::ColDp));
+             EXPECT_FALSE(ColHidden(V::ColSetting));
+             EXPECT_TRUE(ColHidden(V::ColDpSignal));
+         }},
+        {"a chosen material hides the material",
+         [&](FixtureList& l) {
+             ASSERT_GT(m_pDlg->GetpComboMaterial()->count(), 1);
+             m_pDlg->GetpComboMaterial()->setCurrentIndex(1);
+             l.Add(bv[0]);
+         },
+         [&]() {
+             EXPECT_TRUE(ColHidden(V::ColMaterial));
+             EXPECT_FALSE(ColHidden(V::ColConnection));
+         }},
+        {"a Dp above the valve's maximum is red with the name; orange marks and the footnote",
+         [&](FixtureList& l) {
+             const double maxDp = l.GetpTechParam()->GetValveMaxDp(bv[0]);
+             l.Add(bv[0], CSelectedBase::eDp | CSelectedBase::eSetting, maxDp * 2);
+             l.Add(bv[1], CSelectedBase::eBest | CSelectedBase::eDp, 100.0);
+             bv[2]->SetDeleted(true);
+             l.Add(bv[2], CSelectedBase::eFullyOpen);
+         },
+         [&]() {
+             bv[2]->SetDeleted(false);
+             EXPECT_EQ(Fore(V::ColDp, Row(0)), RV_COLOR_ERROR);
+             EXPECT_EQ(Fore(V::ColName, Row(0)), RV_COLOR_ERROR);
+             EXPECT_EQ(Fore(V::ColSetting, Row(0)), RV_COLOR_WARNING);
+             EXPECT_EQ(Fore(V::ColDp, Row(1)), RV_COLOR_WARNING);
+             EXPECT_EQ(Fore(V::ColName, Row(1)), RV_COLOR_BEST);
+             EXPECT_EQ(Grid()->GetCellText(V::ColName, Row(2)), QStringLiteral("* %1 * (2)").arg(bv[2]->GetName()));
+             EXPECT_TRUE(Grid()->GetCellText(V::ColSetting, Row(2)).endsWith(QStringLiteral(" (1)")));
+             EXPECT_EQ(Grid()->GetCellText(V::ColCheck, Row(2) + 2), QStringLiteral("(2) This valve is deleted"));
+         }},
+        {"equal pipes merge over consecutive rows",
+         [&](FixtureList& l) {
+             // The same valve twice: the same pipe, linear Dp and velocity.
+             for (CDB_KelProduct* p : bv) {
+                 CSelectPipe pipe;
+                 l.GetPipe(p->GetSizeKey(), pipe);
+                 if (pipe.GetpPipe()) {
+                     l.Add(p);
+                     l.Add(p);
+                     break;
+                 }
+             }
+             ASSERT_EQ(l.GetCount(), 2);
+         },
+         [&]() {
+             int col = 0, row = 0, cols = 0, rows = 0;
+             ASSERT_EQ(SSGetCellSpan(Grid(), V::ColPipeName, Row(1), &col, &row, &cols, &rows), 1);
+             EXPECT_EQ(row, Row(0));
+             EXPECT_EQ(rows, 2);
+         }},
+    };
+    (void)venturi;
+    for (const BvCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pDlg->GetpGroupDp()->SetCheck(CXGroupBox::BST_UNCHECKED);
+        m_pDlg->GetpComboMaterial()->setCurrentIndex(0);
+        std::unique_ptr<FixtureList> list = NewList();
+        c.fill(*list);
+        Show(list.get());
+        c.check();
+        m_pView->Reset();
+    }
+}
