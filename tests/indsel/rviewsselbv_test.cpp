@@ -3,106 +3,11 @@
 // mouse and keyboard, the accessory sheet, the context menu, the widths and a rendered image.
 #include "indsel_support.h"
 
-#include "catalogue/valves.h"
-#include "core/table.h"
-#include "platform/ui/gridlooks.h"
-#include "platform/ui/ssgrid.h"
-#include "project/indselparameter.h"
-#include "project/selparameter.h"
-#include "project/ssel.h"
 #include "project/selectpipe.h"
 #include "project/techparam.h"
-#include "selection/selectlist.h"
-
-#include <QImage>
-#include <QMenu>
 
 #include <functional>
 
-namespace {
-
-// A selection list whose suggestions the test writes, in the order added, over the pipes of the
-// dialog's series at 1 m3/h.
-class FixtureList : public CSelectList {
-public:
-    FixtureList(const CWaterChar* fluid, CTable* series) : CSelectList(fluid)
-    {
-        SelectPipes(series, nullptr, 1.0 / 3600.0);
-    }
-    CSelectedValve* Add(CDB_KelProduct* product, quint32 flags = 0, double dp = 3000.0)
-    {
-        auto* v = new CSelectedValve;
-        v->Init(product->GetIDPtr());
-        for (quint32 bit = 1; bit <= 0x200; bit <<= 1)
-            if (flags & bit)
-                v->SetFlag(int(bit), true);
-        v->SetDp(dp);
-        v->SetDpFullOpen(dp / 2);
-        v->SetDpHalfOpen(dp * 2);
-        v->SetSetting(2.5);
-        // Descending keys keep the order of adding.
-        m_mapSelected.emplace(1000.0 - double(m_mapSelected.size()), v);
-        return v;
-    }
-};
-
-class BvViewTest : public IndSelBvTest {
-protected:
-    void SetUp() override
-    {
-        IndSelBvTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_pView->SetShowContextMenu(false);
-        m_pView->resize(900, 600);
-    }
-    // Every valve of the catalogue of a type, in catalogue order.
-    std::vector<CDB_KelProduct*> Valves(const QString& typeID)
-    {
-        CSortedList list;
-        DB().GetBvList(&list, typeID, QString(), QString(), QString(), QString(), 1, 0, INT_MAX, 0, false);
-        std::vector<CDB_KelProduct*> out;
-        QString text;
-        void* data = nullptr;
-        for (bool more = list.GetFirst(text, data); more; more = list.GetNext(text, data))
-            if (auto* p = dynamic_cast<CDB_KelProduct*>(static_cast<CData*>(data)))
-                out.push_back(p);
-        return out;
-    }
-    std::unique_ptr<FixtureList> NewList()
-    {
-        return std::make_unique<FixtureList>(ProjectFluid()->GetpWC(),
-                                             dynamic_cast<CTable*>(m_pDlg->GetPipeSeriesIDPtr().MP));
-    }
-    void Show(FixtureList* list, CDS_SSel* edited = nullptr)
-    {
-        m_pView->Suggest(list, edited, edited != nullptr, false);
-    }
-    CSheetDescription* Sheet(int id) { return m_pView->Sheets().GetSheetDescription(id); }
-    CSSheet* Grid(int id = CRViewSSelBv::kValveSheet)
-    {
-        CSheetDescription* s = Sheet(id);
-        return s ? s->GetSSheetPointer() : nullptr;
-    }
-    int Row(int index) { return m_pView->GetValveRow(index); }
-    bool Ticked(int index) { return Grid()->GetCellText(CRViewSSelBv::ColCheck, Row(index)) == QLatin1String("1"); }
-    bool Hidden(int row) { return SSIsRowHidden(Grid(), row); }
-    bool ColHidden(int col) { return SSIsColHidden(Grid(), col); }
-    quint32 Fore(int col, int row) { return quint32(Grid()->GetForeColor(col, row)); }
-    void Click(int index) { m_pView->OnCellClicked(Sheet(1), CRViewSSelBv::ColName, Row(index)); }
-    void ClickCell(int col, int row, int sheet = 1) { m_pView->OnCellClicked(Sheet(sheet), col, row); }
-    // The regulating valves of the catalogue that have accessories, then the others.
-    std::vector<CDB_KelProduct*> BalancingValves()
-    {
-        std::vector<CDB_KelProduct*> with, without;
-        for (CDB_KelProduct* p : Valves(QStringLiteral("RVTYPE_BV")))
-            (p->GetAccessoryGroupIDPtr().MP ? with : without).push_back(p);
-        with.insert(with.end(), without.begin(), without.end());
-        return with;
-    }
-};
-
-} // namespace
 
 TEST_F(BvViewTest, TheBestValveOfTheShippedCatalogueStandsGreenAndAClickOpensItsAccessories)
 {
