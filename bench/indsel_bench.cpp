@@ -9,6 +9,7 @@
 #include "shipped_selection.h"
 
 #include "app/selectiontab.h"
+#include "catalogue/product.h"
 #include "indsel/dialogs/dlgindselbv.h"
 #include "indsel/views/rviewsselbv.h"
 #include "selection/selectlist.h"
@@ -131,7 +132,8 @@ void BM_FillHundredSuggestions(benchmark::State& state)
 BENCHMARK(BM_FillHundredSuggestions)->Unit(benchmark::kMillisecond);
 
 // One iteration picks the first row (its accessory sheet built) and unpicks it again; the time
-// of one click is half of it.
+// of one click is half of it. The shipped balancing valves name no accessory group: while it
+// runs, the valves take the valve accessories.
 void BM_RowClickWithAccessories(benchmark::State& state)
 {
     App();
@@ -141,6 +143,14 @@ void BM_RowClickWithAccessories(benchmark::State& state)
         return;
     }
     BenchFixtureList list(s, 10);
+    std::vector<std::pair<CDB_Product*, QString>> saved;
+    for (const auto& [key, suggestion] : list.GetSelected()) {
+        (void)key;
+        if (auto* p = dynamic_cast<CDB_Product*>(suggestion->GetIDPtr().MP)) {
+            saved.emplace_back(p, p->GetAccessGroupID());
+            p->SetAccessGroupID(QStringLiteral("ACCGRP_VALVE"));
+        }
+    }
     CRViewSSelBv view;
     view.resize(1100, 700);
     view.Suggest(&list, nullptr, false, false);
@@ -150,6 +160,9 @@ void BM_RowClickWithAccessories(benchmark::State& state)
     }
     view.SelectRow(0);
     state.counters["accessories"] = double(view.GetCheckboxes().size());
+    view.Reset();
+    for (auto& [product, group] : saved)
+        product->SetAccessGroupID(group);
 }
 BENCHMARK(BM_RowClickWithAccessories)->Unit(benchmark::kMillisecond);
 

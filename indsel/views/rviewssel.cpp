@@ -4,6 +4,7 @@
 #include "catalogue/accessory.h"
 #include "catalogue/actuator.h"
 #include "catalogue/product.h"
+#include "catalogue/ruledtable.h"
 #include "core/appservices.h"
 #include "platform/ui/gridlooks.h"
 #include "platform/ui/ssgrid.h"
@@ -11,6 +12,7 @@
 #include "project/indselparameter.h"
 #include "core/database.h"
 #include "project/selparameter.h"
+#include "selection/keldatabase.h"
 #include "ui/textpattern.h"
 
 #include <QApplication>
@@ -680,21 +682,123 @@ int CRViewSSelSS::OnCheckboxAccessoryClicked(CCDBCheckboxAccessory* box, CSheetD
     return kRepositionBit | kShowFocusBit;
 }
 
+namespace {
+
+// The key of a box in a pass: its accessory's series (pass 0) or the accessory (pass 1).
+const CData* AccessoryKey(const CCDBCheckboxAccessory* box, int pass)
+{
+    CDB_Accessory* accessory = box->GetAccessory();
+    if (!accessory)
+        return nullptr;
+    return pass == 0 ? accessory->GetAccessorySeriesIDPtr().MP : accessory;
+}
+
+// Every box whose key of the pass is among the items gets the checked and enabled states.
+void SetRuledBoxes(std::vector<CCDBCheckboxAccessory*>& boxes, int pass, const std::vector<CData*>& items,
+                   bool checked, bool enabled)
+{
+    for (CCDBCheckboxAccessory* b : boxes) {
+        const CData* key = AccessoryKey(b, pass);
+        if (key && std::find(items.begin(), items.end(), key) != items.end()) {
+            b->SetChecked(checked);
+            b->SetEnabled(enabled);
+        }
+    }
+}
+
+} // namespace
+
 void CRViewSSelSS::VerifyCheckboxAccessories(CDB_Accessory* accessory, bool checked,
                                              std::vector<CCDBCheckboxAccessory*>* boxes, bool force)
 {
-    // The accessory rules come with the catalogue's rule data; until then the boxes stay as the
-    // sheet made them and a stored accessory is ticked again when its box is enabled.
-    if (!boxes || !accessory)
+    if (!boxes)
         return;
-    for (CCDBCheckboxAccessory* box : *boxes) {
-        if (box->GetAccessory() != accessory)
-            continue;
-        if ((box->IsEnabled() || force) && box->IsChecked() != checked) {
-            box->SetChecked(checked);
-            box->Redraw();
+    struct Snapshot {
+        bool checked;
+        bool enabled;
+    };
+    std::vector<Snapshot> before;
+    for (const CCDBCheckboxAccessory* b : *boxes)
+        before.push_back({b->IsChecked(), b->IsEnabled()});
+    CDataBase* db = GetpKELDB();
+    auto* series = db ? dynamic_cast<CDB_RuledTableBase*>(db->Get(QStringLiteral("ACCSERIESRULES")).MP) : nullptr;
+    auto tableOf = [series](const CCDBCheckboxAccessory* b, int pass) {
+        return pass == 0 ? series : b->GetRuledTable();
+    };
+
+    // The changed box and what its rules (and its series' rules) exclude and imply.
+    const auto changed = std::find_if(boxes->begin(), boxes->end(),
+                                      [accessory](const CCDBCheckboxAccessory* b) { return b->GetAccessory() == accessory; });
+    if (accessory && changed != boxes->end() && ((*changed)->IsEnabled() || force)) {
+        (*changed)->SetChecked(checked);
+        for (int pass = 0; pass < 2; ++pass) {
+            CDB_RuledTableBase* table = tableOf(*changed, pass);
+            const CData* key = AccessoryKey(*changed, pass);
+            if (!table || !key)
+                continue;
+            std::vector<CData*> items;
+            table->GetExcluded(key, items);
+            SetRuledBoxes(*boxes, pass, items, false, !checked);
+            items.clear();
+            table->GetImplicated(key, items);
+            SetRuledBoxes(*boxes, pass, items, checked, !checked);
         }
+    }
+    // Built-in accessories are ticked and fixed.
+    for (CCDBCheckboxAccessory* b : *boxes) {
+        if (!b->GetRuledTable())
+            continue;
+        std::vector<CData*> builtIn;
+        b->GetRuledTable()->GetBuiltIn(builtIn);
+        for (CData* item : builtIn) {
+            const auto it = std::find_if(boxes->begin(), boxes->end(), [item](const CCDBCheckboxAccessory* o) {
+                return o->GetAccessory() && static_cast<CData*>(o->GetAccessory()) == item;
+            });
+            if (it != boxes->end()) {
+                (*it)->SetChecked(true);
+                (*it)->SetEnabled(false);
+            }
+        }
+    }
+    // What every ticked box holds, in vector order.
+    for (CCDBCheckboxAccessory* b : *boxes) {
+        if (!b->GetAccessory() || !b->IsChecked())
+            continue;
+        for (int pass = 0; pass < 2; ++pass) {
+            CDB_RuledTableBase* table = tableOf(b, pass);
+            const CData* key = AccessoryKey(b, pass);
+            if (!table || !key)
+                continue;
+            std::vector<CData*> items;
+            table->GetExcluded(key, items);
+            SetRuledBoxes(*boxes, pass, items, false, false);
+            items.clear();
+            table->GetImplicated(key, items);
+            SetRuledBoxes(*boxes, pass, items, true, false);
+        }
+    }
+    for (size_t i = 0; i < boxes->size(); ++i) {
+        CCDBCheckboxAccessory* b = (*boxes)[i];
+        if (i >= before.size() || before[i].checked != b->IsChecked() || before[i].enabled != b->IsEnabled())
+            b->Redraw();
+    }
+}
+
+void CRViewSSelSS::DisableCheckboxAccessories(const QString& tableID, std::vector<CCDBCheckboxAccessory*>* boxes)
+{
+    if (!boxes)
         return;
+    for (CCDBCheckboxAccessory* b : *boxes) {
+        CDB_RuledTableBase* rules = b->GetRuledTable();
+        if (!rules)
+            continue;
+        const QList<QString>& owners = rules->GetOwners();
+        if (!tableID.isEmpty() && !owners.isEmpty() && owners.first() == tableID)
+            continue;
+        if (b->IsEnabled()) {
+            b->SetEnabled(false);
+            b->Redraw();
+        }
     }
 }
 

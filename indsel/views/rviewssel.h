@@ -170,10 +170,17 @@ public:
     CData* GetCellDescriptionProduct(int col, int row, CSheetDescription* sheet,
                                      CCellDescriptionProduct** cell = nullptr);
 
-    // The accessory rules: boxes of a sheet after a change (null: none) are made consistent
-    // with the built-in accessories and the ticked ones; changed boxes are redrawn.
+    // The accessory rules over the boxes of a sheet: the changed accessory (null: none) takes the
+    // checked state unless its box is disabled and not forced, with what it and its series
+    // exclude (unticked) and imply (ticked), both enabled only when it is unticked; built-in
+    // accessories ticked and disabled; then what each ticked box excludes and implies is fixed.
+    // Boxes whose states changed are redrawn. Rules of the series table "ACCSERIESRULES" act on
+    // the accessories' series, the boxes' own tables on the accessories.
     void VerifyCheckboxAccessories(CDB_Accessory* accessory, bool checked, std::vector<CCDBCheckboxAccessory*>* boxes,
                                    bool force);
+    // Disables (and redraws) every box with a rule table, but those whose table's first owner
+    // has the ID when one is given.
+    void DisableCheckboxAccessories(const QString& tableID, std::vector<CCDBCheckboxAccessory*>* boxes);
 
 protected:
     // What a product click does; true when the view changed.

@@ -187,6 +187,8 @@ public:
     }
 };
 
+// The shipped balancing valves name no accessory group (the instrument's subset carries none):
+// while a test runs, the BVT valves take the valve accessories.
 class BvViewTest : public IndSelBvTest {
 protected:
     void SetUp() override
@@ -196,6 +198,17 @@ protected:
             return;
         m_pView->SetShowContextMenu(false);
         m_pView->resize(900, 600);
+        for (CDB_KelProduct* p : Valves(QStringLiteral("RVTYPE_BV")))
+            if (p->GetFamilyIDPtr().ID == QLatin1String("FAM_BVT")) {
+                m_SavedGroups.emplace_back(p, p->GetAccessGroupID());
+                p->SetAccessGroupID(QStringLiteral("ACCGRP_VALVE"));
+            }
+    }
+    void TearDown() override
+    {
+        for (auto& [product, group] : m_SavedGroups)
+            product->SetAccessGroupID(group);
+        IndSelBvTest::TearDown();
     }
     // Every valve of the catalogue of a type, in catalogue order.
     std::vector<CDB_KelProduct*> Valves(const QString& typeID)
@@ -241,4 +254,6 @@ protected:
         with.insert(with.end(), without.begin(), without.end());
         return with;
     }
+
+    std::vector<std::pair<CDB_KelProduct*, QString>> m_SavedGroups;
 };

@@ -9,7 +9,7 @@
 #include <functional>
 
 
-TEST_F(BvViewTest, TheBestValveOfTheShippedCatalogueStandsGreenAndAClickOpensItsAccessories)
+TEST_F(BvViewTest, TheBestValveOfTheShippedCatalogueStandsGreenAndAClickOpensTheAccessoriesOfAValveWithThem)
 {
     const QStringList names = SuggestFor(QStringLiteral("1"));
     ASSERT_FALSE(names.isEmpty());
