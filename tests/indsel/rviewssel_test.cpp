@@ -283,8 +283,7 @@ TEST_F(FrameViewTest, TipsNameTheButtonsStateAndTheLimitOfAMarkedValue)
         CGridTextTipNotify request;
         const bool shown = m_pView->OnTextTipFetch(Sheet(1), col, row, &mode, &width, &text, request);
         EXPECT_EQ(shown, !text.isEmpty());
-        if (shown)
-            EXPECT_GT(width, 0);
+        EXPECT_EQ(width > 0, shown);
         return text;
     };
     EXPECT_EQ(tip(CRViewSSelBv::ColButton, Row(1) - 1), QStringLiteral("Show other available valves"));
@@ -384,7 +383,7 @@ TEST_F(FrameViewTest, TenSuggestionsWithTheAccessorySheetRenderTheTitleAndSelect
     ASSERT_GE(m_Valves.size(), 5u);
     m_List = NewList();
     for (size_t i = 0; i < 10; ++i)
-        m_List->Add(m_Valves[i % m_Valves.size()], i == 0 ? CSelectedBase::eBest : 0);
+        m_List->Add(m_Valves[i % m_Valves.size()], i == 0 ? quint32(CSelectedBase::eBest) : 0u);
     Show(m_List.get());
     Click(0);
     ASSERT_NE(Sheet(CRViewSSelBv::kAccessorySheet), nullptr);

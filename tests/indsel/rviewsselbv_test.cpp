@@ -24,8 +24,7 @@ TEST_F(BvViewTest, TheBestValveOfTheShippedCatalogueStandsGreenAndAClickOpensThe
     Click(best);
     EXPECT_TRUE(Ticked(best));
     EXPECT_EQ(quint32(Grid()->GetBackColor(CRViewSSelBv::ColName, Row(best))), RV_COLOR_SELECTED);
-    if (names.size() > 1)
-        EXPECT_NE(m_pView->GetRowsButton(), nullptr);
+    EXPECT_EQ(m_pView->GetRowsButton() != nullptr, names.size() > 1);
     ASSERT_NE(Grid(CRViewSSelBv::kAccessorySheet), nullptr);
     EXPECT_EQ(Grid(CRViewSSelBv::kAccessorySheet)->GetCellText(2, 2), QStringLiteral("Accessories on valve"));
     EXPECT_FALSE(m_pView->GetCheckboxes().empty());
