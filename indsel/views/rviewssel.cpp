@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScrollBar>
+#include <QShowEvent>
 
 #include <algorithm>
 #include <memory>
@@ -117,6 +118,15 @@ void CRViewSSelSS::Reset()
     m_strDocumentProduct.clear();
     m_iDocumentKind = 2;
     CMultiSpreadInView::Reset();
+}
+
+void CRViewSSelSS::showEvent(QShowEvent* event)
+{
+    CMultiSpreadInView::showEvent(event);
+    if (event->spontaneous())
+        return;
+    for (INotificationHandler* h : GetNotificationHandlers(EventSelection))
+        h->OnRViewSSelLostFocusWithTabKey(false);
 }
 
 bool CRViewSSelSS::IsShowAllPriorities() const

@@ -183,6 +183,9 @@ public:
     void DisableCheckboxAccessories(const QString& tableID, std::vector<CCDBCheckboxAccessory*>* boxes);
 
 protected:
+    // The view shown in the frame's views area counts as activated: every handler is told that
+    // the focus went back (forward), so that the dialog's first edit takes it.
+    void showEvent(QShowEvent* event) override;
     // What a product click does; true when the view changed.
     virtual bool OnProductClicked(CSheetDescription* sheet, CCellDescriptionProduct* cell, int col, int row) = 0;
     // The default widths of a sheet id into the width table; false for a sheet the kind does

@@ -403,3 +403,26 @@ TEST_F(FrameViewTest, TenSuggestionsWithTheAccessorySheetRenderTheTitleAndSelect
     EXPECT_TRUE(title);
     EXPECT_TRUE(selected);
 }
+
+TEST_F(FrameViewTest, AStoredValveBelowTheSeparatorOpensTheLowerPrioritiesAndShowingTheViewReturnsTheFocus)
+{
+    const std::vector<CDB_KelProduct*> bv = BalancingValves();
+    std::unique_ptr<FixtureList> list = NewList();
+    list->Add(bv[0], CSelectedBase::eBest);
+    list->Add(bv[1], CSelectedBase::eNotBestPriority);
+    IDPTR ref;
+    ASSERT_TRUE(m_Project.CreateObject(ref, QStringLiteral("CDS_SSelBv")));
+    auto* record = static_cast<CDS_SSelBv*>(ref.MP);
+    record->SetProductIDPtr(bv[1]->GetIDPtr());
+    m_pView->Suggest(list.get(), record, true, false);
+    EXPECT_EQ(m_pView->GetSelectedRow(), Row(1));
+    EXPECT_FALSE(Hidden(Row(1)));
+    EXPECT_TRUE(m_pView->IsShowAllPriorities());
+    m_pView->Reset();
+    m_Project.DeleteObject(ref, true);
+
+    m_pView->hide();
+    m_Recorder.events.clear();
+    m_pView->show();
+    EXPECT_EQ(m_Recorder.events, (std::vector<std::pair<int, int>>{{3, false}}));
+}

@@ -21,7 +21,11 @@ TEST_F(BvViewTest, TheBestValveOfTheShippedCatalogueStandsGreenAndAClickOpensThe
     EXPECT_EQ(m_pView->GetFocusRow(), CRViewSSelBv::kFirstRow);
     EXPECT_FALSE(m_pDlg->GetpButtonSelect()->isEnabled());
 
-    Click(best);
+    // A real click on the name, delivered as the grid posts it.
+    CSSheet* grid = Grid();
+    const CSheetRect cell = grid->GetRangeClientRect(CRViewSSelBv::ColName, Row(best), CRViewSSelBv::ColName, Row(best));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(cell.left + 5, cell.top + 3));
+    QCoreApplication::processEvents();
     EXPECT_TRUE(Ticked(best));
     EXPECT_EQ(quint32(Grid()->GetBackColor(CRViewSSelBv::ColName, Row(best))), RV_COLOR_SELECTED);
     EXPECT_EQ(m_pView->GetRowsButton() != nullptr, names.size() > 1);
