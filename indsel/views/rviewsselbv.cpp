@@ -6,6 +6,7 @@
 #include "catalogue/pipe.h"
 #include "catalogue/product.h"
 #include "catalogue/ruledtable.h"
+#include "catalogue/valves.h"
 #include "core/appservices.h"
 #include "core/numformat.h"
 #include "core/sortedlist.h"
@@ -591,6 +592,24 @@ bool CRViewSSelBv::OnTextTipFetch(CSheetDescription* sheet, int col, int row, qi
             tip = compose(23469, SettingText(valve->GetSetting(), c) + QStringLiteral(" < ")
                                      + SettingText(c->GetMinRecSetting(), c));
         break;
+    case ColDpSignal: {
+        // Fixed orifices (and the sets measuring through one) and venturi valves have signal ranges.
+        using F = CDS_TechnicalParameter;
+        const bool orifice = dynamic_cast<CDB_FixedOrifice*>(product) || dynamic_cast<CDB_CommissioningSet*>(product);
+        const bool venturi = dynamic_cast<CDB_VenturiValve*>(product) != nullptr;
+        if (!tech || !(orifice || venturi))
+            break;
+        const double lo = tech->GetValue(orifice ? F::eFoMinDp : F::eVtriMinDp);
+        const double hi = tech->GetValue(orifice ? F::eFoMaxDp : F::eVtriMaxDp);
+        if (lo == -1.0 || hi == -1.0)
+            break;
+        const QString signal = Value(PHYS_DIFFPRESS, valve->GetDpSignal());
+        if (valve->GetDpSignal() < lo)
+            tip = compose(23459, signal + QStringLiteral(" < ") + limit(lo));
+        else if (valve->GetDpSignal() > hi)
+            tip = compose(23460, signal + QStringLiteral(" > ") + limit(hi));
+        break;
+    }
     case ColDp:
         if (valve->IsFlagSet(CSelectedBase::eDp, &reason)) {
             if (reason == 0)

@@ -133,6 +133,34 @@ TEST_F(BvViewTest, TheValveSheetFollowsTheSuggestionsFlagsAndInputs)
              EXPECT_FALSE(ColHidden(V::ColSetting));
              EXPECT_TRUE(ColHidden(V::ColDpSignal));
          }},
+        {"a Kv-signal valve with a characteristic and no Dp shows the signal instead of the Dp",
+         [&](FixtureList& l) {
+             ASSERT_FALSE(venturi.empty());
+             ASSERT_NE(venturi[0]->GetValveCharacteristic(), nullptr);
+             l.Add(venturi[0]);
+         },
+         [&]() {
+             EXPECT_TRUE(ColHidden(V::ColDp));
+             EXPECT_FALSE(ColHidden(V::ColDpSignal));
+             EXPECT_FALSE(ColHidden(V::ColDpFullOpen));
+             EXPECT_TRUE(ColHidden(V::ColDpHalfOpen));
+         }},
+        {"an empty list leaves the sheet empty with the focus on the first valve row",
+         [&](FixtureList&) {},
+         [&]() {
+             EXPECT_TRUE(m_pView->GetNames().isEmpty());
+             EXPECT_LE(SSGetMaxRows(Grid()), 1);
+             EXPECT_EQ(m_pView->GetFocusRow(), V::kFirstRow);
+         }},
+        {"a suggestion of something else than a maker's product is skipped",
+         [&](FixtureList& l) {
+             l.Add(bv[0]);
+             l.Add(bv[1])->Init(DB().Get(QStringLiteral("ACC_MP_PAIR")));
+             l.Add(bv[2]);
+         },
+         [&]() {
+             EXPECT_EQ(m_pView->GetNames(), (QStringList{bv[0]->GetName(), bv[2]->GetName()}));
+         }},
         {"a chosen material hides the material",
          [&](FixtureList& l) {
              ASSERT_GT(m_pDlg->GetpComboMaterial()->count(), 1);
@@ -183,7 +211,6 @@ TEST_F(BvViewTest, TheValveSheetFollowsTheSuggestionsFlagsAndInputs)
              EXPECT_EQ(rows, 2);
          }},
     };
-    (void)venturi;
     for (const BvCase& c : cases) {
         SCOPED_TRACE(c.name);
         m_pDlg->GetpGroupDp()->SetCheck(CXGroupBox::BST_UNCHECKED);
