@@ -8,6 +8,7 @@
 #include "core/appservices.h"
 #include "platform/ui/gridlooks.h"
 #include "platform/ui/ssgrid.h"
+#include "platform/ui/waitcursor.h"
 #include "platform/ui/winmessage.h"
 #include "project/indselparameter.h"
 #include "core/database.h"
@@ -16,7 +17,6 @@
 #include "ui/textpattern.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScrollBar>
@@ -31,18 +31,9 @@ namespace {
 constexpr int kRepositionBit = 1;
 constexpr int kShowFocusBit = 2;
 
-// The wait cursor while it lives.
-class CWaitCursor {
-public:
-    CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-};
+CSSheet* ResultGridOf(CSheetDescription* sheet) { return sheet ? sheet->GetSSheetPointer() : nullptr; }
 
-CSSheet* GridOf(CSheetDescription* sheet) { return sheet ? sheet->GetSSheetPointer() : nullptr; }
-
-CDS_IndSelParameter* IndSelParameter()
+CDS_IndSelParameter* ResultIndSelParameter()
 {
     CDataBase* db = GetProjectDatabase();
     return db ? dynamic_cast<CDS_IndSelParameter*>(db->Get(QStringLiteral("PARAM_INDSEL")).MP) : nullptr;
@@ -131,7 +122,7 @@ void CRViewSSelSS::showEvent(QShowEvent* event)
 
 bool CRViewSSelSS::IsShowAllPriorities() const
 {
-    const CDS_IndSelParameter* p = IndSelParameter();
+    const CDS_IndSelParameter* p = ResultIndSelParameter();
     return p && p->m_bShowAllPriorities;
 }
 
@@ -140,7 +131,7 @@ bool CRViewSSelSS::IsShowAllPriorities() const
 CCellDescriptionProduct* CRViewSSelSS::CreateCellDescriptionProduct(int col, int row, CData* product,
                                                                     quintptr userParam, CSheetDescription* sheet)
 {
-    if (!GridOf(sheet))
+    if (!ResultGridOf(sheet))
         return nullptr;
     auto* cell = new CCellDescriptionProduct(col, row, sheet, product, userParam);
     sheet->AddCellDescription(cell);
@@ -150,7 +141,7 @@ CCellDescriptionProduct* CRViewSSelSS::CreateCellDescriptionProduct(int col, int
 CCellDescriptionLink* CRViewSSelSS::CreateCellDescriptionLink(int col, int row, CSheetDescription* sheet,
                                                               quintptr userParam)
 {
-    if (!GridOf(sheet))
+    if (!ResultGridOf(sheet))
         return nullptr;
     auto* cell = new CCellDescriptionLink(col, row, sheet, userParam);
     sheet->AddCellDescription(cell);
@@ -159,7 +150,7 @@ CCellDescriptionLink* CRViewSSelSS::CreateCellDescriptionLink(int col, int row, 
 
 CCDButtonBox* CRViewSSelSS::CreateButtonBox(int col, int row, int state, CSheetDescription* sheet)
 {
-    if (!GridOf(sheet))
+    if (!ResultGridOf(sheet))
         return nullptr;
     auto* button = new CCDButtonBox(col, row, sheet, true, state);
     sheet->AddCellDescription(button);
@@ -170,7 +161,7 @@ CCDButtonShowAllPriorities* CRViewSSelSS::CreateShowAllPrioritiesButton(int col,
                                                                         int firstRow, int lastRow,
                                                                         CSheetDescription* sheet)
 {
-    if (!GridOf(sheet))
+    if (!ResultGridOf(sheet))
         return nullptr;
     auto* button = new CCDButtonShowAllPriorities(col, row, sheet, true, state, linked, firstRow, lastRow);
     sheet->AddCellDescription(button);
@@ -180,7 +171,7 @@ CCDButtonShowAllPriorities* CRViewSSelSS::CreateShowAllPrioritiesButton(int col,
 CCDButtonExpandCollapseRows* CRViewSSelSS::CreateExpandCollapseRowsButton(int col, int row, int state, int firstRow,
                                                                           int lastRow, CSheetDescription* sheet)
 {
-    if (!GridOf(sheet))
+    if (!ResultGridOf(sheet))
         return nullptr;
     auto* button = new CCDButtonExpandCollapseRows(col, row, sheet, true, state, firstRow, lastRow);
     sheet->AddCellDescription(button);
@@ -191,7 +182,7 @@ CCDButtonExpandCollapseGroup* CRViewSSelSS::CreateExpandCollapseGroupButton(int 
                                                                             int firstRow, int lastRow,
                                                                             CSheetDescription* sheet)
 {
-    if (!GridOf(sheet))
+    if (!ResultGridOf(sheet))
         return nullptr;
     auto* button = new CCDButtonExpandCollapseGroup(col, row, sheet, true, state, firstRow, lastRow);
     sheet->AddCellDescription(button);
@@ -204,7 +195,7 @@ CCDBCheckboxAccessory* CRViewSSelSS::CreateCheckboxAccessory(int col, int row, b
                                                              std::vector<CCDBCheckboxAccessory*>* boxes,
                                                              CSheetDescription* sheet)
 {
-    if (!GridOf(sheet))
+    if (!ResultGridOf(sheet))
         return nullptr;
     auto* box = new CCDBCheckboxAccessory(col, row, sheet, true, checked, enabled, text, accessory, rules);
     sheet->AddCellDescription(box);
@@ -216,7 +207,7 @@ CCDBCheckboxAccessory* CRViewSSelSS::CreateCheckboxAccessory(int col, int row, b
 CCDButtonTitleGroup* CRViewSSelSS::CreateTitleGroupButtons(int firstCol, int lastCol, int row,
                                                            CSheetDescription* sheet)
 {
-    if (!GridOf(sheet))
+    if (!ResultGridOf(sheet))
         return nullptr;
     CCDButtonTitleGroup* last = nullptr;
     for (int c = firstCol; c <= lastCol; ++c) {
@@ -238,7 +229,7 @@ void CRViewSSelSS::DeleteExpandCollapseRowsButton(CCDButtonExpandCollapseRows*& 
 
 CCDButtonBox* CRViewSSelSS::GetButtonBox(int col, int row, CSheetDescription* sheet)
 {
-    if (!GridOf(sheet))
+    if (!ResultGridOf(sheet))
         return nullptr;
     CCellDescription* cell = sheet->GetCellDescription(col, row);
     return cell && cell->GetCol() == col && cell->GetRow() == row ? dynamic_cast<CCDButtonBox*>(cell) : nullptr;
@@ -317,7 +308,7 @@ void CRViewSSelSS::SetFocusCell(CSheetDescription* sheet, int col, int row, bool
 
 void CRViewSSelSS::SaveFocusBorders()
 {
-    CSSheet* grid = GridOf(m_pFocusSheet);
+    CSSheet* grid = ResultGridOf(m_pFocusSheet);
     const int cells[4][2] = {{m_FocusRect.left, m_FocusRect.top},
                              {m_FocusRect.left, m_FocusRect.top},
                              {m_FocusRect.right, m_FocusRect.top},
@@ -334,7 +325,7 @@ void CRViewSSelSS::SaveFocusBorders()
 
 void CRViewSSelSS::RestoreFocusBorders()
 {
-    CSSheet* grid = GridOf(m_pFocusSheet);
+    CSSheet* grid = ResultGridOf(m_pFocusSheet);
     if (!grid)
         return;
     const CSheetRect& r = m_FocusRect;
@@ -349,7 +340,7 @@ void CRViewSSelSS::RestoreFocusBorders()
 
 void CRViewSSelSS::HighlightFocus()
 {
-    CSSheet* grid = GridOf(m_pFocusSheet);
+    CSSheet* grid = ResultGridOf(m_pFocusSheet);
     if (!grid || m_FocusRect == CSheetRect{})
         return;
     qintptr selected = 0;
@@ -367,7 +358,7 @@ void CRViewSSelSS::HighlightFocus()
 
 void CRViewSSelSS::ClearFocus()
 {
-    if (CSSheet* grid = GridOf(m_pFocusSheet)) {
+    if (CSSheet* grid = ResultGridOf(m_pFocusSheet)) {
         for (int r = m_FocusRect.top; r <= m_FocusRect.bottom && r > 0; ++r)
             grid->UnSelectRow(r, true, true);
         const bool anyStyle = std::any_of(std::begin(m_SavedBorderStyles), std::end(m_SavedBorderStyles),
@@ -394,7 +385,7 @@ bool CRViewSSelSS::GetFocusCell(CSheetDescription** sheet, CSheetRect* rect)
         *sheet = m_pFocusSheet;
     if (rect)
         *rect = m_FocusRect;
-    return GridOf(m_pFocusSheet) != nullptr;
+    return ResultGridOf(m_pFocusSheet) != nullptr;
 }
 
 void CRViewSSelSS::SetFocusFromDialog(bool forward)
@@ -413,7 +404,7 @@ void CRViewSSelSS::SetFocusFromDialog(bool forward)
 
 void CRViewSSelSS::ScrollFocusIntoView()
 {
-    CSSheet* grid = GridOf(m_pFocusSheet);
+    CSSheet* grid = ResultGridOf(m_pFocusSheet);
     if (!grid || m_FocusRect == CSheetRect{})
         return;
     const CSheetRect rect =
@@ -459,7 +450,7 @@ int CRViewSSelSS::TabToNextSheet(CSheetDescription* sheet, int col, int row, boo
 
 void CRViewSSelSS::MoveFocus(CSheetDescription* sheet, int key)
 {
-    if (sheet != m_pFocusSheet || !GridOf(sheet))
+    if (sheet != m_pFocusSheet || !ResultGridOf(sheet))
         return;
     SetSheetsRedraw(false);
     const int focusCol = sheet->GetSelectionMode() == SD_ROW_MODE ? sheet->GetFirstSelectionColumn() : m_FocusRect.left;
@@ -524,7 +515,7 @@ void CRViewSSelSS::MoveFocus(CSheetDescription* sheet, int key)
 bool CRViewSSelSS::HandleKey(CSheetDescription* sheet, int key)
 {
     (void)sheet;
-    if (!GridOf(m_pFocusSheet))
+    if (!ResultGridOf(m_pFocusSheet))
         return false;
     if (key == RV_VK_TAB || key == RV_VK_LEFT || key == RV_VK_UP || key == RV_VK_RIGHT || key == RV_VK_DOWN)
         MoveFocus(m_pFocusSheet, key);
@@ -547,7 +538,7 @@ int CRViewSSelSS::OnKeyUp(CSheetDescription* sheet, int key)
 
 void CRViewSSelSS::OnCellClicked(CSheetDescription* sheet, int col, int row)
 {
-    if (!GridOf(sheet))
+    if (!ResultGridOf(sheet))
         return;
     CWaitCursor wait;
     CCellDescription* cell = sheet->GetCellDescription(col, row);
@@ -591,7 +582,7 @@ void CRViewSSelSS::OnCellClicked(CSheetDescription* sheet, int col, int row)
 
 void CRViewSSelSS::OnCellDblClicked(CSheetDescription* sheet, int col, int row)
 {
-    if (!GridOf(sheet))
+    if (!ResultGridOf(sheet))
         return;
     CCellDescription* cell = sheet->GetCellDescription(col, row);
     if (!cell || cell->GetKind() != CD_TITLE_GROUP)
@@ -611,10 +602,10 @@ void CRViewSSelSS::OnCellDblClicked(CSheetDescription* sheet, int col, int row)
 
 int CRViewSSelSS::OnShowAllPrioritiesClicked(CCDButtonShowAllPriorities* button, CSheetDescription* sheet)
 {
-    if (!GridOf(sheet))
+    if (!ResultGridOf(sheet))
         return 0;
     // Where the clicked cell stands in the view before the rows move.
-    CSSheet* grid = GridOf(sheet);
+    CSSheet* grid = ResultGridOf(sheet);
     const int before = grid->geometry().top() + grid->GetRangeClientRect(button->GetCol(), button->GetRow(),
                                                                        button->GetCol(), button->GetRow()).top;
     int changed = 0;
@@ -631,7 +622,7 @@ int CRViewSSelSS::OnShowAllPrioritiesClicked(CCDButtonShowAllPriorities* button,
             }
         }
     }
-    if (CDS_IndSelParameter* p = IndSelParameter())
+    if (CDS_IndSelParameter* p = ResultIndSelParameter())
         p->m_bShowAllPriorities = !p->m_bShowAllPriorities;
     if (changed) {
         RepositionSheets(true);
@@ -647,7 +638,7 @@ int CRViewSSelSS::OnShowAllPrioritiesClicked(CCDButtonShowAllPriorities* button,
 
 int CRViewSSelSS::OnExpandCollapseRowsClicked(CCDButtonExpandCollapseRows* button, CSheetDescription* sheet)
 {
-    if (!GridOf(sheet))
+    if (!ResultGridOf(sheet))
         return 0;
     button->Toggle(true);
     if (sheet == m_pFocusSheet)
@@ -657,7 +648,7 @@ int CRViewSSelSS::OnExpandCollapseRowsClicked(CCDButtonExpandCollapseRows* butto
 
 int CRViewSSelSS::OnExpandCollapseGroupClicked(CCDButtonExpandCollapseGroup* button, CSheetDescription* sheet)
 {
-    if (!GridOf(sheet))
+    if (!ResultGridOf(sheet))
         return 0;
     button->Toggle(true);
     if (button->GetState() == 1 && sheet == m_pFocusSheet) {
@@ -675,7 +666,7 @@ int CRViewSSelSS::OnExpandCollapseGroupClicked(CCDButtonExpandCollapseGroup* but
 
 int CRViewSSelSS::OnCheckboxAccessoryClicked(CCDBCheckboxAccessory* box, CSheetDescription* sheet)
 {
-    if (!box || !GridOf(sheet))
+    if (!box || !ResultGridOf(sheet))
         return 0;
     if (!box->IsEnabled())
         return kRepositionBit | kShowFocusBit;
@@ -737,8 +728,9 @@ void CRViewSSelSS::VerifyCheckboxAccessories(CDB_Accessory* accessory, bool chec
     };
 
     // The changed box and what its rules (and its series' rules) exclude and imply.
-    const auto changed = std::find_if(boxes->begin(), boxes->end(),
-                                      [accessory](const CCDBCheckboxAccessory* b) { return b->GetAccessory() == accessory; });
+    const auto changed = std::find_if(boxes->begin(), boxes->end(), [accessory](const CCDBCheckboxAccessory* b) {
+        return b->GetAccessory() == accessory;
+    });
     if (accessory && changed != boxes->end() && ((*changed)->IsEnabled() || force)) {
         (*changed)->SetChecked(checked);
         for (int pass = 0; pass < 2; ++pass) {
@@ -814,7 +806,7 @@ void CRViewSSelSS::DisableCheckboxAccessories(const QString& tableID, std::vecto
 
 int CRViewSSelSS::OnTitleGroupDblClicked(CSheetDescription* sheet)
 {
-    CSSheet* grid = GridOf(sheet);
+    CSSheet* grid = ResultGridOf(sheet);
     if (!grid || !InitColumnWidths(sheet->GetSheetID()))
         return 0;
     const QMap<quint16, int> widths = m_RememberedWidths.value(quint16(sheet->GetSheetID()));
@@ -826,7 +818,7 @@ int CRViewSSelSS::OnTitleGroupDblClicked(CSheetDescription* sheet)
 
 void CRViewSSelSS::ShowAllPrioritiesIfHidden(CSheetDescription* sheet, int row)
 {
-    if (!GridOf(sheet))
+    if (!ResultGridOf(sheet))
         return;
     QList<CCellDescription*> buttons;
     sheet->GetCellDescriptions(buttons, CD_SHOW_ALL_PRIORITIES);
@@ -843,7 +835,7 @@ void CRViewSSelSS::ShowAllPrioritiesIfHidden(CSheetDescription* sheet, int row)
 
 void CRViewSSelSS::OnRightClick(CSheetDescription* sheet, int col, int row, int x, int y)
 {
-    CSSheet* grid = GridOf(sheet);
+    CSSheet* grid = ResultGridOf(sheet);
     if (!grid)
         return;
     CCellDescription* cell = sheet->GetCellDescription(col, row);
@@ -942,12 +934,12 @@ void CRViewSSelSS::SendDocumentMessage(int sheetKind)
 
 bool CRViewSSelSS::ShowTip(CSheetDescription* sheet, const QString& tip, qint16* width, QString* text)
 {
-    if (tip.isEmpty() || !GridOf(sheet))
+    if (tip.isEmpty() || !ResultGridOf(sheet))
         return false;
     if (text)
         *text = tip.left(SS_TIP_TEXT_MAX);
     if (width)
-        *width = qint16(GridOf(sheet)->GetTipTextWidth(tip.left(SS_TIP_TEXT_MAX)));
+        *width = qint16(ResultGridOf(sheet)->GetTipTextWidth(tip.left(SS_TIP_TEXT_MAX)));
     return true;
 }
 
@@ -955,7 +947,7 @@ bool CRViewSSelSS::OnTextTipFetch(CSheetDescription* sheet, int col, int row, qi
                                   QString* text, CGridTextTipNotify& request)
 {
     (void)request;
-    if (!IsFilled() || !GridOf(sheet))
+    if (!IsFilled() || !ResultGridOf(sheet))
         return false;
     if (lineMode)
         *lineMode = 2;
@@ -982,13 +974,13 @@ bool CRViewSSelSS::OnTextTipFetch(CSheetDescription* sheet, int col, int row, qi
 
 QString CRViewSSelSS::GetTextTipForTruncatedCell(int col, int row, CSheetDescription* sheet)
 {
-    CSSheet* grid = GridOf(sheet);
+    CSSheet* grid = ResultGridOf(sheet);
     return grid && grid->IsCellTextCut(col, row) ? grid->GetCellText(col, row) : QString();
 }
 
 quint32 CRViewSSelSS::GetTitleBackgroundColor(CSheetDescription* sheet)
 {
-    CSSheet* grid = GridOf(sheet);
+    CSSheet* grid = ResultGridOf(sheet);
     if (!grid)
         return 0;
     const qint64 first = grid->GetTitleBackColor(0, m_bEditMode ? 1 : 0);

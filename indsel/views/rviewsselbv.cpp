@@ -13,6 +13,7 @@
 #include "core/units.h"
 #include "platform/ui/gridlooks.h"
 #include "platform/ui/ssgrid.h"
+#include "platform/ui/waitcursor.h"
 #include "project/selectpipe.h"
 #include "project/selparameter.h"
 #include "project/ssel.h"
@@ -20,8 +21,6 @@
 #include "selection/keldatabase.h"
 #include "selection/selectlist.h"
 #include "ui/textpattern.h"
-
-#include <QApplication>
 
 namespace {
 
@@ -51,8 +50,18 @@ constexpr BvColumn kBvColumns[] = {
     {CRViewSSelBv::ColPipeV, 22805, PHYS_VELOCITY},
 };
 
-QString UnitName(int quantity) { return CreateUnitDB().GetDefaultUnitName(quantity); }
-QString Value(int quantity, double si) { return FormatPhysValue(quantity, si, false); }
+QString BvUnitName(int quantity) { return CreateUnitDB().GetDefaultUnitName(quantity); }
+QString BvValue(int quantity, double si) { return FormatPhysValue(quantity, si, false); }
+
+// A limit in the differential-pressure unit, with its name.
+QString BvLimit(double si) { return BvValue(PHYS_DIFFPRESS, si) + QLatin1Char(' ') + BvUnitName(PHYS_DIFFPRESS); }
+
+QString BvCompose(int textId, const QString& detail)
+{
+    QString out;
+    FormatStringById1(out, textId, detail);
+    return out;
+}
 
 // The two data bands of a row: columns 2 to 14 and 16 to 18.
 void BvBorder(CSSheet* grid, int row, int sides, quint32 colour)
@@ -126,7 +135,7 @@ CSelectedValve* CRViewSSelBv::FindSuggestion(const CData* product) const
 void CRViewSSelBv::Suggest(CSelectedProductList* list, CDS_SSel* edited, bool editMode, bool kindOption)
 {
     Reset();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CWaitCursor wait;
     m_pList = dynamic_cast<CSelectList*>(list);
     m_bKindOption = kindOption;
     m_bEditMode = edited && editMode;
@@ -150,7 +159,6 @@ void CRViewSSelBv::Suggest(CSelectedProductList* list, CDS_SSel* edited, bool ed
     SetSheetsRedraw(true);
     SetFilled(true);
     viewport()->update();
-    QApplication::restoreOverrideCursor();
 }
 
 void CRViewSSelBv::FillValveHeader(CSSheet* grid)
@@ -167,7 +175,7 @@ void CRViewSSelBv::FillValveHeader(CSSheet* grid)
         if (c.Quantity == -2)
             grid->SetCellTextByID(c.Col, 4, 23022);
         else if (c.Quantity >= 0)
-            grid->SetCellText(c.Col, 4, UnitName(c.Quantity));
+            grid->SetCellText(c.Col, 4, BvUnitName(c.Quantity));
     }
     BvBorder(grid, 4, SS_BORDER_BOTTOM, SS_COLOR_NEUTRAL);
 }
@@ -247,44 +255,7 @@ bool CRViewSSelBv::FillValveRow(CSheetDescription* sheet, CSelectedValve* valve,
     grid->SetTextPattern(5);
     grid->SetStaticText(1, row, ColLast, row, QString(), kBvStaticStyle);
     grid->SetForeColor(1, row, ColLast, row, RV_COLOR_BLACK, false);
-    CDS_TechnicalParameter* tech = m_pList->GetpTechParam();
-    bool faulty = false;
-
-    const CDB_ValveCharacteristic* characteristic = product->GetValveCharacteristic();
-    const QString setting = valve->GetSetting() >= 0 ? SettingText(valve->GetSetting(), characteristic) : QString();
-    if (valve->IsFlagSet(CSelectedBase::eFullyOpen)) {
-        sheet->AddRemark(setting, ColSetting, row, REMARK_FULL_OPENING, RV_COLOR_BLACK);
-    } else {
-        grid->SetCellText(ColSetting, row, setting);
-        if (valve->IsFlagSet(CSelectedBase::eSetting))
-            SetTextColor(grid, ColSetting, row, RV_COLOR_WARNING);
-    }
-    grid->SetCellText(ColDp, row, Value(PHYS_DIFFPRESS, valve->GetDp()));
-    if (valve->IsFlagSet(CSelectedBase::eDp)) {
-        const double maxDp = tech ? tech->GetValveMaxDp(product) : 0.0;
-        const bool above = maxDp > 0.0 && valve->GetDp() > maxDp;
-        faulty = faulty || above;
-        SetTextColor(grid, ColDp, row, above ? RV_COLOR_ERROR : RV_COLOR_WARNING);
-    }
-    if (product->IsKvSignal()) {
-        grid->SetCellText(ColDpSignal, row, Value(PHYS_DIFFPRESS, valve->GetDpSignal()));
-        if (valve->IsFlagSet(CSelectedBase::eDpSignal))
-            SetTextColor(grid, ColDpSignal, row, RV_COLOR_WARNING);
-    }
-    grid->SetCellText(ColDpFullOpen, row, Value(PHYS_DIFFPRESS, valve->GetDpFullOpen()));
-    if (valve->IsFlagSet(CSelectedBase::eDpFullOpen))
-        SetTextColor(grid, ColDpFullOpen, row, RV_COLOR_WARNING);
-    if (!m_Inputs.iDpCheck || valve->GetDp() == -1.0) {
-        grid->SetCellText(ColDpHalfOpen, row, Value(PHYS_DIFFPRESS, valve->GetDpHalfOpen()));
-        if (valve->IsFlagSet(CSelectedBase::eDpHalfOpen))
-            SetTextColor(grid, ColDpHalfOpen, row, RV_COLOR_WARNING);
-    }
-    grid->SetCellText(ColTemp, row, product->GetTempRange(false));
-    if (valve->IsFlagSet(CSelectedBase::eTemperature)) {
-        faulty = true;
-        SetTextColor(grid, ColTemp, row, RV_COLOR_ERROR);
-    }
-
+    const bool faulty = FillValveValues(sheet, row, valve, product);
     const quint32 colour = faulty ? RV_COLOR_ERROR
                            : valve->IsFlagSet(CSelectedBase::eBest) ? RV_COLOR_BEST
                                                                     : RV_COLOR_BLACK;
@@ -309,6 +280,51 @@ bool CRViewSSelBv::FillValveRow(CSheetDescription* sheet, CSelectedValve* valve,
     return edited && product == edited;
 }
 
+// The setting, the pressure drops and the temperature range of a valve row, marked; true when
+// a hard limit failed (the row is faulty).
+bool CRViewSSelBv::FillValveValues(CSheetDescription* sheet, int row, CSelectedValve* valve, CDB_KelProduct* product)
+{
+    CSSheet* grid = sheet->GetSSheetPointer();
+    CDS_TechnicalParameter* tech = m_pList->GetpTechParam();
+    bool faulty = false;
+
+    const CDB_ValveCharacteristic* characteristic = product->GetValveCharacteristic();
+    const QString setting = valve->GetSetting() >= 0 ? SettingText(valve->GetSetting(), characteristic) : QString();
+    if (valve->IsFlagSet(CSelectedBase::eFullyOpen)) {
+        sheet->AddRemark(setting, ColSetting, row, REMARK_FULL_OPENING, RV_COLOR_BLACK);
+    } else {
+        grid->SetCellText(ColSetting, row, setting);
+        if (valve->IsFlagSet(CSelectedBase::eSetting))
+            SetTextColor(grid, ColSetting, row, RV_COLOR_WARNING);
+    }
+    grid->SetCellText(ColDp, row, BvValue(PHYS_DIFFPRESS, valve->GetDp()));
+    if (valve->IsFlagSet(CSelectedBase::eDp)) {
+        const double maxDp = tech ? tech->GetValveMaxDp(product) : 0.0;
+        const bool above = maxDp > 0.0 && valve->GetDp() > maxDp;
+        faulty = faulty || above;
+        SetTextColor(grid, ColDp, row, above ? RV_COLOR_ERROR : RV_COLOR_WARNING);
+    }
+    if (product->IsKvSignal()) {
+        grid->SetCellText(ColDpSignal, row, BvValue(PHYS_DIFFPRESS, valve->GetDpSignal()));
+        if (valve->IsFlagSet(CSelectedBase::eDpSignal))
+            SetTextColor(grid, ColDpSignal, row, RV_COLOR_WARNING);
+    }
+    grid->SetCellText(ColDpFullOpen, row, BvValue(PHYS_DIFFPRESS, valve->GetDpFullOpen()));
+    if (valve->IsFlagSet(CSelectedBase::eDpFullOpen))
+        SetTextColor(grid, ColDpFullOpen, row, RV_COLOR_WARNING);
+    if (!m_Inputs.iDpCheck || valve->GetDp() == -1.0) {
+        grid->SetCellText(ColDpHalfOpen, row, BvValue(PHYS_DIFFPRESS, valve->GetDpHalfOpen()));
+        if (valve->IsFlagSet(CSelectedBase::eDpHalfOpen))
+            SetTextColor(grid, ColDpHalfOpen, row, RV_COLOR_WARNING);
+    }
+    grid->SetCellText(ColTemp, row, product->GetTempRange(false));
+    if (valve->IsFlagSet(CSelectedBase::eTemperature)) {
+        faulty = true;
+        SetTextColor(grid, ColTemp, row, RV_COLOR_ERROR);
+    }
+    return faulty;
+}
+
 void CRViewSSelBv::FillValvePipe(CSSheet* grid, int row, CDB_KelProduct* product)
 {
     CSelectPipe pipe;
@@ -317,8 +333,8 @@ void CRViewSSelBv::FillValvePipe(CSSheet* grid, int row, CDB_KelProduct* product
     if (!p)
         return;
     grid->SetCellText(ColPipeName, row, p->GetName());
-    grid->SetCellText(ColPipeLinDp, row, Value(PHYS_LINDP, pipe.LinDp));
-    grid->SetCellText(ColPipeV, row, Value(PHYS_VELOCITY, pipe.U));
+    grid->SetCellText(ColPipeLinDp, row, BvValue(PHYS_LINDP, pipe.LinDp));
+    grid->SetCellText(ColPipeV, row, BvValue(PHYS_VELOCITY, pipe.U));
     if (const CDS_TechnicalParameter* tech = m_pList->GetpTechParam()) {
         using F = CDS_TechnicalParameter;
         if (pipe.LinDp < tech->GetValue(F::ePipeMinDp) || pipe.LinDp > tech->GetValue(F::ePipeMaxDp))
@@ -558,6 +574,117 @@ void CRViewSSelBv::FillInSelected(CDS_SSel* record)
 
 // ---- Tips -----------------------------------------------------------------------------------
 
+// The tip of the Dp of a valve marked for its Dp, by the reason the selection gave.
+QString CRViewSSelBv::DpTip(const CSelectedValve* valve, const CDB_KelProduct* product, double minDp, double maxDp)
+{
+    int reason = -1;
+    if (!valve->IsFlagSet(CSelectedBase::eDp, &reason))
+        return QString();
+    const QString dp = BvValue(PHYS_DIFFPRESS, valve->GetDp());
+    switch (reason) {
+    case 0:
+        return BvCompose(23461, dp + QStringLiteral(" < ") + BvLimit(minDp));
+    case 1:
+        return BvCompose(product->GetDpmax() > 0 ? 24642 : 23462, dp + QStringLiteral(" > ") + BvLimit(maxDp));
+    case 2:
+        GetDialogInputs();
+        return BvCompose(23466, dp + QStringLiteral(" > ") + BvLimit(m_Inputs.dDp));
+    case 3:
+        return BvCompose(23488, BvValue(PHYS_DIFFPRESS, valve->GetDpQuarterOpen()) + QStringLiteral(" < ")
+                                    + BvLimit(minDp));
+    case 4:
+        return BvCompose(23489, BvValue(PHYS_DIFFPRESS, valve->GetDpFullOpen()) + QStringLiteral(" > ")
+                                    + BvLimit(minDp));
+    default:
+        return QString();
+    }
+}
+
+// The tip of the Dp signal of a fixed orifice (or a set measuring through one) or a venturi
+// valve outside the technical parameters' signal range.
+QString CRViewSSelBv::SignalTip(const CSelectedValve* valve, CDB_KelProduct* product,
+                                const CDS_TechnicalParameter* tech)
+{
+    using F = CDS_TechnicalParameter;
+    const bool orifice = dynamic_cast<CDB_FixedOrifice*>(product) || dynamic_cast<CDB_CommissioningSet*>(product);
+    const bool venturi = dynamic_cast<CDB_VenturiValve*>(product) != nullptr;
+    if (!tech || !(orifice || venturi))
+        return QString();
+    const double lo = tech->GetValue(orifice ? F::eFoMinDp : F::eVtriMinDp);
+    const double hi = tech->GetValue(orifice ? F::eFoMaxDp : F::eVtriMaxDp);
+    if (lo == -1.0 || hi == -1.0)
+        return QString();
+    const QString signal = BvValue(PHYS_DIFFPRESS, valve->GetDpSignal());
+    if (valve->GetDpSignal() < lo)
+        return BvCompose(23459, signal + QStringLiteral(" < ") + BvLimit(lo));
+    if (valve->GetDpSignal() > hi)
+        return BvCompose(23460, signal + QStringLiteral(" > ") + BvLimit(hi));
+    return QString();
+}
+
+// The tip of an orange pipe value: the technical parameters' range.
+QString CRViewSSelBv::PipeTip(CSheetDescription* sheet, int col, int row, const CDS_TechnicalParameter* tech)
+{
+    CSSheet* grid = sheet->GetSSheetPointer();
+    if (!tech || !grid || quint32(grid->GetForeColor(col, row)) != RV_COLOR_WARNING)
+        return QString();
+    using F = CDS_TechnicalParameter;
+    const bool lin = col == ColPipeLinDp;
+    const int quantity = lin ? PHYS_LINDP : PHYS_VELOCITY;
+    const double lo = tech->GetValue(lin ? F::ePipeMinDp : F::ePipeMinVel);
+    const double hi = tech->GetValue(lin ? F::ePipeMaxDp : F::ePipeMaxVel);
+    return BvCompose(lin ? 23450 : 23451, QStringLiteral("[") + BvValue(quantity, lo) + QStringLiteral(" - ")
+                                              + BvValue(quantity, hi) + QStringLiteral("] ") + BvUnitName(quantity));
+}
+
+// The tip of a marked value of a valve row: the limit it passes; empty for another cell.
+QString CRViewSSelBv::ValveTip(CSheetDescription* sheet, int col, int row, CDB_KelProduct* product,
+                               const CSelectedValve* valve)
+{
+    const CDS_TechnicalParameter* tech = m_pList->GetpTechParam();
+    const double minDp = tech ? tech->GetValveMinDp(product->GetTypeIDPtr().ID) : 0.0;
+    const double maxDp = tech ? tech->GetValveMaxDp(product) : 0.0;
+    QString tip;
+    switch (col) {
+    case ColSetting:
+        if (const CDB_ValveCharacteristic* c = product->GetValveCharacteristic();
+            c && valve->IsFlagSet(CSelectedBase::eSetting))
+            tip = BvCompose(23469, SettingText(valve->GetSetting(), c) + QStringLiteral(" < ")
+                                     + SettingText(c->GetMinRecSetting(), c));
+        break;
+    case ColDpSignal:
+        tip = SignalTip(valve, product, tech);
+        break;
+    case ColDp:
+        tip = DpTip(valve, product, minDp, maxDp);
+        break;
+    case ColDpFullOpen:
+        if (valve->IsFlagSet(CSelectedBase::eDpFullOpen) && valve->GetDpFullOpen() < minDp)
+            tip = BvCompose(23463, BvValue(PHYS_DIFFPRESS, valve->GetDpFullOpen()) + QStringLiteral(" < ")
+                                       + BvLimit(minDp));
+        break;
+    case ColDpHalfOpen:
+        if (valve->IsFlagSet(CSelectedBase::eDpHalfOpen) && valve->GetDpHalfOpen() < minDp)
+            tip = BvCompose(23464, BvValue(PHYS_DIFFPRESS, valve->GetDpHalfOpen()) + QStringLiteral(" < ")
+                                       + BvLimit(minDp));
+        else if (valve->IsFlagSet(CSelectedBase::eDpHalfOpen) && maxDp > 0 && valve->GetDpHalfOpen() > maxDp)
+            tip = BvCompose(23465, BvValue(PHYS_DIFFPRESS, valve->GetDpHalfOpen()) + QStringLiteral(" > ")
+                                       + BvLimit(maxDp));
+        break;
+    case ColTemp:
+        if (valve->IsFlagSet(CSelectedBase::eTemperature))
+            tip = BvCompose(23449, product->GetTempRange(true));
+        break;
+    case ColPipeLinDp:
+    case ColPipeV:
+        tip = PipeTip(sheet, col, row, tech);
+        break;
+    default:
+        break;
+    }
+    return tip;
+}
+
 bool CRViewSSelBv::OnTextTipFetch(CSheetDescription* sheet, int col, int row, qint16* lineMode, qint16* width,
                                   QString* text, CGridTextTipNotify& request)
 {
@@ -573,94 +700,7 @@ bool CRViewSSelBv::OnTextTipFetch(CSheetDescription* sheet, int col, int row, qi
     const CSelectedValve* valve = FindSuggestion(product);
     if (!valve)
         return false;
-    const CDS_TechnicalParameter* tech = m_pList->GetpTechParam();
-    const QString dpUnit = UnitName(PHYS_DIFFPRESS);
-    auto limit = [&](double si) { return Value(PHYS_DIFFPRESS, si) + QLatin1Char(' ') + dpUnit; };
-    auto compose = [](int id, const QString& detail) {
-        QString out;
-        FormatStringById1(out, id, detail);
-        return out;
-    };
-    const double minDp = tech ? tech->GetValveMinDp(product->GetTypeIDPtr().ID) : 0.0;
-    const double maxDp = tech ? tech->GetValveMaxDp(product) : 0.0;
-    QString tip;
-    int reason = -1;
-    switch (col) {
-    case ColSetting:
-        if (const CDB_ValveCharacteristic* c = product->GetValveCharacteristic();
-            c && valve->IsFlagSet(CSelectedBase::eSetting))
-            tip = compose(23469, SettingText(valve->GetSetting(), c) + QStringLiteral(" < ")
-                                     + SettingText(c->GetMinRecSetting(), c));
-        break;
-    case ColDpSignal: {
-        // Fixed orifices (and the sets measuring through one) and venturi valves have signal ranges.
-        using F = CDS_TechnicalParameter;
-        const bool orifice = dynamic_cast<CDB_FixedOrifice*>(product) || dynamic_cast<CDB_CommissioningSet*>(product);
-        const bool venturi = dynamic_cast<CDB_VenturiValve*>(product) != nullptr;
-        if (!tech || !(orifice || venturi))
-            break;
-        const double lo = tech->GetValue(orifice ? F::eFoMinDp : F::eVtriMinDp);
-        const double hi = tech->GetValue(orifice ? F::eFoMaxDp : F::eVtriMaxDp);
-        if (lo == -1.0 || hi == -1.0)
-            break;
-        const QString signal = Value(PHYS_DIFFPRESS, valve->GetDpSignal());
-        if (valve->GetDpSignal() < lo)
-            tip = compose(23459, signal + QStringLiteral(" < ") + limit(lo));
-        else if (valve->GetDpSignal() > hi)
-            tip = compose(23460, signal + QStringLiteral(" > ") + limit(hi));
-        break;
-    }
-    case ColDp:
-        if (valve->IsFlagSet(CSelectedBase::eDp, &reason)) {
-            if (reason == 0)
-                tip = compose(23461, Value(PHYS_DIFFPRESS, valve->GetDp()) + QStringLiteral(" < ") + limit(minDp));
-            else if (reason == 1)
-                tip = compose(product->GetDpmax() > 0 ? 24642 : 23462,
-                              Value(PHYS_DIFFPRESS, valve->GetDp()) + QStringLiteral(" > ") + limit(maxDp));
-            else if (reason == 2) {
-                GetDialogInputs();
-                tip = compose(23466, Value(PHYS_DIFFPRESS, valve->GetDp()) + QStringLiteral(" > ")
-                                         + limit(m_Inputs.dDp));
-            } else if (reason == 3)
-                tip = compose(23488, Value(PHYS_DIFFPRESS, valve->GetDpQuarterOpen()) + QStringLiteral(" < ")
-                                         + limit(minDp));
-            else if (reason == 4)
-                tip = compose(23489, Value(PHYS_DIFFPRESS, valve->GetDpFullOpen()) + QStringLiteral(" > ")
-                                         + limit(minDp));
-        }
-        break;
-    case ColDpFullOpen:
-        if (valve->IsFlagSet(CSelectedBase::eDpFullOpen) && valve->GetDpFullOpen() < minDp)
-            tip = compose(23463, Value(PHYS_DIFFPRESS, valve->GetDpFullOpen()) + QStringLiteral(" < ") + limit(minDp));
-        break;
-    case ColDpHalfOpen:
-        if (valve->IsFlagSet(CSelectedBase::eDpHalfOpen) && valve->GetDpHalfOpen() < minDp)
-            tip = compose(23464, Value(PHYS_DIFFPRESS, valve->GetDpHalfOpen()) + QStringLiteral(" < ") + limit(minDp));
-        else if (valve->IsFlagSet(CSelectedBase::eDpHalfOpen) && maxDp > 0 && valve->GetDpHalfOpen() > maxDp)
-            tip = compose(23465, Value(PHYS_DIFFPRESS, valve->GetDpHalfOpen()) + QStringLiteral(" > ") + limit(maxDp));
-        break;
-    case ColTemp:
-        if (valve->IsFlagSet(CSelectedBase::eTemperature))
-            tip = compose(23449, product->GetTempRange(true));
-        break;
-    case ColPipeLinDp:
-    case ColPipeV: {
-        CSSheet* grid = sheet->GetSSheetPointer();
-        if (tech && grid && quint32(grid->GetForeColor(col, row)) == RV_COLOR_WARNING) {
-            using F = CDS_TechnicalParameter;
-            const bool lin = col == ColPipeLinDp;
-            const int quantity = lin ? PHYS_LINDP : PHYS_VELOCITY;
-            const double lo = tech->GetValue(lin ? F::ePipeMinDp : F::ePipeMinVel);
-            const double hi = tech->GetValue(lin ? F::ePipeMaxDp : F::ePipeMaxVel);
-            tip = compose(lin ? 23450 : 23451, QStringLiteral("[") + Value(quantity, lo) + QStringLiteral(" - ")
-                                                   + Value(quantity, hi) + QStringLiteral("] ") + UnitName(quantity));
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    return ShowTip(sheet, tip, width, text);
+    return ShowTip(sheet, ValveTip(sheet, col, row, product, valve), width, text);
 }
 
 // ---- Widths ---------------------------------------------------------------------------------

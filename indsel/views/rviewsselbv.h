@@ -18,6 +18,7 @@
 #include <vector>
 
 class CDB_KelProduct;
+class CDS_TechnicalParameter;
 class CSelectList;
 class CSelectedValve;
 
@@ -83,11 +84,16 @@ private:
     void FillValveHeader(CSSheet* grid);
     // One valve row at the sheet's end; true when it is the edited product's.
     bool FillValveRow(CSheetDescription* sheet, CSelectedValve* valve, CDB_KelProduct* product, CDB_KelProduct* edited);
+    bool FillValveValues(CSheetDescription* sheet, int row, CSelectedValve* valve, CDB_KelProduct* product);
     void FillValvePipe(CSSheet* grid, int row, CDB_KelProduct* product);
     void ShowValveColumns(CSSheet* grid, bool hasCharacteristic, bool kvSignal);
     void FinishValveSheet(CSheetDescription* sheet, int separatorRow);
     void FillAccessorySheet();
     CSelectedValve* FindSuggestion(const CData* product) const;
+    QString ValveTip(CSheetDescription* sheet, int col, int row, CDB_KelProduct* product, const CSelectedValve* valve);
+    QString DpTip(const CSelectedValve* valve, const CDB_KelProduct* product, double minDp, double maxDp);
+    QString SignalTip(const CSelectedValve* valve, CDB_KelProduct* product, const CDS_TechnicalParameter* tech);
+    QString PipeTip(CSheetDescription* sheet, int col, int row, const CDS_TechnicalParameter* tech);
     void SetTextColor(CSSheet* grid, int col, int row, quint32 colour);
 
     CCDButtonExpandCollapseRows* m_pRowsButton = nullptr;

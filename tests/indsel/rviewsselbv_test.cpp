@@ -23,7 +23,8 @@ TEST_F(BvViewTest, TheBestValveOfTheShippedCatalogueStandsGreenAndAClickOpensThe
 
     // A real click on the name, delivered as the grid posts it.
     CSSheet* grid = Grid();
-    const CSheetRect cell = grid->GetRangeClientRect(CRViewSSelBv::ColName, Row(best), CRViewSSelBv::ColName, Row(best));
+    const int row = Row(best);
+    const CSheetRect cell = grid->GetRangeClientRect(CRViewSSelBv::ColName, row, CRViewSSelBv::ColName, row);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(cell.left + 5, cell.top + 3));
     QCoreApplication::processEvents();
     EXPECT_TRUE(Ticked(best));
