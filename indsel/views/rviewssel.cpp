@@ -222,6 +222,9 @@ void CRViewSSelSS::DeleteExpandCollapseRowsButton(CCDButtonExpandCollapseRows*& 
     if (!button)
         return;
     button->Clear();
+    // The cell leads to the row's product cell again.
+    if (CSSheet* grid = ResultGridOf(sheet))
+        grid->SetCellParam(button->GetCol(), button->GetRow(), 0);
     if (sheet)
         sheet->RemoveCellDescription(button);
     button = nullptr;

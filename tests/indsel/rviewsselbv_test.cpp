@@ -79,6 +79,9 @@ TEST_F(BvViewTest, TheValveSheetFollowsTheSuggestionsFlagsAndInputs)
              EXPECT_FALSE(Hidden(Row(1)));
              EXPECT_FALSE(Hidden(Row(2)));
              EXPECT_EQ(m_pView->GetRowsButton(), nullptr);
+             // Where the button stood, a click picks the row again.
+             ClickCell(V::ColButton, Row(0));
+             EXPECT_TRUE(Ticked(0));
          }},
         {"another row moves the tick, the button and the accessory sheet",
          [&](FixtureList& l) { l.Add(bv[0]); l.Add(bv[1]); },
