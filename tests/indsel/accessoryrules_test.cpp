@@ -91,7 +91,7 @@ TEST_F(AccessoryRulesTest, ClicksFollowTheRulesOfExclusionImplicationAndBuiltInA
             m_pView->VerifyCheckboxAccessories(nullptr, false, &m_Boxes, false);
         else
             ClickBox(s.click);
-        EXPECT_EQ(States(), QString::fromLatin1(s.states));
+        EXPECT_EQ(States().toStdString(), s.states);
     }
     // The grid shows what the boxes hold: a greyed box is a picture of its state.
     EXPECT_EQ(m_pSheet->GetSSheetPointer()->GetCellText(2, HwDigi + 1), QStringLiteral("1"));
@@ -149,4 +149,34 @@ TEST_F(AccessoryRulesTest, DisablingSparesTheBoxesOfTheNamedGroupTable)
     m_pView->DisableCheckboxAccessories(QString(), &m_Boxes);
     EXPECT_FALSE(grouped->IsEnabled());
     EXPECT_TRUE(free->IsEnabled());
+}
+
+TEST_F(AccessoryRulesTest, ASeriesThatExcludesAnotherUnticksAndGreysEveryAccessoryOfIt)
+{
+    // Two series in the catalogue's series table: the measuring series excludes the insulation
+    // series. The shells and the measuring points take them for the test.
+    IDPTR measuring, insulation, series;
+    ASSERT_TRUE(DB().CreateObject(measuring, QStringLiteral("CDB_StringID"), QStringLiteral("TEST_SER_MEAS")));
+    ASSERT_TRUE(DB().CreateObject(insulation, QStringLiteral("CDB_StringID"), QStringLiteral("TEST_SER_INSUL")));
+    ASSERT_TRUE(DB().CreateObject(series, QStringLiteral("CDB_RuledTable"), QStringLiteral("ACCSERIESRULES")));
+    auto* table = static_cast<CDB_RuledTableBase*>(series.MP);
+    ASSERT_TRUE(table->AddRule(measuring.ID, insulation, CDB_RuledTableBase::eExcluded));
+    const std::pair<int, QString> members[] = {
+        {MpPair, measuring.ID}, {InsulS, insulation.ID}, {InsulM, insulation.ID}};
+    std::vector<QString> saved;
+    for (const auto& [box, ID] : members) {
+        saved.push_back(Box(box)->GetAccessory()->GetAccessorySeriesID());
+        Box(box)->GetAccessory()->SetAccessorySeriesID(ID);
+    }
+
+    ClickBox(MpPair);
+    EXPECT_EQ(States().toStdString(), "te -e -e -- -- t-");
+    ClickBox(MpPair);
+    EXPECT_EQ(States().toStdString(), "-e -e -e -e -e t-");
+
+    for (size_t i = 0; i < std::size(members); ++i)
+        Box(members[i].first)->GetAccessory()->SetAccessorySeriesID(saved[i]);
+    DB().DeleteObject(series, true);
+    DB().DeleteObject(insulation, true);
+    DB().DeleteObject(measuring, true);
 }
