@@ -384,7 +384,7 @@ void CRViewSSelBv::FinishValveSheet(CSheetDescription* sheet, int separatorRow)
         SSShowRow(grid, separatorRow, false);
     }
     // Pipes merge over equal runs unless two rows are split by the separator.
-    if (valves > 2 || (valves == 2 && !separatorRow))
+    if (valves > 2 || (valves == 2 && lower != 1))
         grid->MergeEqualRows(kFirstRow, lastRow, {ColPipeName, ColPipeLinDp, ColPipeV});
     if (lastRow >= kFirstRow)
         BvBorder(grid, lastRow, SS_BORDER_BOTTOM, RV_COLOR_BLACK);
