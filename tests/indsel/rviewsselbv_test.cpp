@@ -119,6 +119,14 @@ TEST_F(BvViewTest, TheValveSheetFollowsTheSuggestionsFlagsAndInputs)
              EXPECT_TRUE(m_pView->IsShowAllPriorities());
              ClickCell(V::ColButton, separator);
              EXPECT_TRUE(Hidden(Row(2)));
+             // The rows button twice gives each row the visibility it had, hidden ones included.
+             Click(0);
+             ClickCell(V::ColButton, Row(0));
+             EXPECT_TRUE(Hidden(separator));
+             ClickCell(V::ColButton, Row(0));
+             EXPECT_FALSE(Hidden(separator));
+             EXPECT_TRUE(Hidden(Row(1)));
+             EXPECT_TRUE(Hidden(Row(2)));
          }},
         {"only lower priorities: the separator row is hidden",
          [&](FixtureList& l) { l.Add(bv[0], CSelectedBase::eNotBestPriority); },
