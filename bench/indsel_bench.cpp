@@ -2,12 +2,17 @@
 // filled result list: the candidate query of the criteria combos ("RVTYPE_BV", all others), the
 // pipe suggestion on the steel series, SelectBv and the list's rows. Goal: under 10 ms per press
 // over 0.05 to 50 m3/h.
+// The balancing-valve view alone: 100 fixture suggestions of the BVT valves filled into the valve
+// sheet (goal: under 150 ms), and a click on a valve row that builds its accessory sheet (goal:
+// under 30 ms).
 
 #include "shipped_selection.h"
 
 #include "app/selectiontab.h"
+#include "catalogue/product.h"
 #include "indsel/dialogs/dlgindselbv.h"
 #include "indsel/views/rviewsselbv.h"
+#include "selection/selectlist.h"
 #include "ui/extedit.h"
 
 #include <QApplication>
@@ -78,5 +83,87 @@ void BM_SuggestToFilledList(benchmark::State& state)
     SetSelectionTab(nullptr);
 }
 BENCHMARK(BM_SuggestToFilledList)->Arg(5)->Arg(100)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// A list of the BVT valves in turn, n suggestions, the first the best, over the steel pipes at
+// 1 m3/h.
+class BenchFixtureList : public CSelectList {
+public:
+    BenchFixtureList(Shipped& s, int n) : CSelectList(&s.water)
+    {
+        SelectPipes(s.series, nullptr, 1.0 / 3600.0);
+        CSortedList candidates;
+        s.db.GetBvList(&candidates, QStringLiteral("RVTYPE_BV"), QString(), QString(), QString(), QString(), 1, 0,
+                       INT_MAX, 0, false);
+        std::vector<CDB_KelProduct*> valves;
+        QString text;
+        void* data = nullptr;
+        for (bool more = candidates.GetFirst(text, data); more; more = candidates.GetNext(text, data))
+            if (auto* p = dynamic_cast<CDB_KelProduct*>(static_cast<CData*>(data)))
+                valves.push_back(p);
+        for (int i = 0; i < n && !valves.empty(); ++i) {
+            auto* v = new CSelectedValve;
+            v->Init(valves[size_t(i) % valves.size()]->GetIDPtr());
+            if (i == 0)
+                v->SetFlag(CSelectedBase::eBest, true);
+            v->SetDp(3000.0);
+            v->SetSetting(2.5);
+            m_mapSelected.emplace(double(n - i), v);
+        }
+    }
+};
+
+void BM_FillHundredSuggestions(benchmark::State& state)
+{
+    App();
+    Shipped& s = Catalogue();
+    if (!s.ok) {
+        state.SkipWithError("the shipped catalogue did not compile");
+        return;
+    }
+    BenchFixtureList list(s, 100);
+    CRViewSSelBv view;
+    view.resize(1100, 700);
+    for (auto _ : state) {
+        view.Suggest(&list, nullptr, false, false);
+        benchmark::DoNotOptimize(view.GetValveSheet());
+    }
+    state.counters["rows"] = double(view.GetNames().size());
+}
+BENCHMARK(BM_FillHundredSuggestions)->Unit(benchmark::kMillisecond);
+
+// One iteration picks the first row (its accessory sheet built) and unpicks it again; the time
+// of one click is half of it. While it runs, the valves take the general valve accessories, the
+// larger set, in place of their own.
+void BM_RowClickWithAccessories(benchmark::State& state)
+{
+    App();
+    Shipped& s = Catalogue();
+    if (!s.ok) {
+        state.SkipWithError("the shipped catalogue did not compile");
+        return;
+    }
+    BenchFixtureList list(s, 10);
+    std::vector<std::pair<CDB_Product*, QString>> saved;
+    for (const auto& [key, suggestion] : list.GetSelected()) {
+        (void)key;
+        if (auto* p = dynamic_cast<CDB_Product*>(suggestion->GetIDPtr().MP)) {
+            saved.emplace_back(p, p->GetAccessGroupID());
+            p->SetAccessGroupID(QStringLiteral("ACCGRP_VALVE"));
+        }
+    }
+    CRViewSSelBv view;
+    view.resize(1100, 700);
+    view.Suggest(&list, nullptr, false, false);
+    for (auto _ : state) {
+        view.SelectRow(0);
+        view.SelectRow(0);
+    }
+    view.SelectRow(0);
+    state.counters["accessories"] = double(view.GetCheckboxes().size());
+    view.Reset();
+    for (auto& [product, group] : saved)
+        product->SetAccessGroupID(group);
+}
+BENCHMARK(BM_RowClickWithAccessories)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -35,6 +35,8 @@ constexpr int SS_ICON_ROW_SELECT = 2059;
 // Colours of selected rows and of the block border; flags of SaveSelectionState; the timer of
 // the block-selection auto-scroll and its period.
 constexpr quint32 SS_COLOR_ROW_SELECTED = 0x99CBF9;
+// A highlight's text colour that leaves every cell its own.
+constexpr quint32 SS_COLOR_KEEP = 0xFFFFFFFFu;
 constexpr quint32 SS_COLOR_BLOCK_BORDER = 0x0000FF;
 constexpr int SS_SELSTATE_ROWS = 1;
 constexpr int SS_SELSTATE_BLOCK = 2;
@@ -309,6 +311,7 @@ public:
     using CRowHighlights = QMap<int, QList<CHighlightLevel>>;
 
     // A first column of 0 or less means 1; a last column before the first or beyond the grid the last.
+    // A text colour of SS_COLOR_KEEP leaves each cell its own.
     void SelectRow(int row, int col1, int col2, quint32 back, quint32 fore);
     void SelectRows(int row1, int row2, int col1, int col2, quint32 back, quint32 fore);
     void SelectRowList(const QList<int>& rows, quint32 back, quint32 fore);

@@ -679,9 +679,12 @@ bool CSSheet::MergeEqualRows(int row1, int row2, const QList<int>& cols)
     int start = row1;
     QString previous;
     for (int r = row1; r <= row2; ++r) {
+        // The texts apart, so that "ab" and "c" never equal "a" and "bc".
         QString key;
         for (int c : cols)
-            key += GetCellText(c, r);
+            key += GetCellText(c, r) + QChar(0x1F);
+        if (key.size() == cols.size())
+            key.clear();
         if (previous.isEmpty()) {
             // An empty key never joins: the run starts again at the next row.
             start = r;

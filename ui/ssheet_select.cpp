@@ -105,8 +105,17 @@ void CSSheet::SelectRow(int row, int col1, int col2, quint32 back, quint32 fore)
     // Runs of cells between colour-fixed ones take the colours in one call each.
     int runStart = col1;
     auto colourRun = [&](int last) {
-        if (last >= runStart)
+        if (last < runStart)
+            return;
+        if (fore != SS_COLOR_KEEP) {
             SSSetColorRange(this, runStart, row, last, row, back, fore);
+            return;
+        }
+        for (int c = runStart; c <= last; ++c) {
+            quint32 b = 0, f = 0;
+            SSGetColor(this, c, row, &b, &f);
+            SSSetColor(this, c, row, back, f);
+        }
     };
     for (int c = col1; c <= col2; ++c) {
         if (IsCellProperty(c, row, SSP_COLOR_FIXED)) {

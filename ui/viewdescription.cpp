@@ -206,6 +206,14 @@ bool CSheetDescription::GetUserParam(int key, int* value) const
 {
     const auto it = m_Params.constFind(key);
     if (value)
+        *value = it == m_Params.constEnd() ? 0 : int(*it);
+    return it != m_Params.constEnd();
+}
+
+bool CSheetDescription::GetUserVariable(int key, qintptr* value) const
+{
+    const auto it = m_Params.constFind(key);
+    if (value)
         *value = it == m_Params.constEnd() ? 0 : *it;
     return it != m_Params.constEnd();
 }

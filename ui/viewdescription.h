@@ -125,9 +125,13 @@ public:
     bool SetColWidth(int col, double width);
     bool SetColWidthInPixels(int col, int pixels);
 
-    // Free integer store; Get answers false and 0 for a key not stored.
+    // Free integer store; Get answers false and 0 for a key not stored. The variable forms keep
+    // pointer-sized values (a result sheet's chosen product cell) in the same store; the int
+    // getter truncates such a value.
     void SetUserParam(int key, int value) { m_Params[key] = value; }
     bool GetUserParam(int key, int* value) const;
+    void SetUserVariable(int key, qintptr value) { m_Params[key] = value; }
+    bool GetUserVariable(int key, qintptr* value) const;
 
     void SetClickColumn(int col) { m_iClickCol = col; }
     int GetClickColumn() const { return m_iClickCol; }
@@ -182,7 +186,7 @@ private:
     void AppendItemRows(int row1, int row2);
     int CellDescriptionIdAt(int col, int row);
 
-    QMap<int, int> m_Params;
+    QMap<int, qintptr> m_Params;
     QList<int> m_SelectionCols;
     QList<int> m_SelectableRows;
     std::map<int, std::unique_ptr<CCellDescription>> m_CellDescriptions;

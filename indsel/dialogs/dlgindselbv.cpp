@@ -617,7 +617,7 @@ qint64 CDlgIndSelBv::OnNewDocument(quintptr wParam, qintptr lParam)
     OnUnitChange(0, 0);
     m_bInputsReady = true;
     if (auto* view = qobject_cast<CRViewSSelBv*>(GetLinkedRView()))
-        view->LoadColumnWidths();
+        view->LoadColumnWidths(p);
     return 0;
 }
 
@@ -639,7 +639,7 @@ void CDlgIndSelBv::SaveSelectionParameters()
     p->m_BvVersionID = m_strVersionID.left(kStoredIDLength);
     p->m_BvPNID = m_strPNID.left(kStoredIDLength);
     if (auto* view = qobject_cast<CRViewSSelBv*>(GetLinkedRView()))
-        view->SaveColumnWidths();
+        view->SaveColumnWidths(p);
 }
 
 qint64 CDlgIndSelBv::OnPipeChange(quintptr wParam, qintptr lParam)

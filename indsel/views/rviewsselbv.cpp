@@ -1,136 +1,765 @@
 #include "indsel/views/rviewsselbv.h"
 
+#include "app/lefttabselmanager.h"
+#include "catalogue/accessory.h"
+#include "catalogue/characteristic.h"
+#include "catalogue/pipe.h"
 #include "catalogue/product.h"
+#include "catalogue/ruledtable.h"
+#include "catalogue/valves.h"
+#include "core/appservices.h"
+#include "core/numformat.h"
+#include "core/sortedlist.h"
+#include "core/units.h"
+#include "platform/ui/gridlooks.h"
+#include "platform/ui/ssgrid.h"
+#include "platform/ui/waitcursor.h"
+#include "project/selectpipe.h"
+#include "project/selparameter.h"
 #include "project/ssel.h"
+#include "project/techparam.h"
+#include "selection/keldatabase.h"
 #include "selection/selectlist.h"
-
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QTableWidget>
-#include <QVBoxLayout>
+#include "ui/textpattern.h"
 
 namespace {
 
-// The product of a row, null for none.
-CDB_Product* ProductOfRow(QTableWidget* table, int row)
+// Static, centred cells in the grid's edit form.
+constexpr quint32 kBvStaticStyle = 0xA20000;
+// The accessories listed are those an individual selection may offer.
+constexpr int kBvAccessoryContext = 1;
+// Default widths of the valve sheet in the grid's character units, columns 1 to 19.
+constexpr double kBvDefaultWidths[CRViewSSelBv::ColLast] = {4, 2, 14, 12, 14, 12, 6, 10, 6, 6,
+                                                            7, 7, 7, 8, 1, 8, 8, 8, 1};
+
+// Header text ids of the valve sheet (0: none); the unit's quantity of row 4 (-1: none, -2 the
+// setting's unit text).
+struct BvColumn {
+    int Col;
+    int HeaderId;
+    int Quantity;
+};
+constexpr BvColumn kBvColumns[] = {
+    {CRViewSSelBv::ColName, 22783, -1},       {CRViewSSelBv::ColMaterial, 22784, -1},
+    {CRViewSSelBv::ColConnection, 22785, -1}, {CRViewSSelBv::ColVersion, 22786, -1},
+    {CRViewSSelBv::ColPN, 22788, -1},         {CRViewSSelBv::ColSize, 22787, -1},
+    {CRViewSSelBv::ColSetting, 22998, -2},    {CRViewSSelBv::ColDpSignal, 21632, PHYS_DIFFPRESS},
+    {CRViewSSelBv::ColDp, 22790, PHYS_DIFFPRESS}, {CRViewSSelBv::ColDpFullOpen, 10131, PHYS_DIFFPRESS},
+    {CRViewSSelBv::ColDpHalfOpen, 10143, PHYS_DIFFPRESS}, {CRViewSSelBv::ColTemp, 23397, PHYS_TEMP},
+    {CRViewSSelBv::ColPipeName, 22799, -1},   {CRViewSSelBv::ColPipeLinDp, 22804, PHYS_LINDP},
+    {CRViewSSelBv::ColPipeV, 22805, PHYS_VELOCITY},
+};
+
+QString BvUnitName(int quantity) { return CreateUnitDB().GetDefaultUnitName(quantity); }
+QString BvValue(int quantity, double si) { return FormatPhysValue(quantity, si, false); }
+
+// A limit in the differential-pressure unit, with its name.
+QString BvLimit(double si) { return BvValue(PHYS_DIFFPRESS, si) + QLatin1Char(' ') + BvUnitName(PHYS_DIFFPRESS); }
+
+QString BvCompose(int textId, const QString& detail)
 {
-    QTableWidgetItem* item = row >= 0 ? table->item(row, 0) : nullptr;
-    return item ? static_cast<CDB_Product*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
+    QString out;
+    FormatStringById1(out, textId, detail);
+    return out;
+}
+
+// The two data bands of a row: columns 2 to 14 and 16 to 18.
+void BvBorder(CSSheet* grid, int row, int sides, quint32 colour)
+{
+    grid->SetBorder(CRViewSSelBv::ColCheck, row, CRViewSSelBv::ColTemp, row, true, sides, SS_BORDER_STYLE_SOLID,
+                    colour);
+    grid->SetBorder(CRViewSSelBv::ColPipeName, row, CRViewSSelBv::ColPipeV, row, true, sides, SS_BORDER_STYLE_SOLID,
+                    colour);
+}
+
+// The setting as the characteristic shows it: 2 significant digits, its decimals at least.
+QString SettingText(double setting, const CDB_ValveCharacteristic* characteristic)
+{
+    const int decimals = characteristic ? characteristic->GetSettingDecimals() : 2;
+    const bool discrete = characteristic && characteristic->IsDiscrete();
+    return FormatDouble(setting, 2, decimals, discrete);
 }
 
 } // namespace
 
-CRViewSSelBv::CRViewSSelBv(QWidget* parent) : CRViewSSelSS(parent), m_pTable(new QTableWidget(0, 1, this))
-{
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pTable);
-    m_pTable->horizontalHeader()->setStretchLastSection(true);
-    m_pTable->horizontalHeader()->hide();
-    m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pTable->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(m_pTable, &QTableWidget::itemSelectionChanged, this, &CRViewSSelBv::OnRowChanged);
-    connect(m_pTable, &QTableWidget::cellDoubleClicked, this, [this] {
-        for (INotificationHandler* h : GetNotificationHandlers(EventSelection))
-            h->OnRViewSSelSelectProduct();
-    });
-}
+CRViewSSelBv::CRViewSSelBv(QWidget* parent) : CRViewSSelSS(kRightViewIndex, parent) {}
 
 CRViewSSelBv::~CRViewSSelBv() = default;
 
-void CRViewSSelBv::Suggest(CSelectList* list, CDS_SSel* edited, bool editMode, bool package)
+void CRViewSSelBv::Reset()
 {
-    (void)package;
-    m_bFilling = true;
-    m_pTable->clearContents();
-    m_pTable->setRowCount(0);
-    m_pList = list;
-    int selectRow = -1;
-    if (list)
-        for (const auto& [key, selected] : list->GetSelected()) {
-            (void)key;
-            auto* product = dynamic_cast<CDB_Product*>(selected ? selected->GetIDPtr().MP : nullptr);
-            if (!product)
-                continue;
-            const int row = m_pTable->rowCount();
-            m_pTable->insertRow(row);
-            auto* item = new QTableWidgetItem(product->GetName());
-            item->setData(Qt::UserRole, QVariant::fromValue<void*>(product));
-            m_pTable->setItem(row, 0, item);
-            if (editMode && edited && edited->GetProductIDPtr().MP == product && selectRow < 0)
-                selectRow = row;
-        }
-    m_bFilling = false;
-    if (selectRow >= 0)
-        SelectRow(selectRow);
+    m_pRowsButton = nullptr;
+    m_pGroupButton = nullptr;
+    m_Checkboxes.clear();
+    m_iSelectedRow = -1;
+    CRViewSSelSS::Reset();
 }
 
-void CRViewSSelBv::FillInSelected(CDS_SSel* record)
+CDB_KelProduct* CRViewSSelBv::GetSelectedBv()
 {
-    const QList<QTableWidgetItem*> chosen = m_pTable->selectedItems();
-    CDB_Product* product = chosen.isEmpty() ? nullptr : ProductOfRow(m_pTable, chosen.first()->row());
-    if (!record || !product || !m_pList)
-        return;
-    IDPTR ref = product->GetIDPtr();
-    record->SetProductIDPtr(ref);
+    CSheetDescription* sheet = GetValveSheet();
+    qintptr cell = 0;
+    if (!sheet || !sheet->GetUserVariable(SV_SELECTED_PRODUCT, &cell) || !cell)
+        return nullptr;
+    return dynamic_cast<CDB_KelProduct*>(reinterpret_cast<CCellDescriptionProduct*>(cell)->GetProduct());
+}
+
+void CRViewSSelBv::SetSelectedProductCell(CCellDescriptionProduct* cell)
+{
+    if (CSheetDescription* sheet = GetValveSheet())
+        sheet->SetUserVariable(SV_SELECTED_PRODUCT, reinterpret_cast<qintptr>(cell));
+}
+
+void CRViewSSelBv::GetDialogInputs()
+{
+    m_Inputs = Inputs();
+    CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager();
+    if (auto* dialog = tab ? dynamic_cast<CDlgSelectionBase*>(tab->GetSelectionDialog(0)) : nullptr)
+        dialog->GetInputs(&m_Inputs);
+}
+
+CSelectedValve* CRViewSSelBv::FindSuggestion(const CData* product) const
+{
+    if (!m_pList || !product)
+        return nullptr;
     for (const auto& [key, selected] : m_pList->GetSelected()) {
         (void)key;
-        if (selected && selected->GetIDPtr().MP == product) {
-            // The record's Dp stays the design value the dialog wrote.
-            if (auto* valve = dynamic_cast<CSelectedValve*>(selected))
-                record->SetSetting(valve->GetSetting());
-            break;
+        if (selected && selected->GetIDPtr().MP == product)
+            return dynamic_cast<CSelectedValve*>(selected);
+    }
+    return nullptr;
+}
+
+// ---- Suggest --------------------------------------------------------------------------------
+
+void CRViewSSelBv::Suggest(CSelectedProductList* list, CDS_SSel* edited, bool editMode, bool kindOption)
+{
+    Reset();
+    CWaitCursor wait;
+    m_pList = dynamic_cast<CSelectList*>(list);
+    m_bKindOption = kindOption;
+    m_bEditMode = edited && editMode;
+    auto* editedValve = edited ? dynamic_cast<CDB_KelProduct*>(edited->GetProduct()) : nullptr;
+    const int row = FillValveSheet(editedValve);
+    CSheetDescription* sheet = GetValveSheet();
+    if (sheet && sheet->GetSSheetPointer()) {
+        CCellDescriptionProduct* cell =
+            row > 0 && editedValve ? FindCellDescriptionProduct(row, editedValve, sheet) : nullptr;
+        if (!cell) {
+            SelectCell(sheet, ColName, kFirstRow, false);
+        } else {
+            OnProductClicked(sheet, cell, ColName, row);
+            ShowAllPrioritiesIfHidden(sheet, row);
+            CAccessoryList stored = edited->GetAccessoryList();
+            for (CAccessoryList::AccessoryItem item = stored.GetFirst(); item.Category != -1; item = stored.GetNext())
+                VerifyCheckboxAccessories(dynamic_cast<CDB_Accessory*>(item.IDPtr.MP), true, &m_Checkboxes, false);
         }
+    }
+    RepositionSheets(true);
+    SetSheetsRedraw(true);
+    SetFilled(true);
+    viewport()->update();
+}
+
+void CRViewSSelBv::FillValveHeader(CSSheet* grid)
+{
+    grid->SetTextPattern(5);
+    grid->SetStaticText(1, 1, ColLast, 4, QString(), kBvStaticStyle);
+    const double heights[4] = {6.375, 19.125, 25.5, 15.3};
+    for (int r = 0; r < 4; ++r)
+        SSSetRowHeight(grid, r + 1, heights[r]);
+    grid->SetTextPattern(3);
+    grid->SetTextPatternProperty(TP_BOLD, 0);
+    for (const BvColumn& c : kBvColumns) {
+        grid->SetCellTextByID(c.Col, 3, c.HeaderId);
+        if (c.Quantity == -2)
+            grid->SetCellTextByID(c.Col, 4, 23022);
+        else if (c.Quantity >= 0)
+            grid->SetCellText(c.Col, 4, BvUnitName(c.Quantity));
+    }
+    BvBorder(grid, 4, SS_BORDER_BOTTOM, SS_COLOR_NEUTRAL);
+}
+
+int CRViewSSelBv::FillValveSheet(CDB_KelProduct* edited)
+{
+    CSheetDescription* sheet = CreateSSheet(kValveSheet);
+    CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
+    if (!grid)
+        return 0;
+    grid->SetRedraw(false);
+    grid->Init();
+    for (int option : {29, 10, 11, 20})
+        SSSetBool(grid, option, false);
+    SSSetTextTip(grid, 2, 250, grid->font(), RV_COLOR_TIP_BACK, RV_COLOR_BLACK);
+    auto* first = m_pList && !m_pList->GetSelected().empty()
+                      ? dynamic_cast<CSelectedValve*>(m_pList->GetSelected().begin()->second) : nullptr;
+    auto* firstProduct = first ? dynamic_cast<CDB_KelProduct*>(first->GetIDPtr().MP) : nullptr;
+    if (!firstProduct) {
+        grid->SetRedraw(true);
+        return -1;
+    }
+    const bool hasCharacteristic = firstProduct->GetValveCharacteristic() != nullptr;
+    const bool kvSignal = firstProduct->IsKvSignal();
+    GetDialogInputs();
+
+    SSSetMaxCols(grid, ColLast);
+    SSSetMaxRows(grid, 4);
+    FillValveHeader(grid);
+    sheet->SetSelectionRange(1, 4, 1, SD_ROW_MODE);
+    if (!m_RememberedWidths.contains(kValveSheet))
+        InitColumnWidths(kValveSheet);
+    const QMap<quint16, int> widths = m_RememberedWidths.value(kValveSheet);
+    for (auto it = widths.begin(); it != widths.end(); ++it)
+        sheet->SetColWidthInPixels(it.key(), it.value());
+    sheet->AddSelectionColumn(ColPointer);
+    sheet->SetClickColumn(ColName);
+    sheet->SetHighlightColumns(ColCheck, ColTemp);
+
+    sheet->SetUserParam(SV_ROW_COUNT, 0);
+    sheet->SetUserParam(SV_LOWER_PRIORITY_COUNT, 0);
+    sheet->ClearRemarks();
+    int rows = 0, lower = 0, separator = 0, editedRow = -1;
+    for (const auto& [key, selected] : m_pList->GetSelected()) {
+        (void)key;
+        auto* valve = dynamic_cast<CSelectedValve*>(selected);
+        auto* product = valve ? dynamic_cast<CDB_KelProduct*>(valve->GetIDPtr().MP) : nullptr;
+        if (!product)
+            continue;
+        if (valve->IsFlagSet(CSelectedBase::eNotBestPriority)) {
+            if (!separator) {
+                sheet->AddRows(1, false);
+                separator = sheet->GetLastRow();
+                BvBorder(grid, separator, SS_BORDER_TOP | SS_BORDER_BOTTOM, RV_COLOR_BLACK);
+                ++rows;
+            }
+            ++lower;
+        }
+        if (FillValveRow(sheet, valve, product, edited) && editedRow < 0)
+            editedRow = sheet->GetLastRow();
+        ++rows;
+    }
+    // The separator counts among the rows, as the show-all-priorities range relies on.
+    sheet->SetUserParam(SV_ROW_COUNT, rows);
+    sheet->SetUserParam(SV_LOWER_PRIORITY_COUNT, lower);
+    ShowValveColumns(grid, hasCharacteristic, kvSignal);
+    FinishValveSheet(sheet, separator);
+    return editedRow;
+}
+
+bool CRViewSSelBv::FillValveRow(CSheetDescription* sheet, CSelectedValve* valve, CDB_KelProduct* product,
+                                CDB_KelProduct* edited)
+{
+    CSSheet* grid = sheet->GetSSheetPointer();
+    sheet->AddRows(1, true);
+    const int row = sheet->GetLastRow();
+    grid->SetTextPattern(5);
+    grid->SetStaticText(1, row, ColLast, row, QString(), kBvStaticStyle);
+    grid->SetForeColor(1, row, ColLast, row, RV_COLOR_BLACK, false);
+    const bool faulty = FillValveValues(sheet, row, valve, product);
+    const quint32 colour = faulty ? RV_COLOR_ERROR
+                           : valve->IsFlagSet(CSelectedBase::eBest) ? RV_COLOR_BEST
+                                                                    : RV_COLOR_BLACK;
+    grid->SetCheckBox(ColCheck, row, QString(), false, true);
+    if (product->IsDeleted())
+        sheet->AddRemark(product->GetName(), ColName, row, REMARK_DELETED, RV_COLOR_ERROR);
+    else if (!product->IsAvailable())
+        sheet->AddRemark(product->GetName(), ColName, row, REMARK_NOT_AVAILABLE, RV_COLOR_ERROR);
+    else {
+        grid->SetCellText(ColName, row, product->GetName());
+        SetTextColor(grid, ColName, row, colour);
+    }
+    const QString facts[] = {product->GetBodyMaterial(), product->GetConnect(), product->GetVersion(),
+                             product->GetPN(), product->GetSize()};
+    for (int i = 0; i < 5; ++i) {
+        grid->SetCellText(ColMaterial + i, row, facts[i]);
+        SetTextColor(grid, ColMaterial + i, row, faulty ? RV_COLOR_BLACK : colour);
+    }
+    FillValvePipe(grid, row, product);
+    CreateCellDescriptionProduct(ColPointer, row, product, 0, sheet);
+    BvBorder(grid, row, SS_BORDER_BOTTOM, RV_COLOR_ROW_BORDER);
+    return edited && product == edited;
+}
+
+// The setting, the pressure drops and the temperature range of a valve row, marked; true when
+// a hard limit failed (the row is faulty).
+bool CRViewSSelBv::FillValveValues(CSheetDescription* sheet, int row, CSelectedValve* valve, CDB_KelProduct* product)
+{
+    CSSheet* grid = sheet->GetSSheetPointer();
+    CDS_TechnicalParameter* tech = m_pList->GetpTechParam();
+    bool faulty = false;
+
+    const CDB_ValveCharacteristic* characteristic = product->GetValveCharacteristic();
+    const QString setting = valve->GetSetting() >= 0 ? SettingText(valve->GetSetting(), characteristic) : QString();
+    if (valve->IsFlagSet(CSelectedBase::eFullyOpen)) {
+        sheet->AddRemark(setting, ColSetting, row, REMARK_FULL_OPENING, RV_COLOR_BLACK);
+    } else {
+        grid->SetCellText(ColSetting, row, setting);
+        if (valve->IsFlagSet(CSelectedBase::eSetting))
+            SetTextColor(grid, ColSetting, row, RV_COLOR_WARNING);
+    }
+    grid->SetCellText(ColDp, row, BvValue(PHYS_DIFFPRESS, valve->GetDp()));
+    if (valve->IsFlagSet(CSelectedBase::eDp)) {
+        const double maxDp = tech ? tech->GetValveMaxDp(product) : 0.0;
+        const bool above = maxDp > 0.0 && valve->GetDp() > maxDp;
+        faulty = faulty || above;
+        SetTextColor(grid, ColDp, row, above ? RV_COLOR_ERROR : RV_COLOR_WARNING);
+    }
+    if (product->IsKvSignal()) {
+        grid->SetCellText(ColDpSignal, row, BvValue(PHYS_DIFFPRESS, valve->GetDpSignal()));
+        if (valve->IsFlagSet(CSelectedBase::eDpSignal))
+            SetTextColor(grid, ColDpSignal, row, RV_COLOR_WARNING);
+    }
+    grid->SetCellText(ColDpFullOpen, row, BvValue(PHYS_DIFFPRESS, valve->GetDpFullOpen()));
+    if (valve->IsFlagSet(CSelectedBase::eDpFullOpen))
+        SetTextColor(grid, ColDpFullOpen, row, RV_COLOR_WARNING);
+    if (!m_Inputs.iDpCheck || valve->GetDp() == -1.0) {
+        grid->SetCellText(ColDpHalfOpen, row, BvValue(PHYS_DIFFPRESS, valve->GetDpHalfOpen()));
+        if (valve->IsFlagSet(CSelectedBase::eDpHalfOpen))
+            SetTextColor(grid, ColDpHalfOpen, row, RV_COLOR_WARNING);
+    }
+    grid->SetCellText(ColTemp, row, product->GetTempRange(false));
+    if (valve->IsFlagSet(CSelectedBase::eTemperature)) {
+        faulty = true;
+        SetTextColor(grid, ColTemp, row, RV_COLOR_ERROR);
+    }
+    return faulty;
+}
+
+void CRViewSSelBv::FillValvePipe(CSSheet* grid, int row, CDB_KelProduct* product)
+{
+    CSelectPipe pipe;
+    m_pList->GetPipe(product->GetSizeKey(), pipe);
+    const CDB_Pipe* p = pipe.GetpPipe();
+    if (!p)
+        return;
+    grid->SetCellText(ColPipeName, row, p->GetName());
+    grid->SetCellText(ColPipeLinDp, row, BvValue(PHYS_LINDP, pipe.LinDp));
+    grid->SetCellText(ColPipeV, row, BvValue(PHYS_VELOCITY, pipe.U));
+    if (const CDS_TechnicalParameter* tech = m_pList->GetpTechParam()) {
+        using F = CDS_TechnicalParameter;
+        if (pipe.LinDp < tech->GetValue(F::ePipeMinDp) || pipe.LinDp > tech->GetValue(F::ePipeMaxDp))
+            SetTextColor(grid, ColPipeLinDp, row, RV_COLOR_WARNING);
+        if (pipe.U < tech->GetValue(F::ePipeMinVel) || pipe.U > tech->GetValue(F::ePipeMaxVel))
+            SetTextColor(grid, ColPipeV, row, RV_COLOR_WARNING);
     }
 }
 
-void CRViewSSelBv::Reset()
+void CRViewSSelBv::SetTextColor(CSSheet* grid, int col, int row, quint32 colour)
 {
-    m_bFilling = true;
-    m_pTable->clearContents();
-    m_pTable->setRowCount(0);
-    m_pList = nullptr;
-    m_bFilling = false;
+    grid->SetForeColor(col, row, col, row, colour, false);
 }
 
-bool CRViewSSelBv::IsEmpty() const { return m_pTable->rowCount() == 0; }
-
-void CRViewSSelBv::SetFocusFromDialog(bool forward)
+void CRViewSSelBv::ShowValveColumns(CSSheet* grid, bool hasCharacteristic, bool kvSignal)
 {
-    m_pTable->setFocus();
-    if (m_pTable->rowCount() > 0)
-        m_pTable->setCurrentCell(forward ? 0 : m_pTable->rowCount() - 1, 0, QItemSelectionModel::NoUpdate);
+    const bool dpEntered = m_Inputs.iDpCheck != 0;
+    const std::pair<int, bool> shown[] = {
+        {ColSetting, hasCharacteristic},
+        {ColDpSignal, kvSignal},
+        {ColDp, !(kvSignal && hasCharacteristic && !dpEntered)},
+        {ColDpFullOpen, !kvSignal || hasCharacteristic},
+        {ColDpHalfOpen, !dpEntered && !kvSignal},
+        {ColMaterial, m_Inputs.iMaterialIndex <= 0},
+        {ColConnection, m_Inputs.iConnectIndex <= 0},
+        {ColVersion, m_Inputs.iVersionIndex <= 0},
+        {ColPN, m_Inputs.iPNIndex <= 0},
+    };
+    for (auto [col, show] : shown)
+        SSShowCol(grid, col, show);
 }
 
-QStringList CRViewSSelBv::GetNames() const
+void CRViewSSelBv::FinishValveSheet(CSheetDescription* sheet, int separatorRow)
+{
+    CSSheet* grid = sheet->GetSSheetPointer();
+    int rows = 0, lower = 0;
+    sheet->GetUserParam(SV_ROW_COUNT, &rows);
+    sheet->GetUserParam(SV_LOWER_PRIORITY_COUNT, &lower);
+    const int lastRow = sheet->GetLastRow();
+    const int valves = separatorRow ? rows - 1 : rows;
+    if (separatorRow && lower < valves) {
+        CCDButtonShowAllPriorities* button = CreateShowAllPrioritiesButton(
+            ColButton, separatorRow, IsShowAllPriorities() ? 1 : 0, true, separatorRow + 1, lastRow, sheet);
+        if (button)
+            button->Redraw();
+    } else if (separatorRow) {
+        SSShowRow(grid, separatorRow, false);
+    }
+    // Pipes merge over equal runs unless two rows are split by the separator.
+    if (valves > 2 || (valves == 2 && lower != 1))
+        grid->MergeEqualRows(kFirstRow, lastRow, {ColPipeName, ColPipeLinDp, ColPipeV});
+    if (lastRow >= kFirstRow)
+        BvBorder(grid, lastRow, SS_BORDER_BOTTOM, RV_COLOR_BLACK);
+    sheet->WriteRemarks(lastRow + 1, ColCheck, ColGap);
+
+    grid->SetTextPattern(2);
+    const quint32 back = GetTitleBackgroundColor(sheet);
+    grid->SetTextPatternProperty(TP_BACKCOLOR, back);
+    sheet->SetUserVariable(SV_TITLE_TEXT_COLOR, grid->GetTextPatternProperty(TP_TEXTCOLOR));
+    sheet->SetUserVariable(SV_TITLE_BACK_COLOR, back);
+    grid->AddCellSpan(ColCheck, 2, ColTemp - ColCheck + 1, 1);
+    grid->SetCellTextByID(ColCheck, 2, 23392);
+    grid->AddCellSpan(ColPipeName, 2, ColPipeV - ColPipeName + 1, 1);
+    const CTable* series = dynamic_cast<CTable*>(m_Inputs.PipeSeriesIDPtr.MP);
+    if (!series)
+        series = m_pList->GetLastPipeSeries();
+    grid->SetCellText(ColPipeName, 2, series ? series->GetName() : QString());
+    grid->SetTextPattern(3);
+    grid->SetTextPatternProperty(TP_BOLD, 0);
+    grid->SetRedraw(true);
+    sheet->SetUserVariable(SV_SELECTED_PRODUCT, 0);
+
+    CResizingColumnInfo* resizing = sheet->GetResizingColumnInfo();
+    resizing->SetResizingParams(true, false, kFirstRow, lastRow, false);
+    resizing->AddColumns(ColName, ColTemp, 3, 4, false);
+    resizing->AddColumns(ColPipeName, ColPipeV, 3, 4, false);
+    CreateTitleGroupButtons(ColCheck, ColPipeV, 2, sheet);
+}
+
+// ---- Clicks ---------------------------------------------------------------------------------
+
+bool CRViewSSelBv::OnProductClicked(CSheetDescription* sheet, CCellDescriptionProduct* cell, int col, int row)
+{
+    (void)col;
+    CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
+    if (!grid || !cell || !dynamic_cast<CDB_KelProduct*>(cell->GetProduct()))
+        return false;
+    int rows = 0;
+    sheet->GetUserParam(SV_ROW_COUNT, &rows);
+    if (GetSelectedBv()) {
+        if (rows == 1 || row == m_iSelectedRow) {
+            SetSelectedProductCell(nullptr);
+            grid->SetCheckBox(ColCheck, row, QString(), false, true);
+            grid->UnSelectRow(row, true, false);
+            m_iSelectedRow = -1;
+            DeleteExpandCollapseRowsButton(m_pRowsButton, sheet);
+            m_pGroupButton = nullptr;
+            m_Checkboxes.clear();
+            RemoveSheetsAfter(kValveSheet);
+            SelectCell(sheet, sheet->GetClickColumn(), row, false);
+            NotifySelectionChanged(false);
+            return true;
+        }
+        m_pGroupButton = nullptr;
+        m_Checkboxes.clear();
+        RemoveSheetsAfter(kValveSheet);
+    }
+    ClearFocus();
+    SetSelectedProductCell(cell);
+    if (m_iSelectedRow > 0) {
+        grid->SetCheckBox(ColCheck, m_iSelectedRow, QString(), false, true);
+        grid->UnSelectRow(m_iSelectedRow, true, false);
+    }
+    grid->SetCheckBox(ColCheck, row, QString(), true, true);
+    m_iSelectedRow = row;
+    DeleteExpandCollapseRowsButton(m_pRowsButton, sheet);
+    if (rows > 1) {
+        m_pRowsButton = CreateExpandCollapseRowsButton(ColButton, row, 0, sheet->GetFirstSelectableRow(1),
+                                                       sheet->GetLastSelectableRow(0), sheet);
+        if (m_pRowsButton)
+            m_pRowsButton->Show(true);
+    }
+    grid->SelectRow(row, ColCheck, ColTemp, RV_COLOR_SELECTED, SS_COLOR_KEEP);
+    FillAccessorySheet();
+    int nextRow = -1;
+    CSheetDescription* next = nullptr;
+    if (TabToNextSheet(sheet, ColName, row, false, &nextRow, &next, nullptr) == TabNext && next)
+        SelectCell(next, next->GetFirstSelectionColumn(), nextRow, false);
+    else
+        SelectCell(sheet, sheet->GetClickColumn(), row, false);
+    NotifySelectionChanged(IsProductSelected());
+    return true;
+}
+
+void CRViewSSelBv::FillAccessorySheet()
+{
+    CDB_KelProduct* valve = GetSelectedBv();
+    auto* group = valve ? dynamic_cast<CDB_RuledTableBase*>(valve->GetAccessoryGroupIDPtr().MP) : nullptr;
+    CKelDatabase* db = GetpKELDB();
+    if (!group || !db)
+        return;
+    CRankList accessories;
+    if (db->GetAccessoryList(&accessories, group, kBvAccessoryContext) < 1)
+        return;
+    CSheetDescription* valveSheet = GetValveSheet();
+    CSheetDescription* sheet = CreateSSheet(kAccessorySheet, kValveSheet);
+    CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
+    if (!grid)
+        return;
+    CSSheet* valveGrid = valveSheet->GetSSheetPointer();
+    grid->SetRedraw(false);
+    grid->Init();
+    for (int option : {29, 10, 11, 20})
+        SSSetBool(grid, option, false);
+    SSSetTextTip(grid, 2, 250, grid->font(), RV_COLOR_TIP_BACK, RV_COLOR_BLACK);
+    const int count = accessories.GetCount();
+    // Two accessories share an item of two rows.
+    const int itemRows = 2 * ((count + 1) / 2);
+    SSSetMaxCols(grid, 4);
+    SSSetMaxRows(grid, 2);
+    grid->SetTextPattern(5);
+    grid->SetStaticText(1, 1, 4, 2, QString(), kBvStaticStyle);
+    sheet->SetSelectionRange(1, 2, 2, SD_ITEM_MODE);
+    sheet->AddRows(itemRows, false);
+    grid->SetStaticText(1, 3, 4, 2 + itemRows, QString(), kBvStaticStyle);
+    const int col1 = valveGrid->GetColWidthInPixels(ColButton);
+    const int rest = valveGrid->GetSheetSizeInPixels(false).Width() - col1 - valveGrid->GetColWidthInPixels(ColPointer);
+    sheet->SetColWidthInPixels(1, col1);
+    sheet->SetColWidthInPixels(2, rest / 2);
+    sheet->SetColWidthInPixels(3, rest - rest / 2);
+    sheet->SetColWidthInPixels(4, 0);
+    sheet->AddSelectionColumn(2);
+    sheet->AddSelectionColumn(3);
+    sheet->SetClickColumn(1);
+    sheet->AddSelectableRowRange(3, 2 + itemRows);
+    SSSetRowHeight(grid, 1, 6.375);
+    SSSetRowHeight(grid, 2, 19.125);
+
+    grid->SetTextPattern(2);
+    const quint32 back = GetTitleBackgroundColor(sheet);
+    grid->SetTextPatternProperty(TP_BACKCOLOR, back);
+    sheet->SetUserVariable(SV_TITLE_TEXT_COLOR, grid->GetTextPatternProperty(TP_TEXTCOLOR));
+    sheet->SetUserVariable(SV_TITLE_BACK_COLOR, back);
+    grid->AddCellSpan(2, 2, 2, 1);
+    grid->SetCellTextByID(2, 2, 23050);
+    grid->SetTextPattern(3);
+    grid->SetTextPatternProperty(TP_BOLD, 0);
+
+    QString name;
+    void* data = nullptr;
+    int index = 0;
+    for (int more = accessories.GetFirst(name, data); more; more = accessories.GetNext(name, data), ++index) {
+        auto* accessory = dynamic_cast<CDB_Accessory*>(static_cast<CData*>(data));
+        if (!accessory)
+            continue;
+        const int row = 3 + 2 * (index / 2);
+        const int col = 2 + index % 2;
+        if (CCDBCheckboxAccessory* box = CreateCheckboxAccessory(col, row, false, true, accessory->GetName(),
+                                                                 accessory, group, &m_Checkboxes, sheet))
+            box->Redraw();
+        grid->SetTextPattern(5);
+        grid->SetTextPatternProperty(TP_ELLIPSIS, 1);
+        grid->SetCellText(col, row + 1, accessory->GetDescription());
+        if (col == 3 && index + 1 < count)
+            grid->SetBorder(2, row + 1, 3, row + 1, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, RV_COLOR_ROW_BORDER);
+    }
+    VerifyCheckboxAccessories(nullptr, false, &m_Checkboxes, false);
+    m_pGroupButton = CreateExpandCollapseGroupButton(1, 2, 0, sheet->GetFirstSelectableRow(1),
+                                                     sheet->GetLastSelectableRow(0), sheet);
+    if (m_pGroupButton)
+        m_pGroupButton->Show(true);
+    grid->SetBorder(2, 2 + itemRows, 3, 2 + itemRows, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, RV_COLOR_BLACK);
+    grid->SetRedraw(true);
+}
+
+// ---- Select ---------------------------------------------------------------------------------
+
+void CRViewSSelBv::FillInSelected(CDS_SSel* record)
+{
+    auto* bv = dynamic_cast<CDS_SSelBv*>(record);
+    if (!bv)
+        return;
+    bv->GetAccessoryList().Remove(-1);
+    CDB_KelProduct* valve = GetSelectedBv();
+    if (!valve)
+        return;
+    bv->SetProductIDPtr(valve->GetIDPtr());
+    // The record's Dp stays the design value the dialog wrote.
+    if (const CSelectedValve* suggestion = FindSuggestion(valve))
+        bv->SetSetting(suggestion->GetSetting());
+    for (const CCDBCheckboxAccessory* box : m_Checkboxes)
+        if (box->IsChecked() && box->GetAccessory())
+            bv->GetAccessoryList().Add(box->GetAccessory()->GetIDPtr(), 0, box->GetRuledTable());
+    if (m_pList && bv->GetpSelPipe())
+        m_pList->GetPipe(valve->GetSizeKey(), *bv->GetpSelPipe());
+}
+
+// ---- Tips -----------------------------------------------------------------------------------
+
+// The tip of the Dp of a valve marked for its Dp, by the reason the selection gave.
+QString CRViewSSelBv::DpTip(const CSelectedValve* valve, const CDB_KelProduct* product, double minDp, double maxDp)
+{
+    int reason = -1;
+    if (!valve->IsFlagSet(CSelectedBase::eDp, &reason))
+        return QString();
+    const QString dp = BvValue(PHYS_DIFFPRESS, valve->GetDp());
+    switch (reason) {
+    case 0:
+        return BvCompose(23461, dp + QStringLiteral(" < ") + BvLimit(minDp));
+    case 1:
+        return BvCompose(product->GetDpmax() > 0 ? 24642 : 23462, dp + QStringLiteral(" > ") + BvLimit(maxDp));
+    case 2:
+        GetDialogInputs();
+        return BvCompose(23466, dp + QStringLiteral(" > ") + BvLimit(m_Inputs.dDp));
+    case 3:
+        return BvCompose(23488, BvValue(PHYS_DIFFPRESS, valve->GetDpQuarterOpen()) + QStringLiteral(" < ")
+                                    + BvLimit(minDp));
+    case 4:
+        return BvCompose(23489, BvValue(PHYS_DIFFPRESS, valve->GetDpFullOpen()) + QStringLiteral(" > ")
+                                    + BvLimit(minDp));
+    default:
+        return QString();
+    }
+}
+
+// The tip of the Dp signal of a fixed orifice (or a set measuring through one) or a venturi
+// valve outside the technical parameters' signal range.
+QString CRViewSSelBv::SignalTip(const CSelectedValve* valve, CDB_KelProduct* product,
+                                const CDS_TechnicalParameter* tech)
+{
+    using F = CDS_TechnicalParameter;
+    const bool orifice = dynamic_cast<CDB_FixedOrifice*>(product) || dynamic_cast<CDB_CommissioningSet*>(product);
+    const bool venturi = dynamic_cast<CDB_VenturiValve*>(product) != nullptr;
+    if (!tech || !(orifice || venturi))
+        return QString();
+    const double lo = tech->GetValue(orifice ? F::eFoMinDp : F::eVtriMinDp);
+    const double hi = tech->GetValue(orifice ? F::eFoMaxDp : F::eVtriMaxDp);
+    if (lo == -1.0 || hi == -1.0)
+        return QString();
+    const QString signal = BvValue(PHYS_DIFFPRESS, valve->GetDpSignal());
+    if (valve->GetDpSignal() < lo)
+        return BvCompose(23459, signal + QStringLiteral(" < ") + BvLimit(lo));
+    if (valve->GetDpSignal() > hi)
+        return BvCompose(23460, signal + QStringLiteral(" > ") + BvLimit(hi));
+    return QString();
+}
+
+// The tip of an orange pipe value: the technical parameters' range.
+QString CRViewSSelBv::PipeTip(CSheetDescription* sheet, int col, int row, const CDS_TechnicalParameter* tech)
+{
+    CSSheet* grid = sheet->GetSSheetPointer();
+    if (!tech || !grid || quint32(grid->GetForeColor(col, row)) != RV_COLOR_WARNING)
+        return QString();
+    using F = CDS_TechnicalParameter;
+    const bool lin = col == ColPipeLinDp;
+    const int quantity = lin ? PHYS_LINDP : PHYS_VELOCITY;
+    const double lo = tech->GetValue(lin ? F::ePipeMinDp : F::ePipeMinVel);
+    const double hi = tech->GetValue(lin ? F::ePipeMaxDp : F::ePipeMaxVel);
+    return BvCompose(lin ? 23450 : 23451, QStringLiteral("[") + BvValue(quantity, lo) + QStringLiteral(" - ")
+                                              + BvValue(quantity, hi) + QStringLiteral("] ") + BvUnitName(quantity));
+}
+
+// The tip of a marked value of a valve row: the limit it passes; empty for another cell.
+QString CRViewSSelBv::ValveTip(CSheetDescription* sheet, int col, int row, CDB_KelProduct* product,
+                               const CSelectedValve* valve)
+{
+    const CDS_TechnicalParameter* tech = m_pList->GetpTechParam();
+    const double minDp = tech ? tech->GetValveMinDp(product->GetTypeIDPtr().ID) : 0.0;
+    const double maxDp = tech ? tech->GetValveMaxDp(product) : 0.0;
+    QString tip;
+    switch (col) {
+    case ColSetting:
+        if (const CDB_ValveCharacteristic* c = product->GetValveCharacteristic();
+            c && valve->IsFlagSet(CSelectedBase::eSetting))
+            tip = BvCompose(23469, SettingText(valve->GetSetting(), c) + QStringLiteral(" < ")
+                                     + SettingText(c->GetMinRecSetting(), c));
+        break;
+    case ColDpSignal:
+        tip = SignalTip(valve, product, tech);
+        break;
+    case ColDp:
+        tip = DpTip(valve, product, minDp, maxDp);
+        break;
+    case ColDpFullOpen:
+        if (valve->IsFlagSet(CSelectedBase::eDpFullOpen) && valve->GetDpFullOpen() < minDp)
+            tip = BvCompose(23463, BvValue(PHYS_DIFFPRESS, valve->GetDpFullOpen()) + QStringLiteral(" < ")
+                                       + BvLimit(minDp));
+        break;
+    case ColDpHalfOpen:
+        if (valve->IsFlagSet(CSelectedBase::eDpHalfOpen) && valve->GetDpHalfOpen() < minDp)
+            tip = BvCompose(23464, BvValue(PHYS_DIFFPRESS, valve->GetDpHalfOpen()) + QStringLiteral(" < ")
+                                       + BvLimit(minDp));
+        else if (valve->IsFlagSet(CSelectedBase::eDpHalfOpen) && maxDp > 0 && valve->GetDpHalfOpen() > maxDp)
+            tip = BvCompose(23465, BvValue(PHYS_DIFFPRESS, valve->GetDpHalfOpen()) + QStringLiteral(" > ")
+                                       + BvLimit(maxDp));
+        break;
+    case ColTemp:
+        if (valve->IsFlagSet(CSelectedBase::eTemperature))
+            tip = BvCompose(23449, product->GetTempRange(true));
+        break;
+    case ColPipeLinDp:
+    case ColPipeV:
+        tip = PipeTip(sheet, col, row, tech);
+        break;
+    default:
+        break;
+    }
+    return tip;
+}
+
+bool CRViewSSelBv::OnTextTipFetch(CSheetDescription* sheet, int col, int row, qint16* lineMode, qint16* width,
+                                  QString* text, CGridTextTipNotify& request)
+{
+    if (!IsFilled() || !sheet)
+        return false;
+    if (CRViewSSelSS::OnTextTipFetch(sheet, col, row, lineMode, width, text, request))
+        return true;
+    if (sheet->GetSheetID() == kAccessorySheet)
+        return (col == 2 || col == 3) && ShowTip(sheet, GetTextTipForTruncatedCell(col, row, sheet), width, text);
+    if (sheet->GetSheetID() != kValveSheet || !m_pList)
+        return false;
+    auto* product = dynamic_cast<CDB_KelProduct*>(GetCellDescriptionProduct(ColPointer, row, sheet));
+    const CSelectedValve* valve = FindSuggestion(product);
+    if (!valve)
+        return false;
+    return ShowTip(sheet, ValveTip(sheet, col, row, product, valve), width, text);
+}
+
+// ---- Widths ---------------------------------------------------------------------------------
+
+bool CRViewSSelBv::InitColumnWidths(int sheetId)
+{
+    if (sheetId != kValveSheet)
+        return false;
+    QMap<quint16, int> widths;
+    for (int c = 0; c < ColLast; ++c) {
+        const int pixels = CharWidthsToPixels(kBvDefaultWidths[c]);
+        if (pixels < 0)
+            return false;
+        widths[quint16(c + 1)] = pixels;
+    }
+    m_RememberedWidths[kValveSheet] = widths;
+    return true;
+}
+
+void CRViewSSelBv::LoadColumnWidths(CDS_SelParameterBase* parameters)
+{
+    LoadSheetWidths(parameters, kWidthWindow, kValveSheet, kWidthVersion);
+}
+
+void CRViewSSelBv::SaveColumnWidths(CDS_SelParameterBase* parameters)
+{
+    SaveSheetWidths(parameters, kWidthWindow, kValveSheet, kWidthVersion);
+}
+
+// ---- What the tests and the dialog's tests drive ----------------------------------------------
+
+QStringList CRViewSSelBv::GetNames()
 {
     QStringList names;
-    for (int r = 0; r < m_pTable->rowCount(); ++r)
-        names.append(m_pTable->item(r, 0)->text());
+    CSheetDescription* sheet = GetValveSheet();
+    if (!sheet || !sheet->GetSSheetPointer())
+        return names;
+    QList<CCellDescription*> cells;
+    sheet->GetCellDescriptions(cells, CD_PRODUCT);
+    for (CCellDescription* c : cells)
+        if (auto* product = dynamic_cast<CDB_Product*>(static_cast<CCellDescriptionProduct*>(c)->GetProduct()))
+            names.append(product->GetName());
     return names;
 }
 
-void CRViewSSelBv::SelectRow(int row)
+int CRViewSSelBv::GetValveRow(int index)
 {
-    if (row < 0 || row >= m_pTable->rowCount())
-        m_pTable->clearSelection();
-    else
-        m_pTable->selectRow(row);
+    CSheetDescription* sheet = GetValveSheet();
+    if (!sheet || index < 0)
+        return -1;
+    QList<CCellDescription*> cells;
+    sheet->GetCellDescriptions(cells, CD_PRODUCT);
+    return index < cells.size() ? cells[index]->GetRow() : -1;
 }
 
-void CRViewSSelBv::OnRowChanged()
+void CRViewSSelBv::SelectRow(int index)
 {
-    if (m_bFilling)
-        return;
-    const bool selected = !m_pTable->selectedItems().isEmpty();
-    for (INotificationHandler* h : GetNotificationHandlers(EventSelection))
-        h->OnRViewSSelSelectionChanged(selected);
-}
-
-void CRViewSSelBv::keyPressEvent(QKeyEvent* e)
-{
-    for (INotificationHandler* h : GetNotificationHandlers(EventSelection))
-        h->OnRViewSSelKeyboardEvent(e->key());
-    CRViewSSelSS::keyPressEvent(e);
+    CSheetDescription* sheet = GetValveSheet();
+    const int row = index < 0 ? m_iSelectedRow : GetValveRow(index);
+    if (sheet && row > 0 && (index >= 0 || GetSelectedBv()))
+        OnCellClicked(sheet, ColName, row);
 }

@@ -1,51 +1,105 @@
 #pragma once
-// The balancing-valve result view for now: the suggested valves of the last Suggest by name, in
-// the selection list's order, one row each, in a plain table. Choosing a row tells the dialog;
-// FillInSelected writes the chosen valve into the record. It is replaced by the ranked sheets of
-// the full view.
+// The balancing-valve result view (right view 10): sheet 1 lists the suggested valves of the
+// dialog's selection list in the list's order, one row each with setting, pressure drops,
+// temperature range and the pipe of the size, the best one green, values outside a limit orange
+// or red with a tip naming the limit, lower-priority valves behind a separator row with the
+// show-all-priorities button; sheet 2, while a valve with accessories is chosen, offers them as
+// check boxes. FillInSelected writes the chosen valve, its setting, the ticked accessories and
+// the pipe into a CDS_SSelBv.
 //
-// Invariant: the rows name the products of the list handed to Suggest, which the dialog keeps
-// alive until the next Suggest or Reset. GUI thread only.
+// Invariant: the rows button, the group button and the check boxes belong to the sheets shown
+// (forgotten with them); the selected row is -1 exactly when sheet variable 7 of sheet 1 is 0;
+// the list handed to Suggest outlives the rows (the dialog keeps it until its next selection).
+// GUI thread only.
 
+#include "indsel/dialogs/dlgindselbv.h"
 #include "indsel/views/rviewssel.h"
 
-class CDS_SSel;
+#include <vector>
+
+class CDB_KelProduct;
+class CDS_TechnicalParameter;
 class CSelectList;
-class QTableWidget;
+class CSelectedValve;
 
 class CRViewSSelBv : public CRViewSSelSS {
     Q_OBJECT
 public:
     // The frame's right view of product category 0.
     static constexpr int kRightViewIndex = 10;
+    enum : int { kValveSheet = 1, kAccessorySheet = 2 };
+    // Column-width records of the parameters.
+    enum : int { kWidthWindow = 1, kWidthVersion = 2 };
+    // Columns of the valve sheet.
+    enum : int {
+        ColButton = 1, ColCheck, ColName, ColMaterial, ColConnection, ColVersion, ColPN, ColSize, ColSetting,
+        ColDpSignal, ColDp, ColDpFullOpen, ColDpHalfOpen, ColTemp, ColGap, ColPipeName, ColPipeLinDp, ColPipeV,
+        ColPointer, ColLast = ColPointer
+    };
+    // The first valve row.
+    static constexpr int kFirstRow = 5;
+
+    // The dialog's inputs; Dp -1 until the dialog gave one.
+    struct Inputs : SBvInputs {
+        Inputs() { dDp = -1.0; }
+    };
 
     explicit CRViewSSelBv(QWidget* parent = nullptr);
     ~CRViewSSelBv() override;
 
-    // One row per suggestion; the edited record's product is selected when listed.
-    void Suggest(CSelectList* list, CDS_SSel* edited, bool editMode, bool package);
-    // The chosen product and its setting into the record; nothing without a chosen row.
-    void FillInSelected(CDS_SSel* record);
+    void Suggest(CSelectedProductList* list, CDS_SSel* edited, bool editMode, bool kindOption) override;
+    void FillInSelected(CDS_SSel* record) override;
+    void LoadColumnWidths(CDS_SelParameterBase* parameters) override;
+    void SaveColumnWidths(CDS_SelParameterBase* parameters) override;
+    bool IsProductSelected() override { return GetSelectedBv() != nullptr; }
     void Reset() override;
-    bool IsEmpty() const override;
-    void SetFocusFromDialog(bool forward) override;
-    // The table has no widths to remember yet.
-    void LoadColumnWidths() {}
-    void SaveColumnWidths() {}
+    bool OnTextTipFetch(CSheetDescription* sheet, int col, int row, qint16* lineMode, qint16* width, QString* text,
+                        CGridTextTipNotify& request) override;
 
-    // The names shown, top down.
-    QStringList GetNames() const;
-    // Selects the row (-1: none) as the user would.
-    void SelectRow(int row);
-    QTableWidget* GetTable() const { return m_pTable; }
+    // The product of the chosen row, null when none.
+    CDB_KelProduct* GetSelectedBv();
+    void SetSelectedProductCell(CCellDescriptionProduct* cell);
+    int GetSelectedRow() const { return m_iSelectedRow; }
+    CSheetDescription* GetValveSheet() { return Sheets().GetSheetDescription(kValveSheet); }
+    CCDButtonExpandCollapseRows* GetRowsButton() const { return m_pRowsButton; }
+    CCDButtonExpandCollapseGroup* GetGroupButton() const { return m_pGroupButton; }
+    const std::vector<CCDBCheckboxAccessory*>& GetCheckboxes() const { return m_Checkboxes; }
+    const Inputs& GetInputs() const { return m_Inputs; }
+
+    // The names of the valve rows, top down (every valve row, shown or hidden).
+    QStringList GetNames();
+    // The valve row of an index among them (0 the first), -1 when there is none.
+    int GetValveRow(int index);
+    // Clicks the valve row of the index as the user would; -1 deselects the chosen one.
+    void SelectRow(int index);
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
+    bool OnProductClicked(CSheetDescription* sheet, CCellDescriptionProduct* cell, int col, int row) override;
+    bool InitColumnWidths(int sheetId) override;
 
 private:
-    void OnRowChanged();
+    void GetDialogInputs();
+    // The row of the edited product, -1 when none (0 without grid).
+    int FillValveSheet(CDB_KelProduct* edited);
+    void FillValveHeader(CSSheet* grid);
+    // One valve row at the sheet's end; true when it is the edited product's.
+    bool FillValveRow(CSheetDescription* sheet, CSelectedValve* valve, CDB_KelProduct* product, CDB_KelProduct* edited);
+    bool FillValveValues(CSheetDescription* sheet, int row, CSelectedValve* valve, CDB_KelProduct* product);
+    void FillValvePipe(CSSheet* grid, int row, CDB_KelProduct* product);
+    void ShowValveColumns(CSSheet* grid, bool hasCharacteristic, bool kvSignal);
+    void FinishValveSheet(CSheetDescription* sheet, int separatorRow);
+    void FillAccessorySheet();
+    CSelectedValve* FindSuggestion(const CData* product) const;
+    QString ValveTip(CSheetDescription* sheet, int col, int row, CDB_KelProduct* product, const CSelectedValve* valve);
+    QString DpTip(const CSelectedValve* valve, const CDB_KelProduct* product, double minDp, double maxDp);
+    QString SignalTip(const CSelectedValve* valve, CDB_KelProduct* product, const CDS_TechnicalParameter* tech);
+    QString PipeTip(CSheetDescription* sheet, int col, int row, const CDS_TechnicalParameter* tech);
+    void SetTextColor(CSSheet* grid, int col, int row, quint32 colour);
 
-    QTableWidget* m_pTable;
-    CSelectList* m_pList = nullptr; // not owned
-    bool m_bFilling = false;
+    CCDButtonExpandCollapseRows* m_pRowsButton = nullptr;
+    CCDButtonExpandCollapseGroup* m_pGroupButton = nullptr;
+    std::vector<CCDBCheckboxAccessory*> m_Checkboxes;
+    Inputs m_Inputs;
+    int m_iSelectedRow = -1;
+    CSelectList* m_pList = nullptr; // the dialog's
 };

@@ -349,7 +349,9 @@ TEST_F(ConfSelTest, SelectingABalancingValveShowsItsRowsAndStoresWhatWasTyped)
     CDB_Product* product = record->GetProduct();
     ASSERT_NE(product, nullptr);
     EXPECT_EQ(rows, (ConfSelRows{"*Balancing valve", "BVT 32", "Body material : Dezincification-resistant brass",
-                          "Connection : Female thread (ISO 7-1)", "Version : Standard", "PN PN 20"}));
+                          "Connection : Female thread (ISO 7-1)", "Version : Standard", "PN PN 20", "",
+                          "*Valve accessories",
+                          "Measuring points : Two self-sealing measuring points, fitted at the factory"}));
     EXPECT_EQ(product->GetName(), QStringLiteral("BVT 32"));
     const CSelectedInfos* infos = record->GetpSelInfos();
     EXPECT_EQ(infos->GetReference(0), QStringLiteral("A1"));

@@ -116,18 +116,25 @@ TEST_F(IndSelBvTest, EnterInTheDpEditCommitsItAndSuggestsOnceTheKeyIsDone)
 
 TEST_F(IndSelBvTest, TheViewsKeysPressSuggestOrSelectAndEscapeReturnsToTheFirstEdit)
 {
-    Type(m_pDlg->GetpEditFlow(), QStringLiteral("1"));
-    m_pView->GetTable()->setFocus();
-    // Enter without a chosen row suggests.
-    QTest::keyClick(m_pView, Qt::Key_Return);
+    ASSERT_FALSE(SuggestFor(QStringLiteral("1")).isEmpty());
+    const int resets = m_pView->resets;
+    CSSheet* grid = m_pView->GetValveSheet()->GetSSheetPointer();
+    // Enter without a chosen row suggests again.
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Return);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(m_pView->IsEmpty());
-    QTest::keyClick(m_pView, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_GT(m_pView->resets, resets);
+    ASSERT_FALSE(m_pView->IsEmpty());
+    grid = m_pView->GetValveSheet()->GetSSheetPointer();
+    QTest::keyClick(grid, Qt::Key_Escape);
+    QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), m_pDlg->GetpEditFlow());
     // With one chosen, Enter selects: a record is stored.
     m_pView->SelectRow(0);
     const int before = BvTable()->GetItemCount();
-    QTest::keyClick(m_pView, Qt::Key_Return);
+    QTest::keyClick(m_pView->GetValveSheet()->GetSSheetPointer(), Qt::Key_Return);
+    QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(BvTable()->GetItemCount(), before + 1);
 }

@@ -114,8 +114,8 @@ TEST_F(IndSelBvTest, AFamilyChangeRefillsTheFourBelowAndResetsTheView)
     QComboBox* family = m_pDlg->GetpComboFamily();
     ASSERT_GT(family->count(), 2);
     // The criteria of the first suggestion, which fit, narrowed down to the PN.
-    auto* valve = dynamic_cast<CDB_KelProduct*>(
-        static_cast<CDB_Product*>(m_pView->GetTable()->item(0, 0)->data(Qt::UserRole).value<void*>()));
+    auto* valve = dynamic_cast<CDB_KelProduct*>(m_pView->GetCellDescriptionProduct(
+        CRViewSSelBv::ColPointer, m_pView->GetValveRow(0), m_pView->GetValveSheet()));
     ASSERT_NE(valve, nullptr);
     m_pDlg->SelectCombosByIDs(valve->GetFamilyIDPtr().ID, valve->GetBodyMaterialIDPtr().ID, valve->GetConnectIDPtr().ID,
                               valve->GetVersionIDPtr().ID, QString());

@@ -23,7 +23,12 @@ namespace {
 // A result view that counts its resets and notes where the dialog gave it the focus.
 class FakeResultView : public CRViewSSelSS {
 public:
-    using CRViewSSelSS::CRViewSSelSS;
+    explicit FakeResultView(QWidget* parent) : CRViewSSelSS(10, parent) {}
+    void Suggest(CSelectedProductList*, CDS_SSel*, bool, bool) override {}
+    void FillInSelected(CDS_SSel*) override {}
+    bool IsProductSelected() override { return false; }
+    bool OnProductClicked(CSheetDescription*, CCellDescriptionProduct*, int, int) override { return false; }
+    bool InitColumnWidths(int) override { return false; }
     void Reset() override { ++resets; }
     bool IsEmpty() const override { return empty; }
     void SetFocusFromDialog(bool forward) override { focusCalls.push_back(forward); }

@@ -509,6 +509,16 @@ TEST_F(SheetCells, MergeEqualRowsJoinsRunsOfEqualKeys)
             EXPECT_EQ(SSGetCellSpan(&m_Sheet, 2, r, nullptr, nullptr, nullptr, nullptr), 0);
         }
     }
+    // The texts count apart: "ab" and "c" are not "a" and "bc".
+    m_Sheet.Reset();
+    SSSetMaxCols(&m_Sheet, 3);
+    SSSetMaxRows(&m_Sheet, 8);
+    m_Sheet.SetData(1, 1, QStringLiteral("ab"));
+    m_Sheet.SetData(3, 1, QStringLiteral("c"));
+    m_Sheet.SetData(1, 2, QStringLiteral("a"));
+    m_Sheet.SetData(3, 2, QStringLiteral("bc"));
+    ASSERT_TRUE(m_Sheet.MergeEqualRows(1, 2, {1, 3}));
+    EXPECT_EQ(SSGetCellSpan(&m_Sheet, 1, 2, nullptr, nullptr, nullptr, nullptr), 0);
     // Removing the spans of a range, row by row.
     ASSERT_TRUE(m_Sheet.AddCellSpan(1, 1, 2, 2));
     ASSERT_TRUE(m_Sheet.AddCellSpan(3, 3, 1, 2));

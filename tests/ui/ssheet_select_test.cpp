@@ -130,6 +130,16 @@ TEST_F(SheetSelect, ColourFixedCellsAreLeftOut)
     EXPECT_EQ(std::vector<int>({c1, r1, c2, r2}), std::vector<int>({1, 6, 4, 8}));
 }
 
+TEST_F(SheetSelect, AKeptTextColourLeavesEachCellItsOwn)
+{
+    ASSERT_TRUE(SSSetColor(&m_Sheet, 2, 3, BACK, 0x0000FF));
+    m_Sheet.SelectRow(3, 1, 4, HIGH1, SS_COLOR_KEEP);
+    EXPECT_EQ(Colours(1, 3), std::make_pair(HIGH1, FORE));
+    EXPECT_EQ(Colours(2, 3), std::make_pair(HIGH1, 0x0000FFu));
+    m_Sheet.UnSelectRow(3, true, false);
+    EXPECT_EQ(Colours(2, 3), std::make_pair(BACK, 0x0000FFu));
+}
+
 TEST_F(SheetSelect, PictureCellsShowTheirPartnerWhileHighlighted)
 {
     QPixmap normalPix(8, 8), highPix(8, 8);
