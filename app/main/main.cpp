@@ -8,6 +8,7 @@
 #include "platform/secretservice/libsecretstore.h"
 #include "platform/secretstore.h"
 #include "selprod/grid/gridworkbook.h"
+#include "selprod/pane/registerselprodui.h"
 
 #include <QApplication>
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
     RegisterIndSelLibrary();
     RegisterSelProdLibrary();
     RegisterBatchLibrary();
+    RegisterSelProdWindows();
     int code = 0;
     {
         CQuorraApp app;
