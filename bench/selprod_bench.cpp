@@ -1,13 +1,23 @@
 // The workbook writer over the program's grid: a grid of 5 sheets of 2000 rows × 20 columns,
 // texts and integers, a few looks, written as a workbook. Goal: under 1.5 s.
+// The selected-products pane's refresh over the shipped catalogue: a network of 50 modules of 9
+// circuits each (500 modules), every circuit with a circuit pipe of one of the steel series'
+// sizes. Goal: under 200 ms.
 
+#include "shipped_selection.h"
+
+#include "network/components/pipes.h"
+#include "network/module/hydromod.h"
+#include "network/registernetwork.h"
 #include "platform/ui/ssgrid.h"
+#include "selprod/pane/selproddockpane.h"
 #include "selprod/grid/gridworkbook.h"
 #include "ui/ssheet.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -62,5 +72,64 @@ void BM_WriteWorkbook(benchmark::State& state)
     state.counters["cells"] = double(SHEETS) * ROWS * COLS;
 }
 BENCHMARK(BM_WriteWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A module or circuit of the project under the parent.
+CDS_HydroMod* AddModule(CKelDatastruct& project, CTable* parent, int level, int pos)
+{
+    IDPTR ref;
+    if (!project.CreateObject(ref, QStringLiteral("CDS_HydroMod")))
+        return nullptr;
+    parent->Insert(ref, true);
+    auto* hm = static_cast<CDS_HydroMod*>(ref.MP);
+    hm->SetLevel(level);
+    hm->SetPos(pos);
+    return hm;
+}
+
+// 50 modules of 9 circuits; false when the catalogue or a module could not be made.
+bool MakeNetwork(bench_shipped::Shipped& s)
+{
+    RegisterNetworkClasses();
+    std::vector<IDPTR> pipes;
+    for (IDPTR ref = s.series->GetFirst(); ref.MP; ref = s.series->GetNext())
+        pipes.push_back(ref);
+    CTable* network = s.project.GetTable(QStringLiteral("PIPING_TAB"));
+    if (!network || pipes.empty())
+        return false;
+    for (int m = 1; m <= 50; ++m) {
+        CDS_HydroMod* module = AddModule(s.project, network, 0, m);
+        if (!module)
+            return false;
+        module->SetModule(true);
+        for (int c = 1; c <= 9; ++c) {
+            CDS_HydroMod* circuit = AddModule(s.project, module, 1, c);
+            if (!circuit)
+                return false;
+            circuit->SetModule(false);
+            circuit->CreatePipes(false, ePipePrim);
+            circuit->GetpCircuitPipe()->SetIDPtr(pipes[size_t(m * 9 + c) % pipes.size()], false);
+            circuit->GetpCircuitPipe()->SetLength(3.0 + c, false);
+        }
+    }
+    return true;
+}
+
+void BM_RefreshPane500Modules(benchmark::State& state)
+{
+    App();
+    bench_shipped::Shipped& s = bench_shipped::Catalogue();
+    static const bool made = s.ok && MakeNetwork(s);
+    if (!made) {
+        state.SkipWithError("the shipped catalogue or the network could not be made");
+        return;
+    }
+    CSelProdDockPane pane;
+    pane.resize(1200, 800);
+    pane.show();
+    for (auto _ : state)
+        pane.Refresh(false, false, false, false);
+    state.counters["tabs"] = pane.GetTabs()->count();
+}
+BENCHMARK(BM_RefreshPane500Modules)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace

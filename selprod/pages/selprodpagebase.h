@@ -14,14 +14,20 @@
 
 #include "ui/multispreadbase.h"
 
+#include "core/data.h"
+
 #include <QString>
 
 #include <map>
 #include <utility>
 #include <vector>
 
+class CAccessoryList;
+class CArticleContainer;
+class CArticleGroup;
 class CArticleGroupList;
 class CData;
+class CDS_SSel;
 class CDataBase;
 class CDB_PageSetup;
 class CDB_Product;
@@ -107,7 +113,7 @@ public:
     virtual bool OnCellNotify() { return false; }
     virtual void SortItems();
     // Writes one catalogue product row (accessory, actuator, adapter); the grid's row count.
-    virtual int WriteProductRow(CSheetDescription* sheet, int row, CDB_Product* product, bool priced, int quantity,
+    virtual int WriteProductRow(CSheetDescription* sheet, int row, CData* product, bool priced, int quantity,
                                 CRowBlock* block);
     virtual void OnPageHook1() {}
     virtual void OnPageHook2() {}
@@ -187,7 +193,41 @@ public:
     void WriteArticleNumber(CSheetDescription* sheet, int col, int row, CData* product, const QString& articleText);
     void WriteSetArticleNumber(CSheetDescription* sheet, int col, int row, CData* set, const QString& articleText);
     void WriteQuantityAndPrice(CSheetDescription* sheet, int row, CData* product, int quantity, bool priced);
+    // The accessories by name, one product row each; quantity × 2 by pair, × factor when
+    // distributed (factor 2 and more). The row unchanged when there is none.
+    int WriteAccessories(CSheetDescription* sheet, int row, CAccessoryList& list, int quantity, int factor,
+                         CRowBlock* block = nullptr);
+    int WriteSSelAccessories(CSheetDescription* sheet, int row, CDS_SSel* selection, int quantity, int factor,
+                             CRowBlock* block = nullptr);
     int WriteRemarks(CSheetDescription* sheet, int row, bool& written);
+
+    // ---- Articles of the order list (nothing without a list) --------------------------------
+    // One accessory as fed: its reference, category (2: under the product), by pair, and
+    // counted per distributed place.
+    struct SAccessoryEntry {
+        IDPTR Accessory;
+        int iCategory = 0;
+        bool bByPair = false;
+        bool bDistributed = false;
+    };
+    // A network product: its group, then its connection pieces.
+    void AddProductArticles(CData* product, int quantity);
+    // A stored selection's product with its accessories, then its connection pieces; nothing
+    // when its product is no catalogue product with hydronic data.
+    void AddSelectionArticles(CDS_SSel* selection);
+    // The first or second connection piece of the product as a group of its own.
+    void AddConnectionPieceArticle(CData* product, int quantity, bool first);
+    void AddAccessoryArticle(CData* accessory, CArticleContainer* container, int quantity, bool inSet);
+    void AddAccessoryListArticles(CAccessoryList& list, CArticleContainer* container, int quantity, bool inSet,
+                                  int distributedCount);
+    // Accessory references of a network component with their by-pair flags (category 0).
+    void AddAccessoryVectorArticles(const std::vector<std::pair<IDPTR, bool>>& accessories,
+                                    CArticleContainer* container, int quantity, bool inSet, int distributedCount);
+    void AddAccessoryEntries(const std::vector<SAccessoryEntry>& entries, CArticleContainer* container, int quantity,
+                             bool inSet, int distributedCount);
+    void AddArticleGroup(const CArticleGroup* group);
+    bool FindOrMergeArticleGroup(const CArticleGroup* group, bool merge);
+    CArticleGroupList* GetArticleGroupList() const { return m_pArticles; }
 
 protected:
     // The database switches; tests give their own.

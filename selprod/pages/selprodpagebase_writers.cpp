@@ -5,6 +5,7 @@
 #include "selprod/pages/selprodpagebase.h"
 
 #include "app/quorraapp.h"
+#include "catalogue/accessory.h"
 #include "catalogue/pagesetup.h"
 #include "catalogue/pipe.h"
 #include "catalogue/product.h"
@@ -351,7 +352,7 @@ void CSelProdPageBase::WriteQuantityAndPrice(CSheetDescription* sheet, int row, 
                   false);
 }
 
-int CSelProdPageBase::WriteProductRow(CSheetDescription* sheet, int row, CDB_Product* product, bool priced, int quantity,
+int CSelProdPageBase::WriteProductRow(CSheetDescription* sheet, int row, CData* product, bool priced, int quantity,
                                       CRowBlock* block)
 {
     CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
@@ -364,9 +365,13 @@ int CSelProdPageBase::WriteProductRow(CSheetDescription* sheet, int row, CDB_Pro
     grid->SetTextPatternProperty(TP_WORDWRAP, true);
     EnsureRowCount(sheet, row);
     grid->AddCellSpan(2, row, 3, 1);
-    WriteCellText(sheet, 2, row, product->GetName(), false);
+    auto* accessory = dynamic_cast<CDB_Accessory*>(product);
+    auto* catalogueProduct = dynamic_cast<CDB_Product*>(product);
+    WriteCellText(sheet, 2, row, accessory ? accessory->GetName() : catalogueProduct ? catalogueProduct->GetName() : QString(),
+                  false);
     grid->AddCellSpan(5, row, 2, 1);
-    WriteCellText(sheet, 5, row, product->GetComment(), false);
+    WriteCellText(sheet, 5, row,
+                  accessory ? accessory->GetDescription() : catalogueProduct ? catalogueProduct->GetComment() : QString(), false);
     double w = 0, h1 = 0, h2 = 0, h3 = 0;
     SSGetMaxTextCellSize(grid, 2, row, &w, &h1);
     SSGetMaxTextCellSize(grid, 5, row, &w, &h2);
@@ -399,6 +404,36 @@ int CSelProdPageBase::WriteProductRow(CSheetDescription* sheet, int row, CDB_Pro
     CRowBlock& target = block ? *block : m_CurrentBlock;
     target.AddRowRange(row, row, product);
     return SSGetMaxRows(grid);
+}
+
+int CSelProdPageBase::WriteAccessories(CSheetDescription* sheet, int row, CAccessoryList& list, int quantity, int factor,
+                                       CRowBlock* block)
+{
+    CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
+    if (!grid || list.GetCount() == 0)
+        return row;
+    std::vector<std::pair<CDB_Accessory*, int>> accessories;
+    for (auto item = list.GetFirst(-1); item.Category != -1; item = list.GetNext(-1))
+        if (auto* accessory = dynamic_cast<CDB_Accessory*>(item.IDPtr.MP)) {
+            const int n = item.ByPair ? 2 : factor < 2 ? 1 : item.Distributed ? factor : 1;
+            accessories.emplace_back(accessory, n);
+        }
+    if (accessories.empty())
+        return row;
+    std::stable_sort(accessories.begin(), accessories.end(),
+                     [](const auto& a, const auto& b) { return a.first->GetName() < b.first->GetName(); });
+    int next = row;
+    for (const auto& [accessory, n] : accessories)
+        next = WriteProductRow(sheet, next + 1, accessory, true, quantity * n, block);
+    return SSGetMaxRows(grid);
+}
+
+int CSelProdPageBase::WriteSSelAccessories(CSheetDescription* sheet, int row, CDS_SSel* selection, int quantity,
+                                           int factor, CRowBlock* block)
+{
+    if (!sheet || !selection)
+        return 0;
+    return WriteAccessories(sheet, row, selection->GetAccessoryList(), quantity, factor, block);
 }
 
 int CSelProdPageBase::WriteRemarks(CSheetDescription* sheet, int row, bool& written)

@@ -13,14 +13,14 @@
 namespace {
 
 constexpr int kPipeListColumns = 7;
-constexpr int kIdsTitle = 22740;
-constexpr int kIdsSeries = 22741;
-constexpr int kIdsSize = 22742;
-constexpr int kIdsLength = 22743;
-constexpr int kIdsVolume = 22761;
+constexpr int kPlIdsTitle = 22740;
+constexpr int kPlIdsSeries = 22741;
+constexpr int kPlIdsSize = 22742;
+constexpr int kPlIdsLength = 22743;
+constexpr int kPlIdsVolume = 22761;
 // Border sides: bottom; top and bottom.
-constexpr int kSideBottom = 8;
-constexpr int kSidesTopBottom = 12;
+constexpr int kPlSideBottom = 8;
+constexpr int kPlSidesTopBottom = 12;
 
 QString PipeText(int id) { return AppServices().LoadLocalizedString(id); }
 
@@ -90,11 +90,11 @@ void CSelProdPagePipeList::WriteColumnHeaders(CSheetDescription* sheet)
     const int row = 4;
     grid->SetTextPattern(7);
     grid->SetTextPatternProperty(TP_BACKCOLOR, 0xFFFFFF);
-    grid->SetCellText(2, row, PipeText(kIdsSeries));
-    grid->SetCellText(3, row, PipeText(kIdsSize));
-    grid->SetCellText(4, row, QStringLiteral("%1 (%2)").arg(PipeText(kIdsLength), UnitName(PHYS_LENGTH)));
-    grid->SetCellText(5, row, QStringLiteral("%1 (%2)").arg(PipeText(kIdsVolume), UnitName(PHYS_VOLUME)));
-    grid->SetBorder(2, row, 5, row, true, kSidesTopBottom, 1, 0);
+    grid->SetCellText(2, row, PipeText(kPlIdsSeries));
+    grid->SetCellText(3, row, PipeText(kPlIdsSize));
+    grid->SetCellText(4, row, QStringLiteral("%1 (%2)").arg(PipeText(kPlIdsLength), UnitName(PHYS_LENGTH)));
+    grid->SetCellText(5, row, QStringLiteral("%1 (%2)").arg(PipeText(kPlIdsVolume), UnitName(PHYS_VOLUME)));
+    grid->SetBorder(2, row, 5, row, true, kPlSidesTopBottom, 1, 0);
     SSSetFreeze(grid, 0, 4);
 }
 
@@ -121,7 +121,7 @@ bool CSelProdPagePipeList::FillPage(bool renumber, bool printMode)
             SetColumnWidth(m_pSheet, col, widths[col - 1]);
     }
     GetSheetInfo(m_pSheet)->dNaturalWidth = grid->GetSheetSizeInPixels(false).Width();
-    WriteTitleRow(m_pSheet, kIdsTitle, true);
+    WriteTitleRow(m_pSheet, kPlIdsTitle, true);
     WriteColumnHeaders(m_pSheet);
 
     int row = SSGetMaxRows(grid);
@@ -134,7 +134,7 @@ bool CSelProdPagePipeList::FillPage(bool renumber, bool printMode)
             ++row;
             WriteCellText(m_pSheet, 2, row, QString(), false);
             SpanCells(m_pSheet, 2, row, 4, 1);
-            grid->SetBorder(2, row, 5, row, true, kSideBottom, 1, 0);
+            grid->SetBorder(2, row, 5, row, true, kPlSideBottom, 1, 0);
         }
         first = false;
         previous = series;
@@ -144,7 +144,7 @@ bool CSelProdPagePipeList::FillPage(bool renumber, bool printMode)
         block.m_pObject = it->pPipe;
         block.AddRowRange(row, row, it->pPipe);
         AddRowBlock(block);
-        grid->SetBorder(2, row, 5, row, true, kSideBottom, 1, 0);
+        grid->SetBorder(2, row, 5, row, true, kPlSideBottom, 1, 0);
     }
     grid->SetTextPattern(7);
     WriteCellText(m_pSheet, 5, row + 1,

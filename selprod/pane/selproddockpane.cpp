@@ -12,6 +12,8 @@
 #include "network/module/hydromod.h"
 #include "platform/ui/winmessage.h"
 #include "project/datastruct.h"
+#include "selprod/pages/selprodpageartlist.h"
+#include "selprod/pages/selprodpagebv.h"
 #include "selprod/pages/selprodpagepipelist.h"
 
 #include <QApplication>
@@ -66,8 +68,12 @@ CSelProdDockPane::~CSelProdDockPane()
 
 CSelProdPageBase* CSelProdDockPane::MakePage(int pageNumber)
 {
-    if (pageNumber == 10)
-        return new CSelProdPagePipeList(&m_Articles);
+    switch (pageNumber) {
+    case 2: return new CSelProdPageBv(&m_Articles);
+    case 10: return new CSelProdPagePipeList(&m_Articles);
+    case 12: return new CSelProdPageArtList(&m_Articles);
+    default: break;
+    }
     return new CSelProdPageBase(pageNumber, &m_Articles, true);
 }
 
