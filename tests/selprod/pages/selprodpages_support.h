@@ -6,10 +6,17 @@
 
 #include "network/network_support.h"
 
+#include "catalogue/accessory.h"
 #include "catalogue/pagesetup.h"
+#include "catalogue/product.h"
+#include "project/selectedinfos.h"
+#include "project/ssel.h"
+#include "selprod/articles/articlegroup.h"
 #include "platform/ui/ssgrid.h"
 #include "platform/ui/winmessage.h"
+#include "selprod/pages/selprodpageartlist.h"
 #include "selprod/pages/selprodpagebase.h"
+#include "selprod/pages/selprodpagebv.h"
 #include "selprod/pages/selprodpagepipelist.h"
 #include "selprod/pane/selproddockpane.h"
 #include "ui/ssheet.h"
@@ -95,6 +102,23 @@ protected:
     }
 };
 
+// A real page with the switches and prices a test sets.
+template <class Page>
+class CTestPage : public Page {
+public:
+    explicit CTestPage(CArticleGroupList* list) : Page(list) {}
+    SSelProdOptions options;
+    std::map<QString, double> prices;
+
+protected:
+    SSelProdOptions Options() const override { return options; }
+    double ArticlePrice(const QString& artNum) const override
+    {
+        const auto it = prices.find(artNum);
+        return it == prices.end() ? 0.0 : it->second;
+    }
+};
+
 // The pane with the fixture page as page 2, listing the modules the test names.
 class CFixturePane : public CSelProdDockPane {
 public:
@@ -146,6 +170,46 @@ protected:
         return hm;
     }
     static QString Cell(CSSheet* grid, int col, int row) { return grid->GetCellText(col, row); }
+
+    // A catalogue valve or accessory with its reference.
+    CDB_KelProduct* Valve(const char* ID, const char* reference)
+    {
+        IDPTR ref;
+        EXPECT_TRUE(m_Catalogue.CreateObject(ref, QStringLiteral("CDB_KelProduct"), QLatin1String(ID)));
+        auto* valve = static_cast<CDB_KelProduct*>(ref.MP);
+        valve->SetReference(QLatin1String(reference));
+        valve->SetName(QLatin1String(ID));
+        return valve;
+    }
+    CDB_Accessory* Accessory(const char* ID, const char* reference, bool attached)
+    {
+        IDPTR ref;
+        EXPECT_TRUE(m_Catalogue.CreateObject(ref, QStringLiteral("CDB_Accessory"), QLatin1String(ID)));
+        auto* accessory = static_cast<CDB_Accessory*>(ref.MP);
+        accessory->SetReference(QLatin1String(reference));
+        accessory->SetName(QLatin1String(ID));
+        accessory->SetAttached(attached);
+        return accessory;
+    }
+    // A stored balancing-valve selection of the valve in "REGVALV_TAB" with its accessories
+    // (category, by pair) and quantity.
+    CDS_SSelBv* StoredBv(CDB_KelProduct* valve, int quantity, std::vector<std::tuple<CDB_Accessory*, int, bool>> accessories = {})
+    {
+        IDPTR ref;
+        EXPECT_TRUE(m_Project.CreateObject(ref, QStringLiteral("CDS_SSelBv")));
+        m_Project.GetTable(QStringLiteral("REGVALV_TAB"))->Insert(ref, true);
+        auto* bv = static_cast<CDS_SSelBv*>(ref.MP);
+        bv->SetProductIDPtr(valve->GetIDPtr());
+        bv->GetpSelInfos()->SetQuantity(quantity);
+        for (auto [accessory, category, byPair] : accessories) {
+            CAccessoryList::AccessoryItem item;
+            item.IDPtr = accessory->GetIDPtr();
+            item.Category = category;
+            item.ByPair = byPair;
+            bv->GetAccessoryList().AddEntry(category, item);
+        }
+        return bv;
+    }
 };
 
 } // namespace selprod_test
