@@ -9,6 +9,7 @@
 
 namespace {
 constexpr int kIdsNotAvailableYet = 23864; // "%1: not available yet"
+constexpr int kViewSelectedProducts = 9;
 }
 
 QLabel* AddNotAvailableLine(QWidget* page, const QString& name)
@@ -38,6 +39,13 @@ void CDlgLeftTabSelP::InitToolsPaneSettings()
     *record = CToolsDockablePane::STabSettings();
     record->bContextMenu = true;
     SetToolsPaneInitialized(true);
+}
+
+void CDlgLeftTabSelP::OnTabActivated(int newIndex, int previousIndex)
+{
+    CDlgLeftTabBase::OnTabActivated(newIndex, previousIndex);
+    if (CMainFrame* frame = GetMainFrame())
+        frame->ActivateRightView(kViewSelectedProducts);
 }
 
 bool CDlgLeftTabSelP::GetTabIndex(int& key)

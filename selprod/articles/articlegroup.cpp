@@ -185,10 +185,28 @@ CArticleContainer* CArticleGroup::GetNext()
 
 // ---- CArticleGroupList ----------------------------------------------------------------------
 
+void CArticleGroupList::Append(std::unique_ptr<CArticleGroup> group)
+{
+    const size_t position = m_Groups.size();
+    if (const CArticleContainer* first = group->GetAt(0))
+        m_ByMainID.emplace(first->GetMainArticle().GetID(), position);
+    else if (m_FirstEmpty == kNone)
+        m_FirstEmpty = position;
+    m_Groups.push_back(std::move(group));
+}
+
 void CArticleGroupList::Add(CArticleGroup* group)
 {
     if (group)
-        m_Groups.emplace_back(group);
+        Append(std::unique_ptr<CArticleGroup>(group));
+}
+
+void CArticleGroupList::RemoveAll()
+{
+    m_Groups.clear();
+    m_ByMainID.clear();
+    m_FirstEmpty = kNone;
+    m_Cursor = 0;
 }
 
 CArticleGroup* CArticleGroupList::GetAt(int index) const
@@ -212,14 +230,14 @@ bool CArticleGroupList::FindOrMergeArticleGroup(const CArticleGroup* group, bool
     const CArticleContainer* n = group ? group->GetAt(0) : nullptr;
     if (!n || m_Groups.empty())
         return false;
-    for (const auto& listed : m_Groups) {
-        CArticleContainer* k = listed->GetAt(0);
-        if (!k)
-            return false;
+    // The listed groups of the same first product, in list order; a group without container
+    // ends the search, so only those before the first such group count.
+    const auto [from, to] = m_ByMainID.equal_range(n->GetMainArticle().GetID());
+    for (auto it = from; it != to && it->second < m_FirstEmpty; ++it) {
+        CArticleContainer* k = m_Groups[it->second]->GetAt(0);
         // The same product with other attached articles is another combination: a later group
         // may still be equal, so the search goes on.
-        if (k->GetMainArticle().GetID() != n->GetMainArticle().GetID() ||
-            k->GetSubArticleCount() != n->GetSubArticleCount())
+        if (k->GetSubArticleCount() != n->GetSubArticleCount())
             continue;
         bool equal = true;
         for (int i = 0; i < k->GetSubArticleCount() && equal; ++i)
@@ -246,5 +264,5 @@ void CArticleGroupList::AddArticleGroup(const CArticleGroup* group)
     if (group->IsMergeable() && FindOrMergeArticleGroup(group, false))
         FindOrMergeArticleGroup(group, true);
     else
-        m_Groups.push_back(std::make_unique<CArticleGroup>(*group));
+        Append(std::make_unique<CArticleGroup>(*group));
 }

@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -124,14 +125,15 @@ public:
     CArticleGroupList(const CArticleGroupList&) = delete;
     CArticleGroupList& operator=(const CArticleGroupList&) = delete;
 
-    // Takes the group; null is ignored.
+    // Takes the group; null is ignored. The group's first container must not change while
+    // it is listed (the merge looks it up by its main article's ID).
     void Add(CArticleGroup* group);
     // Null for an index outside 0 .. count - 1.
     CArticleGroup* GetAt(int index) const;
     CArticleGroup* GetFirst();
     CArticleGroup* GetNext();
     int GetCount() const { return int(m_Groups.size()); }
-    void RemoveAll() { m_Groups.clear(); }
+    void RemoveAll();
     void Clear() { RemoveAll(); }
     // True when a group equal to the given one is listed; with merge its quantities grow by the
     // given group's (first containers only).
@@ -141,6 +143,13 @@ public:
     void AddArticleGroup(const CArticleGroup* group);
 
 private:
+    void Append(std::unique_ptr<CArticleGroup> group);
+
     std::vector<std::unique_ptr<CArticleGroup>> m_Groups;
+    static constexpr size_t kNone = size_t(-1);
+    // The positions of the groups by their first main article's ID, ascending; the position of
+    // the first group without container (the search stops there), kNone when none.
+    std::multimap<QString, size_t> m_ByMainID;
+    size_t m_FirstEmpty = kNone;
     size_t m_Cursor = 0;
 };
