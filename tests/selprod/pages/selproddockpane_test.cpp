@@ -3,6 +3,7 @@
 #include "catalogue/product.h"
 #include "network/components/bv.h"
 #include "network/components/dpc.h"
+#include "selprod/pane/rviewselprodstandin.h"
 
 using namespace selprod_test;
 
@@ -125,4 +126,30 @@ TEST_F(PaneTest, NetworkItemsGoToTheirFamilysPage)
     m_Pane.ClearPages();
     m_Pane.CollectNetworkItems(m_Project.GetTable(QStringLiteral("PIPING_TAB")));
     EXPECT_TRUE(m_Pane.GetPageItems(2).empty());
+}
+
+TEST_F(PaneTest, RefreshMessageRefreshesOnlyAVisiblePane)
+{
+    m_Pane.modules.clear();
+    m_Pane.hide();
+    SendWindowMessage(&m_Pane, WM_USER_SELPRODREFRESH);
+    EXPECT_EQ(m_Pane.GetTabs()->count(), 2);
+    m_Pane.show();
+    SendWindowMessage(&m_Pane, WM_USER_SELPRODREFRESH);
+    EXPECT_EQ(Tabs(), QStringList{"Pipe list"});
+}
+
+TEST_F(PaneTest, StandInViewRefreshesOnlyAChangedProject)
+{
+    CRViewSelProdStandIn view;
+    view.resize(800, 500);
+    view.RefreshPages();
+    EXPECT_EQ(view.GetPane()->GetTabs()->count(), 0) << "nothing changed since the last refresh";
+    m_Project.Modified();
+    view.RefreshPages();
+    ASSERT_EQ(view.GetPane()->GetTabs()->count(), 1);
+    EXPECT_EQ(view.GetPane()->GetTabs()->tabText(0), QStringLiteral("Pipe list"));
+    EXPECT_FALSE(m_Project.IsChanged());
+    EXPECT_TRUE(view.ActivatePage(10));
+    EXPECT_FALSE(view.ActivatePage(2));
 }
