@@ -1,5 +1,6 @@
 #include "selprodpages_support.h"
 
+#include "catalogue/accessory.h"
 #include "catalogue/product.h"
 #include "project/selectedinfos.h"
 #include "project/ssel.h"
@@ -241,4 +242,37 @@ TEST_F(PageBaseTest, RemarksAreNumberedOneLinePerRowAndStrayNumbersIgnored)
     // The numbers are given again before the next fill.
     for (IDPTR ref = table->GetFirst(); ref.MP; ref = table->GetNext())
         EXPECT_EQ(static_cast<CDS_SelProd*>(ref.MP)->GetpSelInfos()->GetTempIndex(), 0);
+}
+
+TEST_F(PageBaseTest, AccessoriesAreWrittenByNameWithTheirQuantities)
+{
+    IDPTR valve;
+    ASSERT_TRUE(m_Catalogue.CreateObject(valve, QStringLiteral("CDB_KelProduct"), QStringLiteral("ACC_VALVE")));
+    CAccessoryList list;
+    const struct {
+        const char* ID;
+        bool byPair;
+    } accessories[] = {{"Zeta", false}, {"Alpha", true}, {"Mid", false}};
+    for (const auto& a : accessories) {
+        IDPTR ref;
+        ASSERT_TRUE(m_Catalogue.CreateObject(ref, QStringLiteral("CDB_Accessory"), QLatin1String(a.ID)));
+        static_cast<CDB_Accessory*>(ref.MP)->SetName(QLatin1String(a.ID));
+        CAccessoryList::AccessoryItem item;
+        item.IDPtr = ref;
+        item.Category = 0;
+        item.ByPair = a.byPair;
+        list.AddEntry(0, item);
+    }
+    CSelProdPageBase::CRowBlock block;
+    EXPECT_EQ(m_Page.WriteAccessories(m_Page.sheet, 20, list, 3, 1, &block), 23);
+    const QStringList names = {"Alpha", "Mid", "Zeta"};
+    const QStringList quantities = {"6", "3", "3"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Cell(m_Page.Grid(), 2, 21 + i), names[i]);
+        EXPECT_EQ(Cell(m_Page.Grid(), 10, 21 + i), quantities[i]);
+    }
+    EXPECT_EQ(block.m_iFirstRow, 21);
+    EXPECT_EQ(block.m_iLastRow, 23);
+    CAccessoryList empty;
+    EXPECT_EQ(m_Page.WriteAccessories(m_Page.sheet, 30, empty, 3, 1), 30);
 }

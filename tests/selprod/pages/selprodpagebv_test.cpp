@@ -2,7 +2,12 @@
 
 #include "network/components/bv.h"
 
+#include "core/numformat.h"
+#include "core/units.h"
+
 #include <QImage>
+
+#include <map>
 
 using namespace selprod_test;
 
@@ -59,6 +64,8 @@ TEST_F(BvPageTest, DirectSelectionsAloneGiveOneSectionWithoutTechnicalLines)
     EXPECT_EQ(RowOf(QStringLiteral("Balancing valves (from direct selection)")), 6) << "no empty row before the first section";
     EXPECT_EQ(RowOf(QStringLiteral("Balancing valves (from individual selection)")), -1);
     EXPECT_EQ(Cell(Grid(), 6, 7), QString()) << "not even a dash";
+    EXPECT_EQ(Cell(Grid(), 4, 7), QString()) << "no fluid";
+    EXPECT_EQ(Cell(Grid(), 9, 7), QString()) << "no pipe";
     EXPECT_EQ(Cell(Grid(), 10, 7), QStringLiteral("2"));
 }
 
@@ -128,4 +135,28 @@ TEST_F(BvPageTest, RendersBothSectionsAndTheNetworkValves)
         for (int x = 0; x < image.width(); ++x)
             selected += image.pixel(x, y) == qRgb(249, 203, 153);
     EXPECT_GT(selected, 200);
+}
+
+TEST_F(BvPageTest, FixedOrificeHasNoSettingLine)
+{
+    m_Services.SetLocalizedString(21497, QStringLiteral("Unknown"));
+    CDB_KelProduct* orifice = Valve("FO_15", "52 852-015");
+    orifice->SetTypeID(QStringLiteral("RVTYPE_FO"));
+    for (CDB_KelProduct* valve : {m_Valve, orifice}) {
+        CDS_SSelBv* selection = StoredBv(valve, 1);
+        selection->SetQ(0.5 / 3600);
+        selection->SetSetting(2);
+    }
+    ASSERT_TRUE(Fill());
+    // Flow, then the setting: "-" without a characteristic to format it, none for the orifice.
+    const QString flow = FormatPhysValue(PHYS_FLOW, 0.5 / 3600, true);
+    std::map<QString, int> rows;
+    for (int row = 6; row <= SSGetMaxRows(Grid()); ++row)
+        if (const QString name = Cell(Grid(), 5, row); name == QStringLiteral("FO_15") || name == QStringLiteral("STAD_15"))
+            rows[name] = row;
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(Cell(Grid(), 6, rows["STAD_15"]), flow);
+    EXPECT_EQ(Cell(Grid(), 6, rows["STAD_15"] + 1), QStringLiteral("-"));
+    EXPECT_EQ(Cell(Grid(), 6, rows["FO_15"]), flow);
+    EXPECT_EQ(Cell(Grid(), 6, rows["FO_15"] + 1), QString());
 }
