@@ -5,6 +5,8 @@
 #include "network/components/dpc.h"
 #include "selprod/pane/rviewselprodstandin.h"
 
+#include <map>
+
 using namespace selprod_test;
 
 namespace {
@@ -152,4 +154,45 @@ TEST_F(PaneTest, StandInViewRefreshesOnlyAChangedProject)
     EXPECT_FALSE(m_Project.IsChanged());
     EXPECT_TRUE(view.ActivatePage(10));
     EXPECT_FALSE(view.ActivatePage(2));
+}
+
+TEST_F(PaneTest, StoredAndNetworkValvesReachTheArticleList)
+{
+    for (auto [id, text] : {std::pair{22724, "Article list"}, std::pair{22852, "Balancing valves (from individual selection)"},
+                            std::pair{22854, "Balancing valves (from hydraulic circuit calculation)"}})
+        m_Services.SetLocalizedString(id, QLatin1String(text));
+    CDB_KelProduct* valve = Valve("STAD_15", "52 851-015");
+    CDB_Accessory* accessory = Accessory("CAP", "52 179-000", true);
+    StoredBv(valve, 3, {{accessory, 0, false}});
+    StoredBv(valve, 2, {{accessory, 0, false}});
+    CDB_KelProduct* networkValve = Valve("STAD_20", "52 851-020");
+    for (CDS_HydroMod* hm : {m_A, m_B}) {
+        hm->CreateBv(eBVprim);
+        hm->GetpBv()->SetIDPtr(networkValve->GetIDPtr());
+    }
+    CSelProdDockPane pane;
+    pane.resize(1000, 600);
+    pane.show();
+    pane.Refresh(false, false, false, false);
+    ASSERT_EQ(pane.GetTabs()->count(), 3);
+    EXPECT_EQ(pane.GetTabs()->tabText(2), QStringLiteral("Article list"));
+    CSSheet* bv = pane.GetPage(2)->GetFirstSSheet();
+    QStringList titles;
+    for (int row = 1; row <= SSGetMaxRows(bv); ++row)
+        if (bv->GetCellText(2, row).startsWith(QStringLiteral("Balancing valves (")))
+            titles.append(bv->GetCellText(2, row));
+    EXPECT_EQ(titles, (QStringList{"Balancing valves (from individual selection)",
+                                   "Balancing valves (from hydraulic circuit calculation)"}));
+    // The network valves each count one and merge; the stored valve and its cap add up.
+    CSSheet* list = pane.GetPage(12)->GetFirstSSheet();
+    std::map<QString, QString> quantities;
+    for (int row = 6; row <= SSGetMaxRows(list); ++row) {
+        const QString number = list->GetCellText(2, row).isEmpty() ? list->GetCellText(3, row) : list->GetCellText(2, row);
+        quantities[number] = list->GetCellText(6, row);
+    }
+    const std::map<QString, QString> expected = {{"52 851-015", "5"}, {"52 179-000", ""}, {"52 851-020", "2"}};
+    EXPECT_EQ(quantities, expected);
+    CArticleGroupList& groups = pane.GetArticleGroupList();
+    ASSERT_EQ(groups.GetCount(), 2);
+    EXPECT_EQ(groups.GetAt(0)->GetAt(0)->GetSubArticle(0)->GetQuantity(), 5);
 }
