@@ -40,6 +40,13 @@ void CDlgLeftTabSelP::InitToolsPaneSettings()
     SetToolsPaneInitialized(true);
 }
 
+void CDlgLeftTabSelP::OnTabActivated(int newIndex, int previousIndex)
+{
+    CDlgLeftTabBase::OnTabActivated(newIndex, previousIndex);
+    if (CMainFrame* frame = GetMainFrame())
+        frame->ActivateRightView(CMainFrame::kViewSelectedProducts);
+}
+
 bool CDlgLeftTabSelP::GetTabIndex(int& key)
 {
     if (!CDlgLeftTabBase::GetTabIndex(key))

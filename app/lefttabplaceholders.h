@@ -16,6 +16,8 @@ public:
 
     void InitToolsPaneSettings() override;
     bool GetTabIndex(int& key) override;
+    // Shows the selected products (right view 9).
+    void OnTabActivated(int newIndex, int previousIndex) override;
 };
 
 // A page's "<name>: not available yet" line.

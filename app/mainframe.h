@@ -179,6 +179,7 @@ public:
     // Right views by index (the start page and the chart among them).
     static constexpr int kViewInfo = 1;
     static constexpr int kViewLoggedDataChart = 8;
+    static constexpr int kViewSelectedProducts = 9;
     static constexpr int kViewStartPage = 20;
     // The ribbon's categories in the order they are built.
     enum ERibbonCategory : int {

@@ -45,7 +45,6 @@ constexpr int kIdsConvertProject = 23065;
 constexpr int kIdsDTBelowFreezing = 21478;
 constexpr int kIdsKordelRenames = 23992;
 constexpr int kApplicationCooling = 2;
-constexpr int kViewSelectedProducts = 9;
 constexpr int kPMKeyIndividual = 8;
 // 2873's codes beside the preferences' own (preference n > 0 sends n + 1).
 constexpr int kPMCodeRedundancy = 1;

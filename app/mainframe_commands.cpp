@@ -53,7 +53,6 @@ constexpr int kIdsPrintText = 10206;     // the ribbon texts of the windows' com
 constexpr int kIdsDiversityText = 23581;
 constexpr int kDiversityTemplate = 2049;
 constexpr int kViewLoggedDataList = 7;
-constexpr int kViewSelectedProducts = 9;
 constexpr int kViewQuickMeasurements = 17;
 
 // One entry of the launcher table: the command, the ribbon text that names it to the user (0:

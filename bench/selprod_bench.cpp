@@ -1,13 +1,30 @@
 // The workbook writer over the program's grid: a grid of 5 sheets of 2000 rows × 20 columns,
 // texts and integers, a few looks, written as a workbook. Goal: under 1.5 s.
+// The selected-products pane's refresh over the shipped catalogue: a network of 50 modules of 9
+// circuits each (500 modules), every circuit with a circuit pipe of one of the steel series'
+// sizes and a balancing valve of the catalogue's, so that the balancing-valve, pipe and article
+// pages are filled. Goal: under 200 ms.
+// The order list: 2000 articles of 200 products (every second one with an attached article)
+// fed and merged, then the article-list page filled from them. Goal: under 150 ms.
 
+#include "shipped_selection.h"
+
+#include "network/components/bv.h"
+#include "network/components/pipes.h"
+#include "network/module/hydromod.h"
+#include "network/registernetwork.h"
 #include "platform/ui/ssgrid.h"
+#include "selprod/articles/articlegroup.h"
+#include "selprod/pages/selprodpageartlist.h"
+#include "selprod/pane/selproddockpane.h"
+#include "catalogue/product.h"
 #include "selprod/grid/gridworkbook.h"
 #include "ui/ssheet.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -62,5 +79,123 @@ void BM_WriteWorkbook(benchmark::State& state)
     state.counters["cells"] = double(SHEETS) * ROWS * COLS;
 }
 BENCHMARK(BM_WriteWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A module or circuit of the project under the parent.
+CDS_HydroMod* AddModule(CKelDatastruct& project, CTable* parent, int level, int pos)
+{
+    IDPTR ref;
+    if (!project.CreateObject(ref, QStringLiteral("CDS_HydroMod")))
+        return nullptr;
+    parent->Insert(ref, true);
+    auto* hm = static_cast<CDS_HydroMod*>(ref.MP);
+    hm->SetLevel(level);
+    hm->SetPos(pos);
+    return hm;
+}
+
+// 50 modules of 9 circuits; false when the catalogue or a module could not be made.
+bool MakeNetwork(bench_shipped::Shipped& s)
+{
+    RegisterNetworkClasses();
+    std::vector<IDPTR> pipes;
+    for (IDPTR ref = s.series->GetFirst(); ref.MP; ref = s.series->GetNext())
+        pipes.push_back(ref);
+    std::vector<IDPTR> valves;
+    if (auto* table = dynamic_cast<CTable*>(s.db.Get(QStringLiteral("REGVALV_TAB")).MP))
+        for (IDPTR ref = table->GetFirst(); ref.MP && valves.size() < 40; ref = table->GetNext())
+            if (dynamic_cast<CDB_KelProduct*>(ref.MP))
+                valves.push_back(ref);
+    CTable* network = s.project.GetTable(QStringLiteral("PIPING_TAB"));
+    if (!network || pipes.empty() || valves.empty())
+        return false;
+    for (int m = 1; m <= 50; ++m) {
+        CDS_HydroMod* module = AddModule(s.project, network, 0, m);
+        if (!module)
+            return false;
+        module->SetModule(true);
+        for (int c = 1; c <= 9; ++c) {
+            CDS_HydroMod* circuit = AddModule(s.project, module, 1, c);
+            if (!circuit)
+                return false;
+            circuit->SetModule(false);
+            circuit->CreatePipes(false, ePipePrim);
+            circuit->GetpCircuitPipe()->SetIDPtr(pipes[size_t(m * 9 + c) % pipes.size()], false);
+            circuit->GetpCircuitPipe()->SetLength(3.0 + c, false);
+            circuit->CreateBv(eBVprim);
+            circuit->GetpBv()->SetIDPtr(valves[size_t(m * 9 + c) % valves.size()]);
+        }
+    }
+    return true;
+}
+
+void BM_RefreshPane500Modules(benchmark::State& state)
+{
+    App();
+    bench_shipped::Shipped& s = bench_shipped::Catalogue();
+    static const bool made = s.ok && MakeNetwork(s);
+    if (!made) {
+        state.SkipWithError("the shipped catalogue or the network could not be made");
+        return;
+    }
+    CSelProdDockPane pane;
+    pane.resize(1200, 800);
+    pane.show();
+    for (auto _ : state)
+        pane.Refresh(false, false, false, false);
+    state.counters["tabs"] = pane.GetTabs()->count();
+}
+BENCHMARK(BM_RefreshPane500Modules)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_FeedAndListArticles(benchmark::State& state)
+{
+    App();
+    bench_shipped::Shipped& s = bench_shipped::Catalogue();
+    if (!s.ok) {
+        state.SkipWithError("the shipped catalogue could not be made");
+        return;
+    }
+    static CDataBase products;
+    static std::vector<CDB_KelProduct*> valves;
+    if (valves.empty())
+        for (int i = 0; i < 200; ++i) {
+            IDPTR ref;
+            if (!products.CreateObject(ref, QStringLiteral("CDB_KelProduct"), QStringLiteral("BENCH_%1").arg(i)))
+                break;
+            auto* valve = static_cast<CDB_KelProduct*>(ref.MP);
+            valve->SetReference(QStringLiteral("52 %1-015").arg(i * 37 % 1000, 3, 10, QLatin1Char('0')));
+            valve->SetName(QStringLiteral("Valve %1").arg(i));
+            valves.push_back(valve);
+        }
+    if (valves.size() != 200) {
+        state.SkipWithError("the products could not be made");
+        return;
+    }
+    CArticleGroupList list;
+    CSelProdPageArtList page(&list);
+    page.resize(1200, 800);
+    for (auto _ : state) {
+        list.RemoveAll();
+        for (int i = 0; i < 2000; ++i) {
+            CDB_KelProduct* valve = valves[size_t(i % 200)];
+            if (i % 2 == 0) {
+                page.AddProductArticles(valve, 1 + i % 3);
+                continue;
+            }
+            CArticleGroup group;
+            CArticleContainer* container = group.AddArticle(valve, 1, false);
+            auto* attached = new CArticleInfo;
+            attached->SetID(QStringLiteral("ACC_%1").arg(i % 7));
+            attached->SetArticleNumber(QStringLiteral("52 100-%1").arg(i % 7));
+            attached->SetQuantity(1);
+            container->AddSubArticle(attached);
+            page.AddArticleGroup(&group);
+        }
+        page.Reset();
+        if (!page.FillPage(false, false))
+            state.SkipWithError("the article list was not filled");
+    }
+    state.counters["groups"] = list.GetCount();
+}
+BENCHMARK(BM_FeedAndListArticles)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/secretstore.h"
 #include "pressure/model/registerpressure.h"
 #include "selprod/grid/gridworkbook.h"
+#include "selprod/pane/registerselprodui.h"
 
 #include <QApplication>
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     RegisterSelProdLibrary();
     RegisterBatchLibrary();
     RegisterReportsLibrary();
+    RegisterSelProdWindows();
     int code = 0;
     {
         CQuorraApp app;

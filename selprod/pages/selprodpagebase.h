@@ -1,0 +1,275 @@
+#pragma once
+// The base of every page of the selected-products pane: one page per product family, a dialog
+// (template 2094) holding the page's grid(s), one row block per listed object. The base keeps
+// the network items handed to the page, the grids' column bookkeeping (CSheetInfo), the row
+// blocks that tie grid rows to objects, the block selection by mouse and keys, the order of the
+// network items, the column fitting, the saved selection across a refresh and the row writers
+// every page fills its grids with (selprodpagebase_writers.cpp).
+//
+// Invariants: a block is filed under its first row in the sheet info of its grid; the selection
+// holds copies of filed blocks, each highlighted exactly once; focus is -1 or an index of the
+// selection. A saved selection names its object by ID and database, never by address: the
+// refresh that carries it deletes and recreates objects. Clicks, double clicks and keys do
+// nothing until a grid has been prepared. GUI thread only.
+
+#include "ui/multispreadbase.h"
+
+#include "core/data.h"
+
+#include <QString>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+class CAccessoryList;
+class CArticleContainer;
+class CArticleGroup;
+class CArticleGroupList;
+class CData;
+class CDS_SSel;
+class CDataBase;
+class CDB_PageSetup;
+class CDB_Product;
+class CDS_HydroMod;
+class CDS_SelProd;
+class CDS_TechnicalParameter;
+class CHMComponent;
+class CKelDatabase;
+class CKelDatastruct;
+class CTable;
+
+// WM_USER + 1847: a page asks for the edit command of an object; the payload is its ID.
+constexpr quint32 WM_USER_SELPRODEDIT = 2871;
+// The selected row blocks' colours: background RGB(249, 203, 153), the grid's default text.
+constexpr quint32 SELPROD_SELECTED_BACK = 0x99CBF9;
+constexpr quint32 SELPROD_SELECTED_FORE = 0x8000FFFF;
+
+// The product database options the writers follow (the application's switches).
+struct SSelProdOptions {
+    bool bPriceUsed = false;
+    bool bLANUsed = false;
+    bool bHideKelArt = false;
+    QString LocPrefix;
+};
+
+class CSelProdPageBase : public CMultiSpreadInDialog {
+    Q_OBJECT
+public:
+    // The kind of a network item: the module itself (its instrument valve), one of its
+    // balancing valves, its Dp controller, its control valve.
+    enum ePointerType : int { epHydroMod = 0, epBv = 1, epDpC = 3, epCv = 4 };
+    using Item = std::pair<ePointerType, void*>;
+    using ItemList = std::vector<Item>;
+
+    // One object shown on consecutive rows of one grid.
+    class CRowBlock {
+    public:
+        void Clear() { *this = CRowBlock(); }
+        // Maps the range to data (an equal range's data replaced) and widens the block.
+        void AddRowRange(int first, int last, void* data);
+        void MoveRowRange(int oldFirst, int oldLast, int newFirst, int newLast);
+        // The data of the first range holding the row; null when none.
+        void* GetDataAtRow(int row) const;
+
+        CSheetDescription* m_pSheet = nullptr;
+        int m_iFirstRow = -1;
+        int m_iLastRow = -1;
+        CData* m_pObject = nullptr;
+        std::map<std::pair<int, int>, void*> m_Ranges;
+        std::vector<CRowBlock> m_Children;
+        int m_iDisplayFirstRow = -1;
+        int m_iDisplayLastRow = -1;
+    };
+
+    struct CSheetInfo {
+        int iColumns = 0;
+        double dNaturalWidth = 0;              // pixels, recorded after the widths were set
+        std::map<int, int> ColumnWidths;       // column -> pixels, from SetColumnWidth
+        std::map<int, CRowBlock> Blocks;       // first row -> block
+    };
+
+    // What SaveSelection hands the pane; valid only with the marker.
+    struct SSavedSelection {
+        quint32 uMarker = kSavedSelectionMarker;
+        quint32 uSheetId = 0;
+        QString ObjectID;
+        CDataBase* pObjectDB = nullptr;
+    };
+    static constexpr quint32 kSavedSelectionMarker = 0x12435687;
+
+    CSelProdPageBase(int pageNumber, CArticleGroupList* articles, bool singleGrid, QWidget* parent = nullptr);
+    ~CSelProdPageBase() override;
+
+    // The eleven slots of a page.
+    // Keeps the page table (when it has children) and the items, sorted; false with neither.
+    virtual bool PrepareList(const ItemList& items);
+    virtual bool FillPage(bool renumber, bool printMode);
+    virtual bool HasContent() const { return false; }
+    virtual bool IsVisiblePage() const { return false; }
+    virtual int GetTitleId() const { return -1; }
+    // Fits every grid to the page's client size in pixels.
+    virtual void ResizeColumns(int width, int height);
+    virtual bool OnCellNotify() { return false; }
+    virtual void SortItems();
+    // Writes one catalogue product row (accessory, actuator, adapter); the grid's row count.
+    virtual int WriteProductRow(CSheetDescription* sheet, int row, CData* product, bool priced, int quantity,
+                                CRowBlock* block);
+    virtual void OnPageHook1() {}
+    virtual void OnPageHook2() {}
+
+    void Reset() override;
+    int GetPageNumber() const { return m_iPageNumber; }
+    CTable* GetPageTable() const { return m_pPageTable; }
+    const ItemList& GetItems() const { return m_Items; }
+    bool IsPrepared() const { return m_bPrepared; }
+    double GetRowHeight() const { return m_dRowHeight; }
+    CSheetInfo* GetSheetInfo(CSheetDescription* sheet);
+
+    // Blocks.
+    void AddRowBlock(const CRowBlock& block);
+    bool FindBlockAtRow(CSheetDescription* sheet, int row, CRowBlock& out);
+    bool FindBlockOfObjectInSheet(CSheetDescription* sheet, const CData* object, CRowBlock& out);
+    bool FindBlockOfObject(const CData* object, CRowBlock& out);
+    bool GetFirstBlock(CRowBlock& out, CSheetDescription* sheet = nullptr);
+    bool GetLastBlock(CRowBlock& out, CSheetDescription* sheet = nullptr);
+    bool GetNextBlock(const CRowBlock& current, CRowBlock& out);
+    bool GetPrevBlock(const CRowBlock& current, CRowBlock& out);
+    // -1 when either has no object; 0 when a comes first, 1 when b does, 2 for the same row.
+    int CompareBlocks(const CRowBlock& a, const CRowBlock& b);
+
+    // Selection: mode 0 toggle (Ctrl), 1 this block only, 2 range (Shift).
+    void SelectBlock(const CRowBlock& block, int mode);
+    void HighlightBlock(const CRowBlock& block);
+    void UnhighlightBlock(const CRowBlock& block);
+    void SelectObject(const CData* object);
+    void ClearSelection();
+    void SelectFirstBlock(CSheetDescription* sheet = nullptr);
+    // In page client coordinates; empty when nothing is selected.
+    QRect GetSelectionRect(const CRowBlock& block);
+    int GetSelectedCount() const { return int(m_Selection.size()); }
+    const std::vector<CRowBlock>& GetSelection() const { return m_Selection; }
+    int GetFocusIndex() const { return m_iFocus; }
+    bool GetFirstSelected(QString& className, CData*& object) const;
+    int GetSelectedObjects(QString& className, std::vector<CData*>& objects) const;
+
+    // Across a refresh; the caller owns the record (FreeSelection).
+    SSavedSelection* SaveSelection() const;
+    bool RestoreSelection(const SSavedSelection* record);
+    static void FreeSelection(SSavedSelection* record);
+
+    // The grid host's events.
+    void OnCellClicked(CSheetDescription* sheet, int col, int row) override;
+    void OnCellDblClicked(CSheetDescription* sheet, int col, int row) override;
+    void OnRightClick(CSheetDescription*, int, int, int, int) override {}
+    void OnKeyDown(CSheetDescription* sheet, int key) override { HandleKeyDown(sheet, key); }
+    int OnKeyUp(CSheetDescription*, int) override { return 0; }
+    bool OnTextTipFetch(CSheetDescription*, int, int, qint16*, qint16*, QString*, CGridTextTipNotify&) override
+    {
+        return false;
+    }
+    bool GetFocusCell(CSheetDescription**, CSheetRect*) override { return false; }
+    // True when the key was one of End, Home, Up, Down (without Ctrl).
+    bool HandleKeyDown(CSheetDescription* sheet, int key);
+
+    // True when a sorts before b under the page setup's sort keys (see the .cpp).
+    bool CompareItems(const Item& a, const Item& b);
+    // The module and the product of a network item; null when it has none.
+    static CDS_HydroMod* ItemModule(const Item& item);
+    static CData* ItemProduct(const Item& item);
+
+    // ---- Row writers -----------------------------------------------------------------------
+    // False without grid; otherwise the grid reset and sized (15.203's layout) and marked.
+    bool PrepareSheet(CSheetDescription* sheet, int columns, bool printMode, bool withTitle);
+    void SetColumnWidth(CSheetDescription* sheet, int col, double width);
+    void EnsureRowCount(CSheetDescription* sheet, int rows);
+    int WriteCellText(CSheetDescription* sheet, int col, int row, const QString& text, bool fitColumn);
+    void SpanCells(CSheetDescription* sheet, int col, int row, int cols, int rows);
+    // Row below 1 means 2; height 0 keeps the row's height.
+    void WriteTitleRow(CSheetDescription* sheet, int textId, bool pageTitle, int row = 2, double height = 0);
+    void WriteProductPageHeaders(CSheetDescription* sheet);
+    int WriteSelectionInfo(CSheetDescription* sheet, int row, CDS_SelProd* selection);
+    int WriteModuleInfo(CSheetDescription* sheet, int row, CDS_HydroMod* module, const void* component);
+    void WriteArticleNumber(CSheetDescription* sheet, int col, int row, CData* product, const QString& articleText);
+    void WriteSetArticleNumber(CSheetDescription* sheet, int col, int row, CData* set, const QString& articleText);
+    void WriteQuantityAndPrice(CSheetDescription* sheet, int row, CData* product, int quantity, bool priced);
+    // The accessories by name, one product row each; quantity × 2 by pair, × factor when
+    // distributed (factor 2 and more). The row unchanged when there is none.
+    int WriteAccessories(CSheetDescription* sheet, int row, CAccessoryList& list, int quantity, int factor,
+                         CRowBlock* block = nullptr);
+    int WriteSSelAccessories(CSheetDescription* sheet, int row, CDS_SSel* selection, int quantity, int factor,
+                             CRowBlock* block = nullptr);
+    int WriteRemarks(CSheetDescription* sheet, int row, bool& written);
+
+    // ---- Articles of the order list (nothing without a list) --------------------------------
+    // One accessory as fed: its reference, category (2: under the product), by pair, and
+    // counted per distributed place.
+    struct SAccessoryEntry {
+        IDPTR Accessory;
+        int iCategory = 0;
+        bool bByPair = false;
+        bool bDistributed = false;
+    };
+    // A network product: its group, then its connection pieces.
+    void AddProductArticles(CData* product, int quantity);
+    // A stored selection's product with its accessories, then its connection pieces; nothing
+    // when its product is no catalogue product with hydronic data.
+    void AddSelectionArticles(CDS_SSel* selection);
+    // The first or second connection piece of the product as a group of its own.
+    void AddConnectionPieceArticle(CData* product, int quantity, bool first);
+    void AddAccessoryArticle(CData* accessory, CArticleContainer* container, int quantity, bool inSet);
+    void AddAccessoryListArticles(CAccessoryList& list, CArticleContainer* container, int quantity, bool inSet,
+                                  int distributedCount);
+    // Accessory references of a network component with their by-pair flags (category 0).
+    void AddAccessoryVectorArticles(const std::vector<std::pair<IDPTR, bool>>& accessories,
+                                    CArticleContainer* container, int quantity, bool inSet, int distributedCount);
+    void AddAccessoryEntries(const std::vector<SAccessoryEntry>& entries, CArticleContainer* container, int quantity,
+                             bool inSet, int distributedCount);
+    void AddArticleGroup(const CArticleGroup* group);
+    bool FindOrMergeArticleGroup(const CArticleGroup* group, bool merge);
+    CArticleGroupList* GetArticleGroupList() const { return m_pArticles; }
+
+protected:
+    // The database switches; tests give their own.
+    virtual SSelProdOptions Options() const;
+    // The keyboard modifiers of the click being handled.
+    virtual Qt::KeyboardModifiers CurrentModifiers() const;
+    // The product kind of a stored selection is offered by the product database.
+    virtual bool IsKindInUse(const CData* object) const;
+    // The price of an article number in the product database; 0 when unknown.
+    virtual double ArticlePrice(const QString& artNum) const;
+    bool IsField(int field) const;
+    QString LocalArticleNumber(const QString& artNum) const;
+    // The main window (the receiver of 2871 and its descendants); the page's top window when none.
+    QWidget* MessageTarget();
+
+    bool m_bPrepared = false;
+    std::vector<CRowBlock> m_Selection;
+    int m_iFocus = -1;
+    std::map<CSheetDescription*, CSheetInfo> m_SheetInfos;
+    bool m_bPrintMode = false;
+    int m_iPageNumber;
+    double m_dRowHeight = 12.75;
+    ItemList m_Items;
+    CTable* m_pPageTable = nullptr;
+    CKelDatabase* m_pKelDB = nullptr;
+    CKelDatastruct* m_pProject = nullptr;
+    CDB_PageSetup* m_pPageSetup = nullptr;
+    CDS_TechnicalParameter* m_pTechParams = nullptr;
+    CArticleGroupList* m_pArticles;
+    CRowBlock m_CurrentBlock;
+
+private:
+    // The sheets in display order.
+    std::vector<CSheetDescription*> SheetsInOrder();
+    int SheetOrder(CSheetDescription* sheet);
+    bool SameOwnerTable(const CRowBlock& block) const;
+    void ClickRow(CSheetDescription* sheet, int col, int row);
+    void ScrollToBlock(const CRowBlock& block, bool alignTop);
+    void SelectRange(const CRowBlock& block);
+    void WriteLines(CSheetDescription* sheet, int col, int& row, const QString& text);
+    void WritePipeLines(CSheetDescription* sheet, int row, CData* pipe, double velocity, double linDp);
+};
+
+// The project's table of the name; null without project or table.
+CTable* FindProjectTable(CKelDatastruct* project, const QString& name);

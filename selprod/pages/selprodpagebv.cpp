@@ -1,0 +1,363 @@
+#include "selprod/pages/selprodpagebv.h"
+
+#include "catalogue/characteristic.h"
+#include "catalogue/flowchar.h"
+#include "catalogue/pagesetup.h"
+#include "catalogue/product.h"
+#include "catalogue/valves.h"
+#include "core/appservices.h"
+#include "core/hydraulics.h"
+#include "core/numformat.h"
+#include "core/table.h"
+#include "core/units.h"
+#include "network/components/bv.h"
+#include "network/components/cv.h"
+#include "network/module/hydromod.h"
+#include "project/selectedinfos.h"
+#include "project/ssel.h"
+#include "project/waterchar.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kBvColumns = 15;
+constexpr int kBvIdsTitle = 21628;
+constexpr int kBvIdsFromSelection = 22852;
+constexpr int kBvIdsFromDirect = 22853;
+constexpr int kBvIdsFromNetwork = 22854;
+constexpr int kBvIdsDpSignal = 22686;
+constexpr int kBvIdsPN = 21498;
+// Border sides and styles.
+constexpr int kBvSideBottom = 8;
+constexpr int kBvStyleSolid = 1;
+constexpr int kBvStyleDashed = 12;
+
+QString BvText(int id) { return AppServices().LoadLocalizedString(id); }
+
+// A copy: the formatter answers one reused string.
+QString WithUnit(int quantity, double value) { return QString(FormatPhysValue(quantity, value, true)); }
+
+} // namespace
+
+CSelProdPageBv::CSelProdPageBv(CArticleGroupList* articles, QWidget* parent) : CSelProdPageBase(2, articles, true, parent)
+{
+}
+
+bool CSelProdPageBv::PrepareList(const ItemList& items)
+{
+    CTable* table = FindProjectTable(m_pProject, QStringLiteral("REGVALV_TAB"));
+    if (!table)
+        return false;
+    m_pPageTable = table->GetItemCount() > 0 ? table : nullptr;
+    if (!m_pPageTable && items.empty())
+        return false;
+    m_Items = items;
+    SortItems();
+    return true;
+}
+
+void CSelProdPageBv::SetColumns(CSheetDescription* sheet, bool printMode)
+{
+    const bool price = Options().bPriceUsed;
+    const struct {
+        int field;
+        double width;
+    } columns[] = {{-1, 2},
+                   {epfFIRSTREF, 10},
+                   {epfSECONDREF, 10},
+                   {epfWATERINFO, 10},
+                   {epfBVINFOPRODUCT, 12},
+                   {epfBVTECHINFO, 12},
+                   {-2, 0},
+                   {epfARTICLE, 10},
+                   {epfPIPEINFO, 15},
+                   {epfQUANTITY, 5},
+                   {epfSALEUNITPRICE, 7},
+                   {epfSALETOTALPRICE, 7},
+                   {epfREMARK, 2},
+                   {-1, 2},
+                   {-2, 0}};
+    CSSheet* grid = sheet->GetSSheetPointer();
+    for (int col = 1; col <= kBvColumns; ++col) {
+        const auto& c = columns[col - 1];
+        const bool priceCol = col == 11 || col == 12;
+        bool shown;
+        if (c.field == -1)
+            shown = !printMode;
+        else if (c.field == -2)
+            shown = false;
+        else
+            shown = IsField(c.field) && (!priceCol || price);
+        SetColumnWidth(sheet, col, shown ? c.width : 0);
+        if (c.field < 0 || (priceCol && !price))
+            SSShowCol(grid, col, shown);
+    }
+    GetSheetInfo(sheet)->dNaturalWidth = grid->GetSheetSizeInPixels(false).Width();
+}
+
+std::vector<CDS_SSelBv*> CSelProdPageBv::NumberSelections(bool renumber)
+{
+    std::vector<CDS_SSelBv*> selections;
+    if (!m_pPageTable)
+        return selections;
+    for (IDPTR ref = m_pPageTable->GetFirst(QStringLiteral("CDS_SSelBv")); ref.MP; ref = m_pPageTable->GetNext())
+        if (auto* bv = dynamic_cast<CDS_SSelBv*>(ref.MP); bv && bv->GetpSelInfos())
+            selections.push_back(bv);
+    const bool sortKey = m_pPageSetup && (m_pPageSetup->GetOption(0) || m_pPageSetup->GetOption(1) ||
+                                          m_pPageSetup->GetOption(2));
+    // Sorting by the keys comes with the Results tab; the table order stands in for it.
+    if (renumber || sortKey)
+        for (size_t i = 0; i < selections.size(); ++i)
+            selections[i]->GetpSelInfos()->SetRowIndex(int(i) + 1);
+    // Remark numbers: equal texts share one, in row-index order.
+    std::vector<CDS_SSelBv*> byRow = selections;
+    std::stable_sort(byRow.begin(), byRow.end(), [](CDS_SSelBv* a, CDS_SSelBv* b) {
+        return a->GetpSelInfos()->GetRowIndex() < b->GetpSelInfos()->GetRowIndex();
+    });
+    QStringList texts;
+    for (CDS_SSelBv* s : byRow) {
+        const QString remark = s->GetpSelInfos()->GetRemark();
+        if (remark.isEmpty()) {
+            s->GetpSelInfos()->SetTempIndex(0);
+            continue;
+        }
+        if (!texts.contains(remark))
+            texts.append(remark);
+        s->GetpSelInfos()->SetTempIndex(int(texts.indexOf(remark)) + 1);
+    }
+    return selections;
+}
+
+void CSelProdPageBv::CloseBlock(CSheetDescription* sheet, CRowBlock& block, int displayFirst, int last)
+{
+    CSSheet* grid = sheet->GetSSheetPointer();
+    block.m_iDisplayFirstRow = displayFirst;
+    block.m_iDisplayLastRow = last;
+    AddRowBlock(block);
+    grid->SetBorder(2, last, 13, last, true, kBvSideBottom, kBvStyleSolid, 0);
+    grid->SetRowsInGroup(displayFirst, last, true);
+}
+
+int CSelProdPageBv::WriteSection(CSheetDescription* sheet, int row, int titleId, const std::vector<CDS_SSelBv*>& selections)
+{
+    std::vector<CDS_SSelBv*> listed;
+    for (CDS_SSelBv* s : selections)
+        if (dynamic_cast<CDB_KelProduct*>(s->GetProductIDPtr().MP))
+            listed.push_back(s);
+    if (listed.empty())
+        return row - 1;
+    // By row index; of equal indices the later one first.
+    std::vector<std::pair<size_t, CDS_SSelBv*>> order;
+    for (size_t i = 0; i < listed.size(); ++i)
+        order.emplace_back(i, listed[i]);
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        const int ra = a.second->GetpSelInfos()->GetRowIndex(), rb = b.second->GetpSelInfos()->GetRowIndex();
+        return ra != rb ? ra < rb : a.first > b.first;
+    });
+    for (size_t i = 0; i < order.size(); ++i)
+        listed[i] = order[i].second;
+    CSSheet* grid = sheet->GetSSheetPointer();
+    WriteTitleRow(sheet, titleId, false, row);
+    int last = row;
+    bool first = true;
+    for (CDS_SSelBv* selection : listed) {
+        auto* product = static_cast<CDB_KelProduct*>(selection->GetProductIDPtr().MP);
+        const int start = last + 1;
+        CRowBlock block;
+        block.m_pSheet = sheet;
+        block.m_pObject = selection;
+        const int valveLast = WriteSSelValveRows(sheet, start, selection, product);
+        const int infoLast = WriteSelectionInfo(sheet, start, selection);
+        int end = std::max(valveLast, infoLast);
+        block.AddRowRange(start, end, product);
+        for (int col = 2; col <= 4; ++col)
+            grid->AddCellSpan(col, start, 1, end - start + 1);
+        if (selection->GetAccessoryList().GetCount() > 0) {
+            grid->SetBorder(2, end, 13, end, true, kBvSideBottom, kBvStyleDashed, 0);
+            // The accessories' rows belong to the selection's block.
+            end = WriteSSelAccessories(sheet, end, selection, selection->GetpSelInfos()->GetQuantity(), 1, &block);
+        }
+        CloseBlock(sheet, block, first ? start - 1 : start, end);
+        first = false;
+        last = end;
+    }
+    return last;
+}
+
+int CSelProdPageBv::WriteNetworkSection(CSheetDescription* sheet, int row)
+{
+    WriteTitleRow(sheet, kBvIdsFromNetwork, false, row);
+    int last = row;
+    bool first = true;
+    for (const Item& item : m_Items) {
+        CDS_HydroMod* module = ItemModule(item);
+        if (!module)
+            continue;
+        const int start = last + 1;
+        CRowBlock block;
+        block.m_pSheet = sheet;
+        void* component = item.first == epHydroMod ? nullptr : item.second;
+        const int valveLast = WriteNetworkValveRows(sheet, start, module, component, nullptr);
+        const int infoLast = WriteModuleInfo(sheet, start, module, component);
+        const int end = std::max(valveLast, infoLast);
+        block.AddRowRange(start, end, ItemProduct(item));
+        CloseBlock(sheet, block, first ? start - 1 : start, end);
+        first = false;
+        last = end;
+    }
+    return last;
+}
+
+bool CSelProdPageBv::FillPage(bool renumber, bool printMode)
+{
+    if (!HasContent())
+        return false;
+    m_pSheet = CreateSSheet(1);
+    if (!m_pSheet)
+        return false;
+    if (!PrepareSheet(m_pSheet, kBvColumns, printMode, true)) {
+        Sheets().RemoveSheetDescription(1);
+        m_pSheet = nullptr;
+        return false;
+    }
+    SetColumns(m_pSheet, printMode);
+    WriteTitleRow(m_pSheet, kBvIdsTitle, true);
+    WriteProductPageHeaders(m_pSheet);
+    SSShowCol(m_pSheet->GetSSheetPointer(), 7, false);
+
+    const std::vector<CDS_SSelBv*> selections = NumberSelections(renumber);
+    std::vector<CDS_SSelBv*> fromSelection, fromDirect;
+    for (CDS_SSelBv* s : selections)
+        (s->IsDirectSelection() ? fromDirect : fromSelection).push_back(s);
+    CSSheet* grid = m_pSheet->GetSSheetPointer();
+    int row = SSGetMaxRows(grid) + 1;
+    int last = WriteSection(m_pSheet, row, kBvIdsFromSelection, fromSelection);
+    if (last >= row)
+        row = last + 2;
+    last = WriteSection(m_pSheet, row, kBvIdsFromDirect, fromDirect);
+    if (last >= row)
+        row = last + 1;
+    if (m_pPageTable) {
+        SSSetMaxRows(grid, row - 1);
+        bool written = false;
+        WriteRemarks(m_pSheet, row, written);
+        row = SSGetMaxRows(grid) + 1;
+    }
+    if (!m_Items.empty())
+        WriteNetworkSection(m_pSheet, row + 1);
+    RepositionSheets(true);
+    return true;
+}
+
+int CSelProdPageBv::WriteSSelValveRows(CSheetDescription* sheet, int row, CDS_SSelBv* selection, CDB_KelProduct* product)
+{
+    CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
+    if (!grid || !selection || !product)
+        return grid ? SSGetMaxRows(grid) : row;
+    grid->SetTextPattern(3);
+    grid->SetTextPatternProperty(TP_BOLD, 0);
+    AddSelectionArticles(selection);
+    const int quantity = selection->GetpSelInfos() ? selection->GetpSelInfos()->GetQuantity() : 0;
+    WriteProductColumn(sheet, row, product, quantity, true);
+    if (!selection->IsDirectSelection()) {
+        const CWaterChar& wc = selection->GetpSelInfos()->GetWC();
+        WriteTechInfoColumn(sheet, row, product, selection->GetQ(), 0, selection->GetSetting(), wc.GetDens(),
+                            wc.GetKinVisc());
+    }
+    return SSGetMaxRows(grid);
+}
+
+int CSelProdPageBv::WriteNetworkValveRows(CSheetDescription* sheet, int row, CDS_HydroMod* module, void* component,
+                                          CDB_KelProduct** outProduct)
+{
+    CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
+    if (!grid || !module || !component)
+        return row;
+    CDB_KelProduct* product = nullptr;
+    double flow = 0, dp = 0, setting = 0;
+    auto* bv = static_cast<CDS_HydroMod::CBV*>(component);
+    if (bv == module->GetpBv() || bv == module->GetpBypBv() || bv == module->GetpSecBv()) {
+        product = dynamic_cast<CDB_KelProduct*>(bv->GetIDPtr().MP);
+        flow = bv->GetQ();
+        dp = bv->GetDp();
+        setting = bv->GetSetting();
+    } else if (auto* cv = static_cast<CDS_HydroMod::CCv*>(component); cv == module->GetpCV()) {
+        product = dynamic_cast<CDB_KelProduct*>(cv->GetIDPtr().MP);
+        flow = cv->GetQ();
+        dp = cv->GetDp();
+        setting = cv->GetSetting();
+    } else {
+        return row;
+    }
+    if (!product)
+        return SSGetMaxRows(grid);
+    grid->SetTextPattern(3);
+    grid->SetTextPatternProperty(TP_BOLD, 0);
+    AddProductArticles(product, 1);
+    WriteProductColumn(sheet, row, product, 1, true);
+    const CWaterChar* wc = module->GetpWC();
+    WriteTechInfoColumn(sheet, row, product, flow, dp, setting, wc ? wc->GetDens() : 0, wc ? wc->GetKinVisc() : 0);
+    if (outProduct)
+        *outProduct = product;
+    return SSGetMaxRows(grid);
+}
+
+int CSelProdPageBv::WriteProductColumn(CSheetDescription* sheet, int row, CDB_KelProduct* product, int quantity,
+                                       bool withPrice)
+{
+    if (!sheet || !product)
+        return row;
+    WriteCellText(sheet, 5, row, QStringLiteral("-"), false);
+    const QString lines[] = {
+        IsField(epfBVINFOPRODUCTNAME) ? product->GetName() : QString(),
+        IsField(epfBVINFOPRODUCTSIZE) ? product->GetSize() : QString(),
+        IsField(epfBVINFOPRODUCTCONNECTION) ? product->GetConnect() : QString(),
+        IsField(epfBVINFOPRODUCTVERSION) ? product->GetVersion() : QString(),
+        IsField(epfBVINFOPRODUCTPN) ? BvText(kBvIdsPN) + u' ' + product->GetPN() : QString()};
+    const bool flags[] = {IsField(epfBVINFOPRODUCTNAME), IsField(epfBVINFOPRODUCTSIZE),
+                          IsField(epfBVINFOPRODUCTCONNECTION), IsField(epfBVINFOPRODUCTVERSION),
+                          IsField(epfBVINFOPRODUCTPN)};
+    int next = row;
+    for (int i = 0; i < 5; ++i)
+        if (flags[i])
+            next = WriteCellText(sheet, 5, next, lines[i], false);
+    WriteQuantityAndPrice(sheet, row, product, quantity, withPrice);
+    WriteCellText(sheet, 8, row, QStringLiteral("-"), false);
+    WriteArticleNumber(sheet, 8, row, product, product->GetArtNum(true));
+    return std::max(next, row + 1);
+}
+
+int CSelProdPageBv::WriteTechInfoColumn(CSheetDescription* sheet, int row, CDB_KelProduct* valve, double flow, double dp,
+                                        double setting, double density, double viscosity)
+{
+    if (!sheet || !valve)
+        return row;
+    WriteCellText(sheet, 6, row, QStringLiteral("-"), false);
+    int next = row;
+    if (IsField(epfBVTECHINFOFLOW) && flow > 0)
+        next = WriteCellText(sheet, 6, next, WithUnit(PHYS_FLOW, flow), false);
+    if (IsField(epfBVTECHINFODP)) {
+        auto* orifice = dynamic_cast<CDB_FixedOrifice*>(valve);
+        const CDB_FixOCharacteristic* fixo = orifice ? orifice->GetFixOCharacteristic() : nullptr;
+        if (valve->IsKvSignal() && fixo && fixo->GetKvSignal() != -1) {
+            next = WriteCellText(sheet, 6, next,
+                                 BvText(kBvIdsDpSignal) + u' ' + WithUnit(PHYS_DIFFPRESS, CalcDpFromQKv(flow, fixo->GetKvSignal(), density)),
+                                 false);
+            dp = CalcDpFromQKv(flow, fixo->GetKv(), density);
+        }
+        double computed = 0;
+        if (dp > 0)
+            next = WriteCellText(sheet, 6, next, WithUnit(PHYS_DIFFPRESS, dp), false);
+        else if (CDB_ValveCharacteristic* vc = valve->GetValveCharacteristic();
+                 vc && vc->GetDp(flow, &computed, setting, density, viscosity, 0))
+            next = WriteCellText(sheet, 6, next, WithUnit(PHYS_DIFFPRESS, computed), false);
+    }
+    if (IsField(epfBVTECHINFOSETTING) && valve->GetTypeIDPtr().ID != QLatin1String("RVTYPE_FO")) {
+        CDB_Characteristic* characteristic = valve->GetValveCharacteristic();
+        next = WriteCellText(sheet, 6, next,
+                             setting > 0 && characteristic ? characteristic->FormatSetting(setting, true) : QStringLiteral("-"),
+                             false);
+    }
+    return std::max(next, row + 1);
+}

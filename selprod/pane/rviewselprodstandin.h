@@ -1,0 +1,31 @@
+#pragma once
+// Right view 9 until the selected-products view comes: it holds the pane and refreshes it as
+// that view will (only when the project changed since the last refresh and holds anything to
+// list; otherwise, when asked, it only follows the selection dialog). GUI thread only.
+
+#include "app/calccmds.h"
+
+#include <QWidget>
+
+class CSelProdDockPane;
+
+class CRViewSelProdStandIn : public QWidget, public CSelProdPages {
+    Q_OBJECT
+public:
+    static constexpr int kRightViewIndex = 9;
+
+    explicit CRViewSelProdStandIn(QWidget* parent = nullptr);
+
+    void RefreshPages() override { RefreshPages(false, false, false, false); }
+    void RefreshPages(bool renumber, bool printMode, bool forExport, bool followSelectionDialog);
+    // True only when it switched to the page.
+    bool ActivatePage(int pageNumber);
+    void ActivatePageOfSelectionDialog();
+    CSelProdDockPane* GetPane() const { return m_pPane; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    CSelProdDockPane* m_pPane;
+};

@@ -1,0 +1,88 @@
+// The selected products in the real frame: the Results tab shows right view 9 with the pane.
+
+#include "app/app_support.h"
+
+#include "app/lefttabctrl.h"
+#include "catalogue/pipe.h"
+#include "catalogue/registercatalogue.h"
+#include "core/binstream.h"
+#include "core/numformat.h"
+#include "core/units.h"
+#include "network/components/pipes.h"
+#include "network/module/hydromod.h"
+#include "network/module/location.h"
+#include "platform/ui/ssgrid.h"
+#include "selprod/pages/selprodpagepipelist.h"
+#include "selprod/pane/registerselprodui.h"
+#include "selprod/pane/rviewselprodstandin.h"
+#include "selprod/pane/selproddockpane.h"
+
+#include <QTabWidget>
+
+namespace {
+
+// The frame with the selected-products windows and the shipped pipe series as user pipes.
+class SelProdFrameTest : public FrameTest {
+protected:
+    void PrepareDatabases() override
+    {
+        RegisterCatalogueClasses();
+        RegisterSelProdWindows();
+        QFile file(QStringLiteral(TARVELLO_DATA_DIR "/DATA/Pipedb.txt"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        CBinOStream bytes;
+        bytes.WriteU16(0xFEFF);
+        bytes.WriteUtf16(QStringLiteral("new:CTable(ROOT_TABLE)\r\n{\r\n\"Root\"\r\n}\r\nEND\r\n"));
+        CBinIStream root(bytes.TakeData());
+        int counter = 0;
+        EXPECT_EQ(m_Pipes.ReadTextObjects(root, counter), QStringLiteral("END"));
+        CBinIStream pipes(file.readAll());
+        // A file of its own: its lines are counted from 0 (the byte-order mark only there).
+        counter = 0;
+        EXPECT_TRUE(m_Pipes.ReadTextObjects(pipes, counter).isNull());
+        ASSERT_TRUE(m_Pipes.Get(QStringLiteral("STEEL_GEN_20")).MP);
+        SetUserPipeDatabase(&m_Pipes);
+    }
+    void TearDown() override
+    {
+        FrameTest::TearDown();
+        SetUserPipeDatabase(nullptr);
+        RegisterRightView(CRViewSelProdStandIn::kRightViewIndex, {});
+    }
+    void AddCircuit(int pos, double length)
+    {
+        IDPTR ref;
+        ASSERT_TRUE(m_Project.CreateObject(ref, QStringLiteral("CDS_HydroMod")));
+        m_Project.GetTable(QStringLiteral("PIPING_TAB"))->Insert(ref, true);
+        auto* hm = static_cast<CDS_HydroMod*>(ref.MP);
+        hm->SetPos(pos);
+        hm->SetModule(false);
+        hm->CreatePipes(false, ePipePrim);
+        hm->GetpCircuitPipe()->SetIDPtr(FollowRef(QStringLiteral("STEEL_GEN_20"), &m_Pipes), false);
+        hm->GetpCircuitPipe()->SetLength(length, false);
+    }
+    CDataBase m_Pipes;
+};
+
+} // namespace
+
+TEST_F(SelProdFrameTest, ResultsTabShowsThePipeListOfTheNetwork)
+{
+    AddCircuit(1, 4);
+    AddCircuit(2, 6);
+    m_Project.Modified();
+    m_Frame->resize(1200, 800);
+    m_Frame->show();
+    GetDlgLTtabctrl()->setCurrentIndex(2);
+    auto* view = dynamic_cast<CRViewSelProdStandIn*>(m_Frame->GetExistingRightView(CRViewSelProdStandIn::kRightViewIndex));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(m_Frame->GetActiveRightViewIndex(), CRViewSelProdStandIn::kRightViewIndex);
+    QTabWidget* tabs = view->GetPane()->GetTabs();
+    ASSERT_EQ(tabs->count(), 1);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Pipe list"));
+    auto* page = dynamic_cast<CSelProdPagePipeList*>(view->GetPane()->GetPage(10));
+    ASSERT_NE(page, nullptr);
+    CSSheet* grid = page->GetSheet()->GetSSheetPointer();
+    EXPECT_EQ(grid->GetCellText(4, 6), QString(FormatPhysValue(PHYS_LENGTH, 10, false)));
+    EXPECT_EQ(grid->GetCellText(3, 7), QString()) << "one row for the one size";
+}

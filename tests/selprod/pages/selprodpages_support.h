@@ -1,0 +1,215 @@
+#pragma once
+// The selected-products pages and pane over the network fixture with the shipped pipe series: a
+// fixture page on the real base (one 15-column grid with one block per listed module, the
+// database switches, the keyboard modifiers and the prices a test sets), a pane that uses it as
+// page 2 beside the real pipe list, and the English texts the pages show.
+
+#include "network/network_support.h"
+
+#include "catalogue/accessory.h"
+#include "catalogue/pagesetup.h"
+#include "catalogue/product.h"
+#include "project/selectedinfos.h"
+#include "project/ssel.h"
+#include "selprod/articles/articlegroup.h"
+#include "platform/ui/ssgrid.h"
+#include "platform/ui/winmessage.h"
+#include "selprod/pages/selprodpageartlist.h"
+#include "selprod/pages/selprodpagebase.h"
+#include "selprod/pages/selprodpagebv.h"
+#include "selprod/pages/selprodpagepipelist.h"
+#include "selprod/pane/selproddockpane.h"
+#include "ui/ssheet.h"
+
+#include <QApplication>
+#include <QTabWidget>
+#include <QTest>
+
+#include <map>
+
+namespace selprod_test {
+
+// One block of three rows per module, from row 6; an empty page when told so.
+class CFixturePage : public CSelProdPageBase {
+public:
+    explicit CFixturePage(int pageNumber = 2, CArticleGroupList* list = nullptr)
+        : CSelProdPageBase(pageNumber, list, true)
+    {
+    }
+    bool PrepareList(const ItemList& items) override
+    {
+        (void)items;
+        return !modules.empty();
+    }
+    bool FillPage(bool renumber, bool printMode) override
+    {
+        (void)renumber;
+        if (modules.empty())
+            return false;
+        sheet = CreateSSheet(1);
+        if (!sheet || !PrepareSheet(sheet, 15, printMode, true))
+            return false;
+        for (int col = 1; col <= 15; ++col)
+            SetColumnWidth(sheet, col, col == 1 || col == 14 ? 2.0 : col == 15 ? 0.0 : 10.0);
+        int row = 6;
+        for (CData* module : modules) {
+            CRowBlock block;
+            block.m_pSheet = sheet;
+            block.m_pObject = module;
+            auto* hm = dynamic_cast<CDS_HydroMod*>(module);
+            for (int i = 0; i < 3; ++i)
+                WriteCellText(sheet, 2, row + i, hm ? hm->GetHMName() : module->GetID(), false);
+            block.AddRowRange(row, row + 2, nullptr);
+            AddRowBlock(block);
+            row += 3;
+        }
+        return true;
+    }
+    int GetTitleId() const override { return 22719; }
+    bool HasContent() const override { return !modules.empty(); }
+    void SetPageTable(CTable* table) { m_pPageTable = table; }
+    CSSheet* Grid() const { return sheet ? sheet->GetSSheetPointer() : nullptr; }
+    // The object of each selected block, in selection order.
+    std::vector<CData*> Selected() const
+    {
+        std::vector<CData*> out;
+        for (const CRowBlock& b : GetSelection())
+            out.push_back(b.m_pObject);
+        return out;
+    }
+    void Click(int row, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        modifiers = mods;
+        OnCellClicked(sheet, 2, row);
+        modifiers = Qt::NoModifier;
+    }
+
+    std::vector<CData*> modules;
+    CSheetDescription* sheet = nullptr;
+    SSelProdOptions options;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    std::map<QString, double> prices;
+    bool kindInUse = false;
+
+protected:
+    bool IsKindInUse(const CData*) const override { return kindInUse; }
+    SSelProdOptions Options() const override { return options; }
+    Qt::KeyboardModifiers CurrentModifiers() const override { return modifiers; }
+    double ArticlePrice(const QString& artNum) const override
+    {
+        const auto it = prices.find(artNum);
+        return it == prices.end() ? 0.0 : it->second;
+    }
+};
+
+// A real page with the switches and prices a test sets.
+template <class Page>
+class CTestPage : public Page {
+public:
+    explicit CTestPage(CArticleGroupList* list) : Page(list) {}
+    SSelProdOptions options;
+    std::map<QString, double> prices;
+
+protected:
+    SSelProdOptions Options() const override { return options; }
+    double ArticlePrice(const QString& artNum) const override
+    {
+        const auto it = prices.find(artNum);
+        return it == prices.end() ? 0.0 : it->second;
+    }
+};
+
+// The pane with the fixture page as page 2, listing the modules the test names.
+class CFixturePane : public CSelProdDockPane {
+public:
+    std::vector<CData*> modules;
+    CFixturePage* FixturePage() const { return dynamic_cast<CFixturePage*>(GetPage(2)); }
+
+protected:
+    CSelProdPageBase* MakePage(int pageNumber) override
+    {
+        if (pageNumber != 2)
+            return CSelProdDockPane::MakePage(pageNumber);
+        auto* page = new CFixturePage(2, &GetArticleGroupList());
+        page->modules = modules;
+        return page;
+    }
+};
+
+// The pipe-network fixture with the pages' texts and every printable field on.
+class SelProdTest : public network_test::PipeTest {
+protected:
+    void SetUp() override
+    {
+        PipeTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        for (auto [id, text] : {std::pair{22719, "Balancing valves"}, std::pair{22739, "Pipe list"},
+                                std::pair{22740, "Pipe list"}, std::pair{22741, "Pipe series"},
+                                std::pair{22742, "Pipe size"}, std::pair{22743, "Total length"},
+                                std::pair{22761, "Volume"}, std::pair{21701, "(deleted)"},
+                                std::pair{21702, "(not available)"}})
+            m_Services.SetLocalizedString(id, QString::fromUtf8(text));
+        PageSetup()->SetPreset(1);
+        m_Project.ResetChanged();
+    }
+    CDB_PageSetup* PageSetup()
+    {
+        return dynamic_cast<CDB_PageSetup*>(m_Project.Get(QStringLiteral("PARAM_PAGESETUP")).MP);
+    }
+    // A circuit with its circuit pipe of the given length on the pipe.
+    CDS_HydroMod* PipedCircuit(CTable* parent, int pos, const char* pipe, double length, const char* name = "")
+    {
+        CDS_HydroMod* hm = Circuit(parent, pos);
+        hm->SetHMName(QString::fromUtf8(name));
+        hm->GetpCircuitPipe()->SetIDPtr(PipeRef(pipe), false);
+        hm->GetpCircuitPipe()->SetLength(length, false);
+        for (CPipes* other : {hm->GetpDistrSupplyPipe(), hm->GetpDistrReturnPipe()})
+            if (other)
+                other->SetLength(0, false);
+        return hm;
+    }
+    static QString Cell(CSSheet* grid, int col, int row) { return grid->GetCellText(col, row); }
+
+    // A catalogue valve or accessory with its reference.
+    CDB_KelProduct* Valve(const char* ID, const char* reference)
+    {
+        IDPTR ref;
+        EXPECT_TRUE(m_Catalogue.CreateObject(ref, QStringLiteral("CDB_KelProduct"), QLatin1String(ID)));
+        auto* valve = static_cast<CDB_KelProduct*>(ref.MP);
+        valve->SetReference(QLatin1String(reference));
+        valve->SetName(QLatin1String(ID));
+        return valve;
+    }
+    CDB_Accessory* Accessory(const char* ID, const char* reference, bool attached)
+    {
+        IDPTR ref;
+        EXPECT_TRUE(m_Catalogue.CreateObject(ref, QStringLiteral("CDB_Accessory"), QLatin1String(ID)));
+        auto* accessory = static_cast<CDB_Accessory*>(ref.MP);
+        accessory->SetReference(QLatin1String(reference));
+        accessory->SetName(QLatin1String(ID));
+        accessory->SetAttached(attached);
+        return accessory;
+    }
+    // A stored balancing-valve selection of the valve in "REGVALV_TAB" with its accessories
+    // (category, by pair) and quantity.
+    CDS_SSelBv* StoredBv(CDB_KelProduct* valve, int quantity, std::vector<std::tuple<CDB_Accessory*, int, bool>> accessories = {})
+    {
+        IDPTR ref;
+        EXPECT_TRUE(m_Project.CreateObject(ref, QStringLiteral("CDS_SSelBv")));
+        m_Project.GetTable(QStringLiteral("REGVALV_TAB"))->Insert(ref, true);
+        auto* bv = static_cast<CDS_SSelBv*>(ref.MP);
+        bv->SetProductIDPtr(valve->GetIDPtr());
+        bv->GetpSelInfos()->SetQuantity(quantity);
+        for (auto [accessory, category, byPair] : accessories) {
+            CAccessoryList::AccessoryItem item;
+            item.IDPtr = accessory->GetIDPtr();
+            item.Category = category;
+            item.ByPair = byPair;
+            bv->GetAccessoryList().AddEntry(category, item);
+        }
+        return bv;
+    }
+};
+
+} // namespace selprod_test
