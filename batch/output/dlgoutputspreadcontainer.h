@@ -100,6 +100,8 @@ public:
     bool GetColumnIndex(qint32 columnId, int* gridColumn) const;
     // Stretch mode: the filler is hidden and the stretchable data columns share the free width.
     void SetStretchColumns(bool on);
+    // The stretch flag alone (the filler keeps its state): the next fit shares the width.
+    void SetStretchFlag(bool on) { m_bStretchColumns = on; }
 
     // Title, margin and header rows.
     bool AddTopMarginRow(double height);
