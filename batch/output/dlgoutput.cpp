@@ -706,6 +706,102 @@ bool CDlgOutput::ResetColumnResizing(int index)
     return c && c->ResetColumnResizing();
 }
 
+bool CDlgOutput::EnableCellEdit(bool allow, int index)
+{
+    CDlgOutputSpreadContainer* c = GetContainer(index);
+    return c && c->EnableCellEdit(allow);
+}
+
+bool CDlgOutput::IsCellEditEnabled(int index)
+{
+    CDlgOutputSpreadContainer* c = GetContainer(index);
+    return c && c->IsCellEditEnabled();
+}
+
+bool CDlgOutput::IsCellEditable(qint32 columnId, int dataRow, bool* editable, int index)
+{
+    CDlgOutputSpreadContainer* c = GetContainer(index);
+    return c && c->IsCellEditable(columnId, dataRow, editable);
+}
+
+bool CDlgOutput::StartCellEdit(int index)
+{
+    CDlgOutputSpreadContainer* c = GetContainer(index);
+    return c && c->StartCellEdit();
+}
+
+bool CDlgOutput::EnableBlockSelection(bool on, qint16 outlineStyle, quint32 outlineColour, int index)
+{
+    CDlgOutputSpreadContainer* c = GetContainer(index);
+    return c && c->EnableBlockSelection(on, outlineStyle, outlineColour);
+}
+
+bool CDlgOutput::HasSelection(int index)
+{
+    CDlgOutputSpreadContainer* c = GetContainer(index);
+    return c && c->HasSelection();
+}
+
+bool CDlgOutput::GetSelection(qint32* columnId1, int* dataRow1, qint32* columnId2, int* dataRow2, int index)
+{
+    CDlgOutputSpreadContainer* c = GetContainer(index);
+    return c && c->GetSelection(columnId1, dataRow1, columnId2, dataRow2);
+}
+
+bool CDlgOutput::SetSelection(qint32 columnId1, int dataRow1, qint32 columnId2, int dataRow2, int index)
+{
+    CDlgOutputSpreadContainer* c = GetContainer(index);
+    return c && c->SetSelection(columnId1, dataRow1, columnId2, dataRow2);
+}
+
+bool CDlgOutput::CollapseSelectionToAnchor(int index)
+{
+    CDlgOutputSpreadContainer* c = GetContainer(index);
+    return c && c->CollapseSelectionToAnchor();
+}
+
+bool CDlgOutput::ClearSelection(int index)
+{
+    CDlgOutputSpreadContainer* c = GetContainer(index);
+    return c && c->ClearSelection();
+}
+
+bool CDlgOutput::EnableRowSelection(bool on, qint32 columnId, quint32 colour, int index)
+{
+    CDlgOutputSpreadContainer* c = GetContainer(index);
+    return c && c->EnableRowSelection(on, columnId, colour);
+}
+
+bool CDlgOutput::SelectDataRow(int dataRow, bool scroll, int index)
+{
+    CDlgOutputSpreadContainer* c = GetContainer(index);
+    return c && c->SelectDataRow(dataRow, scroll);
+}
+
+bool CDlgOutput::GetSelectedDataRow(int* dataRow, int index)
+{
+    CDlgOutputSpreadContainer* c = GetContainer(index);
+    return c && c->GetSelectedDataRow(dataRow);
+}
+
+bool CDlgOutput::SaveSelections(qint32 flags, int index)
+{
+    CDlgOutputSpreadContainer* c = GetContainer(index);
+    return c && c->SaveSelections(flags);
+}
+
+bool CDlgOutput::ClearSelections(qint32 flags, int index)
+{
+    CDlgOutputSpreadContainer* c = GetContainer(index);
+    return c && c->ClearSelections(flags);
+}
+
+bool CDlgOutput::RestoreSelections(int index)
+{
+    CDlgOutputSpreadContainer* c = GetContainer(index);
+    return c && c->RestoreSelections();
+}
+
 // ---- Container notifications ------------------------------------------------------------------------
 
 void CDlgOutput::OnCellClick(int outputId, int columnId, int row, int, int, const ParamCells&)

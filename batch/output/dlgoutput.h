@@ -163,10 +163,21 @@ public:
     virtual bool DisableRedraw(int index);
     virtual bool EnableRedraw(int index);
     virtual bool IsRedrawDisabled(int index);
+    virtual bool EnableCellEdit(bool allow, int index);
+    virtual bool IsCellEditEnabled(int index);
+    virtual bool IsCellEditable(qint32 columnId, int dataRow, bool* editable, int index);
+    virtual bool StartCellEdit(int index);
     virtual bool ScrollToTop(int index);
     virtual bool SetStretchColumns(bool stretch, int index);
     virtual bool SetEmptyRowAtEnd(bool keep, int index);
     virtual bool SetSelectionColor(quint32 colour, int index);
+    virtual bool EnableBlockSelection(bool on, qint16 outlineStyle, quint32 outlineColour, int index);
+    virtual bool HasSelection(int index);
+    virtual bool GetSelection(qint32* columnId1, int* dataRow1, qint32* columnId2, int* dataRow2, int index);
+    virtual bool SetSelection(qint32 columnId1, int dataRow1, qint32 columnId2, int dataRow2, int index);
+    virtual bool CollapseSelectionToAnchor(int index);
+    virtual bool ClearSelection(int index);
+    virtual bool EnableRowSelection(bool on, qint32 columnId, quint32 colour, int index);
     virtual bool SetColumnWidth(qint32 columnId, double width, int index);
     virtual bool SetColumnWidthInPixels(qint32 columnId, int pixels, int index);
     virtual bool GetColumnWidth(qint32 columnId, double* width, int index);
@@ -199,6 +210,11 @@ public:
     virtual bool GetNextRow(CDlgOutputSpreadContainer::RowCells* cells, int* dataRow, int index);
     virtual bool GetRow(CDlgOutputSpreadContainer::RowCells* cells, int dataRow, int index);
     virtual bool IsDataRow(int dataRow, int index);
+    virtual bool SelectDataRow(int dataRow, bool scroll, int index);
+    virtual bool GetSelectedDataRow(int* dataRow, int index);
+    virtual bool SaveSelections(qint32 flags, int index);
+    virtual bool ClearSelections(qint32 flags, int index);
+    virtual bool RestoreSelections(int index);
     virtual bool GetColumnIndex(qint32 columnId, int* gridColumn, int index);
     virtual bool ClearColumnCells(qint32 columnId, int firstDataRow, int lastDataRow, int index);
     virtual bool SetRangeBackColor(qint32 columnId1, qint32 columnId2, int firstDataRow, int lastDataRow,

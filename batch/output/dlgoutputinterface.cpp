@@ -35,6 +35,26 @@ bool CDlgOutput::CBaseInterface::IsRedrawDisabled(int index)
     return Init() && m_pDlgOutput->IsRedrawDisabled(index);
 }
 
+bool CDlgOutput::CBaseInterface::EnableCellEdit(bool allow, int index)
+{
+    return Init() && m_pDlgOutput->EnableCellEdit(allow, index);
+}
+
+bool CDlgOutput::CBaseInterface::IsCellEditEnabled(int index)
+{
+    return Init() && m_pDlgOutput->IsCellEditEnabled(index);
+}
+
+bool CDlgOutput::CBaseInterface::IsCellEditable(qint32 columnId, int dataRow, bool* editable, int index)
+{
+    return Init() && m_pDlgOutput->IsCellEditable(columnId, dataRow, editable, index);
+}
+
+bool CDlgOutput::CBaseInterface::StartCellEdit(int index)
+{
+    return Init() && m_pDlgOutput->StartCellEdit(index);
+}
+
 bool CDlgOutput::CBaseInterface::ScrollToTop(int index)
 {
     return Init() && m_pDlgOutput->ScrollToTop(index);
@@ -53,6 +73,41 @@ bool CDlgOutput::CBaseInterface::SetEmptyRowAtEnd(bool keep, int index)
 bool CDlgOutput::CBaseInterface::SetSelectionColor(quint32 colour, int index)
 {
     return Init() && m_pDlgOutput->SetSelectionColor(colour, index);
+}
+
+bool CDlgOutput::CBaseInterface::EnableBlockSelection(bool on, qint16 outlineStyle, quint32 outlineColour, int index)
+{
+    return Init() && m_pDlgOutput->EnableBlockSelection(on, outlineStyle, outlineColour, index);
+}
+
+bool CDlgOutput::CBaseInterface::HasSelection(int index)
+{
+    return Init() && m_pDlgOutput->HasSelection(index);
+}
+
+bool CDlgOutput::CBaseInterface::GetSelection(qint32* columnId1, int* dataRow1, qint32* columnId2, int* dataRow2, int index)
+{
+    return Init() && m_pDlgOutput->GetSelection(columnId1, dataRow1, columnId2, dataRow2, index);
+}
+
+bool CDlgOutput::CBaseInterface::SetSelection(qint32 columnId1, int dataRow1, qint32 columnId2, int dataRow2, int index)
+{
+    return Init() && m_pDlgOutput->SetSelection(columnId1, dataRow1, columnId2, dataRow2, index);
+}
+
+bool CDlgOutput::CBaseInterface::CollapseSelectionToAnchor(int index)
+{
+    return Init() && m_pDlgOutput->CollapseSelectionToAnchor(index);
+}
+
+bool CDlgOutput::CBaseInterface::ClearSelection(int index)
+{
+    return Init() && m_pDlgOutput->ClearSelection(index);
+}
+
+bool CDlgOutput::CBaseInterface::EnableRowSelection(bool on, qint32 columnId, quint32 colour, int index)
+{
+    return Init() && m_pDlgOutput->EnableRowSelection(on, columnId, colour, index);
 }
 
 bool CDlgOutput::CBaseInterface::SetColumnWidth(qint32 columnId, double width, int index)
@@ -201,6 +256,31 @@ bool CDlgOutput::CBaseInterface::GetRow(CDlgOutputSpreadContainer::RowCells* cel
 bool CDlgOutput::CBaseInterface::IsDataRow(int dataRow, int index)
 {
     return Init() && m_pDlgOutput->IsDataRow(dataRow, index);
+}
+
+bool CDlgOutput::CBaseInterface::SelectDataRow(int dataRow, bool scroll, int index)
+{
+    return Init() && m_pDlgOutput->SelectDataRow(dataRow, scroll, index);
+}
+
+bool CDlgOutput::CBaseInterface::GetSelectedDataRow(int* dataRow, int index)
+{
+    return Init() && m_pDlgOutput->GetSelectedDataRow(dataRow, index);
+}
+
+bool CDlgOutput::CBaseInterface::SaveSelections(qint32 flags, int index)
+{
+    return Init() && m_pDlgOutput->SaveSelections(flags, index);
+}
+
+bool CDlgOutput::CBaseInterface::ClearSelections(qint32 flags, int index)
+{
+    return Init() && m_pDlgOutput->ClearSelections(flags, index);
+}
+
+bool CDlgOutput::CBaseInterface::RestoreSelections(int index)
+{
+    return Init() && m_pDlgOutput->RestoreSelections(index);
 }
 
 bool CDlgOutput::CBaseInterface::GetColumnIndex(qint32 columnId, int* gridColumn, int index)
