@@ -1,6 +1,7 @@
 #include "batch/registerbatch.h"
 
 #include "app/toolsdockablepane.h"
+#include "batch/output/dlgbatchselectionoutput.h"
 #include "batch/output/dlghmcompilationoutput.h"
 #include "batch/output/dlgpmgraphsoutput.h"
 
@@ -11,6 +12,11 @@ void RegisterBatchLibrary()
         auto* output = new CDlgHMCompilationOutput(parent);
         if (output->OnInitDialog())
             SetHMOutputSink(output->GetSink());
+        return output;
+    });
+    RegisterToolPage(CToolsDockablePane::TabBatch, [](QWidget* parent) -> QWidget* {
+        auto* output = new CDlgBatchSelectionOutput(parent);
+        output->OnInitDialog();
         return output;
     });
     RegisterToolPage(CToolsDockablePane::TabPMGraphs, [](QWidget* parent) -> QWidget* {

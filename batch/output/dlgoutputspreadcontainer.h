@@ -195,6 +195,7 @@ public:
     // Pasting limits: a larger text is refused with status 6 and changes nothing.
     static constexpr int kMaxPasteRows = 10000;
     static constexpr int kMaxPasteFields = 200;
+    static bool WithinPasteLimits(const QString& text);
     // Pastes tab text at the column and data row: 0 pasted, 1 row below 1, 2 no definition or
     // not a data column, 4 no field, 5 the column does not take pasting, 6 refused (by the grid
     // or the limits), 7 no grid or a negative column id. Empty fields are kept.

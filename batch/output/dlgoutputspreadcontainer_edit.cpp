@@ -51,6 +51,15 @@ std::vector<QStringList> PastedLines(const QString& text)
 
 } // namespace
 
+bool CDlgOutputSpreadContainer::WithinPasteLimits(const QString& text)
+{
+    const std::vector<QStringList> lines = PastedLines(text);
+    if (int(lines.size()) > kMaxPasteRows)
+        return false;
+    return std::all_of(lines.begin(), lines.end(),
+                       [](const QStringList& fields) { return fields.size() <= kMaxPasteFields; });
+}
+
 // ---- Row highlight --------------------------------------------------------------------------------
 
 bool CDlgOutputSpreadContainer::SelectDataRow(int dataRow, bool scroll)
