@@ -933,6 +933,10 @@ void CDlgOutputSpreadContainer::OnGridEvent(const CMessageBlockHandle& block)
         if (m_bColumnResizing)
             m_ViewDescription.OnMouseEvent(m_pSheet, mouse->m_iKind, mouse->m_iCol, mouse->m_iRow, mouse->m_iX,
                                            mouse->m_iY);
+    } else if (auto* moved = dynamic_cast<CSSheetNOMsg*>(message.get())) {
+        // The keyboard moved the focus cell to another row: that row is highlighted.
+        if (moved->m_Grid == grid && moved->m_iNewRow != -1 && moved->m_iNewRow != moved->m_iOldRow)
+            HighlightOnClick(moved->m_iNewRow);
     } else if (auto* key = dynamic_cast<CSSheetKEMsg*>(message.get())) {
         if (key->m_Grid != grid)
             return;

@@ -4,6 +4,7 @@
 #include "output_support.h"
 
 #include "platform/ui/ssgrid.h"
+#include "platform/ui/winmessage.h"
 
 #include <QApplication>
 #include <QTest>
@@ -197,4 +198,22 @@ TEST(OutputContainerSelection, SelectAllTakesTheBlockColumnsAndTheDataRows)
     EXPECT_FALSE(g.container.SelectionHasText());
     ASSERT_TRUE(g.container.ClearSelection());
     EXPECT_FALSE(g.container.HasSelection());
+}
+
+TEST(OutputContainerSelection, ClicksAndKeyboardMovesHighlightTheirRowButARightClickDoesNot)
+{
+    EditGrid g;
+    const quint32 grid = WindowId(g.container.GetSheet());
+    int row = 0;
+    g.container.GetSheet()->NotifyRButtonDown(grid, g.Col(1), g.Row(1), 5, 5);
+    QApplication::processEvents();
+    EXPECT_FALSE(g.container.GetSelectedDataRow(&row));
+    g.container.GetSheet()->NotifyLButtonDown(grid, g.Col(1), g.Row(1), 5, 5);
+    QApplication::processEvents();
+    ASSERT_TRUE(g.container.GetSelectedDataRow(&row));
+    EXPECT_EQ(row, 1);
+    g.container.GetSheet()->NotifyFocusCellMoved(grid, g.Col(1), g.Row(1), g.Col(1), g.Row(2));
+    QApplication::processEvents();
+    ASSERT_TRUE(g.container.GetSelectedDataRow(&row));
+    EXPECT_EQ(row, 2);
 }
