@@ -107,6 +107,13 @@ std::unique_ptr<QMenu> CDlgBatchSelectionOutput::CreateContextMenu()
         PrepareColumnMenu(remove, false, list, *state);
     }
     PrepareMainMenu(menu.get(), container, *state, columnMenus, list);
+    // The item under the pointer shows its prompt in the status bar.
+    QMenu* shown = menu.get();
+    for (QMenu* popup : {shown, add, remove})
+        connect(popup, &QMenu::hovered, this, [popup](QAction* action) {
+            if (CMainFrame* frame = GetMainFrame(); frame && action->data().isValid())
+                frame->UpdatePopupMenuItem(popup, action, QString());
+        });
     return menu;
 }
 

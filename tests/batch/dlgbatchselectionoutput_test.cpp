@@ -328,3 +328,36 @@ TEST(BatchOutput, ClearAllAndTheCommandsOfTheHandlerAreForwarded)
     EXPECT_EQ(g.handler.heard, (std::vector<std::string>{"clear all", "clear results", "suggest", "validate"}));
     EXPECT_FALSE(g.output.FindButton(BSOutput::BN_CLEARRESULTS)->IsEnabled());
 }
+
+TEST_F(OutputFrameTest, TheBatchFacadeBindsToTheSecondTabAndWorksOnceAKindShowsItsGrid)
+{
+    BSOutput::CBSInterface facade;
+    auto* output = qobject_cast<BSOutput*>(m_Frame->GetToolsPane()->GetToolPage(CToolsDockablePane::TabBatch));
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(facade.GetpDlgOutput(), output);
+    BatchHandler handler;
+    // No kind has shown its grid: the batch operations are refused.
+    EXPECT_FALSE(facade.RegisterNotificationHandler(&handler, BSOutput::BE_ALL));
+    EXPECT_FALSE(facade.EnableEditing(false));
+    ASSERT_TRUE(output->ShowOutput(14, true));
+    ASSERT_TRUE(facade.RegisterNotificationHandler(&handler, BSOutput::BE_ALL));
+    ASSERT_TRUE(facade.EnableEditing(false));
+    EXPECT_FALSE(output->GetOutputState(14)->bEditable);
+    ASSERT_TRUE(facade.AddDataColumn(1, OutputColumn(CK_TEXT)));
+    BSOutput::CBSMessage* message = facade.GetMessage();
+    ASSERT_NE(message, nullptr);
+    message->SetText(1, QStringLiteral("row"), true);
+    EXPECT_TRUE(message->SendToRow(-1, false));
+    int rows = 0;
+    ASSERT_TRUE(facade.GetRowCount(&rows));
+    EXPECT_EQ(rows, 1);
+    facade.EnableButton(BSOutput::BN_CLEARALL, true);
+    output->OnButtonClicked(BSOutput::BN_CLEARALL, 1);
+    EXPECT_EQ(handler.heard, (std::vector<std::string>{"clear all"}));
+    ASSERT_TRUE(facade.UnregisterNotificationHandler(&handler));
+    output->OnCommand(BSOutput::ID_SUGGEST);
+    EXPECT_EQ(handler.heard.size(), 1u);
+    // A reset gives editing back.
+    ASSERT_TRUE(facade.Reset());
+    EXPECT_TRUE(output->GetOutputState(14)->bEditable);
+}

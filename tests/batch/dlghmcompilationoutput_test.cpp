@@ -175,16 +175,19 @@ TEST_F(OutputFrameTest, ADoubleClickSelectsTheRowsModuleAndNothingOnceItIsGone)
     params.back()->m_iParam = cells[Output::COL_MODULE_REF]->GetParam();
     const int gridRow = grid->LastHeaderRow() + 1;
 
-    // The circuit's module is selected in the tree.
+    // The circuit's module is selected in the tree, the circuit's own row in the network sheet.
     output->OnCellDoubleClick(1, Output::COL_TEXT, gridRow, 0, 0, params);
     ASSERT_NE(Tab()->GetCurrentItem(), nullptr);
     EXPECT_EQ(Tab()->GetCurrentItem()->text(0), QStringLiteral("Alpha"));
+    ASSERT_NE(NetworkSheet(), nullptr);
+    EXPECT_EQ(NetworkSheet()->selectedRows, std::vector<CHydroModBase*>{beta});
 
     Tab()->SelectModule(dynamic_cast<CDS_HydroMod*>(m_Project.Get(QStringLiteral("HM_C")).MP));
     QTreeWidgetItem* before = Tab()->GetCurrentItem();
     ASSERT_TRUE(m_Project.DeleteTree(beta, true));
     output->OnCellDoubleClick(1, Output::COL_TEXT, gridRow, 0, 0, params);
     EXPECT_EQ(Tab()->GetCurrentItem(), before);
+    EXPECT_EQ(NetworkSheet()->selectedRows.size(), 1u);
 }
 
 TEST(HMOutput, TheRenderedTabShowsThePressedTogglesWithTheirIconsAndCounts)

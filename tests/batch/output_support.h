@@ -71,13 +71,27 @@ inline DlgOutputHelper::CColumnDef OutputColumn(qint32 kind, double width = 10.0
                                        false, false, false);
 }
 
-// The project tab's frame, made after the batch library registered its tool pages; the pages
-// registered before are given back at the end.
+// The network sheet as the calculation output sees it: the rows it was asked to select.
+class CRowSelectingHMCalcView : public CFakeHMCalcEditView {
+public:
+    using CFakeHMCalcEditView::CFakeHMCalcEditView;
+    bool SelectModuleRow(CHydroModBase* module) override
+    {
+        selectedRows.push_back(module);
+        return true;
+    }
+    std::vector<CHydroModBase*> selectedRows;
+};
+
+// The project tab's frame, made after the batch library registered its tool pages, with a
+// network sheet that records its row selections; the pages registered before are given back at
+// the end.
 class OutputFrameTest : public ProjectTabTest {
 protected:
     void PrepareDatabases() override
     {
         ProjectTabTest::PrepareDatabases();
+        RegisterRightView(5, [](QWidget* parent) { return new CRowSelectingHMCalcView(parent); });
         for (int tab = 0; tab < CToolsDockablePane::kToolTabCount; ++tab)
             m_SavedPages[tab] = RegisterToolPage(tab, {});
         RegisterBatchLibrary();
@@ -87,6 +101,10 @@ protected:
         ProjectTabTest::TearDown();
         for (int tab = 0; tab < CToolsDockablePane::kToolTabCount; ++tab)
             RegisterToolPage(tab, m_SavedPages[tab]);
+    }
+    CRowSelectingHMCalcView* NetworkSheet() const
+    {
+        return dynamic_cast<CRowSelectingHMCalcView*>(m_Frame->GetExistingRightView(5));
     }
     CDlgHMCompilationOutput* HMOutput() const
     {
