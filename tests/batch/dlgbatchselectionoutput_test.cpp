@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -290,8 +291,18 @@ TEST(BatchOutput, CopyPutsTabTextAndTheUtf8SpreadsheetDocumentOnTheClipboard)
     const QMimeData* data = QApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->text(), QStringLiteral("Réf 1\t10\r\nRéf 2\t20"));
-    const QString xml = QString::fromUtf8(data->data(QString::fromLatin1(BSOutput::kXmlSpreadsheetMime)));
-    EXPECT_TRUE(xml.contains(QStringLiteral("<Data ss:Type=\"String\">Réf 2</Data>")));
+    const QByteArray bytes = data->data(QString::fromLatin1(BSOutput::kXmlSpreadsheetMime));
+    // A reader of the document finds the same values in the same cells, accents intact.
+    QXmlStreamReader reader(bytes);
+    QStringList values;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == QLatin1String("Data"))
+            values.append(reader.readElementText());
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_EQ(values, QStringList({QStringLiteral("Réf 1"), QStringLiteral("10"), QStringLiteral("Réf 2"),
+                                   QStringLiteral("20")}));
 }
 
 TEST(BatchOutput, PasteFillsTheClickedCellTellsTheHandlerAndRefusesTooLargeTexts)

@@ -7,6 +7,7 @@
 #include "platform/ui/winmessage.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ using namespace DlgOutputHelper;
 namespace {
 
 // Text columns 1..4 under no header: 1 and 3 copied and pasted, 2 pasted but not copied, 4
-// neither; two data rows and the empty input row.
+// neither; column 1 the row handle; two data rows and the empty input row.
 struct EditGrid {
     EditGrid()
     {
@@ -28,6 +29,7 @@ struct EditGrid {
             def.m_bPaste = id != 4;
             def.m_bEditable = true;
             def.m_bBlockSelect = true;
+            def.m_bRowSelect = id == 1;
             container.AddDataColumn(id, def);
         }
         container.SetEmptyRowAtEnd(true);
@@ -50,6 +52,25 @@ struct EditGrid {
         return col;
     }
     int Row(int dataRow) const { return container.LastHeaderRow() + dataRow; }
+    // Drags the row handle of column 1 from one grid row to another.
+    void DragRows(int fromRow, int toRow)
+    {
+        CSSheet* sheet = container.GetSheet();
+        QRect from, to;
+        ASSERT_TRUE(SSGetCellRect(sheet, Col(1), fromRow, &from));
+        ASSERT_TRUE(SSGetCellRect(sheet, Col(1), toRow, &to));
+        const QPoint start(from.left() + 2, from.center().y()), end(start.x(), to.center().y());
+        Mouse(QEvent::MouseMove, start, Qt::NoButton, Qt::NoButton);
+        Mouse(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
+    }
+    void Mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        QWidget* viewport = container.GetSheet()->viewport();
+        QMouseEvent e(type, p, viewport->mapToGlobal(p), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &e);
+    }
     QString Cell(qint32 id, int dataRow) const { return container.GetSheet()->GetCellText(Col(id), Row(dataRow)); }
 
     CDlgOutputSpreadContainer container{11};
@@ -216,4 +237,25 @@ TEST(OutputContainerSelection, ClicksAndKeyboardMovesHighlightTheirRowButARightC
     QApplication::processEvents();
     ASSERT_TRUE(g.container.GetSelectedDataRow(&row));
     EXPECT_EQ(row, 2);
+}
+
+TEST(OutputContainerSelection, DeletingSelectedRowsNeverDeletesTheEmptyInputRow)
+{
+    EditGrid g;
+    ASSERT_TRUE(g.container.EnableRowSelection(true, 1, 0x00FF00));
+    const int emptyRow = g.container.GridRows();
+    // Only the empty row: nothing goes.
+    g.DragRows(emptyRow, emptyRow);
+    ASSERT_TRUE(g.container.HasRowSelection());
+    g.container.DeleteSelectedRows();
+    EXPECT_EQ(g.container.GetRowCount(), 2);
+    // From the second data row down to the empty row: the data row goes, the empty row stays.
+    g.DragRows(g.Row(2), emptyRow);
+    int first = 0, last = 0;
+    ASSERT_TRUE(g.container.GetSelectedRowRange(&first, &last));
+    EXPECT_EQ(std::make_pair(first, last), std::make_pair(2, 3));
+    g.container.DeleteSelectedRows();
+    EXPECT_EQ(g.container.GetRowCount(), 1);
+    EXPECT_EQ(g.Cell(1, 1), QStringLiteral("A&B<C"));
+    EXPECT_TRUE(g.container.RowKind(g.container.GridRows()) & RK_EMPTY_INPUT);
 }
