@@ -6,6 +6,7 @@
 #include "batch/output/dlgbatchselectionoutput.h"
 #include "core/data.h"
 #include "platform/ui/ssgrid.h"
+#include "platform/ui/winmessage.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -320,6 +321,10 @@ TEST(BatchOutput, PasteFillsTheClickedCellTellsTheHandlerAndRefusesTooLargeTexts
     g.output.OnCommand(BSOutput::ID_PASTE);
     EXPECT_EQ(g.Grid()->GetRowCount(), 2);
     EXPECT_EQ(g.handler.heard.size(), 1u);
+    // Ctrl+V without a selection pastes nothing.
+    QApplication::clipboard()->setText(QStringLiteral("k"));
+    g.output.OnClipboardKey(11, 3);
+    EXPECT_EQ(g.handler.heard.size(), 1u);
     // Without text on the clipboard nothing happens.
     QApplication::clipboard()->clear();
     g.output.OnCommand(BSOutput::ID_PASTE);
@@ -371,4 +376,57 @@ TEST_F(OutputFrameTest, TheBatchFacadeBindsToTheSecondTabAndWorksOnceAKindShowsI
     // A reset gives editing back.
     ASSERT_TRUE(facade.Reset());
     EXPECT_TRUE(output->GetOutputState(14)->bEditable);
+}
+
+namespace {
+
+// Records the documentation requests that reach it.
+class DocumentationListener : public QWidget {
+public:
+    using QWidget::QWidget;
+    bool event(QEvent* e) override
+    {
+        if (const CWindowMessage* m = AsWindowMessage(e); m && m->Message() == WM_USER_DISPLAYDOCUMENTATION) {
+            const auto id = std::static_pointer_cast<QString>(m->Payload());
+            requests.push_back({m->WParam(), id ? *id : QString()});
+            return true;
+        }
+        return QWidget::event(e);
+    }
+    std::vector<std::pair<quintptr, QString>> requests;
+};
+
+} // namespace
+
+TEST_F(OutputFrameTest, ASheetCommandPostsTheProductsIdToTheFrameAndForgetsTheProduct)
+{
+    auto* output = qobject_cast<BSOutput*>(m_Frame->GetToolsPane()->GetToolPage(CToolsDockablePane::TabBatch));
+    ASSERT_TRUE(output->ShowOutput(11, true));
+    CColumnDef def = OutputColumn(CK_TEXT);
+    def.m_bBlockSelect = def.m_bCopy = true;
+    ASSERT_TRUE(output->AddDataColumn(1, def, -1));
+    CMessageBase message;
+    message.SetText(1, QStringLiteral("row"), true);
+    ASSERT_TRUE(output->GetContainer(-1)->AddMessageRow(&message, nullptr, -1, false));
+    ASSERT_TRUE(output->EnableBlockSelection(true, 1, 0, -1));
+    ASSERT_TRUE(output->SetSelection(1, 1, 1, 1, -1));
+    BatchHandler handler;
+    handler.sheets = true;
+    ASSERT_TRUE(output->RegisterBatchHandler(&handler, BSOutput::BE_ALL, -1));
+    auto* listener = new DocumentationListener(m_Frame.get());
+
+    const std::unique_ptr<QMenu> menu = output->CreateContextMenu();
+    EXPECT_EQ(output->GetOutputState(-1)->pSheetProduct, &handler.productRecord);
+    output->OnCommand(BSOutput::ID_FULLCATSHEET);
+    EXPECT_EQ(output->GetOutputState(-1)->pSheetProduct, nullptr);
+    EXPECT_TRUE(listener->requests.empty()); // queued
+    QApplication::processEvents();
+    ASSERT_EQ(listener->requests.size(), 1u);
+    EXPECT_EQ(listener->requests[0].first, 1u);
+    EXPECT_EQ(listener->requests[0].second, QStringLiteral("PROD_ID"));
+    // Forgotten: a second request does nothing.
+    output->OnCommand(BSOutput::ID_QUICKREFSHEET);
+    QApplication::processEvents();
+    EXPECT_EQ(listener->requests.size(), 1u);
+    output->UnregisterBatchHandler(&handler, -1);
 }
