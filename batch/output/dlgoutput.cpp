@@ -288,22 +288,8 @@ bool CDlgOutput::AddButton(bool special, int ctrlId, int state, const QString& t
     if (width != 0 || height != 0) {
         if (width > freeWidth || height > freeHeight)
             return false;
-    } else {
-        int textWidth = 0, textHeight = 0;
-        if (!text.isEmpty()) {
-            const QFontMetrics metrics(special ? SpecialButtonFont() : QApplication::font("QPushButton"));
-            textWidth = metrics.horizontalAdvance(text);
-            textHeight = metrics.height();
-            if (textWidth > freeWidth - 12 || textHeight > freeHeight - 2)
-                return false;
-        }
-        if (imageId != -1) {
-            const QPixmap picture = ButtonImage(imageId, imageKind);
-            if (!picture.isNull() && picture.width() <= freeWidth - textWidth - 14 && picture.height() <= freeHeight)
-                image = picture;
-        }
-        width = image.width() + textWidth + 14;
-        height = std::max(textHeight + 4, image.height() + 6);
+    } else if (!MeasureButton(special, text, imageId, imageKind, freeWidth, freeHeight, &width, &height, &image)) {
+        return false;
     }
 
     std::unique_ptr<CVButton> button;
@@ -335,6 +321,27 @@ bool CDlgOutput::AddButton(bool special, int ctrlId, int state, const QString& t
         output.m_mapButtonStates[button.get()] = true;
     (left ? m_arLeftButtons : m_arRightButtons).push_back(std::move(button));
     update();
+    return true;
+}
+
+bool CDlgOutput::MeasureButton(bool special, const QString& text, int imageId, int imageKind, int freeWidth,
+                               int freeHeight, int* width, int* height, QPixmap* image)
+{
+    int textWidth = 0, textHeight = 0;
+    if (!text.isEmpty()) {
+        const QFontMetrics metrics(special ? SpecialButtonFont() : QApplication::font("QPushButton"));
+        textWidth = metrics.horizontalAdvance(text);
+        textHeight = metrics.height();
+        if (textWidth > freeWidth - 12 || textHeight > freeHeight - 2)
+            return false;
+    }
+    if (imageId != -1) {
+        const QPixmap picture = ButtonImage(imageId, imageKind);
+        if (!picture.isNull() && picture.width() <= freeWidth - textWidth - 14 && picture.height() <= freeHeight)
+            *image = picture;
+    }
+    *width = image->width() + textWidth + 14;
+    *height = std::max(textHeight + 4, image->height() + 6);
     return true;
 }
 

@@ -252,6 +252,9 @@ protected:
 private:
     bool AddButton(bool special, int ctrlId, int state, const QString& text, int imageId, int imageKind, bool left,
                    int width, int height);
+    // Text and image size plus the margins; false when the text does not fit the free space.
+    bool MeasureButton(bool special, const QString& text, int imageId, int imageKind, int freeWidth, int freeHeight,
+                       int* width, int* height, QPixmap* image);
     void LayoutRightRow();
     void RemoveAllButtons();
 };
