@@ -13,6 +13,7 @@
 // answer false, change nothing and show nothing. GUI thread only.
 
 #include "batch/output/dlgoutputhelper.h"
+#include "platform/ui/ssgrid.h"
 #include "ui/ssheet.h"
 #include "ui/viewdescription.h"
 
@@ -192,6 +193,11 @@ public:
     // before the empty input row.
     bool CopyRangeAsText(int col1, int row1, int col2, int row2, QString* text) const;
     bool CopyRangeAsSpreadsheetXml(int col1, int row1, int col2, int row2, QString* text) const;
+    // The grid's own tab text of the range, every column included.
+    bool ClipOut(int col1, int row1, int col2, int row2, QString* text) const
+    {
+        return m_pSheet && SSClipOut(m_pSheet, col1, row1, col2, row2, text);
+    }
     // Pasting limits: a larger text is refused with status 6 and changes nothing.
     static constexpr int kMaxPasteRows = 10000;
     static constexpr int kMaxPasteFields = 200;
