@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -32,6 +33,12 @@ int& SharedAutoHideDelay()
 {
     static int delay = CToolsDockablePane::kDefaultAutoHideDelay;
     return delay;
+}
+
+ToolPageFactory& ToolPageFactoryOf(int tab)
+{
+    static ToolPageFactory factories[CToolsDockablePane::kToolTabCount];
+    return factories[tab];
 }
 
 int ShownHeightOf(const QWidget* w)
@@ -48,10 +55,12 @@ CToolsDockablePane::CToolsDockablePane(QMainWindow* frame)
     m_pTabs->setTabPosition(QTabWidget::South);
     SetDlgCtrlID(m_pTabs, 1);
     for (int i = 0; i < kToolTabCount; ++i) {
-        // The output windows take these places when they come.
-        auto* page = new QWidget(m_pTabs);
-        auto* layout = new QVBoxLayout(page);
-        layout->addWidget(new QLabel(AppServices().LoadLocalizedString(kIdsToolTabs[i]), page));
+        QWidget* page = ToolPageFactoryOf(i) ? ToolPageFactoryOf(i)(m_pTabs) : nullptr;
+        if (!page) {
+            page = new QWidget(m_pTabs);
+            auto* layout = new QVBoxLayout(page);
+            layout->addWidget(new QLabel(AppServices().LoadLocalizedString(kIdsToolTabs[i]), page));
+        }
         m_pTabs->addTab(page, AppServices().LoadLocalizedString(kIdsToolTabs[i]));
     }
     m_pTabs->setTabVisible(TabBatch, false);
@@ -65,6 +74,18 @@ CToolsDockablePane::CToolsDockablePane(QMainWindow* frame)
 }
 
 CToolsDockablePane::~CToolsDockablePane() = default;
+
+ToolPageFactory RegisterToolPage(int tab, ToolPageFactory factory)
+{
+    if (tab < 0 || tab >= CToolsDockablePane::kToolTabCount)
+        return {};
+    return std::exchange(ToolPageFactoryOf(tab), std::move(factory));
+}
+
+QWidget* CToolsDockablePane::GetToolPage(int tab) const
+{
+    return tab >= 0 && tab < kToolTabCount ? m_pTabs->widget(tab) : nullptr;
+}
 
 bool CToolsDockablePane::Create(const QString& caption)
 {

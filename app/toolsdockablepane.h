@@ -12,14 +12,15 @@
 //
 // Invariant: the object exists with the frame, its window only after Create; records are
 // applied and stored only once the pane is initialised (its first docking, in Create). A record,
-// once made, lives as long as the pane. The three tool tabs always exist (placeholder pages
-// until the output windows of the batch selection and the pressure maintenance land).
+// once made, lives as long as the pane. The three tool tabs always exist; their pages come from
+// the factories registered at start-up (a placeholder page for a tab without one).
 // Rectangles are in frame client coordinates, heights in pixels. GUI thread only.
 
 #include <QDockWidget>
 #include <QRect>
 #include <QTimer>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -27,6 +28,10 @@ class QMainWindow;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
+
+// Makes the page of a tool tab as a child of the tab control; the library above the shell that
+// owns the page registers it before the main frame is made.
+using ToolPageFactory = std::function<QWidget*(QWidget* parent)>;
 
 class CToolsDockablePane : public QDockWidget {
     Q_OBJECT
@@ -79,6 +84,8 @@ public:
     void ShowOutputTab(int tab, bool show, bool exclusive);
     bool IsToolTabVisible(int index) const;
     QTabWidget* GetToolTabs() const { return m_pTabs; }
+    // The page of a tool tab (the output window, or its placeholder); null outside 0..2.
+    QWidget* GetToolPage(int tab) const;
 
     // Stretches the pane over the view area (true) or puts it back in its stored rectangle.
     // Nothing while the frame has no view.
@@ -155,3 +162,7 @@ private:
     bool m_bShown = false;
     bool m_bSlidOut = false;
 };
+
+// The factory of a tool tab's page for panes made from now on (null: the placeholder); answers
+// the factory it replaces. Nothing for a tab outside 0..2.
+ToolPageFactory RegisterToolPage(int tab, ToolPageFactory factory);

@@ -1,5 +1,27 @@
 #include "batch/registerbatch.h"
 
+#include "app/toolsdockablepane.h"
+#include "batch/output/dlgbatchselectionoutput.h"
+#include "batch/output/dlghmcompilationoutput.h"
+#include "batch/output/dlgpmgraphsoutput.h"
+
 void RegisterBatchLibrary()
 {
+    // The tools pane's first tab: the calculation output, which becomes the project's sink.
+    RegisterToolPage(CToolsDockablePane::TabHMCalc, [](QWidget* parent) -> QWidget* {
+        auto* output = new CDlgHMCompilationOutput(parent);
+        if (output->OnInitDialog())
+            SetHMOutputSink(output->GetSink());
+        return output;
+    });
+    RegisterToolPage(CToolsDockablePane::TabBatch, [](QWidget* parent) -> QWidget* {
+        auto* output = new CDlgBatchSelectionOutput(parent);
+        output->OnInitDialog();
+        return output;
+    });
+    RegisterToolPage(CToolsDockablePane::TabPMGraphs, [](QWidget* parent) -> QWidget* {
+        auto* output = new CDlgPMGraphsOutput(parent);
+        output->OnInitDialog();
+        return output;
+    });
 }

@@ -1,5 +1,6 @@
 // An output grid of the tools pane offscreen: 2,000 rows of 12 columns written between
-// BlockOutput and ReleaseOutput, shown once at the release. Goal: at most 300 ms.
+// BlockOutput and ReleaseOutput, shown once at the release (goal: at most 300 ms); 5,000 rows of
+// 6 fields pasted as text into a batch-like grid with its empty input row (goal: at most 500 ms).
 
 #include "batch/output/dlgoutputspreadcontainer.h"
 
@@ -78,5 +79,46 @@ void BM_BlockedRows(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BlockedRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Six pastable input columns, the empty input row, no data row yet.
+std::unique_ptr<CDlgOutputSpreadContainer> MakeInputContainer()
+{
+    App();
+    auto container = std::make_unique<CDlgOutputSpreadContainer>(11);
+    container->resize(1200, 700);
+    container->show();
+    for (int id = 1; id <= 6; ++id) {
+        CColumnDef def(id >= 4 ? CK_NUMBER : CK_TEXT, 10.0, -1, -1, false, true, true, true, true, false, true, true,
+                       true);
+        container->AddHeaderColumn(id, def);
+        container->AddDataColumn(id, def);
+        container->SetHeaderText(id, 1, QStringLiteral("Input %1").arg(id), -1.0, false);
+    }
+    container->SetHeaderRowCount(1);
+    container->SetEmptyRowAtEnd(true);
+    QApplication::processEvents();
+    return container;
+}
+
+void BM_PasteRows(benchmark::State& state)
+{
+    constexpr int PASTED_ROWS = 5000;
+    QString text;
+    for (int r = 0; r < PASTED_ROWS; ++r)
+        text += QStringLiteral("Ref %1\tRoom %1\tLevel 2\t%2\t12.5\t\r\n").arg(r).arg(0.1 + r * 0.01);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto container = MakeInputContainer();
+        state.ResumeTiming();
+        const int status = container->PasteText(text, 1, 1);
+        benchmark::DoNotOptimize(status);
+        state.PauseTiming();
+        if (status != 0 || container->GetRowCount() != PASTED_ROWS)
+            state.SkipWithError("the paste failed");
+        container.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PasteRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -51,6 +51,9 @@ CDlgOutputSpreadContainer::CDlgOutputSpreadContainer(int outputId, QWidget* pare
     m_pSheet = new CSSheet(this);
     m_pSheet->Create(SS_WS_VISIBLE, rect(), this, OUTPUT_GRID_ID);
     QObject::connect(m_pSheet, &TSpread::TextTipFetch, this, [this](CGridTextTipNotify& n) { OnTextTipFetch(n); });
+    QObject::connect(m_pSheet, &TSpread::EditModeOn, this, [this](CGridCellNotify& n) { OnEditModeNotify(n.Col, n.Row, true); });
+    QObject::connect(m_pSheet, &TSpread::EditModeOff, this,
+                     [this](CGridEditEndNotify& n) { OnEditModeNotify(n.Col, n.Row, false); });
     InitGrid();
 }
 
@@ -918,6 +921,9 @@ void CDlgOutputSpreadContainer::OnGridEvent(const CMessageBlockHandle& block)
     if (auto* mouse = dynamic_cast<CSSheetMEMsg*>(message.get())) {
         if (mouse->m_Grid != grid)
             return;
+        // A click or double click highlights its row; a right click does not.
+        if ((mouse->m_iKind == 1 || mouse->m_iKind == 2) && mouse->m_iCol >= 2 && mouse->m_iCol <= GridCols() - 1)
+            HighlightOnClick(mouse->m_iRow);
         switch (mouse->m_iKind) {
         case 1: NotifyMouse(NE_CLICK, mouse->m_iCol, mouse->m_iRow, mouse->m_iX, mouse->m_iY); break;
         case 2: NotifyMouse(NE_DBLCLICK, mouse->m_iCol, mouse->m_iRow, mouse->m_iX, mouse->m_iY); break;
@@ -927,6 +933,10 @@ void CDlgOutputSpreadContainer::OnGridEvent(const CMessageBlockHandle& block)
         if (m_bColumnResizing)
             m_ViewDescription.OnMouseEvent(m_pSheet, mouse->m_iKind, mouse->m_iCol, mouse->m_iRow, mouse->m_iX,
                                            mouse->m_iY);
+    } else if (auto* moved = dynamic_cast<CSSheetNOMsg*>(message.get())) {
+        // The keyboard moved the focus cell to another row: that row is highlighted.
+        if (moved->m_Grid == grid && moved->m_iNewRow != -1 && moved->m_iNewRow != moved->m_iOldRow)
+            HighlightOnClick(moved->m_iNewRow);
     } else if (auto* key = dynamic_cast<CSSheetKEMsg*>(message.get())) {
         if (key->m_Grid != grid)
             return;

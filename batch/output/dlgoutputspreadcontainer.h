@@ -13,6 +13,7 @@
 // answer false, change nothing and show nothing. GUI thread only.
 
 #include "batch/output/dlgoutputhelper.h"
+#include "platform/ui/ssgrid.h"
 #include "ui/ssheet.h"
 #include "ui/viewdescription.h"
 
@@ -100,6 +101,8 @@ public:
     bool GetColumnIndex(qint32 columnId, int* gridColumn) const;
     // Stretch mode: the filler is hidden and the stretchable data columns share the free width.
     void SetStretchColumns(bool on);
+    // The stretch flag alone (the filler keeps its state): the next fit shares the width.
+    void SetStretchFlag(bool on) { m_bStretchColumns = on; }
 
     // Title, margin and header rows.
     bool AddTopMarginRow(double height);
@@ -147,6 +150,65 @@ public:
     // row - m_iLastHeaderRow for a row below the header rows, else -1.
     void GridRowToDataRow(int* row) const;
     bool ScrollToTop();
+
+    // ---- Selection, editing and clipboard (grid rows count from 1 at the top) --------------------
+    // Row highlight in m_crSelection from the first to the last mapped column; data rows only.
+    bool SelectDataRow(int dataRow, bool scroll);
+    bool SelectHeaderRow(int gridRow);
+    // True with the row when exactly one data row is highlighted (-1 first).
+    bool GetSelectedDataRow(int* dataRow);
+    // Flags: 1 row highlights, 2 the block selection.
+    bool SaveSelections(int flags);
+    bool ClearSelections(int flags);
+    bool RestoreSelections();
+    // Block selection; the operations below it answer false while it is off.
+    bool EnableBlockSelection(bool on, qint16 borderStyle, quint32 borderColour);
+    bool HasSelection();
+    bool GetSelectionGridRange(int* col1, int* row1, int* col2, int* row2);
+    bool GetSelection(qint32* columnId1, int* dataRow1, qint32* columnId2, int* dataRow2);
+    bool SetSelection(qint32 columnId1, int dataRow1, qint32 columnId2, int dataRow2);
+    // The data rows between the first and the last block-selectable column.
+    bool SelectAll();
+    bool CollapseSelectionToAnchor();
+    bool ClearSelection();
+    bool SelectionHasText();
+    bool IsPointInSelection(QPoint point);
+    // Empties the block's data; types and colours stay.
+    bool ClearSelectedCells();
+    // Row selection by dragging in the column's handle zone.
+    bool EnableRowSelection(bool on, qint32 columnId, quint32 colour);
+    bool HasRowSelection();
+    bool GetSelectedRowRange(int* dataRow1, int* dataRow2);
+    // Deletes the selected rows; the empty input row is never deleted.
+    void DeleteSelectedRows();
+    // Editing permission and state.
+    bool EnableCellEdit(bool on);
+    bool IsCellEditEnabled() const;
+    bool StartCellEdit();
+    bool IsCellEditable(qint32 columnId, int dataRow, bool* editable) const;
+    bool IsColumnPastable(qint32 columnId) const;
+    // Clipboard texts of a grid range: tab text of the copy-flag columns (tabs between, CR LF
+    // between rows, none at the end) and the spreadsheet XML document (every column a String
+    // cell of style "s66", empty without the copy flag). False for a range outside the rows
+    // before the empty input row.
+    bool CopyRangeAsText(int col1, int row1, int col2, int row2, QString* text) const;
+    bool CopyRangeAsSpreadsheetXml(int col1, int row1, int col2, int row2, QString* text) const;
+    // The grid's own tab text of the range, every column included.
+    bool ClipOut(int col1, int row1, int col2, int row2, QString* text) const
+    {
+        return m_pSheet && SSClipOut(m_pSheet, col1, row1, col2, row2, text);
+    }
+    // Pasting limits: a larger text is refused with status 6 and changes nothing.
+    static constexpr int kMaxPasteRows = 10000;
+    static constexpr int kMaxPasteFields = 200;
+    static bool WithinPasteLimits(const QString& text);
+    // Pastes tab text at the column and data row: 0 pasted, 1 row below 1, 2 no definition or
+    // not a data column, 4 no field, 5 the column does not take pasting, 6 refused (by the grid
+    // or the limits), 7 no grid or a negative column id. Empty fields are kept.
+    int PasteText(const QString& text, qint32 columnId, int dataRow);
+    // The grid cell under a screen point: its column id, data row (-1 above the data rows) and
+    // grid row; false outside a column with an id.
+    bool GetCellFromScreenPoint(QPoint screen, qint32* columnId, int* dataRow, int* gridRow) const;
 
     // Text tips: a copy of the cell, with the tip, is kept per grid row and column id; a second
     // tip for the same cell replaces the first.
@@ -212,6 +274,12 @@ private:
     bool ReadCell(DlgOutputHelper::CCellHolder& holder, int col, int row) const;
     void ShowLastDataRow();
     void OnTextTipFetch(CGridTextTipNotify& notify);
+    // Editing part.
+    void OnEditModeNotify(int col, int row, bool starts);
+    void HighlightOnClick(int row);
+    const CColumnDef* DataDefAtGridColumn(int gridColumn) const;
+    bool CheckCopyRange(int& col1, int& row1, int& col2, int& row2) const;
+    QString CopyCellText(int col, int row, bool xml) const;
 
     // Grid events.
     void OnGridEvent(const CMessageBlockHandle& block);
@@ -244,4 +312,5 @@ private:
     CViewDescription m_ViewDescription;
     CResizingColumnInfo* m_pColumnResizing = nullptr;
     bool m_bColumnResizing = false;
+    bool m_bRowSelection = false;
 };

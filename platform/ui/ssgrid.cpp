@@ -362,6 +362,45 @@ int SSGetDataLen(TSpread* grid, int col, int row)
     return SSGetData(grid, col, row, nullptr);
 }
 
+bool SSClipOut(TSpread* grid, int col1, int row1, int col2, int row2, QString* text)
+{
+    CGridRange g;
+    if (text)
+        text->clear();
+    if (!text || !MakeRange(grid, col1, row1, col2, row2, g))
+        return false;
+    for (int r = g.Row1; r <= g.Row2; ++r) {
+        if (r > g.Row1)
+            text->append(QLatin1String("\r\n"));
+        for (int c = g.Col1; c <= g.Col2; ++c) {
+            if (c > g.Col1)
+                text->append(u'\t');
+            text->append(grid->Sheet().At(c, r).Data);
+        }
+    }
+    return true;
+}
+
+bool SSClipIn(TSpread* grid, int col1, int row1, int col2, int row2, const QString& text)
+{
+    CGridRange g;
+    if (!MakeRange(grid, col1, row1, col2, row2, g))
+        return false;
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    for (int i = 0; i < lines.size() && g.Row1 + i <= g.Row2; ++i) {
+        QString line = lines[i];
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        const QStringList fields = line.split(u'\t');
+        for (int j = 0; j < fields.size() && g.Col1 + j <= g.Col2; ++j)
+            WriteData(grid->Sheet(), g.Col1 + j, g.Row1 + i, fields[j]);
+    }
+    grid->CellsChanged(g);
+    return true;
+}
+
 int SSGetValue(TSpread* grid, int col, int row, QString* text)
 {
     return SSGetData(grid, col, row, text);

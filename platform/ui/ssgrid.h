@@ -73,6 +73,13 @@ bool SSSetDataRange(TSpread* grid, int col1, int row1, int col2, int row2, const
 // The text's length, with the text into text when given; -1 outside the sheet.
 int SSGetData(TSpread* grid, int col, int row, QString* text);
 int SSGetDataLen(TSpread* grid, int col, int row);
+// The range as tab text: the cells of a row joined by tabs, the rows by CR LF, none after the
+// last; empty text when the range is refused.
+bool SSClipOut(TSpread* grid, int col1, int row1, int col2, int row2, QString* text);
+// Tab text into the range from its top left: lines end at LF (a CR before it is dropped, and
+// one empty last line is no line), fields at tabs, empty fields included. What lies beyond the
+// range is dropped and cells the text does not reach keep their data; cell types stay.
+bool SSClipIn(TSpread* grid, int col1, int row1, int col2, int row2, const QString& text);
 // The value text: the data (the grid has no number cells).
 int SSGetValue(TSpread* grid, int col, int row, QString* text);
 bool SSSetCellTag(TSpread* grid, int col, int row, const QString& tag);

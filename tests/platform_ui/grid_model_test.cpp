@@ -165,6 +165,29 @@ TEST_F(GridModel, CellsKeepWhatWasSet)
     EXPECT_EQ(SSGetBorderEx(Grid(), 5, 2, sides), 0);
 }
 
+TEST_F(GridModel, RangesClipOutAndInAsTabTextKeepingCellTypes)
+{
+    ASSERT_TRUE(SSSetMaxCols(Grid(), 4));
+    ASSERT_TRUE(SSSetMaxRows(Grid(), 4));
+    CGridCellType edit;
+    ASSERT_TRUE(SSSetTypeEdit(Grid(), &edit, 0, 0, 0, 1));
+    ASSERT_TRUE(SSSetCellType(Grid(), 2, 2, edit));
+    // CR LF lines, an empty field kept, one empty last line dropped, what lies beyond the range
+    // dropped, and the cell the text does not reach (3, 3) kept.
+    ASSERT_TRUE(SSSetData(Grid(), 3, 3, QStringLiteral("kept")));
+    ASSERT_TRUE(SSClipIn(Grid(), 2, 2, 3, 3, QStringLiteral("a\t\tbeyond\r\nb\r\n")));
+    QString text;
+    ASSERT_TRUE(SSClipOut(Grid(), 2, 2, 3, 3, &text));
+    EXPECT_EQ(text, QStringLiteral("a\t\r\nb\tkept"));
+    CGridCellType type;
+    ASSERT_TRUE(SSGetCellType(Grid(), 2, 2, &type));
+    EXPECT_EQ(type.Type, edit.Type);
+    EXPECT_FALSE(SSClipIn(Grid(), 2, 2, 5, 3, QStringLiteral("x")));
+    EXPECT_FALSE(SSClipOut(Grid(), 0, 2, 9, 3, &text));
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_EQ(SSGetDataLen(Grid(), 2, 2), 1);
+}
+
 TEST_F(GridModel, ListCellsAnswerComboMessages)
 {
     SSSetMaxCols(Grid(), 2);
