@@ -4,8 +4,9 @@
 
 #include "shipped_selection.h"
 
-#include "pressure/select/selectpmlist.h"
+#include "core/xmltab.h"
 #include "pressure/model/pminputuser.h"
+#include "pressure/select/selectpmlist.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +22,9 @@ void BM_SelectExpansionVessels(benchmark::State& state)
         state.SkipWithError("the shipped catalogue did not compile");
         return;
     }
+    // The rejection texts as the program formats them.
+    static const bool texts = GetRcTab().Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/QorRc.xml"), QStringLiteral("en")) > 0;
+    benchmark::DoNotOptimize(texts);
     CSelectPMList list;
     CPMInputUser& in = *list.GetpInputUser();
     in.SetNormID(QStringLiteral("PM_NORM_EN12828"));

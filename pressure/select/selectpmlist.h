@@ -21,6 +21,7 @@
 class CDB_Dromel;
 class CDB_Product;
 class CDB_Vessel;
+class CFileTxt;
 class CPMInputUser;
 
 class CSelectPMList {
@@ -100,6 +101,10 @@ public:
     // left after the expansion. 0 below the minimum temperature (or without input), -1 once the
     // expansion fills the gas volume.
     double GetVesselPressureAt(double T, double p, double W, double V) const;
+    // The vessels of a list front to back as diagnostic text lines (best, not priority, n, type,
+    // family, product, nominal volume, VNDelta, pa, paopt, Vwropt in the user's units), up to the
+    // first product that is no vessel; null writes nothing.
+    void DumpVesselList(CFileTxt* pFile, int index, bool rejected = false);
 
 private:
     using Owned = std::vector<std::unique_ptr<CSelectedPMBase>>;

@@ -1,10 +1,14 @@
 // Expansion vessels: the number in parallel, the pressure and pressure-volume checks, the space
-// checks, the marks of finalising, the unit vessels and the vessel pressure at a temperature.
+// checks, the marks of finalising, the unit vessels, the vessel pressure at a temperature and the
+// diagnostic vessel list.
 
 #include "pressure_support.h"
 
 #include "catalogue/dromel.h"
+#include "core/filetxt.h"
 #include "core/numformat.h"
+
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -241,4 +245,32 @@ TEST_F(PMSelectTest, VesselPressureAtATemperature)
         EXPECT_NEAR(list.GetVesselPressureAt(c.T, p, W, c.V), c.expected, 1e-6) << c.what;
     in.SetDegassing(1); // the degasser's share leaves less gas
     EXPECT_NEAR(list.GetVesselPressureAt(50, p, W, V), (p + 100000) * (gas - 0.005) / (gas - 0.005 - e50) - 100000, 1e-6);
+}
+
+TEST_F(PMSelectTest, DumpListsEachVesselInTheUsersUnits)
+{
+    ScopedUnits units({{PHYS_PRESSURE, "Pa"}, {PHYS_VOLUME, "m3"}});
+    AddType("VT_A", 1);
+    AddVessel("A1", "VT_A", 2 * Needed())->SetFamilyID(QStringLiteral("FAM_A"));
+    ASSERT_EQ(list.Select(), 1);
+    QTemporaryDir dir;
+    CFileTxt file(dir.filePath(QStringLiteral("vessels.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    list.DumpVesselList(&file, CSelectPMList::eVessels);
+    list.DumpVesselList(nullptr, CSelectPMList::eVessels);
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QStringList lines =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 4); // three lines and the empty rest
+    EXPECT_EQ(lines[0], QStringLiteral("************Vessel List**************"));
+    EXPECT_EQ(lines[1], QStringLiteral("Best; Not Prio; Nbre of Vssl; PTypeID; PFamID; Product ID;  Nominal Volume; VNDelta; IP; IP opt; WRopt "));
+    const auto* v = static_cast<CSelectedVssl*>(list.GetFirstProduct(CSelectPMList::eVessels));
+    const QStringList values = {FormatPhysValue(PHYS_VOLUME, 2 * Needed(), true), FormatPhysValue(PHYS_VOLUME, v->GetValue1(), true),
+                                FormatPhysValue(PHYS_PRESSURE, v->GetInitialPressure(), true),
+                                FormatPhysValue(PHYS_PRESSURE, v->GetIniPressOpt(), true),
+                                FormatPhysValue(PHYS_VOLUME, v->GetWaterReserveOpt(), true)};
+    EXPECT_EQ(lines[2], QStringLiteral("1;0;1;VT_A;FAM_A;A1;") + values.join(u';'));
+    EXPECT_TRUE(lines[2].contains(QStringLiteral(" m3;"))) << qPrintable(lines[2]);
 }
