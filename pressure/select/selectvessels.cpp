@@ -43,6 +43,75 @@ int NumberOf(const CSelectedPMBase* p) { return static_cast<const CSelectedVssl*
 
 // The height a vessel needs to be tilted up, m.
 double TiltHeight(const CDB_Vessel& v) { return std::hypot(v.m_dHeight, v.m_dDiameter); }
+
+// The width and height checks of n vessels (the secondary ones of a primary vessel too) against
+// the input's limits (0 = none), in metres.
+void AddSpaceTexts(const CDB_Vessel& vessel, int n, bool primary, double extraHeight, double maxWidth, double maxHeight,
+                   QStringList& texts)
+{
+    if (maxWidth > 0 && vessel.m_dDiameter > maxWidth)
+        texts << VesselText(24455).arg(WithUnit(PHYS_LENGTH, vessel.m_dDiameter), WithUnit(PHYS_LENGTH, maxWidth));
+    double tilt = TiltHeight(vessel);
+    if (primary && n > 1) {
+        if (const CDB_Vessel* secondary = vessel.GetSecondaryVessel()) {
+            if (maxWidth > 0 && secondary->m_dDiameter > maxWidth)
+                texts << VesselText(24456).arg(WithUnit(PHYS_LENGTH, secondary->m_dDiameter),
+                                               WithUnit(PHYS_LENGTH, maxWidth));
+            tilt = std::max(tilt, TiltHeight(*secondary));
+        }
+    }
+    if (maxHeight > 0 && tilt > maxHeight)
+        texts << VesselText(24457).arg(WithUnit(PHYS_LENGTH, tilt), WithUnit(PHYS_LENGTH, maxHeight));
+    if (maxHeight > 0 && vessel.m_dHeight + extraHeight > maxHeight)
+        texts << VesselText(24458).arg(WithUnit(PHYS_LENGTH, vessel.m_dHeight + extraHeight),
+                                       WithUnit(PHYS_LENGTH, maxHeight));
+}
+
+// The first pass of finalising over the sorted vessels: the best of each type (the fewest in
+// parallel, the smallest first) and the not-priority, pressure-volume and too-many marks. limit
+// (Pa m3) is -1 when unused. The running minimum starts above the maximum so that a vessel
+// needing exactly the maximum can still be the best. Returns the best vessel of the last type.
+const CDB_Vessel* MarkVessels(const std::vector<std::unique_ptr<CSelectedPMBase>>& work, int effectiveMax,
+                              int maxInParallel, double limit, double psv)
+{
+    CSelectedPMBase* best = nullptr;
+    const CDB_Vessel* bestVessel = nullptr;
+    const CDB_Vessel* previous = nullptr;
+    int fewest = effectiveMax + 1;
+    for (const auto& item : work) {
+        const CDB_Vessel* v = VesselOf(item.get());
+        if (!v)
+            continue;
+        const int n = NumberOf(item.get());
+        const bool sameType = previous && previous->GetTypeIDPtr().ID == v->GetTypeIDPtr().ID;
+        if (previous && !sameType) {
+            fewest = effectiveMax + 1;
+            best = nullptr;
+            bestVessel = nullptr;
+        }
+        if (sameType && previous->GetFamilyIDPtr().ID == v->GetFamilyIDPtr().ID &&
+            previous->m_dNominalVolume == v->m_dNominalVolume && previous->GetPmax() <= v->GetPmax())
+            item->SetRejected(CSelectedPMBase::eNotPriority);
+        if (limit >= 0 && psv * v->m_dNominalVolume >= limit) {
+            item->SetRejected(CSelectedPMBase::eBest, false);
+            item->SetRejected(CSelectedPMBase::eNotPriority | CSelectedPMBase::ePressureVolume);
+        } else if (n < fewest) {
+            if (best)
+                best->SetRejected(CSelectedPMBase::eBest, false);
+            best = item.get();
+            bestVessel = v;
+            item->SetRejected(CSelectedPMBase::eBest);
+            item->SetRejected(CSelectedPMBase::eNotPriority, false);
+            fewest = n;
+        } else if (n > effectiveMax || (bestVessel && bestVessel->m_dNominalVolume < v->m_dNominalVolume)) {
+            item->SetRejected(CSelectedPMBase::eBest, false);
+            item->SetRejected(CSelectedPMBase::eNotPriority);
+        }
+        item->SetRejected(CSelectedPMBase::eTooManyInParallel, n > maxInParallel);
+        previous = v;
+    }
+    return bestVessel;
+}
 } // namespace
 
 bool CompareProposedVessels(const CSelectedPMBase* a, const CSelectedPMBase* b)
@@ -121,24 +190,7 @@ std::unique_ptr<CSelectedVssl> CSelectPMList::EvaluateVessel(CDB_Vessel& vessel,
         surplus = n * nominal - needed;
     }
 
-    const double maxWidth = in.GetMaxWidth();
-    const double maxHeight = in.GetMaxHeight();
-    if (maxWidth > 0 && vessel.m_dDiameter > maxWidth)
-        texts << VesselText(24455).arg(WithUnit(PHYS_LENGTH, vessel.m_dDiameter), WithUnit(PHYS_LENGTH, maxWidth));
-    double tilt = TiltHeight(vessel);
-    if (primary && n > 1) {
-        if (const CDB_Vessel* secondary = vessel.GetSecondaryVessel()) {
-            if (maxWidth > 0 && secondary->m_dDiameter > maxWidth)
-                texts << VesselText(24456).arg(WithUnit(PHYS_LENGTH, secondary->m_dDiameter),
-                                               WithUnit(PHYS_LENGTH, maxWidth));
-            tilt = std::max(tilt, TiltHeight(*secondary));
-        }
-    }
-    if (maxHeight > 0 && tilt > maxHeight)
-        texts << VesselText(24457).arg(WithUnit(PHYS_LENGTH, tilt), WithUnit(PHYS_LENGTH, maxHeight));
-    if (maxHeight > 0 && vessel.m_dHeight + extraHeight > maxHeight)
-        texts << VesselText(24458).arg(WithUnit(PHYS_LENGTH, vessel.m_dHeight + extraHeight),
-                                       WithUnit(PHYS_LENGTH, maxHeight));
+    AddSpaceTexts(vessel, n, primary, extraHeight, in.GetMaxWidth(), in.GetMaxHeight(), texts);
 
     auto selected = std::make_unique<CSelectedVssl>();
     selected->SetCompatibilityMask(mask);
@@ -177,51 +229,18 @@ void CSelectPMList::FinaliseVessels(int index, bool rejected)
     if (VesselOf(work.back().get()))
         effectiveMax = std::max(effectiveMax, NumberOf(work.back().get()));
 
-    // First pass: the best of each type (the fewest in parallel, first the smallest) and the
-    // marks. The running minimum starts above the maximum so that a vessel needing exactly the
-    // maximum can still be the best.
-    CSelectedPMBase* best = nullptr;
-    const CDB_Vessel* bestVessel = nullptr;
-    const CDB_Vessel* previous = nullptr;
-    int fewest = effectiveMax + 1;
-    for (const auto& item : work) {
-        const CDB_Vessel* v = VesselOf(item.get());
-        if (!v)
-            continue;
-        const int n = NumberOf(item.get());
-        if (previous && previous->GetTypeIDPtr().ID != v->GetTypeIDPtr().ID) {
-            fewest = effectiveMax + 1;
-            best = nullptr;
-            bestVessel = nullptr;
-        }
-        if (previous && previous->GetTypeIDPtr().ID == v->GetTypeIDPtr().ID &&
-            previous->GetFamilyIDPtr().ID == v->GetFamilyIDPtr().ID &&
-            previous->m_dNominalVolume == v->m_dNominalVolume && previous->GetPmax() <= v->GetPmax())
-            item->SetRejected(CSelectedPMBase::eNotPriority);
-        if (limitUsed && psv * v->m_dNominalVolume >= limit) {
-            item->SetRejected(CSelectedPMBase::eBest, false);
-            item->SetRejected(CSelectedPMBase::eNotPriority | CSelectedPMBase::ePressureVolume);
-        } else if (n < fewest) {
-            if (best)
-                best->SetRejected(CSelectedPMBase::eBest, false);
-            best = item.get();
-            bestVessel = v;
-            item->SetRejected(CSelectedPMBase::eBest);
-            item->SetRejected(CSelectedPMBase::eNotPriority, false);
-            fewest = n;
-        } else if (n > effectiveMax || (bestVessel && bestVessel->m_dNominalVolume < v->m_dNominalVolume)) {
-            item->SetRejected(CSelectedPMBase::eBest, false);
-            item->SetRejected(CSelectedPMBase::eNotPriority);
-        }
-        item->SetRejected(CSelectedPMBase::eTooManyInParallel, n > maxInParallel);
-        previous = v;
-    }
+    const CDB_Vessel* bestVessel = MarkVessels(work, effectiveMax, maxInParallel, limitUsed ? limit : -1, psv);
 
     // Second pass: too many in parallel or larger than the best leaves the proposal.
     SCheapest cheapest{nullptr, std::numeric_limits<double>::max()};
     Owned moving;
     moving.swap(work);
     for (auto& item : moving) {
+        if (rejected) {
+            item->ResetFlags();
+            m_Rejected[size_t(index)].push_back(std::move(item));
+            continue;
+        }
         const CDB_Vessel* v = VesselOf(item.get());
         QStringList texts;
         const int n = v ? NumberOf(item.get()) : 0;
@@ -230,10 +249,7 @@ void CSelectPMList::FinaliseVessels(int index, bool rejected)
         if (v && bestVessel && bestVessel->m_dNominalVolume < v->m_dNominalVolume)
             texts << VesselText(24494).arg(WithUnit(PHYS_VOLUME, v->m_dNominalVolume),
                                            WithUnit(PHYS_VOLUME, bestVessel->m_dNominalVolume));
-        if (rejected) {
-            item->ResetFlags();
-            m_Rejected[size_t(index)].push_back(std::move(item));
-        } else if (!texts.isEmpty()) {
+        if (!texts.isEmpty()) {
             item->AddMessages(texts);
             m_RejectedWork.push_back(std::move(item));
         } else {
