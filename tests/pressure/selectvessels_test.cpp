@@ -274,3 +274,58 @@ TEST_F(PMSelectTest, DumpListsEachVesselInTheUsersUnits)
     EXPECT_EQ(lines[2], QStringLiteral("1;0;1;VT_A;FAM_A;A1;") + values.join(u';'));
     EXPECT_TRUE(lines[2].contains(QStringLiteral(" m3;"))) << qPrintable(lines[2]);
 }
+
+TEST_F(PMSelectTest, IntermediateVesselsTakeTheCooledExpansionInAnyBitMode)
+{
+    AddType("VT_A", 1);
+    AddType("VSSLTYPE_INTERM", 5, false);
+    AddVessel("A", "VT_A", 2 * Needed());
+    CPMInputUser& in = *list.GetpInputUser();
+    in.SetReturnTemperature(90);
+    const double volume = in.GetIntermediateVesselVolume();
+    ASSERT_GT(volume, 0);
+    AddVessel("I_HALF", "VSSLTYPE_INTERM", volume / 1.5, 1000000, 1 | 2); // needs 2
+    AddVessel("I_FIT", "VSSLTYPE_INTERM", volume * 1.1, 1000000, 1 | 4);
+    AddVessel("I_LARGER", "VSSLTYPE_INTERM", volume * 2, 1000000, 1);
+    AddVessel("I_COMPR", "VSSLTYPE_INTERM", volume * 1.1, 1000000, 2); // shares no bit with mask 1
+    ASSERT_EQ(list.Select(), 1);
+    CSelectedPMBase* vessel = list.GetFirstProduct(CSelectPMList::eVessels);
+    ASSERT_TRUE(vessel);
+    EXPECT_EQ(list.SelectIntermediateVessels(vessel), 2);
+    EXPECT_EQ(IDsOf(CSelectPMList::eIntermediateVessels), QStringList({"I_HALF", "I_FIT"}));
+    EXPECT_EQ(IDsOf(CSelectPMList::eIntermediateVessels, true), QStringList({"I_LARGER"}));
+    auto* half = AsVessel(list.GetFirstProductInOrder(CSelectPMList::eIntermediateVessels));
+    EXPECT_EQ(half->GetNbreOfVssl(), 2);
+    EXPECT_EQ(half->GetInitialPressure(), 0); // no pressures in any-bit mode
+    EXPECT_EQ(list.SelectIntermediateVessels(nullptr), -1);
+    EXPECT_EQ(IDsOf(CSelectPMList::eIntermediateVessels).size(), 2); // a null vessel changes nothing
+}
+
+TEST_F(PMSelectTest, OnePumpBufferVesselWithoutItsTableFollowsThePressure)
+{
+    IDPTR ref;
+    ASSERT_TRUE(catalogue.CreateObject(ref, QStringLiteral("CDB_Dromel"), QStringLiteral("UNIT_T")));
+    auto* unit = static_cast<CDB_Dromel*>(ref.MP);
+    unit->SetTypeID(QStringLiteral("DROMELTYPE_MELTIRO_T"));
+    const struct {
+        double psv;
+        int variant;
+        const char* expected;
+    } cases[] = {
+        {300000, 0, "ORVATO_RM35_3"}, {300001, 0, "ORVATO_RM35_10"}, {1000000, 0, "ORVATO_RM35_10"},
+        {1000001, 0, ""},             {300000, 0x20, ""}, // the buffer is built in
+    };
+    for (const auto& c : cases) {
+        list.GetpInputUser()->SetSafetyValveResponsePressure(c.psv);
+        unit->m_iDromelVariant = c.variant;
+        EXPECT_EQ(list.GetBufferVesselID(unit), QLatin1String(c.expected)) << c.psv << " " << c.variant;
+    }
+    // The unit's own buffer vessel comes first.
+    AddType("VT_BUF", 7, false);
+    AddVessel("OWN_BUFFER", "VT_BUF", 0.1);
+    unit->SetBufferVesselID(QStringLiteral("OWN_BUFFER"));
+    EXPECT_EQ(list.GetBufferVesselID(unit), QStringLiteral("OWN_BUFFER"));
+    unit->SetTypeID(QStringLiteral("DROMELTYPE_DRAVANO"));
+    unit->SetBufferVesselID(QString());
+    EXPECT_EQ(list.GetBufferVesselID(unit), QString());
+}

@@ -148,3 +148,26 @@ TEST_F(PMShippedTest, BufferVesselOfAPumpUnit)
     }
     EXPECT_EQ(GetRcTab().GetText(24609), QStringLiteral("On request"));
 }
+
+TEST_F(PMShippedTest, OnePumpBufferVesselsAreOfferedByOrderKey)
+{
+    CSelectPMList list;
+    Heating(*list.GetpInputUser(), "PMT_WITHPUMP_TAB", 5);
+    const auto* unit = dynamic_cast<const CDB_Dromel*>(s_Catalogue->Get(QStringLiteral("MELTIRO_T_4_2")).MP);
+    ASSERT_TRUE(unit);
+    std::map<int, CDB_Vessel*> candidates;
+    EXPECT_EQ(list.GetBufferVesselID(unit, &candidates), QStringLiteral("ORVATO_RM35_3"));
+    QStringList offered;
+    for (const auto& [key, vessel] : candidates)
+        offered << QString::number(key) + u' ' + vessel->GetID();
+    EXPECT_EQ(offered, QStringList({"1 ORVATO_RM35_3", "2 ORVATO_RM35_10", "3 LINDORO_LK140_10"}));
+
+    list.GetpInputUser()->SetSafetyValveResponsePressure(1200000); // above every buffer vessel's PS
+    std::map<int, CDB_Vessel*> none = candidates;
+    EXPECT_EQ(list.GetBufferVesselID(unit, &none), QString());
+    EXPECT_EQ(none.size(), candidates.size()); // an empty choice leaves the caller's map alone
+    const auto* integrated = dynamic_cast<const CDB_Dromel*>(s_Catalogue->Get(QStringLiteral("MELTIRO_T_4_1B")).MP);
+    ASSERT_TRUE(integrated);
+    list.GetpInputUser()->SetSafetyValveResponsePressure(300000);
+    EXPECT_EQ(list.GetBufferVesselID(integrated), QString());
+}
