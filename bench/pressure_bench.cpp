@@ -23,7 +23,8 @@ void BM_SelectExpansionVessels(benchmark::State& state)
         return;
     }
     // The rejection texts as the program formats them.
-    static const bool texts = GetRcTab().Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/QorRc.xml"), QStringLiteral("en")) > 0;
+    static const bool texts =
+        GetRcTab().Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/QorRc.xml"), QStringLiteral("en")) > 0;
     benchmark::DoNotOptimize(texts);
     CSelectPMList list;
     CPMInputUser& in = *list.GetpInputUser();
@@ -43,7 +44,8 @@ void BM_SelectExpansionVessels(benchmark::State& state)
         benchmark::DoNotOptimize(list.Select());
     }
     int proposed = 0;
-    for (CSelectedPMBase* p = list.GetFirstProduct(CSelectPMList::eVessels); p; p = list.GetNextProduct(CSelectPMList::eVessels))
+    for (CSelectedPMBase* p = list.GetFirstProduct(CSelectPMList::eVessels); p;
+         p = list.GetNextProduct(CSelectPMList::eVessels))
         ++proposed;
     state.counters["proposed"] = proposed;
 }

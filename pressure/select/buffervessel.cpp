@@ -123,7 +123,8 @@ double CSelectPMList::GetVesselPressureAt(double T, double p, double W, double V
     double expansion = in.GetSystemVolume() * e;
     if (in.GetApplicationType() == kSolar)
         expansion += in.GetSolarContent() * 1.1;
-    const double gas = V - W - in.GetContractionVolume() - (in.GetDegassing() == 1 ? CPMInputUser::kDegassingVolume : 0.0);
+    const double degasser = in.GetDegassing() == 1 ? CPMInputUser::kDegassingVolume : 0.0;
+    const double gas = V - W - in.GetContractionVolume() - degasser;
     if (gas - expansion <= 0)
         return -1;
     // Boyle-Mariotte on absolute pressures: the gas at p in G is squeezed into G - X.

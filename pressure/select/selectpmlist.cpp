@@ -120,7 +120,10 @@ const CSelectPMList::Owned* CSelectPMList::ListOf(int index, bool rejected) cons
     return const_cast<CSelectPMList*>(this)->ListOf(index, rejected);
 }
 
-bool CSelectPMList::HasProducts(int index) const { return HasProductsInList(index, false) || HasProductsInList(index, true); }
+bool CSelectPMList::HasProducts(int index) const
+{
+    return HasProductsInList(index, false) || HasProductsInList(index, true);
+}
 
 bool CSelectPMList::HasProductsInList(int index, bool rejected) const
 {
@@ -172,7 +175,10 @@ CSelectedPMBase* CSelectPMList::GetCheapestProduct(int index) const
     return ValidIndex(index) ? m_Cheapest[size_t(index)].pProduct : nullptr;
 }
 
-double CSelectPMList::GetCheapestPrice(int index) const { return ValidIndex(index) ? m_Cheapest[size_t(index)].price : kNoPrice; }
+double CSelectPMList::GetCheapestPrice(int index) const
+{
+    return ValidIndex(index) ? m_Cheapest[size_t(index)].price : kNoPrice;
+}
 
 CSelectedPMBase* CSelectPMList::GetBestProduct(int slot) const
 {

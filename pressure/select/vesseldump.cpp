@@ -26,8 +26,8 @@ void CSelectPMList::DumpVesselList(CFileTxt* pFile, int index, bool rejected)
                            .arg(vessel->GetTypeIDPtr().ID, vessel->GetFamilyIDPtr().ID, vessel->GetID());
         line += value(PHYS_VOLUME, vessel->m_dNominalVolume) + u';' + value(PHYS_VOLUME, p->GetValue1()) + u';' +
                 value(PHYS_PRESSURE, selected->GetInitialPressure()) + u';' +
-                value(PHYS_PRESSURE, selected->GetIniPressOpt()) + u';' + value(PHYS_VOLUME, selected->GetWaterReserveOpt()) +
-                u'\n';
+                value(PHYS_PRESSURE, selected->GetIniPressOpt()) + u';' +
+                value(PHYS_VOLUME, selected->GetWaterReserveOpt()) + u'\n';
         pFile->WriteText(line);
     }
 }

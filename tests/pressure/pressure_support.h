@@ -89,7 +89,8 @@ protected:
     CTable* AddTable(const char* ID, bool ordered = false)
     {
         IDPTR ref;
-        EXPECT_TRUE(catalogue.CreateObject(ref, QLatin1String(ordered ? "CTableOrdered" : "CTable"), QLatin1String(ID)));
+        const QLatin1String className(ordered ? "CTableOrdered" : "CTable");
+        EXPECT_TRUE(catalogue.CreateObject(ref, className, QLatin1String(ID)));
         catalogue.GetpRootTable()->Insert(ref);
         return static_cast<CTable*>(ref.MP);
     }

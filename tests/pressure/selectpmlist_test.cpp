@@ -17,7 +17,8 @@ TEST_F(PMSelectTest, WalksGoBackToFrontOrFrontToBack)
     ASSERT_EQ(IDsOf(CSelectPMList::eVessels), QStringList({"A1", "A2", "A3"}));
 
     QStringList back;
-    for (CSelectedPMBase* p = list.GetFirstProduct(CSelectPMList::eVessels); p; p = list.GetNextProduct(CSelectPMList::eVessels))
+    for (CSelectedPMBase* p = list.GetFirstProduct(CSelectPMList::eVessels); p;
+         p = list.GetNextProduct(CSelectPMList::eVessels))
         back << p->GetProductIDPtr().ID;
     EXPECT_EQ(back, QStringList({"A3", "A2", "A1"}));
     EXPECT_EQ(list.GetNextProduct(CSelectPMList::eVessels), nullptr);

@@ -127,7 +127,10 @@ TEST_F(PMSelectTest, SpaceLimitsRejectWithTheirSizes)
         {0.4, 0.65, 0, {}},
         {0.3, 0, 0, {Text(24455).arg("0.4 m", "0.3 m")}},
         {0, 0.6, 0, {Text(24457).arg(tilt, "0.6 m")}},
-        {0.3, 0.6, 0.2, {Text(24455).arg("0.4 m", "0.3 m"), Text(24457).arg(tilt, "0.6 m"), Text(24458).arg("0.7 m", "0.6 m")}},
+        {0.3,
+         0.6,
+         0.2,
+         {Text(24455).arg("0.4 m", "0.3 m"), Text(24457).arg(tilt, "0.6 m"), Text(24458).arg("0.7 m", "0.6 m")}},
     };
     for (const auto& c : cases) {
         list.GetpInputUser()->SetMaxWidth(c.width);
@@ -244,7 +247,8 @@ TEST_F(PMSelectTest, VesselPressureAtATemperature)
     for (const auto& c : cases)
         EXPECT_NEAR(list.GetVesselPressureAt(c.T, p, W, c.V), c.expected, 1e-6) << c.what;
     in.SetDegassing(1); // the degasser's share leaves less gas
-    EXPECT_NEAR(list.GetVesselPressureAt(50, p, W, V), (p + 100000) * (gas - 0.005) / (gas - 0.005 - e50) - 100000, 1e-6);
+    const double lessGas = gas - 0.005;
+    EXPECT_NEAR(list.GetVesselPressureAt(50, p, W, V), (p + 100000) * lessGas / (lessGas - e50) - 100000, 1e-6);
 }
 
 TEST_F(PMSelectTest, DumpListsEachVesselInTheUsersUnits)
@@ -261,13 +265,15 @@ TEST_F(PMSelectTest, DumpListsEachVesselInTheUsersUnits)
     file.close();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    const QStringList lines =
-        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2).split(QStringLiteral("\r\n"));
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 4); // three lines and the empty rest
     EXPECT_EQ(lines[0], QStringLiteral("************Vessel List**************"));
-    EXPECT_EQ(lines[1], QStringLiteral("Best; Not Prio; Nbre of Vssl; PTypeID; PFamID; Product ID;  Nominal Volume; VNDelta; IP; IP opt; WRopt "));
+    EXPECT_EQ(lines[1], QStringLiteral("Best; Not Prio; Nbre of Vssl; PTypeID; PFamID; Product ID;  Nominal Volume; "
+                                       "VNDelta; IP; IP opt; WRopt "));
     const auto* v = static_cast<CSelectedVssl*>(list.GetFirstProduct(CSelectPMList::eVessels));
-    const QStringList values = {FormatPhysValue(PHYS_VOLUME, 2 * Needed(), true), FormatPhysValue(PHYS_VOLUME, v->GetValue1(), true),
+    const QStringList values = {FormatPhysValue(PHYS_VOLUME, 2 * Needed(), true),
+                                FormatPhysValue(PHYS_VOLUME, v->GetValue1(), true),
                                 FormatPhysValue(PHYS_PRESSURE, v->GetInitialPressure(), true),
                                 FormatPhysValue(PHYS_PRESSURE, v->GetIniPressOpt(), true),
                                 FormatPhysValue(PHYS_VOLUME, v->GetWaterReserveOpt(), true)};

@@ -12,7 +12,8 @@ namespace {
 QStringList Describe(CSelectPMList& list, int index, bool rejected)
 {
     QStringList rows;
-    for (CSelectedPMBase* p = list.GetFirstProductInOrder(index, rejected); p; p = list.GetNextProductInOrder(index, rejected)) {
+    for (CSelectedPMBase* p = list.GetFirstProductInOrder(index, rejected); p;
+         p = list.GetNextProductInOrder(index, rejected)) {
         QString row = p->GetProductIDPtr().ID + u' ' + QString::number(p->GetCriteria(), 16);
         if (auto* v = dynamic_cast<CSelectedVssl*>(p))
             row += u' ' + QString::number(v->GetNbreOfVssl()) + u' ' + QString::number(v->GetValue1(), 'g', 17);
