@@ -519,9 +519,14 @@ QString CDS_TechnicalParameter::GetDefaultPipeSeriesName() const
 
 QString CDS_TechnicalParameter::GetPressureVolumeLimitText() const
 {
+    return FormatPressureVolume(GetValue(ePressureVolumeLimit));
+}
+
+QString CDS_TechnicalParameter::FormatPressureVolume(double pressureVolume)
+{
     // Pa m3 into the user's units: converted once as a pressure, then as a volume. A plain number
     // of at most six significant digits, never in exponent form.
-    const double v = ConvertSIToUser(PHYS_VOLUME, ConvertSIToUser(PHYS_PRESSURE, GetValue(ePressureVolumeLimit)));
+    const double v = ConvertSIToUser(PHYS_VOLUME, ConvertSIToUser(PHYS_PRESSURE, pressureVolume));
     const double digits = std::abs(v) >= 1 ? std::floor(std::log10(std::abs(v))) + 1 : 1;
     QString number = std::isfinite(v) ? QString::number(v, 'f', int(std::max(0.0, 6 - digits))) : QString::number(v);
     if (number.contains(u'.')) {

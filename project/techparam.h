@@ -168,6 +168,8 @@ public:
     // The vessel pressure-volume limit in the user's pressure unit times the user's volume unit:
     // "3000 bar.l".
     QString GetPressureVolumeLimitText() const;
+    // A pressure times a volume (Pa m3) written the same way.
+    static QString FormatPressureVolume(double pressureVolume);
 
     std::int32_t GetCvUseDpCPBand() const override { return GetInt(eCvUseDpCPBand); }
     double GetDpCBCVDpcmin() const override { return GetValue(eDpCBCVDpcmin); }

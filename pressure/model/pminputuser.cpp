@@ -9,9 +9,7 @@
 #include <cmath>
 
 namespace {
-constexpr double kAtmosphere = 100000.0; // Pa: gauge to absolute
 constexpr double kGravity = 9.81; // m/s2
-constexpr double kDegassingVolume = 0.005; // m3 the vacuum degasser takes from the vessel
 constexpr double kFourMW = 4000000.0; // W: larger installations need a wider safety-valve margin
 } // namespace
 

@@ -39,6 +39,8 @@ public:
     enum EStatus { eComputed = 1, eChanged = 2, eImpossibleVessel = 4 };
     // CheckInputs kinds and fields.
     enum ECheckKind { eMissingValue = 3, eSafetyValveTooLow = 4 };
+    static constexpr double kAtmosphere = 100000.0; // Pa: gauge to absolute
+    static constexpr double kDegassingVolume = 0.005; // m3 the vacuum degasser takes from the vessel
     enum ECheckField { eFieldSafetyValve, eFieldWaterContent, eFieldSolarContent, eFieldPower, eFieldPumpHead,
                        eFieldNetworkPressure };
     using CheckList = std::vector<std::pair<int, int>>;

@@ -1,0 +1,54 @@
+// Expansion-vessel selection on the compiled shipped catalogue, as Suggest runs it for a plain
+// vessel ("PMT_EXPVSSL_TAB"): the input computed, the vessels evaluated, sorted and marked.
+// Goal: at most 2 ms per input over system volumes of 0.1 to 50 m3.
+
+#include "shipped_selection.h"
+
+#include "core/xmltab.h"
+#include "pressure/model/pminputuser.h"
+#include "pressure/select/selectpmlist.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+using bench_shipped::Catalogue;
+using bench_shipped::Shipped;
+
+// Argument: the system volume in 10^-1 m3; heating 80/60 degC, psv 3 bar, 10 m static height.
+void BM_SelectExpansionVessels(benchmark::State& state)
+{
+    Shipped& s = Catalogue();
+    if (!s.ok) {
+        state.SkipWithError("the shipped catalogue did not compile");
+        return;
+    }
+    // The rejection texts as the program formats them.
+    static const bool texts =
+        GetRcTab().Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/QorRc.xml"), QStringLiteral("en")) > 0;
+    benchmark::DoNotOptimize(texts);
+    CSelectPMList list;
+    CPMInputUser& in = *list.GetpInputUser();
+    in.SetNormID(QStringLiteral("PM_NORM_EN12828"));
+    in.SetPressureMaintenanceTypeID(QStringLiteral("PMT_EXPVSSL_TAB"));
+    CWaterChar hot = s.water;
+    hot.UpdateFluidProps(80);
+    in.SetFluid(hot);
+    in.SetMaxTemperature(80);
+    in.SetReturnTemperature(60);
+    in.SetMinTemperature(10);
+    in.SetSystemVolume(double(state.range(0)) / 10.0);
+    in.SetSafetyValveResponsePressure(300000);
+    in.SetStaticHeight(10);
+    for (auto _ : state) {
+        in.SetSystemVolume(double(state.range(0)) / 10.0); // a changed input, as every Suggest has
+        benchmark::DoNotOptimize(list.Select());
+    }
+    int proposed = 0;
+    for (CSelectedPMBase* p = list.GetFirstProduct(CSelectPMList::eVessels); p;
+         p = list.GetNextProduct(CSelectPMList::eVessels))
+        ++proposed;
+    state.counters["proposed"] = proposed;
+}
+BENCHMARK(BM_SelectExpansionVessels)->Arg(1)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,151 @@
+#pragma once
+// The pressure-maintenance selection seen from outside: it owns the input, runs the selection of
+// the input's pressure-maintenance type and keeps the result as ten product lists (vessels,
+// vessels with membrane, intermediate vessels, compressor units and their vessels, pump units and
+// their vessels, water make-up, refill cartridges, degassers), each split into proposed and
+// rejected products, with the cheapest proposed product of each list.
+//
+// Invariant: every product lies in exactly one owned list once a selection step has finalised
+// it; the two working lists hold the candidates of the step under way only. Pointers handed out
+// live until the next Select, Clean, ClearProducts of their list or a follow-up that refills it.
+
+#include "pressure/select/selectedpm.h"
+
+#include <QString>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <vector>
+
+class CDB_Dromel;
+class CDB_Product;
+class CDB_Vessel;
+class CFileTxt;
+class CPMInputUser;
+
+class CSelectPMList {
+public:
+    enum EList {
+        eVessels = 0,
+        eVesselsMembrane = 1,
+        eIntermediateVessels = 2,
+        eCompressorUnits = 3,
+        eCompressorVessels = 4,
+        ePumpUnits = 5,
+        ePumpVessels = 6,
+        eMakeUp = 7,
+        eRefills = 8,
+        eDegassers = 9,
+        eListCount = 10,
+    };
+    static constexpr int kSolutionSlots = 6;
+
+    // Creates its input.
+    CSelectPMList();
+    // Owns the given input; null leaves the list without one (every selection then refuses).
+    explicit CSelectPMList(std::unique_ptr<CPMInputUser> pInput);
+    virtual ~CSelectPMList();
+    CSelectPMList(const CSelectPMList&) = delete;
+    CSelectPMList& operator=(const CSelectPMList&) = delete;
+
+    CPMInputUser* GetpInputUser() const { return m_pInput.get(); }
+
+    // Cleans, computes the input and fills the lists of its type; -1 without input, else 1.
+    int Select();
+    // Every list emptied and its products deleted, cursors -1, no cheapest product, slots empty.
+    void Clean();
+    // The products of one list index deleted (cursors and cheapest table unchanged).
+    void ClearProducts(int index);
+    bool HasProducts(int index) const;
+    bool HasProductsInList(int index, bool rejected) const;
+
+    // Back to front: the last product, then each one before it; null past the first.
+    CSelectedPMBase* GetFirstProduct(int index, bool rejected = false);
+    CSelectedPMBase* GetNextProduct(int index, bool rejected = false);
+    // Front to back, sharing the cursor with the walk above; null past the last.
+    CSelectedPMBase* GetFirstProductInOrder(int index, bool rejected = false);
+    CSelectedPMBase* GetNextProductInOrder(int index, bool rejected = false);
+
+    // The proposed product with the lowest non-zero total price (n x price for vessels) and that
+    // total; null and the largest double when none has a price.
+    CSelectedPMBase* GetCheapestProduct(int index) const;
+    double GetCheapestPrice(int index) const;
+    // The best product of a solution slot and its rank value (filled by the price ranking).
+    CSelectedPMBase* GetBestProduct(int slot) const;
+    double GetBestRankValue(int slot) const;
+
+    // Bit 1: the return temperature above the product's Tmax; bit 2: its Tmin above the minimum
+    // temperature. True when a bit is set; false without input or product (mask then untouched).
+    bool CheckTemperatureRange(const CDB_Product* pProduct, int* pMask) const;
+
+    // The vessels of "VSSL_TAB" of the type that match the mask (all bits, or one of the five
+    // low bits in any-bit mode) evaluated into the working lists; the number proposed, -1
+    // without input. extraHeight (m) is what a unit on top adds.
+    int SelectVessels(int mask, const QString& vesselTypeID, bool anyBit, double extraHeight);
+    // Sorts and marks a working list and moves it into the list index.
+    void FinaliseVessels(int index, bool rejected);
+    // List 2 for a proposed vessel; -1 for null, 0 without input.
+    int SelectIntermediateVessels(CSelectedPMBase* pVessel);
+    // Lists 4 and 6 with the vessels' shares of the package price; 0 when the product is not a
+    // compressor unit (a pump unit of type 4 or 8) or without input.
+    int SelectCompressorUnitVessels(CSelectedPMBase* pUnit);
+    int SelectPumpUnitVessels(CSelectedPMBase* pUnit);
+
+    // The ID of the buffer vessel a pump unit needs, the localised "On request" when none is
+    // catalogued for its pressure, empty when it needs none or none is known. pCandidates gets
+    // the fitting one-pump buffer vessels by order key when there are any.
+    QString GetBufferVesselID(const CDB_Dromel* pUnit, std::map<int, CDB_Vessel*>* pCandidates = nullptr) const;
+    // Gauge pressure (Pa) at temperature T of a vessel set of total nominal volume V (m3) filled
+    // at initial pressure p (Pa) with water reserve W (m3): Boyle-Mariotte on the gas volume
+    // left after the expansion. 0 below the minimum temperature (or without input), -1 once the
+    // expansion fills the gas volume.
+    double GetVesselPressureAt(double T, double p, double W, double V) const;
+    // The vessels of a list front to back as diagnostic text lines (best, not priority, n, type,
+    // family, product, nominal volume, VNDelta, pa, paopt, Vwropt in the user's units), up to the
+    // first product that is no vessel; null writes nothing.
+    void DumpVesselList(CFileTxt* pFile, int index, bool rejected = false);
+
+private:
+    using Owned = std::vector<std::unique_ptr<CSelectedPMBase>>;
+    struct SCheapest {
+        CSelectedPMBase* pProduct = nullptr;
+        double price = 0;
+    };
+    struct SSolution {
+        CSelectedPMBase* pProduct = nullptr;
+        double referencePrice = 0;
+        double bestIndex = 0;
+    };
+
+    static bool ValidIndex(int index) { return index >= 0 && index < eListCount; }
+    Owned* ListOf(int index, bool rejected);
+    const Owned* ListOf(int index, bool rejected) const;
+    int& CursorOf(int index, bool rejected) { return m_Cursors[rejected ? 1 : 0][size_t(index)]; }
+    // Whether the input's pressure-maintenance type is the catalogue object of that ID.
+    bool IsTypeOf(const QString& typeID) const;
+    void SelectPlainVessels();
+    void SelectMembraneVessels();
+    // The evaluation of one vessel; null when it is not considered.
+    std::unique_ptr<CSelectedVssl> EvaluateVessel(CDB_Vessel& vessel, int mask, bool anyBit, bool primary,
+                                                  double extraHeight, QStringList& texts);
+    // The primary vessels of a unit for the mask into the list, with their price shares.
+    int SelectUnitVessels(const CDB_Dromel& unit, int mask, int index);
+    QString OneTankBufferVessel(const CDB_Dromel& unit, std::map<int, CDB_Vessel*>* pCandidates) const;
+    QString TwoTankBufferVessel(const CDB_Dromel& unit) const;
+
+    std::unique_ptr<CPMInputUser> m_pInput;
+    Owned m_ProposedWork;
+    Owned m_RejectedWork;
+    std::array<Owned, eListCount> m_Proposed;
+    std::array<Owned, eListCount> m_Rejected;
+    std::array<std::array<int, eListCount>, 2> m_Cursors;
+    std::array<SCheapest, eListCount> m_Cheapest;
+    std::array<SSolution, kSolutionSlots> m_Solutions;
+};
+
+// The vessels' sort order: type sort number, NominalVolume, Pmax, VNDelta, family sort number,
+// each ascending; a product that is not a vessel is never before another.
+bool CompareProposedVessels(const CSelectedPMBase* a, const CSelectedPMBase* b);
+// The price of the product's article number (0: none or no price list).
+double PMProductPrice(const CData* pProduct);
