@@ -1,7 +1,9 @@
 #include "app/quorraapp.h"
+
 #include "app/productdbbuild.h"
 
 #include "app/dlgdocs.h"
+#include "app/dlghtmlview.h"
 #include "app/mainframe.h"
 #include "app/pipeuserdb.h"
 #include "app/regaccess.h"
@@ -47,22 +49,18 @@
 #include <QPixmap>
 #include <QWidget>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QTextBrowser>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <cstdio>
 
@@ -344,10 +342,15 @@ QString RunFileDialog(QWidget* parent, bool save, const QString& filterPairs, co
 
 QString CQuorraApp::ChooseFile(bool save, int filterTextId, const QString& extension)
 {
+    return ChooseFile(save, LoadLocalizedString(filterTextId), extension, QString());
+}
+
+QString CQuorraApp::ChooseFile(bool save, const QString& filterPairs, const QString& extension, const QString& proposedName)
+{
     const QString folder = GetProjectDirectory();
     if (m_FileAnswerer)
         return m_FileAnswerer(save, folder);
-    return RunFileDialog(m_pMainWindow.get(), save, LoadLocalizedString(filterTextId), extension, folder);
+    return RunFileDialog(m_pMainWindow.get(), save, filterPairs, extension, folder, proposedName);
 }
 
 QString CQuorraApp::OpenProjectFile(CKelDatastruct* pProject, const QString& path)
@@ -1278,25 +1281,17 @@ bool CQuorraApp::ShowWhatsNew(bool atStart)
     if (atStart && settings::GetProfileInt(kMorvady, QStringLiteral("Show NewIn"), 1) == 0)
         return false;
     const QString page = GetDocumentsFolder() + QStringLiteral("/Tarvello/Help/NewIn.htm");
-    QFile file(page);
-    if (!file.open(QIODevice::ReadOnly))
+    // At start-up the notes are shown only when they were installed; the ribbon's button opens
+    // the dialog anyway, which then says the page is missing.
+    const bool present = QFileInfo(page).isFile();
+    if (atStart && !present)
         return false;
     if (!m_bExitWhenShown && qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        QDialog dialog(m_pMainWindow.get());
-        dialog.setWindowTitle(LoadLocalizedString(kIdsWhatsNew));
-        auto* layout = new QVBoxLayout(&dialog);
-        auto* browser = new QTextBrowser(&dialog);
-        browser->setHtml(QString::fromUtf8(file.readAll()));
-        browser->setOpenLinks(false);
-        layout->addWidget(browser);
-        if (atStart)
-            layout->addWidget(new QLabel(LoadLocalizedString(kIdsWhatsNewNote), &dialog));
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
-        connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-        layout->addWidget(buttons);
-        dialog.resize(700, 500);
-        dialog.exec();
+        CDlgHtmlView dialog(m_pMainWindow.get());
+        dialog.Display(page, kIdsWhatsNew, atStart ? kIdsWhatsNewNote : 0);
     }
+    if (!present)
+        return false;
     settings::WriteProfileInt(kMorvady, QStringLiteral("Show NewIn"), 0);
     return true;
 }
