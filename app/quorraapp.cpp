@@ -77,6 +77,7 @@ constexpr int kIdsNotProjectFile = 21686;
 constexpr int kIdsNewerProjectFile = 22235;
 constexpr int kIdsWhatsNew = 23358;
 constexpr int kIdsWhatsNewNote = 23359;
+constexpr int kIdsPageMissing = 23847;
 constexpr int kIdsCompanionMissing = 23844;
 constexpr int kIdsSaveFailed = 23845;
 constexpr int kIdsFileFilter = 21606;
@@ -1281,17 +1282,17 @@ bool CQuorraApp::ShowWhatsNew(bool atStart)
     if (atStart && settings::GetProfileInt(kMorvady, QStringLiteral("Show NewIn"), 1) == 0)
         return false;
     const QString page = GetDocumentsFolder() + QStringLiteral("/Tarvello/Help/NewIn.htm");
-    // At start-up the notes are shown only when they were installed; the ribbon's button opens
-    // the dialog anyway, which then says the page is missing.
-    const bool present = QFileInfo(page).isFile();
-    if (atStart && !present)
+    // At start-up the notes are shown only when they were installed; the ribbon's button says
+    // that the page is missing.
+    if (!QFileInfo(page).isFile()) {
+        if (!atStart)
+            MessageBoxById(kIdsPageMissing, page, MB_OK | MB_ICONWARNING);
         return false;
+    }
     if (!m_bExitWhenShown && qobject_cast<QApplication*>(QCoreApplication::instance())) {
         CDlgHtmlView dialog(m_pMainWindow.get());
         dialog.Display(page, kIdsWhatsNew, atStart ? kIdsWhatsNewNote : 0);
     }
-    if (!present)
-        return false;
     settings::WriteProfileInt(kMorvady, QStringLiteral("Show NewIn"), 0);
     return true;
 }
