@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 namespace {
 enum : int { kListOk = 21932, kListCancel = 21933, kListIgnore = 22263 };
@@ -106,6 +108,20 @@ void CDlgListBox::AddLine(const s_StrItem* item)
     line->pItem = item;
     m_aLines.push_back(std::move(line));
     m_pCurrentLineData = item;
+}
+
+void CDlgListBox::SetColumnHeader(int column, int textId)
+{
+    if (column < 0 || column >= m_iColumns)
+        throw std::invalid_argument("list dialog: no column " + std::to_string(column));
+    m_aColumnTitles[column] = ListText(textId);
+}
+
+void CDlgListBox::SetCellText(int column, const QString& text)
+{
+    if (column < 0 || column >= m_iColumns)
+        throw std::invalid_argument("list dialog: no column " + std::to_string(column));
+    m_aCurrentLine[column] = text;
 }
 
 int CDlgListBox::Display(const QString& title, const QString& text, const QString& label, int bitmapId, bool showIgnore)

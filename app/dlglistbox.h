@@ -58,6 +58,10 @@ public:
     // Appends a line with a copy of the current line's texts and the entry; the current line
     // keeps its texts for the next one.
     void AddLine(const s_StrItem* item);
+    // The title (of the text id) of a column, and a text of the current line; std::invalid_argument
+    // for a column outside the column count.
+    void SetColumnHeader(int column, int textId);
+    void SetCellText(int column, const QString& text);
 
     // Shows the lines modally with the title, the text above, the label of the details, the
     // icons cut from the bitmap (16 pixels each) and, when asked, Ignore. IDOK, or IDIGNORE.

@@ -1,7 +1,9 @@
 #include "dialogs/registerdialogs.h"
 
 #include "app/mainframe.h"
+#include "app/quorradoc.h"
 #include "app/techparamdefaults.h"
+#include "dialogs/project/dlgwblopeninginfo.h"
 #include "dialogs/techparam/dlgtechparam.h"
 #include "dialogs/tools/dlgpipedp.h"
 #include "dialogs/tools/dlgwaterchar.h"
@@ -26,6 +28,10 @@ void RegisterDialogsLibrary()
         CDlgPipeDp dialog;
         dialog.Init();
         return dialog.exec();
+    });
+    RegisterProjectOpeningCheck([](CDataBase* project) {
+        CDlgWBLOpeningInfo check;
+        check.CheckSelections(project);
     });
     // New and the exit: the dialog is not shown, its general defaults are written.
     RegisterTechParamDefaultsSaver([] {

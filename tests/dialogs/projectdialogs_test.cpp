@@ -1,0 +1,167 @@
+// The project dialogs: the list of problems found when a project opens, over a small catalogue
+// and a project of the test's own.
+#include "dialogs_support.h"
+
+#include "catalogue/accessory.h"
+#include "catalogue/product.h"
+#include "core/table.h"
+#include "dialogs/project/dlgwblopeninginfo.h"
+#include "project/selectedinfos.h"
+#include "project/ssel.h"
+#include "project/sselpmaint.h"
+
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <stdexcept>
+
+namespace {
+class OpeningCheckTest : public DialogsTest {
+protected:
+    // A catalogue object of the class, deleted or not offered when asked.
+    CData* Product(const QString& className, const QString& ID, bool deleted = false, bool available = true)
+    {
+        CData* product = m_Catalogue.MakeObject(className, ID);
+        EXPECT_NE(product, nullptr) << className.toStdString();
+        m_Catalogue.GetpRootTable()->Insert(product->GetIDPtr(), true);
+        product->SetDeleted(deleted);
+        product->SetAvailable(available);
+        return product;
+    }
+    template <class T>
+    T* Record(const char* tableID, const char* className, int quantity)
+    {
+        auto* record = dynamic_cast<T*>(m_Project.MakeObject(QLatin1String(className)));
+        EXPECT_NE(record, nullptr);
+        record->GetpSelInfos()->SetQuantity(quantity);
+        static_cast<CTable*>(m_Project.Get(QLatin1String(tableID)).MP)->Insert(record->GetIDPtr(), true);
+        return record;
+    }
+    CDS_SSelBv* Valve(const QString& productID, int quantity, bool direct = false)
+    {
+        auto* sel = Record<CDS_SSelBv>("REGVALV_TAB", "CDS_SSelBv", quantity);
+        sel->SetProductIDPtr(m_Catalogue.Get(productID));
+        sel->SetDirectSelection(direct);
+        return sel;
+    }
+    // The rows the dialog lists: its cells joined by "|".
+    static QStringList Rows(const CDlgWBLOpeningInfo& dialog)
+    {
+        QStringList rows;
+        for (const auto& line : dialog.GetLines())
+            rows.append(line->aTexts.join(u'|'));
+        return rows;
+    }
+};
+} // namespace
+
+TEST_F(OpeningCheckTest, ACleanProjectShowsNothing)
+{
+    Product(QStringLiteral("CDB_KelProduct"), QStringLiteral("BV_OK"));
+    Valve(QStringLiteral("BV_OK"), 3);
+    m_Project.ClearUnsaved();
+    CDlgWBLOpeningInfo dialog;
+    EXPECT_FALSE(dialog.Scan(&m_Project));
+    dialog.CheckSelections(&m_Project); // would block on a shown dialog
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(m_Project.IsUnsaved());
+}
+
+TEST_F(OpeningCheckTest, ADeletedValveIsCountedByPlace)
+{
+    Product(QStringLiteral("CDB_KelProduct"), QStringLiteral("BV_OLD"), true);
+    Valve(QStringLiteral("BV_OLD"), 2);
+    Valve(QStringLiteral("BV_OLD"), 3);
+    Valve(QStringLiteral("BV_OLD"), 1, true);
+    m_Project.ResetChanged();
+    m_Project.ClearUnsaved();
+    CDlgWBLOpeningInfo dialog;
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Problems detected!"));
+        EXPECT_TRUE(dialog.GetDetails()->toPlainText().startsWith(QStringLiteral("Product with ID BV_OLD does not exist")));
+        dialog.accept();
+    });
+    dialog.CheckSelections(&m_Project);
+    const QString name = dynamic_cast<CDB_Product*>(m_Catalogue.Get(QStringLiteral("BV_OLD")).MP)->GetName();
+    EXPECT_EQ(Rows(dialog), (QStringList{QStringLiteral("Deleted product|Individual selection|%1|BV_OLD|5").arg(name),
+                                         QStringLiteral("Deleted product|Direct selection|%1|BV_OLD|1").arg(name)}));
+    // The check informs only.
+    EXPECT_FALSE(m_Project.IsUnsaved());
+}
+
+TEST_F(OpeningCheckTest, RowsComeByKindPlaceAndIdWithDeletedBeforeNotAvailable)
+{
+    Product(QStringLiteral("CDB_KelProduct"), QStringLiteral("B_BOTH"), true, false);
+    Product(QStringLiteral("CDB_KelProduct"), QStringLiteral("A_GONE"), true);
+    Valve(QStringLiteral("B_BOTH"), 1);
+    Valve(QStringLiteral("A_GONE"), 1, true);
+    Valve(QStringLiteral("A_GONE"), 1);
+    // A reference whose ID the catalogue no longer holds.
+    auto* lost = Valve(QString(), 1);
+    IDPTR missing;
+    missing.SetID(QStringLiteral("C_LOST"));
+    lost->SetProductIDPtr(missing);
+    CDlgWBLOpeningInfo dialog;
+    ASSERT_TRUE(dialog.Scan(&m_Project));
+    dialog.FillProblemList();
+    QStringList kinds;
+    for (const QString& row : Rows(dialog))
+        kinds.append(row.section(u'|', 0, 1) + u'|' + row.section(u'|', 3, 3));
+    EXPECT_EQ(kinds, (QStringList{
+                         QStringLiteral("Undefined product|Individual selection|C_LOST"),
+                         QStringLiteral("Deleted product|Individual selection|A_GONE"),
+                         QStringLiteral("Deleted product|Individual selection|B_BOTH"),
+                         QStringLiteral("Deleted product|Direct selection|A_GONE"),
+                         QStringLiteral("Product not available|Individual selection|B_BOTH"),
+                     }));
+}
+
+TEST_F(OpeningCheckTest, AccessoriesCountByPairAndDistributed)
+{
+    auto* accessory = static_cast<CDB_Accessory*>(Product(QStringLiteral("CDB_Accessory"), QStringLiteral("ACC_OLD"), true));
+    const struct {
+        bool byPair, distributed;
+        int count;
+    } cases[] = {{true, false, 2}, {false, true, 4}, {true, true, 8}, {false, false, 1}};
+    for (const auto& c : cases) {
+        CAccessoryList list;
+        list.AddEntry(0, {accessory->GetIDPtr(), 0, c.byPair, c.distributed});
+        CDlgWBLOpeningInfo dialog;
+        EXPECT_TRUE(dialog.CheckAccessories(list, CDlgWBLOpeningInfo::PlaceIndividual, 4));
+        EXPECT_EQ(dialog.GetProblems(CDlgWBLOpeningInfo::Deleted).at(0).at(QStringLiteral("ACC_OLD")).iCount, c.count)
+            << c.byPair << c.distributed;
+    }
+    // A list entry that holds no accessory is skipped.
+    CAccessoryList other;
+    other.AddEntry(0, {m_Catalogue.Get(QStringLiteral("PARAM_TECH")), 0, false, false});
+    CDlgWBLOpeningInfo dialog;
+    EXPECT_FALSE(dialog.CheckAccessories(other, CDlgWBLOpeningInfo::PlaceIndividual, 4));
+}
+
+TEST_F(OpeningCheckTest, PressureMaintenanceCountsVesselsByTheirNumber)
+{
+    Product(QStringLiteral("CDB_KelProduct"), QStringLiteral("VESSEL"), true);
+    Product(QStringLiteral("CDB_KelProduct"), QStringLiteral("SECONDARY"), true);
+    auto* pm = dynamic_cast<CDS_SSelPMaint*>(m_Project.MakeObject(QStringLiteral("CDS_SSelPMaint")));
+    ASSERT_NE(pm, nullptr);
+    pm->GetpSelInfos()->SetQuantity(3);
+    pm->SetVesselNumber(2);
+    pm->SetVesselIDPtr(m_Catalogue.Get(QStringLiteral("VESSEL")));
+    pm->SetSecondaryVesselIDPtr(m_Catalogue.Get(QStringLiteral("SECONDARY")));
+    static_cast<CTable*>(m_Project.Get(QStringLiteral("PRESSMAINT_TAB")).MP)->Insert(pm->GetIDPtr(), true);
+    CDlgWBLOpeningInfo dialog;
+    ASSERT_TRUE(dialog.Scan(&m_Project));
+    const auto& deleted = dialog.GetProblems(CDlgWBLOpeningInfo::Deleted).at(CDlgWBLOpeningInfo::PlaceIndividual);
+    EXPECT_EQ(deleted.at(QStringLiteral("VESSEL")).iCount, 6);
+    EXPECT_EQ(deleted.at(QStringLiteral("SECONDARY")).iCount, 3);
+}
+
+TEST_F(OpeningCheckTest, ColumnsOutsideTheCountAreRefused)
+{
+    CDlgWBLOpeningInfo dialog;
+    dialog.Scan(nullptr);
+    EXPECT_NO_THROW(dialog.SetCellText(4, QStringLiteral("1")));
+    EXPECT_THROW(dialog.SetCellText(5, QString()), std::invalid_argument);
+    EXPECT_THROW(dialog.SetColumnHeader(-1, 23047), std::invalid_argument);
+}
