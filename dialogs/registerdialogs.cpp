@@ -3,6 +3,7 @@
 #include "app/mainframe.h"
 #include "app/quorradoc.h"
 #include "app/techparamdefaults.h"
+#include "dialogs/project/dlgribbondatetime.h"
 #include "dialogs/project/dlgwblopeninginfo.h"
 #include "dialogs/techparam/dlgtechparam.h"
 #include "dialogs/tools/dlgpipedp.h"
@@ -28,6 +29,17 @@ void RegisterDialogsLibrary()
         CDlgPipeDp dialog;
         dialog.Init();
         return dialog.exec();
+    });
+    // The measurement period: stored in the frame on OK, which then shows it.
+    RegisterCommandLauncher(9055, [](const SCommandCall& call) {
+        if (!call.frame)
+            return int(IDCANCEL);
+        CDlgRibbonDateTime dialog(call.frame->GetMeasurementPeriodStart(), call.frame->GetMeasurementPeriodEnd(),
+                                  call.frame->GetMeasurementEarliest(), call.frame->GetMeasurementLatest(), call.frame);
+        if (dialog.exec() != QDialog::Accepted)
+            return int(IDCANCEL);
+        call.frame->SetMeasurementPeriod(dialog.GetStart(), dialog.GetEnd());
+        return int(IDOK);
     });
     RegisterProjectOpeningCheck([](CDataBase* project) {
         CDlgWBLOpeningInfo check;

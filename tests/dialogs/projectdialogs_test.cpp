@@ -5,12 +5,16 @@
 #include "catalogue/accessory.h"
 #include "catalogue/product.h"
 #include "core/table.h"
+#include "dialogs/project/dlgribbondatetime.h"
 #include "dialogs/project/dlgwblopeninginfo.h"
 #include "project/selectedinfos.h"
 #include "project/ssel.h"
 #include "project/sselpmaint.h"
 
+#include <QDateEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimeEdit>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -164,4 +168,55 @@ TEST_F(OpeningCheckTest, ColumnsOutsideTheCountAreRefused)
     EXPECT_NO_THROW(dialog.SetCellText(4, QStringLiteral("1")));
     EXPECT_THROW(dialog.SetCellText(5, QString()), std::invalid_argument);
     EXPECT_THROW(dialog.SetColumnHeader(-1, 23047), std::invalid_argument);
+}
+
+namespace {
+// Days from 30 December 1899 of a date and time.
+SMeasurementDate DayOf(int year, int month, int day, int hour = 0)
+{
+    return CDlgRibbonDateTime::FromDateTime(QDateTime(QDate(year, month, day), QTime(hour, 0)));
+}
+QString Shown(const SMeasurementDate& d) { return CDlgRibbonDateTime::ToDateTime(d).toString(Qt::ISODate); }
+} // namespace
+
+TEST_F(DialogsTest, DateIntervalKeepsAStartBeforeTheEndWithinTheBounds)
+{
+    const SMeasurementDate earliest = DayOf(2024, 1, 1), latest = DayOf(2024, 12, 31, 18);
+    const SMeasurementDate start = DayOf(2024, 3, 1), end = DayOf(2024, 4, 1);
+    const struct {
+        QDateTime from, to; // typed; null: as shown
+        bool reset;
+        QString start, end;
+    } cases[] = {
+        {QDateTime(QDate(2024, 5, 1), QTime(8, 30, 15)), QDateTime(QDate(2024, 6, 1), QTime(9, 0)), false, "2024-05-01T08:30:15",
+         "2024-06-01T09:00:00"},
+        {QDateTime(QDate(2024, 5, 1), QTime(8, 0)), QDateTime(QDate(2024, 5, 1), QTime(8, 0)), false, "2024-03-01T00:00:00",
+         "2024-04-01T00:00:00"}, // equal: nothing changes
+        {QDateTime(QDate(2024, 6, 1), QTime(0, 0)), QDateTime(QDate(2024, 5, 1), QTime(0, 0)), false, "2024-03-01T00:00:00",
+         "2024-04-01T00:00:00"}, // reversed: nothing changes
+        {QDateTime(QDate(2023, 6, 1), QTime(0, 0)), QDateTime(QDate(2025, 1, 1), QTime(0, 0)), false, "2024-01-01T00:00:00",
+         "2024-12-31T18:00:00"}, // clamped to the bounds
+        {QDateTime(), QDateTime(), true, "2024-01-01T00:00:00", "2024-12-31T18:00:00"},
+    };
+    for (const auto& c : cases) {
+        CDlgRibbonDateTime dialog(start, end, earliest, latest);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Change the date interval"));
+        if (c.reset)
+            static_cast<QPushButton*>(dialog.GetItem(CDlgRibbonDateTime::IDC_RESET))->click();
+        if (c.from.isValid()) {
+            static_cast<QDateEdit*>(dialog.GetItem(CDlgRibbonDateTime::IDC_STARTDATE))->setDate(c.from.date());
+            static_cast<QTimeEdit*>(dialog.GetItem(CDlgRibbonDateTime::IDC_STARTTIME))->setTime(c.from.time());
+            static_cast<QDateEdit*>(dialog.GetItem(CDlgRibbonDateTime::IDC_ENDDATE))->setDate(c.to.date());
+            static_cast<QTimeEdit*>(dialog.GetItem(CDlgRibbonDateTime::IDC_ENDTIME))->setTime(c.to.time());
+        }
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(Shown(dialog.GetStart()), c.start) << c.from.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(Shown(dialog.GetEnd()), c.end) << c.to.toString(Qt::ISODate).toStdString();
+    }
+    // Cancel keeps the interval whatever the pickers show.
+    CDlgRibbonDateTime dialog(start, end, earliest, latest);
+    static_cast<QPushButton*>(dialog.GetItem(CDlgRibbonDateTime::IDC_RESET))->click();
+    dialog.reject();
+    EXPECT_EQ(Shown(dialog.GetStart()), QStringLiteral("2024-03-01T00:00:00"));
 }
