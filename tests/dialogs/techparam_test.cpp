@@ -1,6 +1,7 @@
 #include "dialogs_support.h"
 
 #include "app/mainframe.h"
+#include "app/quorradoc.h"
 #include "app/techparamdefaults.h"
 #include "dialogs/registerdialogs.h"
 #include "dialogs/techparam/dlgtechparam.h"
@@ -373,7 +374,9 @@ TEST_F(TechParamTest, DefaultsOfNewAndExitGoThroughTheRegisteredSaver)
     RegisterDialogsLibrary();
     SaveTechParamDefaults();
     RegisterTechParamDefaultsSaver({});
-    RegisterCommandLauncher(9004, {});
+    for (int id : {9004, 9018, 9023, 9034, 9055})
+        RegisterCommandLauncher(id, {});
+    RegisterProjectOpeningCheck({});
     EXPECT_EQ(Profile("ProjectType"), QStringLiteral("1"));
     EXPECT_EQ(Profile("DefaultPrjHeatingTps"), QStringLiteral("82.500000000000"));
     EXPECT_EQ(Profile("DefaultPipeSerieID"), QStringLiteral("STEEL_GEN"));
