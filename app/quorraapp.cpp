@@ -1084,8 +1084,14 @@ void CQuorraApp::CopyRadiatorConditions(CTable* pTable)
 
 void CQuorraApp::ShowTipAtStartup()
 {
-    // Only an ordinary interactive start would show the tip of the day; the tip dialog is not
-    // part of this version yet, so none is shown.
+    // Only an ordinary interactive start shows the tip of the day, and only while "StartUp" asks
+    // for it; the dialog is the library's (9014).
+    CMainFrame* frame = GetMainFrame();
+    if (m_bExitWhenShown || !frame || !qobject_cast<QApplication*>(QCoreApplication::instance()) || !IsLauncherRegistered(9014))
+        return;
+    if (settings::GetProfileInt(QStringLiteral("Tip"), QStringLiteral("StartUp"), 0) != 0)
+        return;
+    frame->RunCommand(9014);
 }
 
 void CQuorraApp::StartSilentUpdate()

@@ -4,6 +4,7 @@
 #include "app/quorradoc.h"
 #include "app/techparamdefaults.h"
 #include "dialogs/project/dlgribbondatetime.h"
+#include "dialogs/project/dlgtip.h"
 #include "dialogs/project/dlgwblopeninginfo.h"
 #include "dialogs/techparam/dlgtechparam.h"
 #include "dialogs/tools/dlgpipedp.h"
@@ -40,6 +41,10 @@ void RegisterDialogsLibrary()
             return int(IDCANCEL);
         call.frame->SetMeasurementPeriod(dialog.GetStart(), dialog.GetEnd());
         return int(IDOK);
+    });
+    RegisterCommandLauncher(9014, [](const SCommandCall& call) {
+        CDlgTip dialog(call.frame);
+        return dialog.exec() == QDialog::Accepted ? int(IDOK) : int(IDCANCEL);
     });
     RegisterProjectOpeningCheck([](CDataBase* project) {
         CDlgWBLOpeningInfo check;

@@ -6,15 +6,18 @@
 #include "catalogue/product.h"
 #include "core/table.h"
 #include "dialogs/project/dlgribbondatetime.h"
+#include "dialogs/project/dlgtip.h"
 #include "dialogs/project/dlgwblopeninginfo.h"
 #include "project/selectedinfos.h"
 #include "project/ssel.h"
 #include "project/sselpmaint.h"
 
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimeEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -219,4 +222,84 @@ TEST_F(DialogsTest, DateIntervalKeepsAStartBeforeTheEndWithinTheBounds)
     static_cast<QPushButton*>(dialog.GetItem(CDlgRibbonDateTime::IDC_RESET))->click();
     dialog.reject();
     EXPECT_EQ(Shown(dialog.GetStart()), QStringLiteral("2024-03-01T00:00:00"));
+}
+
+namespace {
+// A tip table of its own (entry 0 and tips 1 to 4), the process's given back at the end.
+class TipTest : public DialogsTest {
+protected:
+    void SetUp() override
+    {
+        DialogsTest::SetUp();
+        m_Saved = GetTipsTab();
+        ASSERT_TRUE(m_Dir.isValid());
+        const QString path = m_Dir.filePath(QStringLiteral("tips.xml"));
+        QString xml = QStringLiteral("<root>\n<code>en</code>\n");
+        for (int i = 0; i < 5; ++i)
+            xml += QStringLiteral("<string><IDnr>%1</IDnr><en>Tip %2</en></string>\n").arg(100 + i).arg(i);
+        xml += QStringLiteral("</root>\n");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\xff\xfe", 2);
+        file.write(reinterpret_cast<const char*>(xml.utf16()), xml.size() * 2);
+        file.close();
+        ASSERT_GT(GetTipsTab().Load(path, QStringLiteral("en")), 0);
+        ASSERT_EQ(GetTipsTab().GetCount(), 5);
+    }
+    void TearDown() override
+    {
+        GetTipsTab() = m_Saved;
+        DialogsTest::TearDown();
+    }
+    static int Stored(const char* key, int fallback = -1)
+    {
+        return settings::GetProfileInt(QStringLiteral("Tip"), QLatin1String(key), fallback);
+    }
+    CXmlRcTab m_Saved;
+    QTemporaryDir m_Dir;
+};
+} // namespace
+
+TEST_F(TipTest, TheNextTipIsRememberedAndWrapsAround)
+{
+    const struct {
+        int current, shown, stored;
+    } cases[] = {{4, 4, 1}, {9, 1, 2}, {0, 1, 2}, {1, 1, 2}};
+    for (const auto& c : cases) {
+        settings::WriteProfileInt(QStringLiteral("Tip"), QStringLiteral("CurrentTip"), c.current);
+        {
+            CDlgTip dialog;
+            EXPECT_EQ(dialog.GetTipText(), QStringLiteral("Tip %1").arg(c.shown)) << c.current;
+        }
+        EXPECT_EQ(Stored("CurrentTip"), c.stored) << c.current;
+    }
+    // Next Tip walks on and wraps past the last.
+    settings::WriteProfileInt(QStringLiteral("Tip"), QStringLiteral("CurrentTip"), 3);
+    CDlgTip dialog;
+    static_cast<QPushButton*>(dialog.GetItem(CDlgTip::IDC_NEXTTIP))->click();
+    EXPECT_EQ(dialog.GetTipText(), QStringLiteral("Tip 4"));
+    static_cast<QPushButton*>(dialog.GetItem(CDlgTip::IDC_NEXTTIP))->click();
+    EXPECT_EQ(dialog.GetTipText(), QStringLiteral("Tip 1"));
+}
+
+TEST_F(TipTest, OnlyCloseStoresTheStartUpChoice)
+{
+    EXPECT_TRUE(CDlgTip::IsShownAtStartup());
+    {
+        CDlgTip dialog;
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Tip of the Day"));
+        auto* box = static_cast<QCheckBox*>(dialog.GetItem(CDlgTip::IDC_STARTUP));
+        EXPECT_TRUE(box->isChecked());
+        box->setChecked(false);
+        static_cast<QPushButton*>(dialog.GetItem(IDOK))->click();
+    }
+    EXPECT_EQ(Stored("StartUp"), 1);
+    EXPECT_FALSE(CDlgTip::IsShownAtStartup());
+    {
+        CDlgTip dialog;
+        static_cast<QCheckBox*>(dialog.GetItem(CDlgTip::IDC_STARTUP))->setChecked(true);
+        dialog.reject(); // Escape
+    }
+    EXPECT_EQ(Stored("StartUp"), 1);
+    EXPECT_EQ(Stored("CurrentTip"), 3); // both dialogs advanced it
 }
