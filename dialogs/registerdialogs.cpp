@@ -3,6 +3,7 @@
 #include "app/mainframe.h"
 #include "app/quorradoc.h"
 #include "app/techparamdefaults.h"
+#include "dialogs/project/dlgpassword.h"
 #include "dialogs/project/dlgribbondatetime.h"
 #include "dialogs/project/dlgtip.h"
 #include "dialogs/project/dlgwblopeninginfo.h"
@@ -44,6 +45,10 @@ void RegisterDialogsLibrary()
     });
     RegisterCommandLauncher(9014, [](const SCommandCall& call) {
         CDlgTip dialog(call.frame);
+        return dialog.exec() == QDialog::Accepted ? int(IDOK) : int(IDCANCEL);
+    });
+    RegisterCommandLauncher(9811, [](const SCommandCall& call) {
+        CDlgPassword dialog(call.frame);
         return dialog.exec() == QDialog::Accepted ? int(IDOK) : int(IDCANCEL);
     });
     RegisterProjectOpeningCheck([](CDataBase* project) {

@@ -3,8 +3,10 @@
 #include "dialogs_support.h"
 
 #include "catalogue/accessory.h"
+#include "catalogue/multistring.h"
 #include "catalogue/product.h"
 #include "core/table.h"
+#include "dialogs/project/dlgpassword.h"
 #include "dialogs/project/dlgribbondatetime.h"
 #include "dialogs/project/dlgtip.h"
 #include "dialogs/project/dlgwblopeninginfo.h"
@@ -14,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimeEdit>
@@ -302,4 +305,56 @@ TEST_F(TipTest, OnlyCloseStoresTheStartUpChoice)
     }
     EXPECT_EQ(Stored("StartUp"), 1);
     EXPECT_EQ(Stored("CurrentTip"), 3); // both dialogs advanced it
+}
+
+TEST_F(DialogsTest, PasswordsAreCheckedAgainstSaltedHashes)
+{
+    const QString first = CDlgPassword::HashPassword(QStringLiteral("Open Sesame"), QByteArrayLiteral("salt-one"), 1000);
+    EXPECT_TRUE(first.startsWith(QStringLiteral("pbkdf2-sha256$1000$")));
+    EXPECT_FALSE(first.contains(QStringLiteral("Sesame")));
+    const struct {
+        const char* typed;
+        QString stored;
+        bool match;
+    } cases[] = {
+        {"Open Sesame", first, true},
+        {"open sesame", first, false}, // case counts
+        {"", CDlgPassword::HashPassword(QString(), QByteArrayLiteral("salt"), 1000), false},
+        {"Open Sesame", QString(), false},
+        {"Open Sesame", QStringLiteral("Open Sesame"), false}, // a clear text is no hash
+        {"Open Sesame", QString(first).replace(QStringLiteral("$1000$"), QStringLiteral("$10$")), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CDlgPassword::VerifyPassword(QLatin1String(c.typed), c.stored), c.match) << c.typed << " " << c.stored.toStdString();
+}
+
+TEST_F(DialogsTest, PasswordSwitchesTheModeOffOnOpeningAndOnByTheFirstOrSecondText)
+{
+    auto* record = static_cast<CDB_MultiString*>(m_Catalogue.MakeObject(QStringLiteral("CDB_MultiString"), QStringLiteral("PASSWORD_PARAM")));
+    ASSERT_NE(record, nullptr);
+    record->SetString(0, CDlgPassword::HashPassword(QStringLiteral("all"), QByteArrayLiteral("s0"), 1000));
+    record->SetString(1, CDlgPassword::HashPassword(QStringLiteral("radsets"), QByteArrayLiteral("s1"), 1000));
+    const struct {
+        const char* typed;
+        bool hidden, everything;
+    } cases[] = {{"all", true, true}, {"radsets", true, false}, {"wrong", false, false}, {"", false, false}};
+    for (const auto& c : cases) {
+        m_Services.SetHiddenProductsMode(true);
+        m_Catalogue.SetShowEverything(true);
+        CDlgPassword dialog;
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Type your password"));
+        EXPECT_FALSE(m_Services.IsHiddenProductsMode());
+        EXPECT_FALSE(m_Catalogue.IsShowEverything());
+        EXPECT_EQ(dialog.GetEdit()->echoMode(), QLineEdit::Password);
+        dialog.GetEdit()->setText(QLatin1String(c.typed));
+        dialog.accept();
+        EXPECT_TRUE(dialog.GetEdit()->text().isEmpty()); // the typed text is not kept
+        EXPECT_EQ(m_Services.IsHiddenProductsMode(), c.hidden) << c.typed;
+        EXPECT_EQ(m_Catalogue.IsShowEverything(), c.everything) << c.typed;
+    }
+    // Cancel leaves the mode off.
+    m_Services.SetHiddenProductsMode(true);
+    CDlgPassword dialog;
+    dialog.reject();
+    EXPECT_FALSE(m_Services.IsHiddenProductsMode());
 }
