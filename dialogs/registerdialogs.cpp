@@ -4,6 +4,7 @@
 #include "app/quorradoc.h"
 #include "app/techparamdefaults.h"
 #include "dialogs/project/dlgpassword.h"
+#include "dialogs/project/dlgref.h"
 #include "dialogs/project/dlgribbondatetime.h"
 #include "dialogs/project/dlgtip.h"
 #include "dialogs/project/dlgwblopeninginfo.h"
@@ -49,6 +50,14 @@ void RegisterDialogsLibrary()
     });
     RegisterCommandLauncher(9811, [](const SCommandCall& call) {
         CDlgPassword dialog(call.frame);
+        return dialog.exec() == QDialog::Accepted ? int(IDOK) : int(IDCANCEL);
+    });
+    RegisterCommandLauncher(9016, [](const SCommandCall& call) {
+        CDlgRef dialog(call.frame);
+        return dialog.exec() == QDialog::Accepted ? int(IDOK) : int(IDCANCEL);
+    });
+    RegisterCommandLauncher(9058, [](const SCommandCall& call) {
+        CDlgUserRef dialog(call.frame);
         return dialog.exec() == QDialog::Accepted ? int(IDOK) : int(IDCANCEL);
     });
     RegisterProjectOpeningCheck([](CDataBase* project) {

@@ -7,6 +7,7 @@
 #include "catalogue/product.h"
 #include "core/table.h"
 #include "dialogs/project/dlgpassword.h"
+#include "dialogs/project/dlgref.h"
 #include "dialogs/project/dlgribbondatetime.h"
 #include "dialogs/project/dlgtip.h"
 #include "dialogs/project/dlgwblopeninginfo.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -357,4 +359,109 @@ TEST_F(DialogsTest, PasswordSwitchesTheModeOffOnOpeningAndOnByTheFirstOrSecondTe
     CDlgPassword dialog;
     dialog.reject();
     EXPECT_FALSE(m_Services.IsHiddenProductsMode());
+}
+
+namespace {
+// A user database with the designer's references beside the fixture's project.
+class ReferencesTest : public DialogsTest {
+protected:
+    void SetUp() override
+    {
+        DialogsTest::SetUp();
+        ASSERT_TRUE(m_User.Init());
+        m_pUserRef = dynamic_cast<CDB_MultiString*>(m_User.MakeObject(QStringLiteral("CDS_UserRef"), QStringLiteral("USER_REF")));
+        ASSERT_NE(m_pUserRef, nullptr);
+        m_pUserRef->SetString(0, QStringLiteral("Ann Designer"));
+        m_pUserRef->SetString(4, QStringLiteral("Lyon"));
+        SetUserDatabase(&m_User);
+        m_pProjectRef = dynamic_cast<CDB_MultiString*>(m_Project.Get(QStringLiteral("PROJECT_REF")).MP);
+        ASSERT_NE(m_pProjectRef, nullptr);
+        m_pProjectRef->SetString(0, QStringLiteral("Boiler room"));
+        Clean();
+    }
+    void TearDown() override
+    {
+        SetUserDatabase(nullptr);
+        DialogsTest::TearDown();
+    }
+    void Clean()
+    {
+        for (CDataBase* db : {static_cast<CDataBase*>(&m_Project), &m_User}) {
+            db->ResetChanged();
+            db->ClearUnsaved();
+        }
+    }
+    // OK as the user presses it: the button has the focus.
+    static void PressOk(QDialog& dialog, QPushButton* ok)
+    {
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ok->setFocus();
+        QTest::mouseClick(ok, Qt::LeftButton);
+    }
+    CDataBase m_User;
+    CDB_MultiString* m_pUserRef = nullptr;
+    CDB_MultiString* m_pProjectRef = nullptr;
+};
+} // namespace
+
+TEST_F(ReferencesTest, ProjectInformationStoresOnlyWhatChanged)
+{
+    const struct {
+        const char* typed; // into the project's name
+        bool modified;
+    } cases[] = {{nullptr, false}, {"Boiler room", false}, {"BOILER ROOM", true}};
+    for (const auto& c : cases) {
+        m_pProjectRef->SetString(0, QStringLiteral("Boiler room"));
+        Clean();
+        CDlgRef dialog;
+        auto* name = static_cast<QLineEdit*>(dialog.GetEdit(false, 0));
+        EXPECT_EQ(name->text(), QStringLiteral("Boiler room"));
+        EXPECT_EQ(name->maxLength(), AppServices().GetMaxNameLength());
+        if (c.typed)
+            name->setText(QLatin1String(c.typed));
+        PressOk(dialog, dialog.GetOkButton());
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(m_Project.IsUnsaved(), c.modified) << (c.typed ? c.typed : "-");
+        EXPECT_FALSE(m_User.IsUnsaved());
+    }
+    EXPECT_EQ(m_pProjectRef->GetString(0), QStringLiteral("BOILER ROOM"));
+}
+
+TEST_F(ReferencesTest, CopiedReferencesReachTheProjectOnlyOnOk)
+{
+    for (const bool ok : {false, true}) {
+        Clean();
+        CDlgRef dialog;
+        dialog.GetCopyButton()->click();
+        EXPECT_EQ(static_cast<QLineEdit*>(dialog.GetEdit(true, 4))->text(), QStringLiteral("Lyon"));
+        // Enter in a field closes nothing.
+        dialog.show();
+        dialog.GetEdit(true, 4)->setFocus();
+        dialog.accept();
+        EXPECT_TRUE(dialog.isVisible());
+        if (ok)
+            PressOk(dialog, dialog.GetOkButton());
+        else
+            dialog.reject();
+        auto* projectUser = dynamic_cast<CDB_MultiString*>(m_Project.Get(QStringLiteral("USER_REF")).MP);
+        ASSERT_NE(projectUser, nullptr);
+        EXPECT_EQ(projectUser->GetString(4), ok ? QStringLiteral("Lyon") : QString());
+        EXPECT_EQ(m_Project.IsUnsaved(), ok);
+    }
+}
+
+TEST_F(ReferencesTest, UserReferencesWriteTheUserDatabase)
+{
+    CDlgUserRef dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("User references"));
+    EXPECT_EQ(static_cast<QLineEdit*>(dialog.GetEdit(0))->text(), QStringLiteral("Ann Designer"));
+    static_cast<QPlainTextEdit*>(dialog.GetEdit(9))->setPlainText(QString(3000, u'x'));
+    EXPECT_EQ(static_cast<QPlainTextEdit*>(dialog.GetEdit(9))->toPlainText().size(), 2500);
+    static_cast<QLineEdit*>(dialog.GetEdit(5))->setText(QStringLiteral("France"));
+    PressOk(dialog, dialog.GetOkButton());
+    EXPECT_EQ(m_pUserRef->GetString(5), QStringLiteral("France"));
+    EXPECT_TRUE(m_User.IsUnsaved());
+    EXPECT_FALSE(m_Project.IsUnsaved());
 }

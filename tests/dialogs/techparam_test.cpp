@@ -374,7 +374,7 @@ TEST_F(TechParamTest, DefaultsOfNewAndExitGoThroughTheRegisteredSaver)
     RegisterDialogsLibrary();
     SaveTechParamDefaults();
     RegisterTechParamDefaultsSaver({});
-    for (int id : {9004, 9014, 9018, 9023, 9034, 9055, 9811})
+    for (int id : {9004, 9014, 9016, 9018, 9023, 9034, 9055, 9058, 9811})
         RegisterCommandLauncher(id, {});
     RegisterProjectOpeningCheck({});
     EXPECT_EQ(Profile("ProjectType"), QStringLiteral("1"));
