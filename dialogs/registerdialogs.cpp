@@ -4,6 +4,7 @@
 #include "app/quorradoc.h"
 #include "app/techparamdefaults.h"
 #include "dialogs/project/dlgpassword.h"
+#include "dialogs/project/dlgpastehm.h"
 #include "dialogs/project/dlgref.h"
 #include "dialogs/project/dlgribbondatetime.h"
 #include "dialogs/project/dlgtip.h"
@@ -60,6 +61,7 @@ void RegisterDialogsLibrary()
         CDlgUserRef dialog(call.frame);
         return dialog.exec() == QDialog::Accepted ? int(IDOK) : int(IDCANCEL);
     });
+    SetPasteHMDialog(&CDlgPasteHM::Asker());
     RegisterProjectOpeningCheck([](CDataBase* project) {
         CDlgWBLOpeningInfo check;
         check.CheckSelections(project);

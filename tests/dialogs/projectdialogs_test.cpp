@@ -6,7 +6,10 @@
 #include "catalogue/multistring.h"
 #include "catalogue/product.h"
 #include "core/table.h"
+#include "network/registernetwork.h"
+#include "project/hydromodbase.h"
 #include "dialogs/project/dlgpassword.h"
+#include "dialogs/project/dlgpastehm.h"
 #include "dialogs/project/dlgref.h"
 #include "dialogs/project/dlgribbondatetime.h"
 #include "dialogs/project/dlgtip.h"
@@ -16,6 +19,10 @@
 #include "project/sselpmaint.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -464,4 +471,88 @@ TEST_F(ReferencesTest, UserReferencesWriteTheUserDatabase)
     EXPECT_EQ(m_pUserRef->GetString(5), QStringLiteral("France"));
     EXPECT_TRUE(m_User.IsUnsaved());
     EXPECT_FALSE(m_Project.IsUnsaved());
+}
+
+namespace {
+// The network of the fixture's project with modules and circuits of its own.
+class PasteTest : public DialogsTest {
+protected:
+    void SetUp() override
+    {
+        DialogsTest::SetUp();
+        RegisterNetworkClasses();
+        m_pNetwork = dynamic_cast<CTable*>(m_Project.Get(QStringLiteral("PIPING_TAB")).MP);
+        ASSERT_NE(m_pNetwork, nullptr);
+    }
+    CHydroModBase* Module(CTable* in, const char* name, int pos, bool module)
+    {
+        auto* hm = dynamic_cast<CHydroModBase*>(m_Project.MakeObject(QStringLiteral("CDS_HydroMod")));
+        EXPECT_NE(hm, nullptr);
+        hm->SetHMName(QLatin1String(name));
+        hm->SetPos(pos);
+        hm->SetModule(module);
+        in->Insert(hm->GetIDPtr(), true);
+        return hm;
+    }
+    CTable* m_pNetwork = nullptr;
+};
+} // namespace
+
+TEST_F(PasteTest, ACircuitOfTheTargetCanBecomeThePartnerValve)
+{
+    CHydroModBase* copied = Module(m_pNetwork, "Copied", 9, true);
+    CHydroModBase* target = Module(m_pNetwork, "Floor 1", 1, true);
+    CHydroModBase* second = Module(target, "Radiator B", 2, false);
+    Module(target, "Radiator A", 1, false);
+    Module(target, "Riser", 3, true);
+    CDlgPasteHM dialog;
+    dialog.Prepare(copied, target, 4);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Paste Hydraulic Module"));
+    EXPECT_EQ(static_cast<QLabel*>(dialog.GetItem(CDlgPasteHM::IDC_TEXT))->text(),
+              QStringLiteral("Indicate where you want to paste the copied module 'Copied' into the module 'Floor 1'."));
+    auto* spin = static_cast<QSpinBox*>(dialog.GetItem(CDlgPasteHM::IDC_SPIN));
+    auto* circuits = static_cast<QComboBox*>(dialog.GetItem(CDlgPasteHM::IDC_CIRCUITS));
+    EXPECT_EQ(spin->value(), 4); // appends
+    EXPECT_EQ(spin->maximum(), 4);
+    ASSERT_EQ(circuits->count(), 2); // circuits only, by position
+    EXPECT_EQ(circuits->itemText(0), QStringLiteral("Radiator A"));
+    EXPECT_FALSE(circuits->isEnabled());
+    static_cast<QRadioButton*>(dialog.GetItem(CDlgPasteHM::IDC_PARTNER))->click();
+    EXPECT_TRUE(circuits->isEnabled());
+    EXPECT_FALSE(spin->isEnabled());
+    circuits->setCurrentIndex(1);
+    EXPECT_EQ(spin->value(), 2);
+    dialog.accept();
+    EXPECT_EQ(dialog.GetTarget(), second);
+    EXPECT_EQ(dialog.GetPosition(), 2);
+
+    // The first choice keeps the target and takes the position.
+    CDlgPasteHM insert;
+    insert.Prepare(copied, target, 4);
+    static_cast<QSpinBox*>(insert.GetItem(CDlgPasteHM::IDC_SPIN))->setValue(3);
+    insert.accept();
+    EXPECT_EQ(insert.GetTarget(), target);
+    EXPECT_EQ(insert.GetPosition(), 3);
+}
+
+TEST_F(PasteTest, NoPartnerWithoutCircuitsOrForAnInstrumentValve)
+{
+    CHydroModBase* copied = Module(m_pNetwork, "Copied", 2, true);
+    Module(m_pNetwork, "Riser", 1, true);
+    {
+        CDlgPasteHM dialog;
+        dialog.Prepare(copied, m_pNetwork, 3);
+        EXPECT_FALSE(dialog.GetItem(CDlgPasteHM::IDC_PARTNER)->isEnabled());
+        EXPECT_TRUE(static_cast<QLabel*>(dialog.GetItem(CDlgPasteHM::IDC_TEXT))->text().endsWith(QStringLiteral("'Hydraulic Network'.")));
+    }
+    Module(m_pNetwork, "Circuit", 3, false);
+    CData* valve = m_Catalogue.MakeObject(QStringLiteral("CDB_KelProduct"), QStringLiteral("KV_1"));
+    ASSERT_NE(valve, nullptr);
+    m_Catalogue.GetpRootTable()->Insert(valve->GetIDPtr(), true);
+    copied->SetKordelValveID(QStringLiteral("KV_1"));
+    ASSERT_FALSE(copied->GetKordelValveIDPtr().ID.isEmpty());
+    CDlgPasteHM dialog;
+    dialog.Prepare(copied, m_pNetwork, 4);
+    EXPECT_FALSE(dialog.GetItem(CDlgPasteHM::IDC_PARTNER)->isEnabled());
+    EXPECT_EQ(static_cast<QComboBox*>(dialog.GetItem(CDlgPasteHM::IDC_CIRCUITS))->count(), 0);
 }

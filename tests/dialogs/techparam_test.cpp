@@ -2,6 +2,7 @@
 
 #include "app/mainframe.h"
 #include "app/quorradoc.h"
+#include "project/hmpastedialog.h"
 #include "app/techparamdefaults.h"
 #include "dialogs/registerdialogs.h"
 #include "dialogs/techparam/dlgtechparam.h"
@@ -377,6 +378,7 @@ TEST_F(TechParamTest, DefaultsOfNewAndExitGoThroughTheRegisteredSaver)
     for (int id : {9004, 9014, 9016, 9018, 9023, 9034, 9055, 9058, 9811})
         RegisterCommandLauncher(id, {});
     RegisterProjectOpeningCheck({});
+    SetPasteHMDialog(nullptr);
     EXPECT_EQ(Profile("ProjectType"), QStringLiteral("1"));
     EXPECT_EQ(Profile("DefaultPrjHeatingTps"), QStringLiteral("82.500000000000"));
     EXPECT_EQ(Profile("DefaultPipeSerieID"), QStringLiteral("STEEL_GEN"));
