@@ -8,6 +8,7 @@
 #include "dialogs/project/dlgref.h"
 #include "dialogs/project/dlgribbondatetime.h"
 #include "dialogs/project/dlgtip.h"
+#include "dialogs/project/dlgwizcircuitframe.h"
 #include "dialogs/project/dlgwblopeninginfo.h"
 #include "dialogs/techparam/dlgtechparam.h"
 #include "dialogs/tools/dlgpipedp.h"
@@ -62,6 +63,7 @@ void RegisterDialogsLibrary()
         return dialog.exec() == QDialog::Accepted ? int(IDOK) : int(IDCANCEL);
     });
     SetPasteHMDialog(&CDlgPasteHM::Asker());
+    RegisterWizCircuitFrame();
     RegisterProjectOpeningCheck([](CDataBase* project) {
         CDlgWBLOpeningInfo check;
         check.CheckSelections(project);

@@ -14,6 +14,7 @@
 #include "dialogs/project/dlgribbondatetime.h"
 #include "dialogs/project/dlgtip.h"
 #include "dialogs/project/dlgwblopeninginfo.h"
+#include "dialogs/project/dlgwizcircuitframe.h"
 #include "project/selectedinfos.h"
 #include "project/ssel.h"
 #include "project/sselpmaint.h"
@@ -475,7 +476,7 @@ TEST_F(ReferencesTest, UserReferencesWriteTheUserDatabase)
 
 namespace {
 // The network of the fixture's project with modules and circuits of its own.
-class PasteTest : public DialogsTest {
+class NetworkDialogTest : public DialogsTest {
 protected:
     void SetUp() override
     {
@@ -498,7 +499,7 @@ protected:
 };
 } // namespace
 
-TEST_F(PasteTest, ACircuitOfTheTargetCanBecomeThePartnerValve)
+TEST_F(NetworkDialogTest, ACircuitOfTheTargetCanBecomeThePartnerValve)
 {
     CHydroModBase* copied = Module(m_pNetwork, "Copied", 9, true);
     CHydroModBase* target = Module(m_pNetwork, "Floor 1", 1, true);
@@ -535,7 +536,7 @@ TEST_F(PasteTest, ACircuitOfTheTargetCanBecomeThePartnerValve)
     EXPECT_EQ(insert.GetPosition(), 3);
 }
 
-TEST_F(PasteTest, NoPartnerWithoutCircuitsOrForAnInstrumentValve)
+TEST_F(NetworkDialogTest, NoPartnerWithoutCircuitsOrForAnInstrumentValve)
 {
     CHydroModBase* copied = Module(m_pNetwork, "Copied", 2, true);
     Module(m_pNetwork, "Riser", 1, true);
@@ -555,4 +556,34 @@ TEST_F(PasteTest, NoPartnerWithoutCircuitsOrForAnInstrumentValve)
     dialog.Prepare(copied, m_pNetwork, 4);
     EXPECT_FALSE(dialog.GetItem(CDlgPasteHM::IDC_PARTNER)->isEnabled());
     EXPECT_EQ(static_cast<QComboBox*>(dialog.GetItem(CDlgPasteHM::IDC_CIRCUITS))->count(), 0);
+}
+
+TEST_F(NetworkDialogTest, CircuitWizardCountsCircuitsOnlyWhenCreatingAndKeepsItsSize)
+{
+    CHydroModBase* module = Module(m_pNetwork, "Floor 1", 1, true);
+    for (const int mode : {int(CDlgWizCircuit::InsertCreate), int(CDlgWizCircuit::InsertEdit)}) {
+        CDlgWizCircuitFrame wizard;
+        EXPECT_EQ(CDlgWizCircuitFrame::Current(), &wizard);
+        wizard.Setup(mode == CDlgWizCircuit::InsertEdit ? module : m_pNetwork, mode, nullptr);
+        wizard.Prepare();
+        wizard.show();
+        EXPECT_EQ(wizard.windowTitle(), QStringLiteral("Circuit Wizard"));
+        EXPECT_EQ(wizard.GetTable(), m_pNetwork);
+        EXPECT_EQ(wizard.GetModule(), mode == CDlgWizCircuit::InsertEdit ? module : nullptr);
+        EXPECT_FALSE(wizard.GetCountSpin()->isVisible()); // panel 1
+        wizard.GetNextButton()->click();
+        EXPECT_EQ(wizard.GetActivePanel(), 1);
+        EXPECT_FALSE(wizard.GetPrintButton()->isVisible());
+        EXPECT_EQ(wizard.GetCountSpin()->isVisible(), mode == CDlgWizCircuit::InsertCreate) << mode;
+        EXPECT_EQ(wizard.GetCircuitCount(), 1);
+        wizard.GetCountSpin()->setValue(150);
+        EXPECT_EQ(wizard.GetCircuitCount(), 99);
+        wizard.resize(700 + 10 * mode, 500);
+    }
+    EXPECT_EQ(CDlgWizCircuitFrame::Current(), nullptr);
+    // It reopens with its last size.
+    CDlgWizCircuitFrame wizard;
+    wizard.Setup(m_pNetwork, CDlgWizCircuit::InsertCreate, nullptr);
+    wizard.Prepare();
+    EXPECT_EQ(wizard.size(), QSize(710, 500));
 }

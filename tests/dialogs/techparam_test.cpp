@@ -1,6 +1,7 @@
 #include "dialogs_support.h"
 
 #include "app/mainframe.h"
+#include "app/dlgwizcircuit.h"
 #include "app/quorradoc.h"
 #include "project/hmpastedialog.h"
 #include "app/techparamdefaults.h"
@@ -379,6 +380,7 @@ TEST_F(TechParamTest, DefaultsOfNewAndExitGoThroughTheRegisteredSaver)
         RegisterCommandLauncher(id, {});
     RegisterProjectOpeningCheck({});
     SetPasteHMDialog(nullptr);
+    RegisterWizCircuitDialog({});
     EXPECT_EQ(Profile("ProjectType"), QStringLiteral("1"));
     EXPECT_EQ(Profile("DefaultPrjHeatingTps"), QStringLiteral("82.500000000000"));
     EXPECT_EQ(Profile("DefaultPipeSerieID"), QStringLiteral("STEEL_GEN"));
