@@ -1091,6 +1091,11 @@ void CQuorraApp::ShowTipAtStartup()
         return;
     if (settings::GetProfileInt(QStringLiteral("Tip"), QStringLiteral("StartUp"), 0) != 0)
         return;
+    // A scripted run has no person to close it.
+    if (!qgetenv("TARVELLO_MESSAGE_ANSWERS").isNull()) {
+        Log(QStringLiteral("tip of the day: not shown without a person to answer it"));
+        return;
+    }
     frame->RunCommand(9014);
 }
 
