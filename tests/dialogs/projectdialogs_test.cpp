@@ -27,6 +27,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QTemporaryDir>
@@ -336,6 +337,15 @@ TEST_F(DialogsTest, PasswordsAreCheckedAgainstSaltedHashes)
     };
     for (const auto& c : cases)
         EXPECT_EQ(CDlgPassword::VerifyPassword(QLatin1String(c.typed), c.stored), c.match) << c.typed << " " << c.stored.toStdString();
+
+    // The catalogue's texts come from the maintainers' tool: its form is the one checked here.
+    QProcess tool;
+    tool.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(TARVELLO_SOURCE_DIR "/tools/hash_password.py"), QStringLiteral("Open Sesame"),
+                                                    QStringLiteral("1000"), QStringLiteral("salt-one")});
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    const QString made = QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    EXPECT_EQ(made, first);
+    EXPECT_TRUE(CDlgPassword::VerifyPassword(QStringLiteral("Open Sesame"), made));
 }
 
 TEST_F(DialogsTest, PasswordSwitchesTheModeOffOnOpeningAndOnByTheFirstOrSecondText)
