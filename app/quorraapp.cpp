@@ -1,7 +1,9 @@
 #include "app/quorraapp.h"
+
 #include "app/productdbbuild.h"
 
 #include "app/dlgdocs.h"
+#include "app/dlghtmlview.h"
 #include "app/mainframe.h"
 #include "app/pipeuserdb.h"
 #include "app/regaccess.h"
@@ -47,22 +49,18 @@
 #include <QPixmap>
 #include <QWidget>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QTextBrowser>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <cstdio>
 
@@ -79,6 +77,7 @@ constexpr int kIdsNotProjectFile = 21686;
 constexpr int kIdsNewerProjectFile = 22235;
 constexpr int kIdsWhatsNew = 23358;
 constexpr int kIdsWhatsNewNote = 23359;
+constexpr int kIdsPageMissing = 23847;
 constexpr int kIdsCompanionMissing = 23844;
 constexpr int kIdsSaveFailed = 23845;
 constexpr int kIdsFileFilter = 21606;
@@ -344,10 +343,15 @@ QString RunFileDialog(QWidget* parent, bool save, const QString& filterPairs, co
 
 QString CQuorraApp::ChooseFile(bool save, int filterTextId, const QString& extension)
 {
+    return ChooseFile(save, LoadLocalizedString(filterTextId), extension, QString());
+}
+
+QString CQuorraApp::ChooseFile(bool save, const QString& filterPairs, const QString& extension, const QString& proposedName)
+{
     const QString folder = GetProjectDirectory();
     if (m_FileAnswerer)
         return m_FileAnswerer(save, folder);
-    return RunFileDialog(m_pMainWindow.get(), save, LoadLocalizedString(filterTextId), extension, folder);
+    return RunFileDialog(m_pMainWindow.get(), save, filterPairs, extension, folder, proposedName);
 }
 
 QString CQuorraApp::OpenProjectFile(CKelDatastruct* pProject, const QString& path)
@@ -1080,8 +1084,19 @@ void CQuorraApp::CopyRadiatorConditions(CTable* pTable)
 
 void CQuorraApp::ShowTipAtStartup()
 {
-    // Only an ordinary interactive start would show the tip of the day; the tip dialog is not
-    // part of this version yet, so none is shown.
+    // Only an ordinary interactive start shows the tip of the day, and only while "StartUp" asks
+    // for it; the dialog is the library's (9014).
+    CMainFrame* frame = GetMainFrame();
+    if (m_bExitWhenShown || !frame || !qobject_cast<QApplication*>(QCoreApplication::instance()) || !IsLauncherRegistered(9014))
+        return;
+    if (settings::GetProfileInt(QStringLiteral("Tip"), QStringLiteral("StartUp"), 0) != 0)
+        return;
+    // A scripted run has no person to close it.
+    if (!qgetenv("TARVELLO_MESSAGE_ANSWERS").isNull()) {
+        Log(QStringLiteral("tip of the day: not shown without a person to answer it"));
+        return;
+    }
+    frame->RunCommand(9014);
 }
 
 void CQuorraApp::StartSilentUpdate()
@@ -1278,24 +1293,16 @@ bool CQuorraApp::ShowWhatsNew(bool atStart)
     if (atStart && settings::GetProfileInt(kMorvady, QStringLiteral("Show NewIn"), 1) == 0)
         return false;
     const QString page = GetDocumentsFolder() + QStringLiteral("/Tarvello/Help/NewIn.htm");
-    QFile file(page);
-    if (!file.open(QIODevice::ReadOnly))
+    // At start-up the notes are shown only when they were installed; the ribbon's button says
+    // that the page is missing.
+    if (!QFileInfo(page).isFile()) {
+        if (!atStart)
+            MessageBoxById(kIdsPageMissing, page, MB_OK | MB_ICONWARNING);
         return false;
+    }
     if (!m_bExitWhenShown && qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        QDialog dialog(m_pMainWindow.get());
-        dialog.setWindowTitle(LoadLocalizedString(kIdsWhatsNew));
-        auto* layout = new QVBoxLayout(&dialog);
-        auto* browser = new QTextBrowser(&dialog);
-        browser->setHtml(QString::fromUtf8(file.readAll()));
-        browser->setOpenLinks(false);
-        layout->addWidget(browser);
-        if (atStart)
-            layout->addWidget(new QLabel(LoadLocalizedString(kIdsWhatsNewNote), &dialog));
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
-        connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-        layout->addWidget(buttons);
-        dialog.resize(700, 500);
-        dialog.exec();
+        CDlgHtmlView dialog(m_pMainWindow.get());
+        dialog.Display(page, kIdsWhatsNew, atStart ? kIdsWhatsNewNote : 0);
     }
     settings::WriteProfileInt(kMorvady, QStringLiteral("Show NewIn"), 0);
     return true;

@@ -84,6 +84,8 @@ public:
     // extension, answered as the project file dialog; the chosen path, empty for Cancel. The
     // project folder is left to the caller.
     QString ChooseFile(bool save, int filterTextId, const QString& extension);
+    // The same with the filter pairs themselves and a proposed file name for a save.
+    QString ChooseFile(bool save, const QString& filterPairs, const QString& extension, const QString& proposedName);
     // With a project given: asks for the file; without: the global project database and the
     // path. Checks the file's header (23660, 22235, 21686 refuse it; 22275 tells of a legacy
     // file), reads it with the post-open steps and computes the network. The opened path; empty

@@ -43,11 +43,25 @@ const QString kRecentSection = QStringLiteral("Recent File List");
 
 CQuorraDoc* g_pDoc = nullptr;
 
+ProjectOpeningCheck& OpeningCheck()
+{
+    static ProjectOpeningCheck check;
+    return check;
+}
+
 QString BareName(const QString& path) { return QFileInfo(path).fileName(); }
 
 } // namespace
 
 CQuorraDoc* GetQuorraDoc() { return g_pDoc; }
+
+void RegisterProjectOpeningCheck(ProjectOpeningCheck check) { OpeningCheck() = std::move(check); }
+
+void RunProjectOpeningCheck(CDataBase* project)
+{
+    if (project && OpeningCheck())
+        OpeningCheck()(project);
+}
 
 CQuorraDoc::CQuorraDoc() { g_pDoc = this; }
 
@@ -233,6 +247,7 @@ void CQuorraDoc::OnFileOpen()
     SetModifiedFlag(false);
     m_bNarrowFile = IsLegacyForm();
     SetPathName(path, true);
+    RunProjectOpeningCheck(Project());
     NotifyNewDocument();
 }
 
@@ -266,6 +281,7 @@ bool CQuorraDoc::OnOpenDocument(const QString& path)
     SetModifiedFlag(false);
     m_bNarrowFile = IsLegacyForm();
     SetPathName(opened, true);
+    RunProjectOpeningCheck(Project());
     NotifyNewDocument();
     return true;
 }

@@ -15,8 +15,19 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+
+class CDataBase;
 class CKelDatastruct;
 class CMainFrame;
+
+// Runs after a project file was read and its modified state cleared, before the windows hear of
+// the new project: it is given the database to look at and may only inform (an empty one
+// unregisters).
+using ProjectOpeningCheck = std::function<void(CDataBase* project)>;
+void RegisterProjectOpeningCheck(ProjectOpeningCheck check);
+// The registered check on the database; nothing without one or without a database.
+void RunProjectOpeningCheck(CDataBase* project);
 
 class CQuorraDoc : public QObject {
     Q_OBJECT

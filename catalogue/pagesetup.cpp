@@ -234,6 +234,12 @@ void CDB_PageSetup::SetFontColor(int index, int color)
         MarkModified();
 }
 
+void CDB_PageSetup::SetInfoShown(int index, bool flag)
+{
+    if (index >= 0 && index < kInfoCount && Assign(m_arInfo[index], quint8(flag ? 1 : 0)))
+        MarkModified();
+}
+
 int CDB_PageSetup::GetOption(int index) const
 {
     return index >= 0 && index < kOptionCount ? m_arOptions[index] : 0;

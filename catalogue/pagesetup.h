@@ -242,6 +242,8 @@ public:
     void SetFont(int index, const LogFont_struct& font);
     void SetAlignment(int index, int code);
     void SetFontColor(int index, int color);
+    // One of the kInfoCount project-information flags.
+    void SetInfoShown(int index, bool flag);
 
     const QString& GetTitle() const { return m_Title; }
     int GetOption(int index) const;

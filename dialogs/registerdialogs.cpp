@@ -1,7 +1,15 @@
 #include "dialogs/registerdialogs.h"
 
 #include "app/mainframe.h"
+#include "app/quorradoc.h"
 #include "app/techparamdefaults.h"
+#include "dialogs/project/dlgpassword.h"
+#include "dialogs/project/dlgpastehm.h"
+#include "dialogs/project/dlgref.h"
+#include "dialogs/project/dlgribbondatetime.h"
+#include "dialogs/project/dlgtip.h"
+#include "dialogs/project/dlgwizcircuitframe.h"
+#include "dialogs/project/dlgwblopeninginfo.h"
 #include "dialogs/techparam/dlgtechparam.h"
 #include "dialogs/tools/dlgferrano.h"
 #include "dialogs/tools/dlghydrocalc.h"
@@ -47,6 +55,39 @@ void RegisterDialogsLibrary()
     RegisterCommandLauncher(319, [](const SCommandCall&) {
         CDlgFerrano dialog;
         return dialog.exec();
+    });
+    // The measurement period: stored in the frame on OK, which then shows it.
+    RegisterCommandLauncher(9055, [](const SCommandCall& call) {
+        if (!call.frame)
+            return int(IDCANCEL);
+        CDlgRibbonDateTime dialog(call.frame->GetMeasurementPeriodStart(), call.frame->GetMeasurementPeriodEnd(),
+                                  call.frame->GetMeasurementEarliest(), call.frame->GetMeasurementLatest(), call.frame);
+        if (dialog.exec() != QDialog::Accepted)
+            return int(IDCANCEL);
+        call.frame->SetMeasurementPeriod(dialog.GetStart(), dialog.GetEnd());
+        return int(IDOK);
+    });
+    RegisterCommandLauncher(9014, [](const SCommandCall& call) {
+        CDlgTip dialog(call.frame);
+        return dialog.exec() == QDialog::Accepted ? int(IDOK) : int(IDCANCEL);
+    });
+    RegisterCommandLauncher(9811, [](const SCommandCall& call) {
+        CDlgPassword dialog(call.frame);
+        return dialog.exec() == QDialog::Accepted ? int(IDOK) : int(IDCANCEL);
+    });
+    RegisterCommandLauncher(9016, [](const SCommandCall& call) {
+        CDlgRef dialog(call.frame);
+        return dialog.exec() == QDialog::Accepted ? int(IDOK) : int(IDCANCEL);
+    });
+    RegisterCommandLauncher(9058, [](const SCommandCall& call) {
+        CDlgUserRef dialog(call.frame);
+        return dialog.exec() == QDialog::Accepted ? int(IDOK) : int(IDCANCEL);
+    });
+    SetPasteHMDialog(&CDlgPasteHM::Asker());
+    RegisterWizCircuitFrame();
+    RegisterProjectOpeningCheck([](CDataBase* project) {
+        CDlgWBLOpeningInfo check;
+        check.CheckSelections(project);
     });
     // New and the exit: the dialog is not shown, its general defaults are written.
     RegisterTechParamDefaultsSaver([] {

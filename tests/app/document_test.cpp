@@ -376,3 +376,21 @@ TEST_F(FrameTest, AFailedAutosaveIsALogAndStatusLineWithoutABox)
         EXPECT_TRUE(m_Doc->IsModified());
     }
 }
+
+TEST_F(FrameTest, AnOpenedProjectIsCheckedOnceReadAndNotModified)
+{
+    const QString path = ProjectFolder() + QStringLiteral("Checked.wbl");
+    m_Files.push_back(path);
+    m_Doc->OnFileSave();
+    ASSERT_EQ(CheckDbFileHeader(path), 0);
+    QList<std::pair<CDataBase*, bool>> checks;
+    RegisterProjectOpeningCheck([&](CDataBase* project) { checks.append({project, m_Doc->IsModified()}); });
+    m_Doc->OnFileNew();
+    EXPECT_TRUE(checks.isEmpty()); // a new project is not checked
+    EXPECT_TRUE(m_Doc->OnOpenDocument(path));
+    m_Files.push_back(path);
+    m_Frame->FindCommand(CQuorraDoc::ID_FILE_OPEN)->trigger();
+    RegisterProjectOpeningCheck({});
+    const std::pair<CDataBase*, bool> opened{&m_Project, false};
+    EXPECT_EQ(checks, (QList<std::pair<CDataBase*, bool>>{opened, opened}));
+}

@@ -1,6 +1,9 @@
 #include "dialogs_support.h"
 
 #include "app/mainframe.h"
+#include "app/dlgwizcircuit.h"
+#include "app/quorradoc.h"
+#include "project/hmpastedialog.h"
 #include "app/techparamdefaults.h"
 #include "dialogs/registerdialogs.h"
 #include "dialogs/techparam/dlgtechparam.h"
@@ -380,9 +383,11 @@ TEST_F(TechParamTest, DefaultsOfNewAndExitGoThroughTheRegisteredSaver)
         EXPECT_TRUE(IsLauncherRegistered(id)) << id;
         RegisterCommandLauncher(id, {});
     }
-    RegisterCommandLauncher(9004, {});
-    RegisterCommandLauncher(9022, {});
-    RegisterCommandLauncher(9024, {});
+    for (int id : {9004, 9014, 9016, 9018, 9022, 9023, 9024, 9034, 9055, 9058, 9811})
+        RegisterCommandLauncher(id, {});
+    RegisterProjectOpeningCheck({});
+    SetPasteHMDialog(nullptr);
+    RegisterWizCircuitDialog({});
     EXPECT_EQ(Profile("ProjectType"), QStringLiteral("1"));
     EXPECT_EQ(Profile("DefaultPrjHeatingTps"), QStringLiteral("82.500000000000"));
     EXPECT_EQ(Profile("DefaultPipeSerieID"), QStringLiteral("STEEL_GEN"));
