@@ -2,7 +2,7 @@
 """Draws the pictures of the project dialogs into data/PICTURES (our own simple symbols) and enters them in the manifest.
 
 648: the two 16-pixel row icons of the list of problems found when a project opens, a no-entry
-sign and a warning triangle. 2046: the tip of the day's light bulb.
+sign and a warning triangle. 2046: the tip of the day's light bulb. 1991: the password's key.
 """
 import os
 import sys
@@ -26,6 +26,11 @@ def bulb():
             rect(.4, .88, .6, .94, GREY), line(.5, .62, .5, .42, .04, LGREY), line(.42, .42, .58, .42, .04, LGREY)]
 
 
+def key():
+    return [circle(.28, .5, .2, YELLOW), circle(.28, .5, .08, WHITE), rect(.44, .45, .92, .55, YELLOW),
+            rect(.74, .55, .8, .7, YELLOW), rect(.84, .55, .9, .66, YELLOW)]
+
+
 def row(images, size):
     rows = [[] for _ in range(size)]
     for shapes in images:
@@ -38,6 +43,7 @@ def row(images, size):
 PICTURES = [
     (648, 'openingcheck', 'the problems of an opened project: no-entry sign and warning triangle, 16 px',
      lambda: row([no_entry(), warning()], 16)),
+    (1991, 'passwordkey', 'the hidden-products password: a key, 32 px', lambda: render(key(), 32)),
     (2046, 'tipbulb', 'the tip of the day: a light bulb, 64 px', lambda: render(bulb(), 64)),
 ]
 
