@@ -226,6 +226,9 @@ private:
     // The rows of the vessels and units that follow a control unit.
     void AddUnitFollowUp(CDS_SSelPMaint* record, QString& comments);
     int AddProductDetailRows(const CDB_Product* product);
+    // A product's block: its title (bold), name, detail rows, then its accessories under their
+    // title after a blank row.
+    int AddProductBlock(const QString& title, const CDB_Product* product, int accessoryTitleId, CAccessoryList& list);
     int AddAccessoryRows(int row, int titleId, CAccessoryList& list, int category, bool blankFirst);
     int AddActuatorRows(const CDB_Actuator* actuator, const CDB_Product* valve);
     int AddRow(const QString& text, bool bold = false);

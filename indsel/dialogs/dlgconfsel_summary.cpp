@@ -241,6 +241,14 @@ void CDlgConfSel::FillKindRows()
 
 // ---- Row builders -------------------------------------------------------------------------
 
+int CDlgConfSel::AddProductBlock(const QString& title, const CDB_Product* product, int accessoryTitleId,
+                                 CAccessoryList& list)
+{
+    AddRow(title, true);
+    AddRow(product->GetName());
+    return AddAccessoryRows(AddProductDetailRows(product), accessoryTitleId, list, -1, true);
+}
+
 int CDlgConfSel::AddProductDetailRows(const CDB_Product* product)
 {
     using namespace confselrows;
@@ -373,10 +381,7 @@ void CDlgConfSel::FillValveSummary(CDS_SSel* record, int accessoryTitle)
     ReadSelectedInfos(infos);
     if (!product)
         return;
-    AddRow(product->GetType(), true);
-    AddRow(product->GetName());
-    const int row = AddProductDetailRows(product);
-    AddAccessoryRows(row, accessoryTitle, record->GetAccessoryList(), -1, true);
+    AddProductBlock(product->GetType(), product, accessoryTitle, record->GetAccessoryList());
     FitColumn();
 }
 
@@ -398,16 +403,10 @@ void CDlgConfSel::FillDpCSummary()
             AddRow(set->GetNameCopy());
             AddRow(QString());
         }
-    AddRow(dpc->GetType(), true);
-    AddRow(dpc->GetName());
-    int row = AddProductDetailRows(dpc);
-    AddAccessoryRows(row, kDpCAccessories, m_pSSelDpC->GetDpCAccessoryList(), -1, true);
+    AddProductBlock(dpc->GetType(), dpc, kDpCAccessories, m_pSSelDpC->GetDpCAccessoryList());
     if (valve) {
         AddRow(QString());
-        AddRow(valve->GetType(), true);
-        AddRow(valve->GetName());
-        row = AddProductDetailRows(valve);
-        AddAccessoryRows(row, kValveAccessories, m_pSSelDpC->GetAccessoryList(), -1, true);
+        AddProductBlock(valve->GetType(), valve, kValveAccessories, m_pSSelDpC->GetAccessoryList());
     }
     FitColumn();
 }
@@ -450,10 +449,7 @@ void CDlgConfSel::FillCtrlValveSummary(CSelectedInfos* infos, CDS_SSelCtrl* reco
     if (m_iKind == kSSelDpCBCV)
         if (auto* sv = dynamic_cast<CDB_ShutoffValve*>(m_pSSelDpCBCV->GetSVIDPtr().MP)) {
             AddRow(QString());
-            AddRow(sv->GetType(), true);
-            AddRow(sv->GetName());
-            row = AddProductDetailRows(sv);
-            AddAccessoryRows(row, kSvAccessories, m_pSSelDpCBCV->GetSVAccessoryList(), -1, true);
+            AddProductBlock(sv->GetType(), sv, kSvAccessories, m_pSSelDpCBCV->GetSVAccessoryList());
         }
     FitColumn();
 }
@@ -523,10 +519,7 @@ void CDlgConfSel::FillRadSetSummary(CSelectedInfos* infos, CDS_SSelRadSet* recor
             first = flowLimited->GetComment();
         DefaultRemark(infos, {first, returnValve ? returnValve->GetComment() : QString()});
         ReadSelectedInfos(infos);
-        AddRow(supply->GetType(), true);
-        AddRow(supply->GetName());
-        int row = AddProductDetailRows(supply);
-        AddAccessoryRows(row, kTrvAccessories, record->GetAccessoryList(), -1, true);
+        int row = AddProductBlock(supply->GetType(), supply, kTrvAccessories, record->GetAccessoryList());
         if (auto* head = dynamic_cast<CDB_Actuator*>(record->GetActuatorIDPtr().MP)) {
             AddRow(QString());
             row = AddActuatorRows(head, supply);
@@ -543,12 +536,8 @@ void CDlgConfSel::FillRadSetSummary(CSelectedInfos* infos, CDS_SSelRadSet* recor
             AddRow(QString());
         }
     }
-    if (returnValve) {
-        AddRow(ConfSelText(kReturnValve), true);
-        AddRow(returnValve->GetName());
-        const int row = AddProductDetailRows(returnValve);
-        AddAccessoryRows(row, kRvAccessories, record->GetRVAccessoryList(), -1, true);
-    }
+    if (returnValve)
+        AddProductBlock(ConfSelText(kReturnValve), returnValve, kRvAccessories, record->GetRVAccessoryList());
     FitColumn();
 }
 
