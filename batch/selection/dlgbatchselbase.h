@@ -177,6 +177,9 @@ protected:
     // The texts of the input cells of a column, converted from the unit they were written in to
     // the user's current one (their values stay).
     void ConvertInputCells(BatchSelColumn& column);
+    // Redraw switched off for a step, back on at its end when this step switched it.
+    bool PauseRedraw();
+    void ResumeRedraw(bool paused);
 
     IDPTR m_IDPtrEdited;
     CXGroupBox* m_pGroupFlowPower = nullptr;
@@ -201,9 +204,6 @@ private:
     // The catalogue entries of a level for the kind, filtered by the levels above and the
     // range's sizes; an empty list for a kind without criteria lists.
     void BuildCriteriaList(CSortedList* list, bool above50, int level) const;
-    // Redraw switched off for a step, back on at its end when this step switched it.
-    bool PauseRedraw();
-    void ResumeRedraw(bool paused);
     // The notifications of the rows' life: results cleared (rows keep their input).
     void ClearResultState();
     // The cascade's step 2: the stored item back in the combo.

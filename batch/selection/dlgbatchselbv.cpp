@@ -21,6 +21,9 @@ namespace {
 constexpr int kIdsBvCaption = 23997;
 constexpr int kIdsCheckDp = 23919;
 constexpr int kIdcLine = 1290;
+constexpr int kIdsBvColumnName = 22783;
+constexpr qint32 kBvColumnName = 11;
+constexpr qint32 kBvOutputGroup = 1;
 
 // The stored criteria of the kind, small range then large range, type to PN.
 using BvIDField = QString BatchSelectionParameters::*;
@@ -189,6 +192,34 @@ void CDlgBatchSelBv::OnBnClickedCheckDp()
         SwitchInputColumns(1);
 }
 
+// ---- Columns --------------------------------------------------------------------------------
+
+void CDlgBatchSelBv::InitColumns()
+{
+    CDlgBatchSelBase::InitColumns();
+    if (!m_pBatchSelData)
+        return;
+    using namespace DlgOutputHelper;
+    // As the base's reference column, in the "Output" group, copied but not edited.
+    BatchSelColumn name = m_pBatchSelData->m_mapColumns[ColRef1];
+    name.m_iID = kBvColumnName;
+    name.m_bFixed = true;
+    name.m_strHeader = AppServices().LoadLocalizedString(kIdsBvColumnName);
+    name.m_HeaderDef.m_iGroupId = kBvOutputGroup;
+    name.m_DataDef = CColumnDef(CK_TEXT, 10, 0, kBvOutputGroup, false, true, true, true, true, true, false, true, false);
+    name.m_DataDef.m_bBottomBorder = true;
+    name.m_DataDef.m_crBottomBorder = 0xC0C0C0;
+    m_pBatchSelData->m_mapColumns[kBvColumnName] = name;
+}
+
+bool CDlgBatchSelBv::InitDefaultColumns()
+{
+    const bool paused = PauseRedraw();
+    const bool shown = CDlgBatchSelBase::InitDefaultColumns() && ShowColumn(kBvColumnName);
+    ResumeRedraw(paused);
+    return shown;
+}
+
 // ---- Column layout --------------------------------------------------------------------------
 
 void CDlgBatchSelBv::SaveColumnLayout(CDS_BatchSelParameter* parameters)
@@ -238,8 +269,7 @@ void CDlgBatchSelBv::RestoreColumnLayout(CDS_BatchSelParameter* parameters)
                          : nullptr;
     if (!sheet)
         return;
-    const bool paused = !m_pBatchSelData->IsRedrawDisabled(m_eSelectionKind) &&
-                        m_pBatchSelData->DisableRedraw(m_eSelectionKind);
+    const bool paused = PauseRedraw();
     for (const auto& [id, stored] : sheet->GetColumns()) {
         const auto it = m_pBatchSelData->m_mapColumns.find(id);
         if (it == m_pBatchSelData->m_mapColumns.end())
@@ -257,6 +287,5 @@ void CDlgBatchSelBv::RestoreColumnLayout(CDS_BatchSelParameter* parameters)
                 column.m_iUserChoice = 1;
         }
     }
-    if (paused)
-        m_pBatchSelData->EnableRedraw(m_eSelectionKind);
+    ResumeRedraw(paused);
 }

@@ -33,6 +33,10 @@ public:
     QAbstractButton* GetDpCheckBox() const override;
     QPushButton* GetSuggestButton() const override { return m_pButtonSuggest; }
     QPushButton* GetValidateButton() const override { return m_pButtonValidate; }
+    // The base columns, then the result column 11 ("Name", fixed).
+    void InitColumns() override;
+    // The base's default columns, then the name column.
+    bool InitDefaultColumns() override;
     // Window 1, sheet 0: widths of the stored columns, the stored shown ones shown again.
     void RestoreColumnLayout(CDS_BatchSelParameter* parameters) override;
     // Every known column: shown, width in pixels (-1 hidden), the shown column before it.

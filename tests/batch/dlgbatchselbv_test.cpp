@@ -243,32 +243,40 @@ TEST_F(BatchBvTest, AChangeOfUnitsKeepsTheTypedValuesAndTheBracketedHeader)
     EXPECT_EQ(DataCell(Base::ColFlow, 1), QStringLiteral("3000"));
 }
 
-TEST_F(BatchBvTest, CriteriaRadiosDpAndColumnWidthsComeBackWithTheProject)
+TEST_F(BatchBvTest, CriteriaRadiosAndDpComeBackWithTheProject)
 {
-    QComboBox* large = m_pDlg->GetCombo(Base::kAbove50, Base::LevelType);
-    ASSERT_GT(large->count(), 1);
-    Choose(large, 1);
-    const QString largeType = ItemIDs(large).at(1);
+    QComboBox* small = m_pDlg->GetCombo(Base::kBelow65, Base::LevelType);
+    ASSERT_GT(small->count(), 1);
+    Choose(small, 1);
+    const QString smallType = ItemIDs(small).at(1);
     m_pDlg->GetRadioPowerDT()->click();
     m_pDlg->GetCheckDp()->click();
     BatchSelData* data = m_pDlg->GetBatchSelData();
-    ASSERT_TRUE(data->SetColumnWidthInPixels(Base::ColRef1, 140, CDlgBatchSelBv::kKind));
     m_pTab->SaveAllSelectionParameters();
     const QString path = m_Dir.path() + QStringLiteral("/batch.wbl");
     ASSERT_TRUE(m_Doc->WriteProjectFile(path, false));
 
     m_pDlg->GetRadioFlow()->click();
     m_pDlg->GetCheckDp()->click();
-    Choose(large, 0);
+    Choose(small, 0);
     ASSERT_TRUE(m_Doc->OnOpenDocument(path));
     QCoreApplication::processEvents();
     m_pTab->ChangeProductCategory(0);
 
-    EXPECT_EQ(data->m_Criteria.Above50.TypeID, largeType);
-    EXPECT_EQ(ItemIDs(large).at(large->currentIndex()), largeType);
+    EXPECT_EQ(data->m_Criteria.Below65.TypeID, smallType);
+    EXPECT_EQ(ItemIDs(small).at(small->currentIndex()), smallType);
     EXPECT_TRUE(m_pDlg->GetRadioPowerDT()->isChecked());
     EXPECT_TRUE(m_pDlg->GetCheckDp()->isChecked());
     EXPECT_EQ(InputHeaders(), QStringList({"Reference 1|", "Reference 2|", "Power|(W)", "DT|(K)", "Dp|(kPa)"}));
+}
+
+TEST_F(BatchBvTest, ANewProjectTakesTheColumnWidthsOfTheProfile)
+{
+    BatchSelData* data = m_pDlg->GetBatchSelData();
+    ASSERT_TRUE(data->SetColumnWidthInPixels(Base::ColRef1, 140, CDlgBatchSelBv::kKind));
+    m_pTab->SaveAllSelectionParameters();
+    m_Doc->OnFileNew();
+    QCoreApplication::processEvents();
     int pixels = 0;
     ASSERT_TRUE(data->GetColumnWidthInPixels(Base::ColRef1, &pixels, CDlgBatchSelBv::kKind));
     EXPECT_EQ(pixels, 140);
@@ -308,27 +316,50 @@ TEST_F(BatchBvTest, TheRenderedGridShowsTheTitlesInTheirColoursOverFrozenHeaderR
     int frozenCols = 0, frozenRows = 0;
     ASSERT_TRUE(SSGetFreeze(sheet, &frozenCols, &frozenRows));
     EXPECT_EQ(frozenRows, last);
-    // The title row holds "Input" over the input columns.
+    // The title row holds "Input" over the input columns and "Output" over the result column.
     const int ref1 = GridColumn(Base::ColRef1);
+    const int name = GridColumn(Base::ColFirstResult);
+    ASSERT_GT(name, 0);
     int titleRow = 0;
     for (int row = 1; row < first; ++row)
         if (sheet->GetCellText(ref1, row) == QStringLiteral("Input"))
             titleRow = row;
     ASSERT_GT(titleRow, 0);
+    EXPECT_EQ(sheet->GetCellText(name, titleRow), QStringLiteral("Output"));
+    EXPECT_EQ(Header(Base::ColFirstResult), QStringLiteral("Name|"));
 
     const QImage image = Grid()->grab().toImage();
     ASSERT_FALSE(image.isNull());
     if (const QByteArray dir = qgetenv("TARVELLO_RENDER_DIR"); !dir.isEmpty())
         image.save(QString::fromLocal8Bit(dir) + QStringLiteral("/batch_bv_grid.png"));
-    QRect title;
-    ASSERT_TRUE(SSGetCellRect(sheet, ref1, titleRow, &title));
     const QPoint origin = sheet->mapTo(Grid(), QPoint(0, 0));
-    const QRect inImage = title.translated(origin);
-    // Orange behind, white letters in it.
-    EXPECT_EQ(image.pixel(inImage.left() + 2, inImage.top() + 2), qRgb(220, 115, 0));
-    bool white = false;
-    for (int x = inImage.left(); x < inImage.right() && !white; ++x)
-        for (int y = inImage.top(); y < inImage.bottom() && !white; ++y)
-            white = image.pixel(x, y) == qRgb(255, 255, 255);
-    EXPECT_TRUE(white);
+    for (int col : {ref1, name}) {
+        QRect title;
+        ASSERT_TRUE(SSGetCellRect(sheet, col, titleRow, &title));
+        const QRect inImage = title.translated(origin);
+        // Orange behind, white letters in it.
+        EXPECT_EQ(image.pixel(inImage.left() + 2, inImage.top() + 2), qRgb(220, 115, 0)) << col;
+        bool white = false;
+        for (int x = inImage.left(); x < inImage.right() && !white; ++x)
+            for (int y = inImage.top(); y < inImage.bottom() && !white; ++y)
+                white = image.pixel(x, y) == qRgb(255, 255, 255);
+        EXPECT_TRUE(white) << col;
+    }
+    // The header rows stay when the data rows scroll.
+    for (int i = 0; i < 40; ++i)
+        TypeInEmptyRow(Base::ColRef1, QStringLiteral("R%1").arg(i));
+    SSShowCell(sheet, ref1, Grid()->GridRows(), 0);
+    QCoreApplication::processEvents();
+    int topCol = 0, topRow = 0;
+    ASSERT_TRUE(SSGetTopLeftCell(sheet, &topCol, &topRow));
+    EXPECT_GT(topRow, last + 1) << "the data rows scrolled";
+    QRect header;
+    ASSERT_TRUE(SSGetCellRect(sheet, ref1, first, &header));
+    const QImage scrolled = Grid()->grab().toImage();
+    bool text = false;
+    const QRect h = header.translated(origin);
+    for (int x = h.left(); x < h.right() && !text; ++x)
+        for (int y = h.top(); y < h.bottom() && !text; ++y)
+            text = qGray(scrolled.pixel(x, y)) < 128;
+    EXPECT_TRUE(text) << "the first header line is still painted";
 }
