@@ -42,7 +42,7 @@ constexpr int kBatchContext = 3;
 // The length PARAM_BATCHSEL keeps of an ID.
 constexpr int kBatchStoredIDLength = 23;
 constexpr int kCombo2w3w = 1060;
-constexpr quint32 kPipeChangeBit = 0x2;
+constexpr quint32 kWaterSelectionBit = 0x2; // the fluid change concerns the selections
 
 // A combo's current ID; empty when it has no item or the item stands for no object.
 QString BatchComboCurrentID(const CExtComboBox* combo)
@@ -518,7 +518,7 @@ qint64 CDlgBatchSelBase::OnTechParamChange(quintptr, qintptr)
 
 qint64 CDlgBatchSelBase::OnWaterChange(quintptr wParam, qintptr lParam)
 {
-    if (wParam & kPipeChangeBit)
+    if (wParam & kWaterSelectionBit)
         return OnTechParamChange(0, lParam);
     return 0;
 }

@@ -91,8 +91,13 @@ TEST_F(BatchBvTest, ANewUserSeesBothFramesAndTheInputGridAndTypingAddsARow)
     EXPECT_EQ(m_pDlg->GetDlgCaption(), QStringLiteral("Regulating valve"));
     EXPECT_EQ(m_pDlg->GetGroupBelow65()->GetWindowText(), QStringLiteral("DN 50 and below"));
     EXPECT_EQ(m_pDlg->GetGroupAbove50()->GetWindowText(), QStringLiteral("DN 65 and above"));
+    // Every criterion offered; a combo without a choice stays disabled.
     for (bool above : {false, true})
-        EXPECT_GT(m_pDlg->GetCombo(above, Base::LevelType)->count(), 0) << above;
+        for (int level = 0; level < Base::kLevels; ++level) {
+            const QComboBox* combo = m_pDlg->GetCombo(above, level);
+            EXPECT_GT(combo->count(), 0) << above << level;
+            EXPECT_EQ(combo->isEnabled(), combo->count() > 1) << above << level;
+        }
     EXPECT_FALSE(m_pDlg->GetSuggestButton()->isEnabled());
     EXPECT_FALSE(m_pDlg->GetValidateButton()->isEnabled());
     ASSERT_NE(Grid(), nullptr);
