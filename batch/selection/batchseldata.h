@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <map>
+#include <memory>
 
 // One column of a batch grid.
 struct BatchSelColumn {
@@ -36,10 +37,18 @@ struct BatchSelColumn {
     UnitDesc m_ShownUnit;
 };
 
-// One grid row that holds input; the rows' life (check, suggest, results) fills the rest.
+// One grid row that holds input. Its cells are owned through m_mapCells; the selection of
+// the row (list, product, record) comes with the kinds' Suggest.
 struct BatchSelRow {
-    qint32 m_iRow = 0;    // data row, from 1
+    qint32 m_iRow = 1;    // data row, from 1 (the map key)
+    std::map<qint32, std::shared_ptr<DlgOutputHelper::CCellBase>> m_mapCells; // as last read
     qint32 m_iStatus = 0; // 0 not suggested, 1 one product, 2 several, 3 none; +16 relaxed
+    double m_dFlow = -1.0;     // m3/s
+    double m_dDp = -1.0;       // Pa
+    double m_dPower = -1.0;    // W
+    double m_dDT = -1.0;       // K
+    double m_dKvs = -1.0;
+    double m_dDpBranch = -1.0; // Pa
 };
 
 struct BatchSelData : public CDlgBatchSelectionOutput::CBSInterface {

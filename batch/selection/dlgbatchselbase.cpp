@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -556,9 +557,153 @@ void CDlgBatchSelBase::ResetOutput()
 
 // ---- Notifications of the grid --------------------------------------------------------------
 
-void CDlgBatchSelBase::OnCellClicked(int, int, int) {}
-void CDlgBatchSelBase::OnCellDblClicked(int, int, int) {}
-void CDlgBatchSelBase::OnEditModeChanged(int, int, int, qint32) {}
+BatchSelRow* CDlgBatchSelBase::RowRecord(int dataRow)
+{
+    if (!m_pBatchSelData)
+        return nullptr;
+    auto& rows = m_pBatchSelData->m_mapRows;
+    auto it = rows.find(dataRow);
+    if (it != rows.end())
+        return &it->second;
+    if (!m_pBatchSelData->IsDataRow(dataRow, m_eSelectionKind))
+        return nullptr;
+    BatchSelRow& row = rows[dataRow];
+    row.m_iRow = dataRow;
+    return &row;
+}
+
+void CDlgBatchSelBase::OnCellClicked(int, int, int dataRow) { RowRecord(dataRow); }
+void CDlgBatchSelBase::OnCellDblClicked(int, int, int dataRow) { RowRecord(dataRow); }
+
+void CDlgBatchSelBase::OnEditModeChanged(int, int columnId, int dataRow, qint32 finished)
+{
+    BatchSelRow* row = finished ? RowRecord(dataRow) : nullptr;
+    if (!row)
+        return;
+    CDlgOutputSpreadContainer::RowCells cells;
+    row->m_mapCells.clear();
+    if (!m_pBatchSelData->GetRow(&cells, dataRow, m_eSelectionKind) || !cells.count(columnId))
+        return;
+    for (auto& [id, cell] : cells)
+        row->m_mapCells[id] = std::shared_ptr<DlgOutputHelper::CCellBase>(std::move(cell));
+}
+
+void CDlgBatchSelBase::OnRowsDeleted(qint32 firstDataRow, qint32 lastDataRow)
+{
+    if (!m_pBatchSelData)
+        return;
+    auto& rows = m_pBatchSelData->m_mapRows;
+    if (firstDataRow <= 0 || firstDataRow > qint32(rows.size()) || lastDataRow <= 0)
+        return;
+    const qint32 from = std::min(firstDataRow, lastDataRow), to = std::max(firstDataRow, lastDataRow);
+    std::map<qint32, BatchSelRow> kept;
+    qint32 number = 0;
+    for (auto& [key, row] : rows) {
+        if (key >= from && key <= to)
+            continue;
+        row.m_iRow = ++number;
+        kept.emplace(number, std::move(row));
+    }
+    // The edited row, when it survives, is found again by its new number.
+    m_pBatchSelData->m_pCurrentRow = nullptr;
+    rows = std::move(kept);
+}
+
+void CDlgBatchSelBase::GetOptionalColumns(CDlgBatchSelectionOutput::ColumnMenuList* list)
+{
+    if (!list || !m_pBatchSelData)
+        return;
+    list->clear();
+    for (const auto& [id, column] : m_pBatchSelData->m_mapColumns) {
+        if (column.m_bFixed)
+            continue;
+        CDlgBatchSelectionOutput::_sColumnMenuEntry entry;
+        entry.iColumnId = id;
+        entry.strText = column.m_strHeader;
+        entry.bShown = column.m_bShown;
+        entry.bEnabled = true;
+        (*list)[id] = entry;
+    }
+}
+
+template <class F> void CDlgBatchSelBase::ChangeColumns(F&& change)
+{
+    BatchSelData& data = *m_pBatchSelData;
+    const int k = m_eSelectionKind;
+    const bool paused = PauseRedraw();
+    data.CollapseSelectionToAnchor(k);
+    data.SaveSelections(3, k);
+    int selectedRow = -1;
+    data.GetSelectedDataRow(&selectedRow, k);
+    data.ClearSelections(3, k);
+    change();
+    UpdateResizableColumns();
+    if (selectedRow > 0)
+        data.SelectDataRow(selectedRow, false, k);
+    data.RestoreSelections(k);
+    ResumeRedraw(paused);
+}
+
+void CDlgBatchSelBase::OnAddColumn(qint32 columnId)
+{
+    if (!m_pBatchSelData)
+        return;
+    ChangeColumns([&] {
+        for (auto& [id, column] : m_pBatchSelData->m_mapColumns) {
+            const bool wanted = columnId == -1 ? id >= ColFirstResult && column.m_bInAll : id == columnId;
+            if (wanted && !column.m_bShown && ShowColumn(id))
+                column.m_iUserChoice = 1;
+        }
+    });
+}
+
+void CDlgBatchSelBase::OnRemoveColumn(qint32 columnId)
+{
+    if (!m_pBatchSelData)
+        return;
+    ChangeColumns([&] {
+        for (auto& [id, column] : m_pBatchSelData->m_mapColumns) {
+            const bool wanted = columnId == -1 ? id >= ColFirstResult && !column.m_bFixed : id == columnId;
+            if (wanted && column.m_bShown && HideColumn(id))
+                column.m_iUserChoice = 0;
+        }
+    });
+}
+
+bool CDlgBatchSelBase::OnKeyDown(qint32 virtualKey)
+{
+    constexpr qint32 kKeyEnter = 13, kKeyDelete = 46;
+    if (!m_pBatchSelData)
+        return true;
+    if (virtualKey == kKeyDelete)
+        return m_pBatchSelData->m_bOutputReady && m_pBatchSelData->m_iResults != 1;
+    if (virtualKey == kKeyEnter) {
+        qint32 column1 = -1, column2 = -1;
+        int row1 = 0, row2 = 0;
+        if (m_pBatchSelData->GetSelection(&column1, &row1, &column2, &row2, m_eSelectionKind) && row1 == row2 && row1 > 0) {
+            OnCellDblClicked(m_eSelectionKind, column1, row1);
+            // The double click has taken the key.
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CDlgBatchSelBase::OnSuggest()
+{
+    if (!m_pButtonSuggest || !m_pButtonSuggest->isEnabled())
+        return false;
+    Suggest();
+    return true;
+}
+
+bool CDlgBatchSelBase::OnValidate()
+{
+    if (!m_pButtonValidate || !m_pButtonValidate->isEnabled())
+        return false;
+    Validate();
+    return true;
+}
 
 void CDlgBatchSelBase::ClearResultState()
 {
@@ -590,21 +735,17 @@ void CDlgBatchSelBase::OnClearAll()
 
 void CDlgBatchSelBase::OnClearResults() { ClearResultState(); }
 
-void CDlgBatchSelBase::OnRowsDeleted(qint32, qint32)
-{
-    if (m_pBatchSelData)
-        m_pBatchSelData->m_iInputState = 0;
-}
-
 void CDlgBatchSelBase::GetInputState(bool* inputRows, bool* allValid)
 {
+    const int state = m_pBatchSelData ? m_pBatchSelData->m_iInputState : 0;
+    // Rows not checked yet count as input while the grid holds them.
     int rows = 0;
-    if (m_pBatchSelData)
+    if (state == 0 && m_pBatchSelData)
         m_pBatchSelData->GetRowCount(&rows, m_eSelectionKind);
     if (inputRows)
-        *inputRows = rows > 0;
+        *inputRows = state == 1 || state == 2 || rows > 0;
     if (allValid)
-        *allValid = m_pBatchSelData && m_pBatchSelData->m_iInputState == 1;
+        *allValid = state == 1;
 }
 
 void CDlgBatchSelBase::GetResultState(bool* results, bool* validated)

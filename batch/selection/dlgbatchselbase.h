@@ -140,27 +140,32 @@ public:
     void FillComboPN(bool above50, QString& ID);
     void FillCombo(bool above50, int level, QString& ID);
 
-    // ---- The grid's notifications: the rows' life is not built yet; these keep the grid
-    // consistent (clear all and clear results empty it), nothing more. ----
+    // ---- The grid's notifications. The checks of input cells and the edit mode come with the
+    // rows' selection; until then an edit or a paste only keeps the row records. ----
     void OnCellClicked(int outputId, int columnId, int dataRow) override;
     void OnCellDblClicked(int outputId, int columnId, int dataRow) override;
     void OnEditModeChanged(int outputId, int columnId, int dataRow, qint32 flag) override;
     void OnClearAll() override;
     void OnClearResults() override;
     void OnPasteDone() override {}
+    // Drops the records of the rows between the two (either order) and numbers the others
+    // 1, 2, 3 ... in their order; nothing for a range outside the records.
     void OnRowsDeleted(qint32 firstDataRow, qint32 lastDataRow) override;
-    void GetOptionalColumns(CDlgBatchSelectionOutput::ColumnMenuList* list) override { (void)list; }
-    void OnAddColumn(qint32 columnId) override { (void)columnId; }
-    void OnRemoveColumn(qint32 columnId) override { (void)columnId; }
-    bool OnKeyDown(qint32 virtualKey) override { return (void)virtualKey, true; }
+    // Every column that is not fixed: its header, shown or not, enabled.
+    void GetOptionalColumns(CDlgBatchSelectionOutput::ColumnMenuList* list) override;
+    // -1: every hidden result column of "Add all columns"; else the known hidden column.
+    void OnAddColumn(qint32 columnId) override;
+    // -1: every shown result column that is not fixed; else the known shown column.
+    void OnRemoveColumn(qint32 columnId) override;
+    bool OnKeyDown(qint32 virtualKey) override;
     void GetInputState(bool* inputRows, bool* allValid) override;
     void GetResultState(bool* results, bool* validated) override;
     void GetProductSheetInfo(qint32 columnId, qint32 dataRow, bool* quickRef, bool* fullCat, CData** product,
                              qint32* kind) override;
     void OnSelectionCleared(qint32, qint32, qint32, qint32) override {}
     void OnEditResult(qint32 dataRow) override { (void)dataRow; }
-    bool OnSuggest() override { return Suggest(), true; }
-    bool OnValidate() override { return Validate(), true; }
+    bool OnSuggest() override;
+    bool OnValidate() override;
 
     QRadioButton* GetRadioFlow() const { return m_pRadioFlow; }
     QRadioButton* GetRadioPowerDT() const { return m_pRadioPowerDT; }
@@ -206,6 +211,10 @@ private:
     void BuildCriteriaList(CSortedList* list, bool above50, int level) const;
     // The notifications of the rows' life: results cleared (rows keep their input).
     void ClearResultState();
+    // The record of a data row the grid knows, made when missing; null for another row.
+    BatchSelRow* RowRecord(int dataRow);
+    // Shows (or hides) columns with the grid's selection kept around it.
+    template <class F> void ChangeColumns(F&& change);
     // The cascade's step 2: the stored item back in the combo.
     void RestoreStoredItem(bool above50, int level);
     void BuildColumn(qint32 id, int textId, qint32 quantity, qint32 dataKind, bool editable, double width);

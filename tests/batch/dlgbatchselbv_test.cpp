@@ -368,3 +368,30 @@ TEST_F(BatchBvTest, TheRenderedGridShowsTheTitlesInTheirColoursOverFrozenHeaderR
             text = qGray(scrolled.pixel(x, y)) < 128;
     EXPECT_TRUE(text) << "the first header line is still painted";
 }
+
+TEST_F(BatchBvTest, DeletedRowsTakeTheirRecordsAndTheOthersAreNumberedAgain)
+{
+    for (int i = 1; i <= 5; ++i)
+        TypeInEmptyRow(Base::ColRef1, QStringLiteral("R%1").arg(i));
+    BatchSelData* data = m_pDlg->GetBatchSelData();
+    for (int row = 1; row <= 5; ++row) {
+        m_pDlg->OnCellClicked(CDlgBatchSelBv::kKind, Base::ColRef1, row);
+        data->m_mapRows[row].m_dFlow = row; // marks the record
+    }
+    // A row the grid does not know gets no record.
+    m_pDlg->OnCellClicked(CDlgBatchSelBv::kKind, Base::ColRef1, 9);
+    ASSERT_EQ(data->m_mapRows.size(), 5u);
+    m_pDlg->OnRowsDeleted(3, 2);
+    ASSERT_EQ(data->m_mapRows.size(), 3u);
+    const double former[] = {1, 4, 5};
+    int key = 1;
+    for (const auto& [row, record] : data->m_mapRows) {
+        EXPECT_EQ(row, key);
+        EXPECT_EQ(record.m_iRow, key);
+        EXPECT_EQ(record.m_dFlow, former[key - 1]);
+        ++key;
+    }
+    // A range beyond the records changes nothing.
+    m_pDlg->OnRowsDeleted(4, 5);
+    EXPECT_EQ(data->m_mapRows.size(), 3u);
+}
