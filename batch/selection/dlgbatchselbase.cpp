@@ -51,6 +51,78 @@ QString BatchComboCurrentID(const CExtComboBox* combo)
     return combo && combo->currentIndex() >= 0 ? combo->GetCBCurSelIDPtr().ID : QString();
 }
 
+// One criteria list to build: the levels chosen above, the range's size keys.
+struct SBatchCriteriaQuery {
+    const CKelDatabase& db;
+    CSortedList* list;
+    QString type, family, material, connect, version;
+    int min, max;
+};
+
+void BuildBvCriteriaList(const SBatchCriteriaQuery& q, int level)
+{
+    const int c = kBatchContext;
+    switch (level) {
+    // Types: fixed orifices and measuring valves left out, nothing measuring-only.
+    case CDlgBatchSelBase::LevelType: q.db.GetBvTypeList(q.list, c, q.min, q.max, true, true, false); break;
+    case CDlgBatchSelBase::LevelFamily: q.db.GetBvFamilyList(q.list, q.type, c, q.min, q.max, false); break;
+    case CDlgBatchSelBase::LevelMaterial:
+        q.db.GetBvBdyMatList(q.list, q.type, q.family, c, q.min, q.max, false);
+        break;
+    case CDlgBatchSelBase::LevelConnect:
+        q.db.GetBvConnList(q.list, q.type, q.family, q.material, c, q.min, q.max, false);
+        break;
+    case CDlgBatchSelBase::LevelVersion:
+        q.db.GetBvVersList(q.list, q.type, q.family, q.material, q.connect, c, q.min, q.max, false);
+        break;
+    default: q.db.GetBvPNList(q.list, q.type, q.family, q.material, q.connect, q.version, c, q.min, q.max, false); break;
+    }
+}
+
+void BuildDpCCriteriaList(const SBatchCriteriaQuery& q, int level, int location)
+{
+    const int c = kBatchContext;
+    switch (level) {
+    case CDlgBatchSelBase::LevelType: q.db.GetDpCTypeList(q.list, c, location); break;
+    case CDlgBatchSelBase::LevelFamily: q.db.GetDpCFamilyList(q.list, location, q.type, c, q.min, q.max); break;
+    case CDlgBatchSelBase::LevelMaterial:
+        q.db.GetDpCBdyMatList(q.list, location, q.type, q.family, c, q.min, q.max);
+        break;
+    case CDlgBatchSelBase::LevelConnect:
+        q.db.GetDpCConnList(q.list, location, q.type, q.family, q.material, c, q.min, q.max);
+        break;
+    case CDlgBatchSelBase::LevelVersion:
+        q.db.GetDpCVersList(q.list, location, q.type, q.family, q.material, q.connect, c, q.min, q.max);
+        break;
+    default: q.db.GetDpCPNList(q.list, location, q.type, q.family, q.material, q.connect, c, q.min, q.max); break;
+    }
+}
+
+// The fixed 1 and 4 belong to the control-valve builders (control-type filter on, property kind 4).
+void BuildCvCriteriaList(const SBatchCriteriaQuery& q, int level, int kind, int fn, int ctrl)
+{
+    const int c = kBatchContext;
+    switch (level) {
+    case CDlgBatchSelBase::LevelType: q.db.GetCvTypeList(q.list, kind, true, fn, 4, ctrl, c, q.min, q.max); break;
+    case CDlgBatchSelBase::LevelFamily:
+        q.db.GetCvFamilyList(q.list, kind, true, fn, q.type, 4, ctrl, c, q.min, q.max);
+        break;
+    case CDlgBatchSelBase::LevelMaterial:
+        q.db.GetCvBdyMatList(q.list, kind, true, fn, q.type, q.family, 4, ctrl, c, q.min, q.max);
+        break;
+    case CDlgBatchSelBase::LevelConnect:
+        q.db.GetCvConnList(q.list, kind, true, fn, q.type, q.family, q.material, 4, ctrl, c, q.min, q.max);
+        break;
+    case CDlgBatchSelBase::LevelVersion:
+        q.db.GetCvVersList(q.list, kind, true, fn, q.type, q.family, q.material, q.connect, 4, ctrl, c, q.min, q.max);
+        break;
+    default:
+        q.db.GetCvPNList(q.list, kind, true, fn, q.type, q.family, q.material, q.connect, q.version, 4, ctrl, c, q.min,
+                         q.max);
+        break;
+    }
+}
+
 } // namespace
 
 const CDlgBatchSelBase::SComboIds CDlgBatchSelBase::kComboIds[2][kLevels] = {
@@ -341,52 +413,22 @@ void CDlgBatchSelBase::BuildCriteriaList(CSortedList* list, bool above50, int le
     if (!m_pProductDB)
         return;
     BatchSelCriteria criteria = m_pBatchSelData->m_Criteria;
-    const QString& type = CriteriaID(criteria, above50, LevelType);
-    const QString& family = CriteriaID(criteria, above50, LevelFamily);
-    const QString& material = CriteriaID(criteria, above50, LevelMaterial);
-    const QString& connect = CriteriaID(criteria, above50, LevelConnect);
-    const QString& version = CriteriaID(criteria, above50, LevelVersion);
-    const int min = above50 ? m_iDN65 : 0;
-    const int max = above50 ? INT_MAX : m_iDN50;
-    const CKelDatabase& db = *m_pProductDB;
-    const int c = kBatchContext;
+    SBatchCriteriaQuery q{*m_pProductDB,
+                          list,
+                          CriteriaID(criteria, above50, LevelType),
+                          CriteriaID(criteria, above50, LevelFamily),
+                          CriteriaID(criteria, above50, LevelMaterial),
+                          CriteriaID(criteria, above50, LevelConnect),
+                          CriteriaID(criteria, above50, LevelVersion),
+                          above50 ? m_iDN65 : 0,
+                          above50 ? INT_MAX : m_iDN50};
     if (m_eSelectionKind == 11) {
-        switch (level) {
-        case LevelType: db.GetBvTypeList(list, c, min, max, true, true, false); break;
-        case LevelFamily: db.GetBvFamilyList(list, type, c, min, max, false); break;
-        case LevelMaterial: db.GetBvBdyMatList(list, type, family, c, min, max, false); break;
-        case LevelConnect: db.GetBvConnList(list, type, family, material, c, min, max, false); break;
-        case LevelVersion: db.GetBvVersList(list, type, family, material, connect, c, min, max, false); break;
-        default: db.GetBvPNList(list, type, family, material, connect, version, c, min, max, false); break;
-        }
+        BuildBvCriteriaList(q, level);
     } else if (m_eSelectionKind == 12) {
-        const int loc = criteria.DpCLoc;
-        switch (level) {
-        case LevelType: db.GetDpCTypeList(list, c, loc); break;
-        case LevelFamily: db.GetDpCFamilyList(list, loc, type, c, min, max); break;
-        case LevelMaterial: db.GetDpCBdyMatList(list, loc, type, family, c, min, max); break;
-        case LevelConnect: db.GetDpCConnList(list, loc, type, family, material, c, min, max); break;
-        case LevelVersion: db.GetDpCVersList(list, loc, type, family, material, connect, c, min, max); break;
-        default: db.GetDpCPNList(list, loc, type, family, material, connect, c, min, max); break;
-        }
+        BuildDpCCriteriaList(q, level, criteria.DpCLoc);
     } else if (m_eSelectionKind >= 14 && m_eSelectionKind <= 16) {
         const auto it = m_mapCvKind.find(m_eSelectionKind);
-        const int kind = it != m_mapCvKind.end() ? it->second : 0;
-        const int fn = criteria.CvFunc;
-        const int ctrl = GetCtrlType();
-        // The fixed 1 and 4 belong to the list builders (control-type filter on, property kind 4).
-        switch (level) {
-        case LevelType: db.GetCvTypeList(list, kind, true, fn, 4, ctrl, c, min, max); break;
-        case LevelFamily: db.GetCvFamilyList(list, kind, true, fn, type, 4, ctrl, c, min, max); break;
-        case LevelMaterial: db.GetCvBdyMatList(list, kind, true, fn, type, family, 4, ctrl, c, min, max); break;
-        case LevelConnect: db.GetCvConnList(list, kind, true, fn, type, family, material, 4, ctrl, c, min, max); break;
-        case LevelVersion:
-            db.GetCvVersList(list, kind, true, fn, type, family, material, connect, 4, ctrl, c, min, max);
-            break;
-        default:
-            db.GetCvPNList(list, kind, true, fn, type, family, material, connect, version, 4, ctrl, c, min, max);
-            break;
-        }
+        BuildCvCriteriaList(q, level, it != m_mapCvKind.end() ? it->second : 0, criteria.CvFunc, GetCtrlType());
     }
 }
 
