@@ -1,9 +1,11 @@
 #include "batch/registerbatch.h"
 
+#include "app/selectiontab.h"
 #include "app/toolsdockablepane.h"
 #include "batch/output/dlgbatchselectionoutput.h"
 #include "batch/output/dlghmcompilationoutput.h"
 #include "batch/output/dlgpmgraphsoutput.h"
+#include "batch/selection/dlgbatchselbv.h"
 
 void RegisterBatchLibrary()
 {
@@ -24,4 +26,6 @@ void RegisterBatchLibrary()
         output->OnInitDialog();
         return output;
     });
+    // Balancing valves in batch mode.
+    RegisterSelectionDialog(CDlgBatchSelBv::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgBatchSelBv(parent); });
 }

@@ -20,7 +20,7 @@ class CPrjParams;
 struct BatchSelectionParameters {
     QString m_PipeSeriesID = QStringLiteral("STEEL_GEN_PIPES");
     QString m_PipeSizeID;
-    int m_iBvRadioFlow = 0;
+    int m_iBvRadioFlow = 1; // a new project starts with flows, as the dialog does
     int m_iBvCheckDp = 0;
     QString m_BvTypeBelow65ID;
     QString m_BvFamilyBelow65ID;

@@ -61,7 +61,7 @@ CDlgOutputSpreadContainer::~CDlgOutputSpreadContainer()
 {
     ClearTextTips();
     m_mapDataColumns.clear();
-    m_ViewDescription.RemoveAll();
+    ForgetSheetDescription();
     m_pColumnResizing = nullptr;
     delete m_pSheet;
     m_pSheet = nullptr;
@@ -90,6 +90,14 @@ void CDlgOutputSpreadContainer::InitGrid()
         EnsureEmptyLastRow();
     CSheetDescription* sheet = m_ViewDescription.AddSheetDescription(1, -1, m_pSheet, 0, 0);
     m_pColumnResizing = sheet ? sheet->GetResizingColumnInfo() : nullptr;
+}
+
+void CDlgOutputSpreadContainer::ForgetSheetDescription()
+{
+    // A sheet description destroys its grid when it goes; the container's grid lives on.
+    if (CSheetDescription* sheet = m_ViewDescription.GetSheetDescription(1))
+        sheet->SetSSheetPointer(nullptr);
+    m_ViewDescription.RemoveAll();
 }
 
 void CDlgOutputSpreadContainer::RegisterNotificationHandler(INotificationHandler* handler, qint16 mask)
@@ -127,7 +135,7 @@ void CDlgOutputSpreadContainer::Reset()
         m_pSheet->UnregisterAllNotifications(this);
         SSSetBool(m_pSheet, SS_OPT_REDRAW, true);
     }
-    m_ViewDescription.RemoveAll();
+    ForgetSheetDescription();
     m_pColumnResizing = nullptr;
     InitGrid();
 }

@@ -244,6 +244,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Drops the grid's sheet description without letting it destroy the grid.
+    void ForgetSheetDescription();
     using CColumnDef = DlgOutputHelper::CColumnDef;
     using CCellBase = DlgOutputHelper::CCellBase;
 

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPointer>
 #include <QStyle>
 
 #include <gtest/gtest.h>
@@ -458,4 +459,17 @@ TEST(OutputContainer, StretchModeHidesTheFillerAndGivesTheFreeWidthToStretchable
 
     g.container.SetStretchColumns(false);
     EXPECT_FALSE(SSIsColHidden(g.Grid(), filler));
+}
+
+TEST(OutputContainer, AResetGridLivesOnOnceTheEventLoopHasRun)
+{
+    OutputTextGrid g;
+    QPointer<CSSheet> sheet = g.container.GetSheet();
+    g.container.Reset();
+    // Deferred deletions run here.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(sheet.isNull());
+    EXPECT_EQ(g.container.GetSheet(), sheet.data());
+    EXPECT_TRUE(g.container.AddDataColumn(1, OutputColumn(CK_TEXT)));
 }

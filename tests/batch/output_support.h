@@ -2,9 +2,24 @@
 // What the output tests share: a handler that records the container's notifications, column
 // definitions of the usual kinds, and the real frame whose tools pane carries the batch
 // library's output pages (the calculation output on the first tab, the graphs on the third).
+// BatchBvTest adds the shipped catalogue (compiled once per suite) and the balancing valves in
+// batch mode in the Selection tab, flows in l/h; the boxes asked are answered from m_Answers.
 
 #include "app/app_support.h"
+#include "app/lefttabctrl.h"
+#include "app/lefttabselmanager.h"
+#include "app/mainframe.h"
+#include "app/selectiontab.h"
 #include "app/toolsdockablepane.h"
+#include "batch/output/dlgbatchselectionoutput.h"
+#include "batch/selection/dlgbatchselbv.h"
+#include "catalogue/registercatalogue.h"
+#include "core/units.h"
+#include "helpers/shippedcopy.h"
+#include "platform/ui/ssgrid.h"
+#include "platform/ui/winmessage.h"
+#include "selection/keldatabase.h"
+#include "ui/ctrlmessages.h"
 #include "batch/output/dlghmcompilationoutput.h"
 #include "batch/output/dlgpmgraphsoutput.h"
 #include "batch/output/dlgoutputspreadcontainer.h"
@@ -13,7 +28,11 @@
 #include "core/xmltab.h"
 
 #include <QString>
+#include <QTemporaryDir>
+#include <QTest>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 // Services that answer the shipped English texts while they live.
@@ -94,6 +113,7 @@ protected:
         RegisterRightView(5, [](QWidget* parent) { return new CRowSelectingHMCalcView(parent); });
         for (int tab = 0; tab < CToolsDockablePane::kToolTabCount; ++tab)
             m_SavedPages[tab] = RegisterToolPage(tab, {});
+        m_SavedBvDialog = GetSelectionDialogFactory(CDlgBatchSelBv::kKind);
         RegisterBatchLibrary();
     }
     void TearDown() override
@@ -101,6 +121,7 @@ protected:
         ProjectTabTest::TearDown();
         for (int tab = 0; tab < CToolsDockablePane::kToolTabCount; ++tab)
             RegisterToolPage(tab, m_SavedPages[tab]);
+        RegisterSelectionDialog(CDlgBatchSelBv::kKind, m_SavedBvDialog);
     }
     CRowSelectingHMCalcView* NetworkSheet() const
     {
@@ -112,4 +133,145 @@ protected:
     }
 
     ToolPageFactory m_SavedPages[CToolsDockablePane::kToolTabCount];
+    SelectionDialogFactory m_SavedBvDialog;
+};
+
+class BatchBvTest : public OutputFrameTest {
+protected:
+    // Indexes in the unit table (core/units.cpp).
+    static constexpr int kUnitCubicMetresPerHour = 1;
+    static constexpr int kUnitLitresPerHour = 4;
+    static constexpr int kUnitKiloPascal = 1;
+    static constexpr int kUnitKelvin = 3;
+
+    static void SetUpTestSuite()
+    {
+        RegisterCatalogueClasses();
+        RegisterProjectClasses();
+        s_bCompiled = CompileShippedCopy(s_pDir, s_pDB);
+    }
+    static void TearDownTestSuite()
+    {
+        s_pDB.reset();
+        s_pDir.reset();
+    }
+    void PrepareDatabases() override
+    {
+        ASSERT_TRUE(s_bCompiled);
+        OutputFrameTest::PrepareDatabases();
+        m_pPreviousCatalogue = GetCatalogueDatabase();
+        m_pPreviousPipes = GetUserPipeDatabase();
+        SetpKELDB(s_pDB.get());
+        SetUserPipeDatabase(s_pDB.get());
+        CreateUnitDB().ResetDefaultUnits();
+        CreateUnitDB().SetDefaultUnitIndex(PHYS_FLOW, kUnitLitresPerHour);
+        CreateUnitDB().SetDefaultUnitIndex(PHYS_DIFFPRESS, kUnitKiloPascal);
+        CreateUnitDB().SetDefaultUnitIndex(PHYS_DIFFTEMP, kUnitKelvin);
+    }
+    void SetUp() override
+    {
+        OutputFrameTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_Frame->resize(1200, 900);
+        m_Frame->show();
+        m_pTab = GetDlgLeftTabSelManager();
+        ASSERT_NE(m_pTab, nullptr);
+        m_Frame->GetLeftTabCtrl()->ActivateTab(CDlgLeftTabSelManager::kTabIndex);
+        m_pTab->ChangeProductCategory(0);
+        // What the program sends once its first project is there.
+        SendMessageToDescendants(m_Frame.get(), WM_USER_NEWDOCUMENT, 0, 0);
+        SendBatchMode(true);
+        m_pDlg = dynamic_cast<CDlgBatchSelBv*>(m_pTab->GetDialogByKey(CDlgBatchSelBv::kKind));
+        ASSERT_NE(m_pDlg, nullptr);
+        ASSERT_TRUE(m_pDlg->isVisible());
+    }
+    void TearDown() override
+    {
+        OutputFrameTest::TearDown();
+        CreateUnitDB().ResetDefaultUnits();
+        SetUserPipeDatabase(m_pPreviousPipes);
+        SetCatalogueDatabase(m_pPreviousCatalogue);
+    }
+
+    void SendBatchMode(bool on)
+    {
+        CWindowMessage message(WM_USER_BATCHMODECHANGE, on ? 1 : 0, 0);
+        QCoreApplication::sendEvent(m_pTab, &message);
+        QCoreApplication::processEvents();
+    }
+    static CKelDatabase& DB() { return *s_pDB; }
+    CDlgBatchSelectionOutput* BatchOutput() const
+    {
+        return qobject_cast<CDlgBatchSelectionOutput*>(m_Frame->GetToolsPane()->GetToolPage(CToolsDockablePane::TabBatch));
+    }
+    CDlgOutputSpreadContainer* Grid() const { return BatchOutput()->GetContainer(CDlgBatchSelBv::kKind); }
+    CSSheet* Sheet() const { return Grid() ? Grid()->GetSheet() : nullptr; }
+    // The grid column of a column id, 0 when it is not shown.
+    int GridColumn(qint32 id) const
+    {
+        int column = 0;
+        return m_pDlg->GetBatchSelData()->GetColumnIndex(id, &column, CDlgBatchSelBv::kKind) ? column : 0;
+    }
+    // The two header lines of a shown column, "first|second".
+    QString Header(qint32 id) const
+    {
+        const int first = Grid()->FirstHeaderRow(), last = Grid()->LastHeaderRow();
+        const int col = GridColumn(id);
+        return col ? Sheet()->GetCellText(col, first) + u'|' + Sheet()->GetCellText(col, last) : QString();
+    }
+    // The headers of the shown columns from Reference 1 to Kvs, in grid order.
+    QStringList InputHeaders() const
+    {
+        std::map<int, QString> byColumn;
+        for (qint32 id = CDlgBatchSelBase::ColRef1; id <= CDlgBatchSelBase::ColKvs; ++id)
+            if (const int col = GridColumn(id))
+                byColumn[col] = Header(id);
+        QStringList out;
+        for (const auto& [col, text] : byColumn)
+            out.append(text);
+        return out;
+    }
+    // Types the text into a cell of the last (empty) row as the user would.
+    void TypeInEmptyRow(qint32 columnId, const QString& text)
+    {
+        CSSheet* sheet = Sheet();
+        ASSERT_TRUE(SSSetActiveCell(sheet, GridColumn(columnId), Grid()->GridRows()));
+        sheet->setFocus();
+        QTest::keyClicks(sheet, text);
+        ASSERT_TRUE(SSSetEditMode(sheet, false));
+    }
+    QString DataCell(qint32 columnId, int dataRow) const
+    {
+        const int last = Grid()->LastHeaderRow();
+        return Sheet()->GetCellText(GridColumn(columnId), last + dataRow);
+    }
+    // Chooses the item of the combo as the user would.
+    static void Choose(QComboBox* combo, int index)
+    {
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    // The item IDs of a combo.
+    static QStringList ItemIDs(const QComboBox* combo)
+    {
+        QStringList IDs;
+        for (int i = 0; i < combo->count(); ++i) {
+            auto* object = static_cast<CData*>(combo->itemData(i).value<void*>());
+            IDs.append(object ? object->GetID() : QString());
+        }
+        return IDs;
+    }
+    int CountBoxes(int id) const
+    {
+        return int(std::count_if(m_Boxes.begin(), m_Boxes.end(), [id](const SAskedBox& b) { return b.id == id; }));
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> s_pDir;
+    static inline std::unique_ptr<CKelDatabase> s_pDB;
+    static inline bool s_bCompiled = false;
+    CDataBase* m_pPreviousCatalogue = nullptr;
+    CDataBase* m_pPreviousPipes = nullptr;
+    CDlgLeftTabSelManager* m_pTab = nullptr;
+    CDlgBatchSelBv* m_pDlg = nullptr;
 };

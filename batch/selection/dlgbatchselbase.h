@@ -1,0 +1,221 @@
+#pragma once
+// The base of the batch selection dialogs (kinds 11, 12, 14, 16, 18): the flow-or-power choice,
+// up to twelve criteria combos for the small sizes (up to "DN_50") and the large sizes (from
+// "DN_65") whose changes cascade from type down to PN, the buttons Suggest, Validate and Cancel,
+// and the set-up of the kind's batch grid in the tools pane, which the dialog drives through its
+// BatchSelData under the output index equal to its selection kind.
+//
+// Invariant: the criteria IDs of m_pBatchSelData->m_Criteria are those of the combos' current
+// items (a combo without items gives ""); a kind without a combo, label or size-range frame has
+// null for it and every operation skips it. The grid is set up once per document
+// (m_bOutputReady), and only in a project that holds "PARAM_BATCHSEL". GUI thread only.
+
+#include "batch/selection/batchseldata.h"
+#include "indsel/dialogs/dlgselectionbase.h"
+
+#include <memory>
+
+class CDS_BatchSelParameter;
+class CExtComboBox;
+class CSortedList;
+class QAbstractButton;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+class CDlgBatchSelBase : public CDlgSelectionBase, public CDlgBatchSelectionOutput::IBSNotificationHandler {
+    Q_OBJECT
+public:
+    // Control ids shared by the kinds' layouts.
+    enum : int {
+        IDC_GROUPFLOWPOWER = 1291,
+        IDC_GROUPBELOW65 = 1292,
+        IDC_GROUPABOVE50 = 1031,
+        IDC_RADIOFLOW = 1751,
+        IDC_RADIOPOWERDT = 1305,
+        IDC_BUTTONSUGGEST = 1070,
+        IDC_BUTTONVALIDATE = 1289,
+        IDC_BUTTONCANCEL = 1073,
+        IDC_CHECKDP = 1168,
+    };
+    // Criteria levels and ranges.
+    enum : int { LevelType, LevelFamily, LevelMaterial, LevelConnect, LevelVersion, LevelPN, kLevels };
+    static constexpr bool kBelow65 = false;
+    static constexpr bool kAbove50 = true;
+    // Base column ids.
+    enum : qint32 {
+        ColMargin = 0, ColStatus, ColRef1, ColRef2, ColFlow, ColPower, ColDT, ColDp, ColDpBranch, ColKvs, ColSeparator,
+        ColFirstResult
+    };
+    // The question asked before shown results are deleted.
+    static constexpr int kIdsConfirmDeleteResults = 23900;
+
+    // The controls of one criteria combo of a kind's layout: the combo and its label.
+    struct SComboIds {
+        int combo;
+        int label;
+    };
+    // The controls of the twelve combos, small range then large range, type to PN.
+    static const SComboIds kComboIds[2][kLevels];
+
+    explicit CDlgBatchSelBase(int selectionKind = 0, int dialogId = 0, QWidget* parent = nullptr);
+    ~CDlgBatchSelBase() override;
+
+    // The criteria ID of a level of a range; the one place the combos meet the record.
+    static QString& CriteriaID(BatchSelCriteria& criteria, bool above50, int level);
+
+    BatchSelData* GetBatchSelData() const { return m_pBatchSelData.get(); }
+    int GetDN50() const { return m_iDN50; }
+    int GetDN65() const { return m_iDN65; }
+
+    // ---- Virtual operations (the kinds' contract) ----
+    void SaveSelectionParameters() override;
+    // The grid is set up (redraw held off meanwhile) instead of the caption.
+    void UpdateLeftPaneCaption() override;
+    virtual void ActivateResultView();
+    qint64 OnNewDocument(quintptr wParam, qintptr lParam) override;
+    qint64 OnPipeChange(quintptr wParam, qintptr lParam) override;
+    qint64 OnTechParamChange(quintptr wParam, qintptr lParam) override;
+    qint64 OnUnitChange(quintptr wParam, qintptr lParam) override;
+    qint64 OnWaterChange(quintptr wParam, qintptr lParam) override;
+    void ResetOutput() override;
+    // The item data (0 to 2) of combo 1060 when the kind has it, else 3.
+    virtual int Get2w3w() const;
+    virtual int GetCtrlType() const { return -1; }
+    virtual CExtComboBox* GetCombo(bool above50, int level) const;
+    CExtComboBox* GetComboTypeBelow65() const { return GetCombo(kBelow65, LevelType); }
+    CExtComboBox* GetComboFamilyBelow65() const { return GetCombo(kBelow65, LevelFamily); }
+    CExtComboBox* GetComboMaterialBelow65() const { return GetCombo(kBelow65, LevelMaterial); }
+    CExtComboBox* GetComboConnectBelow65() const { return GetCombo(kBelow65, LevelConnect); }
+    CExtComboBox* GetComboVersionBelow65() const { return GetCombo(kBelow65, LevelVersion); }
+    CExtComboBox* GetComboPNBelow65() const { return GetCombo(kBelow65, LevelPN); }
+    CExtComboBox* GetComboTypeAbove50() const { return GetCombo(kAbove50, LevelType); }
+    CExtComboBox* GetComboFamilyAbove50() const { return GetCombo(kAbove50, LevelFamily); }
+    CExtComboBox* GetComboMaterialAbove50() const { return GetCombo(kAbove50, LevelMaterial); }
+    CExtComboBox* GetComboConnectAbove50() const { return GetCombo(kAbove50, LevelConnect); }
+    CExtComboBox* GetComboVersionAbove50() const { return GetCombo(kAbove50, LevelVersion); }
+    CExtComboBox* GetComboPNAbove50() const { return GetCombo(kAbove50, LevelPN); }
+    virtual CXGroupBox* GetGroupBelow65() const { return m_pGroupBelow65; }
+    virtual CXGroupBox* GetGroupAbove50() const { return m_pGroupAbove50; }
+    // The cascade of one combo (ConfirmDeleteResults first; a refusal restores the stored item).
+    virtual void OnCbnSelChange(bool above50, int level);
+    virtual void Suggest() {}
+    virtual void Validate() {}
+    virtual void Cancel() {}
+    virtual void FlowOrPower();
+    // 0: the flow or the power and DT columns as the mode asks; 1: the Dp column as its box.
+    virtual void SwitchInputColumns(int which);
+    virtual bool CreateBatchSelData() { return false; }
+    virtual QAbstractButton* GetDpCheckBox() const { return nullptr; }
+    virtual QPushButton* GetSuggestButton() const { return nullptr; }
+    virtual QPushButton* GetValidateButton() const { return nullptr; }
+    virtual void DeleteRowLists() {}
+    virtual void InitColumns();
+    virtual bool InitColumnHeaders();
+    virtual bool InitDefaultColumns();
+    virtual void EnableFlowPowerGroup(bool enable);
+    virtual void EnableCriteria(bool enable);
+    virtual bool ShowColumn(qint32 columnId);
+    virtual bool HideColumn(qint32 columnId);
+    virtual void UpdateUnitHeaders();
+    // True when the user agrees to lose the shown results (asked once per cascade).
+    virtual bool ConfirmDeleteResults(bool last);
+    virtual void RestoreColumnLayout(CDS_BatchSelParameter* parameters) { (void)parameters; }
+    virtual void SaveColumnLayout(CDS_BatchSelParameter* parameters) { (void)parameters; }
+
+    // ---- Set-up and fills ----
+    bool OnInitDialog() override;
+    // Prepares the kind's grid: only with "PARAM_BATCHSEL" and not yet ready.
+    void SetupOutput();
+    void UpdateResizableColumns();
+    // "Validate", or "Apply" with Cancel shown in edit mode.
+    void UpdateValidateButton(bool editMode);
+    // Refill one combo of a range for the criteria above it; the ID's item selected, else the
+    // first; the ID becomes the selected item's when that is not empty.
+    void FillComboType(bool above50, QString& ID);
+    void FillComboFamily(bool above50, QString& ID);
+    void FillComboMaterial(bool above50, QString& ID);
+    void FillComboConnect(bool above50, QString& ID);
+    void FillComboVersion(bool above50, QString& ID);
+    void FillComboPN(bool above50, QString& ID);
+    void FillCombo(bool above50, int level, QString& ID);
+
+    // ---- The grid's notifications. The checks of input cells and the edit mode come with the
+    // rows' selection; until then an edit or a paste only keeps the row records. ----
+    void OnCellClicked(int outputId, int columnId, int dataRow) override;
+    void OnCellDblClicked(int outputId, int columnId, int dataRow) override;
+    void OnEditModeChanged(int outputId, int columnId, int dataRow, qint32 flag) override;
+    void OnClearAll() override;
+    void OnClearResults() override;
+    void OnPasteDone() override {}
+    // Drops the records of the rows between the two (either order) and numbers the others
+    // 1, 2, 3 ... in their order; nothing for a range outside the records.
+    void OnRowsDeleted(qint32 firstDataRow, qint32 lastDataRow) override;
+    // Every column that is not fixed: its header, shown or not, enabled.
+    void GetOptionalColumns(CDlgBatchSelectionOutput::ColumnMenuList* list) override;
+    // -1: every hidden result column of "Add all columns"; else the known hidden column.
+    void OnAddColumn(qint32 columnId) override;
+    // -1: every shown result column that is not fixed; else the known shown column.
+    void OnRemoveColumn(qint32 columnId) override;
+    bool OnKeyDown(qint32 virtualKey) override;
+    void GetInputState(bool* inputRows, bool* allValid) override;
+    void GetResultState(bool* results, bool* validated) override;
+    void GetProductSheetInfo(qint32 columnId, qint32 dataRow, bool* quickRef, bool* fullCat, CData** product,
+                             qint32* kind) override;
+    void OnSelectionCleared(qint32, qint32, qint32, qint32) override {}
+    void OnEditResult(qint32 dataRow) override { (void)dataRow; }
+    bool OnSuggest() override;
+    bool OnValidate() override;
+
+    QRadioButton* GetRadioFlow() const { return m_pRadioFlow; }
+    QRadioButton* GetRadioPowerDT() const { return m_pRadioPowerDT; }
+    CXGroupBox* GetGroupFlowPower() const { return m_pGroupFlowPower; }
+
+protected:
+    // The kinds call it once their layout exists: binds the base's controls by id (a missing one
+    // stays null) and connects them to the virtual operations.
+    void BindControls();
+    CDS_BatchSelParameter* GetBatchSelParameter() const;
+    // Writes the ID into the stored field only when it differs, cut to the stored length.
+    static void StoreID(QString& stored, const QString& ID);
+    QLabel* GetComboLabel(bool above50, int level) const;
+    // The texts of the input cells of a column, converted from the unit they were written in to
+    // the user's current one (their values stay).
+    void ConvertInputCells(BatchSelColumn& column);
+    // Redraw switched off for a step, back on at its end when this step switched it.
+    bool PauseRedraw();
+    void ResumeRedraw(bool paused);
+
+    IDPTR m_IDPtrEdited;
+    CXGroupBox* m_pGroupFlowPower = nullptr;
+    CXGroupBox* m_pGroupBelow65 = nullptr;
+    CXGroupBox* m_pGroupAbove50 = nullptr;
+    QRadioButton* m_pRadioFlow = nullptr;
+    QRadioButton* m_pRadioPowerDT = nullptr;
+    QPushButton* m_pButtonSuggest = nullptr;
+    QPushButton* m_pButtonValidate = nullptr;
+    QPushButton* m_pButtonCancel = nullptr;
+    int m_iDN50 = 0;
+    int m_iDN65 = 0;
+    CExtComboBox* m_pCombos[2][kLevels] = {};
+    QLabel* m_pLabels[2][kLevels] = {};
+    std::unique_ptr<BatchSelData> m_pBatchSelData;
+    std::map<int, int> m_mapCvKind;
+    // The output this dialog is registered with, while it lives.
+    QPointer<CDlgOutput> m_pRegisteredOutput;
+
+private:
+    void ReadSizeKeys();
+    // The catalogue entries of a level for the kind, filtered by the levels above and the
+    // range's sizes; an empty list for a kind without criteria lists.
+    void BuildCriteriaList(CSortedList* list, bool above50, int level) const;
+    // The notifications of the rows' life: results cleared (rows keep their input).
+    void ClearResultState();
+    // The record of a data row the grid knows, made when missing; null for another row.
+    BatchSelRow* RowRecord(int dataRow);
+    // Shows (or hides) columns with the grid's selection kept around it.
+    template <class F> void ChangeColumns(F&& change);
+    // The cascade's step 2: the stored item back in the combo.
+    void RestoreStoredItem(bool above50, int level);
+    void BuildColumn(qint32 id, int textId, qint32 quantity, qint32 dataKind, bool editable, double width);
+};

@@ -1,0 +1,291 @@
+#include "batch/selection/dlgbatchselbv.h"
+
+#include "app/mainframe.h"
+#include "core/appservices.h"
+#include "indsel/views/rviewsselbv.h"
+#include "platform/ui/winmessage.h"
+#include "project/batchselparameter.h"
+#include "ui/extcombobox.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kIdsBvCaption = 23997;
+constexpr int kIdsCheckDp = 23919;
+constexpr int kIdcLine = 1290;
+constexpr int kIdsBvColumnName = 22783;
+constexpr qint32 kBvColumnName = 11;
+constexpr qint32 kBvOutputGroup = 1;
+
+// The stored criteria of the kind, small range then large range, type to PN.
+using BvIDField = QString BatchSelectionParameters::*;
+constexpr BvIDField kBvStoredIDs[2][CDlgBatchSelBase::kLevels] = {
+    {&BatchSelectionParameters::m_BvTypeBelow65ID, &BatchSelectionParameters::m_BvFamilyBelow65ID,
+     &BatchSelectionParameters::m_BvMaterialBelow65ID, &BatchSelectionParameters::m_BvConnectBelow65ID,
+     &BatchSelectionParameters::m_BvVersionBelow65ID, &BatchSelectionParameters::m_BvPNBelow65ID},
+    {&BatchSelectionParameters::m_BvTypeAbove50ID, &BatchSelectionParameters::m_BvFamilyAbove50ID,
+     &BatchSelectionParameters::m_BvMaterialAbove50ID, &BatchSelectionParameters::m_BvConnectAbove50ID,
+     &BatchSelectionParameters::m_BvVersionAbove50ID, &BatchSelectionParameters::m_BvPNAbove50ID},
+};
+
+} // namespace
+
+CDlgBatchSelBv::CDlgBatchSelBv(QWidget* parent) : CDlgBatchSelBase(kKind, IDD, parent)
+{
+    BuildControls();
+    BindControls();
+    OnInitDialog();
+}
+
+CDlgBatchSelBv::~CDlgBatchSelBv() = default;
+
+void CDlgBatchSelBv::BuildControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    // Flow or power, and the Dp box.
+    auto* flowPower = new CXGroupBox(this, IDC_GROUPFLOWPOWER);
+    auto* fp = new QGridLayout(flowPower);
+    fp->setContentsMargins(8, 20, 8, 8);
+    auto* radioFlow = new QRadioButton(flowPower);
+    SetDlgCtrlID(radioFlow, IDC_RADIOFLOW);
+    auto* radioPower = new QRadioButton(flowPower);
+    SetDlgCtrlID(radioPower, IDC_RADIOPOWERDT);
+    auto* line = new QFrame(flowPower);
+    line->setFrameShape(QFrame::HLine);
+    SetDlgCtrlID(line, kIdcLine);
+    m_pCheckDp = new QCheckBox(flowPower);
+    SetDlgCtrlID(m_pCheckDp, IDC_CHECKDP);
+    fp->addWidget(radioFlow, 0, 0);
+    fp->addWidget(radioPower, 0, 1);
+    fp->addWidget(line, 1, 0, 1, 2);
+    fp->addWidget(m_pCheckDp, 2, 0, 1, 2);
+    layout->addWidget(flowPower);
+
+    auto* buttons = new QHBoxLayout;
+    const int buttonIds[] = {IDC_BUTTONSUGGEST, IDC_BUTTONVALIDATE, IDC_BUTTONCANCEL};
+    for (int id : buttonIds) {
+        auto* button = new QPushButton(this);
+        SetDlgCtrlID(button, id);
+        buttons->addWidget(button);
+    }
+    layout->addLayout(buttons);
+
+    for (int range = 0; range < 2; ++range) {
+        auto* box = new CXGroupBox(this, range == 0 ? IDC_GROUPBELOW65 : IDC_GROUPABOVE50);
+        auto* grid = new QGridLayout(box);
+        grid->setContentsMargins(8, 20, 8, 8);
+        for (int level = 0; level < kLevels; ++level) {
+            auto* label = new QLabel(box);
+            SetDlgCtrlID(label, kComboIds[range][level].label);
+            auto* combo = new CExtComboBox(box);
+            SetDlgCtrlID(combo, kComboIds[range][level].combo);
+            grid->addWidget(label, level, 0);
+            grid->addWidget(combo, level, 1);
+        }
+        layout->addWidget(box);
+    }
+    layout->addStretch(1);
+    connect(m_pCheckDp, &QCheckBox::clicked, this, [this] { OnBnClickedCheckDp(); });
+}
+
+bool CDlgBatchSelBv::OnInitDialog()
+{
+    if (!CDlgBatchSelBase::OnInitDialog())
+        return false;
+    SetWndTextById(m_pCheckDp, kIdsCheckDp);
+    m_pCheckDp->setChecked(false);
+    if (m_pButtonValidate)
+        m_pButtonValidate->setEnabled(false);
+    if (m_pButtonCancel) {
+        m_pButtonCancel->setVisible(false);
+        m_pButtonCancel->setEnabled(false);
+    }
+    // Selecting comes with the rows' life; until then there is nothing to suggest.
+    if (m_pButtonSuggest)
+        m_pButtonSuggest->setEnabled(false);
+    return true;
+}
+
+QString CDlgBatchSelBv::GetDlgCaption() const { return AppServices().LoadLocalizedString(kIdsBvCaption); }
+
+bool CDlgBatchSelBv::CreateBatchSelData()
+{
+    m_pBatchSelData = std::make_unique<BatchSelData>();
+    return m_pBatchSelData != nullptr;
+}
+
+QAbstractButton* CDlgBatchSelBv::GetDpCheckBox() const { return m_pCheckDp; }
+
+CRViewSSelSS* CDlgBatchSelBv::GetLinkedRView() const
+{
+    const CMainFrame* frame = GetMainFrame();
+    return frame ? qobject_cast<CRViewSSelBv*>(frame->GetExistingRightView(CRViewSSelBv::kRightViewIndex)) : nullptr;
+}
+
+void CDlgBatchSelBv::ActivateResultView()
+{
+    if (!m_bEditMode && m_pButtonValidate)
+        m_pButtonValidate->setEnabled(false);
+    CDlgBatchSelBase::ActivateResultView();
+}
+
+void CDlgBatchSelBv::SaveSelectionParameters()
+{
+    CDlgBatchSelBase::SaveSelectionParameters();
+    CDS_BatchSelParameter* parameters = GetBatchSelParameter();
+    if (!parameters)
+        return;
+    const int flow = m_pRadioFlow && m_pRadioFlow->isChecked() ? 1 : 0;
+    if (parameters->m_iBvRadioFlow != flow)
+        parameters->m_iBvRadioFlow = flow;
+    const int dp = m_pCheckDp->isChecked() ? 1 : 0;
+    if (parameters->m_iBvCheckDp != dp)
+        parameters->m_iBvCheckDp = dp;
+    for (int range = 0; range < 2; ++range)
+        for (int level = 0; level < kLevels; ++level) {
+            CExtComboBox* combo = GetCombo(range == 1, level);
+            const QString ID = combo && combo->currentIndex() >= 0 ? combo->GetCBCurSelIDPtr().ID : QString();
+            StoreID(parameters->*kBvStoredIDs[range][level], ID);
+        }
+    SaveColumnLayout(parameters);
+}
+
+qint64 CDlgBatchSelBv::OnNewDocument(quintptr wParam, qintptr lParam)
+{
+    CDlgBatchSelBase::OnNewDocument(wParam, lParam);
+    CDS_BatchSelParameter* parameters = GetBatchSelParameter();
+    if (!parameters || !m_pBatchSelData)
+        return -1;
+    BatchSelCriteria& criteria = m_pBatchSelData->m_Criteria;
+    for (int range = 0; range < 2; ++range)
+        for (int level = 0; level < kLevels; ++level)
+            CriteriaID(criteria, range == 1, level) = parameters->*kBvStoredIDs[range][level];
+    // Each level is filled for the IDs above it, so the small range first, type to PN.
+    for (int range = 0; range < 2; ++range)
+        for (int level = 0; level < kLevels; ++level)
+            FillCombo(range == 1, level, CriteriaID(criteria, range == 1, level));
+    EnableCriteria(true);
+    const bool flow = parameters->m_iBvRadioFlow != 0;
+    m_pRadioFlow->setChecked(flow);
+    m_pRadioPowerDT->setChecked(!flow);
+    m_pCheckDp->setChecked(parameters->m_iBvCheckDp != 0);
+    ResetOutput();
+    m_bInputsReady = true;
+    return 0;
+}
+
+void CDlgBatchSelBv::OnBnClickedCheckDp()
+{
+    if (!m_pBatchSelData)
+        return;
+    BatchSelData& data = *m_pBatchSelData;
+    data.m_bDpColumn = m_pCheckDp->isChecked();
+    if (data.m_mapRows.empty() || data.m_iInputState == 0 || data.m_iInputState == 3)
+        SwitchInputColumns(1);
+}
+
+// ---- Columns --------------------------------------------------------------------------------
+
+void CDlgBatchSelBv::InitColumns()
+{
+    CDlgBatchSelBase::InitColumns();
+    if (!m_pBatchSelData)
+        return;
+    using namespace DlgOutputHelper;
+    // As the base's reference column, in the "Output" group, copied but not edited.
+    BatchSelColumn name = m_pBatchSelData->m_mapColumns[ColRef1];
+    name.m_iID = kBvColumnName;
+    name.m_bFixed = true;
+    name.m_strHeader = AppServices().LoadLocalizedString(kIdsBvColumnName);
+    name.m_HeaderDef.m_iGroupId = kBvOutputGroup;
+    name.m_DataDef = CColumnDef(CK_TEXT, 10, 0, kBvOutputGroup, false, true, true, true, true, true, false, true, false);
+    name.m_DataDef.m_bBottomBorder = true;
+    name.m_DataDef.m_crBottomBorder = 0xC0C0C0;
+    m_pBatchSelData->m_mapColumns[kBvColumnName] = name;
+}
+
+bool CDlgBatchSelBv::InitDefaultColumns()
+{
+    const bool paused = PauseRedraw();
+    const bool shown = CDlgBatchSelBase::InitDefaultColumns() && ShowColumn(kBvColumnName);
+    ResumeRedraw(paused);
+    return shown;
+}
+
+// ---- Column layout --------------------------------------------------------------------------
+
+void CDlgBatchSelBv::SaveColumnLayout(CDS_BatchSelParameter* parameters)
+{
+    if (!parameters || !m_pBatchSelData)
+        return;
+    auto* window = parameters->GetCWWindow(kLayoutWindow, true);
+    auto* sheet = window ? dynamic_cast<CDS_BatchSelParameter::CCWBatchSelSheet*>(window->GetCWSheet(kLayoutSheet, true))
+                         : nullptr;
+    if (!sheet)
+        return;
+    // Shown columns in grid order, each remembering the shown one before it.
+    std::map<int, qint32> byGridColumn;
+    for (const auto& [id, column] : m_pBatchSelData->m_mapColumns) {
+        int gridColumn = -1;
+        if (column.m_bShown && m_pBatchSelData->GetColumnIndex(id, &gridColumn, m_eSelectionKind))
+            byGridColumn[gridColumn] = id;
+    }
+    std::map<qint32, qint32> previous;
+    qint32 before = -1;
+    for (const auto& [gridColumn, id] : byGridColumn) {
+        previous[id] = before;
+        before = id;
+    }
+    std::map<quint16, CDS_BatchSelParameter::SColumn> columns;
+    for (const auto& [id, column] : m_pBatchSelData->m_mapColumns) {
+        CDS_BatchSelParameter::SColumn stored;
+        stored.bShown = column.m_bShown;
+        if (column.m_bShown) {
+            int pixels = -1;
+            m_pBatchSelData->GetColumnWidthInPixels(id, &pixels, m_eSelectionKind);
+            stored.iWidth = pixels;
+            stored.iPrevColumn = previous.count(id) ? previous[id] : -1;
+        }
+        columns[quint16(id)] = stored;
+    }
+    if (sheet->GetColumns() != columns)
+        sheet->GetColumns() = columns;
+}
+
+void CDlgBatchSelBv::RestoreColumnLayout(CDS_BatchSelParameter* parameters)
+{
+    if (!parameters || !m_pBatchSelData)
+        return;
+    auto* window = parameters->GetCWWindow(kLayoutWindow, true);
+    auto* sheet = window ? dynamic_cast<CDS_BatchSelParameter::CCWBatchSelSheet*>(window->GetCWSheet(kLayoutSheet, false))
+                         : nullptr;
+    if (!sheet)
+        return;
+    const bool paused = PauseRedraw();
+    for (const auto& [id, stored] : sheet->GetColumns()) {
+        const auto it = m_pBatchSelData->m_mapColumns.find(id);
+        if (it == m_pBatchSelData->m_mapColumns.end())
+            continue;
+        BatchSelColumn& column = it->second;
+        column.m_HeaderDef.m_iWidthPixels = stored.iWidth;
+        column.m_DataDef.m_iWidthPixels = stored.iWidth;
+        if (!column.m_bInAll || !stored.bShown)
+            continue;
+        if (column.m_bShown) {
+            m_pBatchSelData->SetColumnWidthInPixels(id, stored.iWidth, m_eSelectionKind);
+        } else {
+            ShowColumn(id);
+            if (id >= ColFirstResult)
+                column.m_iUserChoice = 1;
+        }
+    }
+    ResumeRedraw(paused);
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The batch selection of balancing valves (selection kind 11, the grid of output index 11):
+// "Flow" or "Power/DT", the "Dp" box that adds the Dp input column, and the six criteria of each
+// size range. Its choices are kept in PARAM_BATCHSEL under the "Bv" keys and its column layout
+// in window 1, sheet 0 of that record's column-width container.
+//
+// Invariant: the check state of the Dp box is m_bDpColumn once the grid is set up; the box only
+// switches the Dp column while no checked input is in the grid. GUI thread only.
+
+#include "batch/selection/dlgbatchselbase.h"
+
+class QCheckBox;
+
+class CDlgBatchSelBv : public CDlgBatchSelBase {
+    Q_OBJECT
+public:
+    enum : int { IDD = 2082, kKind = 11 };
+    // Where the layout of this kind's grid is kept.
+    static constexpr quint16 kLayoutWindow = 1;
+    static constexpr quint16 kLayoutSheet = 0;
+
+    explicit CDlgBatchSelBv(QWidget* parent = nullptr);
+    ~CDlgBatchSelBv() override;
+
+    // "Regulating valve".
+    QString GetDlgCaption() const override;
+    bool OnInitDialog() override;
+    void SaveSelectionParameters() override;
+    void ActivateResultView() override;
+    qint64 OnNewDocument(quintptr wParam, qintptr lParam) override;
+    CRViewSSelSS* GetLinkedRView() const override;
+    bool CreateBatchSelData() override;
+    QAbstractButton* GetDpCheckBox() const override;
+    QPushButton* GetSuggestButton() const override { return m_pButtonSuggest; }
+    QPushButton* GetValidateButton() const override { return m_pButtonValidate; }
+    // The base columns, then the result column 11 ("Name", fixed).
+    void InitColumns() override;
+    // The base's default columns, then the name column.
+    bool InitDefaultColumns() override;
+    // Window 1, sheet 0: widths of the stored columns, the stored shown ones shown again.
+    void RestoreColumnLayout(CDS_BatchSelParameter* parameters) override;
+    // Every known column: shown, width in pixels (-1 hidden), the shown column before it.
+    void SaveColumnLayout(CDS_BatchSelParameter* parameters) override;
+
+    // The Dp box clicked: the Dp column follows it unless checked input is in the grid.
+    void OnBnClickedCheckDp();
+
+    QCheckBox* GetCheckDp() const { return m_pCheckDp; }
+
+private:
+    void BuildControls();
+
+    QCheckBox* m_pCheckDp = nullptr;
+};

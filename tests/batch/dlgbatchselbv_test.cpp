@@ -1,0 +1,397 @@
+// The balancing valves in batch mode, on the real frame over the shipped catalogue: the dialog's
+// criteria of both size ranges and their cascade, the grid it sets up in the tools pane, the
+// change of units over typed inputs, and what the project keeps of both.
+#include "output_support.h"
+
+#include "catalogue/product.h"
+#include "catalogue/values.h"
+#include "core/sortedlist.h"
+#include "project/batchselparameter.h"
+#include "project/datastruct.h"
+#include "ui/extcombobox.h"
+#include "ui/imagelist.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace {
+
+using Base = CDlgBatchSelBase;
+
+// The balancing-valve kind that counts what the cascade ends in.
+class CountingBatchBv : public CDlgBatchSelBv {
+public:
+    using CDlgBatchSelBv::CDlgBatchSelBv;
+    void ActivateResultView() override
+    {
+        ++activations;
+        CDlgBatchSelBv::ActivateResultView();
+    }
+    void Suggest() override { ++suggestions; }
+    int activations = 0;
+    int suggestions = 0;
+};
+
+// A kind whose layout holds the size-range frames but answers none, as the kinds without
+// size-range criteria do.
+class NoRangeKind : public CDlgBatchSelBase {
+public:
+    NoRangeKind() : CDlgBatchSelBase(12, 0, nullptr)
+    {
+        for (int id : {IDC_GROUPFLOWPOWER, IDC_GROUPBELOW65, IDC_GROUPABOVE50})
+            new CXGroupBox(this, id);
+        BindControls();
+    }
+    CXGroupBox* GetGroupBelow65() const override { return nullptr; }
+    CXGroupBox* GetGroupAbove50() const override { return nullptr; }
+    bool CreateBatchSelData() override { return m_pBatchSelData = std::make_unique<BatchSelData>(), true; }
+};
+
+CDS_BatchSelParameter* BatchParameters(CDataBase& project)
+{
+    return dynamic_cast<CDS_BatchSelParameter*>(project.Get(QStringLiteral("PARAM_BATCHSEL")).MP);
+}
+
+// The size keys of the balancing valves of a type and family, over every size.
+std::vector<int> SizeKeysOf(const CKelDatabase& db, const QString& type, const QString& family)
+{
+    CSortedList valves;
+    db.GetBvList(&valves, type, family, QString(), QString(), QString(), 3, 0, INT_MAX, 0, false);
+    std::vector<int> keys;
+    QString text;
+    void* data = nullptr;
+    for (bool more = valves.GetFirst(text, data); more; more = valves.GetNext(text, data))
+        if (auto* product = dynamic_cast<CDB_KelProduct*>(static_cast<CData*>(data)))
+            keys.push_back(product->GetSizeKey());
+    return keys;
+}
+
+} // namespace
+
+TEST_F(BatchBvTest, CriteriaIDsMapTheTwelveCombosOntoTheRangeRecords)
+{
+    BatchSelCriteria c;
+    using S = BatchSelCriteria::SizeCriteria;
+    const QString S::*fields[] = {&S::TypeID, &S::FamilyID, &S::BodyMaterialID, &S::ConnectID, &S::VersionID, &S::PNID};
+    for (bool above : {false, true})
+        for (int level = 0; level < Base::kLevels; ++level) {
+            Base::CriteriaID(c, above, level) = QStringLiteral("ID%1%2").arg(above).arg(level);
+            EXPECT_EQ((above ? c.Above50 : c.Below65).*fields[level], QStringLiteral("ID%1%2").arg(above).arg(level));
+        }
+}
+
+TEST_F(BatchBvTest, ANewUserSeesBothFramesAndTheInputGridAndTypingAddsARow)
+{
+    EXPECT_EQ(m_pDlg->GetDlgCaption(), QStringLiteral("Regulating valve"));
+    EXPECT_EQ(m_pDlg->GetGroupBelow65()->GetWindowText(), QStringLiteral("DN 50 and below"));
+    EXPECT_EQ(m_pDlg->GetGroupAbove50()->GetWindowText(), QStringLiteral("DN 65 and above"));
+    // Every criterion offered; a combo without a choice stays disabled.
+    for (bool above : {false, true})
+        for (int level = 0; level < Base::kLevels; ++level) {
+            const QComboBox* combo = m_pDlg->GetCombo(above, level);
+            EXPECT_GT(combo->count(), 0) << above << level;
+            EXPECT_EQ(combo->isEnabled(), combo->count() > 1) << above << level;
+        }
+    EXPECT_FALSE(m_pDlg->GetSuggestButton()->isEnabled());
+    EXPECT_FALSE(m_pDlg->GetValidateButton()->isEnabled());
+    ASSERT_NE(Grid(), nullptr);
+    EXPECT_EQ(BatchOutput()->GetCurrentOutput(), CDlgBatchSelBv::kKind);
+    EXPECT_TRUE(m_pDlg->GetBatchSelData()->m_bOutputReady);
+    EXPECT_EQ(InputHeaders(), QStringList({"Reference 1|", "Reference 2|", "Flow|(l/h)"}));
+
+    const int rowsBefore = Grid()->GridRows();
+    TypeInEmptyRow(Base::ColFlow, QStringLiteral("3000"));
+    EXPECT_EQ(Grid()->GetRowCount(), 1);
+    EXPECT_EQ(DataCell(Base::ColFlow, 1), QStringLiteral("3000"));
+    EXPECT_EQ(Grid()->GridRows(), rowsBefore + 1);
+    EXPECT_TRUE(Grid()->RowKind(Grid()->GridRows()) & RK_EMPTY_INPUT);
+    EXPECT_TRUE(m_Boxes.empty());
+}
+
+TEST_F(BatchBvTest, PowerDTAndTheDpBoxSwitchTheInputColumnsOfAnEmptyGrid)
+{
+    m_pDlg->GetRadioPowerDT()->click();
+    EXPECT_EQ(InputHeaders(), QStringList({"Reference 1|", "Reference 2|", "Power|(W)", "DT|(K)"}));
+    m_pDlg->GetCheckDp()->click();
+    EXPECT_EQ(InputHeaders(), QStringList({"Reference 1|", "Reference 2|", "Power|(W)", "DT|(K)", "Dp|(kPa)"}));
+    m_pDlg->GetRadioFlow()->click();
+    m_pDlg->GetCheckDp()->click();
+    EXPECT_EQ(InputHeaders(), QStringList({"Reference 1|", "Reference 2|", "Flow|(l/h)"}));
+}
+
+TEST_F(BatchBvTest, TheTypeCombosNeverListTheFixedOrifice)
+{
+    CSortedList all;
+    DB().GetBvTypeList(&all, 3, 0, INT_MAX, false, true, false);
+    ASSERT_TRUE(all.FindText(DB().Get(QStringLiteral("RVTYPE_FO")).MP
+                                 ? dynamic_cast<CDB_StringID*>(DB().Get(QStringLiteral("RVTYPE_FO")).MP)->GetString()
+                                 : QString()))
+        << "the catalogue must offer fixed orifices for the test to mean anything";
+    for (bool above : {false, true}) {
+        const QStringList IDs = ItemIDs(m_pDlg->GetCombo(above, Base::LevelType));
+        EXPECT_FALSE(IDs.isEmpty());
+        EXPECT_FALSE(IDs.contains(QStringLiteral("RVTYPE_FO"))) << above;
+    }
+}
+
+TEST_F(BatchBvTest, EachRangeListsOnlyFamiliesWithValvesOfItsSizes)
+{
+    const int dn50 = m_pDlg->GetDN50(), dn65 = m_pDlg->GetDN65();
+    ASSERT_GT(dn50, 0);
+    ASSERT_GT(dn65, dn50);
+    for (bool above : {false, true}) {
+        QComboBox* types = m_pDlg->GetCombo(above, Base::LevelType);
+        for (int t = 0; t < types->count(); ++t) {
+            Choose(types, t);
+            const QString type = ItemIDs(types).at(t);
+            const QStringList families = ItemIDs(m_pDlg->GetCombo(above, Base::LevelFamily));
+            EXPECT_FALSE(families.isEmpty()) << type.toStdString();
+            for (const QString& family : families) {
+                const std::vector<int> keys = SizeKeysOf(DB(), type, family);
+                const bool inRange = std::any_of(keys.begin(), keys.end(), [&](int k) { return above ? k >= dn65 : k <= dn50; });
+                EXPECT_TRUE(inRange) << type.toStdString() << " " << family.toStdString() << " above " << above;
+            }
+        }
+    }
+}
+
+TEST_F(BatchBvTest, ACriteriaChangeWithoutResultsAsksNothingAndEndsInTheResultView)
+{
+    CountingBatchBv dlg;
+    ASSERT_EQ(dlg.OnNewDocument(0, 0), 0);
+    QComboBox* types = dlg.GetCombo(Base::kBelow65, Base::LevelType);
+    ASSERT_GT(types->count(), 1);
+    dlg.activations = 0;
+    Choose(types, 1);
+    EXPECT_TRUE(m_Boxes.empty());
+    EXPECT_EQ(dlg.activations, 1);
+    EXPECT_EQ(dlg.suggestions, 0);
+    const BatchSelCriteria& c = dlg.GetBatchSelData()->m_Criteria;
+    EXPECT_EQ(c.Below65.TypeID, ItemIDs(types).at(1));
+    // Family to PN refilled for the new type, each criterion its combo's item.
+    for (int level = Base::LevelFamily; level <= Base::LevelPN; ++level) {
+        const CExtComboBox* combo = dlg.GetCombo(Base::kBelow65, level);
+        BatchSelCriteria copy = c;
+        EXPECT_EQ(Base::CriteriaID(copy, false, level), combo->count() ? combo->GetCBCurSelIDPtr().ID : QString()) << level;
+    }
+}
+
+TEST_F(BatchBvTest, WithResultsNoToTheQuestionRestoresTheComboAndKeepsTheResults)
+{
+    CountingBatchBv dlg;
+    ASSERT_EQ(dlg.OnNewDocument(0, 0), 0);
+    QComboBox* types = dlg.GetCombo(Base::kBelow65, Base::LevelType);
+    ASSERT_GT(types->count(), 1);
+    const QString before = dlg.GetBatchSelData()->m_Criteria.Below65.TypeID;
+    const QString familyBefore = dlg.GetBatchSelData()->m_Criteria.Below65.FamilyID;
+    dlg.GetBatchSelData()->m_iResults = 1;
+    m_Answers.push_back(IDNO);
+    Choose(types, types->currentIndex() == 0 ? 1 : 0);
+    EXPECT_EQ(CountBoxes(Base::kIdsConfirmDeleteResults), 1);
+    EXPECT_EQ(types->currentIndex(), types->findText(types->currentText()));
+    EXPECT_EQ(ItemIDs(types).at(types->currentIndex()), before);
+    EXPECT_EQ(dlg.GetBatchSelData()->m_Criteria.Below65.TypeID, before);
+    EXPECT_EQ(dlg.GetBatchSelData()->m_Criteria.Below65.FamilyID, familyBefore);
+    EXPECT_EQ(dlg.GetBatchSelData()->m_iResults, 1);
+    EXPECT_EQ(dlg.suggestions, 0);
+}
+
+TEST_F(BatchBvTest, WithResultsYesIsAskedOnceForTheWholeCascadeAndSuggestsAgain)
+{
+    CountingBatchBv dlg;
+    ASSERT_EQ(dlg.OnNewDocument(0, 0), 0);
+    QComboBox* types = dlg.GetCombo(Base::kBelow65, Base::LevelType);
+    ASSERT_GT(types->count(), 1);
+    for (int round = 0; round < 2; ++round) {
+        dlg.GetBatchSelData()->m_iResults = 1;
+        m_Answers.push_back(IDYES);
+        Choose(types, round == 0 ? 1 : 0);
+        // One question per change, the next change asks again.
+        EXPECT_EQ(CountBoxes(Base::kIdsConfirmDeleteResults), round + 1);
+        EXPECT_EQ(dlg.GetBatchSelData()->m_iResults, 0);
+        EXPECT_EQ(dlg.suggestions, round + 1);
+        EXPECT_EQ(dlg.GetBatchSelData()->m_Criteria.Below65.TypeID, ItemIDs(types).at(round == 0 ? 1 : 0));
+    }
+}
+
+TEST_F(BatchBvTest, AKindWithoutSizeRangeFramesGivesThemNoTextNorIcon)
+{
+    NoRangeKind kind;
+    ASSERT_TRUE(kind.OnInitDialog());
+    for (int id : {Base::IDC_GROUPBELOW65, Base::IDC_GROUPABOVE50}) {
+        auto* box = qobject_cast<CXGroupBox*>(kind.GetDlgItem(id));
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->GetWindowText().isEmpty()) << id;
+        EXPECT_TRUE(box->GetIcon(0).isNull()) << id;
+    }
+    EXPECT_FALSE(kind.GetGroupFlowPower()->GetIcon(0).isNull());
+}
+
+TEST_F(BatchBvTest, AChangeOfUnitsKeepsTheTypedValuesAndTheBracketedHeader)
+{
+    TypeInEmptyRow(Base::ColFlow, QStringLiteral("3000"));
+    TypeInEmptyRow(Base::ColRef1, QStringLiteral("A-1"));
+    CreateUnitDB().SetDefaultUnitIndex(PHYS_FLOW, kUnitCubicMetresPerHour);
+    SendMessageToDescendants(m_Frame.get(), WM_USER_UNITCHANGE, 0, 0);
+    EXPECT_EQ(DataCell(Base::ColFlow, 1), QStringLiteral("3"));
+    EXPECT_EQ(DataCell(Base::ColRef1, 2), QStringLiteral("A-1"));
+    EXPECT_EQ(Header(Base::ColFlow), QStringLiteral("Flow|(m3/h)"));
+    // Back again: the same value in the first unit.
+    CreateUnitDB().SetDefaultUnitIndex(PHYS_FLOW, kUnitLitresPerHour);
+    SendMessageToDescendants(m_Frame.get(), WM_USER_UNITCHANGE, 0, 0);
+    EXPECT_EQ(DataCell(Base::ColFlow, 1), QStringLiteral("3000"));
+}
+
+TEST_F(BatchBvTest, CriteriaRadiosAndDpComeBackWithTheProject)
+{
+    QComboBox* small = m_pDlg->GetCombo(Base::kBelow65, Base::LevelType);
+    ASSERT_GT(small->count(), 1);
+    Choose(small, 1);
+    const QString smallType = ItemIDs(small).at(1);
+    m_pDlg->GetRadioPowerDT()->click();
+    m_pDlg->GetCheckDp()->click();
+    BatchSelData* data = m_pDlg->GetBatchSelData();
+    m_pTab->SaveAllSelectionParameters();
+    const QString path = m_Dir.path() + QStringLiteral("/batch.wbl");
+    ASSERT_TRUE(m_Doc->WriteProjectFile(path, false));
+
+    m_pDlg->GetRadioFlow()->click();
+    m_pDlg->GetCheckDp()->click();
+    Choose(small, 0);
+    ASSERT_TRUE(m_Doc->OnOpenDocument(path));
+    QCoreApplication::processEvents();
+    m_pTab->ChangeProductCategory(0);
+
+    EXPECT_EQ(data->m_Criteria.Below65.TypeID, smallType);
+    EXPECT_EQ(ItemIDs(small).at(small->currentIndex()), smallType);
+    EXPECT_TRUE(m_pDlg->GetRadioPowerDT()->isChecked());
+    EXPECT_TRUE(m_pDlg->GetCheckDp()->isChecked());
+    EXPECT_EQ(InputHeaders(), QStringList({"Reference 1|", "Reference 2|", "Power|(W)", "DT|(K)", "Dp|(kPa)"}));
+}
+
+TEST_F(BatchBvTest, ANewProjectTakesTheColumnWidthsOfTheProfile)
+{
+    BatchSelData* data = m_pDlg->GetBatchSelData();
+    ASSERT_TRUE(data->SetColumnWidthInPixels(Base::ColRef1, 140, CDlgBatchSelBv::kKind));
+    m_pTab->SaveAllSelectionParameters();
+    m_Doc->OnFileNew();
+    QCoreApplication::processEvents();
+    int pixels = 0;
+    ASSERT_TRUE(data->GetColumnWidthInPixels(Base::ColRef1, &pixels, CDlgBatchSelBv::kKind));
+    EXPECT_EQ(pixels, 140);
+}
+
+TEST_F(BatchBvTest, AStoredIDNoLongerOfferedTakesTheFirstItem)
+{
+    BatchParameters(m_Project)->m_BvFamilyBelow65ID = QStringLiteral("FAM_GONE");
+    SendMessageToDescendants(m_Frame.get(), WM_USER_NEWDOCUMENT, 0, 0);
+    const CExtComboBox* family = m_pDlg->GetCombo(Base::kBelow65, Base::LevelFamily);
+    ASSERT_GT(family->count(), 0);
+    EXPECT_EQ(family->currentIndex(), 0);
+    EXPECT_EQ(m_pDlg->GetBatchSelData()->m_Criteria.Below65.FamilyID, family->GetCBCurSelIDPtr().ID);
+    EXPECT_TRUE(m_Boxes.empty());
+}
+
+TEST_F(BatchBvTest, AProjectWithoutBatchParametersGetsNoGridAndNoError)
+{
+    IDPTR record = m_Project.Get(QStringLiteral("PARAM_BATCHSEL"));
+    ASSERT_TRUE(m_Project.DeleteObject(record, true));
+    CountingBatchBv dlg;
+    EXPECT_EQ(dlg.OnNewDocument(0, 0), -1);
+    dlg.UpdateLeftPaneCaption();
+    EXPECT_FALSE(dlg.GetBatchSelData()->m_bOutputReady);
+    EXPECT_TRUE(dlg.GetBatchSelData()->m_mapColumns.empty());
+    EXPECT_TRUE(m_Boxes.empty());
+}
+
+TEST_F(BatchBvTest, TheRenderedGridShowsTheTitlesInTheirColoursOverFrozenHeaderRows)
+{
+    CSSheet* sheet = Sheet();
+    ASSERT_NE(sheet, nullptr);
+    Grid()->resize(900, 300);
+    QCoreApplication::processEvents();
+    const int first = Grid()->FirstHeaderRow(), last = Grid()->LastHeaderRow();
+    EXPECT_EQ(last - first, 1);
+    int frozenCols = 0, frozenRows = 0;
+    ASSERT_TRUE(SSGetFreeze(sheet, &frozenCols, &frozenRows));
+    EXPECT_EQ(frozenRows, last);
+    // The title row holds "Input" over the input columns and "Output" over the result column.
+    const int ref1 = GridColumn(Base::ColRef1);
+    const int name = GridColumn(Base::ColFirstResult);
+    ASSERT_GT(name, 0);
+    int titleRow = 0;
+    for (int row = 1; row < first; ++row)
+        if (sheet->GetCellText(ref1, row) == QStringLiteral("Input"))
+            titleRow = row;
+    ASSERT_GT(titleRow, 0);
+    EXPECT_EQ(sheet->GetCellText(name, titleRow), QStringLiteral("Output"));
+    EXPECT_EQ(Header(Base::ColFirstResult), QStringLiteral("Name|"));
+
+    const QImage image = Grid()->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    if (const QByteArray dir = qgetenv("TARVELLO_RENDER_DIR"); !dir.isEmpty())
+        image.save(QString::fromLocal8Bit(dir) + QStringLiteral("/batch_bv_grid.png"));
+    const QPoint origin = sheet->mapTo(Grid(), QPoint(0, 0));
+    for (int col : {ref1, name}) {
+        QRect title;
+        ASSERT_TRUE(SSGetCellRect(sheet, col, titleRow, &title));
+        const QRect inImage = title.translated(origin);
+        // Orange behind, white letters in it.
+        EXPECT_EQ(image.pixel(inImage.left() + 2, inImage.top() + 2), qRgb(220, 115, 0)) << col;
+        bool white = false;
+        for (int x = inImage.left(); x < inImage.right() && !white; ++x)
+            for (int y = inImage.top(); y < inImage.bottom() && !white; ++y)
+                white = image.pixel(x, y) == qRgb(255, 255, 255);
+        EXPECT_TRUE(white) << col;
+    }
+    // The header rows stay when the data rows scroll.
+    for (int i = 0; i < 40; ++i)
+        TypeInEmptyRow(Base::ColRef1, QStringLiteral("R%1").arg(i));
+    SSShowCell(sheet, ref1, Grid()->GridRows(), 0);
+    QCoreApplication::processEvents();
+    int topCol = 0, topRow = 0;
+    ASSERT_TRUE(SSGetTopLeftCell(sheet, &topCol, &topRow));
+    EXPECT_GT(topRow, last + 1) << "the data rows scrolled";
+    QRect header;
+    ASSERT_TRUE(SSGetCellRect(sheet, ref1, first, &header));
+    const QImage scrolled = Grid()->grab().toImage();
+    bool text = false;
+    const QRect h = header.translated(origin);
+    for (int x = h.left(); x < h.right() && !text; ++x)
+        for (int y = h.top(); y < h.bottom() && !text; ++y)
+            text = qGray(scrolled.pixel(x, y)) < 128;
+    EXPECT_TRUE(text) << "the first header line is still painted";
+}
+
+TEST_F(BatchBvTest, DeletedRowsTakeTheirRecordsAndTheOthersAreNumberedAgain)
+{
+    for (int i = 1; i <= 5; ++i)
+        TypeInEmptyRow(Base::ColRef1, QStringLiteral("R%1").arg(i));
+    BatchSelData* data = m_pDlg->GetBatchSelData();
+    for (int row = 1; row <= 5; ++row) {
+        m_pDlg->OnCellClicked(CDlgBatchSelBv::kKind, Base::ColRef1, row);
+        data->m_mapRows[row].m_dFlow = row; // marks the record
+    }
+    // A row the grid does not know gets no record.
+    m_pDlg->OnCellClicked(CDlgBatchSelBv::kKind, Base::ColRef1, 9);
+    ASSERT_EQ(data->m_mapRows.size(), 5u);
+    m_pDlg->OnRowsDeleted(3, 2);
+    ASSERT_EQ(data->m_mapRows.size(), 3u);
+    const double former[] = {1, 4, 5};
+    int key = 1;
+    for (const auto& [row, record] : data->m_mapRows) {
+        EXPECT_EQ(row, key);
+        EXPECT_EQ(record.m_iRow, key);
+        EXPECT_EQ(record.m_dFlow, former[key - 1]);
+        ++key;
+    }
+    // A range beyond the records changes nothing.
+    m_pDlg->OnRowsDeleted(4, 5);
+    EXPECT_EQ(data->m_mapRows.size(), 3u);
+}
