@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <QHash>
+
 #include <map>
 
 namespace {
@@ -183,7 +185,20 @@ bool CDlgHMDirSel::IsOffered(const CDB_Product* product)
 
 CTable* CDlgHMDirSel::ProductTableOf(const CDB_StringID* type) const
 {
-    return type ? DsTable(type->GetIDstr(1)) : nullptr;
+    if (!type)
+        return nullptr;
+    if (CTable* named = DsTable(type->GetIDstr(1)))
+        return named;
+    // A type that names no table has its products in its kind's own table, as the catalogue
+    // queries take it.
+    static const QHash<QString, QString> kindTables = {
+        {QStringLiteral("RVTYPE_TAB"), QStringLiteral("REGVALV_TAB")},
+        {QStringLiteral("BCVTYPE_TAB"), QStringLiteral("BALCTRLVALV_TAB")},
+        {QStringLiteral("PICVTYPE_TAB"), QStringLiteral("PICTRLVALV_TAB")},
+        {QStringLiteral("DPCBCVTYPE_TAB"), QStringLiteral("DPCBALCTRLVALV_TAB")},
+    };
+    const CTable* owner = type->GetOwnerTable();
+    return owner ? DsTable(kindTables.value(owner->GetID())) : nullptr;
 }
 
 bool CDlgHMDirSel::FitsType(const CDB_Product* product) const

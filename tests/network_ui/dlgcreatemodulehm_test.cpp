@@ -19,7 +19,7 @@ TEST_F(ModuleDialogTest, AutomaticNamesFollowParentAndPosition)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
-        auto dialog = Open(Insert(c.parent, 1, 30, c.name));
+        auto dialog = Open(Insert(c.parent, 30, 30, c.name));
         dialog->PositionSpin()->setValue(c.position);
         EXPECT_EQ(dialog->NameEdit()->text(), QLatin1String(c.expected));
     }
@@ -93,8 +93,9 @@ TEST_F(ModuleDialogTest, DesignFlowTyping)
         m_Boxes.clear();
         QTest::keyClick(dialog->FlowEdit(), text.back().toLatin1());
         EXPECT_EQ(AskedIds(), c.refused ? QList<int>{21468} : QList<int>{});
-        if (c.refused)
+        if (c.refused) {
             EXPECT_EQ(dialog->FlowEdit()->selectedText(), QLatin1String(c.text));
+        }
     }
     // The last value typed, 2 in the user's unit.
     dialog->OnOK();
@@ -123,8 +124,9 @@ TEST_F(ModuleDialogTest, OkValidatesTheFlowByMode)
         dialog->OnOK();
         EXPECT_EQ(dialog->result() == QDialog::Accepted, c.accepted);
         EXPECT_EQ(AskedIds(), c.accepted ? QList<int>{} : QList<int>{21468});
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(dialog->GetFlow(), 0.0);
+        }
     }
 }
 
