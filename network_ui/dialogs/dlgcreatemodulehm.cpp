@@ -196,7 +196,9 @@ void CDlgCreateModuleHM::Prepare(const SSetup& setup)
     m_pPartner->setChecked(!moduleMode);
 
     m_pFlow->setReadOnly(moduleMode);
-    m_pFlow->setText(m_iMode == CreateModule ? QString() : CmFlowText(m_dFlow));
+    // A flow not set yet (0 or less) shows empty, which OK takes as 0: a "0" shown would be
+    // refused at OK for a valve that the user never asked to have a flow.
+    m_pFlow->setText(m_iMode == CreateModule || m_dFlow <= 0.0 ? QString() : CmFlowText(m_dFlow));
     if (const CUnitDatabase* units = GetUnitDB())
         m_pFlowUnit->setText(units->GetDefaultUnitName(PHYS_FLOW));
     ShowValveText();

@@ -228,3 +228,32 @@ TEST_F(ModuleDialogTest, FactoryAndKvInput)
     EXPECT_EQ(dialog->ValveText()->text(), QStringLiteral("Kv = 4.20"));
     EXPECT_TRUE(dialog->IsNewKordelValve());
 }
+
+// Through the Project tab as a user: modules added at the root are *A, *B; circuits added to
+// *A one after the other are *A.1, *A.2.
+TEST_F(ModuleDialogTest, ProjectTabInsertsWithAutomaticNames)
+{
+    Show();
+    Click(Tab()->GetNetworkRoot());
+    {
+        CModalAnswerer<CDlgCreateModuleHM> answers({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2")});
+        Tab()->CreateModule(-1);
+        EXPECT_EQ(answers.answered, 3);
+    }
+    EXPECT_EQ(ChildrenByPos(Piping()), (QStringList{"*A@1", "*B@2"}));
+    Tree()->expandAll();
+    QTreeWidgetItem* itemA = Tab()->FindItemByText(QStringLiteral("*A"), Tab()->GetProjectRoot());
+    ASSERT_NE(itemA, nullptr);
+    Click(itemA);
+    {
+        CModalAnswerer<CDlgCreateModuleHM> answers({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2")});
+        Tab()->AddValve(-1);
+        EXPECT_EQ(answers.answered, 3);
+    }
+    CDS_HydroMod* a = nullptr;
+    for (int i = 0; i < Piping()->GetChildren().GetCount(); ++i)
+        if (auto* hm = dynamic_cast<CDS_HydroMod*>(Piping()->GetChildren().At(i)); hm && hm->GetHMName() == u"*A")
+            a = hm;
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(ChildrenByPos(a), (QStringList{"*A.1@1", "*A.2@2"}));
+}

@@ -78,6 +78,40 @@ inline void OnNextModal(std::function<void(QDialog*)> fn)
     });
 }
 
+// Answers the modal dialogs of a class that show, one after the other, by clicking the named
+// button of each (object names "1" OK, "2" Cancel or Close); once the buttons run out every
+// further one is rejected.
+template <class Dialog>
+class CModalAnswerer {
+public:
+    explicit CModalAnswerer(std::deque<QString> buttons) : m_Buttons(std::move(buttons))
+    {
+        QObject::connect(&m_Timer, &QTimer::timeout, [this] { Answer(); });
+        m_Timer.start(10);
+    }
+    int answered = 0;
+
+private:
+    void Answer()
+    {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        // A dialog that was answered hides at once: a visible one waits for its answer.
+        if (!dialog || !dialog->isVisible())
+            return;
+        ++answered;
+        if (m_Buttons.empty()) {
+            dialog->reject();
+            return;
+        }
+        const QString button = m_Buttons.front();
+        m_Buttons.pop_front();
+        if (auto* b = dialog->template findChild<QPushButton*>(button))
+            b->click();
+    }
+    std::deque<QString> m_Buttons;
+    QTimer m_Timer;
+};
+
 class ModuleDialogTest : public ProjectTabTest {
 protected:
     // Records the parents the dialog reports.
