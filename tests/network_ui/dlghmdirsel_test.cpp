@@ -123,3 +123,23 @@ TEST_F(ValveChoiceTest, ModuleDialogTakesTheChoice)
     EXPECT_EQ(dialog->GetPresetting(), 2.0);
     EXPECT_FALSE(dialog->IsNewKordelValve());
 }
+
+// The older instrument's valve by its type name and a millimetre or inch size text.
+TEST_F(ValveChoiceTest, InstrumentValveLookupByTypeAndSize)
+{
+    struct Case {
+        const char* type;
+        const char* size;
+        const char* first; // null: none found
+    } cases[] = {{"BVT", "15", "BVT_15"}, {"BVT", "1/2", "BVT_15"}, {"BVT", "99", nullptr}, {"", "15", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.size);
+        CRankList list;
+        const bool found = s_pDB->GetBvListByFamVers(&list, QLatin1String(c.type), QLatin1String(c.size));
+        EXPECT_EQ(found, c.first != nullptr);
+        QString ID;
+        void* data = nullptr;
+        list.GetFirst(ID, data);
+        EXPECT_EQ(ID, c.first ? QLatin1String(c.first) : QString());
+    }
+}

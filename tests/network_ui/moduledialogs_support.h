@@ -11,6 +11,7 @@
 #include "catalogue/characteristic.h"
 #include "catalogue/product.h"
 #include "catalogue/registercatalogue.h"
+#include "core/sortedlist.h"
 #include "core/table.h"
 #include "core/units.h"
 #include "helpers/shippedcopy.h"
