@@ -115,9 +115,11 @@ void CDlgHMDirSel::BuildWindow()
         widths = {0.4, 0.3, 0.3};
     }
     m_pArticles->setHeaderLabels(headers);
-    m_pArticles->setMinimumWidth(480);
+    // Fractions of the list's width as it is built (the layout widens it later).
+    constexpr int kListWidth = 480;
+    m_pArticles->setMinimumWidth(kListWidth);
     for (int i = 0; i < widths.size(); ++i)
-        m_pArticles->setColumnWidth(i, int(widths[i] * m_pArticles->viewport()->width()));
+        m_pArticles->setColumnWidth(i, int(widths[i] * kListWidth));
     grid->addWidget(m_pArticles, 2, 0, 1, 3);
 
     m_pPreset = new QCheckBox(DsText(kIdsPresetting), this);

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -110,7 +111,13 @@ void CDlgImportHM::BuildWindow()
     m_pDestination->setObjectName(QString::number(IDC_DESTINATION));
     m_pDestination->SetImageList(m_Images);
     m_pDestination->setRootIsDecorated(true);
+    m_pSource->setHeaderHidden(true);
+    m_pDestination->setHeaderHidden(true);
+    // The names take the width; the lock icon's column keeps its 16 pixels.
     m_pDestination->setColumnCount(2);
+    m_pDestination->header()->setStretchLastSection(false);
+    m_pDestination->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_pDestination->header()->setSectionResizeMode(1, QHeaderView::Fixed);
     m_pDestination->setColumnWidth(1, 16);
     m_pDestination->EnableDrop(true);
 
