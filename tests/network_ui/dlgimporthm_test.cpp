@@ -15,16 +15,25 @@ TEST_F(ImportCircuitsTest, CancelledFileDialogLeavesSourceEmpty)
     EXPECT_FALSE(dialog->ImportButton()->isEnabled());
 }
 
-// A file that is no project: the opening routine's message, the current document untouched.
+// A file that is no project, or one damaged after its header: the opening routine's message,
+// nothing opened, the current document untouched.
 TEST_F(ImportCircuitsTest, UnreadableFileKeepsEverything)
 {
     Add(Piping(), "Kept", 1);
-    const QString path = ProjectFolder() + QStringLiteral("broken.wbl");
-    ASSERT_TRUE(Write(path, QByteArray("not a project at all")));
-    auto dialog = OpenImport(path);
-    EXPECT_EQ(dialog->SecondProject(), nullptr);
-    EXPECT_FALSE(AskedIds().isEmpty());
-    EXPECT_EQ(ChildrenByPos(Piping()), QStringList{"Kept@1"});
+    const QString path = WriteOtherProject();
+    // Damaged inside, its header and end intact: refused only while being read.
+    QByteArray damaged = Read(path);
+    damaged.replace(damaged.size() / 3, 256, QByteArray(256, '\xff'));
+    for (const QByteArray& bytes : {QByteArray("not a project at all"), damaged}) {
+        ASSERT_TRUE(Write(path, bytes));
+        m_Boxes.clear();
+        auto dialog = OpenImport(path);
+        EXPECT_EQ(dialog->SecondProject(), nullptr);
+        EXPECT_EQ(dialog->SourceTree()->topLevelItemCount(), 0);
+        EXPECT_FALSE(AskedIds().isEmpty());
+        EXPECT_EQ(ChildrenByPos(Piping()), QStringList{"Kept@1"});
+        EXPECT_EQ(GetProjectDatabase(), &m_Project);
+    }
 }
 
 // Dropping a module with two sub-modules: three dropped items with the defaults, the old name
