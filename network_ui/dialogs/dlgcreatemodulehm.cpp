@@ -113,6 +113,12 @@ void CDlgCreateModuleHM::BuildWindow()
     m_pCancel = new QPushButton(this);
     m_pCancel->setObjectName(QStringLiteral("2"));
 
+    LayOut(grid, nameLabel, descriptionLabel);
+    ConnectControls();
+}
+
+void CDlgCreateModuleHM::LayOut(QGridLayout* grid, QLabel* nameLabel, QLabel* descriptionLabel)
+{
     grid->addWidget(m_pPicture, 0, 0, 4, 1, Qt::AlignTop);
     grid->addWidget(m_pParentLabel, 0, 1);
     grid->addWidget(m_pParentList, 0, 2, 1, 2);
@@ -138,7 +144,10 @@ void CDlgCreateModuleHM::BuildWindow()
     buttons->addWidget(m_pOK);
     buttons->addWidget(m_pCancel);
     grid->addLayout(buttons, 8, 0, 1, 4);
+}
 
+void CDlgCreateModuleHM::ConnectControls()
+{
     connect(m_pParentList, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_bSettingUp)
             OnSelChangeParent();

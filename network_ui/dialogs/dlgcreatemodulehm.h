@@ -16,6 +16,7 @@ class CKordelRestrEdit;
 class CKelDatastruct;
 class CTable;
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -95,6 +96,8 @@ protected:
 
 private:
     void BuildWindow();
+    void LayOut(QGridLayout* grid, QLabel* nameLabel, QLabel* descriptionLabel);
+    void ConnectControls();
     void ApplySetup(const SSetup& setup);
     void FillParentList();
     void AddModulesOf(CTable* table);

@@ -97,29 +97,7 @@ void CDlgHMDirSel::BuildWindow()
     grid->addWidget(label(1455, kIdsDevice), 0, 2);
     grid->addWidget(m_pDevice, 1, 2);
 
-    m_pArticles = new QTreeWidget(this);
-    m_pArticles->setObjectName(QString::number(IDC_LIST));
-    m_pArticles->setRootIsDecorated(false);
-    m_pArticles->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_pArticles->header()->setSectionsClickable(false);
-    QStringList headers;
-    QList<double> widths;
-    if (LocalNumbersShown() && MakerNumbersHidden()) {
-        headers = {DsText(kIdsLocalArtNr), DsText(kIdsConnection), DsText(kIdsVersion)};
-        widths = {0.4, 0.3, 0.3};
-    } else if (LocalNumbersShown()) {
-        headers = {DsText(kIdsArticleNr), DsText(kIdsLocalArtNr), DsText(kIdsConnection), DsText(kIdsVersion)};
-        widths = {0.4, 0.4, 0.3, 0.3};
-    } else {
-        headers = {DsText(kIdsArticleNr), DsText(kIdsConnection), DsText(kIdsVersion)};
-        widths = {0.4, 0.3, 0.3};
-    }
-    m_pArticles->setHeaderLabels(headers);
-    // Fractions of the list's width as it is built (the layout widens it later).
-    constexpr int kListWidth = 480;
-    m_pArticles->setMinimumWidth(kListWidth);
-    for (int i = 0; i < widths.size(); ++i)
-        m_pArticles->setColumnWidth(i, int(widths[i] * kListWidth));
+    BuildArticleList();
     grid->addWidget(m_pArticles, 2, 0, 1, 3);
 
     m_pPreset = new QCheckBox(DsText(kIdsPresetting), this);
@@ -146,7 +124,39 @@ void CDlgHMDirSel::BuildWindow()
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     grid->addLayout(buttons, 5, 0, 1, 3);
+    ConnectControls(ok, cancel);
+}
 
+// Its columns by the catalogue's article-number options.
+void CDlgHMDirSel::BuildArticleList()
+{
+    m_pArticles = new QTreeWidget(this);
+    m_pArticles->setObjectName(QString::number(IDC_LIST));
+    m_pArticles->setRootIsDecorated(false);
+    m_pArticles->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_pArticles->header()->setSectionsClickable(false);
+    QStringList headers;
+    QList<double> widths;
+    if (LocalNumbersShown() && MakerNumbersHidden()) {
+        headers = {DsText(kIdsLocalArtNr), DsText(kIdsConnection), DsText(kIdsVersion)};
+        widths = {0.4, 0.3, 0.3};
+    } else if (LocalNumbersShown()) {
+        headers = {DsText(kIdsArticleNr), DsText(kIdsLocalArtNr), DsText(kIdsConnection), DsText(kIdsVersion)};
+        widths = {0.4, 0.4, 0.3, 0.3};
+    } else {
+        headers = {DsText(kIdsArticleNr), DsText(kIdsConnection), DsText(kIdsVersion)};
+        widths = {0.4, 0.3, 0.3};
+    }
+    m_pArticles->setHeaderLabels(headers);
+    // Fractions of the list's width as it is built (the layout widens it later).
+    constexpr int kListWidth = 480;
+    m_pArticles->setMinimumWidth(kListWidth);
+    for (int i = 0; i < widths.size(); ++i)
+        m_pArticles->setColumnWidth(i, int(widths[i] * kListWidth));
+}
+
+void CDlgHMDirSel::ConnectControls(QPushButton* ok, QPushButton* cancel)
+{
     connect(m_pType, &QComboBox::activated, this, &CDlgHMDirSel::OnSelChangeType);
     connect(m_pFamily, &QComboBox::activated, this, &CDlgHMDirSel::OnSelChangeFamily);
     connect(m_pDevice, &QComboBox::activated, this, &CDlgHMDirSel::OnSelChangeDevice);

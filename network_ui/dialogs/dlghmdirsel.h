@@ -65,6 +65,8 @@ public:
 
 private:
     void BuildWindow();
+    void BuildArticleList();
+    void ConnectControls(QPushButton* ok, QPushButton* cancel);
     void FillTypeCombo();
     void FillArticles(const QString& deviceName);
     void SelectArticleOf(const QString& ID);

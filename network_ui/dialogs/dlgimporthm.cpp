@@ -99,27 +99,7 @@ void CDlgImportHM::BuildWindow()
     auto* destinationLabel = new QLabel(ImText(kIdsDestination), this);
     destinationLabel->setObjectName(QStringLiteral("1956"));
 
-    CTCImageList images;
-    if (images.CreateFromBitmap(kTreeImages, 16, 16, Qt::black))
-        for (int i = 0; i < images.GetImageCount(); ++i)
-            m_Images.append(QIcon(images.GetIcon(i)));
-    m_pSource = new CHMTreeListCtrl(this);
-    m_pSource->setObjectName(QString::number(IDC_SOURCE));
-    m_pSource->SetImageList(m_Images);
-    m_pSource->setRootIsDecorated(true);
-    m_pDestination = new CHMTreeListCtrl(this);
-    m_pDestination->setObjectName(QString::number(IDC_DESTINATION));
-    m_pDestination->SetImageList(m_Images);
-    m_pDestination->setRootIsDecorated(true);
-    m_pSource->setHeaderHidden(true);
-    m_pDestination->setHeaderHidden(true);
-    // The names take the width; the lock icon's column keeps its 16 pixels.
-    m_pDestination->setColumnCount(2);
-    m_pDestination->header()->setStretchLastSection(false);
-    m_pDestination->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    m_pDestination->header()->setSectionResizeMode(1, QHeaderView::Fixed);
-    m_pDestination->setColumnWidth(1, 16);
-    m_pDestination->EnableDrop(true);
+    BuildTrees();
 
     auto* hint = new QPlainTextEdit(ImText(kIdsUseDragDrop), this);
     hint->setObjectName(QStringLiteral("1255"));
@@ -164,6 +144,35 @@ void CDlgImportHM::BuildWindow()
     grid->addLayout(buttons, 2, 0, 1, 3);
     resize(760, 460);
 
+    ConnectControls(cancel);
+}
+
+void CDlgImportHM::BuildTrees()
+{
+    CTCImageList images;
+    if (images.CreateFromBitmap(kTreeImages, 16, 16, Qt::black))
+        for (int i = 0; i < images.GetImageCount(); ++i)
+            m_Images.append(QIcon(images.GetIcon(i)));
+    m_pSource = new CHMTreeListCtrl(this);
+    m_pSource->setObjectName(QString::number(IDC_SOURCE));
+    m_pDestination = new CHMTreeListCtrl(this);
+    m_pDestination->setObjectName(QString::number(IDC_DESTINATION));
+    for (CHMTreeListCtrl* tree : {m_pSource, m_pDestination}) {
+        tree->SetImageList(m_Images);
+        tree->setRootIsDecorated(true);
+        tree->setHeaderHidden(true);
+    }
+    // The names take the width; the lock icon's column keeps its 16 pixels.
+    m_pDestination->setColumnCount(2);
+    m_pDestination->header()->setStretchLastSection(false);
+    m_pDestination->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_pDestination->header()->setSectionResizeMode(1, QHeaderView::Fixed);
+    m_pDestination->setColumnWidth(1, 16);
+    m_pDestination->EnableDrop(true);
+}
+
+void CDlgImportHM::ConnectControls(QPushButton* cancel)
+{
     connect(m_pOpen, &QPushButton::clicked, this, &CDlgImportHM::OnOpenProject);
     connect(m_pProperties, &QPushButton::clicked, this, &CDlgImportHM::OnImportProperties);
     connect(m_pImport, &QPushButton::clicked, this, &CDlgImportHM::OnImport);

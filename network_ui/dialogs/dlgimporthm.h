@@ -66,6 +66,8 @@ protected:
 
 private:
     void BuildWindow();
+    void BuildTrees();
+    void ConnectControls(QPushButton* cancel);
     void FillDestination();
     void OnItemInserted(quintptr effect, QTreeWidgetItem* item);
     // The children a drop copied after its message: they take the defaults too.
