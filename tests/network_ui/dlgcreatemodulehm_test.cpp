@@ -229,6 +229,8 @@ TEST_F(ModuleDialogTest, FactoryAndKvInput)
     EXPECT_TRUE(dialog->IsNewKordelValve());
 }
 
+using Answer = CModalAnswerer<CDlgCreateModuleHM>;
+
 // Through the Project tab as a user: modules added at the root are *A, *B; circuits added to
 // *A one after the other are *A.1, *A.2.
 TEST_F(ModuleDialogTest, ProjectTabInsertsWithAutomaticNames)
@@ -236,7 +238,7 @@ TEST_F(ModuleDialogTest, ProjectTabInsertsWithAutomaticNames)
     Show();
     Click(Tab()->GetNetworkRoot());
     {
-        CModalAnswerer<CDlgCreateModuleHM> answers({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2")});
+        CModalAnswerer<CDlgCreateModuleHM> answers({Answer::Press("1"), Answer::Press("1"), Answer::Press("2")});
         Tab()->CreateModule(-1);
         EXPECT_EQ(answers.answered, 3);
     }
@@ -246,7 +248,7 @@ TEST_F(ModuleDialogTest, ProjectTabInsertsWithAutomaticNames)
     ASSERT_NE(itemA, nullptr);
     Click(itemA);
     {
-        CModalAnswerer<CDlgCreateModuleHM> answers({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2")});
+        CModalAnswerer<CDlgCreateModuleHM> answers({Answer::Press("1"), Answer::Press("1"), Answer::Press("2")});
         Tab()->AddValve(-1);
         EXPECT_EQ(answers.answered, 3);
     }
@@ -256,4 +258,24 @@ TEST_F(ModuleDialogTest, ProjectTabInsertsWithAutomaticNames)
             a = hm;
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(ChildrenByPos(a), (QStringList{"*A.1@1", "*A.2@2"}));
+}
+
+// Another parent picked in the dialog takes the new valve, last, and the tab selects it.
+TEST_F(ModuleDialogTest, ProjectTabInsertsIntoTheParentPicked)
+{
+    CDS_HydroMod* a = Add(Piping(), "*A", 1);
+    CDS_HydroMod* b = Add(Piping(), "*B", 2);
+    Add(b, "*B.1", 1, false);
+    Show();
+    Click(Tab()->FindItemByText(QStringLiteral("*A"), Tab()->GetProjectRoot()));
+    {
+        Answer answers({[](CDlgCreateModuleHM* dialog) {
+                            dialog->ParentList()->setCurrentIndex(dialog->ParentList()->findText(QStringLiteral("*B")));
+                            dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
+                        },
+                        Answer::Press("2")});
+        Tab()->AddValve(-1);
+    }
+    EXPECT_TRUE(ChildrenByPos(a).isEmpty());
+    EXPECT_EQ(ChildrenByPos(b), (QStringList{"*B.1@1", "*B.2@2"}));
 }

@@ -79,37 +79,44 @@ inline void OnNextModal(std::function<void(QDialog*)> fn)
     });
 }
 
-// Answers the modal dialogs of a class that show, one after the other, by clicking the named
-// button of each (object names "1" OK, "2" Cancel or Close); once the buttons run out every
-// further one is rejected.
+// Answers the modal dialogs of a class that show, one after the other: each step gets the
+// dialog shown; once the steps run out every further one is rejected.
 template <class Dialog>
 class CModalAnswerer {
 public:
-    explicit CModalAnswerer(std::deque<QString> buttons) : m_Buttons(std::move(buttons))
+    using Step = std::function<void(Dialog*)>;
+    explicit CModalAnswerer(std::deque<Step> steps) : m_Steps(std::move(steps))
     {
         QObject::connect(&m_Timer, &QTimer::timeout, [this] { Answer(); });
         m_Timer.start(10);
+    }
+    // The step that clicks the button of the object name ("1" OK, "2" Cancel or Close).
+    static Step Press(const char* button)
+    {
+        return [button](Dialog* dialog) {
+            if (auto* b = dialog->template findChild<QPushButton*>(QLatin1String(button)))
+                b->click();
+        };
     }
     int answered = 0;
 
 private:
     void Answer()
     {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
         // A dialog that was answered hides at once: a visible one waits for its answer.
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible())
             return;
         ++answered;
-        if (m_Buttons.empty()) {
+        if (m_Steps.empty()) {
             dialog->reject();
             return;
         }
-        const QString button = m_Buttons.front();
-        m_Buttons.pop_front();
-        if (auto* b = dialog->template findChild<QPushButton*>(button))
-            b->click();
+        const Step step = m_Steps.front();
+        m_Steps.pop_front();
+        step(dialog);
     }
-    std::deque<QString> m_Buttons;
+    std::deque<Step> m_Steps;
     QTimer m_Timer;
 };
 
