@@ -18,11 +18,13 @@ class CDlgCreateModule {
 public:
     enum EMode : int { CreateModule = 0, EditModule = 1, CreateCircuit = 2, EditCircuit = 3 };
 
-    // What the dialog tells its owner: it changed a module, whose tree item is then refreshed.
+    // What the dialog tells its owner: it changed a module, whose tree item is then refreshed;
+    // the user picked another parent (GetParent), which the owner then selects in its tree.
     class INotification {
     public:
         virtual ~INotification() = default;
         virtual void OnModuleChanged(CDS_HydroMod* module) = 0;
+        virtual void OnParentChanged(CDlgCreateModule* dialog) { (void)dialog; }
     };
 
     struct SSetup {
@@ -52,6 +54,9 @@ public:
     virtual QString GetName() const = 0;
     virtual QString GetDescription() const = 0;
     virtual int GetPosition() const = 0;
+    // The parent the module goes into (null: the network root); the set-up's unless the user
+    // picked another.
+    virtual CDS_HydroMod* GetParent() const = 0;
     virtual double GetFlow() const = 0; // m3/s
     virtual int GetVDescrType() const = 0;
     virtual double GetKvCv() const = 0;

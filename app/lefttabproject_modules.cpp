@@ -44,6 +44,8 @@ class CTabModuleNotification : public CDlgCreateModule::INotification {
 public:
     explicit CTabModuleNotification(CDlgLeftTabProject* tab) : m_pTab(tab) {}
     void OnModuleChanged(CDS_HydroMod* module) override { m_pTab->OnModuleChanged(module); }
+    // The tree is rebuilt with the new parent selected, so that the tab shows where it goes.
+    void OnParentChanged(CDlgCreateModule* dialog) override { m_pTab->RefreshTree(dialog->GetParent(), true, false); }
 
 private:
     CDlgLeftTabProject* m_pTab;
@@ -167,6 +169,11 @@ void CDlgLeftTabProject::RunCreateLoop(CTable* parent, int position, bool circui
         setup.presetting = presetting;
         if (dialog->Display(setup) != 1)
             return;
+        // A parent picked in the dialog takes the module (the root's list offers none).
+        if (CDS_HydroMod* chosen = dialog->GetParent(); chosen && chosen != parentModule) {
+            parent = chosen;
+            parentModule = chosen;
+        }
 
         // An empty name asks for an automatic one; a refused one asks again for the same place.
         QString name = dialog->GetName();

@@ -381,12 +381,14 @@ QString CQuorraApp::OpenProjectFile(CKelDatastruct* pProject, const QString& pat
     if (code == 1)
         MessageBoxById(kIdsConvertedOnOpen, name, MB_OK | MB_ICONINFORMATION);
 
+    // A project read into a database of its own (an import's) never resets the open document.
+    const bool current = project == GetProjectDatabase();
     project->SetMissingPipeSeries(false);
     if (::OpenProjectFile(*project, file) != ProjectOpenResult::Opened) {
         // Damaged while being read: a new untitled project replaces it.
         MessageBoxById(kIdsNotProjectFile, name, MB_OK);
         project->ClearUnsaved();
-        if (CQuorraDoc* doc = GetQuorraDoc()) {
+        if (CQuorraDoc* doc = current ? GetQuorraDoc() : nullptr) {
             doc->OnNewDocument();
             if (CMainFrame* frame = GetMainFrame())
                 SendMessageToDescendants(frame, WM_USER_NEWDOCUMENT, 0, 0);
@@ -397,8 +399,10 @@ QString CQuorraApp::OpenProjectFile(CKelDatastruct* pProject, const QString& pat
     }
     if (project->HasHydroModWithFlag(nullptr, false) == 1 && !project->ArePipeSeriesKnown()) {
         MessageBoxById(kIdsUnknownPipeSeries, name, MB_OK | MB_ICONINFORMATION);
-        project->ClearUnsaved();
-        PostWindowMessage(GetMainFrame(), WM_COMMAND, CQuorraDoc::ID_FILE_NEW, 0);
+        if (current) {
+            project->ClearUnsaved();
+            PostWindowMessage(GetMainFrame(), WM_COMMAND, CQuorraDoc::ID_FILE_NEW, 0);
+        }
     }
     project->ComputeAllInstallation();
     return file;

@@ -1278,6 +1278,27 @@ bool CKelDatabase::GetKordelValveList(CRankList* pList, const QString& typeCode,
     return added;
 }
 
+bool CKelDatabase::GetBvListByFamVers(CRankList* pList, const QString& typeCode, const QString& sizeCode) const
+{
+    const CTable* pTab = Table(*this, kRegValvTab);
+    if (!pList || typeCode.isEmpty() || sizeCode.isEmpty() || !pTab)
+        return false;
+    bool added = false;
+    const CDataIndex& children = pTab->GetChildren();
+    for (int i = 0; i < children.GetCount(); ++i) {
+        auto* p = dynamic_cast<CDB_KelProduct*>(children.At(i));
+        if (!p || p->GetKordelType() != typeCode)
+            continue;
+        if (p->GetKordelSize() != sizeCode && p->GetKordelSizeInch() != sizeCode)
+            continue;
+        const double key = EntryNumber(AsEntry(p->GetVersionIDPtr().MP)) * 10000.0 +
+                           EntryNumber(AsEntry(p->GetFamilyIDPtr().MP)) * 100.0 + EntryNumber(AsEntry(p->GetSizeIDPtr().MP));
+        pList->Add(p->GetID(), key, Item(p), true, true);
+        added = true;
+    }
+    return added;
+}
+
 // ---- Other makers' valves ---------------------------------------------------------------------
 
 namespace {

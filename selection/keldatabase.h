@@ -265,6 +265,10 @@ public:
     // size code, key = priority x 10000 + family number x 100 + version number. False when
     // none was added or a code is empty.
     bool GetKordelValveList(CRankList* pList, const QString& typeCode, const QString& sizeCode) const;
+    // The same valves with their ID as text and key = version number x 10000 + family number
+    // x 100 + size number (the first ID texts of their entries). False when none was added or a
+    // code is empty.
+    bool GetBvListByFamVers(CRankList* pList, const QString& typeCode, const QString& sizeCode) const;
 
     // ---- Other makers' valves ("UNIVERSALVALV_TAB": one table per maker) ---------------------
     // Makers with an available valve; item = the maker's table.

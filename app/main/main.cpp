@@ -4,6 +4,7 @@
 #include "app/quorraapp.h"
 #include "app/shelldialogs.h"
 #include "batch/registerbatch.h"
+#include "network_ui/dialogs/registermoduledialogs.h"
 #include "dialogs/registerdialogs.h"
 #include "indsel/registerindsel.h"
 #include "reports/registerreports.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     RegisterIndSelLibrary();
     RegisterSelProdLibrary();
     RegisterBatchLibrary();
+    RegisterModuleDialogs();
     RegisterReportsLibrary();
     RegisterSelProdWindows();
     int code = 0;

@@ -724,6 +724,7 @@ public:
     QString GetName() const override { return m_Answer.name; }
     QString GetDescription() const override { return m_Answer.description; }
     int GetPosition() const override { return m_Answer.position; }
+    CDS_HydroMod* GetParent() const override { return nullptr; }
     double GetFlow() const override { return m_Answer.flow; }
     int GetVDescrType() const override { return m_Answer.vDescrType; }
     double GetKvCv() const override { return m_Answer.kvCv; }
