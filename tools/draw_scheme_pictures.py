@@ -9,7 +9,8 @@ Component pictures are drawn upright (pointing south, connection points 0 and 1 
 line) and carry their points (0, 1 connections, 2 third port, 3 and 4 capillary exits) and the
 directions (degrees, counter-clockwise from +x) of the lines leaving exits 3 and 4. The top-left
 pixel of every picture is its transparent colour (white). Placeholders: magenta (255, 0, 255) for
-pipes the program recolours everywhere, pale blue (192, 192, 255) for the pipes of a base picture.
+pipes the program recolours everywhere, pale blue (192, 192, 255) for the pipes of a base picture;
+components draw no pipe of their own, so the recoloured pipe of the base shows through them.
 """
 import json
 import os
@@ -43,10 +44,6 @@ def save(name, cv, desc, entries):
 
 # ---- Components ------------------------------------------------------------------------------
 
-def stub(cv, x, colour=MAGENTA):
-    cv.rect(x - 4, 0, x + 5, cv.h, colour)
-
-
 def bowtie(cv, x, y, half=14, colour=DARK):
     # Two triangles meeting tip to tip on the pipe's axis.
     for i in range(half + 1):
@@ -62,7 +59,6 @@ def test_point(cv, x, y):
 
 def balancing_valve():
     cv = Canvas(48, 72)
-    stub(cv, 24)
     bowtie(cv, 24, 36)
     cv.rect(8, 34, 40, 38, DARK)     # handwheel bar
     test_point(cv, 6, 24)
@@ -72,7 +68,6 @@ def balancing_valve():
 
 def dp_controller(flanged):
     cv = Canvas(72, 80)
-    stub(cv, 24)
     bowtie(cv, 24, 44)
     cv.rect(22, 14, 27, 44, DARK)    # spindle
     cv.frame(36, 8, 70, 30, DARK, 3)  # diaphragm housing
@@ -86,9 +81,8 @@ def dp_controller(flanged):
 def control_valve(kind, control, preset):
     three_way = kind == '3WCV'
     cv = Canvas(64 if three_way else 48, 72)
-    stub(cv, 24)
     if three_way:
-        cv.rect(24, 32, 64, 41, MAGENTA)
+        cv.rect(38, 38, 64, 42, DARK)   # the third port
     bowtie(cv, 24, 40)
     if kind == 'PICV':
         cv.frame(14, 30, 35, 51, DARK, 2)
@@ -109,17 +103,16 @@ def control_valve(kind, control, preset):
 
 def pump():
     cv = Canvas(56, 64)
-    stub(cv, 28)
     cv.circle(28, 32, 22, DARK)
     cv.circle(28, 32, 18, WHITE)
     for i in range(14):
-        cv.rect(28 - i // 2, 20 + i, 28 + i // 2 + 1, 21 + i, DARK)   # arrow head pointing south
+        w = (13 - i) // 2
+        cv.rect(28 - w, 24 + i, 28 + w + 1, 25 + i, DARK)   # arrow head pointing south
     return cv, {'points': [[28, 0], [28, 63]], 'angles': [0, 0, 0]}
 
 
 def shutoff_valve():
     cv = Canvas(48, 60)
-    stub(cv, 24)
     bowtie(cv, 24, 30, 12)
     cv.circle(24, 30, 6, DARK)
     cv.rect(24, 28, 42, 32, DARK)    # lever
@@ -128,7 +121,6 @@ def shutoff_valve():
 
 def combined_valve():
     cv = Canvas(72, 84)
-    stub(cv, 24)
     bowtie(cv, 24, 48)
     cv.rect(22, 14, 27, 48, DARK)
     cv.frame(10, 2, 39, 14, DARK, 3)
@@ -192,22 +184,31 @@ def dpcbcv_scheme(with_sv):
 
 
 def circuit(functions):
-    # A circuit of the network: the placeholders' pipes and its components from the top, the
-    # supply side on the left, the return side on the right.
-    h = 420
+    # A circuit of the network: the placeholders' pipes and its components, the supply side on
+    # the left, the return side on the right; a Dp controller holds its partner valve by a line.
+    h = 480
     cv = two_pipes(h, PALE)
-    places = {'BV_P': (RETURN_X, 330), 'CV_P': (SUPPLY_X, 330), 'BV_Byp': (240, 330), 'SV': (SUPPLY_X, 90),
-              'DpC': (RETURN_X, 330), 'PICV': (SUPPLY_X, 330), 'DPCBCV': (SUPPLY_X, 330),
-              'PUMP': (SUPPLY_X, 90), 'BV_S': (RETURN_X, 90)}
+    names = [f.lstrip('*') for f in functions]
+    places = {'SV': (SUPPLY_X, 50), 'PUMP': (SUPPLY_X, 130), 'BV_S': (RETURN_X, 130),
+              'CV_P': (SUPPLY_X, 370), 'PICV': (SUPPLY_X, 370), 'DPCBCV': (SUPPLY_X, 370),
+              'BV_P': (RETURN_X, 370), 'DpC': (RETURN_X, 370), 'BV_Byp': (240, 330)}
+    if 'DpC' in names:
+        places['BV_P'] = (SUPPLY_X, 370)
+        places['CV_P'] = (SUPPLY_X, 130)
     anchors = []
-    for f in functions:
-        name = f.lstrip('*')
+    for f, name in zip(functions, names):
+        if name == 'NU':
+            continue
         x, y = places[name]
         if name == 'BV_Byp':
-            cv.rect(SUPPLY_X, 300 - 4, RETURN_X, 300 + 5, PALE)
-            anchors.append(anchor(f, x, 300, direction='E'))
+            cv.rect(SUPPLY_X, y - 4, RETURN_X, y + 5, PALE)
+            anchors.append(anchor(f, x, y, direction='E'))
+        elif name == 'DpC':
+            anchors.append(anchor(f, x, y, mirrored=True, exit=1, line=1))
+        elif name == 'BV_P' and 'DpC' in names:
+            anchors.append(anchor(f, x, y, exit=2, line=1))
         else:
-            anchors.append(anchor(f, x, y))
+            anchors.append(anchor(f, x, y, mirrored=x == RETURN_X))
     return cv, {'anchors': anchors}
 
 
@@ -275,12 +276,16 @@ def main():
         for side, with_sv in (('RET', True), ('SUP', True), ('NON', False)):
             save('IDS_SCH_DPCBCV_%s_%s_D' % (s, side), *dpcbcv_scheme(with_sv), entries)
     circuits = {
-        'DC_BV': ['BV_P', '*SV'],
-        '2WD_BV1': ['BV_P', 'CV_P', '*SV'],
-        '2WD_PICV': ['PICV', '*SV'],
-        '2WD_DPCBCV': ['DPCBCV', '*SV'],
+        'SP': ['NU'], 'PDG': ['NU'],
+        'DC_BV': ['BV_P', '*SV'], 'DC_DP11': ['DpC', 'BV_P', '*SV'], 'DC_DP12': ['DpC', 'BV_P', '*SV'],
+        '2WD_BV1': ['BV_P', 'CV_P', '*SV'], '2WD_BV2': ['CV_P', '*BV_P', '*SV'], '2WD_BV3': ['CV_P', '*BV_P', '*SV'],
+        '2WD_DP11': ['DpC', 'BV_P', 'CV_P', '*SV'], '2WD_DP12': ['DpC', 'BV_P', 'CV_P', '*SV'],
+        '2WD_DP21': ['DpC', 'BV_P', 'CV_P', '*SV'],
+        '2WD_PICV': ['PICV', '*SV'], '2WD_DPCBCV': ['DPCBCV', '*SV'],
         '3WD_BV1': ['BV_P', 'CV_P', 'BV_Byp', '*SV'],
-        '2WINJ_BV1': ['BV_P', 'CV_P', 'PUMP', 'BV_S'],
+        '2WINJ_BV1': ['BV_P', 'CV_P', 'PUMP', 'BV_S', '*SV'], '3WINJ_MIX': ['BV_P', 'CV_P', 'PUMP', 'BV_S', '*SV'],
+        '3WINJ_DB_P': ['BV_P', 'CV_P', 'BV_Byp', 'PUMP', 'BV_S', '*SV'],
+        '3WINJ_DB_S': ['BV_P', 'CV_P', 'BV_Byp', 'PUMP', 'BV_S', '*SV'],
         'PUMP': ['PUMP', 'BV_P', '*SV'],
     }
     for name, functions in circuits.items():
