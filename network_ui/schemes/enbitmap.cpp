@@ -7,10 +7,10 @@
 #include <cmath>
 
 namespace {
-constexpr QRgb kOpaque = 0xFF000000u;
-QRgb OpaqueOf(unsigned int rgb) { return kOpaque | (rgb & 0xFFFFFF); }
-constexpr double kArrowLength = 20.0;
-constexpr double kArrowHalfWidth = 10.0;
+constexpr QRgb kEnbOpaque = 0xFF000000u;
+QRgb EnbOpaqueOf(unsigned int rgb) { return kEnbOpaque | (rgb & 0xFFFFFF); }
+constexpr double kEnbArrowLength = 20.0;
+constexpr double kEnbArrowHalfWidth = 10.0;
 } // namespace
 
 bool CEnBitmap::LoadFromFile(const QString& path)
@@ -33,7 +33,7 @@ void CEnBitmap::SetImage(const QImage& image)
     // Pictures carry no transparency of their own: what a transparent pixel covers is the
     // background colour.
     QImage flat(image.size(), QImage::Format_ARGB32);
-    flat.fill(OpaqueOf(m_Background));
+    flat.fill(EnbOpaqueOf(m_Background));
     QPainter p(&flat);
     p.drawImage(0, 0, image);
     p.end();
@@ -52,7 +52,7 @@ void CEnBitmap::EnlargeCanvas(int w, int h, int dx, int dy)
     if (m_Image.isNull() || w <= 0 || h <= 0)
         return;
     QImage canvas(w, h, QImage::Format_ARGB32);
-    canvas.fill(OpaqueOf(m_Background));
+    canvas.fill(EnbOpaqueOf(m_Background));
     QPainter p(&canvas);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(dx, dy, m_Image);
@@ -73,7 +73,7 @@ void CEnBitmap::CopyInto(const QImage& src, int x, int y, std::optional<unsigned
         for (int tx = x0; tx < x1; ++tx) {
             const QRgb c = in[tx - x] & 0xFFFFFF;
             if (!transparentRgb || c != *transparentRgb)
-                out[tx] = kOpaque | c;
+                out[tx] = kEnbOpaque | c;
         }
     }
 }
@@ -82,7 +82,7 @@ void CEnBitmap::ReplaceColour(unsigned int fromRgb, unsigned int toRgb)
 {
     if (m_Image.isNull())
         return;
-    const QRgb from = fromRgb & 0xFFFFFF, to = OpaqueOf(toRgb);
+    const QRgb from = fromRgb & 0xFFFFFF, to = EnbOpaqueOf(toRgb);
     for (int y = 0; y < m_Image.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(m_Image.scanLine(y));
         for (int x = 0; x < m_Image.width(); ++x)
@@ -106,7 +106,7 @@ void CEnBitmap::Rotate(double degrees)
     t.rotate(-degrees);
     const QRect box = t.mapRect(QRectF(m_Image.rect())).toAlignedRect();
     QImage canvas(box.size(), QImage::Format_ARGB32);
-    canvas.fill(OpaqueOf(m_Background));
+    canvas.fill(EnbOpaqueOf(m_Background));
     QPainter p(&canvas);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p.translate(-box.topLeft());
@@ -133,7 +133,7 @@ void CEnBitmap::DrawText(const QString& text, int x, int y, int degrees, unsigne
     f.setStyleStrategy(QFont::NoAntialias);
     QPainter p(&m_Image);
     p.setFont(f);
-    p.setPen(QColor::fromRgb(OpaqueOf(rgb)));
+    p.setPen(QColor::fromRgb(EnbOpaqueOf(rgb)));
     const QFontMetrics fm(f);
     if (degrees == -90) {
         // Turned a quarter clockwise (reading downwards): the local box w x h lands on
@@ -158,8 +158,8 @@ void CEnBitmap::DrawDimensionLine(QPoint from, QPoint to)
     const double len = std::hypot(dx, dy);
     const double ux = dx / len, uy = dy / len; // along the line, from -> to
     auto head = [&](QPointF tip, double sx, double sy) {
-        const QPointF base(tip.x() - sx * kArrowLength, tip.y() - sy * kArrowLength);
-        const QPointF side(-sy * kArrowHalfWidth, sx * kArrowHalfWidth);
+        const QPointF base(tip.x() - sx * kEnbArrowLength, tip.y() - sy * kEnbArrowLength);
+        const QPointF side(-sy * kEnbArrowHalfWidth, sx * kEnbArrowHalfWidth);
         QPainterPath path;
         path.moveTo(tip);
         path.lineTo(base + side);

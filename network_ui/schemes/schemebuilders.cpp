@@ -21,17 +21,17 @@
 
 namespace {
 
-constexpr int kIdsHmin = 21627;
-constexpr int kIdsDpl = 21626;
+constexpr int kSbIdsHmin = 21627;
+constexpr int kSbIdsDpl = 21626;
 // Catalogue values the builders test (the scheme's enumerations).
-constexpr int kBalancingDpC = 2;
-constexpr int kCvFunctionPreset = 2;
-constexpr int kCvFunctionPresetMeasure = 3;
+constexpr int kSbBalancingDpC = 2;
+constexpr int kSbCvFunctionPreset = 2;
+constexpr int kSbCvFunctionPresetMeasure = 3;
 
-const QString kPipesTopBottom = QStringLiteral("SCH_PIPESTOPBOTARROWS");
-const QString kPipesPending = QStringLiteral("SCH_PIPESTOPPENDING");
-const QString kTerminalUnit = QStringLiteral("SCH_TERMINALUNIT");
-const QString kOnePipe = QStringLiteral("SCH_ONEPIPETOPBOTARROW");
+const QString kSbPipesTopBottom = QStringLiteral("SCH_PIPESTOPBOTARROWS");
+const QString kSbPipesPending = QStringLiteral("SCH_PIPESTOPPENDING");
+const QString kSbTerminalUnit = QStringLiteral("SCH_TERMINALUNIT");
+const QString kSbOnePipe = QStringLiteral("SCH_ONEPIPETOPBOTARROW");
 
 // Category IDs are compared over the length an ID may have.
 bool SbIsCategory(const CDB_CircuitScheme& scheme, const QString& id)
@@ -54,23 +54,23 @@ SbFrame SbFrameFor(const CDB_CircuitScheme& scheme, bool terminalUnit, bool dist
     const bool flag = categ && categ->m_bFlag;
     SbFrame f{};
     if (SbIsCategory(scheme, QStringLiteral("SCHCATEG_PDG"))) {
-        f.top = kPipesPending;
+        f.top = kSbPipesPending;
         f.topRgb = kOrange;
     } else if (terminalUnit) {
-        f.top = kTerminalUnit;
+        f.top = kSbTerminalUnit;
         f.topRgb = flag ? kSage : kOrange;
     } else {
-        f.top = kPipesTopBottom;
+        f.top = kSbPipesTopBottom;
         f.topRgb = kSteelBlue;
     }
-    f.bottomRgb = (f.top == kPipesTopBottom && !flag) ? kSteelBlue : kOrange;
+    f.bottomRgb = (f.top == kSbPipesTopBottom && !flag) ? kSteelBlue : kOrange;
     const bool colouredBase = SbIsCategory(scheme, QStringLiteral("SCHCATEG_3WINJ_MIX")) ||
                               (SbIsCategory(scheme, QStringLiteral("SCHCATEG_3WINJ_DB")) && scheme.m_iCodeB[3] == 2);
     f.baseRgb = colouredBase ? f.topRgb : kOrange;
     if (distributionPipes)
         f.bottom = reverseReturn != 0 ? QStringLiteral("SCH_DISTRIBPIPES_REV") : QStringLiteral("SCH_DISTRIBPIPES");
     else
-        f.bottom = kPipesTopBottom;
+        f.bottom = kSbPipesTopBottom;
     return f;
 }
 
@@ -103,8 +103,8 @@ void CEnBitmapPatchWork::PrepareComponentNames(const CDB_CircuitScheme& scheme, 
         return;
     const QString control = modulating == 1 ? QStringLiteral("_M") : QStringLiteral("_01");
     const int cvf = scheme.m_iCodeA[3];
-    const QString preset = cvf == kCvFunctionPreset           ? QStringLiteral("_P")
-                           : cvf == kCvFunctionPresetMeasure ? QStringLiteral("_PPT")
+    const QString preset = cvf == kSbCvFunctionPreset           ? QStringLiteral("_P")
+                           : cvf == kSbCvFunctionPresetMeasure ? QStringLiteral("_PPT")
                                                               : QString();
     const QString bv = QStringLiteral("KEL_BV");
     m_Names = {QString(),
@@ -252,7 +252,7 @@ CDB_CircuitScheme* CEnBitmapPatchWork::FindDpCScheme(int mvLocation, int dpcLoca
     if (dpStabilisedOn != 0 && dpStabilisedOn != 1)
         return nullptr;
     return SbFirstScheme(db, QStringLiteral("DPCSCHEME_TAB"), [&](const CDB_CircuitScheme& s) {
-        if (s.m_iCodeA[0] != kBalancingDpC || s.m_iCodeB[0] != dpStabilisedOn || s.m_iCodeB[1] != mvLocation ||
+        if (s.m_iCodeA[0] != kSbBalancingDpC || s.m_iCodeB[0] != dpStabilisedOn || s.m_iCodeB[1] != mvLocation ||
             s.m_iCodeB[2] != dpcLocation)
             return false;
         return dpStabilisedOn == 0 ? s.m_iCodeA[3] == 0 : s.m_iCodeA[3] != 0;
@@ -287,7 +287,7 @@ void CEnBitmapPatchWork::AddDpCDimensions(const CDB_CircuitScheme& scheme)
         return;
     const int W = Width(), H = Height();
     const QFont font = SchemeLabelFont();
-    const QString hmin = SbText(kIdsHmin), dpl = SbText(kIdsDpl);
+    const QString hmin = SbText(kSbIdsHmin), dpl = SbText(kSbIdsDpl);
     // The labels' sizes as the plain default font measures them.
     const QFontMetrics fm{QFont()};
     const QSize sHmin(fm.horizontalAdvance(hmin), fm.height()), sDpl(fm.horizontalAdvance(dpl), fm.height());
@@ -315,7 +315,7 @@ void CEnBitmapPatchWork::AddDpCDimensions(const CDB_CircuitScheme& scheme)
         const int y2 = mvLoc == 1 ? H / 2 : 80;
         DrawDimensionLine(QPoint(xD, y2), QPoint(xB, y2));
         DrawText(dpl, W / 2 - sDpl.height() / 2, y2 - 5, -90, 0, font);
-        StackPictures(kPipesTopBottom, schemecolour::kOrange, kPipesTopBottom, schemecolour::kOrange, 0);
+        StackPictures(kSbPipesTopBottom, schemecolour::kOrange, kSbPipesTopBottom, schemecolour::kOrange, 0);
     } else if (dpStab == 1) {
         const int yD = dpc ? dpc->GetPos().y() : -1, yB = bv ? bv->GetPos().y() : -1, yC = cv ? cv->GetPos().y() : -1;
         const int y1 = yB + 75, y2 = yD - 75;
@@ -324,14 +324,14 @@ void CEnBitmapPatchWork::AddDpCDimensions(const CDB_CircuitScheme& scheme)
         const int ya = mvLoc == 1 ? yB + 75 : yC - 75, yb = mvLoc == 1 ? yC - 75 : yC + 75;
         DrawDimensionLine(QPoint(100, ya), QPoint(100, yb));
         DrawText(dpl, 95 - 2 * sDpl.height(), ya - (ya - sDpl.width() - yb) / 2, -90, 0, font);
-        StackPictures(kOnePipe, schemecolour::kOrange, kOnePipe, schemecolour::kOrange, 0);
+        StackPictures(kSbOnePipe, schemecolour::kOrange, kSbOnePipe, schemecolour::kOrange, 0);
     }
 }
 
 CDB_CircuitScheme* CEnBitmapPatchWork::FindDpCBCVScheme(int dpStabilisedOn, int fifthValue, CDataBase* db)
 {
     return SbFirstScheme(db, QStringLiteral("DPCBCVSCHEME_TAB"), [&](const CDB_CircuitScheme& s) {
-        return s.m_iCodeA[0] == kBalancingDpC && s.m_iCodeB[0] == dpStabilisedOn && s.m_iCodeB[4] == fifthValue;
+        return s.m_iCodeA[0] == kSbBalancingDpC && s.m_iCodeB[0] == dpStabilisedOn && s.m_iCodeB[4] == fifthValue;
     });
 }
 

@@ -8,17 +8,17 @@
 
 namespace {
 
-constexpr QRgb kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
-constexpr unsigned int kGreyLine = schemecolour::kCapillary;
+constexpr QRgb kPwtRed = 0xFFFF0000, kPwtBlue = 0xFF0000FF;
+constexpr unsigned int kPwtGreyLine = schemecolour::kCapillary;
 
 // A 20 x 40 component: a blue pipe down x 4, one red pixel at (3, 5) that shows every turn and
 // flip, exits 3 at (15, 20) and 4 (when asked) at (16, 30).
-QImage MarkedComponent()
+QImage PwtMarkedComponent()
 {
     QImage img = SchemeTestPicture(20, 40);
     for (int y = 0; y < 40; ++y)
-        img.setPixel(4, y, kBlue);
-    img.setPixel(3, 5, kRed);
+        img.setPixel(4, y, kPwtBlue);
+    img.setPixel(3, 5, kPwtRed);
     return img;
 }
 
@@ -26,9 +26,9 @@ class PatchWork : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_Lib.Add(QStringLiteral("KEL_T"), MarkedComponent(),
+        m_Lib.Add(QStringLiteral("KEL_T"), PwtMarkedComponent(),
                   R"({"points": [[4, 0], [4, 39], null, [15, 20]], "angles": [0, 0, 0]})");
-        m_Lib.Add(QStringLiteral("KEL_T4"), MarkedComponent(),
+        m_Lib.Add(QStringLiteral("KEL_T4"), PwtMarkedComponent(),
                   R"({"points": [[4, 0], [4, 39], null, null, [16, 30]], "angles": [0, 0, 0]})");
         m_Pw.SetImage(SchemeTestPicture(200, 200));
         m_Pw.SetComponentCache(&m_Cache);
@@ -46,7 +46,7 @@ protected:
     {
         for (int y = 0; y < m_Pw.Height(); ++y)
             for (int x = 0; x < m_Pw.Width(); ++x)
-                if (m_Pw.GetPixel(x, y) == (kRed & 0xFFFFFF))
+                if (m_Pw.GetPixel(x, y) == (kPwtRed & 0xFFFFFF))
                     return QPoint(x, y);
         return QPoint(-1, -1);
     }
@@ -141,6 +141,18 @@ TEST_F(PatchWork, PrimaryValveIsTurnedOverByTheSideOfItsExitPoint)
     }
 }
 
+TEST_F(PatchWork, TurnedOverValveIsFlippedTopToBottomBeforeTurning)
+{
+    Component("KEL_T", CAnchorPt::BV_P);
+    // Same side, only exit 3: red (3, 5) goes to (3, 34), the placement point (4, 0) to (4, 39).
+    m_Pw.SetLocations(1, 1);
+    m_Pw.SetAnchors({CAnchorPt(QPoint(100, 100), CAnchorPt::PlaceFirst, 270, CAnchorPt::BV_P, false,
+                               CAnchorPt::ExitByArrangement, 2)});
+    m_Pw.DrawAll();
+    EXPECT_EQ(RedAt(), QPoint(99, 95));
+    ExpectGoldenPicture(m_Pw.GetImage(), QStringLiteral("flipped_valve"));
+}
+
 TEST_F(PatchWork, LineOfTwoComponentsIsDrawnOnlyWithAFullBezierCount)
 {
     Component("KEL_T", CAnchorPt::DpC);
@@ -174,11 +186,11 @@ TEST_F(PatchWork, LineOfTwoComponentsIsDrawnOnlyWithAFullBezierCount)
     EXPECT_EQ(line[4], QPoint(100, 150));
     m_Pw.DrawLine(5);
     EXPECT_FALSE(m_Pw.GetLine(5));
-    EXPECT_EQ(CountColour(kGreyLine), 0);
+    EXPECT_EQ(CountColour(kPwtGreyLine), 0);
 
     build({QPoint(100, 150), QPoint(40, 120), QPoint(170, 120)});
     m_Pw.DrawAll();
-    EXPECT_GT(CountColour(kGreyLine), 100);
+    EXPECT_GT(CountColour(kPwtGreyLine), 100);
     EXPECT_FALSE(m_Pw.GetLine(5));
     ExpectGoldenPicture(m_Pw.GetImage(), QStringLiteral("line_two_segments"));
 }
@@ -194,7 +206,7 @@ TEST_F(PatchWork, StackingKeepsTheWidthAndRecoloursMagenta)
     m_Lib.Add(QStringLiteral("SCH_BOTTOM"), bottom, R"({"anchors": []})");
     QImage base = SchemeTestPicture(120, 50);
     base.setPixel(0, 49, 0xFFFF00FF);
-    base.setPixel(5, 5, kRed);
+    base.setPixel(5, 5, kPwtRed);
     m_Pw.DeleteObject();
     m_Pw.SetImage(base);
 
@@ -203,14 +215,14 @@ TEST_F(PatchWork, StackingKeepsTheWidthAndRecoloursMagenta)
 
     m_Pw.StackPictures(QString(), 0, QStringLiteral("SCH_BOTTOM"), 0x123456, 0);
     ASSERT_EQ(QSize(m_Pw.Width(), m_Pw.Height()), QSize(120, 70));
-    EXPECT_EQ(m_Pw.GetPixel(5, 5), kRed & 0xFFFFFF); // the top part did not move
+    EXPECT_EQ(m_Pw.GetPixel(5, 5), kPwtRed & 0xFFFFFF); // the top part did not move
     EXPECT_EQ(m_Pw.GetPixel(30, 60), 0x123456u);
     EXPECT_EQ(m_Pw.GetPixel(0, 49), 0x123456u);       // magenta of the base too
     EXPECT_EQ(m_Pw.GetPixel(110, 60), 0xFFFFFFu);     // right of the narrower piece: background
 
     m_Pw.StackPictures(QStringLiteral("SCH_TOP"), 0x654321, QStringLiteral("SCH_UNKNOWN"), 0, 0);
     ASSERT_EQ(QSize(m_Pw.Width(), m_Pw.Height()), QSize(120, 80));
-    EXPECT_EQ(m_Pw.GetPixel(5, 15), kRed & 0xFFFFFF);
+    EXPECT_EQ(m_Pw.GetPixel(5, 15), kPwtRed & 0xFFFFFF);
     EXPECT_EQ(m_Pw.GetPixel(20, 5), 0x654321u);
     ExpectGoldenPicture(m_Pw.GetImage(), QStringLiteral("stacked"));
 }
@@ -218,11 +230,11 @@ TEST_F(PatchWork, StackingKeepsTheWidthAndRecoloursMagenta)
 TEST_F(PatchWork, StackingWithAMarginWidensThePieceOnBothSides)
 {
     QImage top = SchemeTestPicture(20, 10);
-    top.setPixel(0, 5, kRed);
+    top.setPixel(0, 5, kPwtRed);
     m_Lib.Add(QStringLiteral("SCH_TOP"), top, R"({"anchors": []})");
     m_Pw.StackPictures(QStringLiteral("SCH_TOP"), 0, QString(), 0, 7);
     EXPECT_EQ(m_Pw.Height(), 210);
-    EXPECT_EQ(m_Pw.GetPixel(7, 5), kRed & 0xFFFFFF);
+    EXPECT_EQ(m_Pw.GetPixel(7, 5), kPwtRed & 0xFFFFFF);
 }
 
 } // namespace

@@ -11,7 +11,7 @@ namespace {
 
 using namespace schemecolour;
 
-QImage Solid(int w, int h, QRgb colour)
+QImage SbtSolid(int w, int h, QRgb colour)
 {
     QImage img = SchemeTestPicture(w, h);
     QPainter p(&img);
@@ -19,7 +19,7 @@ QImage Solid(int w, int h, QRgb colour)
     return img;
 }
 
-const char* kComponentDesc = R"({"points": [[5, 0], [5, 9]], "angles": [0, 0, 0]})";
+const char* kSbtComponentDesc = R"({"points": [[5, 0], [5, 9]], "angles": [0, 0, 0]})";
 
 class SchemeBuilders : public ::testing::Test {
 protected:
@@ -34,10 +34,10 @@ protected:
         m_Lib.Add(QStringLiteral("SCH_BASE"), base,
                   R"({"anchors": [{"function": "BV_P", "x": 20, "y": 20, "placement": 0, "direction": "S"},
                                   {"function": "*CV_P", "x": 70, "y": 20, "placement": 0, "direction": "S"}]})");
-        m_Lib.Add(QStringLiteral("KEL_BV"), Solid(11, 10, 0xFF101010), kComponentDesc);
-        m_Lib.Add(QStringLiteral("KEL_2WCV_M_PPT"), Solid(11, 10, 0xFF00A000), kComponentDesc);
-        m_Lib.Add(QStringLiteral("KEL_2WCV_M"), Solid(11, 10, 0xFFA00000), kComponentDesc);
-        m_Lib.Add(QStringLiteral("KEL_3WCV_01"), Solid(11, 10, 0xFF0000A0), kComponentDesc);
+        m_Lib.Add(QStringLiteral("KEL_BV"), SbtSolid(11, 10, 0xFF101010), kSbtComponentDesc);
+        m_Lib.Add(QStringLiteral("KEL_2WCV_M_PPT"), SbtSolid(11, 10, 0xFF00A000), kSbtComponentDesc);
+        m_Lib.Add(QStringLiteral("KEL_2WCV_M"), SbtSolid(11, 10, 0xFFA00000), kSbtComponentDesc);
+        m_Lib.Add(QStringLiteral("KEL_3WCV_01"), SbtSolid(11, 10, 0xFF0000A0), kSbtComponentDesc);
         m_Lib.Add(QStringLiteral("SCH_PIPESTOPBOTARROWS"), SchemeTestPicture(100, 7), R"({"anchors": []})");
         m_Lib.Add(QStringLiteral("SCH_PIPESTOPPENDING"), SchemeTestPicture(100, 11), R"({"anchors": []})");
         m_Lib.Add(QStringLiteral("SCH_TERMINALUNIT"), SchemeTestPicture(100, 13), R"({"anchors": []})");

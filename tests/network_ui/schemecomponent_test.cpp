@@ -7,7 +7,7 @@
 
 namespace {
 
-CEnBitmapComponentFile ComponentWithPoints(std::initializer_list<std::pair<int, QPoint>> points)
+CEnBitmapComponentFile SctComponentWithPoints(std::initializer_list<std::pair<int, QPoint>> points)
 {
     CEnBitmapComponentFile c;
     for (const auto& [i, p] : points)
@@ -31,7 +31,7 @@ TEST(SchemeComponent, PlacementPointByPlacement)
         {{5, 10}, {5, 15}, std::nullopt, 7, {5, 12}},
     };
     for (const auto& c : cases) {
-        CEnBitmapComponentFile comp = ComponentWithPoints({{0, c.p0}, {1, c.p1}});
+        CEnBitmapComponentFile comp = SctComponentWithPoints({{0, c.p0}, {1, c.p1}});
         if (c.p2)
             comp.anchorOffsets[2] = SComponentDesc::SAnchorOffset{qint16(c.p2->x()), qint16(c.p2->y())};
         EXPECT_EQ(comp.GetPlacementPoint(c.placement), c.expected) << c.placement << " " << c.p0.y();
@@ -44,7 +44,7 @@ TEST(SchemeComponent, ExitPointsAndAnglesBySelector)
     EXPECT_FALSE(none.GetExitPoint(0));
     EXPECT_FALSE(none.GetExitPoint(1));
 
-    CEnBitmapComponentFile only4 = ComponentWithPoints({{4, {9, 8}}});
+    CEnBitmapComponentFile only4 = SctComponentWithPoints({{4, {9, 8}}});
     only4.values = {30.0, 60.0, 0.0};
     EXPECT_EQ(only4.GetExitPoint(0), QPoint(9, 8));
     EXPECT_EQ(only4.GetExitAngle(0), 60.0);
@@ -52,7 +52,7 @@ TEST(SchemeComponent, ExitPointsAndAnglesBySelector)
     EXPECT_EQ(only4.GetExitAngle(1), 30.0);
     EXPECT_FALSE(only4.GetExitPoint(2));
 
-    CEnBitmapComponentFile both = ComponentWithPoints({{3, {1, 2}}, {4, {9, 8}}});
+    CEnBitmapComponentFile both = SctComponentWithPoints({{3, {1, 2}}, {4, {9, 8}}});
     EXPECT_EQ(both.GetExitPoint(1), QPoint(1, 2));
     EXPECT_FALSE(both.GetPoint(6));
 }

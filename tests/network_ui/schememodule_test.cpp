@@ -17,9 +17,9 @@ namespace {
 
 using namespace schemecolour;
 
-constexpr unsigned int kBvColour = 0x101010, kOwnColour = 0x00A0A0, kBypColour = 0x0000A0;
+constexpr unsigned int kSmtBvColour = 0x101010, kSmtOwnColour = 0x00A0A0;
 
-QImage SolidComponent(QRgb colour)
+QImage SmtSolidComponent(QRgb colour)
 {
     QImage img = SchemeTestPicture(11, 10);
     QPainter p(&img);
@@ -38,8 +38,8 @@ protected:
         m_Lib.Add(QStringLiteral("SCH_3W"), SchemeTestPicture(100, 60),
                   R"({"anchors": [{"function": "BV_P", "x": 20, "y": 20, "placement": 0, "direction": "S"},
                                   {"function": "*BV_Byp", "x": 50, "y": 20, "placement": 0, "direction": "S"}]})");
-        m_Lib.Add(QStringLiteral("KEL_BV"), SolidComponent(kBvColour), desc);
-        m_Lib.Add(QStringLiteral("KEL_OWN"), SolidComponent(kOwnColour), desc);
+        m_Lib.Add(QStringLiteral("KEL_BV"), SmtSolidComponent(kSmtBvColour), desc);
+        m_Lib.Add(QStringLiteral("KEL_OWN"), SmtSolidComponent(kSmtOwnColour), desc);
         m_Lib.Add(QStringLiteral("SCH_PIPESTOPBOTARROWS"), SchemeTestPicture(100, 7), R"({"anchors": []})");
         m_Lib.Add(QStringLiteral("SCH_TERMINALUNIT"), SchemeTestPicture(100, 13), R"({"anchors": []})");
         m_Lib.Add(QStringLiteral("SCH_DISTRIBPIPES"), SchemeTestPicture(100, 17), R"({"anchors": []})");
@@ -92,7 +92,7 @@ TEST_F(ModulePicture, ValvesTakeTheirProductsPicturesAndABypassModeZeroShowsNone
     CEnBitmapPatchWork plain(&m_Lib.Get());
     plain.BuildModuleScheme(*hm);
     ASSERT_FALSE(plain.IsNull());
-    EXPECT_EQ(At(plain, 20), kBvColour);
+    EXPECT_EQ(At(plain, 20), kSmtBvColour);
     EXPECT_EQ(At(plain, 50), 0xFFFFFFu); // no bypass valve
     EXPECT_FALSE(plain.FindComponent(CAnchorPt::BV_Byp)->GetDrawnWidth() > 0);
 
@@ -100,8 +100,8 @@ TEST_F(ModulePicture, ValvesTakeTheirProductsPicturesAndABypassModeZeroShowsNone
     hm->SetBypassBvMode(1);
     CEnBitmapPatchWork own(&m_Lib.Get());
     own.BuildModuleScheme(*hm);
-    EXPECT_EQ(At(own, 20), kOwnColour);  // the product's picture instead of "KEL_BV"
-    EXPECT_EQ(At(own, 50), kBvColour);   // bypass used, no product: the plain picture
+    EXPECT_EQ(At(own, 20), kSmtOwnColour);  // the product's picture instead of "KEL_BV"
+    EXPECT_EQ(At(own, 50), kSmtBvColour);   // bypass used, no product: the plain picture
 
     hm->GetpBv()->SetIDPtr(FollowRef(QStringLiteral("NOT_A_PRODUCT"), &m_Catalogue));
     CEnBitmapPatchWork other(&m_Lib.Get());
