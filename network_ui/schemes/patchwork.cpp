@@ -29,7 +29,10 @@ QImage PwMasked(const QImage& image, unsigned int transparentRgb)
 }
 
 // The ordering key of a free line point: its distance from the origin times its polar angle.
-double PwFreePointKey(QPoint p) { return std::sqrt(double(p.x()) * p.x() + double(p.y()) * p.y()) * std::atan2(p.y(), p.x()); }
+double PwFreePointKey(QPoint p)
+{
+    return std::sqrt(double(p.x()) * p.x() + double(p.y()) * p.y()) * std::atan2(p.y(), p.x());
+}
 
 bool PwQuarterTurn(int r) { return r == 90 || r == 270; }
 
@@ -143,7 +146,8 @@ void CEnBitmapPatchWork::DrawComponent(CAnchorPt& anchor)
         AddLinePoint(anchor, comp);
 }
 
-void CEnBitmapPatchWork::DrawRotated(const CEnBitmap& bitmap, int r, QPoint target, QPoint own, unsigned int transparentRgb)
+void CEnBitmapPatchWork::DrawRotated(const CEnBitmap& bitmap, int r, QPoint target, QPoint own,
+                                     unsigned int transparentRgb)
 {
     if (IsNull() || bitmap.IsNull())
         return;
@@ -159,13 +163,15 @@ void CEnBitmapPatchWork::DrawRotated(const CEnBitmap& bitmap, int r, QPoint targ
 
 bool CEnBitmapPatchWork::IsFlipped(const CEnBitmapComponent& component, const CAnchorPt& anchor) const
 {
-    if ((anchor.GetFunction() & ~CAnchorPt::kOptional) != CAnchorPt::BV_P || anchor.GetLineExit() == CAnchorPt::ExitNone)
+    if ((anchor.GetFunction() & ~CAnchorPt::kOptional) != CAnchorPt::BV_P ||
+        anchor.GetLineExit() == CAnchorPt::ExitNone)
         return false;
     const bool has3 = component.GetPoint(3).has_value(), has4 = component.GetPoint(4).has_value();
     return (has3 && !has4 && SameSide()) || (has4 && !has3 && !SameSide());
 }
 
-std::optional<QPoint> CEnBitmapPatchWork::GetLineExitPoint(const CEnBitmapComponent& component, const CAnchorPt& anchor) const
+std::optional<QPoint> CEnBitmapPatchWork::GetLineExitPoint(const CEnBitmapComponent& component,
+                                                           const CAnchorPt& anchor) const
 {
     const int exit = anchor.GetLineExit();
     if (exit == CAnchorPt::ExitSecondOrFirst || exit == CAnchorPt::ExitFirst)
@@ -187,7 +193,8 @@ double CEnBitmapPatchWork::GetLineExitAngle(const CEnBitmapComponent& component,
     return SameSide() && component.GetAngle(1) != 0 ? component.GetAngle(1) : component.GetAngle(0);
 }
 
-std::optional<QPoint> CEnBitmapPatchWork::GetLineExitPosition(const CAnchorPt& anchor, CEnBitmapComponent& component) const
+std::optional<QPoint> CEnBitmapPatchWork::GetLineExitPosition(const CAnchorPt& anchor,
+                                                              CEnBitmapComponent& component) const
 {
     const std::optional<QPoint> exit = GetLineExitPoint(component, anchor);
     if (!exit)
@@ -257,7 +264,8 @@ QPoint CEnBitmapPatchWork::GetControlPoint(QPoint exit, const CAnchorPt& anchor,
     if (topBottom)
         a = -a;
     const double rad = PwRadians(a);
-    return QPoint(int(std::trunc(exit.x() + std::cos(rad) * length)), int(std::trunc(exit.y() - std::sin(rad) * length)));
+    return QPoint(int(std::trunc(exit.x() + std::cos(rad) * length)),
+                  int(std::trunc(exit.y() - std::sin(rad) * length)));
 }
 
 void CEnBitmapPatchWork::AddLinePoint(const CAnchorPt& anchor, CEnBitmapComponent* component)

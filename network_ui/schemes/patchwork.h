@@ -80,8 +80,10 @@ public:
     void BuildModuleScheme(CDS_HydroMod& module);
     // The first scheme of "DPCSCHEME_TAB" (ID order) of the catalogue given, else the application's,
     // with Dp control and the three values; none for a Dp-stabilised-on value other than 0 or 1.
-    static CDB_CircuitScheme* FindDpCScheme(int mvLocation, int dpcLocation, int dpStabilisedOn, CDataBase* db = nullptr);
-    void BuildDpCScheme(CDB_CircuitScheme& scheme, const IDPTR& balancingValve, const IDPTR& dpController, int dpcfPicture);
+    static CDB_CircuitScheme* FindDpCScheme(int mvLocation, int dpcLocation, int dpStabilisedOn,
+                                            CDataBase* db = nullptr);
+    void BuildDpCScheme(CDB_CircuitScheme& scheme, const IDPTR& balancingValve, const IDPTR& dpController,
+                        int dpcfPicture);
     // The Hmin and Dpl dimension lines of a Dp-controller picture, then the pipes stacked.
     void AddDpCDimensions(const CDB_CircuitScheme& scheme);
     // The first scheme of "DPCBCVSCHEME_TAB" with Dp control and the two values; none otherwise.

@@ -89,10 +89,7 @@ CDB_CircuitScheme* SbFirstScheme(CDataBase* db, const QString& tableId, Test tes
     return nullptr;
 }
 
-QString SbText(int id)
-{
-    return AppServices().LoadLocalizedString(id);
-}
+QString SbText(int id) { return AppServices().LoadLocalizedString(id); }
 
 } // namespace
 
@@ -103,9 +100,9 @@ void CEnBitmapPatchWork::PrepareComponentNames(const CDB_CircuitScheme& scheme, 
         return;
     const QString control = modulating == 1 ? QStringLiteral("_M") : QStringLiteral("_01");
     const int cvf = scheme.m_iCodeA[3];
-    const QString preset = cvf == kSbCvFunctionPreset           ? QStringLiteral("_P")
+    const QString preset = cvf == kSbCvFunctionPreset          ? QStringLiteral("_P")
                            : cvf == kSbCvFunctionPresetMeasure ? QStringLiteral("_PPT")
-                                                              : QString();
+                                                               : QString();
     const QString bv = QStringLiteral("KEL_BV");
     m_Names = {QString(),
                bv,
@@ -259,8 +256,8 @@ CDB_CircuitScheme* CEnBitmapPatchWork::FindDpCScheme(int mvLocation, int dpcLoca
     });
 }
 
-void CEnBitmapPatchWork::BuildDpCScheme(CDB_CircuitScheme& scheme, const IDPTR& balancingValve, const IDPTR& dpController,
-                                        int dpcfPicture)
+void CEnBitmapPatchWork::BuildDpCScheme(CDB_CircuitScheme& scheme, const IDPTR& balancingValve,
+                                        const IDPTR& dpController, int dpcfPicture)
 {
     PrepareComponentNames(scheme, 1);
     std::vector<SBuildItem> items;
@@ -335,7 +332,8 @@ CDB_CircuitScheme* CEnBitmapPatchWork::FindDpCBCVScheme(int dpStabilisedOn, int 
     });
 }
 
-void CEnBitmapPatchWork::BuildDpCBCVScheme(CDB_CircuitScheme& scheme, const IDPTR& combinedValve, const IDPTR& shutoffValve)
+void CEnBitmapPatchWork::BuildDpCBCVScheme(CDB_CircuitScheme& scheme, const IDPTR& combinedValve,
+                                           const IDPTR& shutoffValve)
 {
     PrepareComponentNames(scheme, 1);
     std::vector<SBuildItem> items;

@@ -20,10 +20,7 @@ struct CSchemePictureLibrary::SEntry {
 namespace {
 
 // The 1-based line of a byte offset of the description.
-int LibLineOfOffset(const QByteArray& text, int offset)
-{
-    return int(text.left(offset).count('\n')) + 1;
-}
+int LibLineOfOffset(const QByteArray& text, int offset) { return int(text.left(offset).count('\n')) + 1; }
 
 QString LibDescriptionFile(const QString& picture)
 {
@@ -88,8 +85,8 @@ bool CSchemePictureLibrary::ReadDescription(const QString& picture, const QSize&
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
     if (!doc.isObject()) {
-        m_pSink->Add(LibLineOfOffset(text, error.offset), QStringLiteral("not a description: %1").arg(error.errorString()),
-                     EReadSeverity::Error);
+        m_pSink->Add(LibLineOfOffset(text, error.offset),
+                     QStringLiteral("not a description: %1").arg(error.errorString()), EReadSeverity::Error);
         return false;
     }
     const QJsonObject root = doc.object();
@@ -122,8 +119,8 @@ bool CSchemePictureLibrary::ReadDescription(const QString& picture, const QSize&
                 m_pSink->Add(0, QStringLiteral("anchor %1 %2; dropped").arg(i).arg(why));
                 continue;
             }
-            scheme.anchors.emplace_back(pos, placement, *dir, function, a.value(QStringLiteral("mirrored")).toBool(), exit,
-                                        quint16(a.value(QStringLiteral("line")).toInt(0)));
+            scheme.anchors.emplace_back(pos, placement, *dir, function, a.value(QStringLiteral("mirrored")).toBool(),
+                                        exit, quint16(a.value(QStringLiteral("line")).toInt(0)));
         }
         entry.scheme = std::move(scheme);
         return true;

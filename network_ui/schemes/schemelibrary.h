@@ -56,7 +56,8 @@ public:
 private:
     struct SEntry;
     const SEntry* Entry(const QString& name);
-    bool ReadDescription(const QString& jsonFile, const QSize& picture, SEntry& entry) const;
+    // Fills the entry from the description beside the picture (of that size); false when none is usable.
+    bool ReadDescription(const QString& picture, const QSize& size, SEntry& entry) const;
 
     Resolver m_Resolver;
     CReadReport* m_pSink;

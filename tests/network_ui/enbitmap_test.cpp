@@ -38,7 +38,7 @@ TEST(EnBitmap, CopyIntoLeavesOutTheTransparentColourAndClips)
     EXPECT_EQ(target.GetPixel(19, 19), 0x00FF00u); // white left out
     target.CopyInto(piece, -1, -1);
     EXPECT_EQ(target.GetPixel(0, 0), 0x0000FFu);
-    EXPECT_EQ(target.GetPixel(3, 3), 0xFFFFFFu);   // without a transparent colour all is copied
+    EXPECT_EQ(target.GetPixel(3, 3), 0xFFFFFFu); // without a transparent colour all is copied
 }
 
 TEST(EnBitmap, RotateAndFlipMoveEveryPixel)
@@ -50,10 +50,8 @@ TEST(EnBitmap, RotateAndFlipMoveEveryPixel)
         QPoint red;
     } cases[] = {
         {90, false, false, {40, 20}, {5, 17}}, // counter-clockwise: x -> y, y -> w - 1 - x
-        {-90, false, false, {40, 20}, {34, 2}},
-        {180, false, false, {20, 40}, {17, 34}},
-        {0, true, false, {20, 40}, {17, 5}},
-        {0, false, true, {20, 40}, {2, 34}},
+        {-90, false, false, {40, 20}, {34, 2}}, {180, false, false, {20, 40}, {17, 34}},
+        {0, true, false, {20, 40}, {17, 5}},    {0, false, true, {20, 40}, {2, 34}},
     };
     for (const auto& c : cases) {
         CEnBitmap b = EbtMarked(20, 40, {2, 5});

@@ -75,10 +75,10 @@ TEST_F(PatchWork, ComponentIsTurnedByItsDirectionAboutItsPlacementPoint)
         QSize drawn;
         QPoint red;
     } cases[] = {
-        {270, {20, 40}, {99, 105}},  // south: unturned, placement point on the anchor
-        {0, {40, 20}, {105, 100}},   // east: a quarter turn counter-clockwise
-        {90, {20, 40}, {100, 94}},   // north: half a turn
-        {180, {40, 20}, {94, 99}},   // west: three quarters
+        {270, {20, 40}, {99, 105}}, // south: unturned, placement point on the anchor
+        {0, {40, 20}, {105, 100}},  // east: a quarter turn counter-clockwise
+        {90, {20, 40}, {100, 94}},  // north: half a turn
+        {180, {40, 20}, {94, 99}},  // west: three quarters
     };
     for (const auto& c : cases) {
         m_Pw.DeleteObject();
@@ -96,7 +96,8 @@ TEST_F(PatchWork, MirroredComponentIsFlippedLeftRightBeforeTurning)
 {
     Component("KEL_T", CAnchorPt::CV_P);
     // Mirrored: red at (16, 5), placement x 20 - 4 - 1 = 15; then half a turn about the anchor.
-    m_Pw.SetAnchors({CAnchorPt(QPoint(100, 100), CAnchorPt::PlaceFirst, 90, CAnchorPt::CV_P, true, CAnchorPt::ExitNone, 0)});
+    m_Pw.SetAnchors(
+        {CAnchorPt(QPoint(100, 100), CAnchorPt::PlaceFirst, 90, CAnchorPt::CV_P, true, CAnchorPt::ExitNone, 0)});
     m_Pw.DrawAll();
     EXPECT_EQ(RedAt(), QPoint(98, 94));
     ExpectGoldenPicture(m_Pw.GetImage(), QStringLiteral("mirrored_north"));
@@ -107,10 +108,11 @@ TEST_F(PatchWork, BackgroundOfAComponentLeavesTheBasePictureVisible)
     m_Pw.DeleteObject();
     m_Pw.SetImage(SchemeTestPicture(200, 200, 0xFF00FF00));
     Component("KEL_T", CAnchorPt::CV_P);
-    m_Pw.SetAnchors({CAnchorPt(QPoint(100, 100), CAnchorPt::PlaceFirst, 0, CAnchorPt::CV_P, false, CAnchorPt::ExitNone, 0)});
+    m_Pw.SetAnchors(
+        {CAnchorPt(QPoint(100, 100), CAnchorPt::PlaceFirst, 0, CAnchorPt::CV_P, false, CAnchorPt::ExitNone, 0)});
     m_Pw.DrawAll();
-    EXPECT_EQ(CountColour(0xFFFFFF), 0);   // none of the component's white
-    EXPECT_EQ(CountColour(0x0000FF), 40);  // its whole pipe
+    EXPECT_EQ(CountColour(0xFFFFFF), 0);  // none of the component's white
+    EXPECT_EQ(CountColour(0x0000FF), 40); // its whole pipe
     ExpectGoldenPicture(m_Pw.GetImage(), QStringLiteral("turned_east"));
 }
 
@@ -118,7 +120,8 @@ TEST_F(PatchWork, PrimaryValveIsTurnedOverByTheSideOfItsExitPoint)
 {
     CEnBitmapComponentFile& only3 = Component("KEL_T", CAnchorPt::BV_P);
     CEnBitmapComponentFile& only4 = Component("KEL_T4", CAnchorPt::DpC);
-    const CAnchorPt bv(QPoint(50, 50), CAnchorPt::PlaceMiddle, 270, CAnchorPt::BV_P, false, CAnchorPt::ExitByArrangement, 1);
+    const CAnchorPt bv(QPoint(50, 50), CAnchorPt::PlaceMiddle, 270, CAnchorPt::BV_P, false,
+                       CAnchorPt::ExitByArrangement, 1);
     const CAnchorPt bvOff(QPoint(50, 50), CAnchorPt::PlaceMiddle, 270, CAnchorPt::BV_P, false, CAnchorPt::ExitNone, 1);
     const CAnchorPt dpc(QPoint(50, 50), CAnchorPt::PlaceMiddle, 270, CAnchorPt::DpC, false, CAnchorPt::ExitFirst, 1);
     const struct {
@@ -127,13 +130,12 @@ TEST_F(PatchWork, PrimaryValveIsTurnedOverByTheSideOfItsExitPoint)
         const CAnchorPt* anchor;
         bool flipped;
     } cases[] = {
-        {1, 1, &only3, &bv, true},    // same side, only exit 3
-        {1, 1, &only4, &bv, false},   // same side, only exit 4
-        {0, 0, &only3, &bv, true},    // same side too
-        {0, 1, &only4, &bv, true},    // other sides, only exit 4
-        {0, 1, &only3, &bv, false},
-        {1, 1, &only3, &bvOff, false}, // not on a line
-        {1, 1, &only3, &dpc, false},   // not a primary balancing valve
+        {1, 1, &only3, &bv, true},                                  // same side, only exit 3
+        {1, 1, &only4, &bv, false},                                 // same side, only exit 4
+        {0, 0, &only3, &bv, true},                                  // same side too
+        {0, 1, &only4, &bv, true},                                  // other sides, only exit 4
+        {0, 1, &only3, &bv, false},  {1, 1, &only3, &bvOff, false}, // not on a line
+        {1, 1, &only3, &dpc, false},                                // not a primary balancing valve
     };
     for (const auto& c : cases) {
         m_Pw.SetLocations(c.mv, c.dpc);
@@ -162,7 +164,8 @@ TEST_F(PatchWork, LineOfTwoComponentsIsDrawnOnlyWithAFullBezierCount)
         m_Pw.SetImage(SchemeTestPicture(200, 200));
         std::vector<CAnchorPt> anchors{
             CAnchorPt(QPoint(60, 40), CAnchorPt::PlaceMiddle, 270, CAnchorPt::DpC, false, CAnchorPt::ExitFirst, 5),
-            CAnchorPt(QPoint(140, 40), CAnchorPt::PlaceMiddle, 270, CAnchorPt::BV_P, false, CAnchorPt::ExitSecondOrFirst, 5)};
+            CAnchorPt(QPoint(140, 40), CAnchorPt::PlaceMiddle, 270, CAnchorPt::BV_P, false,
+                      CAnchorPt::ExitSecondOrFirst, 5)};
         for (const QPoint& p : freePoints)
             anchors.emplace_back(p, CAnchorPt::PlaceFree, quint16(5));
         m_Pw.SetAnchors(anchors);
@@ -217,8 +220,8 @@ TEST_F(PatchWork, StackingKeepsTheWidthAndRecoloursMagenta)
     ASSERT_EQ(QSize(m_Pw.Width(), m_Pw.Height()), QSize(120, 70));
     EXPECT_EQ(m_Pw.GetPixel(5, 5), kPwtRed & 0xFFFFFF); // the top part did not move
     EXPECT_EQ(m_Pw.GetPixel(30, 60), 0x123456u);
-    EXPECT_EQ(m_Pw.GetPixel(0, 49), 0x123456u);       // magenta of the base too
-    EXPECT_EQ(m_Pw.GetPixel(110, 60), 0xFFFFFFu);     // right of the narrower piece: background
+    EXPECT_EQ(m_Pw.GetPixel(0, 49), 0x123456u);   // magenta of the base too
+    EXPECT_EQ(m_Pw.GetPixel(110, 60), 0xFFFFFFu); // right of the narrower piece: background
 
     m_Pw.StackPictures(QStringLiteral("SCH_TOP"), 0x654321, QStringLiteral("SCH_UNKNOWN"), 0, 0);
     ASSERT_EQ(QSize(m_Pw.Width(), m_Pw.Height()), QSize(120, 80));

@@ -49,9 +49,10 @@ protected:
     {
         if (auto* known = dynamic_cast<CDB_CircuitScheme*>(m_DB.Get(QStringLiteral("S_") + categ).MP))
             return known;
-        const QString text = SchemeTestCategory(categ, threeWay, flag) +
-                             SchemeTestScheme(QStringLiteral("S_") + categ, categ, QStringLiteral("SCH_BASE"), anchors, codes) +
-                             QStringLiteral("END\n");
+        const QString text =
+            SchemeTestCategory(categ, threeWay, flag) +
+            SchemeTestScheme(QStringLiteral("S_") + categ, categ, QStringLiteral("SCH_BASE"), anchors, codes) +
+            QStringLiteral("END\n");
         EXPECT_EQ(ReadObjects(m_DB, text), QStringLiteral("END"));
         return dynamic_cast<CDB_CircuitScheme*>(m_DB.Get(QStringLiteral("S_") + categ).MP);
     }
@@ -66,10 +67,14 @@ TEST_F(SchemeBuilders, ComponentNamesFollowTheCategoryControlAndPresetting)
         int threeWay, cvFunction, modulating, function;
         const char* name;
     } cases[] = {
-        {0, 3, 1, CAnchorPt::CV_P, "KEL_2WCV_M_PPT"}, {1, 1, 0, CAnchorPt::CV_P, "KEL_3WCV_01"},
-        {0, 2, 0, CAnchorPt::PICV, "KEL_PICV_01_P"},  {1, 0, 1, CAnchorPt::PICV, "KEL_PICV_M"},
-        {0, 0, 1, CAnchorPt::BV_S, "KEL_BV"},         {0, 0, 1, CAnchorPt::DPCBCV, "KEL_DPCBCV"},
-        {0, 0, 1, CAnchorPt::NU, ""},                 {0, 0, 1, CAnchorPt::eFuncLast, ""},
+        {0, 3, 1, CAnchorPt::CV_P, "KEL_2WCV_M_PPT"},
+        {1, 1, 0, CAnchorPt::CV_P, "KEL_3WCV_01"},
+        {0, 2, 0, CAnchorPt::PICV, "KEL_PICV_01_P"},
+        {1, 0, 1, CAnchorPt::PICV, "KEL_PICV_M"},
+        {0, 0, 1, CAnchorPt::BV_S, "KEL_BV"},
+        {0, 0, 1, CAnchorPt::DPCBCV, "KEL_DPCBCV"},
+        {0, 0, 1, CAnchorPt::NU, ""},
+        {0, 0, 1, CAnchorPt::eFuncLast, ""},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -83,8 +88,9 @@ TEST_F(SchemeBuilders, ComponentNamesFollowTheCategoryControlAndPresetting)
     }
     // Without category no name is prepared.
     SchemeTestCodes codes;
-    ASSERT_EQ(ReadObjects(m_DB, SchemeTestScheme(QStringLiteral("NOCAT"), QStringLiteral("NO_ID"), QStringLiteral("SCH_BASE"),
-                                                 QStringLiteral("BV_P"), codes) + QStringLiteral("END\n")),
+    ASSERT_EQ(ReadObjects(m_DB, SchemeTestScheme(QStringLiteral("NOCAT"), QStringLiteral("NO_ID"),
+                                                 QStringLiteral("SCH_BASE"), QStringLiteral("BV_P"), codes) +
+                                    QStringLiteral("END\n")),
               QStringLiteral("END"));
     CEnBitmapPatchWork pw(&m_Lib.Get());
     pw.PrepareComponentNames(*dynamic_cast<CDB_CircuitScheme*>(m_DB.Get(QStringLiteral("NOCAT")).MP), 1);
@@ -101,10 +107,10 @@ TEST_F(SchemeBuilders, CircuitPictureDrawsTheNamedValvesOnRecolouredPlaceholders
     pw.BuildCircuitScheme(*s, false, 1, nullptr, false, 0);
     // Arrows above and below (7 each), steel blue top and bottom, orange base.
     ASSERT_EQ(QSize(pw.Width(), pw.Height()), QSize(100, 74));
-    EXPECT_EQ(pw.GetPixel(70, 7 + 25), 0x00A000u);          // "KEL_2WCV_M_PPT" at the CV anchor
-    EXPECT_EQ(pw.GetPixel(17, 7 + 25), 0x101010u);          // "KEL_BV" at the BV anchor
-    EXPECT_EQ(pw.GetPixel(12, 7 + 45), kOrange);            // pale blue became the base colour
-    EXPECT_EQ(pw.GetPixel(85, 7 + 45), kSteelBlue);         // magenta became the top colour
+    EXPECT_EQ(pw.GetPixel(70, 7 + 25), 0x00A000u);  // "KEL_2WCV_M_PPT" at the CV anchor
+    EXPECT_EQ(pw.GetPixel(17, 7 + 25), 0x101010u);  // "KEL_BV" at the BV anchor
+    EXPECT_EQ(pw.GetPixel(12, 7 + 45), kOrange);    // pale blue became the base colour
+    EXPECT_EQ(pw.GetPixel(85, 7 + 45), kSteelBlue); // magenta became the top colour
     // The colours under the anchors, sampled after recolouring and before drawing.
     EXPECT_EQ(s->GetAnchorPtData(CAnchorPt::BV_P), RgbToColorRef(kOrange));
     EXPECT_EQ(s->GetAnchorPtData(CAnchorPt::CV_P), RgbToColorRef(kSteelBlue));
@@ -149,11 +155,9 @@ TEST_F(SchemeBuilders, TopAndBottomPicturesFollowCategoryTerminalUnitAndPipes)
         bool terminalUnit, distribution;
         int reverse, height;
     } cases[] = {
-        {"SCHCATEG_PDG", true, false, 0, 60 + 11 + 7},  // pending pipes on top, terminal unit or not
-        {"SCHCATEG_PDG", false, false, 0, 60 + 11 + 7},
-        {"SCHCATEG_X", true, false, 0, 60 + 13 + 7},
-        {"SCHCATEG_Y", false, true, 0, 60 + 7 + 17},
-        {"SCHCATEG_Z", false, true, 1, 60 + 7 + 19},
+        {"SCHCATEG_PDG", true, false, 0, 60 + 11 + 7}, // pending pipes on top, terminal unit or not
+        {"SCHCATEG_PDG", false, false, 0, 60 + 11 + 7}, {"SCHCATEG_X", true, false, 0, 60 + 13 + 7},
+        {"SCHCATEG_Y", false, true, 0, 60 + 7 + 17},    {"SCHCATEG_Z", false, true, 1, 60 + 7 + 19},
     };
     for (const auto& c : cases) {
         CDB_CircuitScheme* s = Scheme(QLatin1String(c.categ), 0, 0, SchemeTestCodes());
@@ -172,12 +176,13 @@ TEST_F(SchemeBuilders, UnknownBasePictureGivesNoPicture)
 {
     SchemeTestCodes codes;
     ASSERT_EQ(ReadObjects(m_DB, SchemeTestCategory(QStringLiteral("C"), 0, 0) +
-                                    SchemeTestScheme(QStringLiteral("S"), QStringLiteral("C"), QStringLiteral("SCH_MISSING"),
-                                                     QStringLiteral("BV_P"), codes) +
+                                    SchemeTestScheme(QStringLiteral("S"), QStringLiteral("C"),
+                                                     QStringLiteral("SCH_MISSING"), QStringLiteral("BV_P"), codes) +
                                     QStringLiteral("END\n")),
               QStringLiteral("END"));
     CEnBitmapPatchWork pw(&m_Lib.Get());
-    pw.BuildCircuitScheme(*dynamic_cast<CDB_CircuitScheme*>(m_DB.Get(QStringLiteral("S")).MP), false, 1, nullptr, false, 0);
+    pw.BuildCircuitScheme(*dynamic_cast<CDB_CircuitScheme*>(m_DB.Get(QStringLiteral("S")).MP), false, 1, nullptr, false,
+                          0);
     EXPECT_TRUE(pw.IsNull());
     EXPECT_TRUE(pw.GetAnchors().empty());
 }
@@ -195,8 +200,8 @@ TEST_F(SchemeBuilders, DpCSchemeLookupsMatchTheirCodes)
         c.mvLoc = mv;
         c.dpcLoc = dpcl;
         c.fifth = fifth;
-        text += SchemeTestScheme(QLatin1String(id), QStringLiteral("C"), QStringLiteral("SCH_BASE"), QStringLiteral("DpC"), c,
-                                 QLatin1String(table));
+        text += SchemeTestScheme(QLatin1String(id), QStringLiteral("C"), QStringLiteral("SCH_BASE"),
+                                 QStringLiteral("DpC"), c, QLatin1String(table));
     };
     add("A_MANUAL", "DPCSCHEME_TAB", 1, 0, 0, 0, 0, 2); // no Dp control
     add("B_BRANCH", "DPCSCHEME_TAB", 2, 0, 0, 0, 0, 2);
@@ -230,7 +235,8 @@ TEST_F(SchemeBuilders, DpCPictureOnTheShippedArtworkShowsValvesLineAndDimensions
     codes.balancing = 2;
     ASSERT_EQ(ReadObjects(m_DB, SchemeTestCategory(QStringLiteral("SCHCATEG_DC"), 0, 0) +
                                     SchemeTestScheme(QStringLiteral("DPC"), QStringLiteral("SCHCATEG_DC"),
-                                                     QStringLiteral("IDS_SCH_DPC_BR_P_RET_D"), QStringLiteral("DpC;BV_P"), codes) +
+                                                     QStringLiteral("IDS_SCH_DPC_BR_P_RET_D"),
+                                                     QStringLiteral("DpC;BV_P"), codes) +
                                     QStringLiteral("END\n")),
               QStringLiteral("END"));
     auto* s = dynamic_cast<CDB_CircuitScheme*>(m_DB.Get(QStringLiteral("DPC")).MP);
@@ -252,7 +258,8 @@ TEST_F(SchemeBuilders, DpCPictureOnTheShippedArtworkShowsValvesLineAndDimensions
     pw.AddDpCDimensions(*s);
     // Arrows above and below (60 each); the dimension lines black between the two valves' x.
     ASSERT_EQ(pw.Height(), H + 120);
-    const int xLeft = std::min(dpc->GetPos().x(), bv->GetPos().x()), xRight = std::max(dpc->GetPos().x(), bv->GetPos().x());
+    const int xLeft = std::min(dpc->GetPos().x(), bv->GetPos().x()),
+              xRight = std::max(dpc->GetPos().x(), bv->GetPos().x());
     for (int y : {60 + H - 50, 60 + 80}) {
         EXPECT_EQ(pw.GetPixel(xLeft + 30, y), 0u) << y;
         EXPECT_EQ(pw.GetPixel(xRight - 30, y), 0u) << y;

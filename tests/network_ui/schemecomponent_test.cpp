@@ -23,11 +23,9 @@ TEST(SchemeComponent, PlacementPointByPlacement)
         int placement;
         QPoint expected;
     } cases[] = {
-        {{5, 10}, {5, 15}, std::nullopt, 0, {5, 10}},
-        {{5, 10}, {7, 15}, std::nullopt, 2, {7, 15}},
+        {{5, 10}, {5, 15}, std::nullopt, 0, {5, 10}}, {{5, 10}, {7, 15}, std::nullopt, 2, {7, 15}},
         {{5, 10}, {5, 15}, std::nullopt, 1, {5, 12}}, // halfway, rounded towards point 0
-        {{5, 15}, {5, 10}, std::nullopt, 1, {5, 13}},
-        {{5, 10}, {5, 15}, QPoint(30, 11), 1, {5, 11}},
+        {{5, 15}, {5, 10}, std::nullopt, 1, {5, 13}}, {{5, 10}, {5, 15}, QPoint(30, 11), 1, {5, 11}},
         {{5, 10}, {5, 15}, std::nullopt, 7, {5, 12}},
     };
     for (const auto& c : cases) {
@@ -131,7 +129,8 @@ TEST(SchemeLibrary, DropsWhatLiesOutsideThePictureOrIsNoNumber)
     SchemeTestLibrary lib;
     lib.Add(QStringLiteral("SCH_B"), SchemeTestPicture(100, 80),
             R"({"anchors": [{"function": "BV_P", "x": 100, "y": 20}, {"function": "SV", "x": 99, "y": 79},
-                            {"function": "DpC", "x": 5, "y": -1}, {"function": "PUMP", "x": 5, "y": 5, "direction": "Q"}]})");
+                            {"function": "DpC", "x": 5, "y": -1},
+                            {"function": "PUMP", "x": 5, "y": 5, "direction": "Q"}]})");
     lib.Add(QStringLiteral("KEL_B"), SchemeTestPicture(20, 40),
             R"({"points": [[0, 0], [20, 39], [3, 3, 3], null, [19, 39]], "angles": [null, "x", 45]})");
     const SDynCircSch* s = lib.Get().GetDynCircSch(QStringLiteral("SCH_B"));
@@ -170,7 +169,8 @@ TEST(SchemeLibrary, EveryShippedPictureHasAUsableDescription)
 {
     CReadReport report;
     const QString folder = QStringLiteral(TARVELLO_DATA_DIR "/IMVORA/");
-    CSchemePictureLibrary lib([folder](const QString& name) { return folder + name + QStringLiteral(".png"); }, &report);
+    CSchemePictureLibrary lib([folder](const QString& name) { return folder + name + QStringLiteral(".png"); },
+                              &report);
     const QStringList pictures = QDir(folder).entryList({QStringLiteral("*.png")});
     ASSERT_GT(pictures.size(), 30);
     for (const QString& file : pictures) {

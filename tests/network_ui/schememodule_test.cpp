@@ -45,10 +45,11 @@ protected:
         m_Lib.Add(QStringLiteral("SCH_DISTRIBPIPES"), SchemeTestPicture(100, 17), R"({"anchors": []})");
         m_Lib.Add(QStringLiteral("SCH_DISTRIBPIPES_REV"), SchemeTestPicture(100, 19), R"({"anchors": []})");
         SchemeTestCodes codes;
-        ASSERT_EQ(ReadObjects(m_Catalogue, SchemeTestCategory(QStringLiteral("SCHCATEG_3W"), 1, 0) +
-                                               SchemeTestScheme(QStringLiteral("S3W"), QStringLiteral("SCHCATEG_3W"),
-                                                                QStringLiteral("SCH_3W"), QStringLiteral("BV_P;*BV_Byp"), codes) +
-                                               QStringLiteral("END\n")),
+        ASSERT_EQ(ReadObjects(m_Catalogue,
+                              SchemeTestCategory(QStringLiteral("SCHCATEG_3W"), 1, 0) +
+                                  SchemeTestScheme(QStringLiteral("S3W"), QStringLiteral("SCHCATEG_3W"),
+                                                   QStringLiteral("SCH_3W"), QStringLiteral("BV_P;*BV_Byp"), codes) +
+                                  QStringLiteral("END\n")),
                   QStringLiteral("END"));
         IDPTR ref;
         ASSERT_TRUE(m_Catalogue.CreateObject(ref, QStringLiteral("CDB_Product"), QStringLiteral("BV_OWN")));
@@ -100,8 +101,8 @@ TEST_F(ModulePicture, ValvesTakeTheirProductsPicturesAndABypassModeZeroShowsNone
     hm->SetBypassBvMode(1);
     CEnBitmapPatchWork own(&m_Lib.Get());
     own.BuildModuleScheme(*hm);
-    EXPECT_EQ(At(own, 20), kSmtOwnColour);  // the product's picture instead of "KEL_BV"
-    EXPECT_EQ(At(own, 50), kSmtBvColour);   // bypass used, no product: the plain picture
+    EXPECT_EQ(At(own, 20), kSmtOwnColour); // the product's picture instead of "KEL_BV"
+    EXPECT_EQ(At(own, 50), kSmtBvColour);  // bypass used, no product: the plain picture
 
     hm->GetpBv()->SetIDPtr(FollowRef(QStringLiteral("NOT_A_PRODUCT"), &m_Catalogue));
     CEnBitmapPatchWork other(&m_Lib.Get());

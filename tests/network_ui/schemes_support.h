@@ -32,10 +32,7 @@ inline QImage SchemeTestPicture(int w, int h, QRgb background = 0xFFFFFFFF)
 // A library of pictures written by the test; the drops it reports are collected.
 class SchemeTestLibrary {
 public:
-    SchemeTestLibrary()
-        : m_Library([this](const QString& name) { return m_Files.value(name); }, &m_Report)
-    {
-    }
+    SchemeTestLibrary() : m_Library([this](const QString& name) { return m_Files.value(name); }, &m_Report) {}
     // Writes the picture and its description (JSON text) under the name.
     void Add(const QString& name, const QImage& picture, const QByteArray& json)
     {
