@@ -11,7 +11,6 @@
 #include "core/anchorpt.h"
 #include "network_ui/schemes/enbitmap.h"
 
-#include <QHash>
 #include <QPoint>
 #include <QString>
 

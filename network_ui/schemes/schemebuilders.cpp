@@ -91,6 +91,57 @@ CDB_CircuitScheme* SbFirstScheme(CDataBase* db, const QString& tableId, Test tes
 
 QString SbText(int id) { return AppServices().LoadLocalizedString(id); }
 
+// Whether the module has a component at an anchor of the function, and the product chosen for
+// it (empty when none); the control valve of the module serves every control-valve function.
+bool SbModuleProduct(CDS_HydroMod& module, int f, IDPTR& product)
+{
+    CDS_HydroMod::CCv* cv = module.GetpCV();
+    bool drawn = true;
+    switch (f) {
+    case CAnchorPt::BV_P:
+        drawn = module.GetpBv() != nullptr;
+        if (drawn)
+            product = module.GetpBv()->GetIDPtr();
+        break;
+    case CAnchorPt::BV_Byp: {
+        auto* m3 = dynamic_cast<CDS_Hm3W*>(&module);
+        drawn = m3 && m3->GetBypassBvMode() != 0;
+        if (drawn && module.GetpBypBv())
+            product = module.GetpBypBv()->GetIDPtr();
+        if (drawn && m3->GetBypassBvMode() == -1 && product.IsEmpty())
+            drawn = false;
+        break;
+    }
+    case CAnchorPt::BV_S:
+        drawn = module.GetpSecBv() != nullptr;
+        if (drawn)
+            product = module.GetpSecBv()->GetIDPtr();
+        break;
+    case CAnchorPt::CV_P:
+    case CAnchorPt::PICV:
+    case CAnchorPt::DPCBCV:
+        drawn = cv != nullptr;
+        if (drawn)
+            product = cv->GetCvIDPtr();
+        break;
+    case CAnchorPt::DpC:
+        drawn = module.GetpDpC() != nullptr;
+        if (drawn)
+            product = module.GetpDpC()->GetIDPtr();
+        break;
+    case CAnchorPt::SV: {
+        auto* m2 = dynamic_cast<CDS_Hm2W*>(&module);
+        drawn = m2 && m2->IsSvUsed() != 0 && m2->IsSvUsed() != -1;
+        if (drawn)
+            if (CDS_HydroMod::CSV* sv = module.GetSv(m2->GetSvLocation()))
+                product = sv->GetIDPtr();
+        break;
+    }
+    default: break;
+    }
+    return drawn;
+}
+
 } // namespace
 
 void CEnBitmapPatchWork::PrepareComponentNames(const CDB_CircuitScheme& scheme, int modulating)
@@ -193,49 +244,7 @@ void CEnBitmapPatchWork::BuildModuleScheme(CDS_HydroMod& module)
         const int f = SbFunctionOf(quint16(scheme->GetAnchorPt(i)));
         QString name = GetComponentName(f);
         IDPTR product;
-        bool drawn = true;
-        switch (f) {
-        case CAnchorPt::BV_P:
-            drawn = module.GetpBv() != nullptr;
-            if (drawn)
-                product = module.GetpBv()->GetIDPtr();
-            break;
-        case CAnchorPt::BV_Byp: {
-            auto* m3 = dynamic_cast<CDS_Hm3W*>(&module);
-            drawn = m3 && m3->GetBypassBvMode() != 0;
-            if (drawn && module.GetpBypBv())
-                product = module.GetpBypBv()->GetIDPtr();
-            if (drawn && m3->GetBypassBvMode() == -1 && product.IsEmpty())
-                drawn = false;
-            break;
-        }
-        case CAnchorPt::BV_S:
-            drawn = module.GetpSecBv() != nullptr;
-            if (drawn)
-                product = module.GetpSecBv()->GetIDPtr();
-            break;
-        case CAnchorPt::CV_P:
-        case CAnchorPt::PICV:
-        case CAnchorPt::DPCBCV:
-            drawn = cv != nullptr;
-            if (drawn)
-                product = cv->GetCvIDPtr();
-            break;
-        case CAnchorPt::DpC:
-            drawn = module.GetpDpC() != nullptr;
-            if (drawn)
-                product = module.GetpDpC()->GetIDPtr();
-            break;
-        case CAnchorPt::SV: {
-            auto* m2 = dynamic_cast<CDS_Hm2W*>(&module);
-            drawn = m2 && m2->IsSvUsed() != 0 && m2->IsSvUsed() != -1;
-            if (drawn)
-                if (CDS_HydroMod::CSV* sv = module.GetSv(m2->GetSvLocation()))
-                    product = sv->GetIDPtr();
-            break;
-        }
-        default: break;
-        }
+        const bool drawn = SbModuleProduct(module, f, product);
         if (drawn && ProductPictureName(product, name))
             items.push_back({f, name});
     }
