@@ -7,6 +7,7 @@
 
 #include "shipped_selection.h"
 
+#include "catalogue/circuitscheme.h"
 #include "network/compute/kinds.h"
 #include "network/module/hydromod.h"
 #include "network/registernetwork.h"

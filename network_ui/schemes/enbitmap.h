@@ -34,7 +34,8 @@ public:
     bool LoadFromFile(const QString& path);
     // Takes a copy of the pixels (converted to 32 bits); a null image empties the picture.
     void SetImage(const QImage& image);
-    void CopyImage(const CEnBitmap& other) { SetImage(other.m_Image); }
+    // Shares the other's pixels until either is changed.
+    void CopyImage(const CEnBitmap& other) { m_Image = other.m_Image; }
     void DeleteObject() { m_Image = QImage(); }
     bool IsNull() const { return m_Image.isNull(); }
     const QImage& GetImage() const { return m_Image; }

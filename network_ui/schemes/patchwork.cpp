@@ -61,7 +61,8 @@ const SDynCircSch* CEnBitmapPatchWork::LoadSchemePicture(const CDB_CircuitScheme
     const SDynCircSch* dyn = m_pLibrary->GetDynCircSch(scheme.GetDynSchemeName());
     if (!dyn)
         return nullptr;
-    LoadFromFile(dyn->file);
+    if (IsNull())
+        CopyImage(dyn->picture);
     m_Transparent = GetPixel(0, 0);
     return dyn;
 }
@@ -335,8 +336,9 @@ void CEnBitmapPatchWork::StackOne(const QString& name, unsigned int rgb, int mar
 {
     const SDynCircSch* dyn = name.isEmpty() ? nullptr : m_pLibrary->GetDynCircSch(name);
     CEnBitmap piece;
-    if (!dyn || !piece.LoadFromFile(dyn->file) || IsNull())
+    if (!dyn || dyn->picture.IsNull() || IsNull())
         return;
+    piece.CopyImage(dyn->picture);
     if (margin > 0)
         piece.EnlargeCanvas(piece.Width() + 2 * margin, piece.Height(), margin, 0);
     const int w = Width(), h = Height(), hp = piece.Height();

@@ -42,13 +42,16 @@ void CEnBitmapComponentFile::InitFromDescription(const SLibComponent* descriptio
     static_cast<SComponentDesc&>(*this) = description->desc;
     SetId(function);
     m_FilePath = description->file;
+    m_Library.CopyImage(description->picture);
     DeleteObject();
 }
 
 std::unique_ptr<CEnBitmap> CEnBitmapComponentFile::GetBitmap()
 {
     if (IsNull()) {
-        if (m_FilePath.isEmpty() || !LoadFromFile(m_FilePath))
+        if (!m_Library.IsNull())
+            CopyImage(m_Library);
+        else if (m_FilePath.isEmpty() || !LoadFromFile(m_FilePath))
             return nullptr;
         SetBackgroundColour(GetPixel(0, 0));
     }

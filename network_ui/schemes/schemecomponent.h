@@ -47,14 +47,16 @@ public:
     const QString& GetFilePath() const { return m_FilePath; }
     void SetFilePath(const QString& path) { m_FilePath = path; }
     // Without a description nothing changes; otherwise the points and angles become the
-    // description's, the file its picture's and the id the function. An unknown name (no
-    // description) leaves a component without picture, points or id.
+    // description's, the picture and file the library's and the id the function. An unknown
+    // name (no description) leaves a component without picture, points or id.
     void InitFromDescription(const SLibComponent* description, int function);
-    // Loads the file on first use; its pixel (0, 0) becomes the background colour.
+    // Takes the library's picture (else loads the file) on first use; its pixel (0, 0) becomes
+    // the background colour.
     std::unique_ptr<CEnBitmap> GetBitmap() override;
 
 private:
     QString m_FilePath;
+    CEnBitmap m_Library; // the library's pixels, shared
 };
 
 // Finds the components of a build by function; owns none of them.

@@ -5,7 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -62,11 +62,15 @@ const CSchemePictureLibrary::SEntry* CSchemePictureLibrary::Entry(const QString&
         return it->get();
     std::shared_ptr<SEntry> entry;
     const QString file = m_Resolver ? m_Resolver(name) : QString();
-    const QSize size = file.isEmpty() ? QSize() : QImageReader(file).size();
-    if (size.isValid()) {
+    const QImage image = file.isEmpty() ? QImage() : QImage(file);
+    if (!image.isNull()) {
         entry = std::make_shared<SEntry>();
-        if (!ReadDescription(file, size, *entry))
+        if (!ReadDescription(file, image.size(), *entry))
             entry.reset();
+        else if (entry->scheme)
+            entry->scheme->picture.SetImage(image);
+        else
+            entry->component->picture.SetImage(image);
     }
     m_Entries.insert(name, entry);
     return entry.get();
@@ -92,26 +96,31 @@ bool CSchemePictureLibrary::ReadDescription(const QString& picture, const QSize&
     const QJsonObject root = doc.object();
     const QRect inside(QPoint(0, 0), size);
     if (root.contains(QStringLiteral("anchors"))) {
-        SDynCircSch scheme{picture, {}};
+        SDynCircSch scheme{picture, CEnBitmap(), {}};
         const QJsonArray anchors = root.value(QStringLiteral("anchors")).toArray();
         for (qsizetype i = 0; i < anchors.size(); ++i) {
             const QJsonObject a = anchors[i].toObject();
             const QPoint pos(a.value(QStringLiteral("x")).toInt(-1), a.value(QStringLiteral("y")).toInt(-1));
             const QJsonValue dirValue = a.value(QStringLiteral("direction"));
-            std::optional<int> dir = 90;
-            if (dirValue.isString())
-                dir = CAnchorPt::ParseDirection(dirValue.toString());
-            else if (dirValue.isDouble() && std::isfinite(dirValue.toDouble()) && std::abs(dirValue.toDouble()) < 1e6)
+            // A number is degrees; compass letters are read from text only.
+            int dir = 90;
+            bool hasDir = true;
+            if (dirValue.isString()) {
+                const std::optional<int> parsed = CAnchorPt::ParseDirection(dirValue.toString());
+                hasDir = parsed.has_value();
+                dir = parsed.value_or(0);
+            } else if (dirValue.isDouble() && std::abs(dirValue.toDouble()) < 1e6) {
                 dir = int(dirValue.toDouble());
-            else if (!dirValue.isUndefined())
-                dir.reset();
+            } else if (!dirValue.isUndefined()) {
+                hasDir = false;
+            }
             const quint16 function = CAnchorPt::ParseFunction(a.value(QStringLiteral("function")).toString());
             const int placement = a.value(QStringLiteral("placement")).toInt(CAnchorPt::PlaceFree);
             const int exit = a.value(QStringLiteral("exit")).toInt(CAnchorPt::ExitNone);
             QString why;
             if (!inside.contains(pos))
                 why = QStringLiteral("lies outside the picture");
-            else if (!dir)
+            else if (!hasDir)
                 why = QStringLiteral("has no direction");
             else if (placement < 0 || placement > 3 || exit < 0 || exit > 3)
                 why = QStringLiteral("has a placement or line exit out of range");
@@ -119,13 +128,14 @@ bool CSchemePictureLibrary::ReadDescription(const QString& picture, const QSize&
                 m_pSink->Add(0, QStringLiteral("anchor %1 %2; dropped").arg(i).arg(why));
                 continue;
             }
-            scheme.anchors.emplace_back(pos, placement, *dir, function, a.value(QStringLiteral("mirrored")).toBool(),
-                                        exit, quint16(a.value(QStringLiteral("line")).toInt(0)));
+            scheme.anchors.emplace_back(pos, placement, dir, function,
+                                        a.value(QStringLiteral("mirrored")).toBool(), exit,
+                                        quint16(a.value(QStringLiteral("line")).toInt(0)));
         }
         entry.scheme = std::move(scheme);
         return true;
     }
-    SLibComponent component{picture, {}};
+    SLibComponent component{picture, CEnBitmap(), {}};
     const QJsonArray points = root.value(QStringLiteral("points")).toArray();
     for (qsizetype i = 0; i < points.size() && i < SComponentDesc::kAnchorCount; ++i) {
         if (points[i].isNull())

@@ -13,6 +13,7 @@
 
 #include "core/anchorpt.h"
 #include "core/componentdesc.h"
+#include "network_ui/schemes/enbitmap.h"
 
 #include <QHash>
 #include <QSize>
@@ -23,15 +24,18 @@
 
 class CReadReport;
 
-// A base picture: its file and its anchor points in their order.
+// A base picture: its file, its pixels (read once) and its anchor points in their order.
 struct SDynCircSch {
     QString file;
+    CEnBitmap picture;
     CAnchorPtList anchors;
 };
 
-// A component picture: its file and its description (connection and exit points, exit angles).
+// A component picture: its file, its pixels (read once) and its description (connection and
+// exit points, exit angles).
 struct SLibComponent {
     QString file;
+    CEnBitmap picture;
     SComponentDesc desc;
 };
 
