@@ -28,6 +28,26 @@ QString LibDescriptionFile(const QString& picture)
     return info.path() + u'/' + info.completeBaseName() + QStringLiteral(".json");
 }
 
+// The degrees of an anchor's direction: a number is degrees, compass letters are read from
+// text only, none means north. False for anything else.
+bool LibReadDirection(const QJsonValue& value, int& degrees)
+{
+    if (value.isUndefined()) {
+        degrees = 90;
+        return true;
+    }
+    if (value.isString()) {
+        const std::optional<int> parsed = CAnchorPt::ParseDirection(value.toString());
+        degrees = parsed.value_or(0);
+        return parsed.has_value();
+    }
+    if (value.isDouble() && std::abs(value.toDouble()) < 1e6) {
+        degrees = int(value.toDouble());
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 CSchemePictureLibrary::CSchemePictureLibrary()
@@ -95,46 +115,45 @@ bool CSchemePictureLibrary::ReadDescription(const QString& picture, const QSize&
     }
     const QJsonObject root = doc.object();
     const QRect inside(QPoint(0, 0), size);
-    if (root.contains(QStringLiteral("anchors"))) {
-        SDynCircSch scheme{picture, CEnBitmap(), {}};
-        const QJsonArray anchors = root.value(QStringLiteral("anchors")).toArray();
-        for (qsizetype i = 0; i < anchors.size(); ++i) {
-            const QJsonObject a = anchors[i].toObject();
-            const QPoint pos(a.value(QStringLiteral("x")).toInt(-1), a.value(QStringLiteral("y")).toInt(-1));
-            const QJsonValue dirValue = a.value(QStringLiteral("direction"));
-            // A number is degrees; compass letters are read from text only.
-            int dir = 90;
-            bool hasDir = true;
-            if (dirValue.isString()) {
-                const std::optional<int> parsed = CAnchorPt::ParseDirection(dirValue.toString());
-                hasDir = parsed.has_value();
-                dir = parsed.value_or(0);
-            } else if (dirValue.isDouble() && std::abs(dirValue.toDouble()) < 1e6) {
-                dir = int(dirValue.toDouble());
-            } else if (!dirValue.isUndefined()) {
-                hasDir = false;
-            }
-            const quint16 function = CAnchorPt::ParseFunction(a.value(QStringLiteral("function")).toString());
-            const int placement = a.value(QStringLiteral("placement")).toInt(CAnchorPt::PlaceFree);
-            const int exit = a.value(QStringLiteral("exit")).toInt(CAnchorPt::ExitNone);
-            QString why;
-            if (!inside.contains(pos))
-                why = QStringLiteral("lies outside the picture");
-            else if (!hasDir)
-                why = QStringLiteral("has no direction");
-            else if (placement < 0 || placement > 3 || exit < 0 || exit > 3)
-                why = QStringLiteral("has a placement or line exit out of range");
-            if (!why.isEmpty()) {
-                m_pSink->Add(0, QStringLiteral("anchor %1 %2; dropped").arg(i).arg(why));
-                continue;
-            }
-            scheme.anchors.emplace_back(pos, placement, dir, function,
-                                        a.value(QStringLiteral("mirrored")).toBool(), exit,
-                                        quint16(a.value(QStringLiteral("line")).toInt(0)));
+    if (root.contains(QStringLiteral("anchors")))
+        entry.scheme = ReadScheme(root, inside, picture);
+    else
+        entry.component = ReadComponent(root, inside, picture);
+    return true;
+}
+
+SDynCircSch CSchemePictureLibrary::ReadScheme(const QJsonObject& root, const QRect& inside, const QString& picture) const
+{
+    SDynCircSch scheme{picture, CEnBitmap(), {}};
+    const QJsonArray anchors = root.value(QStringLiteral("anchors")).toArray();
+    for (qsizetype i = 0; i < anchors.size(); ++i) {
+        const QJsonObject a = anchors[i].toObject();
+        const QPoint pos(a.value(QStringLiteral("x")).toInt(-1), a.value(QStringLiteral("y")).toInt(-1));
+        int dir = 90;
+        const bool hasDir = LibReadDirection(a.value(QStringLiteral("direction")), dir);
+        const quint16 function = CAnchorPt::ParseFunction(a.value(QStringLiteral("function")).toString());
+        const int placement = a.value(QStringLiteral("placement")).toInt(CAnchorPt::PlaceFree);
+        const int exit = a.value(QStringLiteral("exit")).toInt(CAnchorPt::ExitNone);
+        QString why;
+        if (!inside.contains(pos))
+            why = QStringLiteral("lies outside the picture");
+        else if (!hasDir)
+            why = QStringLiteral("has no direction");
+        else if (placement < 0 || placement > 3 || exit < 0 || exit > 3)
+            why = QStringLiteral("has a placement or line exit out of range");
+        if (!why.isEmpty()) {
+            m_pSink->Add(0, QStringLiteral("anchor %1 %2; dropped").arg(i).arg(why));
+            continue;
         }
-        entry.scheme = std::move(scheme);
-        return true;
+        scheme.anchors.emplace_back(pos, placement, dir, function, a.value(QStringLiteral("mirrored")).toBool(), exit,
+                                    quint16(a.value(QStringLiteral("line")).toInt(0)));
     }
+    return scheme;
+}
+
+SLibComponent CSchemePictureLibrary::ReadComponent(const QJsonObject& root, const QRect& inside,
+                                                   const QString& picture) const
+{
     SLibComponent component{picture, CEnBitmap(), {}};
     const QJsonArray points = root.value(QStringLiteral("points")).toArray();
     for (qsizetype i = 0; i < points.size() && i < SComponentDesc::kAnchorCount; ++i) {
@@ -158,8 +177,7 @@ bool CSchemePictureLibrary::ReadDescription(const QString& picture, const QSize&
         }
         component.desc.values[std::size_t(i)] = a;
     }
-    entry.component = std::move(component);
-    return true;
+    return component;
 }
 
 CSchemePictureLibrary& AppSchemePictureLibrary()

@@ -23,6 +23,8 @@
 #include <memory>
 
 class CReadReport;
+class QJsonObject;
+class QRect;
 
 // A base picture: its file, its pixels (read once) and its anchor points in their order.
 struct SDynCircSch {
@@ -62,6 +64,9 @@ private:
     const SEntry* Entry(const QString& name);
     // Fills the entry from the description beside the picture (of that size); false when none is usable.
     bool ReadDescription(const QString& picture, const QSize& size, SEntry& entry) const;
+    // The anchors or the points and angles of a description; what is unusable is dropped.
+    SDynCircSch ReadScheme(const QJsonObject& root, const QRect& inside, const QString& picture) const;
+    SLibComponent ReadComponent(const QJsonObject& root, const QRect& inside, const QString& picture) const;
 
     Resolver m_Resolver;
     CReadReport* m_pSink;
