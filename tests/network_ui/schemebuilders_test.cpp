@@ -3,6 +3,7 @@
 
 #include "schemes_support.h"
 
+#include "core/appservices.h"
 #include "network_ui/schemes/patchwork.h"
 
 #include <QPainter>
@@ -255,7 +256,12 @@ TEST_F(SchemeBuilders, DpCPictureOnTheShippedArtworkShowsValvesLineAndDimensions
             line += pw.GetPixel(x, y) == kCapillary;
     EXPECT_GT(line, 50);
 
+    CAppServices services;
+    services.SetLocalizedString(21627, QStringLiteral("Hmin"));
+    services.SetLocalizedString(21626, QStringLiteral("Dpl"));
+    SetAppServices(&services);
     pw.AddDpCDimensions(*s);
+    SetAppServices(nullptr);
     // Arrows above and below (60 each); the dimension lines black between the two valves' x.
     ASSERT_EQ(pw.Height(), H + 120);
     const int xLeft = std::min(dpc->GetPos().x(), bv->GetPos().x()),
@@ -264,6 +270,14 @@ TEST_F(SchemeBuilders, DpCPictureOnTheShippedArtworkShowsValvesLineAndDimensions
         EXPECT_EQ(pw.GetPixel(xLeft + 30, y), 0u) << y;
         EXPECT_EQ(pw.GetPixel(xRight - 30, y), 0u) << y;
         EXPECT_EQ(pw.GetPixel(xLeft + 30, y - 12), pw.GetBackgroundColour()) << y;
+    }
+    // The labels read downwards above their lines, about the middle of the picture.
+    for (int yLine : {60 + H - 50, 60 + 80}) {
+        int ink = 0;
+        for (int y = yLine - 60; y < yLine - 4; ++y)
+            for (int x = W / 2 - 30; x < W / 2 + 30; ++x)
+                ink += pw.GetPixel(x, y) == 0;
+        EXPECT_GT(ink, 20) << yLine;
     }
     // The pipes took orange.
     EXPECT_EQ(pw.GetPixel(dpc->GetPos().x(), 10), kOrange);
