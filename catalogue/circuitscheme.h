@@ -106,6 +106,8 @@ public:
     QString GetSchCategDescr() const;
     QString GetName() const;
     QString GetDescr() const { return m_Descr; }
+    // The name of the scheme's base picture in the picture library (the second text).
+    QString GetDynSchemeName() const { return m_Descr; }
     IDPTR GetMultiPairIDPtr() const;
     // (0, 0) without a pair list or for an index out of its range.
     CDB_MultiPair::Pair GetMultiPairItem(int index) const;

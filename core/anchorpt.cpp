@@ -27,6 +27,29 @@ quint16 CAnchorPt::ParseFunction(const QString& text)
     return static_cast<quint16>(code | eFuncLast);
 }
 
+void CAnchorPt::SetDirection(int degrees)
+{
+    int r = degrees % 360;
+    m_iDirection = r < 0 ? r + 360 : r;
+}
+
+std::optional<int> CAnchorPt::ParseDirection(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.size() == 1) {
+        switch (t[0].toUpper().unicode()) {
+        case u'E': return 0;
+        case u'N': return 90;
+        case u'W': return 180;
+        case u'S': return 270;
+        default: break;
+        }
+    }
+    bool ok = false;
+    const int degrees = t.toInt(&ok);
+    return ok ? std::optional<int>(degrees) : std::nullopt;
+}
+
 CAnchorPt* GetAnchorPtAt(CAnchorPtList& list, int i)
 {
     return (i >= 0 && static_cast<std::size_t>(i) < list.size()) ? &list[static_cast<std::size_t>(i)] : nullptr;

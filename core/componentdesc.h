@@ -27,3 +27,6 @@ struct SComponentDesc {
     // The i-th value; 0 when i is out of range.
     double GetValue(int i) const;
 };
+
+// The name the scheme pictures use for it.
+using sComponentDescription = SComponentDesc;

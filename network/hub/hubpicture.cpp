@@ -25,6 +25,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 constexpr int kIdsEditOther = 22728;
@@ -120,6 +121,13 @@ QImage CEnBitmapRow::Join() const
         x += piece->width();
     }
     return joined;
+}
+
+QImage CEnBitmapRow::Compose() const
+{
+    if (m_Pieces.empty())
+        throw std::invalid_argument("CEnBitmapRow::Compose: the row has no piece");
+    return Join();
 }
 
 // ---------------------------------------------------------------------------------------------

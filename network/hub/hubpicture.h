@@ -52,6 +52,8 @@ public:
     int GetHeight() const { return m_iHeight; }
     // A null image for an empty row.
     QImage Join() const;
+    // As Join; throws std::invalid_argument for an empty row, which has nothing to show.
+    QImage Compose() const;
 
 private:
     unsigned int m_Background;

@@ -33,6 +33,35 @@ TEST(AnchorPt, ListAccessorsReturnTheElementsThemselves)
     EXPECT_EQ(GetAnchorPtCount(CAnchorPtList{}), 0);
 }
 
+TEST(AnchorPt, DirectionsAreDegreesReducedIntoOneTurn)
+{
+    const struct {
+        int degrees, expected;
+    } cases[] = {{0, 0}, {450, 90}, {-90, 270}, {78, 78}, {360, 0}, {-720, 0}, {269, 269}};
+    for (const auto& c : cases) {
+        CAnchorPt a;
+        a.SetDirection(c.degrees);
+        EXPECT_EQ(a.GetDirection(), c.expected) << c.degrees;
+    }
+    // Compass letters only from text; numbers there are degrees too.
+    const struct {
+        const char* text;
+        std::optional<int> degrees;
+    } texts[] = {{"E", 0}, {"n", 90}, {"W", 180}, {"s", 270}, {"78", 78}, {" N ", 90}, {"NE", std::nullopt}, {"", std::nullopt}};
+    for (const auto& t : texts)
+        EXPECT_EQ(CAnchorPt::ParseDirection(QString::fromLatin1(t.text)), t.degrees) << t.text;
+
+    const CAnchorPt fresh;
+    EXPECT_EQ(fresh.GetFunction(), CAnchorPt::eFuncLast);
+    EXPECT_EQ(fresh.GetPos(), QPoint(-1, -1));
+    EXPECT_EQ(fresh.GetDirection(), 90);
+    EXPECT_EQ(fresh.GetPlacement(), CAnchorPt::PlaceFree);
+    EXPECT_EQ(fresh.GetLineExit(), CAnchorPt::ExitByArrangement);
+    EXPECT_EQ(fresh.GetDrawnWidth(), -1);
+    const CAnchorPt turned(QPoint(1, 2), CAnchorPt::PlaceMiddle, -90, CAnchorPt::DpC, true, CAnchorPt::ExitFirst, 4);
+    EXPECT_EQ(turned.GetDirection(), 270);
+}
+
 TEST(ComponentDesc, AccessorsAndTheirRanges)
 {
     SComponentDesc desc;

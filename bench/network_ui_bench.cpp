@@ -1,0 +1,102 @@
+// Scheme pictures on the shipped catalogue and artwork (data/IMVORA), offscreen: the picture of
+// an injection module of the network ("2WINJ_BV1": primary valve, control valve, pump and
+// secondary valve drawn, the terminal unit above, the distribution pipes below) and the picture
+// of the "3WINJ_DB_P" circuit with its five components (primary, control, bypass and secondary
+// valves and the pump). Each build starts from a fresh patchwork; the library keeps what it read,
+// as the application's does. Goal: at most 20 ms per picture.
+
+#include "shipped_selection.h"
+
+#include "catalogue/circuitscheme.h"
+#include "network/compute/kinds.h"
+#include "network/module/hydromod.h"
+#include "network/registernetwork.h"
+#include "network_ui/schemes/patchwork.h"
+#include "network_ui/schemes/schemelibrary.h"
+
+#include <QFile>
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+using bench_shipped::Catalogue;
+using bench_shipped::Shipped;
+
+QGuiApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "network_ui_bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(argc, argv);
+    return app;
+}
+
+CSchemePictureLibrary& Library()
+{
+    static CSchemePictureLibrary library([](const QString& picture) {
+        const QString file = QStringLiteral(TARVELLO_DATA_DIR "/IMVORA/") + picture + QStringLiteral(".png");
+        return QFile::exists(file) ? file : QString();
+    });
+    return library;
+}
+
+void BM_ModulePicture(benchmark::State& state)
+{
+    App();
+    RegisterNetworkClasses();
+    Shipped& s = Catalogue();
+    if (!s.ok) {
+        state.SkipWithError("the shipped catalogue did not compile");
+        return;
+    }
+    IDPTR ref;
+    CTable* piping = s.project.GetTable(QStringLiteral("PIPING_TAB"));
+    if (!piping || !s.project.CreateObject(ref, QStringLiteral("CDS_Hm2WInj"))) {
+        state.SkipWithError("no module");
+        return;
+    }
+    piping->Insert(ref, true);
+    auto* hm = static_cast<CDS_HydroMod*>(ref.MP);
+    hm->SetLevel(1);
+    hm->SetSchemeIDPtr(FollowRef(QStringLiteral("2WINJ_BV1"), &s.db), true);
+    hm->CreateCv(1);
+    int drawn = 0;
+    for (auto _ : state) {
+        CEnBitmapPatchWork pw(&Library());
+        pw.BuildModuleScheme(*hm);
+        drawn = 0;
+        for (const CAnchorPt& a : pw.GetAnchors())
+            drawn += a.GetDrawnWidth() > 0;
+        benchmark::DoNotOptimize(pw.GetImage().constBits());
+    }
+    state.counters["components"] = drawn;
+}
+BENCHMARK(BM_ModulePicture)->Unit(benchmark::kMillisecond);
+
+void BM_CircuitPictureFiveComponents(benchmark::State& state)
+{
+    App();
+    Shipped& s = Catalogue();
+    auto* scheme = s.ok ? dynamic_cast<CDB_CircuitScheme*>(s.db.Get(QStringLiteral("3WINJ_DB_P")).MP) : nullptr;
+    if (!scheme) {
+        state.SkipWithError("no scheme 3WINJ_DB_P");
+        return;
+    }
+    const std::vector<CAnchorPt::eFunc> filter{CAnchorPt::BV_P, CAnchorPt::CV_P, CAnchorPt::BV_Byp, CAnchorPt::PUMP,
+                                               CAnchorPt::BV_S};
+    int drawn = 0;
+    for (auto _ : state) {
+        CEnBitmapPatchWork pw(&Library());
+        pw.BuildCircuitScheme(*scheme, true, 1, &filter, true, 0);
+        drawn = 0;
+        for (const CAnchorPt& a : pw.GetAnchors())
+            drawn += a.GetDrawnWidth() > 0;
+        benchmark::DoNotOptimize(pw.GetImage().constBits());
+    }
+    state.counters["components"] = drawn;
+}
+BENCHMARK(BM_CircuitPictureFiveComponents)->Unit(benchmark::kMillisecond);
+
+} // namespace
