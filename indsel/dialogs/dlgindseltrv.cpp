@@ -121,7 +121,18 @@ void CDlgIndSelTrv::BuildControls()
     dp->addWidget(GetpEditDp(), 0, 0);
     dp->addWidget(GetpStaticDpUnit(), 0, 1);
     layout->addWidget(groupDp);
+    BuildValveGroup(layout);
+    BuildActuatorGroup(layout);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {GetpButtonSuggest(), GetpButtonSelect(), GetpButtonCancel()})
+        buttons->addWidget(b);
+    layout->addLayout(buttons);
+    layout->addStretch(1);
+    ConnectControls();
+}
 
+void CDlgIndSelTrv::BuildValveGroup(QVBoxLayout* layout)
+{
     auto* groupValve = new CXGroupBox(this, IDC_GROUPVALVE);
     auto* v = new QGridLayout(groupValve);
     v->setContentsMargins(8, 20, 8, 8);
@@ -170,7 +181,10 @@ void CDlgIndSelTrv::BuildControls()
     v->addWidget(combo(IDC_COMBORVVERSION), 6, 1);
     v->setColumnStretch(1, 1);
     layout->addWidget(groupValve);
+}
 
+void CDlgIndSelTrv::BuildActuatorGroup(QVBoxLayout* layout)
+{
     auto* groupActr = new CXGroupBox(this, IDC_GROUPACTUATOR);
     auto* a = new QGridLayout(groupActr);
     a->setContentsMargins(8, 20, 8, 8);
@@ -201,13 +215,10 @@ void CDlgIndSelTrv::BuildControls()
     }
     a->setColumnStretch(1, 1);
     layout->addWidget(groupActr);
+}
 
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {GetpButtonSuggest(), GetpButtonSelect(), GetpButtonCancel()})
-        buttons->addWidget(b);
-    layout->addLayout(buttons);
-    layout->addStretch(1);
-
+void CDlgIndSelTrv::ConnectControls()
+{
     using Handler = void (CDlgIndSelTrv::*)();
     const std::pair<int, Handler> handlers[] = {
         {IDC_COMBOVALVETYPE, &CDlgIndSelTrv::OnCbnSelChangeValveType},
@@ -229,7 +240,8 @@ void CDlgIndSelTrv::BuildControls()
             connect(c, &QComboBox::activated, this, [this, h = h] { (this->*h)(); });
     for (QRadioButton* r : {m_pRadioHead, m_pRadioElectro})
         connect(r, &QAbstractButton::clicked, this, [this] { OnBnClickedActuatorKind(); });
-    connect(sizing, &QPushButton::clicked, this, [this] { OnBnClickedRadSizing(); });
+    if (auto* sizing = qobject_cast<QPushButton*>(GetDlgItem(IDC_BUTTONRADSIZING)))
+        connect(sizing, &QPushButton::clicked, this, [this] { OnBnClickedRadSizing(); });
     connect(m_pEditKv, &QLineEdit::textChanged, this, [this] { OnEnChangeKv(); });
     m_pEditKv->installEventFilter(this);
 }

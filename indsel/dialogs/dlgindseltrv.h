@@ -28,6 +28,7 @@ class CDS_SSelRadSet;
 class CExtComboBox;
 class CSelectTrvList;
 class QRadioButton;
+class QVBoxLayout;
 
 // What the dialog hands its result view.
 struct TrvInputs : SSelectionInputs {
@@ -217,7 +218,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The criteria of one selection run (mode 1 keeps the families alone).
+    struct RunCriteria {
+        QString family, type, connect, version;
+        QString rvFamily, rvType, rvConnect, rvVersion;
+    };
+    RunCriteria MakeRunCriteria(int mode) const;
+    // The return valves of the run's criteria for the flow and Dp (-1: their own); their number.
+    int SelectReturnValves(const RunCriteria& c, double dp, bool fullOpening);
     void BuildControls();
+    void BuildValveGroup(QVBoxLayout* layout);
+    void BuildActuatorGroup(QVBoxLayout* layout);
+    void ConnectControls();
     // False, with message 21589 or after the Dp question, when the Suggest cannot run.
     bool CheckInputs();
     // Handler 2856: the stored set back into the dialog, edit mode, a Suggest posted.

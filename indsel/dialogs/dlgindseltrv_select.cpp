@@ -154,6 +154,31 @@ void CDlgIndSelTrv::FillCandidates(const QString& typeID, const QString& familyI
                                  INT_MAX, 0);
 }
 
+CDlgIndSelTrv::RunCriteria CDlgIndSelTrv::MakeRunCriteria(int mode) const
+{
+    const bool insert = m_iRadiatorValveType == kTypeInsert;
+    RunCriteria c;
+    c.family = insert ? m_strInsertFamilyID : m_strFamilyID;
+    c.rvFamily = insert ? m_strRVInsertFamilyID : m_strRVFamilyID;
+    c.rvType = insert ? QStringLiteral("RVTYPE_RV_INSERT") : QStringLiteral("RVTYPE_RV");
+    // The widened run keeps the two families alone.
+    if (mode == 1)
+        return c;
+    c.type = insert ? m_strInsertTypeID : m_strTypeID;
+    if (!insert) {
+        c.connect = m_strConnectID;
+        c.version = m_strVersionID;
+        c.rvConnect = m_strRVConnectID;
+        c.rvVersion = m_strRVVersionID;
+    }
+    return c;
+}
+
+int CDlgIndSelTrv::SelectReturnValves(const RunCriteria& c, double dp, bool fullOpening)
+{
+    return m_pSelectTrvList->SelectReturnValve(c.rvFamily, c.rvType, c.rvConnect, c.rvVersion, m_dFlow, dp, fullOpening);
+}
+
 void CDlgIndSelTrv::RunSelection(int mode, int& valves, int& returnValves)
 {
     valves = returnValves = 0;
@@ -161,30 +186,14 @@ void CDlgIndSelTrv::RunSelection(int mode, int& valves, int& returnValves)
     if (!list)
         return;
     const bool insert = m_iRadiatorValveType == kTypeInsert;
-    const QString family = insert ? m_strInsertFamilyID : m_strFamilyID;
-    QString type = insert ? m_strInsertTypeID : m_strTypeID;
-    QString connect = insert ? QString() : m_strConnectID;
-    QString version = insert ? QString() : m_strVersionID;
-    const QString rvFamily = insert ? m_strRVInsertFamilyID : m_strRVFamilyID;
-    const QString rvType = insert ? QStringLiteral("RVTYPE_RV_INSERT") : QStringLiteral("RVTYPE_RV");
-    QString rvConnect = insert ? QString() : m_strRVConnectID;
-    QString rvVersion = insert ? QString() : m_strRVVersionID;
-    if (mode == 1) {
-        type.clear();
-        connect.clear();
-        version.clear();
-        rvConnect.clear();
-        rvVersion.clear();
-    }
-    auto selectReturnValves = [&](double dp, bool fullOpening) {
-        return list->SelectReturnValve(rvFamily, rvType, rvConnect, rvVersion, m_dFlow, dp, fullOpening);
-    };
+    const RunCriteria c = MakeRunCriteria(mode);
     const bool returnWanted = insert || m_iRVMode == 2;
     bool clean = false;
     if (m_bPresettable) {
+        // The return valves first: the valve is preset for the Dp they leave.
         std::vector<double> rvDps;
         if (returnWanted) {
-            returnValves = selectReturnValves(kTrvNoDp, true);
+            returnValves = SelectReturnValves(c, kTrvNoDp, true);
             if (const CSelectList* rv = list->GetRvList())
                 for (const auto& [key, selected] : rv->GetSelected())
                     if (selected)
@@ -195,7 +204,7 @@ void CDlgIndSelTrv::RunSelection(int mode, int& valves, int& returnValves)
             m_dRVDp = share.dRVDpMax;
             m_bRVDpDiffer = share.bRVDpDiffer;
         }
-        FillCandidates(type, family, connect, version);
+        FillCandidates(c.type, c.family, c.connect, c.version);
         if (m_iRadiatorValveType == kTypeFlowLimited)
             valves = list->SelectFLCv(&m_Candidates, clean, m_dFlow, QString(), false, kTrvOrdinaryProducts);
         else
@@ -204,7 +213,8 @@ void CDlgIndSelTrv::RunSelection(int mode, int& valves, int& returnValves)
         return;
     }
     if (!m_bInsertInKv) {
-        FillCandidates(type, family, connect, version);
+        // The valve first, fully open: the return valve takes what the valve leaves.
+        FillCandidates(c.type, c.family, c.connect, c.version);
         const double valveDp = m_bDpChecked ? m_dDp : 0.0;
         valves = list->SelectTrv(&m_Candidates, insert, clean, m_bDpChecked, m_dFlow, valveDp, m_dDp, QString(), true,
                                  m_iActuatorType, kTrvOrdinaryProducts);
@@ -212,7 +222,7 @@ void CDlgIndSelTrv::RunSelection(int mode, int& valves, int& returnValves)
         m_bValveDpDiffer = list->IsDpDiffers();
         if (valves >= 1 && returnWanted) {
             const auto [dp, fullOpening] = ShareDpStandard(m_bDpChecked, m_dDp, m_bValveDpDiffer, m_dValveDp);
-            returnValves = selectReturnValves(dp, fullOpening);
+            returnValves = SelectReturnValves(c, dp, fullOpening);
         }
         return;
     }
@@ -220,7 +230,7 @@ void CDlgIndSelTrv::RunSelection(int mode, int& valves, int& returnValves)
     m_bValveDpDiffer = false;
     if (const CWaterChar* wc = GetProjectWC()) {
         m_dValveDp = CalcDpFromQKv(m_dFlow, m_dInsertKv, wc->GetDens());
-        returnValves = selectReturnValves(kTrvNoDp, true);
+        returnValves = SelectReturnValves(c, kTrvNoDp, true);
     }
 }
 

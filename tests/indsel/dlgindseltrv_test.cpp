@@ -131,7 +131,7 @@ TEST_F(IndSelTrvTest, TheKvLabelShowsTheKvMinOnlyWithAValidFlowAndDp)
     EXPECT_EQ(label->text(), QStringLiteral("Kvs"));
 }
 
-TEST_F(IndSelTrvTest, AUnitChangeToCvRelabelsAndShowsTheInsertKvInCv)
+TEST_F(IndSelTrvTest, AUnitChangeToCvRelabelsShowsTheInsertKvInCvAndSuggestsAgain)
 {
     ChooseType(Trv::kTypeInsert);
     Choose(m_pTrv->GetpComboInsert(), 1);
@@ -140,10 +140,15 @@ TEST_F(IndSelTrvTest, AUnitChangeToCvRelabelsAndShowsTheInsertKvInCv)
     Type(m_pTrv->GetpEditFlow(), QStringLiteral("0.1"));
     CheckDp(true);
     Type(m_pTrv->GetpEditDp(), QStringLiteral("10"));
-    // The ribbon takes the focus: the Dp is committed.
-    m_pTrv->GetpEditFlow()->setFocus();
+    m_pTrv->GetpButtonSuggest()->setFocus();
+    m_pTrv->GetpButtonSuggest()->click();
+    ASSERT_FALSE(m_pTrvView->GetReturnNames().isEmpty());
     CreateUnitDB().SetDefaultUnitIndex(PHYS_VALVCOEFF, 1);
     m_pTrv->OnUnitChange(0, 0);
+    // The suggestions shown are made again in the new units.
+    EXPECT_TRUE(m_pTrvView->IsEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m_pTrvView->GetReturnNames().isEmpty());
     EXPECT_EQ(m_pTrv->GetKvsLabel(), QStringLiteral("Cv"));
     EXPECT_TRUE(m_pTrv->GetpStaticKv()->text().startsWith(QStringLiteral("Cv ( CV min = "))) << m_pTrv->GetpStaticKv()->text().toStdString();
     EXPECT_EQ(m_pTrv->GetpEditKv()->text(), FormatPhysValue(PHYS_VALVCOEFF, 1.0, false, 3, 2));

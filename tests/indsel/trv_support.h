@@ -68,7 +68,7 @@ protected:
         Choose(Combo(comboId), at);
         return true;
     }
-    // Presettable valves of the TV family, whose valves the catalogue offers for selection.
+    // Presettable valves of one known family (TV).
     void ChoosePresettableTV()
     {
         ChooseType(CDlgIndSelTrv::kTypePresettable);
