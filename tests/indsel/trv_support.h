@@ -43,12 +43,6 @@ protected:
         m_pTrvView = qobject_cast<CRViewSSelTrv*>(m_pTrv->GetLinkedRView());
         ASSERT_NE(m_pTrvView, nullptr);
     }
-    void TearDown() override
-    {
-        RegisterSelectionDialog(CDlgIndSelTrv::kKind, {});
-        RegisterRightView(CRViewSSelTrv::kRightViewIndex, {});
-        IndSelBvTest::TearDown();
-    }
 
     CExtComboBox* Combo(int id) const { return m_pTrv->GetpCombo(id); }
     bool Shown(int id) const { return m_pTrv->GetDlgItem(id) && m_pTrv->GetDlgItem(id)->isVisible(); }
