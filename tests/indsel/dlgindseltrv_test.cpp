@@ -1,9 +1,14 @@
 // The radiator-set dialog: what its valve type, insert choice and return valve show, the Kv
-// label, how Suggest shares the Dp between the valves, the radiator data taken over from the
-// sizing tool, and the bad inputs.
+// label, how Suggest shares the Dp between the valves, what it does when nothing fits, the
+// radiator data taken over from the sizing tool, and the bad inputs.
 #include "trv_support.h"
 
+#include "indsel/dialogs/dlgnodevtrvfound.h"
+
+#include <QTimer>
+
 #include <cfloat>
+#include <functional>
 
 using Trv = CDlgIndSelTrv;
 
@@ -353,4 +358,95 @@ TEST_F(IndSelTrvTest, TakenOverDataWithoutDpFillsTheFlowAloneAndUnchecksTheBox)
     EXPECT_EQ(m_pTrv->GetpGroupDp()->GetCheck(), CXGroupBox::BST_UNCHECKED);
     EXPECT_NEAR(m_pTrv->GetFlow() * 3600.0, 0.1, 1e-9);
     EXPECT_FALSE(m_pTrvView->GetSupplyNames().isEmpty());
+}
+
+// ---- Nothing fits ---------------------------------------------------------------------------
+
+namespace {
+
+// Answers the radiator-valve no-device dialog once it is up: OK (focus on it) when the script
+// says so, else Cancel. Counts the dialogs seen.
+struct TrvNoDevAnswer {
+    std::function<bool(CDlgNoDevTrvFound&)> script;
+    int seen = 0;
+
+    void Arm()
+    {
+        QTimer::singleShot(0, [this] {
+            auto* dlg = qobject_cast<CDlgNoDevTrvFound*>(QApplication::activeModalWidget());
+            if (!dlg) {
+                if (QWidget* other = QApplication::activeModalWidget())
+                    other->close();
+                return;
+            }
+            ++seen;
+            if (script && script(*dlg)) {
+                dlg->GetpButtonOK()->setFocus();
+                dlg->GetpButtonOK()->click();
+            } else {
+                dlg->GetpButtonCancel()->click();
+            }
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(IndSelTrvTest, WhenTheConnectionFitsNotTheNoDeviceDialogOffersTheFamilysOthers)
+{
+    ChoosePresettableTV();
+    ChooseID(Trv::IDC_COMBORVFAMILY, QStringLiteral("NOTHING_ID"));
+    // A connection and a flow for which the family has valves of other connections only.
+    QString connection, flow;
+    for (const QString& ID : ItemIDs(Combo(Trv::IDC_COMBOCONNECT))) {
+        if (ID.isEmpty())
+            continue;
+        for (const char* q : {"0.02", "0.1", "0.3", "0.6", "1.2"}) {
+            ChooseID(Trv::IDC_COMBOCONNECT, ID);
+            TrvNoDevAnswer probe;
+            probe.Arm();
+            SuggestWith(QString::fromLatin1(q));
+            QCoreApplication::processEvents();
+            if (probe.seen == 1) {
+                connection = ID;
+                flow = QString::fromLatin1(q);
+                break;
+            }
+        }
+        if (!connection.isEmpty())
+            break;
+    }
+    ASSERT_FALSE(connection.isEmpty()) << "no connection of the family that misses a flow";
+    EXPECT_TRUE(m_pTrvView->IsEmpty()) << "cancelled: nothing shown";
+    EXPECT_TRUE(m_Boxes.empty());
+    // Accepted on the last connection offered: the combo takes it and the suggestion follows.
+    TrvNoDevAnswer accept;
+    QString taken;
+    accept.script = [&taken](CDlgNoDevTrvFound& dlg) {
+        QComboBox* connections = dlg.GetpComboConnect();
+        Choose(connections, connections->count() - 1);
+        taken = ItemIDs(connections).back();
+        return true;
+    };
+    accept.Arm();
+    SuggestWith(flow);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(accept.seen, 1);
+    EXPECT_NE(taken, connection);
+    EXPECT_EQ(Combo(Trv::IDC_COMBOCONNECT)->GetCBCurSelIDPtr().ID, taken);
+    EXPECT_FALSE(m_pTrvView->GetSupplyNames().isEmpty());
+    EXPECT_TRUE(m_Boxes.empty());
+}
+
+TEST_F(IndSelTrvTest, NoValveOfTheFamilyAtAllIsSaidSo)
+{
+    TrvNoDevAnswer none;
+    none.Arm();
+    ChoosePresettableTV();
+    SuggestWith(QStringLiteral("500"));
+    EXPECT_EQ(AskedIds(), QList<int>{22030});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(none.seen, 0);
+    EXPECT_TRUE(m_pTrvView->IsEmpty());
 }
