@@ -3,10 +3,14 @@
 #include "app/mainframe.h"
 #include "app/selectiontab.h"
 #include "indsel/dialogs/dlgindselbv.h"
+#include "indsel/dialogs/dlgindseltrv.h"
 #include "indsel/views/rviewsselbv.h"
+#include "indsel/views/rviewsseltrv.h"
 
 void RegisterIndSelLibrary()
 {
     RegisterSelectionDialog(CDlgIndSelBv::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgIndSelBv(parent); });
     RegisterRightView(CRViewSSelBv::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelBv(parent); });
+    RegisterSelectionDialog(CDlgIndSelTrv::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgIndSelTrv(parent); });
+    RegisterRightView(CRViewSSelTrv::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelTrv(parent); });
 }

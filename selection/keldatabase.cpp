@@ -29,6 +29,8 @@ namespace {
 
 const QString kRegValvTab = QStringLiteral("REGVALV_TAB");
 const QString kRvTypeTab = QStringLiteral("RVTYPE_TAB");
+// The type of the return-valve inserts has a table of its own.
+const QString kRvInsertTypeTab = QStringLiteral("RVINSTYPE_TAB");
 const QString kMeasValvTab = QStringLiteral("MEASVALV_TAB");
 const QString kDpContrTab = QStringLiteral("DPCONTR_TAB");
 const QString kDpCTypeTab = QStringLiteral("DPCTYPE_TAB");
@@ -606,7 +608,9 @@ int CKelDatabase::GetBvList(CSortedList* pList, const QString& typeID, const QSt
                             int context, int minSize, int maxSize, int, bool measuringOnly) const
 {
     SQuery q = BvQuery(context, minSize, maxSize, measuringOnly);
-    q.tables = {ProductTableOfType(*this, kRvTypeTab, typeID, kRegValvTab)};
+    // A type of either type table names the product table; none, the regulating valves.
+    const QString ownTable = ProductTableOfType(*this, kRvTypeTab, typeID, QString());
+    q.tables = {ownTable.isEmpty() ? ProductTableOfType(*this, kRvInsertTypeTab, typeID, kRegValvTab) : ownTable};
     q.type = CIDFilter::ByObject(*this, typeID);
     q.family = CIDFilter::ByObject(*this, familyID);
     q.bodyMaterial = CIDFilter::ByObject(*this, bodyMaterialID);

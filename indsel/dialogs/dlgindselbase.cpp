@@ -1,6 +1,8 @@
 #include "indsel/dialogs/dlgindselbase.h"
 
+#include "app/lefttabctrl.h"
 #include "app/lefttabselmanager.h"
+#include "app/mainframe.h"
 #include "app/pipeuserdb.h"
 #include "catalogue/controlprops.h"
 #include "catalogue/controlvalve.h"
@@ -15,6 +17,7 @@
 #include "platform/ui/winmessage.h"
 #include "project/datastruct.h"
 #include "project/indselparameter.h"
+#include "project/ssel.h"
 #include "project/waterchar.h"
 #include "selection/keldatabase.h"
 #include "selection/selectedproducts.h"
@@ -755,4 +758,33 @@ void CDlgIndSelBase::FillCtrlTypeCombo(int kind, int wanted)
     const int at = combo->findData(wanted);
     combo->setCurrentIndex(at >= 0 ? at : 0);
     combo->setEnabled(combo->count() > 1);
+}
+
+void CDlgIndSelBase::BeginEditOfRecord(const CDS_SSel* record, int category)
+{
+    CMainFrame* frame = GetMainFrame();
+    if (frame) {
+        if (CDlgLTtabctrl* tabs = frame->GetLeftTabCtrl())
+            tabs->ActivateTab(CDlgLeftTabSelManager::kTabIndex);
+        frame->SelectProductCategory(category);
+        if (frame->IsBatchMode())
+            frame->SetBatchMode(false);
+    }
+    if (m_pProjectDB && record->GetpSelInfos())
+        if (auto* wc = dynamic_cast<CDS_WaterCharacteristic*>(m_pProjectDB->Get(QStringLiteral("PARAM_WC")).MP)) {
+            const CWaterChar& stored = record->GetpSelInfos()->GetWC();
+            wc->SetAdditFamID(stored.GetAdditFamID());
+            wc->SetAdditID(stored.GetAdditID());
+            wc->SetTemp(stored.GetTemp());
+            wc->SetPcWeight(stored.GetPcWeight());
+            wc->SetDens(stored.GetDens());
+            wc->SetKinVisc(stored.GetKinVisc());
+            wc->SetSpecifHeat(stored.GetSpecifHeat());
+            wc->SetTfreez(stored.GetTfreez());
+            wc->SetSpecifHeatKnown(stored.IsSpecifHeatKnown());
+            if (frame)
+                frame->UpdateRibbonTechParams();
+        }
+    if (CDataBase* pipes = GetUserPipeDatabase())
+        SelectPipeInRibbon(pipes->Get(record->GetPipeSeriesIDPtr().ID), pipes->Get(record->GetPipeSizeIDPtr().ID));
 }

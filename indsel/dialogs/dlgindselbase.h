@@ -165,6 +165,10 @@ protected:
     const class CWaterChar* GetProjectWC() const;
     // The edited record, looked up again; null when it has gone.
     CData* FindEditedRecord() const;
+    // What the edit of any stored selection starts with: the Selection tab, the product
+    // category, batch mode off, the record's fluid into the project (field by field, so a
+    // differing value marks it modified) and its pipes into the ribbon.
+    void BeginEditOfRecord(const class CDS_SSel* record, int category);
 
     void ClearInputs();
 

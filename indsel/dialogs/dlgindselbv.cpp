@@ -544,31 +544,7 @@ void CDlgIndSelBv::EditSSelBv(CDS_SSelBv* record)
     m_EditedSSelIDPtr = _NULL_IDPTR;
     m_EditedSSelIDPtr.SetID(record->GetID());
     m_bInputsReady = false;
-    CMainFrame* frame = GetMainFrame();
-    if (frame) {
-        if (CDlgLTtabctrl* tabs = frame->GetLeftTabCtrl())
-            tabs->ActivateTab(CDlgLeftTabSelManager::kTabIndex);
-        frame->SelectProductCategory(0);
-        if (frame->IsBatchMode())
-            frame->SetBatchMode(false);
-    }
-    if (m_pProjectDB && record->GetpSelInfos())
-        if (auto* wc = dynamic_cast<CDS_WaterCharacteristic*>(m_pProjectDB->Get(QStringLiteral("PARAM_WC")).MP)) {
-            const CWaterChar& stored = record->GetpSelInfos()->GetWC();
-            wc->SetAdditFamID(stored.GetAdditFamID());
-            wc->SetAdditID(stored.GetAdditID());
-            wc->SetTemp(stored.GetTemp());
-            wc->SetPcWeight(stored.GetPcWeight());
-            wc->SetDens(stored.GetDens());
-            wc->SetKinVisc(stored.GetKinVisc());
-            wc->SetSpecifHeat(stored.GetSpecifHeat());
-            wc->SetTfreez(stored.GetTfreez());
-            wc->SetSpecifHeatKnown(stored.IsSpecifHeatKnown());
-            if (frame)
-                frame->UpdateRibbonTechParams();
-        }
-    if (CDataBase* pipes = GetUserPipeDatabase())
-        SelectPipeInRibbon(pipes->Get(record->GetPipeSeriesIDPtr().ID), pipes->Get(record->GetPipeSizeIDPtr().ID));
+    BeginEditOfRecord(record, 0);
     FillTypeCombo(record->GetTypeIDPtr().ID);
     SelectCombosByIDs(record->GetFamilyIDPtr().ID, record->GetMaterialIDPtr().ID, record->GetConnectIDPtr().ID,
                       record->GetVersionIDPtr().ID, record->GetPNIDPtr().ID);

@@ -1,5 +1,6 @@
 #include "indsel/dialogs/dlgnodevbase.h"
 
+#include "catalogue/values.h"
 #include "core/appservices.h"
 #include "core/sortedlist.h"
 #include "platform/ui/winmessage.h"
@@ -76,4 +77,17 @@ void SortEntriesByText(const CSortedList& in, CSortedList& out)
     out.PurgeAll();
     for (size_t i = 0; i < entries.size(); ++i)
         out.Add(entries[i].text, double(i), entries[i].data);
+}
+
+QString NoDevValueText(const CData* value)
+{
+    const auto* s = dynamic_cast<const CDB_String*>(value);
+    return s ? s->GetString() : value->GetID();
+}
+
+double NoDevValueKey(const CData* value)
+{
+    const auto* s = dynamic_cast<const CDB_StringID*>(value);
+    int key = 0;
+    return s && s->GetIDAsInt(0, key) ? double(key) : 0.0;
 }

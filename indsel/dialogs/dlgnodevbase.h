@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QString>
 
+class CData;
 class CSortedList;
 class QKeyEvent;
 class QLabel;
@@ -43,3 +44,8 @@ private:
 // The entries of in, ordered by their texts (letter case ignored, as a sorted combo box orders
 // them), into out with keys 0, 1, 2 ...; equal texts keep their order in.
 void SortEntriesByText(const CSortedList& in, CSortedList& out);
+
+// The translated text of a catalogue value (its ID when it has none), as the lists show it.
+QString NoDevValueText(const CData* value);
+// The sort key of a catalogue value: its first ID text read as a whole number, else 0.
+double NoDevValueKey(const CData* value);

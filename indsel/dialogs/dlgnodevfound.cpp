@@ -44,20 +44,6 @@ const CData* NoDevValue(const CDB_KelProduct* product, int i)
     }
 }
 
-// The translated text of a value.
-QString NoDevText(const CData* value)
-{
-    const auto* s = dynamic_cast<const CDB_String*>(value);
-    return s ? s->GetString() : value->GetID();
-}
-
-// The sort key of a value: its first ID text when it is a whole number, else 0.
-double NoDevKey(const CData* value)
-{
-    const auto* s = dynamic_cast<const CDB_StringID*>(value);
-    int key = 0;
-    return s && s->GetIDAsInt(0, key) ? double(key) : 0.0;
-}
 } // namespace
 
 CDlgNoDevFound::CDlgNoDevFound(QWidget* parent) : CDlgNoDevBase(parent)
@@ -121,7 +107,7 @@ void CDlgNoDevFound::Refill(int index)
                 fits = Matches(product, i);
             const CData* value = NoDevValue(product, index);
             if (fits && value)
-                values.Add(NoDevText(value), NoDevKey(value), const_cast<CData*>(value), false);
+                values.Add(NoDevValueText(value), NoDevValueKey(value), const_cast<CData*>(value), false);
         }
     }
     if (index == kListCount - 1) {

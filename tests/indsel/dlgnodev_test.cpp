@@ -10,9 +10,11 @@
 #include "helpers/cataloguetext.h"
 #include "indsel/dialogs/dlgnodevctrlfound.h"
 #include "indsel/dialogs/dlgnodevfound.h"
+#include "indsel/dialogs/dlgnodevtrvfound.h"
 #include "indsel/dialogs/dlgnodpcfound.h"
 #include "selection/keldatabase.h"
 #include "selection/selectedproducts.h"
+#include "selection/selecttrvlist.h"
 #include "ui/extcombobox.h"
 
 #include <QApplication>
@@ -33,6 +35,17 @@ public:
     {
         auto* s = new CSelectedValve;
         s->Init(product->GetIDPtr());
+        m_mapSelected.emplace(-double(m_mapSelected.size()), s);
+    }
+};
+
+// Radiator-valve suggestions (products or not) in the order they are added.
+class OrderedTrvSuggestions : public CSelectTrvList {
+public:
+    void Add(CData* object)
+    {
+        auto* s = new CSelectedValve;
+        s->Init(object->GetIDPtr());
         m_mapSelected.emplace(-double(m_mapSelected.size()), s);
     }
 };
@@ -343,4 +356,62 @@ TEST_F(NoDevDialogs, NoDpCFoundNamesTheDpInTheUsersUnitAndTheOtherSideOfTheValve
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("No Dp Controller Found"));
     }
     units.SetDefaultUnitIndex(PHYS_DIFFPRESS, previous);
+}
+
+// ---- The radiator-valve no-device dialog ----------------------------------------------------
+
+TEST_F(NoDevDialogs, TrvFoundGreysASingleFamilyAndHeadsTwoWithAllTypes)
+{
+    CDB_KelProduct* a = Valve("A");
+    CDB_KelProduct* b = Valve("B", {"CDB_Product::FamilyID=F_BETA", "CDB_KelProduct::ConnectID=CONN_F"});
+    {
+        OrderedTrvSuggestions one;
+        one.Add(a);
+        one.Add(Valve("A2", {"CDB_KelProduct::ConnectID=CONN_F"}));
+        CDlgNoDevTrvFound dlg;
+        dlg.Init(&one, nullptr, nullptr, nullptr);
+        EXPECT_EQ(Texts(dlg.GetpComboFamily()), QStringList{"Alpha"});
+        EXPECT_FALSE(dlg.GetpComboFamily()->isEnabled());
+        // The connections of every valve of the family.
+        EXPECT_EQ(Texts(dlg.GetpComboConnect()), (QStringList{"** All Connections **", "Thread", "Flange"}));
+    }
+    OrderedTrvSuggestions two;
+    two.Add(a);
+    two.Add(b);
+    CDlgNoDevTrvFound dlg;
+    dlg.Init(&two, nullptr, nullptr, nullptr);
+    EXPECT_EQ(Texts(dlg.GetpComboFamily()), (QStringList{"** All types **", "Alpha", "Beta"}));
+    EXPECT_TRUE(dlg.GetpComboFamily()->isEnabled());
+    EXPECT_EQ(Texts(dlg.GetpComboConnect()), (QStringList{"** All Connections **", "Thread", "Flange"}));
+    Choose(dlg.GetpComboFamily(), 2);
+    EXPECT_EQ(Texts(dlg.GetpComboConnect()), QStringList{"Flange"});
+    EXPECT_FALSE(dlg.GetpComboConnect()->isEnabled());
+}
+
+TEST_F(NoDevDialogs, TrvFoundClosesOnlyFromOkAndHandsBackEmptyIDsForAllEntries)
+{
+    OrderedTrvSuggestions list;
+    list.Add(Valve("A"));
+    list.Add(Valve("B", {"CDB_Product::FamilyID=F_BETA", "CDB_KelProduct::ConnectID=CONN_F"}));
+    // Not a product: skipped.
+    list.Add(m_DB.Get(QStringLiteral("CONN_T")).MP);
+    QString family = QStringLiteral("before"), connect = family, version = family;
+    CDlgNoDevTrvFound dlg;
+    dlg.Init(&list, &family, &connect, &version);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    QComboBox* families = dlg.GetpComboFamily();
+    families->setFocus();
+    ASSERT_TRUE(families->hasFocus());
+    QTest::keyClick(families, Qt::Key_Return);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(family, QStringLiteral("before")) << "nothing handed back";
+    ASSERT_EQ(dlg.GetpComboConnect()->itemText(0), QStringLiteral("** All Connections **"));
+    Choose(dlg.GetpComboConnect(), 0);
+    PressOK(dlg);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(family, QString());
+    EXPECT_EQ(connect, QString());
+    EXPECT_EQ(version, QStringLiteral("VERS_STD"));
 }

@@ -186,6 +186,22 @@ TEST_F(BalancingValves, TypeListLeavesOutAskedTypesAndTypesWithoutProducts)
     EXPECT_EQ(none.GetCount(), 0);
 }
 
+// The return-valve inserts' type lives in a type table of its own, which names their table.
+TEST_F(BalancingValves, ReturnValveInsertsAreListedFromTheTableTheirTypeNames)
+{
+    CatalogueText t;
+    t.Table("RVINSTYPE_TAB").Entry("RVTYPE_RV_INSERT", "RVINSTYPE_TAB", "Return insert", "1", "RVINSERT_TAB");
+    t.Table("RVINSERT_TAB");
+    Valve(t, "RVI_10", "RVTYPE_RV_INSERT", "FAM_R", "DN_10", {}, "RVINSERT_TAB");
+    Read(t);
+    const std::pair<const char*, QStringList> cases[] = {{"RVTYPE_RV_INSERT", {"RVI_10"}}, {"RVTYPE_RV", {"RV_10"}}};
+    for (const auto& [type, expected] : cases) {
+        CSortedList list;
+        m_DB.GetBvList(&list, QString::fromLatin1(type), "", "", "", "", 1, 0, INT_MAX, 0, false);
+        EXPECT_EQ(Items(list), expected) << type;
+    }
+}
+
 TEST_F(BalancingValves, PressureClassListTakesTheNearestClassAtOrBelowEachProduct)
 {
     CatalogueText t;
