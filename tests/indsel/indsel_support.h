@@ -20,8 +20,10 @@
 #include "ui/ctrlmessages.h"
 #include "indsel/dialogs/dlgconfsel.h"
 #include "indsel/dialogs/dlgindselbv.h"
+#include "indsel/dialogs/dlgindselcv.h"
 #include "indsel/registerindsel.h"
 #include "indsel/views/rviewsselbv.h"
+#include "indsel/views/rviewsselcv.h"
 #include "project/waterchar.h"
 #include "selection/keldatabase.h"
 #include "selection/selectlist.h"
@@ -106,6 +108,9 @@ protected:
         FrameTest::TearDown();
         RegisterSelectionDialog(CDlgIndSelBv::kKind, {});
         RegisterRightView(CRViewSSelBv::kRightViewIndex, {});
+        // The library registered the control-valve dialog and view as well.
+        RegisterSelectionDialog(CDlgIndSelCv::kKind, {});
+        RegisterRightView(CRViewSSelCv::kRightViewIndex, {});
         CreateUnitDB().ResetDefaultUnits();
         SetUserPipeDatabase(m_pPreviousPipes);
         SetCatalogueDatabase(m_pPreviousCatalogue);
