@@ -411,11 +411,10 @@ void CDlgIndSelCv::AddKvs(CRankList& list, double K)
     list.Add(text, K, reinterpret_cast<void*>(std::intptr_t(K * 1000.0)));
 }
 
-void CDlgIndSelCv::FillKvsCombo(double K0)
+void CDlgIndSelCv::CollectSensibleKvs(CRankList& offered)
 {
     CSortedList valves;
     QueryValves(valves, true, true, false, GetSelCtrlType());
-    CRankList offered;
     const CDS_TechnicalParameter* tech = m_pProjectDB ? CKelDatastruct::GetpTechParams(m_pProjectDB) : nullptr;
     const CWaterChar* wc = GetProjectWC();
     const double rho = wc ? wc->GetDens() : 0.0;
@@ -439,6 +438,7 @@ void CDlgIndSelCv::FillKvsCombo(double K0)
             continue;
         bool tooLarge = false;
         if (q > 0.0) {
+            // Dp = rho (36000 q / K)^2, q in m3/s, K in m3/h at 1 bar.
             const double Dp = CalcDpFromQKv(q, K, rho);
             if (Dp > DpMax)
                 continue;
@@ -465,6 +465,12 @@ void CDlgIndSelCv::FillKvsCombo(double K0)
     for (double L : {L1, L2})
         if (L != DBL_MAX && !offered.FindKey(L))
             AddKvs(offered, L);
+}
+
+void CDlgIndSelCv::FillKvsCombo(double K0)
+{
+    CRankList offered;
+    CollectSensibleKvs(offered);
     m_pComboKvs->clear();
     FillComboBox(offered, m_pComboKvs);
     if (K0 > 0.0) {

@@ -21,6 +21,7 @@
 class CDS_SSelCv;
 class CExtComboBox;
 class CMyToolTipCtrl;
+class CRankList;
 class CSelectCVList;
 class CSortedList;
 
@@ -192,10 +193,10 @@ private:
     void WriteRecord(CDS_SSelCv* record);
     // Refills one lower criteria combo from the list with its all-values text.
     void FillCriteriaCombo(CExtComboBox* combo, const CSortedList& list, const QString& ID, int allTextId);
+    // The Kvs values FillKvsCombo offers, ascending.
+    void CollectSensibleKvs(CRankList& offered);
     // The Kvs into the rank list under its formatted text.
-    static void AddKvs(class CRankList& list, double K);
-    // The cascade below the Kvs: set option, actuator combos, results.
-    void AfterKvsChange();
+    static void AddKvs(CRankList& list, double K);
 
     std::unique_ptr<CSelectCVList> m_pSelectList;
     QComboBox* m_pComboKvs = nullptr;

@@ -64,8 +64,7 @@ protected:
     std::vector<CDB_ControlValve*> Admitted(bool anyType = false) const
     {
         CSortedList list;
-        const QComboBox* type = m_pCv->GetpComboType();
-        const QString typeID = anyType || type->currentIndex() < 0 ? QString() : m_pCv->GetpComboType()->GetCBCurSelIDPtr().ID;
+        const QString typeID = anyType ? QString() : CurrentID(m_pCv->GetpComboType());
         DB().GetCvList(&list, 0, false, false, m_pCv->Get2w3w(), typeID, CurrentID(m_pCv->GetpComboFamily()),
                        CurrentID(m_pCv->GetpComboMaterial()), CurrentID(m_pCv->GetpComboConnect()),
                        CurrentID(m_pCv->GetpComboVersion()), CurrentID(m_pCv->GetpComboPN()), 4,
