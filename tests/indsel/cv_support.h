@@ -125,17 +125,19 @@ protected:
         m_pCv->GetpButtonSuggest()->click();
         return m_pCvView->GetNames();
     }
-    // Checks group 1026 as the user would and picks the radio.
+    // Clicks the check box in the title of group 1026, as the user would.
+    void ClickKvsDpGroup() { m_pCv->GetpGroupKvsDp()->GetTitleControl()->click(); }
+    // Checks group 1026 and picks the radio.
     void KnownKvs()
     {
-        m_pCv->GetpGroupKvsDp()->SetCheck(CXGroupBox::BST_CHECKED);
-        m_pCv->OnBnClickedKvsDpCheck();
+        if (m_pCv->GetpGroupKvsDp()->GetCheck() != CXGroupBox::BST_CHECKED)
+            ClickKvsDpGroup();
         m_pCv->GetpRadioKvs()->click();
     }
     void KnownDp()
     {
-        m_pCv->GetpGroupKvsDp()->SetCheck(CXGroupBox::BST_CHECKED);
-        m_pCv->OnBnClickedKvsDpCheck();
+        if (m_pCv->GetpGroupKvsDp()->GetCheck() != CXGroupBox::BST_CHECKED)
+            ClickKvsDpGroup();
         m_pCv->GetpRadioDp()->click();
     }
     CTable* CvTable() const { return dynamic_cast<CTable*>(m_Project.Get(QStringLiteral("CTRLVALVE_TAB")).MP); }

@@ -222,6 +222,18 @@ TEST_F(IndSelCvSelectTest, EditingAStoredValveRestoresItInApplyMode)
     EXPECT_NEAR(m_pCv->GetFlow() * 3600.0, 1.0, 1e-6);
     EXPECT_EQ(m_pCv->GetSelCtrlType(), ctrlType);
     EXPECT_EQ(m_pCv->GetpComboFamily()->GetCBCurSelIDPtr().ID, family);
+    const std::pair<CExtComboBox*, QString> restored[] = {
+        {m_pCv->GetpComboType(), record->GetTypeIDPtr().ID},
+        {m_pCv->GetpComboMaterial(), record->GetMaterialIDPtr().ID},
+        {m_pCv->GetpComboConnect(), record->GetConnectIDPtr().ID},
+        {m_pCv->GetpComboVersion(), record->GetVersionIDPtr().ID},
+        {m_pCv->GetpComboPN(), record->GetPNIDPtr().ID},
+        {m_pCv->GetpComboPowerSupply(), record->GetActrPowerSupplyIDPtr().ID},
+        {m_pCv->GetpComboInputSignal(), record->GetActrInputSignalIDPtr().ID}};
+    for (const auto& [combo, ID] : restored)
+        EXPECT_EQ(combo->GetCBCurSelIDPtr().ID, ID) << GetDlgCtrlID(combo);
+    EXPECT_EQ(m_pCv->Get2w3w(), record->Get2w3w());
+    EXPECT_EQ(m_pCv->GetSelFailSafe(), record->GetFailSafe());
     EXPECT_EQ(m_pCv->GetpGroupKvsDp()->GetCheck(), CXGroupBox::BST_CHECKED);
     EXPECT_TRUE(m_pCv->GetpRadioKvs()->isChecked());
     EXPECT_EQ(m_pCv->GetpComboKvs()->currentText(), kvsText);

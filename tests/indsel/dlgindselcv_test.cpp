@@ -148,8 +148,8 @@ TEST_F(IndSelCvTest, UncheckingTheKvsDpGroupDisablesItsInputsButKeepsADpRead)
     ASSERT_FALSE(CvSuggestFor(QStringLiteral("1")).isEmpty());
     const double Dp = m_pCv->GetDpValue();
     ASSERT_GT(Dp, 0.0);
-    m_pCv->GetpGroupKvsDp()->SetCheck(CXGroupBox::BST_UNCHECKED);
-    m_pCv->OnBnClickedKvsDpCheck();
+    ClickKvsDpGroup();
+    EXPECT_EQ(m_pCv->GetpGroupKvsDp()->GetCheck(), CXGroupBox::BST_UNCHECKED);
     EXPECT_FALSE(m_pCv->GetpRadioKvs()->isEnabled());
     EXPECT_FALSE(m_pCv->GetpRadioDp()->isEnabled());
     EXPECT_FALSE(m_pCv->GetpEditDp()->isEnabled());
