@@ -42,7 +42,8 @@ protected:
         IndSelBvTest::SetUp();
         if (HasFatalFailure())
             return;
-        m_pTab->ChangeProductCategory(4);
+        // As the ribbon's gallery chooses it.
+        m_Frame->SelectProductCategory(4);
         QCoreApplication::processEvents();
         m_pCv = dynamic_cast<CDlgIndSelCv*>(m_pTab->GetDialogByKey(CDlgIndSelCv::kKind));
         ASSERT_NE(m_pCv, nullptr);
@@ -50,6 +51,7 @@ protected:
         ASSERT_TRUE(m_pCv->IsInputsReady());
         ASSERT_NE(m_pCvView, nullptr);
         ASSERT_EQ(m_pCv->GetLinkedRView(), m_pCvView);
+        ASSERT_TRUE(m_pCvView->isVisible());
     }
     void TearDown() override
     {
