@@ -54,9 +54,7 @@ constexpr int kCvIdsAllPN = 21466;
 constexpr int kCvIdsAllPowerSupplies = 23670;
 constexpr int kCvIdsAllInputSignals = 23671;
 constexpr int kCvIdsAllFailSafes = 23672;
-// Catalogue queries of this dialog: control valves (kind 0), any control-property type, the
-// selection dialogs' context, every size.
-constexpr int kCvKind = 0;
+// Catalogue queries of this dialog: any control-property type, the selection dialogs' context.
 constexpr int kCvAnyCtrlProp = 4;
 constexpr int kCvContext = 1;
 // PARAM_INDSEL keeps IDs of at most this length.
@@ -325,7 +323,7 @@ void CDlgIndSelCv::QueryValves(CSortedList& out, bool withType, bool lowerCriter
     if (!m_pProductDB)
         return;
     const QString none;
-    m_pProductDB->GetCvList(&out, kCvKind, acceptCompatible, false, Get2w3w(), withType ? TypeID() : none,
+    m_pProductDB->GetCvList(&out, kProductKind, acceptCompatible, false, Get2w3w(), withType ? TypeID() : none,
                             lowerCriteria ? FamilyID() : none, lowerCriteria ? MaterialID() : none,
                             lowerCriteria ? ConnectID() : none, lowerCriteria ? VersionID() : none,
                             lowerCriteria ? PNID() : none, kCvAnyCtrlProp, ctrlType, kCvContext, 0, INT_MAX, 0, 0,
@@ -346,7 +344,7 @@ void CDlgIndSelCv::FillCombo2w3w(int wanted)
 
 void CDlgIndSelCv::FillComboCtrlType(int wanted)
 {
-    FillCtrlTypeCombo(kCvKind, wanted);
+    FillCtrlTypeCombo(kProductKind, wanted);
     UpdateTip(m_pComboCtrlType);
 }
 
@@ -354,7 +352,7 @@ void CDlgIndSelCv::FillTypeCombo(const QString& typeID)
 {
     CSortedList list;
     if (m_pProductDB)
-        m_pProductDB->GetCvTypeList(&list, kCvKind, false, Get2w3w(), kCvAnyCtrlProp, -1, kCvContext, 0, INT_MAX);
+        m_pProductDB->GetCvTypeList(&list, kProductKind, false, Get2w3w(), kCvAnyCtrlProp, -1, kCvContext, 0, INT_MAX);
     FillCriteriaCombo(m_pComboType, list, typeID, 0);
     UpdateTip(m_pComboType);
 }
@@ -363,7 +361,7 @@ void CDlgIndSelCv::FillFamilyCombo(const QString& ID)
 {
     CSortedList list;
     if (m_pProductDB)
-        m_pProductDB->GetCvFamilyList(&list, kCvKind, false, Get2w3w(), TypeID(), kCvAnyCtrlProp, GetSelCtrlType(),
+        m_pProductDB->GetCvFamilyList(&list, kProductKind, false, Get2w3w(), TypeID(), kCvAnyCtrlProp, GetSelCtrlType(),
                                       kCvContext, 0, INT_MAX);
     FillCriteriaCombo(m_pComboFamily, list, ID, kCvIdsAllFamilies);
 }
@@ -372,7 +370,7 @@ void CDlgIndSelCv::FillBodyMaterialCombo(const QString& ID)
 {
     CSortedList list;
     if (m_pProductDB)
-        m_pProductDB->GetCvBdyMatList(&list, kCvKind, false, Get2w3w(), TypeID(), FamilyID(), kCvAnyCtrlProp,
+        m_pProductDB->GetCvBdyMatList(&list, kProductKind, false, Get2w3w(), TypeID(), FamilyID(), kCvAnyCtrlProp,
                                       GetSelCtrlType(), kCvContext, 0, INT_MAX);
     FillCriteriaCombo(m_pComboMaterial, list, ID, kCvIdsAllMaterials);
 }
@@ -381,7 +379,7 @@ void CDlgIndSelCv::FillConnectCombo(const QString& ID)
 {
     CSortedList list;
     if (m_pProductDB)
-        m_pProductDB->GetCvConnList(&list, kCvKind, false, Get2w3w(), TypeID(), FamilyID(), MaterialID(),
+        m_pProductDB->GetCvConnList(&list, kProductKind, false, Get2w3w(), TypeID(), FamilyID(), MaterialID(),
                                     kCvAnyCtrlProp, GetSelCtrlType(), kCvContext, 0, INT_MAX);
     FillCriteriaCombo(m_pComboConnect, list, ID, kCvIdsAllConnections);
 }
@@ -390,7 +388,7 @@ void CDlgIndSelCv::FillVersionCombo(const QString& ID)
 {
     CSortedList list;
     if (m_pProductDB)
-        m_pProductDB->GetCvVersList(&list, kCvKind, false, Get2w3w(), TypeID(), FamilyID(), MaterialID(), ConnectID(),
+        m_pProductDB->GetCvVersList(&list, kProductKind, false, Get2w3w(), TypeID(), FamilyID(), MaterialID(), ConnectID(),
                                     kCvAnyCtrlProp, GetSelCtrlType(), kCvContext, 0, INT_MAX);
     FillCriteriaCombo(m_pComboVersion, list, ID, kCvIdsAllVersions);
 }
@@ -399,7 +397,7 @@ void CDlgIndSelCv::FillPNCombo(const QString& ID)
 {
     CSortedList list;
     if (m_pProductDB)
-        m_pProductDB->GetCvPNList(&list, kCvKind, false, Get2w3w(), TypeID(), FamilyID(), MaterialID(), ConnectID(),
+        m_pProductDB->GetCvPNList(&list, kProductKind, false, Get2w3w(), TypeID(), FamilyID(), MaterialID(), ConnectID(),
                                   VersionID(), kCvAnyCtrlProp, GetSelCtrlType(), kCvContext, 0, INT_MAX);
     FillCriteriaCombo(m_pComboPN, list, ID, kCvIdsAllPN);
 }

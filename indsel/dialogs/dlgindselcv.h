@@ -37,7 +37,8 @@ struct SCvInputs : SSelectionInputs {
 class CDlgIndSelCv : public CDlgIndSelBase {
     Q_OBJECT
 public:
-    enum : int { IDD = 324, kKind = 4 };
+    // Template, selection kind, and the catalogue's product kind of every query (CTRLVALV_TAB).
+    enum : int { IDD = 324, kKind = 4, kProductKind = 0 };
     enum : int {
         IDC_GROUPKVSDP = 1026,
         IDC_GROUPVALVE = 1030,

@@ -152,7 +152,7 @@ bool CDlgIndSelCv::OfferAlternative(CSortedList& valves, bool onOff)
                         m_pComboConnect->currentText(), m_pComboVersion->currentText(),
                         m_pComboPN->currentText()};
     CDlgNoDevCtrlFound dlg(this);
-    dlg.SetParams(&valves, kCvKind, &texts[0], &texts[1], &texts[2], &texts[3], &texts[4], &texts[5], &texts[6], onOff);
+    dlg.SetParams(&valves, kProductKind, &texts[0], &texts[1], &texts[2], &texts[3], &texts[4], &texts[5], &texts[6], onOff);
     if (dlg.DoModal() != IDOK)
         return false;
     m_bRViewEmpty = false;
