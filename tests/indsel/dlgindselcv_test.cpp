@@ -211,9 +211,23 @@ TEST_F(IndSelCvTest, TheFailSafeAllItemStandsOnlyOverTwoValues)
     EXPECT_FALSE(failSafe->isEnabled());
 }
 
-TEST_F(IndSelCvTest, TheKvsRadioAndTheTipsReadAsTheUserSeesThem)
+TEST_F(IndSelCvTest, TheValveCoefficientUnitNamesTheKvsRadioAndTheKvsQuestion)
 {
     EXPECT_EQ(m_pCv->GetpRadioKvs()->text(), QStringLiteral("Kvs"));
+    // The radio's text is set once, by a dialog made after the unit changed.
+    CreateUnitDB().SetDefaultUnitIndex(PHYS_VALVCOEFF, 1);
+    CDlgIndSelCv other;
+    EXPECT_EQ(other.GetpRadioKvs()->text(), QStringLiteral("Cv"));
+    KnownKvs();
+    m_pCv->GetpComboKvs()->setEditText(QString());
+    m_Answers.push_back(IDNO);
+    CvSuggestFor(QStringLiteral("1"));
+    ASSERT_EQ(AskedIds(), QList<int>{21679});
+    EXPECT_TRUE(m_Boxes[0].text.contains(QStringLiteral("control valve Cv.")));
+}
+
+TEST_F(IndSelCvTest, TheCaptionAndTheTipsReadAsTheUserSeesThem)
+{
     EXPECT_EQ(m_pCv->GetDlgCaption(), QStringLiteral("Control valve"));
     QComboBox* ctrl = m_pCv->GetpComboCtrlType();
     ASSERT_GT(ctrl->count(), 1);
