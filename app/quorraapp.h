@@ -177,6 +177,8 @@ public:
     bool IsHubPriceUsed() const { return m_Switches.hubPrice; }
     bool IsDpCUsed() const { return m_Switches.dpc; }
     bool IsCvUsed() const { return m_Switches.cv; }
+    // The control-valve switch as the catalogue gives it (tests set it themselves).
+    void SetCvUsed(bool b) { m_Switches.cv = b; }
     QString GetCvFamily() const { return m_Switches.cvFamily; }
     bool IsPICvUsed() const { return m_Switches.picv; }
     bool IsDpCBCVUsed() const { return m_Switches.dpcbcv; }

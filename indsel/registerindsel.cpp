@@ -3,8 +3,10 @@
 #include "app/mainframe.h"
 #include "app/selectiontab.h"
 #include "indsel/dialogs/dlgindselbv.h"
+#include "indsel/dialogs/dlgindselcv.h"
 #include "indsel/dialogs/dlgindseltrv.h"
 #include "indsel/views/rviewsselbv.h"
+#include "indsel/views/rviewsselcv.h"
 #include "indsel/views/rviewsseltrv.h"
 
 void RegisterIndSelLibrary()
@@ -13,4 +15,6 @@ void RegisterIndSelLibrary()
     RegisterRightView(CRViewSSelBv::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelBv(parent); });
     RegisterSelectionDialog(CDlgIndSelTrv::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgIndSelTrv(parent); });
     RegisterRightView(CRViewSSelTrv::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelTrv(parent); });
+    RegisterSelectionDialog(CDlgIndSelCv::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgIndSelCv(parent); });
+    RegisterRightView(CRViewSSelCv::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelCv(parent); });
 }

@@ -21,6 +21,16 @@ bool CMyToolTipCtrl::AddToolForWindow(QWidget* window, const QString& text)
     return true;
 }
 
+bool CMyToolTipCtrl::UpdateTipText(const QWidget* window, const QString& text)
+{
+    for (Tool& t : m_Tools)
+        if (t.Window && t.Window == window) {
+            t.Text = text;
+            return true;
+        }
+    return false;
+}
+
 QString CMyToolTipCtrl::GetToolText(const QWidget* window) const
 {
     for (const Tool& t : m_Tools)

@@ -29,6 +29,8 @@ public:
     bool AddToolForWindow(QWidget* window, const QString& text);
     const std::vector<Tool>& GetTools() const { return m_Tools; }
     int GetToolCount() const { return int(m_Tools.size()); }
+    // The text of the window's first tool; false (nothing changed) when it has none.
+    bool UpdateTipText(const QWidget* window, const QString& text);
     // The text the window's first tool shows; empty when it has none.
     QString GetToolText(const QWidget* window) const;
 

@@ -692,6 +692,24 @@ void CDlgIndSelBase::UpdatePackageCheck(CSelectedProductList* list)
             if (part >= 0 && part < 4)
                 m_abPartOfSet[part] = true;
         }
+    ApplyPartOfSet();
+}
+
+void CDlgIndSelBase::UpdatePackageCheck(const CSortedList& products)
+{
+    for (bool& b : m_abPartOfSet)
+        b = false;
+    products.ForEach([this](const QString&, double, void* data) {
+        auto* product = dynamic_cast<CDB_KelProduct*>(static_cast<CData*>(data));
+        const int part = product ? product->GetPartOfaSet() : -1;
+        if (part >= 0 && part < 4)
+            m_abPartOfSet[part] = true;
+    });
+    ApplyPartOfSet();
+}
+
+void CDlgIndSelBase::ApplyPartOfSet()
+{
     if (m_abPartOfSet[2] || m_abPartOfSet[3]) {
         m_bPackageCheckEnabled = 1;
         if (m_bPackageWanted)

@@ -13,6 +13,7 @@
 
 class CExtEdit;
 class CSelectedProductList;
+class CSortedList;
 class QAbstractButton;
 class QComboBox;
 class QLabel;
@@ -134,6 +135,8 @@ public:
     void SetEditMode(bool keep);
     // The package check from the part-of-a-set values (0 to 3) met among the list's products.
     void UpdatePackageCheck(CSelectedProductList* list);
+    // The same from the products of a catalogue list (items CData*).
+    void UpdatePackageCheck(const CSortedList& products);
     int GetPackageCheck() const { return m_iPackageCheck; }
     bool IsPackageCheckEnabled() const { return m_bPackageCheckEnabled != 0; }
 
@@ -196,4 +199,6 @@ private:
     void CommitEdit(CExtEdit* edit, int quantity, double& member);
     template <typename T>
     T* Child(int id) const;
+    // The check and its enabling from m_abPartOfSet.
+    void ApplyPartOfSet();
 };

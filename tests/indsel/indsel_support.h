@@ -20,9 +20,11 @@
 #include "ui/ctrlmessages.h"
 #include "indsel/dialogs/dlgconfsel.h"
 #include "indsel/dialogs/dlgindselbv.h"
+#include "indsel/dialogs/dlgindselcv.h"
 #include "indsel/dialogs/dlgindseltrv.h"
 #include "indsel/registerindsel.h"
 #include "indsel/views/rviewsselbv.h"
+#include "indsel/views/rviewsselcv.h"
 #include "indsel/views/rviewsseltrv.h"
 #include "project/waterchar.h"
 #include "selection/keldatabase.h"
@@ -108,9 +110,11 @@ protected:
         FrameTest::TearDown();
         RegisterSelectionDialog(CDlgIndSelBv::kKind, {});
         RegisterRightView(CRViewSSelBv::kRightViewIndex, {});
-        // RegisterIndSelLibrary registered the radiator-set dialog and view too.
+        // RegisterIndSelLibrary registered the radiator-set and control-valve dialogs and views too.
         RegisterSelectionDialog(CDlgIndSelTrv::kKind, {});
         RegisterRightView(CRViewSSelTrv::kRightViewIndex, {});
+        RegisterSelectionDialog(CDlgIndSelCv::kKind, {});
+        RegisterRightView(CRViewSSelCv::kRightViewIndex, {});
         CreateUnitDB().ResetDefaultUnits();
         SetUserPipeDatabase(m_pPreviousPipes);
         SetCatalogueDatabase(m_pPreviousCatalogue);

@@ -314,4 +314,19 @@ TEST(MyToolTipCtrl, EveryRegistrationIsOneToolOwnedByTheParent)
     QToolTip::hideText();
 }
 
+TEST(MyToolTipCtrl, ANewTextGoesToTheWindowsFirstToolOnly)
+{
+    QWidget dialog;
+    auto* button = new QWidget(&dialog);
+    CMyToolTipCtrl tips;
+    tips.AddToolForWindow(button, QStringLiteral("Select all"));
+    tips.AddToolForWindow(button, QStringLiteral("Again"));
+    EXPECT_TRUE(tips.UpdateTipText(button, QStringLiteral("Select every entry")));
+    EXPECT_EQ(tips.GetToolText(button), QStringLiteral("Select every entry"));
+    EXPECT_EQ(tips.GetTools()[1].Text, QStringLiteral("Again"));
+    // A window without tool gets none.
+    EXPECT_FALSE(tips.UpdateTipText(&dialog, QStringLiteral("None")));
+    EXPECT_EQ(tips.GetToolCount(), 2);
+}
+
 } // namespace

@@ -1,0 +1,223 @@
+#pragma once
+// The individual selection of control valves (selection kind 4, product category 4, or 5 for
+// the "Brazil" valve family): the design values of the base, a known Kvs (offered from the
+// values that make sense at the flow, or typed) or Dp, twelve criteria combos (function, type,
+// control type, family, body material, connection, version, PN, and the actuator's power
+// supply, input signal and fail-safe), each refilling those below it, and the option to select
+// valve and actuator as a set. Suggest ranks by Kvs, else Dp, else flow alone; when nothing fits
+// it widens the criteria (the type's valves, then compatible on-off valves) and offers them in
+// the no-device dialog. Select stores a CDS_SSelCv in CTRLVALVE_TAB; 2852 edits a stored one.
+//
+// Invariant: m_bAcceptCompatibleCtrlTypes is 1 only after an accepted on-off widening and goes
+// back to 0 at a change of function, type or control type; m_pSelectList lives from one Suggest
+// to the next and the result view shows its suggestions. Kvs values are SI (m3/h at 1 bar), the
+// Kvs combo shows them in the user's valve-coefficient unit. Every catalogue query uses product
+// kind 0 (CTRLVALV_TAB) in the selection dialogs' context. GUI thread only.
+
+#include "indsel/dialogs/dlgindselbase.h"
+
+#include <memory>
+
+class CDS_SSelCv;
+class CExtComboBox;
+class CMyToolTipCtrl;
+class CRankList;
+class CSelectCVList;
+class CSortedList;
+
+// What the dialog hands its result view.
+struct SCvInputs : SSelectionInputs {
+    int iCtrlType = 0;
+    IDPTR PowerSupplyIDPtr;
+    IDPTR InputSignalIDPtr;
+    int iFailSafe = -1; // item data of the fail-safe combo; 3 any, -1 none
+    IDPTR PipeSeriesIDPtr;
+};
+
+class CDlgIndSelCv : public CDlgIndSelBase {
+    Q_OBJECT
+public:
+    // Template, selection kind, and the catalogue's product kind of every query (CTRLVALV_TAB).
+    enum : int { IDD = 324, kKind = 4, kProductKind = 0 };
+    enum : int {
+        IDC_GROUPKVSDP = 1026,
+        IDC_GROUPVALVE = 1030,
+        IDC_GROUPCTRL = 1036,
+        IDC_COMBOCONNECT = 1045,
+        IDC_COMBOVERSION = 1050,
+        IDC_COMBOPN = 1108,
+        IDC_COMBOFAMILY = 1185,
+        IDC_GROUPACTR = 1235,
+        IDC_COMBOPOWERSUPPLY = 1238,
+        IDC_COMBOINPUTSIGNAL = 1239,
+        IDC_COMBOFAILSAFE = 1241,
+        IDC_CHECKSET = 1247,
+        IDC_RADIODP = 1321,
+        IDC_COMBOMATERIAL = 1778,
+        IDC_RADIOKVS = 1780,
+    };
+    // Control types, as the control-type combo, the queries and the stored selections give them.
+    enum CtrlType : int { eCvNU = -1, eCvProportional = 0, eCvOnOff = 1, eCv3point = 2 };
+    // Item data of the fail-safe combo's all-values item.
+    static constexpr int kFailSafeAll = 3;
+
+    explicit CDlgIndSelCv(QWidget* parent = nullptr);
+    ~CDlgIndSelCv() override;
+
+    // "Control valve".
+    QString GetDlgCaption() const override;
+    // Into an SCvInputs, once the inputs are loaded; nothing otherwise.
+    void GetInputs(SSelectionInputs* inputs) override;
+    CSelectedProductList* GetSelectList() override;
+    CRViewSSelSS* GetLinkedRView() const override;
+    bool IsSelectAsPackageChecked() override;
+    bool OnInitDialog() override;
+    void SaveSelectionParameters() override;
+    // Only with "Cv Used"; -1 without PARAM_INDSEL (nothing loaded).
+    qint64 OnNewDocument(quintptr wParam, qintptr lParam) override;
+    qint64 OnPipeChange(quintptr wParam, qintptr lParam) override;
+    qint64 OnTechParamChange(quintptr wParam, qintptr lParam) override;
+    qint64 OnUnitChange(quintptr wParam, qintptr lParam) override;
+    qint64 OnWaterChange(quintptr wParam, qintptr lParam) override;
+    void OnBnClickedSuggest() override;
+    void OnBnClickedSelect() override;
+    void OnEnChangeFlow() override;
+    void OnEnChangeDp() override;
+    void OnEnKillFocusFlow() override;
+    // Group 1026: its check means a Kvs or a Dp is given (CheckDpInput runs with the Dp radio).
+    CXGroupBox* GetpDpCheck() const override { return m_pGroupKvsDp; }
+
+    // Item data of the control type: 0, 1 or 2; 0 for anything else.
+    int GetSelCtrlType() const;
+    // Item data of the fail-safe: 0 to 3; -1 for anything else.
+    int GetSelFailSafe() const;
+    // The Kvs combo's text in the user's valve-coefficient unit, in SI; 0 when it is no number.
+    double GetKvs() const;
+
+    // The fills; each takes the ID (value) to re-select, else the first item.
+    void FillCombo2w3w(int wanted);
+    void FillComboCtrlType(int wanted);
+    void FillTypeCombo(const QString& typeID);
+    void FillFamilyCombo(const QString& ID);
+    void FillBodyMaterialCombo(const QString& ID);
+    void FillConnectCombo(const QString& ID);
+    void FillVersionCombo(const QString& ID);
+    void FillPNCombo(const QString& ID);
+    void FillPowerSupplyCombo(const QString& ID);
+    void FillInputSignalCombo(const QString& ID);
+    void FillFailSafeCombo(int wanted);
+    // The Kvs values of the admitted valves whose Dp at the flow lies between the control
+    // type's minimum and the control-valve maximum, plus the two smallest just too large; a K0
+    // above 0 stays as the combo's text. Every distinct Kvs without a flow.
+    void FillKvsCombo(double K0);
+    // The set option from the part-of-a-set values of the admitted valves.
+    void UpdateSetOption();
+
+    // The handlers (the cascade).
+    void OnCbnSelChange2w3w();
+    void OnCbnSelChangeType();
+    void OnCbnSelChangeCtrlType();
+    void OnCbnSelChangeFamily();
+    void OnCbnSelChangeBodyMaterial();
+    void OnCbnSelChangeConnect();
+    void OnCbnSelChangeVersion();
+    void OnCbnSelChangePN();
+    void OnCbnSelChangeKvs();
+    void OnCbnSelChangePowerSupply();
+    void OnCbnSelChangeInputSignal();
+    void OnCbnSelChangeFailSafe();
+    void OnBnClickedKvsDpCheck();
+    void OnBnClickedKvs();
+    void OnBnClickedDp();
+    void OnBnClickedSetOption();
+
+    // Answers whether the technical parameters are to be shown (the size criterion).
+    bool SearchAlternatives(bool sizeMismatch, double Dp, double Kvs);
+    // Selects the items of these texts, whole, refilling the combos below each.
+    void ApplyAlternative(const QString& ctrlType, const QString& family, const QString& material,
+                          const QString& connect, const QString& version, const QString& PN);
+
+    QComboBox* GetpComboKvs() const { return m_pComboKvs; }
+    CExtComboBox* GetpCombo2w3w() const { return m_pCombo2w3w; }
+    CExtComboBox* GetpComboType() const { return m_pComboType; }
+    CExtComboBox* GetpComboCtrlType() const { return m_pComboCtrlType; }
+    CExtComboBox* GetpComboFamily() const { return m_pComboFamily; }
+    CExtComboBox* GetpComboMaterial() const { return m_pComboMaterial; }
+    CExtComboBox* GetpComboConnect() const { return m_pComboConnect; }
+    CExtComboBox* GetpComboVersion() const { return m_pComboVersion; }
+    CExtComboBox* GetpComboPN() const { return m_pComboPN; }
+    CExtComboBox* GetpComboPowerSupply() const { return m_pComboPowerSupply; }
+    CExtComboBox* GetpComboInputSignal() const { return m_pComboInputSignal; }
+    CExtComboBox* GetpComboFailSafe() const { return m_pComboFailSafe; }
+    QAbstractButton* GetpRadioKvs() const { return m_pRadioKvs; }
+    QAbstractButton* GetpRadioDp() const { return m_pRadioDp; }
+    QAbstractButton* GetpCheckSet() const { return m_pCheckSet; }
+    CXGroupBox* GetpGroupKvsDp() const { return m_pGroupKvsDp; }
+    bool IsAcceptingCompatibleCtrlTypes() const { return m_bAcceptCompatibleCtrlTypes; }
+    CMyToolTipCtrl* GetToolTip() const { return m_pToolTip; }
+
+protected:
+    bool event(QEvent* e) override;
+    bool OnCommand(int id) override;
+
+private:
+    void BuildControls();
+    void LayoutControls();
+    void ConnectControls();
+    // The texts of the controls' table.
+    void SetControlTexts();
+    // 21713 "Cv" when the user's valve-coefficient unit is not the first, else 21680 "Kvs".
+    void SetKvsRadioText();
+    // The tip of a combo: its current item's text.
+    void UpdateTip(QComboBox* combo);
+    // The combos' current IDs, empty for an all-values item.
+    QString TypeID() const;
+    QString FamilyID() const;
+    QString MaterialID() const;
+    QString ConnectID() const;
+    QString VersionID() const;
+    QString PNID() const;
+    // GetCvList with the criteria; the type and the lower five only when asked.
+    void QueryValves(CSortedList& out, bool withType, bool lowerCriteria, bool acceptCompatible, int ctrlType) const;
+    // The selection on the list: Kvs before Dp before none; the number of suggestions.
+    int RunSelection(CSortedList& candidates, double Kvs, double Dp, bool& sizeMismatch);
+    // False (after the message or question) when Suggest cannot go on; Kvs out.
+    bool CheckSuggestInputs(double& Kvs);
+    // Offers the widened candidates; true when the user accepted.
+    bool OfferAlternative(CSortedList& valves, bool onOff);
+    // The remembered or stored criteria into the combos, from the function down.
+    void RestoreCriteria(int func, const QString& typeID, int ctrlType, const QString& familyID,
+                         const QString& materialID, const QString& connectID, const QString& versionID,
+                         const QString& PNID);
+    void EditSSelCv(CDS_SSelCv* record);
+    void TakeFluidOfRecord(CDS_SSelCv* record);
+    void WriteRecord(CDS_SSelCv* record);
+    // Refills one lower criteria combo from the list with its all-values text.
+    void FillCriteriaCombo(CExtComboBox* combo, const CSortedList& list, const QString& ID, int allTextId);
+    // The Kvs values FillKvsCombo offers, ascending.
+    void CollectSensibleKvs(CRankList& offered);
+    // The Kvs into the rank list under its formatted text.
+    static void AddKvs(CRankList& list, double K);
+
+    std::unique_ptr<CSelectCVList> m_pSelectList;
+    QComboBox* m_pComboKvs = nullptr;
+    CExtComboBox* m_pCombo2w3w = nullptr;
+    CExtComboBox* m_pComboType = nullptr;
+    CExtComboBox* m_pComboCtrlType = nullptr;
+    CExtComboBox* m_pComboFamily = nullptr;
+    CExtComboBox* m_pComboMaterial = nullptr;
+    CExtComboBox* m_pComboConnect = nullptr;
+    CExtComboBox* m_pComboVersion = nullptr;
+    CExtComboBox* m_pComboPN = nullptr;
+    CExtComboBox* m_pComboPowerSupply = nullptr;
+    CExtComboBox* m_pComboInputSignal = nullptr;
+    CExtComboBox* m_pComboFailSafe = nullptr;
+    QAbstractButton* m_pRadioKvs = nullptr;
+    QAbstractButton* m_pRadioDp = nullptr;
+    QAbstractButton* m_pCheckSet = nullptr;
+    CXGroupBox* m_pGroupKvsDp = nullptr;
+    CXGroupBox* m_pGroupCtrl = nullptr;
+    CXGroupBox* m_pGroupValve = nullptr;
+    CXGroupBox* m_pGroupActr = nullptr;
+    CMyToolTipCtrl* m_pToolTip = nullptr;
+};
