@@ -3,10 +3,12 @@
 #include "app/mainframe.h"
 #include "app/techparamdefaults.h"
 #include "dialogs/techparam/dlgtechparam.h"
+#include "dialogs/tools/dlgdefunits.h"
 #include "dialogs/tools/dlgferrano.h"
 #include "dialogs/tools/dlghydrocalc.h"
 #include "dialogs/tools/dlgkvseries.h"
 #include "dialogs/tools/dlgpipedp.h"
+#include "dialogs/tools/dlgunitconv.h"
 #include "dialogs/tools/dlgvisccorr.h"
 #include "dialogs/tools/dlgwaterchar.h"
 
@@ -47,6 +49,15 @@ void RegisterDialogsLibrary()
     RegisterCommandLauncher(319, [](const SCommandCall&) {
         CDlgFerrano dialog;
         return dialog.exec();
+    });
+    // The frame hands a copy of the unit table and takes it over on OK.
+    RegisterCommandLauncher(9000, [](const SCommandCall& call) {
+        CDlgDefUnits dialog(call.frame);
+        return dialog.Display(call.units);
+    });
+    RegisterCommandLauncher(9025, [](const SCommandCall& call) {
+        CDlgUnitConv dialog(call.frame);
+        return dialog.Display();
     });
     // New and the exit: the dialog is not shown, its general defaults are written.
     RegisterTechParamDefaultsSaver([] {

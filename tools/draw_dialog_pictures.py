@@ -2,7 +2,7 @@
 """Draws the tool dialogs' pictures into data/PICTURES (our own drawings) and enters them in the manifest:
 the fluid's status (liquid, frozen, no data), the marker of the best pipe, the input and output
 marks of the viscosity-correction values, the hydronic calculator's tab pictures and the two
-directions of the sensor link conversion."""
+directions of the sensor link conversion, and the double arrow of the unit conversion."""
 import math
 import os
 import sys
@@ -152,10 +152,25 @@ def direction_arrow(right):
     return px
 
 
+def double_arrow():
+    # A grey shaft with a head at each end: the value converts both ways.
+    px = canvas(32)
+    grey = (90, 90, 90, 255)
+    for y in range(32):
+        for x in range(32):
+            shaft = 14 <= y <= 17 and 6 <= x <= 25
+            left = x <= 10 and abs(y + 0.5 - 16) <= (x - 1.5) * 0.9
+            right = x >= 21 and abs(y + 0.5 - 16) <= (30.5 - x) * 0.9
+            if shaft or left or right:
+                px[y][x] = grey
+    return px
+
+
 PICTURES = [
     (609, 'fluidliquid', 'fluid status: liquid (two drops), 32 px', liquid),
     (610, 'fluidfrozen', 'fluid status: frozen (snowflake), 32 px', frozen),
     (611, 'fluidnodata', 'fluid status: no data (red cross), 32 px', no_data),
+    (612, 'doublearrow', 'unit conversion: a double arrow between the two values, 32 px', double_arrow),
     (626, 'valueinput', 'viscosity correction: an input value (green arrow), 16 px', input_arrow),
     (627, 'valueoutput', 'viscosity correction: an output value (red disc), 16 px', output_disc),
     (2026, 'bestpipe', 'marker of the best pipe: a green right-pointing triangle, 12 px', best_marker),
