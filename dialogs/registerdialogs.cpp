@@ -3,6 +3,7 @@
 #include "app/mainframe.h"
 #include "app/techparamdefaults.h"
 #include "dialogs/techparam/dlgtechparam.h"
+#include "dialogs/tools/dlgcustpipe.h"
 #include "dialogs/tools/dlgdefunits.h"
 #include "dialogs/tools/dlgferrano.h"
 #include "dialogs/tools/dlghydrocalc.h"
@@ -55,6 +56,12 @@ void RegisterDialogsLibrary()
         CDlgDefUnits dialog(call.frame);
         return dialog.Display(call.units);
     });
+    // Home > Pipes and the pipe series command of the product ribbon open the same editor.
+    for (int id : {9060, 9031})
+        RegisterCommandLauncher(id, [](const SCommandCall& call) {
+            CDlgCustPipe dialog(call.frame);
+            return dialog.Display();
+        });
     RegisterCommandLauncher(9025, [](const SCommandCall& call) {
         CDlgUnitConv dialog(call.frame);
         return dialog.Display();
