@@ -263,6 +263,8 @@ void CDlgCustPipe::ConnectControls()
         UpdateDefaultButton();
         FillPipeList();
     });
+    // A click in the tree puts the buttons back on the series.
+    connect(m_pTree, &QTreeWidget::itemClicked, this, [this] { UpdateButtons(); });
     connect(m_pTree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) { OnTreeItemChanged(item); });
     connect(m_pList, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
         if (!m_bFilling)
