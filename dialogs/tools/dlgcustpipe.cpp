@@ -63,7 +63,8 @@ struct SValueRow {
 };
 constexpr SValueRow kValueRows[4] = {
     {PHYS_DIAMETER, 21739, CDlgCustPipe::IDC_STATIC_DI, CDlgCustPipe::IDC_EDIT_DI, CDlgCustPipe::IDC_UNIT_DI},
-    {PHYS_ROUGHNESS, 21740, CDlgCustPipe::IDC_STATIC_ROUGHNESS, CDlgCustPipe::IDC_EDIT_ROUGHNESS, CDlgCustPipe::IDC_UNIT_ROUGHNESS},
+    {PHYS_ROUGHNESS, 21740, CDlgCustPipe::IDC_STATIC_ROUGHNESS, CDlgCustPipe::IDC_EDIT_ROUGHNESS,
+     CDlgCustPipe::IDC_UNIT_ROUGHNESS},
     {PHYS_PRESSURE, 21741, CDlgCustPipe::IDC_STATIC_PMAX, CDlgCustPipe::IDC_EDIT_PMAX, CDlgCustPipe::IDC_UNIT_PMAX},
     {PHYS_TEMP, 21742, CDlgCustPipe::IDC_STATIC_TMAX, CDlgCustPipe::IDC_EDIT_TMAX, CDlgCustPipe::IDC_UNIT_TMAX},
 };
@@ -124,7 +125,8 @@ bool IsFixedPipeSeries(const CTable* series)
 std::vector<CDB_Pipe*> PipesByDiameter(const CTable* series, bool selectableOnly)
 {
     std::vector<CDB_Pipe*> pipes = LiveChildren<CDB_Pipe>(series, selectableOnly);
-    std::stable_sort(pipes.begin(), pipes.end(), [](const CDB_Pipe* a, const CDB_Pipe* b) { return a->GetDi() < b->GetDi(); });
+    std::stable_sort(pipes.begin(), pipes.end(),
+                     [](const CDB_Pipe* a, const CDB_Pipe* b) { return a->GetDi() < b->GetDi(); });
     return pipes;
 }
 
@@ -162,8 +164,9 @@ CDlgCustPipe::CDlgCustPipe(QWidget* parent)
     : CDialogExt(kTemplate, parent), m_pGroup(new CXGroupBox(this, IDC_GROUP)), m_pSeriesLabel(new QLabel(m_pGroup)),
       m_pTree(new QTreeWidget(m_pGroup)), m_pPipesLabel(new QLabel(m_pGroup)), m_pList(new QListWidget(m_pGroup)),
       m_pSizeLabel(new QLabel(m_pGroup)), m_pSize(new CExtComboBox(m_pGroup)), m_pShowAll(new QPushButton(m_pGroup)),
-      m_pHideUnused(new QPushButton(m_pGroup)), m_pDefault(new QPushButton(m_pGroup)), m_pCreate(new QPushButton(m_pGroup)),
-      m_pDelete(new QPushButton(m_pGroup)), m_pExport(new QPushButton(this)), m_pOK(new QPushButton(this)),
+      m_pHideUnused(new QPushButton(m_pGroup)), m_pDefault(new QPushButton(m_pGroup)),
+      m_pCreate(new QPushButton(m_pGroup)), m_pDelete(new QPushButton(m_pGroup)), m_pExport(new QPushButton(this)),
+      m_pOK(new QPushButton(this)),
       m_pCancel(new QPushButton(this))
 {
     for (int i = 0; i < 4; ++i) {
@@ -219,6 +222,11 @@ void CDlgCustPipe::BuildControls()
     m_pList->installEventFilter(this);
     m_pList->viewport()->installEventFilter(this);
 
+    LayOutControls();
+}
+
+void CDlgCustPipe::LayOutControls()
+{
     auto* inner = new QGridLayout(m_pGroup);
     inner->setContentsMargins(10, 22, 10, 8);
     auto* seriesButtons = new QHBoxLayout;
@@ -292,43 +300,17 @@ void CDlgCustPipe::ConnectControls()
             DeletePipe();
     });
     connect(m_pExport, &QPushButton::clicked, this, [this] {
-        const QString path = RunFileDialog(this, true, QStringLiteral("Text|*.txt||"), QStringLiteral("txt"), QString());
+        const QString path =
+            RunFileDialog(this, true, QStringLiteral("Text|*.txt||"), QStringLiteral("txt"), QString());
         if (!path.isEmpty())
             ExportText(path);
     });
     connect(m_pOK, &QPushButton::clicked, this, [this] { accept(); });
     connect(m_pCancel, &QPushButton::clicked, this, [this] { reject(); });
-    const auto runMenu = [this](QWidget* view, const QPoint& at, bool series) {
-        if (series) {
-            QTreeWidgetItem* item = m_pTree->itemAt(at);
-            if (item) {
-                m_pTree->setCurrentItem(item);
-                UpdateButtons();
-            }
-        } else {
-            QListWidgetItem* item = m_pList->itemAt(at);
-            if (!item)
-                item = m_pList->itemAt(QPoint(10, at.y()));
-            if (IsFixedPipeSeries(GetSelectedSeries()))
-                return;
-            if (item)
-                m_pList->setCurrentItem(item);
-            m_iMenuRow = item ? m_pList->row(item) : -1;
-        }
-        QMenu menu(this);
-        if (series)
-            BuildSeriesMenu(menu);
-        else
-            BuildPipeMenu(menu);
-        if (QAction* chosen = menu.exec(view->mapToGlobal(at)))
-            OnMenuCommand(chosen->data().toInt());
-        if (!series)
-            m_pList->setFocus();
-    };
     connect(m_pTree, &QWidget::customContextMenuRequested, this,
-            [this, runMenu](const QPoint& at) { runMenu(m_pTree->viewport(), at, true); });
+            [this](const QPoint& at) { RunContextMenu(m_pTree->viewport(), at, true); });
     connect(m_pList, &QWidget::customContextMenuRequested, this,
-            [this, runMenu](const QPoint& at) { runMenu(m_pList->viewport(), at, false); });
+            [this](const QPoint& at) { RunContextMenu(m_pList->viewport(), at, false); });
 }
 
 int CDlgCustPipe::Display()
@@ -383,6 +365,9 @@ bool CDlgCustPipe::OnInitDialog()
         return true; // no tree images: the dialog shows without content
     m_pSize->setCurrentIndex(-1);
     m_pSize->setEnabled(false);
+    // A little more room than a plain row, for the check box and the default mark.
+    const int icon = m_pTree->iconSize().height() > 0 ? m_pTree->iconSize().height() : 16;
+    m_iItemHeight = int(1.2 * std::max(m_pTree->fontMetrics().height(), icon));
     ClearPipeValues();
     SetPipeEditable(false);
     FillSeriesTree();
@@ -493,7 +478,8 @@ void CDlgCustPipe::FillSeriesTree(const QString& select)
     m_dDi = m_dRoughness = m_dTmax = m_dPmax = 0;
     SetButtons(kSeriesMode, kSeriesMode, true);
     std::vector<CTable*> series = LiveChildren<CTable>(GetPipeTable(m_pUserDB, false), false);
-    std::stable_sort(series.begin(), series.end(), [](const CTable* a, const CTable* b) { return a->GetName() < b->GetName(); });
+    std::stable_sort(series.begin(), series.end(),
+                     [](const CTable* a, const CTable* b) { return a->GetName() < b->GetName(); });
     const QString defaultID = DefaultSeriesID();
     for (CTable* s : series) {
         const std::vector<CDB_Pipe*> pipes = LiveChildren<CDB_Pipe>(s, false);
@@ -507,9 +493,11 @@ void CDlgCustPipe::FillSeriesTree(const QString& select)
         const bool fixed = IsFixedPipeSeries(s);
         auto* item = new QTreeWidgetItem(m_pTree, QStringList(s->GetName()));
         item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(s)));
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | (fixed ? Qt::NoItemFlags : Qt::ItemIsEditable));
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable |
+                       (fixed ? Qt::NoItemFlags : Qt::ItemIsEditable));
         item->setCheckState(0, shown ? Qt::Checked : Qt::Unchecked);
         item->setIcon(0, SeriesIcon(fixed, !empty && shown && CompareID(s->GetID(), defaultID) == 0));
+        item->setSizeHint(0, QSize(-1, m_iItemHeight));
     }
     QTreeWidgetItem* chosen = nullptr;
     for (int i = 0; i < m_pTree->topLevelItemCount() && !chosen; ++i)
@@ -537,7 +525,8 @@ void CDlgCustPipe::FillPipeList()
     for (CDB_Pipe* pipe : PipesByDiameter(series, true)) {
         auto* item = new QListWidgetItem(pipe->GetName(), m_pList);
         item->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(pipe)));
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | (pipe->IsFixed() ? Qt::NoItemFlags : Qt::ItemIsEditable));
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable |
+                       (pipe->IsFixed() ? Qt::NoItemFlags : Qt::ItemIsEditable));
     }
     m_pList->setCurrentRow(-1);
     m_bFilling = false;
@@ -593,7 +582,8 @@ void CDlgCustPipe::UpdateDefaultButton()
 {
     const CTable* series = GetSelectedSeries();
     const CDB_Pipe* first = FirstPipe(series);
-    m_pDefault->setEnabled(first && first->IsFixed() && !series->IsHidden() && CompareID(series->GetID(), DefaultSeriesID()) != 0);
+    m_pDefault->setEnabled(first && first->IsFixed() && !series->IsHidden() &&
+                           CompareID(series->GetID(), DefaultSeriesID()) != 0);
 }
 
 void CDlgCustPipe::SetPipeEditable(bool editable)
@@ -722,11 +712,41 @@ bool CDlgCustPipe::eventFilter(QObject* watched, QEvent* e)
             UpdateDefaultButton();
         else if (watched == m_pList)
             m_pDefault->setEnabled(false);
-    } else if (e->type() == QEvent::MouseButtonPress && (watched == m_pTree->viewport() || watched == m_pList->viewport())) {
+    } else if (e->type() == QEvent::MouseButtonPress &&
+               (watched == m_pTree->viewport() || watched == m_pList->viewport())) {
         // A selection is about to change: the focused value goes in first.
         CommitFocusedEdit();
     }
     return CDialogExt::eventFilter(watched, e);
+}
+
+void CDlgCustPipe::RunContextMenu(QWidget* view, const QPoint& at, bool series)
+{
+    if (series) {
+        QTreeWidgetItem* item = m_pTree->itemAt(at);
+        if (item) {
+            m_pTree->setCurrentItem(item);
+            UpdateButtons();
+        }
+    } else {
+        QListWidgetItem* item = m_pList->itemAt(at);
+        if (!item)
+            item = m_pList->itemAt(QPoint(10, at.y()));
+        if (IsFixedPipeSeries(GetSelectedSeries()))
+            return;
+        if (item)
+            m_pList->setCurrentItem(item);
+        m_iMenuRow = item ? m_pList->row(item) : -1;
+    }
+    QMenu menu(this);
+    if (series)
+        BuildSeriesMenu(menu);
+    else
+        BuildPipeMenu(menu);
+    if (QAction* chosen = menu.exec(view->mapToGlobal(at)))
+        OnMenuCommand(chosen->data().toInt());
+    if (!series)
+        m_pList->setFocus();
 }
 
 // ---- Creating and deleting -------------------------------------------------------------------
@@ -994,7 +1014,8 @@ void CDlgCustPipe::SetDefaultPipeSeries(const QString& ID)
         m_pTech->SetText(CDS_TechnicalParameter::eDefaultPipeSerieID, ID);
     if (auto* project = dynamic_cast<CKelDatastruct*>(GetProjectDatabase()))
         if (CDS_ProjectParams* params = project->GetpPrjParams())
-            for (int index : {CPrjParams::PipeCircSerieID, CPrjParams::PipeDistSupplySerieID, CPrjParams::PipeDistReturnSerieID})
+            for (int index :
+                 {CPrjParams::PipeCircSerieID, CPrjParams::PipeDistSupplySerieID, CPrjParams::PipeDistReturnSerieID})
                 params->GetpPrjParams()->SetID(index, ID);
     for (const char* key : {"PipeCircSerieID", "PipeDistSupplySerieID", "PipeDistReturnSerieID"})
         settings::WriteProfileString(QStringLiteral("DialogTechParam"), QString::fromLatin1(key), ID);
@@ -1019,7 +1040,8 @@ void CDlgCustPipe::BuildSeriesMenu(QMenu& menu) const
         add(checked ? ID_SERIES_HIDE : ID_SERIES_SHOW);
     if (series && checked) {
         const CDB_Pipe* first = FirstPipe(series);
-        add(ID_SERIES_DEFAULT)->setEnabled(CompareID(series->GetID(), DefaultSeriesID()) != 0 && first && first->IsFixed());
+        const bool already = CompareID(series->GetID(), DefaultSeriesID()) == 0;
+        add(ID_SERIES_DEFAULT)->setEnabled(!already && first && first->IsFixed());
     }
     if (series && !fixed)
         add(ID_SERIES_DELETE);
@@ -1166,7 +1188,8 @@ bool CDlgCustPipe::ExportText(const QString& path)
     // Written beside the target and renamed over it: a failure leaves the old file whole.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QSaveFile file(target);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(out.Data()) == out.Data().size() && file.commit();
+    const bool written =
+        file.open(QIODevice::WriteOnly) && file.write(out.Data()) == out.Data().size() && file.commit();
     QApplication::restoreOverrideCursor();
     return written;
 }

@@ -28,6 +28,7 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
+class QPoint;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -155,7 +156,10 @@ protected:
 
 private:
     void BuildControls();
+    void LayOutControls();
     void ConnectControls();
+    // Right click in the tree (series) or the list: the menu for what lies under the cursor.
+    void RunContextMenu(QWidget* view, const QPoint& at, bool series);
     void SetTexts();
     void FillSizeCombo();
     void CollectUsedSeries(CTable* pTable);
@@ -198,6 +202,7 @@ private:
     double m_dDi = 0, m_dRoughness = 0, m_dTmax = 0, m_dPmax = 0;
     QStringList m_UsedSeries;
     int m_iMenuRow = -1;
+    int m_iItemHeight = -1; // tree rows, pixels
 
     CXGroupBox* m_pGroup;
     QLabel* m_pSeriesLabel;

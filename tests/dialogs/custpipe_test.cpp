@@ -388,8 +388,8 @@ TEST_F(CustPipeTest, APipeOrSeriesTheProjectUsesIsNotDeleted)
     EXPECT_EQ(own->GetItemCount(), 1);
     EXPECT_FALSE(dialog.IsModified());
     EXPECT_EQ(CDlgCustPipe::InUseText(22975, QStringLiteral("Own 20")),
-              QStringLiteral("Pipe Own 20 is used in the currently opened project.\nReplace this pipe (series) by another one "
-                             "before deleting it."));
+              QStringLiteral("Pipe Own 20 is used in the currently opened project.\n"
+                             "Replace this pipe (series) by another one before deleting it."));
 }
 
 TEST_F(CustPipeTest, AnEmptySeriesIsOfferedForRemovalAtOk)
@@ -425,7 +425,8 @@ TEST_F(CustPipeTest, OkWritesTheShownStatesAndTellsTheMainWindowOnce)
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_FALSE(settings::HasProfileValue(kSeriesSection, QStringLiteral("PEX_S5")));
     PressOk();
-    EXPECT_EQ(settings::GetProfileString(kSeriesSection, QStringLiteral("Default Pipe Series")), QStringLiteral("STEEL_GEN"));
+    EXPECT_EQ(settings::GetProfileString(kSeriesSection, QStringLiteral("Default Pipe Series")),
+              QStringLiteral("STEEL_GEN"));
     EXPECT_EQ(settings::GetProfileInt(kSeriesSection, QStringLiteral("PEX_S5"), -1), 0);
     EXPECT_EQ(settings::GetProfileInt(kSeriesSection, QStringLiteral("COPPER"), -1), 1);
     EXPECT_EQ(m_MainWindow.Count(2820), 1);
