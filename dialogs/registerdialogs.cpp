@@ -11,10 +11,13 @@
 #include "dialogs/project/dlgwizcircuitframe.h"
 #include "dialogs/project/dlgwblopeninginfo.h"
 #include "dialogs/techparam/dlgtechparam.h"
+#include "dialogs/tools/dlgcustpipe.h"
+#include "dialogs/tools/dlgdefunits.h"
 #include "dialogs/tools/dlgferrano.h"
 #include "dialogs/tools/dlghydrocalc.h"
 #include "dialogs/tools/dlgkvseries.h"
 #include "dialogs/tools/dlgpipedp.h"
+#include "dialogs/tools/dlgunitconv.h"
 #include "dialogs/tools/dlgvisccorr.h"
 #include "dialogs/tools/dlgwaterchar.h"
 
@@ -88,6 +91,21 @@ void RegisterDialogsLibrary()
     RegisterProjectOpeningCheck([](CDataBase* project) {
         CDlgWBLOpeningInfo check;
         check.CheckSelections(project);
+    });
+    // The frame hands a copy of the unit table and takes it over on OK.
+    RegisterCommandLauncher(9000, [](const SCommandCall& call) {
+        CDlgDefUnits dialog(call.frame);
+        return dialog.Display(call.units);
+    });
+    // Home > Pipes and the pipe series command of the product ribbon open the same editor.
+    for (int id : {9060, 9031})
+        RegisterCommandLauncher(id, [](const SCommandCall& call) {
+            CDlgCustPipe dialog(call.frame);
+            return dialog.Display();
+        });
+    RegisterCommandLauncher(9025, [](const SCommandCall& call) {
+        CDlgUnitConv dialog(call.frame);
+        return dialog.Display();
     });
     // New and the exit: the dialog is not shown, its general defaults are written.
     RegisterTechParamDefaultsSaver([] {

@@ -2,7 +2,8 @@
 """Draws the tool dialogs' pictures into data/PICTURES (our own drawings) and enters them in the manifest:
 the fluid's status (liquid, frozen, no data), the marker of the best pipe, the input and output
 marks of the viscosity-correction values, the hydronic calculator's tab pictures and the two
-directions of the sensor link conversion."""
+directions of the sensor link conversion, the double arrow of the unit conversion and the pipe
+series tree images (shared image list 2)."""
 import math
 import os
 import sys
@@ -152,12 +153,73 @@ def direction_arrow(right):
     return px
 
 
+def double_arrow():
+    # A grey shaft with a head at each end: the value converts both ways.
+    px = canvas(32)
+    grey = (90, 90, 90, 255)
+    for y in range(32):
+        for x in range(32):
+            shaft = 14 <= y <= 17 and 6 <= x <= 25
+            left = x <= 10 and abs(y + 0.5 - 16) <= (x - 1.5) * 0.9
+            right = x >= 21 and abs(y + 0.5 - 16) <= (30.5 - x) * 0.9
+            if shaft or left or right:
+                px[y][x] = grey
+    return px
+
+
+def pipe_run(px, x0, colour):
+    # A short length of pipe seen from the side, its open end as a ring on the left.
+    for y in range(5, 11):
+        for x in range(x0 + 3, x0 + 15):
+            px[y][x] = colour
+    for y in range(4, 12):
+        for x in range(x0 + 1, x0 + 5):
+            if 2.2 <= math.hypot(x - x0 - 2.5, y - 7.5) <= 3.6:
+                px[y][x] = DARK
+    for x in range(x0 + 3, x0 + 15):
+        px[5][x] = px[10][x] = DARK
+
+
+def pipe_series_images():
+    # 0 a catalogue series (grey pipe with a padlock), 1 a spare blue pipe, 2 the user's series
+    # (blue pipe with a pencil), 3 a spare green pipe, 4 the default mark drawn over the others
+    # (a yellow star at the lower right).
+    px = strip(80, 16)
+    grey = (150, 150, 150, 255)
+    pipe_run(px, 0, grey)
+    for y in range(9, 15):
+        for x in range(9, 15):
+            px[y][x] = (200, 160, 40, 255)
+    for y in range(6, 9):
+        px[y][10] = px[y][13] = DARK
+    px[6][11] = px[6][12] = DARK
+    pipe_run(px, 16, BLUE)
+    pipe_run(px, 32, BLUE)
+    for i in range(7):
+        px[14 - i][38 + i] = ORANGE
+        px[13 - i][38 + i] = ORANGE
+    px[14][37] = DARK
+    pipe_run(px, 48, GREEN)
+    yellow = (240, 200, 20, 255)
+    cx, cy = 64 + 11.5, 11.5
+    for y in range(7, 16):
+        for x in range(64 + 7, 80):
+            angle = math.atan2(y - cy, x - cx)
+            reach = 4.3 if int(((angle + math.pi) / (2 * math.pi)) * 10) % 2 == 0 else 2.0
+            if math.hypot(x - cx, y - cy) <= reach:
+                px[y][x] = yellow
+    return px
+
+
 PICTURES = [
     (609, 'fluidliquid', 'fluid status: liquid (two drops), 32 px', liquid),
     (610, 'fluidfrozen', 'fluid status: frozen (snowflake), 32 px', frozen),
     (611, 'fluidnodata', 'fluid status: no data (red cross), 32 px', no_data),
+    (612, 'doublearrow', 'unit conversion: a double arrow between the two values, 32 px', double_arrow),
     (626, 'valueinput', 'viscosity correction: an input value (green arrow), 16 px', input_arrow),
     (627, 'valueoutput', 'viscosity correction: an output value (red disc), 16 px', output_disc),
+    (2023, 'imagelist2', 'shared image list 2 (black is transparent): the pipe series tree, a catalogue series, '
+     'a spare pipe, a user\'s series, a spare pipe and the default mark, 16 px each', pipe_series_images),
     (2026, 'bestpipe', 'marker of the best pipe: a green right-pointing triangle, 12 px', best_marker),
     (2031, 'calculatortabs', 'hydronic calculator tabs: a valve, a thermometer, a valve with handwheel, 16 px each',
      calculator_tabs),

@@ -586,7 +586,6 @@ def strips():
 
     add(2022, 'imagelist0', 'shared image list 0: group boxes and trees of the dialogs, 16 px', LIST0, 16)
     add(1871, 'imagelist1', 'shared image list 1, 16 px', generic(8, 3), 16)
-    add(2023, 'imagelist2', 'shared image list 2 (black is transparent): the pipe dialog, 16 px', generic(5, 11), 16)
     add(1968, 'imagelist3', 'shared image list 3: the selection dialogs\' group boxes, 16 px', generic(23, 7), 16)
     add(2079, 'imagelist4', 'shared image list 4: the batch selection dialogs, 16 px', generic(23, 13), 16)
     add(1875, 'imagelist5', 'shared image list 5, 16 px', generic(18, 17), 16)

@@ -58,6 +58,12 @@ QString GetWindowText(const QWidget* control)
 
 int ReadDoubleWnd(const QWidget* control, double& out) { return ReadDoubleText(GetWindowText(control), out); }
 
+bool IsPartialNumber(const QString& text, bool minusAlone)
+{
+    return text == u"." || text == u"," || (minusAlone && text == u"-") || text.endsWith(u'e') ||
+           text.endsWith(QStringLiteral("e+")) || text.endsWith(QStringLiteral("e-"));
+}
+
 int ReadPhysValueWnd(const QWidget* control, int quantity, double& out)
 {
     return ReadPhysValueText(GetWindowText(control), quantity, out);

@@ -15,6 +15,9 @@ class QWidget;
 QString GetWindowText(const QWidget* control);
 
 int ReadDoubleWnd(const QWidget* control, double& out);
+// A number still being typed, which an edit leaves alone without a message: "." or ",", a text
+// ending in "e", "e+" or "e-", and with minusAlone (temperatures) a lone "-".
+bool IsPartialNumber(const QString& text, bool minusAlone = false);
 int ReadPhysValueWnd(const QWidget* control, int quantity, double& out);
 int ReadLongWnd(const QWidget* control, qint32& out);
 

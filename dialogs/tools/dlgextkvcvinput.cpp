@@ -7,6 +7,7 @@
 #include "core/units.h"
 #include "platform/ui/winmessage.h"
 #include "project/waterchar.h"
+#include "ui/numedit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,15 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-// A text that is a number still being typed: no message for it.
-bool KvInputIsPartial(const QString& text)
-{
-    return text == u"." || text == u"," || text.endsWith(u'e') || text.endsWith(QStringLiteral("e+")) ||
-           text.endsWith(QStringLiteral("e-"));
-}
-} // namespace
 
 CDlgExtKvCvInput::CDlgExtKvCvInput(QWidget* parent)
     : CDialogExt(kTemplate, parent), m_pKvLabel(new QLabel(this)), m_pKv(new QLineEdit(this)),
@@ -135,7 +127,7 @@ void CDlgExtKvCvInput::OnEnChangeKv()
     }
     if (!valid) {
         m_pDp->clear();
-        if (parsed == PARSE_INVALID && KvInputIsPartial(text))
+        if (parsed == PARSE_INVALID && IsPartialNumber(text))
             return;
         AppServices().MessageBoxById(21468, MB_OK, 0);
         m_pKv->selectAll();

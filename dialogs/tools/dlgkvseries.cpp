@@ -52,13 +52,6 @@ QString KvSeriesText(int id) { return AppServices().LoadLocalizedString(id); }
 // Four significant digits, trailing zeros removed: the numbers of the list and the totals.
 QString KvSeriesNumber(double x) { return QString(FormatDouble(x, 4, 0, true)); }
 
-// A text that is a number still being typed: left alone.
-bool KvSeriesIsPartial(const QString& text)
-{
-    return text == u"." || text == u"," || text.endsWith(u'e') || text.endsWith(QStringLiteral("e+")) ||
-           text.endsWith(QStringLiteral("e-"));
-}
-
 // "%s" of the pattern replaced in order.
 QString KvSeriesFill(QString pattern, const QStringList& values)
 {
@@ -135,7 +128,7 @@ void CDlgKvSeriesPage::OnEnChange(const Binding& b)
     double value = 0;
     const int parsed = ReadDoubleWnd(b.edit, value);
     if (parsed == PARSE_INVALID) {
-        if (KvSeriesIsPartial(b.edit->text()))
+        if (IsPartialNumber(b.edit->text()))
             return;
         AppServices().MessageBoxById(21468, MB_OK, 0);
         b.edit->clear();

@@ -42,13 +42,6 @@ constexpr int kViscLabels[3][2] = {{1456, 21865}, {1459, 21866}, {1461, 21867}};
 
 QString ViscText(int id) { return AppServices().LoadLocalizedString(id); }
 
-// A text that is a number still being typed: no message for it.
-bool ViscIsPartial(const QString& text)
-{
-    return text == u"." || text == u"," || text.endsWith(u'e') || text.endsWith(QStringLiteral("e+")) ||
-           text.endsWith(QStringLiteral("e-"));
-}
-
 // The first ID text of a lookup entry as a number; 0 for another object.
 int ViscOrder(const CData* entry)
 {
@@ -519,7 +512,7 @@ void CDlgViscCorr::OnEnChange(int quantity)
     }
     if (read == PARSE_INVALID) {
         StarOutputs();
-        if (!ViscIsPartial(edit->text()))
+        if (!IsPartialNumber(edit->text()))
             AppServices().MessageBoxById(21468, MB_OK, 0);
         return;
     }

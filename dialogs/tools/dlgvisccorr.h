@@ -16,6 +16,7 @@
 #include "ui/dialogext.h"
 
 class CDB_RegulatingValve;
+class CDataBase;
 class CDB_StringID;
 class CTable;
 class CDB_ValveCharacteristic;

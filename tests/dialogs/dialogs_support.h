@@ -1,8 +1,9 @@
 #pragma once
-// What the dialog tests share: services that answer the shipped English texts and record every
-// message box (text ids in order), the product categories of the installation, a catalogue whose
-// PARAM_TECH differs from a new record's defaults, a new project over it, and Dp shown in kPa;
-// the shipped fluids on request (LoadShippedFluids).
+// What the dialog tests share: services that answer the shipped English texts, record every
+// message box (text ids in order) and give the answers scripted in Answers; the product
+// categories of the installation, a catalogue whose PARAM_TECH differs from a new record's
+// defaults, a new project over it, and Dp shown in kPa; the shipped fluids on request
+// (LoadShippedFluids).
 // Everything process-wide is given back at the end of each test.
 
 #include "core/appservices.h"
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QList>
 #include <QWidget>
+#include <map>
 #include <ostream>
 #include <vector>
 #include <gtest/gtest.h>
@@ -43,10 +45,13 @@ public:
     int MessageBoxById(int textId, int type, int) override
     {
         Asked.push_back(textId);
-        return DefaultMessageBoxAnswer(type);
+        const auto scripted = Answers.find(textId);
+        return scripted != Answers.end() ? scripted->second : DefaultMessageBoxAnswer(type);
     }
 
     std::vector<int> Asked;
+    // The answer of a text id's box (IDYES, IDNO, ...); the box's first button when not listed.
+    std::map<int, int> Answers;
 };
 
 // A widget that counts the window messages it is sent, by number.

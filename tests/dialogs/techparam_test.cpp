@@ -379,7 +379,7 @@ TEST_F(TechParamTest, DefaultsOfNewAndExitGoThroughTheRegisteredSaver)
     SaveTechParamDefaults();
     RegisterTechParamDefaultsSaver({});
     // The tools' launchers are registered with the others.
-    for (int id : {9119, 319}) {
+    for (int id : {9119, 319, 9000, 9025, 9060, 9031}) {
         EXPECT_TRUE(IsLauncherRegistered(id)) << id;
         RegisterCommandLauncher(id, {});
     }
