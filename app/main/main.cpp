@@ -6,6 +6,7 @@
 #include "batch/registerbatch.h"
 #include "dialogs/registerdialogs.h"
 #include "indsel/registerindsel.h"
+#include "network_ui/registernetworkui.h"
 #include "reports/registerreports.h"
 #include "platform/secretservice/libsecretstore.h"
 #include "platform/secretstore.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     RegisterIndSelLibrary();
     RegisterSelProdLibrary();
     RegisterBatchLibrary();
+    RegisterNetworkUiLibrary();
     RegisterReportsLibrary();
     RegisterSelProdWindows();
     int code = 0;
