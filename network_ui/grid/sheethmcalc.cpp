@@ -50,7 +50,7 @@ CSheetHMCalc::CSheetHMCalc(QWidget* parent) : CSSheet(parent) {}
 
 CSheetHMCalc::~CSheetHMCalc()
 {
-    UnregisterAllNotifications();
+    UnregisterAllNotifications(this);
     // The descriptions must not destroy the grid they point at: it is this object.
     for (int id = 1; id <= 5; ++id)
         if (CSheetDescription* d = m_ViewDescription.GetSheetDescription(id))
@@ -95,7 +95,7 @@ void CSheetHMCalc::Reset(bool forgetMarks)
     m_RowModuleIDs.clear();
     if (forgetMarks)
         m_vecMarkedModules.clear();
-    UnregisterAllNotifications();
+    UnregisterAllNotifications(this);
 }
 
 CKelDatastruct* CSheetHMCalc::Project() const

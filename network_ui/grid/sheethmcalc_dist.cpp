@@ -247,7 +247,7 @@ void CSheetHMCalc::FillDistributionSheet()
             SetBorder(3, last, 33, last, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, SS_COLOR_NEUTRAL);
             row = last + 2; // the separator row
         } else {
-            for (auto [a, b] : {std::pair{3, 7}, {9, 16}, {18, 20}})
+            for (auto [a, b] : {std::pair{3, 7}, std::pair{9, 16}, std::pair{18, 20}})
                 SetBorder(a, last, b, last, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, kDsLightGrey);
             row = last + 1;
         }
@@ -318,7 +318,7 @@ int CSheetHMCalc::FillDistributionRow(int row, CDS_HydroMod* hm, bool isShown, b
         const int r = FillPipeColumns(row, hm, ret, false, isShown, frozen, diversity);
         used = std::max(used, r);
         const int last = row + used - 1;
-        for (auto [a, b] : {std::pair{22, 29}, {31, 33}})
+        for (auto [a, b] : {std::pair{22, 29}, std::pair{31, 33}})
             SetBorder(a, last, b, last, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, kDsLightGrey);
     }
     if (isShown && m_bForPrint && used > 1)
@@ -397,7 +397,7 @@ int CSheetHMCalc::FillPipeColumns(int row, CDS_HydroMod* hm, CPipes* pipe, bool 
     const double ratio = total > 0 ? pipe->GetRealQ() / total : 0;
     if (diversity && pipe->IsDiversityApplied() && ratio > kDsDiversityFloor) {
         WriteText(Dist_SupplyDiversity + o, row, QString(FormatDouble(ratio, 2, 0, false)));
-        for (int col : {Dist_Pos, Dist_SupplyFlow + o, Dist_SupplyDiversity + o})
+        for (int col : {int(Dist_Pos), Dist_SupplyFlow + o, Dist_SupplyDiversity + o})
             SetBackColor(col, row, col, row, pal.m_crBackGreen, false);
     }
     SetTextPatternProperty(TP_TEXTCOLOR, pipe->IsLinDpOk() ? pal.m_crText : pal.m_crTextRed);

@@ -153,13 +153,14 @@ void CSheetHMCalc::OnSheetChanged(int previousSheet, int newSheet)
                 lastRow = row;
                 break;
             }
+    // Our grid has no cell in column 0: the row's first column takes the active cell.
     if (lastRow > 0) {
-        SSSetActiveCell(this, 0, lastRow);
+        SSSetActiveCell(this, 1, lastRow);
     } else if (!rows.isEmpty()) {
         for (int row = kFirstModuleRow; row <= count; ++row)
             if (IsModuleRow(row)) {
                 SelectOneRow(row);
-                SSSetActiveCell(this, 0, row);
+                SSSetActiveCell(this, 1, row);
                 break;
             }
     }

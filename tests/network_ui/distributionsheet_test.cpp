@@ -64,14 +64,12 @@ TEST_F(DistributionSheetTest, DiversityRatioShowsOnlyAboveATenth)
         SCOPED_TRACE(c.text);
         CDS_HydroMod* sub = Network(1);
         sub->SetDiversityFactor(0.5);
-        LoadedPipe(sub, c.real / 3600, c.total / 3600);
+        LoadedPipe(sub, c.real, c.total);
         Build(sub);
         EXPECT_EQ(Text(CSheetHMCalc::Dist_SupplyDiversity, 8), QLatin1String(c.text));
         const bool green = *c.text != 0;
         for (int col : {CSheetHMCalc::Dist_Pos, CSheetHMCalc::Dist_SupplyFlow, CSheetHMCalc::Dist_SupplyDiversity})
             EXPECT_EQ(m_Sheet->GetBackColor(col, 8) == 0xC7DAC7, green) << col;
-        IDPTR root = sub->GetOwnerTable()->GetIDPtr();
-        m_Project.DeleteObject(root, true);
     }
 }
 
@@ -121,6 +119,22 @@ TEST_F(DistributionSheetTest, MarkingAModuleMarksEveryModuleBelowItAndGreysItsRo
     EXPECT_EQ(m_Sheet->GetBackColor(CSheetHMCalc::Dist_Flow, 6), 0xE0C8C6);
     EXPECT_TRUE(m_Sheet->ClearMarkedRows());
     EXPECT_FALSE(m_Sheet->HasMarkedRows());
+}
+
+TEST_F(DistributionSheetTest, PrintingGivesEveryAccessoryARowOfTheLargerPipeList)
+{
+    CDS_HydroMod* sub = Network(0, "STEEL_GEN_20", 1);
+    CDS_HydroMod* first = Make(sub, 1, "First", false, "STEEL_GEN_20", 1);
+    Make(sub, 2, "Second", false, "STEEL_GEN_20", 1);
+    first->GetpDistrSupplyPipe()->AddSingularity(QStringLiteral("s1"), eSingDp, 100, 0);
+    for (const char* name : {"r1", "r2", "r3"})
+        first->GetpDistrReturnPipe()->AddSingularity(QLatin1String(name), eSingDp, 100, 0);
+    m_Sheet->InitForModule(sub, true, 0, false);
+    // The return pipe's three accessories need three rows, though the supply pipe has one.
+    EXPECT_EQ(Text(CSheetHMCalc::Dist_Name, 8), QStringLiteral("First"));
+    EXPECT_EQ(Text(CSheetHMCalc::Dist_ReturnAccDescription, 10), QStringLiteral("r3"));
+    EXPECT_EQ(Text(CSheetHMCalc::Dist_Name, 11), QStringLiteral("Second"));
+    EXPECT_EQ(m_Sheet->GetModuleAtRow(11)->GetHMName(), QStringLiteral("Second"));
 }
 
 TEST_F(DistributionSheetTest, FlowRangeHeaderKeepsTheNumbersAsWritten)
