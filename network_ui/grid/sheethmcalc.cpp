@@ -262,21 +262,26 @@ void CSheetHMCalc::InitForModule(CDS_HydroMod* module, bool forPrint, int module
     SSSetTabStripRatio(this, 0.3);
     const int topRow = GetTopRow();
 
-    // Only the Distribution sheet is built yet; the other sheets are named and stay hidden.
+    // Distribution and Circuits are built; the other sheets are named and stay hidden.
     for (int k = 1; k <= 5; ++k) {
         if (!StartSheet(k))
             continue;
         if (k == SheetDistribution && calcMode) {
             InitDistributionSheet(m_pHM);
             FillDistributionSheet();
-            if (!live)
-                ExpandAllColumnGroups();
+        } else if (k == SheetCircuits && calcMode) {
+            InitCircuitsSheet(m_pHM);
+            FillCircuitsSheet();
+        } else {
+            continue;
         }
+        if (!live)
+            ExpandAllColumnGroups();
     }
     SSSetCellNoteIndicator(this, 0);
     SSSetTextTip(this, 2, 250, font(), kHmTipBack, 0);
     for (int k = 1; k <= 5; ++k)
-        SSSetSheetVisible(this, GetGridSheet(k), k == SheetDistribution && calcMode);
+        SSSetSheetVisible(this, GetGridSheet(k), k <= SheetCircuits && calcMode);
     (void)hasInjection;
     (void)showDiagnostic;
     if (live)

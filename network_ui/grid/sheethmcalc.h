@@ -68,6 +68,20 @@ public:
         Dist_ReturnAccDescription, Dist_ReturnAccInput, Dist_ReturnAccDp, Dist_Pointer
     };
 
+    // Circuits sheet columns (1-based).
+    enum ECircColumn {
+        Circ_Sub = 1, Circ_Pos, Circ_Name, Circ_Desc, Circ_Sep1, Circ_TuDesc, Circ_TuFlow, Circ_TuPower, Circ_TuDT,
+        Circ_TuSupplyT, Circ_TuReturnT, Circ_TuDp, Circ_TuQref, Circ_TuDpref, Circ_TuKv, Circ_TuCv, Circ_TuExpand,
+        Circ_PumpHead, Circ_PumpHMin, Circ_Sep2, Circ_CvName, Circ_CvFc, Circ_CvDesc, Circ_CvKvsMax, Circ_CvKvs,
+        Circ_CvPreset, Circ_CvDp, Circ_CvDpMin, Circ_CvAuthMin, Circ_CvAuth, Circ_CvExpand, Circ_ActrName,
+        Circ_ActrPowerSupply, Circ_ActrInputSignal, Circ_ActrFailSafe, Circ_ActrExpand, Circ_BvName, Circ_BvPreset,
+        Circ_BvDp, Circ_BvDpSignal, Circ_BvDpFullOpen, Circ_BvExpand, Circ_SvChoice, Circ_SvName, Circ_SvDp, Circ_Sep3,
+        Circ_DpCName, Circ_DpCDplRange, Circ_DpCPreset, Circ_DpCDp, Circ_DpCDpl, Circ_DpCDpMin, Circ_DpCExpand,
+        Circ_BypChoice, Circ_BypName, Circ_BypPreset, Circ_Sep4, Circ_PipeSeries, Circ_PipeSize, Circ_PipeLength,
+        Circ_PipeDp, Circ_PipeLinDp, Circ_PipeVelocity, Circ_PipeExpand, Circ_AccDescription, Circ_AccInput,
+        Circ_AccDp, Circ_Pointer
+    };
+
     // The nine colours a fill paints a row with (COLORREF 0x00BBGGRR).
     struct SRowPalette {
         quint32 m_crBackLavender, m_crBackGreen, m_crBackHead, m_crBackWhite, m_crBackYellow;
@@ -178,6 +192,9 @@ protected:
     // ---- the Distribution sheet ----
     void InitDistributionSheet(CDS_HydroMod* module);
     void FillDistributionSheet();
+    // ---- the Circuits sheet ----
+    void InitCircuitsSheet(CDS_HydroMod* module);
+    void FillCircuitsSheet();
 
 private:
     struct SavedState {
@@ -218,7 +235,30 @@ private:
     int FillPipeColumns(int row, CDS_HydroMod* module, CPipes* pipe, bool supply, bool isShown, bool frozen,
                         bool diversity);
     void FillSingularities(int row, CPipes* pipe, int firstCol, int* rowsUsed);
-    void FinishSheet(int firstCol, int lastCol);
+    void FinishSheet(int firstCol, int lastCol, int logical);
+    // The sheet's geometry shared by the layouts: widths, static cells, frozen panes, heights.
+    void PrepareSheetGrid(int logical, int cols);
+    void WriteGroup(int firstCol, int lastCol, int textId, quint32 back, bool hasBack);
+
+    // Circuits sheet pieces (what the layout's scan found, read by the fill).
+    struct SCircuitScan {
+        QList<int> flowModes, dpModes;
+        bool directFlow = false, directDp = false, pump = false, bv = false, cv = false, actuator = false;
+        bool cvCatalogue = false, cvOther = false, cvKvs = false, cvPreset = false, cvAuth = false;
+        bool dpc = false, bypass = false, sv = false, pipes = false, injection = false;
+    };
+    void ScanCircuits(CDS_HydroMod* module);
+    void WriteCircuitGroups();
+    int FillCircuitsRow(int row, CDS_HydroMod* module, bool isShown, bool frozen, int* bvRows, int* signalRows);
+    void FillTerminalUnit(int row, CDS_HydroMod* module, bool frozen);
+    void FillCircuitValves(int row, CDS_HydroMod* module, bool frozen, int* bvRows, int* signalRows);
+    void FillControlValve(int row, CDS_HydroMod* module, bool frozen);
+    // A value cell the user types into: an edit cell, or static (bold when frozen) when frozen,
+    // printing or exporting.
+    void WriteInputValue(int col, int row, int quantity, double value, bool frozen, quint32 back);
+    // A product's name as a one-entry pick list, or static text when frozen, printing or exporting.
+    void WriteProductCell(int col, int row, const QString& name, quintptr param, bool frozen, bool locked);
+    SCircuitScan m_CircScan;
 
     bool m_bInitialized = false;
     std::array<QList<int>, 5> m_arExpandedGroups;

@@ -30,7 +30,6 @@ constexpr quint32 kDsSilver = 0xC0C0C0;
 constexpr quint32 kDsLightGrey = 0xDCDCDC;
 constexpr quint32 kDsCentred = 0x200000;
 constexpr quint32 kDsLeft = 0x100000;
-constexpr double kDsRowHeights[5] = {19.125, 15.3, 25.5, 15.3, 12.75};
 // A diversity ratio at or below this is not worth showing.
 constexpr double kDsDiversityFloor = 0.1;
 
@@ -88,21 +87,7 @@ void CSheetHMCalc::FindCommonSeries(CDS_HydroMod* module)
 
 void CSheetHMCalc::InitDistributionSheet(CDS_HydroMod* module)
 {
-    const auto found = m_mapColumnWidths.find(SheetDistribution);
-    if (found == m_mapColumnWidths.end() || found->second.empty())
-        InitColumnWidths(SheetDistribution);
-    std::map<int, int>& widths = m_mapColumnWidths[SheetDistribution];
-    SSSetMaxRows(this, 5);
-    SSSetMaxCols(this, 34);
-    SetTextPattern(5);
-    SetStaticText(1, 1, 34, 5, QString(), CurrentPattern() ? CurrentPattern()->m_Style : 0);
-    SSSetFreeze(this, 2, 5);
-    for (int row = 1; row <= 5; ++row)
-        SSSetRowHeight(this, row, kDsRowHeights[row - 1]);
-    for (int col = 1; col <= 34; ++col)
-        SSSetColWidthInPixels(this, col, widths[col]);
-    if (m_bForPrint)
-        ShowColRange(Dist_Sub, Dist_Sub, true);
+    PrepareSheetGrid(SheetDistribution, 34);
 
     CDS_HydroMod* first = module ? module->GetFirstChild() : nullptr;
     m_bReverseReturn = module && (module->GetReturnType() == 1 || (first && first->GetReturnType() == 1));
@@ -253,15 +238,7 @@ void CSheetHMCalc::FillDistributionSheet()
         }
     }
     SetBorder(3, rows, 33, rows, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, SS_COLOR_NEUTRAL);
-    FinishSheet(3, 33);
-}
-
-void CSheetHMCalc::FinishSheet(int firstCol, int lastCol)
-{
-    HideEmptyColumns();
-    UpdateColumnGroups(firstCol, kFirstModuleRow, lastCol, Rows(), 2);
-    FixLastColumnButtonColors(1);
-    HideOrphanSeparators(17, 33, kFirstModuleRow, SheetDistribution);
+    FinishSheet(3, 33, SheetDistribution);
 }
 
 int CSheetHMCalc::FillDistributionRow(int row, CDS_HydroMod* hm, bool isShown, bool frozen, bool diversity)

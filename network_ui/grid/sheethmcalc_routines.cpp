@@ -215,3 +215,42 @@ bool CSheetHMCalc::SetRowPalette(CDS_HydroMod* module)
     m_RowPalette = marked ? kMarkedPalette : kNormalPalette;
     return marked;
 }
+
+void CSheetHMCalc::PrepareSheetGrid(int logical, int cols)
+{
+    static constexpr double kHeights[5] = {19.125, 15.3, 25.5, 15.3, 12.75};
+    const auto found = m_mapColumnWidths.find(logical);
+    if (found == m_mapColumnWidths.end() || found->second.empty())
+        InitColumnWidths(logical);
+    std::map<int, int>& widths = m_mapColumnWidths[logical];
+    SSSetMaxRows(this, 5);
+    SSSetMaxCols(this, cols);
+    SetTextPattern(5);
+    SetStaticText(1, 1, cols, 5, QString(), CurrentPattern() ? CurrentPattern()->m_Style : 0);
+    SSSetFreeze(this, 2, 5);
+    for (int row = 1; row <= 5; ++row)
+        SSSetRowHeight(this, row, kHeights[row - 1]);
+    for (int col = 1; col <= cols; ++col)
+        SSSetColWidthInPixels(this, col, widths[col]);
+    if (m_bForPrint)
+        ShowColRange(1, 1, true);
+}
+
+void CSheetHMCalc::WriteGroup(int firstCol, int lastCol, int textId, quint32 back, bool hasBack)
+{
+    SetTextPattern(2);
+    if (hasBack)
+        SetTextPatternProperty(TP_BACKCOLOR, back);
+    WriteTextById(firstCol, 1, textId);
+    AddCellSpan(firstCol, 1, lastCol - firstCol + 1, 2);
+}
+
+void CSheetHMCalc::FinishSheet(int firstCol, int lastCol, int logical)
+{
+    HideEmptyColumns();
+    UpdateColumnGroups(firstCol, kFirstModuleRow, lastCol, Rows(), 2);
+    FixLastColumnButtonColors(1);
+    const QList<int>& separators = kHmSeparators[logical];
+    if (!separators.isEmpty())
+        HideOrphanSeparators(separators.first(), lastCol, kFirstModuleRow, logical);
+}
