@@ -14,6 +14,14 @@ CRViewHMCalcStandIn::CRViewHMCalcStandIn(QWidget* parent) : QWidget(parent), m_p
     connect(m_pSheet, &TSpread::Click, this, [this](CGridCellNotify& n) { m_pSheet->SelectRowAt(n.Row); });
     connect(m_pSheet, &TSpread::RightClick, this,
             [this](CGridCellNotify& n) { m_pSheet->OnRButtonDown(n.Col, n.Row); });
+    // A scroll: the sheet keeps its top-left cell for the next rebuild.
+    connect(m_pSheet, &TSpread::Command, this, [this](CGridNotify& n) {
+        if (n.Code < SSN_CMD_TOPLEFTCOL || n.Code > SSN_CMD_TOPLEFTBOTH)
+            return;
+        int col = 0, row = 0;
+        if (SSGetTopLeftCell(m_pSheet, &col, &row))
+            m_pSheet->SetTopLeftCell(col, row);
+    });
 }
 
 CRViewHMCalcStandIn::~CRViewHMCalcStandIn() = default;

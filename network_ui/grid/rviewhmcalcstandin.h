@@ -1,8 +1,9 @@
 #pragma once
 // The network view (right view 5) until the network view of the reports library replaces it: a
 // plain view that hosts the network sheet (control 1022), rebuilds it for every project item
-// shown (save, reset, build, restore), forwards the sheet's tab switches and right clicks, and
-// answers the Project tab's questions about marked modules, editing and row selection.
+// shown (save, reset, build, restore), forwards the sheet's clicks, right clicks, tab switches
+// and scrolls, and answers the Project tab's questions about marked modules, editing and row
+// selection.
 //
 // Invariant: the sheet is created with the view and lives as long as it; it shows nothing
 // until the first item. GUI thread only.

@@ -241,14 +241,6 @@ void CSheetHMCalc::InitForModule(CDS_HydroMod* module, bool forPrint, int module
     const bool calcMode = m_pProjectDB && m_pProjectDB->IsHMCalcMode();
     const bool hasInjection = HasInjectionCircuit(m_pHM);
     const bool showMeasurements = HasMeasuredChild(m_pHM) || !calcMode;
-    bool showDiagnostic = false;
-    if (showMeasurements && m_pHM) {
-        CDS_HydroMod::CMeasData* record = m_pHM->GetMeasData(0);
-        if (!record)
-            if (CDS_HydroMod* first = m_pHM->GetFirstChild())
-                record = first->GetMeasData(0);
-        showDiagnostic = record && record->m_eBalanced == CDS_HydroMod::CMeasData::ekelbmKelBalPlus;
-    }
 
     SSSetSheetCount(this, 5 * (m_iModuleIndex + 1) + (m_bSummarySheet ? 1 : 0));
     for (int k = 1; k <= 5; ++k)
@@ -262,28 +254,12 @@ void CSheetHMCalc::InitForModule(CDS_HydroMod* module, bool forPrint, int module
     SSSetTabStripRatio(this, 0.3);
     const int topRow = GetTopRow();
 
-    // Distribution and Circuits are built; the other sheets are named and stay hidden.
-    for (int k = 1; k <= 5; ++k) {
-        if (!StartSheet(k))
-            continue;
-        if (k == SheetDistribution && calcMode) {
-            InitDistributionSheet(m_pHM);
-            FillDistributionSheet();
-        } else if (k == SheetCircuits && calcMode) {
-            InitCircuitsSheet(m_pHM);
-            FillCircuitsSheet();
-        } else {
-            continue;
-        }
-        if (!live)
-            ExpandAllColumnGroups();
-    }
+    for (int k = 1; k <= 5; ++k)
+        BuildSheet(k, calcMode);
     SSSetCellNoteIndicator(this, 0);
     SSSetTextTip(this, 2, 250, font(), kHmTipBack, 0);
     for (int k = 1; k <= 5; ++k)
         SSSetSheetVisible(this, GetGridSheet(k), k <= SheetCircuits && calcMode);
-    (void)hasInjection;
-    (void)showDiagnostic;
     if (live)
         RegisterResizingRanges();
     ChooseActiveSheet(previous, calcMode, showMeasurements, hasInjection);
@@ -292,6 +268,24 @@ void CSheetHMCalc::InitForModule(CDS_HydroMod* module, bool forPrint, int module
     SSSetActiveCell(this, 0, 0);
     RegisterNotificationHandler(this, kHmEventMask);
     SSSetBool(this, 8, true);
+}
+
+void CSheetHMCalc::BuildSheet(int logical, bool calcMode)
+{
+    // Distribution and Circuits are built; the other sheets are named and stay hidden.
+    if (!StartSheet(logical) || !calcMode)
+        return;
+    if (logical == SheetDistribution) {
+        InitDistributionSheet(m_pHM);
+        FillDistributionSheet();
+    } else if (logical == SheetCircuits) {
+        InitCircuitsSheet(m_pHM);
+        FillCircuitsSheet();
+    } else {
+        return;
+    }
+    if (m_bForPrint || m_bForExport)
+        ExpandAllColumnGroups();
 }
 
 void CSheetHMCalc::RegisterResizingRanges()

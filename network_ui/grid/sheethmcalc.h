@@ -216,6 +216,7 @@ private:
     quintptr ModuleParam(CDS_HydroMod* module);
     // Sheet k built: activated, reset, named; false when it cannot be activated.
     bool StartSheet(int logical);
+    void BuildSheet(int logical, bool calcMode);
     void RegisterResizingRanges();
     void ChooseActiveSheet(int previous, bool calcMode, bool showMeasurements, bool hasInjection);
     CResizingColumnInfo* Resizing(int logical) const;
@@ -249,10 +250,28 @@ private:
     };
     void ScanCircuits(CDS_HydroMod* module);
     void WriteCircuitGroups();
+    void WriteUnitGroup();
+    void WritePumpGroup();
+    void WriteControlValveGroups();
+    void WriteValveGroups();
+    void WriteTwoColumnNameGroup(int choiceCol, int lastCol, int groupId, int nameId, bool live);
+    void WriteCircuitPipeGroup();
+    // Header pieces: a title (row 3), a unit name or "turns" (row 4), a row-5 icon when asked,
+    // the borders under rows 4 and 5, an alternately tinted group title, a collapsed group button.
+    void HeaderTitle(int col, int textId);
+    void HeaderUnit(int col, int quantity);
+    void HeaderTurns(int col);
+    void HeaderIcon(int col, int icon, bool when);
+    void HeaderBorders(int col1, int col2);
+    void AlternatingGroup(int firstCol, int lastCol, int textId);
+    void CollapsedGroupButton(int col, int first, int last, int keep1 = 0, int keep2 = 0);
+    bool m_bLightGroup = true;
     int FillCircuitsRow(int row, CDS_HydroMod* module, bool isShown, bool frozen, int* bvRows, int* signalRows);
     void FillTerminalUnit(int row, CDS_HydroMod* module, bool frozen);
     void FillCircuitValves(int row, CDS_HydroMod* module, bool frozen, int* bvRows, int* signalRows);
     void FillControlValve(int row, CDS_HydroMod* module, bool frozen);
+    void FillActuator(int row, CDS_HydroMod* module, bool frozen);
+    void FillCircuitPipe(int row, CDS_HydroMod* module, CPipes* pipe, bool frozen);
     // A value cell the user types into: an edit cell, or static (bold when frozen) when frozen,
     // printing or exporting.
     void WriteInputValue(int col, int row, int quantity, double value, bool frozen, quint32 back);

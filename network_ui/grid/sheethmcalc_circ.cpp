@@ -145,62 +145,90 @@ void CSheetHMCalc::InitCircuitsSheet(CDS_HydroMod* module)
         SetExpandCollapseRowsButton(2, 2);
 }
 
+void CSheetHMCalc::HeaderTitle(int col, int textId)
+{
+    SetTextPattern(3);
+    WriteTextById(col, 3, textId);
+}
+
+void CSheetHMCalc::HeaderUnit(int col, int quantity)
+{
+    SetTextPattern(3);
+    SetTextPatternProperty(TP_BOLD, 0);
+    const CUnitDatabase* units = GetUnitDB();
+    WriteText(col, 4, units ? units->GetDefaultUnitName(quantity) : QString());
+}
+
+void CSheetHMCalc::HeaderTurns(int col)
+{
+    SetTextPattern(3);
+    SetTextPatternProperty(TP_BOLD, 0);
+    WriteTextById(col, 4, kCsTurns);
+}
+
+void CSheetHMCalc::HeaderIcon(int col, int icon, bool when)
+{
+    if (when)
+        SetPictureFromResource(icon, col, 5, col, 5, true);
+}
+
+void CSheetHMCalc::HeaderBorders(int col1, int col2)
+{
+    SetBorder(col1, 4, col2, 5, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, SS_COLOR_NEUTRAL);
+}
+
+void CSheetHMCalc::AlternatingGroup(int firstCol, int lastCol, int textId)
+{
+    WriteGroup(firstCol, lastCol, textId, m_bLightGroup ? kCsGroupLight : kCsGroupGrey, true);
+    m_bLightGroup = !m_bLightGroup;
+}
+
+void CSheetHMCalc::CollapsedGroupButton(int col, int first, int last, int keep1, int keep2)
+{
+    if (m_bForPrint)
+        return;
+    SetExpandCollapseColumnsButton(col, 2, first, last);
+    // Columns kept out of the collapsing, before the group collapses.
+    if (keep1 > 0)
+        SetColumnsCollapsible(keep1, keep2, false);
+    ExpandCollapseColumns(col, 2, kFirstModuleRow, Rows(), 0);
+}
+
 void CSheetHMCalc::WriteCircuitGroups()
 {
-    const SCircuitScan& s = m_CircScan;
-    const bool icons = !m_bForPrint;
-    const bool live = icons && !IsFrozen();
-    const CUnitDatabase* units = GetUnitDB();
-    const auto title = [&](int col, int id) {
-        SetTextPattern(3);
-        WriteTextById(col, 3, id);
-    };
-    const auto unit = [&](int col, int quantity) {
-        SetTextPattern(3);
-        SetTextPatternProperty(TP_BOLD, 0);
-        WriteText(col, 4, units ? units->GetDefaultUnitName(quantity) : QString());
-    };
-    const auto turns = [&](int col) {
-        SetTextPattern(3);
-        SetTextPatternProperty(TP_BOLD, 0);
-        WriteTextById(col, 4, kCsTurns);
-    };
-    const auto icon = [&](int col, int id, bool when) {
-        if (when)
-            SetPictureFromResource(id, col, 5, col, 5, true);
-    };
-    const auto borders = [&](int a, int b) {
-        SetBorder(a, 4, b, 5, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, SS_COLOR_NEUTRAL);
-    };
-    // Shown groups after the unit group alternate their title backgrounds.
-    bool light = true;
-    const auto group = [&](int first, int last, int id) {
-        WriteGroup(first, last, id, light ? kCsGroupLight : kCsGroupGrey, true);
-        light = !light;
-    };
-    const auto button = [&](int col, int first, int last) {
-        if (!m_bForPrint) {
-            SetExpandCollapseColumnsButton(col, 2, first, last);
-            ExpandCollapseColumns(col, 2, kFirstModuleRow, Rows(), 0);
-        }
-    };
-
     WriteGroup(Circ_Name, Circ_Desc, kCsCircuit, 0, false);
-    title(Circ_Name, kCsName);
-    title(Circ_Desc, kCsDescription);
-    icon(Circ_Name, kHMIconEdit, icons);
-    icon(Circ_Desc, kHMIconEdit, icons);
-    borders(Circ_Name, Circ_Desc);
+    HeaderTitle(Circ_Name, kCsName);
+    HeaderTitle(Circ_Desc, kCsDescription);
+    HeaderIcon(Circ_Name, kHMIconEdit, !m_bForPrint);
+    HeaderIcon(Circ_Desc, kHMIconEdit, !m_bForPrint);
+    HeaderBorders(Circ_Name, Circ_Desc);
+    // The groups after the "Circuit" group alternate their title backgrounds, the first light.
+    m_bLightGroup = true;
+    WriteUnitGroup();
+    WritePumpGroup();
+    WriteControlValveGroups();
+    WriteValveGroups();
+    WriteCircuitPipeGroup();
+    WriteGroup(Circ_AccDescription, Circ_AccDp, kCsAccessories, 0, false);
+    HeaderTitle(Circ_AccDescription, kCsAccDescription);
+    HeaderTitle(Circ_AccInput, kCsInput);
+    HeaderTitle(Circ_AccDp, kCsDp);
+    HeaderUnit(Circ_AccDp, PHYS_DIFFPRESS);
+    HeaderBorders(Circ_AccDescription, Circ_AccDp);
+}
 
-    // Terminal unit.
-    group(Circ_TuDesc, Circ_TuCv, s.injection ? kCsUnitPrim : kCsUnit);
+void CSheetHMCalc::WriteUnitGroup()
+{
+    const SCircuitScan& s = m_CircScan;
+    const bool live = !m_bForPrint && !IsFrozen();
+    AlternatingGroup(Circ_TuDesc, Circ_TuCv, s.injection ? kCsUnitPrim : kCsUnit);
     const auto has = [](const QList<int>& set, int v) { return set.contains(v); };
     const bool flowPower = has(s.flowModes, etuqPdT) || has(s.flowModes, etuqPTsTr);
     const struct {
         int col, id, quantity;
         bool shown, pencil;
-    } tu[] = {
-        {Circ_TuDesc, kCsDescription, -1, true, icons},
+    } columns[] = {
+        {Circ_TuDesc, kCsDescription, -1, true, !m_bForPrint},
         {Circ_TuFlow, kCsFlow, PHYS_FLOW, true, live && s.directFlow},
         {Circ_TuPower, kCsPower, PHYS_POWER, flowPower, live},
         {Circ_TuDT, kCsDT, PHYS_DIFFTEMP, has(s.flowModes, etuqPdT), live},
@@ -212,188 +240,190 @@ void CSheetHMCalc::WriteCircuitGroups()
         {Circ_TuKv, kCsKv, -1, has(s.dpModes, etudpKv), live},
         {Circ_TuCv, kCsCv, -1, has(s.dpModes, etudpCv), live},
     };
-    for (const auto& c : tu) {
+    for (const auto& c : columns) {
         if (!c.shown) {
             ShowColRange(c.col, c.col, true);
             continue;
         }
-        title(c.col, c.id);
+        HeaderTitle(c.col, c.id);
         if (c.quantity >= 0)
-            unit(c.col, c.quantity);
-        icon(c.col, kHMIconEdit, c.pencil);
+            HeaderUnit(c.col, c.quantity);
+        HeaderIcon(c.col, kHMIconEdit, c.pencil);
     }
-    borders(Circ_TuDesc, Circ_TuCv);
-    if ((!s.flowModes.isEmpty() || !s.dpModes.isEmpty()) && !m_bForPrint) {
-        button(Circ_TuExpand, Circ_TuPower, Circ_TuCv);
-        SetColumnsCollapsible(Circ_TuDp, Circ_TuDp, false);
+    HeaderBorders(Circ_TuDesc, Circ_TuCv);
+    if (!s.flowModes.isEmpty() || !s.dpModes.isEmpty()) {
+        CollapsedGroupButton(Circ_TuExpand, Circ_TuPower, Circ_TuCv, Circ_TuDp, Circ_TuDp);
     }
+}
 
-    // Pump.
-    if (s.pump) {
-        group(Circ_PumpHead, Circ_PumpHMin, kCsPump);
-        title(Circ_PumpHead, kCsHead);
-        title(Circ_PumpHMin, kCsHMin);
-        unit(Circ_PumpHead, PHYS_DIFFPRESS);
-        unit(Circ_PumpHMin, PHYS_DIFFPRESS);
-        icon(Circ_PumpHead, kHMIconEdit, live);
-        borders(Circ_PumpHead, Circ_PumpHMin);
-    } else {
-        ShowColRange(Circ_PumpHead, Circ_Sep2, true);
-    }
-
-    // Control valve and actuator.
-    const bool cvUnitIsCv = units && units->GetDefaultUnitName(PHYS_VALVCOEFF) == AppServices().LoadLocalizedString(kCsCv);
+void CSheetHMCalc::WriteControlValveGroups()
+{
+    const SCircuitScan& s = m_CircScan;
+    const bool live = !m_bForPrint && !IsFrozen();
+    const CUnitDatabase* units = GetUnitDB();
+    // The user's valve coefficient decides between the Kvs and the Cv titles.
+    const bool inCv = units && units->GetDefaultUnitName(PHYS_VALVCOEFF) == AppServices().LoadLocalizedString(kCsCv);
     if (s.cv) {
-        group(Circ_CvName, Circ_CvAuth, kCsControlValve);
+        AlternatingGroup(Circ_CvName, Circ_CvAuth, kCsControlValve);
         const struct {
             int col, id;
             bool shown;
-        } cv[] = {
-            {Circ_CvName, kCsName, s.cvCatalogue}, {Circ_CvFc, kCsFc, true},
-            {Circ_CvDesc, kCsDescription, s.cvOther}, {Circ_CvKvsMax, cvUnitIsCv ? kCsCvMax : kCsKvsMax, s.cvKvs},
-            {Circ_CvKvs, cvUnitIsCv ? kCsCv : kCsKvs, s.cvKvs}, {Circ_CvPreset, kCsPreset, s.cvPreset},
-            {Circ_CvDp, kCsDp, true}, {Circ_CvDpMin, kCsDpMinCv, true}, {Circ_CvAuthMin, kCsAuthMin, s.cvAuth},
-            {Circ_CvAuth, kCsAuth, s.cvAuth},
+        } columns[] = {
+            {Circ_CvName, kCsName, s.cvCatalogue},      {Circ_CvFc, kCsFc, true},
+            {Circ_CvDesc, kCsDescription, s.cvOther},   {Circ_CvKvsMax, inCv ? kCsCvMax : kCsKvsMax, s.cvKvs},
+            {Circ_CvKvs, inCv ? kCsCv : kCsKvs, s.cvKvs}, {Circ_CvPreset, kCsPreset, s.cvPreset},
+            {Circ_CvDp, kCsDp, true},                   {Circ_CvDpMin, kCsDpMinCv, true},
+            {Circ_CvAuthMin, kCsAuthMin, s.cvAuth},     {Circ_CvAuth, kCsAuth, s.cvAuth},
         };
-        for (const auto& c : cv) {
+        for (const auto& c : columns) {
             if (c.shown)
-                title(c.col, c.id);
+                HeaderTitle(c.col, c.id);
             else
                 ShowColRange(c.col, c.col, true);
         }
         for (int col : {int(Circ_CvFc), int(Circ_CvDp), int(Circ_CvDpMin)})
-            unit(col, PHYS_DIFFPRESS);
-        turns(Circ_CvPreset);
-        icon(Circ_CvName, kHMIconList, live && s.cvCatalogue);
-        icon(Circ_CvDesc, kHMIconEdit, icons && s.cvOther);
-        icon(Circ_CvKvs, kCsIconEditList, live && s.cvOther);
-        borders(Circ_CvName, Circ_CvAuth);
+            HeaderUnit(col, PHYS_DIFFPRESS);
+        HeaderTurns(Circ_CvPreset);
+        HeaderIcon(Circ_CvName, kHMIconList, live && s.cvCatalogue);
+        HeaderIcon(Circ_CvDesc, kHMIconEdit, !m_bForPrint && s.cvOther);
+        HeaderIcon(Circ_CvKvs, kCsIconEditList, live && s.cvOther);
+        HeaderBorders(Circ_CvName, Circ_CvAuth);
         if (s.cvPreset)
-            button(Circ_CvExpand, Circ_CvPreset, Circ_CvPreset);
+            CollapsedGroupButton(Circ_CvExpand, Circ_CvPreset, Circ_CvPreset);
     } else {
         ShowColRange(Circ_CvName, Circ_CvExpand, true);
     }
-    if (s.actuator) {
-        group(Circ_ActrName, Circ_ActrFailSafe, kCsActuator);
-        title(Circ_ActrName, kCsName);
-        title(Circ_ActrPowerSupply, kCsPowerSupply);
-        title(Circ_ActrInputSignal, kCsInputSignal);
-        title(Circ_ActrFailSafe, kCsFailSafe);
-        icon(Circ_ActrName, kHMIconList, live);
-        borders(Circ_ActrName, Circ_ActrFailSafe);
-        button(Circ_ActrExpand, Circ_ActrPowerSupply, Circ_ActrFailSafe);
-    } else {
+    if (!s.actuator) {
         ShowColRange(Circ_ActrName, Circ_ActrExpand, true);
+        return;
     }
+    AlternatingGroup(Circ_ActrName, Circ_ActrFailSafe, kCsActuator);
+    HeaderTitle(Circ_ActrName, kCsName);
+    HeaderTitle(Circ_ActrPowerSupply, kCsPowerSupply);
+    HeaderTitle(Circ_ActrInputSignal, kCsInputSignal);
+    HeaderTitle(Circ_ActrFailSafe, kCsFailSafe);
+    HeaderIcon(Circ_ActrName, kHMIconList, live);
+    HeaderBorders(Circ_ActrName, Circ_ActrFailSafe);
+    CollapsedGroupButton(Circ_ActrExpand, Circ_ActrPowerSupply, Circ_ActrFailSafe);
+}
 
-    // Balancing valve.
+void CSheetHMCalc::WritePumpGroup()
+{
+    const SCircuitScan& s = m_CircScan;
+    const bool live = !m_bForPrint && !IsFrozen();
+    if (!s.pump) {
+        ShowColRange(Circ_PumpHead, Circ_Sep2, true);
+        return;
+    }
+    AlternatingGroup(Circ_PumpHead, Circ_PumpHMin, kCsPump);
+    HeaderTitle(Circ_PumpHead, kCsHead);
+    HeaderTitle(Circ_PumpHMin, kCsHMin);
+    HeaderUnit(Circ_PumpHead, PHYS_DIFFPRESS);
+    HeaderUnit(Circ_PumpHMin, PHYS_DIFFPRESS);
+    HeaderIcon(Circ_PumpHead, kHMIconEdit, live);
+    HeaderBorders(Circ_PumpHead, Circ_PumpHMin);
+}
+
+void CSheetHMCalc::WriteValveGroups()
+{
+    const SCircuitScan& s = m_CircScan;
+    const bool live = !m_bForPrint && !IsFrozen();
     if (s.bv) {
-        group(Circ_BvName, Circ_BvDpFullOpen, kCsBalancingValve);
-        title(Circ_BvName, kCsBvName);
-        title(Circ_BvPreset, kCsPreset);
-        title(Circ_BvDp, kCsDp);
-        title(Circ_BvDpSignal, kCsDpSignal);
-        title(Circ_BvDpFullOpen, kCsDpFull);
-        turns(Circ_BvPreset);
+        AlternatingGroup(Circ_BvName, Circ_BvDpFullOpen, kCsBalancingValve);
+        const std::pair<int, int> titles[] = {{Circ_BvName, kCsBvName}, {Circ_BvPreset, kCsPreset}, {Circ_BvDp, kCsDp},
+                                              {Circ_BvDpSignal, kCsDpSignal}, {Circ_BvDpFullOpen, kCsDpFull}};
+        for (const auto& [col, id] : titles)
+            HeaderTitle(col, id);
+        HeaderTurns(Circ_BvPreset);
         for (int col : {int(Circ_BvDp), int(Circ_BvDpSignal), int(Circ_BvDpFullOpen)})
-            unit(col, PHYS_DIFFPRESS);
-        icon(Circ_BvName, kHMIconList, live);
-        borders(Circ_BvName, Circ_BvDpFullOpen);
-        button(Circ_BvExpand, Circ_BvPreset, Circ_BvDpFullOpen);
-        SetColumnsCollapsible(Circ_BvDp, Circ_BvDpSignal, false);
+            HeaderUnit(col, PHYS_DIFFPRESS);
+        HeaderIcon(Circ_BvName, kHMIconList, live);
+        HeaderBorders(Circ_BvName, Circ_BvDpFullOpen);
+        CollapsedGroupButton(Circ_BvExpand, Circ_BvPreset, Circ_BvDpFullOpen, Circ_BvDp, Circ_BvDpSignal);
     } else {
         ShowColRange(Circ_BvName, Circ_BvExpand, true);
     }
-
-    // Shut-off valve: the name's title and icon span its two columns.
     if (s.sv) {
-        group(Circ_SvChoice, Circ_SvDp, kCsShutOff);
-        title(Circ_SvChoice, kCsSvName);
-        AddCellSpan(Circ_SvChoice, 3, 2, 1);
-        title(Circ_SvDp, kCsDp);
-        unit(Circ_SvDp, PHYS_DIFFPRESS);
-        if (live)
-            SetPictureFromResource(kHMIconList, Circ_SvChoice, 5, Circ_SvName, 5, true);
-        SetColumnsAlwaysShown(Circ_SvChoice, Circ_SvName, true);
-        borders(Circ_SvChoice, Circ_SvDp);
+        WriteTwoColumnNameGroup(Circ_SvChoice, Circ_SvDp, kCsShutOff, kCsSvName, live);
+        HeaderTitle(Circ_SvDp, kCsDp);
+        HeaderUnit(Circ_SvDp, PHYS_DIFFPRESS);
     } else {
         ShowColRange(Circ_SvChoice, Circ_Sep3, true);
     }
-
-    // Dp controller.
     if (s.dpc) {
-        group(Circ_DpCName, Circ_DpCDpMin, kCsDpController);
-        const std::pair<int, int> t[] = {{Circ_DpCName, kCsDpCName}, {Circ_DpCDplRange, kCsDplRange},
-                                         {Circ_DpCPreset, kCsPreset}, {Circ_DpCDp, kCsDp},
-                                         {Circ_DpCDpl, kCsDpl},       {Circ_DpCDpMin, kCsDpMin}};
-        for (const auto& [col, id] : t)
-            title(col, id);
-        turns(Circ_DpCPreset);
+        AlternatingGroup(Circ_DpCName, Circ_DpCDpMin, kCsDpController);
+        const std::pair<int, int> titles[] = {{Circ_DpCName, kCsDpCName}, {Circ_DpCDplRange, kCsDplRange},
+                                              {Circ_DpCPreset, kCsPreset}, {Circ_DpCDp, kCsDp},
+                                              {Circ_DpCDpl, kCsDpl},       {Circ_DpCDpMin, kCsDpMin}};
+        for (const auto& [col, id] : titles)
+            HeaderTitle(col, id);
+        HeaderTurns(Circ_DpCPreset);
         for (int col : {int(Circ_DpCDplRange), int(Circ_DpCDp), int(Circ_DpCDpl), int(Circ_DpCDpMin)})
-            unit(col, PHYS_DIFFPRESS);
-        icon(Circ_DpCName, kHMIconList, live);
-        borders(Circ_DpCName, Circ_DpCDpMin);
-        button(Circ_DpCExpand, Circ_DpCPreset, Circ_DpCDpMin);
-        SetColumnsCollapsible(Circ_DpCDp, Circ_DpCDpl, false);
+            HeaderUnit(col, PHYS_DIFFPRESS);
+        HeaderIcon(Circ_DpCName, kHMIconList, live);
+        HeaderBorders(Circ_DpCName, Circ_DpCDpMin);
+        CollapsedGroupButton(Circ_DpCExpand, Circ_DpCPreset, Circ_DpCDpMin, Circ_DpCDp, Circ_DpCDpl);
     } else {
         ShowColRange(Circ_DpCName, Circ_DpCExpand, true);
     }
-
-    // Bypass valve: like the shut-off valve, the name over two columns.
     if (s.bypass) {
-        group(Circ_BypChoice, Circ_BypPreset, kCsBypass);
-        title(Circ_BypChoice, kCsBvName);
-        AddCellSpan(Circ_BypChoice, 3, 2, 1);
-        title(Circ_BypPreset, kCsPreset);
-        turns(Circ_BypPreset);
-        if (live)
-            SetPictureFromResource(kHMIconList, Circ_BypChoice, 5, Circ_BypName, 5, true);
-        SetColumnsAlwaysShown(Circ_BypChoice, Circ_BypName, true);
-        borders(Circ_BypChoice, Circ_BypPreset);
+        WriteTwoColumnNameGroup(Circ_BypChoice, Circ_BypPreset, kCsBypass, kCsBvName, live);
+        HeaderTitle(Circ_BypPreset, kCsPreset);
+        HeaderTurns(Circ_BypPreset);
     } else {
         ShowColRange(Circ_BypChoice, Circ_Sep4, true);
     }
+}
 
-    // Circuit pipes, the common series under the title.
-    if (s.pipes) {
-        const int first = m_pCommonCircuitSeries ? Circ_PipeSize : Circ_PipeSeries;
-        SetTextPattern(2);
-        SetTextPatternProperty(TP_BACKCOLOR, light ? kCsGroupLight : kCsGroupGrey);
-        light = !light;
-        QString text = AppServices().LoadLocalizedString(kCsCircuitPipes);
-        if (m_pCommonCircuitSeries)
-            text += QStringLiteral("\r\n") + m_pCommonCircuitSeries->GetName();
-        WriteText(first, 1, text);
-        AddCellSpan(first, 1, Circ_PipeVelocity - first + 1, 2);
-        if (m_pCommonCircuitSeries)
-            ShowColRange(Circ_PipeSeries, Circ_PipeSeries, true);
-        else
-            title(Circ_PipeSeries, kCsSeries);
-        const std::pair<int, int> t[] = {{Circ_PipeSize, kCsSize},   {Circ_PipeLength, kCsLength},
-                                         {Circ_PipeDp, kCsDp},       {Circ_PipeLinDp, kCsLinDp},
-                                         {Circ_PipeVelocity, kCsVelocity}};
-        for (const auto& [col, id] : t)
-            title(col, id);
-        unit(Circ_PipeLength, PHYS_LENGTH);
-        unit(Circ_PipeDp, PHYS_DIFFPRESS);
-        unit(Circ_PipeLinDp, PHYS_LINDP);
-        unit(Circ_PipeVelocity, PHYS_VELOCITY);
-        icon(Circ_PipeSeries, kHMIconList, live && !m_pCommonCircuitSeries);
-        icon(Circ_PipeSize, kHMIconList, live);
-        CPipes* own = m_pHM ? m_pHM->GetpCircuitPipe() : nullptr;
-        icon(Circ_PipeLength, kHMIconEdit, live && !(own && own->IsLocked()));
-        borders(first, Circ_PipeVelocity);
-        button(Circ_PipeExpand, Circ_PipeLinDp, Circ_PipeVelocity);
-    } else {
+void CSheetHMCalc::WriteTwoColumnNameGroup(int choiceCol, int lastCol, int groupId, int nameId, bool live)
+{
+    // The name's title and row-5 icon span the choice column and the name column.
+    AlternatingGroup(choiceCol, lastCol, groupId);
+    HeaderTitle(choiceCol, nameId);
+    AddCellSpan(choiceCol, 3, 2, 1);
+    if (live)
+        SetPictureFromResource(kHMIconList, choiceCol, 5, choiceCol + 1, 5, true);
+    SetColumnsAlwaysShown(choiceCol, choiceCol + 1, true);
+    HeaderBorders(choiceCol, lastCol);
+}
+
+void CSheetHMCalc::WriteCircuitPipeGroup()
+{
+    if (!m_CircScan.pipes) {
         ShowColRange(Circ_PipeSeries, Circ_PipeExpand, true);
+        return;
     }
-
-    WriteGroup(Circ_AccDescription, Circ_AccDp, kCsAccessories, 0, false);
-    title(Circ_AccDescription, kCsAccDescription);
-    title(Circ_AccInput, kCsInput);
-    title(Circ_AccDp, kCsDp);
-    unit(Circ_AccDp, PHYS_DIFFPRESS);
-    borders(Circ_AccDescription, Circ_AccDp);
+    const bool live = !m_bForPrint && !IsFrozen();
+    const int first = m_pCommonCircuitSeries ? Circ_PipeSize : Circ_PipeSeries;
+    SetTextPattern(2);
+    SetTextPatternProperty(TP_BACKCOLOR, m_bLightGroup ? kCsGroupLight : kCsGroupGrey);
+    m_bLightGroup = !m_bLightGroup;
+    QString text = AppServices().LoadLocalizedString(kCsCircuitPipes);
+    if (m_pCommonCircuitSeries)
+        text += QStringLiteral("\r\n") + m_pCommonCircuitSeries->GetName();
+    WriteText(first, 1, text);
+    AddCellSpan(first, 1, Circ_PipeVelocity - first + 1, 2);
+    if (m_pCommonCircuitSeries)
+        ShowColRange(Circ_PipeSeries, Circ_PipeSeries, true);
+    else
+        HeaderTitle(Circ_PipeSeries, kCsSeries);
+    const std::pair<int, int> titles[] = {{Circ_PipeSize, kCsSize},
+                                          {Circ_PipeLength, kCsLength},
+                                          {Circ_PipeDp, kCsDp},
+                                          {Circ_PipeLinDp, kCsLinDp},
+                                          {Circ_PipeVelocity, kCsVelocity}};
+    for (const auto& [col, id] : titles)
+        HeaderTitle(col, id);
+    HeaderUnit(Circ_PipeLength, PHYS_LENGTH);
+    HeaderUnit(Circ_PipeDp, PHYS_DIFFPRESS);
+    HeaderUnit(Circ_PipeLinDp, PHYS_LINDP);
+    HeaderUnit(Circ_PipeVelocity, PHYS_VELOCITY);
+    HeaderIcon(Circ_PipeSeries, kHMIconList, live && !m_pCommonCircuitSeries);
+    HeaderIcon(Circ_PipeSize, kHMIconList, live);
+    CPipes* own = m_pHM ? m_pHM->GetpCircuitPipe() : nullptr;
+    HeaderIcon(Circ_PipeLength, kHMIconEdit, live && !(own && own->IsLocked()));
+    HeaderBorders(first, Circ_PipeVelocity);
+    CollapsedGroupButton(Circ_PipeExpand, Circ_PipeLinDp, Circ_PipeVelocity);
 }
 
 void CSheetHMCalc::FillCircuitsSheet()
@@ -482,31 +512,8 @@ int CSheetHMCalc::FillCircuitsRow(int row, CDS_HydroMod* hm, bool isShown, bool 
 
     int used = 1;
     CPipes* pipe = hm->GetpCircuitPipe();
-    const bool pipeRow = pipe && (!hm->IsaModule() || hm->IsInjectionCircuit());
-    if (pipeRow) {
-        const bool staticCells = frozen || !live;
-        const quintptr param = ModuleParam(hm);
-        CTable* series = pipe->GetPipeSerie();
-        if (!m_pCommonCircuitSeries)
-            WriteProductCell(Circ_PipeSeries, row, series ? series->GetName() : QString(), series ? param : 0, frozen,
-                             frozen);
-        if (!hm->IsaModule() || hm->GetLevel() > 0) {
-            CDB_Pipe* product = pipe->GetpPipe();
-            WriteProductCell(Circ_PipeSize, row, product ? product->GetName() : QString(), product ? param : 0, frozen,
-                             pipe->IsLocked() || frozen);
-            WriteInputValue(Circ_PipeLength, row, PHYS_LENGTH, pipe->GetLength(), frozen,
-                            isShown ? pal.m_crBackHead : pal.m_crBackLavender);
-            (void)staticCells;
-            const quint32 st = CurrentPattern()->m_Style;
-            FormatPhysValue(Circ_PipeDp, row, PHYS_DIFFPRESS, pipe->GetPipeDp(), st, true, true);
-            SetTextPatternProperty(TP_TEXTCOLOR, pipe->IsLinDpOk() ? pal.m_crText : pal.m_crTextRed);
-            FormatPhysValue(Circ_PipeLinDp, row, PHYS_LINDP, pipe->GetLinDp(), CurrentPattern()->m_Style, true, true);
-            SetTextPatternProperty(TP_TEXTCOLOR, pipe->IsVelocityOk() ? pal.m_crText : pal.m_crTextRed);
-            FormatPhysValue(Circ_PipeVelocity, row, PHYS_VELOCITY, pipe->GetVelocity(), CurrentPattern()->m_Style,
-                            true, true);
-            SetTextPatternProperty(TP_TEXTCOLOR, pal.m_crText);
-        }
-    }
+    if (pipe && (!hm->IsaModule() || hm->IsInjectionCircuit()))
+        FillCircuitPipe(row, hm, pipe, frozen);
     if (pipe && (!hm->IsaModule() || hm->GetLevel() > 0))
         FillSingularities(row, pipe, Circ_AccDescription, &used);
     if (isShown && m_bForPrint && used > 1)
@@ -514,6 +521,32 @@ int CSheetHMCalc::FillCircuitsRow(int row, CDS_HydroMod* hm, bool isShown, bool 
             if (!CsIsNarrow(col))
                 SetBackColor(col, row + 1, col, row + used - 1, pal.m_crBackHead, false);
     return used;
+}
+
+void CSheetHMCalc::FillCircuitPipe(int row, CDS_HydroMod* hm, CPipes* pipe, bool frozen)
+{
+    const SRowPalette& pal = m_RowPalette;
+    const bool isShown = hm == m_pHM;
+    const quintptr param = ModuleParam(hm);
+    CTable* series = pipe->GetPipeSerie();
+    if (!m_pCommonCircuitSeries)
+        WriteProductCell(Circ_PipeSeries, row, series ? series->GetName() : QString(), series ? param : 0, frozen,
+                         frozen);
+    if (!hm->IsaModule() || hm->GetLevel() > 0) {
+        CDB_Pipe* product = pipe->GetpPipe();
+        WriteProductCell(Circ_PipeSize, row, product ? product->GetName() : QString(), product ? param : 0, frozen,
+                         pipe->IsLocked() || frozen);
+        WriteInputValue(Circ_PipeLength, row, PHYS_LENGTH, pipe->GetLength(), frozen,
+                        isShown ? pal.m_crBackHead : pal.m_crBackLavender);
+        const quint32 st = CurrentPattern()->m_Style;
+        FormatPhysValue(Circ_PipeDp, row, PHYS_DIFFPRESS, pipe->GetPipeDp(), st, true, true);
+        SetTextPatternProperty(TP_TEXTCOLOR, pipe->IsLinDpOk() ? pal.m_crText : pal.m_crTextRed);
+        FormatPhysValue(Circ_PipeLinDp, row, PHYS_LINDP, pipe->GetLinDp(), CurrentPattern()->m_Style, true, true);
+        SetTextPatternProperty(TP_TEXTCOLOR, pipe->IsVelocityOk() ? pal.m_crText : pal.m_crTextRed);
+        FormatPhysValue(Circ_PipeVelocity, row, PHYS_VELOCITY, pipe->GetVelocity(), CurrentPattern()->m_Style,
+                        true, true);
+        SetTextPatternProperty(TP_TEXTCOLOR, pal.m_crText);
+    }
 }
 
 void CSheetHMCalc::WriteInputValue(int col, int row, int quantity, double value, bool frozen, quint32 back)
@@ -669,7 +702,13 @@ void CSheetHMCalc::FillControlValve(int row, CDS_HydroMod* hm, bool frozen)
         coloured(Circ_CvAuthMin, PHYS_NODIM, cv->GetAuth(false), cv->IsAuthOk(false));
         coloured(Circ_CvAuth, PHYS_NODIM, cv->GetAuth(true), cv->IsAuthOk(true));
     }
-    // Its actuator.
+    FillActuator(row, hm, frozen);
+}
+
+void CSheetHMCalc::FillActuator(int row, CDS_HydroMod* hm, bool frozen)
+{
+    CDS_HydroMod::CCv* cv = hm->GetpCV();
+    const quintptr param = ModuleParam(hm);
     if (cv->IsKelCv() && cv->GetIDPtr().MP) {
         if (const auto* actuator = dynamic_cast<const CDB_ElectroActuator*>(cv->GetActrIDPtr().MP)) {
             WriteProductCell(Circ_ActrName, row, actuator->GetName(), param, frozen, cv->IsLocked());
