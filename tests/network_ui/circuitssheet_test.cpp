@@ -90,6 +90,22 @@ TEST_F(CircuitsSheetTest, FrozenCalculationShowsCircuitPipesAsBoldStaticText)
     EXPECT_TRUE(m_Sheet->IsCellProperty(CSheetHMCalc::Circ_Name, 8, SSP_EDIT_TEXT)) << "names stay editable";
 }
 
+TEST_F(CircuitsSheetTest, BalancingValveGroupShowsForValvesWithAProduct)
+{
+    CDS_HydroMod* sub = Network(0);
+    ShowCircuits(sub);
+    EXPECT_TRUE(Hidden(CSheetHMCalc::Circ_BvName)) << "no valve with a product: no group";
+
+    CDS_HydroMod* c1 = Circuit(sub, 1);
+    ASSERT_TRUE(c1->GetpBv());
+    c1->GetpBv()->SetIDPtr(Ref("BVT_15"));
+    ASSERT_TRUE(c1->GetpBv()->GetIDPtr().MP);
+    ShowCircuits(sub);
+    EXPECT_FALSE(Hidden(CSheetHMCalc::Circ_BvName));
+    EXPECT_FALSE(Text(CSheetHMCalc::Circ_BvName, 8).isEmpty());
+    EXPECT_TRUE(Hidden(CSheetHMCalc::Circ_BvDpSignal)) << "no row measures by signal";
+}
+
 TEST_F(CircuitsSheetTest, SwitchingTabsCarriesTheSelectedModules)
 {
     CDS_HydroMod* sub = Network(4);
