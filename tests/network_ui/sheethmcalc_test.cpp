@@ -33,6 +33,34 @@ TEST_F(SheetFrameTest, MultiModuleExportGivesABlockOfFiveSheetsPerModule)
     }
 }
 
+TEST_F(SheetFrameTest, ExportMovesTitlesOffHiddenColumnsAndDeletesThem)
+{
+    Build(Network(1), true); // direct return: the return columns are hidden
+    SSSetSheet(m_Sheet.get(), 1);
+    m_Sheet->SetTextPattern(2);
+    m_Sheet->SetCellText(CSheetHMCalc::Dist_ReturnSeries, 1, QStringLiteral("Return"));
+    m_Sheet->AddCellSpan(CSheetHMCalc::Dist_ReturnSeries, 1, 3, 2);
+    SSShowCol(m_Sheet.get(), CSheetHMCalc::Dist_ReturnSize, true); // the span's second column stays
+    m_Sheet->PrepareSpansForExport();
+
+    SSSetSheet(m_Sheet.get(), 1);
+    int found = 0;
+    for (int col = 1; col <= SSGetMaxCols(m_Sheet.get()); ++col) {
+        if (m_Sheet->GetCellText(col, 1) == QLatin1String("Return"))
+            found = col;
+        int anchorCol = 0, anchorRow = 0, cols = 0, rows = 0;
+        if (SSGetCellSpan(m_Sheet.get(), col, 1, &anchorCol, &anchorRow, &cols, &rows) && anchorCol == col)
+            EXPECT_FALSE(SSIsColHidden(m_Sheet.get(), col)) << "a title anchored on a hidden column, " << col;
+    }
+    ASSERT_GT(found, 0);
+    int anchorCol = 0, anchorRow = 0, cols = 0, rows = 0;
+    ASSERT_TRUE(SSGetCellSpan(m_Sheet.get(), found, 1, &anchorCol, &anchorRow, &cols, &rows));
+    EXPECT_EQ(cols, 2) << "one column narrower";
+    int width = -1;
+    EXPECT_TRUE(SSGetColWidthInPixels(m_Sheet.get(), 3, &width));
+    EXPECT_EQ(width, 0) << "the inserted column";
+}
+
 TEST_F(SheetFrameTest, InteractiveTabsKeepTheirPlainNames)
 {
     Build(Network(1));
