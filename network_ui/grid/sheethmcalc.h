@@ -305,7 +305,9 @@ private:
     std::map<int, CResizingColumnInfo*> m_mapResizing;
     std::map<int, std::map<int, int>> m_mapColumnWidths;
     SavedState m_SavedState;
-    QList<CDS_HydroMod*> m_vecMarkedModules;
+    // The marked modules by ID: a module deleted meanwhile (its address reused) is never taken
+    // for a marked one.
+    QStringList m_vecMarkedModules;
     SRowPalette m_RowPalette = kNormalPalette;
     // The modules the rows name, by ID (cell parameter = index + 1).
     QStringList m_RowModuleIDs;

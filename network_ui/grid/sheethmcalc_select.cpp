@@ -184,7 +184,7 @@ void CSheetHMCalc::AddMarkedChildren(CDS_HydroMod* module)
         if (auto* child = dynamic_cast<CDS_HydroMod*>(p->MP))
             children.append(child);
     for (CDS_HydroMod* child : std::as_const(children)) {
-        m_vecMarkedModules.append(child);
+        m_vecMarkedModules.append(child->GetID());
         if (child->IsaModule())
             AddMarkedChildren(child);
     }
@@ -198,7 +198,7 @@ void CSheetHMCalc::SetMarkedRows(const QList<CDS_HydroMod*>* modules)
     for (CDS_HydroMod* hm : *modules) {
         if (!hm)
             continue;
-        m_vecMarkedModules.append(hm);
+        m_vecMarkedModules.append(hm->GetID());
         if (hm->IsaModule())
             AddMarkedChildren(hm);
     }
@@ -213,5 +213,5 @@ bool CSheetHMCalc::ClearMarkedRows()
 
 bool CSheetHMCalc::IsMarkedModule(const CDS_HydroMod* module) const
 {
-    return module && m_vecMarkedModules.contains(const_cast<CDS_HydroMod*>(module));
+    return module && m_vecMarkedModules.contains(module->GetID());
 }

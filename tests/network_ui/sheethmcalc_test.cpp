@@ -49,8 +49,9 @@ TEST_F(SheetFrameTest, ExportMovesTitlesOffHiddenColumnsAndDeletesThem)
         if (m_Sheet->GetCellText(col, 1) == QLatin1String("Return"))
             found = col;
         int anchorCol = 0, anchorRow = 0, cols = 0, rows = 0;
-        if (SSGetCellSpan(m_Sheet.get(), col, 1, &anchorCol, &anchorRow, &cols, &rows) && anchorCol == col)
+        if (SSGetCellSpan(m_Sheet.get(), col, 1, &anchorCol, &anchorRow, &cols, &rows) && anchorCol == col) {
             EXPECT_FALSE(SSIsColHidden(m_Sheet.get(), col)) << "a title anchored on a hidden column, " << col;
+        }
     }
     ASSERT_GT(found, 0);
     int anchorCol = 0, anchorRow = 0, cols = 0, rows = 0;
