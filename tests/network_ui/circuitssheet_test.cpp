@@ -106,6 +106,24 @@ TEST_F(CircuitsSheetTest, BalancingValveGroupShowsForValvesWithAProduct)
     EXPECT_TRUE(Hidden(CSheetHMCalc::Circ_BvDpSignal)) << "no row measures by signal";
 }
 
+TEST_F(CircuitsSheetTest, OnlyPlainCircuitsTypeTheirUnitsDp)
+{
+    CDS_HydroMod* sub = Network(0);
+    CDS_HydroMod* circuit = Circuit(sub, 1);
+    CDS_HydroMod* module = Circuit(sub, 2);
+    module->SetModule(true);
+    CDS_HydroMod* bare = Make(sub, 3, "NoScheme", false);
+    bare->CreateTermUnit();
+    for (CDS_HydroMod* hm : {circuit, module, bare})
+        hm->GetpTermUnit()->SetDp(etudpDp, 5000, 0, false);
+    ShowCircuits(sub);
+    EXPECT_TRUE(m_Sheet->IsCellProperty(CSheetHMCalc::Circ_TuDp, 8, SSP_EDIT_NUMBER)) << "a circuit types it";
+    EXPECT_FALSE(m_Sheet->IsCellProperty(CSheetHMCalc::Circ_TuDp, 9, SSP_EDIT_NUMBER)) << "a module computes it";
+    EXPECT_EQ(m_Sheet->GetBackColor(CSheetHMCalc::Circ_TuDp, 9), 0xFFFFFF);
+    EXPECT_FALSE(Text(CSheetHMCalc::Circ_TuDp, 9).isEmpty());
+    EXPECT_EQ(Text(CSheetHMCalc::Circ_TuDp, 10), QStringLiteral("-")) << "no scheme category";
+}
+
 TEST_F(CircuitsSheetTest, SwitchingTabsCarriesTheSelectedModules)
 {
     CDS_HydroMod* sub = Network(4);
