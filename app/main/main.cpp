@@ -4,9 +4,10 @@
 #include "app/quorraapp.h"
 #include "app/shelldialogs.h"
 #include "batch/registerbatch.h"
-#include "network_ui/dialogs/registermoduledialogs.h"
 #include "dialogs/registerdialogs.h"
 #include "indsel/registerindsel.h"
+#include "network_ui/dialogs/registermoduledialogs.h"
+#include "network_ui/registernetworkui.h"
 #include "reports/registerreports.h"
 #include "platform/secretservice/libsecretstore.h"
 #include "platform/secretstore.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     RegisterSelProdLibrary();
     RegisterBatchLibrary();
     RegisterModuleDialogs();
+    RegisterNetworkUiLibrary();
     RegisterReportsLibrary();
     RegisterSelProdWindows();
     int code = 0;

@@ -5,6 +5,7 @@
 // (ProductCatalogue) with control valves (CvCatalogue) and pressure maintenance
 // (PressureMaintenance) over it, and a plain snippet database (CharDb).
 
+#include "helpers/qstringprint.h"
 #include "catalogue/accessory.h"
 #include "catalogue/actuator.h"
 #include "catalogue/controlvalve.h"
@@ -40,7 +41,6 @@
 #include <utility>
 
 // Readable texts in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // ---- Hand-built record parts
 

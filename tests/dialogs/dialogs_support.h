@@ -6,6 +6,7 @@
 // (LoadShippedFluids).
 // Everything process-wide is given back at the end of each test.
 
+#include "helpers/qstringprint.h"
 #include "core/appservices.h"
 #include "core/binstream.h"
 #include "core/database.h"
@@ -28,7 +29,6 @@
 #include <vector>
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 class RecordingServices : public CAppServices {
 public:

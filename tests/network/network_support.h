@@ -6,6 +6,7 @@
 // change events it gets; for the pipe segments, the shipped pipe series and a few fittings; the
 // shipped catalogue with its pipe series as user pipes; a recorder of the calculation output.
 
+#include "helpers/qstringprint.h"
 #include "catalogue/catalogue_compile.h"
 #include "catalogue/pipe.h"
 #include "catalogue/values.h"
@@ -47,7 +48,6 @@
 #include <memory>
 #include <vector>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace network_test {
 

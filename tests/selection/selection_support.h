@@ -3,6 +3,7 @@
 // the catalogue build reads its sources, installed as the process-wide catalogue while a test
 // runs; and the shipped catalogue compiled once per test program.
 
+#include "helpers/qstringprint.h"
 #include "catalogue/catalogue_compile.h"
 #include "catalogue/registercatalogue.h"
 #include "core/appservices.h"
@@ -40,7 +41,6 @@
 // m3/s per m3/h.
 constexpr double kM3h = 1.0 / 3600.0;
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // The IDs of a list's items, its texts and its keys, in list order.
 inline QStringList Items(CSortedList& list)

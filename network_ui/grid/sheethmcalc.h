@@ -1,0 +1,315 @@
+#pragma once
+// The network sheet: one module of the hydronic network and its direct child circuits, one row
+// each, on the five sheets of one grid (Distribution, Circuits, Inj. circ., Measurements,
+// Kel-Diagnostic). It serves the network view (rebuilt for every module shown), printing (a
+// hidden grid) and workbook exports (a hidden grid, a block of five sheets per module).
+//
+// Invariant: rows 1 to 5 are headers, module rows start at row 6; every module row's last
+// column holds, as cell parameter, 1 + the index of the module's ID in m_RowModuleIDs (0: no
+// module), resolved through the project database at every use, so a deleted module is never
+// followed. Every sheet lists the shown module, a separator row, then its children in one order
+// (position, then the later ID first), so a row number names the same module on every sheet.
+// Queries and handlers answer "nothing" while m_bInitialized is false. Builds run on the GUI
+// thread only (a build from another thread is refused). GUI thread only.
+
+#include "ui/ssheet.h"
+#include "ui/viewdescription.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <ctime>
+#include <map>
+
+class CDataBase;
+class CDS_HydroMod;
+class CKelDatastruct;
+class CPipes;
+class CTable;
+
+// Texts of the sheet tabs and of the headers the frame writes itself.
+constexpr int kIdsHMTabDistribution = 23083;
+constexpr int kIdsHMTabCircuits = 23084;
+constexpr int kIdsHMTabInjection = 23634;
+constexpr int kIdsHMTabMeasurements = 23085;
+constexpr int kIdsHMTabDiagnostic = 23141;
+constexpr int kIdsHMFlowHeader = 22508;
+
+// The network grid's control id in the network view.
+constexpr int kHMCalcGridId = 1022;
+// Back colour of a selected row; the fore colour that keeps each cell's text colour.
+constexpr quint32 kHMSelectBack = 0x99CBF9;
+constexpr quint32 kHMSelectFore = 0x8000FFFF;
+// Icons (program pictures) of the sheet.
+constexpr int kHMIconEdit = 762, kHMIconList = 763;
+constexpr int kHMIconStateOk = 767, kHMIconStateNone = 768, kHMIconStateBad = 769;
+
+// The time as text in the localized format of the string id (FormatDateTime, local time).
+QString FormatTimeById(std::time_t time, int stringId);
+
+class CSheetHMCalc : public CSSheet {
+    Q_OBJECT
+public:
+    // Logical sheets and their column counts (pointer column included).
+    enum ESheet { SheetDistribution = 1, SheetCircuits, SheetInjection, SheetMeasurements, SheetDiagnostic };
+    static constexpr int kSheetCols[6] = {0, 34, 68, 48, 34, 27};
+    static constexpr int kFirstModuleRow = 6;
+
+    // Distribution sheet columns (1-based).
+    enum EDistColumn {
+        Dist_Sub = 1, Dist_Pos, Dist_Name, Dist_Desc, Dist_CircuitType, Dist_Flow, Dist_HAvail, Dist_PipeIcon,
+        Dist_SupplySeries, Dist_SupplySize, Dist_SupplyLength, Dist_SupplyDp, Dist_SupplyFlow, Dist_SupplyDiversity,
+        Dist_SupplyLinDp, Dist_SupplyVelocity, Dist_SupplyExpand, Dist_SupplyAccDescription, Dist_SupplyAccInput,
+        Dist_SupplyAccDp, Dist_ReturnPipeIcon, Dist_ReturnSeries, Dist_ReturnSize, Dist_ReturnLength, Dist_ReturnDp,
+        Dist_ReturnFlow, Dist_ReturnDiversity, Dist_ReturnLinDp, Dist_ReturnVelocity, Dist_ReturnExpand,
+        Dist_ReturnAccDescription, Dist_ReturnAccInput, Dist_ReturnAccDp, Dist_Pointer
+    };
+
+    // Circuits sheet columns (1-based).
+    enum ECircColumn {
+        Circ_Sub = 1, Circ_Pos, Circ_Name, Circ_Desc, Circ_Sep1, Circ_TuDesc, Circ_TuFlow, Circ_TuPower, Circ_TuDT,
+        Circ_TuSupplyT, Circ_TuReturnT, Circ_TuDp, Circ_TuQref, Circ_TuDpref, Circ_TuKv, Circ_TuCv, Circ_TuExpand,
+        Circ_PumpHead, Circ_PumpHMin, Circ_Sep2, Circ_CvName, Circ_CvFc, Circ_CvDesc, Circ_CvKvsMax, Circ_CvKvs,
+        Circ_CvPreset, Circ_CvDp, Circ_CvDpMin, Circ_CvAuthMin, Circ_CvAuth, Circ_CvExpand, Circ_ActrName,
+        Circ_ActrPowerSupply, Circ_ActrInputSignal, Circ_ActrFailSafe, Circ_ActrExpand, Circ_BvName, Circ_BvPreset,
+        Circ_BvDp, Circ_BvDpSignal, Circ_BvDpFullOpen, Circ_BvExpand, Circ_SvChoice, Circ_SvName, Circ_SvDp, Circ_Sep3,
+        Circ_DpCName, Circ_DpCDplRange, Circ_DpCPreset, Circ_DpCDp, Circ_DpCDpl, Circ_DpCDpMin, Circ_DpCExpand,
+        Circ_BypChoice, Circ_BypName, Circ_BypPreset, Circ_Sep4, Circ_PipeSeries, Circ_PipeSize, Circ_PipeLength,
+        Circ_PipeDp, Circ_PipeLinDp, Circ_PipeVelocity, Circ_PipeExpand, Circ_AccDescription, Circ_AccInput,
+        Circ_AccDp, Circ_Pointer
+    };
+
+    // The nine colours a fill paints a row with (COLORREF 0x00BBGGRR).
+    struct SRowPalette {
+        quint32 m_crBackLavender, m_crBackGreen, m_crBackHead, m_crBackWhite, m_crBackYellow;
+        quint32 m_crText, m_crTextBlue, m_crTextRed, m_crTextGrey;
+    };
+    static const SRowPalette kNormalPalette;
+    static const SRowPalette kMarkedPalette;
+
+    explicit CSheetHMCalc(QWidget* parent = nullptr);
+    ~CSheetHMCalc() override;
+
+    // ---- frame --------------------------------------------------------------------------------
+    // CSSheet::Create without a border, then the five sheet descriptions; 0 when one fails.
+    int Create(quint32 style, const QRect& rect, QWidget* parent, int id) override;
+    // The grid back to its defaults and every build state cleared; the marks only when asked.
+    void Reset() override { Reset(false); }
+    void Reset(bool forgetMarks);
+    // Builds every sheet of the module (a circuit: its parent module) into block moduleIndex.
+    // Null keeps the module shown before. Refused, nothing built, off the GUI thread.
+    void InitForModule(CDS_HydroMod* module, bool forPrint, int moduleIndex, bool forExport);
+    // Around a rebuild of the network view: selected modules, active sheet, edit capture,
+    // expanded groups and scroll positions. Nothing in print or export mode.
+    void SaveState();
+    void RestoreState();
+    // Logical sheet (1..5) to grid sheet and back; -1 while not built (or before the first block).
+    int GetGridSheet(int logical) const;
+    int GetLogicalSheet(int gridSheet) const;
+    // A visible sheet within range becomes active; false, nothing changed, otherwise.
+    bool ActivateSheet(int gridSheet);
+    bool HasMeasuredChild(CDS_HydroMod* module) const;
+    bool HasInjectionCircuit(CDS_HydroMod* module) const;
+    void SetTopLeftCell(int col, int row);
+    void RestoreColumnGroups();
+    void ExpandAllColumnGroups();
+    void CollapseAllColumnGroups();
+    void UpdateExpandAllButton();
+    // Hides the visible, not always-shown data columns that hold no text from row 6 down.
+    void HideEmptyColumns();
+
+    // ---- layout and fill routines -------------------------------------------------------------
+    // Default widths of the logical sheet into the width map, in pixels; true (sheet 6: nothing).
+    bool InitColumnWidths(int logical);
+    void GetColumnWidths(std::map<int, std::map<int, int>>& out) const;
+    void SetColumnWidths(const std::map<int, std::map<int, int>>& in);
+    // Before a workbook export: row-1 spans moved off hidden columns, which are deleted, and a
+    // zero-width column 3 inserted on every sheet.
+    void PrepareSpansForExport();
+    // Header rows word-wrapped; module rows single line with the cut-text tip style.
+    void WriteText(int col, int row, const QString& text);
+    void WriteTextById(int col, int row, int textId);
+    // Icon 767 (state 1), 768 (0) or 769 (-1) in the cell; other states nothing.
+    void SetStatusIcon(int col, int row, int state);
+    // Hides separators of the logical sheet that only hidden columns follow (or end the range).
+    void HideOrphanSeparators(int col1, int col2, int row, int logical);
+    static bool IsSeparatorColumn(int logical, int col);
+    // Row 1 of the column: "Circuit", a line break and the temperature shared by all rows; the
+    // column then hidden. Nothing when the rows differ.
+    void WriteFluidHeader(int col);
+    // Row 1 of the column: "Flow", a line break and "min% / max%" of the rows' numbers (one
+    // value: "v%"); nothing without a number. Numbers are read with either decimal separator.
+    void WriteFlowRangeHeader(int col);
+    // The marked set for a marked module (true), else the normal set.
+    bool SetRowPalette(CDS_HydroMod* module);
+    const SRowPalette& RowPalette() const { return m_RowPalette; }
+
+    // ---- selection and marks ------------------------------------------------------------------
+    CDS_HydroMod* GetModuleAtRow(int row);
+    // The module of the one selected row; null for none or several.
+    CDS_HydroMod* GetSelectedModule();
+    void GetShownModules(QList<CDS_HydroMod*>& out);
+    // Selects the module's first row (the selection is not cleared) and scrolls to it.
+    bool SelectModuleRow(CDS_HydroMod* module);
+    // Click rules: plain selects the row alone, Shift the range from the anchor, Ctrl adds it;
+    // Shift or Ctrl on a selected row unselects it (false). Modifiers are read at the call.
+    bool SelectRowAt(int row);
+    bool SelectNextRow(int row);
+    bool SelectPreviousRow(int row);
+    // The user switched tabs: the same modules selected on the new sheet.
+    void OnSheetChanged(int previousSheet, int newSheet);
+    void OnRButtonDown(int col, int row);
+    // The modules and, for modules holding circuits, all modules below them.
+    void SetMarkedRows(const QList<CDS_HydroMod*>* modules);
+    bool ClearMarkedRows();
+    bool HasMarkedRows() const { return !m_vecMarkedModules.isEmpty(); }
+    bool IsMarkedModule(const CDS_HydroMod* module) const;
+
+    // The keyboard modifiers SelectRowAt reads; tests replace them.
+    using ModifierSource = Qt::KeyboardModifiers (*)();
+    void SetModifierSource(ModifierSource source) { m_ModifierSource = source; }
+
+    // ---- state, for hosts and tests -----------------------------------------------------------
+    bool IsInitialized() const { return m_bInitialized; }
+    bool IsForPrint() const { return m_bForPrint; }
+    bool IsForExport() const { return m_bForExport; }
+    bool GetSummarySheet() const { return m_bSummarySheet; }
+    void SetSummarySheet(bool summary) { m_bSummarySheet = summary; }
+    int GetModuleIndex() const { return m_iModuleIndex; }
+    short GetActiveSheetNumber() const { return m_nActiveSheet; }
+    CDS_HydroMod* GetShownModule() const { return m_pHM; }
+    bool IsReverseReturn() const { return m_bReverseReturn; }
+    CTable* GetCommonSupplySeries() const { return m_pCommonSupplySeries; }
+    CTable* GetCommonReturnSeries() const { return m_pCommonReturnSeries; }
+    // The order of the shown module's rows: the module, then its children by position, an
+    // equal position the later ID first. Children of the module's table that are modules.
+    static QList<CDS_HydroMod*> RowOrder(CDS_HydroMod* module);
+
+protected:
+    // ---- the Distribution sheet ----
+    void InitDistributionSheet(CDS_HydroMod* module);
+    void FillDistributionSheet();
+    // ---- the Circuits sheet ----
+    void InitCircuitsSheet(CDS_HydroMod* module);
+    void FillCircuitsSheet();
+
+private:
+    struct SavedState {
+        bool m_bSaved = false;
+        QStringList m_ModuleIDs; // the modules of the selected rows, by ID
+        short m_nActiveSheet = 1;
+        int m_lEditCol = 0, m_lEditRow = 0;
+        QString m_strEditText;
+        double m_dEditValue = 0;
+        bool m_bEditPending = false;
+        std::array<QList<int>, 5> m_arExpandedGroups;
+        std::array<QPoint, 5> m_arTopLeftCell;
+    };
+
+    // The project's table "PIPING_TAB", the freeze flag, the calculation mode.
+    CKelDatastruct* Project() const;
+    bool IsFrozen() const;
+    // The cell parameter naming the module (registered in m_RowModuleIDs).
+    quintptr ModuleParam(CDS_HydroMod* module);
+    // Sheet k built: activated, reset, named; false when it cannot be activated.
+    bool StartSheet(int logical);
+    void BuildSheet(int logical, bool calcMode);
+    void RegisterResizingRanges();
+    void ChooseActiveSheet(int previous, bool calcMode, bool showMeasurements, bool hasInjection);
+    CResizingColumnInfo* Resizing(int logical) const;
+    bool IsModuleRow(int row);
+    int Rows() { return SSGetMaxRows(this); }
+    void SelectOneRow(int row) { SelectRow(row, 2, -1, kHMSelectBack, kHMSelectFore); }
+    bool IsRowSelected(int row);
+    void AddMarkedChildren(CDS_HydroMod* module);
+
+    // Distribution sheet pieces.
+    void FindCommonSeries(CDS_HydroMod* module);
+    void WriteDistributionHeaders();
+    void WritePipeGroupHeaders(bool supply);
+    int ExtraPrintRows(CDS_HydroMod* module) const;
+    int FillDistributionRow(int row, CDS_HydroMod* module, bool isShown, bool frozen, bool diversity);
+    void WriteRowIcon(int row, CDS_HydroMod* module, bool isShown);
+    int FillPipeColumns(int row, CDS_HydroMod* module, CPipes* pipe, bool supply, bool isShown, bool frozen,
+                        bool diversity);
+    void FillSingularities(int row, CPipes* pipe, int firstCol, int* rowsUsed);
+    void FinishSheet(int firstCol, int lastCol, int logical);
+    // The sheet's geometry shared by the layouts: widths, static cells, frozen panes, heights.
+    void PrepareSheetGrid(int logical, int cols);
+    void WriteGroup(int firstCol, int lastCol, int textId, quint32 back, bool hasBack);
+
+    // Circuits sheet pieces (what the layout's scan found, read by the fill).
+    struct SCircuitScan {
+        QList<int> flowModes, dpModes;
+        bool directFlow = false, directDp = false, pump = false, bv = false, cv = false, actuator = false;
+        bool cvCatalogue = false, cvOther = false, cvKvs = false, cvPreset = false, cvAuth = false;
+        bool dpc = false, bypass = false, sv = false, pipes = false, injection = false;
+    };
+    void ScanCircuits(CDS_HydroMod* module);
+    void WriteCircuitGroups();
+    void WriteUnitGroup();
+    void WritePumpGroup();
+    void WriteControlValveGroups();
+    void WriteValveGroups();
+    void WriteTwoColumnNameGroup(int choiceCol, int lastCol, int groupId, int nameId, bool live);
+    void WriteCircuitPipeGroup();
+    // Header pieces: a title (row 3), a unit name or "turns" (row 4), a row-5 icon when asked,
+    // the borders under rows 4 and 5, an alternately tinted group title, a collapsed group button.
+    void HeaderTitle(int col, int textId);
+    void HeaderUnit(int col, int quantity);
+    void HeaderTurns(int col);
+    void HeaderIcon(int col, int icon, bool when);
+    void HeaderBorders(int col1, int col2);
+    void AlternatingGroup(int firstCol, int lastCol, int textId);
+    void CollapsedGroupButton(int col, int first, int last, int keep1 = 0, int keep2 = 0);
+    bool m_bLightGroup = true;
+    int FillCircuitsRow(int row, CDS_HydroMod* module, bool isShown, bool frozen, int* bvRows, int* signalRows);
+    void FillTerminalUnit(int row, CDS_HydroMod* module, bool frozen);
+    void FillCircuitValves(int row, CDS_HydroMod* module, bool frozen, int* bvRows, int* signalRows);
+    void FillControlValve(int row, CDS_HydroMod* module, bool frozen);
+    void FillActuator(int row, CDS_HydroMod* module, bool frozen);
+    void FillCircuitPipe(int row, CDS_HydroMod* module, CPipes* pipe, bool frozen);
+    // A value cell the user types into: an edit cell, or static (bold when frozen) when frozen,
+    // printing or exporting.
+    void WriteInputValue(int col, int row, int quantity, double value, bool frozen, quint32 back);
+    // A product's name as a one-entry pick list, or static text when frozen, printing or exporting.
+    void WriteProductCell(int col, int row, const QString& name, quintptr param, bool frozen, bool locked);
+    SCircuitScan m_CircScan;
+
+    bool m_bInitialized = false;
+    std::array<QList<int>, 5> m_arExpandedGroups;
+    std::array<QPoint, 5> m_arTopLeftCell;
+    bool m_bForPrint = false;
+    bool m_bForExport = false;
+    bool m_bSummarySheet = false;
+    int m_lAnchorRow = 0;
+    short m_nActiveSheet = 1;
+    int m_lEditRow = 0, m_lEditCol = 0;
+    QString m_strEditText;
+    double m_dEditValue = 0;
+    bool m_bEditPending = false;
+    bool m_bKvsEditShown = false;
+    int m_iModuleIndex = 0;
+    CTable* m_pCommonSupplySeries = nullptr;
+    CTable* m_pCommonReturnSeries = nullptr;
+    CTable* m_pCommonCircuitSeries = nullptr;
+    CDataBase* m_pProductDB = nullptr;
+    CKelDatastruct* m_pProjectDB = nullptr;
+    CTable* m_pDNTable = nullptr;
+    CDS_HydroMod* m_pHM = nullptr;
+    bool m_bReverseReturn = false;
+    CViewDescription m_ViewDescription;
+    std::map<int, CResizingColumnInfo*> m_mapResizing;
+    std::map<int, std::map<int, int>> m_mapColumnWidths;
+    SavedState m_SavedState;
+    // The marked modules by ID: a module deleted meanwhile (its address reused) is never taken
+    // for a marked one.
+    QStringList m_vecMarkedModules;
+    SRowPalette m_RowPalette = kNormalPalette;
+    // The modules the rows name, by ID (cell parameter = index + 1).
+    QStringList m_RowModuleIDs;
+    ModifierSource m_ModifierSource = nullptr;
+};

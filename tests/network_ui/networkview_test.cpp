@@ -1,0 +1,151 @@
+// The network sheet as a user meets it: the real main frame with the network library's view,
+// a module chosen in the project tree, rows clicked with Shift, tabs switched, a circuit chosen.
+#include "app/app_support.h"
+
+#include "app/lefttabproject.h"
+#include "app/projectexport.h"
+#include "core/table.h"
+#include "helpers/shippedcopy.h"
+#include "network/components/pipes.h"
+#include "network/module/hydromod.h"
+#include "network/module/location.h"
+#include "network_ui/grid/rviewhmcalcstandin.h"
+#include "network_ui/grid/sheethmcalc.h"
+#include "network_ui/registernetworkui.h"
+#include "selection/keldatabase.h"
+#include "ui/projtreectrl.h"
+
+#include <QTest>
+
+namespace {
+
+class NetworkViewTryTest : public FrameTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        RegisterNetworkClasses();
+        s_bCompiled = CompileShippedCopy(s_pDir, s_pDB);
+    }
+    static void TearDownTestSuite()
+    {
+        s_pDB.reset();
+        s_pDir.reset();
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_bCompiled);
+        SetCatalogueDatabase(s_pDB.get());
+        SetUserPipeDatabase(s_pDB.get());
+        RegisterNetworkUiLibrary();
+        FrameTest::SetUp();
+    }
+    void TearDown() override
+    {
+        FrameTest::TearDown();
+        RegisterRightView(CRViewHMCalcStandIn::kRightViewIndex, {});
+        RegisterHMCalcExportSheets(nullptr);
+        SetUserPipeDatabase(nullptr);
+        SetCatalogueDatabase(nullptr);
+    }
+    CDS_HydroMod* Module(CTable* parent, int pos, const char* name, bool module)
+    {
+        IDPTR ref;
+        EXPECT_TRUE(m_Project.CreateObject(ref, QStringLiteral("CDS_HydroMod")));
+        auto* hm = dynamic_cast<CDS_HydroMod*>(ref.MP);
+        parent->Insert(ref, true);
+        auto* up = dynamic_cast<CDS_HydroMod*>(parent);
+        hm->SetLevel(up ? up->GetLevel() + 1 : 0);
+        hm->SetPos(pos);
+        hm->SetHMName(QLatin1String(name));
+        hm->SetModule(module);
+        hm->CreatePipes(false, ePipeDistS);
+        hm->GetpDistrSupplyPipe()->SetIDPtr(FollowRef(QStringLiteral("STEEL_GEN_20"), s_pDB.get()), false);
+        return hm;
+    }
+    // The network a user opens: a plant, a floor module and four rooms (the new document is
+    // made by the frame's set-up, so this comes after it).
+    void MakeNetwork()
+    {
+        m_Project.SetHMCalcMode(true);
+        CDS_HydroMod* root = Module(m_Project.GetTable(QStringLiteral("PIPING_TAB")), 1, "Plant", true);
+        m_pSub = Module(root, 1, "Floor", true);
+        for (int i = 1; i <= 4; ++i)
+            Module(m_pSub, i, QStringLiteral("Room %1").arg(i).toLatin1().constData(), false);
+    }
+    CDlgLeftTabProject* Tab() const { return GetLeftTabProject(); }
+    void ClickItem(const char* text)
+    {
+        QTreeWidgetItem* item = Tab()->FindItemByText(QLatin1String(text), Tab()->GetProjectRoot());
+        ASSERT_TRUE(item) << text;
+        CProjTreeCtrl* tree = Tab()->GetTree();
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(item).center());
+        QCoreApplication::processEvents();
+    }
+    void ClickRow(CSheetHMCalc* sheet, int row, Qt::KeyboardModifiers keys)
+    {
+        QRect cell;
+        ASSERT_TRUE(SSGetCellRect(sheet, CSheetHMCalc::Dist_Name, row, &cell));
+        QTest::mouseClick(sheet->viewport(), Qt::LeftButton, keys, cell.center());
+        QCoreApplication::processEvents();
+    }
+    QList<int> Selected(CSheetHMCalc* sheet)
+    {
+        QList<int> rows;
+        sheet->GetSelectedRows(&rows);
+        return rows;
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> s_pDir;
+    static inline std::unique_ptr<CKelDatabase> s_pDB;
+    static inline bool s_bCompiled = false;
+    CDS_HydroMod* m_pSub = nullptr;
+};
+
+TEST_F(NetworkViewTryTest, ChoosingModulesAndCircuitsShowsTheirSheetWithTheRowsSelected)
+{
+    MakeNetwork();
+    m_Frame->resize(1400, 800);
+    m_Frame->show();
+    m_Frame->GetLeftTabCtrl()->ActivateTab(0);
+    QCoreApplication::processEvents();
+    Tab()->RebuildTreeKeepSelection(false);
+    Tab()->GetTree()->expandAll();
+
+    ClickItem("Floor");
+    auto* view = dynamic_cast<CRViewHMCalcStandIn*>(m_Frame->GetExistingRightView(CRViewHMCalcStandIn::kRightViewIndex));
+    ASSERT_TRUE(view);
+    CSheetHMCalc* sheet = view->GetSheet();
+    EXPECT_EQ(sheet->GetShownModule(), m_pSub);
+    EXPECT_EQ(sheet->GetActiveSheetNumber(), CSheetHMCalc::SheetDistribution);
+    QList<CDS_HydroMod*> shown;
+    sheet->GetShownModules(shown);
+    EXPECT_EQ(shown.size(), 5);
+    auto* steel = dynamic_cast<CTable*>(s_pDB->Get(QStringLiteral("STEEL_GEN")).MP);
+    ASSERT_TRUE(steel);
+    EXPECT_EQ(sheet->GetCellText(CSheetHMCalc::Dist_SupplySize, 1), QStringLiteral("Distribution Pipe\r\n") + steel->GetName());
+
+    ClickRow(sheet, 8, Qt::NoModifier);
+    ClickRow(sheet, 10, Qt::ShiftModifier);
+    EXPECT_EQ(Selected(sheet), (QList<int>{8, 9, 10}));
+    sheet->grab().save(QDir::temp().filePath(QStringLiteral("tarvello-network-view.png")));
+
+    // To the Circuits tab and back, as the tab strip reports it.
+    CGridSheetNotify toCircuits;
+    toCircuits.OldSheet = 1;
+    toCircuits.NewSheet = 2;
+    emit sheet->SheetChanged(toCircuits);
+    EXPECT_EQ(sheet->GetActiveSheetNumber(), CSheetHMCalc::SheetCircuits);
+    EXPECT_EQ(Selected(sheet), (QList<int>{8, 9, 10}));
+    CGridSheetNotify back;
+    back.OldSheet = 2;
+    back.NewSheet = 1;
+    emit sheet->SheetChanged(back);
+    EXPECT_EQ(Selected(sheet), (QList<int>{8, 9, 10}));
+
+    ClickItem("Room 3");
+    EXPECT_EQ(sheet->GetShownModule(), m_pSub);
+    EXPECT_EQ(sheet->GetSelectedModule()->GetHMName(), QStringLiteral("Room 3"));
+}
+
+} // namespace
