@@ -29,6 +29,16 @@ QString CMyToolTipCtrl::GetToolText(const QWidget* window) const
     return {};
 }
 
+bool CMyToolTipCtrl::UpdateTipText(const QWidget* window, const QString& text)
+{
+    for (Tool& t : m_Tools)
+        if (t.Window && t.Window == window) {
+            t.Text = text;
+            return true;
+        }
+    return false;
+}
+
 bool CMyToolTipCtrl::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::ToolTip && watched->isWidgetType()) {

@@ -31,6 +31,8 @@ public:
     int GetToolCount() const { return int(m_Tools.size()); }
     // The text the window's first tool shows; empty when it has none.
     QString GetToolText(const QWidget* window) const;
+    // Replaces the text of the window's first tool; false (nothing changed) when it has none.
+    bool UpdateTipText(const QWidget* window, const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
