@@ -75,7 +75,6 @@ constexpr int kIdsTipMvOutside = 21717;
 constexpr int kIdsTipMvInside = 21716;
 constexpr int kIdsTipReturn = 23408;
 constexpr int kIdsTipSupply = 23409;
-constexpr int kIdsTipType = 22293;
 // The "all" texts of the cascade, from the type down.
 constexpr int kIdsDpCAll[6] = {22283, 22780, 22781, 21464, 21465, 21466};
 // Catalogue lists of the individual selection: context 1, every size.
@@ -85,21 +84,21 @@ constexpr int kDpCAvailability = 0;
 // The length PARAM_INDSEL cuts its IDs to.
 constexpr int kDpCStoredIDLength = 23;
 // How much wider the Kvs combo is while it only shows "Unknown".
-constexpr int kKvsComboWidening = 20;
-constexpr int kKvsComboWidth = 90;
+constexpr int kDpCKvsComboWidening = 20;
+constexpr int kDpCKvsComboWidth = 90;
 
-bool IsCvUnit()
+bool IsDpCCvUnit()
 {
     const CUnitDatabase* units = GetUnitDB();
     return units && units->GetDefaultUnitIndex(PHYS_VALVCOEFF) != 0;
 }
 
-bool IsWithin(const QWidget* widget, const QWidget* box)
+bool IsDpCWithin(const QWidget* widget, const QWidget* box)
 {
     return widget && box && (widget == box || box->isAncestorOf(widget));
 }
 
-void SetComboText(QComboBox* combo, const QString& text)
+void SetDpCComboText(QComboBox* combo, const QString& text)
 {
     combo->setCurrentIndex(-1);
     combo->setEditText(text);
@@ -189,7 +188,7 @@ void CDlgIndSelDpC::BuildDpGroups(QBoxLayout* column)
     SetDlgCtrlID(m_pComboKvs, IDC_COMBOKVSSERIES);
     m_pComboKvs->setEditable(true);
     m_pComboKvs->setInsertPolicy(QComboBox::NoInsert);
-    m_pComboKvs->setFixedWidth(kKvsComboWidth);
+    m_pComboKvs->setFixedWidth(kDpCKvsComboWidth);
     m_pStaticKvsRange = new QLabel(m_pGroupDpKvs);
     SetDlgCtrlID(m_pStaticKvsRange, IDC_STATICKVSRANGE);
     dp->addWidget(GetpEditDp(), 0, 0);
@@ -272,10 +271,11 @@ bool CDlgIndSelDpC::OnInitDialog()
     m_pGroupDpMax->SetText(24516);
     m_pToolTip = new CMyToolTipCtrl(this);
     const std::pair<QWidget*, int> tips[] = {
-        {m_pComboDpStab, kIdsTipBranch}, {m_pComboMvLoc, kIdsTipMvOutside}, {m_pComboDpCLoc, kIdsTipReturn},
-        {m_pCombo[0], kIdsTipType}};
+        {m_pComboDpStab, kIdsTipBranch}, {m_pComboMvLoc, kIdsTipMvOutside}, {m_pComboDpCLoc, kIdsTipReturn}};
     for (auto [window, text] : tips)
         m_pToolTip->AddToolForWindow(window, AppServices().LoadLocalizedString(text));
+    // The type's tip is the text of its chosen item, from the first fill on.
+    m_pToolTip->AddToolForWindow(m_pCombo[0], QString());
     const CImageList* icons = SharedImageList(3);
     const std::pair<CXGroupBox*, int> boxes[] = {
         {GetpGroupQ(), 2}, {m_pGroupDpKvs, 5}, {m_pGroupCriteria, 1}};
@@ -290,7 +290,7 @@ bool CDlgIndSelDpC::OnInitDialog()
     m_pStaticDpMaxUnit->setEnabled(false);
     if (!m_pInfoDlg)
         m_pInfoDlg = new CDlgInfoSSelDpC(this);
-    m_rectKvsCombo = QRect(QPoint(0, 0), QSize(kKvsComboWidth, m_pComboKvs->sizeHint().height()));
+    m_rectKvsCombo = QRect(QPoint(0, 0), QSize(kDpCKvsComboWidth, m_pComboKvs->sizeHint().height()));
     return true;
 }
 
@@ -375,7 +375,7 @@ void CDlgIndSelDpC::OnCbnSelEndOkDpStab()
 {
     const int index = m_pComboDpStab->currentIndex();
     if (index == 1) {
-        m_pGroupDpKvs->SetText(IsCvUnit() ? kIdsCvControlValve : kIdsKvsControlValve);
+        m_pGroupDpKvs->SetText(IsDpCCvUnit() ? kIdsCvControlValve : kIdsKvsControlValve);
         GetpEditDp()->hide();
         GetpStaticDpUnit()->hide();
         m_pComboKvs->show();
@@ -428,12 +428,12 @@ void CDlgIndSelDpC::UpdateKvsCombo(bool checked)
     if (checked) {
         m_pComboKvs->setFixedWidth(m_rectKvsCombo.width());
         m_pComboKvs->setEnabled(true);
-        SetComboText(m_pComboKvs, QString());
+        SetDpCComboText(m_pComboKvs, QString());
         m_pStaticKvsRange->show();
     } else {
-        m_pComboKvs->setFixedWidth(m_rectKvsCombo.width() + kKvsComboWidening);
+        m_pComboKvs->setFixedWidth(m_rectKvsCombo.width() + kDpCKvsComboWidening);
         m_pComboKvs->setEnabled(false);
-        SetComboText(m_pComboKvs, AppServices().LoadLocalizedString(kIdsDpCUnknown));
+        SetDpCComboText(m_pComboKvs, AppServices().LoadLocalizedString(kIdsDpCUnknown));
         m_pStaticKvsRange->hide();
     }
 }
@@ -451,7 +451,7 @@ void CDlgIndSelDpC::OnDpKnownCheck()
 
 void CDlgIndSelDpC::FillKvsCombo(double value)
 {
-    const bool cv = IsCvUnit();
+    const bool cv = IsDpCCvUnit();
     m_pComboKvs->clear();
     auto* series = m_pProductDB ? dynamic_cast<CDB_MultiString*>(
                                       m_pProductDB->Get(cv ? QStringLiteral("CV_SERIES") : QStringLiteral("REYNARD_SERIES")).MP)
@@ -471,7 +471,7 @@ void CDlgIndSelDpC::FillKvsCombo(double value)
         return;
     }
     const bool checked = m_pGroupDpKvs->GetCheck() == CXGroupBox::BST_CHECKED;
-    SetComboText(m_pComboKvs, checked ? QString::asprintf("%.2f", user)
+    SetDpCComboText(m_pComboKvs, checked ? QString::asprintf("%.2f", user)
                                       : AppServices().LoadLocalizedString(kIdsDpCUnknown));
 }
 
@@ -494,9 +494,9 @@ void CDlgIndSelDpC::OnKvsComboChange(bool picked)
 
 void CDlgIndSelDpC::OnKvsComboKillFocus(QWidget* newFocus)
 {
-    if (IsWithin(newFocus, m_pGroupDpKvs) && !IsWithin(newFocus, m_pComboKvs))
+    if (IsDpCWithin(newFocus, m_pGroupDpKvs) && !IsDpCWithin(newFocus, m_pComboKvs))
         return;
-    if (IsWithin(newFocus, m_pComboDpStab) || IsWithin(newFocus, m_pComboKvs))
+    if (IsDpCWithin(newFocus, m_pComboDpStab) || IsDpCWithin(newFocus, m_pComboKvs))
         return;
     double v = 0;
     const int result = ReadDoubleCombo(m_pComboKvs, v);
@@ -936,7 +936,7 @@ bool CDlgIndSelDpC::ReadInputs()
         asked = true;
         int answer = 0;
         if (m_iDpStab != 0) {
-            const QString word = AppServices().LoadLocalizedString(IsCvUnit() ? kIdsDpCCvWord : kIdsDpCKvsWord);
+            const QString word = AppServices().LoadLocalizedString(IsDpCCvUnit() ? kIdsDpCCvWord : kIdsDpCKvsWord);
             answer = QORApp ? QORApp->MessageBoxById(kIdsDpCNoValueQuestion, word, MB_YESNO | MB_ICONQUESTION)
                             : DefaultMessageBoxAnswer(MB_YESNO);
         } else {

@@ -13,14 +13,14 @@
 namespace {
 
 // The product of the table's chosen row, null for none.
-CDB_Product* ChosenProductOf(const QTableWidget* table)
+CDB_Product* DpCChosenProductOf(const QTableWidget* table)
 {
     const QList<QTableWidgetItem*> chosen = table->selectedItems();
     return chosen.isEmpty() ? nullptr : static_cast<CDB_Product*>(chosen.first()->data(Qt::UserRole).value<void*>());
 }
 
 // The suggestion of the list whose product it is, null for none.
-const CSelectedBase* SuggestionOf(const CSelectedProductList* list, const CData* product)
+const CSelectedBase* DpCSuggestionOf(const CSelectedProductList* list, const CData* product)
 {
     if (list && product)
         for (const auto& [key, selected] : list->GetSelected()) {
@@ -31,7 +31,7 @@ const CSelectedBase* SuggestionOf(const CSelectedProductList* list, const CData*
     return nullptr;
 }
 
-QTableWidget* NewNameTable(QWidget* parent)
+QTableWidget* NewDpCNameTable(QWidget* parent)
 {
     auto* table = new QTableWidget(0, 1, parent);
     table->horizontalHeader()->setStretchLastSection(true);
@@ -42,7 +42,7 @@ QTableWidget* NewNameTable(QWidget* parent)
     return table;
 }
 
-void AddNameRow(QTableWidget* table, CDB_Product* product)
+void AddDpCNameRow(QTableWidget* table, CDB_Product* product)
 {
     const int row = table->rowCount();
     table->insertRow(row);
@@ -51,7 +51,7 @@ void AddNameRow(QTableWidget* table, CDB_Product* product)
     table->setItem(row, 0, item);
 }
 
-QStringList NamesOf(const QTableWidget* table)
+QStringList DpCNamesOf(const QTableWidget* table)
 {
     QStringList names;
     for (int r = 0; r < table->rowCount(); ++r)
@@ -62,7 +62,7 @@ QStringList NamesOf(const QTableWidget* table)
 } // namespace
 
 CRViewSSelDpC::CRViewSSelDpC(QWidget* parent)
-    : CRViewSSelSS(kRightViewIndex, parent), m_pTable(NewNameTable(viewport())), m_pMvTable(NewNameTable(viewport()))
+    : CRViewSSelSS(kRightViewIndex, parent), m_pTable(NewDpCNameTable(viewport())), m_pMvTable(NewDpCNameTable(viewport()))
 {
     auto* layout = new QVBoxLayout(viewport());
     layout->setContentsMargins(0, 0, 0, 0);
@@ -100,7 +100,7 @@ void CRViewSSelDpC::Suggest(CSelectedProductList* list, CDS_SSel* edited, bool e
                 continue;
             if (m_bEditMode && record && record->GetDpCIDPtr().MP == product && chosen < 0)
                 chosen = m_pTable->rowCount();
-            AddNameRow(m_pTable, product);
+            AddDpCNameRow(m_pTable, product);
         }
     m_bFilling = false;
     if (chosen >= 0)
@@ -110,13 +110,13 @@ void CRViewSSelDpC::Suggest(CSelectedProductList* list, CDS_SSel* edited, bool e
 void CRViewSSelDpC::FillMvTable()
 {
     m_pMvTable->setRowCount(0);
-    const auto* suggestion = dynamic_cast<const CSelectedValve*>(SuggestionOf(m_pList, GetSelectedDpC()));
+    const auto* suggestion = dynamic_cast<const CSelectedValve*>(DpCSuggestionOf(m_pList, GetSelectedDpC()));
     if (!suggestion || m_pList->SelectMvForDpC(suggestion) <= 0 || !m_pList->GetMvList())
         return;
     for (const auto& [key, selected] : m_pList->GetMvList()->GetSelected()) {
         (void)key;
         if (auto* product = dynamic_cast<CDB_Product*>(selected ? selected->GetIDPtr().MP : nullptr))
-            AddNameRow(m_pMvTable, product);
+            AddDpCNameRow(m_pMvTable, product);
     }
 }
 
@@ -129,7 +129,7 @@ void CRViewSSelDpC::FillInSelected(CDS_SSel* record)
     dpcRecord->SetDpCIDPtr(dpc->GetIDPtr());
     CDB_Product* mv = GetSelectedMv();
     dpcRecord->SetProductIDPtr(mv ? mv->GetIDPtr() : _NULL_IDPTR);
-    const CSelectedBase* suggestion = mv && m_pList ? SuggestionOf(m_pList->GetMvList(), mv) : nullptr;
+    const CSelectedBase* suggestion = mv && m_pList ? DpCSuggestionOf(m_pList->GetMvList(), mv) : nullptr;
     dpcRecord->SetDp(suggestion ? suggestion->GetDp() : 0.0);
     if (const auto* valve = dynamic_cast<const CSelectedValve*>(suggestion))
         dpcRecord->SetSetting(valve->GetSetting());
@@ -156,10 +156,10 @@ void CRViewSSelDpC::SetFocusFromDialog(bool forward)
 
 CDB_DpController* CRViewSSelDpC::GetSelectedDpC() const
 {
-    return dynamic_cast<CDB_DpController*>(ChosenProductOf(m_pTable));
+    return dynamic_cast<CDB_DpController*>(DpCChosenProductOf(m_pTable));
 }
 
-CDB_Product* CRViewSSelDpC::GetSelectedMv() const { return ChosenProductOf(m_pMvTable); }
+CDB_Product* CRViewSSelDpC::GetSelectedMv() const { return DpCChosenProductOf(m_pMvTable); }
 
 void CRViewSSelDpC::RefreshInfoDialog(CDlgInfoSSelDpC* window) const
 {
@@ -167,9 +167,9 @@ void CRViewSSelDpC::RefreshInfoDialog(CDlgInfoSSelDpC* window) const
         window->SetProducts(GetSelectedDpC(), GetSelectedMv());
 }
 
-QStringList CRViewSSelDpC::GetNames() const { return NamesOf(m_pTable); }
+QStringList CRViewSSelDpC::GetNames() const { return DpCNamesOf(m_pTable); }
 
-QStringList CRViewSSelDpC::GetMvNames() const { return NamesOf(m_pMvTable); }
+QStringList CRViewSSelDpC::GetMvNames() const { return DpCNamesOf(m_pMvTable); }
 
 void CRViewSSelDpC::SelectRow(int row)
 {

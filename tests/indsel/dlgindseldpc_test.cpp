@@ -7,6 +7,8 @@
 #include "project/sseldpc.h"
 #include "selection/selectdpclist.h"
 
+#include "ui/mytooltipctrl.h"
+
 #include <QCheckBox>
 #include <QLabel>
 
@@ -134,6 +136,7 @@ TEST_F(IndSelDpCTest, ADpCLocationChangeRefillsTypeAndFamilyWithTheirAllItems)
     Choose(family, 1);
     Choose(location, 1);
     EXPECT_EQ(ItemIDs(family), QStringList{QStringLiteral("FAM_DPC_DF")});
+    EXPECT_EQ(m_pDlg->GetpToolTip()->GetToolText(location), QStringLiteral("DpC on supply side"));
     Choose(location, 0);
     EXPECT_EQ(ItemIDs(type), QStringList{QStringLiteral("DPCTYPE_STD")});
     EXPECT_EQ(ItemIDs(family).size(), 3);
@@ -225,7 +228,7 @@ TEST_F(IndSelDpCTest, AControllerOutsideItsDplRangeCannotBeSelected)
         SCOPED_TRACE(c.dp);
         // Below, the measuring valve's other side would help: that proposal is declined.
         BranchWithDp(QStringLiteral("1"), QLatin1String(c.dp));
-        ModalAnswer<CDlgNoDpCFound> decline;
+        DpCModalAnswer<CDlgNoDpCFound> decline;
         decline.script = [](CDlgNoDpCFound&) { return false; };
         decline.Arm();
         ASSERT_FALSE(Suggest().isEmpty());
@@ -241,7 +244,7 @@ TEST_F(IndSelDpCTest, AControllerOutsideItsDplRangeCannotBeSelected)
 TEST_F(IndSelDpCTest, WhenEveryControllerIsBelowItsRangeAcceptingMovesTheMeasuringValve)
 {
     BranchWithDp(QStringLiteral("1"), QStringLiteral("5"));
-    ModalAnswer<CDlgNoDpCFound> accept;
+    DpCModalAnswer<CDlgNoDpCFound> accept;
     accept.Arm();
     Suggest();
     EXPECT_EQ(accept.seen, 1);

@@ -37,7 +37,7 @@
 
 // A DN 20 return-side controller of the text database, of the family, version and pressure class
 // (Pa) given, with the characteristic of the DS 20.
-inline QString FixtureControllerText(const char* id, const char* family, const char* version, int pressure)
+inline QString DpCFixtureControllerText(const char* id, const char* family, const char* version, int pressure)
 {
     return QStringLiteral("new:CDB_DpController(%1)->DPCONTR_TAB\n{\n{\n{\n{\n{\n0\n1\n0\n0\n0\n0\n}\n%4\\%4\nNO_ID\n"
                           "120\n-10\n}\n\"%1\"\n\"%1\"\nDPCTYPE_STD\n%2\n%3\nNO_ID\nNO_ID\n0\n\"\"\n\"\"\nNO_ID\n0\n0\n}\n"
@@ -48,7 +48,7 @@ inline QString FixtureControllerText(const char* id, const char* family, const c
 }
 
 // Objects of the text database read into the database; true when all of them were read.
-inline bool ReadFixtureObjects(CDataBase& db, QString text)
+inline bool ReadDpCFixtureObjects(CDataBase& db, QString text)
 {
     text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     CBinOStream bytes;
@@ -69,9 +69,9 @@ protected:
         // Beside the shipped DS 20 on the return side: one of another version, one of PN 25 and
         // one of the flanged family, so that the lower criteria offer choices.
         s_bCompiled = s_bCompiled
-                      && ReadFixtureObjects(*s_pDB, FixtureControllerText("DPC_FIX_LF", "FAM_DPC_DS", "VERS_LF", 1600000)
-                                                        + FixtureControllerText("DPC_FIX_PN25", "FAM_DPC_DS", "VERS_STD", 2500000)
-                                                        + FixtureControllerText("DPC_FIX_DF", "FAM_DPC_DF", "VERS_STD", 1600000));
+                      && ReadDpCFixtureObjects(*s_pDB, DpCFixtureControllerText("DPC_FIX_LF", "FAM_DPC_DS", "VERS_LF", 1600000)
+                                                        + DpCFixtureControllerText("DPC_FIX_PN25", "FAM_DPC_DS", "VERS_STD", 2500000)
+                                                        + DpCFixtureControllerText("DPC_FIX_DF", "FAM_DPC_DF", "VERS_STD", 1600000));
         auto* table = s_bCompiled ? dynamic_cast<CTable*>(s_pDB->Get(QStringLiteral("DPCCHAR_TAB")).MP) : nullptr;
         s_bCompiled = table != nullptr;
         if (table)
@@ -221,7 +221,7 @@ private:
 // Answers the next modal dialog of the class once it is up: the script says whether to press OK
 // (else Cancel); counts the dialogs seen. Any other modal window is closed.
 template <class Dlg>
-struct ModalAnswer {
+struct DpCModalAnswer {
     std::function<bool(Dlg&)> script;
     int seen = 0;
 
