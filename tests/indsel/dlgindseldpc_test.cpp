@@ -4,6 +4,7 @@
 #include "dpc_support.h"
 
 #include "indsel/dialogs/dlgnodpcfound.h"
+#include "project/indselparameter.h"
 #include "project/sseldpc.h"
 #include "selection/selectdpclist.h"
 
@@ -308,4 +309,40 @@ TEST_F(IndSelDpCTest, EditingAStoredControllerRestoresItsInputsAndAppliesToTheSa
     Select();
     EXPECT_EQ(DpCTable()->GetItemCount(), 1);
     EXPECT_EQ(m_pDlg->GetpButtonSelect()->text(), QStringLiteral("Select"));
+}
+
+TEST_F(IndSelDpCTest, TheInstallationValuesAndCriteriaAreRememberedForTheNextDocument)
+{
+    auto* p = dynamic_cast<CDS_IndSelParameter*>(m_Project.Get(QStringLiteral("PARAM_INDSEL")).MP);
+    ASSERT_NE(p, nullptr);
+    ControlValveWithFlow(QStringLiteral("1"));
+    Choose(m_pDlg->GetpComboMvLoc(), 1);
+    Tick(m_pDlg->GetpGroupDpMax());
+    Choose(m_pDlg->GetpCriteriaCombo(1), 2);
+    m_pDlg->GetpCheckInfoWnd()->setChecked(false);
+    m_pDlg->GetpCheckDpCSet()->setChecked(true);
+    m_pDlg->SaveSelectionParameters();
+    EXPECT_EQ(p->m_iDpCDpStab, 1);
+    EXPECT_EQ(p->m_iDpCMvLoc, 1);
+    EXPECT_EQ(p->m_iDpCDpChecked, 1);
+    EXPECT_EQ(p->m_iDpCDpMaxChecked, 1);
+    EXPECT_EQ(p->m_DpCFamilyID, QStringLiteral("FAM_DPC_DF"));
+    EXPECT_EQ(p->m_iDpCInfoWnd, 0);
+    EXPECT_EQ(p->m_iDpCPackageChecked, 1);
+
+    // Another state, then the document comes again.
+    Choose(m_pDlg->GetpComboDpStab(), 0);
+    Choose(m_pDlg->GetpComboMvLoc(), 0);
+    Choose(m_pDlg->GetpCriteriaCombo(1), 0);
+    SendMessageToDescendants(m_Frame.get(), WM_USER_NEWDOCUMENT, 0, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_pDlg->GetpComboDpStab()->currentIndex(), 1);
+    EXPECT_EQ(m_pDlg->GetpComboMvLoc()->currentIndex(), 1);
+    EXPECT_EQ(m_pDlg->GetpGroupDpKvs()->GetCheck(), CXGroupBox::BST_CHECKED);
+    EXPECT_TRUE(m_pDlg->GetpComboKvs()->isEnabled());
+    EXPECT_EQ(m_pDlg->GetpGroupDpMax()->GetCheck(), CXGroupBox::BST_CHECKED);
+    EXPECT_EQ(ItemIDs(m_pDlg->GetpCriteriaCombo(1)).value(m_pDlg->GetpCriteriaCombo(1)->currentIndex()),
+              QStringLiteral("FAM_DPC_DF"));
+    EXPECT_FALSE(m_pDlg->GetpCheckInfoWnd()->isChecked());
+    EXPECT_TRUE(m_pDlg->GetpCheckDpCSet()->isChecked());
 }
