@@ -443,10 +443,16 @@ void CDlgIndSelDpC::OnDpKnownCheck()
     ClearResults();
     const int state = m_pGroupDpKvs->GetCheck();
     OnDpCheckChanged(state);
-    if (m_pComboDpStab->currentIndex() == 1)
+    if (m_pComboDpStab->currentIndex() == 1) {
+        // The Kvs combo stands where the Dp edit and its unit are, which the base shows again.
+        GetpEditDp()->hide();
+        GetpStaticDpUnit()->hide();
         UpdateKvsCombo(state == CXGroupBox::BST_CHECKED);
-    else
+        if (state == CXGroupBox::BST_CHECKED)
+            m_pComboKvs->setFocus();
+    } else {
         m_pStaticKvsRange->hide();
+    }
 }
 
 void CDlgIndSelDpC::FillKvsCombo(double value)

@@ -46,7 +46,10 @@ void AddDpCNameRow(QTableWidget* table, CDB_Product* product)
 {
     const int row = table->rowCount();
     table->insertRow(row);
-    auto* item = new QTableWidgetItem(product->GetName());
+    // The product's own full name: a controller's carries its Dpl range.
+    QString name;
+    product->GetName(name);
+    auto* item = new QTableWidgetItem(name);
     item->setData(Qt::UserRole, QVariant::fromValue<void*>(product));
     table->setItem(row, 0, item);
 }

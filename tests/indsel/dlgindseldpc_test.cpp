@@ -66,6 +66,7 @@ TEST_F(IndSelDpCTest, TheControlValveShowsTheWiderDisabledKvsComboUntilTicked)
         EXPECT_EQ(kvs->width(), m_pDlg->GetKvsComboRect().width());
         EXPECT_EQ(kvs->currentText(), QString());
         EXPECT_FALSE(m_pDlg->GetpStaticKvsRange()->isHidden());
+        EXPECT_TRUE(m_pDlg->GetpStaticDpUnit()->isHidden());
     }
     // Back on the branch: the Dp edit again.
     Choose(m_pDlg->GetpComboDpStab(), 0);
@@ -284,7 +285,9 @@ TEST_F(IndSelDpCTest, EditingAStoredControllerRestoresItsInputsAndAppliesToTheSa
     EXPECT_DOUBLE_EQ(record->GetKvsCv(), 2.5);
     EXPECT_DOUBLE_EQ(record->GetDpMax(), 50000.0);
     EXPECT_EQ(record->GetDpStab(), 1);
-    EXPECT_EQ(record->GetDpC()->GetName(), shown[0]);
+    QString name;
+    record->GetDpC()->GetName(name);
+    EXPECT_EQ(name, shown[0]);
     EXPECT_EQ(record->GetProduct(), m_pView->GetSelectedMv());
     const QString familyID = record->GetFamilyIDPtr().ID;
     const QString series = record->GetPipeSeriesIDPtr().ID;

@@ -115,7 +115,8 @@ protected:
         m_pTab = GetDlgLeftTabSelManager();
         ASSERT_NE(m_pTab, nullptr);
         m_Frame->GetLeftTabCtrl()->ActivateTab(CDlgLeftTabSelManager::kTabIndex);
-        m_pTab->ChangeProductCategory(CDlgIndSelDpC::kCategory);
+        // As the Selection tab does: the dialog and its result view shown.
+        m_Frame->ActivateRightView(m_pTab->ChangeProductCategory(CDlgIndSelDpC::kCategory));
         SendMessageToDescendants(m_Frame.get(), WM_USER_NEWDOCUMENT, 0, 0);
         QCoreApplication::processEvents();
         ProjectFluid()->SetDens(1000.0);
@@ -124,6 +125,7 @@ protected:
         ASSERT_TRUE(m_pDlg->isVisible());
         ASSERT_NE(m_pView, nullptr);
         ASSERT_EQ(m_pDlg->GetLinkedRView(), m_pView);
+        ASSERT_TRUE(m_pView->isVisible());
     }
     void TearDown() override
     {
