@@ -3,6 +3,7 @@
 // Suggest with its proposals, Select and the edit of a stored controller.
 #include "dpc_support.h"
 
+#include "indsel/dialogs/dlgnodevfound.h"
 #include "indsel/dialogs/dlgnodpcfound.h"
 #include "project/indselparameter.h"
 #include "project/sseldpc.h"
@@ -348,4 +349,46 @@ TEST_F(IndSelDpCTest, TheInstallationValuesAndCriteriaAreRememberedForTheNextDoc
               QStringLiteral("FAM_DPC_DF"));
     EXPECT_FALSE(m_pDlg->GetpCheckInfoWnd()->isChecked());
     EXPECT_TRUE(m_pDlg->GetpCheckDpCSet()->isChecked());
+}
+
+TEST_F(IndSelDpCTest, CriteriaThatMatchNothingOfferTheWiderChoiceAndAcceptingSuggestsAgain)
+{
+    // The flanged family's only return-side controller is a DN 20: too small for 8 m3/h.
+    QComboBox* family = m_pDlg->GetpCriteriaCombo(1);
+    ASSERT_EQ(ItemIDs(family).value(2), QStringLiteral("FAM_DPC_DF"));
+    Choose(family, 2);
+    BranchWithDp(QStringLiteral("8"), QStringLiteral("20"));
+    DpCModalAnswer<CDlgNoDevFound> cancel;
+    cancel.script = [](CDlgNoDevFound&) { return false; };
+    cancel.Arm();
+    EXPECT_TRUE(Suggest().isEmpty());
+    EXPECT_EQ(cancel.seen, 1);
+    EXPECT_EQ(family->currentIndex(), 2);
+    // Accepted on the threaded family: the combos take it and the posted Suggest finds it.
+    DpCModalAnswer<CDlgNoDevFound> accept;
+    accept.script = [](CDlgNoDevFound& dlg) {
+        QComboBox* families = dlg.GetpCombo(1);
+        const int at = DpCTestItemIndex(families, QStringLiteral("FAM_DPC_DS"));
+        families->setCurrentIndex(at);
+        emit families->activated(at);
+        return at >= 0;
+    };
+    accept.Arm();
+    EXPECT_FALSE(Suggest().isEmpty());
+    EXPECT_EQ(accept.seen, 1);
+    EXPECT_EQ(ItemIDs(family).value(family->currentIndex()), QStringLiteral("FAM_DPC_DS"));
+    EXPECT_TRUE(m_Boxes.empty());
+}
+
+TEST_F(IndSelDpCTest, NoControllerAtAllForTheFlowIsSaidSo)
+{
+    // No return-side controller is large enough for 500 m3/h; the single type and body material
+    // are criteria, so the wider search runs and finds nothing either.
+    BranchWithDp(QStringLiteral("500"), QStringLiteral("20"));
+    DpCModalAnswer<CDlgNoDevFound> none;
+    none.Arm();
+    EXPECT_TRUE(Suggest().isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(none.seen, 0);
+    EXPECT_EQ(AskedIds(), QList<int>{22030});
 }

@@ -220,6 +220,15 @@ private:
     CDataBase* m_pPreviousPipes = nullptr;
 };
 
+// The index of the combo's item of the ID; -1 for none.
+inline int DpCTestItemIndex(const QComboBox* combo, const QString& ID)
+{
+    for (int i = 0; i < combo->count(); ++i)
+        if (auto* object = static_cast<CData*>(combo->itemData(i).value<void*>()); object && object->GetID() == ID)
+            return i;
+    return -1;
+}
+
 // Answers the next modal dialog of the class once it is up: the script says whether to press OK
 // (else Cancel); counts the dialogs seen. Any other modal window is closed.
 template <class Dlg>
