@@ -512,14 +512,12 @@ void CDlgIndSelDpC::OnKvsComboKillFocus(QWidget* newFocus)
     }
 }
 
-bool CDlgIndSelDpC::ComputeKvsRange(double flow, double& KvsMin, double& KvsMax, double& DpMin, double& DpMax)
+int CDlgIndSelDpC::LargestSizeForFlow(double flow) const
 {
     const CWaterChar* wc = GetProjectWC();
     CDS_TechnicalParameter* tech = m_pProjectDB ? CKelDatastruct::GetpTechParams(m_pProjectDB) : nullptr;
-    auto* controllers = m_pProductDB ? dynamic_cast<CTable*>(m_pProductDB->Get(QStringLiteral("DPCONTR_TAB")).MP) : nullptr;
-    if (!wc || !tech || !controllers)
-        return false;
-    // 1-2. The sizes the best pipes allow.
+    if (!wc || !tech || !m_pProductDB)
+        return -1;
     CSelectPipeList pipes(wc, 1);
     pipes.SelectPipes(dynamic_cast<CTable*>(GetPipeSeriesIDPtr().MP), dynamic_cast<CDB_Pipe*>(GetPipeSizeIDPtr().MP),
                       flow);
@@ -527,20 +525,27 @@ bool CDlgIndSelDpC::ComputeKvsRange(double flow, double& KvsMin, double& KvsMax,
     pipes.GetBestPipes(&smallest, &largest);
     auto* largestPipe = dynamic_cast<CDB_Pipe*>(largest.MP);
     if (!largestPipe)
-        return false;
+        return -1;
     auto* sizes = dynamic_cast<CTable*>(m_pProductDB->Get(QStringLiteral("DN_TAB")).MP);
-    const int largestSize = std::min(sizes ? sizes->GetItemCount() : 0,
-                                     largestPipe->GetSizeKey(m_pProductDB) + tech->GetInt(CDS_TechnicalParameter::eSizeShiftAbove));
-    // 3-5. The lowest Dplmin with its smallest relative band and the highest Dplmax of the
-    // controllers that fit the choices and the flow.
+    return std::min(sizes ? sizes->GetItemCount() : 0,
+                    largestPipe->GetSizeKey(m_pProductDB) + tech->GetInt(CDS_TechnicalParameter::eSizeShiftAbove));
+}
+
+bool CDlgIndSelDpC::TakeDplBounds(double flow, int largestSize, double rho, double& low, double& high, double& band)
+{
+    auto* controllers = m_pProductDB ? dynamic_cast<CTable*>(m_pProductDB->Get(QStringLiteral("DPCONTR_TAB")).MP) : nullptr;
+    if (!controllers)
+        return false;
     RefreshIDs();
-    const double rho = wc->GetDens();
-    double low = DBL_MAX, high = 0.0, band = 0.0;
+    low = DBL_MAX;
+    high = 0.0;
+    band = 0.0;
     bool taken = false;
     for (IDPTR p = controllers->GetFirst(); p.MP; p = controllers->GetNext()) {
         auto* dpc = dynamic_cast<CDB_DpController*>(p.MP);
         if (!dpc || !dpc->IsSelectable(kDpCAvailability))
             continue;
+        // Family, body material, version and DpC location do not narrow the range.
         if ((!m_strTypeID.isEmpty() && dpc->GetTypeIDPtr().ID != m_strTypeID)
             || (!m_strConnectID.isEmpty() && dpc->GetConnectIDPtr().ID != m_strConnectID)
             || (!m_strPNID.isEmpty() && dpc->GetPNIDPtr(true).ID != m_strPNID) || dpc->GetSizeKey() > largestSize)
@@ -553,6 +558,7 @@ bool CDlgIndSelDpC::ComputeKvsRange(double flow, double& KvsMin, double& KvsMax,
         taken = true;
         const double lo = dpc->GetDplmin();
         high = std::max(high, dpc->GetDplmax());
+        // The band relative to the set point, whichever way the characteristic gives it.
         const double pb = ch->GetPB(lo);
         const double relative = ch->IsPBAbsolute() ? pb / lo : pb;
         if (lo < low) {
@@ -562,10 +568,22 @@ bool CDlgIndSelDpC::ComputeKvsRange(double flow, double& KvsMin, double& KvsMax,
             band = std::min(band, relative);
         }
     }
-    if (!taken)
+    return taken;
+}
+
+bool CDlgIndSelDpC::ComputeKvsRange(double flow, double& KvsMin, double& KvsMax, double& DpMin, double& DpMax)
+{
+    const CWaterChar* wc = GetProjectWC();
+    CDS_TechnicalParameter* tech = m_pProjectDB ? CKelDatastruct::GetpTechParams(m_pProjectDB) : nullptr;
+    const int largestSize = LargestSizeForFlow(flow);
+    if (!wc || !tech || largestSize < 0)
         return false;
-    // 7. With the measuring valve inside the stabilised Dp the control valve keeps its authority
-    // over the band and leaves the measuring valve its minimum.
+    const double rho = wc->GetDens();
+    double low = 0, high = 0, band = 0;
+    if (!TakeDplBounds(flow, largestSize, rho, low, high, band))
+        return false;
+    // With the measuring valve inside the stabilised Dp the control valve keeps its authority
+    // over the band, and the measuring valve its minimum Dp.
     if (m_pComboMvLoc->currentIndex() == 1) {
         low = (band + 1.0) * tech->GetValue(CDS_TechnicalParameter::eCvMinAuthor) * low;
         high -= tech->GetValue(CDS_TechnicalParameter::eValvMinDp);
@@ -573,7 +591,7 @@ bool CDlgIndSelDpC::ComputeKvsRange(double flow, double& KvsMin, double& KvsMax,
     // A bound at or below 0 would give an infinite or undefined Kvs: no range.
     if (low <= 0.0 || high <= 0.0 || low >= high)
         return false;
-    // 8. Kv = 36000 q sqrt(rho / Dp): the highest Dp gives the smallest Kvs.
+    // Kv = 36000 q sqrt(rho / Dp) (CalcKvFromQDp): the highest Dp gives the smallest Kvs.
     DpMin = low;
     DpMax = high;
     KvsMax = CalcKvFromQDp(flow, low, rho);
@@ -1218,24 +1236,8 @@ void CDlgIndSelDpC::TakeRecordFluid(const CDS_SSelDpC* record)
         frame->UpdateRibbonTechParams();
 }
 
-void CDlgIndSelDpC::EditSSelDpC(CDS_SSelDpC* record)
+void CDlgIndSelDpC::RestoreRecordValues(const CDS_SSelDpC* record)
 {
-    m_EditedSSelIDPtr = _NULL_IDPTR;
-    m_EditedSSelIDPtr.SetID(record->GetID());
-    m_bInputsReady = false;
-    if (CMainFrame* frame = GetMainFrame()) {
-        if (CDlgLTtabctrl* tabs = frame->GetLeftTabCtrl())
-            tabs->ActivateTab(CDlgLeftTabSelManager::kTabIndex);
-        frame->SelectProductCategory(kCategory);
-    }
-    TakeRecordFluid(record);
-    FillDpStabCombo(record->GetDpStab());
-    FillMvLocCombo(record->GetMvLoc());
-    const CDB_DpController* dpc = record->GetDpC();
-    FillDpCLocCombo(dpc ? dpc->GetDpCLoc() : 0);
-    OnCbnSelEndOkDpStab();
-    OnCbnSelEndOkMvLoc();
-    OnCbnSelEndOkDpCLoc();
     const bool known = record->GetDpBranch() > 0.0 || record->GetKvsCv() > 0.0;
     m_pGroupDpKvs->SetCheck(known ? CXGroupBox::BST_CHECKED : CXGroupBox::BST_UNCHECKED);
     OnDpKnownCheck();
@@ -1263,6 +1265,27 @@ void CDlgIndSelDpC::EditSSelDpC(CDS_SSelDpC* record)
     } else {
         SetFlow(record->GetQ());
     }
+}
+
+void CDlgIndSelDpC::EditSSelDpC(CDS_SSelDpC* record)
+{
+    m_EditedSSelIDPtr = _NULL_IDPTR;
+    m_EditedSSelIDPtr.SetID(record->GetID());
+    m_bInputsReady = false;
+    if (CMainFrame* frame = GetMainFrame()) {
+        if (CDlgLTtabctrl* tabs = frame->GetLeftTabCtrl())
+            tabs->ActivateTab(CDlgLeftTabSelManager::kTabIndex);
+        frame->SelectProductCategory(kCategory);
+    }
+    TakeRecordFluid(record);
+    FillDpStabCombo(record->GetDpStab());
+    FillMvLocCombo(record->GetMvLoc());
+    const CDB_DpController* dpc = record->GetDpC();
+    FillDpCLocCombo(dpc ? dpc->GetDpCLoc() : 0);
+    OnCbnSelEndOkDpStab();
+    OnCbnSelEndOkMvLoc();
+    OnCbnSelEndOkDpCLoc();
+    RestoreRecordValues(record);
     m_pCheckDpCSet->setChecked(record->IsSelectedAsAPackage());
     FillTypeCombo(record->GetTypeIDPtr().ID);
     FillFamilyCombo(record->GetFamilyIDPtr().ID);

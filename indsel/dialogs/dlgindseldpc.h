@@ -202,6 +202,13 @@ private:
     void FillInstallCombo(CExtComboBox* combo, const CSortedList& list, int index, int tipIndex0, int tipOther);
     // A combo of the cascade from the list with its all text, the ID's item selected.
     void FillCriteriaCombo(int level, const CSortedList& list, const QString& ID, int allTextId);
+    // The largest size key a controller of the flow may have: the larger best pipe's plus
+    // "SizeShiftAbove", at most the number of sizes; -1 without best pipe.
+    int LargestSizeForFlow(double flow) const;
+    // Over the selectable controllers of the type, connection and PN choices, not above the size
+    // and serving the flow (m3/s): the lowest Dplmin with the smallest band relative to it, and
+    // the highest Dplmax (Pa); false when none qualifies.
+    bool TakeDplBounds(double flow, int largestSize, double rho, double& low, double& high, double& band);
     // The IDs of the six combos' current items (empty for an all item).
     QString CurrentID(int level) const;
     void RefreshIDs();
@@ -220,6 +227,8 @@ private:
     // criteria and pipes, edit mode, and a Suggest posted.
     void EditSSelDpC(CDS_SSelDpC* record);
     void TakeRecordFluid(const CDS_SSelDpC* record);
+    // The record's Dp or Kvs, Dp max and flow or power into the controls and members.
+    void RestoreRecordValues(const CDS_SSelDpC* record);
     // The Kvs combo for the checked state of 1026 (with "control valve" only).
     void UpdateKvsCombo(bool checked);
 

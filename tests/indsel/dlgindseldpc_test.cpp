@@ -392,3 +392,15 @@ TEST_F(IndSelDpCTest, NoControllerAtAllForTheFlowIsSaidSo)
     EXPECT_EQ(none.seen, 0);
     EXPECT_EQ(AskedIds(), QList<int>{22030});
 }
+
+TEST_F(IndSelDpCTest, CancellingTheConfirmationOfANewControllerLeavesNoRecord)
+{
+    CScopedConfSelShown cancel([](CDlgConfSel& dlg) { dlg.GetpButtonCancel()->click(); });
+    BranchWithDp(QStringLiteral("1"), QStringLiteral("20"));
+    ASSERT_FALSE(Suggest().isEmpty());
+    m_pView->SelectRow(0);
+    const int objects = m_Project.GetObjectCount();
+    Select();
+    EXPECT_EQ(DpCTable()->GetItemCount(), 0);
+    EXPECT_EQ(m_Project.GetObjectCount(), objects);
+}
