@@ -17,9 +17,11 @@
 #include "core/units.h"
 #include "helpers/shippedcopy.h"
 #include "indsel/dialogs/dlgconfsel.h"
+#include "indsel/dialogs/dlgindselbv.h"
 #include "indsel/dialogs/dlgindseldpc.h"
 #include "indsel/dialogs/dlginfosseldpc.h"
 #include "indsel/registerindsel.h"
+#include "indsel/views/rviewsselbv.h"
 #include "indsel/views/rviewsseldpc.h"
 #include "platform/ui/winmessage.h"
 #include "project/techparam.h"
@@ -130,6 +132,9 @@ protected:
     void TearDown() override
     {
         FrameTest::TearDown();
+        // Everything the library registered.
+        RegisterSelectionDialog(CDlgIndSelBv::kKind, {});
+        RegisterRightView(CRViewSSelBv::kRightViewIndex, {});
         RegisterSelectionDialog(CDlgIndSelDpC::kKind, {});
         RegisterRightView(CRViewSSelDpC::kRightViewIndex, {});
         CreateUnitDB().ResetDefaultUnits();

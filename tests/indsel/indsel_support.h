@@ -20,8 +20,10 @@
 #include "ui/ctrlmessages.h"
 #include "indsel/dialogs/dlgconfsel.h"
 #include "indsel/dialogs/dlgindselbv.h"
+#include "indsel/dialogs/dlgindseldpc.h"
 #include "indsel/registerindsel.h"
 #include "indsel/views/rviewsselbv.h"
+#include "indsel/views/rviewsseldpc.h"
 #include "project/waterchar.h"
 #include "selection/keldatabase.h"
 #include "selection/selectlist.h"
@@ -106,6 +108,8 @@ protected:
         FrameTest::TearDown();
         RegisterSelectionDialog(CDlgIndSelBv::kKind, {});
         RegisterRightView(CRViewSSelBv::kRightViewIndex, {});
+        RegisterSelectionDialog(CDlgIndSelDpC::kKind, {});
+        RegisterRightView(CRViewSSelDpC::kRightViewIndex, {});
         CreateUnitDB().ResetDefaultUnits();
         SetUserPipeDatabase(m_pPreviousPipes);
         SetCatalogueDatabase(m_pPreviousCatalogue);
