@@ -41,7 +41,6 @@
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QGridLayout>
-#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -843,12 +842,11 @@ void CDlgIndSelDpC::OnDestroy()
     RefreshIDs();
 }
 
-void CDlgIndSelDpC::hideEvent(QHideEvent* e)
+void CDlgIndSelDpC::OnHideDialog()
 {
     // The information window exists only while the dialog is shown.
-    if (m_pInfoDlg && !e->spontaneous())
+    if (m_pInfoDlg)
         m_pInfoDlg->DestroyWindow();
-    CDlgIndSelBase::hideEvent(e);
 }
 
 // ---- Events ---------------------------------------------------------------------------------

@@ -86,6 +86,8 @@ public:
     bool OnInitDialog() override;
     void SaveSelectionParameters() override;
     void UpdateLeftPaneCaption() override;
+    // The tab shows another dialog: the information window goes.
+    void OnHideDialog() override;
     void ClearResults() override;
     void OnDestroy() override;
     qint64 OnNewDocument(quintptr wParam, qintptr lParam) override;
@@ -190,7 +192,6 @@ protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     bool OnCommand(int id) override;
-    void hideEvent(QHideEvent* e) override;
 
 private:
     void BuildControls();

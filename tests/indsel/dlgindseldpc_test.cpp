@@ -404,3 +404,15 @@ TEST_F(IndSelDpCTest, CancellingTheConfirmationOfANewControllerLeavesNoRecord)
     EXPECT_EQ(DpCTable()->GetItemCount(), 0);
     EXPECT_EQ(m_Project.GetObjectCount(), objects);
 }
+
+TEST_F(IndSelDpCTest, TheInformationWindowGoesWhenAnotherKindIsShown)
+{
+    BranchWithDp(QStringLiteral("1"), QStringLiteral("20"));
+    ASSERT_TRUE(m_pDlg->GetpInfoDlg()->HasWindow());
+    m_pTab->ChangeProductCategory(0);
+    EXPECT_FALSE(m_pDlg->GetpInfoDlg()->HasWindow());
+    // The check stays: the window comes back with the dialog.
+    EXPECT_TRUE(m_pDlg->GetpCheckInfoWnd()->isChecked());
+    m_pTab->ChangeProductCategory(CDlgIndSelDpC::kCategory);
+    EXPECT_TRUE(m_pDlg->GetpInfoDlg()->HasWindow());
+}
