@@ -268,13 +268,15 @@ bool CDlgIndSelDpC::OnInitDialog()
     SetWndTextById(m_pCheckInfoWnd, 23410);
     SetWndTextById(m_pCheckDpCSet, 23399);
     m_pGroupDpMax->SetText(24516);
-    m_pToolTip = new CMyToolTipCtrl(this);
-    const std::pair<QWidget*, int> tips[] = {
-        {m_pComboDpStab, kIdsTipBranch}, {m_pComboMvLoc, kIdsTipMvOutside}, {m_pComboDpCLoc, kIdsTipReturn}};
-    for (auto [window, text] : tips)
-        m_pToolTip->AddToolForWindow(window, AppServices().LoadLocalizedString(text));
-    // The type's tip is the text of its chosen item, from the first fill on.
-    m_pToolTip->AddToolForWindow(m_pCombo[0], QString());
+    if (!m_pToolTip) {
+        m_pToolTip = new CMyToolTipCtrl(this);
+        const std::pair<QWidget*, int> tips[] = {
+            {m_pComboDpStab, kIdsTipBranch}, {m_pComboMvLoc, kIdsTipMvOutside}, {m_pComboDpCLoc, kIdsTipReturn}};
+        for (auto [window, text] : tips)
+            m_pToolTip->AddToolForWindow(window, AppServices().LoadLocalizedString(text));
+        // The type's tip is the text of its chosen item, from the first fill on.
+        m_pToolTip->AddToolForWindow(m_pCombo[0], QString());
+    }
     const CImageList* icons = SharedImageList(3);
     const std::pair<CXGroupBox*, int> boxes[] = {
         {GetpGroupQ(), 2}, {m_pGroupDpKvs, 5}, {m_pGroupCriteria, 1}};
