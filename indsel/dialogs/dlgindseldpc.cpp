@@ -871,10 +871,12 @@ bool CDlgIndSelDpC::event(QEvent* e)
             return true;
         }
     }
-    if (const NMHDR* header = NotifyHeaderOf(e); header && header->code == NM_ENTERKEY
-                                                 && int(header->idFrom) == IDC_EDITDPMAX) {
-        OnEditEnter(m_pEditDpMax);
-        return true;
+    if (const NMHDR* header = NotifyHeaderOf(e); header && header->code == NM_ENTERKEY) {
+        // Enter in the Dp max or the Kvs suggests as in the other inputs.
+        if (int(header->idFrom) == IDC_EDITDPMAX || int(header->idFrom) == IDC_COMBOKVSSERIES) {
+            OnEditEnter(GetDlgItem(int(header->idFrom)));
+            return true;
+        }
     }
     return CDlgIndSelBase::event(e);
 }

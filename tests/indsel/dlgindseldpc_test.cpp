@@ -416,3 +416,22 @@ TEST_F(IndSelDpCTest, TheInformationWindowGoesWhenAnotherKindIsShown)
     m_pTab->ChangeProductCategory(CDlgIndSelDpC::kCategory);
     EXPECT_TRUE(m_pDlg->GetpInfoDlg()->HasWindow());
 }
+
+TEST_F(IndSelDpCTest, EnterInTheKvsOrTheDpMaxSuggestsOnceTheCurrentMessageIsDone)
+{
+    ControlValveWithFlow(QStringLiteral("1"));
+    Type(m_pDlg->GetpComboKvs(), QStringLiteral("2.5"));
+    Tick(m_pDlg->GetpGroupDpMax());
+    Type(m_pDlg->GetpEditDpMax(), QStringLiteral("50"));
+    for (QWidget* input : std::initializer_list<QWidget*>{m_pDlg->GetpComboKvs(), m_pDlg->GetpEditDpMax()}) {
+        SCOPED_TRACE(GetDlgCtrlID(input));
+        m_pDlg->ClearResults();
+        input->setFocus();
+        QTest::keyClick(input, Qt::Key_Return);
+        // Posted: nothing yet.
+        EXPECT_TRUE(m_pView->IsEmpty());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(m_pView->IsEmpty());
+        EXPECT_DOUBLE_EQ(m_pDlg->GetDpMax(), 50000.0);
+    }
+}
