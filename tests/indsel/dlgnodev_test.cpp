@@ -1,5 +1,6 @@
 // The no-device dialogs over a hand-made catalogue: what their lists offer, how they open on the
 // caller's choice and what OK hands back.
+#include "catalogue/controlprops.h"
 #include "catalogue/controlvalve.h"
 #include "catalogue/registercatalogue.h"
 #include "core/appservices.h"

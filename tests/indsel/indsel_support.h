@@ -21,10 +21,12 @@
 #include "indsel/dialogs/dlgconfsel.h"
 #include "indsel/dialogs/dlgindselbv.h"
 #include "indsel/dialogs/dlgindselcv.h"
+#include "indsel/dialogs/dlgindseldpc.h"
 #include "indsel/dialogs/dlgindseltrv.h"
 #include "indsel/registerindsel.h"
 #include "indsel/views/rviewsselbv.h"
 #include "indsel/views/rviewsselcv.h"
+#include "indsel/views/rviewsseldpc.h"
 #include "indsel/views/rviewsseltrv.h"
 #include "project/waterchar.h"
 #include "selection/keldatabase.h"
@@ -115,6 +117,8 @@ protected:
         RegisterRightView(CRViewSSelTrv::kRightViewIndex, {});
         RegisterSelectionDialog(CDlgIndSelCv::kKind, {});
         RegisterRightView(CRViewSSelCv::kRightViewIndex, {});
+        RegisterSelectionDialog(CDlgIndSelDpC::kKind, {});
+        RegisterRightView(CRViewSSelDpC::kRightViewIndex, {});
         CreateUnitDB().ResetDefaultUnits();
         SetUserPipeDatabase(m_pPreviousPipes);
         SetCatalogueDatabase(m_pPreviousCatalogue);
