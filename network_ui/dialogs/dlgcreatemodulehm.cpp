@@ -6,9 +6,9 @@
 #include "core/numformat.h"
 #include "core/table.h"
 #include "core/units.h"
+#include "dialogs/tools/dlgextkvcvinput.h"
 #include "network/module/hydromod.h"
 #include "network_ui/dialogs/dlghmdirsel.h"
-#include "network_ui/dialogs/dlgkvcvinput.h"
 #include "network_ui/dialogs/numberentry.h"
 #include "platform/ui/picturelib.h"
 #include "project/datastruct.h"
@@ -450,9 +450,10 @@ void CDlgCreateModuleHM::OnSelectValve()
 
 void CDlgCreateModuleHM::OnInputKv()
 {
-    CDlgKvCvInput input(this);
+    // The tool's Kv input changes its variable while the user types: it gets a copy.
+    CDlgExtKvCvInput input(this);
     double kv = m_dKvCv;
-    if (input.Display(kv, m_dFlow > 0.0 ? m_dFlow : 0.0) != 1)
+    if (input.Display(&kv, m_dFlow > 0.0 ? m_dFlow : 0.0) != QDialog::Accepted || kv <= 0.0)
         return;
     m_dKvCv = kv;
     m_iVDescrType = CDS_HydroMod::edt_KvCv;

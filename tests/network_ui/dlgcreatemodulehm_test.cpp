@@ -1,5 +1,7 @@
 #include "network_ui/moduledialogs_support.h"
 
+#include "dialogs/tools/dlgextkvcvinput.h"
+
 // Automatic names follow the place: root modules by letters (bijective base 26), modules below
 // a parent by the parent's name with exactly one '*', a user's name never.
 TEST_F(ModuleDialogTest, AutomaticNamesFollowParentAndPosition)
@@ -217,9 +219,10 @@ TEST_F(ModuleDialogTest, FactoryAndKvInput)
     auto dialog = Open(setup);
     EXPECT_EQ(dialog->InputKvButton()->text(), QStringLiteral("Input Kv"));
     OnNextModal([](QDialog* input) {
-        auto* edit = input->findChild<QLineEdit*>(QStringLiteral("kv"));
-        edit->setText(QStringLiteral("4.2"));
-        input->findChild<QPushButton*>(QStringLiteral("1"))->click();
+        auto* kv = dynamic_cast<CDlgExtKvCvInput*>(input);
+        ASSERT_NE(kv, nullptr);
+        kv->GetpEditKv()->setText(QStringLiteral("4.2"));
+        kv->GetpButtonOK()->click();
     });
     dialog->OnInputKv();
     EXPECT_EQ(dialog->GetVDescrType(), int(CDS_HydroMod::edt_KvCv));
