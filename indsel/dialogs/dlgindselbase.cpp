@@ -25,6 +25,7 @@
 #include "ui/extedit.h"
 #include "ui/numedit.h"
 
+#include <QGridLayout>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
@@ -114,6 +115,23 @@ QPushButton* CDlgIndSelBase::GetpButtonSelect() const { return Child<QPushButton
 QPushButton* CDlgIndSelBase::GetpButtonCancel() const { return Child<QPushButton>(IDC_BUTTONCANCEL); }
 CXGroupBox* CDlgIndSelBase::GetpGroupQ() const { return Child<CXGroupBox>(IDC_GROUPQ); }
 CXGroupBox* CDlgIndSelBase::GetpGroupDp() const { return Child<CXGroupBox>(IDC_GROUPDP); }
+
+CXGroupBox* CDlgIndSelBase::LayoutFlowPowerGroup()
+{
+    CXGroupBox* groupQ = GetpGroupQ();
+    auto* q = new QGridLayout(groupQ);
+    q->setContentsMargins(8, 20, 8, 8);
+    q->addWidget(GetpRadioFlow(), 0, 0);
+    q->addWidget(GetpEditFlow(), 0, 1);
+    q->addWidget(GetpStaticFlowUnit(), 0, 2);
+    q->addWidget(GetpRadioPower(), 1, 0);
+    q->addWidget(GetpEditPower(), 1, 1);
+    q->addWidget(GetpStaticPowerUnit(), 1, 2);
+    q->addWidget(GetDlgItem(IDC_STATICDT), 2, 0);
+    q->addWidget(GetpEditDT(), 2, 1);
+    q->addWidget(GetpStaticDTUnit(), 2, 2);
+    return groupQ;
+}
 
 void CDlgIndSelBase::CreateInputBlock()
 {

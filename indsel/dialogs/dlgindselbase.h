@@ -161,6 +161,9 @@ protected:
     // the three buttons) as children; the kind places them. Connects every control the dialog
     // has to its handler: call once, after the kind made its own controls.
     void CreateInputBlock();
+    // The flow or power block laid out in its group: flow, power and DT rows with their edits and
+    // units; the group, ready to be added to the dialog's layout.
+    CXGroupBox* LayoutFlowPowerGroup();
     void ConnectInputBlock();
     // The parameter record of the project; null when it has none.
     class CDS_IndSelParameter* GetIndSelParameter() const;

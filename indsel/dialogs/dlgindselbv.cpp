@@ -87,19 +87,7 @@ void CDlgIndSelBv::BuildControls()
     CreateInputBlock();
     auto* layout = new QVBoxLayout(this);
     // The flow or power block.
-    CXGroupBox* groupQ = GetpGroupQ();
-    auto* q = new QGridLayout(groupQ);
-    q->setContentsMargins(8, 20, 8, 8);
-    q->addWidget(GetpRadioFlow(), 0, 0);
-    q->addWidget(GetpEditFlow(), 0, 1);
-    q->addWidget(GetpStaticFlowUnit(), 0, 2);
-    q->addWidget(GetpRadioPower(), 1, 0);
-    q->addWidget(GetpEditPower(), 1, 1);
-    q->addWidget(GetpStaticPowerUnit(), 1, 2);
-    q->addWidget(GetDlgItem(IDC_STATICDT), 2, 0);
-    q->addWidget(GetpEditDT(), 2, 1);
-    q->addWidget(GetpStaticDTUnit(), 2, 2);
-    layout->addWidget(groupQ);
+    layout->addWidget(LayoutFlowPowerGroup());
     CXGroupBox* groupDp = GetpGroupDp();
     auto* dp = new QGridLayout(groupDp);
     dp->setContentsMargins(8, 20, 8, 8);

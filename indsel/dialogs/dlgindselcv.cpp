@@ -132,19 +132,7 @@ void CDlgIndSelCv::BuildControls()
 void CDlgIndSelCv::LayoutControls()
 {
     auto* layout = new QVBoxLayout(this);
-    CXGroupBox* groupQ = GetpGroupQ();
-    auto* q = new QGridLayout(groupQ);
-    q->setContentsMargins(8, 20, 8, 8);
-    q->addWidget(GetpRadioFlow(), 0, 0);
-    q->addWidget(GetpEditFlow(), 0, 1);
-    q->addWidget(GetpStaticFlowUnit(), 0, 2);
-    q->addWidget(GetpRadioPower(), 1, 0);
-    q->addWidget(GetpEditPower(), 1, 1);
-    q->addWidget(GetpStaticPowerUnit(), 1, 2);
-    q->addWidget(GetDlgItem(IDC_STATICDT), 2, 0);
-    q->addWidget(GetpEditDT(), 2, 1);
-    q->addWidget(GetpStaticDTUnit(), 2, 2);
-    layout->addWidget(groupQ);
+    layout->addWidget(LayoutFlowPowerGroup());
     auto* k = new QGridLayout(m_pGroupKvsDp);
     k->setContentsMargins(8, 20, 8, 8);
     k->addWidget(m_pRadioKvs, 0, 0);

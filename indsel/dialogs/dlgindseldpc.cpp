@@ -125,19 +125,7 @@ void CDlgIndSelDpC::BuildControls()
     SetDlgCtrlID(m_pGroupDpKvs, IDC_GROUPDPKVS);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(BuildInstallationGroup());
-    CXGroupBox* groupQ = GetpGroupQ();
-    auto* q = new QGridLayout(groupQ);
-    q->setContentsMargins(8, 20, 8, 8);
-    q->addWidget(GetpRadioFlow(), 0, 0);
-    q->addWidget(GetpEditFlow(), 0, 1);
-    q->addWidget(GetpStaticFlowUnit(), 0, 2);
-    q->addWidget(GetpRadioPower(), 1, 0);
-    q->addWidget(GetpEditPower(), 1, 1);
-    q->addWidget(GetpStaticPowerUnit(), 1, 2);
-    q->addWidget(GetDlgItem(IDC_STATICDT), 2, 0);
-    q->addWidget(GetpEditDT(), 2, 1);
-    q->addWidget(GetpStaticDTUnit(), 2, 2);
-    layout->addWidget(groupQ);
+    layout->addWidget(LayoutFlowPowerGroup());
     BuildDpGroups(layout);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {GetpButtonSuggest(), GetpButtonSelect(), GetpButtonCancel()})
