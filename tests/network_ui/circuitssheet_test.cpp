@@ -8,6 +8,7 @@
 #include "network/components/bv.h"
 #include "network/components/cv.h"
 #include "network/components/dpc.h"
+#include "network/components/pump.h"
 #include "network/components/termunit.h"
 #include "network/compute/kinds.h"
 #include "platform/ui/ssgrid.h"
@@ -365,6 +366,45 @@ TEST_F(CircuitsSheetTest, BalancingValveDpColumnsFollowWhetherTheyMeasureBySigna
         EXPECT_EQ(Hidden(CSheetHMCalc::Circ_BvDp), c.dpHidden) << c.first << " " << c.second;
         EXPECT_EQ(Hidden(CSheetHMCalc::Circ_BvDpSignal), c.signalHidden) << c.first << " " << c.second;
     }
+}
+
+TEST_F(CircuitsSheetTest, PumpHeadIsTypedOnTheRootModuleAndBoldWhenFrozen)
+{
+    CDS_HydroMod* root = Make(nullptr, 1, "Root", true);
+    root->SetSchemeIDPtr(Ref("PUMP"), true);
+    root->CreateTermUnit();
+    ASSERT_TRUE(root->HasPump());
+    root->GetpPump()->m_dHpump = 30000;
+    root->GetpPump()->m_dHmin = 12000;
+    Circuit(root, 1);
+    ShowCircuits(root);
+    EXPECT_FALSE(Hidden(CSheetHMCalc::Circ_PumpHead));
+    EXPECT_TRUE(m_Sheet->IsPictureCell(CSheetHMCalc::Circ_PumpHead, 5));
+    EXPECT_TRUE(m_Sheet->IsCellProperty(CSheetHMCalc::Circ_PumpHead, 6, SSP_EDIT_NUMBER));
+    EXPECT_FALSE(Text(CSheetHMCalc::Circ_PumpHMin, 6).isEmpty());
+    EXPECT_TRUE(Text(CSheetHMCalc::Circ_PumpHead, 8).isEmpty()) << "only the level-0 module has the pump";
+
+    m_Project.GetpPrjParams()->SetFreezeHMCalc(true);
+    ShowCircuits(root);
+    EXPECT_FALSE(m_Sheet->IsCellProperty(CSheetHMCalc::Circ_PumpHead, 6, SSP_EDIT_NUMBER));
+    EXPECT_TRUE(m_Sheet->IsCellBold(CSheetHMCalc::Circ_PumpHead, 6));
+    EXPECT_FALSE(m_Sheet->IsPictureCell(CSheetHMCalc::Circ_PumpHead, 5));
+}
+
+TEST_F(CircuitsSheetTest, FrozenCalculationShowsValveListsAsBoldStaticText)
+{
+    CDS_HydroMod* sub = Network(0);
+    CDS_HydroMod* c = Valved(sub, 1, "2WD_BV1");
+    CatalogueCv(c, "CV_KV2_15_1")->SetActrIDPtr(Ref("TEA_24NC"));
+    c->GetpBv()->SetIDPtr(Ref("BVT_15"));
+    m_Project.GetpPrjParams()->SetFreezeHMCalc(true);
+    ShowCircuits(sub);
+    for (int col : {CSheetHMCalc::Circ_CvName, CSheetHMCalc::Circ_ActrName, CSheetHMCalc::Circ_BvName}) {
+        EXPECT_NE(m_Sheet->GetCellType(col, 8), int(SS_TYPE_COMBOBOX)) << col;
+        EXPECT_FALSE(Text(col, 8).isEmpty()) << col;
+        EXPECT_FALSE(m_Sheet->IsPictureCell(col, 5)) << col;
+    }
+    EXPECT_TRUE(m_Sheet->IsCellBold(CSheetHMCalc::Circ_BvName, 8));
 }
 
 } // namespace
