@@ -13,6 +13,8 @@
 #include "network/compute/kinds.h"
 #include "platform/ui/ssgrid.h"
 
+#include <QDir>
+
 using namespace networksheet_test;
 
 namespace {
@@ -405,6 +407,50 @@ TEST_F(CircuitsSheetTest, FrozenCalculationShowsValveListsAsBoldStaticText)
         EXPECT_FALSE(m_Sheet->IsPictureCell(col, 5)) << col;
     }
     EXPECT_TRUE(m_Sheet->IsCellBold(CSheetHMCalc::Circ_BvName, 8));
+}
+
+TEST_F(CircuitsSheetTest, RenderedMixedSheetShowsAlternatingGroupTitlesAndTheFootnote)
+{
+    CDS_HydroMod* sub = Network(0);
+    CDS_HydroMod* valved = Valved(sub, 1, "2WD_BV1");
+    CatalogueCv(valved, "CV_KV2_15_1")->SetActrIDPtr(Ref("TEA_24NC"));
+    valved->GetpBv()->SetIDPtr(Ref("BVT_15"));
+    valved->GetpBv()->SetSetting(1000);
+    Circuit(sub, 2)->GetpBv()->SetIDPtr(Ref("BVT_15"));
+    ShowCircuits(sub);
+    m_Sheet->show();
+    const QImage image = m_Sheet->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    image.save(QDir::temp().filePath(QStringLiteral("tarvello-circuits.png")));
+    QRect titles, footnote;
+    ASSERT_TRUE(SSGetCellRect(m_Sheet.get(), CSheetHMCalc::Circ_TuDesc, 1, &titles));
+    ASSERT_TRUE(SSGetCellRect(m_Sheet.get(), CSheetHMCalc::Circ_Name, 10, &footnote));
+    const auto count = [&](const QRect& area, auto&& pick) {
+        int n = 0;
+        for (int y = std::max(area.top(), 0); y <= std::min(area.bottom(), image.height() - 1); ++y)
+            for (int x = std::max(area.left(), 0); x <= std::min(area.right(), image.width() - 1); ++x)
+                n += pick(image.pixelColor(x, y)) ? 1 : 0;
+        return n;
+    };
+    const QRect groupRows(0, titles.top(), image.width(), titles.height());
+    EXPECT_GT(count(groupRows, [](QColor c) { return c == QColor(180, 180, 180); }), 500) << "Unit, Actuator";
+    EXPECT_GT(count(groupRows, [](QColor c) { return c == QColor(135, 135, 135); }), 500) << "Control Valve, Balancing valve";
+    EXPECT_GT(count(footnote, [](QColor c) { return c.lightness() < 100; }), 10) << "the footnote line is written";
+    EXPECT_TRUE(Text(CSheetHMCalc::Circ_Name, 10).startsWith(QStringLiteral("(1) ")));
+}
+
+TEST_F(CircuitsSheetTest, DefaultColumnWidthsHoldForEveryColumnUpToThePointer)
+{
+    ShowCircuits(Network(1));
+    std::map<int, std::map<int, int>> widths;
+    m_Sheet->GetColumnWidths(widths);
+    const std::map<int, int>& circuits = widths[CSheetHMCalc::SheetCircuits];
+    ASSERT_EQ(circuits.size(), 68u);
+    // Columns on both sides of the control-valve group, where a missing entry would shift the rest.
+    const std::pair<int, double> cases[] = {{21, 15}, {28, 6},  {29, 7},  {30, 7},  {31, 0.8}, {34, 20},
+                                            {44, 15}, {53, 0.8}, {58, 18}, {64, 1.5}, {65, 15}, {68, 0.8}};
+    for (const auto& [col, width] : cases)
+        EXPECT_EQ(circuits.at(col), SSColWidthToLogUnits(m_Sheet.get(), width)) << col;
 }
 
 } // namespace
