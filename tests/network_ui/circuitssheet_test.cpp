@@ -42,11 +42,12 @@ protected:
         m_Sheet->ExpandAllColumnGroups();
     }
     bool Hidden(int col) { return SSIsColHidden(m_Sheet.get(), col); }
-    // A circuit of the class and scheme under the module, with its terminal unit.
+    // A plain circuit of the class and scheme under the module, with its terminal unit.
     CDS_HydroMod* Valved(CDS_HydroMod* parent, int pos, const char* scheme, const char* cls = "CDS_Hm2W")
     {
         CDS_HydroMod* hm = Add(parent, pos, cls);
         hm->SetHMName(QStringLiteral("V%1").arg(pos));
+        hm->SetModule(false);
         hm->SetSchemeIDPtr(Ref(scheme), true);
         if (!hm->GetpTermUnit())
             hm->CreateTermUnit();
