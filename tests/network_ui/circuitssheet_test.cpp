@@ -269,7 +269,8 @@ TEST_F(CircuitsSheetTest, NonCatalogueValveKeepsItsDescriptionEditableAndItsKvsT
     m_Project.GetpPrjParams()->SetFreezeHMCalc(true);
     ShowCircuits(sub);
     EXPECT_NE(m_Sheet->GetCellType(CSheetHMCalc::Circ_CvKvs, 8), int(SS_TYPE_COMBOBOX));
-    EXPECT_TRUE(m_Sheet->IsCellProperty(CSheetHMCalc::Circ_CvDesc, 8, SSP_EDIT_TEXT)) << "the description stays editable";
+    EXPECT_TRUE(m_Sheet->IsCellProperty(CSheetHMCalc::Circ_CvDesc, 8, SSP_EDIT_TEXT))
+        << "the description stays editable";
     EXPECT_EQ(Text(CSheetHMCalc::Circ_CvDesc, 8), QStringLiteral("Own valve"));
 }
 
@@ -296,11 +297,13 @@ TEST_F(CircuitsSheetTest, FullyOpenSettingsShareOneFootnoteBelowTheRows)
         bv->SetSetting(pos < 3 ? 1000 : 1);
     }
     ShowCircuits(sub);
-    EXPECT_TRUE(Text(CSheetHMCalc::Circ_BvPreset, 8).endsWith(QStringLiteral(" (1)"))) << Text(CSheetHMCalc::Circ_BvPreset, 8).toStdString();
+    EXPECT_TRUE(Text(CSheetHMCalc::Circ_BvPreset, 8).endsWith(QStringLiteral(" (1)")))
+        << Text(CSheetHMCalc::Circ_BvPreset, 8).toStdString();
     EXPECT_TRUE(Text(CSheetHMCalc::Circ_BvPreset, 9).endsWith(QStringLiteral(" (1)")));
     EXPECT_FALSE(Text(CSheetHMCalc::Circ_BvPreset, 10).contains(u'(')) << "not fully open";
     const int footnote = 11;
-    EXPECT_TRUE(Text(CSheetHMCalc::Circ_Name, footnote).startsWith(QStringLiteral("(1) "))) << Text(CSheetHMCalc::Circ_Name, footnote).toStdString();
+    EXPECT_TRUE(Text(CSheetHMCalc::Circ_Name, footnote).startsWith(QStringLiteral("(1) ")))
+        << Text(CSheetHMCalc::Circ_Name, footnote).toStdString();
     EXPECT_TRUE(Text(CSheetHMCalc::Circ_Name, footnote + 1).isEmpty()) << "one line for one remark";
 }
 
@@ -345,7 +348,8 @@ TEST_F(CircuitsSheetTest, ShutOffAndBypassChoicesShowTheirIcons)
         EXPECT_EQ(Picture(CSheetHMCalc::Circ_BypChoice, 9), expected) << c.mode;
         EXPECT_EQ(Picture(CSheetHMCalc::Circ_BypChoice, 8), 0) << "a 2-way circuit has no bypass";
     }
-    EXPECT_EQ(Picture(CSheetHMCalc::Circ_SvChoice, 8), IconHandle(twoWay->IsSvUsed() ? kHMIconStateOk : kHMIconStateNone));
+    EXPECT_EQ(Picture(CSheetHMCalc::Circ_SvChoice, 8),
+              IconHandle(twoWay->IsSvUsed() ? kHMIconStateOk : kHMIconStateNone));
     EXPECT_EQ(Text(CSheetHMCalc::Circ_BypName, 9), Name("BVT_15"));
 }
 
@@ -354,7 +358,8 @@ TEST_F(CircuitsSheetTest, BalancingValveDpColumnsFollowWhetherTheyMeasureBySigna
     const struct {
         const char *first, *second;
         bool dpHidden, signalHidden;
-    } cases[] = {{"FOT_15", "FOT_15", true, false}, {"FOT_15", "BVT_15", false, false}, {"BVT_15", "BVT_15", false, true}};
+    } cases[] = {
+        {"FOT_15", "FOT_15", true, false}, {"FOT_15", "BVT_15", false, false}, {"BVT_15", "BVT_15", false, true}};
     CDS_HydroMod* root = Make(nullptr, 1, "Root", true);
     int pos = 0;
     for (const auto& c : cases) {
@@ -435,7 +440,8 @@ TEST_F(CircuitsSheetTest, RenderedMixedSheetShowsAlternatingGroupTitlesAndTheFoo
     };
     const QRect groupRows(0, titles.top(), image.width(), titles.height());
     EXPECT_GT(count(groupRows, [](QColor c) { return c == QColor(180, 180, 180); }), 500) << "Unit, Actuator";
-    EXPECT_GT(count(groupRows, [](QColor c) { return c == QColor(135, 135, 135); }), 500) << "Control Valve, Balancing valve";
+    EXPECT_GT(count(groupRows, [](QColor c) { return c == QColor(135, 135, 135); }), 500)
+        << "Control Valve, Balancing valve";
     EXPECT_GT(count(footnote, [](QColor c) { return c.lightness() < 100; }), 10) << "the footnote line is written";
     EXPECT_TRUE(Text(CSheetHMCalc::Circ_Name, 10).startsWith(QStringLiteral("(1) ")));
 }
