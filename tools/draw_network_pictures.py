@@ -58,6 +58,16 @@ def dropdown():
     return px
 
 
+def dropdown_pencil():
+    # The drop-down box with a short pencil across its text part: picked or typed.
+    px = dropdown()
+    line(px, 3, 9, 7, 5, YELLOW)
+    line(px, 2, 9, 6, 5, BLACK)
+    line(px, 4, 10, 8, 6, BLACK)
+    px[10][2] = BLACK
+    return px
+
+
 def disc(colour, mark):
     px = canvas(16)
     for y in range(16):
@@ -135,6 +145,8 @@ PICTURES = [
      lambda: branch(True, True)),
     (762, 'celledit', 'network sheet: the column holds edit cells (a pencil), 16 px', pencil),
     (763, 'celllist', 'network sheet: the column opens a pick list (a drop-down box), 16 px', dropdown),
+    (764, 'celllistedit', 'network sheet: the column opens a pick list whose value can also be typed '
+     '(a drop-down box with a pencil), 16 px', dropdown_pencil),
     (767, 'stateok', 'network sheet: state 1 (green disc, white tick), 16 px', lambda: disc(GREEN, tick)),
     (768, 'statenone', 'network sheet: state 0 (amber disc, white dash), 16 px', lambda: disc(AMBER, dash)),
     (769, 'statebad', 'network sheet: state -1 (red disc, white cross), 16 px', lambda: disc(RED, cross)),

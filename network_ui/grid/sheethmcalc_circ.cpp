@@ -262,7 +262,7 @@ void CSheetHMCalc::WriteControlValveGroups()
     const bool live = !m_bForPrint && !IsFrozen();
     const CUnitDatabase* units = GetUnitDB();
     // The user's valve coefficient decides between the Kvs and the Cv titles.
-    const bool inCv = units && units->GetDefaultUnitName(PHYS_VALVCOEFF) == AppServices().LoadLocalizedString(kCsCv);
+    const bool inCv = units && units->GetDefaultUnitIndex(PHYS_VALVCOEFF) != 0;
     if (s.cv) {
         AlternatingGroup(Circ_CvName, Circ_CvAuth, kCsControlValve);
         const struct {
@@ -669,6 +669,16 @@ void CSheetHMCalc::FillControlValve(int row, CDS_HydroMod* hm, bool frozen)
             FormatPhysValue(Circ_CvKvs, row, PHYS_VALVCOEFF, cv->GetKvs(), st, true, true);
         }
     } else {
+        // The user's own name for the valve: editable even in a frozen calculation.
+        const bool isShown = hm == m_pHM;
+        const int savedBack = GetTextPatternProperty(TP_BACKCOLOR);
+        SetTextPatternProperty(TP_BACKCOLOR, isShown                          ? pal.m_crBackHead
+                                             : (m_bForPrint || m_bForExport) ? pal.m_crBackWhite
+                                                                             : pal.m_crBackLavender);
+        SetTextPatternProperty(TP_HALIGN, kCsLeft);
+        FormatEditText(Circ_CvDesc, row, cv->GetDescription(), CurrentPattern()->m_Style, 31);
+        SetTextPatternProperty(TP_HALIGN, kCsCentred);
+        SetTextPatternProperty(TP_BACKCOLOR, quint32(savedBack));
         FormatPhysValue(Circ_CvKvsMax, row, PHYS_VALVCOEFF, cv->GetKvsmax(), st, true, true);
         if (frozen || m_bForPrint || m_bForExport)
             FormatPhysValue(Circ_CvKvs, row, PHYS_VALVCOEFF, cv->GetKvs(), st, true, true);
@@ -780,7 +790,13 @@ void CSheetHMCalc::FillCircuitValves(int row, CDS_HydroMod* hm, bool frozen, int
         SetTextPatternProperty(TP_TEXTCOLOR, pal.m_crText);
         if (const CDB_DpController* product = dpc->GetDpController())
             WriteText(Circ_DpCDplRange, row, product->FormatDplRange(false));
-        WriteText(Circ_DpCPreset, row, QString::number(dpc->GetSettingFromDpL()));
+        // A fully open controller shows its setting with the footnote number, as the valves do.
+        bool fullyOpen = false;
+        const QString text = dpc->GetSettingStr(&fullyOpen);
+        if (fullyOpen)
+            setting(Circ_DpCPreset, text, true, 1);
+        else
+            WriteText(Circ_DpCPreset, row, QString::number(dpc->GetSettingFromDpL()));
         coloured(Circ_DpCDp, dpc->GetDp(), dpc->IsDpOk() != 0);
         coloured(Circ_DpCDpl, dpc->GetDpL(), dpc->IsDpLInRange() != 0);
         FormatPhysValue(Circ_DpCDpMin, row, PHYS_DIFFPRESS, dpc->GetDpMin(false), st, true, true);

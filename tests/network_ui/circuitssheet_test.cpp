@@ -1,8 +1,19 @@
-// The Circuits sheet: which groups and columns its rows call for, and the selection that
-// follows the user from the Distribution sheet.
+// The Circuits sheet: which groups and columns its rows call for, the cells of its valves and
+// controllers with their footnotes, and the selection that follows the user from the Distribution sheet.
 #include "networksheet_support.h"
 
+#include "catalogue/actuator.h"
+#include "catalogue/product.h"
+#include "core/units.h"
+#include "network/components/bv.h"
+#include "network/components/cv.h"
+#include "network/components/dpc.h"
+#include "network/components/pump.h"
 #include "network/components/termunit.h"
+#include "network/compute/kinds.h"
+#include "platform/ui/ssgrid.h"
+
+#include <QDir>
 
 using namespace networksheet_test;
 
@@ -31,6 +42,45 @@ protected:
         m_Sheet->ExpandAllColumnGroups();
     }
     bool Hidden(int col) { return SSIsColHidden(m_Sheet.get(), col); }
+    // A plain circuit of the class and scheme under the module, with its terminal unit.
+    CDS_HydroMod* Valved(CDS_HydroMod* parent, int pos, const char* scheme, const char* cls = "CDS_Hm2W")
+    {
+        CDS_HydroMod* hm = Add(parent, pos, cls);
+        hm->SetHMName(QStringLiteral("V%1").arg(pos));
+        hm->SetModule(false);
+        hm->SetSchemeIDPtr(Ref(scheme), true);
+        if (!hm->GetpTermUnit())
+            hm->CreateTermUnit();
+        return hm;
+    }
+    // Its control valve as the catalogue product.
+    CDS_HydroMod::CCv* CatalogueCv(CDS_HydroMod* hm, const char* product)
+    {
+        CDS_HydroMod::CCv* cv = hm->GetpCV();
+        cv->SetKelCv(true);
+        cv->SetCvIDPtr(Ref(product));
+        return cv;
+    }
+    static QString Name(const char* id)
+    {
+        CData* data = Ref(id).MP;
+        if (const auto* actuator = dynamic_cast<const CDB_Actuator*>(data))
+            return actuator->GetName();
+        const auto* product = dynamic_cast<const CDB_Product*>(data);
+        return product ? product->GetName() : QString();
+    }
+    qintptr Picture(int col, int row)
+    {
+        CGridCellType type;
+        SSGetCellType(m_Sheet.get(), col, row, &type);
+        return type.Picture;
+    }
+    // The grid's handle of a program icon, placed in the unused corner cell.
+    qintptr IconHandle(int icon)
+    {
+        m_Sheet->SetPictureFromResource(icon, 1, 1, 1, 1, true);
+        return Picture(1, 1);
+    }
 };
 
 TEST_F(CircuitsSheetTest, UnitColumnsFollowTheWaysTheFlowIsGiven)
@@ -142,6 +192,272 @@ TEST_F(CircuitsSheetTest, SwitchingTabsCarriesTheSelectedModules)
 
     m_Sheet->OnSheetChanged(CSheetHMCalc::SheetCircuits, 1);
     EXPECT_EQ(Selected(), (QList<int>{8, 10}));
+}
+
+TEST_F(CircuitsSheetTest, TwoWayCircuitsShowControlValveActuatorAndBalancingValveButNoPump)
+{
+    CDS_HydroMod* sub = Network(0);
+    CDS_HydroMod* c = Valved(sub, 1, "2WD_BV1");
+    CatalogueCv(c, "CV_KV2_15_1")->SetActrIDPtr(Ref("TEA_24NC"));
+    c->GetpBv()->SetIDPtr(Ref("BVT_15"));
+    ShowCircuits(sub);
+    for (int col = CSheetHMCalc::Circ_PumpHead; col <= CSheetHMCalc::Circ_Sep2; ++col)
+        EXPECT_TRUE(Hidden(col)) << "a circuit below level 0 has no pump group, column " << col;
+    EXPECT_EQ(Text(CSheetHMCalc::Circ_CvName, 8), Name("CV_KV2_15_1"));
+    EXPECT_TRUE(Hidden(CSheetHMCalc::Circ_CvDesc)) << "only catalogue valves";
+    EXPECT_TRUE(Hidden(CSheetHMCalc::Circ_CvPreset)) << "not presettable";
+    EXPECT_FALSE(Hidden(CSheetHMCalc::Circ_CvKvs));
+    EXPECT_FALSE(m_Sheet->IsPictureCell(CSheetHMCalc::Circ_CvKvs, 5)) << "a catalogue Kvs is not typed";
+    EXPECT_FALSE(Text(CSheetHMCalc::Circ_CvKvs, 8).isEmpty()) << "the product's Kvs";
+    EXPECT_NE(Text(CSheetHMCalc::Circ_CvAuthMin, 8), QStringLiteral("-"));
+    EXPECT_EQ(Text(CSheetHMCalc::Circ_ActrName, 8), Name("TEA_24NC"));
+    EXPECT_FALSE(Text(CSheetHMCalc::Circ_ActrPowerSupply, 8).isEmpty());
+    EXPECT_EQ(Text(CSheetHMCalc::Circ_BvName, 8), Name("BVT_15"));
+}
+
+TEST_F(CircuitsSheetTest, GroupTitlesAlternateOverTheShownGroupsOnly)
+{
+    constexpr quint32 light = 0xB4B4B4, grey = 0x878787;
+    CDS_HydroMod* sub = Network(0);
+    CDS_HydroMod* plain = Circuit(sub, 1);
+    plain->GetpBv()->SetIDPtr(Ref("BVT_15"));
+    ShowCircuits(sub);
+    EXPECT_EQ(m_Sheet->GetBackColor(CSheetHMCalc::Circ_TuDesc, 1), light);
+    EXPECT_EQ(m_Sheet->GetBackColor(CSheetHMCalc::Circ_BvName, 1), grey) << "no control valve: the next group follows";
+
+    CatalogueCv(Valved(sub, 2, "2WD_BV1"), "CV_KV2_15_1")->SetActrIDPtr(Ref("TEA_24NC"));
+    ShowCircuits(sub);
+    EXPECT_EQ(m_Sheet->GetBackColor(CSheetHMCalc::Circ_CvName, 1), grey);
+    EXPECT_EQ(m_Sheet->GetBackColor(CSheetHMCalc::Circ_ActrName, 1), light);
+    EXPECT_EQ(m_Sheet->GetBackColor(CSheetHMCalc::Circ_BvName, 1), grey);
+    EXPECT_NE(m_Sheet->GetBackColor(CSheetHMCalc::Circ_Name, 1), light) << "the Circuit group keeps its plain grey";
+}
+
+TEST_F(CircuitsSheetTest, ValveCoefficientTitlesFollowTheUsersUnit)
+{
+    CDS_HydroMod* sub = Network(0);
+    CatalogueCv(Valved(sub, 1, "2WD_BV1"), "CV_KV2_15_1");
+    CUnitDatabase& units = CreateUnitDB();
+    const int previous = units.GetDefaultUnitIndex(PHYS_VALVCOEFF);
+    const struct {
+        int unit;
+        const char *max, *kvs;
+    } cases[] = {{0, "Kvs max", "Kvs"}, {1, "Cv max", "Cv"}};
+    for (const auto& c : cases) {
+        units.SetDefaultUnitIndex(PHYS_VALVCOEFF, c.unit);
+        ShowCircuits(sub);
+        EXPECT_EQ(Text(CSheetHMCalc::Circ_CvKvsMax, 3), QLatin1String(c.max)) << c.unit;
+        EXPECT_EQ(Text(CSheetHMCalc::Circ_CvKvs, 3), QLatin1String(c.kvs)) << c.unit;
+    }
+    units.SetDefaultUnitIndex(PHYS_VALVCOEFF, previous);
+}
+
+TEST_F(CircuitsSheetTest, NonCatalogueValveKeepsItsDescriptionEditableAndItsKvsTypedUnlessFrozen)
+{
+    CDS_HydroMod* sub = Network(0);
+    CDS_HydroMod::CCv* cv = Valved(sub, 1, "2WD_BV1")->GetpCV();
+    cv->SetKelCv(false);
+    cv->SetDescription(QStringLiteral("Own valve"));
+    cv->SetKvs(2.5);
+    ShowCircuits(sub);
+    EXPECT_TRUE(Hidden(CSheetHMCalc::Circ_CvName));
+    EXPECT_FALSE(Hidden(CSheetHMCalc::Circ_CvDesc));
+    EXPECT_TRUE(m_Sheet->IsPictureCell(CSheetHMCalc::Circ_CvKvs, 5)) << "pick or type the Kvs";
+    EXPECT_EQ(m_Sheet->GetCellType(CSheetHMCalc::Circ_CvKvs, 8), int(SS_TYPE_COMBOBOX));
+    EXPECT_TRUE(Hidden(CSheetHMCalc::Circ_ActrName)) << "no actuator outside the catalogue";
+
+    m_Project.GetpPrjParams()->SetFreezeHMCalc(true);
+    ShowCircuits(sub);
+    EXPECT_NE(m_Sheet->GetCellType(CSheetHMCalc::Circ_CvKvs, 8), int(SS_TYPE_COMBOBOX));
+    EXPECT_TRUE(m_Sheet->IsCellProperty(CSheetHMCalc::Circ_CvDesc, 8, SSP_EDIT_TEXT))
+        << "the description stays editable";
+    EXPECT_EQ(Text(CSheetHMCalc::Circ_CvDesc, 8), QStringLiteral("Own valve"));
+}
+
+TEST_F(CircuitsSheetTest, PressureIndependentValveShowsItsFcAndNoAuthorities)
+{
+    CDS_HydroMod* sub = Network(0);
+    CDS_HydroMod* c = Valved(sub, 1, "2WD_PICV");
+    CatalogueCv(c, "PICV_PI_15")->SetSetting(2);
+    ShowCircuits(sub);
+    EXPECT_EQ(Text(CSheetHMCalc::Circ_CvAuthMin, 8), QStringLiteral("-"));
+    EXPECT_EQ(Text(CSheetHMCalc::Circ_CvAuth, 8), QStringLiteral("-"));
+    EXPECT_FALSE(Text(CSheetHMCalc::Circ_CvFc, 8).isEmpty());
+    EXPECT_TRUE(Text(CSheetHMCalc::Circ_CvDp, 8).isEmpty()) << "its Dp is held, not taken";
+    EXPECT_FALSE(Hidden(CSheetHMCalc::Circ_CvPreset));
+    EXPECT_TRUE(Hidden(CSheetHMCalc::Circ_CvKvs)) << "presettable: no Kvs columns";
+}
+
+TEST_F(CircuitsSheetTest, FullyOpenSettingsShareOneFootnoteBelowTheRows)
+{
+    CDS_HydroMod* sub = Network(0);
+    for (int pos = 1; pos <= 3; ++pos) {
+        CDS_HydroMod::CBV* bv = Circuit(sub, pos)->GetpBv();
+        bv->SetIDPtr(Ref("BVT_15"));
+        bv->SetSetting(pos < 3 ? 1000 : 1);
+    }
+    ShowCircuits(sub);
+    EXPECT_TRUE(Text(CSheetHMCalc::Circ_BvPreset, 8).endsWith(QStringLiteral(" (1)")))
+        << Text(CSheetHMCalc::Circ_BvPreset, 8).toStdString();
+    EXPECT_TRUE(Text(CSheetHMCalc::Circ_BvPreset, 9).endsWith(QStringLiteral(" (1)")));
+    EXPECT_FALSE(Text(CSheetHMCalc::Circ_BvPreset, 10).contains(u'(')) << "not fully open";
+    const int footnote = 11;
+    EXPECT_TRUE(Text(CSheetHMCalc::Circ_Name, footnote).startsWith(QStringLiteral("(1) ")))
+        << Text(CSheetHMCalc::Circ_Name, footnote).toStdString();
+    EXPECT_TRUE(Text(CSheetHMCalc::Circ_Name, footnote + 1).isEmpty()) << "one line for one remark";
+}
+
+TEST_F(CircuitsSheetTest, DpControllerShowsItsRangeAndDpsAndAFullyOpenSettingAsFootnote)
+{
+    CDS_HydroMod* sub = Network(0);
+    CDS_HydroMod* c = Valved(sub, 1, "2WD_DP11");
+    c->GetpTermUnit()->SetQ(0.2 / 3600, false);
+    c->GetpTermUnit()->SetDp(etudpDp, 5000, 0, false);
+    ASSERT_TRUE(c->GetpDpC());
+    c->GetpDpC()->SetIDPtr(Ref("DPC_DS15_A"));
+    ShowCircuits(sub);
+    EXPECT_EQ(Text(CSheetHMCalc::Circ_DpCName, 8), Name("DPC_DS15_A"));
+    for (int col : {CSheetHMCalc::Circ_DpCDplRange, CSheetHMCalc::Circ_DpCPreset, CSheetHMCalc::Circ_DpCDp,
+                    CSheetHMCalc::Circ_DpCDpl, CSheetHMCalc::Circ_DpCDpMin})
+        EXPECT_FALSE(Text(col, 8).isEmpty()) << col;
+
+    // A stabilised Dp above the controller's range sets it fully open.
+    c->GetpTermUnit()->SetDp(etudpDp, 2e6, 0, false);
+    bool fullyOpen = false;
+    const QString setting = c->GetpDpC()->GetSettingStr(&fullyOpen);
+    ASSERT_TRUE(fullyOpen) << setting.toStdString();
+    ShowCircuits(sub);
+    EXPECT_EQ(Text(CSheetHMCalc::Circ_DpCPreset, 8), setting + QStringLiteral(" (1)"));
+    EXPECT_TRUE(Text(CSheetHMCalc::Circ_Name, 9).startsWith(QStringLiteral("(1) ")));
+}
+
+TEST_F(CircuitsSheetTest, ShutOffAndBypassChoicesShowTheirIcons)
+{
+    CDS_HydroMod* sub = Network(0);
+    auto* twoWay = static_cast<CDS_Hm2W*>(Valved(sub, 1, "2WD_BV1"));
+    auto* threeWay = static_cast<CDS_Hm3W*>(Valved(sub, 2, "3WD_BV1", "CDS_Hm3W"));
+    threeWay->GetpBypBv()->SetIDPtr(Ref("BVT_15"));
+    const struct {
+        int mode, icon;
+    } cases[] = {{-1, kHMIconStateBad}, {0, kHMIconStateNone}, {1, kHMIconStateOk}};
+    for (const auto& c : cases) {
+        threeWay->SetBypassBvMode(c.mode);
+        ShowCircuits(sub);
+        const qintptr expected = IconHandle(c.icon);
+        ASSERT_NE(expected, 0);
+        EXPECT_EQ(Picture(CSheetHMCalc::Circ_BypChoice, 9), expected) << c.mode;
+        EXPECT_EQ(Picture(CSheetHMCalc::Circ_BypChoice, 8), 0) << "a 2-way circuit has no bypass";
+    }
+    EXPECT_EQ(Picture(CSheetHMCalc::Circ_SvChoice, 8),
+              IconHandle(twoWay->IsSvUsed() ? kHMIconStateOk : kHMIconStateNone));
+    EXPECT_EQ(Text(CSheetHMCalc::Circ_BypName, 9), Name("BVT_15"));
+}
+
+TEST_F(CircuitsSheetTest, BalancingValveDpColumnsFollowWhetherTheyMeasureBySignal)
+{
+    const struct {
+        const char *first, *second;
+        bool dpHidden, signalHidden;
+    } cases[] = {
+        {"FOT_15", "FOT_15", true, false}, {"FOT_15", "BVT_15", false, false}, {"BVT_15", "BVT_15", false, true}};
+    CDS_HydroMod* root = Make(nullptr, 1, "Root", true);
+    int pos = 0;
+    for (const auto& c : cases) {
+        CDS_HydroMod* sub = Make(root, ++pos, "Sub", true);
+        const char* products[] = {c.first, c.second};
+        for (int i = 0; i < 2; ++i) {
+            CDS_HydroMod::CBV* bv = Circuit(sub, i + 1)->GetpBv();
+            bv->SetIDPtr(Ref(products[i]));
+            bv->SetQ(0.3 / 3600);
+        }
+        ShowCircuits(sub);
+        EXPECT_EQ(Hidden(CSheetHMCalc::Circ_BvDp), c.dpHidden) << c.first << " " << c.second;
+        EXPECT_EQ(Hidden(CSheetHMCalc::Circ_BvDpSignal), c.signalHidden) << c.first << " " << c.second;
+    }
+}
+
+TEST_F(CircuitsSheetTest, PumpHeadIsTypedOnTheRootModuleAndBoldWhenFrozen)
+{
+    CDS_HydroMod* root = Make(nullptr, 1, "Root", true);
+    root->SetSchemeIDPtr(Ref("PUMP"), true);
+    root->CreateTermUnit();
+    ASSERT_TRUE(root->HasPump());
+    root->GetpPump()->m_dHpump = 30000;
+    root->GetpPump()->m_dHmin = 12000;
+    Circuit(root, 1);
+    ShowCircuits(root);
+    EXPECT_FALSE(Hidden(CSheetHMCalc::Circ_PumpHead));
+    EXPECT_TRUE(m_Sheet->IsPictureCell(CSheetHMCalc::Circ_PumpHead, 5));
+    EXPECT_TRUE(m_Sheet->IsCellProperty(CSheetHMCalc::Circ_PumpHead, 6, SSP_EDIT_NUMBER));
+    EXPECT_FALSE(Text(CSheetHMCalc::Circ_PumpHMin, 6).isEmpty());
+    EXPECT_TRUE(Text(CSheetHMCalc::Circ_PumpHead, 8).isEmpty()) << "only the level-0 module has the pump";
+
+    m_Project.GetpPrjParams()->SetFreezeHMCalc(true);
+    ShowCircuits(root);
+    EXPECT_FALSE(m_Sheet->IsCellProperty(CSheetHMCalc::Circ_PumpHead, 6, SSP_EDIT_NUMBER));
+    EXPECT_TRUE(m_Sheet->IsCellBold(CSheetHMCalc::Circ_PumpHead, 6));
+    EXPECT_FALSE(m_Sheet->IsPictureCell(CSheetHMCalc::Circ_PumpHead, 5));
+}
+
+TEST_F(CircuitsSheetTest, FrozenCalculationShowsValveListsAsBoldStaticText)
+{
+    CDS_HydroMod* sub = Network(0);
+    CDS_HydroMod* c = Valved(sub, 1, "2WD_BV1");
+    CatalogueCv(c, "CV_KV2_15_1")->SetActrIDPtr(Ref("TEA_24NC"));
+    c->GetpBv()->SetIDPtr(Ref("BVT_15"));
+    m_Project.GetpPrjParams()->SetFreezeHMCalc(true);
+    ShowCircuits(sub);
+    for (int col : {CSheetHMCalc::Circ_CvName, CSheetHMCalc::Circ_ActrName, CSheetHMCalc::Circ_BvName}) {
+        EXPECT_NE(m_Sheet->GetCellType(col, 8), int(SS_TYPE_COMBOBOX)) << col;
+        EXPECT_FALSE(Text(col, 8).isEmpty()) << col;
+        EXPECT_FALSE(m_Sheet->IsPictureCell(col, 5)) << col;
+    }
+    EXPECT_TRUE(m_Sheet->IsCellBold(CSheetHMCalc::Circ_BvName, 8));
+}
+
+TEST_F(CircuitsSheetTest, RenderedMixedSheetShowsAlternatingGroupTitlesAndTheFootnote)
+{
+    CDS_HydroMod* sub = Network(0);
+    CDS_HydroMod* valved = Valved(sub, 1, "2WD_BV1");
+    CatalogueCv(valved, "CV_KV2_15_1")->SetActrIDPtr(Ref("TEA_24NC"));
+    valved->GetpBv()->SetIDPtr(Ref("BVT_15"));
+    valved->GetpBv()->SetSetting(1000);
+    Circuit(sub, 2)->GetpBv()->SetIDPtr(Ref("BVT_15"));
+    ShowCircuits(sub);
+    m_Sheet->show();
+    const QImage image = m_Sheet->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    image.save(QDir::temp().filePath(QStringLiteral("tarvello-circuits.png")));
+    QRect titles, footnote;
+    ASSERT_TRUE(SSGetCellRect(m_Sheet.get(), CSheetHMCalc::Circ_TuDesc, 1, &titles));
+    ASSERT_TRUE(SSGetCellRect(m_Sheet.get(), CSheetHMCalc::Circ_Name, 10, &footnote));
+    const auto count = [&](const QRect& area, auto&& pick) {
+        int n = 0;
+        for (int y = std::max(area.top(), 0); y <= std::min(area.bottom(), image.height() - 1); ++y)
+            for (int x = std::max(area.left(), 0); x <= std::min(area.right(), image.width() - 1); ++x)
+                n += pick(image.pixelColor(x, y)) ? 1 : 0;
+        return n;
+    };
+    const QRect groupRows(0, titles.top(), image.width(), titles.height());
+    EXPECT_GT(count(groupRows, [](QColor c) { return c == QColor(180, 180, 180); }), 500) << "Unit, Actuator";
+    EXPECT_GT(count(groupRows, [](QColor c) { return c == QColor(135, 135, 135); }), 500)
+        << "Control Valve, Balancing valve";
+    EXPECT_GT(count(footnote, [](QColor c) { return c.lightness() < 100; }), 10) << "the footnote line is written";
+    EXPECT_TRUE(Text(CSheetHMCalc::Circ_Name, 10).startsWith(QStringLiteral("(1) ")));
+}
+
+TEST_F(CircuitsSheetTest, DefaultColumnWidthsHoldForEveryColumnUpToThePointer)
+{
+    ShowCircuits(Network(1));
+    std::map<int, std::map<int, int>> widths;
+    m_Sheet->GetColumnWidths(widths);
+    const std::map<int, int>& circuits = widths[CSheetHMCalc::SheetCircuits];
+    ASSERT_EQ(circuits.size(), 68u);
+    // Columns on both sides of the control-valve group, where a missing entry would shift the rest.
+    const std::pair<int, double> cases[] = {{21, 15}, {28, 6},  {29, 7},  {30, 7},  {31, 0.8}, {34, 20},
+                                            {44, 15}, {53, 0.8}, {58, 18}, {64, 1.5}, {65, 15}, {68, 0.8}};
+    for (const auto& [col, width] : cases)
+        EXPECT_EQ(circuits.at(col), SSColWidthToLogUnits(m_Sheet.get(), width)) << col;
 }
 
 } // namespace
