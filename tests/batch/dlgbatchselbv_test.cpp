@@ -395,3 +395,62 @@ TEST_F(BatchBvTest, DeletedRowsTakeTheirRecordsAndTheOthersAreNumberedAgain)
     m_pDlg->OnRowsDeleted(4, 5);
     EXPECT_EQ(data->m_mapRows.size(), 3u);
 }
+
+TEST_F(BatchBvTest, APastedInvalidFlowIsRedUntilCorrectedAndOnlyThenSuggestIsOffered)
+{
+    QString text;
+    for (int i = 1; i <= 10; ++i)
+        text += QStringLiteral("R%1\t\t%2\r\n").arg(i).arg(i == 4 ? QStringLiteral("abc") : QString::number(i * 100));
+    PasteAt(Base::ColRef1, 1, text);
+    BatchSelData* data = m_pDlg->GetBatchSelData();
+    ASSERT_EQ(Grid()->GetRowCount(), 10);
+    EXPECT_EQ(data->m_mapRows.size(), 10u);
+    EXPECT_EQ(data->m_iInputState, 2);
+    EXPECT_EQ(BackColour(Base::ColFlow, 4), 0x0000FF);
+    EXPECT_EQ(BackColour(Base::ColFlow, 3), 0xFFFFFF);
+    EXPECT_FALSE(m_pDlg->GetSuggestButton()->isEnabled());
+    EXPECT_FALSE(data->m_bFlowPowerEnabled);
+    bool input = false, valid = true;
+    m_pDlg->GetInputState(&input, &valid);
+    EXPECT_TRUE(input);
+    EXPECT_FALSE(valid);
+
+    // The one invalid cell corrected: the whole grid is valid again.
+    TypeInCell(Base::ColFlow, 4, QStringLiteral("400"));
+    EXPECT_EQ(DataCell(Base::ColFlow, 4), QStringLiteral("400"));
+    EXPECT_EQ(BackColour(Base::ColFlow, 4), 0xFFFFFF);
+    EXPECT_EQ(data->m_iInputState, 1);
+    EXPECT_TRUE(m_pDlg->GetSuggestButton()->isEnabled());
+    // A new invalid edit turns it back.
+    TypeInCell(Base::ColFlow, 7, QStringLiteral("12x"));
+    EXPECT_EQ(BackColour(Base::ColFlow, 7), 0x0000FF);
+    EXPECT_EQ(data->m_iInputState, 2);
+    EXPECT_FALSE(m_pDlg->GetSuggestButton()->isEnabled());
+    EXPECT_TRUE(m_Boxes.empty());
+}
+
+TEST_F(BatchBvTest, ClearingTheFlowsLeavesNoInputWhileClearedReferencesChangeNothing)
+{
+    PasteAt(Base::ColRef1, 1, QStringLiteral("A\t\t100\r\nB\t\t200\r\nC\t\t300\r\n"));
+    BatchSelData* data = m_pDlg->GetBatchSelData();
+    ASSERT_EQ(data->m_iInputState, 1);
+    ASSERT_TRUE(m_pDlg->GetSuggestButton()->isEnabled());
+    const int k = CDlgBatchSelBv::kKind;
+
+    ASSERT_TRUE(data->SetSelection(Base::ColRef1, 1, Base::ColRef2, 3, k));
+    BatchOutput()->OnCommand(CDlgBatchSelectionOutput::ID_DELETE);
+    EXPECT_EQ(DataCell(Base::ColRef1, 2), QString());
+    EXPECT_EQ(data->m_iInputState, 1);
+    EXPECT_TRUE(m_pDlg->GetSuggestButton()->isEnabled());
+
+    ASSERT_TRUE(data->SetSelection(Base::ColFlow, 1, Base::ColFlow, 3, k));
+    BatchOutput()->OnCommand(CDlgBatchSelectionOutput::ID_DELETE);
+    EXPECT_EQ(data->m_iInputState, 3);
+    EXPECT_FALSE(m_pDlg->GetSuggestButton()->isEnabled());
+    EXPECT_FALSE(m_pDlg->GetDlgItem(Base::IDC_BUTTONCANCEL)->isVisible());
+    EXPECT_TRUE(data->m_bFlowPowerEnabled);
+    EXPECT_TRUE(m_pDlg->GetCheckDp()->isEnabled());
+    // With no input the columns follow the radios again.
+    m_pDlg->GetRadioPowerDT()->click();
+    EXPECT_EQ(InputHeaders(), QStringList({"Reference 1|", "Reference 2|", "Power|(W)", "DT|(K)"}));
+}

@@ -27,6 +27,8 @@
 #include "core/appservices.h"
 #include "core/xmltab.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
@@ -240,6 +242,30 @@ protected:
         sheet->setFocus();
         QTest::keyClicks(sheet, text);
         ASSERT_TRUE(SSSetEditMode(sheet, false));
+    }
+    // Types the text into a data row's cell, replacing what it held, as the user would.
+    void TypeInCell(qint32 columnId, int dataRow, const QString& text)
+    {
+        CSSheet* sheet = Sheet();
+        ASSERT_TRUE(SSSetActiveCell(sheet, GridColumn(columnId), Grid()->LastHeaderRow() + dataRow));
+        sheet->setFocus();
+        QTest::keyClicks(sheet, text);
+        ASSERT_TRUE(SSSetEditMode(sheet, false));
+    }
+    // Pastes the text from the clipboard at a data row's cell through the grid's context menu.
+    void PasteAt(qint32 columnId, int dataRow, const QString& text)
+    {
+        CDlgBatchSelectionOutput::_sOutputState* state = BatchOutput()->GetOutputState(CDlgBatchSelBv::kKind);
+        ASSERT_NE(state, nullptr);
+        state->iClickedColumn = columnId;
+        state->iClickedRow = Grid()->LastHeaderRow() + dataRow;
+        QGuiApplication::clipboard()->setText(text);
+        BatchOutput()->OnCommand(CDlgBatchSelectionOutput::ID_PASTE);
+    }
+    // The background of a data row's cell (COLORREF), -1 when there is none.
+    qint64 BackColour(qint32 columnId, int dataRow) const
+    {
+        return Sheet()->GetBackColor(GridColumn(columnId), Grid()->LastHeaderRow() + dataRow);
     }
     QString DataCell(qint32 columnId, int dataRow) const
     {
