@@ -15,6 +15,12 @@ class CDlgBatchSelBv : public CDlgBatchSelBase {
     Q_OBJECT
 public:
     enum : int { IDD = 2082, kKind = 11 };
+    // The row icons and their tips.
+    enum : int {
+        kIconOne = 2077, kIconOneRelaxed = 2083, kIconSeveral = 2085, kIconSeveralRelaxed = 2084, kIconNone = 2063
+    };
+    enum : int { kIdsTipOne = 24016, kIdsTipOneRelaxed = 24017, kIdsTipSeveral = 23890, kIdsTipNone = 23891 };
+    static constexpr int kIdsInvalidInput = 23885;
     // Where the layout of this kind's grid is kept.
     static constexpr quint16 kLayoutWindow = 1;
     static constexpr quint16 kLayoutSheet = 0;
@@ -41,6 +47,18 @@ public:
     void RestoreColumnLayout(CDS_BatchSelParameter* parameters) override;
     // Every known column: shown, width in pixels (-1 hidden), the shown column before it.
     void SaveColumnLayout(CDS_BatchSelParameter* parameters) override;
+
+    // Suggest: with an invalid cell the message 23885 (while shown) and Suggest off; with valid
+    // input one valve for every row.
+    void Suggest() override;
+    // One valve per row by CBatchSelectBvList: the status icon and tip in column 1 (tip in column
+    // 11 for several or none) and the result cells; false, the grid unchanged, without the
+    // project's fluid or the grid's message.
+    bool SuggestAllRows() override;
+    // The shown result columns of a row with a selection list.
+    void FillResultCells(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row);
+    // One result cell of the row's chosen valve; nothing without a valve.
+    void WriteResultCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row, qint32 columnId);
 
     // The Dp box clicked: the Dp column follows it unless checked input is in the grid.
     void OnBnClickedCheckDp();

@@ -8,6 +8,7 @@
 #include "core/sortedlist.h"
 #include "project/batchselparameter.h"
 #include "project/datastruct.h"
+#include "selection/selectedproducts.h"
 #include "ui/extcombobox.h"
 #include "ui/imagelist.h"
 
@@ -453,4 +454,87 @@ TEST_F(BatchBvTest, ClearingTheFlowsLeavesNoInputWhileClearedReferencesChangeNot
     // With no input the columns follow the radios again.
     m_pDlg->GetRadioPowerDT()->click();
     EXPECT_EQ(InputHeaders(), QStringList({"Reference 1|", "Reference 2|", "Power|(W)", "DT|(K)"}));
+}
+
+TEST_F(BatchBvTest, SuggestGivesEachRowItsValveOrTheRedCrossWithTheirTips)
+{
+    // A usual flow, a flow of 0 and one left empty.
+    PasteAt(Base::ColRef1, 1, QStringLiteral("A\t\t1000\r\nB\t\t0\r\nC\t\t\r\n"));
+    BatchSelData* data = m_pDlg->GetBatchSelData();
+    ASSERT_EQ(data->m_iInputState, 1);
+    m_pDlg->GetSuggestButton()->click();
+
+    const BatchSelRow& found = data->m_mapRows[1];
+    ASSERT_TRUE(found.m_iStatus == 1 || found.m_iStatus == 17) << found.m_iStatus;
+    ASSERT_NE(found.m_pSelected, nullptr);
+    const bool relaxed = found.m_iStatus == 17;
+    EXPECT_EQ(StatusIcon(1), relaxed ? CDlgBatchSelBv::kIconOneRelaxed : CDlgBatchSelBv::kIconOne);
+    EXPECT_EQ(TipOf(Base::ColStatus, 1),
+              AppServices().LoadLocalizedString(relaxed ? CDlgBatchSelBv::kIdsTipOneRelaxed : CDlgBatchSelBv::kIdsTipOne));
+    auto* product = dynamic_cast<CDB_KelProduct*>(found.m_pSelected->GetIDPtr().MP);
+    ASSERT_NE(product, nullptr);
+    EXPECT_EQ(DataCell(Base::ColFirstResult, 1), product->GetName());
+    EXPECT_FALSE(product->GetName().isEmpty());
+    EXPECT_NEAR(found.m_dFlow, 1000.0 / 3.6e6, 1e-12); // l/h to m3/s
+
+    for (int row : {2, 3}) {
+        EXPECT_EQ(data->m_mapRows[row].m_iStatus, 3) << row;
+        EXPECT_EQ(StatusIcon(row), CDlgBatchSelBv::kIconNone) << row;
+        EXPECT_EQ(TipOf(Base::ColFirstResult, row), QStringLiteral("There is no solution with the chosen selection parameters."));
+        EXPECT_EQ(DataCell(Base::ColFirstResult, row), QString());
+    }
+    EXPECT_TRUE(data->m_bSomeFound);
+    EXPECT_TRUE(data->m_bSomeNone);
+    // Results shown: nothing to suggest, Validate and Clear results offered, cells not edited.
+    EXPECT_EQ(data->m_iResults, 1);
+    EXPECT_FALSE(m_pDlg->GetSuggestButton()->isEnabled());
+    EXPECT_TRUE(m_pDlg->GetValidateButton()->isEnabled());
+    EXPECT_TRUE(BatchOutput()->FindButton(CDlgBatchSelectionOutput::BN_CLEARRESULTS)->IsEnabled());
+    EXPECT_FALSE(data->IsCellEditEnabled(CDlgBatchSelBv::kKind));
+    EXPECT_TRUE(m_Boxes.empty());
+}
+
+TEST_F(BatchBvTest, ClearResultsEmptiesTheResultCellsAndOffersSuggestAgain)
+{
+    PasteAt(Base::ColRef1, 1, QStringLiteral("A\t\t1000\r\n"));
+    m_pDlg->GetSuggestButton()->click();
+    BatchSelData* data = m_pDlg->GetBatchSelData();
+    ASSERT_EQ(data->m_iResults, 1);
+    ASSERT_FALSE(DataCell(Base::ColFirstResult, 1).isEmpty());
+    BatchOutput()->OnButtonClicked(CDlgBatchSelectionOutput::BN_CLEARRESULTS, 0);
+    EXPECT_EQ(data->m_iResults, 0);
+    EXPECT_EQ(data->m_iInputState, 1);
+    EXPECT_EQ(data->m_mapRows[1].m_iStatus, 0);
+    EXPECT_EQ(data->m_mapRows[1].m_pSelectList, nullptr);
+    EXPECT_EQ(DataCell(Base::ColFirstResult, 1), QString());
+    EXPECT_EQ(DataCell(Base::ColFlow, 1), QStringLiteral("1000"));
+    EXPECT_NE(StatusIcon(1), CDlgBatchSelBv::kIconOne);
+    EXPECT_EQ(TipOf(Base::ColStatus, 1), QString());
+    EXPECT_TRUE(m_pDlg->GetSuggestButton()->isEnabled());
+    EXPECT_TRUE(data->IsCellEditEnabled(CDlgBatchSelBv::kKind));
+}
+
+TEST_F(BatchBvTest, SuggestOverAnInvalidCellWarnsAndTouchesNoRow)
+{
+    PasteAt(Base::ColRef1, 1, QStringLiteral("A\t\tabc\r\nB\t\t200\r\n"));
+    BatchSelData* data = m_pDlg->GetBatchSelData();
+    ASSERT_EQ(data->m_iInputState, 2);
+    m_pDlg->Suggest();
+    EXPECT_EQ(CountBoxes(CDlgBatchSelBv::kIdsInvalidInput), 1);
+    EXPECT_EQ(data->m_iResults, 0);
+    EXPECT_EQ(data->m_mapRows[2].m_iStatus, 0);
+    EXPECT_FALSE(m_pDlg->GetSuggestButton()->isEnabled());
+}
+
+TEST_F(BatchBvTest, WithoutTheProjectFluidSuggestChangesNothing)
+{
+    PasteAt(Base::ColRef1, 1, QStringLiteral("A\t\t1000\r\n"));
+    IDPTR fluid = m_Project.Get(QStringLiteral("PARAM_WC"));
+    ASSERT_TRUE(m_Project.DeleteObject(fluid, true));
+    m_pDlg->GetSuggestButton()->click();
+    BatchSelData* data = m_pDlg->GetBatchSelData();
+    EXPECT_EQ(data->m_iResults, 0);
+    EXPECT_EQ(data->m_mapRows[1].m_iStatus, 0);
+    EXPECT_EQ(DataCell(Base::ColFirstResult, 1), QString());
+    EXPECT_TRUE(m_pDlg->GetSuggestButton()->isEnabled());
 }

@@ -16,6 +16,7 @@
 #include "catalogue/registercatalogue.h"
 #include "core/units.h"
 #include "helpers/shippedcopy.h"
+#include "platform/ui/gridnotify.h"
 #include "platform/ui/ssgrid.h"
 #include "platform/ui/winmessage.h"
 #include "selection/keldatabase.h"
@@ -266,6 +267,24 @@ protected:
     qint64 BackColour(qint32 columnId, int dataRow) const
     {
         return Sheet()->GetBackColor(GridColumn(columnId), Grid()->LastHeaderRow() + dataRow);
+    }
+    // The icon of a data row's status cell, -1 when it has none.
+    qint32 StatusIcon(int dataRow) const
+    {
+        CDlgOutputSpreadContainer::RowCells cells;
+        if (!m_pDlg->GetBatchSelData()->GetRow(&cells, dataRow, CDlgBatchSelBv::kKind)
+            || !cells.count(CDlgBatchSelBase::ColStatus))
+            return -1;
+        return cells[CDlgBatchSelBase::ColStatus]->GetBitmapId();
+    }
+    // The text tip the grid shows over a data row's cell, empty when none.
+    QString TipOf(qint32 columnId, int dataRow) const
+    {
+        CGridTextTipNotify n;
+        n.Col = GridColumn(columnId);
+        n.Row = Grid()->LastHeaderRow() + dataRow;
+        emit Sheet()->TextTipFetch(n);
+        return n.Show ? n.Text : QString();
     }
     QString DataCell(qint32 columnId, int dataRow) const
     {
