@@ -792,6 +792,26 @@ bool CDlgBatchSelBase::SuggestAllRows()
     return true;
 }
 
+bool CDlgBatchSelBase::ValidateResults()
+{
+    if (!m_pBatchSelData)
+        return false;
+    if (!m_pBatchSelData->m_bSomeNone && !m_pBatchSelData->m_bSomeSeveral)
+        return true;
+    return AppServices().MessageBoxById(kIdsConfirmPartialValidate, MB_OKCANCEL | MB_ICONWARNING) != IDCANCEL;
+}
+
+void CDlgBatchSelBase::Validate()
+{
+    if (!m_pBatchSelData || m_bEditMode || !ValidateResults())
+        return;
+    EnableCriteria(false);
+    if (QPushButton* validate = GetValidateButton())
+        validate->setEnabled(false);
+    m_pBatchSelData->m_iValidated = 1;
+    AppServices().MessageBoxById(kIdsValidated, MB_OK);
+}
+
 void CDlgBatchSelBase::ClearResultCells()
 {
     BatchSelData& data = *m_pBatchSelData;

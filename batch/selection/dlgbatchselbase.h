@@ -50,6 +50,8 @@ public:
     };
     // The question asked before shown results are deleted.
     static constexpr int kIdsConfirmDeleteResults = 23900;
+    static constexpr int kIdsConfirmPartialValidate = 23894;
+    static constexpr int kIdsValidated = 23901;
 
     // The controls of one criteria combo of a kind's layout: the combo and its label.
     struct SComboIds {
@@ -104,7 +106,11 @@ public:
     // The base's end of the kinds' Suggest: Suggest off, Validate on when a row has one product,
     // the grid neither editable nor pasted into, Clear results on, the results shown; true.
     virtual bool SuggestAllRows();
-    virtual void Validate() {}
+    // Outside edit mode: the kind stores the rows (ValidateResults), then the criteria are locked,
+    // Validate is off and 23901 tells where the records are.
+    virtual void Validate();
+    // True when every row has one product, or the user confirms 23894 that only those are kept.
+    virtual bool ValidateResults();
     virtual void Cancel() {}
     virtual void FlowOrPower();
     // 0: the flow or the power and DT columns as the mode asks; 1: the Dp column as its box.

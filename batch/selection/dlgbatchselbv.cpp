@@ -5,6 +5,11 @@
 #include "indsel/views/rviewsselbv.h"
 #include "platform/ui/winmessage.h"
 #include "project/batchselparameter.h"
+#include "project/selectedinfos.h"
+#include "project/ssel.h"
+#include "project/waterchar.h"
+#include "catalogue/thing.h"
+#include "core/table.h"
 #include "selection/batchselectbv.h"
 #include "catalogue/product.h"
 #include "ui/extcombobox.h"
@@ -391,4 +396,72 @@ void CDlgBatchSelBv::WriteResultCell(DlgOutputHelper::CMessageBase* message, con
         return;
     if (columnId == kBvColumnName)
         message->SetText(columnId, product->GetName(), true);
+}
+
+// ---- Validate -------------------------------------------------------------------------------
+
+CDS_SSelBv* CDlgBatchSelBv::CreateSSelBv(const BatchSelRow& row)
+{
+    auto* valve = dynamic_cast<CSelectedValve*>(row.m_pSelected);
+    auto* product = valve ? dynamic_cast<CDB_KelProduct*>(valve->GetIDPtr().MP) : nullptr;
+    const CWaterChar* fluid = GetProjectFluid();
+    IDPTR created;
+    if (!product || !m_pProjectDB || !m_pProjectDB->CreateObject(created, QStringLiteral("CDS_SSelBv")))
+        return nullptr;
+    auto* record = dynamic_cast<CDS_SSelBv*>(created.MP);
+    if (!record)
+        return nullptr;
+    record->SetProductIDPtr(valve->GetIDPtr());
+    record->SetSetting(valve->GetSetting());
+    record->SetQ(row.m_dFlow);
+    const bool flow = !m_pRadioFlow || m_pRadioFlow->isChecked();
+    record->SetFlowDef(flow ? 0 : 1);
+    record->SetPower(flow ? 0.0 : row.m_dPower);
+    record->SetDT(flow ? 0.0 : row.m_dDT);
+    record->SetDp(row.m_dDp > 0.0 ? row.m_dDp : 0.0);
+    // The choice the valve stands for, not the combos': relaxed criteria may have chosen it.
+    record->SetTypeIDPtr(product->GetTypeIDPtr());
+    record->SetFamilyIDPtr(product->GetFamilyIDPtr());
+    record->SetMaterialIDPtr(product->GetBodyMaterialIDPtr());
+    record->SetConnectIDPtr(product->GetConnectIDPtr());
+    record->SetVersionIDPtr(product->GetVersionIDPtr());
+    if (auto* thing = dynamic_cast<CDB_HydroThing*>(product))
+        record->SetPNIDPtr(thing->GetPNIDPtr(true));
+    record->SetPipeSeriesIDPtr(GetPipeSeriesIDPtr());
+    record->SetPipeSizeIDPtr(GetPipeSizeIDPtr());
+    if (row.m_pSelectList && record->GetpSelPipe())
+        row.m_pSelectList->CSelectPipeList::GetPipe(product->GetSizeKey(), *record->GetpSelPipe());
+    if (CSelectedInfos* infos = record->GetpSelInfos()) {
+        if (fluid)
+            infos->GetWC().Copy(*fluid);
+        auto text = [&row](qint32 id) {
+            const auto cell = row.m_mapCells.find(id);
+            return cell != row.m_mapCells.end() && cell->second ? cell->second->GetText() : QString();
+        };
+        infos->SetReference(0, text(ColRef1));
+        infos->SetReference(1, text(ColRef2));
+        infos->SetQuantity(1);
+    }
+    return record;
+}
+
+bool CDlgBatchSelBv::ValidateResults()
+{
+    if (!CDlgBatchSelBase::ValidateResults() || !m_pProjectDB)
+        return false;
+    auto* table = dynamic_cast<CTable*>(m_pProjectDB->Get(QStringLiteral("REGVALV_TAB")).MP);
+    if (!table)
+        return false;
+    int stored = 0;
+    for (auto& [dataRow, row] : m_pBatchSelData->m_mapRows) {
+        if (row.m_iStatus != 1 && row.m_iStatus != 17)
+            continue;
+        CDS_SSelBv* record = CreateSSelBv(row);
+        if (!record)
+            continue;
+        IDPTR child = m_pProjectDB->Get(record->GetID());
+        table->Insert(child);
+        ++stored;
+    }
+    return stored > 0;
 }

@@ -9,6 +9,7 @@
 
 #include "batch/selection/dlgbatchselbase.h"
 
+class CDS_SSelBv;
 class QCheckBox;
 
 class CDlgBatchSelBv : public CDlgBatchSelBase {
@@ -59,6 +60,13 @@ public:
     void FillResultCells(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row);
     // One result cell of the row's chosen valve; nothing without a valve.
     void WriteResultCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row, qint32 columnId);
+
+    // The base's question, then one record per row of one product into "REGVALV_TAB"; true
+    // when one was stored.
+    bool ValidateResults() override;
+    // A new record of the row's chosen valve (the project's, in no table), its references those
+    // of the valve and of the row; null without a chosen valve.
+    CDS_SSelBv* CreateSSelBv(const BatchSelRow& row);
 
     // The Dp box clicked: the Dp column follows it unless checked input is in the grid.
     void OnBnClickedCheckDp();

@@ -8,6 +8,10 @@
 #include "core/sortedlist.h"
 #include "project/batchselparameter.h"
 #include "project/datastruct.h"
+#include "core/table.h"
+#include "project/selectedinfos.h"
+#include "project/ssel.h"
+#include "catalogue/thing.h"
 #include "selection/selectedproducts.h"
 #include "ui/extcombobox.h"
 #include "ui/imagelist.h"
@@ -537,4 +541,86 @@ TEST_F(BatchBvTest, WithoutTheProjectFluidSuggestChangesNothing)
     EXPECT_EQ(data->m_mapRows[1].m_iStatus, 0);
     EXPECT_EQ(DataCell(Base::ColFirstResult, 1), QString());
     EXPECT_TRUE(m_pDlg->GetSuggestButton()->isEnabled());
+}
+
+namespace {
+
+// The balancing-valve records of the project's table, in table order.
+std::vector<CDS_SSelBv*> StoredValves(CDataBase& project)
+{
+    std::vector<CDS_SSelBv*> out;
+    auto* table = dynamic_cast<CTable*>(project.Get(QStringLiteral("REGVALV_TAB")).MP);
+    if (!table)
+        return out;
+    for (IDPTR id = table->GetFirst(); id.MP; id = table->GetNext())
+        if (auto* record = dynamic_cast<CDS_SSelBv*>(id.MP))
+            out.push_back(record);
+    return out;
+}
+
+} // namespace
+
+TEST_F(BatchBvTest, ValidateStoresTheRowsOfOneValveWithTheValvesChoiceAndTheRowsReferences)
+{
+    PasteAt(Base::ColRef1, 1, QStringLiteral("A\tX1\t1000\r\nB\tX2\t2000\r\nC\t\t3000\r\nD\t\t0\r\n"));
+    m_pDlg->GetSuggestButton()->click();
+    BatchSelData* data = m_pDlg->GetBatchSelData();
+    for (int row : {1, 2, 3})
+        ASSERT_NE(data->m_mapRows[row].m_pSelected, nullptr) << row;
+    ASSERT_EQ(data->m_mapRows[4].m_iStatus, 3);
+    // The statuses a Suggest gives for relaxed and for several solutions.
+    data->m_mapRows[2].m_iStatus = 17;
+    data->m_mapRows[3].m_iStatus = 2;
+    data->m_bSomeSeveral = true;
+    // The combos name another type than the valves': the records must not take it.
+    data->m_Criteria.Below65.TypeID = QStringLiteral("RVTYPE_NONE");
+
+    m_Answers.push_back(IDCANCEL);
+    m_pDlg->GetValidateButton()->click();
+    EXPECT_EQ(CountBoxes(Base::kIdsConfirmPartialValidate), 1);
+    EXPECT_TRUE(StoredValves(m_Project).empty());
+    EXPECT_EQ(data->m_iValidated, 0);
+
+    m_Answers.push_back(IDOK);
+    m_pDlg->GetValidateButton()->click();
+    const std::vector<CDS_SSelBv*> stored = StoredValves(m_Project);
+    ASSERT_EQ(stored.size(), 2u);
+    const char* refs[][2] = {{"A", "X1"}, {"B", "X2"}};
+    for (int i = 0; i < 2; ++i) {
+        const CDS_SSelBv& record = *stored[i];
+        const BatchSelRow& row = data->m_mapRows[i + 1];
+        auto* valve = dynamic_cast<CDB_KelProduct*>(row.m_pSelected->GetIDPtr().MP);
+        ASSERT_NE(valve, nullptr);
+        EXPECT_EQ(record.GetProductIDPtr().ID, valve->GetID());
+        EXPECT_EQ(record.GetTypeIDPtr().ID, valve->GetTypeIDPtr().ID);
+        EXPECT_EQ(record.GetFamilyIDPtr().ID, valve->GetFamilyIDPtr().ID);
+        EXPECT_EQ(record.GetPNIDPtr().ID, dynamic_cast<CDB_HydroThing*>(valve)->GetPNIDPtr(true).ID);
+        EXPECT_DOUBLE_EQ(record.GetQ(), row.m_dFlow);
+        EXPECT_EQ(record.GetFlowDef(), 0);
+        EXPECT_EQ(record.GetpSelInfos()->GetQuantity(), 1);
+        EXPECT_EQ(record.GetpSelInfos()->GetReference(0), QLatin1String(refs[i][0]));
+        EXPECT_EQ(record.GetpSelInfos()->GetReference(1), QLatin1String(refs[i][1]));
+    }
+    EXPECT_EQ(CountBoxes(Base::kIdsValidated), 1);
+    EXPECT_EQ(data->m_iValidated, 1);
+    EXPECT_FALSE(m_pDlg->GetValidateButton()->isEnabled());
+    EXPECT_FALSE(m_pDlg->GetCombo(Base::kBelow65, Base::LevelType)->isEnabled());
+}
+
+TEST_F(BatchBvTest, ValidateInPowerModeStoresThePowerAndTheDT)
+{
+    m_pDlg->GetRadioPowerDT()->click();
+    PasteAt(Base::ColRef1, 1, QStringLiteral("P\t\t5000\t10\r\n"));
+    m_pDlg->GetSuggestButton()->click();
+    BatchSelData* data = m_pDlg->GetBatchSelData();
+    ASSERT_NE(data->m_mapRows[1].m_pSelected, nullptr);
+    EXPECT_GT(data->m_mapRows[1].m_dFlow, 0.0);
+    m_pDlg->GetValidateButton()->click();
+    const std::vector<CDS_SSelBv*> stored = StoredValves(m_Project);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]->GetFlowDef(), 1);
+    EXPECT_DOUBLE_EQ(stored[0]->GetPower(), 5000.0);
+    EXPECT_DOUBLE_EQ(stored[0]->GetDT(), 10.0);
+    EXPECT_DOUBLE_EQ(stored[0]->GetQ(), data->m_mapRows[1].m_dFlow);
+    EXPECT_EQ(CountBoxes(Base::kIdsConfirmPartialValidate), 0);
 }
