@@ -9,6 +9,7 @@
 #include "core/table.h"
 #include "project/batchselparameter.h"
 #include "project/datastruct.h"
+#include "project/ssel.h"
 #include "selection/keldatabase.h"
 #include "ui/extcombobox.h"
 #include "ui/imagelist.h"
@@ -327,8 +328,15 @@ void CDlgBatchSelBase::ResumeRedraw(bool paused)
 void CDlgBatchSelBase::UpdateValidateButton(bool editMode)
 {
     m_bEditMode = editMode;
-    if (m_pButtonValidate)
+    if (!editMode)
+        m_IDPtrEdited = IDPTR();
+    if (m_pButtonValidate) {
         SetWndTextById(m_pButtonValidate, editMode ? kIdsApply : kIdsValidate);
+        const BatchSelData* data = m_pBatchSelData.get();
+        m_pButtonValidate->setEnabled(editMode ? m_IDPtrEdited.MP != nullptr
+                                               : data && data->m_iResults == 1 && data->m_iValidated != 1
+                                                     && (data->m_bSomeFound || data->m_bSomeRelaxed));
+    }
     if (m_pButtonCancel) {
         m_pButtonCancel->setVisible(editMode);
         m_pButtonCancel->setEnabled(editMode);
@@ -767,6 +775,36 @@ bool CDlgBatchSelBase::OnSuggest()
     return true;
 }
 
+void CDlgBatchSelBase::OnRViewSSelSelectProduct()
+{
+    if (isVisible())
+        Validate();
+}
+
+void CDlgBatchSelBase::OnRViewSSelSelectionChanged(bool selected)
+{
+    if (isVisible() && GetValidateButton())
+        GetValidateButton()->setEnabled(selected);
+}
+
+void CDlgBatchSelBase::OnRViewSSelKeyboardEvent(int key)
+{
+    constexpr int kKeyEnter = 13, kKeyEscape = 27;
+    if (!isVisible())
+        return;
+    if (key == kKeyEnter) {
+        QPushButton* validate = GetValidateButton();
+        PostCommand(validate && validate->isEnabled() ? validate : GetSuggestButton());
+    } else if (key == kKeyEscape) {
+        if (CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager())
+            tab->SetToolsPaneMaximized(true, true);
+        if (m_pBatchSelData)
+            m_pBatchSelData->m_pCurrentRow = nullptr;
+        ActivateResultView();
+        UpdateValidateButton(false);
+    }
+}
+
 bool CDlgBatchSelBase::OnValidate()
 {
     if (!m_pButtonValidate || !m_pButtonValidate->isEnabled())
@@ -843,6 +881,12 @@ void CDlgBatchSelBase::ClearResultState()
         record.m_iStatus = 0;
         record.m_pSelected = nullptr;
         record.m_pSelectList.reset();
+        // A record made for editing and never stored goes with the results.
+        if (record.m_pSSel && m_pProjectDB) {
+            IDPTR edited = m_pProjectDB->Get(record.m_pSSel->GetID());
+            m_pProjectDB->DeleteObject(edited, true);
+        }
+        record.m_pSSel = nullptr;
     }
     data.m_pCurrentRow = nullptr;
     data.m_iResults = 0;

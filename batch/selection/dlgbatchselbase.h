@@ -191,6 +191,11 @@ public:
     void OnSelectionCleared(qint32 firstColumnId, qint32 lastColumnId, qint32 firstRow, qint32 lastRow) override;
     void OnEditResult(qint32 dataRow) override { (void)dataRow; }
     bool OnSuggest() override;
+    // The result view's notifications: a product chosen validates; a selection enables Validate;
+    // Enter clicks Validate (else Suggest), Escape leaves the edited row with the pane maximised.
+    void OnRViewSSelSelectProduct() override;
+    void OnRViewSSelSelectionChanged(bool selected) override;
+    void OnRViewSSelKeyboardEvent(int key) override;
     bool OnValidate() override;
 
     QRadioButton* GetRadioFlow() const { return m_pRadioFlow; }

@@ -1,5 +1,6 @@
 #include "batch/selection/dlgbatchselbv.h"
 
+#include "app/lefttabselmanager.h"
 #include "app/mainframe.h"
 #include "core/appservices.h"
 #include "indsel/views/rviewsselbv.h"
@@ -23,6 +24,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -456,12 +459,142 @@ bool CDlgBatchSelBv::ValidateResults()
     for (auto& [dataRow, row] : m_pBatchSelData->m_mapRows) {
         if (row.m_iStatus != 1 && row.m_iStatus != 17)
             continue;
-        CDS_SSelBv* record = CreateSSelBv(row);
+        CDS_SSel* record = row.m_pSSel ? row.m_pSSel : CreateSSelBv(row);
         if (!record)
             continue;
         IDPTR child = m_pProjectDB->Get(record->GetID());
         table->Insert(child);
+        // The table owns it now.
+        row.m_pSSel = nullptr;
         ++stored;
     }
     return stored > 0;
+}
+
+// ---- Edit path ------------------------------------------------------------------------------
+
+void CDlgBatchSelBv::OnCellDblClicked(int outputId, int columnId, int dataRow)
+{
+    CDlgBatchSelBase::OnCellDblClicked(outputId, columnId, dataRow);
+    if (!m_pBatchSelData || m_pBatchSelData->m_iValidated == 1 || m_pBatchSelData->m_iResults != 1
+        || !m_pBatchSelData->IsDataRow(dataRow, m_eSelectionKind))
+        return;
+    const auto it = m_pBatchSelData->m_mapRows.find(dataRow);
+    if (it == m_pBatchSelData->m_mapRows.end() || it->second.m_iStatus == 0 || it->second.m_iStatus == 3)
+        return;
+    BatchSelRow& row = it->second;
+    m_pBatchSelData->m_pCurrentRow = &row;
+    if (CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager())
+        tab->SetToolsPaneMaximized(false, true);
+    m_pBatchSelData->SelectDataRow(dataRow, true, m_eSelectionKind);
+    if (row.m_iStatus == 1 || row.m_iStatus == 17) {
+        if (!row.m_pSSel)
+            row.m_pSSel = CreateSSelBv(row);
+        if (!row.m_pSSel)
+            return;
+        m_IDPtrEdited = m_pProjectDB->Get(row.m_pSSel->GetID());
+    }
+    // A row of several valves is shown too: otherwise its tip's suggestion list never comes.
+    ShowRowSuggestions(row);
+}
+
+void CDlgBatchSelBv::ShowRowSuggestions(BatchSelRow& row)
+{
+    auto* view = qobject_cast<CRViewSSelBv*>(GetLinkedRView());
+    if (!view || !row.m_pSelectList || row.m_pSelectList->GetCount() == 0)
+        return;
+    ActivateResultView();
+    UpdateValidateButton(true);
+    view->Suggest(row.m_pSelectList.get(), row.m_pSSel, true, false);
+}
+
+bool CDlgBatchSelBv::ApplyResultViewSelection()
+{
+    auto* view = qobject_cast<CRViewSSelBv*>(GetLinkedRView());
+    BatchSelRow* row = m_pBatchSelData ? m_pBatchSelData->m_pCurrentRow : nullptr;
+    CDB_KelProduct* chosen = view ? view->GetSelectedBv() : nullptr;
+    CDlgBatchSelectionOutput::CBSMessage* message = m_pBatchSelData ? m_pBatchSelData->GetMessage() : nullptr;
+    if (!row || !chosen || !row->m_pSelectList || !message)
+        return false;
+    CSelectedBase* found = nullptr;
+    for (const auto& [key, suggestion] : row->m_pSelectList->GetSelected())
+        if (dynamic_cast<CSelectedValve*>(suggestion) && suggestion->GetIDPtr().MP == chosen) {
+            found = suggestion;
+            break;
+        }
+    if (!found)
+        return false;
+    row->m_pSelected = found;
+    // A record made for another valve is made anew for this one.
+    if (row->m_pSSel && row->m_pSSel->GetProductIDPtr().MP != chosen) {
+        IDPTR old = m_pProjectDB->Get(row->m_pSSel->GetID());
+        m_pProjectDB->DeleteObject(old, true);
+        row->m_pSSel = nullptr;
+    }
+    if (!row->m_pSSel)
+        row->m_pSSel = CreateSSelBv(*row);
+    if (!row->m_pSSel)
+        return false;
+    view->FillInSelected(row->m_pSSel);
+    BatchSelData& data = *m_pBatchSelData;
+    const int k = m_eSelectionKind;
+    data.SaveSelections(3, k);
+    data.ClearSelections(3, k);
+    const bool wasSeveral = row->m_iStatus == 2 || row->m_iStatus == 18;
+    row->m_iStatus = 1;
+    data.m_bSomeFound = true;
+    message->Clear();
+    message->SetBitmap(ColStatus, kIconOne, true);
+    FillResultCells(message, *row);
+    if (DlgOutputHelper::CCellBase* icon = message->FindCell(ColStatus)) {
+        data.EnableTextTips(true, k);
+        data.AddCellTextTip(icon, row->m_iRow, AppServices().LoadLocalizedString(kIdsTipOne), k);
+    }
+    message->SendToRow(row->m_iRow, true, k);
+    message->Clear();
+    // The several-solutions flag goes with its last row.
+    if (wasSeveral)
+        data.m_bSomeSeveral = std::any_of(data.m_mapRows.begin(), data.m_mapRows.end(), [](const auto& r) {
+            return r.second.m_iStatus == 2 || r.second.m_iStatus == 18;
+        });
+    data.RestoreSelections(k);
+    if (CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager())
+        tab->SetToolsPaneMaximized(true, true);
+    data.m_pCurrentRow = nullptr;
+    ActivateResultView();
+    UpdateValidateButton(false);
+    return true;
+}
+
+void CDlgBatchSelBv::Validate()
+{
+    if (!m_bEditMode) {
+        CDlgBatchSelBase::Validate();
+        return;
+    }
+    const bool paused = PauseRedraw();
+    ApplyResultViewSelection();
+    ResumeRedraw(paused);
+}
+
+void CDlgBatchSelBv::Cancel()
+{
+    OnRViewSSelKeyboardEvent(27);
+}
+
+CSelectedProductList* CDlgBatchSelBv::GetSelectList()
+{
+    BatchSelRow* row = m_pBatchSelData ? m_pBatchSelData->m_pCurrentRow : nullptr;
+    return row ? row->m_pSelectList.get() : nullptr;
+}
+
+void CDlgBatchSelBv::GetInputs(SSelectionInputs* inputs)
+{
+    BatchSelRow* row = m_pBatchSelData ? m_pBatchSelData->m_pCurrentRow : nullptr;
+    auto* bv = dynamic_cast<SBvInputs*>(inputs);
+    if (!row || !bv)
+        return;
+    bv->iDpCheck = m_pCheckDp->isChecked() ? 1 : 0;
+    bv->dDp = row->m_dDp;
+    bv->PipeSeriesIDPtr = GetPipeSeriesIDPtr();
 }

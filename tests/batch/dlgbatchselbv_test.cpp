@@ -9,6 +9,7 @@
 #include "project/batchselparameter.h"
 #include "project/datastruct.h"
 #include "core/table.h"
+#include "indsel/views/rviewsselbv.h"
 #include "project/selectedinfos.h"
 #include "project/ssel.h"
 #include "catalogue/thing.h"
@@ -623,4 +624,92 @@ TEST_F(BatchBvTest, ValidateInPowerModeStoresThePowerAndTheDT)
     EXPECT_DOUBLE_EQ(stored[0]->GetDT(), 10.0);
     EXPECT_DOUBLE_EQ(stored[0]->GetQ(), data->m_mapRows[1].m_dFlow);
     EXPECT_EQ(CountBoxes(Base::kIdsConfirmPartialValidate), 0);
+}
+
+TEST_F(BatchBvTest, ADoubleClickedRowTakesTheValveChosenInTheResultView)
+{
+    PasteAt(Base::ColRef1, 1, QStringLiteral("A\t\t1000\r\n"));
+    m_pDlg->GetSuggestButton()->click();
+    BatchSelData* data = m_pDlg->GetBatchSelData();
+    ASSERT_NE(data->m_mapRows[1].m_pSelected, nullptr);
+    auto* view = qobject_cast<CRViewSSelBv*>(m_pDlg->GetLinkedRView());
+    ASSERT_NE(view, nullptr);
+
+    m_pDlg->OnCellDblClicked(CDlgBatchSelBv::kKind, Base::ColFirstResult, 1);
+    EXPECT_EQ(data->m_pCurrentRow, &data->m_mapRows[1]);
+    EXPECT_EQ(m_pDlg->GetValidateButton()->text(), QStringLiteral("Apply"));
+    EXPECT_TRUE(m_pDlg->GetDlgItem(Base::IDC_BUTTONCANCEL)->isVisible());
+    const QStringList names = view->GetNames();
+    ASSERT_FALSE(names.isEmpty());
+    // The view preselects the row's valve; the user takes the first one offered instead.
+    ASSERT_NE(view->GetSelectedBv(), nullptr);
+    view->SelectRow(-1);
+    view->SelectRow(0);
+    CDB_KelProduct* chosen = view->GetSelectedBv();
+    ASSERT_NE(chosen, nullptr);
+    m_pDlg->GetValidateButton()->click();
+
+    const BatchSelRow& row = data->m_mapRows[1];
+    EXPECT_EQ(row.m_iStatus, 1);
+    EXPECT_EQ(row.m_pSelected->GetIDPtr().MP, chosen);
+    EXPECT_EQ(DataCell(Base::ColFirstResult, 1), chosen->GetName());
+    EXPECT_EQ(StatusIcon(1), CDlgBatchSelBv::kIconOne);
+    ASSERT_NE(row.m_pSSel, nullptr);
+    EXPECT_EQ(row.m_pSSel->GetProductIDPtr().MP, chosen);
+    EXPECT_EQ(data->m_pCurrentRow, nullptr);
+    EXPECT_EQ(m_pDlg->GetValidateButton()->text(), QStringLiteral("Validate"));
+    EXPECT_TRUE(m_pDlg->GetValidateButton()->isEnabled());
+    // Validate then stores the edited record itself.
+    m_pDlg->GetValidateButton()->click();
+    const std::vector<CDS_SSelBv*> stored = StoredValves(m_Project);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]->GetProductIDPtr().MP, chosen);
+}
+
+TEST_F(BatchBvTest, ARowOfSeveralValvesIsResolvedThroughTheResultView)
+{
+    PasteAt(Base::ColRef1, 1, QStringLiteral("A\t\t1000\r\n"));
+    m_pDlg->GetSuggestButton()->click();
+    BatchSelData* data = m_pDlg->GetBatchSelData();
+    BatchSelRow& row = data->m_mapRows[1];
+    ASSERT_NE(row.m_pSelectList, nullptr);
+    // As a Suggest leaves a row of several valves: no valve chosen.
+    row.m_iStatus = 2;
+    row.m_pSelected = nullptr;
+    data->m_bSomeFound = false;
+    data->m_bSomeSeveral = true;
+    auto* view = qobject_cast<CRViewSSelBv*>(m_pDlg->GetLinkedRView());
+    ASSERT_NE(view, nullptr);
+
+    m_pDlg->OnCellDblClicked(CDlgBatchSelBv::kKind, Base::ColFirstResult, 1);
+    ASSERT_FALSE(view->GetNames().isEmpty());
+    EXPECT_EQ(m_pDlg->GetValidateButton()->text(), QStringLiteral("Apply"));
+    view->SelectRow(0);
+    m_pDlg->OnRViewSSelSelectionChanged(view->GetSelectedBv() != nullptr);
+    ASSERT_TRUE(m_pDlg->GetValidateButton()->isEnabled());
+    m_pDlg->GetValidateButton()->click();
+    EXPECT_EQ(row.m_iStatus, 1);
+    EXPECT_EQ(row.m_pSelected->GetIDPtr().MP, view->GetSelectedBv());
+    EXPECT_EQ(StatusIcon(1), CDlgBatchSelBv::kIconOne);
+    EXPECT_FALSE(data->m_bSomeSeveral);
+    // Nothing left without a valve: Validate asks nothing.
+    m_pDlg->GetValidateButton()->click();
+    EXPECT_EQ(CountBoxes(Base::kIdsConfirmPartialValidate), 0);
+    EXPECT_EQ(StoredValves(m_Project).size(), 1u);
+}
+
+TEST_F(BatchBvTest, CancelLeavesTheEditedRowAsItWas)
+{
+    PasteAt(Base::ColRef1, 1, QStringLiteral("A\t\t1000\r\n"));
+    m_pDlg->GetSuggestButton()->click();
+    BatchSelData* data = m_pDlg->GetBatchSelData();
+    const CSelectedBase* before = data->m_mapRows[1].m_pSelected;
+    m_pDlg->OnCellDblClicked(CDlgBatchSelBv::kKind, Base::ColFirstResult, 1);
+    ASSERT_NE(data->m_pCurrentRow, nullptr);
+    qobject_cast<QPushButton*>(m_pDlg->GetDlgItem(Base::IDC_BUTTONCANCEL))->click();
+    EXPECT_EQ(data->m_pCurrentRow, nullptr);
+    EXPECT_FALSE(m_pDlg->GetDlgItem(Base::IDC_BUTTONCANCEL)->isVisible());
+    EXPECT_EQ(m_pDlg->GetValidateButton()->text(), QStringLiteral("Validate"));
+    EXPECT_EQ(data->m_mapRows[1].m_pSelected, before);
+    EXPECT_EQ(data->m_mapRows[1].m_iStatus == 1 || data->m_mapRows[1].m_iStatus == 17, true);
 }

@@ -16,6 +16,7 @@
 #include "catalogue/registercatalogue.h"
 #include "core/units.h"
 #include "helpers/shippedcopy.h"
+#include "indsel/views/rviewsselbv.h"
 #include "platform/ui/gridnotify.h"
 #include "platform/ui/ssgrid.h"
 #include "platform/ui/winmessage.h"
@@ -170,6 +171,8 @@ protected:
         CreateUnitDB().SetDefaultUnitIndex(PHYS_FLOW, kUnitLitresPerHour);
         CreateUnitDB().SetDefaultUnitIndex(PHYS_DIFFPRESS, kUnitKiloPascal);
         CreateUnitDB().SetDefaultUnitIndex(PHYS_DIFFTEMP, kUnitKelvin);
+        // The balancing-valve result view, where a row's valve is chosen again.
+        RegisterRightView(CRViewSSelBv::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelBv(parent); });
     }
     void SetUp() override
     {
@@ -192,6 +195,7 @@ protected:
     void TearDown() override
     {
         OutputFrameTest::TearDown();
+        RegisterRightView(CRViewSSelBv::kRightViewIndex, {});
         CreateUnitDB().ResetDefaultUnits();
         SetUserPipeDatabase(m_pPreviousPipes);
         SetCatalogueDatabase(m_pPreviousCatalogue);
