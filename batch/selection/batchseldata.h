@@ -37,12 +37,19 @@ struct BatchSelColumn {
     UnitDesc m_ShownUnit;
 };
 
-// One grid row that holds input. Its cells are owned through m_mapCells; the selection of
-// the row (list, product, record) comes with the kinds' Suggest.
+class CBatchSelectBaseList;
+class CSelectedBase;
+class CDS_SSel;
+
+// One grid row that holds input. Its cells and its selection list are shared by the copies of
+// the record; the chosen suggestion belongs to the list.
 struct BatchSelRow {
     qint32 m_iRow = 1;    // data row, from 1 (the map key)
     std::map<qint32, std::shared_ptr<DlgOutputHelper::CCellBase>> m_mapCells; // as last read
     qint32 m_iStatus = 0; // 0 not suggested, 1 one product, 2 several, 3 none; +16 relaxed
+    std::shared_ptr<CBatchSelectBaseList> m_pSelectList; // the suggestions of the last Suggest
+    CSelectedBase* m_pSelected = nullptr;                // the chosen one, in m_pSelectList
+    CDS_SSel* m_pSSel = nullptr; // the project's record made to edit the row; in no table yet
     double m_dFlow = -1.0;     // m3/s
     double m_dDp = -1.0;       // Pa
     double m_dPower = -1.0;    // W

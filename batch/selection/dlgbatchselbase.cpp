@@ -9,12 +9,14 @@
 #include "core/table.h"
 #include "project/batchselparameter.h"
 #include "project/datastruct.h"
+#include "project/ssel.h"
 #include "selection/keldatabase.h"
 #include "ui/extcombobox.h"
 #include "ui/imagelist.h"
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -205,6 +207,10 @@ bool CDlgBatchSelBase::OnInitDialog()
     if (!CreateBatchSelData())
         return false;
     m_mapCvKind = {{11, 8}, {12, 8}, {13, 8}, {14, 3}, {15, 1}, {16, 2}};
+    // The frames take the controls lying inside them; laid out first, or every control still at
+    // its default place would lie inside each frame.
+    if (layout())
+        layout()->activate();
     const CImageList* normal = SharedImageList(kImageListNormal);
     const CImageList* checked = SharedImageList(kImageListChecked);
     auto icons = [&](CXGroupBox* box, int icon) {
@@ -322,8 +328,15 @@ void CDlgBatchSelBase::ResumeRedraw(bool paused)
 void CDlgBatchSelBase::UpdateValidateButton(bool editMode)
 {
     m_bEditMode = editMode;
-    if (m_pButtonValidate)
+    if (!editMode)
+        m_IDPtrEdited = IDPTR();
+    if (m_pButtonValidate) {
         SetWndTextById(m_pButtonValidate, editMode ? kIdsApply : kIdsValidate);
+        const BatchSelData* data = m_pBatchSelData.get();
+        m_pButtonValidate->setEnabled(editMode ? m_IDPtrEdited.MP != nullptr
+                                               : data && data->m_iResults == 1 && data->m_iValidated != 1
+                                                     && (data->m_bSomeFound || data->m_bSomeRelaxed));
+    }
     if (m_pButtonCancel) {
         m_pButtonCancel->setVisible(editMode);
         m_pButtonCancel->setEnabled(editMode);
@@ -617,9 +630,10 @@ BatchSelRow* CDlgBatchSelBase::RowRecord(int dataRow)
 void CDlgBatchSelBase::OnCellClicked(int, int, int dataRow) { RowRecord(dataRow); }
 void CDlgBatchSelBase::OnCellDblClicked(int, int, int dataRow) { RowRecord(dataRow); }
 
-void CDlgBatchSelBase::OnEditModeChanged(int, int columnId, int dataRow, qint32 finished)
+void CDlgBatchSelBase::OnEditModeChanged(int, int columnId, int dataRow, qint32 starts)
 {
-    BatchSelRow* row = finished ? RowRecord(dataRow) : nullptr;
+    // The grid tells both ends of an edit; only at its end does the cell hold the new text.
+    BatchSelRow* row = starts ? nullptr : RowRecord(dataRow);
     if (!row)
         return;
     CDlgOutputSpreadContainer::RowCells cells;
@@ -628,6 +642,28 @@ void CDlgBatchSelBase::OnEditModeChanged(int, int columnId, int dataRow, qint32 
         return;
     for (auto& [id, cell] : cells)
         row->m_mapCells[id] = std::shared_ptr<DlgOutputHelper::CCellBase>(std::move(cell));
+    // Kept alive here: the check makes the row's record anew.
+    const std::shared_ptr<DlgOutputHelper::CCellBase> edited = row->m_mapCells[columnId];
+    CheckInputCell(edited.get(), dataRow);
+}
+
+void CDlgBatchSelBase::OnPasteDone()
+{
+    if (!m_pBatchSelData)
+        return;
+    m_pBatchSelData->m_iInputState = 0;
+    CheckAllInputs();
+}
+
+void CDlgBatchSelBase::OnSelectionCleared(qint32 firstColumnId, qint32 lastColumnId, qint32, qint32)
+{
+    if (!m_pBatchSelData)
+        return;
+    const qint32 from = std::min(firstColumnId, lastColumnId), to = std::max(firstColumnId, lastColumnId);
+    if (to < ColFlow || from > ColKvs)
+        return;
+    m_pBatchSelData->m_iInputState = 0;
+    CheckAllInputs();
 }
 
 void CDlgBatchSelBase::OnRowsDeleted(qint32 firstDataRow, qint32 lastDataRow)
@@ -739,6 +775,36 @@ bool CDlgBatchSelBase::OnSuggest()
     return true;
 }
 
+void CDlgBatchSelBase::OnRViewSSelSelectProduct()
+{
+    if (isVisible())
+        Validate();
+}
+
+void CDlgBatchSelBase::OnRViewSSelSelectionChanged(bool selected)
+{
+    if (isVisible() && GetValidateButton())
+        GetValidateButton()->setEnabled(selected);
+}
+
+void CDlgBatchSelBase::OnRViewSSelKeyboardEvent(int key)
+{
+    constexpr int kKeyEnter = 13, kKeyEscape = 27;
+    if (!isVisible())
+        return;
+    if (key == kKeyEnter) {
+        QPushButton* validate = GetValidateButton();
+        PostCommand(validate && validate->isEnabled() ? validate : GetSuggestButton());
+    } else if (key == kKeyEscape) {
+        if (CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager())
+            tab->SetToolsPaneMaximized(true, true);
+        if (m_pBatchSelData)
+            m_pBatchSelData->m_pCurrentRow = nullptr;
+        ActivateResultView();
+        UpdateValidateButton(false);
+    }
+}
+
 bool CDlgBatchSelBase::OnValidate()
 {
     if (!m_pButtonValidate || !m_pButtonValidate->isEnabled())
@@ -747,14 +813,81 @@ bool CDlgBatchSelBase::OnValidate()
     return true;
 }
 
+bool CDlgBatchSelBase::SuggestAllRows()
+{
+    if (!m_pBatchSelData)
+        return false;
+    BatchSelData& data = *m_pBatchSelData;
+    const int k = m_eSelectionKind;
+    if (QPushButton* suggest = GetSuggestButton())
+        suggest->setEnabled(false);
+    if (QPushButton* validate = GetValidateButton())
+        validate->setEnabled(data.m_bSomeFound || data.m_bSomeRelaxed);
+    data.EnableEditing(false, k);
+    data.EnableButton(CDlgBatchSelectionOutput::BN_CLEARRESULTS, true, k);
+    data.EnableCellEdit(false, k);
+    data.m_iResults = 1;
+    return true;
+}
+
+bool CDlgBatchSelBase::ValidateResults()
+{
+    if (!m_pBatchSelData)
+        return false;
+    if (!m_pBatchSelData->m_bSomeNone && !m_pBatchSelData->m_bSomeSeveral)
+        return true;
+    return AppServices().MessageBoxById(kIdsConfirmPartialValidate, MB_OKCANCEL | MB_ICONWARNING) != IDCANCEL;
+}
+
+void CDlgBatchSelBase::Validate()
+{
+    if (!m_pBatchSelData || m_bEditMode || !ValidateResults())
+        return;
+    EnableCriteria(false);
+    if (QPushButton* validate = GetValidateButton())
+        validate->setEnabled(false);
+    m_pBatchSelData->m_iValidated = 1;
+    AppServices().MessageBoxById(kIdsValidated, MB_OK);
+}
+
+void CDlgBatchSelBase::ClearResultCells()
+{
+    BatchSelData& data = *m_pBatchSelData;
+    const int k = m_eSelectionKind;
+    int rows = 0;
+    if (!data.GetRowCount(&rows, k) || rows < 1)
+        return;
+    const bool paused = PauseRedraw();
+    data.SaveSelections(3, k);
+    int selectedRow = -1;
+    data.GetSelectedDataRow(&selectedRow, k);
+    data.ClearSelections(3, k);
+    for (const auto& [id, column] : data.m_mapColumns)
+        if (column.m_bShown && !column.m_DataDef.m_bPaste && id != ColMargin && id != ColSeparator)
+            data.ClearColumnCells(id, 1, rows, k);
+    data.ClearTextTips(k);
+    if (selectedRow > 0)
+        data.SelectDataRow(selectedRow, false, k);
+    data.RestoreSelections(k);
+    ResumeRedraw(paused);
+}
+
 void CDlgBatchSelBase::ClearResultState()
 {
     if (!m_pBatchSelData)
         return;
     BatchSelData& data = *m_pBatchSelData;
-    DeleteRowLists();
-    for (auto& [row, record] : data.m_mapRows)
+    for (auto& [row, record] : data.m_mapRows) {
         record.m_iStatus = 0;
+        record.m_pSelected = nullptr;
+        record.m_pSelectList.reset();
+        // A record made for editing and never stored goes with the results.
+        if (record.m_pSSel && m_pProjectDB) {
+            IDPTR edited = m_pProjectDB->Get(record.m_pSSel->GetID());
+            m_pProjectDB->DeleteObject(edited, true);
+        }
+        record.m_pSSel = nullptr;
+    }
     data.m_pCurrentRow = nullptr;
     data.m_iResults = 0;
     data.m_iValidated = 0;
@@ -775,7 +908,24 @@ void CDlgBatchSelBase::OnClearAll()
     }
 }
 
-void CDlgBatchSelBase::OnClearResults() { ClearResultState(); }
+void CDlgBatchSelBase::OnClearResults()
+{
+    const bool shown = m_pBatchSelData && m_pBatchSelData->m_iResults == 1;
+    ClearResultState();
+    if (!shown)
+        return;
+    BatchSelData& data = *m_pBatchSelData;
+    ClearResultCells();
+    data.EnableEditing(true, m_eSelectionKind);
+    data.EnableColumnMenus(true, m_eSelectionKind);
+    data.EnableButton(CDlgBatchSelectionOutput::BN_CLEARRESULTS, false, m_eSelectionKind);
+    data.EnableCellEdit(true, m_eSelectionKind);
+    // The inputs were valid when they were suggested; they are again.
+    data.m_iInputState = 1;
+    EnableFlowPowerGroup(false);
+    if (QPushButton* suggest = GetSuggestButton())
+        suggest->setEnabled(true);
+}
 
 void CDlgBatchSelBase::GetInputState(bool* inputRows, bool* allValid)
 {

@@ -16,6 +16,7 @@
 #include <memory>
 
 class CDS_BatchSelParameter;
+class CWaterChar;
 class CExtComboBox;
 class CSortedList;
 class QAbstractButton;
@@ -49,6 +50,8 @@ public:
     };
     // The question asked before shown results are deleted.
     static constexpr int kIdsConfirmDeleteResults = 23900;
+    static constexpr int kIdsConfirmPartialValidate = 23894;
+    static constexpr int kIdsValidated = 23901;
 
     // The controls of one criteria combo of a kind's layout: the combo and its label.
     struct SComboIds {
@@ -100,7 +103,14 @@ public:
     // The cascade of one combo (ConfirmDeleteResults first; a refusal restores the stored item).
     virtual void OnCbnSelChange(bool above50, int level);
     virtual void Suggest() {}
-    virtual void Validate() {}
+    // The base's end of the kinds' Suggest: Suggest off, Validate on when a row has one product,
+    // the grid neither editable nor pasted into, Clear results on, the results shown; true.
+    virtual bool SuggestAllRows();
+    // Outside edit mode: the kind stores the rows (ValidateResults), then the criteria are locked,
+    // Validate is off and 23901 tells where the records are.
+    virtual void Validate();
+    // True when every row has one product, or the user confirms 23894 that only those are kept.
+    virtual bool ValidateResults();
     virtual void Cancel() {}
     virtual void FlowOrPower();
     // 0: the flow or the power and DT columns as the mode asks; 1: the Dp column as its box.
@@ -140,14 +150,29 @@ public:
     void FillComboPN(bool above50, QString& ID);
     void FillCombo(bool above50, int level, QString& ID);
 
-    // ---- The grid's notifications. The checks of input cells and the edit mode come with the
-    // rows' selection; until then an edit or a paste only keeps the row records. ----
+    // ---- The input check ----
+    // Every input cell of the grid parsed: invalid ones red (fixed), the others white; each data
+    // row's record made anew from its cells; the state 1 (values, all valid), 2 (some invalid) or
+    // 3 (no value) with Suggest and the flow/power frame following it. Nothing while the state is
+    // 1 or the grid has no data row.
+    void CheckAllInputs();
+    // The edited cell coloured (red when invalid), then the whole grid checked again so that the
+    // state follows a corrected or emptied cell.
+    void CheckInputCell(const DlgOutputHelper::CCellBase* cell, int dataRow);
+
+    // The row's six values from its shown number input cells converted to SI (the others 0); in
+    // Power/DT mode with the project's fluid and both above 0, the flow q = P / (rho cp DT).
+    void ReadRowInputs(BatchSelRow* row) const;
+    // The project's fluid; null without "PARAM_WC".
+    const CWaterChar* GetProjectFluid() const;
+
+    // ---- The grid's notifications. The edit mode comes with the rows' selection. ----
     void OnCellClicked(int outputId, int columnId, int dataRow) override;
     void OnCellDblClicked(int outputId, int columnId, int dataRow) override;
     void OnEditModeChanged(int outputId, int columnId, int dataRow, qint32 flag) override;
     void OnClearAll() override;
     void OnClearResults() override;
-    void OnPasteDone() override {}
+    void OnPasteDone() override;
     // Drops the records of the rows between the two (either order) and numbers the others
     // 1, 2, 3 ... in their order; nothing for a range outside the records.
     void OnRowsDeleted(qint32 firstDataRow, qint32 lastDataRow) override;
@@ -162,9 +187,15 @@ public:
     void GetResultState(bool* results, bool* validated) override;
     void GetProductSheetInfo(qint32 columnId, qint32 dataRow, bool* quickRef, bool* fullCat, CData** product,
                              qint32* kind) override;
-    void OnSelectionCleared(qint32, qint32, qint32, qint32) override {}
+    // A cleared block that spans an input column (4 to 9) has the inputs checked again.
+    void OnSelectionCleared(qint32 firstColumnId, qint32 lastColumnId, qint32 firstRow, qint32 lastRow) override;
     void OnEditResult(qint32 dataRow) override { (void)dataRow; }
     bool OnSuggest() override;
+    // The result view's notifications: a product chosen validates; a selection enables Validate;
+    // Enter clicks Validate (else Suggest), Escape leaves the edited row with the pane maximised.
+    void OnRViewSSelSelectProduct() override;
+    void OnRViewSSelSelectionChanged(bool selected) override;
+    void OnRViewSSelKeyboardEvent(int key) override;
     bool OnValidate() override;
 
     QRadioButton* GetRadioFlow() const { return m_pRadioFlow; }
@@ -211,11 +242,17 @@ private:
     void BuildCriteriaList(CSortedList* list, bool above50, int level) const;
     // The notifications of the rows' life: results cleared (rows keep their input).
     void ClearResultState();
+    // The result cells (columns that take no paste: status and results) of every row emptied.
+    void ClearResultCells();
     // The record of a data row the grid knows, made when missing; null for another row.
     BatchSelRow* RowRecord(int dataRow);
     // Shows (or hides) columns with the grid's selection kept around it.
     template <class F> void ChangeColumns(F&& change);
     // The cascade's step 2: the stored item back in the combo.
     void RestoreStoredItem(bool above50, int level);
+    // Shown, editable number column among 0 to 9.
+    bool IsInputColumn(qint32 columnId) const;
+    // The controls of a grid without input: editing and menus on, nothing to suggest or clear.
+    void SetNoInputControls();
     void BuildColumn(qint32 id, int textId, qint32 quantity, qint32 dataKind, bool editable, double width);
 };

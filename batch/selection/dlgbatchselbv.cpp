@@ -1,12 +1,21 @@
 #include "batch/selection/dlgbatchselbv.h"
 
+#include "app/lefttabselmanager.h"
 #include "app/mainframe.h"
 #include "core/appservices.h"
 #include "indsel/views/rviewsselbv.h"
 #include "platform/ui/winmessage.h"
 #include "project/batchselparameter.h"
+#include "project/selectedinfos.h"
+#include "project/ssel.h"
+#include "project/waterchar.h"
+#include "catalogue/thing.h"
+#include "core/table.h"
+#include "selection/batchselectbv.h"
+#include "catalogue/product.h"
 #include "ui/extcombobox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -15,6 +24,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -288,4 +299,302 @@ void CDlgBatchSelBv::RestoreColumnLayout(CDS_BatchSelParameter* parameters)
         }
     }
     ResumeRedraw(paused);
+}
+
+// ---- Suggest --------------------------------------------------------------------------------
+
+void CDlgBatchSelBv::Suggest()
+{
+    ActivateResultView();
+    if (!m_pBatchSelData)
+        return;
+    if (m_pBatchSelData->m_iInputState == 2) {
+        if (isVisible())
+            AppServices().MessageBoxById(kIdsInvalidInput, MB_OK);
+        if (m_pButtonSuggest)
+            m_pButtonSuggest->setEnabled(false);
+    } else if (m_pBatchSelData->m_iInputState == 1) {
+        SuggestAllRows();
+    }
+}
+
+bool CDlgBatchSelBv::SuggestAllRows()
+{
+    const CWaterChar* fluid = GetProjectFluid();
+    CDlgBatchSelectionOutput::CBSMessage* message = m_pBatchSelData ? m_pBatchSelData->GetMessage() : nullptr;
+    if (!fluid || !message)
+        return false;
+    BatchSelData& data = *m_pBatchSelData;
+    const int k = m_eSelectionKind;
+    data.CollapseSelectionToAnchor(k);
+    data.SaveSelections(2, k);
+    int selectedRow = -1;
+    data.GetSelectedDataRow(&selectedRow, k);
+    data.ClearSelections(3, k);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool paused = PauseRedraw();
+    data.m_bSomeFound = data.m_bSomeSeveral = data.m_bSomeNone = data.m_bSomeRelaxed = false;
+    auto tip = [&](qint32 columnId, int dataRow, int textId) {
+        if (DlgOutputHelper::CCellBase* cell = message->FindCell(columnId)) {
+            data.EnableTextTips(true, k);
+            data.AddCellTextTip(cell, dataRow, AppServices().LoadLocalizedString(textId), k);
+        }
+    };
+    using List = CBatchSelectBaseList;
+    for (auto& [dataRow, row] : data.m_mapRows) {
+        auto list = std::make_shared<CBatchSelectBvList>(fluid, 1);
+        row.m_pSelectList = list;
+        message->Clear();
+        row.m_pSelected = nullptr;
+        ReadRowInputs(&row);
+        const int result = list->SelectBv(row.m_dFlow, row.m_dDp, &data.m_Criteria);
+        if (result & List::kNoProductMask) {
+            data.m_bSomeNone = true;
+            row.m_iStatus = 3;
+            message->SetBitmap(ColStatus, kIconNone, true);
+            message->SetText(ColFirstResult, QString(), true);
+            row.m_pSelectList.reset();
+            tip(ColFirstResult, dataRow, kIdsTipNone);
+        } else if ((result & List::eChosen) || ((result & List::eNoChoice) && list->GetCount() == 1)) {
+            row.m_pSelected = (result & List::eChosen) ? list->GetBestProduct() : list->GetSelected().begin()->second;
+            data.m_bSomeFound = true;
+            const bool relaxed = result & List::eRelaxed;
+            data.m_bSomeRelaxed = data.m_bSomeRelaxed || relaxed;
+            row.m_iStatus = relaxed ? 17 : 1;
+            message->SetBitmap(ColStatus, relaxed ? kIconOneRelaxed : kIconOne, true);
+            FillResultCells(message, row);
+            tip(ColStatus, dataRow, relaxed ? kIdsTipOneRelaxed : kIdsTipOne);
+        } else if (result & List::eNoChoice) {
+            data.m_bSomeSeveral = true;
+            row.m_iStatus = 2;
+            message->SetBitmap(ColStatus, kIconSeveral, true);
+            message->SetText(ColFirstResult, QString(), true);
+            tip(ColFirstResult, dataRow, kIdsTipSeveral);
+        }
+        message->SendToRow(dataRow, true, k);
+    }
+    message->Clear();
+    if (selectedRow > 0)
+        data.SelectDataRow(selectedRow, false, k);
+    data.RestoreSelections(k);
+    ResumeRedraw(paused);
+    QApplication::restoreOverrideCursor();
+    return CDlgBatchSelBase::SuggestAllRows();
+}
+
+void CDlgBatchSelBv::FillResultCells(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row)
+{
+    if (!message || !row.m_pSelectList || !m_pBatchSelData)
+        return;
+    for (const auto& [id, column] : m_pBatchSelData->m_mapColumns)
+        if (id >= ColFirstResult && column.m_bShown)
+            WriteResultCell(message, row, id);
+}
+
+void CDlgBatchSelBv::WriteResultCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row, qint32 columnId)
+{
+    auto* valve = dynamic_cast<CSelectedValve*>(row.m_pSelected);
+    auto* product = valve ? dynamic_cast<CDB_KelProduct*>(valve->GetIDPtr().MP) : nullptr;
+    if (!message || !product || !GetProjectFluid())
+        return;
+    if (columnId == kBvColumnName)
+        message->SetText(columnId, product->GetName(), true);
+}
+
+// ---- Validate -------------------------------------------------------------------------------
+
+CDS_SSelBv* CDlgBatchSelBv::CreateSSelBv(const BatchSelRow& row)
+{
+    auto* valve = dynamic_cast<CSelectedValve*>(row.m_pSelected);
+    auto* product = valve ? dynamic_cast<CDB_KelProduct*>(valve->GetIDPtr().MP) : nullptr;
+    const CWaterChar* fluid = GetProjectFluid();
+    IDPTR created;
+    if (!product || !m_pProjectDB || !m_pProjectDB->CreateObject(created, QStringLiteral("CDS_SSelBv")))
+        return nullptr;
+    auto* record = dynamic_cast<CDS_SSelBv*>(created.MP);
+    if (!record)
+        return nullptr;
+    record->SetProductIDPtr(valve->GetIDPtr());
+    record->SetSetting(valve->GetSetting());
+    record->SetQ(row.m_dFlow);
+    const bool flow = !m_pRadioFlow || m_pRadioFlow->isChecked();
+    record->SetFlowDef(flow ? 0 : 1);
+    record->SetPower(flow ? 0.0 : row.m_dPower);
+    record->SetDT(flow ? 0.0 : row.m_dDT);
+    record->SetDp(row.m_dDp > 0.0 ? row.m_dDp : 0.0);
+    // The choice the valve stands for, not the combos': relaxed criteria may have chosen it.
+    record->SetTypeIDPtr(product->GetTypeIDPtr());
+    record->SetFamilyIDPtr(product->GetFamilyIDPtr());
+    record->SetMaterialIDPtr(product->GetBodyMaterialIDPtr());
+    record->SetConnectIDPtr(product->GetConnectIDPtr());
+    record->SetVersionIDPtr(product->GetVersionIDPtr());
+    if (auto* thing = dynamic_cast<CDB_HydroThing*>(product))
+        record->SetPNIDPtr(thing->GetPNIDPtr(true));
+    record->SetPipeSeriesIDPtr(GetPipeSeriesIDPtr());
+    record->SetPipeSizeIDPtr(GetPipeSizeIDPtr());
+    if (row.m_pSelectList && record->GetpSelPipe())
+        row.m_pSelectList->CSelectPipeList::GetPipe(product->GetSizeKey(), *record->GetpSelPipe());
+    if (CSelectedInfos* infos = record->GetpSelInfos()) {
+        if (fluid)
+            infos->GetWC().Copy(*fluid);
+        auto text = [&row](qint32 id) {
+            const auto cell = row.m_mapCells.find(id);
+            return cell != row.m_mapCells.end() && cell->second ? cell->second->GetText() : QString();
+        };
+        infos->SetReference(0, text(ColRef1));
+        infos->SetReference(1, text(ColRef2));
+        infos->SetQuantity(1);
+    }
+    return record;
+}
+
+bool CDlgBatchSelBv::ValidateResults()
+{
+    if (!CDlgBatchSelBase::ValidateResults() || !m_pProjectDB)
+        return false;
+    auto* table = dynamic_cast<CTable*>(m_pProjectDB->Get(QStringLiteral("REGVALV_TAB")).MP);
+    if (!table)
+        return false;
+    int stored = 0;
+    for (auto& [dataRow, row] : m_pBatchSelData->m_mapRows) {
+        if (row.m_iStatus != 1 && row.m_iStatus != 17)
+            continue;
+        CDS_SSel* record = row.m_pSSel ? row.m_pSSel : CreateSSelBv(row);
+        if (!record)
+            continue;
+        IDPTR child = m_pProjectDB->Get(record->GetID());
+        table->Insert(child);
+        // The table owns it now.
+        row.m_pSSel = nullptr;
+        ++stored;
+    }
+    return stored > 0;
+}
+
+// ---- Edit path ------------------------------------------------------------------------------
+
+void CDlgBatchSelBv::OnCellDblClicked(int outputId, int columnId, int dataRow)
+{
+    CDlgBatchSelBase::OnCellDblClicked(outputId, columnId, dataRow);
+    if (!m_pBatchSelData || m_pBatchSelData->m_iValidated == 1 || m_pBatchSelData->m_iResults != 1
+        || !m_pBatchSelData->IsDataRow(dataRow, m_eSelectionKind))
+        return;
+    const auto it = m_pBatchSelData->m_mapRows.find(dataRow);
+    if (it == m_pBatchSelData->m_mapRows.end() || it->second.m_iStatus == 0 || it->second.m_iStatus == 3)
+        return;
+    BatchSelRow& row = it->second;
+    m_pBatchSelData->m_pCurrentRow = &row;
+    if (CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager())
+        tab->SetToolsPaneMaximized(false, true);
+    m_pBatchSelData->SelectDataRow(dataRow, true, m_eSelectionKind);
+    if (row.m_iStatus == 1 || row.m_iStatus == 17) {
+        if (!row.m_pSSel)
+            row.m_pSSel = CreateSSelBv(row);
+        if (!row.m_pSSel)
+            return;
+        m_IDPtrEdited = m_pProjectDB->Get(row.m_pSSel->GetID());
+    }
+    // A row of several valves is shown too: otherwise its tip's suggestion list never comes.
+    ShowRowSuggestions(row);
+}
+
+void CDlgBatchSelBv::ShowRowSuggestions(BatchSelRow& row)
+{
+    auto* view = qobject_cast<CRViewSSelBv*>(GetLinkedRView());
+    if (!view || !row.m_pSelectList || row.m_pSelectList->GetCount() == 0)
+        return;
+    ActivateResultView();
+    UpdateValidateButton(true);
+    view->Suggest(row.m_pSelectList.get(), row.m_pSSel, true, false);
+}
+
+bool CDlgBatchSelBv::ApplyResultViewSelection()
+{
+    auto* view = qobject_cast<CRViewSSelBv*>(GetLinkedRView());
+    BatchSelRow* row = m_pBatchSelData ? m_pBatchSelData->m_pCurrentRow : nullptr;
+    CDB_KelProduct* chosen = view ? view->GetSelectedBv() : nullptr;
+    CDlgBatchSelectionOutput::CBSMessage* message = m_pBatchSelData ? m_pBatchSelData->GetMessage() : nullptr;
+    if (!row || !chosen || !row->m_pSelectList || !message)
+        return false;
+    CSelectedBase* found = nullptr;
+    for (const auto& [key, suggestion] : row->m_pSelectList->GetSelected())
+        if (dynamic_cast<CSelectedValve*>(suggestion) && suggestion->GetIDPtr().MP == chosen) {
+            found = suggestion;
+            break;
+        }
+    if (!found)
+        return false;
+    row->m_pSelected = found;
+    // A record made for another valve is made anew for this one.
+    if (row->m_pSSel && row->m_pSSel->GetProductIDPtr().MP != chosen) {
+        IDPTR old = m_pProjectDB->Get(row->m_pSSel->GetID());
+        m_pProjectDB->DeleteObject(old, true);
+        row->m_pSSel = nullptr;
+    }
+    if (!row->m_pSSel)
+        row->m_pSSel = CreateSSelBv(*row);
+    if (!row->m_pSSel)
+        return false;
+    view->FillInSelected(row->m_pSSel);
+    BatchSelData& data = *m_pBatchSelData;
+    const int k = m_eSelectionKind;
+    data.SaveSelections(3, k);
+    data.ClearSelections(3, k);
+    const bool wasSeveral = row->m_iStatus == 2 || row->m_iStatus == 18;
+    row->m_iStatus = 1;
+    data.m_bSomeFound = true;
+    message->Clear();
+    message->SetBitmap(ColStatus, kIconOne, true);
+    FillResultCells(message, *row);
+    if (DlgOutputHelper::CCellBase* icon = message->FindCell(ColStatus)) {
+        data.EnableTextTips(true, k);
+        data.AddCellTextTip(icon, row->m_iRow, AppServices().LoadLocalizedString(kIdsTipOne), k);
+    }
+    message->SendToRow(row->m_iRow, true, k);
+    message->Clear();
+    // The several-solutions flag goes with its last row.
+    if (wasSeveral)
+        data.m_bSomeSeveral = std::any_of(data.m_mapRows.begin(), data.m_mapRows.end(), [](const auto& r) {
+            return r.second.m_iStatus == 2 || r.second.m_iStatus == 18;
+        });
+    data.RestoreSelections(k);
+    if (CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager())
+        tab->SetToolsPaneMaximized(true, true);
+    data.m_pCurrentRow = nullptr;
+    ActivateResultView();
+    UpdateValidateButton(false);
+    return true;
+}
+
+void CDlgBatchSelBv::Validate()
+{
+    if (!m_bEditMode) {
+        CDlgBatchSelBase::Validate();
+        return;
+    }
+    const bool paused = PauseRedraw();
+    ApplyResultViewSelection();
+    ResumeRedraw(paused);
+}
+
+void CDlgBatchSelBv::Cancel()
+{
+    OnRViewSSelKeyboardEvent(27);
+}
+
+CSelectedProductList* CDlgBatchSelBv::GetSelectList()
+{
+    BatchSelRow* row = m_pBatchSelData ? m_pBatchSelData->m_pCurrentRow : nullptr;
+    return row ? row->m_pSelectList.get() : nullptr;
+}
+
+void CDlgBatchSelBv::GetInputs(SSelectionInputs* inputs)
+{
+    BatchSelRow* row = m_pBatchSelData ? m_pBatchSelData->m_pCurrentRow : nullptr;
+    auto* bv = dynamic_cast<SBvInputs*>(inputs);
+    if (!row || !bv)
+        return;
+    bv->iDpCheck = m_pCheckDp->isChecked() ? 1 : 0;
+    bv->dDp = row->m_dDp;
+    bv->PipeSeriesIDPtr = GetPipeSeriesIDPtr();
 }

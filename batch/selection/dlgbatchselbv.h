@@ -9,12 +9,19 @@
 
 #include "batch/selection/dlgbatchselbase.h"
 
+class CDS_SSelBv;
 class QCheckBox;
 
 class CDlgBatchSelBv : public CDlgBatchSelBase {
     Q_OBJECT
 public:
     enum : int { IDD = 2082, kKind = 11 };
+    // The row icons and their tips.
+    enum : int {
+        kIconOne = 2077, kIconOneRelaxed = 2083, kIconSeveral = 2085, kIconSeveralRelaxed = 2084, kIconNone = 2063
+    };
+    enum : int { kIdsTipOne = 24016, kIdsTipOneRelaxed = 24017, kIdsTipSeveral = 23890, kIdsTipNone = 23891 };
+    static constexpr int kIdsInvalidInput = 23885;
     // Where the layout of this kind's grid is kept.
     static constexpr quint16 kLayoutWindow = 1;
     static constexpr quint16 kLayoutSheet = 0;
@@ -41,6 +48,40 @@ public:
     void RestoreColumnLayout(CDS_BatchSelParameter* parameters) override;
     // Every known column: shown, width in pixels (-1 hidden), the shown column before it.
     void SaveColumnLayout(CDS_BatchSelParameter* parameters) override;
+
+    // Suggest: with an invalid cell the message 23885 (while shown) and Suggest off; with valid
+    // input one valve for every row.
+    void Suggest() override;
+    // One valve per row by CBatchSelectBvList: the status icon and tip in column 1 (tip in column
+    // 11 for several or none) and the result cells; false, the grid unchanged, without the
+    // project's fluid or the grid's message.
+    bool SuggestAllRows() override;
+    // The shown result columns of a row with a selection list.
+    void FillResultCells(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row);
+    // One result cell of the row's chosen valve; nothing without a valve.
+    void WriteResultCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row, qint32 columnId);
+
+    // The base's question, then one record per row of one product into "REGVALV_TAB"; true
+    // when one was stored.
+    bool ValidateResults() override;
+    // A new record of the row's chosen valve (the project's, in no table), its references those
+    // of the valve and of the row; null without a chosen valve.
+    CDS_SSelBv* CreateSSelBv(const BatchSelRow& row);
+
+    // ---- The edit path: one row's valve chosen again in the result view ----
+    // A row with suggestions becomes the edited row: the pane at its normal size, the row
+    // selected, the view shown with the row's suggestions in edit mode.
+    void OnCellDblClicked(int outputId, int columnId, int dataRow) override;
+    // The view asked to show the row's list (the row's record preselected when it has one).
+    void ShowRowSuggestions(BatchSelRow& row);
+    // Apply: the valve chosen in the view becomes the row's, the row one of status 1 with its
+    // cells written anew; false, still in edit mode, without a valve chosen among the row's.
+    bool ApplyResultViewSelection();
+    void Validate() override;
+    void Cancel() override;
+    CSelectedProductList* GetSelectList() override;
+    // The edited row's Dp for the view; nothing without an edited row.
+    void GetInputs(SSelectionInputs* inputs) override;
 
     // The Dp box clicked: the Dp column follows it unless checked input is in the grid.
     void OnBnClickedCheckDp();

@@ -136,7 +136,7 @@ void CRViewSSelBv::Suggest(CSelectedProductList* list, CDS_SSel* edited, bool ed
 {
     Reset();
     CWaitCursor wait;
-    m_pList = dynamic_cast<CSelectList*>(list);
+    m_pList = list;
     m_bKindOption = kindOption;
     m_bEditMode = edited && editMode;
     auto* editedValve = edited ? dynamic_cast<CDB_KelProduct*>(edited->GetProduct()) : nullptr;

@@ -101,5 +101,5 @@ private:
     std::vector<CCDBCheckboxAccessory*> m_Checkboxes;
     Inputs m_Inputs;
     int m_iSelectedRow = -1;
-    CSelectList* m_pList = nullptr; // the dialog's
+    CSelectedProductList* m_pList = nullptr; // the dialog's (an individual or a batch row's list)
 };

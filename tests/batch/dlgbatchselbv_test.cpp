@@ -8,6 +8,12 @@
 #include "core/sortedlist.h"
 #include "project/batchselparameter.h"
 #include "project/datastruct.h"
+#include "core/table.h"
+#include "indsel/views/rviewsselbv.h"
+#include "project/selectedinfos.h"
+#include "project/ssel.h"
+#include "catalogue/thing.h"
+#include "selection/selectedproducts.h"
 #include "ui/extcombobox.h"
 #include "ui/imagelist.h"
 
@@ -394,4 +400,316 @@ TEST_F(BatchBvTest, DeletedRowsTakeTheirRecordsAndTheOthersAreNumberedAgain)
     // A range beyond the records changes nothing.
     m_pDlg->OnRowsDeleted(4, 5);
     EXPECT_EQ(data->m_mapRows.size(), 3u);
+}
+
+TEST_F(BatchBvTest, APastedInvalidFlowIsRedUntilCorrectedAndOnlyThenSuggestIsOffered)
+{
+    QString text;
+    for (int i = 1; i <= 10; ++i)
+        text += QStringLiteral("R%1\t\t%2\r\n").arg(i).arg(i == 4 ? QStringLiteral("abc") : QString::number(i * 100));
+    PasteAt(Base::ColRef1, 1, text);
+    BatchSelData* data = m_pDlg->GetBatchSelData();
+    ASSERT_EQ(Grid()->GetRowCount(), 10);
+    EXPECT_EQ(data->m_mapRows.size(), 10u);
+    EXPECT_EQ(data->m_iInputState, 2);
+    EXPECT_EQ(BackColour(Base::ColFlow, 4), 0x0000FF);
+    EXPECT_EQ(BackColour(Base::ColFlow, 3), 0xFFFFFF);
+    EXPECT_FALSE(m_pDlg->GetSuggestButton()->isEnabled());
+    EXPECT_FALSE(data->m_bFlowPowerEnabled);
+    bool input = false, valid = true;
+    m_pDlg->GetInputState(&input, &valid);
+    EXPECT_TRUE(input);
+    EXPECT_FALSE(valid);
+
+    // The one invalid cell corrected: the whole grid is valid again.
+    TypeInCell(Base::ColFlow, 4, QStringLiteral("400"));
+    EXPECT_EQ(DataCell(Base::ColFlow, 4), QStringLiteral("400"));
+    EXPECT_EQ(BackColour(Base::ColFlow, 4), 0xFFFFFF);
+    EXPECT_EQ(data->m_iInputState, 1);
+    EXPECT_TRUE(m_pDlg->GetSuggestButton()->isEnabled());
+    // A new invalid edit turns it back.
+    TypeInCell(Base::ColFlow, 7, QStringLiteral("12x"));
+    EXPECT_EQ(BackColour(Base::ColFlow, 7), 0x0000FF);
+    EXPECT_EQ(data->m_iInputState, 2);
+    EXPECT_FALSE(m_pDlg->GetSuggestButton()->isEnabled());
+    EXPECT_TRUE(m_Boxes.empty());
+}
+
+TEST_F(BatchBvTest, ClearingTheFlowsLeavesNoInputWhileClearedReferencesChangeNothing)
+{
+    PasteAt(Base::ColRef1, 1, QStringLiteral("A\t\t100\r\nB\t\t200\r\nC\t\t300\r\n"));
+    BatchSelData* data = m_pDlg->GetBatchSelData();
+    ASSERT_EQ(data->m_iInputState, 1);
+    ASSERT_TRUE(m_pDlg->GetSuggestButton()->isEnabled());
+    const int k = CDlgBatchSelBv::kKind;
+
+    ASSERT_TRUE(data->SetSelection(Base::ColRef1, 1, Base::ColRef2, 3, k));
+    BatchOutput()->OnCommand(CDlgBatchSelectionOutput::ID_DELETE);
+    EXPECT_EQ(DataCell(Base::ColRef1, 2), QString());
+    EXPECT_EQ(data->m_iInputState, 1);
+    EXPECT_TRUE(m_pDlg->GetSuggestButton()->isEnabled());
+
+    ASSERT_TRUE(data->SetSelection(Base::ColFlow, 1, Base::ColFlow, 3, k));
+    BatchOutput()->OnCommand(CDlgBatchSelectionOutput::ID_DELETE);
+    EXPECT_EQ(data->m_iInputState, 3);
+    EXPECT_FALSE(m_pDlg->GetSuggestButton()->isEnabled());
+    EXPECT_FALSE(m_pDlg->GetDlgItem(Base::IDC_BUTTONCANCEL)->isVisible());
+    EXPECT_TRUE(data->m_bFlowPowerEnabled);
+    EXPECT_TRUE(m_pDlg->GetCheckDp()->isEnabled());
+    // With no input the columns follow the radios again.
+    m_pDlg->GetRadioPowerDT()->click();
+    EXPECT_EQ(InputHeaders(), QStringList({"Reference 1|", "Reference 2|", "Power|(W)", "DT|(K)"}));
+}
+
+TEST_F(BatchBvTest, SuggestGivesEachRowItsValveOrTheRedCrossWithTheirTips)
+{
+    // A usual flow, a flow of 0 and one left empty.
+    PasteAt(Base::ColRef1, 1, QStringLiteral("A\t\t1000\r\nB\t\t0\r\nC\t\t\r\n"));
+    BatchSelData* data = m_pDlg->GetBatchSelData();
+    ASSERT_EQ(data->m_iInputState, 1);
+    m_pDlg->GetSuggestButton()->click();
+
+    const BatchSelRow& found = data->m_mapRows[1];
+    ASSERT_TRUE(found.m_iStatus == 1 || found.m_iStatus == 17) << found.m_iStatus;
+    ASSERT_NE(found.m_pSelected, nullptr);
+    const bool relaxed = found.m_iStatus == 17;
+    EXPECT_EQ(StatusIcon(1), relaxed ? CDlgBatchSelBv::kIconOneRelaxed : CDlgBatchSelBv::kIconOne);
+    EXPECT_EQ(TipOf(Base::ColStatus, 1),
+              AppServices().LoadLocalizedString(relaxed ? CDlgBatchSelBv::kIdsTipOneRelaxed : CDlgBatchSelBv::kIdsTipOne));
+    auto* product = dynamic_cast<CDB_KelProduct*>(found.m_pSelected->GetIDPtr().MP);
+    ASSERT_NE(product, nullptr);
+    EXPECT_EQ(DataCell(Base::ColFirstResult, 1), product->GetName());
+    EXPECT_FALSE(product->GetName().isEmpty());
+    EXPECT_NEAR(found.m_dFlow, 1000.0 / 3.6e6, 1e-12); // l/h to m3/s
+
+    for (int row : {2, 3}) {
+        EXPECT_EQ(data->m_mapRows[row].m_iStatus, 3) << row;
+        EXPECT_EQ(StatusIcon(row), CDlgBatchSelBv::kIconNone) << row;
+        EXPECT_EQ(TipOf(Base::ColFirstResult, row), QStringLiteral("There is no solution with the chosen selection parameters."));
+        EXPECT_EQ(DataCell(Base::ColFirstResult, row), QString());
+    }
+    EXPECT_TRUE(data->m_bSomeFound);
+    EXPECT_TRUE(data->m_bSomeNone);
+    // Results shown: nothing to suggest, Validate and Clear results offered, cells not edited.
+    EXPECT_EQ(data->m_iResults, 1);
+    EXPECT_FALSE(m_pDlg->GetSuggestButton()->isEnabled());
+    EXPECT_TRUE(m_pDlg->GetValidateButton()->isEnabled());
+    EXPECT_TRUE(BatchOutput()->FindButton(CDlgBatchSelectionOutput::BN_CLEARRESULTS)->IsEnabled());
+    EXPECT_FALSE(data->IsCellEditEnabled(CDlgBatchSelBv::kKind));
+    EXPECT_TRUE(m_Boxes.empty());
+}
+
+TEST_F(BatchBvTest, ClearResultsEmptiesTheResultCellsAndOffersSuggestAgain)
+{
+    PasteAt(Base::ColRef1, 1, QStringLiteral("A\t\t1000\r\n"));
+    m_pDlg->GetSuggestButton()->click();
+    BatchSelData* data = m_pDlg->GetBatchSelData();
+    ASSERT_EQ(data->m_iResults, 1);
+    ASSERT_FALSE(DataCell(Base::ColFirstResult, 1).isEmpty());
+    BatchOutput()->OnButtonClicked(CDlgBatchSelectionOutput::BN_CLEARRESULTS, 0);
+    EXPECT_EQ(data->m_iResults, 0);
+    EXPECT_EQ(data->m_iInputState, 1);
+    EXPECT_EQ(data->m_mapRows[1].m_iStatus, 0);
+    EXPECT_EQ(data->m_mapRows[1].m_pSelectList, nullptr);
+    EXPECT_EQ(DataCell(Base::ColFirstResult, 1), QString());
+    EXPECT_EQ(DataCell(Base::ColFlow, 1), QStringLiteral("1000"));
+    EXPECT_NE(StatusIcon(1), CDlgBatchSelBv::kIconOne);
+    EXPECT_EQ(TipOf(Base::ColStatus, 1), QString());
+    EXPECT_TRUE(m_pDlg->GetSuggestButton()->isEnabled());
+    EXPECT_TRUE(data->IsCellEditEnabled(CDlgBatchSelBv::kKind));
+}
+
+TEST_F(BatchBvTest, SuggestOverAnInvalidCellWarnsAndTouchesNoRow)
+{
+    PasteAt(Base::ColRef1, 1, QStringLiteral("A\t\tabc\r\nB\t\t200\r\n"));
+    BatchSelData* data = m_pDlg->GetBatchSelData();
+    ASSERT_EQ(data->m_iInputState, 2);
+    m_pDlg->Suggest();
+    EXPECT_EQ(CountBoxes(CDlgBatchSelBv::kIdsInvalidInput), 1);
+    EXPECT_EQ(data->m_iResults, 0);
+    EXPECT_EQ(data->m_mapRows[2].m_iStatus, 0);
+    EXPECT_FALSE(m_pDlg->GetSuggestButton()->isEnabled());
+}
+
+TEST_F(BatchBvTest, WithoutTheProjectFluidSuggestChangesNothing)
+{
+    PasteAt(Base::ColRef1, 1, QStringLiteral("A\t\t1000\r\n"));
+    IDPTR fluid = m_Project.Get(QStringLiteral("PARAM_WC"));
+    ASSERT_TRUE(m_Project.DeleteObject(fluid, true));
+    m_pDlg->GetSuggestButton()->click();
+    BatchSelData* data = m_pDlg->GetBatchSelData();
+    EXPECT_EQ(data->m_iResults, 0);
+    EXPECT_EQ(data->m_mapRows[1].m_iStatus, 0);
+    EXPECT_EQ(DataCell(Base::ColFirstResult, 1), QString());
+    EXPECT_TRUE(m_pDlg->GetSuggestButton()->isEnabled());
+}
+
+namespace {
+
+// The balancing-valve records of the project's table, in table order.
+std::vector<CDS_SSelBv*> StoredValves(CDataBase& project)
+{
+    std::vector<CDS_SSelBv*> out;
+    auto* table = dynamic_cast<CTable*>(project.Get(QStringLiteral("REGVALV_TAB")).MP);
+    if (!table)
+        return out;
+    for (IDPTR id = table->GetFirst(); id.MP; id = table->GetNext())
+        if (auto* record = dynamic_cast<CDS_SSelBv*>(id.MP))
+            out.push_back(record);
+    return out;
+}
+
+} // namespace
+
+TEST_F(BatchBvTest, ValidateStoresTheRowsOfOneValveWithTheValvesChoiceAndTheRowsReferences)
+{
+    PasteAt(Base::ColRef1, 1, QStringLiteral("A\tX1\t1000\r\nB\tX2\t2000\r\nC\t\t3000\r\nD\t\t0\r\n"));
+    m_pDlg->GetSuggestButton()->click();
+    BatchSelData* data = m_pDlg->GetBatchSelData();
+    for (int row : {1, 2, 3})
+        ASSERT_NE(data->m_mapRows[row].m_pSelected, nullptr) << row;
+    ASSERT_EQ(data->m_mapRows[4].m_iStatus, 3);
+    // The statuses a Suggest gives for relaxed and for several solutions.
+    data->m_mapRows[2].m_iStatus = 17;
+    data->m_mapRows[3].m_iStatus = 2;
+    data->m_bSomeSeveral = true;
+    // The combos name another type than the valves': the records must not take it.
+    data->m_Criteria.Below65.TypeID = QStringLiteral("RVTYPE_NONE");
+
+    m_Answers.push_back(IDCANCEL);
+    m_pDlg->GetValidateButton()->click();
+    EXPECT_EQ(CountBoxes(Base::kIdsConfirmPartialValidate), 1);
+    EXPECT_TRUE(StoredValves(m_Project).empty());
+    EXPECT_EQ(data->m_iValidated, 0);
+
+    m_Answers.push_back(IDOK);
+    m_pDlg->GetValidateButton()->click();
+    const std::vector<CDS_SSelBv*> stored = StoredValves(m_Project);
+    ASSERT_EQ(stored.size(), 2u);
+    const char* refs[][2] = {{"A", "X1"}, {"B", "X2"}};
+    for (int i = 0; i < 2; ++i) {
+        const CDS_SSelBv& record = *stored[i];
+        const BatchSelRow& row = data->m_mapRows[i + 1];
+        auto* valve = dynamic_cast<CDB_KelProduct*>(row.m_pSelected->GetIDPtr().MP);
+        ASSERT_NE(valve, nullptr);
+        EXPECT_EQ(record.GetProductIDPtr().ID, valve->GetID());
+        EXPECT_EQ(record.GetTypeIDPtr().ID, valve->GetTypeIDPtr().ID);
+        EXPECT_EQ(record.GetFamilyIDPtr().ID, valve->GetFamilyIDPtr().ID);
+        EXPECT_EQ(record.GetPNIDPtr().ID, dynamic_cast<CDB_HydroThing*>(valve)->GetPNIDPtr(true).ID);
+        EXPECT_DOUBLE_EQ(record.GetQ(), row.m_dFlow);
+        EXPECT_EQ(record.GetFlowDef(), 0);
+        EXPECT_EQ(record.GetpSelInfos()->GetQuantity(), 1);
+        EXPECT_EQ(record.GetpSelInfos()->GetReference(0), QLatin1String(refs[i][0]));
+        EXPECT_EQ(record.GetpSelInfos()->GetReference(1), QLatin1String(refs[i][1]));
+    }
+    EXPECT_EQ(CountBoxes(Base::kIdsValidated), 1);
+    EXPECT_EQ(data->m_iValidated, 1);
+    EXPECT_FALSE(m_pDlg->GetValidateButton()->isEnabled());
+    EXPECT_FALSE(m_pDlg->GetCombo(Base::kBelow65, Base::LevelType)->isEnabled());
+}
+
+TEST_F(BatchBvTest, ValidateInPowerModeStoresThePowerAndTheDT)
+{
+    m_pDlg->GetRadioPowerDT()->click();
+    PasteAt(Base::ColRef1, 1, QStringLiteral("P\t\t5000\t10\r\n"));
+    m_pDlg->GetSuggestButton()->click();
+    BatchSelData* data = m_pDlg->GetBatchSelData();
+    ASSERT_NE(data->m_mapRows[1].m_pSelected, nullptr);
+    EXPECT_GT(data->m_mapRows[1].m_dFlow, 0.0);
+    m_pDlg->GetValidateButton()->click();
+    const std::vector<CDS_SSelBv*> stored = StoredValves(m_Project);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]->GetFlowDef(), 1);
+    EXPECT_DOUBLE_EQ(stored[0]->GetPower(), 5000.0);
+    EXPECT_DOUBLE_EQ(stored[0]->GetDT(), 10.0);
+    EXPECT_DOUBLE_EQ(stored[0]->GetQ(), data->m_mapRows[1].m_dFlow);
+    EXPECT_EQ(CountBoxes(Base::kIdsConfirmPartialValidate), 0);
+}
+
+TEST_F(BatchBvTest, ADoubleClickedRowTakesTheValveChosenInTheResultView)
+{
+    PasteAt(Base::ColRef1, 1, QStringLiteral("A\t\t1000\r\n"));
+    m_pDlg->GetSuggestButton()->click();
+    BatchSelData* data = m_pDlg->GetBatchSelData();
+    ASSERT_NE(data->m_mapRows[1].m_pSelected, nullptr);
+    auto* view = qobject_cast<CRViewSSelBv*>(m_pDlg->GetLinkedRView());
+    ASSERT_NE(view, nullptr);
+
+    m_pDlg->OnCellDblClicked(CDlgBatchSelBv::kKind, Base::ColFirstResult, 1);
+    EXPECT_EQ(data->m_pCurrentRow, &data->m_mapRows[1]);
+    EXPECT_EQ(m_pDlg->GetValidateButton()->text(), QStringLiteral("Apply"));
+    EXPECT_TRUE(m_pDlg->GetDlgItem(Base::IDC_BUTTONCANCEL)->isVisible());
+    const QStringList names = view->GetNames();
+    ASSERT_FALSE(names.isEmpty());
+    // The view preselects the row's valve; the user takes the first one offered instead.
+    ASSERT_NE(view->GetSelectedBv(), nullptr);
+    view->SelectRow(-1);
+    view->SelectRow(0);
+    CDB_KelProduct* chosen = view->GetSelectedBv();
+    ASSERT_NE(chosen, nullptr);
+    m_pDlg->GetValidateButton()->click();
+
+    const BatchSelRow& row = data->m_mapRows[1];
+    EXPECT_EQ(row.m_iStatus, 1);
+    EXPECT_EQ(row.m_pSelected->GetIDPtr().MP, chosen);
+    EXPECT_EQ(DataCell(Base::ColFirstResult, 1), chosen->GetName());
+    EXPECT_EQ(StatusIcon(1), CDlgBatchSelBv::kIconOne);
+    ASSERT_NE(row.m_pSSel, nullptr);
+    EXPECT_EQ(row.m_pSSel->GetProductIDPtr().MP, chosen);
+    EXPECT_EQ(data->m_pCurrentRow, nullptr);
+    EXPECT_EQ(m_pDlg->GetValidateButton()->text(), QStringLiteral("Validate"));
+    EXPECT_TRUE(m_pDlg->GetValidateButton()->isEnabled());
+    // Validate then stores the edited record itself.
+    m_pDlg->GetValidateButton()->click();
+    const std::vector<CDS_SSelBv*> stored = StoredValves(m_Project);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]->GetProductIDPtr().MP, chosen);
+}
+
+TEST_F(BatchBvTest, ARowOfSeveralValvesIsResolvedThroughTheResultView)
+{
+    PasteAt(Base::ColRef1, 1, QStringLiteral("A\t\t1000\r\n"));
+    m_pDlg->GetSuggestButton()->click();
+    BatchSelData* data = m_pDlg->GetBatchSelData();
+    BatchSelRow& row = data->m_mapRows[1];
+    ASSERT_NE(row.m_pSelectList, nullptr);
+    // As a Suggest leaves a row of several valves: no valve chosen.
+    row.m_iStatus = 2;
+    row.m_pSelected = nullptr;
+    data->m_bSomeFound = false;
+    data->m_bSomeSeveral = true;
+    auto* view = qobject_cast<CRViewSSelBv*>(m_pDlg->GetLinkedRView());
+    ASSERT_NE(view, nullptr);
+
+    m_pDlg->OnCellDblClicked(CDlgBatchSelBv::kKind, Base::ColFirstResult, 1);
+    ASSERT_FALSE(view->GetNames().isEmpty());
+    EXPECT_EQ(m_pDlg->GetValidateButton()->text(), QStringLiteral("Apply"));
+    view->SelectRow(0);
+    m_pDlg->OnRViewSSelSelectionChanged(view->GetSelectedBv() != nullptr);
+    ASSERT_TRUE(m_pDlg->GetValidateButton()->isEnabled());
+    m_pDlg->GetValidateButton()->click();
+    EXPECT_EQ(row.m_iStatus, 1);
+    EXPECT_EQ(row.m_pSelected->GetIDPtr().MP, view->GetSelectedBv());
+    EXPECT_EQ(StatusIcon(1), CDlgBatchSelBv::kIconOne);
+    EXPECT_FALSE(data->m_bSomeSeveral);
+    // Nothing left without a valve: Validate asks nothing.
+    m_pDlg->GetValidateButton()->click();
+    EXPECT_EQ(CountBoxes(Base::kIdsConfirmPartialValidate), 0);
+    EXPECT_EQ(StoredValves(m_Project).size(), 1u);
+}
+
+TEST_F(BatchBvTest, CancelLeavesTheEditedRowAsItWas)
+{
+    PasteAt(Base::ColRef1, 1, QStringLiteral("A\t\t1000\r\n"));
+    m_pDlg->GetSuggestButton()->click();
+    BatchSelData* data = m_pDlg->GetBatchSelData();
+    const CSelectedBase* before = data->m_mapRows[1].m_pSelected;
+    m_pDlg->OnCellDblClicked(CDlgBatchSelBv::kKind, Base::ColFirstResult, 1);
+    ASSERT_NE(data->m_pCurrentRow, nullptr);
+    qobject_cast<QPushButton*>(m_pDlg->GetDlgItem(Base::IDC_BUTTONCANCEL))->click();
+    EXPECT_EQ(data->m_pCurrentRow, nullptr);
+    EXPECT_FALSE(m_pDlg->GetDlgItem(Base::IDC_BUTTONCANCEL)->isVisible());
+    EXPECT_EQ(m_pDlg->GetValidateButton()->text(), QStringLiteral("Validate"));
+    EXPECT_EQ(data->m_mapRows[1].m_pSelected, before);
+    EXPECT_EQ(data->m_mapRows[1].m_iStatus == 1 || data->m_mapRows[1].m_iStatus == 17, true);
 }

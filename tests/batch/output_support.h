@@ -16,6 +16,8 @@
 #include "catalogue/registercatalogue.h"
 #include "core/units.h"
 #include "helpers/shippedcopy.h"
+#include "indsel/views/rviewsselbv.h"
+#include "platform/ui/gridnotify.h"
 #include "platform/ui/ssgrid.h"
 #include "platform/ui/winmessage.h"
 #include "selection/keldatabase.h"
@@ -27,6 +29,8 @@
 #include "core/appservices.h"
 #include "core/xmltab.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
@@ -167,6 +171,8 @@ protected:
         CreateUnitDB().SetDefaultUnitIndex(PHYS_FLOW, kUnitLitresPerHour);
         CreateUnitDB().SetDefaultUnitIndex(PHYS_DIFFPRESS, kUnitKiloPascal);
         CreateUnitDB().SetDefaultUnitIndex(PHYS_DIFFTEMP, kUnitKelvin);
+        // The balancing-valve result view, where a row's valve is chosen again.
+        RegisterRightView(CRViewSSelBv::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelBv(parent); });
     }
     void SetUp() override
     {
@@ -189,6 +195,7 @@ protected:
     void TearDown() override
     {
         OutputFrameTest::TearDown();
+        RegisterRightView(CRViewSSelBv::kRightViewIndex, {});
         CreateUnitDB().ResetDefaultUnits();
         SetUserPipeDatabase(m_pPreviousPipes);
         SetCatalogueDatabase(m_pPreviousCatalogue);
@@ -240,6 +247,48 @@ protected:
         sheet->setFocus();
         QTest::keyClicks(sheet, text);
         ASSERT_TRUE(SSSetEditMode(sheet, false));
+    }
+    // Types the text into a data row's cell, replacing what it held, as the user would.
+    void TypeInCell(qint32 columnId, int dataRow, const QString& text)
+    {
+        CSSheet* sheet = Sheet();
+        ASSERT_TRUE(SSSetActiveCell(sheet, GridColumn(columnId), Grid()->LastHeaderRow() + dataRow));
+        sheet->setFocus();
+        QTest::keyClicks(sheet, text);
+        ASSERT_TRUE(SSSetEditMode(sheet, false));
+    }
+    // Pastes the text from the clipboard at a data row's cell through the grid's context menu.
+    void PasteAt(qint32 columnId, int dataRow, const QString& text)
+    {
+        CDlgBatchSelectionOutput::_sOutputState* state = BatchOutput()->GetOutputState(CDlgBatchSelBv::kKind);
+        ASSERT_NE(state, nullptr);
+        state->iClickedColumn = columnId;
+        state->iClickedRow = Grid()->LastHeaderRow() + dataRow;
+        QGuiApplication::clipboard()->setText(text);
+        BatchOutput()->OnCommand(CDlgBatchSelectionOutput::ID_PASTE);
+    }
+    // The background of a data row's cell (COLORREF), -1 when there is none.
+    qint64 BackColour(qint32 columnId, int dataRow) const
+    {
+        return Sheet()->GetBackColor(GridColumn(columnId), Grid()->LastHeaderRow() + dataRow);
+    }
+    // The icon of a data row's status cell, -1 when it has none.
+    qint32 StatusIcon(int dataRow) const
+    {
+        CDlgOutputSpreadContainer::RowCells cells;
+        if (!m_pDlg->GetBatchSelData()->GetRow(&cells, dataRow, CDlgBatchSelBv::kKind)
+            || !cells.count(CDlgBatchSelBase::ColStatus))
+            return -1;
+        return cells[CDlgBatchSelBase::ColStatus]->GetBitmapId();
+    }
+    // The text tip the grid shows over a data row's cell, empty when none.
+    QString TipOf(qint32 columnId, int dataRow) const
+    {
+        CGridTextTipNotify n;
+        n.Col = GridColumn(columnId);
+        n.Row = Grid()->LastHeaderRow() + dataRow;
+        emit Sheet()->TextTipFetch(n);
+        return n.Show ? n.Text : QString();
     }
     QString DataCell(qint32 columnId, int dataRow) const
     {
