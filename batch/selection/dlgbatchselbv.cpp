@@ -6,6 +6,7 @@
 #include "indsel/views/rviewsselbv.h"
 #include "platform/ui/winmessage.h"
 #include "project/batchselparameter.h"
+#include "project/datastruct.h"
 #include "project/selectedinfos.h"
 #include "project/ssel.h"
 #include "project/waterchar.h"
@@ -489,14 +490,15 @@ void CDlgBatchSelBv::WriteResultCell(DlgOutputHelper::CMessageBase* message, con
     if (column == m_pBatchSelData->m_mapColumns.end())
         return;
     const DlgOutputHelper::CColumnDef& def = column->second.m_DataDef;
-    auto number = [&](double si) { return message->SetNumber(columnId, si, def.m_iPhysType, def.m_iDigits, def.m_iDecimals, true); };
+    auto number = [&](double si) {
+        return message->SetNumber(columnId, si, def.m_iPhysType, def.m_iDigits, def.m_iDecimals, true);
+    };
     auto dash = [&] {
         message->SetNumberText(columnId, QStringLiteral("-"), def.m_iPhysType, def.m_iDigits, def.m_iDecimals, true);
     };
     auto text = [&](const QString& t) { return message->SetText(columnId, t, true); };
     // Without the technical parameters the values are written uncoloured.
-    const auto* tech = m_pProjectDB ? dynamic_cast<const CDS_TechnicalParameter*>(m_pProjectDB->Get(QStringLiteral("PARAM_TECH")).MP)
-                                    : nullptr;
+    const CDS_TechnicalParameter* tech = CKelDatastruct::GetpTechParams(m_pProjectDB);
     auto warnIf = [&](DlgOutputHelper::CCellBase* cell, bool outside) {
         if (tech && outside)
             MarkBvCell(cell, kBvWarningColour);
@@ -576,7 +578,7 @@ void CDlgBatchSelBv::WritePipeCell(DlgOutputHelper::CMessageBase* message, const
     const double value = linear ? pipe.LinDp : pipe.U;
     DlgOutputHelper::CCellBase* cell =
         message->SetNumber(columnId, value, def.m_iPhysType, def.m_iDigits, def.m_iDecimals, true);
-    const auto* tech = dynamic_cast<const F*>(m_pProjectDB->Get(QStringLiteral("PARAM_TECH")).MP);
+    const F* tech = CKelDatastruct::GetpTechParams(m_pProjectDB);
     if (tech
         && (value > tech->GetValue(linear ? F::ePipeMaxDp : F::ePipeMaxVel)
             || value < tech->GetValue(linear ? F::ePipeMinDp : F::ePipeMinVel)))
