@@ -11,6 +11,10 @@
 // (CBatchSelectSeparatorList, type "SEPTYPE_DIRT") and of Dp controllers (CBatchSelectDpCList,
 // type "DPCTYPE_STD", every second row stabilised on a control valve of Kvs 4 instead of a
 // 20 kPa branch, with the measuring valve of type "RVTYPE_BV"). Same goal, 1,000 rows each.
+// The balancing-valve batch dialog on the real frame offscreen: 1,000 rows of flows in l/h
+// pasted into its grid, then Suggest, the status icons, tips and the shown result columns
+// (all fifteen) written into the grid included. Goal: at most 2 s. The paste and the clearing of
+// the results between runs are not timed.
 
 #include "shipped_selection.h"
 
@@ -23,7 +27,32 @@
 #include "selection/indselpipes.h"
 #include "catalogue/controlvalve.h"
 
+#include "app/lefttabctrl.h"
+#include "app/lefttabselmanager.h"
+#include "app/mainframe.h"
+#include "app/quorraapp.h"
+#include "app/quorradoc.h"
+#include "app/quorraview.h"
+#include "app/toolsdockablepane.h"
+#include "batch/output/dlgbatchselectionoutput.h"
+#include "batch/registerbatch.h"
+#include "batch/selection/dlgbatchselbv.h"
+#include "core/units.h"
+#include "core/xmltab.h"
+#include "indsel/views/rviewsselbv.h"
+#include "network/registernetwork.h"
+#include "platform/settings.h"
+#include "platform/ui/winmessage.h"
+#include "ui/ctrlmessages.h"
+#include "ui/rcimagemanager.h"
+
 #include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTemporaryDir>
+
+#include <memory>
 
 namespace {
 constexpr int kRows = 1000;
@@ -199,5 +228,108 @@ void BM_BatchSelectDpC1000RowsWithMeasuringValves(benchmark::State& state)
     state.counters["rows_with_measuring_valve"] = measured;
 }
 BENCHMARK(BM_BatchSelectDpC1000RowsWithMeasuringValves)->Unit(benchmark::kMillisecond);
+
+// The program as a user meets it: the frame of a new project, the balancing valves of the
+// Selection tab in batch mode, flows in l/h.
+struct BatchFrame {
+    QTemporaryDir dir;
+    std::unique_ptr<CQuorraApp> app;
+    std::unique_ptr<CRCImageManager> images;
+    std::unique_ptr<CQuorraDoc> doc;
+    std::unique_ptr<CMainFrame> frame; // taken down first, as the program does
+    CDlgBatchSelBv* dialog = nullptr;
+    CDlgBatchSelectionOutput* output = nullptr;
+
+    BatchFrame()
+    {
+        settings::SetFilePath(dir.filePath(QStringLiteral("Tarvello.ini")));
+        GetRcTab().Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/QorRc.xml"), QStringLiteral("en"));
+        RegisterNetworkClasses();
+        app = std::make_unique<CQuorraApp>();
+        app->SetProgramFolder(dir.path() + u'/');
+        app->SetPortable(true);
+        app->SetMarketKey(QStringLiteral("DEMO"));
+        // Every box is answered by its default button.
+        app->SetMessageBoxAnswerer([](int, int type, const QString&) { return DefaultButtonAnswer(type); });
+        if (!bench_shipped::Catalogue().ok)
+            return;
+        RegisterRightView(CRViewSSelBv::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelBv(parent); });
+        RegisterBatchLibrary();
+        CreateUnitDB().SetDefaultUnitIndex(PHYS_FLOW, kUnitLitresPerHour);
+        images = std::make_unique<CRCImageManager>();
+        frame = std::make_unique<CMainFrame>();
+        if (!frame->OnCreate())
+            return;
+        doc = std::make_unique<CQuorraDoc>();
+        doc->AttachFrame(frame.get());
+        if (!doc->OnNewDocument())
+            return;
+        frame->GetQuorraView()->OnInitialUpdate();
+        frame->resize(1200, 900);
+        frame->show();
+        CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager();
+        if (!tab)
+            return;
+        frame->GetLeftTabCtrl()->ActivateTab(CDlgLeftTabSelManager::kTabIndex);
+        tab->ChangeProductCategory(0);
+        SendMessageToDescendants(frame.get(), WM_USER_NEWDOCUMENT, 0, 0);
+        CWindowMessage batchMode(WM_USER_BATCHMODECHANGE, 1, 0);
+        QCoreApplication::sendEvent(tab, &batchMode);
+        QCoreApplication::processEvents();
+        dialog = dynamic_cast<CDlgBatchSelBv*>(tab->GetDialogByKey(CDlgBatchSelBv::kKind));
+        output = qobject_cast<CDlgBatchSelectionOutput*>(frame->GetToolsPane()->GetToolPage(CToolsDockablePane::TabBatch));
+    }
+    static constexpr int kUnitLitresPerHour = 4; // index in the unit table
+};
+
+QApplication& GuiApp()
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "batch_bench";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: at exit the platform is gone before the statics are.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+void BM_BatchDialogSuggestBv1000PastedRows(benchmark::State& state)
+{
+    GuiApp();
+    // Made and taken down while the application lives.
+    auto frame = std::make_unique<BatchFrame>();
+    BatchFrame& f = *frame;
+    if (!f.dialog || !f.output) {
+        state.SkipWithError("the frame or the batch dialog did not come up");
+        return;
+    }
+    QString rows;
+    for (int row = 0; row < kRows; ++row)
+        rows += QStringLiteral("R%1\t\t%2\r\n").arg(row + 1).arg(RowFlow(row) * 3.6e6, 0, 'f', 1);
+    CDlgBatchSelectionOutput::_sOutputState* grid = f.output->GetOutputState(CDlgBatchSelBv::kKind);
+    QGuiApplication::clipboard()->setText(rows);
+    grid->iClickedColumn = CDlgBatchSelBase::ColRef1;
+    grid->iClickedRow = f.output->GetContainer(CDlgBatchSelBv::kKind)->LastHeaderRow() + 1;
+    f.output->OnCommand(CDlgBatchSelectionOutput::ID_PASTE);
+    f.dialog->OnAddColumn(-1);
+    BatchSelData* data = f.dialog->GetBatchSelData();
+    if (int(data->m_mapRows.size()) != kRows || data->m_iInputState != 1) {
+        state.SkipWithError("the pasted rows were not taken as valid input");
+        return;
+    }
+    int found = 0;
+    for (auto _ : state) {
+        f.dialog->Suggest();
+        state.PauseTiming();
+        found = 0;
+        for (const auto& [dataRow, row] : data->m_mapRows)
+            found += row.m_pSelected != nullptr;
+        f.output->OnButtonClicked(CDlgBatchSelectionOutput::BN_CLEARRESULTS, 0);
+        state.ResumeTiming();
+    }
+    state.counters["rows_with_valve"] = found;
+}
+BENCHMARK(BM_BatchDialogSuggestBv1000PastedRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "indsel/views/rviewsselbv.h"
 #include "platform/ui/winmessage.h"
 #include "project/batchselparameter.h"
+#include "project/datastruct.h"
 #include "project/selectedinfos.h"
 #include "project/ssel.h"
 #include "project/waterchar.h"
@@ -13,6 +14,11 @@
 #include "core/table.h"
 #include "selection/batchselectbv.h"
 #include "catalogue/product.h"
+#include "catalogue/characteristic.h"
+#include "catalogue/pipe.h"
+#include "catalogue/valves.h"
+#include "project/selectpipe.h"
+#include "project/techparam.h"
 #include "ui/extcombobox.h"
 
 #include <QApplication>
@@ -33,7 +39,7 @@ constexpr int kIdsBvCaption = 23997;
 constexpr int kIdsCheckDp = 23919;
 constexpr int kIdcLine = 1290;
 constexpr int kIdsBvColumnName = 22783;
-constexpr qint32 kBvColumnName = 11;
+constexpr qint32 kBvColumnName = CDlgBatchSelBv::ColName;
 constexpr qint32 kBvOutputGroup = 1;
 
 // The stored criteria of the kind, small range then large range, type to PN.
@@ -211,16 +217,57 @@ void CDlgBatchSelBv::InitColumns()
     if (!m_pBatchSelData)
         return;
     using namespace DlgOutputHelper;
-    // As the base's reference column, in the "Output" group, copied but not edited.
-    BatchSelColumn name = m_pBatchSelData->m_mapColumns[ColRef1];
-    name.m_iID = kBvColumnName;
-    name.m_bFixed = true;
-    name.m_strHeader = AppServices().LoadLocalizedString(kIdsBvColumnName);
-    name.m_HeaderDef.m_iGroupId = kBvOutputGroup;
-    name.m_DataDef = CColumnDef(CK_TEXT, 10, 0, kBvOutputGroup, false, true, true, true, true, true, false, true, false);
-    name.m_DataDef.m_bBottomBorder = true;
-    name.m_DataDef.m_crBottomBorder = 0xC0C0C0;
-    m_pBatchSelData->m_mapColumns[kBvColumnName] = name;
+    struct SResult {
+        qint32 id;
+        int text;
+        qint32 kind;
+        qint32 quantity; // of the unit line, -1 none
+        int unitText;    // a fixed second line, 0 none
+        qint32 format[3]; // number format: quantity, digits, decimals (-1 the unit's default)
+        double width;
+    };
+    static constexpr SResult kResults[] = {
+        {kBvColumnName, kIdsBvColumnName, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+        {ColBodyMaterial, 22784, CK_TEXT, -1, 0, {0, -1, -1}, 12},
+        {ColConnection, 22785, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+        {ColVersion, 22786, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+        {ColPN, 22788, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+        {ColSize, 23973, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+        {ColSetting, 22998, CK_NUMBER, -1, 23022, {0, 2, 2}, 10},
+        {ColDpSignal, 21632, CK_NUMBER, PHYS_DIFFPRESS, 0, {PHYS_DIFFPRESS, -1, -1}, 10},
+        {ColDpValve, 22790, CK_NUMBER, PHYS_DIFFPRESS, 0, {PHYS_DIFFPRESS, -1, -1}, 10},
+        {ColDpFullOpen, 10131, CK_NUMBER, PHYS_DIFFPRESS, 0, {PHYS_DIFFPRESS, -1, -1}, 10},
+        {ColDpHalfOpen, 10143, CK_NUMBER, PHYS_DIFFPRESS, 0, {PHYS_DIFFPRESS, -1, -1}, 10},
+        {ColTempRange, 23397, CK_TEXT, PHYS_TEMP, 0, {0, -1, -1}, 10},
+        {ColPipeName, 23974, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+        {ColPipeLinDp, 23975, CK_NUMBER, PHYS_LINDP, 0, {PHYS_LINDP, -1, -1}, 10},
+        {ColPipeV, 23976, CK_NUMBER, PHYS_VELOCITY, 0, {PHYS_VELOCITY, -1, -1}, 10},
+    };
+    // Each as the base's reference column (header and fonts), in the "Output" group, copied but
+    // not edited nor pasted into.
+    const BatchSelColumn reference = m_pBatchSelData->m_mapColumns[ColRef1];
+    for (const SResult& r : kResults) {
+        BatchSelColumn column = reference;
+        column.m_iID = r.id;
+        column.m_bFixed = r.id == kBvColumnName;
+        column.m_bInAll = true;
+        column.m_bShown = false;
+        column.m_iUserChoice = -1;
+        column.m_bUnitUnderline = true;
+        column.m_strHeader = AppServices().LoadLocalizedString(r.text);
+        column.m_iPhysType = r.quantity;
+        column.m_strUnit = r.unitText ? AppServices().LoadLocalizedString(r.unitText) : QString();
+        column.m_HeaderDef.m_dWidth = r.width;
+        column.m_HeaderDef.m_iGroupId = kBvOutputGroup;
+        column.m_DataDef = CColumnDef(r.kind, r.width, 0, kBvOutputGroup, false, true, true, true, true, true, false,
+                                      true, false);
+        column.m_DataDef.m_bBottomBorder = true;
+        column.m_DataDef.m_crBottomBorder = 0xC0C0C0;
+        column.m_DataDef.m_iPhysType = r.format[0];
+        column.m_DataDef.m_iDigits = r.format[1];
+        column.m_DataDef.m_iDecimals = r.format[2];
+        m_pBatchSelData->m_mapColumns[r.id] = column;
+    }
 }
 
 bool CDlgBatchSelBv::InitDefaultColumns()
@@ -391,14 +438,229 @@ void CDlgBatchSelBv::FillResultCells(DlgOutputHelper::CMessageBase* message, con
             WriteResultCell(message, row, id);
 }
 
+namespace {
+
+// The warning colour of a value outside the technical parameters and the error colour of a
+// fluid temperature outside the product's range (COLORREF, blue-green-red).
+constexpr quint32 kBvWarningColour = 0x0066FF;
+constexpr quint32 kBvErrorColour = 0x0000FF;
+
+void MarkBvCell(DlgOutputHelper::CCellBase* cell, quint32 colour)
+{
+    if (!cell)
+        return;
+    cell->m_bTextColor = true;
+    cell->m_crTextColor = colour;
+}
+
+// Whether the valve's own Dp (column 19) leaves the limits. Only a regulating valve with a
+// highest setting is judged, by its Dp at a quarter of that setting for the row's flow: with
+// the row's Dp given, a row Dp below the Dp at full opening is a warning; without it, a valve
+// whose quarter-opening Dp stays below the minimum, or whose full opening already reaches it,
+// is one. Otherwise the Dp itself must lie within [ValvMinDp, the product's maximum].
+bool BvDpOutOfLimits(const CDB_KelProduct& product, const CSelectedValve& valve, const BatchSelRow& row,
+                     bool dpGiven, const CWaterChar& fluid, const CDS_TechnicalParameter& tech)
+{
+    const CDB_ValveCharacteristic* characteristic =
+        dynamic_cast<const CDB_RegulatingValve*>(&product) ? product.GetValveCharacteristic() : nullptr;
+    if (!characteristic || characteristic->GetMaxSetting() == -1.0)
+        return false;
+    double dpQuarter = 0.0;
+    if (!characteristic->GetDp(row.m_dFlow, &dpQuarter, characteristic->GetMaxSetting() / 4.0, fluid.GetDens(),
+                               fluid.GetKinVisc(), 0))
+        return false;
+    const double dpMin = tech.GetValue(CDS_TechnicalParameter::eValvMinDp);
+    const double dpFull = valve.GetDpFullOpen();
+    const bool rangeTest = dpGiven ? row.m_dDp >= dpFull : dpQuarter >= dpMin && dpMin > dpFull;
+    if (!rangeTest)
+        return true;
+    return valve.GetDp() < dpMin || valve.GetDp() > tech.GetValveMaxDp(&product);
+}
+
+} // namespace
+
 void CDlgBatchSelBv::WriteResultCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row, qint32 columnId)
 {
     auto* valve = dynamic_cast<CSelectedValve*>(row.m_pSelected);
     auto* product = valve ? dynamic_cast<CDB_KelProduct*>(valve->GetIDPtr().MP) : nullptr;
-    if (!message || !product || !GetProjectFluid())
+    const CWaterChar* fluid = GetProjectFluid();
+    if (!message || !product || !fluid || !m_pBatchSelData || columnId < ColName || columnId > ColPipeV)
         return;
-    if (columnId == kBvColumnName)
-        message->SetText(columnId, product->GetName(), true);
+    const auto column = m_pBatchSelData->m_mapColumns.find(columnId);
+    if (column == m_pBatchSelData->m_mapColumns.end())
+        return;
+    const DlgOutputHelper::CColumnDef& def = column->second.m_DataDef;
+    auto number = [&](double si) {
+        return message->SetNumber(columnId, si, def.m_iPhysType, def.m_iDigits, def.m_iDecimals, true);
+    };
+    auto dash = [&] {
+        message->SetNumberText(columnId, QStringLiteral("-"), def.m_iPhysType, def.m_iDigits, def.m_iDecimals, true);
+    };
+    auto text = [&](const QString& t) { return message->SetText(columnId, t, true); };
+    // Without the technical parameters the values are written uncoloured.
+    const CDS_TechnicalParameter* tech = CKelDatastruct::GetpTechParams(m_pProjectDB);
+    auto warnIf = [&](DlgOutputHelper::CCellBase* cell, bool outside) {
+        if (tech && outside)
+            MarkBvCell(cell, kBvWarningColour);
+    };
+    const bool dpGiven = m_pBatchSelData->m_bDpColumn;
+    const double dpMin = tech ? tech->GetValue(CDS_TechnicalParameter::eValvMinDp) : 0.0;
+    const double dpMax = tech ? tech->GetValveMaxDp(product) : 0.0;
+    switch (columnId) {
+    case ColName: text(product->GetName()); break;
+    case ColBodyMaterial: text(product->GetBodyMaterial()); break;
+    case ColConnection: text(product->GetConnect()); break;
+    case ColVersion: text(product->GetVersion()); break;
+    case ColPN: text(product->GetPN()); break;
+    case ColSize: text(product->GetSize()); break;
+    case ColSetting: {
+        const CDB_ValveCharacteristic* characteristic = product->GetValveCharacteristic();
+        const double setting = valve->GetSetting();
+        warnIf(number(setting), characteristic && setting != -1.0 && characteristic->GetMinRecSetting() > setting);
+        break;
+    }
+    case ColDpSignal:
+        if (product->IsKvSignal()) {
+            const double signal = valve->GetDpSignal();
+            const double typeMin = tech ? tech->GetValveMinDp(product->GetTypeIDPtr().ID) : 0.0;
+            warnIf(number(signal), typeMin > signal || signal > dpMax);
+        } else {
+            dash();
+        }
+        break;
+    case ColDpValve:
+        if (dynamic_cast<CDB_VenturiValve*>(product) && !dpGiven)
+            dash();
+        else
+            warnIf(number(valve->GetDp()), tech && BvDpOutOfLimits(*product, *valve, row, dpGiven, *fluid, *tech));
+        break;
+    case ColDpFullOpen:
+        if (dynamic_cast<CDB_FixedOrifice*>(product))
+            dash();
+        else
+            warnIf(number(valve->GetDpFullOpen()), !dpGiven && dpMin > valve->GetDpFullOpen());
+        break;
+    case ColDpHalfOpen:
+        if (product->IsKvSignal() || dpGiven)
+            dash();
+        else
+            warnIf(number(valve->GetDpHalfOpen()), valve->GetDpHalfOpen() > dpMax || valve->GetDpHalfOpen() < dpMin);
+        break;
+    case ColTempRange: {
+        // A temperature equal to a limit is inside.
+        DlgOutputHelper::CCellBase* cell = text(product->GetTempRange(false));
+        if (fluid->GetTemp() < product->GetTmin() || fluid->GetTemp() > product->GetTmax())
+            MarkBvCell(cell, kBvErrorColour);
+        break;
+    }
+    default:
+        WritePipeCell(message, row, *product, columnId);
+        break;
+    }
+}
+
+void CDlgBatchSelBv::WritePipeCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row,
+                                   const CDB_KelProduct& product, qint32 columnId)
+{
+    CSelectPipe pipe;
+    if (row.m_pSelectList)
+        row.m_pSelectList->CSelectPipeList::GetPipe(product.GetSizeKey(), pipe);
+    const CDB_Pipe* p = pipe.GetpPipe();
+    if (!p)
+        return;
+    const DlgOutputHelper::CColumnDef& def = m_pBatchSelData->m_mapColumns[columnId].m_DataDef;
+    if (columnId == ColPipeName) {
+        message->SetText(columnId, p->GetName(), true);
+        return;
+    }
+    using F = CDS_TechnicalParameter;
+    const bool linear = columnId == ColPipeLinDp;
+    const double value = linear ? pipe.LinDp : pipe.U;
+    DlgOutputHelper::CCellBase* cell =
+        message->SetNumber(columnId, value, def.m_iPhysType, def.m_iDigits, def.m_iDecimals, true);
+    const F* tech = CKelDatastruct::GetpTechParams(m_pProjectDB);
+    if (tech
+        && (value > tech->GetValue(linear ? F::ePipeMaxDp : F::ePipeMaxVel)
+            || value < tech->GetValue(linear ? F::ePipeMinDp : F::ePipeMinVel)))
+        MarkBvCell(cell, kBvWarningColour);
+}
+
+bool CDlgBatchSelBv::ShowColumn(qint32 columnId)
+{
+    const bool paused = PauseRedraw();
+    bool shown = CDlgBatchSelBase::ShowColumn(columnId);
+    if (shown && m_pBatchSelData->m_iResults == 1) {
+        // A column added after Suggest is filled for every row at once.
+        CDlgBatchSelectionOutput::CBSMessage* message = m_pBatchSelData->GetMessage();
+        if (!message) {
+            shown = false;
+        } else {
+            for (const auto& [dataRow, row] : m_pBatchSelData->m_mapRows) {
+                message->Clear();
+                WriteResultCell(message, row, columnId);
+                message->SendToRow(dataRow, false, m_eSelectionKind);
+            }
+            message->Clear();
+        }
+    }
+    ResumeRedraw(paused);
+    return shown;
+}
+
+void CDlgBatchSelBv::SwitchInputColumns(int which)
+{
+    const bool paused = PauseRedraw();
+    if (which == 1 && m_pBatchSelData) {
+        auto& columns = m_pBatchSelData->m_mapColumns;
+        const bool dpGiven = m_pBatchSelData->m_bDpColumn;
+        // With the row's Dp given the half-opening Dp means nothing.
+        if (auto half = columns.find(ColDpHalfOpen); half != columns.end()) {
+            half->second.m_bInAll = !dpGiven;
+            if (dpGiven && half->second.m_bShown)
+                HideColumn(ColDpHalfOpen);
+        }
+        for (qint32 id : {ColDpValve, ColDpFullOpen, ColDpHalfOpen}) {
+            auto it = columns.find(id);
+            if (it == columns.end() || (dpGiven && id == ColDpHalfOpen))
+                continue;
+            it->second.m_bInAll = true;
+            if (it->second.m_iUserChoice == 1 && !it->second.m_bShown)
+                ShowColumn(id);
+        }
+    }
+    CDlgBatchSelBase::SwitchInputColumns(which);
+    ResumeRedraw(paused);
+}
+
+void CDlgBatchSelBv::GetOptionalColumns(CDlgBatchSelectionOutput::ColumnMenuList* list)
+{
+    CDlgBatchSelBase::GetOptionalColumns(list);
+    if (!list || !m_pBatchSelData)
+        return;
+    if (auto half = list->find(ColDpHalfOpen); half != list->end())
+        half->second.bEnabled = !m_pBatchSelData->m_bDpColumn;
+}
+
+void CDlgBatchSelBv::GetProductSheetInfo(qint32 columnId, qint32 dataRow, bool* quickRef, bool* fullCat,
+                                         CData** product, qint32* kind)
+{
+    CDlgBatchSelBase::GetProductSheetInfo(columnId, dataRow, quickRef, fullCat, product, kind);
+    if (!m_pBatchSelData || columnId < ColName || columnId > ColTempRange)
+        return;
+    const auto it = m_pBatchSelData->m_mapRows.find(dataRow);
+    auto* chosen = it != m_pBatchSelData->m_mapRows.end() && it->second.m_pSelected
+                       ? dynamic_cast<CDB_Product*>(it->second.m_pSelected->GetIDPtr().MP)
+                       : nullptr;
+    if (!chosen)
+        return;
+    if (quickRef)
+        *quickRef = chosen->IsQrsAvailable();
+    if (fullCat)
+        *fullCat = chosen->HasDocumentation();
+    if (product)
+        *product = chosen;
+    if (kind)
+        *kind = 0;
 }
 
 // ---- Validate -------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include "batch/selection/dlgbatchselbase.h"
 
+class CDB_KelProduct;
 class CDS_SSelBv;
 class QCheckBox;
 
@@ -22,6 +23,11 @@ public:
     };
     enum : int { kIdsTipOne = 24016, kIdsTipOneRelaxed = 24017, kIdsTipSeveral = 23890, kIdsTipNone = 23891 };
     static constexpr int kIdsInvalidInput = 23885;
+    // The result columns after the base's.
+    enum : qint32 {
+        ColName = ColFirstResult, ColBodyMaterial, ColConnection, ColVersion, ColPN, ColSize, ColSetting, ColDpSignal,
+        ColDpValve, ColDpFullOpen, ColDpHalfOpen, ColTempRange, ColPipeName, ColPipeLinDp, ColPipeV
+    };
     // Where the layout of this kind's grid is kept.
     static constexpr quint16 kLayoutWindow = 1;
     static constexpr quint16 kLayoutSheet = 0;
@@ -40,7 +46,7 @@ public:
     QAbstractButton* GetDpCheckBox() const override;
     QPushButton* GetSuggestButton() const override { return m_pButtonSuggest; }
     QPushButton* GetValidateButton() const override { return m_pButtonValidate; }
-    // The base columns, then the result column 11 ("Name", fixed).
+    // The base columns, then the result columns 11 to 25, only "Name" fixed, all hidden.
     void InitColumns() override;
     // The base's default columns, then the name column.
     bool InitDefaultColumns() override;
@@ -58,8 +64,21 @@ public:
     bool SuggestAllRows() override;
     // The shown result columns of a row with a selection list.
     void FillResultCells(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row);
-    // One result cell of the row's chosen valve; nothing without a valve.
+    // One result cell of the row's chosen valve, orange where a value leaves the technical
+    // parameters and red for a fluid temperature outside the product's range; nothing without a
+    // valve, a fluid or a result column.
     void WriteResultCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row, qint32 columnId);
+    // The base's, then after a Suggest the column's cell of every row; false without the grid's
+    // message (the column stays shown).
+    bool ShowColumn(qint32 columnId) override;
+    // The Dp columns (which 1): with the row's Dp given "Dp 50%" leaves "Add all" and the grid;
+    // the Dp columns the user had added come back. Then the base's input columns.
+    void SwitchInputColumns(int which) override;
+    // "Dp 50%" offered only while no Dp is given.
+    void GetOptionalColumns(CDlgBatchSelectionOutput::ColumnMenuList* list) override;
+    // The chosen valve behind columns 11 to 22; the pipe columns name no product.
+    void GetProductSheetInfo(qint32 columnId, qint32 dataRow, bool* quickRef, bool* fullCat, CData** product,
+                             qint32* kind) override;
 
     // The base's question, then one record per row of one product into "REGVALV_TAB"; true
     // when one was stored.
@@ -90,6 +109,10 @@ public:
 
 private:
     void BuildControls();
+    // Columns 23 to 25: the pipe of the product's size in the row's list, the values orange
+    // outside the technical parameters' pipe range.
+    void WritePipeCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row, const CDB_KelProduct& product,
+                       qint32 columnId);
 
     QCheckBox* m_pCheckDp = nullptr;
 };

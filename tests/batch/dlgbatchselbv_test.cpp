@@ -3,7 +3,9 @@
 // change of units over typed inputs, and what the project keeps of both.
 #include "output_support.h"
 
+#include "catalogue/characteristic.h"
 #include "catalogue/product.h"
+#include "catalogue/valves.h"
 #include "catalogue/values.h"
 #include "core/sortedlist.h"
 #include "project/batchselparameter.h"
@@ -11,8 +13,12 @@
 #include "core/table.h"
 #include "indsel/views/rviewsselbv.h"
 #include "project/selectedinfos.h"
+#include "project/selectpipe.h"
 #include "project/ssel.h"
+#include "project/techparam.h"
+#include "project/waterchar.h"
 #include "catalogue/thing.h"
+#include "selection/batchselectbv.h"
 #include "selection/selectedproducts.h"
 #include "ui/extcombobox.h"
 #include "ui/imagelist.h"
@@ -25,6 +31,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -712,4 +720,254 @@ TEST_F(BatchBvTest, CancelLeavesTheEditedRowAsItWas)
     EXPECT_EQ(m_pDlg->GetValidateButton()->text(), QStringLiteral("Validate"));
     EXPECT_EQ(data->m_mapRows[1].m_pSelected, before);
     EXPECT_EQ(data->m_mapRows[1].m_iStatus == 1 || data->m_mapRows[1].m_iStatus == 17, true);
+}
+
+namespace {
+
+constexpr quint32 kWarning = 0x0066FF;
+constexpr quint32 kError = 0x0000FF;
+constexpr qint64 kNoColour = -1;
+
+// The first balancing valve of a type that is of the class C and passes the test.
+template <class C>
+C* FirstValveOf(const CKelDatabase& db, const QString& type, bool (*wanted)(const C&) = nullptr)
+{
+    CSortedList valves;
+    db.GetBvList(&valves, type, QString(), QString(), QString(), QString(), 1, 0, INT_MAX, 0, false);
+    QString text;
+    void* data = nullptr;
+    for (bool more = valves.GetFirst(text, data); more; more = valves.GetNext(text, data))
+        if (auto* valve = dynamic_cast<C*>(static_cast<CData*>(data)); valve && (!wanted || wanted(*valve)))
+            return valve;
+    return nullptr;
+}
+
+// The colour a message cell overrides its column's with, kNoColour when none.
+qint64 CellColour(const DlgOutputHelper::CCellBase* cell)
+{
+    quint32 colour = 0;
+    return cell && cell->GetTextColor(&colour) ? qint64(colour) : kNoColour;
+}
+
+} // namespace
+
+TEST_F(BatchBvTest, ResultCellsAreOrangeOutsideTheTechnicalLimitsAndRedOutsideTheTemperatureRange)
+{
+    // A real row gives the pipe list; each case puts its own valve values on it.
+    PasteAt(Base::ColRef1, 1, QStringLiteral("A\t\t1000\r\n"));
+    m_pDlg->GetSuggestButton()->click();
+    BatchSelData* data = m_pDlg->GetBatchSelData();
+    ASSERT_NE(data->m_mapRows[1].m_pSelectList, nullptr);
+    auto* bv = FirstValveOf<CDB_RegulatingValve>(DB(), QStringLiteral("RVTYPE_BV"), [](const CDB_RegulatingValve& v) {
+        return v.GetValveCharacteristic() && v.GetValveCharacteristic()->GetMaxSetting() != -1.0;
+    });
+    auto* venturi = FirstValveOf<CDB_VenturiValve>(DB(), QStringLiteral("RVTYPE_VV"));
+    auto* orifice = FirstValveOf<CDB_FixedOrifice>(DB(), QStringLiteral("RVTYPE_FO"));
+    ASSERT_TRUE(bv && venturi && orifice) << "the catalogue must hold the three kinds of valve";
+    auto* tech = dynamic_cast<CDS_TechnicalParameter*>(m_Project.Get(QStringLiteral("PARAM_TECH")).MP);
+    auto* water = dynamic_cast<CDS_WaterCharacteristic*>(m_Project.Get(QStringLiteral("PARAM_WC")).MP);
+    ASSERT_TRUE(tech && water);
+    const CWaterChar* fluid = water->GetpWC();
+    using F = CDS_TechnicalParameter;
+    const double dpMin = tech->GetValue(F::eValvMinDp);
+    const double bvMax = tech->GetValveMaxDp(bv), vvMax = tech->GetValveMaxDp(venturi);
+    const double vvMin = tech->GetValveMinDp(QStringLiteral("RVTYPE_VV"));
+    const double minRec = bv->GetValveCharacteristic()->GetMinRecSetting();
+    const double mid = (dpMin + bvMax) / 2; // a Dp within the balancing valves' limits
+    const double flow = 1000.0 / 3.6e6;
+    // The quarter-opening Dp at the row's flow must reach the minimum for the case that tests
+    // the range without a given Dp.
+    double dpQuarter = 0;
+    ASSERT_TRUE(bv->GetValveCharacteristic()->GetDp(flow, &dpQuarter, bv->GetValveCharacteristic()->GetMaxSetting() / 4,
+                                                    fluid->GetDens(), fluid->GetKinVisc(), 0));
+    ASSERT_GE(dpQuarter, dpMin);
+    CSelectPipe pipe;
+    data->m_mapRows[1].m_pSelectList->CSelectPipeList::GetPipe(bv->GetSizeKey(), pipe);
+    ASSERT_NE(pipe.GetpPipe(), nullptr);
+
+    struct SCase {
+        const char* what;
+        CDB_KelProduct* product;
+        bool dpGiven;
+        qint32 column;
+        double setting, dp, dpFull, dpHalf, signal, rowDp;
+        double temp;     // fluid temperature, NaN to keep the project's
+        F::Field limit;  // a technical parameter set for the case, eFurtherValue1 none
+        double limitValue;
+        const char* dash; // "-" expected, else a value
+        qint64 colour;
+    };
+    const double keep = std::numeric_limits<double>::quiet_NaN();
+    const F::Field none = F::eFurtherValue1;
+    using V = CDlgBatchSelBv;
+    const SCase cases[] = {
+        {"setting below the lowest recommended", bv, false, V::ColSetting,
+         minRec * 0.5, mid, 0, mid, 0, -1, keep, none, 0, nullptr, kWarning},
+        {"setting at the lowest recommended", bv, false, V::ColSetting,
+         minRec, mid, 0, mid, 0, -1, keep, none, 0, nullptr, kNoColour},
+        {"no setting", bv, false, V::ColSetting,
+         -1, mid, 0, mid, 0, -1, keep, none, 0, nullptr, kNoColour},
+        {"signal below the type's minimum", venturi, false, V::ColDpSignal,
+         1, mid, 0, 0, vvMin - 1, -1, keep, none, 0, nullptr, kWarning},
+        {"signal above the product's maximum", venturi, false, V::ColDpSignal,
+         1, mid, 0, 0, vvMax + 1, -1, keep, none, 0, nullptr, kWarning},
+        {"signal within", venturi, false, V::ColDpSignal,
+         1, mid, 0, 0, (vvMin + vvMax) / 2, -1, keep, none, 0, nullptr, kNoColour},
+        {"no signal valve", bv, false, V::ColDpSignal,
+         1, mid, 0, mid, 0, -1, keep, none, 0, "-", kNoColour},
+        {"venturi Dp without Dp given", venturi, false, V::ColDpValve,
+         1, mid, 0, 0, 0, -1, keep, none, 0, "-", kNoColour},
+        {"venturi Dp with Dp given", venturi, true, V::ColDpValve,
+         1, mid, 0, 0, 0, mid, keep, none, 0, nullptr, kNoColour},
+        {"given Dp below Dp 100%", bv, true, V::ColDpValve,
+         1, mid, mid + 1, 0, 0, mid, keep, none, 0, nullptr, kWarning},
+        {"given Dp reaching Dp 100%, Dp within", bv, true, V::ColDpValve,
+         1, mid, mid, 0, 0, mid, keep, none, 0, nullptr, kNoColour},
+        {"given Dp reaching Dp 100%, Dp above", bv, true, V::ColDpValve,
+         1, bvMax + 1, mid, 0, 0, bvMax + 1, keep, none, 0, nullptr, kWarning},
+        {"no Dp, full opening above the minimum", bv, false, V::ColDpValve,
+         1, mid, dpMin + 1, mid, 0, -1, keep, none, 0, nullptr, kWarning},
+        {"no Dp, range test, Dp within", bv, false, V::ColDpValve,
+         1, mid, dpMin - 1, mid, 0, -1, keep, none, 0, nullptr, kNoColour},
+        {"no Dp, range test, Dp below", bv, false, V::ColDpValve,
+         1, dpMin - 1, dpMin - 1, mid, 0, -1, keep, none, 0, nullptr, kWarning},
+        {"fixed orifice Dp 100%", orifice, false, V::ColDpFullOpen,
+         1, mid, mid, mid, 0, -1, keep, none, 0, "-", kNoColour},
+        {"Dp 100% below the minimum", bv, false, V::ColDpFullOpen,
+         1, mid, dpMin - 1, mid, 0, -1, keep, none, 0, nullptr, kWarning},
+        {"Dp 100% below the minimum, Dp given", bv, true, V::ColDpFullOpen,
+         1, mid, dpMin - 1, mid, 0, mid, keep, none, 0, nullptr, kNoColour},
+        {"Dp 50% of a signal valve", venturi, false, V::ColDpHalfOpen,
+         1, mid, mid, mid, mid, -1, keep, none, 0, "-", kNoColour},
+        {"Dp 50% with Dp given", bv, true, V::ColDpHalfOpen,
+         1, mid, mid, mid, 0, mid, keep, none, 0, "-", kNoColour},
+        {"Dp 50% above the maximum", bv, false, V::ColDpHalfOpen,
+         1, mid, mid, bvMax + 1, 0, -1, keep, none, 0, nullptr, kWarning},
+        {"Dp 50% below the minimum", bv, false, V::ColDpHalfOpen,
+         1, mid, mid, dpMin - 1, 0, -1, keep, none, 0, nullptr, kWarning},
+        {"Dp 50% within", bv, false, V::ColDpHalfOpen,
+         1, mid, mid, mid, 0, -1, keep, none, 0, nullptr, kNoColour},
+        {"temperature at the maximum", bv, false, V::ColTempRange,
+         1, mid, mid, mid, 0, -1, bv->GetTmax(), none, 0, nullptr, kNoColour},
+        {"temperature at the minimum", bv, false, V::ColTempRange,
+         1, mid, mid, mid, 0, -1, bv->GetTmin(), none, 0, nullptr, kNoColour},
+        {"temperature above the maximum", bv, false, V::ColTempRange,
+         1, mid, mid, mid, 0, -1, bv->GetTmax() + 1, none, 0, nullptr, kError},
+        {"temperature below the minimum", bv, false, V::ColTempRange,
+         1, mid, mid, mid, 0, -1, bv->GetTmin() - 1, none, 0, nullptr, kError},
+        {"pipe Dp above the maximum", bv, false, V::ColPipeLinDp,
+         1, mid, mid, mid, 0, -1, keep, F::ePipeMaxDp, pipe.LinDp * 0.9, nullptr, kWarning},
+        {"pipe Dp below the minimum", bv, false, V::ColPipeLinDp,
+         1, mid, mid, mid, 0, -1, keep, F::ePipeMinDp, pipe.LinDp * 1.1, nullptr, kWarning},
+        {"pipe Dp at the maximum", bv, false, V::ColPipeLinDp,
+         1, mid, mid, mid, 0, -1, keep, F::ePipeMaxDp, pipe.LinDp, nullptr, kNoColour},
+        {"pipe velocity above the maximum", bv, false, V::ColPipeV,
+         1, mid, mid, mid, 0, -1, keep, F::ePipeMaxVel, pipe.U * 0.9, nullptr, kWarning},
+        {"pipe velocity below the minimum", bv, false, V::ColPipeV,
+         1, mid, mid, mid, 0, -1, keep, F::ePipeMinVel, pipe.U * 1.1, nullptr, kWarning},
+    };
+    const double temp = fluid->GetTemp();
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSelectedValve valve;
+        valve.Init(DB().Get(c.product->GetID()));
+        valve.SetSetting(c.setting);
+        valve.SetDp(c.dp);
+        valve.SetDpFullOpen(c.dpFull);
+        valve.SetDpHalfOpen(c.dpHalf);
+        valve.SetDpSignal(c.signal);
+        BatchSelRow row = data->m_mapRows[1];
+        row.m_pSelected = &valve;
+        row.m_dFlow = flow;
+        row.m_dDp = c.rowDp;
+        data->m_bDpColumn = c.dpGiven;
+        water->SetTemp(std::isnan(c.temp) ? temp : c.temp);
+        const double before = c.limit == none ? 0 : tech->GetValue(c.limit);
+        if (c.limit != none)
+            tech->SetValue(c.limit, c.limitValue);
+        CDlgBatchSelectionOutput::CBSMessage message(nullptr);
+        m_pDlg->WriteResultCell(&message, row, c.column);
+        if (c.limit != none)
+            tech->SetValue(c.limit, before);
+        const DlgOutputHelper::CCellBase* cell = message.FindCell(c.column);
+        ASSERT_NE(cell, nullptr);
+        if (c.column != V::ColTempRange) {
+            ASSERT_EQ(cell->m_eKind, DlgOutputHelper::CK_NUMBER);
+            const QString shown = static_cast<const DlgOutputHelper::CCellNumber*>(cell)->GetNumberText();
+            EXPECT_EQ(shown == QStringLiteral("-"), c.dash != nullptr) << shown.toStdString();
+        }
+        EXPECT_EQ(CellColour(cell), c.colour);
+    }
+    water->SetTemp(temp);
+    data->m_bDpColumn = false;
+}
+
+TEST_F(BatchBvTest, AColumnAddedAfterSuggestIsFilledForEveryRowAndOneAddedBeforeStaysEmpty)
+{
+    PasteAt(Base::ColRef1, 1, QStringLiteral("A\t\t1000\r\nB\t\t2000\r\n"));
+    m_pDlg->OnAddColumn(CDlgBatchSelBv::ColSize);
+    EXPECT_EQ(DataCell(CDlgBatchSelBv::ColSize, 1), QString());
+    m_pDlg->GetSuggestButton()->click();
+    m_pDlg->OnAddColumn(CDlgBatchSelBv::ColPipeName);
+    m_pDlg->OnAddColumn(CDlgBatchSelBv::ColDpFullOpen);
+    BatchSelData* data = m_pDlg->GetBatchSelData();
+    for (int row : {1, 2}) {
+        auto* product = dynamic_cast<CDB_KelProduct*>(data->m_mapRows[row].m_pSelected->GetIDPtr().MP);
+        ASSERT_NE(product, nullptr) << row;
+        EXPECT_EQ(DataCell(CDlgBatchSelBv::ColSize, row), product->GetSize()) << row;
+        EXPECT_FALSE(DataCell(CDlgBatchSelBv::ColPipeName, row).isEmpty()) << row;
+        EXPECT_FALSE(DataCell(CDlgBatchSelBv::ColDpFullOpen, row).isEmpty()) << row;
+    }
+    EXPECT_EQ(Header(CDlgBatchSelBv::ColDpFullOpen), QStringLiteral("Dp 100%|(kPa)"));
+    EXPECT_EQ(Header(CDlgBatchSelBv::ColSetting), QString());
+}
+
+TEST_F(BatchBvTest, TheDpBoxTakesDp50OutOfTheGridAndItsMenuAndBringsBackTheDpColumnsTheUserAdded)
+{
+    using V = CDlgBatchSelBv;
+    for (qint32 id : {V::ColDpValve, V::ColDpFullOpen, V::ColDpHalfOpen})
+        m_pDlg->OnAddColumn(id);
+    BatchSelData* data = m_pDlg->GetBatchSelData();
+    auto menuEnabled = [this](qint32 id) {
+        CDlgBatchSelectionOutput::ColumnMenuList list;
+        m_pDlg->GetOptionalColumns(&list);
+        return list.count(id) && list[id].bEnabled;
+    };
+    m_pDlg->GetCheckDp()->click();
+    EXPECT_FALSE(data->m_mapColumns[V::ColDpHalfOpen].m_bShown);
+    EXPECT_FALSE(data->m_mapColumns[V::ColDpHalfOpen].m_bInAll);
+    EXPECT_EQ(GridColumn(V::ColDpHalfOpen), 0);
+    EXPECT_FALSE(menuEnabled(V::ColDpHalfOpen));
+    EXPECT_NE(GridColumn(V::ColDpValve), 0);
+    EXPECT_NE(GridColumn(V::ColDpFullOpen), 0);
+    // "Add all" leaves it out while the Dp is given.
+    m_pDlg->OnAddColumn(-1);
+    EXPECT_EQ(GridColumn(V::ColDpHalfOpen), 0);
+
+    m_pDlg->GetCheckDp()->click();
+    EXPECT_TRUE(data->m_mapColumns[V::ColDpHalfOpen].m_bInAll);
+    EXPECT_NE(GridColumn(V::ColDpHalfOpen), 0);
+    EXPECT_TRUE(menuEnabled(V::ColDpHalfOpen));
+}
+
+TEST_F(BatchBvTest, TheDocumentationOfAResultCellIsTheChosenValveButNoneForThePipeColumns)
+{
+    PasteAt(Base::ColRef1, 1, QStringLiteral("A\t\t1000\r\nB\t\t0\r\n"));
+    m_pDlg->GetSuggestButton()->click();
+    BatchSelData* data = m_pDlg->GetBatchSelData();
+    auto* chosen = dynamic_cast<CDB_Product*>(data->m_mapRows[1].m_pSelected->GetIDPtr().MP);
+    ASSERT_NE(chosen, nullptr);
+    using V = CDlgBatchSelBv;
+    for (qint32 id = V::ColName; id <= V::ColPipeV; ++id)
+        for (int row : {1, 2}) {
+            bool quick = true, full = true;
+            CData* product = nullptr;
+            qint32 kind = -1;
+            m_pDlg->GetProductSheetInfo(id, row, &quick, &full, &product, &kind);
+            const bool valve = row == 1 && id <= V::ColTempRange;
+            EXPECT_EQ(product, valve ? chosen : nullptr) << id << " " << row;
+            EXPECT_EQ(kind, valve ? 0 : CDlgBatchSelectionOutput::kNoSheet) << id << " " << row;
+            EXPECT_EQ(quick, valve && chosen->IsQrsAvailable()) << id << " " << row;
+            EXPECT_EQ(full, valve && chosen->HasDocumentation()) << id << " " << row;
+        }
 }
