@@ -805,6 +805,29 @@ void CDlgBatchSelBase::OnRViewSSelKeyboardEvent(int key)
     }
 }
 
+void CDlgBatchSelBase::OnEditResult(qint32 dataRow)
+{
+    if (m_pBatchSelData && m_pBatchSelData->m_iResults == 1)
+        OnCellDblClicked(m_eSelectionKind, -1, dataRow);
+}
+
+bool CDlgBatchSelBase::HasOutputSelection() const
+{
+    const BatchSelData* data = m_pBatchSelData.get();
+    return isVisible() && data && data->m_bOutputReady && data->m_iInputState == 1 && data->m_iResults == 1
+        && data->m_pCurrentRow;
+}
+
+void CDlgBatchSelBase::OnOutputSelectionLost(bool)
+{
+    if (!HasOutputSelection())
+        return;
+    m_pBatchSelData->m_pCurrentRow = nullptr;
+    ActivateResultView();
+    UpdateValidateButton(false);
+    ClearResultView();
+}
+
 bool CDlgBatchSelBase::OnValidate()
 {
     if (!m_pButtonValidate || !m_pButtonValidate->isEnabled())

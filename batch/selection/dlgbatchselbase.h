@@ -189,7 +189,8 @@ public:
                              qint32* kind) override;
     // A cleared block that spans an input column (4 to 9) has the inputs checked again.
     void OnSelectionCleared(qint32 firstColumnId, qint32 lastColumnId, qint32 firstRow, qint32 lastRow) override;
-    void OnEditResult(qint32 dataRow) override { (void)dataRow; }
+    // While results are shown: the row edited as by a double click on it.
+    void OnEditResult(qint32 dataRow) override;
     bool OnSuggest() override;
     // The result view's notifications: a product chosen validates; a selection enables Validate;
     // Enter clicks Validate (else Suggest), Escape leaves the edited row with the pane maximised.
@@ -197,6 +198,12 @@ public:
     void OnRViewSSelSelectionChanged(bool selected) override;
     void OnRViewSSelKeyboardEvent(int key) override;
     bool OnValidate() override;
+    // A row is edited in the result view: the dialog shown, its grid set up, every input valid
+    // and the results of a Suggest shown.
+    bool HasOutputSelection() const override;
+    // The edited row given up (the grid lost its selection): edit mode ends and the view is
+    // emptied of the row's suggestions. Nothing without an edited row.
+    void OnOutputSelectionLost(bool batchOn) override;
 
     QRadioButton* GetRadioFlow() const { return m_pRadioFlow; }
     QRadioButton* GetRadioPowerDT() const { return m_pRadioPowerDT; }

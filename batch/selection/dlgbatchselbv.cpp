@@ -767,6 +767,8 @@ void CDlgBatchSelBv::ShowRowSuggestions(BatchSelRow& row)
         return;
     ActivateResultView();
     UpdateValidateButton(true);
+    // The row's suggestions go when the edit ends (the next ClearResultView).
+    m_bRViewEmpty = false;
     view->Suggest(row.m_pSelectList.get(), row.m_pSSel, true, false);
 }
 
@@ -842,6 +844,7 @@ void CDlgBatchSelBv::Validate()
 void CDlgBatchSelBv::Cancel()
 {
     OnRViewSSelKeyboardEvent(27);
+    ClearResultView();
 }
 
 CSelectedProductList* CDlgBatchSelBv::GetSelectList()

@@ -722,6 +722,34 @@ TEST_F(BatchBvTest, CancelLeavesTheEditedRowAsItWas)
     EXPECT_EQ(data->m_mapRows[1].m_iStatus == 1 || data->m_mapRows[1].m_iStatus == 17, true);
 }
 
+// The grid's "Edit result" command edits the row as a double click does; the grid losing its
+// selection then gives the row up and empties the view of its suggestions.
+TEST_F(BatchBvTest, EditResultEntersEditModeAndALostSelectionLeavesIt)
+{
+    PasteAt(Base::ColRef1, 1, QStringLiteral("A\t\t1000\r\n"));
+    BatchSelData* data = m_pDlg->GetBatchSelData();
+    m_pDlg->OnEditResult(1);
+    EXPECT_EQ(data->m_pCurrentRow, nullptr) << "no results shown yet";
+    EXPECT_FALSE(m_pDlg->HasOutputSelection());
+
+    m_pDlg->GetSuggestButton()->click();
+    auto* view = qobject_cast<CRViewSSelBv*>(m_pDlg->GetLinkedRView());
+    ASSERT_NE(view, nullptr);
+    m_pDlg->OnEditResult(1);
+    EXPECT_EQ(data->m_pCurrentRow, &data->m_mapRows[1]);
+    EXPECT_EQ(m_pDlg->GetValidateButton()->text(), QStringLiteral("Apply"));
+    EXPECT_FALSE(view->GetNames().isEmpty());
+    EXPECT_TRUE(m_pDlg->HasOutputSelection());
+
+    m_pDlg->OnOutputSelectionLost(true);
+    EXPECT_EQ(data->m_pCurrentRow, nullptr);
+    EXPECT_FALSE(m_pDlg->HasOutputSelection());
+    EXPECT_EQ(m_pDlg->GetValidateButton()->text(), QStringLiteral("Validate"));
+    EXPECT_FALSE(m_pDlg->GetDlgItem(Base::IDC_BUTTONCANCEL)->isVisible());
+    EXPECT_TRUE(view->GetNames().isEmpty());
+    EXPECT_EQ(data->m_mapRows[1].m_iStatus == 1 || data->m_mapRows[1].m_iStatus == 17, true);
+}
+
 namespace {
 
 constexpr quint32 kWarning = 0x0066FF;
