@@ -110,6 +110,7 @@ void CDlgIndSelPMPanelHCSBase::CreateRows()
                                      eKeyStaticHeight);
     m_pEditSafetyValve = AddEditRow(RowTop(3), IDC_STATICSAFETYVALVE, IDC_EDITSAFETYVALVE, IDC_UNITSAFETYVALVE,
                                     eKeySafetyValve);
+    AddPanelRows(4);
     int row = 4 + m_iExtraRows;
     m_pEditSupplyTemp = AddEditRow(RowTop(row++), IDC_STATICSUPPLYTEMP, IDC_EDITSUPPLYTEMP, IDC_UNITSUPPLYTEMP,
                                    eKeySupplyTemperature);

@@ -59,8 +59,8 @@ public:
         IDC_UNITRETURNTEMP = 1420,
     };
 
-    // extraRows: rows the derived panel lays out itself between the safety valve and the supply
-    // temperature (at RowTop(4) onwards).
+    // extraRows: rows the derived panel adds (AddPanelRows) between the safety valve and the
+    // supply temperature.
     CDlgIndSelPMPanelHCSBase(int dialogId, int extraRows, QWidget* parent = nullptr);
     ~CDlgIndSelPMPanelHCSBase() override;
 
@@ -123,6 +123,9 @@ public:
 protected:
     // The top of row i of the panel, pixels.
     static int RowTop(int row) { return 8 + row * kRowHeight; }
+    // The derived panel's own rows, created from the row index on (the extra rows of the
+    // constructor) so that the tab order follows the rows.
+    virtual void AddPanelRows(int firstRow) { (void)firstRow; }
     void OnEditFocus(CExtEdit* edit, bool in) override;
     // The heating, solar or cooling order check, collecting or not; true here.
     virtual bool CheckPanelTemperatures(bool collect)

@@ -1,0 +1,245 @@
+#pragma once
+// The pressure-maintenance input panels in a host dialog of the test's own, over the real frame
+// and its project (message boxes recorded), the shipped fluids as the catalogue (water's limits
+// come from its table). The host implements the owner's callbacks: it holds a heating panel
+// (the HCS base with a safety-temperature-limiter row and the heating order check, as the
+// heating panel does it) and a second panel of the HCS base, counts its results cleared and its
+// Suggests, and on Suggest fills a new input from the shown panel and verifies it.
+
+#include "app/app_support.h"
+
+#include "core/units.h"
+#include "platform/ui/winmessage.h"
+#include "pressure/model/pminputuser.h"
+#include "pressure/ui/dlgindselpmpanelhcsbase.h"
+#include "project/indselparameter.h"
+#include "project/techparam.h"
+#include "project/waterchar.h"
+#include "ui/extcombobox.h"
+#include "ui/mytooltipctrl.h"
+#include "ui/xgroupbox.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <array>
+
+// The heating panel's own part as far as the tests need it: the limiter row and the check.
+class TestHeatingPanel : public CDlgIndSelPMPanelHCSBase {
+public:
+    static constexpr int kEditLimiter = 1336;
+    explicit TestHeatingPanel(QWidget* parent = nullptr) : CDlgIndSelPMPanelHCSBase(2092, 1, parent) {}
+    bool OnInitDialog() override
+    {
+        CDlgIndSelPMPanelHCSBase::OnInitDialog();
+        if (auto* label = qobject_cast<QLabel*>(GetDlgItem(1335)))
+            label->setText(QStringLiteral("Safety temp. limiter [TAZ]:"));
+        SetQuantity(m_pLimiter, PHYS_TEMP, -273.15);
+        return true;
+    }
+    int GetApplicationType() const override { return 1; }
+    bool FillInputUser(CPMInputUser* input) override
+    {
+        if (!CDlgIndSelPMPanelHCSBase::FillInputUser(input))
+            return false;
+        input->SetSafetyTempLimiter(EditValue(m_pLimiter));
+        return true;
+    }
+    bool VerifyInputs(CPMInputUser* input) override
+    {
+        if (!input)
+            return false;
+        ResetVerification();
+        CheckPanelTemperatures(true);
+        input->CheckInputs(m_vecProblems);
+        return CDlgIndSelPMPanelHCSBase::VerifyInputs(input);
+    }
+    CExtEdit* Limiter() const { return m_pLimiter; }
+    using CDlgIndSelPMPanelBase::EditValue;
+    using CDlgIndSelPMPanelBase::SetEditValue;
+
+protected:
+    void AddPanelRows(int firstRow) override
+    {
+        m_pLimiter = AddEditRow(RowTop(firstRow), 1335, kEditLimiter, 1337, eKeySafetyTempLimiter);
+    }
+    bool CheckPanelTemperatures(bool collect) override
+    {
+        return CheckTemperatures(m_pLimiter, GetEditSupplyTemp(), GetEditReturnTemp(), GetEditMinTemp(), collect);
+    }
+    CExtEdit* GetDegasserSourceEdit() const override { return m_pLimiter; }
+
+private:
+    CExtEdit* m_pLimiter = nullptr;
+};
+
+// A panel of the base alone with the application type the test gives (5: the no-PM panel).
+class TestBasePanel : public CDlgIndSelPMPanelBase {
+public:
+    TestBasePanel(int type, QWidget* parent) : CDlgIndSelPMPanelBase(2093, parent), m_iType(type) {}
+    int GetApplicationType() const override { return m_iType; }
+
+private:
+    int m_iType;
+};
+
+class PMHostDialog : public QDialog, public PMPanelCallbacks {
+public:
+    PMHostDialog()
+    {
+        m_pSuggest = new QPushButton(QStringLiteral("Suggest"), this);
+        m_pSuggest->setGeometry(8, 8, 90, 24);
+        m_pSelect = new QPushButton(QStringLiteral("Select"), this);
+        m_pSelect->setGeometry(104, 8, 90, 24);
+        m_pHeating = new TestHeatingPanel(this);
+        m_pOther = new CDlgIndSelPMPanelHCSBase(2090, 0, this);
+        // As the owner does it: every panel created before any is told of the document.
+        for (CDlgIndSelPMPanelHCSBase* panel : Panels()) {
+            panel->OnInitDialog();
+            panel->move(0, 40);
+            panel->SetCallbacks(this);
+        }
+        for (CDlgIndSelPMPanelHCSBase* panel : Panels()) {
+            panel->OnNewDocument();
+            panel->ResetToDefaults();
+        }
+        m_pOther->hide();
+        resize(CDlgIndSelPMPanelBase::kPanelWidth, 40 + m_pHeating->height());
+    }
+
+    // ---- PMPanelCallbacks
+    QWidget* GetOwnerWindow() override { return this; }
+    void ClearResults() override { ++clears; }
+    void Suggest() override
+    {
+        ++suggests;
+        input = CPMInputUser();
+        input.SetApplicationType(1);
+        input.SetPressureMaintenanceTypeID(pmType);
+        input.SetDegassing(degassing ? 1 : 0);
+        input.SetWaterMakeUpTypeID(makeUp ? QStringLiteral("WMUP_TYPE_STD") : QStringLiteral("WMUP_TYPE_NONE"));
+        m_pHeating->FillInputUser(&input);
+        verified = m_pHeating->VerifyInputs(&input);
+    }
+    CRViewSSelSS* GetLinkedRView() override { return nullptr; }
+    void PropagatePressurisationOn(CDlgIndSelPMPanelBase* source, int value) override
+    {
+        ForOthers(source, [value](CDlgIndSelPMPanelBase* p) { p->SetPressurisationOn(value); });
+    }
+    void PropagatePumpHead(CDlgIndSelPMPanelBase* source, double value) override
+    {
+        ForOthers(source, [value](CDlgIndSelPMPanelBase* p) { p->SetPumpHead(value); });
+    }
+    void PropagateNPSH(CDlgIndSelPMPanelBase* source, double value) override
+    {
+        ForOthers(source, [value](CDlgIndSelPMPanelBase* p) { p->SetNPSH(value); });
+    }
+    void PropagateMaxWidth(CDlgIndSelPMPanelBase* source, double value) override
+    {
+        ForOthers(source, [value](CDlgIndSelPMPanelBase* p) { p->SetMaxWidth(value); });
+    }
+    void PropagateMaxHeight(CDlgIndSelPMPanelBase* source, double value) override
+    {
+        ForOthers(source, [value](CDlgIndSelPMPanelBase* p) { p->SetMaxHeight(value); });
+    }
+    void FocusSuggestButton() override { m_pSuggest->setFocus(); }
+    void EnableSelectButton(bool enable) override { m_pSelect->setEnabled(enable); }
+    bool IsDegassingChecked() override { return degassing; }
+    bool IsWaterMakeUpSelected() override { return makeUp; }
+
+    TestHeatingPanel* Heating() const { return m_pHeating; }
+    std::array<CDlgIndSelPMPanelHCSBase*, 2> Panels() const { return {m_pHeating, m_pOther}; }
+    CDlgIndSelPMPanelHCSBase* Other() const { return m_pOther; }
+    QPushButton* SuggestButton() const { return m_pSuggest; }
+
+    // The owner's choices and what Suggest did.
+    bool degassing = false;
+    bool makeUp = false;
+    QString pmType = QStringLiteral("PMT_ALL_TAB");
+    int clears = 0;
+    int suggests = 0;
+    bool verified = false;
+    CPMInputUser input;
+
+private:
+    template <typename F>
+    void ForOthers(CDlgIndSelPMPanelBase* source, F f)
+    {
+        for (CDlgIndSelPMPanelHCSBase* panel : Panels())
+            if (panel != source)
+                f(panel);
+    }
+
+    QPushButton* m_pSuggest;
+    QPushButton* m_pSelect;
+    TestHeatingPanel* m_pHeating;
+    CDlgIndSelPMPanelHCSBase* m_pOther;
+};
+
+class PMPanelTest : public FrameTest {
+protected:
+    void PrepareDatabases() override
+    {
+        ASSERT_TRUE(m_Fluids.Init());
+        const QString fluids = ReadFile(TV_CATALOGUE_MASTER("Keldb/20-fluids.txt"));
+        ASSERT_FALSE(fluids.isEmpty());
+        ReadMain(m_Fluids, fluids);
+        m_pPreviousCatalogue = GetCatalogueDatabase();
+        SetCatalogueDatabase(&m_Fluids);
+        CreateUnitDB().ResetDefaultUnits();
+    }
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_Host = std::make_unique<PMHostDialog>();
+        m_Host->show();
+        QApplication::setActiveWindow(m_Host.get());
+        // A sound heating installation: 80/60 degC over a 90 degC limiter, 10 degC minimum.
+        TestHeatingPanel* p = Panel();
+        for (auto [edit, si] : std::initializer_list<std::pair<CExtEdit*, double>>{
+                 {p->GetEditWaterContent(), 1.0}, {p->GetEditStaticHeight(), 10.0}, {p->Limiter(), 90.0},
+                 {p->GetEditSupplyTemp(), 80.0}, {p->GetEditReturnTemp(), 60.0}, {p->GetEditMinTemp(), 10.0}})
+            p->SetEditValue(edit, si);
+        m_Boxes.clear();
+    }
+    void TearDown() override
+    {
+        m_Host.reset();
+        CreateUnitDB().ResetDefaultUnits();
+        FrameTest::TearDown();
+        SetCatalogueDatabase(m_pPreviousCatalogue);
+    }
+
+    TestHeatingPanel* Panel() const { return m_Host->Heating(); }
+    // The text typed into the edit as the user would, the focus then taken away.
+    void Type(CExtEdit* edit, const QString& text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        m_Host->SuggestButton()->setFocus();
+    }
+    // The text typed into the edit in the user's unit of its quantity, from an SI value.
+    void TypeSI(CExtEdit* edit, double si) { Type(edit, QString::number(ConvertSIToUser(edit->m_iPhysType, si))); }
+    // The tip and whether the red frame is drawn.
+    QString Tip(const CExtEdit* edit) const { return Panel()->GetTipText(edit); }
+    static bool Framed(const CExtEdit* edit)
+    {
+        return edit->IsWarningFrameShown() && edit->m_WarningColor == CDlgIndSelPMPanelBase::kErrorFrameColour;
+    }
+    CDS_WaterCharacteristic* ProjectFluid() const
+    {
+        return dynamic_cast<CDS_WaterCharacteristic*>(m_Project.Get(QStringLiteral("PARAM_WC")).MP);
+    }
+    static QString Text(int id) { return AppServices().LoadLocalizedString(id); }
+
+    CDataBase m_Fluids;
+    CDataBase* m_pPreviousCatalogue = nullptr;
+    std::unique_ptr<PMHostDialog> m_Host;
+};
