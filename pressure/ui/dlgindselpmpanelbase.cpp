@@ -35,6 +35,7 @@ constexpr int kIdsMakeUpTemp = 24370;            // "Max. water make-up temp."
 constexpr int kIdsFreezingPointAt = 24375;       // "freezing point at %1"
 constexpr int kIdsFluidWithoutData = 24930;      // "The fluid has no property data; choose another fluid."
 constexpr int kIdsNotANumber = 24931;            // "%1: \"%2\" is not a number."
+constexpr int kIdsBelowLowest = 24933;           // "%1: \"%2\" is below the lowest allowed value."
 
 // The lines of an error in the message box and in the error map.
 const QString kErrorLinePrefix = QStringLiteral("\r\n - ");
@@ -278,14 +279,14 @@ void CDlgIndSelPMPanelBase::CheckUnreadableTexts()
             continue;
         double number = 0;
         const QString text = edit->text();
-        const bool readable = CNumString::ReadNumber(text, number) != PARSE_INVALID
-                              && edit->IsInRange(ConvertUserToSI(edit->m_iPhysType, number));
-        if (readable)
+        // The edit keeps its previous value for such a text: the input would get a stale one.
+        const bool readable = CNumString::ReadNumber(text, number) != PARSE_INVALID;
+        if (readable && edit->IsInRange(ConvertUserToSI(edit->m_iPhysType, number)))
             continue;
         QString message;
-        const QWidget* label = GetDlgItem(checked.labelId);
-        const auto* labelText = qobject_cast<const QLabel*>(label);
-        FormatStringById2(message, kIdsNotANumber, SentenceLabel(labelText ? labelText->text() : QString()), text);
+        const auto* label = qobject_cast<const QLabel*>(GetDlgItem(checked.labelId));
+        FormatStringById2(message, readable ? kIdsBelowLowest : kIdsNotANumber,
+                          SentenceLabel(label ? label->text() : QString()), text);
         MarkError(edit, message, true, checked.key);
     }
 }

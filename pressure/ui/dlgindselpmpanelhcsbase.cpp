@@ -309,12 +309,12 @@ void CDlgIndSelPMPanelHCSBase::ResetToDefaults()
 
 qint64 CDlgIndSelPMPanelHCSBase::OnNewDocument()
 {
-    // The contents stay as they are for a project without its selection choices.
-    auto* project = dynamic_cast<CKelDatastruct*>(GetProjectDatabase());
-    if (!project || !dynamic_cast<CDS_IndSelParameter*>(project->Get(QStringLiteral("PARAM_INDSEL")).MP))
-        return -1;
     CDlgIndSelPMPanelBase::OnNewDocument();
-    FillPressurisationOnCombo(GetIndSelParameter()->m_iPMPressOn);
+    // The contents stay as they are for a project without its selection choices.
+    CDS_IndSelParameter* parameters = GetIndSelParameter();
+    if (!parameters)
+        return -1;
+    FillPressurisationOnCombo(parameters->m_iPMPressOn);
     OnPressurisationOnChange();
     CDlgIndSelPMPanelHCSBase::OnUnitChange();
     EnableContentAndPowerEdits(true, true);

@@ -157,16 +157,29 @@ TEST_F(PMPanelTest, TabFromTheLastStopGoesToTheOwnersFirstStop)
 
 TEST_F(PMPanelTest, AnUnreadableTextIsKeptMarkedAndBlocksSuggest)
 {
+    struct Case {
+        const char* text;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {"abc", "Static height [Hst]: \"abc\" is not a number."},
+        // Below the edit's limit: the edit kept its previous value, which the input must not take.
+        {"-3", "Static height [Hst]: \"-3\" is below the lowest allowed value."},
+    };
     CExtEdit* height = Panel()->GetEditStaticHeight();
-    height->setText(QStringLiteral("abc"));
-    m_Host->Suggest();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        m_Boxes.clear();
+        height->setText(QString::fromLatin1(c.text));
+        m_Host->Suggest();
 
-    EXPECT_FALSE(m_Host->verified);
-    EXPECT_EQ(height->text(), QStringLiteral("abc"));
-    EXPECT_TRUE(Framed(height));
-    EXPECT_EQ(Tip(height), QStringLiteral("Static height [Hst]: \"abc\" is not a number."));
-    ASSERT_EQ(m_Boxes.size(), 1u);
-    EXPECT_TRUE(m_Boxes[0].text.contains(kLine + Tip(height)));
+        EXPECT_FALSE(m_Host->verified);
+        EXPECT_EQ(height->text(), QString::fromLatin1(c.text));
+        EXPECT_TRUE(Framed(height));
+        EXPECT_EQ(Tip(height), QString::fromLatin1(c.tip));
+        ASSERT_EQ(m_Boxes.size(), 1u);
+        EXPECT_TRUE(m_Boxes[0].text.contains(kLine + Tip(height)));
+    }
 }
 
 TEST_F(PMPanelTest, AFluidWithoutPropertyDataBlocksTheSelection)
@@ -210,6 +223,7 @@ TEST_F(PMPanelTest, WithoutProjectParametersNewDocumentAndResetKeepTheContents)
     EXPECT_EQ(Panel()->OnNewDocument(), -1);
     EXPECT_EQ(Panel()->GetEditWaterContent()->text(), water);
     SetProjectDatabase(&m_Project);
+    Panel()->OnNewDocument();
 }
 
 TEST_F(PMPanelTest, TheRenderedHostShowsTwoRedFrames)

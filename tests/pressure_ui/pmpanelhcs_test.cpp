@@ -111,8 +111,28 @@ TEST_F(PMPanelTest, ATooLowSafetyValveIsMarkedOnItsField)
     }
 }
 
+namespace {
+
+// A window of the frame that records the fluid changes it is told of.
+class FluidChangeProbe : public QWidget {
+public:
+    using QWidget::QWidget;
+    std::vector<quintptr> flags;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (CWindowMessage* m = AsWindowMessage(e); m && m->Message() == WM_USER_WATERCHANGE)
+            flags.push_back(m->WParam());
+        return QWidget::event(e);
+    }
+};
+
+} // namespace
+
 TEST_F(PMPanelTest, OnlyAChangedSupplyTemperatureMovesTheProjectFluid)
 {
+    auto* probe = new FluidChangeProbe(m_Frame.get());
     CDS_TechnicalParameter* tech = CKelDatastruct::GetpTechParams(&m_Project);
     ASSERT_NE(tech, nullptr);
     CExtEdit* supply = Panel()->GetEditSupplyTemp();
@@ -122,12 +142,18 @@ TEST_F(PMPanelTest, OnlyAChangedSupplyTemperatureMovesTheProjectFluid)
     // Left without a change: nothing.
     supply->setFocus();
     m_Host->SuggestButton()->setFocus();
+    QCoreApplication::processEvents();
     EXPECT_EQ(ProjectFluid()->GetpWC()->GetTemp(), before);
+    EXPECT_TRUE(probe->flags.empty());
 
     TypeSI(supply, 70);
     EXPECT_EQ(ProjectFluid()->GetpWC()->GetTemp(), 70);
     EXPECT_EQ(tech->GetValue(CDS_TechnicalParameter::eDefaultISHeatingTps), 70);
     EXPECT_EQ(tech->GetDefaultISDT(), 10);
+    // The other windows hear of it once this handler has ended.
+    EXPECT_TRUE(probe->flags.empty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(probe->flags, std::vector<quintptr>{2});
 }
 
 TEST_F(PMPanelTest, ANewReturnTemperatureGivesTheDegasserTheLimiter)
@@ -135,4 +161,75 @@ TEST_F(PMPanelTest, ANewReturnTemperatureGivesTheDegasserTheLimiter)
     Panel()->SetEditValue(Panel()->GetEditDegasserTemp(), 40);
     TypeSI(Panel()->GetEditReturnTemp(), 55);
     EXPECT_EQ(Panel()->GetEditDegasserTemp()->m_dValue, 90);
+}
+
+TEST_F(PMPanelTest, FillAndLoadCarryEveryFieldOfThePanel)
+{
+    TestHeatingPanel* p = Panel();
+    p->SetPressurisationOn(1);
+    using Getter = CExtEdit* (CDlgIndSelPMPanelHCSBase::*)() const;
+    using Field = double (CPMInputUser::*)() const;
+    struct Row {
+        Getter edit;
+        Field field;
+        double si;
+    };
+    const Row rows[] = {
+        {&CDlgIndSelPMPanelHCSBase::GetEditWaterContent, &CPMInputUser::GetSystemVolume, 2.5},
+        {&CDlgIndSelPMPanelHCSBase::GetEditInstalledPower, &CPMInputUser::GetInstalledPower, 120000},
+        {&CDlgIndSelPMPanelHCSBase::GetEditStaticHeight, &CPMInputUser::GetStaticHeight, 12},
+        {&CDlgIndSelPMPanelHCSBase::GetEditSafetyValve, &CPMInputUser::GetSafetyValveResponsePressure, 350000},
+        {&CDlgIndSelPMPanelHCSBase::GetEditPumpHead, &CPMInputUser::GetPumpHead, 40000},
+        {&CDlgIndSelPMPanelHCSBase::GetEditNPSH, &CPMInputUser::GetNPSH, 20000},
+        {&CDlgIndSelPMPanelHCSBase::GetEditMaxWidth, &CPMInputUser::GetMaxWidth, 1.2},
+        {&CDlgIndSelPMPanelHCSBase::GetEditMaxHeight, &CPMInputUser::GetMaxHeight, 2.1},
+        {&CDlgIndSelPMPanelHCSBase::GetEditSupplyTemp, &CPMInputUser::GetSupplyTemperature, 75},
+        {&CDlgIndSelPMPanelHCSBase::GetEditReturnTemp, &CPMInputUser::GetReturnTemperature, 55},
+        {&CDlgIndSelPMPanelHCSBase::GetEditMinTemp, &CPMInputUser::GetMinTemperature, 8},
+    };
+    for (const Row& row : rows)
+        p->SetEditValue((p->*row.edit)(), row.si);
+    CPMInputUser input;
+    input.SetWaterMakeUpTypeID(QStringLiteral("WMUP_TYPE_STD"));
+    p->SetEditValue(p->GetEditNetworkPressure(), 450000);
+    ASSERT_TRUE(p->FillInputUser(&input));
+    EXPECT_EQ(input.GetComputeStatus(), CPMInputUser::eChanged);
+    EXPECT_EQ(input.GetPressurisationOn(), 1);
+    EXPECT_EQ(input.GetWaterNetworkStaticPressure(), 450000);
+
+    // Loaded into the other panel, which hands the pressurisation point on.
+    p->SetPressurisationOn(0);
+    CDlgIndSelPMPanelHCSBase* other = m_Host->Other();
+    ASSERT_TRUE(other->LoadFromInputUser(&input));
+    EXPECT_EQ(other->GetPressurisationOn(), 1);
+    EXPECT_EQ(p->GetPressurisationOn(), 1);
+    for (const Row& row : rows) {
+        EXPECT_EQ((input.*row.field)(), row.si);
+        EXPECT_EQ((other->*row.edit)()->m_dValue, row.si);
+    }
+}
+
+TEST_F(PMPanelTest, ThePressurisationPointIsKeptInTheProject)
+{
+    Panel()->SetPressurisationOn(1);
+    Panel()->SaveSelectionParameters();
+    auto* parameters = dynamic_cast<CDS_IndSelParameter*>(m_Project.Get(QStringLiteral("PARAM_INDSEL")).MP);
+    ASSERT_NE(parameters, nullptr);
+    EXPECT_EQ(parameters->m_iPMPressOn, 1);
+
+    m_Host->Other()->SetPressurisationOn(0);
+    EXPECT_EQ(m_Host->Other()->OnNewDocument(), 0);
+    EXPECT_EQ(m_Host->Other()->GetPressurisationOn(), 1);
+    EXPECT_TRUE(m_Host->Other()->GetEditPumpHead()->isEnabled());
+}
+
+TEST_F(PMPanelTest, HelpTipsExplainTheSpaceAndPumpFieldsAndTheFreezingPoint)
+{
+    TestHeatingPanel* p = Panel();
+    EXPECT_EQ(Tip(p->GetEditMaxHeight()), Text(24195));
+    EXPECT_EQ(Tip(p->GetEditMaxWidth()), Text(24196));
+    EXPECT_EQ(Tip(p->GetEditNPSH()), Text(24197));
+    const QString minimum = Tip(p->GetEditMinTemp());
+    EXPECT_TRUE(minimum.startsWith(Text(24194) + QStringLiteral("\r\nFreezing point: 0")))
+        << qPrintable(minimum);
 }
