@@ -508,9 +508,13 @@ void CDlgIndSelPMPanelHCSBase::OnSupplyReturnChanged(bool supply)
     const double value = EditValue(edit);
     if (!m_pTechParams || value == (supply ? m_dSupplyAtFocus : m_dReturnAtFocus))
         return;
-    if (!supply)
+    const bool cooling = GetApplicationType() == 2;
+    if (!supply) {
         if (CExtEdit* source = GetDegasserSourceEdit())
             SetEditValue(GetEditDegasserTemp(), EditValue(source));
+    } else if (cooling && !IsMinTemperatureChecked()) {
+        SetEditValue(m_pEditMinTemp, value);
+    }
     if (!CheckPanelTemperatures(false))
         return;
     SetHelpToolTips(edit);
@@ -523,7 +527,6 @@ void CDlgIndSelPMPanelHCSBase::OnSupplyReturnChanged(bool supply)
         fluid->SetTemp(supplyT);
         fluid->UpdateFluidProps(supplyT);
     }
-    const bool cooling = GetApplicationType() == 2;
     if (supply)
         m_pTechParams->SetValue(m_pTechParams->GetInt(CDS_TechnicalParameter::eApplicationType) == 2
                                     ? CDS_TechnicalParameter::eDefaultISCoolingTps

@@ -136,6 +136,8 @@ protected:
     // The edit the degasser temperature follows when the return temperature changes: the safety
     // temperature limiter or the maximum temperature; null here.
     virtual CExtEdit* GetDegasserSourceEdit() const { return nullptr; }
+    // Cooling: the user gives the minimum temperature; otherwise it follows the supply.
+    virtual bool IsMinTemperatureChecked() const { return true; }
     // A supply or return temperature left with a new value: checked, then the project fluid at
     // the supply temperature, the default difference, and every window told of the fluid change.
     void OnSupplyReturnChanged(bool supply);

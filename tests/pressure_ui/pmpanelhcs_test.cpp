@@ -233,3 +233,72 @@ TEST_F(PMPanelTest, HelpTipsExplainTheSpaceAndPumpFieldsAndTheFreezingPoint)
     EXPECT_TRUE(minimum.startsWith(Text(24194) + QStringLiteral("\r\nFreezing point: 0")))
         << qPrintable(minimum);
 }
+
+TEST_F(PMPanelTest, CoolingTemperaturesKeepTheirOrder)
+{
+    struct Case {
+        double max, supply, ret, minimum, fill;
+        bool ticked;
+        const char* maxTip;
+        const char* supplyTip;
+        const char* returnTip;
+        const char* minimumTip;
+        const char* fillTip;
+    };
+    const Case cases[] = {
+        {30, 6, 12, 4, 15, true, "", "", "", "", ""},
+        {10, 10, 10, 10, 10, true, "", "", "", "", ""}, // equal values pass
+        {10, 6, 12, 4, 8, true, "Max. temp. can't be lower than return temp.", "",
+         "Return temp. can't be greater than max. temp.", "", ""},
+        {30, 14, 12, 4, 15, true, "", "Supply temp. can't be greater than return temp.",
+         "Return temp. can't be lower than supply temp.", "", ""},
+        {30, 6, 12, 8, 15, true, "", "Supply temp. can't be lower than min. temp.", "",
+         "Min. temp. can't be greater than supply temp.", ""},
+        {30, 6, 12, 8, 15, false, "", "", "", "", ""}, // an unticked minimum may exceed the supply
+        // The fill below the minimum replaces its message about the maximum.
+        {20, 6, 12, 30, 25, false, "Max. temp. can't be lower than fill temp.", "", "",
+         "Min. temp. can't be greater than fill temp.", "Fill temp. can't be lower than min. temp."},
+    };
+    TestCoolingPanel* p = m_Host->Other();
+    CExtEdit* edits[] = {p->Max(), p->GetEditSupplyTemp(), p->GetEditReturnTemp(), p->GetEditMinTemp(), p->Fill()};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1/%2/%3/%4/%5").arg(c.max).arg(c.supply).arg(c.ret).arg(c.minimum).arg(c.fill)
+                         .toStdString());
+        const double values[] = {c.max, c.supply, c.ret, c.minimum, c.fill};
+        const char* tips[] = {c.maxTip, c.supplyTip, c.returnTip, c.minimumTip, c.fillTip};
+        for (int i = 0; i < 5; ++i)
+            Panel()->SetEditValue(edits[i], values[i]);
+        p->minimumTicked = c.ticked;
+        bool sound = true;
+        for (const char* tip : tips)
+            sound = sound && !*tip;
+        EXPECT_EQ(p->CheckPanelTemperatures(false), sound);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(Framed(edits[i]), *tips[i] != 0) << i;
+            if (*tips[i]) {
+                EXPECT_TRUE(p->GetTipText(edits[i]).startsWith(QString::fromUtf8(tips[i])))
+                    << qPrintable(p->GetTipText(edits[i]));
+            }
+        }
+        // The cooling panel's make-up water is its fill water.
+        EXPECT_EQ(Framed(p->GetEditMakeUpTemp()), *c.fillTip != 0);
+    }
+}
+
+TEST_F(PMPanelTest, AnUntickedCoolingMinimumFollowsTheSupply)
+{
+    TestCoolingPanel* p = m_Host->Other();
+    Panel()->hide();
+    p->show();
+    const std::pair<CExtEdit*, double> values[] = {
+        {p->Max(), 30}, {p->GetEditSupplyTemp(), 6}, {p->GetEditReturnTemp(), 12}, {p->GetEditMinTemp(), 4},
+        {p->Fill(), 15}};
+    for (auto [edit, si] : values)
+        Panel()->SetEditValue(edit, si);
+    p->minimumTicked = false;
+
+    TypeSI(p->GetEditSupplyTemp(), 8);
+    EXPECT_EQ(p->GetEditMinTemp()->m_dValue, 8);
+    EXPECT_EQ(ProjectFluid()->GetpWC()->GetTemp(), 8);
+    EXPECT_EQ(CKelDatastruct::GetpTechParams(&m_Project)->GetDefaultISDT(), 4);
+}

@@ -3,8 +3,9 @@
 // and its project (message boxes recorded), the shipped fluids as the catalogue (water's limits
 // come from its table). The host implements the owner's callbacks: it holds a heating panel
 // (the HCS base with a safety-temperature-limiter row and the heating order check, as the
-// heating panel does it) and a second panel of the HCS base, counts its results cleared and its
-// Suggests, and on Suggest fills a new input from the shown panel and verifies it.
+// heating panel does it) and a hidden cooling panel made the same way, counts its results
+// cleared and its Suggests, and on Suggest fills a new input from the heating panel and
+// verifies it.
 
 #include "app/app_support.h"
 
@@ -77,6 +78,42 @@ private:
     CExtEdit* m_pLimiter = nullptr;
 };
 
+// The cooling panel's own part as far as the tests need it: maximum and fill temperature rows,
+// the minimum's tick and the cooling order check.
+class TestCoolingPanel : public CDlgIndSelPMPanelHCSBase {
+public:
+    explicit TestCoolingPanel(QWidget* parent = nullptr) : CDlgIndSelPMPanelHCSBase(2090, 2, parent) {}
+    bool OnInitDialog() override
+    {
+        CDlgIndSelPMPanelHCSBase::OnInitDialog();
+        SetQuantity(m_pMax, PHYS_TEMP, -273.15);
+        SetQuantity(m_pFill, PHYS_TEMP, -273.15);
+        return true;
+    }
+    int GetApplicationType() const override { return 2; }
+    bool CheckPanelTemperatures(bool collect) override
+    {
+        return CheckCoolingTemperatures(m_pMax, GetEditSupplyTemp(), GetEditReturnTemp(), GetEditMinTemp(),
+                                        minimumTicked, m_pFill, collect);
+    }
+    CExtEdit* Max() const { return m_pMax; }
+    CExtEdit* Fill() const { return m_pFill; }
+    bool minimumTicked = true;
+
+protected:
+    void AddPanelRows(int firstRow) override
+    {
+        m_pMax = AddEditRow(RowTop(firstRow), 1338, 1339, 1340, eKeyMaxTemperature);
+        m_pFill = AddEditRow(RowTop(firstRow + 1), 1357, 1358, 1359, eKeyFillTemperature);
+    }
+    CExtEdit* GetDegasserSourceEdit() const override { return m_pMax; }
+    bool IsMinTemperatureChecked() const override { return minimumTicked; }
+
+private:
+    CExtEdit* m_pMax = nullptr;
+    CExtEdit* m_pFill = nullptr;
+};
+
 // A panel of the base alone with the application type the test gives (5: the no-PM panel).
 class TestBasePanel : public CDlgIndSelPMPanelBase {
 public:
@@ -96,7 +133,7 @@ public:
         m_pSelect = new QPushButton(QStringLiteral("Select"), this);
         m_pSelect->setGeometry(104, 8, 90, 24);
         m_pHeating = new TestHeatingPanel(this);
-        m_pOther = new CDlgIndSelPMPanelHCSBase(2090, 0, this);
+        m_pOther = new TestCoolingPanel(this);
         // As the owner does it: every panel created before any is told of the document.
         for (CDlgIndSelPMPanelHCSBase* panel : Panels()) {
             panel->OnInitDialog();
@@ -153,7 +190,7 @@ public:
 
     TestHeatingPanel* Heating() const { return m_pHeating; }
     std::array<CDlgIndSelPMPanelHCSBase*, 2> Panels() const { return {m_pHeating, m_pOther}; }
-    CDlgIndSelPMPanelHCSBase* Other() const { return m_pOther; }
+    TestCoolingPanel* Other() const { return m_pOther; }
     QPushButton* SuggestButton() const { return m_pSuggest; }
 
     // The owner's choices and what Suggest did.
@@ -177,7 +214,7 @@ private:
     QPushButton* m_pSuggest;
     QPushButton* m_pSelect;
     TestHeatingPanel* m_pHeating;
-    CDlgIndSelPMPanelHCSBase* m_pOther;
+    TestCoolingPanel* m_pOther;
 };
 
 class PMPanelTest : public FrameTest {
