@@ -482,8 +482,7 @@ void CDlgIndSelPMPanelHCSBase::OnEditFocus(CExtEdit* edit, bool in)
         const std::pair<CExtEdit*, double*> watched[] = {
             {m_pEditPumpHead, &m_dPumpHeadAtFocus}, {m_pEditNPSH, &m_dNPSHAtFocus},
             {m_pEditMaxWidth, &m_dMaxWidthAtFocus}, {m_pEditMaxHeight, &m_dMaxHeightAtFocus},
-            {m_pEditSupplyTemp, &m_dSupplyAtFocus}, {m_pEditReturnTemp, &m_dReturnAtFocus},
-            {m_pEditMinTemp, &m_dMinAtFocus}};
+            {m_pEditSupplyTemp, &m_dSupplyAtFocus}, {m_pEditReturnTemp, &m_dReturnAtFocus}};
         for (auto [watchedEdit, value] : watched)
             if (edit == watchedEdit)
                 *value = edit->m_dValue;
@@ -496,10 +495,21 @@ void CDlgIndSelPMPanelHCSBase::OnEditFocus(CExtEdit* edit, bool in)
         PropagateIfChanged(edit);
     else if (edit == m_pEditSupplyTemp || edit == m_pEditReturnTemp)
         OnSupplyReturnChanged(edit == m_pEditSupplyTemp);
-    else if (edit == m_pEditMinTemp && CheckPanelTemperatures(false))
-        SetHelpToolTips(edit);
+    else if (edit == m_pEditMinTemp || (edit && edit == GetLimitEdit()))
+        OnMinOrLimitLeft(edit);
     else
         CDlgIndSelPMPanelBase::OnEditFocus(edit, in);
+}
+
+void CDlgIndSelPMPanelHCSBase::OnMinOrLimitLeft(CExtEdit* edit)
+{
+    if (!CheckPanelTemperatures(false))
+        return;
+    SetHelpToolTips(edit);
+    // A sound limiter of heating or solar becomes the default of the next selections.
+    const int type = GetApplicationType();
+    if (edit != m_pEditMinTemp && m_pTechParams && (type == 1 || type == 4))
+        m_pTechParams->SetValue(CDS_TechnicalParameter::ePMSafetyTempLimiter, EditValue(edit));
 }
 
 void CDlgIndSelPMPanelHCSBase::OnSupplyReturnChanged(bool supply)
@@ -510,7 +520,7 @@ void CDlgIndSelPMPanelHCSBase::OnSupplyReturnChanged(bool supply)
         return;
     const bool cooling = GetApplicationType() == 2;
     if (!supply) {
-        if (CExtEdit* source = GetDegasserSourceEdit())
+        if (CExtEdit* source = GetLimitEdit())
             SetEditValue(GetEditDegasserTemp(), EditValue(source));
     } else if (cooling && !IsMinTemperatureChecked()) {
         SetEditValue(m_pEditMinTemp, value);

@@ -133,14 +133,17 @@ protected:
         (void)collect;
         return true;
     }
-    // The edit the degasser temperature follows when the return temperature changes: the safety
-    // temperature limiter or the maximum temperature; null here.
-    virtual CExtEdit* GetDegasserSourceEdit() const { return nullptr; }
+    // The safety temperature limiter (heating, solar) or the maximum temperature (cooling), null
+    // here: the degasser temperature follows it when the return temperature changes, and leaving
+    // it runs the panel's check.
+    virtual CExtEdit* GetLimitEdit() const { return nullptr; }
     // Cooling: the user gives the minimum temperature; otherwise it follows the supply.
     virtual bool IsMinTemperatureChecked() const { return true; }
     // A supply or return temperature left with a new value: checked, then the project fluid at
     // the supply temperature, the default difference, and every window told of the fluid change.
     void OnSupplyReturnChanged(bool supply);
+    // The minimum temperature or the limit edit left: checked, its help tip back when sound.
+    void OnMinOrLimitLeft(CExtEdit* edit);
 
     // The values when each edit got the focus: kill-focus actions run only after a real change.
     double m_dPumpHeadAtFocus = 0;
@@ -149,7 +152,6 @@ protected:
     double m_dMaxHeightAtFocus = 0;
     double m_dSupplyAtFocus = 0;
     double m_dReturnAtFocus = 0;
-    double m_dMinAtFocus = 0;
 
 private:
     void CreateRows();

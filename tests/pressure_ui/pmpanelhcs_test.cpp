@@ -302,3 +302,20 @@ TEST_F(PMPanelTest, AnUntickedCoolingMinimumFollowsTheSupply)
     EXPECT_EQ(ProjectFluid()->GetpWC()->GetTemp(), 8);
     EXPECT_EQ(CKelDatastruct::GetpTechParams(&m_Project)->GetDefaultISDT(), 4);
 }
+
+TEST_F(PMPanelTest, OnlyASoundLimiterBecomesTheDefaultLimiter)
+{
+    CDS_TechnicalParameter* tech = CKelDatastruct::GetpTechParams(&m_Project);
+    const double before = tech->GetValue(CDS_TechnicalParameter::ePMSafetyTempLimiter);
+    ASSERT_NE(before, 95);
+
+    // Below the 80 degC supply: marked, not taken.
+    TypeSI(Panel()->Limiter(), 70);
+    EXPECT_TRUE(Framed(Panel()->Limiter()));
+    EXPECT_TRUE(Panel()->GetErrorMap().empty());
+    EXPECT_EQ(tech->GetValue(CDS_TechnicalParameter::ePMSafetyTempLimiter), before);
+
+    TypeSI(Panel()->Limiter(), 95);
+    EXPECT_FALSE(Panel()->Limiter()->IsWarningFrameShown());
+    EXPECT_EQ(tech->GetValue(CDS_TechnicalParameter::ePMSafetyTempLimiter), 95);
+}

@@ -72,7 +72,7 @@ protected:
     {
         return CheckTemperatures(m_pLimiter, GetEditSupplyTemp(), GetEditReturnTemp(), GetEditMinTemp(), collect);
     }
-    CExtEdit* GetDegasserSourceEdit() const override { return m_pLimiter; }
+    CExtEdit* GetLimitEdit() const override { return m_pLimiter; }
 
 private:
     CExtEdit* m_pLimiter = nullptr;
@@ -106,7 +106,7 @@ protected:
         m_pMax = AddEditRow(RowTop(firstRow), 1338, 1339, 1340, eKeyMaxTemperature);
         m_pFill = AddEditRow(RowTop(firstRow + 1), 1357, 1358, 1359, eKeyFillTemperature);
     }
-    CExtEdit* GetDegasserSourceEdit() const override { return m_pMax; }
+    CExtEdit* GetLimitEdit() const override { return m_pMax; }
     bool IsMinTemperatureChecked() const override { return minimumTicked; }
 
 private:
