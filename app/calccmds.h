@@ -21,6 +21,8 @@ class CSelProdPages {
 public:
     virtual ~CSelProdPages() = default;
     virtual void RefreshPages() = 0;
+    // Brings the page to the front; false when it is not shown.
+    virtual bool ActivatePage(int page) { (void)page; return false; }
 };
 
 // The modeless diversity-factor window: its controls follow the project parameters and the

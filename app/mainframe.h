@@ -366,6 +366,8 @@ public:
     // The modeless print and diversity-factor windows; null while closed.
     QWidget* GetPrintWindow() const { return m_pPrintWindow; }
     QWidget* GetDiversityFactorWindow() const { return m_pDiversityWindow; }
+    // Command 320: the diversity-factor window made when missing, shown and focused.
+    void OpenDiversityFactorDialog();
     // The right view of the index when it is a real view (not the placeholder of a view not
     // there yet); else null.
     QWidget* GetExistingRightView(int index) const;

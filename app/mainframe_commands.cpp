@@ -252,7 +252,7 @@ void CMainFrame::ConnectFrameCommands()
             QORApp->ShowWhatsNew(false);
     });
     on(9017, [this] { OnProjectName(); });
-    on(320, [this] { ShowModelessWindow(kDiversityTemplate, m_pDiversityWindow); });
+    on(320, [this] { OpenDiversityFactorDialog(); });
     on(9055, [this] { OnChoosePeriod(); });
     on(9026, [this] { OnInstrumentWizard(9026); });
     on(9027, [this] { OnInstrumentWizard(9027); });
@@ -353,6 +353,8 @@ void CMainFrame::ShowModelessWindow(int templateId, QPointer<QWidget>& window)
     window->activateWindow();
     window->setFocus();
 }
+
+void CMainFrame::OpenDiversityFactorDialog() { ShowModelessWindow(kDiversityTemplate, m_pDiversityWindow); }
 
 void CMainFrame::OnExit()
 {

@@ -13,6 +13,7 @@
 #include "dialogs/techparam/dlgtechparam.h"
 #include "dialogs/tools/dlgcustpipe.h"
 #include "dialogs/tools/dlgdefunits.h"
+#include "dialogs/tools/dlgdiversityfactor.h"
 #include "dialogs/tools/dlgferrano.h"
 #include "dialogs/tools/dlghydrocalc.h"
 #include "dialogs/tools/dlgkvseries.h"
@@ -23,6 +24,12 @@
 
 void RegisterDialogsLibrary()
 {
+    // Command 320 and the diversity page's link: the one modeless diversity-factor window.
+    RegisterModelessWindow(CDlgDiversityFactor::kDialogId, [](QWidget* parent) -> QWidget* {
+        auto* dialog = new CDlgDiversityFactor(parent);
+        dialog->OnInitDialog();
+        return dialog;
+    });
     // The ribbon's "Technical parameters" opens on the general page; the answer is not used.
     RegisterCommandLauncher(9004, [](const SCommandCall& call) {
         CDlgTechParam dialog(0, call.frame);

@@ -44,6 +44,49 @@ void SetInstrumentHooks(CInstrumentHooks* hooks) { g_pHooks = hooks; }
 // ---------------------------------------------------------------------------------------------
 // CTableHM
 
+namespace {
+
+bool CarriesDiversity(const CHydroModBase* module)
+{
+    const double factor = module->GetDiversityFactor();
+    return module->IsaModule() && factor != -1.0 && factor < 1.0;
+}
+
+// Depth first (children in ID order) through the modules that hold circuits; stops when visit
+// answers true. The index is read directly: the table's own cursor may be in use.
+template <class Visit> bool WalkDiversityModules(const CTable* table, Visit&& visit)
+{
+    const CDataIndex& children = table->GetChildren();
+    for (int i = 0; i < children.GetCount(); ++i) {
+        auto* module = dynamic_cast<CHydroModBase*>(children.At(i));
+        if (!module || !module->IsaModule())
+            continue;
+        if ((CarriesDiversity(module) && visit(module)) || WalkDiversityModules(module, visit))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool CTableHM::IsDiversityApplied(const CTable* pTable) const
+{
+    return WalkDiversityModules(pTable ? pTable : this, [](CHydroModBase*) { return true; });
+}
+
+void CTableHM::GetDiversityModules(const CTable* pTable, std::vector<CHydroModBase*>* pModules, double* pFactor) const
+{
+    double factor = 1.0;
+    WalkDiversityModules(pTable ? pTable : this, [&](CHydroModBase* module) {
+        if (pModules)
+            pModules->push_back(module);
+        factor = module->GetDiversityFactor();
+        return false;
+    });
+    if (pFactor)
+        *pFactor = factor;
+}
+
 void CTableHM::AddToComputeMap(int key, CHydroModBase* pModule)
 {
     if (pModule)

@@ -9,6 +9,7 @@
 #include "core/table.h"
 
 #include <map>
+#include <vector>
 
 class CHydroModBase;
 class CWaterChar;
@@ -31,6 +32,12 @@ public:
     // Exports the modules of this table into an exchange database's network table with the
     // fluid; false when nothing was exported (always without the instrument exchange).
     bool ExportToHMX(CTable& target, const CWaterChar& fluid);
+
+    // A diversity is applied when a module (one holding child circuits) carries a factor below
+    // 1 other than -1 (none). Both walk the table given, or this one for null, depth first.
+    bool IsDiversityApplied(const CTable* pTable = nullptr) const;
+    // The modules that carry such a factor, in walk order; factor: the last one's, 1 when none.
+    void GetDiversityModules(const CTable* pTable, std::vector<CHydroModBase*>* pModules, double* pFactor) const;
 
     bool IsDiversityExist() const { return m_fDiversityExist; }
     void SetDiversityExist(bool b);

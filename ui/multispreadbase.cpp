@@ -442,6 +442,7 @@ int CMultiSpreadBase::OnGridEvent(const CMessageBlockHandle& block)
         if (!FindSheetDescriptionByGrid(mouse->m_Grid, &sheet))
             return 0;
         switch (mouse->m_iKind) {
+        case 0: OnMouseMove(sheet, mouse->m_iCol, mouse->m_iRow); break;
         case 1: OnCellClicked(sheet, mouse->m_iCol, mouse->m_iRow); break;
         case 2: OnCellDblClicked(sheet, mouse->m_iCol, mouse->m_iRow); break;
         case 4: OnRightClick(sheet, mouse->m_iCol, mouse->m_iRow, mouse->m_iX, mouse->m_iY); break;

@@ -78,6 +78,8 @@ public:
     // x, y in the grid's client coordinates.
     virtual void OnRightClick(CSheetDescription* sheet, int col, int row, int x, int y) = 0;
     virtual void OnKeyDown(CSheetDescription* sheet, int key) = 0;
+    // The mouse moved over a cell; nothing here (a page with a link follows it).
+    virtual void OnMouseMove(CSheetDescription* sheet, int col, int row) { (void)sheet, (void)col, (void)row; }
     virtual int OnKeyUp(CSheetDescription* sheet, int key) = 0;
     // True when a tip is to be shown; text holds at most SS_TIP_TEXT_MAX characters.
     virtual bool OnTextTipFetch(CSheetDescription* sheet, int col, int row, qint16* lineMode, qint16* width,

@@ -3,6 +3,7 @@
 #include "app/mainframe.h"
 #include "app/quorraapp.h"
 #include "catalogue/pipe.h"
+#include "catalogue/thing.h"
 #include "catalogue/values.h"
 #include "core/appservices.h"
 #include "core/binstream.h"
@@ -50,7 +51,6 @@ const QString kDefaultSeriesKey = QStringLiteral("Default Pipe Series");
 const QString kPipeClass = QStringLiteral("CDB_Pipe");
 const QString kSeriesClass = QStringLiteral("CTable");
 // The absolute zero in the SI unit of temperatures (degC).
-constexpr double kCustPipeAbsoluteZero = -273.15;
 // The minimum temperature of every new pipe (degC).
 constexpr double kNewPipeTmin = -50.0;
 constexpr int kLastUniqueNumber = 99;
@@ -635,7 +635,7 @@ bool CDlgCustPipe::ReadPipeValue(QLineEdit* edit, int quantity, double& si)
         return false;
     }
     si = ConvertUserToSI(quantity, x);
-    if (quantity == PHYS_TEMP && si < kCustPipeAbsoluteZero) {
+    if (quantity == PHYS_TEMP && si < CDB_HydroThing::kAbsoluteZero) {
         AppServices().MessageBoxById(21469, MB_OK | MB_ICONWARNING, 0);
         edit->clear();
         return false;

@@ -2,6 +2,7 @@
 
 #include "app/mainframe.h"
 #include "catalogue/controlprops.h"
+#include "catalogue/thing.h"
 #include "catalogue/values.h"
 #include "core/appservices.h"
 #include "core/database.h"
@@ -33,7 +34,6 @@ namespace {
 const QString kWaterFamily = QStringLiteral("WATER_ADDIT");
 const QString kOtherFamily = QStringLiteral("OTHER_ADDIT");
 // The lowest temperature an edit takes: the absolute zero, degC.
-constexpr double kAbsoluteZero = -273.15;
 constexpr int kIdsNotice = 21650;
 constexpr int kIdsFrozen = 21472;
 constexpr int kIdsDTFrozen = 21478;
@@ -228,7 +228,7 @@ bool CDlgWaterChar::OnInitDialog()
     for (const auto& [edit, quantity, sign, value] : edits) {
         edit->m_iPhysType = quantity;
         edit->m_iSignRule = sign;
-        edit->m_dMin = edit == m_pTemp || edit == m_pFreezing ? kAbsoluteZero : 0.0;
+        edit->m_dMin = edit == m_pTemp || edit == m_pFreezing ? CDB_HydroThing::kAbsoluteZero : 0.0;
         ShowValue(edit, value);
     }
     SetReadOnlyLook(m_pFreezing, true);
@@ -518,7 +518,7 @@ void CDlgWaterChar::OnEditChanged(CExtEdit* edit)
     if (edit == m_pTemp || edit == m_pPcWeight) {
         if (result == PARSE_EMPTY) {
             ClearProperties();
-        } else if (result == PARSE_VALID && (edit != m_pTemp || value >= kAbsoluteZero)) {
+        } else if (result == PARSE_VALID && (edit != m_pTemp || value >= CDB_HydroThing::kAbsoluteZero)) {
             (edit == m_pTemp ? m_dTemp : m_dPcWeight) = value;
             edit->m_dValue = value;
             RefreshProperties();
@@ -553,7 +553,7 @@ void CDlgWaterChar::OnEditLeft(CExtEdit* edit)
         double typed = 0;
         if (ReadDoubleWnd(edit, typed) != PARSE_VALID)
             return;
-        if (ConvertUserToSI(PHYS_TEMP, typed) < kAbsoluteZero) {
+        if (ConvertUserToSI(PHYS_TEMP, typed) < CDB_HydroThing::kAbsoluteZero) {
             AppServices().MessageBoxById(kIdsBelowAbsoluteZero, MB_OK, 0);
             ShowValue(m_pTemp, m_dTemp);
             return;

@@ -19,7 +19,7 @@ public:
     void RefreshPages() override { RefreshPages(false, false, false, false); }
     void RefreshPages(bool renumber, bool printMode, bool forExport, bool followSelectionDialog);
     // True only when it switched to the page.
-    bool ActivatePage(int pageNumber);
+    bool ActivatePage(int pageNumber) override;
     void ActivatePageOfSelectionDialog();
     CSelProdDockPane* GetPane() const { return m_pPane; }
 

@@ -388,6 +388,7 @@ TEST_F(TechParamTest, DefaultsOfNewAndExitGoThroughTheRegisteredSaver)
     RegisterProjectOpeningCheck({});
     SetPasteHMDialog(nullptr);
     RegisterWizCircuitDialog({});
+    RegisterModelessWindow(2049, {});
     EXPECT_EQ(Profile("ProjectType"), QStringLiteral("1"));
     EXPECT_EQ(Profile("DefaultPrjHeatingTps"), QStringLiteral("82.500000000000"));
     EXPECT_EQ(Profile("DefaultPipeSerieID"), QStringLiteral("STEEL_GEN"));
