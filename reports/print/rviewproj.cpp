@@ -355,9 +355,12 @@ QList<int> CRViewProj::ChosenSheets(CDS_HydroMod* module)
         const int sheet = grid.GetGridSheet(logical);
         return sheet > 0 && SSGetSheetVisible(&grid, sheet);
     };
+    // The main frame's mode; without a frame (a job of its own) the project's.
+    const CMainFrame* frame = GetMainFrame();
     const auto* project = dynamic_cast<CKelDatastruct*>(GetProjectDatabase());
+    const bool calcMode = frame ? frame->IsHMCalcMode() : project && project->IsHMCalcMode();
     QList<int> sheets;
-    if (project && project->IsHMCalcMode()) {
+    if (calcMode) {
         sheets << CSheetHMCalc::SheetDistribution << CSheetHMCalc::SheetCircuits;
         if (visible(CSheetHMCalc::SheetInjection))
             sheets << CSheetHMCalc::SheetInjection;

@@ -9,6 +9,8 @@
 #include "network/components/measdata.h"
 #include "network/module/hydromod.h"
 #include "network/registernetwork.h"
+#include "network_ui/grid/sheethmcalc.h"
+#include "reports/views/reportsheets.h"
 #include "reports/print/printsources.h"
 #include "reports/print/rviewproj.h"
 #include "platform/ui/ssgrid.h"
@@ -113,9 +115,17 @@ public:
             DuringPage(info->m_nCurPage);
     }
 
+    void OnBeginPrinting(QPainter* dc, CPrintInfo* info) override
+    {
+        CRViewProj::OnBeginPrinting(dc, info);
+        if (AfterBegin)
+            AfterBegin();
+    }
+
     QPrinter* PrintTo = nullptr;
     int PrintCommands = 0;
     std::function<void(int page)> DuringPage;
+    std::function<void()> AfterBegin;
 };
 
 // Rows 1..n of column 1 of the current sheet: the text and the row number.
@@ -123,6 +133,7 @@ inline void FillRows(CSSheet& sheet, int rows, const QString& text)
 {
     SSSetMaxCols(&sheet, 2);
     SSSetMaxRows(&sheet, rows);
+    SSSetColWidthInPixels(&sheet, 1, 300);
     for (int row = 1; row <= rows; ++row)
         SSSetData(&sheet, 1, row, QStringLiteral("%1 %2").arg(text).arg(row));
 }
