@@ -147,8 +147,4 @@ public:
     // A report font: character height in device units, width 0, Swiss family, weight (400 normal,
     // 700 bold, 900 heavy).
     static QFont DeviceFont(const QString& face, int height, int weight);
-
-private:
-    // The circuit block's sensor line, "position / minimum Dp ( circuit )"; empty without one.
-    static QString VspSensorText(CDS_HydroMod* module);
 };

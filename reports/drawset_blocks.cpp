@@ -44,11 +44,12 @@ enum : int {
 };
 
 // The page setup's information flags the project block reads.
-enum : int { kShowDate = 0, kShowUserRefs = 1, kShowOtherInfo = 2, kShowName = 3, kShowCustomer = 4, kShowComments = 5 };
+enum : int { kShowDate, kShowUserRefs, kShowOtherInfo, kShowName, kShowCustomer, kShowComments };
 // Texts of PROJECT_REF and USER_REF by index.
 enum : int { kPrName, kPrComments, kPrCustomerRef, kPrCustomerName, kPrCompany, kPrAddress, kPrZip, kPrTown,
              kPrCountry, kPrEmail, kPrTel, kPrFax, kPrCount };
-enum : int { kUrName, kUrCompany, kUrAddress, kUrZip, kUrTown, kUrCountry, kUrTel, kUrFax, kUrEmail, kUrOther, kUrCount };
+enum : int { kUrName, kUrCompany, kUrAddress, kUrZip, kUrTown, kUrCountry, kUrTel, kUrFax, kUrEmail, kUrOther,
+             kUrCount };
 
 constexpr int kDescriptionChars = 100;
 
@@ -95,11 +96,183 @@ QString DescriptionLine(QString text)
     return OrDash(text.left(kDescriptionChars));
 }
 
-// The circuit block's rows: bold label, normal value, the next row below the taller of the two.
+// A label and its value in the circuit block.
 struct SInfoCell {
     QString label;
     QString value;
 };
+
+// Draws one block's texts in the set's text colour and its separating lines, black and 1 unit
+// wide, from x over width; nothing reaches the device unless draw is set. The painter's state is
+// saved for the pen's life and restored after it.
+class CBlockPen {
+public:
+    CBlockPen(const CDrawSet& set, QPainter* dc, int x, int width, bool draw)
+        : m_Set(set), m_pDc(dc), m_iX(x), m_iWidth(width), m_bDraw(draw)
+    {
+        dc->save();
+        dc->setBackgroundMode(Qt::TransparentMode);
+    }
+    ~CBlockPen() { m_pDc->restore(); }
+    CBlockPen(const CBlockPen&) = delete;
+    CBlockPen& operator=(const CBlockPen&) = delete;
+
+    // The text from (left, top) limited by right; its bottom (top for an empty text). The text's
+    // right end goes to *end when given.
+    int Text(const QFont& font, int left, int top, int right, const QString& text, int* end = nullptr) const
+    {
+        m_pDc->setFont(font);
+        m_pDc->setPen(m_Set.m_TextColor);
+        int cx = left;
+        const int bottom = m_Set.DrawTextBlock(m_pDc, &cx, top, right, text, m_bDraw);
+        if (end)
+            *end = cx;
+        return bottom;
+    }
+    // A bold label and its value beside it on the row from top; the row's bottom.
+    int Cell(const QFont& bold, const QFont& normal, int top, int labelX, int valueX, int right,
+             const SInfoCell& cell) const
+    {
+        const int labelBottom = Text(bold, labelX, top, valueX, cell.label);
+        return std::max(labelBottom, Text(normal, valueX, top, right, cell.value));
+    }
+    void Line(int y) const
+    {
+        if (!m_bDraw)
+            return;
+        m_pDc->setPen(QPen(Qt::black, 1));
+        m_pDc->drawLine(m_iX, y, m_iX + m_iWidth, y);
+    }
+    QPainter* Dc() const { return m_pDc; }
+    bool Drawing() const { return m_bDraw; }
+
+private:
+    const CDrawSet& m_Set;
+    QPainter* m_pDc;
+    int m_iX;
+    int m_iWidth;
+    bool m_bDraw;
+};
+
+// The project block's two fonts and text columns: labels 5 mm, values 10 mm right of the page
+// rectangle's left edge, every text limited by its right edge.
+struct SProjectColumns {
+    QFont normal;
+    QFont bold;
+    int labelX = 0;
+    int valueX = 0;
+    int right = 0;
+    int spacing = 0; // one spacing in device units
+};
+
+// The customer's lines, one a text: company, "name;reference", address, address line, phones,
+// e-mail.
+int DrawCustomerLines(const CBlockPen& pen, const SProjectColumns& c, const QStringList& pr, int y)
+{
+    QString nameRef = pr[kPrCustomerName];
+    if (!nameRef.isEmpty())
+        nameRef += u';';
+    nameRef += pr[kPrCustomerRef];
+    const QString address = AddressLine(pr[kPrZip], pr[kPrTown], pr[kPrCountry]);
+    for (const QString& t : {pr[kPrCompany], nameRef, pr[kPrAddress], address, PhoneLine(pr[kPrTel], pr[kPrFax]),
+                             pr[kPrEmail]})
+        y = pen.Text(c.normal, c.valueX, y, c.right, t);
+    return y;
+}
+
+// "Selection by:" and the author's lines: company, name, address, address line, phones, e-mail.
+int DrawAuthorLines(const CBlockPen& pen, const SProjectColumns& c, const QStringList& ur, int y)
+{
+    y = pen.Text(c.bold, c.labelX, y, c.right, InfoText(kInfoIdsSelectionBy));
+    const QString address = AddressLine(ur[kUrZip], ur[kUrTown], ur[kUrCountry]);
+    for (const QString& t : {ur[kUrCompany], ur[kUrName], ur[kUrAddress], address, PhoneLine(ur[kUrTel], ur[kUrFax]),
+                             ur[kUrEmail]})
+        y = pen.Text(c.normal, c.valueX, y, c.right, t);
+    return y;
+}
+
+// The date line at the page's left edge in 11 points: the bold "Date: " and today's date.
+int DrawDateLine(const CBlockPen& pen, int left, int right, int y)
+{
+    QPainter* dc = pen.Dc();
+    const QFont bold = CDrawSet::CreatePointFont(dc, nullptr, 11, 700, QStringLiteral("Arial"));
+    const QFont normal = CDrawSet::CreatePointFont(dc, nullptr, 11, 400, QStringLiteral("Arial"));
+    int end = left;
+    const int labelBottom = pen.Text(bold, left, y, right, InfoText(kInfoIdsDate) + u' ', &end);
+    return std::max(labelBottom, pen.Text(normal, end, y, right, CDrawSet::TodayText()));
+}
+
+// The project band at the page's left edge, "Project: name", 10 mm of room below it, then the
+// separating line when one is wanted and, with the name shown, the same text in bold in the
+// label column. Without a name shown the band is measured on a letter and not drawn, so that the
+// block keeps its place. Moves *y; returns where the parts below the band start.
+int DrawProjectBand(const CDrawSet& set, const CBlockPen& pen, const SProjectColumns& c, const QString& name,
+                    bool showName, bool separated, int* y)
+{
+    QPainter* dc = pen.Dc();
+    const QString text = showName ? InfoText(kInfoIdsProject) + u' ' + name : QStringLiteral("A");
+    const int band = set.DrawTitleBand(dc, set.m_rcPage.left, *y, text, set.m_BandColor, pen.Drawing() && showName);
+    *y = (band < 0 ? *y : band) + CDrawSet::MmToDevice(dc, 10, true);
+    if (separated)
+        pen.Line(*y);
+    if (showName)
+        *y = pen.Text(c.bold, c.labelX, *y + c.spacing, c.right, text);
+    else if (separated)
+        *y += c.spacing;
+    return *y;
+}
+
+// The circuit block's left column: total flow, Hmin and Havailable, or the balancing index.
+std::vector<SInfoCell> ModuleFigures(CDS_HydroMod* module, bool balancing)
+{
+    const auto label = [](int id) { return InfoText(id) + u':'; };
+    if (balancing) {
+        double index = 0;
+        IModuleInfoQueries* queries = GetModuleInfoQueries();
+        const bool known = queries && queries->GetBalancingIndex(module, &index);
+        // The index as a percentage to 2 significant digits.
+        return {{label(kInfoIdsBalancingIndex),
+                 known ? QString(FormatDouble(index * 100, 2, 0, true)) + QStringLiteral(" %") : QStringLiteral("-")}};
+    }
+    // A pump circuit offers the larger of its pump's two heads, any other module its own.
+    const CPump* pump = schemerole::CategIs(module->GetSchemeCateg(), "SCHCATEG_PUMP") ? module->GetpPump() : nullptr;
+    const double available = pump ? std::max(pump->m_dHmin, pump->m_dHpump) : module->GetHAvail(false, false);
+    return {{label(kInfoIdsTotalFlow), FormatPhysValue(PHYS_FLOW, module->GetQ(), true)},
+            {label(kInfoIdsHmin), FormatPhysValue(PHYS_DIFFPRESS, module->GetHNeeded(), true)},
+            {label(kInfoIdsHAvailable), FormatPhysValue(PHYS_DIFFPRESS, available, true)}};
+}
+
+// The full layout's right column: plant (the project's name), parent module ("-" at the top),
+// position.
+std::vector<SInfoCell> ModulePlace(const CDS_HydroMod* module, const CDB_MultiString* projectRef)
+{
+    const auto label = [](int id) { return InfoText(id) + u':'; };
+    const CDS_HydroMod* parent = module->GetParentModule();
+    return {{label(kInfoIdsPlant), projectRef ? projectRef->GetString(0) : QString()},
+            {label(kInfoIdsParent), parent ? parent->GetHMName() : QStringLiteral("-")},
+            {label(kInfoIdsPosition), QString::number(module->GetPos())}};
+}
+
+// The circuit block's sensor line, "position / minimum Dp ( circuit )"; empty without a sensor.
+QString VspSensorText(CDS_HydroMod* module)
+{
+    IModuleInfoQueries* queries = GetModuleInfoQueries();
+    if (!queries || !module)
+        return QString();
+    // The pump below the module itself when its category says so, else below the module that
+    // holds the branch's pressure.
+    const CDB_CircSchemeCateg* categ = module->GetSchemeCateg();
+    CDS_HydroMod* base = categ && categ->m_bFlag ? module : module->FindDpCModule();
+    CDS_HydroMod* pump = base ? base->FindPumpModule() : nullptr;
+    CDS_HydroMod* sensor = nullptr;
+    double minDp = 0;
+    if (!pump || !queries->FindVspDpSensor(pump, &sensor, &minDp))
+        return QString();
+    const CDS_HydroMod* position = pump->FindDpCModule();
+    return QStringLiteral("%1 / %2 ( %3 )")
+        .arg(position ? position->GetHMName() : QStringLiteral("-"),
+             QString(FormatPhysValue(PHYS_DIFFPRESS, minDp, true)), sensor ? sensor->GetHMName() : QStringLiteral("-"));
+}
 
 } // namespace
 
@@ -121,86 +294,41 @@ int CDrawSet::DrawProjectInfo(QPainter* dc, int x, int y, bool draw) const
     if (!ps.IsInfoShown(kShowDate) && !refs)
         return y;
 
-    dc->save();
-    dc->setBackgroundMode(Qt::TransparentMode);
-    const QFont normal = CreatePointFont(dc, nullptr, 10, 400, QStringLiteral("Arial"));
-    const QFont bold = CreatePointFont(dc, nullptr, 10, 700, QStringLiteral("Arial"));
-    const int labelX = m_rcPage.left + MmToDevice(dc, 5);
-    const int valueX = m_rcPage.left + MmToDevice(dc, 10);
-    const int spacing = DesignToDevice(m_iSpacing);
-    const auto text = [&](const QFont& font, int left, int top, const QString& t) {
-        dc->setFont(font);
-        dc->setPen(m_TextColor);
-        int cx = left;
-        return DrawTextBlock(dc, &cx, top, m_rcPage.right, t, draw);
-    };
-    const auto line = [&](int at) {
-        if (!draw)
-            return;
-        dc->setPen(QPen(Qt::black, 1));
-        dc->drawLine(x, at, x + m_rcPage.Width(), at);
-    };
-
+    const CBlockPen pen(*this, dc, x, m_rcPage.Width(), draw);
+    const SProjectColumns columns{CreatePointFont(dc, nullptr, 10, 400, QStringLiteral("Arial")),
+                                  CreatePointFont(dc, nullptr, 10, 700, QStringLiteral("Arial")),
+                                  m_rcPage.left + MmToDevice(dc, 5), m_rcPage.left + MmToDevice(dc, 10), m_rcPage.right,
+                                  DesignToDevice(m_iSpacing)};
     y += Gap();
-    if (ps.IsInfoShown(kShowDate)) {
-        const QFont bold11 = CreatePointFont(dc, nullptr, 11, 700, QStringLiteral("Arial"));
-        const QFont normal11 = CreatePointFont(dc, nullptr, 11, 400, QStringLiteral("Arial"));
-        dc->setPen(m_TextColor);
-        int cx = m_rcPage.left;
-        dc->setFont(bold11);
-        const int labelBottom = DrawTextBlock(dc, &cx, y, m_rcPage.right, InfoText(kInfoIdsDate) + u' ', draw);
-        dc->setFont(normal11);
-        y = std::max(labelBottom, DrawTextBlock(dc, &cx, y, m_rcPage.right, TodayText(), draw));
-    }
-    int afterBand = y;
+    if (ps.IsInfoShown(kShowDate))
+        y = DrawDateLine(pen, m_rcPage.left, m_rcPage.right, y);
+    const bool showName = ps.IsInfoShown(kShowName) && !pr[kPrName].isEmpty();
+    const bool comments = ps.IsInfoShown(kShowComments) && !pr[kPrComments].isEmpty();
+    const bool separated = ps.IsInfoShown(kShowCustomer) || comments;
+    const int afterBand = refs ? DrawProjectBand(*this, pen, columns, pr[kPrName], showName, separated, &y) : y;
     if (refs) {
-        const bool showName = ps.IsInfoShown(kShowName) && !pr[kPrName].isEmpty();
-        const bool comments = ps.IsInfoShown(kShowComments) && !pr[kPrComments].isEmpty();
-        const bool separated = ps.IsInfoShown(kShowCustomer) || comments;
-        // Without a name the band is measured on a letter, so the block keeps its place.
-        const QString bandText = showName ? InfoText(kInfoIdsProject) + u' ' + pr[kPrName] : QStringLiteral("A");
-        const int band = DrawTitleBand(dc, m_rcPage.left, y, bandText, m_BandColor, draw && showName);
-        y = (band < 0 ? y : band) + MmToDevice(dc, 10, true);
-        if (separated)
-            line(y);
-        if (showName)
-            y = text(bold, labelX, y + spacing, bandText);
-        else if (separated)
-            y += spacing;
-        afterBand = y;
-        if (ps.IsInfoShown(kShowCustomer)) {
-            QString nameRef = pr[kPrCustomerName];
-            if (!nameRef.isEmpty())
-                nameRef += u';';
-            nameRef += pr[kPrCustomerRef];
-            for (const QString& t : {pr[kPrCompany], nameRef, pr[kPrAddress], AddressLine(pr[kPrZip], pr[kPrTown], pr[kPrCountry]),
-                                     PhoneLine(pr[kPrTel], pr[kPrFax]), pr[kPrEmail]})
-                y = text(normal, valueX, y, t);
-        }
+        if (ps.IsInfoShown(kShowCustomer))
+            y = DrawCustomerLines(pen, columns, pr, y);
         if (comments) {
             if (y != afterBand)
-                y += spacing;
-            y = text(bold, labelX, y, InfoText(kInfoIdsComments));
-            y = text(normal, valueX, y, pr[kPrComments]);
+                y += columns.spacing;
+            y = pen.Text(columns.bold, columns.labelX, y, columns.right, InfoText(kInfoIdsComments));
+            y = pen.Text(columns.normal, columns.valueX, y, columns.right, pr[kPrComments]);
         }
-        if (ps.IsInfoShown(kShowUserRefs)) {
-            y = text(bold, labelX, y, InfoText(kInfoIdsSelectionBy));
-            for (const QString& t : {ur[kUrCompany], ur[kUrName], ur[kUrAddress], AddressLine(ur[kUrZip], ur[kUrTown], ur[kUrCountry]),
-                                     PhoneLine(ur[kUrTel], ur[kUrFax]), ur[kUrEmail]})
-                y = text(normal, valueX, y, t);
-        }
+        if (ps.IsInfoShown(kShowUserRefs))
+            y = DrawAuthorLines(pen, columns, ur, y);
         if (ps.IsInfoShown(kShowOtherInfo) && !ur[kUrOther].isEmpty()) {
             if (!ps.IsInfoShown(kShowUserRefs)) {
-                y += spacing;
-                line(y);
+                y += columns.spacing;
+                pen.Line(y);
             }
-            y = text(bold, labelX, y + spacing, InfoText(kInfoIdsOtherInfo) + u':');
-            y = text(normal, valueX, y, ur[kUrOther]);
+            const QString label = InfoText(kInfoIdsOtherInfo) + u':';
+            y = pen.Text(columns.bold, columns.labelX, y + columns.spacing, columns.right, label);
+            y = pen.Text(columns.normal, columns.valueX, y, columns.right, ur[kUrOther]);
         }
     }
-    y = std::max(y, afterBand) + spacing;
-    line(y);
-    dc->restore();
+    y = std::max(y, afterBand) + columns.spacing;
+    pen.Line(y);
     return y;
 }
 
@@ -209,100 +337,47 @@ int CDrawSet::DrawModuleInfo(QPainter* dc, CDS_HydroMod* module, int x, int y, i
 {
     if (!module || !dc || !dc->isActive())
         return y;
-    dc->save();
-    dc->setBackgroundMode(Qt::TransparentMode);
+    const CBlockPen pen(*this, dc, x, width, draw);
     const int points = full ? 11 : 8;
     const QFont normal = CreatePointFont(dc, nullptr, points, 400, QStringLiteral("Arial"));
     const QFont bold = CreatePointFont(dc, nullptr, points, 700, QStringLiteral("Arial"));
     const int spacing = DesignToDevice(m_iSpacing);
+    // Columns in 24ths of the width: left labels and values, right labels and values; a left
+    // value ends where the right column starts when there is one.
     const int w = width;
     const int leftValue = x + 6 * w / 24, rightLabel = x + 9 * w / 24, rightValue = x + 16 * w / 24;
     const int leftLimit = full ? x + 19 * w / 24 : x + w;
-    const auto line = [&](int at) {
-        if (!draw)
-            return;
-        dc->setPen(QPen(Qt::black, 1));
-        dc->drawLine(x, at, x + w, at);
-    };
-    // One cell at (labelX, valueX) on the row from top; its bottom.
-    const auto cell = [&](int top, int labelX, int valueX, int limit, const SInfoCell& c) {
-        dc->setPen(m_TextColor);
-        dc->setFont(bold);
-        int cx = labelX;
-        const int labelBottom = DrawTextBlock(dc, &cx, top, valueX, c.label, draw);
-        dc->setFont(normal);
-        cx = valueX;
-        return std::max(labelBottom, DrawTextBlock(dc, &cx, top, limit, c.value, draw));
-    };
 
-    line(y);
+    pen.Line(y);
     y += spacing;
     const auto label = [](int id) { return InfoText(id) + u':'; };
-    y = cell(y, x, leftValue, leftLimit, {label(kInfoIdsDescription), DescriptionLine(module->GetDescription())});
-    y = cell(y, x, leftValue, leftLimit, {label(kInfoIdsRemark), OrDash(module->GetRemL1())});
+    const QString description = DescriptionLine(module->GetDescription());
+    y = pen.Cell(bold, normal, y, x, leftValue, leftLimit, {label(kInfoIdsDescription), description});
+    y = pen.Cell(bold, normal, y, x, leftValue, leftLimit, {label(kInfoIdsRemark), OrDash(module->GetRemL1())});
     if (!full)
         y += 2 * spacing;
     y += spacing;
-    line(y);
+    pen.Line(y);
     y += spacing;
 
-    std::vector<SInfoCell> left;
-    if (balancing) {
-        double index = 0;
-        IModuleInfoQueries* queries = GetModuleInfoQueries();
-        const bool known = queries && queries->GetBalancingIndex(module, &index);
-        left.push_back({label(kInfoIdsBalancingIndex),
-                        known ? QString(FormatDouble(index * 100, 2, 0, true)) + QStringLiteral(" %") : QStringLiteral("-")});
-    } else {
-        left.push_back({label(kInfoIdsTotalFlow), FormatPhysValue(PHYS_FLOW, module->GetQ(), true)});
-        left.push_back({label(kInfoIdsHmin), FormatPhysValue(PHYS_DIFFPRESS, module->GetHNeeded(), true)});
-        const CPump* pump = schemerole::CategIs(module->GetSchemeCateg(), "SCHCATEG_PUMP") ? module->GetpPump() : nullptr;
-        const double available = pump ? std::max(pump->m_dHmin, pump->m_dHpump) : module->GetHAvail(false, false);
-        left.push_back({label(kInfoIdsHAvailable), FormatPhysValue(PHYS_DIFFPRESS, available, true)});
-    }
-    std::vector<SInfoCell> right;
-    if (full) {
-        const CDB_MultiString* ref = ProjectRef();
-        const CDS_HydroMod* parent = module->GetParentModule();
-        right.push_back({label(kInfoIdsPlant), ref ? ref->GetString(0) : QString()});
-        right.push_back({label(kInfoIdsParent), parent ? parent->GetHMName() : QStringLiteral("-")});
-        right.push_back({label(kInfoIdsPosition), QString::number(module->GetPos())});
-    }
+    // Full layout: left and right rows share their lines.
+    const std::vector<SInfoCell> left = ModuleFigures(module, balancing);
+    const std::vector<SInfoCell> right = full ? ModulePlace(module, ProjectRef()) : std::vector<SInfoCell>{};
     for (size_t row = 0; row < std::max(left.size(), right.size()); ++row) {
         int bottom = y;
         if (row < left.size())
-            bottom = std::max(bottom, cell(y, x, leftValue, leftLimit, left[row]));
+            bottom = std::max(bottom, pen.Cell(bold, normal, y, x, leftValue, leftLimit, left[row]));
         if (row < right.size())
-            bottom = std::max(bottom, cell(y, rightLabel, rightValue, x + w, right[row]));
+            bottom = std::max(bottom, pen.Cell(bold, normal, y, rightLabel, rightValue, x + w, right[row]));
         y = bottom;
     }
     if (!balancing) {
         const QString sensor = VspSensorText(module);
         if (!sensor.isEmpty())
-            y = cell(y, x, full ? rightValue : leftValue, x + w, {InfoText(kInfoIdsVspSensor), sensor});
+            y = pen.Cell(bold, normal, y, x, full ? rightValue : leftValue, x + w,
+                         {InfoText(kInfoIdsVspSensor), sensor});
     }
     y += spacing;
-    line(y);
-    dc->restore();
+    pen.Line(y);
     return y;
-}
-
-QString CDrawSet::VspSensorText(CDS_HydroMod* module)
-{
-    IModuleInfoQueries* queries = GetModuleInfoQueries();
-    if (!queries || !module)
-        return QString();
-    // The pump below the module itself when its category says so, else below the module that
-    // holds the branch's pressure.
-    const CDB_CircSchemeCateg* categ = module->GetSchemeCateg();
-    CDS_HydroMod* base = categ && categ->m_bFlag ? module : module->FindDpCModule();
-    CDS_HydroMod* pump = base ? base->FindPumpModule() : nullptr;
-    CDS_HydroMod* sensor = nullptr;
-    double minDp = 0;
-    if (!pump || !queries->FindVspDpSensor(pump, &sensor, &minDp))
-        return QString();
-    const CDS_HydroMod* position = pump->FindDpCModule();
-    return QStringLiteral("%1 / %2 ( %3 )")
-        .arg(position ? position->GetHMName() : QStringLiteral("-"), QString(FormatPhysValue(PHYS_DIFFPRESS, minDp, true)),
-             sensor ? sensor->GetHMName() : QStringLiteral("-"));
 }

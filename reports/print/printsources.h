@@ -14,6 +14,7 @@
 #include <memory>
 
 class CData;
+class CLog;
 class CDS_HydroMod;
 class QPainter;
 
@@ -55,7 +56,7 @@ public:
     virtual void InitCircuitSheet(CSSheet& sheet, CDS_HydroMod* module) = 0;
     // The sheet of one logged-data record (CSSheetLogData) and its fill with the record.
     virtual std::unique_ptr<CSSheet> NewLoggedDataSheet() = 0;
-    virtual void InitLoggedDataSheet(CSSheet& sheet, CData* record) = 0;
+    virtual void InitLoggedDataSheet(CSSheet& sheet, CLog* record) = 0;
     // The quick-measurement sheet (CSSheetQuickMeas), its fill with the chosen measurements and
     // its data columns 2 to 25 widened to a total width (pixels), never below their own.
     virtual std::unique_ptr<CSSheet> NewQuickMeasSheet() = 0;

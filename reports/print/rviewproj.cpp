@@ -228,6 +228,12 @@ bool CRViewProj::HasPrintableModule()
     return std::any_of(items.begin(), items.end(), [](CData* item) { return dynamic_cast<CDS_HydroMod*>(item); });
 }
 
+bool CRViewProj::HasProductContainer()
+{
+    ISelProdPrintSource* source = GetSelProdPrintSource();
+    return source && source->GetContainerForPrint();
+}
+
 bool CRViewProj::CreatePrintGrid()
 {
     m_pPrintGrid.reset();
@@ -292,6 +298,10 @@ bool CRViewProj::OnPreparePrinting(CPrintInfo* info)
     // page: it ends here, before a printer is opened.
     if ((kind == EPrintKind::ModulePages || kind == EPrintKind::CircuitPages) && !ProjectInfoPage() &&
         !HasPrintableModule())
+        return false;
+    // Without the selected-products container there is nothing to print, not even the project
+    // information page.
+    if (kind == EPrintKind::SelectedProducts && !HasProductContainer())
         return false;
     if (!MakeJobSheets()) {
         SayCommandFailed();

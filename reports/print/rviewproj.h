@@ -27,6 +27,7 @@
 #include <memory>
 
 class CData;
+class CLog;
 class CDS_HydroMod;
 class CSheetHMCalc;
 class CSSheetLDSumm;
@@ -75,7 +76,7 @@ public:
     void SetLoggedDataSummary(bool printNow);
     // The record printed is the one set with SetLoggedDataRecord.
     void SetLoggedData(bool printNow);
-    void SetLoggedDataRecord(CData* record) { m_pLoggedData = record; }
+    void SetLoggedDataRecord(CLog* record) { m_pLoggedData = record; }
     void SetQuickMeasurements(CRankList* measurements, bool printNow);
 
     EPrintKind GetPrintKind() const;
@@ -89,7 +90,8 @@ public:
 
     // ---- the print hooks ----------------------------------------------------------------------
     // Makes the kind's sheet (hidden, id 1026); false, with "Command failed." on the status bar,
-    // when it cannot; false without a word when a module or circuit job has no page at all.
+    // when it cannot; false without a word when a module or circuit job has no page at all or a
+    // selected-products job no container.
     bool OnPreparePrinting(CPrintInfo* info) override;
     // Printer-size fonts, then the kind's page list; the job's last page is its length.
     void OnBeginPrinting(QPainter* dc, CPrintInfo* info) override;
@@ -116,6 +118,7 @@ private:
     void CollectModules(CData* object, int* counter);
     bool ProjectInfoPage() const;
     bool HasPrintableModule();
+    bool HasProductContainer();
     bool MakeJobSheets();
     bool CreatePrintGrid();
     void TakeNetworkViewColumns();
@@ -150,7 +153,7 @@ private:
     std::unique_ptr<CSSheetLDSumm> m_pSummarySheet;
     std::unique_ptr<CSSheet> m_pLoggedDataSheet;
     std::unique_ptr<CSSheet> m_pQuickMeasSheet;
-    CData* m_pLoggedData = nullptr;
+    CLog* m_pLoggedData = nullptr;
     CTable* m_pTreeRoot = nullptr;
     CRankList m_ModuleList;
     QVector<_Pages> m_Pages;

@@ -206,6 +206,30 @@ TEST_F(ModuleBlockTest, VariantsChooseTheirLabels)
     }
 }
 
+// The network model's answers: a fixed balancing index, no pump sensor; registered while it lives.
+class FixedBalancingIndex : public IModuleInfoQueries {
+public:
+    explicit FixedBalancingIndex(double index) : m_dIndex(index) { RegisterModuleInfoQueries(this); }
+    ~FixedBalancingIndex() override { RegisterModuleInfoQueries(nullptr); }
+    bool GetBalancingIndex(CDS_HydroMod*, double* index) override
+    {
+        *index = m_dIndex;
+        return true;
+    }
+    bool FindVspDpSensor(CDS_HydroMod*, CDS_HydroMod**, double*) override { return false; }
+
+private:
+    double m_dIndex;
+};
+
+TEST_F(ModuleBlockTest, BalancingIndexOfTheNetworkModelShowsAsAPercentage)
+{
+    FixedBalancingIndex answers(0.95341);
+    Draw(Add(nullptr, QStringLiteral("Boiler room"), 1), true, false);
+    // Two significant digits.
+    EXPECT_EQ(ValueOf(QStringLiteral("Balancing index")), QStringLiteral("95 %"));
+}
+
 TEST_F(ModuleBlockTest, NullModuleLeavesYAndDrawsNothing)
 {
     EXPECT_EQ(Draw(nullptr, false, true), 400);

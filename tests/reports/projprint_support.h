@@ -11,6 +11,7 @@
 #include "network/registernetwork.h"
 #include "network_ui/grid/sheethmcalc.h"
 #include "reports/views/reportsheets.h"
+#include "reports/moduleinfoqueries.h"
 #include "reports/print/printsources.h"
 #include "reports/print/rviewproj.h"
 #include "platform/ui/ssgrid.h"
@@ -146,9 +147,12 @@ public:
     ~StandInPrintSheets() override { RegisterProjectPrintSheets(nullptr); }
 
     std::unique_ptr<CSSheet> NewCircuitSheet() override { return std::make_unique<CSSheet>(); }
-    void InitCircuitSheet(CSSheet& sheet, CDS_HydroMod* module) override { FillRows(sheet, CircuitRows, module->GetHMName()); }
+    void InitCircuitSheet(CSSheet& sheet, CDS_HydroMod* module) override
+    {
+        FillRows(sheet, CircuitRows, module->GetHMName());
+    }
     std::unique_ptr<CSSheet> NewLoggedDataSheet() override { return std::make_unique<CSSheet>(); }
-    void InitLoggedDataSheet(CSSheet& sheet, CData*) override { FillRows(sheet, 5, QStringLiteral("record")); }
+    void InitLoggedDataSheet(CSSheet& sheet, CLog*) override { FillRows(sheet, 5, QStringLiteral("record")); }
     std::unique_ptr<CSSheet> NewQuickMeasSheet() override { return std::make_unique<CSSheet>(); }
     void InitQuickMeasSheet(CSSheet& sheet, const QList<CData*>& chosen) override
     {
@@ -234,8 +238,10 @@ protected:
     static QStringList Names(const QList<CData*>& items)
     {
         QStringList names;
-        for (CData* item : items)
-            names << (dynamic_cast<CDS_HydroMod*>(item) ? dynamic_cast<CDS_HydroMod*>(item)->GetHMName() : QStringLiteral("?"));
+        for (CData* item : items) {
+            const auto* hm = dynamic_cast<CDS_HydroMod*>(item);
+            names << (hm ? hm->GetHMName() : QStringLiteral("?"));
+        }
         return names;
     }
     // The project information page on or off.
@@ -245,7 +251,10 @@ protected:
     {
         QStringList list;
         for (const auto& p : m_View.GetPages())
-            list << QStringLiteral("%1:%2:%3").arg(p.pHM ? p.pHM->GetHMName() : QStringLiteral("-")).arg(p.iSheet).arg(p.iSubPage);
+            list << QStringLiteral("%1:%2:%3")
+                        .arg(p.pHM ? p.pHM->GetHMName() : QStringLiteral("-"))
+                        .arg(p.iSheet)
+                        .arg(p.iSubPage);
         return list;
     }
     // The logical sheets the page list prints of the module, in order of first appearance.

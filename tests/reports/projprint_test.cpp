@@ -98,7 +98,7 @@ TEST_F(ProjPrintViewTest, EachChoiceClearsTheOthersAndTheKindFollowsTheFixedOrde
         int listed;
     } cases[] = {
         {[&] { m_View.SetModulePages(&list, false); }, Kind::ModulePages, 1},
-        {[&] { m_View.SetModulePages(&list, false), m_View.SetCircuitPages(); }, Kind::CircuitPages, 1},
+        {[&] { m_View.SetModulePages(&list, false); m_View.SetCircuitPages(); }, Kind::CircuitPages, 1},
         {[&] { m_View.SetNetworkTree(nullptr, false, true); }, Kind::NetworkTree, 0},
         {[&] { m_View.SetSelectedProducts(false); }, Kind::SelectedProducts, 0},
         {[&] { m_View.SetLoggedDataSummary(false); }, Kind::LoggedDataSummary, 0},
@@ -237,7 +237,10 @@ TEST_F(ProjPrintViewTest, SummaryJobsReCreateTheirSheetTheQuickMeasurementSheetS
         m_View.AfterBegin = nullptr;
         return during;
     };
-    const QPointer<CSSheet> first = job([this] { m_View.SetLoggedDataSummary(false), m_View.SetLoggedDataSummary(true); });
+    const QPointer<CSSheet> first = job([this] {
+        m_View.SetLoggedDataSummary(false);
+        m_View.SetLoggedDataSummary(true);
+    });
     EXPECT_TRUE(first.isNull()) << "destroyed with its job";
     EXPECT_EQ(m_View.GetSummarySheet(), nullptr);
     const QPointer<CSSheet> second = job([this] { m_View.SetLoggedDataSummary(true); });
@@ -246,7 +249,7 @@ TEST_F(ProjPrintViewTest, SummaryJobsReCreateTheirSheetTheQuickMeasurementSheetS
     CDS_HydroMod* hm = Add(nullptr, QStringLiteral("Boiler room"), 1);
     CRankList list;
     ListOf(list, {hm});
-    const auto quick = [&] { m_View.SetQuickMeasurements(&list, false), m_View.SetQuickMeasurements(nullptr, true); };
+    const auto quick = [&] { m_View.SetQuickMeasurements(&list, false); m_View.SetQuickMeasurements(nullptr, true); };
     const QPointer<CSSheet> kept = job(quick);
     ASSERT_FALSE(kept.isNull());
     EXPECT_EQ(m_View.GetQuickMeasSheet(), kept.data());
@@ -255,6 +258,23 @@ TEST_F(ProjPrintViewTest, SummaryJobsReCreateTheirSheetTheQuickMeasurementSheetS
     const QPointer<CSSheet> next = job(quick);
     EXPECT_TRUE(kept.isNull()) << "replaced by the next job";
     EXPECT_FALSE(next.isNull());
+}
+
+TEST_F(ProjPrintViewTest, LoggedDataAndQuickMeasurementJobsNeverStartWithTheProjectInformationPage)
+{
+    StandInPrintSheets sheets;
+    SetInfoPage(true);
+    CDS_HydroMod* hm = Add(nullptr, QStringLiteral("Boiler room"), 1);
+    CRankList list;
+    ListOf(list, {hm});
+    m_View.SetLoggedData(false);
+    m_View.SetLoggedData(true);
+    EXPECT_EQ(PageList(), (QStringList{"-:1:1"}));
+    EXPECT_TRUE(m_Pdf.Text().contains(QStringLiteral("record 5")));
+    m_View.SetQuickMeasurements(&list, false);
+    m_View.SetQuickMeasurements(nullptr, true);
+    EXPECT_EQ(PageList(), (QStringList{"-:1:1"}));
+    EXPECT_EQ(m_Pdf.Pages(), 1);
 }
 
 TEST_F(ProjPrintViewTest, NewDocumentMakesTheNextJobUseTheNewProjectsPageSetupAtScale100)
@@ -289,7 +309,20 @@ TEST_F(ProjPrintViewTest, JobWithoutAnyPageEndsAtOnceWithoutOutputOrMessage)
         {"a circuit alone", [&] { m_View.PrintModule(circuit, false); }},
         {"no module as circuit pages", [&] {
              CRankList none;
-             m_View.SetModulePages(&none, false), m_View.SetCircuitPages(), m_View.SetModulePages(nullptr, true);
+             m_View.SetModulePages(&none, false);
+             m_View.SetCircuitPages();
+             m_View.SetModulePages(nullptr, true);
+         }},
+        {"a list of no network module", [&] {
+             CRankList other;
+             ListOf(other, {m_pPageSetup});
+             m_View.SetModulePages(&other, false);
+             m_View.SetModulePages(nullptr, true);
+         }},
+        {"selected products without their container", [&] {
+             SetInfoPage(true);
+             m_View.SetSelectedProducts(false);
+             m_View.SetSelectedProducts(true);
          }},
     };
     for (const auto& c : cases) {
@@ -306,9 +339,9 @@ TEST_F(ProjPrintViewTest, KindWhoseSheetCannotBeMadeEndsWithoutOutput)
     CRankList list;
     ListOf(list, {hm});
     const std::function<void()> jobs[] = {
-        [&] { m_View.SetModulePages(&list, false), m_View.SetCircuitPages(), m_View.SetModulePages(nullptr, true); },
-        [&] { m_View.SetLoggedData(false), m_View.SetLoggedData(true); },
-        [&] { m_View.SetQuickMeasurements(&list, false), m_View.SetQuickMeasurements(nullptr, true); },
+        [&] { m_View.SetModulePages(&list, false); m_View.SetCircuitPages(); m_View.SetModulePages(nullptr, true); },
+        [&] { m_View.SetLoggedData(false); m_View.SetLoggedData(true); },
+        [&] { m_View.SetQuickMeasurements(&list, false); m_View.SetQuickMeasurements(nullptr, true); },
     };
     for (const auto& job : jobs) {
         job();
@@ -336,7 +369,8 @@ TEST_F(ProjPrintViewTest, RenderedModulePageShowsHeaderInformationLineBandAndGri
     QTemporaryDir dir;
     const QString prefix = dir.filePath(QStringLiteral("page"));
     QProcess tool;
-    tool.start(QStringLiteral("pdftoppm"), {"-r", "300", "-f", "1", "-l", "1", "-png", "-singlefile", m_Pdf.Path(), prefix});
+    tool.start(QStringLiteral("pdftoppm"),
+               {"-r", "300", "-f", "1", "-l", "1", "-png", "-singlefile", m_Pdf.Path(), prefix});
     ASSERT_TRUE(tool.waitForFinished(60000) && tool.exitCode() == 0);
     const QImage page(prefix + QStringLiteral(".png"));
     // A4 at 300 dots an inch, give or take the rounding of the page's height.
