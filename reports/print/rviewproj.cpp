@@ -258,6 +258,24 @@ void CRViewProj::TakeNetworkViewColumns()
     m_pPrintGrid->SetColumnWidths(widths);
 }
 
+bool CRViewProj::HasJobSheet() const
+{
+    switch (GetPrintKind()) {
+    case EPrintKind::LoggedDataSummary:
+        return m_pSummarySheet != nullptr;
+    case EPrintKind::LoggedData:
+        return m_pLoggedDataSheet != nullptr;
+    case EPrintKind::QuickMeasurements:
+        return m_pQuickMeasSheet != nullptr;
+    case EPrintKind::CircuitPages:
+        return m_pCircuitSheet != nullptr;
+    case EPrintKind::ModulePages:
+        return m_pPrintGrid != nullptr;
+    default:
+        return true;
+    }
+}
+
 bool CRViewProj::MakeJobSheets()
 {
     IProjectPrintSheets* sheets = GetProjectPrintSheets();
@@ -324,6 +342,10 @@ void CRViewProj::OnBeginPrinting(QPainter* dc, CPrintInfo* info)
 {
     CRScrollView::OnBeginPrinting(dc, info);
     m_Pages.clear();
+    // Each pass of a preview ends like a job, sheets and all; a later pass (the preview
+    // repainting) makes them again.
+    if (!HasJobSheet() && !MakeJobSheets())
+        SayCommandFailed();
     switch (GetPrintKind()) {
     case EPrintKind::NetworkTree:
         break;
@@ -476,8 +498,10 @@ void CRViewProj::BuildSingleSheetPages(QPainter* dc)
     CSSheet* sheet = SingleSheet();
     switch (GetPrintKind()) {
     case EPrintKind::LoggedDataSummary:
-        m_pSummarySheet->Init(true);
-        m_pSummarySheet->FitColumns(width);
+        if (m_pSummarySheet) {
+            m_pSummarySheet->Init(true);
+            m_pSummarySheet->FitColumns(width);
+        }
         break;
     case EPrintKind::LoggedData:
         if (sheets && sheet)

@@ -119,6 +119,7 @@ private:
     bool ProjectInfoPage() const;
     bool HasPrintableModule();
     bool HasProductContainer();
+    bool HasJobSheet() const;
     bool MakeJobSheets();
     bool CreatePrintGrid();
     void TakeNetworkViewColumns();

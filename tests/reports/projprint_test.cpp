@@ -172,6 +172,26 @@ TEST_F(ProjPrintViewTest, ModulePagesOutsideCalculationModeAddTheFifthSheetOfABa
     EXPECT_EQ(SheetsOf(plain), (QList<int>{CSheetHMCalc::SheetMeasurements}));
 }
 
+TEST_F(ProjPrintViewTest, EveryPreviewPassPrintsTheSamePages)
+{
+    CDS_HydroMod* root = ModuleWithCircuits(nullptr, QStringLiteral("Boiler room"), 1, 2);
+    ModuleWithCircuits(root, QStringLiteral("East wing"), 1, 2);
+    m_View.PrintTo = nullptr;
+    m_View.PrintModule(root, true);
+    CPrintInfo info;
+    info.m_pPrinter = &m_Pdf.Printer();
+    info.m_bPreview = true;
+    ASSERT_TRUE(m_View.OnPreparePrinting(&info));
+    QPainter dc(&m_Pdf.Printer());
+    const int first = CPrintJob(&m_View).RunPreviewPass(&dc, &info);
+    const QStringList pages = PageList();
+    // The preview repaints: a second pass after the first ended the job's grid.
+    EXPECT_EQ(CPrintJob(&m_View).RunPreviewPass(&dc, &info), first);
+    EXPECT_EQ(PageList(), pages);
+    EXPECT_EQ(first, int(pages.size()));
+    EXPECT_GE(first, 4) << "two sheets of two modules";
+}
+
 TEST_F(ProjPrintViewTest, CircuitPagesPrintOnePageAModuleHoweverLongItsSheet)
 {
     StandInPrintSheets sheets;
