@@ -312,6 +312,9 @@ bool CRViewProj::MakeJobSheets()
 bool CRViewProj::OnPreparePrinting(CPrintInfo* info)
 {
     const EPrintKind kind = GetPrintKind();
+    // The tree has no page routines yet: its job ends before a printer is opened.
+    if (kind == EPrintKind::NetworkTree)
+        return false;
     // A module or circuit job with neither a module nor the project information page has no
     // page: it ends here, before a printer is opened.
     if ((kind == EPrintKind::ModulePages || kind == EPrintKind::CircuitPages) && !ProjectInfoPage() &&

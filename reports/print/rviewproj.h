@@ -3,10 +3,10 @@
 // told what to print, one of seven kinds, and then runs as the view of a print job or preview:
 // each chosen module's network sheets with its information block (module pages), one page of
 // the component sheet per chosen circuit (circuit pages), the selected-products pages, the
-// logged-data summary, one logged-data record, the chosen quick measurements, and the network
-// tree. Every page has the header, footer and, where the kind has one, the information line and
-// title band of the page setup; module, circuit and product jobs start with the project
-// information page when the page setup asks for it.
+// logged-data summary, one logged-data record and the chosen quick measurements; the network
+// tree is chosen here but has no pages yet. Every page has the header, footer and, where the
+// kind has one, the information line and title band of the page setup; module, circuit and
+// product jobs start with the project information page when the page setup asks for it.
 //
 // Invariant: at most one kind flag is set, except that circuit pages also set the module-pages
 // flag; the kind is the first flag set in the order tree, selected products, logged-data
@@ -14,8 +14,8 @@
 // the next one (a preview and then printing print the same). The page list is made in
 // OnBeginPrinting, page n of the job being entry n - 1; the job's last page is the list's
 // length, so an empty list ends the job before any page. The sheets of a job exist from
-// OnPreparePrinting to OnEndPrinting, except the quick-measurement sheet, kept until the next
-// job of its kind. The view owns its sheets and page list, never the modules or records it
+// OnPreparePrinting to OnEndPrinting (a preview pass after an earlier one makes them again),
+// except the quick-measurement sheet, kept until the next job of its kind. The view owns its sheets and page list, never the modules or records it
 // points to. GUI thread only.
 
 #include "app/projectexport.h"
@@ -90,8 +90,8 @@ public:
 
     // ---- the print hooks ----------------------------------------------------------------------
     // Makes the kind's sheet (hidden, id 1026); false, with "Command failed." on the status bar,
-    // when it cannot; false without a word when a module or circuit job has no page at all or a
-    // selected-products job no container.
+    // when it cannot; false without a word for the network tree (no pages yet), a module or
+    // circuit job without any page and a selected-products job without its container.
     bool OnPreparePrinting(CPrintInfo* info) override;
     // Printer-size fonts, then the kind's page list; the job's last page is its length.
     void OnBeginPrinting(QPainter* dc, CPrintInfo* info) override;

@@ -339,6 +339,7 @@ TEST_F(ProjPrintViewTest, JobWithoutAnyPageEndsAtOnceWithoutOutputOrMessage)
              m_View.SetModulePages(&other, false);
              m_View.SetModulePages(nullptr, true);
          }},
+        {"the network tree", [&] { m_View.SetNetworkTree(nullptr, true, false); }},
         {"selected products without their container", [&] {
              SetInfoPage(true);
              m_View.SetSelectedProducts(false);
