@@ -1,3 +1,5 @@
+// CRViewProj: the choice of what to print, the job's sheets, the page lists of the sheet kinds
+// and their pages.
 #include "reports/print/rviewproj.h"
 
 #include "app/mainframe.h"
@@ -31,7 +33,7 @@ constexpr int kIdsCommandFailed = 61705;
 constexpr int kInfoProjectPage = 6;
 // The network view, whose column settings the print grid takes over.
 constexpr int kNetworkViewIndex = 5;
-// The print grid and the component sheet are made at these sizes; the others at 50 x 50.
+// The hidden sheets of a job are made at 50 x 50, the component sheet at 1000 x 1000.
 const QRect kSmallSheetRect(0, 0, 50, 50);
 const QRect kCircuitSheetRect(0, 0, 1000, 1000);
 constexpr int kMinimumClientWidth = 900;

@@ -3,6 +3,7 @@
 
 #include "projprint_support.h"
 
+#include "app/mainframe.h"
 #include "platform/ui/winmessage.h"
 #include "ui/ctrlmessages.h"
 
@@ -353,8 +354,9 @@ TEST_F(ProjPrintViewTest, JobWithoutAnyPageEndsAtOnceWithoutOutputOrMessage)
     }
 }
 
-TEST_F(ProjPrintViewTest, KindWhoseSheetCannotBeMadeEndsWithoutOutput)
+TEST_F(ProjPrintViewTest, KindWhoseSheetCannotBeMadeEndsWithoutOutputAndSaysSoOnTheStatusBar)
 {
+    CMainFrame frame;
     // No sheets registered: the circuit, logged-data and quick-measurement sheets cannot be made.
     CDS_HydroMod* hm = ModuleWithCircuits(nullptr, QStringLiteral("Boiler room"), 1, 1);
     CRankList list;
@@ -365,9 +367,11 @@ TEST_F(ProjPrintViewTest, KindWhoseSheetCannotBeMadeEndsWithoutOutput)
         [&] { m_View.SetQuickMeasurements(&list, false); m_View.SetQuickMeasurements(nullptr, true); },
     };
     for (const auto& job : jobs) {
+        frame.SetPromptText(QString());
         job();
         EXPECT_FALSE(QFile::exists(m_Pdf.Path()));
         EXPECT_TRUE(m_View.GetPages().isEmpty());
+        EXPECT_EQ(frame.GetPromptText(), QStringLiteral("Command failed."));
     }
 }
 
