@@ -1,8 +1,9 @@
 #pragma once
 // What the circuit information block asks of the network model that CDS_HydroMod does not answer
 // itself yet: a module's balancing index and where the Dp sensor of a variable-speed pump sits.
-// The network model registers its answers; while none is registered, no module has a balancing
-// index and no pump a sensor, so the block shows "-" and no sensor line. GUI thread only.
+// The program registers the network model's answers at start-up; while none is registered, no
+// module has a balancing index and no pump a sensor, so the block shows "-" and no sensor line.
+// GUI thread only.
 
 class CDS_HydroMod;
 
