@@ -10,19 +10,20 @@
 #include "network/module/hydromod.h"
 #include "network/registernetwork.h"
 #include "network_ui/grid/sheethmcalc.h"
-#include "reports/views/reportsheets.h"
+#include "platform/ui/ssgrid.h"
 #include "reports/moduleinfoqueries.h"
 #include "reports/print/printsources.h"
 #include "reports/print/rviewproj.h"
-#include "platform/ui/ssgrid.h"
+#include "reports/views/reportsheets.h"
 
 #include <QPaintEngine>
 #include <QPaintDevice>
 #include <QTextItem>
 
 #include <functional>
+#include <map>
 #include <memory>
-#include <set>
+#include <vector>
 
 // Records what is painted: each text item with its position, each line's y.
 class RecordingPaintEngine : public QPaintEngine {
