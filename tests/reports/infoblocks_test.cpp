@@ -206,28 +206,68 @@ TEST_F(ModuleBlockTest, VariantsChooseTheirLabels)
     }
 }
 
-// The network model's answers: a fixed balancing index, no pump sensor; registered while it lives.
-class FixedBalancingIndex : public IModuleInfoQueries {
+// The network model's answers: a fixed balancing index and, when given, a pump's Dp sensor on
+// a circuit; registered while it lives.
+class FixedNetworkAnswers : public IModuleInfoQueries {
 public:
-    explicit FixedBalancingIndex(double index) : m_dIndex(index) { RegisterModuleInfoQueries(this); }
-    ~FixedBalancingIndex() override { RegisterModuleInfoQueries(nullptr); }
+    explicit FixedNetworkAnswers(double index, CDS_HydroMod* sensor = nullptr) : m_dIndex(index), m_pSensor(sensor)
+    {
+        RegisterModuleInfoQueries(this);
+    }
+    ~FixedNetworkAnswers() override { RegisterModuleInfoQueries(nullptr); }
     bool GetBalancingIndex(CDS_HydroMod*, double* index) override
     {
         *index = m_dIndex;
         return true;
     }
-    bool FindVspDpSensor(CDS_HydroMod*, CDS_HydroMod**, double*) override { return false; }
+    bool FindVspDpSensor(CDS_HydroMod* pumpModule, CDS_HydroMod** sensor, double* minDpSetting) override
+    {
+        AskedFor = pumpModule;
+        *sensor = m_pSensor;
+        *minDpSetting = 25000;
+        return m_pSensor != nullptr;
+    }
+
+    CDS_HydroMod* AskedFor = nullptr;
 
 private:
     double m_dIndex;
+    CDS_HydroMod* m_pSensor;
 };
 
 TEST_F(ModuleBlockTest, BalancingIndexOfTheNetworkModelShowsAsAPercentage)
 {
-    FixedBalancingIndex answers(0.95341);
+    FixedNetworkAnswers answers(0.95341);
     Draw(Add(nullptr, QStringLiteral("Boiler room"), 1), true, false);
     // Two significant digits.
     EXPECT_EQ(ValueOf(QStringLiteral("Balancing index")), QStringLiteral("95 %"));
+}
+
+TEST_F(ModuleBlockTest, SensorLineNamesTheDpPositionTheMinimumSettingAndTheSensorsCircuit)
+{
+    CDS_HydroMod* hm = Add(nullptr, QStringLiteral("Boiler room"), 1);
+    CDS_HydroMod* pump = Add(hm, QStringLiteral("Pump circuit"), 1, false);
+    pump->SetCirIndex(true);
+    CDS_HydroMod* sensor = Add(hm, QStringLiteral("Far circuit"), 2, false);
+    FixedNetworkAnswers answers(1, sensor);
+    const QString label = QStringLiteral("VSP Dp sensor (Position/Min. Dp setting):");
+    const struct {
+        bool balancing, full, shown;
+    } cases[] = {{false, true, true}, {false, false, true}, {true, true, false}};
+    for (const auto& c : cases) {
+        RecordingPage page;
+        QPainter dc(&page);
+        m_Set.DrawModuleInfo(&dc, hm, m_Set.m_rcPage.left, 400, m_Set.m_rcPage.Width(), true, c.balancing, c.full);
+        const QStringList texts = page.Texts();
+        ASSERT_EQ(texts.contains(label), c.shown) << qPrintable(texts.join(u'|'));
+        if (!c.shown)
+            continue;
+        // The circuit holding the pump is the pump module; its branch is held at the top module.
+        EXPECT_EQ(answers.AskedFor, pump);
+        const QString line = texts.value(texts.indexOf(label) + 1);
+        EXPECT_TRUE(line.startsWith(QStringLiteral("Boiler room / "))) << qPrintable(line);
+        EXPECT_TRUE(line.endsWith(QStringLiteral(" ( Far circuit )"))) << qPrintable(line);
+    }
 }
 
 TEST_F(ModuleBlockTest, NullModuleLeavesYAndDrawsNothing)
