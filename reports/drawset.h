@@ -23,7 +23,9 @@
 #include <QString>
 
 class CDataBase;
+class CDB_MultiString;
 class CDB_PageSetup;
+class CDS_HydroMod;
 class QPainter;
 
 class CDrawSet {
@@ -84,6 +86,25 @@ public:
     // The print date (left half) and the project name (centred) one gap below y, as the page setup
     // shows them; neither shown: y unchanged, no gap. Returns the line's bottom.
     int DrawInfoLine(QPainter* dc, int y, bool draw) const;
+
+    // The information blocks (drawset_blocks.cpp). The project information page's block, its
+    // parts chosen by the page setup's information flags 0 to 5: the date, the project band, the
+    // customer, the comments, "Selection by" and the other information; separating lines from x
+    // over the page width, texts placed by the page rectangle. Nothing to show (neither the date
+    // nor a part with a reference text): y unchanged, no gap. Returns the block's bottom.
+    int DrawProjectInfo(QPainter* dc, int x, int y, bool draw) const;
+    // The heading block of a circuit over width from x: description and remark (one line of at
+    // most 100 characters, "-" when empty), then total flow (or, balancing, the balancing index),
+    // Hmin, Havailable and the variable-speed pump's Dp sensor; full adds the right column of
+    // plant, parent module ("-" at the top) and position in 11 points, else 8 points and one
+    // column. A null module: y unchanged. Returns the block's bottom.
+    int DrawModuleInfo(QPainter* dc, CDS_HydroMod* module, int x, int y, int width, bool draw, bool balancing,
+                       bool full) const;
+    // Today's date as the report pages print it: the user's locale as it stands, short format.
+    static QString TodayText();
+    // The project's reference texts "PROJECT_REF" and "USER_REF"; null when the project lacks one.
+    const CDB_MultiString* ProjectRef() const;
+    const CDB_MultiString* UserRef() const;
 
     // The gap above a band or a line: 2 × spacing in design units.
     int Gap() const { return DesignToDevice(2 * m_iSpacing); }

@@ -166,6 +166,22 @@ int CDrawSet::DrawFooter(QPainter* dc, int x, int y, int page, bool draw)
     return y;
 }
 
+QString CDrawSet::TodayText()
+{
+    // The user's locale as it stands, without the user's own overrides.
+    return QLocale(QLocale::system().name()).toString(QDate::currentDate(), QLocale::ShortFormat);
+}
+
+const CDB_MultiString* CDrawSet::ProjectRef() const
+{
+    return m_pTADS ? dynamic_cast<const CDB_MultiString*>(m_pTADS->Get(QStringLiteral("PROJECT_REF")).MP) : nullptr;
+}
+
+const CDB_MultiString* CDrawSet::UserRef() const
+{
+    return m_pTADS ? dynamic_cast<const CDB_MultiString*>(m_pTADS->Get(QStringLiteral("USER_REF")).MP) : nullptr;
+}
+
 int CDrawSet::DrawInfoLine(QPainter* dc, int y, bool draw) const
 {
     if (!m_pPageSetup || !dc || !dc->isActive())
@@ -189,12 +205,9 @@ int CDrawSet::DrawInfoLine(QPainter* dc, int y, bool draw) const
         dc->setFont(bold);
         bottom = std::max(bottom, DrawTextBlock(dc, &cx, y, limit, AppServices().LoadLocalizedString(kIdsDate) + u' ', draw));
         dc->setFont(normal);
-        // Today's date in the user's locale as it stands, without the user's own overrides.
-        const QString today = QLocale(QLocale::system().name()).toString(QDate::currentDate(), QLocale::ShortFormat);
-        bottom = std::max(bottom, DrawTextBlock(dc, &cx, y, limit, today, draw));
+        bottom = std::max(bottom, DrawTextBlock(dc, &cx, y, limit, TodayText(), draw));
     }
-    const auto* ref = project && m_pTADS ? dynamic_cast<const CDB_MultiString*>(m_pTADS->Get(QStringLiteral("PROJECT_REF")).MP)
-                                         : nullptr;
+    const CDB_MultiString* ref = project ? ProjectRef() : nullptr;
     const QString name = ref ? ref->GetString(0) : QString();
     if (!name.isEmpty()) {
         dc->setFont(bold);

@@ -1,6 +1,7 @@
 #include "reports/registerreports.h"
 
 #include "reports/mypreviewviewex.h"
+#include "reports/print/rviewproj.h"
 #include "reports/views/rviewsheets.h"
 #include "ui/formviewex.h"
 
@@ -10,4 +11,6 @@ void RegisterReportsLibrary()
     SetPrintPreviewStarter(&StartFormViewPrintPreview);
     // The project overview: general information, network and logged-data summaries.
     RegisterOverviewViews();
+    // The project's print engine, right view 4.
+    RegisterProjectPrintView();
 }
