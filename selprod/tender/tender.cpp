@@ -39,15 +39,28 @@ void SplitEntryName(const QString& name, QString& base, QString& extension)
     extension = (dot < 0 ? QString() : file.mid(dot)).left(kMaxNamePart);
 }
 
+// UTF-16 LE units from byte `from` on (an odd last byte dropped), up to the first NUL when
+// stopAtNul. Written straight into the result: entries are decoded once per query.
+QString Utf16LeText(const QByteArray& bytes, qsizetype from, bool stopAtNul)
+{
+    QString text(std::max<qsizetype>((bytes.size() - from) / 2, 0), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    const char* in = bytes.constData();
+    qsizetype n = 0;
+    for (qsizetype i = from; i + 1 < bytes.size(); i += 2) {
+        const char16_t unit = char16_t(quint8(in[i]) | (quint8(in[i + 1]) << 8));
+        if (unit == 0 && stopAtNul)
+            break;
+        out[n++] = unit;
+    }
+    text.truncate(n);
+    return text;
+}
+
 // The index entry is UTF-16 LE whether it carries the mark or not.
 QString DecodeIndexEntry(const QByteArray& bytes)
 {
-    qsizetype start = bytes.startsWith("\xFF\xFE") ? 2 : 0;
-    QString text;
-    text.reserve((bytes.size() - start) / 2);
-    for (qsizetype i = start; i + 1 < bytes.size(); i += 2)
-        text.append(QChar(char16_t(quint8(bytes[i]) | (quint8(bytes[i + 1]) << 8))));
-    return text;
+    return Utf16LeText(bytes, bytes.startsWith("\xFF\xFE") ? 2 : 0, false);
 }
 
 } // namespace
@@ -63,17 +76,8 @@ QString TenderDigitsOf(const QString& text)
 
 QString DecodeTenderEntry(const QByteArray& bytes)
 {
-    QString text;
-    if (bytes.startsWith("\xFF\xFE")) {
-        text.reserve((bytes.size() - 2) / 2);
-        for (qsizetype i = 2; i + 1 < bytes.size(); i += 2) {
-            const char16_t unit = char16_t(quint8(bytes[i]) | (quint8(bytes[i + 1]) << 8));
-            if (unit == 0)
-                break;
-            text.append(QChar(unit));
-        }
-        return text;
-    }
+    if (bytes.startsWith("\xFF\xFE"))
+        return Utf16LeText(bytes, 2, true);
     const qsizetype end = bytes.indexOf('\0');
     return QString::fromLatin1(bytes.constData(), end < 0 ? bytes.size() : end);
 }
@@ -92,8 +96,10 @@ QString TrimTenderText(const QString& text)
 // the character of code hh even inside braces. A cut-off or non-hexadecimal escape gives nothing.
 QString RtfToPlainText(const QString& rtf)
 {
-    QString out;
-    out.reserve(rtf.size());
+    // The output never outgrows the input (an escape of four characters gives one).
+    QString out(rtf.size(), Qt::Uninitialized);
+    QChar* put = out.data();
+    qsizetype kept = 0;
     bool started = false, inBraces = false, inControl = false, ansiSeen = false;
     const qsizetype n = rtf.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -101,7 +107,7 @@ QString RtfToPlainText(const QString& rtf)
         if (c == u' ' || c == u'\r' || c == u'\n') {
             inControl = false;
             if (started && !inBraces)
-                out.append(c);
+                put[kept++] = c;
         } else if (c == u'{' || c == u'}') {
             inBraces = c == u'{';
             inControl = false;
@@ -116,17 +122,18 @@ QString RtfToPlainText(const QString& rtf)
                 const int hi = i + 2 < n ? HexValue(rtf[i + 2]) : -1;
                 const int lo = i + 3 < n ? HexValue(rtf[i + 3]) : -1;
                 if (hi >= 0 && lo >= 0)
-                    out.append(QChar(char16_t(hi * 16 + lo)));
+                    put[kept++] = QChar(char16_t(hi * 16 + lo));
                 i = std::min(i + 3, n - 1);
                 inControl = false;
             }
         } else {
             if (!inControl && !inBraces) {
-                out.append(c);
+                put[kept++] = c;
                 started = true;
             }
         }
     }
+    out.truncate(kept);
     return out;
 }
 
