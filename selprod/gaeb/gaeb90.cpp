@@ -122,7 +122,7 @@ std::optional<qint64> GaebCents(double price)
     return qint64(cents);
 }
 
-QByteArray GaebShortTextRecord(const QString& description, int& line)
+void WriteGaebShortText(QByteArray& file, const QString& description, int& line)
 {
     QString flat = description;
     for (QChar& c : flat)
@@ -138,13 +138,12 @@ QByteArray GaebShortTextRecord(const QString& description, int& line)
     }
     CGaebRecord record("25");
     record.Put(3, text);
-    return record.Finish(++line);
+    file += record.Finish(++line);
 }
 
-QByteArray GaebLongTextRecords(const QString& text, int& line)
+void WriteGaebLongText(QByteArray& file, const QString& text, int& line)
 {
     const QByteArray bytes = WideToMultiByteAlloc(kLongTextCodePage, text).value_or(QByteArray());
-    QByteArray records;
     qsizetype pos = 0;
     while (pos < bytes.size()) {
         QByteArray part;
@@ -156,9 +155,8 @@ QByteArray GaebLongTextRecords(const QString& text, int& line)
         }
         CGaebRecord record("26");
         record.Put(6, part);
-        records += record.Finish(++line);
+        file += record.Finish(++line);
     }
-    return records;
 }
 
 QByteArray BuildGaeb90(const std::vector<CGaebItem>& items, bool d82, const QDate& date, CTender* tender,
@@ -197,11 +195,11 @@ QByteArray BuildGaeb90(const std::vector<CGaebItem>& items, bool d82, const QDat
             fits = fits && prices.Fits();
             file += prices.Finish(++line);
         }
-        file += GaebShortTextRecord(item.description, line);
+        WriteGaebShortText(file, item.description, line);
         QString longText;
         if (tender)
             tender->GetTenderText(item.articleNumber, longText, true);
-        file += GaebLongTextRecords(longText.isEmpty() ? item.description : longText, line);
+        WriteGaebLongText(file, longText.isEmpty() ? item.description : longText, line);
     }
     CGaebRecord end("99");
     end.PutNumber(3, 14, sum);

@@ -46,13 +46,14 @@ int GaebDigitCount(int n);
 // Nothing for a price that is not finite or beyond ±1e15 €.
 std::optional<qint64> GaebCents(double price);
 
-// Record 25: the description without line breaks or other control characters, in UTF-8, cut to
-// at most 70 bytes on a character boundary and padded with blanks. Increments the line counter.
-QByteArray GaebShortTextRecord(const QString& description, int& line);
-// Records 26: the text in code page 852 ("?" for characters it lacks) cut into lines of at most
+// Appends record 25: the description without line breaks or other control characters, in UTF-8,
+// cut to at most 70 bytes on a character boundary and padded with blanks. Increments the line
+// counter.
+void WriteGaebShortText(QByteArray& file, const QString& description, int& line);
+// Appends records 26: the text in code page 852 ("?" for characters it lacks) cut into lines of at most
 // 55 bytes (a LF ends a line and is dropped, a CR becomes a blank, a full line followed by a LF
 // gives a blank line); nothing for an empty text. Increments the line counter per record.
-QByteArray GaebLongTextRecords(const QString& text, int& line);
+void WriteGaebLongText(QByteArray& file, const QString& text, int& line);
 
 enum class GaebResult {
     Ok,

@@ -165,8 +165,9 @@ TEST(Gaeb90, ShortTextCutTo70BytesOnACharacterBoundary)
     };
     for (const Case& c : cases) {
         int line = 6;
-        const QByteArray record = GaebShortTextRecord(c.description, line);
-        EXPECT_EQ(record, "25" + c.text + "  000007\r\n") << c.name;
+        QByteArray record = "before";
+        WriteGaebShortText(record, c.description, line);
+        EXPECT_EQ(record, "before25" + c.text + "  000007\r\n") << c.name;
         EXPECT_EQ(line, 7) << c.name;
     }
 }
@@ -190,7 +191,9 @@ TEST(Gaeb90, LongTextLinesOf55BytesInCodePage852)
     };
     for (const Case& c : cases) {
         int counter = 10;
-        const QList<QByteArray> records = GaebRecords(GaebLongTextRecords(c.text, counter));
+        QByteArray file;
+        WriteGaebLongText(file, c.text, counter);
+        const QList<QByteArray> records = GaebRecords(file);
         ASSERT_EQ(records.size(), c.lines.size()) << c.name;
         for (qsizetype i = 0; i < records.size(); ++i) {
             EXPECT_EQ(records[i].left(74), c.lines[i]) << c.name << " line " << i;
