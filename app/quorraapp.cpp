@@ -41,6 +41,7 @@
 #include "project/registerproject.h"
 #include "project/techparam.h"
 #include "selection/keldatabase.h"
+#include "selprod/tender/tender.h"
 #include "ui/ctrlmessages.h"
 #include "ui/instanceactivation.h"
 #include "ui/rcimagemanager.h"
@@ -212,7 +213,7 @@ int DefaultButtonAnswer(int type)
     return DefaultMessageBoxAnswer(type);
 }
 
-CQuorraApp::CQuorraApp()
+CQuorraApp::CQuorraApp() : m_pTender(std::make_unique<CTender>())
 {
     QORApp = this;
     SetAppServices(this);
@@ -609,6 +610,7 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
     if (!QFileInfo::exists(FindPathNoCase(folder, QStringLiteral("DATA"))))
         folder = GetInstallFolder();
     SetProgramFolder(folder);
+    m_pTender->SetPath(FindPathNoCase(folder, QStringLiteral("DATA/tender.zip")));
 
     // 2, 3. One instance per user and installation; the running one comes forward, and opens
     // the file a second start was given.

@@ -22,6 +22,7 @@ class CQuorraDoc;
 class CRCImageManager;
 class CKelDatastruct;
 class CSingleInstanceEvent;
+class CTender;
 class CUserDatabase;
 class CTable;
 class CDataBase;
@@ -194,7 +195,10 @@ public:
     bool IsHideKelArt() const { return m_Switches.hideKelArt; }
     QString GetLocPrefix() const { return m_Switches.locPrefix; }
     bool IsAutoSavingSwitch() const { return m_Switches.autoSaving; }
-    bool IsTenderTextUsed() const { return m_Switches.tenderText; }
+    bool IsTenderTextUsed() const override { return m_Switches.tenderText; }
+    // The program's one tender-text reader, on "DATA\tender.zip" of the program folder from
+    // start-up on (opened at its first query).
+    CTender& GetTender() const { return *m_pTender; }
     bool IsGAEBExportUsed() const { return m_Switches.gaebExport; }
     // The hub-scheme picture package (its folder) when name is exactly "Ostrell.dll" and it was
     // loaded; else empty.
@@ -273,6 +277,7 @@ private:
     std::unique_ptr<CPipeUserDatabase> m_pPipeDB;
     std::unique_ptr<CKelDatastruct> m_pProject;
     std::unique_ptr<CRCImageManager> m_pImageManager;
+    std::unique_ptr<CTender> m_pTender;
     std::unique_ptr<CQuorraDoc> m_pDoc;
     std::unique_ptr<QMainWindow> m_pMainWindow;
     CDocDB m_DocDB;

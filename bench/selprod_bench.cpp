@@ -6,6 +6,9 @@
 // pages are filled. Goal: under 200 ms.
 // The order list: 2000 articles of 200 products (every second one with an attached article)
 // fed and merged, then the article-list page filled from them. Goal: under 150 ms.
+// The GAEB 90 export: 2000 positions written as D82, each with its tender text from a fictional
+// archive of 500 RTF entries and an index that composes every tenth article's text of two
+// entries. Goal: under 300 ms.
 
 #include "shipped_selection.h"
 
@@ -18,13 +21,17 @@
 #include "selprod/pages/selprodpageartlist.h"
 #include "selprod/pane/selproddockpane.h"
 #include "catalogue/product.h"
+#include "selprod/gaeb/gaeb90.h"
+#include "selprod/gaeb_support.h"
 #include "selprod/grid/gridworkbook.h"
+#include "selprod/tender/tender.h"
 #include "ui/ssheet.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QTabWidget>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -197,5 +204,45 @@ void BM_FeedAndListArticles(benchmark::State& state)
     state.counters["groups"] = list.GetCount();
 }
 BENCHMARK(BM_FeedAndListArticles)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Article i of the archive: "52 3iii-015" (i in three digits), its text entry "523iii015.rtf".
+QString BenchArticle(int i) { return QStringLiteral("52 3%1-015").arg(i, 3, 10, QLatin1Char('0')); }
+
+void BM_GaebD82WithTenderTexts(benchmark::State& state)
+{
+    constexpr int kEntries = 500;
+    constexpr int kItems = 2000;
+    QTemporaryDir dir;
+    const QString archive = dir.filePath(QStringLiteral("tender.zip"));
+    TenderEntries entries;
+    QString index;
+    for (int i = 0; i < kEntries; ++i) {
+        const QString name = TenderDigitsOf(BenchArticle(i)) + QStringLiteral(".rtf");
+        const QString rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard Valve body of article %1, "
+                                           "bronze, with two pressure test points and a drain\\par\r\n"
+                                           "Connection by thread, nominal pressure 16 bar, temperatures from "
+                                           "-10 to 120 \\'b0C\\par\r\nSupplied with insulation shells\\par}")
+                                .arg(BenchArticle(i));
+        entries.push_back({name, i % 2 ? rtf.toLatin1() : Utf16LeWithBom(rtf)});
+        if (i % 10 == 0)
+            index += BenchArticle(i) + u';' + name + u';' + TenderDigitsOf(BenchArticle(i + 1)) + QStringLiteral(".rtf\r\n");
+    }
+    entries.push_back({QStringLiteral("Index.csv"), Utf16LeWithBom(index)});
+    if (!WriteTenderZip(archive, entries)) {
+        state.SkipWithError("the archive was not written");
+        return;
+    }
+    std::vector<CGaebItem> items;
+    for (int i = 0; i < kItems; ++i)
+        items.push_back({BenchArticle(i % kEntries), QStringLiteral("Valve DN %1").arg(15 + i % 8 * 5), 12.35 + i, 1 + i % 4});
+    CTender tender;
+    tender.SetPath(archive);
+    const QString path = dir.filePath(QStringLiteral("bench.d82"));
+    for (auto _ : state)
+        if (WriteGaeb90(path, items, true, QDate(2026, 3, 5), &tender) != GaebResult::Ok)
+            state.SkipWithError("the file was not written");
+    state.counters["bytes"] = double(QFileInfo(path).size());
+}
+BENCHMARK(BM_GaebD82WithTenderTexts)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace

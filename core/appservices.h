@@ -55,6 +55,8 @@ public:
     virtual bool IsLocalArtNumUsed() const { return m_bLocalArtNumUsed; }
     // The user's switch to show the local numbers in the lists; off until set.
     virtual bool IsLocalArtNumShown() const { return m_bLocalArtNumShown; }
+    // The catalogue's "TenderText" switch: articles have tender texts in the archive. Off until set.
+    virtual bool IsTenderTextUsed() const { return m_bTenderTextUsed; }
     // The text of a string id: the loaded text table's (GetRcTab), else one set below; empty when
     // unknown. Never fails.
     virtual QString LoadLocalizedString(int id) const;
@@ -116,6 +118,7 @@ public:
     void SetHiddenProductsMode(bool b) { m_bHiddenProductsMode = b; }
     void SetLocalArtNumUsed(bool b) { m_bLocalArtNumUsed = b; }
     void SetLocalArtNumShown(bool b) { m_bLocalArtNumShown = b; }
+    void SetTenderTextUsed(bool b) { m_bTenderTextUsed = b; }
     void SetLocalizedString(int id, const QString& text) { m_Texts.insert(id, text); }
     void SetProgramFolder(const QString& folder) { m_ProgramFolder = folder; }
     void SetPortable(bool b) { m_bPortable = b; }
@@ -132,6 +135,7 @@ private:
     bool m_bCircuitCalcMode = false;
     bool m_bLocalArtNumUsed = false;
     bool m_bLocalArtNumShown = false;
+    bool m_bTenderTextUsed = false;
     bool m_bPortable = false;
     bool m_bOwnPipes = true;
     bool m_bLocalizedPictures = false;

@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "project/datastruct.h"
+#include "selprod/pane/selprodgaebexport.h"
 #include "selprod/pane/selproddockpane.h"
 #include "platform/ui/waitcursor.h"
 
@@ -36,6 +37,12 @@ bool CRViewSelProdStandIn::ActivatePage(int pageNumber)
 }
 
 void CRViewSelProdStandIn::ActivatePageOfSelectionDialog() { m_pPane->ActivatePageOfSelectionDialog(); }
+
+void CRViewSelProdStandIn::ExportGaeb(bool d82)
+{
+    RefreshPages(false, false, true, false);
+    ::ExportGaeb(m_pPane->GetArticleGroupList(), d82);
+}
 
 void CRViewSelProdStandIn::showEvent(QShowEvent* event)
 {

@@ -21,6 +21,9 @@ public:
     // True only when it switched to the page.
     bool ActivatePage(int pageNumber) override;
     void ActivatePageOfSelectionDialog();
+    // The GAEB 90 export of the pane's article list (D81, or D82 with prices), the pane brought
+    // up to date for it first.
+    void ExportGaeb(bool d82);
     CSelProdDockPane* GetPane() const { return m_pPane; }
 
 protected:

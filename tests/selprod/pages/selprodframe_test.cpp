@@ -12,6 +12,7 @@
 #include "network/module/hydromod.h"
 #include "network/module/location.h"
 #include "platform/ui/ssgrid.h"
+#include "selprod/gaeb/gaeb90.h"
 #include "selprod/pages/selprodpagepipelist.h"
 #include "selprod/pane/registerselprodui.h"
 #include "selprod/pane/rviewselprodstandin.h"
@@ -85,4 +86,38 @@ TEST_F(SelProdFrameTest, ResultsTabShowsThePipeListOfTheNetwork)
     CSSheet* grid = page->GetSheet()->GetSSheetPointer();
     EXPECT_EQ(grid->GetCellText(4, 6), QString(FormatPhysValue(PHYS_LENGTH, 10, false)));
     EXPECT_EQ(grid->GetCellText(3, 7), QString()) << "one row for the one size";
+}
+
+// The view's GAEB export writes the article list its pane holds to the file the user chose.
+TEST_F(SelProdFrameTest, TheViewWritesItsPanesArticleListAsAGaebFile)
+{
+    AddCircuit(1, 4);
+    m_Project.Modified();
+    m_Frame->resize(1200, 800);
+    m_Frame->show();
+    GetDlgLTtabctrl()->setCurrentIndex(2);
+    auto* view = dynamic_cast<CRViewSelProdStandIn*>(m_Frame->GetExistingRightView(CRViewSelProdStandIn::kRightViewIndex));
+    ASSERT_NE(view, nullptr);
+    CArticleGroupList& list = view->GetPane()->GetArticleGroupList();
+    auto group = std::make_unique<CArticleGroup>();
+    CArticleInfo valve;
+    valve.SetID(QStringLiteral("FICTIONAL_VALVE"));
+    valve.SetArticleNumber(QStringLiteral("52 000-020"));
+    valve.SetDescription(QStringLiteral("Fictional valve DN 20"));
+    valve.SetPrice(10);
+    valve.SetQuantity(3);
+    group->AddArticle(&valve, false);
+    list.Add(group.release());
+    const qsizetype items = qsizetype(CollectGaebItems(list).size());
+
+    const QString path = ProjectFolder() + QStringLiteral("bill.d82");
+    m_Files.push_back(path);
+    view->ExportGaeb(true);
+    const QByteArray file = Read(path);
+    ASSERT_EQ(file.size() % 82, 0);
+    const QByteArray last = file.right(82);
+    EXPECT_TRUE(last.startsWith("99")) << last.constData();
+    EXPECT_EQ(last.mid(69, 5), QByteArray::number(items).rightJustified(5, '0'));
+    EXPECT_TRUE(file.contains("25Fictional valve DN 20 "));
+    EXPECT_TRUE(m_Boxes.empty());
 }
