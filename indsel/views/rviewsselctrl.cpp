@@ -507,8 +507,10 @@ bool CRViewSSelCtrl::OnProductClicked(CSheetDescription* sheet, CCellDescription
     if (CSheetDescription* actuators = Sheets().GetSheetDescription(kActuatorSheet))
         actuators->SetUserVariable(SV_SELECTED_PRODUCT, 0);
     ClearFocus();
-    int rows = 0;
-    sheet->GetUserParam(SV_ROW_COUNT, &rows);
+    // Valves, not rows: the lower-priority separator is no valve.
+    QList<CCellDescription*> products;
+    sheet->GetCellDescriptions(products, CD_PRODUCT);
+    const qsizetype rows = products.size();
     if (GetSelectedCv()) {
         if (rows == 1 || row == m_iSelectedValveRow) {
             ReleaseValve(sheet, grid, row);
@@ -525,10 +527,11 @@ bool CRViewSSelCtrl::OnProductClicked(CSheetDescription* sheet, CCellDescription
     sheet->SetUserVariable(SV_SELECTED_PRODUCT, reinterpret_cast<qintptr>(cell));
     DeleteExpandCollapseRowsButton(m_pValveRowsButton, sheet);
     if (rows > 1) {
-        m_pValveRowsButton = CreateExpandCollapseRowsButton(ColButton, row, 0, sheet->GetFirstSelectableRow(1),
+        // Folded at once: only the chosen valve stays in sight.
+        m_pValveRowsButton = CreateExpandCollapseRowsButton(ColButton, row, 1, sheet->GetFirstSelectableRow(1),
                                                             sheet->GetLastSelectableRow(0), sheet);
         if (m_pValveRowsButton)
-            m_pValveRowsButton->Show(true);
+            m_pValveRowsButton->Redraw();
     }
     grid->SetCheckBox(ColCheck, row, QString(), true, true);
     grid->SelectRow(row, ColCheck, ColTemp, RV_COLOR_SELECTED, SS_COLOR_KEEP);
