@@ -116,7 +116,9 @@ bool CRViewSSelBCv::WriteSettingAndDp(CSheetDescription* sheet, int row, const C
         error = maxDp > 0.0 && valve->GetDp() > maxDp;
         SetTextColor(grid, ColDp, row, error ? RV_COLOR_ERROR : RV_COLOR_WARNING);
     }
-    if (m_Inputs.bDpGiven && valve->GetDp() != -1.0)
+    // With a Dp given, the list ran at that Dp: the valve's Dp fully and half open tell nothing.
+    const auto* bcvList = dynamic_cast<const CSelectBCVList*>(m_pList);
+    if (m_Inputs.bDpGiven && bcvList && bcvList->GetDpBCv() != -1.0)
         return error;
     dpColumns = true;
     grid->SetCellText(ColDpFullOpen, row, Value(PHYS_DIFFPRESS, valve->GetDpFullOpen(), false));

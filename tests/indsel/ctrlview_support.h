@@ -12,6 +12,7 @@
 #include "project/selparameter.h"
 #include "project/sselctrl.h"
 #include "project/techparam.h"
+#include "selection/selectbcvlist.h"
 #include "selection/selectctrllist.h"
 
 // The tab's dialog of a category without a real one yet: its inputs are the test's.
@@ -68,6 +69,13 @@ public:
         m_dDpCv = dp;
         m_dDpFound = dpFound;
     }
+};
+
+class BcvFixtureList : public CtrlListOf<CSelectBCVList> {
+public:
+    using CtrlListOf::CtrlListOf;
+    // Pa: the Dp the list ran at.
+    void SetListDp(double dp) { m_dDpBCv = dp; }
 };
 
 class CtrlViewTest : public IndSelCvTest {

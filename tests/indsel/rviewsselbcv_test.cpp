@@ -11,7 +11,7 @@ using V = CRViewSSelCtrl;
 
 struct BcvCase {
     const char* name;
-    std::function<void(CtrlFixtureList&)> fill;
+    std::function<void(BcvFixtureList&)> fill;
     std::function<void()> check;
 };
 
@@ -28,9 +28,10 @@ TEST_F(CtrlViewTest, TheBalancingAndControlSheetFollowsTheGivenDpAndTheSuggestio
     const auto row = [view](int index) { return view->GetValveRow(index); };
     const BcvCase cases[] = {
         {"a given Dp hides the Dp fully and half open",
-         [&](CtrlFixtureList& l) {
+         [&](BcvFixtureList& l) {
              m_pBcvDlg->bcv.bDpGiven = true;
              m_pBcvDlg->bcv.dDp = 20000.0;
+             l.SetListDp(20000.0);
              l.Add(cv[0]);
          },
          [&]() {
@@ -43,7 +44,7 @@ TEST_F(CtrlViewTest, TheBalancingAndControlSheetFollowsTheGivenDpAndTheSuggestio
              EXPECT_EQ(Text(view, V::ColCheck, 2), QStringLiteral("Balancing and control valve"));
          }},
         {"without a given Dp they show, orange where the list marks them",
-         [&](CtrlFixtureList& l) { l.Add(cv[0], CSelectedBase::eDpFullOpen | CSelectedBase::eDpHalfOpen, 1000.0); },
+         [&](BcvFixtureList& l) { l.Add(cv[0], CSelectedBase::eDpFullOpen | CSelectedBase::eDpHalfOpen, 1000.0); },
          [&]() {
              EXPECT_FALSE(ColHidden(view, V::ColDpFullOpen));
              EXPECT_FALSE(ColHidden(view, V::ColDpHalfOpen));
@@ -53,7 +54,7 @@ TEST_F(CtrlViewTest, TheBalancingAndControlSheetFollowsTheGivenDpAndTheSuggestio
              EXPECT_TRUE(Tip(view, V::ColDpFullOpen, row(0)).startsWith(QStringLiteral("Pressure drop on valve fully open is below the minimum")));
          }},
         {"a marked Dp above the valve's maximum is red with the name, one below the minimum orange",
-         [&](CtrlFixtureList& l) {
+         [&](BcvFixtureList& l) {
              const double maxDp = l.GetpTechParam()->GetValveMaxDp(cv[0]);
              l.Add(cv[0], CSelectedBase::eDp | CSelectedBase::eBest, maxDp * 2);
              l.Add(cv[1], CSelectedBase::eDp | CSelectedBase::eBest, 1.0);
@@ -68,7 +69,7 @@ TEST_F(CtrlViewTest, TheBalancingAndControlSheetFollowsTheGivenDpAndTheSuggestio
              EXPECT_TRUE(Tip(view, V::ColDp, row(1)).startsWith(QStringLiteral("Dp is below the minimum value defined in technical parameters")));
          }},
         {"a setting at the maximum is a footnote, one below the recommended one orange with 23469",
-         [&](CtrlFixtureList& l) {
+         [&](BcvFixtureList& l) {
              l.Add(cv[0], CSelectedBase::eFullyOpen);
              l.Add(cv[1], CSelectedBase::eSetting);
          },
@@ -78,7 +79,7 @@ TEST_F(CtrlViewTest, TheBalancingAndControlSheetFollowsTheGivenDpAndTheSuggestio
              EXPECT_TRUE(Tip(view, V::ColPresetting, row(1)).startsWith(QStringLiteral("Presetting is below the minimum recommended valve setting")));
          }},
         {"two suggestions of which one lower-priority keep their pipe cells apart",
-         [&](CtrlFixtureList& l) {
+         [&](BcvFixtureList& l) {
              l.Add(cv[0]);
              l.Add(cv[0], CSelectedBase::eNotBestPriority);
          },
@@ -93,7 +94,7 @@ TEST_F(CtrlViewTest, TheBalancingAndControlSheetFollowsTheGivenDpAndTheSuggestio
     for (const BcvCase& c : cases) {
         SCOPED_TRACE(c.name);
         m_pBcvDlg->bcv = CRViewSSelBCv::Inputs();
-        auto list = NewList();
+        auto list = NewList<BcvFixtureList>();
         c.fill(*list);
         Show(view, list.get());
         c.check();
