@@ -535,7 +535,7 @@ bool CRViewSSelCtrl::OnProductClicked(CSheetDescription* sheet, CCellDescription
     }
     grid->SetCheckBox(ColCheck, row, QString(), true, true);
     grid->SelectRow(row, ColCheck, ColTemp, RV_COLOR_SELECTED, SS_COLOR_KEEP);
-    // The accessory, actuator and adapter sheets of the chosen valve come with their own view.
+    // No accessory, actuator or adapter sheet is built under the chosen valve yet.
     OnValveSelected(FindSuggestion(cell->GetProduct()));
     m_iSelectedValveRow = row;
     int nextRow = -1;

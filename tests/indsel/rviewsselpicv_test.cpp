@@ -5,6 +5,8 @@
 
 #include "catalogue/cvkinds.h"
 
+#include <QImage>
+
 #include <functional>
 
 namespace {
@@ -83,6 +85,21 @@ TEST_F(CtrlViewTest, TheHeatExchangerValveGetsItsPictureAndARemarkRowByControlTy
         EXPECT_EQ(Tip(view, V::ColCharPicture, row), QStringLiteral("Linear characteristic"));
         view->Reset();
     }
+    // Its picture is the linear line with the coil, drawn in red.
+    Show(view, list.get());
+    m_Frame->ActivateRightView(CRViewSSelPICv::kRightViewIndex, false);
+    view->show();
+    QCoreApplication::processEvents();
+    const QImage image = view->grab().toImage();
+    CSSheet* grid = Grid(view);
+    const int row = view->GetValveRow(0);
+    const CSheetRect cell = grid->GetRangeClientRect(V::ColCharPicture, row, V::ColCharPicture, row);
+    const QPoint at = grid->viewport()->mapTo(view, QPoint(cell.left, cell.top));
+    bool coil = false;
+    for (int y = at.y(); y < at.y() + cell.bottom - cell.top && y < image.height(); ++y)
+        for (int x = at.x(); x < at.x() + cell.right - cell.left && x < image.width(); ++x)
+            coil = coil || image.pixel(x, y) == qRgb(190, 40, 30);
+    EXPECT_TRUE(coil);
 }
 
 TEST_F(CtrlViewTest, AnyValveOfTheFamilyWithoutFcHidesTheFcColumn)
