@@ -210,8 +210,9 @@ void CRViewSSelCtrl::Suggest(CSelectedProductList* list, CDS_SSel* edited, bool 
         CCellDescriptionProduct* cell =
             edited && row >= 0 && editedValve ? FindCellDescriptionProduct(row, editedValve, sheet) : nullptr;
         if (cell) {
-            OnProductClicked(sheet, cell, ColName, row);
+            // The lower priorities unfold first, so that choosing folds them with the others.
             ShowAllPrioritiesIfHidden(sheet, row);
+            OnProductClicked(sheet, cell, ColName, row);
             ReTickEdited(edited);
         } else {
             SelectCell(sheet, ColName, kFirstRow, false);

@@ -89,17 +89,18 @@ TEST_F(CtrlViewTest, InSetModeAValveSoldAsASetNeedsItsActuator)
 TEST_F(CtrlViewTest, AnEditedSelectionStillSuggestedComesBackChosenAndOneNoLongerSuggestedWaitsOnTheFirstRow)
 {
     const std::vector<CDB_ControlValve*> cv = ControlValves();
-    ASSERT_GE(cv.size(), 3u);
+    ASSERT_GE(cv.size(), 4u);
     auto list = NewList();
     list->Add(cv[0]);
     list->Add(cv[1], CSelectedBase::eNotBestPriority);
+    list->Add(cv[2], CSelectedBase::eNotBestPriority);
     auto* record = NewRecord<CDS_SSelBCv>("CDS_SSelBCv");
     ASSERT_NE(record, nullptr);
     const struct {
         const char* name;
         CDB_ControlValve* stored;
         int chosenIndex; // -1: none
-    } cases[] = {{"still suggested, below the separator", cv[1], 1}, {"no longer suggested", cv[2], -1}};
+    } cases[] = {{"still suggested, below the separator", cv[1], 1}, {"no longer suggested", cv[3], -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         record->SetProductIDPtr(c.stored->GetIDPtr());
@@ -107,7 +108,10 @@ TEST_F(CtrlViewTest, AnEditedSelectionStillSuggestedComesBackChosenAndOneNoLonge
         if (c.chosenIndex >= 0) {
             EXPECT_EQ(m_pBcvView->GetSelectedCv(), c.stored);
             EXPECT_TRUE(Ticked(m_pBcvView, c.chosenIndex));
-            EXPECT_FALSE(SSIsRowHidden(Grid(m_pBcvView), m_pBcvView->GetValveRow(c.chosenIndex)));
+            // In sight, the others folded behind its button.
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(SSIsRowHidden(Grid(m_pBcvView), m_pBcvView->GetValveRow(i)), i != c.chosenIndex) << i;
+            EXPECT_TRUE(m_pBcvView->IsShowAllPriorities());
         } else {
             EXPECT_EQ(m_pBcvView->GetSelectedCv(), nullptr);
             EXPECT_EQ(m_pBcvView->GetFocusSheet(), ValveSheet(m_pBcvView));
