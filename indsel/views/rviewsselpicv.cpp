@@ -81,29 +81,7 @@ int CRViewSSelPICv::FillValveSheet(CDB_ControlValve* valveToSelect)
         auto* product = valve ? dynamic_cast<CDB_PIControlValve*>(valve->GetIDPtr().MP) : nullptr;
         if (!product)
             continue;
-        const int row = BeginValveRow(sheet, valve, product, state);
-        WriteSetting(sheet, row, valve, product);
-        grid->SetCellText(ColDp, row, Value(PHYS_DIFFPRESS, valve->GetValue1(), false));
-        int picture = 0;
-        if (CharacteristicOf(product) == kCharLinear && IsHeatExchangerFamily(product)) {
-            picture = PIC_LINEAR_HEAT_EXCHANGER;
-            state.heatExchangerRemark = true;
-        }
-        WriteControlCells(grid, row, product, picture, state);
-        const bool temperature = valve->IsFlagSet(CSelectedBase::eTemperature);
-        const bool dpMax = WriteDpMax(grid, row, product);
-        const bool error = temperature || dpMax;
-        WriteTemperature(grid, row, product, temperature ? RV_COLOR_ERROR : RV_COLOR_BLACK);
-        const bool best = valve->IsFlagSet(CSelectedBase::eBest);
-        WriteName(sheet, row, product, error ? RV_COLOR_ERROR : best ? RV_COLOR_BEST : RV_COLOR_BLACK);
-        const quint32 facts = best && !error ? RV_COLOR_BEST : RV_COLOR_BLACK;
-        if (const double fc = product->GetFc(); fc != -1.0) {
-            grid->SetCellText(ColFc, row, Value(PHYS_DIFFPRESS, fc, false));
-            SetTextColor(grid, ColFc, row, facts);
-        }
-        WriteFacts(grid, row, product, facts);
-        WritePipeCells(grid, row, product);
-        EndValveRow(sheet, row, product, valveToSelect, state);
+        WriteValveRow(sheet, valve, product, valveToSelect, state);
         withoutFc = withoutFc || IsWithoutFcFamily(product);
     }
     SSShowCol(grid, ColFc, !withoutFc);
@@ -119,6 +97,35 @@ int CRViewSSelPICv::FillValveSheet(CDB_ControlValve* valveToSelect)
     GetDialogInputs();
     WriteValveTitle(sheet, next, 22996, m_Inputs.PipeSeriesIDPtr, ColCheck);
     return state.resultRow;
+}
+
+void CRViewSSelPICv::WriteValveRow(CSheetDescription* sheet, const CSelectedValve* valve, CDB_PIControlValve* product,
+                                   const CDB_ControlValve* toSelect, ValveSheetState& state)
+{
+    CSSheet* grid = sheet->GetSSheetPointer();
+    const int row = BeginValveRow(sheet, valve, product, state);
+    WriteSetting(sheet, row, valve, product);
+    grid->SetCellText(ColDp, row, Value(PHYS_DIFFPRESS, valve->GetValue1(), false));
+    int picture = 0;
+    if (CharacteristicOf(product) == kCharLinear && IsHeatExchangerFamily(product)) {
+        picture = PIC_LINEAR_HEAT_EXCHANGER;
+        state.heatExchangerRemark = true;
+    }
+    WriteControlCells(grid, row, product, picture, state);
+    const bool temperature = valve->IsFlagSet(CSelectedBase::eTemperature);
+    const bool dpMax = WriteDpMax(grid, row, product);
+    const bool error = temperature || dpMax;
+    WriteTemperature(grid, row, product, temperature ? RV_COLOR_ERROR : RV_COLOR_BLACK);
+    const bool best = valve->IsFlagSet(CSelectedBase::eBest);
+    WriteName(sheet, row, product, error ? RV_COLOR_ERROR : best ? RV_COLOR_BEST : RV_COLOR_BLACK);
+    const quint32 facts = best && !error ? RV_COLOR_BEST : RV_COLOR_BLACK;
+    if (const double fc = product->GetFc(); fc != -1.0) {
+        grid->SetCellText(ColFc, row, Value(PHYS_DIFFPRESS, fc, false));
+        SetTextColor(grid, ColFc, row, facts);
+    }
+    WriteFacts(grid, row, product, facts);
+    WritePipeCells(grid, row, product);
+    EndValveRow(sheet, row, product, toSelect, state);
 }
 
 void CRViewSSelPICv::WriteSetting(CSheetDescription* sheet, int row, const CSelectedValve* valve,

@@ -47,6 +47,9 @@ protected:
 
 private:
     void GetDialogInputs();
+    // One valve row: presetting, Dp min, control columns, Dp max, marks, Fc, facts and pipe.
+    void WriteValveRow(CSheetDescription* sheet, const CSelectedValve* valve, CDB_PIControlValve* product,
+                       const CDB_ControlValve* toSelect, ValveSheetState& state);
     void WriteSetting(CSheetDescription* sheet, int row, const CSelectedValve* valve, const CDB_PIControlValve* product);
     // Column 23; true when the valve's maximum is below the typed one (an error row).
     bool WriteDpMax(CSSheet* grid, int row, const CDB_PIControlValve* product);
