@@ -224,3 +224,18 @@ TEST_F(CtrlViewTest, TenValvesRenderTheirCharacteristicAndPushPullPictures)
         EXPECT_TRUE(HasColourIn(image, rect, blue)) << col;
     }
 }
+
+TEST_F(CtrlViewTest, TheValveCoefficientColumnIsTitledByTheUsersUnit)
+{
+    ASSERT_GT(CreateUnitDB().GetUnitCount(PHYS_VALVCOEFF), 1);
+    auto list = NewList<CvFixtureList>();
+    list->Add(ControlValves().front());
+    const std::pair<int, const char*> cases[] = {{0, "Kvs"}, {1, "Cv"}};
+    for (const auto& [unit, title] : cases) {
+        SCOPED_TRACE(title);
+        CreateUnitDB().SetDefaultUnitIndex(PHYS_VALVCOEFF, unit);
+        Show(m_pCvView, list.get());
+        EXPECT_EQ(Text(m_pCvView, V::ColKvs, 3), QString::fromLatin1(title));
+        m_pCvView->Reset();
+    }
+}
