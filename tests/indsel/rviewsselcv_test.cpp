@@ -130,6 +130,29 @@ TEST_F(CtrlViewTest, TheKvsAndDpColumnsAreMarkedAgainstTheTargetsAndTheTechnical
              EXPECT_EQ(Fore(m_pCvView, V::ColMaterial, row), RV_COLOR_BEST);
              EXPECT_TRUE(Tip(m_pCvView, V::ColTemp, row).startsWith(QStringLiteral("Temperature range of this device doesn't match")));
          }},
+        {"a pipe outside the technical limits: linear Dp and velocity orange with 23450 and 23451",
+         [&](CvFixtureList& l) {
+             using F = CDS_TechnicalParameter;
+             CDS_TechnicalParameter* tech = l.GetpTechParam();
+             for (F::Field f : {F::ePipeMinDp, F::ePipeMaxDp, F::ePipeMinVel, F::ePipeMaxVel})
+                 m_Undo.push_back([tech, f, was = tech->GetValue(f)] { tech->SetValue(f, was); });
+             // Limits above anything 1 m3/h gives.
+             tech->SetValue(F::ePipeMinDp, 1e6);
+             tech->SetValue(F::ePipeMaxDp, 2e6);
+             tech->SetValue(F::ePipeMinVel, 100.0);
+             tech->SetValue(F::ePipeMaxVel, 200.0);
+             l.Add(cv[1]);
+         },
+         [&]() {
+             const int row = m_pCvView->GetValveRow(0);
+             ASSERT_FALSE(Text(m_pCvView, V::ColPipeName, row).isEmpty());
+             EXPECT_EQ(Fore(m_pCvView, V::ColPipeLinDp, row), RV_COLOR_WARNING);
+             EXPECT_EQ(Fore(m_pCvView, V::ColPipeV, row), RV_COLOR_WARNING);
+             EXPECT_TRUE(Tip(m_pCvView, V::ColPipeLinDp, row)
+                             .startsWith(QStringLiteral("Pipe linear pressure drop is outside the range of values defined in technical parameters ( [")));
+             EXPECT_TRUE(Tip(m_pCvView, V::ColPipeV, row)
+                             .startsWith(QStringLiteral("Pipe velocity is outside the range of values defined in technical parameters ( [")));
+         }},
         {"a valve without push/pull information hides columns 15 and 16; equal pipes join",
          [&](CvFixtureList& l) {
              l.Add(cv[0]);
