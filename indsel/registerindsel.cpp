@@ -6,9 +6,11 @@
 #include "indsel/dialogs/dlgindselcv.h"
 #include "indsel/dialogs/dlgindseldpc.h"
 #include "indsel/dialogs/dlgindseltrv.h"
+#include "indsel/views/rviewsselbcv.h"
 #include "indsel/views/rviewsselbv.h"
 #include "indsel/views/rviewsselcv.h"
 #include "indsel/views/rviewsseldpc.h"
+#include "indsel/views/rviewsselpicv.h"
 #include "indsel/views/rviewsseltrv.h"
 
 void RegisterIndSelLibrary()
@@ -19,6 +21,8 @@ void RegisterIndSelLibrary()
     RegisterRightView(CRViewSSelTrv::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelTrv(parent); });
     RegisterSelectionDialog(CDlgIndSelCv::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgIndSelCv(parent); });
     RegisterRightView(CRViewSSelCv::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelCv(parent); });
+    RegisterRightView(CRViewSSelPICv::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelPICv(parent); });
+    RegisterRightView(CRViewSSelBCv::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelBCv(parent); });
     RegisterSelectionDialog(CDlgIndSelDpC::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgIndSelDpC(parent); });
     RegisterRightView(CRViewSSelDpC::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelDpC(parent); });
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Draws the result views' button pictures into data/PICTURES (our own drawings, 16 px) and enters them in
-the manifest: the two-state box, show or hide the other valves, expand or collapse rows and groups."""
+the manifest: the two-state box, show or hide the other valves, expand or collapse rows and groups, and the
+control valves' characteristic and push/pull pictures."""
 import os
 import sys
 
@@ -97,9 +98,70 @@ def boxed(sign):
     return px
 
 
+BLUE = (30, 80, 170, 255)
+RED = (190, 40, 30, 255)
+
+
+def axes():
+    # Flow over opening: the two axes of a characteristic.
+    px = canvas(S)
+    for i in range(1, 15):
+        px[14][i] = px[i][1] = GREY
+    return px
+
+
+def curve(kind):
+    # The characteristic from the lower left to the upper right: straight, bowed (equal
+    # percentage) or a dashed line (not known).
+    px = axes()
+    for x in range(2, 15):
+        t = (x - 2) / 12.0
+        f = t if kind == 'linear' else t ** 2.4 if kind == 'equal' else t
+        y = int(round(13 - 11 * f))
+        if kind == 'undefined' and x % 3 == 0:
+            continue
+        px[y][x] = BLUE
+        if kind != 'undefined' and y + 1 < 14:
+            px[y + 1][x] = BLUE
+    return px
+
+
+def heat_exchanger():
+    # The linear characteristic with a small heat exchanger coil in the upper left.
+    px = curve('linear')
+    for x in range(3, 8):
+        px[3][x] = RED
+        px[6][x] = RED
+    for y in range(3, 7):
+        px[y][3 if y % 2 else 7] = RED
+    return px
+
+
+def stem(push):
+    # A valve seat with its stem and an arrow: down (push to close) or up (pull to close).
+    px = canvas(S)
+    for x in range(3, 13):
+        px[13][x] = px[14][x] = BLACK
+    for y in range(4, 12):
+        px[y][7] = px[y][8] = GREY
+    for x in range(5, 11):
+        px[12][x] = GREY
+    triangle(px, push, BLUE, top=1 if not push else 5, height=5)
+    return px
+
+
 PICTURES = [
     (782, 'buttonboxoff', 'result views: two-state box, state 0 (empty box), 16 px', lambda: box(False)),
     (784, 'buttonboxon', 'result views: two-state box, state 1 (ticked box), 16 px', lambda: box(True)),
+    (788, 'pushtoclose', 'control valves: push to close, a stem with an arrow down, 16 px', lambda: stem(True)),
+    (789, 'pulltoclose', 'control valves: pull to close, a stem with an arrow up, 16 px', lambda: stem(False)),
+    (790, 'charlinear', 'control valves: linear characteristic, a straight line, 16 px', lambda: curve('linear')),
+    (791, 'charequalpercentage', 'control valves: equal-percentage characteristic, a bowed line, 16 px',
+     lambda: curve('equal')),
+    (792, 'charundefined', 'control valves: characteristic not known, a dashed line, 16 px',
+     lambda: curve('undefined')),
+    (793, 'charheatexchanger', 'control valves: linear characteristic for heat exchangers, a line and a coil, 16 px',
+     heat_exchanger),
     (2015, 'showpriorities', 'result views: other valves hidden, green button with an arrow down, 16 px', arrows_down),
     (2017, 'hidepriorities', 'result views: other valves shown, green button with an arrow up, 16 px', arrows_up),
     (2025, 'groupcollapsed', 'result views: group hidden, a boxed plus, 16 px', lambda: boxed('+')),

@@ -1,126 +1,166 @@
 #include "indsel/views/rviewsselcv.h"
 
-#include "catalogue/product.h"
-#include "project/ssel.h"
-#include "selection/selectedproducts.h"
+#include "app/lefttabselmanager.h"
+#include "catalogue/controlprops.h"
+#include "catalogue/controlvalve.h"
+#include "core/hydraulics.h"
+#include "core/units.h"
+#include "project/techparam.h"
+#include "project/waterchar.h"
+#include "selection/selectctrllist.h"
 
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QTableWidget>
-#include <QVBoxLayout>
+#include <cmath>
 
-CRViewSSelCv::CRViewSSelCv(QWidget* parent)
-    : CRViewSSelSS(kRightViewIndex, parent), m_pTable(new QTableWidget(0, 1, viewport()))
+namespace {
+
+// Kvs and Dp count as equal within a relative 1e-6: a Kvs typed in the user's unit comes back
+// through the unit's factor, a Dp through the same formula on the same values.
+bool CvSame(double a, double b)
 {
-    auto* layout = new QVBoxLayout(viewport());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pTable);
-    m_pTable->horizontalHeader()->setStretchLastSection(true);
-    m_pTable->horizontalHeader()->hide();
-    m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pTable->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(m_pTable, &QTableWidget::itemSelectionChanged, this, &CRViewSSelCv::OnRowChanged);
-    connect(m_pTable, &QTableWidget::cellDoubleClicked, this, [this] {
-        for (INotificationHandler* h : GetNotificationHandlers(EventSelection))
-            h->OnRViewSSelSelectProduct();
-    });
+    return std::fabs(a - b) <= 1e-6 * std::max(std::fabs(a), std::fabs(b));
 }
+
+double CvTechMinDp(const CDS_TechnicalParameter* tech, bool onOff)
+{
+    using F = CDS_TechnicalParameter;
+    return tech ? tech->GetValue(onOff ? F::eCVMinDpOnoff : F::eCVMinDpProp) : 0.0;
+}
+
+} // namespace
+
+CRViewSSelCv::CRViewSSelCv(QWidget* parent) : CRViewSSelCtrl(kRightViewIndex, parent) {}
 
 CRViewSSelCv::~CRViewSSelCv() = default;
 
-void CRViewSSelCv::Suggest(CSelectedProductList* list, CDS_SSel* edited, bool editMode, bool kindOption)
+void CRViewSSelCv::GetDialogInputs()
 {
-    (void)kindOption;
-    m_bFilling = true;
-    m_pTable->clearContents();
-    m_pTable->setRowCount(0);
-    m_pList = list;
-    int chosen = -1;
-    if (list)
-        for (const auto& [key, selected] : list->GetSelected()) {
-            (void)key;
-            auto* product = dynamic_cast<CDB_Product*>(selected ? selected->GetIDPtr().MP : nullptr);
-            if (!product)
-                continue;
-            const int row = m_pTable->rowCount();
-            m_pTable->insertRow(row);
-            auto* item = new QTableWidgetItem(product->GetName());
-            item->setData(Qt::UserRole, QVariant::fromValue<void*>(product));
-            m_pTable->setItem(row, 0, item);
-            if (editMode && edited && chosen < 0 && edited->GetProductIDPtr().MP == product)
-                chosen = row;
-        }
-    m_bFilling = false;
-    if (chosen >= 0)
-        SelectRow(chosen);
+    m_Inputs = Inputs();
+    CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager();
+    if (auto* dialog = tab ? dynamic_cast<CDlgSelectionBase*>(tab->GetSelectionDialog(kCategory)) : nullptr)
+        dialog->GetInputs(&m_Inputs);
 }
 
-CDB_Product* CRViewSSelCv::GetSelectedProduct() const
+bool CRViewSSelCv::IsActuatorSuitable(CDB_Actuator* actuator, CDB_ControlValve* valve, bool relaxSignal,
+                                      bool anyFailSafe)
 {
-    const QList<QTableWidgetItem*> chosen = m_pTable->selectedItems();
-    return chosen.isEmpty() ? nullptr : static_cast<CDB_Product*>(chosen.first()->data(Qt::UserRole).value<void*>());
+    GetDialogInputs();
+    return ActuatorMatches(actuator, valve, relaxSignal, anyFailSafe, m_Inputs.PowerSupplyIDPtr,
+                           m_Inputs.InputSignalIDPtr, m_Inputs.iCtrlType, m_Inputs.iFailSafe);
 }
 
-void CRViewSSelCv::FillInSelected(CDS_SSel* record)
+int CRViewSSelCv::FillValveSheet(CDB_ControlValve* valveToSelect)
 {
-    CDB_Product* product = GetSelectedProduct();
-    if (!record || !product || !m_pList)
-        return;
-    record->SetProductIDPtr(product->GetIDPtr());
-    for (const auto& [key, selected] : m_pList->GetSelected()) {
+    if (CRViewSSelCtrl::FillValveSheet(valveToSelect) < 0)
+        return -1;
+    GetDialogInputs();
+    auto* list = dynamic_cast<CSelectCVList*>(m_pList);
+    CSheetDescription* sheet = GetValveSheet();
+    CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
+    if (!list || !grid)
+        return -1;
+    for (int col : {ColFc, ColPresetting, ColDpFullOpen, ColDpHalfOpen, ColDplRange, ColDpMax})
+        SSShowCol(grid, col, false);
+    const double minDp = CvTechMinDp(GetTechParams(), m_Inputs.iCtrlType == eCtrlTypeOnOff);
+    sheet->SetUserParam(SV_ROW_COUNT, 0);
+    sheet->ClearRemarks();
+    ValveSheetState state;
+    for (const auto& [key, selected] : list->GetSelected()) {
         (void)key;
-        if (selected && selected->GetIDPtr().MP == product) {
-            record->SetDp(selected->GetDp());
-            break;
+        auto* valve = dynamic_cast<CSelectedValve*>(selected);
+        auto* product = valve ? dynamic_cast<CDB_ControlValve*>(valve->GetIDPtr().MP) : nullptr;
+        if (!product)
+            continue;
+        const int row = BeginValveRow(sheet, valve, product, state);
+        const bool exact = WriteKvsAndDp(grid, row, product, list, minDp);
+        WriteControlCells(grid, row, product, 0, state);
+        const bool error = valve->IsFlagSet(CSelectedBase::eTemperature);
+        WriteTemperature(grid, row, product, error ? RV_COLOR_ERROR : RV_COLOR_BLACK);
+        const bool green = exact || valve->IsFlagSet(CSelectedBase::eBest);
+        WriteName(sheet, row, product, error ? RV_COLOR_ERROR : green ? RV_COLOR_BEST : RV_COLOR_BLACK);
+        WriteFacts(grid, row, product, green ? RV_COLOR_BEST : RV_COLOR_BLACK);
+        WritePipeCells(grid, row, product);
+        EndValveRow(sheet, row, product, valveToSelect, state);
+    }
+    if (state.pushPullMissing) {
+        SSShowCol(grid, ColPictureGap, false);
+        SSShowCol(grid, ColPushPull, false);
+    }
+    CloseValveRows(sheet, state, state.rows > 1);
+    GetDialogInputs();
+    WriteValveTitle(sheet, sheet->GetLastRow() + 1, 22782, m_Inputs.PipeSeriesIDPtr, ColCheck);
+    return state.resultRow;
+}
+
+bool CRViewSSelCv::WriteKvsAndDp(CSSheet* grid, int row, const CDB_ControlValve* product, const CSelectCVList* list,
+                                 double minDp)
+{
+    bool exact = false;
+    const double kvs = product->GetKvs();
+    grid->SetCellText(ColKvs, row, Value(PHYS_VALVCOEFF, kvs, false));
+    if (const double wanted = list->GetKvsCv(); wanted > 0) {
+        if (CvSame(kvs, wanted)) {
+            exact = true;
+            SetTextColor(grid, ColKvs, row, RV_COLOR_BEST);
+        } else if (kvs > wanted) {
+            SetTextColor(grid, ColKvs, row, RV_COLOR_WARNING);
         }
     }
+    const CWaterChar* fluid = list->GetpWaterChar();
+    const double dp = CalcDpFromQKv(list->GetFlow(), kvs, fluid ? fluid->GetDens() : 0.0);
+    grid->SetCellText(ColDp, row, Value(PHYS_DIFFPRESS, dp, false));
+    if (const double wanted = list->GetDpCv(); wanted > 0) {
+        if (CvSame(dp, list->GetDpFound())) {
+            exact = true;
+            SetTextColor(grid, ColDp, row, RV_COLOR_BEST);
+        } else if (dp < wanted) {
+            SetTextColor(grid, ColDp, row, RV_COLOR_WARNING);
+        }
+    }
+    if (dp < minDp)
+        SetTextColor(grid, ColDp, row, RV_COLOR_WARNING);
+    return exact;
 }
 
-void CRViewSSelCv::Reset()
+// ---- Tips -----------------------------------------------------------------------------------
+
+QString CRViewSSelCv::DpTip(const CDB_ControlValve* product, const CSelectCVList* list)
 {
-    m_bFilling = true;
-    m_pTable->clearContents();
-    m_pTable->setRowCount(0);
-    m_pList = nullptr;
-    m_bFilling = false;
-    CRViewSSelSS::Reset();
+    const CWaterChar* fluid = list->GetpWaterChar();
+    const double dp = CalcDpFromQKv(list->GetFlow(), product->GetKvs(), fluid ? fluid->GetDens() : 0.0);
+    if (dp <= 0)
+        return QString();
+    GetDialogInputs();
+    const CDS_TechnicalParameter* tech = GetTechParams();
+    const QString value = Value(PHYS_DIFFPRESS, dp, false);
+    if (dp < CvTechMinDp(tech, m_Inputs.iCtrlType == eCtrlTypeOnOff)) {
+        const CDB_ControlProperties* props = product->GetCtrlProp();
+        if (!props)
+            return QString();
+        const double own = CvTechMinDp(tech, props->GetCtrlType() == eCtrlTypeOnOff);
+        return Compose(23461, value + QStringLiteral(" < ") + Value(PHYS_DIFFPRESS, own, true));
+    }
+    if (dp < list->GetDpCv())
+        return Compose(23467, value + QStringLiteral(" < ") + Value(PHYS_DIFFPRESS, list->GetDpCv(), true));
+    return QString();
 }
 
-bool CRViewSSelCv::IsEmpty() const { return m_pTable->rowCount() == 0; }
-
-void CRViewSSelCv::SetFocusFromDialog(bool forward)
+bool CRViewSSelCv::OnTextTipFetch(CSheetDescription* sheet, int col, int row, qint16* lineMode, qint16* width,
+                                  QString* text, CGridTextTipNotify& request)
 {
-    m_pTable->setFocus();
-    if (m_pTable->rowCount() > 0)
-        m_pTable->setCurrentCell(forward ? 0 : m_pTable->rowCount() - 1, 0, QItemSelectionModel::NoUpdate);
-}
-
-QStringList CRViewSSelCv::GetNames() const
-{
-    QStringList names;
-    for (int r = 0; r < m_pTable->rowCount(); ++r)
-        names.append(m_pTable->item(r, 0)->text());
-    return names;
-}
-
-void CRViewSSelCv::SelectRow(int row)
-{
-    if (row < 0 || row >= m_pTable->rowCount())
-        m_pTable->clearSelection();
-    else
-        m_pTable->selectRow(row);
-}
-
-void CRViewSSelCv::OnRowChanged()
-{
-    if (!m_bFilling)
-        NotifySelectionChanged(GetSelectedProduct() != nullptr);
-}
-
-void CRViewSSelCv::keyPressEvent(QKeyEvent* e)
-{
-    for (INotificationHandler* h : GetNotificationHandlers(EventSelection))
-        h->OnRViewSSelKeyboardEvent(e->key());
-    CRViewSSelSS::keyPressEvent(e);
+    if (CRViewSSelCtrl::OnTextTipFetch(sheet, col, row, lineMode, width, text, request))
+        return true;
+    auto* list = dynamic_cast<CSelectCVList*>(m_pList);
+    if (!IsFilled() || !sheet || sheet->GetSheetID() != kValveSheet || !list)
+        return false;
+    auto* product = dynamic_cast<CDB_ControlValve*>(GetCellDescriptionProduct(ColPointer, row, sheet));
+    CSSheet* grid = sheet->GetSSheetPointer();
+    if (!FindSuggestion(product) || !grid || quint32(grid->GetForeColor(col, row)) != RV_COLOR_WARNING)
+        return false;
+    QString tip;
+    if (col == ColKvs)
+        tip = Compose(23468, Value(PHYS_VALVCOEFF, product->GetKvs(), false) + QStringLiteral(" > ")
+                                 + Value(PHYS_VALVCOEFF, list->GetKvsCv(), true));
+    else if (col == ColDp)
+        tip = DpTip(product, list);
+    return ShowTip(sheet, tip, width, text);
 }

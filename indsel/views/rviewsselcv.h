@@ -1,51 +1,54 @@
 #pragma once
-// The control-valve result view (view 13) for now: the suggested valves of the last Suggest by
-// name, in the selection list's order, one row each, in a plain table. Choosing a row tells the
-// dialog; FillInSelected writes the chosen valve and its Dp into the record. It is replaced by
-// the valve sheets of the full view.
+// The control-valve result view (right view 13): the valves the control-valve list suggests for
+// the design flow and a wanted Kvs or Dp, each with its pressure drop fully open at the flow
+// (rho (36000 q / Kvs)^2, CalcDpFromQKv). A Kvs equal to the wanted one and the Dp equal to the
+// list's best Dp are green with the row's name (exact), a larger Kvs orange, a Dp below the
+// wanted one or below the technical minimum of the control type orange, each with a tip naming
+// the limit. Choosing, set mode and storing are the base's.
 //
-// Invariant: the rows name the products of the list handed to Suggest, which the dialog keeps
-// alive until the next Suggest or Reset. GUI thread only.
+// Invariant: as CRViewSSelCtrl; the inputs record is refreshed before every use. GUI thread only.
 
-#include "indsel/views/rviewssel.h"
+#include "indsel/dialogs/dlgindselcv.h"
+#include "indsel/views/rviewsselctrl.h"
 
-class CDB_Product;
-class QTableWidget;
+class CSelectCVList;
 
-class CRViewSSelCv : public CRViewSSelSS {
+class CRViewSSelCv : public CRViewSSelCtrl {
     Q_OBJECT
 public:
     // The frame's right view of product categories 4 and 5.
     static constexpr int kRightViewIndex = 13;
+    // The product category of its dialog.
+    static constexpr int kCategory = 4;
+
+    // The dialog's inputs; control type -1 and fail-safe 0 until the dialog gave them.
+    struct Inputs : SCvInputs {
+        Inputs()
+        {
+            iCtrlType = -1;
+            iFailSafe = 0;
+        }
+    };
 
     explicit CRViewSSelCv(QWidget* parent = nullptr);
     ~CRViewSSelCv() override;
 
-    // One row per suggestion; in edit mode the edited record's valve is chosen when listed.
-    void Suggest(CSelectedProductList* list, CDS_SSel* edited, bool editMode, bool kindOption) override;
-    // The chosen valve and its Dp into the record; nothing without a chosen row.
-    void FillInSelected(CDS_SSel* record) override;
-    bool IsProductSelected() override { return GetSelectedProduct() != nullptr; }
-    void Reset() override;
-    bool IsEmpty() const override;
-    void SetFocusFromDialog(bool forward) override;
-
-    // The names shown, top down.
-    QStringList GetNames() const;
-    // Chooses the row (-1: none) as the user would.
-    void SelectRow(int row);
-    CDB_Product* GetSelectedProduct() const;
-    QTableWidget* GetTable() const { return m_pTable; }
+    bool OnTextTipFetch(CSheetDescription* sheet, int col, int row, qint16* lineMode, qint16* width, QString* text,
+                        CGridTextTipNotify& request) override;
+    const Inputs& GetInputs() const { return m_Inputs; }
 
 protected:
-    bool OnProductClicked(CSheetDescription*, CCellDescriptionProduct*, int, int) override { return false; }
-    bool InitColumnWidths(int) override { return false; }
-    void keyPressEvent(QKeyEvent* e) override;
+    bool IsActuatorSuitable(CDB_Actuator* actuator, CDB_ControlValve* valve, bool relaxSignal,
+                            bool anyFailSafe) override;
+    // -1 without a control-valve list or sheet.
+    int FillValveSheet(CDB_ControlValve* valveToSelect) override;
 
 private:
-    void OnRowChanged();
+    void GetDialogInputs();
+    // The Kvs and Dp cells of a row, marked; true when the row is exact.
+    bool WriteKvsAndDp(CSSheet* grid, int row, const CDB_ControlValve* product, const CSelectCVList* list,
+                       double minDp);
+    QString DpTip(const CDB_ControlValve* product, const CSelectCVList* list);
 
-    QTableWidget* m_pTable;
-    CSelectedProductList* m_pList = nullptr; // not owned
-    bool m_bFilling = false;
+    Inputs m_Inputs;
 };

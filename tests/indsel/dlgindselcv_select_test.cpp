@@ -21,6 +21,14 @@ std::vector<CDS_SSelCv*> CvRecords(CTable* table)
 
 class IndSelCvSelectTest : public IndSelCvTest {
 protected:
+    void SetUp() override
+    {
+        IndSelCvTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The actuator a set needs is not what these tests choose.
+        SellValvesSingly();
+    }
     // Suggests for the flow, chooses the first row and presses Select.
     void SelectFirst(const QString& flowText)
     {

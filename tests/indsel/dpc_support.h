@@ -21,8 +21,10 @@
 #include "indsel/dialogs/dlgindseldpc.h"
 #include "indsel/dialogs/dlginfosseldpc.h"
 #include "indsel/registerindsel.h"
+#include "indsel/views/rviewsselbcv.h"
 #include "indsel/views/rviewsselbv.h"
 #include "indsel/views/rviewsseldpc.h"
+#include "indsel/views/rviewsselpicv.h"
 #include "platform/ui/winmessage.h"
 #include "project/techparam.h"
 #include "project/waterchar.h"
@@ -137,6 +139,8 @@ protected:
         RegisterRightView(CRViewSSelBv::kRightViewIndex, {});
         RegisterSelectionDialog(CDlgIndSelDpC::kKind, {});
         RegisterRightView(CRViewSSelDpC::kRightViewIndex, {});
+        RegisterRightView(CRViewSSelPICv::kRightViewIndex, {});
+        RegisterRightView(CRViewSSelBCv::kRightViewIndex, {});
         CreateUnitDB().ResetDefaultUnits();
         SetUserPipeDatabase(m_pPreviousPipes);
         SetCatalogueDatabase(m_pPreviousCatalogue);

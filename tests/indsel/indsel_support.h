@@ -24,9 +24,11 @@
 #include "indsel/dialogs/dlgindseldpc.h"
 #include "indsel/dialogs/dlgindseltrv.h"
 #include "indsel/registerindsel.h"
+#include "indsel/views/rviewsselbcv.h"
 #include "indsel/views/rviewsselbv.h"
 #include "indsel/views/rviewsselcv.h"
 #include "indsel/views/rviewsseldpc.h"
+#include "indsel/views/rviewsselpicv.h"
 #include "indsel/views/rviewsseltrv.h"
 #include "project/waterchar.h"
 #include "selection/keldatabase.h"
@@ -117,6 +119,8 @@ protected:
         RegisterRightView(CRViewSSelTrv::kRightViewIndex, {});
         RegisterSelectionDialog(CDlgIndSelCv::kKind, {});
         RegisterRightView(CRViewSSelCv::kRightViewIndex, {});
+        RegisterRightView(CRViewSSelPICv::kRightViewIndex, {});
+        RegisterRightView(CRViewSSelBCv::kRightViewIndex, {});
         RegisterSelectionDialog(CDlgIndSelDpC::kKind, {});
         RegisterRightView(CRViewSSelDpC::kRightViewIndex, {});
         CreateUnitDB().ResetDefaultUnits();
