@@ -197,4 +197,24 @@ TEST_F(WizardFrameTest, TheCloseBoxAsksThePanel)
     EXPECT_FALSE(m_Panels[0]->IsActive());
 }
 
+TEST_F(WizardFrameTest, APanelsCancelButtonClosesOnlyWithTheFocusAndItsInfoTextReadsAsText)
+{
+    Make(1);
+    m_Panels[0]->withControls = true;
+    Show();
+    ASSERT_NE(m_Panels[0]->GetInfoEdit(), nullptr);
+    EXPECT_TRUE(m_Panels[0]->GetInfoEdit()->m_bIgnoreClicks);
+    EXPECT_TRUE(m_Panels[0]->GetInfoEdit()->m_bKeepCursor);
+    m_pFrame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_pFrame.get()));
+    m_Panels[0]->GetInfoEdit()->setFocus();
+    m_Panels[0]->reject();
+    EXPECT_TRUE(m_pFrame->isVisible());
+    m_Panels[0]->cancel->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), m_Panels[0]->cancel);
+    m_Panels[0]->reject();
+    EXPECT_FALSE(m_pFrame->isVisible());
+    EXPECT_EQ(m_pFrame->result(), int(IDCANCEL));
+}
+
 } // namespace

@@ -15,6 +15,7 @@
 #include "core/database.h"
 #include "core/table.h"
 #include "core/xmltab.h"
+#include "ui/extedit.h"
 #include "dialogs/project/dlgwizcircuitframe.h"
 #include "network/module/hydromod.h"
 #include "network/registernetwork.h"
@@ -61,6 +62,18 @@ public:
 class CTestWizPanel : public CDlgWizard {
 public:
     explicit CTestWizPanel(QWidget* parent = nullptr) : CDlgWizard(900, parent) {}
+    // With withControls: an information text (1031) and a Cancel button (IDCANCEL) of its own.
+    bool OnInitDialog() override
+    {
+        if (withControls) {
+            auto* info = new CExtEdit(this);
+            info->setProperty("controlId", int(IDC_INFO));
+            cancel = new QPushButton(QStringLiteral("Cancel"), this);
+            cancel->setProperty("controlId", int(IDCANCEL));
+            cancel->move(0, 40);
+        }
+        return CDlgWizard::OnInitDialog();
+    }
     bool OnFirstActivate() override
     {
         ++firstActivations;
@@ -91,6 +104,8 @@ public:
     void Resize(const QRect& client) override { resized.push_back(client); }
     void GetMinMaxInfo(QSize& minimum, QSize&) override { minimum = minimumSize; }
 
+    bool withControls = false;
+    QPushButton* cancel = nullptr;
     bool activates = true;
     int nextAnswer = 1;
     int finishAnswer = 1;
