@@ -307,4 +307,32 @@ TEST_F(CircuitPanelTest, ThePanelRendersPicturesAndTheSelectionInBlue)
     EXPECT_GT(count(area(CSSheetPanelCirc1::PictureCol(0), row), isInk), 50);
 }
 
+TEST_F(CircuitPanelTest, CancelAndEscapeRemoveTheCircuitOfTheSecondPanelOnlyWhenCreating)
+{
+    UseShipped();
+    CTestCircuitCreator* second = nullptr;
+    RegisterWizCircuitPanels([&second](CDlgWizCircuitFrame* frame) {
+        second = new CTestCircuitCreator(frame);
+        return SWizCircuitPanels{new CPanelCirc1(frame), second};
+    });
+    CDS_HydroMod* module = AddModule(Piping(), "Floor", 1, true);
+    CDS_HydroMod* circuit = AddModule(module, "Flat", 1, false);
+    const struct {
+        int mode;
+        bool escape;
+        int deleted;
+    } cases[] = {{CDlgWizCircuit::InsertCreate, false, 1}, {CDlgWizCircuit::InsertCreate, true, 1},
+                 {CDlgWizCircuit::InsertEdit, false, 0}};
+    for (const auto& c : cases) {
+        Open(c.mode == CDlgWizCircuit::InsertEdit ? static_cast<CTable*>(circuit) : module, c.mode);
+        ASSERT_EQ(m_pFrame->GetActivePanel(), 0);
+        if (c.escape)
+            QTest::keyClick(Item<QCheckBox>(CPanelCirc1::IDC_TERMUNIT), Qt::Key_Escape);
+        else
+            m_pFrame->GetFinishButton()->click();
+        EXPECT_FALSE(m_pFrame->isVisible()) << c.mode << c.escape;
+        EXPECT_EQ(second->deleted, c.deleted) << c.mode << c.escape;
+    }
+}
+
 } // namespace

@@ -115,6 +115,14 @@ public:
     std::vector<QRect> resized;
 };
 
+// A second circuit panel that counts the removals of the circuit it stands for.
+class CTestCircuitCreator : public CTestWizPanel, public IWizCircuitCreator {
+public:
+    using CTestWizPanel::CTestWizPanel;
+    void DeleteCircuit() override { ++deleted; }
+    int deleted = 0;
+};
+
 // A frame that counts its end and can refuse it.
 class CTestWizFrame : public CWizardManager {
 public:
