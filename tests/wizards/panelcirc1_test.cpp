@@ -335,4 +335,70 @@ TEST_F(CircuitPanelTest, CancelAndEscapeRemoveTheCircuitOfTheSecondPanelOnlyWhen
     }
 }
 
+TEST_F(CircuitPanelTest, TerminalUnitAndReturnTypeFollowWhereTheCircuitGoes)
+{
+    UseShipped();
+    CDS_HydroMod* top = AddModule(Piping(), "Top", 1, true);
+    CDS_HydroMod* lone = AddModule(top, "Lone", 1, false);
+    CDS_HydroMod* branch = AddModule(Piping(), "Branch", 2, true);
+    CDS_HydroMod* second = AddModule(branch, "Second", 2, false);
+    CDS_HydroMod* first = AddModule(branch, "First", 1, false);
+    first->SetReturnType(1);
+    CDS_HydroMod* emptyTop = AddModule(Piping(), "Empty top", 3, true);
+    CDS_HydroMod* emptySub = AddModule(AddModule(Piping(), "Holder", 4, true), "Empty sub", 1, true);
+    const struct {
+        const char* what;
+        CTable* target;
+        int mode;
+        bool unit, unitEnabled, direct, returnEnabled;
+    } cases[] = {
+        {"new in an empty module", emptyTop, CDlgWizCircuit::InsertCreate, true, true, true, true},
+        {"new beside a reverse-return circuit", branch, CDlgWizCircuit::InsertCreate, true, true, false, false},
+        {"the only circuit of its module", lone, CDlgWizCircuit::InsertEdit, true, true, true, true},
+        {"a circuit among others", second, CDlgWizCircuit::InsertEdit, true, true, false, false},
+        {"a top module with circuits", top, CDlgWizCircuit::InsertEdit, false, false, true, false},
+        // A module holds circuits even while it has none.
+        {"an empty top module", emptyTop, CDlgWizCircuit::InsertEdit, false, false, true, false},
+        {"an empty module below the top", emptySub, CDlgWizCircuit::InsertEdit, false, true, true, true},
+    };
+    for (const auto& c : cases) {
+        Open(c.target, c.mode);
+        EXPECT_EQ(Item<QCheckBox>(CPanelCirc1::IDC_TERMUNIT)->isChecked(), c.unit) << c.what;
+        EXPECT_EQ(Item<QCheckBox>(CPanelCirc1::IDC_TERMUNIT)->isEnabled(), c.unitEnabled) << c.what;
+        EXPECT_EQ(Panel()->IsDirectReturn(), c.direct) << c.what;
+        EXPECT_EQ(Item<QRadioButton>(CPanelCirc1::IDC_REVERSE)->isChecked(), !c.direct) << c.what;
+        EXPECT_EQ(Item<QRadioButton>(CPanelCirc1::IDC_DIRECT)->isEnabled(), c.returnEnabled) << c.what;
+    }
+    // The edited circuit takes the return type the user picks.
+    Open(lone, CDlgWizCircuit::InsertEdit);
+    Click(CPanelCirc1::IDC_REVERSE);
+    EXPECT_EQ(lone->GetReturnType(), 1);
+    Click(CPanelCirc1::IDC_DIRECT);
+    EXPECT_EQ(lone->GetReturnType(), 0);
+}
+
+TEST_F(CircuitPanelTest, WithCatalogueValvesASchemeWithoutAFittingProductIsLeftOut)
+{
+    // The test catalogue has no valve at all.
+    UseSchemes({{"PLAIN"}, {"WITH_CV", "CAT_A", 1, 1, 1, 1}});
+    Params()->SetUseKelValves(1);
+    Open(AddModule(Piping(), "Floor", 1, true));
+    EXPECT_EQ(Offered(), QStringList{"PLAIN"});
+    Click(CPanelCirc1::IDC_KVS);
+    EXPECT_EQ(Offered(), (QStringList{"WITH_CV", "PLAIN"}));
+}
+
+TEST_F(CircuitPanelTest, TheFrameKnowsWhetherTheProjectWasUnsavedWhenTheWizardOpened)
+{
+    UseSchemes({{"A_1"}});
+    for (const bool unsaved : {true, false}) {
+        if (unsaved)
+            m_Project.Modified();
+        else
+            m_Project.ClearUnsaved();
+        Open(Piping());
+        EXPECT_EQ(m_pFrame->WasUnsavedAtStart(), unsaved);
+    }
+}
+
 } // namespace
