@@ -3,6 +3,7 @@
 #include "platform/ui/ssgrid.h"
 
 #include <QSpinBox>
+#include <QTimer>
 #include <QTest>
 
 namespace {
@@ -399,6 +400,27 @@ TEST_F(CircuitPanelTest, TheFrameKnowsWhetherTheProjectWasUnsavedWhenTheWizardOp
         Open(Piping());
         EXPECT_EQ(m_pFrame->WasUnsavedAtStart(), unsaved);
     }
+}
+
+TEST_F(CircuitPanelTest, TheProgramsWizardRunsModallyOnTheSchemeChoice)
+{
+    UseShipped();
+    RegisterWizCircuitFrame();
+    std::unique_ptr<CDlgWizCircuit> wizard = NewWizCircuitDialog(nullptr);
+    RegisterWizCircuitDialog({});
+    ASSERT_NE(wizard, nullptr);
+    wizard->Setup(Piping(), CDlgWizCircuit::InsertCreate, nullptr);
+    bool seen = false;
+    QTimer::singleShot(0, [&seen] {
+        auto* frame = qobject_cast<CDlgWizCircuitFrame*>(QApplication::activeModalWidget());
+        ASSERT_NE(frame, nullptr);
+        auto* panel = dynamic_cast<CPanelCirc1*>(frame->GetFirstPanel());
+        ASSERT_NE(panel, nullptr);
+        seen = panel->isVisible() && !panel->GetSheet()->GetSchemes().empty();
+        frame->GetFinishButton()->click();
+    });
+    EXPECT_EQ(wizard->DoModal(), int(IDCANCEL));
+    EXPECT_TRUE(seen);
 }
 
 } // namespace
