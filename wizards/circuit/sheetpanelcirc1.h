@@ -75,7 +75,7 @@ protected:
     bool event(QEvent* e) override;
 
 private:
-    // Candidates in display order (step 2 and 3 of the fill).
+    // The schemes that fit the choices, ranked for display.
     std::vector<CDB_CircuitScheme*> Candidates(bool terminalUnit, bool insideModule, int balancingType,
                                                int cvFunction, int ctrlType, CDS_HydroMod* module);
     void Layout(int count);
