@@ -451,6 +451,14 @@ bool CPrjParams::Read(CBinIStream& in)
     return true;
 }
 
+void CPrjParams::SetUseKelValves(int v)
+{
+    if (m_iUseKelValves != v) {
+        m_iUseKelValves = v;
+        MarkModified();
+    }
+}
+
 void CPrjParams::SetOnOffControl(int v)
 {
     if (m_iOnOffControl != v) {

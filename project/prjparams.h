@@ -91,7 +91,7 @@ public:
 
     bool IsIDOffered() const { return m_bIDOffered; }
     int GetUseKelValves() const { return m_iUseKelValves; }
-    void SetUseKelValves(int v) { m_iUseKelValves = v; }
+    void SetUseKelValves(int v);
     int GetOnOffControl() const { return m_iOnOffControl; }
     void SetOnOffControl(int v);
     int GetFurtherSwitch() const { return m_iFurtherSwitch; }

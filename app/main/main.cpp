@@ -14,6 +14,7 @@
 #include "pressure/model/registerpressure.h"
 #include "selprod/grid/gridworkbook.h"
 #include "selprod/pane/registerselprodui.h"
+#include "wizards/circuit/registerwizards.h"
 
 #include <QApplication>
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
     RegisterNetworkUiLibrary();
     RegisterReportsLibrary();
     RegisterSelProdWindows();
+    RegisterWizardsLibrary();
     int code = 0;
     {
         CQuorraApp app;
