@@ -28,7 +28,7 @@ const QString kUnitConvTypeKey = QStringLiteral("Physical Type");
 const QString kUnitConvUnit1Key = QStringLiteral("Unit1");
 const QString kUnitConvUnit2Key = QStringLiteral("Unit2");
 // The absolute zero in the SI unit of temperatures (degC).
-constexpr double kAbsoluteZero = -273.15;
+constexpr double kUnitConvAbsoluteZero = -273.15;
 
 QString UnitConvText(int id) { return AppServices().LoadLocalizedString(id); }
 
@@ -268,7 +268,7 @@ void CDlgUnitConv::Convert(QLineEdit* source, int sourceUnit, QLineEdit* target,
     const UnitDesc& from = m_pUnits->GetUnit(m_iQuantity, sourceUnit);
     const UnitDesc& to = m_pUnits->GetUnit(m_iQuantity, targetUnit);
     const double si = (x + from.GetOffset()) * from.GetFactor();
-    if (temperature && si < kAbsoluteZero) {
+    if (temperature && si < kUnitConvAbsoluteZero) {
         AppServices().MessageBoxById(21469, MB_OK, 0);
         source->clear();
         return;

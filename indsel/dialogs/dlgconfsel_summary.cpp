@@ -4,6 +4,7 @@
 
 #include "app/quorraapp.h"
 #include "catalogue/accessory.h"
+#include "catalogue/characteristic.h"
 #include "catalogue/actuator.h"
 #include "catalogue/controlprops.h"
 #include "catalogue/controlvalve.h"
@@ -23,6 +24,8 @@
 #include "core/database.h"
 #include "core/numformat.h"
 #include "core/units.h"
+#include "dialogs/tools/dlginfosseldpc.h"
+#include "dialogs/tools/toolfluid.h"
 #include "indsel/pmweight.h"
 #include "network/hub/hmhub.h"
 #include "network/hub/hubpicture.h"
@@ -213,6 +216,8 @@ void CDlgConfSel::FillSummary()
     FillKindRows();
     if (m_iKind == kHub)
         SetHubPicture();
+    else if (m_iKind == kSSelDpC && SetDpCSchemePicture())
+        return;
     else if (m_iKind != kActuator)
         SetProductPicture(MainProduct());
 }
@@ -970,6 +975,37 @@ void CDlgConfSel::SetProductPicture(const CDB_Product* product)
     m_Picture = FitProductPicture(picture, 0, 0, m_pPictureFrame->contentsRect().size(),
                                   palette().color(QPalette::Button));
     m_pPictureFrame->setPixmap(QPixmap::fromImage(m_Picture));
+}
+
+bool CDlgConfSel::SetDpCSchemePicture()
+{
+    CDB_DpController* dpc = m_pSSelDpC ? m_pSSelDpC->GetDpC() : nullptr;
+    CDB_Product* valve = m_pSSelDpC ? m_pSSelDpC->GetProduct() : nullptr;
+    if (!dpc || !valve)
+        return false;
+    const CDS_SSelDpC& r = *m_pSSelDpC;
+    const bool onBranch = r.GetDpStab() == 0;
+    const double typed = onBranch ? r.GetDpBranch() : r.GetKvsCv();
+    CDlgInfoSSelDpC info(nullptr);
+    info.SetSelectionData(r.GetDpStab(), r.GetMvLoc(), dpc->GetDpCLoc(), typed > 0.0, typed > 0.0 ? r.GetDpToStabilize() : 0.0,
+                          typed);
+    // The valve's Dp at the stored setting and fully open, at the selection's flow and fluid.
+    const auto* kel = dynamic_cast<const CDB_KelProduct*>(valve);
+    const CDB_ValveCharacteristic* curve = kel ? kel->GetValveCharacteristic() : nullptr;
+    const CWaterChar* fluid = SelectionFluid(m_pProjectDB ? m_pProjectDB : GetProjectDatabase());
+    double dp = -1.0;
+    if (curve && fluid && curve->GetDp(r.GetQ(), &dp, r.GetSetting(), fluid->GetDens(), fluid->GetKinVisc(), 0)) {
+        const double dpFull = curve->GetDpFullyOpen(r.GetQ(), fluid->GetDens(), fluid->GetKinVisc(), 0);
+        if (dp >= 0.0 && dpFull >= 0.0)
+            info.SetProduct(valve->GetIDPtr(), dp, dpFull, r.GetSetting());
+    }
+    info.SetDpController(dpc, r.GetDpCDpFullyOpen(), true);
+    const QImage picture = CDlgInfoSSelDpC::TurnAndFit(info.BuildPicture(), m_pPictureFrame->contentsRect().size());
+    if (picture.isNull())
+        return false;
+    m_Picture = picture;
+    m_pPictureFrame->setPixmap(QPixmap::fromImage(m_Picture));
+    return true;
 }
 
 void CDlgConfSel::SetHubPicture()
