@@ -18,9 +18,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 constexpr int kAddNCInvalid = 21468;
 constexpr int kAddNCOrder = 22039;
+constexpr double kAddNCSameTemperature = 1e-6; // K
 } // namespace
 
 CDlgAddNC::CDlgAddNC(QWidget* parent)
@@ -188,9 +191,13 @@ QString CDlgAddNC::FindOrAddCondition() const
     if (!table)
         return QString();
     const double wanted[3] = {m_dTs, m_dTr, m_dTi};
+    // A value typed in another unit comes back from the conversion slightly off the degree it
+    // names (the unit factors carry ten digits: 167 degF gives 74.9999999925 degC), so equal
+    // means within a microkelvin, far below any difference a condition is told apart by.
+    const auto same = [](double a, double b) { return std::abs(a - b) <= kAddNCSameTemperature; };
     for (const IDPTR* p = &table->GetFirst(QStringLiteral("CDB_RadNomCond")); p->MP; p = &table->GetNext()) {
         const auto* c = static_cast<const CDB_RadNomCond*>(p->MP);
-        if (c->GetNomTemp(0) == wanted[0] && c->GetNomTemp(1) == wanted[1] && c->GetNomTemp(2) == wanted[2])
+        if (same(c->GetNomTemp(0), wanted[0]) && same(c->GetNomTemp(1), wanted[1]) && same(c->GetNomTemp(2), wanted[2]))
             return c->GetID();
     }
     IDPTR ref;

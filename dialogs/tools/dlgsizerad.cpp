@@ -462,17 +462,24 @@ const CDlgSizeRad::Input* CDlgSizeRad::InputOf(const QObject* edit) const
 
 bool CDlgSizeRad::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::FocusOut)
-        if (const Input* in = InputOf(watched))
-            OnKillFocus(*in);
+    // A message box or another window taking the activation is not the user leaving the edit;
+    // nor is the focus moving back while a value is refused (each would refuse again).
+    if (e->type() == QEvent::FocusOut && !m_bRefusing) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            if (const Input* in = InputOf(watched))
+                OnKillFocus(*in);
+    }
     return CDialogExt::eventFilter(watched, e);
 }
 
 void CDlgSizeRad::Refuse(int textId, QLineEdit* edit)
 {
+    m_bRefusing = true;
     AppServices().MessageBoxById(textId, MB_OK | MB_ICONWARNING, 0);
     edit->setFocus();
     edit->selectAll();
+    m_bRefusing = false;
 }
 
 void CDlgSizeRad::OnKillFocus(const Input& in)

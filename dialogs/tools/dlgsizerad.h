@@ -165,7 +165,8 @@ private:
     void ShowFlowResults();
     void EnableSteps(bool power, bool flow, bool copy);
     static void SetResult(QLineEdit* edit, int quantity, double si);
-    static void Refuse(int textId, QLineEdit* edit);
+    // The message, then the edit's text selected and the focus in it.
+    void Refuse(int textId, QLineEdit* edit);
     void PostToOwner(quint32 message, quintptr wParam);
     const Input* InputOf(const QObject* edit) const;
 
@@ -177,6 +178,7 @@ private:
     sSizeRadFilter m_Filter;
     bool m_bFilter = false;
     bool m_bCreated = false;
+    bool m_bRefusing = false;
 
     QCheckBox* m_pCheckDp;
     CExtComboBox* m_pNomCond;
