@@ -22,6 +22,7 @@
 #include "catalogue/vessel.h"
 #include "core/appservices.h"
 #include "core/database.h"
+#include "core/hydraulics.h"
 #include "core/numformat.h"
 #include "core/units.h"
 #include "dialogs/tools/dlginfosseldpc.h"
@@ -981,25 +982,30 @@ bool CDlgConfSel::SetDpCSchemePicture()
 {
     CDB_DpController* dpc = m_pSSelDpC ? m_pSSelDpC->GetDpC() : nullptr;
     CDB_Product* valve = m_pSSelDpC ? m_pSSelDpC->GetProduct() : nullptr;
-    if (!dpc || !valve)
+    const CWaterChar* fluid = SelectionFluid(m_pProjectDB ? m_pProjectDB : GetProjectDatabase());
+    if (!dpc || !valve || !fluid)
         return false;
     const CDS_SSelDpC& r = *m_pSSelDpC;
-    const bool onBranch = r.GetDpStab() == 0;
+    // The Dp the selection was made for, as the selection dialog gives it to the window: the
+    // branch's, or the control valve's through its Kv at the flow; the measuring valve's own
+    // Dp stays apart (the window adds it where the valve sits inside).
+    const bool onBranch = r.GetDpStab() == CDS_SSelDpC::eDpStabOnBranch;
     const double typed = onBranch ? r.GetDpBranch() : r.GetKvsCv();
+    const bool known = typed > 0.0;
+    const double dp = !known ? 0.0 : onBranch ? typed : CalcDpFromQKv(r.GetQ(), typed, fluid->GetDens());
     CDlgInfoSSelDpC info(nullptr);
-    info.SetSelectionData(r.GetDpStab(), r.GetMvLoc(), dpc->GetDpCLoc(), typed > 0.0, typed > 0.0 ? r.GetDpToStabilize() : 0.0,
-                          typed);
+    info.SetSelectionData(r.GetDpStab(), r.GetMvLoc(), dpc->GetDpCLoc(), known, dp, typed);
     // The valve's Dp at the stored setting and fully open, at the selection's flow and fluid.
     const auto* kel = dynamic_cast<const CDB_KelProduct*>(valve);
     const CDB_ValveCharacteristic* curve = kel ? kel->GetValveCharacteristic() : nullptr;
-    const CWaterChar* fluid = SelectionFluid(m_pProjectDB ? m_pProjectDB : GetProjectDatabase());
-    double dp = -1.0;
-    if (curve && fluid && curve->GetDp(r.GetQ(), &dp, r.GetSetting(), fluid->GetDens(), fluid->GetKinVisc(), 0)) {
-        const double dpFull = curve->GetDpFullyOpen(r.GetQ(), fluid->GetDens(), fluid->GetKinVisc(), 0);
-        if (dp >= 0.0 && dpFull >= 0.0)
-            info.SetProduct(valve->GetIDPtr(), dp, dpFull, r.GetSetting());
+    double mvDp = -1.0;
+    if (curve && curve->GetDp(r.GetQ(), &mvDp, r.GetSetting(), fluid->GetDens(), fluid->GetKinVisc(), 0)) {
+        const double mvDpFull = curve->GetDpFullyOpen(r.GetQ(), fluid->GetDens(), fluid->GetKinVisc(), 0);
+        if (mvDp >= 0.0 && mvDpFull >= 0.0)
+            info.SetProduct(valve->GetIDPtr(), mvDp, mvDpFull, r.GetSetting());
     }
-    info.SetDpController(dpc, r.GetDpCDpFullyOpen(), true);
+    // The record's setting is 0 when its Dp lies outside the controller's range.
+    info.SetDpController(dpc, r.GetDpCDpFullyOpen(), !known || r.GetDpCSetting() > 0.0);
     const QImage picture = CDlgInfoSSelDpC::TurnAndFit(info.BuildPicture(), m_pPictureFrame->contentsRect().size());
     if (picture.isNull())
         return false;
