@@ -171,15 +171,17 @@ CDlgSizeRad::CDlgSizeRad(QWidget* owner)
 
 CDlgSizeRad::~CDlgSizeRad() = default;
 
-void CDlgSizeRad::BuildLayout()
+QPushButton* CDlgSizeRad::AddButton(int id, QWidget* parent)
 {
-    const auto addButton = [this](int id, QWidget* parent) {
-        auto* b = new QPushButton(parent);
-        SetDlgCtrlID(b, id);
-        b->setAutoDefault(false);
-        m_Buttons.emplace_back(id, b);
-        return b;
-    };
+    auto* b = new QPushButton(parent);
+    SetDlgCtrlID(b, id);
+    b->setAutoDefault(false);
+    m_Buttons.emplace_back(id, b);
+    return b;
+}
+
+void CDlgSizeRad::BuildGroups()
+{
     QGridLayout* grids[3];
     for (int g = 0; g < 3; ++g) {
         grids[g] = new QGridLayout(m_pGroups[g]);
@@ -223,19 +225,23 @@ void CDlgSizeRad::BuildLayout()
         grids[g]->addWidget(control, row, 1);
         grids[g]->addWidget(unit, row, 2);
         if (r.control == IDC_COMBO_NOMCOND) {
-            grids[g]->addWidget(addButton(IDC_BUTTON_ADDNC, box), row, 3);
-            grids[g]->addWidget(addButton(IDC_BUTTON_DELETENC, box), row, 4);
+            grids[g]->addWidget(AddButton(IDC_BUTTON_ADDNC, box), row, 3);
+            grids[g]->addWidget(AddButton(IDC_BUTTON_DELETENC, box), row, 4);
         }
     }
-    grids[1]->addWidget(addButton(IDC_BUTTON_CALCPOWER, m_pGroups[1]), rows[1] - 1, 3);
-    grids[2]->addWidget(addButton(IDC_BUTTON_CALCFLOW, m_pGroups[2]), 0, 3);
-    grids[2]->addWidget(addButton(IDC_BUTTON_COPY, m_pGroups[2]), rows[2] - 1, 3);
+    grids[1]->addWidget(AddButton(IDC_BUTTON_CALCPOWER, m_pGroups[1]), rows[1] - 1, 3);
+    grids[2]->addWidget(AddButton(IDC_BUTTON_CALCFLOW, m_pGroups[2]), 0, 3);
+    grids[2]->addWidget(AddButton(IDC_BUTTON_COPY, m_pGroups[2]), rows[2] - 1, 3);
     for (const auto& [id, b] : m_Buttons)
         b->setFixedSize(28, 28);
+}
 
-    auto* summary = addButton(IDC_BUTTON_SUMMARY, this);
+void CDlgSizeRad::BuildLayout()
+{
+    BuildGroups();
+    auto* summary = AddButton(IDC_BUTTON_SUMMARY, this);
     summary->hide();
-    auto* close = addButton(IDC_BUTTON_CLOSE, this);
+    auto* close = AddButton(IDC_BUTTON_CLOSE, this);
     close->setDefault(true);
     auto* left = new QVBoxLayout;
     for (CXGroupBox* box : m_pGroups)

@@ -152,6 +152,9 @@ private:
         Withdraw withdraw;
     };
     void BuildLayout();
+    // The three group boxes with their rows and icon buttons.
+    void BuildGroups();
+    QPushButton* AddButton(int id, QWidget* parent);
     void SetTexts();
     void SetIcons();
     // Focus lost: the value read and stored, or refused with 21468.
