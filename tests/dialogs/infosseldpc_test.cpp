@@ -21,7 +21,7 @@
 
 namespace {
 
-struct DrawnText {
+struct InfoDpCDrawnText {
     QString text;
     int x, y, degrees;
     unsigned int rgb;
@@ -29,7 +29,7 @@ struct DrawnText {
 
 // A 600 x 400 scheme: measuring valve at (150, 100), control valve at (150, 200) when the Dp
 // is stabilised across it, controller at (450, 300); grey pipes between them.
-class RecordingPicture : public IDpCSchemePicture {
+class InfoDpCRecordingPicture : public IDpCSchemePicture {
 public:
     bool BuildDpCScheme(int mvLocation, int dpcLocation, int dpStabilisedOn, const IDPTR&, const IDPTR&) override
     {
@@ -85,17 +85,17 @@ public:
     const QImage& GetImage() const override { return image; }
 
     // The recorded texts equal to the given one.
-    std::vector<DrawnText> Find(const QString& text) const
+    std::vector<InfoDpCDrawnText> Find(const QString& text) const
     {
-        std::vector<DrawnText> out;
-        for (const DrawnText& t : texts)
+        std::vector<InfoDpCDrawnText> out;
+        for (const InfoDpCDrawnText& t : texts)
             if (t.text == text)
                 out.push_back(t);
         return out;
     }
     bool HasTextStarting(const QString& start) const
     {
-        for (const DrawnText& t : texts)
+        for (const InfoDpCDrawnText& t : texts)
             if (t.text.startsWith(start))
                 return true;
         return false;
@@ -103,14 +103,14 @@ public:
     QStringList All() const
     {
         QStringList out;
-        for (const DrawnText& t : texts)
+        for (const InfoDpCDrawnText& t : texts)
             out.append(t.text);
         return out;
     }
 
     std::vector<int> arrangement;
     std::map<int, QPoint> components;
-    std::vector<DrawnText> texts;
+    std::vector<InfoDpCDrawnText> texts;
     std::vector<std::pair<QPoint, QPoint>> arrows;
     std::pair<QString, QString> stacked;
     unsigned int stackedRgb = 0;
@@ -119,7 +119,7 @@ public:
 };
 
 // The owner, with the wParam of every window message it is sent.
-class ParamRecorder : public QWidget {
+class InfoDpCOwner : public QWidget {
 public:
     bool event(QEvent* e) override
     {
@@ -157,7 +157,7 @@ protected:
         m_pRelative = dynamic_cast<CDB_DpController*>(m_Catalogue.Get(QStringLiteral("DPC_REL")).MP);
         m_pAbsolute = dynamic_cast<CDB_DpController*>(m_Catalogue.Get(QStringLiteral("DPC_ABS")).MP);
         ASSERT_TRUE(m_pRelative && m_pAbsolute && m_pRelative->GetDpCCharacteristic());
-        RegisterDpCSchemePicture([] { return std::make_unique<RecordingPicture>(); });
+        RegisterDpCSchemePicture([] { return std::make_unique<InfoDpCRecordingPicture>(); });
     }
     void TearDown() override
     {
@@ -165,9 +165,9 @@ protected:
         DialogsTest::TearDown();
     }
     // The texts and arrows of the information as it stands.
-    static std::unique_ptr<RecordingPicture> Build(const I& info)
+    static std::unique_ptr<InfoDpCRecordingPicture> Build(const I& info)
     {
-        auto picture = std::make_unique<RecordingPicture>();
+        auto picture = std::make_unique<InfoDpCRecordingPicture>();
         EXPECT_TRUE(info.BuildPicture(picture.get()));
         return picture;
     }
@@ -328,7 +328,7 @@ TEST_F(InfoDpCTest, UnknownArrangementOrNoPictureGivesNoImage)
 {
     I info(nullptr);
     info.SetSelectionData(2, 0, 0, true, 10000, 10000);
-    RecordingPicture picture;
+    InfoDpCRecordingPicture picture;
     EXPECT_FALSE(info.BuildPicture(&picture));
     EXPECT_TRUE(info.BuildPicture().isNull());
     info.SetSelectionData(0, 0, 0, true, 10000, 10000);
@@ -339,7 +339,7 @@ TEST_F(InfoDpCTest, UnknownArrangementOrNoPictureGivesNoImage)
 
 TEST_F(InfoDpCTest, EnterAndEscapePostToTheOwnerAndTheWindowStays)
 {
-    ParamRecorder owner;
+    InfoDpCOwner owner;
     I info(&owner);
     info.CreateModeless();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&info));
@@ -382,7 +382,7 @@ TEST_F(InfoDpCTest, PaintsOnlyTheBackgroundBeforeAnyDataThenTheTurnedScheme)
 
 TEST_F(InfoDpCTest, WindowReopensWhereItWasLeftAndCentredWhenThatIsOnNoScreen)
 {
-    ParamRecorder owner;
+    InfoDpCOwner owner;
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QPoint left = screen.topLeft() + QPoint(60, 40);
     {

@@ -30,7 +30,7 @@
 namespace {
 
 // The shipped conditions copied into the user database, as a new user's database has them.
-void CopyShippedConditions(const CDataBase& catalogue, CDataBase& user)
+void SizeRadCopyShippedConditions(const CDataBase& catalogue, CDataBase& user)
 {
     auto* target = static_cast<CTable*>(user.MakeObject(QStringLiteral("CTable"), QStringLiteral("RADNOMCOND_TAB")));
     ASSERT_NE(target, nullptr);
@@ -45,19 +45,19 @@ void CopyShippedConditions(const CDataBase& catalogue, CDataBase& user)
     }
 }
 
-CTable* Conditions(const CDataBase& user) { return dynamic_cast<CTable*>(user.Get(QStringLiteral("RADNOMCOND_TAB")).MP); }
+CTable* SizeRadConditions(const CDataBase& user) { return dynamic_cast<CTable*>(user.Get(QStringLiteral("RADNOMCOND_TAB")).MP); }
 
-int CountConditions(const CDataBase& user)
+int SizeRadCountConditions(const CDataBase& user)
 {
     int n = 0;
-    CTable* table = Conditions(user);
+    CTable* table = SizeRadConditions(user);
     for (const IDPTR* p = &table->GetFirst(); p->MP; p = &table->GetNext())
         ++n;
     return n;
 }
 
 // Types into the edit, its window active, and leaves it as the user does with Tab.
-void TypeAndLeave(QWidget* window, QLineEdit* edit, const QString& text)
+void SizeRadTypeAndLeave(QWidget* window, QLineEdit* edit, const QString& text)
 {
     QApplication::setActiveWindow(window);
     edit->setFocus();
@@ -93,7 +93,7 @@ protected:
         fluid->SetDens(998.2);
         fluid->SetSpecifHeat(4182.0);
         ASSERT_TRUE(m_User.Init());
-        CopyShippedConditions(*s_pDB, m_User);
+        SizeRadCopyShippedConditions(*s_pDB, m_User);
         m_User.ResetChanged();
         SetUserDatabase(&m_User);
         m_Owner = std::make_unique<MessageCounter>();
@@ -119,7 +119,7 @@ protected:
     }
     QLineEdit* Edit(int id) const { return m_pDialog->GetpEdit(id); }
     QPushButton* Button(int id) const { return m_pDialog->GetpButton(id); }
-    void Type(int id, const QString& text) { TypeAndLeave(m_pDialog.get(), Edit(id), text); }
+    void Type(int id, const QString& text) { SizeRadTypeAndLeave(m_pDialog.get(), Edit(id), text); }
     void ChooseCondition(const QString& text)
     {
         CExtComboBox* combo = m_pDialog->GetpComboNomCond();
@@ -367,7 +367,7 @@ TEST_F(SizeRadTest, InvalidInputIsRefusedAndMissingInputDoesNothing)
 
 TEST_F(SizeRadTest, WithoutNominalConditionsNothingCanBeSized)
 {
-    Conditions(m_User)->RemoveAll();
+    SizeRadConditions(m_User)->RemoveAll();
     Open();
     EXPECT_EQ(m_pDialog->GetpComboNomCond()->count(), 0);
     EXPECT_EQ(m_pDialog->GetSelectedNomCond(), nullptr);
@@ -380,7 +380,7 @@ TEST_F(SizeRadTest, OnlyTheUsersOwnConditionsCanBeDeleted)
 {
     IDPTR ref;
     ASSERT_TRUE(m_User.CreateObject(ref, QStringLiteral("CDB_RadNomCond")));
-    Conditions(m_User)->Insert(ref, true);
+    SizeRadConditions(m_User)->Insert(ref, true);
     auto* own = static_cast<CDB_RadNomCond*>(ref.MP);
     own->m_dNomTemp[0] = 80, own->m_dNomTemp[1] = 60, own->m_dNomTemp[2] = 20;
     own->m_bFlag = 0;
@@ -391,11 +391,11 @@ TEST_F(SizeRadTest, OnlyTheUsersOwnConditionsCanBeDeleted)
     ASSERT_TRUE(Button(S::IDC_BUTTON_DELETENC)->isEnabled());
     m_Services.Answers[21550] = IDNO;
     Button(S::IDC_BUTTON_DELETENC)->click();
-    EXPECT_EQ(CountConditions(m_User), 5);
+    EXPECT_EQ(SizeRadCountConditions(m_User), 5);
     m_Services.Answers[21550] = IDYES;
     Button(S::IDC_BUTTON_DELETENC)->click();
     EXPECT_EQ(m_Services.Asked, std::vector<int>({21550, 21550}));
-    EXPECT_EQ(CountConditions(m_User), 4);
+    EXPECT_EQ(SizeRadCountConditions(m_User), 4);
     EXPECT_EQ(m_pDialog->GetpComboNomCond()->findText(QStringLiteral("80/60/20")), -1);
     EXPECT_EQ(m_pDialog->GetpComboNomCond()->currentIndex(), 0);
 }
@@ -408,9 +408,9 @@ TEST_F(SizeRadTest, AddedConditionIsSelectedAndAnEqualOneReused)
         QTimer::singleShot(0, [] {
             auto* add = qobject_cast<CDlgAddNC*>(QApplication::activeModalWidget());
             ASSERT_NE(add, nullptr);
-            TypeAndLeave(add, add->GetpEdit(CDlgAddNC::IDC_EDIT_TS), QStringLiteral("80"));
-            TypeAndLeave(add, add->GetpEdit(CDlgAddNC::IDC_EDIT_TR), QStringLiteral("60"));
-            TypeAndLeave(add, add->GetpEdit(CDlgAddNC::IDC_EDIT_TI), QStringLiteral("20"));
+            SizeRadTypeAndLeave(add, add->GetpEdit(CDlgAddNC::IDC_EDIT_TS), QStringLiteral("80"));
+            SizeRadTypeAndLeave(add, add->GetpEdit(CDlgAddNC::IDC_EDIT_TR), QStringLiteral("60"));
+            SizeRadTypeAndLeave(add, add->GetpEdit(CDlgAddNC::IDC_EDIT_TI), QStringLiteral("20"));
             add->GetpButtonOK()->click();
         });
         Button(S::IDC_BUTTON_ADDNC)->click();
@@ -421,7 +421,7 @@ TEST_F(SizeRadTest, AddedConditionIsSelectedAndAnEqualOneReused)
         if (round == 0)
             firstID = m_pDialog->GetSelectedNomCond()->GetID();
         EXPECT_EQ(m_pDialog->GetSelectedNomCond()->GetID(), firstID) << round;
-        EXPECT_EQ(CountConditions(m_User), 5) << round;
+        EXPECT_EQ(SizeRadCountConditions(m_User), 5) << round;
     }
     EXPECT_TRUE(m_User.IsChanged());
 }
@@ -486,7 +486,7 @@ protected:
         DialogsTest::TearDown();
     }
     QLineEdit* Edit(int id) const { return m_pDialog->GetpEdit(id); }
-    void Type(int id, const QString& text) { TypeAndLeave(m_pDialog.get(), Edit(id), text); }
+    void Type(int id, const QString& text) { SizeRadTypeAndLeave(m_pDialog.get(), Edit(id), text); }
     void TypeAll(const char* ts, const char* tr, const char* ti)
     {
         Type(CDlgAddNC::IDC_EDIT_TS, QLatin1String(ts));
@@ -556,7 +556,7 @@ TEST_F(AddNCTest, NewConditionIsAddedAndAnEqualOneTypedInFahrenheitReused)
     const QString ID = m_pDialog->GetNomCondID();
     auto* added = dynamic_cast<CDB_RadNomCond*>(m_User.Get(ID).MP);
     ASSERT_NE(added, nullptr);
-    EXPECT_EQ(added->GetOwnerTable(), Conditions(m_User));
+    EXPECT_EQ(added->GetOwnerTable(), SizeRadConditions(m_User));
     EXPECT_EQ(added->m_bFlag, 0);
     EXPECT_DOUBLE_EQ(added->GetNomTemp(0), 80.0);
     EXPECT_DOUBLE_EQ(added->GetNomTemp(1), 60.0);
@@ -568,13 +568,13 @@ TEST_F(AddNCTest, NewConditionIsAddedAndAnEqualOneTypedInFahrenheitReused)
     CDlgAddNC again;
     again.SetUserDatabase(&m_User);
     again.show();
-    TypeAndLeave(&again, again.GetpEdit(CDlgAddNC::IDC_EDIT_TS), QStringLiteral("167"));
-    TypeAndLeave(&again, again.GetpEdit(CDlgAddNC::IDC_EDIT_TR), QStringLiteral("149"));
-    TypeAndLeave(&again, again.GetpEdit(CDlgAddNC::IDC_EDIT_TI), QStringLiteral("68"));
+    SizeRadTypeAndLeave(&again, again.GetpEdit(CDlgAddNC::IDC_EDIT_TS), QStringLiteral("167"));
+    SizeRadTypeAndLeave(&again, again.GetpEdit(CDlgAddNC::IDC_EDIT_TR), QStringLiteral("149"));
+    SizeRadTypeAndLeave(&again, again.GetpEdit(CDlgAddNC::IDC_EDIT_TI), QStringLiteral("68"));
     again.GetpButtonOK()->click();
     CreateUnitDB().SetDefaultUnitIndex(PHYS_TEMP, unit);
     EXPECT_EQ(again.GetNomCondID(), QStringLiteral("RADNOM_75_65_20"));
-    EXPECT_EQ(CountConditions(m_User), 2);
+    EXPECT_EQ(SizeRadCountConditions(m_User), 2);
 }
 
 } // namespace

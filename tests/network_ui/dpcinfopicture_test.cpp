@@ -45,7 +45,7 @@ public:
 };
 
 // The bounding box of the dark pixels inside the rectangle (grown by 3 pixels).
-QRect InkBox(const QImage& image, QRect where)
+QRect DpCInfoInkBox(const QImage& image, QRect where)
 {
     where = where.adjusted(-3, -3, 3, 3).intersected(image.rect());
     QRect box;
@@ -135,7 +135,7 @@ TEST_F(DpCInfoPicture, EveryArrangementIsDrawnWithItsHminTextAcrossTheScreen)
                                         ? QRect(hmin->x, y, hmin->width, hmin->height)
                                         : QRect(hmin->x, y - hmin->width - 5, hmin->height, hmin->width + 5);
             const QRect onScreen(onPicture.top(), W - 1 - onPicture.right(), onPicture.height(), onPicture.width());
-            const QRect box = InkBox(screen, onScreen);
+            const QRect box = DpCInfoInkBox(screen, onScreen);
             ASSERT_FALSE(box.isEmpty()) << name;
             if (stab == 1) {
                 EXPECT_GT(box.width(), box.height()) << name;
