@@ -4,6 +4,7 @@
 #include "app/projectexport.h"
 #include "network_ui/grid/rviewhmcalcstandin.h"
 #include "network_ui/grid/sheethmcalc.h"
+#include "network_ui/schemes/dpcschemepicture.h"
 
 namespace {
 // The network sheet as the Project tab's workbook exports fill it.
@@ -32,6 +33,7 @@ void RegisterNetworkUiLibrary()
 {
     static CHMCalcExportSheets exports;
     RegisterHMCalcExportSheets(&exports);
+    RegisterDpCSchemePicture([] { return std::make_unique<CDpCSchemePatchWork>(); });
     RegisterRightView(CRViewHMCalcStandIn::kRightViewIndex,
                       [](QWidget* parent) -> QWidget* { return new CRViewHMCalcStandIn(parent); });
 }

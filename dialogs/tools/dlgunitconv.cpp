@@ -28,7 +28,6 @@ const QString kUnitConvSection = QStringLiteral("DialogUnitConv");
 const QString kUnitConvTypeKey = QStringLiteral("Physical Type");
 const QString kUnitConvUnit1Key = QStringLiteral("Unit1");
 const QString kUnitConvUnit2Key = QStringLiteral("Unit2");
-// The absolute zero in the SI unit of temperatures (degC).
 
 QString UnitConvText(int id) { return AppServices().LoadLocalizedString(id); }
 

@@ -238,6 +238,9 @@ private:
     void FitColumn();
     void SetProductPicture(const CDB_Product* product);
     void SetHubPicture();
+    // The installation scheme of a Dp-controller selection with its controller and measuring
+    // valve, as the information window draws it; false when it cannot be drawn.
+    bool SetDpCSchemePicture();
     const CDB_Product* MainProduct() const;
 
     CDS_Accessory* m_pAccessory = nullptr;

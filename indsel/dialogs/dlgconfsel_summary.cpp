@@ -4,6 +4,7 @@
 
 #include "app/quorraapp.h"
 #include "catalogue/accessory.h"
+#include "catalogue/characteristic.h"
 #include "catalogue/actuator.h"
 #include "catalogue/controlprops.h"
 #include "catalogue/controlvalve.h"
@@ -21,8 +22,11 @@
 #include "catalogue/vessel.h"
 #include "core/appservices.h"
 #include "core/database.h"
+#include "core/hydraulics.h"
 #include "core/numformat.h"
 #include "core/units.h"
+#include "dialogs/tools/dlginfosseldpc.h"
+#include "dialogs/tools/toolfluid.h"
 #include "indsel/pmweight.h"
 #include "network/hub/hmhub.h"
 #include "network/hub/hubpicture.h"
@@ -213,6 +217,8 @@ void CDlgConfSel::FillSummary()
     FillKindRows();
     if (m_iKind == kHub)
         SetHubPicture();
+    else if (m_iKind == kSSelDpC && SetDpCSchemePicture())
+        return;
     else if (m_iKind != kActuator)
         SetProductPicture(MainProduct());
 }
@@ -970,6 +976,42 @@ void CDlgConfSel::SetProductPicture(const CDB_Product* product)
     m_Picture = FitProductPicture(picture, 0, 0, m_pPictureFrame->contentsRect().size(),
                                   palette().color(QPalette::Button));
     m_pPictureFrame->setPixmap(QPixmap::fromImage(m_Picture));
+}
+
+bool CDlgConfSel::SetDpCSchemePicture()
+{
+    CDB_DpController* dpc = m_pSSelDpC ? m_pSSelDpC->GetDpC() : nullptr;
+    CDB_Product* valve = m_pSSelDpC ? m_pSSelDpC->GetProduct() : nullptr;
+    const CWaterChar* fluid = SelectionFluid(m_pProjectDB ? m_pProjectDB : GetProjectDatabase());
+    if (!dpc || !valve || !fluid)
+        return false;
+    const CDS_SSelDpC& r = *m_pSSelDpC;
+    // The Dp the selection was made for, as the selection dialog gives it to the window: the
+    // branch's, or the control valve's through its Kv at the flow; the measuring valve's own
+    // Dp stays apart (the window adds it where the valve sits inside).
+    const bool onBranch = r.GetDpStab() == CDS_SSelDpC::eDpStabOnBranch;
+    const double typed = onBranch ? r.GetDpBranch() : r.GetKvsCv();
+    const bool known = typed > 0.0;
+    const double dp = !known ? 0.0 : onBranch ? typed : CalcDpFromQKv(r.GetQ(), typed, fluid->GetDens());
+    CDlgInfoSSelDpC info(nullptr);
+    info.SetSelectionData(r.GetDpStab(), r.GetMvLoc(), dpc->GetDpCLoc(), known, dp, typed);
+    // The valve's Dp at the stored setting and fully open, at the selection's flow and fluid.
+    const auto* kel = dynamic_cast<const CDB_KelProduct*>(valve);
+    const CDB_ValveCharacteristic* curve = kel ? kel->GetValveCharacteristic() : nullptr;
+    double mvDp = -1.0;
+    if (curve && curve->GetDp(r.GetQ(), &mvDp, r.GetSetting(), fluid->GetDens(), fluid->GetKinVisc(), 0)) {
+        const double mvDpFull = curve->GetDpFullyOpen(r.GetQ(), fluid->GetDens(), fluid->GetKinVisc(), 0);
+        if (mvDp >= 0.0 && mvDpFull >= 0.0)
+            info.SetProduct(valve->GetIDPtr(), mvDp, mvDpFull, r.GetSetting());
+    }
+    // The record's setting is 0 when its Dp lies outside the controller's range.
+    info.SetDpController(dpc, r.GetDpCDpFullyOpen(), !known || r.GetDpCSetting() > 0.0);
+    const QImage picture = CDlgInfoSSelDpC::TurnAndFit(info.BuildPicture(), m_pPictureFrame->contentsRect().size());
+    if (picture.isNull())
+        return false;
+    m_Picture = picture;
+    m_pPictureFrame->setPixmap(QPixmap::fromImage(m_Picture));
+    return true;
 }
 
 void CDlgConfSel::SetHubPicture()

@@ -17,7 +17,7 @@
 #include "core/table.h"
 #include "core/units.h"
 #include "indsel/dialogs/dlgconfsel.h"
-#include "indsel/dialogs/dlginfosseldpc.h"
+#include "dialogs/tools/dlginfosseldpc.h"
 #include "indsel/dialogs/dlgnodevfound.h"
 #include "indsel/dialogs/dlgnodpcfound.h"
 #include "indsel/views/rviewsseldpc.h"
@@ -851,7 +851,7 @@ bool CDlgIndSelDpC::event(QEvent* e)
                 EditSSelDpC(record);
             return true;
         }
-        if (m->Message() == WM_USER_DPCINFOWNDCLOSED) {
+        if (m->Message() == WM_USER_DPCINFOCLOSE) {
             if (m_pInfoDlg)
                 m_pInfoDlg->DestroyWindow();
             m_pCheckInfoWnd->setChecked(false);

@@ -11,7 +11,7 @@
 #include "core/numformat.h"
 #include "core/table.h"
 #include "core/units.h"
-#include "indsel/dialogs/dlgsizerad.h"
+#include "dialogs/tools/dlgsizerad.h"
 #include "indsel/views/rviewsseltrv.h"
 #include "platform/ui/winmessage.h"
 #include "project/datastruct.h"
@@ -932,27 +932,24 @@ void CDlgIndSelTrv::OnBnClickedRadSizing()
 {
     if (!m_pDlgSizeRad)
         m_pDlgSizeRad = std::make_unique<CDlgSizeRad>(this);
-    if (m_pDlgSizeRad->IsCreated()) {
+    if (m_pDlgSizeRad->IsCreated())
         m_pDlgSizeRad->show();
-    } else {
-        m_pDlgSizeRad->SetProjectDatabase(m_pProjectDB);
-        m_pDlgSizeRad->ResetRadInfos();
-        m_pDlgSizeRad->Create();
-    }
+    else
+        m_pDlgSizeRad->CreateModeless();
     ReadCriteria();
-    RadSizingTexts texts;
-    texts.iIndex = m_iRadiatorValveType;
+    sSizeRadFilter filter;
+    filter.kind = m_iRadiatorValveType;
     if (m_iRadiatorValveType == kTypeInsert) {
-        const QString IDs[RadSizingTexts::kTextCount] = {m_strInsertFamilyID, m_strInsertTypeID, {}, {},
-                                                        m_strRVInsertFamilyID, {}, {}};
-        std::copy(std::begin(IDs), std::end(IDs), texts.strTexts);
+        const QString IDs[sSizeRadFilter::kIDCount] = {m_strInsertFamilyID, m_strInsertTypeID, {}, {},
+                                                      m_strRVInsertFamilyID, {}, {}};
+        std::copy(std::begin(IDs), std::end(IDs), filter.IDs);
     } else {
-        const QString IDs[RadSizingTexts::kTextCount] = {m_strFamilyID,   m_strTypeID,      m_strConnectID,
-                                                        m_strVersionID,  m_strRVFamilyID,  m_strRVConnectID,
-                                                        m_strRVVersionID};
-        std::copy(std::begin(IDs), std::end(IDs), texts.strTexts);
+        const QString IDs[sSizeRadFilter::kIDCount] = {m_strFamilyID,  m_strTypeID,     m_strConnectID,
+                                                      m_strVersionID, m_strRVFamilyID, m_strRVConnectID,
+                                                      m_strRVVersionID};
+        std::copy(std::begin(IDs), std::end(IDs), filter.IDs);
     }
-    m_pDlgSizeRad->SetRadSizingTexts(texts);
+    m_pDlgSizeRad->SetSelectionFilter(&filter);
 }
 
 qint64 CDlgIndSelTrv::OnRadSizingClosed(quintptr, qintptr)
@@ -967,18 +964,33 @@ qint64 CDlgIndSelTrv::OnRadSizingApply(quintptr, qintptr)
     if (!m_pDlgSizeRad)
         return 0;
     ClearResults();
-    const RadInfos taken = m_pDlgSizeRad->GetRadInfos();
+    sSizeRadResults r;
+    m_pDlgSizeRad->GetResults(&r);
     if (CXGroupBox* box = GetpDpCheck())
-        box->SetCheck(taken.bAvailableDpChecked ? CXGroupBox::BST_CHECKED : CXGroupBox::BST_UNCHECKED);
+        box->SetCheck(r.DpKnown ? CXGroupBox::BST_CHECKED : CXGroupBox::BST_UNCHECKED);
     ApplyDpCheck();
     m_bRefreshing = true;
-    SetFlow(taken.dFlow);
+    SetFlow(r.q);
     if (m_bDpChecked)
-        SetDp(taken.dAvailableDp);
+        SetDp(r.Dp);
     m_bRefreshing = false;
     UpdateKvsLabel();
     // Kept through the Suggest below, so that Select stores what the sizing tool computed.
-    m_RadInfos = taken;
+    m_RadInfos.dFlow = r.q;
+    m_RadInfos.bAvailableDpChecked = r.DpKnown;
+    m_RadInfos.dAvailableDp = r.Dp;
+    m_RadInfos.dSupplyTemperature = r.Ts;
+    m_RadInfos.dReturnTemperature = r.Tr;
+    m_RadInfos.dRoomTemperature = r.Ti;
+    m_RadInfos.dRequiredHeatOutput = r.Preq;
+    m_RadInfos.dMinPower = r.Pmin;
+    m_RadInfos.dRecommendedPower = r.Prec;
+    m_RadInfos.dInstalledPower = r.Pinst;
+    m_RadInfos.dMinDT = r.dTmin;
+    m_RadInfos.dRequiredDT = r.dTreq;
+    m_RadInfos.dNCSupplyT = r.TsN;
+    m_RadInfos.dNCReturnT = r.TrN;
+    m_RadInfos.dNCRoomT = r.TiN;
     OnBnClickedSuggest();
     return 0;
 }

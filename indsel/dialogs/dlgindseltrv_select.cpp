@@ -10,7 +10,7 @@
 #include "core/table.h"
 #include "indsel/dialogs/dlgconfsel.h"
 #include "indsel/dialogs/dlgnodevtrvfound.h"
-#include "indsel/dialogs/dlgsizerad.h"
+#include "dialogs/tools/dlgsizerad.h"
 #include "indsel/views/rviewsseltrv.h"
 #include "platform/ui/waitcursor.h"
 #include "platform/ui/winmessage.h"
@@ -386,10 +386,10 @@ bool CDlgIndSelTrv::event(QEvent* e)
                 OnEditSelection(record);
             return true;
         }
-        case WM_USER_CLOSERADSIZING:
+        case WM_USER_RADSIZECLOSE:
             m->Result = OnRadSizingClosed(m->WParam(), m->LParam());
             return true;
-        case WM_USER_APPLYRADSIZING:
+        case WM_USER_RADSIZERESULT:
             m->Result = OnRadSizingApply(m->WParam(), m->LParam());
             return true;
         default:

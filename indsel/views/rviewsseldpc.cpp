@@ -2,7 +2,7 @@
 
 #include "catalogue/dpcontroller.h"
 #include "catalogue/product.h"
-#include "indsel/dialogs/dlginfosseldpc.h"
+#include "dialogs/tools/dlginfosseldpc.h"
 #include "project/sseldpc.h"
 #include "selection/selectdpclist.h"
 
@@ -166,8 +166,16 @@ CDB_Product* CRViewSSelDpC::GetSelectedMv() const { return DpCChosenProductOf(m_
 
 void CRViewSSelDpC::RefreshInfoDialog(CDlgInfoSSelDpC* window) const
 {
-    if (window)
-        window->SetProducts(GetSelectedDpC(), GetSelectedMv());
+    if (!window)
+        return;
+    CDB_DpController* dpc = GetSelectedDpC();
+    if (const auto* s = dynamic_cast<const CSelectedValve*>(DpCSuggestionOf(m_pList, dpc)))
+        window->SetDpController(dpc, s->GetValue1(),
+                                !s->IsFlagSet(CSelectDpCList::eDplLow) && !s->IsFlagSet(CSelectDpCList::eDplHigh));
+    CDB_Product* mv = GetSelectedMv();
+    if (const auto* s = dynamic_cast<const CSelectedValve*>(mv && m_pList ? DpCSuggestionOf(m_pList->GetMvList(), mv) : nullptr))
+        window->SetProduct(mv->GetIDPtr(), s->GetDp(), s->GetDpFullOpen(), s->GetSetting());
+    window->update();
 }
 
 QStringList CRViewSSelDpC::GetNames() const { return DpCNamesOf(m_pTable); }

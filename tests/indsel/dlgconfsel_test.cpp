@@ -2,6 +2,7 @@
 // the summary rows of the kinds over the shipped catalogue, the hub's storage and the picture.
 #include "indsel_support.h"
 
+#include "app/dpcschemepicture.h"
 #include "catalogue/controlvalve.h"
 #include "catalogue/actuator.h"
 #include "catalogue/dpcontroller.h"
@@ -27,6 +28,7 @@
 #include "ui/numedit.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QToolButton>
 
@@ -794,4 +796,63 @@ TEST_F(ConfSelTest, ConfirmingAnAlreadySelectedHubAddsNoTemporaryHub)
     EXPECT_EQ(Run(dlg, [](CDlgConfSel& d) { d.GetpButtonOK()->click(); }), IDOK);
     EXPECT_EQ(ref.MP->GetOwnerTable(), selected);
     EXPECT_EQ(temporary->GetItemCount(), before);
+}
+
+namespace {
+// A scheme picture of one colour, 300 x 100, that notes the arrangement it was asked for.
+class ConfSelSchemePicture : public IDpCSchemePicture {
+public:
+    explicit ConfSelSchemePicture(std::vector<int>* asked) : m_pAsked(asked) {}
+    bool BuildDpCScheme(int mvLocation, int dpcLocation, int dpStabilisedOn, const IDPTR&, const IDPTR&) override
+    {
+        *m_pAsked = {mvLocation, dpcLocation, dpStabilisedOn};
+        m_Image = QImage(300, 100, QImage::Format_RGB32);
+        m_Image.fill(QColor(200, 30, 30));
+        return true;
+    }
+    std::optional<QPoint> FindComponent(int) const override { return std::nullopt; }
+    void EnlargeCanvas(int w, int h, int dx, int dy) override
+    {
+        QImage larger(w, h, QImage::Format_RGB32);
+        larger.fill(QColor(200, 30, 30));
+        QPainter(&larger).drawImage(dx, dy, m_Image);
+        m_Image = larger;
+    }
+    void DrawText(const QString&, int, int, int, unsigned int, const QFont&) override {}
+    void DrawDimensionLine(QPoint, QPoint) override {}
+    void StackPictures(const QString&, unsigned int, const QString&, unsigned int, int) override {}
+    const QImage& GetImage() const override { return m_Image; }
+
+private:
+    std::vector<int>* m_pAsked;
+    QImage m_Image;
+};
+} // namespace
+
+TEST_F(ConfSelTest, ADpCSelectionShowsTheInstallationSchemeOfItsArrangement)
+{
+    std::vector<int> asked;
+    RegisterDpCSchemePicture([&asked] { return std::make_unique<ConfSelSchemePicture>(&asked); });
+    ConfSelAtExit unregister{[] { RegisterDpCSchemePicture({}); }};
+    auto* r = NewRecord<CDS_SSelDpC>(QStringLiteral("CDS_SSelDpC"));
+    auto* dpc = FirstOf<CDB_DpController>();
+    ASSERT_NE(dpc, nullptr);
+    r->SetDpCIDPtr(dpc->GetIDPtr());
+    r->SetProductIDPtr(FirstProductOf(QStringLiteral("REGVALV_TAB"), QStringLiteral("RVTYPE_MV")));
+    r->SetDpStab(CDS_SSelDpC::eDpStabOnCv);
+    r->SetMvLoc(CDS_SSelDpC::eMvLocInside);
+    r->SetKvsCv(2.5);
+    r->SetQ(0.2 / 3600.0);
+    CDlgConfSel dlg;
+    dlg.SetSelection(r);
+    QImage shown;
+    Run(dlg, [&shown](CDlgConfSel& d) {
+        shown = d.GetPicture();
+        d.GetpButtonCancel()->click();
+    });
+    EXPECT_EQ(asked, std::vector<int>({CDS_SSelDpC::eMvLocInside, dpc->GetDpCLoc(), CDS_SSelDpC::eDpStabOnCv}));
+    // The 400 x 100 picture (margins added) turned a quarter: taller than wide, in its colour.
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_GT(shown.height(), shown.width());
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(200, 30, 30));
 }

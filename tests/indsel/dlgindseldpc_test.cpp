@@ -169,8 +169,8 @@ TEST_F(IndSelDpCTest, ClosingTheInformationWindowUnticksTheSchemeCheck)
     BranchWithDp(QStringLiteral("1"), QStringLiteral("20"));
     CDlgInfoSSelDpC* info = m_pDlg->GetpInfoDlg();
     ASSERT_TRUE(info->HasWindow());
-    EXPECT_TRUE(info->GetLines().contains(QStringLiteral("Dp: 20 kPa"))) << info->GetLines().join(u'|').toStdString();
-    info->GetpButtonCancel()->click();
+    EXPECT_DOUBLE_EQ(info->GetDp(), 20000.0);
+    QTest::keyClick(info, Qt::Key_Escape);
     QCoreApplication::processEvents();
     EXPECT_FALSE(info->HasWindow());
     EXPECT_FALSE(scheme->isChecked());

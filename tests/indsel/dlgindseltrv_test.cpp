@@ -316,20 +316,31 @@ TEST_F(IndSelTrvTest, TakenOverRadiatorDataFillsFlowAndDpSuggestsAndIsStored)
     CDlgSizeRad* sizing = m_pTrv->GetpDlgSizeRad();
     ASSERT_NE(sizing, nullptr);
     EXPECT_TRUE(sizing->isVisible());
-    EXPECT_TRUE(sizing->AreTextsGiven());
-    EXPECT_EQ(sizing->GetRadSizingTexts().iIndex, Trv::kTypePresettable);
-    Type(sizing->GetpEditFlow(), QStringLiteral("0.1"));
-    sizing->GetpCheckDp()->setChecked(true);
-    Type(sizing->GetpEditDp(), QStringLiteral("10"));
-    sizing->GetpButtonApply()->click();
+    ASSERT_TRUE(sizing->HasFilter());
+    EXPECT_EQ(sizing->GetFilter().kind, Trv::kTypePresettable);
+    EXPECT_EQ(sizing->GetFilter().IDs[0], QStringLiteral("FAM_TRV_TV"));
+    // The technical defaults: 10 kPa available, the shipped valves pass the output easily.
+    ProjectFluid()->SetDens(998.2);
+    ProjectFluid()->SetSpecifHeat(4182.0);
+    SizeTheExampleRadiator(sizing);
+    sSizeRadResults r;
+    sizing->GetResults(&r);
+    EXPECT_DOUBLE_EQ(r.Dp, 10000.0);
+    EXPECT_DOUBLE_EQ(r.dTreq, 12.5);
+    EXPECT_NEAR(r.Pmin, 1197.8, 0.05);
+    EXPECT_DOUBLE_EQ(r.Prec, r.Pmin);
+    EXPECT_NEAR(r.Tr, 46.53, 0.005);
+    EXPECT_NEAR(r.q * 3.6e6, 36.74, 0.005);
+    sizing->GetpButton(CDlgSizeRad::IDC_BUTTON_COPY)->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(m_pTrv->GetpGroupDp()->GetCheck(), CXGroupBox::BST_CHECKED);
-    EXPECT_NEAR(m_pTrv->GetFlow() * 3600.0, 0.1, 1e-9);
+    // The selection shows the flow with its own digits and reads it back from there.
+    EXPECT_NEAR(m_pTrv->GetFlow() * 3.6e6, 36.74, 0.5);
     EXPECT_DOUBLE_EQ(m_pTrv->GetDpValue(), 10000.0);
     ASSERT_FALSE(m_pTrvView->GetSupplyNames().isEmpty()) << "suggested";
     EXPECT_TRUE(m_pTrv->GetRadInfos().bAvailableDpChecked);
     // Closing hides the tool.
-    sizing->GetpButtonClose()->click();
+    sizing->GetpButton(CDlgSizeRad::IDC_BUTTON_CLOSE)->click();
     QCoreApplication::processEvents();
     EXPECT_FALSE(sizing->isVisible());
     m_pTrvView->SelectSupplyRow(0);
@@ -337,9 +348,11 @@ TEST_F(IndSelTrvTest, TakenOverRadiatorDataFillsFlowAndDpSuggestsAndIsStored)
     ASSERT_EQ(RadSets().size(), 1u);
     RadInfos stored;
     RadSets().front()->GetRadInfos(&stored);
-    EXPECT_NEAR(stored.dFlow * 3600.0, 0.1, 1e-9);
+    EXPECT_DOUBLE_EQ(stored.dFlow, r.q);
     EXPECT_TRUE(stored.bAvailableDpChecked);
     EXPECT_DOUBLE_EQ(stored.dAvailableDp, 10000.0);
+    EXPECT_DOUBLE_EQ(stored.dInstalledPower, 1500.0);
+    EXPECT_DOUBLE_EQ(stored.dNCSupplyT, 75.0);
     // The user's own flow replaces what the tool computed.
     QApplication::setActiveWindow(m_Frame.get());
     Type(m_pTrv->GetpEditFlow(), QStringLiteral("0.2"));
@@ -352,11 +365,12 @@ TEST_F(IndSelTrvTest, TakenOverDataWithoutDpFillsTheFlowAloneAndUnchecksTheBox)
     CheckDp(true);
     m_pTrv->OnBnClickedRadSizing();
     CDlgSizeRad* sizing = m_pTrv->GetpDlgSizeRad();
-    Type(sizing->GetpEditFlow(), QStringLiteral("0.1"));
-    sizing->GetpButtonApply()->click();
+    sizing->GetpCheckDp()->click();
+    SizeTheExampleRadiator(sizing);
+    sizing->GetpButton(CDlgSizeRad::IDC_BUTTON_COPY)->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(m_pTrv->GetpGroupDp()->GetCheck(), CXGroupBox::BST_UNCHECKED);
-    EXPECT_NEAR(m_pTrv->GetFlow() * 3600.0, 0.1, 1e-9);
+    EXPECT_NEAR(m_pTrv->GetFlow() * 3.6e6, 36.74, 0.5);
     EXPECT_FALSE(m_pTrvView->GetSupplyNames().isEmpty());
 }
 

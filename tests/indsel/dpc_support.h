@@ -19,7 +19,7 @@
 #include "indsel/dialogs/dlgconfsel.h"
 #include "indsel/dialogs/dlgindselbv.h"
 #include "indsel/dialogs/dlgindseldpc.h"
-#include "indsel/dialogs/dlginfosseldpc.h"
+#include "dialogs/tools/dlginfosseldpc.h"
 #include "indsel/registerindsel.h"
 #include "indsel/views/rviewsselbcv.h"
 #include "indsel/views/rviewsselbv.h"

@@ -4,8 +4,10 @@
 // read in m3/h, Dps in kPa typed as the user would.
 #include "indsel_support.h"
 
+#include "catalogue/circuitscheme.h"
+#include "catalogue/valves.h"
 #include "indsel/dialogs/dlgindseltrv.h"
-#include "indsel/dialogs/dlgsizerad.h"
+#include "dialogs/tools/dlgsizerad.h"
 #include "indsel/views/rviewsseltrv.h"
 #include "project/sselradset.h"
 #include "selection/selecttrvlist.h"
@@ -13,6 +15,7 @@
 #include "core/numformat.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -22,6 +25,27 @@ protected:
     {
         IndSelBvTest::PrepareDatabases();
         CreateUnitDB().SetDefaultUnitIndex(PHYS_DIFFPRESS, 1);
+        // The radiator sizing reads its nominal conditions from the user database: the
+        // catalogue's, as a new user's database has them.
+        m_pPreviousUser = GetUserDatabase();
+        ASSERT_TRUE(m_User.Init());
+        auto* conditions = static_cast<CTable*>(m_User.MakeObject(QStringLiteral("CTable"), QStringLiteral("RADNOMCOND_TAB")));
+        ASSERT_NE(conditions, nullptr);
+        m_User.GetpRootTable()->Insert(conditions->GetIDPtr(), true);
+        auto* shipped = dynamic_cast<CTable*>(DB().Get(QStringLiteral("RADNOMCOND_TAB")).MP);
+        ASSERT_NE(shipped, nullptr);
+        for (const IDPTR* p = &shipped->GetFirst(); p->MP; p = &shipped->GetNext()) {
+            IDPTR ref;
+            ASSERT_TRUE(m_User.CreateObject(ref, QStringLiteral("CDB_RadNomCond"), p->ID));
+            conditions->Insert(ref, true);
+            static_cast<CDB_RadNomCond*>(p->MP)->CopyValues(static_cast<CDB_RadNomCond*>(ref.MP));
+        }
+        SetUserDatabase(&m_User);
+    }
+    void TearDown() override
+    {
+        IndSelBvTest::TearDown();
+        SetUserDatabase(m_pPreviousUser);
     }
     void SetUp() override
     {
@@ -107,6 +131,30 @@ protected:
         return out;
     }
 
+    // Types into an edit of the sizing window and leaves it, as the user does with Tab.
+    static void TypeInSizing(CDlgSizeRad* sizing, int editId, const QString& text)
+    {
+        QApplication::setActiveWindow(sizing);
+        QLineEdit* edit = sizing->GetpEdit(editId);
+        Type(edit, text);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(edit, &out);
+    }
+    // 1000 W at Ti 20 degC and Ts 70 degC against 75/65/20, then 1500 W installed: both steps run.
+    static void SizeTheExampleRadiator(CDlgSizeRad* sizing)
+    {
+        TypeInSizing(sizing, CDlgSizeRad::IDC_EDIT_PREQ, QStringLiteral("1000"));
+        TypeInSizing(sizing, CDlgSizeRad::IDC_EDIT_TI, QStringLiteral("20"));
+        TypeInSizing(sizing, CDlgSizeRad::IDC_EDIT_TS, QStringLiteral("70"));
+        CExtComboBox* conditions = sizing->GetpComboNomCond();
+        Choose(conditions, conditions->findText(QStringLiteral("75/65/20")));
+        sizing->GetpButton(CDlgSizeRad::IDC_BUTTON_CALCPOWER)->click();
+        TypeInSizing(sizing, CDlgSizeRad::IDC_EDIT_PINST, QStringLiteral("1500"));
+        sizing->GetpButton(CDlgSizeRad::IDC_BUTTON_CALCFLOW)->click();
+    }
+
     CDlgIndSelTrv* m_pTrv = nullptr;
     CRViewSSelTrv* m_pTrvView = nullptr;
+    CDataBase m_User;
+    CDataBase* m_pPreviousUser = nullptr;
 };

@@ -2,6 +2,7 @@
 // a module chosen in the project tree, rows clicked with Shift, tabs switched, a circuit chosen.
 #include "app/app_support.h"
 
+#include "app/dpcschemepicture.h"
 #include "app/lefttabproject.h"
 #include "app/projectexport.h"
 #include "core/table.h"
@@ -44,6 +45,7 @@ protected:
         FrameTest::TearDown();
         RegisterRightView(CRViewHMCalcStandIn::kRightViewIndex, {});
         RegisterHMCalcExportSheets(nullptr);
+        RegisterDpCSchemePicture({});
         SetUserPipeDatabase(nullptr);
         SetCatalogueDatabase(nullptr);
     }
