@@ -1,0 +1,418 @@
+// Editing the network in its sheet: text typed into the real grid's editor is captured,
+// repaired or cleared, applied when Tab or Enter leaves it, and the network recomputed; picks
+// that the model refuses are given back and reported; the Kvs cell switches between list and edit.
+#include "networksheet_support.h"
+
+#include "catalogue/product.h"
+#include "core/units.h"
+#include "network/components/bv.h"
+#include "network/components/cv.h"
+#include "network/components/termunit.h"
+#include "network/compute/kinds.h"
+#include "platform/ui/gridlooks.h"
+#include "platform/ui/ssgrid.h"
+#include "platform/ui/winmessage.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <functional>
+
+using namespace networksheet_test;
+
+namespace {
+
+// Counts message 2863 and keeps the module ID each carries.
+class RefreshSpy : public QObject {
+public:
+    bool event(QEvent* e) override
+    {
+        const CWindowMessage* m = AsWindowMessage(e);
+        if (!m || m->Message() != 2863)
+            return QObject::event(e);
+        auto id = std::static_pointer_cast<QString>(m->Payload());
+        ids.append(id ? *id : QString());
+        return true;
+    }
+    QStringList ids;
+};
+
+class SheetEditingTest : public NetworkSheetTest {
+protected:
+    static constexpr int kFirstChild = 8;
+
+    void SetUp() override
+    {
+        NetworkSheetTest::SetUp();
+        m_Sheet->ConnectEditNotifications();
+        m_Sheet->SetRefreshTarget(&m_Refresh);
+        m_Sheet->show();
+    }
+    // A "DC_BV" circuit with a terminal unit of 200 l/h and 5 kPa and a circuit pipe.
+    CDS_HydroMod* Circuit(CDS_HydroMod* parent, int pos, const char* name, const char* cls = "CDS_HydroMod",
+                          const char* scheme = "DC_BV")
+    {
+        CDS_HydroMod* hm = Add(parent, pos, cls);
+        hm->SetHMName(QLatin1String(name));
+        hm->SetModule(false);
+        hm->SetSchemeIDPtr(Ref(scheme), true);
+        if (!hm->GetpTermUnit())
+            hm->CreateTermUnit();
+        hm->GetpTermUnit()->SetQ(0.2 / 3600, false);
+        hm->GetpTermUnit()->SetDp(etudpDp, 5000, 0, false);
+        hm->CreatePipes(false, ePipePrim | ePipeDistS);
+        hm->GetpCircuitPipe()->SetIDPtr(PipeRef("STEEL_GEN_20"), false);
+        hm->GetpDistrSupplyPipe()->SetIDPtr(PipeRef("STEEL_GEN_20"), false);
+        hm->GetpCircuitPipe()->SetLength(4, false);
+        hm->SetInitialized(true);
+        return hm;
+    }
+    // The module "Sub" under "Root", both in the calculation, without circuits.
+    CDS_HydroMod* CalcModule()
+    {
+        CDS_HydroMod* sub = Network(0);
+        sub->SetInitialized(true);
+        sub->GetParentModule()->SetInitialized(true);
+        return sub;
+    }
+    // The module "Sub" with circuits "C1" and "C2", computed; the sheet built on it.
+    CDS_HydroMod* TwoCircuits()
+    {
+        CDS_HydroMod* sub = CalcModule();
+        Circuit(sub, 1, "C1");
+        Circuit(sub, 2, "C2");
+        sub->ComputeAll();
+        return sub;
+    }
+    void Show(CDS_HydroMod* module, int logical)
+    {
+        Build(module);
+        ASSERT_TRUE(m_Sheet->ActivateSheet(logical));
+        m_Sheet->ExpandAllColumnGroups();
+        QCoreApplication::processEvents();
+    }
+    CDS_HydroMod* Row(int row) { return m_Sheet->GetModuleAtRow(row); }
+    // The cell made active and its editor opened, its text replaced by what is typed; Backspace
+    // for an empty text.
+    QLineEdit* Type(int col, int row, const QString& text)
+    {
+        SSSetActiveCell(m_Sheet.get(), col, row);
+        EXPECT_TRUE(SSSetEditMode(m_Sheet.get(), true)) << col << "," << row;
+        QLineEdit* editor = m_Sheet->Editor();
+        if (!editor)
+            return nullptr;
+        editor->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(editor, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(editor, text);
+        return editor;
+    }
+    // The grid's posted events, and those their handlers post.
+    static void Deliver()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    // A key in the open editor (else the grid), the grid's posted events then delivered.
+    void Press(Qt::Key key)
+    {
+        QWidget* target = m_Sheet->Editor() ? static_cast<QWidget*>(m_Sheet->Editor()) : m_Sheet.get();
+        QTest::keyClick(target, key);
+        Deliver();
+    }
+    // A click on the cell, scrolled into view; a double click is a click and then the double
+    // click, as the mouse sends them.
+    void Click(int col, int row, bool twice = false)
+    {
+        ASSERT_FALSE(SSIsColHidden(m_Sheet.get(), col)) << col;
+        SSShowCell(m_Sheet.get(), col, row, SS_SHOW_NEAREST);
+        QRect cell;
+        ASSERT_TRUE(SSGetCellRect(m_Sheet.get(), col, row, &cell)) << col << "," << row;
+        QTest::mouseClick(m_Sheet->viewport(), Qt::LeftButton, {}, cell.center());
+        Deliver();
+        if (twice) {
+            QTest::mouseDClick(m_Sheet->viewport(), Qt::LeftButton, {}, cell.center());
+            Deliver();
+        }
+    }
+    // Runs of the network computation seen by the calculation output.
+    int Computations() const { return int(std::count(m_Sink.calls.begin(), m_Sink.calls.end(), QStringLiteral("clear"))); }
+    QStringList Messages(int id) const
+    {
+        QStringList found;
+        for (const QString& call : m_Sink.calls)
+            if (call.startsWith(QString::number(id) + u' '))
+                found.append(call);
+        return found;
+    }
+
+    RefreshSpy m_Refresh;
+    network_test::RecordingSink m_Sink;
+};
+
+TEST_F(SheetEditingTest, TypedNumbersAreCapturedRepairedOrCleared)
+{
+    Show(TwoCircuits(), CSheetHMCalc::SheetCircuits);
+    const struct {
+        const char* typed;
+        bool pending;
+        const char* left; // the editor's text afterwards
+    } cases[] = {
+        {"", true, ""},        // read as 0.0
+        {"12.5", true, "12.5"},
+        {"abc", false, ""},    // cleared at once
+        {"1e", false, "1e"},   // without its exponent mark a number: left as typed
+        {"+", false, "+"},     // reads as nothing without its sign: left as typed
+        {"e1x", false, ""},    // neither mark helps
+        {"-5", false, "-5"},   // a number out of range is not captured
+    };
+    for (const auto& c : cases) {
+        QLineEdit* editor = Type(CSheetHMCalc::Circ_TuFlow, kFirstChild, QLatin1String(c.typed));
+        ASSERT_TRUE(editor) << c.typed;
+        EXPECT_EQ(m_Sheet->IsEditPending(), c.pending) << c.typed;
+        EXPECT_EQ(editor->text(), QLatin1String(c.left)) << c.typed;
+        Press(Qt::Key_Escape);
+    }
+}
+
+TEST_F(SheetEditingTest, TabAppliesATypedValueOfTheCircuitsSheetAndRecomputesOnce)
+{
+    using Check = std::function<bool(CDS_HydroMod*)>;
+    const struct {
+        int col;
+        const char* typed;
+        int computations;
+        Check check;
+    } cases[] = {
+        {CSheetHMCalc::Circ_TuFlow, "500", 1,
+         [](CDS_HydroMod* hm) { return std::abs(hm->GetpTermUnit()->GetQ() - ConvertUserToSI(PHYS_FLOW, 500)) < 1e-12; }},
+        {CSheetHMCalc::Circ_TuDp, "12", 1,
+         [](CDS_HydroMod* hm) { return std::abs(hm->GetpTermUnit()->GetDp() - ConvertUserToSI(PHYS_DIFFPRESS, 12)) < 1e-6; }},
+        {CSheetHMCalc::Circ_PipeLength, "7", 1,
+         [](CDS_HydroMod* hm) { return std::abs(hm->GetpCircuitPipe()->GetLength() - ConvertUserToSI(PHYS_LENGTH, 7)) < 1e-9; }},
+        {CSheetHMCalc::Circ_PipeLength, "-5", 0, [](CDS_HydroMod* hm) { return hm->GetpCircuitPipe()->GetLength() == 4; }},
+        {CSheetHMCalc::Circ_TuFlow, "abc", 0,
+         [](CDS_HydroMod* hm) { return std::abs(hm->GetpTermUnit()->GetQ() - 0.2 / 3600) < 1e-12; }},
+        {CSheetHMCalc::Circ_TuDesc, "Radiator", 0,
+         [](CDS_HydroMod* hm) { return hm->GetpTermUnit()->GetDescription() == QStringLiteral("Radiator"); }},
+    };
+    for (const auto& c : cases) {
+        CDS_HydroMod* sub = TwoCircuits();
+        Show(sub, CSheetHMCalc::SheetCircuits);
+        CDS_HydroMod* circuit = Row(kFirstChild);
+        const int before = Computations();
+        m_Refresh.ids.clear();
+        ASSERT_TRUE(Type(c.col, kFirstChild, QLatin1String(c.typed))) << c.typed;
+        Press(Qt::Key_Tab);
+        EXPECT_TRUE(c.check(circuit)) << c.col << " " << c.typed;
+        EXPECT_EQ(Computations() - before, c.computations) << c.col << " " << c.typed;
+        EXPECT_EQ(m_Refresh.ids, c.computations ? QStringList{sub->GetID()} : QStringList()) << c.typed;
+    }
+}
+
+TEST_F(SheetEditingTest, AFlowAppliedToAUnitGivenByPowerSwitchesItToFlowMode)
+{
+    CDS_HydroMod* sub = TwoCircuits();
+    Show(sub, CSheetHMCalc::SheetCircuits);
+    CTermUnit* byPower = Row(kFirstChild + 1)->GetpTermUnit();
+    byPower->SetPdT(1000, 10);
+    ASSERT_EQ(byPower->GetQType(), etuqPdT);
+    // Captured in one row's cell, applied to another row as a value filled down is.
+    Type(CSheetHMCalc::Circ_TuFlow, kFirstChild, QStringLiteral("300"));
+    Press(Qt::Key_Escape);
+    const int before = Computations();
+    EXPECT_TRUE(m_Sheet->ApplyCellValue(CSheetHMCalc::Circ_TuFlow, kFirstChild + 1, true));
+    EXPECT_EQ(byPower->GetQType(), etuqFlow);
+    EXPECT_NEAR(byPower->GetQ(), ConvertUserToSI(PHYS_FLOW, 300), 1e-12);
+    EXPECT_EQ(Computations() - before, 1);
+}
+
+TEST_F(SheetEditingTest, DistributionLengthsApplyOnlyBelowTheTopLevel)
+{
+    CDS_HydroMod* sub = TwoCircuits();
+    CDS_HydroMod* root = sub->GetParentModule();
+    root->CreatePipes(false, ePipeDistS);
+    root->GetpDistrSupplyPipe()->SetLength(3, false);
+    Show(sub, CSheetHMCalc::SheetDistribution);
+    ASSERT_TRUE(Type(CSheetHMCalc::Dist_SupplyLength, kFirstChild, QStringLiteral("9")));
+    Press(Qt::Key_Tab);
+    EXPECT_NEAR(Row(kFirstChild)->GetpDistrSupplyPipe()->GetLength(), ConvertUserToSI(PHYS_LENGTH, 9), 1e-9);
+
+    // The same value for the top-level module (a row of its own sheet).
+    Show(root, CSheetHMCalc::SheetDistribution);
+    ASSERT_EQ(Row(6), root);
+    root->GetpDistrSupplyPipe()->SetLength(3, false);
+    Type(CSheetHMCalc::Dist_SupplyLength, kFirstChild, QStringLiteral("9"));
+    Press(Qt::Key_Escape);
+    const int before = Computations();
+    m_Sheet->ApplyCellValue(CSheetHMCalc::Dist_SupplyLength, 6, false);
+    EXPECT_EQ(root->GetpDistrSupplyPipe()->GetLength(), 3);
+    EXPECT_EQ(Computations(), before);
+}
+
+TEST_F(SheetEditingTest, EnterAppliesADescriptionToEverySheetWithoutRecomputing)
+{
+    Show(TwoCircuits(), CSheetHMCalc::SheetCircuits);
+    CDS_HydroMod* circuit = Row(kFirstChild);
+    const int before = Computations();
+    ASSERT_TRUE(Type(CSheetHMCalc::Circ_Desc, kFirstChild, QStringLiteral("Kitchen")));
+    Press(Qt::Key_Return);
+    EXPECT_EQ(circuit->GetDescription(), QStringLiteral("Kitchen"));
+    EXPECT_EQ(Computations(), before);
+    EXPECT_TRUE(m_Refresh.ids.isEmpty()) << "nothing to rebuild";
+    EXPECT_EQ(m_Sheet->GetActiveSheetNumber(), CSheetHMCalc::SheetCircuits);
+    ASSERT_TRUE(m_Sheet->ActivateSheet(CSheetHMCalc::SheetDistribution));
+    EXPECT_EQ(Text(CSheetHMCalc::Dist_Desc, kFirstChild), QStringLiteral("Kitchen"));
+}
+
+TEST_F(SheetEditingTest, RenamingRefusesATakenNameAndComposesAnEmptyOne)
+{
+    const struct {
+        const char* typed;
+        const char* name; // null: an automatic name
+    } cases[] = {{"Kitchen", "Kitchen"}, {"c2", "C1"}, {"", nullptr}, {"*", nullptr}};
+    for (const auto& c : cases) {
+        CDS_HydroMod* sub = TwoCircuits();
+        Make(sub->GetParentModule(), 2, "Elsewhere", true);
+        Show(sub, CSheetHMCalc::SheetDistribution);
+        CDS_HydroMod* circuit = Row(kFirstChild);
+        ASSERT_TRUE(Type(CSheetHMCalc::Dist_Name, kFirstChild, QLatin1String(c.typed)));
+        Press(Qt::Key_Tab);
+        if (c.name)
+            EXPECT_EQ(circuit->GetHMName(), QLatin1String(c.name)) << c.typed;
+        else
+            EXPECT_TRUE(!circuit->GetHMName().isEmpty() && circuit->GetHMName() != QStringLiteral("*")) << c.typed;
+        EXPECT_EQ(Text(CSheetHMCalc::Dist_Name, kFirstChild), circuit->GetHMName()) << c.typed;
+        EXPECT_TRUE(m_Refresh.ids.isEmpty()) << "a circuit's name rebuilds nothing";
+    }
+    // A name taken elsewhere in the network, in another case.
+    CDS_HydroMod* sub = TwoCircuits();
+    Show(sub, CSheetHMCalc::SheetDistribution);
+    Type(CSheetHMCalc::Dist_Name, kFirstChild, QStringLiteral("ROOT"));
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Row(kFirstChild)->GetHMName(), QStringLiteral("C1"));
+}
+
+TEST_F(SheetEditingTest, ARefusedBalancingValveIsGivenBackWithItsLockAndReported)
+{
+    CDS_HydroMod* sub = TwoCircuits();
+    Show(sub, CSheetHMCalc::SheetCircuits);
+    CDS_HydroMod* circuit = Row(kFirstChild);
+    ASSERT_TRUE(circuit->HasBv(true));
+    CData* before = circuit->GetpBv()->GetIDPtr().MP;
+    const quint16 locks = circuit->GetLock();
+    // The pick list's entry: a valve of another module far too large for the circuit.
+    CDS_HydroMod* other = Circuit(nullptr, 9, "Other");
+    other->GetpBv()->SetIDPtr(Ref("BVF_300"));
+    const auto* chosen = dynamic_cast<const CDB_Product*>(other->GetpBv()->GetIDPtr().MP);
+    ASSERT_TRUE(chosen);
+    SSSetActiveCell(m_Sheet.get(), CSheetHMCalc::Circ_BvName, kFirstChild);
+    m_Sheet->SetListChoice(CSheetHMCalc::Circ_BvName, kFirstChild, other->GetpBv());
+    m_Sheet->OnEditChange(CSheetHMCalc::Circ_BvName, kFirstChild);
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(circuit->GetpBv()->GetIDPtr().MP, before);
+    EXPECT_EQ(circuit->GetLock(), locks);
+    EXPECT_EQ(Messages(11030), QStringList{QStringLiteral("11030 2 C1 %1|Check device size").arg(chosen->GetName())});
+}
+
+TEST_F(SheetEditingTest, TheBestPipeSizeUnlocksThePipeAndAnotherLocksIt)
+{
+    CDS_HydroMod* sub = TwoCircuits();
+    CDS_HydroMod* other = Circuit(nullptr, 9, "Other");
+    Show(sub, CSheetHMCalc::SheetCircuits);
+    CDS_HydroMod* circuit = Row(kFirstChild);
+    const IDPTR best = circuit->GetpCircuitPipe()->GetBestPipeIDPtr();
+    ASSERT_TRUE(best.MP);
+    const struct {
+        const char* pipe; // null: the best one
+        bool locked;
+    } cases[] = {{"STEEL_GEN_50", true}, {nullptr, false}};
+    for (const auto& c : cases) {
+        other->GetpCircuitPipe()->SetIDPtr(c.pipe ? PipeRef(c.pipe) : best, false);
+        Show(sub, CSheetHMCalc::SheetCircuits);
+        SSSetActiveCell(m_Sheet.get(), CSheetHMCalc::Circ_PipeSize, kFirstChild);
+        m_Sheet->SetListChoice(CSheetHMCalc::Circ_PipeSize, kFirstChild, other->GetpCircuitPipe());
+        m_Sheet->OnEditChange(CSheetHMCalc::Circ_PipeSize, kFirstChild);
+        Press(Qt::Key_Tab);
+        EXPECT_EQ(circuit->IsLocked(ePipePrim), c.locked) << (c.pipe ? c.pipe : "best");
+        EXPECT_EQ(circuit->GetpCircuitPipe()->GetIDPtr().MP, other->GetpCircuitPipe()->GetIDPtr().MP);
+    }
+}
+
+// Two circuits whose control valves are described by their Kvs (sized by the computation), shown
+// on the Circuits sheet.
+class KvsEditingTest : public SheetEditingTest {
+protected:
+    void SetUp() override
+    {
+        SheetEditingTest::SetUp();
+        m_iUnit = CreateUnitDB().GetDefaultUnitIndex(PHYS_VALVCOEFF);
+        m_pSub = CalcModule();
+        for (int pos : {1, 2}) {
+            CDS_HydroMod::CCv* cv = Circuit(m_pSub, pos, pos == 1 ? "K1" : "K2", "CDS_Hm2W", "2WD_BV1")->GetpCV();
+            ASSERT_TRUE(cv);
+            cv->SetKelCv(false);
+            cv->SetKvs(2.5);
+        }
+    }
+    void TearDown() override
+    {
+        CreateUnitDB().SetDefaultUnitIndex(PHYS_VALVCOEFF, m_iUnit);
+        SheetEditingTest::TearDown();
+    }
+    int KvsCellType() { return m_Sheet->GetCellType(CSheetHMCalc::Circ_CvKvs, kFirstChild); }
+    CDS_HydroMod* m_pSub = nullptr;
+    int m_iUnit = 0;
+};
+
+TEST_F(KvsEditingTest, TheKvsListBecomesAnEditAndBackWhenLeftUntouched)
+{
+    Show(m_pSub, CSheetHMCalc::SheetCircuits);
+    const double kvs = Row(kFirstChild)->GetpCV()->GetKvs();
+    ASSERT_EQ(KvsCellType(), int(SS_TYPE_COMBOBOX));
+    Click(CSheetHMCalc::Circ_CvKvs, kFirstChild, true);
+    EXPECT_TRUE(m_Sheet->IsCellProperty(CSheetHMCalc::Circ_CvKvs, kFirstChild, SSP_EDIT_NUMBER));
+    EXPECT_TRUE(SSGetEditMode(m_Sheet.get()));
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(KvsCellType(), int(SS_TYPE_COMBOBOX));
+    EXPECT_EQ(Row(kFirstChild)->GetpCV()->GetKvs(), kvs);
+    EXPECT_TRUE(m_Refresh.ids.isEmpty());
+}
+
+TEST_F(KvsEditingTest, AKvsTypedInCvUnitsIsStoredInSI)
+{
+    CreateUnitDB().SetDefaultUnitIndex(PHYS_VALVCOEFF, 1); // Cv
+    const double kvs = ConvertUserToSI(PHYS_VALVCOEFF, 5.78);
+    ASSERT_NE(kvs, 5.78);
+    Show(m_pSub, CSheetHMCalc::SheetCircuits);
+    Click(CSheetHMCalc::Circ_CvKvs, kFirstChild, true);
+    ASSERT_TRUE(Type(CSheetHMCalc::Circ_CvKvs, kFirstChild, QStringLiteral("5.78")));
+    Press(Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(Row(kFirstChild)->GetpCV()->GetKvs(), kvs);
+    // The same number applied to the other row's list cell, as a value filled down is.
+    Show(m_pSub, CSheetHMCalc::SheetCircuits);
+    Click(CSheetHMCalc::Circ_CvKvs, kFirstChild, true);
+    Type(CSheetHMCalc::Circ_CvKvs, kFirstChild, QStringLiteral("5.78"));
+    Press(Qt::Key_Escape);
+    ASSERT_EQ(m_Sheet->GetCellType(CSheetHMCalc::Circ_CvKvs, kFirstChild + 1), int(SS_TYPE_COMBOBOX));
+    m_Sheet->ApplyCellValue(CSheetHMCalc::Circ_CvKvs, kFirstChild + 1, false);
+    EXPECT_DOUBLE_EQ(Row(kFirstChild + 1)->GetpCV()->GetKvs(), kvs);
+}
+
+TEST_F(SheetEditingTest, ThreeClicksOnTheBypassIconGoBackToTheStartingMode)
+{
+    CDS_HydroMod* sub = CalcModule();
+    auto* threeWay = static_cast<CDS_Hm3W*>(Circuit(sub, 1, "W1", "CDS_Hm3W", "3WD_BV1"));
+    // Used, so that the bypass columns are shown.
+    threeWay->GetpBypBv()->SetIDPtr(Ref("BVT_15"));
+    threeWay->SetBypassBvMode(1);
+    Show(sub, CSheetHMCalc::SheetCircuits);
+    for (int mode : {-1, 0, 1}) {
+        Click(CSheetHMCalc::Circ_BypChoice, kFirstChild);
+        EXPECT_EQ(threeWay->GetBypassBvMode(), mode);
+    }
+    EXPECT_EQ(m_Refresh.ids.size(), 3);
+}
+
+} // namespace
