@@ -86,6 +86,13 @@ public:
         Circ_AccDp, Circ_Pointer
     };
 
+    // Inj. circ. sheet columns that an edit writes (1-based).
+    enum EInjColumn {
+        Inj_Name = 3, Inj_Desc = 4, Inj_UnitQ = 6, Inj_UnitDp = 7, Inj_PumpH = 9, Inj_Tss = 13, Inj_Trs = 14,
+        Inj_CvName = 16, Inj_CvDesc = 18, Inj_CvKvs = 20, Inj_ActrName = 27, Inj_BvName = 32, Inj_PipeSeries = 38,
+        Inj_PipeSize = 39, Inj_PipeLength = 40
+    };
+
     // The nine colours a fill paints a row with (COLORREF 0x00BBGGRR).
     struct SRowPalette {
         quint32 m_crBackLavender, m_crBackGreen, m_crBackHead, m_crBackWhite, m_crBackYellow;
@@ -389,6 +396,7 @@ private:
     QString TipText(int col, int row, bool* give);
     bool ApplyDistribution(int col, CDS_HydroMod* module, int row, bool* done);
     bool ApplyCircuits(int col, CDS_HydroMod* module, int row, bool* done);
+    bool ApplyInjection(int col, CDS_HydroMod* module, int row, bool* done);
     void ApplyDescription(int row, int sheetCol, CDS_HydroMod* module);
     void ApplyPipeSeries(CDS_HydroMod* module, int location);
     void ApplyPipeSize(CDS_HydroMod* module, int location);

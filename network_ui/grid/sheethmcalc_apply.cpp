@@ -87,8 +87,6 @@ bool CSheetHMCalc::ApplyCellValue(int col, int row, bool recompute)
     if (!hm || hm->IsHub())
         return false;
     CWaitCursor wait;
-    CHMInterface output;
-    (void)output;
     bool done = false;
     bool answer = false;
     switch (GetLogicalSheet(m_nActiveSheet)) {
@@ -97,6 +95,11 @@ bool CSheetHMCalc::ApplyCellValue(int col, int row, bool recompute)
         if (!hm->HasTermUnit())
             return false;
         answer = ApplyCircuits(col, hm, row, &done);
+        break;
+    case SheetInjection:
+        if (!hm->HasTermUnit())
+            return false;
+        answer = ApplyInjection(col, hm, row, &done);
         break;
     case SheetMeasurements:
         if (col == 4)
@@ -204,6 +207,61 @@ bool CSheetHMCalc::ApplyCircuits(int col, CDS_HydroMod* hm, int row, bool* done)
     case Circ_PipeLength:
         if (CPipes* pipe = hm->GetpCircuitPipe(); circuitPipe && pipe)
             pipe->SetLength(EditSI(PHYS_LENGTH), true);
+        break;
+    default: break;
+    }
+    return false;
+}
+
+// The Inj. circ. sheet: the terminal unit as on the Circuits sheet, the secondary temperatures,
+// the control valve the scheme puts on the secondary side, the secondary balancing valve and,
+// for a circuit, the secondary pipe.
+bool CSheetHMCalc::ApplyInjection(int col, CDS_HydroMod* hm, int row, bool* done)
+{
+    CTermUnit* tu = hm->GetpTermUnit();
+    auto* injection = dynamic_cast<CDS_HmInj*>(hm);
+    const bool secondaryPipe = !hm->IsaModule() && hm->GetpSecondaryPipe();
+    auto* entry = dynamic_cast<CDS_HydroMod::CBase*>(m_EditChoice.m_pComponent);
+    switch (col) {
+    case Inj_Name: *done = true; return RenameModule(row);
+    case Inj_Desc: *done = true; ApplyDescription(row, Inj_Desc, hm); return false;
+    case Inj_UnitQ: tu->SetQ(EditSI(PHYS_FLOW), true); break;
+    case Inj_UnitDp: tu->SetDp(etudpDp, EditSI(PHYS_DIFFPRESS), 0, true); break;
+    case Inj_PumpH:
+        if (CPump* pump = hm->GetpPump())
+            pump->SetHpump(EditSI(PHYS_DIFFPRESS), true);
+        break;
+    case Inj_Tss:
+        if (injection)
+            injection->SetSecSupplyTemp(EditSI(PHYS_TEMP));
+        break;
+    case Inj_Trs:
+        if (injection)
+            injection->SetSecReturnTemp(EditSI(PHYS_TEMP));
+        break;
+    case Inj_CvName: ApplyControlValve(hm, false); break;
+    case Inj_CvDesc:
+        *done = true;
+        if (CDS_HydroMod::CCv* cv = ApCvOnSide(hm, false); cv && !cv->IsKelCv())
+            cv->SetDescription(m_strEditText);
+        return false;
+    case Inj_CvKvs: ApplyKvs(hm, col, row, false); break;
+    case Inj_ActrName: ApplyActuator(hm, false); break;
+    case Inj_BvName:
+        if (hm->HasBvSec(true))
+            ApplyValveChoice(hm, hm->GetpSecBv(), entry);
+        break;
+    case Inj_PipeSeries:
+        if (secondaryPipe && m_EditChoice.m_pPipe && m_EditChoice.m_pPipe->GetLocation() == ePipeSec)
+            ApplyPipeSeries(hm, ePipeSec);
+        break;
+    case Inj_PipeSize:
+        if (secondaryPipe && m_EditChoice.m_pPipe && m_EditChoice.m_pPipe->GetLocation() == ePipeSec)
+            ApplyPipeSize(hm, ePipeSec);
+        break;
+    case Inj_PipeLength:
+        if (secondaryPipe)
+            hm->GetpSecondaryPipe()->SetLength(EditSI(PHYS_LENGTH), true);
         break;
     default: break;
     }

@@ -230,12 +230,14 @@ void CSheetHMCalc::OnLButtonDblClk(int col, int row)
     CDS_HydroMod* hm = GetModuleAtRow(row);
     if (hm->IsHub())
         return;
-    static const QList<int> straightToEdit[6] = {{}, {3, 4}, {3, 4, 6, 23}, {3, 4, 18}, {4, 5}, {}};
+    static const QList<int> straightToEdit[6] = {
+        {}, {Dist_Name, Dist_Desc}, {Circ_Name, Circ_Desc, Circ_TuDesc, Circ_CvDesc}, {Inj_Name, Inj_Desc, Inj_CvDesc},
+        {4, 5}, {}};
     if (logical >= 1 && logical <= 5 && straightToEdit[logical].contains(col)) {
         SSSetEditMode(this, true);
         return;
     }
-    const bool kvsCell = (logical == SheetCircuits && col == Circ_CvKvs) || (logical == SheetInjection && col == 20);
+    const bool kvsCell = (logical == SheetCircuits && col == Circ_CvKvs) || (logical == SheetInjection && col == Inj_CvKvs);
     CDS_HydroMod::CCv* cv = hm->GetpCV();
     const bool frozen = IsFrozen();
     if (kvsCell && cv && !cv->IsKelCv() && !frozen && !m_bKvsEditShown) {
@@ -373,7 +375,9 @@ bool CSheetHMCalc::IsValueInRange(double value)
     case SheetCircuits:
         lengthOrInput = (col >= Circ_TuFlow && col <= Circ_TuCv) || EvIn(col, {Circ_PumpHead, Circ_CvKvs, Circ_PipeLength});
         break;
-    case SheetInjection: lengthOrInput = EvIn(col, {6, 7, 9, 13, 14, 20, 40}); break;
+    case SheetInjection:
+        lengthOrInput = EvIn(col, {Inj_UnitQ, Inj_UnitDp, Inj_PumpH, Inj_Tss, Inj_Trs, Inj_CvKvs, Inj_PipeLength});
+        break;
     default: break;
     }
     return lengthOrInput && value >= 0;
@@ -392,7 +396,7 @@ void CSheetHMCalc::SetListChoice(int col, int row, CHMComponent* component)
 void CSheetHMCalc::RestoreKvsList(CDS_HydroMod* hm, int row)
 {
     const int logical = GetLogicalSheet(m_nActiveSheet);
-    const int col = logical == SheetCircuits ? int(Circ_CvKvs) : logical == SheetInjection ? 20 : 0;
+    const int col = logical == SheetCircuits ? int(Circ_CvKvs) : logical == SheetInjection ? int(Inj_CvKvs) : 0;
     CDS_HydroMod::CCv* cv = hm ? hm->GetpCV() : nullptr;
     if (!col || !cv || hm->IsHub() || cv->IsKelCv() || GetCellType(col, row) == SS_TYPE_COMBOBOX)
         return;
@@ -469,6 +473,8 @@ QString CSheetHMCalc::TipText(int col, int row, bool* give)
 
 void CSheetHMCalc::OnTextTipFetch(CGridTextTipNotify& tip)
 {
+    // Lines as the text breaks them, no wrapping.
+    tip.MultiLine = 2;
     tip.Show = 0;
     if (!m_bInitialized)
         return;

@@ -37,6 +37,18 @@ public:
     QStringList ids;
 };
 
+// The fixture's services (texts included) that keep the id of every message box asked for.
+class BoxServices : public CAppServices {
+public:
+    explicit BoxServices(const CAppServices& from) : CAppServices(from) {}
+    int MessageBoxById(int textId, int type, int) override
+    {
+        boxes.append(textId);
+        return DefaultMessageBoxAnswer(type);
+    }
+    QList<int> boxes;
+};
+
 class SheetEditingTest : public NetworkSheetTest {
 protected:
     static constexpr int kFirstChild = 8;
@@ -44,6 +56,8 @@ protected:
     void SetUp() override
     {
         NetworkSheetTest::SetUp();
+        m_pBoxes = std::make_unique<BoxServices>(m_Services);
+        SetAppServices(m_pBoxes.get());
         m_Sheet->ConnectEditNotifications();
         m_Sheet->SetRefreshTarget(&m_Refresh);
         m_Sheet->show();
@@ -149,6 +163,7 @@ protected:
 
     RefreshSpy m_Refresh;
     network_test::RecordingSink m_Sink;
+    std::unique_ptr<BoxServices> m_pBoxes;
 };
 
 TEST_F(SheetEditingTest, TypedNumbersAreCapturedRepairedOrCleared)
@@ -176,34 +191,95 @@ TEST_F(SheetEditingTest, TypedNumbersAreCapturedRepairedOrCleared)
     }
 }
 
+// The terminal unit's inputs: mode and the values a, b and c of its flow or its Dp.
+struct UnitInputs {
+    int mode = 0;
+    double a = 0, b = 0, c = 0;
+};
+UnitInputs FlowInputs(const CTermUnit* tu)
+{
+    UnitInputs in;
+    tu->GetQInputs(&in.mode, &in.a, &in.b, &in.c);
+    return in;
+}
+UnitInputs DpInputs(const CTermUnit* tu)
+{
+    UnitInputs in;
+    tu->GetDpInputs(&in.mode, &in.a, &in.b);
+    return in;
+}
+bool Near(double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(b)); }
+
 TEST_F(SheetEditingTest, TabAppliesATypedValueOfTheCircuitsSheetAndRecomputesOnce)
 {
+    using Prep = std::function<void(CTermUnit*)>;
     using Check = std::function<bool(CDS_HydroMod*)>;
+    const auto si = ConvertUserToSI;
     const struct {
         int col;
+        Prep prep; // the unit's inputs before the sheet is built
         const char* typed;
         int computations;
         Check check;
     } cases[] = {
-        {CSheetHMCalc::Circ_TuFlow, "500", 1,
-         [](CDS_HydroMod* hm) { return std::abs(hm->GetpTermUnit()->GetQ() - ConvertUserToSI(PHYS_FLOW, 500)) < 1e-12; }},
-        {CSheetHMCalc::Circ_TuDp, "12", 1,
-         [](CDS_HydroMod* hm) { return std::abs(hm->GetpTermUnit()->GetDp() - ConvertUserToSI(PHYS_DIFFPRESS, 12)) < 1e-6; }},
-        {CSheetHMCalc::Circ_PipeLength, "7", 1,
-         [](CDS_HydroMod* hm) { return std::abs(hm->GetpCircuitPipe()->GetLength() - ConvertUserToSI(PHYS_LENGTH, 7)) < 1e-9; }},
-        {CSheetHMCalc::Circ_PipeLength, "-5", 0, [](CDS_HydroMod* hm) { return hm->GetpCircuitPipe()->GetLength() == 4; }},
-        {CSheetHMCalc::Circ_TuFlow, "abc", 0,
-         [](CDS_HydroMod* hm) { return std::abs(hm->GetpTermUnit()->GetQ() - 0.2 / 3600) < 1e-12; }},
-        {CSheetHMCalc::Circ_TuDesc, "Radiator", 0,
+        {CSheetHMCalc::Circ_TuFlow, nullptr, "500", 1,
+         [&](CDS_HydroMod* hm) { return Near(hm->GetpTermUnit()->GetQ(), si(PHYS_FLOW, 500)); }},
+        // The other value of the pair is kept.
+        {CSheetHMCalc::Circ_TuPower, [](CTermUnit* tu) { tu->SetPdT(1000, 10); }, "2000", 1,
+         [&](CDS_HydroMod* hm) {
+             const UnitInputs in = FlowInputs(hm->GetpTermUnit());
+             return in.mode == etuqPdT && Near(in.a, si(PHYS_POWER, 2000)) && Near(in.b, 10);
+         }},
+        {CSheetHMCalc::Circ_TuDT, [](CTermUnit* tu) { tu->SetPdT(1000, 10); }, "15", 1,
+         [&](CDS_HydroMod* hm) {
+             const UnitInputs in = FlowInputs(hm->GetpTermUnit());
+             return in.mode == etuqPdT && Near(in.a, 1000) && Near(in.b, si(PHYS_DIFFTEMP, 15));
+         }},
+        {CSheetHMCalc::Circ_TuSupplyT, [](CTermUnit* tu) { tu->SetPTsTr(1000, 70, 50); }, "80", 1,
+         [&](CDS_HydroMod* hm) {
+             const UnitInputs in = FlowInputs(hm->GetpTermUnit());
+             return in.mode == etuqPTsTr && Near(in.a, 1000) && Near(in.b, si(PHYS_TEMP, 80)) && Near(in.c, 50);
+         }},
+        {CSheetHMCalc::Circ_TuReturnT, [](CTermUnit* tu) { tu->SetPTsTr(1000, 70, 50); }, "40", 1,
+         [&](CDS_HydroMod* hm) {
+             const UnitInputs in = FlowInputs(hm->GetpTermUnit());
+             return in.mode == etuqPTsTr && Near(in.b, 70) && Near(in.c, si(PHYS_TEMP, 40));
+         }},
+        {CSheetHMCalc::Circ_TuDp, nullptr, "12", 1,
+         [&](CDS_HydroMod* hm) { return Near(hm->GetpTermUnit()->GetDp(), si(PHYS_DIFFPRESS, 12)); }},
+        {CSheetHMCalc::Circ_TuQref, [](CTermUnit* tu) { tu->SetDp(etudpQDpRef, 4000, 1e-4, false); }, "300", 1,
+         [&](CDS_HydroMod* hm) {
+             const UnitInputs in = DpInputs(hm->GetpTermUnit());
+             return in.mode == etudpQDpRef && Near(in.a, 4000) && Near(in.b, si(PHYS_FLOW, 300));
+         }},
+        {CSheetHMCalc::Circ_TuDpref, [](CTermUnit* tu) { tu->SetDp(etudpQDpRef, 4000, 1e-4, false); }, "6", 1,
+         [&](CDS_HydroMod* hm) {
+             const UnitInputs in = DpInputs(hm->GetpTermUnit());
+             return in.mode == etudpQDpRef && Near(in.a, si(PHYS_DIFFPRESS, 6)) && Near(in.b, 1e-4);
+         }},
+        {CSheetHMCalc::Circ_TuKv, [](CTermUnit* tu) { tu->SetDp(etudpKv, 2, 0, false); }, "3", 1,
+         [&](CDS_HydroMod* hm) {
+             const UnitInputs in = DpInputs(hm->GetpTermUnit());
+             return in.mode == etudpKv && Near(in.a, si(PHYS_VALVCOEFF, 3));
+         }},
+        {CSheetHMCalc::Circ_PipeLength, nullptr, "7", 1,
+         [&](CDS_HydroMod* hm) { return Near(hm->GetpCircuitPipe()->GetLength(), si(PHYS_LENGTH, 7)); }},
+        {CSheetHMCalc::Circ_PipeLength, nullptr, "-5", 0, [](CDS_HydroMod* hm) { return hm->GetpCircuitPipe()->GetLength() == 4; }},
+        {CSheetHMCalc::Circ_TuFlow, nullptr, "abc", 0,
+         [](CDS_HydroMod* hm) { return Near(hm->GetpTermUnit()->GetQ(), 0.2 / 3600); }},
+        {CSheetHMCalc::Circ_TuDesc, nullptr, "Radiator", 0,
          [](CDS_HydroMod* hm) { return hm->GetpTermUnit()->GetDescription() == QStringLiteral("Radiator"); }},
     };
     for (const auto& c : cases) {
         CDS_HydroMod* sub = TwoCircuits();
+        CDS_HydroMod* circuit = sub->GetFirstChild();
+        if (c.prep)
+            c.prep(circuit->GetpTermUnit());
         Show(sub, CSheetHMCalc::SheetCircuits);
-        CDS_HydroMod* circuit = Row(kFirstChild);
+        ASSERT_EQ(Row(kFirstChild), circuit);
         const int before = Computations();
         m_Refresh.ids.clear();
-        ASSERT_TRUE(Type(c.col, kFirstChild, QLatin1String(c.typed))) << c.typed;
+        ASSERT_TRUE(Type(c.col, kFirstChild, QLatin1String(c.typed))) << c.col << " " << c.typed;
         Press(Qt::Key_Tab);
         EXPECT_TRUE(c.check(circuit)) << c.col << " " << c.typed;
         EXPECT_EQ(Computations() - before, c.computations) << c.col << " " << c.typed;
@@ -268,30 +344,62 @@ TEST_F(SheetEditingTest, EnterAppliesADescriptionToEverySheetWithoutRecomputing)
 
 TEST_F(SheetEditingTest, RenamingRefusesATakenNameAndComposesAnEmptyOne)
 {
+    const QString longName(70, u'x');
     const struct {
-        const char* typed;
-        const char* name; // null: an automatic name
-    } cases[] = {{"Kitchen", "Kitchen"}, {"c2", "C1"}, {"", nullptr}, {"*", nullptr}};
+        QString typed;
+        QString name; // empty: an automatic name
+        bool refused;
+    } cases[] = {
+        {"Kitchen", "Kitchen", false},
+        {"c2", "C1", true},        // a sibling's name in another case
+        {"ELSEWHERE", "C1", true}, // the name of a module in another branch
+        {"", "", false},
+        {"*", "", false},
+        {longName, longName.left(31), false}, // as much as the name cell takes
+    };
     for (const auto& c : cases) {
         CDS_HydroMod* sub = TwoCircuits();
         Make(sub->GetParentModule(), 2, "Elsewhere", true);
         Show(sub, CSheetHMCalc::SheetDistribution);
         CDS_HydroMod* circuit = Row(kFirstChild);
-        ASSERT_TRUE(Type(CSheetHMCalc::Dist_Name, kFirstChild, QLatin1String(c.typed)));
+        m_pBoxes->boxes.clear();
+        ASSERT_TRUE(Type(CSheetHMCalc::Dist_Name, kFirstChild, c.typed));
         Press(Qt::Key_Tab);
-        if (c.name)
-            EXPECT_EQ(circuit->GetHMName(), QLatin1String(c.name)) << c.typed;
+        if (!c.name.isEmpty())
+            EXPECT_EQ(circuit->GetHMName(), c.name) << c.typed.toStdString();
         else
-            EXPECT_TRUE(!circuit->GetHMName().isEmpty() && circuit->GetHMName() != QStringLiteral("*")) << c.typed;
-        EXPECT_EQ(Text(CSheetHMCalc::Dist_Name, kFirstChild), circuit->GetHMName()) << c.typed;
+            EXPECT_TRUE(circuit->GetHMName().startsWith(u'*') && circuit->GetHMName().size() > 1) << c.typed.toStdString();
+        EXPECT_EQ(m_pBoxes->boxes, c.refused ? QList<int>{22027} : QList<int>()) << c.typed.toStdString();
+        EXPECT_EQ(Text(CSheetHMCalc::Dist_Name, kFirstChild), circuit->GetHMName()) << c.typed.toStdString();
         EXPECT_TRUE(m_Refresh.ids.isEmpty()) << "a circuit's name rebuilds nothing";
     }
-    // A name taken elsewhere in the network, in another case.
+}
+
+TEST_F(SheetEditingTest, RenamingTheShownModuleAsksForTheRebuild)
+{
     CDS_HydroMod* sub = TwoCircuits();
     Show(sub, CSheetHMCalc::SheetDistribution);
-    Type(CSheetHMCalc::Dist_Name, kFirstChild, QStringLiteral("ROOT"));
+    ASSERT_EQ(Row(6), sub);
+    Type(CSheetHMCalc::Dist_Name, kFirstChild, QStringLiteral("Floor 2"));
+    Press(Qt::Key_Escape);
+    EXPECT_TRUE(m_Sheet->ApplyCellValue(CSheetHMCalc::Dist_Name, 6, false));
+    EXPECT_EQ(sub->GetHMName(), QStringLiteral("Floor 2"));
+}
+
+TEST_F(SheetEditingTest, AHubTakesNoEdit)
+{
+    CDS_HydroMod* sub = TwoCircuits();
+    auto* hub = static_cast<network_test::CountingHM*>(Circuit(sub, 3, "Hub", "CountingHM"));
+    hub->m_bHub = true;
+    Show(sub, CSheetHMCalc::SheetCircuits);
+    const int hubRow = kFirstChild + 2;
+    ASSERT_EQ(Row(hubRow), hub);
+    const int before = Computations();
+    ASSERT_TRUE(Type(CSheetHMCalc::Circ_TuFlow, hubRow, QStringLiteral("900")));
     Press(Qt::Key_Tab);
-    EXPECT_EQ(Row(kFirstChild)->GetHMName(), QStringLiteral("C1"));
+    EXPECT_NEAR(hub->GetpTermUnit()->GetQ(), 0.2 / 3600, 1e-12);
+    EXPECT_EQ(Computations(), before);
+    EXPECT_TRUE(m_Refresh.ids.isEmpty());
 }
 
 TEST_F(SheetEditingTest, ARefusedBalancingValveIsGivenBackWithItsLockAndReported)
