@@ -448,6 +448,116 @@ TEST_F(SheetEditingTest, TheBestPipeSizeUnlocksThePipeAndAnotherLocksIt)
     }
 }
 
+TEST_F(SheetEditingTest, OnlyLengthsAndInputsTakeANumberThatIsNotNegative)
+{
+    using S = CSheetHMCalc;
+    const struct {
+        int sheet, col;
+        double value;
+        bool accepted;
+    } cases[] = {
+        {S::SheetDistribution, S::Dist_SupplyLength, 5, true},   {S::SheetDistribution, S::Dist_SupplyLength, 0, true},
+        {S::SheetDistribution, S::Dist_SupplyLength, -1, false}, {S::SheetDistribution, S::Dist_ReturnLength, 2, true},
+        {S::SheetDistribution, S::Dist_SupplySize, 5, false},    {S::SheetDistribution, S::Dist_Flow, 5, false},
+        {S::SheetCircuits, S::Circ_TuFlow, 1, true},             {S::SheetCircuits, S::Circ_TuCv, 1, true},
+        {S::SheetCircuits, S::Circ_TuExpand, 1, false},          {S::SheetCircuits, S::Circ_PumpHead, 1, true},
+        {S::SheetCircuits, S::Circ_CvKvsMax, 1, false},          {S::SheetCircuits, S::Circ_CvKvs, 1, true},
+        {S::SheetCircuits, S::Circ_PipeLength, 1, true},         {S::SheetCircuits, S::Circ_PipeLength, -0.1, false},
+        {S::SheetCircuits, S::Circ_PipeDp, 1, false},
+    };
+    CDS_HydroMod* sub = TwoCircuits();
+    for (const auto& c : cases) {
+        Show(sub, c.sheet);
+        m_Sheet->OnEditChange(c.col, kFirstChild);
+        EXPECT_EQ(m_Sheet->IsValueInRange(c.value), c.accepted) << c.sheet << " " << c.col << " " << c.value;
+    }
+    m_Sheet->Reset();
+    EXPECT_FALSE(m_Sheet->IsValueInRange(1)) << "a grid not built";
+}
+
+TEST_F(SheetEditingTest, DraggableCellsFollowTheColumnAndTheUnitsInputs)
+{
+    using S = CSheetHMCalc;
+    CDS_HydroMod* sub = TwoCircuits();
+    ASSERT_TRUE(sub->GetFirstChild()->HasBv(true));
+    const struct {
+        int sheet, col, row;
+        bool draggable;
+    } cases[] = {
+        {S::SheetDistribution, S::Dist_Pos, kFirstChild, true},
+        {S::SheetDistribution, S::Dist_SupplyLength, kFirstChild, true},
+        {S::SheetDistribution, S::Dist_SupplyDp, kFirstChild, false},
+        {S::SheetDistribution, S::Dist_Pos, 3, false}, // a header row
+        {S::SheetCircuits, S::Circ_Pos, kFirstChild, true},
+        {S::SheetCircuits, S::Circ_Name, kFirstChild, false},
+        {S::SheetCircuits, S::Circ_TuFlow, kFirstChild, true}, // given by its flow
+        {S::SheetCircuits, S::Circ_TuPower, kFirstChild, false},
+        {S::SheetCircuits, S::Circ_TuDp, kFirstChild, true}, // given by its Dp
+        {S::SheetCircuits, S::Circ_TuQref, kFirstChild, false},
+        {S::SheetCircuits, S::Circ_BvName, kFirstChild, true},
+        {S::SheetCircuits, S::Circ_CvName, kFirstChild, false}, // no control valve
+        {S::SheetCircuits, S::Circ_PipeLength, kFirstChild, true},
+    };
+    for (const auto& c : cases) {
+        Show(sub, c.sheet);
+        EXPECT_EQ(m_Sheet->IsCellDraggable(c.col, c.row), c.draggable) << c.sheet << " " << c.col << " " << c.row;
+    }
+    // Nothing moves while the calculation is frozen.
+    m_Project.GetpPrjParams()->SetFreezeHMCalc(true);
+    Show(sub, S::SheetCircuits);
+    EXPECT_FALSE(m_Sheet->IsCellDraggable(S::Circ_Pos, kFirstChild));
+    EXPECT_FALSE(m_Sheet->IsCellDraggable(S::Circ_TuFlow, kFirstChild));
+}
+
+TEST_F(SheetEditingTest, TipsShowCutTextsNamesAndNothingElsewhere)
+{
+    using S = CSheetHMCalc;
+    CDS_HydroMod* sub = TwoCircuits();
+    const QString longText = QStringLiteral("A description far too long for its column, with more words to make sure");
+    sub->GetFirstChild()->SetDescription(longText);
+    const struct {
+        int sheet, col, row;
+        bool shown;
+        QString text;
+    } cases[] = {
+        {S::SheetDistribution, S::Dist_Desc, kFirstChild, true, longText},
+        {S::SheetDistribution, S::Dist_Name, kFirstChild, true, QString()}, // fits: an empty tip
+        {S::SheetDistribution, S::Dist_ReturnDp, kFirstChild, true, QString()}, // another column: empty
+        {S::SheetDistribution, S::Dist_Desc, 3, false, QString()}, // no module
+        {S::SheetCircuits, S::Circ_Pos, kFirstChild, true, QStringLiteral("C1")},
+        {S::SheetCircuits, S::Circ_Desc, kFirstChild, true, longText},
+    };
+    for (const auto& c : cases) {
+        Show(sub, c.sheet);
+        SSSetColWidthInPixels(m_Sheet.get(), c.col, 60);
+        CGridTextTipNotify tip;
+        tip.Col = c.col;
+        tip.Row = c.row;
+        emit m_Sheet->TextTipFetch(tip);
+        EXPECT_EQ(tip.Show != 0, c.shown) << c.sheet << " " << c.col;
+        EXPECT_EQ(tip.Text, c.text) << c.sheet << " " << c.col;
+        if (tip.Show && !tip.Text.isEmpty()) {
+            EXPECT_GT(tip.Width, 0);
+        }
+    }
+}
+
+TEST_F(SheetEditingTest, AClickOnTheShutOffIconOfATwoWayCircuitTogglesItsSizing)
+{
+    CDS_HydroMod* sub = CalcModule();
+    auto* twoWay = static_cast<CDS_Hm2W*>(Circuit(sub, 1, "V1", "CDS_Hm2W", "2WD_BV1"));
+    // Used and sized, so that the shut-off columns are shown.
+    twoWay->SizeShutoffValve(1, twoWay->GetSvLocation());
+    sub->ComputeAll();
+    ASSERT_TRUE(twoWay->HasSv(true));
+    Show(sub, CSheetHMCalc::SheetCircuits);
+    for (int expected : {0, 1}) {
+        Click(CSheetHMCalc::Circ_SvChoice, kFirstChild);
+        EXPECT_EQ(twoWay->IsSvUsed(), expected);
+    }
+    EXPECT_EQ(m_Refresh.ids.size(), 2);
+}
+
 // Two circuits whose control valves are described by their Kvs (sized by the computation), shown
 // on the Circuits sheet.
 class KvsEditingTest : public SheetEditingTest {
