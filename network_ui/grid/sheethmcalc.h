@@ -193,6 +193,8 @@ public:
     int OnGridEvent(const CMessageBlockHandle& block);
     void OnLButtonDown(int col, int row);
     void OnLButtonDblClk(int col, int row);
+    // A list cell opening: the pick list of the cell's kind for the row's module, whose closing
+    // (OnSpreadComboClosed) recomputes that module when something changed.
     void OnComboDropDown(int col, int row);
     void OnEditChange(int col, int row);
     // The cancel answer: true keeps the active cell (an edit was applied, or the row selection

@@ -27,6 +27,8 @@
 
 #include <QLineEdit>
 
+#include <map>
+
 namespace {
 constexpr int kEvVkTab = 9, kEvVkEnter = 13;
 // Grid option: the pressed cell may be dragged.
@@ -55,6 +57,32 @@ bool EvKvsCv(const CDS_HydroMod* hm, bool primary)
     const CDS_HydroMod::CCv* cv = hm->GetpCV();
     return cv && !cv->IsKelCv() && EvCvOnPrimary(hm) == primary;
 }
+// The pick list a list cell opens, by logical sheet and column; -1 for none.
+int EvPickListKind(int logical, int col)
+{
+    static const std::map<std::pair<int, int>, int> kinds = {
+        {{CSheetHMCalc::SheetDistribution, CSheetHMCalc::Dist_SupplySeries}, 2},
+        {{CSheetHMCalc::SheetDistribution, CSheetHMCalc::Dist_SupplySize}, 3},
+        {{CSheetHMCalc::SheetDistribution, CSheetHMCalc::Dist_ReturnSeries}, 4},
+        {{CSheetHMCalc::SheetDistribution, CSheetHMCalc::Dist_ReturnSize}, 5},
+        {{CSheetHMCalc::SheetCircuits, CSheetHMCalc::Circ_CvName}, 25},
+        {{CSheetHMCalc::SheetCircuits, CSheetHMCalc::Circ_CvKvs}, 24},
+        {{CSheetHMCalc::SheetCircuits, CSheetHMCalc::Circ_BvName}, 9},
+        {{CSheetHMCalc::SheetCircuits, CSheetHMCalc::Circ_SvName}, 35},
+        {{CSheetHMCalc::SheetCircuits, CSheetHMCalc::Circ_DpCName}, 34},
+        {{CSheetHMCalc::SheetCircuits, CSheetHMCalc::Circ_BypName}, 19},
+        {{CSheetHMCalc::SheetCircuits, CSheetHMCalc::Circ_PipeSeries}, 0},
+        {{CSheetHMCalc::SheetCircuits, CSheetHMCalc::Circ_PipeSize}, 1},
+        {{CSheetHMCalc::SheetInjection, CSheetHMCalc::Inj_CvName}, 25},
+        {{CSheetHMCalc::SheetInjection, CSheetHMCalc::Inj_CvKvs}, 24},
+        {{CSheetHMCalc::SheetInjection, CSheetHMCalc::Inj_BvName}, 14},
+        {{CSheetHMCalc::SheetInjection, CSheetHMCalc::Inj_PipeSeries}, 6},
+        {{CSheetHMCalc::SheetInjection, CSheetHMCalc::Inj_PipeSize}, 7},
+    };
+    const auto it = kinds.find({logical, col});
+    return it == kinds.end() ? -1 : it->second;
+}
+
 bool EvElectricActuator(const CDS_HydroMod* hm, bool primary)
 {
     return EvCatalogueCv(hm, primary) && dynamic_cast<const CDB_ElectroActuator*>(hm->GetpCV()->GetActrIDPtr().MP);
@@ -269,12 +297,20 @@ void CSheetHMCalc::EditCircuitWithWizard()
 
 void CSheetHMCalc::OnComboDropDown(int col, int row)
 {
-    if (!m_bInitialized || (m_pHM && m_pHM->IsHub()) || !GetModuleAtRow(row))
+    CDS_HydroMod* hm = m_bInitialized && !(m_pHM && m_pHM->IsHub()) ? GetModuleAtRow(row) : nullptr;
+    if (!hm)
         return;
-    // The actuator dialog belongs to the tools; the catalogue pick lists open in the cell. Until
-    // they exist the cell keeps its own one-entry list.
-    if (GetLogicalSheet(m_nActiveSheet) == SheetCircuits && col == Circ_ActrName)
+    const int logical = GetLogicalSheet(m_nActiveSheet);
+    // The actuator dialog belongs to the tools, which do not offer it yet.
+    if (logical == SheetCircuits && col == Circ_ActrName) {
         ShowNotInThisVersion(QString());
+        return;
+    }
+    if (EvPickListKind(logical, col) < 0)
+        return;
+    // The pick list of that kind opens at the cell for the module; until it exists the cell
+    // keeps its own one-entry list. Its closing is answered for this module.
+    m_PopupModuleID = hm->GetID();
 }
 
 void CSheetHMCalc::OnSpreadComboClosed(QWidget* popup, bool modified)

@@ -558,6 +558,37 @@ TEST_F(SheetEditingTest, AClickOnTheShutOffIconOfATwoWayCircuitTogglesItsSizing)
     EXPECT_EQ(m_Refresh.ids.size(), 2);
 }
 
+TEST_F(SheetEditingTest, APickListClosedRecomputesItsModuleOnlyWhenItChangedSomething)
+{
+    const struct {
+        bool opened; // through the balancing-valve cell's drop-down
+        bool withPopup, modified;
+        int computations;
+    } cases[] = {
+        {true, true, false, 0}, // closed without a choice: nothing, no rebuild
+        {true, true, true, 1},
+        {false, false, false, 0}, // another pop-up: the rebuild only
+    };
+    for (const auto& c : cases) {
+        CDS_HydroMod* sub = TwoCircuits();
+        Show(sub, CSheetHMCalc::SheetCircuits);
+        m_Refresh.ids.clear();
+        if (c.opened) {
+            CGridCellNotify open;
+            open.Col = CSheetHMCalc::Circ_BvName;
+            open.Row = kFirstChild;
+            emit m_Sheet->DropDown(open);
+        }
+        QWidget popup;
+        const int before = Computations();
+        m_Sheet->OnSpreadComboClosed(c.withPopup ? &popup : nullptr, c.modified);
+        Deliver();
+        EXPECT_EQ(Computations() - before, c.computations) << c.opened << c.modified;
+        const bool rebuilt = c.modified || !c.opened;
+        EXPECT_EQ(m_Refresh.ids, rebuilt ? QStringList{sub->GetID()} : QStringList()) << c.opened << c.modified;
+    }
+}
+
 // Two circuits whose control valves are described by their Kvs (sized by the computation), shown
 // on the Circuits sheet.
 class KvsEditingTest : public SheetEditingTest {
