@@ -103,6 +103,7 @@ protected:
         Build(module);
         ASSERT_TRUE(m_Sheet->ActivateSheet(logical));
         m_Sheet->ExpandAllColumnGroups();
+        m_Sheet->UpdateExpandAllButton();
         QCoreApplication::processEvents();
     }
     CDS_HydroMod* Row(int row) { return m_Sheet->GetModuleAtRow(row); }
@@ -587,6 +588,47 @@ TEST_F(SheetEditingTest, APickListClosedRecomputesItsModuleOnlyWhenItChangedSome
         const bool rebuilt = c.modified || !c.opened;
         EXPECT_EQ(m_Refresh.ids, rebuilt ? QStringList{sub->GetID()} : QStringList()) << c.opened << c.modified;
     }
+}
+
+TEST_F(SheetEditingTest, GroupButtonsCollapseAndExpandTheirColumns)
+{
+    using S = CSheetHMCalc;
+    CDS_HydroMod* sub = TwoCircuits();
+    Show(sub, S::SheetDistribution);
+    const auto collapsed = [this](int button) { return m_Sheet->IsColumnGroupCollapsed(button, 2) == 1; };
+    // One group's button.
+    ASSERT_FALSE(collapsed(S::Dist_SupplyExpand));
+    Click(S::Dist_SupplyExpand, 2);
+    EXPECT_TRUE(collapsed(S::Dist_SupplyExpand));
+    EXPECT_TRUE(SSIsColHidden(m_Sheet.get(), S::Dist_SupplyFlow));
+    Click(S::Dist_SupplyExpand, 2);
+    EXPECT_FALSE(collapsed(S::Dist_SupplyExpand));
+    EXPECT_FALSE(SSIsColHidden(m_Sheet.get(), S::Dist_SupplyFlow));
+    // The expand-all button: every group, then back.
+    Show(sub, S::SheetCircuits);
+    QList<int> groups;
+    for (int c = 2; c < S::kSheetCols[S::SheetCircuits]; ++c)
+        if (m_Sheet->IsColumnGroupCollapsed(c, 2) == 0)
+            groups.append(c);
+    ASSERT_GE(groups.size(), 2);
+    Click(S::Circ_Pos, 2);
+    for (int g : groups)
+        EXPECT_TRUE(collapsed(g)) << g;
+    Click(S::Circ_Pos, 2);
+    for (int g : groups)
+        EXPECT_FALSE(collapsed(g)) << g;
+    EXPECT_TRUE(m_Refresh.ids.isEmpty()) << "the network is not touched";
+}
+
+TEST_F(SheetEditingTest, AColumnWidthChangedByTheUserIsKeptForTheNextBuild)
+{
+    Show(TwoCircuits(), CSheetHMCalc::SheetDistribution);
+    SSSetColWidthInPixels(m_Sheet.get(), CSheetHMCalc::Dist_Name, 151);
+    m_Sheet->NotifyColumnWidthChanged(WindowId(m_Sheet.get()), CSheetHMCalc::Dist_Name);
+    Deliver();
+    std::map<int, std::map<int, int>> widths;
+    m_Sheet->GetColumnWidths(widths);
+    EXPECT_EQ(widths[CSheetHMCalc::SheetDistribution][CSheetHMCalc::Dist_Name], 151);
 }
 
 // Two circuits whose control valves are described by their Kvs (sized by the computation), shown
