@@ -148,4 +148,39 @@ TEST_F(NetworkViewTryTest, ChoosingModulesAndCircuitsShowsTheirSheetWithTheRowsS
     EXPECT_EQ(sheet->GetSelectedModule()->GetHMName(), QStringLiteral("Room 3"));
 }
 
+TEST_F(NetworkViewTryTest, TheNavigationIconWalksUpToTheOwnerAndDownIntoAModule)
+{
+    MakeNetwork();
+    m_Frame->resize(1400, 800);
+    m_Frame->show();
+    m_Frame->GetLeftTabCtrl()->ActivateTab(0);
+    QCoreApplication::processEvents();
+    Tab()->RebuildTreeKeepSelection(false);
+    Tab()->GetTree()->expandAll();
+    ClickItem("Floor");
+    auto* view = dynamic_cast<CRViewHMCalcStandIn*>(m_Frame->GetExistingRightView(CRViewHMCalcStandIn::kRightViewIndex));
+    ASSERT_TRUE(view);
+    CSheetHMCalc* sheet = view->GetSheet();
+    CDS_HydroMod* plant = m_pSub->GetParentModule();
+    const auto clickIcon = [&](CDS_HydroMod* of) {
+        int row = 0;
+        for (int r = CSheetHMCalc::kFirstModuleRow; r <= SSGetMaxRows(sheet) && !row; ++r)
+            if (sheet->GetModuleAtRow(r) == of)
+                row = r;
+        ASSERT_GT(row, 0) << of->GetHMName().toStdString();
+        QRect cell;
+        ASSERT_TRUE(SSGetCellRect(sheet, CSheetHMCalc::Dist_Sub, row, &cell));
+        QTest::mouseClick(sheet->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    // The shown module's own row: up to its owner.
+    ASSERT_EQ(sheet->GetShownModule(), m_pSub);
+    clickIcon(m_pSub);
+    EXPECT_EQ(sheet->GetShownModule(), plant);
+    // The row of a module that holds circuits: down into it.
+    clickIcon(m_pSub);
+    EXPECT_EQ(sheet->GetShownModule(), m_pSub);
+}
+
 } // namespace
