@@ -631,6 +631,48 @@ TEST_F(SheetEditingTest, AColumnWidthChangedByTheUserIsKeptForTheNextBuild)
     EXPECT_EQ(widths[CSheetHMCalc::SheetDistribution][CSheetHMCalc::Dist_Name], 151);
 }
 
+TEST_F(SheetEditingTest, AChosenControlValveIsTakenLockedUnlessBestAndOnlyFromTheSameScheme)
+{
+    const struct {
+        const char* name;
+        const char* cls;
+        const char* scheme; // of the entry's module
+        bool best;          // the entry carries the circuit's best valve
+        bool taken, locked;
+    } cases[] = {
+        {"another size", "CDS_Hm2W", "2WD_BV1", false, true, true},
+        {"the best one", "CDS_Hm2W", "2WD_BV1", true, true, false},
+        {"another scheme", "CDS_Hm3W", "3WD_BV1", false, false, false},
+    };
+    for (const auto& c : cases) {
+        CDS_HydroMod* sub = CalcModule();
+        CDS_HydroMod* circuit = Circuit(sub, 1, "K1", "CDS_Hm2W", "2WD_BV1");
+        sub->ComputeAll();
+        CDS_HydroMod::CCv* cv = circuit->GetpCV();
+        ASSERT_TRUE(cv && cv->IsKelCv() && cv->GetIDPtr().MP) << c.name;
+        const IDPTR best = cv->GetBestCvIDPtr();
+        // The entry: the control valve of a module elsewhere, sized for ten times the flow.
+        CDS_HydroMod* other = Circuit(nullptr, 9, "Other", c.cls, c.scheme);
+        other->GetpTermUnit()->SetQ(2.0 / 3600, true);
+        other->ComputeAll();
+        CDS_HydroMod::CCv* entry = other->GetpCV();
+        ASSERT_TRUE(entry && entry->GetIDPtr().MP) << c.name;
+        if (c.best) {
+            other->SetLock(eCV, true); // kept through its own sizing
+            entry->SetUserProduct(best);
+        }
+        ASSERT_EQ(entry->GetIDPtr().MP == best.MP, c.best) << c.name;
+        CData* before = cv->GetIDPtr().MP;
+        Show(sub, CSheetHMCalc::SheetCircuits);
+        SSSetActiveCell(m_Sheet.get(), CSheetHMCalc::Circ_CvName, kFirstChild);
+        m_Sheet->SetListChoice(CSheetHMCalc::Circ_CvName, kFirstChild, entry);
+        m_Sheet->OnEditChange(CSheetHMCalc::Circ_CvName, kFirstChild);
+        Press(Qt::Key_Tab);
+        EXPECT_EQ(cv->GetIDPtr().MP, c.taken ? entry->GetIDPtr().MP : before) << c.name;
+        EXPECT_EQ(circuit->IsLocked(eCV), c.locked) << c.name;
+    }
+}
+
 // Two circuits whose control valves are described by their Kvs (sized by the computation), shown
 // on the Circuits sheet.
 class KvsEditingTest : public SheetEditingTest {
