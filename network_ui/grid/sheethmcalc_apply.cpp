@@ -22,6 +22,7 @@
 #include "network/module/hydromod.h"
 #include "network/module/location.h"
 #include "network/module/schemeroles.h"
+#include "network_ui/grid/sheetcvside.h"
 #include "platform/ui/waitcursor.h"
 #include "project/datastruct.h"
 #include "project/hmoutput.h"
@@ -33,20 +34,6 @@ namespace {
 constexpr int kIdsNameTaken = 22027;
 constexpr int kIdsValveRefused = 11030; // "Valve '%1' cannot be used in this circuit"
 constexpr int kIdsCheckDeviceSize = 11031;
-
-bool ApCvOnPrimary(const CDS_HydroMod* hm) { return schemerole::CvLocationCode(hm->GetCircuitScheme()) == 1; }
-
-// The module's control valve when it stands on the side asked; null otherwise.
-CDS_HydroMod::CCv* ApCvOnSide(CDS_HydroMod* hm, bool primary)
-{
-    CDS_HydroMod::CCv* cv = hm->GetpCV();
-    return cv && ApCvOnPrimary(hm) == primary ? cv : nullptr;
-}
-CDS_HydroMod::CCv* ApCatalogueCv(CDS_HydroMod* hm, bool primary)
-{
-    CDS_HydroMod::CCv* cv = ApCvOnSide(hm, primary);
-    return cv && cv->IsKelCv() && cv->GetIDPtr().MP ? cv : nullptr;
-}
 
 // The pipe segment of the module at a pipe place; null for another place.
 CPipes* ApPipeAt(CDS_HydroMod* hm, int location)
@@ -172,7 +159,7 @@ bool CSheetHMCalc::ApplyCircuits(int col, CDS_HydroMod* hm, int row, bool* done)
     case Circ_CvName: ApplyControlValve(hm, true); break;
     case Circ_CvDesc:
         *done = true;
-        if (CDS_HydroMod::CCv* cv = ApCvOnSide(hm, true); cv && !cv->IsKelCv())
+        if (CDS_HydroMod::CCv* cv = sheetcv::KvsOnSide(hm, true))
             cv->SetDescription(m_strEditText);
         return false;
     case Circ_CvKvs: ApplyKvs(hm, col, row, true); break;
@@ -242,7 +229,7 @@ bool CSheetHMCalc::ApplyInjection(int col, CDS_HydroMod* hm, int row, bool* done
     case Inj_CvName: ApplyControlValve(hm, false); break;
     case Inj_CvDesc:
         *done = true;
-        if (CDS_HydroMod::CCv* cv = ApCvOnSide(hm, false); cv && !cv->IsKelCv())
+        if (CDS_HydroMod::CCv* cv = sheetcv::KvsOnSide(hm, false))
             cv->SetDescription(m_strEditText);
         return false;
     case Inj_CvKvs: ApplyKvs(hm, col, row, false); break;
@@ -320,7 +307,7 @@ void CSheetHMCalc::ApplyPipeSize(CDS_HydroMod* hm, int location)
 void CSheetHMCalc::ApplyControlValve(CDS_HydroMod* hm, bool primary)
 {
     auto* entry = dynamic_cast<CDS_HydroMod::CCv*>(m_EditChoice.m_pComponent);
-    CDS_HydroMod::CCv* cv = ApCatalogueCv(hm, primary);
+    CDS_HydroMod::CCv* cv = sheetcv::CatalogueOnSide(hm, primary);
     if (!entry || !cv || !entry->GetpParent() || entry->GetpParent()->GetSchemeID() != hm->GetSchemeID())
         return;
     const IDPTR product = entry->GetCvIDPtr();
@@ -331,7 +318,7 @@ void CSheetHMCalc::ApplyControlValve(CDS_HydroMod* hm, bool primary)
 
 void CSheetHMCalc::ApplyKvs(CDS_HydroMod* hm, int col, int row, bool primary)
 {
-    CDS_HydroMod::CCv* cv = ApCvOnSide(hm, primary);
+    CDS_HydroMod::CCv* cv = sheetcv::OnSide(hm, primary);
     if (!cv)
         return;
     const auto take = [&](double kvs) {
@@ -351,7 +338,7 @@ void CSheetHMCalc::ApplyKvs(CDS_HydroMod* hm, int col, int row, bool primary)
 void CSheetHMCalc::ApplyActuator(CDS_HydroMod* hm, bool primary)
 {
     auto* entry = dynamic_cast<CDS_HydroMod::CCv*>(m_EditChoice.m_pComponent);
-    CDS_HydroMod::CCv* cv = ApCatalogueCv(hm, primary);
+    CDS_HydroMod::CCv* cv = sheetcv::CatalogueOnSide(hm, primary);
     if (!entry || !cv || !entry->IsKelCv() || !entry->GetIDPtr().MP)
         return;
     const IDPTR actuator = entry->GetActrIDPtr();

@@ -18,6 +18,7 @@
 #include "network/module/hydromod.h"
 #include "network/module/location.h"
 #include "network/module/schemeroles.h"
+#include "network_ui/grid/sheetcvside.h"
 #include "platform/ui/gridlooks.h"
 #include "platform/ui/gridnotify.h"
 #include "platform/ui/waitcursor.h"
@@ -43,20 +44,12 @@ bool EvIn(int value, std::initializer_list<int> set)
     return false;
 }
 
-// The scheme puts the module's control valve on the primary side.
-bool EvCvOnPrimary(const CDS_HydroMod* hm) { return schemerole::CvLocationCode(hm->GetCircuitScheme()) == 1; }
+bool EvElectricActuator(const CDS_HydroMod* hm, bool primary)
+{
+    const CDS_HydroMod::CCv* cv = sheetcv::CatalogueOnSide(hm, primary);
+    return cv && dynamic_cast<const CDB_ElectroActuator*>(cv->GetActrIDPtr().MP);
+}
 
-// A catalogue control valve with its product, or one described by its Kvs, on the side asked.
-bool EvCatalogueCv(const CDS_HydroMod* hm, bool primary)
-{
-    const CDS_HydroMod::CCv* cv = hm->GetpCV();
-    return cv && cv->IsKelCv() && cv->GetIDPtr().MP && EvCvOnPrimary(hm) == primary;
-}
-bool EvKvsCv(const CDS_HydroMod* hm, bool primary)
-{
-    const CDS_HydroMod::CCv* cv = hm->GetpCV();
-    return cv && !cv->IsKelCv() && EvCvOnPrimary(hm) == primary;
-}
 // The pick list a list cell opens, by logical sheet and column; -1 for none.
 int EvPickListKind(int logical, int col)
 {
@@ -83,10 +76,6 @@ int EvPickListKind(int logical, int col)
     return it == kinds.end() ? -1 : it->second;
 }
 
-bool EvElectricActuator(const CDS_HydroMod* hm, bool primary)
-{
-    return EvCatalogueCv(hm, primary) && dynamic_cast<const CDB_ElectroActuator*>(hm->GetpCV()->GetActrIDPtr().MP);
-}
 } // namespace
 
 void CSheetHMCalc::ConnectEditNotifications()
@@ -544,9 +533,9 @@ bool CSheetHMCalc::IsCellDraggable(int col, int row)
         case Circ_TuDp: return dpType == etudpDp;
         case Circ_TuQref:
         case Circ_TuDpref: return dpType == etudpQDpRef;
-        case Circ_CvName: return EvCatalogueCv(hm, true);
+        case Circ_CvName: return sheetcv::CatalogueOnSide(hm, true) != nullptr;
         case Circ_CvDesc:
-        case Circ_CvKvs: return EvKvsCv(hm, true);
+        case Circ_CvKvs: return sheetcv::KvsOnSide(hm, true) != nullptr;
         case Circ_ActrName: return EvElectricActuator(hm, true);
         case Circ_BvName: return hm->HasBv(true);
         case Circ_SvName: return hm->HasSv(true);
@@ -560,11 +549,11 @@ bool CSheetHMCalc::IsCellDraggable(int col, int row)
         if (EvIn(col, {2, 4, 6, 7, 9, 13, 14, 38, 39, 40, 45}))
             return true;
         switch (col) {
-        case 16: return EvCatalogueCv(hm, false);
-        case 18:
-        case 20: return EvKvsCv(hm, false);
-        case 27: return EvElectricActuator(hm, false);
-        case 32: return hm->HasBvSec(true);
+        case Inj_CvName: return sheetcv::CatalogueOnSide(hm, false) != nullptr;
+        case Inj_CvDesc:
+        case Inj_CvKvs: return sheetcv::KvsOnSide(hm, false) != nullptr;
+        case Inj_ActrName: return EvElectricActuator(hm, false);
+        case Inj_BvName: return hm->HasBvSec(true);
         default: return false;
         }
     }
