@@ -266,6 +266,7 @@ TEST_F(SheetEditingTest, TabAppliesATypedValueOfTheCircuitsSheetAndRecomputesOnc
         {CSheetHMCalc::Circ_PipeLength, nullptr, "7", 1,
          [&](CDS_HydroMod* hm) { return Near(hm->GetpCircuitPipe()->GetLength(), si(PHYS_LENGTH, 7)); }},
         {CSheetHMCalc::Circ_PipeLength, nullptr, "-5", 0, [](CDS_HydroMod* hm) { return hm->GetpCircuitPipe()->GetLength() == 4; }},
+        {CSheetHMCalc::Circ_PipeLength, nullptr, "", 1, [](CDS_HydroMod* hm) { return hm->GetpCircuitPipe()->GetLength() == 0; }},
         {CSheetHMCalc::Circ_TuFlow, nullptr, "abc", 0,
          [](CDS_HydroMod* hm) { return Near(hm->GetpTermUnit()->GetQ(), 0.2 / 3600); }},
         {CSheetHMCalc::Circ_TuDesc, nullptr, "Radiator", 0,
@@ -670,6 +671,26 @@ TEST_F(SheetEditingTest, AChosenControlValveIsTakenLockedUnlessBestAndOnlyFromTh
         Press(Qt::Key_Tab);
         EXPECT_EQ(cv->GetIDPtr().MP, c.taken ? entry->GetIDPtr().MP : before) << c.name;
         EXPECT_EQ(circuit->IsLocked(eCV), c.locked) << c.name;
+    }
+}
+
+TEST_F(SheetEditingTest, MovingTheActiveCellToAnotherRowMovesTheRowSelection)
+{
+    Show(TwoCircuits(), CSheetHMCalc::SheetDistribution);
+    SSSetActiveCell(m_Sheet.get(), CSheetHMCalc::Dist_Desc, kFirstChild);
+    const struct {
+        Qt::Key key;
+        QList<int> selected;
+        int activeRow;
+    } steps[] = {
+        {Qt::Key_Down, {kFirstChild + 1}, kFirstChild + 1},
+        {Qt::Key_Right, {kFirstChild + 1}, kFirstChild + 1}, // the same row: nothing changes
+        {Qt::Key_Up, {kFirstChild}, kFirstChild},
+    };
+    for (const auto& step : steps) {
+        Press(step.key);
+        EXPECT_EQ(Selected(), step.selected) << step.key;
+        EXPECT_EQ(m_Sheet->GetActiveRow(), step.activeRow) << step.key;
     }
 }
 
