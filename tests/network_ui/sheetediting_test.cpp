@@ -694,6 +694,35 @@ TEST_F(SheetEditingTest, MovingTheActiveCellToAnotherRowMovesTheRowSelection)
     }
 }
 
+TEST_F(SheetEditingTest, AChosenActuatorIsTakenWhenItFitsTheCircuitsValve)
+{
+    CDS_HydroMod* sub = CalcModule();
+    CDS_HydroMod* circuit = Circuit(sub, 1, "K1", "CDS_Hm2W", "2WD_BV1");
+    sub->ComputeAll();
+    CDS_HydroMod::CCv* cv = circuit->GetpCV();
+    ASSERT_TRUE(cv && cv->IsKelCv() && cv->GetIDPtr().MP);
+    // The entry: the same valve elsewhere, with the actuator its sizing chose.
+    CDS_HydroMod* other = Circuit(nullptr, 9, "Other", "CDS_Hm2W", "2WD_BV1");
+    other->SetLock(eCV, true);
+    other->GetpCV()->SetUserProduct(cv->GetIDPtr());
+    other->ComputeAll();
+    CDS_HydroMod::CCv* entry = other->GetpCV();
+    ASSERT_EQ(entry->GetIDPtr().MP, cv->GetIDPtr().MP);
+    const IDPTR actuator = entry->GetActrIDPtr();
+    ASSERT_TRUE(actuator.MP) << "the valve has an actuator that fits";
+    cv->SetActrIDPtr(_NULL_IDPTR);
+    cv->SetCvActrSetChoice(1);
+    ASSERT_FALSE(cv->GetActrIDPtr().MP);
+    Show(sub, CSheetHMCalc::SheetCircuits);
+    SSSetActiveCell(m_Sheet.get(), CSheetHMCalc::Circ_ActrName, kFirstChild);
+    m_Sheet->SetListChoice(CSheetHMCalc::Circ_ActrName, kFirstChild, entry);
+    m_Sheet->OnEditChange(CSheetHMCalc::Circ_ActrName, kFirstChild);
+    EXPECT_FALSE(m_Sheet->ApplyCellValue(CSheetHMCalc::Circ_ActrName, kFirstChild, false)) << "nothing recomputed";
+    EXPECT_EQ(cv->GetActrIDPtr().MP, actuator.MP);
+    EXPECT_EQ(cv->GetActrRequested(), 1);
+    EXPECT_EQ(cv->GetCvActrSetChoice(), 0);
+}
+
 // Two circuits whose control valves are described by their Kvs (sized by the computation), shown
 // on the Circuits sheet.
 class KvsEditingTest : public SheetEditingTest {
