@@ -32,8 +32,6 @@
 
 namespace {
 constexpr int kEvVkTab = 9, kEvVkEnter = 13;
-// Grid option: the pressed cell may be dragged.
-constexpr int kEvOptionDragCell = 29;
 constexpr int kEvMaxTip = SS_TIP_TEXT_MAX - 1;
 
 bool EvIn(int value, std::initializer_list<int> set)
@@ -190,7 +188,7 @@ void CSheetHMCalc::OnLButtonDown(int col, int row)
         SetRedraw(true);
         return;
     }
-    SSSetBool(this, kEvOptionDragCell, IsCellDraggable(col, row));
+    SSSetBool(this, SS_OPT_DRAG_PRESSED, IsCellDraggable(col, row));
     SetRedraw(true);
     if (acted)
         viewport()->update();

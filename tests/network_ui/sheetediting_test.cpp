@@ -504,6 +504,12 @@ TEST_F(SheetEditingTest, DraggableCellsFollowTheColumnAndTheUnitsInputs)
         Show(sub, c.sheet);
         EXPECT_EQ(m_Sheet->IsCellDraggable(c.col, c.row), c.draggable) << c.sheet << " " << c.col << " " << c.row;
     }
+    // A press tells the grid whether the pressed cell may be dragged.
+    Show(sub, S::SheetCircuits);
+    for (const auto& [col, draggable] : {std::pair{int(S::Circ_PipeLength), true}, std::pair{int(S::Circ_Name), false}}) {
+        Click(col, kFirstChild);
+        EXPECT_EQ(SSGetBool(m_Sheet.get(), SS_OPT_DRAG_PRESSED), draggable) << col;
+    }
     // Nothing moves while the calculation is frozen.
     m_Project.GetpPrjParams()->SetFreezeHMCalc(true);
     Show(sub, S::SheetCircuits);
