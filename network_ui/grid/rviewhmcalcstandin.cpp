@@ -9,11 +9,11 @@
 CRViewHMCalcStandIn::CRViewHMCalcStandIn(QWidget* parent) : QWidget(parent), m_pSheet(new CSheetHMCalc(this))
 {
     m_pSheet->Create(SS_WS_VISIBLE, rect(), this, kHMCalcGridId);
+    // The row selection follows the active cell (leave-cell notice); right clicks reach the
+    // sheet through its own grid events.
+    m_pSheet->ConnectEditNotifications();
     connect(m_pSheet, &TSpread::SheetChanged, this,
             [this](CGridSheetNotify& n) { m_pSheet->OnSheetChanged(n.OldSheet, n.NewSheet); });
-    connect(m_pSheet, &TSpread::Click, this, [this](CGridCellNotify& n) { m_pSheet->SelectRowAt(n.Row); });
-    connect(m_pSheet, &TSpread::RightClick, this,
-            [this](CGridCellNotify& n) { m_pSheet->OnRButtonDown(n.Col, n.Row); });
     // A scroll: the sheet keeps its top-left cell for the next rebuild.
     connect(m_pSheet, &TSpread::Command, this, [this](CGridNotify& n) {
         if (n.Code < SSN_CMD_TOPLEFTCOL || n.Code > SSN_CMD_TOPLEFTBOTH)

@@ -84,6 +84,9 @@ void CSheetHMCalc::Reset(bool forgetMarks)
     m_strEditText.clear();
     m_dEditValue = 0;
     m_bEditPending = m_bKvsEditShown = false;
+    m_EditChoice = {};
+    m_ListChoices.clear();
+    m_PopupModuleID.clear();
     m_iModuleIndex = 0;
     m_pCommonSupplySeries = m_pCommonReturnSeries = m_pCommonCircuitSeries = nullptr;
     m_pProductDB = nullptr;
@@ -251,6 +254,8 @@ void CSheetHMCalc::InitForModule(CDS_HydroMod* module, bool forPrint, int module
     m_bEditPending = m_bKvsEditShown = false;
     m_dEditValue = 0;
     m_strEditText.clear();
+    m_EditChoice = {};
+    m_ListChoices.clear();
     SSSetTabStripRatio(this, 0.3);
     const int topRow = GetTopRow();
 

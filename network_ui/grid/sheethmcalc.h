@@ -16,6 +16,7 @@
 #include "ui/viewdescription.h"
 
 #include <QList>
+#include <QPointer>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -23,12 +24,15 @@
 #include <array>
 #include <ctime>
 #include <map>
+#include <tuple>
 
 class CDataBase;
 class CDS_HydroMod;
+class CHMComponent;
 class CKelDatastruct;
 class CPipes;
 class CTable;
+struct CGridTextTipNotify;
 
 // Texts of the sheet tabs and of the headers the frame writes itself.
 constexpr int kIdsHMTabDistribution = 23083;
@@ -80,6 +84,13 @@ public:
         Circ_BypChoice, Circ_BypName, Circ_BypPreset, Circ_Sep4, Circ_PipeSeries, Circ_PipeSize, Circ_PipeLength,
         Circ_PipeDp, Circ_PipeLinDp, Circ_PipeVelocity, Circ_PipeExpand, Circ_AccDescription, Circ_AccInput,
         Circ_AccDp, Circ_Pointer
+    };
+
+    // Inj. circ. sheet columns that an edit writes (1-based).
+    enum EInjColumn {
+        Inj_Name = 3, Inj_Desc = 4, Inj_UnitQ = 6, Inj_UnitDp = 7, Inj_PumpH = 9, Inj_Tss = 13, Inj_Trs = 14,
+        Inj_CvName = 16, Inj_CvDesc = 18, Inj_CvKvs = 20, Inj_ActrName = 27, Inj_BvName = 32, Inj_PipeSeries = 38,
+        Inj_PipeSize = 39, Inj_PipeLength = 40
     };
 
     // The nine colours a fill paints a row with (COLORREF 0x00BBGGRR).
@@ -168,6 +179,60 @@ public:
     bool HasMarkedRows() const { return !m_vecMarkedModules.isEmpty(); }
     bool IsMarkedModule(const CDS_HydroMod* module) const;
 
+    // ---- events and in-place editing ------------------------------------------------------
+    // An edit lives from the first change of a cell's text (OnEditChange: captured, pending
+    // when usable) to the moment the active cell leaves it or Enter or Tab is pressed
+    // (OnLeaveCell: applied, the network recomputed, message 2863 posted). Every handler does
+    // nothing while the grid is not built.
+    // Connects the grid's notifications 1289, 1304, 1312 and 1313 to the handlers; the host
+    // calls it once.
+    void ConnectEditNotifications();
+    // The grid's own mouse, key and column-width events (window message 2870): clicks, double
+    // clicks, right clicks, Enter and Tab applying a pending edit, widths into the width map.
+    // Always 0; the block is read (and freed) whatever it holds.
+    int OnGridEvent(const CMessageBlockHandle& block);
+    void OnLButtonDown(int col, int row);
+    void OnLButtonDblClk(int col, int row);
+    // A list cell opening: the pick list of the cell's kind for the row's module, whose closing
+    // (OnSpreadComboClosed) recomputes that module when something changed.
+    void OnComboDropDown(int col, int row);
+    void OnEditChange(int col, int row);
+    // The cancel answer: true keeps the active cell (an edit was applied, or the row selection
+    // refused the move).
+    bool OnLeaveCell(int col, int row, int newCol, int newRow);
+    void OnSpreadComboClosed(QWidget* popup, bool modified) override;
+    void OnTextTipFetch(CGridTextTipNotify& tip);
+    // The number typed in the edited column (m_lEditCol) of the active sheet is acceptable.
+    bool IsValueInRange(double value);
+    bool IsCellDraggable(int col, int row);
+    bool IsEditPending() const { return m_bEditPending; }
+
+    // The entry a list cell's pick list chose (a pipe segment, or a control valve, balancing
+    // valve, shut-off valve or Dp controller of a module), kept for the cell of the active sheet
+    // until the next build. Not owned: the pick list keeps it alive until the cell is left.
+    void SetListChoice(int col, int row, CPipes* pipe);
+    void SetListChoice(int col, int row, CHMComponent* component);
+
+    // ---- applying an edited value ---------------------------------------------------------
+    // The captured value into the row's module, by active sheet and edited column; recomputes
+    // from the module when asked. True when the grid must be rebuilt (recomputed, or the shown
+    // module renamed). False, nothing changed, for a row without module, a hub, or a grid not
+    // built.
+    bool ApplyCellValue(int col, int row, bool recompute);
+    // The captured text as the row's module's name: a name another module of the network
+    // bears (case aside) is refused with 22027; empty or '*' gives the automatic name. True
+    // when the module is the shown one.
+    bool RenameModule(int row);
+    // The product of the entry into the valve (balancing valve, shut-off valve or Dp
+    // controller) of the module; a product the model refuses is given back with the module's
+    // locks and reported as 11030 in the calculation output.
+    void ApplyValveChoice(CDS_HydroMod* module, CHMComponent* valve, CHMComponent* entry);
+    // Double click on a cell that is neither edited nor a list: the circuit wizard on the
+    // selected module, or "not available" while no wizard is registered.
+    void EditCircuitWithWizard();
+    // Message 2863 goes to the Project tab; a test names another receiver (null: the tab).
+    void SetRefreshTarget(QObject* target) { m_pRefreshTarget = target; }
+
     // The keyboard modifiers SelectRowAt reads; tests replace them.
     using ModifierSource = Qt::KeyboardModifiers (*)();
     void SetModifierSource(ModifierSource source) { m_ModifierSource = source; }
@@ -189,6 +254,7 @@ public:
     static QList<CDS_HydroMod*> RowOrder(CDS_HydroMod* module);
 
 protected:
+    bool event(QEvent* e) override;
     // ---- the Distribution sheet ----
     void InitDistributionSheet(CDS_HydroMod* module);
     void FillDistributionSheet();
@@ -312,4 +378,38 @@ private:
     // The modules the rows name, by ID (cell parameter = index + 1).
     QStringList m_RowModuleIDs;
     ModifierSource m_ModifierSource = nullptr;
+
+    // Editing pieces.
+    struct SEditChoice {
+        CPipes* m_pPipe = nullptr;
+        CHMComponent* m_pComponent = nullptr;
+        bool IsNull() const { return !m_pPipe && !m_pComponent; }
+    };
+    // The cell's text as the user sees it: the open editor's, else the cell's; and written so.
+    QString EditedText(int col, int row);
+    void SetEditedText(int col, int row, const QString& text);
+    void CaptureNumber(int col, int row, const QString& typed);
+    void RestoreKvsList(CDS_HydroMod* module, int row);
+    // Message 2863 with the shown module's ID.
+    void PostRefresh();
+    bool ToggleCircuitOption(int col, int row);
+    bool OnColumnGroupClick(int col, int row);
+    void OnColumnWidthEvent();
+    QString TipText(int col, int row, bool* give);
+    bool ApplyDistribution(int col, CDS_HydroMod* module, int row, bool* done);
+    bool ApplyCircuits(int col, CDS_HydroMod* module, int row, bool* done);
+    bool ApplyInjection(int col, CDS_HydroMod* module, int row, bool* done);
+    void ApplyDescription(int row, int sheetCol, CDS_HydroMod* module);
+    void ApplyPipeSeries(CDS_HydroMod* module, int location);
+    void ApplyPipeSize(CDS_HydroMod* module, int location);
+    void ApplyControlValve(CDS_HydroMod* module, bool primary);
+    void ApplyKvs(CDS_HydroMod* module, int col, int row, bool primary);
+    void ApplyActuator(CDS_HydroMod* module, bool primary);
+    // The number captured, in SI of the quantity.
+    double EditSI(int quantity) const;
+    SEditChoice m_EditChoice;
+    std::map<std::tuple<int, int, int>, SEditChoice> m_ListChoices;
+    QPointer<QObject> m_pRefreshTarget;
+    // The module the open pick list serves, by ID.
+    QString m_PopupModuleID;
 };

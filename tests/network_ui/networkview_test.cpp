@@ -6,6 +6,8 @@
 #include "app/lefttabproject.h"
 #include "app/projectexport.h"
 #include "core/table.h"
+#include "core/units.h"
+#include "network/components/termunit.h"
 #include "helpers/shippedcopy.h"
 #include "network/components/pipes.h"
 #include "network/module/hydromod.h"
@@ -72,7 +74,7 @@ protected:
         CDS_HydroMod* root = Module(m_Project.GetTable(QStringLiteral("PIPING_TAB")), 1, "Plant", true);
         m_pSub = Module(root, 1, "Floor", true);
         for (int i = 1; i <= 4; ++i)
-            Module(m_pSub, i, QStringLiteral("Room %1").arg(i).toLatin1().constData(), false);
+            m_Rooms.push_back(Module(m_pSub, i, QStringLiteral("Room %1").arg(i).toLatin1().constData(), false));
     }
     CDlgLeftTabProject* Tab() const { return GetLeftTabProject(); }
     void ClickItem(const char* text)
@@ -102,6 +104,7 @@ protected:
     static inline std::unique_ptr<CKelDatabase> s_pDB;
     static inline bool s_bCompiled = false;
     CDS_HydroMod* m_pSub = nullptr;
+    std::vector<CDS_HydroMod*> m_Rooms;
 };
 
 TEST_F(NetworkViewTryTest, ChoosingModulesAndCircuitsShowsTheirSheetWithTheRowsSelected)
@@ -148,6 +151,92 @@ TEST_F(NetworkViewTryTest, ChoosingModulesAndCircuitsShowsTheirSheetWithTheRowsS
     ClickItem("Room 3");
     EXPECT_EQ(sheet->GetShownModule(), m_pSub);
     EXPECT_EQ(sheet->GetSelectedModule()->GetHMName(), QStringLiteral("Room 3"));
+}
+
+TEST_F(NetworkViewTryTest, TheNavigationIconWalksUpToTheOwnerAndDownIntoAModule)
+{
+    MakeNetwork();
+    m_Frame->resize(1400, 800);
+    m_Frame->show();
+    m_Frame->GetLeftTabCtrl()->ActivateTab(0);
+    QCoreApplication::processEvents();
+    Tab()->RebuildTreeKeepSelection(false);
+    Tab()->GetTree()->expandAll();
+    ClickItem("Floor");
+    auto* view = dynamic_cast<CRViewHMCalcStandIn*>(m_Frame->GetExistingRightView(CRViewHMCalcStandIn::kRightViewIndex));
+    ASSERT_TRUE(view);
+    CSheetHMCalc* sheet = view->GetSheet();
+    CDS_HydroMod* plant = m_pSub->GetParentModule();
+    const auto clickIcon = [&](CDS_HydroMod* of) {
+        int row = 0;
+        for (int r = CSheetHMCalc::kFirstModuleRow; r <= SSGetMaxRows(sheet) && !row; ++r)
+            if (sheet->GetModuleAtRow(r) == of)
+                row = r;
+        ASSERT_GT(row, 0) << of->GetHMName().toStdString();
+        QRect cell;
+        ASSERT_TRUE(SSGetCellRect(sheet, CSheetHMCalc::Dist_Sub, row, &cell));
+        QTest::mouseClick(sheet->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    // The shown module's own row: up to its owner.
+    ASSERT_EQ(sheet->GetShownModule(), m_pSub);
+    clickIcon(m_pSub);
+    EXPECT_EQ(sheet->GetShownModule(), plant);
+    // The row of a module that holds circuits: down into it.
+    clickIcon(m_pSub);
+    EXPECT_EQ(sheet->GetShownModule(), m_pSub);
+}
+
+TEST_F(NetworkViewTryTest, AFlowTypedIntoACircuitRecomputesTheNetworkAndRebuildsTheSheet)
+{
+    MakeNetwork();
+    m_Project.GetpPrjParams()->SetFreezeHMCalc(false);
+    CDS_HydroMod* plant = m_pSub->GetParentModule();
+    plant->SetInitialized(true);
+    m_pSub->SetInitialized(true);
+    CDS_HydroMod* room = m_Rooms.front();
+    for (CDS_HydroMod* hm : m_Rooms) {
+        hm->SetSchemeIDPtr(FollowRef(QStringLiteral("DC_BV"), s_pDB.get()), true);
+        hm->CreateTermUnit();
+        hm->GetpTermUnit()->SetQ(0.2 / 3600, false);
+        hm->GetpTermUnit()->SetDp(etudpDp, 5000, 0, false);
+        hm->SetInitialized(true);
+    }
+    m_pSub->ComputeAll();
+    m_Frame->resize(1400, 800);
+    m_Frame->show();
+    m_Frame->GetLeftTabCtrl()->ActivateTab(0);
+    QCoreApplication::processEvents();
+    Tab()->RebuildTreeKeepSelection(false);
+    Tab()->GetTree()->expandAll();
+    ClickItem("Floor");
+    auto* view = dynamic_cast<CRViewHMCalcStandIn*>(m_Frame->GetExistingRightView(CRViewHMCalcStandIn::kRightViewIndex));
+    ASSERT_TRUE(view);
+    CSheetHMCalc* sheet = view->GetSheet();
+    const QString floorFlow = sheet->GetCellText(CSheetHMCalc::Dist_Flow, CSheetHMCalc::kFirstModuleRow);
+    CGridSheetNotify toCircuits;
+    toCircuits.OldSheet = CSheetHMCalc::SheetDistribution;
+    toCircuits.NewSheet = CSheetHMCalc::SheetCircuits;
+    emit sheet->SheetChanged(toCircuits);
+    ASSERT_EQ(sheet->GetModuleAtRow(8), room);
+
+    SSSetActiveCell(sheet, CSheetHMCalc::Circ_TuFlow, 8);
+    ASSERT_TRUE(SSSetEditMode(sheet, true));
+    sheet->Editor()->selectAll();
+    QTest::keyClicks(sheet->Editor(), QStringLiteral("500"));
+    QTest::keyClick(sheet->Editor(), Qt::Key_Tab);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+
+    EXPECT_NEAR(room->GetpTermUnit()->GetQ(), ConvertUserToSI(PHYS_FLOW, 500), 1e-12);
+    view = dynamic_cast<CRViewHMCalcStandIn*>(m_Frame->GetExistingRightView(CRViewHMCalcStandIn::kRightViewIndex));
+    ASSERT_TRUE(view);
+    sheet = view->GetSheet();
+    EXPECT_EQ(sheet->GetShownModule(), m_pSub);
+    ASSERT_TRUE(sheet->ActivateSheet(sheet->GetGridSheet(CSheetHMCalc::SheetDistribution)));
+    EXPECT_NE(sheet->GetCellText(CSheetHMCalc::Dist_Flow, CSheetHMCalc::kFirstModuleRow), floorFlow)
+        << "the floor's flow after the rebuild";
 }
 
 } // namespace
