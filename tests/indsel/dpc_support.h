@@ -19,10 +19,14 @@
 #include "indsel/dialogs/dlgconfsel.h"
 #include "indsel/dialogs/dlgindselbv.h"
 #include "indsel/dialogs/dlgindseldpc.h"
+#include "indsel/dialogs/dlgindselseparator.h"
+#include "indsel/dialogs/dlgindselsv.h"
 #include "indsel/dialogs/dlginfosseldpc.h"
 #include "indsel/registerindsel.h"
 #include "indsel/views/rviewsselbv.h"
 #include "indsel/views/rviewsseldpc.h"
+#include "indsel/views/rviewsselseparator.h"
+#include "indsel/views/rviewsselsv.h"
 #include "platform/ui/winmessage.h"
 #include "project/techparam.h"
 #include "project/waterchar.h"
@@ -137,6 +141,10 @@ protected:
         RegisterRightView(CRViewSSelBv::kRightViewIndex, {});
         RegisterSelectionDialog(CDlgIndSelDpC::kKind, {});
         RegisterRightView(CRViewSSelDpC::kRightViewIndex, {});
+        RegisterSelectionDialog(CDlgIndSelSeparator::kKind, {});
+        RegisterRightView(CRViewSSelSeparator::kRightViewIndex, {});
+        RegisterSelectionDialog(CDlgIndSelSv::kKind, {});
+        RegisterRightView(CRViewSSelSv::kRightViewIndex, {});
         CreateUnitDB().ResetDefaultUnits();
         SetUserPipeDatabase(m_pPreviousPipes);
         SetCatalogueDatabase(m_pPreviousCatalogue);

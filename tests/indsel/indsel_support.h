@@ -22,11 +22,15 @@
 #include "indsel/dialogs/dlgindselbv.h"
 #include "indsel/dialogs/dlgindselcv.h"
 #include "indsel/dialogs/dlgindseldpc.h"
+#include "indsel/dialogs/dlgindselseparator.h"
+#include "indsel/dialogs/dlgindselsv.h"
 #include "indsel/dialogs/dlgindseltrv.h"
 #include "indsel/registerindsel.h"
 #include "indsel/views/rviewsselbv.h"
 #include "indsel/views/rviewsselcv.h"
 #include "indsel/views/rviewsseldpc.h"
+#include "indsel/views/rviewsselseparator.h"
+#include "indsel/views/rviewsselsv.h"
 #include "indsel/views/rviewsseltrv.h"
 #include "project/waterchar.h"
 #include "selection/keldatabase.h"
@@ -119,6 +123,10 @@ protected:
         RegisterRightView(CRViewSSelCv::kRightViewIndex, {});
         RegisterSelectionDialog(CDlgIndSelDpC::kKind, {});
         RegisterRightView(CRViewSSelDpC::kRightViewIndex, {});
+        RegisterSelectionDialog(CDlgIndSelSeparator::kKind, {});
+        RegisterRightView(CRViewSSelSeparator::kRightViewIndex, {});
+        RegisterSelectionDialog(CDlgIndSelSv::kKind, {});
+        RegisterRightView(CRViewSSelSv::kRightViewIndex, {});
         CreateUnitDB().ResetDefaultUnits();
         SetUserPipeDatabase(m_pPreviousPipes);
         SetCatalogueDatabase(m_pPreviousCatalogue);
