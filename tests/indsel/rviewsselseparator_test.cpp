@@ -3,6 +3,7 @@
 // record receives.
 #include "separator_support.h"
 
+#include "project/indselparameter.h"
 #include "project/techparam.h"
 
 #include <vector>
@@ -18,6 +19,35 @@ std::vector<CDB_KelProduct*> Products(CSortedList& list)
             out.push_back(p);
     });
     return out;
+}
+
+CDS_IndSelParameter* IndSelParameters(CDataBase& project)
+{
+    return dynamic_cast<CDS_IndSelParameter*>(project.Get(QStringLiteral("PARAM_INDSEL")).MP);
+}
+
+// The view's sheet-1 widths go to its own window of the parameters with layout version 2 and
+// come back from it; a stored layout of another version leaves the defaults.
+template <class View>
+void ExpectWidthsKeptInWindow(View& view, CDS_IndSelParameter* p, int window)
+{
+    ASSERT_NE(p, nullptr);
+    view.LoadColumnWidths(p);
+    const int defaultWidth = view.GetColumnWidthTable().value(1).value(View::ColName);
+    ASSERT_GT(defaultWidth, 0);
+    view.SaveColumnWidths(p);
+    CDS_SelParameterBase::CCWWindow* stored = p->GetCWWindow(quint16(window), false);
+    ASSERT_NE(stored, nullptr);
+    CDS_SelParameterBase::CCWSheet* sheet = stored->GetCWSheet(1, false);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->GetLayoutVersion(), 2);
+    EXPECT_EQ(sheet->GetWidths().at(View::ColName), defaultWidth);
+    sheet->GetWidths()[View::ColName] = defaultWidth + 21;
+    view.LoadColumnWidths(p);
+    EXPECT_EQ(view.GetColumnWidthTable().value(1).value(View::ColName), defaultWidth + 21);
+    sheet->SetLayoutVersion(1);
+    view.LoadColumnWidths(p);
+    EXPECT_EQ(view.GetColumnWidthTable().value(1).value(View::ColName), defaultWidth);
 }
 
 } // namespace
@@ -193,4 +223,36 @@ TEST_F(SeparatorViewTest, ARecordOfAnotherKindIsLeftAlone)
     ASSERT_NE(other, nullptr);
     m_pKindView->FillInSelected(other);
     EXPECT_EQ(other->GetProductIDPtr().MP, nullptr);
+}
+
+TEST_F(SvViewTest, TheMaterialConnectionVersionAndPNColumnsShowOnlyWhileTheDialogListsThemAll)
+{
+    using V = CRViewSSelSv;
+    using L = CDlgIndSelSv;
+    for (bool chosen : {true, false}) {
+        SCOPED_TRACE(chosen);
+        for (L::Level level : {L::eMaterial, L::eConnect, L::eVersion, L::ePN}) {
+            QComboBox* combo = m_pKind->GetpCombo(level);
+            if (chosen && combo->count() < 2)
+                combo->addItem(QStringLiteral("other"));
+            combo->setCurrentIndex(chosen ? 1 : 0);
+        }
+        std::unique_ptr<SvList> list = NewList();
+        list->Add(m_Valves[0], CSelectedBase::eBest);
+        m_pKindView->Suggest(list.get(), nullptr, false, false);
+        for (int col : {V::ColMaterial, V::ColConnection, V::ColVersion, V::ColPN})
+            EXPECT_EQ(SSIsColHidden(KindGrid(), col), chosen) << col;
+        for (int col : {V::ColName, V::ColSize, V::ColDp, V::ColTemp})
+            EXPECT_FALSE(SSIsColHidden(KindGrid(), col)) << col;
+    }
+}
+
+TEST_F(SeparatorViewTest, TheWidthsAreKeptInWindowSixOfTheParameters)
+{
+    ExpectWidthsKeptInWindow(*m_pKindView, IndSelParameters(m_Project), 6);
+}
+
+TEST_F(SvViewTest, TheWidthsAreKeptInWindowEightOfTheParameters)
+{
+    ExpectWidthsKeptInWindow(*m_pKindView, IndSelParameters(m_Project), 8);
 }
