@@ -59,6 +59,8 @@ CDlgIndSelSeparator::~CDlgIndSelSeparator() = default;
 void CDlgIndSelSeparator::BuildControls()
 {
     CreateInputBlock();
+    // No Dp input: the flow alone chooses.
+    delete GetpGroupDp();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(LayoutFlowPowerGroup());
     auto* group = new CXGroupBox(this, IDC_GROUPCRITERIA);
@@ -69,6 +71,9 @@ void CDlgIndSelSeparator::BuildControls()
     for (int i = 0; i < 4; ++i) {
         m_pCombo[i] = new CExtComboBox(group);
         SetDlgCtrlID(m_pCombo[i], ids[i]);
+        // The pane is narrow: long catalogue texts are cut rather than widening the dialog.
+        m_pCombo[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        m_pCombo[i]->setMinimumContentsLength(6);
         auto* label = new QLabel(group);
         SetDlgCtrlID(label, labels[i][0]);
         SetWndTextById(label, labels[i][1]);

@@ -60,6 +60,8 @@ CDlgIndSelSv::~CDlgIndSelSv() = default;
 void CDlgIndSelSv::BuildControls()
 {
     CreateInputBlock();
+    // No Dp input: the flow alone chooses.
+    delete GetpGroupDp();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(LayoutFlowPowerGroup());
     auto* group = new CXGroupBox(this, IDC_GROUPCRITERIA);
@@ -72,6 +74,9 @@ void CDlgIndSelSv::BuildControls()
     for (int i = 0; i < kLevelCount; ++i) {
         m_pCombo[i] = new CExtComboBox(group);
         SetDlgCtrlID(m_pCombo[i], ids[i]);
+        // The pane is narrow: long catalogue texts are cut rather than widening the dialog.
+        m_pCombo[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        m_pCombo[i]->setMinimumContentsLength(6);
         auto* label = new QLabel(group);
         SetDlgCtrlID(label, labels[i][0]);
         SetWndTextById(label, labels[i][1]);

@@ -174,3 +174,9 @@ TEST_F(SeparatorTest, ARememberedFamilyNoLongerOfferedLeavesTheLowerListsToTheFa
     ASSERT_GT(connections.GetCount(), 0);
     EXPECT_EQ(ItemIDs(m_pKind->GetpComboConnect()), Expected(connections));
 }
+
+TEST_F(SeparatorTest, TheDialogFitsTheSelectionPaneWithItsCriteriaFilled)
+{
+    ASSERT_FALSE(KindSuggestFor(QStringLiteral("2")).isEmpty());
+    EXPECT_LE(m_pKind->minimumSizeHint().width(), m_pTab->width());
+}

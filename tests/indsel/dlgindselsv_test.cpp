@@ -150,3 +150,9 @@ TEST_F(SvTest, AUnitChangeWithANonZeroArgumentDoesNothing)
     m_pKind->OnUnitChange(0, 0);
     EXPECT_GT(m_pKindView->resets, resets);
 }
+
+TEST_F(SvTest, TheDialogFitsTheSelectionPaneWithItsCriteriaFilled)
+{
+    ASSERT_FALSE(KindSuggestFor(QStringLiteral("2")).isEmpty());
+    EXPECT_LE(m_pKind->minimumSizeHint().width(), m_pTab->width());
+}

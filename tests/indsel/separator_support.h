@@ -78,6 +78,8 @@ protected:
         ASSERT_NE(m_pKind, nullptr);
         ASSERT_TRUE(m_pKind->isVisible());
         ASSERT_TRUE(m_pKind->IsInputsReady());
+        // The kind is chosen by flow alone.
+        ASSERT_EQ(m_pKind->GetpEditDp(), nullptr);
         ASSERT_NE(m_pKindView, nullptr);
         ASSERT_EQ(m_pKind->GetLinkedRView(), m_pKindView);
         m_pKindView->SetShowContextMenu(false);
