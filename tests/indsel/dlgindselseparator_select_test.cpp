@@ -112,12 +112,10 @@ TEST_F(SeparatorTest, CancellingTheConfirmationLeavesNoRecordBehind)
 
 TEST_F(SvTest, ASelectedShutoffValveIsStoredWithItsPNAndEditedWithApply)
 {
-    ChooseID(m_pKind->GetpCombo(CDlgIndSelSv::ePN), ItemIDs(m_pKind->GetpCombo(CDlgIndSelSv::ePN)).contains(
-                                                             QStringLiteral("PN_16"))
-                                                             ? QStringLiteral("PN_16")
-                                                             : ItemIDs(m_pKind->GetpCombo(CDlgIndSelSv::ePN)).back());
-    const QString PN = m_pKind->GetID(CDlgIndSelSv::ePN);
-    ASSERT_FALSE(PN.isEmpty());
+    // PN 16 is offered (the fixture's ball valve) though the valves suggested are PN 25.
+    const QString PN = QStringLiteral("PN_16");
+    ChooseID(m_pKind->GetpCombo(CDlgIndSelSv::ePN), PN);
+    ASSERT_EQ(m_pKind->GetID(CDlgIndSelSv::ePN), PN);
     ASSERT_FALSE(KindSuggestFor(QStringLiteral("2")).isEmpty());
     m_pKindView->SelectRow(0);
     CDB_KelProduct* chosen = m_pKindView->GetSelectedShutoffValve();
