@@ -142,3 +142,29 @@ TEST_F(SvTest, ASelectedShutoffValveIsStoredWithItsPNAndEditedWithApply)
     EXPECT_EQ(Records<CDS_SSelSv>(table).size(), 1u);
     EXPECT_FALSE(m_pKind->IsEditMode());
 }
+
+TEST_F(SeparatorTest, AnEditMessageNamingARecordOfTheOtherKindDoesNothing)
+{
+    auto* sv = dynamic_cast<CDlgIndSelSv*>(m_pTab->GetDialogByKey(CDlgIndSelSv::kKind));
+    ASSERT_NE(sv, nullptr);
+    IDPTR svRecord, sepRecord;
+    ASSERT_TRUE(m_Project.CreateObject(svRecord, QStringLiteral("CDS_SSelSv")));
+    ASSERT_TRUE(m_Project.CreateObject(sepRecord, QStringLiteral("CDS_SSelAirVentSeparator")));
+    struct Case {
+        quint32 message;
+        QString recordID;
+    };
+    // Each message names the other kind's record.
+    const Case cases[] = {{WM_USER_EDITSSELSEPARATOR, svRecord.ID}, {WM_USER_EDITSSELSV, sepRecord.ID}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        PostEditSelection(m_Frame.get(), c.message, c.recordID);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_pTab->GetCurrentDialogKey(), CDlgIndSelSeparator::kKind);
+        EXPECT_FALSE(m_pKind->IsEditMode());
+        EXPECT_FALSE(sv->IsEditMode());
+    }
+    m_Project.DeleteObject(svRecord, true);
+    m_Project.DeleteObject(sepRecord, true);
+}
