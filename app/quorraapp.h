@@ -184,7 +184,11 @@ public:
     bool IsPICvUsed() const { return m_Switches.picv; }
     bool IsDpCBCVUsed() const { return m_Switches.dpcbcv; }
     bool IsShutOffVUsed() const { return m_Switches.shutOff; }
+    // The shut-off valve switch as the catalogue gives it (tests set it themselves).
+    void SetShutOffVUsed(bool b) { m_Switches.shutOff = b; }
     bool IsAirVSepUsed() const { return m_Switches.airVentSep; }
+    // The separator switch as the catalogue gives it (tests set it themselves).
+    void SetAirVSepUsed(bool b) { m_Switches.airVentSep = b; }
     bool IsPressMaintUsed() const { return m_Switches.pressMaint; }
     bool IsPMPriceIndexUsed() const { return m_Switches.pmPriceIndex; }
     bool IsHubUsed() const { return m_Switches.hub; }

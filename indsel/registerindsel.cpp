@@ -5,12 +5,16 @@
 #include "indsel/dialogs/dlgindselbv.h"
 #include "indsel/dialogs/dlgindselcv.h"
 #include "indsel/dialogs/dlgindseldpc.h"
+#include "indsel/dialogs/dlgindselseparator.h"
+#include "indsel/dialogs/dlgindselsv.h"
 #include "indsel/dialogs/dlgindseltrv.h"
 #include "indsel/views/rviewsselbcv.h"
 #include "indsel/views/rviewsselbv.h"
 #include "indsel/views/rviewsselcv.h"
 #include "indsel/views/rviewsseldpc.h"
 #include "indsel/views/rviewsselpicv.h"
+#include "indsel/views/rviewsselseparator.h"
+#include "indsel/views/rviewsselsv.h"
 #include "indsel/views/rviewsseltrv.h"
 
 void RegisterIndSelLibrary()
@@ -25,4 +29,8 @@ void RegisterIndSelLibrary()
     RegisterRightView(CRViewSSelBCv::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelBCv(parent); });
     RegisterSelectionDialog(CDlgIndSelDpC::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgIndSelDpC(parent); });
     RegisterRightView(CRViewSSelDpC::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelDpC(parent); });
+    RegisterSelectionDialog(CDlgIndSelSeparator::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgIndSelSeparator(parent); });
+    RegisterRightView(CRViewSSelSeparator::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelSeparator(parent); });
+    RegisterSelectionDialog(CDlgIndSelSv::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgIndSelSv(parent); });
+    RegisterRightView(CRViewSSelSv::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelSv(parent); });
 }

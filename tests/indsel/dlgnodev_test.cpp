@@ -11,6 +11,7 @@
 #include "helpers/cataloguetext.h"
 #include "indsel/dialogs/dlgnodevctrlfound.h"
 #include "indsel/dialogs/dlgnodevfound.h"
+#include "indsel/dialogs/dlgnodevseparatorfound.h"
 #include "indsel/dialogs/dlgnodevtrvfound.h"
 #include "indsel/dialogs/dlgnodpcfound.h"
 #include "selection/keldatabase.h"
@@ -340,6 +341,69 @@ TEST_F(NoDevDialogs, DevFoundShowsEachHighestPNSortedByText)
     PressOK(dlg);
     EXPECT_EQ(IDs[1], QStringLiteral("F_BETA"));
     EXPECT_EQ(IDs[5], QStringLiteral("PN_6"));
+}
+
+TEST_F(NoDevDialogs, SeparatorFoundNarrowsConnectionsByFamilyAndVersionsByFamilyAndConnection)
+{
+    OrderedSuggestions list;
+    list.Add(Valve("A"));
+    list.Add(Valve("B", {"CDB_Product::FamilyID=F_BETA", "CDB_KelProduct::ConnectID=CONN_F"}));
+    // Bravo shares Beta's number and comes later: not listed, and not taken for Beta below.
+    list.Add(Valve("C", {"CDB_Product::FamilyID=F_BRAVO"}));
+    list.Add(Valve("D", {"CDB_Product::FamilyID=F_BETA", "CDB_Product::VersionID=VERS_LF"}));
+    CDlgNoDevSeparatorFound dlg;
+    dlg.SetData(&list, nullptr, nullptr, nullptr, nullptr);
+    // One type: alone and grey.
+    EXPECT_EQ(Texts(dlg.GetpComboType()), QStringList{"Globe"});
+    EXPECT_FALSE(dlg.GetpComboType()->isEnabled());
+    QComboBox* family = dlg.GetpComboFamily();
+    EXPECT_EQ(Texts(family), (QStringList{"** All Families **", "Alpha", "Beta"}));
+    EXPECT_EQ(Texts(dlg.GetpComboConnect()), (QStringList{"** All Connections **", "Thread", "Flange"}));
+    EXPECT_EQ(Texts(dlg.GetpComboVersion()), (QStringList{"** All Versions **", "Standard", "Low flow"}));
+    // Beta: its two connections; Beta threaded: only D's version (C of Bravo is not Beta).
+    Choose(family, 2);
+    EXPECT_EQ(Texts(dlg.GetpComboConnect()), (QStringList{"** All Connections **", "Thread", "Flange"}));
+    Choose(dlg.GetpComboConnect(), 1);
+    EXPECT_EQ(Texts(dlg.GetpComboVersion()), QStringList{"Low flow"});
+    EXPECT_FALSE(dlg.GetpComboVersion()->isEnabled());
+    // Alpha: one connection and one version left.
+    Choose(family, 1);
+    EXPECT_EQ(Texts(dlg.GetpComboConnect()), QStringList{"Thread"});
+    EXPECT_EQ(Texts(dlg.GetpComboVersion()), QStringList{"Standard"});
+}
+
+TEST_F(NoDevDialogs, SeparatorFoundHandsBackTheFourIDsOnlyFromOk)
+{
+    OrderedSuggestions list;
+    list.Add(Valve("A"));
+    list.Add(Valve("B", {"CDB_Product::TypeID=T_BALL", "CDB_Product::FamilyID=F_BETA"}));
+    QString IDs[4] = {"x", "x", "x", "x"};
+    {
+        CDlgNoDevSeparatorFound dlg;
+        dlg.SetData(&list, &IDs[0], &IDs[1], &IDs[2], &IDs[3]);
+        EXPECT_EQ(Texts(dlg.GetpComboType()), (QStringList{"** All types **", "Globe", "Ball"}));
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        dlg.GetpComboFamily()->setFocus();
+        QTest::keyClick(dlg.GetpComboFamily(), Qt::Key_Return);
+        dlg.GetpButtonOK()->click();
+        EXPECT_TRUE(dlg.isVisible()) << "OK without its focus closes nothing";
+        dlg.GetpButtonCancel()->click();
+        EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    }
+    for (const QString& ID : IDs)
+        EXPECT_EQ(ID, QStringLiteral("x")) << "Cancel hands nothing back";
+    CDlgNoDevSeparatorFound dlg;
+    dlg.SetData(&list, &IDs[0], &IDs[1], &IDs[2], &IDs[3]);
+    // The type narrows nothing: both families stay offered.
+    Choose(dlg.GetpComboType(), 2);
+    EXPECT_EQ(Texts(dlg.GetpComboFamily()), (QStringList{"** All Families **", "Alpha", "Beta"}));
+    Choose(dlg.GetpComboFamily(), 2);
+    PressOK(dlg);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    const QString expected[4] = {"T_BALL", "F_BETA", "CONN_T", "VERS_STD"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(IDs[i], expected[i]) << i;
 }
 
 TEST_F(NoDevDialogs, NoDpCFoundNamesTheDpInTheUsersUnitAndTheOtherSideOfTheValve)

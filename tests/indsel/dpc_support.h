@@ -20,11 +20,15 @@
 #include "indsel/dialogs/dlgindselbv.h"
 #include "indsel/dialogs/dlgindseldpc.h"
 #include "dialogs/tools/dlginfosseldpc.h"
+#include "indsel/dialogs/dlgindselseparator.h"
+#include "indsel/dialogs/dlgindselsv.h"
 #include "indsel/registerindsel.h"
 #include "indsel/views/rviewsselbcv.h"
 #include "indsel/views/rviewsselbv.h"
 #include "indsel/views/rviewsseldpc.h"
 #include "indsel/views/rviewsselpicv.h"
+#include "indsel/views/rviewsselseparator.h"
+#include "indsel/views/rviewsselsv.h"
 #include "platform/ui/winmessage.h"
 #include "project/techparam.h"
 #include "project/waterchar.h"
@@ -141,6 +145,10 @@ protected:
         RegisterRightView(CRViewSSelDpC::kRightViewIndex, {});
         RegisterRightView(CRViewSSelPICv::kRightViewIndex, {});
         RegisterRightView(CRViewSSelBCv::kRightViewIndex, {});
+        RegisterSelectionDialog(CDlgIndSelSeparator::kKind, {});
+        RegisterRightView(CRViewSSelSeparator::kRightViewIndex, {});
+        RegisterSelectionDialog(CDlgIndSelSv::kKind, {});
+        RegisterRightView(CRViewSSelSv::kRightViewIndex, {});
         CreateUnitDB().ResetDefaultUnits();
         SetUserPipeDatabase(m_pPreviousPipes);
         SetCatalogueDatabase(m_pPreviousCatalogue);

@@ -22,6 +22,8 @@
 #include "indsel/dialogs/dlgindselbv.h"
 #include "indsel/dialogs/dlgindselcv.h"
 #include "indsel/dialogs/dlgindseldpc.h"
+#include "indsel/dialogs/dlgindselseparator.h"
+#include "indsel/dialogs/dlgindselsv.h"
 #include "indsel/dialogs/dlgindseltrv.h"
 #include "indsel/registerindsel.h"
 #include "indsel/views/rviewsselbcv.h"
@@ -29,6 +31,8 @@
 #include "indsel/views/rviewsselcv.h"
 #include "indsel/views/rviewsseldpc.h"
 #include "indsel/views/rviewsselpicv.h"
+#include "indsel/views/rviewsselseparator.h"
+#include "indsel/views/rviewsselsv.h"
 #include "indsel/views/rviewsseltrv.h"
 #include "project/waterchar.h"
 #include "selection/keldatabase.h"
@@ -123,6 +127,10 @@ protected:
         RegisterRightView(CRViewSSelBCv::kRightViewIndex, {});
         RegisterSelectionDialog(CDlgIndSelDpC::kKind, {});
         RegisterRightView(CRViewSSelDpC::kRightViewIndex, {});
+        RegisterSelectionDialog(CDlgIndSelSeparator::kKind, {});
+        RegisterRightView(CRViewSSelSeparator::kRightViewIndex, {});
+        RegisterSelectionDialog(CDlgIndSelSv::kKind, {});
+        RegisterRightView(CRViewSSelSv::kRightViewIndex, {});
         CreateUnitDB().ResetDefaultUnits();
         SetUserPipeDatabase(m_pPreviousPipes);
         SetCatalogueDatabase(m_pPreviousCatalogue);

@@ -1,0 +1,542 @@
+#include "indsel/dialogs/dlgindselseparator.h"
+
+#include "app/mainframe.h"
+#include "app/quorraapp.h"
+#include "catalogue/pipe.h"
+#include "core/appservices.h"
+#include "core/database.h"
+#include "core/table.h"
+#include "indsel/dialogs/dlgconfsel.h"
+#include "indsel/dialogs/dlgnodevseparatorfound.h"
+#include "indsel/views/rviewsselseparator.h"
+#include "platform/ui/winmessage.h"
+#include "project/datastruct.h"
+#include "project/indselparameter.h"
+#include "project/ssel.h"
+#include "project/waterchar.h"
+#include "selection/keldatabase.h"
+#include "selection/selectseparatorlist.h"
+#include "ui/extcombobox.h"
+#include "ui/extedit.h"
+#include "ui/imagelist.h"
+#include "ui/mytooltipctrl.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <climits>
+
+namespace {
+
+constexpr int kIdsSepCaption = 24003;
+constexpr int kIdsSepZeroFlow = 21589;
+constexpr int kIdsSepNoDevice = 22030;
+constexpr int kIdsSepAllTypes = 22283;
+constexpr int kIdsSepAllFamilies = 22780;
+constexpr int kIdsSepAllConnections = 21464;
+constexpr int kIdsSepAllVersions = 21465;
+// Catalogue lists of the individual selection: mode 1, every size.
+constexpr int kSepIndSelContext = 1;
+// The length PARAM_INDSEL keeps of an ID.
+constexpr int kSepStoredIDLength = 23;
+
+QString SepCurrentID(const CExtComboBoxDBTools& tools) { return tools.GetCBCurSelIDPtr().ID; }
+
+} // namespace
+
+CDlgIndSelSeparator::CDlgIndSelSeparator(QWidget* parent) : CDlgIndSelBase(kKind, IDD, parent)
+{
+    BuildControls();
+    ConnectInputBlock();
+    OnInitDialog();
+}
+
+CDlgIndSelSeparator::~CDlgIndSelSeparator() = default;
+
+void CDlgIndSelSeparator::BuildControls()
+{
+    CreateInputBlock();
+    // No Dp input: the flow alone chooses.
+    delete GetpGroupDp();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(LayoutFlowPowerGroup());
+    auto* group = new CXGroupBox(this, IDC_GROUPCRITERIA);
+    auto* grid = new QGridLayout(group);
+    grid->setContentsMargins(8, 20, 8, 8);
+    const int ids[4] = {IDC_COMBOTYPE, IDC_COMBOFAMILY, IDC_COMBOCONNECT, IDC_COMBOVERSION};
+    const int labels[4][2] = {{1453, 23932}, {1454, 23933}, {1341, 23934}, {1310, 23935}};
+    for (int i = 0; i < 4; ++i) {
+        m_pCombo[i] = new CExtComboBox(group);
+        SetDlgCtrlID(m_pCombo[i], ids[i]);
+        // The pane is narrow: long catalogue texts are cut rather than widening the dialog.
+        m_pCombo[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        m_pCombo[i]->setMinimumContentsLength(6);
+        auto* label = new QLabel(group);
+        SetDlgCtrlID(label, labels[i][0]);
+        SetWndTextById(label, labels[i][1]);
+        grid->addWidget(label, i, 0);
+        grid->addWidget(m_pCombo[i], i, 1);
+    }
+    layout->addWidget(group);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {GetpButtonSuggest(), GetpButtonSelect(), GetpButtonCancel()})
+        buttons->addWidget(b);
+    layout->addLayout(buttons);
+    layout->addStretch(1);
+
+    using Handler = void (CDlgIndSelSeparator::*)();
+    const Handler handlers[4] = {&CDlgIndSelSeparator::OnCbnSelChangeType, &CDlgIndSelSeparator::OnCbnSelChangeFamily,
+                                 &CDlgIndSelSeparator::OnCbnSelChangeConnect,
+                                 &CDlgIndSelSeparator::OnCbnSelChangeVersion};
+    for (int i = 0; i < 4; ++i) {
+        const Handler h = handlers[i];
+        connect(m_pCombo[i], &QComboBox::activated, this, [this, h] { (this->*h)(); });
+    }
+}
+
+bool CDlgIndSelSeparator::OnInitDialog()
+{
+    CDlgIndSelBase::OnInitDialog();
+    const std::pair<int, int> texts[] = {{IDC_STATICDT, 23928}};
+    for (auto [control, text] : texts)
+        SetDlgItemTextById(control, text);
+    const std::pair<QPushButton*, int> buttons[] = {
+        {GetpButtonSuggest(), 23929}, {GetpButtonSelect(), 23930}, {GetpButtonCancel(), 23931}};
+    for (auto [button, text] : buttons)
+        if (button)
+            SetWndTextById(button, text);
+    const CImageList* normal = SharedImageList(3);
+    const CImageList* second = SharedImageList(4);
+    const std::pair<CXGroupBox*, int> icons[] = {
+        {GetpGroupQ(), 2}, {qobject_cast<CXGroupBox*>(GetDlgItem(IDC_GROUPCRITERIA)), 22}};
+    for (auto [box, index] : icons) {
+        if (!box)
+            continue;
+        box->SetImageListIcon(normal, index, 0);
+        box->SetImageListIcon(second, index, 1);
+    }
+    if (!m_pToolTip) {
+        m_pToolTip = new CMyToolTipCtrl(this);
+        // The type's full text, which a narrow combo may cut.
+        m_pToolTip->AddToolForWindow(m_pCombo[0], QString());
+    }
+    return true;
+}
+
+QString CDlgIndSelSeparator::GetDlgCaption() const { return AppServices().LoadLocalizedString(kIdsSepCaption); }
+
+CSelectedProductList* CDlgIndSelSeparator::GetSelectList() { return m_pSelectList.get(); }
+
+void CDlgIndSelSeparator::GetInputs(SSelectionInputs* inputs)
+{
+    auto* sep = dynamic_cast<SSeparatorInputs*>(inputs);
+    if (!sep || !m_bInputsReady)
+        return;
+    sep->iTypeIndex = m_pCombo[0]->currentIndex();
+    sep->iConnectIndex = m_pCombo[2]->currentIndex();
+    sep->iVersionIndex = m_pCombo[3]->currentIndex();
+    sep->PipeSeriesIDPtr = GetPipeSeriesIDPtr();
+}
+
+CRViewSSelSS* CDlgIndSelSeparator::GetLinkedRView() const
+{
+    const CMainFrame* frame = GetMainFrame();
+    return frame ? qobject_cast<CRViewSSelSeparator*>(frame->GetExistingRightView(CRViewSSelSeparator::kRightViewIndex))
+                 : nullptr;
+}
+
+// ---- The criteria cascade -------------------------------------------------------------------
+
+void CDlgIndSelSeparator::FillTypeCombo(const QString& typeID)
+{
+    CSortedList list;
+    if (m_pProductDB)
+        m_pProductDB->GetSepTypeList(&list, kSepIndSelContext);
+    m_pCombo[0]->clear();
+    m_pCombo[0]->FillInCombo(list, typeID, kIdsSepAllTypes);
+    m_strTypeID = SepCurrentID(*m_pCombo[0]);
+    if (m_pToolTip)
+        m_pToolTip->UpdateTipText(m_pCombo[0], m_pCombo[0]->currentText());
+}
+
+void CDlgIndSelSeparator::FillFamilyCombo(const QString& familyID)
+{
+    CSortedList list;
+    if (m_pProductDB)
+        m_pProductDB->GetSepFamilyList(&list, m_strTypeID, kSepIndSelContext, 0, INT_MAX);
+    m_pCombo[1]->clear();
+    m_pCombo[1]->FillInCombo(list, familyID, kIdsSepAllFamilies);
+    m_strFamilyID = SepCurrentID(*m_pCombo[1]);
+}
+
+void CDlgIndSelSeparator::FillConnectCombo(const QString& connectID)
+{
+    CSortedList list;
+    if (m_pProductDB)
+        m_pProductDB->GetSepConnList(&list, m_strTypeID, m_strFamilyID, kSepIndSelContext, 0, INT_MAX);
+    m_pCombo[2]->clear();
+    m_pCombo[2]->FillInCombo(list, connectID, kIdsSepAllConnections);
+    m_strConnectID = SepCurrentID(*m_pCombo[2]);
+}
+
+void CDlgIndSelSeparator::FillVersionCombo(const QString& versionID)
+{
+    CSortedList list;
+    if (m_pProductDB)
+        m_pProductDB->GetSepVersList(&list, m_strTypeID, m_strFamilyID, m_strConnectID, kSepIndSelContext, 0,
+                                     INT_MAX);
+    m_pCombo[3]->clear();
+    m_pCombo[3]->FillInCombo(list, versionID, kIdsSepAllVersions);
+    m_strVersionID = SepCurrentID(*m_pCombo[3]);
+}
+
+void CDlgIndSelSeparator::OnCbnSelChangeType()
+{
+    m_strTypeID = SepCurrentID(*m_pCombo[0]);
+    if (m_pToolTip)
+        m_pToolTip->UpdateTipText(m_pCombo[0], m_pCombo[0]->currentText());
+    FillFamilyCombo(QString());
+    OnCbnSelChangeFamily();
+}
+
+void CDlgIndSelSeparator::OnCbnSelChangeFamily()
+{
+    m_strTypeID = SepCurrentID(*m_pCombo[0]);
+    m_strFamilyID = SepCurrentID(*m_pCombo[1]);
+    FillConnectCombo(QString());
+    OnCbnSelChangeConnect();
+}
+
+void CDlgIndSelSeparator::OnCbnSelChangeConnect()
+{
+    m_strTypeID = SepCurrentID(*m_pCombo[0]);
+    m_strFamilyID = SepCurrentID(*m_pCombo[1]);
+    m_strConnectID = SepCurrentID(*m_pCombo[2]);
+    FillVersionCombo(QString());
+    OnCbnSelChangeVersion();
+}
+
+void CDlgIndSelSeparator::OnCbnSelChangeVersion()
+{
+    m_strTypeID = SepCurrentID(*m_pCombo[0]);
+    m_strFamilyID = SepCurrentID(*m_pCombo[1]);
+    m_strConnectID = SepCurrentID(*m_pCombo[2]);
+    m_strVersionID = SepCurrentID(*m_pCombo[3]);
+    ClearResults();
+}
+
+void CDlgIndSelSeparator::SelectCombosByIDs(const QString& typeID, const QString& familyID, const QString& connectID,
+                                            const QString& versionID)
+{
+    const QString* IDs[4] = {&typeID, &familyID, &connectID, &versionID};
+    for (int i = 0; i < 4; ++i) {
+        CExtComboBox* combo = m_pCombo[i];
+        const int found = combo->FindItemByID(*IDs[i]);
+        const int at = found < 1 ? 0 : found;
+        if (at == combo->currentIndex() || at >= combo->count())
+            continue;
+        combo->setCurrentIndex(at);
+        switch (i) {
+        case 0:
+            OnCbnSelChangeType();
+            break;
+        case 1:
+            OnCbnSelChangeFamily();
+            break;
+        case 2:
+            OnCbnSelChangeConnect();
+            break;
+        default:
+            OnCbnSelChangeVersion();
+            break;
+        }
+    }
+}
+
+// ---- Suggest --------------------------------------------------------------------------------
+
+bool CDlgIndSelSeparator::CheckFlow()
+{
+    double q = 0;
+    if (ReadFlow(q))
+        return true;
+    AppServices().MessageBoxById(kIdsSepZeroFlow, MB_OK);
+    if (CExtEdit* flow = GetpEditFlow())
+        flow->setFocus();
+    return false;
+}
+
+void CDlgIndSelSeparator::QueryCandidates(const QString& typeID, const QString& familyID, const QString& connectID,
+                                          const QString& versionID)
+{
+    m_CandidateList.PurgeAll();
+    if (m_pProductDB)
+        m_pProductDB->GetSepList(&m_CandidateList, typeID, familyID, connectID, versionID, kSepIndSelContext, 0,
+                                 INT_MAX, 0);
+}
+
+void CDlgIndSelSeparator::OnBnClickedSuggest()
+{
+    const ISelectionTab* tab = GetSelectionTab();
+    if (!tab || tab->GetCurrentDialogKey() != m_eSelectionKind)
+        return;
+    ClearResults();
+    if (!CheckFlow())
+        return;
+    QueryCandidates(SepCurrentID(*m_pCombo[0]), SepCurrentID(*m_pCombo[1]), SepCurrentID(*m_pCombo[2]),
+                    SepCurrentID(*m_pCombo[3]));
+    RunSelection();
+}
+
+void CDlgIndSelSeparator::RunSelection()
+{
+    m_pSelectList.reset();
+    const CWaterChar* wc = GetProjectWC();
+    if (!wc)
+        return;
+    m_pSelectList = std::make_unique<CSelectSeparatorList>(wc, 1);
+    m_pSelectList->SelectPipes(dynamic_cast<CTable*>(GetPipeSeriesIDPtr().MP),
+                               dynamic_cast<CDB_Pipe*>(GetPipeSizeIDPtr().MP), m_dFlow);
+    bool flagA = false, best = false;
+    if (m_pSelectList->SelectSeparator(&m_CandidateList, flagA, m_dFlow, best) != 0) {
+        ClearResultView();
+        m_bRViewEmpty = false;
+        UpdateEditModeButtons();
+        if (auto* view = qobject_cast<CRViewSSelSeparator*>(GetLinkedRView()))
+            view->Suggest(m_pSelectList.get(), dynamic_cast<CDS_SSel*>(FindEditedRecord()), m_bEditMode, false);
+        return;
+    }
+    // Nothing under the criteria: the type's products alone.
+    QueryCandidates(SepCurrentID(*m_pCombo[0]), QString(), QString(), QString());
+    if (m_pSelectList->SelectSeparator(&m_CandidateList, flagA, m_dFlow, best) < 1) {
+        AppServices().MessageBoxById(kIdsSepNoDevice, MB_OK);
+        return;
+    }
+    if (m_bRetrying)
+        return;
+    QString IDs[4];
+    CDlgNoDevSeparatorFound dlg(this);
+    dlg.SetData(m_pSelectList.get(), &IDs[0], &IDs[1], &IDs[2], &IDs[3]);
+    if (dlg.DoModal() != IDOK)
+        return;
+    SelectCombosByIDs(IDs[0], IDs[1], IDs[2], IDs[3]);
+    // The widened candidates, which hold the accepted combination.
+    m_bRetrying = true;
+    RunSelection();
+    m_bRetrying = false;
+}
+
+// ---- Select ---------------------------------------------------------------------------------
+
+void CDlgIndSelSeparator::WriteRecord(CDS_SSelAirVentSeparator* record)
+{
+    record->SetQ(m_dFlow);
+    const QAbstractButton* flowRadio = GetpRadioFlow();
+    if (!flowRadio || flowRadio->isChecked()) {
+        record->SetFlowDef(0);
+        record->SetPower(0.0);
+        record->SetDT(0.0);
+    } else {
+        double P = 0, DT = 0;
+        ReadPower(P);
+        ReadDT(DT);
+        record->SetFlowDef(1);
+        record->SetPower(m_dPower);
+        record->SetDT(m_dDT);
+    }
+    record->SetTypeIDPtr(m_pCombo[0]->GetCBCurSelIDPtr());
+    record->SetFamilyIDPtr(m_pCombo[1]->GetCBCurSelIDPtr());
+    record->SetConnectIDPtr(m_pCombo[2]->GetCBCurSelIDPtr());
+    record->SetVersionIDPtr(m_pCombo[3]->GetCBCurSelIDPtr());
+    record->SetPipeSeriesIDPtr(GetPipeSeriesIDPtr());
+    record->SetPipeSizeIDPtr(GetPipeSizeIDPtr());
+    if (const CWaterChar* wc = GetProjectWC(); wc && record->GetpSelInfos()
+                                               && !record->GetpSelInfos()->GetWC().IsEqual(*wc)) {
+        record->GetpSelInfos()->GetWC().Copy(*wc);
+        if (m_pProjectDB)
+            m_pProjectDB->Modified();
+    }
+}
+
+void CDlgIndSelSeparator::OnBnClickedSelect()
+{
+    if (isVisible())
+        WriteSelection();
+}
+
+bool CDlgIndSelSeparator::WriteSelection()
+{
+    if (!m_pProjectDB)
+        return false;
+    auto* edited = dynamic_cast<CDS_SSelAirVentSeparator*>(FindEditedRecord());
+    const bool editing = edited != nullptr;
+    double q = 0;
+    // Read before a record is made, so that a refused flow leaves nothing behind.
+    if (!ReadFlow(q))
+        return false;
+    IDPTR ref;
+    if (editing)
+        ref = edited->GetIDPtr();
+    else if (!m_pProjectDB->CreateObject(ref, QStringLiteral("CDS_SSelAirVentSeparator"))
+             || !dynamic_cast<CDS_SSelAirVentSeparator*>(ref.MP))
+        return false;
+    auto* record = static_cast<CDS_SSelAirVentSeparator*>(ref.MP);
+    WriteRecord(record);
+    if (CRViewSSelSS* view = GetLinkedRView())
+        view->FillInSelected(record);
+    CDlgConfSel dlg;
+    dlg.SetSSelAirVentSeparator(record);
+    if (dlg.DoModal() != IDOK) {
+        if (!editing)
+            m_pProjectDB->DeleteObject(ref, true);
+        return false;
+    }
+    if (!editing) {
+        auto* table = dynamic_cast<CTable*>(m_pProjectDB->Get(QStringLiteral("AIRVENTSEP_TAB")).MP);
+        if (!table) {
+            m_pProjectDB->DeleteObject(ref, true);
+            return false;
+        }
+        table->Insert(ref);
+        m_pProjectDB->NumberNewSelections(QStringLiteral("CDS_SSelAirVentSeparator"));
+    } else {
+        SetEditMode(false);
+        PostCommand(GetpButtonSuggest());
+    }
+    EnableSelectButton(true);
+    return true;
+}
+
+// ---- Edit of a stored separator -------------------------------------------------------------
+
+bool CDlgIndSelSeparator::event(QEvent* e)
+{
+    if (CWindowMessage* m = AsWindowMessage(e); m && m->Message() == WM_USER_EDITSSELSEPARATOR) {
+        auto* record = dynamic_cast<CDS_SSelAirVentSeparator*>(ResolveEditedRecord(*m));
+        m->Result = 0;
+        if (record)
+            EditSelection(record);
+        return true;
+    }
+    return CDlgIndSelBase::event(e);
+}
+
+void CDlgIndSelSeparator::EditSelection(CDS_SSelAirVentSeparator* record)
+{
+    m_EditedSSelIDPtr = _NULL_IDPTR;
+    m_EditedSSelIDPtr.SetID(record->GetID());
+    m_bInputsReady = false;
+    BeginEditOfRecord(record, kCategory);
+    FillTypeCombo(record->GetTypeIDPtr().ID);
+    FillFamilyCombo(record->GetFamilyIDPtr().ID);
+    FillConnectCombo(record->GetConnectIDPtr().ID);
+    FillVersionCombo(record->GetVersionIDPtr().ID);
+    const bool power = record->GetFlowDef() == 1;
+    if (QAbstractButton* r = power ? GetpRadioPower() : GetpRadioFlow())
+        r->setChecked(true);
+    OnBnClickedFlowOrPower();
+    if (power) {
+        SetPower(record->GetPower());
+        SetDT(record->GetDT());
+        ComputeFlowFromPower();
+    } else {
+        SetFlow(record->GetQ());
+    }
+    m_bInputsReady = true;
+    EnableSelectButton(true);
+    SetEditMode(true);
+    PostCommand(GetpButtonSuggest());
+}
+
+// ---- Notifications and remembered settings --------------------------------------------------
+
+qint64 CDlgIndSelSeparator::OnNewDocument(quintptr wParam, qintptr lParam)
+{
+    CDlgIndSelBase::OnNewDocument(wParam, lParam);
+    if (!QORApp || !QORApp->IsAirVSepUsed())
+        return 0;
+    CDS_IndSelParameter* p = GetIndSelParameter();
+    if (!p)
+        return -1;
+    if (QAbstractButton* r = p->m_iSepRadioFlowPowerDT == 1 ? GetpRadioPower() : GetpRadioFlow())
+        r->setChecked(true);
+    OnBnClickedFlowOrPower();
+    // Read before the fills, which refresh the members from what the combos show.
+    const QString type = p->m_SeparatorTypeID, family = p->m_SeparatorFamilyID, connect = p->m_SeparatorConnectID,
+                  version = p->m_SeparatorVersionID;
+    m_strTypeID = type;
+    m_strFamilyID = family;
+    m_strConnectID = connect;
+    m_strVersionID = version;
+    FillTypeCombo(type);
+    FillFamilyCombo(family);
+    FillConnectCombo(connect);
+    FillVersionCombo(version);
+    OnUnitChange(0, 0);
+    m_bInputsReady = true;
+    if (CRViewSSelSS* view = GetLinkedRView())
+        view->LoadColumnWidths(p);
+    return 0;
+}
+
+void CDlgIndSelSeparator::SaveSelectionParameters()
+{
+    CDlgIndSelBase::SaveSelectionParameters();
+    CDS_IndSelParameter* p = GetIndSelParameter();
+    if (!p)
+        return;
+    const QAbstractButton* power = GetpRadioPower();
+    p->m_iSepRadioFlowPowerDT = power && power->isChecked() ? 1 : 0;
+    p->m_SeparatorTypeID = SepCurrentID(*m_pCombo[0]).left(kSepStoredIDLength);
+    p->m_SeparatorFamilyID = SepCurrentID(*m_pCombo[1]).left(kSepStoredIDLength);
+    p->m_SeparatorConnectID = SepCurrentID(*m_pCombo[2]).left(kSepStoredIDLength);
+    p->m_SeparatorVersionID = SepCurrentID(*m_pCombo[3]).left(kSepStoredIDLength);
+    if (CRViewSSelSS* view = GetLinkedRView())
+        view->SaveColumnWidths(p);
+}
+
+qint64 CDlgIndSelSeparator::OnPipeChange(quintptr wParam, qintptr lParam)
+{
+    if (wParam != 0)
+        return 0;
+    CDlgIndSelBase::OnPipeChange(0, lParam);
+    ClearResultView();
+    return 0;
+}
+
+qint64 CDlgIndSelSeparator::OnTechParamChange(quintptr wParam, qintptr lParam)
+{
+    CDlgIndSelBase::OnTechParamChange(wParam, lParam);
+    ClearResultView();
+    return 0;
+}
+
+qint64 CDlgIndSelSeparator::OnUnitChange(quintptr wParam, qintptr lParam)
+{
+    CDlgIndSelBase::OnUnitChange(wParam, lParam);
+    ClearResultView();
+    return 0;
+}
+
+qint64 CDlgIndSelSeparator::OnWaterChange(quintptr wParam, qintptr lParam)
+{
+    if (!(wParam & 2))
+        return 0;
+    CDlgIndSelBase::OnWaterChange(wParam, lParam);
+    ClearResultView();
+    return 0;
+}
+
+void CDlgIndSelSeparator::OnEnChangeFlow()
+{
+    if (m_bRefreshing)
+        return;
+    const bool first = !m_bFlowChanged;
+    CDlgIndSelBase::OnEnChangeFlow();
+    CExtEdit* flow = GetpEditFlow();
+    if (first && flow && flow->hasFocus())
+        ClearResults();
+}

@@ -1,0 +1,517 @@
+#include "indsel/dialogs/dlgindselsv.h"
+
+#include "app/mainframe.h"
+#include "catalogue/pipe.h"
+#include "core/appservices.h"
+#include "core/database.h"
+#include "core/table.h"
+#include "dialogs/techparam/dlgtechparam.h"
+#include "indsel/dialogs/dlgconfsel.h"
+#include "indsel/dialogs/dlgnodevfound.h"
+#include "indsel/views/rviewsselsv.h"
+#include "platform/ui/winmessage.h"
+#include "project/datastruct.h"
+#include "project/indselparameter.h"
+#include "project/ssel.h"
+#include "project/waterchar.h"
+#include "selection/keldatabase.h"
+#include "selection/selectshutofflist.h"
+#include "ui/extcombobox.h"
+#include "ui/extedit.h"
+#include "ui/imagelist.h"
+#include "ui/mytooltipctrl.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <climits>
+
+namespace {
+
+constexpr int kIdsSvCaption = 24670;
+constexpr int kIdsSvZeroFlow = 21589;
+constexpr int kIdsSvNoDevice = 22030;
+constexpr int kIdsSvSizeMismatch = 23034;
+// The all-entries texts of the levels below the type.
+constexpr int kIdsSvAllText[CDlgIndSelSv::kLevelCount] = {0, 22780, 22781, 21464, 21465, 21466};
+// The technical parameters' page of the valve-to-pipe size criterion.
+constexpr int kSvTechParamSizePage = 10;
+// Catalogue lists of the individual selection: mode 1, every size.
+constexpr int kSvIndSelContext = 1;
+// The length PARAM_INDSEL keeps of an ID.
+constexpr int kSvStoredIDLength = 22;
+
+QString SvCurrentID(const CExtComboBoxDBTools& tools) { return tools.GetCBCurSelIDPtr().ID; }
+
+} // namespace
+
+CDlgIndSelSv::CDlgIndSelSv(QWidget* parent) : CDlgIndSelBase(kKind, IDD, parent)
+{
+    BuildControls();
+    ConnectInputBlock();
+    OnInitDialog();
+}
+
+CDlgIndSelSv::~CDlgIndSelSv() = default;
+
+void CDlgIndSelSv::BuildControls()
+{
+    CreateInputBlock();
+    // No Dp input: the flow alone chooses.
+    delete GetpGroupDp();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(LayoutFlowPowerGroup());
+    auto* group = new CXGroupBox(this, IDC_GROUPCRITERIA);
+    auto* grid = new QGridLayout(group);
+    grid->setContentsMargins(8, 20, 8, 8);
+    const int ids[kLevelCount] = {IDC_COMBOTYPE,    IDC_COMBOFAMILY,  IDC_COMBOMATERIAL,
+                                  IDC_COMBOCONNECT, IDC_COMBOVERSION, IDC_COMBOPN};
+    const int labels[kLevelCount][2] = {{1453, 24677}, {1454, 24678}, {1344, 24679},
+                                        {1341, 24680}, {1310, 24681}, {1398, 24682}};
+    for (int i = 0; i < kLevelCount; ++i) {
+        m_pCombo[i] = new CExtComboBox(group);
+        SetDlgCtrlID(m_pCombo[i], ids[i]);
+        // The pane is narrow: long catalogue texts are cut rather than widening the dialog.
+        m_pCombo[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        m_pCombo[i]->setMinimumContentsLength(6);
+        auto* label = new QLabel(group);
+        SetDlgCtrlID(label, labels[i][0]);
+        SetWndTextById(label, labels[i][1]);
+        grid->addWidget(label, i, 0);
+        grid->addWidget(m_pCombo[i], i, 1);
+        const auto level = Level(i);
+        connect(m_pCombo[i], &QComboBox::activated, this, [this, level] { OnCbnSelChange(level); });
+    }
+    layout->addWidget(group);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {GetpButtonSuggest(), GetpButtonSelect(), GetpButtonCancel()})
+        buttons->addWidget(b);
+    layout->addLayout(buttons);
+    layout->addStretch(1);
+}
+
+bool CDlgIndSelSv::OnInitDialog()
+{
+    CDlgIndSelBase::OnInitDialog();
+    SetDlgItemTextById(IDC_STATICDT, 24673);
+    const std::pair<QPushButton*, int> buttons[] = {
+        {GetpButtonSuggest(), 24674}, {GetpButtonSelect(), 24675}, {GetpButtonCancel(), 24676}};
+    for (auto [button, text] : buttons)
+        if (button)
+            SetWndTextById(button, text);
+    if (!m_pToolTip) {
+        m_pToolTip = new CMyToolTipCtrl(this);
+        m_pToolTip->AddToolForWindow(m_pCombo[eType], QString());
+    }
+    const CImageList* normal = SharedImageList(3);
+    const CImageList* second = SharedImageList(4);
+    const std::pair<CXGroupBox*, int> icons[] = {
+        {GetpGroupQ(), 2}, {qobject_cast<CXGroupBox*>(GetDlgItem(IDC_GROUPCRITERIA)), 0}};
+    for (auto [box, index] : icons) {
+        if (!box)
+            continue;
+        box->SetImageListIcon(normal, index, 0);
+        box->SetImageListIcon(second, index, 1);
+    }
+    return true;
+}
+
+QString CDlgIndSelSv::GetDlgCaption() const { return AppServices().LoadLocalizedString(kIdsSvCaption); }
+
+CSelectedProductList* CDlgIndSelSv::GetSelectList() { return m_pSelectList.get(); }
+
+void CDlgIndSelSv::GetInputs(SSelectionInputs* inputs)
+{
+    auto* sv = dynamic_cast<SSvInputs*>(inputs);
+    if (!sv || !m_bInputsReady)
+        return;
+    sv->iMaterialIndex = m_pCombo[eMaterial]->currentIndex();
+    sv->iConnectIndex = m_pCombo[eConnect]->currentIndex();
+    sv->iVersionIndex = m_pCombo[eVersion]->currentIndex();
+    sv->iPNIndex = m_pCombo[ePN]->currentIndex();
+    sv->PipeSeriesIDPtr = GetPipeSeriesIDPtr();
+}
+
+CRViewSSelSS* CDlgIndSelSv::GetLinkedRView() const
+{
+    const CMainFrame* frame = GetMainFrame();
+    return frame ? qobject_cast<CRViewSSelSv*>(frame->GetExistingRightView(CRViewSSelSv::kRightViewIndex)) : nullptr;
+}
+
+// ---- The criteria cascade -------------------------------------------------------------------
+
+void CDlgIndSelSv::FillTypeCombo(const QString& typeID)
+{
+    CSortedList list;
+    if (m_pProductDB)
+        m_pProductDB->GetSvTypeList(&list, kSvIndSelContext, 0, INT_MAX);
+    CExtComboBox* combo = m_pCombo[eType];
+    combo->clear();
+    combo->FillInCombo(list, typeID);
+    if (m_pToolTip)
+        m_pToolTip->UpdateTipText(combo, combo->currentText());
+    OnCbnSelChange(eType);
+}
+
+void CDlgIndSelSv::OnCbnSelChange(Level level)
+{
+    for (int i = 0; i <= level; ++i)
+        m_strID[i] = SvCurrentID(*m_pCombo[i]);
+    if (level == eType && m_pToolTip)
+        m_pToolTip->UpdateTipText(m_pCombo[eType], m_pCombo[eType]->currentText());
+    if (level == ePN) {
+        ClearResults();
+        return;
+    }
+    const QString* id = m_strID;
+    CSortedList list;
+    if (m_pProductDB) {
+        CKelDatabase* db = m_pProductDB;
+        const int c = kSvIndSelContext;
+        switch (level) {
+        case eType:
+            db->GetSvFamilyList(&list, id[eType], c, 0, INT_MAX);
+            break;
+        case eFamily:
+            db->GetSvBdyMatList(&list, id[eType], id[eFamily], c, 0, INT_MAX);
+            break;
+        case eMaterial:
+            db->GetSvConnList(&list, id[eType], id[eFamily], id[eMaterial], c, 0, INT_MAX);
+            break;
+        case eConnect:
+            db->GetSvVersList(&list, id[eType], id[eFamily], id[eMaterial], id[eConnect], c, 0, INT_MAX);
+            break;
+        default:
+            db->GetSvPNList(&list, id[eType], id[eFamily], id[eMaterial], id[eConnect], id[eVersion], c, 0, INT_MAX);
+            break;
+        }
+    }
+    const auto next = Level(level + 1);
+    m_pCombo[next]->clear();
+    m_pCombo[next]->FillInCombo(list, QString(), kIdsSvAllText[next]);
+    OnCbnSelChange(next);
+}
+
+void CDlgIndSelSv::SelectCriteria(const QString& familyID, const QString& materialID, const QString& connectID,
+                                  const QString& versionID, const QString& PNID)
+{
+    const QString* IDs[kLevelCount] = {nullptr, &familyID, &materialID, &connectID, &versionID, &PNID};
+    for (int i = eFamily; i < kLevelCount; ++i) {
+        CExtComboBox* combo = m_pCombo[i];
+        const int found = combo->FindItemByID(*IDs[i]);
+        const int at = found < 0 ? 0 : found;
+        if (at == combo->currentIndex() || at >= combo->count())
+            continue;
+        combo->setCurrentIndex(at);
+        if (i != ePN)
+            OnCbnSelChange(Level(i));
+    }
+    // The PN's handler is not run: its ID is taken here, the view keeps what it shows.
+    m_strID[ePN] = SvCurrentID(*m_pCombo[ePN]);
+}
+
+// ---- Suggest --------------------------------------------------------------------------------
+
+bool CDlgIndSelSv::CheckInputs()
+{
+    double q = 0;
+    if (!ReadFlow(q)) {
+        AppServices().MessageBoxById(kIdsSvZeroFlow, MB_OK);
+        if (CExtEdit* flow = GetpEditFlow())
+            flow->setFocus();
+        return false;
+    }
+    return CheckDpInput();
+}
+
+void CDlgIndSelSv::QueryCandidates(bool typeOnly)
+{
+    m_Candidates.PurgeAll();
+    if (!m_pProductDB)
+        return;
+    QString IDs[eVersion + 1];
+    for (int i = 0; i <= eVersion; ++i)
+        if (i == eType || !typeOnly)
+            IDs[i] = SvCurrentID(*m_pCombo[i]);
+    // The PN is no criterion of the candidates.
+    m_pProductDB->GetSvList(&m_Candidates, IDs[eType], IDs[eFamily], IDs[eMaterial], IDs[eConnect], IDs[eVersion],
+                            kSvIndSelContext, 0, INT_MAX, 0);
+}
+
+void CDlgIndSelSv::OnBnClickedSuggest()
+{
+    const ISelectionTab* tab = GetSelectionTab();
+    if (!tab || tab->GetCurrentDialogKey() != m_eSelectionKind)
+        return;
+    ClearResults();
+    if (!CheckInputs())
+        return;
+    QueryCandidates(false);
+    DoSuggest();
+}
+
+bool CDlgIndSelSv::DoSuggest()
+{
+    m_pSelectList.reset();
+    const CWaterChar* wc = GetProjectWC();
+    if (!wc)
+        return false;
+    m_pSelectList = std::make_unique<CSelectShutoffList>(wc, 1);
+    m_pSelectList->SelectPipes(dynamic_cast<CTable*>(GetPipeSeriesIDPtr().MP),
+                               dynamic_cast<CDB_Pipe*>(GetPipeSizeIDPtr().MP), m_dFlow);
+    bool sizeMismatch = false, best = false;
+    const int count = m_pSelectList->SelectSv(&m_Candidates, sizeMismatch, m_dFlow, best);
+    if (count > 0 && !sizeMismatch) {
+        ClearResultView();
+        m_bRViewEmpty = false;
+        UpdateEditModeButtons();
+        if (CRViewSSelSS* view = GetLinkedRView())
+            view->Suggest(m_pSelectList.get(), dynamic_cast<CDS_SSel*>(FindEditedRecord()), m_bEditMode,
+                          IsSelectAsPackageChecked());
+        return true;
+    }
+    if (!sizeMismatch) {
+        OfferAlternatives(m_dFlow);
+        return true;
+    }
+    // The valves found do not fit the pipe: the size criterion comes before any alternative.
+    if (AppServices().MessageBoxById(kIdsSvSizeMismatch, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        m_bRViewEmpty = false;
+        CDlgTechParam dlg(kSvTechParamSizePage, GetMainFrame());
+        if (dlg.DoModal() != IDOK)
+            FocusControl(FocusForward | FocusEdits);
+    } else {
+        FocusControl(FocusForward | FocusEdits);
+    }
+    return true;
+}
+
+void CDlgIndSelSv::OfferAlternatives(double flow)
+{
+    QueryCandidates(true);
+    bool sizeMismatch = false, best = false;
+    if (m_pSelectList->SelectSv(&m_Candidates, sizeMismatch, flow, best) < 1) {
+        AppServices().MessageBoxById(kIdsSvNoDevice, MB_OK);
+        return;
+    }
+    if (m_bRetrying)
+        return;
+    QString IDs[kLevelCount];
+    CDlgNoDevFound dlg(this);
+    dlg.SetParams(m_pSelectList.get(), &IDs[0], &IDs[1], &IDs[2], &IDs[3], &IDs[4], &IDs[5]);
+    if (dlg.DoModal() != IDOK)
+        return;
+    // The widened search kept the type: the alternative is in the five lower combos.
+    SelectCriteria(IDs[eFamily], IDs[eMaterial], IDs[eConnect], IDs[eVersion], IDs[ePN]);
+    m_bRetrying = true;
+    DoSuggest();
+    m_bRetrying = false;
+}
+
+// ---- Select ---------------------------------------------------------------------------------
+
+void CDlgIndSelSv::WriteRecord(CDS_SSelSv* record)
+{
+    record->SetQ(m_dFlow);
+    const QAbstractButton* flowRadio = GetpRadioFlow();
+    if (!flowRadio || flowRadio->isChecked()) {
+        record->SetFlowDef(0);
+        record->SetPower(0.0);
+        record->SetDT(0.0);
+    } else {
+        double P = 0, DT = 0;
+        ReadPower(P);
+        ReadDT(DT);
+        record->SetFlowDef(1);
+        record->SetPower(m_dPower);
+        record->SetDT(m_dDT);
+    }
+    record->SetTypeIDPtr(m_pCombo[eType]->GetCBCurSelIDPtr());
+    record->SetFamilyIDPtr(m_pCombo[eFamily]->GetCBCurSelIDPtr());
+    record->SetMaterialIDPtr(m_pCombo[eMaterial]->GetCBCurSelIDPtr());
+    record->SetConnectIDPtr(m_pCombo[eConnect]->GetCBCurSelIDPtr());
+    record->SetVersionIDPtr(m_pCombo[eVersion]->GetCBCurSelIDPtr());
+    record->SetPNIDPtr(m_pCombo[ePN]->GetCBCurSelIDPtr());
+    record->SetPipeSeriesIDPtr(GetPipeSeriesIDPtr());
+    record->SetPipeSizeIDPtr(GetPipeSizeIDPtr());
+    if (const CWaterChar* wc = GetProjectWC(); wc && record->GetpSelInfos()
+                                               && !record->GetpSelInfos()->GetWC().IsEqual(*wc)) {
+        record->GetpSelInfos()->GetWC().Copy(*wc);
+        if (m_pProjectDB)
+            m_pProjectDB->Modified();
+    }
+}
+
+void CDlgIndSelSv::OnBnClickedSelect()
+{
+    if (isVisible())
+        DoSelect();
+}
+
+bool CDlgIndSelSv::DoSelect()
+{
+    if (!m_pProjectDB)
+        return false;
+    auto* edited = dynamic_cast<CDS_SSelSv*>(FindEditedRecord());
+    const bool editing = edited != nullptr;
+    double q = 0;
+    // Read before a record is made, so that a refused flow leaves nothing behind.
+    if (!ReadFlow(q))
+        return false;
+    IDPTR ref;
+    if (editing)
+        ref = edited->GetIDPtr();
+    else if (!m_pProjectDB->CreateObject(ref, QStringLiteral("CDS_SSelSv")) || !dynamic_cast<CDS_SSelSv*>(ref.MP))
+        return false;
+    auto* record = static_cast<CDS_SSelSv*>(ref.MP);
+    WriteRecord(record);
+    if (CRViewSSelSS* view = GetLinkedRView())
+        view->FillInSelected(record);
+    CDlgConfSel dlg;
+    dlg.SetSSelSv(record);
+    if (dlg.DoModal() != IDOK) {
+        if (!editing)
+            m_pProjectDB->DeleteObject(ref, true);
+        return true;
+    }
+    if (!editing) {
+        auto* table = dynamic_cast<CTable*>(m_pProjectDB->Get(QStringLiteral("SHUTOFF_TAB")).MP);
+        if (!table) {
+            // Kept nowhere, the record would be lost to the user: it goes again.
+            m_pProjectDB->DeleteObject(ref, true);
+            return false;
+        }
+        table->Insert(ref);
+        m_pProjectDB->NumberNewSelections(QStringLiteral("CDS_SSelSv"));
+    } else {
+        SetEditMode(false);
+        PostCommand(GetpButtonSuggest());
+    }
+    EnableSelectButton(true);
+    return true;
+}
+
+// ---- Edit of a stored valve -----------------------------------------------------------------
+
+bool CDlgIndSelSv::event(QEvent* e)
+{
+    if (CWindowMessage* m = AsWindowMessage(e); m && m->Message() == WM_USER_EDITSSELSV) {
+        auto* record = dynamic_cast<CDS_SSelSv*>(ResolveEditedRecord(*m));
+        m->Result = 0;
+        if (record)
+            EditSelection(record);
+        return true;
+    }
+    return CDlgIndSelBase::event(e);
+}
+
+void CDlgIndSelSv::EditSelection(CDS_SSelSv* record)
+{
+    m_EditedSSelIDPtr = _NULL_IDPTR;
+    m_EditedSSelIDPtr.SetID(record->GetID());
+    m_bInputsReady = false;
+    BeginEditOfRecord(record, kCategory);
+    FillTypeCombo(record->GetTypeIDPtr().ID);
+    SelectCriteria(record->GetFamilyIDPtr().ID, record->GetMaterialIDPtr().ID, record->GetConnectIDPtr().ID,
+                   record->GetVersionIDPtr().ID, record->GetPNIDPtr().ID);
+    const bool power = record->GetFlowDef() == 1;
+    if (QAbstractButton* r = power ? GetpRadioPower() : GetpRadioFlow())
+        r->setChecked(true);
+    OnBnClickedFlowOrPower();
+    if (power) {
+        SetPower(record->GetPower());
+        SetDT(record->GetDT());
+        ComputeFlowFromPower();
+    } else {
+        SetFlow(record->GetQ());
+    }
+    m_bInputsReady = true;
+    EnableSelectButton(true);
+    SetEditMode(true);
+    PostCommand(GetpButtonSuggest());
+}
+
+// ---- Notifications and remembered settings --------------------------------------------------
+
+qint64 CDlgIndSelSv::OnNewDocument(quintptr wParam, qintptr lParam)
+{
+    CDlgIndSelBase::OnNewDocument(wParam, lParam);
+    CDS_IndSelParameter* p = GetIndSelParameter();
+    if (!p)
+        return -1;
+    if (QAbstractButton* r = p->m_iSvRadioFlowPowerDT == 1 ? GetpRadioPower() : GetpRadioFlow())
+        r->setChecked(true);
+    OnBnClickedFlowOrPower();
+    // Copies: the cascade may write the record again.
+    const QString type = p->m_SvCBTypeID, family = p->m_SvFamilyID, material = p->m_SvMaterialID,
+                  connect = p->m_SvConnectID, version = p->m_SvVersionID, PN = p->m_SvPNID;
+    FillTypeCombo(type);
+    SelectCriteria(family, material, connect, version, PN);
+    OnUnitChange(0, 0);
+    m_bInputsReady = true;
+    if (CRViewSSelSS* view = GetLinkedRView())
+        view->LoadColumnWidths(p);
+    return 0;
+}
+
+void CDlgIndSelSv::SaveSelectionParameters()
+{
+    CDlgIndSelBase::SaveSelectionParameters();
+    CDS_IndSelParameter* p = GetIndSelParameter();
+    if (!p)
+        return;
+    const QAbstractButton* power = GetpRadioPower();
+    p->m_iSvRadioFlowPowerDT = power && power->isChecked() ? 1 : 0;
+    QString* fields[kLevelCount] = {&p->m_SvCBTypeID,  &p->m_SvFamilyID,  &p->m_SvMaterialID,
+                                    &p->m_SvConnectID, &p->m_SvVersionID, &p->m_SvPNID};
+    for (int i = 0; i < kLevelCount; ++i)
+        *fields[i] = SvCurrentID(*m_pCombo[i]).left(kSvStoredIDLength);
+    if (CRViewSSelSS* view = GetLinkedRView())
+        view->SaveColumnWidths(p);
+}
+
+qint64 CDlgIndSelSv::OnPipeChange(quintptr wParam, qintptr lParam)
+{
+    CDlgIndSelBase::OnPipeChange(wParam, lParam);
+    ClearResultView();
+    return 0;
+}
+
+qint64 CDlgIndSelSv::OnTechParamChange(quintptr wParam, qintptr lParam)
+{
+    CDlgIndSelBase::OnTechParamChange(wParam, lParam);
+    ClearResultView();
+    return 0;
+}
+
+qint64 CDlgIndSelSv::OnUnitChange(quintptr wParam, qintptr lParam)
+{
+    if (wParam != 0)
+        return 0;
+    CDlgIndSelBase::OnUnitChange(0, lParam);
+    ClearResultView();
+    return 0;
+}
+
+qint64 CDlgIndSelSv::OnWaterChange(quintptr wParam, qintptr lParam)
+{
+    if (!(wParam & 2))
+        return 0;
+    CDlgIndSelBase::OnWaterChange(wParam, lParam);
+    ClearResultView();
+    return 0;
+}
+
+void CDlgIndSelSv::OnEnChangeFlow()
+{
+    if (m_bRefreshing)
+        return;
+    const bool first = !m_bFlowChanged;
+    CDlgIndSelBase::OnEnChangeFlow();
+    CExtEdit* flow = GetpEditFlow();
+    if (first && flow && flow->hasFocus())
+        ClearResults();
+}

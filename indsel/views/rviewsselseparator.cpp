@@ -1,0 +1,650 @@
+#include "indsel/views/rviewsselseparator.h"
+
+#include "app/lefttabselmanager.h"
+#include "catalogue/accessory.h"
+#include "catalogue/pipe.h"
+#include "catalogue/product.h"
+#include "catalogue/ruledtable.h"
+#include "core/appservices.h"
+#include "core/numformat.h"
+#include "core/sortedlist.h"
+#include "core/units.h"
+#include "indsel/dialogs/dlgindselseparator.h"
+#include "platform/ui/gridlooks.h"
+#include "platform/ui/ssgrid.h"
+#include "platform/ui/waitcursor.h"
+#include "project/selectpipe.h"
+#include "project/selparameter.h"
+#include "project/ssel.h"
+#include "project/techparam.h"
+#include "selection/keldatabase.h"
+#include "selection/selectedproducts.h"
+#include "ui/textpattern.h"
+
+namespace {
+
+// Static, centred cells in the grid's edit form.
+constexpr quint32 kFlowStaticStyle = 0xA20000;
+// The accessories listed are those an individual selection may offer.
+constexpr int kFlowAccessoryContext = 1;
+
+// Header text ids of the product sheet; the unit's quantity of row 4 (-1: none).
+struct FlowColumn {
+    CRViewSSelFlowProduct::Field Field;
+    int HeaderId;
+    int Quantity;
+};
+constexpr FlowColumn kFlowColumns[] = {
+    {CRViewSSelFlowProduct::FName, 22783, -1},       {CRViewSSelFlowProduct::FType, 23962, -1},
+    {CRViewSSelFlowProduct::FMaterial, 22784, -1},   {CRViewSSelFlowProduct::FConnection, 22785, -1},
+    {CRViewSSelFlowProduct::FVersion, 22786, -1},    {CRViewSSelFlowProduct::FPN, 22788, -1},
+    {CRViewSSelFlowProduct::FSize, 22787, -1},       {CRViewSSelFlowProduct::FDp, 22790, PHYS_DIFFPRESS},
+    {CRViewSSelFlowProduct::FTemp, 23397, PHYS_TEMP}, {CRViewSSelFlowProduct::FPipeName, 22799, -1},
+    {CRViewSSelFlowProduct::FPipeLinDp, 22804, PHYS_LINDP}, {CRViewSSelFlowProduct::FPipeV, 22805, PHYS_VELOCITY},
+};
+
+QString FlowUnitName(int quantity) { return CreateUnitDB().GetDefaultUnitName(quantity); }
+QString FlowValue(int quantity, double si) { return FormatPhysValue(quantity, si, false); }
+
+void FlowTextColour(CSSheet* grid, int col, int row, quint32 colour)
+{
+    grid->SetForeColor(col, row, col, row, colour, false);
+}
+
+constexpr CRViewSSelFlowProduct::SLayout kSeparatorLayout = {
+    CRViewSSelSeparator::kRightViewIndex,
+    CDlgIndSelSeparator::kCategory,
+    CRViewSSelSeparator::kWidthWindow,
+    23936,
+    23937,
+    {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
+    {4, 2, 14, 18, 12, 14, 18, 6, 10, 7, 8, 1, 8, 8, 8, 1},
+};
+
+} // namespace
+
+CRViewSSelFlowProduct::CRViewSSelFlowProduct(const SLayout& layout, QWidget* parent)
+    : CRViewSSelSS(layout.viewIndex, parent), m_Layout(layout)
+{
+}
+
+CRViewSSelFlowProduct::~CRViewSSelFlowProduct() = default;
+
+void CRViewSSelFlowProduct::Reset()
+{
+    m_pRowsButton = nullptr;
+    m_pGroupButton = nullptr;
+    m_Checkboxes.clear();
+    m_iSelectedRow = -1;
+    CRViewSSelSS::Reset();
+}
+
+CDB_KelProduct* CRViewSSelFlowProduct::GetSelectedProduct()
+{
+    CSheetDescription* sheet = GetProductSheet();
+    qintptr cell = 0;
+    if (!sheet || !sheet->GetUserVariable(SV_SELECTED_PRODUCT, &cell) || !cell)
+        return nullptr;
+    return dynamic_cast<CDB_KelProduct*>(reinterpret_cast<CCellDescriptionProduct*>(cell)->GetProduct());
+}
+
+void CRViewSSelFlowProduct::SetSelectedProductCell(CCellDescriptionProduct* cell)
+{
+    if (CSheetDescription* sheet = GetProductSheet())
+        sheet->SetUserVariable(SV_SELECTED_PRODUCT, reinterpret_cast<qintptr>(cell));
+}
+
+const CSelectedBase* CRViewSSelFlowProduct::FindSuggestion(const CData* product) const
+{
+    if (!m_pList || !product)
+        return nullptr;
+    for (const auto& [key, selected] : m_pList->GetSelected()) {
+        (void)key;
+        if (selected && selected->GetIDPtr().MP == product)
+            return selected;
+    }
+    return nullptr;
+}
+
+void CRViewSSelFlowProduct::Border(CSSheet* grid, int row, int sides, quint32 colour)
+{
+    grid->SetBorder(Col(FCheck), row, Col(FTemp), row, true, sides, SS_BORDER_STYLE_SOLID, colour);
+    grid->SetBorder(Col(FPipeName), row, Col(FPipeV), row, true, sides, SS_BORDER_STYLE_SOLID, colour);
+}
+
+quint32 CRViewSSelFlowProduct::FlaggedDpColour(const CSelectedBase& suggestion, const CDB_KelProduct& product,
+                                               bool& faulty)
+{
+    (void)suggestion, (void)product, (void)faulty;
+    return RV_COLOR_WARNING;
+}
+
+// ---- Suggest --------------------------------------------------------------------------------
+
+void CRViewSSelFlowProduct::Suggest(CSelectedProductList* list, CDS_SSel* edited, bool editMode, bool kindOption)
+{
+    Reset();
+    CWaitCursor wait;
+    m_pList = list;
+    m_bKindOption = kindOption;
+    m_bEditMode = edited && editMode;
+    auto* editedProduct = edited ? dynamic_cast<CDB_KelProduct*>(edited->GetProduct()) : nullptr;
+    const int row = FillProductSheet(editedProduct);
+    CSheetDescription* sheet = GetProductSheet();
+    if (sheet && sheet->GetSSheetPointer()) {
+        CCellDescriptionProduct* cell =
+            row > 0 && editedProduct ? FindCellDescriptionProduct(row, editedProduct, sheet) : nullptr;
+        if (!cell) {
+            SelectCell(sheet, Col(FName), kFirstRow, false);
+        } else {
+            OnProductClicked(sheet, cell, Col(FName), row);
+            ShowAllPrioritiesIfHidden(sheet, row);
+            CAccessoryList stored = edited->GetAccessoryList();
+            for (CAccessoryList::AccessoryItem item = stored.GetFirst(); item.Category != -1; item = stored.GetNext())
+                VerifyCheckboxAccessories(dynamic_cast<CDB_Accessory*>(item.IDPtr.MP), true, &m_Checkboxes, false);
+        }
+    }
+    RepositionSheets(true);
+    SetSheetsRedraw(true);
+    SetFilled(true);
+    viewport()->update();
+}
+
+void CRViewSSelFlowProduct::FillHeader(CSSheet* grid)
+{
+    grid->SetTextPattern(5);
+    grid->SetStaticText(1, 1, LastCol(), 4, QString(), kFlowStaticStyle);
+    const double heights[4] = {6.375, 19.125, 25.5, 15.3};
+    for (int r = 0; r < 4; ++r)
+        SSSetRowHeight(grid, r + 1, heights[r]);
+    grid->SetTextPattern(3);
+    grid->SetTextPatternProperty(TP_BOLD, 0);
+    for (const FlowColumn& c : kFlowColumns) {
+        const int col = Col(c.Field);
+        if (!col)
+            continue;
+        grid->SetCellTextByID(col, 3, c.HeaderId);
+        if (c.Quantity >= 0)
+            grid->SetCellText(col, 4, FlowUnitName(c.Quantity));
+    }
+    Border(grid, 4, SS_BORDER_BOTTOM, SS_COLOR_NEUTRAL);
+}
+
+int CRViewSSelFlowProduct::FillProductSheet(CDB_KelProduct* edited)
+{
+    CSheetDescription* sheet = CreateSSheet(kProductSheet);
+    CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
+    if (!grid)
+        return 0;
+    grid->SetRedraw(false);
+    grid->Init();
+    for (int option : {29, 10, 11, 20})
+        SSSetBool(grid, option, false);
+    SSSetTextTip(grid, 2, 250, grid->font(), RV_COLOR_TIP_BACK, RV_COLOR_BLACK);
+    const CSelectedBase* first =
+        m_pList && !m_pList->GetSelected().empty() ? m_pList->GetSelected().begin()->second : nullptr;
+    if (!first || !dynamic_cast<CDB_KelProduct*>(first->GetIDPtr().MP)) {
+        grid->SetRedraw(true);
+        return -1;
+    }
+    GetDialogInputs();
+
+    SSSetMaxCols(grid, LastCol());
+    SSSetMaxRows(grid, 4);
+    FillHeader(grid);
+    sheet->SetSelectionRange(1, 4, 1, SD_ROW_MODE);
+    if (!m_RememberedWidths.contains(kProductSheet))
+        InitColumnWidths(kProductSheet);
+    const QMap<quint16, int> widths = m_RememberedWidths.value(kProductSheet);
+    for (auto it = widths.begin(); it != widths.end(); ++it)
+        sheet->SetColWidthInPixels(it.key(), it.value());
+    sheet->AddSelectionColumn(Col(FPointer));
+    sheet->SetClickColumn(Col(FName));
+    sheet->SetHighlightColumns(Col(FCheck), Col(FTemp));
+
+    sheet->SetUserParam(SV_ROW_COUNT, 0);
+    sheet->SetUserParam(SV_LOWER_PRIORITY_COUNT, 0);
+    sheet->ClearRemarks();
+    int rows = 0, lower = 0, separator = 0, editedRow = -1;
+    for (const auto& [key, suggestion] : m_pList->GetSelected()) {
+        (void)key;
+        auto* product = suggestion ? dynamic_cast<CDB_KelProduct*>(suggestion->GetIDPtr().MP) : nullptr;
+        if (!product)
+            continue;
+        if (suggestion->IsFlagSet(CSelectedBase::eNotBestPriority)) {
+            if (!separator) {
+                sheet->AddRows(1, false);
+                separator = sheet->GetLastRow();
+                Border(grid, separator, SS_BORDER_TOP | SS_BORDER_BOTTOM, RV_COLOR_BLACK);
+                ++rows;
+            }
+            ++lower;
+        }
+        if (FillProductRow(sheet, suggestion, product, edited) && editedRow < 0)
+            editedRow = sheet->GetLastRow();
+        ++rows;
+    }
+    // The separator row counts among the rows, as the show-all-priorities range relies on.
+    sheet->SetUserParam(SV_ROW_COUNT, rows);
+    sheet->SetUserParam(SV_LOWER_PRIORITY_COUNT, lower);
+    ShowChoiceColumns(grid);
+    FinishProductSheet(sheet, separator);
+    return editedRow;
+}
+
+bool CRViewSSelFlowProduct::FillProductRow(CSheetDescription* sheet, const CSelectedBase* suggestion,
+                                           CDB_KelProduct* product, const CDB_KelProduct* edited)
+{
+    CSSheet* grid = sheet->GetSSheetPointer();
+    sheet->AddRows(1, true);
+    const int row = sheet->GetLastRow();
+    grid->SetTextPattern(5);
+    grid->SetStaticText(1, row, LastCol(), row, QString(), kFlowStaticStyle);
+    grid->SetForeColor(1, row, LastCol(), row, RV_COLOR_BLACK, false);
+    bool faulty = false;
+    grid->SetCellText(Col(FDp), row, FlowValue(PHYS_DIFFPRESS, suggestion->GetDp()));
+    if (suggestion->IsFlagSet(CSelectedBase::eDp))
+        FlowTextColour(grid, Col(FDp), row, FlaggedDpColour(*suggestion, *product, faulty));
+    grid->SetCellText(Col(FTemp), row, product->GetTempRange(false));
+    if (suggestion->IsFlagSet(CSelectedBase::eTemperature)) {
+        faulty = true;
+        FlowTextColour(grid, Col(FTemp), row, RV_COLOR_ERROR);
+    }
+    const quint32 colour = faulty ? RV_COLOR_ERROR
+                           : suggestion->IsFlagSet(CSelectedBase::eBest) ? RV_COLOR_BEST
+                                                                         : RV_COLOR_BLACK;
+    grid->SetCheckBox(Col(FCheck), row, QString(), false, true);
+    if (product->IsDeleted())
+        sheet->AddRemark(product->GetName(), Col(FName), row, REMARK_DELETED, RV_COLOR_ERROR);
+    else if (!product->IsAvailable())
+        sheet->AddRemark(product->GetName(), Col(FName), row, REMARK_NOT_AVAILABLE, RV_COLOR_ERROR);
+    else {
+        grid->SetCellText(Col(FName), row, product->GetName());
+        FlowTextColour(grid, Col(FName), row, colour);
+    }
+    const std::pair<Field, QString> facts[] = {
+        {FType, product->GetType()},       {FMaterial, product->GetBodyMaterial()},
+        {FConnection, product->GetConnect()}, {FVersion, product->GetVersion()},
+        {FPN, product->GetPN()},           {FSize, product->GetSize()}};
+    for (const auto& [field, text] : facts) {
+        if (!Col(field))
+            continue;
+        grid->SetCellText(Col(field), row, text);
+        FlowTextColour(grid, Col(field), row, faulty ? RV_COLOR_BLACK : colour);
+    }
+    FillPipe(grid, row, product);
+    CreateCellDescriptionProduct(Col(FPointer), row, product, 0, sheet);
+    Border(grid, row, SS_BORDER_BOTTOM, RV_COLOR_ROW_BORDER);
+    return edited && product == edited;
+}
+
+void CRViewSSelFlowProduct::FillPipe(CSSheet* grid, int row, CDB_KelProduct* product)
+{
+    CSelectPipe pipe;
+    m_pList->GetPipe(product->GetSizeKey(), pipe);
+    const CDB_Pipe* p = pipe.GetpPipe();
+    if (!p)
+        return;
+    grid->SetCellText(Col(FPipeName), row, p->GetName());
+    grid->SetCellText(Col(FPipeLinDp), row, FlowValue(PHYS_LINDP, pipe.LinDp));
+    grid->SetCellText(Col(FPipeV), row, FlowValue(PHYS_VELOCITY, pipe.U));
+    if (const CDS_TechnicalParameter* tech = m_pList->GetpTechParam()) {
+        using T = CDS_TechnicalParameter;
+        if (pipe.LinDp < tech->GetValue(T::ePipeMinDp) || pipe.LinDp > tech->GetValue(T::ePipeMaxDp))
+            FlowTextColour(grid, Col(FPipeLinDp), row, RV_COLOR_WARNING);
+        if (pipe.U < tech->GetValue(T::ePipeMinVel) || pipe.U > tech->GetValue(T::ePipeMaxVel))
+            FlowTextColour(grid, Col(FPipeV), row, RV_COLOR_WARNING);
+    }
+}
+
+void CRViewSSelFlowProduct::FinishProductSheet(CSheetDescription* sheet, int separatorRow)
+{
+    CSSheet* grid = sheet->GetSSheetPointer();
+    int rows = 0, lower = 0;
+    sheet->GetUserParam(SV_ROW_COUNT, &rows);
+    sheet->GetUserParam(SV_LOWER_PRIORITY_COUNT, &lower);
+    const int lastRow = sheet->GetLastRow();
+    const int products = separatorRow ? rows - 1 : rows;
+    if (separatorRow && lower < products) {
+        CCDButtonShowAllPriorities* button = CreateShowAllPrioritiesButton(
+            Col(FButton), separatorRow, IsShowAllPriorities() ? 1 : 0, true, separatorRow + 1, lastRow, sheet);
+        if (button)
+            button->Redraw();
+    } else if (separatorRow) {
+        SSShowRow(grid, separatorRow, false);
+    }
+    // Pipes merge over equal runs unless two rows are split by the separator row.
+    if (products > 2 || (products == 2 && lower != 1))
+        grid->MergeEqualRows(kFirstRow, lastRow, {Col(FPipeName), Col(FPipeLinDp), Col(FPipeV)});
+    if (lastRow >= kFirstRow)
+        Border(grid, lastRow, SS_BORDER_BOTTOM, RV_COLOR_BLACK);
+    sheet->WriteRemarks(lastRow + 1, Col(FCheck), Col(FGap));
+
+    grid->SetTextPattern(2);
+    const quint32 back = GetTitleBackgroundColor(sheet);
+    grid->SetTextPatternProperty(TP_BACKCOLOR, back);
+    sheet->SetUserVariable(SV_TITLE_TEXT_COLOR, grid->GetTextPatternProperty(TP_TEXTCOLOR));
+    sheet->SetUserVariable(SV_TITLE_BACK_COLOR, back);
+    grid->AddCellSpan(Col(FCheck), 2, Col(FTemp) - Col(FCheck) + 1, 1);
+    grid->SetCellTextByID(Col(FCheck), 2, m_Layout.titleId);
+    grid->AddCellSpan(Col(FPipeName), 2, Col(FPipeV) - Col(FPipeName) + 1, 1);
+    const CTable* series = dynamic_cast<const CTable*>(GetInputsPipeSeries());
+    if (!series)
+        series = m_pList->GetLastPipeSeries();
+    grid->SetCellText(Col(FPipeName), 2, series ? series->GetName() : QString());
+    grid->SetTextPattern(3);
+    grid->SetTextPatternProperty(TP_BOLD, 0);
+    grid->SetRedraw(true);
+    sheet->SetUserVariable(SV_SELECTED_PRODUCT, 0);
+
+    CResizingColumnInfo* resizing = sheet->GetResizingColumnInfo();
+    resizing->SetResizingParams(true, false, kFirstRow, lastRow, false);
+    resizing->AddColumns(Col(FName), Col(FTemp), 3, 4, false);
+    resizing->AddColumns(Col(FPipeName), Col(FPipeV), 3, 4, false);
+    CreateTitleGroupButtons(Col(FCheck), Col(FPipeV), 2, sheet);
+}
+
+// ---- Clicks ---------------------------------------------------------------------------------
+
+bool CRViewSSelFlowProduct::OnProductClicked(CSheetDescription* sheet, CCellDescriptionProduct* cell, int col, int row)
+{
+    (void)col;
+    CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
+    if (!grid || !cell || !dynamic_cast<CDB_KelProduct*>(cell->GetProduct()))
+        return false;
+    int rows = 0;
+    sheet->GetUserParam(SV_ROW_COUNT, &rows);
+    if (GetSelectedProduct()) {
+        m_pGroupButton = nullptr;
+        m_Checkboxes.clear();
+        RemoveSheetsAfter(kProductSheet);
+        if (rows == 1 || row == m_iSelectedRow) {
+            SetSelectedProductCell(nullptr);
+            grid->SetCheckBox(Col(FCheck), row, QString(), false, true);
+            grid->UnSelectRow(row, true, false);
+            m_iSelectedRow = -1;
+            DeleteExpandCollapseRowsButton(m_pRowsButton, sheet);
+            SelectCell(sheet, sheet->GetClickColumn(), row, false);
+            NotifySelectionChanged(false);
+            return true;
+        }
+    }
+    ClearFocus();
+    SetSelectedProductCell(cell);
+    if (m_iSelectedRow > 0) {
+        grid->SetCheckBox(Col(FCheck), m_iSelectedRow, QString(), false, true);
+        grid->UnSelectRow(m_iSelectedRow, true, false);
+    }
+    grid->SetCheckBox(Col(FCheck), row, QString(), true, true);
+    m_iSelectedRow = row;
+    DeleteExpandCollapseRowsButton(m_pRowsButton, sheet);
+    if (rows > 1) {
+        m_pRowsButton = CreateExpandCollapseRowsButton(Col(FButton), row, 0, sheet->GetFirstSelectableRow(1),
+                                                       sheet->GetLastSelectableRow(0), sheet);
+        if (m_pRowsButton)
+            m_pRowsButton->Show(true);
+    }
+    grid->SelectRow(row, Col(FCheck), Col(FTemp), RV_COLOR_SELECTED, SS_COLOR_KEEP);
+    FillAccessorySheet();
+    int nextRow = -1;
+    CSheetDescription* next = nullptr;
+    if (TabToNextSheet(sheet, Col(FName), row, false, &nextRow, &next, nullptr) == TabNext && next)
+        SelectCell(next, next->GetFirstSelectionColumn(), nextRow, false);
+    else
+        SelectCell(sheet, sheet->GetClickColumn(), row, false);
+    NotifySelectionChanged(IsProductSelected());
+    return true;
+}
+
+void CRViewSSelFlowProduct::FillAccessorySheet()
+{
+    CDB_KelProduct* product = GetSelectedProduct();
+    auto* group = product ? dynamic_cast<CDB_RuledTableBase*>(product->GetAccessoryGroupIDPtr().MP) : nullptr;
+    CKelDatabase* db = GetpKELDB();
+    if (!group || !db)
+        return;
+    CRankList accessories;
+    if (db->GetAccessoryList(&accessories, group, kFlowAccessoryContext) < 1)
+        return;
+    CSheetDescription* productSheet = GetProductSheet();
+    CSheetDescription* sheet = CreateSSheet(kAccessorySheet, kProductSheet);
+    CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
+    if (!grid)
+        return;
+    CSSheet* productGrid = productSheet->GetSSheetPointer();
+    grid->SetRedraw(false);
+    grid->Init();
+    for (int option : {29, 10, 11, 20})
+        SSSetBool(grid, option, false);
+    SSSetTextTip(grid, 2, 250, grid->font(), RV_COLOR_TIP_BACK, RV_COLOR_BLACK);
+    const int count = accessories.GetCount();
+    // Two accessories share an item of two rows.
+    const int itemRows = 2 * ((count + 1) / 2);
+    SSSetMaxCols(grid, 4);
+    SSSetMaxRows(grid, 2);
+    grid->SetTextPattern(5);
+    grid->SetStaticText(1, 1, 4, 2, QString(), kFlowStaticStyle);
+    sheet->SetSelectionRange(1, 2, 2, SD_ITEM_MODE);
+    sheet->AddRows(itemRows, false);
+    grid->SetStaticText(1, 3, 4, 2 + itemRows, QString(), kFlowStaticStyle);
+    const int col1 = productGrid->GetColWidthInPixels(Col(FButton));
+    const int rest =
+        productGrid->GetSheetSizeInPixels(false).Width() - col1 - productGrid->GetColWidthInPixels(Col(FPointer));
+    sheet->SetColWidthInPixels(1, col1);
+    sheet->SetColWidthInPixels(2, rest / 2);
+    sheet->SetColWidthInPixels(3, rest - rest / 2);
+    sheet->SetColWidthInPixels(4, 0);
+    sheet->AddSelectionColumn(2);
+    sheet->AddSelectionColumn(3);
+    sheet->SetClickColumn(1);
+    sheet->AddSelectableRowRange(3, 2 + itemRows);
+    SSSetRowHeight(grid, 1, 6.375);
+    SSSetRowHeight(grid, 2, 19.125);
+
+    grid->SetTextPattern(2);
+    const quint32 back = GetTitleBackgroundColor(sheet);
+    grid->SetTextPatternProperty(TP_BACKCOLOR, back);
+    sheet->SetUserVariable(SV_TITLE_TEXT_COLOR, grid->GetTextPatternProperty(TP_TEXTCOLOR));
+    sheet->SetUserVariable(SV_TITLE_BACK_COLOR, back);
+    grid->AddCellSpan(2, 2, 2, 1);
+    grid->SetCellTextByID(2, 2, m_Layout.accessoryTitleId);
+    grid->SetTextPattern(3);
+    grid->SetTextPatternProperty(TP_BOLD, 0);
+
+    QString name;
+    void* data = nullptr;
+    int index = 0;
+    for (int more = accessories.GetFirst(name, data); more; more = accessories.GetNext(name, data), ++index) {
+        auto* accessory = dynamic_cast<CDB_Accessory*>(static_cast<CData*>(data));
+        if (!accessory)
+            continue;
+        const int row = 3 + 2 * (index / 2);
+        const int col = 2 + index % 2;
+        if (CCDBCheckboxAccessory* box = CreateCheckboxAccessory(col, row, false, true, accessory->GetName(),
+                                                                 accessory, group, &m_Checkboxes, sheet))
+            box->Redraw();
+        grid->SetTextPattern(5);
+        grid->SetTextPatternProperty(TP_ELLIPSIS, 1);
+        grid->SetCellText(col, row + 1, accessory->GetDescription());
+        if (col == 3 && index + 1 < count)
+            grid->SetBorder(2, row + 1, 3, row + 1, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, RV_COLOR_ROW_BORDER);
+    }
+    VerifyCheckboxAccessories(nullptr, false, &m_Checkboxes, false);
+    m_pGroupButton = CreateExpandCollapseGroupButton(1, 2, 0, sheet->GetFirstSelectableRow(1),
+                                                     sheet->GetLastSelectableRow(0), sheet);
+    if (m_pGroupButton)
+        m_pGroupButton->Show(true);
+    grid->SetBorder(2, 2 + itemRows, 3, 2 + itemRows, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, RV_COLOR_BLACK);
+    grid->SetRedraw(true);
+}
+
+// ---- Select ---------------------------------------------------------------------------------
+
+void CRViewSSelFlowProduct::FillInSelected(CDS_SSel* record)
+{
+    if (!record || !IsOwnRecord(record))
+        return;
+    record->GetAccessoryList().Remove(-1);
+    CDB_KelProduct* product = GetSelectedProduct();
+    if (!product)
+        return;
+    record->SetProductIDPtr(product->GetIDPtr());
+    FillInKind(record, FindSuggestion(product));
+    for (const CCDBCheckboxAccessory* box : m_Checkboxes)
+        if (box->IsChecked() && box->GetAccessory())
+            record->GetAccessoryList().Add(box->GetAccessory()->GetIDPtr(), 0, box->GetRuledTable());
+    if (m_pList && record->GetpSelPipe())
+        m_pList->GetPipe(product->GetSizeKey(), *record->GetpSelPipe());
+}
+
+// ---- Tips -----------------------------------------------------------------------------------
+
+// The tip of an orange pipe value: the technical parameters' range.
+QString CRViewSSelFlowProduct::PipeTip(CSheetDescription* sheet, int col, int row, const CDS_TechnicalParameter* tech)
+{
+    CSSheet* grid = sheet->GetSSheetPointer();
+    if (!tech || !grid || quint32(grid->GetForeColor(col, row)) != RV_COLOR_WARNING)
+        return QString();
+    using T = CDS_TechnicalParameter;
+    const bool lin = col == Col(FPipeLinDp);
+    const int quantity = lin ? PHYS_LINDP : PHYS_VELOCITY;
+    const double lo = tech->GetValue(lin ? T::ePipeMinDp : T::ePipeMinVel);
+    const double hi = tech->GetValue(lin ? T::ePipeMaxDp : T::ePipeMaxVel);
+    QString out;
+    FormatStringById1(out, lin ? 23450 : 23451,
+                      QStringLiteral("[") + FlowValue(quantity, lo) + QStringLiteral(" - ") + FlowValue(quantity, hi)
+                          + QStringLiteral("] ") + FlowUnitName(quantity));
+    return out;
+}
+
+bool CRViewSSelFlowProduct::OnTextTipFetch(CSheetDescription* sheet, int col, int row, qint16* lineMode,
+                                           qint16* width, QString* text, CGridTextTipNotify& request)
+{
+    if (!IsFilled() || !sheet)
+        return false;
+    if (CRViewSSelSS::OnTextTipFetch(sheet, col, row, lineMode, width, text, request))
+        return true;
+    if (sheet->GetSheetID() == kAccessorySheet)
+        return (col == 2 || col == 3) && ShowTip(sheet, GetTextTipForTruncatedCell(col, row, sheet), width, text);
+    if (sheet->GetSheetID() != kProductSheet || !m_pList)
+        return false;
+    auto* product = dynamic_cast<CDB_KelProduct*>(GetCellDescriptionProduct(Col(FPointer), row, sheet));
+    const CSelectedBase* suggestion = FindSuggestion(product);
+    if (!suggestion)
+        return false;
+    // The pressure drop has no tip: its colour says enough.
+    QString tip;
+    if (col == Col(FTemp) && suggestion->IsFlagSet(CSelectedBase::eTemperature))
+        FormatStringById1(tip, 23449, product->GetTempRange(true));
+    else if (col == Col(FPipeLinDp) || col == Col(FPipeV))
+        tip = PipeTip(sheet, col, row, m_pList->GetpTechParam());
+    return ShowTip(sheet, tip.left(1024), width, text);
+}
+
+// ---- Widths ---------------------------------------------------------------------------------
+
+bool CRViewSSelFlowProduct::InitColumnWidths(int sheetId)
+{
+    if (sheetId != kProductSheet)
+        return false;
+    QMap<quint16, int> widths;
+    for (int f = 0; f < kFieldCount; ++f) {
+        if (!m_Layout.col[f])
+            continue;
+        const int pixels = CharWidthsToPixels(m_Layout.width[f]);
+        if (pixels < 0)
+            return false;
+        widths[quint16(m_Layout.col[f])] = pixels;
+    }
+    m_RememberedWidths[kProductSheet] = widths;
+    return true;
+}
+
+void CRViewSSelFlowProduct::LoadColumnWidths(CDS_SelParameterBase* parameters)
+{
+    LoadSheetWidths(parameters, m_Layout.widthWindow, kProductSheet, 2);
+}
+
+void CRViewSSelFlowProduct::SaveColumnWidths(CDS_SelParameterBase* parameters)
+{
+    SaveSheetWidths(parameters, m_Layout.widthWindow, kProductSheet, 2);
+}
+
+// ---- What the tests and the dialogs' tests drive ----------------------------------------------
+
+QStringList CRViewSSelFlowProduct::GetNames()
+{
+    QStringList names;
+    CSheetDescription* sheet = GetProductSheet();
+    if (!sheet || !sheet->GetSSheetPointer())
+        return names;
+    QList<CCellDescription*> cells;
+    sheet->GetCellDescriptions(cells, CD_PRODUCT);
+    for (CCellDescription* c : cells)
+        if (auto* product = dynamic_cast<CDB_Product*>(static_cast<CCellDescriptionProduct*>(c)->GetProduct()))
+            names.append(product->GetName());
+    return names;
+}
+
+int CRViewSSelFlowProduct::GetProductRow(int index)
+{
+    CSheetDescription* sheet = GetProductSheet();
+    if (!sheet || index < 0)
+        return -1;
+    QList<CCellDescription*> cells;
+    sheet->GetCellDescriptions(cells, CD_PRODUCT);
+    return index < cells.size() ? cells[index]->GetRow() : -1;
+}
+
+void CRViewSSelFlowProduct::SelectRow(int index)
+{
+    CSheetDescription* sheet = GetProductSheet();
+    const int row = GetProductRow(index);
+    if (sheet && row > 0)
+        OnCellClicked(sheet, Col(FName), row);
+}
+
+// ---- Separators -----------------------------------------------------------------------------
+
+CRViewSSelSeparator::CRViewSSelSeparator(QWidget* parent) : CRViewSSelFlowProduct(kSeparatorLayout, parent) {}
+
+CRViewSSelSeparator::~CRViewSSelSeparator() = default;
+
+void CRViewSSelSeparator::GetDialogInputs()
+{
+    m_Inputs = Inputs();
+    m_Inputs.bValid = true;
+    CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager();
+    auto* dialog = tab ? dynamic_cast<CDlgSelectionBase*>(tab->GetSelectionDialog(CDlgIndSelSeparator::kCategory))
+                       : nullptr;
+    if (!dialog)
+        return;
+    SSeparatorInputs given;
+    dialog->GetInputs(&given);
+    m_Inputs.iTypeIndex = given.iTypeIndex;
+    m_Inputs.iConnectIndex = given.iConnectIndex;
+    m_Inputs.iVersionIndex = given.iVersionIndex;
+    m_Inputs.PipeSeriesIDPtr = given.PipeSeriesIDPtr;
+}
+
+void CRViewSSelSeparator::ShowChoiceColumns(CSSheet* grid)
+{
+    if (!m_Inputs.bValid)
+        return;
+    // A column the dialog narrowed to one value would repeat it on every row.
+    SSShowCol(grid, ColType, m_Inputs.iTypeIndex < 1);
+    SSShowCol(grid, ColConnection, m_Inputs.iConnectIndex < 1);
+    SSShowCol(grid, ColVersion, m_Inputs.iVersionIndex < 1);
+}
+
+bool CRViewSSelSeparator::IsOwnRecord(const CDS_SSel* record) const
+{
+    return dynamic_cast<const CDS_SSelAirVentSeparator*>(record) != nullptr;
+}
+
+void CRViewSSelSeparator::FillInKind(CDS_SSel* record, const CSelectedBase* suggestion)
+{
+    // SetDp marks the project modified only when the value changes.
+    if (suggestion)
+        record->SetDp(suggestion->GetDp());
+}
