@@ -484,6 +484,16 @@ CDB_FLCVCharacteristic::~CDB_FLCVCharacteristic() = default;
 
 double CDB_FLCVCharacteristic::GetSetting(double q) const { return SettingForValue(m_pFlowCurve.get(), q, 0); }
 
+double CDB_FLCVCharacteristic::GetLowestFlow() const
+{
+    return HasPoints(m_pFlowCurve.get()) ? m_pFlowCurve->GetMinY(0) : -1.0;
+}
+
+double CDB_FLCVCharacteristic::GetHighestFlow() const
+{
+    return HasPoints(m_pFlowCurve.get()) ? m_pFlowCurve->GetMaxY(0) : -1.0;
+}
+
 double CDB_FLCVCharacteristic::GetDpmin(double setting) const
 {
     if (!HasPoints(m_pFlowCurve.get()) || setting < m_pFlowCurve->GetMinX() || setting > m_pFlowCurve->GetMaxX())

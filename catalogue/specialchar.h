@@ -119,6 +119,10 @@ public:
     // The setting that limits the flow to q (a different query from the Kv one it hides).
     using CDB_ValveCharacteristic::GetSetting;
     double GetSetting(double q) const;
+    // The flow range the settings can limit to (the flow curve's lowest and highest flow, m3/s);
+    // -1 without curve.
+    double GetLowestFlow() const;
+    double GetHighestFlow() const;
 
     double GetV1() const { return m_dV1; }
     double GetDp1() const { return m_dDp1; }

@@ -185,6 +185,8 @@ public:
     void EnsureRowCount(CSheetDescription* sheet, int rows);
     int WriteCellText(CSheetDescription* sheet, int col, int row, const QString& text, bool fitColumn);
     void SpanCells(CSheetDescription* sheet, int col, int row, int cols, int rows);
+    // A physical value in the user's unit, as a copy (the formatter answers one reused string).
+    static QString PhysText(int quantity, double value, bool withUnit);
     // Row below 1 means 2; height 0 keeps the row's height.
     void WriteTitleRow(CSheetDescription* sheet, int textId, bool pageTitle, int row = 2, double height = 0);
     void WriteProductPageHeaders(CSheetDescription* sheet);

@@ -128,6 +128,11 @@ int CSelProdPageBase::WriteCellText(CSheetDescription* sheet, int col, int row, 
     return row + 1;
 }
 
+QString CSelProdPageBase::PhysText(int quantity, double value, bool withUnit)
+{
+    return QString(FormatPhysValue(quantity, value, withUnit));
+}
+
 void CSelProdPageBase::SpanCells(CSheetDescription* sheet, int col, int row, int cols, int rows)
 {
     CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;

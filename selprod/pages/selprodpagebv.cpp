@@ -35,9 +35,6 @@ constexpr int kBvStyleDashed = 12;
 
 QString BvText(int id) { return AppServices().LoadLocalizedString(id); }
 
-// A copy: the formatter answers one reused string.
-QString WithUnit(int quantity, double value) { return QString(FormatPhysValue(quantity, value, true)); }
-
 } // namespace
 
 CSelProdPageBv::CSelProdPageBv(CArticleGroupList* articles, QWidget* parent) : CSelProdPageBase(2, articles, true, parent)
@@ -336,22 +333,22 @@ int CSelProdPageBv::WriteTechInfoColumn(CSheetDescription* sheet, int row, CDB_K
     WriteCellText(sheet, 6, row, QStringLiteral("-"), false);
     int next = row;
     if (IsField(epfBVTECHINFOFLOW) && flow > 0)
-        next = WriteCellText(sheet, 6, next, WithUnit(PHYS_FLOW, flow), false);
+        next = WriteCellText(sheet, 6, next, PhysText(PHYS_FLOW, flow, true), false);
     if (IsField(epfBVTECHINFODP)) {
         auto* orifice = dynamic_cast<CDB_FixedOrifice*>(valve);
         const CDB_FixOCharacteristic* fixo = orifice ? orifice->GetFixOCharacteristic() : nullptr;
         if (valve->IsKvSignal() && fixo && fixo->GetKvSignal() != -1) {
             next = WriteCellText(sheet, 6, next,
-                                 BvText(kBvIdsDpSignal) + u' ' + WithUnit(PHYS_DIFFPRESS, CalcDpFromQKv(flow, fixo->GetKvSignal(), density)),
+                                 BvText(kBvIdsDpSignal) + u' ' + PhysText(PHYS_DIFFPRESS, CalcDpFromQKv(flow, fixo->GetKvSignal(), density), true),
                                  false);
             dp = CalcDpFromQKv(flow, fixo->GetKv(), density);
         }
         double computed = 0;
         if (dp > 0)
-            next = WriteCellText(sheet, 6, next, WithUnit(PHYS_DIFFPRESS, dp), false);
+            next = WriteCellText(sheet, 6, next, PhysText(PHYS_DIFFPRESS, dp, true), false);
         else if (CDB_ValveCharacteristic* vc = valve->GetValveCharacteristic();
                  vc && vc->GetDp(flow, &computed, setting, density, viscosity, 0))
-            next = WriteCellText(sheet, 6, next, WithUnit(PHYS_DIFFPRESS, computed), false);
+            next = WriteCellText(sheet, 6, next, PhysText(PHYS_DIFFPRESS, computed, true), false);
     }
     if (IsField(epfBVTECHINFOSETTING) && valve->GetTypeIDPtr().ID != QLatin1String("RVTYPE_FO")) {
         CDB_Characteristic* characteristic = valve->GetValveCharacteristic();

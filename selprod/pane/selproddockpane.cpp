@@ -16,6 +16,7 @@
 #include "selprod/pages/selprodpagebv.h"
 #include "selprod/pages/selprodpagediversity.h"
 #include "selprod/pages/selprodpagepipelist.h"
+#include "selprod/pages/selprodpagetrv.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -71,6 +72,7 @@ CSelProdPageBase* CSelProdDockPane::MakePage(int pageNumber)
 {
     switch (pageNumber) {
     case 2: return new CSelProdPageBv(&m_Articles);
+    case 7: return new CSelProdPageTrv(&m_Articles);
     case 10: return new CSelProdPagePipeList(&m_Articles);
     case 11: return new CSelProdPageDiversityFactor(&m_Articles);
     case 12: return new CSelProdPageArtList(&m_Articles);
