@@ -501,7 +501,7 @@ TEST(ControlValveCatalogue, ShippedFamilyFilesReadAndCheck)
         EXPECT_DOUBLE_EQ(bcv->GetKvs(), bcv->GetStoredKvs()) << qPrintable(bcv->GetID());
     }
     const auto picvs = Children<CDB_PIControlValve>(db, "PICTRLVALV_TAB");
-    EXPECT_EQ(picvs.size(), 13u);
+    EXPECT_EQ(picvs.size(), 14u);
     for (const CDB_PIControlValve* p : picvs) {
         const double q = p->GetQmax() / 2;
         const double s = p->GetPresetting(q, 1000, 1e-6);
