@@ -60,6 +60,8 @@ const char* const kSection = "DialogPrint";
 // Item data: what the item stands for, and its number for the posted check message.
 constexpr int kDataRole = Qt::UserRole;
 constexpr int kNumberRole = Qt::UserRole + 1;
+// An item listed for what it will be, but not to be chosen yet (its children may be).
+constexpr int kUnavailableRole = Qt::UserRole + 3;
 
 // The roots "Project" can show: title, table.
 struct SProjectRoot {
@@ -105,6 +107,8 @@ CData* ItemObject(const QTreeWidgetItem* item)
 }
 
 bool IsChecked(const QTreeWidgetItem* item) { return item->checkState(0) == Qt::Checked; }
+
+bool IsUnavailable(const QTreeWidgetItem* item) { return item->data(0, kUnavailableRole).toBool(); }
 
 bool AnyChecked(const QTreeWidgetItem* item)
 {
@@ -477,8 +481,9 @@ void CDlgPrint::FillLoggedData()
             chart->setData(0, Qt::UserRole + 2, int(m_LogData.size()));
             chart->setCheckState(0, Qt::Unchecked);
             m_LogData.push_back({LogChart, record});
-            // The chart view prints no chart yet.
-            chart->setDisabled(true);
+            // The chart view prints no chart yet; its data list can be chosen.
+            chart->setData(0, kUnavailableRole, true);
+            chart->setForeground(0, m_pTree->palette().brush(QPalette::Disabled, QPalette::Text));
             chart->setToolTip(0, NotAvailableYet(record->GetName()));
             auto* list = new QTreeWidgetItem(chart, QStringList(PrintText(kIdsDataList)));
             list->setData(0, Qt::UserRole + 2, int(m_LogData.size()));
@@ -633,7 +638,7 @@ QTreeWidgetItem* CDlgPrint::ItemFromNumber(qintptr number) const
 
 void CDlgPrint::ClickItem(QTreeWidgetItem* item, bool right)
 {
-    if (!item || item->isDisabled())
+    if (!item || IsUnavailable(item))
         return;
     quintptr wParam = IsChecked(item) ? 1 : 0;
     if (right || IsStructureLayout())
@@ -677,11 +682,11 @@ void CDlgPrint::SetCheck(QTreeWidgetItem* item, bool checked, bool siblings, boo
     for (; item; item = siblings ? (item->parent() ? item->parent()->child(item->parent()->indexOfChild(item) + 1)
                                                    : m_pTree->topLevelItem(m_pTree->indexOfTopLevelItem(item) + 1))
                                  : nullptr) {
-        if (!item->isDisabled())
+        if (!IsUnavailable(item))
             item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
         if (GetOutput() == OutputProject) {
             if (CData* module = ItemObject(item)) {
-                if (checked && !item->isDisabled())
+                if (checked)
                     m_PrintedModules.insert(module->GetIDPtr().ID);
                 else
                     m_PrintedModules.remove(module->GetIDPtr().ID);

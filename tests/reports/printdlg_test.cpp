@@ -1,0 +1,246 @@
+#include "reports/printdlg_support.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QRadioButton>
+
+TV_IMPLEMENT_CLASS(CTestLogRecord)
+
+namespace {
+constexpr int kProject = CDlgPrint::OutputProject;
+} // namespace
+
+TEST_F(PrintDialogTest, ProjectWithoutContentOffersNothingAndPrintsNothing)
+{
+    Open();
+    EXPECT_TRUE(Outputs().isEmpty());
+    EXPECT_EQ(m_Dialog.GetTree()->topLevelItemCount(), 0);
+    EXPECT_FALSE(m_Dialog.GetPrintButton()->isEnabled());
+    EXPECT_FALSE(m_Dialog.GetPreviewButton()->isEnabled());
+    // The frame's print command runs the selection anyway: nothing is printed.
+    m_Dialog.PrintSelection(0);
+    EXPECT_EQ(m_View.PrintCommands, 0);
+    EXPECT_EQ(m_Pdf.Text(), QString());
+}
+
+TEST_F(PrintDialogTest, OutputsAreOfferedOnlyWithContentInTheirOrder)
+{
+    AddLog(QStringLiteral("Pump log"));
+    Open();
+    // An empty network and no hub table: no "Project".
+    EXPECT_EQ(Outputs(), QStringList{"Logged data"});
+    ModuleWithCircuits(nullptr, QStringLiteral("Boiler room"), 1, 1);
+    StandInProductContainer products;
+    products.PageCounts = {{2, 1}};
+    SendWindowMessage(&m_Dialog, WM_USER_NEWDOCUMENT);
+    EXPECT_EQ(Outputs(), (QStringList{"Project", "Selected products", "Logged data"}));
+    EXPECT_EQ(m_Dialog.GetOutput(), kProject);
+}
+
+TEST_F(PrintDialogTest, CircuitTablesCheckOnlyTheClickedItemAndSelectAllChecksEverything)
+{
+    CDS_HydroMod* root = ModuleWithCircuits(nullptr, QStringLiteral("Boiler room"), 1, 2);
+    ModuleWithCircuits(root, QStringLiteral("West wing"), 2, 1);
+    ModuleWithCircuits(root, QStringLiteral("East wing"), 1, 1);
+    Open();
+    ASSERT_EQ(m_Dialog.GetLayout(), int(CDlgPrint::IDC_CIRCUITTABLES));
+    // Modules only, by position; circuits are no items.
+    ASSERT_NE(Item(QStringLiteral("Hydraulic Network")), nullptr);
+    EXPECT_EQ(Item(QStringLiteral("Boiler room.1")), nullptr);
+    EXPECT_EQ(Item(QStringLiteral("Boiler room"))->child(0)->text(0), QStringLiteral("East wing"));
+    EXPECT_FALSE(m_Dialog.GetPrintButton()->isEnabled());
+
+    Click(QStringLiteral("Boiler room"));
+    EXPECT_EQ(Checked(), QStringList{"Boiler room"});
+    EXPECT_TRUE(m_Dialog.GetPrintButton()->isEnabled());
+    Click(QStringLiteral("West wing"));
+    EXPECT_EQ(Checked(), (QStringList{"Boiler room", "West wing"}));
+    // A second click toggles back.
+    Click(QStringLiteral("West wing"));
+    EXPECT_EQ(Checked(), QStringList{"Boiler room"});
+
+    qobject_cast<QAbstractButton*>(m_Dialog.GetDlgItemById(CDlgPrint::IDC_SELECTALL))->click();
+    EXPECT_EQ(Checked(), (QStringList{"Hydraulic Network", "Boiler room", "East wing", "West wing"}));
+    qobject_cast<QAbstractButton*>(m_Dialog.GetDlgItemById(CDlgPrint::IDC_UNSELECTALL))->click();
+    EXPECT_TRUE(Checked().isEmpty());
+    EXPECT_FALSE(m_Dialog.GetPreviewButton()->isEnabled());
+}
+
+TEST_F(PrintDialogTest, RightClickMakesTheItemTheOnlyCheckedOne)
+{
+    CDS_HydroMod* root = ModuleWithCircuits(nullptr, QStringLiteral("Boiler room"), 1, 1);
+    ModuleWithCircuits(root, QStringLiteral("East wing"), 1, 1);
+    ModuleWithCircuits(root, QStringLiteral("West wing"), 2, 1);
+    Open();
+    Click(QStringLiteral("Boiler room"));
+    Click(QStringLiteral("East wing"));
+    Click(QStringLiteral("West wing"), true);
+    EXPECT_EQ(Checked(), QStringList{"West wing"});
+    // Toggled: a right click on the only checked item leaves nothing checked.
+    Click(QStringLiteral("West wing"), true);
+    EXPECT_TRUE(Checked().isEmpty());
+}
+
+TEST_F(PrintDialogTest, PrintOfTwoModulesWritesTheirPagesWithHeaderAndFooter)
+{
+    m_pPageSetup->SetText(1, QStringLiteral("Pump station east"));
+    CDS_HydroMod* root = ModuleWithCircuits(nullptr, QStringLiteral("Boiler room"), 1, 2);
+    ModuleWithCircuits(root, QStringLiteral("East wing"), 1, 2);
+    ModuleWithCircuits(nullptr, QStringLiteral("Garage"), 2, 1);
+    Open();
+    Click(QStringLiteral("East wing"));
+    Click(QStringLiteral("Garage"));
+    m_Dialog.GetPrintButton()->click();
+
+    EXPECT_EQ(m_Dialog.GetTargetView(), &m_View);
+    EXPECT_EQ(Names(m_View.GetModuleList()), (QStringList{"East wing", "Garage"}));
+    const QString text = m_Pdf.Text();
+    EXPECT_TRUE(text.contains(QStringLiteral("East wing"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Garage")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Boiler room.1")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Pump station east")));
+}
+
+TEST_F(PrintDialogTest, PrintFromThePreviewPrintsTheDialogsCurrentChoice)
+{
+    RegisterReportsLibrary();
+    ModuleWithCircuits(nullptr, QStringLiteral("Boiler room"), 1, 1);
+    ModuleWithCircuits(nullptr, QStringLiteral("Garage"), 2, 1);
+    Open();
+    Click(QStringLiteral("Boiler room"));
+    m_View.PrintTo = nullptr; // the preview's pass only
+    m_Dialog.GetPreviewButton()->click();
+    EXPECT_EQ(m_Form.GetPrintNotification(), &m_Dialog);
+    CMyPreviewViewEx* preview = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<CMyPreviewViewEx*>(w); p && p->isVisible())
+            preview = p;
+    ASSERT_NE(preview, nullptr);
+    QApplication::processEvents();
+    EXPECT_GE(preview->GetPageCount(), 1);
+
+    // The choice changes behind the preview; its Print prints the new one.
+    Click(QStringLiteral("Garage"), true);
+    m_View.PrintTo = &m_Pdf.Printer();
+    preview->GetButton(CMyPreviewViewEx::ID_PREVIEW_PRINT)->trigger();
+    EXPECT_EQ(Names(m_View.GetModuleList()), QStringList{"Garage"});
+    const QString text = m_Pdf.Text();
+    EXPECT_TRUE(text.contains(QStringLiteral("Garage"))) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("Boiler room")));
+}
+
+TEST_F(PrintDialogTest, LoggedDataKeepsExactlyOneItemAndThePictureFollowsItsKind)
+{
+    AddLog(QStringLiteral("Pump log"));
+    Open();
+    ASSERT_EQ(m_Dialog.GetOutput(), int(CDlgPrint::OutputLoggedData));
+    EXPECT_EQ(Checked(), QStringList{"Logged Data"});
+    EXPECT_EQ(m_Dialog.GetPictureId(), 513);
+    // The chart is listed but cannot be chosen yet.
+    QTreeWidgetItem* chart = Item(QStringLiteral("Pump log"));
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->toolTip(0), QStringLiteral("Pump log: not available yet"));
+    Click(QStringLiteral("Pump log"));
+    EXPECT_EQ(Checked(), QStringList{"Logged Data"});
+
+    Click(QStringLiteral("Data list"));
+    EXPECT_EQ(Checked(), QStringList{"Data list"});
+    Click(QStringLiteral("Logged Data"));
+    EXPECT_EQ(Checked(), QStringList{"Logged Data"});
+    Click(QStringLiteral("Data list"));
+    m_View.PrintTo = nullptr;
+    m_Dialog.GetPrintButton()->click();
+    EXPECT_EQ(m_View.GetPrintKind(), CRViewProj::EPrintKind::LoggedData);
+    EXPECT_EQ(m_View.PrintCommands, 1);
+}
+
+TEST_F(PrintDialogTest, LandscapeInPrinterSetupSwitchesThePictureAtOnce)
+{
+    QPrinter* printer = ApplicationPrinter();
+    const QPageLayout::Orientation before = printer->pageLayout().orientation();
+    printer->setPageOrientation(QPageLayout::Portrait);
+    ModuleWithCircuits(nullptr, QStringLiteral("Boiler room"), 1, 1);
+    Open();
+    EXPECT_EQ(m_Dialog.GetPictureId(), 505);
+    CDlgPrint::SetPrinterSetupRunner([](QPrinter* p) { return p->setPageOrientation(QPageLayout::Landscape); });
+    qobject_cast<QAbstractButton*>(m_Dialog.GetDlgItemById(CDlgPrint::IDC_PRINTERSETUP))->click();
+    EXPECT_EQ(m_Dialog.GetPictureId(), 502);
+    printer->setPageOrientation(before);
+}
+
+TEST_F(PrintDialogTest, ProductPagesOfferTenderTextOnlyWithTenderTextsAndPageElevenNever)
+{
+    StandInProductContainer products;
+    products.PageCounts = {{2, 1}, {7, 1}, {11, 1}, {13, 1}};
+    m_pPageSetup->m_arParts[7] = 0;
+    for (const bool tender : {false, true}) {
+        m_Services.SetTenderTextUsed(tender);
+        SendWindowMessage(&m_Dialog, WM_USER_NEWDOCUMENT);
+        ASSERT_TRUE(m_Dialog.SelectOutput(CDlgPrint::OutputSelProducts));
+        QStringList pages;
+        for (int i = 0; i < m_Dialog.GetTree()->topLevelItemCount(); ++i)
+            pages << m_Dialog.GetTree()->topLevelItem(i)->text(0);
+        EXPECT_EQ(pages, tender ? (QStringList{"Balancing valves", "Trv", "Tender Text"}) : (QStringList{"Balancing valves", "Trv"}));
+        EXPECT_EQ(Checked().contains(QStringLiteral("Trv")), false);
+    }
+    // The checks become the page flags when printing.
+    Click(QStringLiteral("Trv"));
+    Click(QStringLiteral("Balancing valves"));
+    m_View.PrintTo = nullptr;
+    m_Dialog.PrintSelection(false);
+    EXPECT_EQ(m_pPageSetup->m_arParts[7], 1);
+    EXPECT_EQ(m_pPageSetup->m_arParts[2], 0);
+    EXPECT_EQ(m_pPageSetup->m_arParts[11], 0);
+    EXPECT_EQ(m_View.GetPrintKind(), CRViewProj::EPrintKind::SelectedProducts);
+}
+
+TEST_F(PrintDialogTest, NewDocumentRebuildsTheTreeFromTheNewProject)
+{
+    ModuleWithCircuits(nullptr, QStringLiteral("Boiler room"), 1, 1);
+    AddLog(QStringLiteral("Pump log"));
+    Open();
+    Click(QStringLiteral("Boiler room"));
+    // Another project: other modules, no logging.
+    CKelDatastruct other;
+    ASSERT_TRUE(other.Init());
+    SetProjectDatabase(&other);
+    IDPTR ref;
+    ASSERT_TRUE(other.CreateObject(ref, QStringLiteral("CDS_HydroMod")));
+    auto* hm = dynamic_cast<CDS_HydroMod*>(ref.MP);
+    other.GetTable(QStringLiteral("PIPING_TAB"))->Insert(ref, true);
+    hm->SetHMName(QStringLiteral("Chiller plant"));
+    hm->SetModule(true);
+    hm->SetPos(1);
+    SendWindowMessage(&m_Dialog, WM_USER_NEWDOCUMENT);
+    EXPECT_EQ(Outputs(), QStringList{"Project"});
+    EXPECT_EQ(Item(QStringLiteral("Boiler room")), nullptr);
+    ASSERT_NE(Item(QStringLiteral("Chiller plant")), nullptr);
+    EXPECT_TRUE(Checked().isEmpty());
+    SetProjectDatabase(&m_Project);
+    SendWindowMessage(&m_Dialog, WM_USER_NEWDOCUMENT);
+}
+
+TEST_F(PrintDialogTest, RenderedDialogShowsTheCircuitTablesLayoutPicture)
+{
+    QPrinter* printer = ApplicationPrinter();
+    const QPageLayout::Orientation before = printer->pageLayout().orientation();
+    printer->setPageOrientation(QPageLayout::Portrait);
+    ModuleWithCircuits(nullptr, QStringLiteral("Boiler room"), 1, 1);
+    Open();
+    Click(QStringLiteral("Boiler room"));
+    const QImage image = m_Dialog.grab().toImage();
+    image.save(QDir::temp().filePath(QStringLiteral("tarvello-print-dialog.png")));
+    QLabel* picture = m_Dialog.GetPicture();
+    const QRect area(picture->mapTo(&m_Dialog, QPoint(0, 0)), picture->size());
+    // The portrait page schematic: a white page with ink, taller than wide.
+    const QImage shown = image.copy(area);
+    EXPECT_EQ(m_Dialog.GetPictureId(), 505);
+    EXPECT_GT(InkIn(shown, shown.rect()), 200);
+    const QPixmap page = CDlgPrint::LayoutPicture(505);
+    EXPECT_GT(page.height(), page.width());
+    // The structure layouts wait for their pages: disabled, with the tip.
+    auto* condensed = qobject_cast<QRadioButton*>(m_Dialog.GetDlgItemById(CDlgPrint::IDC_CONDENSED));
+    EXPECT_FALSE(condensed->isEnabled());
+    EXPECT_EQ(condensed->toolTip(), QStringLiteral("Condensed project structure: not available yet"));
+    printer->setPageOrientation(before);
+}
