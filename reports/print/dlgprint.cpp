@@ -20,6 +20,8 @@
 #include "ui/ctrlmessages.h"
 #include "ui/exttreectrl.h"
 #include "ui/formviewex.h"
+#include "ui/imagelist.h"
+#include "ui/rcimagemanager.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -60,24 +62,40 @@ const char* const kSection = "DialogPrint";
 // Item data: what the item stands for, and its number for the posted check message.
 constexpr int kDataRole = Qt::UserRole;
 constexpr int kNumberRole = Qt::UserRole + 1;
+constexpr int kImageRole = Qt::UserRole + 4;
 // An item listed for what it will be, but not to be chosen yet (its children may be).
 constexpr int kUnavailableRole = Qt::UserRole + 3;
 
-// The roots "Project" can show: title, table.
+// Images of the tree (normal; the selected one is the next): those of image set 7.
+constexpr int kImageModule = 6;
+constexpr int kImageCircuit = 25;
+constexpr int kImageLoggedRoot = 10;
+constexpr int kImageLogRecord = 12;
+constexpr int kImageDataList = 16;
+constexpr int kImageQuickMeas = 20;
+constexpr int kTreeImageSet = 7;
+constexpr int kFamilyImageSet = 6;
+// The family icons of set 6 in the order they are appended.
+constexpr int kFamilyIcons[] = {9, 10, 0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13};
+
+// The roots "Project" can show: title, image, table.
 struct SProjectRoot {
     int title;
+    int image;
     const char* table;
 };
-constexpr SProjectRoot kProjectRoots[] = {{22085, "PIPING_TAB"}, {22732, "SELHUB_TAB"}};
+constexpr SProjectRoot kProjectRoots[] = {{22085, 4, "PIPING_TAB"}, {22732, 29, "SELHUB_TAB"}};
 
-// The product pages in the order offered, with their titles.
+// The product pages in the order offered, with their titles and family icons.
 struct SProductPage {
     int page;
     int title;
+    int familyIcon;
 };
-constexpr SProductPage kProductPages[] = {{0, 23949}, {1, 24103}, {2, 21881}, {3, 21882}, {4, 24713},
-                                          {7, 21941}, {5, 22849}, {6, 24689}, {8, 22665}, {9, 22214},
-                                          {10, 22739}, {12, 21884}, {13, 24499}};
+constexpr SProductPage kProductPages[] = {{0, 23949, 9}, {1, 24103, 10}, {2, 21881, 0}, {3, 21882, 1},
+                                          {4, 24713, 13}, {7, 21941, 2}, {5, 22849, 8}, {6, 24689, 12},
+                                          {8, 22665, 3}, {9, 22214, 5}, {10, 22739, 7}, {12, 21884, 6},
+                                          {13, 24499, 11}};
 constexpr int kTenderTextPage = 13;
 
 QString PrintText(int id) { return AppServices().LoadLocalizedString(id); }
@@ -272,6 +290,7 @@ bool CDlgPrint::OnInitDialog()
         layout->setToolTip(NotAvailableYet(layout->text()));
     m_pInfoPage->setText(PrintText(kIdsInfoPage));
     m_pInfoPage->setToolTip(PrintText(kIdsInfoPageTip));
+    BuildImageList();
     m_pPreview->setText(PrintText(kIdsPreview));
     m_pPrint->setText(PrintText(kIdsPrint));
     m_pClose->setText(PrintText(kIdsClose));
@@ -303,6 +322,37 @@ bool CDlgPrint::OnInitDialog()
     UpdatePicture();
     m_bInitialised = true;
     return true;
+}
+
+void CDlgPrint::BuildImageList()
+{
+    m_FamilyImage.clear();
+    const CRCImageManager* images = GetRCImageManager();
+    m_pImages = images ? images->CreateImageList(kTreeImageSet, false) : nullptr;
+    if (!m_pImages)
+        return;
+    if (const CImageList* families = images->GetImageList(kFamilyImageSet)) {
+        for (int icon : kFamilyIcons) {
+            const QImage image = families->GetImage(icon);
+            if (image.isNull())
+                continue;
+            m_FamilyImage[icon] = m_pImages->GetImageCount();
+            m_pImages->Add(image.scaled(m_pImages->GetImageSize()));
+        }
+    }
+    m_pTree->setIconSize(m_pImages->GetImageSize());
+}
+
+void CDlgPrint::SetItemImage(QTreeWidgetItem* item, int image) const
+{
+    item->setData(0, kImageRole, image);
+    if (m_pImages && image >= 0 && image < m_pImages->GetImageCount())
+        item->setIcon(0, QIcon(m_pImages->GetIcon(image)));
+}
+
+int CDlgPrint::GetItemImage(const QTreeWidgetItem* item)
+{
+    return item && item->data(0, kImageRole).isValid() ? item->data(0, kImageRole).toInt() : -1;
 }
 
 CMainFrame* CDlgPrint::Frame() const { return qobject_cast<CMainFrame*>(parentWidget()); }
@@ -459,6 +509,8 @@ void CDlgPrint::FillSelectedProducts()
             continue;
         auto* item = new QTreeWidgetItem(m_pTree, QStringList(PrintText(p.title)));
         item->setSizeHint(0, QSize(0, m_iItemHeight));
+        const auto family = m_FamilyImage.find(p.familyIcon);
+        SetItemImage(item, family == m_FamilyImage.end() ? -1 : family->second);
         item->setData(0, kDataRole, QVariant::fromValue<void*>(nullptr));
         item->setData(0, Qt::UserRole + 2, p.page);
         item->setCheckState(0, setup && setup->IsFieldShown(p.page) ? Qt::Checked : Qt::Unchecked);
@@ -472,6 +524,7 @@ void CDlgPrint::FillLoggedData()
     auto* root = new QTreeWidgetItem(m_pTree, QStringList(PrintText(kIdsLoggedRoot)));
     root->setData(0, Qt::UserRole + 2, 0);
     root->setCheckState(0, Qt::Unchecked);
+    SetItemImage(root, kImageLoggedRoot);
     if (CTable* table = ProjectTable(GetProjectDatabase(), "LOGDATA_TAB")) {
         for (IDPTR ref = table->GetFirst(); ref.MP; ref = table->GetNext()) {
             auto* record = ref.MP->IsTable() ? nullptr : const_cast<CLog*>(AsLog(ref.MP));
@@ -480,6 +533,7 @@ void CDlgPrint::FillLoggedData()
             auto* chart = new QTreeWidgetItem(root, QStringList(record->GetName()));
             chart->setData(0, Qt::UserRole + 2, int(m_LogData.size()));
             chart->setCheckState(0, Qt::Unchecked);
+            SetItemImage(chart, kImageLogRecord);
             m_LogData.push_back({LogChart, record});
             // The chart view prints no chart yet; its data list can be chosen.
             chart->setData(0, kUnavailableRole, true);
@@ -488,6 +542,7 @@ void CDlgPrint::FillLoggedData()
             auto* list = new QTreeWidgetItem(chart, QStringList(PrintText(kIdsDataList)));
             list->setData(0, Qt::UserRole + 2, int(m_LogData.size()));
             list->setCheckState(0, Qt::Unchecked);
+            SetItemImage(list, kImageDataList);
             m_LogData.push_back({LogList, record});
         }
     }
@@ -516,6 +571,7 @@ void CDlgPrint::FillQuickMeasurements()
         auto* item = new QTreeWidgetItem(m_pTree, QStringList(module ? module->GetHMName() : ref.MP->GetIDPtr().ID));
         item->setData(0, kDataRole, QVariant::fromValue<void*>(ref.MP));
         item->setCheckState(0, Qt::Checked);
+        SetItemImage(item, kImageQuickMeas);
     }
 }
 
@@ -531,6 +587,7 @@ void CDlgPrint::FillProjectTree(int layout)
             auto* item = new QTreeWidgetItem(m_pTree, QStringList(PrintText(root.title)));
             item->setData(0, kDataRole, QVariant::fromValue<void*>(nullptr));
             item->setCheckState(0, Qt::Unchecked);
+            SetItemImage(item, root.image);
             FillNetwork(table, item, true);
             item->setExpanded(true);
         }
@@ -539,6 +596,7 @@ void CDlgPrint::FillProjectTree(int layout)
         auto* item = new QTreeWidgetItem(m_pTree, QStringList(PrintText(kProjectRoots[0].title)));
         item->setData(0, kDataRole, QVariant::fromValue<void*>(nullptr));
         item->setCheckState(0, Qt::Unchecked);
+        SetItemImage(item, kProjectRoots[0].image);
         if (piping)
             FillNetwork(piping, item, layout == IDC_CONDENSED || layout == IDC_STRUCTURE);
         ExpandAll(item, true);
@@ -568,6 +626,7 @@ void CDlgPrint::FillNetwork(CData* parent, QTreeWidgetItem* parentItem, bool mod
         auto* item = new QTreeWidgetItem(parentItem, QStringList(module->GetHMName()));
         item->setData(0, kDataRole, QVariant::fromValue<void*>(child));
         item->setCheckState(0, IsProjectPrinted(child) ? Qt::Checked : Qt::Unchecked);
+        SetItemImage(item, module->IsaModule() ? kImageModule : kImageCircuit);
         if (module->IsaModule()) {
             item->setExpanded(true);
             FillNetwork(child, item, modulesOnly);

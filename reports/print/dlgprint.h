@@ -22,11 +22,14 @@
 #include <QVector>
 
 #include <functional>
+#include <map>
+#include <memory>
 
 class CData;
 class CDB_PageSetup;
 class CExtTreeCtrl;
 class CFormViewEx;
+class CImageList;
 class CLog;
 class CRViewProj;
 class QCheckBox;
@@ -97,6 +100,8 @@ public:
     bool SelectOutput(int output);
     // Checks a layout radio as a click would; false when it is disabled.
     bool SelectLayout(int radioId);
+    // The image index of an item in the combined tree image list (-1 without image).
+    static int GetItemImage(const QTreeWidgetItem* item);
     // The GIF id of the page-layout picture shown (500 to 513).
     int GetPictureId() const { return m_iPictureId; }
     // A left or right click on the item, as the tree's click notification posts it.
@@ -157,6 +162,10 @@ private:
     qintptr ItemNumber(QTreeWidgetItem* item) const;
     void SetTreeButtonsVisible(bool expandCollapse, bool selectUnselect);
     bool IsProjectPrinted(CData* module) const;
+    void BuildImageList();
+    // The item's normal image of the combined list (the selected one is the next); nothing
+    // without the program's image sets.
+    void SetItemImage(QTreeWidgetItem* item, int image) const;
 
     QLabel* m_pOutputLabel = nullptr;
     QComboBox* m_pOutput = nullptr;
@@ -179,6 +188,9 @@ private:
     QPushButton* m_pPrint = nullptr;
     QPushButton* m_pClose = nullptr;
 
+    // Image set 7, then the product-family icons of set 6; family icon -> its index here.
+    std::unique_ptr<CImageList> m_pImages;
+    std::map<int, int> m_FamilyImage;
     QVector<SLogEntry> m_LogData;
     // The modules whose print flag is set, by ID (the flag stays while the window lives).
     QSet<QString> m_PrintedModules;

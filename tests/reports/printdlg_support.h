@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidgetItemIterator>
 
 // A logging record of the project: a stored object that is a record for the views.
@@ -96,12 +97,16 @@ protected:
         const auto found = m_Dialog.GetTree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
         return found.isEmpty() ? nullptr : found.front();
     }
-    // A click as the user gives it, and the posted check it leads to.
+    // A mouse click on the item's label, and the posted check it leads to.
     void Click(const QString& text, bool right = false)
     {
         QTreeWidgetItem* item = Item(text);
         ASSERT_NE(item, nullptr) << qPrintable(text);
-        m_Dialog.ClickItem(item, right);
+        CExtTreeCtrl* tree = m_Dialog.GetTree();
+        tree->scrollToItem(item);
+        const QRect rect = tree->visualItemRect(item);
+        QTest::mouseClick(tree->viewport(), right ? Qt::RightButton : Qt::LeftButton, Qt::NoModifier,
+                          QPoint(rect.left() + 30, rect.center().y()));
         QApplication::processEvents();
     }
     // The texts of the checked items in tree order.

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include "ui/rcimagemanager.h"
+
 TV_IMPLEMENT_CLASS(CTestLogRecord)
 
 namespace {
@@ -173,6 +175,8 @@ TEST_F(PrintDialogTest, ProductPagesOfferTenderTextOnlyWithTenderTextsAndPageEle
     StandInProductContainer products;
     products.PageCounts = {{2, 1}, {7, 1}, {11, 1}, {13, 1}};
     m_pPageSetup->m_arParts[7] = 0;
+    const CRCImageManager images;
+    Open();
     for (const bool tender : {false, true}) {
         m_Services.SetTenderTextUsed(tender);
         SendWindowMessage(&m_Dialog, WM_USER_NEWDOCUMENT);
@@ -183,6 +187,9 @@ TEST_F(PrintDialogTest, ProductPagesOfferTenderTextOnlyWithTenderTextsAndPageEle
         EXPECT_EQ(pages, tender ? (QStringList{"Balancing valves", "Trv", "Tender Text"}) : (QStringList{"Balancing valves", "Trv"}));
         EXPECT_EQ(Checked().contains(QStringLiteral("Trv")), false);
     }
+    // Each page with its family's icon, appended after the 31 tree images in a fixed order.
+    EXPECT_EQ(CDlgPrint::GetItemImage(Item(QStringLiteral("Balancing valves"))), 33);
+    EXPECT_EQ(CDlgPrint::GetItemImage(Item(QStringLiteral("Tender Text"))), 42);
     // The checks become the page flags when printing.
     Click(QStringLiteral("Trv"));
     Click(QStringLiteral("Balancing valves"));
@@ -225,9 +232,13 @@ TEST_F(PrintDialogTest, RenderedDialogShowsTheCircuitTablesLayoutPicture)
     QPrinter* printer = ApplicationPrinter();
     const QPageLayout::Orientation before = printer->pageLayout().orientation();
     printer->setPageOrientation(QPageLayout::Portrait);
+    const CRCImageManager images;
     ModuleWithCircuits(nullptr, QStringLiteral("Boiler room"), 1, 1);
     Open();
     Click(QStringLiteral("Boiler room"));
+    EXPECT_EQ(CDlgPrint::GetItemImage(Item(QStringLiteral("Hydraulic Network"))), 4);
+    EXPECT_EQ(CDlgPrint::GetItemImage(Item(QStringLiteral("Boiler room"))), 6);
+    EXPECT_FALSE(Item(QStringLiteral("Boiler room"))->icon(0).isNull());
     const QImage image = m_Dialog.grab().toImage();
     image.save(QDir::temp().filePath(QStringLiteral("tarvello-print-dialog.png")));
     QLabel* picture = m_Dialog.GetPicture();
