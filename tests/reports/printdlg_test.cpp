@@ -2,8 +2,11 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
+#include <QScreen>
 #include <QRadioButton>
 
+#include "platform/settings.h"
 #include "ui/rcimagemanager.h"
 
 TV_IMPLEMENT_CLASS(CTestLogRecord)
@@ -254,4 +257,49 @@ TEST_F(PrintDialogTest, RenderedDialogShowsTheCircuitTablesLayoutPicture)
     EXPECT_FALSE(condensed->isEnabled());
     EXPECT_EQ(condensed->toolTip(), QStringLiteral("Condensed project structure: not available yet"));
     printer->setPageOrientation(before);
+}
+
+namespace {
+// The owner of the window: records the window messages it gets.
+class MessageRecorder : public QWidget {
+public:
+    bool event(QEvent* e) override
+    {
+        if (CWindowMessage* message = AsWindowMessage(e))
+            Messages << message->Message();
+        return QWidget::event(e);
+    }
+    QList<quint32> Messages;
+};
+} // namespace
+
+TEST_F(PrintDialogTest, CloseHidesTheWindowAndTellsItsOwnerWhichMayDeleteIt)
+{
+    MessageRecorder owner;
+    QPointer<CDlgPrint> dialog = new CDlgPrint(&owner);
+    ASSERT_TRUE(dialog->OnInitDialog());
+    dialog->show();
+    qobject_cast<QAbstractButton*>(dialog->GetDlgItemById(CDlgPrint::IDC_CLOSE))->click();
+    EXPECT_FALSE(dialog->isVisible());
+    QApplication::processEvents();
+    EXPECT_EQ(owner.Messages, QList<quint32>{WM_USER_PRINTDIALOGCLOSED});
+    delete dialog.data();
+}
+
+TEST_F(PrintDialogTest, MovesAreRememberedAndTheNextWindowOpensThere)
+{
+    Open();
+    const QPoint target = QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(40, 30);
+    m_Dialog.move(target);
+    QApplication::processEvents();
+    EXPECT_EQ(settings::GetProfileInt(QStringLiteral("DialogPrint"), QStringLiteral("ScreenXPos"), -1), target.x());
+    EXPECT_EQ(settings::GetProfileInt(QStringLiteral("DialogPrint"), QStringLiteral("ScreenYPos"), -1), target.y());
+    CDlgPrint next;
+    ASSERT_TRUE(next.OnInitDialog());
+    EXPECT_EQ(next.pos(), target);
+    // A place on no screen: centred instead.
+    settings::WriteProfileInt(QStringLiteral("DialogPrint"), QStringLiteral("ScreenXPos"), -50000);
+    CDlgPrint lost;
+    ASSERT_TRUE(lost.OnInitDialog());
+    EXPECT_NE(QGuiApplication::screenAt(lost.frameGeometry().center()), nullptr);
 }
