@@ -124,6 +124,14 @@ CData* ItemObject(const QTreeWidgetItem* item)
     return item ? static_cast<CData*>(item->data(0, kDataRole).value<void*>()) : nullptr;
 }
 
+// An item whose box the tree does not toggle itself: every check goes through the posted 2827.
+template <class Parent> QTreeWidgetItem* NewItem(Parent* parent, const QString& text)
+{
+    auto* item = new QTreeWidgetItem(parent, QStringList(text));
+    item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
+    return item;
+}
+
 bool IsChecked(const QTreeWidgetItem* item) { return item->checkState(0) == Qt::Checked; }
 
 bool IsUnavailable(const QTreeWidgetItem* item) { return item->data(0, kUnavailableRole).toBool(); }
@@ -507,7 +515,7 @@ void CDlgPrint::FillSelectedProducts()
             continue;
         if (p.page == kTenderTextPage && !AppServices().IsTenderTextUsed())
             continue;
-        auto* item = new QTreeWidgetItem(m_pTree, QStringList(PrintText(p.title)));
+        auto* item = NewItem(m_pTree, PrintText(p.title));
         item->setSizeHint(0, QSize(0, m_iItemHeight));
         const auto family = m_FamilyImage.find(p.familyIcon);
         SetItemImage(item, family == m_FamilyImage.end() ? -1 : family->second);
@@ -521,7 +529,7 @@ void CDlgPrint::FillLoggedData()
 {
     m_LogData.clear();
     m_LogData.push_back({LogRoot, nullptr});
-    auto* root = new QTreeWidgetItem(m_pTree, QStringList(PrintText(kIdsLoggedRoot)));
+    auto* root = NewItem(m_pTree, PrintText(kIdsLoggedRoot));
     root->setData(0, Qt::UserRole + 2, 0);
     root->setCheckState(0, Qt::Unchecked);
     SetItemImage(root, kImageLoggedRoot);
@@ -530,7 +538,7 @@ void CDlgPrint::FillLoggedData()
             auto* record = ref.MP->IsTable() ? nullptr : const_cast<CLog*>(AsLog(ref.MP));
             if (!record)
                 continue;
-            auto* chart = new QTreeWidgetItem(root, QStringList(record->GetName()));
+            auto* chart = NewItem(root, record->GetName());
             chart->setData(0, Qt::UserRole + 2, int(m_LogData.size()));
             chart->setCheckState(0, Qt::Unchecked);
             SetItemImage(chart, kImageLogRecord);
@@ -539,7 +547,7 @@ void CDlgPrint::FillLoggedData()
             chart->setData(0, kUnavailableRole, true);
             chart->setForeground(0, m_pTree->palette().brush(QPalette::Disabled, QPalette::Text));
             chart->setToolTip(0, NotAvailableYet(record->GetName()));
-            auto* list = new QTreeWidgetItem(chart, QStringList(PrintText(kIdsDataList)));
+            auto* list = NewItem(chart, PrintText(kIdsDataList));
             list->setData(0, Qt::UserRole + 2, int(m_LogData.size()));
             list->setCheckState(0, Qt::Unchecked);
             SetItemImage(list, kImageDataList);
@@ -568,7 +576,7 @@ void CDlgPrint::FillQuickMeasurements()
                 continue;
         }
         const CHydroModBase* module = AsModuleBase(ref.MP);
-        auto* item = new QTreeWidgetItem(m_pTree, QStringList(module ? module->GetHMName() : ref.MP->GetIDPtr().ID));
+        auto* item = NewItem(m_pTree, module ? module->GetHMName() : ref.MP->GetIDPtr().ID);
         item->setData(0, kDataRole, QVariant::fromValue<void*>(ref.MP));
         item->setCheckState(0, Qt::Checked);
         SetItemImage(item, kImageQuickMeas);
@@ -584,7 +592,7 @@ void CDlgPrint::FillProjectTree(int layout)
             CTable* table = ProjectTable(project, root.table);
             if (!HasChild(table))
                 continue;
-            auto* item = new QTreeWidgetItem(m_pTree, QStringList(PrintText(root.title)));
+            auto* item = NewItem(m_pTree, PrintText(root.title));
             item->setData(0, kDataRole, QVariant::fromValue<void*>(nullptr));
             item->setCheckState(0, Qt::Unchecked);
             SetItemImage(item, root.image);
@@ -593,7 +601,7 @@ void CDlgPrint::FillProjectTree(int layout)
         }
     } else {
         CTable* piping = ProjectTable(project, "PIPING_TAB");
-        auto* item = new QTreeWidgetItem(m_pTree, QStringList(PrintText(kProjectRoots[0].title)));
+        auto* item = NewItem(m_pTree, PrintText(kProjectRoots[0].title));
         item->setData(0, kDataRole, QVariant::fromValue<void*>(nullptr));
         item->setCheckState(0, Qt::Unchecked);
         SetItemImage(item, kProjectRoots[0].image);
@@ -623,7 +631,7 @@ void CDlgPrint::FillNetwork(CData* parent, QTreeWidgetItem* parentItem, bool mod
         CHydroModBase* module = AsModuleBase(child);
         if (!module->IsaModule() && modulesOnly)
             continue;
-        auto* item = new QTreeWidgetItem(parentItem, QStringList(module->GetHMName()));
+        auto* item = NewItem(parentItem, module->GetHMName());
         item->setData(0, kDataRole, QVariant::fromValue<void*>(child));
         item->setCheckState(0, IsProjectPrinted(child) ? Qt::Checked : Qt::Unchecked);
         SetItemImage(item, module->IsaModule() ? kImageModule : kImageCircuit);
@@ -963,7 +971,9 @@ void CDlgPrint::PrintSelection(bool preview)
                 start = ItemObject(items[1]);
             view->SetNetworkTree(dynamic_cast<CTable*>(start), false, m_pCondensed->isChecked());
         } else if (m_pCircuitTables->isChecked() || m_pDetailed->isChecked()) {
-            collect(false);
+            // Nothing checked is nothing to print (the view would start an empty job).
+            if (collect(false).isEmpty())
+                return;
             view->SetModulePages(&chosen, false);
             if (m_pDetailed->isChecked())
                 view->SetCircuitPages();
@@ -972,7 +982,8 @@ void CDlgPrint::PrintSelection(bool preview)
         }
         break;
     case OutputQuickMeas:
-        collect(false);
+        if (collect(false).isEmpty())
+            return;
         view->SetQuickMeasurements(&chosen, false);
         break;
     default:

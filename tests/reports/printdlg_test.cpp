@@ -1,6 +1,7 @@
 #include "reports/printdlg_support.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
@@ -302,4 +303,47 @@ TEST_F(PrintDialogTest, MovesAreRememberedAndTheNextWindowOpensThere)
     CDlgPrint lost;
     ASSERT_TRUE(lost.OnInitDialog());
     EXPECT_NE(QGuiApplication::screenAt(lost.frameGeometry().center()), nullptr);
+}
+
+TEST_F(PrintDialogTest, FrameCommandsMakeTheWindowOnceAndForgetItWhenItCloses)
+{
+    RegisterPrintDialog();
+    ModuleWithCircuits(nullptr, QStringLiteral("Boiler room"), 1, 1);
+    {
+        CMainFrame frame;
+        frame.GetCommand(9117)->trigger();
+        QPointer<CDlgPrint> dialog = qobject_cast<CDlgPrint*>(frame.GetPrintWindow());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->GetOutput(), kProject);
+        frame.GetCommand(9117)->trigger();
+        EXPECT_EQ(frame.GetPrintWindow(), dialog.data());
+        // The print command prints the window's choice; with nothing checked, nothing.
+        dialog->SetPrintView(&m_View);
+        frame.GetCommand(ID_FILE_PRINT)->trigger();
+        EXPECT_EQ(m_View.PrintCommands, 0);
+        EXPECT_FALSE(QFile::exists(m_Pdf.Path()));
+        dialog->SetAllChecks(true);
+        frame.GetCommand(ID_FILE_PRINT)->trigger();
+        EXPECT_EQ(m_View.PrintCommands, 1);
+        EXPECT_TRUE(m_Pdf.Text().contains(QStringLiteral("Boiler room")));
+        qobject_cast<QAbstractButton*>(dialog->GetDlgItemById(CDlgPrint::IDC_CLOSE))->click();
+        QApplication::processEvents();
+        EXPECT_EQ(frame.GetPrintWindow(), nullptr);
+        EXPECT_TRUE(dialog.isNull());
+    }
+    RegisterModelessWindow(CDlgPrint::IDD, nullptr);
+}
+
+TEST_F(PrintDialogTest, InformationPageBoxIsThePageSetupsFlagAndAChangeMarksTheProject)
+{
+    m_pPageSetup->SetInfoShown(6, true);
+    m_Project.ResetChanged();
+    Open();
+    auto* box = qobject_cast<QAbstractButton*>(m_Dialog.GetDlgItemById(CDlgPrint::IDC_INFOPAGE));
+    ASSERT_TRUE(box->isChecked());
+    EXPECT_EQ(box->text(), QStringLiteral("Print project informations"));
+    box->click();
+    EXPECT_FALSE(m_pPageSetup->IsInfoShown(6));
+    EXPECT_TRUE(m_Project.IsChanged());
 }
