@@ -347,3 +347,31 @@ TEST_F(PrintDialogTest, InformationPageBoxIsThePageSetupsFlagAndAChangeMarksTheP
     EXPECT_FALSE(m_pPageSetup->IsInfoShown(6));
     EXPECT_TRUE(m_Project.IsChanged());
 }
+
+TEST_F(PrintDialogTest, QuickMeasurementsOutsideTheRibbonsPeriodAreNotListed)
+{
+    CTable* quick = m_Project.GetTable(QStringLiteral("QUICKMEAS_TAB"));
+    std::map<CData*, double> days;
+    for (const auto& [name, day] : {std::pair{"Early", 10.0}, std::pair{"Inside", 20.0}, std::pair{"Late", 30.0}}) {
+        IDPTR ref;
+        ASSERT_TRUE(m_Project.CreateObject(ref, QStringLiteral("CDS_HydroMod")));
+        dynamic_cast<CDS_HydroMod*>(ref.MP)->SetHMName(QLatin1String(name));
+        quick->Insert(ref, true);
+        days[ref.MP] = day;
+    }
+    RegisterQuickMeasurementTime([&days](CData* measurement, SMeasurementDate& when) {
+        when.dDays = days[measurement];
+        return true;
+    });
+    {
+        CMainFrame frame;
+        frame.SetMeasurementPeriod(SMeasurementDate{15, true}, SMeasurementDate{25, true});
+        auto* dialog = new CDlgPrint(&frame);
+        ASSERT_TRUE(dialog->OnInitDialog());
+        ASSERT_EQ(dialog->GetOutput(), int(CDlgPrint::OutputQuickMeas));
+        ASSERT_EQ(dialog->GetTree()->topLevelItemCount(), 1);
+        EXPECT_EQ(dialog->GetTree()->topLevelItem(0)->text(0), QStringLiteral("Inside"));
+        EXPECT_EQ(dialog->GetTree()->topLevelItem(0)->checkState(0), Qt::Checked);
+    }
+    RegisterQuickMeasurementTime(nullptr);
+}
