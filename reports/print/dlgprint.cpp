@@ -169,6 +169,55 @@ CDlgPrint::PrinterSetupRunner& SetupRunner()
     return runner;
 }
 
+// The body of a page-layout picture between its header and footer lines.
+void DrawLayoutBody(QPainter& p, int gifId, int w, int h)
+{
+    const QColor ink(40, 90, 160);
+    switch (gifId) {
+    case 502: case 505: case 501: // tables: a title band and rows
+        p.fillRect(6, 14, w / 2, 5, ink);
+        for (int y = 23; y < h - 14; y += 5)
+            p.drawLine(6, y, w - 7, y);
+        break;
+    case 503: case 504: // a circuit: a box and its rows
+        p.drawRect(6, 14, w / 3, h / 4);
+        for (int y = 16 + h / 4; y < h - 14; y += 6)
+            p.drawLine(6, y, w - 7, y);
+        break;
+    case 506: case 507: case 508: case 509: { // a tree of cards
+        const int card = gifId <= 507 ? 10 : 6;
+        p.fillRect(w / 2 - card, 16, 2 * card, card, ink);
+        for (int i = 0; i < 3; ++i) {
+            const int x = 8 + i * (w - 16) / 3;
+            p.drawLine(w / 2, 16 + card, x + card, 30 + card);
+            p.fillRect(x, 30 + card, 2 * card - 4, card, ink.lighter(140));
+        }
+        break;
+    }
+    case 510: case 511: { // a chart
+        p.drawLine(10, h - 16, w - 8, h - 16);
+        p.drawLine(10, 16, 10, h - 16);
+        p.setPen(QPen(ink, 2));
+        QPointF last(10, h - 20);
+        for (int x = 14; x < w - 8; x += 6) {
+            const QPointF next(x, 20 + (h - 40) * (0.5 + 0.4 * std::sin(x / 9.0)));
+            p.drawLine(last, next);
+            last = next;
+        }
+        break;
+    }
+    case 512: case 513: // a list of measurements
+        p.fillRect(6, 14, w - 12, 4, ink);
+        for (int y = 22; y < h - 14; y += 4)
+            p.drawLine(6, y, w - 7, y);
+        break;
+    default: // the product list
+        for (int y = 16; y < h - 14; y += 8)
+            p.fillRect(6, y, w - 12, 3, ink.lighter(150));
+        break;
+    }
+}
+
 } // namespace
 
 void CDlgPrint::SetPrinterSetupRunner(PrinterSetupRunner runner) { SetupRunner() = std::move(runner); }
@@ -230,7 +279,12 @@ void CDlgPrint::BuildControls()
     m_pPrint->setDefault(true);
     m_pClose = new QPushButton(this);
     SetDlgCtrlID(m_pClose, IDC_CLOSE);
+    LayOutControls();
+    ConnectControls();
+}
 
+void CDlgPrint::LayOutControls()
+{
     auto* treeButtons = new QHBoxLayout;
     for (QToolButton* b : {m_pExpandAll, m_pCollapseAll, m_pSelectAll, m_pUnselectAll})
         treeButtons->addWidget(b);
@@ -256,7 +310,10 @@ void CDlgPrint::BuildControls()
     grid->addLayout(left, 0, 0);
     grid->addLayout(right, 0, 1);
     grid->addLayout(buttons, 1, 0, 1, 2);
+}
 
+void CDlgPrint::ConnectControls()
+{
     connect(m_pOutput, &QComboBox::currentIndexChanged, this, [this] {
         if (m_bInitialised)
             OnOutputChanged();
@@ -828,8 +885,7 @@ void CDlgPrint::UpdatePicture()
 
 QPixmap CDlgPrint::LayoutPicture(int gifId)
 {
-    // Odd ids up to 509 (but 503 and 505) and 510, 512 are landscape sheets, in the pairs of the
-    // layout table; the page shows bands where the layout puts its parts.
+    // The landscape member of each pair of the layout table.
     const bool landscape = gifId == 501 || gifId == 502 || gifId == 504 || gifId == 507 || gifId == 509
                            || gifId == 511 || gifId == 512;
     const QSize size = landscape ? QSize(120, 85) : QSize(85, 120);
@@ -838,54 +894,10 @@ QPixmap CDlgPrint::LayoutPicture(int gifId)
     QPainter p(&picture);
     p.setPen(QColor(90, 90, 90));
     p.drawRect(0, 0, size.width() - 1, size.height() - 1);
-    const int w = size.width(), h = size.height();
-    // Header and footer lines.
-    p.fillRect(6, 5, w - 12, 5, QColor(180, 180, 180));
-    p.fillRect(6, h - 10, w - 12, 4, QColor(180, 180, 180));
-    const QColor ink(40, 90, 160);
-    switch (gifId) {
-    case 502: case 505: case 501: // tables: a title band and rows
-        p.fillRect(6, 14, w / 2, 5, ink);
-        for (int y = 23; y < h - 14; y += 5)
-            p.drawLine(6, y, w - 7, y);
-        break;
-    case 503: case 504: // a circuit: a box and its rows
-        p.drawRect(6, 14, w / 3, h / 4);
-        for (int y = 16 + h / 4; y < h - 14; y += 6)
-            p.drawLine(6, y, w - 7, y);
-        break;
-    case 506: case 507: case 508: case 509: { // a tree of cards
-        const int card = gifId <= 507 ? 10 : 6;
-        p.fillRect(w / 2 - card, 16, 2 * card, card, ink);
-        for (int i = 0; i < 3; ++i) {
-            const int x = 8 + i * (w - 16) / 3;
-            p.drawLine(w / 2, 16 + card, x + card, 30 + card);
-            p.fillRect(x, 30 + card, 2 * card - 4, card, ink.lighter(140));
-        }
-        break;
-    }
-    case 510: case 511: { // a chart
-        p.drawLine(10, h - 16, w - 8, h - 16);
-        p.drawLine(10, 16, 10, h - 16);
-        p.setPen(QPen(ink, 2));
-        QPointF last(10, h - 20);
-        for (int x = 14; x < w - 8; x += 6) {
-            const QPointF next(x, 20 + (h - 40) * (0.5 + 0.4 * std::sin(x / 9.0)));
-            p.drawLine(last, next);
-            last = next;
-        }
-        break;
-    }
-    case 512: case 513: // a list of measurements
-        p.fillRect(6, 14, w - 12, 4, ink);
-        for (int y = 22; y < h - 14; y += 4)
-            p.drawLine(6, y, w - 7, y);
-        break;
-    default: // the product list
-        for (int y = 16; y < h - 14; y += 8)
-            p.fillRect(6, y, w - 12, 3, ink.lighter(150));
-        break;
-    }
+    // Header and footer lines, then where the layout puts its parts.
+    p.fillRect(6, 5, size.width() - 12, 5, QColor(180, 180, 180));
+    p.fillRect(6, size.height() - 10, size.width() - 12, 4, QColor(180, 180, 180));
+    DrawLayoutBody(p, gifId, size.width(), size.height());
     return picture;
 }
 
@@ -912,83 +924,107 @@ QList<QTreeWidgetItem*> CDlgPrint::CheckedItems(bool withFirstRoot) const
     return items;
 }
 
+int CDlgPrint::CollectInto(CRankList& list, bool withFirstRoot) const
+{
+    list.PurgeAll();
+    const QList<QTreeWidgetItem*> items = CheckedItems(withFirstRoot);
+    for (int i = 0; i < items.size(); ++i)
+        list.Add(items[i]->text(0), i, ItemObject(items[i]), true, true);
+    return int(items.size());
+}
+
+bool CDlgPrint::ChooseLoggedData(CRViewProj* view)
+{
+    const QList<QTreeWidgetItem*> items = CheckedItems(false);
+    if (items.isEmpty())
+        return false;
+    const int index = items.front()->data(0, Qt::UserRole + 2).toInt();
+    if (index < 0 || index >= m_LogData.size())
+        return false;
+    const SLogEntry entry = m_LogData[index];
+    if (entry.kind == LogRoot) {
+        view->SetLoggedDataSummary(false);
+        return true;
+    }
+    if (entry.kind == LogList) {
+        view->SetLoggedData(false);
+        view->SetLoggedDataRecord(entry.record);
+        return true;
+    }
+    return false; // the chart view prints no chart yet
+}
+
+void CDlgPrint::ChooseSelectedProducts(CRViewProj* view)
+{
+    if (CDB_PageSetup* setup = PageSetup()) {
+        quint8 before[PageSetup_struct::kPartCount];
+        std::copy(std::begin(setup->m_arParts), std::end(setup->m_arParts), before);
+        // Pages 0..13 from the tree; the ones not offered are not printed.
+        std::fill(std::begin(setup->m_arParts), std::end(setup->m_arParts), quint8(0));
+        for (int i = 0; i < m_pTree->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = m_pTree->topLevelItem(i);
+            setup->m_arParts[item->data(0, Qt::UserRole + 2).toInt()] = IsChecked(item) ? 1 : 0;
+        }
+        if (!std::equal(std::begin(before), std::end(before), std::begin(setup->m_arParts)))
+            if (CDataBase* project = GetProjectDatabase())
+                project->Modified();
+    }
+    view->SetSelectedProducts(false);
+}
+
+bool CDlgPrint::ChooseProject(CRViewProj* view)
+{
+    CRankList chosen(true);
+    if (IsStructureLayout()) {
+        // The start module: the first entry, or the second when the first is the network root.
+        const QList<QTreeWidgetItem*> items = CheckedItems(true);
+        CData* start = items.isEmpty() ? nullptr : ItemObject(items[0]);
+        if (!start && items.size() > 1)
+            start = ItemObject(items[1]);
+        view->SetNetworkTree(dynamic_cast<CTable*>(start), false, m_pCondensed->isChecked());
+        return true;
+    }
+    if (!m_pCircuitTables->isChecked() && !m_pDetailed->isChecked())
+        return false;
+    // Nothing checked is nothing to print (the view would start an empty job).
+    if (CollectInto(chosen, false) == 0)
+        return false;
+    view->SetModulePages(&chosen, false);
+    if (m_pDetailed->isChecked())
+        view->SetCircuitPages();
+    return true;
+}
+
 void CDlgPrint::PrintSelection(bool preview)
 {
     m_pTarget = nullptr;
     CRViewProj* view = PrintView();
     if (!view)
         return;
-    CRankList chosen(true);
-    auto collect = [&](bool withRoot) {
-        chosen.PurgeAll();
-        const QList<QTreeWidgetItem*> items = CheckedItems(withRoot);
-        for (int i = 0; i < items.size(); ++i)
-            chosen.Add(items[i]->text(0), i, ItemObject(items[i]), true, true);
-        return items;
-    };
+    bool chosen = false;
     switch (GetOutput()) {
-    case OutputLoggedData: {
-        const QList<QTreeWidgetItem*> items = CheckedItems(false);
-        if (items.isEmpty())
-            return;
-        const int index = items.front()->data(0, Qt::UserRole + 2).toInt();
-        if (index < 0 || index >= m_LogData.size())
-            return;
-        const SLogEntry entry = m_LogData[index];
-        if (entry.kind == LogRoot) {
-            view->SetLoggedDataSummary(false);
-        } else if (entry.kind == LogList) {
-            view->SetLoggedData(false);
-            view->SetLoggedDataRecord(entry.record);
-        } else {
-            return; // the chart view prints no chart yet
-        }
+    case OutputLoggedData:
+        chosen = ChooseLoggedData(view);
         break;
-    }
-    case OutputSelProducts: {
-        CDB_PageSetup* setup = PageSetup();
-        if (setup) {
-            quint8 before[PageSetup_struct::kPartCount];
-            std::copy(std::begin(setup->m_arParts), std::end(setup->m_arParts), before);
-            // Pages 0..13 from the tree; the ones not offered are not printed.
-            std::fill(std::begin(setup->m_arParts), std::end(setup->m_arParts), quint8(0));
-            for (int i = 0; i < m_pTree->topLevelItemCount(); ++i) {
-                QTreeWidgetItem* item = m_pTree->topLevelItem(i);
-                setup->m_arParts[item->data(0, Qt::UserRole + 2).toInt()] = IsChecked(item) ? 1 : 0;
-            }
-            if (!std::equal(std::begin(before), std::end(before), std::begin(setup->m_arParts)))
-                if (CDataBase* project = GetProjectDatabase())
-                    project->Modified();
-        }
-        view->SetSelectedProducts(false);
+    case OutputSelProducts:
+        ChooseSelectedProducts(view);
+        chosen = true;
         break;
-    }
     case OutputProject:
-        if (IsStructureLayout()) {
-            const QList<QTreeWidgetItem*> items = collect(true);
-            CData* start = items.isEmpty() ? nullptr : ItemObject(items[0]);
-            if (!start && items.size() > 1)
-                start = ItemObject(items[1]);
-            view->SetNetworkTree(dynamic_cast<CTable*>(start), false, m_pCondensed->isChecked());
-        } else if (m_pCircuitTables->isChecked() || m_pDetailed->isChecked()) {
-            // Nothing checked is nothing to print (the view would start an empty job).
-            if (collect(false).isEmpty())
-                return;
-            view->SetModulePages(&chosen, false);
-            if (m_pDetailed->isChecked())
-                view->SetCircuitPages();
-        } else {
-            return;
-        }
+        chosen = ChooseProject(view);
         break;
-    case OutputQuickMeas:
-        if (collect(false).isEmpty())
-            return;
-        view->SetQuickMeasurements(&chosen, false);
+    case OutputQuickMeas: {
+        CRankList measurements(true);
+        chosen = CollectInto(measurements, false) > 0;
+        if (chosen)
+            view->SetQuickMeasurements(&measurements, false);
         break;
-    default:
-        return;
     }
+    default:
+        break;
+    }
+    if (!chosen)
+        return;
     m_pTarget = view;
     if (!preview) {
         view->FilePrint();

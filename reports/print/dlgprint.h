@@ -31,6 +31,7 @@ class CExtTreeCtrl;
 class CFormViewEx;
 class CImageList;
 class CLog;
+class CRankList;
 class CRViewProj;
 class QCheckBox;
 class QComboBox;
@@ -134,6 +135,8 @@ private:
     };
 
     void BuildControls();
+    void LayOutControls();
+    void ConnectControls();
     void BuildOutputList();
     void OnOutputChanged();
     void FillTreeForOutput();
@@ -150,6 +153,13 @@ private:
     bool IsStructureLayout() const;
     void CollectChecked(QTreeWidgetItem* item, QList<QTreeWidgetItem*>& out, bool& first) const;
     QList<QTreeWidgetItem*> CheckedItems(bool withFirstRoot) const;
+    // The checked items (the first root whatever its check when asked) keyed 0, 1, ... in tree
+    // order; their number.
+    int CollectInto(CRankList& list, bool withFirstRoot) const;
+    // The output's choice handed to the view; false when nothing is to be printed.
+    bool ChooseLoggedData(CRViewProj* view);
+    void ChooseSelectedProducts(CRViewProj* view);
+    bool ChooseProject(CRViewProj* view);
     CRViewProj* PrintView() const;
     CFormViewEx* PreviewView() const;
     CMainFrame* Frame() const;
