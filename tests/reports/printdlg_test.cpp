@@ -375,3 +375,21 @@ TEST_F(PrintDialogTest, QuickMeasurementsOutsideTheRibbonsPeriodAreNotListed)
     }
     RegisterQuickMeasurementTime(nullptr);
 }
+
+TEST_F(PrintDialogTest, DetailedCircuitViewOnlyInCircuitCalculationModeListsCircuitsAndPrintsCircuitPages)
+{
+    CDS_HydroMod* root = ModuleWithCircuits(nullptr, QStringLiteral("Boiler room"), 1, 2);
+    Open();
+    for (const bool mode : {false, true}) {
+        m_Services.SetCircuitCalcMode(mode);
+        SendWindowMessage(&m_Dialog, WM_USER_NEWDOCUMENT);
+        EXPECT_EQ(m_Dialog.SelectLayout(CDlgPrint::IDC_DETAILEDCIRCUITS), mode);
+    }
+    EXPECT_EQ(m_Dialog.GetPictureId(), 503);
+    ASSERT_NE(Item(QStringLiteral("Boiler room.2")), nullptr);
+    Click(QStringLiteral("Boiler room"));
+    m_View.PrintTo = nullptr;
+    m_Dialog.GetPrintButton()->click();
+    EXPECT_EQ(m_View.GetPrintKind(), CRViewProj::EPrintKind::CircuitPages);
+    EXPECT_EQ(m_View.GetModuleList(), QList<CData*>{root});
+}
