@@ -301,12 +301,6 @@ void CDlgPageField::ReadTree()
     }
 }
 
-void CDlgPageField::OnItemToggled(QTreeWidgetItem* item)
-{
-    if (item)
-        PostWindowMessage(this, WM_USER_CHECKITEM, 0, item->data(0, kFieldRole).toInt());
-}
-
 void CDlgPageField::OnCheckItem(QTreeWidgetItem* item)
 {
     if (!item || !m_pSetup)

@@ -42,9 +42,6 @@ public:
 
     // The item of a field, null when the tree does not show it.
     QTreeWidgetItem* FindItem(int field) const;
-    // The user toggled the item's box (its check is already the new one), as the tree's click
-    // notification posts it.
-    void OnItemToggled(QTreeWidgetItem* item);
     // The style buttons and list, as their clicks run them.
     void OnSaveStyle();
     void OnDeleteStyle();

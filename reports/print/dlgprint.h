@@ -116,7 +116,6 @@ public:
     QPushButton* GetPrintButton() const { return m_pPrint; }
     QPushButton* GetPreviewButton() const { return m_pPreview; }
     QLabel* GetPicture() const { return m_pPicture; }
-    QWidget* GetDlgItemById(int id) const { return GetDlgItem(id); }
     // The print view of the last PrintSelection (null before, and for a logged-data chart).
     CRViewProj* GetTargetView() const { return m_pTarget; }
 

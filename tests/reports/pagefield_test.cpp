@@ -2,6 +2,7 @@
 
 #include "core/units.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -10,8 +11,9 @@ TEST_F(PageFieldTest, CheckingAGroupChecksItsSubtreeAndAncestorsUncheckingTheLas
     std::fill(std::begin(m_pPageSetup->m_arFields), std::end(m_pPageSetup->m_arFields), quint8(0));
     CDlgPageField dialog;
     ASSERT_TRUE(dialog.OnInitDialog());
+    dialog.show();
     // A group: every child and sub-group child.
-    Toggle(dialog, epfBVINFO);
+    ClickBox(dialog, epfBVINFO);
     for (int f : {epfBVINFO, epfBVINFOPRODUCT, epfBVINFOPRODUCTNAME, epfBVINFOPRODUCTPN, epfBVTECHINFO, epfBVTECHINFOSETTING})
         EXPECT_TRUE(Flag(f)) << f;
     EXPECT_FALSE(Flag(epfDPCINFO));
@@ -33,6 +35,7 @@ TEST_F(PageFieldTest, CheckingAGroupChecksItsSubtreeAndAncestorsUncheckingTheLas
     EXPECT_FALSE(Flag(epfBVTECHINFOFLOW));
     EXPECT_TRUE(Flag(epfBVINFO));
     EXPECT_TRUE(m_Project.IsChanged());
+    dialog.grab().save(QDir::temp().filePath(QStringLiteral("tarvello-displayed-fields.png")));
     dialog.accept();
 }
 

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTreeWidgetItemIterator>
 
@@ -182,6 +183,18 @@ protected:
         QTreeWidgetItem* item = dialog.FindItem(field);
         ASSERT_NE(item, nullptr) << field;
         item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        QApplication::processEvents();
+    }
+    // The same with the mouse on the item's box (the dialog shown).
+    void ClickBox(CDlgPageField& dialog, int field)
+    {
+        QTreeWidgetItem* item = dialog.FindItem(field);
+        ASSERT_NE(item, nullptr) << field;
+        QTreeWidget* tree = dialog.GetTree();
+        tree->scrollToItem(item);
+        const QRect rect = tree->visualItemRect(item);
+        const int box = tree->style()->pixelMetric(QStyle::PM_IndicatorWidth);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(rect.left() + box / 2 + 3, rect.center().y()));
         QApplication::processEvents();
     }
     bool Flag(int field) const { return m_pPageSetup->m_arFields[field] != 0; }

@@ -65,9 +65,9 @@ TEST_F(PrintDialogTest, CircuitTablesCheckOnlyTheClickedItemAndSelectAllChecksEv
     Click(QStringLiteral("West wing"));
     EXPECT_EQ(Checked(), QStringList{"Boiler room"});
 
-    qobject_cast<QAbstractButton*>(m_Dialog.GetDlgItemById(CDlgPrint::IDC_SELECTALL))->click();
+    qobject_cast<QAbstractButton*>(m_Dialog.GetDlgItem(CDlgPrint::IDC_SELECTALL))->click();
     EXPECT_EQ(Checked(), (QStringList{"Hydraulic Network", "Boiler room", "East wing", "West wing"}));
-    qobject_cast<QAbstractButton*>(m_Dialog.GetDlgItemById(CDlgPrint::IDC_UNSELECTALL))->click();
+    qobject_cast<QAbstractButton*>(m_Dialog.GetDlgItem(CDlgPrint::IDC_UNSELECTALL))->click();
     EXPECT_TRUE(Checked().isEmpty());
     EXPECT_FALSE(m_Dialog.GetPreviewButton()->isEnabled());
 }
@@ -169,7 +169,7 @@ TEST_F(PrintDialogTest, LandscapeInPrinterSetupSwitchesThePictureAtOnce)
     Open();
     EXPECT_EQ(m_Dialog.GetPictureId(), 505);
     CDlgPrint::SetPrinterSetupRunner([](QPrinter* p) { return p->setPageOrientation(QPageLayout::Landscape); });
-    qobject_cast<QAbstractButton*>(m_Dialog.GetDlgItemById(CDlgPrint::IDC_PRINTERSETUP))->click();
+    qobject_cast<QAbstractButton*>(m_Dialog.GetDlgItem(CDlgPrint::IDC_PRINTERSETUP))->click();
     EXPECT_EQ(m_Dialog.GetPictureId(), 502);
     printer->setPageOrientation(before);
 }
@@ -254,7 +254,7 @@ TEST_F(PrintDialogTest, RenderedDialogShowsTheCircuitTablesLayoutPicture)
     const QPixmap page = CDlgPrint::LayoutPicture(505);
     EXPECT_GT(page.height(), page.width());
     // The structure layouts wait for their pages: disabled, with the tip.
-    auto* condensed = qobject_cast<QRadioButton*>(m_Dialog.GetDlgItemById(CDlgPrint::IDC_CONDENSED));
+    auto* condensed = qobject_cast<QRadioButton*>(m_Dialog.GetDlgItem(CDlgPrint::IDC_CONDENSED));
     EXPECT_FALSE(condensed->isEnabled());
     EXPECT_EQ(condensed->toolTip(), QStringLiteral("Condensed project structure: not available yet"));
     printer->setPageOrientation(before);
@@ -280,7 +280,7 @@ TEST_F(PrintDialogTest, CloseHidesTheWindowAndTellsItsOwnerWhichMayDeleteIt)
     QPointer<CDlgPrint> dialog = new CDlgPrint(&owner);
     ASSERT_TRUE(dialog->OnInitDialog());
     dialog->show();
-    qobject_cast<QAbstractButton*>(dialog->GetDlgItemById(CDlgPrint::IDC_CLOSE))->click();
+    qobject_cast<QAbstractButton*>(dialog->GetDlgItem(CDlgPrint::IDC_CLOSE))->click();
     EXPECT_FALSE(dialog->isVisible());
     QApplication::processEvents();
     EXPECT_EQ(owner.Messages, QList<quint32>{WM_USER_PRINTDIALOGCLOSED});
@@ -327,7 +327,7 @@ TEST_F(PrintDialogTest, FrameCommandsMakeTheWindowOnceAndForgetItWhenItCloses)
         frame.GetCommand(ID_FILE_PRINT)->trigger();
         EXPECT_EQ(m_View.PrintCommands, 1);
         EXPECT_TRUE(m_Pdf.Text().contains(QStringLiteral("Boiler room")));
-        qobject_cast<QAbstractButton*>(dialog->GetDlgItemById(CDlgPrint::IDC_CLOSE))->click();
+        qobject_cast<QAbstractButton*>(dialog->GetDlgItem(CDlgPrint::IDC_CLOSE))->click();
         QApplication::processEvents();
         EXPECT_EQ(frame.GetPrintWindow(), nullptr);
         EXPECT_TRUE(dialog.isNull());
@@ -340,7 +340,7 @@ TEST_F(PrintDialogTest, InformationPageBoxIsThePageSetupsFlagAndAChangeMarksTheP
     m_pPageSetup->SetInfoShown(6, true);
     m_Project.ResetChanged();
     Open();
-    auto* box = qobject_cast<QAbstractButton*>(m_Dialog.GetDlgItemById(CDlgPrint::IDC_INFOPAGE));
+    auto* box = qobject_cast<QAbstractButton*>(m_Dialog.GetDlgItem(CDlgPrint::IDC_INFOPAGE));
     ASSERT_TRUE(box->isChecked());
     EXPECT_EQ(box->text(), QStringLiteral("Print project informations"));
     box->click();
