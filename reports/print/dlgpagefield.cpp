@@ -214,8 +214,14 @@ bool CDlgPageField::OnInitDialog()
     // 1. The modified state and the backup of the opening.
     m_bProjectUnsaved = m_pProject->IsUnsaved();
     const bool changed = m_pProject->IsChanged();
+    // A backup left in a saved project by an earlier run that never closed goes first; the
+    // dialog would otherwise never open on that project again.
+    if (IDPTR stale = m_pProject->Get(QLatin1String(kBackupID)); stale.MP) {
+        params->Remove(stale);
+        m_pProject->DeleteObject(stale, true);
+    }
     IDPTR ref;
-    if (m_pProject->Get(QLatin1String(kBackupID)).MP || !m_pProject->CreateObject(ref, QStringLiteral("CDB_PageSetup"), QLatin1String(kBackupID)))
+    if (!m_pProject->CreateObject(ref, QStringLiteral("CDB_PageSetup"), QLatin1String(kBackupID)))
         return false;
     params->Insert(ref, true);
     m_pBackup = dynamic_cast<CDB_PageSetup*>(ref.MP);

@@ -108,6 +108,12 @@ TEST_F(PageFieldTest, SavingUnderAnExistingNameAsksOnlyWhenTheFlagsDifferAndNoCh
 
 TEST_F(PageFieldTest, CancelAfterSavingKeepsTheStyleAndRestoresTheSetupAndItsState)
 {
+    // A backup an earlier run left in the project does not keep the dialog from opening.
+    IDPTR stale;
+    ASSERT_TRUE(m_Project.CreateObject(stale, QStringLiteral("CDB_PageSetup"), QStringLiteral("PAGESETUP_BAK")));
+    m_Project.GetTable(QStringLiteral("PARAM_TABLE"))->Insert(stale, true);
+    m_Project.ResetChanged();
+    m_Project.ClearUnsaved();
     CDlgPageField dialog;
     ASSERT_TRUE(dialog.OnInitDialog());
     EXPECT_NE(m_Project.Get(QStringLiteral("PAGESETUP_BAK")).MP, nullptr);
