@@ -1,6 +1,7 @@
 #include "reports/registerreports.h"
 
 #include "reports/mypreviewviewex.h"
+#include "reports/print/dlgprint.h"
 #include "reports/print/rviewproj.h"
 #include "reports/views/rviewsheets.h"
 #include "ui/formviewex.h"
@@ -13,4 +14,6 @@ void RegisterReportsLibrary()
     RegisterOverviewViews();
     // The project's print engine, right view 4.
     RegisterProjectPrintView();
+    // The print window of commands 9105 and 9117.
+    RegisterPrintDialog();
 }

@@ -11,12 +11,15 @@
 
 #include <QList>
 
+#include <functional>
+
 #include <memory>
 
 class CData;
 class CLog;
 class CDS_HydroMod;
 class QPainter;
+struct SMeasurementDate;
 
 // The selected-products container of a print job (CContainerBase of the print variant).
 class ISelProdPrintContainer {
@@ -69,3 +72,10 @@ void RegisterSelProdPrintSource(ISelProdPrintSource* source);
 ISelProdPrintSource* GetSelProdPrintSource();
 void RegisterProjectPrintSheets(IProjectPrintSheets* sheets);
 IProjectPrintSheets* GetProjectPrintSheets();
+
+// The time of a quick measurement (its record at location 1), as the instrument exchange
+// registers it; false when the measurement has none. Until registered, no quick measurement is
+// left out for its date.
+using QuickMeasurementTimeFn = std::function<bool(CData* measurement, SMeasurementDate& when)>;
+void RegisterQuickMeasurementTime(QuickMeasurementTimeFn fn);
+const QuickMeasurementTimeFn& GetQuickMeasurementTime();

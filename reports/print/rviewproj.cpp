@@ -78,6 +78,17 @@ int ScreenDpi(bool vertical)
 } // namespace
 
 void RegisterSelProdPrintSource(ISelProdPrintSource* source) { g_pSelProdPrintSource = source; }
+
+namespace {
+QuickMeasurementTimeFn& QuickMeasurementTime()
+{
+    static QuickMeasurementTimeFn fn;
+    return fn;
+}
+} // namespace
+
+void RegisterQuickMeasurementTime(QuickMeasurementTimeFn fn) { QuickMeasurementTime() = std::move(fn); }
+const QuickMeasurementTimeFn& GetQuickMeasurementTime() { return QuickMeasurementTime(); }
 ISelProdPrintSource* GetSelProdPrintSource() { return g_pSelProdPrintSource; }
 void RegisterProjectPrintSheets(IProjectPrintSheets* sheets) { g_pProjectPrintSheets = sheets; }
 IProjectPrintSheets* GetProjectPrintSheets() { return g_pProjectPrintSheets; }
