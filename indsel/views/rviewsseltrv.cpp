@@ -29,7 +29,7 @@ const TrvWidths kTrvWidths[] = {
 };
 
 // The product of sheet variable 7 of a sheet; null without sheet or choice.
-CData* ChosenProductOf(CSheetDescription* sheet)
+CData* TrvChosenProductOf(CSheetDescription* sheet)
 {
     qintptr cell = 0;
     if (!sheet || !sheet->GetUserVariable(SV_SELECTED_PRODUCT, &cell) || !cell)
@@ -95,7 +95,7 @@ CSheetDescription* CRViewSSelTrv::GetSupplySheet() { return Sheets().GetSheetDes
 CDB_ControlValve* CRViewSSelTrv::GetSelectedSupplyValve()
 {
     RefreshInputs();
-    return dynamic_cast<CDB_ControlValve*>(ChosenProductOf(GetSupplySheet()));
+    return dynamic_cast<CDB_ControlValve*>(TrvChosenProductOf(GetSupplySheet()));
 }
 
 void CRViewSSelTrv::SetSelectedSupplyValveCell(CCellDescriptionProduct* cell)
@@ -107,7 +107,7 @@ void CRViewSSelTrv::SetSelectedSupplyValveCell(CCellDescriptionProduct* cell)
 
 CDB_KelProduct* CRViewSSelTrv::GetSelectedReturnValve()
 {
-    return dynamic_cast<CDB_KelProduct*>(ChosenProductOf(Sheets().GetSheetDescription(kReturnValveSheet)));
+    return dynamic_cast<CDB_KelProduct*>(TrvChosenProductOf(Sheets().GetSheetDescription(kReturnValveSheet)));
 }
 
 int CRViewSSelTrv::GetProductRow(CSheetDescription* sheet, const CData* product)
@@ -238,10 +238,7 @@ bool CRViewSSelTrv::OnSupplyValveClicked(CSheetDescription* sheet, CCellDescript
                 box->SetState(0, true);
         if (m_iSupplyRow > 0)
             grid->SetCheckBox(checkCol, m_iSupplyRow, QString(), false, true);
-        // The sheets that follow the choice (below the return valves) go with it.
-        RemoveSheetsAfter(Sheets().HasSheetDescription(kReturnValveSheet) ? int(kReturnValveSheet) : sheet->GetSheetID());
-        if (!Sheets().HasSheetDescription(kReturnAccessorySheet))
-            m_ReturnAccessoryBoxes.clear();
+        RemoveChoiceSheets(sheet);
     }
 
     SetSelectedSupplyValveCell(cell);
@@ -272,7 +269,7 @@ bool CRViewSSelTrv::OnSupplyValveClicked(CSheetDescription* sheet, CCellDescript
 void CRViewSSelTrv::WithdrawSupplyValve(CSheetDescription* sheet, int row)
 {
     CSSheet* grid = sheet->GetSSheetPointer();
-    auto* valve = dynamic_cast<CDB_KelProduct*>(ChosenProductOf(sheet));
+    auto* valve = dynamic_cast<CDB_KelProduct*>(TrvChosenProductOf(sheet));
     if (valve && valve->GetPartOfaSet())
         if (CCDButtonBox* box = GetButtonBox(TrvColSetBox, row, sheet))
             box->SetState(0, true);
@@ -280,11 +277,19 @@ void CRViewSSelTrv::WithdrawSupplyValve(CSheetDescription* sheet, int row)
     grid->SetCheckBox(SupplyCheckColumn(sheet), row, QString(), false, true);
     DeleteExpandCollapseRowsButton(m_pSupplyRowsButton, sheet);
     SelectCell(sheet, sheet->GetClickColumn(), row, false);
-    RemoveSheetsAfter(Sheets().HasSheetDescription(kReturnValveSheet) ? int(kReturnValveSheet) : sheet->GetSheetID());
-    if (!Sheets().HasSheetDescription(kReturnAccessorySheet))
-        m_ReturnAccessoryBoxes.clear();
+    RemoveChoiceSheets(sheet);
     m_iSupplyRow = 0;
     NotifySelectionChanged(IsProductSelected());
+}
+
+// The sheets that follow a supply valve's choice (placed below the return valves) go with it;
+// the return valve's accessory boxes with their sheet.
+void CRViewSSelTrv::RemoveChoiceSheets(CSheetDescription* supplySheet)
+{
+    const bool returns = Sheets().HasSheetDescription(kReturnValveSheet);
+    RemoveSheetsAfter(returns ? int(kReturnValveSheet) : supplySheet->GetSheetID());
+    if (!Sheets().HasSheetDescription(kReturnAccessorySheet))
+        m_ReturnAccessoryBoxes.clear();
 }
 
 // ---- Select ---------------------------------------------------------------------------------
@@ -308,7 +313,8 @@ void CRViewSSelTrv::FillInSelected(CDS_SSel* record)
             for (const CCDBCheckboxAccessory* box : m_SupplyAccessoryBoxes)
                 if (box->IsChecked() && box->GetAccessory())
                     set->GetAccessoryList().Add(box->GetAccessory()->GetIDPtr(), 0, box->GetRuledTable());
-            auto* actuator = dynamic_cast<CDB_Actuator*>(ChosenProductOf(Sheets().GetSheetDescription(m_iActuatorSheetId)));
+            CSheetDescription* actuators = Sheets().GetSheetDescription(m_iActuatorSheetId);
+            auto* actuator = dynamic_cast<CDB_Actuator*>(TrvChosenProductOf(actuators));
             set->SetActuatorIDPtr(actuator ? actuator->GetIDPtr() : IDPTR());
             if (set->GetpSelPipe())
                 m_pList->GetPipe(valve->GetSizeKey(), *set->GetpSelPipe());

@@ -90,7 +90,10 @@ public:
     CDB_KelProduct* GetSelectedReturnValve();
     // Sheet 2 for the flow-limited valve type, else sheet 1; null when none was built.
     CSheetDescription* GetSupplySheet();
-    int GetSupplySheetId() const { return m_Inputs.iRadiatorValveType == CDlgIndSelTrv::kTypeFlowLimited ? kFlcvSheet : kTrvSheet; }
+    int GetSupplySheetId() const
+    {
+        return m_Inputs.iRadiatorValveType == CDlgIndSelTrv::kTypeFlowLimited ? kFlcvSheet : kTrvSheet;
+    }
     int GetSelectedSupplyRow() const { return m_iSupplyRow; }
     CCDButtonExpandCollapseRows* GetSupplyRowsButton() const { return m_pSupplyRowsButton; }
     bool IsWaitingForReturnValve() const { return m_bWaitForReturnValve; }
@@ -118,6 +121,7 @@ private:
     void ReplayEditedChoice(CDS_SSelRadSet* record, int supplyRow);
     bool OnSupplyValveClicked(CSheetDescription* sheet, CCellDescriptionProduct* cell, int row);
     void WithdrawSupplyValve(CSheetDescription* sheet, int row);
+    void RemoveChoiceSheets(CSheetDescription* supplySheet);
     // The check-box and set-box columns of the supply sheet.
     int SupplyCheckColumn(const CSheetDescription* sheet) const;
 
@@ -138,8 +142,17 @@ private:
                           int nameCol);
     void FillSupplyPipe(CSSheet* grid, int row, CDB_KelProduct* valve, int sizeCol);
     // One row of the recomputation; false when the row stays as it is.
+    struct TrvRowPoint {
+        const CDB_ThermoCharacteristic* ch = nullptr;
+        double rho = 0, nu = 0, q = 0, dpReq = 0, ratio = 0; // fluid, flow and Dp given, least share
+        int deviation = 0;                                   // curve position (2 K with a head)
+        double smax = 0, dpFO = 0, minRec = 0, dpMax = 0;    // largest setting and its Dp
+    };
     bool UpdateTrvRow(CSheetDescription* sheet, int row, CSelectedValve* s, CDB_KelProduct* valve,
                       double returnValveDp);
+    void ReopenTrvRow(CSheetDescription* sheet, int row, CSelectedValve* s, const TrvRowPoint& p);
+    bool PresetTrvRow(CSheetDescription* sheet, int row, CSelectedValve* s, CDB_KelProduct* valve,
+                      const TrvRowPoint& p, double dpa);
     QString SupplyTip(CSheetDescription* sheet, int col, int row);
     QString TrvDpTip(const CSelectedValve* s, const CDB_KelProduct* valve);
     QString PipeTip(CSSheet* grid, int col, int row, bool linearDp);

@@ -22,7 +22,7 @@
 
 namespace {
 
-using V = CRViewSSelTrv;
+using TrvV = CRViewSSelTrv;
 
 // Static, centred cells in the grid's edit form.
 constexpr quint32 kTrvStaticStyle = 0xA20000;
@@ -42,32 +42,34 @@ struct TrvHeader {
     int Quantity;
 };
 constexpr TrvHeader kTrvHeaders[] = {
-    {V::TrvColName, 22783, -1},        {V::TrvColConnection, 22785, -1},
-    {V::TrvColVersion, 22786, -1},     {V::TrvColPN, 22788, -1},
-    {V::TrvColSize, 22787, -1},        {V::TrvColSetting, 22998, -2},
-    {V::TrvColDp, 22790, PHYS_DIFFPRESS}, {V::TrvColDpFullOpen, 10131, PHYS_DIFFPRESS},
-    {V::TrvColTemp, 23397, PHYS_TEMP}, {V::TrvColPipeSize, 22799, -1},
-    {V::TrvColPipeLinDp, 22804, PHYS_LINDP}, {V::TrvColPipeV, 22805, PHYS_VELOCITY},
+    {TrvV::TrvColName, 22783, -1},        {TrvV::TrvColConnection, 22785, -1},
+    {TrvV::TrvColVersion, 22786, -1},     {TrvV::TrvColPN, 22788, -1},
+    {TrvV::TrvColSize, 22787, -1},        {TrvV::TrvColSetting, 22998, -2},
+    {TrvV::TrvColDp, 22790, PHYS_DIFFPRESS}, {TrvV::TrvColDpFullOpen, 10131, PHYS_DIFFPRESS},
+    {TrvV::TrvColTemp, 23397, PHYS_TEMP}, {TrvV::TrvColPipeSize, 22799, -1},
+    {TrvV::TrvColPipeLinDp, 22804, PHYS_LINDP}, {TrvV::TrvColPipeV, 22805, PHYS_VELOCITY},
 };
 constexpr TrvHeader kFlcvHeaders[] = {
-    {V::FlcvColName, 22783, -1},        {V::FlcvColConnection, 22785, -1},
-    {V::FlcvColVersion, 22786, -1},     {V::FlcvColPN, 22788, -1},
-    {V::FlcvColSize, 22787, -1},        {V::FlcvColSetting, 22998, -2},
-    {V::FlcvColDpMin, 22034, PHYS_DIFFPRESS}, {V::FlcvColFlowRange, 23764, PHYS_FLOW},
-    {V::FlcvColTemp, 23397, PHYS_TEMP}, {V::FlcvColPipeSize, 22799, -1},
-    {V::FlcvColPipeLinDp, 22804, PHYS_LINDP}, {V::FlcvColPipeV, 22805, PHYS_VELOCITY},
+    {TrvV::FlcvColName, 22783, -1},        {TrvV::FlcvColConnection, 22785, -1},
+    {TrvV::FlcvColVersion, 22786, -1},     {TrvV::FlcvColPN, 22788, -1},
+    {TrvV::FlcvColSize, 22787, -1},        {TrvV::FlcvColSetting, 22998, -2},
+    {TrvV::FlcvColDpMin, 22034, PHYS_DIFFPRESS}, {TrvV::FlcvColFlowRange, 23764, PHYS_FLOW},
+    {TrvV::FlcvColTemp, 23397, PHYS_TEMP}, {TrvV::FlcvColPipeSize, 22799, -1},
+    {TrvV::FlcvColPipeLinDp, 22804, PHYS_LINDP}, {TrvV::FlcvColPipeV, 22805, PHYS_VELOCITY},
 };
 
 // The column layout that differs between sheets 1 and 2.
-struct SupplyLayout {
+struct TrvSupplyLayout {
     int FirstBand, LastBand; // the product band of borders and highlight
     int Name, Temp, PipeSize, PipeV, Pointer, Last;
 };
-constexpr SupplyLayout kTrvLayout = {V::TrvColCheck, V::TrvColTemp, V::TrvColName, V::TrvColTemp,
-                                     V::TrvColPipeSize, V::TrvColPipeV, V::TrvColPointer, V::TrvColLast};
-constexpr SupplyLayout kFlcvLayout = {V::FlcvColCheck, V::FlcvColTemp, V::FlcvColName, V::FlcvColTemp,
-                                      V::FlcvColPipeSize, V::FlcvColPipeV, V::FlcvColPointer, V::FlcvColLast};
-const SupplyLayout& LayoutOf(bool flcv) { return flcv ? kFlcvLayout : kTrvLayout; }
+constexpr TrvSupplyLayout kTrvLayout = {TrvV::TrvColCheck,    TrvV::TrvColTemp,  TrvV::TrvColName,
+                                        TrvV::TrvColTemp,     TrvV::TrvColPipeSize, TrvV::TrvColPipeV,
+                                        TrvV::TrvColPointer,  TrvV::TrvColLast};
+constexpr TrvSupplyLayout kFlcvLayout = {TrvV::FlcvColCheck,   TrvV::FlcvColTemp,  TrvV::FlcvColName,
+                                         TrvV::FlcvColTemp,    TrvV::FlcvColPipeSize, TrvV::FlcvColPipeV,
+                                         TrvV::FlcvColPointer, TrvV::FlcvColLast};
+const TrvSupplyLayout& TrvLayoutOf(bool flcv) { return flcv ? kFlcvLayout : kTrvLayout; }
 
 QString TrvUnitName(int quantity) { return CreateUnitDB().GetDefaultUnitName(quantity); }
 // In the user's unit, its default digits, trailing zeros removed.
@@ -89,10 +91,13 @@ QString TrvSettingText(double setting, const CDB_Characteristic* ch)
     return FormatDouble(setting, 2, ch->GetSettingDecimals(), ch->IsDiscrete());
 }
 
-void PaintTrv(CSSheet* grid, int col, int row, quint32 colour) { grid->SetForeColor(col, row, col, row, colour, false); }
+void PaintTrv(CSSheet* grid, int col, int row, quint32 colour)
+{
+    grid->SetForeColor(col, row, col, row, colour, false);
+}
 
 // The product and pipe bands of a row.
-void TrvBorder(CSSheet* grid, const SupplyLayout& l, int row, int sides, quint32 colour)
+void TrvBorder(CSSheet* grid, const TrvSupplyLayout& l, int row, int sides, quint32 colour)
 {
     grid->SetBorder(l.FirstBand, row, l.LastBand, row, true, sides, SS_BORDER_STYLE_SOLID, colour);
     grid->SetBorder(l.PipeSize, row, l.PipeV, row, true, sides, SS_BORDER_STYLE_SOLID, colour);
@@ -114,7 +119,7 @@ double TrvMinDpRatio(const CDS_TechnicalParameter* tech)
 }
 
 // A new selectable row of empty static cells, black, text pattern 3 not bold; the row.
-int StartSupplyRow(CSheetDescription* sheet, int lastCol)
+int StartTrvSupplyRow(CSheetDescription* sheet, int lastCol)
 {
     CSSheet* grid = sheet->GetSSheetPointer();
     sheet->AddRows(1, true);
@@ -149,7 +154,7 @@ CSheetDescription* CRViewSSelTrv::PrepareSupplySheet(int sheetId, int lastCol)
 void CRViewSSelTrv::WriteSupplyHeader(CSheetDescription* sheet, bool flcv)
 {
     CSSheet* grid = sheet->GetSSheetPointer();
-    const SupplyLayout& l = LayoutOf(flcv);
+    const TrvSupplyLayout& l = TrvLayoutOf(flcv);
     SSSetMaxRows(grid, 4);
     grid->SetTextPattern(5);
     grid->SetStaticText(1, 1, l.Last, 4, QString(), kTrvStaticStyle);
@@ -292,7 +297,7 @@ int CRViewSSelTrv::FillFlcvSheet(CDB_KelProduct* valveToSelect)
 void CRViewSSelTrv::FinishSupplySheet(CSheetDescription* sheet, bool flcv, int separatorRow, int rows, int lower)
 {
     CSSheet* grid = sheet->GetSSheetPointer();
-    const SupplyLayout& l = LayoutOf(flcv);
+    const TrvSupplyLayout& l = TrvLayoutOf(flcv);
     sheet->SetUserParam(SV_ROW_COUNT, rows);
     sheet->SetUserParam(SV_LOWER_PRIORITY_COUNT, lower);
     const int lastRow = sheet->GetLastRow();
@@ -326,7 +331,7 @@ int CRViewSSelTrv::FillTrvRow(CSheetDescription* sheet, CSelectedValve* s, CDB_K
                               CDB_KelProduct* toSelect)
 {
     CSSheet* grid = sheet->GetSSheetPointer();
-    const int row = StartSupplyRow(sheet, TrvColLast);
+    const int row = StartTrvSupplyRow(sheet, TrvColLast);
     if (valve->GetPartOfaSet())
         if (CCDButtonBox* box = CreateButtonBox(TrvColSetBox, row, 0, sheet))
             box->Redraw();
@@ -393,7 +398,7 @@ int CRViewSSelTrv::FillFlcvRow(CSheetDescription* sheet, CSelectedValve* s, CDB_
                                CDB_KelProduct* toSelect)
 {
     CSSheet* grid = sheet->GetSSheetPointer();
-    const int row = StartSupplyRow(sheet, FlcvColLast);
+    const int row = StartTrvSupplyRow(sheet, FlcvColLast);
     const CDB_FLCVCharacteristic* ch = static_cast<CDB_FlowLimitedControlValve*>(valve)->GetFLCVCharacteristic();
     if (m_bPresettable && ch) {
         const QString setting = TrvSettingText(s->GetSetting(), ch);
@@ -546,66 +551,79 @@ void CRViewSSelTrv::UpdateSupplyValvesForReturnValveDp(double returnValveDp)
 bool CRViewSSelTrv::UpdateTrvRow(CSheetDescription* sheet, int row, CSelectedValve* s, CDB_KelProduct* valve,
                                  double returnValveDp)
 {
-    const CDB_ThermoCharacteristic* ch = static_cast<CDB_ThermostaticValve*>(valve)->GetThermoCharacteristic();
+    TrvRowPoint p;
+    p.ch = static_cast<CDB_ThermostaticValve*>(valve)->GetThermoCharacteristic();
     const CWaterChar* fluid = m_pList->GetpWaterChar();
-    if (!ch || !fluid)
+    if (!p.ch || !fluid)
         return false;
-    const double rho = fluid->GetDens(), nu = fluid->GetKinVisc();
-    const int deviation = m_Inputs.iActuatorType == 0 ? kTrvHeadDeviation : 0;
-    const double q = m_Inputs.dFlow, dpReq = m_Inputs.dDp;
-    const double ratio = TrvMinDpRatio(m_pList->GetpTechParam());
-    const double smax = ch->GetMaxSetting();
-    double dpFO = 0;
-    if (smax == -1.0 || !ch->GetDp(q, &dpFO, smax, rho, nu, deviation))
+    p.rho = fluid->GetDens();
+    p.nu = fluid->GetKinVisc();
+    p.deviation = m_Inputs.iActuatorType == 0 ? kTrvHeadDeviation : 0;
+    p.q = m_Inputs.dFlow;
+    p.dpReq = m_Inputs.dDp;
+    p.ratio = TrvMinDpRatio(m_pList->GetpTechParam());
+    p.smax = p.ch->GetMaxSetting();
+    if (p.smax == -1.0 || !p.ch->GetDp(p.q, &p.dpFO, p.smax, p.rho, p.nu, p.deviation))
         return false;
-    const double minRec = ch->GetMinRecSetting();
-    const double dpMax = valve->GetDpmax();
-    CSSheet* grid = sheet->GetSSheetPointer();
-
+    p.minRec = p.ch->GetMinRecSetting();
+    p.dpMax = valve->GetDpmax();
     if (returnValveDp == -1.0) {
-        s->SetSetting(smax);
-        s->SetDp(dpFO);
-        ClearTrvFlags(s);
-        s->SetFlag(CSelectedBase::eFullyOpen, true);
-        if (dpFO > dpReq)
-            s->SetFlag(CSelectedBase::eDp, true, 0);
-        else if (dpMax != 0 && dpFO > dpMax)
-            s->SetFlag(CSelectedBase::eDp, true, 2);
-        else if (dpFO < ratio * dpReq)
-            s->SetFlag(CSelectedBase::eDp, true, 1);
-        const bool tooHigh = dpFO > dpReq;
-        s->SetFlag(CSelectedBase::eDpFullOpen, tooHigh);
-        if (tooHigh) {
-            sheet->AddRemark(TrvSettingText(smax, ch), TrvColSetting, row, REMARK_FULL_OPENING,
-                             minRec > smax ? RV_COLOR_ERROR : RV_COLOR_BLACK);
-            grid->SetCellText(TrvColDp, row, TrvDp3(dpFO));
-            PaintTrv(grid, TrvColDp, row, RV_COLOR_ERROR);
-        } else {
-            grid->SetCellText(TrvColSetting, row, QStringLiteral("-"));
-            PaintTrv(grid, TrvColSetting, row, RV_COLOR_BLACK);
-            grid->SetCellText(TrvColDp, row, QStringLiteral("-"));
-            PaintTrv(grid, TrvColDp, row, RV_COLOR_BLACK);
-        }
-        PaintTrv(grid, TrvColName, row, tooHigh ? RV_COLOR_ERROR : RV_COLOR_BLACK);
+        ReopenTrvRow(sheet, row, s, p);
         return true;
     }
+    return PresetTrvRow(sheet, row, s, valve, p, p.dpReq - returnValveDp);
+}
 
-    const double dpa = dpReq - returnValveDp;
+// Back to the largest setting and DpFO; the row reads "-" again unless DpFO exceeds the Dp given.
+void CRViewSSelTrv::ReopenTrvRow(CSheetDescription* sheet, int row, CSelectedValve* s, const TrvRowPoint& p)
+{
+    CSSheet* grid = sheet->GetSSheetPointer();
+    s->SetSetting(p.smax);
+    s->SetDp(p.dpFO);
+    ClearTrvFlags(s);
+    s->SetFlag(CSelectedBase::eFullyOpen, true);
+    if (p.dpFO > p.dpReq)
+        s->SetFlag(CSelectedBase::eDp, true, 0);
+    else if (p.dpMax != 0 && p.dpFO > p.dpMax)
+        s->SetFlag(CSelectedBase::eDp, true, 2);
+    else if (p.dpFO < p.ratio * p.dpReq)
+        s->SetFlag(CSelectedBase::eDp, true, 1);
+    const bool tooHigh = p.dpFO > p.dpReq;
+    s->SetFlag(CSelectedBase::eDpFullOpen, tooHigh);
+    if (tooHigh) {
+        sheet->AddRemark(TrvSettingText(p.smax, p.ch), TrvColSetting, row, REMARK_FULL_OPENING,
+                         p.minRec > p.smax ? RV_COLOR_ERROR : RV_COLOR_BLACK);
+        grid->SetCellText(TrvColDp, row, TrvDp3(p.dpFO));
+        PaintTrv(grid, TrvColDp, row, RV_COLOR_ERROR);
+    } else {
+        grid->SetCellText(TrvColSetting, row, QStringLiteral("-"));
+        PaintTrv(grid, TrvColSetting, row, RV_COLOR_BLACK);
+        grid->SetCellText(TrvColDp, row, QStringLiteral("-"));
+        PaintTrv(grid, TrvColDp, row, RV_COLOR_BLACK);
+    }
+    PaintTrv(grid, TrvColName, row, tooHigh ? RV_COLOR_ERROR : RV_COLOR_BLACK);
+}
+
+// The setting and Dp for the available Dp; false (the row as it is) when the Dp at the setting
+// found cannot be computed.
+bool CRViewSSelTrv::PresetTrvRow(CSheetDescription* sheet, int row, CSelectedValve* s, CDB_KelProduct* valve,
+                                 const TrvRowPoint& p, double dpa)
+{
     const QString type = valve->GetTypeIDPtr().ID;
-    double setting = smax, dp = dpFO;
+    double setting = p.smax, dp = p.dpFO;
     bool cannotPreset = false;
     if (type == QLatin1String("TRVTYPE_NOPRSET") || type == QLatin1String("TRVTYPE_INSERT_NOPRSET")) {
-        cannotPreset = dpFO >= dpa;
+        cannotPreset = p.dpFO >= dpa;
     } else {
         double found = -1.0;
-        if (dpa > dpFO) {
-            const int mode = ch->GetDiscrete() == 1 ? int(CDB_ValveCharacteristic::eRoundUp) : kTrvSearchContinuous;
-            if (!ch->GetSettingFromQDp(q, dpa, &found, rho, nu, mode, deviation))
-                found = minRec > 0 ? minRec : ch->GetMinSetting();
+        if (dpa > p.dpFO) {
+            const int mode = p.ch->GetDiscrete() == 1 ? int(CDB_ValveCharacteristic::eRoundUp) : kTrvSearchContinuous;
+            if (!p.ch->GetSettingFromQDp(p.q, dpa, &found, p.rho, p.nu, mode, p.deviation))
+                found = p.minRec > 0 ? p.minRec : p.ch->GetMinSetting();
         }
         if (found != -1.0) {
             double atSetting = 0;
-            if (!ch->GetDp(q, &atSetting, found, rho, nu, deviation))
+            if (!p.ch->GetDp(p.q, &atSetting, found, p.rho, p.nu, p.deviation))
                 return false;
             setting = found;
             dp = atSetting;
@@ -616,23 +634,24 @@ bool CRViewSSelTrv::UpdateTrvRow(CSheetDescription* sheet, int row, CSelectedVal
     s->SetSetting(setting);
     s->SetDp(dp);
     ClearTrvFlags(s);
-    s->SetFlag(CSelectedBase::eFullyOpen, setting == smax);
+    s->SetFlag(CSelectedBase::eFullyOpen, setting == p.smax);
     if (cannotPreset)
         s->SetFlag(CSelectedBase::eDp, true, 0);
-    else if (dpMax != 0 && dp > dpMax)
+    else if (p.dpMax != 0 && dp > p.dpMax)
         s->SetFlag(CSelectedBase::eDp, true, 2);
-    else if (dp < ratio * dpReq)
+    else if (dp < p.ratio * p.dpReq)
         s->SetFlag(CSelectedBase::eDp, true, 1);
-    s->SetFlag(CSelectedBase::eDpFullOpen, m_Inputs.bDpChecked && dpFO > dpa);
+    s->SetFlag(CSelectedBase::eDpFullOpen, m_bDpGiven && p.dpFO > dpa);
 
+    CSSheet* grid = sheet->GetSSheetPointer();
     grid->SetTextPattern(5);
-    const QString text = TrvSettingText(setting, ch);
+    const QString text = TrvSettingText(setting, p.ch);
     if (s->IsFlagSet(CSelectedBase::eFullyOpen)) {
         sheet->AddRemark(text, TrvColSetting, row, REMARK_FULL_OPENING,
-                         minRec > setting ? RV_COLOR_ERROR : RV_COLOR_BLACK);
+                         p.minRec > setting ? RV_COLOR_ERROR : RV_COLOR_BLACK);
     } else {
         grid->SetCellText(TrvColSetting, row, text);
-        PaintTrv(grid, TrvColSetting, row, setting < minRec ? RV_COLOR_WARNING : RV_COLOR_BLACK);
+        PaintTrv(grid, TrvColSetting, row, setting < p.minRec ? RV_COLOR_WARNING : RV_COLOR_BLACK);
     }
     grid->SetCellText(TrvColDp, row, TrvDp3(dp));
     const bool marked = s->IsFlagSet(CSelectedBase::eDp) || s->IsFlagSet(CSelectedBase::eDpFullOpen);
@@ -702,16 +721,16 @@ QString CRViewSSelTrv::SupplyTip(CSheetDescription* sheet, int col, int row)
 {
     CSSheet* grid = sheet->GetSSheetPointer();
     const bool flcv = sheet->GetSheetID() == kFlcvSheet;
-    auto* valve = dynamic_cast<CDB_KelProduct*>(GetCellDescriptionProduct(LayoutOf(flcv).Pointer, row, sheet));
+    auto* valve = dynamic_cast<CDB_KelProduct*>(GetCellDescriptionProduct(TrvLayoutOf(flcv).Pointer, row, sheet));
     const CSelectedValve* s = FindSuggestion(m_pList, valve);
     if (!grid || !s)
         return QString();
     const bool orange = quint32(grid->GetForeColor(col, row)) == RV_COLOR_WARNING;
-    const bool tempTip = col == LayoutOf(flcv).Temp && s->IsFlagSet(CSelectedBase::eTemperature);
+    const bool tempTip = col == TrvLayoutOf(flcv).Temp && s->IsFlagSet(CSelectedBase::eTemperature);
     if (tempTip)
         return TrvCompose(23449, valve->GetTempRange(true));
-    if (col == LayoutOf(flcv).PipeSize + 1 || col == LayoutOf(flcv).PipeV)
-        return PipeTip(grid, col, row, col == LayoutOf(flcv).PipeSize + 1);
+    if (col == TrvLayoutOf(flcv).PipeSize + 1 || col == TrvLayoutOf(flcv).PipeV)
+        return PipeTip(grid, col, row, col == TrvLayoutOf(flcv).PipeSize + 1);
     if (!orange)
         return QString();
     if (flcv) {
@@ -723,7 +742,8 @@ QString CRViewSSelTrv::SupplyTip(CSheetDescription* sheet, int col, int row)
         return TrvCompose(23763, u'[' + TrvValue(PHYS_FLOW, qLow) + u'-' + TrvValue(PHYS_FLOW, qHigh) + u']');
     }
     if (col == TrvColSetting) {
-        const CDB_ThermoCharacteristic* ch = static_cast<const CDB_ThermostaticValve*>(valve)->GetThermoCharacteristic();
+        const auto* trv = static_cast<const CDB_ThermostaticValve*>(valve);
+        const CDB_ThermoCharacteristic* ch = trv->GetThermoCharacteristic();
         if (!ch)
             return QString();
         return TrvCompose(23469, grid->GetCellText(col, row) + QStringLiteral(" < ")

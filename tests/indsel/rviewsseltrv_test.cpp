@@ -63,8 +63,8 @@ TEST_F(TrvViewTest, TheSupplyRowsFollowTheSuggestionsFlags)
              const QString setting = Text(V::TrvColSetting, Row(0));
              EXPECT_EQ(Fore(V::TrvColSetting, Row(0)), RV_COLOR_WARNING);
              const CDB_ThermoCharacteristic* ch = TrvOf(Suggestions()[0])->GetThermoCharacteristic();
-             EXPECT_EQ(Tip(V::TrvColSetting, Row(0)),
-                       Message(23469, setting + QStringLiteral(" < ") + ch->FormatSetting(ch->GetMinRecSetting(), false)));
+             const QString least = ch->FormatSetting(ch->GetMinRecSetting(), false);
+             EXPECT_EQ(Tip(V::TrvColSetting, Row(0)), Message(23469, setting + QStringLiteral(" < ") + least));
              EXPECT_TRUE(Tip(V::TrvColSetting, Row(1)).isEmpty());
          }},
         {"all rows of lower priority: the separator is hidden and no button made",
@@ -275,7 +275,8 @@ TEST_F(TrvWaitingTest, AReturnValveDpRecomputesTheWaitingRowsAndNoneSetsThemBack
     EXPECT_EQ(reason, 0);
     EXPECT_TRUE(s->IsFlagSet(CSelectedBase::eFullyOpen));
     EXPECT_DOUBLE_EQ(s->GetSetting(), smax);
-    EXPECT_TRUE(Text(V::TrvColSetting, Row(0)).startsWith(FormatDouble(smax, 2, ch->GetSettingDecimals(), ch->IsDiscrete())));
+    const QString largest = FormatDouble(smax, 2, ch->GetSettingDecimals(), ch->IsDiscrete());
+    EXPECT_TRUE(Text(V::TrvColSetting, Row(0)).startsWith(largest));
     EXPECT_TRUE(Text(V::TrvColSetting, Row(0)).endsWith(QStringLiteral(")")));
     EXPECT_EQ(Fore(V::TrvColDp, Row(0)), RV_COLOR_WARNING);
     EXPECT_EQ(Tip(V::TrvColDp, Row(0)), AppServices().LoadLocalizedString(23481));
