@@ -364,3 +364,24 @@ TEST_F(TrvViewTest, StoredWidthsOfAnotherLayoutVersionAreIgnored)
     m_pTrvView->LoadColumnWidths(p);
     EXPECT_EQ(m_pTrvView->GetColumnWidthTable().value(V::kTrvSheet).value(V::TrvColName), name);
 }
+
+TEST_F(TrvViewTest, TheSupplySheetRendersItsTitleAndTheChosenRow)
+{
+    SuggestPresettable();
+    Click(0);
+    m_pTrvView->resize(1100, 500);
+    m_pTrvView->show();
+    QCoreApplication::processEvents();
+    const QImage image = m_pTrvView->grab().toImage();
+    if (qEnvironmentVariableIsSet("TARVELLO_SAVE_IMAGES"))
+        image.save(QStringLiteral("/tmp/rviewsseltrv.png"));
+    bool title = false, selected = false;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            title = title || c == qRgb(220, 115, 0);
+            selected = selected || c == qRgb(249, 203, 153);
+        }
+    EXPECT_TRUE(title);
+    EXPECT_TRUE(selected);
+}
