@@ -484,19 +484,6 @@ CDB_FLCVCharacteristic::~CDB_FLCVCharacteristic() = default;
 
 double CDB_FLCVCharacteristic::GetSetting(double q) const { return SettingForValue(m_pFlowCurve.get(), q, 0); }
 
-bool CDB_FLCVCharacteristic::GetFlowRange(double* pqLow, double* pqHigh) const
-{
-    if (!HasPoints(m_pFlowCurve.get()))
-        return false;
-    const double a = m_pFlowCurve->GetY(m_pFlowCurve->GetMinX(), 0);
-    const double b = m_pFlowCurve->GetY(m_pFlowCurve->GetMaxX(), 0);
-    if (pqLow)
-        *pqLow = std::min(a, b);
-    if (pqHigh)
-        *pqHigh = std::max(a, b);
-    return true;
-}
-
 double CDB_FLCVCharacteristic::GetDpmin(double setting) const
 {
     if (!HasPoints(m_pFlowCurve.get()) || setting < m_pFlowCurve->GetMinX() || setting > m_pFlowCurve->GetMaxX())

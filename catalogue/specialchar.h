@@ -116,9 +116,6 @@ public:
 
     // The minimum differential pressure at a setting, from the flow limited there.
     double GetDpmin(double setting) const;
-    // The lowest and highest flow (m3/s) the valve limits to, at its smallest and largest
-    // setting; false, outputs untouched, without flow curve.
-    bool GetFlowRange(double* pqLow, double* pqHigh) const;
     // The setting that limits the flow to q (a different query from the Kv one it hides).
     using CDB_ValveCharacteristic::GetSetting;
     double GetSetting(double q) const;

@@ -41,6 +41,17 @@ std::vector<T*> OfKind(const CSortedList& list)
     return out;
 }
 
+// The flows at the two ends of the setting curve, smaller first; false without points.
+bool FlowRange(const CCurveSpline* curve, double& qLow, double& qHigh)
+{
+    if (!curve || curve->GetCount() == 0)
+        return false;
+    const double a = curve->GetY(curve->GetMinX(), 0);
+    const double b = curve->GetY(curve->GetMaxX(), 0);
+    qLow = std::min(a, b);
+    qHigh = std::max(a, b);
+    return true;
+}
 } // namespace
 
 CSelectTrvList::CSelectTrvList(const CWaterChar* pWaterChar, int option) : CSelectList(pWaterChar, option) {}
@@ -207,7 +218,7 @@ int CSelectTrvList::SelectFLCv(const CSortedList* pCandidates, bool& clean, doub
             continue;
         const CCurveSpline* curve = ch->GetFlowCurve();
         double qLow = 0, qHigh = 0;
-        if (!ch->GetFlowRange(&qLow, &qHigh) || q < qLow || q > qHigh)
+        if (!FlowRange(curve, qLow, qHigh) || q < qLow || q > qHigh)
             continue;
         const double setting = fullyOpen ? curve->GetMaxX() : ch->GetSetting(q);
         if (setting == -1.0)

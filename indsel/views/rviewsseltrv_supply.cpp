@@ -8,6 +8,7 @@
 #include "catalogue/product.h"
 #include "catalogue/specialchar.h"
 #include "core/appservices.h"
+#include "core/curvespline.h"
 #include "core/hydraulics.h"
 #include "core/numformat.h"
 #include "core/table.h"
@@ -110,6 +111,18 @@ void ClearTrvFlags(CSelectedValve* s)
     for (quint32 bit = 1; bit != 0 && bit <= 0x10000; bit <<= 1)
         if ((s->GetFlags() & bit) && !(kept & bit))
             s->SetFlag(int(bit), false, 0);
+}
+
+// The lowest and highest flow (m3/s) the valve's settings can limit to: the ends of its flow
+// curve; false without curve.
+bool TrvFlowRange(const CDB_FLCVCharacteristic* ch, double& qLow, double& qHigh)
+{
+    const CCurveSpline* curve = ch ? ch->GetFlowCurve() : nullptr;
+    if (!curve || curve->GetCount() == 0)
+        return false;
+    qLow = curve->GetMinY(0);
+    qHigh = curve->GetMaxY(0);
+    return true;
 }
 
 double TrvMinDpRatio(const CDS_TechnicalParameter* tech)
@@ -412,7 +425,7 @@ int CRViewSSelTrv::FillFlcvRow(CSheetDescription* sheet, CSelectedValve* s, CDB_
     const double dpMin = ch ? ch->GetDpmin(s->GetSetting()) : -1.0;
     grid->SetCellText(FlcvColDpMin, row, dpMin == -1.0 ? placeholder : TrvValue(PHYS_DIFFPRESS, dpMin));
     double qLow = 0, qHigh = 0;
-    if (ch && ch->GetFlowRange(&qLow, &qHigh)) {
+    if (TrvFlowRange(ch, qLow, qHigh)) {
         grid->SetCellText(FlcvColFlowRange, row, TrvValue(PHYS_FLOW, qLow) + u'/' + TrvValue(PHYS_FLOW, qHigh));
         RefreshInputs();
         if (m_Inputs.dFlow < qLow || m_Inputs.dFlow > qHigh)
@@ -737,7 +750,7 @@ QString CRViewSSelTrv::SupplyTip(CSheetDescription* sheet, int col, int row)
         const auto* v = dynamic_cast<const CDB_FlowLimitedControlValve*>(valve);
         const CDB_FLCVCharacteristic* ch = v ? v->GetFLCVCharacteristic() : nullptr;
         double qLow = 0, qHigh = 0;
-        if (col != FlcvColFlowRange || !ch || !ch->GetFlowRange(&qLow, &qHigh))
+        if (col != FlcvColFlowRange || !TrvFlowRange(ch, qLow, qHigh))
             return QString();
         return TrvCompose(23763, u'[' + TrvValue(PHYS_FLOW, qLow) + u'-' + TrvValue(PHYS_FLOW, qHigh) + u']');
     }

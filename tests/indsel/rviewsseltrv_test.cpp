@@ -3,6 +3,7 @@
 #include "trvview_support.h"
 
 #include "core/appservices.h"
+#include "core/curvespline.h"
 #include "project/indselparameter.h"
 #include "project/selectpipe.h"
 
@@ -184,8 +185,9 @@ TEST_F(TrvViewTest, AFlowAboveTheFlowLimitedRangeTurnsItOrangeAndTheTipNamesTheR
     const CSelectedValve* first = Suggestions().front();
     const auto* valve = dynamic_cast<CDB_FlowLimitedControlValve*>(first->GetIDPtr().MP);
     ASSERT_NE(valve, nullptr);
-    double qLow = 0, qHigh = 0;
-    ASSERT_TRUE(valve->GetFLCVCharacteristic()->GetFlowRange(&qLow, &qHigh));
+    const CCurveSpline* curve = valve->GetFLCVCharacteristic()->GetFlowCurve();
+    ASSERT_NE(curve, nullptr);
+    const double qLow = curve->GetMinY(0), qHigh = curve->GetMaxY(0);
     const int row = Row(0);
     const QString range = FormatPhysValue(PHYS_FLOW, qLow, false) + QStringLiteral("/");
     EXPECT_EQ(Text(V::FlcvColFlowRange, row, V::kFlcvSheet), range + FormatPhysValue(PHYS_FLOW, qHigh, false));
