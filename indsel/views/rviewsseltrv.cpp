@@ -1,165 +1,442 @@
 #include "indsel/views/rviewsseltrv.h"
 
+#include "app/lefttabselmanager.h"
+#include "catalogue/accessory.h"
+#include "catalogue/actuator.h"
+#include "catalogue/cvkinds.h"
 #include "catalogue/product.h"
+#include "catalogue/valves.h"
+#include "platform/ui/gridlooks.h"
+#include "platform/ui/waitcursor.h"
+#include "project/selectpipe.h"
 #include "project/sselradset.h"
 #include "selection/selecttrvlist.h"
 
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QTableWidget>
-#include <QVBoxLayout>
-
 namespace {
 
-// The suggestion of the table's chosen row, null for none.
-CSelectedBase* ChosenTrvRow(const QTableWidget* table)
-{
-    const QList<QTableWidgetItem*> chosen = table->selectedItems();
-    return chosen.isEmpty() ? nullptr : static_cast<CSelectedBase*>(chosen.first()->data(Qt::UserRole).value<void*>());
-}
+// Default widths in the grid's character units of the sheets whose columns the view sizes.
+struct TrvWidths {
+    int SheetId;
+    int Version; // layout version of the stored sheet record
+    std::vector<double> Widths;
+};
+const TrvWidths kTrvWidths[] = {
+    {CRViewSSelTrv::kTrvSheet, 3, {4, 2, 2, 16, 15, 17, 6, 10, 10, 10, 10, 6, 8, 1, 8, 8, 8, 1}},
+    {CRViewSSelTrv::kFlcvSheet, 2, {4, 2, 16, 15, 17, 6, 10, 10, 10, 10, 8, 1, 8, 8, 8, 1}},
+    {CRViewSSelTrv::kHeadSheet, 3, {4, 2, 2, 7, 40, 10, 13, 10, 10, 1}},
+    {CRViewSSelTrv::kActuatorSheet, 3, {4, 2, 2, 30, 10, 10, 10, 20, 20, 20, 1}},
+    {CRViewSSelTrv::kReturnValveSheet, 2, {4, 2, 16, 15, 17, 6, 10, 10, 10, 8, 1, 8, 8, 8, 1}},
+};
 
-// The table's rows from the list's suggestions; the row of the wanted product, or -1.
-int FillTrvTable(QTableWidget* table, const CSelectedProductList* list, const CData* wanted)
+// The product of sheet variable 7 of a sheet; null without sheet or choice.
+CData* TrvChosenProductOf(CSheetDescription* sheet)
 {
-    table->clearContents();
-    table->setRowCount(0);
-    int found = -1;
-    if (!list)
-        return found;
-    for (const auto& [key, selected] : list->GetSelected()) {
-        auto* product = dynamic_cast<CDB_Product*>(selected ? selected->GetIDPtr().MP : nullptr);
-        if (!product)
-            continue;
-        const int row = table->rowCount();
-        table->insertRow(row);
-        auto* item = new QTableWidgetItem(product->GetName());
-        item->setData(Qt::UserRole, QVariant::fromValue<void*>(selected));
-        table->setItem(row, 0, item);
-        if (wanted && product == wanted && found < 0)
-            found = row;
-    }
-    return found;
-}
-
-QStringList TrvTableNames(const QTableWidget* table)
-{
-    QStringList names;
-    for (int r = 0; r < table->rowCount(); ++r)
-        names.append(table->item(r, 0)->text());
-    return names;
-}
-
-void SelectTrvTableRow(QTableWidget* table, int row)
-{
-    if (row < 0 || row >= table->rowCount())
-        table->clearSelection();
-    else
-        table->selectRow(row);
+    qintptr cell = 0;
+    if (!sheet || !sheet->GetUserVariable(SV_SELECTED_PRODUCT, &cell) || !cell)
+        return nullptr;
+    return reinterpret_cast<CCellDescriptionProduct*>(cell)->GetProduct();
 }
 
 } // namespace
 
-CRViewSSelTrv::CRViewSSelTrv(QWidget* parent)
-    : CRViewSSelSS(kRightViewIndex, parent), m_pSupply(new QTableWidget(0, 1, viewport())),
-      m_pReturn(new QTableWidget(0, 1, viewport()))
+CRViewSSelTrv::Inputs::Inputs()
 {
-    auto* layout = new QVBoxLayout(viewport());
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (QTableWidget* table : {m_pSupply, m_pReturn}) {
-        layout->addWidget(table);
-        table->horizontalHeader()->setStretchLastSection(true);
-        table->horizontalHeader()->hide();
-        table->setSelectionBehavior(QAbstractItemView::SelectRows);
-        table->setSelectionMode(QAbstractItemView::SingleSelection);
-        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        connect(table, &QTableWidget::itemSelectionChanged, this, &CRViewSSelTrv::OnRowChanged);
-        connect(table, &QTableWidget::cellDoubleClicked, this, [this] {
-            for (INotificationHandler* h : GetNotificationHandlers(EventSelection))
-                h->OnRViewSSelSelectProduct();
-        });
-    }
+    iActuatorType = -1;
+    iRVMode = 0;
+    iRadiatorValveType = -1;
+    dDp = -1.0;
+    dFlow = -1.0;
+    dRVDp = -1.0;
+    dInsertKv = -1.0;
 }
+
+CRViewSSelTrv::CRViewSSelTrv(QWidget* parent) : CRViewSSelSS(kRightViewIndex, parent) {}
 
 CRViewSSelTrv::~CRViewSSelTrv() = default;
 
-void CRViewSSelTrv::Suggest(CSelectedProductList* list, CDS_SSel* edited, bool editMode, bool kindOption)
+void CRViewSSelTrv::Reset()
 {
-    m_bKindOption = kindOption;
-    m_bEditMode = editMode && edited;
-    m_bFilling = true;
-    m_pList = dynamic_cast<CSelectTrvList*>(list);
-    auto* set = m_bEditMode ? dynamic_cast<CDS_SSelRadSet*>(edited) : nullptr;
-    const int supplyRow = FillTrvTable(m_pSupply, m_pList, set ? set->GetSupplyValveIDPtr().MP : nullptr);
-    const int returnRow = FillTrvTable(m_pReturn, m_pList ? m_pList->GetRvList() : nullptr,
-                                       set ? set->GetReturnValveIDPtr().MP : nullptr);
-    m_bFilling = false;
-    SelectTrvTableRow(m_pReturn, returnRow);
-    SelectTrvTableRow(m_pSupply, supplyRow);
+    m_pSupplyRowsButton = nullptr;
+    m_SupplyAccessoryBoxes.clear();
+    m_ReturnAccessoryBoxes.clear();
+    m_Inputs = Inputs();
+    m_pList = nullptr;
+    m_iSupplyRow = 0;
+    m_iActuatorSheetId = kHeadSheet;
+    m_bDpGiven = m_bPresettable = m_bSupplyDpsDiffer = m_bReturnDpsDiffer = false;
+    m_iRVMode = 0;
+    m_bWaitForReturnValve = false;
+    m_dOtherInsertDp = 0;
+    CRViewSSelSS::Reset();
 }
 
-void CRViewSSelTrv::FillInSelected(CDS_SSel* record)
+void CRViewSSelTrv::RefreshInputs()
 {
-    auto* set = dynamic_cast<CDS_SSelRadSet*>(record);
-    if (!set || !m_pList)
-        return;
-    if (CSelectedBase* supply = ChosenTrvRow(m_pSupply)) {
-        set->SetProductIDPtr(supply->GetIDPtr());
-        set->SetSupplyValveDp(supply->GetDp());
-        if (auto* valve = dynamic_cast<CSelectedValve*>(supply))
-            set->SetSetting(valve->GetSetting());
+    m_Inputs = Inputs();
+    CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager();
+    if (auto* dialog = tab ? dynamic_cast<CDlgSelectionBase*>(tab->GetSelectionDialog(CDlgIndSelTrv::kKind)) : nullptr)
+        dialog->GetInputs(&m_Inputs);
+}
+
+CSelectedValve* CRViewSSelTrv::FindSuggestion(const CSelectList* list, const CData* product) const
+{
+    if (!list || !product)
+        return nullptr;
+    for (const auto& [key, selected] : list->GetSelected()) {
+        (void)key;
+        if (selected && selected->GetIDPtr().MP == product)
+            return dynamic_cast<CSelectedValve*>(selected);
     }
-    if (CSelectedBase* ret = ChosenTrvRow(m_pReturn)) {
-        set->SetReturnValveIDPtr(ret->GetIDPtr());
-        set->SetReturnValveDp(ret->GetDp());
-        if (auto* valve = dynamic_cast<CSelectedValve*>(ret))
-            set->SetReturnValveSetting(valve->GetSetting());
-    }
+    return nullptr;
+}
+
+CSheetDescription* CRViewSSelTrv::GetSupplySheet() { return Sheets().GetSheetDescription(GetSupplySheetId()); }
+
+CDB_ControlValve* CRViewSSelTrv::GetSelectedSupplyValve()
+{
+    RefreshInputs();
+    return dynamic_cast<CDB_ControlValve*>(TrvChosenProductOf(GetSupplySheet()));
+}
+
+void CRViewSSelTrv::SetSelectedSupplyValveCell(CCellDescriptionProduct* cell)
+{
+    RefreshInputs();
+    if (CSheetDescription* sheet = GetSupplySheet())
+        sheet->SetUserVariable(SV_SELECTED_PRODUCT, reinterpret_cast<qintptr>(cell));
+}
+
+CDB_KelProduct* CRViewSSelTrv::GetSelectedReturnValve()
+{
+    return dynamic_cast<CDB_KelProduct*>(TrvChosenProductOf(Sheets().GetSheetDescription(kReturnValveSheet)));
+}
+
+int CRViewSSelTrv::GetProductRow(CSheetDescription* sheet, const CData* product)
+{
+    if (!sheet || !product)
+        return -1;
+    QList<CCellDescription*> cells;
+    sheet->GetCellDescriptions(cells, CD_PRODUCT);
+    for (CCellDescription* c : cells)
+        if (static_cast<CCellDescriptionProduct*>(c)->GetProduct() == product)
+            return c->GetRow();
+    return -1;
+}
+
+int CRViewSSelTrv::SupplyCheckColumn(const CSheetDescription* sheet) const
+{
+    return sheet && sheet->GetSheetID() == kFlcvSheet ? int(FlcvColCheck) : int(TrvColCheck);
 }
 
 bool CRViewSSelTrv::IsProductSelected()
 {
-    if (m_pSupply->rowCount() > 0)
-        return ChosenTrvRow(m_pSupply) != nullptr;
-    return ChosenTrvRow(m_pReturn) != nullptr;
+    RefreshInputs();
+    if (m_Inputs.bInsertMode && m_Inputs.bInsertInKv)
+        return true;
+    const bool supply = GetSelectedSupplyValve() != nullptr;
+    if (m_iRVMode != 0)
+        return supply && GetSelectedReturnValve() != nullptr;
+    return supply;
 }
 
-void CRViewSSelTrv::Reset()
+// ---- Suggest --------------------------------------------------------------------------------
+
+void CRViewSSelTrv::Suggest(CSelectedProductList* list, CDS_SSel* edited, bool editMode, bool kindOption)
 {
-    m_bFilling = true;
-    for (QTableWidget* table : {m_pSupply, m_pReturn}) {
-        table->clearContents();
-        table->setRowCount(0);
-    }
-    m_pList = nullptr;
-    m_bFilling = false;
-    CRViewSSelSS::Reset();
+    Reset();
+    CWaitCursor wait;
+    SetSheetsRedraw(false);
+    m_pList = dynamic_cast<CSelectTrvList*>(list);
+    m_bKindOption = kindOption;
+    m_bEditMode = edited && editMode;
+    RefreshInputs();
+    m_bDpGiven = m_Inputs.bDpChecked;
+    m_iRVMode = m_Inputs.iRVMode;
+    m_bPresettable = m_Inputs.bPresettable;
+    m_bSupplyDpsDiffer = m_Inputs.bValveDpDiffer;
+    m_bReturnDpsDiffer = m_Inputs.bRVDpDiffer;
+    m_iActuatorSheetId = m_Inputs.iActuatorType != 0 ? kActuatorSheet : kHeadSheet;
+
+    auto* set = dynamic_cast<CDS_SSelRadSet*>(edited);
+    auto* supplyValve = set ? dynamic_cast<CDB_KelProduct*>(set->GetSupplyValveIDPtr().MP) : nullptr;
+    const bool otherInsert = m_Inputs.bInsertMode && m_Inputs.bInsertInKv;
+    int row = -1;
+    if (!otherInsert)
+        row = m_Inputs.iRadiatorValveType == CDlgIndSelTrv::kTypeFlowLimited ? FillFlcvSheet(supplyValve)
+                                                                             : FillTrvSheet(supplyValve);
+    else
+        FillOtherInsertSheet();
+
+    CSheetDescription* sheet = otherInsert ? nullptr : GetSupplySheet();
+    if (m_bEditMode && set)
+        ReplayEditedChoice(set, row);
+    else if (sheet && sheet->GetSSheetPointer())
+        SelectCell(sheet, sheet->GetClickColumn(), kFirstRow, false);
+
+    RepositionSheets(true);
+    SetSheetsRedraw(true);
+    SetFilled(true);
+    viewport()->update();
+    // An "Other insert" is complete without a row: the dialog may offer Select at once.
+    if (otherInsert)
+        NotifySelectionChanged(IsProductSelected());
 }
 
-bool CRViewSSelTrv::IsEmpty() const { return m_pSupply->rowCount() == 0 && m_pReturn->rowCount() == 0; }
-
-void CRViewSSelTrv::SetFocusFromDialog(bool forward)
+// The stored supply valve chosen again when it is listed; its stored accessories ticked again
+// in the accessory boxes.
+void CRViewSSelTrv::ReplayEditedChoice(CDS_SSelRadSet* record, int supplyRow)
 {
-    QTableWidget* table = m_pSupply->rowCount() > 0 ? m_pSupply : m_pReturn;
-    table->setFocus();
-    if (table->rowCount() > 0)
-        table->setCurrentCell(forward ? 0 : table->rowCount() - 1, 0, QItemSelectionModel::NoUpdate);
-}
-
-QStringList CRViewSSelTrv::GetSupplyNames() const { return TrvTableNames(m_pSupply); }
-QStringList CRViewSSelTrv::GetReturnNames() const { return TrvTableNames(m_pReturn); }
-void CRViewSSelTrv::SelectSupplyRow(int row) { SelectTrvTableRow(m_pSupply, row); }
-void CRViewSSelTrv::SelectReturnRow(int row) { SelectTrvTableRow(m_pReturn, row); }
-
-void CRViewSSelTrv::OnRowChanged()
-{
-    if (m_bFilling)
+    CSheetDescription* sheet = m_Inputs.bInsertMode && m_Inputs.bInsertInKv ? nullptr : GetSupplySheet();
+    CData* valve = record->GetSupplyValveIDPtr().MP;
+    CCellDescriptionProduct* cell = sheet && sheet->GetSSheetPointer() && supplyRow >= 0 && valve
+                                        ? FindCellDescriptionProduct(supplyRow, valve, sheet) : nullptr;
+    if (!cell || !cell->GetProduct())
         return;
+    OnProductClicked(sheet, cell, sheet->GetClickColumn(), supplyRow);
+    ShowAllPrioritiesIfHidden(sheet, supplyRow);
+    CAccessoryList stored = record->GetAccessoryList();
+    for (CAccessoryList::AccessoryItem item = stored.GetFirst(); item.Category != -1; item = stored.GetNext())
+        VerifyCheckboxAccessories(dynamic_cast<CDB_Accessory*>(item.IDPtr.MP), true, &m_SupplyAccessoryBoxes, false);
+}
+
+// ---- Clicks ---------------------------------------------------------------------------------
+
+bool CRViewSSelTrv::OnProductClicked(CSheetDescription* sheet, CCellDescriptionProduct* cell, int col, int row)
+{
+    (void)col;
+    CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
+    if (!grid || !cell)
+        return false;
+    grid->SetRedraw(false);
+    bool changed = false;
+    // Heads, actuators and return valves have no sheet of their own yet: their clicks change nothing.
+    if (dynamic_cast<CDB_ControlValve*>(cell->GetProduct()))
+        changed = OnSupplyValveClicked(sheet, cell, row);
+    grid->SetRedraw(true);
+    return changed;
+}
+
+bool CRViewSSelTrv::OnSupplyValveClicked(CSheetDescription* sheet, CCellDescriptionProduct* cell, int row)
+{
+    CSSheet* grid = sheet->GetSSheetPointer();
+    const int checkCol = SupplyCheckColumn(sheet);
+    ClearFocus();
+    for (int r : sheet->GetSelectableRows())
+        grid->UnSelectRow(r, true, false);
+    m_SupplyAccessoryBoxes.clear();
+    if (CSheetDescription* actuators = Sheets().GetSheetDescription(m_iActuatorSheetId))
+        actuators->SetUserVariable(SV_SELECTED_PRODUCT, 0);
+
+    int rows = 0;
+    sheet->GetUserParam(SV_ROW_COUNT, &rows);
+    if (CDB_ControlValve* previous = GetSelectedSupplyValve()) {
+        if (rows == 1 || (m_pSupplyRowsButton && m_pSupplyRowsButton->GetRow() == row)) {
+            WithdrawSupplyValve(sheet, row);
+            return true;
+        }
+        if (previous->GetPartOfaSet() && m_iSupplyRow > 0)
+            if (CCDButtonBox* box = GetButtonBox(TrvColSetBox, m_iSupplyRow, sheet))
+                box->SetState(0, true);
+        if (m_iSupplyRow > 0)
+            grid->SetCheckBox(checkCol, m_iSupplyRow, QString(), false, true);
+        RemoveChoiceSheets(sheet);
+    }
+
+    SetSelectedSupplyValveCell(cell);
+    grid->SetCheckBox(checkCol, row, QString(), true, true);
+    DeleteExpandCollapseRowsButton(m_pSupplyRowsButton, sheet);
+    if (rows >= 2) {
+        m_pSupplyRowsButton = CreateExpandCollapseRowsButton(TrvColButton, row, 0, sheet->GetFirstSelectableRow(1),
+                                                             sheet->GetLastSelectableRow(0), sheet);
+        if (m_pSupplyRowsButton)
+            m_pSupplyRowsButton->Show(true);
+    }
+    grid->SelectRow(row, sheet->GetFirstHighlightColumn(), sheet->GetLastHighlightColumn(), RV_COLOR_SELECTED,
+                    SS_COLOR_KEEP);
+
+    int nextRow = -1;
+    CSheetDescription* next = nullptr;
+    if (TabToNextSheet(sheet, sheet->GetClickColumn(), row, false, &nextRow, &next, nullptr) == TabNext && next
+        && next->GetSheetID() != kReturnValveSheet)
+        SelectCell(next, next->GetFirstSelectionColumn(), nextRow, false);
+    else
+        SelectCell(sheet, sheet->GetClickColumn(), row, false);
+    m_iSupplyRow = row;
+    NotifySelectionChanged(IsProductSelected());
+    return true;
+}
+
+// A click on the chosen row of a single-row sheet, or on the row holding the rows button.
+void CRViewSSelTrv::WithdrawSupplyValve(CSheetDescription* sheet, int row)
+{
+    CSSheet* grid = sheet->GetSSheetPointer();
+    auto* valve = dynamic_cast<CDB_KelProduct*>(TrvChosenProductOf(sheet));
+    if (valve && valve->GetPartOfaSet())
+        if (CCDButtonBox* box = GetButtonBox(TrvColSetBox, row, sheet))
+            box->SetState(0, true);
+    SetSelectedSupplyValveCell(nullptr);
+    grid->SetCheckBox(SupplyCheckColumn(sheet), row, QString(), false, true);
+    DeleteExpandCollapseRowsButton(m_pSupplyRowsButton, sheet);
+    SelectCell(sheet, sheet->GetClickColumn(), row, false);
+    RemoveChoiceSheets(sheet);
+    m_iSupplyRow = 0;
     NotifySelectionChanged(IsProductSelected());
 }
 
-void CRViewSSelTrv::keyPressEvent(QKeyEvent* e)
+// The sheets that follow a supply valve's choice (placed below the return valves) go with it;
+// the return valve's accessory boxes with their sheet.
+void CRViewSSelTrv::RemoveChoiceSheets(CSheetDescription* supplySheet)
 {
-    for (INotificationHandler* h : GetNotificationHandlers(EventSelection))
-        h->OnRViewSSelKeyboardEvent(e->key());
-    CRViewSSelSS::keyPressEvent(e);
+    const bool returns = Sheets().HasSheetDescription(kReturnValveSheet);
+    RemoveSheetsAfter(returns ? int(kReturnValveSheet) : supplySheet->GetSheetID());
+    if (!Sheets().HasSheetDescription(kReturnAccessorySheet))
+        m_ReturnAccessoryBoxes.clear();
+}
+
+// ---- Select ---------------------------------------------------------------------------------
+
+void CRViewSSelTrv::FillInSelected(CDS_SSel* record)
+{
+    auto* set = dynamic_cast<CDS_SSelRadSet*>(record);
+    if (!set)
+        return;
+    RefreshInputs();
+    // Emptied first, so that a stored set edited again keeps each accessory once; this view
+    // offers none for heads and actuators.
+    set->GetAccessoryList().Remove(-1);
+    set->GetActrAccessoryList().Remove(-1);
+    set->GetRVAccessoryList().Remove(-1);
+    if (CDB_ControlValve* valve = GetSelectedSupplyValve()) {
+        if (const CSelectedValve* s = FindSuggestion(m_pList, valve)) {
+            set->SetSupplyValveDp(s->GetDp());
+            set->SetSetting(s->GetSetting());
+            set->SetProductIDPtr(valve->GetIDPtr());
+            for (const CCDBCheckboxAccessory* box : m_SupplyAccessoryBoxes)
+                if (box->IsChecked() && box->GetAccessory())
+                    set->GetAccessoryList().Add(box->GetAccessory()->GetIDPtr(), 0, box->GetRuledTable());
+            CSheetDescription* actuators = Sheets().GetSheetDescription(m_iActuatorSheetId);
+            auto* actuator = dynamic_cast<CDB_Actuator*>(TrvChosenProductOf(actuators));
+            set->SetActuatorIDPtr(actuator ? actuator->GetIDPtr() : IDPTR());
+            if (set->GetpSelPipe())
+                m_pList->GetPipe(valve->GetSizeKey(), *set->GetpSelPipe());
+        }
+    } else if (m_Inputs.bInsertMode && m_Inputs.bInsertInKv) {
+        set->SetSupplyValveDp(m_dOtherInsertDp);
+    }
+    CDB_KelProduct* ret = GetSelectedReturnValve();
+    const CSelectedValve* rs = ret && m_pList ? FindSuggestion(m_pList->GetRvList(), ret) : nullptr;
+    if (!rs)
+        return;
+    set->SetReturnValveDp(rs->GetDp());
+    set->SetReturnValveSetting(rs->GetSetting());
+    set->SetReturnValveIDPtr(ret->GetIDPtr());
+    for (const CCDBCheckboxAccessory* box : m_ReturnAccessoryBoxes)
+        if (box->IsChecked() && box->GetAccessory())
+            set->GetRVAccessoryList().Add(box->GetAccessory()->GetIDPtr(), 0, box->GetRuledTable());
+    // With a return valve the record keeps the return valve's pipe.
+    if (set->GetpSelPipe())
+        m_pList->GetRvList()->GetPipe(ret->GetSizeKey(), *set->GetpSelPipe());
+}
+
+// ---- Tips -----------------------------------------------------------------------------------
+
+bool CRViewSSelTrv::OnTextTipFetch(CSheetDescription* sheet, int col, int row, qint16* lineMode, qint16* width,
+                                   QString* text, CGridTextTipNotify& request)
+{
+    if (!IsFilled() || !sheet)
+        return false;
+    if (CRViewSSelSS::OnTextTipFetch(sheet, col, row, lineMode, width, text, request))
+        return true;
+    RefreshInputs();
+    switch (sheet->GetSheetID()) {
+    case kSupplyAccessorySheet:
+    case kReturnAccessorySheet:
+        return (col == 2 || col == 3) && ShowTip(sheet, GetTextTipForTruncatedCell(col, row, sheet), width, text);
+    case kTrvSheet:
+    case kFlcvSheet:
+        return ShowTip(sheet, SupplyTip(sheet, col, row), width, text);
+    default:
+        return false;
+    }
+}
+
+// ---- Widths ---------------------------------------------------------------------------------
+
+bool CRViewSSelTrv::InitColumnWidths(int sheetId)
+{
+    for (const TrvWidths& table : kTrvWidths) {
+        if (table.SheetId != sheetId)
+            continue;
+        QMap<quint16, int> widths;
+        for (size_t c = 0; c < table.Widths.size(); ++c) {
+            const int pixels = CharWidthsToPixels(table.Widths[c]);
+            if (pixels < 0)
+                return false;
+            widths[quint16(c + 1)] = pixels;
+        }
+        m_RememberedWidths[quint16(sheetId)] = widths;
+    }
+    // The other sheets size their columns themselves.
+    return true;
+}
+
+void CRViewSSelTrv::LoadColumnWidths(CDS_SelParameterBase* parameters)
+{
+    for (int id = kTrvSheet; id <= kReturnAccessorySheet; ++id)
+        InitColumnWidths(id);
+    for (const TrvWidths& table : kTrvWidths)
+        LoadSheetWidths(parameters, kWidthWindow, table.SheetId, table.Version);
+}
+
+void CRViewSSelTrv::SaveColumnWidths(CDS_SelParameterBase* parameters)
+{
+    for (const TrvWidths& table : kTrvWidths)
+        SaveSheetWidths(parameters, kWidthWindow, table.SheetId, table.Version);
+}
+
+// ---- What the tests and the dialog's tests drive ----------------------------------------------
+
+QStringList CRViewSSelTrv::GetSupplyNames()
+{
+    QStringList names;
+    CSheetDescription* sheet = GetSupplySheet();
+    if (!sheet || !sheet->GetSSheetPointer())
+        return names;
+    QList<CCellDescription*> cells;
+    sheet->GetCellDescriptions(cells, CD_PRODUCT);
+    for (CCellDescription* c : cells)
+        if (auto* product = dynamic_cast<CDB_Product*>(static_cast<CCellDescriptionProduct*>(c)->GetProduct()))
+            names.append(product->GetName());
+    return names;
+}
+
+QStringList CRViewSSelTrv::GetReturnNames() const
+{
+    QStringList names;
+    const CSelectList* list = m_pList ? m_pList->GetRvList() : nullptr;
+    if (!list)
+        return names;
+    for (const auto& [key, selected] : list->GetSelected()) {
+        (void)key;
+        if (auto* product = dynamic_cast<CDB_Product*>(selected ? selected->GetIDPtr().MP : nullptr))
+            names.append(product->GetName());
+    }
+    return names;
+}
+
+int CRViewSSelTrv::GetSupplyRow(int index)
+{
+    CSheetDescription* sheet = GetSupplySheet();
+    if (!sheet || index < 0)
+        return -1;
+    QList<CCellDescription*> cells;
+    sheet->GetCellDescriptions(cells, CD_PRODUCT);
+    return index < cells.size() ? cells[index]->GetRow() : -1;
+}
+
+void CRViewSSelTrv::SelectSupplyRow(int index)
+{
+    CSheetDescription* sheet = GetSupplySheet();
+    const int row = index < 0 ? m_iSupplyRow : GetSupplyRow(index);
+    if (sheet && row > 0)
+        OnCellClicked(sheet, sheet->GetClickColumn(), row);
 }

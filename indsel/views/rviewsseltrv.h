@@ -1,54 +1,176 @@
 #pragma once
-// The radiator-set result view for now: the supply valves (or inserts) of the last Suggest and,
-// below them, the return valves of its return-valve list, by name in the lists' order, in two
-// plain tables. Choosing a row tells the dialog; FillInSelected writes the chosen supply and
-// return valves with their Dps into the record. It is replaced by the ranked sheets of the full
-// radiator-set view.
+// The radiator-set result view (right view 12): the supply sheet lists the suggested thermostatic
+// valves or the maker's inserts (sheet 1), the flow-limited valves (sheet 2) or summarises an
+// "Other insert" given by its Kvs (sheet 3), one row per suggestion of the dialog's selection list
+// in the list's order, with setting, pressure drops, Kv or flow range, temperature range and the
+// pipe of the size, lower-priority valves behind a separator row. The user ticks the supply valve;
+// FillInSelected writes it, its setting and Dp, and its pipe into a CDS_SSelRadSet.
 //
-// Invariant: the rows name the products of the list handed to Suggest, which the dialog keeps
-// alive until the next Suggest or Reset. GUI thread only.
+// The available Dp is shared with the return valve: while the supply rows wait for a return valve
+// they read "-" in setting and Dp, and UpdateSupplyValvesForReturnValveDp recomputes them for the
+// Dp a chosen return valve leaves (or back, with -1). The return-valve, head and accessory sheets
+// (7, 4, 5, 6, 8) are not built yet: a return valve is never chosen here, so with a return-valve
+// family (mode 2) nothing counts as selected.
+//
+// Invariant: the rows button belongs to the supply sheet shown (forgotten with it); the chosen
+// supply row is 0 exactly when sheet variable 7 of the supply sheet is 0; the list handed to
+// Suggest outlives the rows (the dialog keeps it until its next selection); the suggestions'
+// setting, Dp and flags may be changed in place by the recomputation. Values SI (Pa, m3/s).
+// GUI thread only.
 
+#include "indsel/dialogs/dlgindseltrv.h"
 #include "indsel/views/rviewssel.h"
 
+#include <vector>
+
+class CDB_ControlValve;
+class CDB_KelProduct;
+class CDB_ThermoCharacteristic;
+class CSelectList;
 class CSelectTrvList;
-class QTableWidget;
+class CSelectedValve;
 
 class CRViewSSelTrv : public CRViewSSelSS {
     Q_OBJECT
 public:
     // The frame's right view of product category 2.
     static constexpr int kRightViewIndex = 12;
+    // Sheet ids, in the order Suggest creates them (4 to 8 follow a choice).
+    enum : int {
+        kTrvSheet = 1, kFlcvSheet = 2, kOtherInsertSheet = 3, kSupplyAccessorySheet = 4, kHeadSheet = 5,
+        kActuatorSheet = 6, kReturnValveSheet = 7, kReturnAccessorySheet = 8
+    };
+    // Column-width window of the parameters and the layout versions of its sheet records.
+    enum : int { kWidthWindow = 5 };
+    // Sheet variable 8: the first row of the footnotes.
+    enum : int { SV_REMARK_ROW = 8 };
+    // Columns of sheet 1.
+    enum : int {
+        TrvColButton = 1, TrvColSetBox, TrvColCheck, TrvColName, TrvColConnection, TrvColVersion, TrvColPN,
+        TrvColSize, TrvColSetting, TrvColDp, TrvColDpFullOpen, TrvColKv, TrvColTemp, TrvColGap, TrvColPipeSize,
+        TrvColPipeLinDp, TrvColPipeV, TrvColPointer, TrvColLast = TrvColPointer
+    };
+    // Columns of sheet 2.
+    enum : int {
+        FlcvColButton = 1, FlcvColCheck, FlcvColName, FlcvColConnection, FlcvColVersion, FlcvColPN, FlcvColSize,
+        FlcvColSetting, FlcvColDpMin, FlcvColFlowRange, FlcvColTemp, FlcvColGap, FlcvColPipeSize, FlcvColPipeLinDp,
+        FlcvColPipeV, FlcvColPointer, FlcvColLast = FlcvColPointer
+    };
+    // The first data row of sheets 1 and 2.
+    static constexpr int kFirstRow = 5;
+
+    // The dialog's inputs with the view's reset values: no Dp, no presetting, no return valve,
+    // head kind and valve type unknown (-1), flows and Dps -1.
+    struct Inputs : TrvInputs {
+        Inputs();
+    };
 
     explicit CRViewSSelTrv(QWidget* parent = nullptr);
     ~CRViewSSelTrv() override;
 
-    // One row per suggestion in each table; the edited record's valves are chosen when listed.
+    // The supply sheet of the list; the edited record's supply valve chosen again when listed.
     void Suggest(CSelectedProductList* list, CDS_SSel* edited, bool editMode, bool kindOption) override;
-    // The chosen supply valve (product, Dp, setting) and return valve (product, Dp, setting)
-    // into a radiator set; nothing for another record or without a choice.
+    // The choice into a CDS_SSelRadSet (accessory lists emptied first); other records untouched.
     void FillInSelected(CDS_SSel* record) override;
-    // A supply valve chosen, or a return valve when no supply valve is offered.
+    void LoadColumnWidths(CDS_SelParameterBase* parameters) override;
+    void SaveColumnWidths(CDS_SelParameterBase* parameters) override;
+    // An "Other insert"; else a supply valve, and with a return-valve family a return valve too.
     bool IsProductSelected() override;
     void Reset() override;
-    bool IsEmpty() const override;
-    void SetFocusFromDialog(bool forward) override;
+    bool OnTextTipFetch(CSheetDescription* sheet, int col, int row, qint16* lineMode, qint16* width, QString* text,
+                        CGridTextTipNotify& request) override;
 
-    QStringList GetSupplyNames() const;
+    // Sheet 1 for the Dp a chosen return valve takes (Pa), or -1 for none: the suggestions'
+    // setting, Dp and flags in place and the two columns rewritten. Nothing unless the rows wait
+    // for a return valve and sheet 1 with its list exists.
+    void UpdateSupplyValvesForReturnValveDp(double returnValveDp);
+
+    // The chosen supply valve, head or actuator, return valve; null when none.
+    CDB_ControlValve* GetSelectedSupplyValve();
+    CDB_KelProduct* GetSelectedReturnValve();
+    // Sheet 2 for the flow-limited valve type, else sheet 1; null when none was built.
+    CSheetDescription* GetSupplySheet();
+    int GetSupplySheetId() const
+    {
+        return m_Inputs.iRadiatorValveType == CDlgIndSelTrv::kTypeFlowLimited ? kFlcvSheet : kTrvSheet;
+    }
+    int GetSelectedSupplyRow() const { return m_iSupplyRow; }
+    CCDButtonExpandCollapseRows* GetSupplyRowsButton() const { return m_pSupplyRowsButton; }
+    bool IsWaitingForReturnValve() const { return m_bWaitForReturnValve; }
+    double GetOtherInsertDp() const { return m_dOtherInsertDp; }
+    const Inputs& GetInputs() const { return m_Inputs; }
+    // The row of the sheet's first product cell holding the product; -1 when none.
+    int GetProductRow(CSheetDescription* sheet, const CData* product);
+
+    // What the dialog's tests drive: the names of the supply rows and of the suggested return
+    // valves, top down; the supply row of an index clicked as the user would (-1: the chosen one
+    // again, which withdraws it).
+    QStringList GetSupplyNames();
     QStringList GetReturnNames() const;
-    // Chooses the row (-1: none) as the user would.
-    void SelectSupplyRow(int row);
-    void SelectReturnRow(int row);
+    int GetSupplyRow(int index);
+    void SelectSupplyRow(int index);
 
 protected:
-    bool OnProductClicked(CSheetDescription*, CCellDescriptionProduct*, int, int) override { return false; }
-    bool InitColumnWidths(int) override { return false; }
-    void keyPressEvent(QKeyEvent* e) override;
+    bool OnProductClicked(CSheetDescription* sheet, CCellDescriptionProduct* cell, int col, int row) override;
+    bool InitColumnWidths(int sheetId) override;
 
 private:
-    void OnRowChanged();
+    void RefreshInputs();
+    CSelectedValve* FindSuggestion(const CSelectList* list, const CData* product) const;
+    void SetSelectedSupplyValveCell(CCellDescriptionProduct* cell);
+    void ReplayEditedChoice(CDS_SSelRadSet* record, int supplyRow);
+    bool OnSupplyValveClicked(CSheetDescription* sheet, CCellDescriptionProduct* cell, int row);
+    void WithdrawSupplyValve(CSheetDescription* sheet, int row);
+    void RemoveChoiceSheets(CSheetDescription* supplySheet);
+    // The check-box and set-box columns of the supply sheet.
+    int SupplyCheckColumn(const CSheetDescription* sheet) const;
 
-    QTableWidget* m_pSupply;
-    QTableWidget* m_pReturn;
+    // Sheets 1 and 2 (rviewsseltrv_supply.cpp): the row of the valve to choose, -1 when not
+    // listed, 0 without suggestion, sheet or grid.
+    int FillTrvSheet(CDB_KelProduct* valveToSelect);
+    int FillFlcvSheet(CDB_KelProduct* valveToSelect);
+    void FillOtherInsertSheet();
+    CSheetDescription* PrepareSupplySheet(int sheetId, int lastCol);
+    void WriteSupplyHeader(CSheetDescription* sheet, bool flcv);
+    void ShowTrvColumns(CSSheet* grid, bool anySet);
+    void FinishSupplySheet(CSheetDescription* sheet, bool flcv, int separatorRow, int rows, int lower);
+    int FillTrvRow(CSheetDescription* sheet, CSelectedValve* s, CDB_KelProduct* valve, CDB_KelProduct* toSelect);
+    int FillFlcvRow(CSheetDescription* sheet, CSelectedValve* s, CDB_KelProduct* valve, CDB_KelProduct* toSelect);
+    void FillTrvSettingAndDp(CSheetDescription* sheet, int row, CSelectedValve* s, const CDB_ThermoCharacteristic* ch);
+    // Temperature, name and connection to size of a row; the columns of temperature and name.
+    void FillProductFacts(CSheetDescription* sheet, int row, CSelectedValve* s, CDB_KelProduct* valve, int tempCol,
+                          int nameCol);
+    void FillSupplyPipe(CSSheet* grid, int row, CDB_KelProduct* valve, int sizeCol);
+    // One row of the recomputation; false when the row stays as it is.
+    struct TrvRowPoint {
+        const CDB_ThermoCharacteristic* ch = nullptr;
+        double rho = 0, nu = 0, q = 0, dpReq = 0, ratio = 0; // fluid, flow and Dp given, least share
+        int deviation = 0;                                   // curve position (2 K with a head)
+        double smax = 0, dpFO = 0, minRec = 0, dpMax = 0;    // largest setting and its Dp
+    };
+    bool UpdateTrvRow(CSheetDescription* sheet, int row, CSelectedValve* s, CDB_KelProduct* valve,
+                      double returnValveDp);
+    void ReopenTrvRow(CSheetDescription* sheet, int row, CSelectedValve* s, const TrvRowPoint& p);
+    bool PresetTrvRow(CSheetDescription* sheet, int row, CSelectedValve* s, CDB_KelProduct* valve,
+                      const TrvRowPoint& p, double dpa);
+    QString SupplyTip(CSheetDescription* sheet, int col, int row);
+    QString TrvDpTip(const CSelectedValve* s, const CDB_KelProduct* valve);
+    QString PipeTip(CSSheet* grid, int col, int row, bool linearDp);
+
+    CCDButtonExpandCollapseRows* m_pSupplyRowsButton = nullptr;
+    // Check boxes of the supply valve's and the return valve's accessories (sheets 4 and 8).
+    std::vector<CCDBCheckboxAccessory*> m_SupplyAccessoryBoxes;
+    std::vector<CCDBCheckboxAccessory*> m_ReturnAccessoryBoxes;
+    Inputs m_Inputs;
     CSelectTrvList* m_pList = nullptr;
-    bool m_bFilling = false;
+    int m_iSupplyRow = 0;
+    int m_iActuatorSheetId = kHeadSheet;
+    // Copies of the inputs taken at Suggest.
+    bool m_bDpGiven = false;
+    int m_iRVMode = 0;
+    bool m_bPresettable = false;
+    bool m_bSupplyDpsDiffer = false;
+    bool m_bReturnDpsDiffer = false;
+    bool m_bWaitForReturnValve = false;
+    double m_dOtherInsertDp = 0;
 };

@@ -6,17 +6,15 @@
 
 class IndSelTrvSelectTest : public IndSelTrvTest {
 protected:
-    // Presettable valves with the return valve family, 0.1 m3/h and 10 kPa suggested; the first
-    // supply and return valves chosen and Select pressed.
+    // Presettable valves without return valve ("Nothing"), 0.1 m3/h and 10 kPa suggested; the
+    // first supply valve chosen and Select pressed.
     void SelectPresettableSet()
     {
         ChoosePresettableTV();
-        ASSERT_FALSE(ChooseReturnFamily().isEmpty());
+        ASSERT_TRUE(ChooseID(CDlgIndSelTrv::IDC_COMBORVFAMILY, QStringLiteral("NOTHING_ID")));
         SuggestWith(QStringLiteral("0.1"), QStringLiteral("10"));
         ASSERT_FALSE(m_pTrvView->GetSupplyNames().isEmpty());
-        ASSERT_FALSE(m_pTrvView->GetReturnNames().isEmpty());
         m_pTrvView->SelectSupplyRow(0);
-        m_pTrvView->SelectReturnRow(0);
         ASSERT_TRUE(m_pTrv->GetpButtonSelect()->isEnabled());
         m_pTrv->GetpButtonSelect()->click();
     }
@@ -32,9 +30,9 @@ TEST_F(IndSelTrvSelectTest, ASelectedSetIsStoredWithItsValvesAndChoices)
     EXPECT_NEAR(set->GetQ() * 3600.0, 0.1, 1e-9);
     EXPECT_DOUBLE_EQ(set->GetDp(), 10000.0);
     EXPECT_EQ(set->GetRadValveType(), CDlgIndSelTrv::kTypePresettable);
-    EXPECT_EQ(set->GetRVMode(), 2);
+    EXPECT_EQ(set->GetRVMode(), 0);
     EXPECT_NE(set->GetSupplyValveIDPtr().MP, nullptr);
-    EXPECT_NE(set->GetReturnValveIDPtr().MP, nullptr);
+    EXPECT_EQ(set->GetReturnValveIDPtr().MP, nullptr);
     EXPECT_EQ(set->GetRVFamilyIDPtr().ID, ItemIDs(Combo(CDlgIndSelTrv::IDC_COMBORVFAMILY))
                                              [Combo(CDlgIndSelTrv::IDC_COMBORVFAMILY)->currentIndex()]);
     EXPECT_EQ(set->GetFamilyIDPtr().ID, Combo(CDlgIndSelTrv::IDC_COMBOFAMILY)->GetCBCurSelIDPtr().ID);
@@ -65,9 +63,9 @@ TEST_F(IndSelTrvSelectTest, EditingAStoredSetRestoresItAndSuggests)
     ASSERT_EQ(RadSets().size(), 1u);
     CDS_SSelRadSet* set = RadSets().front();
     const QString family = set->GetFamilyIDPtr().ID;
-    // The dialog moves on: standard valves, "Nothing", no Dp, another flow.
+    // The dialog moves on: standard valves, a return valve family, no Dp, another flow.
     ChooseType(CDlgIndSelTrv::kTypeStandard);
-    ChooseID(CDlgIndSelTrv::IDC_COMBORVFAMILY, QStringLiteral("NOTHING_ID"));
+    ASSERT_FALSE(ChooseReturnFamily().isEmpty());
     CheckDp(false);
     Type(m_pTrv->GetpEditFlow(), QStringLiteral("0.3"));
     PostEditSelection(m_Frame.get(), WM_USER_EDITSSELTRV, set->GetID());
@@ -76,7 +74,7 @@ TEST_F(IndSelTrvSelectTest, EditingAStoredSetRestoresItAndSuggests)
     EXPECT_EQ(m_pTrv->GetRadiatorValveType(), CDlgIndSelTrv::kTypePresettable);
     EXPECT_EQ(m_pTrv->GetpComboValveType()->currentIndex(), CDlgIndSelTrv::kTypePresettable);
     EXPECT_EQ(Combo(CDlgIndSelTrv::IDC_COMBOFAMILY)->GetCBCurSelIDPtr().ID, family);
-    EXPECT_EQ(m_pTrv->GetRVMode(), 2);
+    EXPECT_EQ(m_pTrv->GetRVMode(), 0);
     EXPECT_EQ(Combo(CDlgIndSelTrv::IDC_COMBORVFAMILY)->GetCBCurSelIDPtr().ID, set->GetRVFamilyIDPtr().ID);
     EXPECT_EQ(m_pTrv->GetpGroupDp()->GetCheck(), CXGroupBox::BST_CHECKED);
     EXPECT_DOUBLE_EQ(m_pTrv->GetDpValue(), 10000.0);
@@ -99,7 +97,8 @@ TEST_F(IndSelTrvSelectTest, EditingAStoredInsertSetShowsTheInsertChoices)
     Type(m_pTrv->GetpEditKv(), QStringLiteral("1.5"));
     SuggestWith(QStringLiteral("0.1"));
     ASSERT_FALSE(m_pTrvView->GetReturnNames().isEmpty());
-    m_pTrvView->SelectReturnRow(0);
+    // The "Other insert" needs no row: Select is offered at once.
+    ASSERT_TRUE(m_pTrv->GetpButtonSelect()->isEnabled());
     m_pTrv->GetpButtonSelect()->click();
     ASSERT_EQ(RadSets().size(), 1u);
     CDS_SSelRadSet* set = RadSets().front();
@@ -107,7 +106,7 @@ TEST_F(IndSelTrvSelectTest, EditingAStoredInsertSetShowsTheInsertChoices)
     EXPECT_DOUBLE_EQ(set->GetInsertKv(), 1.5);
     EXPECT_EQ(set->GetInsertName(), QStringLiteral("Other insert"));
     EXPECT_EQ(set->GetRVMode(), 0);
-    EXPECT_NE(set->GetReturnValveIDPtr().MP, nullptr);
+    EXPECT_GT(set->GetSupplyValveDp(), 0.0);
     ChooseType(CDlgIndSelTrv::kTypeStandard);
     PostEditSelection(m_Frame.get(), WM_USER_EDITSSELTRV, set->GetID());
     QCoreApplication::processEvents();

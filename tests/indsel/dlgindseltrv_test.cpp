@@ -311,7 +311,7 @@ TEST_F(IndSelTrvTest, AnotherInsertTakesTheDpOfItsKvAndOnlyReturnInsertsAreSelec
 TEST_F(IndSelTrvTest, TakenOverRadiatorDataFillsFlowAndDpSuggestsAndIsStored)
 {
     ChoosePresettableTV();
-    ChooseReturnFamily();
+    ASSERT_TRUE(ChooseID(Trv::IDC_COMBORVFAMILY, QStringLiteral("NOTHING_ID")));
     m_pTrv->OnBnClickedRadSizing();
     CDlgSizeRad* sizing = m_pTrv->GetpDlgSizeRad();
     ASSERT_NE(sizing, nullptr);
