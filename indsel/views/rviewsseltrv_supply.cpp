@@ -8,7 +8,6 @@
 #include "catalogue/product.h"
 #include "catalogue/specialchar.h"
 #include "core/appservices.h"
-#include "core/curvespline.h"
 #include "core/hydraulics.h"
 #include "core/numformat.h"
 #include "core/table.h"
@@ -113,15 +112,13 @@ void ClearTrvFlags(CSelectedValve* s)
             s->SetFlag(int(bit), false, 0);
 }
 
-// The lowest and highest flow (m3/s) the valve's settings can limit to: the ends of its flow
-// curve; false without curve.
+// The lowest and highest flow (m3/s) the valve's settings can limit to; false without curve.
 bool TrvFlowRange(const CDB_FLCVCharacteristic* ch, double& qLow, double& qHigh)
 {
-    const CCurveSpline* curve = ch ? ch->GetFlowCurve() : nullptr;
-    if (!curve || curve->GetCount() == 0)
+    if (!ch || ch->GetLowestFlow() < 0)
         return false;
-    qLow = curve->GetMinY(0);
-    qHigh = curve->GetMaxY(0);
+    qLow = ch->GetLowestFlow();
+    qHigh = ch->GetHighestFlow();
     return true;
 }
 
