@@ -177,34 +177,42 @@ void CRViewSSelDpC::Suggest(CSelectedProductList* list, CDS_SSel* edited, bool e
     if (sheet && sheet->GetSSheetPointer()) {
         CCellDescriptionProduct* cell =
             row > 0 ? FindCellDescriptionProduct(row, const_cast<CData*>(editedDpC), sheet) : nullptr;
-        if (!cell || !cell->GetProduct()) {
+        if (!cell || !cell->GetProduct())
             SelectCell(sheet, ColName, kFirstRow, false);
-        } else {
-            OnProductClicked(sheet, cell, sheet->GetClickColumn(), row);
-            ShowAllPrioritiesIfHidden(sheet, row);
-            CAccessoryList stored = record->GetDpCAccessoryList();
-            for (CAccessoryList::AccessoryItem i = stored.GetFirst(); i.Category != -1; i = stored.GetNext())
-                VerifyCheckboxAccessories(dynamic_cast<CDB_Accessory*>(i.IDPtr.MP), true, &m_DpCBoxes, false);
-            CSheetDescription* mvSheet = GetMvSheet();
-            const int mvRow = GetProductRow(mvSheet, record->GetProductIDPtr().MP);
-            if (mvRow > 0 && GetSelectedMv() != record->GetProductIDPtr().MP) {
-                if (CCellDescriptionProduct* mvCell =
-                        FindCellDescriptionProduct(mvRow, record->GetProductIDPtr().MP, mvSheet))
-                    OnProductClicked(mvSheet, mvCell, mvSheet->GetClickColumn(), mvRow);
-            }
-            if (mvRow > 0) {
-                ShowAllPrioritiesIfHidden(mvSheet, mvRow);
-                CAccessoryList valveAccessories = record->GetAccessoryList();
-                for (CAccessoryList::AccessoryItem i = valveAccessories.GetFirst(); i.Category != -1;
-                     i = valveAccessories.GetNext())
-                    VerifyCheckboxAccessories(dynamic_cast<CDB_Accessory*>(i.IDPtr.MP), true, &m_MvBoxes, false);
-            }
-        }
+        else
+            RestoreEdited(sheet, cell, row, record);
     }
     RepositionSheets(true);
     SetSheetsRedraw(true);
     SetFilled(true);
     viewport()->update();
+}
+
+// The stored controller chosen again with its accessories, then its measuring valve with its own.
+void CRViewSSelDpC::RestoreEdited(CSheetDescription* sheet, CCellDescriptionProduct* cell, int row,
+                                  CDS_SSelDpC* record)
+{
+    OnProductClicked(sheet, cell, sheet->GetClickColumn(), row);
+    ShowAllPrioritiesIfHidden(sheet, row);
+    TickStored(record->GetDpCAccessoryList(), m_DpCBoxes);
+    CData* valve = record->GetProductIDPtr().MP;
+    CSheetDescription* mvSheet = GetMvSheet();
+    const int mvRow = GetProductRow(mvSheet, valve);
+    if (mvRow <= 0)
+        return;
+    // A set's only valve came with the controller: a click would release it.
+    if (GetSelectedMv() != valve)
+        if (CCellDescriptionProduct* mvCell = FindCellDescriptionProduct(mvRow, valve, mvSheet))
+            OnProductClicked(mvSheet, mvCell, mvSheet->GetClickColumn(), mvRow);
+    ShowAllPrioritiesIfHidden(mvSheet, mvRow);
+    TickStored(record->GetAccessoryList(), m_MvBoxes);
+}
+
+void CRViewSSelDpC::TickStored(const CAccessoryList& stored, std::vector<CCDBCheckboxAccessory*>& boxes)
+{
+    CAccessoryList list = stored;
+    for (CAccessoryList::AccessoryItem i = list.GetFirst(); i.Category != -1; i = list.GetNext())
+        VerifyCheckboxAccessories(dynamic_cast<CDB_Accessory*>(i.IDPtr.MP), true, &boxes, false);
 }
 
 // ---- Sheet 1 --------------------------------------------------------------------------------
@@ -500,17 +508,7 @@ bool CRViewSSelDpC::OnDpCClicked(CSheetDescription* sheet, CCellDescriptionProdu
     sheet->GetUserParam(SV_ROW_COUNT, &products);
     if (CDB_DpController* previous = GetSelectedDpC()) {
         if (products == 1 || row == m_iDpCRow) {
-            if (IsSetController(previous))
-                if (CCDButtonBox* box = GetButtonBox(ColSet, row, sheet))
-                    box->SetState(0, true);
-            grid->SetCheckBox(ColCheck, row, QString(), false, true);
-            sheet->SetUserVariable(SV_SELECTED_PRODUCT, 0);
-            DeleteExpandCollapseRowsButton(m_pDpCRowsButton, sheet);
-            SelectCell(sheet, sheet->GetClickColumn(), row, false);
-            RemoveSheetsAfter(kDpCSheet);
-            m_iDpCRow = 0;
-            // The information window keeps what it showed.
-            NotifySelectionChanged(IsProductSelected());
+            ReleaseDpC(sheet, row, IsSetController(previous));
             return true;
         }
         if (IsSetController(previous))
@@ -539,26 +537,45 @@ bool CRViewSSelDpC::OnDpCClicked(CSheetDescription* sheet, CCellDescriptionProdu
     int valves = 0;
     if (mvSheet)
         mvSheet->GetUserParam(SV_ROW_COUNT, &valves);
-    if (IsSetController(dpc) && valves == 1) {
+    CCellDescriptionProduct* mvCell = nullptr;
+    if (IsSetController(dpc) && valves == 1)
+        mvCell = dynamic_cast<CCellDescriptionProduct*>(
+            mvSheet->GetCellDescription(MvColPointer, mvSheet->GetFirstSelectableRow(0)));
+    if (mvCell) {
         // The set's only valve comes with the controller.
-        const int mvRow = mvSheet->GetFirstSelectableRow(0);
-        auto* mvCell = dynamic_cast<CCellDescriptionProduct*>(mvSheet->GetCellDescription(MvColPointer, mvRow));
-        if (!mvCell)
-            mvCell = FindProductRow(mvRow, 0, mvSheet);
-        if (mvCell) {
-            OnMvClicked(mvSheet, mvCell, mvRow, false);
-            SetSetBoxes(mvRow, 1);
-        }
+        OnMvClicked(mvSheet, mvCell, mvCell->GetRow(), false);
+        SetSetBoxes(mvCell->GetRow(), 1);
     } else {
-        int nextRow = -1;
-        CSheetDescription* next = nullptr;
-        if (TabToNextSheet(sheet, ColName, row, false, &nextRow, &next, nullptr) == TabNext && next)
-            SelectCell(next, next->GetFirstSelectionColumn(), nextRow, false);
-        else
-            SelectCell(sheet, sheet->GetClickColumn(), row, false);
+        FocusAfterChoice(sheet, row);
     }
     NotifySelectionChanged(IsProductSelected());
     return true;
+}
+
+void CRViewSSelDpC::ReleaseDpC(CSheetDescription* sheet, int row, bool setController)
+{
+    CSSheet* grid = sheet->GetSSheetPointer();
+    if (setController)
+        if (CCDButtonBox* box = GetButtonBox(ColSet, row, sheet))
+            box->SetState(0, true);
+    grid->SetCheckBox(ColCheck, row, QString(), false, true);
+    sheet->SetUserVariable(SV_SELECTED_PRODUCT, 0);
+    DeleteExpandCollapseRowsButton(m_pDpCRowsButton, sheet);
+    SelectCell(sheet, sheet->GetClickColumn(), row, false);
+    RemoveSheetsAfter(kDpCSheet);
+    m_iDpCRow = 0;
+    // The information window keeps what it showed.
+    NotifySelectionChanged(IsProductSelected());
+}
+
+void CRViewSSelDpC::FocusAfterChoice(CSheetDescription* sheet, int row)
+{
+    int nextRow = -1;
+    CSheetDescription* next = nullptr;
+    if (TabToNextSheet(sheet, ColName, row, false, &nextRow, &next, nullptr) == TabNext && next)
+        SelectCell(next, next->GetFirstSelectionColumn(), nextRow, false);
+    else
+        SelectCell(sheet, sheet->GetClickColumn(), row, false);
 }
 
 void CRViewSSelDpC::SetSetBoxes(int mvRow, int state)

@@ -18,7 +18,11 @@
 
 #include <vector>
 
+class CAccessoryList;
 class CDB_DpController;
+class CDB_RuledTableBase;
+class CDS_SSelDpC;
+class CRankList;
 class CDB_KelProduct;
 class CDB_Product;
 class CDlgInfoSSelDpC;
@@ -114,7 +118,14 @@ private:
     int FillDpCSheet(const CData* dpcToFind);
     void InitDpCSheetHeader(CSheetDescription* sheet);
     int FillDpCRow(CSheetDescription* sheet, CSelectedValve* suggestion, const CData* dpcToFind);
+    void RestoreEdited(CSheetDescription* sheet, CCellDescriptionProduct* cell, int row, CDS_SSelDpC* record);
+    // The stored accessories ticked among the boxes, with their rules.
+    void TickStored(const CAccessoryList& stored, std::vector<CCDBCheckboxAccessory*>& boxes);
     bool OnDpCClicked(CSheetDescription* sheet, CCellDescriptionProduct* cell, int row);
+    // The chosen row clicked again: nothing chosen, the sheets below gone.
+    void ReleaseDpC(CSheetDescription* sheet, int row, bool setController);
+    // Onto the first row of the next sheet with rows to choose, else back onto the clicked row.
+    void FocusAfterChoice(CSheetDescription* sheet, int row);
     void UpdateDpCPresettings(bool clear);
     // The Dp the controllers stabilise (Pa) from the inputs: the branch Dp or the control valve's.
     double DpToStabiliseFromInputs() const;
@@ -128,6 +139,9 @@ private:
     void InitMvSheetHeader(CSheetDescription* sheet);
     int FillMvRow(CSheetDescription* sheet, CSelectedValve* suggestion);
     bool OnMvClicked(CSheetDescription* sheet, CCellDescriptionProduct* cell, int row, bool userClick);
+    void ReleaseMv(CSheetDescription* sheet, int row, bool setController);
+    void WriteAccessoryBoxes(CSheetDescription* sheet, CRankList& accessories, CDB_RuledTableBase* group,
+                             std::vector<CCDBCheckboxAccessory*>& boxes);
     // The set boxes of the chosen controller row and the valve row to the state.
     void SetSetBoxes(int mvRow, int state);
 

@@ -129,6 +129,22 @@ void CRViewSSelDpC::FillAccessorySheet(int sheetId, CDB_Product* product, int pr
     SSSetRowHeight(grid, 2, 19.125);
     SetTitle(sheet, 2, 3, sheetId == kDpCAccessorySheet ? 23051 : 23052, 0, 0);
 
+    WriteAccessoryBoxes(sheet, accessories, group, boxes);
+    VerifyCheckboxAccessories(nullptr, false, &boxes, false);
+    button = CreateExpandCollapseGroupButton(1, 2, 0, sheet->GetFirstSelectableRow(1), sheet->GetLastSelectableRow(0),
+                                             sheet);
+    if (button)
+        button->Show(true);
+    grid->SetBorder(2, 2 + itemRows, 3, 2 + itemRows, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, RV_COLOR_BLACK);
+    grid->SetRedraw(true);
+}
+
+// Two accessories a line, each a box with its name over its description.
+void CRViewSSelDpC::WriteAccessoryBoxes(CSheetDescription* sheet, CRankList& accessories, CDB_RuledTableBase* group,
+                                        std::vector<CCDBCheckboxAccessory*>& boxes)
+{
+    CSSheet* grid = sheet->GetSSheetPointer();
+    const int count = accessories.GetCount();
     QString name;
     void* data = nullptr;
     int index = 0;
@@ -149,13 +165,6 @@ void CRViewSSelDpC::FillAccessorySheet(int sheetId, CDB_Product* product, int pr
         if (col == 3 && index + 1 < count)
             grid->SetBorder(2, row + 1, 3, row + 1, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, RV_COLOR_ROW_BORDER);
     }
-    VerifyCheckboxAccessories(nullptr, false, &boxes, false);
-    button = CreateExpandCollapseGroupButton(1, 2, 0, sheet->GetFirstSelectableRow(1), sheet->GetLastSelectableRow(0),
-                                             sheet);
-    if (button)
-        button->Show(true);
-    grid->SetBorder(2, 2 + itemRows, 3, 2 + itemRows, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, RV_COLOR_BLACK);
-    grid->SetRedraw(true);
 }
 
 // ---- Sheet 3 --------------------------------------------------------------------------------
@@ -320,16 +329,7 @@ bool CRViewSSelDpC::OnMvClicked(CSheetDescription* sheet, CCellDescriptionProduc
 
     if (GetSelectedMv()) {
         if (valves == 1 || row == m_iMvRow) {
-            sheet->SetUserVariable(SV_SELECTED_PRODUCT, 0);
-            grid->SetCheckBox(ColCheck, row, QString(), false, true);
-            DeleteExpandCollapseRowsButton(m_pMvRowsButton, sheet);
-            SelectCell(sheet, sheet->GetClickColumn(), row, false);
-            RemoveSheetsAfter(kMvSheet);
-            if (set)
-                SetSetBoxes(row, 0);
-            RefreshInfoDialog();
-            m_iMvRow = 0;
-            NotifySelectionChanged(IsProductSelected());
+            ReleaseMv(sheet, row, set);
             return true;
         }
         grid->SetCheckBox(ColCheck, m_iMvRow, QString(), false, true);
@@ -353,16 +353,25 @@ bool CRViewSSelDpC::OnMvClicked(CSheetDescription* sheet, CCellDescriptionProduc
     grid->SelectRow(row, ColCheck, MvColTemp, RV_COLOR_SELECTED, SS_COLOR_KEEP);
     FillAccessorySheet(kMvAccessorySheet, static_cast<CDB_Product*>(cell->GetProduct()), kMvSheet, m_MvBoxes,
                        m_pMvGroupButton);
-    int nextRow = -1;
-    CSheetDescription* next = nullptr;
-    if (TabToNextSheet(sheet, ColName, row, false, &nextRow, &next, nullptr) == TabNext && next)
-        SelectCell(next, next->GetFirstSelectionColumn(), nextRow, false);
-    else
-        SelectCell(sheet, sheet->GetClickColumn(), row, false);
+    FocusAfterChoice(sheet, row);
     if (userClick && set)
         SetSetBoxes(row, 1);
     NotifySelectionChanged(IsProductSelected());
     return true;
+}
+
+void CRViewSSelDpC::ReleaseMv(CSheetDescription* sheet, int row, bool setController)
+{
+    sheet->SetUserVariable(SV_SELECTED_PRODUCT, 0);
+    sheet->GetSSheetPointer()->SetCheckBox(ColCheck, row, QString(), false, true);
+    DeleteExpandCollapseRowsButton(m_pMvRowsButton, sheet);
+    SelectCell(sheet, sheet->GetClickColumn(), row, false);
+    RemoveSheetsAfter(kMvSheet);
+    if (setController)
+        SetSetBoxes(row, 0);
+    RefreshInfoDialog();
+    m_iMvRow = 0;
+    NotifySelectionChanged(IsProductSelected());
 }
 
 // ---- Tips -----------------------------------------------------------------------------------

@@ -368,3 +368,56 @@ TEST_F(DpCViewTest, TheWidthsOfBothSheetsAreStoredAndComeBackSeparately)
     EXPECT_NE(m_pView->GetColumnWidthTable().value(DpV::kDpCSheet).value(DpV::ColName), 111);
     EXPECT_EQ(m_pView->GetColumnWidthTable().value(DpV::kMvSheet).value(DpV::ColName), 222);
 }
+
+TEST_F(DpCViewTest, EditingAStoredSelectionChoosesItsControllerValveAndAccessoriesAgain)
+{
+    BranchWithDp(QStringLiteral("1"), QStringLiteral("20"));
+    ASSERT_FALSE(Suggest().isEmpty());
+    auto* dpc = dynamic_cast<CDB_KelProduct*>(ProductAt(DpV::kDpCSheet, 0));
+    ASSERT_NE(dpc, nullptr);
+    m_pView->SelectRow(0);
+    ASSERT_GE(m_pView->GetMvNames().size(), 2);
+    auto* valve = dynamic_cast<CDB_KelProduct*>(ProductAt(DpV::kMvSheet, 1));
+    ASSERT_NE(valve, nullptr);
+    // Both products take the valve accessories for the test.
+    const QString groups[] = {dpc->GetAccessGroupID(), valve->GetAccessGroupID()};
+    dpc->SetAccessGroupID(QStringLiteral("ACCGRP_VALVE"));
+    valve->SetAccessGroupID(QStringLiteral("ACCGRP_VALVE"));
+    m_pView->SelectRow(-1);
+    m_pView->SelectRow(0);
+    m_pView->SelectMvRow(1);
+    ASSERT_FALSE(m_pView->GetDpCCheckboxes().empty());
+    ASSERT_FALSE(m_pView->GetMvCheckboxes().empty());
+    // The user ticks the first box of sheet 2 and the last of sheet 4.
+    CCDBCheckboxAccessory* dpcBox = m_pView->GetDpCCheckboxes().front();
+    CCDBCheckboxAccessory* mvBox = m_pView->GetMvCheckboxes().back();
+    const CDB_Accessory* dpcAccessory = dpcBox->GetAccessory();
+    const CDB_Accessory* mvAccessory = mvBox->GetAccessory();
+    m_pView->OnCellClicked(Sheet(DpV::kDpCAccessorySheet), dpcBox->GetCol(), dpcBox->GetRow());
+    m_pView->OnCellClicked(Sheet(DpV::kMvAccessorySheet), mvBox->GetCol(), mvBox->GetRow());
+    ASSERT_TRUE(dpcBox->IsChecked() && mvBox->IsChecked());
+    Select();
+    ASSERT_EQ(DpCTable()->GetItemCount(), 1);
+    auto* record = dynamic_cast<CDS_SSelDpC*>(DpCTable()->GetFirst().MP);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->GetProduct(), valve);
+    EXPECT_EQ(record->GetDpCAccessoryList().GetFirst().IDPtr.MP, dpcAccessory);
+    EXPECT_EQ(record->GetAccessoryList().GetFirst().IDPtr.MP, mvAccessory);
+
+    m_pView->Reset();
+    PostEditSelection(m_Frame.get(), WM_USER_EDITSSELDPC, record->GetID());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_pView->GetSelectedDpC(), dpc);
+    EXPECT_EQ(m_pView->GetSelectedMv(), valve);
+    const auto ticked = [](const std::vector<CCDBCheckboxAccessory*>& boxes, const CDB_Accessory* accessory) {
+        for (const CCDBCheckboxAccessory* box : boxes)
+            if (box->GetAccessory() == accessory)
+                return box->IsChecked();
+        return false;
+    };
+    EXPECT_TRUE(ticked(m_pView->GetDpCCheckboxes(), dpcAccessory));
+    EXPECT_TRUE(ticked(m_pView->GetMvCheckboxes(), mvAccessory));
+    dpc->SetAccessGroupID(groups[0]);
+    valve->SetAccessGroupID(groups[1]);
+}
