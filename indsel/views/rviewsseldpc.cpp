@@ -637,6 +637,9 @@ void CRViewSSelDpC::UpdateDpCPresettings(bool clear)
                           : FormatDouble(setting, 2, 0, true);
         grid->SetCellText(DpCColPresetting, c->GetRow(), text);
     }
+    // Writing a cell takes its pattern's background: the chosen row is highlighted again.
+    if (m_iDpCRow > 0)
+        grid->SelectRow(m_iDpCRow, ColCheck, DpCColTemp, RV_COLOR_SELECTED, SS_COLOR_KEEP);
 }
 
 void CRViewSSelDpC::RefreshInfoDialogDpC()

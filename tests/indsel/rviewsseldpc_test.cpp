@@ -39,6 +39,8 @@ TEST_F(DpCViewTest, AValveInsideTheStabilisedBranchGivesThePresettingAndSelectSt
         ASSERT_NE(m_pView->GetSelectedMv(), nullptr);
         for (int i = 0; i < int(m_pView->GetNames().size()); ++i)
             EXPECT_EQ(Text(DpV::kDpCSheet, DpV::DpCColPresetting, Row(i)), QLatin1String(c.presetting)) << i;
+        // The chosen row keeps its highlight over the new presetting.
+        EXPECT_EQ(quint32(Grid(DpV::kDpCSheet)->GetBackColor(DpV::DpCColPresetting, Row(0))), RV_COLOR_SELECTED);
     }
 
     // The scheme window shows both products; Select and OK store them with the valve's setting.
@@ -420,4 +422,57 @@ TEST_F(DpCViewTest, EditingAStoredSelectionChoosesItsControllerValveAndAccessori
     EXPECT_TRUE(ticked(m_pView->GetMvCheckboxes(), mvAccessory));
     dpc->SetAccessGroupID(groups[0]);
     valve->SetAccessGroupID(groups[1]);
+}
+
+TEST_F(DpCViewTest, NothingIsShownWithoutSuggestionsAndOtherClassesAreSkipped)
+{
+    m_pView->Suggest(nullptr, nullptr, false, false);
+    EXPECT_TRUE(m_pView->IsEmpty());
+    std::unique_ptr<DpCFixtureList> empty = NewList();
+    m_pView->Suggest(empty.get(), nullptr, false, false);
+    EXPECT_TRUE(m_pView->IsEmpty());
+
+    // A measuring valve among the controllers is no row of sheet 1.
+    std::unique_ptr<DpCFixtureList> list = NewList();
+    list->Add(Product("MV_DS20"));
+    list->Add(Product("DPC_FIX_LF"));
+    m_pView->Suggest(list.get(), nullptr, false, false);
+    EXPECT_EQ(m_pView->GetNames().size(), 1);
+    EXPECT_EQ(ProductAt(DpV::kDpCSheet, 0), Product("DPC_FIX_LF"));
+
+    // Select into a record of another kind leaves it alone.
+    m_pView->SelectRow(0);
+    ASSERT_NE(m_pView->GetSelectedDpC(), nullptr);
+    IDPTR ref;
+    ASSERT_TRUE(m_Project.CreateObject(ref, QStringLiteral("CDS_SSelBv")));
+    auto* other = dynamic_cast<CDS_SSel*>(ref.MP);
+    ASSERT_NE(other, nullptr);
+    m_pView->FillInSelected(other);
+    EXPECT_EQ(other->GetProduct(), nullptr);
+    m_Project.DeleteObject(ref, true);
+}
+
+TEST_F(DpCViewTest, TheChosenControllerAndValveRenderWithAlternatingTitlesAndTheSelectionColour)
+{
+    BranchWithDp(QStringLiteral("1"), QStringLiteral("20"));
+    ASSERT_FALSE(Suggest().isEmpty());
+    m_pView->SelectRow(0);
+    m_pView->SelectMvRow(0);
+    ASSERT_NE(Sheet(DpV::kMvSheet), nullptr);
+    m_pView->resize(1100, 700);
+    QCoreApplication::processEvents();
+    const QImage image = m_pView->grab().toImage();
+    if (qEnvironmentVariableIsSet("TARVELLO_SAVE_IMAGES"))
+        image.save(QStringLiteral("/tmp/rviewsseldpc.png"));
+    bool first = false, second = false, selected = false;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            first = first || c == qRgb(220, 115, 0);
+            second = second || c == qRgb(135, 135, 135);
+            selected = selected || c == qRgb(249, 203, 153);
+        }
+    EXPECT_TRUE(first);
+    EXPECT_TRUE(second);
+    EXPECT_TRUE(selected);
 }
