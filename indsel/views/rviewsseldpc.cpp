@@ -492,17 +492,7 @@ bool CRViewSSelDpC::OnDpCClicked(CSheetDescription* sheet, CCellDescriptionProdu
 {
     CSSheet* grid = sheet->GetSSheetPointer();
     auto* dpc = static_cast<CDB_DpController*>(cell->GetProduct());
-    m_iMvRow = 0;
-    m_pDpCGroupButton = nullptr;
-    m_pMvRowsButton = nullptr;
-    m_pMvGroupButton = nullptr;
-    if (CSheetDescription* mvSheet = GetMvSheet())
-        mvSheet->SetUserVariable(SV_SELECTED_PRODUCT, 0);
-    ClearFocus();
-    for (int r = kFirstRow; r <= sheet->GetLastRow(); ++r)
-        grid->UnSelectRow(r, true, false);
-    m_DpCBoxes.clear();
-    m_MvBoxes.clear();
+    ForgetDependentChoices(sheet);
 
     int products = 0;
     sheet->GetUserParam(SV_ROW_COUNT, &products);
@@ -550,6 +540,22 @@ bool CRViewSSelDpC::OnDpCClicked(CSheetDescription* sheet, CCellDescriptionProdu
     }
     NotifySelectionChanged(IsProductSelected());
     return true;
+}
+
+// What hangs on the chosen controller goes: its sheets are made again.
+void CRViewSSelDpC::ForgetDependentChoices(CSheetDescription* sheet)
+{
+    m_iMvRow = 0;
+    m_pDpCGroupButton = nullptr;
+    m_pMvRowsButton = nullptr;
+    m_pMvGroupButton = nullptr;
+    if (CSheetDescription* mvSheet = GetMvSheet())
+        mvSheet->SetUserVariable(SV_SELECTED_PRODUCT, 0);
+    ClearFocus();
+    for (int r = kFirstRow; r <= sheet->GetLastRow(); ++r)
+        sheet->GetSSheetPointer()->UnSelectRow(r, true, false);
+    m_DpCBoxes.clear();
+    m_MvBoxes.clear();
 }
 
 void CRViewSSelDpC::ReleaseDpC(CSheetDescription* sheet, int row, bool setController)

@@ -122,6 +122,7 @@ private:
     // The stored accessories ticked among the boxes, with their rules.
     void TickStored(const CAccessoryList& stored, std::vector<CCDBCheckboxAccessory*>& boxes);
     bool OnDpCClicked(CSheetDescription* sheet, CCellDescriptionProduct* cell, int row);
+    void ForgetDependentChoices(CSheetDescription* sheet);
     // The chosen row clicked again: nothing chosen, the sheets below gone.
     void ReleaseDpC(CSheetDescription* sheet, int row, bool setController);
     // Onto the first row of the next sheet with rows to choose, else back onto the clicked row.

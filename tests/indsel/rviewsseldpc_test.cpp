@@ -7,6 +7,9 @@
 #include "catalogue/dpcontroller.h"
 #include "project/selectpipe.h"
 
+#include <functional>
+#include <string>
+
 using DpV = CRViewSSelDpC;
 
 TEST_F(DpCViewTest, AValveInsideTheStabilisedBranchGivesThePresettingAndSelectStoresBothProducts)
@@ -475,4 +478,49 @@ TEST_F(DpCViewTest, TheChosenControllerAndValveRenderWithAlternatingTitlesAndThe
     EXPECT_TRUE(first);
     EXPECT_TRUE(second);
     EXPECT_TRUE(selected);
+}
+
+TEST_F(DpCViewTest, TheTipsNameTheLimitsTheValuesPass)
+{
+    // 300 kPa asked as Dp max, above the controllers' 250 kPa.
+    Tick(m_pDlg->GetpGroupDpMax());
+    Type(m_pDlg->GetpEditDpMax(), QStringLiteral("300"));
+    BranchWithDp(QStringLiteral("1"), QStringLiteral("20"));
+    ASSERT_FALSE(Suggest().isEmpty());
+    const int row = Row(IndexOf(QStringLiteral("DPC_FIX_LF")));
+    EXPECT_EQ(Fore(DpV::kDpCSheet, DpV::DpCColDpMax, row), RV_COLOR_ERROR);
+    EXPECT_EQ(Tip(DpV::kDpCSheet, DpV::DpCColDpMax, row).toStdString(),
+              "The maximum differential pressure is above the limit of this product (300 kPa > 250 kPa).");
+    EXPECT_EQ(Tip(DpV::kDpCSheet, DpV::DpCColDplRange, row), QString());
+
+    m_pView->SelectRow(0);
+    ASSERT_NE(Sheet(DpV::kMvSheet), nullptr);
+    CSelectedValve* mv = MvSuggestion(0);
+    ASSERT_NE(mv, nullptr);
+    const double minDp = Tech()->GetValue(CDS_TechnicalParameter::eValvMinDp);
+    const int mvRow = Row(0, DpV::kMvSheet);
+    struct {
+        const char* name;
+        int flag;
+        std::function<void()> value;
+        int col;
+        std::string start;
+    } cases[] = {
+        {"outside the temperatures", CSelectedBase::eTemperature, [] {}, DpV::MvColTemp,
+         "Temperature range of this device doesn't match requested fluid temperature ( "},
+        {"below the minimum Dp fully open", CSelectedBase::eDpFullOpen, [&] { mv->SetDpFullOpen(minDp / 2); },
+         DpV::MvColDpFullOpen,
+         "Pressure drop on valve fully open is below the minimum value defined in technical parameters ( "},
+        {"below the minimum Dp at half opening", CSelectedBase::eDpHalfOpen, [&] { mv->SetDpHalfOpen(minDp / 2); },
+         DpV::MvColDpHalfOpen,
+         "Pressure drop on valve at half opening is below the minimum value defined in technical parameters ( "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.value();
+        mv->SetFlag(c.flag, false);
+        EXPECT_EQ(Tip(DpV::kMvSheet, c.col, mvRow), QString());
+        mv->SetFlag(c.flag, true);
+        EXPECT_EQ(Tip(DpV::kMvSheet, c.col, mvRow).toStdString().substr(0, c.start.size()), c.start);
+    }
 }
