@@ -93,6 +93,22 @@ CRViewSSelCtrl::CRViewSSelCtrl(int viewIndex, QWidget* parent) : CRViewSSelSS(vi
 
 CRViewSSelCtrl::~CRViewSSelCtrl() = default;
 
+// The pointers into the sheets under the valve, which are rebuilt.
+void CRViewSSelCtrl::ForgetDependentSheets()
+{
+    m_iSelectedActuatorRow = 0;
+    m_pValveAccessoryGroupButton = m_pAdapterGroupButton = nullptr;
+    m_pActuatorAccessoryGroupButton = m_pSetAccessoryGroupButton = nullptr;
+    m_pActuatorRowsButton = nullptr;
+    m_ValveAccessoryBoxes.clear();
+    m_AdapterBoxes.clear();
+    m_ActuatorAccessoryBoxes.clear();
+    m_SetAccessoryBoxes.clear();
+    m_pRememberedAdapter = nullptr;
+    if (CSheetDescription* actuators = Sheets().GetSheetDescription(kActuatorSheet))
+        actuators->SetUserVariable(SV_SELECTED_PRODUCT, 0);
+}
+
 void CRViewSSelCtrl::Reset()
 {
     m_iSelectedValveRow = 0;
@@ -493,20 +509,15 @@ bool CRViewSSelCtrl::OnProductClicked(CSheetDescription* sheet, CCellDescription
 {
     (void)col;
     CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
-    if (!grid || !cell || !dynamic_cast<CDB_ControlValve*>(cell->GetProduct()) || sheet->GetSheetID() != kValveSheet)
+    if (!grid || !cell)
+        return false;
+    if (sheet->GetSheetID() == kActuatorSheet && dynamic_cast<CDB_Actuator*>(cell->GetProduct()))
+        return OnActuatorClicked(sheet, cell, row, true);
+    auto* valve = dynamic_cast<CDB_ControlValve*>(cell->GetProduct());
+    if (!valve || sheet->GetSheetID() != kValveSheet)
         return false;
     grid->SetRedraw(false);
-    m_iSelectedActuatorRow = 0;
-    m_pValveAccessoryGroupButton = m_pAdapterGroupButton = nullptr;
-    m_pActuatorAccessoryGroupButton = m_pSetAccessoryGroupButton = nullptr;
-    m_pActuatorRowsButton = nullptr;
-    m_ValveAccessoryBoxes.clear();
-    m_AdapterBoxes.clear();
-    m_ActuatorAccessoryBoxes.clear();
-    m_SetAccessoryBoxes.clear();
-    m_pRememberedAdapter = nullptr;
-    if (CSheetDescription* actuators = Sheets().GetSheetDescription(kActuatorSheet))
-        actuators->SetUserVariable(SV_SELECTED_PRODUCT, 0);
+    ForgetDependentSheets();
     ClearFocus();
     // Valves, not rows: the lower-priority separator is no valve.
     QList<CCellDescription*> products;
@@ -536,9 +547,23 @@ bool CRViewSSelCtrl::OnProductClicked(CSheetDescription* sheet, CCellDescription
     }
     grid->SetCheckBox(ColCheck, row, QString(), true, true);
     grid->SelectRow(row, ColCheck, ColTemp, RV_COLOR_SELECTED, SS_COLOR_KEEP);
-    // No accessory, actuator or adapter sheet is built under the chosen valve yet.
-    OnValveSelected(FindSuggestion(cell->GetProduct()));
+    FillValveAccessorySheet(valve);
+    FillActuatorSheet(valve);
+    FillAdapterSheet(valve);
+    OnValveSelected(FindSuggestion(valve));
     m_iSelectedValveRow = row;
+    // A valve sold as a set with a single actuator comes with it.
+    CSheetDescription* actuators = Sheets().GetSheetDescription(kActuatorSheet);
+    int actuatorCount = 0;
+    if (actuators)
+        actuators->GetUserParam(SV_ACTUATOR_COUNT, &actuatorCount);
+    if (IsSetMode() && valve->GetPartOfaSet() && actuatorCount == 1) {
+        if (CCellDescriptionProduct* only = GetActuatorCell(0))
+            OnActuatorClicked(actuators, only, only->GetRow(), false);
+        grid->SetRedraw(true);
+        NotifySelectionChanged(IsProductSelected());
+        return true;
+    }
     int nextRow = -1;
     CSheetDescription* next = nullptr;
     if (TabToNextSheet(sheet, ColName, row, false, &nextRow, &next, nullptr) == TabNext && next)
@@ -561,16 +586,6 @@ void CRViewSSelCtrl::ReleaseValve(CSheetDescription* sheet, CSSheet* grid, int r
     RemoveSheetsBelow(kValveSheet);
     m_iSelectedValveRow = 0;
     SelectCell(sheet, sheet->GetClickColumn(), row, false);
-}
-
-void CRViewSSelCtrl::OnAccessoryChecked(CDB_Accessory* accessory, bool checked)
-{
-    // An adapter ticked is the one the actuator sheet follows.
-    for (const CCDBCheckboxAccessory* box : m_AdapterBoxes)
-        if (box->GetAccessory() == accessory) {
-            m_pRememberedAdapter = checked ? accessory : nullptr;
-            return;
-        }
 }
 
 void CRViewSSelCtrl::RemoveSheetsBelow(int sheetId)
@@ -754,6 +769,8 @@ bool CRViewSSelCtrl::OnTextTipFetch(CSheetDescription* sheet, int col, int row, 
     if (CRViewSSelSS::OnTextTipFetch(sheet, col, row, lineMode, width, text, request))
         return true;
     const int id = sheet->GetSheetID();
+    if (id == kActuatorSheet)
+        return ShowTip(sheet, ActuatorSheetTip(sheet, col, row), width, text);
     if (id == kValveAccessorySheet || id == kActuatorAccessorySheet)
         return (col == 2 || col == 3) && ShowTip(sheet, GetTextTipForTruncatedCell(col, row, sheet), width, text);
     if (id != kValveSheet || !m_pList)

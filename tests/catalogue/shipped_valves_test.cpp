@@ -84,7 +84,7 @@ QString ControlValveStandIns()
         "CV_KF2_100_100", "CV_BXC_65_40", "CV_BXC_65_63", "CV_BXC_80_63", "CV_BXC_80_100", "CV_BXC_100_100",
         "CV_BXC_100_160", "PICV_BXP_32", "PICV_BXP_40", "PICV_BXP_50", "PICV_RNP_15", "PICV_RNP_20",
         "PICV_RNP_25", "BCV_KB_40", "BCV_KB_50", "DPCBCV_KD_32", "DPCBCV_KD_40", "DPCBCV_KD_50",
-        "PICV_BXPF_65", "PICV_BXPF_80", "PICV_BXPF_100"};
+        "PICV_BXPF_65", "PICV_BXPF_80", "PICV_BXPF_100", "CV_KF2_100_HP"};
     const QString thing = QStringLiteral("{\n0\n1\n0\n0\n0\n0\n}\n");
     const QString hydro = QStringLiteral("{\n") + thing + QStringLiteral("1600000\\1600000\nNO_ID\n120\n-10\n}\n");
     QString text;
