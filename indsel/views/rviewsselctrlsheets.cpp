@@ -381,6 +381,11 @@ void CRViewSSelCtrl::FillActuatorSheet(CDB_ControlValve* valve)
         CreateCellDescriptionProduct(ActColPointer, row, actuator, 0, sheet);
         ++rows;
     }
+    // No actuator closes the valve as asked: the sheet would show a header alone.
+    if (rows == 0) {
+        Sheets().RemoveSheetDescription(kActuatorSheet);
+        return;
+    }
     sheet->SetUserParam(SV_ACTUATOR_COUNT, rows);
     sheet->SetUserVariable(SV_SELECTED_PRODUCT, 0);
     const int lastRow = sheet->GetLastRow();

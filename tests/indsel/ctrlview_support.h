@@ -8,6 +8,7 @@
 
 #include "catalogue/characteristic.h"
 #include "catalogue/controlvalve.h"
+#include "catalogue/cvkinds.h"
 #include "project/indselparameter.h"
 #include "project/selparameter.h"
 #include "project/sselctrl.h"
