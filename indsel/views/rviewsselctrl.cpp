@@ -682,7 +682,9 @@ void CRViewSSelCtrl::FillInSelected(CDS_SSel* record)
     auto* ctrl = dynamic_cast<CDS_SSelCtrl*>(record);
     if (!ctrl)
         return;
-    ctrl->SetActrIDPtr(IDPTR());
+    // Set once to what it ends as: clearing first would mark an unchanged record modified.
+    CDB_Actuator* actuator = GetSelectedCv() ? GetSelectedActuator() : nullptr;
+    ctrl->SetActrIDPtr(actuator ? actuator->GetIDPtr() : IDPTR());
     ctrl->GetAccessoryList().Remove(-1);
     ctrl->GetActrAccessoryList().Remove(-1);
     CDB_ControlValve* valve = GetSelectedCv();
@@ -699,8 +701,7 @@ void CRViewSSelCtrl::FillInSelected(CDS_SSel* record)
                 ctrl->GetAccessoryList().Add(box->GetAccessory()->GetIDPtr(), category, box->GetRuledTable());
     if (m_pList && ctrl->GetpSelPipe())
         m_pList->GetPipe(valve->GetSizeKey(), *ctrl->GetpSelPipe());
-    if (CDB_Actuator* actuator = GetSelectedActuator()) {
-        ctrl->SetActrIDPtr(actuator->GetIDPtr());
+    if (actuator) {
         for (const CCDBCheckboxAccessory* box : m_ActuatorAccessoryBoxes)
             if (box->IsChecked() && box->GetAccessory())
                 ctrl->GetActrAccessoryList().Add(box->GetAccessory()->GetIDPtr(), 0, box->GetRuledTable());
