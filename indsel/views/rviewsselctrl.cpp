@@ -552,14 +552,7 @@ bool CRViewSSelCtrl::OnProductClicked(CSheetDescription* sheet, CCellDescription
     FillAdapterSheet(valve);
     OnValveSelected(FindSuggestion(valve));
     m_iSelectedValveRow = row;
-    // A valve sold as a set with a single actuator comes with it.
-    CSheetDescription* actuators = Sheets().GetSheetDescription(kActuatorSheet);
-    int actuatorCount = 0;
-    if (actuators)
-        actuators->GetUserParam(SV_ACTUATOR_COUNT, &actuatorCount);
-    if (IsSetMode() && valve->GetPartOfaSet() && actuatorCount == 1) {
-        if (CCellDescriptionProduct* only = GetActuatorCell(0))
-            OnActuatorClicked(actuators, only, only->GetRow(), false);
+    if (ChooseOnlySetActuator(valve)) {
         grid->SetRedraw(true);
         NotifySelectionChanged(IsProductSelected());
         return true;

@@ -27,6 +27,7 @@
 class CDB_Accessory;
 class CDB_Actuator;
 class CDB_ControlValve;
+class CDB_ElectroActuator;
 class CDB_Product;
 class CDB_RuledTableBase;
 class CDS_TechnicalParameter;
@@ -256,7 +257,13 @@ private:
     // after the last sheet: two boxes per row pair with the descriptions below, the rules
     // applied, the group button; nothing for another title or an empty list.
     void FillAccessoryGroupSheet(int titleId, CRankList* list, CDB_RuledTableBase* rules);
+    CSheetDescription* CreateAccessorySheet(int sheetId, int titleId, int count);
     void WriteActuatorHeader(CSheetDescription* sheet, bool setColumn, int closeOffKind);
+    // One actuator row at the sheet's end with its product cell.
+    void WriteActuatorRow(CSheetDescription* sheet, CDB_ControlValve* valve, CDB_ElectroActuator* actuator,
+                          int closeOffKind, double closeOffValue);
+    // In set mode the only actuator of a set valve is chosen with it; true when it was.
+    bool ChooseOnlySetActuator(CDB_ControlValve* valve);
     // The close-off value the actuator row shows: the first of the actuator's forces or torques
     // whose value reaches the suggested Dp (or Dpmax when that Dp is 0); false when the actuator
     // is not listed. *value stays -1 without close-off characteristic.

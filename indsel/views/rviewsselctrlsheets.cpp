@@ -34,16 +34,16 @@ constexpr quint32 kSheetsGrey = 0x808080; // RGB(128, 128, 128)
 constexpr int kSheetsAccessoryContext = 1;
 constexpr int kSheetsActuatorFirstRow = 5;
 // The family of every adapter between a valve and an actuator holds this.
-const QLatin1String kAdapterFamilyMark("ADAPTFAM_");
-const QLatin1String kActuatorAccessoryGroups("ACTACCGROUP_TAB");
-const QLatin1String kAdapterGroups("CVADAPTERGROUP_TAB");
+const QLatin1String kCtrlAdapterFamilyMark("ADAPTFAM_");
+const QLatin1String kCtrlActuatorAccessoryGroups("ACTACCGROUP_TAB");
+const QLatin1String kCtrlAdapterGroups("CVADAPTERGROUP_TAB");
 
 // Sheet id, title and check-box vector of an accessory sheet title.
-struct AccessorySheetKind {
+struct CtrlAccessorySheetKind {
     int titleId;
     int sheetId;
 };
-constexpr AccessorySheetKind kAccessorySheetKinds[] = {
+constexpr CtrlAccessorySheetKind kCtrlAccessorySheetKinds[] = {
     {23033, CRViewSSelCtrl::kValveAccessorySheet},
     {23014, CRViewSSelCtrl::kAdapterSheet},
     {22803, CRViewSSelCtrl::kActuatorAccessorySheet},
@@ -52,7 +52,7 @@ constexpr AccessorySheetKind kAccessorySheetKinds[] = {
 
 // The title row of a sheet in pattern 2 with the title colour, kept in sheet variables 9 and 10;
 // the pattern goes back to 3, not bold.
-void WriteSheetTitle(CRViewSSelSS* view, CSheetDescription* sheet, int firstCol, int lastCol, int titleId)
+void CtrlWriteSheetTitle(CRViewSSelSS* view, CSheetDescription* sheet, int firstCol, int lastCol, int titleId)
 {
     CSSheet* grid = sheet->GetSSheetPointer();
     grid->SetTextPattern(2);
@@ -67,7 +67,7 @@ void WriteSheetTitle(CRViewSSelSS* view, CSheetDescription* sheet, int firstCol,
 }
 
 // A new result grid as every sheet of the view starts: drawing off, tips after 250 ms.
-void InitResultGrid(CSSheet* grid)
+void CtrlInitResultGrid(CSSheet* grid)
 {
     grid->SetRedraw(false);
     grid->Init();
@@ -76,13 +76,13 @@ void InitResultGrid(CSSheet* grid)
     SSSetTextTip(grid, 2, 250, grid->font(), RV_COLOR_TIP_BACK, RV_COLOR_BLACK);
 }
 
-bool IsAdapter(const CDB_Accessory* accessory)
+bool IsCtrlAdapter(const CDB_Accessory* accessory)
 {
-    return accessory && accessory->GetAccessoryFamilyID().contains(kAdapterFamilyMark);
+    return accessory && accessory->GetAccessoryFamilyID().contains(kCtrlAdapterFamilyMark);
 }
 
 // True when the actuator's adapter group has an entry with the adapter's ID.
-bool CarriesAdapter(const CDB_Actuator* actuator, const CDB_Accessory* adapter)
+bool CtrlActuatorCarriesAdapter(const CDB_Actuator* actuator, const CDB_Accessory* adapter)
 {
     auto* group = actuator ? dynamic_cast<CTable*>(actuator->GetActAdapterGroupIDPtr().MP) : nullptr;
     if (!group || !adapter)
@@ -198,31 +198,17 @@ void CRViewSSelCtrl::FillActuatorAccessorySheets(CDB_ControlValve* valve, CDB_Ac
         FillAccessoryGroupSheet(22872, &list, rules);
 }
 
-void CRViewSSelCtrl::FillAccessoryGroupSheet(int titleId, CRankList* list, CDB_RuledTableBase* rules)
+// The empty accessory sheet after the last one: title, widths from the sheet above, the rows of
+// the count; null without a sheet above or a grid.
+CSheetDescription* CRViewSSelCtrl::CreateAccessorySheet(int sheetId, int titleId, int count)
 {
-    const AccessorySheetKind* kind = nullptr;
-    for (const AccessorySheetKind& k : kAccessorySheetKinds)
-        if (k.titleId == titleId)
-            kind = &k;
-    if (!kind || !list || list->GetCount() == 0)
-        return;
-    std::vector<CCDBCheckboxAccessory*>* boxes = nullptr;
-    CCDButtonExpandCollapseGroup** button = nullptr;
-    switch (kind->sheetId) {
-    case kValveAccessorySheet: boxes = &m_ValveAccessoryBoxes, button = &m_pValveAccessoryGroupButton; break;
-    case kAdapterSheet: boxes = &m_AdapterBoxes, button = &m_pAdapterGroupButton; break;
-    case kActuatorAccessorySheet: boxes = &m_ActuatorAccessoryBoxes, button = &m_pActuatorAccessoryGroupButton; break;
-    default: boxes = &m_SetAccessoryBoxes, button = &m_pSetAccessoryGroupButton; break;
-    }
     CSheetDescription* above = Sheets().GetLastSheetDescription();
     CSSheet* aboveGrid = above ? above->GetSSheetPointer() : nullptr;
-    CSheetDescription* sheet = aboveGrid ? CreateSSheet(kind->sheetId) : nullptr;
+    CSheetDescription* sheet = aboveGrid ? CreateSSheet(sheetId) : nullptr;
     CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
     if (!grid)
-        return;
-    boxes->clear();
-    InitResultGrid(grid);
-    const int count = list->GetCount();
+        return nullptr;
+    CtrlInitResultGrid(grid);
     // Two accessories share a pair of rows: the boxes above, the descriptions below.
     const int itemRows = 2 * ((count + 1) / 2);
     SSSetMaxCols(grid, 4);
@@ -250,8 +236,34 @@ void CRViewSSelCtrl::FillAccessoryGroupSheet(int titleId, CRankList* list, CDB_R
     sheet->AddSelectableRowRange(3, 2 + itemRows);
     SSSetRowHeight(grid, 1, 6.375);
     SSSetRowHeight(grid, 2, 19.125);
-    WriteSheetTitle(this, sheet, 2, 3, titleId);
+    CtrlWriteSheetTitle(this, sheet, 2, 3, titleId);
+    return sheet;
 
+}
+
+void CRViewSSelCtrl::FillAccessoryGroupSheet(int titleId, CRankList* list, CDB_RuledTableBase* rules)
+{
+    const CtrlAccessorySheetKind* kind = nullptr;
+    for (const CtrlAccessorySheetKind& k : kCtrlAccessorySheetKinds)
+        if (k.titleId == titleId)
+            kind = &k;
+    if (!kind || !list || list->GetCount() == 0)
+        return;
+    std::vector<CCDBCheckboxAccessory*>* boxes = nullptr;
+    CCDButtonExpandCollapseGroup** button = nullptr;
+    switch (kind->sheetId) {
+    case kValveAccessorySheet: boxes = &m_ValveAccessoryBoxes, button = &m_pValveAccessoryGroupButton; break;
+    case kAdapterSheet: boxes = &m_AdapterBoxes, button = &m_pAdapterGroupButton; break;
+    case kActuatorAccessorySheet: boxes = &m_ActuatorAccessoryBoxes, button = &m_pActuatorAccessoryGroupButton; break;
+    default: boxes = &m_SetAccessoryBoxes, button = &m_pSetAccessoryGroupButton; break;
+    }
+    CSheetDescription* sheet = CreateAccessorySheet(kind->sheetId, titleId, list->GetCount());
+    CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
+    if (!grid)
+        return;
+    boxes->clear();
+    const int count = list->GetCount();
+    const int itemRows = 2 * ((count + 1) / 2);
     const bool adapters = kind->sheetId == kAdapterSheet;
     const QString notInSets = AppServices().LoadLocalizedString(23711);
     QString name;
@@ -294,7 +306,7 @@ void CRViewSSelCtrl::WriteActuatorHeader(CSheetDescription* sheet, bool setColum
 {
     CSSheet* grid = sheet->GetSSheetPointer();
     SSShowCol(grid, ActColSet, setColumn);
-    WriteSheetTitle(this, sheet, ActColCheck, ActColFailSafe, 22792);
+    CtrlWriteSheetTitle(this, sheet, ActColCheck, ActColFailSafe, 22792);
     const bool inlet = closeOffKind == kCloseOffInletPressure;
     const std::pair<int, int> titles[] = {{ActColName, 22793},  {ActColCloseOff, inlet ? 24565 : 22807},
                                           {ActColTime, 22871},  {ActColIP, 22798},
@@ -307,6 +319,44 @@ void CRViewSSelCtrl::WriteActuatorHeader(CSheetDescription* sheet, bool setColum
     grid->SetBorder(ActColCheck, 4, ActColFailSafe, 4, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, RV_COLOR_BLACK);
 }
 
+void CRViewSSelCtrl::WriteActuatorRow(CSheetDescription* sheet, CDB_ControlValve* valve,
+                                      CDB_ElectroActuator* actuator, int closeOffKind, double closeOffValue)
+{
+    CSSheet* grid = sheet->GetSSheetPointer();
+    const bool asSet = IsSetMode() && valve->GetPartOfaSet();
+    const double dpMax = valve->GetDpmax();
+    sheet->AddRows(1, true);
+    const int row = sheet->GetLastRow();
+    grid->SetTextPattern(5);
+    grid->SetStaticText(1, row, ActColLast, row, QString(), kSheetsStaticStyle);
+    grid->SetForeColor(1, row, ActColLast, row, RV_COLOR_BLACK, false);
+    if (asSet)
+        if (CCDButtonBox* box = CreateButtonBox(ActColSet, row, 0, sheet))
+            box->Show(true);
+    grid->SetCheckBox(ActColCheck, row, QString(), false, true);
+    grid->SetCellText(ActColName, row, actuator->GetName());
+    if (closeOffValue == -1) {
+        grid->SetCellText(ActColCloseOff, row, QStringLiteral("-"));
+    } else if (closeOffKind == kCloseOffInletPressure) {
+        grid->SetCellText(ActColCloseOff, row, FormatPhysValue(PHYS_PRESSURE, closeOffValue, false));
+    } else {
+        grid->SetCellText(ActColCloseOff, row, FormatPhysValue(PHYS_DIFFPRESS, closeOffValue, false));
+        if (dpMax > 0 && closeOffValue > dpMax)
+            grid->SetForeColor(ActColCloseOff, row, ActColCloseOff, row, RV_COLOR_WARNING, false);
+    }
+    grid->SetCellText(ActColTime, row, actuator->GetActuatingTimesStr(valve->GetStroke(), false));
+    grid->SetCellText(ActColIP, row, actuator->GetIPxxFull());
+    grid->SetCellText(ActColPower, row, actuator->GetPowerSupplyStr());
+    grid->SetCellText(ActColInput, row, actuator->GetSignalsStr(true));
+    if (m_bRelaxedActuatorMatch)
+        grid->SetForeColor(ActColInput, row, ActColInput, row, RV_COLOR_WARNING, false);
+    grid->SetCellText(ActColOutput, row, actuator->GetSignalsStr(false));
+    grid->SetCellText(ActColFailSafe, row, CDB_ElectroActuator::GetFailSafeStr(actuator->GetFailSafe(), false));
+    grid->SetBorder(ActColCheck, row, ActColFailSafe, row, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID,
+                    RV_COLOR_ROW_BORDER);
+    CreateCellDescriptionProduct(ActColPointer, row, actuator, 0, sheet);
+}
+
 void CRViewSSelCtrl::FillActuatorSheet(CDB_ControlValve* valve)
 {
     CRankList list;
@@ -316,7 +366,7 @@ void CRViewSSelCtrl::FillActuatorSheet(CDB_ControlValve* valve)
     CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
     if (!grid)
         return;
-    InitResultGrid(grid);
+    CtrlInitResultGrid(grid);
     const CDB_CloseOffChar* closeOff = valve->GetCloseOffChar();
     const int closeOffKind = closeOff ? closeOff->GetSecondInt() : kCloseOffDp;
     const bool asSet = IsSetMode() && valve->GetPartOfaSet();
@@ -340,7 +390,6 @@ void CRViewSSelCtrl::FillActuatorSheet(CDB_ControlValve* valve)
 
     const CSelectedValve* suggestion = FindSuggestion(valve);
     const double suggestedDp = suggestion ? suggestion->GetDp() : 0.0;
-    const double dpMax = valve->GetDpmax();
     int rows = 0;
     QString name;
     void* data = nullptr;
@@ -349,36 +398,7 @@ void CRViewSSelCtrl::FillActuatorSheet(CDB_ControlValve* valve)
         double closeOffValue = -1;
         if (!actuator || !ShownCloseOff(valve, actuator, suggestedDp, &closeOffValue))
             continue;
-        sheet->AddRows(1, true);
-        const int row = sheet->GetLastRow();
-        grid->SetTextPattern(5);
-        grid->SetStaticText(1, row, ActColLast, row, QString(), kSheetsStaticStyle);
-        grid->SetForeColor(1, row, ActColLast, row, RV_COLOR_BLACK, false);
-        if (asSet)
-            if (CCDButtonBox* box = CreateButtonBox(ActColSet, row, 0, sheet))
-                box->Show(true);
-        grid->SetCheckBox(ActColCheck, row, QString(), false, true);
-        grid->SetCellText(ActColName, row, actuator->GetName());
-        if (closeOffValue == -1) {
-            grid->SetCellText(ActColCloseOff, row, QStringLiteral("-"));
-        } else if (closeOffKind == kCloseOffInletPressure) {
-            grid->SetCellText(ActColCloseOff, row, FormatPhysValue(PHYS_PRESSURE, closeOffValue, false));
-        } else {
-            grid->SetCellText(ActColCloseOff, row, FormatPhysValue(PHYS_DIFFPRESS, closeOffValue, false));
-            if (dpMax > 0 && closeOffValue > dpMax)
-                grid->SetForeColor(ActColCloseOff, row, ActColCloseOff, row, RV_COLOR_WARNING, false);
-        }
-        grid->SetCellText(ActColTime, row, actuator->GetActuatingTimesStr(valve->GetStroke(), false));
-        grid->SetCellText(ActColIP, row, actuator->GetIPxxFull());
-        grid->SetCellText(ActColPower, row, actuator->GetPowerSupplyStr());
-        grid->SetCellText(ActColInput, row, actuator->GetSignalsStr(true));
-        if (m_bRelaxedActuatorMatch)
-            grid->SetForeColor(ActColInput, row, ActColInput, row, RV_COLOR_WARNING, false);
-        grid->SetCellText(ActColOutput, row, actuator->GetSignalsStr(false));
-        grid->SetCellText(ActColFailSafe, row, CDB_ElectroActuator::GetFailSafeStr(actuator->GetFailSafe(), false));
-        grid->SetBorder(ActColCheck, row, ActColFailSafe, row, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID,
-                        RV_COLOR_ROW_BORDER);
-        CreateCellDescriptionProduct(ActColPointer, row, actuator, 0, sheet);
+        WriteActuatorRow(sheet, valve, actuator, closeOffKind, closeOffValue);
         ++rows;
     }
     // No actuator closes the valve as asked: the sheet would show a header alone.
@@ -495,7 +515,7 @@ void CRViewSSelCtrl::UntickRememberedAdapter()
 void CRViewSSelCtrl::SelectMatchingAdapter(CDB_ControlValve* valve, CDB_Actuator* actuator)
 {
     if (!actuator->GetActAdapterGroupIDPtr().MP || !valve->GetCvAdapterGroupIDPtr().MP) {
-        DisableCheckboxAccessories(kAdapterGroups, &m_AdapterBoxes);
+        DisableCheckboxAccessories(kCtrlAdapterGroups, &m_AdapterBoxes);
         return;
     }
     UntickRememberedAdapter();
@@ -514,7 +534,7 @@ void CRViewSSelCtrl::SelectMatchingAdapter(CDB_ControlValve* valve, CDB_Actuator
 
 void CRViewSSelCtrl::OnAccessoryChecked(CDB_Accessory* accessory, bool checked)
 {
-    if (!IsAdapter(accessory))
+    if (!IsCtrlAdapter(accessory))
         return;
     CDB_ControlValve* valve = GetSelectedCv();
     CSheetDescription* sheet = Sheets().GetSheetDescription(kActuatorSheet);
@@ -535,7 +555,7 @@ void CRViewSSelCtrl::OnAccessoryChecked(CDB_Accessory* accessory, bool checked)
             handled = true;
             continue;
         }
-        if (CarriesAdapter(actuator, accessory)) {
+        if (CtrlActuatorCarriesAdapter(actuator, accessory)) {
             // A row greyed for an adapter the rules have just unticked takes its colours back.
             if (!holdsChosen)
                 grid->UnSelectRow(row, true, false);
@@ -548,7 +568,7 @@ void CRViewSSelCtrl::OnAccessoryChecked(CDB_Accessory* accessory, bool checked)
         if (holdsChosen) {
             sheet->SetUserVariable(SV_SELECTED_PRODUCT, 0);
             grid->SetCheckBox(ActColCheck, row, QString(), false, true);
-            DisableCheckboxAccessories(kActuatorAccessoryGroups, &m_ActuatorAccessoryBoxes);
+            DisableCheckboxAccessories(kCtrlActuatorAccessoryGroups, &m_ActuatorAccessoryBoxes);
             DeleteExpandCollapseRowsButton(m_pActuatorRowsButton, sheet);
             m_iSelectedActuatorRow = 0;
             chosen = nullptr;
@@ -611,4 +631,15 @@ QStringList CRViewSSelCtrl::GetActuatorNames()
         if (auto* actuator = dynamic_cast<CDB_Actuator*>(cell->GetProduct()))
             names.append(actuator->GetName());
     return names;
+}
+
+bool CRViewSSelCtrl::ChooseOnlySetActuator(CDB_ControlValve* valve)
+{
+    CSheetDescription* actuators = Sheets().GetSheetDescription(kActuatorSheet);
+    int count = 0;
+    if (!actuators || !actuators->GetUserParam(SV_ACTUATOR_COUNT, &count) || count != 1 || !IsSetMode() ||
+        !valve->GetPartOfaSet())
+        return false;
+    CCellDescriptionProduct* only = GetActuatorCell(0);
+    return only && OnActuatorClicked(actuators, only, only->GetRow(), false);
 }
