@@ -399,9 +399,9 @@ TEST_F(ShippedValves, ControlValvesAreSoldInSetsWithTheirActuators)
         CDB_Set* set = table->FindSet(QLatin1String(c.valve), QLatin1String(c.actuator));
         EXPECT_EQ(set ? set->GetReference() : QString(), QLatin1String(c.reference)) << c.valve << " " << c.actuator;
     }
-    // Each of the 42 control valves with both of its actuators.
+    // Each of the 42 control valves with both of its actuators, and the KF2 HP with its one.
     std::set<CDB_Set*> all;
-    EXPECT_EQ(Get<CTableSet>("CVACTSET_TAB")->FindSets(all, QString(), QString()), 84);
+    EXPECT_EQ(Get<CTableSet>("CVACTSET_TAB")->FindSets(all, QString(), QString()), 85);
 
     // The actuator of every set belongs to one of the groups that the valves' drive connections name.
     auto* m30 = Get<CTable>("ACTGRP_M30");
