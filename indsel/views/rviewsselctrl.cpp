@@ -25,10 +25,6 @@
 
 namespace {
 
-// Static, centred cells in the grid's edit form.
-constexpr quint32 kCtrlStaticStyle = 0xA20000;
-// The accessories listed are those an individual selection may offer.
-constexpr int kCtrlAccessoryContext = 1;
 // A close-off characteristic whose first integer is 1 belongs to a rotary valve (the numbering of
 // the actuators' opening type), whose stroke is an angle.
 constexpr int kCtrlRotaryCloseOff = 1;
@@ -287,7 +283,7 @@ int CRViewSSelCtrl::FillValveSheet(CDB_ControlValve* valveToSelect)
     SSSetMaxCols(grid, ColLast);
     SSSetMaxRows(grid, 4);
     grid->SetTextPattern(5);
-    grid->SetStaticText(1, 1, ColLast, 4, QString(), kCtrlStaticStyle);
+    grid->SetStaticText(1, 1, ColLast, 4, QString(), kStaticCellStyle);
     const double heights[4] = {6.375, 19.125, 25.5, 15.3};
     for (int r = 0; r < 4; ++r)
         SSSetRowHeight(grid, r + 1, heights[r]);
@@ -341,7 +337,7 @@ int CRViewSSelCtrl::BeginValveRow(CSheetDescription* sheet, const CSelectedValve
     const int row = sheet->GetLastRow();
     ++state.rows;
     grid->SetTextPattern(5);
-    grid->SetStaticText(1, row, ColLast, row, QString(), kCtrlStaticStyle);
+    grid->SetStaticText(1, row, ColLast, row, QString(), kStaticCellStyle);
     grid->SetForeColor(1, row, ColLast, row, RV_COLOR_BLACK, false);
     grid->SetCheckBox(ColCheck, row, QString(), false, true);
     if (IsSetMode() && product->GetPartOfaSet()) {
@@ -629,7 +625,7 @@ int CRViewSSelCtrl::GetCvAdapterList(CDB_ControlValve* valve, CRankList* list, C
     criteria.requestedFailSafe = failSafe;
     criteria.signalKind = ctrlType;
     criteria.extended = relaxed;
-    return db->GetCvAdapterList(valve, list, rules, criteria, packages, kCtrlAccessoryContext);
+    return db->GetCvAdapterList(valve, list, rules, criteria, packages, kSelectionContext);
 }
 
 int CRViewSSelCtrl::GetAdapterList(CDB_ControlValve* valve, CRankList* list, CDB_RuledTableBase** rules)
@@ -648,7 +644,7 @@ int CRViewSSelCtrl::GetActuatorAccessoryList(CDB_Actuator* actuator, CRankList* 
         return 0;
     if (rules)
         *rules = group;
-    return db->GetAccessoryList(list, group, kCtrlAccessoryContext);
+    return db->GetAccessoryList(list, group, kSelectionContext);
 }
 
 int CRViewSSelCtrl::GetSetAccessoryList(CDB_ControlValve* valve, CDB_Actuator* actuator, CRankList* list,
@@ -665,7 +661,7 @@ int CRViewSSelCtrl::GetSetAccessoryList(CDB_ControlValve* valve, CDB_Actuator* a
         return 0;
     if (rules)
         *rules = group;
-    return db->GetAccessoryList(list, group, kCtrlAccessoryContext);
+    return db->GetAccessoryList(list, group, kSelectionContext);
 }
 
 // ---- Select ---------------------------------------------------------------------------------

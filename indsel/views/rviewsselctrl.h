@@ -78,6 +78,10 @@ public:
     // close-off characteristic gives the maximum inlet pressure.
     static constexpr double kMinInletPressure = 500000.0;
     static constexpr int kFirstRow = 5;
+    // Static, centred cells in the grid's edit form, of every sheet of the view.
+    static constexpr quint32 kStaticCellStyle = 0xA20000;
+    // The accessories and actuators listed are those an individual selection may offer.
+    static constexpr int kSelectionContext = 1;
     // Pictures of the control columns.
     enum : int {
         PIC_PUSH_TO_CLOSE = 788,

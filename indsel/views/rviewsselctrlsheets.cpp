@@ -27,11 +27,7 @@
 
 namespace {
 
-// Static, centred cells in the grid's edit form, as the valve sheet's.
-constexpr quint32 kSheetsStaticStyle = 0xA20000;
 constexpr quint32 kSheetsGrey = 0x808080; // RGB(128, 128, 128)
-// The accessories listed are those an individual selection may offer.
-constexpr int kSheetsAccessoryContext = 1;
 constexpr int kSheetsActuatorFirstRow = 5;
 // The family of every adapter between a valve and an actuator holds this.
 const QLatin1String kCtrlAdapterFamilyMark("ADAPTFAM_");
@@ -121,7 +117,7 @@ int CRViewSSelCtrl::GetActuatorList(CDB_ControlValve* valve, CRankList* list)
         CKelDatabase* db = GetpKELDB();
         CRankList fromGroup;
         if (group && db)
-            db->GetActuatorListFromGroup(&fromGroup, group, QString(), QString(), -1, kSheetsAccessoryContext);
+            db->GetActuatorListFromGroup(&fromGroup, group, QString(), QString(), -1, kSelectionContext);
         QString name;
         void* data = nullptr;
         for (int more = fromGroup.GetFirst(name, data); more; more = fromGroup.GetNext(name, data))
@@ -173,7 +169,7 @@ void CRViewSSelCtrl::FillValveAccessorySheet(CDB_ControlValve* valve)
     if (!group || !db)
         return;
     CRankList list;
-    if (db->GetAccessoryList(&list, group, kSheetsAccessoryContext) > 0)
+    if (db->GetAccessoryList(&list, group, kSelectionContext) > 0)
         FillAccessoryGroupSheet(23033, &list, group);
 }
 
@@ -214,10 +210,10 @@ CSheetDescription* CRViewSSelCtrl::CreateAccessorySheet(int sheetId, int titleId
     SSSetMaxCols(grid, 4);
     SSSetMaxRows(grid, 2);
     grid->SetTextPattern(5);
-    grid->SetStaticText(1, 1, 4, 2, QString(), kSheetsStaticStyle);
+    grid->SetStaticText(1, 1, 4, 2, QString(), kStaticCellStyle);
     sheet->SetSelectionRange(1, 2, 2, SD_ITEM_MODE);
     sheet->AddRows(itemRows, false);
-    grid->SetStaticText(1, 3, 4, 2 + itemRows, QString(), kSheetsStaticStyle);
+    grid->SetStaticText(1, 3, 4, 2 + itemRows, QString(), kStaticCellStyle);
     // The left margin of a valve or actuator sheet is its button and set columns.
     const int aboveId = above->GetSheetID();
     int margin = aboveGrid->GetColWidthInPixels(1);
@@ -328,7 +324,7 @@ void CRViewSSelCtrl::WriteActuatorRow(CSheetDescription* sheet, CDB_ControlValve
     sheet->AddRows(1, true);
     const int row = sheet->GetLastRow();
     grid->SetTextPattern(5);
-    grid->SetStaticText(1, row, ActColLast, row, QString(), kSheetsStaticStyle);
+    grid->SetStaticText(1, row, ActColLast, row, QString(), kStaticCellStyle);
     grid->SetForeColor(1, row, ActColLast, row, RV_COLOR_BLACK, false);
     if (asSet)
         if (CCDButtonBox* box = CreateButtonBox(ActColSet, row, 0, sheet))
@@ -373,7 +369,7 @@ void CRViewSSelCtrl::FillActuatorSheet(CDB_ControlValve* valve)
     SSSetMaxCols(grid, ActColLast);
     SSSetMaxRows(grid, 4);
     grid->SetTextPattern(5);
-    grid->SetStaticText(1, 1, ActColLast, 4, QString(), kSheetsStaticStyle);
+    grid->SetStaticText(1, 1, ActColLast, 4, QString(), kStaticCellStyle);
     const double heights[4] = {6.375, 19.125, 15.3, 15.3};
     for (int r = 0; r < 4; ++r)
         SSSetRowHeight(grid, r + 1, heights[r]);
