@@ -27,14 +27,13 @@
 
 namespace {
 
-constexpr quint32 kSheetsGrey = 0x808080; // RGB(128, 128, 128)
-constexpr int kSheetsActuatorFirstRow = 5;
+constexpr quint32 kCtrlGrey = 0x808080; // RGB(128, 128, 128)
 // The family of every adapter between a valve and an actuator holds this.
 const QLatin1String kCtrlAdapterFamilyMark("ADAPTFAM_");
 const QLatin1String kCtrlActuatorAccessoryGroups("ACTACCGROUP_TAB");
 const QLatin1String kCtrlAdapterGroups("CVADAPTERGROUP_TAB");
 
-// Sheet id, title and check-box vector of an accessory sheet title.
+// The sheet an accessory sheet title is built as.
 struct CtrlAccessorySheetKind {
     int titleId;
     int sheetId;
@@ -373,7 +372,7 @@ void CRViewSSelCtrl::FillActuatorSheet(CDB_ControlValve* valve)
     const double heights[4] = {6.375, 19.125, 15.3, 15.3};
     for (int r = 0; r < 4; ++r)
         SSSetRowHeight(grid, r + 1, heights[r]);
-    sheet->SetSelectionRange(kSheetsActuatorFirstRow - 4, 4, 1, SD_ROW_MODE);
+    sheet->SetSelectionRange(kFirstRow - 4, 4, 1, SD_ROW_MODE);
     if (!m_RememberedWidths.contains(kActuatorSheet))
         InitColumnWidths(kActuatorSheet);
     const QMap<quint16, int> widths = m_RememberedWidths.value(kActuatorSheet);
@@ -405,11 +404,11 @@ void CRViewSSelCtrl::FillActuatorSheet(CDB_ControlValve* valve)
     sheet->SetUserParam(SV_ACTUATOR_COUNT, rows);
     sheet->SetUserVariable(SV_SELECTED_PRODUCT, 0);
     const int lastRow = sheet->GetLastRow();
-    if (lastRow >= kSheetsActuatorFirstRow)
+    if (lastRow >= kFirstRow)
         grid->SetBorder(ActColCheck, lastRow, ActColFailSafe, lastRow, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID,
                         RV_COLOR_BLACK);
     CResizingColumnInfo* resizing = sheet->GetResizingColumnInfo();
-    resizing->SetResizingParams(true, false, kSheetsActuatorFirstRow, lastRow, false);
+    resizing->SetResizingParams(true, false, kFirstRow, lastRow, false);
     resizing->AddColumns(ActColName, ActColFailSafe, 3, 4, false);
     CreateTitleGroupButtons(ActColCheck, ActColFailSafe, 2, sheet);
     grid->SetRedraw(true);
@@ -560,7 +559,7 @@ void CRViewSSelCtrl::OnAccessoryChecked(CDB_Accessory* accessory, bool checked)
         }
         // Grey as a highlight level, so that releasing it gives the row its own colours back.
         grid->UnSelectRow(row, true, false);
-        grid->SelectRow(row, ActColCheck, ActColFailSafe, quint32(grid->GetBackColor(ActColName, row)), kSheetsGrey);
+        grid->SelectRow(row, ActColCheck, ActColFailSafe, quint32(grid->GetBackColor(ActColName, row)), kCtrlGrey);
         if (holdsChosen) {
             sheet->SetUserVariable(SV_SELECTED_PRODUCT, 0);
             grid->SetCheckBox(ActColCheck, row, QString(), false, true);
