@@ -5,12 +5,18 @@
 // The balancing-valve view alone: 100 fixture suggestions of the BVT valves filled into the valve
 // sheet (goal: under 150 ms), and a click on a valve row that builds its accessory sheet (goal:
 // under 30 ms).
+// The control-valve sheets: choosing a valve whose actuator group holds 40 electric actuators
+// builds its actuator sheet (the three passes over the candidates, a row each) and its adapter
+// sheet. Goal: under 50 ms per choice.
 
 #include "shipped_selection.h"
 
 #include "app/selectiontab.h"
+#include "catalogue/controlvalve.h"
+#include "catalogue/electroactuator.h"
 #include "catalogue/product.h"
 #include "indsel/dialogs/dlgindselbv.h"
+#include "indsel/views/rviewsselbcv.h"
 #include "indsel/views/rviewsselbv.h"
 #include "selection/selectlist.h"
 #include "ui/extedit.h"
@@ -165,5 +171,63 @@ void BM_RowClickWithAccessories(benchmark::State& state)
         product->SetAccessGroupID(group);
 }
 BENCHMARK(BM_RowClickWithAccessories)->Unit(benchmark::kMillisecond);
+
+// One suggestion of the valve at 3 kPa over the steel pipes at 1 m3/h.
+class BenchCtrlList : public CSelectList {
+public:
+    BenchCtrlList(Shipped& s, CDB_ControlValve* valve) : CSelectList(&s.water)
+    {
+        SelectPipes(s.series, nullptr, 1.0 / 3600.0);
+        auto* v = new CSelectedValve;
+        v->Init(valve->GetIDPtr());
+        v->SetDp(3000.0);
+        m_mapSelected.emplace(1.0, v);
+    }
+};
+
+// One iteration chooses the valve (its actuator and adapter sheets built) and releases it; the
+// release only drops the sheets. The valve's group is a bench table of 40 copies of the 0-10 V
+// actuator, which the view's criteria (none given) admit with the relaxed signal, so every pass
+// up to the second runs over all of them.
+void BM_ChooseValveWithFortyActuators(benchmark::State& state)
+{
+    App();
+    Shipped& s = Catalogue();
+    auto* valve = s.ok ? dynamic_cast<CDB_ControlValve*>(s.db.Get(QStringLiteral("CV_KV2_15_04")).MP) : nullptr;
+    auto* model = s.ok ? dynamic_cast<CDB_ElectroActuator*>(s.db.Get(QStringLiteral("EML_S24_P")).MP) : nullptr;
+    if (!valve || !model) {
+        state.SkipWithError("the shipped catalogue did not compile");
+        return;
+    }
+    static CTable* group = nullptr;
+    if (!group) {
+        group = dynamic_cast<CTable*>(s.db.MakeObject(QStringLiteral("CTable"), QStringLiteral("BENCH_ACTGRP")));
+        for (int i = 0; group && i < 40; ++i)
+            if (CData* copy = s.db.MakeObject(QStringLiteral("CDB_ElectroActuator"),
+                                              QStringLiteral("BENCH_ACT_%1").arg(i))) {
+                model->Copy(copy);
+                group->Insert(copy->GetIDPtr());
+            }
+    }
+    if (!group) {
+        state.SkipWithError("the bench actuator group could not be made");
+        return;
+    }
+    const QString was = valve->GetActuatorGroupID();
+    valve->SetActuatorGroupID(group->GetID());
+    BenchCtrlList list(s, valve);
+    CRViewSSelBCv view;
+    view.resize(1100, 700);
+    view.Suggest(&list, nullptr, false, false);
+    for (auto _ : state) {
+        view.SelectRow(0);
+        view.SelectRow(-1);
+    }
+    view.SelectRow(0);
+    state.counters["actuators"] = double(view.GetActuatorNames().size());
+    view.Reset();
+    valve->SetActuatorGroupID(was);
+}
+BENCHMARK(BM_ChooseValveWithFortyActuators)->Unit(benchmark::kMillisecond);
 
 } // namespace

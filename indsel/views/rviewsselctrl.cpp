@@ -25,10 +25,6 @@
 
 namespace {
 
-// Static, centred cells in the grid's edit form.
-constexpr quint32 kCtrlStaticStyle = 0xA20000;
-// The accessories listed are those an individual selection may offer.
-constexpr int kCtrlAccessoryContext = 1;
 // A close-off characteristic whose first integer is 1 belongs to a rotary valve (the numbering of
 // the actuators' opening type), whose stroke is an angle.
 constexpr int kCtrlRotaryCloseOff = 1;
@@ -92,6 +88,22 @@ int CtrlWidthWindow(int viewIndex)
 CRViewSSelCtrl::CRViewSSelCtrl(int viewIndex, QWidget* parent) : CRViewSSelSS(viewIndex, parent) {}
 
 CRViewSSelCtrl::~CRViewSSelCtrl() = default;
+
+// The pointers into the sheets under the valve, which are rebuilt.
+void CRViewSSelCtrl::ForgetDependentSheets()
+{
+    m_iSelectedActuatorRow = 0;
+    m_pValveAccessoryGroupButton = m_pAdapterGroupButton = nullptr;
+    m_pActuatorAccessoryGroupButton = m_pSetAccessoryGroupButton = nullptr;
+    m_pActuatorRowsButton = nullptr;
+    m_ValveAccessoryBoxes.clear();
+    m_AdapterBoxes.clear();
+    m_ActuatorAccessoryBoxes.clear();
+    m_SetAccessoryBoxes.clear();
+    m_pRememberedAdapter = nullptr;
+    if (CSheetDescription* actuators = Sheets().GetSheetDescription(kActuatorSheet))
+        actuators->SetUserVariable(SV_SELECTED_PRODUCT, 0);
+}
 
 void CRViewSSelCtrl::Reset()
 {
@@ -271,7 +283,7 @@ int CRViewSSelCtrl::FillValveSheet(CDB_ControlValve* valveToSelect)
     SSSetMaxCols(grid, ColLast);
     SSSetMaxRows(grid, 4);
     grid->SetTextPattern(5);
-    grid->SetStaticText(1, 1, ColLast, 4, QString(), kCtrlStaticStyle);
+    grid->SetStaticText(1, 1, ColLast, 4, QString(), kStaticCellStyle);
     const double heights[4] = {6.375, 19.125, 25.5, 15.3};
     for (int r = 0; r < 4; ++r)
         SSSetRowHeight(grid, r + 1, heights[r]);
@@ -325,7 +337,7 @@ int CRViewSSelCtrl::BeginValveRow(CSheetDescription* sheet, const CSelectedValve
     const int row = sheet->GetLastRow();
     ++state.rows;
     grid->SetTextPattern(5);
-    grid->SetStaticText(1, row, ColLast, row, QString(), kCtrlStaticStyle);
+    grid->SetStaticText(1, row, ColLast, row, QString(), kStaticCellStyle);
     grid->SetForeColor(1, row, ColLast, row, RV_COLOR_BLACK, false);
     grid->SetCheckBox(ColCheck, row, QString(), false, true);
     if (IsSetMode() && product->GetPartOfaSet()) {
@@ -493,20 +505,15 @@ bool CRViewSSelCtrl::OnProductClicked(CSheetDescription* sheet, CCellDescription
 {
     (void)col;
     CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
-    if (!grid || !cell || !dynamic_cast<CDB_ControlValve*>(cell->GetProduct()) || sheet->GetSheetID() != kValveSheet)
+    if (!grid || !cell)
+        return false;
+    if (sheet->GetSheetID() == kActuatorSheet && dynamic_cast<CDB_Actuator*>(cell->GetProduct()))
+        return OnActuatorClicked(sheet, cell, row, true);
+    auto* valve = dynamic_cast<CDB_ControlValve*>(cell->GetProduct());
+    if (!valve || sheet->GetSheetID() != kValveSheet)
         return false;
     grid->SetRedraw(false);
-    m_iSelectedActuatorRow = 0;
-    m_pValveAccessoryGroupButton = m_pAdapterGroupButton = nullptr;
-    m_pActuatorAccessoryGroupButton = m_pSetAccessoryGroupButton = nullptr;
-    m_pActuatorRowsButton = nullptr;
-    m_ValveAccessoryBoxes.clear();
-    m_AdapterBoxes.clear();
-    m_ActuatorAccessoryBoxes.clear();
-    m_SetAccessoryBoxes.clear();
-    m_pRememberedAdapter = nullptr;
-    if (CSheetDescription* actuators = Sheets().GetSheetDescription(kActuatorSheet))
-        actuators->SetUserVariable(SV_SELECTED_PRODUCT, 0);
+    ForgetDependentSheets();
     ClearFocus();
     // Valves, not rows: the lower-priority separator is no valve.
     QList<CCellDescription*> products;
@@ -536,9 +543,16 @@ bool CRViewSSelCtrl::OnProductClicked(CSheetDescription* sheet, CCellDescription
     }
     grid->SetCheckBox(ColCheck, row, QString(), true, true);
     grid->SelectRow(row, ColCheck, ColTemp, RV_COLOR_SELECTED, SS_COLOR_KEEP);
-    // No accessory, actuator or adapter sheet is built under the chosen valve yet.
-    OnValveSelected(FindSuggestion(cell->GetProduct()));
+    FillValveAccessorySheet(valve);
+    FillActuatorSheet(valve);
+    FillAdapterSheet(valve);
+    OnValveSelected(FindSuggestion(valve));
     m_iSelectedValveRow = row;
+    if (ChooseOnlySetActuator(valve)) {
+        grid->SetRedraw(true);
+        NotifySelectionChanged(IsProductSelected());
+        return true;
+    }
     int nextRow = -1;
     CSheetDescription* next = nullptr;
     if (TabToNextSheet(sheet, ColName, row, false, &nextRow, &next, nullptr) == TabNext && next)
@@ -561,16 +575,6 @@ void CRViewSSelCtrl::ReleaseValve(CSheetDescription* sheet, CSSheet* grid, int r
     RemoveSheetsBelow(kValveSheet);
     m_iSelectedValveRow = 0;
     SelectCell(sheet, sheet->GetClickColumn(), row, false);
-}
-
-void CRViewSSelCtrl::OnAccessoryChecked(CDB_Accessory* accessory, bool checked)
-{
-    // An adapter ticked is the one the actuator sheet follows.
-    for (const CCDBCheckboxAccessory* box : m_AdapterBoxes)
-        if (box->GetAccessory() == accessory) {
-            m_pRememberedAdapter = checked ? accessory : nullptr;
-            return;
-        }
 }
 
 void CRViewSSelCtrl::RemoveSheetsBelow(int sheetId)
@@ -621,7 +625,7 @@ int CRViewSSelCtrl::GetCvAdapterList(CDB_ControlValve* valve, CRankList* list, C
     criteria.requestedFailSafe = failSafe;
     criteria.signalKind = ctrlType;
     criteria.extended = relaxed;
-    return db->GetCvAdapterList(valve, list, rules, criteria, packages, kCtrlAccessoryContext);
+    return db->GetCvAdapterList(valve, list, rules, criteria, packages, kSelectionContext);
 }
 
 int CRViewSSelCtrl::GetAdapterList(CDB_ControlValve* valve, CRankList* list, CDB_RuledTableBase** rules)
@@ -640,7 +644,7 @@ int CRViewSSelCtrl::GetActuatorAccessoryList(CDB_Actuator* actuator, CRankList* 
         return 0;
     if (rules)
         *rules = group;
-    return db->GetAccessoryList(list, group, kCtrlAccessoryContext);
+    return db->GetAccessoryList(list, group, kSelectionContext);
 }
 
 int CRViewSSelCtrl::GetSetAccessoryList(CDB_ControlValve* valve, CDB_Actuator* actuator, CRankList* list,
@@ -657,7 +661,7 @@ int CRViewSSelCtrl::GetSetAccessoryList(CDB_ControlValve* valve, CDB_Actuator* a
         return 0;
     if (rules)
         *rules = group;
-    return db->GetAccessoryList(list, group, kCtrlAccessoryContext);
+    return db->GetAccessoryList(list, group, kSelectionContext);
 }
 
 // ---- Select ---------------------------------------------------------------------------------
@@ -667,7 +671,9 @@ void CRViewSSelCtrl::FillInSelected(CDS_SSel* record)
     auto* ctrl = dynamic_cast<CDS_SSelCtrl*>(record);
     if (!ctrl)
         return;
-    ctrl->SetActrIDPtr(IDPTR());
+    // Set once to what it ends as: clearing first would mark an unchanged record modified.
+    CDB_Actuator* actuator = GetSelectedCv() ? GetSelectedActuator() : nullptr;
+    ctrl->SetActrIDPtr(actuator ? actuator->GetIDPtr() : IDPTR());
     ctrl->GetAccessoryList().Remove(-1);
     ctrl->GetActrAccessoryList().Remove(-1);
     CDB_ControlValve* valve = GetSelectedCv();
@@ -684,8 +690,7 @@ void CRViewSSelCtrl::FillInSelected(CDS_SSel* record)
                 ctrl->GetAccessoryList().Add(box->GetAccessory()->GetIDPtr(), category, box->GetRuledTable());
     if (m_pList && ctrl->GetpSelPipe())
         m_pList->GetPipe(valve->GetSizeKey(), *ctrl->GetpSelPipe());
-    if (CDB_Actuator* actuator = GetSelectedActuator()) {
-        ctrl->SetActrIDPtr(actuator->GetIDPtr());
+    if (actuator) {
         for (const CCDBCheckboxAccessory* box : m_ActuatorAccessoryBoxes)
             if (box->IsChecked() && box->GetAccessory())
                 ctrl->GetActrAccessoryList().Add(box->GetAccessory()->GetIDPtr(), 0, box->GetRuledTable());
@@ -754,6 +759,8 @@ bool CRViewSSelCtrl::OnTextTipFetch(CSheetDescription* sheet, int col, int row, 
     if (CRViewSSelSS::OnTextTipFetch(sheet, col, row, lineMode, width, text, request))
         return true;
     const int id = sheet->GetSheetID();
+    if (id == kActuatorSheet)
+        return ShowTip(sheet, ActuatorSheetTip(sheet, col, row), width, text);
     if (id == kValveAccessorySheet || id == kActuatorAccessorySheet)
         return (col == 2 || col == 3) && ShowTip(sheet, GetTextTipForTruncatedCell(col, row, sheet), width, text);
     if (id != kValveSheet || !m_pList)

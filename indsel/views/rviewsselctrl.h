@@ -4,14 +4,20 @@
 // the kind's selection list suggests in the shared 29-column layout; the base writes its header,
 // the row rules every kind shares (separator of the lower-priority rows, check box, set box, the
 // control columns 11-16, the pipe columns 26-28, the closing border, footnotes and title), chooses
-// and releases a valve, tells the dialog whether the choice is complete (in set mode a valve sold
-// as a set needs its actuator), writes the choice into a CDS_SSelCtrl and keeps the widths of the
-// valve and actuator sheets. The kinds fill the rows' values and marks.
+// and releases a valve, builds under the chosen valve its accessories (sheet 2), the electric
+// actuators that fit it and the user's criteria (4, relaxed step by step when nothing fits
+// strictly) and its adapters (3), and under a chosen actuator its accessories (5) and, in set
+// mode, those of the valve-actuator set (6); it ticks the adapter that joins the two, greys the
+// actuators an adapter ticked by the user does not fit, tells the dialog whether the choice is
+// complete (in set mode a valve sold as a set needs its actuator), writes the choice into a
+// CDS_SSelCtrl and keeps the widths of the valve and actuator sheets. The kinds fill the rows'
+// values and marks.
 //
 // Invariant: the check-box vectors and buttons only point into the sheets shown (forgotten, not
 // freed, with them); m_iSelectedValveRow is 0 exactly when sheet variable 7 of sheet 1 is 0; the
 // list handed to Suggest outlives the rows (the dialog keeps it until its next selection); the set
-// mode is the kind option of the last Suggest. GUI thread only.
+// mode is the kind option of the last Suggest; m_iSelectedActuatorRow is 0 exactly when sheet
+// variable 7 of sheet 4 is 0 or there is no sheet 4. GUI thread only.
 
 #include "indsel/dialogs/dlgselectionbase.h"
 #include "indsel/views/rviewssel.h"
@@ -21,6 +27,7 @@
 class CDB_Accessory;
 class CDB_Actuator;
 class CDB_ControlValve;
+class CDB_ElectroActuator;
 class CDB_Product;
 class CDB_RuledTableBase;
 class CDS_TechnicalParameter;
@@ -59,8 +66,22 @@ public:
         ColPipeV, ColPointer, ColLast = ColPointer
     };
     // Columns of the actuator sheet.
-    enum : int { ActColLast = 12 };
+    enum : int {
+        ActColButton = 1, ActColSet, ActColCheck, ActColName, ActColCloseOff, ActColTime, ActColIP, ActColPower,
+        ActColInput, ActColOutput, ActColFailSafe, ActColPointer, ActColLast = ActColPointer
+    };
+    // Sheet variable of the actuator sheet: the number of actuator rows.
+    enum : int { SV_ACTUATOR_COUNT = 5 };
+    // Kinds of a close-off characteristic (its second integer).
+    enum : int { kCloseOffDp = 0, kCloseOffInletPressure = 1 };
+    // Pa: the least inlet pressure an actuator must close against to be offered for a valve whose
+    // close-off characteristic gives the maximum inlet pressure.
+    static constexpr double kMinInletPressure = 500000.0;
     static constexpr int kFirstRow = 5;
+    // Static, centred cells in the grid's edit form, of every sheet of the view.
+    static constexpr quint32 kStaticCellStyle = 0xA20000;
+    // The accessories and actuators listed are those an individual selection may offer.
+    static constexpr int kSelectionContext = 1;
     // Pictures of the control columns.
     enum : int {
         PIC_PUSH_TO_CLOSE = 788,
@@ -106,6 +127,23 @@ public:
     CCDButtonExpandCollapseRows* GetValveRowsButton() const { return m_pValveRowsButton; }
     bool IsSetMode() const { return m_bKindOption; }
     bool IsRelaxedActuatorMatch() const { return m_bRelaxedActuatorMatch; }
+    int GetSelectedActuatorRow() const { return m_iSelectedActuatorRow; }
+    CDB_Accessory* GetRememberedAdapter() const { return m_pRememberedAdapter; }
+    const std::vector<CCDBCheckboxAccessory*>& GetValveAccessoryBoxes() const { return m_ValveAccessoryBoxes; }
+    const std::vector<CCDBCheckboxAccessory*>& GetAdapterBoxes() const { return m_AdapterBoxes; }
+    const std::vector<CCDBCheckboxAccessory*>& GetActuatorAccessoryBoxes() const { return m_ActuatorAccessoryBoxes; }
+    const std::vector<CCDBCheckboxAccessory*>& GetSetAccessoryBoxes() const { return m_SetAccessoryBoxes; }
+    CCDButtonExpandCollapseRows* GetActuatorRowsButton() const { return m_pActuatorRowsButton; }
+
+    // The electric actuators offered for the valve, in sheet order: the valve's set actuators
+    // (set mode, a valve sold as a set) or its group's, of the first of the passes strict,
+    // relaxed input signal, any fail-safe that gives one; descending sort key, of equal keys the
+    // later candidate first. Sets the relaxed flag after pass 2 or 3; the count (0 for nulls).
+    int GetActuatorList(CDB_ControlValve* valve, CRankList* list);
+    // The names of the actuator rows, top down; empty without actuator sheet.
+    QStringList GetActuatorNames();
+    // The actuator row of an index (0 the first), -1 when none.
+    int GetActuatorRow(int index);
 
     // The names of the valve rows, top down (shown or hidden).
     QStringList GetNames();
@@ -158,6 +196,8 @@ protected:
 
     bool OnProductClicked(CSheetDescription* sheet, CCellDescriptionProduct* cell, int col, int row) override;
     bool InitColumnWidths(int sheetId) override;
+    // Adapters ("ADAPTFAM_" family) ticked or unticked: the actuators that cannot carry a ticked
+    // one turn grey, a chosen one among them is released with its accessory sheets.
     void OnAccessoryChecked(CDB_Accessory* accessory, bool checked) override;
 
     // The actuator test every kind shares, with the criteria of its inputs: selectable, and
@@ -210,6 +250,38 @@ protected:
 private:
     void ReTickEdited(CDS_SSel* edited);
     void ReleaseValve(CSheetDescription* sheet, CSSheet* grid, int row);
+    void ForgetDependentSheets();
+    // The sheets under a chosen valve, in the order 2, 4, 3; each only when it has something.
+    void FillValveAccessorySheet(CDB_ControlValve* valve);
+    void FillActuatorSheet(CDB_ControlValve* valve);
+    void FillAdapterSheet(CDB_ControlValve* valve);
+    // Sheets 5 and (set mode) 6 of a chosen actuator.
+    void FillActuatorAccessorySheets(CDB_ControlValve* valve, CDB_Actuator* actuator);
+    // An accessory sheet of a title (23033 sheet 2, 23014 sheet 3, 22803 sheet 5, 22872 sheet 6)
+    // after the last sheet: two boxes per row pair with the descriptions below, the rules
+    // applied, the group button; nothing for another title or an empty list.
+    void FillAccessoryGroupSheet(int titleId, CRankList* list, CDB_RuledTableBase* rules);
+    CSheetDescription* CreateAccessorySheet(int sheetId, int titleId, int count);
+    void WriteActuatorHeader(CSheetDescription* sheet, bool setColumn, int closeOffKind);
+    // One actuator row at the sheet's end with its product cell.
+    void WriteActuatorRow(CSheetDescription* sheet, CDB_ControlValve* valve, CDB_ElectroActuator* actuator,
+                          int closeOffKind, double closeOffValue);
+    // In set mode the only actuator of a set valve is chosen with it; true when it was.
+    bool ChooseOnlySetActuator(CDB_ControlValve* valve);
+    // The close-off value the actuator row shows: the first of the actuator's forces or torques
+    // whose value reaches the suggested Dp (or Dpmax when that Dp is 0); false when the actuator
+    // is not listed. *value stays -1 without close-off characteristic.
+    static bool ShownCloseOff(const CDB_ControlValve* valve, const CDB_Actuator* actuator, double suggestedDp,
+                              double* value);
+    // A click on an actuator row (byUser false for the automatic choice of a single set actuator).
+    bool OnActuatorClicked(CSheetDescription* sheet, CCellDescriptionProduct* cell, int row, bool byUser);
+    void ReleaseActuator(CSheetDescription* sheet, CSSheet* grid, int row, bool asSet);
+    // Unticks the remembered adapter through the rules, then follows it in the actuator sheet.
+    void UntickRememberedAdapter();
+    void SelectMatchingAdapter(CDB_ControlValve* valve, CDB_Actuator* actuator);
+    void SetSetBoxes(int actuatorRow, bool ticked);
+    QString ActuatorSheetTip(CSheetDescription* sheet, int col, int row);
+    CCellDescriptionProduct* GetActuatorCell(int index);
 
     int m_iSelectedValveRow = 0;
     int m_iSelectedActuatorRow = 0;

@@ -165,6 +165,40 @@ protected:
     {
         view->OnCellClicked(view->GetValveSheet(), CRViewSSelCtrl::ColName, view->GetValveRow(index));
     }
+    static CSheetDescription* SheetOf(CRViewSSelCtrl* view, int id) { return view->Sheets().GetSheetDescription(id); }
+    static CSSheet* GridOf(CRViewSSelCtrl* view, int id)
+    {
+        CSheetDescription* s = SheetOf(view, id);
+        return s ? s->GetSSheetPointer() : nullptr;
+    }
+    // Clicks the name of the actuator row of the index, as the user would.
+    static void ClickActuator(CRViewSSelCtrl* view, int index)
+    {
+        view->OnCellClicked(SheetOf(view, CRViewSSelCtrl::kActuatorSheet), CRViewSSelCtrl::ActColName,
+                            view->GetActuatorRow(index));
+    }
+    static bool ActuatorTicked(CRViewSSelCtrl* view, int index)
+    {
+        return GridOf(view, CRViewSSelCtrl::kActuatorSheet)
+                   ->GetCellText(CRViewSSelCtrl::ActColCheck, view->GetActuatorRow(index)) == QLatin1String("1");
+    }
+    // The ids of the sheets in display order.
+    static QList<int> SheetIds(CRViewSSelCtrl* view)
+    {
+        QList<int> ids;
+        for (CSheetDescription* s = view->Sheets().GetFirstSheetDescription(); s; s = view->Sheets().GetNextSheetDescription(s))
+            ids.append(s->GetSheetID());
+        return ids;
+    }
+    // The tip of a cell of a sheet, empty when none.
+    static QString SheetTip(CRViewSSelCtrl* view, int sheetId, int col, int row)
+    {
+        qint16 lineMode = 0, width = 0;
+        QString text;
+        CGridTextTipNotify request;
+        return view->OnTextTipFetch(SheetOf(view, sheetId), col, row, &lineMode, &width, &text, request) ? text
+                                                                                                       : QString();
+    }
     // The tip of a valve-sheet cell, empty when none.
     static QString Tip(CRViewSSelCtrl* view, int col, int row)
     {

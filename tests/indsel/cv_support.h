@@ -102,19 +102,14 @@ protected:
         m_Undo.push_back([valve, was = valve->GetCtrlPropID()] { valve->SetCtrlPropID(was); });
         valve->SetCtrlPropID(QString::fromLatin1(propsID));
     }
-    // Every control valve of the catalogue sold singly: in set mode a valve sold as a set is
-    // chosen completely only with its actuator. The dialog takes the set option anew.
-    void SellValvesSingly()
+    // In set mode a valve sold as a set is chosen completely only with its actuator: the first one
+    // is clicked as the user would when the valve did not bring its only one.
+    void CompleteWithActuator()
     {
-        auto* table = dynamic_cast<CTable*>(DB().Get(QStringLiteral("CTRLVALV_TAB")).MP);
-        ASSERT_NE(table, nullptr);
-        for (IDPTR p = table->GetFirst(); p.MP; p = table->GetNext())
-            if (auto* valve = dynamic_cast<CDB_ControlValve*>(p.MP); valve && valve->GetPartOfaSet() != 0) {
-                m_Undo.push_back([valve, was = valve->GetPartOfaSet()] { valve->SetPartOfaSet(was); });
-                valve->SetPartOfaSet(0);
-            }
-        Choose(m_pCv->GetpCombo2w3w(), m_pCv->GetpCombo2w3w()->currentIndex());
-        ASSERT_FALSE(m_pCv->GetpCheckSet()->isChecked());
+        if (m_pCvView->IsProductSelected() || m_pCvView->GetActuatorRow(0) < 0)
+            return;
+        m_pCvView->OnCellClicked(m_pCvView->Sheets().GetSheetDescription(CRViewSSelCtrl::kActuatorSheet),
+                                 CRViewSSelCtrl::ActColName, m_pCvView->GetActuatorRow(0));
     }
     static QString CurrentID(const CExtComboBox* combo) { return combo->GetCBCurSelIDPtr().ID; }
     // The Kvs combo's items as numbers.

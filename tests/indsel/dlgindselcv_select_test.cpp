@@ -21,19 +21,12 @@ std::vector<CDS_SSelCv*> CvRecords(CTable* table)
 
 class IndSelCvSelectTest : public IndSelCvTest {
 protected:
-    void SetUp() override
-    {
-        IndSelCvTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        // The actuator a set needs is not what these tests choose.
-        SellValvesSingly();
-    }
     // Suggests for the flow, chooses the first row and presses Select.
     void SelectFirst(const QString& flowText)
     {
         ASSERT_FALSE(CvSuggestFor(flowText).isEmpty());
         m_pCvView->SelectRow(0);
+        CompleteWithActuator();
         ASSERT_TRUE(m_pCv->GetpButtonSelect()->isEnabled());
         m_pCv->GetpButtonSelect()->click();
     }
@@ -276,4 +269,49 @@ TEST_F(IndSelCvSelectTest, TheCriteriaComeBackFromTheProjectsParameters)
     EXPECT_TRUE(m_pCv->GetpRadioDp()->isChecked());
     EXPECT_FALSE(m_pCv->GetpComboKvs()->isEnabled());
     EXPECT_TRUE(m_pCv->IsInputsReady());
+}
+
+TEST_F(IndSelCvSelectTest, AChosenValveOffersItsActuatorsAndTheRecordListsValveActuatorAdapterAndAccessories)
+{
+    ASSERT_FALSE(CvSuggestFor(QStringLiteral("1")).isEmpty());
+    m_pCvView->SelectRow(0);
+    CDB_ControlValve* valve = m_pCvView->GetSelectedCv();
+    ASSERT_NE(valve, nullptr);
+    CViewDescription& sheets = m_pCvView->Sheets();
+    ASSERT_NE(sheets.GetSheetDescription(CRViewSSelCtrl::kActuatorSheet), nullptr);
+    ASSERT_FALSE(m_pCvView->GetAdapterBoxes().empty());
+    // A set of one actuator comes with its valve; otherwise the user picks the first.
+    if (!m_pCvView->GetSelectedActuator()) {
+        EXPECT_EQ(sheets.GetSheetDescription(CRViewSSelCtrl::kActuatorAccessorySheet), nullptr);
+        m_pCvView->OnCellClicked(sheets.GetSheetDescription(CRViewSSelCtrl::kActuatorSheet),
+                                 CRViewSSelCtrl::ActColName, m_pCvView->GetActuatorRow(0));
+    }
+    CDB_Actuator* actuator = m_pCvView->GetSelectedActuator();
+    ASSERT_NE(actuator, nullptr);
+    ASSERT_FALSE(m_pCvView->GetActuatorAccessoryBoxes().empty());
+    CCDBCheckboxAccessory* adapter = nullptr;
+    for (CCDBCheckboxAccessory* box : m_pCvView->GetAdapterBoxes())
+        adapter = box->IsChecked() ? box : adapter;
+    ASSERT_NE(adapter, nullptr) << "the matching adapter is ticked by itself";
+    CCDBCheckboxAccessory* cable = m_pCvView->GetActuatorAccessoryBoxes().back();
+    m_pCvView->OnCellClicked(cable->GetSheetDescription(), cable->GetCol(), cable->GetRow());
+    ASSERT_TRUE(cable->IsChecked());
+    ASSERT_TRUE(m_pCv->GetpButtonSelect()->isEnabled());
+    m_pCv->GetpButtonSelect()->click();
+
+    const std::vector<CDS_SSelCv*> records = CvRecords(CvTable());
+    ASSERT_EQ(records.size(), 1u);
+    CDS_SSelCv* record = records.front();
+    EXPECT_EQ(record->GetProductIDPtr().MP, valve);
+    EXPECT_EQ(record->GetActuatorIDPtr().MP, actuator);
+    QList<std::pair<QString, int>> stored;
+    CAccessoryList onValve = record->GetAccessoryList();
+    for (auto item = onValve.GetFirst(); item.Category != -1; item = onValve.GetNext())
+        stored.append({item.IDPtr.ID, item.Category});
+    EXPECT_EQ(stored, (QList<std::pair<QString, int>>{{adapter->GetAccessory()->GetID(), 1}}));
+    QStringList onActuator;
+    CAccessoryList actuatorList = record->GetActrAccessoryList();
+    for (auto item = actuatorList.GetFirst(); item.Category != -1; item = actuatorList.GetNext())
+        onActuator.append(item.IDPtr.ID);
+    EXPECT_EQ(onActuator, QStringList{cable->GetAccessory()->GetID()});
 }

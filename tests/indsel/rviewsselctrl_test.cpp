@@ -73,6 +73,9 @@ TEST_F(CtrlViewTest, InSetModeAValveSoldAsASetNeedsItsActuator)
     CDB_ControlValve* valve = ControlValves().front();
     m_Undo.push_back([valve, was = valve->GetPartOfaSet()] { valve->SetPartOfaSet(was); });
     valve->SetPartOfaSet(1);
+    // Any fail-safe function: both set actuators fit, so neither is chosen by itself.
+    m_pBcvDlg->bcv.iCtrlType = 0;
+    m_pBcvDlg->bcv.iFailSafe = 3;
     auto list = NewList();
     list->Add(valve);
     for (const bool setMode : {true, false}) {
@@ -83,6 +86,11 @@ TEST_F(CtrlViewTest, InSetModeAValveSoldAsASetNeedsItsActuator)
         Click(m_pBcvView, 0);
         ASSERT_EQ(m_pBcvView->GetSelectedCv(), valve);
         EXPECT_EQ(m_pBcvView->IsProductSelected(), !setMode);
+        if (setMode) {
+            ASSERT_EQ(m_pBcvView->GetActuatorNames().size(), 2);
+            ClickActuator(m_pBcvView, 0);
+            EXPECT_TRUE(m_pBcvView->IsProductSelected());
+        }
     }
 }
 

@@ -34,8 +34,6 @@ bool HasColourIn(const QImage& image, const QRect& rect, QRgb colour)
 
 TEST_F(CtrlViewTest, AWantedKvsPaintsTheMatchingValvesGreenAndSelectStoresTheChosenOne)
 {
-    // A valve sold as a set would need its actuator as well.
-    SellValvesSingly();
     Type(m_pCv->GetpEditFlow(), QStringLiteral("1"));
     KnownKvs();
     const QList<double> kvs = KvsItems();
@@ -58,6 +56,7 @@ TEST_F(CtrlViewTest, AWantedKvsPaintsTheMatchingValvesGreenAndSelectStoresTheCho
     EXPECT_EQ(quint32(Grid(m_pCvView)->GetBackColor(V::ColName, m_pCvView->GetValveRow(green))), RV_COLOR_SELECTED);
     for (int i = 0; i < names.size(); ++i)
         EXPECT_EQ(SSIsRowHidden(Grid(m_pCvView), m_pCvView->GetValveRow(i)), i != green);
+    CompleteWithActuator();
     ASSERT_EQ(m_pCv->GetpButtonSelect()->isEnabled(), m_pCvView->IsProductSelected());
     ASSERT_TRUE(m_pCv->GetpButtonSelect()->isEnabled());
     auto* chosen = m_pCvView->GetSelectedCv();
