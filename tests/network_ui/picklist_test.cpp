@@ -397,7 +397,9 @@ TEST_F(PickListTest, TheDpControllersListShowsRangesAndOffersTheMeasuringValveSi
 {
     CDS_HydroMod* c = OneCircuit("STEEL_GEN_20", "2WD_DP11", "CDS_Hm2W");
     CDS_HydroMod::CDpC* dpc = c->GetpDpC();
-    ASSERT_TRUE(dpc && dpc->GetDpController());
+    ASSERT_TRUE(dpc && !dpc->GetCandidateMap().empty());
+    dpc->SetIDPtr(Ref("DPC_DS15_A"));
+    ASSERT_TRUE(dpc->GetDpController());
     ASSERT_TRUE(Open(CSheetHMCalc::Circ_DpCName));
     EXPECT_EQ(List()->GetCellText(6, 1), QStringLiteral("Dpl range"));
     EXPECT_EQ(Row(List()->GetSelectedRow()), dpc->GetDpController()->GetName());
@@ -450,6 +452,55 @@ TEST_F(PickListTest, AnOpenSizeListRendersItsHeadersAndTheBestRowInGreen)
     EXPECT_GT(green, 100) << "the best row";
     EXPECT_GT(grey, 100) << "the header rows";
     list->CloseAndNotify();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PickListTest, ABalancingValveAttributeListOffersItsCandidatesChoicesAndRecordsAnotherUnlocked)
+{
+    using BV = CDS_HydroMod::CBV;
+    const struct {
+        int kind;
+        int (BV::*fill)(std::map<int, CDB_StringID*>*) const;
+        CDB_StringID* (BV::*present)() const;
+        CDB_StringID* (BV::*chosen)() const;
+    } cases[] = {
+        {PLK_BvPrimProduct + 2, &BV::FillConnectList, &BV::GetBvConnect, &BV::GetUserChoiceConn},
+        {PLK_BvPrimProduct + 3, &BV::FillVersionList, &BV::GetBvVersion, &BV::GetUserChoiceVers},
+        {PLK_BvPrimProduct + 4, &BV::FillPNList, &BV::GetBvPN, &BV::GetUserChoicePN},
+    };
+    for (const auto& k : cases) {
+        CDS_HydroMod* c = OneCircuit();
+        BV* bv = c->GetpBv();
+        std::map<int, CDB_StringID*> expected;
+        ASSERT_GT((bv->*k.fill)(&expected), 0) << k.kind;
+        CDlgComboBoxHM* list = m_Sheet->GetPickList();
+        SSSetActiveCell(m_Sheet.get(), CSheetHMCalc::Circ_BvName, kFirst);
+        ASSERT_TRUE(list->OpenAtCell(c, k.kind, CSheetHMCalc::Circ_BvName, kFirst)) << k.kind;
+        ASSERT_EQ(Rows(), int(expected.size())) << k.kind;
+        int r = 1;
+        for (const auto& [key, choice] : expected)
+            EXPECT_EQ(Row(r++), choice->GetString()) << k.kind << " in ascending sort number";
+        const int current = List()->GetSelectedRow();
+        ASSERT_GT(current, 0) << k.kind;
+        EXPECT_EQ(Row(current), (bv->*k.present)()->GetString()) << k.kind;
+
+        if (Rows() < 2) {
+            ClickRow(current); // the present value changes nothing
+            EXPECT_FALSE(list->IsModified()) << k.kind;
+            continue;
+        }
+        c->SetLock(eBVprim, true);
+        const int other = current == 1 ? 2 : 1;
+        const QString text = Row(other);
+        ClickRow(other);
+        EXPECT_TRUE(list->IsModified()) << k.kind;
+        ASSERT_TRUE((bv->*k.chosen)()) << k.kind;
+        EXPECT_EQ((bv->*k.chosen)()->GetString(), text) << k.kind;
+        EXPECT_FALSE(c->IsLocked(eBVprim)) << k.kind;
+    }
 }
 
 } // namespace
