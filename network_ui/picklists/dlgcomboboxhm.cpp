@@ -3,12 +3,10 @@
 #include "network_ui/picklists/dlgcomboboxhm.h"
 
 #include "catalogue/values.h"
-#include "core/appservices.h"
 #include "core/database.h"
 #include "network/module/hydromod.h"
 #include "platform/ui/gridlooks.h"
 #include "platform/ui/waitcursor.h"
-#include "project/datastruct.h"
 #include "project/prjparams.h"
 #include "ui/textpattern.h"
 

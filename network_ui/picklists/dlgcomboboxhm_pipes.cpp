@@ -3,6 +3,7 @@
 #include "network_ui/picklists/dlgcomboboxhm.h"
 
 #include "catalogue/pipe.h"
+#include "core/appservices.h"
 #include "core/database.h"
 #include "core/numformat.h"
 #include "core/table.h"
