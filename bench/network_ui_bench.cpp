@@ -4,6 +4,8 @@
 // of the "3WINJ_DB_P" circuit with its five components (primary, control, bypass and secondary
 // valves and the pump). Each build starts from a fresh patchwork; the library keeps what it read,
 // as the application's does. Goal: at most 20 ms per picture.
+// The pick list of a circuit pipe's size (2 m3/h on "STEEL_GEN_20": every candidate the list
+// takes, with the present size) opened under a grid cell and closed again. Goal: at most 30 ms.
 
 #include "shipped_selection.h"
 
@@ -11,11 +13,14 @@
 #include "network/compute/kinds.h"
 #include "network/module/hydromod.h"
 #include "network/registernetwork.h"
+#include "network/components/pipes.h"
+#include "network/module/location.h"
+#include "network_ui/picklists/dlgcomboboxhm.h"
 #include "network_ui/schemes/patchwork.h"
 #include "network_ui/schemes/schemelibrary.h"
 
+#include <QApplication>
 #include <QFile>
-#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +34,8 @@ QGuiApplication& App()
     static char name[] = "network_ui_bench";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv);
+    // The pick list is a widget: an application that has both.
+    static QApplication app(argc, argv);
     return app;
 }
 
@@ -98,5 +104,42 @@ void BM_CircuitPictureFiveComponents(benchmark::State& state)
     state.counters["components"] = drawn;
 }
 BENCHMARK(BM_CircuitPictureFiveComponents)->Unit(benchmark::kMillisecond);
+
+void BM_PipeSizeListOpen(benchmark::State& state)
+{
+    App();
+    RegisterNetworkClasses();
+    Shipped& s = Catalogue();
+    IDPTR ref;
+    CTable* piping = s.ok ? s.project.GetTable(QStringLiteral("PIPING_TAB")) : nullptr;
+    if (!piping || !s.project.CreateObject(ref, QStringLiteral("CDS_HydroMod"))) {
+        state.SkipWithError("no circuit");
+        return;
+    }
+    piping->Insert(ref, true);
+    auto* hm = static_cast<CDS_HydroMod*>(ref.MP);
+    hm->SetLevel(1);
+    hm->CreatePipes(false, ePipePrim);
+    CPipes* pipe = hm->GetpCircuitPipe();
+    pipe->SetIDPtr(FollowRef(QStringLiteral("STEEL_GEN_20"), &s.db), false);
+    pipe->SetRealQ(2.0 / 3600);
+    CSSheet host;
+    host.Create(0, QRect(0, 0, 600, 300), nullptr, 1);
+    SSSetMaxCols(&host, 4);
+    SSSetMaxRows(&host, 4);
+    host.show();
+    CDlgComboBoxHM list(&host, &s.water);
+    int rows = 0;
+    for (auto _ : state) {
+        if (!list.OpenAtCell(hm, PLK_CircPipeSize, 2, 2)) {
+            state.SkipWithError("the size list did not open");
+            return;
+        }
+        rows = SSGetMaxRows(list.GetList());
+        list.CloseAndNotify();
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_PipeSizeListOpen)->Unit(benchmark::kMillisecond);
 
 } // namespace

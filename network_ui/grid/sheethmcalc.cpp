@@ -6,6 +6,7 @@
 #include "core/table.h"
 #include "network/components/measdata.h"
 #include "network/module/hydromod.h"
+#include "network_ui/picklists/dlgcomboboxhm.h"
 #include "project/datastruct.h"
 #include "project/prjparams.h"
 #include "ui/resizingcolumninfo.h"
@@ -238,6 +239,10 @@ void CSheetHMCalc::InitForModule(CDS_HydroMod* module, bool forPrint, int module
             info->ClearState();
     if (module)
         m_pHM = module->IsaModule() ? module : module->GetParentModule();
+    // The pick list of the cells, anew for this build (printed and exported grids open none).
+    m_pDlgComboBoxHM.reset();
+    if (live)
+        m_pDlgComboBoxHM = std::make_unique<CDlgComboBoxHM>(this);
     SSSetBool(this, 8, false);
 
     m_pProjectDB = dynamic_cast<CKelDatastruct*>(GetProjectDatabase());

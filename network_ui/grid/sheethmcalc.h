@@ -24,9 +24,11 @@
 #include <array>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <tuple>
 
 class CDataBase;
+class CDlgComboBoxHM;
 class CDS_HydroMod;
 class CHMComponent;
 class CKelDatastruct;
@@ -193,9 +195,11 @@ public:
     int OnGridEvent(const CMessageBlockHandle& block);
     void OnLButtonDown(int col, int row);
     void OnLButtonDblClk(int col, int row);
-    // A list cell opening: the pick list of the cell's kind for the row's module, whose closing
-    // (OnSpreadComboClosed) recomputes that module when something changed.
+    // A list cell opening: the pick list of the cell's kind drops under the cell for the row's
+    // module; its closing (OnSpreadComboClosed) recomputes that module when something changed.
     void OnComboDropDown(int col, int row);
+    // The open pick list of the cells; null before the first interactive build.
+    CDlgComboBoxHM* GetPickList() const { return m_pDlgComboBoxHM.get(); }
     void OnEditChange(int col, int row);
     // The cancel answer: true keeps the active cell (an edit was applied, or the row selection
     // refused the move).
@@ -412,4 +416,6 @@ private:
     QPointer<QObject> m_pRefreshTarget;
     // The module the open pick list serves, by ID.
     QString m_PopupModuleID;
+    // The cells' pick list, made anew by each interactive build.
+    std::unique_ptr<CDlgComboBoxHM> m_pDlgComboBoxHM;
 };

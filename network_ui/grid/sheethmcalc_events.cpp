@@ -19,6 +19,7 @@
 #include "network/module/location.h"
 #include "network/module/schemeroles.h"
 #include "network_ui/grid/sheetcvside.h"
+#include "network_ui/picklists/dlgcomboboxhm.h"
 #include "platform/ui/gridlooks.h"
 #include "platform/ui/gridnotify.h"
 #include "platform/ui/waitcursor.h"
@@ -293,11 +294,15 @@ void CSheetHMCalc::OnComboDropDown(int col, int row)
         ShowNotInThisVersion(QString());
         return;
     }
-    if (EvPickListKind(logical, col) < 0)
+    const int kind = EvPickListKind(logical, col);
+    if (kind < 0)
         return;
-    // The pick list of that kind opens at the cell for the module; until it exists the cell
-    // keeps its own one-entry list. Its closing is answered for this module.
+    // Its closing is answered for this module.
     m_PopupModuleID = hm->GetID();
+    if (!m_pDlgComboBoxHM)
+        return;
+    CWaitCursor wait;
+    m_pDlgComboBoxHM->OpenAtCell(hm, kind, col, row);
 }
 
 void CSheetHMCalc::OnSpreadComboClosed(QWidget* popup, bool modified)
