@@ -6,6 +6,7 @@
 #include "batch/output/dlghmcompilationoutput.h"
 #include "batch/output/dlgpmgraphsoutput.h"
 #include "batch/selection/dlgbatchselbv.h"
+#include "batch/selection/dlgbatchselseparator.h"
 
 void RegisterBatchLibrary()
 {
@@ -28,4 +29,7 @@ void RegisterBatchLibrary()
     });
     // Balancing valves in batch mode.
     RegisterSelectionDialog(CDlgBatchSelBv::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgBatchSelBv(parent); });
+    // Separators and air vents in batch mode.
+    RegisterSelectionDialog(CDlgBatchSelSeparator::kKind,
+                            [](QWidget* parent) -> CDialogExt* { return new CDlgBatchSelSeparator(parent); });
 }

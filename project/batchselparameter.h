@@ -70,7 +70,7 @@ struct BatchSelectionParameters {
     QString m_BCvActPowerSupplyID;
     QString m_BCvActInputSignalID;
     int m_iBCvFailSafeFct = -1;
-    int m_iSepRadioFlow = 0;
+    int m_iSepRadioFlow = 1; // a new project starts with flows, as the dialog does
     QString m_SepTypeID;
     QString m_SepFamilyID;
     QString m_SepConnectID;

@@ -13,8 +13,11 @@
 #include "batch/selection/batchseldata.h"
 #include "indsel/dialogs/dlgselectionbase.h"
 
+#include <functional>
 #include <memory>
+#include <span>
 
+class CDB_KelProduct;
 class CDS_BatchSelParameter;
 class CWaterChar;
 class CExtComboBox;
@@ -223,6 +226,53 @@ protected:
     // Redraw switched off for a step, back on at its end when this step switched it.
     bool PauseRedraw();
     void ResumeRedraw(bool paused);
+
+    // ---- Result columns and cells the kinds share (dlgbatchselbase_results.cpp) ----
+    // One result column of a kind: header text id, cell kind, quantity of the unit line (-1 none),
+    // a fixed unit line text id (0 none), the number format (quantity, digits, decimals; -1 the
+    // unit's default) and the width in grid column units.
+    struct SResultColumn {
+        qint32 id;
+        int text;
+        qint32 kind;
+        qint32 quantity;
+        int unitText;
+        qint32 format[3];
+        double width;
+    };
+    // The ids of a kind's three pipe columns: name, linear Dp, velocity.
+    struct SPipeColumns {
+        qint32 name, linDp, velocity;
+    };
+    using RowCellWriter = std::function<void(DlgOutputHelper::CMessageBase*, const BatchSelRow&, qint32)>;
+    // Text colours of a result cell (COLORREF): a value outside the technical parameters, and a
+    // fluid temperature outside the product's range.
+    static constexpr quint32 kResultWarningColour = 0x0066FF;
+    static constexpr quint32 kResultErrorColour = 0x0000FF;
+
+    // The columns, after the base's, as its reference column (header and fonts) in the "Output"
+    // group, copied but neither edited nor pasted into; none shown, only fixedId fixed.
+    void AddResultColumns(std::span<const SResultColumn> columns, qint32 fixedId);
+    // Every known column into the window's sheet of the column-width container: shown, width in
+    // pixels (-1 hidden), the shown column before it. Nothing without parameters.
+    void SaveColumnLayoutIn(CDS_BatchSelParameter* parameters, quint16 window, quint16 sheet);
+    // The stored widths taken, the stored shown columns shown again (a result column as added by
+    // the user). Nothing without parameters or sheet.
+    void RestoreColumnLayoutFrom(CDS_BatchSelParameter* parameters, quint16 window, quint16 sheet);
+    static void MarkResultCell(DlgOutputHelper::CCellBase* cell, quint32 colour);
+    // The product's temperature range as text, red when the fluid's temperature lies outside it
+    // (a temperature equal to a limit is inside).
+    static void WriteTempRangeCell(DlgOutputHelper::CMessageBase* message, qint32 columnId,
+                                   const CDB_KelProduct& product, const CWaterChar& fluid);
+    // One of the pipe columns: the pipe the row's list chose for the product's size, its linear
+    // Dp and velocity orange outside the technical parameters' pipe range. Nothing without pipe.
+    void WritePipeCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row, const CDB_KelProduct& product,
+                       qint32 columnId, const SPipeColumns& ids);
+    // The column's cell of every row written and sent without layout refresh; false without the
+    // grid's message.
+    bool WriteColumnOfEveryRow(qint32 columnId, const RowCellWriter& write);
+    // The documentation of the row's chosen product (kind 0); the answers untouched without one.
+    void ChosenProductSheetInfo(qint32 dataRow, bool* quickRef, bool* fullCat, CData** product, qint32* kind) const;
 
     IDPTR m_IDPtrEdited;
     CXGroupBox* m_pGroupFlowPower = nullptr;

@@ -40,7 +40,6 @@ constexpr int kIdsCheckDp = 23919;
 constexpr int kIdcLine = 1290;
 constexpr int kIdsBvColumnName = 22783;
 constexpr qint32 kBvColumnName = CDlgBatchSelBv::ColName;
-constexpr qint32 kBvOutputGroup = 1;
 
 // The stored criteria of the kind, small range then large range, type to PN.
 using BvIDField = QString BatchSelectionParameters::*;
@@ -217,16 +216,7 @@ void CDlgBatchSelBv::InitColumns()
     if (!m_pBatchSelData)
         return;
     using namespace DlgOutputHelper;
-    struct SResult {
-        qint32 id;
-        int text;
-        qint32 kind;
-        qint32 quantity; // of the unit line, -1 none
-        int unitText;    // a fixed second line, 0 none
-        qint32 format[3]; // number format: quantity, digits, decimals (-1 the unit's default)
-        double width;
-    };
-    static constexpr SResult kResults[] = {
+    static constexpr SResultColumn kResults[] = {
         {kBvColumnName, kIdsBvColumnName, CK_TEXT, -1, 0, {0, -1, -1}, 10},
         {ColBodyMaterial, 22784, CK_TEXT, -1, 0, {0, -1, -1}, 12},
         {ColConnection, 22785, CK_TEXT, -1, 0, {0, -1, -1}, 10},
@@ -243,31 +233,7 @@ void CDlgBatchSelBv::InitColumns()
         {ColPipeLinDp, 23975, CK_NUMBER, PHYS_LINDP, 0, {PHYS_LINDP, -1, -1}, 10},
         {ColPipeV, 23976, CK_NUMBER, PHYS_VELOCITY, 0, {PHYS_VELOCITY, -1, -1}, 10},
     };
-    // Each as the base's reference column (header and fonts), in the "Output" group, copied but
-    // not edited nor pasted into.
-    const BatchSelColumn reference = m_pBatchSelData->m_mapColumns[ColRef1];
-    for (const SResult& r : kResults) {
-        BatchSelColumn column = reference;
-        column.m_iID = r.id;
-        column.m_bFixed = r.id == kBvColumnName;
-        column.m_bInAll = true;
-        column.m_bShown = false;
-        column.m_iUserChoice = -1;
-        column.m_bUnitUnderline = true;
-        column.m_strHeader = AppServices().LoadLocalizedString(r.text);
-        column.m_iPhysType = r.quantity;
-        column.m_strUnit = r.unitText ? AppServices().LoadLocalizedString(r.unitText) : QString();
-        column.m_HeaderDef.m_dWidth = r.width;
-        column.m_HeaderDef.m_iGroupId = kBvOutputGroup;
-        column.m_DataDef = CColumnDef(r.kind, r.width, 0, kBvOutputGroup, false, true, true, true, true, true, false,
-                                      true, false);
-        column.m_DataDef.m_bBottomBorder = true;
-        column.m_DataDef.m_crBottomBorder = 0xC0C0C0;
-        column.m_DataDef.m_iPhysType = r.format[0];
-        column.m_DataDef.m_iDigits = r.format[1];
-        column.m_DataDef.m_iDecimals = r.format[2];
-        m_pBatchSelData->m_mapColumns[r.id] = column;
-    }
+    AddResultColumns(kResults, kBvColumnName);
 }
 
 bool CDlgBatchSelBv::InitDefaultColumns()
@@ -282,70 +248,12 @@ bool CDlgBatchSelBv::InitDefaultColumns()
 
 void CDlgBatchSelBv::SaveColumnLayout(CDS_BatchSelParameter* parameters)
 {
-    if (!parameters || !m_pBatchSelData)
-        return;
-    auto* window = parameters->GetCWWindow(kLayoutWindow, true);
-    auto* sheet = window ? dynamic_cast<CDS_BatchSelParameter::CCWBatchSelSheet*>(window->GetCWSheet(kLayoutSheet, true))
-                         : nullptr;
-    if (!sheet)
-        return;
-    // Shown columns in grid order, each remembering the shown one before it.
-    std::map<int, qint32> byGridColumn;
-    for (const auto& [id, column] : m_pBatchSelData->m_mapColumns) {
-        int gridColumn = -1;
-        if (column.m_bShown && m_pBatchSelData->GetColumnIndex(id, &gridColumn, m_eSelectionKind))
-            byGridColumn[gridColumn] = id;
-    }
-    std::map<qint32, qint32> previous;
-    qint32 before = -1;
-    for (const auto& [gridColumn, id] : byGridColumn) {
-        previous[id] = before;
-        before = id;
-    }
-    std::map<quint16, CDS_BatchSelParameter::SColumn> columns;
-    for (const auto& [id, column] : m_pBatchSelData->m_mapColumns) {
-        CDS_BatchSelParameter::SColumn stored;
-        stored.bShown = column.m_bShown;
-        if (column.m_bShown) {
-            int pixels = -1;
-            m_pBatchSelData->GetColumnWidthInPixels(id, &pixels, m_eSelectionKind);
-            stored.iWidth = pixels;
-            stored.iPrevColumn = previous.count(id) ? previous[id] : -1;
-        }
-        columns[quint16(id)] = stored;
-    }
-    if (sheet->GetColumns() != columns)
-        sheet->GetColumns() = columns;
+    SaveColumnLayoutIn(parameters, kLayoutWindow, kLayoutSheet);
 }
 
 void CDlgBatchSelBv::RestoreColumnLayout(CDS_BatchSelParameter* parameters)
 {
-    if (!parameters || !m_pBatchSelData)
-        return;
-    auto* window = parameters->GetCWWindow(kLayoutWindow, true);
-    auto* sheet = window ? dynamic_cast<CDS_BatchSelParameter::CCWBatchSelSheet*>(window->GetCWSheet(kLayoutSheet, false))
-                         : nullptr;
-    if (!sheet)
-        return;
-    const bool paused = PauseRedraw();
-    for (const auto& [id, stored] : sheet->GetColumns()) {
-        const auto it = m_pBatchSelData->m_mapColumns.find(id);
-        if (it == m_pBatchSelData->m_mapColumns.end())
-            continue;
-        BatchSelColumn& column = it->second;
-        column.m_HeaderDef.m_iWidthPixels = stored.iWidth;
-        column.m_DataDef.m_iWidthPixels = stored.iWidth;
-        if (!column.m_bInAll || !stored.bShown)
-            continue;
-        if (column.m_bShown) {
-            m_pBatchSelData->SetColumnWidthInPixels(id, stored.iWidth, m_eSelectionKind);
-        } else {
-            ShowColumn(id);
-            if (id >= ColFirstResult)
-                column.m_iUserChoice = 1;
-        }
-    }
-    ResumeRedraw(paused);
+    RestoreColumnLayoutFrom(parameters, kLayoutWindow, kLayoutSheet);
 }
 
 // ---- Suggest --------------------------------------------------------------------------------
@@ -440,19 +348,6 @@ void CDlgBatchSelBv::FillResultCells(DlgOutputHelper::CMessageBase* message, con
 
 namespace {
 
-// The warning colour of a value outside the technical parameters and the error colour of a
-// fluid temperature outside the product's range (COLORREF, blue-green-red).
-constexpr quint32 kBvWarningColour = 0x0066FF;
-constexpr quint32 kBvErrorColour = 0x0000FF;
-
-void MarkBvCell(DlgOutputHelper::CCellBase* cell, quint32 colour)
-{
-    if (!cell)
-        return;
-    cell->m_bTextColor = true;
-    cell->m_crTextColor = colour;
-}
-
 // Whether the valve's own Dp (column 19) leaves the limits. Only a regulating valve with a
 // highest setting is judged, by its Dp at a quarter of that setting for the row's flow: with
 // the row's Dp given, a row Dp below the Dp at full opening is a warning; without it, a valve
@@ -501,7 +396,7 @@ void CDlgBatchSelBv::WriteResultCell(DlgOutputHelper::CMessageBase* message, con
     const CDS_TechnicalParameter* tech = CKelDatastruct::GetpTechParams(m_pProjectDB);
     auto warnIf = [&](DlgOutputHelper::CCellBase* cell, bool outside) {
         if (tech && outside)
-            MarkBvCell(cell, kBvWarningColour);
+            MarkResultCell(cell, kResultWarningColour);
     };
     const bool dpGiven = m_pBatchSelData->m_bDpColumn;
     const double dpMin = tech ? tech->GetValue(CDS_TechnicalParameter::eValvMinDp) : 0.0;
@@ -546,63 +441,20 @@ void CDlgBatchSelBv::WriteResultCell(DlgOutputHelper::CMessageBase* message, con
         else
             warnIf(number(valve->GetDpHalfOpen()), valve->GetDpHalfOpen() > dpMax || valve->GetDpHalfOpen() < dpMin);
         break;
-    case ColTempRange: {
-        // A temperature equal to a limit is inside.
-        DlgOutputHelper::CCellBase* cell = text(product->GetTempRange(false));
-        if (fluid->GetTemp() < product->GetTmin() || fluid->GetTemp() > product->GetTmax())
-            MarkBvCell(cell, kBvErrorColour);
-        break;
+    case ColTempRange: WriteTempRangeCell(message, columnId, *product, *fluid); break;
+    default: WritePipeCell(message, row, *product, columnId, {ColPipeName, ColPipeLinDp, ColPipeV}); break;
     }
-    default:
-        WritePipeCell(message, row, *product, columnId);
-        break;
-    }
-}
-
-void CDlgBatchSelBv::WritePipeCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row,
-                                   const CDB_KelProduct& product, qint32 columnId)
-{
-    CSelectPipe pipe;
-    if (row.m_pSelectList)
-        row.m_pSelectList->CSelectPipeList::GetPipe(product.GetSizeKey(), pipe);
-    const CDB_Pipe* p = pipe.GetpPipe();
-    if (!p)
-        return;
-    const DlgOutputHelper::CColumnDef& def = m_pBatchSelData->m_mapColumns[columnId].m_DataDef;
-    if (columnId == ColPipeName) {
-        message->SetText(columnId, p->GetName(), true);
-        return;
-    }
-    using F = CDS_TechnicalParameter;
-    const bool linear = columnId == ColPipeLinDp;
-    const double value = linear ? pipe.LinDp : pipe.U;
-    DlgOutputHelper::CCellBase* cell =
-        message->SetNumber(columnId, value, def.m_iPhysType, def.m_iDigits, def.m_iDecimals, true);
-    const F* tech = CKelDatastruct::GetpTechParams(m_pProjectDB);
-    if (tech
-        && (value > tech->GetValue(linear ? F::ePipeMaxDp : F::ePipeMaxVel)
-            || value < tech->GetValue(linear ? F::ePipeMinDp : F::ePipeMinVel)))
-        MarkBvCell(cell, kBvWarningColour);
 }
 
 bool CDlgBatchSelBv::ShowColumn(qint32 columnId)
 {
     const bool paused = PauseRedraw();
     bool shown = CDlgBatchSelBase::ShowColumn(columnId);
-    if (shown && m_pBatchSelData->m_iResults == 1) {
-        // A column added after Suggest is filled for every row at once.
-        CDlgBatchSelectionOutput::CBSMessage* message = m_pBatchSelData->GetMessage();
-        if (!message) {
-            shown = false;
-        } else {
-            for (const auto& [dataRow, row] : m_pBatchSelData->m_mapRows) {
-                message->Clear();
-                WriteResultCell(message, row, columnId);
-                message->SendToRow(dataRow, false, m_eSelectionKind);
-            }
-            message->Clear();
-        }
-    }
+    // A column added after Suggest is filled for every row at once.
+    if (shown && m_pBatchSelData->m_iResults == 1)
+        shown = WriteColumnOfEveryRow(columnId, [this](auto* message, const BatchSelRow& row, qint32 id) {
+            WriteResultCell(message, row, id);
+        });
     ResumeRedraw(paused);
     return shown;
 }
@@ -645,22 +497,8 @@ void CDlgBatchSelBv::GetProductSheetInfo(qint32 columnId, qint32 dataRow, bool* 
                                          CData** product, qint32* kind)
 {
     CDlgBatchSelBase::GetProductSheetInfo(columnId, dataRow, quickRef, fullCat, product, kind);
-    if (!m_pBatchSelData || columnId < ColName || columnId > ColTempRange)
-        return;
-    const auto it = m_pBatchSelData->m_mapRows.find(dataRow);
-    auto* chosen = it != m_pBatchSelData->m_mapRows.end() && it->second.m_pSelected
-                       ? dynamic_cast<CDB_Product*>(it->second.m_pSelected->GetIDPtr().MP)
-                       : nullptr;
-    if (!chosen)
-        return;
-    if (quickRef)
-        *quickRef = chosen->IsQrsAvailable();
-    if (fullCat)
-        *fullCat = chosen->HasDocumentation();
-    if (product)
-        *product = chosen;
-    if (kind)
-        *kind = 0;
+    if (columnId >= ColName && columnId <= ColTempRange)
+        ChosenProductSheetInfo(dataRow, quickRef, fullCat, product, kind);
 }
 
 // ---- Validate -------------------------------------------------------------------------------

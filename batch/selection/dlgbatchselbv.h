@@ -109,10 +109,6 @@ public:
 
 private:
     void BuildControls();
-    // Columns 23 to 25: the pipe of the product's size in the row's list, the values orange
-    // outside the technical parameters' pipe range.
-    void WritePipeCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row, const CDB_KelProduct& product,
-                       qint32 columnId);
 
     QCheckBox* m_pCheckDp = nullptr;
 };

@@ -2,8 +2,10 @@
 // What the output tests share: a handler that records the container's notifications, column
 // definitions of the usual kinds, and the real frame whose tools pane carries the batch
 // library's output pages (the calculation output on the first tab, the graphs on the third).
-// BatchBvTest adds the shipped catalogue (compiled once per suite) and the balancing valves in
-// batch mode in the Selection tab, flows in l/h; the boxes asked are answered from m_Answers.
+// BatchKindTest adds the shipped catalogue (compiled once per suite) and a batch kind's dialog in
+// batch mode in the Selection tab with its result view, flows in l/h; the boxes asked are
+// answered from m_Answers. BatchBvTest is that of the balancing valves, BatchSepTest that of the
+// separators and air vents.
 
 #include "app/app_support.h"
 #include "app/lefttabctrl.h"
@@ -13,10 +15,12 @@
 #include "app/toolsdockablepane.h"
 #include "batch/output/dlgbatchselectionoutput.h"
 #include "batch/selection/dlgbatchselbv.h"
+#include "batch/selection/dlgbatchselseparator.h"
 #include "catalogue/registercatalogue.h"
 #include "core/units.h"
 #include "helpers/shippedcopy.h"
 #include "indsel/views/rviewsselbv.h"
+#include "indsel/views/rviewsselseparator.h"
 #include "platform/ui/gridnotify.h"
 #include "platform/ui/ssgrid.h"
 #include "platform/ui/winmessage.h"
@@ -118,6 +122,7 @@ protected:
         for (int tab = 0; tab < CToolsDockablePane::kToolTabCount; ++tab)
             m_SavedPages[tab] = RegisterToolPage(tab, {});
         m_SavedBvDialog = GetSelectionDialogFactory(CDlgBatchSelBv::kKind);
+        m_SavedSepDialog = GetSelectionDialogFactory(CDlgBatchSelSeparator::kKind);
         RegisterBatchLibrary();
     }
     void TearDown() override
@@ -126,6 +131,7 @@ protected:
         for (int tab = 0; tab < CToolsDockablePane::kToolTabCount; ++tab)
             RegisterToolPage(tab, m_SavedPages[tab]);
         RegisterSelectionDialog(CDlgBatchSelBv::kKind, m_SavedBvDialog);
+        RegisterSelectionDialog(CDlgBatchSelSeparator::kKind, m_SavedSepDialog);
     }
     CRowSelectingHMCalcView* NetworkSheet() const
     {
@@ -138,9 +144,13 @@ protected:
 
     ToolPageFactory m_SavedPages[CToolsDockablePane::kToolTabCount];
     SelectionDialogFactory m_SavedBvDialog;
+    SelectionDialogFactory m_SavedSepDialog;
 };
 
-class BatchBvTest : public OutputFrameTest {
+// Dlg: the batch kind's dialog; View: its result view; Category: its product category in the
+// ribbon gallery.
+template <class Dlg, class View, int Category>
+class BatchKindTest : public OutputFrameTest {
 protected:
     // Indexes in the unit table (core/units.cpp).
     static constexpr int kUnitCubicMetresPerHour = 1;
@@ -171,8 +181,8 @@ protected:
         CreateUnitDB().SetDefaultUnitIndex(PHYS_FLOW, kUnitLitresPerHour);
         CreateUnitDB().SetDefaultUnitIndex(PHYS_DIFFPRESS, kUnitKiloPascal);
         CreateUnitDB().SetDefaultUnitIndex(PHYS_DIFFTEMP, kUnitKelvin);
-        // The balancing-valve result view, where a row's valve is chosen again.
-        RegisterRightView(CRViewSSelBv::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelBv(parent); });
+        // The kind's result view, where a row's product is chosen again.
+        RegisterRightView(View::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new View(parent); });
     }
     void SetUp() override
     {
@@ -184,18 +194,18 @@ protected:
         m_pTab = GetDlgLeftTabSelManager();
         ASSERT_NE(m_pTab, nullptr);
         m_Frame->GetLeftTabCtrl()->ActivateTab(CDlgLeftTabSelManager::kTabIndex);
-        m_pTab->ChangeProductCategory(0);
+        m_pTab->ChangeProductCategory(Category);
         // What the program sends once its first project is there.
         SendMessageToDescendants(m_Frame.get(), WM_USER_NEWDOCUMENT, 0, 0);
         SendBatchMode(true);
-        m_pDlg = dynamic_cast<CDlgBatchSelBv*>(m_pTab->GetDialogByKey(CDlgBatchSelBv::kKind));
+        m_pDlg = dynamic_cast<Dlg*>(m_pTab->GetDialogByKey(Dlg::kKind));
         ASSERT_NE(m_pDlg, nullptr);
         ASSERT_TRUE(m_pDlg->isVisible());
     }
     void TearDown() override
     {
         OutputFrameTest::TearDown();
-        RegisterRightView(CRViewSSelBv::kRightViewIndex, {});
+        RegisterRightView(View::kRightViewIndex, {});
         CreateUnitDB().ResetDefaultUnits();
         SetUserPipeDatabase(m_pPreviousPipes);
         SetCatalogueDatabase(m_pPreviousCatalogue);
@@ -212,13 +222,13 @@ protected:
     {
         return qobject_cast<CDlgBatchSelectionOutput*>(m_Frame->GetToolsPane()->GetToolPage(CToolsDockablePane::TabBatch));
     }
-    CDlgOutputSpreadContainer* Grid() const { return BatchOutput()->GetContainer(CDlgBatchSelBv::kKind); }
+    CDlgOutputSpreadContainer* Grid() const { return BatchOutput()->GetContainer(Dlg::kKind); }
     CSSheet* Sheet() const { return Grid() ? Grid()->GetSheet() : nullptr; }
     // The grid column of a column id, 0 when it is not shown.
     int GridColumn(qint32 id) const
     {
         int column = 0;
-        return m_pDlg->GetBatchSelData()->GetColumnIndex(id, &column, CDlgBatchSelBv::kKind) ? column : 0;
+        return m_pDlg->GetBatchSelData()->GetColumnIndex(id, &column, Dlg::kKind) ? column : 0;
     }
     // The two header lines of a shown column, "first|second".
     QString Header(qint32 id) const
@@ -260,7 +270,7 @@ protected:
     // Pastes the text from the clipboard at a data row's cell through the grid's context menu.
     void PasteAt(qint32 columnId, int dataRow, const QString& text)
     {
-        CDlgBatchSelectionOutput::_sOutputState* state = BatchOutput()->GetOutputState(CDlgBatchSelBv::kKind);
+        CDlgBatchSelectionOutput::_sOutputState* state = BatchOutput()->GetOutputState(Dlg::kKind);
         ASSERT_NE(state, nullptr);
         state->iClickedColumn = columnId;
         state->iClickedRow = Grid()->LastHeaderRow() + dataRow;
@@ -276,7 +286,7 @@ protected:
     qint32 StatusIcon(int dataRow) const
     {
         CDlgOutputSpreadContainer::RowCells cells;
-        if (!m_pDlg->GetBatchSelData()->GetRow(&cells, dataRow, CDlgBatchSelBv::kKind)
+        if (!m_pDlg->GetBatchSelData()->GetRow(&cells, dataRow, Dlg::kKind)
             || !cells.count(CDlgBatchSelBase::ColStatus))
             return -1;
         return cells[CDlgBatchSelBase::ColStatus]->GetBitmapId();
@@ -322,5 +332,8 @@ protected:
     CDataBase* m_pPreviousCatalogue = nullptr;
     CDataBase* m_pPreviousPipes = nullptr;
     CDlgLeftTabSelManager* m_pTab = nullptr;
-    CDlgBatchSelBv* m_pDlg = nullptr;
+    Dlg* m_pDlg = nullptr;
 };
+
+using BatchBvTest = BatchKindTest<CDlgBatchSelBv, CRViewSSelBv, 0>;
+using BatchSepTest = BatchKindTest<CDlgBatchSelSeparator, CRViewSSelSeparator, 8>;

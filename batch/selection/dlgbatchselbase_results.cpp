@@ -1,0 +1,202 @@
+// What the kinds share about their result columns: how they are defined, how the column layout
+// of the grid is kept in the project, and the cells every kind writes alike (the pipe of the
+// product's size, the product's temperature range) with their warning colours.
+#include "batch/selection/dlgbatchselbase.h"
+
+#include "catalogue/pipe.h"
+#include "catalogue/product.h"
+#include "catalogue/thing.h"
+#include "core/appservices.h"
+#include "project/batchselparameter.h"
+#include "project/datastruct.h"
+#include "project/selectpipe.h"
+#include "project/techparam.h"
+#include "project/waterchar.h"
+#include "selection/batchselect.h"
+
+#include <map>
+
+using namespace DlgOutputHelper;
+
+namespace {
+// The group of the result columns, that of the "Output" title.
+constexpr qint32 kResultGroup = 1;
+constexpr quint32 kResultBorder = 0xC0C0C0;
+} // namespace
+
+void CDlgBatchSelBase::AddResultColumns(std::span<const SResultColumn> columns, qint32 fixedId)
+{
+    if (!m_pBatchSelData)
+        return;
+    // Each as the base's reference column (header and fonts), in the "Output" group, copied but
+    // neither edited nor pasted into.
+    const BatchSelColumn reference = m_pBatchSelData->m_mapColumns[ColRef1];
+    for (const SResultColumn& r : columns) {
+        BatchSelColumn column = reference;
+        column.m_iID = r.id;
+        column.m_bFixed = r.id == fixedId;
+        column.m_bInAll = true;
+        column.m_bShown = false;
+        column.m_iUserChoice = -1;
+        column.m_bUnitUnderline = true;
+        column.m_strHeader = AppServices().LoadLocalizedString(r.text);
+        column.m_iPhysType = r.quantity;
+        column.m_strUnit = r.unitText ? AppServices().LoadLocalizedString(r.unitText) : QString();
+        column.m_HeaderDef.m_dWidth = r.width;
+        column.m_HeaderDef.m_iGroupId = kResultGroup;
+        column.m_DataDef = CColumnDef(r.kind, r.width, 0, kResultGroup, false, true, true, true, true, true, false,
+                                      true, false);
+        column.m_DataDef.m_bBottomBorder = true;
+        column.m_DataDef.m_crBottomBorder = kResultBorder;
+        column.m_DataDef.m_iPhysType = r.format[0];
+        column.m_DataDef.m_iDigits = r.format[1];
+        column.m_DataDef.m_iDecimals = r.format[2];
+        m_pBatchSelData->m_mapColumns[r.id] = column;
+    }
+}
+
+void CDlgBatchSelBase::SaveColumnLayoutIn(CDS_BatchSelParameter* parameters, quint16 window, quint16 sheetId)
+{
+    if (!parameters || !m_pBatchSelData)
+        return;
+    auto* cw = parameters->GetCWWindow(window, true);
+    auto* sheet = cw ? dynamic_cast<CDS_BatchSelParameter::CCWBatchSelSheet*>(cw->GetCWSheet(sheetId, true)) : nullptr;
+    if (!sheet)
+        return;
+    // Shown columns in grid order, each remembering the shown one before it.
+    std::map<int, qint32> byGridColumn;
+    for (const auto& [id, column] : m_pBatchSelData->m_mapColumns) {
+        int gridColumn = -1;
+        if (column.m_bShown && m_pBatchSelData->GetColumnIndex(id, &gridColumn, m_eSelectionKind))
+            byGridColumn[gridColumn] = id;
+    }
+    std::map<qint32, qint32> previous;
+    qint32 before = -1;
+    for (const auto& [gridColumn, id] : byGridColumn) {
+        previous[id] = before;
+        before = id;
+    }
+    std::map<quint16, CDS_BatchSelParameter::SColumn> stored;
+    for (const auto& [id, column] : m_pBatchSelData->m_mapColumns) {
+        CDS_BatchSelParameter::SColumn one;
+        one.bShown = column.m_bShown;
+        if (column.m_bShown) {
+            int pixels = -1;
+            m_pBatchSelData->GetColumnWidthInPixels(id, &pixels, m_eSelectionKind);
+            one.iWidth = pixels;
+            one.iPrevColumn = previous.count(id) ? previous[id] : -1;
+        }
+        stored[quint16(id)] = one;
+    }
+    if (sheet->GetColumns() != stored)
+        sheet->GetColumns() = stored;
+}
+
+void CDlgBatchSelBase::RestoreColumnLayoutFrom(CDS_BatchSelParameter* parameters, quint16 window, quint16 sheetId)
+{
+    if (!parameters || !m_pBatchSelData)
+        return;
+    auto* cw = parameters->GetCWWindow(window, true);
+    auto* sheet = cw ? dynamic_cast<CDS_BatchSelParameter::CCWBatchSelSheet*>(cw->GetCWSheet(sheetId, false)) : nullptr;
+    if (!sheet)
+        return;
+    const bool paused = PauseRedraw();
+    for (const auto& [id, stored] : sheet->GetColumns()) {
+        const auto it = m_pBatchSelData->m_mapColumns.find(id);
+        if (it == m_pBatchSelData->m_mapColumns.end())
+            continue;
+        BatchSelColumn& column = it->second;
+        column.m_HeaderDef.m_iWidthPixels = stored.iWidth;
+        column.m_DataDef.m_iWidthPixels = stored.iWidth;
+        if (!column.m_bInAll || !stored.bShown)
+            continue;
+        if (column.m_bShown) {
+            m_pBatchSelData->SetColumnWidthInPixels(id, stored.iWidth, m_eSelectionKind);
+        } else {
+            ShowColumn(id);
+            if (id >= ColFirstResult)
+                column.m_iUserChoice = 1;
+        }
+    }
+    ResumeRedraw(paused);
+}
+
+void CDlgBatchSelBase::MarkResultCell(CCellBase* cell, quint32 colour)
+{
+    if (!cell)
+        return;
+    cell->m_bTextColor = true;
+    cell->m_crTextColor = colour;
+}
+
+void CDlgBatchSelBase::WriteTempRangeCell(CMessageBase* message, qint32 columnId, const CDB_KelProduct& product,
+                                          const CWaterChar& fluid)
+{
+    CCellBase* cell = message->SetText(columnId, product.GetTempRange(false), true);
+    // A temperature equal to a limit is inside.
+    if (fluid.GetTemp() < product.GetTmin() || fluid.GetTemp() > product.GetTmax())
+        MarkResultCell(cell, kResultErrorColour);
+}
+
+void CDlgBatchSelBase::WritePipeCell(CMessageBase* message, const BatchSelRow& row, const CDB_KelProduct& product,
+                                     qint32 columnId, const SPipeColumns& ids)
+{
+    CSelectPipe pipe;
+    if (row.m_pSelectList)
+        row.m_pSelectList->CSelectPipeList::GetPipe(product.GetSizeKey(), pipe);
+    const CDB_Pipe* p = pipe.GetpPipe();
+    if (!p || !m_pBatchSelData)
+        return;
+    if (columnId == ids.name) {
+        message->SetText(columnId, p->GetName(), true);
+        return;
+    }
+    if (columnId != ids.linDp && columnId != ids.velocity)
+        return;
+    const CColumnDef& def = m_pBatchSelData->m_mapColumns[columnId].m_DataDef;
+    using F = CDS_TechnicalParameter;
+    const bool linear = columnId == ids.linDp;
+    const double value = linear ? pipe.LinDp : pipe.U;
+    CCellBase* cell = message->SetNumber(columnId, value, def.m_iPhysType, def.m_iDigits, def.m_iDecimals, true);
+    // Without the technical parameters the value is written uncoloured.
+    const F* tech = CKelDatastruct::GetpTechParams(m_pProjectDB);
+    if (tech
+        && (value > tech->GetValue(linear ? F::ePipeMaxDp : F::ePipeMaxVel)
+            || value < tech->GetValue(linear ? F::ePipeMinDp : F::ePipeMinVel)))
+        MarkResultCell(cell, kResultWarningColour);
+}
+
+bool CDlgBatchSelBase::WriteColumnOfEveryRow(qint32 columnId, const RowCellWriter& write)
+{
+    CDlgBatchSelectionOutput::CBSMessage* message = m_pBatchSelData ? m_pBatchSelData->GetMessage() : nullptr;
+    if (!message)
+        return false;
+    for (const auto& [dataRow, row] : m_pBatchSelData->m_mapRows) {
+        message->Clear();
+        write(message, row, columnId);
+        message->SendToRow(dataRow, false, m_eSelectionKind);
+    }
+    message->Clear();
+    return true;
+}
+
+void CDlgBatchSelBase::ChosenProductSheetInfo(qint32 dataRow, bool* quickRef, bool* fullCat, CData** product,
+                                              qint32* kind) const
+{
+    if (!m_pBatchSelData)
+        return;
+    const auto it = m_pBatchSelData->m_mapRows.find(dataRow);
+    auto* chosen = it != m_pBatchSelData->m_mapRows.end() && it->second.m_pSelected
+                       ? dynamic_cast<CDB_Product*>(it->second.m_pSelected->GetIDPtr().MP)
+                       : nullptr;
+    if (!chosen)
+        return;
+    if (quickRef)
+        *quickRef = chosen->IsQrsAvailable();
+    if (fullCat)
+        *fullCat = chosen->HasDocumentation();
+    if (product)
+        *product = chosen;
+    if (kind)
+        *kind = 0;
+}

@@ -1,0 +1,669 @@
+#include "batch/selection/dlgbatchselseparator.h"
+
+#include "app/lefttabselmanager.h"
+#include "app/mainframe.h"
+#include "catalogue/product.h"
+#include "catalogue/separator.h"
+#include "catalogue/thing.h"
+#include "core/appservices.h"
+#include "core/sortedlist.h"
+#include "core/table.h"
+#include "indsel/dialogs/dlgindselseparator.h"
+#include "indsel/views/rviewsselseparator.h"
+#include "platform/ui/winmessage.h"
+#include "project/batchselparameter.h"
+#include "project/datastruct.h"
+#include "project/selectedinfos.h"
+#include "project/selectpipe.h"
+#include "project/ssel.h"
+#include "project/waterchar.h"
+#include "selection/batchselectsep.h"
+#include "selection/keldatabase.h"
+#include "ui/extcombobox.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+constexpr int kIdsSepCaption = 24003;
+// The catalogue lists of the batch dialogs: mode 3, every size.
+constexpr int kSepBatchContext = 3;
+
+struct SSepLevel {
+    int combo;
+    int label;
+    int labelText;
+    QString BatchSelectionParameters::*stored;
+};
+const SSepLevel kSepLevelsOf[CDlgBatchSelSeparator::kSepLevels] = {
+    {CDlgBatchSelSeparator::IDC_COMBOTYPE, CDlgBatchSelSeparator::IDC_LABELTYPE, 24006,
+     &BatchSelectionParameters::m_SepTypeID},
+    {CDlgBatchSelSeparator::IDC_COMBOFAMILY, CDlgBatchSelSeparator::IDC_LABELFAMILY, 24007,
+     &BatchSelectionParameters::m_SepFamilyID},
+    {CDlgBatchSelSeparator::IDC_COMBOCONNECT, CDlgBatchSelSeparator::IDC_LABELCONNECT, 24008,
+     &BatchSelectionParameters::m_SepConnectID},
+    {CDlgBatchSelSeparator::IDC_COMBOVERSION, CDlgBatchSelSeparator::IDC_LABELVERSION, 24009,
+     &BatchSelectionParameters::m_SepVersionID},
+};
+
+QString SepComboCurrentID(const CExtComboBox* combo)
+{
+    return combo && combo->currentIndex() >= 0 ? combo->GetCBCurSelIDPtr().ID : QString();
+}
+
+} // namespace
+
+CDlgBatchSelSeparator::CDlgBatchSelSeparator(QWidget* parent) : CDlgBatchSelBase(kKind, IDD, parent)
+{
+    BuildControls();
+    BindControls();
+    OnInitDialog();
+}
+
+CDlgBatchSelSeparator::~CDlgBatchSelSeparator() = default;
+
+void CDlgBatchSelSeparator::BuildControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    auto* flowPower = new CXGroupBox(this, IDC_GROUPFLOWPOWER);
+    auto* fp = new QVBoxLayout(flowPower);
+    fp->setContentsMargins(8, 20, 8, 8);
+    for (int id : {IDC_RADIOFLOW, IDC_RADIOPOWERDT}) {
+        auto* radio = new QRadioButton(flowPower);
+        SetDlgCtrlID(radio, id);
+        fp->addWidget(radio);
+    }
+    top->addWidget(flowPower, 1);
+    auto* buttons = new QVBoxLayout;
+    for (int id : {IDC_BUTTONSUGGEST, IDC_BUTTONVALIDATE, IDC_BUTTONCANCEL}) {
+        auto* button = new QPushButton(this);
+        SetDlgCtrlID(button, id);
+        buttons->addWidget(button);
+    }
+    top->addLayout(buttons);
+    layout->addLayout(top);
+
+    for (int level = 0; level < kSepLevels; ++level) {
+        auto* label = new QLabel(this);
+        SetDlgCtrlID(label, kSepLevelsOf[level].label);
+        auto* combo = new CExtComboBox(this);
+        SetDlgCtrlID(combo, kSepLevelsOf[level].combo);
+        layout->addWidget(label);
+        layout->addWidget(combo);
+        m_pSepLabels[level] = label;
+        m_pSepCombos[level] = combo;
+    }
+    layout->addStretch(1);
+    connect(m_pSepCombos[SepType], &QComboBox::activated, this, [this] { OnCbnSelChangeSepType(); });
+    connect(m_pSepCombos[SepFamily], &QComboBox::activated, this, [this] { OnCbnSelChangeSepFamily(); });
+    connect(m_pSepCombos[SepConnect], &QComboBox::activated, this, [this] { OnCbnSelChangeSepConnect(); });
+    connect(m_pSepCombos[SepVersion], &QComboBox::activated, this, [this] { OnCbnSelChangeSepVersion(); });
+}
+
+bool CDlgBatchSelSeparator::OnInitDialog()
+{
+    if (!CDlgBatchSelBase::OnInitDialog())
+        return false;
+    for (int level = 0; level < kSepLevels; ++level)
+        if (m_pSepLabels[level])
+            SetWndTextById(m_pSepLabels[level], kSepLevelsOf[level].labelText);
+    if (m_pButtonValidate)
+        m_pButtonValidate->setEnabled(false);
+    if (m_pButtonCancel) {
+        m_pButtonCancel->setVisible(false);
+        m_pButtonCancel->setEnabled(false);
+    }
+    // Selecting comes with the rows' life; until then there is nothing to suggest.
+    if (m_pButtonSuggest)
+        m_pButtonSuggest->setEnabled(false);
+    return true;
+}
+
+QString CDlgBatchSelSeparator::GetDlgCaption() const { return AppServices().LoadLocalizedString(kIdsSepCaption); }
+
+bool CDlgBatchSelSeparator::CreateBatchSelData()
+{
+    m_pBatchSelData = std::make_unique<BatchSelData>();
+    return m_pBatchSelData != nullptr;
+}
+
+CExtComboBox* CDlgBatchSelSeparator::GetCombo(bool, int) const { return nullptr; }
+
+CExtComboBox* CDlgBatchSelSeparator::GetSepCombo(int level) const
+{
+    return level >= 0 && level < kSepLevels ? m_pSepCombos[level] : nullptr;
+}
+
+QLabel* CDlgBatchSelSeparator::GetSepLabel(int level) const
+{
+    return level >= 0 && level < kSepLevels ? m_pSepLabels[level] : nullptr;
+}
+
+CRViewSSelSS* CDlgBatchSelSeparator::GetLinkedRView() const
+{
+    const CMainFrame* frame = GetMainFrame();
+    return frame ? qobject_cast<CRViewSSelSeparator*>(frame->GetExistingRightView(CRViewSSelSeparator::kRightViewIndex))
+                 : nullptr;
+}
+
+void CDlgBatchSelSeparator::ActivateResultView()
+{
+    if (!GetLinkedRView())
+        return;
+    if (!m_bEditMode && m_pButtonValidate)
+        m_pButtonValidate->setEnabled(false);
+    CDlgBatchSelBase::ActivateResultView();
+}
+
+void CDlgBatchSelSeparator::SaveSelectionParameters()
+{
+    CDlgBatchSelBase::SaveSelectionParameters();
+    CDS_BatchSelParameter* parameters = GetBatchSelParameter();
+    if (!parameters)
+        return;
+    const int flow = m_pRadioFlow && m_pRadioFlow->isChecked() ? 1 : 0;
+    if (parameters->m_iSepRadioFlow != flow)
+        parameters->m_iSepRadioFlow = flow;
+    for (int level = 0; level < kSepLevels; ++level)
+        StoreID(parameters->*kSepLevelsOf[level].stored, SepComboCurrentID(m_pSepCombos[level]));
+    SaveColumnLayout(parameters);
+}
+
+qint64 CDlgBatchSelSeparator::OnNewDocument(quintptr wParam, qintptr lParam)
+{
+    CDlgBatchSelBase::OnNewDocument(wParam, lParam);
+    CDS_BatchSelParameter* parameters = GetBatchSelParameter();
+    if (!parameters || !m_pBatchSelData)
+        return -1;
+    for (int level = 0; level < kSepLevels; ++level)
+        SepID(level) = parameters->*kSepLevelsOf[level].stored;
+    // Each level is filled for the IDs above it, so type first.
+    for (int level = 0; level < kSepLevels; ++level)
+        FillSepCombo(level);
+    EnableCriteria(true);
+    const bool flow = parameters->m_iSepRadioFlow != 0;
+    m_pRadioFlow->setChecked(flow);
+    m_pRadioPowerDT->setChecked(!flow);
+    m_pBatchSelData->m_bFlowMode = flow;
+    ResetOutput();
+    m_bInputsReady = true;
+    return 0;
+}
+
+void CDlgBatchSelSeparator::EnableCriteria(bool enable)
+{
+    for (int level = 0; level < kSepLevels; ++level) {
+        // A combo with one item or none offers no choice.
+        if (CExtComboBox* combo = m_pSepCombos[level])
+            combo->setEnabled(enable && combo->count() > 1);
+        if (QLabel* label = m_pSepLabels[level])
+            label->setEnabled(enable);
+    }
+}
+
+// ---- Criteria cascade ------------------------------------------------------------------------
+
+QString& CDlgBatchSelSeparator::SepID(int level)
+{
+    BatchSelCriteria::SizeCriteria& c = m_pBatchSelData->m_Criteria.Below65;
+    switch (level) {
+    case SepType: return c.TypeID;
+    case SepFamily: return c.FamilyID;
+    case SepConnect: return c.ConnectID;
+    default: return c.VersionID;
+    }
+}
+
+void CDlgBatchSelSeparator::FillSepTypeCombo() { FillSepCombo(SepType); }
+void CDlgBatchSelSeparator::FillSepFamilyCombo() { FillSepCombo(SepFamily); }
+void CDlgBatchSelSeparator::FillSepConnectCombo() { FillSepCombo(SepConnect); }
+void CDlgBatchSelSeparator::FillSepVersionCombo() { FillSepCombo(SepVersion); }
+
+void CDlgBatchSelSeparator::FillSepCombo(int level)
+{
+    CExtComboBox* combo = GetSepCombo(level);
+    if (!combo || !m_pBatchSelData)
+        return;
+    CSortedList list;
+    if (m_pProductDB) {
+        const BatchSelCriteria::SizeCriteria& c = m_pBatchSelData->m_Criteria.Below65;
+        const int mode = kSepBatchContext;
+        switch (level) {
+        case SepType: m_pProductDB->GetSepTypeList(&list, mode); break;
+        case SepFamily: m_pProductDB->GetSepFamilyList(&list, c.TypeID, mode, 0, INT_MAX); break;
+        case SepConnect: m_pProductDB->GetSepConnList(&list, c.TypeID, c.FamilyID, mode, 0, INT_MAX); break;
+        default: m_pProductDB->GetSepVersList(&list, c.TypeID, c.FamilyID, c.ConnectID, mode, 0, INT_MAX); break;
+        }
+    }
+    QString& ID = SepID(level);
+    combo->clear();
+    combo->FillInCombo(list, ID);
+    const QString selected = SepComboCurrentID(combo);
+    if (!selected.isEmpty())
+        ID = selected;
+}
+
+void CDlgBatchSelSeparator::OnSepSelChange(int level)
+{
+    if (!m_pBatchSelData || level < 0 || level >= kSepLevels)
+        return;
+    const bool last = level == SepVersion;
+    // The confirmation of this cascade stays until its end.
+    if (!ConfirmDeleteResults(false)) {
+        CExtComboBox* combo = m_pSepCombos[level];
+        if (combo && combo->count() > 0) {
+            const int found = combo->FindItemByID(SepID(level));
+            combo->setCurrentIndex(found < 0 ? 0 : found);
+        }
+        return;
+    }
+    for (int above = 0; above <= level; ++above)
+        SepID(above) = SepComboCurrentID(m_pSepCombos[above]);
+    if (!last) {
+        SepID(level + 1).clear();
+        FillSepCombo(level + 1);
+        OnSepSelChange(level + 1);
+        return;
+    }
+    m_pBatchSelData->m_bDeleteConfirmed = false;
+    if (m_pBatchSelData->m_iResults == 1) {
+        OnClearResults();
+        Suggest();
+    } else {
+        ActivateResultView();
+    }
+}
+
+// ---- Columns --------------------------------------------------------------------------------
+
+void CDlgBatchSelSeparator::InitColumns()
+{
+    CDlgBatchSelBase::InitColumns();
+    using namespace DlgOutputHelper;
+    static constexpr SResultColumn kResults[] = {
+        {ColName, 22783, CK_TEXT, -1, 0, {0, -1, -1}, 15},
+        {ColType, 23962, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+        {ColBodyMaterial, 22784, CK_TEXT, -1, 0, {0, -1, -1}, 12},
+        {ColConnection, 22785, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+        {ColVersion, 22786, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+        {ColPN, 22788, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+        {ColSize, 23973, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+        {ColDp, 22790, CK_NUMBER, PHYS_DIFFPRESS, 0, {PHYS_DIFFPRESS, -1, -1}, 10},
+        {ColTempRange, 23397, CK_TEXT, PHYS_TEMP, 0, {0, -1, -1}, 10},
+        {ColPipeName, 23974, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+        {ColPipeLinDp, 23975, CK_NUMBER, PHYS_LINDP, 0, {PHYS_LINDP, -1, -1}, 10},
+        {ColPipeV, 23976, CK_NUMBER, PHYS_VELOCITY, 0, {PHYS_VELOCITY, -1, -1}, 10},
+    };
+    AddResultColumns(kResults, ColName);
+}
+
+bool CDlgBatchSelSeparator::InitDefaultColumns()
+{
+    const bool paused = PauseRedraw();
+    const bool shown = CDlgBatchSelBase::InitDefaultColumns() && ShowColumn(ColName);
+    ResumeRedraw(paused);
+    return shown;
+}
+
+void CDlgBatchSelSeparator::SaveColumnLayout(CDS_BatchSelParameter* parameters)
+{
+    SaveColumnLayoutIn(parameters, kLayoutWindow, kLayoutSheet);
+}
+
+void CDlgBatchSelSeparator::RestoreColumnLayout(CDS_BatchSelParameter* parameters)
+{
+    RestoreColumnLayoutFrom(parameters, kLayoutWindow, kLayoutSheet);
+}
+
+bool CDlgBatchSelSeparator::ShowColumn(qint32 columnId)
+{
+    const bool paused = PauseRedraw();
+    bool shown = CDlgBatchSelBase::ShowColumn(columnId);
+    // A column added after Suggest is filled for every row at once.
+    if (shown && m_pBatchSelData->m_iResults == 1)
+        shown = WriteColumnOfEveryRow(columnId, [this](auto* message, const BatchSelRow& row, qint32 id) {
+            WriteResultCell(message, row, id);
+        });
+    ResumeRedraw(paused);
+    return shown;
+}
+
+void CDlgBatchSelSeparator::GetProductSheetInfo(qint32 columnId, qint32 dataRow, bool* quickRef, bool* fullCat,
+                                                CData** product, qint32* kind)
+{
+    CDlgBatchSelBase::GetProductSheetInfo(columnId, dataRow, quickRef, fullCat, product, kind);
+    if (columnId >= ColName && columnId <= ColTempRange)
+        ChosenProductSheetInfo(dataRow, quickRef, fullCat, product, kind);
+}
+
+// ---- Suggest --------------------------------------------------------------------------------
+
+void CDlgBatchSelSeparator::Suggest()
+{
+    ActivateResultView();
+    if (!m_pBatchSelData)
+        return;
+    if (m_pBatchSelData->m_iInputState == 2) {
+        if (isVisible())
+            AppServices().MessageBoxById(kIdsInvalidInput, MB_OK);
+        if (m_pButtonSuggest)
+            m_pButtonSuggest->setEnabled(false);
+    } else if (m_pBatchSelData->m_iInputState == 1) {
+        SuggestAllRows();
+    }
+}
+
+bool CDlgBatchSelSeparator::SuggestAllRows()
+{
+    const CWaterChar* fluid = GetProjectFluid();
+    CDlgBatchSelectionOutput::CBSMessage* message = m_pBatchSelData ? m_pBatchSelData->GetMessage() : nullptr;
+    if (!fluid || !message)
+        return false;
+    BatchSelData& data = *m_pBatchSelData;
+    const int k = m_eSelectionKind;
+    data.CollapseSelectionToAnchor(k);
+    data.SaveSelections(2, k);
+    int selectedRow = -1;
+    data.GetSelectedDataRow(&selectedRow, k);
+    data.ClearSelections(3, k);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool paused = PauseRedraw();
+    data.m_bSomeFound = data.m_bSomeSeveral = data.m_bSomeNone = data.m_bSomeRelaxed = false;
+    auto tip = [&](qint32 columnId, int dataRow, int textId) {
+        if (DlgOutputHelper::CCellBase* cell = message->FindCell(columnId)) {
+            data.EnableTextTips(true, k);
+            data.AddCellTextTip(cell, dataRow, AppServices().LoadLocalizedString(textId), k);
+        }
+    };
+    using List = CBatchSelectBaseList;
+    for (auto& [dataRow, row] : data.m_mapRows) {
+        auto list = std::make_shared<CBatchSelectSeparatorList>(fluid, 1);
+        row.m_pSelectList = list;
+        message->Clear();
+        row.m_pSelected = nullptr;
+        ReadRowInputs(&row);
+        const int result = list->SelectSeparator(row.m_dFlow, &data.m_Criteria);
+        const bool relaxed = result & List::eRelaxed;
+        if (result & List::kNoProductMask) {
+            data.m_bSomeNone = true;
+            row.m_iStatus = 3;
+            message->SetBitmap(ColStatus, kIconNone, true);
+            message->SetText(ColFirstResult, QString(), true);
+            row.m_pSelectList.reset();
+            tip(ColFirstResult, dataRow, kIdsTipNone);
+        } else if ((result & List::eChosen) || ((result & List::eNoChoice) && list->GetCount() == 1)) {
+            // Several reported but one held is one solution.
+            row.m_pSelected = (result & List::eChosen) && list->GetBestProduct() ? list->GetBestProduct()
+                                                                                   : list->GetSelected().begin()->second;
+            data.m_bSomeFound = true;
+            data.m_bSomeRelaxed = data.m_bSomeRelaxed || relaxed;
+            row.m_iStatus = relaxed ? 17 : 1;
+            message->SetBitmap(ColStatus, relaxed ? kIconOneRelaxed : kIconOne, true);
+            FillResultCells(message, row);
+            tip(ColStatus, dataRow, relaxed ? kIdsTipOneRelaxed : kIdsTipOne);
+        } else if (result & List::eNoChoice) {
+            data.m_bSomeSeveral = true;
+            data.m_bSomeRelaxed = data.m_bSomeRelaxed || relaxed;
+            row.m_iStatus = relaxed ? 18 : 2;
+            message->SetBitmap(ColStatus, relaxed ? kIconSeveralRelaxed : kIconSeveral, true);
+            message->SetText(ColFirstResult, QString(), true);
+            tip(ColFirstResult, dataRow, relaxed ? kIdsTipSeveralRelaxed : kIdsTipSeveral);
+        }
+        message->SendToRow(dataRow, true, k);
+    }
+    message->Clear();
+    if (selectedRow > 0)
+        data.SelectDataRow(selectedRow, false, k);
+    data.RestoreSelections(k);
+    ResumeRedraw(paused);
+    QApplication::restoreOverrideCursor();
+    return CDlgBatchSelBase::SuggestAllRows();
+}
+
+void CDlgBatchSelSeparator::FillResultCells(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row)
+{
+    if (!message || !row.m_pSelectList || !m_pBatchSelData)
+        return;
+    for (const auto& [id, column] : m_pBatchSelData->m_mapColumns)
+        if (id >= ColFirstResult && column.m_bShown)
+            WriteResultCell(message, row, id);
+}
+
+void CDlgBatchSelSeparator::WriteResultCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row,
+                                            qint32 columnId)
+{
+    auto* product = row.m_pSelected ? dynamic_cast<CDB_Separator*>(row.m_pSelected->GetIDPtr().MP) : nullptr;
+    const CWaterChar* fluid = GetProjectFluid();
+    if (!message || !product || !fluid || !m_pBatchSelData || columnId < ColName || columnId > ColPipeV)
+        return;
+    const auto column = m_pBatchSelData->m_mapColumns.find(columnId);
+    if (column == m_pBatchSelData->m_mapColumns.end())
+        return;
+    const DlgOutputHelper::CColumnDef& def = column->second.m_DataDef;
+    auto text = [&](const QString& t) { message->SetText(columnId, t, true); };
+    switch (columnId) {
+    case ColName: text(product->GetName()); break;
+    case ColType: text(product->GetType()); break;
+    case ColBodyMaterial: text(product->GetBodyMaterial()); break;
+    case ColConnection: text(product->GetConnect()); break;
+    case ColVersion: text(product->GetVersion()); break;
+    case ColPN: text(product->GetPN()); break;
+    case ColSize: text(product->GetSize()); break;
+    case ColDp:
+        message->SetNumber(columnId, row.m_pSelected->GetDp(), def.m_iPhysType, def.m_iDigits, def.m_iDecimals, true);
+        break;
+    case ColTempRange: WriteTempRangeCell(message, columnId, *product, *fluid); break;
+    default: WritePipeCell(message, row, *product, columnId, {ColPipeName, ColPipeLinDp, ColPipeV}); break;
+    }
+}
+
+// ---- Validate -------------------------------------------------------------------------------
+
+CDS_SSelAirVentSeparator* CDlgBatchSelSeparator::CreateSSelAirVentSeparator(const BatchSelRow& row)
+{
+    const IDPTR chosen = row.m_pSelected ? row.m_pSelected->GetIDPtr() : IDPTR();
+    auto* product = dynamic_cast<CDB_KelProduct*>(chosen.MP);
+    IDPTR created;
+    if (chosen.ID.isEmpty() || !product || !m_pProjectDB
+        || !m_pProjectDB->CreateObject(created, QStringLiteral("CDS_SSelAirVentSeparator")))
+        return nullptr;
+    auto* record = dynamic_cast<CDS_SSelAirVentSeparator*>(created.MP);
+    if (!record)
+        return nullptr;
+    record->SetProductIDPtr(chosen);
+    record->SetQ(row.m_dFlow);
+    const bool flow = !m_pRadioFlow || m_pRadioFlow->isChecked();
+    record->SetFlowDef(flow ? 0 : 1);
+    record->SetPower(flow ? 0.0 : row.m_dPower);
+    record->SetDT(flow ? 0.0 : row.m_dDT);
+    record->SetDp(row.m_pSelected->GetDp());
+    // The choice the product stands for, not the combos': relaxed criteria may have chosen it.
+    record->SetTypeIDPtr(product->GetTypeIDPtr());
+    record->SetFamilyIDPtr(product->GetFamilyIDPtr());
+    record->SetConnectIDPtr(product->GetConnectIDPtr());
+    record->SetVersionIDPtr(product->GetVersionIDPtr());
+    record->SetPipeSeriesIDPtr(GetPipeSeriesIDPtr());
+    record->SetPipeSizeIDPtr(GetPipeSizeIDPtr());
+    if (row.m_pSelectList && record->GetpSelPipe())
+        row.m_pSelectList->CSelectPipeList::GetPipe(product->GetSizeKey(), *record->GetpSelPipe());
+    if (CSelectedInfos* infos = record->GetpSelInfos()) {
+        if (const CWaterChar* fluid = GetProjectFluid())
+            infos->GetWC().Copy(*fluid);
+        auto cellText = [&row](qint32 id) {
+            const auto cell = row.m_mapCells.find(id);
+            return cell != row.m_mapCells.end() && cell->second ? cell->second->GetText() : QString();
+        };
+        infos->SetReference(0, cellText(ColRef1));
+        infos->SetReference(1, cellText(ColRef2));
+        infos->SetQuantity(1);
+    }
+    return record;
+}
+
+bool CDlgBatchSelSeparator::ValidateResults()
+{
+    if (!CDlgBatchSelBase::ValidateResults() || !m_pProjectDB)
+        return false;
+    auto* table = dynamic_cast<CTable*>(m_pProjectDB->Get(QStringLiteral("AIRVENTSEP_TAB")).MP);
+    if (!table)
+        return false;
+    int stored = 0;
+    for (auto& [dataRow, row] : m_pBatchSelData->m_mapRows) {
+        if (row.m_iStatus != 1 && row.m_iStatus != 17)
+            continue;
+        CDS_SSel* record = row.m_pSSel ? row.m_pSSel : CreateSSelAirVentSeparator(row);
+        if (!record)
+            continue;
+        IDPTR child = m_pProjectDB->Get(record->GetID());
+        table->Insert(child);
+        // The table owns it now.
+        row.m_pSSel = nullptr;
+        ++stored;
+    }
+    return stored > 0;
+}
+
+// ---- Edit path ------------------------------------------------------------------------------
+
+void CDlgBatchSelSeparator::OnCellDblClicked(int outputId, int columnId, int dataRow)
+{
+    CDlgBatchSelBase::OnCellDblClicked(outputId, columnId, dataRow);
+    if (!m_pBatchSelData || m_pBatchSelData->m_iValidated == 1 || m_pBatchSelData->m_iResults != 1
+        || !m_pBatchSelData->IsDataRow(dataRow, m_eSelectionKind))
+        return;
+    const auto it = m_pBatchSelData->m_mapRows.find(dataRow);
+    if (it == m_pBatchSelData->m_mapRows.end() || it->second.m_iStatus == 0 || it->second.m_iStatus == 3)
+        return;
+    BatchSelRow& row = it->second;
+    m_pBatchSelData->m_pCurrentRow = &row;
+    if (CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager())
+        tab->SetToolsPaneMaximized(false, true);
+    if (QWidget* view = GetLinkedRView())
+        view->repaint();
+    m_pBatchSelData->SelectDataRow(dataRow, true, m_eSelectionKind);
+    if (row.m_iStatus == 1 || row.m_iStatus == 17) {
+        if (!row.m_pSSel)
+            row.m_pSSel = CreateSSelAirVentSeparator(row);
+        if (!row.m_pSSel)
+            return;
+        m_IDPtrEdited = m_pProjectDB->Get(row.m_pSSel->GetID());
+    } else {
+        m_IDPtrEdited = IDPTR();
+    }
+    ShowRowSuggestions(row);
+}
+
+void CDlgBatchSelSeparator::ShowRowSuggestions(BatchSelRow& row)
+{
+    auto* view = qobject_cast<CRViewSSelSeparator*>(GetLinkedRView());
+    if (!view || !row.m_pSelectList || row.m_pSelectList->GetCount() == 0)
+        return;
+    ActivateResultView();
+    UpdateValidateButton(true);
+    // The row's suggestions go when the edit ends (the next ClearResultView).
+    m_bRViewEmpty = false;
+    view->Suggest(row.m_pSelectList.get(), row.m_pSSel, true, false);
+}
+
+bool CDlgBatchSelSeparator::ApplyResultViewSelection()
+{
+    auto* view = qobject_cast<CRViewSSelSeparator*>(GetLinkedRView());
+    BatchSelRow* row = m_pBatchSelData ? m_pBatchSelData->m_pCurrentRow : nullptr;
+    CDB_KelProduct* chosen = view ? view->GetSelectedSeparator() : nullptr;
+    CDlgBatchSelectionOutput::CBSMessage* message = m_pBatchSelData ? m_pBatchSelData->GetMessage() : nullptr;
+    if (!row || !chosen || !row->m_pSelectList || !message)
+        return false;
+    CSelectedBase* found = nullptr;
+    for (const auto& [key, suggestion] : row->m_pSelectList->GetSelected())
+        if (suggestion && suggestion->GetIDPtr().MP == chosen) {
+            found = suggestion;
+            break;
+        }
+    if (!found)
+        return false;
+    row->m_pSelected = found;
+    // A record made for another product is made anew for this one.
+    if (row->m_pSSel && row->m_pSSel->GetProductIDPtr().MP != chosen) {
+        IDPTR old = m_pProjectDB->Get(row->m_pSSel->GetID());
+        m_pProjectDB->DeleteObject(old, true);
+        row->m_pSSel = nullptr;
+    }
+    if (!row->m_pSSel)
+        row->m_pSSel = CreateSSelAirVentSeparator(*row);
+    if (!row->m_pSSel)
+        return false;
+    view->FillInSelected(row->m_pSSel);
+    BatchSelData& data = *m_pBatchSelData;
+    const int k = m_eSelectionKind;
+    data.SaveSelections(3, k);
+    data.ClearSelections(3, k);
+    const bool wasSeveral = row->m_iStatus == 2 || row->m_iStatus == 18;
+    row->m_iStatus = 1;
+    data.m_bSomeFound = true;
+    message->Clear();
+    message->SetBitmap(ColStatus, kIconOne, true);
+    FillResultCells(message, *row);
+    if (DlgOutputHelper::CCellBase* icon = message->FindCell(ColStatus)) {
+        data.EnableTextTips(true, k);
+        data.AddCellTextTip(icon, row->m_iRow, AppServices().LoadLocalizedString(kIdsTipOne), k);
+    }
+    message->SendToRow(row->m_iRow, true, k);
+    message->Clear();
+    // The several-solutions flag goes with its last row.
+    if (wasSeveral)
+        data.m_bSomeSeveral = std::any_of(data.m_mapRows.begin(), data.m_mapRows.end(), [](const auto& r) {
+            return r.second.m_iStatus == 2 || r.second.m_iStatus == 18;
+        });
+    data.RestoreSelections(k);
+    if (CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager())
+        tab->SetToolsPaneMaximized(true, true);
+    data.m_pCurrentRow = nullptr;
+    ActivateResultView();
+    UpdateValidateButton(false);
+    return true;
+}
+
+void CDlgBatchSelSeparator::Validate()
+{
+    if (!m_bEditMode) {
+        CDlgBatchSelBase::Validate();
+        return;
+    }
+    const bool paused = PauseRedraw();
+    ApplyResultViewSelection();
+    ResumeRedraw(paused);
+}
+
+void CDlgBatchSelSeparator::Cancel()
+{
+    OnRViewSSelKeyboardEvent(27);
+    ClearResultView();
+}
+
+CSelectedProductList* CDlgBatchSelSeparator::GetSelectList()
+{
+    BatchSelRow* row = m_pBatchSelData ? m_pBatchSelData->m_pCurrentRow : nullptr;
+    return row ? row->m_pSelectList.get() : nullptr;
+}
+
+void CDlgBatchSelSeparator::GetInputs(SSelectionInputs* inputs)
+{
+    BatchSelRow* row = m_pBatchSelData ? m_pBatchSelData->m_pCurrentRow : nullptr;
+    auto* sep = dynamic_cast<SSeparatorInputs*>(inputs);
+    if (!row || !sep)
+        return;
+    sep->iTypeIndex = m_pSepCombos[SepType]->currentIndex();
+    sep->iConnectIndex = m_pSepCombos[SepConnect]->currentIndex();
+    sep->iVersionIndex = m_pSepCombos[SepVersion]->currentIndex();
+    sep->PipeSeriesIDPtr = GetPipeSeriesIDPtr();
+}
