@@ -111,10 +111,8 @@ void CSelProdPageCtrl::AddNetworkValveArticles(CDS_HydroMod::CCv* cv)
     if (!GetArticleGroupList() || !valve)
         return;
     CArticleGroup group;
-    if (NetworkInSet(cv)) {
-        CDB_Set* set = NetworkSet(cv);
-        if (!set)
-            return;
+    // A set that is not found orders the valve and its actuator as the rows list them.
+    if (CDB_Set* set = NetworkSet(cv)) {
         const QString reference = set->GetReference();
         const CArticleInfo main = CtrlMainArticle(set, reference, LocalArticleNumber(reference).trimmed(),
                                                   set->GetNameCopy() + u' ' + CtrlArtText(kArtIdsSet), ArticlePrice(reference), 1);

@@ -5,7 +5,10 @@
 #include "catalogue/controlvalve.h"
 #include "catalogue/cvkinds.h"
 #include "catalogue/electroactuator.h"
+#include "catalogue/productset.h"
+#include "catalogue/ruledtable.h"
 #include "core/numformat.h"
+#include "core/readreport.h"
 #include "core/xmltab.h"
 #include "network/components/cv.h"
 #include "project/dsactuator.h"
@@ -94,8 +97,10 @@ protected:
         hm->SetHMName(QStringLiteral("C%1").arg(m_Items.size() + 1));
         EXPECT_TRUE(hm->CreateCv(0));
         CDS_HydroMod::CCv* cv = hm->GetpCV();
-        if (valve)
+        if (valve) {
+            cv->SetKelCv(true);
             cv->SetCvIDPtr(Ref(valve));
+        }
         if (actuator)
             cv->SetActrIDPtr(Ref(actuator));
         cv->SetCvActrSetChoice(setChoice);
@@ -462,4 +467,59 @@ TEST_F(CtrlPageTest, RendersASetBlock)
         for (int x = 0; x < image.width(); ++x)
             title += image.pixel(x, y) == qRgb(0xDC, 0x73, 0x00);
     EXPECT_GT(title, 20);
+}
+
+TEST_F(CtrlPageTest, NetworkValveBoughtAsASet)
+{
+    // The shipped sets carry no accessory table: one with a by-pair accessory is lent to a set.
+    if (!Ref("TEST_SETACC").MP) {
+        auto* rules = static_cast<CDB_RuledTable*>(s_pDB->MakeObject(QStringLiteral("CDB_RuledTable"), QStringLiteral("TEST_SETACC")));
+        ASSERT_TRUE(rules);
+        CReadReport report;
+        rules->ParseRuleLine(QStringLiteral(">*ACC_MP_PAIR"), report, 1);
+        ASSERT_TRUE(rules->IsByPair(Ref("ACC_MP_PAIR")));
+    }
+    auto* set = static_cast<CDB_Set*>(Ref("CS_KV2_15_04_SP").MP);
+    ASSERT_TRUE(set->SetKeyValue(QStringLiteral("CDB_Set::AccGroupID=TEST_SETACC")));
+    struct Restore {
+        CDB_Set* s;
+        ~Restore() { s->SetKeyValue(QStringLiteral("CDB_Set::AccGroupID=NO_ID")); }
+    } restore{set};
+    m_Page->prices[QStringLiteral("MP-PAIR")] = 10;
+
+    struct Case {
+        const char* name;
+        const char* actuator;
+        const char* article;    // column 8 of the valve row
+        QStringList articles;   // main articles expected
+        QStringList absent;     // main articles not expected
+        bool accessoryRow;      // the set's accessory listed, 2 pieces, unpriced
+    };
+    const Case cases[] = {
+        {"a found set: its article once, its accessory, no actuator article", "EML_S24_P", "KV2-15-0.4+EML-S24-P",
+         {QStringLiteral("CS_KV2_15_04_SP x1")}, {QStringLiteral("EML_S24_P x1"), QStringLiteral("CV_KV2_15_04 x1")}, true},
+        {"no set of that pair: the valve's own article", "TEA_24NC", "KV2-15-0.4",
+         {QStringLiteral("CV_KV2_15_04 x1")}, {QStringLiteral("CS_KV2_15_04_SP x1")}, false},
+    };
+    for (const Case& c : cases) {
+        m_Items.clear();
+        CDS_HydroMod::CCv* cv = Network("CV_KV2_15_04", c.actuator, 1);
+        ASSERT_TRUE(Fill()) << c.name;
+        SCOPED_TRACE(c.name);
+        EXPECT_GT(RowOf(8, QLatin1String(c.article)), 0);
+        const int pair = RowOf(8, QStringLiteral("-"));
+        if (c.accessoryRow) {
+            const int accessory = RowOf(2, static_cast<CDB_Accessory*>(Ref("ACC_MP_PAIR").MP)->GetName());
+            ASSERT_GT(accessory, 0) << Column(2).join(u'|').toStdString() << " / " << Column(8).join(u'|').toStdString();
+            EXPECT_EQ(Cell(10, accessory), QStringLiteral("2"));
+            EXPECT_EQ(Cell(11, accessory), QStringLiteral("-"));
+            EXPECT_GT(pair, 0);
+        }
+        EXPECT_EQ(cv->GetSetAccessoryCount() > 0, c.accessoryRow);
+        const QStringList articles = Articles();
+        for (const QString& a : c.articles)
+            EXPECT_TRUE(articles.contains(a)) << a.toStdString();
+        for (const QString& a : c.absent)
+            EXPECT_FALSE(articles.contains(a)) << a.toStdString();
+    }
 }
