@@ -206,14 +206,24 @@ TEST_F(CtrlPageTest, SetPlainValveAndDirectActuatorMakeThreeGroups)
     EXPECT_TRUE(articles.contains(QStringLiteral("EML_S24_P x1")));
 }
 
-TEST_F(CtrlPageTest, PriceColumnsFollowTheSwitch)
+TEST_F(CtrlPageTest, ColumnsFollowPricesAndPrintMode)
 {
     Stored("CDS_SSelCv", "CV_KV2_15_063");
-    for (const bool price : {true, false}) {
-        m_Page->options.bPriceUsed = price;
-        ASSERT_TRUE(Fill());
-        EXPECT_EQ(Cell(11, 4).isEmpty(), !price) << price;
-        EXPECT_EQ(Cell(12, 4).isEmpty(), !price) << price;
+    struct Case {
+        bool price, print;
+    };
+    for (const Case c : {Case{true, false}, Case{false, false}, Case{true, true}}) {
+        m_Page->options.bPriceUsed = c.price;
+        m_Page->Reset();
+        ASSERT_TRUE(m_Page->PrepareList(m_Items));
+        ASSERT_TRUE(m_Page->FillPage(false, c.print));
+        SCOPED_TRACE(testing::Message() << "price " << c.price << " print " << c.print);
+        EXPECT_EQ(Cell(11, 4).isEmpty(), !c.price);
+        EXPECT_EQ(Cell(12, 4).isEmpty(), !c.price);
+        EXPECT_EQ(SSIsColHidden(Grid(), 11), !c.price);
+        EXPECT_EQ(SSIsColHidden(Grid(), 1), c.print);
+        EXPECT_EQ(SSIsColHidden(Grid(), 14), c.print);
+        EXPECT_TRUE(SSIsColHidden(Grid(), 7));
         EXPECT_EQ(Cell(8, 4), Text(21612));
     }
 }
@@ -251,6 +261,11 @@ TEST_F(CtrlPageTest, OrphanedPackageBecomesActuatorAndAdapterRecords)
     EXPECT_TRUE(first.contains(Text(22890)));
     EXPECT_TRUE(first.contains(Text(22891)));
     EXPECT_TRUE(Column(10).contains(QStringLiteral("2")));  // the by-pair cable of one actuator
+    // A directly selected accessory shows no prices.
+    const int adapterRow = RowOf(5, static_cast<CDB_Accessory*>(Ref("ADP_CV_M30").MP)->GetName());
+    ASSERT_GT(adapterRow, 0);
+    EXPECT_EQ(Cell(10, adapterRow), QStringLiteral("3"));
+    EXPECT_TRUE(Cell(11, adapterRow).isEmpty());
     ASSERT_TRUE(Fill());
     EXPECT_EQ(Column(2), first);
 }
