@@ -538,3 +538,39 @@ TEST_F(CtrlPageTest, NetworkValveBoughtAsASet)
             EXPECT_FALSE(articles.contains(a)) << a.toStdString();
     }
 }
+
+TEST_F(CtrlPageTest, BalancingAndControlValvesHaveTheirOwnGroups)
+{
+    // The shipped catalogue has no balancing-and-control valve: a copy of a control valve with
+    // balancing control properties in the kind's table stands for one.
+    if (!Ref("TEST_BCV").MP) {
+        IDPTR tableRef = Ref("BALCTRLVALV_TAB");
+        if (!tableRef.MP)
+            ASSERT_TRUE(s_pDB->CreateObject(tableRef, QStringLiteral("CTable"), QStringLiteral("BALCTRLVALV_TAB")));
+        IDPTR ref;
+        ASSERT_TRUE(s_pDB->CreateObject(ref, QStringLiteral("CDB_ControlValve"), QStringLiteral("TEST_BCV")));
+        Ref("CV_KV2_15_063").MP->Copy(ref.MP);
+        static_cast<CDB_ControlValve*>(ref.MP)->SetCtrlPropID(QStringLiteral("CP_PICV"));
+        static_cast<CTable*>(tableRef.MP)->Insert(ref, true);
+    }
+    auto* bcv = static_cast<CDB_ControlValve*>(Ref("TEST_BCV").MP);
+    ASSERT_TRUE(bcv->IsBCv());
+    ASSERT_EQ(bcv->GetCvTableType(), CDB_ControlValve::eCvTableBCv);
+
+    struct Case {
+        bool direct;
+        int title, absent;
+    };
+    for (const Case c : {Case{false, 23386, 23387}, Case{true, 23387, 23386}}) {
+        Table()->RemoveAll();
+        Stored("CDS_SSelBCv", "TEST_BCV")->SetDirectSelection(c.direct);
+        ASSERT_TRUE(Fill());
+        SCOPED_TRACE(c.direct);
+        EXPECT_EQ(Cell(2, 6), Text(c.title));
+        EXPECT_FALSE(Column(2).contains(Text(c.absent)));
+        EXPECT_FALSE(Column(2).contains(Text(22861)));
+        // Without an opening the pressure drop and the presetting are dashes.
+        const QStringList tech = Column(6).mid(1);
+        EXPECT_EQ(tech.count(QStringLiteral("-")), c.direct ? 1 : 2);
+    }
+}
