@@ -9,6 +9,9 @@
 // The GAEB 90 export: 2000 positions written as D82, each with its tender text from a fictional
 // archive of 500 RTF entries and an index that composes every tenth article's text of two
 // entries. Goal: under 300 ms.
+// The control products page: 300 stored control-valve selections of the shipped catalogue's
+// valves, each with an actuator and a valve accessory, every third bought as a control set,
+// filled with the order list. Goal: under 300 ms.
 
 #include "shipped_selection.h"
 
@@ -19,6 +22,9 @@
 #include "platform/ui/ssgrid.h"
 #include "selprod/articles/articlegroup.h"
 #include "selprod/pages/selprodpageartlist.h"
+#include "selprod/pages/selprodpagectrl.h"
+#include "project/sselctrl.h"
+#include "catalogue/productset.h"
 #include "selprod/pane/selproddockpane.h"
 #include "catalogue/product.h"
 #include "selprod/gaeb/gaeb90.h"
@@ -246,3 +252,61 @@ void BM_GaebD82WithTenderTexts(benchmark::State& state)
 BENCHMARK(BM_GaebD82WithTenderTexts)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
+
+// 300 selections in "CTRLVALVE_TAB", removed again at the end so the pane's figure stays its own.
+void BM_FillControlPage300Selections(benchmark::State& state)
+{
+    App();
+    bench_shipped::Shipped& s = bench_shipped::Catalogue();
+    CTable* table = s.ok ? s.project.GetTable(QStringLiteral("CTRLVALVE_TAB")) : nullptr;
+    auto* sets = dynamic_cast<CTable*>(s.db.Get(QStringLiteral("CVACTSET_TAB")).MP);
+    if (!table || !sets) {
+        state.SkipWithError("the shipped catalogue or the control-valve table could not be made");
+        return;
+    }
+    std::vector<CDB_Set*> pairs;
+    for (IDPTR ref = sets->GetFirst(); ref.MP; ref = sets->GetNext())
+        if (auto* set = dynamic_cast<CDB_Set*>(ref.MP); set && set->GetFirstIDPtr().MP && set->GetSecondIDPtr().MP)
+            pairs.push_back(set);
+    const IDPTR accessory = s.db.Get(QStringLiteral("ACC_MP_PAIR"));
+    if (pairs.empty() || !accessory.MP) {
+        state.SkipWithError("the shipped catalogue has no control sets");
+        return;
+    }
+    std::vector<IDPTR> made;
+    for (int i = 0; i < 300; ++i) {
+        IDPTR ref;
+        if (!s.project.CreateObject(ref, QStringLiteral("CDS_SSelCv")))
+            break;
+        table->Insert(ref, true);
+        auto* sel = static_cast<CDS_SSelCtrl*>(ref.MP);
+        CDB_Set* set = pairs[size_t(i) % pairs.size()];
+        sel->SetProductIDPtr(set->GetFirstIDPtr());
+        sel->SetActrIDPtr(set->GetSecondIDPtr());
+        sel->SetSelectedAsAPackage(i % 3 == 0);
+        sel->SetQ(0.2 / 3600);
+        sel->GetpSelInfos()->SetQuantity(1 + i % 4);
+        sel->GetpSelInfos()->SetRowIndex(i + 1);
+        CAccessoryList::AccessoryItem item;
+        item.IDPtr = accessory;
+        item.Category = 0;
+        sel->GetAccessoryList().AddEntry(0, item);
+        made.push_back(ref);
+    }
+    CArticleGroupList articles;
+    CSelProdPageCtrl page(&articles);
+    page.resize(1200, 800);
+    page.show();
+    for (auto _ : state) {
+        articles.RemoveAll();
+        page.Reset();
+        if (!page.PrepareList({}) || !page.FillPage(false, false))
+            state.SkipWithError("the page was not filled");
+    }
+    state.counters["rows"] = page.GetSheet() ? SSGetMaxRows(page.GetSheet()->GetSSheetPointer()) : 0;
+    for (IDPTR& ref : made) {
+        table->Remove(ref);
+        s.project.DeleteObject(ref, true);
+    }
+}
+BENCHMARK(BM_FillControlPage300Selections)->Unit(benchmark::kMillisecond)->MinTime(1.0);

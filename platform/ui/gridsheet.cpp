@@ -77,10 +77,14 @@ bool CGridSheet::SetRows(int rows)
         m_Cells.resize(size_t(m_iCols + 1) * (rows + 1));
         m_RowLines.resize(rows + 1);
     }
+    const bool shrunk = rows < m_iRows;
     m_iRows = rows;
     if (m_iFrozenRows > rows)
         m_iFrozenRows = rows;
-    CutSpans();
+    // Growing leaves every span and list inside the cells; only a cut can strand one, and
+    // checking them all per added row made a sheet grown row by row quadratic.
+    if (shrunk)
+        CutSpans();
     SetFirst(m_iFirstCol, m_iFirstRow);
     return true;
 }

@@ -17,6 +17,7 @@
 #include "core/data.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <utility>
@@ -30,6 +31,9 @@ class CData;
 class CDS_SSel;
 class CDataBase;
 class CDB_PageSetup;
+class CDB_Actuator;
+class CDB_ThermostaticActuator;
+class CSelectedInfos;
 class CDB_Product;
 class CDS_HydroMod;
 class CDS_SelProd;
@@ -202,6 +206,14 @@ public:
     int WriteSSelAccessories(CSheetDescription* sheet, int row, CDS_SSel* selection, int quantity, int factor,
                              CRowBlock* block = nullptr);
     int WriteRemarks(CSheetDescription* sheet, int row, bool& written);
+    // Remark numbers into the informations' temporary index: equal non-empty texts share one,
+    // a text already in the list keeps its place; number = place + 1, 0 without remark.
+    static void NumberRemarks(const std::vector<CSelectedInfos*>& infos, QStringList& texts);
+    // The value texts of a thermostatic head: " : " and the value, or " : - " when not given.
+    struct SHeadTexts {
+        QString range, capillary, hysteresis, frost;
+    };
+    static SHeadTexts HeadTexts(const CDB_ThermostaticActuator* head);
 
     // ---- Articles of the order list (nothing without a list) --------------------------------
     // One accessory as fed: its reference, category (2: under the product), by pair, and
@@ -228,6 +240,9 @@ public:
     void AddAccessoryEntries(const std::vector<SAccessoryEntry>& entries, CArticleContainer* container, int quantity,
                              bool inSet, int distributedCount);
     void AddArticleGroup(const CArticleGroup* group);
+    // The order-list description of an actuator (force or torque and power supplies, or the
+    // head's values); empty for one neither electric nor thermostatic.
+    static QString ActuatorArticleDescription(const CDB_Actuator* actuator);
     bool FindOrMergeArticleGroup(const CArticleGroup* group, bool merge);
     CArticleGroupList* GetArticleGroupList() const { return m_pArticles; }
 

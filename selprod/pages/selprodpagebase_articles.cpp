@@ -4,9 +4,13 @@
 #include "selprod/pages/selprodpagebase.h"
 
 #include "catalogue/accessory.h"
+#include "catalogue/actuator.h"
+#include "catalogue/electroactuator.h"
 #include "catalogue/product.h"
 #include "core/appservices.h"
 #include "core/database.h"
+#include "core/numformat.h"
+#include "core/units.h"
 #include "project/selectedinfos.h"
 #include "project/ssel.h"
 #include "selprod/articles/articlegroup.h"
@@ -14,6 +18,18 @@
 namespace {
 
 constexpr int kIdsConnectionPiece = 22291;
+constexpr int kIdsActuatingTorque = 22866;
+constexpr int kIdsActuatingForce = 22867;
+constexpr int kIdsPowerSupply = 22865;
+constexpr int kIdsSettingRange = 23425;
+constexpr int kIdsHysteresis = 23427;
+constexpr int kIdsCapillary = 23428;
+constexpr int kIdsFrost = 23430;
+
+QString ArticleText(int id) { return AppServices().LoadLocalizedString(id); }
+
+// " : value" or " : - " when not given.
+QString HeadValue(bool given, const QString& value) { return given ? QStringLiteral(" : ") + value : QStringLiteral(" : - "); }
 
 } // namespace
 
@@ -144,4 +160,36 @@ void CSelProdPageBase::AddAccessoryEntries(const std::vector<SAccessoryEntry>& e
         const bool under = acc->IsAttached() || entry.iCategory == 2;
         AddAccessoryArticle(acc, under ? container : nullptr, multiplier * quantity, inSet);
     }
+}
+
+CSelProdPageBase::SHeadTexts CSelProdPageBase::HeadTexts(const CDB_ThermostaticActuator* head)
+{
+    const int lo = head->GetMinSetting(), hi = head->GetMaxSetting();
+    const int capillary = head->GetCapillaryLength();
+    const double hysteresis = head->GetHysteresis();
+    const int frost = head->GetFrostProtection();
+    return {HeadValue(lo >= 1 && hi >= 1, PhysText(PHYS_TEMP, lo, true) + QStringLiteral(" - ") + PhysText(PHYS_TEMP, hi, true)),
+            HeadValue(capillary >= 1, PhysText(PHYS_LENGTH, capillary, true)),
+            HeadValue(hysteresis > 0, QString(FormatDouble(hysteresis, 3, 1, true)) + QStringLiteral(" K")),
+            HeadValue(frost >= 1, PhysText(PHYS_TEMP, frost, true))};
+}
+
+QString CSelProdPageBase::ActuatorArticleDescription(const CDB_Actuator* actuator)
+{
+    if (const auto* head = dynamic_cast<const CDB_ThermostaticActuator*>(actuator)) {
+        const SHeadTexts t = HeadTexts(head);
+        return actuator->GetName() + QStringLiteral("; ") + ArticleText(kIdsSettingRange) + t.range + QStringLiteral("; ") +
+               ArticleText(kIdsCapillary) + t.capillary + QStringLiteral("; ") + ArticleText(kIdsHysteresis) + t.hysteresis +
+               QStringLiteral("; ") + ArticleText(kIdsFrost) + t.frost;
+    }
+    const auto* electric = dynamic_cast<const CDB_ElectroActuator*>(actuator);
+    if (!electric)
+        return QString();
+    const bool rotary = electric->GetOpeningType() != 0;
+    QString description = actuator->GetName() + QStringLiteral("; ") +
+                          ArticleText(rotary ? kIdsActuatingTorque : kIdsActuatingForce) + QStringLiteral(" = ") +
+                          PhysText(rotary ? PHYS_TORQUE : PHYS_FORCE, electric->GetMaxForceTorque(0), true) + QStringLiteral("; ");
+    if (rotary)
+        description += ArticleText(kIdsPowerSupply) + QStringLiteral(" : ");
+    return description + electric->GetPowerSupplyStr();
 }

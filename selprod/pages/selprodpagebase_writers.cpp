@@ -441,6 +441,20 @@ int CSelProdPageBase::WriteSSelAccessories(CSheetDescription* sheet, int row, CD
     return WriteAccessories(sheet, row, selection->GetAccessoryList(), quantity, factor, block);
 }
 
+void CSelProdPageBase::NumberRemarks(const std::vector<CSelectedInfos*>& infos, QStringList& texts)
+{
+    for (CSelectedInfos* info : infos) {
+        const QString remark = info->GetRemark();
+        if (remark.isEmpty()) {
+            info->SetTempIndex(0);
+            continue;
+        }
+        if (!texts.contains(remark))
+            texts.append(remark);
+        info->SetTempIndex(int(texts.indexOf(remark)) + 1);
+    }
+}
+
 int CSelProdPageBase::WriteRemarks(CSheetDescription* sheet, int row, bool& written)
 {
     written = false;

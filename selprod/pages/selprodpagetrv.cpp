@@ -51,8 +51,6 @@ constexpr int kTrvIdsIP = 23412;
 constexpr int kTrvIdsPowerSupply = 22865;
 constexpr int kTrvIdsInput = 22896;
 constexpr int kTrvIdsOutput = 22473;
-constexpr int kTrvIdsActuatingTorque = 22866;
-constexpr int kTrvIdsActuatingForce = 22867;
 // Border sides and styles; the row alignment styles of the card.
 constexpr int kTrvSideBottom = 8;
 constexpr int kTrvStyleSolid = 1;
@@ -71,28 +69,6 @@ QString SettingText(double setting, const CDB_Characteristic* characteristic, bo
     if (starAtMaximum)
         text += u'*';
     return text;
-}
-
-// " : value" or " : - " when not given.
-QString ValueOrDash(bool given, const QString& value) { return given ? QStringLiteral(" : ") + value : QStringLiteral(" : - "); }
-
-// The value texts of a thermostatic head, shared by its rows and its article's description.
-struct SHeadTexts {
-    QString range, capillary, hysteresis, frost;
-};
-
-SHeadTexts HeadTexts(const CDB_ThermostaticActuator* head)
-{
-    const int lo = head->GetMinSetting(), hi = head->GetMaxSetting();
-    const bool range = lo >= 1 && hi >= 1;
-    const int capillary = head->GetCapillaryLength();
-    const double hysteresis = head->GetHysteresis();
-    const int frost = head->GetFrostProtection();
-    return {range ? QStringLiteral(" : ") + CSelProdPageBase::PhysText(PHYS_TEMP, lo, true) + QStringLiteral(" - ") + CSelProdPageBase::PhysText(PHYS_TEMP, hi, true)
-                  : QStringLiteral(" : - "),
-            ValueOrDash(capillary >= 1, CSelProdPageBase::PhysText(PHYS_LENGTH, capillary, true)),
-            ValueOrDash(hysteresis > 0, QString(FormatDouble(hysteresis, 3, 1, true)) + QStringLiteral(" K")),
-            ValueOrDash(frost >= 1, CSelProdPageBase::PhysText(PHYS_TEMP, frost, true))};
 }
 
 } // namespace
@@ -181,17 +157,11 @@ bool CSelProdPageTrv::CollectSets(bool renumber, std::vector<CDS_SSelRadSet*>& s
                 set->GetpSelInfos()->SetRowIndex(++largest);
     }
     // Remark numbers: equal non-empty texts share one, in collection order.
+    std::vector<CSelectedInfos*> infos;
+    for (CDS_SSelRadSet* set : sets)
+        infos.push_back(set->GetpSelInfos());
     QStringList texts;
-    for (CDS_SSelRadSet* set : sets) {
-        const QString remark = set->GetpSelInfos()->GetRemark();
-        if (remark.isEmpty()) {
-            set->GetpSelInfos()->SetTempIndex(0);
-            continue;
-        }
-        if (!texts.contains(remark))
-            texts.append(remark);
-        set->GetpSelInfos()->SetTempIndex(int(texts.indexOf(remark)) + 1);
-    }
+    NumberRemarks(infos, texts);
     return true;
 }
 
@@ -685,21 +655,7 @@ void CSelProdPageTrv::AddActuatorArticle(CDB_Actuator* actuator, int quantity, C
         return;
     auto article = std::make_unique<CArticleInfo>();
     article->SetID(actuator->GetID());
-    QString description;
-    if (const auto* head = dynamic_cast<CDB_ThermostaticActuator*>(actuator)) {
-        const SHeadTexts t = HeadTexts(head);
-        description = actuator->GetName() + QStringLiteral("; ") + TrvText(kTrvIdsSettingRange) + t.range +
-                      QStringLiteral("; ") + TrvText(kTrvIdsCapillary) + t.capillary + QStringLiteral("; ") +
-                      TrvText(kTrvIdsHysteresis) + t.hysteresis + QStringLiteral("; ") + TrvText(kTrvIdsFrost) + t.frost;
-    } else if (const auto* electric = dynamic_cast<CDB_ElectroActuator*>(actuator)) {
-        const bool rotary = electric->GetOpeningType() != 0;
-        description = actuator->GetName() + QStringLiteral("; ") +
-                      TrvText(rotary ? kTrvIdsActuatingTorque : kTrvIdsActuatingForce) + QStringLiteral(" = ") +
-                      PhysText(rotary ? PHYS_TORQUE : PHYS_FORCE, electric->GetMaxForceTorque(0), true) + QStringLiteral("; ");
-        if (rotary)
-            description += TrvText(kTrvIdsPowerSupply) + QStringLiteral(" : ");
-        description += electric->GetPowerSupplyStr();
-    }
+    const QString description = ActuatorArticleDescription(actuator);
     article->SetDescription(description);
     QString number = actuator->GetReference();
     QString local = LocalArticleNumber(number);

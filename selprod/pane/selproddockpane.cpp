@@ -14,6 +14,7 @@
 #include "project/datastruct.h"
 #include "selprod/pages/selprodpageartlist.h"
 #include "selprod/pages/selprodpagebv.h"
+#include "selprod/pages/selprodpagectrl.h"
 #include "selprod/pages/selprodpagediversity.h"
 #include "selprod/pages/selprodpagepipelist.h"
 #include "selprod/pages/selprodpagetrv.h"
@@ -72,6 +73,7 @@ CSelProdPageBase* CSelProdDockPane::MakePage(int pageNumber)
 {
     switch (pageNumber) {
     case 2: return new CSelProdPageBv(&m_Articles);
+    case 5: return new CSelProdPageCtrl(&m_Articles);
     case 7: return new CSelProdPageTrv(&m_Articles);
     case 10: return new CSelProdPagePipeList(&m_Articles);
     case 11: return new CSelProdPageDiversityFactor(&m_Articles);
