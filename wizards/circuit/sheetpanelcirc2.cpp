@@ -107,6 +107,7 @@ void CSSheetPanelCirc2::Init(CDS_HydroMod* module, int, int, bool printMode)
     m_iTUFlowMode = 0;
     m_nLastKey = 0;
     m_bDpCExpanded = m_bCvExpanded = m_bCvKvsEditing = false;
+    m_iCvHeight = m_iCvPresetRow = m_iCvDpRow = m_iCvAuthRow = m_iCvActrRow = 0;
     m_BoxBvPrim = m_BoxBvByp = m_BoxBvSec = CBoxBv{};
     m_BoxPipeCirc = {0, 0, module ? module->GetpCircuitPipe() : nullptr};
     m_BoxPipeDistS = {0, 0, module ? module->GetpDistrSupplyPipe() : nullptr};
@@ -199,7 +200,8 @@ void CSSheetPanelCirc2::FillBoxes()
         valves[i].second->col = at.x(), valves[i].second->row = at.y();
         FillBvBox(bits[i], true);
     }
-    m_ptCv = SchemeAnchor(eBoxCv);
+    // Without a control valve the box is absent: its area answers no hit.
+    m_ptCv = m_pHM->HasCv() ? SchemeAnchor(eBoxCv) : QPoint();
     if (m_pHM->HasCv()) {
         if (m_pHM->GetpCV()->IsKelCv())
             FillKelCvBox();
@@ -464,9 +466,9 @@ int CSSheetPanelCirc2::BoxHeight(int box) const
     case eBoxPrimDp: return m_Layout.primDpHeight;
     case eBoxPipeCirc: case eBoxPipeDistS: case eBoxPipeSec: case eBoxPipeDistR: return m_Layout.pipeHeight;
     case eBoxTermUnit: return m_Layout.tuHeight;
-    // The control valve answers over the rows it is drawn with (the catalogue box grows when
-    // expanded), else its lowest rows would take no edit.
-    case eBoxCv: return std::max(m_iCvHeight, m_Layout.cvHeight);
+    // The control valve answers over the rows it is drawn with (the catalogue box grows to ten
+    // rows when expanded), else edits in its lowest rows would be lost.
+    case eBoxCv: return m_iCvHeight > 0 ? m_iCvHeight : m_Layout.cvHeight;
     case eBoxBvPrim: return m_BoxBvPrim.height;
     case eBoxBvByp: return m_BoxBvByp.height;
     case eBoxBvSec: return m_BoxBvSec.height;

@@ -418,7 +418,8 @@ void CSSheetPanelCirc2::ShowDpCBCVProduct()
 void CSSheetPanelCirc2::ShowCvLocation()
 {
     const CDS_HydroMod::CCv* cv = m_pHM ? m_pHM->GetpCV() : nullptr;
-    if (!cv || m_ptCv.isNull())
+    // Only the three-way injection layout has the location row.
+    if (!cv || m_ptCv.isNull() || !m_b3WInjLayout)
         return;
     const bool automatic = cv->IsCvLocationAuto();
     const CDB_CircuitScheme* scheme = cv->GetpParent() ? cv->GetpParent()->GetCircuitScheme() : m_pScheme;
