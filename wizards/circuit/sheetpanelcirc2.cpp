@@ -96,7 +96,7 @@ void CSSheetPanelCirc2::Init(CDS_HydroMod* module, int, int, bool printMode)
     m_bPrintMode = printMode;
     m_bInitialized = false;
     m_pHM = module;
-    m_pUnitDB = GetUnitDB();
+    m_pUnitDB = &CreateUnitDB();
     m_pWC = module ? module->GetpWC() : nullptr;
     m_pPrjParams = module && module->GetpPrjParams() ? module->GetpPrjParams()->GetpPrjParams() : nullptr;
     m_pScheme = module ? module->GetCircuitScheme() : nullptr;

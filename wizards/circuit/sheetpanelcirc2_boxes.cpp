@@ -26,6 +26,7 @@
 #include "project/pipetable.h"
 #include "project/prjparams.h"
 
+#include <algorithm>
 #include <cfloat>
 
 namespace {
@@ -566,7 +567,7 @@ void CSSheetPanelCirc2::FillCvBox()
     const int c = m_ptCv.x(), r = m_ptCv.y();
     const int v = m_b3WInjLayout ? 2 : 1;
     const bool onOff = cv->IsOnOff();
-    ResetArea(c, r, m_Layout.cvHeight + 1, true);
+    ResetArea(c, r, m_Layout.cvHeight + (v == 2 ? 1 : 0), true);
     m_iCvHeight = m_Layout.cvHeight - (onOff ? 2 : 0) + (v == 2 ? 1 : 0);
     const int kvsRow = m_Layout.cvKvs - (onOff ? 1 : 0);
     const int dpRow = kvsRow + 1;
@@ -651,7 +652,6 @@ void CSSheetPanelCirc2::FillKelCvBox()
     SetRedraw(false);
     const int c = m_ptCv.x(), r = m_ptCv.y();
     const int v = m_b3WInjLayout ? 2 : 1;
-    ResetArea(c, r, m_Layout.kelCvHeight + m_Layout.kelCvDetails, true);
     const int function = schemerole::CvFunctionCode(m_pScheme);
     const bool preset = function == 2 || function == 3;
     const bool auth = !cv->IsOnOff() && !cv->IsPICv();
@@ -660,6 +660,8 @@ void CSSheetPanelCirc2::FillKelCvBox()
     m_iCvDpRow = v + 1 + (preset ? 1 : 0) + shift;
     m_iCvAuthRow = auth ? v + 2 + (preset ? 1 : 0) + shift : 0;
     m_iCvActrRow = v + 3 + (preset ? 1 : 0) - (auth ? 0 : 1) + shift;
+    // The rows the box had and will have are cleared; no further, the next box may start below.
+    ResetArea(c, r, std::max({m_Layout.kelCvHeight, m_iCvHeight, m_iCvActrRow + 1}), true);
     m_iCvHeight = m_iCvActrRow + 1;
     const int name = r + m_Layout.kelCvName;
     ExpandIcon(c - 1, name, m_bCvExpanded);
