@@ -103,6 +103,8 @@ CDS_HydroMod* WizEveryBoxModule(Shipped& s)
     hm->SetLevel(1);
     hm->SetSchemeIDPtr(s.db.Get(QStringLiteral("BENCH_ALL")), true);
     hm->SetModule(false);
+    // Reverse return: the distribution return pipe shows too.
+    hm->SetReturnType(1);
     hm->CreatePipes(false, ePipePrim | ePipeDistS | ePipeDistR | ePipeSec);
     hm->CreateTermUnit();
     if (!hm->GetpDpC())
@@ -130,6 +132,10 @@ void BM_ComponentSheetInit(benchmark::State& state)
     sheet.Create(0, QRect(0, 0, 1000, 800), nullptr, 1);
     for (auto _ : state)
         sheet.Init(hm, -1, -1, state.range(0) != 0);
+    int boxes = 0;
+    for (int box = 0; box < CSSheetPanelCirc2::eBoxCount; ++box)
+        boxes += sheet.BoxAnchor(box).isNull() ? 0 : 1;
+    state.counters["boxes"] = boxes;
 }
 BENCHMARK(BM_ComponentSheetInit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
