@@ -11,7 +11,9 @@
 #include "network/compute/kinds.h"
 #include "platform/ui/gridlooks.h"
 #include "platform/ui/ssgrid.h"
+#include "platform/ui/gridnotify.h"
 #include "ui/dlgspreadcb.h"
+#include "wizards/circuit/panelcirc2host.h"
 
 #include <QDir>
 #include <QImage>
@@ -376,4 +378,62 @@ TEST_F(CircuitSheetTest, TheRegisteredPrintSheetPrintsEveryBoxExpanded)
     for (const char* expected : {"Available H", "Balancing valve: BV-P", "Dp Controller",
                                  "Control valve", "Connection", "Version", "Type", "Remark", "Terminal Unit"})
         EXPECT_TRUE(out.contains(QLatin1String(expected))) << expected << "\n" << out.toStdString();
+}
+
+TEST_F(CircuitSheetTest, TheEndOfAnEditMovesByItsKey)
+{
+    UseBoxes({kFull});
+    CDS_HydroMod* hm = Module("CDS_HydroMod", "FULL");
+    hm->SetReturnType(1);
+    CSSheetPanelCirc2& sheet = Sheet();
+    sheet.Init(hm, 0, 0, false);
+    // Editable cells in reading order: remark (7, 2), lengths (4, 9), (4, 16), (4, 23), the
+    // terminal unit's description (9, 33) with the secondary pipe's length (14, 33) beside it,
+    // then its flow (9, 34).
+    const struct {
+        int col, row, key, shift, toCol, toRow;
+    } cases[] = {
+        {4, 9, 9, 0, 4, 16},      // Tab
+        {4, 16, 13, 0, 4, 23},    // Enter
+        {14, 33, 40, 0, 9, 34},   // Down
+        {4, 16, 9, SS_SHIFT, 4, 9}, // Shift+Tab
+        {4, 9, 38, 0, 7, 2},      // Up
+        {4, 9, 37, 0, 1, 1},      // Left: the cursor stays where the grid put it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.col << "," << c.row << " key " << c.key);
+        SSSetActiveCell(&sheet, 1, 1);
+        CGridCellNotify on;
+        on.Col = c.col, on.Row = c.row;
+        emit sheet.EditModeOn(on);
+        CGridKeyNotify key;
+        key.Key = c.key, key.Shift = c.shift;
+        emit sheet.KeyDown(key);
+        CGridEditEndNotify off;
+        off.Col = c.col, off.Row = c.row;
+        emit sheet.EditModeOff(off);
+        EXPECT_EQ(sheet.GetActiveCol(), c.toCol);
+        EXPECT_EQ(sheet.GetActiveRow(), c.toRow);
+    }
+}
+
+TEST_F(CircuitSheetTest, EditingACircuitShowsItsSheetReadOnlyOnTheSecondPanel)
+{
+    UseShipped();
+    CDS_HydroMod* module = AddModule(Piping(), "Floor", 1, true);
+    CDS_HydroMod* circuit = AddModule(module, "Flat", 1, false);
+    circuit->SetSchemeID(QStringLiteral("DC_BV"));
+    circuit->CreateBv(eBVprim);
+    circuit->CreateTermUnit();
+    Open(circuit, CDlgWizCircuit::InsertEdit);
+    ASSERT_EQ(m_pFrame->GetActivePanel(), 1);
+    auto* host = dynamic_cast<CPanelCirc2Host*>(m_pFrame->GetSecondPanel());
+    ASSERT_TRUE(host && host->GetSheet());
+    CSSheetPanelCirc2& sheet = *host->GetSheet();
+    EXPECT_TRUE(sheet.m_bInitialized);
+    EXPECT_FALSE(sheet.BoxAnchor(Box::eBoxBvPrim).isNull());
+    EXPECT_FALSE(sheet.GetCellText(sheet.BoxAnchor(Box::eBoxPrimDp).x(), sheet.BoxAnchor(Box::eBoxPrimDp).y()).isEmpty());
+    for (int col = 1; col <= 15; ++col)
+        for (int row = 1; row <= 39; ++row)
+            ASSERT_TRUE(SSGetLock(&sheet, col, row)) << col << "," << row;
 }
