@@ -437,3 +437,22 @@ TEST_F(CircuitSheetTest, EditingACircuitShowsItsSheetReadOnlyOnTheSecondPanel)
         for (int row = 1; row <= 39; ++row)
             ASSERT_TRUE(SSGetLock(&sheet, col, row)) << col << "," << row;
 }
+
+TEST_F(CircuitSheetTest, OnlyLeftClicksOfItsOwnGridReachTheSheet)
+{
+    UseBoxes({kFull});
+    CDS_HydroMod* hm = Module("CDS_HydroMod", "FULL");
+    ASSERT_TRUE(hm->GetpDpC() || hm->CreateDpC());
+    CSSheetPanelCirc2& sheet = Sheet();
+    sheet.Init(hm, 0, 0, false);
+    CSSheet other;
+    // The Dp controller's expand icon left of its name row: only this grid's press opens it.
+    sheet.NotifyLButtonDown(WindowId(&other), 1, 28, 0, 0);
+    sheet.NotifyRButtonDown(WindowId(&sheet), 1, 28, 0, 0);
+    QCoreApplication::processEvents();
+    EXPECT_NE(sheet.GetCellText(2, 29), "Type");
+    sheet.NotifyLButtonDown(WindowId(&sheet), 1, 28, 0, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet.GetCellText(2, 29), "Type");
+    EXPECT_EQ(sheet.GetCellText(2, 32), "Setting") << "the values moved three rows down";
+}
