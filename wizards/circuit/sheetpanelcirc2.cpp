@@ -240,7 +240,7 @@ void CSSheetPanelCirc2::FillPipes()
 void CSSheetPanelCirc2::ExpandForPrint()
 {
     for (CBoxBv* box : {&m_BoxBvPrim, &m_BoxBvSec, &m_BoxBvByp})
-        if (box->col && box->height > 2)
+        if (box->col && box->drawn > 2)
             OnCellClicked(box->col - 1, box->row + box->nameRow);
     if (!m_ptDpC.isNull())
         OnCellClicked(m_ptDpC.x() - 1, m_ptDpC.y() + m_Layout.dpcName);
@@ -469,9 +469,9 @@ int CSSheetPanelCirc2::BoxHeight(int box) const
     // The control valve answers over the rows it is drawn with (the catalogue box grows to ten
     // rows when expanded), else edits in its lowest rows would be lost.
     case eBoxCv: return m_iCvHeight > 0 ? m_iCvHeight : m_Layout.cvHeight;
-    case eBoxBvPrim: return m_BoxBvPrim.height;
-    case eBoxBvByp: return m_BoxBvByp.height;
-    case eBoxBvSec: return m_BoxBvSec.height;
+    case eBoxBvPrim: return m_BoxBvPrim.drawn;
+    case eBoxBvByp: return m_BoxBvByp.drawn;
+    case eBoxBvSec: return m_BoxBvSec.drawn;
     case eBoxDpC: return m_Layout.dpcHeight;
     case eBoxRemark: return m_Layout.remarkHeight;
     case eBoxPump: return m_BoxPump.height;
@@ -573,7 +573,8 @@ bool CSSheetPanelCirc2::CheckSchemeBoxes(CDataBase* catalogue, QString* faulty)
     auto* table = catalogue ? dynamic_cast<CTable*>(catalogue->Get(QStringLiteral("CIRCSCHBOXES_TAB")).MP) : nullptr;
     if (!table)
         return true;
-    // Heights by box index, the catalogue control valve at its largest (variant 1: 8 rows).
+    // Heights by box index: the balancing valves at GetBvBox's largest (9 rows), the catalogue
+    // control valve at v + 7 of variant 1.
     static constexpr int kHeights[eBoxCount] = {4, 6, 6, 8, 8, 9, 9, 8, 3, 3, 9, 6, 3, 6, 6, 8};
     const CDataIndex& lists = table->GetChildren();
     for (int i = 0; i < lists.GetCount(); ++i) {

@@ -79,6 +79,8 @@ public:
         int height = 0, mvRowAt = 0, nameRow = 0, overflowRow = 0;
         int typeRow = 0, connectRow = 0, versionRow = 0, pnRow = 0;
         int presetRow = 0, dpRow = 0, dpSignalRow = 0;
+        // The rows the box is drawn with now (GetBvBox's height is the room it may take).
+        int drawn = 0;
     };
     // The pump and temperature boxes: anchor, height and their rows.
     struct CBoxRows {

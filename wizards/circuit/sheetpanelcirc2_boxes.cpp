@@ -377,7 +377,7 @@ bool CSSheetPanelCirc2::FillBypassOverflow(CBoxBv& box)
 {
     const int c = box.col, r = box.row;
     DrawBoxFrame(c, r, 2, 22358, AnchorColour(CAnchorPt::BV_Byp), false, 4);
-    box.height = 2;
+    box.height = box.drawn = 2;
     Label(c, r + box.overflowRow, 22382);
     const double overflow = m_pHM->GetDpBypass();
     Value(c + 2, r + box.overflowRow, overflow == 0.0 ? QString() : QString::number(overflow, 'f', 1));
@@ -399,10 +399,11 @@ void CSSheetPanelCirc2::FillBvBox(int location, bool fill)
     if (!box.col)
         return;
     SetRedraw(false);
-    ResetArea(box.col, box.row, box.height, true);
     const int c = box.col, r = box.row;
     box.signal = valve && valve->IsKvSignalEquipped();
     const int body = box.expanded ? (box.signal ? 1 : 0) + 4 + box.dpRow : box.dpRow;
+    // The rows the box had and will have are cleared; no further, the next box may start below.
+    ResetArea(c, r, std::max(box.drawn, valve ? body + 1 : 1), true);
     if (location == eBVbyp) {
         if (auto* hm3 = dynamic_cast<CDS_Hm3W*>(m_pHM)) {
             SetTriStateIcon(c - 1, r, hm3->GetBypassBvMode());
@@ -423,12 +424,12 @@ void CSSheetPanelCirc2::FillBvBox(int location, bool fill)
         }
     }
     if (!valve) {
-        box.height = 1;
+        box.drawn = 1;
         ShowSchemePicture();
         SetRedraw(true);
         return;
     }
-    box.height = body + 1;
+    box.drawn = body + 1;
     const int base = r + (box.expanded ? 4 : 0);
     ExpandIcon(c - 1, r + box.nameRow, box.expanded);
     AddCellSpan(c + 2, r + box.nameRow, 2, 1);
@@ -509,7 +510,7 @@ void CSSheetPanelCirc2::ShowBvProduct(CDS_HydroMod::CBV* valve)
 {
     const int location = valve->GetLocated();
     CBoxBv& box = GetBvBox(location, valve);
-    if (!box.col || box.height <= 2)
+    if (!box.col || box.drawn <= 2)
         return;
     const int c = box.col, r = box.row;
     const int base = r + (box.expanded ? 4 : 0);
