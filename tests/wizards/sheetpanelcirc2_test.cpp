@@ -350,9 +350,12 @@ TEST_F(CircuitSheetTest, RenderedSheetsShowTheBoxColoursLabelsAndPicture)
 TEST_F(CircuitSheetTest, TheRegisteredPrintSheetPrintsEveryBoxExpanded)
 {
     UseBoxes({kFull});
-    CDS_HydroMod* hm = Module("CDS_HydroMod", "FULL");
+    // A two-way circuit with a Dp controller, its shut-off valve in use.
+    CDS_HydroMod* hm = Module("CDS_Hm2W", "FULL");
+    ASSERT_TRUE(hm);
     ASSERT_TRUE((hm->GetpBv() || hm->CreateBv(eBVprim)) && (hm->GetpDpC() || hm->CreateDpC()) && (hm->GetpCV() || hm->CreateCv(1)));
     hm->GetpCV()->SetKelCv(true);
+    static_cast<CDS_Hm2W*>(hm)->SizeShutoffValve(1, eSVsupply);
     RegisterWizardsLibrary();
     IProjectPrintSheets* sheets = GetProjectPrintSheets();
     ASSERT_TRUE(sheets);
@@ -374,9 +377,11 @@ TEST_F(CircuitSheetTest, TheRegisteredPrintSheetPrintsEveryBoxExpanded)
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished(30000));
-    const QString out = QString::fromUtf8(text.readAllStandardOutput());
-    for (const char* expected : {"Available H", "Balancing valve: BV-P", "Dp Controller",
-                                 "Control valve", "Connection", "Version", "Type", "Remark", "Terminal Unit"})
+    // The PDF's font joins "ff" into one glyph.
+    const QString out = QString::fromUtf8(text.readAllStandardOutput()).replace(QChar(0xFB00), QLatin1String("ff"));
+    for (const char* expected : {"Primary differential pressure", "Balancing valve: BV-P", "Dp Controller",
+                                 "Control valve", "Connection", "Version", "Type", "Remark", "Terminal Unit",
+                                 "Shut-off valve"})
         EXPECT_TRUE(out.contains(QLatin1String(expected))) << expected << "\n" << out.toStdString();
 }
 
