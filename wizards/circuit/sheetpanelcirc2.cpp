@@ -130,16 +130,7 @@ void CSSheetPanelCirc2::Init(CDS_HydroMod* module, int, int, bool printMode)
     if (m_pHM) {
         FillBoxes();
         FillPipes();
-        const CTermUnit* tu = m_pHM->GetpTermUnit();
-        const QPoint at = SchemeAnchor(eBoxTermUnit);
-        if (tu && !tu->IsParentModule() && !m_pHM->IsaModule() && !at.isNull()) {
-            m_ptTermUnit = at;
-            CTermUnit* unit = m_pHM->GetpTermUnit();
-            unit->m_dDT = unit->m_dKv = unit->m_dCv = unit->m_dQRef = unit->m_dDpRef = 0.0;
-            unit->m_dDzeta = unit->m_dDiameter = 0.0;
-            FillTermUnitBox();
-            ShowTermUnitValues(true);
-        }
+        FillTermUnit();
         ShowPrimDpValues();
     }
     m_bFilled = true;
@@ -234,6 +225,20 @@ void CSSheetPanelCirc2::FillPipes()
     place(m_BoxPipeDistS, eBoxPipeDistS, !top);
     place(m_BoxPipeDistR, eBoxPipeDistR, !top && m_pHM->GetReturnType() == 1);
     place(m_BoxPipeSec, eBoxPipeSec, !children);
+}
+
+// Init step 13: the terminal unit of a circuit without children, its dialogs' memos cleared.
+void CSSheetPanelCirc2::FillTermUnit()
+{
+    CTermUnit* tu = m_pHM->GetpTermUnit();
+    const QPoint at = SchemeAnchor(eBoxTermUnit);
+    if (!tu || tu->IsParentModule() || m_pHM->IsaModule() || at.isNull())
+        return;
+    m_ptTermUnit = at;
+    tu->m_dDT = tu->m_dKv = tu->m_dCv = tu->m_dQRef = tu->m_dDpRef = 0.0;
+    tu->m_dDzeta = tu->m_dDiameter = 0.0;
+    FillTermUnitBox();
+    ShowTermUnitValues(true);
 }
 
 // Print mode: every collapsible box opened as a click on its expand cell would.

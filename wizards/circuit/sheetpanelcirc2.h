@@ -147,6 +147,7 @@ private:
     void ResetGrid();
     void FillBoxes();
     void FillPipes();
+    void FillTermUnit();
     void ExpandForPrint();
     void LockIfFrozen();
     void PlaceCursor();
@@ -177,6 +178,8 @@ private:
     void ShowPipeValues(CBoxPipe& box, bool showOnly);
     void ShowPipeSize(CBoxPipe& box);
     void FillTermUnitBox();
+    void FillTermUnitSelectors(int col, int row);
+    void FillTermUnitInputs(int col, int row);
     void ShowTermUnitValues(bool showOnly);
     void StoreTermUnitValue(quintptr param);
     void FillRemarkBox();
@@ -186,6 +189,7 @@ private:
     CBoxBv& GetBvBox(int location, CDS_HydroMod::CBV* valve);
     void FillBvBox(int location, bool fill);
     bool FillBypassOverflow(CBoxBv& box);
+    void FillBvBody(CBoxBv& box);
     void ShowBvType(CDS_HydroMod::CBV* valve);
     void ShowBvConnect(CDS_HydroMod::CBV* valve);
     void ShowBvVersion(CDS_HydroMod::CBV* valve);

@@ -186,7 +186,18 @@ void CSSheetPanelCirc2::FillTermUnitBox()
     SetCellProperty(c - 1, r + m_Layout.tuFlowMode, SSP_NO_LCLICK, false);
     Label(c, r + m_Layout.tuDescr, 22342);
 
-    // Flow-mode selector over the label columns; a mode without a text gets no entry.
+    FillTermUnitSelectors(c, r);
+    FillTermUnitInputs(c, r);
+    ShowTermUnitValues(true);
+    SetRedraw(true);
+    update();
+}
+
+// The flow-mode and Dp-mode selectors over the label columns, with the labels of their inputs;
+// a mode without a text gets no entry.
+void CSSheetPanelCirc2::FillTermUnitSelectors(int c, int r)
+{
+    const bool power = m_iTUFlowMode == 1;
     const int flowRow = r + m_Layout.tuFlowMode;
     AddCellSpan(c, flowRow, 2, 1);
     const int flowText = m_iTUFlowMode == 0 ? 23571 : power ? 23572 : 0;
@@ -210,7 +221,14 @@ void CSSheetPanelCirc2::FillTermUnitBox()
         Label(c, dpRow + 1, 22374);
         Label(c, dpRow + 2, 22375);
     }
+}
 
+// The value cells at c + 2 with their parameters, and the units.
+void CSSheetPanelCirc2::FillTermUnitInputs(int c, int r)
+{
+    const bool power = m_iTUFlowMode == 1;
+    const int flowRow = r + m_Layout.tuFlowMode;
+    const int dpRow = r + m_iTURowDp;
     SetTextEditCell(c + 2, r + m_Layout.tuDescr, QString(), kBoxDescrStyle, kBoxDescrLength);
     SetCellParam(c + 2, r + m_Layout.tuDescr, 1);
     const auto edit = [this, c](int row, quintptr param, int quantity) {
@@ -247,9 +265,6 @@ void CSSheetPanelCirc2::FillTermUnitBox()
             UnitText(c + 3, dpRow + 1, units ? units->GetUnit(PHYS_VALVCOEFF, m_iTUDpMode == 2 ? 0 : 1).GetName() : QString(), true);
         }
     }
-    ShowTermUnitValues(true);
-    SetRedraw(true);
-    update();
 }
 
 void CSSheetPanelCirc2::StoreTermUnitValue(quintptr param)
@@ -430,6 +445,18 @@ void CSSheetPanelCirc2::FillBvBox(int location, bool fill)
         return;
     }
     box.drawn = body + 1;
+    FillBvBody(box);
+    if (fill)
+        ShowBvType(valve);
+    SetRedraw(true);
+    update();
+}
+
+// The rows of a present valve: name (and measuring valve), the detail rows when expanded, then
+// presetting, Dp and the signal Dp.
+void CSSheetPanelCirc2::FillBvBody(CBoxBv& box)
+{
+    const int c = box.col, r = box.row;
     const int base = r + (box.expanded ? 4 : 0);
     ExpandIcon(c - 1, r + box.nameRow, box.expanded);
     AddCellSpan(c + 2, r + box.nameRow, 2, 1);
@@ -460,10 +487,6 @@ void CSSheetPanelCirc2::FillBvBox(int location, bool fill)
         Value(c + 2, base + box.dpSignalRow);
         Unit(c + 3, base + box.dpSignalRow, PHYS_DIFFPRESS);
     }
-    if (fill)
-        ShowBvType(valve);
-    SetRedraw(true);
-    update();
 }
 
 void CSSheetPanelCirc2::ShowBvType(CDS_HydroMod::CBV* valve)
