@@ -1,7 +1,6 @@
 #pragma once
-// The circuit wizard's second panel while circuits cannot be defined in it yet: it shows the
-// component sheet of the edited circuit, read-only. In create mode the sheet stays empty.
-// GUI thread only.
+// The circuit wizard's second panel while circuits cannot be defined in it yet: in edit mode it
+// shows the component sheet of the edited circuit, read-only. GUI thread only.
 
 #include "wizards/frame/dlgwizard.h"
 

@@ -8,11 +8,13 @@
 
 void RegisterWizardsLibrary()
 {
-    // Panel 2 shows the edited circuit's sheet, read-only, until circuits are defined there.
+    // Until circuits are defined on panel 2, it shows an edited circuit's sheet read-only; a
+    // new circuit keeps the frame's stand-in.
     RegisterWizCircuitPanels([](CDlgWizCircuitFrame* frame) {
         SWizCircuitPanels panels;
         panels.first = new CPanelCirc1(frame);
-        panels.second = new CPanelCirc2Host(frame);
+        if (frame->IsEditMode())
+            panels.second = new CPanelCirc2Host(frame);
         return panels;
     });
     // The project print view prints circuit pages with the component sheet.
