@@ -2,7 +2,11 @@
 """Draws the component sheet's icons (padlocks, detail-row buttons, pipe accessories) into
 data/PICTURES as our own drawings and enters them in the manifest. The presence icons 767-769
 are the network sheet's state pictures (draw_network_pictures.py)."""
-from draw_grid_pictures import canvas, write_pictures
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from draw_grid_pictures import canvas, write_pictures  # noqa: E402
 
 SIZE = 16
 CLEAR = (0, 0, 0, 0)
