@@ -3,7 +3,8 @@
 // that record what the frame asks them and answer as told. CircuitPanelTest: the circuit
 // wizard's frame with its registered panels over a new project, on the shipped catalogue
 // (compiled once for the suite) or on a small catalogue of the test's own schemes, pictures from
-// the shipped artwork. The English texts of the build are the program's texts. Everything
+// the shipped artwork. CircuitSheetTest: the component sheet over modules of the test's own
+// schemes and box lists. The English texts of the build are the program's texts. Everything
 // process-wide is given back at the end of each test.
 
 #include "core/binstream.h"
