@@ -4,14 +4,21 @@
 // catalogue product; together the four fills draw every shipped scheme offered inside a module.
 // The picture library keeps what it read, as the application's does. Goal: at most 150 ms per
 // fill.
+// The circuit component sheet: CSSheetPanelCirc2::Init of a circuit with every box (a scheme of
+// the shipped category SCHCATEG_2WINJ whose box list places all sixteen, added to the bench's
+// copy of the catalogue), under 50 ms, and RefreshAllBoxes of it under 20 ms.
 
 #include "shipped_selection.h"
 
 #include "catalogue/circuitscheme.h"
+#include "core/binstream.h"
+#include "network/compute/kinds.h"
+#include "network/module/hydromod.h"
 #include "network/registernetwork.h"
 #include "network_ui/schemes/schemelibrary.h"
 #include "project/prjparams.h"
 #include "wizards/circuit/sheetpanelcirc1.h"
+#include "wizards/circuit/sheetpanelcirc2.h"
 
 #include <QApplication>
 #include <QFile>
@@ -66,5 +73,88 @@ void BM_SchemeGridInit(benchmark::State& state)
     state.counters["schemes"] = double(shown);
 }
 BENCHMARK(BM_SchemeGridInit)->ArgsProduct({{1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// Every box placed: band 1 column 2, the terminal unit and remark in band 2, band 3 column 12.
+const char kWizAllBoxes[] =
+    "new:CDB_MultiPair(BOX_BENCH_ALL)->CIRCSCHBOXES_TAB\n{\n16\n"
+    "2\\1\n2\\13\n2\\6\n7\\32\n12\\11\n12\\1\n12\\22\n2\\27\n7\\1\n"
+    "2\\20\n12\\30\n2\\35\n2\\24\n12\\38\n7\\36\n12\\34\n}\n"
+    "new:CDB_CircuitScheme(BENCH_ALL)->CIRCSCHEME_TAB\n{\nSCHCATEG_2WINJ\n\"\"\n\"\"\n1\n1\n1\n1\n"
+    "BOX_BENCH_ALL\n0\n0\n0\n1\n1\nBV_P;CV_P;PUMP;BV_S;DpC;SV\n}\nEND\n";
+
+CDS_HydroMod* WizEveryBoxModule(Shipped& s)
+{
+    static CDS_HydroMod* hm = nullptr;
+    if (hm || !s.ok)
+        return hm;
+    QString text = QString::fromLatin1(kWizAllBoxes);
+    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    CBinOStream bytes;
+    bytes.WriteU16(0xFEFF);
+    bytes.WriteUtf16(text);
+    CBinIStream in(bytes.TakeData());
+    int lines = 0;
+    s.db.ReadTextObjects(in, lines);
+    IDPTR ref;
+    if (!s.project.CreateObject(ref, QStringLiteral("CDS_Hm2WInj")))
+        return nullptr;
+    hm = dynamic_cast<CDS_HydroMod*>(ref.MP);
+    s.project.GetTable(QStringLiteral("PIPING_TAB"))->Insert(ref, true);
+    hm->SetLevel(1);
+    hm->SetSchemeIDPtr(s.db.Get(QStringLiteral("BENCH_ALL")), true);
+    hm->SetModule(false);
+    // Reverse return: the distribution return pipe shows too.
+    hm->SetReturnType(1);
+    hm->CreatePipes(false, ePipePrim | ePipeDistS | ePipeDistR | ePipeSec);
+    hm->CreateTermUnit();
+    if (!hm->GetpDpC())
+        hm->CreateDpC();
+    if (!hm->GetpCV())
+        hm->CreateCv(1);
+    if (!hm->GetpSupplySV())
+        hm->CreateSv(eSVsupply);
+    if (!hm->GetpPump())
+        hm->CreatePump();
+    return hm;
+}
+
+void BM_ComponentSheetInit(benchmark::State& state)
+{
+    WizApp();
+    RegisterNetworkClasses();
+    CDS_HydroMod* hm = WizEveryBoxModule(Catalogue());
+    if (!hm) {
+        state.SkipWithError("the shipped catalogue did not compile");
+        return;
+    }
+    CSSheetPanelCirc2 sheet;
+    sheet.SetPictureLibrary(&WizLibrary());
+    sheet.Create(0, QRect(0, 0, 1000, 800), nullptr, 1);
+    for (auto _ : state)
+        sheet.Init(hm, -1, -1, state.range(0) != 0);
+    int boxes = 0;
+    for (int box = 0; box < CSSheetPanelCirc2::eBoxCount; ++box)
+        boxes += sheet.BoxAnchor(box).isNull() ? 0 : 1;
+    state.counters["boxes"] = boxes;
+}
+BENCHMARK(BM_ComponentSheetInit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_ComponentSheetRefresh(benchmark::State& state)
+{
+    WizApp();
+    RegisterNetworkClasses();
+    CDS_HydroMod* hm = WizEveryBoxModule(Catalogue());
+    if (!hm) {
+        state.SkipWithError("the shipped catalogue did not compile");
+        return;
+    }
+    CSSheetPanelCirc2 sheet;
+    sheet.SetPictureLibrary(&WizLibrary());
+    sheet.Create(0, QRect(0, 0, 1000, 800), nullptr, 1);
+    sheet.Init(hm, -1, -1, false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sheet.RefreshAllBoxes(-1));
+}
+BENCHMARK(BM_ComponentSheetRefresh)->Unit(benchmark::kMillisecond);
 
 } // namespace

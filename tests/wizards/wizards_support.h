@@ -3,7 +3,8 @@
 // that record what the frame asks them and answer as told. CircuitPanelTest: the circuit
 // wizard's frame with its registered panels over a new project, on the shipped catalogue
 // (compiled once for the suite) or on a small catalogue of the test's own schemes, pictures from
-// the shipped artwork. The English texts of the build are the program's texts. Everything
+// the shipped artwork. CircuitSheetTest: the component sheet over modules of the test's own
+// schemes and box lists. The English texts of the build are the program's texts. Everything
 // process-wide is given back at the end of each test.
 
 #include "core/binstream.h"
@@ -23,10 +24,12 @@
 #include "project/datastruct.h"
 #include "project/prjparams.h"
 #include "project/registerproject.h"
+#include "reports/print/printsources.h"
 #include "selection/keldatabase.h"
 #include "wizards/circuit/panelcirc1.h"
 #include "wizards/circuit/registerwizards.h"
 #include "wizards/circuit/sheetpanelcirc1.h"
+#include "wizards/circuit/sheetpanelcirc2.h"
 #include "wizards/frame/dlgwizard.h"
 #include "wizards/frame/wizardmanager.h"
 
@@ -190,6 +193,7 @@ protected:
     {
         m_pPreviousCatalogue = GetCatalogueDatabase();
         m_pPreviousProject = GetProjectDatabase();
+        m_pPreviousPrintSheets = GetProjectPrintSheets();
         ASSERT_TRUE(m_Project.Init());
         SetProjectDatabase(&m_Project);
         RegisterWizardsLibrary();
@@ -198,6 +202,7 @@ protected:
     {
         m_pFrame.reset();
         RegisterWizCircuitPanels({});
+        RegisterProjectPrintSheets(m_pPreviousPrintSheets);
         SetProjectDatabase(m_pPreviousProject);
         SetCatalogueDatabase(m_pPreviousCatalogue);
     }
@@ -306,4 +311,107 @@ protected:
     std::unique_ptr<CDlgWizCircuitFrame> m_pFrame;
     CDataBase* m_pPreviousCatalogue = nullptr;
     CDataBase* m_pPreviousProject = nullptr;
+    IProjectPrintSheets* m_pPreviousPrintSheets = nullptr;
+};
+
+// A component sheet that counts the network computations it asks for.
+class CCountingCirc2Sheet : public CSSheetPanelCirc2 {
+public:
+    using CSSheetPanelCirc2::CSSheetPanelCirc2;
+    int computes = 0;
+
+protected:
+    void ComputeNetwork() override
+    {
+        ++computes;
+        CSSheetPanelCirc2::ComputeNetwork();
+    }
+};
+
+// A scheme of the component-sheet catalogue: its category, anchor points and the box anchors
+// (box index to column and row; the others (0, 0)).
+struct SCirc2Scheme {
+    const char* id;
+    const char* categ = "CAT_A";
+    const char* anchors = "BV_P";
+    std::vector<std::tuple<int, int, int>> boxes;
+    int cvFunction = 1;
+};
+
+// CircuitSheetTest: modules of the test's own schemes, each placing its boxes, on a component
+// sheet 1000 px wide. Categories: CAT_A a plain circuit, CAT_INJ an injection circuit and
+// CAT_INJ3 a three-way injection circuit of the mixing kind (fourth code 3).
+class CircuitSheetTest : public CircuitPanelTest {
+protected:
+    void SetUp() override
+    {
+        CircuitPanelTest::SetUp();
+        m_Project.GetpPrjParams()->SetFreezeHMCalc(false);
+    }
+    void TearDown() override
+    {
+        m_pSheet.reset();
+        CircuitPanelTest::TearDown();
+    }
+    void UseBoxes(const std::vector<SCirc2Scheme>& schemes)
+    {
+        ReadSnippet(m_Small, BoxesText(schemes));
+        SetpKELDB(&m_Small);
+    }
+    static QString BoxesText(const std::vector<SCirc2Scheme>& schemes)
+    {
+        QString text = QStringLiteral("new:CTable(CIRCSCHCAT_TAB)\n{\n\"Categories\"\n}\n"
+                                      "new:CTable(CIRCSCHEME_TAB)\n{\n\"Schemes\"\n}\n"
+                                      "new:CTable(CIRCSCHBOXES_TAB)\n{\n\"Boxes\"\n}\n");
+        for (const auto& [id, code3, flag] : {std::tuple{"CAT_A", 0, 0}, std::tuple{"CAT_INJ", 0, 1}, std::tuple{"CAT_INJ3", 3, 1}})
+            text += QStringLiteral("new:CDB_CircSchemeCateg(%1)->CIRCSCHCAT_TAB\n{\n1\n\"%1\"\n\"\"\n0\n0\n0\n%2\n%3\n}\n")
+                        .arg(QLatin1String(id))
+                        .arg(code3)
+                        .arg(flag);
+        for (const SCirc2Scheme& s : schemes) {
+            text += QStringLiteral("new:CDB_MultiPair(BOX_%1)->CIRCSCHBOXES_TAB\n{\n16\n").arg(QLatin1String(s.id));
+            for (int box = 0; box < 16; ++box) {
+                int col = 0, row = 0;
+                for (const auto& [b, c, r] : s.boxes)
+                    if (b == box)
+                        col = c, row = r;
+                text += QStringLiteral("%1\\%2\n").arg(col).arg(row);
+            }
+            text += QStringLiteral("}\nnew:CDB_CircuitScheme(%1)->CIRCSCHEME_TAB\n{\n%2\n\"\"\n\"\"\n1\n1\n1\n%3\nBOX_%1\n0\n0\n0\n1\n0\n%4\n}\n")
+                        .arg(QLatin1String(s.id), QLatin1String(s.categ))
+                        .arg(s.cvFunction)
+                        .arg(QLatin1String(s.anchors));
+        }
+        return text;
+    }
+    // A module of the class on the scheme at the level (its parent: the network when 0, else a
+    // module of level - 1), with pipes, terminal unit and the listed components.
+    CDS_HydroMod* Module(const char* cls, const char* scheme, int level = 1)
+    {
+        CTable* parent = Piping();
+        for (int l = 0; l < level; ++l)
+            parent = AddModule(parent, l == 0 ? "ROOT" : "UP", 1, true);
+        IDPTR ref;
+        EXPECT_TRUE(m_Project.CreateObject(ref, QLatin1String(cls)));
+        auto* hm = dynamic_cast<CDS_HydroMod*>(ref.MP);
+        if (!hm)
+            return nullptr;
+        parent->Insert(ref, true);
+        hm->SetLevel(level);
+        hm->SetPos(1);
+        hm->SetHMName(QStringLiteral("C1"));
+        hm->SetSchemeIDPtr(m_Small.Get(QLatin1String(scheme)), true);
+        hm->SetModule(false);
+        hm->CreatePipes(false, ePipePrim | ePipeDistS | ePipeDistR | ePipeSec);
+        hm->CreateTermUnit();
+        return hm;
+    }
+    CSSheetPanelCirc2& Sheet(bool counting = false)
+    {
+        m_pSheet = counting ? std::make_unique<CCountingCirc2Sheet>() : std::make_unique<CSSheetPanelCirc2>();
+        m_pSheet->Create(SS_WS_VISIBLE, QRect(0, 0, 1000, 800), nullptr, 1);
+        return *m_pSheet;
+    }
+    CCountingCirc2Sheet& Counting() { return static_cast<CCountingCirc2Sheet&>(*m_pSheet); }
+    std::unique_ptr<CSSheetPanelCirc2> m_pSheet;
 };
