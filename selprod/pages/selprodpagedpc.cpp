@@ -65,15 +65,15 @@ constexpr double kDpcNetworkMaxShare = 0.98;
 QString DpcText(int id) { return AppServices().LoadLocalizedString(id); }
 
 // The label of a value that is not known: "Dpl unknown".
-QString UnknownText(int labelId) { return DpcText(labelId) + u' ' + DpcText(kDpcIdsUnknown).toLower(); }
+QString DpcUnknownText(int labelId) { return DpcText(labelId) + u' ' + DpcText(kDpcIdsUnknown).toLower(); }
 
-QString LabelledValue(int labelId, int quantity, double value)
+QString DpcLabelledValue(int labelId, int quantity, double value)
 {
     return DpcText(labelId) + QStringLiteral(" = ") + CSelProdPageBase::PhysText(quantity, value, true);
 }
 
 // "Kv" or "Cv" by the user's unit of the valve coefficient, "=" and the value with 2 digits.
-QString KvText(double kvSI)
+QString DpcKvText(double kvSI)
 {
     const bool cv = CreateUnitDB().GetDefaultUnitIndex(PHYS_VALVCOEFF) != 0;
     return DpcText(cv ? kDpcIdsCv : kDpcIdsKv) + u'=' +
@@ -82,7 +82,7 @@ QString KvText(double kvSI)
 
 // The handwheel setting with 2 significant digits and the characteristic's decimals, "*" when
 // at its maximum, then " turns".
-QString SettingText(double setting, const CDB_Characteristic* characteristic, double maximumShare)
+QString DpcSettingText(double setting, const CDB_Characteristic* characteristic, double maximumShare)
 {
     const int decimals = characteristic ? characteristic->GetSettingDecimals() : 0;
     const bool trim = !characteristic || characteristic->IsDiscrete();
@@ -181,7 +181,7 @@ bool CSelProdPageDpC::FillPage(bool renumber, bool printMode)
     WriteTitleRow(m_pSheet, kDpcIdsTitle, true);
     WriteProductPageHeaders(m_pSheet);
     CSSheet* grid = m_pSheet->GetSSheetPointer();
-    SSShowCol(grid, 7, false);
+    grid->ShowColRange(7, 7, true);
     int row = SSGetMaxRows(grid) + 1;
     m_Selections.clear();
     for (qintptr handle : m_Pictures)
@@ -193,16 +193,16 @@ bool CSelProdPageDpC::FillPage(bool renumber, bool printMode)
         for (CDS_SSelDpC* selection : m_Selections)
             (selection->IsDirectSelection() ? fromDirect : fromSelection).push_back(selection);
         int last = WriteGroup(m_pSheet, row, kDpcIdsFromSelection, fromSelection);
-        if (last >= row)
-            row = last + 2;
-        last = WriteGroup(m_pSheet, row, kDpcIdsFromDirect, fromDirect);
-        if (last >= row)
-            row = last + 1;
+        // One empty row between the two groups.
+        const int directRow = last >= row ? last + 2 : row;
+        if (const int directLast = WriteGroup(m_pSheet, directRow, kDpcIdsFromDirect, fromDirect); directLast >= directRow)
+            last = directLast;
+        row = std::max(last, row - 1) + 1;
         SSSetMaxRows(grid, row - 1);
         if (IsField(epfDPCTECHINFOCONNECTSCHEME))
-            row = WriteSchemeLegend(m_pSheet, row) + 1;
+            WriteSchemeLegend(m_pSheet, row);
         bool written = false;
-        WriteRemarks(m_pSheet, row, written);
+        WriteRemarks(m_pSheet, SSGetMaxRows(grid) + 1, written);
         row = SSGetMaxRows(grid) + 1;
     }
     if (!m_Items.empty())
@@ -386,19 +386,19 @@ int CSelProdPageDpC::WriteSSelTechLines(CSheetDescription* sheet, int row, CDS_S
                                       (kvGiven ? PhysText(PHYS_DIFFPRESS, selection->GetDpToStabilize(), true)
                                                : dpc->FormatDplRange(true)));
     else
-        line(epfDPCTECHINFO2NDDP, branchGiven ? LabelledValue(kDpcIdsDpl, PHYS_DIFFPRESS, selection->GetDpToStabilize())
-                                              : UnknownText(kDpcIdsDpl));
+        line(epfDPCTECHINFO2NDDP, branchGiven ? DpcLabelledValue(kDpcIdsDpl, PHYS_DIFFPRESS, selection->GetDpToStabilize())
+                                              : DpcUnknownText(kDpcIdsDpl));
     if (const double dpmin = selection->GetDpCDpFullyOpen(); flow > 0 && dpmin > 0)
-        line(epfDPCTECHINFODPMIN, LabelledValue(kDpcIdsDpmin, PHYS_DIFFPRESS, dpmin));
+        line(epfDPCTECHINFODPMIN, DpcLabelledValue(kDpcIdsDpmin, PHYS_DIFFPRESS, dpmin));
     if (const double setting = selection->GetDpCSetting(); setting > 0)
-        line(epfDPCTECHINFOSETTING, SettingText(setting, dpc->GetDpCCharacteristic(), 1));
+        line(epfDPCTECHINFOSETTING, DpcSettingText(setting, dpc->GetDpCCharacteristic(), 1));
     if (const double hmin = selection->GetDpMin(); hmin > 0 && (onCv || branchGiven))
-        line(epfDPCTECHINFOHMIN, LabelledValue(kDpcIdsHmin, PHYS_DIFFPRESS, hmin));
+        line(epfDPCTECHINFOHMIN, DpcLabelledValue(kDpcIdsHmin, PHYS_DIFFPRESS, hmin));
     QString scheme = DpcText(kvGiven ? kDpcIdsSchemeShort : kDpcIdsScheme);
     if (!selection->GetCompareKey().isEmpty() && selection->GetListKey() != 0)
         scheme += u' ' + NumberToLetters(quint64(selection->GetListKey() - 1), 0);
     if (kvGiven)
-        scheme += QStringLiteral(" (") + KvText(selection->GetKvsCv()) + u')';
+        scheme += QStringLiteral(" (") + DpcKvText(selection->GetKvsCv()) + u')';
     line(epfDPCTECHINFOCONNECTSCHEME, scheme);
     if (kvGiven)
         line(epfDPCTECHINFOAUTHORITY,
@@ -431,19 +431,19 @@ int CSelProdPageDpC::WriteNetworkTechLines(CSheetDescription* sheet, int row, CD
     };
     line(epfDPCTECHINFOFLOW, PhysText(PHYS_FLOW, component->GetQ(), true));
     line(epfDPCTECHINFO2NDDP, component->GetDpL() > 0
-                                  ? LabelledValue(kDpcIdsDpl, PHYS_DIFFPRESS, component->GetDpToStabilize(-1))
-                                  : UnknownText(kDpcIdsDpl));
+                                  ? DpcLabelledValue(kDpcIdsDpl, PHYS_DIFFPRESS, component->GetDpToStabilize(-1))
+                                  : DpcUnknownText(kDpcIdsDpl));
     if (const double dpmin = component->GetDpMin(false); dpmin > 0)
-        line(epfDPCTECHINFODPMIN, LabelledValue(kDpcIdsDpmin, PHYS_DIFFPRESS, dpmin));
+        line(epfDPCTECHINFODPMIN, DpcLabelledValue(kDpcIdsDpmin, PHYS_DIFFPRESS, dpmin));
     if (const double setting = component->GetSettingFromDpL(); setting > 0)
-        line(epfDPCTECHINFOSETTING, SettingText(setting, dpc->GetDpCCharacteristic(), kDpcNetworkMaxShare));
+        line(epfDPCTECHINFOSETTING, DpcSettingText(setting, dpc->GetDpCCharacteristic(), kDpcNetworkMaxShare));
     const CDB_CircuitScheme* scheme = module->GetCircuitScheme();
     const bool stabilisesCv = scheme && scheme->m_iCodeB[0] == 1;
     CDS_HydroMod::CCv* cv = module->HasCv(true) ? module->GetpCV() : nullptr;
     if (const double hmin = module->GetDpCircuit(true); hmin > 0) {
-        QString text = LabelledValue(kDpcIdsHmin, PHYS_DIFFPRESS, hmin);
+        QString text = DpcLabelledValue(kDpcIdsHmin, PHYS_DIFFPRESS, hmin);
         if (stabilisesCv && cv)
-            text += QStringLiteral(" (") + KvText(cv->GetKvs()) + u')';
+            text += QStringLiteral(" (") + DpcKvText(cv->GetKvs()) + u')';
         line(epfDPCTECHINFOHMIN, text);
     }
     if (cv && stabilisesCv && cv->GetAuth() > 0)
