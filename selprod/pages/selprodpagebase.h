@@ -226,9 +226,12 @@ public:
     void DrawPartBorder(CSheetDescription* sheet, int row);
     // Row numbers: with renumber 1..n in the given order; without, each 0 becomes the next after
     // the largest present and the others stay.
+    static void NumberRows(std::vector<int>& rows, bool renumber);
+    // Remark numbers: equal non-empty remarks share one, 1, 2, ... in the given order; 0 for
+    // an empty remark.
+    static std::vector<int> RemarkNumbers(const QStringList& remarks);
+    // The same on selection information: row indices, remark numbers into the temporary index.
     static void NumberSelectionRows(const std::vector<CSelectedInfos*>& infos, bool renumber);
-    // Remark numbers into the temporary index: equal non-empty remarks share one, 1, 2, ... in
-    // the given order; 0 without remark.
     static void NumberSelectionRemarks(const std::vector<CSelectedInfos*>& infos);
     // The positions of the row numbers in ascending order, equal numbers later position first
     // (the order of the pages' rank lists).

@@ -540,35 +540,52 @@ void CSelProdPageBase::DrawPartBorder(CSheetDescription* sheet, int row)
         grid->SetBorder(2, row, 13, row, true, kBorderBottom, kBorderThin, 0);
 }
 
-void CSelProdPageBase::NumberSelectionRows(const std::vector<CSelectedInfos*>& infos, bool renumber)
+void CSelProdPageBase::NumberRows(std::vector<int>& rows, bool renumber)
 {
     if (renumber) {
         // Sorting by the page setup's keys comes with the Results tab; the given order stands in.
-        for (size_t i = 0; i < infos.size(); ++i)
-            infos[i]->SetRowIndex(int(i) + 1);
+        for (size_t i = 0; i < rows.size(); ++i)
+            rows[i] = int(i) + 1;
         return;
     }
     int largest = 0;
+    for (int row : rows)
+        largest = std::max(largest, row);
+    for (int& row : rows)
+        if (row == 0)
+            row = ++largest;
+}
+
+std::vector<int> CSelProdPageBase::RemarkNumbers(const QStringList& remarks)
+{
+    std::vector<int> numbers;
+    QStringList texts;
+    for (const QString& remark : remarks) {
+        if (!remark.isEmpty() && !texts.contains(remark))
+            texts.append(remark);
+        numbers.push_back(remark.isEmpty() ? 0 : int(texts.indexOf(remark)) + 1);
+    }
+    return numbers;
+}
+
+void CSelProdPageBase::NumberSelectionRows(const std::vector<CSelectedInfos*>& infos, bool renumber)
+{
+    std::vector<int> rows;
     for (const CSelectedInfos* info : infos)
-        largest = std::max(largest, info->GetRowIndex());
-    for (CSelectedInfos* info : infos)
-        if (info->GetRowIndex() == 0)
-            info->SetRowIndex(++largest);
+        rows.push_back(info->GetRowIndex());
+    NumberRows(rows, renumber);
+    for (size_t i = 0; i < infos.size(); ++i)
+        infos[i]->SetRowIndex(rows[i]);
 }
 
 void CSelProdPageBase::NumberSelectionRemarks(const std::vector<CSelectedInfos*>& infos)
 {
-    QStringList texts;
-    for (CSelectedInfos* info : infos) {
-        const QString remark = info->GetRemark();
-        if (remark.isEmpty()) {
-            info->SetTempIndex(0);
-            continue;
-        }
-        if (!texts.contains(remark))
-            texts.append(remark);
-        info->SetTempIndex(int(texts.indexOf(remark)) + 1);
-    }
+    QStringList remarks;
+    for (const CSelectedInfos* info : infos)
+        remarks.append(info->GetRemark());
+    const std::vector<int> numbers = RemarkNumbers(remarks);
+    for (size_t i = 0; i < infos.size(); ++i)
+        infos[i]->SetTempIndex(numbers[i]);
 }
 
 std::vector<size_t> CSelProdPageBase::RowOrder(const std::vector<int>& rowNumbers)

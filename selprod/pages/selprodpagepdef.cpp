@@ -50,27 +50,17 @@ std::vector<CDS_DirectSel*> CSelProdPagePDef::NumberRecords(bool renumber)
         if (auto* record = dynamic_cast<CDS_DirectSel*>(ref.MP); record && record->GetProductID().isEmpty())
             records.push_back(record);
     // The older records keep their numbers themselves; each change marks the project.
-    if (renumber) {
-        for (size_t i = 0; i < records.size(); ++i)
-            records[i]->SetRowNumber(int(i) + 1);
-    } else {
-        int largest = 0;
-        for (const CDS_DirectSel* record : records)
-            largest = std::max(largest, record->GetRowNumber());
-        for (CDS_DirectSel* record : records)
-            if (record->GetRowNumber() == 0)
-                record->SetRowNumber(++largest);
+    std::vector<int> rows;
+    QStringList remarks;
+    for (const CDS_DirectSel* record : records) {
+        rows.push_back(record->GetRowNumber());
+        remarks.append(record->GetRemark());
     }
-    QStringList texts;
-    for (CDS_DirectSel* record : records) {
-        const QString remark = record->GetRemark();
-        if (remark.isEmpty()) {
-            record->SetTmpIndex(0);
-            continue;
-        }
-        if (!texts.contains(remark))
-            texts.append(remark);
-        record->SetTmpIndex(int(texts.indexOf(remark)) + 1);
+    NumberRows(rows, renumber);
+    const std::vector<int> numbers = RemarkNumbers(remarks);
+    for (size_t i = 0; i < records.size(); ++i) {
+        records[i]->SetRowNumber(rows[i]);
+        records[i]->SetTmpIndex(numbers[i]);
     }
     return records;
 }
