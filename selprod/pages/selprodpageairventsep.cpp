@@ -63,19 +63,9 @@ std::vector<CDS_SSelAirVentSeparator*> CSelProdPageAirVentSep::NumberSelections(
     return selections;
 }
 
-bool CSelProdPageAirVentSep::FillPage(bool renumber, bool printMode)
+void CSelProdPageAirVentSep::SetColumns(CSheetDescription* sheet, bool printMode)
 {
-    if (!HasContent())
-        return false;
-    m_pSheet = CreateSSheet(1);
-    if (!m_pSheet)
-        return false;
-    if (!PrepareSheet(m_pSheet, kAvsColumns, printMode, true)) {
-        Sheets().RemoveSheetDescription(1);
-        m_pSheet = nullptr;
-        return false;
-    }
-    SetPageColumns(m_pSheet, printMode,
+    SetPageColumns(sheet, printMode,
                    {{kMarginColumn, 2},
                     {epfFIRSTREF, 10},
                     {epfSECONDREF, 10},
@@ -91,6 +81,21 @@ bool CSelProdPageAirVentSep::FillPage(bool renumber, bool printMode)
                     {epfREMARK, 2},
                     {kMarginColumn, 2},
                     {kHiddenColumn, 0}});
+}
+
+bool CSelProdPageAirVentSep::FillPage(bool renumber, bool printMode)
+{
+    if (!HasContent())
+        return false;
+    m_pSheet = CreateSSheet(1);
+    if (!m_pSheet)
+        return false;
+    if (!PrepareSheet(m_pSheet, kAvsColumns, printMode, true)) {
+        Sheets().RemoveSheetDescription(1);
+        m_pSheet = nullptr;
+        return false;
+    }
+    SetColumns(m_pSheet, printMode);
     WriteTitleRow(m_pSheet, kAvsIdsTitle, true);
     WriteColumnHeaders(m_pSheet);
 

@@ -42,6 +42,7 @@ public:
     int WriteSeparatorTechInfo(CSheetDescription* sheet, int row, CDB_Separator* separator, double flow, double dp);
 
 private:
+    void SetColumns(CSheetDescription* sheet, bool printMode);
     // The product lines of either kind (Dpp for an air vent), quantity, prices, article number.
     int WriteProductLines(CSheetDescription* sheet, int row, CDB_KelProduct* product, const QString& dppLine, int quantity);
     std::vector<CDS_SSelAirVentSeparator*> NumberSelections(bool renumber);

@@ -149,20 +149,9 @@ bool CSelProdPageDpC::CollectSelections(bool renumber, std::vector<CDS_SSelDpC*>
     return true;
 }
 
-bool CSelProdPageDpC::FillPage(bool renumber, bool printMode)
+void CSelProdPageDpC::SetColumns(CSheetDescription* sheet, bool printMode)
 {
-    if (!HasContent())
-        return false;
-    m_pSheet = CreateSSheet(1);
-    if (!m_pSheet)
-        return false;
-    if (!PrepareSheet(m_pSheet, kDpcColumns, printMode, true)) {
-        Sheets().RemoveSheetDescription(1);
-        m_pSheet = nullptr;
-        return false;
-    }
-    m_bPrintMode = printMode;
-    SetPageColumns(m_pSheet, printMode,
+    SetPageColumns(sheet, printMode,
                    {{kMarginColumn, 2},
                     {epfFIRSTREF, 10},
                     {epfSECONDREF, 10},
@@ -178,6 +167,22 @@ bool CSelProdPageDpC::FillPage(bool renumber, bool printMode)
                     {epfREMARK, 2},
                     {kMarginColumn, 2},
                     {kHiddenColumn, 0}});
+}
+
+bool CSelProdPageDpC::FillPage(bool renumber, bool printMode)
+{
+    if (!HasContent())
+        return false;
+    m_pSheet = CreateSSheet(1);
+    if (!m_pSheet)
+        return false;
+    if (!PrepareSheet(m_pSheet, kDpcColumns, printMode, true)) {
+        Sheets().RemoveSheetDescription(1);
+        m_pSheet = nullptr;
+        return false;
+    }
+    m_bPrintMode = printMode;
+    SetColumns(m_pSheet, printMode);
     WriteTitleRow(m_pSheet, kDpcIdsTitle, true);
     WriteProductPageHeaders(m_pSheet);
     CSSheet* grid = m_pSheet->GetSSheetPointer();

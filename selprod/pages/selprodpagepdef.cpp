@@ -65,19 +65,9 @@ std::vector<CDS_DirectSel*> CSelProdPagePDef::NumberRecords(bool renumber)
     return records;
 }
 
-bool CSelProdPagePDef::FillPage(bool renumber, bool printMode)
+void CSelProdPagePDef::SetColumns(CSheetDescription* sheet, bool printMode)
 {
-    if (!HasContent())
-        return false;
-    m_pSheet = CreateSSheet(1);
-    if (!m_pSheet)
-        return false;
-    if (!PrepareSheet(m_pSheet, kPdefColumns, printMode, true)) {
-        Sheets().RemoveSheetDescription(1);
-        m_pSheet = nullptr;
-        return false;
-    }
-    SetPageColumns(m_pSheet, printMode,
+    SetPageColumns(sheet, printMode,
                    {{kMarginColumn, 2},
                     {epfFIRSTREF, 10},
                     {epfSECONDREF, 10},
@@ -93,9 +83,25 @@ bool CSelProdPagePDef::FillPage(bool renumber, bool printMode)
                     {kHiddenColumn, 0},
                     {kMarginColumn, 2},
                     {kHiddenColumn, 0}});
-    CSSheet* grid = m_pSheet->GetSSheetPointer();
+    // The grid remembers them hidden.
     for (const auto& [first, last] : {std::pair{6, 8}, std::pair{11, 13}, std::pair{15, 15}})
-        grid->ShowColRange(first, last, true);
+        sheet->GetSSheetPointer()->ShowColRange(first, last, true);
+}
+
+bool CSelProdPagePDef::FillPage(bool renumber, bool printMode)
+{
+    if (!HasContent())
+        return false;
+    m_pSheet = CreateSSheet(1);
+    if (!m_pSheet)
+        return false;
+    if (!PrepareSheet(m_pSheet, kPdefColumns, printMode, true)) {
+        Sheets().RemoveSheetDescription(1);
+        m_pSheet = nullptr;
+        return false;
+    }
+    SetColumns(m_pSheet, printMode);
+    CSSheet* grid = m_pSheet->GetSSheetPointer();
     WriteTitleRow(m_pSheet, kPdefIdsTitle, true);
     WriteProductPageHeaders(m_pSheet);
 
@@ -114,24 +120,26 @@ bool CSelProdPagePDef::FillPage(bool renumber, bool printMode)
         first = false;
         row = last + 1;
     }
-    if (!m_Items.empty()) {
-        if (m_pPageTable)
-            ++row;
-        for (const Item& item : m_Items) {
-            if (item.first != epHydroMod || !item.second)
-                continue;
-            auto* module = static_cast<CDS_HydroMod*>(item.second);
-            CRowBlock block;
-            block.m_pSheet = m_pSheet;
-            const int last = std::max(WriteNetworkPartDefRows(m_pSheet, row, module),
-                                      WriteModuleInfo(m_pSheet, row, module, nullptr));
-            block.AddRowRange(row, last, nullptr);
-            CloseRowBlock(m_pSheet, block, row, last);
-            row = last + 1;
-        }
-    }
+    if (!m_Items.empty())
+        WriteNetworkSection(m_pSheet, m_pPageTable ? row + 1 : row);
     RepositionSheets(true);
     return true;
+}
+
+int CSelProdPagePDef::WriteNetworkSection(CSheetDescription* sheet, int row)
+{
+    for (const Item& item : m_Items) {
+        if (item.first != epHydroMod || !item.second)
+            continue;
+        auto* module = static_cast<CDS_HydroMod*>(item.second);
+        CRowBlock block;
+        block.m_pSheet = sheet;
+        const int last = std::max(WriteNetworkPartDefRows(sheet, row, module), WriteModuleInfo(sheet, row, module, nullptr));
+        block.AddRowRange(row, last, nullptr);
+        CloseRowBlock(sheet, block, row, last);
+        row = last + 1;
+    }
+    return row - 1;
 }
 
 CDS_HydroMod* CSelProdPagePDef::RecordModule(const CDS_DirectSel* record) const

@@ -29,8 +29,11 @@ public:
     int WriteNetworkPartDefRows(CSheetDescription* sheet, int row, CDS_HydroMod* module);
 
 private:
+    void SetColumns(CSheetDescription* sheet, bool printMode);
     // The records without product with their row and remark numbers.
     std::vector<CDS_DirectSel*> NumberRecords(bool renumber);
+    // The module items from the row, one block each; the last row written.
+    int WriteNetworkSection(CSheetDescription* sheet, int row);
     // The module's description lines in column 5 from the row ("-" without any).
     void WriteDescription(CSheetDescription* sheet, int row, const CDS_HydroMod* module);
     CDS_HydroMod* RecordModule(const CDS_DirectSel* record) const;
