@@ -41,6 +41,7 @@ class CDS_TechnicalParameter;
 class CHMComponent;
 class CKelDatabase;
 class CKelDatastruct;
+class CSelectedInfos;
 class CTable;
 
 // WM_USER + 1847: a page asks for the edit command of an object; the payload is its ID.
@@ -193,7 +194,9 @@ public:
     static QString PhysText(int quantity, double value, bool withUnit);
     // Row below 1 means 2; height 0 keeps the row's height.
     void WriteTitleRow(CSheetDescription* sheet, int textId, bool pageTitle, int row = 2, double height = 0);
-    void WriteProductPageHeaders(CSheetDescription* sheet);
+    // Row 4 of the standard product columns; without the radiator column every header wraps
+    // and column 7 stays empty.
+    void WriteProductPageHeaders(CSheetDescription* sheet, bool radiatorColumn = true);
     int WriteSelectionInfo(CSheetDescription* sheet, int row, CDS_SelProd* selection);
     int WriteModuleInfo(CSheetDescription* sheet, int row, CDS_HydroMod* module, const void* component);
     void WriteArticleNumber(CSheetDescription* sheet, int col, int row, CData* product, const QString& articleText);
@@ -214,6 +217,38 @@ public:
         QString range, capillary, hysteresis, frost;
     };
     static SHeadTexts HeadTexts(const CDB_ThermostaticActuator* head);
+
+    // ---- Layout and numbering shared by the product pages -----------------------------------
+    // A column of a product page: its page-setup field, or a margin (shown with its width but in
+    // print) or a column never shown; the width when shown.
+    static constexpr int kMarginColumn = -1;
+    static constexpr int kHiddenColumn = -2;
+    struct SColumnSpec {
+        int field;
+        double width;
+    };
+    // Columns 1.. in order: a field's column shows when its flag is set (11 and 12 only with
+    // "Price Used"); margins, never-shown columns and hidden price columns are recorded hidden;
+    // the grid's natural width is noted.
+    void SetPageColumns(CSheetDescription* sheet, bool printMode, const std::vector<SColumnSpec>& columns);
+    // Files the block with its display rows, a solid border under its last row over columns 2
+    // to 13, its rows grouped.
+    void CloseRowBlock(CSheetDescription* sheet, CRowBlock& block, int displayFirst, int last);
+    // The thin border between the parts of a block, under the row over columns 2 to 13.
+    void DrawPartBorder(CSheetDescription* sheet, int row);
+    // Row numbers: with renumber 1..n in the given order; without, each 0 becomes the next after
+    // the largest present and the others stay.
+    static void NumberRows(std::vector<int>& rows, bool renumber);
+    // Remark numbers: equal non-empty remarks share one, 1, 2, ... in the given order; 0 for
+    // an empty remark.
+    static std::vector<int> RemarkNumbers(const QStringList& remarks);
+    // The same on selection information: row indices, remark numbers into the temporary index
+    // (NumberRemarks from an empty list).
+    static void NumberSelectionRows(const std::vector<CSelectedInfos*>& infos, bool renumber);
+    static void NumberSelectionRemarks(const std::vector<CSelectedInfos*>& infos);
+    // The positions of the row numbers in ascending order, equal numbers later position first
+    // (the order of the pages' rank lists).
+    static std::vector<size_t> RowOrder(const std::vector<int>& rowNumbers);
 
     // ---- Articles of the order list (nothing without a list) --------------------------------
     // One accessory as fed: its reference, category (2: under the product), by pair, and

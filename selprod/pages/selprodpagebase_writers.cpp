@@ -22,6 +22,9 @@
 #include "project/techparam.h"
 #include "project/waterchar.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace {
 
 // Text patterns of the writers.
@@ -34,8 +37,11 @@ constexpr qintptr kAlignTop = 0x100000;
 constexpr qintptr kAlignMiddle = 0x200000;
 constexpr quint32 kStaticTextStyle = 0xA20000;
 constexpr quint32 kRed = 255;
-// Border sides: top and bottom.
+// Border sides: top and bottom, bottom; styles solid and thin (dotted).
 constexpr int kBorderTopBottom = 12;
+constexpr int kBorderBottom = 8;
+constexpr int kBorderSolid = 1;
+constexpr int kBorderThin = 12;
 
 // Header texts of the standard column set, columns 2 to 10.
 constexpr int kHeaderIds[] = {21607, 21608, 21609, 21610, 21611, 21965, 21612, 21613, 21614};
@@ -162,7 +168,7 @@ void CSelProdPageBase::WriteTitleRow(CSheetDescription* sheet, int textId, bool 
         SSSetRowHeight(grid, row, height);
 }
 
-void CSelProdPageBase::WriteProductPageHeaders(CSheetDescription* sheet)
+void CSelProdPageBase::WriteProductPageHeaders(CSheetDescription* sheet, bool radiatorColumn)
 {
     CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
     if (!grid)
@@ -171,11 +177,14 @@ void CSelProdPageBase::WriteProductPageHeaders(CSheetDescription* sheet)
     EnsureRowCount(sheet, row);
     grid->SetTextPattern(kPatternHeader);
     grid->SetTextPatternProperty(TP_BACKCOLOR, 0xFFFFFF);
+    if (!radiatorColumn)
+        grid->SetTextPatternProperty(TP_WORDWRAP, true);
     for (int col = 2; col <= 5; ++col)
         grid->SetCellText(col, row, Text(kHeaderIds[col - 2]));
     grid->SetTextPatternProperty(TP_WORDWRAP, true);
     for (int col = 6; col <= 10; ++col)
-        grid->SetCellText(col, row, Text(kHeaderIds[col - 2]));
+        if (radiatorColumn || col != 7)
+            grid->SetCellText(col, row, Text(kHeaderIds[col - 2]));
     if (Options().bPriceUsed) {
         const QString currency = m_pTechParams ? m_pTechParams->GetCurrencyText() : QString();
         grid->SetCellText(11, row, Text(kIdsPriceHeader) + QStringLiteral("\r\n[") + currency + u']');
@@ -502,4 +511,99 @@ int CSelProdPageBase::WriteRemarks(CSheetDescription* sheet, int row, bool& writ
         written = true;
     }
     return SSGetMaxRows(grid);
+}
+
+void CSelProdPageBase::SetPageColumns(CSheetDescription* sheet, bool printMode, const std::vector<SColumnSpec>& columns)
+{
+    CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
+    if (!grid)
+        return;
+    const bool price = Options().bPriceUsed;
+    for (int col = 1; col <= int(columns.size()); ++col) {
+        const SColumnSpec& c = columns[size_t(col) - 1];
+        const bool priceCol = col == 11 || col == 12;
+        bool shown;
+        if (c.field == kMarginColumn)
+            shown = !printMode;
+        else if (c.field == kHiddenColumn)
+            shown = false;
+        else
+            shown = IsField(c.field) && (!priceCol || price);
+        SetColumnWidth(sheet, col, shown ? c.width : 0);
+        if (c.field < 0 || (priceCol && !price))
+            SSShowCol(grid, col, shown);
+    }
+    GetSheetInfo(sheet)->dNaturalWidth = grid->GetSheetSizeInPixels(false).Width();
+}
+
+void CSelProdPageBase::CloseRowBlock(CSheetDescription* sheet, CRowBlock& block, int displayFirst, int last)
+{
+    CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
+    if (!grid)
+        return;
+    block.m_iDisplayFirstRow = displayFirst;
+    block.m_iDisplayLastRow = last;
+    AddRowBlock(block);
+    grid->SetBorder(2, last, 13, last, true, kBorderBottom, kBorderSolid, 0);
+    grid->SetRowsInGroup(displayFirst, last, true);
+}
+
+void CSelProdPageBase::DrawPartBorder(CSheetDescription* sheet, int row)
+{
+    if (CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr)
+        grid->SetBorder(2, row, 13, row, true, kBorderBottom, kBorderThin, 0);
+}
+
+void CSelProdPageBase::NumberRows(std::vector<int>& rows, bool renumber)
+{
+    if (renumber) {
+        // Sorting by the page setup's keys comes with the Results tab; the given order stands in.
+        for (size_t i = 0; i < rows.size(); ++i)
+            rows[i] = int(i) + 1;
+        return;
+    }
+    int largest = 0;
+    for (int row : rows)
+        largest = std::max(largest, row);
+    for (int& row : rows)
+        if (row == 0)
+            row = ++largest;
+}
+
+std::vector<int> CSelProdPageBase::RemarkNumbers(const QStringList& remarks)
+{
+    std::vector<int> numbers;
+    QStringList texts;
+    for (const QString& remark : remarks) {
+        if (!remark.isEmpty() && !texts.contains(remark))
+            texts.append(remark);
+        numbers.push_back(remark.isEmpty() ? 0 : int(texts.indexOf(remark)) + 1);
+    }
+    return numbers;
+}
+
+void CSelProdPageBase::NumberSelectionRows(const std::vector<CSelectedInfos*>& infos, bool renumber)
+{
+    std::vector<int> rows;
+    for (const CSelectedInfos* info : infos)
+        rows.push_back(info->GetRowIndex());
+    NumberRows(rows, renumber);
+    for (size_t i = 0; i < infos.size(); ++i)
+        infos[i]->SetRowIndex(rows[i]);
+}
+
+void CSelProdPageBase::NumberSelectionRemarks(const std::vector<CSelectedInfos*>& infos)
+{
+    QStringList texts;
+    NumberRemarks(infos, texts);
+}
+
+std::vector<size_t> CSelProdPageBase::RowOrder(const std::vector<int>& rowNumbers)
+{
+    std::vector<size_t> order(rowNumbers.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return rowNumbers[a] != rowNumbers[b] ? rowNumbers[a] < rowNumbers[b] : a > b;
+    });
+    return order;
 }

@@ -28,10 +28,6 @@ constexpr int kBvIdsFromDirect = 22853;
 constexpr int kBvIdsFromNetwork = 22854;
 constexpr int kBvIdsDpSignal = 22686;
 constexpr int kBvIdsPN = 21498;
-// Border sides and styles.
-constexpr int kBvSideBottom = 8;
-constexpr int kBvStyleSolid = 1;
-constexpr int kBvStyleDashed = 12;
 
 QString BvText(int id) { return AppServices().LoadLocalizedString(id); }
 
@@ -56,41 +52,22 @@ bool CSelProdPageBv::PrepareList(const ItemList& items)
 
 void CSelProdPageBv::SetColumns(CSheetDescription* sheet, bool printMode)
 {
-    const bool price = Options().bPriceUsed;
-    const struct {
-        int field;
-        double width;
-    } columns[] = {{-1, 2},
-                   {epfFIRSTREF, 10},
-                   {epfSECONDREF, 10},
-                   {epfWATERINFO, 10},
-                   {epfBVINFOPRODUCT, 12},
-                   {epfBVTECHINFO, 12},
-                   {-2, 0},
-                   {epfARTICLE, 10},
-                   {epfPIPEINFO, 15},
-                   {epfQUANTITY, 5},
-                   {epfSALEUNITPRICE, 7},
-                   {epfSALETOTALPRICE, 7},
-                   {epfREMARK, 2},
-                   {-1, 2},
-                   {-2, 0}};
-    CSSheet* grid = sheet->GetSSheetPointer();
-    for (int col = 1; col <= kBvColumns; ++col) {
-        const auto& c = columns[col - 1];
-        const bool priceCol = col == 11 || col == 12;
-        bool shown;
-        if (c.field == -1)
-            shown = !printMode;
-        else if (c.field == -2)
-            shown = false;
-        else
-            shown = IsField(c.field) && (!priceCol || price);
-        SetColumnWidth(sheet, col, shown ? c.width : 0);
-        if (c.field < 0 || (priceCol && !price))
-            SSShowCol(grid, col, shown);
-    }
-    GetSheetInfo(sheet)->dNaturalWidth = grid->GetSheetSizeInPixels(false).Width();
+    SetPageColumns(sheet, printMode,
+                   {{kMarginColumn, 2},
+                    {epfFIRSTREF, 10},
+                    {epfSECONDREF, 10},
+                    {epfWATERINFO, 10},
+                    {epfBVINFOPRODUCT, 12},
+                    {epfBVTECHINFO, 12},
+                    {kHiddenColumn, 0},
+                    {epfARTICLE, 10},
+                    {epfPIPEINFO, 15},
+                    {epfQUANTITY, 5},
+                    {epfSALEUNITPRICE, 7},
+                    {epfSALETOTALPRICE, 7},
+                    {epfREMARK, 2},
+                    {kMarginColumn, 2},
+                    {kHiddenColumn, 0}});
 }
 
 std::vector<CDS_SSelBv*> CSelProdPageBv::NumberSelections(bool renumber)
@@ -112,28 +89,11 @@ std::vector<CDS_SSelBv*> CSelProdPageBv::NumberSelections(bool renumber)
     std::stable_sort(byRow.begin(), byRow.end(), [](CDS_SSelBv* a, CDS_SSelBv* b) {
         return a->GetpSelInfos()->GetRowIndex() < b->GetpSelInfos()->GetRowIndex();
     });
-    QStringList texts;
-    for (CDS_SSelBv* s : byRow) {
-        const QString remark = s->GetpSelInfos()->GetRemark();
-        if (remark.isEmpty()) {
-            s->GetpSelInfos()->SetTempIndex(0);
-            continue;
-        }
-        if (!texts.contains(remark))
-            texts.append(remark);
-        s->GetpSelInfos()->SetTempIndex(int(texts.indexOf(remark)) + 1);
-    }
+    std::vector<CSelectedInfos*> infos;
+    for (CDS_SSelBv* s : byRow)
+        infos.push_back(s->GetpSelInfos());
+    NumberSelectionRemarks(infos);
     return selections;
-}
-
-void CSelProdPageBv::CloseBlock(CSheetDescription* sheet, CRowBlock& block, int displayFirst, int last)
-{
-    CSSheet* grid = sheet->GetSSheetPointer();
-    block.m_iDisplayFirstRow = displayFirst;
-    block.m_iDisplayLastRow = last;
-    AddRowBlock(block);
-    grid->SetBorder(2, last, 13, last, true, kBvSideBottom, kBvStyleSolid, 0);
-    grid->SetRowsInGroup(displayFirst, last, true);
 }
 
 int CSelProdPageBv::WriteSection(CSheetDescription* sheet, int row, int titleId, const std::vector<CDS_SSelBv*>& selections)
@@ -144,16 +104,13 @@ int CSelProdPageBv::WriteSection(CSheetDescription* sheet, int row, int titleId,
             listed.push_back(s);
     if (listed.empty())
         return row - 1;
-    // By row index; of equal indices the later one first.
-    std::vector<std::pair<size_t, CDS_SSelBv*>> order;
-    for (size_t i = 0; i < listed.size(); ++i)
-        order.emplace_back(i, listed[i]);
-    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-        const int ra = a.second->GetpSelInfos()->GetRowIndex(), rb = b.second->GetpSelInfos()->GetRowIndex();
-        return ra != rb ? ra < rb : a.first > b.first;
-    });
-    for (size_t i = 0; i < order.size(); ++i)
-        listed[i] = order[i].second;
+    std::vector<int> rows;
+    for (CDS_SSelBv* s : listed)
+        rows.push_back(s->GetpSelInfos()->GetRowIndex());
+    std::vector<CDS_SSelBv*> ordered;
+    for (size_t index : RowOrder(rows))
+        ordered.push_back(listed[index]);
+    listed.swap(ordered);
     CSSheet* grid = sheet->GetSSheetPointer();
     WriteTitleRow(sheet, titleId, false, row);
     int last = row;
@@ -171,11 +128,11 @@ int CSelProdPageBv::WriteSection(CSheetDescription* sheet, int row, int titleId,
         for (int col = 2; col <= 4; ++col)
             grid->AddCellSpan(col, start, 1, end - start + 1);
         if (selection->GetAccessoryList().GetCount() > 0) {
-            grid->SetBorder(2, end, 13, end, true, kBvSideBottom, kBvStyleDashed, 0);
+            DrawPartBorder(sheet, end);
             // The accessories' rows belong to the selection's block.
             end = WriteSSelAccessories(sheet, end, selection, selection->GetpSelInfos()->GetQuantity(), 1, &block);
         }
-        CloseBlock(sheet, block, first ? start - 1 : start, end);
+        CloseRowBlock(sheet, block, first ? start - 1 : start, end);
         first = false;
         last = end;
     }
@@ -199,7 +156,7 @@ int CSelProdPageBv::WriteNetworkSection(CSheetDescription* sheet, int row)
         const int infoLast = WriteModuleInfo(sheet, start, module, component);
         const int end = std::max(valveLast, infoLast);
         block.AddRowRange(start, end, ItemProduct(item));
-        CloseBlock(sheet, block, first ? start - 1 : start, end);
+        CloseRowBlock(sheet, block, first ? start - 1 : start, end);
         first = false;
         last = end;
     }

@@ -42,7 +42,6 @@ private:
     // The section's selections from the row; the last row written, or row - 1 with none.
     int WriteSection(CSheetDescription* sheet, int row, int titleId, const std::vector<CDS_SSelBv*>& selections);
     int WriteNetworkSection(CSheetDescription* sheet, int row);
-    void CloseBlock(CSheetDescription* sheet, CRowBlock& block, int displayFirst, int last);
 
     CSheetDescription* m_pSheet = nullptr;
 };

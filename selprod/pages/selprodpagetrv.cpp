@@ -52,9 +52,6 @@ constexpr int kTrvIdsPowerSupply = 22865;
 constexpr int kTrvIdsInput = 22896;
 constexpr int kTrvIdsOutput = 22473;
 // Border sides and styles; the row alignment styles of the card.
-constexpr int kTrvSideBottom = 8;
-constexpr int kTrvStyleSolid = 1;
-constexpr int kTrvStyleThin = 12;
 constexpr qintptr kTrvAlignLeftTop = 1048576;
 constexpr qintptr kTrvAlignLeftMiddle = 2097152;
 
@@ -92,48 +89,27 @@ bool CSelProdPageTrv::PrepareList(const ItemList& items)
 
 void CSelProdPageTrv::SetColumns(CSheetDescription* sheet, bool printMode)
 {
-    const bool price = Options().bPriceUsed;
-    // -1: margin (hidden in print), -2: never shown.
-    const struct {
-        int field;
-        double width;
-    } columns[] = {{-1, 2},
-                   {epfFIRSTREF, 10},
-                   {epfSECONDREF, 10},
-                   {epfWATERINFO, 10},
-                   {epfRD7INFOPRODUCT, 12},
-                   {epfRD7TECHINFO, 12},
-                   {epfRD7RADINFO, 10},
-                   {epfARTICLE, 10},
-                   {epfPIPEINFO, 15},
-                   {epfQUANTITY, 5},
-                   {epfSALEUNITPRICE, 7},
-                   {epfSALETOTALPRICE, 7},
-                   {epfREMARK, 2},
-                   {-1, 2},
-                   {-2, 0}};
-    CSSheet* grid = sheet->GetSSheetPointer();
-    for (int col = 1; col <= kTrvColumns; ++col) {
-        const auto& c = columns[col - 1];
-        const bool priceCol = col == 11 || col == 12;
-        bool shown;
-        if (c.field == -1)
-            shown = !printMode;
-        else if (c.field == -2)
-            shown = false;
-        else
-            shown = IsField(c.field) && (!priceCol || price);
-        SetColumnWidth(sheet, col, shown ? c.width : 0);
-        if (c.field < 0 || (priceCol && !price))
-            SSShowCol(grid, col, shown);
-    }
-    GetSheetInfo(sheet)->dNaturalWidth = grid->GetSheetSizeInPixels(false).Width();
+    SetPageColumns(sheet, printMode,
+                   {{kMarginColumn, 2},
+                    {epfFIRSTREF, 10},
+                    {epfSECONDREF, 10},
+                    {epfWATERINFO, 10},
+                    {epfRD7INFOPRODUCT, 12},
+                    {epfRD7TECHINFO, 12},
+                    {epfRD7RADINFO, 10},
+                    {epfARTICLE, 10},
+                    {epfPIPEINFO, 15},
+                    {epfQUANTITY, 5},
+                    {epfSALEUNITPRICE, 7},
+                    {epfSALETOTALPRICE, 7},
+                    {epfREMARK, 2},
+                    {kMarginColumn, 2},
+                    {kHiddenColumn, 0}});
 }
 
 bool CSelProdPageTrv::CollectSets(bool renumber, std::vector<CDS_SSelRadSet*>& sets)
 {
     bool anyOfClass = false;
-    int largest = 0;
     for (IDPTR ref = m_pPageTable->GetFirst(QStringLiteral("CDS_SSelRadSet")); ref.MP; ref = m_pPageTable->GetNext()) {
         auto* set = dynamic_cast<CDS_SSelRadSet*>(ref.MP);
         if (!set || !set->GetpSelInfos())
@@ -143,41 +119,20 @@ bool CSelProdPageTrv::CollectSets(bool renumber, std::vector<CDS_SSelRadSet*>& s
         if ((!valve && !set->IsInsertInKv()) || set->GetProjectLinkIDPtr().MP)
             continue;
         sets.push_back(set);
-        largest = std::max(largest, set->GetpSelInfos()->GetRowIndex());
     }
     if (!anyOfClass)
         return false;
-    if (renumber) {
-        // Sorting by the page setup's keys comes with the Results tab; the table order stands in.
-        for (size_t i = 0; i < sets.size(); ++i)
-            sets[i]->GetpSelInfos()->SetRowIndex(int(i) + 1);
-    } else {
-        for (CDS_SSelRadSet* set : sets)
-            if (set->GetpSelInfos()->GetRowIndex() == 0)
-                set->GetpSelInfos()->SetRowIndex(++largest);
-    }
-    // Remark numbers: equal non-empty texts share one, in collection order.
     std::vector<CSelectedInfos*> infos;
     for (CDS_SSelRadSet* set : sets)
         infos.push_back(set->GetpSelInfos());
-    QStringList texts;
-    NumberRemarks(infos, texts);
+    NumberSelectionRows(infos, renumber);
+    NumberSelectionRemarks(infos);
     return true;
-}
-
-void CSelProdPageTrv::CloseBlock(CSheetDescription* sheet, CRowBlock& block, int displayFirst, int last)
-{
-    CSSheet* grid = sheet->GetSSheetPointer();
-    block.m_iDisplayFirstRow = displayFirst;
-    block.m_iDisplayLastRow = last;
-    AddRowBlock(block);
-    grid->SetBorder(2, last, 13, last, true, kTrvSideBottom, kTrvStyleSolid, 0);
-    grid->SetRowsInGroup(displayFirst, last, true);
 }
 
 int CSelProdPageTrv::AppendPart(CSheetDescription* sheet, int last, const std::function<int(int)>& write)
 {
-    sheet->GetSSheetPointer()->SetBorder(2, last, 13, last, true, kTrvSideBottom, kTrvStyleThin, 0);
+    DrawPartBorder(sheet, last);
     return std::max(last, write(last + 1));
 }
 
@@ -215,7 +170,7 @@ int CSelProdPageTrv::WriteSetBlock(CSheetDescription* sheet, int first, bool fir
         last = AppendPart(sheet, last, [&](int row) { return WriteSSelReturnValve(sheet, row, set); });
         accessories(set->GetRVAccessoryList());
     }
-    CloseBlock(sheet, block, firstOfGroup ? first - 1 : first, last);
+    CloseRowBlock(sheet, block, firstOfGroup ? first - 1 : first, last);
     m_pBlock = nullptr;
     return last;
 }
@@ -224,20 +179,14 @@ int CSelProdPageTrv::WriteGroup(CSheetDescription* sheet, int row, int titleId, 
 {
     if (sets.empty())
         return row - 1;
-    // By row number; of equal numbers the later one first.
-    std::vector<std::pair<size_t, CDS_SSelRadSet*>> order;
-    for (size_t i = 0; i < sets.size(); ++i)
-        order.emplace_back(i, sets[i]);
-    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-        const int ra = a.second->GetpSelInfos()->GetRowIndex(), rb = b.second->GetpSelInfos()->GetRowIndex();
-        return ra != rb ? ra < rb : a.first > b.first;
-    });
+    std::vector<int> rows;
+    for (CDS_SSelRadSet* set : sets)
+        rows.push_back(set->GetpSelInfos()->GetRowIndex());
     WriteTitleRow(sheet, titleId, false, row);
     int last = row;
     bool first = true;
-    for (const auto& [index, set] : order) {
-        (void)index;
-        last = WriteSetBlock(sheet, last + 1, first, set);
+    for (size_t index : RowOrder(rows)) {
+        last = WriteSetBlock(sheet, last + 1, first, sets[index]);
         first = false;
     }
     return last;
@@ -265,7 +214,7 @@ int CSelProdPageTrv::WriteNetworkSection(CSheetDescription* sheet, int row)
             grid->AddCellSpan(col, start, 1, gridLast - start + 1);
         if (dynamic_cast<CDB_ElectroActuator*>(cv->GetActrIDPtr().MP))
             end = AppendPart(sheet, end, [&](int r) { return WriteNetworkActuator(sheet, r, cv); });
-        CloseBlock(sheet, block, first ? start - 1 : start, end);
+        CloseRowBlock(sheet, block, first ? start - 1 : start, end);
         m_pBlock = nullptr;
         first = false;
         last = end;

@@ -57,7 +57,6 @@ private:
     int WriteGroup(CSheetDescription* sheet, int row, int titleId, std::vector<CDS_SSelRadSet*> sets);
     int WriteSetBlock(CSheetDescription* sheet, int first, bool firstOfGroup, CDS_SSelRadSet* set);
     int WriteNetworkSection(CSheetDescription* sheet, int row);
-    void CloseBlock(CSheetDescription* sheet, CRowBlock& block, int displayFirst, int last);
     // Flow, Dp and available Dp lines shared by the valve and the insert; the next row.
     int WriteFlowLine(CSheetDescription* sheet, int row, double flow);
     int WriteDpLine(CSheetDescription* sheet, int row, int labelId, double dp, bool notGiven);

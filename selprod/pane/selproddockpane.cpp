@@ -12,10 +12,14 @@
 #include "network/module/hydromod.h"
 #include "platform/ui/winmessage.h"
 #include "project/datastruct.h"
+#include "selprod/pages/selprodpageairventsep.h"
 #include "selprod/pages/selprodpageartlist.h"
 #include "selprod/pages/selprodpagebv.h"
 #include "selprod/pages/selprodpagectrl.h"
 #include "selprod/pages/selprodpagediversity.h"
+#include "selprod/pages/selprodpagedpc.h"
+#include "selprod/pages/selprodpagehub.h"
+#include "selprod/pages/selprodpagepdef.h"
 #include "selprod/pages/selprodpagepipelist.h"
 #include "selprod/pages/selprodpagetrv.h"
 
@@ -72,9 +76,13 @@ CSelProdDockPane::~CSelProdDockPane()
 CSelProdPageBase* CSelProdDockPane::MakePage(int pageNumber)
 {
     switch (pageNumber) {
+    case 0: return new CSelProdPageAirVentSep(&m_Articles);
     case 2: return new CSelProdPageBv(&m_Articles);
+    case 3: return new CSelProdPageDpC(&m_Articles);
     case 5: return new CSelProdPageCtrl(&m_Articles);
     case 7: return new CSelProdPageTrv(&m_Articles);
+    case 8: return new CSelProdPageHub(&m_Articles);
+    case 9: return new CSelProdPagePDef(&m_Articles);
     case 10: return new CSelProdPagePipeList(&m_Articles);
     case 11: return new CSelProdPageDiversityFactor(&m_Articles);
     case 12: return new CSelProdPageArtList(&m_Articles);

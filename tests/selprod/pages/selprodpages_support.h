@@ -2,13 +2,16 @@
 // The selected-products pages and pane over the network fixture with the shipped pipe series: a
 // fixture page on the real base (one 15-column grid with one block per listed module, the
 // database switches, the keyboard modifiers and the prices a test sets), a pane that uses it as
-// page 2 beside the real pipe list, and the English texts the pages show.
+// page 2 beside the real pipe list, and the English texts the pages show; and a real page over
+// the shipped catalogue with the program's English texts.
 
 #include "network/network_support.h"
 
 #include "catalogue/accessory.h"
 #include "catalogue/pagesetup.h"
 #include "catalogue/product.h"
+#include "core/appservices.h"
+#include "core/xmltab.h"
 #include "project/selectedinfos.h"
 #include "project/ssel.h"
 #include "selprod/articles/articlegroup.h"
@@ -210,6 +213,81 @@ protected:
         }
         return bv;
     }
+};
+
+// A real page over the shipped catalogue with the program's English texts and every printable
+// field on; the items are those the test hands to the page.
+template <class PageT>
+class ShippedPageTest : public network_test::ShippedNetwork {
+protected:
+    using Page = CTestPage<PageT>;
+    void SetUp() override
+    {
+        ShippedNetwork::SetUp();
+        if (HasFatalFailure())
+            return;
+        CXmlRcTab texts;
+        texts.Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/QorRc.xml"), QStringLiteral("en"));
+        for (const auto& [id, text] : texts.GetTexts())
+            m_Services.SetLocalizedString(id, text);
+        PageSetup()->SetPreset(1);
+        m_Page = std::make_unique<Page>(&m_Articles);
+    }
+    void TearDown() override
+    {
+        m_Page.reset();
+        ShippedNetwork::TearDown();
+    }
+    CDB_PageSetup* PageSetup()
+    {
+        return dynamic_cast<CDB_PageSetup*>(m_Project.Get(QStringLiteral("PARAM_PAGESETUP")).MP);
+    }
+    template <class T>
+    T* Create(const char* cls, const char* table)
+    {
+        IDPTR ref;
+        EXPECT_TRUE(m_Project.CreateObject(ref, QLatin1String(cls)));
+        m_Project.GetTable(QLatin1String(table))->Insert(ref, true);
+        return dynamic_cast<T*>(ref.MP);
+    }
+    bool Fill(bool renumber = false, bool printMode = false)
+    {
+        m_Articles.Clear();
+        m_Page->Reset();
+        if (!m_Page->PrepareList(m_Items))
+            return false;
+        m_Page->resize(1000, 700);
+        m_Page->show();
+        return m_Page->FillPage(renumber, printMode);
+    }
+    CSSheet* Grid() const { return m_Page->GetSheet()->GetSSheetPointer(); }
+    QString Cell(int col, int row) const { return Grid()->GetCellText(col, row); }
+    // Every non-empty text of a column, top to bottom.
+    QStringList Column(int col) const
+    {
+        QStringList out;
+        for (int row = 1; row <= SSGetMaxRows(Grid()); ++row)
+            if (const QString t = Grid()->GetCellText(col, row); !t.isEmpty())
+                out << t;
+        return out;
+    }
+    // The first row whose cell holds the text; 0 when none.
+    int RowOf(int col, const QString& text) const
+    {
+        for (int row = 1; row <= SSGetMaxRows(Grid()); ++row)
+            if (Grid()->GetCellText(col, row) == text)
+                return row;
+        return 0;
+    }
+    static bool Starts(const QStringList& texts, const QString& lead)
+    {
+        return std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.startsWith(lead); });
+    }
+    static QString Text(int id) { return AppServices().LoadLocalizedString(id); }
+
+    CArticleGroupList m_Articles;
+    CSelProdPageBase::ItemList m_Items;
+    std::unique_ptr<Page> m_Page;
 };
 
 } // namespace selprod_test
