@@ -14,11 +14,13 @@
 #include "indsel/views/rviewsselcells.h"
 #include "ui/multispreadbase.h"
 
+#include <functional>
 #include <map>
 #include <vector>
 
 class CDS_SelParameterBase;
 class CDS_SSel;
+class CRankList;
 class CSelectedProductList;
 class QMenu;
 
@@ -181,6 +183,32 @@ public:
     // Disables (and redraws) every box with a rule table, but those whose table's first owner
     // has the ID when one is given.
     void DisableCheckboxAccessories(const QString& tableID, std::vector<CCDBCheckboxAccessory*>* boxes);
+
+    // ---- Result sheets shared by the kinds ------------------------------------------------------
+    // A new result grid as every sheet of a view starts: drawing off, no edit options, tips after
+    // 250 ms.
+    static void InitResultGrid(CSSheet* grid);
+    // The sheet's title in row 2 over the columns, on its title background (recorded in the
+    // sheet's variables); the grid is left on text pattern 3, not bold.
+    void WriteSheetTitle(CSheetDescription* sheet, int firstCol, int lastCol, int titleId);
+    // How an accessory sheet is made: its ID and the sheet it follows (-1: after the last), its
+    // title, the widths (pixels) of its first column and of its two columns of boxes together,
+    // and which accessories are shown disabled, with the tip they then carry (empty: none).
+    struct SAccessorySheet {
+        int sheetId = 0;
+        int after = -1;
+        int titleId = 0;
+        int margin = 0;
+        int width = 0;
+        std::function<bool(const CDB_Accessory*)> frozen;
+        QString frozenTip;
+    };
+    // The accessory sheet of the list: the title over columns 2 and 3, then two accessories a
+    // pair of rows (a box with the name above its description), the rules verified once, the
+    // group button made. The sheet; null and nothing made for an empty list or without grid.
+    CSheetDescription* FillAccessoryItemSheet(const SAccessorySheet& spec, CRankList& list, CDB_RuledTableBase* rules,
+                                              std::vector<CCDBCheckboxAccessory*>& boxes,
+                                              CCDButtonExpandCollapseGroup*& button);
 
 protected:
     // The view shown in the frame's views area counts as activated: every handler is told that

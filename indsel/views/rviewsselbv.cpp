@@ -474,80 +474,19 @@ void CRViewSSelBv::FillAccessorySheet()
     CDB_KelProduct* valve = GetSelectedBv();
     auto* group = valve ? dynamic_cast<CDB_RuledTableBase*>(valve->GetAccessoryGroupIDPtr().MP) : nullptr;
     CKelDatabase* db = GetpKELDB();
-    if (!group || !db)
+    CSSheet* valveGrid = GetValveSheet() ? GetValveSheet()->GetSSheetPointer() : nullptr;
+    if (!group || !db || !valveGrid)
         return;
     CRankList accessories;
     if (db->GetAccessoryList(&accessories, group, kBvAccessoryContext) < 1)
         return;
-    CSheetDescription* valveSheet = GetValveSheet();
-    CSheetDescription* sheet = CreateSSheet(kAccessorySheet, kValveSheet);
-    CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
-    if (!grid)
-        return;
-    CSSheet* valveGrid = valveSheet->GetSSheetPointer();
-    grid->SetRedraw(false);
-    grid->Init();
-    for (int option : {29, 10, 11, 20})
-        SSSetBool(grid, option, false);
-    SSSetTextTip(grid, 2, 250, grid->font(), RV_COLOR_TIP_BACK, RV_COLOR_BLACK);
-    const int count = accessories.GetCount();
-    // Two accessories share an item of two rows.
-    const int itemRows = 2 * ((count + 1) / 2);
-    SSSetMaxCols(grid, 4);
-    SSSetMaxRows(grid, 2);
-    grid->SetTextPattern(5);
-    grid->SetStaticText(1, 1, 4, 2, QString(), kBvStaticStyle);
-    sheet->SetSelectionRange(1, 2, 2, SD_ITEM_MODE);
-    sheet->AddRows(itemRows, false);
-    grid->SetStaticText(1, 3, 4, 2 + itemRows, QString(), kBvStaticStyle);
-    const int col1 = valveGrid->GetColWidthInPixels(ColButton);
-    const int rest = valveGrid->GetSheetSizeInPixels(false).Width() - col1 - valveGrid->GetColWidthInPixels(ColPointer);
-    sheet->SetColWidthInPixels(1, col1);
-    sheet->SetColWidthInPixels(2, rest / 2);
-    sheet->SetColWidthInPixels(3, rest - rest / 2);
-    sheet->SetColWidthInPixels(4, 0);
-    sheet->AddSelectionColumn(2);
-    sheet->AddSelectionColumn(3);
-    sheet->SetClickColumn(1);
-    sheet->AddSelectableRowRange(3, 2 + itemRows);
-    SSSetRowHeight(grid, 1, 6.375);
-    SSSetRowHeight(grid, 2, 19.125);
-
-    grid->SetTextPattern(2);
-    const quint32 back = GetTitleBackgroundColor(sheet);
-    grid->SetTextPatternProperty(TP_BACKCOLOR, back);
-    sheet->SetUserVariable(SV_TITLE_TEXT_COLOR, grid->GetTextPatternProperty(TP_TEXTCOLOR));
-    sheet->SetUserVariable(SV_TITLE_BACK_COLOR, back);
-    grid->AddCellSpan(2, 2, 2, 1);
-    grid->SetCellTextByID(2, 2, 23050);
-    grid->SetTextPattern(3);
-    grid->SetTextPatternProperty(TP_BOLD, 0);
-
-    QString name;
-    void* data = nullptr;
-    int index = 0;
-    for (int more = accessories.GetFirst(name, data); more; more = accessories.GetNext(name, data), ++index) {
-        auto* accessory = dynamic_cast<CDB_Accessory*>(static_cast<CData*>(data));
-        if (!accessory)
-            continue;
-        const int row = 3 + 2 * (index / 2);
-        const int col = 2 + index % 2;
-        if (CCDBCheckboxAccessory* box = CreateCheckboxAccessory(col, row, false, true, accessory->GetName(),
-                                                                 accessory, group, &m_Checkboxes, sheet))
-            box->Redraw();
-        grid->SetTextPattern(5);
-        grid->SetTextPatternProperty(TP_ELLIPSIS, 1);
-        grid->SetCellText(col, row + 1, accessory->GetDescription());
-        if (col == 3 && index + 1 < count)
-            grid->SetBorder(2, row + 1, 3, row + 1, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, RV_COLOR_ROW_BORDER);
-    }
-    VerifyCheckboxAccessories(nullptr, false, &m_Checkboxes, false);
-    m_pGroupButton = CreateExpandCollapseGroupButton(1, 2, 0, sheet->GetFirstSelectableRow(1),
-                                                     sheet->GetLastSelectableRow(0), sheet);
-    if (m_pGroupButton)
-        m_pGroupButton->Show(true);
-    grid->SetBorder(2, 2 + itemRows, 3, 2 + itemRows, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, RV_COLOR_BLACK);
-    grid->SetRedraw(true);
+    SAccessorySheet spec;
+    spec.sheetId = kAccessorySheet;
+    spec.after = kValveSheet;
+    spec.titleId = 23050;
+    spec.margin = valveGrid->GetColWidthInPixels(ColButton);
+    spec.width = valveGrid->GetSheetSizeInPixels(false).Width() - spec.margin - valveGrid->GetColWidthInPixels(ColPointer);
+    FillAccessoryItemSheet(spec, accessories, group, m_Checkboxes, m_pGroupButton);
 }
 
 // ---- Select ---------------------------------------------------------------------------------

@@ -261,7 +261,6 @@ private:
     // after the last sheet: two boxes per row pair with the descriptions below, the rules
     // applied, the group button; nothing for another title or an empty list.
     void FillAccessoryGroupSheet(int titleId, CRankList* list, CDB_RuledTableBase* rules);
-    CSheetDescription* CreateAccessorySheet(int sheetId, int titleId, int count);
     void WriteActuatorHeader(CSheetDescription* sheet, bool setColumn, int closeOffKind);
     // One actuator row at the sheet's end with its product cell.
     void WriteActuatorRow(CSheetDescription* sheet, CDB_ControlValve* valve, CDB_ElectroActuator* actuator,

@@ -45,32 +45,6 @@ constexpr CtrlAccessorySheetKind kCtrlAccessorySheetKinds[] = {
     {22872, CRViewSSelCtrl::kSetAccessorySheet},
 };
 
-// The title row of a sheet in pattern 2 with the title colour, kept in sheet variables 9 and 10;
-// the pattern goes back to 3, not bold.
-void CtrlWriteSheetTitle(CRViewSSelSS* view, CSheetDescription* sheet, int firstCol, int lastCol, int titleId)
-{
-    CSSheet* grid = sheet->GetSSheetPointer();
-    grid->SetTextPattern(2);
-    const quint32 back = view->GetTitleBackgroundColor(sheet);
-    grid->SetTextPatternProperty(TP_BACKCOLOR, back);
-    sheet->SetUserVariable(SV_TITLE_TEXT_COLOR, grid->GetTextPatternProperty(TP_TEXTCOLOR));
-    sheet->SetUserVariable(SV_TITLE_BACK_COLOR, back);
-    grid->AddCellSpan(firstCol, 2, lastCol - firstCol + 1, 1);
-    grid->SetCellTextByID(firstCol, 2, titleId);
-    grid->SetTextPattern(3);
-    grid->SetTextPatternProperty(TP_BOLD, 0);
-}
-
-// A new result grid as every sheet of the view starts: drawing off, tips after 250 ms.
-void CtrlInitResultGrid(CSSheet* grid)
-{
-    grid->SetRedraw(false);
-    grid->Init();
-    for (int option : {29, 10, 11, 20})
-        SSSetBool(grid, option, false);
-    SSSetTextTip(grid, 2, 250, grid->font(), RV_COLOR_TIP_BACK, RV_COLOR_BLACK);
-}
-
 bool IsCtrlAdapter(const CDB_Accessory* accessory)
 {
     return accessory && accessory->GetAccessoryFamilyID().contains(kCtrlAdapterFamilyMark);
@@ -193,56 +167,15 @@ void CRViewSSelCtrl::FillActuatorAccessorySheets(CDB_ControlValve* valve, CDB_Ac
         FillAccessoryGroupSheet(22872, &list, rules);
 }
 
-// The empty accessory sheet after the last one: title, widths from the sheet above, the rows of
-// the count; null without a sheet above or a grid.
-CSheetDescription* CRViewSSelCtrl::CreateAccessorySheet(int sheetId, int titleId, int count)
-{
-    CSheetDescription* above = Sheets().GetLastSheetDescription();
-    CSSheet* aboveGrid = above ? above->GetSSheetPointer() : nullptr;
-    CSheetDescription* sheet = aboveGrid ? CreateSSheet(sheetId) : nullptr;
-    CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
-    if (!grid)
-        return nullptr;
-    CtrlInitResultGrid(grid);
-    // Two accessories share a pair of rows: the boxes above, the descriptions below.
-    const int itemRows = 2 * ((count + 1) / 2);
-    SSSetMaxCols(grid, 4);
-    SSSetMaxRows(grid, 2);
-    grid->SetTextPattern(5);
-    grid->SetStaticText(1, 1, 4, 2, QString(), kStaticCellStyle);
-    sheet->SetSelectionRange(1, 2, 2, SD_ITEM_MODE);
-    sheet->AddRows(itemRows, false);
-    grid->SetStaticText(1, 3, 4, 2 + itemRows, QString(), kStaticCellStyle);
-    // The left margin of a valve or actuator sheet is its button and set columns.
-    const int aboveId = above->GetSheetID();
-    int margin = aboveGrid->GetColWidthInPixels(1);
-    if ((aboveId == kValveSheet || aboveId == kActuatorSheet) && !SSIsColHidden(aboveGrid, 2))
-        margin += aboveGrid->GetColWidthInPixels(2);
-    const int aboveLast = aboveId == kValveSheet ? int(ColLast) : aboveId == kActuatorSheet ? int(ActColLast) : 4;
-    const int rest = std::max(0, aboveGrid->GetSheetSizeInPixels(false).Width() - margin -
-                                     aboveGrid->GetColWidthInPixels(aboveLast));
-    sheet->SetColWidthInPixels(1, margin);
-    sheet->SetColWidthInPixels(2, rest / 2);
-    sheet->SetColWidthInPixels(3, rest - rest / 2);
-    sheet->SetColWidthInPixels(4, 0);
-    sheet->AddSelectionColumn(2);
-    sheet->AddSelectionColumn(3);
-    sheet->SetClickColumn(1);
-    sheet->AddSelectableRowRange(3, 2 + itemRows);
-    SSSetRowHeight(grid, 1, 6.375);
-    SSSetRowHeight(grid, 2, 19.125);
-    CtrlWriteSheetTitle(this, sheet, 2, 3, titleId);
-    return sheet;
-
-}
-
 void CRViewSSelCtrl::FillAccessoryGroupSheet(int titleId, CRankList* list, CDB_RuledTableBase* rules)
 {
     const CtrlAccessorySheetKind* kind = nullptr;
     for (const CtrlAccessorySheetKind& k : kCtrlAccessorySheetKinds)
         if (k.titleId == titleId)
             kind = &k;
-    if (!kind || !list || list->GetCount() == 0)
+    CSheetDescription* above = Sheets().GetLastSheetDescription();
+    CSSheet* aboveGrid = above ? above->GetSSheetPointer() : nullptr;
+    if (!kind || !list || !aboveGrid)
         return;
     std::vector<CCDBCheckboxAccessory*>* boxes = nullptr;
     CCDButtonExpandCollapseGroup** button = nullptr;
@@ -252,47 +185,23 @@ void CRViewSSelCtrl::FillAccessoryGroupSheet(int titleId, CRankList* list, CDB_R
     case kActuatorAccessorySheet: boxes = &m_ActuatorAccessoryBoxes, button = &m_pActuatorAccessoryGroupButton; break;
     default: boxes = &m_SetAccessoryBoxes, button = &m_pSetAccessoryGroupButton; break;
     }
-    CSheetDescription* sheet = CreateAccessorySheet(kind->sheetId, titleId, list->GetCount());
-    CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
-    if (!grid)
-        return;
-    boxes->clear();
-    const int count = list->GetCount();
-    const int itemRows = 2 * ((count + 1) / 2);
+    SAccessorySheet spec;
+    spec.sheetId = kind->sheetId;
+    spec.titleId = titleId;
+    // The left margin of a valve or actuator sheet is its button and set columns.
+    const int aboveId = above->GetSheetID();
+    spec.margin = aboveGrid->GetColWidthInPixels(1);
+    if ((aboveId == kValveSheet || aboveId == kActuatorSheet) && !SSIsColHidden(aboveGrid, 2))
+        spec.margin += aboveGrid->GetColWidthInPixels(2);
+    const int aboveLast = aboveId == kValveSheet ? int(ColLast) : aboveId == kActuatorSheet ? int(ActColLast) : 4;
+    spec.width = aboveGrid->GetSheetSizeInPixels(false).Width() - spec.margin - aboveGrid->GetColWidthInPixels(aboveLast);
+    // In set mode the adapter comes with the set, and an attached accessory cannot be had.
     const bool adapters = kind->sheetId == kAdapterSheet;
-    const QString notInSets = AppServices().LoadLocalizedString(23711);
-    QString name;
-    void* data = nullptr;
-    int index = 0;
-    for (int more = list->GetFirst(name, data); more; more = list->GetNext(name, data)) {
-        auto* accessory = dynamic_cast<CDB_Accessory*>(static_cast<CData*>(data));
-        if (!accessory)
-            continue;
-        const int row = 3 + 2 * (index / 2);
-        const int col = 2 + index % 2;
-        // In set mode the adapter comes with the set, and an attached accessory cannot be had.
-        const bool frozen = IsSetMode() && (adapters || accessory->IsAttached());
-        CCDBCheckboxAccessory* box =
-            CreateCheckboxAccessory(col, row, false, !frozen, accessory->GetName(), accessory, rules, boxes, sheet);
-        if (box) {
-            if (frozen && !adapters)
-                box->SetDescription(notInSets);
-            box->Redraw();
-        }
-        grid->SetTextPattern(5);
-        grid->SetTextPatternProperty(TP_ELLIPSIS, 1);
-        grid->SetCellText(col, row + 1, accessory->GetDescription());
-        if (col == 3 || index + 1 == count)
-            grid->SetBorder(2, row + 1, 3, row + 1, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, RV_COLOR_ROW_BORDER);
-        ++index;
-    }
-    VerifyCheckboxAccessories(nullptr, false, boxes, false);
-    *button = CreateExpandCollapseGroupButton(1, 2, 0, sheet->GetFirstSelectableRow(1), sheet->GetLastSelectableRow(0),
-                                              sheet);
-    if (*button)
-        (*button)->Show(true);
-    grid->SetBorder(2, 2 + itemRows, 3, 2 + itemRows, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, RV_COLOR_BLACK);
-    grid->SetRedraw(true);
+    const bool setMode = IsSetMode();
+    spec.frozen = [=](const CDB_Accessory* accessory) { return setMode && (adapters || accessory->IsAttached()); };
+    if (!adapters)
+        spec.frozenTip = AppServices().LoadLocalizedString(23711);
+    FillAccessoryItemSheet(spec, *list, rules, *boxes, *button);
 }
 
 // ---- The actuator sheet ---------------------------------------------------------------------
@@ -301,7 +210,7 @@ void CRViewSSelCtrl::WriteActuatorHeader(CSheetDescription* sheet, bool setColum
 {
     CSSheet* grid = sheet->GetSSheetPointer();
     SSShowCol(grid, ActColSet, setColumn);
-    CtrlWriteSheetTitle(this, sheet, ActColCheck, ActColFailSafe, 22792);
+    WriteSheetTitle(sheet, ActColCheck, ActColFailSafe, 22792);
     const bool inlet = closeOffKind == kCloseOffInletPressure;
     const std::pair<int, int> titles[] = {{ActColName, 22793},  {ActColCloseOff, inlet ? 24565 : 22807},
                                           {ActColTime, 22871},  {ActColIP, 22798},
@@ -361,7 +270,7 @@ void CRViewSSelCtrl::FillActuatorSheet(CDB_ControlValve* valve)
     CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
     if (!grid)
         return;
-    CtrlInitResultGrid(grid);
+    InitResultGrid(grid);
     const CDB_CloseOffChar* closeOff = valve->GetCloseOffChar();
     const int closeOffKind = closeOff ? closeOff->GetSecondInt() : kCloseOffDp;
     const bool asSet = IsSetMode() && valve->GetPartOfaSet();

@@ -141,8 +141,6 @@ private:
     int FillMvRow(CSheetDescription* sheet, CSelectedValve* suggestion);
     bool OnMvClicked(CSheetDescription* sheet, CCellDescriptionProduct* cell, int row, bool userClick);
     void ReleaseMv(CSheetDescription* sheet, int row, bool setController);
-    void WriteAccessoryBoxes(CSheetDescription* sheet, CRankList& accessories, CDB_RuledTableBase* group,
-                             std::vector<CCDBCheckboxAccessory*>& boxes);
     // The set boxes of the chosen controller row and the valve row to the state.
     void SetSetBoxes(int mvRow, int state);
 

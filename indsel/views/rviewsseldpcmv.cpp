@@ -72,15 +72,6 @@ void MvBorder(CSSheet* grid, int row, int sides, quint32 colour)
 
 void MvSetColour(CSSheet* grid, int col, int row, quint32 colour) { grid->SetForeColor(col, row, col, row, colour, false); }
 
-void MvPrepareGrid(CSSheet* grid)
-{
-    grid->SetRedraw(false);
-    grid->Init();
-    for (int option : {29, 10, 11, 20})
-        SSSetBool(grid, option, false);
-    SSSetTextTip(grid, 2, 250, grid->font(), RV_COLOR_TIP_BACK, RV_COLOR_BLACK);
-}
-
 } // namespace
 
 // ---- Accessory sheets 2 and 4 -----------------------------------------------------------------
@@ -92,79 +83,24 @@ void CRViewSSelDpC::FillAccessorySheet(int sheetId, CDB_Product* product, int pr
     auto* group = product ? dynamic_cast<CDB_RuledTableBase*>(product->GetAccessoryGroupIDPtr().MP) : nullptr;
     CKelDatabase* db = GetpKELDB();
     CSheetDescription* productSheet = Sheets().GetSheetDescription(productSheetId);
-    if (!group || !db || !productSheet || !productSheet->GetSSheetPointer())
+    CSSheet* productGrid = productSheet ? productSheet->GetSSheetPointer() : nullptr;
+    if (!group || !db || !productGrid)
         return;
     CRankList accessories;
     if (db->GetAccessoryList(&accessories, group, kMvAccessoryContext) < 1)
         return;
-    CSheetDescription* sheet = CreateSSheet(sheetId);
-    CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
-    if (!grid)
-        return;
-    CSSheet* productGrid = productSheet->GetSSheetPointer();
-    MvPrepareGrid(grid);
-    const int count = accessories.GetCount();
-    const int itemRows = count + count % 2;
-    SSSetMaxCols(grid, 4);
-    SSSetMaxRows(grid, 2);
-    grid->SetTextPattern(5);
-    grid->SetStaticText(1, 1, 4, 2, QString(), kMvStaticStyle);
-    sheet->SetSelectionRange(1, 2, 2, SD_ITEM_MODE);
-    sheet->AddRows(itemRows, false);
-    grid->SetStaticText(1, 3, 4, 2 + itemRows, QString(), kMvStaticStyle);
-    const int pointerCol = productSheetId == kDpCSheet ? int(DpCColPointer) : int(MvColPointer);
-    int col1 = productGrid->GetColWidthInPixels(ColButton);
+    SAccessorySheet spec;
+    spec.sheetId = sheetId;
+    spec.titleId = sheetId == kDpCAccessorySheet ? 23051 : 23052;
+    spec.margin = productGrid->GetColWidthInPixels(ColButton);
     if (IsSetMode())
-        col1 += productGrid->GetColWidthInPixels(ColSet);
-    const int rest = productGrid->GetSheetSizeInPixels(false).Width() - col1 - productGrid->GetColWidthInPixels(pointerCol);
-    sheet->SetColWidthInPixels(1, col1);
-    sheet->SetColWidthInPixels(2, rest / 2);
-    sheet->SetColWidthInPixels(3, rest - rest / 2);
-    sheet->SetColWidthInPixels(4, 0);
-    sheet->AddSelectionColumn(2);
-    sheet->AddSelectionColumn(3);
-    sheet->SetClickColumn(1);
-    sheet->AddSelectableRowRange(3, 2 + itemRows);
-    SSSetRowHeight(grid, 1, 6.375);
-    SSSetRowHeight(grid, 2, 19.125);
-    SetTitle(sheet, 2, 3, sheetId == kDpCAccessorySheet ? 23051 : 23052, 0, 0);
-
-    WriteAccessoryBoxes(sheet, accessories, group, boxes);
-    VerifyCheckboxAccessories(nullptr, false, &boxes, false);
-    button = CreateExpandCollapseGroupButton(1, 2, 0, sheet->GetFirstSelectableRow(1), sheet->GetLastSelectableRow(0),
-                                             sheet);
-    if (button)
-        button->Show(true);
-    grid->SetBorder(2, 2 + itemRows, 3, 2 + itemRows, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, RV_COLOR_BLACK);
-    grid->SetRedraw(true);
-}
-
-// Two accessories a line, each a box with its name over its description.
-void CRViewSSelDpC::WriteAccessoryBoxes(CSheetDescription* sheet, CRankList& accessories, CDB_RuledTableBase* group,
-                                        std::vector<CCDBCheckboxAccessory*>& boxes)
-{
-    CSSheet* grid = sheet->GetSSheetPointer();
-    const int count = accessories.GetCount();
-    QString name;
-    void* data = nullptr;
-    int index = 0;
-    for (int more = accessories.GetFirst(name, data); more; more = accessories.GetNext(name, data), ++index) {
-        auto* accessory = dynamic_cast<CDB_Accessory*>(static_cast<CData*>(data));
-        if (!accessory)
-            continue;
-        const int row = 3 + 2 * (index / 2);
-        const int col = 2 + index % 2;
-        // An attached accessory cannot be sold apart from a set.
-        const bool enabled = !(accessory->IsAttached() && IsSetMode());
-        if (CCDBCheckboxAccessory* box =
-                CreateCheckboxAccessory(col, row, false, enabled, accessory->GetName(), accessory, group, &boxes, sheet))
-            box->Redraw();
-        grid->SetTextPattern(5);
-        grid->SetTextPatternProperty(TP_ELLIPSIS, 1);
-        grid->SetCellText(col, row + 1, accessory->GetDescription());
-        if (col == 3 && index + 1 < count)
-            grid->SetBorder(2, row + 1, 3, row + 1, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, RV_COLOR_ROW_BORDER);
-    }
+        spec.margin += productGrid->GetColWidthInPixels(ColSet);
+    const int pointerCol = productSheetId == kDpCSheet ? int(DpCColPointer) : int(MvColPointer);
+    spec.width = productGrid->GetSheetSizeInPixels(false).Width() - spec.margin - productGrid->GetColWidthInPixels(pointerCol);
+    // An attached accessory cannot be sold apart from a set.
+    const bool setMode = IsSetMode();
+    spec.frozen = [setMode](const CDB_Accessory* accessory) { return setMode && accessory->IsAttached(); };
+    FillAccessoryItemSheet(spec, accessories, group, boxes, button);
 }
 
 // ---- Sheet 3 --------------------------------------------------------------------------------
@@ -193,7 +129,7 @@ void CRViewSSelDpC::FillMvSheet(const CSelectedValve* dpcSuggestion)
     CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
     if (!grid)
         return;
-    MvPrepareGrid(grid);
+    InitResultGrid(grid);
     InitMvSheetHeader(sheet);
     sheet->SetUserParam(SV_ROW_COUNT, 0);
     sheet->SetUserParam(SV_LOWER_PRIORITY_COUNT, 0);

@@ -19,6 +19,7 @@
 // the list handed to Suggest outlives the rows (the dialog keeps it until its next selection).
 // GUI thread only.
 
+#include "core/data.h"
 #include "indsel/views/rviewssel.h"
 
 #include <vector>
