@@ -265,11 +265,12 @@ void CSheetHMCalc::WriteMeasRowStart(const SMeasRow& r, int row, int lastCol, in
                                      const QList<std::pair<int, int>>& groups)
 {
     CDS_HydroMod* hm = r.hm;
-    const bool marked = SetRowPalette(hm);
+    SetRowPalette(hm);
     const SRowPalette& pal = m_RowPalette;
     SetTextPattern(3);
     SetTextPatternProperty(TP_BOLD, 0);
-    SetTextPatternProperty(TP_TEXTCOLOR, marked ? pal.m_crText : kNormalPalette.m_crText);
+    // The marked set's text is the grey one.
+    SetTextPatternProperty(TP_TEXTCOLOR, pal.m_crText);
     SetTextPatternProperty(TP_WORDWRAP, 1);
     const bool isShown = hm == m_pHM;
     const int logical = GetLogicalSheet(m_nActiveSheet);

@@ -163,6 +163,61 @@ TEST_F(MeasurementSheetTest, ANewerRecordOutsideThePeriodIsIgnoredEvenAlone)
     EXPECT_EQ(Text(CSheetHMCalc::Meas_DateTime, row), QStringLiteral("13/11/23 22:13:20"));
 }
 
+TEST_F(MeasurementSheetTest, AFrameThatFoundNoMeasurementDatesFiltersNothing)
+{
+    CDS_HydroMod* sub = Network(1);
+    Record(dynamic_cast<CDS_HydroMod*>(sub->GetFirst().MP), MD::VANTRIX, kNov2023);
+    // Without a range finder the frame's period is the empty one it starts from.
+    CMainFrame frame;
+    ASSERT_FALSE(frame.InitMeasurementDateRange());
+    Show(sub);
+    EXPECT_EQ(Text(CSheetHMCalc::Meas_DateTime, 8), QStringLiteral("14/11/23 22:13:20"));
+}
+
+TEST_F(MeasurementSheetTest, TheRecordsValveNamesTheValveOnlyWhenTheCatalogueHasIt)
+{
+    const struct {
+        const char* pid;
+        const char* shown;
+    } cases[] = {{"BVT_20", "BVT 20"}, {"NO_SUCH_VALVE", "BVT 15"}, {"", "BVT 15"}};
+    for (const auto& c : cases) {
+        CDS_HydroMod* sub = Network(0);
+        MD* md = Record(Valved(sub, 1), MD::KORDEL, 0);
+        md->m_KelPID = QLatin1String(c.pid);
+        Show(sub);
+        EXPECT_EQ(Text(CSheetHMCalc::Meas_Valve, 8), QLatin1String(c.shown)) << c.pid;
+    }
+}
+
+TEST_F(MeasurementSheetTest, HeadersFollowTheValveCoefficientUnitAndOnlyTheHeaderRowsStayInPlace)
+{
+    CDS_HydroMod* sub = Network(1);
+    Record(dynamic_cast<CDS_HydroMod*>(sub->GetFirst().MP), MD::KORDEL, 0)->m_eBalanced = MD::ekelbmKelBalPlus;
+    CUnitDatabase& units = CreateUnitDB();
+    const int previous = units.GetDefaultUnitIndex(PHYS_VALVCOEFF);
+    const struct {
+        int unit;
+        const char *kv, *signal;
+    } cases[] = {{0, "Kv", "Kv signal"}, {1, "Cv", "Cv signal"}};
+    for (const auto& c : cases) {
+        units.SetDefaultUnitIndex(PHYS_VALVCOEFF, c.unit);
+        for (int sheet : {int(CSheetHMCalc::SheetMeasurements), int(CSheetHMCalc::SheetDiagnostic)}) {
+            Build(sub);
+            ASSERT_TRUE(m_Sheet->ActivateSheet(m_Sheet->GetGridSheet(sheet))) << sheet;
+            const bool meas = sheet == CSheetHMCalc::SheetMeasurements;
+            const int kv = meas ? int(CSheetHMCalc::Meas_Kv) : int(CSheetHMCalc::Diag_Kv);
+            const int signal = meas ? int(CSheetHMCalc::Meas_KvSignal) : int(CSheetHMCalc::Diag_KvSignal);
+            EXPECT_EQ(Text(kv, 3), QLatin1String(c.kv));
+            EXPECT_EQ(Text(signal, 3), QLatin1String(c.signal));
+            int cols = -1, rows = -1;
+            ASSERT_TRUE(SSGetFreeze(m_Sheet.get(), &cols, &rows));
+            EXPECT_EQ(cols, 0);
+            EXPECT_EQ(rows, 5);
+        }
+    }
+    units.SetDefaultUnitIndex(PHYS_VALVCOEFF, previous);
+}
+
 TEST_F(MeasurementSheetTest, FlowDeviationReadsZeroForTheDesignFlowAndTheFlowTitleSummarisesTheRange)
 {
     CDS_HydroMod* sub = Network(3);
