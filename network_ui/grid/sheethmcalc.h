@@ -387,7 +387,8 @@ private:
     // The design part's valve text: the catalogue name, else the hand description with "*" in
     // the manual-valve colour.
     void WriteMeasValveText(int col, int row, CDS_HydroMod* hm, const CDB_KelProduct* valve);
-    void WriteMeasHeaders(bool dpGroup, bool tempGroup, bool powerGroup);
+    void WriteMeasGroups(bool dpGroup, bool tempGroup, bool powerGroup);
+    void WriteMeasTitles();
     void WriteMeasRowStart(const SMeasRow& r, int row, int lastCol, int pointerCol, bool secondaryFollows,
                            const QList<std::pair<int, int>>& groups);
     void FillMeasDesign(const SMeasRow& r, int row, const CDB_KelProduct* valve, bool* signal, bool* other);

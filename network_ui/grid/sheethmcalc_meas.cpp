@@ -181,7 +181,7 @@ void CSheetHMCalc::InitMeasurementsSheet(CDS_HydroMod* module)
                 temperature = temperature || (kinds & (MeasData::QMPower | MeasData::QMFlow | MeasData::QMTemp));
                 dp = dp || (kinds & (MeasData::QMDp | MeasData::QMDpl));
             }
-    WriteMeasHeaders(dp, temperature, power);
+    WriteMeasGroups(dp, temperature, power);
     for (const auto& [first, last] : kMsGroups)
         SetBorder(first, 4, last, 4, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, SS_COLOR_NEUTRAL);
     // Only the header rows stay in place: the sheet scrolls sideways as a whole.
@@ -192,7 +192,7 @@ void CSheetHMCalc::InitMeasurementsSheet(CDS_HydroMod* module)
         SetExpandCollapseRowsButton(2, 2);
 }
 
-void CSheetHMCalc::WriteMeasHeaders(bool dpGroup, bool tempGroup, bool powerGroup)
+void CSheetHMCalc::WriteMeasGroups(bool dpGroup, bool tempGroup, bool powerGroup)
 {
     // Group titles alternate their background from the first, which keeps the pattern's own.
     bool light = false;
@@ -230,7 +230,12 @@ void CSheetHMCalc::WriteMeasHeaders(bool dpGroup, bool tempGroup, bool powerGrou
         group(Meas_Power, Meas_PowerDev, kMsPower);
     else
         ShowColRange(Meas_Power, Meas_Sep, true);
+    WriteMeasTitles();
+}
 
+void CSheetHMCalc::WriteMeasTitles()
+{
+    // Titles and units of every column, those of hidden groups included.
     const CUnitDatabase* units = GetUnitDB();
     const bool inCv = units && units->GetDefaultUnitIndex(PHYS_VALVCOEFF) != 0;
     const std::pair<int, int> titles[] = {
