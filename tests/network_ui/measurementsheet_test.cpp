@@ -218,6 +218,26 @@ TEST_F(MeasurementSheetTest, HeadersFollowTheValveCoefficientUnitAndOnlyTheHeade
     units.SetDefaultUnitIndex(PHYS_VALVCOEFF, previous);
 }
 
+TEST_F(MeasurementSheetTest, PrintedSheetsHaveNoIconColumnAndNoGroupButtons)
+{
+    CDS_HydroMod* sub = Network(1);
+    Record(dynamic_cast<CDS_HydroMod*>(sub->GetFirst().MP), MD::KORDEL, 0)->m_eBalanced = MD::ekelbmKelBalPlus;
+    m_Sheet->InitForModule(sub, true, 0, false);
+    const struct {
+        int sheet, button;
+    } cases[] = {{CSheetHMCalc::SheetMeasurements, CSheetHMCalc::Meas_InfoButton},
+                 {CSheetHMCalc::SheetMeasurements, CSheetHMCalc::Meas_FlowButton},
+                 {CSheetHMCalc::SheetDiagnostic, CSheetHMCalc::Diag_CircButton}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(m_Sheet->ActivateSheet(m_Sheet->GetGridSheet(c.sheet))) << c.sheet;
+        EXPECT_TRUE(Hidden(1)) << c.sheet;
+        EXPECT_FALSE(m_Sheet->IsExpandCollapseColumnsButton(c.button, 2)) << c.sheet << " " << c.button;
+    }
+    ASSERT_TRUE(m_Sheet->ActivateSheet(m_Sheet->GetGridSheet(CSheetHMCalc::SheetMeasurements)));
+    EXPECT_FALSE(Hidden(CSheetHMCalc::Meas_Reference));
+    EXPECT_FALSE(Hidden(CSheetHMCalc::Meas_DesignFlow));
+}
+
 TEST_F(MeasurementSheetTest, FlowDeviationReadsZeroForTheDesignFlowAndTheFlowTitleSummarisesTheRange)
 {
     CDS_HydroMod* sub = Network(3);
