@@ -379,7 +379,9 @@ private:
     // The shown module's entries, then its children's, in rank order; children get a
     // secondary entry only when asked.
     QList<SMeasRow> MeasRowEntries(bool childSecondary) const;
-    // The catalogue valve whose design data the row shows, or null.
+    // The catalogue valve whose design data the row shows, or null: the balancing valve's, the
+    // control valve's, the instrument's valve description's (on the secondary side only the
+    // secondary balancing valve's, and for the diagnostic sheet the description's after it).
     const CDB_KelProduct* MeasRowValve(const SMeasRow& r, bool diagnostic) const;
     // The index of the record the row shows, -1 for none (the filter of the main frame's
     // measurement period; the diagnostic sheet dates by the balancing first).

@@ -121,10 +121,13 @@ const CDB_KelProduct* CSheetHMCalc::MeasRowValve(const SMeasRow& r, bool diagnos
         const CDB_KelProduct* secondary = hm->GetpSecBv() ? MsProductOf(hm->GetpSecBv()->GetIDPtr()) : nullptr;
         return secondary || !diagnostic ? secondary : instrument;
     }
-    if (hm->GetpBv())
-        return hm->GetpBv()->GetIDPtr().MP ? MsProductOf(hm->GetpBv()->GetIDPtr()) : instrument;
-    if (hm->GetpCV() && hm->GetpCV()->GetIDPtr().MP)
-        return MsProductOf(hm->GetpCV()->GetIDPtr());
+    const CDB_KelProduct* bv = hm->GetpBv() ? MsProductOf(hm->GetpBv()->GetIDPtr()) : nullptr;
+    const CDB_KelProduct* cv = hm->GetpCV() ? MsProductOf(hm->GetpCV()->GetIDPtr()) : nullptr;
+    if (bv)
+        return bv;
+    // Measurements: a balancing valve without product leaves the instrument's valve standing.
+    if (cv && (diagnostic || !hm->GetpBv()))
+        return cv;
     return instrument;
 }
 
