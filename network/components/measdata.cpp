@@ -227,6 +227,10 @@ bool CDS_HydroMod::CMeasData::Read(CBinIStream& in)
         || !in.ReadI32(m_Mode) || !ReadBinString(in, m_KelPID, kBinIDCapacity) || !in.ReadDouble(m_dKv)
         || !in.ReadDouble(m_dMeasDp) || !in.ReadDouble(m_dCurOpening))
         return false;
+    // A record of no location was taken on the primary side; said once here, so that showing it
+    // never has to change the project.
+    if (m_Locate == undef)
+        m_Locate = InPrimary;
     // Up to version 4 the record had no sensor on the Dp sensor's second input.
     for (int i = version <= 4 ? 1 : 0; i < 4; ++i) {
         if (!in.ReadDouble(m_dT[i]))

@@ -60,9 +60,9 @@ public:
 
     // Version 6 (field order of the project record).
     void Write(CBinOStream& out) const override;
-    // Versions 1 to 6. False for another version, a short record, an ID over 23 characters, or
-    // a fluid or exchange record that does not read; fields read before the failure keep
-    // their new values.
+    // Versions 1 to 6; a record of no location (undef) is read as InPrimary. False for another
+    // version, a short record, an ID over 23 characters, or a fluid or exchange record that does
+    // not read; fields read before the failure keep their new values.
     bool Read(CBinIStream& in) override;
     void DropData(CBinOStream& out, int depth) const override;
 

@@ -249,6 +249,8 @@ void CSheetHMCalc::InitForModule(CDS_HydroMod* module, bool forPrint, int module
     const bool calcMode = m_pProjectDB && m_pProjectDB->IsHMCalcMode();
     const bool hasInjection = HasInjectionCircuit(m_pHM);
     const bool showMeasurements = HasMeasuredChild(m_pHM) || !calcMode;
+    const bool showDiagnostic = showMeasurements && IsDiagnosticReference(m_pHM);
+    const bool built[6] = {false, calcMode, calcMode, false, showMeasurements, showDiagnostic};
 
     SSSetSheetCount(this, 5 * (m_iModuleIndex + 1) + (m_bSummarySheet ? 1 : 0));
     for (int k = 1; k <= 5; ++k)
@@ -265,11 +267,11 @@ void CSheetHMCalc::InitForModule(CDS_HydroMod* module, bool forPrint, int module
     const int topRow = GetTopRow();
 
     for (int k = 1; k <= 5; ++k)
-        BuildSheet(k, calcMode);
+        BuildSheet(k, built[k]);
     SSSetCellNoteIndicator(this, 0);
     SSSetTextTip(this, 2, 250, font(), kHmTipBack, 0);
     for (int k = 1; k <= 5; ++k)
-        SSSetSheetVisible(this, GetGridSheet(k), k <= SheetCircuits && calcMode);
+        SSSetSheetVisible(this, GetGridSheet(k), built[k]);
     if (live)
         RegisterResizingRanges();
     ChooseActiveSheet(previous, calcMode, showMeasurements, hasInjection);
@@ -280,10 +282,23 @@ void CSheetHMCalc::InitForModule(CDS_HydroMod* module, bool forPrint, int module
     SSSetBool(this, 8, true);
 }
 
-void CSheetHMCalc::BuildSheet(int logical, bool calcMode)
+bool CSheetHMCalc::IsDiagnosticReference(CDS_HydroMod* module)
 {
-    // Distribution and Circuits are built; the other sheets are named and stay hidden.
-    if (!StartSheet(logical) || !calcMode)
+    // The shown module's first record, else that of the first child in the table.
+    const CDS_HydroMod::CMeasData* first = module ? module->GetMeasData(0) : nullptr;
+    if (module && !module->GetMeasDataSize())
+        for (const IDPTR* p = &module->GetFirst(); p->MP; p = &module->GetNext())
+            if (auto* child = dynamic_cast<CDS_HydroMod*>(p->MP)) {
+                first = child->GetMeasData(0);
+                break;
+            }
+    return first && first->m_eBalanced == CDS_HydroMod::CMeasData::ekelbmKelBalPlus;
+}
+
+void CSheetHMCalc::BuildSheet(int logical, bool build)
+{
+    // The sheets not built are named and stay hidden.
+    if (!StartSheet(logical) || !build)
         return;
     if (logical == SheetDistribution) {
         InitDistributionSheet(m_pHM);
@@ -291,6 +306,12 @@ void CSheetHMCalc::BuildSheet(int logical, bool calcMode)
     } else if (logical == SheetCircuits) {
         InitCircuitsSheet(m_pHM);
         FillCircuitsSheet();
+    } else if (logical == SheetMeasurements) {
+        InitMeasurementsSheet(m_pHM);
+        FillMeasurementsSheet();
+    } else if (logical == SheetDiagnostic) {
+        InitDiagnosticSheet(m_pHM);
+        FillDiagnosticSheet();
     } else {
         return;
     }

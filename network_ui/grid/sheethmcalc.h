@@ -28,6 +28,7 @@
 #include <tuple>
 
 class CDataBase;
+class CDB_KelProduct;
 class CDlgComboBoxHM;
 class CDS_HydroMod;
 class CHMComponent;
@@ -93,6 +94,23 @@ public:
         Inj_Name = 3, Inj_Desc = 4, Inj_UnitQ = 6, Inj_UnitDp = 7, Inj_PumpH = 9, Inj_Tss = 13, Inj_Trs = 14,
         Inj_CvName = 16, Inj_CvDesc = 18, Inj_CvKvs = 20, Inj_ActrName = 27, Inj_BvName = 32, Inj_PipeSeries = 38,
         Inj_PipeSize = 39, Inj_PipeLength = 40
+    };
+
+    // Measurements sheet columns (1-based).
+    enum EMeasColumn {
+        Meas_Sub = 1, Meas_Pos, Meas_DateTime, Meas_Reference, Meas_Desc, Meas_InfoButton, Meas_WaterChar, Meas_Valve,
+        Meas_Presetting, Meas_Setting, Meas_Kv, Meas_KvSignal, Meas_CircButton, Meas_Dp, Meas_Dpl, Meas_DpSep,
+        Meas_FlowDp, Meas_FlowDesignDp, Meas_Flow, Meas_DesignFlow, Meas_FlowDev, Meas_FlowButton, Meas_TempHH,
+        Meas_Temp1DPS, Meas_Temp2DPS, Meas_TempRef, Meas_DT, Meas_DesignDT, Meas_DTDev, Meas_TempSep, Meas_Power,
+        Meas_DesignPower, Meas_PowerDev, Meas_Sep
+    };
+
+    // Kel-Diagnostic sheet columns (1-based).
+    enum EDiagColumn {
+        Diag_Sub = 1, Diag_Pos, Diag_DateTime, Diag_Reference, Diag_Desc, Diag_InfoButton, Diag_WaterChar, Diag_Valve,
+        Diag_Presetting, Diag_ComputedSetting, Diag_Setting, Diag_Kv, Diag_KvSignal, Diag_DesignFlow, Diag_CircButton,
+        Diag_Dp1, Diag_Setting1, Diag_Dp2, Diag_MeasFlow, Diag_FlowDev, Diag_MeasSep, Diag_CircuitDpMeas,
+        Diag_CircuitDpDesign, Diag_DpIcon, Diag_DistribDpMeas, Diag_DistribDpDesign, Diag_Pointer
     };
 
     // The nine colours a fill paints a row with (COLORREF 0x00BBGGRR).
@@ -265,6 +283,11 @@ protected:
     // ---- the Circuits sheet ----
     void InitCircuitsSheet(CDS_HydroMod* module);
     void FillCircuitsSheet();
+    // ---- the Measurements and Kel-Diagnostic sheets (read-only; the project is never changed) ----
+    void InitMeasurementsSheet(CDS_HydroMod* module);
+    void FillMeasurementsSheet();
+    void InitDiagnosticSheet(CDS_HydroMod* module);
+    void FillDiagnosticSheet();
 
 private:
     struct SavedState {
@@ -286,7 +309,10 @@ private:
     quintptr ModuleParam(CDS_HydroMod* module);
     // Sheet k built: activated, reset, named; false when it cannot be activated.
     bool StartSheet(int logical);
-    void BuildSheet(int logical, bool calcMode);
+    void BuildSheet(int logical, bool build);
+    // The reference record (the module's first, else its first child's) comes from the
+    // instrument's diagnostic balancing.
+    static bool IsDiagnosticReference(CDS_HydroMod* module);
     void RegisterResizingRanges();
     void ChooseActiveSheet(int previous, bool calcMode, bool showMeasurements, bool hasInjection);
     CResizingColumnInfo* Resizing(int logical) const;
@@ -348,6 +374,42 @@ private:
     // A product's name as a one-entry pick list, or static text when frozen, printing or exporting.
     void WriteProductCell(int col, int row, const QString& name, quintptr param, bool frozen, bool locked);
     SCircuitScan m_CircScan;
+
+    // Measurement sheet pieces. A row entry is a module and its side (0 primary, 1 secondary).
+    struct SMeasRow {
+        CDS_HydroMod* hm;
+        int side;
+    };
+    // The shown module's entries, then its children's, in rank order; children get a
+    // secondary entry only when asked.
+    QList<SMeasRow> MeasRowEntries(bool childSecondary) const;
+    // The catalogue valve whose design data the row shows, or null: the balancing valve's, the
+    // control valve's, the instrument's valve description's (on the secondary side only the
+    // secondary balancing valve's, and for the diagnostic sheet the description's after it).
+    const CDB_KelProduct* MeasRowValve(const SMeasRow& r, bool diagnostic) const;
+    // The index of the record the row shows, -1 for none (the filter of the main frame's
+    // measurement period; the diagnostic sheet dates by the balancing first).
+    int ChooseMeasRecord(const SMeasRow& r, bool diagnostic) const;
+    // The design part's valve text: the catalogue name, else the hand description with "*" in
+    // the manual-valve colour.
+    void WriteMeasValveText(int col, int row, CDS_HydroMod* hm, const CDB_KelProduct* valve);
+    void WriteMeasGroups(bool dpGroup, bool tempGroup, bool powerGroup);
+    void WriteMeasTitles();
+    void WriteMeasRowStart(const SMeasRow& r, int row, int lastCol, int pointerCol, bool secondaryFollows,
+                           const QList<std::pair<int, int>>& groups);
+    void FillMeasDesign(const SMeasRow& r, int row, const CDB_KelProduct* valve, bool* signal, bool* other);
+    void FillMeasRecord(const SMeasRow& r, int row, int record);
+    void FillMeasFlowAndTemps(CDS_HydroMod* hm, int row, int record);
+    // A setting with the digits given and the decimals of the valve's characteristic (whole
+    // steps without trailing zeros); defaultDecimals without characteristic.
+    static QString MeasSetting(double value, int digits, const CDB_KelProduct* valve, int defaultDecimals);
+    // (ratio - 100) with 3 significant digits, "0" for what rounds to nothing.
+    static QString MeasDeviation(double ratio);
+    // The catalogue valve the record's m_KelPID names, or null.
+    static const CDB_KelProduct* MeasRecordValve(CDS_HydroMod* hm, int record);
+    void WriteDiagHeaders();
+    void FillDiagDesign(const SMeasRow& r, int row, const CDB_KelProduct* valve);
+    void FillDiagRecord(const SMeasRow& r, int row, int record, int children);
 
     bool m_bInitialized = false;
     std::array<QList<int>, 5> m_arExpandedGroups;

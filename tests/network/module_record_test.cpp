@@ -228,9 +228,11 @@ TEST_F(ModuleRecord, Version8RoundTripsFieldByField)
     src->SetModule(true); // the unit learns it stands for children
     src->CreatePump();
     // Measuring data with a fluid of the user's own, which reads back as it was in a catalogue
-    // without additives.
+    // without additives; located, since a record of no location reads back as a primary one.
     for (int i = 0; i < 2; ++i) {
-        CWaterChar& wc = src->CreateMeasData()->m_WaterChar;
+        CDS_HydroMod::CMeasData* md = src->CreateMeasData();
+        md->m_Locate = CDS_HydroMod::CMeasData::InPrimary + i;
+        CWaterChar& wc = md->m_WaterChar;
         wc.SetAdditFamID(QStringLiteral("OTHER_ADDIT"));
         wc.SetAdditID(QStringLiteral("OTHER_FLUID"));
     }
