@@ -63,7 +63,7 @@ QString CloseOffDpText(const CDB_ControlValve* valve, const CDB_Actuator* actuat
     if (!closeOff || closeOff->GetSecondInt() != 0)
         return QStringLiteral("-");
     const double dp = closeOff->GetCloseOffDp(actuator->GetMaxForceTorque(0));
-    return dp == -1.0 ? QStringLiteral("-") : Value(PHYS_DIFFPRESS, dp);
+    return dp == -1.0 ? QStringLiteral("-") : TrvValue(PHYS_DIFFPRESS, dp);
 }
 
 } // namespace
@@ -116,7 +116,7 @@ void CRViewSSelTrv::WriteActuatorHeader(CSheetDescription* sheet, bool electro)
     const int last = electro ? int(ElecColLast) : int(HeadColLast);
     SSSetMaxRows(grid, 4);
     grid->SetTextPattern(5);
-    grid->SetStaticText(1, 1, last, 4, QString(), kStaticStyle);
+    grid->SetStaticText(1, 1, last, 4, QString(), kTrvStaticStyle);
     const double heights[4] = {6.375, 19.125, 15.3, 15.3};
     for (int r = 0; r < 4; ++r)
         SSSetRowHeight(grid, r + 1, heights[r]);
@@ -138,7 +138,7 @@ void CRViewSSelTrv::WriteActuatorHeader(CSheetDescription* sheet, bool electro)
         if (h.Quantity == -2)
             grid->SetCellText(h.Col, 4, QStringLiteral("K"));
         else if (h.Quantity >= 0)
-            grid->SetCellText(h.Col, 4, UnitName(h.Quantity));
+            grid->SetCellText(h.Col, 4, TrvUnitName(h.Quantity));
     };
     if (electro)
         for (const ActHeader& h : kElecHeaders)
@@ -185,7 +185,7 @@ void CRViewSSelTrv::FillActuatorRow(CSheetDescription* sheet, CDB_Actuator* actu
 {
     CSSheet* grid = sheet->GetSSheetPointer();
     const int last = electro ? int(ElecColLast) : int(HeadColLast);
-    const int row = StartRow(sheet, last);
+    const int row = TrvStartRow(sheet, last);
     grid->SetCheckBox(ActColCheck, row, QString(), false, true);
     if (valve->GetPartOfaSet())
         if (CCDButtonBox* box = CreateButtonBox(ActColSetBox, row, 0, sheet))
@@ -314,9 +314,9 @@ void CRViewSSelTrv::FillValveAccessorySheet(int sheetId, CDB_Product* valve, CSh
     sheet->SetSelectionRange(1, 2, 2, SD_ITEM_MODE);
     sheet->AddRows(lastRow - 2, false);
     grid->SetTextPattern(5);
-    grid->SetStaticText(1, 1, 4, lastRow, QString(), kStaticStyle);
+    grid->SetStaticText(1, 1, 4, lastRow, QString(), kTrvStaticStyle);
     const int col1 = referenceGrid->GetColWidthInPixels(1);
-    const int filler = LayoutOf(reference->GetSheetID()).Pointer;
+    const int filler = TrvLayoutOf(reference->GetSheetID()).Pointer;
     const int rest = referenceGrid->GetSheetSizeInPixels(false).Width() - col1 - referenceGrid->GetColWidthInPixels(filler);
     sheet->SetColWidthInPixels(1, col1);
     sheet->SetColWidthInPixels(2, rest / 2);
@@ -338,7 +338,7 @@ void CRViewSSelTrv::FillValveAccessorySheet(int sheetId, CDB_Product* valve, CSh
     grid->SetCellTextByID(2, 2, titleId);
     grid->SetTextPattern(3);
     grid->SetTextPatternProperty(TP_BOLD, 0);
-    grid->SetTextPatternProperty(TP_HALIGN, kAlignLeft);
+    grid->SetTextPatternProperty(TP_HALIGN, kTrvAlignLeft);
 
     QString name;
     void* data = nullptr;

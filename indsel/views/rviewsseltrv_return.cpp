@@ -23,7 +23,7 @@ const CDB_ValveCharacteristic* RvCharacteristicOf(const CDB_KelProduct* valve)
 // The setting of a return row: by the characteristic, else 2 digits with one decimal kept.
 QString RvSettingText(double setting, const CDB_ValveCharacteristic* ch)
 {
-    return ch ? SettingText(setting, ch) : FormatDouble(setting, 2, 1, false);
+    return ch ? TrvSettingText(setting, ch) : FormatDouble(setting, 2, 1, false);
 }
 
 } // namespace
@@ -57,7 +57,7 @@ int CRViewSSelTrv::FillReturnValveSheet(CDB_KelProduct* valveToSelect)
                 sheet->AddRows(1, false);
                 separator = sheet->GetLastRow();
                 sheet->RemoveSelectableRow(separator);
-                Border(grid, kRvLayout, separator, SS_BORDER_TOP | SS_BORDER_BOTTOM, RV_COLOR_BLACK);
+                TrvBorder(grid, kRvLayout, separator, SS_BORDER_TOP | SS_BORDER_BOTTOM, RV_COLOR_BLACK);
             }
             ++lower;
         }
@@ -73,7 +73,7 @@ int CRViewSSelTrv::FillReturnRow(CSheetDescription* sheet, CSelectedValve* s, CD
                                  CDB_KelProduct* toSelect)
 {
     CSSheet* grid = sheet->GetSSheetPointer();
-    const int row = StartRow(sheet, RvColLast);
+    const int row = TrvStartRow(sheet, RvColLast);
     grid->SetCheckBox(RvColCheck, row, QString(), false, true);
     RefreshInputs();
     const bool waiting = m_bDpGiven && !m_bPresettable && ((m_iRVMode == 2 && m_bSupplyDpsDiffer) || m_iRVMode == 0)
@@ -94,7 +94,7 @@ int CRViewSSelTrv::FillReturnRow(CSheetDescription* sheet, CSelectedValve* s, CD
     FillProductFacts(sheet, row, s, valve, RvColTemp, RvColName);
     FillSupplyPipe(grid, row, valve, RvColPipeSize);
     CreateCellDescriptionProduct(sheet->GetFirstSelectionColumn(), row, valve, 0, sheet);
-    Border(grid, kRvLayout, row, SS_BORDER_BOTTOM, RV_COLOR_ROW_BORDER);
+    TrvBorder(grid, kRvLayout, row, SS_BORDER_BOTTOM, RV_COLOR_ROW_BORDER);
     return toSelect && valve == toSelect ? row : 0;
 }
 
@@ -111,8 +111,8 @@ void CRViewSSelTrv::FillReturnDp(CSheetDescription* sheet, int row, CSelectedVal
             s->SetFlag(CSelectedBase::eDp, true, 2);
         }
     }
-    grid->SetCellText(RvColDp, row, Value(PHYS_DIFFPRESS, s->GetDp()));
-    Paint(grid, RvColDp, row, orange ? RV_COLOR_WARNING : RV_COLOR_BLACK);
+    grid->SetCellText(RvColDp, row, TrvValue(PHYS_DIFFPRESS, s->GetDp()));
+    TrvPaint(grid, RvColDp, row, orange ? RV_COLOR_WARNING : RV_COLOR_BLACK);
 }
 
 const CSelectedValve* CRViewSSelTrv::ReferenceSupplySuggestion()
@@ -263,7 +263,7 @@ void CRViewSSelTrv::ReopenReturnRow(CSheetDescription* sheet, int row, CSelected
     s->SetDp(p.dpFO);
     s->SetDpFullOpen(p.dpFO);
     s->SetDpHalfOpen(p.dpHalf);
-    ClearFlags(s);
+    TrvClearFlags(s);
     s->SetFlag(CSelectedBase::eFullyOpen, true);
     const bool tooHigh = p.dpFO > p.dpReq;
     if (tooHigh)
@@ -274,17 +274,17 @@ void CRViewSSelTrv::ReopenReturnRow(CSheetDescription* sheet, int row, CSelected
         s->SetFlag(CSelectedBase::eDp, true, 1);
     s->SetFlag(CSelectedBase::eDpFullOpen, tooHigh);
     if (tooHigh) {
-        sheet->AddRemark(SettingText(p.smax, p.ch), RvColSetting, row, REMARK_FULL_OPENING,
+        sheet->AddRemark(TrvSettingText(p.smax, p.ch), RvColSetting, row, REMARK_FULL_OPENING,
                          p.minRec > p.smax ? RV_COLOR_ERROR : RV_COLOR_BLACK);
-        grid->SetCellText(RvColDp, row, Dp3(p.dpFO));
-        Paint(grid, RvColDp, row, RV_COLOR_ERROR);
+        grid->SetCellText(RvColDp, row, TrvDp3(p.dpFO));
+        TrvPaint(grid, RvColDp, row, RV_COLOR_ERROR);
     } else {
         for (int col : {int(RvColSetting), int(RvColDp)}) {
             grid->SetCellText(col, row, QStringLiteral("-"));
-            Paint(grid, col, row, RV_COLOR_BLACK);
+            TrvPaint(grid, col, row, RV_COLOR_BLACK);
         }
     }
-    Paint(grid, RvColName, row, tooHigh ? RV_COLOR_ERROR : RV_COLOR_BLACK);
+    TrvPaint(grid, RvColName, row, tooHigh ? RV_COLOR_ERROR : RV_COLOR_BLACK);
 }
 
 // The setting and Dp for the available Dp; false (the row as it is) when the Dp at the setting
@@ -294,7 +294,7 @@ bool CRViewSSelTrv::SetReturnRow(CSheetDescription* sheet, int row, CSelectedVal
 {
     double setting = -1.0, dp = dpa;
     if (dpa >= p.dpFO) {
-        const int mode = p.ch->GetDiscrete() == 1 ? int(CDB_ValveCharacteristic::eRoundDown) : kSearchContinuous;
+        const int mode = p.ch->GetDiscrete() == 1 ? int(CDB_ValveCharacteristic::eRoundDown) : kTrvSearchContinuous;
         if (!p.ch->GetSettingFromQDp(p.q, dpa, &setting, p.rho, p.nu, mode)) {
             setting = p.minRec > 0 ? p.minRec : p.ch->GetMinSetting();
             if (setting != -1.0 && !p.ch->GetDp(p.q, &dp, setting, p.rho, p.nu, 0))
@@ -312,7 +312,7 @@ bool CRViewSSelTrv::SetReturnRow(CSheetDescription* sheet, int row, CSelectedVal
     s->SetDpFullOpen(p.dpFO);
     s->SetDpHalfOpen(p.dpHalf);
     s->SetSetting(setting);
-    ClearFlags(s);
+    TrvClearFlags(s);
     s->SetFlag(CSelectedBase::eSetting, p.minRec > setting);
     s->SetFlag(CSelectedBase::eFullyOpen, setting == p.smax);
     if (cannotSet)
@@ -324,17 +324,17 @@ bool CRViewSSelTrv::SetReturnRow(CSheetDescription* sheet, int row, CSelectedVal
 
     CSSheet* grid = sheet->GetSSheetPointer();
     grid->SetTextPattern(5);
-    const QString text = SettingText(setting, p.ch);
+    const QString text = TrvSettingText(setting, p.ch);
     if (s->IsFlagSet(CSelectedBase::eFullyOpen)) {
         sheet->AddRemark(text, RvColSetting, row, REMARK_FULL_OPENING,
                          p.minRec > setting ? RV_COLOR_ERROR : RV_COLOR_BLACK);
     } else {
         grid->SetCellText(RvColSetting, row, text);
-        Paint(grid, RvColSetting, row, p.minRec > setting ? RV_COLOR_WARNING : RV_COLOR_BLACK);
+        TrvPaint(grid, RvColSetting, row, p.minRec > setting ? RV_COLOR_WARNING : RV_COLOR_BLACK);
     }
-    grid->SetCellText(RvColDp, row, Dp3(dp));
+    grid->SetCellText(RvColDp, row, TrvDp3(dp));
     const bool marked = s->IsFlagSet(CSelectedBase::eDp) || s->IsFlagSet(CSelectedBase::eDpFullOpen);
-    Paint(grid, RvColDp, row, marked ? RV_COLOR_WARNING : RV_COLOR_BLACK);
+    TrvPaint(grid, RvColDp, row, marked ? RV_COLOR_WARNING : RV_COLOR_BLACK);
     grid->SetTextPattern(3);
     grid->SetTextPatternProperty(TP_BOLD, 0);
     return true;
@@ -350,7 +350,7 @@ QString CRViewSSelTrv::ReturnTip(CSheetDescription* sheet, int col, int row)
     if (!grid || !s)
         return QString();
     if (col == RvColTemp && s->IsFlagSet(CSelectedBase::eTemperature))
-        return Compose(23449, valve->GetTempRange(true));
+        return TrvCompose(23449, valve->GetTempRange(true));
     if (col == RvColPipeLinDp || col == RvColPipeV)
         return PipeTip(grid, col, row, col == RvColPipeLinDp);
     if (quint32(grid->GetForeColor(col, row)) != RV_COLOR_WARNING)
@@ -359,7 +359,7 @@ QString CRViewSSelTrv::ReturnTip(CSheetDescription* sheet, int col, int row)
         const CDB_ValveCharacteristic* ch = RvCharacteristicOf(valve);
         if (!ch)
             return QString();
-        return Compose(23469, grid->GetCellText(col, row) + QStringLiteral(" < ")
+        return TrvCompose(23469, grid->GetCellText(col, row) + QStringLiteral(" < ")
                                   + ch->FormatSetting(ch->GetMinRecSetting(), false));
     }
     return col == RvColDp ? ReturnDpTip(s, valve) : QString();
@@ -371,26 +371,26 @@ QString CRViewSSelTrv::ReturnDpTip(const CSelectedValve* s, const CDB_KelProduct
     int reason = -1;
     if (!s->IsFlagSet(CSelectedBase::eDp, &reason))
         return QString();
-    const QString dp = Value(PHYS_DIFFPRESS, s->GetDp());
+    const QString dp = TrvValue(PHYS_DIFFPRESS, s->GetDp());
     const CDS_TechnicalParameter* tech = m_pList->GetpTechParam();
     switch (reason) {
     case 0:
-        return Compose(23461, dp + QStringLiteral(" < ")
-                                  + ValueWithUnit(PHYS_DIFFPRESS,
+        return TrvCompose(23461, dp + QStringLiteral(" < ")
+                                  + TrvValueWithUnit(PHYS_DIFFPRESS,
                                                   tech ? tech->GetValveMinDp(valve->GetTypeIDPtr().ID) : 0.0));
     case 1:
-        return Compose(valve->GetDpmax() > 0 ? 24642 : 23462,
-                       dp + QStringLiteral(" > ") + ValueWithUnit(PHYS_DIFFPRESS, tech ? tech->GetValveMaxDp(valve) : 0.0));
+        return TrvCompose(valve->GetDpmax() > 0 ? 24642 : 23462,
+                       dp + QStringLiteral(" > ") + TrvValueWithUnit(PHYS_DIFFPRESS, tech ? tech->GetValveMaxDp(valve) : 0.0));
     case 2: {
         const CSelectedValve* supply = ReferenceSupplySuggestion();
         if (!supply)
             return QString();
         const double given = m_Inputs.dDp;
         if (given > supply->GetDp())
-            return Compose(23490, Value(PHYS_DIFFPRESS, given - supply->GetDp()) + QStringLiteral(" < ")
-                                      + ValueWithUnit(PHYS_DIFFPRESS, m_pList->GetDpRv()));
-        return Compose(23491, Value(PHYS_DIFFPRESS, supply->GetDp()) + QStringLiteral(" > ")
-                                  + ValueWithUnit(PHYS_DIFFPRESS, given));
+            return TrvCompose(23490, TrvValue(PHYS_DIFFPRESS, given - supply->GetDp()) + QStringLiteral(" < ")
+                                      + TrvValueWithUnit(PHYS_DIFFPRESS, m_pList->GetDpRv()));
+        return TrvCompose(23491, TrvValue(PHYS_DIFFPRESS, supply->GetDp()) + QStringLiteral(" > ")
+                                  + TrvValueWithUnit(PHYS_DIFFPRESS, given));
     }
     default:
         return QString();

@@ -69,10 +69,10 @@ void CRViewSSelTrv::WriteValveHeader(CSheetDescription* sheet)
 {
     CSSheet* grid = sheet->GetSSheetPointer();
     const int sheetId = sheet->GetSheetID();
-    const Layout& l = LayoutOf(sheetId);
+    const TrvLayout& l = TrvLayoutOf(sheetId);
     SSSetMaxRows(grid, 4);
     grid->SetTextPattern(5);
-    grid->SetStaticText(1, 1, l.Last, 4, QString(), kStaticStyle);
+    grid->SetStaticText(1, 1, l.Last, 4, QString(), kTrvStaticStyle);
     const double heights[4] = {6.375, 19.125, 25.5, 15.3};
     for (int r = 0; r < 4; ++r)
         SSSetRowHeight(grid, r + 1, heights[r]);
@@ -89,18 +89,18 @@ void CRViewSSelTrv::WriteValveHeader(CSheetDescription* sheet)
     grid->SetTextPattern(3);
     grid->SetTextPatternProperty(TP_BOLD, 0);
     for (int i = 0; i < l.HeaderCount; ++i) {
-        const Header& h = l.Headers[i];
+        const TrvHeader& h = l.Headers[i];
         grid->SetCellTextByID(h.Col, 3, h.TitleId);
         if (h.Quantity == -2)
             grid->SetCellTextByID(h.Col, 4, 23022);
         else if (h.Quantity >= 0)
-            grid->SetCellText(h.Col, 4, UnitName(h.Quantity));
+            grid->SetCellText(h.Col, 4, TrvUnitName(h.Quantity));
     }
     RefreshInputs();
     // The Kv of a valve with its head is read 2 K off the set point; an actuator's is the Kvs.
     if (sheetId == kTrvSheet)
         grid->SetCellTextByID(TrvColKv, 3, m_Inputs.iActuatorType == 0 ? 23486 : 23487);
-    Border(grid, l, 4, SS_BORDER_BOTTOM, SS_COLOR_NEUTRAL);
+    TrvBorder(grid, l, 4, SS_BORDER_BOTTOM, SS_COLOR_NEUTRAL);
 
     grid->SetTextPattern(2);
     const quint32 back = GetTitleBackgroundColor(sheet);
@@ -143,7 +143,7 @@ int CRViewSSelTrv::FillTrvSheet(CDB_KelProduct* valveToSelect)
             if (!separator) {
                 sheet->AddRows(1, false);
                 separator = sheet->GetLastRow();
-                Border(grid, kTrvLayout, separator, SS_BORDER_TOP | SS_BORDER_BOTTOM, RV_COLOR_BLACK);
+                TrvBorder(grid, kTrvLayout, separator, SS_BORDER_TOP | SS_BORDER_BOTTOM, RV_COLOR_BLACK);
             }
             ++lower;
         }
@@ -188,7 +188,7 @@ int CRViewSSelTrv::FillFlcvSheet(CDB_KelProduct* valveToSelect)
             if (!separator) {
                 sheet->AddRows(1, false);
                 separator = sheet->GetLastRow();
-                Border(grid, kFlcvLayout, separator, SS_BORDER_TOP | SS_BORDER_BOTTOM, RV_COLOR_BLACK);
+                TrvBorder(grid, kFlcvLayout, separator, SS_BORDER_TOP | SS_BORDER_BOTTOM, RV_COLOR_BLACK);
             }
             ++lower;
         }
@@ -205,7 +205,7 @@ int CRViewSSelTrv::FillFlcvSheet(CDB_KelProduct* valveToSelect)
 void CRViewSSelTrv::FinishValveSheet(CSheetDescription* sheet, int separatorRow, int rows, int lower)
 {
     CSSheet* grid = sheet->GetSSheetPointer();
-    const Layout& l = LayoutOf(sheet->GetSheetID());
+    const TrvLayout& l = TrvLayoutOf(sheet->GetSheetID());
     sheet->SetUserParam(SV_ROW_COUNT, rows);
     sheet->SetUserParam(SV_LOWER_PRIORITY_COUNT, lower);
     const int lastRow = sheet->GetLastRow();
@@ -220,7 +220,7 @@ void CRViewSSelTrv::FinishValveSheet(CSheetDescription* sheet, int separatorRow,
     if (rows > 2 || (rows == 2 && lower != 1))
         grid->MergeEqualRows(kFirstRow, lastRow, {l.PipeSize, l.PipeSize + 1, l.PipeV});
     if (lastRow >= kFirstRow)
-        Border(grid, l, lastRow, SS_BORDER_BOTTOM, RV_COLOR_BLACK);
+        TrvBorder(grid, l, lastRow, SS_BORDER_BOTTOM, RV_COLOR_BLACK);
     grid->SetTextPattern(3);
     grid->SetTextPatternProperty(TP_BOLD, 0);
     sheet->SetUserParam(SV_REMARK_ROW, lastRow + 1);
@@ -239,13 +239,13 @@ int CRViewSSelTrv::FillTrvRow(CSheetDescription* sheet, CSelectedValve* s, CDB_K
                               CDB_KelProduct* toSelect)
 {
     CSSheet* grid = sheet->GetSSheetPointer();
-    const int row = StartRow(sheet, TrvColLast);
+    const int row = TrvStartRow(sheet, TrvColLast);
     if (valve->GetPartOfaSet())
         if (CCDButtonBox* box = CreateButtonBox(TrvColSetBox, row, 0, sheet))
             box->Redraw();
     const auto* trv = static_cast<CDB_ThermostaticValve*>(valve);
     const CDB_ThermoCharacteristic* ch = trv->GetThermoCharacteristic();
-    const QString dpFullOpen = Dp3(s->GetDpFullOpen());
+    const QString dpFullOpen = TrvDp3(s->GetDpFullOpen());
     const bool waiting = m_bDpGiven && m_bPresettable && m_iRVMode == 2 && m_bReturnDpsDiffer
                          && !s->IsFlagSet(CSelectedBase::eDpFullOpen);
     if (waiting) {
@@ -264,11 +264,11 @@ int CRViewSSelTrv::FillTrvRow(CSheetDescription* sheet, CSelectedValve* s, CDB_K
     const int deviation = m_Inputs.iActuatorType == 0 ? kTrvHeadDeviation : 0;
     const double kv = ch ? ch->GetKv(s->GetSetting(), deviation) : -1.0;
     grid->SetCellText(TrvColKv, row, kv == -1.0 ? AppServices().LoadLocalizedString(23757)
-                                                : Value(PHYS_VALVCOEFF, kv));
+                                                : TrvValue(PHYS_VALVCOEFF, kv));
     FillProductFacts(sheet, row, s, valve, TrvColTemp, TrvColName);
     FillSupplyPipe(grid, row, valve, TrvColPipeSize);
     CreateCellDescriptionProduct(sheet->GetFirstSelectionColumn(), row, valve, 0, sheet);
-    Border(grid, kTrvLayout, row, SS_BORDER_BOTTOM, RV_COLOR_ROW_BORDER);
+    TrvBorder(grid, kTrvLayout, row, SS_BORDER_BOTTOM, RV_COLOR_ROW_BORDER);
     return toSelect && valve == toSelect ? row : 0;
 }
 
@@ -277,13 +277,13 @@ void CRViewSSelTrv::FillTrvSettingAndDp(CSheetDescription* sheet, int row, CSele
 {
     CSSheet* grid = sheet->GetSSheetPointer();
     if (m_bPresettable && ch) {
-        const QString setting = SettingText(s->GetSetting(), ch);
+        const QString setting = TrvSettingText(s->GetSetting(), ch);
         if (s->IsFlagSet(CSelectedBase::eFullyOpen)) {
             sheet->AddRemark(setting, TrvColSetting, row, REMARK_FULL_OPENING, RV_COLOR_BLACK);
         } else {
             grid->SetCellText(TrvColSetting, row, setting);
             if (s->IsFlagSet(CSelectedBase::eSetting))
-                Paint(grid, TrvColSetting, row, RV_COLOR_WARNING);
+                TrvPaint(grid, TrvColSetting, row, RV_COLOR_WARNING);
         }
     }
     if (!m_bDpGiven && m_bPresettable)
@@ -298,18 +298,18 @@ void CRViewSSelTrv::FillTrvSettingAndDp(CSheetDescription* sheet, int row, CSele
         if (above)
             s->SetFlag(CSelectedBase::eDp, true, 5);
     }
-    grid->SetCellText(TrvColDp, row, Value(PHYS_DIFFPRESS, s->GetDp()));
-    Paint(grid, TrvColDp, row, colour);
+    grid->SetCellText(TrvColDp, row, TrvValue(PHYS_DIFFPRESS, s->GetDp()));
+    TrvPaint(grid, TrvColDp, row, colour);
 }
 
 int CRViewSSelTrv::FillFlcvRow(CSheetDescription* sheet, CSelectedValve* s, CDB_KelProduct* valve,
                                CDB_KelProduct* toSelect)
 {
     CSSheet* grid = sheet->GetSSheetPointer();
-    const int row = StartRow(sheet, FlcvColLast);
+    const int row = TrvStartRow(sheet, FlcvColLast);
     const CDB_FLCVCharacteristic* ch = static_cast<CDB_FlowLimitedControlValve*>(valve)->GetFLCVCharacteristic();
     if (m_bPresettable && ch) {
-        const QString setting = SettingText(s->GetSetting(), ch);
+        const QString setting = TrvSettingText(s->GetSetting(), ch);
         if (s->IsFlagSet(CSelectedBase::eFullyOpen))
             sheet->AddRemark(setting, FlcvColSetting, row, REMARK_FULL_OPENING, RV_COLOR_BLACK);
         else
@@ -318,20 +318,20 @@ int CRViewSSelTrv::FillFlcvRow(CSheetDescription* sheet, CSelectedValve* s, CDB_
     grid->SetCheckBox(FlcvColCheck, row, QString(), false, true);
     const QString placeholder = QStringLiteral("-") + GetUserDecimalSeparator() + QStringLiteral("-");
     const double dpMin = ch ? ch->GetDpmin(s->GetSetting()) : -1.0;
-    grid->SetCellText(FlcvColDpMin, row, dpMin == -1.0 ? placeholder : Value(PHYS_DIFFPRESS, dpMin));
+    grid->SetCellText(FlcvColDpMin, row, dpMin == -1.0 ? placeholder : TrvValue(PHYS_DIFFPRESS, dpMin));
     double qLow = 0, qHigh = 0;
     if (TrvFlowRange(ch, qLow, qHigh)) {
-        grid->SetCellText(FlcvColFlowRange, row, Value(PHYS_FLOW, qLow) + u'/' + Value(PHYS_FLOW, qHigh));
+        grid->SetCellText(FlcvColFlowRange, row, TrvValue(PHYS_FLOW, qLow) + u'/' + TrvValue(PHYS_FLOW, qHigh));
         RefreshInputs();
         if (m_Inputs.dFlow < qLow || m_Inputs.dFlow > qHigh)
-            Paint(grid, FlcvColFlowRange, row, RV_COLOR_WARNING);
+            TrvPaint(grid, FlcvColFlowRange, row, RV_COLOR_WARNING);
     } else {
         grid->SetCellText(FlcvColFlowRange, row, placeholder);
     }
     FillProductFacts(sheet, row, s, valve, FlcvColTemp, FlcvColName);
     FillSupplyPipe(grid, row, valve, FlcvColPipeSize);
     CreateCellDescriptionProduct(sheet->GetFirstSelectionColumn(), row, valve, 0, sheet);
-    Border(grid, kFlcvLayout, row, SS_BORDER_BOTTOM, RV_COLOR_ROW_BORDER);
+    TrvBorder(grid, kFlcvLayout, row, SS_BORDER_BOTTOM, RV_COLOR_ROW_BORDER);
     return toSelect && valve == toSelect ? row : 0;
 }
 
@@ -341,7 +341,7 @@ void CRViewSSelTrv::FillProductFacts(CSheetDescription* sheet, int row, CSelecte
     CSSheet* grid = sheet->GetSSheetPointer();
     const bool tempError = s->IsFlagSet(CSelectedBase::eTemperature);
     grid->SetCellText(tempCol, row, valve->GetTempRange(false));
-    Paint(grid, tempCol, row, tempError ? RV_COLOR_ERROR : RV_COLOR_BLACK);
+    TrvPaint(grid, tempCol, row, tempError ? RV_COLOR_ERROR : RV_COLOR_BLACK);
     const quint32 colour = tempError ? RV_COLOR_ERROR
                            : s->IsFlagSet(CSelectedBase::eBest) ? RV_COLOR_BEST
                                                                 : RV_COLOR_BLACK;
@@ -351,12 +351,12 @@ void CRViewSSelTrv::FillProductFacts(CSheetDescription* sheet, int row, CSelecte
         sheet->AddRemark(valve->GetName(), nameCol, row, REMARK_NOT_AVAILABLE, RV_COLOR_ERROR);
     } else {
         grid->SetCellText(nameCol, row, valve->GetName());
-        Paint(grid, nameCol, row, colour);
+        TrvPaint(grid, nameCol, row, colour);
     }
     const QString facts[] = {valve->GetConnect(), valve->GetVersion(), valve->GetPN(), valve->GetSize()};
     for (int i = 0; i < 4; ++i) {
         grid->SetCellText(nameCol + 1 + i, row, facts[i]);
-        Paint(grid, nameCol + 1 + i, row, tempError ? RV_COLOR_BLACK : colour);
+        TrvPaint(grid, nameCol + 1 + i, row, tempError ? RV_COLOR_BLACK : colour);
     }
 }
 
@@ -368,14 +368,14 @@ void CRViewSSelTrv::FillSupplyPipe(CSSheet* grid, int row, CDB_KelProduct* valve
     if (!p)
         return;
     grid->SetCellText(sizeCol, row, p->GetSize());
-    grid->SetCellText(sizeCol + 1, row, Value(PHYS_LINDP, pipe.LinDp));
-    grid->SetCellText(sizeCol + 2, row, Value(PHYS_VELOCITY, pipe.U));
+    grid->SetCellText(sizeCol + 1, row, TrvValue(PHYS_LINDP, pipe.LinDp));
+    grid->SetCellText(sizeCol + 2, row, TrvValue(PHYS_VELOCITY, pipe.U));
     if (const CDS_TechnicalParameter* tech = m_pList->GetpTechParam()) {
         using F = CDS_TechnicalParameter;
         if (pipe.LinDp < tech->GetValue(F::ePipeMinDp) || pipe.LinDp > tech->GetValue(F::ePipeMaxDp))
-            Paint(grid, sizeCol + 1, row, RV_COLOR_WARNING);
+            TrvPaint(grid, sizeCol + 1, row, RV_COLOR_WARNING);
         if (pipe.U < tech->GetValue(F::ePipeMinVel) || pipe.U > tech->GetValue(F::ePipeMaxVel))
-            Paint(grid, sizeCol + 2, row, RV_COLOR_WARNING);
+            TrvPaint(grid, sizeCol + 2, row, RV_COLOR_WARNING);
     }
 }
 
@@ -387,7 +387,7 @@ void CRViewSSelTrv::FillOtherInsertSheet()
     CSSheet* grid = sheet->GetSSheetPointer();
     SSSetMaxRows(grid, 3);
     grid->SetTextPattern(5);
-    grid->SetStaticText(1, 1, 2, 3, QString(), kStaticStyle);
+    grid->SetStaticText(1, 1, 2, 3, QString(), kTrvStaticStyle);
     const double heights[3] = {6.375, 19.125, 25.5};
     for (int r = 0; r < 3; ++r)
         SSSetRowHeight(grid, r + 1, heights[r]);
@@ -414,7 +414,7 @@ void CRViewSSelTrv::FillOtherInsertSheet()
                 + FormatPhysValue(PHYS_DIFFPRESS, m_dOtherInsertDp, true, 3, 2, true);
     grid->SetTextPattern(3);
     grid->SetTextPatternProperty(TP_BOLD, 0);
-    grid->SetTextPatternProperty(TP_HALIGN, kAlignLeft);
+    grid->SetTextPatternProperty(TP_HALIGN, kTrvAlignLeft);
     grid->SetCellText(2, 3, text);
     grid->SetBorder(2, 2, 2, 3, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, SS_COLOR_NEUTRAL);
     grid->SetRedraw(true);
@@ -488,7 +488,7 @@ void CRViewSSelTrv::ReopenTrvRow(CSheetDescription* sheet, int row, CSelectedVal
     CSSheet* grid = sheet->GetSSheetPointer();
     s->SetSetting(p.smax);
     s->SetDp(p.dpFO);
-    ClearFlags(s);
+    TrvClearFlags(s);
     s->SetFlag(CSelectedBase::eFullyOpen, true);
     if (p.dpFO > p.dpReq)
         s->SetFlag(CSelectedBase::eDp, true, 0);
@@ -499,17 +499,17 @@ void CRViewSSelTrv::ReopenTrvRow(CSheetDescription* sheet, int row, CSelectedVal
     const bool tooHigh = p.dpFO > p.dpReq;
     s->SetFlag(CSelectedBase::eDpFullOpen, tooHigh);
     if (tooHigh) {
-        sheet->AddRemark(SettingText(p.smax, p.ch), TrvColSetting, row, REMARK_FULL_OPENING,
+        sheet->AddRemark(TrvSettingText(p.smax, p.ch), TrvColSetting, row, REMARK_FULL_OPENING,
                          p.minRec > p.smax ? RV_COLOR_ERROR : RV_COLOR_BLACK);
-        grid->SetCellText(TrvColDp, row, Dp3(p.dpFO));
-        Paint(grid, TrvColDp, row, RV_COLOR_ERROR);
+        grid->SetCellText(TrvColDp, row, TrvDp3(p.dpFO));
+        TrvPaint(grid, TrvColDp, row, RV_COLOR_ERROR);
     } else {
         grid->SetCellText(TrvColSetting, row, QStringLiteral("-"));
-        Paint(grid, TrvColSetting, row, RV_COLOR_BLACK);
+        TrvPaint(grid, TrvColSetting, row, RV_COLOR_BLACK);
         grid->SetCellText(TrvColDp, row, QStringLiteral("-"));
-        Paint(grid, TrvColDp, row, RV_COLOR_BLACK);
+        TrvPaint(grid, TrvColDp, row, RV_COLOR_BLACK);
     }
-    Paint(grid, TrvColName, row, tooHigh ? RV_COLOR_ERROR : RV_COLOR_BLACK);
+    TrvPaint(grid, TrvColName, row, tooHigh ? RV_COLOR_ERROR : RV_COLOR_BLACK);
 }
 
 // The setting and Dp for the available Dp; false (the row as it is) when the Dp at the setting
@@ -525,7 +525,7 @@ bool CRViewSSelTrv::PresetTrvRow(CSheetDescription* sheet, int row, CSelectedVal
     } else {
         double found = -1.0;
         if (dpa > p.dpFO) {
-            const int mode = p.ch->GetDiscrete() == 1 ? int(CDB_ValveCharacteristic::eRoundUp) : kSearchContinuous;
+            const int mode = p.ch->GetDiscrete() == 1 ? int(CDB_ValveCharacteristic::eRoundUp) : kTrvSearchContinuous;
             if (!p.ch->GetSettingFromQDp(p.q, dpa, &found, p.rho, p.nu, mode, p.deviation))
                 found = p.minRec > 0 ? p.minRec : p.ch->GetMinSetting();
         }
@@ -541,7 +541,7 @@ bool CRViewSSelTrv::PresetTrvRow(CSheetDescription* sheet, int row, CSelectedVal
     }
     s->SetSetting(setting);
     s->SetDp(dp);
-    ClearFlags(s);
+    TrvClearFlags(s);
     s->SetFlag(CSelectedBase::eFullyOpen, setting == p.smax);
     if (cannotPreset)
         s->SetFlag(CSelectedBase::eDp, true, 0);
@@ -553,17 +553,17 @@ bool CRViewSSelTrv::PresetTrvRow(CSheetDescription* sheet, int row, CSelectedVal
 
     CSSheet* grid = sheet->GetSSheetPointer();
     grid->SetTextPattern(5);
-    const QString text = SettingText(setting, p.ch);
+    const QString text = TrvSettingText(setting, p.ch);
     if (s->IsFlagSet(CSelectedBase::eFullyOpen)) {
         sheet->AddRemark(text, TrvColSetting, row, REMARK_FULL_OPENING,
                          p.minRec > setting ? RV_COLOR_ERROR : RV_COLOR_BLACK);
     } else {
         grid->SetCellText(TrvColSetting, row, text);
-        Paint(grid, TrvColSetting, row, setting < p.minRec ? RV_COLOR_WARNING : RV_COLOR_BLACK);
+        TrvPaint(grid, TrvColSetting, row, setting < p.minRec ? RV_COLOR_WARNING : RV_COLOR_BLACK);
     }
-    grid->SetCellText(TrvColDp, row, Dp3(dp));
+    grid->SetCellText(TrvColDp, row, TrvDp3(dp));
     const bool marked = s->IsFlagSet(CSelectedBase::eDp) || s->IsFlagSet(CSelectedBase::eDpFullOpen);
-    Paint(grid, TrvColDp, row, marked ? RV_COLOR_WARNING : RV_COLOR_BLACK);
+    TrvPaint(grid, TrvColDp, row, marked ? RV_COLOR_WARNING : RV_COLOR_BLACK);
     grid->SetTextPattern(3);
     grid->SetTextPatternProperty(TP_BOLD, 0);
     return true;
@@ -578,9 +578,9 @@ QString CRViewSSelTrv::PipeTip(CSSheet* grid, int col, int row, bool linearDp)
         return QString();
     using F = CDS_TechnicalParameter;
     const int quantity = linearDp ? PHYS_LINDP : PHYS_VELOCITY;
-    const QString lo = Value(quantity, tech->GetValue(linearDp ? F::ePipeMinDp : F::ePipeMinVel));
-    const QString hi = Value(quantity, tech->GetValue(linearDp ? F::ePipeMaxDp : F::ePipeMaxVel));
-    return Compose(linearDp ? 23450 : 23451, u'[' + lo + QStringLiteral(" - ") + hi + u']');
+    const QString lo = TrvValue(quantity, tech->GetValue(linearDp ? F::ePipeMinDp : F::ePipeMinVel));
+    const QString hi = TrvValue(quantity, tech->GetValue(linearDp ? F::ePipeMaxDp : F::ePipeMaxVel));
+    return TrvCompose(linearDp ? 23450 : 23451, u'[' + lo + QStringLiteral(" - ") + hi + u']');
 }
 
 // The tip of an orange Dp of sheet 1, by the reason code of the Dp flag.
@@ -589,7 +589,7 @@ QString CRViewSSelTrv::TrvDpTip(const CSelectedValve* s, const CDB_KelProduct* v
     int reason = -1;
     if (!s->IsFlagSet(CSelectedBase::eDp, &reason))
         return QString();
-    const QString dp = Value(PHYS_DIFFPRESS, s->GetDp());
+    const QString dp = TrvValue(PHYS_DIFFPRESS, s->GetDp());
     const double requested = m_pList->GetDpTotTrv();
     const bool presettable = m_Inputs.bPresettable;
     switch (reason) {
@@ -603,8 +603,8 @@ QString CRViewSSelTrv::TrvDpTip(const CSelectedValve* s, const CDB_KelProduct* v
                 ret = returns->GetSelected().begin()->second;
         }
         if (ret && ret->GetDp() != -1.0 && requested < s->GetDp() + ret->GetDp())
-            return Compose(23470, dp + QStringLiteral(" + ") + Value(PHYS_DIFFPRESS, ret->GetDp())
-                                         + QStringLiteral(" > ") + ValueWithUnit(PHYS_DIFFPRESS, requested));
+            return TrvCompose(23470, dp + QStringLiteral(" + ") + TrvValue(PHYS_DIFFPRESS, ret->GetDp())
+                                         + QStringLiteral(" > ") + TrvValueWithUnit(PHYS_DIFFPRESS, requested));
         return AppServices().LoadLocalizedString(presettable ? 23481 : 23485);
     }
     case 1: {
@@ -612,14 +612,14 @@ QString CRViewSSelTrv::TrvDpTip(const CSelectedValve* s, const CDB_KelProduct* v
         const double reference = m_Inputs.bDpChecked ? requested
                                  : tech ? tech->GetValue(CDS_TechnicalParameter::eTrvDefDpTot) : 0.0;
         const QString share = FormatDouble(TrvMinDpRatio(tech), 2, 0, true);
-        return Compose(23483, dp + QStringLiteral(" < ") + share + QStringLiteral(" * ")
-                                     + ValueWithUnit(PHYS_DIFFPRESS, reference));
+        return TrvCompose(23483, dp + QStringLiteral(" < ") + share + QStringLiteral(" * ")
+                                     + TrvValueWithUnit(PHYS_DIFFPRESS, reference));
     }
     case 2:
-        return Compose(23482, dp + QStringLiteral(" > ") + ValueWithUnit(PHYS_DIFFPRESS, valve->GetDpmax()));
+        return TrvCompose(23482, dp + QStringLiteral(" > ") + TrvValueWithUnit(PHYS_DIFFPRESS, valve->GetDpmax()));
     case 5:
-        return Compose(presettable ? 23492 : 23484,
-                          dp + QStringLiteral(" > ") + ValueWithUnit(PHYS_DIFFPRESS, requested));
+        return TrvCompose(presettable ? 23492 : 23484,
+                          dp + QStringLiteral(" > ") + TrvValueWithUnit(PHYS_DIFFPRESS, requested));
     default:
         return QString();
     }
@@ -629,16 +629,16 @@ QString CRViewSSelTrv::SupplyTip(CSheetDescription* sheet, int col, int row)
 {
     CSSheet* grid = sheet->GetSSheetPointer();
     const bool flcv = sheet->GetSheetID() == kFlcvSheet;
-    auto* valve = dynamic_cast<CDB_KelProduct*>(GetCellDescriptionProduct(LayoutOf(sheet->GetSheetID()).Pointer, row, sheet));
+    auto* valve = dynamic_cast<CDB_KelProduct*>(GetCellDescriptionProduct(TrvLayoutOf(sheet->GetSheetID()).Pointer, row, sheet));
     const CSelectedValve* s = FindSuggestion(m_pList, valve);
     if (!grid || !s)
         return QString();
     const bool orange = quint32(grid->GetForeColor(col, row)) == RV_COLOR_WARNING;
-    const bool tempTip = col == LayoutOf(sheet->GetSheetID()).Temp && s->IsFlagSet(CSelectedBase::eTemperature);
+    const bool tempTip = col == TrvLayoutOf(sheet->GetSheetID()).Temp && s->IsFlagSet(CSelectedBase::eTemperature);
     if (tempTip)
-        return Compose(23449, valve->GetTempRange(true));
-    if (col == LayoutOf(sheet->GetSheetID()).PipeSize + 1 || col == LayoutOf(sheet->GetSheetID()).PipeV)
-        return PipeTip(grid, col, row, col == LayoutOf(sheet->GetSheetID()).PipeSize + 1);
+        return TrvCompose(23449, valve->GetTempRange(true));
+    if (col == TrvLayoutOf(sheet->GetSheetID()).PipeSize + 1 || col == TrvLayoutOf(sheet->GetSheetID()).PipeV)
+        return PipeTip(grid, col, row, col == TrvLayoutOf(sheet->GetSheetID()).PipeSize + 1);
     if (!orange)
         return QString();
     if (flcv) {
@@ -647,14 +647,14 @@ QString CRViewSSelTrv::SupplyTip(CSheetDescription* sheet, int col, int row)
         double qLow = 0, qHigh = 0;
         if (col != FlcvColFlowRange || !TrvFlowRange(ch, qLow, qHigh))
             return QString();
-        return Compose(23763, u'[' + Value(PHYS_FLOW, qLow) + u'-' + Value(PHYS_FLOW, qHigh) + u']');
+        return TrvCompose(23763, u'[' + TrvValue(PHYS_FLOW, qLow) + u'-' + TrvValue(PHYS_FLOW, qHigh) + u']');
     }
     if (col == TrvColSetting) {
         const auto* trv = static_cast<const CDB_ThermostaticValve*>(valve);
         const CDB_ThermoCharacteristic* ch = trv->GetThermoCharacteristic();
         if (!ch)
             return QString();
-        return Compose(23469, grid->GetCellText(col, row) + QStringLiteral(" < ")
+        return TrvCompose(23469, grid->GetCellText(col, row) + QStringLiteral(" < ")
                                      + ch->FormatSetting(ch->GetMinRecSetting(), false));
     }
     return col == TrvColDp ? TrvDpTip(s, valve) : QString();

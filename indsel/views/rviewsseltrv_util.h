@@ -22,19 +22,19 @@ namespace trvview {
 using TrvV = CRViewSSelTrv;
 
 // Static, centred cells in the grid's edit form.
-constexpr quint32 kStaticStyle = 0xA20000;
+constexpr quint32 kTrvStaticStyle = 0xA20000;
 // Left alignment in the text pattern's edit-form style.
-constexpr qintptr kAlignLeft = 0x100000;
+constexpr qintptr kTrvAlignLeft = 0x100000;
 // Setting searches of GetSettingFromQDp: continuous.
-constexpr int kSearchContinuous = 1;
+constexpr int kTrvSearchContinuous = 1;
 
 // Header of a column: title text id, and the unit of row 4 (-1 none, -2 the setting's text).
-struct Header {
+struct TrvHeader {
     int Col;
     int TitleId;
     int Quantity;
 };
-constexpr Header kTrvHeaders[] = {
+constexpr TrvHeader kTrvHeaders[] = {
     {TrvV::TrvColName, 22783, -1},        {TrvV::TrvColConnection, 22785, -1},
     {TrvV::TrvColVersion, 22786, -1},     {TrvV::TrvColPN, 22788, -1},
     {TrvV::TrvColSize, 22787, -1},        {TrvV::TrvColSetting, 22998, -2},
@@ -42,7 +42,7 @@ constexpr Header kTrvHeaders[] = {
     {TrvV::TrvColTemp, 23397, PHYS_TEMP}, {TrvV::TrvColPipeSize, 22799, -1},
     {TrvV::TrvColPipeLinDp, 22804, PHYS_LINDP}, {TrvV::TrvColPipeV, 22805, PHYS_VELOCITY},
 };
-constexpr Header kFlcvHeaders[] = {
+constexpr TrvHeader kFlcvHeaders[] = {
     {TrvV::FlcvColName, 22783, -1},        {TrvV::FlcvColConnection, 22785, -1},
     {TrvV::FlcvColVersion, 22786, -1},     {TrvV::FlcvColPN, 22788, -1},
     {TrvV::FlcvColSize, 22787, -1},        {TrvV::FlcvColSetting, 22998, -2},
@@ -50,7 +50,7 @@ constexpr Header kFlcvHeaders[] = {
     {TrvV::FlcvColTemp, 23397, PHYS_TEMP}, {TrvV::FlcvColPipeSize, 22799, -1},
     {TrvV::FlcvColPipeLinDp, 22804, PHYS_LINDP}, {TrvV::FlcvColPipeV, 22805, PHYS_VELOCITY},
 };
-constexpr Header kRvHeaders[] = {
+constexpr TrvHeader kRvHeaders[] = {
     {TrvV::RvColName, 22783, -1},        {TrvV::RvColConnection, 22785, -1},
     {TrvV::RvColVersion, 22786, -1},     {TrvV::RvColPN, 22788, -1},
     {TrvV::RvColSize, 22787, -1},        {TrvV::RvColSetting, 22998, -2},
@@ -60,35 +60,35 @@ constexpr Header kRvHeaders[] = {
 };
 
 // The column layout of a valve sheet.
-struct Layout {
+struct TrvLayout {
     int FirstBand, LastBand; // the product band of borders and highlight
     int Name, Temp, PipeSize, PipeV, Pointer, Last;
     int TitleFirst, TitleId; // the spanned title of the product band
-    const Header* Headers;
+    const TrvHeader* Headers;
     int HeaderCount;
 };
-constexpr Layout kTrvLayout = {TrvV::TrvColCheck,   TrvV::TrvColTemp,     TrvV::TrvColName, TrvV::TrvColTemp,
+constexpr TrvLayout kTrvLayout = {TrvV::TrvColCheck,   TrvV::TrvColTemp,     TrvV::TrvColName, TrvV::TrvColTemp,
                                TrvV::TrvColPipeSize, TrvV::TrvColPipeV,   TrvV::TrvColPointer, TrvV::TrvColLast,
                                TrvV::TrvColCheck,   23941,                kTrvHeaders,      int(std::size(kTrvHeaders))};
-constexpr Layout kFlcvLayout = {TrvV::FlcvColCheck,   TrvV::FlcvColTemp,   TrvV::FlcvColName, TrvV::FlcvColTemp,
+constexpr TrvLayout kFlcvLayout = {TrvV::FlcvColCheck,   TrvV::FlcvColTemp,   TrvV::FlcvColName, TrvV::FlcvColTemp,
                                 TrvV::FlcvColPipeSize, TrvV::FlcvColPipeV, TrvV::FlcvColPointer, TrvV::FlcvColLast,
                                 TrvV::FlcvColName,    23941,               kFlcvHeaders,      int(std::size(kFlcvHeaders))};
-constexpr Layout kRvLayout = {TrvV::RvColCheck,    TrvV::RvColTemp,    TrvV::RvColName, TrvV::RvColTemp,
+constexpr TrvLayout kRvLayout = {TrvV::RvColCheck,    TrvV::RvColTemp,    TrvV::RvColName, TrvV::RvColTemp,
                               TrvV::RvColPipeSize, TrvV::RvColPipeV,   TrvV::RvColPointer, TrvV::RvColLast,
                               TrvV::RvColCheck,    23942,              kRvHeaders,      int(std::size(kRvHeaders))};
-inline const Layout& LayoutOf(int sheetId)
+inline const TrvLayout& TrvLayoutOf(int sheetId)
 {
     return sheetId == TrvV::kFlcvSheet ? kFlcvLayout : sheetId == TrvV::kReturnValveSheet ? kRvLayout : kTrvLayout;
 }
 
-inline QString UnitName(int quantity) { return CreateUnitDB().GetDefaultUnitName(quantity); }
+inline QString TrvUnitName(int quantity) { return CreateUnitDB().GetDefaultUnitName(quantity); }
 // In the user's unit, its default digits, trailing zeros removed.
-inline QString Value(int quantity, double si) { return FormatPhysValue(quantity, si, false); }
-inline QString ValueWithUnit(int quantity, double si) { return FormatPhysValue(quantity, si, true); }
+inline QString TrvValue(int quantity, double si) { return FormatPhysValue(quantity, si, false); }
+inline QString TrvValueWithUnit(int quantity, double si) { return FormatPhysValue(quantity, si, true); }
 // A Dp in the user's unit with 3 significant digits, zeros kept.
-inline QString Dp3(double si) { return FormatDouble(ConvertSIToUser(PHYS_DIFFPRESS, si), 3, 0, false); }
+inline QString TrvDp3(double si) { return FormatDouble(ConvertSIToUser(PHYS_DIFFPRESS, si), 3, 0, false); }
 
-inline QString Compose(int textId, const QString& detail)
+inline QString TrvCompose(int textId, const QString& detail)
 {
     QString out;
     FormatStringById1(out, textId, detail);
@@ -96,25 +96,25 @@ inline QString Compose(int textId, const QString& detail)
 }
 
 // The setting as the characteristic shows it: 2 significant digits, its decimals at least.
-inline QString SettingText(double setting, const CDB_Characteristic* ch)
+inline QString TrvSettingText(double setting, const CDB_Characteristic* ch)
 {
     return FormatDouble(setting, 2, ch->GetSettingDecimals(), ch->IsDiscrete());
 }
 
-inline void Paint(CSSheet* grid, int col, int row, quint32 colour)
+inline void TrvPaint(CSSheet* grid, int col, int row, quint32 colour)
 {
     grid->SetForeColor(col, row, col, row, colour, false);
 }
 
 // The product and pipe bands of a row.
-inline void Border(CSSheet* grid, const Layout& l, int row, int sides, quint32 colour)
+inline void TrvBorder(CSSheet* grid, const TrvLayout& l, int row, int sides, quint32 colour)
 {
     grid->SetBorder(l.FirstBand, row, l.LastBand, row, true, sides, SS_BORDER_STYLE_SOLID, colour);
     grid->SetBorder(l.PipeSize, row, l.PipeV, row, true, sides, SS_BORDER_STYLE_SOLID, colour);
 }
 
 // Clears every flag but the temperature (8) and pressure-class (16) ones, with their codes.
-inline void ClearFlags(CSelectedValve* s)
+inline void TrvClearFlags(CSelectedValve* s)
 {
     const quint32 kept = CSelectedBase::eTemperature | CSelectedBase::ePressure;
     for (quint32 bit = 1; bit != 0 && bit <= 0x10000; bit <<= 1)
@@ -123,13 +123,13 @@ inline void ClearFlags(CSelectedValve* s)
 }
 
 // A new selectable row of empty static cells, black, text pattern 3 not bold; the row.
-inline int StartRow(CSheetDescription* sheet, int lastCol)
+inline int TrvStartRow(CSheetDescription* sheet, int lastCol)
 {
     CSSheet* grid = sheet->GetSSheetPointer();
     sheet->AddRows(1, true);
     const int row = sheet->GetLastRow();
     grid->SetTextPattern(5);
-    grid->SetStaticText(1, row, lastCol, row, QString(), kStaticStyle);
+    grid->SetStaticText(1, row, lastCol, row, QString(), kTrvStaticStyle);
     grid->SetTextPattern(3);
     grid->SetTextPatternProperty(TP_BOLD, 0);
     grid->SetForeColor(1, row, lastCol, row, RV_COLOR_BLACK, false);
