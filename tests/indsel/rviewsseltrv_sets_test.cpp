@@ -77,8 +77,13 @@ TEST_F(TrvSetTest, AStandardSupplyValveFillsTheWaitingReturnRowsAndSelectStoresT
     EXPECT_EQ(set->GetReturnValveIDPtr().MP, ReturnSuggestions().front()->GetIDPtr().MP);
     EXPECT_DOUBLE_EQ(set->GetReturnValveDp(), returnDp);
     EXPECT_DOUBLE_EQ(set->GetReturnValveSetting(), returnSetting);
+    // The return valve's pipe.
+    CSelectPipe pipe;
+    m_pTrv->GetSelectTrvList()->GetRvList()->GetPipe(
+        static_cast<CDB_KelProduct*>(set->GetReturnValveIDPtr().MP)->GetSizeKey(), pipe);
     ASSERT_NE(set->GetpSelPipe(), nullptr);
-    EXPECT_NE(set->GetpSelPipe()->GetpPipe(), nullptr);
+    ASSERT_NE(pipe.GetpPipe(), nullptr);
+    EXPECT_EQ(set->GetpSelPipe()->GetpPipe(), pipe.GetpPipe());
 }
 
 TEST_F(TrvSetTest, ASupplyValveAboveTheGivenDpTurnsEveryReturnDpOrangeWithItsTip)
@@ -101,6 +106,31 @@ TEST_F(TrvSetTest, ASupplyValveAboveTheGivenDpTurnsEveryReturnDpOrangeWithItsTip
         const QString given = FormatPhysValue(PHYS_DIFFPRESS, 40000.0, true);
         EXPECT_EQ(Tip(V::RvColDp, row, V::kReturnValveSheet), Message(23491, supplyDp + QStringLiteral(" > ") + given));
     }
+}
+
+TEST_F(TrvSetTest, AReturnValveThatCannotTakeWhatIsLeftTellsTheDpAvailable)
+{
+    SuggestStandardWithReturn();
+    const CSelectedValve* supply = Suggestions()[0];
+    ASSERT_LT(supply->GetDp(), 40000.0);
+    Click(0);
+    const double left = 40000.0 - supply->GetDp();
+    int checked = 0;
+    for (size_t i = 0; i < ReturnSuggestions().size(); ++i) {
+        const CSelectedValve* ret = ReturnSuggestions()[i];
+        if (ret->GetDpFullOpen() <= left)
+            continue;
+        SCOPED_TRACE(i);
+        ++checked;
+        // Fully open, with the Dp it takes at its largest setting.
+        EXPECT_TRUE(ret->IsFlagSet(CSelectedBase::eFullyOpen));
+        EXPECT_DOUBLE_EQ(ret->GetDp(), ret->GetDpFullOpen());
+        const QString available = FormatPhysValue(PHYS_DIFFPRESS, left, false);
+        const QString selectedFor = FormatPhysValue(PHYS_DIFFPRESS, m_pTrv->GetSelectTrvList()->GetDpRv(), true);
+        EXPECT_EQ(Tip(V::RvColDp, ReturnRow(int(i)), V::kReturnValveSheet),
+                  Message(23490, available + QStringLiteral(" < ") + selectedFor));
+    }
+    EXPECT_GT(checked, 0) << "fixture: RLV 10 needs more than TN 20 leaves";
 }
 
 // Presettable supply valves whose return Dps differ wait for a return valve: the return sheet
