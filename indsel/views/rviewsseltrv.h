@@ -3,8 +3,9 @@
 // valves or the maker's inserts (sheet 1), the flow-limited valves (sheet 2) or summarises an
 // "Other insert" given by its Kvs (sheet 3), one row per suggestion of the dialog's selection list
 // in the list's order, with setting, pressure drops, Kv or flow range, temperature range and the
-// pipe of the size, lower-priority valves behind a separator row. The user ticks the supply valve;
-// FillInSelected writes it, its setting and Dp, and its pipe into a CDS_SSelRadSet.
+// pipe of the size, lower-priority valves behind a separator row. The user ticks the supply valve,
+// at most one head or actuator and one return valve, and any accessories; FillInSelected writes
+// them, the valves' settings and Dps and the pipe into a CDS_SSelRadSet.
 //
 // The available Dp is shared with the return valve: while the supply rows wait for a return valve
 // they read "-" in setting and Dp, and UpdateSupplyValvesForReturnValveDp recomputes them for the
@@ -30,7 +31,9 @@
 class CDB_Actuator;
 class CDB_ControlValve;
 class CDB_Product;
+class CDB_RuledTableBase;
 class CDB_ValveCharacteristic;
+class CRankList;
 class CDB_KelProduct;
 class CDB_ThermoCharacteristic;
 class CSelectList;
@@ -180,6 +183,8 @@ private:
     void FillReturnValveAccessorySheet();
     void FillValveAccessorySheet(int sheetId, CDB_Product* valve, CSheetDescription* reference, int titleId,
                                  int firstPairRow, int extraRows, std::vector<CCDBCheckboxAccessory*>& boxes);
+    void WriteAccessoryPairs(CSheetDescription* sheet, CRankList& accessories, CDB_RuledTableBase* group,
+                             int firstPairRow, std::vector<CCDBCheckboxAccessory*>& boxes);
 
     // Sheet 7 (rviewsseltrv_return.cpp): the row of the valve to choose, -1 when not listed, 0
     // without sheet.
@@ -211,7 +216,7 @@ private:
     int FillTrvSheet(CDB_KelProduct* valveToSelect);
     int FillFlcvSheet(CDB_KelProduct* valveToSelect);
     void FillOtherInsertSheet();
-    CSheetDescription* PrepareSupplySheet(int sheetId, int lastCol);
+    CSheetDescription* PrepareTrvSheet(int sheetId, int lastCol);
     // Header and frame of a valve sheet (1, 2 or 7) by its layout.
     void WriteValveHeader(CSheetDescription* sheet);
     void ShowTrvColumns(CSSheet* grid, bool anySet);

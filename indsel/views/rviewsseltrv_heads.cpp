@@ -78,7 +78,7 @@ void CRViewSSelTrv::FillActuatorSheet()
         return;
     const bool electro = m_iActuatorSheetId == kActuatorSheet;
     const int last = electro ? int(ElecColLast) : int(HeadColLast);
-    CSheetDescription* sheet = PrepareSupplySheet(m_iActuatorSheetId, last);
+    CSheetDescription* sheet = PrepareTrvSheet(m_iActuatorSheetId, last);
     if (!sheet)
         return;
     CSSheet* grid = sheet->GetSSheetPointer();
@@ -290,8 +290,8 @@ void CRViewSSelTrv::FillReturnValveAccessorySheet()
                             Sheets().GetSheetDescription(kReturnValveSheet), 23052, 3, 2, m_ReturnAccessoryBoxes);
 }
 
-// Pairs of rows from the first pair row: a box with the name over the description, two
-// accessories side by side; count + count mod 2 + the extra rows in all.
+// Pairs of rows from the first pair row; count + count mod 2 + the extra rows in all. The
+// widths split the reference sheet's between its first and its filler column.
 void CRViewSSelTrv::FillValveAccessorySheet(int sheetId, CDB_Product* valve, CSheetDescription* reference,
                                             int titleId, int firstPairRow, int extraRows,
                                             std::vector<CCDBCheckboxAccessory*>& boxes)
@@ -304,7 +304,7 @@ void CRViewSSelTrv::FillValveAccessorySheet(int sheetId, CDB_Product* valve, CSh
     CRankList accessories;
     if (db->GetAccessoryList(&accessories, group, kTrvAccessoryContext) < 1)
         return;
-    CSheetDescription* sheet = PrepareSupplySheet(sheetId, 4);
+    CSheetDescription* sheet = PrepareTrvSheet(sheetId, 4);
     if (!sheet)
         return;
     CSSheet* grid = sheet->GetSSheetPointer();
@@ -339,7 +339,19 @@ void CRViewSSelTrv::FillValveAccessorySheet(int sheetId, CDB_Product* valve, CSh
     grid->SetTextPattern(3);
     grid->SetTextPatternProperty(TP_BOLD, 0);
     grid->SetTextPatternProperty(TP_HALIGN, kTrvAlignLeft);
+    WriteAccessoryPairs(sheet, accessories, group, firstPairRow, boxes);
+    VerifyCheckboxAccessories(nullptr, false, &boxes, false);
+    grid->SetBorder(2, lastRow, 3, lastRow, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, RV_COLOR_BLACK);
+    grid->SetRedraw(true);
+}
 
+// A box with the name over the description, two accessories side by side, pairs of rows
+// separated by light-grey borders.
+void CRViewSSelTrv::WriteAccessoryPairs(CSheetDescription* sheet, CRankList& accessories, CDB_RuledTableBase* group,
+                                        int firstPairRow, std::vector<CCDBCheckboxAccessory*>& boxes)
+{
+    CSSheet* grid = sheet->GetSSheetPointer();
+    const int count = accessories.GetCount();
     QString name;
     void* data = nullptr;
     int col = 2, nameRow = firstPairRow, index = 0;
@@ -361,7 +373,4 @@ void CRViewSSelTrv::FillValveAccessorySheet(int sheetId, CDB_Product* valve, CSh
             col = 3;
         }
     }
-    VerifyCheckboxAccessories(nullptr, false, &boxes, false);
-    grid->SetBorder(2, lastRow, 3, lastRow, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, RV_COLOR_BLACK);
-    grid->SetRedraw(true);
 }

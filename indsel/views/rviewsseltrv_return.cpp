@@ -35,7 +35,7 @@ int CRViewSSelTrv::FillReturnValveSheet(CDB_KelProduct* valveToSelect)
     CSelectList* list = GetReturnValveSelectList();
     if (!list || list->GetPipes().empty())
         return 0;
-    CSheetDescription* sheet = PrepareSupplySheet(kReturnValveSheet, RvColLast);
+    CSheetDescription* sheet = PrepareTrvSheet(kReturnValveSheet, RvColLast);
     if (!sheet)
         return 0;
     CSSheet* grid = sheet->GetSSheetPointer();

@@ -50,7 +50,7 @@ double TrvMinDpRatio(const CDS_TechnicalParameter* tech)
 
 // ---- Building ---------------------------------------------------------------------------------
 
-CSheetDescription* CRViewSSelTrv::PrepareSupplySheet(int sheetId, int lastCol)
+CSheetDescription* CRViewSSelTrv::PrepareTrvSheet(int sheetId, int lastCol)
 {
     CSheetDescription* sheet = CreateSSheet(sheetId);
     CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
@@ -122,7 +122,7 @@ int CRViewSSelTrv::FillTrvSheet(CDB_KelProduct* valveToSelect)
 {
     if (!m_pList || m_pList->GetSelected().empty())
         return 0;
-    CSheetDescription* sheet = PrepareSupplySheet(kTrvSheet, TrvColLast);
+    CSheetDescription* sheet = PrepareTrvSheet(kTrvSheet, TrvColLast);
     if (!sheet)
         return 0;
     CSSheet* grid = sheet->GetSSheetPointer();
@@ -169,7 +169,7 @@ int CRViewSSelTrv::FillFlcvSheet(CDB_KelProduct* valveToSelect)
 {
     if (!m_pList || m_pList->GetSelected().empty())
         return 0;
-    CSheetDescription* sheet = PrepareSupplySheet(kFlcvSheet, FlcvColLast);
+    CSheetDescription* sheet = PrepareTrvSheet(kFlcvSheet, FlcvColLast);
     if (!sheet)
         return 0;
     CSSheet* grid = sheet->GetSSheetPointer();
@@ -381,7 +381,7 @@ void CRViewSSelTrv::FillSupplyPipe(CSSheet* grid, int row, CDB_KelProduct* valve
 
 void CRViewSSelTrv::FillOtherInsertSheet()
 {
-    CSheetDescription* sheet = PrepareSupplySheet(kOtherInsertSheet, 2);
+    CSheetDescription* sheet = PrepareTrvSheet(kOtherInsertSheet, 2);
     if (!sheet)
         return;
     CSSheet* grid = sheet->GetSSheetPointer();
