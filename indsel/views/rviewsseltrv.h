@@ -216,6 +216,8 @@ private:
     int FillTrvSheet(CDB_KelProduct* valveToSelect);
     int FillFlcvSheet(CDB_KelProduct* valveToSelect);
     void FillOtherInsertSheet();
+    // A new sheet below the last one, its grid initialised (options 29, 10, 11 and 20 off, tips
+    // after 250 ms) with drawing off; null without sheet or grid.
     CSheetDescription* PrepareTrvSheet(int sheetId, int lastCol);
     // Header and frame of a valve sheet (1, 2 or 7) by its layout.
     void WriteValveHeader(CSheetDescription* sheet);
