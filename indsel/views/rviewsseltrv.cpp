@@ -56,16 +56,16 @@ CRViewSSelTrv::~CRViewSSelTrv() = default;
 
 void CRViewSSelTrv::Reset()
 {
-    m_pSupplyRowsButton = nullptr;
+    m_pSupplyRowsButton = m_pActuatorRowsButton = m_pReturnRowsButton = nullptr;
     m_SupplyAccessoryBoxes.clear();
     m_ReturnAccessoryBoxes.clear();
     m_Inputs = Inputs();
     m_pList = nullptr;
-    m_iSupplyRow = 0;
+    m_iSupplyRow = m_iActuatorRow = m_iReturnRow = 0;
     m_iActuatorSheetId = kHeadSheet;
     m_bDpGiven = m_bPresettable = m_bSupplyDpsDiffer = m_bReturnDpsDiffer = false;
     m_iRVMode = 0;
-    m_bWaitForReturnValve = false;
+    m_bWaitForReturnValve = m_bWaitForSupplyValve = false;
     m_dOtherInsertDp = 0;
     CRViewSSelSS::Reset();
 }
@@ -104,6 +104,13 @@ void CRViewSSelTrv::SetSelectedSupplyValveCell(CCellDescriptionProduct* cell)
     if (CSheetDescription* sheet = GetSupplySheet())
         sheet->SetUserVariable(SV_SELECTED_PRODUCT, reinterpret_cast<qintptr>(cell));
 }
+
+CDB_Actuator* CRViewSSelTrv::GetSelectedActuator()
+{
+    return dynamic_cast<CDB_Actuator*>(TrvChosenProductOf(Sheets().GetSheetDescription(m_iActuatorSheetId)));
+}
+
+CSelectList* CRViewSSelTrv::GetReturnValveSelectList() const { return m_pList ? m_pList->GetRvList() : nullptr; }
 
 CDB_KelProduct* CRViewSSelTrv::GetSelectedReturnValve()
 {
@@ -165,6 +172,7 @@ void CRViewSSelTrv::Suggest(CSelectedProductList* list, CDS_SSel* edited, bool e
                                                                              : FillTrvSheet(supplyValve);
     else
         FillOtherInsertSheet();
+    FillReturnValveSheet(set ? dynamic_cast<CDB_KelProduct*>(set->GetReturnValveIDPtr().MP) : nullptr);
 
     CSheetDescription* sheet = otherInsert ? nullptr : GetSupplySheet();
     if (m_bEditMode && set)
@@ -181,21 +189,44 @@ void CRViewSSelTrv::Suggest(CSelectedProductList* list, CDS_SSel* edited, bool e
         NotifySelectionChanged(IsProductSelected());
 }
 
-// The stored supply valve chosen again when it is listed; its stored accessories ticked again
-// in the accessory boxes.
+namespace {
+// The stored accessories ticked again in the boxes of their sheet.
+void TrvTickStored(CRViewSSelSS* view, const CAccessoryList& list, std::vector<CCDBCheckboxAccessory*>* boxes)
+{
+    CAccessoryList stored = list;
+    for (CAccessoryList::AccessoryItem item = stored.GetFirst(); item.Category != -1; item = stored.GetNext())
+        view->VerifyCheckboxAccessories(dynamic_cast<CDB_Accessory*>(item.IDPtr.MP), true, boxes, false);
+}
+} // namespace
+
+// The stored supply valve, head or actuator and return valve chosen again when they are listed;
+// their stored accessories ticked again. The return valve does not depend on the supply valve.
 void CRViewSSelTrv::ReplayEditedChoice(CDS_SSelRadSet* record, int supplyRow)
 {
     CSheetDescription* sheet = m_Inputs.bInsertMode && m_Inputs.bInsertInKv ? nullptr : GetSupplySheet();
     CData* valve = record->GetSupplyValveIDPtr().MP;
     CCellDescriptionProduct* cell = sheet && sheet->GetSSheetPointer() && supplyRow >= 0 && valve
                                         ? FindCellDescriptionProduct(supplyRow, valve, sheet) : nullptr;
-    if (!cell || !cell->GetProduct())
-        return;
-    OnProductClicked(sheet, cell, sheet->GetClickColumn(), supplyRow);
-    ShowAllPrioritiesIfHidden(sheet, supplyRow);
-    CAccessoryList stored = record->GetAccessoryList();
-    for (CAccessoryList::AccessoryItem item = stored.GetFirst(); item.Category != -1; item = stored.GetNext())
-        VerifyCheckboxAccessories(dynamic_cast<CDB_Accessory*>(item.IDPtr.MP), true, &m_SupplyAccessoryBoxes, false);
+    if (cell && cell->GetProduct()) {
+        OnProductClicked(sheet, cell, sheet->GetClickColumn(), supplyRow);
+        ShowAllPrioritiesIfHidden(sheet, supplyRow);
+        TrvTickStored(this, record->GetAccessoryList(), &m_SupplyAccessoryBoxes);
+        CSheetDescription* actuators = Sheets().GetSheetDescription(m_iActuatorSheetId);
+        CData* actuator = dynamic_cast<CDB_Actuator*>(record->GetActuatorIDPtr().MP);
+        const int row = actuators && actuators->GetSSheetPointer() ? GetProductRow(actuators, actuator) : -1;
+        if (CCellDescriptionProduct* c = row > 0 ? FindCellDescriptionProduct(row, actuator, actuators) : nullptr) {
+            OnProductClicked(actuators, c, actuators->GetClickColumn(), row);
+            ShowAllPrioritiesIfHidden(actuators, row);
+        }
+    }
+    CSheetDescription* returns = Sheets().GetSheetDescription(kReturnValveSheet);
+    CData* ret = dynamic_cast<CDB_KelProduct*>(record->GetReturnValveIDPtr().MP);
+    const int row = returns && returns->GetSSheetPointer() ? GetProductRow(returns, ret) : -1;
+    if (CCellDescriptionProduct* c = row > 0 ? FindCellDescriptionProduct(row, ret, returns) : nullptr) {
+        OnProductClicked(returns, c, returns->GetClickColumn(), row);
+        ShowAllPrioritiesIfHidden(returns, row);
+        TrvTickStored(this, record->GetRVAccessoryList(), &m_ReturnAccessoryBoxes);
+    }
 }
 
 // ---- Clicks ---------------------------------------------------------------------------------
@@ -208,9 +239,13 @@ bool CRViewSSelTrv::OnProductClicked(CSheetDescription* sheet, CCellDescriptionP
         return false;
     grid->SetRedraw(false);
     bool changed = false;
-    // Heads, actuators and return valves have no sheet of their own yet: their clicks change nothing.
-    if (dynamic_cast<CDB_ControlValve*>(cell->GetProduct()))
+    CData* product = cell->GetProduct();
+    if (dynamic_cast<CDB_ControlValve*>(product))
         changed = OnSupplyValveClicked(sheet, cell, row);
+    else if (dynamic_cast<CDB_Actuator*>(product))
+        changed = OnActuatorClicked(sheet, cell, row, false);
+    else if (dynamic_cast<CDB_RegulatingValve*>(product))
+        changed = OnReturnValveClicked(sheet, cell, row);
     grid->SetRedraw(true);
     return changed;
 }
@@ -225,6 +260,9 @@ bool CRViewSSelTrv::OnSupplyValveClicked(CSheetDescription* sheet, CCellDescript
     m_SupplyAccessoryBoxes.clear();
     if (CSheetDescription* actuators = Sheets().GetSheetDescription(m_iActuatorSheetId))
         actuators->SetUserVariable(SV_SELECTED_PRODUCT, 0);
+    // The actuator sheet is rebuilt: its button goes with it.
+    m_iActuatorRow = 0;
+    m_pActuatorRowsButton = nullptr;
 
     int rows = 0;
     sheet->GetUserParam(SV_ROW_COUNT, &rows);
@@ -252,7 +290,37 @@ bool CRViewSSelTrv::OnSupplyValveClicked(CSheetDescription* sheet, CCellDescript
     }
     grid->SelectRow(row, sheet->GetFirstHighlightColumn(), sheet->GetLastHighlightColumn(), RV_COLOR_SELECTED,
                     SS_COLOR_KEEP);
+    FillSupplyValveAccessorySheet();
+    FillActuatorSheet();
+    auto* valve = dynamic_cast<CDB_ControlValve*>(cell->GetProduct());
+    AfterSupplyChoice(sheet, valve, row);
+    m_iSupplyRow = row;
+    NotifySelectionChanged(IsProductSelected());
+    if (m_bWaitForSupplyValve)
+        if (const CSelectedValve* s = FindSuggestion(m_pList, valve))
+            UpdateReturnValvesForSupplyValveDp(s->GetDp());
+    return true;
+}
 
+void CRViewSSelTrv::AfterSupplyChoice(CSheetDescription* sheet, CDB_ControlValve* valve, int row)
+{
+    CSheetDescription* actuators = Sheets().GetSheetDescription(m_iActuatorSheetId);
+    int count = 0;
+    if (actuators)
+        actuators->GetUserParam(SV_ACTUATOR_ROWS, &count);
+    if (actuators && valve && valve->GetPartOfaSet() && count == 1) {
+        const int first = actuators->GetFirstSelectableRow(1);
+        CCellDescriptionProduct* c = nullptr;
+        GetCellDescriptionProduct(actuators->GetFirstSelectionColumn(), first, actuators, &c);
+        if (c) {
+            OnActuatorClicked(actuators, c, first, true);
+            if (CCDButtonBox* box = GetButtonBox(TrvColSetBox, row, sheet))
+                box->SetState(1, true);
+            if (CCDButtonBox* box = GetButtonBox(ActColSetBox, first, actuators))
+                box->SetState(1, true);
+        }
+        return;
+    }
     int nextRow = -1;
     CSheetDescription* next = nullptr;
     if (TabToNextSheet(sheet, sheet->GetClickColumn(), row, false, &nextRow, &next, nullptr) == TabNext && next
@@ -260,9 +328,6 @@ bool CRViewSSelTrv::OnSupplyValveClicked(CSheetDescription* sheet, CCellDescript
         SelectCell(next, next->GetFirstSelectionColumn(), nextRow, false);
     else
         SelectCell(sheet, sheet->GetClickColumn(), row, false);
-    m_iSupplyRow = row;
-    NotifySelectionChanged(IsProductSelected());
-    return true;
 }
 
 // A click on the chosen row of a single-row sheet, or on the row holding the rows button.
@@ -280,6 +345,8 @@ void CRViewSSelTrv::WithdrawSupplyValve(CSheetDescription* sheet, int row)
     RemoveChoiceSheets(sheet);
     m_iSupplyRow = 0;
     NotifySelectionChanged(IsProductSelected());
+    if (m_bWaitForSupplyValve)
+        UpdateReturnValvesForSupplyValveDp(-1.0);
 }
 
 // The sheets that follow a supply valve's choice (placed below the return valves) go with it;
@@ -354,6 +421,8 @@ bool CRViewSSelTrv::OnTextTipFetch(CSheetDescription* sheet, int col, int row, q
     case kTrvSheet:
     case kFlcvSheet:
         return ShowTip(sheet, SupplyTip(sheet, col, row), width, text);
+    case kReturnValveSheet:
+        return ShowTip(sheet, ReturnTip(sheet, col, row), width, text);
     default:
         return false;
     }
@@ -423,14 +492,33 @@ QStringList CRViewSSelTrv::GetReturnNames() const
     return names;
 }
 
-int CRViewSSelTrv::GetSupplyRow(int index)
+int CRViewSSelTrv::ProductRowOf(CSheetDescription* sheet, int index) const
 {
-    CSheetDescription* sheet = GetSupplySheet();
     if (!sheet || index < 0)
         return -1;
     QList<CCellDescription*> cells;
     sheet->GetCellDescriptions(cells, CD_PRODUCT);
     return index < cells.size() ? cells[index]->GetRow() : -1;
+}
+
+int CRViewSSelTrv::GetSupplyRow(int index) { return ProductRowOf(GetSupplySheet(), index); }
+int CRViewSSelTrv::GetReturnRow(int index) { return ProductRowOf(Sheets().GetSheetDescription(kReturnValveSheet), index); }
+int CRViewSSelTrv::GetActuatorRow(int index) { return ProductRowOf(Sheets().GetSheetDescription(m_iActuatorSheetId), index); }
+
+void CRViewSSelTrv::SelectReturnRow(int index)
+{
+    CSheetDescription* sheet = Sheets().GetSheetDescription(kReturnValveSheet);
+    const int row = index < 0 ? m_iReturnRow : GetReturnRow(index);
+    if (sheet && row > 0)
+        OnCellClicked(sheet, sheet->GetClickColumn(), row);
+}
+
+void CRViewSSelTrv::SelectActuatorRow(int index)
+{
+    CSheetDescription* sheet = Sheets().GetSheetDescription(m_iActuatorSheetId);
+    const int row = index < 0 ? m_iActuatorRow : GetActuatorRow(index);
+    if (sheet && row > 0)
+        OnCellClicked(sheet, sheet->GetClickColumn(), row);
 }
 
 void CRViewSSelTrv::SelectSupplyRow(int index)

@@ -2,6 +2,7 @@
 // flow-limited valves (sheet 2), the "Other insert" summary (sheet 3), their recomputation for a
 // return valve's Dp and the tips of sheets 1 and 2.
 #include "indsel/views/rviewsseltrv.h"
+#include "indsel/views/rviewsseltrv_util.h"
 
 #include "catalogue/cvkinds.h"
 #include "catalogue/pipe.h"
@@ -22,95 +23,12 @@
 
 namespace {
 
-using TrvV = CRViewSSelTrv;
+using namespace trvview;
 
-// Static, centred cells in the grid's edit form.
-constexpr quint32 kTrvStaticStyle = 0xA20000;
-// Left alignment in the text pattern's edit-form style.
-constexpr qintptr kTrvAlignLeft = 0x100000;
 // Curve position of a valve read with its thermostatic head (2 K deviation), and without.
 constexpr int kTrvHeadDeviation = 2;
 // Technical-parameter default of the least share of the Dp a thermostatic valve should take.
 constexpr double kTrvDefaultMinDpRatio = 0.25;
-// Setting searches of GetSettingFromQDp: continuous, or rounded up to a whole step.
-constexpr int kTrvSearchContinuous = 1;
-
-// Header of a column: title text id, and the unit of row 4 (-1 none, -2 the setting's text).
-struct TrvHeader {
-    int Col;
-    int TitleId;
-    int Quantity;
-};
-constexpr TrvHeader kTrvHeaders[] = {
-    {TrvV::TrvColName, 22783, -1},        {TrvV::TrvColConnection, 22785, -1},
-    {TrvV::TrvColVersion, 22786, -1},     {TrvV::TrvColPN, 22788, -1},
-    {TrvV::TrvColSize, 22787, -1},        {TrvV::TrvColSetting, 22998, -2},
-    {TrvV::TrvColDp, 22790, PHYS_DIFFPRESS}, {TrvV::TrvColDpFullOpen, 10131, PHYS_DIFFPRESS},
-    {TrvV::TrvColTemp, 23397, PHYS_TEMP}, {TrvV::TrvColPipeSize, 22799, -1},
-    {TrvV::TrvColPipeLinDp, 22804, PHYS_LINDP}, {TrvV::TrvColPipeV, 22805, PHYS_VELOCITY},
-};
-constexpr TrvHeader kFlcvHeaders[] = {
-    {TrvV::FlcvColName, 22783, -1},        {TrvV::FlcvColConnection, 22785, -1},
-    {TrvV::FlcvColVersion, 22786, -1},     {TrvV::FlcvColPN, 22788, -1},
-    {TrvV::FlcvColSize, 22787, -1},        {TrvV::FlcvColSetting, 22998, -2},
-    {TrvV::FlcvColDpMin, 22034, PHYS_DIFFPRESS}, {TrvV::FlcvColFlowRange, 23764, PHYS_FLOW},
-    {TrvV::FlcvColTemp, 23397, PHYS_TEMP}, {TrvV::FlcvColPipeSize, 22799, -1},
-    {TrvV::FlcvColPipeLinDp, 22804, PHYS_LINDP}, {TrvV::FlcvColPipeV, 22805, PHYS_VELOCITY},
-};
-
-// The column layout that differs between sheets 1 and 2.
-struct TrvSupplyLayout {
-    int FirstBand, LastBand; // the product band of borders and highlight
-    int Name, Temp, PipeSize, PipeV, Pointer, Last;
-};
-constexpr TrvSupplyLayout kTrvLayout = {TrvV::TrvColCheck,    TrvV::TrvColTemp,  TrvV::TrvColName,
-                                        TrvV::TrvColTemp,     TrvV::TrvColPipeSize, TrvV::TrvColPipeV,
-                                        TrvV::TrvColPointer,  TrvV::TrvColLast};
-constexpr TrvSupplyLayout kFlcvLayout = {TrvV::FlcvColCheck,   TrvV::FlcvColTemp,  TrvV::FlcvColName,
-                                         TrvV::FlcvColTemp,    TrvV::FlcvColPipeSize, TrvV::FlcvColPipeV,
-                                         TrvV::FlcvColPointer, TrvV::FlcvColLast};
-const TrvSupplyLayout& TrvLayoutOf(bool flcv) { return flcv ? kFlcvLayout : kTrvLayout; }
-
-QString TrvUnitName(int quantity) { return CreateUnitDB().GetDefaultUnitName(quantity); }
-// In the user's unit, its default digits, trailing zeros removed.
-QString TrvValue(int quantity, double si) { return FormatPhysValue(quantity, si, false); }
-QString TrvValueWithUnit(int quantity, double si) { return FormatPhysValue(quantity, si, true); }
-// A Dp in the user's unit with 3 significant digits, zeros kept.
-QString TrvDp3(double si) { return FormatDouble(ConvertSIToUser(PHYS_DIFFPRESS, si), 3, 0, false); }
-
-QString TrvCompose(int textId, const QString& detail)
-{
-    QString out;
-    FormatStringById1(out, textId, detail);
-    return out;
-}
-
-// The setting as the characteristic shows it: 2 significant digits, its decimals at least.
-QString TrvSettingText(double setting, const CDB_Characteristic* ch)
-{
-    return FormatDouble(setting, 2, ch->GetSettingDecimals(), ch->IsDiscrete());
-}
-
-void PaintTrv(CSSheet* grid, int col, int row, quint32 colour)
-{
-    grid->SetForeColor(col, row, col, row, colour, false);
-}
-
-// The product and pipe bands of a row.
-void TrvBorder(CSSheet* grid, const TrvSupplyLayout& l, int row, int sides, quint32 colour)
-{
-    grid->SetBorder(l.FirstBand, row, l.LastBand, row, true, sides, SS_BORDER_STYLE_SOLID, colour);
-    grid->SetBorder(l.PipeSize, row, l.PipeV, row, true, sides, SS_BORDER_STYLE_SOLID, colour);
-}
-
-// Clears every flag but the temperature (8) and pressure-class (16) ones, with their codes.
-void ClearTrvFlags(CSelectedValve* s)
-{
-    const quint32 kept = CSelectedBase::eTemperature | CSelectedBase::ePressure;
-    for (quint32 bit = 1; bit != 0 && bit <= 0x10000; bit <<= 1)
-        if ((s->GetFlags() & bit) && !(kept & bit))
-            s->SetFlag(int(bit), false, 0);
-}
 
 // The lowest and highest flow (m3/s) the valve's settings can limit to; false without curve.
 bool TrvFlowRange(const CDB_FLCVCharacteristic* ch, double& qLow, double& qHigh)
@@ -128,25 +46,11 @@ double TrvMinDpRatio(const CDS_TechnicalParameter* tech)
     return ratio > 0 ? ratio : kTrvDefaultMinDpRatio;
 }
 
-// A new selectable row of empty static cells, black, text pattern 3 not bold; the row.
-int StartTrvSupplyRow(CSheetDescription* sheet, int lastCol)
-{
-    CSSheet* grid = sheet->GetSSheetPointer();
-    sheet->AddRows(1, true);
-    const int row = sheet->GetLastRow();
-    grid->SetTextPattern(5);
-    grid->SetStaticText(1, row, lastCol, row, QString(), kTrvStaticStyle);
-    grid->SetTextPattern(3);
-    grid->SetTextPatternProperty(TP_BOLD, 0);
-    grid->SetForeColor(1, row, lastCol, row, RV_COLOR_BLACK, false);
-    return row;
-}
-
 } // namespace
 
 // ---- Building ---------------------------------------------------------------------------------
 
-CSheetDescription* CRViewSSelTrv::PrepareSupplySheet(int sheetId, int lastCol)
+CSheetDescription* CRViewSSelTrv::PrepareTrvSheet(int sheetId, int lastCol)
 {
     CSheetDescription* sheet = CreateSSheet(sheetId);
     CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
@@ -161,10 +65,11 @@ CSheetDescription* CRViewSSelTrv::PrepareSupplySheet(int sheetId, int lastCol)
     return sheet;
 }
 
-void CRViewSSelTrv::WriteSupplyHeader(CSheetDescription* sheet, bool flcv)
+void CRViewSSelTrv::WriteValveHeader(CSheetDescription* sheet)
 {
     CSSheet* grid = sheet->GetSSheetPointer();
-    const TrvSupplyLayout& l = TrvLayoutOf(flcv);
+    const int sheetId = sheet->GetSheetID();
+    const TrvLayout& l = TrvLayoutOf(sheetId);
     SSSetMaxRows(grid, 4);
     grid->SetTextPattern(5);
     grid->SetStaticText(1, 1, l.Last, 4, QString(), kTrvStaticStyle);
@@ -172,7 +77,6 @@ void CRViewSSelTrv::WriteSupplyHeader(CSheetDescription* sheet, bool flcv)
     for (int r = 0; r < 4; ++r)
         SSSetRowHeight(grid, r + 1, heights[r]);
     sheet->SetSelectionRange(1, 4, 1, SD_ROW_MODE);
-    const int sheetId = sheet->GetSheetID();
     if (!m_RememberedWidths.contains(quint16(sheetId)))
         InitColumnWidths(sheetId);
     const QMap<quint16, int> widths = m_RememberedWidths.value(quint16(sheetId));
@@ -184,22 +88,17 @@ void CRViewSSelTrv::WriteSupplyHeader(CSheetDescription* sheet, bool flcv)
 
     grid->SetTextPattern(3);
     grid->SetTextPatternProperty(TP_BOLD, 0);
-    auto writeHeader = [&](const TrvHeader& h) {
+    for (int i = 0; i < l.HeaderCount; ++i) {
+        const TrvHeader& h = l.Headers[i];
         grid->SetCellTextByID(h.Col, 3, h.TitleId);
         if (h.Quantity == -2)
             grid->SetCellTextByID(h.Col, 4, 23022);
         else if (h.Quantity >= 0)
             grid->SetCellText(h.Col, 4, TrvUnitName(h.Quantity));
-    };
-    if (flcv)
-        for (const TrvHeader& h : kFlcvHeaders)
-            writeHeader(h);
-    else
-        for (const TrvHeader& h : kTrvHeaders)
-            writeHeader(h);
+    }
     RefreshInputs();
     // The Kv of a valve with its head is read 2 K off the set point; an actuator's is the Kvs.
-    if (!flcv)
+    if (sheetId == kTrvSheet)
         grid->SetCellTextByID(TrvColKv, 3, m_Inputs.iActuatorType == 0 ? 23486 : 23487);
     TrvBorder(grid, l, 4, SS_BORDER_BOTTOM, SS_COLOR_NEUTRAL);
 
@@ -208,9 +107,8 @@ void CRViewSSelTrv::WriteSupplyHeader(CSheetDescription* sheet, bool flcv)
     grid->SetTextPatternProperty(TP_BACKCOLOR, back);
     sheet->SetUserVariable(SV_TITLE_TEXT_COLOR, grid->GetTextPatternProperty(TP_TEXTCOLOR));
     sheet->SetUserVariable(SV_TITLE_BACK_COLOR, back);
-    const int titleFirst = flcv ? int(FlcvColName) : int(TrvColCheck);
-    grid->AddCellSpan(titleFirst, 2, l.LastBand - titleFirst + 1, 1);
-    grid->SetCellTextByID(titleFirst, 2, 23941);
+    grid->AddCellSpan(l.TitleFirst, 2, l.LastBand - l.TitleFirst + 1, 1);
+    grid->SetCellTextByID(l.TitleFirst, 2, l.TitleId);
     grid->AddCellSpan(l.PipeSize, 2, l.PipeV - l.PipeSize + 1, 1);
     const CTable* series = dynamic_cast<CTable*>(m_Inputs.PipeSeriesIDPtr.MP);
     if (!series && m_pList)
@@ -224,11 +122,11 @@ int CRViewSSelTrv::FillTrvSheet(CDB_KelProduct* valveToSelect)
 {
     if (!m_pList || m_pList->GetSelected().empty())
         return 0;
-    CSheetDescription* sheet = PrepareSupplySheet(kTrvSheet, TrvColLast);
+    CSheetDescription* sheet = PrepareTrvSheet(kTrvSheet, TrvColLast);
     if (!sheet)
         return 0;
     CSSheet* grid = sheet->GetSSheetPointer();
-    WriteSupplyHeader(sheet, false);
+    WriteValveHeader(sheet);
     sheet->SetUserParam(SV_ROW_COUNT, 0);
     sheet->SetUserParam(SV_LOWER_PRIORITY_COUNT, 0);
     sheet->ClearRemarks();
@@ -263,7 +161,7 @@ int CRViewSSelTrv::FillTrvSheet(CDB_KelProduct* valveToSelect)
     };
     for (auto [col, show] : shown)
         SSShowCol(grid, col, show);
-    FinishSupplySheet(sheet, false, separator, rows, lower);
+    FinishValveSheet(sheet, separator, rows, lower);
     return toChoose;
 }
 
@@ -271,11 +169,11 @@ int CRViewSSelTrv::FillFlcvSheet(CDB_KelProduct* valveToSelect)
 {
     if (!m_pList || m_pList->GetSelected().empty())
         return 0;
-    CSheetDescription* sheet = PrepareSupplySheet(kFlcvSheet, FlcvColLast);
+    CSheetDescription* sheet = PrepareTrvSheet(kFlcvSheet, FlcvColLast);
     if (!sheet)
         return 0;
     CSSheet* grid = sheet->GetSSheetPointer();
-    WriteSupplyHeader(sheet, true);
+    WriteValveHeader(sheet);
     sheet->SetUserParam(SV_ROW_COUNT, 0);
     sheet->SetUserParam(SV_LOWER_PRIORITY_COUNT, 0);
     sheet->ClearRemarks();
@@ -300,14 +198,14 @@ int CRViewSSelTrv::FillFlcvSheet(CDB_KelProduct* valveToSelect)
     }
     SSShowCol(grid, FlcvColConnection, m_Inputs.iConnectIndex < 1);
     SSShowCol(grid, FlcvColVersion, m_Inputs.iVersionIndex < 1);
-    FinishSupplySheet(sheet, true, separator, rows, lower);
+    FinishValveSheet(sheet, separator, rows, lower);
     return toChoose;
 }
 
-void CRViewSSelTrv::FinishSupplySheet(CSheetDescription* sheet, bool flcv, int separatorRow, int rows, int lower)
+void CRViewSSelTrv::FinishValveSheet(CSheetDescription* sheet, int separatorRow, int rows, int lower)
 {
     CSSheet* grid = sheet->GetSSheetPointer();
-    const TrvSupplyLayout& l = TrvLayoutOf(flcv);
+    const TrvLayout& l = TrvLayoutOf(sheet->GetSheetID());
     sheet->SetUserParam(SV_ROW_COUNT, rows);
     sheet->SetUserParam(SV_LOWER_PRIORITY_COUNT, lower);
     const int lastRow = sheet->GetLastRow();
@@ -341,7 +239,7 @@ int CRViewSSelTrv::FillTrvRow(CSheetDescription* sheet, CSelectedValve* s, CDB_K
                               CDB_KelProduct* toSelect)
 {
     CSSheet* grid = sheet->GetSSheetPointer();
-    const int row = StartTrvSupplyRow(sheet, TrvColLast);
+    const int row = TrvStartRow(sheet, TrvColLast);
     if (valve->GetPartOfaSet())
         if (CCDButtonBox* box = CreateButtonBox(TrvColSetBox, row, 0, sheet))
             box->Redraw();
@@ -385,7 +283,7 @@ void CRViewSSelTrv::FillTrvSettingAndDp(CSheetDescription* sheet, int row, CSele
         } else {
             grid->SetCellText(TrvColSetting, row, setting);
             if (s->IsFlagSet(CSelectedBase::eSetting))
-                PaintTrv(grid, TrvColSetting, row, RV_COLOR_WARNING);
+                TrvPaint(grid, TrvColSetting, row, RV_COLOR_WARNING);
         }
     }
     if (!m_bDpGiven && m_bPresettable)
@@ -401,14 +299,14 @@ void CRViewSSelTrv::FillTrvSettingAndDp(CSheetDescription* sheet, int row, CSele
             s->SetFlag(CSelectedBase::eDp, true, 5);
     }
     grid->SetCellText(TrvColDp, row, TrvValue(PHYS_DIFFPRESS, s->GetDp()));
-    PaintTrv(grid, TrvColDp, row, colour);
+    TrvPaint(grid, TrvColDp, row, colour);
 }
 
 int CRViewSSelTrv::FillFlcvRow(CSheetDescription* sheet, CSelectedValve* s, CDB_KelProduct* valve,
                                CDB_KelProduct* toSelect)
 {
     CSSheet* grid = sheet->GetSSheetPointer();
-    const int row = StartTrvSupplyRow(sheet, FlcvColLast);
+    const int row = TrvStartRow(sheet, FlcvColLast);
     const CDB_FLCVCharacteristic* ch = static_cast<CDB_FlowLimitedControlValve*>(valve)->GetFLCVCharacteristic();
     if (m_bPresettable && ch) {
         const QString setting = TrvSettingText(s->GetSetting(), ch);
@@ -426,7 +324,7 @@ int CRViewSSelTrv::FillFlcvRow(CSheetDescription* sheet, CSelectedValve* s, CDB_
         grid->SetCellText(FlcvColFlowRange, row, TrvValue(PHYS_FLOW, qLow) + u'/' + TrvValue(PHYS_FLOW, qHigh));
         RefreshInputs();
         if (m_Inputs.dFlow < qLow || m_Inputs.dFlow > qHigh)
-            PaintTrv(grid, FlcvColFlowRange, row, RV_COLOR_WARNING);
+            TrvPaint(grid, FlcvColFlowRange, row, RV_COLOR_WARNING);
     } else {
         grid->SetCellText(FlcvColFlowRange, row, placeholder);
     }
@@ -443,7 +341,7 @@ void CRViewSSelTrv::FillProductFacts(CSheetDescription* sheet, int row, CSelecte
     CSSheet* grid = sheet->GetSSheetPointer();
     const bool tempError = s->IsFlagSet(CSelectedBase::eTemperature);
     grid->SetCellText(tempCol, row, valve->GetTempRange(false));
-    PaintTrv(grid, tempCol, row, tempError ? RV_COLOR_ERROR : RV_COLOR_BLACK);
+    TrvPaint(grid, tempCol, row, tempError ? RV_COLOR_ERROR : RV_COLOR_BLACK);
     const quint32 colour = tempError ? RV_COLOR_ERROR
                            : s->IsFlagSet(CSelectedBase::eBest) ? RV_COLOR_BEST
                                                                 : RV_COLOR_BLACK;
@@ -453,12 +351,12 @@ void CRViewSSelTrv::FillProductFacts(CSheetDescription* sheet, int row, CSelecte
         sheet->AddRemark(valve->GetName(), nameCol, row, REMARK_NOT_AVAILABLE, RV_COLOR_ERROR);
     } else {
         grid->SetCellText(nameCol, row, valve->GetName());
-        PaintTrv(grid, nameCol, row, colour);
+        TrvPaint(grid, nameCol, row, colour);
     }
     const QString facts[] = {valve->GetConnect(), valve->GetVersion(), valve->GetPN(), valve->GetSize()};
     for (int i = 0; i < 4; ++i) {
         grid->SetCellText(nameCol + 1 + i, row, facts[i]);
-        PaintTrv(grid, nameCol + 1 + i, row, tempError ? RV_COLOR_BLACK : colour);
+        TrvPaint(grid, nameCol + 1 + i, row, tempError ? RV_COLOR_BLACK : colour);
     }
 }
 
@@ -475,15 +373,15 @@ void CRViewSSelTrv::FillSupplyPipe(CSSheet* grid, int row, CDB_KelProduct* valve
     if (const CDS_TechnicalParameter* tech = m_pList->GetpTechParam()) {
         using F = CDS_TechnicalParameter;
         if (pipe.LinDp < tech->GetValue(F::ePipeMinDp) || pipe.LinDp > tech->GetValue(F::ePipeMaxDp))
-            PaintTrv(grid, sizeCol + 1, row, RV_COLOR_WARNING);
+            TrvPaint(grid, sizeCol + 1, row, RV_COLOR_WARNING);
         if (pipe.U < tech->GetValue(F::ePipeMinVel) || pipe.U > tech->GetValue(F::ePipeMaxVel))
-            PaintTrv(grid, sizeCol + 2, row, RV_COLOR_WARNING);
+            TrvPaint(grid, sizeCol + 2, row, RV_COLOR_WARNING);
     }
 }
 
 void CRViewSSelTrv::FillOtherInsertSheet()
 {
-    CSheetDescription* sheet = PrepareSupplySheet(kOtherInsertSheet, 2);
+    CSheetDescription* sheet = PrepareTrvSheet(kOtherInsertSheet, 2);
     if (!sheet)
         return;
     CSSheet* grid = sheet->GetSSheetPointer();
@@ -590,7 +488,7 @@ void CRViewSSelTrv::ReopenTrvRow(CSheetDescription* sheet, int row, CSelectedVal
     CSSheet* grid = sheet->GetSSheetPointer();
     s->SetSetting(p.smax);
     s->SetDp(p.dpFO);
-    ClearTrvFlags(s);
+    TrvClearFlags(s);
     s->SetFlag(CSelectedBase::eFullyOpen, true);
     if (p.dpFO > p.dpReq)
         s->SetFlag(CSelectedBase::eDp, true, 0);
@@ -604,14 +502,14 @@ void CRViewSSelTrv::ReopenTrvRow(CSheetDescription* sheet, int row, CSelectedVal
         sheet->AddRemark(TrvSettingText(p.smax, p.ch), TrvColSetting, row, REMARK_FULL_OPENING,
                          p.minRec > p.smax ? RV_COLOR_ERROR : RV_COLOR_BLACK);
         grid->SetCellText(TrvColDp, row, TrvDp3(p.dpFO));
-        PaintTrv(grid, TrvColDp, row, RV_COLOR_ERROR);
+        TrvPaint(grid, TrvColDp, row, RV_COLOR_ERROR);
     } else {
         grid->SetCellText(TrvColSetting, row, QStringLiteral("-"));
-        PaintTrv(grid, TrvColSetting, row, RV_COLOR_BLACK);
+        TrvPaint(grid, TrvColSetting, row, RV_COLOR_BLACK);
         grid->SetCellText(TrvColDp, row, QStringLiteral("-"));
-        PaintTrv(grid, TrvColDp, row, RV_COLOR_BLACK);
+        TrvPaint(grid, TrvColDp, row, RV_COLOR_BLACK);
     }
-    PaintTrv(grid, TrvColName, row, tooHigh ? RV_COLOR_ERROR : RV_COLOR_BLACK);
+    TrvPaint(grid, TrvColName, row, tooHigh ? RV_COLOR_ERROR : RV_COLOR_BLACK);
 }
 
 // The setting and Dp for the available Dp; false (the row as it is) when the Dp at the setting
@@ -643,7 +541,7 @@ bool CRViewSSelTrv::PresetTrvRow(CSheetDescription* sheet, int row, CSelectedVal
     }
     s->SetSetting(setting);
     s->SetDp(dp);
-    ClearTrvFlags(s);
+    TrvClearFlags(s);
     s->SetFlag(CSelectedBase::eFullyOpen, setting == p.smax);
     if (cannotPreset)
         s->SetFlag(CSelectedBase::eDp, true, 0);
@@ -661,11 +559,11 @@ bool CRViewSSelTrv::PresetTrvRow(CSheetDescription* sheet, int row, CSelectedVal
                          p.minRec > setting ? RV_COLOR_ERROR : RV_COLOR_BLACK);
     } else {
         grid->SetCellText(TrvColSetting, row, text);
-        PaintTrv(grid, TrvColSetting, row, setting < p.minRec ? RV_COLOR_WARNING : RV_COLOR_BLACK);
+        TrvPaint(grid, TrvColSetting, row, setting < p.minRec ? RV_COLOR_WARNING : RV_COLOR_BLACK);
     }
     grid->SetCellText(TrvColDp, row, TrvDp3(dp));
     const bool marked = s->IsFlagSet(CSelectedBase::eDp) || s->IsFlagSet(CSelectedBase::eDpFullOpen);
-    PaintTrv(grid, TrvColDp, row, marked ? RV_COLOR_WARNING : RV_COLOR_BLACK);
+    TrvPaint(grid, TrvColDp, row, marked ? RV_COLOR_WARNING : RV_COLOR_BLACK);
     grid->SetTextPattern(3);
     grid->SetTextPatternProperty(TP_BOLD, 0);
     return true;
@@ -731,16 +629,16 @@ QString CRViewSSelTrv::SupplyTip(CSheetDescription* sheet, int col, int row)
 {
     CSSheet* grid = sheet->GetSSheetPointer();
     const bool flcv = sheet->GetSheetID() == kFlcvSheet;
-    auto* valve = dynamic_cast<CDB_KelProduct*>(GetCellDescriptionProduct(TrvLayoutOf(flcv).Pointer, row, sheet));
+    auto* valve = dynamic_cast<CDB_KelProduct*>(GetCellDescriptionProduct(TrvLayoutOf(sheet->GetSheetID()).Pointer, row, sheet));
     const CSelectedValve* s = FindSuggestion(m_pList, valve);
     if (!grid || !s)
         return QString();
     const bool orange = quint32(grid->GetForeColor(col, row)) == RV_COLOR_WARNING;
-    const bool tempTip = col == TrvLayoutOf(flcv).Temp && s->IsFlagSet(CSelectedBase::eTemperature);
+    const bool tempTip = col == TrvLayoutOf(sheet->GetSheetID()).Temp && s->IsFlagSet(CSelectedBase::eTemperature);
     if (tempTip)
         return TrvCompose(23449, valve->GetTempRange(true));
-    if (col == TrvLayoutOf(flcv).PipeSize + 1 || col == TrvLayoutOf(flcv).PipeV)
-        return PipeTip(grid, col, row, col == TrvLayoutOf(flcv).PipeSize + 1);
+    if (col == TrvLayoutOf(sheet->GetSheetID()).PipeSize + 1 || col == TrvLayoutOf(sheet->GetSheetID()).PipeV)
+        return PipeTip(grid, col, row, col == TrvLayoutOf(sheet->GetSheetID()).PipeSize + 1);
     if (!orange)
         return QString();
     if (flcv) {

@@ -10,9 +10,69 @@
 #include "platform/ui/ssgrid.h"
 #include "selection/selectedproducts.h"
 
+#include <functional>
+
 class TrvViewTest : public IndSelTrvTest {
 protected:
     using V = CRViewSSelTrv;
+
+    // The shared catalogue as the test found it, latest change undone first.
+    void TearDown() override
+    {
+        for (auto it = m_Restore.rbegin(); it != m_Restore.rend(); ++it)
+            (*it)();
+        m_Restore.clear();
+        IndSelTrvTest::TearDown();
+    }
+    // A product of the shared catalogue given an accessory group for this test.
+    void GiveAccessories(CDB_Product* product, const QString& groupID)
+    {
+        const QString before = product->GetAccessGroupID();
+        product->SetAccessGroupID(groupID);
+        m_Restore.push_back([product, before]() { product->SetAccessGroupID(before); });
+    }
+    void MakePartOfaSet(CDB_Product* product)
+    {
+        const int before = product->GetPartOfaSet();
+        product->SetPartOfaSet(1);
+        m_Restore.push_back([product, before]() { product->SetPartOfaSet(before); });
+    }
+    void Hide(CData* item)
+    {
+        const bool before = item->IsHidden();
+        item->SetHidden(true);
+        m_Restore.push_back([item, before]() { item->SetHidden(before); });
+    }
+    // Standard (not presettable) valves with the first return family for the flow and Dp: at
+    // 0.5 m3/h and 40 kPa TN 20 (27 kPa) and TN 15 (58 kPa, above the Dp) with three return
+    // valves whose Dps fully open lie below 40 kPa, so the return rows wait for a supply valve.
+    void SuggestStandardWithReturn(const QString& flow = QStringLiteral("0.5"),
+                                   const QString& dpKPa = QStringLiteral("40"))
+    {
+        ChooseType(CDlgIndSelTrv::kTypeStandard);
+        ASSERT_FALSE(ChooseReturnFamily().isEmpty());
+        SuggestWith(flow, dpKPa);
+        ASSERT_FALSE(m_pTrvView->GetSupplyNames().isEmpty());
+        ASSERT_NE(Sheet(V::kReturnValveSheet), nullptr);
+    }
+    // The suggestions of the return-valve list in list order.
+    std::vector<CSelectedValve*> ReturnSuggestions() const
+    {
+        std::vector<CSelectedValve*> out;
+        if (const CSelectList* list = m_pTrv->GetSelectTrvList()->GetRvList())
+            for (const auto& [key, s] : list->GetSelected())
+                if (auto* v = dynamic_cast<CSelectedValve*>(s))
+                    out.push_back(v);
+        return out;
+    }
+    int ReturnRow(int index) { return m_pTrvView->GetReturnRow(index); }
+    void ClickReturn(int index) { m_pTrvView->SelectReturnRow(index); }
+    void ClickActuator(int index) { m_pTrvView->SelectActuatorRow(index); }
+    QString ReturnText(int col, int index) { return Text(col, ReturnRow(index), V::kReturnValveSheet); }
+    // The sheet ids in display order.
+    QList<int> SheetOrder() const { return m_pTrvView->Sheets().GetDisplayOrder(); }
+
+    std::vector<std::function<void()>> m_Restore;
 
     // Presettable valves of the TV family without return valve, suggested for the flow and Dp.
     void SuggestPresettable(const QString& flow = QStringLiteral("0.1"), const QString& dpKPa = QStringLiteral("10"))
