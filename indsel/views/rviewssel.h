@@ -21,6 +21,7 @@
 class CDS_SelParameterBase;
 class CDS_SSel;
 class CRankList;
+class CTable;
 class CSelectedProductList;
 class QMenu;
 
@@ -191,6 +192,10 @@ public:
     // The sheet's title in row 2 over the columns, on its title background (recorded in the
     // sheet's variables); the grid is left on text pattern 3, not bold.
     void WriteSheetTitle(CSheetDescription* sheet, int firstCol, int lastCol, int titleId);
+    // The same with the pipe series' name (empty without series) over the pipe columns (none
+    // for pipeFirst 0).
+    void WriteSheetTitle(CSheetDescription* sheet, int firstCol, int lastCol, int titleId, int pipeFirst, int pipeLast,
+                         const CTable* pipeSeries);
     // How an accessory sheet is made: its ID and the sheet it follows (-1: after the last), its
     // title, the widths (pixels) of its first column and of its two columns of boxes together,
     // and which accessories are shown disabled, with the tip they then carry (empty: none).

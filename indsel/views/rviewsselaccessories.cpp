@@ -4,6 +4,7 @@
 
 #include "catalogue/accessory.h"
 #include "core/sortedlist.h"
+#include "core/table.h"
 #include "platform/ui/gridlooks.h"
 #include "platform/ui/ssgrid.h"
 #include "ui/ssheet.h"
@@ -27,6 +28,12 @@ void CRViewSSelSS::InitResultGrid(CSSheet* grid)
 
 void CRViewSSelSS::WriteSheetTitle(CSheetDescription* sheet, int firstCol, int lastCol, int titleId)
 {
+    WriteSheetTitle(sheet, firstCol, lastCol, titleId, 0, 0, nullptr);
+}
+
+void CRViewSSelSS::WriteSheetTitle(CSheetDescription* sheet, int firstCol, int lastCol, int titleId, int pipeFirst,
+                                   int pipeLast, const CTable* pipeSeries)
+{
     CSSheet* grid = sheet->GetSSheetPointer();
     grid->SetTextPattern(2);
     const quint32 back = GetTitleBackgroundColor(sheet);
@@ -35,6 +42,10 @@ void CRViewSSelSS::WriteSheetTitle(CSheetDescription* sheet, int firstCol, int l
     sheet->SetUserVariable(SV_TITLE_BACK_COLOR, back);
     grid->AddCellSpan(firstCol, 2, lastCol - firstCol + 1, 1);
     grid->SetCellTextByID(firstCol, 2, titleId);
+    if (pipeFirst > 0) {
+        grid->AddCellSpan(pipeFirst, 2, pipeLast - pipeFirst + 1, 1);
+        grid->SetCellText(pipeFirst, 2, pipeSeries ? pipeSeries->GetName() : QString());
+    }
     grid->SetTextPattern(3);
     grid->SetTextPatternProperty(TP_BOLD, 0);
 }

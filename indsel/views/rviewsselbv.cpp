@@ -186,11 +186,7 @@ int CRViewSSelBv::FillValveSheet(CDB_KelProduct* edited)
     CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
     if (!grid)
         return 0;
-    grid->SetRedraw(false);
-    grid->Init();
-    for (int option : {29, 10, 11, 20})
-        SSSetBool(grid, option, false);
-    SSSetTextTip(grid, 2, 250, grid->font(), RV_COLOR_TIP_BACK, RV_COLOR_BLACK);
+    InitResultGrid(grid);
     auto* first = m_pList && !m_pList->GetSelected().empty()
                       ? dynamic_cast<CSelectedValve*>(m_pList->GetSelected().begin()->second) : nullptr;
     auto* firstProduct = first ? dynamic_cast<CDB_KelProduct*>(first->GetIDPtr().MP) : nullptr;
@@ -390,20 +386,10 @@ void CRViewSSelBv::FinishValveSheet(CSheetDescription* sheet, int separatorRow)
         BvBorder(grid, lastRow, SS_BORDER_BOTTOM, RV_COLOR_BLACK);
     sheet->WriteRemarks(lastRow + 1, ColCheck, ColGap);
 
-    grid->SetTextPattern(2);
-    const quint32 back = GetTitleBackgroundColor(sheet);
-    grid->SetTextPatternProperty(TP_BACKCOLOR, back);
-    sheet->SetUserVariable(SV_TITLE_TEXT_COLOR, grid->GetTextPatternProperty(TP_TEXTCOLOR));
-    sheet->SetUserVariable(SV_TITLE_BACK_COLOR, back);
-    grid->AddCellSpan(ColCheck, 2, ColTemp - ColCheck + 1, 1);
-    grid->SetCellTextByID(ColCheck, 2, 23392);
-    grid->AddCellSpan(ColPipeName, 2, ColPipeV - ColPipeName + 1, 1);
     const CTable* series = dynamic_cast<CTable*>(m_Inputs.PipeSeriesIDPtr.MP);
     if (!series)
         series = m_pList->GetLastPipeSeries();
-    grid->SetCellText(ColPipeName, 2, series ? series->GetName() : QString());
-    grid->SetTextPattern(3);
-    grid->SetTextPatternProperty(TP_BOLD, 0);
+    WriteSheetTitle(sheet, ColCheck, ColTemp, 23392, ColPipeName, ColPipeV, series);
     grid->SetRedraw(true);
     sheet->SetUserVariable(SV_SELECTED_PRODUCT, 0);
 

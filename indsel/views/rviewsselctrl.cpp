@@ -275,11 +275,7 @@ int CRViewSSelCtrl::FillValveSheet(CDB_ControlValve* valveToSelect)
     CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
     if (!grid)
         return -1;
-    grid->SetRedraw(false);
-    grid->Init();
-    for (int option : {29, 10, 11, 20})
-        SSSetBool(grid, option, false);
-    SSSetTextTip(grid, 2, 250, grid->font(), RV_COLOR_TIP_BACK, RV_COLOR_BLACK);
+    InitResultGrid(grid);
     SSSetMaxCols(grid, ColLast);
     SSSetMaxRows(grid, 4);
     grid->SetTextPattern(5);
@@ -471,20 +467,10 @@ void CRViewSSelCtrl::WriteValveTitle(CSheetDescription* sheet, int remarksRow, i
 {
     CSSheet* grid = sheet->GetSSheetPointer();
     sheet->WriteRemarks(remarksRow, ColCheck, ColGap);
-    grid->SetTextPattern(2);
-    const quint32 back = GetTitleBackgroundColor(sheet);
-    grid->SetTextPatternProperty(TP_BACKCOLOR, back);
-    sheet->SetUserVariable(SV_TITLE_TEXT_COLOR, grid->GetTextPatternProperty(TP_TEXTCOLOR));
-    sheet->SetUserVariable(SV_TITLE_BACK_COLOR, back);
-    grid->AddCellSpan(ColCheck, 2, ColTemp - ColCheck + 1, 1);
-    grid->SetCellTextByID(ColCheck, 2, titleId);
-    grid->AddCellSpan(ColPipeName, 2, ColPipeV - ColPipeName + 1, 1);
     const CTable* series = dynamic_cast<CTable*>(pipeSeries.MP);
     if (!series && m_pList)
         series = m_pList->GetLastPipeSeries();
-    grid->SetCellText(ColPipeName, 2, series ? series->GetName() : QString());
-    grid->SetTextPattern(3);
-    grid->SetTextPatternProperty(TP_BOLD, 0);
+    WriteSheetTitle(sheet, ColCheck, ColTemp, titleId, ColPipeName, ColPipeV, series);
     grid->SetRedraw(true);
 
     CResizingColumnInfo* resizing = sheet->GetResizingColumnInfo();

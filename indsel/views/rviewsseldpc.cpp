@@ -275,11 +275,7 @@ int CRViewSSelDpC::FillDpCSheet(const CData* dpcToFind)
     CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
     if (!grid)
         return 0;
-    grid->SetRedraw(false);
-    grid->Init();
-    for (int option : {29, 10, 11, 20})
-        SSSetBool(grid, option, false);
-    SSSetTextTip(grid, 2, 250, grid->font(), RV_COLOR_TIP_BACK, RV_COLOR_BLACK);
+    InitResultGrid(grid);
     GetDialogInputs();
     InitDpCSheetHeader(sheet);
     sheet->SetUserParam(SV_ROW_COUNT, 0);
@@ -417,23 +413,10 @@ void CRViewSSelDpC::WritePipeCells(CSSheet* grid, int row, const CSelectPipeList
 void CRViewSSelDpC::SetTitle(CSheetDescription* sheet, int firstCol, int lastCol, int titleId, int pipeCol,
                              int pipeLastCol)
 {
-    CSSheet* grid = sheet->GetSSheetPointer();
-    grid->SetTextPattern(2);
-    const quint32 back = GetTitleBackgroundColor(sheet);
-    grid->SetTextPatternProperty(TP_BACKCOLOR, back);
-    sheet->SetUserVariable(SV_TITLE_TEXT_COLOR, grid->GetTextPatternProperty(TP_TEXTCOLOR));
-    sheet->SetUserVariable(SV_TITLE_BACK_COLOR, back);
-    grid->AddCellSpan(firstCol, 2, lastCol - firstCol + 1, 1);
-    grid->SetCellTextByID(firstCol, 2, titleId);
-    if (pipeCol > 0) {
-        grid->AddCellSpan(pipeCol, 2, pipeLastCol - pipeCol + 1, 1);
-        const CTable* series = dynamic_cast<CTable*>(m_Inputs.PipeSeriesIDPtr.MP);
-        if (!series && m_pList)
-            series = m_pList->GetLastPipeSeries();
-        grid->SetCellText(pipeCol, 2, series ? series->GetName() : QString());
-    }
-    grid->SetTextPattern(3);
-    grid->SetTextPatternProperty(TP_BOLD, 0);
+    const CTable* series = dynamic_cast<CTable*>(m_Inputs.PipeSeriesIDPtr.MP);
+    if (!series && m_pList)
+        series = m_pList->GetLastPipeSeries();
+    WriteSheetTitle(sheet, firstCol, lastCol, titleId, pipeCol, pipeLastCol, series);
 }
 
 void CRViewSSelDpC::FinishProductSheet(CSheetDescription* sheet, int separatorRow, int products, int lower,

@@ -176,11 +176,7 @@ int CRViewSSelFlowProduct::FillProductSheet(CDB_KelProduct* edited)
     CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
     if (!grid)
         return 0;
-    grid->SetRedraw(false);
-    grid->Init();
-    for (int option : {29, 10, 11, 20})
-        SSSetBool(grid, option, false);
-    SSSetTextTip(grid, 2, 250, grid->font(), RV_COLOR_TIP_BACK, RV_COLOR_BLACK);
+    InitResultGrid(grid);
     const CSelectedBase* first =
         m_pList && !m_pList->GetSelected().empty() ? m_pList->GetSelected().begin()->second : nullptr;
     if (!first || !dynamic_cast<CDB_KelProduct*>(first->GetIDPtr().MP)) {
@@ -320,20 +316,10 @@ void CRViewSSelFlowProduct::FinishProductSheet(CSheetDescription* sheet, int sep
         Border(grid, lastRow, SS_BORDER_BOTTOM, RV_COLOR_BLACK);
     sheet->WriteRemarks(lastRow + 1, Col(FCheck), Col(FGap));
 
-    grid->SetTextPattern(2);
-    const quint32 back = GetTitleBackgroundColor(sheet);
-    grid->SetTextPatternProperty(TP_BACKCOLOR, back);
-    sheet->SetUserVariable(SV_TITLE_TEXT_COLOR, grid->GetTextPatternProperty(TP_TEXTCOLOR));
-    sheet->SetUserVariable(SV_TITLE_BACK_COLOR, back);
-    grid->AddCellSpan(Col(FCheck), 2, Col(FTemp) - Col(FCheck) + 1, 1);
-    grid->SetCellTextByID(Col(FCheck), 2, m_Layout.titleId);
-    grid->AddCellSpan(Col(FPipeName), 2, Col(FPipeV) - Col(FPipeName) + 1, 1);
     const CTable* series = dynamic_cast<const CTable*>(GetInputsPipeSeries());
     if (!series)
         series = m_pList->GetLastPipeSeries();
-    grid->SetCellText(Col(FPipeName), 2, series ? series->GetName() : QString());
-    grid->SetTextPattern(3);
-    grid->SetTextPatternProperty(TP_BOLD, 0);
+    WriteSheetTitle(sheet, Col(FCheck), Col(FTemp), m_Layout.titleId, Col(FPipeName), Col(FPipeV), series);
     grid->SetRedraw(true);
     sheet->SetUserVariable(SV_SELECTED_PRODUCT, 0);
 

@@ -329,15 +329,7 @@ void CRViewSSelTrv::FillValveAccessorySheet(int sheetId, CDB_Product* valve, CSh
     SSSetRowHeight(grid, 1, 6.375);
     SSSetRowHeight(grid, 2, 19.125);
 
-    grid->SetTextPattern(2);
-    const quint32 back = GetTitleBackgroundColor(sheet);
-    grid->SetTextPatternProperty(TP_BACKCOLOR, back);
-    sheet->SetUserVariable(SV_TITLE_TEXT_COLOR, grid->GetTextPatternProperty(TP_TEXTCOLOR));
-    sheet->SetUserVariable(SV_TITLE_BACK_COLOR, back);
-    grid->AddCellSpan(2, 2, 2, 1);
-    grid->SetCellTextByID(2, 2, titleId);
-    grid->SetTextPattern(3);
-    grid->SetTextPatternProperty(TP_BOLD, 0);
+    WriteSheetTitle(sheet, 2, 3, titleId);
     grid->SetTextPatternProperty(TP_HALIGN, kTrvAlignLeft);
     WriteAccessoryPairs(sheet, accessories, group, firstPairRow, boxes);
     VerifyCheckboxAccessories(nullptr, false, &boxes, false);

@@ -56,11 +56,7 @@ CSheetDescription* CRViewSSelTrv::PrepareTrvSheet(int sheetId, int lastCol)
     CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
     if (!grid)
         return nullptr;
-    grid->SetRedraw(false);
-    grid->Init();
-    for (int option : {29, 10, 11, 20})
-        SSSetBool(grid, option, false);
-    SSSetTextTip(grid, 2, 250, grid->font(), RV_COLOR_TIP_BACK, RV_COLOR_BLACK);
+    InitResultGrid(grid);
     SSSetMaxCols(grid, lastCol);
     return sheet;
 }
@@ -102,20 +98,10 @@ void CRViewSSelTrv::WriteValveHeader(CSheetDescription* sheet)
         grid->SetCellTextByID(TrvColKv, 3, m_Inputs.iActuatorType == 0 ? 23486 : 23487);
     TrvBorder(grid, l, 4, SS_BORDER_BOTTOM, SS_COLOR_NEUTRAL);
 
-    grid->SetTextPattern(2);
-    const quint32 back = GetTitleBackgroundColor(sheet);
-    grid->SetTextPatternProperty(TP_BACKCOLOR, back);
-    sheet->SetUserVariable(SV_TITLE_TEXT_COLOR, grid->GetTextPatternProperty(TP_TEXTCOLOR));
-    sheet->SetUserVariable(SV_TITLE_BACK_COLOR, back);
-    grid->AddCellSpan(l.TitleFirst, 2, l.LastBand - l.TitleFirst + 1, 1);
-    grid->SetCellTextByID(l.TitleFirst, 2, l.TitleId);
-    grid->AddCellSpan(l.PipeSize, 2, l.PipeV - l.PipeSize + 1, 1);
     const CTable* series = dynamic_cast<CTable*>(m_Inputs.PipeSeriesIDPtr.MP);
     if (!series && m_pList)
         series = m_pList->GetLastPipeSeries();
-    grid->SetCellText(l.PipeSize, 2, series ? series->GetName() : QString());
-    grid->SetTextPattern(3);
-    grid->SetTextPatternProperty(TP_BOLD, 0);
+    WriteSheetTitle(sheet, l.TitleFirst, l.LastBand, l.TitleId, l.PipeSize, l.PipeV, series);
 }
 
 int CRViewSSelTrv::FillTrvSheet(CDB_KelProduct* valveToSelect)
