@@ -111,13 +111,41 @@ SCHEMES = [
     ("PUMP", "SCHCATEG_PUMP", "Pump circuit", ["BAL_MANUAL", "CVT_STD", "TU_ANY", "CVF_NONE"], STD_B + ["CVL_NONE", "SV_SUPPLY"], "PUMP;BV_P;*SV"),
 ]
 
-# Box positions of the scheme pictures, (column, row) per box index in a grid of 15 columns by
-# 39 rows; (0, 0) for a box the scheme does not show. Box heights in rows by index.
-BOX_HEIGHTS = {0: 4, 1: 6, 2: 6, 3: 8, 4: 7, 5: 6, 6: 6, 7: 8, 8: 3, 9: 3, 10: 6, 11: 6, 12: 3, 13: 6, 14: 6, 15: 8}
-# Which boxes an anchor point brings: BV_P 5, BV_Byp 10, BV_S 6, CV_P/PICV/DPCBCV 4, DpC 7,
-# PUMP 15, SV 8; every scheme shows its title (0) and terminal unit (3).
-ANCHOR_BOXES = {"BV_P": 5, "BV_Byp": 10, "BV_S": 6, "CV_P": 4, "PICV": 4, "DPCBCV": 4, "DpC": 7, "PUMP": 15, "SV": 8}
+# ---- Box positions of the circuit component sheet: per box index (the sheet's numbering) the
+# (column, row) of the box's title row in its grid of 15 columns by 39 rows; (0, 0) for a box the
+# scheme does not show. The grid has three bands of five columns, a narrow spacer column (1, 6,
+# 11) for a box's icons and four columns for the box (from 2, 7 or 12). The middle band holds the
+# scheme picture (columns 7 to 10, rows 4 to 31), the remark above it and the terminal unit below
+# it; band 1 holds the supply side and band 3 the return side, each top down from the terminal
+# unit to the distribution, as the scheme pictures draw them.
+(B_PRIM_DP, B_PIPE_CIRC, B_PIPE_DIST_S, B_TERM_UNIT, B_CV, B_BV_PRIM, B_BV_BYP, B_DPC, B_REMARK,
+ B_PUMP, B_BV_SEC, B_PIPE_SEC, B_TEMP, B_PIPE_DIST_R, B_SV, B_DPCBCV) = range(16)
+BOX_COUNT = 16
+GRID_COLS, GRID_ROWS = 15, 39
+BOX_WIDTH = 4
+SUPPLY_COL, MIDDLE_COL, RETURN_COL = 2, 7, 12
+PICTURE = (7, 4, 4, 28)  # column, row, columns, rows
+FIXED = {B_REMARK: (MIDDLE_COL, 1), B_TERM_UNIT: (MIDDLE_COL, 32)}
 
+# Rows a box may take, as the sheet draws or clears it at its tallest (detail rows open, as in
+# print mode): a balancing valve that measures through a signal Kv 9, the primary one 10 when it
+# shows its measuring-valve row beside a Dp controller; the shut-off valve 7, the pump 4; the
+# catalogue control valve in box_height.
+BOX_HEIGHTS = {B_PRIM_DP: 4, B_PIPE_CIRC: 6, B_PIPE_DIST_S: 6, B_TERM_UNIT: 8, B_BV_PRIM: 9,
+               B_BV_BYP: 9, B_DPC: 8, B_REMARK: 3, B_PUMP: 4, B_BV_SEC: 9, B_PIPE_SEC: 6, B_TEMP: 3,
+               B_PIPE_DIST_R: 6, B_SV: 7, B_DPCBCV: 8}
+# Which box an anchor point brings (a pressure-independent control valve takes the control
+# valve's box).
+ANCHOR_BOXES = {"BV_P": B_BV_PRIM, "BV_Byp": B_BV_BYP, "BV_S": B_BV_SEC, "CV_P": B_CV, "PICV": B_CV,
+                "DPCBCV": B_DPCBCV, "DpC": B_DPC, "PUMP": B_PUMP, "SV": B_SV}
+# Every circuit shows its primary Dp, circuit and distribution pipes (the sheet leaves out what a
+# module's level, children and return type do not have), terminal unit and remark; an injection
+# circuit also its secondary pipe and secondary temperatures.
+COMMON_BOXES = [B_PRIM_DP, B_PIPE_CIRC, B_PIPE_DIST_S, B_PIPE_DIST_R, B_TERM_UNIT, B_REMARK]
+INJECTION_BOXES = [B_PIPE_SEC, B_TEMP]
+# The band a box of no fixed side goes to unless the other band leaves the fuller one less full.
+EITHER_DEFAULT = {B_PRIM_DP: SUPPLY_COL, B_PIPE_CIRC: SUPPLY_COL, B_TEMP: SUPPLY_COL,
+                  B_PIPE_SEC: RETURN_COL, B_BV_BYP: RETURN_COL}
 
 # Dp controller pictures: one scheme per measuring-valve location, Dp controller location and
 # what the Dp is held across (branch without a control valve, or the control valve). The
@@ -150,28 +178,115 @@ for dps, dps_name in (("DPS_BRANCH", "branch"), ("DPS_CV", "control valve")):
             "DPCBCV" if sv == "SV_NONE" else "DPCBCV;SV"))
 
 
-def boxes_for(anchors):
-    wanted = [0, 3] + [ANCHOR_BOXES[a.lstrip("*")] for a in anchors.split(";") if a.lstrip("*") in ANCHOR_BOXES]
-    # Supply-side boxes in column 2, return-side boxes in column 12, each column stacked top down.
-    supply = {0, 4, 8, 15, 7}
-    pairs = [(0, 0)] * 16
-    rows = {2: 1, 12: 1, 7: 1}
-    for b in sorted(set(wanted)):
-        col = 7 if b == 3 else (2 if b in supply else 12)
-        pairs[b] = (col, rows[col])
-        rows[col] += BOX_HEIGHTS[b] + 1
-        assert rows[col] <= 40, (anchors, b)
-    return pairs
+def box_height(box, cat, a):
+    """Rows of the box in the scheme: the catalogue control valve takes v + 7 rows, one more when
+    presettable, with v = 2 in the three-way injection layout (category code 4 CAT_INJ_CVSIDE);
+    the primary balancing valve one more beside a Dp controller (the caller adds it)."""
+    if box == B_CV:
+        v = 2 if next(c for c in CATEGORIES if c[0] == cat)[7] == "CAT_INJ_CVSIDE" else 1
+        return v + 7 + (1 if a[3] in ("CVF_PRESET", "CVF_PRESET_MP") else 0)
+    return BOX_HEIGHTS[box]
 
 
-def check_boxes(pairs):
-    grid = set()
-    for b, (c, r) in enumerate(pairs):
-        if (c, r) == (0, 0):
+def box_side(box, b, has_dpc):
+    """(column of the box's band, None when either; rank top down) from the scheme's B codes:
+    B1 what the Dp controller holds, B2 measuring valve side, B3 Dp controller pipe, B4 control
+    valve side, B5 shut-off valve pipe."""
+    dps, mv, dpcl, cvl, sv = b
+    dpc_col = SUPPLY_COL if dpcl == "DPCL_SUPPLY" else RETURN_COL
+    other_col = RETURN_COL if dpc_col == SUPPLY_COL else SUPPLY_COL
+    on_cv = has_dpc and dps == "DPS_CV"
+    if box == B_SV:
+        return (RETURN_COL if sv == "SV_RETURN" else SUPPLY_COL), 10
+    if box == B_PUMP:
+        return SUPPLY_COL, 40
+    if box == B_BV_SEC:
+        return RETURN_COL, 40
+    if box == B_CV:
+        return (dpc_col if on_cv else SUPPLY_COL), 40 if cvl == "CVL_SEC" else 60
+    if box == B_DPCBCV:
+        return SUPPLY_COL, 60
+    if box == B_DPC:
+        return dpc_col, 70
+    if box == B_BV_PRIM:
+        if not has_dpc:
+            return RETURN_COL, 70
+        # The Dp controller's measuring valve: across the branch on the other pipe, across the
+        # control valve on the same pipe; above the controller when on the secondary side.
+        return (dpc_col if on_cv else other_col), 50 if mv == "MV_SEC" else 70
+    if box == B_PIPE_DIST_S:
+        return SUPPLY_COL, 90
+    if box == B_PIPE_DIST_R:
+        return RETURN_COL, 90
+    rank = {B_TEMP: 20, B_PIPE_SEC: 30, B_BV_BYP: 65, B_PIPE_CIRC: 80, B_PRIM_DP: 100}[box]
+    return None, rank
+
+
+def choose_bands(items):
+    """Band column per box (items: box, side or None, rank, height) so that both bands fit: the
+    fewest sided boxes away from their side, then the fuller band the least full, then the fewest
+    boxes of no side away from their default band. None when nothing fits."""
+    for movable in ([i for i in items if i[1] is None], items):
+        best = None
+        for mask in range(1 << len(movable)):
+            cols = {box: side or EITHER_DEFAULT[box] for box, side, _rank, _h in items}
+            sided = either = 0
+            for k, (box, side, _rank, _h) in enumerate(movable):
+                if mask >> k & 1:
+                    cols[box] = RETURN_COL if cols[box] == SUPPLY_COL else SUPPLY_COL
+                    sided, either = sided + (side is not None), either + (side is None)
+            load = {SUPPLY_COL: 0, RETURN_COL: 0}
+            for box, _side, _rank, h in items:
+                load[cols[box]] += h
+            key = (sided, max(load.values()), either)
+            if key[1] <= GRID_ROWS and (best is None or key < best[0]):
+                best = (key, cols)
+        if best:
+            return best[1]
+    return None
+
+
+def boxes_for(cat, a, b, anchors):
+    """The 16 box anchors of a scheme and the rows of each box it shows."""
+    names = [n.lstrip("*") for n in anchors.split(";")]
+    wanted = set(COMMON_BOXES) | {ANCHOR_BOXES[n] for n in names if n in ANCHOR_BOXES}
+    if next(c for c in CATEGORIES if c[0] == cat)[8]:
+        wanted |= set(INJECTION_BOXES)
+    has_dpc = B_DPC in wanted
+    heights = {box: box_height(box, cat, a) + (1 if box == B_BV_PRIM and has_dpc else 0) for box in wanted}
+    pairs = [(0, 0)] * BOX_COUNT
+    for box, at in FIXED.items():
+        pairs[box] = at
+    items = [(box, *box_side(box, b, has_dpc), heights[box]) for box in sorted(wanted - set(FIXED))]
+    cols = choose_bands(items)
+    assert cols, (anchors, "the boxes do not fit both bands")
+    for col in (SUPPLY_COL, RETURN_COL):
+        band = sorted((rank, box) for box, _side, rank, _h in items if cols[box] == col)
+        # Stacked from row 1; a free row between boxes while rows are left over.
+        gaps = GRID_ROWS - sum(heights[box] for _rank, box in band)
+        row = 1
+        for _rank, box in band:
+            pairs[box] = (col, row)
+            row += heights[box]
+            if gaps > 0:
+                row, gaps = row + 1, gaps - 1
+    return pairs, heights
+
+
+def check_boxes(pairs, heights):
+    """Each box lies inside the grid right of a spacer column, meets no other box over its four
+    columns and leaves the picture free."""
+    pc, pr, pw, ph = PICTURE
+    grid = {(c, r) for c in range(pc, pc + pw) for r in range(pr, pr + ph)}
+    for box, (col, row) in enumerate(pairs):
+        if (col, row) == (0, 0):
             continue
-        for row in range(r, r + BOX_HEIGHTS[b]):
-            assert (c, row) not in grid and 1 <= c <= 15 and 1 <= row <= 39
-            grid.add((c, row))
+        assert col in (SUPPLY_COL, MIDDLE_COL, RETURN_COL) and col + BOX_WIDTH - 1 <= GRID_COLS, (box, col, row)
+        assert 1 <= row and row + heights[box] - 1 <= GRID_ROWS, (box, col, row)
+        for c in range(col, col + BOX_WIDTH):
+            for r in range(row, row + heights[box]):
+                assert (c, r) not in grid, (box, col, row)
+                grid.add((c, r))
 
 
 def num(v):
@@ -251,9 +366,9 @@ def main():
         '\t"' + key("IDS_CIRCSCHBOXES_TAB", "Circuit scheme boxes") + '"',
         "}",
     ]
-    for sid, _cat, _name, _a, _b, anchors in SCHEMES + DPC_SCHEMES + DPCBCV_SCHEMES:
-        pairs = boxes_for(anchors)
-        check_boxes(pairs)
+    for sid, cat, _name, a, b, anchors in SCHEMES + DPC_SCHEMES + DPCBCV_SCHEMES:
+        pairs, heights = boxes_for(cat, a, b, anchors)
+        check_boxes(pairs, heights)
         out += [f"new:CDB_MultiPair(BOX_{sid})->CIRCSCHBOXES_TAB", "{", f"\t{len(pairs)}"]
         out += [f"\t{c}\\{r}" for c, r in pairs]
         out.append("}")

@@ -342,8 +342,16 @@ TEST_F(ShippedCatalogue, CircuitSchemesHaveDefinedCodesAnchorsAndBoxes)
     const std::vector<CDB_CircuitScheme*> schemes = Children<CDB_CircuitScheme>(QStringLiteral("CIRCSCHEME_TAB"));
     ASSERT_GE(schemes.size(), 15u);
 
-    // Box heights in grid rows by box index (the balancing-valve boxes 6 rows high).
-    const int heights[16] = {4, 6, 6, 8, 7, 6, 6, 8, 3, 3, 6, 6, 3, 6, 6, 8};
+    // The rows the component sheet draws a box with at most, by box index: balancing valves 9
+    // (the primary one 10 beside a Dp controller), the shut-off valve 7, the pump 4; the catalogue
+    // control valve 8, one more when presettable and one more in the three-way injection layout
+    // (category code 4 is 3). The sheet's picture takes columns 7 to 10, rows 4 to 31.
+    const int heights[16] = {4, 6, 6, 8, 8, 9, 9, 8, 3, 4, 9, 6, 3, 6, 7, 8};
+    const auto height = [&heights](const CDB_CircuitScheme* s, int box) {
+        if (box == 4)
+            return heights[box] + (s->m_iCodeA[3] >= 2 ? 1 : 0) + (s->GetSchemeCateg() && s->GetSchemeCateg()->m_iCode[3] == 3 ? 1 : 0);
+        return heights[box] + (box == 5 && s->IsAnchorPtExist(CAnchorPt::DpC) ? 1 : 0);
+    };
     for (CDB_CircuitScheme* s : schemes) {
         for (int v : s->m_iCodeA)
             EXPECT_NE(v, INT_MAX) << qPrintable(s->GetID());
@@ -357,9 +365,13 @@ TEST_F(ShippedCatalogue, CircuitSchemesHaveDefinedCodesAnchorsAndBoxes)
             const auto [column, row] = s->GetMultiPairItem(box);
             if (column == 0 && row == 0)
                 continue;
-            EXPECT_TRUE(column >= 1 && column <= 15 && row >= 1 && row + heights[box] - 1 <= 39) << qPrintable(s->GetID()) << " box " << box;
-            for (int r = row; r < row + heights[box]; ++r)
+            // Four columns right of a spacer column (1, 6, 11).
+            EXPECT_TRUE((column == 2 || column == 7 || column == 12) && row >= 1 && row + height(s, box) - 1 <= 39)
+                << qPrintable(s->GetID()) << " box " << box;
+            for (int r = row; r < row + height(s, box); ++r) {
                 EXPECT_TRUE(used.insert({column, r}).second) << qPrintable(s->GetID()) << ": boxes overlap at box " << box;
+                EXPECT_FALSE(column == 7 && r >= 4 && r <= 31) << qPrintable(s->GetID()) << ": box " << box << " under the picture";
+            }
         }
     }
 

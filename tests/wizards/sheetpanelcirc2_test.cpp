@@ -315,6 +315,70 @@ TEST_F(CircuitSheetTest, CheckSchemeBoxesFindsTheFirstListWhereBoxesMeet)
     EXPECT_EQ(faulty, "BOX_MEET");
 }
 
+TEST_F(CircuitSheetTest, EveryShippedBoxListKeepsItsBoxesApart)
+{
+    UseShipped();
+    auto* lists = dynamic_cast<CTable*>(GetpKELDB()->Get(QStringLiteral("CIRCSCHBOXES_TAB")).MP);
+    ASSERT_TRUE(lists && lists->GetChildren().GetCount() > 0) << "the check would pass on no list";
+    QString faulty;
+    EXPECT_TRUE(CSSheetPanelCirc2::CheckSchemeBoxes(GetpKELDB(), &faulty)) << faulty.toStdString();
+}
+
+TEST_F(CircuitSheetTest, ShippedSchemesShowEachComponentInItsOwnBox)
+{
+    UseShipped();
+    // The title of a box: right of its lock cell, or in its first cell.
+    const auto title = [](CSSheetPanelCirc2& sheet, int box) {
+        const QPoint at = sheet.BoxAnchor(box);
+        const QString right = sheet.GetCellText(at.x() + 1, at.y());
+        return right.isEmpty() ? sheet.GetCellText(at.x(), at.y()) : right;
+    };
+    const struct {
+        const char* scheme;
+        const char* cls;
+        std::vector<ComponentLocation> valves;
+        std::vector<std::pair<int, QString>> boxes;
+    } cases[] = {
+        {"3WD_BV1", "CDS_Hm3W", {eBVbyp, eSVsupply},
+         {{Box::eBoxBvByp, "Balancing valve: BV-B"}, {Box::eBoxBvPrim, "Balancing valve: BV-P"}, {Box::eBoxSv, "Shut-off valve"}}},
+        {"2WINJ_BV1", "CDS_Hm2WInj", {eBVsec},
+         {{Box::eBoxPump, "Pump"}, {Box::eBoxBvSec, "Balancing valve: BV-Sec"}, {Box::eBoxPipeSec, "Secondary pipe"},
+          {Box::eBoxTemp, "Supply/Return temperatures"}}},
+        {"2WD_DPCBCV", "CDS_Hm2W", {}, {{Box::eBoxDpCBCV, "Comb. Dp controller, ctrl. & bal. valve"}}},
+        {"DC_DP11", "CDS_HydroMod", {}, {{Box::eBoxDpC, "Dp Controller"}, {Box::eBoxBvPrim, "Balancing valve: BV-P"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scheme);
+        CDS_HydroMod* hm = Module(c.cls, c.scheme);
+        ASSERT_TRUE(hm && hm->GetCircuitScheme());
+        hm->SetReturnType(1);
+        // The kind may have made the valve already.
+        for (ComponentLocation at : c.valves) {
+            if (at == eSVsupply)
+                EXPECT_TRUE(hm->CreateSv(at) || hm->GetpSupplySV());
+            else
+                EXPECT_TRUE(hm->CreateBv(at) || (at == eBVbyp ? hm->GetpBypBv() : hm->GetpSecBv()));
+        }
+        CSSheetPanelCirc2& sheet = Sheet();
+        sheet.Init(hm, 0, 0, false);
+        std::vector<std::pair<int, QString>> boxes = c.boxes;
+        boxes.insert(boxes.end(), {{Box::eBoxPrimDp, "Primary differential pressure"}, {Box::eBoxPipeCirc, "Circuit pipe"},
+                                   {Box::eBoxPipeDistS, "Distribution supply pipe"}, {Box::eBoxPipeDistR, "Distribution return pipe"},
+                                   {Box::eBoxTermUnit, "Terminal Unit"}, {Box::eBoxRemark, "Remark"}});
+        for (const auto& [box, text] : boxes) {
+            ASSERT_FALSE(sheet.BoxAnchor(box).isNull()) << "box " << box;
+            EXPECT_EQ(title(sheet, box), text) << "box " << box;
+        }
+        // The boxes stand beside the picture (columns 7 to 10, rows 4 to 31), not under it.
+        for (int box = 0; box < Box::eBoxCount; ++box) {
+            const QPoint at = sheet.BoxAnchor(box);
+            if (!at.isNull() && at.x() == 7) {
+                EXPECT_TRUE(at.y() + sheet.BoxHeight(box) <= 4 || at.y() >= 32) << "box " << box;
+            }
+        }
+    }
+}
+
 TEST_F(CircuitSheetTest, RenderedSheetsShowTheBoxColoursLabelsAndPicture)
 {
     const SCirc2Scheme dpc{"DPC2W", "CAT_A", "BV_P;CV_P;DpC", kFull.boxes};

@@ -384,8 +384,9 @@ protected:
         }
         return text;
     }
-    // A module of the class on the scheme at the level (its parent: the network when 0, else a
-    // module of level - 1), with pipes, terminal unit and the listed components.
+    // A module of the class on the scheme of the catalogue in use (the test's own or the shipped
+    // one) at the level (its parent: the network when 0, else a module of level - 1), with pipes,
+    // terminal unit and the components its scheme asks for.
     CDS_HydroMod* Module(const char* cls, const char* scheme, int level = 1)
     {
         CTable* parent = Piping();
@@ -400,7 +401,7 @@ protected:
         hm->SetLevel(level);
         hm->SetPos(1);
         hm->SetHMName(QStringLiteral("C1"));
-        hm->SetSchemeIDPtr(m_Small.Get(QLatin1String(scheme)), true);
+        hm->SetSchemeIDPtr(GetpKELDB()->Get(QLatin1String(scheme)), true);
         hm->SetModule(false);
         hm->CreatePipes(false, ePipePrim | ePipeDistS | ePipeDistR | ePipeSec);
         hm->CreateTermUnit();
