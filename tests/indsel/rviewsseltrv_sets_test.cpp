@@ -3,6 +3,7 @@
 // supply valve, the accessories of both valves, and what Select stores.
 #include "trvview_support.h"
 
+#include "catalogue/accessory.h"
 #include "catalogue/actuator.h"
 #include "catalogue/electroactuator.h"
 #include "project/selectpipe.h"
