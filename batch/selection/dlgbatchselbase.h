@@ -17,7 +17,11 @@
 #include <memory>
 #include <span>
 
+class CData;
 class CDB_KelProduct;
+class CDS_SSel;
+class CRViewSSelSS;
+class CSelectedBase;
 class CDS_BatchSelParameter;
 class CWaterChar;
 class CExtComboBox;
@@ -30,6 +34,15 @@ class QRadioButton;
 class CDlgBatchSelBase : public CDlgSelectionBase, public CDlgBatchSelectionOutput::IBSNotificationHandler {
     Q_OBJECT
 public:
+    // The row icons and their tips, the same for every kind.
+    enum : int {
+        kIconOne = 2077, kIconOneRelaxed = 2083, kIconSeveral = 2085, kIconSeveralRelaxed = 2084, kIconNone = 2063
+    };
+    enum : int {
+        kIdsTipOne = 24016, kIdsTipOneRelaxed = 24017, kIdsTipSeveral = 23890, kIdsTipSeveralRelaxed = 24015,
+        kIdsTipNone = 23891
+    };
+    static constexpr int kIdsInvalidInput = 23885;
     // Control ids shared by the kinds' layouts.
     enum : int {
         IDC_GROUPFLOWPOWER = 1291,
@@ -226,6 +239,19 @@ protected:
     // Redraw switched off for a step, back on at its end when this step switched it.
     bool PauseRedraw();
     void ResumeRedraw(bool paused);
+
+    // ---- Ending a row's edit on the result view's choice (dlgbatchselbase_edit.cpp) ----
+    // The row's cells from its chosen product; the kinds write their own.
+    virtual void FillResultCells(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row)
+    {
+        (void)message, (void)row;
+    }
+    // The current row takes the suggestion of the product the view has chosen: a record made for
+    // another product is deleted and made anew by create, the view fills it in, the row turns
+    // status 1 with its icon and tip and is written, the edit ends. False (nothing changed)
+    // without row, product, its suggestion (accept filters them) or record.
+    bool ApplyChosenProduct(CRViewSSelSS* view, CData* chosen, const std::function<CDS_SSel*(BatchSelRow&)>& create,
+                            const std::function<bool(const CSelectedBase*)>& accept = {});
 
     // ---- Result columns and cells the kinds share (dlgbatchselbase_results.cpp) ----
     // One result column of a kind: header text id, cell kind, quantity of the unit line (-1 none),

@@ -17,12 +17,6 @@ class CDlgBatchSelBv : public CDlgBatchSelBase {
     Q_OBJECT
 public:
     enum : int { IDD = 2082, kKind = 11 };
-    // The row icons and their tips.
-    enum : int {
-        kIconOne = 2077, kIconOneRelaxed = 2083, kIconSeveral = 2085, kIconSeveralRelaxed = 2084, kIconNone = 2063
-    };
-    enum : int { kIdsTipOne = 24016, kIdsTipOneRelaxed = 24017, kIdsTipSeveral = 23890, kIdsTipNone = 23891 };
-    static constexpr int kIdsInvalidInput = 23885;
     // The result columns after the base's.
     enum : qint32 {
         ColName = ColFirstResult, ColBodyMaterial, ColConnection, ColVersion, ColPN, ColSize, ColSetting, ColDpSignal,
@@ -63,7 +57,7 @@ public:
     // project's fluid or the grid's message.
     bool SuggestAllRows() override;
     // The shown result columns of a row with a selection list.
-    void FillResultCells(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row);
+    void FillResultCells(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row) override;
     // One result cell of the row's chosen valve, orange where a value leaves the technical
     // parameters and red for a fluid temperature outside the product's range; nothing without a
     // valve, a fluid or a result column.

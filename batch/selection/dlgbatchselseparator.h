@@ -25,15 +25,6 @@ public:
     };
     // The cascade's levels, type first.
     enum : int { SepType, SepFamily, SepConnect, SepVersion, kSepLevels };
-    // The row icons and their tips.
-    enum : int {
-        kIconOne = 2077, kIconOneRelaxed = 2083, kIconSeveral = 2085, kIconSeveralRelaxed = 2084, kIconNone = 2063
-    };
-    enum : int {
-        kIdsTipOne = 24016, kIdsTipOneRelaxed = 24017, kIdsTipSeveral = 23890, kIdsTipSeveralRelaxed = 24015,
-        kIdsTipNone = 23891
-    };
-    static constexpr int kIdsInvalidInput = 23885;
     // The result columns after the base's.
     enum : qint32 {
         ColName = ColFirstResult, ColType, ColBodyMaterial, ColConnection, ColVersion, ColPN, ColSize, ColDp,
@@ -100,7 +91,7 @@ public:
     // the project's fluid or the grid's message.
     bool SuggestAllRows() override;
     // The shown result columns of a row.
-    void FillResultCells(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row);
+    void FillResultCells(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row) override;
     // One result cell of the row's chosen separator: the temperature range red outside the
     // fluid's temperature, the pipe's Dp and velocity orange outside the technical parameters;
     // nothing without a CDB_Separator chosen, a fluid or a result column.

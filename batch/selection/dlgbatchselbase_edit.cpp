@@ -1,0 +1,71 @@
+// Ending a row's edit on the product the result view has chosen, the same for every kind.
+#include "batch/selection/dlgbatchselbase.h"
+
+#include "app/lefttabselmanager.h"
+#include "core/appservices.h"
+#include "core/data.h"
+#include "indsel/views/rviewssel.h"
+#include "project/datastruct.h"
+#include "project/ssel.h"
+#include "selection/batchselect.h"
+#include "selection/selectedproducts.h"
+
+#include <algorithm>
+
+bool CDlgBatchSelBase::ApplyChosenProduct(CRViewSSelSS* view, CData* chosen,
+                                          const std::function<CDS_SSel*(BatchSelRow&)>& create,
+                                          const std::function<bool(const CSelectedBase*)>& accept)
+{
+    BatchSelRow* row = m_pBatchSelData ? m_pBatchSelData->m_pCurrentRow : nullptr;
+    CDlgBatchSelectionOutput::CBSMessage* message = m_pBatchSelData ? m_pBatchSelData->GetMessage() : nullptr;
+    if (!view || !row || !chosen || !row->m_pSelectList || !message)
+        return false;
+    CSelectedBase* found = nullptr;
+    for (const auto& [key, suggestion] : row->m_pSelectList->GetSelected())
+        if (suggestion && (!accept || accept(suggestion)) && suggestion->GetIDPtr().MP == chosen) {
+            found = suggestion;
+            break;
+        }
+    if (!found)
+        return false;
+    row->m_pSelected = found;
+    // A record made for another product is made anew for this one.
+    if (row->m_pSSel && row->m_pSSel->GetProductIDPtr().MP != chosen) {
+        IDPTR old = m_pProjectDB->Get(row->m_pSSel->GetID());
+        m_pProjectDB->DeleteObject(old, true);
+        row->m_pSSel = nullptr;
+    }
+    if (!row->m_pSSel)
+        row->m_pSSel = create(*row);
+    if (!row->m_pSSel)
+        return false;
+    view->FillInSelected(row->m_pSSel);
+    BatchSelData& data = *m_pBatchSelData;
+    const int k = m_eSelectionKind;
+    data.SaveSelections(3, k);
+    data.ClearSelections(3, k);
+    const bool wasSeveral = row->m_iStatus == 2 || row->m_iStatus == 18;
+    row->m_iStatus = 1;
+    data.m_bSomeFound = true;
+    message->Clear();
+    message->SetBitmap(ColStatus, kIconOne, true);
+    FillResultCells(message, *row);
+    if (DlgOutputHelper::CCellBase* icon = message->FindCell(ColStatus)) {
+        data.EnableTextTips(true, k);
+        data.AddCellTextTip(icon, row->m_iRow, AppServices().LoadLocalizedString(kIdsTipOne), k);
+    }
+    message->SendToRow(row->m_iRow, true, k);
+    message->Clear();
+    // The several-solutions flag goes with its last row.
+    if (wasSeveral)
+        data.m_bSomeSeveral = std::any_of(data.m_mapRows.begin(), data.m_mapRows.end(), [](const auto& r) {
+            return r.second.m_iStatus == 2 || r.second.m_iStatus == 18;
+        });
+    data.RestoreSelections(k);
+    if (CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager())
+        tab->SetToolsPaneMaximized(true, true);
+    data.m_pCurrentRow = nullptr;
+    ActivateResultView();
+    UpdateValidateButton(false);
+    return true;
+}
