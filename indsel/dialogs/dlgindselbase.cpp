@@ -824,3 +824,24 @@ void CDlgIndSelBase::BeginEditOfRecord(const CDS_SSel* record, int category)
     if (CDataBase* pipes = GetUserPipeDatabase())
         SelectPipeInRibbon(pipes->Get(record->GetPipeSeriesIDPtr().ID), pipes->Get(record->GetPipeSizeIDPtr().ID));
 }
+
+bool CDlgIndSelBase::StoreConfirmedSelection(IDPTR ref, bool created, const QString& tableId,
+                                             const QString& className)
+{
+    if (created) {
+        auto* table = dynamic_cast<CTable*>(m_pProjectDB->Get(tableId).MP);
+        if (!table) {
+            // Kept nowhere, the record would be lost to the user: it goes again.
+            m_pProjectDB->DeleteObject(ref, true);
+            return false;
+        }
+        table->Insert(ref);
+        m_pProjectDB->NumberNewSelections(className);
+    }
+    if (m_bEditMode) {
+        SetEditMode(false);
+        PostCommand(GetpButtonSuggest());
+    }
+    EnableSelectButton(true);
+    return true;
+}

@@ -484,19 +484,7 @@ void CDlgIndSelBv::OnBnClickedSelect()
     CDlgConfSel dlg;
     dlg.SetSSelBv(record);
     if (dlg.DoModal() == IDOK) {
-        if (!editing) {
-            auto* table = dynamic_cast<CTable*>(m_pProjectDB->Get(QStringLiteral("REGVALV_TAB")).MP);
-            if (!table) {
-                m_pProjectDB->DeleteObject(ref, true);
-                return;
-            }
-            table->Insert(ref);
-            m_pProjectDB->NumberNewSelections(QStringLiteral("CDS_SSelBv"));
-        } else {
-            SetEditMode(false);
-            PostCommand(GetpButtonSuggest());
-        }
-        EnableSelectButton(true);
+        StoreConfirmedSelection(ref, !editing, QStringLiteral("REGVALV_TAB"), QStringLiteral("CDS_SSelBv"));
     } else if (!editing) {
         m_pProjectDB->DeleteObject(ref, true);
     }

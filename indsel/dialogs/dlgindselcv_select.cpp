@@ -306,19 +306,7 @@ void CDlgIndSelCv::OnBnClickedSelect()
             m_pProjectDB->DeleteObject(ref, true);
         return;
     }
-    if (created) {
-        auto* table = dynamic_cast<CTable*>(m_pProjectDB->Get(QStringLiteral("CTRLVALVE_TAB")).MP);
-        if (!table) {
-            m_pProjectDB->DeleteObject(ref, true);
-            return;
-        }
-        table->Insert(ref);
-        m_pProjectDB->NumberNewSelections(QStringLiteral("CDS_SSelCv"));
-    } else if (m_bEditMode) {
-        SetEditMode(false);
-        PostCommand(GetpButtonSuggest());
-    }
-    EnableSelectButton(true);
+    StoreConfirmedSelection(ref, created, QStringLiteral("CTRLVALVE_TAB"), QStringLiteral("CDS_SSelCv"));
 }
 
 // ---- Edit of a stored valve -----------------------------------------------------------------

@@ -1189,19 +1189,7 @@ void CDlgIndSelDpC::OnBnClickedSelect()
             m_pProjectDB->DeleteObject(ref, true);
         return;
     }
-    if (!editing) {
-        auto* table = dynamic_cast<CTable*>(m_pProjectDB->Get(QStringLiteral("DPCONTR_TAB")).MP);
-        if (!table) {
-            m_pProjectDB->DeleteObject(ref, true);
-            return;
-        }
-        table->Insert(ref);
-        m_pProjectDB->NumberNewSelections(QStringLiteral("CDS_SSelDpC"));
-    } else if (m_bEditMode) {
-        SetEditMode(false);
-        PostCommand(GetpButtonSuggest());
-    }
-    EnableSelectButton(true);
+    StoreConfirmedSelection(ref, !editing, QStringLiteral("DPCONTR_TAB"), QStringLiteral("CDS_SSelDpC"));
 }
 
 // ---- Edit of a stored controller ------------------------------------------------------------

@@ -394,20 +394,8 @@ bool CDlgIndSelSeparator::WriteSelection()
             m_pProjectDB->DeleteObject(ref, true);
         return false;
     }
-    if (!editing) {
-        auto* table = dynamic_cast<CTable*>(m_pProjectDB->Get(QStringLiteral("AIRVENTSEP_TAB")).MP);
-        if (!table) {
-            m_pProjectDB->DeleteObject(ref, true);
-            return false;
-        }
-        table->Insert(ref);
-        m_pProjectDB->NumberNewSelections(QStringLiteral("CDS_SSelAirVentSeparator"));
-    } else {
-        SetEditMode(false);
-        PostCommand(GetpButtonSuggest());
-    }
-    EnableSelectButton(true);
-    return true;
+    return StoreConfirmedSelection(ref, !editing, QStringLiteral("AIRVENTSEP_TAB"),
+                                   QStringLiteral("CDS_SSelAirVentSeparator"));
 }
 
 // ---- Edit of a stored separator -------------------------------------------------------------

@@ -377,21 +377,7 @@ bool CDlgIndSelSv::DoSelect()
             m_pProjectDB->DeleteObject(ref, true);
         return true;
     }
-    if (!editing) {
-        auto* table = dynamic_cast<CTable*>(m_pProjectDB->Get(QStringLiteral("SHUTOFF_TAB")).MP);
-        if (!table) {
-            // Kept nowhere, the record would be lost to the user: it goes again.
-            m_pProjectDB->DeleteObject(ref, true);
-            return false;
-        }
-        table->Insert(ref);
-        m_pProjectDB->NumberNewSelections(QStringLiteral("CDS_SSelSv"));
-    } else {
-        SetEditMode(false);
-        PostCommand(GetpButtonSuggest());
-    }
-    EnableSelectButton(true);
-    return true;
+    return StoreConfirmedSelection(ref, !editing, QStringLiteral("SHUTOFF_TAB"), QStringLiteral("CDS_SSelSv"));
 }
 
 // ---- Edit of a stored valve -----------------------------------------------------------------

@@ -354,20 +354,7 @@ void CDlgIndSelTrv::OnBnClickedSelect()
     CDlgConfSel dlg;
     dlg.SetSSelRadSet(record);
     if (dlg.DoModal() == IDOK) {
-        if (!edited) {
-            auto* table = dynamic_cast<CTable*>(m_pProjectDB->Get(QStringLiteral("RADSET_TAB")).MP);
-            if (!table) {
-                m_pProjectDB->DeleteObject(ref, true);
-                return;
-            }
-            table->Insert(ref);
-            m_pProjectDB->NumberNewSelections(QStringLiteral("CDS_SSelRadSet"));
-        }
-        if (m_bEditMode) {
-            SetEditMode(false);
-            PostCommand(GetpButtonSuggest());
-        }
-        EnableSelectButton(true);
+        StoreConfirmedSelection(ref, !edited, QStringLiteral("RADSET_TAB"), QStringLiteral("CDS_SSelRadSet"));
     } else if (!edited) {
         m_pProjectDB->DeleteObject(ref, false);
     }
