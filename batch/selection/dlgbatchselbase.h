@@ -252,6 +252,12 @@ protected:
     // without row, product, its suggestion (accept filters them) or record.
     bool ApplyChosenProduct(CRViewSSelSS* view, CData* chosen, const std::function<CDS_SSel*(BatchSelRow&)>& create,
                             const std::function<bool(const CSelectedBase*)>& accept = {});
+    // Validate's storing: the record of every row of status 1 or 17 (made by create when the
+    // row has none) goes into the project table, which then owns it. False without the table
+    // or when no row was stored.
+    bool StoreSolvedRows(const QString& tableId, const std::function<CDS_SSel*(BatchSelRow&)>& create);
+    // What a batch record knows of its row: the project's fluid, both references, quantity 1.
+    void WriteRowInformation(class CSelectedInfos* infos, const BatchSelRow& row) const;
 
     // ---- Result columns and cells the kinds share (dlgbatchselbase_results.cpp) ----
     // One result column of a kind: header text id, cell kind, quantity of the unit line (-1 none),

@@ -6,7 +6,10 @@
 #include "core/data.h"
 #include "indsel/views/rviewssel.h"
 #include "project/datastruct.h"
+#include "core/table.h"
+#include "project/selectedinfos.h"
 #include "project/ssel.h"
+#include "project/waterchar.h"
 #include "selection/batchselect.h"
 #include "selection/selectedproducts.h"
 
@@ -68,4 +71,40 @@ bool CDlgBatchSelBase::ApplyChosenProduct(CRViewSSelSS* view, CData* chosen,
     ActivateResultView();
     UpdateValidateButton(false);
     return true;
+}
+
+bool CDlgBatchSelBase::StoreSolvedRows(const QString& tableId, const std::function<CDS_SSel*(BatchSelRow&)>& create)
+{
+    auto* table = m_pProjectDB ? dynamic_cast<CTable*>(m_pProjectDB->Get(tableId).MP) : nullptr;
+    if (!table || !m_pBatchSelData)
+        return false;
+    int stored = 0;
+    for (auto& [dataRow, row] : m_pBatchSelData->m_mapRows) {
+        if (row.m_iStatus != 1 && row.m_iStatus != 17)
+            continue;
+        CDS_SSel* record = row.m_pSSel ? row.m_pSSel : create(row);
+        if (!record)
+            continue;
+        IDPTR child = m_pProjectDB->Get(record->GetID());
+        table->Insert(child);
+        // The table owns it now.
+        row.m_pSSel = nullptr;
+        ++stored;
+    }
+    return stored > 0;
+}
+
+void CDlgBatchSelBase::WriteRowInformation(CSelectedInfos* infos, const BatchSelRow& row) const
+{
+    if (!infos)
+        return;
+    if (const CWaterChar* fluid = GetProjectFluid())
+        infos->GetWC().Copy(*fluid);
+    auto cellText = [&row](qint32 id) {
+        const auto cell = row.m_mapCells.find(id);
+        return cell != row.m_mapCells.end() && cell->second ? cell->second->GetText() : QString();
+    };
+    infos->SetReference(0, cellText(ColRef1));
+    infos->SetReference(1, cellText(ColRef2));
+    infos->SetQuantity(1);
 }

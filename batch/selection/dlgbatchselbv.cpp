@@ -507,7 +507,6 @@ CDS_SSelBv* CDlgBatchSelBv::CreateSSelBv(const BatchSelRow& row)
 {
     auto* valve = dynamic_cast<CSelectedValve*>(row.m_pSelected);
     auto* product = valve ? dynamic_cast<CDB_KelProduct*>(valve->GetIDPtr().MP) : nullptr;
-    const CWaterChar* fluid = GetProjectFluid();
     IDPTR created;
     if (!product || !m_pProjectDB || !m_pProjectDB->CreateObject(created, QStringLiteral("CDS_SSelBv")))
         return nullptr;
@@ -534,41 +533,15 @@ CDS_SSelBv* CDlgBatchSelBv::CreateSSelBv(const BatchSelRow& row)
     record->SetPipeSizeIDPtr(GetPipeSizeIDPtr());
     if (row.m_pSelectList && record->GetpSelPipe())
         row.m_pSelectList->CSelectPipeList::GetPipe(product->GetSizeKey(), *record->GetpSelPipe());
-    if (CSelectedInfos* infos = record->GetpSelInfos()) {
-        if (fluid)
-            infos->GetWC().Copy(*fluid);
-        auto text = [&row](qint32 id) {
-            const auto cell = row.m_mapCells.find(id);
-            return cell != row.m_mapCells.end() && cell->second ? cell->second->GetText() : QString();
-        };
-        infos->SetReference(0, text(ColRef1));
-        infos->SetReference(1, text(ColRef2));
-        infos->SetQuantity(1);
-    }
+    WriteRowInformation(record->GetpSelInfos(), row);
     return record;
 }
 
 bool CDlgBatchSelBv::ValidateResults()
 {
-    if (!CDlgBatchSelBase::ValidateResults() || !m_pProjectDB)
+    if (!CDlgBatchSelBase::ValidateResults())
         return false;
-    auto* table = dynamic_cast<CTable*>(m_pProjectDB->Get(QStringLiteral("REGVALV_TAB")).MP);
-    if (!table)
-        return false;
-    int stored = 0;
-    for (auto& [dataRow, row] : m_pBatchSelData->m_mapRows) {
-        if (row.m_iStatus != 1 && row.m_iStatus != 17)
-            continue;
-        CDS_SSel* record = row.m_pSSel ? row.m_pSSel : CreateSSelBv(row);
-        if (!record)
-            continue;
-        IDPTR child = m_pProjectDB->Get(record->GetID());
-        table->Insert(child);
-        // The table owns it now.
-        row.m_pSSel = nullptr;
-        ++stored;
-    }
-    return stored > 0;
+    return StoreSolvedRows(QStringLiteral("REGVALV_TAB"), [this](BatchSelRow& row) { return CreateSSelBv(row); });
 }
 
 // ---- Edit path ------------------------------------------------------------------------------

@@ -496,41 +496,15 @@ CDS_SSelAirVentSeparator* CDlgBatchSelSeparator::CreateSSelAirVentSeparator(cons
     record->SetPipeSizeIDPtr(GetPipeSizeIDPtr());
     if (row.m_pSelectList && record->GetpSelPipe())
         row.m_pSelectList->CSelectPipeList::GetPipe(product->GetSizeKey(), *record->GetpSelPipe());
-    if (CSelectedInfos* infos = record->GetpSelInfos()) {
-        if (const CWaterChar* fluid = GetProjectFluid())
-            infos->GetWC().Copy(*fluid);
-        auto cellText = [&row](qint32 id) {
-            const auto cell = row.m_mapCells.find(id);
-            return cell != row.m_mapCells.end() && cell->second ? cell->second->GetText() : QString();
-        };
-        infos->SetReference(0, cellText(ColRef1));
-        infos->SetReference(1, cellText(ColRef2));
-        infos->SetQuantity(1);
-    }
+    WriteRowInformation(record->GetpSelInfos(), row);
     return record;
 }
 
 bool CDlgBatchSelSeparator::ValidateResults()
 {
-    if (!CDlgBatchSelBase::ValidateResults() || !m_pProjectDB)
+    if (!CDlgBatchSelBase::ValidateResults())
         return false;
-    auto* table = dynamic_cast<CTable*>(m_pProjectDB->Get(QStringLiteral("AIRVENTSEP_TAB")).MP);
-    if (!table)
-        return false;
-    int stored = 0;
-    for (auto& [dataRow, row] : m_pBatchSelData->m_mapRows) {
-        if (row.m_iStatus != 1 && row.m_iStatus != 17)
-            continue;
-        CDS_SSel* record = row.m_pSSel ? row.m_pSSel : CreateSSelAirVentSeparator(row);
-        if (!record)
-            continue;
-        IDPTR child = m_pProjectDB->Get(record->GetID());
-        table->Insert(child);
-        // The table owns it now.
-        row.m_pSSel = nullptr;
-        ++stored;
-    }
-    return stored > 0;
+    return StoreSolvedRows(QStringLiteral("AIRVENTSEP_TAB"), [this](BatchSelRow& row) { return CreateSSelAirVentSeparator(row); });
 }
 
 // ---- Edit path ------------------------------------------------------------------------------
