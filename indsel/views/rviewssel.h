@@ -170,6 +170,10 @@ public:
     // Product cells: see the .cpp.
     virtual CCellDescriptionProduct* FindProductRow(int row, quintptr userParam, CSheetDescription* sheet);
     CCellDescriptionProduct* FindCellDescriptionProduct(int row, CData* product, CSheetDescription* sheet);
+    // The names of the sheet's products in row order (empty without sheet or grid), and the row
+    // of the product at the index (-1 when there is none).
+    static QStringList ProductNamesOf(CSheetDescription* sheet);
+    static int ProductRowOf(CSheetDescription* sheet, int index);
     CData* GetCellDescriptionProduct(int col, int row, CSheetDescription* sheet,
                                      CCellDescriptionProduct** cell = nullptr);
 

@@ -1,8 +1,9 @@
-// The result sheets every kind of view builds the same way: the grid's start, the sheet title
-// and the accessory sheets under a chosen product.
+// The result sheets every kind of view builds the same way: the grid's start, the sheet title,
+// the accessory sheets under a chosen product and the lookups of a sheet's products.
 #include "indsel/views/rviewssel.h"
 
 #include "catalogue/accessory.h"
+#include "catalogue/product.h"
 #include "core/sortedlist.h"
 #include "core/table.h"
 #include "platform/ui/gridlooks.h"
@@ -115,4 +116,26 @@ CSheetDescription* CRViewSSelSS::FillAccessoryItemSheet(const SAccessorySheet& s
     grid->SetBorder(2, 2 + itemRows, 3, 2 + itemRows, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, RV_COLOR_BLACK);
     grid->SetRedraw(true);
     return sheet;
+}
+
+QStringList CRViewSSelSS::ProductNamesOf(CSheetDescription* sheet)
+{
+    QStringList names;
+    if (!sheet || !sheet->GetSSheetPointer())
+        return names;
+    QList<CCellDescription*> cells;
+    sheet->GetCellDescriptions(cells, CD_PRODUCT);
+    for (CCellDescription* c : cells)
+        if (auto* product = dynamic_cast<CDB_Product*>(static_cast<CCellDescriptionProduct*>(c)->GetProduct()))
+            names.append(product->GetName());
+    return names;
+}
+
+int CRViewSSelSS::ProductRowOf(CSheetDescription* sheet, int index)
+{
+    if (!sheet || index < 0)
+        return -1;
+    QList<CCellDescription*> cells;
+    sheet->GetCellDescriptions(cells, CD_PRODUCT);
+    return index < cells.size() ? cells[index]->GetRow() : -1;
 }

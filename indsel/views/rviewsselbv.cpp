@@ -657,29 +657,9 @@ void CRViewSSelBv::SaveColumnWidths(CDS_SelParameterBase* parameters)
 
 // ---- What the tests and the dialog's tests drive ----------------------------------------------
 
-QStringList CRViewSSelBv::GetNames()
-{
-    QStringList names;
-    CSheetDescription* sheet = GetValveSheet();
-    if (!sheet || !sheet->GetSSheetPointer())
-        return names;
-    QList<CCellDescription*> cells;
-    sheet->GetCellDescriptions(cells, CD_PRODUCT);
-    for (CCellDescription* c : cells)
-        if (auto* product = dynamic_cast<CDB_Product*>(static_cast<CCellDescriptionProduct*>(c)->GetProduct()))
-            names.append(product->GetName());
-    return names;
-}
+QStringList CRViewSSelBv::GetNames() { return ProductNamesOf(GetValveSheet()); }
 
-int CRViewSSelBv::GetValveRow(int index)
-{
-    CSheetDescription* sheet = GetValveSheet();
-    if (!sheet || index < 0)
-        return -1;
-    QList<CCellDescription*> cells;
-    sheet->GetCellDescriptions(cells, CD_PRODUCT);
-    return index < cells.size() ? cells[index]->GetRow() : -1;
-}
+int CRViewSSelBv::GetValveRow(int index) { return ProductRowOf(GetValveSheet(), index); }
 
 void CRViewSSelBv::SelectRow(int index)
 {

@@ -793,29 +793,9 @@ void CRViewSSelCtrl::SaveColumnWidths(CDS_SelParameterBase* parameters)
 
 // ---- What the tests and the dialog's tests drive ----------------------------------------------
 
-QStringList CRViewSSelCtrl::GetNames()
-{
-    QStringList names;
-    CSheetDescription* sheet = GetValveSheet();
-    if (!sheet || !sheet->GetSSheetPointer())
-        return names;
-    QList<CCellDescription*> cells;
-    sheet->GetCellDescriptions(cells, CD_PRODUCT);
-    for (CCellDescription* c : cells)
-        if (auto* product = dynamic_cast<CDB_Product*>(static_cast<CCellDescriptionProduct*>(c)->GetProduct()))
-            names.append(product->GetName());
-    return names;
-}
+QStringList CRViewSSelCtrl::GetNames() { return ProductNamesOf(GetValveSheet()); }
 
-int CRViewSSelCtrl::GetValveRow(int index)
-{
-    CSheetDescription* sheet = GetValveSheet();
-    if (!sheet || index < 0)
-        return -1;
-    QList<CCellDescription*> cells;
-    sheet->GetCellDescriptions(cells, CD_PRODUCT);
-    return index < cells.size() ? cells[index]->GetRow() : -1;
-}
+int CRViewSSelCtrl::GetValveRow(int index) { return ProductRowOf(GetValveSheet(), index); }
 
 void CRViewSSelCtrl::SelectRow(int index)
 {

@@ -745,27 +745,11 @@ QStringList CRViewSSelDpC::GetNames()
     return names;
 }
 
-QStringList CRViewSSelDpC::GetMvNames()
-{
-    QStringList names;
-    if (CSheetDescription* sheet = GetMvSheet()) {
-        QList<CCellDescription*> cells;
-        sheet->GetCellDescriptions(cells, CD_PRODUCT);
-        for (CCellDescription* c : cells)
-            if (auto* product = dynamic_cast<CDB_Product*>(static_cast<CCellDescriptionProduct*>(c)->GetProduct()))
-                names.append(product->GetName());
-    }
-    return names;
-}
+QStringList CRViewSSelDpC::GetMvNames() { return ProductNamesOf(GetMvSheet()); }
 
 int CRViewSSelDpC::GetProductRowOf(int sheetId, int index)
 {
-    CSheetDescription* sheet = Sheets().GetSheetDescription(sheetId);
-    if (!sheet || index < 0)
-        return -1;
-    QList<CCellDescription*> cells;
-    sheet->GetCellDescriptions(cells, CD_PRODUCT);
-    return index < cells.size() ? cells[index]->GetRow() : -1;
+    return ProductRowOf(Sheets().GetSheetDescription(sheetId), index);
 }
 
 void CRViewSSelDpC::SelectRow(int index)

@@ -497,29 +497,9 @@ void CRViewSSelFlowProduct::SaveColumnWidths(CDS_SelParameterBase* parameters)
 
 // ---- What the tests and the dialogs' tests drive ----------------------------------------------
 
-QStringList CRViewSSelFlowProduct::GetNames()
-{
-    QStringList names;
-    CSheetDescription* sheet = GetProductSheet();
-    if (!sheet || !sheet->GetSSheetPointer())
-        return names;
-    QList<CCellDescription*> cells;
-    sheet->GetCellDescriptions(cells, CD_PRODUCT);
-    for (CCellDescription* c : cells)
-        if (auto* product = dynamic_cast<CDB_Product*>(static_cast<CCellDescriptionProduct*>(c)->GetProduct()))
-            names.append(product->GetName());
-    return names;
-}
+QStringList CRViewSSelFlowProduct::GetNames() { return ProductNamesOf(GetProductSheet()); }
 
-int CRViewSSelFlowProduct::GetProductRow(int index)
-{
-    CSheetDescription* sheet = GetProductSheet();
-    if (!sheet || index < 0)
-        return -1;
-    QList<CCellDescription*> cells;
-    sheet->GetCellDescriptions(cells, CD_PRODUCT);
-    return index < cells.size() ? cells[index]->GetRow() : -1;
-}
+int CRViewSSelFlowProduct::GetProductRow(int index) { return ProductRowOf(GetProductSheet(), index); }
 
 void CRViewSSelFlowProduct::SelectRow(int index)
 {

@@ -464,19 +464,7 @@ void CRViewSSelTrv::SaveColumnWidths(CDS_SelParameterBase* parameters)
 
 // ---- What the tests and the dialog's tests drive ----------------------------------------------
 
-QStringList CRViewSSelTrv::GetSupplyNames()
-{
-    QStringList names;
-    CSheetDescription* sheet = GetSupplySheet();
-    if (!sheet || !sheet->GetSSheetPointer())
-        return names;
-    QList<CCellDescription*> cells;
-    sheet->GetCellDescriptions(cells, CD_PRODUCT);
-    for (CCellDescription* c : cells)
-        if (auto* product = dynamic_cast<CDB_Product*>(static_cast<CCellDescriptionProduct*>(c)->GetProduct()))
-            names.append(product->GetName());
-    return names;
-}
+QStringList CRViewSSelTrv::GetSupplyNames() { return ProductNamesOf(GetSupplySheet()); }
 
 QStringList CRViewSSelTrv::GetReturnNames() const
 {
@@ -492,14 +480,6 @@ QStringList CRViewSSelTrv::GetReturnNames() const
     return names;
 }
 
-int CRViewSSelTrv::ProductRowOf(CSheetDescription* sheet, int index) const
-{
-    if (!sheet || index < 0)
-        return -1;
-    QList<CCellDescription*> cells;
-    sheet->GetCellDescriptions(cells, CD_PRODUCT);
-    return index < cells.size() ? cells[index]->GetRow() : -1;
-}
 
 int CRViewSSelTrv::GetSupplyRow(int index) { return ProductRowOf(GetSupplySheet(), index); }
 int CRViewSSelTrv::GetReturnRow(int index) { return ProductRowOf(Sheets().GetSheetDescription(kReturnValveSheet), index); }

@@ -168,8 +168,6 @@ private:
     // Step 9 of a supply choice: a set valve with one fitting actuator takes it, else the focus
     // moves on.
     void AfterSupplyChoice(CSheetDescription* sheet, CDB_ControlValve* valve, int row);
-    // The product row of an index in a sheet; -1 when none.
-    int ProductRowOf(CSheetDescription* sheet, int index) const;
 
     // Heads and actuators (rviewsseltrv_heads.cpp); automatic: the set's only actuator.
     bool OnActuatorClicked(CSheetDescription* sheet, CCellDescriptionProduct* cell, int row, bool automatic);
