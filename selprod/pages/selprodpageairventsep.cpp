@@ -140,7 +140,6 @@ int CSelProdPageAirVentSep::WriteSection(CSheetDescription* sheet, int row, int 
     std::vector<int> rows;
     for (CDS_SSelAirVentSeparator* s : selections)
         rows.push_back(s->GetpSelInfos()->GetRowIndex());
-    CSSheet* grid = sheet->GetSSheetPointer();
     WriteTitleRow(sheet, titleId, false, row);
     int last = row;
     bool first = true;
@@ -148,23 +147,11 @@ int CSelProdPageAirVentSep::WriteSection(CSheetDescription* sheet, int row, int 
         CDS_SSelAirVentSeparator* selection = selections[index];
         CData* product = selection->GetProductIDPtr().MP;
         const int start = last + 1;
-        CRowBlock block;
-        block.m_pSheet = sheet;
-        block.m_pObject = selection;
         const int productLast = dynamic_cast<CDB_AirVent*>(product)
                                     ? WriteSSelAirVentRows(sheet, start, selection, static_cast<CDB_AirVent*>(product))
                                     : WriteSSelSeparatorRows(sheet, start, selection, static_cast<CDB_Separator*>(product));
-        int end = std::max(productLast, WriteSelectionInfo(sheet, start, selection));
-        block.AddRowRange(start, end, product);
-        for (int col = 2; col <= 4; ++col)
-            grid->AddCellSpan(col, start, 1, end - start + 1);
-        if (selection->GetAccessoryList().GetCount() > 0) {
-            DrawPartBorder(sheet, end);
-            end = WriteSSelAccessories(sheet, end, selection, selection->GetpSelInfos()->GetQuantity(), 1, &block);
-        }
-        CloseRowBlock(sheet, block, first ? start - 1 : start, end);
+        last = CloseSelectionBlock(sheet, selection, product, start, productLast, first);
         first = false;
-        last = end;
     }
     return last;
 }

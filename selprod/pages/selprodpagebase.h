@@ -234,6 +234,12 @@ public:
     // Files the block with its display rows, a solid border under its last row over columns 2
     // to 13, its rows grouped.
     void CloseRowBlock(CSheetDescription* sheet, CRowBlock& block, int displayFirst, int last);
+    // The block of a stored selection whose product rows were written from start to productLast:
+    // the selection's information beside them, columns 2 to 4 joined over both, its accessories
+    // below a thin border, the block closed (from the title row above for the group's first).
+    // The last row written.
+    int CloseSelectionBlock(CSheetDescription* sheet, CDS_SSel* selection, CData* product, int start, int productLast,
+                            bool first);
     // The thin border between the parts of a block, under the row over columns 2 to 13.
     void DrawPartBorder(CSheetDescription* sheet, int row);
     // Row numbers: with renumber 1..n in the given order; without, each 0 becomes the next after

@@ -607,3 +607,23 @@ std::vector<size_t> CSelProdPageBase::RowOrder(const std::vector<int>& rowNumber
     });
     return order;
 }
+
+int CSelProdPageBase::CloseSelectionBlock(CSheetDescription* sheet, CDS_SSel* selection, CData* product, int start,
+                                          int productLast, bool first)
+{
+    CSSheet* grid = sheet->GetSSheetPointer();
+    CRowBlock block;
+    block.m_pSheet = sheet;
+    block.m_pObject = selection;
+    int end = std::max(productLast, WriteSelectionInfo(sheet, start, selection));
+    block.AddRowRange(start, end, product);
+    for (int col = 2; col <= 4; ++col)
+        grid->AddCellSpan(col, start, 1, end - start + 1);
+    if (selection->GetAccessoryList().GetCount() > 0) {
+        DrawPartBorder(sheet, end);
+        // The accessories' rows belong to the selection's block.
+        end = WriteSSelAccessories(sheet, end, selection, selection->GetpSelInfos()->GetQuantity(), 1, &block);
+    }
+    CloseRowBlock(sheet, block, first ? start - 1 : start, end);
+    return end;
+}

@@ -111,30 +111,15 @@ int CSelProdPageBv::WriteSection(CSheetDescription* sheet, int row, int titleId,
     for (size_t index : RowOrder(rows))
         ordered.push_back(listed[index]);
     listed.swap(ordered);
-    CSSheet* grid = sheet->GetSSheetPointer();
     WriteTitleRow(sheet, titleId, false, row);
     int last = row;
     bool first = true;
     for (CDS_SSelBv* selection : listed) {
         auto* product = static_cast<CDB_KelProduct*>(selection->GetProductIDPtr().MP);
         const int start = last + 1;
-        CRowBlock block;
-        block.m_pSheet = sheet;
-        block.m_pObject = selection;
         const int valveLast = WriteSSelValveRows(sheet, start, selection, product);
-        const int infoLast = WriteSelectionInfo(sheet, start, selection);
-        int end = std::max(valveLast, infoLast);
-        block.AddRowRange(start, end, product);
-        for (int col = 2; col <= 4; ++col)
-            grid->AddCellSpan(col, start, 1, end - start + 1);
-        if (selection->GetAccessoryList().GetCount() > 0) {
-            DrawPartBorder(sheet, end);
-            // The accessories' rows belong to the selection's block.
-            end = WriteSSelAccessories(sheet, end, selection, selection->GetpSelInfos()->GetQuantity(), 1, &block);
-        }
-        CloseRowBlock(sheet, block, first ? start - 1 : start, end);
+        last = CloseSelectionBlock(sheet, selection, product, start, valveLast, first);
         first = false;
-        last = end;
     }
     return last;
 }

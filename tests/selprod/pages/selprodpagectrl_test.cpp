@@ -545,8 +545,9 @@ TEST_F(CtrlPageTest, BalancingAndControlValvesHaveTheirOwnGroups)
     // balancing control properties in the kind's table stands for one.
     if (!Ref("TEST_BCV").MP) {
         IDPTR tableRef = Ref("BALCTRLVALV_TAB");
-        if (!tableRef.MP)
+        if (!tableRef.MP) {
             ASSERT_TRUE(s_pDB->CreateObject(tableRef, QStringLiteral("CTable"), QStringLiteral("BALCTRLVALV_TAB")));
+        }
         IDPTR ref;
         ASSERT_TRUE(s_pDB->CreateObject(ref, QStringLiteral("CDB_ControlValve"), QStringLiteral("TEST_BCV")));
         Ref("CV_KV2_15_063").MP->Copy(ref.MP);
