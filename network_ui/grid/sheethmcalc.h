@@ -497,6 +497,9 @@ private:
     int DragPosition(CDS_HydroMod* selected, int targetRow);
     int DragAccessories(int col, int row, int targetRow, CDS_HydroMod* selected, bool* recompute);
     int DragFill(int col, int row, int targetRow, bool* recompute, bool* rebuild);
+    // A list cell dragged without a pick made in it carries what it shows: the dragged row's
+    // own pipe segment or valve becomes its choice.
+    void DragRecordOwnChoice(int col, int row);
     // The module's pipe segment at the location, null when absent (the circuit pipe only for a
     // circuit or an injection module, the secondary pipe only for a circuit).
     static CPipes* PipeAtLocation(CDS_HydroMod* hm, int location);

@@ -4,15 +4,22 @@
 // once at the end, never per row.
 #include "network_ui/grid/sheethmcalc.h"
 
+#include "network/components/bv.h"
+#include "network/components/cv.h"
+#include "network/components/dpc.h"
 #include "network/components/pipes.h"
+#include "network/components/sv.h"
 #include "network/module/hydromod.h"
 #include "network/module/location.h"
+#include "network/module/schemeroles.h"
 #include "platform/ui/gridlooks.h"
 #include "platform/ui/gridnotify.h"
 #include "platform/ui/waitcursor.h"
 #include "project/datastruct.h"
 #include "project/hmoutput.h"
 #include "project/prjparams.h"
+
+#include <algorithm>
 
 namespace {
 // The pipe location an accessories column stands for, 0 for any other column.
@@ -67,7 +74,8 @@ void CSheetHMCalc::OnDragDrop(int col1, int row1, int col2, int row2, int newCol
     CWaitCursor wait;
     SetRedraw(false);
     bool recompute = true, rebuild = true;
-    const int target = std::max(newRow1, int(kFirstModuleRow));
+    // A drop past the last row ends on it; above the module rows, on the first of them.
+    const int target = std::max(std::min(newRow1, Rows()), int(kFirstModuleRow));
     const int logical = GetLogicalSheet(m_nActiveSheet);
     int select = row1;
     if (col1 == 2 && logical >= SheetDistribution && logical <= SheetInjection)
@@ -141,8 +149,43 @@ int CSheetHMCalc::DragAccessories(int col, int row, int targetRow, CDS_HydroMod*
     return select;
 }
 
+void CSheetHMCalc::DragRecordOwnChoice(int col, int row)
+{
+    CDS_HydroMod* hm = GetModuleAtRow(row);
+    if (!hm || GetCellType(col, row) != SS_TYPE_COMBOBOX || m_ListChoices.count({m_nActiveSheet, col, row}))
+        return;
+    CPipes* pipe = nullptr;
+    if (GetPipeAtCell(col, row, &pipe)) {
+        SetListChoice(col, row, pipe);
+        return;
+    }
+    CHMComponent* component = nullptr;
+    switch (GetLogicalSheet(m_nActiveSheet)) {
+    case SheetCircuits:
+        switch (col) {
+        case Circ_CvName: component = hm->GetpCV(); break;
+        case Circ_BvName: component = hm->GetpBv(); break;
+        case Circ_SvName:
+            component = hm->GetSv(schemerole::SvSide(hm->GetCircuitScheme()) == 1 ? eSVsupply : eSVreturn);
+            break;
+        case Circ_DpCName: component = hm->GetpDpC(); break;
+        case Circ_BypName: component = hm->GetpBypBv(); break;
+        default: break;
+        }
+        break;
+    case SheetInjection:
+        component = col == Inj_CvName ? static_cast<CHMComponent*>(hm->GetpCV())
+                  : col == Inj_BvName ? static_cast<CHMComponent*>(hm->GetpSecBv()) : nullptr;
+        break;
+    default: break;
+    }
+    if (component)
+        SetListChoice(col, row, component);
+}
+
 int CSheetHMCalc::DragFill(int col, int row, int targetRow, bool* recompute, bool* rebuild)
 {
+    DragRecordOwnChoice(col, row);
     OnEditChange(col, row);
     if (!m_bEditPending) {
         *recompute = *rebuild = false;

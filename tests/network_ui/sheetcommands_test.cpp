@@ -281,6 +281,22 @@ TEST_F(SheetCommandsTest, AFillOverTenRowsRecomputesOnceWithTheAutomaticCheckRes
     }
 }
 
+TEST_F(SheetCommandsTest, APipeSizeDraggedOverFourCircuitsIsTakenByAll)
+{
+    CDS_HydroMod* sub = Circuits(5);
+    const QList<CDS_HydroMod*> rows = CSheetHMCalc::RowOrder(sub);
+    rows[1]->GetpCircuitPipe()->SetIDPtr(PipeRef("STEEL_GEN_50"), false);
+    rows[1]->GetpCircuitPipe()->SetLock(true, false);
+    Show(sub, CSheetHMCalc::SheetCircuits);
+    ASSERT_EQ(m_Sheet->GetCellType(CSheetHMCalc::Circ_PipeSize, kFirstChild), SS_TYPE_COMBOBOX);
+    SelectRows({kFirstChild});
+    Drag(CSheetHMCalc::Circ_PipeSize, kFirstChild, kFirstChild + 3);
+    for (int i = 2; i <= 4; ++i)
+        EXPECT_EQ(rows[i]->GetpCircuitPipe()->GetIDPtr().ID, QStringLiteral("STEEL_GEN_50")) << i;
+    EXPECT_NE(rows[5]->GetpCircuitPipe()->GetIDPtr().ID, QStringLiteral("STEEL_GEN_50"));
+    EXPECT_EQ(CountingHydroMod::s_iRuns, 1);
+}
+
 TEST_F(SheetCommandsTest, NoSingleSelectedModuleOrABlockDragDoesNothing)
 {
     CDS_HydroMod* sub = Circuits(3);
