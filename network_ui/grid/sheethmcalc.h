@@ -204,8 +204,8 @@ public:
     // when usable) to the moment the active cell leaves it or Enter or Tab is pressed
     // (OnLeaveCell: applied, the network recomputed, message 2863 posted). Every handler does
     // nothing while the grid is not built.
-    // Connects the grid's notifications 1289, 1304, 1312 and 1313 to the handlers; the host
-    // calls it once.
+    // Connects the grid's notifications 1289, 1299, 1304, 1312 and 1313 to the handlers; the
+    // host calls it once.
     void ConnectEditNotifications();
     // The grid's own mouse, key and column-width events (window message 2870): clicks, double
     // clicks, right clicks, Enter and Tab applying a pending edit, widths into the width map.
@@ -249,9 +249,42 @@ public:
     // controller) of the module; a product the model refuses is given back with the module's
     // locks and reported as 11030 in the calculation output.
     void ApplyValveChoice(CDS_HydroMod* module, CHMComponent* valve, CHMComponent* entry);
-    // Double click on a cell that is neither edited nor a list: the circuit wizard on the
-    // selected module, or "not available" while no wizard is registered.
+    // ---- context-menu support and module commands ---------------------------------------
+    // The module of the row under the screen point, with its cell when asked; null while not
+    // built, printing or exporting, or off a module row.
+    CDS_HydroMod* GetModuleAtPoint(const QPoint& screen, int* col = nullptr, int* row = nullptr);
+    // The lockable component the cell of the active sheet stands for (ComponentLocation bits);
+    // 0 for any other cell, a row without module, or a component without its product.
+    int GetLockLocationAtCell(int col, int row);
+    // The first lock location of the column from row 6 down; false when none.
+    bool GetLockLocationInColumn(int col, int* location = nullptr);
+    // The row module's pipe segment that the cell of the active sheet stands for; false, *pipe
+    // null, for any other cell (a top-level module has no distribution pipe).
+    bool GetPipeAtCell(int col, int row, CPipes** pipe);
+    // The catalogue product of the valve cell under the screen point, or null.
+    CDB_KelProduct* GetProductAtPoint(const QPoint& screen);
+    // The next (previous) visible sheet becomes active; wraps around; nothing while not built,
+    // printing or exporting, or with fewer than two sheets.
+    void ActivateNextSheet(bool forward);
+    bool IsEditing();
+    // After one Yes/No question (No default) deletes the selected rows' modules, or the shown
+    // module alone when it is selected (its parent is shown then); recomputes and posts 2863.
+    // No selected row, a selected row without module or No: nothing deleted, nothing posted.
+    void DeleteSelectedModules();
+    // The circuit wizard (edit mode) on the selected module, then 2863 with the module to show
+    // (the parent when the shown module changed level); "not available" while no wizard is
+    // registered, and nothing rebuilt then. The wizard gets, as caller data, the address of a
+    // CDS_HydroMod* it keeps up to date with the module it leaves.
     void EditCircuitWithWizard();
+
+    // ---- drag and drop ----------------------------------------------------------------------
+    // One cell dragged within its column onto the target block (the target row at least 6):
+    // the position cell moves the selected module among its siblings, an accessories cell
+    // copies its pipe's accessories to every module row passed, any other cell fills its value
+    // into every row passed as if typed; one recomputation at the end. *cancel is always set:
+    // the grid itself moves nothing. Nothing without a single selected module.
+    void OnDragDrop(int col1, int row1, int col2, int row2, int newCol1, int newRow1, int newCol2, int newRow2,
+                    bool* cancel);
     // Message 2863 goes to the Project tab; a test names another receiver (null: the tab).
     void SetRefreshTarget(QObject* target) { m_pRefreshTarget = target; }
 
@@ -456,8 +489,22 @@ private:
     void SetEditedText(int col, int row, const QString& text);
     void CaptureNumber(int col, int row, const QString& typed);
     void RestoreKvsList(CDS_HydroMod* module, int row);
-    // Message 2863 with the shown module's ID.
+    // Message 2863 with the shown module's ID (or the given module's; null: the network root).
     void PostRefresh();
+    void PostRefreshFor(CDS_HydroMod* module);
+    void ConnectDragNotification();
+    // Drag pieces: each answers the row to select afterwards.
+    int DragPosition(CDS_HydroMod* selected, int targetRow);
+    int DragAccessories(int col, int row, int targetRow, CDS_HydroMod* selected, bool* recompute);
+    int DragFill(int col, int row, int targetRow, bool* recompute, bool* rebuild);
+    // A list cell dragged without a pick made in it carries what it shows: the dragged row's
+    // own pipe segment or valve becomes its choice.
+    void DragRecordOwnChoice(int col, int row);
+    // The module's pipe segment at the location, null when absent (the circuit pipe only for a
+    // circuit or an injection module, the secondary pipe only for a circuit).
+    static CPipes* PipeAtLocation(CDS_HydroMod* hm, int location);
+    // The text id of the question DeleteSelectedModules asks and its %1; 0 when none applies.
+    int DeleteQuestion(const QList<int>& rows, bool shownSelected, QString* arg);
     bool ToggleCircuitOption(int col, int row);
     bool OnColumnGroupClick(int col, int row);
     void OnColumnWidthEvent();

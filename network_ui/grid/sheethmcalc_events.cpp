@@ -3,7 +3,6 @@
 // it when the active cell leaves the cell; cell tips and the draggable cells.
 #include "network_ui/grid/sheethmcalc.h"
 
-#include "app/dlgwizcircuit.h"
 #include "app/lefttabproject.h"
 #include "app/mainframe.h"
 #include "catalogue/electroactuator.h"
@@ -84,6 +83,7 @@ void CSheetHMCalc::ConnectEditNotifications()
             [this](CGridLeaveCellNotify& n) { n.Answer = OnLeaveCell(n.Col, n.Row, n.NewCol, n.NewRow) ? 1 : 0; });
     connect(this, &TSpread::DropDown, this, [this](CGridCellNotify& n) { OnComboDropDown(n.Col, n.Row); });
     connect(this, &TSpread::TextTipFetch, this, [this](CGridTextTipNotify& n) { OnTextTipFetch(n); });
+    ConnectDragNotification();
 }
 
 bool CSheetHMCalc::event(QEvent* e)
@@ -95,13 +95,15 @@ bool CSheetHMCalc::event(QEvent* e)
     return CSSheet::event(e);
 }
 
-void CSheetHMCalc::PostRefresh()
+void CSheetHMCalc::PostRefresh() { PostRefreshFor(m_pHM); }
+
+void CSheetHMCalc::PostRefreshFor(CDS_HydroMod* module)
 {
     QObject* target = m_pRefreshTarget ? m_pRefreshTarget.data() : static_cast<QObject*>(GetLeftTabProject());
     // The module by its ID: the tab resolves it, so a module deleted meanwhile is never followed.
     std::shared_ptr<void> shown;
-    if (m_pHM)
-        shown = std::make_shared<QString>(m_pHM->GetID());
+    if (module)
+        shown = std::make_shared<QString>(module->GetID());
     PostWindowMessage(target, WM_USER_PROJTAB_REFRESH, 1, 0, shown);
 }
 
@@ -266,21 +268,6 @@ void CSheetHMCalc::OnLButtonDblClk(int col, int row)
     } else {
         SSSetEditMode(this, true);
     }
-}
-
-void CSheetHMCalc::EditCircuitWithWizard()
-{
-    CDS_HydroMod* hm = GetSelectedModule();
-    if (!hm)
-        return;
-    std::unique_ptr<CDlgWizCircuit> wizard = NewWizCircuitDialog(this);
-    if (!wizard) {
-        ShowNotInThisVersion(QString());
-        return;
-    }
-    wizard->Setup(hm, CDlgWizCircuit::InsertEdit, nullptr);
-    if (wizard->DoModal() == IDOK)
-        PostRefresh();
 }
 
 void CSheetHMCalc::OnComboDropDown(int col, int row)

@@ -1,7 +1,9 @@
 #pragma once
 // Helpers of the network sheet tests: the shipped catalogue and its pipe series over a new
 // project in circuit-calculation mode with the shipped English texts, a created sheet, modules
-// with distribution pipes of a series, and a fixed keyboard state for the click rules.
+// with distribution pipes of a series, and a fixed keyboard state for the click rules; then a
+// shown sheet driven as the user does (typing, keys, clicks) with its message boxes, messages
+// 2863 and calculation output recorded.
 
 #include "network/network_support.h"
 
@@ -9,10 +11,18 @@
 #include "core/xmltab.h"
 #include "network/components/pipes.h"
 #include "network/module/location.h"
+#include "network/components/termunit.h"
+#include "network/compute/kinds.h"
 #include "network_ui/grid/sheethmcalc.h"
+#include "platform/ui/ssgrid.h"
+#include "platform/ui/winmessage.h"
 #include "project/prjparams.h"
 
 #include <QImage>
+#include <QLineEdit>
+#include <QTest>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -95,6 +105,153 @@ protected:
     }
 
     std::unique_ptr<CSheetHMCalc> m_Sheet;
+};
+
+// Counts message 2863 and keeps the module ID each carries.
+class RefreshSpy : public QObject {
+public:
+    bool event(QEvent* e) override
+    {
+        const CWindowMessage* m = AsWindowMessage(e);
+        if (!m || m->Message() != 2863)
+            return QObject::event(e);
+        auto id = std::static_pointer_cast<QString>(m->Payload());
+        ids.append(id ? *id : QString());
+        return true;
+    }
+    QStringList ids;
+};
+
+// The fixture's services (texts included) that keep the id of every message box asked for.
+class BoxServices : public CAppServices {
+public:
+    explicit BoxServices(const CAppServices& from) : CAppServices(from) {}
+    int MessageBoxById(int textId, int type, int) override
+    {
+        boxes.append(textId);
+        types.append(type);
+        return answer ? answer : DefaultMessageBoxAnswer(type);
+    }
+    QList<int> boxes, types;
+    int answer = 0; // 0: the box's first button
+};
+
+class SheetEditingTest : public NetworkSheetTest {
+protected:
+    static constexpr int kFirstChild = 8;
+
+    void SetUp() override
+    {
+        NetworkSheetTest::SetUp();
+        m_pBoxes = std::make_unique<BoxServices>(m_Services);
+        SetAppServices(m_pBoxes.get());
+        m_Sheet->ConnectEditNotifications();
+        m_Sheet->SetRefreshTarget(&m_Refresh);
+        m_Sheet->show();
+    }
+    // A "DC_BV" circuit with a terminal unit of 200 l/h and 5 kPa and a circuit pipe.
+    CDS_HydroMod* Circuit(CDS_HydroMod* parent, int pos, const char* name, const char* cls = "CDS_HydroMod",
+                          const char* scheme = "DC_BV")
+    {
+        CDS_HydroMod* hm = Add(parent, pos, cls);
+        hm->SetHMName(QLatin1String(name));
+        hm->SetModule(false);
+        hm->SetSchemeIDPtr(Ref(scheme), true);
+        if (!hm->GetpTermUnit())
+            hm->CreateTermUnit();
+        hm->GetpTermUnit()->SetQ(0.2 / 3600, false);
+        hm->GetpTermUnit()->SetDp(etudpDp, 5000, 0, false);
+        hm->CreatePipes(false, ePipePrim | ePipeDistS);
+        hm->GetpCircuitPipe()->SetIDPtr(PipeRef("STEEL_GEN_20"), false);
+        hm->GetpDistrSupplyPipe()->SetIDPtr(PipeRef("STEEL_GEN_20"), false);
+        hm->GetpCircuitPipe()->SetLength(4, false);
+        hm->SetInitialized(true);
+        return hm;
+    }
+    // The module "Sub" under "Root", both in the calculation, without circuits.
+    CDS_HydroMod* CalcModule()
+    {
+        CDS_HydroMod* sub = Network(0);
+        sub->SetInitialized(true);
+        sub->GetParentModule()->SetInitialized(true);
+        return sub;
+    }
+    // The module "Sub" with circuits "C1" and "C2", computed; the sheet built on it.
+    CDS_HydroMod* TwoCircuits()
+    {
+        CDS_HydroMod* sub = CalcModule();
+        Circuit(sub, 1, "C1");
+        Circuit(sub, 2, "C2");
+        sub->ComputeAll();
+        return sub;
+    }
+    void Show(CDS_HydroMod* module, int logical)
+    {
+        Build(module);
+        ASSERT_TRUE(m_Sheet->ActivateSheet(logical));
+        m_Sheet->ExpandAllColumnGroups();
+        m_Sheet->UpdateExpandAllButton();
+        QCoreApplication::processEvents();
+    }
+    CDS_HydroMod* Row(int row) { return m_Sheet->GetModuleAtRow(row); }
+    // The cell made active and its editor opened, its text replaced by what is typed; Backspace
+    // for an empty text.
+    QLineEdit* Type(int col, int row, const QString& text)
+    {
+        SSSetActiveCell(m_Sheet.get(), col, row);
+        EXPECT_TRUE(SSSetEditMode(m_Sheet.get(), true)) << col << "," << row;
+        QLineEdit* editor = m_Sheet->Editor();
+        if (!editor)
+            return nullptr;
+        editor->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(editor, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(editor, text);
+        return editor;
+    }
+    // The grid's posted events, and those their handlers post.
+    static void Deliver()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    // A key in the open editor (else the grid), the grid's posted events then delivered.
+    void Press(Qt::Key key)
+    {
+        QWidget* target = m_Sheet->Editor() ? static_cast<QWidget*>(m_Sheet->Editor()) : m_Sheet.get();
+        QTest::keyClick(target, key);
+        Deliver();
+    }
+    // A click on the cell, scrolled into view; a double click is a click and then the double
+    // click, as the mouse sends them.
+    void Click(int col, int row, bool twice = false)
+    {
+        ASSERT_FALSE(SSIsColHidden(m_Sheet.get(), col)) << col;
+        SSShowCell(m_Sheet.get(), col, row, SS_SHOW_NEAREST);
+        QRect cell;
+        ASSERT_TRUE(SSGetCellRect(m_Sheet.get(), col, row, &cell)) << col << "," << row;
+        QTest::mouseClick(m_Sheet->viewport(), Qt::LeftButton, {}, cell.center());
+        Deliver();
+        if (twice) {
+            QTest::mouseDClick(m_Sheet->viewport(), Qt::LeftButton, {}, cell.center());
+            Deliver();
+        }
+    }
+    // Runs of the network computation seen by the calculation output.
+    int Computations() const { return int(std::count(m_Sink.calls.begin(), m_Sink.calls.end(), QStringLiteral("clear"))); }
+    QStringList Messages(int id) const
+    {
+        QStringList found;
+        for (const QString& call : m_Sink.calls)
+            if (call.startsWith(QString::number(id) + u' '))
+                found.append(call);
+        return found;
+    }
+
+    RefreshSpy m_Refresh;
+    network_test::RecordingSink m_Sink;
+    std::unique_ptr<BoxServices> m_pBoxes;
 };
 
 } // namespace networksheet_test

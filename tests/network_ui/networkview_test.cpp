@@ -18,7 +18,10 @@
 #include "selection/keldatabase.h"
 #include "ui/projtreectrl.h"
 
+#include <QMenu>
 #include <QTest>
+
+#include <map>
 
 namespace {
 
@@ -237,6 +240,76 @@ TEST_F(NetworkViewTryTest, AFlowTypedIntoACircuitRecomputesTheNetworkAndRebuilds
     ASSERT_TRUE(sheet->ActivateSheet(sheet->GetGridSheet(CSheetHMCalc::SheetDistribution)));
     EXPECT_NE(sheet->GetCellText(CSheetHMCalc::Dist_Flow, CSheetHMCalc::kFirstModuleRow), floorFlow)
         << "the floor's flow after the rebuild";
+}
+
+TEST_F(NetworkViewTryTest, CtrlTabSwitchesSheetsAndTheMenuDeletesTheSelectedRoomsAfterOneQuestion)
+{
+    MakeNetwork();
+    m_Frame->resize(1400, 800);
+    m_Frame->show();
+    m_Frame->GetLeftTabCtrl()->ActivateTab(0);
+    QCoreApplication::processEvents();
+    Tab()->RebuildTreeKeepSelection(false);
+    Tab()->GetTree()->expandAll();
+    ClickItem("Floor");
+    auto* view = dynamic_cast<CRViewHMCalcStandIn*>(m_Frame->GetExistingRightView(CRViewHMCalcStandIn::kRightViewIndex));
+    ASSERT_TRUE(view);
+    CSheetHMCalc* sheet = view->GetSheet();
+    // Distribution and Circuits visible.
+    ASSERT_TRUE(SSSetSheetVisible(sheet, CSheetHMCalc::SheetCircuits, true));
+    for (int s = CSheetHMCalc::SheetInjection; s <= SSGetSheetCount(sheet); ++s)
+        SSSetSheetVisible(sheet, s, false);
+    m_Frame->activateWindow();
+    sheet->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_Frame.get()));
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int expected;
+    } keys[] = {{Qt::Key_Tab, Qt::ControlModifier, 2},
+                {Qt::Key_Tab, Qt::ControlModifier, 1},
+                {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 2}};
+    for (const auto& k : keys) {
+        QTest::keyClick(sheet, k.key, k.mods);
+        EXPECT_EQ(sheet->GetActiveSheetNumber(), k.expected);
+    }
+    ASSERT_TRUE(sheet->ActivateSheet(CSheetHMCalc::SheetDistribution));
+
+    const auto screenOf = [&](int row) {
+        QRect cell;
+        EXPECT_TRUE(SSGetCellRect(sheet, CSheetHMCalc::Dist_Name, row, &cell));
+        return sheet->mapToGlobal(cell.center());
+    };
+    EXPECT_FALSE(view->BuildContextMenu(screenOf(3))); // a title row
+    const std::unique_ptr<QMenu> menu = view->BuildContextMenu(screenOf(8));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->objectName(), QStringLiteral("RvHMCalc"));
+    std::map<int, bool> enabled;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator())
+            enabled[a->data().toInt()] = a->isEnabled();
+    EXPECT_EQ(int(enabled.size()), int(CRViewHMCalcStandIn::MenuItemCount));
+    EXPECT_TRUE(enabled[CRViewHMCalcStandIn::MenuEdit]);
+    EXPECT_TRUE(enabled[CRViewHMCalcStandIn::MenuDelete]);
+    EXPECT_FALSE(enabled[CRViewHMCalcStandIn::MenuAddCircuit]);
+
+    ClickRow(sheet, 8, Qt::NoModifier);
+    ClickRow(sheet, 9, Qt::ControlModifier);
+    ClickRow(sheet, 10, Qt::ControlModifier);
+    ASSERT_EQ(Selected(sheet), (QList<int>{8, 9, 10}));
+    m_Answers.push_back(IDYES);
+    view->OnMenuItem(CRViewHMCalcStandIn::MenuDelete);
+    ASSERT_FALSE(m_Boxes.empty());
+    EXPECT_EQ(m_Boxes.back().text, QStringLiteral("Are you sure that you want to delete 3 selected circuits ?"));
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    view = dynamic_cast<CRViewHMCalcStandIn*>(m_Frame->GetExistingRightView(CRViewHMCalcStandIn::kRightViewIndex));
+    ASSERT_TRUE(view);
+    QList<CDS_HydroMod*> shown;
+    view->GetSheet()->GetShownModules(shown);
+    EXPECT_EQ(view->GetSheet()->GetShownModule(), m_pSub);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[1]->GetHMName(), QStringLiteral("Room 4"));
 }
 
 } // namespace
