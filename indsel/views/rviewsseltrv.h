@@ -26,6 +26,7 @@
 #include "indsel/dialogs/dlgindseltrv.h"
 #include "indsel/views/rviewssel.h"
 
+#include <functional>
 #include <vector>
 
 class CDB_Actuator;
@@ -235,6 +236,10 @@ private:
         int deviation = 0;                                   // curve position (2 K with a head)
         double smax = 0, dpFO = 0, minRec = 0, dpMax = 0;    // largest setting and its Dp
     };
+    // Rewrites every product row of a waiting sheet through rewrite (row, product), its remarks
+    // written anew over the columns and the chosen row (0: none) highlighted again.
+    void RewriteWaitingRows(CSheetDescription* sheet, int chosenRow, int remarkFirst, int remarkLast,
+                            const std::function<void(int, CData*)>& rewrite);
     bool UpdateTrvRow(CSheetDescription* sheet, int row, CSelectedValve* s, CDB_KelProduct* valve,
                       double returnValveDp);
     void ReopenTrvRow(CSheetDescription* sheet, int row, CSelectedValve* s, const TrvRowPoint& p);

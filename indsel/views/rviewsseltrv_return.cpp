@@ -194,32 +194,16 @@ void CRViewSSelTrv::WithdrawReturnValve(CSheetDescription* sheet, int row)
 void CRViewSSelTrv::UpdateReturnValvesForSupplyValveDp(double supplyValveDp)
 {
     CSheetDescription* sheet = Sheets().GetSheetDescription(kReturnValveSheet);
-    CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
     CSelectList* list = GetReturnValveSelectList();
-    if (!m_bWaitForSupplyValve || !grid || !list || !m_pList)
+    if (!m_bWaitForSupplyValve || !sheet || !sheet->GetSSheetPointer() || !list || !m_pList)
         return;
     RefreshInputs();
-    const bool chosen = GetSelectedReturnValve() != nullptr;
-    if (chosen)
-        for (int r : sheet->GetSelectableRows())
-            grid->UnSelectRow(r, true, false);
-    sheet->RemoveRemark(REMARK_FULL_OPENING);
-    sheet->DeleteRemarkRows();
-    QList<CCellDescription*> cells;
-    sheet->GetCellDescriptions(cells, CD_PRODUCT);
-    for (CCellDescription* c : cells) {
-        auto* valve = dynamic_cast<CDB_RegulatingValve*>(static_cast<CCellDescriptionProduct*>(c)->GetProduct());
+    const int chosenRow = GetSelectedReturnValve() ? m_iReturnRow : 0;
+    RewriteWaitingRows(sheet, chosenRow, RvColName, RvColGap, [&](int row, CData* product) {
+        auto* valve = dynamic_cast<CDB_RegulatingValve*>(product);
         if (CSelectedValve* s = valve ? FindSuggestion(list, valve) : nullptr)
-            UpdateReturnRow(sheet, c->GetRow(), s, valve, supplyValveDp);
-    }
-    int remarkRow = 0;
-    sheet->GetUserParam(SV_REMARK_ROW, &remarkRow);
-    grid->SetTextPattern(3);
-    grid->SetTextPatternProperty(TP_BOLD, 0);
-    sheet->WriteRemarks(remarkRow, RvColName, RvColGap);
-    if (chosen && m_iReturnRow > 0)
-        grid->SelectRow(m_iReturnRow, sheet->GetFirstHighlightColumn(), sheet->GetLastHighlightColumn(),
-                        RV_COLOR_SELECTED, SS_COLOR_KEEP);
+            UpdateReturnRow(sheet, row, s, valve, supplyValveDp);
+    });
 }
 
 // Method: with a supply valve the return valve gets Dpa = Dp given - supply Dp; it is set

@@ -411,31 +411,38 @@ void CRViewSSelTrv::FillOtherInsertSheet()
 void CRViewSSelTrv::UpdateSupplyValvesForReturnValveDp(double returnValveDp)
 {
     CSheetDescription* sheet = Sheets().GetSheetDescription(kTrvSheet);
-    CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
-    if (!m_bWaitForReturnValve || !grid || !m_pList)
+    if (!m_bWaitForReturnValve || !sheet || !sheet->GetSSheetPointer() || !m_pList)
         return;
     RefreshInputs();
-    const bool chosen = GetSelectedSupplyValve() != nullptr;
-    if (chosen)
+    const int chosenRow = GetSelectedSupplyValve() ? m_iSupplyRow : 0;
+    RewriteWaitingRows(sheet, chosenRow, kTrvLayout.FirstBand, kTrvLayout.LastBand + 1, [&](int row, CData* product) {
+        auto* valve = dynamic_cast<CDB_ThermostaticValve*>(product);
+        if (CSelectedValve* s = valve ? FindSuggestion(m_pList, valve) : nullptr)
+            UpdateTrvRow(sheet, row, s, valve, returnValveDp);
+    });
+}
+
+void CRViewSSelTrv::RewriteWaitingRows(CSheetDescription* sheet, int chosenRow, int remarkFirst, int remarkLast,
+                                       const std::function<void(int, CData*)>& rewrite)
+{
+    CSSheet* grid = sheet->GetSSheetPointer();
+    if (chosenRow > 0)
         for (int r : sheet->GetSelectableRows())
             grid->UnSelectRow(r, true, false);
     sheet->RemoveRemark(REMARK_FULL_OPENING);
     sheet->DeleteRemarkRows();
     QList<CCellDescription*> cells;
     sheet->GetCellDescriptions(cells, CD_PRODUCT);
-    for (CCellDescription* c : cells) {
-        auto* valve = dynamic_cast<CDB_ThermostaticValve*>(static_cast<CCellDescriptionProduct*>(c)->GetProduct());
-        if (CSelectedValve* s = valve ? FindSuggestion(m_pList, valve) : nullptr)
-            UpdateTrvRow(sheet, c->GetRow(), s, valve, returnValveDp);
-    }
+    for (CCellDescription* c : cells)
+        rewrite(c->GetRow(), static_cast<CCellDescriptionProduct*>(c)->GetProduct());
     int remarkRow = 0;
     sheet->GetUserParam(SV_REMARK_ROW, &remarkRow);
     grid->SetTextPattern(3);
     grid->SetTextPatternProperty(TP_BOLD, 0);
-    sheet->WriteRemarks(remarkRow, kTrvLayout.FirstBand, kTrvLayout.LastBand + 1);
-    if (chosen && m_iSupplyRow > 0)
-        grid->SelectRow(m_iSupplyRow, sheet->GetFirstHighlightColumn(), sheet->GetLastHighlightColumn(),
-                        RV_COLOR_SELECTED, SS_COLOR_KEEP);
+    sheet->WriteRemarks(remarkRow, remarkFirst, remarkLast);
+    if (chosenRow > 0)
+        grid->SelectRow(chosenRow, sheet->GetFirstHighlightColumn(), sheet->GetLastHighlightColumn(), RV_COLOR_SELECTED,
+                        SS_COLOR_KEEP);
 }
 
 // Method: with a return valve the supply valve gets Dpa = Dp given - return Dp; a presettable
