@@ -17,6 +17,7 @@
 #include <memory>
 #include <span>
 
+class CBatchSelectBaseList;
 class CData;
 class CDB_KelProduct;
 class CDS_SSel;
@@ -118,7 +119,9 @@ public:
     virtual CXGroupBox* GetGroupAbove50() const { return m_pGroupAbove50; }
     // The cascade of one combo (ConfirmDeleteResults first; a refusal restores the stored item).
     virtual void OnCbnSelChange(bool above50, int level);
-    virtual void Suggest() {}
+    // An invalid input says 23885 (when the dialog shows) and disables Suggest; a complete one
+    // suggests every row.
+    virtual void Suggest();
     // The base's end of the kinds' Suggest: Suggest off, Validate on when a row has one product,
     // the grid neither editable nor pasted into, Clear results on, the results shown; true.
     virtual bool SuggestAllRows();
@@ -241,11 +244,19 @@ protected:
     void ResumeRedraw(bool paused);
 
     // ---- Ending a row's edit on the result view's choice (dlgbatchselbase_edit.cpp) ----
-    // The row's cells from its chosen product; the kinds write their own.
-    virtual void FillResultCells(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row)
+    // The row's cells from its chosen product: every shown result column through WriteResultCell,
+    // which the kinds write.
+    virtual void FillResultCells(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row);
+    virtual void WriteResultCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row, qint32 columnId)
     {
-        (void)message, (void)row;
+        (void)message, (void)row, (void)columnId;
     }
+    // What SuggestAllRows of a kind does: every row gets a new list from select (which answers
+    // the list's result flags for the row's inputs) and its status, icon, tip and cells: none
+    // 3; one (or several reported but one held) 1, relaxed 17; several 2, relaxed 18 when
+    // severalRelaxed, else always 2. False without fluid or message.
+    using RowSelector = std::function<int(BatchSelRow&, std::shared_ptr<CBatchSelectBaseList>&)>;
+    bool SuggestRows(const RowSelector& select, bool severalRelaxed);
     // The current row takes the suggestion of the product the view has chosen: a record made for
     // another product is deleted and made anew by create, the view fills it in, the row turns
     // status 1 with its icon and tip and is written, the edit ends. False (nothing changed)

@@ -1,4 +1,5 @@
-// Ending a row's edit on the product the result view has chosen, the same for every kind.
+// What every batch kind does the same way with its rows: suggesting them, ending a row's edit on
+// the product the result view has chosen, storing the solved rows.
 #include "batch/selection/dlgbatchselbase.h"
 
 #include "app/lefttabselmanager.h"
@@ -13,7 +14,102 @@
 #include "selection/batchselect.h"
 #include "selection/selectedproducts.h"
 
+#include <QApplication>
+#include <QPushButton>
+
 #include <algorithm>
+
+void CDlgBatchSelBase::Suggest()
+{
+    ActivateResultView();
+    if (!m_pBatchSelData)
+        return;
+    if (m_pBatchSelData->m_iInputState == 2) {
+        if (isVisible())
+            AppServices().MessageBoxById(kIdsInvalidInput, MB_OK);
+        if (QPushButton* suggest = GetSuggestButton())
+            suggest->setEnabled(false);
+    } else if (m_pBatchSelData->m_iInputState == 1) {
+        SuggestAllRows();
+    }
+}
+
+void CDlgBatchSelBase::FillResultCells(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row)
+{
+    if (!message || !row.m_pSelectList || !m_pBatchSelData)
+        return;
+    for (const auto& [id, column] : m_pBatchSelData->m_mapColumns)
+        if (id >= ColFirstResult && column.m_bShown)
+            WriteResultCell(message, row, id);
+}
+
+bool CDlgBatchSelBase::SuggestRows(const RowSelector& select, bool severalRelaxed)
+{
+    const CWaterChar* fluid = GetProjectFluid();
+    CDlgBatchSelectionOutput::CBSMessage* message = m_pBatchSelData ? m_pBatchSelData->GetMessage() : nullptr;
+    if (!fluid || !message)
+        return false;
+    BatchSelData& data = *m_pBatchSelData;
+    const int k = m_eSelectionKind;
+    data.CollapseSelectionToAnchor(k);
+    data.SaveSelections(2, k);
+    int selectedRow = -1;
+    data.GetSelectedDataRow(&selectedRow, k);
+    data.ClearSelections(3, k);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool paused = PauseRedraw();
+    data.m_bSomeFound = data.m_bSomeSeveral = data.m_bSomeNone = data.m_bSomeRelaxed = false;
+    auto tip = [&](qint32 columnId, int dataRow, int textId) {
+        if (DlgOutputHelper::CCellBase* cell = message->FindCell(columnId)) {
+            data.EnableTextTips(true, k);
+            data.AddCellTextTip(cell, dataRow, AppServices().LoadLocalizedString(textId), k);
+        }
+    };
+    using List = CBatchSelectBaseList;
+    for (auto& [dataRow, row] : data.m_mapRows) {
+        message->Clear();
+        row.m_pSelected = nullptr;
+        ReadRowInputs(&row);
+        std::shared_ptr<CBatchSelectBaseList> list;
+        const int result = select(row, list);
+        row.m_pSelectList = list;
+        const bool relaxed = result & List::eRelaxed;
+        if (!list || (result & List::kNoProductMask)) {
+            data.m_bSomeNone = true;
+            row.m_iStatus = 3;
+            message->SetBitmap(ColStatus, kIconNone, true);
+            message->SetText(ColFirstResult, QString(), true);
+            row.m_pSelectList.reset();
+            tip(ColFirstResult, dataRow, kIdsTipNone);
+        } else if ((result & List::eChosen) || ((result & List::eNoChoice) && list->GetCount() == 1)) {
+            // Several reported but one held is one solution.
+            row.m_pSelected = (result & List::eChosen) && list->GetBestProduct() ? list->GetBestProduct()
+                                                                                   : list->GetSelected().begin()->second;
+            data.m_bSomeFound = true;
+            data.m_bSomeRelaxed = data.m_bSomeRelaxed || relaxed;
+            row.m_iStatus = relaxed ? 17 : 1;
+            message->SetBitmap(ColStatus, relaxed ? kIconOneRelaxed : kIconOne, true);
+            FillResultCells(message, row);
+            tip(ColStatus, dataRow, relaxed ? kIdsTipOneRelaxed : kIdsTipOne);
+        } else if (result & List::eNoChoice) {
+            const bool severalRelax = severalRelaxed && relaxed;
+            data.m_bSomeSeveral = true;
+            data.m_bSomeRelaxed = data.m_bSomeRelaxed || severalRelax;
+            row.m_iStatus = severalRelax ? 18 : 2;
+            message->SetBitmap(ColStatus, severalRelax ? kIconSeveralRelaxed : kIconSeveral, true);
+            message->SetText(ColFirstResult, QString(), true);
+            tip(ColFirstResult, dataRow, severalRelax ? kIdsTipSeveralRelaxed : kIdsTipSeveral);
+        }
+        message->SendToRow(dataRow, true, k);
+    }
+    message->Clear();
+    if (selectedRow > 0)
+        data.SelectDataRow(selectedRow, false, k);
+    data.RestoreSelections(k);
+    ResumeRedraw(paused);
+    QApplication::restoreOverrideCursor();
+    return CDlgBatchSelBase::SuggestAllRows();
+}
 
 bool CDlgBatchSelBase::ApplyChosenProduct(CRViewSSelSS* view, CData* chosen,
                                           const std::function<CDS_SSel*(BatchSelRow&)>& create,

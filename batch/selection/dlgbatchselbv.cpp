@@ -258,93 +258,19 @@ void CDlgBatchSelBv::RestoreColumnLayout(CDS_BatchSelParameter* parameters)
 
 // ---- Suggest --------------------------------------------------------------------------------
 
-void CDlgBatchSelBv::Suggest()
-{
-    ActivateResultView();
-    if (!m_pBatchSelData)
-        return;
-    if (m_pBatchSelData->m_iInputState == 2) {
-        if (isVisible())
-            AppServices().MessageBoxById(kIdsInvalidInput, MB_OK);
-        if (m_pButtonSuggest)
-            m_pButtonSuggest->setEnabled(false);
-    } else if (m_pBatchSelData->m_iInputState == 1) {
-        SuggestAllRows();
-    }
-}
 
 bool CDlgBatchSelBv::SuggestAllRows()
 {
     const CWaterChar* fluid = GetProjectFluid();
-    CDlgBatchSelectionOutput::CBSMessage* message = m_pBatchSelData ? m_pBatchSelData->GetMessage() : nullptr;
-    if (!fluid || !message)
-        return false;
-    BatchSelData& data = *m_pBatchSelData;
-    const int k = m_eSelectionKind;
-    data.CollapseSelectionToAnchor(k);
-    data.SaveSelections(2, k);
-    int selectedRow = -1;
-    data.GetSelectedDataRow(&selectedRow, k);
-    data.ClearSelections(3, k);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool paused = PauseRedraw();
-    data.m_bSomeFound = data.m_bSomeSeveral = data.m_bSomeNone = data.m_bSomeRelaxed = false;
-    auto tip = [&](qint32 columnId, int dataRow, int textId) {
-        if (DlgOutputHelper::CCellBase* cell = message->FindCell(columnId)) {
-            data.EnableTextTips(true, k);
-            data.AddCellTextTip(cell, dataRow, AppServices().LoadLocalizedString(textId), k);
-        }
-    };
-    using List = CBatchSelectBaseList;
-    for (auto& [dataRow, row] : data.m_mapRows) {
-        auto list = std::make_shared<CBatchSelectBvList>(fluid, 1);
-        row.m_pSelectList = list;
-        message->Clear();
-        row.m_pSelected = nullptr;
-        ReadRowInputs(&row);
-        const int result = list->SelectBv(row.m_dFlow, row.m_dDp, &data.m_Criteria);
-        if (result & List::kNoProductMask) {
-            data.m_bSomeNone = true;
-            row.m_iStatus = 3;
-            message->SetBitmap(ColStatus, kIconNone, true);
-            message->SetText(ColFirstResult, QString(), true);
-            row.m_pSelectList.reset();
-            tip(ColFirstResult, dataRow, kIdsTipNone);
-        } else if ((result & List::eChosen) || ((result & List::eNoChoice) && list->GetCount() == 1)) {
-            row.m_pSelected = (result & List::eChosen) ? list->GetBestProduct() : list->GetSelected().begin()->second;
-            data.m_bSomeFound = true;
-            const bool relaxed = result & List::eRelaxed;
-            data.m_bSomeRelaxed = data.m_bSomeRelaxed || relaxed;
-            row.m_iStatus = relaxed ? 17 : 1;
-            message->SetBitmap(ColStatus, relaxed ? kIconOneRelaxed : kIconOne, true);
-            FillResultCells(message, row);
-            tip(ColStatus, dataRow, relaxed ? kIdsTipOneRelaxed : kIdsTipOne);
-        } else if (result & List::eNoChoice) {
-            data.m_bSomeSeveral = true;
-            row.m_iStatus = 2;
-            message->SetBitmap(ColStatus, kIconSeveral, true);
-            message->SetText(ColFirstResult, QString(), true);
-            tip(ColFirstResult, dataRow, kIdsTipSeveral);
-        }
-        message->SendToRow(dataRow, true, k);
-    }
-    message->Clear();
-    if (selectedRow > 0)
-        data.SelectDataRow(selectedRow, false, k);
-    data.RestoreSelections(k);
-    ResumeRedraw(paused);
-    QApplication::restoreOverrideCursor();
-    return CDlgBatchSelBase::SuggestAllRows();
+    return SuggestRows(
+        [&](BatchSelRow& row, std::shared_ptr<CBatchSelectBaseList>& list) {
+            auto bvList = std::make_shared<CBatchSelectBvList>(fluid, 1);
+            list = bvList;
+            return bvList->SelectBv(row.m_dFlow, row.m_dDp, &m_pBatchSelData->m_Criteria);
+        },
+        false);
 }
 
-void CDlgBatchSelBv::FillResultCells(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row)
-{
-    if (!message || !row.m_pSelectList || !m_pBatchSelData)
-        return;
-    for (const auto& [id, column] : m_pBatchSelData->m_mapColumns)
-        if (id >= ColFirstResult && column.m_bShown)
-            WriteResultCell(message, row, id);
-}
 
 namespace {
 

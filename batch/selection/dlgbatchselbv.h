@@ -51,17 +51,15 @@ public:
 
     // Suggest: with an invalid cell the message 23885 (while shown) and Suggest off; with valid
     // input one valve for every row.
-    void Suggest() override;
     // One valve per row by CBatchSelectBvList: the status icon and tip in column 1 (tip in column
     // 11 for several or none) and the result cells; false, the grid unchanged, without the
     // project's fluid or the grid's message.
     bool SuggestAllRows() override;
     // The shown result columns of a row with a selection list.
-    void FillResultCells(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row) override;
     // One result cell of the row's chosen valve, orange where a value leaves the technical
     // parameters and red for a fluid temperature outside the product's range; nothing without a
     // valve, a fluid or a result column.
-    void WriteResultCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row, qint32 columnId);
+    void WriteResultCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row, qint32 columnId) override;
     // The base's, then after a Suggest the column's cell of every row; false without the grid's
     // message (the column stays shown).
     bool ShowColumn(qint32 columnId) override;

@@ -85,17 +85,15 @@ public:
 
     // Suggest: with an invalid cell the message 23885 (while shown) and Suggest off; with valid
     // input one product for every row.
-    void Suggest() override;
     // One product per row by CBatchSelectSeparatorList: the status icon and tip in column 1 (tip
     // in column 11 for several or none) and the result cells; false, the grid unchanged, without
     // the project's fluid or the grid's message.
     bool SuggestAllRows() override;
     // The shown result columns of a row.
-    void FillResultCells(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row) override;
     // One result cell of the row's chosen separator: the temperature range red outside the
     // fluid's temperature, the pipe's Dp and velocity orange outside the technical parameters;
     // nothing without a CDB_Separator chosen, a fluid or a result column.
-    void WriteResultCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row, qint32 columnId);
+    void WriteResultCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row, qint32 columnId) override;
     // The base's, then after a Suggest the column's cell of every row; false without the grid's
     // message (the column stays shown).
     bool ShowColumn(qint32 columnId) override;
