@@ -427,7 +427,8 @@ bool CDlgBatchSelSeparator::ValidateResults()
 {
     if (!CDlgBatchSelBase::ValidateResults())
         return false;
-    return StoreSolvedRows(QStringLiteral("AIRVENTSEP_TAB"), [this](BatchSelRow& row) { return CreateSSelAirVentSeparator(row); });
+    return StoreSolvedRows(QStringLiteral("AIRVENTSEP_TAB"),
+                           [this](BatchSelRow& row) { return CreateSSelAirVentSeparator(row); });
 }
 
 // ---- Edit path ------------------------------------------------------------------------------
