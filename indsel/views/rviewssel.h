@@ -173,6 +173,9 @@ public:
     // The names of the sheet's products in row order (empty without sheet or grid), and the row
     // of the product at the index (-1 when there is none).
     static QStringList ProductNamesOf(CSheetDescription* sheet);
+    // The product of the sheet's chosen cell (its selected-product variable); null without sheet
+    // or choice.
+    static CData* ChosenProductOf(CSheetDescription* sheet);
     static int ProductRowOf(CSheetDescription* sheet, int index);
     CData* GetCellDescriptionProduct(int col, int row, CSheetDescription* sheet,
                                      CCellDescriptionProduct** cell = nullptr);

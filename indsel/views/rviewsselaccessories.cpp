@@ -139,3 +139,11 @@ int CRViewSSelSS::ProductRowOf(CSheetDescription* sheet, int index)
     sheet->GetCellDescriptions(cells, CD_PRODUCT);
     return index < cells.size() ? cells[index]->GetRow() : -1;
 }
+
+CData* CRViewSSelSS::ChosenProductOf(CSheetDescription* sheet)
+{
+    qintptr cell = 0;
+    if (!sheet || !sheet->GetUserVariable(SV_SELECTED_PRODUCT, &cell) || !cell)
+        return nullptr;
+    return reinterpret_cast<CCellDescriptionProduct*>(cell)->GetProduct();
+}

@@ -97,11 +97,7 @@ void CRViewSSelBv::Reset()
 
 CDB_KelProduct* CRViewSSelBv::GetSelectedBv()
 {
-    CSheetDescription* sheet = GetValveSheet();
-    qintptr cell = 0;
-    if (!sheet || !sheet->GetUserVariable(SV_SELECTED_PRODUCT, &cell) || !cell)
-        return nullptr;
-    return dynamic_cast<CDB_KelProduct*>(reinterpret_cast<CCellDescriptionProduct*>(cell)->GetProduct());
+    return dynamic_cast<CDB_KelProduct*>(ChosenProductOf(GetValveSheet()));
 }
 
 void CRViewSSelBv::SetSelectedProductCell(CCellDescriptionProduct* cell)

@@ -137,11 +137,7 @@ int CRViewSSelCtrl::PushPullOf(const CDB_ControlValve* valve)
 
 CDB_ControlValve* CRViewSSelCtrl::GetSelectedCv()
 {
-    CSheetDescription* sheet = GetValveSheet();
-    qintptr cell = 0;
-    if (!sheet || !sheet->GetUserVariable(SV_SELECTED_PRODUCT, &cell) || !cell)
-        return nullptr;
-    return dynamic_cast<CDB_ControlValve*>(reinterpret_cast<CCellDescriptionProduct*>(cell)->GetProduct());
+    return dynamic_cast<CDB_ControlValve*>(ChosenProductOf(GetValveSheet()));
 }
 
 CDB_Product* CRViewSSelCtrl::GetSelectedProduct()
@@ -151,11 +147,7 @@ CDB_Product* CRViewSSelCtrl::GetSelectedProduct()
 
 CDB_Actuator* CRViewSSelCtrl::GetSelectedActuator()
 {
-    CSheetDescription* sheet = Sheets().GetSheetDescription(kActuatorSheet);
-    qintptr cell = 0;
-    if (!sheet || !sheet->GetUserVariable(SV_SELECTED_PRODUCT, &cell) || !cell)
-        return nullptr;
-    return dynamic_cast<CDB_Actuator*>(reinterpret_cast<CCellDescriptionProduct*>(cell)->GetProduct());
+    return dynamic_cast<CDB_Actuator*>(ChosenProductOf(Sheets().GetSheetDescription(kActuatorSheet)));
 }
 
 CSelectCtrlList* CRViewSSelCtrl::GetCurrentSelectList() const

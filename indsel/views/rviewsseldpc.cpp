@@ -137,20 +137,12 @@ bool CRViewSSelDpC::IsSetController(const CDB_Product* dpc) const
 
 CDB_DpController* CRViewSSelDpC::GetSelectedDpC()
 {
-    CSheetDescription* sheet = GetDpCSheet();
-    qintptr cell = 0;
-    if (!sheet || !sheet->GetUserVariable(SV_SELECTED_PRODUCT, &cell) || !cell)
-        return nullptr;
-    return dynamic_cast<CDB_DpController*>(reinterpret_cast<CCellDescriptionProduct*>(cell)->GetProduct());
+    return dynamic_cast<CDB_DpController*>(ChosenProductOf(GetDpCSheet()));
 }
 
 CDB_Product* CRViewSSelDpC::GetSelectedMv()
 {
-    CSheetDescription* sheet = GetMvSheet();
-    qintptr cell = 0;
-    if (!sheet || !sheet->GetUserVariable(SV_SELECTED_PRODUCT, &cell) || !cell)
-        return nullptr;
-    return dynamic_cast<CDB_KelProduct*>(reinterpret_cast<CCellDescriptionProduct*>(cell)->GetProduct());
+    return dynamic_cast<CDB_KelProduct*>(ChosenProductOf(GetMvSheet()));
 }
 
 bool CRViewSSelDpC::IsProductSelected()

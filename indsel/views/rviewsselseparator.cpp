@@ -81,11 +81,7 @@ void CRViewSSelFlowProduct::Reset()
 
 CDB_KelProduct* CRViewSSelFlowProduct::GetSelectedProduct()
 {
-    CSheetDescription* sheet = GetProductSheet();
-    qintptr cell = 0;
-    if (!sheet || !sheet->GetUserVariable(SV_SELECTED_PRODUCT, &cell) || !cell)
-        return nullptr;
-    return dynamic_cast<CDB_KelProduct*>(reinterpret_cast<CCellDescriptionProduct*>(cell)->GetProduct());
+    return dynamic_cast<CDB_KelProduct*>(ChosenProductOf(GetProductSheet()));
 }
 
 void CRViewSSelFlowProduct::SetSelectedProductCell(CCellDescriptionProduct* cell)

@@ -28,15 +28,6 @@ const TrvWidths kTrvWidths[] = {
     {CRViewSSelTrv::kReturnValveSheet, 2, {4, 2, 16, 15, 17, 6, 10, 10, 10, 8, 1, 8, 8, 8, 1}},
 };
 
-// The product of sheet variable 7 of a sheet; null without sheet or choice.
-CData* TrvChosenProductOf(CSheetDescription* sheet)
-{
-    qintptr cell = 0;
-    if (!sheet || !sheet->GetUserVariable(SV_SELECTED_PRODUCT, &cell) || !cell)
-        return nullptr;
-    return reinterpret_cast<CCellDescriptionProduct*>(cell)->GetProduct();
-}
-
 } // namespace
 
 CRViewSSelTrv::Inputs::Inputs()
@@ -95,7 +86,7 @@ CSheetDescription* CRViewSSelTrv::GetSupplySheet() { return Sheets().GetSheetDes
 CDB_ControlValve* CRViewSSelTrv::GetSelectedSupplyValve()
 {
     RefreshInputs();
-    return dynamic_cast<CDB_ControlValve*>(TrvChosenProductOf(GetSupplySheet()));
+    return dynamic_cast<CDB_ControlValve*>(ChosenProductOf(GetSupplySheet()));
 }
 
 void CRViewSSelTrv::SetSelectedSupplyValveCell(CCellDescriptionProduct* cell)
@@ -107,14 +98,14 @@ void CRViewSSelTrv::SetSelectedSupplyValveCell(CCellDescriptionProduct* cell)
 
 CDB_Actuator* CRViewSSelTrv::GetSelectedActuator()
 {
-    return dynamic_cast<CDB_Actuator*>(TrvChosenProductOf(Sheets().GetSheetDescription(m_iActuatorSheetId)));
+    return dynamic_cast<CDB_Actuator*>(ChosenProductOf(Sheets().GetSheetDescription(m_iActuatorSheetId)));
 }
 
 CSelectList* CRViewSSelTrv::GetReturnValveSelectList() const { return m_pList ? m_pList->GetRvList() : nullptr; }
 
 CDB_KelProduct* CRViewSSelTrv::GetSelectedReturnValve()
 {
-    return dynamic_cast<CDB_KelProduct*>(TrvChosenProductOf(Sheets().GetSheetDescription(kReturnValveSheet)));
+    return dynamic_cast<CDB_KelProduct*>(ChosenProductOf(Sheets().GetSheetDescription(kReturnValveSheet)));
 }
 
 int CRViewSSelTrv::GetProductRow(CSheetDescription* sheet, const CData* product)
@@ -334,7 +325,7 @@ void CRViewSSelTrv::AfterSupplyChoice(CSheetDescription* sheet, CDB_ControlValve
 void CRViewSSelTrv::WithdrawSupplyValve(CSheetDescription* sheet, int row)
 {
     CSSheet* grid = sheet->GetSSheetPointer();
-    auto* valve = dynamic_cast<CDB_KelProduct*>(TrvChosenProductOf(sheet));
+    auto* valve = dynamic_cast<CDB_KelProduct*>(ChosenProductOf(sheet));
     if (valve && valve->GetPartOfaSet())
         if (CCDButtonBox* box = GetButtonBox(TrvColSetBox, row, sheet))
             box->SetState(0, true);
@@ -381,7 +372,7 @@ void CRViewSSelTrv::FillInSelected(CDS_SSel* record)
                 if (box->IsChecked() && box->GetAccessory())
                     set->GetAccessoryList().Add(box->GetAccessory()->GetIDPtr(), 0, box->GetRuledTable());
             CSheetDescription* actuators = Sheets().GetSheetDescription(m_iActuatorSheetId);
-            auto* actuator = dynamic_cast<CDB_Actuator*>(TrvChosenProductOf(actuators));
+            auto* actuator = dynamic_cast<CDB_Actuator*>(ChosenProductOf(actuators));
             set->SetActuatorIDPtr(actuator ? actuator->GetIDPtr() : IDPTR());
             if (set->GetpSelPipe())
                 m_pList->GetPipe(valve->GetSizeKey(), *set->GetpSelPipe());
