@@ -118,6 +118,11 @@ public:
     int FillConnectList(std::map<QString, CDB_StringID*>* pMap) const;
     int FillVersionList(std::map<QString, CDB_StringID*>* pMap) const;
     int FillPNList(std::map<QString, CDB_StringID*>* pMap) const;
+    // The same lists keyed by the number of each object's first ID text; of two objects with
+    // one number the later candidate's stays.
+    int FillConnectList(std::map<int, CDB_StringID*>* pMap) const;
+    int FillVersionList(std::map<int, CDB_StringID*>* pMap) const;
+    int FillPNList(std::map<int, CDB_StringID*>* pMap) const;
     const CandidateMap& GetCandidateMap() const { return m_CandidateMap; }
 
     void AddCvAccessory(const IDPTR& ref) { m_arCvAccessoryIDPtr.push_back(ref); }

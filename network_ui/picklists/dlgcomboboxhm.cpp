@@ -53,6 +53,24 @@ bool CDlgComboBoxHM::OpenAtCell(CDS_HydroMod* module, int kind, int col, int row
         shown = FillDpCProducts();
     else if (kind == PLK_SvProduct)
         shown = FillSvProducts();
+    else if (kind == PLK_CvKvs)
+        shown = FillCvKvs();
+    else if (kind == PLK_CvProduct)
+        shown = FillCvProducts();
+    else if (kind == PLK_CvLocation)
+        shown = FillCvLocation();
+    else if (kind >= PLK_CvConnect && kind <= PLK_CvPN)
+        shown = FillCvAttributes(kind - PLK_CvConnect + 1, false);
+    else if (kind == PLK_CvActuator)
+        shown = FillCvActuators();
+    else if (kind >= PLK_SvType && kind <= PLK_SvPN)
+        shown = FillSvAttributes(kind - PLK_SvType);
+    else if (kind >= PLK_DpCBCvConnect && kind <= PLK_DpCBCvPN)
+        shown = FillCvAttributes(kind - PLK_DpCBCvConnect + 1, true);
+    else if (kind == PLK_TuFlowMode)
+        shown = FillTuFlowModes();
+    else if (kind == PLK_TuDpMode)
+        shown = FillTuDpModes();
     // A one-column list is at least as wide as the popup.
     if (shown && m_pList && m_pList->GetColumnsInUse() == 1) {
         const double client = m_pList->LogUnitsToColWidth(m_pList->viewport()->width());
@@ -333,7 +351,15 @@ void CDlgComboBoxHM::ApplyChoice()
             ApplyPipeSeries(chosen);
         else
             ApplyPipeSize(chosen);
-    } else if (m_iKind >= PLK_MvLocation && m_iKind <= PLK_SvProduct) {
+    } else if (m_iKind >= PLK_MvLocation && m_iKind <= PLK_SvProduct && (m_iKind < PLK_CvKvs || m_iKind > PLK_CvActuator)) {
         ApplyValveChoice(chosen, value);
+    } else if ((m_iKind >= PLK_CvKvs && m_iKind <= PLK_CvActuator) || (m_iKind >= PLK_DpCBCvProduct && m_iKind <= PLK_DpCBCvPN)) {
+        ApplyCvChoice(chosen, value);
+    } else if (m_iKind >= PLK_SvType && m_iKind <= PLK_SvPN) {
+        ApplySvAttribute(chosen);
+    } else if (m_iKind == PLK_TuFlowMode) {
+        ApplyTuFlowMode(value);
+    } else if (m_iKind == PLK_TuDpMode) {
+        ApplyTuDpMode(value);
     }
 }
