@@ -190,17 +190,37 @@ TEST_F(CvPickListTest, ProductsOfANonPresettableValveShowNameSizeKvsAndDpWithThe
     }
 }
 
+TEST_F(CvPickListTest, APressureIndependentValveHeadsFcAndShowsOnlyTheAttributesThatDiffer)
+{
+    CDS_HydroMod* c = Circuit("2WD_PICV");
+    CDS_HydroMod::CCv* cv = c->GetpCV();
+    ASSERT_TRUE(cv && cv->IsPICv() && cv->IsPresettable());
+    ASSERT_TRUE(Open(c, PLK_CvProduct));
+    EXPECT_EQ(Cell(9, 1), QStringLiteral("Fc"));
+    EXPECT_EQ(Cell(6, 2), QStringLiteral("turns"));
+    EXPECT_FALSE(Shown(6)) << "the setting column";
+    EXPECT_FALSE(Shown(7)) << "no Kvs for a presettable valve";
+    EXPECT_TRUE(Shown(9));
+    const auto* present = dynamic_cast<const CDB_KelProduct*>(c->GetpCV()->GetCvIDPtr().MP);
+    ASSERT_TRUE(present);
+    // A column stays when some candidate's text differs from the present product's.
+    for (int col : {3, 4, 5}) {
+        bool differs = false;
+        for (int r = 3; r <= Rows(); ++r)
+            differs = differs || Cell(col, r) != Cell(col, 3);
+        EXPECT_EQ(Shown(col), differs) << col;
+    }
+}
+
 TEST_F(CvPickListTest, APresentProductOutsideTheCandidatesLeavesNoCurrentRow)
 {
     CDS_HydroMod* c = Circuit("2WD_BV1");
     CDS_HydroMod::CCv* cv = c->GetpCV();
     ASSERT_TRUE(cv && !cv->GetCandidateMap().empty());
-    cv->SetCvIDPtr(Ref("CV_KV2_15_1"));
-    bool among = false;
+    // A DN 50 valve for 200 l/h never ranks.
+    cv->SetCvIDPtr(Ref("CV_KV2_50_40"));
     for (const auto& [rank, p] : cv->GetCandidateMap())
-        among = among || p == cv->GetCvIDPtr().MP;
-    if (among)
-        GTEST_SKIP() << "the product ranks";
+        ASSERT_NE(p, cv->GetCvIDPtr().MP);
     ASSERT_TRUE(Open(c, PLK_CvProduct));
     EXPECT_EQ(Rows(), 2 + int(cv->GetCandidateMap().size()));
     EXPECT_LE(List()->GetSelectedRow(), 2);
