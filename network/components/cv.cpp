@@ -342,6 +342,13 @@ void CDS_HydroMod::CCv::SetUserChoicePN(CData* pObj)
 
 void CDS_HydroMod::CCv::ClearUserChoices() { m_pTmpCVConn = m_pTmpCVVers = m_pTmpCVPN = nullptr; }
 
+void CDS_HydroMod::CCv::SetUserChoices(CData* pConn, CData* pVers, CData* pPN)
+{
+    m_pTmpCVConn = OfClass(pConn, "CDB_Connect");
+    m_pTmpCVVers = OfClass(pVers, "CDB_StringID");
+    m_pTmpCVPN = OfClass(pPN, "CDB_StringID");
+}
+
 void CDS_HydroMod::CCv::SetUserProduct(const IDPTR& ref)
 {
     const IDPTR product = Resolved(ref);

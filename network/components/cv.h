@@ -107,6 +107,9 @@ public:
     void SetUserChoiceVers(CData* pObj);
     void SetUserChoicePN(CData* pObj);
     void ClearUserChoices();
+    // All three filters at once, for a valve not sized yet (the single setters take the levels
+    // above from the product); tells nobody.
+    void SetUserChoices(CData* pConn, CData* pVers, CData* pPN);
     CDB_StringID* GetUserChoiceConn() const { return m_pTmpCVConn; }
     CDB_StringID* GetUserChoiceVers() const { return m_pTmpCVVers; }
     CDB_StringID* GetUserChoicePN() const { return m_pTmpCVPN; }

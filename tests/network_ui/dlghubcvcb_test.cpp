@@ -4,6 +4,8 @@
 
 #include "core/units.h"
 #include "network/components/cv.h"
+#include "network/components/pipes.h"
+#include "network/module/location.h"
 #include "network/hub/hmhub.h"
 #include "network_ui/picklists/dlghubcvcb.h"
 #include "ui/extcombobox.h"
@@ -90,6 +92,35 @@ TEST_F(HubCvPopupTest, NoneClearsAndDisablesTheLowerListsAndSavingLeavesAStation
     EXPECT_EQ(m_Station->GetSchemeIDPtr().ID, QStringLiteral("DC_BV"));
     EXPECT_EQ(m_Station->GetpCV(), nullptr);
     EXPECT_EQ(m_Station->GetCvMode(), int(CDS_HmHubStation::eCvNone));
+}
+
+TEST_F(HubCvPopupTest, TheRangeCascadesItsListsAndSavingTakesTheChosenAttributes)
+{
+    m_Station->CreatePipes(false, ePipePrim);
+    ASSERT_TRUE(m_Station->GetpCircuitPipe());
+    m_Station->GetpCircuitPipe()->SetIDPtr(PipeRef("STEEL_GEN_20"), false);
+    ASSERT_TRUE(Open());
+    CExtComboBox* choice = Combo(CDlgHubCvCB::CvChoice);
+    const int range = choice->findData(int(CDS_HmHubStation::eCvRange));
+    ASSERT_GE(range, 0) << "the catalogue has control valves";
+    EXPECT_EQ(choice->itemText(range), QStringLiteral("From Norvellia range"));
+    choice->setCurrentIndex(range);
+    ASSERT_GT(Combo(CDlgHubCvCB::CtrlType)->count(), 0);
+    for (auto c : {CDlgHubCvCB::CtrlType, CDlgHubCvCB::Connection, CDlgHubCvCB::Version, CDlgHubCvCB::PN}) {
+        EXPECT_EQ(Combo(c)->isEnabled(), Combo(c)->count() > 1) << c << " a single entry is fixed";
+        EXPECT_EQ(Combo(c)->currentIndex(), Combo(c)->count() > 0 ? 0 : -1) << c;
+    }
+    ASSERT_GT(Combo(CDlgHubCvCB::Connection)->count(), 0);
+    EXPECT_GT(Combo(CDlgHubCvCB::Version)->count(), 0) << "filled for the selected connection";
+    const QString connection = Combo(CDlgHubCvCB::Connection)->currentData().toString();
+
+    m_Popup->OnActivate(WA_INACTIVE);
+    EXPECT_EQ(m_Station->GetSchemeIDPtr().ID, QStringLiteral("2WD_BV1"));
+    CDS_HydroMod::CCv* cv = m_Station->GetpCV();
+    ASSERT_TRUE(cv);
+    EXPECT_TRUE(cv->IsKelCv());
+    ASSERT_TRUE(cv->GetUserChoiceConn());
+    EXPECT_EQ(cv->GetUserChoiceConn()->GetID(), connection);
 }
 
 TEST_F(HubCvPopupTest, ASecondOpeningReinitialisesTheWindowForTheOtherStation)
