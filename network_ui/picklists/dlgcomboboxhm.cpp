@@ -71,6 +71,10 @@ bool CDlgComboBoxHM::OpenAtCell(CDS_HydroMod* module, int kind, int col, int row
         shown = FillTuFlowModes();
     else if (kind == PLK_TuDpMode)
         shown = FillTuDpModes();
+    else if (kind >= PLK_HubFirst && kind <= PLK_HubLast) {
+        FillForColumn(module, kind);
+        shown = ShowCandidateList();
+    }
     // A one-column list is at least as wide as the popup.
     if (shown && m_pList && m_pList->GetColumnsInUse() == 1) {
         const double client = m_pList->LogUnitsToColWidth(m_pList->viewport()->width());
@@ -84,8 +88,18 @@ void CDlgComboBoxHM::FillForColumn(CDS_HydroMod* module, int kind)
 {
     m_pHM = module;
     m_iKind = kind;
-    if (kind >= PLK_HubFirst && kind <= PLK_HubLast)
-        m_Candidates.PurgeAll();
+    if (kind < PLK_HubFirst || kind > PLK_HubLast)
+        return;
+    m_Candidates.PurgeAll();
+    switch (kind) {
+    case PLK_HubValve:
+    case PLK_HubShutoff: FillHubValves(false); break;
+    case PLK_HubDpC: FillHubValves(true); break;
+    case PLK_HubStationBalType: FillStationBalTypes(); break;
+    case PLK_HubStationCtrlType: FillStationCtrlTypes(); break;
+    case PLK_HubStationValve: FillStationValves(); break;
+    default: FillHubStationActuators(); break;
+    }
 }
 
 bool CDlgComboBoxHM::GetSelection(QString* text, CData** object)
@@ -361,5 +375,7 @@ void CDlgComboBoxHM::ApplyChoice()
         ApplyTuFlowMode(value);
     } else if (m_iKind == PLK_TuDpMode) {
         ApplyTuDpMode(value);
+    } else if (m_iKind >= PLK_HubFirst && m_iKind <= PLK_HubLast) {
+        ApplyHubChoice(chosen, value);
     }
 }

@@ -36,7 +36,8 @@ enum PickListKind : int {
     PLK_DpCType = 31, PLK_DpCConnect, PLK_DpCPN, PLK_DpCProduct, PLK_SvProduct,
     PLK_SvType = 36, PLK_SvConnect, PLK_SvVersion, PLK_SvPN,
     PLK_DpCBCvProduct = 40, PLK_DpCBCvConnect, PLK_DpCBCvVersion, PLK_DpCBCvPN,
-    PLK_HubFirst = 44, PLK_HubLast = 50,
+    PLK_HubFirst = 44, PLK_HubValve = 44, PLK_HubDpC, PLK_HubStationBalType, PLK_HubStationCtrlType,
+    PLK_HubStationValve, PLK_HubStationActuator, PLK_HubShutoff, PLK_HubLast = 50,
     PLK_TuFlowMode = 51, PLK_TuDpMode = 52,
     PLK_Last = 52,
     PLK_None = 53,
@@ -161,6 +162,18 @@ private:
     bool FillSvAttributes(int attribute);
     void ApplyCvChoice(CData* chosen, int value);
     void ApplySvAttribute(CData* chosen);
+
+    // ---- hubs (picklist_hub.cpp): the candidate list only, no window ----
+    // The hub's return valves; with the Dp range of their controllers for the Dp-controller place.
+    void FillHubValves(bool withDpRange);
+    void FillStationBalTypes();
+    void FillStationCtrlTypes();
+    void FillStationValves();
+    void FillHubStationActuators();
+    // The candidate list at the host cell, the row of the cell's text current. False when the
+    // list cannot show.
+    bool ShowCandidateList();
+    void ApplyHubChoice(CData* chosen, int value);
 
     // ---- terminal unit (picklist_tu.cpp) ----
     bool FillTuFlowModes();
