@@ -447,6 +447,11 @@ double CDS_TechnicalParameter::GetDefaultISDT() const
     return GetValue(GetInt(eApplicationType) == 2 ? eDefaultISCoolingDT : eDefaultISHeatingDT);
 }
 
+double CDS_TechnicalParameter::GetDefaultPrjDT() const
+{
+    return GetValue(GetInt(eApplicationType) == 2 ? eDefaultPrjCoolingDT : eDefaultPrjHeatingDT);
+}
+
 void CDS_TechnicalParameter::SetDefaultISDT(double dT)
 {
     SetValue(GetInt(eApplicationType) == 2 ? eDefaultISCoolingDT : eDefaultISHeatingDT, dT);

@@ -148,6 +148,8 @@ public:
     double GetValveMaxDp(const CDB_KelProduct* pProduct) const;
     // The individual selections' temperature difference of the current application type.
     double GetDefaultISDT() const;
+    // The network's temperature difference of the current application type.
+    double GetDefaultPrjDT() const;
     void SetDefaultISDT(double dT);
     // Text ids: 1 heating, 2 cooling, 4 solar; 0 for any other.
     static int GetAppTypeTextID(int type);

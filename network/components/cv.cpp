@@ -9,10 +9,12 @@
 #include "core/binstream.h"
 
 #include <cmath>
+#include <type_traits>
 #include "core/database.h"
 #include "core/numformat.h"
 #include "core/textwriter.h"
 #include "core/units.h"
+#include "network/compute/sizinghelpers.h"
 #include "network/module/hydromodx.h"
 
 namespace {
@@ -340,6 +342,13 @@ void CDS_HydroMod::CCv::SetUserChoicePN(CData* pObj)
 
 void CDS_HydroMod::CCv::ClearUserChoices() { m_pTmpCVConn = m_pTmpCVVers = m_pTmpCVPN = nullptr; }
 
+void CDS_HydroMod::CCv::SetUserChoices(CData* pConn, CData* pVers, CData* pPN)
+{
+    m_pTmpCVConn = OfClass(pConn, "CDB_Connect");
+    m_pTmpCVVers = OfClass(pVers, "CDB_StringID");
+    m_pTmpCVPN = OfClass(pPN, "CDB_StringID");
+}
+
 void CDS_HydroMod::CCv::SetUserProduct(const IDPTR& ref)
 {
     const IDPTR product = Resolved(ref);
@@ -354,8 +363,8 @@ void CDS_HydroMod::CCv::SetUserProduct(CData* pProduct) { SetUserProduct(pProduc
 namespace {
 // The map, emptied, takes the field's text object of every candidate that passes, each text once
 // (the cascade of choices: connection, then version under it, then PN under both).
-template <typename Pass, typename Field>
-int FillByText(std::map<QString, CDB_StringID*>* pMap, const CDS_HydroMod::CCv::CandidateMap& candidates, Pass pass,
+template <typename Key, typename Pass, typename Field>
+int FillByText(std::map<Key, CDB_StringID*>* pMap, const CDS_HydroMod::CCv::CandidateMap& candidates, Pass pass,
                Field field)
 {
     if (!pMap || candidates.empty())
@@ -364,7 +373,10 @@ int FillByText(std::map<QString, CDB_StringID*>* pMap, const CDS_HydroMod::CCv::
     for (const auto& [key, p] : candidates) {
         if (!pass(p))
             continue;
-        if (CDB_StringID* text = AsStringID(field(p)))
+        CDB_StringID* text = AsStringID(field(p));
+        if constexpr (std::is_same_v<Key, int>)
+            sizing::EnterByNumber(*pMap, text);
+        else if (text)
             (*pMap)[text->GetString()] = text;
     }
     return int(pMap->size());
@@ -386,6 +398,32 @@ int CDS_HydroMod::CCv::FillVersionList(std::map<QString, CDB_StringID*>* pMap) c
 }
 
 int CDS_HydroMod::CCv::FillPNList(std::map<QString, CDB_StringID*>* pMap) const
+{
+    const CDB_StringID* connect = GetCvConnect();
+    const CDB_StringID* version = GetCvVersion();
+    return FillByText(
+        pMap, m_CandidateMap,
+        [connect, version](const auto* p) {
+            return AsStringID(p->GetConnectIDPtr()) == connect && AsStringID(p->GetVersionIDPtr()) == version;
+        },
+        [](const auto* p) { return p->GetPNIDPtr(true); });
+}
+
+int CDS_HydroMod::CCv::FillConnectList(std::map<int, CDB_StringID*>* pMap) const
+{
+    return FillByText(
+        pMap, m_CandidateMap, [](const auto*) { return true; }, [](const auto* p) { return p->GetConnectIDPtr(); });
+}
+
+int CDS_HydroMod::CCv::FillVersionList(std::map<int, CDB_StringID*>* pMap) const
+{
+    const CDB_StringID* connect = GetCvConnect();
+    return FillByText(
+        pMap, m_CandidateMap, [connect](const auto* p) { return AsStringID(p->GetConnectIDPtr()) == connect; },
+        [](const auto* p) { return p->GetVersionIDPtr(); });
+}
+
+int CDS_HydroMod::CCv::FillPNList(std::map<int, CDB_StringID*>* pMap) const
 {
     const CDB_StringID* connect = GetCvConnect();
     const CDB_StringID* version = GetCvVersion();

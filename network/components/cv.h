@@ -107,6 +107,9 @@ public:
     void SetUserChoiceVers(CData* pObj);
     void SetUserChoicePN(CData* pObj);
     void ClearUserChoices();
+    // All three filters at once, for a valve not sized yet (the single setters take the levels
+    // above from the product); tells nobody.
+    void SetUserChoices(CData* pConn, CData* pVers, CData* pPN);
     CDB_StringID* GetUserChoiceConn() const { return m_pTmpCVConn; }
     CDB_StringID* GetUserChoiceVers() const { return m_pTmpCVVers; }
     CDB_StringID* GetUserChoicePN() const { return m_pTmpCVPN; }
@@ -118,6 +121,11 @@ public:
     int FillConnectList(std::map<QString, CDB_StringID*>* pMap) const;
     int FillVersionList(std::map<QString, CDB_StringID*>* pMap) const;
     int FillPNList(std::map<QString, CDB_StringID*>* pMap) const;
+    // The same lists keyed by the number of each object's first ID text; of two objects with
+    // one number the later candidate's stays.
+    int FillConnectList(std::map<int, CDB_StringID*>* pMap) const;
+    int FillVersionList(std::map<int, CDB_StringID*>* pMap) const;
+    int FillPNList(std::map<int, CDB_StringID*>* pMap) const;
     const CandidateMap& GetCandidateMap() const { return m_CandidateMap; }
 
     void AddCvAccessory(const IDPTR& ref) { m_arCvAccessoryIDPtr.push_back(ref); }

@@ -559,11 +559,9 @@ bool CDS_HmHubStation::SetCvMode(int cvMode, int ctrlType, CData* pConnection, C
         return true;
     cv->SetKelCv(cvMode == eCvRange);
     cv->SetCtrlType(ctrlType);
-    if (cvMode == eCvRange) {
-        cv->SetUserChoiceConn(pConnection);
-        cv->SetUserChoiceVers(pVersion);
-        cv->SetUserChoicePN(pPN);
-    }
+    // A new valve has no product yet to take the levels above a choice from.
+    if (cvMode == eCvRange)
+        cv->SetUserChoices(pConnection, pVersion, pPN);
     return true;
 }
 

@@ -53,6 +53,28 @@ bool CDlgComboBoxHM::OpenAtCell(CDS_HydroMod* module, int kind, int col, int row
         shown = FillDpCProducts();
     else if (kind == PLK_SvProduct)
         shown = FillSvProducts();
+    else if (kind == PLK_CvKvs)
+        shown = FillCvKvs();
+    else if (kind == PLK_CvProduct)
+        shown = FillCvProducts();
+    else if (kind == PLK_CvLocation)
+        shown = FillCvLocation();
+    else if (kind >= PLK_CvConnect && kind <= PLK_CvPN)
+        shown = FillCvAttributes(kind - PLK_CvConnect + 1, false);
+    else if (kind == PLK_CvActuator)
+        shown = FillCvActuators();
+    else if (kind >= PLK_SvType && kind <= PLK_SvPN)
+        shown = FillSvAttributes(kind - PLK_SvType);
+    else if (kind >= PLK_DpCBCvConnect && kind <= PLK_DpCBCvPN)
+        shown = FillCvAttributes(kind - PLK_DpCBCvConnect + 1, true);
+    else if (kind == PLK_TuFlowMode)
+        shown = FillTuFlowModes();
+    else if (kind == PLK_TuDpMode)
+        shown = FillTuDpModes();
+    else if (kind >= PLK_HubFirst && kind <= PLK_HubLast) {
+        FillForColumn(module, kind);
+        shown = ShowCandidateList();
+    }
     // A one-column list is at least as wide as the popup.
     if (shown && m_pList && m_pList->GetColumnsInUse() == 1) {
         const double client = m_pList->LogUnitsToColWidth(m_pList->viewport()->width());
@@ -66,8 +88,18 @@ void CDlgComboBoxHM::FillForColumn(CDS_HydroMod* module, int kind)
 {
     m_pHM = module;
     m_iKind = kind;
-    if (kind >= PLK_HubFirst && kind <= PLK_HubLast)
-        m_Candidates.PurgeAll();
+    if (kind < PLK_HubFirst || kind > PLK_HubLast)
+        return;
+    m_Candidates.PurgeAll();
+    switch (kind) {
+    case PLK_HubValve:
+    case PLK_HubShutoff: FillHubValves(false); break;
+    case PLK_HubDpC: FillHubValves(true); break;
+    case PLK_HubStationBalType: FillStationBalTypes(); break;
+    case PLK_HubStationCtrlType: FillStationCtrlTypes(); break;
+    case PLK_HubStationValve: FillStationValves(); break;
+    default: FillHubStationActuators(); break;
+    }
 }
 
 bool CDlgComboBoxHM::GetSelection(QString* text, CData** object)
@@ -333,7 +365,17 @@ void CDlgComboBoxHM::ApplyChoice()
             ApplyPipeSeries(chosen);
         else
             ApplyPipeSize(chosen);
-    } else if (m_iKind >= PLK_MvLocation && m_iKind <= PLK_SvProduct) {
+    } else if (m_iKind >= PLK_MvLocation && m_iKind <= PLK_SvProduct && (m_iKind < PLK_CvKvs || m_iKind > PLK_CvActuator)) {
         ApplyValveChoice(chosen, value);
+    } else if ((m_iKind >= PLK_CvKvs && m_iKind <= PLK_CvActuator) || (m_iKind >= PLK_DpCBCvProduct && m_iKind <= PLK_DpCBCvPN)) {
+        ApplyCvChoice(chosen, value);
+    } else if (m_iKind >= PLK_SvType && m_iKind <= PLK_SvPN) {
+        ApplySvAttribute(chosen);
+    } else if (m_iKind == PLK_TuFlowMode) {
+        ApplyTuFlowMode(value);
+    } else if (m_iKind == PLK_TuDpMode) {
+        ApplyTuDpMode(value);
+    } else if (m_iKind >= PLK_HubFirst && m_iKind <= PLK_HubLast) {
+        ApplyHubChoice(chosen, value);
     }
 }

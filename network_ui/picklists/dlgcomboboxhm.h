@@ -21,6 +21,7 @@
 #include <vector>
 
 class CPipes;
+class CDB_ControlValve;
 class CDB_KelProduct;
 class CDB_StringID;
 class CWaterChar;
@@ -31,8 +32,13 @@ enum PickListKind : int {
     PLK_DistReturnSeries, PLK_DistReturnSize, PLK_SecPipeSeries, PLK_SecPipeSize,
     PLK_MvLocation = 8,
     PLK_BvPrimProduct = 9, PLK_BvSecProduct = 14, PLK_BvBypProduct = 19, // then type, conn., version, PN
+    PLK_CvKvs = 24, PLK_CvProduct, PLK_CvLocation, PLK_CvConnect, PLK_CvVersion, PLK_CvPN, PLK_CvActuator,
     PLK_DpCType = 31, PLK_DpCConnect, PLK_DpCPN, PLK_DpCProduct, PLK_SvProduct,
-    PLK_HubFirst = 44, PLK_HubLast = 50,
+    PLK_SvType = 36, PLK_SvConnect, PLK_SvVersion, PLK_SvPN,
+    PLK_DpCBCvProduct = 40, PLK_DpCBCvConnect, PLK_DpCBCvVersion, PLK_DpCBCvPN,
+    PLK_HubFirst = 44, PLK_HubValve = 44, PLK_HubDpC, PLK_HubStationBalType, PLK_HubStationCtrlType,
+    PLK_HubStationValve, PLK_HubStationActuator, PLK_HubShutoff, PLK_HubLast = 50,
+    PLK_TuFlowMode = 51, PLK_TuDpMode = 52,
     PLK_Last = 52,
     PLK_None = 53,
 };
@@ -143,6 +149,38 @@ private:
     bool FillSvProducts();
     void ApplyValveChoice(CData* chosen, int value);
 
+    // ---- control valve (picklist_cv.cpp) ----
+    bool FillCvKvs();
+    bool FillCvProducts();
+    // A product row of the control-valve list; the Kvs column written when shown. The row.
+    int AddCvProductRow(const CDB_ControlValve* product, bool kvsShown);
+    bool FillCvLocation();
+    // Connection, version or pressure class (1 to 3) of the control valve, also for the
+    // combined Dp-controller valve.
+    bool FillCvAttributes(int attribute, bool dpcbcv);
+    bool FillCvActuators();
+    bool FillSvAttributes(int attribute);
+    void ApplyCvChoice(CData* chosen, int value);
+    void ApplySvAttribute(CData* chosen);
+
+    // ---- hubs (picklist_hub.cpp): the candidate list only, no window ----
+    // The hub's return valves; with the Dp range of their controllers for the Dp-controller place.
+    void FillHubValves(bool withDpRange);
+    void FillStationBalTypes();
+    void FillStationCtrlTypes();
+    void FillStationValves();
+    void FillHubStationActuators();
+    // The candidate list at the host cell, the row of the cell's text current. False when the
+    // list cannot show.
+    bool ShowCandidateList();
+    void ApplyHubChoice(CData* chosen, int value);
+
+    // ---- terminal unit (picklist_tu.cpp) ----
+    bool FillTuFlowModes();
+    bool FillTuDpModes();
+    void ApplyTuFlowMode(int mode);
+    void ApplyTuDpMode(int mode);
+
     CDS_HydroMod* m_pHM = nullptr;
     int m_iKind = PLK_None;
     const CWaterChar* m_pFluid = nullptr;
@@ -150,4 +188,6 @@ private:
     std::unique_ptr<CSpreadComboBox> m_pList;
     std::vector<RowItem> m_Items;
     int m_iHeaderRows = 0;
+    // The terminal unit's mode when its list opened (flow mode + 1, or the Dp mode).
+    int m_iPresentMode = 0;
 };

@@ -470,6 +470,28 @@ TEST_F(ControlValve, StandardValveChoiceTakesTheNearestKvsAtOrBelow)
     EXPECT_GT(cv->FillConnectList(&connections), 0);
 }
 
+TEST_F(ControlValve, NumberedChoiceListsHoldOneObjectPerLeadingNumber)
+{
+    CDS_HydroMod* hm = Circuit("2WD_BV1", 1.0);
+    CCv* cv = hm->GetpCV();
+    ASSERT_GT(cv->SelectBestCv(3.0, false), 0);
+    cv->TakeProduct(cv->GetBestCvIDPtr().MP, true);
+    std::map<QString, CDB_StringID*> byText;
+    std::map<int, CDB_StringID*> byNumber;
+    ASSERT_GT(cv->FillConnectList(&byNumber), 0);
+    cv->FillConnectList(&byText);
+    EXPECT_LE(byNumber.size(), byText.size());
+    for (const auto& [number, connection] : byNumber) {
+        int own = -1;
+        ASSERT_TRUE(connection->GetIDAsInt(0, own));
+        EXPECT_EQ(own, number);
+    }
+    // Versions and pressure classes follow the product's connection (and version).
+    std::map<int, CDB_StringID*> versions, classes;
+    EXPECT_GT(cv->FillVersionList(&versions), 0);
+    EXPECT_GT(cv->FillPNList(&classes), 0);
+}
+
 TEST_F(ControlValve, UserFiltersEndingOnTheDefaultsAreCleared)
 {
     CDS_HydroMod* hm = Circuit("2WD_BV1", 1.0);

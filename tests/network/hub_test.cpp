@@ -293,6 +293,16 @@ TEST_F(HubTest, StationBalancingTypeGivesSchemeAndControlValve)
     EXPECT_FALSE(plain->HasCv());
     EXPECT_EQ(plain->GetSchemeID(), QStringLiteral("DC_BV"));
 
+    // The range's choices are all kept for the valve to be sized.
+    ASSERT_TRUE(plain->SetCvMode(3, 0, Ref("CONN_ISO7_12F").MP, Ref("VERS_STD").MP, Ref("PN_16").MP));
+    ASSERT_TRUE(plain->GetpCV());
+    EXPECT_TRUE(plain->GetpCV()->IsKelCv());
+    ASSERT_TRUE(plain->GetpCV()->GetUserChoiceConn());
+    EXPECT_EQ(plain->GetpCV()->GetUserChoiceConn()->GetID(), QStringLiteral("CONN_ISO7_12F"));
+    ASSERT_TRUE(plain->GetpCV()->GetUserChoicePN());
+    EXPECT_EQ(plain->GetpCV()->GetUserChoicePN()->GetID(), QStringLiteral("PN_16"));
+    ASSERT_TRUE(plain->SetCvMode(1, 0));
+
     // An unknown type is refused before it touches the scheme.
     plain->SetBalType(QString(24, u'T'), 1);
     EXPECT_EQ(plain->GetBalTypeID(), QStringLiteral("RVTYPE_BV"));

@@ -1,0 +1,151 @@
+// The hub lists of the pick list on the shipped hub catalogue: their order (which gives the
+// defaults read windowless), their filters, and what a choice at a cell writes into the hub.
+#include "networksheet_support.h"
+
+#include "catalogue/actuator.h"
+#include "catalogue/controlprops.h"
+#include "catalogue/hub.h"
+#include "catalogue/product.h"
+#include "catalogue/valves.h"
+#include "network/components/cv.h"
+#include "network/hub/hmhub.h"
+#include "network/module/location.h"
+#include "network_ui/picklists/dlgcomboboxhm.h"
+#include "platform/ui/ssgrid.h"
+
+#include <QTest>
+
+#include <cstdlib>
+#include <set>
+
+using namespace networksheet_test;
+
+namespace {
+
+class HubPickListTest : public NetworkSheetTest {
+protected:
+    CDS_HmHub* NewHub(const char* type = "RVTYPE_BV")
+    {
+        auto* hub = static_cast<CDS_HmHub*>(Add(m_Project.GetTable(QStringLiteral("TMPHUB_TAB")), 0, "CDS_HmHub"));
+        if (hub)
+            hub->SetBalType(QLatin1String(type));
+        return hub;
+    }
+    CDS_HmHubStation* NewStation(CDS_HmHub* hub, int pos, const char* type = "RVTYPE_BV", int cvMode = 1)
+    {
+        auto* s = static_cast<CDS_HmHubStation*>(Add(hub, pos, "CDS_HmHubStation"));
+        if (s)
+            s->SetBalType(QLatin1String(type), cvMode);
+        return s;
+    }
+    // The sheet with one circuit, so that its row 8 is a host cell.
+    void ShowHost()
+    {
+        CDS_HydroMod* sub = Network(0);
+        CDS_HydroMod* c = Add(sub, 1);
+        c->SetHMName(QStringLiteral("C1"));
+        c->SetModule(false);
+        c->SetSchemeIDPtr(Ref("DC_BV"), true);
+        Build(sub);
+        ASSERT_TRUE(m_Sheet->ActivateSheet(CSheetHMCalc::SheetCircuits));
+        m_Sheet->show();
+    }
+};
+
+double HubPlLeadingNumber(const QString& text) { return std::strtod(text.toLatin1().constData(), nullptr); }
+
+TEST_F(HubPickListTest, HubValvesAreListedOnceAndNamesWithoutNumberComeFirst)
+{
+    CDS_HmHub* hub = NewHub();
+    ASSERT_TRUE(hub);
+    ShowHost();
+    CDlgComboBoxHM list(m_Sheet.get());
+    for (int kind : {PLK_HubValve, PLK_HubShutoff, PLK_HubDpC}) {
+        list.FillForColumn(hub, kind);
+        QString first;
+        CData* object = nullptr;
+        ASSERT_TRUE(list.GetSelection(&first, &object)) << kind;
+        EXPECT_TRUE(dynamic_cast<CDB_HubValv*>(object)) << kind << " the default is a hub valve description";
+        ASSERT_TRUE(list.OpenAtCell(hub, kind, CSheetHMCalc::Circ_Name, 8)) << kind;
+        CSpreadComboBox* rows = list.GetList();
+        std::set<QString> seen;
+        double previous = -1.0;
+        for (int r = 1; r <= SSGetMaxRows(rows); ++r) {
+            const QString text = rows->GetCellText(1, r);
+            EXPECT_TRUE(seen.insert(text).second) << kind << " " << text.toStdString() << " once";
+            EXPECT_GE(HubPlLeadingNumber(text), previous) << kind << " " << text.toStdString();
+            previous = HubPlLeadingNumber(text);
+        }
+        EXPECT_EQ(rows->GetCellText(1, 1), first) << kind;
+        list.CloseAndNotify();
+    }
+}
+
+TEST_F(HubPickListTest, ChoosingAHubValveTakesItAsReturnValve)
+{
+    CDS_HmHub* hub = NewHub();
+    ShowHost();
+    CDlgComboBoxHM list(m_Sheet.get());
+    ASSERT_TRUE(list.OpenAtCell(hub, PLK_HubValve, CSheetHMCalc::Circ_Name, 8));
+    const int row = SSGetMaxRows(list.GetList());
+    ASSERT_GT(row, 0);
+    list.GetList()->SelectItem(row);
+    list.ApplyChoice();
+    EXPECT_FALSE(list.IsModified()) << "the hub re-sizes itself";
+    const auto* chosen = dynamic_cast<const CDB_HubValv*>(hub->GetReturnValveIDPtr().MP);
+    ASSERT_TRUE(chosen);
+    const auto* product = dynamic_cast<const CDB_Product*>(chosen->GetValveIDPtr().MP);
+    ASSERT_TRUE(product);
+    EXPECT_EQ(product->GetName(), list.GetList()->GetCellText(1, row));
+    list.CloseAndNotify();
+}
+
+TEST_F(HubPickListTest, StationActuatorsListNoneFirstOnlyForTheCombinedValve)
+{
+    CDS_HmHub* hub = NewHub();
+    CDS_HmHubStation* plain = NewStation(hub, 1);
+    CDlgComboBoxHM list(nullptr);
+    list.FillForColumn(plain, PLK_HubStationActuator);
+    QString text = QStringLiteral("x");
+    CData* object = nullptr;
+    EXPECT_TRUE(list.GetSelection(&text, &object));
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_EQ(object, nullptr);
+
+    CDS_HmHubStation* combined = NewStation(hub, 2, "RVTYPE_BVC");
+    list.FillForColumn(combined, PLK_HubStationActuator);
+    EXPECT_TRUE(list.GetSelection(&text, &object));
+    EXPECT_EQ(text, QStringLiteral("None"));
+    EXPECT_EQ(object, nullptr);
+}
+
+TEST_F(HubPickListTest, StationListsOfferEachBalancingTypeOnceAndOnlyValvesTheControlTypeDrives)
+{
+    CDS_HmHub* hub = NewHub();
+    CDS_HmHubStation* station = NewStation(hub, 1, "RVTYPE_BV", CDS_HmHubStation::eCvKv);
+    ASSERT_TRUE(station && station->GetpCV());
+    station->GetpCV()->SetCtrlType(CDS_HydroMod::CCv::eCvOnOff);
+    ShowHost();
+    CDlgComboBoxHM list(m_Sheet.get());
+    for (int kind : {PLK_HubStationBalType, PLK_HubStationValve}) {
+        if (!list.OpenAtCell(station, kind, CSheetHMCalc::Circ_Name, 8))
+            continue;
+        std::set<QString> seen;
+        for (int r = 1; r <= SSGetMaxRows(list.GetList()); ++r)
+            EXPECT_TRUE(seen.insert(list.GetList()->GetCellText(1, r)).second) << kind;
+        list.CloseAndNotify();
+    }
+    list.FillForColumn(station, PLK_HubStationValve);
+    QString text;
+    CData* object = nullptr;
+    if (list.GetSelection(&text, &object)) {
+        const auto* d = dynamic_cast<const CDB_HubStaValv*>(object);
+        ASSERT_TRUE(d);
+        const auto* rv = dynamic_cast<const CDB_RegulatingValve*>(d->GetValveIDPtr().MP);
+        if (rv) {
+            EXPECT_TRUE(rv->GetCtrlProp() && rv->GetCtrlProp()->IsCtrlTypeCompatible(CDS_HydroMod::CCv::eCvOnOff, false));
+        }
+    }
+}
+
+} // namespace
