@@ -20,6 +20,8 @@
 #include "project/selectedinfos.h"
 #include "project/waterchar.h"
 
+#include <utility>
+
 TV_IMPLEMENT_CLASS(CDS_HmHub)
 TV_IMPLEMENT_CLASS(CDS_HmHubStation)
 
@@ -115,7 +117,19 @@ template <class T> void Store(CData& owner, T& member, const T& value)
 IDPTR SchemeRef(const char* ID) { return ID ? CatalogueRef(QLatin1String(ID)) : IDPTR(); }
 
 bool ReadRef(CBinIStream& in, IDPTR& ref) { return IDPTR::ReadBin(in, ref, GetCatalogueDatabase()); }
+
+HubListDefaultFn g_HubListDefault = nullptr;
 } // namespace
+
+HubListDefaultFn SetHubListDefaultHook(HubListDefaultFn fn) { return std::exchange(g_HubListDefault, fn); }
+
+CData* HubListDefaultObject(CDS_HydroMod* module, int kind)
+{
+    CData* object = nullptr;
+    if (!g_HubListDefault || !g_HubListDefault(module, kind, nullptr, &object))
+        return nullptr;
+    return object;
+}
 
 // =============================================================================================
 // CDS_HmHub
@@ -626,6 +640,12 @@ void CDS_HmHubStation::SetActuatorID(const QString& ID)
         return;
     m_ActuatorIDPtr = UnresolvedRef(ID);
     MarkModified();
+}
+
+QString CDS_HmHubStation::DefaultBalTypeID(CDS_HydroMod* station)
+{
+    const CData* type = HubListDefaultObject(station, kBalTypeListKind);
+    return type && !type->GetID().isEmpty() ? type->GetID() : kBalBv;
 }
 
 IDPTR CDS_HmHubStation::FindHubStaValv(int kind, const IDPTR& product)

@@ -15,6 +15,17 @@
 
 class CSelectedInfos;
 
+// The first entry of a hub pick list of the user interface (kinds 44 to 49: hub valve, hub Dp
+// controller, station balancing type, control type, station valve, station actuator) for the
+// module: its text and object (null for a control type or "None"); false for an empty list.
+// The user interface installs it once at start-up; null (the default) keeps the model's own
+// defaults, so the network layer works alone.
+using HubListDefaultFn = bool (*)(CDS_HydroMod* module, int kind, QString* text, CData** object);
+// Installs fn (null removes it); returns the hook it replaces.
+HubListDefaultFn SetHubListDefaultHook(HubListDefaultFn fn);
+// The object of the list's first entry; null without a hook, an entry or an object.
+CData* HubListDefaultObject(CDS_HydroMod* module, int kind);
+
 class CDS_HmHub : public CDS_HydroMod {
     TV_DECLARE_CLASS(CDS_HmHub)
 public:
@@ -131,6 +142,8 @@ class CDS_HmHubStation : public CDS_HydroMod {
     TV_DECLARE_CLASS(CDS_HmHubStation)
 public:
     static constexpr quint8 kVersion = 2;
+    // The pick-list kind whose first entry is a new station's balancing type.
+    static constexpr int kBalTypeListKind = 46;
     // Control valve of the station: none, given by Kv (or Cv), from the catalogue range.
     enum { eCvNone = 1, eCvKv = 2, eCvRange = 3 };
 
@@ -192,6 +205,9 @@ public:
     void SetReturnValveID(const QString& ID);
     void SetActuatorID(const QString& ID);
     static IDPTR FindHubStaValv(int kind, const IDPTR& product);
+    // The balancing type of a new station: the first of the hub list when a hook gives one,
+    // else "RVTYPE_BV".
+    static QString DefaultBalTypeID(CDS_HydroMod* station);
     // Texts 22692, 22693/22707 (Kv unit) or 22729/22730 (Cv unit), 22694/22708; empty otherwise.
     static QString GetCvModeText(int cvMode, bool shortForm);
     // The actuator and actuator-group IDs of older records in today's names.

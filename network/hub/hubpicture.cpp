@@ -265,7 +265,7 @@ IDPTR CHubPicture::BuildHub(IDPTR& out, const QString& tableID, int application,
         if (!m_pPrjDB->CreateObject(ref, CDS_HmHubStation::StaticClassName()) || !hub->Insert(ref, true))
             break;
         auto* station = static_cast<CDS_HmHubStation*>(ref.MP);
-        station->SetBalType(QStringLiteral("RVTYPE_BV"), CDS_HmHubStation::eCvNone);
+        station->SetBalType(CDS_HmHubStation::DefaultBalTypeID(station), CDS_HmHubStation::eCvNone);
         station->SetLevel(hub->GetLevel() + 1);
         station->SetPos(count + 1);
         station->SetHMName(QStringLiteral("*"));

@@ -70,6 +70,9 @@ public:
     void FillForColumn(CDS_HydroMod* module, int kind);
     // The first candidate's text and object; false with an empty text and null when none.
     bool GetSelection(QString* text, CData** object);
+    // The hub model's default hook: a windowless list of a hub kind (44 to 49) filled for the
+    // module, then its first candidate as GetSelection gives it; false for other kinds.
+    static bool FirstHubCandidate(CDS_HydroMod* module, int kind, QString* text, CData** object);
 
     // Applies the current row (ApplyChoice) and closes (CloseAndNotify).
     void ApplyAndClose();

@@ -170,6 +170,20 @@ void CDlgComboBoxHM::FillHubStationActuators()
     m_Candidates.Add(AppServices().LoadLocalizedString(kPlHubTxtNone), 0.0, nullptr);
 }
 
+bool CDlgComboBoxHM::FirstHubCandidate(CDS_HydroMod* module, int kind, QString* text, CData** object)
+{
+    if (text)
+        text->clear();
+    if (object)
+        *object = nullptr;
+    // Kind 50 (hub shut-off valve) is no default of the model.
+    if (kind < PLK_HubFirst || kind > PLK_HubStationActuator)
+        return false;
+    CDlgComboBoxHM list(nullptr);
+    list.FillForColumn(module, kind);
+    return list.GetSelection(text, object);
+}
+
 bool CDlgComboBoxHM::ShowCandidateList()
 {
     if (!ShowPopup() || !GetList())

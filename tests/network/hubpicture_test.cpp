@@ -152,6 +152,34 @@ TEST_F(HubPictureTest, DirectSelectionClearsTheStationsDefaults)
     EXPECT_EQ(Station(1)->GetpCircuitPipe()->GetLength(), 0.0);
 }
 
+// A user interface whose first station balancing type is the combined valve's.
+int g_HubPictureHookKind = 0;
+bool HubPictureCombinedFirst(CDS_HydroMod*, int kind, QString*, CData** object)
+{
+    g_HubPictureHookKind = kind;
+    *object = GetCatalogueDatabase()->Get(QStringLiteral("RVTYPE_BVC")).MP;
+    return *object != nullptr;
+}
+
+TEST_F(HubPictureTest, NewStationsTakeTheListsFirstBalancingTypeElseTheirOwn)
+{
+    const HubListDefaultFn before = SetHubListDefaultHook(&HubPictureCombinedFirst);
+    Build(2);
+    Build(3);
+    SetHubListDefaultHook(before);
+    EXPECT_EQ(g_HubPictureHookKind, CDS_HmHubStation::kBalTypeListKind);
+    ASSERT_TRUE(Station(1) && Station(3));
+    EXPECT_EQ(Station(1)->GetBalTypeID(), QStringLiteral("RVTYPE_BVC"));
+    EXPECT_EQ(Station(3)->GetSchemeID(), QStringLiteral("2WD_BV3"));
+
+    // Without the hook the model keeps its own default; an existing station keeps its type.
+    SetHubListDefaultHook(nullptr);
+    Build(4);
+    SetHubListDefaultHook(before);
+    EXPECT_EQ(Station(4)->GetBalTypeID(), QStringLiteral("RVTYPE_BV"));
+    EXPECT_EQ(Station(1)->GetBalTypeID(), QStringLiteral("RVTYPE_BVC"));
+}
+
 TEST_F(HubPictureTest, PlugsFillTheManifoldToFourSixOrEight)
 {
     EXPECT_EQ(m_pPicture->GetPlugCount(), 0);

@@ -10,6 +10,7 @@
 #include "network/components/termunit.h"
 #include "helpers/shippedcopy.h"
 #include "network/components/pipes.h"
+#include "network/hub/hmhub.h"
 #include "network/module/hydromod.h"
 #include "network/module/location.h"
 #include "network_ui/grid/rviewhmcalcstandin.h"
@@ -51,6 +52,7 @@ protected:
         RegisterRightView(CRViewHMCalcStandIn::kRightViewIndex, {});
         RegisterHMCalcExportSheets(nullptr);
         RegisterDpCSchemePicture({});
+        SetHubListDefaultHook(nullptr);
         SetUserPipeDatabase(nullptr);
         SetCatalogueDatabase(nullptr);
     }

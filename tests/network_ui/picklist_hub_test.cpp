@@ -9,6 +9,7 @@
 #include "catalogue/valves.h"
 #include "network/components/cv.h"
 #include "network/hub/hmhub.h"
+#include "network/hub/hubpicture.h"
 #include "network/module/location.h"
 #include "network_ui/picklists/dlgcomboboxhm.h"
 #include "platform/ui/ssgrid.h"
@@ -145,6 +146,45 @@ TEST_F(HubPickListTest, StationListsOfferEachBalancingTypeOnceAndOnlyValvesTheCo
         if (rv) {
             EXPECT_TRUE(rv->GetCtrlProp() && rv->GetCtrlProp()->IsCtrlTypeCompatible(CDS_HydroMod::CCv::eCvOnOff, false));
         }
+    }
+}
+
+TEST_F(HubPickListTest, NewHubStationsTakeTheFirstBalancingTypeOnlyWithTheHookInstalled)
+{
+    CDlgComboBoxHM windowless(nullptr);
+    windowless.FillForColumn(nullptr, PLK_HubStationBalType);
+    CData* first = nullptr;
+    ASSERT_TRUE(windowless.GetSelection(nullptr, &first));
+    ASSERT_TRUE(first);
+
+    CHubPicture picture;
+    IDPTR out;
+    const auto build = [&](int stations) {
+        picture.BuildHub(out, QStringLiteral("TMPHUB_TAB"), 1, stations, 0, true, QStringLiteral("RVTYPE_BV"), IDPTR(), 1,
+                         false, QStringLiteral("PROJ_WC"));
+    };
+    const HubListDefaultFn before = SetHubListDefaultHook(&CDlgComboBoxHM::FirstHubCandidate);
+    build(1);
+    SetHubListDefaultHook(nullptr);
+    build(2);
+    SetHubListDefaultHook(before);
+    const auto* withHook = dynamic_cast<CDS_HmHubStation*>(picture.GetStation(1).MP);
+    const auto* without = dynamic_cast<CDS_HmHubStation*>(picture.GetStation(2).MP);
+    ASSERT_TRUE(withHook && without);
+    EXPECT_EQ(withHook->GetBalTypeID(), first->GetID());
+    EXPECT_EQ(without->GetBalTypeID(), QStringLiteral("RVTYPE_BV"));
+}
+
+TEST_F(HubPickListTest, TheDefaultHookAnswersOnlyTheModelsHubKinds)
+{
+    CDS_HmHub* hub = NewHub();
+    QString text;
+    CData* object = nullptr;
+    EXPECT_TRUE(CDlgComboBoxHM::FirstHubCandidate(hub, PLK_HubValve, &text, &object));
+    EXPECT_TRUE(dynamic_cast<CDB_HubValv*>(object));
+    for (int kind : {int(PLK_HubShutoff), PLK_HubFirst - 1}) {
+        EXPECT_FALSE(CDlgComboBoxHM::FirstHubCandidate(hub, kind, &text, &object)) << kind;
+        EXPECT_TRUE(text.isEmpty() && !object) << kind;
     }
 }
 
