@@ -218,7 +218,8 @@ public:
     // The accessory sheet of the list: the title over columns 2 and 3, then two accessories a
     // pair of rows (a box with the name above its description), the rules verified once, the
     // group button made. The sheet; null and nothing made for an empty list or without grid.
-    CSheetDescription* FillAccessoryItemSheet(const SAccessorySheet& spec, CRankList& list, CDB_RuledTableBase* rules,
+    CSheetDescription* FillAccessoryItemSheet(const SAccessorySheet& sheetLayout, CRankList& list,
+                                              CDB_RuledTableBase* rules,
                                               std::vector<CCDBCheckboxAccessory*>& boxes,
                                               CCDButtonExpandCollapseGroup*& button);
 

@@ -51,13 +51,13 @@ void CRViewSSelSS::WriteSheetTitle(CSheetDescription* sheet, int firstCol, int l
     grid->SetTextPatternProperty(TP_BOLD, 0);
 }
 
-CSheetDescription* CRViewSSelSS::FillAccessoryItemSheet(const SAccessorySheet& spec, CRankList& list,
+CSheetDescription* CRViewSSelSS::FillAccessoryItemSheet(const SAccessorySheet& sheetLayout, CRankList& list,
                                                         CDB_RuledTableBase* rules,
                                                         std::vector<CCDBCheckboxAccessory*>& boxes,
                                                         CCDButtonExpandCollapseGroup*& button)
 {
     const int count = list.GetCount();
-    CSheetDescription* sheet = count > 0 ? CreateSSheet(spec.sheetId, spec.after) : nullptr;
+    CSheetDescription* sheet = count > 0 ? CreateSSheet(sheetLayout.sheetId, sheetLayout.after) : nullptr;
     CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
     if (!grid)
         return nullptr;
@@ -71,8 +71,8 @@ CSheetDescription* CRViewSSelSS::FillAccessoryItemSheet(const SAccessorySheet& s
     sheet->SetSelectionRange(1, 2, 2, SD_ITEM_MODE);
     sheet->AddRows(itemRows, false);
     grid->SetStaticText(1, 3, 4, 2 + itemRows, QString(), kAccessoryStaticStyle);
-    const int width = std::max(0, spec.width);
-    sheet->SetColWidthInPixels(1, spec.margin);
+    const int width = std::max(0, sheetLayout.width);
+    sheet->SetColWidthInPixels(1, sheetLayout.margin);
     sheet->SetColWidthInPixels(2, width / 2);
     sheet->SetColWidthInPixels(3, width - width / 2);
     sheet->SetColWidthInPixels(4, 0);
@@ -82,7 +82,7 @@ CSheetDescription* CRViewSSelSS::FillAccessoryItemSheet(const SAccessorySheet& s
     sheet->AddSelectableRowRange(3, 2 + itemRows);
     SSSetRowHeight(grid, 1, 6.375);
     SSSetRowHeight(grid, 2, 19.125);
-    WriteSheetTitle(sheet, 2, 3, spec.titleId);
+    WriteSheetTitle(sheet, 2, 3, sheetLayout.titleId);
 
     boxes.clear();
     QString name;
@@ -94,11 +94,11 @@ CSheetDescription* CRViewSSelSS::FillAccessoryItemSheet(const SAccessorySheet& s
             continue;
         const int row = 3 + 2 * (index / 2);
         const int col = 2 + index % 2;
-        const bool frozen = spec.frozen && spec.frozen(accessory);
+        const bool frozen = sheetLayout.frozen && sheetLayout.frozen(accessory);
         if (CCDBCheckboxAccessory* box =
                 CreateCheckboxAccessory(col, row, false, !frozen, accessory->GetName(), accessory, rules, &boxes, sheet)) {
-            if (frozen && !spec.frozenTip.isEmpty())
-                box->SetDescription(spec.frozenTip);
+            if (frozen && !sheetLayout.frozenTip.isEmpty())
+                box->SetDescription(sheetLayout.frozenTip);
             box->Redraw();
         }
         grid->SetTextPattern(5);

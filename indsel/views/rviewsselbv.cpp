@@ -462,13 +462,14 @@ void CRViewSSelBv::FillAccessorySheet()
     CRankList accessories;
     if (db->GetAccessoryList(&accessories, group, kBvAccessoryContext) < 1)
         return;
-    SAccessorySheet spec;
-    spec.sheetId = kAccessorySheet;
-    spec.after = kValveSheet;
-    spec.titleId = 23050;
-    spec.margin = valveGrid->GetColWidthInPixels(ColButton);
-    spec.width = valveGrid->GetSheetSizeInPixels(false).Width() - spec.margin - valveGrid->GetColWidthInPixels(ColPointer);
-    FillAccessoryItemSheet(spec, accessories, group, m_Checkboxes, m_pGroupButton);
+    SAccessorySheet sheetLayout;
+    sheetLayout.sheetId = kAccessorySheet;
+    sheetLayout.after = kValveSheet;
+    sheetLayout.titleId = 23050;
+    sheetLayout.margin = valveGrid->GetColWidthInPixels(ColButton);
+    sheetLayout.width =
+        valveGrid->GetSheetSizeInPixels(false).Width() - sheetLayout.margin - valveGrid->GetColWidthInPixels(ColPointer);
+    FillAccessoryItemSheet(sheetLayout, accessories, group, m_Checkboxes, m_pGroupButton);
 }
 
 // ---- Select ---------------------------------------------------------------------------------

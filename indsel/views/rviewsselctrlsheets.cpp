@@ -185,23 +185,26 @@ void CRViewSSelCtrl::FillAccessoryGroupSheet(int titleId, CRankList* list, CDB_R
     case kActuatorAccessorySheet: boxes = &m_ActuatorAccessoryBoxes, button = &m_pActuatorAccessoryGroupButton; break;
     default: boxes = &m_SetAccessoryBoxes, button = &m_pSetAccessoryGroupButton; break;
     }
-    SAccessorySheet spec;
-    spec.sheetId = kind->sheetId;
-    spec.titleId = titleId;
+    SAccessorySheet sheetLayout;
+    sheetLayout.sheetId = kind->sheetId;
+    sheetLayout.titleId = titleId;
     // The left margin of a valve or actuator sheet is its button and set columns.
     const int aboveId = above->GetSheetID();
-    spec.margin = aboveGrid->GetColWidthInPixels(1);
+    sheetLayout.margin = aboveGrid->GetColWidthInPixels(1);
     if ((aboveId == kValveSheet || aboveId == kActuatorSheet) && !SSIsColHidden(aboveGrid, 2))
-        spec.margin += aboveGrid->GetColWidthInPixels(2);
+        sheetLayout.margin += aboveGrid->GetColWidthInPixels(2);
     const int aboveLast = aboveId == kValveSheet ? int(ColLast) : aboveId == kActuatorSheet ? int(ActColLast) : 4;
-    spec.width = aboveGrid->GetSheetSizeInPixels(false).Width() - spec.margin - aboveGrid->GetColWidthInPixels(aboveLast);
+    sheetLayout.width =
+        aboveGrid->GetSheetSizeInPixels(false).Width() - sheetLayout.margin - aboveGrid->GetColWidthInPixels(aboveLast);
     // In set mode the adapter comes with the set, and an attached accessory cannot be had.
     const bool adapters = kind->sheetId == kAdapterSheet;
     const bool setMode = IsSetMode();
-    spec.frozen = [=](const CDB_Accessory* accessory) { return setMode && (adapters || accessory->IsAttached()); };
+    sheetLayout.frozen = [=](const CDB_Accessory* accessory) {
+        return setMode && (adapters || accessory->IsAttached());
+    };
     if (!adapters)
-        spec.frozenTip = AppServices().LoadLocalizedString(23711);
-    FillAccessoryItemSheet(spec, *list, rules, *boxes, *button);
+        sheetLayout.frozenTip = AppServices().LoadLocalizedString(23711);
+    FillAccessoryItemSheet(sheetLayout, *list, rules, *boxes, *button);
 }
 
 // ---- The actuator sheet ---------------------------------------------------------------------

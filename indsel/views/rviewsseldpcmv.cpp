@@ -89,18 +89,19 @@ void CRViewSSelDpC::FillAccessorySheet(int sheetId, CDB_Product* product, int pr
     CRankList accessories;
     if (db->GetAccessoryList(&accessories, group, kMvAccessoryContext) < 1)
         return;
-    SAccessorySheet spec;
-    spec.sheetId = sheetId;
-    spec.titleId = sheetId == kDpCAccessorySheet ? 23051 : 23052;
-    spec.margin = productGrid->GetColWidthInPixels(ColButton);
+    SAccessorySheet sheetLayout;
+    sheetLayout.sheetId = sheetId;
+    sheetLayout.titleId = sheetId == kDpCAccessorySheet ? 23051 : 23052;
+    sheetLayout.margin = productGrid->GetColWidthInPixels(ColButton);
     if (IsSetMode())
-        spec.margin += productGrid->GetColWidthInPixels(ColSet);
+        sheetLayout.margin += productGrid->GetColWidthInPixels(ColSet);
     const int pointerCol = productSheetId == kDpCSheet ? int(DpCColPointer) : int(MvColPointer);
-    spec.width = productGrid->GetSheetSizeInPixels(false).Width() - spec.margin - productGrid->GetColWidthInPixels(pointerCol);
+    sheetLayout.width =
+        productGrid->GetSheetSizeInPixels(false).Width() - sheetLayout.margin - productGrid->GetColWidthInPixels(pointerCol);
     // An attached accessory cannot be sold apart from a set.
     const bool setMode = IsSetMode();
-    spec.frozen = [setMode](const CDB_Accessory* accessory) { return setMode && accessory->IsAttached(); };
-    FillAccessoryItemSheet(spec, accessories, group, boxes, button);
+    sheetLayout.frozen = [setMode](const CDB_Accessory* accessory) { return setMode && accessory->IsAttached(); };
+    FillAccessoryItemSheet(sheetLayout, accessories, group, boxes, button);
 }
 
 // ---- Sheet 3 --------------------------------------------------------------------------------

@@ -389,14 +389,14 @@ void CRViewSSelFlowProduct::FillAccessorySheet()
     CRankList accessories;
     if (db->GetAccessoryList(&accessories, group, kFlowAccessoryContext) < 1)
         return;
-    SAccessorySheet spec;
-    spec.sheetId = kAccessorySheet;
-    spec.after = kProductSheet;
-    spec.titleId = m_Layout.accessoryTitleId;
-    spec.margin = productGrid->GetColWidthInPixels(Col(FButton));
-    spec.width =
-        productGrid->GetSheetSizeInPixels(false).Width() - spec.margin - productGrid->GetColWidthInPixels(Col(FPointer));
-    FillAccessoryItemSheet(spec, accessories, group, m_Checkboxes, m_pGroupButton);
+    SAccessorySheet sheetLayout;
+    sheetLayout.sheetId = kAccessorySheet;
+    sheetLayout.after = kProductSheet;
+    sheetLayout.titleId = m_Layout.accessoryTitleId;
+    sheetLayout.margin = productGrid->GetColWidthInPixels(Col(FButton));
+    sheetLayout.width = productGrid->GetSheetSizeInPixels(false).Width() - sheetLayout.margin -
+                        productGrid->GetColWidthInPixels(Col(FPointer));
+    FillAccessoryItemSheet(sheetLayout, accessories, group, m_Checkboxes, m_pGroupButton);
 }
 
 // ---- Select ---------------------------------------------------------------------------------
