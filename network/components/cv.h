@@ -187,6 +187,9 @@ public:
     int CheckValidity();
     // -1 undefined, 0 outside, 1 inside the combined valve's Dpl range.
     int CheckFLCVDpRange(const CDB_KelProduct* pValve = nullptr) const;
+    // -1 when not computable, 1 when the terminal unit's Dp, which the combined valve holds, lies
+    // within the product's Dpl range at m_Q ([Dplmin, excess Dp], as the sizing admits it), else 0.
+    int IsDplInRange(const CDB_KelProduct* product) const;
     double GetDpCBCVDeltaPk() const;
     // x is the Dp the module can give the valve (0 none); the Dp the valve path needs.
     double SizeCv(double x);

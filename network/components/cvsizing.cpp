@@ -423,6 +423,19 @@ double CDS_HydroMod::CCv::GetDpCBCVDeltaPk() const
     return k == -1.0 ? 0.0 : k;
 }
 
+int CDS_HydroMod::CCv::IsDplInRange(const CDB_KelProduct* product) const
+{
+    const auto* bcv = dynamic_cast<const CDB_DpCBCValve*>(product);
+    const double t = m_pParent ? m_pParent->GetTUDp() : 0.0;
+    if (!bcv || t <= 0.0)
+        return -1;
+    const double lo = bcv->GetDplmin();
+    const double hi = bcv->GetDpExcess(m_Q);
+    if (lo == -1.0 || hi == -1.0)
+        return -1;
+    return t < lo || t > hi ? 0 : 1;
+}
+
 int CDS_HydroMod::CCv::CheckFLCVDpRange(const CDB_KelProduct* pValve) const
 {
     const auto* bcv = dynamic_cast<const CDB_DpCBCValve*>(pValve ? pValve : Product());

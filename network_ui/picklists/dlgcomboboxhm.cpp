@@ -65,6 +65,8 @@ bool CDlgComboBoxHM::OpenAtCell(CDS_HydroMod* module, int kind, int col, int row
         shown = FillCvActuators();
     else if (kind >= PLK_SvType && kind <= PLK_SvPN)
         shown = FillSvAttributes(kind - PLK_SvType);
+    else if (kind == PLK_DpCBCvProduct)
+        shown = FillDpCBCvProducts();
     else if (kind >= PLK_DpCBCvConnect && kind <= PLK_DpCBCvPN)
         shown = FillCvAttributes(kind - PLK_DpCBCvConnect + 1, true);
     else if (kind == PLK_TuFlowMode)

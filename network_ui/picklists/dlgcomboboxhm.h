@@ -22,6 +22,7 @@
 
 class CPipes;
 class CDB_ControlValve;
+class CDB_DpCBCValve;
 class CDB_KelProduct;
 class CDB_StringID;
 class CWaterChar;
@@ -155,6 +156,10 @@ private:
     // ---- control valve (picklist_cv.cpp) ----
     bool FillCvKvs();
     bool FillCvProducts();
+    // Kind 40: the combined Dp-controller valve's candidates with Dpl range and setting; a present
+    // product no longer among them is appended as the current row.
+    bool FillDpCBCvProducts();
+    int AddDpCBCvProductRow(const CDB_DpCBCValve* p, bool present);
     // A product row of the control-valve list; the Kvs column written when shown. The row.
     int AddCvProductRow(const CDB_ControlValve* product, bool kvsShown);
     bool FillCvLocation();

@@ -30,6 +30,10 @@ QString PlCvText(int id) { return AppServices().LoadLocalizedString(id); }
 constexpr int kPlCvTxtName = 22409, kPlCvTxtSize = 22445, kPlCvTxtKvs = 21680, kPlCvTxtCv = 21713,
               kPlCvTxtDp = 22368, kPlCvTxtType = 23309, kPlCvTxtConnect = 23310, kPlCvTxtVersion = 23311,
               kPlCvTxtPreset = 22434, kPlCvTxtFc = 23305, kPlCvTxtDpFull = 22444, kPlCvTxtTurns = 21714;
+// Header of the combined Dp-controller valve's products: name, size, type, connection, version,
+// Dpl range, setting.
+constexpr int kPlDpCBCvHeader[] = {24696, 24697, 24698, 24699, 24700, 24701, 24702};
+constexpr int kPlDpCBCvCols = 8;
 constexpr int kPlCvTxtAuto = 23888, kPlCvTxtPrimary = 23886, kPlCvTxtSecondary = 23887;
 constexpr int kPlCvActuatorHeader[] = {23716, 23717, 23718, 23719};
 // Columns of the product list: name, size, type, connection, version, setting, Kvs, Dp, Dp
@@ -241,6 +245,106 @@ int CDlgComboBoxHM::AddCvProductRow(const CDB_ControlValve* p, bool kvsShown)
     }
     for (int c = 2; c < kPlCvCols; ++c)
         GetList()->SetBorder(c, row, c, row, true, SS_BORDER_LEFT | SS_BORDER_RIGHT, SS_BORDER_STYLE_SOLID, SS_COLOR_NEUTRAL);
+    return row;
+}
+
+// ---- combined Dp-controller valve products ------------------------------------------------------
+
+namespace {
+// The product's setting written with its characteristic's decimals (2, not discrete, without one).
+QString PlDpCBCvSetting(const CDB_DpCBCValve* p, double setting)
+{
+    if (setting < 0.0)
+        return QStringLiteral("-");
+    const CDB_Characteristic* ch = p->GetCharacteristic();
+    return FormatDouble(setting, 2, ch ? ch->GetSettingDecimals() : 2, ch && ch->IsDiscrete());
+}
+
+bool PlDpCBCvDefined(const CDB_KelProduct* p)
+{
+    return p && p->GetTypeIDPtr().MP && p->GetConnectIDPtr().MP && p->GetVersionIDPtr().MP && p->GetPNIDPtr(true).MP;
+}
+} // namespace
+
+bool CDlgComboBoxHM::FillDpCBCvProducts()
+{
+    CDS_HydroMod::CCv* cv = m_pHM ? m_pHM->GetpCV() : nullptr;
+    if (!cv || !cv->IsDpCBCV())
+        return false;
+    if (!PlDpCBCvDefined(dynamic_cast<const CDB_KelProduct*>(cv->GetCvIDPtr().MP))) {
+        m_pHM->OnComponentChanged(eceResize);
+        m_pHM->ComputeAll();
+        cv = m_pHM->GetpCV();
+    }
+    if (!cv || !PlDpCBCvDefined(dynamic_cast<const CDB_KelProduct*>(cv->GetCvIDPtr().MP)) || cv->GetCandidateMap().empty() ||
+        !ShowPopup() || !GetList())
+        return false;
+    ResetList(kPlDpCBCvCols, 7);
+    QStringList row1(kPlDpCBCvCols), row2(kPlDpCBCvCols);
+    for (int c = 0; c < 7; ++c)
+        row1[c] = PlCvText(kPlDpCBCvHeader[c]);
+    row2[5] = PlCvUnit(PHYS_DIFFPRESS);
+    row2[6] = PlCvText(kPlCvTxtTurns);
+    AddHeaderRow(1, row1, PlCvEdges(kPlDpCBCvCols, false));
+    AddHeaderRow(2, row2, PlCvEdges(kPlDpCBCvCols, true));
+
+    const auto* present = dynamic_cast<const CDB_DpCBCValve*>(cv->GetCvIDPtr().MP);
+    int current = 0, bestRow = 0;
+    bool typeDiffers = false, connectDiffers = false, versionDiffers = false;
+    for (const auto& [key, candidate] : cv->GetCandidateMap()) {
+        const auto* p = dynamic_cast<const CDB_DpCBCValve*>(candidate);
+        if (!p)
+            continue;
+        if (present) {
+            typeDiffers = typeDiffers || !PlCvSameID(p->GetTypeIDPtr(), present->GetTypeIDPtr());
+            connectDiffers = connectDiffers || !PlCvSameID(p->GetConnectIDPtr(), present->GetConnectIDPtr());
+            versionDiffers = versionDiffers || !PlCvSameID(p->GetVersionIDPtr(), present->GetVersionIDPtr());
+        }
+        const int row = AddDpCBCvProductRow(p, false);
+        if (cv->IsBestCv(p))
+            bestRow = row;
+        if (p == present)
+            current = row;
+    }
+    if (bestRow)
+        SetRowBack(bestRow, PL_COLOR_BEST);
+    // A present product the sizing no longer proposes stays choosable as the current row.
+    if (!current && present)
+        current = AddDpCBCvProductRow(present, true);
+    const int lastRow = SSGetMaxRows(GetList());
+    const bool differs[] = {typeDiffers, connectDiffers, versionDiffers};
+    for (int col = 3; col <= 5; ++col)
+        if (!differs[col - 3])
+            HideUniformColumns(col, 3, lastRow);
+    EndFill(current);
+    return true;
+}
+
+int CDlgComboBoxHM::AddDpCBCvProductRow(const CDB_DpCBCValve* p, bool present)
+{
+    CDS_HydroMod::CCv* cv = m_pHM->GetpCV();
+    const CWaterChar* wc = m_pFluid ? m_pFluid : m_pHM->GetpWC();
+    const double rho = wc ? wc->GetDens() : 1000.0;
+    const double q = cv->GetQ();
+    const int row = AddObjectRow(p->GetName(), p);
+    SetRowCell(2, row, p->GetSize());
+    SetRowCell(3, row, p->GetType());
+    SetRowCell(4, row, p->GetConnect());
+    SetRowCell(5, row, p->GetVersion());
+    SetRowCell(6, row, p->FormatDplRange(q, false));
+    if (present) {
+        const CDB_Characteristic* ch = p->GetCharacteristic();
+        SetRowCell(7, row, ch ? ch->FormatSetting(cv->GetSetting(), false) : QStringLiteral("-"));
+    } else {
+        SetRowCell(7, row, PlDpCBCvSetting(p, p->GetSettingForQ(q, rho, m_pHM->GetTUDp())));
+    }
+    if (cv->IsDplInRange(p) == 0)
+        GetList()->SetForeColor(6, row, 6, row, PL_COLOR_OUTOFRANGE, true);
+    // The appended present row draws both edges on its last column too.
+    for (int c = 2; c <= kPlDpCBCvCols; ++c) {
+        const int edges = c < kPlDpCBCvCols || present ? SS_BORDER_LEFT | SS_BORDER_RIGHT : SS_BORDER_LEFT;
+        GetList()->SetBorder(c, row, c, row, true, edges, SS_BORDER_STYLE_SOLID, SS_COLOR_NEUTRAL);
+    }
     return row;
 }
 

@@ -10,6 +10,7 @@
 #include "catalogue/cvkinds.h"
 #include "catalogue/product.h"
 #include "core/hydraulics.h"
+#include "network/components/termunit.h"
 #include "network/module/hydromodx.h"
 #include "project/techparam.h"
 #include "project/waterchar.h"
@@ -557,6 +558,30 @@ TEST_F(ControlValve, PressureIndependentValveIsReChosenOnlyAboveItsDpmax)
     EXPECT_LT(cv->GetCandidateMap().size(), candidates);
     for (const auto& [size, c] : cv->GetCandidateMap())
         EXPECT_GE(c->GetDpmax(), x);
+}
+
+TEST_F(ControlValve, CombinedValveRangeHoldsTheTerminalUnitsDp)
+{
+    CDS_HydroMod* hm = Circuit("2WD_DPCBCV", 0.5);
+    CCv* cv = hm->GetpCV();
+    ASSERT_TRUE(cv->IsDpCBCV());
+    const auto* valve = dynamic_cast<const CDB_DpCBCValve*>(Ref("DPCBCV_KD_15").MP);
+    ASSERT_TRUE(valve);
+    const double lo = valve->GetDplmin();
+    const double hi = valve->GetDpExcess(cv->GetQ());
+    ASSERT_GT(lo, 0.0);
+    ASSERT_GT(hi, lo);
+    const struct {
+        double tuDp;
+        const CDB_KelProduct* product;
+        int expected;
+    } cases[] = {{0.0, valve, -1},        {lo - 1.0, valve, 0}, {lo, valve, 1}, {(lo + hi) / 2, valve, 1},
+                 {hi, valve, 1},          {hi + 1.0, valve, 0},
+                 {(lo + hi) / 2, dynamic_cast<const CDB_KelProduct*>(Ref("BCV_KB_15").MP), -1}};
+    for (const auto& c : cases) {
+        hm->GetpTermUnit()->SetDp(etudpDp, c.tuDp, 0, false);
+        EXPECT_EQ(cv->IsDplInRange(c.product), c.expected) << c.tuDp;
+    }
 }
 
 TEST_F(ControlValve, PresettableValveTakesTheSettingForItsDp)

@@ -3,6 +3,7 @@
 // and what a choice writes into the module.
 #include "networksheet_support.h"
 
+#include "catalogue/cvkinds.h"
 #include "catalogue/multistring.h"
 #include "catalogue/product.h"
 #include "core/database.h"
@@ -39,8 +40,9 @@ protected:
         m_List.reset();
         NetworkSheetTest::TearDown();
     }
-    // A computed circuit of 200 l/h and 5 kPa of the scheme, on a DN 20 pipe.
-    CDS_HydroMod* Circuit(const char* scheme, const char* cls = "CDS_Hm2W")
+    // A computed circuit of 200 l/h and 5 kPa (or the terminal unit's Dp) of the scheme, on a
+    // DN 20 pipe.
+    CDS_HydroMod* Circuit(const char* scheme, const char* cls = "CDS_Hm2W", double tuDp = 5000)
     {
         CDS_HydroMod* sub = Network(0);
         sub->SetInitialized(true);
@@ -52,7 +54,7 @@ protected:
         if (!hm->GetpTermUnit())
             hm->CreateTermUnit();
         hm->GetpTermUnit()->SetQ(0.2 / 3600, false);
-        hm->GetpTermUnit()->SetDp(etudpDp, 5000, 0, false);
+        hm->GetpTermUnit()->SetDp(etudpDp, tuDp, 0, false);
         hm->CreatePipes(false, ePipePrim | ePipeDistS);
         hm->GetpCircuitPipe()->SetIDPtr(PipeRef("STEEL_GEN_20"), false);
         hm->GetpDistrSupplyPipe()->SetIDPtr(PipeRef("STEEL_GEN_20"), false);
@@ -210,6 +212,82 @@ TEST_F(CvPickListTest, APressureIndependentValveHeadsFcAndShowsOnlyTheAttributes
             differs = differs || Cell(col, r) != Cell(col, 3);
         EXPECT_EQ(Shown(col), differs) << col;
     }
+}
+
+// The shipped combined valves control 10 kPa at least.
+constexpr double kDpToStabilise = 15000;
+
+TEST_F(CvPickListTest, TheCombinedValveListsItsCandidatesWithDplRangeAndSetting)
+{
+    CDS_HydroMod* c = Circuit("2WD_DPCBCV", "CDS_Hm2W", kDpToStabilise);
+    CDS_HydroMod::CCv* cv = c->GetpCV();
+    ASSERT_TRUE(cv && cv->IsDpCBCV());
+    ASSERT_TRUE(Open(c, PLK_DpCBCvProduct));
+    const QStringList header = {"Name", "Size", "Type", "Connect", "Version", "Dpl range", "Preset."};
+    for (int col = 1; col <= header.size(); ++col)
+        EXPECT_EQ(Cell(col, 1), header[col - 1]) << col;
+    EXPECT_EQ(Cell(7, 2), QStringLiteral("turns"));
+    ASSERT_EQ(Rows(), 2 + int(cv->GetCandidateMap().size()));
+    const auto* present = dynamic_cast<const CDB_DpCBCValve*>(cv->GetCvIDPtr().MP);
+    ASSERT_TRUE(present);
+    // Rows are matched to the candidates by name: the shipped ones differ in size.
+    const auto candidateOf = [&](int r) -> const CDB_DpCBCValve* {
+        for (const auto& [key, p] : cv->GetCandidateMap())
+            if (p->GetName() == Cell(1, r))
+                return dynamic_cast<const CDB_DpCBCValve*>(p);
+        return nullptr;
+    };
+    int best = 0;
+    for (int r = 3; r <= Rows(); ++r) {
+        const auto* p = candidateOf(r);
+        ASSERT_TRUE(p) << r;
+        EXPECT_EQ(Cell(6, r), p->FormatDplRange(cv->GetQ(), false)) << r;
+        EXPECT_EQ(quint32(List()->GetForeColor(6, r)) == PL_COLOR_OUTOFRANGE, cv->IsDplInRange(p) == 0) << r;
+        if (quint32(List()->GetBackColor(1, r)) == PL_COLOR_BEST)
+            best = r;
+        if (p == present) {
+            EXPECT_EQ(List()->GetSelectedRow(), r);
+        }
+    }
+    ASSERT_GT(best, 0);
+    EXPECT_TRUE(cv->IsBestCv(candidateOf(best)));
+    // The shipped candidates share type, connection and version: those columns go.
+    for (int col : {3, 4, 5})
+        EXPECT_FALSE(Shown(col)) << col;
+
+    // Another candidate is taken and locks the valve.
+    if (Rows() > 3) {
+        const int other = best == 3 ? 4 : 3;
+        const CData* chosen = candidateOf(other);
+        Choose(other);
+        EXPECT_TRUE(m_List->IsModified());
+        EXPECT_EQ(c->GetpCV()->GetCvIDPtr().MP, chosen);
+        EXPECT_TRUE(c->IsLocked(eCV));
+    }
+}
+
+TEST_F(CvPickListTest, TheCombinedValveKeepsAPresentProductOutsideItsCandidatesAsTheCurrentRow)
+{
+    CDS_HydroMod* c = Circuit("2WD_DPCBCV", "CDS_Hm2W", kDpToStabilise);
+    CDS_HydroMod::CCv* cv = c->GetpCV();
+    ASSERT_TRUE(cv && cv->IsDpCBCV() && !cv->GetCandidateMap().empty());
+    const CDB_KelProduct* outside = nullptr;
+    for (const char* id : {"DPCBCV_KD_15", "DPCBCV_KD_20", "DPCBCV_KD_25"}) {
+        const auto* p = dynamic_cast<const CDB_KelProduct*>(Ref(id).MP);
+        bool listed = false;
+        for (const auto& [key, candidate] : cv->GetCandidateMap())
+            listed = listed || candidate == p;
+        if (p && !listed)
+            outside = p;
+    }
+    if (!outside)
+        GTEST_SKIP() << "every shipped combined valve is a candidate at this flow";
+    c->SetLock(eCV, true);
+    cv->SetCvIDPtr(outside->GetIDPtr());
+    ASSERT_TRUE(Open(c, PLK_DpCBCvProduct));
+    EXPECT_EQ(Rows(), 3 + int(cv->GetCandidateMap().size()));
+    EXPECT_EQ(List()->GetSelectedRow(), Rows());
+    EXPECT_EQ(Cell(1, Rows()), outside->GetName());
 }
 
 TEST_F(CvPickListTest, APresentProductOutsideTheCandidatesLeavesNoCurrentRow)

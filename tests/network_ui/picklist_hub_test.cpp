@@ -82,6 +82,76 @@ TEST_F(HubPickListTest, HubValvesAreListedOnceAndNamesWithoutNumberComeFirst)
     }
 }
 
+// Hub valve descriptions added to the shipped catalogue for one test, each on a copy of a
+// shipped hub valve under a name of its own; removed again at the end.
+class HubValveFixture {
+public:
+    explicit HubValveFixture(CKelDatabase* db) : m_pDB(db) {}
+    ~HubValveFixture()
+    {
+        CTable* valves = dynamic_cast<CTable*>(m_pDB->Get(QStringLiteral("HUBVALV_TAB")).MP);
+        for (IDPTR& ref : m_Descriptions) {
+            if (valves)
+                valves->Remove(ref);
+            m_pDB->DeleteObject(ref, true);
+        }
+        for (IDPTR& ref : m_Products)
+            m_pDB->DeleteObject(ref, true);
+    }
+    // A return-side description of the balancing-valve family whose product is named name.
+    bool Add(const QString& name)
+    {
+        const QString n = QString::number(m_Descriptions.size() + 1);
+        IDPTR product, description;
+        CData* model = m_pDB->Get(QStringLiteral("HUBBV_25")).MP;
+        CTable* valves = dynamic_cast<CTable*>(m_pDB->Get(QStringLiteral("HUBVALV_TAB")).MP);
+        if (!model || !valves || !m_pDB->CreateObject(product, QStringLiteral("CDB_RegulatingValve"), "HUBBV_ORDER_" + n) ||
+            !m_pDB->CreateObject(description, QStringLiteral("CDB_HubValv"), "HV_ORDER_" + n))
+            return false;
+        m_Products.push_back(product);
+        m_Descriptions.push_back(description);
+        model->Copy(product.MP);
+        static_cast<CDB_Product*>(product.MP)->SetName(name);
+        auto* d = static_cast<CDB_HubValv*>(description.MP);
+        d->m_iKind = 2;
+        d->m_Text1 = QStringLiteral("BV");
+        d->m_Text2 = QStringLiteral("DN25");
+        d->SetValveID(product.ID);
+        valves->Insert(description, true);
+        return true;
+    }
+
+private:
+    CKelDatabase* m_pDB;
+    std::vector<IDPTR> m_Descriptions, m_Products;
+};
+
+TEST_F(HubPickListTest, HubValveNamesWithoutNumberComeLastFoundFirstThenByTheirNumber)
+{
+    HubValveFixture fixture(s_pDB.get());
+    // Found in this order after the shipped valves; "Alpha" twice names one entry.
+    for (const char* name : {"15 Numbered", "Zeta", "Alpha", "4 Numbered", "Alpha"})
+        ASSERT_TRUE(fixture.Add(QLatin1String(name))) << name;
+    CDS_HmHub* hub = NewHub();
+    ASSERT_TRUE(hub);
+    ShowHost();
+    CDlgComboBoxHM list(m_Sheet.get());
+    ASSERT_TRUE(list.OpenAtCell(hub, PLK_HubValve, CSheetHMCalc::Circ_Name, 8));
+    QStringList rows;
+    for (int r = 1; r <= SSGetMaxRows(list.GetList()); ++r)
+        rows << list.GetList()->GetCellText(1, r);
+    list.CloseAndNotify();
+    const std::string all = rows.join(QLatin1Char('|')).toStdString();
+    ASSERT_GE(rows.size(), 4) << all;
+    EXPECT_EQ(rows.count(QStringLiteral("Alpha")), 1) << all;
+    // The table keeps its descriptions by ID, so "Zeta" (HV_ORDER_2) is found before "Alpha"
+    // (HV_ORDER_3), and both before the shipped HV_RET_... descriptions, which therefore lead.
+    EXPECT_EQ(rows.indexOf(QStringLiteral("Zeta")), rows.indexOf(QStringLiteral("Alpha")) + 1) << all;
+    EXPECT_EQ(rows.mid(rows.size() - 2), (QStringList{"4 Numbered", "15 Numbered"})) << all;
+    for (int r = 0; r < rows.size() - 2; ++r)
+        EXPECT_EQ(HubPlLeadingNumber(rows[r]), 0.0) << all;
+}
+
 TEST_F(HubPickListTest, ChoosingAHubValveTakesItAsReturnValve)
 {
     CDS_HmHub* hub = NewHub();
@@ -98,6 +168,9 @@ TEST_F(HubPickListTest, ChoosingAHubValveTakesItAsReturnValve)
     const auto* product = dynamic_cast<const CDB_Product*>(chosen->GetValveIDPtr().MP);
     ASSERT_TRUE(product);
     EXPECT_EQ(product->GetName(), list.GetList()->GetCellText(1, row));
+    // The choice is the user's: the hub valve's place keeps its lock bit through the re-sizing
+    // (IsLocked reads it only once the hub holds a valve there).
+    EXPECT_TRUE(hub->GetLock() & eBVprim);
     list.CloseAndNotify();
 }
 
