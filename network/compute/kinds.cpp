@@ -472,7 +472,7 @@ double CDS_HmInj::Tp()
     return wc ? wc->GetTemp() : 20.0;
 }
 
-bool CDS_HmInj::IsSecondaryTempOk()
+bool CDS_HmInj::CheckSecondaryTemperatures()
 {
     const double ts = m_dSecSupplyTemp;
     const double tr = m_dSecReturnTemp;
@@ -482,7 +482,7 @@ bool CDS_HmInj::IsSecondaryTempOk()
     const CDS_TechnicalParameter* tp0 = GetpTechParams();
     const int application = tp0 ? tp0->GetInt(CDS_TechnicalParameter::eApplicationType) : 1;
     if (application == 1)
-        return tr <= ts && ts <= tp && tr <= tp;
+        return tr <= ts && ts <= tp;
     return tp <= ts && ts <= tr;
 }
 

@@ -100,8 +100,12 @@ public:
     void ApplyScheme(const IDPTR& scheme, bool flag, bool createComponents) override;
     bool SetQ(double q) override = 0;
     void SizeForHead(double head, bool final, bool primary) override;
-    // Ts and Tr set and ordered for the application: heating Tr <= Ts <= Tp, cooling Tp <= Ts <= Tr.
-    virtual bool IsSecondaryTempOk();
+    // Ts and Tr both set (above -273 degC) and ordered against the primary supply temperature Tp
+    // of the module's fluid (20 degC without one): in a heating project (application 1, also
+    // without technical parameters) Tr <= Ts <= Tp, in any other Tp <= Ts <= Tr. Bounds included.
+    bool CheckSecondaryTemperatures();
+    // The kinds' own check of the secondary temperatures; the plain ordering above.
+    virtual bool IsSecondaryTempOk() { return CheckSecondaryTemperatures(); }
     bool IsCompletelyDefined(int mask) const override;
     void OnComponentChanged(ChangeEvent event, void* pComponent = nullptr) override = 0;
     double GetQPrimary() const override;

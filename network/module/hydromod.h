@@ -180,6 +180,10 @@ public:
     bool IsDiversityApplied() const;
     // The sum of the present valves' validity flags.
     int CheckComponentsValidity();
+    // The present valves' validity flags (balancing valves, Dp controller, control valve)
+    // recomputed and joined bit by bit, so that a bit set by two valves stays that bit (0x2 and
+    // 0x4: a product's flow or Dp limit exceeded).
+    int CheckValidity();
     // The spread of the children's measured-to-design flow ratios; false, result unchanged, for
     // fewer than two children with both flows.
     bool ComputeFlowDeviation(double* pResult);

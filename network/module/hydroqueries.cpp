@@ -523,6 +523,19 @@ int CDS_HydroMod::CheckComponentsValidity()
     return flags;
 }
 
+int CDS_HydroMod::CheckValidity()
+{
+    int flags = 0;
+    for (CBV* bv : {m_pBv, m_pBvBypass, m_pBvSecondary})
+        if (bv)
+            flags |= bv->CheckValidity();
+    if (m_pDpC)
+        flags |= m_pDpC->CheckValidity();
+    if (m_pCv)
+        flags |= m_pCv->CheckValidity();
+    return flags;
+}
+
 bool CDS_HydroMod::ComputeFlowDeviation(double* pResult)
 {
     // The spread of the ratios q/d around their common ratio Q/D:

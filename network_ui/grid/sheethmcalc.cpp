@@ -89,7 +89,7 @@ void CSheetHMCalc::Reset(bool forgetMarks)
     m_ListChoices.clear();
     m_PopupModuleID.clear();
     m_iModuleIndex = 0;
-    m_pCommonSupplySeries = m_pCommonReturnSeries = m_pCommonCircuitSeries = nullptr;
+    m_pCommonSupplySeries = m_pCommonReturnSeries = m_pCommonCircuitSeries = m_pCommonSecondarySeries = nullptr;
     m_pProductDB = nullptr;
     m_pProjectDB = nullptr;
     m_pDNTable = nullptr;
@@ -250,7 +250,7 @@ void CSheetHMCalc::InitForModule(CDS_HydroMod* module, bool forPrint, int module
     const bool hasInjection = HasInjectionCircuit(m_pHM);
     const bool showMeasurements = HasMeasuredChild(m_pHM) || !calcMode;
     const bool showDiagnostic = showMeasurements && IsDiagnosticReference(m_pHM);
-    const bool built[6] = {false, calcMode, calcMode, false, showMeasurements, showDiagnostic};
+    const bool built[6] = {false, calcMode, calcMode, calcMode && hasInjection, showMeasurements, showDiagnostic};
 
     SSSetSheetCount(this, 5 * (m_iModuleIndex + 1) + (m_bSummarySheet ? 1 : 0));
     for (int k = 1; k <= 5; ++k)
@@ -306,6 +306,9 @@ void CSheetHMCalc::BuildSheet(int logical, bool build)
     } else if (logical == SheetCircuits) {
         InitCircuitsSheet(m_pHM);
         FillCircuitsSheet();
+    } else if (logical == SheetInjection) {
+        InitInjectionSheet(m_pHM);
+        FillInjectionSheet();
     } else if (logical == SheetMeasurements) {
         InitMeasurementsSheet(m_pHM);
         FillMeasurementsSheet();

@@ -89,11 +89,14 @@ public:
         Circ_AccDp, Circ_Pointer
     };
 
-    // Inj. circ. sheet columns that an edit writes (1-based).
+    // Inj. circ. sheet columns (1-based).
     enum EInjColumn {
-        Inj_Name = 3, Inj_Desc = 4, Inj_UnitQ = 6, Inj_UnitDp = 7, Inj_PumpH = 9, Inj_Tss = 13, Inj_Trs = 14,
-        Inj_CvName = 16, Inj_CvDesc = 18, Inj_CvKvs = 20, Inj_ActrName = 27, Inj_BvName = 32, Inj_PipeSeries = 38,
-        Inj_PipeSize = 39, Inj_PipeLength = 40
+        Inj_Sub = 1, Inj_Pos, Inj_Name, Inj_Desc, Inj_Sep1, Inj_UnitQ, Inj_UnitDp, Inj_Sep2, Inj_PumpH, Inj_PumpHmin,
+        Inj_Sep3, Inj_Tsp, Inj_Tss, Inj_Trs, Inj_Sep4, Inj_CvName, Inj_CvFc, Inj_CvDesc, Inj_CvKvsMax, Inj_CvKvs,
+        Inj_CvPreset, Inj_CvDp, Inj_CvDpMin, Inj_CvAuthMin, Inj_CvAuth, Inj_CvButton, Inj_ActrName, Inj_ActrPower,
+        Inj_ActrSignal, Inj_ActrFailSafe, Inj_ActrButton, Inj_BvName, Inj_BvPreset, Inj_BvDp, Inj_BvDpSignal,
+        Inj_BvDp100, Inj_BvButton, Inj_PipeSeries, Inj_PipeSize, Inj_PipeLength, Inj_PipeDp, Inj_PipeLinDp,
+        Inj_PipeVelocity, Inj_PipeButton, Inj_AccDesc, Inj_AccInput, Inj_AccDp, Inj_Sep5
     };
 
     // Measurements sheet columns (1-based).
@@ -316,6 +319,9 @@ protected:
     // ---- the Circuits sheet ----
     void InitCircuitsSheet(CDS_HydroMod* module);
     void FillCircuitsSheet();
+    // ---- the Inj. circ. sheet: the secondary side of the injection circuits ----
+    void InitInjectionSheet(CDS_HydroMod* module);
+    void FillInjectionSheet();
     // ---- the Measurements and Kel-Diagnostic sheets (read-only; the project is never changed) ----
     void InitMeasurementsSheet(CDS_HydroMod* module);
     void FillMeasurementsSheet();
@@ -378,10 +384,16 @@ private:
         bool dpc = false, bypass = false, sv = false, pipes = false, injection = false;
     };
     void ScanCircuits(CDS_HydroMod* module);
+    // What the module's control valve on the side (primary: the Circuits sheet's, else the Inj.
+    // circ. sheet's) asks of the layout: the control-valve group and the columns and actuator
+    // group its kind needs. Nothing without a usable valve there.
+    static void ScanControlValve(const CDS_HydroMod* module, bool primary, SCircuitScan& s);
     void WriteCircuitGroups();
     void WriteUnitGroup();
     void WritePumpGroup();
-    void WriteControlValveGroups();
+    // The control-valve and actuator groups of the Circuits sheet (columns 21-36), or of the
+    // Inj. circ. sheet (16-31), as the sheet's scan asks.
+    void WriteControlValveGroups(int logical = SheetCircuits);
     void WriteValveGroups();
     void WriteTwoColumnNameGroup(int choiceCol, int lastCol, int groupId, int nameId, bool live);
     void WriteCircuitPipeGroup();
@@ -398,8 +410,10 @@ private:
     int FillCircuitsRow(int row, CDS_HydroMod* module, bool isShown, bool frozen, int* bvRows, int* signalRows);
     void FillTerminalUnit(int row, CDS_HydroMod* module, bool frozen);
     void FillCircuitValves(int row, CDS_HydroMod* module, bool frozen, int* bvRows, int* signalRows);
-    void FillControlValve(int row, CDS_HydroMod* module, bool frozen);
-    void FillActuator(int row, CDS_HydroMod* module, bool frozen);
+    // The control valve the sheet shows (Circuits: the primary side's, Inj. circ.: the secondary
+    // side's) and its actuator in the sheet's columns; nothing for a module without one.
+    void FillControlValve(int row, CDS_HydroMod* module, bool frozen, int logical = SheetCircuits);
+    void FillActuator(int row, CDS_HydroMod* module, bool frozen, int logical = SheetCircuits);
     void FillCircuitPipe(int row, CDS_HydroMod* module, CPipes* pipe, bool frozen);
     // A value cell the user types into: an edit cell, or static (bold when frozen) when frozen,
     // printing or exporting.
@@ -407,6 +421,23 @@ private:
     // A product's name as a one-entry pick list, or static text when frozen, printing or exporting.
     void WriteProductCell(int col, int row, const QString& name, quintptr param, bool frozen, bool locked);
     SCircuitScan m_CircScan;
+
+    // Inj. circ. sheet pieces: the layout's scan (valves, pipes) and the common series of the
+    // children's secondary pipes, read by the fill.
+    void ScanInjection(CDS_HydroMod* module);
+    void WriteInjectionGroups();
+    void WriteInjectionSideGroups();
+    void WriteInjectionBvGroup();
+    void WriteInjectionPipeGroup();
+    int FillInjectionRow(int row, CDS_HydroMod* module, bool isShown, bool frozen, int* bvRows, int* signalRows);
+    void FillInjectionSecondary(int row, CDS_HydroMod* module, bool frozen);
+    void FillInjectionBv(int row, CDS_HydroMod* module, bool frozen, int* bvRows, int* signalRows);
+    void FillInjectionPipe(int row, CDS_HydroMod* module, bool frozen);
+    // A list cell of a secondary pipe: with its one entry, or none; static text (bold when
+    // frozen) when frozen, printing or exporting.
+    void WritePipeListCell(int col, int row, const QString& text, quintptr param, bool frozen, bool bold);
+    SCircuitScan m_InjScan;
+    CTable* m_pCommonSecondarySeries = nullptr;
 
     // Measurement sheet pieces. A row entry is a module and its side (0 primary, 1 secondary).
     struct SMeasRow {

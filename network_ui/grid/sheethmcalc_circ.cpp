@@ -24,6 +24,7 @@
 #include "network/module/hydromod.h"
 #include "network/module/location.h"
 #include "network/module/schemeroles.h"
+#include "network_ui/grid/sheetcvside.h"
 #include "platform/ui/gridlooks.h"
 
 namespace {
@@ -66,15 +67,40 @@ bool CsIsNarrow(int col)
     return false;
 }
 
-// The scheme's control-valve mode: 1 when the control valve stands in the circuit.
-int CsCvMode(const CDS_HydroMod* hm) { return schemerole::CvLocationCode(hm->GetCircuitScheme()); }
-
-bool CsHasUsableCv(const CDS_HydroMod* hm)
+// The control valve the sheet shows, on the side its scheme places it (a catalogue valve with its
+// product, or one given by its Kvs); null otherwise.
+CDS_HydroMod::CCv* CsUsableCv(const CDS_HydroMod* hm, bool primary)
 {
-    const CDS_HydroMod::CCv* cv = hm->GetpCV();
-    return cv && hm->HasCv(cv->IsKelCv()) && CsCvMode(hm) == 1;
+    CDS_HydroMod::CCv* cv = sheetcv::OnSide(hm, primary);
+    return cv && hm->HasCv(true) ? cv : nullptr;
+}
+
+// The Inj. circ. sheet's control-valve and actuator columns stand where the Circuits sheet's do,
+// this many columns further left.
+constexpr int kCsInjectionShift = int(CSheetHMCalc::Circ_CvName) - int(CSheetHMCalc::Inj_CvName);
+static_assert(int(CSheetHMCalc::Circ_ActrExpand) - int(CSheetHMCalc::Inj_ActrButton) == kCsInjectionShift);
+
+// A Circuits column of the control-valve and actuator groups on the logical sheet.
+int CsCol(int logical, int circCol)
+{
+    return logical == CSheetHMCalc::SheetInjection ? circCol - kCsInjectionShift : circCol;
 }
 } // namespace
+
+void CSheetHMCalc::ScanControlValve(const CDS_HydroMod* hm, bool primary, SCircuitScan& s)
+{
+    const CDS_HydroMod::CCv* cv = CsUsableCv(hm, primary);
+    if (!cv)
+        return;
+    s.cv = true;
+    s.cvCatalogue = s.cvCatalogue || cv->IsKelCv();
+    s.cvOther = s.cvOther || !cv->IsKelCv();
+    s.cvKvs = s.cvKvs || !cv->IsPresettable();
+    s.cvPreset = s.cvPreset || cv->IsPresettable();
+    s.cvAuth = s.cvAuth || (!cv->IsOnOff() && !cv->IsPICv() && !cv->IsDpCBCV());
+    const auto* product = dynamic_cast<const CDB_ControlValve*>(cv->GetIDPtr().MP);
+    s.actuator = s.actuator || cv->GetActrIDPtr().MP || (product && product->GetActuatorGroupIDPtr().MP);
+}
 
 void CSheetHMCalc::ScanCircuits(CDS_HydroMod* module)
 {
@@ -99,17 +125,7 @@ void CSheetHMCalc::ScanCircuits(CDS_HydroMod* module)
         }
         s.pump = s.pump || (hm->GetLevel() == 0 && hm->HasPump() && !shownInjection);
         s.bv = s.bv || hm->HasBv(true);
-        if (CsHasUsableCv(hm)) {
-            const CDS_HydroMod::CCv* cv = hm->GetpCV();
-            s.cv = true;
-            s.cvCatalogue = s.cvCatalogue || cv->IsKelCv();
-            s.cvOther = s.cvOther || !cv->IsKelCv();
-            s.cvKvs = s.cvKvs || !cv->IsPresettable();
-            s.cvPreset = s.cvPreset || cv->IsPresettable();
-            s.cvAuth = s.cvAuth || (!cv->IsOnOff() && !cv->IsPICv() && !cv->IsDpCBCV());
-            const auto* product = dynamic_cast<const CDB_ControlValve*>(cv->GetIDPtr().MP);
-            s.actuator = s.actuator || cv->GetActrIDPtr().MP || (product && product->GetActuatorGroupIDPtr().MP);
-        }
+        ScanControlValve(hm, true, s);
         s.dpc = s.dpc || hm->HasDpC(true);
         s.bypass = s.bypass || hm->HasBvBypass(true);
         s.sv = s.sv || hm->HasSv(true);
@@ -256,15 +272,17 @@ void CSheetHMCalc::WriteUnitGroup()
     }
 }
 
-void CSheetHMCalc::WriteControlValveGroups()
+void CSheetHMCalc::WriteControlValveGroups(int logical)
 {
-    const SCircuitScan& s = m_CircScan;
+    const bool injection = logical == SheetInjection;
+    const SCircuitScan& s = injection ? m_InjScan : m_CircScan;
     const bool live = !m_bForPrint && !IsFrozen();
     const CUnitDatabase* units = GetUnitDB();
     // The user's valve coefficient decides between the Kvs and the Cv titles.
     const bool inCv = units && units->GetDefaultUnitIndex(PHYS_VALVCOEFF) != 0;
+    const auto at = [logical](int circCol) { return CsCol(logical, circCol); };
     if (s.cv) {
-        AlternatingGroup(Circ_CvName, Circ_CvAuth, kCsControlValve);
+        AlternatingGroup(at(Circ_CvName), at(Circ_CvAuth), kCsControlValve);
         const struct {
             int col, id;
             bool shown;
@@ -277,34 +295,35 @@ void CSheetHMCalc::WriteControlValveGroups()
         };
         for (const auto& c : columns) {
             if (c.shown)
-                HeaderTitle(c.col, c.id);
+                HeaderTitle(at(c.col), c.id);
             else
-                ShowColRange(c.col, c.col, true);
+                ShowColRange(at(c.col), at(c.col), true);
         }
         for (int col : {int(Circ_CvFc), int(Circ_CvDp), int(Circ_CvDpMin)})
-            HeaderUnit(col, PHYS_DIFFPRESS);
-        HeaderTurns(Circ_CvPreset);
-        HeaderIcon(Circ_CvName, kHMIconList, live && s.cvCatalogue);
-        HeaderIcon(Circ_CvDesc, kHMIconEdit, !m_bForPrint && s.cvOther);
-        HeaderIcon(Circ_CvKvs, kCsIconEditList, live && s.cvOther);
-        HeaderBorders(Circ_CvName, Circ_CvAuth);
+            HeaderUnit(at(col), PHYS_DIFFPRESS);
+        HeaderTurns(at(Circ_CvPreset));
+        HeaderIcon(at(Circ_CvName), kHMIconList, live && s.cvCatalogue);
+        HeaderIcon(at(Circ_CvDesc), kHMIconEdit, !m_bForPrint && s.cvOther);
+        // The Inj. circ. sheet marks its Kvs column wherever a valve is not presettable.
+        HeaderIcon(at(Circ_CvKvs), kCsIconEditList, live && (injection ? s.cvKvs : s.cvOther));
+        HeaderBorders(at(Circ_CvName), at(Circ_CvAuth));
         if (s.cvPreset)
-            CollapsedGroupButton(Circ_CvExpand, Circ_CvPreset, Circ_CvPreset);
+            CollapsedGroupButton(at(Circ_CvExpand), at(Circ_CvPreset), at(Circ_CvPreset));
     } else {
-        ShowColRange(Circ_CvName, Circ_CvExpand, true);
+        ShowColRange(at(Circ_CvName), at(Circ_CvExpand), true);
     }
     if (!s.actuator) {
-        ShowColRange(Circ_ActrName, Circ_ActrExpand, true);
+        ShowColRange(at(Circ_ActrName), at(Circ_ActrExpand), true);
         return;
     }
-    AlternatingGroup(Circ_ActrName, Circ_ActrFailSafe, kCsActuator);
-    HeaderTitle(Circ_ActrName, kCsName);
-    HeaderTitle(Circ_ActrPowerSupply, kCsPowerSupply);
-    HeaderTitle(Circ_ActrInputSignal, kCsInputSignal);
-    HeaderTitle(Circ_ActrFailSafe, kCsFailSafe);
-    HeaderIcon(Circ_ActrName, kHMIconList, live);
-    HeaderBorders(Circ_ActrName, Circ_ActrFailSafe);
-    CollapsedGroupButton(Circ_ActrExpand, Circ_ActrPowerSupply, Circ_ActrFailSafe);
+    AlternatingGroup(at(Circ_ActrName), at(Circ_ActrFailSafe), kCsActuator);
+    HeaderTitle(at(Circ_ActrName), kCsName);
+    HeaderTitle(at(Circ_ActrPowerSupply), kCsPowerSupply);
+    HeaderTitle(at(Circ_ActrInputSignal), kCsInputSignal);
+    HeaderTitle(at(Circ_ActrFailSafe), kCsFailSafe);
+    HeaderIcon(at(Circ_ActrName), kHMIconList, live);
+    HeaderBorders(at(Circ_ActrName), at(Circ_ActrFailSafe));
+    CollapsedGroupButton(at(Circ_ActrExpand), at(Circ_ActrPowerSupply), at(Circ_ActrFailSafe));
 }
 
 void CSheetHMCalc::WritePumpGroup()
@@ -647,26 +666,27 @@ void CSheetHMCalc::FillTerminalUnit(int row, CDS_HydroMod* hm, bool frozen)
     SetTextPatternProperty(TP_BACKCOLOR, quint32(saved));
 }
 
-void CSheetHMCalc::FillControlValve(int row, CDS_HydroMod* hm, bool frozen)
+void CSheetHMCalc::FillControlValve(int row, CDS_HydroMod* hm, bool frozen, int logical)
 {
-    if (!CsHasUsableCv(hm))
+    CDS_HydroMod::CCv* cv = CsUsableCv(hm, logical != SheetInjection);
+    if (!cv)
         return;
-    CDS_HydroMod::CCv* cv = hm->GetpCV();
+    const auto at = [logical](int circCol) { return CsCol(logical, circCol); };
     const SRowPalette& pal = m_RowPalette;
     const quintptr param = ModuleParam(hm);
     const quint32 st = CurrentPattern()->m_Style;
     const auto coloured = [&](int col, int quantity, double value, bool ok) {
         SetTextPatternProperty(TP_TEXTCOLOR, ok ? pal.m_crText : pal.m_crTextRed);
-        FormatPhysValue(col, row, quantity, value, CurrentPattern()->m_Style, true, true);
+        FormatPhysValue(at(col), row, quantity, value, CurrentPattern()->m_Style, true, true);
         SetTextPatternProperty(TP_TEXTCOLOR, pal.m_crText);
     };
     if (cv->IsKelCv()) {
         SetTextPatternProperty(TP_TEXTCOLOR, (cv->GetValidityFlags() & 0x4) ? pal.m_crTextRed : pal.m_crText);
-        WriteProductCell(Circ_CvName, row, CsProductName(cv->GetIDPtr()), param, frozen, cv->IsLocked());
+        WriteProductCell(at(Circ_CvName), row, CsProductName(cv->GetIDPtr()), param, frozen, cv->IsLocked());
         SetTextPatternProperty(TP_TEXTCOLOR, pal.m_crText);
         if (!cv->IsPresettable() && cv->GetIDPtr().MP) {
-            FormatPhysValue(Circ_CvKvsMax, row, PHYS_VALVCOEFF, cv->GetKvsmax(), st, true, true);
-            FormatPhysValue(Circ_CvKvs, row, PHYS_VALVCOEFF, cv->GetKvs(), st, true, true);
+            FormatPhysValue(at(Circ_CvKvsMax), row, PHYS_VALVCOEFF, cv->GetKvsmax(), st, true, true);
+            FormatPhysValue(at(Circ_CvKvs), row, PHYS_VALVCOEFF, cv->GetKvs(), st, true, true);
         }
     } else {
         // The user's own name for the valve: editable even in a frozen calculation.
@@ -676,26 +696,27 @@ void CSheetHMCalc::FillControlValve(int row, CDS_HydroMod* hm, bool frozen)
                                              : (m_bForPrint || m_bForExport) ? pal.m_crBackWhite
                                                                              : pal.m_crBackLavender);
         SetTextPatternProperty(TP_HALIGN, kCsLeft);
-        FormatEditText(Circ_CvDesc, row, cv->GetDescription(), CurrentPattern()->m_Style, 31);
+        FormatEditText(at(Circ_CvDesc), row, cv->GetDescription(), CurrentPattern()->m_Style, 31);
         SetTextPatternProperty(TP_HALIGN, kCsCentred);
         SetTextPatternProperty(TP_BACKCOLOR, quint32(savedBack));
-        FormatPhysValue(Circ_CvKvsMax, row, PHYS_VALVCOEFF, cv->GetKvsmax(), st, true, true);
+        FormatPhysValue(at(Circ_CvKvsMax), row, PHYS_VALVCOEFF, cv->GetKvsmax(), st, true, true);
         if (frozen || m_bForPrint || m_bForExport)
-            FormatPhysValue(Circ_CvKvs, row, PHYS_VALVCOEFF, cv->GetKvs(), st, true, true);
+            FormatPhysValue(at(Circ_CvKvs), row, PHYS_VALVCOEFF, cv->GetKvs(), st, true, true);
         else
-            FormatComboPhysValue(Circ_CvKvs, row, PHYS_VALVCOEFF, cv->GetKvs(), st, param);
+            FormatComboPhysValue(at(Circ_CvKvs), row, PHYS_VALVCOEFF, cv->GetKvs(), st, param);
         if (cv->IsLocked())
-            SetCellBold(Circ_CvKvs, row, 1);
+            SetCellBold(at(Circ_CvKvs), row, 1);
     }
     if (cv->IsPICv())
         if (const auto* pi = dynamic_cast<const CDB_PIControlValve*>(cv->GetIDPtr().MP); pi && pi->GetFc() != -1)
-            FormatPhysValue(Circ_CvFc, row, PHYS_DIFFPRESS, pi->GetFc(), st, true, true);
+            FormatPhysValue(at(Circ_CvFc), row, PHYS_DIFFPRESS, pi->GetFc(), st, true, true);
     if (cv->IsPresettable()) {
         bool fullyOpen = false;
         const QString setting = cv->GetSettingStr(false, &fullyOpen);
         SetTextPatternProperty(TP_TEXTCOLOR, cv->IsSettingOk() == 0 ? pal.m_crTextRed : pal.m_crText);
-        WriteText(Circ_CvPreset, row, setting);
-        if (fullyOpen)
+        WriteText(at(Circ_CvPreset), row, setting);
+        // Only the Circuits sheet collects fully open settings as footnotes.
+        if (fullyOpen && logical == SheetCircuits)
             if (CSheetDescription* d = m_ViewDescription.GetSheetDescription(SheetCircuits))
                 d->AddRemark(setting, Circ_CvPreset, row, 4, pal.m_crText);
         SetTextPatternProperty(TP_TEXTCOLOR, pal.m_crText);
@@ -704,32 +725,36 @@ void CSheetHMCalc::FillControlValve(int row, CDS_HydroMod* hm, bool frozen)
     if (!special)
         coloured(Circ_CvDp, PHYS_DIFFPRESS, cv->GetDp(), cv->IsDpOk());
     if (special || cv->IsPresettable())
-        FormatPhysValue(Circ_CvDpMin, row, PHYS_DIFFPRESS, cv->GetDpMin(special), st, true, true);
+        FormatPhysValue(at(Circ_CvDpMin), row, PHYS_DIFFPRESS, cv->GetDpMin(special), st, true, true);
     if (special) {
-        WriteText(Circ_CvAuthMin, row, QStringLiteral("-"));
-        WriteText(Circ_CvAuth, row, QStringLiteral("-"));
+        WriteText(at(Circ_CvAuthMin), row, QStringLiteral("-"));
+        WriteText(at(Circ_CvAuth), row, QStringLiteral("-"));
     } else if (!cv->IsOnOff()) {
         coloured(Circ_CvAuthMin, PHYS_NODIM, cv->GetAuth(false), cv->IsAuthOk(false));
         coloured(Circ_CvAuth, PHYS_NODIM, cv->GetAuth(true), cv->IsAuthOk(true));
     }
-    FillActuator(row, hm, frozen);
+    FillActuator(row, hm, frozen, logical);
 }
 
-void CSheetHMCalc::FillActuator(int row, CDS_HydroMod* hm, bool frozen)
+void CSheetHMCalc::FillActuator(int row, CDS_HydroMod* hm, bool frozen, int logical)
 {
-    CDS_HydroMod::CCv* cv = hm->GetpCV();
+    CDS_HydroMod::CCv* cv = CsUsableCv(hm, logical != SheetInjection);
+    if (!cv || !cv->IsKelCv() || !cv->GetIDPtr().MP)
+        return;
+    const auto at = [logical](int circCol) { return CsCol(logical, circCol); };
     const quintptr param = ModuleParam(hm);
-    if (cv->IsKelCv() && cv->GetIDPtr().MP) {
-        if (const auto* actuator = dynamic_cast<const CDB_ElectroActuator*>(cv->GetActrIDPtr().MP)) {
-            WriteProductCell(Circ_ActrName, row, actuator->GetName(), param, frozen, cv->IsLocked());
-            WriteText(Circ_ActrPowerSupply, row, actuator->GetPowerSupplyStr());
-            WriteText(Circ_ActrInputSignal, row, actuator->GetSignalsStr(true));
-            WriteText(Circ_ActrFailSafe, row, CDB_ElectroActuator::GetFailSafeStr(actuator->GetFailSafe(), false));
-        } else if (const auto* p = dynamic_cast<const CDB_ControlValve*>(cv->GetIDPtr().MP);
-                   p && p->GetActuatorGroupIDPtr().MP) {
-            WriteProductCell(Circ_ActrName, row, AppServices().LoadLocalizedString(kCsNone), param, frozen,
-                             cv->IsLocked());
-        }
+    if (const auto* actuator = dynamic_cast<const CDB_ElectroActuator*>(cv->GetActrIDPtr().MP)) {
+        WriteProductCell(at(Circ_ActrName), row, actuator->GetName(), param, frozen, cv->IsLocked());
+        WriteText(at(Circ_ActrPowerSupply), row, actuator->GetPowerSupplyStr());
+        WriteText(at(Circ_ActrInputSignal), row, actuator->GetSignalsStr(true));
+        WriteText(at(Circ_ActrFailSafe), row, CDB_ElectroActuator::GetFailSafeStr(actuator->GetFailSafe(), false));
+    } else {
+        const auto* p = dynamic_cast<const CDB_ControlValve*>(cv->GetIDPtr().MP);
+        // Without actuators to pick from, only the Inj. circ. sheet says "None", as plain text.
+        const bool offered = p && p->GetActuatorGroupIDPtr().MP;
+        if (offered || logical == SheetInjection)
+            WriteProductCell(at(Circ_ActrName), row, AppServices().LoadLocalizedString(kCsNone), offered ? param : 0,
+                             frozen || !offered, cv->IsLocked());
     }
 }
 

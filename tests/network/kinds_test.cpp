@@ -76,6 +76,52 @@ TEST_F(ModuleKinds, InjectionConvertsTheSecondaryFlowByTheMixingBalance)
     }
 }
 
+TEST_F(ModuleKinds, SecondaryTemperaturesAreCheckedAgainstThePrimarySupplyBoundsIncluded)
+{
+    const struct {
+        int application;
+        double tp, ts, tr;
+        bool ok;
+    } cases[] = {
+        {1, 80, 80, 60, true},      // heating: supply at the primary supply
+        {1, 80, 60, 60, true},      // heating: no spread
+        {1, 80, 80.5, 60, false},   // heating: supply above the primary supply
+        {1, 80, 60, 65, false},     // heating: return above supply
+        {2, 6, 6, 12, true},        // cooling: supply at the primary supply
+        {2, 6, 5, 12, false},       // cooling: supply below the primary supply
+        {2, 6, 12, 10, false},      // cooling: return below supply
+        {3, 6, 8, 10, true},        // another application orders as cooling
+        {1, 80, 70, -273.15, false}, // return not set
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.application << " " << c.tp << " " << c.ts << " " << c.tr);
+        Tech()->SetValue(CDS_TechnicalParameter::eApplicationType, c.application);
+        PrimaryTemperature(c.tp);
+        auto* inj = dynamic_cast<CDS_HmInj*>(Kind("CDS_Hm3WInj", "3WINJ_MIX", 0.9, 10000));
+        ASSERT_TRUE(inj);
+        inj->SetSecSupplyTemp(c.ts);
+        inj->SetSecReturnTemp(c.tr);
+        EXPECT_EQ(inj->CheckSecondaryTemperatures(), c.ok);
+        EXPECT_EQ(inj->IsSecondaryTempOk(), c.ok) << "the kinds check the same ordering";
+    }
+}
+
+TEST_F(ModuleKinds, ValidityJoinsTheValvesFlagsBitByBit)
+{
+    // Both balancing valves of a tiny flow fall below the minimum Dp (0x10): the joined flags
+    // keep that bit where a sum would turn it into 0x20.
+    CDS_HydroMod* hm = Kind("CDS_Hm2WInj", "2WINJ_BV1", 0.001, 10000);
+    ASSERT_TRUE(hm && hm->GetpBv() && hm->GetpSecBv());
+    for (CDS_HydroMod::CBV* bv : {hm->GetpBv(), hm->GetpSecBv()}) {
+        bv->SetIDPtr(Ref("BVT_15"));
+        bv->SetQ(0.001 / 3600);
+        ASSERT_EQ(bv->CheckValidity() & 0x10, 0x10);
+    }
+    const int flags = hm->CheckValidity();
+    EXPECT_EQ(flags & 0x10, 0x10);
+    EXPECT_EQ(flags & 0x20, 0) << "no signal limit is crossed";
+}
+
 TEST_F(ModuleKinds, BypassValveIsUsedAboveTwentyPercent)
 {
     const struct {
