@@ -14,6 +14,7 @@
 #include "selection/keldatabase.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QStyle>
 
@@ -577,6 +578,8 @@ void CSelProdPageBase::OnCellClicked(CSheetDescription* sheet, int col, int row)
     SelectBlock(block, mode);
     setUpdatesEnabled(true);
 }
+
+void CSelProdPageBase::contextMenuEvent(QContextMenuEvent* event) { event->ignore(); }
 
 bool CSelProdPageBase::GetObjectAtPoint(int screenX, int screenY, CData*& object, CData*& data)
 {

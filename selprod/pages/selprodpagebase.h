@@ -293,6 +293,8 @@ public:
     CArticleGroupList* GetArticleGroupList() const { return m_pArticles; }
 
 protected:
+    // The pane shows the context menu of its pages: the event goes on to it (a dialog would keep it).
+    void contextMenuEvent(QContextMenuEvent* event) override;
     // The database switches; tests give their own.
     virtual SSelProdOptions Options() const;
     // The keyboard modifiers of the click being handled.

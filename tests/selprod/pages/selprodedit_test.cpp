@@ -8,7 +8,9 @@
 #include "project/sselctrl.h"
 #include "project/sseldpc.h"
 #include "project/sselradset.h"
+#include "selprod/gaeb_support.h"
 #include "selprod/pane/selprodedit.h"
+#include "selprod/tender/tender.h"
 
 #include <QMenu>
 #include <QPushButton>
@@ -35,6 +37,10 @@ public:
     std::deque<int> answers;
     std::vector<std::pair<int, QString>> asked;
     bool kindInUse = true;
+    std::map<CData*, CData*> rowData;
+    CTender* tender = nullptr;
+    // Article number, name and text of each tender dialog shown.
+    std::vector<QStringList> tenderDialogs;
 
 protected:
     CSelProdPageBase* MakePage(int pageNumber) override
@@ -42,9 +48,16 @@ protected:
         if (modules.empty())
             return CSelProdDockPane::MakePage(pageNumber);
         CSelProdPageBase* page = CFixturePane::MakePage(pageNumber);
-        if (auto* fixture = dynamic_cast<CFixturePage*>(page))
+        if (auto* fixture = dynamic_cast<CFixturePage*>(page)) {
             fixture->kindInUse = kindInUse;
+            fixture->rowData = rowData;
+        }
         return page;
+    }
+    CTender* Tender() const override { return tender; }
+    void ShowTenderDialog(const QString& articleNumber, const QString& name, const QString& text) override
+    {
+        tenderDialogs.push_back({articleNumber, name, text});
     }
     QAction* ExecContextMenu(QMenu& menu, const QPoint&) override
     {
@@ -76,6 +89,7 @@ class CMessageLog : public QWidget {
 public:
     using QWidget::QWidget;
     std::vector<std::pair<quint32, QString>> messages;
+    std::vector<quintptr> wParams;
 
 protected:
     bool event(QEvent* e) override
@@ -83,6 +97,7 @@ protected:
         if (CWindowMessage* m = AsWindowMessage(e)) {
             const auto* ID = static_cast<const QString*>(m->Payload().get());
             messages.emplace_back(m->Message(), ID ? *ID : QString());
+            wParams.push_back(m->WParam());
             return true;
         }
         return QWidget::event(e);
@@ -103,6 +118,7 @@ protected:
               std::pair{9789, "Edit references, quantity, remark, ...\nEdit"}, std::pair{9790, "Delete the selection\nDelete"},
               std::pair{9791, "Jump to the full catalogue sheet of the product\nFull catalogue sheet"},
               std::pair{9800, "Quick edit selection\nQuick edit"}, std::pair{23444, "Other insert"},
+              std::pair{24498, "Show tender text\nShow tender text"},
               std::pair{21628, "Selected balancing valves"},
               std::pair{22852, "Balancing valves (from individual selection)"}})
             m_Services.SetLocalizedString(id, QString::fromUtf8(text));
@@ -148,7 +164,16 @@ protected:
         SSGetCellRect(grid, 2, block.m_iFirstRow, &cell);
         return grid->viewport()->mapToGlobal(cell.center());
     }
-    void RightClick(const CData* object) { m_Pane.OnContextMenu(&m_Pane, PointOf(object)); }
+    // A right click on the object's first row, delivered to the grid as the window system does.
+    void RightClick(const CData* object)
+    {
+        const QPoint global = PointOf(object);
+        CSelProdPageBase::CRowBlock block;
+        ASSERT_TRUE(Page()->FindBlockOfObject(object, block));
+        QWidget* viewport = block.m_pSheet->GetSSheetPointer()->viewport();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, viewport->mapFromGlobal(global), global);
+        QApplication::sendEvent(viewport, &event);
+    }
     // Only the object selected, as a plain click does.
     void SelectOnly(const CData* object) { Page()->SelectObject(object); }
     void CtrlSelect(const CData* object)
@@ -477,4 +502,60 @@ TEST_F(EditTest, TheClipboardIsSavedAndReadBackWithTheProject)
     auto* copy = dynamic_cast<CDS_SSelBv*>(clipboard->GetChildren().At(0));
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->GetProductIDPtr().MP, m_Valve);
+}
+
+TEST_F(EditTest, TenderTextOfTheClickedProductIsOfferedWhenTheArchiveKnowsIt)
+{
+    QTemporaryDir dir;
+    const QString zip = dir.filePath(QStringLiteral("tender.zip"));
+    ASSERT_TRUE(WriteTenderZip(zip, {{QStringLiteral("52851015.rtf"), QByteArray("\\pard Valve text.")}}));
+    CTender tender;
+    tender.SetPath(zip);
+    m_Pane.tender = &tender;
+    CDB_KelProduct* unknown = Valve("STAD_20", "52 851-020");
+    auto* known = StoredBv(m_Valve, 1);
+    auto* other = StoredBv(unknown, 2);
+    m_Pane.modules = {known, other};
+    m_Pane.rowData = {{known, m_Valve}, {other, unknown}};
+    Show();
+    const auto tenderItem = [&] {
+        for (const auto& item : m_Pane.items)
+            if (item.text == QStringLiteral("Show tender text"))
+                return item.enabled;
+        ADD_FAILURE() << "no tender-text item";
+        return false;
+    };
+    SelectOnly(other);
+    RightClick(other);
+    EXPECT_FALSE(tenderItem()) << "the archive has no text for it";
+    SelectOnly(known);
+    m_Pane.choose = ID_SSELP_TENDERTEXT;
+    RightClick(known);
+    EXPECT_TRUE(tenderItem());
+    ASSERT_EQ(m_Pane.tenderDialogs.size(), 1u);
+    EXPECT_EQ(m_Pane.tenderDialogs[0], (QStringList{"52 851-015", "STAD_15", "Valve text."}));
+}
+
+TEST_F(EditTest, DocumentationSheetsAskForTheClickedProductByID)
+{
+    IDPTR ref;
+    ASSERT_TRUE(m_Catalogue.CreateObject(ref, QStringLiteral("CDB_Actuator"), QStringLiteral("ACT_1")));
+    auto* bv = StoredBv(m_Valve, 1);
+    auto* actuator = Record<CDS_Actuator>("CDS_Actuator", "CTRLVALVE_TAB");
+    m_Pane.modules = {bv, actuator};
+    m_Pane.rowData = {{bv, m_Valve}, {actuator, ref.MP}};
+    Show();
+    auto* log = new CMessageLog(&m_Pane);
+    for (CData* object : m_Pane.modules) {
+        SelectOnly(object);
+        RightClick(object);
+        m_Pane.OnQuickReferenceSheet();
+        m_Pane.OnFullCatalogueSheet();
+    }
+    QCoreApplication::processEvents();
+    const std::vector<std::pair<quint32, QString>> messages = {
+        {WM_USER_DISPLAYDOCUMENTATION, "STAD_15"}, {WM_USER_DISPLAYDOCUMENTATION, "STAD_15"},
+        {WM_USER_DISPLAYDOCUMENTATION, "ACT_1"},   {WM_USER_DISPLAYDOCUMENTATION, "ACT_1"}};
+    EXPECT_EQ(log->messages, messages);
+    EXPECT_EQ(log->wParams, (std::vector<quintptr>{0, 1, 0x10000, 0x10001})) << "sheet kind, actuator bit";
 }
