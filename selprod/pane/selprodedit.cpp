@@ -38,10 +38,10 @@
 
 namespace {
 
-constexpr int kIdsDeleteAll = 24163;
-constexpr int kIdsDeleteEntry = 21588;
-constexpr int kIdsOtherInsert = 23444;
-constexpr int kIdsDeletePMaint = 24346;
+constexpr int kIdsDeleteAll = 24163;    // "Are you sure you want to delete all selected entries?"
+constexpr int kIdsDeleteEntry = 21588;  // "Are you sure you want to delete entry '%1'?"
+constexpr int kIdsOtherInsert = 23444;  // "Other insert"
+constexpr int kIdsDeletePMaint = 24346; // "Are you sure you want to delete this pressurisation maintenance selection?"
 // Message 2828: the documentation sheet of a product (high word 1 for an actuator).
 constexpr quintptr kSheetQuickRef = 0;
 constexpr quintptr kSheetFullCatalogue = 1;

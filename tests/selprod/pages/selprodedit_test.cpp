@@ -360,6 +360,29 @@ TEST_F(EditTest, DeletingSeveralEntriesAsksOnceAndClosesTheRowGap)
     EXPECT_TRUE(m_Project.IsUnsaved());
 }
 
+TEST_F(EditTest, CutOfAMixedSelectionOfTheControlTableTakesEveryRecord)
+{
+    auto* cv = Record<CDS_SSelCv>("CDS_SSelCv", "CTRLVALVE_TAB");
+    auto* actuator = Record<CDS_Actuator>("CDS_Actuator", "CTRLVALVE_TAB");
+    auto* accessory = Record<CDS_Accessory>("CDS_Accessory", "CTRLVALVE_TAB");
+    m_Pane.modules = {cv, actuator, accessory};
+    Show();
+    SelectOnly(cv);
+    CtrlSelect(actuator);
+    CtrlSelect(accessory);
+    m_Pane.OnCopy();
+    // Without the refresh of a cut: the fixture page would list the deleted records again.
+    m_Pane.DeleteSelected(false);
+    m_Pane.modules.clear();
+    EXPECT_EQ(Count("CTRLVALVE_TAB"), 0) << "each record by its own class, not the first one's";
+    CTable* clipboard = Table("CLIPBOARD_TABLE");
+    QStringList classes;
+    for (int i = 0; i < clipboard->GetChildren().GetCount(); ++i)
+        classes << clipboard->GetChildren().At(i)->GetClassName();
+    classes.sort();
+    EXPECT_EQ(classes, (QStringList{"CDS_Accessory", "CDS_Actuator", "CDS_SSelCv"}));
+}
+
 TEST_F(EditTest, CopyWithNothingSelectedEmptiesTheClipboardAndCopyLeavesTheProjectUnmodified)
 {
     auto rows = StoredRows(2);
