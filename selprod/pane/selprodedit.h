@@ -16,7 +16,7 @@ class CDataBase;
 class CDB_Actuator;
 class CDB_Product;
 
-// The commands of the context menu, in its order (0 for a separator).
+// The commands of the context menu "SSelP" (menu 819), in its order (0 for a separator).
 constexpr int ID_SSELP_EDIT = 9789;
 constexpr int ID_SSELP_QUICKEDIT = 9800;
 constexpr int ID_SSELP_TENDERTEXT = 24498;
@@ -26,7 +26,6 @@ constexpr int ID_SSELP_COPY = 9786;
 constexpr int ID_SSELP_PASTE = 9787;
 constexpr int ID_SSELP_QUICKREF = 9788;
 constexpr int ID_SSELP_FULLCAT = 9791;
-constexpr int kSelProdMenuId = 819;
 constexpr int kSelProdMenuCommands[] = {ID_SSELP_EDIT, ID_SSELP_QUICKEDIT, ID_SSELP_TENDERTEXT, ID_SSELP_DELETE, 0,
                                         ID_SSELP_CUT,  ID_SSELP_COPY,      ID_SSELP_PASTE,      0,
                                         ID_SSELP_QUICKREF, ID_SSELP_FULLCAT};
