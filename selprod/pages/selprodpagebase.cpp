@@ -14,6 +14,7 @@
 #include "selection/keldatabase.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QStyle>
 
@@ -576,6 +577,24 @@ void CSelProdPageBase::OnCellClicked(CSheetDescription* sheet, int col, int row)
     setUpdatesEnabled(false);
     SelectBlock(block, mode);
     setUpdatesEnabled(true);
+}
+
+void CSelProdPageBase::contextMenuEvent(QContextMenuEvent* event) { event->ignore(); }
+
+bool CSelProdPageBase::GetObjectAtPoint(int screenX, int screenY, CData*& object, CData*& data)
+{
+    object = nullptr;
+    data = nullptr;
+    CSheetDescription* sheet = nullptr;
+    int row = -1;
+    HitTestScreenPoint(screenX, screenY, &sheet, nullptr, &row);
+    CRowBlock block;
+    if (!sheet || row < 0 || !FindBlockAtRow(sheet, row, block) || !block.m_pObject)
+        return false;
+    object = block.m_pObject;
+    // The pages register catalogue objects (or null) as the data of their ranges.
+    data = static_cast<CData*>(block.GetDataAtRow(row));
+    return true;
 }
 
 void CSelProdPageBase::OnCellDblClicked(CSheetDescription* sheet, int col, int row)

@@ -157,6 +157,11 @@ public:
     int GetFocusIndex() const { return m_iFocus; }
     bool GetFirstSelected(QString& className, CData*& object) const;
     int GetSelectedObjects(QString& className, std::vector<CData*>& objects) const;
+    // The object of the block under the screen point and the data of its range at that row (a
+    // catalogue object or null); false, both null, when no block with an object is there.
+    bool GetObjectAtPoint(int screenX, int screenY, CData*& object, CData*& data);
+    // The product kind of a stored selection is offered by the product database.
+    virtual bool IsKindInUse(const CData* object) const;
 
     // Across a refresh; the caller owns the record (FreeSelection).
     SSavedSelection* SaveSelection() const;
@@ -288,12 +293,12 @@ public:
     CArticleGroupList* GetArticleGroupList() const { return m_pArticles; }
 
 protected:
+    // The pane shows the context menu of its pages: the event goes on to it (a dialog would keep it).
+    void contextMenuEvent(QContextMenuEvent* event) override;
     // The database switches; tests give their own.
     virtual SSelProdOptions Options() const;
     // The keyboard modifiers of the click being handled.
     virtual Qt::KeyboardModifiers CurrentModifiers() const;
-    // The product kind of a stored selection is offered by the product database.
-    virtual bool IsKindInUse(const CData* object) const;
     // The price of an article number in the product database; 0 when unknown.
     virtual double ArticlePrice(const QString& artNum) const;
     bool IsField(int field) const;

@@ -65,6 +65,7 @@ CSelProdDockPane::CSelProdDockPane(QWidget* parent) : QWidget(parent), m_pTabs(n
                 m_iCurrentPage = page->GetPageNumber();
     });
     qApp->installEventFilter(this);
+    CreateEditCommands();
 }
 
 CSelProdDockPane::~CSelProdDockPane()
@@ -121,6 +122,7 @@ void CSelProdDockPane::ClearPages()
     m_Articles.Clear();
     for (auto& items : m_Items)
         items.clear();
+    m_Context.Clear();
 }
 
 void CSelProdDockPane::CreatePages()
@@ -136,6 +138,7 @@ void CSelProdDockPane::CreatePages()
         CollectNetworkItems(m_pProject->GetTable(QStringLiteral("PIPING_TAB")));
         CollectNetworkItems(m_pProject->GetTable(QStringLiteral("SELHUB_TAB")));
     }
+    m_Context.Clear();
     m_bPagesCreated = true;
 }
 
@@ -314,6 +317,11 @@ bool CSelProdDockPane::event(QEvent* event)
     if (CWindowMessage* message = AsWindowMessage(event); message && message->Message() == WM_USER_SELPRODREFRESH) {
         if (isVisible())
             Refresh(false, false, false, false);
+        return true;
+    }
+    if (CWindowMessage* message = AsWindowMessage(event); message && message->Message() == WM_USER_SELPRODEDIT) {
+        if (const auto* ID = static_cast<const QString*>(message->Payload().get()))
+            OnEditObject(*ID);
         return true;
     }
     return QWidget::event(event);

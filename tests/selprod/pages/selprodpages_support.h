@@ -62,7 +62,8 @@ public:
             auto* hm = dynamic_cast<CDS_HydroMod*>(module);
             for (int i = 0; i < 3; ++i)
                 WriteCellText(sheet, 2, row + i, hm ? hm->GetHMName() : module->GetID(), false);
-            block.AddRowRange(row, row + 2, nullptr);
+            const auto data = rowData.find(module);
+            block.AddRowRange(row, row + 2, data == rowData.end() ? nullptr : data->second);
             AddRowBlock(block);
             row += 3;
         }
@@ -88,6 +89,8 @@ public:
     }
 
     std::vector<CData*> modules;
+    // The catalogue object shown on a module's rows (its rows' data).
+    std::map<CData*, CData*> rowData;
     CSheetDescription* sheet = nullptr;
     SSelProdOptions options;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
