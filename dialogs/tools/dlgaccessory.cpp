@@ -156,7 +156,12 @@ CDlgAccessory::CDlgAccessory(int pipeSeriesMode, QWidget* parent)
     connect(m_pCancel, &QPushButton::clicked, this, [this] { OnCancelButton(); });
 }
 
-CDlgAccessory::~CDlgAccessory() = default;
+CDlgAccessory::~CDlgAccessory()
+{
+    // The edits lose the focus while the window goes: nothing is read then.
+    for (QObject* edit : {static_cast<QObject*>(m_pValue), static_cast<QObject*>(m_pDpref)})
+        edit->disconnect(this);
+}
 
 void CDlgAccessory::Prepare(CDS_HydroMod* module, CPipes* segment, bool* changed)
 {
