@@ -333,7 +333,8 @@ void CDlgSelectActuator::FillActuatorCombo()
                                 valve->GetActrFailSafe(failSafe), m_iContext);
         const CDS_HydroMod::CCv* cv = m_pHM->GetpCV();
         FillCombo(m_pActuator, list, cv->GetActrIDPtr().MP);
-    } else if (!valve) {
+    } else if (!valve || m_pPower->currentIndex() < 0 || m_pInput->currentIndex() < 0) {
+        // Nothing to choose from: no actuator of an earlier opening stays on show.
         m_pActuator->clear();
         m_pActuator->setEnabled(false);
     }
