@@ -25,6 +25,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -140,9 +141,8 @@ CDlgAccessory::CDlgAccessory(int pipeSeriesMode, QWidget* parent)
     m_pList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pList->setSelectionBehavior(QAbstractItemView::SelectRows);
 
-    connect(m_pList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        OnClickList(item ? m_pList->indexOfTopLevelItem(item) : -1);
-    });
+    // A click below the rows selects nothing: the viewport hears every click.
+    m_pList->viewport()->installEventFilter(this);
     connect(m_pType, &QComboBox::activated, this, [this] { OnTypeChange(); });
     connect(m_pValue, &QLineEdit::editingFinished, this, [this] { OnKillFocusValue(); });
     connect(m_pDpref, &QLineEdit::editingFinished, this, [this] { OnKillFocusDpref(); });
@@ -618,3 +618,12 @@ void CDlgAccessory::OnCancelButton()
 }
 
 void CDlgAccessory::reject() { OnCancelButton(); }
+
+bool CDlgAccessory::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_pList->viewport() && e->type() == QEvent::MouseButtonRelease) {
+        QTreeWidgetItem* item = m_pList->itemAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+        OnClickList(item ? m_pList->indexOfTopLevelItem(item) : -1);
+    }
+    return CDialogExt::eventFilter(watched, e);
+}

@@ -23,6 +23,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -158,9 +159,11 @@ void CDlgSelectActuator::OpenAtCell(CDS_HydroMod* module, int col, int row)
     if (!Create())
         return;
     m_bShown = true;
-    // Placed before it shows: a pop-up that moves after showing flickers.
+    // Placed before it shows, so it never appears off the screen; placed again once shown, when
+    // the window system has told its frame.
     PositionAndShow();
     show();
+    PositionAndShow();
     m_pOk->setFocus();
 }
 
@@ -168,6 +171,10 @@ void CDlgSelectActuator::PositionAndShow()
 {
     if (!m_bPopUp || m_CellRect.isEmpty())
         return;
+    // Sized as it will show: polished and laid out before the first show.
+    ensurePolished();
+    if (layout())
+        layout()->activate();
     adjustSize();
     QScreen* screen = QGuiApplication::screenAt(m_CellRect.center());
     if (!screen)

@@ -116,7 +116,14 @@ protected:
         return item ? item->text(col) : QStringLiteral("<no row>");
     }
     int Rows() const { return m_pDialog->GetList()->topLevelItemCount(); }
-    void Click(int row) { m_pDialog->OnClickList(row); }
+    // A click on the row, or below the rows for -1.
+    void Click(int row)
+    {
+        CExtListCtrl* list = m_pDialog->GetList();
+        const QPoint at = row >= 0 ? list->visualItemRect(list->topLevelItem(row)).center()
+                                   : QPoint(5, list->viewport()->height() - 3);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    }
 
     CDS_HydroMod* m_pHM = nullptr;
     CPipes* m_pSegment = nullptr;
@@ -154,6 +161,9 @@ TEST_F(AccessoryDlgTest, ModifyWithNumberTwoReplacesTheEntryByTwoAndKeepsItSelec
     EXPECT_EQ(Cell(1, 2), QStringLiteral("z=0.8"));
     EXPECT_EQ(Cell(2, 2), QStringLiteral("z=0.8"));
     EXPECT_EQ(m_pDialog->GetSelectedRow(), 1) << "the row of the kept key";
+    Click(-1);
+    EXPECT_EQ(m_pDialog->GetSelectedRow(), -1);
+    EXPECT_FALSE(m_pDialog->GetModifyButton()->isEnabled()) << "a click below the rows selects nothing";
 }
 
 TEST_F(AccessoryDlgTest, EachEntryShowsItsDpAtTheSegmentsFlowAndTheTotalFollows)

@@ -18,10 +18,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -37,7 +39,7 @@ public:
 // fail-safe, no output signal), B (24 V and 230 V, 0-10 V and on-off, fail-safe 1, 0-10 V out),
 // C (230 V, on-off, fail-safe 2), D (24 V, 0-10 V, no fail-safe); groups GRP_AB, GRP_AD and
 // GRP_BC; valves CV_AB and CV_AD on their groups, CV_SET (sold in a set with C, adapter AD_C) on
-// GRP_BC. A module with a control valve on a shown grid.
+// GRP_BC, CV_COC on GRP_AD closing 300 kPa at the actuators' 100 N. A module with a control valve on a shown grid.
 class SelectActuatorTest : public DialogsTest {
 protected:
     void SetUp() override
@@ -65,6 +67,10 @@ protected:
         Valve("CV_AB", "GRP_AB");
         Valve("CV_AD", "GRP_AD");
         Valve("CV_SET", "GRP_BC", "CDB_Product::PartOfaSet=1");
+        CatalogueText coc;
+        coc.Add(QStringLiteral("new:CDB_CloseOffChar(COC)->\n{\n0\n0\n100\\300000\n}\n"));
+        Read(coc);
+        Valve("CV_COC", "GRP_AD", "CDB_ControlValve::CloseOffCharID=COC");
         CatalogueText a;
         a.Object("CDB_Accessory", "AD_C", "ADAPTER_TAB", {"CDB_Accessory::Name=\"AD_C\""});
         a.Add(QStringLiteral("new:CDB_Set(S_C)->CVACTSET_TAB\n{\n{\n0\n1\n0\n0\n0\n0\n}\n\"S_C\"\n\"S_C\"\nCV_SET\nACT_C\nAD_C\n\"\"\n}\n"));
@@ -241,20 +247,25 @@ TEST_F(SelectActuatorTest, TheSetBoxFollowsTheSetChoiceAndTheTechnicalParameter)
     }
 }
 
-TEST_F(SelectActuatorTest, TheDataTextShowsADashForMissingOutputSignalsAndNoCloseOffLineWithoutCharacteristic)
+TEST_F(SelectActuatorTest, TheDataTextShowsADashForMissingOutputSignalsAndCloseOffOnlyWithACharacteristic)
 {
-    OnValve("CV_AD");
     m_pCv->SetActrIDPtr(Ref("ACT_A"));
-    Open();
-    ASSERT_EQ(m_pPopup->GetActuatorCombo()->currentText(), QStringLiteral("ACT_A"));
-    const QStringList lines = InfoLines();
-    ASSERT_GE(lines.size(), 7);
-    EXPECT_EQ(lines[0], QStringLiteral("ACT_A"));
-    EXPECT_EQ(lines[1], QString());
-    EXPECT_TRUE(lines.contains(QStringLiteral("Output Signal :    -"))) << lines.join(u'|').toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("Power Supply : 24 V"))) << lines.join(u'|').toStdString();
-    EXPECT_FALSE(m_pPopup->GetInfoEdit()->toPlainText().contains(QStringLiteral("Close-off Dp")));
-    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("Actuating time : ")));
+    for (const char* valve : {"CV_AD", "CV_COC"}) {
+        OnValve(valve);
+        Open();
+        ASSERT_EQ(m_pPopup->GetActuatorCombo()->currentText(), QStringLiteral("ACT_A"));
+        const QStringList lines = InfoLines();
+        ASSERT_GE(lines.size(), 7);
+        EXPECT_EQ(lines[0], QStringLiteral("ACT_A"));
+        EXPECT_EQ(lines[1], QString());
+        EXPECT_TRUE(lines.contains(QStringLiteral("Output Signal :    -"))) << lines.join(u'|').toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("Power Supply : 24 V"))) << lines.join(u'|').toStdString();
+        EXPECT_TRUE(lines.last().startsWith(QStringLiteral("Actuating time : ")));
+        const bool closeOff = QLatin1String(valve) == QLatin1String("CV_COC");
+        EXPECT_EQ(lines.contains(QStringLiteral("Close-off Dp : 300 kPa")), closeOff) << lines.join(u'|').toStdString();
+        EXPECT_EQ(m_pPopup->GetInfoEdit()->toPlainText().contains(QStringLiteral("Close-off Dp")), closeOff) << valve;
+        m_pPopup->ClosePopup();
+    }
 }
 
 TEST_F(SelectActuatorTest, OkWritesTheCompleteChoiceAndTheGridHearsFlagOne)
@@ -346,6 +357,21 @@ TEST_F(SelectActuatorTest, ThePopupStaysOnTheScreenBesideAndAboveTheCell)
     };
     for (const auto& c : cases)
         EXPECT_EQ(CDlgSelectActuator::PopupPosition(c.cell, size, area), c.at) << c.cell.x() << ',' << c.cell.y();
+}
+
+TEST_F(SelectActuatorTest, OpenedNearTheScreensBottomRightItShowsWhollyOnTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    m_Grid.move(screen.right() - m_Grid.frameGeometry().width() + 1, screen.bottom() - m_Grid.frameGeometry().height() + 1);
+    QTest::qWait(10);
+    OnValve("CV_AB");
+    m_pPopup->OpenAtCell(m_pHM, 6, 8);
+    ASSERT_TRUE(m_pPopup->IsShown());
+    QRect cell;
+    ASSERT_TRUE(SSGetCellRect(&m_Grid, 6, 8, &cell));
+    const QPoint cellTop = m_Grid.mapToGlobal(cell.topLeft());
+    EXPECT_TRUE(screen.contains(m_pPopup->frameGeometry())) << m_pPopup->frameGeometry().x() << ',' << m_pPopup->frameGeometry().y();
+    EXPECT_LE(m_pPopup->frameGeometry().bottom(), cellTop.y()) << "above the cell";
 }
 
 TEST_F(SelectActuatorTest, RendersTheChoiceAndItsData)
