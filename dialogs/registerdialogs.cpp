@@ -28,6 +28,27 @@
 #include <QHash>
 #include <QPointer>
 
+void RegisterComponentDialogs()
+{
+    // One actuator pop-up per grid, made at its first opening and gone with the grid.
+    RegisterActuatorPopupOpener([](CSSheet* grid, CDS_HydroMod* module, int col, int row) {
+        static QHash<const CSSheet*, QPointer<CDlgSelectActuator>> popups;
+        QPointer<CDlgSelectActuator>& popup = popups[grid];
+        if (!popup) {
+            popup = new CDlgSelectActuator(3, true, grid);
+            QObject::connect(grid, &QObject::destroyed, popup.data(), [grid, p = popup.data()] {
+                popups.remove(grid);
+                delete p;
+            });
+        }
+        popup->OpenAtCell(module, col, row);
+    });
+    RegisterAccessoryDialogOpener([](CDS_HydroMod* module, CPipes* segment, bool* changed) {
+        CDlgAccessory dialog(3);
+        return dialog.Display(module, segment, changed);
+    });
+}
+
 void RegisterDialogsLibrary()
 {
     // Command 320 and the diversity page's link: the one modeless diversity-factor window.
@@ -120,23 +141,7 @@ void RegisterDialogsLibrary()
         CDlgUnitConv dialog(call.frame);
         return dialog.Display();
     });
-    // One actuator pop-up per grid, made at its first opening and gone with the grid.
-    RegisterActuatorPopupOpener([](CSSheet* grid, CDS_HydroMod* module, int col, int row) {
-        static QHash<const CSSheet*, QPointer<CDlgSelectActuator>> popups;
-        QPointer<CDlgSelectActuator>& popup = popups[grid];
-        if (!popup) {
-            popup = new CDlgSelectActuator(3, true, grid);
-            QObject::connect(grid, &QObject::destroyed, popup.data(), [grid, p = popup.data()] {
-                popups.remove(grid);
-                p->deleteLater();
-            });
-        }
-        popup->OpenAtCell(module, col, row);
-    });
-    RegisterAccessoryDialogOpener([](CDS_HydroMod* module, CPipes* segment, bool* changed) {
-        CDlgAccessory dialog(3);
-        return dialog.Display(module, segment, changed);
-    });
+    RegisterComponentDialogs();
     // New and the exit: the dialog is not shown, its general defaults are written.
     RegisterTechParamDefaultsSaver([] {
         CDlgTechParam dialog(0, GetMainFrame());

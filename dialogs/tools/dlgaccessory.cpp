@@ -42,13 +42,13 @@ constexpr SAccessoryType kAccessoryTypes[] = {
 
 QString AccText(int id) { return AppServices().LoadLocalizedString(id); }
 
-QString UnitName(int quantity) { return CreateUnitDB().GetDefaultUnitName(quantity); }
+QString AccUnitName(int quantity) { return CreateUnitDB().GetDefaultUnitName(quantity); }
 
 // Display forms without unit, trailing zeros removed.
-QString PlainPhys(int quantity, double value) { return FormatPhysValue(quantity, value, false, -1, -1, true); }
-QString WithUnit(int quantity, double value) { return FormatPhysValue(quantity, value, true, -1, -1, true); }
+QString AccPlainPhys(int quantity, double value) { return FormatPhysValue(quantity, value, false, -1, -1, true); }
+QString AccWithUnit(int quantity, double value) { return FormatPhysValue(quantity, value, true, -1, -1, true); }
 
-QString SeriesName(const CDB_Pipe* pipe)
+QString AccSeriesName(const CDB_Pipe* pipe)
 {
     const CTable* series = pipe ? pipe->GetOwnerTable() : nullptr;
     return series ? series->GetName() : QString();
@@ -230,7 +230,7 @@ bool CDlgAccessory::OnInitDialog()
     const QFontMetrics metrics(m_pList->font());
     const char* widths[] = {"999", "MMMMMMMMMMMMMMMM", "Generic Steel Pipes; 15(1/2I); Eq length=500m", "5000mmH2O"};
     m_pList->setHeaderLabels({AccText(22498), AccText(22487), AccText(22497),
-                              AccText(21711) + QStringLiteral(" (") + UnitName(PHYS_DIFFPRESS) + QStringLiteral(")")});
+                              AccText(21711) + QStringLiteral(" (") + AccUnitName(PHYS_DIFFPRESS) + QStringLiteral(")")});
     for (int c = 0; c < 4; ++c) {
         m_pList->setColumnWidth(c, metrics.horizontalAdvance(QLatin1String(widths[c])) + 12);
         m_pList->headerItem()->setTextAlignment(c, Qt::AlignCenter);
@@ -241,9 +241,9 @@ bool CDlgAccessory::OnInitDialog()
             b->hide();
 
     const CDB_Pipe* pipe = m_pPipe->GetpPipe();
-    m_pSeriesInfo->setText(AccText(22958) + QStringLiteral(": ") + SeriesName(pipe));
+    m_pSeriesInfo->setText(AccText(22958) + QStringLiteral(": ") + AccSeriesName(pipe));
     m_pSizeInfo->setText(AccText(22959) + QStringLiteral(": ") + (pipe ? pipe->GetName() : QString()));
-    m_pFlowInfo->setText(AccText(22960) + QStringLiteral(": ") + WithUnit(PHYS_FLOW, m_pPipe->GetRealQ()));
+    m_pFlowInfo->setText(AccText(22960) + QStringLiteral(": ") + AccWithUnit(PHYS_FLOW, m_pPipe->GetRealQ()));
 
     for (QWidget* w : std::initializer_list<QWidget*>{m_pCurrentPipe, m_pSeriesLabel, m_pSizeLabel, m_pSeries, m_pSize})
         w->hide();
@@ -297,15 +297,15 @@ void CDlgAccessory::OnTypeChange()
     case eSingRefPoint:
         m_pValueLabel->setText(AccText(22488));
         m_pDprefLabel->setText(AccText(22489));
-        m_pValueUnit->setText(UnitName(PHYS_FLOW));
-        m_pDprefUnit->setText(UnitName(PHYS_DIFFPRESS));
+        m_pValueUnit->setText(AccUnitName(PHYS_FLOW));
+        m_pDprefUnit->setText(AccUnitName(PHYS_DIFFPRESS));
         break;
     case eSingKv: m_pValueLabel->setText(AccText(22490)); break;
     case eSingCv: m_pValueLabel->setText(AccText(22491)); break;
     case eSingZeta: m_pValueLabel->setText(AccText(22492)); break;
     case eSingPipeLength:
         m_pValueLabel->setText(AccText(22966));
-        m_pValueUnit->setText(UnitName(PHYS_LENGTH));
+        m_pValueUnit->setText(AccUnitName(PHYS_LENGTH));
         if (!m_pPipe || !m_pPipe->IsPipeDefined()) {
             m_bCurrentPipe = false;
             m_pCurrentPipe->setChecked(false);
@@ -349,7 +349,7 @@ bool CDlgAccessory::OnKillFocusValue()
     switch (SelectedKind()) {
     case eSingRefPoint:
         m_dQref = ConvertUserToSI(PHYS_FLOW, value);
-        m_pValue->setText(PlainPhys(PHYS_FLOW, m_dQref));
+        m_pValue->setText(AccPlainPhys(PHYS_FLOW, m_dQref));
         break;
     case eSingZeta:
         m_dZeta = value;
@@ -357,7 +357,7 @@ bool CDlgAccessory::OnKillFocusValue()
         break;
     case eSingPipeLength:
         m_dLength = ConvertUserToSI(PHYS_LENGTH, value);
-        m_pValue->setText(PlainPhys(PHYS_LENGTH, m_dLength));
+        m_pValue->setText(AccPlainPhys(PHYS_LENGTH, m_dLength));
         break;
     case eSingKv:
         m_dKv = value;
@@ -383,7 +383,7 @@ bool CDlgAccessory::OnKillFocusDpref()
     if (value < 0)
         return true;
     m_dDpref = ConvertUserToSI(PHYS_DIFFPRESS, value);
-    m_pDpref->setText(PlainPhys(PHYS_DIFFPRESS, m_dDpref));
+    m_pDpref->setText(AccPlainPhys(PHYS_DIFFPRESS, m_dDpref));
     UpdateAddButton();
     return true;
 }
@@ -398,7 +398,7 @@ void CDlgAccessory::FillPipeSeriesCombo()
     FillComboBox(list, m_pSeries);
     m_pSeries->setEnabled(!PipeCombosLocked());
     const CDB_Pipe* pipe = m_pPipe ? m_pPipe->GetpPipe() : nullptr;
-    const int index = pipe ? m_pSeries->findText(SeriesName(pipe)) : -1;
+    const int index = pipe ? m_pSeries->findText(AccSeriesName(pipe)) : -1;
     m_pSeries->setCurrentIndex(index >= 0 ? index : (m_pSeries->count() ? 0 : -1));
 }
 
@@ -442,19 +442,19 @@ void CDlgAccessory::OnUseCurrentPipe()
 QString CDlgAccessory::ValueText(const CPipeSingularity& entry) const
 {
     switch (entry.m_eInputKind) {
-    case eSingDp: return AccText(22501) + PlainPhys(PHYS_DIFFPRESS, entry.m_dValue1) + UnitName(PHYS_DIFFPRESS);
+    case eSingDp: return AccText(22501) + AccPlainPhys(PHYS_DIFFPRESS, entry.m_dValue1) + AccUnitName(PHYS_DIFFPRESS);
     case eSingKv: return AccText(22502) + FormatDouble(entry.m_dValue1, 2, 0, true);
     case eSingCv: return AccText(22503) + FormatDouble(entry.m_dValue1, 2, 0, true);
     case eSingZeta: return AccText(22504) + FormatDouble(entry.m_dValue1, 3, 2, true);
     case eSingRefPoint:
-        return AccText(22505) + WithUnit(PHYS_DIFFPRESS, entry.m_dValue1) + QStringLiteral("; ") + AccText(22506)
-            + WithUnit(PHYS_FLOW, entry.m_dValue2);
+        return AccText(22505) + AccWithUnit(PHYS_DIFFPRESS, entry.m_dValue1) + QStringLiteral("; ") + AccText(22506)
+            + AccWithUnit(PHYS_FLOW, entry.m_dValue2);
     case eSingPipeLength: {
         const auto* pipe = dynamic_cast<const CDB_Pipe*>(entry.GetIDPtr().MP);
         if (!pipe)
             pipe = m_pPipe->GetpPipe();
-        return SeriesName(pipe) + QStringLiteral("; ") + (pipe ? pipe->GetName() : QString()) + QStringLiteral("; ")
-            + AccText(22961) + WithUnit(PHYS_LENGTH, entry.m_dValue1);
+        return AccSeriesName(pipe) + QStringLiteral("; ") + (pipe ? pipe->GetName() : QString()) + QStringLiteral("; ")
+            + AccText(22961) + AccWithUnit(PHYS_LENGTH, entry.m_dValue1);
     }
     default: return QString();
     }
@@ -477,13 +477,13 @@ void CDlgAccessory::FillAccessoryList()
             FormatStringById1(description, 23623, m_pPipe->FormatConnectionSingularity(false));
         item->setText(1, description);
         item->setText(2, connection ? QString() : ValueText(entry));
-        item->setText(3, PlainPhys(PHYS_DIFFPRESS, m_pPipe->GetOneSingularityDp(&entry)));
+        item->setText(3, AccPlainPhys(PHYS_DIFFPRESS, m_pPipe->GetOneSingularityDp(&entry)));
         item->setData(0, Qt::UserRole, int(entry.m_nKey));
         for (int c = 0; c < 4; ++c)
             item->setTextAlignment(c, Qt::AlignCenter);
     }
     const double total = m_pPipe->GetSingularityDp(true);
-    m_pTotal->setText(total > 0 ? AccText(22493) + u' ' + WithUnit(PHYS_DIFFPRESS, total) : QString());
+    m_pTotal->setText(total > 0 ? AccText(22493) + u' ' + AccWithUnit(PHYS_DIFFPRESS, total) : QString());
     m_iSelectedRow = -1;
 }
 
@@ -520,12 +520,12 @@ void CDlgAccessory::OnClickList(int row)
     case eSingCv:
     case eSingZeta: m_pValue->setText(FormatDouble(entry.m_dValue1, 3, 2, true)); break;
     case eSingRefPoint:
-        m_pValue->setText(PlainPhys(PHYS_FLOW, entry.m_dValue2));
-        m_pDpref->setText(PlainPhys(PHYS_DIFFPRESS, entry.m_dValue1));
+        m_pValue->setText(AccPlainPhys(PHYS_FLOW, entry.m_dValue2));
+        m_pDpref->setText(AccPlainPhys(PHYS_DIFFPRESS, entry.m_dValue1));
         break;
     case eSingPipeLength: {
         if (const auto* pipe = dynamic_cast<const CDB_Pipe*>(entry.GetIDPtr().MP)) {
-            if (const int s = m_pSeries->findText(SeriesName(pipe)); s >= 0) {
+            if (const int s = m_pSeries->findText(AccSeriesName(pipe)); s >= 0) {
                 m_pSeries->setCurrentIndex(s);
                 FillPipeSizeCombo();
             }
@@ -534,7 +534,7 @@ void CDlgAccessory::OnClickList(int row)
                 OnPipeSizeChange();
             }
         }
-        m_pValue->setText(PlainPhys(PHYS_LENGTH, entry.m_dValue1));
+        m_pValue->setText(AccPlainPhys(PHYS_LENGTH, entry.m_dValue1));
         break;
     }
     default: break;

@@ -39,7 +39,7 @@ constexpr int kActrLabelCtrlIds[] = {1236, 1237, 1240, 1242};
 
 CKelDatabase* ActrCatalogue() { return dynamic_cast<CKelDatabase*>(GetCatalogueDatabase()); }
 
-int ComboIndexOfData(const QComboBox* combo, const void* data)
+int ActrComboIndex(const QComboBox* combo, const void* data)
 {
     for (int i = 0; i < combo->count(); ++i)
         if (GetItemData(combo, i) == data)
@@ -259,7 +259,7 @@ void CDlgSelectActuator::FillCombo(QComboBox* combo, CRankList& list, const void
         return;
     }
     combo->setEnabled(true);
-    const int found = ComboIndexOfData(combo, preferred);
+    const int found = ActrComboIndex(combo, preferred);
     combo->setCurrentIndex(found >= 0 ? found : 0);
 }
 

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr double kM3h = 1.0 / 3600.0;
+constexpr double kAccM3h = 1.0 / 3600.0;
 
 // The shipped pipe series as user pipe database, the fittings "SINGUL_NONE" and "ELBOW_90"
 // (zeta 0.5) in the catalogue, water of 998.2 kg/m3 and flows in m3/h; a circuit whose circuit
@@ -74,7 +74,7 @@ protected:
         m_pHM->CreatePipes(false, ePipePrim | ePipeDistS | ePipeDistR);
         m_pSegment = m_pHM->GetpCircuitPipe();
         m_pSegment->SetIDPtr(Pipe("STEEL_GEN_20")->GetIDPtr(), false);
-        m_pSegment->SetRealQ(1 * kM3h);
+        m_pSegment->SetRealQ(1 * kAccM3h);
     }
     void TearDown() override
     {
@@ -180,7 +180,7 @@ TEST_F(AccessoryDlgTest, EachEntryShowsItsDpAtTheSegmentsFlowAndTheTotalFollows)
     };
     for (const auto& c : cases) {
         m_pSegment->ClearSingularities();
-        m_pSegment->SetRealQ(c.flow * kM3h);
+        m_pSegment->SetRealQ(c.flow * kAccM3h);
         Open();
         Add(c.kind, c.value, 1, c.dpref);
         ASSERT_EQ(Rows(), 1) << c.value;

@@ -3,10 +3,12 @@
 
 #include "dialogs_support.h"
 
+#include "app/componentdialogs.h"
 #include "catalogue/controlvalve.h"
 #include "catalogue/electroactuator.h"
 #include "catalogue/registercatalogue.h"
 #include "core/test_support.h"
+#include "dialogs/registerdialogs.h"
 #include "dialogs/tools/dlgselectactuator.h"
 #include "helpers/cataloguetext.h"
 #include "network/components/cv.h"
@@ -339,6 +341,26 @@ TEST_F(SelectActuatorTest, OpeningTheSameCellAgainClosesItOnce)
     EXPECT_EQ(m_Grid.Closed.size(), 1);
     EXPECT_FALSE(m_pPopup->isVisible());
     EXPECT_EQ(m_pCv->GetActrIDPtr().ID, QString()) << "only OK writes";
+}
+
+TEST_F(SelectActuatorTest, TheShellsOpenerKeepsOnePopupPerGridAndASecondClickClosesIt)
+{
+    OnValve("CV_AD");
+    RegisterComponentDialogs();
+    ASSERT_TRUE(OpenActuatorPopup(&m_Grid, m_pHM, 3, 4));
+    auto* popup = dynamic_cast<CDlgSelectActuator*>(CDlgSpreadCB::GetCurrentPopup());
+    ASSERT_TRUE(popup);
+    EXPECT_NE(popup, m_pPopup.get());
+    EXPECT_TRUE(popup->IsShown());
+    EXPECT_EQ(popup->GetModule(), m_pHM);
+    ASSERT_TRUE(OpenActuatorPopup(&m_Grid, m_pHM, 3, 4));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->IsShown(); }, 1000));
+    EXPECT_EQ(m_Grid.Closed.size(), 1);
+    ASSERT_TRUE(OpenActuatorPopup(&m_Grid, m_pHM, 3, 4));
+    EXPECT_EQ(CDlgSpreadCB::GetCurrentPopup(), popup) << "the grid's one pop-up again";
+    popup->ClosePopup();
+    RegisterActuatorPopupOpener({});
+    RegisterAccessoryDialogOpener({});
 }
 
 TEST_F(SelectActuatorTest, ThePopupStaysOnTheScreenBesideAndAboveTheCell)
