@@ -1,5 +1,6 @@
 #include "dialogs/registerdialogs.h"
 
+#include "app/componentdialogs.h"
 #include "app/mainframe.h"
 #include "app/quorradoc.h"
 #include "app/techparamdefaults.h"
@@ -11,6 +12,7 @@
 #include "dialogs/project/dlgwizcircuitframe.h"
 #include "dialogs/project/dlgwblopeninginfo.h"
 #include "dialogs/techparam/dlgtechparam.h"
+#include "dialogs/tools/dlgaccessory.h"
 #include "dialogs/tools/dlgcustpipe.h"
 #include "dialogs/tools/dlgdefunits.h"
 #include "dialogs/tools/dlgdiversityfactor.h"
@@ -18,9 +20,34 @@
 #include "dialogs/tools/dlghydrocalc.h"
 #include "dialogs/tools/dlgkvseries.h"
 #include "dialogs/tools/dlgpipedp.h"
+#include "dialogs/tools/dlgselectactuator.h"
 #include "dialogs/tools/dlgunitconv.h"
 #include "dialogs/tools/dlgvisccorr.h"
 #include "dialogs/tools/dlgwaterchar.h"
+
+#include <QHash>
+#include <QPointer>
+
+void RegisterComponentDialogs()
+{
+    // One actuator pop-up per grid, made at its first opening and gone with the grid.
+    RegisterActuatorPopupOpener([](CSSheet* grid, CDS_HydroMod* module, int col, int row) {
+        static QHash<const CSSheet*, QPointer<CDlgSelectActuator>> popups;
+        QPointer<CDlgSelectActuator>& popup = popups[grid];
+        if (!popup) {
+            popup = new CDlgSelectActuator(3, true, grid);
+            QObject::connect(grid, &QObject::destroyed, popup.data(), [grid, p = popup.data()] {
+                popups.remove(grid);
+                delete p;
+            });
+        }
+        popup->OpenAtCell(module, col, row);
+    });
+    RegisterAccessoryDialogOpener([](CDS_HydroMod* module, CPipes* segment, bool* changed) {
+        CDlgAccessory dialog(3);
+        return dialog.Display(module, segment, changed);
+    });
+}
 
 void RegisterDialogsLibrary()
 {
@@ -114,6 +141,7 @@ void RegisterDialogsLibrary()
         CDlgUnitConv dialog(call.frame);
         return dialog.Display();
     });
+    RegisterComponentDialogs();
     // New and the exit: the dialog is not shown, its general defaults are written.
     RegisterTechParamDefaultsSaver([] {
         CDlgTechParam dialog(0, GetMainFrame());

@@ -4,3 +4,6 @@
 // replaces an earlier one).
 
 void RegisterDialogsLibrary();
+// The shell's openers of the actuator pop-up (one per grid, gone with its grid) and of the pipe
+// accessory dialog; part of RegisterDialogsLibrary.
+void RegisterComponentDialogs();

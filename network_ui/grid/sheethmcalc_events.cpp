@@ -3,6 +3,7 @@
 // it when the active cell leaves the cell; cell tips and the draggable cells.
 #include "network_ui/grid/sheethmcalc.h"
 
+#include "app/componentdialogs.h"
 #include "app/lefttabproject.h"
 #include "app/mainframe.h"
 #include "catalogue/electroactuator.h"
@@ -276,9 +277,11 @@ void CSheetHMCalc::OnComboDropDown(int col, int row)
     if (!hm)
         return;
     const int logical = GetLogicalSheet(m_nActiveSheet);
-    // The actuator dialog belongs to the tools, which do not offer it yet.
+    // The actuator pop-up belongs to the tools; its closing is answered for this module.
     if (logical == SheetCircuits && col == Circ_ActrName) {
-        ShowNotInThisVersion(QString());
+        m_PopupModuleID = hm->GetID();
+        if (!OpenActuatorPopup(this, hm, col, row))
+            m_PopupModuleID.clear();
         return;
     }
     const int kind = EvPickListKind(logical, col);

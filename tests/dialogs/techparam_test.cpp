@@ -1,5 +1,6 @@
 #include "dialogs_support.h"
 
+#include "app/componentdialogs.h"
 #include "app/mainframe.h"
 #include "app/dlgwizcircuit.h"
 #include "app/quorradoc.h"
@@ -389,6 +390,8 @@ TEST_F(TechParamTest, DefaultsOfNewAndExitGoThroughTheRegisteredSaver)
     SetPasteHMDialog(nullptr);
     RegisterWizCircuitDialog({});
     RegisterModelessWindow(2049, {});
+    RegisterActuatorPopupOpener({});
+    RegisterAccessoryDialogOpener({});
     EXPECT_EQ(Profile("ProjectType"), QStringLiteral("1"));
     EXPECT_EQ(Profile("DefaultPrjHeatingTps"), QStringLiteral("82.500000000000"));
     EXPECT_EQ(Profile("DefaultPipeSerieID"), QStringLiteral("STEEL_GEN"));
