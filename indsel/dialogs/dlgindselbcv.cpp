@@ -483,18 +483,16 @@ void CDlgIndSelBCV::OnCbnSelChangeFailSafe()
 
 void CDlgIndSelBCV::OnBnClickedSetOption()
 {
-    bool keepResults = false;
-    if (!m_pCheckSet->isChecked() && m_abPartOfSet[kBcvPartOfSetPreferred]) {
-        if (AppServices().MessageBoxById(kBcvIdsGiveUpSet, MB_YESNO | MB_ICONQUESTION) != IDYES) {
-            m_pCheckSet->setChecked(true);
-            keepResults = true;
-        } else {
-            m_bPackageWanted = false;
-        }
-    }
-    m_iPackageCheck = m_pCheckSet->isChecked() ? 1 : 0;
-    if (keepResults)
+    if (!m_pCheckSet->isChecked() && m_abPartOfSet[kBcvPartOfSetPreferred]
+        && AppServices().MessageBoxById(kBcvIdsGiveUpSet, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        // The set stays, and so do the criteria and the suggestions made with it.
+        m_pCheckSet->setChecked(true);
+        m_iPackageCheck = 1;
         return;
+    }
+    // The user's wish outlasts refills that admit other valves (UpdatePackageCheck).
+    m_bPackageWanted = m_pCheckSet->isChecked();
+    m_iPackageCheck = m_bPackageWanted ? 1 : 0;
     ClearResults();
     FillTypeCombo(QString());
     FillComboCtrlType(eCvProportional);

@@ -159,9 +159,10 @@ private:
     // GetCvList with the dialog's 2-way/3-way and five product criteria.
     void QueryValves(CSortedList& out, bool acceptCompatible, bool setOnly) const;
     void QueryStep(CSortedList& out, const SLadderStep& step) const;
-    // The selection on the list, the Dp in Pa (not above 0: none); the number of suggestions.
-    // An empty list suggests nothing and mismatches nothing.
-    int RunSelection(CSortedList& candidates, double Dp, bool& sizeMismatch);
+    // The selection on the list, the Dp in Pa (not above 0: none), compatible control types
+    // accepted when asked; the number of suggestions. An empty list suggests nothing and
+    // mismatches nothing.
+    int RunSelection(CSortedList& candidates, double Dp, bool acceptCompatible, bool& sizeMismatch);
     // The step's offer: the no-device dialog (steps 1 and 3) or the question (0, 2, 4).
     void OfferStep(int step, CSortedList& valves, const QString (&texts)[7], bool setOption);
     // The criteria into the combos, from the 2-way/3-way choice down to the PN.

@@ -46,13 +46,13 @@ int BcvSelFindText(const QComboBox* combo, const QString& text)
 
 // ---- Suggest --------------------------------------------------------------------------------
 
-int CDlgIndSelBCV::RunSelection(CSortedList& candidates, double Dp, bool& sizeMismatch)
+int CDlgIndSelBCV::RunSelection(CSortedList& candidates, double Dp, bool acceptCompatible, bool& sizeMismatch)
 {
     sizeMismatch = false;
     // Without candidates there is nothing whose size could miss the pipe: no mismatch.
     if (!m_pSelectList || candidates.GetCount() == 0)
         return 0;
-    return m_pSelectList->SelectBCv(&candidates, sizeMismatch, GetSelCtrlType(), m_bAcceptCompatibleCtrlTypes,
+    return m_pSelectList->SelectBCv(&candidates, sizeMismatch, GetSelCtrlType(), acceptCompatible,
                                     Dp > 0.0 ? Dp : -1.0);
 }
 
@@ -85,7 +85,7 @@ void CDlgIndSelBCV::OnBnClickedSuggest()
     double dp = 0;
     const double Dp = ReadDp(dp) ? dp : -1.0;
     bool sizeMismatch = false;
-    if (RunSelection(candidates, Dp, sizeMismatch) > 0 && !sizeMismatch) {
+    if (RunSelection(candidates, Dp, m_bAcceptCompatibleCtrlTypes, sizeMismatch) > 0 && !sizeMismatch) {
         m_bRViewEmpty = false;
         UpdateEditModeButtons();
         if (CRViewSSelSS* view = GetLinkedRView())
@@ -155,8 +155,10 @@ bool CDlgIndSelBCV::SearchAlternatives(bool sizeMismatch)
             valves.PurgeAll();
             QueryStep(valves, steps[step]);
         }
+        // The selection admits what the step's query admits: at steps 3 and 4 the modulating
+        // valves taken as on-off ones.
         bool mismatch = false;
-        const int found = RunSelection(valves, Dp, mismatch);
+        const int found = RunSelection(valves, Dp, steps[step].acceptCompatible, mismatch);
         if (mismatch) {
             // Repeating the step would answer the same: the size criterion is what stops it.
             return AppServices().MessageBoxById(kBcvSelIdsSizeMismatch, MB_YESNO | MB_ICONQUESTION) == IDYES;

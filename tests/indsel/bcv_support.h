@@ -60,6 +60,12 @@ protected:
         m_Undo.push_back([valve, was = valve->GetFamilyIDPtr().ID] { valve->SetFamilyID(was); });
         valve->SetFamilyID(QString::fromLatin1(familyID));
     }
+    // Without a characteristic a valve cannot be set: the selection passes it over.
+    void SetCharact(CDB_ControlValve* valve, const QString& ID)
+    {
+        m_Undo.push_back([valve, was = valve->GetCharactID()] { valve->SetCharactID(was); });
+        valve->SetCharactID(ID);
+    }
     void SetHidden(CDB_ControlValve* valve, bool hidden)
     {
         m_Undo.push_back([valve, was = valve->IsHidden()] { valve->SetHidden(was); });
