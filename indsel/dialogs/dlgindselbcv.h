@@ -1,17 +1,19 @@
 #pragma once
-// The individual selection of balancing-and-control valves (selection kind 3,
-// product category 3): the design values of the base (a flow, or a power and DT, and a Dp when
-// known), ten criteria combos (2-way/3-way, control type, family, body material, connection,
-// version, PN, and the actuator's power supply, input signal and fail-safe), each refilled from
-// the catalogue when a combo above it changes, and the option to select valve and actuator as a
-// set. Suggest lets view 15 rank the valves; when nothing fits it relaxes the criteria step by
-// step (SearchAlternatives) and offers the first step that finds valves. Select stores a
-// CDS_SSelBCv in CTRLVALVE_TAB; 2850 edits a stored one.
+// The individual selection of balancing-and-control valves (selection kind 3, product category
+// 3): the design values of the base (a flow, or a power and DT, and a Dp when known), ten
+// criteria combos (2-way/3-way, control type, family, body material, connection, version, PN,
+// and the actuator's power supply, input signal and fail-safe), each refilled from the catalogue
+// when a combo above it changes, and the option to select valve and actuator as a set. Suggest
+// lets view 15 rank the valves; when nothing fits, SearchAlternatives relaxes the criteria step
+// by step (the set option inverted; any function and product criteria; for on-off, modulating
+// valves too) and offers the first step that finds valves. Select stores a CDS_SSelBCv in
+// CTRLVALVE_TAB; 2850 edits a stored one.
 //
 // Invariant: m_bAcceptCompatibleCtrlTypes is 1 from the constructor on (on-off requests take
-// modulating valves too); m_pSelectList lives from one Suggest to the next and the view shows
-// its suggestions. Every catalogue query uses product kind 3 (BALCTRLVALV_TAB) in the selection
-// dialogs' context. Values SI (m3/s, Pa). GUI thread only.
+// modulating valves too); m_bPackageWanted is the user's last tick of the set option, which
+// refills keep where the admitted valves allow a choice; m_pSelectList lives from one Suggest to
+// the next and the view shows its suggestions. Every catalogue query uses product kind 3
+// (BALCTRLVALV_TAB) in the selection dialogs' context. Values SI (m3/s, Pa). GUI thread only.
 
 #include "indsel/dialogs/dlgindselbase.h"
 
@@ -110,7 +112,11 @@ public:
     void OnBnClickedSetOption();
     void OnBnClickedDpCheck();
 
-    // Nothing fitted: true when the user wants the technical parameters (the size criterion).
+    // Nothing fitted: asks about the size criterion when the valves' sizes missed it, else tries
+    // the steps and offers the first that finds valves (the no-device dialog at steps 1 and 3,
+    // the inverted set option at 0, 2 and 4); a step whose valves miss the size criterion ends
+    // the search with that question; 22030 when no step finds any. True when the user wants the
+    // technical parameters.
     bool SearchAlternatives(bool sizeMismatch);
     // Selects the items of these texts, whole, refilling the combos below each, takes the set
     // option and posts Suggest.

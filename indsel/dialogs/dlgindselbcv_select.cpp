@@ -179,26 +179,22 @@ void CDlgIndSelBCV::ApplyAlternative(const QString& ctrlType, const QString& fam
 {
     m_pComboCtrlType->setCurrentIndex(BcvSelFindText(m_pComboCtrlType, ctrlType));
     UpdateTip(m_pComboCtrlType);
-    const std::pair<CExtComboBox*, const QString*> levels[] = {{m_pComboFamily, &family},
-                                                               {m_pComboMaterial, &material},
-                                                               {m_pComboConnect, &connect},
-                                                               {m_pComboVersion, &version},
-                                                               {m_pComboPN, &PN}};
-    for (const auto& [combo, text] : levels) {
+    using Fill = void (CDlgIndSelBCV::*)(const QString&);
+    const struct {
+        CExtComboBox* combo;
+        Fill fill;
+        const QString& text;
+    } levels[] = {{m_pComboFamily, &CDlgIndSelBCV::FillFamilyCombo, family},
+                  {m_pComboMaterial, &CDlgIndSelBCV::FillBodyMaterialCombo, material},
+                  {m_pComboConnect, &CDlgIndSelBCV::FillConnectCombo, connect},
+                  {m_pComboVersion, &CDlgIndSelBCV::FillVersionCombo, version},
+                  {m_pComboPN, &CDlgIndSelBCV::FillPNCombo, PN}};
+    for (const auto& level : levels) {
         // Each fill reads the items chosen above it.
-        if (combo == m_pComboFamily)
-            FillFamilyCombo(QString());
-        else if (combo == m_pComboMaterial)
-            FillBodyMaterialCombo(QString());
-        else if (combo == m_pComboConnect)
-            FillConnectCombo(QString());
-        else if (combo == m_pComboVersion)
-            FillVersionCombo(QString());
-        else
-            FillPNCombo(QString());
+        (this->*level.fill)(QString());
         // Version and PN come back empty for their all-values item: the first item.
-        const int at = text->isEmpty() ? 0 : BcvSelFindText(combo, *text);
-        combo->setCurrentIndex(combo->count() > 0 ? at : -1);
+        const int at = level.text.isEmpty() ? 0 : BcvSelFindText(level.combo, level.text);
+        level.combo->setCurrentIndex(level.combo->count() > 0 ? at : -1);
     }
     m_pCheckSet->setChecked(setOption);
     m_iPackageCheck = setOption ? 1 : 0;

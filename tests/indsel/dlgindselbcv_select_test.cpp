@@ -2,6 +2,7 @@
 // the size criterion), its bad inputs, storing a valve with its actuator and editing it.
 #include "bcv_support.h"
 
+#include "catalogue/values.h"
 #include "core/appservices.h"
 #include "project/selectedinfos.h"
 #include "project/waterchar.h"
@@ -90,6 +91,16 @@ protected:
         m_Boxes.clear();
         m_Answers.clear();
     }
+    // The family's name made longer than 31 characters.
+    CDB_String* LongFamilyName(const char* familyID)
+    {
+        auto* family = dynamic_cast<CDB_String*>(DB().Get(QString::fromLatin1(familyID)).MP);
+        if (!family)
+            return nullptr;
+        m_Undo.push_back([family, was = family->GetStoredText()] { family->SetString(was); });
+        family->SetString(QString::fromLatin1(familyID) + QStringLiteral(": balancing and control valve, threaded ends"));
+        return family;
+    }
     // The first line of the no-device dialog for its on-off flag.
     static QString NoDevFirstLine(bool onOff) { return AppServices().LoadLocalizedString(onOff ? 23016 : 21799); }
 };
@@ -158,14 +169,19 @@ TEST_F(IndSelBcvSelectTest, TheLadderOffersTheFirstStepThatFindsValvesOnce)
     }
 }
 
-TEST_F(IndSelBcvSelectTest, YesToTheInvertedSetOptionSuggestsWithIt)
+TEST_F(IndSelBcvSelectTest, YesToTheInvertedSetOptionSuggestsWithItOnTheCriteriaWhole)
 {
+    ASSERT_NE(LongFamilyName(kKB), nullptr);
+    // A second family, so that the family is a criterion of its own.
+    SetFamily(Bcvs()[2], kKD);
     Arrange({kKB, 0, 3, false, true}, CDlgIndSelBCV::eCvProportional, true);
+    SetHidden(Bcvs()[2], false);
     m_Answers = {IDYES};
     EXPECT_TRUE(BcvSuggestFor(QStringLiteral("1")).isEmpty());
     ASSERT_EQ(AskedIds(), QList<int>{24851});
     EXPECT_TRUE(m_Boxes[0].text.contains(QStringLiteral("\"Select valve and actuator set\" switched the other way")));
     EXPECT_FALSE(m_pBcv->GetpCheckSet()->isChecked());
+    EXPECT_EQ(m_pBcv->GetpComboFamily()->GetCBCurSelIDPtr().ID, QString::fromLatin1(kKB));
     // The posted Suggest finds the valve that is not sold as a set.
     QCoreApplication::processEvents();
     EXPECT_EQ(m_pBcvView->GetNames(), QStringList{QStringLiteral("KB 15")});
@@ -174,6 +190,8 @@ TEST_F(IndSelBcvSelectTest, YesToTheInvertedSetOptionSuggestsWithIt)
 
 TEST_F(IndSelBcvSelectTest, OKInTheNoDeviceDialogTakesItsFamilyWholeAndSuggests)
 {
+    CDB_String* kd = LongFamilyName(kKD);
+    ASSERT_NE(kd, nullptr);
     Arrange({kKD, 0, 0, false, false}, CDlgIndSelBCV::eCvProportional, true);
     NoDevCtrlAnswer accept;
     accept.script = [](CDlgNoDevCtrlFound&) { return true; };
@@ -181,6 +199,7 @@ TEST_F(IndSelBcvSelectTest, OKInTheNoDeviceDialogTakesItsFamilyWholeAndSuggests)
     EXPECT_TRUE(BcvSuggestFor(QStringLiteral("1")).isEmpty());
     EXPECT_EQ(accept.seen, 1);
     EXPECT_EQ(m_pBcv->GetpComboFamily()->GetCBCurSelIDPtr().ID, QString::fromLatin1(kKD));
+    EXPECT_EQ(m_pBcv->GetpComboFamily()->currentText(), kd->GetString());
     QCoreApplication::processEvents();
     EXPECT_EQ(m_pBcvView->GetNames(), QStringList{QStringLiteral("KB 15")});
     EXPECT_TRUE(m_Boxes.empty());
@@ -286,7 +305,11 @@ TEST_F(IndSelBcvSelectTest, AStoredValveWithItsActuatorComesBackForEditingInAppl
     EXPECT_EQ(record->GetCtrlType(), m_pBcv->GetSelCtrlType());
     EXPECT_EQ(record->GetConnectIDPtr().ID, QString());
     const QString power = m_pBcv->GetpComboPowerSupply()->GetCBCurSelIDPtr().ID;
-    // The project moves on: other inputs and criteria.
+    // The project moves on: another fluid, other inputs and criteria.
+    CDS_WaterCharacteristic* wc = ProjectFluid();
+    const double storedTemperature = wc->GetpWC()->GetTemp();
+    wc->SetTemp(storedTemperature + 40.0);
+    wc->UpdateFluidProps(storedTemperature + 40.0);
     Choose(m_pBcv->GetpComboConnect(), 2);
     ChooseBcvCtrlType(CDlgIndSelBCV::eCvOnOff);
     m_pBcv->GetpGroupDp()->GetTitleControl()->click();
@@ -295,6 +318,7 @@ TEST_F(IndSelBcvSelectTest, AStoredValveWithItsActuatorComesBackForEditingInAppl
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(m_pTab->GetCurrentDialogKey(), CDlgIndSelBCV::kKind);
+    EXPECT_EQ(wc->GetpWC()->GetTemp(), storedTemperature);
     EXPECT_TRUE(m_pBcv->IsEditMode());
     EXPECT_EQ(m_pBcv->GetpButtonSelect()->text(), QStringLiteral("Apply"));
     EXPECT_TRUE(m_pBcv->GetpButtonCancel()->isVisible());
