@@ -337,7 +337,8 @@ void CDlgIndSelBCV::EditSSelBCv(CDS_SSelBCv* record)
     }
     m_pCheckSet->setChecked(record->IsSelectedAsAPackage(false));
     m_pCheckSet->setEnabled(record->GetCtrlSetSelectable() != 0);
-    m_iPackageCheck = m_pCheckSet->isChecked() ? 1 : 0;
+    m_bPackageWanted = m_pCheckSet->isChecked();
+    m_iPackageCheck = m_bPackageWanted ? 1 : 0;
     RestoreCriteria(record->Get2w3w(), record->GetTypeIDPtr().ID, record->GetCtrlType(), record->GetFamilyIDPtr().ID,
                     record->GetMaterialIDPtr().ID, record->GetConnectIDPtr().ID, record->GetVersionIDPtr().ID,
                     record->GetPNIDPtr().ID);

@@ -229,3 +229,30 @@ TEST_F(IndSelBcvTest, TheCaptionTextsAndTipsReadAsTheUserSeesThem)
     Choose(ctrl, 1);
     EXPECT_EQ(m_pBcv->GetToolTip()->GetToolText(ctrl), ctrl->itemText(1));
 }
+
+TEST_F(IndSelBcvTest, TheGroupsStandInTheirOrderAndRenderWithTheirTexts)
+{
+    const QImage image = m_pBcv->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    // Flow, Dp, function and control type, product, actuator, buttons: top to bottom.
+    const QWidget* blocks[] = {m_pBcv->GetpGroupQ(),          m_pBcv->GetpGroupDp(),
+                               m_pBcv->GetDlgItem(CDlgIndSelBCV::IDC_GROUPCTRL),
+                               m_pBcv->GetDlgItem(CDlgIndSelBCV::IDC_GROUPVALVE),
+                               m_pBcv->GetDlgItem(CDlgIndSelBCV::IDC_GROUPACTR), m_pBcv->GetpButtonSuggest()};
+    int bottom = -1;
+    for (const QWidget* w : blocks) {
+        ASSERT_NE(w, nullptr);
+        const QRect r(w->mapTo(m_pBcv, QPoint(0, 0)), w->size());
+        EXPECT_GE(r.top(), bottom) << GetDlgCtrlID(w);
+        EXPECT_TRUE(image.rect().contains(r.topLeft())) << GetDlgCtrlID(w);
+        bottom = r.bottom();
+    }
+    // The labels of the criteria and the set option read in full.
+    for (QLabel* label : m_pBcv->findChildren<QLabel*>())
+        if (label->isVisible() && !label->text().isEmpty()) {
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << label->text().toStdString();
+        }
+    QAbstractButton* set = m_pBcv->GetpCheckSet();
+    EXPECT_TRUE(set->isVisible());
+    EXPECT_GE(set->width(), set->fontMetrics().horizontalAdvance(set->text()));
+}
