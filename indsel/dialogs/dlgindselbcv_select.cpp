@@ -23,6 +23,9 @@
 
 #include <QPushButton>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr int kBcvSelIdsZeroFlow = 21589;
