@@ -2,6 +2,7 @@
 
 #include "app/mainframe.h"
 #include "app/selectiontab.h"
+#include "indsel/dialogs/dlgindselbcv.h"
 #include "indsel/dialogs/dlgindselbv.h"
 #include "indsel/dialogs/dlgindselcv.h"
 #include "indsel/dialogs/dlgindseldpc.h"
@@ -26,6 +27,7 @@ void RegisterIndSelLibrary()
     RegisterSelectionDialog(CDlgIndSelCv::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgIndSelCv(parent); });
     RegisterRightView(CRViewSSelCv::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelCv(parent); });
     RegisterRightView(CRViewSSelPICv::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelPICv(parent); });
+    RegisterSelectionDialog(CDlgIndSelBCV::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgIndSelBCV(parent); });
     RegisterRightView(CRViewSSelBCv::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelBCv(parent); });
     RegisterSelectionDialog(CDlgIndSelDpC::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgIndSelDpC(parent); });
     RegisterRightView(CRViewSSelDpC::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelDpC(parent); });

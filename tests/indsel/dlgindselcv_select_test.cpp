@@ -2,6 +2,7 @@
 // bad inputs, storing a valve and editing a stored one.
 #include "cv_support.h"
 
+#include "catalogue/accessory.h"
 #include "project/indselparameter.h"
 #include "project/selectedinfos.h"
 #include "project/waterchar.h"

@@ -19,6 +19,7 @@
 #include "platform/ui/winmessage.h"
 #include "ui/ctrlmessages.h"
 #include "indsel/dialogs/dlgconfsel.h"
+#include "indsel/dialogs/dlgindselbcv.h"
 #include "indsel/dialogs/dlgindselbv.h"
 #include "indsel/dialogs/dlgindselcv.h"
 #include "indsel/dialogs/dlgindseldpc.h"
@@ -124,6 +125,7 @@ protected:
         RegisterSelectionDialog(CDlgIndSelCv::kKind, {});
         RegisterRightView(CRViewSSelCv::kRightViewIndex, {});
         RegisterRightView(CRViewSSelPICv::kRightViewIndex, {});
+        RegisterSelectionDialog(CDlgIndSelBCV::kKind, {});
         RegisterRightView(CRViewSSelBCv::kRightViewIndex, {});
         RegisterSelectionDialog(CDlgIndSelDpC::kKind, {});
         RegisterRightView(CRViewSSelDpC::kRightViewIndex, {});

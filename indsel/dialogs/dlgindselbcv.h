@@ -1,0 +1,199 @@
+#pragma once
+// The individual selection of balancing-and-control valves (selection kind 3, product category
+// 3): the design values of the base (a flow, or a power and DT, and a Dp when known), ten
+// criteria combos (2-way/3-way, control type, family, body material, connection, version, PN,
+// and the actuator's power supply, input signal and fail-safe), each refilled from the catalogue
+// when a combo above it changes, and the option to select valve and actuator as a set. Suggest
+// lets view 15 rank the valves; when nothing fits, SearchAlternatives relaxes the criteria step
+// by step (the set option inverted; any function and product criteria; for on-off, modulating
+// valves too) and offers the first step that finds valves. Select stores a CDS_SSelBCv in
+// CTRLVALVE_TAB; 2850 edits a stored one.
+//
+// Invariant: m_bAcceptCompatibleCtrlTypes is 1 from the constructor on (on-off requests take
+// modulating valves too); m_bPackageWanted is the user's last tick of the set option, which
+// refills keep where the admitted valves allow a choice; m_pSelectList lives from one Suggest to
+// the next and the view shows its suggestions. Every catalogue query uses product kind 3
+// (BALCTRLVALV_TAB) in the selection dialogs' context. Values SI (m3/s, Pa). GUI thread only.
+
+#include "indsel/dialogs/dlgindselbase.h"
+
+#include <memory>
+
+class CDS_SSelBCv;
+class CExtComboBox;
+class CMyToolTipCtrl;
+class CSelectBCVList;
+class CSortedList;
+
+// Posted to the dialog: the view is emptied and Suggest runs again.
+constexpr quint32 WM_USER_BCVRESUGGEST = 2849;
+
+class CDlgIndSelBCV : public CDlgIndSelBase {
+    Q_OBJECT
+public:
+    // Template, selection kind, product category and the catalogue's product kind of every query.
+    enum : int { IDD = 328, kKind = 3, kCategory = 3, kProductKind = 3 };
+    enum : int {
+        IDC_GROUPVALVE = 1030,
+        IDC_GROUPCTRL = 1036,
+        IDC_COMBOCONNECT = 1045,
+        IDC_COMBOVERSION = 1050,
+        IDC_COMBOPN = 1108,
+        IDC_CHECKSET = 1146,
+        IDC_COMBOFAMILY = 1185,
+        IDC_GROUPACTR = 1235,
+        IDC_COMBOPOWERSUPPLY = 1238,
+        IDC_COMBOINPUTSIGNAL = 1239,
+        IDC_COMBOFAILSAFE = 1241,
+        IDC_COMBOMATERIAL = 1778,
+    };
+    // Control types, as the control-type combo, the queries and the stored selections give them.
+    enum CtrlType : int { eCvNU = -1, eCvProportional = 0, eCvOnOff = 1, eCv3point = 2 };
+    // Item data of the fail-safe combo's all-values item.
+    static constexpr int kFailSafeAll = 3;
+    // Text of the question that offers valves found with the set option inverted.
+    static constexpr int kIdsInvertedSetQuestion = 24851;
+
+    explicit CDlgIndSelBCV(QWidget* parent = nullptr);
+    ~CDlgIndSelBCV() override;
+
+    // "Balancing and control valve".
+    QString GetDlgCaption() const override;
+    // Into a CRViewSSelBCv::Inputs, once the inputs are loaded; nothing otherwise.
+    void GetInputs(SSelectionInputs* inputs) override;
+    CSelectedProductList* GetSelectList() override;
+    CRViewSSelSS* GetLinkedRView() const override;
+    bool IsSelectAsPackageChecked() override;
+    bool OnInitDialog() override;
+    // Nothing without PARAM_INDSEL.
+    void SaveSelectionParameters() override;
+    // -1 without PARAM_INDSEL (nothing loaded).
+    qint64 OnNewDocument(quintptr wParam, qintptr lParam) override;
+    qint64 OnPipeChange(quintptr wParam, qintptr lParam) override;
+    qint64 OnTechParamChange(quintptr wParam, qintptr lParam) override;
+    qint64 OnUnitChange(quintptr wParam, qintptr lParam) override;
+    qint64 OnWaterChange(quintptr wParam, qintptr lParam) override;
+    void OnBnClickedSuggest() override;
+    void OnBnClickedSelect() override;
+    void OnEnChangeFlow() override;
+    void OnEnChangeDp() override;
+
+    // Item data of the control type: 0, 1 or 2; 0 for anything else.
+    int GetSelCtrlType() const;
+    // Item data of the fail-safe: 0 to 3; -1 for anything else.
+    int GetSelFailSafe() const;
+
+    // The fills; each takes the ID (value) to re-select, else the first item.
+    void FillCombo2w3w(int wanted);
+    void FillComboCtrlType(int wanted);
+    void FillTypeCombo(const QString& typeID);
+    void FillFamilyCombo(const QString& ID);
+    void FillBodyMaterialCombo(const QString& ID);
+    void FillConnectCombo(const QString& ID);
+    void FillVersionCombo(const QString& ID);
+    void FillPNCombo(const QString& ID);
+    void FillPowerSupplyCombo(const QString& ID);
+    void FillInputSignalCombo(const QString& ID);
+    void FillFailSafeCombo(int wanted);
+    // The set option from the part-of-a-set values of the valves the criteria admit.
+    void UpdateSetOption();
+
+    // The handlers (the cascade).
+    void OnCbnSelChange2w3w();
+    void OnCbnSelChangeCtrlType();
+    void OnCbnSelChangeFamily();
+    void OnCbnSelChangeBodyMaterial();
+    void OnCbnSelChangeConnect();
+    void OnCbnSelChangeVersion();
+    void OnCbnSelChangePN();
+    void OnCbnSelChangePowerSupply();
+    void OnCbnSelChangeInputSignal();
+    void OnCbnSelChangeFailSafe();
+    void OnBnClickedSetOption();
+    void OnBnClickedDpCheck();
+
+    // Nothing fitted: asks about the size criterion when the valves' sizes missed it, else tries
+    // the steps and offers the first that finds valves (the no-device dialog at steps 1 and 3,
+    // the inverted set option at 0, 2 and 4); a step whose valves miss the size criterion ends
+    // the search with that question; 22030 when no step finds any. True when the user wants the
+    // technical parameters.
+    bool SearchAlternatives(bool sizeMismatch);
+    // Selects the items of these texts, whole, refilling the combos below each, takes the set
+    // option and posts Suggest.
+    void ApplyAlternative(const QString& ctrlType, const QString& family, const QString& material,
+                          const QString& connect, const QString& version, const QString& PN, bool setOption);
+
+    CExtComboBox* GetpCombo2w3w() const { return m_pCombo2w3w; }
+    CExtComboBox* GetpComboType() const { return m_pComboType; }
+    CExtComboBox* GetpComboCtrlType() const { return m_pComboCtrlType; }
+    CExtComboBox* GetpComboFamily() const { return m_pComboFamily; }
+    CExtComboBox* GetpComboMaterial() const { return m_pComboMaterial; }
+    CExtComboBox* GetpComboConnect() const { return m_pComboConnect; }
+    CExtComboBox* GetpComboVersion() const { return m_pComboVersion; }
+    CExtComboBox* GetpComboPN() const { return m_pComboPN; }
+    CExtComboBox* GetpComboPowerSupply() const { return m_pComboPowerSupply; }
+    CExtComboBox* GetpComboInputSignal() const { return m_pComboInputSignal; }
+    CExtComboBox* GetpComboFailSafe() const { return m_pComboFailSafe; }
+    QAbstractButton* GetpCheckSet() const { return m_pCheckSet; }
+    CMyToolTipCtrl* GetToolTip() const { return m_pToolTip; }
+
+protected:
+    bool event(QEvent* e) override;
+    bool OnCommand(int id) override;
+
+private:
+    // One step of the search of alternatives: what its query asks.
+    struct SLadderStep {
+        bool acceptCompatible;
+        bool anyFunction;
+        bool withCriteria;
+        int ctrlType;
+        bool setOnly;
+    };
+
+    void BuildControls();
+    void LayoutControls();
+    void ConnectControls();
+    void SetControlTexts();
+    // The tip of a combo: its current item's text.
+    void UpdateTip(QComboBox* combo);
+    QString FamilyID() const;
+    QString MaterialID() const;
+    QString ConnectID() const;
+    QString VersionID() const;
+    QString PNID() const;
+    // GetCvList with the dialog's 2-way/3-way and five product criteria.
+    void QueryValves(CSortedList& out, bool acceptCompatible, bool setOnly) const;
+    void QueryStep(CSortedList& out, const SLadderStep& step) const;
+    // The selection on the list, the Dp in Pa (not above 0: none), compatible control types
+    // accepted when asked; the number of suggestions. An empty list suggests nothing and
+    // mismatches nothing.
+    int RunSelection(CSortedList& candidates, double Dp, bool acceptCompatible, bool& sizeMismatch);
+    // The step's offer: the no-device dialog (steps 1 and 3) or the question (0, 2, 4).
+    void OfferStep(int step, CSortedList& valves, const QString (&texts)[7], bool setOption);
+    // The criteria into the combos, from the 2-way/3-way choice down to the PN.
+    void RestoreCriteria(int func, const QString& typeID, int ctrlType, const QString& familyID,
+                         const QString& materialID, const QString& connectID, const QString& versionID,
+                         const QString& PNID);
+    void EditSSelBCv(CDS_SSelBCv* record);
+    void WriteRecord(CDS_SSelBCv* record);
+    void FillCriteriaCombo(CExtComboBox* combo, const CSortedList& list, const QString& ID, int allTextId);
+
+    std::unique_ptr<CSelectBCVList> m_pSelectList;
+    CExtComboBox* m_pCombo2w3w = nullptr;
+    CExtComboBox* m_pComboType = nullptr;
+    CExtComboBox* m_pComboCtrlType = nullptr;
+    CExtComboBox* m_pComboFamily = nullptr;
+    CExtComboBox* m_pComboMaterial = nullptr;
+    CExtComboBox* m_pComboConnect = nullptr;
+    CExtComboBox* m_pComboVersion = nullptr;
+    CExtComboBox* m_pComboPN = nullptr;
+    CExtComboBox* m_pComboPowerSupply = nullptr;
+    CExtComboBox* m_pComboInputSignal = nullptr;
+    CExtComboBox* m_pComboFailSafe = nullptr;
+    QAbstractButton* m_pCheckSet = nullptr;
+    CXGroupBox* m_pGroupCtrl = nullptr;
+    CXGroupBox* m_pGroupValve = nullptr;
+    CXGroupBox* m_pGroupActr = nullptr;
+    CMyToolTipCtrl* m_pToolTip = nullptr;
+};

@@ -1,0 +1,357 @@
+// The balancing-and-control valve dialog's Suggest with the search of alternatives, Select and
+// the edit of a stored valve.
+#include "indsel/dialogs/dlgindselbcv.h"
+
+#include "app/mainframe.h"
+#include "catalogue/pipe.h"
+#include "core/appservices.h"
+#include "core/database.h"
+#include "core/sortedlist.h"
+#include "core/table.h"
+#include "dialogs/techparam/dlgtechparam.h"
+#include "indsel/dialogs/dlgconfsel.h"
+#include "indsel/dialogs/dlgnodevctrlfound.h"
+#include "platform/ui/waitcursor.h"
+#include "platform/ui/winmessage.h"
+#include "project/datastruct.h"
+#include "project/selectedinfos.h"
+#include "project/sselctrl.h"
+#include "project/waterchar.h"
+#include "selection/selectbcvlist.h"
+#include "ui/extcombobox.h"
+#include "ui/extedit.h"
+
+#include <QPushButton>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+constexpr int kBcvSelIdsZeroFlow = 21589;
+constexpr int kBcvSelIdsNoValve = 22030;
+constexpr int kBcvSelIdsSizeMismatch = 23034;
+// The technical parameters' page of the valve-to-pipe size criterion.
+constexpr int kBcvSelTechParamSizePage = 10;
+// The steps of the search of alternatives, in order.
+constexpr int kBcvSelStepCount = 5;
+
+// The item whose text is the text, whole (CB_FINDSTRINGEXACT: letter case ignored); -1 for none.
+int BcvSelFindText(const QComboBox* combo, const QString& text)
+{
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemText(i).compare(text, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+// ---- Suggest --------------------------------------------------------------------------------
+
+int CDlgIndSelBCV::RunSelection(CSortedList& candidates, double Dp, bool acceptCompatible, bool& sizeMismatch)
+{
+    sizeMismatch = false;
+    // Without candidates there is nothing whose size could miss the pipe: no mismatch.
+    if (!m_pSelectList || candidates.GetCount() == 0)
+        return 0;
+    return m_pSelectList->SelectBCv(&candidates, sizeMismatch, GetSelCtrlType(), acceptCompatible,
+                                    Dp > 0.0 ? Dp : -1.0);
+}
+
+void CDlgIndSelBCV::OnBnClickedSuggest()
+{
+    const ISelectionTab* tab = GetSelectionTab();
+    if (!tab || tab->GetCurrentDialogKey() != m_eSelectionKind || !GetLinkedRView())
+        return;
+    double q = 0;
+    if (!ReadFlow(q)) {
+        AppServices().MessageBoxById(kBcvSelIdsZeroFlow, MB_OK);
+        if (CExtEdit* flow = GetpEditFlow())
+            flow->setFocus();
+        return;
+    }
+    if (!CheckDpInput())
+        return;
+    CWaitCursor wait;
+    ClearResultView();
+    if (!m_bEditMode)
+        EnableSelectButton(false);
+    if (!m_bInputsReady)
+        return;
+    CSortedList candidates;
+    QueryValves(candidates, m_bAcceptCompatibleCtrlTypes, IsSelectAsPackageChecked());
+    m_pSelectList.reset();
+    m_pSelectList = std::make_unique<CSelectBCVList>(GetProjectWC(), 1);
+    m_pSelectList->SelectPipes(dynamic_cast<CTable*>(GetPipeSeriesIDPtr().MP),
+                               dynamic_cast<CDB_Pipe*>(GetPipeSizeIDPtr().MP), m_dFlow);
+    double dp = 0;
+    const double Dp = ReadDp(dp) ? dp : -1.0;
+    bool sizeMismatch = false;
+    if (RunSelection(candidates, Dp, m_bAcceptCompatibleCtrlTypes, sizeMismatch) > 0 && !sizeMismatch) {
+        m_bRViewEmpty = false;
+        UpdateEditModeButtons();
+        if (CRViewSSelSS* view = GetLinkedRView())
+            view->Suggest(m_pSelectList.get(), dynamic_cast<CDS_SSel*>(FindEditedRecord()), m_bEditMode,
+                          IsSelectAsPackageChecked());
+        return;
+    }
+    if (!SearchAlternatives(sizeMismatch)) {
+        FocusControl(FocusForward | FocusEdits);
+        return;
+    }
+    m_bRViewEmpty = false;
+    CDlgTechParam dlg(kBcvSelTechParamSizePage, GetMainFrame());
+    if (dlg.DoModal() != IDOK)
+        FocusControl(FocusForward | FocusEdits);
+}
+
+// ---- The search of alternatives -------------------------------------------------------------
+
+void CDlgIndSelBCV::OfferStep(int step, CSortedList& valves, const QString (&texts)[7], bool setOption)
+{
+    if (step == 1 || step == 3) {
+        // The no-device dialog writes the chosen combination back into its copies.
+        QString chosen[7];
+        std::copy(std::begin(texts), std::end(texts), std::begin(chosen));
+        CDlgNoDevCtrlFound dlg(this);
+        dlg.SetParams(&valves, kProductKind, &chosen[0], &chosen[1], &chosen[2], &chosen[3], &chosen[4], &chosen[5],
+                      &chosen[6], step == 3);
+        if (dlg.DoModal() != IDOK)
+            return;
+        m_bRViewEmpty = true;
+        ApplyAlternative(chosen[1], chosen[2], chosen[3], chosen[4], chosen[5], chosen[6], setOption);
+        return;
+    }
+    if (AppServices().MessageBoxById(kIdsInvertedSetQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    m_bRViewEmpty = true;
+    ApplyAlternative(texts[1], texts[2], texts[3], texts[4], texts[5], texts[6], !setOption);
+}
+
+bool CDlgIndSelBCV::SearchAlternatives(bool sizeMismatch)
+{
+    if (sizeMismatch)
+        return AppServices().MessageBoxById(kBcvSelIdsSizeMismatch, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    // The user's choices, whole: the combos find them again by their full texts.
+    const QString texts[7] = {m_pComboType->currentText(),    m_pComboCtrlType->currentText(),
+                              m_pComboFamily->currentText(),  m_pComboMaterial->currentText(),
+                              m_pComboConnect->currentText(), m_pComboVersion->currentText(),
+                              m_pComboPN->currentText()};
+    double dp = 0;
+    const double Dp = ReadDp(dp) ? dp : -1.0;
+    const bool setOption = IsSelectAsPackageChecked();
+    const bool onOff = GetSelCtrlType() == eCvOnOff;
+    const bool flag = m_bAcceptCompatibleCtrlTypes;
+    const int ctrlType = GetSelCtrlType();
+    // Each step relaxes more: the set option inverted, then any function and product criteria,
+    // then (on-off only) valves whose control properties allow modulating control.
+    const SLadderStep steps[kBcvSelStepCount] = {{flag, false, true, ctrlType, !setOption},
+                                                 {flag, true, false, ctrlType, setOption},
+                                                 {flag, true, false, ctrlType, !setOption},
+                                                 {true, true, false, eCvOnOff, setOption},
+                                                 {true, true, false, eCvOnOff, !setOption}};
+    CSortedList valves;
+    for (int step = 0; step < kBcvSelStepCount; ++step) {
+        // Off on-off, steps 3 and 4 keep the previous step's list.
+        if (step < 3 || onOff) {
+            valves.PurgeAll();
+            QueryStep(valves, steps[step]);
+        }
+        // The selection admits what the step's query admits: at steps 3 and 4 the modulating
+        // valves taken as on-off ones.
+        bool mismatch = false;
+        const int found = RunSelection(valves, Dp, steps[step].acceptCompatible, mismatch);
+        if (mismatch) {
+            // Repeating the step would answer the same: the size criterion is what stops it.
+            return AppServices().MessageBoxById(kBcvSelIdsSizeMismatch, MB_YESNO | MB_ICONQUESTION) == IDYES;
+        }
+        if (found == 0 || (step >= 3 && !onOff))
+            continue;
+        OfferStep(step, valves, texts, setOption);
+        return false;
+    }
+    m_bRViewEmpty = false;
+    AppServices().MessageBoxById(kBcvSelIdsNoValve, MB_OK);
+    return false;
+}
+
+void CDlgIndSelBCV::ApplyAlternative(const QString& ctrlType, const QString& family, const QString& material,
+                                     const QString& connect, const QString& version, const QString& PN,
+                                     bool setOption)
+{
+    m_pComboCtrlType->setCurrentIndex(BcvSelFindText(m_pComboCtrlType, ctrlType));
+    UpdateTip(m_pComboCtrlType);
+    using Fill = void (CDlgIndSelBCV::*)(const QString&);
+    const struct {
+        CExtComboBox* combo;
+        Fill fill;
+        const QString& text;
+    } levels[] = {{m_pComboFamily, &CDlgIndSelBCV::FillFamilyCombo, family},
+                  {m_pComboMaterial, &CDlgIndSelBCV::FillBodyMaterialCombo, material},
+                  {m_pComboConnect, &CDlgIndSelBCV::FillConnectCombo, connect},
+                  {m_pComboVersion, &CDlgIndSelBCV::FillVersionCombo, version},
+                  {m_pComboPN, &CDlgIndSelBCV::FillPNCombo, PN}};
+    for (const auto& level : levels) {
+        // Each fill reads the items chosen above it.
+        (this->*level.fill)(QString());
+        // Version and PN come back empty for their all-values item: the first item.
+        const int at = level.text.isEmpty() ? 0 : BcvSelFindText(level.combo, level.text);
+        level.combo->setCurrentIndex(level.combo->count() > 0 ? at : -1);
+    }
+    m_pCheckSet->setChecked(setOption);
+    m_iPackageCheck = setOption ? 1 : 0;
+    UpdateSetOption();
+    FillPowerSupplyCombo(QString());
+    FillInputSignalCombo(QString());
+    FillFailSafeCombo(-1);
+    ClearResults();
+    EnableSelectButton(false);
+    PostCommand(GetpButtonSuggest());
+}
+
+// ---- Select ---------------------------------------------------------------------------------
+
+void CDlgIndSelBCV::WriteRecord(CDS_SSelBCv* record)
+{
+    record->SetQ(m_dFlow);
+    if (m_iFlowOrPower == 0) {
+        record->SetFlowDef(0);
+        record->SetPower(0.0);
+        record->SetDT(0.0);
+    } else {
+        double P = 0, DT = 0;
+        record->SetFlowDef(1);
+        record->SetPower(ReadPower(P) ? P : 0.0);
+        record->SetDT(ReadDT(DT) ? DT : 0.0);
+    }
+    double dp = 0;
+    record->SetDp(ReadDp(dp) ? dp : 0.0);
+    record->SetSelectedAsAPackage(IsSelectAsPackageChecked());
+    record->SetCtrlSetSelectable(m_pCheckSet->isEnabled() ? 1 : 0);
+    record->Set2w3w(Get2w3w());
+    record->SetTypeIDPtr(m_pComboType->GetCBCurSelIDPtr());
+    record->SetCtrlType(GetSelCtrlType());
+    record->SetFamilyIDPtr(m_pComboFamily->GetCBCurSelIDPtr());
+    record->SetMaterialIDPtr(m_pComboMaterial->GetCBCurSelIDPtr());
+    record->SetConnectIDPtr(m_pComboConnect->GetCBCurSelIDPtr());
+    record->SetVersionIDPtr(m_pComboVersion->GetCBCurSelIDPtr());
+    record->SetPNIDPtr(m_pComboPN->GetCBCurSelIDPtr());
+    record->SetActrPowerSupplyIDPtr(m_pComboPowerSupply->GetCBCurSelIDPtr());
+    record->SetActrInputSignalIDPtr(m_pComboInputSignal->GetCBCurSelIDPtr());
+    record->SetFailSafe(GetSelFailSafe());
+    // The ribbon's pipes come without their database: the same ID is the same pipe.
+    if (const IDPTR series = GetPipeSeriesIDPtr(); series.ID != record->GetPipeSeriesIDPtr().ID)
+        record->SetPipeSeriesIDPtr(series);
+    if (const IDPTR size = GetPipeSizeIDPtr(); size.ID != record->GetPipeSizeIDPtr().ID)
+        record->SetPipeSizeIDPtr(size);
+    if (const CWaterChar* wc = GetProjectWC();
+        wc && record->GetpSelInfos() && !record->GetpSelInfos()->GetWC().IsEqual(*wc)) {
+        record->GetpSelInfos()->GetWC().Copy(*wc);
+        if (m_pProjectDB)
+            m_pProjectDB->Modified();
+    }
+}
+
+void CDlgIndSelBCV::OnBnClickedSelect()
+{
+    if (!isVisible() || !m_pProjectDB)
+        return;
+    IDPTR ref;
+    bool created = false;
+    if (auto* edited = dynamic_cast<CDS_SSelBCv*>(FindEditedRecord())) {
+        ref = edited->GetIDPtr();
+    } else {
+        if (!m_pProjectDB->CreateObject(ref, QStringLiteral("CDS_SSelBCv")))
+            return;
+        created = true;
+        if (!dynamic_cast<CDS_SSelBCv*>(ref.MP)) {
+            m_pProjectDB->DeleteObject(ref, true);
+            return;
+        }
+    }
+    double q = 0;
+    if (!ReadFlow(q)) {
+        if (created)
+            m_pProjectDB->DeleteObject(ref, true);
+        return;
+    }
+    auto* record = static_cast<CDS_SSelBCv*>(ref.MP);
+    WriteRecord(record);
+    if (CRViewSSelSS* view = GetLinkedRView())
+        view->FillInSelected(record);
+    CDlgConfSel dlg;
+    dlg.SetSSelBCv(record);
+    if (dlg.DoModal() != IDOK) {
+        // An edited record keeps what was written.
+        if (created)
+            m_pProjectDB->DeleteObject(ref, true);
+        return;
+    }
+    StoreConfirmedSelection(ref, created, QStringLiteral("CTRLVALVE_TAB"), QStringLiteral("CDS_SSelBCv"));
+}
+
+// ---- Edit of a stored valve -----------------------------------------------------------------
+
+bool CDlgIndSelBCV::event(QEvent* e)
+{
+    if (CWindowMessage* m = AsWindowMessage(e)) {
+        if (m->Message() == WM_USER_EDITSSELBCV) {
+            auto* record = dynamic_cast<CDS_SSelBCv*>(ResolveEditedRecord(*m));
+            m->Result = 0;
+            if (record)
+                EditSSelBCv(record);
+            return true;
+        }
+        if (m->Message() == WM_USER_BCVRESUGGEST) {
+            m->Result = 0;
+            ClearResultView();
+            PostCommand(GetpButtonSuggest());
+            return true;
+        }
+    }
+    return CDlgIndSelBase::event(e);
+}
+
+void CDlgIndSelBCV::EditSSelBCv(CDS_SSelBCv* record)
+{
+    m_EditedSSelIDPtr = _NULL_IDPTR;
+    m_EditedSSelIDPtr.SetID(record->GetID());
+    m_bInputsReady = false;
+    // The tab, the category, batch mode off, the record's fluid and its pipes.
+    BeginEditOfRecord(record, kCategory);
+    const bool dpKnown = record->GetDp() > 0.0;
+    if (CXGroupBox* groupDp = GetpGroupDp())
+        groupDp->SetCheck(dpKnown ? CXGroupBox::BST_CHECKED : CXGroupBox::BST_UNCHECKED);
+    OnDpCheckChanged(dpKnown ? 1 : 0);
+    if (dpKnown)
+        SetDp(record->GetDp());
+    const bool power = record->GetFlowDef() == 1;
+    m_iFlowOrPower = power ? 1 : 0;
+    if (QAbstractButton* r = power ? GetpRadioPower() : GetpRadioFlow())
+        r->setChecked(true);
+    OnBnClickedFlowOrPower();
+    if (power) {
+        SetPower(record->GetPower());
+        SetDT(record->GetDT());
+        ComputeFlowFromPower();
+    } else {
+        SetFlow(record->GetQ());
+    }
+    m_pCheckSet->setChecked(record->IsSelectedAsAPackage(false));
+    m_pCheckSet->setEnabled(record->GetCtrlSetSelectable() != 0);
+    m_bPackageWanted = m_pCheckSet->isChecked();
+    m_iPackageCheck = m_bPackageWanted ? 1 : 0;
+    RestoreCriteria(record->Get2w3w(), record->GetTypeIDPtr().ID, record->GetCtrlType(), record->GetFamilyIDPtr().ID,
+                    record->GetMaterialIDPtr().ID, record->GetConnectIDPtr().ID, record->GetVersionIDPtr().ID,
+                    record->GetPNIDPtr().ID);
+    FillPowerSupplyCombo(record->GetActrPowerSupplyIDPtr().ID);
+    FillInputSignalCombo(record->GetActrInputSignalIDPtr().ID);
+    FillFailSafeCombo(record->GetFailSafe());
+    // The valve-and-actuator set is looked up again from the stored products.
+    record->ClearActrSetIDPtr();
+    m_bInputsReady = true;
+    EnableSelectButton(true);
+    SetEditMode(true);
+    PostCommand(GetpButtonSuggest());
+}
