@@ -322,7 +322,8 @@ void CDlgBatchSelBCv::Fill2w3wCombo(int wanted)
     bool offered[3] = {false, false, false};
     for (IDPTR id = table->GetFirst(); id.MP && !(offered[0] && offered[1] && offered[2]); id = table->GetNext()) {
         const auto* valve = dynamic_cast<const CDB_ControlValve*>(id.MP);
-        const CDB_ControlProperties* props = valve && valve->IsSelectable(1) ? valve->GetCtrlProp() : nullptr;
+        // Availability 0: the products of the range, as the other lists of the dialog offer them.
+        const CDB_ControlProperties* props = valve && valve->IsSelectable(0) ? valve->GetCtrlProp() : nullptr;
         if (props && props->GetCvFunc() >= 0 && props->GetCvFunc() <= 2)
             offered[props->GetCvFunc()] = true;
     }
