@@ -158,6 +158,9 @@ private:
     static CDB_Actuator* BestActuatorFor(CBatchSelectBaseList& list, int result);
     void WriteValveCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row,
                         const CDB_ControlValve& valve, qint32 columnId);
+    // The presetting and the three Dp columns, orange outside the technical parameters.
+    void WriteValveDpCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row,
+                          const CDB_ControlValve& valve, qint32 columnId);
     void WriteActuatorCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row,
                            const CDB_ControlValve& valve, qint32 columnId);
 

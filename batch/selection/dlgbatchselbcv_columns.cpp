@@ -275,32 +275,8 @@ void CDlgBatchSelBCv::WriteResultCell(CMessageBase* message, const BatchSelRow& 
 void CDlgBatchSelBCv::WriteValveCell(CMessageBase* message, const BatchSelRow& row, const CDB_ControlValve& valve,
                                      qint32 columnId)
 {
-    const auto* selected = static_cast<const CSelectedValve*>(row.m_pSelected);
-    const CWaterChar& fluid = *GetProjectFluid();
     const CColumnDef& def = m_pBatchSelData->m_mapColumns[columnId].m_DataDef;
-    auto number = [&](double si) {
-        return message->SetNumber(columnId, si, def.m_iPhysType, def.m_iDigits, def.m_iDecimals, true);
-    };
-    auto numberText = [&](const QString& text) {
-        return message->SetNumberText(columnId, text, def.m_iPhysType, def.m_iDigits, def.m_iDecimals, true);
-    };
-    // Without the technical parameters the values are written uncoloured.
-    using TP = CDS_TechnicalParameter;
-    const TP* tech = CKelDatastruct::GetpTechParams(m_pProjectDB);
-    auto warnIf = [&](CCellBase* cell, bool outside) {
-        if (tech && outside)
-            MarkResultCell(cell, kResultWarningColour);
-    };
-    const double dpMin = tech ? tech->GetValue(GetCtrlType() == 1 ? TP::eCVMinDpOnoff : TP::eCVMinDpProp) : 0.0;
-    const double dpMax = tech ? tech->GetValveMaxDp(&valve) : 0.0;
     const CDB_ControlProperties* props = valve.GetCtrlProp();
-    const CDB_ValveCharacteristic* characteristic = valve.GetValveCharacteristic();
-    // The Dp at the row's flow with a share of the largest setting; false when none is known.
-    auto dpAtOpening = [&](double share, double* dp) {
-        return characteristic && characteristic->GetMaxSetting() > 0
-            && characteristic->GetDp(row.m_dFlow, dp, share * characteristic->GetMaxSetting(), fluid.GetDens(),
-                                     fluid.GetKinVisc(), 0);
-    };
     switch (columnId) {
     case ColName: message->SetText(columnId, valve.GetName(), true); break;
     case ColBodyMaterial: message->SetText(columnId, valve.GetBodyMaterial(), true); break;
@@ -310,15 +286,19 @@ void CDlgBatchSelBCv::WriteValveCell(CMessageBase* message, const BatchSelRow& r
     case ColPN: message->SetText(columnId, valve.GetPN(), true); break;
     case ColRangeability: message->SetText(columnId, valve.GetRangeabilityStr(), true); break;
     // The leakage rate is a share of the Kvs, shown in percent.
-    case ColLeakage: number(valve.GetLeakageRate() * 100.0); break;
+    case ColLeakage:
+        message->SetNumber(columnId, valve.GetLeakageRate() * 100.0, def.m_iPhysType, def.m_iDigits, def.m_iDecimals,
+                           true);
+        break;
     case ColStroke: {
         const CDB_CloseOffChar* closeOff = valve.GetCloseOffChar();
-        if (closeOff && closeOff->GetFirstInt() != 0)
-            numberText(FormatDouble(valve.GetStroke(), 0, 0, false) + u' '
-                       + AppServices().LoadLocalizedString(kIdsBCvDegrees));
-        else
-            numberText(FormatPhysValue(def.m_iPhysType, valve.GetStroke(), false, def.m_iDigits, def.m_iDecimals, true)
-                       + CreateUnitDB().GetDefaultUnitName(def.m_iPhysType));
+        const QString text = closeOff && closeOff->GetFirstInt() != 0
+                                 ? FormatDouble(valve.GetStroke(), 0, 0, false) + u' '
+                                       + AppServices().LoadLocalizedString(kIdsBCvDegrees)
+                                 : FormatPhysValue(def.m_iPhysType, valve.GetStroke(), false, def.m_iDigits,
+                                                   def.m_iDecimals, true)
+                                       + CreateUnitDB().GetDefaultUnitName(def.m_iPhysType);
+        message->SetNumberText(columnId, text, def.m_iPhysType, def.m_iDigits, def.m_iDecimals, true);
         break;
     }
     case ColCharacteristic:
@@ -337,31 +317,62 @@ void CDlgBatchSelBCv::WriteValveCell(CMessageBase* message, const BatchSelRow& r
         else if (props && props->GetValue(4) == kBCvPullToClose)
             message->SetBitmap(columnId, kIconPullToClose, true);
         break;
+    case ColPresetting:
+    case ColDpValve:
+    case ColDpFullOpen:
+    case ColDpHalfOpen: WriteValveDpCell(message, row, valve, columnId); break;
+    case ColTempRange: WriteTempRangeCell(message, columnId, valve, *GetProjectFluid()); break;
+    default: WritePipeCell(message, row, valve, columnId, {ColPipeName, ColPipeLinDp, ColPipeV}); break;
+    }
+}
+
+void CDlgBatchSelBCv::WriteValveDpCell(CMessageBase* message, const BatchSelRow& row, const CDB_ControlValve& valve,
+                                       qint32 columnId)
+{
+    const auto* selected = static_cast<const CSelectedValve*>(row.m_pSelected);
+    const CWaterChar& fluid = *GetProjectFluid();
+    const CColumnDef& def = m_pBatchSelData->m_mapColumns[columnId].m_DataDef;
+    auto number = [&](double si) {
+        return message->SetNumber(columnId, si, def.m_iPhysType, def.m_iDigits, def.m_iDecimals, true);
+    };
+    // Without the technical parameters the values are written uncoloured.
+    using TP = CDS_TechnicalParameter;
+    const TP* tech = CKelDatastruct::GetpTechParams(m_pProjectDB);
+    auto warnIf = [&](CCellBase* cell, bool outside) {
+        if (tech && outside)
+            MarkResultCell(cell, kResultWarningColour);
+    };
+    const double dpMin = tech ? tech->GetValue(GetCtrlType() == 1 ? TP::eCVMinDpOnoff : TP::eCVMinDpProp) : 0.0;
+    const double dpMax = tech ? tech->GetValveMaxDp(&valve) : 0.0;
+    const CDB_ValveCharacteristic* characteristic = valve.GetValveCharacteristic();
+    // The Dp at the row's flow with a share of the largest setting; false when none is known.
+    auto dpAtOpening = [&](double share, double* dp) {
+        return characteristic && characteristic->GetMaxSetting() > 0
+            && characteristic->GetDp(row.m_dFlow, dp, share * characteristic->GetMaxSetting(), fluid.GetDens(),
+                                     fluid.GetKinVisc(), 0);
+    };
+    double dp = 0.0;
+    switch (columnId) {
     case ColPresetting: {
         const double setting = selected->GetSetting();
         QString text = characteristic && setting != -1.0 ? characteristic->FormatSetting(setting, false) : QString();
         // "*" marks the full opening, which is never below the lowest recommended setting.
         const bool fullyOpen = text.contains(u'*');
         text.replace(u'*', u' ');
-        warnIf(numberText(text),
+        warnIf(message->SetNumberText(columnId, text, def.m_iPhysType, def.m_iDigits, def.m_iDecimals, true),
                !fullyOpen && characteristic && setting != -1.0 && characteristic->GetMinRecSetting() > setting);
         break;
     }
     case ColDpValve: warnIf(number(selected->GetDp()), selected->GetDp() < dpMin || selected->GetDp() > dpMax); break;
-    case ColDpFullOpen: {
-        double dp = 0.0;
+    // The least Dp the valve can take: only its lower limit is judged.
+    case ColDpFullOpen:
         if (dpAtOpening(1.0, &dp))
             warnIf(number(dp), dp < dpMin);
         break;
-    }
-    case ColDpHalfOpen: {
-        double dp = 0.0;
+    default:
         if (dpAtOpening(0.5, &dp))
             warnIf(number(dp), dp < dpMin || dp > dpMax);
         break;
-    }
-    case ColTempRange: WriteTempRangeCell(message, columnId, valve, fluid); break;
-    default: WritePipeCell(message, row, valve, columnId, {ColPipeName, ColPipeLinDp, ColPipeV}); break;
     }
 }
 

@@ -834,3 +834,30 @@ TEST_F(BatchBCvDialogTest, TheRenderedGridShowsBothTitleRowsAndTheIconColumns)
         EXPECT_TRUE(dark) << col;
     }
 }
+
+TEST_F(BatchBCvDialogTest, TheColumnLayoutIsKeptInWindowZeroAndComesBackFromIt)
+{
+    m_pDlg->OnAddColumn(BCv::ColActTime);
+    BatchSelData* data = Data();
+    ASSERT_TRUE(data->SetColumnWidthInPixels(BCv::ColActTime, 150, BCv::kKind));
+    m_pTab->SaveAllSelectionParameters();
+    auto* p = dynamic_cast<CDS_BatchSelParameter*>(m_Project.Get(QStringLiteral("PARAM_BATCHSEL")).MP);
+    ASSERT_NE(p, nullptr);
+    CDS_SelParameterBase::CCWWindow* window = p->GetCWWindow(BCv::kLayoutWindow, false);
+    ASSERT_NE(window, nullptr);
+    auto* sheet = dynamic_cast<CDS_BatchSelParameter::CCWBatchSelSheet*>(window->GetCWSheet(BCv::kLayoutSheet, false));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->GetColumns().at(BCv::ColActTime).bShown);
+    EXPECT_EQ(sheet->GetColumns().at(BCv::ColActTime).iWidth, 150);
+    EXPECT_FALSE(sheet->GetColumns().at(BCv::ColActIP).bShown);
+
+    m_pDlg->OnRemoveColumn(BCv::ColActTime);
+    ASSERT_EQ(GridColumn(BCv::ColActTime), 0);
+    data->m_mapColumns.at(BCv::ColActTime).m_iUserChoice = -1;
+    m_pDlg->RestoreColumnLayout(p);
+    EXPECT_GT(GridColumn(BCv::ColActTime), 0);
+    EXPECT_EQ(data->m_mapColumns.at(BCv::ColActTime).m_iUserChoice, 1);
+    int pixels = 0;
+    ASSERT_TRUE(data->GetColumnWidthInPixels(BCv::ColActTime, &pixels, BCv::kKind));
+    EXPECT_EQ(pixels, 150);
+}
