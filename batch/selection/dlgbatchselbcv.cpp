@@ -177,7 +177,11 @@ void CDlgBatchSelBCv::BuildControls()
     m_pComboFailSafe = labelled(m_pGroupActuator, actuator, 2, 0, IDC_STATICFAILSAFE, IDC_COMBOFAILSAFE);
     layout->addWidget(m_pGroupActuator);
     layout->addStretch(1);
+    ConnectControls();
+}
 
+void CDlgBatchSelBCv::ConnectControls()
+{
     connect(m_pCheckDp, &QCheckBox::clicked, this, [this] { OnBnClickedCheckDp(); });
     connect(m_pCombo2w3w, &QComboBox::activated, this, [this] { OnCbnSelChange2w3w(); });
     connect(m_pComboCtrlType, &QComboBox::activated, this, [this] { OnCbnSelChangeCtrlType(); });

@@ -150,6 +150,8 @@ public:
 
 private:
     void BuildControls();
+    // The Dp box and the five combos of this kind to their handlers.
+    void ConnectControls();
     // The accepted steps of the cascade.
     void ApplyCtrlType();
     // The valves of the current function and control type, whatever the size ranges.

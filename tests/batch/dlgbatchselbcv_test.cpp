@@ -861,3 +861,51 @@ TEST_F(BatchBCvDialogTest, TheColumnLayoutIsKeptInWindowZeroAndComesBackFromIt)
     ASSERT_TRUE(data->GetColumnWidthInPixels(BCv::ColActTime, &pixels, BCv::kKind));
     EXPECT_EQ(pixels, 150);
 }
+
+TEST_F(BatchBCvDialogTest, TheDpBoxOverCheckedInputChangesOnlyTheFlagUntilTheNextSetUp)
+{
+    PasteAt(Base::ColRef1, 1, QStringLiteral("A\t\t1500\r\n"));
+    ASSERT_EQ(Data()->m_iInputState, 1);
+    // The box is disabled over checked input; its handler may still run.
+    EXPECT_FALSE(m_pDlg->GetCheckDp()->isEnabled());
+    m_pDlg->GetCheckDp()->setChecked(true);
+    m_pDlg->OnBnClickedCheckDp();
+    EXPECT_TRUE(Data()->m_bDpColumn);
+    EXPECT_EQ(GridColumn(Base::ColDp), 0);
+    EXPECT_TRUE(Data()->m_mapColumns.at(BCv::ColDpHalfOpen).m_bInAll);
+}
+
+TEST_F(BatchBCvDialogTest, InPowerModeTheRecordKeepsThePowerAndTheDT)
+{
+    m_pDlg->GetRadioPowerDT()->click();
+    PasteAt(Base::ColRef1, 1, QStringLiteral("P\t\t5000\t10\r\n"));
+    m_pDlg->GetSuggestButton()->click();
+    ASSERT_NE(Valve(1), nullptr);
+    m_pDlg->GetValidateButton()->click();
+    const std::vector<CDS_SSelBCv*> stored = StoredBCvs(m_Project);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]->GetFlowDef(), 1);
+    EXPECT_DOUBLE_EQ(stored[0]->GetPower(), 5000.0);
+    EXPECT_DOUBLE_EQ(stored[0]->GetDT(), 10.0);
+    EXPECT_DOUBLE_EQ(stored[0]->GetQ(), Row(1).m_dFlow);
+    // The valve's own choices, not the combos'.
+    EXPECT_EQ(stored[0]->GetTypeIDPtr().ID, Valve(1)->GetTypeIDPtr().ID);
+    EXPECT_EQ(stored[0]->GetPNIDPtr().ID, Valve(1)->GetPNIDPtr(true).ID);
+    EXPECT_EQ(stored[0]->GetpSelInfos()->GetQuantity(), 1);
+}
+
+TEST_F(BatchBCvDialogTest, ADoubleClickOnAValidatedGridARowWithoutSolutionOrBelowTheRowsOpensNothing)
+{
+    PasteAt(Base::ColRef1, 1, QStringLiteral("A\t\t1500\r\nB\t\t0\r\n"));
+    m_pDlg->GetSuggestButton()->click();
+    ASSERT_EQ(Row(2).m_iStatus, 3);
+    for (int dataRow : {2, 7}) {
+        m_pDlg->OnCellDblClicked(BCv::kKind, BCv::ColName, dataRow);
+        EXPECT_EQ(Data()->m_pCurrentRow, nullptr) << dataRow;
+    }
+    m_pDlg->GetValidateButton()->click();
+    ASSERT_EQ(Data()->m_iValidated, 1);
+    m_pDlg->OnCellDblClicked(BCv::kKind, BCv::ColName, 1);
+    EXPECT_EQ(Data()->m_pCurrentRow, nullptr);
+    EXPECT_EQ(m_pDlg->GetValidateButton()->text(), QStringLiteral("Validate"));
+}
