@@ -5,6 +5,7 @@
 #include "batch/output/dlgbatchselectionoutput.h"
 #include "batch/output/dlghmcompilationoutput.h"
 #include "batch/output/dlgpmgraphsoutput.h"
+#include "batch/selection/dlgbatchselbcv.h"
 #include "batch/selection/dlgbatchselbv.h"
 #include "batch/selection/dlgbatchselseparator.h"
 
@@ -29,6 +30,8 @@ void RegisterBatchLibrary()
     });
     // Balancing valves in batch mode.
     RegisterSelectionDialog(CDlgBatchSelBv::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgBatchSelBv(parent); });
+    // Balancing-and-control valves with their actuators in batch mode.
+    RegisterSelectionDialog(CDlgBatchSelBCv::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgBatchSelBCv(parent); });
     // Separators and air vents in batch mode.
     RegisterSelectionDialog(CDlgBatchSelSeparator::kKind,
                             [](QWidget* parent) -> CDialogExt* { return new CDlgBatchSelSeparator(parent); });

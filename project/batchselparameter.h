@@ -51,7 +51,7 @@ struct BatchSelectionParameters {
     QString m_PICvActPowerSupplyID;
     QString m_PICvActInputSignalID;
     int m_iPICvFailSafeFct = -1;
-    int m_iBCvRadioFlow = 0;
+    int m_iBCvRadioFlow = 1; // a new project starts with flows, as the dialog does
     int m_iBCvCheckDp = 0;
     int m_iBCvCB2W3W = 0;
     int m_iBCvCBCtrlType = 0;

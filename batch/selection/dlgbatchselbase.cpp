@@ -903,6 +903,7 @@ void CDlgBatchSelBase::ClearResultState()
     for (auto& [row, record] : data.m_mapRows) {
         record.m_iStatus = 0;
         record.m_pSelected = nullptr;
+        record.m_pActuator = nullptr;
         record.m_pSelectList.reset();
         // A record made for editing and never stored goes with the results.
         if (record.m_pSSel && m_pProjectDB) {

@@ -112,8 +112,10 @@ void CDlgBatchSelBase::RestoreColumnLayoutFrom(CDS_BatchSelParameter* parameters
             continue;
         if (column.m_bShown) {
             m_pBatchSelData->SetColumnWidthInPixels(id, stored.iWidth, m_eSelectionKind);
-        } else {
-            ShowColumn(id);
+        } else if (ShowColumn(id)) {
+            // A column shown afresh is as wide as its column units say: the stored width goes on it.
+            if (stored.iWidth >= 0)
+                m_pBatchSelData->SetColumnWidthInPixels(id, stored.iWidth, m_eSelectionKind);
             if (id >= ColFirstResult)
                 column.m_iUserChoice = 1;
         }

@@ -1,0 +1,718 @@
+#include "batch/selection/dlgbatchselbcv.h"
+
+#include "app/lefttabselmanager.h"
+#include "app/mainframe.h"
+#include "catalogue/actuator.h"
+#include "catalogue/controlprops.h"
+#include "catalogue/controlvalve.h"
+#include "catalogue/thing.h"
+#include "core/appservices.h"
+#include "core/sortedlist.h"
+#include "core/table.h"
+#include "indsel/views/rviewsselbcv.h"
+#include "platform/ui/winmessage.h"
+#include "project/batchselparameter.h"
+#include "project/datastruct.h"
+#include "project/selectedinfos.h"
+#include "project/selectpipe.h"
+#include "project/sselctrl.h"
+#include "project/waterchar.h"
+#include "selection/batchselectbcv.h"
+#include "selection/keldatabase.h"
+#include "ui/extcombobox.h"
+#include "ui/imagelist.h"
+#include "ui/listfill.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+namespace {
+
+constexpr int kIdsBCvCheckDp = 23979;
+constexpr int kIdsBCvLabel2w3w = 24639;
+constexpr int kIdsBCvLabelCtrlType = 23980;
+constexpr int kIdsBCvLabelPowerSupply = 23981;
+constexpr int kIdsBCvLabelInputSignal = 23982;
+constexpr int kIdsBCvLabelFailSafe = 23983;
+constexpr int kBCvIdcLine = 1290;
+// The actuator frame's icon: image 21 of the frames' image lists.
+constexpr int kBCvImageListNormal = 3;
+constexpr int kBCvImageListChecked = 4;
+constexpr int kBCvIconActuator = 21;
+// The list builders' arguments of this kind: balancing-and-control and thermostatic valve
+// tables (kind 6), any control-property type (4), the selection dialogs' context (1).
+constexpr int kBCvValveKind = 6;
+constexpr int kBCvAnyCtrlPropType = 4;
+constexpr int kBCvContext = 1;
+constexpr int kBCvHighestFailSafe = 3;
+
+// The stored criteria of the kind, small range then large range, type to PN.
+using BCvIDField = QString BatchSelectionParameters::*;
+constexpr BCvIDField kBCvStoredIDs[2][CDlgBatchSelBase::kLevels] = {
+    {&BatchSelectionParameters::m_BCvTypeBelow65ID, &BatchSelectionParameters::m_BCvFamilyBelow65ID,
+     &BatchSelectionParameters::m_BCvMaterialBelow65ID, &BatchSelectionParameters::m_BCvConnectBelow65ID,
+     &BatchSelectionParameters::m_BCvVersionBelow65ID, &BatchSelectionParameters::m_BCvPNBelow65ID},
+    {&BatchSelectionParameters::m_BCvTypeAbove50ID, &BatchSelectionParameters::m_BCvFamilyAbove50ID,
+     &BatchSelectionParameters::m_BCvMaterialAbove50ID, &BatchSelectionParameters::m_BCvConnectAbove50ID,
+     &BatchSelectionParameters::m_BCvVersionAbove50ID, &BatchSelectionParameters::m_BCvPNAbove50ID},
+};
+
+// The ID of a combo's selected entry; empty without one.
+QString BCvCurrentID(const CExtComboBox* combo)
+{
+    return combo && combo->currentIndex() >= 0 ? combo->GetCBCurSelIDPtr().ID : QString();
+}
+
+// The integer item data of a combo's selected entry; fallback without one.
+int BCvCurrentCode(const QComboBox* combo, int fallback)
+{
+    if (!combo || combo->currentIndex() < 0)
+        return fallback;
+    bool ok = false;
+    const int code = combo->currentData().toInt(&ok);
+    return ok ? code : fallback;
+}
+
+// A combo of integer-coded entries filled from a list whose item data are the codes.
+void BCvFillCodes(QComboBox* combo, CSortedList& list)
+{
+    combo->clear();
+    QString text;
+    void* data = nullptr;
+    for (bool more = list.GetFirst(text, data); more; more = list.GetNext(text, data))
+        combo->addItem(text, int(reinterpret_cast<std::intptr_t>(data)));
+}
+
+// The refused change: the entry at index (item 0 when not found) selected again.
+void BCvSelectBack(QComboBox* combo, int index)
+{
+    if (!combo || combo->count() == 0)
+        return;
+    const int at = index < 0 ? 0 : index;
+    if (combo->currentIndex() != at)
+        combo->setCurrentIndex(at);
+}
+
+} // namespace
+
+CDlgBatchSelBCv::CDlgBatchSelBCv(QWidget* parent) : CDlgBatchSelBase(kKind, IDD, parent)
+{
+    BuildControls();
+    BindControls();
+    OnInitDialog();
+}
+
+CDlgBatchSelBCv::~CDlgBatchSelBCv() = default;
+
+void CDlgBatchSelBCv::BuildControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    // Flow or power, and the Dp box.
+    auto* flowPower = new CXGroupBox(this, IDC_GROUPFLOWPOWER);
+    auto* fp = new QGridLayout(flowPower);
+    fp->setContentsMargins(8, 20, 8, 8);
+    auto* radioFlow = new QRadioButton(flowPower);
+    SetDlgCtrlID(radioFlow, IDC_RADIOFLOW);
+    auto* radioPower = new QRadioButton(flowPower);
+    SetDlgCtrlID(radioPower, IDC_RADIOPOWERDT);
+    auto* line = new QFrame(flowPower);
+    line->setFrameShape(QFrame::HLine);
+    SetDlgCtrlID(line, kBCvIdcLine);
+    m_pCheckDp = new QCheckBox(flowPower);
+    SetDlgCtrlID(m_pCheckDp, IDC_CHECKDP);
+    fp->addWidget(radioFlow, 0, 0);
+    fp->addWidget(radioPower, 0, 1);
+    fp->addWidget(line, 1, 0, 1, 2);
+    fp->addWidget(m_pCheckDp, 2, 0, 1, 2);
+    layout->addWidget(flowPower);
+
+    auto* buttons = new QHBoxLayout;
+    for (int id : {IDC_BUTTONSUGGEST, IDC_BUTTONVALIDATE, IDC_BUTTONCANCEL}) {
+        auto* button = new QPushButton(this);
+        SetDlgCtrlID(button, id);
+        buttons->addWidget(button);
+    }
+    layout->addLayout(buttons);
+
+    // A label above its combo, in a column of a grid.
+    auto labelled = [](QWidget* parent, QGridLayout* grid, int row, int column, int labelId, int comboId) {
+        auto* label = new QLabel(parent);
+        SetDlgCtrlID(label, labelId);
+        auto* combo = new CExtComboBox(parent);
+        SetDlgCtrlID(combo, comboId);
+        grid->addWidget(label, row, column);
+        grid->addWidget(combo, row + 1, column);
+        return combo;
+    };
+    auto* heads = new QGridLayout;
+    m_pCombo2w3w = labelled(this, heads, 0, 0, IDC_STATIC2W3W, IDC_COMBO2W3W);
+    m_pComboCtrlType = labelled(this, heads, 0, 1, IDC_STATICCTRLTYPE, IDC_COMBOCTRLTYPE);
+    layout->addLayout(heads);
+
+    for (int range = 0; range < 2; ++range) {
+        auto* box = new CXGroupBox(this, range == 0 ? IDC_GROUPBELOW65 : IDC_GROUPABOVE50);
+        auto* grid = new QGridLayout(box);
+        grid->setContentsMargins(8, 20, 8, 8);
+        for (int level = 0; level < kLevels; ++level)
+            labelled(box, grid, 2 * (level / 2), level % 2, kComboIds[range][level].label,
+                     kComboIds[range][level].combo);
+        layout->addWidget(box);
+    }
+
+    m_pGroupActuator = new CXGroupBox(this, IDC_GROUPACTUATOR);
+    auto* actuator = new QGridLayout(m_pGroupActuator);
+    actuator->setContentsMargins(8, 20, 8, 8);
+    m_pComboPowerSupply = labelled(m_pGroupActuator, actuator, 0, 0, IDC_STATICPOWERSUPPLY, IDC_COMBOPOWERSUPPLY);
+    m_pComboInputSignal = labelled(m_pGroupActuator, actuator, 0, 1, IDC_STATICINPUTSIGNAL, IDC_COMBOINPUTSIGNAL);
+    m_pComboFailSafe = labelled(m_pGroupActuator, actuator, 2, 0, IDC_STATICFAILSAFE, IDC_COMBOFAILSAFE);
+    layout->addWidget(m_pGroupActuator);
+    layout->addStretch(1);
+    ConnectControls();
+}
+
+void CDlgBatchSelBCv::ConnectControls()
+{
+    connect(m_pCheckDp, &QCheckBox::clicked, this, [this] { OnBnClickedCheckDp(); });
+    connect(m_pCombo2w3w, &QComboBox::activated, this, [this] { OnCbnSelChange2w3w(); });
+    connect(m_pComboCtrlType, &QComboBox::activated, this, [this] { OnCbnSelChangeCtrlType(); });
+    connect(m_pComboPowerSupply, &QComboBox::activated, this, [this] { OnCbnSelChangePowerSupply(); });
+    connect(m_pComboInputSignal, &QComboBox::activated, this, [this] { OnCbnSelChangeInputSignal(); });
+    connect(m_pComboFailSafe, &QComboBox::activated, this, [this] { OnCbnSelChangeFailSafe(); });
+}
+
+bool CDlgBatchSelBCv::OnInitDialog()
+{
+    if (!CDlgBatchSelBase::OnInitDialog())
+        return false;
+    SetWndTextById(m_pCheckDp, kIdsBCvCheckDp);
+    m_pCheckDp->setChecked(false);
+    const std::pair<int, int> labels[] = {{IDC_STATIC2W3W, kIdsBCvLabel2w3w},
+                                          {IDC_STATICCTRLTYPE, kIdsBCvLabelCtrlType},
+                                          {IDC_STATICPOWERSUPPLY, kIdsBCvLabelPowerSupply},
+                                          {IDC_STATICINPUTSIGNAL, kIdsBCvLabelInputSignal},
+                                          {IDC_STATICFAILSAFE, kIdsBCvLabelFailSafe}};
+    for (auto [id, text] : labels)
+        if (QWidget* label = GetDlgItem(id))
+            SetWndTextById(label, text);
+    // The frame's icon as the base gives its own frames; the frame takes the controls in it.
+    if (const CImageList* normal = SharedImageList(kBCvImageListNormal))
+        m_pGroupActuator->SetImageListIcon(normal, kBCvIconActuator, 0);
+    if (const CImageList* checked = SharedImageList(kBCvImageListChecked))
+        m_pGroupActuator->SetImageListIcon(checked, kBCvIconActuator, 1);
+    m_pGroupActuator->CollectChildWindows();
+    if (m_pButtonValidate)
+        m_pButtonValidate->setEnabled(false);
+    if (m_pButtonCancel) {
+        m_pButtonCancel->setVisible(false);
+        m_pButtonCancel->setEnabled(false);
+    }
+    if (m_pButtonSuggest)
+        m_pButtonSuggest->setEnabled(false);
+    return true;
+}
+
+bool CDlgBatchSelBCv::CreateBatchSelData()
+{
+    m_pBatchSelData = std::make_unique<BatchSelData>();
+    return m_pBatchSelData != nullptr;
+}
+
+QAbstractButton* CDlgBatchSelBCv::GetDpCheckBox() const { return m_pCheckDp; }
+
+CRViewSSelSS* CDlgBatchSelBCv::GetLinkedRView() const
+{
+    const CMainFrame* frame = GetMainFrame();
+    return frame ? qobject_cast<CRViewSSelBCv*>(frame->GetExistingRightView(CRViewSSelBCv::kRightViewIndex))
+                 : nullptr;
+}
+
+void CDlgBatchSelBCv::ActivateResultView()
+{
+    if (!GetLinkedRView())
+        return;
+    if (!m_bEditMode && m_pButtonValidate)
+        m_pButtonValidate->setEnabled(false);
+    CDlgBatchSelBase::ActivateResultView();
+}
+
+int CDlgBatchSelBCv::GetCtrlType() const
+{
+    const int code = BCvCurrentCode(m_pComboCtrlType, 0);
+    return code >= 0 && code <= 2 ? code : 0;
+}
+
+int CDlgBatchSelBCv::GetFailSafe() const
+{
+    const int code = BCvCurrentCode(m_pComboFailSafe, -1);
+    return code >= 0 && code <= kBCvHighestFailSafe ? code : -1;
+}
+
+// ---- Remembered parameters ------------------------------------------------------------------
+
+void CDlgBatchSelBCv::SaveSelectionParameters()
+{
+    CDlgBatchSelBase::SaveSelectionParameters();
+    CDS_BatchSelParameter* parameters = GetBatchSelParameter();
+    if (!parameters)
+        return;
+    parameters->m_iBCvRadioFlow = m_pRadioFlow && m_pRadioFlow->isChecked() ? 1 : 0;
+    parameters->m_iBCvCheckDp = m_pCheckDp->isChecked() ? 1 : 0;
+    parameters->m_iBCvCB2W3W = Get2w3w();
+    parameters->m_iBCvCBCtrlType = GetCtrlType();
+    for (int range = 0; range < 2; ++range)
+        for (int level = 0; level < kLevels; ++level)
+            StoreID(parameters->*kBCvStoredIDs[range][level], BCvCurrentID(GetCombo(range == 1, level)));
+    StoreID(parameters->m_BCvActPowerSupplyID, BCvCurrentID(m_pComboPowerSupply));
+    StoreID(parameters->m_BCvActInputSignalID, BCvCurrentID(m_pComboInputSignal));
+    parameters->m_iBCvFailSafeFct = GetFailSafe();
+    SaveColumnLayout(parameters);
+}
+
+qint64 CDlgBatchSelBCv::OnNewDocument(quintptr wParam, qintptr lParam)
+{
+    CDlgBatchSelBase::OnNewDocument(wParam, lParam);
+    CDS_BatchSelParameter* parameters = GetBatchSelParameter();
+    if (!parameters || !m_pBatchSelData)
+        return -1;
+    BatchSelCriteria& criteria = m_pBatchSelData->m_Criteria;
+    criteria.CvFunc = parameters->m_iBCvCB2W3W;
+    criteria.CtrlType = parameters->m_iBCvCBCtrlType;
+    for (int range = 0; range < 2; ++range)
+        for (int level = 0; level < kLevels; ++level)
+            CriteriaID(criteria, range == 1, level) = parameters->*kBCvStoredIDs[range][level];
+    criteria.ActPowerSupplyID = parameters->m_BCvActPowerSupplyID;
+    criteria.ActInputSignalID = parameters->m_BCvActInputSignalID;
+    criteria.ActFailSafe = parameters->m_iBCvFailSafeFct;
+    Fill2w3wCombo(criteria.CvFunc);
+    FillCtrlTypeCombo(criteria.CtrlType);
+    // The range lists and the selection read these two: they follow what the combos show.
+    criteria.CvFunc = Get2w3w();
+    criteria.CtrlType = GetCtrlType();
+    // Each level is filled for the IDs above it, so the small range first, type to PN.
+    for (int range = 0; range < 2; ++range)
+        for (int level = 0; level < kLevels; ++level)
+            FillCombo(range == 1, level, CriteriaID(criteria, range == 1, level));
+    FillPowerSupplyCombo(criteria.ActPowerSupplyID);
+    FillInputSignalCombo(criteria.ActInputSignalID);
+    FillFailSafeCombo(criteria.ActFailSafe);
+    criteria.ActFailSafe = GetFailSafe();
+    EnableCriteria(true);
+    const bool flow = parameters->m_iBCvRadioFlow == 1;
+    m_pRadioFlow->setChecked(flow);
+    m_pRadioPowerDT->setChecked(!flow);
+    m_pCheckDp->setChecked(parameters->m_iBCvCheckDp == 1);
+    ResetOutput();
+    m_bInputsReady = true;
+    return 0;
+}
+
+// ---- Combo fills ----------------------------------------------------------------------------
+
+void CDlgBatchSelBCv::Fill2w3wCombo(int wanted)
+{
+    auto* table = m_pProductDB ? dynamic_cast<CTable*>(m_pProductDB->Get(QStringLiteral("BALCTRLVALV_TAB")).MP)
+                               : nullptr;
+    if (!table)
+        return;
+    bool offered[3] = {false, false, false};
+    for (IDPTR id = table->GetFirst(); id.MP && !(offered[0] && offered[1] && offered[2]); id = table->GetNext()) {
+        const auto* valve = dynamic_cast<const CDB_ControlValve*>(id.MP);
+        // Availability 0: the products of the range, as the other lists of the dialog offer them.
+        const CDB_ControlProperties* props = valve && valve->IsSelectable(0) ? valve->GetCtrlProp() : nullptr;
+        if (props && props->GetCvFunc() >= 0 && props->GetCvFunc() <= 2)
+            offered[props->GetCvFunc()] = true;
+    }
+    m_pCombo2w3w->clear();
+    for (int function = 0; function < 3; ++function)
+        if (offered[function])
+            m_pCombo2w3w->addItem(CDB_ControlProperties::GetCvFuncStr(function), function);
+    const int at = m_pCombo2w3w->findData(wanted);
+    m_pCombo2w3w->setCurrentIndex(m_pCombo2w3w->count() ? (at >= 0 ? at : 0) : -1);
+    m_pCombo2w3w->setEnabled(m_pCombo2w3w->count() > 1);
+}
+
+void CDlgBatchSelBCv::FillCtrlTypeCombo(int wanted)
+{
+    CSortedList list;
+    if (m_pProductDB)
+        m_pProductDB->GetCvCtrlTypeList(&list, kBCvValveKind, false, Get2w3w(), QString(), kBCvAnyCtrlPropType,
+                                        kBCvContext, 0, INT_MAX);
+    BCvFillCodes(m_pComboCtrlType, list);
+    const int at = m_pComboCtrlType->findData(wanted);
+    m_pComboCtrlType->setCurrentIndex(m_pComboCtrlType->count() ? (at >= 0 ? at : 0) : -1);
+    m_pComboCtrlType->setEnabled(m_pComboCtrlType->count() > 1);
+}
+
+void CDlgBatchSelBCv::ActuatorCandidates(CSortedList* valves) const
+{
+    if (m_pProductDB)
+        m_pProductDB->GetCvList(valves, kBCvValveKind, false, false, Get2w3w(), QString(), QString(), QString(),
+                                QString(), QString(), QString(), kBCvAnyCtrlPropType, GetCtrlType(), kBCvContext, 0,
+                                INT_MAX, 0, 0, false);
+}
+
+void CDlgBatchSelBCv::FillPowerSupplyCombo(QString& ID)
+{
+    CSortedList valves, list;
+    ActuatorCandidates(&valves);
+    if (m_pProductDB)
+        m_pProductDB->GetCvActPowerSupplyList(&list, &valves, false, kBCvContext);
+    m_pComboPowerSupply->clear();
+    m_pComboPowerSupply->FillInCombo(list, ID);
+    if (const QString selected = BCvCurrentID(m_pComboPowerSupply); !selected.isEmpty())
+        ID = selected;
+}
+
+void CDlgBatchSelBCv::FillInputSignalCombo(QString& ID)
+{
+    m_pComboInputSignal->clear();
+    if (m_pComboPowerSupply->count() == 0) {
+        m_pComboInputSignal->setEnabled(false);
+        return;
+    }
+    CSortedList valves, list;
+    ActuatorCandidates(&valves);
+    if (m_pProductDB)
+        m_pProductDB->GetCvActInputSignalList(&list, &valves, GetCtrlType(), false, BCvCurrentID(m_pComboPowerSupply),
+                                              kBCvContext);
+    m_pComboInputSignal->FillInCombo(list, ID);
+    if (const QString selected = BCvCurrentID(m_pComboInputSignal); !selected.isEmpty())
+        ID = selected;
+}
+
+void CDlgBatchSelBCv::FillFailSafeCombo(int code)
+{
+    m_pComboFailSafe->clear();
+    if (m_pComboInputSignal->count() == 0) {
+        m_pComboFailSafe->setEnabled(false);
+        return;
+    }
+    CSortedList valves, list;
+    ActuatorCandidates(&valves);
+    if (m_pProductDB)
+        m_pProductDB->GetCvActFailSafeList(&list, &valves, false, BCvCurrentID(m_pComboPowerSupply),
+                                           BCvCurrentID(m_pComboInputSignal), kBCvContext);
+    BCvFillCodes(m_pComboFailSafe, list);
+    int at = 0;
+    // A single entry is no choice: it is taken whatever was stored.
+    if (m_pComboFailSafe->count() > 1 && code <= kBCvHighestFailSafe)
+        at = std::max(0, m_pComboFailSafe->findData(code));
+    m_pComboFailSafe->setCurrentIndex(m_pComboFailSafe->count() ? at : -1);
+    m_pComboFailSafe->setEnabled(m_pComboFailSafe->count() > 1);
+}
+
+// ---- The cascade ----------------------------------------------------------------------------
+
+void CDlgBatchSelBCv::OnCbnSelChange2w3w()
+{
+    if (!m_pBatchSelData)
+        return;
+    BatchSelCriteria& criteria = m_pBatchSelData->m_Criteria;
+    if (!ConfirmDeleteResults(false)) {
+        BCvSelectBack(m_pCombo2w3w, m_pCombo2w3w->findData(criteria.CvFunc));
+        return;
+    }
+    criteria.CvFunc = Get2w3w();
+    FillCtrlTypeCombo(0);
+    ApplyCtrlType();
+}
+
+void CDlgBatchSelBCv::OnCbnSelChangeCtrlType()
+{
+    if (!m_pBatchSelData)
+        return;
+    if (!ConfirmDeleteResults(false)) {
+        BCvSelectBack(m_pComboCtrlType, m_pComboCtrlType->findData(m_pBatchSelData->m_Criteria.CtrlType));
+        return;
+    }
+    ApplyCtrlType();
+}
+
+void CDlgBatchSelBCv::ApplyCtrlType()
+{
+    BatchSelData& data = *m_pBatchSelData;
+    BatchSelCriteria& criteria = data.m_Criteria;
+    criteria.CtrlType = GetCtrlType();
+    // Both ranges run down to PN without suggesting; the answer given holds for the whole chain.
+    data.m_bNoCascade = true;
+    for (bool above50 : {kBelow65, kAbove50}) {
+        QString& type = CriteriaID(criteria, above50, LevelType);
+        type.clear();
+        FillComboType(above50, type);
+        CDlgBatchSelBase::OnCbnSelChange(above50, LevelType);
+        if (data.m_iResults == 1)
+            data.m_bDeleteConfirmed = true;
+    }
+    data.m_bNoCascade = false;
+    criteria.ActPowerSupplyID.clear();
+    FillPowerSupplyCombo(criteria.ActPowerSupplyID);
+    OnCbnSelChangePowerSupply();
+}
+
+void CDlgBatchSelBCv::OnCbnSelChangePowerSupply()
+{
+    if (!m_pBatchSelData)
+        return;
+    BatchSelCriteria& criteria = m_pBatchSelData->m_Criteria;
+    if (!ConfirmDeleteResults(false)) {
+        BCvSelectBack(m_pComboPowerSupply, m_pComboPowerSupply->FindItemByID(criteria.ActPowerSupplyID));
+        return;
+    }
+    criteria.ActPowerSupplyID = BCvCurrentID(m_pComboPowerSupply);
+    criteria.ActInputSignalID.clear();
+    FillInputSignalCombo(criteria.ActInputSignalID);
+    OnCbnSelChangeInputSignal();
+}
+
+void CDlgBatchSelBCv::OnCbnSelChangeInputSignal()
+{
+    if (!m_pBatchSelData)
+        return;
+    BatchSelCriteria& criteria = m_pBatchSelData->m_Criteria;
+    if (!ConfirmDeleteResults(false)) {
+        BCvSelectBack(m_pComboInputSignal, m_pComboInputSignal->FindItemByID(criteria.ActInputSignalID));
+        return;
+    }
+    criteria.ActPowerSupplyID = BCvCurrentID(m_pComboPowerSupply);
+    criteria.ActInputSignalID = BCvCurrentID(m_pComboInputSignal);
+    criteria.ActFailSafe = -1;
+    FillFailSafeCombo(-1);
+    OnCbnSelChangeFailSafe();
+}
+
+void CDlgBatchSelBCv::OnCbnSelChangeFailSafe()
+{
+    if (!m_pBatchSelData)
+        return;
+    BatchSelData& data = *m_pBatchSelData;
+    BatchSelCriteria& criteria = data.m_Criteria;
+    // The end of every chain: the confirmation given is forgotten here.
+    if (!ConfirmDeleteResults(true)) {
+        BCvSelectBack(m_pComboFailSafe, m_pComboFailSafe->findData(criteria.ActFailSafe));
+        return;
+    }
+    criteria.ActPowerSupplyID = BCvCurrentID(m_pComboPowerSupply);
+    criteria.ActInputSignalID = BCvCurrentID(m_pComboInputSignal);
+    criteria.ActFailSafe = GetFailSafe();
+    if (data.m_bNoCascade)
+        return;
+    if (data.m_iResults == 1) {
+        OnClearResults();
+        Suggest();
+    } else {
+        ActivateResultView();
+    }
+}
+
+void CDlgBatchSelBCv::EnableCriteria(bool enable)
+{
+    CDlgBatchSelBase::EnableCriteria(enable);
+    // A combo with one entry or none offers no choice.
+    for (CExtComboBox* combo :
+         {m_pCombo2w3w, m_pComboCtrlType, m_pComboPowerSupply, m_pComboInputSignal, m_pComboFailSafe})
+        combo->setEnabled(enable && combo->count() > 1);
+    for (int id : {IDC_STATIC2W3W, IDC_STATICCTRLTYPE, IDC_STATICPOWERSUPPLY, IDC_STATICINPUTSIGNAL,
+                   IDC_STATICFAILSAFE})
+        if (QWidget* label = GetDlgItem(id))
+            label->setEnabled(enable);
+    m_pGroupActuator->EnableBox(enable, false);
+}
+
+void CDlgBatchSelBCv::OnBnClickedCheckDp()
+{
+    if (!m_pBatchSelData)
+        return;
+    BatchSelData& data = *m_pBatchSelData;
+    data.m_bDpColumn = m_pCheckDp->isChecked();
+    // Checked input stays in the columns it was typed in; the next set-up switches them.
+    if (data.m_mapRows.empty() || data.m_iInputState == 0 || data.m_iInputState == 3)
+        SwitchDpColumns(1);
+}
+
+// ---- Suggest --------------------------------------------------------------------------------
+
+CDB_Actuator* CDlgBatchSelBCv::BestActuatorFor(CBatchSelectBaseList& list, int result)
+{
+    using L = CBatchSelectBaseList;
+    if (result & L::kNoProductMask)
+        return nullptr;
+    // The valve the row takes: the best one, or the only one of several reported.
+    CSelectedBase* valve = nullptr;
+    const bool held = !list.GetSelected().empty();
+    if (result & L::eChosen)
+        valve = list.GetBestProduct() ? list.GetBestProduct() : held ? list.GetSelected().begin()->second : nullptr;
+    else if ((result & L::eNoChoice) && list.GetCount() == 1)
+        valve = list.GetSelected().begin()->second;
+    auto* product = valve ? dynamic_cast<CDB_ControlValve*>(valve->GetIDPtr().MP) : nullptr;
+    return product ? list.GetBestActuator(product) : nullptr;
+}
+
+bool CDlgBatchSelBCv::SuggestAllRows()
+{
+    const CWaterChar* fluid = GetProjectFluid();
+    return SuggestRows(
+        [&](BatchSelRow& row, std::shared_ptr<CBatchSelectBaseList>& list) {
+            auto bcvList = std::make_shared<CBatchSelectBCVList>(fluid, 1);
+            list = bcvList;
+            const int result = bcvList->SelectBCv(row.m_dFlow, row.m_dDp, &m_pBatchSelData->m_Criteria);
+            // Chosen before the row's cells are written.
+            row.m_pActuator = BestActuatorFor(*bcvList, result);
+            return result;
+        },
+        true);
+}
+
+// ---- Validate -------------------------------------------------------------------------------
+
+CDS_SSelBCv* CDlgBatchSelBCv::CreateSSelBCv(const BatchSelRow& row)
+{
+    auto* valve = dynamic_cast<CSelectedValve*>(row.m_pSelected);
+    auto* product = valve ? dynamic_cast<CDB_ControlValve*>(valve->GetIDPtr().MP) : nullptr;
+    IDPTR created;
+    if (!product || !m_pProjectDB || !m_pProjectDB->CreateObject(created, QStringLiteral("CDS_SSelBCv")))
+        return nullptr;
+    auto* record = dynamic_cast<CDS_SSelBCv*>(created.MP);
+    if (!record)
+        return nullptr;
+    record->SetProductIDPtr(valve->GetIDPtr());
+    record->SetQ(row.m_dFlow);
+    record->SetSetting(valve->GetSetting());
+    const bool flow = !m_pRadioFlow || m_pRadioFlow->isChecked();
+    record->SetFlowDef(flow ? 0 : 1);
+    record->SetPower(flow ? 0.0 : row.m_dPower);
+    record->SetDT(flow ? 0.0 : row.m_dDT);
+    record->Set2w3w(Get2w3w());
+    record->SetCtrlType(GetCtrlType());
+    // The valve's own Dp at the design flow, as column 23 shows it.
+    record->SetDp(valve->GetDp());
+    // The choice the valve stands for, not the combos': relaxed criteria may have chosen it.
+    record->SetTypeIDPtr(product->GetTypeIDPtr());
+    record->SetFamilyIDPtr(product->GetFamilyIDPtr());
+    record->SetMaterialIDPtr(product->GetBodyMaterialIDPtr());
+    record->SetConnectIDPtr(product->GetConnectIDPtr());
+    record->SetVersionIDPtr(product->GetVersionIDPtr());
+    record->SetPNIDPtr(product->GetPNIDPtr(true));
+    record->SetActrIDPtr(row.m_pActuator ? m_pProductDB->Get(row.m_pActuator->GetID()) : IDPTR());
+    record->SetActrPowerSupplyIDPtr(m_pComboPowerSupply->GetCBCurSelIDPtr());
+    record->SetActrInputSignalIDPtr(m_pComboInputSignal->GetCBCurSelIDPtr());
+    record->SetFailSafe(GetFailSafe());
+    record->SetPipeSeriesIDPtr(GetPipeSeriesIDPtr());
+    record->SetPipeSizeIDPtr(GetPipeSizeIDPtr());
+    if (row.m_pSelectList && record->GetpSelPipe())
+        row.m_pSelectList->CSelectPipeList::GetPipe(product->GetSizeKey(), *record->GetpSelPipe());
+    WriteRowInformation(record->GetpSelInfos(), row);
+    return record;
+}
+
+bool CDlgBatchSelBCv::ValidateResults()
+{
+    if (!CDlgBatchSelBase::ValidateResults())
+        return false;
+    return StoreSolvedRows(QStringLiteral("CTRLVALVE_TAB"), [this](BatchSelRow& row) { return CreateSSelBCv(row); });
+}
+
+// ---- Edit path ------------------------------------------------------------------------------
+
+void CDlgBatchSelBCv::OnCellDblClicked(int outputId, int columnId, int dataRow)
+{
+    CDlgBatchSelBase::OnCellDblClicked(outputId, columnId, dataRow);
+    if (!m_pBatchSelData || m_pBatchSelData->m_iValidated == 1 || m_pBatchSelData->m_iResults != 1
+        || !m_pBatchSelData->IsDataRow(dataRow, m_eSelectionKind))
+        return;
+    const auto it = m_pBatchSelData->m_mapRows.find(dataRow);
+    if (it == m_pBatchSelData->m_mapRows.end() || it->second.m_iStatus == 0 || it->second.m_iStatus == 3)
+        return;
+    BatchSelRow& row = it->second;
+    m_pBatchSelData->m_pCurrentRow = &row;
+    if (CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager())
+        tab->SetToolsPaneMaximized(false, true);
+    m_pBatchSelData->SelectDataRow(dataRow, true, m_eSelectionKind);
+    if (row.m_iStatus == 1 || row.m_iStatus == 17) {
+        if (!row.m_pSSel)
+            row.m_pSSel = CreateSSelBCv(row);
+        if (!row.m_pSSel)
+            return;
+        m_IDPtrEdited = m_pProjectDB->Get(row.m_pSSel->GetID());
+    }
+    // A row of several valves is shown too: otherwise its tip's suggestion list never comes.
+    ShowRowSuggestions(row);
+}
+
+void CDlgBatchSelBCv::ShowRowSuggestions(BatchSelRow& row)
+{
+    auto* view = qobject_cast<CRViewSSelBCv*>(GetLinkedRView());
+    if (!view || !row.m_pSelectList || row.m_pSelectList->GetCount() == 0)
+        return;
+    ActivateResultView();
+    UpdateValidateButton(true);
+    // The row's suggestions go when the edit ends (the next ClearResultView).
+    m_bRViewEmpty = false;
+    view->Suggest(row.m_pSelectList.get(), row.m_pSSel, true, false);
+}
+
+bool CDlgBatchSelBCv::ApplyResultViewSelection()
+{
+    auto* view = qobject_cast<CRViewSSelBCv*>(GetLinkedRView());
+    BatchSelRow* row = m_pBatchSelData ? m_pBatchSelData->m_pCurrentRow : nullptr;
+    if (!view || !row)
+        return false;
+    // The row's cells are written with the view's actuator; a refused choice keeps the old one.
+    CDB_Actuator* before = row->m_pActuator;
+    row->m_pActuator = view->GetSelectedActuator();
+    const bool applied = ApplyChosenProduct(
+        view, view->GetSelectedCv(), [this](BatchSelRow& r) { return CreateSSelBCv(r); },
+        [](const CSelectedBase* s) { return dynamic_cast<const CSelectedValve*>(s) != nullptr; });
+    if (!applied)
+        row->m_pActuator = before;
+    return applied;
+}
+
+void CDlgBatchSelBCv::Validate()
+{
+    if (!m_bEditMode) {
+        CDlgBatchSelBase::Validate();
+        return;
+    }
+    const bool paused = PauseRedraw();
+    ApplyResultViewSelection();
+    ResumeRedraw(paused);
+}
+
+void CDlgBatchSelBCv::Cancel()
+{
+    OnRViewSSelKeyboardEvent(27);
+    ClearResultView();
+}
+
+CSelectedProductList* CDlgBatchSelBCv::GetSelectList()
+{
+    BatchSelRow* row = m_pBatchSelData ? m_pBatchSelData->m_pCurrentRow : nullptr;
+    return row ? row->m_pSelectList.get() : nullptr;
+}
+
+void CDlgBatchSelBCv::GetInputs(SSelectionInputs* inputs)
+{
+    BatchSelRow* row = m_pBatchSelData ? m_pBatchSelData->m_pCurrentRow : nullptr;
+    auto* bcv = dynamic_cast<CRViewSSelBCv::Inputs*>(inputs);
+    if (!row || !bcv)
+        return;
+    bcv->bDpGiven = m_pCheckDp->isChecked();
+    bcv->dDp = row->m_dDp;
+    bcv->iCtrlType = GetCtrlType();
+    bcv->PowerSupplyIDPtr = m_pComboPowerSupply->GetCBCurSelIDPtr();
+    bcv->InputSignalIDPtr = m_pComboInputSignal->GetCBCurSelIDPtr();
+    // The view reads 3 as any fail safe; no fail safe chosen is no wish.
+    const int failSafe = GetFailSafe();
+    bcv->iFailSafe = failSafe < 0 ? kBCvHighestFailSafe : failSafe;
+    bcv->PipeSeriesIDPtr = GetPipeSeriesIDPtr();
+}

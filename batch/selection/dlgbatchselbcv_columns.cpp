@@ -1,0 +1,413 @@
+// The result side of the balancing-and-control valve batch: the valve and actuator columns under
+// their two titles, one row's cells with their warning colours, the Dp columns that follow the
+// Dp box, the column submenus, the product behind a cell and the column layout.
+#include "batch/selection/dlgbatchselbcv.h"
+
+#include "catalogue/characteristic.h"
+#include "catalogue/controlprops.h"
+#include "catalogue/controlvalve.h"
+#include "catalogue/electroactuator.h"
+#include "core/appservices.h"
+#include "core/numformat.h"
+#include "core/units.h"
+#include "project/datastruct.h"
+#include "project/techparam.h"
+#include "project/waterchar.h"
+#include "selection/selectedproducts.h"
+
+using namespace DlgOutputHelper;
+
+namespace {
+
+constexpr int kIdsBCvValveTitle = 23984;
+constexpr int kIdsBCvActuatorTitle = 23985;
+constexpr int kIdsBCvValveOutput = 23977;
+constexpr int kIdsBCvActuatorOutput = 23978;
+constexpr int kIdsBCvCharacteristic = 23986;
+constexpr int kIdsBCvPushPull = 23987;
+constexpr int kIdsBCvDegrees = 22809;
+// The second title row: "Valve" and "Actuator" under the base's "Output" group (row 0, 1).
+constexpr qint32 kBCvTitleRow = 1;
+constexpr qint32 kBCvValveGroup = 0;
+constexpr qint32 kBCvActuatorGroup = 1;
+constexpr qint32 kBCvOutputTitleRow = 0;
+constexpr qint32 kBCvOutputGroup = 1;
+constexpr double kBCvTitleRowHeight = 12.75;
+constexpr quint32 kBCvTitleBack = 0x878787;
+constexpr quint32 kBCvTitleText = 0xFFFFFF;
+constexpr quint32 kBCvBorder = 0xC0C0C0;
+// Codes of the control properties: the characteristic (fourth field), push or pull to close
+// (fifth field).
+constexpr int kBCvCharLinear = 1;
+constexpr int kBCvCharEqualPercentage = 2;
+constexpr int kBCvPushToClose = 1;
+constexpr int kBCvPullToClose = 0;
+// A close-off characteristic whose second integer is 0 gives a close-off Dp; its first integer
+// other than 0 marks an angular stroke.
+constexpr int kBCvCloseOffDpKind = 0;
+
+bool IsDpOpeningColumn(qint32 id)
+{
+    return id == CDlgBatchSelBCv::ColDpFullOpen || id == CDlgBatchSelBCv::ColDpHalfOpen;
+}
+
+} // namespace
+
+void CDlgBatchSelBCv::InitColumns()
+{
+    CDlgBatchSelBase::InitColumns();
+    if (!m_pBatchSelData)
+        return;
+    static constexpr SResultColumn kResults[] = {
+        {ColName, 22783, CK_TEXT, -1, 0, {0, -1, -1}, 15},
+        {ColBodyMaterial, 22784, CK_TEXT, -1, 0, {0, -1, -1}, 12},
+        {ColConnection, 22785, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+        {ColVersion, 22786, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+        {ColSize, 23973, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+        {ColPN, 22788, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+        {ColRangeability, 22887, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+        {ColLeakage, 22873, CK_NUMBER, -1, 22874, {0, -1, -1}, 10},
+        {ColStroke, 22806, CK_NUMBER, -1, 0, {PHYS_DIAMETER, -1, -1}, 10},
+        {ColCharacteristic, 0, CK_BITMAP, -1, 0, {0, -1, -1}, 2},
+        {ColPushPull, 0, CK_BITMAP, -1, 0, {0, -1, -1}, 2},
+        {ColPresetting, 22998, CK_NUMBER, -1, 23022, {0, 2, 2}, 10},
+        {ColDpValve, 22790, CK_NUMBER, PHYS_DIFFPRESS, 0, {PHYS_DIFFPRESS, -1, -1}, 10},
+        {ColDpFullOpen, 10131, CK_NUMBER, PHYS_DIFFPRESS, 0, {PHYS_DIFFPRESS, -1, -1}, 10},
+        {ColDpHalfOpen, 10143, CK_NUMBER, PHYS_DIFFPRESS, 0, {PHYS_DIFFPRESS, -1, -1}, 10},
+        {ColTempRange, 23397, CK_TEXT, PHYS_TEMP, 0, {0, -1, -1}, 10},
+        {ColPipeName, 23974, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+        {ColPipeLinDp, 23975, CK_NUMBER, PHYS_LINDP, 0, {PHYS_LINDP, -1, -1}, 10},
+        {ColPipeV, 23976, CK_NUMBER, PHYS_VELOCITY, 0, {PHYS_VELOCITY, -1, -1}, 10},
+        {ColActName, 22793, CK_TEXT, -1, 0, {0, -1, -1}, 15},
+        {ColActCloseOffDp, 22807, CK_NUMBER, PHYS_DIFFPRESS, 0, {PHYS_DIFFPRESS, -1, -1}, 10},
+        {ColActTime, 22871, CK_TEXT, PHYS_TIME, 0, {0, -1, -1}, 10},
+        {ColActIP, 22798, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+        {ColActPowerSupply, 22800, CK_TEXT, -1, 0, {0, -1, -1}, 15},
+        {ColActInputSignal, 22801, CK_TEXT, -1, 0, {0, -1, -1}, 15},
+        {ColActOutputSignal, 22802, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+        {ColActFailSafe, 23665, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+    };
+    AddResultColumns(kResults, ColName);
+    // Each column under its title of the second title row.
+    for (qint32 id = ColName; id <= ColLastResult; ++id) {
+        BatchSelColumn& column = m_pBatchSelData->m_mapColumns[id];
+        const qint32 group = id >= ColActName ? kBCvActuatorGroup : kBCvValveGroup;
+        column.m_HeaderDef.m_iGroupRow = kBCvTitleRow;
+        column.m_HeaderDef.m_iGroupId = group;
+        column.m_HeaderDef.m_bRightBorder = true;
+        column.m_HeaderDef.m_crRightBorder = kBCvBorder;
+        column.m_DataDef.m_iGroupRow = kBCvTitleRow;
+        column.m_DataDef.m_iGroupId = kBCvValveGroup;
+    }
+    m_pBatchSelData->m_mapColumns[ColActName].m_bFixed = true;
+    // The icon columns have no header text.
+    for (qint32 id : {ColCharacteristic, ColPushPull})
+        m_pBatchSelData->m_mapColumns[id].m_strHeader.clear();
+}
+
+bool CDlgBatchSelBCv::InitColumnHeaders()
+{
+    if (!CDlgBatchSelBase::InitColumnHeaders())
+        return false;
+    BatchSelData& data = *m_pBatchSelData;
+    const int k = m_eSelectionKind;
+    const bool paused = PauseRedraw();
+    CColumnDef title(CK_TEXT, -1, kBCvOutputTitleRow, kBCvOutputGroup, false, true, true, false, false, false, false,
+                     false, false);
+    title.m_bRightBorder = true;
+    title.m_crRightBorder = kBCvBorder;
+    const CFontDef font(QStringLiteral("Verdana"), 9, 1, 1, true, false, false, kBCvTitleBack, kBCvTitleText);
+    const std::pair<qint32, int> groups[] = {{kBCvValveGroup, kIdsBCvValveTitle},
+                                             {kBCvActuatorGroup, kIdsBCvActuatorTitle}};
+    for (auto [group, text] : groups) {
+        data.AddGroupTitle(kBCvTitleRow, group, title, AppServices().LoadLocalizedString(text), k);
+        data.SetGroupTitleFont(kBCvTitleRow, group, font, k);
+    }
+    data.SetTitleRowHeight(kBCvTitleRow, kBCvTitleRowHeight, k);
+    ResumeRedraw(paused);
+    return true;
+}
+
+bool CDlgBatchSelBCv::InitDefaultColumns()
+{
+    if (!CDlgBatchSelBase::InitDefaultColumns())
+        return false;
+    const bool paused = PauseRedraw();
+    ShowColumn(ColName);
+    ShowColumn(ColActName);
+    // A grid set up with the Dp given offers no opening Dps.
+    for (auto& [id, column] : m_pBatchSelData->m_mapColumns)
+        if (IsDpOpeningColumn(id))
+            column.m_bInAll = !m_pBatchSelData->m_bDpColumn;
+    ResumeRedraw(paused);
+    return true;
+}
+
+bool CDlgBatchSelBCv::ShowColumn(qint32 columnId)
+{
+    if (!m_pBatchSelData || (IsDpOpeningColumn(columnId) && m_pBatchSelData->m_bDpColumn))
+        return false;
+    const bool paused = PauseRedraw();
+    bool shown = CDlgBatchSelBase::ShowColumn(columnId);
+    // A column added after Suggest is filled for every row at once.
+    if (shown && m_pBatchSelData->m_iResults == 1)
+        shown = WriteColumnOfEveryRow(columnId, [this](auto* message, const BatchSelRow& row, qint32 id) {
+            WriteResultCell(message, row, id);
+        });
+    ResumeRedraw(paused);
+    return shown;
+}
+
+void CDlgBatchSelBCv::SwitchDpColumns(int which)
+{
+    if (!m_pBatchSelData)
+        return;
+    const bool paused = PauseRedraw();
+    if (which == 1) {
+        auto& columns = m_pBatchSelData->m_mapColumns;
+        const bool dpGiven = m_pBatchSelData->m_bDpColumn;
+        for (qint32 id : {ColDpValve, ColDpFullOpen, ColDpHalfOpen}) {
+            const auto it = columns.find(id);
+            if (it == columns.end())
+                continue;
+            BatchSelColumn& column = it->second;
+            // With the row's Dp given the Dps at full and half opening mean nothing.
+            if (dpGiven && IsDpOpeningColumn(id)) {
+                column.m_bInAll = false;
+                if (column.m_bShown)
+                    HideColumn(id);
+                continue;
+            }
+            column.m_bInAll = true;
+            if (column.m_iUserChoice == 1 && !column.m_bShown)
+                ShowColumn(id);
+        }
+    }
+    ResumeRedraw(paused);
+    CDlgBatchSelBase::SwitchInputColumns(which);
+}
+
+void CDlgBatchSelBCv::GetOptionalColumns(CDlgBatchSelectionOutput::ColumnMenuList* list)
+{
+    if (!list)
+        return;
+    list->clear();
+    if (!isVisible() || !m_pBatchSelData)
+        return;
+    qint32 key = 0;
+    auto add = [&](qint32 id, const QString& text, bool shown, bool enabled, bool separator) {
+        CDlgBatchSelectionOutput::_sColumnMenuEntry entry;
+        entry.iColumnId = id;
+        entry.strText = text;
+        entry.bShown = shown;
+        entry.bEnabled = enabled;
+        entry.bSeparator = separator;
+        (*list)[key++] = entry;
+    };
+    for (qint32 id = ColName; id <= ColLastResult; ++id) {
+        if (id == ColName || id == ColActName) {
+            add(-1, AppServices().LoadLocalizedString(id == ColName ? kIdsBCvValveOutput : kIdsBCvActuatorOutput), false,
+                false, false);
+            add(-1, QString(), false, false, true);
+        }
+        const auto it = m_pBatchSelData->m_mapColumns.find(id);
+        if (it == m_pBatchSelData->m_mapColumns.end() || it->second.m_bFixed)
+            continue;
+        const BatchSelColumn& column = it->second;
+        QString text = column.m_strHeader;
+        if (id == ColCharacteristic)
+            text = AppServices().LoadLocalizedString(kIdsBCvCharacteristic);
+        else if (id == ColPushPull)
+            text = AppServices().LoadLocalizedString(kIdsBCvPushPull);
+        add(id, text, column.m_bShown, !(IsDpOpeningColumn(id) && m_pBatchSelData->m_bDpColumn), false);
+    }
+}
+
+void CDlgBatchSelBCv::GetProductSheetInfo(qint32 columnId, qint32 dataRow, bool* quickRef, bool* fullCat,
+                                          CData** product, qint32* kind)
+{
+    CDlgBatchSelBase::GetProductSheetInfo(columnId, dataRow, quickRef, fullCat, product, kind);
+    if (columnId >= ColName && columnId <= ColTempRange) {
+        ChosenProductSheetInfo(dataRow, quickRef, fullCat, product, kind);
+        return;
+    }
+    if (columnId < ColActName || columnId > ColLastResult || !m_pBatchSelData)
+        return;
+    const auto it = m_pBatchSelData->m_mapRows.find(dataRow);
+    CDB_Actuator* actuator = it != m_pBatchSelData->m_mapRows.end() ? it->second.m_pActuator : nullptr;
+    if (!actuator)
+        return;
+    if (quickRef)
+        *quickRef = actuator->IsQrsAvailable();
+    if (fullCat)
+        *fullCat = actuator->HasDocumentation();
+    if (product)
+        *product = actuator;
+    if (kind)
+        *kind = 1;
+}
+
+void CDlgBatchSelBCv::SaveColumnLayout(CDS_BatchSelParameter* parameters)
+{
+    SaveColumnLayoutIn(parameters, kLayoutWindow, kLayoutSheet);
+}
+
+void CDlgBatchSelBCv::RestoreColumnLayout(CDS_BatchSelParameter* parameters)
+{
+    RestoreColumnLayoutFrom(parameters, kLayoutWindow, kLayoutSheet);
+}
+
+// ---- Cells ----------------------------------------------------------------------------------
+
+void CDlgBatchSelBCv::WriteResultCell(CMessageBase* message, const BatchSelRow& row, qint32 columnId)
+{
+    auto* valve = dynamic_cast<CSelectedValve*>(row.m_pSelected);
+    auto* product = valve ? dynamic_cast<CDB_ControlValve*>(valve->GetIDPtr().MP) : nullptr;
+    if (!message || !product || !GetProjectFluid() || !m_pBatchSelData || columnId < ColName
+        || columnId > ColLastResult || !m_pBatchSelData->m_mapColumns.count(columnId))
+        return;
+    if (columnId >= ColActName)
+        WriteActuatorCell(message, row, *product, columnId);
+    else
+        WriteValveCell(message, row, *product, columnId);
+}
+
+void CDlgBatchSelBCv::WriteValveCell(CMessageBase* message, const BatchSelRow& row, const CDB_ControlValve& valve,
+                                     qint32 columnId)
+{
+    const CColumnDef& def = m_pBatchSelData->m_mapColumns[columnId].m_DataDef;
+    const CDB_ControlProperties* props = valve.GetCtrlProp();
+    switch (columnId) {
+    case ColName: message->SetText(columnId, valve.GetName(), true); break;
+    case ColBodyMaterial: message->SetText(columnId, valve.GetBodyMaterial(), true); break;
+    case ColConnection: message->SetText(columnId, valve.GetConnect(), true); break;
+    case ColVersion: message->SetText(columnId, valve.GetVersion(), true); break;
+    case ColSize: message->SetText(columnId, valve.GetSize(), true); break;
+    case ColPN: message->SetText(columnId, valve.GetPN(), true); break;
+    case ColRangeability: message->SetText(columnId, valve.GetRangeabilityStr(), true); break;
+    // The leakage rate is a share of the Kvs, shown in percent.
+    case ColLeakage:
+        message->SetNumber(columnId, valve.GetLeakageRate() * 100.0, def.m_iPhysType, def.m_iDigits, def.m_iDecimals,
+                           true);
+        break;
+    case ColStroke: {
+        const CDB_CloseOffChar* closeOff = valve.GetCloseOffChar();
+        const QString text = closeOff && closeOff->GetFirstInt() != 0
+                                 ? FormatDouble(valve.GetStroke(), 0, 0, false) + u' '
+                                       + AppServices().LoadLocalizedString(kIdsBCvDegrees)
+                                 : FormatPhysValue(def.m_iPhysType, valve.GetStroke(), false, def.m_iDigits,
+                                                   def.m_iDecimals, true)
+                                       + CreateUnitDB().GetDefaultUnitName(def.m_iPhysType);
+        message->SetNumberText(columnId, text, def.m_iPhysType, def.m_iDigits, def.m_iDecimals, true);
+        break;
+    }
+    case ColCharacteristic:
+        if (props) {
+            const int code = props->GetValue(3);
+            message->SetBitmap(columnId,
+                               code == kBCvCharLinear            ? kIconLinear
+                               : code == kBCvCharEqualPercentage ? kIconEqualPercentage
+                                                                 : kIconUndefinedCharacteristic,
+                               true);
+        }
+        break;
+    case ColPushPull:
+        if (props && props->GetValue(4) == kBCvPushToClose)
+            message->SetBitmap(columnId, kIconPushToClose, true);
+        else if (props && props->GetValue(4) == kBCvPullToClose)
+            message->SetBitmap(columnId, kIconPullToClose, true);
+        break;
+    case ColPresetting:
+    case ColDpValve:
+    case ColDpFullOpen:
+    case ColDpHalfOpen: WriteValveDpCell(message, row, valve, columnId); break;
+    case ColTempRange: WriteTempRangeCell(message, columnId, valve, *GetProjectFluid()); break;
+    default: WritePipeCell(message, row, valve, columnId, {ColPipeName, ColPipeLinDp, ColPipeV}); break;
+    }
+}
+
+void CDlgBatchSelBCv::WriteValveDpCell(CMessageBase* message, const BatchSelRow& row, const CDB_ControlValve& valve,
+                                       qint32 columnId)
+{
+    const auto* selected = static_cast<const CSelectedValve*>(row.m_pSelected);
+    const CWaterChar& fluid = *GetProjectFluid();
+    const CColumnDef& def = m_pBatchSelData->m_mapColumns[columnId].m_DataDef;
+    auto number = [&](double si) {
+        return message->SetNumber(columnId, si, def.m_iPhysType, def.m_iDigits, def.m_iDecimals, true);
+    };
+    // Without the technical parameters the values are written uncoloured.
+    using TP = CDS_TechnicalParameter;
+    const TP* tech = CKelDatastruct::GetpTechParams(m_pProjectDB);
+    auto warnIf = [&](CCellBase* cell, bool outside) {
+        if (tech && outside)
+            MarkResultCell(cell, kResultWarningColour);
+    };
+    const double dpMin = tech ? tech->GetValue(GetCtrlType() == 1 ? TP::eCVMinDpOnoff : TP::eCVMinDpProp) : 0.0;
+    const double dpMax = tech ? tech->GetValveMaxDp(&valve) : 0.0;
+    const CDB_ValveCharacteristic* characteristic = valve.GetValveCharacteristic();
+    // The Dp at the row's flow with a share of the largest setting; false when none is known.
+    auto dpAtOpening = [&](double share, double* dp) {
+        return characteristic && characteristic->GetMaxSetting() > 0
+            && characteristic->GetDp(row.m_dFlow, dp, share * characteristic->GetMaxSetting(), fluid.GetDens(),
+                                     fluid.GetKinVisc(), 0);
+    };
+    double dp = 0.0;
+    switch (columnId) {
+    case ColPresetting: {
+        const double setting = selected->GetSetting();
+        QString text = characteristic && setting != -1.0 ? characteristic->FormatSetting(setting, false) : QString();
+        // "*" marks the full opening, which is never below the lowest recommended setting.
+        const bool fullyOpen = text.contains(u'*');
+        text.replace(u'*', u' ');
+        warnIf(message->SetNumberText(columnId, text, def.m_iPhysType, def.m_iDigits, def.m_iDecimals, true),
+               !fullyOpen && characteristic && setting != -1.0 && characteristic->GetMinRecSetting() > setting);
+        break;
+    }
+    case ColDpValve: warnIf(number(selected->GetDp()), selected->GetDp() < dpMin || selected->GetDp() > dpMax); break;
+    // The least Dp the valve can take: only its lower limit is judged.
+    case ColDpFullOpen:
+        if (dpAtOpening(1.0, &dp))
+            warnIf(number(dp), dp < dpMin);
+        break;
+    default:
+        if (dpAtOpening(0.5, &dp))
+            warnIf(number(dp), dp < dpMin || dp > dpMax);
+        break;
+    }
+}
+
+void CDlgBatchSelBCv::WriteActuatorCell(CMessageBase* message, const BatchSelRow& row, const CDB_ControlValve& valve,
+                                        qint32 columnId)
+{
+    auto* actuator = dynamic_cast<CDB_ElectroActuator*>(row.m_pActuator);
+    if (!actuator)
+        return;
+    const CColumnDef& def = m_pBatchSelData->m_mapColumns[columnId].m_DataDef;
+    auto text = [&](const QString& t) { message->SetText(columnId, t, true); };
+    switch (columnId) {
+    case ColActName: text(actuator->GetName()); break;
+    case ColActCloseOffDp: {
+        const CDB_CloseOffChar* closeOff = valve.GetCloseOffChar();
+        const double closeOffDp = closeOff && closeOff->GetSecondInt() == kBCvCloseOffDpKind
+                                      ? closeOff->GetCloseOffDp(actuator->GetMaxForceTorque(0))
+                                      : -1.0;
+        if (closeOffDp == -1.0) {
+            message->SetNumberText(columnId, QStringLiteral("-"), def.m_iPhysType, def.m_iDigits, def.m_iDecimals,
+                                   true);
+            break;
+        }
+        CCellBase* cell = message->SetNumber(columnId, closeOffDp, def.m_iPhysType, def.m_iDigits, def.m_iDecimals,
+                                             true);
+        // The actuator cannot close the valve against the row's Dp.
+        if (row.m_dDp != -1.0 && row.m_dDp > closeOffDp)
+            MarkResultCell(cell, kResultErrorColour);
+        break;
+    }
+    case ColActTime: text(actuator->GetActuatingTimesStr(valve.GetStroke(), false)); break;
+    case ColActIP: text(actuator->GetIPxxFull()); break;
+    case ColActPowerSupply: text(actuator->GetPowerSupplyStr()); break;
+    case ColActInputSignal: text(actuator->GetSignalsStr(true)); break;
+    case ColActOutputSignal: text(actuator->GetSignalsStr(false)); break;
+    default: text(CDB_ElectroActuator::GetFailSafeStr(actuator->GetFailSafe(), false)); break;
+    }
+}
