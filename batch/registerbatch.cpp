@@ -6,6 +6,7 @@
 #include "batch/output/dlghmcompilationoutput.h"
 #include "batch/output/dlgpmgraphsoutput.h"
 #include "batch/selection/dlgbatchselbv.h"
+#include "batch/selection/dlgbatchseldpc.h"
 #include "batch/selection/dlgbatchselseparator.h"
 
 void RegisterBatchLibrary()
@@ -29,6 +30,8 @@ void RegisterBatchLibrary()
     });
     // Balancing valves in batch mode.
     RegisterSelectionDialog(CDlgBatchSelBv::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgBatchSelBv(parent); });
+    // Dp controllers with their measuring valves in batch mode.
+    RegisterSelectionDialog(CDlgBatchSelDpC::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgBatchSelDpC(parent); });
     // Separators and air vents in batch mode.
     RegisterSelectionDialog(CDlgBatchSelSeparator::kKind,
                             [](QWidget* parent) -> CDialogExt* { return new CDlgBatchSelSeparator(parent); });

@@ -49,6 +49,7 @@ struct BatchSelRow {
     qint32 m_iStatus = 0; // 0 not suggested, 1 one product, 2 several, 3 none; +16 relaxed
     std::shared_ptr<CBatchSelectBaseList> m_pSelectList; // the suggestions of the last Suggest
     CSelectedBase* m_pSelected = nullptr;                // the chosen one, in m_pSelectList
+    CSelectedBase* m_pSelectedSecond = nullptr;          // a kind's second choice (a DpC's measuring valve)
     CDS_SSel* m_pSSel = nullptr; // the project's record made to edit the row; in no table yet
     double m_dFlow = -1.0;     // m3/s
     double m_dDp = -1.0;       // Pa
