@@ -54,8 +54,9 @@ constexpr int kIdcDpCLine = 1290;
 constexpr int kIdcTabCtrl = 1;
 constexpr int kDpCImageList = 3;
 constexpr int kDpCGroupIcon = 1;
-// The individual lists of an edited row: selectable products, with the Dpl minimum checked.
-constexpr int kDpCEditSelectable = 1;
+// The individual lists of an edited row: the catalogue's ordinary products (availability 0; 1
+// would take only the special ones), of the selection context 1, with the Dpl minimum checked.
+constexpr int kDpCEditAvailability = 0;
 constexpr int kDpCEditContext = 1;
 
 } // namespace
@@ -698,7 +699,7 @@ void CDlgBatchSelDpC::ShowRowSuggestions(BatchSelRow& row)
     const int count = m_pSelectDpCList->SelectDpC(
         &m_DpCList, clean, m_iDpStab, m_iMvLoc, m_pCheckDpBranch->isChecked(), row.m_dFlow,
         m_iDpStab == DpStabControlValve ? row.m_dKvs : row.m_dDpBranch, record ? record->GetPNIDPtr().ID : QString(),
-        kDpCEditSelectable, true);
+        kDpCEditAvailability, true);
     if (count <= 0)
         return;
     ActivateResultView();

@@ -5,7 +5,7 @@
 // BatchKindTest adds the shipped catalogue (compiled once per suite) and a batch kind's dialog in
 // batch mode in the Selection tab with its result view, flows in l/h; the boxes asked are
 // answered from m_Answers. BatchBvTest is that of the balancing valves, BatchSepTest that of the
-// separators and air vents.
+// separators and air vents, BatchDpCTest that of the Dp controllers.
 
 #include "app/app_support.h"
 #include "app/lefttabctrl.h"
@@ -15,11 +15,13 @@
 #include "app/toolsdockablepane.h"
 #include "batch/output/dlgbatchselectionoutput.h"
 #include "batch/selection/dlgbatchselbv.h"
+#include "batch/selection/dlgbatchseldpc.h"
 #include "batch/selection/dlgbatchselseparator.h"
 #include "catalogue/registercatalogue.h"
 #include "core/units.h"
 #include "helpers/shippedcopy.h"
 #include "indsel/views/rviewsselbv.h"
+#include "indsel/views/rviewsseldpc.h"
 #include "indsel/views/rviewsselseparator.h"
 #include "platform/ui/gridnotify.h"
 #include "platform/ui/ssgrid.h"
@@ -123,6 +125,7 @@ protected:
             m_SavedPages[tab] = RegisterToolPage(tab, {});
         m_SavedBvDialog = GetSelectionDialogFactory(CDlgBatchSelBv::kKind);
         m_SavedSepDialog = GetSelectionDialogFactory(CDlgBatchSelSeparator::kKind);
+        m_SavedDpCDialog = GetSelectionDialogFactory(CDlgBatchSelDpC::kKind);
         RegisterBatchLibrary();
     }
     void TearDown() override
@@ -132,6 +135,7 @@ protected:
             RegisterToolPage(tab, m_SavedPages[tab]);
         RegisterSelectionDialog(CDlgBatchSelBv::kKind, m_SavedBvDialog);
         RegisterSelectionDialog(CDlgBatchSelSeparator::kKind, m_SavedSepDialog);
+        RegisterSelectionDialog(CDlgBatchSelDpC::kKind, m_SavedDpCDialog);
     }
     CRowSelectingHMCalcView* NetworkSheet() const
     {
@@ -145,6 +149,7 @@ protected:
     ToolPageFactory m_SavedPages[CToolsDockablePane::kToolTabCount];
     SelectionDialogFactory m_SavedBvDialog;
     SelectionDialogFactory m_SavedSepDialog;
+    SelectionDialogFactory m_SavedDpCDialog;
 };
 
 // Dlg: the batch kind's dialog; View: its result view; Category: its product category in the
@@ -337,3 +342,4 @@ protected:
 
 using BatchBvTest = BatchKindTest<CDlgBatchSelBv, CRViewSSelBv, 0>;
 using BatchSepTest = BatchKindTest<CDlgBatchSelSeparator, CRViewSSelSeparator, 8>;
+using BatchDpCTest = BatchKindTest<CDlgBatchSelDpC, CRViewSSelDpC, 1>;
