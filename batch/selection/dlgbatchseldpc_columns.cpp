@@ -20,7 +20,6 @@ using namespace DlgOutputHelper;
 
 namespace {
 
-using D = CDlgBatchSelDpC;
 constexpr int kIdsDpCGroupTitle = 24623;
 constexpr int kIdsMvGroupTitle = 24624;
 constexpr int kIdsDpCMenuTitle = 24621;
@@ -49,28 +48,28 @@ constexpr quint32 kPairTitleBack = 0x878787;
 constexpr quint32 kPairTitleText = 0xFFFFFF;
 constexpr quint32 kPairBorder = 0xC0C0C0;
 
-// "value op limit": the value without unit, the limit with it (Part of every comparison tip).
-QString Comparison(int quantity, double value, const char* op, double limit, int digits = -1, int decimals = -1)
+// "value op limit": the value without unit, the limit with it (every comparison tip).
+QString DpCComparison(int quantity, double value, const char* op, double limit, int digits = -1, int decimals = -1)
 {
     const QString shown = FormatPhysValue(quantity, value, false, digits, decimals);
     return shown + QLatin1String(op) + FormatPhysValue(quantity, limit, true, digits, decimals);
 }
 
 // "[min - max]", both without unit.
-QString Range(int quantity, double minimum, double maximum)
+QString DpCRange(int quantity, double minimum, double maximum)
 {
     const QString low = FormatPhysValue(quantity, minimum, false);
     return u'[' + low + QStringLiteral(" - ") + FormatPhysValue(quantity, maximum, false) + u']';
 }
 
-QString TipText(int textId, const QString& detail)
+QString DpCTipText(int textId, const QString& detail)
 {
     QString out;
     FormatStringById1(out, textId, detail);
     return out;
 }
 
-bool IsMarked(const CCellBase* cell) { return cell && cell->m_bTextColor; }
+bool DpCIsMarked(const CCellBase* cell) { return cell && cell->m_bTextColor; }
 
 } // namespace
 
@@ -228,7 +227,7 @@ void CDlgBatchSelDpC::WriteDpCCell(CMessageBase* message, const BatchSelRow& row
         CCellBase* cell = number(dpMin);
         if (limit > dpMin) {
             MarkResultCell(cell, kResultWarningColour);
-            AddTip(cell, row, TipText(kIdsTipDpMinLow, Comparison(PHYS_DIFFPRESS, dpMin, " < ", limit)));
+            AddTip(cell, row, DpCTipText(kIdsTipDpMinLow, DpCComparison(PHYS_DIFFPRESS, dpMin, " < ", limit)));
         }
         break;
     }
@@ -241,9 +240,9 @@ void CDlgBatchSelDpC::WriteDpCCell(CMessageBase* message, const BatchSelRow& row
         // A range without the end the Dp passes has nothing to compare with: an empty tip.
         QString tip;
         if (high && dpc.GetDplmax() != -1.0)
-            tip = TipText(kIdsTipDplHigh, Comparison(PHYS_DIFFPRESS, row.m_dDpBranch, " > ", dpc.GetDplmax(), 3, 0));
+            tip = DpCTipText(kIdsTipDplHigh, DpCComparison(PHYS_DIFFPRESS, row.m_dDpBranch, " > ", dpc.GetDplmax(), 3, 0));
         else if (!high && dpc.GetDplmin() != -1.0)
-            tip = TipText(kIdsTipDplLow, Comparison(PHYS_DIFFPRESS, row.m_dDpBranch, " < ", dpc.GetDplmin(), 3, 0));
+            tip = DpCTipText(kIdsTipDplLow, DpCComparison(PHYS_DIFFPRESS, row.m_dDpBranch, " < ", dpc.GetDplmin(), 3, 0));
         AddTip(cell, row, tip);
         break;
     }
@@ -260,8 +259,8 @@ void CDlgBatchSelDpC::WriteDpCCell(CMessageBase* message, const BatchSelRow& row
     }
     case ColDpCTempRange: {
         WriteTempRangeCell(message, columnId, dpc, *GetProjectFluid());
-        if (CCellBase* cell = message->FindCell(columnId); IsMarked(cell))
-            AddTip(cell, row, TipText(kIdsTipTemperature, dpc.GetTempRange(false)));
+        if (CCellBase* cell = message->FindCell(columnId); DpCIsMarked(cell))
+            AddTip(cell, row, DpCTipText(kIdsTipTemperature, dpc.GetTempRange(false)));
         break;
     }
     default: {
@@ -270,11 +269,11 @@ void CDlgBatchSelDpC::WriteDpCCell(CMessageBase* message, const BatchSelRow& row
         if (columnId == ids.name)
             break;
         const bool linear = columnId == ids.linDp;
-        if (CCellBase* cell = message->FindCell(columnId); IsMarked(cell))
+        if (CCellBase* cell = message->FindCell(columnId); DpCIsMarked(cell))
             AddTip(cell, row,
-                   TipText(linear ? kIdsTipPipeLinDp : kIdsTipPipeVelocity,
-                           linear ? Range(PHYS_LINDP, tech.GetValue(TP::ePipeMinDp), tech.GetValue(TP::ePipeMaxDp))
-                                  : Range(PHYS_VELOCITY, tech.GetValue(TP::ePipeMinVel), tech.GetValue(TP::ePipeMaxVel))));
+                   DpCTipText(linear ? kIdsTipPipeLinDp : kIdsTipPipeVelocity,
+                           linear ? DpCRange(PHYS_LINDP, tech.GetValue(TP::ePipeMinDp), tech.GetValue(TP::ePipeMaxDp))
+                                  : DpCRange(PHYS_VELOCITY, tech.GetValue(TP::ePipeMinVel), tech.GetValue(TP::ePipeMaxVel))));
         break;
     }
     }
@@ -311,7 +310,7 @@ void CDlgBatchSelDpC::WriteMvCell(CMessageBase* message, const BatchSelRow& row,
         CCellBase* cell =
             text(AppServices().LoadLocalizedString(moved || m_iMvLoc != 0 ? kIdsSecondary : kIdsPrimary));
         if (moved)
-            warn(cell, TipText(kIdsTipMvInStabilised, FormatPhysValue(PHYS_DIFFPRESS, row.m_dDpBranch, true, 2, 0)));
+            warn(cell, DpCTipText(kIdsTipMvInStabilised, FormatPhysValue(PHYS_DIFFPRESS, row.m_dDpBranch, true, 2, 0)));
         break;
     }
     case ColMvBodyMaterial: text(mv.GetBodyMaterial()); break;
@@ -326,7 +325,7 @@ void CDlgBatchSelDpC::WriteMvCell(CMessageBase* message, const BatchSelRow& row,
             const int decimals = characteristic->GetSettingDecimals();
             const bool discrete = characteristic->IsDiscrete();
             const QString setting = FormatDouble(s->GetSetting(), 2, decimals, discrete);
-            warn(cell, TipText(kIdsTipSettingLow, setting + QStringLiteral(" < ")
+            warn(cell, DpCTipText(kIdsTipSettingLow, setting + QStringLiteral(" < ")
                                                       + FormatDouble(characteristic->GetMinRecSetting(), 2, decimals,
                                                                      discrete)));
         }
@@ -343,7 +342,7 @@ void CDlgBatchSelDpC::WriteMvCell(CMessageBase* message, const BatchSelRow& row,
     case ColMvDpFullOpen: {
         CCellBase* cell = number(s->GetDpFullOpen());
         if (s->IsFlagSet(CSelectedBase::eDpFullOpen))
-            warn(cell, TipText(kIdsTipFullOpenLow, Comparison(PHYS_DIFFPRESS, s->GetDpFullOpen(), " < ", valveMinDp)));
+            warn(cell, DpCTipText(kIdsTipFullOpenLow, DpCComparison(PHYS_DIFFPRESS, s->GetDpFullOpen(), " < ", valveMinDp)));
         break;
     }
     case ColMvDpHalfOpen: {
@@ -354,9 +353,9 @@ void CDlgBatchSelDpC::WriteMvCell(CMessageBase* message, const BatchSelRow& row,
         const double valveMaxDp = tech.GetValveMaxDp(&mv);
         QString tip;
         if (valveMinDp > half)
-            tip = TipText(kIdsTipHalfOpenLow, Comparison(PHYS_DIFFPRESS, half, " < ", valveMinDp));
+            tip = DpCTipText(kIdsTipHalfOpenLow, DpCComparison(PHYS_DIFFPRESS, half, " < ", valveMinDp));
         else if (half > valveMaxDp)
-            tip = TipText(kIdsTipHalfOpenHigh, Comparison(PHYS_DIFFPRESS, half, " > ", valveMaxDp));
+            tip = DpCTipText(kIdsTipHalfOpenHigh, DpCComparison(PHYS_DIFFPRESS, half, " > ", valveMaxDp));
         warn(cell, tip);
         break;
     }
@@ -364,7 +363,7 @@ void CDlgBatchSelDpC::WriteMvCell(CMessageBase* message, const BatchSelRow& row,
         CCellBase* cell = text(mv.GetTempRange(false));
         if (s->IsFlagSet(CSelectedBase::eTemperature)) {
             MarkResultCell(cell, kResultErrorColour);
-            AddTip(cell, row, TipText(kIdsTipTemperature, mv.GetTempRange(false)));
+            AddTip(cell, row, DpCTipText(kIdsTipTemperature, mv.GetTempRange(false)));
         }
         break;
     }
@@ -374,11 +373,11 @@ void CDlgBatchSelDpC::WriteMvCell(CMessageBase* message, const BatchSelRow& row,
         if (columnId == ids.name)
             break;
         const bool linear = columnId == ids.linDp;
-        if (CCellBase* cell = message->FindCell(columnId); IsMarked(cell))
+        if (CCellBase* cell = message->FindCell(columnId); DpCIsMarked(cell))
             AddTip(cell, row,
-                   TipText(linear ? kIdsTipPipeLinDp : kIdsTipPipeVelocity,
-                           linear ? Range(PHYS_LINDP, tech.GetValue(TP::ePipeMinDp), tech.GetValue(TP::ePipeMaxDp))
-                                  : Range(PHYS_VELOCITY, tech.GetValue(TP::ePipeMinVel), tech.GetValue(TP::ePipeMaxVel))));
+                   DpCTipText(linear ? kIdsTipPipeLinDp : kIdsTipPipeVelocity,
+                           linear ? DpCRange(PHYS_LINDP, tech.GetValue(TP::ePipeMinDp), tech.GetValue(TP::ePipeMaxDp))
+                                  : DpCRange(PHYS_VELOCITY, tech.GetValue(TP::ePipeMinVel), tech.GetValue(TP::ePipeMaxVel))));
         break;
     }
     }

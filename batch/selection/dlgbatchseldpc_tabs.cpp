@@ -20,10 +20,10 @@
 
 namespace {
 
-using Base = CDlgBatchSelBase;
+using TabBase = CDlgBatchSelBase;
 constexpr int kIdsTabGroupBelow65 = 23917;
 constexpr int kIdsTabGroupAbove50 = 23918;
-constexpr int kIdsTabLabels[Base::kLevels] = {23907, 23908, 23909, 23910, 23911, 23912};
+constexpr int kIdsTabLabels[TabBase::kLevels] = {23907, 23908, 23909, 23910, 23911, 23912};
 constexpr int kTabImageListNormal = 3;
 constexpr int kTabImageListChecked = 4;
 // The pages list the controllers of location 0, as the catalogue builders define it.
@@ -34,8 +34,8 @@ QString TabComboCurrentID(const CExtComboBox* combo)
     return combo && combo->currentIndex() >= 0 ? combo->GetCBCurSelIDPtr().ID : QString();
 }
 
-using Field = QString BatchSelectionParameters::*;
-constexpr Field kDpCStored[2][Base::kLevels] = {
+using TabStoredField = QString BatchSelectionParameters::*;
+constexpr TabStoredField kDpCStored[2][TabBase::kLevels] = {
     {&BatchSelectionParameters::m_DpCTypeBelow65ID, &BatchSelectionParameters::m_DpCFamilyBelow65ID,
      &BatchSelectionParameters::m_DpCMaterialBelow65ID, &BatchSelectionParameters::m_DpCConnectBelow65ID,
      &BatchSelectionParameters::m_DpCVersionBelow65ID, &BatchSelectionParameters::m_DpCPNBelow65ID},
@@ -43,7 +43,7 @@ constexpr Field kDpCStored[2][Base::kLevels] = {
      &BatchSelectionParameters::m_DpCMaterialAbove50ID, &BatchSelectionParameters::m_DpCConnectAbove50ID,
      &BatchSelectionParameters::m_DpCVersionAbove50ID, &BatchSelectionParameters::m_DpCPNAbove50ID},
 };
-constexpr Field kDpCBvStored[2][Base::kLevels] = {
+constexpr TabStoredField kDpCBvStored[2][TabBase::kLevels] = {
     {&BatchSelectionParameters::m_DpCBvTypeBelow65ID, &BatchSelectionParameters::m_DpCBvFamilyBelow65ID,
      &BatchSelectionParameters::m_DpCBvMaterialBelow65ID, &BatchSelectionParameters::m_DpCBvConnectBelow65ID,
      &BatchSelectionParameters::m_DpCBvVersionBelow65ID, &BatchSelectionParameters::m_DpCBvPNBelow65ID},
@@ -73,11 +73,11 @@ void CDlgBatchSelDpC_CriteriaTab::BuildControls()
         auto* grid = new QGridLayout(box);
         grid->setContentsMargins(8, 20, 8, 8);
         // Type and family over the whole width; the others two by two.
-        for (int level = 0; level < Base::kLevels; ++level) {
+        for (int level = 0; level < TabBase::kLevels; ++level) {
             auto* label = new QLabel(box);
-            SetDlgCtrlID(label, Base::kComboIds[range][level].label);
+            SetDlgCtrlID(label, TabBase::kComboIds[range][level].label);
             auto* combo = new CExtComboBox(box);
-            SetDlgCtrlID(combo, Base::kComboIds[range][level].combo);
+            SetDlgCtrlID(combo, TabBase::kComboIds[range][level].combo);
             const int row = level < 2 ? level * 2 : 4 + ((level - 2) / 2) * 2;
             const int col = level < 2 ? 0 : (level - 2) % 2;
             grid->addWidget(label, row, col, 1, level < 2 ? 2 : 1);
@@ -111,7 +111,7 @@ bool CDlgBatchSelDpC_CriteriaTab::OnInitDialog()
         box->SetText(text);
     }
     for (int range = 0; range < 2; ++range)
-        for (int level = 0; level < Base::kLevels; ++level)
+        for (int level = 0; level < TabBase::kLevels; ++level)
             if (QLabel* label = m_pLabels[range][level])
                 SetWndTextById(label, kIdsTabLabels[level]);
     return true;
@@ -119,12 +119,12 @@ bool CDlgBatchSelDpC_CriteriaTab::OnInitDialog()
 
 CExtComboBox* CDlgBatchSelDpC_CriteriaTab::GetCombo(bool above50, int level) const
 {
-    return level >= 0 && level < Base::kLevels ? m_pCombos[above50 ? 1 : 0][level] : nullptr;
+    return level >= 0 && level < TabBase::kLevels ? m_pCombos[above50 ? 1 : 0][level] : nullptr;
 }
 
 QLabel* CDlgBatchSelDpC_CriteriaTab::GetLabel(bool above50, int level) const
 {
-    return level >= 0 && level < Base::kLevels ? m_pLabels[above50 ? 1 : 0][level] : nullptr;
+    return level >= 0 && level < TabBase::kLevels ? m_pLabels[above50 ? 1 : 0][level] : nullptr;
 }
 
 void CDlgBatchSelDpC_CriteriaTab::ReadSizeKeys(int& dn50, int& dn65) const
@@ -170,12 +170,12 @@ int CDlgBatchSelDpC_CriteriaTab::LoadCriteria()
     if (!parameters)
         return -1;
     for (int range = 0; range < 2; ++range)
-        for (int level = 0; level < Base::kLevels; ++level)
-            Base::CriteriaID(m_Criteria, range == 1, level) = parameters->*StoredField(range == 1, level);
+        for (int level = 0; level < TabBase::kLevels; ++level)
+            TabBase::CriteriaID(m_Criteria, range == 1, level) = parameters->*StoredField(range == 1, level);
     // Each level is filled for the IDs above it, so the small range first, type to PN.
     for (int range = 0; range < 2; ++range)
-        for (int level = 0; level < Base::kLevels; ++level)
-            FillCombo(range == 1, level, Base::CriteriaID(m_Criteria, range == 1, level));
+        for (int level = 0; level < TabBase::kLevels; ++level)
+            FillCombo(range == 1, level, TabBase::CriteriaID(m_Criteria, range == 1, level));
     return 0;
 }
 
@@ -184,7 +184,7 @@ void CDlgBatchSelDpC_CriteriaTab::EnableCriteria(bool enable)
     for (int range = 0; range < 2; ++range) {
         if (CXGroupBox* box = range == 0 ? m_pGroupBelow65 : m_pGroupAbove50)
             box->EnableBox(enable, false);
-        for (int level = 0; level < Base::kLevels; ++level) {
+        for (int level = 0; level < TabBase::kLevels; ++level) {
             // A combo with one item or none offers no choice.
             if (CExtComboBox* combo = m_pCombos[range][level])
                 combo->setEnabled(enable && combo->count() > 1);
@@ -204,7 +204,7 @@ void CDlgBatchSelDpC_CriteriaTab::SaveCriteria()
     // The stored fields hold 23 characters (24 with the terminating zero of the file).
     constexpr int kStoredLength = 23;
     for (int range = 0; range < 2; ++range)
-        for (int level = 0; level < Base::kLevels; ++level) {
+        for (int level = 0; level < TabBase::kLevels; ++level) {
             const QString ID = TabComboCurrentID(m_pCombos[range][level]).left(kStoredLength);
             QString& stored = parameters->*StoredField(range == 1, level);
             if (stored != ID)
@@ -217,7 +217,7 @@ void CDlgBatchSelDpC_CriteriaTab::RestoreStoredItem(bool above50, int level)
     CExtComboBox* combo = GetCombo(above50, level);
     if (!combo || combo->count() == 0)
         return;
-    const int found = combo->FindItemByID(Base::CriteriaID(m_Criteria, above50, level));
+    const int found = combo->FindItemByID(TabBase::CriteriaID(m_Criteria, above50, level));
     const int at = found >= 1 ? found : 0;
     if (combo->currentIndex() != at)
         combo->setCurrentIndex(at);
@@ -225,17 +225,17 @@ void CDlgBatchSelDpC_CriteriaTab::RestoreStoredItem(bool above50, int level)
 
 void CDlgBatchSelDpC_CriteriaTab::OnCbnSelChange(bool above50, int level)
 {
-    if (!m_pOwner || level < 0 || level >= Base::kLevels)
+    if (!m_pOwner || level < 0 || level >= TabBase::kLevels)
         return;
-    const bool last = level == Base::LevelPN;
+    const bool last = level == TabBase::LevelPN;
     if (!m_pOwner->ConfirmDeleteResults(last)) {
         RestoreStoredItem(above50, level);
         return;
     }
     for (int above = 0; above <= level; ++above)
-        Base::CriteriaID(m_Criteria, above50, above) = TabComboCurrentID(GetCombo(above50, above));
+        TabBase::CriteriaID(m_Criteria, above50, above) = TabComboCurrentID(GetCombo(above50, above));
     if (!last) {
-        QString& next = Base::CriteriaID(m_Criteria, above50, level + 1);
+        QString& next = TabBase::CriteriaID(m_Criteria, above50, level + 1);
         next.clear();
         FillCombo(above50, level + 1, next);
         OnCbnSelChange(above50, level + 1);

@@ -29,7 +29,7 @@
 namespace {
 
 using Base = CDlgBatchSelBase;
-using D = CDlgBatchSelDpC;
+using DpCDlg = CDlgBatchSelDpC;
 constexpr qint64 kDpCRed = 0x0000FF;
 constexpr qint64 kDpCOrange = 0x0066FF;
 constexpr qint64 kDpCNoColour = -1;
@@ -121,7 +121,7 @@ TEST_F(BatchDpCRowsTest, ANewUserGetsAControllerAndItsMeasuringValvePerRow)
     EXPECT_EQ(m_pDlg->GetTabCtrl()->count(), 2);
     EXPECT_EQ(m_pDlg->GetTabCtrl()->tabText(0), QStringLiteral("DpC"));
     EXPECT_EQ(m_pDlg->GetTabCtrl()->tabText(1), QStringLiteral("Bv"));
-    EXPECT_EQ(m_pDlg->GetComboDpStab()->currentIndex(), D::DpStabBranch);
+    EXPECT_EQ(m_pDlg->GetComboDpStab()->currentIndex(), DpCDlg::DpStabBranch);
     EXPECT_EQ(InputHeaders(), QStringList({"Reference 1|", "Reference 2|", "Flow|(l/h)"}));
     m_pDlg->GetCheckDpBranch()->click();
     EXPECT_EQ(InputHeaders(), QStringList({"Reference 1|", "Reference 2|", "Flow|(l/h)", "Dp branch|(kPa)"}));
@@ -133,24 +133,24 @@ TEST_F(BatchDpCRowsTest, ANewUserGetsAControllerAndItsMeasuringValvePerRow)
         // Exact or relaxed, one pair.
         EXPECT_TRUE(Row(row).m_iStatus == 1 || Row(row).m_iStatus == 17) << Row(row).m_iStatus;
         EXPECT_EQ(StatusIcon(row), Row(row).m_iStatus == 1 ? Base::kIconOne : Base::kIconOneRelaxed);
-        EXPECT_TRUE(DataCell(D::ColDpCName, row).startsWith(QStringLiteral("DS ")));
-        EXPECT_FALSE(DataCell(D::ColMvName, row).isEmpty());
-        EXPECT_NE(DataCell(D::ColMvName, row), QStringLiteral("-"));
-        EXPECT_EQ(DataCell(D::ColMvLocation, row), QStringLiteral("Primary"));
+        EXPECT_TRUE(DataCell(DpCDlg::ColDpCName, row).startsWith(QStringLiteral("DS ")));
+        EXPECT_FALSE(DataCell(DpCDlg::ColMvName, row).isEmpty());
+        EXPECT_NE(DataCell(DpCDlg::ColMvName, row), QStringLiteral("-"));
+        EXPECT_EQ(DataCell(DpCDlg::ColMvLocation, row), QStringLiteral("Primary"));
     }
-    EXPECT_EQ(Sheet()->GetCellText(GridColumn(D::ColDpCName), Grid()->FirstHeaderRow() - 1),
+    EXPECT_EQ(Sheet()->GetCellText(GridColumn(DpCDlg::ColDpCName), Grid()->FirstHeaderRow() - 1),
               QStringLiteral("Dp Controller valve"));
-    EXPECT_EQ(Sheet()->GetCellText(GridColumn(D::ColMvName), Grid()->FirstHeaderRow() - 1),
+    EXPECT_EQ(Sheet()->GetCellText(GridColumn(DpCDlg::ColMvName), Grid()->FirstHeaderRow() - 1),
               QStringLiteral("Regulating valve"));
 }
 
 TEST_F(BatchDpCRowsTest, ControlValveSwapsTheBoxCaptionAndTheKvsColumnForDpBranch)
 {
     m_pDlg->GetCheckDpBranch()->click();
-    Choose(m_pDlg->GetComboDpStab(), D::DpStabControlValve);
+    Choose(m_pDlg->GetComboDpStab(), DpCDlg::DpStabControlValve);
     EXPECT_EQ(m_pDlg->GetCheckDpBranch()->text(), QStringLiteral("Kvs control valve"));
     EXPECT_EQ(InputHeaders(), QStringList({"Reference 1|", "Reference 2|", "Flow|(l/h)", "Kvs|(Kv)"}));
-    Choose(m_pDlg->GetComboDpStab(), D::DpStabBranch);
+    Choose(m_pDlg->GetComboDpStab(), DpCDlg::DpStabBranch);
     EXPECT_EQ(m_pDlg->GetCheckDpBranch()->text(), QStringLiteral("Dp branch"));
     EXPECT_EQ(InputHeaders(), QStringList({"Reference 1|", "Reference 2|", "Flow|(l/h)", "Dp branch|(kPa)"}));
     // With checked input in the grid only the flags change.
@@ -170,7 +170,7 @@ TEST_F(BatchDpCRowsTest, ValidateStoresTheDpToStabiliseOrTheKvsAndNoDpMaxWithout
     m_pDlg->GetValidateButton()->click();
     std::vector<CDS_SSelDpC*> stored = StoredDpCs(m_Project);
     ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(stored[0]->GetDpStab(), D::DpStabBranch);
+    EXPECT_EQ(stored[0]->GetDpStab(), DpCDlg::DpStabBranch);
     EXPECT_DOUBLE_EQ(stored[0]->GetDpBranch(), 20000.0);
     EXPECT_DOUBLE_EQ(stored[0]->GetDpMax(), 0.0);
     EXPECT_NEAR(stored[0]->GetQ(), 800.0 / 3.6e6, 1e-12);
@@ -181,15 +181,15 @@ TEST_F(BatchDpCRowsTest, ValidateStoresTheDpToStabiliseOrTheKvsAndNoDpMaxWithout
     // A new grid on the control valve's Kvs.
     BatchOutput()->OnCommand(CDlgBatchSelectionOutput::ID_CLEARALL);
     m_Boxes.clear();
-    Choose(m_pDlg->GetComboDpStab(), D::DpStabControlValve);
+    Choose(m_pDlg->GetComboDpStab(), DpCDlg::DpStabControlValve);
     ASSERT_EQ(InputHeaders(), QStringList({"Reference 1|", "Reference 2|", "Flow|(l/h)", "Kvs|(Kv)"}));
     PasteAt(Base::ColRef1, 1, QStringLiteral("B\t\t800\t2.5\r\n"));
     m_pDlg->GetSuggestButton()->click();
-    ASSERT_EQ(Row(1).m_iStatus, 1) << DataCell(D::ColDpCName, 1).toStdString();
+    ASSERT_EQ(Row(1).m_iStatus, 1) << DataCell(DpCDlg::ColDpCName, 1).toStdString();
     m_pDlg->GetValidateButton()->click();
     stored = StoredDpCs(m_Project);
     ASSERT_EQ(stored.size(), 2u);
-    EXPECT_EQ(stored[1]->GetDpStab(), D::DpStabControlValve);
+    EXPECT_EQ(stored[1]->GetDpStab(), DpCDlg::DpStabControlValve);
     EXPECT_DOUBLE_EQ(stored[1]->GetKvsCv(), 2.5);
 }
 
@@ -206,7 +206,7 @@ TEST_F(BatchDpCRowsTest, ABadDpMaxUnchecksTheBoxAndTheRunGoesOnWithoutIt)
         EXPECT_FALSE(m_pDlg->GetEditDpMax()->isEnabled());
         EXPECT_EQ(m_pDlg->GetEditDpMax()->text(), QStringLiteral("Unknown"));
         EXPECT_EQ(m_pDlg->GetDpMax(), 0.0);
-        EXPECT_FALSE(m_pDlg->GetBatchSelData()->m_mapColumns[D::ColDpCDpMax].m_bInAll);
+        EXPECT_FALSE(m_pDlg->GetBatchSelData()->m_mapColumns[DpCDlg::ColDpCDpMax].m_bInAll);
     }
     PasteAt(Base::ColRef1, 1, QStringLiteral("A\t\t800\r\n"));
     m_pDlg->GetSuggestButton()->click();
@@ -233,28 +233,28 @@ TEST_F(BatchDpCRowsTest, TheTipsOfTheControllerColumnsSayWhatIsOutOfRange)
     const double minDp = tech->GetValue(TP::eDpCMinDp);
     tech->SetValue(TP::eDpCMinDp, 3000);
     s.SetValue1(2000);
-    auto cell = Write(row, D::ColDpCDpMin);
+    auto cell = Write(row, DpCDlg::ColDpCDpMin);
     tech->SetValue(TP::eDpCMinDp, minDp);
-    EXPECT_EQ(DpCCellColour(cell->FindCell(D::ColDpCDpMin)), kDpCOrange);
-    EXPECT_EQ(cell->FindCell(D::ColDpCDpMin)->m_strTextTip,
+    EXPECT_EQ(DpCCellColour(cell->FindCell(DpCDlg::ColDpCDpMin)), kDpCOrange);
+    EXPECT_EQ(cell->FindCell(DpCDlg::ColDpCDpMin)->m_strTextTip,
               QStringLiteral("DpMin is below the minimal DpC pressure drop defined in technical parameters ( 2 < 3 kPa )"));
 
     // 18: above and below the controllable range.
     s.SetFlag(CSelectDpCList::eDplHigh, true);
     row.m_dDpBranch = 45000;
-    cell = Write(row, D::ColDpCDplRange);
-    EXPECT_EQ(DpCCellColour(cell->FindCell(D::ColDpCDplRange)), kDpCRed);
-    EXPECT_EQ(cell->FindCell(D::ColDpCDplRange)->m_strTextTip,
+    cell = Write(row, DpCDlg::ColDpCDplRange);
+    EXPECT_EQ(DpCCellColour(cell->FindCell(DpCDlg::ColDpCDplRange)), kDpCRed);
+    EXPECT_EQ(cell->FindCell(DpCDlg::ColDpCDplRange)->m_strTextTip,
               QStringLiteral("Dp to stabilize is above the current Dp controller DpL range ( 45 > 40 kPa )"));
     s.SetFlag(CSelectDpCList::eDplHigh, false);
     s.SetFlag(CSelectDpCList::eDplLow, true);
     row.m_dDpBranch = 5000;
-    cell = Write(row, D::ColDpCDplRange);
-    EXPECT_EQ(cell->FindCell(D::ColDpCDplRange)->m_strTextTip,
+    cell = Write(row, DpCDlg::ColDpCDplRange);
+    EXPECT_EQ(cell->FindCell(DpCDlg::ColDpCDplRange)->m_strTextTip,
               QStringLiteral("Dp to stabilize is below the current Dp controller DpL range ( 5 < 10 kPa )"));
     s.SetFlag(CSelectDpCList::eDplLow, false);
-    cell = Write(row, D::ColDpCDplRange);
-    EXPECT_EQ(DpCCellColour(cell->FindCell(D::ColDpCDplRange)), kDpCNoColour);
+    cell = Write(row, DpCDlg::ColDpCDplRange);
+    EXPECT_EQ(DpCCellColour(cell->FindCell(DpCDlg::ColDpCDplRange)), kDpCNoColour);
 
     // 19: the Dp max given above the product's.
     // The box is locked while results are shown: ticked as the dialog does it.
@@ -262,45 +262,45 @@ TEST_F(BatchDpCRowsTest, TheTipsOfTheControllerColumnsSayWhatIsOutOfRange)
     m_pDlg->OnBnClickedDpMax();
     m_pDlg->GetEditDpMax()->setText(QStringLiteral("300"));
     ASSERT_EQ(m_pDlg->ReadDpMax(), PARSE_VALID);
-    m_pDlg->OnAddColumn(D::ColDpCDpMax);
-    cell = Write(row, D::ColDpCDpMax);
-    ASSERT_NE(cell->FindCell(D::ColDpCDpMax), nullptr);
-    EXPECT_EQ(DpCCellColour(cell->FindCell(D::ColDpCDpMax)), kDpCRed);
-    EXPECT_EQ(cell->FindCell(D::ColDpCDpMax)->m_strTextTip,
+    m_pDlg->OnAddColumn(DpCDlg::ColDpCDpMax);
+    cell = Write(row, DpCDlg::ColDpCDpMax);
+    ASSERT_NE(cell->FindCell(DpCDlg::ColDpCDpMax), nullptr);
+    EXPECT_EQ(DpCCellColour(cell->FindCell(DpCDlg::ColDpCDpMax)), kDpCRed);
+    EXPECT_EQ(cell->FindCell(DpCDlg::ColDpCDpMax)->m_strTextTip,
               QStringLiteral("The maximum differential pressure is above the limit of this product (300 kPa > 250 kPa)."));
 }
 
 TEST_F(BatchDpCRowsTest, ARangeWithoutUpperEndAndADpAboveItIsRedWithAnEmptyTip)
 {
     SuggestBranchRows(QStringLiteral("A\t\t800\t20\r\n"));
-    m_pDlg->OnAddColumn(D::ColDpCDplRange);
+    m_pDlg->OnAddColumn(DpCDlg::ColDpCDplRange);
     auto* dpc = dynamic_cast<CDB_DpController*>(Row(1).m_pSelected->GetIDPtr().MP);
     ASSERT_NE(dpc, nullptr);
     const DplRangeChange range(dpc, QStringLiteral("10000\\-1"));
     Row(1).m_pSelected->SetFlag(CSelectDpCList::eDplHigh, true);
-    m_pDlg->OnRemoveColumn(D::ColDpCDplRange);
-    m_pDlg->OnAddColumn(D::ColDpCDplRange);
-    EXPECT_EQ(DataCell(D::ColDpCDplRange, 1), QStringLiteral("[10-x] "));
-    EXPECT_EQ(Sheet()->GetForeColor(GridColumn(D::ColDpCDplRange), Grid()->LastHeaderRow() + 1), kDpCRed);
-    EXPECT_EQ(TipOf(D::ColDpCDplRange, 1), QString());
+    m_pDlg->OnRemoveColumn(DpCDlg::ColDpCDplRange);
+    m_pDlg->OnAddColumn(DpCDlg::ColDpCDplRange);
+    EXPECT_EQ(DataCell(DpCDlg::ColDpCDplRange, 1), QStringLiteral("[10-x] "));
+    EXPECT_EQ(Sheet()->GetForeColor(GridColumn(DpCDlg::ColDpCDplRange), Grid()->LastHeaderRow() + 1), kDpCRed);
+    EXPECT_EQ(TipOf(DpCDlg::ColDpCDplRange, 1), QString());
 }
 
 TEST_F(BatchDpCRowsTest, WithoutTheDpMaxBoxColumnNineteenIsNeverRed)
 {
     SuggestBranchRows(QStringLiteral("A\t\t800\t20\r\n"));
-    auto& column = m_pDlg->GetBatchSelData()->m_mapColumns[D::ColDpCDpMax];
+    auto& column = m_pDlg->GetBatchSelData()->m_mapColumns[DpCDlg::ColDpCDpMax];
     EXPECT_FALSE(column.m_bInAll);
     // Shown anyway, it stays black whatever the product allows.
     column.m_bInAll = true;
     column.m_bShown = true;
-    auto cell = Write(Row(1), D::ColDpCDpMax);
-    EXPECT_EQ(DpCCellColour(cell->FindCell(D::ColDpCDpMax)), kDpCNoColour);
+    auto cell = Write(Row(1), DpCDlg::ColDpCDpMax);
+    EXPECT_EQ(DpCCellColour(cell->FindCell(DpCDlg::ColDpCDpMax)), kDpCNoColour);
     column.m_bInAll = false;
     column.m_bShown = false;
     // The menu offers it only with the box.
     CDlgBatchSelectionOutput::ColumnMenuList menu;
     m_pDlg->GetOptionalColumns(&menu);
-    const auto entry = std::find_if(menu.begin(), menu.end(), [](const auto& e) { return e.second.iColumnId == D::ColDpCDpMax; });
+    const auto entry = std::find_if(menu.begin(), menu.end(), [](const auto& e) { return e.second.iColumnId == DpCDlg::ColDpCDpMax; });
     ASSERT_NE(entry, menu.end());
     EXPECT_FALSE(entry->second.bEnabled);
 }
@@ -343,15 +343,15 @@ TEST_F(BatchDpCRowsTest, TheTipsOfThePipeAndMeasuringValveColumnsSayWhatIsOutOfR
         const char* tip;
     };
     const SCase cases[] = {
-        {D::ColDpCPipeLinDp,
+        {DpCDlg::ColDpCPipeLinDp,
          "Pipe linear pressure drop is outside the range of values defined in technical parameters ( [900 - 1000] )"},
-        {D::ColDpCPipeV, "Pipe velocity is outside the range of values defined in technical parameters ( [90 - 100] )"},
-        {D::ColMvPipeLinDp,
+        {DpCDlg::ColDpCPipeV, "Pipe velocity is outside the range of values defined in technical parameters ( [90 - 100] )"},
+        {DpCDlg::ColMvPipeLinDp,
          "Pipe linear pressure drop is outside the range of values defined in technical parameters ( [900 - 1000] )"},
-        {D::ColMvSetting, "Presetting is below the minimum recommended valve setting  ( 0.50 < 1.0 )"},
-        {D::ColMvDpFullOpen,
+        {DpCDlg::ColMvSetting, "Presetting is below the minimum recommended valve setting  ( 0.50 < 1.0 )"},
+        {DpCDlg::ColMvDpFullOpen,
          "Pressure drop on valve fully open is below the minimum value defined in technical parameters ( 2 < 3 kPa )"},
-        {D::ColMvDpHalfOpen,
+        {DpCDlg::ColMvDpHalfOpen,
          "Pressure drop on valve at half opening is below the minimum value defined in technical parameters ( 1 < 3 kPa )"},
     };
     for (const SCase& c : cases) {
@@ -364,7 +364,7 @@ TEST_F(BatchDpCRowsTest, TheTipsOfThePipeAndMeasuringValveColumnsSayWhatIsOutOfR
     }
     // Above the valve's maximum at half opening.
     mv.SetDpHalfOpen(tech->GetValveMaxDp(static_cast<CDB_KelProduct*>(mv.GetIDPtr().MP)) + 1000);
-    const QString high = Write(row, D::ColMvDpHalfOpen)->FindCell(D::ColMvDpHalfOpen)->m_strTextTip;
+    const QString high = Write(row, DpCDlg::ColMvDpHalfOpen)->FindCell(DpCDlg::ColMvDpHalfOpen)->m_strTextTip;
     EXPECT_TRUE(high.startsWith(
         QStringLiteral("Pressure drop on valve at half opening is above the maximum value defined in technical parameters ( ")))
         << high.toStdString();
@@ -378,11 +378,11 @@ TEST_F(BatchDpCRowsTest, ARowWithoutMeasuringValveShowsDashesAndAMovedValveIsSec
     m_pDlg->OnAddColumn(-1);
     BatchSelRow row = Row(1);
     row.m_pSelectedSecond = nullptr;
-    for (qint32 id = D::ColMvName; id <= D::ColLastResult; ++id) {
+    for (qint32 id = DpCDlg::ColMvName; id <= DpCDlg::ColLastResult; ++id) {
         SCOPED_TRACE(id);
         const auto message = Write(row, id);
         const DlgOutputHelper::CCellBase* cell = message->FindCell(id);
-        const bool dash = id <= D::ColMvSize || id == D::ColMvPipeName;
+        const bool dash = id <= DpCDlg::ColMvSize || id == DpCDlg::ColMvPipeName;
         ASSERT_EQ(cell != nullptr, dash);
         if (dash) {
             EXPECT_EQ(cell->GetText(), QStringLiteral("-"));
@@ -391,8 +391,8 @@ TEST_F(BatchDpCRowsTest, ARowWithoutMeasuringValveShowsDashesAndAMovedValveIsSec
     row = Row(1);
     ASSERT_NE(row.m_pSelectedSecond, nullptr);
     row.m_pSelected->SetFlag(CSelectedBase::eBatchDpC, true);
-    const auto message = Write(row, D::ColMvLocation);
-    const DlgOutputHelper::CCellBase* cell = message->FindCell(D::ColMvLocation);
+    const auto message = Write(row, DpCDlg::ColMvLocation);
+    const DlgOutputHelper::CCellBase* cell = message->FindCell(DpCDlg::ColMvLocation);
     row.m_pSelected->SetFlag(CSelectedBase::eBatchDpC, false);
     EXPECT_EQ(cell->GetText(), QStringLiteral("Secondary"));
     EXPECT_EQ(DpCCellColour(cell), kDpCOrange);
@@ -408,9 +408,9 @@ TEST_F(BatchDpCRowsTest, TheColumnMenuHasTwoTitledPartsWithoutTheFixedColumns)
     m_pDlg->GetOptionalColumns(&menu);
     QStringList texts;
     for (const auto& [key, entry] : menu) {
-        EXPECT_NE(entry.iColumnId, D::ColDpCName);
-        EXPECT_NE(entry.iColumnId, D::ColMvName);
-        EXPECT_NE(entry.iColumnId, D::ColMvLocation);
+        EXPECT_NE(entry.iColumnId, DpCDlg::ColDpCName);
+        EXPECT_NE(entry.iColumnId, DpCDlg::ColMvName);
+        EXPECT_NE(entry.iColumnId, DpCDlg::ColMvLocation);
         if (entry.iColumnId == -1)
             texts.append(entry.bSeparator ? QStringLiteral("---") : entry.strText);
     }
@@ -426,9 +426,9 @@ TEST_F(BatchDpCRowsTest, TheProductSheetsAreTheControllersAndTheMeasuringValves)
         qint32 column;
         const CSelectedBase* owner;
     };
-    const SCase cases[] = {{D::ColDpCName, Row(1).m_pSelected},       {D::ColDpCTempRange, Row(1).m_pSelected},
-                           {D::ColDpCPipeName, nullptr},              {D::ColMvName, Row(1).m_pSelectedSecond},
-                           {D::ColMvPipeV, Row(1).m_pSelectedSecond}};
+    const SCase cases[] = {{DpCDlg::ColDpCName, Row(1).m_pSelected},       {DpCDlg::ColDpCTempRange, Row(1).m_pSelected},
+                           {DpCDlg::ColDpCPipeName, nullptr},              {DpCDlg::ColMvName, Row(1).m_pSelectedSecond},
+                           {DpCDlg::ColMvPipeV, Row(1).m_pSelectedSecond}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.column);
         bool quick = false, full = false;
@@ -541,7 +541,7 @@ TEST_F(BatchDpCRowsTest, DoubleClickingARowOfSeveralAfterAnotherWasEditedShowsIt
     auto* view = qobject_cast<CRViewSSelDpC*>(m_pDlg->GetLinkedRView());
     ASSERT_NE(view, nullptr);
     // Row 1 edited and applied as it was.
-    m_pDlg->OnCellDblClicked(D::kKind, D::ColDpCName, 1);
+    m_pDlg->OnCellDblClicked(DpCDlg::kKind, DpCDlg::ColDpCName, 1);
     ASSERT_FALSE(view->GetNames().isEmpty());
     m_pDlg->GetValidateButton()->click();
     EXPECT_EQ(Row(1).m_iStatus, 1);
@@ -552,7 +552,7 @@ TEST_F(BatchDpCRowsTest, DoubleClickingARowOfSeveralAfterAnotherWasEditedShowsIt
     three.m_iStatus = 2;
     three.m_pSelected = nullptr;
     three.m_pSelectedSecond = nullptr;
-    m_pDlg->OnCellDblClicked(D::kKind, D::ColDpCName, 3);
+    m_pDlg->OnCellDblClicked(DpCDlg::kKind, DpCDlg::ColDpCName, 3);
     const QStringList names = view->GetNames();
     ASSERT_FALSE(names.isEmpty());
     EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const QString& n) { return n.startsWith(ownController); }))
