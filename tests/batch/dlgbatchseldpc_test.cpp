@@ -144,6 +144,31 @@ TEST_F(BatchDpCRowsTest, ANewUserGetsAControllerAndItsMeasuringValvePerRow)
               QStringLiteral("Regulating valve"));
 }
 
+TEST_F(BatchDpCRowsTest, TheRenderedGridShowsThePairTitlesGreyUnderOutput)
+{
+    CSSheet* sheet = Sheet();
+    ASSERT_NE(sheet, nullptr);
+    Grid()->resize(1100, 300);
+    QCoreApplication::processEvents();
+    const int dpcName = GridColumn(DpCDlg::ColDpCName), mvName = GridColumn(DpCDlg::ColMvName);
+    const int mvIn = GridColumn(DpCDlg::ColMvLocation);
+    ASSERT_TRUE(dpcName > 0 && mvName > dpcName && mvIn > mvName);
+    const int pairRow = Grid()->FirstHeaderRow() - 1;
+    EXPECT_EQ(sheet->GetCellText(dpcName, pairRow - 1), QStringLiteral("Output"));
+    EXPECT_EQ(Header(DpCDlg::ColMvLocation), QStringLiteral("In|"));
+    const QImage image = Grid()->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    if (const QByteArray dir = qgetenv("TARVELLO_RENDER_DIR"); !dir.isEmpty())
+        image.save(QString::fromLocal8Bit(dir) + QStringLiteral("/batch_dpc_grid.png"));
+    const QPoint origin = sheet->mapTo(Grid(), QPoint(0, 0));
+    for (int col : {dpcName, mvName}) {
+        QRect title;
+        ASSERT_TRUE(SSGetCellRect(sheet, col, pairRow, &title));
+        const QRect inImage = title.translated(origin);
+        EXPECT_EQ(image.pixel(inImage.left() + 2, inImage.top() + 2), qRgb(0x87, 0x87, 0x87)) << col;
+    }
+}
+
 TEST_F(BatchDpCRowsTest, ControlValveSwapsTheBoxCaptionAndTheKvsColumnForDpBranch)
 {
     m_pDlg->GetCheckDpBranch()->click();
