@@ -22,6 +22,7 @@
 #include <memory>
 
 class CDB_DpController;
+class CDB_KelProduct;
 class CDS_SSelDpC;
 class CDlgBatchSelDpC_DpCTab;
 class CDlgBatchSelDpC_BvTab;
@@ -196,6 +197,10 @@ private:
     // The two groups of WriteResultCell.
     void WriteDpCCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row, qint32 columnId);
     void WriteMvCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row, qint32 columnId);
+    // A pipe column of the product's size; a coloured Dp or velocity gets the tip naming the
+    // technical parameters' range.
+    void WritePipeCellWithTip(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row,
+                              const CDB_KelProduct& product, qint32 columnId, const SPipeColumns& ids);
     // The tip attached to the cell of the row (text tips on); nothing without cell.
     void AddTip(DlgOutputHelper::CCellBase* cell, const BatchSelRow& row, const QString& tip);
     // The candidates of the edited row's individual list: the controllers like the record's

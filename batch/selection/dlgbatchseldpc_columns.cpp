@@ -263,20 +263,24 @@ void CDlgBatchSelDpC::WriteDpCCell(CMessageBase* message, const BatchSelRow& row
             AddTip(cell, row, DpCTipText(kIdsTipTemperature, dpc.GetTempRange(false)));
         break;
     }
-    default: {
-        const SPipeColumns ids{ColDpCPipeName, ColDpCPipeLinDp, ColDpCPipeV};
-        WritePipeCell(message, row, dpc, columnId, ids);
-        if (columnId == ids.name)
-            break;
-        const bool linear = columnId == ids.linDp;
-        if (CCellBase* cell = message->FindCell(columnId); DpCIsMarked(cell))
-            AddTip(cell, row,
-                   DpCTipText(linear ? kIdsTipPipeLinDp : kIdsTipPipeVelocity,
-                           linear ? DpCRange(PHYS_LINDP, tech.GetValue(TP::ePipeMinDp), tech.GetValue(TP::ePipeMaxDp))
-                                  : DpCRange(PHYS_VELOCITY, tech.GetValue(TP::ePipeMinVel), tech.GetValue(TP::ePipeMaxVel))));
-        break;
+    default: WritePipeCellWithTip(message, row, dpc, columnId, {ColDpCPipeName, ColDpCPipeLinDp, ColDpCPipeV}); break;
     }
-    }
+}
+
+void CDlgBatchSelDpC::WritePipeCellWithTip(CMessageBase* message, const BatchSelRow& row, const CDB_KelProduct& product,
+                                           qint32 columnId, const SPipeColumns& ids)
+{
+    using TP = CDS_TechnicalParameter;
+    WritePipeCell(message, row, product, columnId, ids);
+    CCellBase* cell = columnId == ids.name ? nullptr : message->FindCell(columnId);
+    const TP* tech = CKelDatastruct::GetpTechParams(m_pProjectDB);
+    if (!DpCIsMarked(cell) || !tech)
+        return;
+    // The range the value left, that of the technical parameters.
+    const bool linear = columnId == ids.linDp;
+    const QString range = linear ? DpCRange(PHYS_LINDP, tech->GetValue(TP::ePipeMinDp), tech->GetValue(TP::ePipeMaxDp))
+                                 : DpCRange(PHYS_VELOCITY, tech->GetValue(TP::ePipeMinVel), tech->GetValue(TP::ePipeMaxVel));
+    AddTip(cell, row, DpCTipText(linear ? kIdsTipPipeLinDp : kIdsTipPipeVelocity, range));
 }
 
 void CDlgBatchSelDpC::WriteMvCell(CMessageBase* message, const BatchSelRow& row, qint32 columnId)
@@ -320,15 +324,19 @@ void CDlgBatchSelDpC::WriteMvCell(CMessageBase* message, const BatchSelRow& row,
     case ColMvSize: text(mv.GetSize()); break;
     case ColMvSetting: {
         CCellBase* cell = number(s->GetSetting());
-        const CDB_ValveCharacteristic* characteristic = mv.GetValveCharacteristic();
-        if (characteristic && s->IsFlagSet(CSelectedBase::eFullyOpen | CSelectedBase::eSetting)) {
+        if (!s->IsFlagSet(CSelectedBase::eFullyOpen | CSelectedBase::eSetting))
+            break;
+        // Settings in the characteristic's form: its decimals, trailing zeros dropped when discrete.
+        QString tip;
+        if (const CDB_ValveCharacteristic* characteristic = mv.GetValveCharacteristic()) {
             const int decimals = characteristic->GetSettingDecimals();
             const bool discrete = characteristic->IsDiscrete();
             const QString setting = FormatDouble(s->GetSetting(), 2, decimals, discrete);
-            warn(cell, DpCTipText(kIdsTipSettingLow, setting + QStringLiteral(" < ")
-                                                      + FormatDouble(characteristic->GetMinRecSetting(), 2, decimals,
-                                                                     discrete)));
+            tip = DpCTipText(kIdsTipSettingLow, setting + QStringLiteral(" < ")
+                                                    + FormatDouble(characteristic->GetMinRecSetting(), 2, decimals,
+                                                                   discrete));
         }
+        warn(cell, tip);
         break;
     }
     case ColMvDpSignal:
@@ -367,19 +375,7 @@ void CDlgBatchSelDpC::WriteMvCell(CMessageBase* message, const BatchSelRow& row,
         }
         break;
     }
-    default: {
-        const SPipeColumns ids{ColMvPipeName, ColMvPipeLinDp, ColMvPipeV};
-        WritePipeCell(message, row, mv, columnId, ids);
-        if (columnId == ids.name)
-            break;
-        const bool linear = columnId == ids.linDp;
-        if (CCellBase* cell = message->FindCell(columnId); DpCIsMarked(cell))
-            AddTip(cell, row,
-                   DpCTipText(linear ? kIdsTipPipeLinDp : kIdsTipPipeVelocity,
-                           linear ? DpCRange(PHYS_LINDP, tech.GetValue(TP::ePipeMinDp), tech.GetValue(TP::ePipeMaxDp))
-                                  : DpCRange(PHYS_VELOCITY, tech.GetValue(TP::ePipeMinVel), tech.GetValue(TP::ePipeMaxVel))));
-        break;
-    }
+    default: WritePipeCellWithTip(message, row, mv, columnId, {ColMvPipeName, ColMvPipeLinDp, ColMvPipeV}); break;
     }
 }
 
