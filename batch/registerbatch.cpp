@@ -31,7 +31,8 @@ void RegisterBatchLibrary()
     // Balancing valves in batch mode.
     RegisterSelectionDialog(CDlgBatchSelBv::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgBatchSelBv(parent); });
     // Dp controllers with their measuring valves in batch mode.
-    RegisterSelectionDialog(CDlgBatchSelDpC::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgBatchSelDpC(parent); });
+    RegisterSelectionDialog(CDlgBatchSelDpC::kKind,
+                            [](QWidget* parent) -> CDialogExt* { return new CDlgBatchSelDpC(parent); });
     // Separators and air vents in batch mode.
     RegisterSelectionDialog(CDlgBatchSelSeparator::kKind,
                             [](QWidget* parent) -> CDialogExt* { return new CDlgBatchSelSeparator(parent); });

@@ -240,9 +240,11 @@ void CDlgBatchSelDpC::WriteDpCCell(CMessageBase* message, const BatchSelRow& row
         // A range without the end the Dp passes has nothing to compare with: an empty tip.
         QString tip;
         if (high && dpc.GetDplmax() != -1.0)
-            tip = DpCTipText(kIdsTipDplHigh, DpCComparison(PHYS_DIFFPRESS, row.m_dDpBranch, " > ", dpc.GetDplmax(), 3, 0));
+            tip = DpCTipText(kIdsTipDplHigh,
+                             DpCComparison(PHYS_DIFFPRESS, row.m_dDpBranch, " > ", dpc.GetDplmax(), 3, 0));
         else if (!high && dpc.GetDplmin() != -1.0)
-            tip = DpCTipText(kIdsTipDplLow, DpCComparison(PHYS_DIFFPRESS, row.m_dDpBranch, " < ", dpc.GetDplmin(), 3, 0));
+            tip = DpCTipText(kIdsTipDplLow,
+                             DpCComparison(PHYS_DIFFPRESS, row.m_dDpBranch, " < ", dpc.GetDplmin(), 3, 0));
         AddTip(cell, row, tip);
         break;
     }
@@ -252,7 +254,8 @@ void CDlgBatchSelDpC::WriteDpCCell(CMessageBase* message, const BatchSelRow& row
             MarkResultCell(cell, kResultErrorColour);
             QString tip;
             const QString given = FormatPhysValue(PHYS_DIFFPRESS, m_dDpMax, true, 3, 0);
-            FormatStringById2(tip, kIdsTipDpMaxHigh, given, FormatPhysValue(PHYS_DIFFPRESS, dpc.GetDpmax(), true, 3, 0));
+            FormatStringById2(tip, kIdsTipDpMaxHigh, given,
+                              FormatPhysValue(PHYS_DIFFPRESS, dpc.GetDpmax(), true, 3, 0));
             AddTip(cell, row, tip);
         }
         break;
@@ -278,8 +281,9 @@ void CDlgBatchSelDpC::WritePipeCellWithTip(CMessageBase* message, const BatchSel
         return;
     // The range the value left, that of the technical parameters.
     const bool linear = columnId == ids.linDp;
-    const QString range = linear ? DpCRange(PHYS_LINDP, tech->GetValue(TP::ePipeMinDp), tech->GetValue(TP::ePipeMaxDp))
-                                 : DpCRange(PHYS_VELOCITY, tech->GetValue(TP::ePipeMinVel), tech->GetValue(TP::ePipeMaxVel));
+    const QString range =
+        linear ? DpCRange(PHYS_LINDP, tech->GetValue(TP::ePipeMinDp), tech->GetValue(TP::ePipeMaxDp))
+               : DpCRange(PHYS_VELOCITY, tech->GetValue(TP::ePipeMinVel), tech->GetValue(TP::ePipeMaxVel));
     AddTip(cell, row, DpCTipText(linear ? kIdsTipPipeLinDp : kIdsTipPipeVelocity, range));
 }
 
@@ -350,7 +354,8 @@ void CDlgBatchSelDpC::WriteMvCell(CMessageBase* message, const BatchSelRow& row,
     case ColMvDpFullOpen: {
         CCellBase* cell = number(s->GetDpFullOpen());
         if (s->IsFlagSet(CSelectedBase::eDpFullOpen))
-            warn(cell, DpCTipText(kIdsTipFullOpenLow, DpCComparison(PHYS_DIFFPRESS, s->GetDpFullOpen(), " < ", valveMinDp)));
+            warn(cell, DpCTipText(kIdsTipFullOpenLow,
+                                  DpCComparison(PHYS_DIFFPRESS, s->GetDpFullOpen(), " < ", valveMinDp)));
         break;
     }
     case ColMvDpHalfOpen: {

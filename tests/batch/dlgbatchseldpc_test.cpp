@@ -101,6 +101,8 @@ protected:
         m_pDlg->GetSuggestButton()->click();
     }
     BatchSelRow& Row(int number) { return m_pDlg->GetBatchSelData()->m_mapRows[number]; }
+    // The ID of the combo's current item, empty without one.
+    static QString CurrentID(const QComboBox* combo) { return ItemIDs(combo).value(combo->currentIndex()); }
     CDS_TechnicalParameter* Tech()
     {
         return dynamic_cast<CDS_TechnicalParameter*>(m_Project.Get(QStringLiteral("PARAM_TECH")).MP);
@@ -325,7 +327,8 @@ TEST_F(BatchDpCRowsTest, WithoutTheDpMaxBoxColumnNineteenIsNeverRed)
     // The menu offers it only with the box.
     CDlgBatchSelectionOutput::ColumnMenuList menu;
     m_pDlg->GetOptionalColumns(&menu);
-    const auto entry = std::find_if(menu.begin(), menu.end(), [](const auto& e) { return e.second.iColumnId == DpCDlg::ColDpCDpMax; });
+    const auto entry = std::find_if(menu.begin(), menu.end(),
+                                    [](const auto& e) { return e.second.iColumnId == DpCDlg::ColDpCDpMax; });
     ASSERT_NE(entry, menu.end());
     EXPECT_FALSE(entry->second.bEnabled);
 }
@@ -451,8 +454,10 @@ TEST_F(BatchDpCRowsTest, TheProductSheetsAreTheControllersAndTheMeasuringValves)
         qint32 column;
         const CSelectedBase* owner;
     };
-    const SCase cases[] = {{DpCDlg::ColDpCName, Row(1).m_pSelected},       {DpCDlg::ColDpCTempRange, Row(1).m_pSelected},
-                           {DpCDlg::ColDpCPipeName, nullptr},              {DpCDlg::ColMvName, Row(1).m_pSelectedSecond},
+    const SCase cases[] = {{DpCDlg::ColDpCName, Row(1).m_pSelected},
+                           {DpCDlg::ColDpCTempRange, Row(1).m_pSelected},
+                           {DpCDlg::ColDpCPipeName, nullptr},
+                           {DpCDlg::ColMvName, Row(1).m_pSelectedSecond},
                            {DpCDlg::ColMvPipeV, Row(1).m_pSelectedSecond}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.column);
@@ -479,7 +484,7 @@ TEST_F(BatchDpCRowsTest, TheTwentyFourCriteriaKeysComeBackWithTheProject)
     for (CDlgBatchSelDpC_CriteriaTab* page : pages)
         for (bool above : {false, true})
             for (int level = 0; level < Base::kLevels; ++level)
-                chosen.append(ItemIDs(page->GetCombo(above, level)).value(page->GetCombo(above, level)->currentIndex()));
+                chosen.append(CurrentID(page->GetCombo(above, level)));
     m_pTab->SaveAllSelectionParameters();
     auto* parameters = dynamic_cast<CDS_BatchSelParameter*>(m_Project.Get(QStringLiteral("PARAM_BATCHSEL")).MP);
     ASSERT_NE(parameters, nullptr);
@@ -497,7 +502,7 @@ TEST_F(BatchDpCRowsTest, TheTwentyFourCriteriaKeysComeBackWithTheProject)
     for (CDlgBatchSelDpC_CriteriaTab* page : pages)
         for (bool above : {false, true})
             for (int level = 0; level < Base::kLevels; ++level) {
-                reopened.append(ItemIDs(page->GetCombo(above, level)).value(page->GetCombo(above, level)->currentIndex()));
+                reopened.append(CurrentID(page->GetCombo(above, level)));
                 BatchSelCriteria copy = page->GetCriteria();
                 EXPECT_EQ(Base::CriteriaID(copy, above, level), reopened.last());
             }
