@@ -601,3 +601,36 @@ TEST_F(BatchDpCRowsTest, DoubleClickingARowOfSeveralAfterAnotherWasEditedShowsIt
     EXPECT_EQ(three.m_pSelected->GetIDPtr().MP, view->GetSelectedDpC());
     EXPECT_EQ(StatusIcon(3), Base::kIconOne);
 }
+
+TEST_F(BatchDpCRowsTest, WithResultsNoToTheQuestionKeepsTheOptionAndTheResults)
+{
+    SuggestBranchRows(QStringLiteral("A\t\t800\t20\r\n"));
+    ASSERT_EQ(m_pDlg->GetBatchSelData()->m_iResults, 1);
+    m_Answers.push_back(IDNO);
+    Choose(m_pDlg->GetComboDpStab(), DpCDlg::DpStabControlValve);
+    EXPECT_EQ(CountBoxes(Base::kIdsConfirmDeleteResults), 1);
+    EXPECT_EQ(m_pDlg->GetComboDpStab()->currentIndex(), DpCDlg::DpStabBranch);
+    EXPECT_EQ(m_pDlg->GetDpStab(), DpCDlg::DpStabBranch);
+    EXPECT_EQ(m_pDlg->GetBatchSelData()->m_Criteria.DpStab, DpCDlg::DpStabBranch);
+    EXPECT_EQ(m_pDlg->GetCheckDpBranch()->text(), QStringLiteral("Dp branch"));
+    EXPECT_EQ(m_pDlg->GetBatchSelData()->m_iResults, 1);
+    EXPECT_NE(Row(1).m_pSelected, nullptr);
+}
+
+TEST_F(BatchDpCRowsTest, WithResultsYesIsAskedOnceAndTheRowsAreSuggestedAgain)
+{
+    SuggestBranchRows(QStringLiteral("A\t\t800\t20\r\n"));
+    m_Answers.push_back(IDYES);
+    Choose(m_pDlg->GetComboMvLoc(), 1);
+    EXPECT_EQ(CountBoxes(Base::kIdsConfirmDeleteResults), 1);
+    EXPECT_EQ(m_pDlg->GetMvLoc(), 1);
+    EXPECT_EQ(m_pDlg->GetBatchSelData()->m_iResults, 1);
+    EXPECT_EQ(DataCell(DpCDlg::ColMvLocation, 1), QStringLiteral("Secondary"));
+    // A page's cascade asks once for all its levels.
+    m_Answers.push_back(IDYES);
+    QComboBox* types = m_pDlg->GetBvTab()->GetCombo(false, Base::LevelType);
+    ASSERT_GT(types->count(), 1);
+    Choose(types, 1);
+    EXPECT_EQ(CountBoxes(Base::kIdsConfirmDeleteResults), 2);
+    EXPECT_EQ(m_pDlg->GetBatchSelData()->m_iResults, 1);
+}
