@@ -153,7 +153,9 @@ public:
     void OnCellDblClicked(int outputId, int columnId, int dataRow) override;
     // The row's own individual list made and suggested by the view in edit mode.
     void ShowRowSuggestions(BatchSelRow& row);
-    // Apply: the view's controller (and measuring valve) become the row's, status 1.
+    // Apply: the view's controller (and its measuring valve, when the row's list offers it)
+    // become the row's, status 1; false, still in edit mode, for a controller the row's list
+    // does not hold.
     bool ApplyResultViewSelection();
     void Validate() override;
     void Cancel() override;
