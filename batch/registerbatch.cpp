@@ -7,6 +7,7 @@
 #include "batch/output/dlgpmgraphsoutput.h"
 #include "batch/selection/dlgbatchselbcv.h"
 #include "batch/selection/dlgbatchselbv.h"
+#include "batch/selection/dlgbatchseldpc.h"
 #include "batch/selection/dlgbatchselseparator.h"
 
 void RegisterBatchLibrary()
@@ -32,6 +33,9 @@ void RegisterBatchLibrary()
     RegisterSelectionDialog(CDlgBatchSelBv::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgBatchSelBv(parent); });
     // Balancing-and-control valves with their actuators in batch mode.
     RegisterSelectionDialog(CDlgBatchSelBCv::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgBatchSelBCv(parent); });
+    // Dp controllers with their measuring valves in batch mode.
+    RegisterSelectionDialog(CDlgBatchSelDpC::kKind,
+                            [](QWidget* parent) -> CDialogExt* { return new CDlgBatchSelDpC(parent); });
     // Separators and air vents in batch mode.
     RegisterSelectionDialog(CDlgBatchSelSeparator::kKind,
                             [](QWidget* parent) -> CDialogExt* { return new CDlgBatchSelSeparator(parent); });

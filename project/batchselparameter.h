@@ -75,7 +75,7 @@ struct BatchSelectionParameters {
     QString m_SepFamilyID;
     QString m_SepConnectID;
     QString m_SepVersionID;
-    int m_iDpCRadioFlow = 0;
+    int m_iDpCRadioFlow = 1; // a new project starts with flows, as the dialog does
     int m_iDpCCheckDpKvs = 0;
     int m_iDpCCheckDpMax = 0;
     int m_iDpCDpStab = 0;

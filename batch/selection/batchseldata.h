@@ -51,6 +51,7 @@ struct BatchSelRow {
     std::shared_ptr<CBatchSelectBaseList> m_pSelectList; // the suggestions of the last Suggest
     CSelectedBase* m_pSelected = nullptr;                // the chosen one, in m_pSelectList
     CDB_Actuator* m_pActuator = nullptr; // the chosen product's actuator, the catalogue's; null none
+    CSelectedBase* m_pSelectedSecond = nullptr;          // a kind's second choice (a DpC's measuring valve)
     CDS_SSel* m_pSSel = nullptr; // the project's record made to edit the row; in no table yet
     double m_dFlow = -1.0;     // m3/s
     double m_dDp = -1.0;       // Pa

@@ -435,14 +435,33 @@ void CDlgBatchSelBase::BuildCriteriaList(CSortedList* list, bool above50, int le
                           CriteriaID(criteria, above50, LevelVersion),
                           above50 ? m_iDN65 : 0,
                           above50 ? INT_MAX : m_iDN50};
-    if (m_eSelectionKind == 11) {
-        BuildBvCriteriaList(q, level);
-    } else if (m_eSelectionKind == 12) {
-        BuildDpCCriteriaList(q, level, criteria.DpCLoc);
+    if (m_eSelectionKind == 11 || m_eSelectionKind == 12) {
+        BuildValveCriteriaList(*m_pProductDB, list, m_eSelectionKind, criteria, above50, level, q.min, q.max,
+                               criteria.DpCLoc);
     } else if (m_eSelectionKind >= 14 && m_eSelectionKind <= 16) {
         const auto it = m_mapCvKind.find(m_eSelectionKind);
         BuildCvCriteriaList(q, level, it != m_mapCvKind.end() ? it->second : 0, criteria.CvFunc, GetCtrlType());
     }
+}
+
+void CDlgBatchSelBase::BuildValveCriteriaList(const CKelDatabase& db, CSortedList* list, int kind,
+                                              const BatchSelCriteria& criteria, bool above50, int level, int minSize,
+                                              int maxSize, int dpcLocation)
+{
+    BatchSelCriteria c = criteria;
+    const SBatchCriteriaQuery q{db,
+                                list,
+                                CriteriaID(c, above50, LevelType),
+                                CriteriaID(c, above50, LevelFamily),
+                                CriteriaID(c, above50, LevelMaterial),
+                                CriteriaID(c, above50, LevelConnect),
+                                CriteriaID(c, above50, LevelVersion),
+                                minSize,
+                                maxSize};
+    if (kind == 11)
+        BuildBvCriteriaList(q, level);
+    else if (kind == 12)
+        BuildDpCCriteriaList(q, level, dpcLocation);
 }
 
 void CDlgBatchSelBase::EnableFlowPowerGroup(bool enable)

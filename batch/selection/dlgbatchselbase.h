@@ -24,6 +24,7 @@ class CDS_SSel;
 class CRViewSSelSS;
 class CSelectedBase;
 class CDS_BatchSelParameter;
+class CKelDatabase;
 class CWaterChar;
 class CExtComboBox;
 class CSortedList;
@@ -83,6 +84,13 @@ public:
 
     // The criteria ID of a level of a range; the one place the combos meet the record.
     static QString& CriteriaID(BatchSelCriteria& criteria, bool above50, int level);
+
+    // The catalogue entries of a criteria level for the balancing valves (kind 11) or the Dp
+    // controllers (kind 12, of the location), filtered by the criteria's levels above it in the
+    // range and the sizes minSize to maxSize; nothing for another kind.
+    static void BuildValveCriteriaList(const CKelDatabase& db, CSortedList* list, int kind,
+                                       const BatchSelCriteria& criteria, bool above50, int level, int minSize,
+                                       int maxSize, int dpcLocation);
 
     BatchSelData* GetBatchSelData() const { return m_pBatchSelData.get(); }
     int GetDN50() const { return m_iDN50; }

@@ -5,7 +5,8 @@
 // BatchKindTest adds the shipped catalogue (compiled once per suite) and a batch kind's dialog in
 // batch mode in the Selection tab with its result view, flows in l/h; the boxes asked are
 // answered from m_Answers. BatchBvTest is that of the balancing valves, BatchSepTest that of the
-// separators and air vents, BatchBCvTest that of the balancing-and-control valves.
+// separators and air vents, BatchBCvTest that of the balancing-and-control valves, BatchDpCTest
+// that of the Dp controllers.
 
 #include "app/app_support.h"
 #include "app/lefttabctrl.h"
@@ -16,12 +17,14 @@
 #include "batch/output/dlgbatchselectionoutput.h"
 #include "batch/selection/dlgbatchselbcv.h"
 #include "batch/selection/dlgbatchselbv.h"
+#include "batch/selection/dlgbatchseldpc.h"
 #include "batch/selection/dlgbatchselseparator.h"
 #include "catalogue/registercatalogue.h"
 #include "core/units.h"
 #include "helpers/shippedcopy.h"
 #include "indsel/views/rviewsselbcv.h"
 #include "indsel/views/rviewsselbv.h"
+#include "indsel/views/rviewsseldpc.h"
 #include "indsel/views/rviewsselseparator.h"
 #include "platform/ui/gridnotify.h"
 #include "platform/ui/ssgrid.h"
@@ -126,6 +129,7 @@ protected:
         m_SavedBvDialog = GetSelectionDialogFactory(CDlgBatchSelBv::kKind);
         m_SavedSepDialog = GetSelectionDialogFactory(CDlgBatchSelSeparator::kKind);
         m_SavedBCvDialog = GetSelectionDialogFactory(CDlgBatchSelBCv::kKind);
+        m_SavedDpCDialog = GetSelectionDialogFactory(CDlgBatchSelDpC::kKind);
         RegisterBatchLibrary();
     }
     void TearDown() override
@@ -136,6 +140,7 @@ protected:
         RegisterSelectionDialog(CDlgBatchSelBv::kKind, m_SavedBvDialog);
         RegisterSelectionDialog(CDlgBatchSelSeparator::kKind, m_SavedSepDialog);
         RegisterSelectionDialog(CDlgBatchSelBCv::kKind, m_SavedBCvDialog);
+        RegisterSelectionDialog(CDlgBatchSelDpC::kKind, m_SavedDpCDialog);
     }
     CRowSelectingHMCalcView* NetworkSheet() const
     {
@@ -150,6 +155,7 @@ protected:
     SelectionDialogFactory m_SavedBvDialog;
     SelectionDialogFactory m_SavedSepDialog;
     SelectionDialogFactory m_SavedBCvDialog;
+    SelectionDialogFactory m_SavedDpCDialog;
 };
 
 // Dlg: the batch kind's dialog; View: its result view; Category: its product category in the
@@ -343,3 +349,4 @@ protected:
 using BatchBvTest = BatchKindTest<CDlgBatchSelBv, CRViewSSelBv, 0>;
 using BatchSepTest = BatchKindTest<CDlgBatchSelSeparator, CRViewSSelSeparator, 8>;
 using BatchBCvTest = BatchKindTest<CDlgBatchSelBCv, CRViewSSelBCv, 3>;
+using BatchDpCTest = BatchKindTest<CDlgBatchSelDpC, CRViewSSelDpC, 1>;
