@@ -222,7 +222,7 @@ bool CDlgDirSel::IsShown(const CData* object) const
     if (!object || (m_pTADB && m_pTADB->IsProductExcluded(dynamic_cast<const CDB_Thing*>(object), 2)))
         return false;
     if (!m_bShowDeleted)
-        return object->IsSelectable(1);
+        return object->IsSelectable(0);
     return object->IsAvailable(0) && (!object->IsHidden() || AppServices().IsHiddenProductsMode());
 }
 
@@ -302,7 +302,7 @@ void CDlgDirSel::AddSubCategories(QTreeWidgetItem* categoryItem, CDB_StringID* c
         CTable* types = DirSelTable(m_pTADB, subCategory->GetID2());
         bool offered = false;
         for (CData* type : DirSelChildren(types))
-            offered = offered || m_bShowDeleted || type->IsSelectable(1);
+            offered = offered || m_bShowDeleted || type->IsSelectable(0);
         if (offered)
             DirSelInsertBeforeEqual(kept, DirSelWtof(subCategory->GetID1()), subCategory);
     }
