@@ -7,6 +7,7 @@
 #include "core/data.h"
 #include "core/database.h"
 #include "core/table.h"
+#include "catalogue/values.h"
 #include "core/units.h"
 
 #include <QString>
@@ -28,6 +29,25 @@ inline QString DirSelValveCoefficientLabel()
 inline CTable* DirSelTable(CDataBase* db, const QString& ID)
 {
     return db && !ID.isEmpty() ? dynamic_cast<CTable*>(db->Get(ID).MP) : nullptr;
+}
+
+// The products of a type entry: the table its second ID names. The catalogue's older kinds write
+// NO_ID there for the kind's own table (the individual selection reads them so too), which is then
+// taken; null when there is neither.
+inline CTable* DirSelTypeProducts(CDataBase* db, const CDB_StringID* type)
+{
+    if (!type)
+        return nullptr;
+    if (CTable* own = DirSelTable(db, type->GetID2()))
+        return own;
+    static const char* const kindTables[][2] = {{"RVTYPE_TAB", "REGVALV_TAB"},  {"DPCTYPE_TAB", "DPCONTR_TAB"},
+                                                {"ACTTYPE_TAB", "ACTUATOR_TAB"}, {"SHUTTYPE_TAB", "SHUTOFF_TAB"},
+                                                {"AIRVTYPE_TAB", "AIRVENT_TAB"}, {"SEPTYPE_TAB", "SEPARATOR_TAB"}};
+    const CTable* owner = type->GetOwnerTable();
+    for (const auto& kind : kindTables)
+        if (owner && owner->GetID() == QLatin1String(kind[0]))
+            return DirSelTable(db, QString::fromLatin1(kind[1]));
+    return nullptr;
 }
 
 // The children of the table in its order (by ID); empty for no table.

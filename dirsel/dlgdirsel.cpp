@@ -349,7 +349,7 @@ int CDlgDirSel::AddProductFamilies(QTreeWidgetItem* typeItem, bool setFlag)
     auto* data = static_cast<CTreeItemLevels*>(ItemData(typeItem));
     CDB_StringID* type = data->GetType();
     std::vector<std::pair<double, CDB_StringID*>> families;
-    for (CData* child : DirSelChildren(DirSelTable(m_pTADB, type->GetID2()))) {
+    for (CData* child : DirSelChildren(DirSelTypeProducts(m_pTADB, type))) {
         auto* product = dynamic_cast<CDB_Product*>(child);
         if (!product || !IsShown(product) || (setFlag && product->GetPartOfaSet() == 0) ||
             (!setFlag && product->GetPartOfaSet() == 1))
@@ -373,7 +373,7 @@ int CDlgDirSel::AddActuatorFamilies(QTreeWidgetItem* typeItem)
     auto* data = static_cast<CTreeItemLevels*>(ItemData(typeItem));
     CDB_StringID* type = data->GetType();
     std::vector<std::pair<double, CDB_StringID*>> families;
-    for (CData* child : DirSelChildren(DirSelTable(m_pTADB, type->GetID2()))) {
+    for (CData* child : DirSelChildren(DirSelTypeProducts(m_pTADB, type))) {
         auto* actuator = dynamic_cast<CDB_Actuator*>(child);
         if (!actuator || !IsShown(actuator))
             continue;

@@ -36,7 +36,7 @@ bool IsArticleObject(const CData* object)
 // The object table a type entry names, when its first child is a product or an actuator.
 CTable* ArticleTableOf(CDataBase* db, const CDB_StringID* type)
 {
-    CTable* table = type ? DirSelTable(db, type->GetID2()) : nullptr;
+    CTable* table = DirSelTypeProducts(db, type);
     const std::vector<CData*> children = DirSelChildren(table);
     return !children.empty() && IsArticleObject(children.front()) ? table : nullptr;
 }

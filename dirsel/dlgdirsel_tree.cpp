@@ -125,7 +125,7 @@ void CDlgDirSel::FillProductTree(QTreeWidgetItem* familyItem, bool setFlag)
 {
     const SLevels& levels = LevelsOf(familyItem);
     std::vector<std::pair<double, CDB_Product*>> products;
-    for (CData* child : DirSelChildren(DirSelTable(m_pTADB, levels.type ? levels.type->GetID2() : QString()))) {
+    for (CData* child : DirSelChildren(DirSelTypeProducts(m_pTADB, levels.type))) {
         auto* product = dynamic_cast<CDB_Product*>(child);
         if (!product || !IsShown(product) || product->GetFamilyIDPtr().MP != levels.family ||
             (setFlag && product->GetPartOfaSet() == 0) || (!setFlag && product->GetPartOfaSet() == 1))
@@ -259,7 +259,7 @@ void CDlgDirSel::FillActuatorTree(QTreeWidgetItem* familyItem)
     const SLevels& levels = LevelsOf(familyItem);
     // Thermostatic heads by their lower setting, the others by their first force or torque.
     std::vector<std::pair<double, CDB_Actuator*>> actuators;
-    for (CData* child : DirSelChildren(DirSelTable(m_pTADB, levels.type ? levels.type->GetID2() : QString()))) {
+    for (CData* child : DirSelChildren(DirSelTypeProducts(m_pTADB, levels.type))) {
         auto* actuator = dynamic_cast<CDB_Actuator*>(child);
         if (!actuator || !IsShown(actuator) || actuator->GetFamilyIDPtr().MP != levels.family)
             continue;
