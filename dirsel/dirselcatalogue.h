@@ -1,7 +1,8 @@
 #pragma once
-// The small catalogue helpers of the direct selection: texts by id, tables by ID, a table's
-// children as a list (a table's own cursor cannot serve two walks at once), the C library's
-// leading-number readings of the ID texts, and the two insertions of ordered lists.
+// The small catalogue helpers of the direct selection: texts by id, the valve-coefficient label,
+// tables by ID, the set sub-categories, a type's product table, a table's children as a list (a
+// table's own cursor cannot serve two walks at once), the C library's leading-number readings of
+// the ID texts, and the two insertions of ordered lists. All read the catalogue only.
 
 #include "core/appservices.h"
 #include "core/data.h"
@@ -29,6 +30,13 @@ inline QString DirSelValveCoefficientLabel()
 inline CTable* DirSelTable(CDataBase* db, const QString& ID)
 {
     return db && !ID.isEmpty() ? dynamic_cast<CTable*>(db->Get(ID).MP) : nullptr;
+}
+
+// The sub-categories whose families list the products sold in sets.
+inline bool DirSelIsSetSubCategory(const QString& ID)
+{
+    return ID == QLatin1String("CATEG_DPCONTRSET") || ID == QLatin1String("CATEG_CVACTSET") ||
+           ID == QLatin1String("CATEG_BALCTRLVALVSET") || ID == QLatin1String("CATEG_PICTRLVALVSET");
 }
 
 // The products of a type entry: the table its second ID names. The catalogue's older kinds write

@@ -36,13 +36,6 @@ constexpr int kIdsCaption = 22819, kIdsCategories = 22820, kIdsProducts = 22814,
 constexpr int kIdsSelect = 22817, kIdsClose = 22818, kIdsTenderText = 24499;
 constexpr int kIdsArticleNumber = 22821, kIdsDescription = 22822;
 
-// The set categories: their families list the products sold in sets.
-bool IsSetSubCategoryID(const QString& ID)
-{
-    return ID == QLatin1String("CATEG_DPCONTRSET") || ID == QLatin1String("CATEG_CVACTSET") ||
-           ID == QLatin1String("CATEG_BALCTRLVALVSET") || ID == QLatin1String("CATEG_PICTRLVALVSET");
-}
-
 // The entries of the table ordered by their first ID as a number, ascending; among equal keys
 // the one met later comes first.
 std::vector<CDB_StringID*> EntriesByFloatKey(CTable* table)
@@ -309,7 +302,7 @@ void CDlgDirSel::AddSubCategories(QTreeWidgetItem* categoryItem, CDB_StringID* c
     for (const auto& [key, subCategory] : kept) {
         QTreeWidgetItem* subItem = InsertItem(m_pCategoryTree, categoryItem, subCategory->GetString(), -1,
                                               std::make_unique<CTreeItemSubCategory>(subCategory, category));
-        const bool setFlag = IsSetSubCategoryID(subCategory->GetID());
+        const bool setFlag = DirSelIsSetSubCategory(subCategory->GetID());
         for (CDB_StringID* type : EntriesByFloatKey(DirSelTable(m_pTADB, subCategory->GetID2()))) {
             QTreeWidgetItem* typeItem = InsertItem(m_pCategoryTree, subItem, type->GetString(), -1,
                                                    std::make_unique<CTreeItemType>(type, subCategory, category));
@@ -437,7 +430,7 @@ void CDlgDirSel::OnCategorySelChanged()
             FillActuatorTree(item);
         } else {
             m_bDpCSetCategory = subCategory == QLatin1String("CATEG_DPCONTRSET");
-            m_bCvSetCategory = IsSetSubCategoryID(subCategory) && !m_bDpCSetCategory;
+            m_bCvSetCategory = DirSelIsSetSubCategory(subCategory) && !m_bDpCSetCategory;
             FillProductTree(item, IsSetCategory());
         }
     }

@@ -22,12 +22,6 @@ namespace {
 
 constexpr int kIdsExportFailed = 31585;
 
-bool IsExportSetSubCategory(const QString& ID)
-{
-    return ID == QLatin1String("CATEG_DPCONTRSET") || ID == QLatin1String("CATEG_CVACTSET") ||
-           ID == QLatin1String("CATEG_BALCTRLVALVSET") || ID == QLatin1String("CATEG_PICTRLVALVSET");
-}
-
 bool IsArticleObject(const CData* object)
 {
     return dynamic_cast<const CDB_Product*>(object) || dynamic_cast<const CDB_Actuator*>(object);
@@ -61,7 +55,7 @@ void AppendExportObjects(const CDlgDirSel& dialog, const CDlgDirSel::CTreeItemDa
         const std::vector<CData*> types = DirSelChildren(DirSelTable(db, subCategory->GetID2()));
         if (types.empty() || !ArticleTableOf(db, dynamic_cast<CDB_StringID*>(types.front())))
             continue;
-        const bool setSubCategory = IsExportSetSubCategory(subCategory->GetID());
+        const bool setSubCategory = DirSelIsSetSubCategory(subCategory->GetID());
         for (CData* typeObject : types) {
             auto* type = dynamic_cast<CDB_StringID*>(typeObject);
             if (!type || (item.GetType() && type != item.GetType()))
