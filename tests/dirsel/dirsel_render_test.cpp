@@ -19,6 +19,8 @@ TEST_F(DirSelTest, RendersTheTreesAndListsOfAChosenFamily)
     ASSERT_FALSE(image.isNull());
     // The article tree's icons come from our own strip: the valve item carries one.
     EXPECT_FALSE(valve->icon(0).isNull());
+    // The valve names a picture the installation does not have: the picture stays empty.
+    EXPECT_TRUE(dlg.GetPictureImage().isNull());
     int dark = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)

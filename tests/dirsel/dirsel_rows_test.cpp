@@ -126,3 +126,15 @@ TEST_F(DirSelTest, CheckedValveAndActuatorOfASetBeginTheSelectionWithTheSet)
     EXPECT_FALSE(actuatorTexts.join(u'|').contains(QStringLiteral("Max Force")));
     EXPECT_TRUE(actuatorTexts.join(u'|').contains(QStringLiteral("Close-off Dp : "))) << actuatorTexts.join(u'|').toStdString();
 }
+
+TEST_F(DirSelTest, VesselIsDescribedByItsPressureVolumeAndSizes)
+{
+    CDlgDirSel& dlg = Open();
+    dlg.WriteProductRows(Object<CDB_Product>("V_B"), dlg.GetInfoList());
+    QStringList labels;
+    for (const QString& text : Column(dlg.GetInfoList(), 1))
+        labels.append(text.section(u':', 0, 0));
+    EXPECT_EQ(labels, QStringList({"Vessel V_B", "Max. Pressure", "Nominal volume", "Factory p0", "Height", "Diameter", "Weight",
+                                   "Temp. range", ""}));
+    EXPECT_EQ(Column(dlg.GetInfoList(), 1).value(2), QStringLiteral("Nominal volume: ") + FormatPhysValue(PHYS_VOLUME, 0.008, true));
+}
