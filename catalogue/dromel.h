@@ -54,6 +54,14 @@ public:
     IDPTR GetConnectionSizeIDPtr(bool cooling, double installedPower, double staticHeight, double pipeLength) const;
 
     const QString& GetIPxx() const { return m_IPxx; }
+    // Power in W, sound pressure level in dB, sizes in m, weight in kg; -1 when not given.
+    double GetPower() const { return m_dPower; }
+    double GetSoundPressureLevel() const { return m_dSoundPressureLevel; }
+    int GetNbrPumpCompressor() const { return m_iNbrPumpCompressor; }
+    double GetHeight() const { return m_dHeight; }
+    double GetWidth() const { return m_dWidth; }
+    double GetDepth() const { return m_dDepth; }
+    double GetWeight() const { return m_dWeight; }
     // Double quotes removed, at most 7 characters kept.
     void SetIPxx(const QString& text);
     void SetPowerSupplyIDs(const QString& text);

@@ -49,6 +49,12 @@ public:
     bool HasAllCompatibilityFlags(int mask) const { return (m_iCompatibilityFlags & mask) == mask; }
     // One of the five low bits is set in both; higher bits are not compatibility bits.
     bool HasAnyCompatibilityFlag(int mask) const { return (m_iCompatibilityFlags & mask & 0x1F) != 0; }
+    // Volume in m3, pressure in Pa, sizes in m, weight in kg (SI, as the sources give them).
+    double GetNominalVolume() const { return m_dNominalVolume; }
+    double GetFactoryP0() const { return m_dFactoryP0; }
+    double GetHeight() const { return m_dHeight; }
+    double GetDiameter() const { return m_dDiameter; }
+    double GetWeight() const { return m_dWeight; }
 
     void SetConnectID(const QString& ID) { bodylines::SetRef(m_ConnectID, ID); }
     void SetSizeID(const QString& ID) { bodylines::SetRef(m_SizeID, ID); }

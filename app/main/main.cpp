@@ -5,6 +5,7 @@
 #include "app/shelldialogs.h"
 #include "batch/registerbatch.h"
 #include "dialogs/registerdialogs.h"
+#include "dirsel/registerdirsel.h"
 #include "indsel/registerindsel.h"
 #include "network_ui/dialogs/registermoduledialogs.h"
 #include "network_ui/registernetworkui.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
     RegisterShellDialogs();
     RegisterDialogsLibrary();
     RegisterIndSelLibrary();
+    RegisterDirSelLibrary();
     RegisterSelProdLibrary();
     RegisterBatchLibrary();
     RegisterModuleDialogs();
