@@ -22,6 +22,7 @@
 #include "indsel/dialogs/dlgindselbv.h"
 #include "indsel/dialogs/dlgindselcv.h"
 #include "indsel/dialogs/dlgindseldpc.h"
+#include "indsel/dialogs/dlgindselhub.h"
 #include "indsel/dialogs/dlgindselseparator.h"
 #include "indsel/dialogs/dlgindselsv.h"
 #include "indsel/dialogs/dlgindseltrv.h"
@@ -131,6 +132,8 @@ protected:
         RegisterRightView(CRViewSSelSeparator::kRightViewIndex, {});
         RegisterSelectionDialog(CDlgIndSelSv::kKind, {});
         RegisterRightView(CRViewSSelSv::kRightViewIndex, {});
+        RegisterSelectionDialog(CDlgIndSelHub::kKind, {});
+        RegisterRightView(CDlgIndSelHub::kRightViewIndex, {});
         CreateUnitDB().ResetDefaultUnits();
         SetUserPipeDatabase(m_pPreviousPipes);
         SetCatalogueDatabase(m_pPreviousCatalogue);

@@ -1,0 +1,39 @@
+#pragma once
+// A stand-in for the hub result view (right view 16) until the real one is built: it shows the
+// picture of the hub dialog's temporary hub (CHubPicture::Refresh) scaled to fit, and the
+// flow-limit warning of that hub. After a change of the hub made elsewhere (HubChanged), it
+// has the dialog bring its measuring-valve choice, Select and station count up to date.
+// Invariant: it only reads the dialog's hub; no dialog shows an empty view. GUI thread only.
+
+#include "indsel/dialogs/dlgindselhub.h"
+
+#include <QWidget>
+
+class QLabel;
+
+class CRViewSSelHubStandIn : public QWidget, public IHubResultView {
+    Q_OBJECT
+public:
+    enum : int { kRightViewIndex = CDlgIndSelHub::kRightViewIndex };
+
+    explicit CRViewSSelHubStandIn(QWidget* parent = nullptr);
+    ~CRViewSSelHubStandIn() override;
+
+    // The dialog's hub drawn again (nothing shown without dialog or hub).
+    void Redraw() override;
+    // The hub was changed here: the dialog's dependent controls, then the picture.
+    void HubChanged();
+    // The picture as drawn, unscaled; null when there is none.
+    const QImage& GetPicture() const { return m_Picture; }
+    QString GetWarningText() const;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void ShowScaled();
+
+    QLabel* m_pPicture = nullptr;
+    QLabel* m_pWarning = nullptr;
+    QImage m_Picture;
+};

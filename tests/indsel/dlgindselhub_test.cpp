@@ -1,0 +1,275 @@
+// The hub selection dialog over the shipped catalogue in the real frame: the temporary hub built
+// at the first showing of the category, the application choice, the station connection, the
+// measuring-valve choice, the flow limit of Select, hubs stored one after the other with their
+// positions and names, and a stored hub edited through its copy.
+
+#include "indsel_support.h"
+
+#include "catalogue/dpcontroller.h"
+#include "catalogue/hub.h"
+#include "catalogue/multistring.h"
+#include "indsel/dialogs/dlgindselhub.h"
+#include "indsel/views/rviewsselhubstandin.h"
+#include "network/components/dpc.h"
+#include "network/hub/hmhub.h"
+#include "network/hub/hubpicture.h"
+#include "project/selectedinfos.h"
+#include "project/techparam.h"
+
+#include <QRadioButton>
+
+#include <functional>
+#include <set>
+
+namespace {
+
+struct HubAtExit {
+    std::function<void()> f;
+    ~HubAtExit() { f(); }
+};
+
+QStringList HubItemTexts(const QComboBox* combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
+}
+
+// Hubs on, the Selection tab on the balancing valves (the hub dialog hidden) after a new document.
+class IndSelHubTest : public IndSelBvTest {
+protected:
+    void PrepareDatabases() override
+    {
+        IndSelBvTest::PrepareDatabases();
+        m_App->SetHubUsed(true);
+    }
+    void SetUp() override
+    {
+        IndSelBvTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_pHub = dynamic_cast<CDlgIndSelHub*>(m_pTab->GetDialogByKey(CDlgIndSelHub::kKind));
+        ASSERT_NE(m_pHub, nullptr);
+        ASSERT_EQ(pDlgIndSelHub, m_pHub);
+        m_pTemporary = dynamic_cast<CTable*>(m_Project.Get(QStringLiteral("TMPHUB_TAB")).MP);
+        m_pSelected = dynamic_cast<CTable*>(m_Project.Get(QStringLiteral("SELHUB_TAB")).MP);
+        ASSERT_TRUE(m_pTemporary && m_pSelected);
+    }
+    // The hub category as the ribbon's gallery shows it.
+    void ShowHubs()
+    {
+        m_Frame->SelectProductCategory(CDlgIndSelHub::kCategory);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(m_pHub->isVisible());
+    }
+    CDS_HmHub* Hub() const { return m_pHub->GetTmpHub(); }
+    CRViewSSelHubStandIn* View() const
+    {
+        return qobject_cast<CRViewSSelHubStandIn*>(m_Frame->GetExistingRightView(CDlgIndSelHub::kRightViewIndex));
+    }
+    QPushButton* Select() const { return m_pHub->GetpButtonSelect(); }
+    std::vector<CDS_HmHub*> Stored() const
+    {
+        std::vector<CDS_HmHub*> hubs;
+        for (IDPTR ref = m_pSelected->GetFirst(); ref.MP; ref = m_pSelected->GetNext())
+            if (auto* hub = dynamic_cast<CDS_HmHub*>(ref.MP))
+                hubs.push_back(hub);
+        return hubs;
+    }
+    // A return-side hub valve carrying the first Dp controller of the catalogue, so that the
+    // partner valve type "DPCTYPE_STD" is offered; taken out again when the test ends.
+    void AddDpCPartnerValve()
+    {
+        CSortedList list;
+        CDB_DpController* product = nullptr;
+        CTable* table = dynamic_cast<CTable*>(DB().Get(QStringLiteral("DPCONTR_TAB")).MP);
+        for (IDPTR ref = table ? table->GetFirst() : _NULL_IDPTR; ref.MP && !product; ref = table->GetNext())
+            if (auto* p = dynamic_cast<CDB_DpController*>(ref.MP); p && p->IsSelectable(1))
+                product = p;
+        ASSERT_NE(product, nullptr);
+        m_pDpCProduct = product;
+        auto* valves = dynamic_cast<CTable*>(DB().Get(QStringLiteral("HUBVALV_TAB")).MP);
+        ASSERT_NE(valves, nullptr);
+        ASSERT_TRUE(DB().CreateObject(m_DpCValve, QStringLiteral("CDB_HubValv"), QStringLiteral("HUBTEST_HV_DPC")));
+        auto* valve = static_cast<CDB_HubValv*>(m_DpCValve.MP);
+        valve->SetValveID(product->GetID());
+        valve->m_iKind = 2;
+        valves->Insert(m_DpCValve, true);
+    }
+    void TearDown() override
+    {
+        if (m_DpCValve.MP)
+            DB().DeleteObject(m_DpCValve, true);
+        IndSelBvTest::TearDown();
+    }
+    // The partner valve of the type chosen as the user would.
+    void ChoosePartner(const QString& typeID)
+    {
+        CExtComboBox* combo = m_pHub->GetpComboPartner();
+        for (int i = 0; i < combo->count(); ++i) {
+            auto* entry = dynamic_cast<CDB_StringID*>(static_cast<CData*>(combo->itemData(i).value<void*>()));
+            if (entry && entry->GetIDstr(1) == typeID) {
+                Choose(combo, i);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no partner valve of type " << typeID.toStdString();
+    }
+    void ChooseApplication(int application)
+    {
+        CExtComboBox* combo = m_pHub->GetpComboApplication();
+        Choose(combo, combo->findData(application));
+    }
+    // Select, then OK in the confirmation.
+    void SelectHub()
+    {
+        ASSERT_TRUE(Select()->isEnabled());
+        Select()->click();
+    }
+
+    CDlgIndSelHub* m_pHub = nullptr;
+    CTable* m_pTemporary = nullptr;
+    CTable* m_pSelected = nullptr;
+    IDPTR m_DpCValve;
+    CDB_DpController* m_pDpCProduct = nullptr;
+};
+
+} // namespace
+
+TEST_F(IndSelHubTest, AHiddenDialogBuildsItsHubAtTheFirstShowingOfTheCategory)
+{
+    EXPECT_EQ(m_pTemporary->GetItemCount(), 0);
+    EXPECT_TRUE(m_pHub->IsTmpHubRebuildPending());
+    ShowHubs();
+    EXPECT_FALSE(m_pHub->IsTmpHubRebuildPending());
+    ASSERT_EQ(m_pTemporary->GetItemCount(), 1);
+    CDS_HmHub* hub = Hub();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(hub->GetOwnerTable(), m_pTemporary);
+    EXPECT_EQ(hub->CountChildren(false, false), 8);
+    EXPECT_EQ(hub->GetMainPipesSide(), 0);
+    EXPECT_EQ(hub->GetSelectionMode(), 0);
+    EXPECT_EQ(hub->GetApplication(), 0);
+    EXPECT_EQ(hub->GetBalTypeID(), QStringLiteral("RVTYPE_BV"));
+    EXPECT_EQ(hub->GetStationConnectIDPtr().ID, QStringLiteral("HUBCONN_CONE34"));
+    EXPECT_EQ(hub->GetPos(), 0);
+    EXPECT_EQ(m_pHub->GetpComboApplication()->currentText(), QStringLiteral("Select One"));
+    EXPECT_EQ(m_pHub->GetpComboStations()->currentText(), QStringLiteral("8"));
+    // Partner valves backed by a return-side hub valve, by their sort number.
+    EXPECT_EQ(m_pHub->GetpComboPartner()->count(), 2);
+    EXPECT_TRUE(m_pHub->GetpRadioMode(0)->isChecked());
+    EXPECT_TRUE(m_pHub->GetpRadioLeft()->isChecked());
+    // Only the application is open until it is chosen.
+    EXPECT_TRUE(m_pHub->IsApplicationNotSet());
+    for (QWidget* w : std::initializer_list<QWidget*>{m_pHub->GetpComboPartner(), m_pHub->GetpComboStations(),
+                                                      m_pHub->GetpComboConnect(), m_pHub->GetpRadioLeft(),
+                                                      m_pHub->GetpRadioMode(3)})
+        EXPECT_FALSE(w->isEnabled());
+    EXPECT_EQ(Select()->text(), QStringLiteral("Select"));
+    EXPECT_EQ(m_pHub->GetpButtonNew()->text(), QStringLiteral("New"));
+
+    // Shown again, the hub is updated in place, not built anew.
+    const QString ID = hub->GetID();
+    m_Frame->SelectProductCategory(0);
+    ShowHubs();
+    EXPECT_EQ(Hub()->GetID(), ID);
+    EXPECT_EQ(m_pTemporary->GetItemCount(), 1);
+}
+
+TEST_F(IndSelHubTest, ChoosingAnApplicationRemovesSelectOneForGoodWithoutRebuildingTheHub)
+{
+    ShowHubs();
+    const QString ID = Hub()->GetID();
+    ChooseApplication(CDlgIndSelHub::eAppHeating);
+    EXPECT_EQ(HubItemTexts(m_pHub->GetpComboApplication()), (QStringList{"Heating", "Cooling"}));
+    EXPECT_FALSE(m_pHub->IsApplicationNotSet());
+    EXPECT_TRUE(m_pHub->GetpComboPartner()->isEnabled());
+    EXPECT_TRUE(m_pHub->GetpRadioMode(3)->isEnabled());
+    EXPECT_EQ(Hub()->GetID(), ID);
+    EXPECT_EQ(Hub()->GetApplication(), 1);
+    ChooseApplication(CDlgIndSelHub::eAppCooling);
+    EXPECT_EQ(m_pHub->GetpComboApplication()->count(), 2);
+    EXPECT_EQ(Hub()->GetApplication(), 2);
+
+    // 4 stations: the same hub, four stations, the view redrawn from it.
+    Choose(m_pHub->GetpComboStations(), m_pHub->GetpComboStations()->findData(4));
+    EXPECT_EQ(Hub()->GetID(), ID);
+    EXPECT_EQ(Hub()->CountChildren(false, false), 4);
+
+    // New brings "Select One" back with a fresh hub of the defaults.
+    m_pHub->GetpButtonNew()->click();
+    EXPECT_EQ(m_pHub->GetpComboApplication()->currentText(), QStringLiteral("Select One"));
+    EXPECT_NE(Hub()->GetID(), ID);
+    EXPECT_EQ(Hub()->CountChildren(false, false), 8);
+    EXPECT_EQ(m_pTemporary->GetItemCount(), 1);
+}
+
+TEST_F(IndSelHubTest, ASingleStationConnectionStaysDisabledAfterTheApplicationIsChosen)
+{
+    // Two of the three station connections taken out of the catalogue for the test.
+    std::vector<CData*> hidden;
+    for (const char* ID : {"HUBCONN_CONE34", "HUBCONN_EXT34"}) {
+        CData* entry = DB().Get(QLatin1String(ID)).MP;
+        ASSERT_NE(entry, nullptr);
+        entry->SetAvailable(false);
+        hidden.push_back(entry);
+    }
+    HubAtExit restore{[&hidden] {
+        for (CData* entry : hidden)
+            entry->SetAvailable(true);
+    }};
+    ShowHubs();
+    m_pHub->GetpButtonNew()->click();
+    EXPECT_EQ(HubItemTexts(m_pHub->GetpComboConnect()), QStringList{"G 3/4 male, flat seal"});
+    EXPECT_EQ(Hub()->GetStationConnectIDPtr().ID, QStringLiteral("HUBCONN_FLAT34"));
+    ChooseApplication(CDlgIndSelHub::eAppHeating);
+    EXPECT_FALSE(m_pHub->GetpComboConnect()->isEnabled());
+    EXPECT_TRUE(m_pHub->GetpComboPartner()->isEnabled());
+}
+
+TEST_F(IndSelHubTest, TheMeasuringValveChoiceFollowsThePartnerValveTheFixedSideAndTheDplLimit)
+{
+    AddDpCPartnerValve();
+    ASSERT_FALSE(HasFatalFailure());
+    ShowHubs();
+    m_pHub->GetpButtonNew()->click();
+    ChooseApplication(CDlgIndSelHub::eAppHeating);
+    CExtComboBox* mv = m_pHub->GetpComboMvLoc();
+    // A balancing valve has no controller: nothing to choose.
+    EXPECT_EQ(Hub()->GetBalTypeID(), QStringLiteral("RVTYPE_BV"));
+    EXPECT_EQ(mv->count(), 0);
+    EXPECT_FALSE(mv->isEnabled());
+
+    ChoosePartner(QStringLiteral("DPCTYPE_STD"));
+    ASSERT_EQ(Hub()->GetBalTypeID(), QStringLiteral("DPCTYPE_STD"));
+    ASSERT_NE(Hub()->GetpDpC(), nullptr);
+    EXPECT_EQ(HubItemTexts(mv), (QStringList{"primary", "secondary"}));
+    EXPECT_EQ(mv->currentData().toInt(), 0);
+    EXPECT_TRUE(mv->isEnabled());
+    EXPECT_EQ(m_pHub->GetToolTip()->GetToolText(mv), QStringLiteral("Measuring valve is not part of the stabilized Dp"));
+
+    // The technical parameters fix the side: filled, but not to be changed.
+    auto* tech = dynamic_cast<CDS_TechnicalParameter*>(m_Project.Get(QStringLiteral("PARAM_TECH")).MP);
+    ASSERT_NE(tech, nullptr);
+    const double before = tech->GetValue(CDS_TechnicalParameter::eHubMvLocLocked);
+    tech->SetValue(CDS_TechnicalParameter::eHubMvLocLocked, 1.0);
+    m_pHub->FillComboMvLoc();
+    EXPECT_EQ(mv->count(), 2);
+    EXPECT_FALSE(mv->isEnabled());
+    tech->SetValue(CDS_TechnicalParameter::eHubMvLocLocked, before);
+
+    // On the secondary side a controller that cannot hold so small a Dp leaves no choice.
+    Choose(mv, 1);
+    CDS_HydroMod::CDpC* dpc = Hub()->GetpDpC();
+    ASSERT_NE(dpc, nullptr);
+    EXPECT_TRUE(dpc->IsMvLocLocked());
+    if (!dpc->GetDpController())
+        dpc->SetIDPtr(m_pDpCProduct->GetIDPtr());
+    ASSERT_NE(dpc->GetDpController(), nullptr);
+    ASSERT_TRUE(dpc->IsMvLocSecondary());
+    m_pHub->FillComboMvLoc();
+    EXPECT_EQ(mv->currentData().toInt(), 1);
+    EXPECT_EQ(mv->isEnabled(), dpc->GetDpController()->GetDplmin() <= dpc->GetDpToStabilize(-1));
+    EXPECT_GT(dpc->GetDpController()->GetDplmin(), dpc->GetDpToStabilize(-1));
+}
