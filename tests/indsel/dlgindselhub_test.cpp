@@ -11,6 +11,8 @@
 #include "indsel/dialogs/dlgindselhub.h"
 #include "indsel/views/rviewsselhubstandin.h"
 #include "network/components/dpc.h"
+#include "network/components/pipes.h"
+#include "network/components/termunit.h"
 #include "network/hub/hmhub.h"
 #include "network/hub/hubpicture.h"
 #include "project/selectedinfos.h"
@@ -34,6 +36,22 @@ QStringList HubItemTexts(const QComboBox* combo)
     for (int i = 0; i < combo->count(); ++i)
         texts << combo->itemText(i);
     return texts;
+}
+
+// The first Dp controller below the table, depth first.
+CDB_DpController* HubFirstDpC(CTable* table)
+{
+    std::vector<IDPTR> children;
+    for (IDPTR ref = table->GetFirst(); ref.MP; ref = table->GetNext())
+        children.push_back(ref);
+    for (const IDPTR& ref : children) {
+        if (auto* p = dynamic_cast<CDB_DpController*>(ref.MP); p && p->IsSelectable(0))
+            return p;
+        if (auto* sub = dynamic_cast<CTable*>(ref.MP))
+            if (CDB_DpController* found = HubFirstDpC(sub))
+                return found;
+    }
+    return nullptr;
 }
 
 // Hubs on, the Selection tab on the balancing valves (the hub dialog hidden) after a new document.
@@ -81,14 +99,12 @@ protected:
     // partner valve type "DPCTYPE_STD" is offered; taken out again when the test ends.
     void AddDpCPartnerValve()
     {
-        CSortedList list;
-        CDB_DpController* product = nullptr;
-        CTable* table = dynamic_cast<CTable*>(DB().Get(QStringLiteral("DPCONTR_TAB")).MP);
-        for (IDPTR ref = table ? table->GetFirst() : _NULL_IDPTR; ref.MP && !product; ref = table->GetNext())
-            if (auto* p = dynamic_cast<CDB_DpController*>(ref.MP); p && p->IsSelectable(1))
-                product = p;
+        CDB_DpController* product = HubFirstDpC(DB().GetpRootTable());
         ASSERT_NE(product, nullptr);
         m_pDpCProduct = product;
+        // Products of hub valves are sold with the hubs only: special ones.
+        m_uDpCFreeInt1 = product->GetFreeInt1();
+        product->SetFreeInt1(m_uDpCFreeInt1 | 2);
         auto* valves = dynamic_cast<CTable*>(DB().Get(QStringLiteral("HUBVALV_TAB")).MP);
         ASSERT_NE(valves, nullptr);
         ASSERT_TRUE(DB().CreateObject(m_DpCValve, QStringLiteral("CDB_HubValv"), QStringLiteral("HUBTEST_HV_DPC")));
@@ -101,6 +117,8 @@ protected:
     {
         if (m_DpCValve.MP)
             DB().DeleteObject(m_DpCValve, true);
+        if (m_pDpCProduct)
+            m_pDpCProduct->SetFreeInt1(m_uDpCFreeInt1);
         IndSelBvTest::TearDown();
     }
     // The partner valve of the type chosen as the user would.
@@ -133,6 +151,7 @@ protected:
     CTable* m_pSelected = nullptr;
     IDPTR m_DpCValve;
     CDB_DpController* m_pDpCProduct = nullptr;
+    quint32 m_uDpCFreeInt1 = 0;
 };
 
 } // namespace
@@ -272,4 +291,60 @@ TEST_F(IndSelHubTest, TheMeasuringValveChoiceFollowsThePartnerValveTheFixedSideA
     EXPECT_EQ(mv->currentData().toInt(), 1);
     EXPECT_EQ(mv->isEnabled(), dpc->GetDpController()->GetDplmin() <= dpc->GetDpToStabilize(-1));
     EXPECT_GT(dpc->GetDpController()->GetDplmin(), dpc->GetDpToStabilize(-1));
+}
+
+// A hub of two stations of the given total flow, every valve and pipe chosen as the hub view
+// would, computed by the dialog.
+void HubDefineTwoStations(CDlgIndSelHub* dlg, double totalFlow)
+{
+    CDS_HmHub* hub = dlg->GetTmpHub();
+    hub->SetReturnValveID(QStringLiteral("HV_RET_BV_25"));
+    CPipes* circuitPipe = nullptr;
+    for (int pos = 1; pos <= 2; ++pos) {
+        auto* station = dynamic_cast<CDS_HmHubStation*>(dlg->GetHubPicture()->GetStation(pos).MP);
+        ASSERT_NE(station, nullptr);
+        station->SetReturnValveID(QStringLiteral("HSV_RET_BV_15"));
+        station->SetSupplyValveID(QStringLiteral("HSV_SUP_SV_15"));
+        station->GetpTermUnit()->SetQ(totalFlow / 2, true);
+        circuitPipe = station->GetpCircuitPipe();
+    }
+    ASSERT_TRUE(circuitPipe && hub->GetpDistrSupplyPipe());
+    hub->GetpDistrSupplyPipe()->SetIDPtr(circuitPipe->GetIDPtr(), false);
+    hub->GetpDistrSupplyPipe()->SetLock(true, false);
+    dlg->UpdateTmpHub(false);
+}
+
+TEST_F(IndSelHubTest, SelectTakesAHubUpToTheFlowLimitAndAnyHubInDirectSelection)
+{
+    ShowHubs();
+    ChooseApplication(CDlgIndSelHub::eAppHeating);
+    Choose(m_pHub->GetpComboStations(), m_pHub->GetpComboStations()->findData(2));
+    const struct {
+        double flow;
+        bool selectable;
+    } cases[] = {{0.00125, true}, {0.0012501, false}, {0.001, true}};
+    for (const auto& c : cases) {
+        HubDefineTwoStations(m_pHub, c.flow);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(Hub()->IsHubCompletelyDefined());
+        EXPECT_DOUBLE_EQ(Hub()->GetQ(), c.flow);
+        EXPECT_EQ(Select()->isEnabled(), c.selectable) << c.flow;
+        EXPECT_EQ(View()->GetWarningText().isEmpty(), c.selectable) << c.flow;
+    }
+
+    // Direct selection takes the hub whatever its flow, and so does the view's check after a
+    // change made there.
+    m_pHub->GetpRadioMode(3)->click();
+    EXPECT_TRUE(Select()->isEnabled());
+    for (int pos = 1; pos <= 2; ++pos)
+        dynamic_cast<CDS_HydroMod*>(m_pHub->GetHubPicture()->GetStation(pos).MP)->GetpTermUnit()->SetQ(0.0012501 / 2, true);
+    Hub()->ComputeAll();
+    ASSERT_GT(Hub()->GetQ(), CDlgIndSelHub::kMaxTotalFlow);
+    Select()->setEnabled(false);
+    View()->HubChanged();
+    EXPECT_TRUE(Select()->isEnabled());
+
+    // Without a hub nothing can be selected.
+    m_pHub->UpdateSelectButton(nullptr);
+    EXPECT_FALSE(Select()->isEnabled());
 }
