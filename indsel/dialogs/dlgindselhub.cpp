@@ -35,7 +35,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 CDlgIndSelHub* pDlgIndSelHub = nullptr;
 
@@ -671,18 +670,21 @@ qint64 CDlgIndSelHub::OnEditHub(CDS_HmHub* stored)
     auto* temporary = ds ? dynamic_cast<CTable*>(ds->Get(kHubTmpTab).MP) : nullptr;
     if (!IsHubFeatureOn() || !stored || !temporary)
         return 0;
-    std::set<QString> before;
-    for (IDPTR ref = temporary->GetFirst(); ref.MP; ref = temporary->GetNext())
-        before.insert(ref.ID);
     CHubPicture local;
     local.FindHub(stored->GetID());
-    local.EditHub();
-    // The copy is the one hub of the table that was not there before; none when the user kept
-    // the other hub being edited.
+    bool declined = false;
+    local.EditHub([&declined](int textId, int boxType) {
+        const int answer = AppServices().MessageBoxById(textId, boxType);
+        declined = answer != IDYES;
+        return answer;
+    });
+    // EditHub empties the table before it copies: the copy is the one hub there that edits the
+    // stored one.
     CDS_HmHub* copy = nullptr;
-    for (IDPTR ref = temporary->GetFirst(); ref.MP && !copy; ref = temporary->GetNext())
-        if (!before.count(ref.ID))
-            copy = dynamic_cast<CDS_HmHub*>(ref.MP);
+    for (IDPTR ref = temporary->GetFirst(); ref.MP && !copy && !declined; ref = temporary->GetNext())
+        if (auto* hub = dynamic_cast<CDS_HmHub*>(ref.MP);
+            hub && hub->GetSelectedInfos() && hub->GetSelectedInfos()->GetEditedObjIDPtr().ID == stored->GetID())
+            copy = hub;
     if (!copy)
         return 0;
     m_pHubPicture->FindHub(copy->GetID());

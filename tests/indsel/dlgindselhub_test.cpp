@@ -348,3 +348,163 @@ TEST_F(IndSelHubTest, SelectTakesAHubUpToTheFlowLimitAndAnyHubInDirectSelection)
     m_pHub->UpdateSelectButton(nullptr);
     EXPECT_FALSE(Select()->isEnabled());
 }
+
+TEST_F(IndSelHubTest, HubsSelectedInARowTakeTheNextPositionsAndNamesOfTheirOwn)
+{
+    ShowHubs();
+    ChooseApplication(CDlgIndSelHub::eAppHeating);
+    m_pHub->GetpRadioMode(3)->click();
+    for (int i = 0; i < 3; ++i) {
+        SelectHub();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    const std::vector<CDS_HmHub*> stored = Stored();
+    ASSERT_EQ(stored.size(), 3u);
+    std::set<QString> names;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(stored[i]->GetPos(), i);
+        EXPECT_EQ(stored[i]->GetApplication(), 1);
+        EXPECT_EQ(stored[i]->GetSelectionMode(), 3);
+        names.insert(stored[i]->GetHMName());
+    }
+    EXPECT_EQ(names.size(), 3u);
+    // The next identical hub waits, numbered after them.
+    ASSERT_EQ(m_pTemporary->GetItemCount(), 1);
+    EXPECT_EQ(Hub()->GetOwnerTable(), m_pTemporary);
+    EXPECT_EQ(Hub()->GetPos(), 3);
+    EXPECT_EQ(Hub()->GetSelectionMode(), 3);
+    EXPECT_EQ(names.count(Hub()->GetHMName()), 0u);
+    EXPECT_EQ(Select()->text(), QStringLiteral("Select"));
+}
+
+TEST_F(IndSelHubTest, TheNextHubTakesANameThatNoStoredHubBears)
+{
+    ShowHubs();
+    ChooseApplication(CDlgIndSelHub::eAppHeating);
+    m_pHub->GetpRadioMode(3)->click();
+    SelectHub();
+    SelectHub();
+    ASSERT_EQ(Stored().size(), 2u);
+    // The first stored hub deleted: the one after it moves down, and the hub now waiting has the
+    // position that the next one will be given again.
+    m_Project.DeleteHydroMod(Stored().front());
+    SelectHub();
+    std::set<QString> names;
+    for (CDS_HmHub* hub : Stored())
+        names.insert(hub->GetHMName().toUpper());
+    EXPECT_EQ(names.size(), Stored().size());
+    ASSERT_NE(Hub(), nullptr);
+    EXPECT_EQ(Hub()->GetPos(), int(Stored().size()));
+    EXPECT_EQ(names.count(Hub()->GetHMName().toUpper()), 0u) << Hub()->GetHMName().toStdString();
+}
+
+TEST_F(IndSelHubTest, ACancelledConfirmationStoresNothing)
+{
+    ShowHubs();
+    ChooseApplication(CDlgIndSelHub::eAppHeating);
+    m_pHub->GetpRadioMode(3)->click();
+    const QString ID = Hub()->GetID();
+    CScopedConfSelShown cancel{[](CDlgConfSel& dlg) { dlg.GetpButtonCancel()->click(); }};
+    SelectHub();
+    EXPECT_EQ(m_pSelected->GetItemCount(), 0);
+    ASSERT_EQ(m_pTemporary->GetItemCount(), 1);
+    EXPECT_EQ(Hub()->GetID(), ID);
+}
+
+TEST_F(IndSelHubTest, AppliedModificationsReplaceTheEditedStoredHub)
+{
+    ShowHubs();
+    ChooseApplication(CDlgIndSelHub::eAppHeating);
+    m_pHub->GetpRadioMode(3)->click();
+    SelectHub();
+    SelectHub();
+    ASSERT_EQ(Stored().size(), 2u);
+    const QString editedID = Stored()[0]->GetID();
+    const QString keptID = Stored()[1]->GetID();
+    const int w = m_pHub->GetpButtonNew()->width();
+    const int right = Select()->geometry().right();
+    const int top = Select()->geometry().top();
+
+    m_Frame->SelectProductCategory(0);
+    PostEditSelection(m_Frame.get(), WM_USER_EDITSSELHUB, editedID);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_pHub->isVisible());
+    ASSERT_EQ(m_pTemporary->GetItemCount(), 1);
+    ASSERT_NE(m_pHub->GetEditedStoredHub(), nullptr);
+    EXPECT_EQ(m_pHub->GetEditedStoredHub()->GetID(), editedID);
+    EXPECT_EQ(Select()->text(), QStringLiteral("Apply modifications"));
+    EXPECT_EQ(m_pHub->GetpButtonNew()->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(Select()->width(), int(w * 1.6 + 0.5));
+    EXPECT_EQ(Select()->geometry().right(), right);
+    EXPECT_EQ(Select()->geometry().top(), top);
+    EXPECT_EQ(Select()->height(), m_pHub->GetpButtonNew()->height());
+    EXPECT_EQ(m_pHub->GetpComboApplication()->currentText(), QStringLiteral("Heating"));
+    EXPECT_TRUE(m_pHub->GetpRadioMode(3)->isChecked());
+
+    // Four stations, then Apply: the copy takes the stored hub's place.
+    Choose(m_pHub->GetpComboStations(), m_pHub->GetpComboStations()->findData(4));
+    const QString copyID = Hub()->GetID();
+    SelectHub();
+    const std::vector<CDS_HmHub*> stored = Stored();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0]->GetID(), keptID);
+    EXPECT_EQ(stored[1]->GetID(), copyID);
+    EXPECT_EQ(stored[1]->CountChildren(false, false), 4);
+    EXPECT_TRUE(stored[1]->GetSelectedInfos()->GetEditedObjIDPtr().ID.isEmpty());
+    // Then a plain next hub again.
+    ASSERT_EQ(m_pTemporary->GetItemCount(), 1);
+    EXPECT_EQ(m_pHub->GetEditedStoredHub(), nullptr);
+    EXPECT_EQ(Select()->text(), QStringLiteral("Select"));
+    EXPECT_EQ(m_pHub->GetpButtonNew()->text(), QStringLiteral("New"));
+    EXPECT_EQ(Select()->width(), w);
+    EXPECT_EQ(Select()->geometry().right(), right);
+}
+
+TEST_F(IndSelHubTest, EditingAnotherHubMeanwhileAsksFirstAndNoChangesNothing)
+{
+    ShowHubs();
+    ChooseApplication(CDlgIndSelHub::eAppHeating);
+    m_pHub->GetpRadioMode(3)->click();
+    SelectHub();
+    SelectHub();
+    const std::vector<CDS_HmHub*> stored = Stored();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(m_pHub->OnEditHub(stored[0]), 0);
+    ASSERT_NE(m_pHub->GetEditedStoredHub(), stored[1]);
+    const QString copyID = Hub()->GetID();
+    m_Boxes.clear();
+
+    m_Answers.push_back(IDNO);
+    m_pHub->OnEditHub(stored[1]);
+    EXPECT_EQ(AskedIds(), QList<int>{22728});
+    ASSERT_EQ(m_pTemporary->GetItemCount(), 1);
+    EXPECT_EQ(Hub()->GetID(), copyID);
+    EXPECT_EQ(m_pHub->GetEditedStoredHub(), stored[0]);
+    EXPECT_EQ(Stored(), stored);
+
+    // Cancel leaves the stored hub as it was and goes on with a new hub.
+    m_pHub->GetpButtonNew()->click();
+    EXPECT_EQ(m_pHub->GetEditedStoredHub(), nullptr);
+    EXPECT_EQ(Select()->text(), QStringLiteral("Select"));
+    EXPECT_EQ(Stored(), stored);
+    EXPECT_EQ(m_pTemporary->GetItemCount(), 1);
+}
+
+TEST_F(IndSelHubTest, WithHubsOffNoHubIsBuiltAndEditsAreIgnored)
+{
+    m_App->SetHubUsed(false);
+    SendMessageToDescendants(m_Frame.get(), WM_USER_NEWDOCUMENT, 0, 0);
+    ShowHubs();
+    m_pHub->GetpButtonNew()->click();
+    EXPECT_EQ(m_pTemporary->GetItemCount(), 0);
+    EXPECT_EQ(Hub(), nullptr);
+    EXPECT_FALSE(Select()->isEnabled());
+
+    IDPTR ref;
+    ASSERT_TRUE(m_Project.CreateObject(ref, QStringLiteral("CDS_HmHub")));
+    m_pSelected->Insert(ref, true);
+    PostEditSelection(m_Frame.get(), WM_USER_EDITSSELHUB, ref.ID);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_pTemporary->GetItemCount(), 0);
+    EXPECT_EQ(Hub(), nullptr);
+}
