@@ -442,6 +442,9 @@ void CDlgIndSelHub::UpdateTmpHub(bool bNew)
                             m_pRadioLeft->isChecked() ? 0 : 1, true, type ? type->GetIDstr(1) : QString(),
                             connect ? connect->GetIDPtr() : _NULL_IDPTR, GetSelectionMode(), bNew, kHubFluidID);
     CDS_HmHub* hub = GetTmpHub();
+    // The view shows this hub from now on: changed parameters and fluid update it.
+    if (hub)
+        m_bRViewEmpty = false;
     ComputeTmpHub(hub);
     RedrawHubView();
     UpdateButtonCaptions(hub);

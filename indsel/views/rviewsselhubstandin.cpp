@@ -8,6 +8,13 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+namespace {
+// The real view shows both pictures at this share of their size.
+constexpr double kHubViewScale = 0.35;
+} // namespace
+
 CRViewSSelHubStandIn::CRViewSSelHubStandIn(QWidget* parent) : QWidget(parent)
 {
     setAutoFillBackground(true);
@@ -16,13 +23,18 @@ CRViewSSelHubStandIn::CRViewSSelHubStandIn(QWidget* parent) : QWidget(parent)
     setPalette(p);
     auto* layout = new QVBoxLayout(this);
     m_pPicture = new QLabel(this);
-    m_pPicture->setAlignment(Qt::AlignCenter);
-    m_pPicture->setMinimumSize(1, 1);
+    m_pScheme = new QLabel(this);
+    for (QLabel* l : {m_pPicture, m_pScheme}) {
+        l->setAlignment(Qt::AlignCenter);
+        l->setMinimumSize(1, 1);
+    }
     m_pWarning = new QLabel(this);
     m_pWarning->setAlignment(Qt::AlignCenter);
     m_pWarning->setStyleSheet(QStringLiteral("color: #c00000;"));
-    layout->addWidget(m_pPicture, 1);
+    layout->addWidget(m_pPicture);
+    layout->addWidget(m_pScheme);
     layout->addWidget(m_pWarning);
+    layout->addStretch(1);
     Redraw();
 }
 
@@ -31,9 +43,12 @@ CRViewSSelHubStandIn::~CRViewSSelHubStandIn() = default;
 void CRViewSSelHubStandIn::Redraw()
 {
     m_Picture = QImage();
+    m_Scheme = QImage();
     CHubPicture* picture = pDlgIndSelHub ? pDlgIndSelHub->GetHubPicture() : nullptr;
-    if (picture && picture->Refresh())
+    if (picture && picture->Refresh()) {
         m_Picture = picture->GetBitmap();
+        picture->DrawOnBitmap(&m_Scheme);
+    }
     m_pWarning->setText(GetWarningText());
     ShowScaled();
 }
@@ -62,10 +77,14 @@ void CRViewSSelHubStandIn::resizeEvent(QResizeEvent* e)
 
 void CRViewSSelHubStandIn::ShowScaled()
 {
-    if (m_Picture.isNull()) {
-        m_pPicture->clear();
-        return;
+    const int room = std::max(1, width() - 24);
+    const std::pair<QLabel*, const QImage*> shown[] = {{m_pPicture, &m_Picture}, {m_pScheme, &m_Scheme}};
+    for (auto [label, image] : shown) {
+        if (image->isNull()) {
+            label->clear();
+            continue;
+        }
+        const int w = std::min(room, int(image->width() * kHubViewScale));
+        label->setPixmap(QPixmap::fromImage(image->scaledToWidth(std::max(1, w), Qt::SmoothTransformation)));
     }
-    const QSize room = m_pPicture->size().boundedTo(m_Picture.size());
-    m_pPicture->setPixmap(QPixmap::fromImage(m_Picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }

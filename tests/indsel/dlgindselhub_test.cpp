@@ -162,6 +162,7 @@ TEST_F(IndSelHubTest, AHiddenDialogBuildsItsHubAtTheFirstShowingOfTheCategory)
     EXPECT_TRUE(m_pHub->IsTmpHubRebuildPending());
     ShowHubs();
     EXPECT_FALSE(m_pHub->IsTmpHubRebuildPending());
+    EXPECT_FALSE(m_pHub->IsRViewEmpty());
     ASSERT_EQ(m_pTemporary->GetItemCount(), 1);
     CDS_HmHub* hub = Hub();
     ASSERT_NE(hub, nullptr);
@@ -293,6 +294,7 @@ TEST_F(IndSelHubTest, TheMeasuringValveChoiceFollowsThePartnerValveTheFixedSideA
     EXPECT_GT(dpc->GetDpController()->GetDplmin(), dpc->GetDpToStabilize(-1));
 }
 
+namespace {
 // A hub of two stations of the given total flow, every valve and pipe chosen as the hub view
 // would, computed by the dialog.
 void HubDefineTwoStations(CDlgIndSelHub* dlg, double totalFlow)
@@ -313,6 +315,7 @@ void HubDefineTwoStations(CDlgIndSelHub* dlg, double totalFlow)
     hub->GetpDistrSupplyPipe()->SetLock(true, false);
     dlg->UpdateTmpHub(false);
 }
+} // namespace
 
 TEST_F(IndSelHubTest, SelectTakesAHubUpToTheFlowLimitAndAnyHubInDirectSelection)
 {
