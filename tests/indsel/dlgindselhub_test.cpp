@@ -511,3 +511,30 @@ TEST_F(IndSelHubTest, WithHubsOffNoHubIsBuiltAndEditsAreIgnored)
     EXPECT_EQ(m_pTemporary->GetItemCount(), 0);
     EXPECT_EQ(Hub(), nullptr);
 }
+
+TEST_F(IndSelHubTest, ANewDocumentWhileShownBuildsAFreshHubAtOnce)
+{
+    ShowHubs();
+    ChooseApplication(CDlgIndSelHub::eAppCooling);
+    // A new project, as the document makes it, then the notification.
+    ASSERT_TRUE(m_Doc->OnNewDocument());
+    SendMessageToDescendants(m_Frame.get(), WM_USER_NEWDOCUMENT, 0, 0);
+    EXPECT_FALSE(m_pHub->IsTmpHubRebuildPending());
+    ASSERT_NE(Hub(), nullptr);
+    auto* temporary = dynamic_cast<CTable*>(m_Project.Get(QStringLiteral("TMPHUB_TAB")).MP);
+    ASSERT_NE(temporary, nullptr);
+    EXPECT_EQ(temporary->GetItemCount(), 1);
+    EXPECT_EQ(Hub()->GetOwnerTable(), temporary);
+    EXPECT_EQ(m_pHub->GetpComboApplication()->currentText(), QStringLiteral("Select One"));
+    EXPECT_EQ(Hub()->GetApplication(), 0);
+}
+
+TEST_F(IndSelHubTest, AStationRemovedInTheViewBringsTheStationCountAlong)
+{
+    ShowHubs();
+    ChooseApplication(CDlgIndSelHub::eAppHeating);
+    m_pHub->GetHubPicture()->DeleteHub(m_pHub->GetHubPicture()->GetStation(8));
+    ASSERT_EQ(Hub()->CountChildren(false, false), 7);
+    View()->HubChanged();
+    EXPECT_EQ(m_pHub->GetpComboStations()->currentText(), QStringLiteral("7"));
+}
