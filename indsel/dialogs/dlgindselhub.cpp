@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 CDlgIndSelHub* pDlgIndSelHub = nullptr;
 
@@ -587,6 +588,12 @@ void CDlgIndSelHub::OnBnClickedSelect()
     // The confirmation replaces the hub its link names: the stored hub this copy edits.
     if (CDS_HmHub* edited = GetEditedStoredHub(); edited && infos)
         infos->SetLinkedHubIDPtr(edited->GetIDPtr());
+    // Other hubs the table may hold (left in an opened project) are not the copy to go on with.
+    std::set<QString> others;
+    if (CTable* temporary = m_pProjectDB ? dynamic_cast<CTable*>(m_pProjectDB->Get(kHubTmpTab).MP) : nullptr)
+        for (IDPTR ref = temporary->GetFirst(); ref.MP; ref = temporary->GetNext())
+            if (ref.MP != hub)
+                others.insert(ref.ID);
     CDlgConfSel dlg;
     dlg.SetHub(hub);
     if (dlg.DoModal() != IDOK) {
@@ -597,20 +604,21 @@ void CDlgIndSelHub::OnBnClickedSelect()
     // Stored, the hub edits nothing any more, and neither does the copy made from it.
     if (infos)
         infos->SetEditedObjIDPtr(IDPTR());
-    TakeNextTmpHub();
+    TakeNextTmpHub(others);
     const CMainFrame* frame = GetMainFrame();
     if (QWidget* view = frame ? frame->GetExistingRightView(kRightViewIndex) : nullptr)
         view->update();
 }
 
-void CDlgIndSelHub::TakeNextTmpHub()
+void CDlgIndSelHub::TakeNextTmpHub(const std::set<QString>& others)
 {
     auto* ds = dynamic_cast<CKelDatastruct*>(m_pProjectDB);
     CTable* selected = ds ? dynamic_cast<CTable*>(ds->Get(kHubSelTab).MP) : nullptr;
     CTable* temporary = ds ? dynamic_cast<CTable*>(ds->Get(kHubTmpTab).MP) : nullptr;
     CDS_HmHub* next = nullptr;
     for (IDPTR ref = temporary ? temporary->GetFirst() : _NULL_IDPTR; ref.MP && !next; ref = temporary->GetNext())
-        next = dynamic_cast<CDS_HmHub*>(ref.MP);
+        if (!others.count(ref.ID))
+            next = dynamic_cast<CDS_HmHub*>(ref.MP);
     if (!next || !selected) {
         ResetControls();
         UpdateTmpHub(true);

@@ -18,6 +18,7 @@
 #include <QFont>
 
 #include <memory>
+#include <set>
 
 class CDS_HmHub;
 class CExtComboBox;
@@ -156,9 +157,9 @@ private:
     void SetInputsEnabled(bool enable);
     // Captions of Select and New; Select's width and place (its right edge and top kept).
     void UpdateButtonCaptions(CDS_HmHub* hub);
-    // After Select: the hub left in "TMPHUB_TAB" numbered after the stored ones and named
-    // uniquely among them.
-    void TakeNextTmpHub();
+    // After Select: the copy the confirmation left in "TMPHUB_TAB" (the first hub there but the
+    // others that were there before) numbered after the stored ones and named uniquely among them.
+    void TakeNextTmpHub(const std::set<QString>& others);
     void RedrawHubView() const;
     void ComputeTmpHub(CDS_HmHub* hub) const;
     // The copy's choices into the controls.

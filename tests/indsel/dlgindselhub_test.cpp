@@ -538,3 +538,25 @@ TEST_F(IndSelHubTest, AStationRemovedInTheViewBringsTheStationCountAlong)
     View()->HubChanged();
     EXPECT_EQ(m_pHub->GetpComboStations()->currentText(), QStringLiteral("7"));
 }
+
+TEST_F(IndSelHubTest, AHubLeftInTheTemporaryTableIsNotTakenForTheNextOne)
+{
+    // A project saved with a temporary hub of its own brings it back.
+    IDPTR leftover;
+    ASSERT_TRUE(m_Project.CreateObject(leftover, QStringLiteral("CDS_HmHub")));
+    m_pTemporary->Insert(leftover, true);
+    ShowHubs();
+    ChooseApplication(CDlgIndSelHub::eAppHeating);
+    m_pHub->GetpRadioMode(3)->click();
+    CScopedConfSelShown confirm{[](CDlgConfSel& dlg) {
+        dlg.GetpEditRef1()->setText(QStringLiteral("Flat 3"));
+        dlg.GetpButtonOK()->click();
+    }};
+    SelectHub();
+    ASSERT_EQ(Stored().size(), 1u);
+    ASSERT_NE(Hub(), nullptr);
+    // The next hub is the copy of the stored one, references included; the other hub stays.
+    EXPECT_EQ(Hub()->GetSelectedInfos()->GetReference(0), QStringLiteral("Flat 3"));
+    EXPECT_EQ(Hub()->GetPos(), 1);
+    EXPECT_EQ(m_pTemporary->Get(leftover.ID), leftover.MP);
+}
