@@ -6,6 +6,7 @@
 #include "catalogue/pipe.h"
 #include "core/appservices.h"
 #include "core/database.h"
+#include "platform/ui/waitcursor.h"
 #include "platform/ui/winmessage.h"
 
 #include <QDockWidget>
@@ -235,6 +236,11 @@ int CDlgLeftTabSelManager::ChangeProductCategory(int category)
     const int key = batch ? c->batchKey : c->key;
     if (frame)
         frame->SetSelectionFlags(c->batchKey >= 0, batch);
+    if (auto* hub = category == kHubCategory ? dynamic_cast<IHubSelectionDialog*>(GetDialogByKey(key)) : nullptr) {
+        CWaitCursor wait;
+        hub->UpdateTmpHub(hub->IsTmpHubRebuildPending());
+        hub->SetTmpHubRebuildPending(false);
+    }
     int state = 0;
     if (batch) {
         const ISelectionDialog* dialog = AsSelectionDialog(GetDialogByKey(key));

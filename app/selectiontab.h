@@ -64,6 +64,16 @@ public:
     virtual bool HasOutputSelection() const { return false; }
 };
 
+// The hub dialog (key 6) as the tab sees it: the hub category being shown brings the temporary
+// hub up to date, from scratch when a new document asked for it.
+class IHubSelectionDialog {
+public:
+    virtual ~IHubSelectionDialog() = default;
+    virtual void UpdateTmpHub(bool bNew) = 0;
+    virtual bool IsTmpHubRebuildPending() const = 0;
+    virtual void SetTmpHubRebuildPending(bool pending) = 0;
+};
+
 // Makes the dialog of a key as a child of the tab; the dialog implements ISelectionDialog.
 using SelectionDialogFactory = std::function<CDialogExt*(QWidget* parent)>;
 // A library installs the dialog of a key before the tab is made; an empty factory removes it.

@@ -6,6 +6,7 @@
 #include "indsel/dialogs/dlgindselbv.h"
 #include "indsel/dialogs/dlgindselcv.h"
 #include "indsel/dialogs/dlgindseldpc.h"
+#include "indsel/dialogs/dlgindselhub.h"
 #include "indsel/dialogs/dlgindselseparator.h"
 #include "indsel/dialogs/dlgindselsv.h"
 #include "indsel/dialogs/dlgindseltrv.h"
@@ -13,6 +14,7 @@
 #include "indsel/views/rviewsselbv.h"
 #include "indsel/views/rviewsselcv.h"
 #include "indsel/views/rviewsseldpc.h"
+#include "indsel/views/rviewsselhubstandin.h"
 #include "indsel/views/rviewsselpicv.h"
 #include "indsel/views/rviewsselseparator.h"
 #include "indsel/views/rviewsselsv.h"
@@ -35,4 +37,6 @@ void RegisterIndSelLibrary()
     RegisterRightView(CRViewSSelSeparator::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelSeparator(parent); });
     RegisterSelectionDialog(CDlgIndSelSv::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgIndSelSv(parent); });
     RegisterRightView(CRViewSSelSv::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelSv(parent); });
+    RegisterSelectionDialog(CDlgIndSelHub::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgIndSelHub(parent); });
+    RegisterRightView(CRViewSSelHubStandIn::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelHubStandIn(parent); });
 }

@@ -19,6 +19,7 @@
 #include "indsel/dialogs/dlgconfsel.h"
 #include "indsel/dialogs/dlgindselbv.h"
 #include "indsel/dialogs/dlgindseldpc.h"
+#include "indsel/dialogs/dlgindselhub.h"
 #include "dialogs/tools/dlginfosseldpc.h"
 #include "indsel/dialogs/dlgindselseparator.h"
 #include "indsel/dialogs/dlgindselsv.h"
@@ -149,6 +150,8 @@ protected:
         RegisterRightView(CRViewSSelSeparator::kRightViewIndex, {});
         RegisterSelectionDialog(CDlgIndSelSv::kKind, {});
         RegisterRightView(CRViewSSelSv::kRightViewIndex, {});
+        RegisterSelectionDialog(CDlgIndSelHub::kKind, {});
+        RegisterRightView(CDlgIndSelHub::kRightViewIndex, {});
         CreateUnitDB().ResetDefaultUnits();
         SetUserPipeDatabase(m_pPreviousPipes);
         SetCatalogueDatabase(m_pPreviousCatalogue);

@@ -23,6 +23,7 @@
 #include "indsel/dialogs/dlgindselbv.h"
 #include "indsel/dialogs/dlgindselcv.h"
 #include "indsel/dialogs/dlgindseldpc.h"
+#include "indsel/dialogs/dlgindselhub.h"
 #include "indsel/dialogs/dlgindselseparator.h"
 #include "indsel/dialogs/dlgindselsv.h"
 #include "indsel/dialogs/dlgindseltrv.h"
@@ -133,6 +134,8 @@ protected:
         RegisterRightView(CRViewSSelSeparator::kRightViewIndex, {});
         RegisterSelectionDialog(CDlgIndSelSv::kKind, {});
         RegisterRightView(CRViewSSelSv::kRightViewIndex, {});
+        RegisterSelectionDialog(CDlgIndSelHub::kKind, {});
+        RegisterRightView(CDlgIndSelHub::kRightViewIndex, {});
         CreateUnitDB().ResetDefaultUnits();
         SetUserPipeDatabase(m_pPreviousPipes);
         SetCatalogueDatabase(m_pPreviousCatalogue);
