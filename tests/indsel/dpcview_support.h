@@ -9,6 +9,7 @@
 #include "catalogue/product.h"
 #include "indsel/dialogs/dlgnodpcfound.h"
 #include "platform/ui/ssgrid.h"
+#include "project/indselparameter.h"
 #include "project/selparameter.h"
 #include "project/sseldpc.h"
 #include "selection/selectdpclist.h"
