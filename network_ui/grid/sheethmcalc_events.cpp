@@ -278,7 +278,7 @@ void CSheetHMCalc::OnComboDropDown(int col, int row)
         return;
     const int logical = GetLogicalSheet(m_nActiveSheet);
     // The actuator pop-up belongs to the tools; its closing is answered for this module.
-    if (logical == SheetCircuits && col == Circ_ActrName) {
+    if ((logical == SheetCircuits && col == Circ_ActrName) || (logical == SheetInjection && col == Inj_ActrName)) {
         m_PopupModuleID = hm->GetID();
         if (!OpenActuatorPopup(this, hm, col, row))
             m_PopupModuleID.clear();

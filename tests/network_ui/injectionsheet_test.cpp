@@ -448,31 +448,7 @@ TEST_F(InjectionSheetTest, RenderedTabShowsItsGroupTitles)
         }()) << title;
 }
 
-class InjectionEditingTest : public SheetEditingTest {
-protected:
-    CDS_HydroMod* Injections()
-    {
-        CDS_HydroMod* sub = CalcModule();
-        for (int pos = 1; pos <= 2; ++pos) {
-            CDS_HydroMod* hm = Add(sub, pos, "CDS_Hm3WInj");
-            hm->SetHMName(QStringLiteral("I%1").arg(pos));
-            hm->SetModule(false);
-            hm->SetSchemeIDPtr(Ref("3WINJ_MIX"), true);
-            if (!hm->GetpTermUnit())
-                hm->CreateTermUnit();
-            hm->GetpTermUnit()->SetQ(0.9 / 3600, false);
-            hm->GetpTermUnit()->SetDp(etudpDp, 10000, 0, false);
-            hm->CreatePipes(false, ePipePrim | ePipeSec | ePipeDistS);
-            for (CPipes* p : {hm->GetpCircuitPipe(), hm->GetpSecondaryPipe(), hm->GetpDistrSupplyPipe()}) {
-                p->SetIDPtr(PipeRef("STEEL_GEN_20"), false);
-                p->SetLength(5, false);
-            }
-            hm->SetInitialized(true);
-        }
-        sub->ComputeAll();
-        return sub;
-    }
-};
+using InjectionEditingTest = SheetEditingTest;
 
 TEST_F(InjectionEditingTest, ASecondarySupplyAboveThePrimarySupplyTurnsRedAfterTheRecompute)
 {

@@ -176,6 +176,30 @@ protected:
         sub->GetParentModule()->SetInitialized(true);
         return sub;
     }
+    // The module "Sub" with the mixing injection circuits "I1" and "I2" (0.9 m3/h, 10 kPa, 5 m
+    // of DN 20 pipes), computed.
+    CDS_HydroMod* Injections()
+    {
+        CDS_HydroMod* sub = CalcModule();
+        for (int pos = 1; pos <= 2; ++pos) {
+            CDS_HydroMod* hm = Add(sub, pos, "CDS_Hm3WInj");
+            hm->SetHMName(QStringLiteral("I%1").arg(pos));
+            hm->SetModule(false);
+            hm->SetSchemeIDPtr(Ref("3WINJ_MIX"), true);
+            if (!hm->GetpTermUnit())
+                hm->CreateTermUnit();
+            hm->GetpTermUnit()->SetQ(0.9 / 3600, false);
+            hm->GetpTermUnit()->SetDp(etudpDp, 10000, 0, false);
+            hm->CreatePipes(false, ePipePrim | ePipeSec | ePipeDistS);
+            for (CPipes* p : {hm->GetpCircuitPipe(), hm->GetpSecondaryPipe(), hm->GetpDistrSupplyPipe()}) {
+                p->SetIDPtr(PipeRef("STEEL_GEN_20"), false);
+                p->SetLength(5, false);
+            }
+            hm->SetInitialized(true);
+        }
+        sub->ComputeAll();
+        return sub;
+    }
     // The module "Sub" with circuits "C1" and "C2", computed; the sheet built on it.
     CDS_HydroMod* TwoCircuits()
     {
