@@ -14,11 +14,6 @@ constexpr double kPSV10Bar = 1000000.0;
 constexpr double kPSV16Bar = 1600000.0;
 constexpr double kPSV25Bar = 2500000.0;
 
-CTable* CatalogueTable(const char* ID)
-{
-    CDataBase* db = GetCatalogueDatabase();
-    return db ? dynamic_cast<CTable*>(db->Get(QString::fromLatin1(ID)).MP) : nullptr;
-}
 
 // The two-pump units' buffer vessels by the unit's group, the safety-valve pressure psv (Pa) and
 // the equalization flow qN (m3/s); "?" stands for the localised "On request".
@@ -67,7 +62,7 @@ QString CSelectPMList::OneTankBufferVessel(const CDB_Dromel& unit, std::map<int,
     if ((unit.m_iDromelVariant & kIntegratedBuffer) != 0)
         return QString();
     const double psv = m_pInput->GetSafetyValveResponsePressure();
-    CTable* table = CatalogueTable("PMBUFFERVSSL_TAB");
+    CTable* table = PMCatalogueTable(QStringLiteral("PMBUFFERVSSL_TAB"));
     if (!table) {
         if (psv <= 300000)
             return QStringLiteral("ORVATO_RM35_3");
@@ -92,7 +87,7 @@ QString CSelectPMList::OneTankBufferVessel(const CDB_Dromel& unit, std::map<int,
 
 QString CSelectPMList::TwoTankBufferVessel(const CDB_Dromel& unit) const
 {
-    CTable* table = CatalogueTable("BUFVSSLTYPESEL_TAB");
+    CTable* table = PMCatalogueTable(QStringLiteral("BUFVSSLTYPESEL_TAB"));
     if (!table)
         return QString();
     for (const IDPTR* p = &table->GetFirst(); !p->ID.isEmpty(); p = &table->GetNext()) {

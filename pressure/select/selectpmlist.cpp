@@ -1,6 +1,10 @@
 #include "pressure/select/selectpmlist.h"
 
+#include "catalogue/dromel.h"
 #include "catalogue/product.h"
+#include "core/appservices.h"
+#include "core/numformat.h"
+#include "core/units.h"
 #include "catalogue/values.h"
 #include "core/database.h"
 #include "core/table.h"
@@ -11,6 +15,7 @@
 
 namespace {
 constexpr double kNoPrice = std::numeric_limits<double>::max();
+constexpr double kPumpTMaxLimiter = 110.0; // degC
 } // namespace
 
 CSelectPMList::CSelectPMList() : CSelectPMList(std::make_unique<CPMInputUser>()) {}
@@ -37,8 +42,18 @@ int CSelectPMList::Select()
         SelectPlainVessels();
     if (IsTypeOf(QStringLiteral("PMT_EXPVSSLMBR_TAB")) || IsTypeOf(QStringLiteral("PMT_ALL_TAB")))
         SelectMembraneVessels();
-    // The compressor and pump units, and with "PMT_NONE_TAB" the degassers and the water make-up,
-    // come with their own selections; the price ranking follows them.
+    if (IsTypeOf(QStringLiteral("PMT_WITHCOMPRESS_TAB")) || IsTypeOf(QStringLiteral("PMT_ALL_TAB")))
+        SelectUnitList({QStringLiteral("DROMELTYPE_DRAVANO")}, CDB_Dromel::kCompressor, eCompressorUnits);
+    if (IsTypeOf(QStringLiteral("PMT_WITHPUMP_TAB")) || IsTypeOf(QStringLiteral("PMT_ALL_TAB"))) {
+        QStringList types;
+        // The single-pump units take no more than 110 degC.
+        if (m_pInput->GetSafetyTempLimiter() <= kPumpTMaxLimiter)
+            types << QStringLiteral("DROMELTYPE_MELTIRO_T");
+        types << QStringLiteral("DROMELTYPE_MELTIRO_MQ");
+        SelectUnitList(types, CDB_Dromel::kPumpT, ePumpUnits);
+    }
+    // With "PMT_NONE_TAB" the degassers and the water make-up come with their own selections;
+    // the price ranking follows them.
     return 1;
 }
 
@@ -48,6 +63,14 @@ bool CSelectPMList::IsTypeOf(const QString& typeID) const
     if (!db || m_pInput->GetPressureMaintenanceTypeID() != typeID)
         return false;
     return db->Get(typeID).MP != nullptr;
+}
+
+void CSelectPMList::SelectUnitList(const QStringList& typeIDs, int unitKind, int index)
+{
+    SelectUnits(typeIDs, unitKind);
+    FinaliseUnits(index, false);
+    if (!m_RejectedWork.empty())
+        FinaliseUnits(index, true);
 }
 
 void CSelectPMList::SelectPlainVessels()
@@ -202,6 +225,24 @@ bool CSelectPMList::CheckTemperatureRange(const CDB_Product* pProduct, int* pMas
     if (pMask)
         *pMask = mask;
     return mask != 0;
+}
+
+int PMSortNumber(const IDPTR& ref)
+{
+    int number = 0;
+    if (const auto* entry = dynamic_cast<const CDB_StringID*>(ref.MP))
+        entry->GetIDAsInt(0, number);
+    return number;
+}
+
+QString PMText(int id) { return AppServices().LoadLocalizedString(id); }
+
+QString PMWithUnit(int quantity, double value) { return FormatPhysValue(quantity, value, true); }
+
+CTable* PMCatalogueTable(const QString& ID)
+{
+    CDataBase* db = GetCatalogueDatabase();
+    return db ? dynamic_cast<CTable*>(db->Get(ID).MP) : nullptr;
 }
 
 double PMProductPrice(const CData* pProduct)

@@ -20,6 +20,8 @@
 
 class CDB_Dromel;
 class CDB_Product;
+class CSortedList;
+class CTable;
 class CDB_Vessel;
 class CFileTxt;
 class CPMInputUser;
@@ -92,6 +94,23 @@ public:
     int SelectCompressorUnitVessels(CSelectedPMBase* pUnit);
     int SelectPumpUnitVessels(CSelectedPMBase* pUnit);
 
+    // The units of "DROMEL_TAB" of the types (in order; a missing type ends the walk) evaluated
+    // into the working lists; unitKind 2 (compressor, CSelectedDravano) or 4 (pump,
+    // CSelectedMeltiro) also picks the target pressure. A unit without working curve that does
+    // not work with external air is left out. The number proposed, -1 without input.
+    int SelectUnits(const QStringList& typeIDs, int unitKind);
+    // Sorts a working list (CompareProposedUnits) and moves it into the list index: the first
+    // proposed unit is the best, the others not priority; the cheapest priced unit outside the
+    // "DROMELFAM_DRAVANO_RY" family is recorded with the proposed list.
+    void FinaliseUnits(int index, bool rejected);
+    // The units of the unit's range (same family, pumps, functions and variants; for a unit of
+    // type 8 also qNmax to 1/360 m3/s) keyed by weight; 0 when the unit or its curve is missing.
+    static int GetPumpUnitRange(CSortedList* pList, const CDB_Dromel* pUnit);
+    // The distinct working curves of the unit's compressor family (family "DROMELFAM_DRAVANO_RQW"
+    // is always added; for a unit of it, its own curves come first) keyed 0, 1, 2...; 0 for a
+    // unit of "DROMELFAM_DRAVANO_RY" or without curve.
+    static int GetCompressorCurves(CSortedList* pList, const CDB_Dromel* pUnit);
+
     // The ID of the buffer vessel a pump unit needs, the localised "On request" when none is
     // catalogued for its pressure, empty when it needs none or none is known. pCandidates gets
     // the fitting one-pump buffer vessels by order key when there are any.
@@ -126,9 +145,16 @@ private:
     bool IsTypeOf(const QString& typeID) const;
     void SelectPlainVessels();
     void SelectMembraneVessels();
+    // SelectUnits, then both working lists finalised into the list index.
+    void SelectUnitList(const QStringList& typeIDs, int unitKind, int index);
     // The evaluation of one vessel; null when it is not considered.
     std::unique_ptr<CSelectedVssl> EvaluateVessel(CDB_Vessel& vessel, int mask, bool anyBit, bool primary,
                                                   double extraHeight, QStringList& texts);
+    // The evaluation of one unit against qN (m3/s) and pman (Pa); null when it is not considered.
+    std::unique_ptr<CSelectedPMBase> EvaluateUnit(const CDB_Dromel& unit, int unitKind, double qN, double pman,
+                                                  QStringList& texts);
+    void AddUnitPreferenceTexts(const CDB_Dromel& unit, QStringList& texts) const;
+    void AddUnitSpaceTexts(const CDB_Dromel& unit, QStringList& texts) const;
     // The primary vessels of a unit for the mask into the list, with their price shares.
     int SelectUnitVessels(const CDB_Dromel& unit, int mask, int index);
     QString OneTankBufferVessel(const CDB_Dromel& unit, std::map<int, CDB_Vessel*>* pCandidates) const;
@@ -147,5 +173,16 @@ private:
 // The vessels' sort order: type sort number, NominalVolume, Pmax, VNDelta, family sort number,
 // each ascending; a product that is not a vessel is never before another.
 bool CompareProposedVessels(const CSelectedPMBase* a, const CSelectedPMBase* b);
+// The units' sort order: without temperature warning first, then type sort number, units with
+// pumps or compressors (fewer first), installation layout, PS, then (both with pumps or
+// compressors) pressure reserve and qNmax, then family sort number; all ascending.
+bool CompareProposedUnits(const CSelectedPMBase* a, const CSelectedPMBase* b);
+// The first ID text of a type or family entry read as an integer; 0 when it is none.
+int PMSortNumber(const IDPTR& ref);
+// The localised text and a value with the user's unit, for the selection's messages.
+QString PMText(int id);
+QString PMWithUnit(int quantity, double value);
+// The catalogue table of that ID, null when there is none.
+CTable* PMCatalogueTable(const QString& ID);
 // The price of the product's article number (0: none or no price list).
 double PMProductPrice(const CData* pProduct);

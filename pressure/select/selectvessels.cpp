@@ -20,18 +20,6 @@
 namespace {
 using TP = CDS_TechnicalParameter;
 
-QString VesselText(int id) { return AppServices().LoadLocalizedString(id); }
-
-QString WithUnit(int quantity, double value) { return FormatPhysValue(quantity, value, true); }
-
-// The first ID text of a type or family entry read as an integer; 0 when it is none.
-int SortNumberOf(const IDPTR& ref)
-{
-    int number = 0;
-    if (const auto* entry = dynamic_cast<const CDB_StringID*>(ref.MP))
-        entry->GetIDAsInt(0, number);
-    return number;
-}
 
 const CDB_Vessel* VesselOf(const CSelectedPMBase* p)
 {
@@ -50,21 +38,21 @@ void AddSpaceTexts(const CDB_Vessel& vessel, int n, bool primary, double extraHe
                    QStringList& texts)
 {
     if (maxWidth > 0 && vessel.m_dDiameter > maxWidth)
-        texts << VesselText(24455).arg(WithUnit(PHYS_LENGTH, vessel.m_dDiameter), WithUnit(PHYS_LENGTH, maxWidth));
+        texts << PMText(24455).arg(PMWithUnit(PHYS_LENGTH, vessel.m_dDiameter), PMWithUnit(PHYS_LENGTH, maxWidth));
     double tilt = TiltHeight(vessel);
     if (primary && n > 1) {
         if (const CDB_Vessel* secondary = vessel.GetSecondaryVessel()) {
             if (maxWidth > 0 && secondary->m_dDiameter > maxWidth)
-                texts << VesselText(24456).arg(WithUnit(PHYS_LENGTH, secondary->m_dDiameter),
-                                               WithUnit(PHYS_LENGTH, maxWidth));
+                texts << PMText(24456).arg(PMWithUnit(PHYS_LENGTH, secondary->m_dDiameter),
+                                               PMWithUnit(PHYS_LENGTH, maxWidth));
             tilt = std::max(tilt, TiltHeight(*secondary));
         }
     }
     if (maxHeight > 0 && tilt > maxHeight)
-        texts << VesselText(24457).arg(WithUnit(PHYS_LENGTH, tilt), WithUnit(PHYS_LENGTH, maxHeight));
+        texts << PMText(24457).arg(PMWithUnit(PHYS_LENGTH, tilt), PMWithUnit(PHYS_LENGTH, maxHeight));
     if (maxHeight > 0 && vessel.m_dHeight + extraHeight > maxHeight)
-        texts << VesselText(24458).arg(WithUnit(PHYS_LENGTH, vessel.m_dHeight + extraHeight),
-                                       WithUnit(PHYS_LENGTH, maxHeight));
+        texts << PMText(24458).arg(PMWithUnit(PHYS_LENGTH, vessel.m_dHeight + extraHeight),
+                                       PMWithUnit(PHYS_LENGTH, maxHeight));
 }
 
 // The first pass of finalising over the sorted vessels: the best of each type (the fewest in
@@ -120,8 +108,8 @@ bool CompareProposedVessels(const CSelectedPMBase* a, const CSelectedPMBase* b)
     const CDB_Vessel* vb = VesselOf(b);
     if (!va || !vb)
         return false;
-    const int ta = SortNumberOf(va->GetTypeIDPtr());
-    const int tb = SortNumberOf(vb->GetTypeIDPtr());
+    const int ta = PMSortNumber(va->GetTypeIDPtr());
+    const int tb = PMSortNumber(vb->GetTypeIDPtr());
     if (ta != tb)
         return ta < tb;
     if (va->m_dNominalVolume != vb->m_dNominalVolume)
@@ -130,7 +118,7 @@ bool CompareProposedVessels(const CSelectedPMBase* a, const CSelectedPMBase* b)
         return va->GetPmax() < vb->GetPmax();
     if (a->GetValue1() != b->GetValue1())
         return a->GetValue1() < b->GetValue1();
-    return SortNumberOf(va->GetFamilyIDPtr()) < SortNumberOf(vb->GetFamilyIDPtr());
+    return PMSortNumber(va->GetFamilyIDPtr()) < PMSortNumber(vb->GetFamilyIDPtr());
 }
 
 int CSelectPMList::SelectVessels(int mask, const QString& vesselTypeID, bool anyBit, double extraHeight)
@@ -171,15 +159,15 @@ std::unique_ptr<CSelectedVssl> CSelectPMList::EvaluateVessel(CDB_Vessel& vessel,
     const double psv = in.GetSafetyValveResponsePressure();
     const bool forPump = (mask & (CDB_Dromel::kPumpT | CDB_Dromel::kPumpMQ)) != 0;
     if (vessel.IsDeleted())
-        texts << VesselText(24662);
+        texts << PMText(24662);
     if (in.GetPMWQPrefs()->GetPrefValue(CPMWQPrefs::ePrefCompressorInternalCoating) && (mask & 2) != 0 &&
         (vessel.m_iCompatibilityFlags & 0x10) == 0)
-        texts << VesselText(24452);
+        texts << PMText(24452);
     const double limit = PMTechValue(TP::ePressureVolumeLimit);
     if (in.IsPressureVolumeLimitUsed() && !forPump && limit <= nominal * psv)
-        texts << VesselText(24453).arg(TP::FormatPressureVolume(nominal * psv), TP::FormatPressureVolume(limit));
+        texts << PMText(24453).arg(TP::FormatPressureVolume(nominal * psv), TP::FormatPressureVolume(limit));
     if (!forPump && vessel.GetPmax() < psv)
-        texts << VesselText(24454).arg(WithUnit(PHYS_PRESSURE, vessel.GetPmax()), WithUnit(PHYS_PRESSURE, psv));
+        texts << PMText(24454).arg(PMWithUnit(PHYS_PRESSURE, vessel.GetPmax()), PMWithUnit(PHYS_PRESSURE, psv));
 
     double needed = anyBit ? in.GetIntermediateVesselVolume() : in.GetPressureFactor(mask != 1) * in.GetNominalVolume();
     needed -= needed / 100 * PMTechValue(TP::eVesselSelectionRangePercentage);
@@ -245,10 +233,10 @@ void CSelectPMList::FinaliseVessels(int index, bool rejected)
         QStringList texts;
         const int n = v ? NumberOf(item.get()) : 0;
         if (v && n > effectiveMax)
-            texts << VesselText(24493).arg(n).arg(effectiveMax);
+            texts << PMText(24493).arg(n).arg(effectiveMax);
         if (v && bestVessel && bestVessel->m_dNominalVolume < v->m_dNominalVolume)
-            texts << VesselText(24494).arg(WithUnit(PHYS_VOLUME, v->m_dNominalVolume),
-                                           WithUnit(PHYS_VOLUME, bestVessel->m_dNominalVolume));
+            texts << PMText(24494).arg(PMWithUnit(PHYS_VOLUME, v->m_dNominalVolume),
+                                           PMWithUnit(PHYS_VOLUME, bestVessel->m_dNominalVolume));
         if (!texts.isEmpty()) {
             item->AddMessages(texts);
             m_RejectedWork.push_back(std::move(item));

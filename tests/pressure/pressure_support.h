@@ -51,7 +51,7 @@ protected:
         return in;
     }
 
-    CDataBase catalogue;
+    CKelDatabase catalogue;
     CKelDatastruct project;
 };
 

@@ -31,7 +31,11 @@ TEST_F(PMShippedTest, EachTypeFillsItsOwnLists)
         const char* type;
         std::vector<int> filled;
     } cases[] = {
-        {"PMT_ALL_TAB", {CSelectPMList::eVessels, CSelectPMList::eVesselsMembrane}},
+        {"PMT_ALL_TAB",
+         {CSelectPMList::eVessels, CSelectPMList::eVesselsMembrane, CSelectPMList::eCompressorUnits,
+          CSelectPMList::ePumpUnits}},
+        {"PMT_WITHCOMPRESS_TAB", {CSelectPMList::eCompressorUnits}},
+        {"PMT_WITHPUMP_TAB", {CSelectPMList::ePumpUnits}},
         {"PMT_EXPVSSL_TAB", {CSelectPMList::eVessels}},
         {"PMT_EXPVSSLMBR_TAB", {CSelectPMList::eVesselsMembrane}},
         {"PMT_NONE_TAB", {}},
