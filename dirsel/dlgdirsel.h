@@ -3,13 +3,16 @@
 // The category tree on the left narrows the catalogue to one family; the article tree lists the
 // family's products (or actuators) with their compatible accessories, adapters, actuators and
 // measuring valves under title lines; the info list describes the article under the caret and
-// the selection list the checked articles (dlgdirsel_rows.cpp); "Export" writes the catalogue
-// objects under the chosen category item as text (dlgdirsel_export.cpp).
+// the selection list the checked articles (dlgdirsel_rows.cpp); clicks check articles under the
+// accessory rules (dlgdirsel_choice.cpp) and "Select" stores them as one confirmed record
+// (dlgdirsel_store.cpp); "Export" writes the catalogue objects under the chosen category item as
+// text (dlgdirsel_export.cpp).
 //
 // Invariant: every item of both trees carries a CTreeItemData that m_vecItemData owns (an item
 // of the article tree only while its family stays chosen); the category tree is built once by
 // OnInitDialog from the product database, which the dialog only reads. The visibility switch
-// m_bShowDeleted is read once there. GUI thread only.
+// m_bShowDeleted is read once there. The checked handles and the choice lists point only into
+// the article tree of the chosen family and are cleared with it. GUI thread only.
 
 #include "ui/dialogext.h"
 
