@@ -82,12 +82,15 @@ CDlgDirSel::CDlgDirSel(QWidget* parent) : CDialogExt(IDD, parent) { BuildWindow(
 
 CDlgDirSel::~CDlgDirSel()
 {
-    // The items go before the data they point to.
+    // The choice lists point into the article tree, and a tree emptied here must not call back
+    // into the dialog; the items go before the data they point to.
+    m_vecProductAccessories.clear();
+    m_vecActuatorAccessories.clear();
+    const QSignalBlocker quietCategories(m_pCategoryTree);
+    const QSignalBlocker quietArticles(m_pArticleTree);
     m_pArticleTree->clear();
     m_pCategoryTree->clear();
     DeleteItemData(kAllKinds);
-    m_vecProductAccessories.clear();
-    m_vecActuatorAccessories.clear();
 }
 
 // Three columns as the template lays them out: categories and picture, articles and info,
@@ -150,8 +153,8 @@ void CDlgDirSel::BuildWindow()
     connect(m_pArticleTree, &QTreeWidget::currentItemChanged, this, [this] { OnArticleSelChanged(); });
     connect(m_pExport, &QPushButton::clicked, this, [this] { OnBnClickedExport(); });
     connect(m_pTender, &QPushButton::clicked, this, [this] { OnBnClickedTenderText(); });
-    // Storing the checked articles is the article choice's; until then Select stores nothing.
-    connect(m_pSelect, &QPushButton::clicked, this, [] {});
+    connect(m_pSelect, &QPushButton::clicked, this, [this] { OnBnClickedSelect(); });
+    connect(m_pArticleTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { OnArticleTreeClick(item); });
     connect(m_pClose, &QPushButton::clicked, this, &QDialog::reject);
     m_pArticleTree->installEventFilter(this);
 }
@@ -198,6 +201,8 @@ bool CDlgDirSel::event(QEvent* e)
     if (const NMHDR* header = NotifyHeaderOf(e); header && header->code == NM_ENTERKEY) {
         if (header->idFrom == quintptr(IDC_TREECATEGORY))
             OnCategoryTreeEnter();
+        else if (header->idFrom == quintptr(IDC_TREEPRODUCT))
+            OnArticleTreeEnter();
         return true;
     }
     return CDialogExt::event(e);
@@ -391,21 +396,13 @@ void CDlgDirSel::ClearCheckedHandles()
     m_hClearedFirst = m_hClearedSecond = nullptr;
 }
 
-void CDlgDirSel::ResetAccessoryChecks(std::vector<CAccessoryCheck>& checks)
-{
-    for (const CAccessoryCheck& check : checks)
-        if (check.item)
-            SetItemImage(check.item, kImageAccessory);
-    checks.clear();
-}
-
 void CDlgDirSel::OnCategorySelChanged()
 {
     for (QWidget* w : std::initializer_list<QWidget*>{m_pArticleTree, m_pPicture, m_pInfoList, m_pSelectionList})
         w->setUpdatesEnabled(false);
     // The accessories' items go with the tree.
-    ResetAccessoryChecks(m_vecProductAccessories);
-    ResetAccessoryChecks(m_vecActuatorAccessories);
+    ClearAccessoryChecks(m_vecProductAccessories);
+    ClearAccessoryChecks(m_vecActuatorAccessories);
     {
         const QSignalBlocker quiet(m_pArticleTree);
         m_pArticleTree->clear();

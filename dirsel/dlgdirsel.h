@@ -3,13 +3,16 @@
 // The category tree on the left narrows the catalogue to one family; the article tree lists the
 // family's products (or actuators) with their compatible accessories, adapters, actuators and
 // measuring valves under title lines; the info list describes the article under the caret and
-// the selection list the checked articles (dlgdirsel_rows.cpp); "Export" writes the catalogue
-// objects under the chosen category item as text (dlgdirsel_export.cpp).
+// the selection list the checked articles (dlgdirsel_rows.cpp); clicks check articles under the
+// accessory rules (dlgdirsel_choice.cpp) and "Select" stores them as one confirmed record
+// (dlgdirsel_store.cpp); "Export" writes the catalogue objects under the chosen category item as
+// text (dlgdirsel_export.cpp).
 //
 // Invariant: every item of both trees carries a CTreeItemData that m_vecItemData owns (an item
 // of the article tree only while its family stays chosen); the category tree is built once by
 // OnInitDialog from the product database, which the dialog only reads. The visibility switch
-// m_bShowDeleted is read once there. GUI thread only.
+// m_bShowDeleted is read once there. The checked handles and the choice lists point only into
+// the article tree of the chosen family and are cleared with it. GUI thread only.
 
 #include "ui/dialogext.h"
 
@@ -26,6 +29,9 @@ class CDB_Product;
 class CDB_RuledTable;
 class CDB_StringID;
 class CData;
+class CDS_SSelCtrl;
+class CDS_SSelDpC;
+class CDS_SSelPMaint;
 class CExtListCtrl;
 class CExtStatic;
 class CExtTreeCtrl;
@@ -181,9 +187,17 @@ public:
     private:
         int m_iTitleKind;
     };
-    // An accessory offered for checking: its item in the article tree.
+    // One entry of an accessory choice list: an accessory checked by the user, built in, or
+    // entered by the rule of another checked accessory (its cause). Only selected entries are
+    // listed and stored; an unselected one only holds its item greyed.
     struct CAccessoryCheck {
+        CDB_Accessory* accessory = nullptr;
+        CDB_Accessory* cause = nullptr;
+        int category = -1;
+        CDB_RuledTable* ruledTable = nullptr;
         QTreeWidgetItem* item = nullptr;
+        bool userChecked = true;
+        bool selected = false;
     };
 
     explicit CDlgDirSel(QWidget* parent = nullptr);
@@ -202,6 +216,12 @@ public:
     void OnCategoryTreeEnter();
     void OnArticleSelChanged();
     void OnArticleTreeKillFocus();
+    // A click on an article item (icon or label) and Enter on the caret item toggle it.
+    void OnArticleTreeClick(QTreeWidgetItem* item);
+    void OnArticleTreeEnter();
+    // Stores the checked articles as one record after confirmation (dlgdirsel_store.cpp); acts
+    // only while the button itself has the focus, so Enter elsewhere never stores.
+    void OnBnClickedSelect();
     void OnBnClickedTenderText();
     // Asks all or available, then the file; writes the objects under the category item as
     // UTF-16 LE text through a temporary beside the file, renamed only when all was written
@@ -248,6 +268,43 @@ protected:
     int AddActuatorFamilies(QTreeWidgetItem* typeItem);
     bool IsSubCategorySwitchedOn(const QString& typeTableID) const;
 
+    // The article choice (dlgdirsel_choice.cpp): the images say the state (1/2 article, 5 free,
+    // 6 checked, 7 greyed, 8 ruled or built in); the choice lists hold the checked accessories.
+    void ToggleArticle(QTreeWidgetItem* item);
+    void ToggleProduct(QTreeWidgetItem* item, bool full);
+    void UncheckProduct(bool full);
+    void ToggleActuator(QTreeWidgetItem* item);
+    void ToggleAdapter(QTreeWidgetItem* item);
+    void SelectAdapter(QTreeWidgetItem* item);
+    // The first adapter of the valve's group that the actuator's group holds too; null for none.
+    static CDB_Accessory* FindAdapter(CDB_ControlValve* valve, CDB_Actuator* actuator);
+    void ToggleAccessory(QTreeWidgetItem* item);
+    void CheckBuiltInAccessories(QTreeWidgetItem* item, QTreeWidgetItem* owner);
+    // index 0 enters the exclusions (image 7), 1 the implications (image 8) of the checked item's
+    // accessory; the series exclusions of "ACCSERIESRULES" go with both.
+    void ApplyAccessoryRules(QTreeWidgetItem* item, QTreeWidgetItem* owner, bool ofProduct, int index);
+    // Drops the entries the item's accessory caused; an item another entry holds keeps its image.
+    void RemoveRuleEntries(QTreeWidgetItem* item, bool ofProduct);
+    void ClearAccessoryChecks(std::vector<CAccessoryCheck>& list);
+    void ResetChildImages(QTreeWidgetItem* item, bool force);
+    static QTreeWidgetItem* GetOwnerItem(QTreeWidgetItem* item);
+    static QTreeWidgetItem* FindTitle(QTreeWidgetItem* item, int titleKind);
+    void RewriteSelectionList();
+    void UncheckActuator();
+    void ResetAdapter();
+
+    // Storing (dlgdirsel_store.cpp). The record is deleted again by the caller on false.
+    bool ConfirmAndStore(CData* record, const QString& tableName);
+    void StoreProduct(CDB_Product* product);
+    void StoreWithoutProduct();
+    void FillControlValveRecord(CDS_SSelCtrl* record, CDB_ControlValve* valve);
+    // False, after a message, for a product accessory of neither Dp-controller type.
+    bool FillDpCRecord(CDS_SSelDpC* record, CDB_Product* controller);
+    void FillPMaintRecord(CDS_SSelPMaint* record, CDB_Product* product);
+    // A new record of the class in the project; null when it cannot be made.
+    CData* CreateRecord(const QString& className);
+    void DeleteRecord(CData* record);
+
     // The article tree (dlgdirsel_tree.cpp).
     void FillProductTree(QTreeWidgetItem* familyItem, bool setFlag);
     void FillActuatorTree(QTreeWidgetItem* familyItem);
@@ -289,7 +346,6 @@ protected:
 private:
     void BuildWindow();
     void ClearCheckedHandles();
-    void ResetAccessoryChecks(std::vector<CAccessoryCheck>& checks);
     void SetItemImage(QTreeWidgetItem* item, int image);
     // The description block of an article (dlgdirsel_rows.cpp): column 0 from the start row.
     struct SArticleNumber;

@@ -8,7 +8,7 @@ TEST_F(DirSelTest, CategoryTreeKeepsTheLaterOfEqualKeysAndPrunesEmptyBranches)
     // table, the accessory sub-category is never listed, the old valves are all deleted.
     EXPECT_EQ(Texts(dlg.GetCategoryTree()), QStringList({"Balancing and control", "Actuators", "Pressure maintenance"}));
     QTreeWidgetItem* balancing = dlg.GetCategoryTree()->topLevelItem(0);
-    EXPECT_EQ(Texts(dlg.GetCategoryTree(), balancing), QStringList({"Control valves", "Control valve sets", "Dp controller sets"}));
+    EXPECT_EQ(Texts(dlg.GetCategoryTree(), balancing), QStringList({"Control valves", "Control valve sets", "Dp controller sets", "Balancing valves"}));
     EXPECT_EQ(CDlgDirSel::ItemData(balancing)->GetKind(), CDlgDirSel::kCategory);
     EXPECT_EQ(CDlgDirSel::ItemData(balancing)->GetCategory()->GetID(), QStringLiteral("CAT_B"));
     EXPECT_EQ(CDlgDirSel::ItemData(balancing)->GetSubCategory(), nullptr);
@@ -46,7 +46,7 @@ TEST_F(DirSelTest, RegionalSwitchHidesItsSubCategories)
     SetSwitches({QStringLiteral("Cv Used=false"), QStringLiteral("DpC Used=true"), QStringLiteral("PressMaint Used=false")});
     CDlgDirSel& dlg = Open();
     EXPECT_EQ(Texts(dlg.GetCategoryTree()), QStringList({"Balancing and control", "Actuators"}));
-    EXPECT_EQ(Texts(dlg.GetCategoryTree(), dlg.GetCategoryTree()->topLevelItem(0)), QStringList({"Dp controller sets"}));
+    EXPECT_EQ(Texts(dlg.GetCategoryTree(), dlg.GetCategoryTree()->topLevelItem(0)), QStringList({"Dp controller sets", "Balancing valves"}));
 }
 
 TEST_F(DirSelTest, CatalogueWithoutCategoriesGivesAnEmptyTree)

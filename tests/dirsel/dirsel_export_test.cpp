@@ -32,11 +32,11 @@ TEST_F(DirSelTest, ExportOfAFamilyWritesItsShownArticlesInTableOrder)
         ASSERT_FALSE(text.isEmpty()) << c.all;
         // Objects one after another, each as its class writes itself, CR LF line ends.
         QStringList IDs;
-        static const QRegularExpression header(QStringLiteral("\r\n\r\nnew:[A-Za-z_]+\\(([A-Z0-9_]+)\\)->CV_TAB"));
+        static const QRegularExpression header(QStringLiteral("\r\n\r\nnew:[A-Za-z_]+\\(([A-Z0-9_]+)\\)->CTRLVALV_TAB"));
         for (auto it = header.globalMatch(text); it.hasNext();)
             IDs.append(it.next().captured(1));
         EXPECT_EQ(IDs, c.IDs) << c.all;
-        EXPECT_TRUE(text.startsWith(QStringLiteral("\r\n\r\nnew:CDB_ControlValve(CV_15)->CV_TAB")));
+        EXPECT_TRUE(text.startsWith(QStringLiteral("\r\n\r\nnew:CDB_ControlValve(CV_15)->CTRLVALV_TAB")));
         EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
     }
 }

@@ -27,3 +27,25 @@ TEST_F(DirSelTest, RendersTheTreesAndListsOfAChosenFamily)
             dark += image.pixelColor(x, y).lightness() < 80;
     EXPECT_GT(dark, 500);
 }
+
+TEST_F(DirSelTest, RendersACheckedProductWithImpliedAndExcludedAccessories)
+{
+    CDlgDirSel& dlg = Open();
+    dlg.resize(1000, 560);
+    dlg.show();
+    ChooseFamily({"Balancing and control", "Balancing valves", "Manual balancing valves", "Valve family BV"});
+    QTreeWidgetItem* drain = Article({"Valve BV 15", "Compatible accessories", "Drain A"});
+    Click(drain);
+    QCoreApplication::processEvents();
+    const QImage image = dlg.grab().toImage();
+    image.save(QStringLiteral("dirsel_choice.png"));
+    ASSERT_FALSE(image.isNull());
+    // The checked, implied and excluded items carry different icons.
+    const auto iconOf = [this](const char* name) {
+        return Article({"Valve BV 15", "Compatible accessories", name})->icon(0).pixmap(16, 16).toImage();
+    };
+    EXPECT_NE(iconOf("Drain A"), iconOf("Insulation"));
+    EXPECT_NE(iconOf("Insulation"), iconOf("Extension"));
+    EXPECT_NE(iconOf("Extension"), iconOf("Handwheel"));
+    EXPECT_FALSE(dlg.GetSelectionList()->topLevelItemCount() == 0);
+}

@@ -5,7 +5,8 @@
 // and valve deleted), the English
 // texts, message boxes and file dialogs answered by the test, and the dialog made and initialised
 // as the launcher makes it. CheckingDirSel lets a test check articles the way the article choice
-// will. Every switch and unit a test changes is put back by the fixture.
+// will; Click and PressEnter drive the article tree as the user does, Confirm answers the
+// confirmation of "Select". Every switch and unit a test changes is put back by the fixture.
 
 #include "helpers/qstringprint.h"
 #include "app/quorraapp.h"
@@ -26,6 +27,7 @@
 #include "dirsel/dlgdirsel.h"
 #include "dirsel/dlgdirselexport.h"
 #include "dirsel/registerdirsel.h"
+#include "indsel/dialogs/dlgconfsel.h"
 #include "platform/settings.h"
 #include "project/datastruct.h"
 #include "project/persistdata.h"
@@ -51,6 +53,9 @@ class CheckingDirSel : public CDlgDirSel {
 public:
     using CDlgDirSel::CDlgDirSel;
     using CDlgDirSel::m_hCheckedActuator;
+    using CDlgDirSel::m_hCheckedAdapter;
+    using CDlgDirSel::m_vecActuatorAccessories;
+    using CDlgDirSel::m_vecProductAccessories;
     using CDlgDirSel::m_hCheckedPartner;
     using CDlgDirSel::m_hCheckedProduct;
 };
@@ -176,6 +181,54 @@ protected:
         EXPECT_NE(item, nullptr) << path.join(QStringLiteral(" > ")).toStdString();
         return item;
     }
+    // A left click on the item's label in the shown dialog.
+    void Click(QTreeWidgetItem* item)
+    {
+        ASSERT_NE(item, nullptr);
+        CExtTreeCtrl* tree = m_pDlg->GetArticleTree();
+        if (!m_pDlg->isVisible())
+            m_pDlg->show();
+        tree->expandAll();
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    }
+    void ClickPath(const QStringList& path) { Click(Article(path)); }
+    // Enter in the article tree with the caret on the item.
+    void PressEnter(QTreeWidgetItem* item)
+    {
+        ASSERT_NE(item, nullptr);
+        CExtTreeCtrl* tree = m_pDlg->GetArticleTree();
+        tree->setCurrentItem(item);
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_Return);
+    }
+    // "Select" pressed with the mouse, its confirmation answered with the quantity (OK) or
+    // cancelled (quantity 0); the confirmations shown are counted.
+    void Select(int quantity = 1)
+    {
+        CScopedConfSelShown answer([this, quantity](CDlgConfSel& dlg) {
+            ++m_iConfirmations;
+            if (quantity <= 0) {
+                dlg.GetpButtonCancel()->click();
+                return;
+            }
+            dlg.GetpEditQuantity()->setText(QString::number(quantity));
+            dlg.GetpButtonOK()->click();
+        });
+        if (!m_pDlg->isVisible())
+            m_pDlg->show();
+        m_pDlg->GetSelectButton()->setFocus();
+        QTest::mouseClick(m_pDlg->GetSelectButton(), Qt::LeftButton);
+    }
+    // The records of the project table.
+    std::vector<CData*> Records(const char* table)
+    {
+        std::vector<CData*> out;
+        auto* t = dynamic_cast<CTable*>(m_App->GetpTADS()->Get(QString::fromLatin1(table)).MP);
+        for (IDPTR ref = t ? t->GetFirst() : IDPTR(); t && ref.MP; ref = t->GetNext())
+            out.push_back(ref.MP);
+        return out;
+    }
     // The column of every row of the list.
     static QStringList Column(const CExtListCtrl* list, int column)
     {
@@ -216,6 +269,7 @@ protected:
     std::unique_ptr<CheckingDirSel> m_pDlg;
     std::vector<SBox> m_Boxes;
     std::deque<QString> m_Files;
+    int m_iConfirmations = 0;
 
 private:
     CDataBase* m_pPreviousCatalogue = nullptr;
