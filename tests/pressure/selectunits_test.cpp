@@ -3,128 +3,12 @@
 // lists the working-range charts draw.
 #include "pressure_support.h"
 
-#include "catalogue/curves.h"
-#include "catalogue/dromel.h"
 #include "core/sortedlist.h"
 #include "pressure/model/pmwqprefs.h"
 
 #include <limits>
 
 namespace {
-
-class PMUnitTest : public PMSelectTest {
-protected:
-    void SetUp() override
-    {
-        PMSelectTest::SetUp();
-        units = AddTable("DROMEL_TAB");
-        AddTable("PMCURVE_TAB");
-        AddTable("DROMELTYPE_TAB");
-        AddTable("DROMELFAM_TAB");
-        AddTable("PMT_WITHCOMPRESS_TAB");
-        AddTable("PMT_WITHPUMP_TAB");
-        for (auto [ID, n] : {std::pair{"DROMELTYPE_DRAVANO", 1}, {"DROMELTYPE_MELTIRO_T", 2}, {"DROMELTYPE_MELTIRO_MQ", 3}})
-            AddEntry("DROMELTYPE_TAB", ID, n);
-        for (auto [ID, n] : {std::pair{"DROMELFAM_DRAVANO_C", 1}, {"DROMELFAM_DRAVANO_RQW", 2}, {"DROMELFAM_DRAVANO_RY", 3},
-                             {"DROMELFAM_MELTIRO_T", 4}, {"DROMELFAM_MELTIRO_MQ", 5}})
-            AddEntry("DROMELFAM_TAB", ID, n);
-        CPMInputUser& in = *list.GetpInputUser();
-        in.SetPressureMaintenanceTypeID(QStringLiteral("PMT_WITHCOMPRESS_TAB"));
-        in.SetInstalledPower(100000);
-        in.SetWaterMakeUpTypeID(QStringLiteral("WMUP_TYPE_NONE"));
-        in.Compute();
-        qN = in.ComputeEqualizationFlow();
-        pman = in.GetTargetPressure(CDB_Dromel::kCompressor);
-        ASSERT_GT(qN, 0.0);
-        ASSERT_GT(pman, 0.0);
-    }
-
-    void AddEntry(const char* table, const char* ID, int sortNumber)
-    {
-        IDPTR ref;
-        ASSERT_TRUE(catalogue.CreateObject(ref, QStringLiteral("CDB_StringID"), QLatin1String(ID)));
-        static_cast<CDB_StringID*>(ref.MP)->SetID1(QString::number(sortNumber));
-        static_cast<CTable*>(catalogue.Get(QLatin1String(table)).MP)->Insert(ref);
-    }
-    // A working curve over 0 .. qNmax with its pressure range; points (flow, upper[, lower]).
-    void AddCurve(const char* ID, double qNmax, double pmin, double pmax, const std::vector<std::vector<double>>& points)
-    {
-        const auto n = [](double v) { return QString::number(v, 'g', 17); };
-        QString text = QStringLiteral("new:CDB_DromelCurve(%1)->PMCURVE_TAB\n{\n{\n%2\n").arg(QLatin1String(ID)).arg(points[0].size() - 1);
-        for (const auto& p : points) {
-            QStringList values;
-            for (double v : p)
-                values << n(v);
-            text += values.join(u'\\') + u'\n';
-        }
-        text += QStringLiteral("}\n0\\%1\n%2\\%3\n\"%4\"\n}\nEND\n").arg(n(qNmax), n(pmin), n(pmax), QLatin1String(ID));
-        CBinIStream in(Utf16File(text));
-        int counter = 0;
-        ASSERT_EQ(catalogue.ReadTextObjects(in, counter), QStringLiteral("END"));
-        ASSERT_TRUE(dynamic_cast<CDB_DromelCurve*>(catalogue.Get(QLatin1String(ID)).MP)) << ID;
-    }
-    // A unit with two compressors (or pumps), PS 10 bar, 0.5 m wide and deep, 1.2 m high.
-    CDB_Dromel* AddUnit(const char* ID, const char* type, const char* family, const char* curve, double price = 0)
-    {
-        IDPTR ref;
-        EXPECT_TRUE(catalogue.CreateObject(ref, QStringLiteral("CDB_Dromel"), QLatin1String(ID)));
-        auto* u = static_cast<CDB_Dromel*>(ref.MP);
-        u->SetName(QLatin1String(ID));
-        u->SetTypeID(QLatin1String(type));
-        u->SetFamilyID(QLatin1String(family));
-        if (curve)
-            u->SetPumpCompressCurveID(QLatin1String(curve));
-        u->SetPmax(1000000);
-        u->SetTmax(90);
-        u->SetTmin(0);
-        u->m_iNbrPumpCompressor = 2;
-        u->m_iFunctions = QLatin1String(type) == QLatin1String("DROMELTYPE_DRAVANO") ? 0x4 : 0x8;
-        u->m_dWidth = 0.5;
-        u->m_dDepth = 0.5;
-        u->m_dHeight = 1.2;
-        u->m_dWeight = 50;
-        u->m_dTmaxWaterMakeUp = 60;
-        if (price > 0) {
-            u->SetReference(QLatin1String(ID));
-            AddPrice(ID, price);
-        }
-        units->Insert(ref);
-        return u;
-    }
-    // The article's price in the catalogue's price list (made with the first price).
-    void AddPrice(const char* artNum, double price)
-    {
-        m_Prices += QStringLiteral("%1\\%2\n").arg(QLatin1String(artNum)).arg(price);
-        if (IDPTR old = catalogue.Get(QStringLiteral("PRICE_LIST")); old.MP)
-            catalogue.DeleteObject(old, true);
-        CBinIStream in(Utf16File(QStringLiteral("new:CDB_PriceList(PRICE_LIST)->ROOT_TABLE\n{\n") + m_Prices +
-                                 QStringLiteral("}\nEND\n")));
-        int counter = 0;
-        ASSERT_EQ(catalogue.ReadTextObjects(in, counter), QStringLiteral("END"));
-    }
-    // A curve flat at the pressure over twice the flow asked.
-    void FlatCurve(const char* ID, double p, double pmin = 0, double pmax = 0)
-    {
-        AddCurve(ID, 2 * qN, pmin, pmax > 0 ? pmax : 2 * p, {{0, p}, {2 * qN, p}});
-    }
-    // The messages of the list's products by product ID.
-    std::map<QString, QStringList> Messages(int index, bool rejected)
-    {
-        std::map<QString, QStringList> out;
-        for (CSelectedPMBase* p = list.GetFirstProductInOrder(index, rejected); p;
-             p = list.GetNextProductInOrder(index, rejected)) {
-            QStringList& texts = out[p->GetProductIDPtr().ID];
-            for (QString t = p->GetFirstMessage(); !t.isEmpty(); t = p->GetNextMessage())
-                texts << t;
-        }
-        return out;
-    }
-
-    CTable* units = nullptr;
-    QString m_Prices;
-    double qN = 0;
-    double pman = 0;
-};
 
 TEST_F(PMUnitTest, TheWorkingPointDecidesOnTheCurveWithInclusiveLimits)
 {
