@@ -98,6 +98,7 @@ CDlgLeftTabSelP::CDlgLeftTabSelP(QWidget* parent) : CDlgLeftTabBase(2, 320, pare
 {
     BuildLayout();
     FillSortLists();
+    m_pPreviousPage = pDlgLeftTabSelP;
     pDlgLeftTabSelP = this;
     if (!QORApp || !QORApp->IsGAEBExportUsed())
         m_pGaebGroup->hide();
@@ -105,8 +106,9 @@ CDlgLeftTabSelP::CDlgLeftTabSelP(QWidget* parent) : CDlgLeftTabBase(2, 320, pare
 
 CDlgLeftTabSelP::~CDlgLeftTabSelP()
 {
+    // A second page (a test's) hands the pointer back to the one before it.
     if (pDlgLeftTabSelP == this)
-        pDlgLeftTabSelP = nullptr;
+        pDlgLeftTabSelP = m_pPreviousPage;
 }
 
 void CDlgLeftTabSelP::BuildLayout()

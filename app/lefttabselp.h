@@ -110,6 +110,7 @@ private:
     QPushButton* m_pHubExport = nullptr;
     // The DpC selections numbered last and their groups.
     std::vector<std::pair<const CDS_SSelDpC*, int>> m_DpCGroups;
+    CDlgLeftTabSelP* m_pPreviousPage = nullptr;
 };
 
 // The page the application reaches the tab's services through; null before it exists.

@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="utf-8"?>
-<!-- Renders a Sorvane order configuration: the project head, then one table per order line
-     with its characteristics and values. -->
+<!-- Renders a Sorvane order configuration: the project head, then one table per order line:
+     its model, description, quantity, price and picture, then its characteristics and values. -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
   <xsl:output method="html" encoding="utf-8"/>
   <xsl:template match="/actualConfiguration">
@@ -30,8 +30,6 @@
       <tr><th>Quantity</th><td><xsl:value-of select="quantity"/></td></tr>
       <tr><th>Price</th><td><xsl:value-of select="orderLinePrice"/></td></tr>
       <tr><th>Picture</th><td><img src="{image}" alt="{image}" width="400"/></td></tr>
-    </table>
-    <table>
       <tr><th>Characteristic</th><th>Value</th></tr>
       <xsl:for-each select="configuration/conf">
         <tr><td><xsl:value-of select="@charId"/></td><td><xsl:value-of select="@valueId"/></td></tr>

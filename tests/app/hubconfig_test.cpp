@@ -313,4 +313,22 @@ TEST_F(HubConfigTest, FailedExportShowsTheFileKeepsTheDialogAndLeavesNothing)
     }
 }
 
+TEST_F(HubConfigTest, StylesheetRendersATablePerOrderLine)
+{
+    const std::vector<SHubOrderLine> lines{{NewHub(QStringLiteral("A&1"), 3), QStringLiteral("r-A.jpg")},
+                                           {NewHub(QStringLiteral("B"), 7), QStringLiteral("r-B.jpg")}};
+    QTemporaryDir dir;
+    const QString xml = dir.filePath(QStringLiteral("r.xml"));
+    ASSERT_TRUE(Write(xml, BuildHubConfigXml(lines, false)));
+    QProcess xslt;
+    xslt.start(QStringLiteral("xsltproc"), {QStringLiteral(TARVELLO_SOURCE_DIR "/data/DATA/SorvaneStylesheet.xsl"), xml});
+    ASSERT_TRUE(xslt.waitForFinished());
+    ASSERT_EQ(xslt.exitCode(), 0) << xslt.readAllStandardError().toStdString();
+    const QString html = QString::fromUtf8(xslt.readAllStandardOutput());
+    EXPECT_EQ(html.count(QStringLiteral("<table>")), 2);
+    EXPECT_TRUE(html.contains(QStringLiteral("<h2>1. A&amp;1</h2>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<img src=\"r-B.jpg\"")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<td>HUB_SUPPLY_8_TYPE</td>")));
+}
+
 } // namespace

@@ -10,6 +10,8 @@
 #include "project/ssel.h"
 
 #include <QComboBox>
+#include <QDockWidget>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -68,11 +70,14 @@ TEST_F(ResultsTabTest, UnitPriceOnlyInTheFirstTwoListsWithPrices)
     for (int i = 0; i < CDlgLeftTabSelP::kSortListCount; ++i)
         EXPECT_EQ(Keys(m_pTab->GetSortList(i)), plain) << i;
     SetRegionalSwitches({QStringLiteral("Price Used=true")});
-    CDlgLeftTabSelP tab;
-    EXPECT_EQ(Keys(tab.GetSortList(0)), priced);
-    EXPECT_EQ(Keys(tab.GetSortList(1)), priced);
-    EXPECT_EQ(Keys(tab.GetSortList(2)), plain);
-    EXPECT_EQ(tab.GetSortList(0)->currentIndex(), 0);
+    {
+        CDlgLeftTabSelP tab;
+        EXPECT_EQ(Keys(tab.GetSortList(0)), priced);
+        EXPECT_EQ(Keys(tab.GetSortList(1)), priced);
+        EXPECT_EQ(Keys(tab.GetSortList(2)), plain);
+        EXPECT_EQ(tab.GetSortList(0)->currentIndex(), 0);
+    }
+    EXPECT_EQ(pDlgLeftTabSelP, m_pTab);
 }
 
 TEST_F(ResultsTabTest, SavingATitleTwiceAsksAndAnotherCaseMakesASecondEntry)
@@ -197,6 +202,28 @@ TEST_F(ResultsTabTest, DpCGroupsFollowTheKeysIgnoringCase)
     EXPECT_EQ(CDlgLeftTabSelP::NumberGroupsByKey({"beta", "alpha", "Beta", "gamma"}), (std::vector<int>{2, 1, 2, 3}));
     EXPECT_EQ(CDlgLeftTabSelP::NumberGroupsByKey({"", "b", "", "a"}), (std::vector<int>{0, 2, 0, 1}));
     EXPECT_TRUE(m_pTab->GetDpCGroupKey(1).isEmpty());
+}
+
+TEST_F(ResultsTabTest, ActivationShowsTheProductsAndTheHubExportNeedsAStoredHub)
+{
+    m_pTab->OnTabActivated(2, 0);
+    EXPECT_EQ(m_Frame->GetActiveRightViewIndex(), CMainFrame::kViewSelectedProducts);
+    EXPECT_EQ(m_Frame->GetLeftPane()->windowTitle(), QStringLiteral("Results"));
+    EXPECT_TRUE(m_pTab->GetHubGroup()->isHidden());
+    EXPECT_TRUE(m_pTab->GetGaebGroup()->isHidden());
+
+    const QString pictures = m_App->GetProgramFolder() + QStringLiteral("OSTRELL/");
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    ASSERT_TRUE(Write(pictures + QStringLiteral("manifest.txt"), "# none\n"));
+    SetRegionalSwitches({QStringLiteral("Hub Used=true")});
+    m_pTab->UpdateHubExportButton();
+    EXPECT_FALSE(m_pTab->GetHubGroup()->isHidden());
+    EXPECT_FALSE(m_pTab->GetHubExportButton()->isEnabled());
+    IDPTR hub;
+    ASSERT_TRUE(m_Project.CreateObject(hub, QStringLiteral("CDS_HmHub")));
+    m_Project.GetTable(QStringLiteral("SELHUB_TAB"))->Insert(hub, true);
+    m_pTab->UpdateHubExportButton();
+    EXPECT_TRUE(m_pTab->GetHubExportButton()->isEnabled());
 }
 
 } // namespace
