@@ -25,6 +25,13 @@ public:
     virtual bool ActivatePage(int page) { (void)page; return false; }
 };
 
+// The selected-products view's GAEB 90 export (D81, or D82 with prices), for the Results tab.
+class CSelProdGaebExport {
+public:
+    virtual ~CSelProdGaebExport() = default;
+    virtual void ExportGaeb(bool d82) = 0;
+};
+
 // The modeless diversity-factor window: its controls follow the project parameters and the
 // frame's mode again.
 class CDiversityFactorState {

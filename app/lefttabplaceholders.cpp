@@ -1,7 +1,5 @@
 #include "app/lefttabplaceholders.h"
 
-#include "app/mainframe.h"
-#include "app/toolsdockablepane.h"
 #include "core/numformat.h"
 
 #include <QLabel>
@@ -21,36 +19,4 @@ QLabel* AddNotAvailableLine(QWidget* page, const QString& name)
     layout->addWidget(label);
     layout->addStretch(1);
     return label;
-}
-
-CDlgLeftTabSelP::CDlgLeftTabSelP(QWidget* parent) : CDlgLeftTabBase(2, 320, parent)
-{
-    AddNotAvailableLine(this, QStringLiteral("Selected products"));
-}
-
-void CDlgLeftTabSelP::InitToolsPaneSettings()
-{
-    CMainFrame* frame = GetMainFrame();
-    if (!frame || !frame->GetToolsPane())
-        return;
-    // The tools pane stays hidden while the selected products are shown.
-    CToolsDockablePane::STabSettings* record = frame->GetToolsPane()->GetTabSettings(kToolsPaneKey);
-    *record = CToolsDockablePane::STabSettings();
-    record->bContextMenu = true;
-    SetToolsPaneInitialized(true);
-}
-
-void CDlgLeftTabSelP::OnTabActivated(int newIndex, int previousIndex)
-{
-    CDlgLeftTabBase::OnTabActivated(newIndex, previousIndex);
-    if (CMainFrame* frame = GetMainFrame())
-        frame->ActivateRightView(CMainFrame::kViewSelectedProducts);
-}
-
-bool CDlgLeftTabSelP::GetTabIndex(int& key)
-{
-    if (!CDlgLeftTabBase::GetTabIndex(key))
-        return false;
-    key = kToolsPaneKey;
-    return true;
 }

@@ -9,7 +9,7 @@
 
 class CSelProdDockPane;
 
-class CRViewSelProdStandIn : public QWidget, public CSelProdPages {
+class CRViewSelProdStandIn : public QWidget, public CSelProdPages, public CSelProdGaebExport {
     Q_OBJECT
 public:
     static constexpr int kRightViewIndex = 9;
@@ -23,7 +23,7 @@ public:
     void ActivatePageOfSelectionDialog();
     // The GAEB 90 export of the pane's article list (D81, or D82 with prices), the pane brought
     // up to date for it first.
-    void ExportGaeb(bool d82);
+    void ExportGaeb(bool d82) override;
     CSelProdDockPane* GetPane() const { return m_pPane; }
 
 protected:
