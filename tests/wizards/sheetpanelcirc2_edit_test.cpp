@@ -1,0 +1,218 @@
+// Editing through the circuit component sheet: keystrokes checked by the box's range, the
+// accepted value an edit applies, the moves between editable cells, the lock, bypass and print
+// clicks with the computations they cause, the tips, and what enables "Add".
+#include "wizards_support.h"
+
+#include "core/units.h"
+#include "network/components/cv.h"
+#include "network/components/pipes.h"
+#include "network/components/pump.h"
+#include "network/components/termunit.h"
+#include "network/compute/kinds.h"
+#include "platform/ui/gridnotify.h"
+#include "platform/ui/ssgrid.h"
+
+namespace {
+
+using Box = CSSheetPanelCirc2;
+
+// A three-way injection circuit with pump (head at (4, 22)) and secondary temperatures (Ts at
+// (4, 26), Tr at (4, 27)), a Kvs control valve at (12, 11).
+const SCirc2Scheme kEdInj3{"INJ3", "CAT_INJ3", "BV_P;CV_P;PUMP;BV_S",
+                           {{Box::eBoxPrimDp, 2, 1}, {Box::eBoxPipeDistS, 2, 6}, {Box::eBoxPipeCirc, 2, 13},
+                            {Box::eBoxPump, 2, 20}, {Box::eBoxTemp, 2, 25}, {Box::eBoxTermUnit, 7, 32},
+                            {Box::eBoxRemark, 7, 1}, {Box::eBoxBvPrim, 12, 1}, {Box::eBoxCv, 12, 11},
+                            {Box::eBoxBvSec, 12, 22}, {Box::eBoxPipeSec, 2, 29}}};
+const SCirc2Scheme kEdBypass{"BYP", "CAT_A", "BV_P;CV_P;BV_Byp", {{Box::eBoxBvByp, 12, 1}, {Box::eBoxCv, 2, 1}}};
+const SCirc2Scheme kEdPipe{"PIPE", "CAT_A", "BV_P", {{Box::eBoxPipeCirc, 2, 13}, {Box::eBoxRemark, 7, 1}}};
+const SCirc2Scheme kEdNone{"NONE", "CAT_A", "BV_P", {}};
+
+void EdStartEdit(CSSheetPanelCirc2& sheet, int col, int row)
+{
+    CGridCellNotify on;
+    on.Col = col, on.Row = row;
+    emit sheet.EditModeOn(on);
+}
+
+void EdType(CSSheetPanelCirc2& sheet, int col, int row, const QString& text)
+{
+    sheet.SetData(col, row, text);
+    sheet.OnEditChange(col, row);
+}
+
+void EdEndEdit(CSSheetPanelCirc2& sheet, int col, int row, bool changed)
+{
+    CGridEditEndNotify off;
+    off.Col = col, off.Row = row, off.Changed = changed;
+    emit sheet.EditModeOff(off);
+}
+
+} // namespace
+
+class CircuitSheetEditTest : public CircuitSheetTest {
+protected:
+    CDS_HmInj* Injection()
+    {
+        UseBoxes({kEdInj3});
+        auto* inj = dynamic_cast<CDS_HmInj*>(Module("CDS_Hm3WInj", "INJ3"));
+        EXPECT_TRUE(inj && (inj->GetpPump() || inj->CreatePump()));
+        EXPECT_TRUE(inj && (inj->GetpCV() || inj->CreateCv(1)));
+        if (inj && inj->GetpCV()) {
+            inj->GetpCV()->SetKelCv(false);
+            inj->GetpCV()->SetKvs(2.5);
+        }
+        return inj;
+    }
+};
+
+TEST_F(CircuitSheetEditTest, KeystrokesKeepOnlyNumbersTheBoxAccepts)
+{
+    CDS_HmInj* inj = Injection();
+    ASSERT_TRUE(inj);
+    CSSheetPanelCirc2& sheet = Sheet();
+    sheet.Init(inj, 0, 0, false);
+    const struct {
+        int col, row;
+        const char* typed;
+        const char* shown; // the cell's text afterwards
+        double kept;       // the edit's accepted value afterwards
+    } cases[] = {
+        // Pump head: a pending exponent stays on screen with the old value kept.
+        {4, 22, "1", "1", 1}, {4, 22, "1e", "1e", 1}, {4, 22, "1e5", "1e5", 1e5}, {4, 22, "1x", "1e5", 1e5},
+        // Ts: a first "-" is taken back, "-20" is accepted, "-60" is shown and not stored.
+        {4, 26, "-", "", 0}, {4, 26, "20", "20", 20}, {4, 26, "-20", "-20", -20}, {4, 26, "-60", "-60", -20},
+        // An emptied number cell reads as 0.
+        {4, 26, "", "", 0},
+    };
+    int editing = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.col << "," << c.row << " " << c.typed);
+        if (editing != c.row) {
+            sheet.SetData(c.col, c.row, QString());
+            EdStartEdit(sheet, c.col, c.row);
+            editing = c.row;
+        }
+        EdType(sheet, c.col, c.row, QString::fromLatin1(c.typed));
+        EXPECT_EQ(sheet.GetCellText(c.col, c.row), QString::fromLatin1(c.shown));
+        EXPECT_DOUBLE_EQ(sheet.EditValue(), c.kept);
+    }
+}
+
+TEST_F(CircuitSheetEditTest, TheKvsOfAKvsValveIsStoredOnlyBelowTenThousand)
+{
+    CDS_HmInj* inj = Injection();
+    ASSERT_TRUE(inj);
+    CSSheetPanelCirc2& sheet = Sheet();
+    sheet.Init(inj, 0, 0, false);
+    // The Kvs row of the three-way injection layout: anchor row + 4.
+    const int col = 14, row = 15;
+    sheet.OnCellClicked(col, row);
+    ASSERT_TRUE(sheet.IsCellProperty(col, row, SSP_EDIT_NUMBER));
+    EdStartEdit(sheet, col, row);
+    EdType(sheet, col, row, QStringLiteral("10000"));
+    EXPECT_DOUBLE_EQ(sheet.EditValue(), 2.5) << "the valve's own Kvs, from the start of the edit";
+    EdType(sheet, col, row, QStringLiteral("9999.9"));
+    EdEndEdit(sheet, col, row, true);
+    EXPECT_DOUBLE_EQ(inj->GetpCV()->GetKvs(), ConvertUserToSI(PHYS_VALVCOEFF, 9999.9));
+}
+
+TEST_F(CircuitSheetEditTest, AnUnacceptedEditOfOneCellAfterAnotherKeepsItsOwnValue)
+{
+    CDS_HmInj* inj = Injection();
+    ASSERT_TRUE(inj);
+    inj->SetSecSupplyTemp(ConvertUserToSI(PHYS_TEMP, 45));
+    CSSheetPanelCirc2& sheet = Sheet();
+    sheet.Init(inj, 0, 0, false);
+    EdStartEdit(sheet, 4, 22);
+    EdType(sheet, 4, 22, QStringLiteral("5"));
+    EdEndEdit(sheet, 4, 22, true);
+    ASSERT_DOUBLE_EQ(inj->GetpPump()->m_dHpump, ConvertUserToSI(PHYS_DIFFPRESS, 5));
+    // Ts: typed out of range only, the edit still ends changed.
+    EdStartEdit(sheet, 4, 26);
+    EdType(sheet, 4, 26, QStringLiteral("-60"));
+    EdEndEdit(sheet, 4, 26, true);
+    EXPECT_NEAR(inj->GetSecSupplyTemp(), ConvertUserToSI(PHYS_TEMP, 45), 1e-9);
+}
+
+TEST_F(CircuitSheetEditTest, TabAndShiftTabWrapOnceOverTheEditableCells)
+{
+    UseBoxes({kEdPipe, kEdNone});
+    CDS_HydroMod* hm = Module("CDS_HydroMod", "PIPE");
+    CSSheetPanelCirc2& sheet = Sheet();
+    sheet.Init(hm, 0, 0, false);
+    // One editable value cell: the circuit pipe's length (4, 16); the remark is not one.
+    const int key[] = {9, 9}, shift[] = {0, SS_SHIFT};
+    for (int i = 0; i < 2; ++i) {
+        SSSetActiveCell(&sheet, 1, 1);
+        EdStartEdit(sheet, 4, 16);
+        CGridKeyNotify k;
+        k.Key = key[i], k.Shift = shift[i];
+        emit sheet.KeyDown(k);
+        EdEndEdit(sheet, 4, 16, false);
+        EXPECT_EQ(sheet.GetActiveCol(), 4) << i;
+        EXPECT_EQ(sheet.GetActiveRow(), 16) << i;
+    }
+    // No editable cell: the cursor stays.
+    CDS_HydroMod* none = Module("CDS_HydroMod", "NONE");
+    sheet.Init(none, 0, 0, false);
+    SSSetActiveCell(&sheet, 3, 5);
+    sheet.GoToNextCell(3, 5);
+    sheet.GoToPreviousCell(3, 5);
+    EXPECT_EQ(sheet.GetActiveCol(), 3);
+    EXPECT_EQ(sheet.GetActiveRow(), 5);
+}
+
+TEST_F(CircuitSheetEditTest, TheBypassIconCyclesItsModeComputingOnceEachTime)
+{
+    UseBoxes({kEdBypass});
+    auto* hm3 = dynamic_cast<CDS_Hm3W*>(Module("CDS_Hm3W", "BYP"));
+    ASSERT_TRUE(hm3 && (hm3->GetpBypBv() || hm3->CreateBv(eBVbyp)));
+    Sheet(true).Init(hm3, 0, 0, false);
+    CCountingCirc2Sheet& sheet = Counting();
+    ASSERT_EQ(hm3->GetBypassBvMode(), -1);
+    for (const int mode : {0, 1, -1}) {
+        sheet.computes = 0;
+        sheet.OnCellClicked(11, 1);
+        EXPECT_EQ(hm3->GetBypassBvMode(), mode);
+        EXPECT_EQ(sheet.computes, 1) << mode;
+    }
+}
+
+TEST_F(CircuitSheetEditTest, UnlockingAPipePutsTheBestBackAndComputesLockingDoesNot)
+{
+    UseBoxes({kEdPipe});
+    CDS_HydroMod* hm = Module("CDS_HydroMod", "PIPE");
+    for (const bool print : {false, true}) {
+        SCOPED_TRACE(print);
+        Sheet(true).Init(hm, 0, 0, print);
+        CCountingCirc2Sheet& sheet = Counting();
+        hm->SetLock(ePipePrim, false);
+        sheet.OnCellClicked(2, 13);
+        EXPECT_TRUE(hm->IsLocked(ePipePrim));
+        EXPECT_EQ(sheet.computes, 0);
+        sheet.OnCellClicked(2, 13);
+        EXPECT_FALSE(hm->IsLocked(ePipePrim));
+        EXPECT_EQ(hm->GetpCircuitPipe()->GetIDPtr().ID, hm->GetpCircuitPipe()->GetBestPipeIDPtr().ID);
+        EXPECT_EQ(sheet.computes, print ? 0 : 1) << "print mode never computes";
+    }
+}
+
+TEST_F(CircuitSheetEditTest, PipeLengthTipsNameWhatTheLengthCounts)
+{
+    UseBoxes({kEdPipe});
+    CDS_HydroMod* hm = Module("CDS_HydroMod", "PIPE");
+    CSSheetPanelCirc2& sheet = Sheet();
+    sheet.Init(hm, 0, 0, false);
+    CGridTextTipNotify tip;
+    tip.Col = 4, tip.Row = 16;
+    sheet.OnTextTipFetch(tip);
+    EXPECT_EQ(tip.Show, 1);
+    EXPECT_EQ(tip.MultiLine, 2);
+    EXPECT_EQ(tip.Text, "Supply + return pipe length inside hydronic circuit");
+    EXPECT_GT(tip.Width, 0);
+    // A cell without tip: nothing shown.
+    CGridTextTipNotify none;
+    none.Col = 3, none.Row = 16;
+    sheet.OnTextTipFetch(none);
+    EXPECT_EQ(none.Show, 0);
+}
