@@ -4,6 +4,7 @@
 #include "wizards_support.h"
 
 #include "catalogue/circuitscheme.h"
+#include "core/units.h"
 #include "network/components/pipes.h"
 #include "network/components/termunit.h"
 #include "platform/ui/winmessage.h"
@@ -17,6 +18,8 @@
 #include <QTest>
 
 namespace {
+
+using Box = CSSheetPanelCirc2;
 
 // A window that records the tree messages it receives.
 class CTreeMessages : public QWidget {
@@ -53,11 +56,7 @@ protected:
                 index = int(i);
         if (index < 0)
             return nullptr;
-        QRect cell;
-        if (!SSGetCellRect(Sheet(), CSSheetPanelCirc1::PictureCol(index), CSSheetPanelCirc1::PictureRow(index), &cell))
-            return nullptr;
-        QTest::mouseClick(Sheet()->viewport(), Qt::LeftButton, {}, cell.center());
-        QCoreApplication::processEvents();
+        Sheet()->SelectCell(CSSheetPanelCirc1::PictureCol(index), CSSheetPanelCirc1::PictureRow(index));
         m_pFrame->GetNextButton()->click();
         QCoreApplication::processEvents();
         return m_pFrame->GetActivePanel() == 1 ? dynamic_cast<CPanelCirc2*>(m_pFrame->GetSecondPanel()) : nullptr;
@@ -87,6 +86,35 @@ TEST_F(CircuitDefinitionTest, AddingThreeCopiesPutsThemAfterTheShownCircuitAndCa
     EXPECT_EQ(shown->GetPos(), 3) << "after the module's last child";
     EXPECT_EQ(shown->GetLevel(), 1);
     EXPECT_EQ(m_pFrame->GetModule(), shown);
+
+    // As the user does: flow 0.5 m³/h, Tab, length 10 m, Tab, then the unit's Dp: "Add" is offered.
+    CSSheetPanelCirc2& sheet = *panel->GetSheet();
+    EXPECT_FALSE(m_pFrame->GetNextButton()->isEnabled());
+    const QPoint flow = sheet.BoxAnchor(Box::eBoxTermUnit) + QPoint(2, sheet.Layout().tuFlowMode);
+    const QPoint length = sheet.BoxAnchor(Box::eBoxPipeCirc) + QPoint(2, sheet.Layout().pipeLength);
+    ASSERT_FALSE(sheet.BoxAnchor(Box::eBoxTermUnit).isNull());
+    ASSERT_FALSE(sheet.BoxAnchor(Box::eBoxPipeCirc).isNull());
+    for (const auto& [at, text, si] : {std::tuple{flow, "0.5", ConvertUserToSI(PHYS_FLOW, 0.5)},
+                                      std::tuple{length, "10", ConvertUserToSI(PHYS_LENGTH, 10)}}) {
+        Circ2StartEdit(sheet, at.x(), at.y());
+        Circ2Type(sheet, at.x(), at.y(), QString::fromLatin1(text));
+        Circ2EndEdit(sheet, at.x(), at.y(), true, 9);
+    }
+    EXPECT_NEAR(shown->GetpTermUnit()->GetQ(), ConvertUserToSI(PHYS_FLOW, 0.5), 1e-12);
+    EXPECT_NEAR(shown->GetpCircuitPipe()->GetLength(), ConvertUserToSI(PHYS_LENGTH, 10), 1e-12);
+    EXPECT_FALSE(m_pFrame->GetNextButton()->isEnabled()) << "a terminal unit without Dp is not defined";
+    const QPoint dp = sheet.BoxAnchor(Box::eBoxTermUnit) + QPoint(2, sheet.Layout().tuDpBase);
+    Circ2StartEdit(sheet, dp.x(), dp.y());
+    Circ2Type(sheet, dp.x(), dp.y(), QStringLiteral("10000"));
+    Circ2EndEdit(sheet, dp.x(), dp.y(), true, 9);
+    EXPECT_TRUE(m_pFrame->GetNextButton()->isEnabled()) << "the circuit is completely defined";
+    // The circuit pipe's padlock locks, a second click unlocks and puts the best pipe back.
+    const QPoint lock = sheet.BoxAnchor(Box::eBoxPipeCirc);
+    sheet.OnCellClicked(lock.x(), lock.y());
+    EXPECT_TRUE(shown->IsLocked(ePipePrim));
+    sheet.OnCellClicked(lock.x(), lock.y());
+    EXPECT_FALSE(shown->IsLocked(ePipePrim));
+    EXPECT_EQ(shown->GetpCircuitPipe()->GetIDPtr().ID, shown->GetpCircuitPipe()->GetBestPipeIDPtr().ID);
 
     m_pFrame->GetCountSpin()->setValue(3);
     m_pFrame->GetNextButton()->click();
@@ -144,9 +172,7 @@ TEST_F(CircuitDefinitionTest, TheNetworkIsOfferedAsParentOnlyToACircuitWithChild
             Click(CPanelCirc1::IDC_TERMUNIT);
         ASSERT_EQ(Panel()->HasTermUnit(), terminal);
         ASSERT_FALSE(Sheet()->GetSchemes().empty());
-        QRect cell;
-        ASSERT_TRUE(SSGetCellRect(Sheet(), CSSheetPanelCirc1::PictureCol(0), CSSheetPanelCirc1::PictureRow(0), &cell));
-        QTest::mouseClick(Sheet()->viewport(), Qt::LeftButton, {}, cell.center());
+        Sheet()->SelectCell(CSSheetPanelCirc1::PictureCol(0), CSSheetPanelCirc1::PictureRow(0));
         m_pFrame->GetNextButton()->click();
         auto* panel = dynamic_cast<CPanelCirc2*>(m_pFrame->GetSecondPanel());
         ASSERT_TRUE(panel && panel->GetCircuit()) << terminal;

@@ -27,26 +27,6 @@ const SCirc2Scheme kEdBypass{"BYP", "CAT_A", "BV_P;CV_P;BV_Byp", {{Box::eBoxBvBy
 const SCirc2Scheme kEdPipe{"PIPE", "CAT_A", "BV_P", {{Box::eBoxPipeCirc, 2, 13}, {Box::eBoxRemark, 7, 1}}};
 const SCirc2Scheme kEdNone{"NONE", "CAT_A", "BV_P", {}};
 
-void EdStartEdit(CSSheetPanelCirc2& sheet, int col, int row)
-{
-    CGridCellNotify on;
-    on.Col = col, on.Row = row;
-    emit sheet.EditModeOn(on);
-}
-
-void EdType(CSSheetPanelCirc2& sheet, int col, int row, const QString& text)
-{
-    sheet.SetData(col, row, text);
-    sheet.OnEditChange(col, row);
-}
-
-void EdEndEdit(CSSheetPanelCirc2& sheet, int col, int row, bool changed)
-{
-    CGridEditEndNotify off;
-    off.Col = col, off.Row = row, off.Changed = changed;
-    emit sheet.EditModeOff(off);
-}
-
 } // namespace
 
 class CircuitSheetEditTest : public CircuitSheetTest {
@@ -89,10 +69,10 @@ TEST_F(CircuitSheetEditTest, KeystrokesKeepOnlyNumbersTheBoxAccepts)
         SCOPED_TRACE(testing::Message() << c.col << "," << c.row << " " << c.typed);
         if (editing != c.row) {
             sheet.SetData(c.col, c.row, QString());
-            EdStartEdit(sheet, c.col, c.row);
+            Circ2StartEdit(sheet, c.col, c.row);
             editing = c.row;
         }
-        EdType(sheet, c.col, c.row, QString::fromLatin1(c.typed));
+        Circ2Type(sheet, c.col, c.row, QString::fromLatin1(c.typed));
         EXPECT_EQ(sheet.GetCellText(c.col, c.row), QString::fromLatin1(c.shown));
         EXPECT_DOUBLE_EQ(sheet.EditValue(), c.kept);
     }
@@ -108,11 +88,11 @@ TEST_F(CircuitSheetEditTest, TheKvsOfAKvsValveIsStoredOnlyBelowTenThousand)
     const int col = 14, row = 15;
     sheet.OnCellClicked(col, row);
     ASSERT_TRUE(sheet.IsCellProperty(col, row, SSP_EDIT_NUMBER));
-    EdStartEdit(sheet, col, row);
-    EdType(sheet, col, row, QStringLiteral("10000"));
+    Circ2StartEdit(sheet, col, row);
+    Circ2Type(sheet, col, row, QStringLiteral("10000"));
     EXPECT_DOUBLE_EQ(sheet.EditValue(), 2.5) << "the valve's own Kvs, from the start of the edit";
-    EdType(sheet, col, row, QStringLiteral("9999.9"));
-    EdEndEdit(sheet, col, row, true);
+    Circ2Type(sheet, col, row, QStringLiteral("9999.9"));
+    Circ2EndEdit(sheet, col, row, true);
     EXPECT_DOUBLE_EQ(inj->GetpCV()->GetKvs(), ConvertUserToSI(PHYS_VALVCOEFF, 9999.9));
 }
 
@@ -123,14 +103,14 @@ TEST_F(CircuitSheetEditTest, AnUnacceptedEditOfOneCellAfterAnotherKeepsItsOwnVal
     inj->SetSecSupplyTemp(ConvertUserToSI(PHYS_TEMP, 45));
     CSSheetPanelCirc2& sheet = Sheet();
     sheet.Init(inj, 0, 0, false);
-    EdStartEdit(sheet, 4, 22);
-    EdType(sheet, 4, 22, QStringLiteral("5"));
-    EdEndEdit(sheet, 4, 22, true);
+    Circ2StartEdit(sheet, 4, 22);
+    Circ2Type(sheet, 4, 22, QStringLiteral("5"));
+    Circ2EndEdit(sheet, 4, 22, true);
     ASSERT_DOUBLE_EQ(inj->GetpPump()->m_dHpump, ConvertUserToSI(PHYS_DIFFPRESS, 5));
     // Ts: typed out of range only, the edit still ends changed.
-    EdStartEdit(sheet, 4, 26);
-    EdType(sheet, 4, 26, QStringLiteral("-60"));
-    EdEndEdit(sheet, 4, 26, true);
+    Circ2StartEdit(sheet, 4, 26);
+    Circ2Type(sheet, 4, 26, QStringLiteral("-60"));
+    Circ2EndEdit(sheet, 4, 26, true);
     EXPECT_NEAR(inj->GetSecSupplyTemp(), ConvertUserToSI(PHYS_TEMP, 45), 1e-9);
 }
 
@@ -144,11 +124,11 @@ TEST_F(CircuitSheetEditTest, TabAndShiftTabWrapOnceOverTheEditableCells)
     const int key[] = {9, 9}, shift[] = {0, SS_SHIFT};
     for (int i = 0; i < 2; ++i) {
         SSSetActiveCell(&sheet, 1, 1);
-        EdStartEdit(sheet, 4, 16);
+        Circ2StartEdit(sheet, 4, 16);
         CGridKeyNotify k;
         k.Key = key[i], k.Shift = shift[i];
         emit sheet.KeyDown(k);
-        EdEndEdit(sheet, 4, 16, false);
+        Circ2EndEdit(sheet, 4, 16, false);
         EXPECT_EQ(sheet.GetActiveCol(), 4) << i;
         EXPECT_EQ(sheet.GetActiveRow(), 16) << i;
     }

@@ -457,17 +457,17 @@ TEST_F(CircuitSheetTest, TheEndOfAnEditMovesByItsKey)
     hm->SetReturnType(1);
     CSSheetPanelCirc2& sheet = Sheet();
     sheet.Init(hm, 0, 0, false);
-    // Editable value cells column by column: lengths (4, 9), (4, 16), (4, 23), the terminal
-    // unit's description (9, 33) and flow (9, 34), ..., the secondary pipe's length (14, 33) last.
+    // Editable value cells column by column: lengths (4, 9), (4, 16), (4, 23), then the
+    // terminal unit's description (9, 33), flow (9, 34) and Dp (9, 35), the last.
     const struct {
         int col, row, key, shift, toCol, toRow;
     } cases[] = {
         {4, 9, 9, 0, 4, 16},      // Tab
         {4, 16, 13, 0, 4, 23},    // Enter
         {9, 33, 40, 0, 9, 34},    // Down
-        {14, 33, 9, 0, 4, 9},     // Tab on the last wraps to the first
+        {9, 35, 9, 0, 4, 9},      // Tab on the last wraps to the first
         {4, 16, 9, SS_SHIFT, 4, 9}, // Shift+Tab
-        {4, 9, 38, 0, 14, 33},    // Up on the first wraps to the last
+        {4, 9, 38, 0, 9, 35},     // Up on the first wraps to the last
         {4, 9, 37, 0, 1, 1},      // Left: the cursor stays where the grid put it
     };
     for (const auto& c : cases) {

@@ -282,6 +282,8 @@ void CSSheetPanelCirc2::PlaceCursor()
 {
     const int col = m_ptTermUnit.isNull() ? 2 : m_ptTermUnit.x() + 2;
     const int row = m_ptTermUnit.isNull() ? 1 : m_ptTermUnit.y() + m_Layout.tuDescr;
+    // Without an editable cell after it the cursor stays there.
+    SSSetActiveCell(this, col, row);
     GoToNextCell(col, row);
 }
 

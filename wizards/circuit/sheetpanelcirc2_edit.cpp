@@ -195,20 +195,15 @@ int CSSheetPanelCirc2::PickKindAt(int col, int row, void** component)
     const CCirc2Layout& l = m_Layout;
     *component = nullptr;
     const auto pipe = [&](int series) { return k == l.pipeSeries ? series : k == l.pipeSize ? series + 1 : -1; };
+    // The valve rows count from the box's title: name, the measuring valve's side, then type,
+    // connection, version and PN under the name when expanded.
     const auto valve = [&](const CBoxBv& bv, int location, int name) {
         *component = BvAt(location);
-        if (row == bv.nameRow)
+        if (k == bv.nameRow)
             return name;
-        if (location == eBVprim && bv.mvRow && row == bv.mvRowAt)
+        if (location == eBVprim && bv.mvRow && k == bv.mvRowAt)
             return int(PLK_MvLocation);
-        if (!bv.expanded)
-            return -1;
-        for (int i = 0; const int attr : {bv.typeRow, bv.connectRow, bv.versionRow, bv.pnRow}) {
-            ++i;
-            if (attr && row == attr)
-                return name + i;
-        }
-        return -1;
+        return bv.expanded && k > bv.nameRow && k <= bv.nameRow + 4 ? name + (k - bv.nameRow) : -1;
     };
     const CDS_HydroMod::CCv* cv = m_pHM->GetpCV();
     switch (box) {
@@ -230,7 +225,7 @@ int CSSheetPanelCirc2::PickKindAt(int col, int row, void** component)
             return PLK_CvProduct;
         if (m_bCvExpanded && k > l.kelCvName && k <= l.kelCvName + 3)
             return PLK_CvConnect + (k - l.kelCvName - 1);
-        return m_iCvActrRow && row == m_iCvActrRow ? int(PLK_CvActuator) : -1;
+        return m_iCvActrRow && k == m_iCvActrRow ? int(PLK_CvActuator) : -1;
     case eBoxTermUnit:
         return k == l.tuFlowMode ? int(PLK_TuFlowMode) : k == m_iTURowDp ? int(PLK_TuDpMode) : -1;
     case eBoxDpC:
@@ -346,11 +341,11 @@ bool CSSheetPanelCirc2::ClickMarginCell(int col, int row, bool* changed)
     };
     if (margin(m_BoxBvPrim.col, m_BoxBvPrim.row))
         return optionalValve(eBVprim, CAnchorPt::BV_P, m_pHM->GetQ());
-    if (margin(m_BoxBvPrim.col, m_BoxBvPrim.nameRow) && BvAt(eBVprim))
+    if (margin(m_BoxBvPrim.col, m_BoxBvPrim.row + m_BoxBvPrim.nameRow) && BvAt(eBVprim))
         return expand(m_BoxBvPrim, eBVprim);
     if (margin(m_BoxBvSec.col, m_BoxBvSec.row))
         return optionalValve(eBVsec, CAnchorPt::BV_S, m_pHM->GetpTermUnit() ? m_pHM->GetpTermUnit()->GetQ() : 0.0);
-    if (margin(m_BoxBvSec.col, m_BoxBvSec.nameRow) && BvAt(eBVsec))
+    if (margin(m_BoxBvSec.col, m_BoxBvSec.row + m_BoxBvSec.nameRow) && BvAt(eBVsec))
         return expand(m_BoxBvSec, eBVsec);
     if (auto* hm2 = dynamic_cast<CDS_Hm2W*>(m_pHM); hm2 && margin(m_ptSv.x(), m_ptSv.y()) && m_pScheme
         && m_pScheme->IsAnchorPtOptional(CAnchorPt::SV)) {
@@ -364,7 +359,7 @@ bool CSSheetPanelCirc2::ClickMarginCell(int col, int row, bool* changed)
         *changed = true;
         return rebuilt([this] { FillBvBox(eBVbyp, true); });
     }
-    if (margin(m_BoxBvByp.col, m_BoxBvByp.nameRow) && BvAt(eBVbyp))
+    if (margin(m_BoxBvByp.col, m_BoxBvByp.row + m_BoxBvByp.nameRow) && BvAt(eBVbyp))
         return expand(m_BoxBvByp, eBVbyp);
     if (margin(m_ptDpC.x(), m_ptDpC.y() + m_Layout.dpcName)) {
         m_bDpCExpanded = !m_bDpCExpanded;
@@ -530,7 +525,7 @@ QString CSSheetPanelCirc2::TipText(int col, int row, bool* give)
         text = QStringLiteral("%1 : %2%").arg(EdText(22382), ::FormatPhysValue(PHYS_NODIM, overflow, false));
     }
     const CBoxBv& bv = m_BoxBvPrim;
-    if (bv.mvRow && row == bv.mvRowAt && (col == bv.col + 1 || col == bv.col + 2) && m_pHM->HasDpC(false) && m_pHM->GetpDpC())
+    if (bv.mvRow && bv.col && row == bv.row + bv.mvRowAt && (col == bv.col + 1 || col == bv.col + 2) && m_pHM->HasDpC(false) && m_pHM->GetpDpC())
         text = EdText(m_pHM->GetpDpC()->GetMvLoc() == 1 ? 22702 : 22903);
     return text;
 }
