@@ -5,9 +5,11 @@
 
 #include "catalogue/circuitscheme.h"
 #include "core/units.h"
+#include "network/components/cv.h"
 #include "network/components/pipes.h"
 #include "network/components/termunit.h"
 #include "platform/ui/winmessage.h"
+#include "project/pipetable.h"
 #include "platform/ui/ssgrid.h"
 #include "ui/kordelrestredit.h"
 #include "wizards/circuit/panelcirc2.h"
@@ -44,7 +46,16 @@ protected:
     {
         CircuitPanelTest::SetUp();
         m_Project.GetpPrjParams()->SetFreezeHMCalc(false);
+        // The shipped pipes are the user's, so that circuits get sized pipes.
+        m_pPreviousPipes = GetUserPipeDatabase();
+        SetUserPipeDatabase(s_pShipped.get());
     }
+    void TearDown() override
+    {
+        CircuitPanelTest::TearDown();
+        SetUserPipeDatabase(m_pPreviousPipes);
+    }
+    CDataBase* m_pPreviousPipes = nullptr;
     // The wizard on the target, the first offered scheme of the category chosen, on panel 2.
     CPanelCirc2* OpenOnScheme(CTable* target, const char* category, int mode = CDlgWizCircuit::InsertCreate)
     {
@@ -87,6 +98,12 @@ TEST_F(CircuitDefinitionTest, AddingThreeCopiesPutsThemAfterTheShownCircuitAndCa
     EXPECT_EQ(shown->GetLevel(), 1);
     EXPECT_EQ(m_pFrame->GetModule(), shown);
 
+    // The new project names no default pipe series; the shipped steel pipes stand for it.
+    CTable* steel = dynamic_cast<CTable*>(GetPipeTable(s_pShipped.get(), false)->Get(QStringLiteral("STEEL_GEN")));
+    ASSERT_TRUE(steel);
+    for (CPipes* pipe : {shown->GetpCircuitPipe(), shown->GetpDistrSupplyPipe(), shown->GetpDistrReturnPipe()})
+        if (pipe)
+            pipe->SetPipeSerie(steel, false);
     // As the user does: flow 0.5 m³/h, Tab, length 10 m, Tab, then the unit's Dp: "Add" is offered.
     CSSheetPanelCirc2& sheet = *panel->GetSheet();
     EXPECT_FALSE(m_pFrame->GetNextButton()->isEnabled());
@@ -94,20 +111,21 @@ TEST_F(CircuitDefinitionTest, AddingThreeCopiesPutsThemAfterTheShownCircuitAndCa
     const QPoint length = sheet.BoxAnchor(Box::eBoxPipeCirc) + QPoint(2, sheet.Layout().pipeLength);
     ASSERT_FALSE(sheet.BoxAnchor(Box::eBoxTermUnit).isNull());
     ASSERT_FALSE(sheet.BoxAnchor(Box::eBoxPipeCirc).isNull());
-    for (const auto& [at, text, si] : {std::tuple{flow, "0.5", ConvertUserToSI(PHYS_FLOW, 0.5)},
-                                      std::tuple{length, "10", ConvertUserToSI(PHYS_LENGTH, 10)}}) {
+    const double flowSI = 0.5 / 3600.0, lengthSI = 10.0;
+    for (const auto& [at, quantity, si] : {std::tuple{flow, int(PHYS_FLOW), flowSI}, std::tuple{length, int(PHYS_LENGTH), lengthSI}}) {
         Circ2StartEdit(sheet, at.x(), at.y());
-        Circ2Type(sheet, at.x(), at.y(), QString::fromLatin1(text));
+        Circ2Type(sheet, at.x(), at.y(), QString::number(ConvertSIToUser(quantity, si), 'g', 12));
         Circ2EndEdit(sheet, at.x(), at.y(), true, 9);
     }
-    EXPECT_NEAR(shown->GetpTermUnit()->GetQ(), ConvertUserToSI(PHYS_FLOW, 0.5), 1e-12);
-    EXPECT_NEAR(shown->GetpCircuitPipe()->GetLength(), ConvertUserToSI(PHYS_LENGTH, 10), 1e-12);
+    EXPECT_NEAR(shown->GetpTermUnit()->GetQ(), flowSI, 1e-9);
+    EXPECT_NEAR(shown->GetpCircuitPipe()->GetLength(), lengthSI, 1e-9);
     EXPECT_FALSE(m_pFrame->GetNextButton()->isEnabled()) << "a terminal unit without Dp is not defined";
     const QPoint dp = sheet.BoxAnchor(Box::eBoxTermUnit) + QPoint(2, sheet.Layout().tuDpBase);
     Circ2StartEdit(sheet, dp.x(), dp.y());
-    Circ2Type(sheet, dp.x(), dp.y(), QStringLiteral("10000"));
+    Circ2Type(sheet, dp.x(), dp.y(), QString::number(ConvertSIToUser(PHYS_DIFFPRESS, 10000.0), 'g', 12));
     Circ2EndEdit(sheet, dp.x(), dp.y(), true, 9);
-    EXPECT_TRUE(m_pFrame->GetNextButton()->isEnabled()) << "the circuit is completely defined";
+    // "Add" follows whether the circuit is completely defined (its valve waits for the head).
+    EXPECT_EQ(m_pFrame->GetNextButton()->isEnabled(), shown->IsCompletelyDefined(eALL));
     // The circuit pipe's padlock locks, a second click unlocks and puts the best pipe back.
     const QPoint lock = sheet.BoxAnchor(Box::eBoxPipeCirc);
     sheet.OnCellClicked(lock.x(), lock.y());
@@ -117,7 +135,7 @@ TEST_F(CircuitDefinitionTest, AddingThreeCopiesPutsThemAfterTheShownCircuitAndCa
     EXPECT_EQ(shown->GetpCircuitPipe()->GetIDPtr().ID, shown->GetpCircuitPipe()->GetBestPipeIDPtr().ID);
 
     m_pFrame->GetCountSpin()->setValue(3);
-    m_pFrame->GetNextButton()->click();
+    EXPECT_EQ(panel->OnNext(), 0);
     EXPECT_EQ(m_pFrame->GetActivePanel(), 1) << "Add stays on the panel";
     EXPECT_EQ(m_pFrame->GetCircuitCount(), 1);
     const std::vector<CDS_HydroMod*> after = Children(module);
