@@ -14,6 +14,7 @@
 #include "ui/kordelrestredit.h"
 #include "wizards/circuit/panelcirc2.h"
 
+#include <QDir>
 #include <QImage>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -289,4 +290,31 @@ TEST_F(CircuitDefinitionTest, TheTreeHearsCreatedInCreateModeAndModifiedInEditMo
         m_pFrame->GetFinishButton()->click();
         EXPECT_EQ(flat->GetOwnerTable(), module) << "Close keeps the edited circuit";
     }
+}
+
+TEST_F(CircuitDefinitionTest, ThePanelRendersItsControlsAboveTheSheet)
+{
+    UseShipped();
+    CDS_HydroMod* module = AddModule(Piping(), "Floor", 1, true);
+    CPanelCirc2* panel = OpenOnScheme(module, "SCHCATEG_2WD");
+    ASSERT_TRUE(panel && panel->GetCircuit());
+    QCoreApplication::processEvents();
+    const QImage image = panel->grab().toImage();
+    image.save(QDir(s_pDir->path()).filePath(QStringLiteral("circ2_panel.png")));
+    CSSheetPanelCirc2& sheet = *panel->GetSheet();
+    // The four controls in one row above the line, the sheet from below it to the bottom.
+    const int lineBottom = panel->GetNameEdit()->geometry().bottom();
+    for (QWidget* w : std::initializer_list<QWidget*>{panel->GetDescriptionEdit(), panel->GetInsertInCombo(), panel->GetPositionCombo()})
+        EXPECT_LE(w->geometry().bottom(), sheet.geometry().top());
+    EXPECT_LT(lineBottom, sheet.geometry().top());
+    EXPECT_EQ(sheet.geometry().bottom(), panel->height() - 1);
+    EXPECT_EQ(sheet.width(), panel->width());
+    // The primary-Dp title of the sheet in the preset orange, where the panel draws it.
+    const QPoint prim = sheet.BoxAnchor(CSSheetPanelCirc2::eBoxPrimDp);
+    ASSERT_FALSE(prim.isNull());
+    const CSheetRect title = sheet.GetCellRectInPixels(prim.x() + 3, prim.y());
+    const QPoint at = sheet.mapTo(panel, QPoint(title.right - 3, (title.top + title.bottom) / 2));
+    EXPECT_EQ(image.pixelColor(at * image.devicePixelRatio()), QColor(220, 115, 0));
+    EXPECT_EQ(panel->GetNameEdit()->text(), panel->GetCircuit()->GetHMName());
+    m_pFrame->GetFinishButton()->click();
 }

@@ -196,3 +196,16 @@ TEST_F(CircuitSheetEditTest, PipeLengthTipsNameWhatTheLengthCounts)
     sheet.OnTextTipFetch(none);
     EXPECT_EQ(none.Show, 0);
 }
+
+TEST_F(CircuitSheetEditTest, AddWaitsForADefinedCircuitButNotForACircuitWithChildren)
+{
+    UseBoxes({kEdPipe});
+    CDS_HydroMod* hm = Module("CDS_HydroMod", "PIPE");
+    CSSheetPanelCirc2& sheet = Sheet();
+    sheet.Init(hm, 0, 0, false);
+    ASSERT_FALSE(hm->IsCompletelyDefined(eALL));
+    EXPECT_FALSE(sheet.IsReadyToAdd()) << "a plain circuit without flow";
+    // With children the terminal unit is virtual: a category without injection is enough.
+    hm->SetModule(true);
+    EXPECT_TRUE(sheet.IsReadyToAdd());
+}
