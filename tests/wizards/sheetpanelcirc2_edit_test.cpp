@@ -209,3 +209,13 @@ TEST_F(CircuitSheetEditTest, AddWaitsForADefinedCircuitButNotForACircuitWithChil
     hm->SetModule(true);
     EXPECT_TRUE(sheet.IsReadyToAdd());
 }
+
+TEST_F(CircuitSheetEditTest, ATipLongerThanTheRequestHoldsIsCutWithAnEllipsis)
+{
+    const QString fits(1023, u'a');
+    EXPECT_EQ(CSSheetPanelCirc2::FitTipText(fits), fits);
+    const QString cut = CSSheetPanelCirc2::FitTipText(QString(1024, u'b'));
+    EXPECT_EQ(cut.size(), 1023);
+    EXPECT_TRUE(cut.endsWith(QChar(0x2026)));
+    EXPECT_EQ(cut.left(1022), QString(1022, u'b'));
+}

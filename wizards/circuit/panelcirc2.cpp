@@ -232,16 +232,19 @@ CDS_HydroMod* CPanelCirc2::CreateCircuit(bool terminalUnit)
     if (!m_pTADS || !m_pTable || !scheme || !first)
         return nullptr;
     int insertAt = 0;
+    CTable* target = m_pTable;
     // A plain circuit as target: the new one goes before it, among its siblings.
-    if (auto* plain = dynamic_cast<CDS_HydroMod*>(m_pTable); plain && !Pc2HasChildren(plain) && plain->GetOwnerTable()) {
+    if (auto* plain = dynamic_cast<CDS_HydroMod*>(target); plain && !Pc2HasChildren(plain) && plain->GetOwnerTable()) {
         insertAt = plain->GetPos();
-        m_pTable = plain->GetOwnerTable();
+        target = plain->GetOwnerTable();
     }
-    const int last = m_pTADS->GetMaxHMPos(m_pTable);
-    auto* hm = dynamic_cast<CDS_HydroMod*>(m_pTADS->CreateHMForScheme(m_pTable, scheme, first->GetCtrlType(), first->IsKelCv(),
+    const int last = m_pTADS->GetMaxHMPos(target);
+    auto* hm = dynamic_cast<CDS_HydroMod*>(m_pTADS->CreateHMForScheme(target, scheme, first->GetCtrlType(), first->IsKelCv(),
                                                                           terminalUnit, first->IsDirectReturn() ? 0 : 1));
+    // Nothing made: no circuit, and no position moved.
     if (!hm)
         return nullptr;
+    m_pTable = target;
     m_pHM = hm;
     if (insertAt > 0) {
         for (CDS_HydroMod* sibling : Pc2Children(m_pTable))

@@ -102,7 +102,8 @@ private:
     bool IsFrozen() const;
     void BuildControls();
     void AddModuleToCombo(CTable* table);
-    // The module the frame, the caller and the panel work on.
+    // The module the frame and the caller work on: the frame's module and, when the caller gave
+    // one, its result variable (a CTable* it reads after the wizard).
     void HandOver(CDS_HydroMod* circuit);
     bool NeedsNewKind() const;
     void BringInLine();

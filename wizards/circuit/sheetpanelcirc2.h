@@ -136,6 +136,8 @@ public:
     // The tip of a cell: pipe lengths, Linear Dp and velocity, the bypass overflow, the
     // measuring valve's side, the accessories; at most 1023 characters (cut with an ellipsis).
     void OnTextTipFetch(CGridTextTipNotify& tip);
+    // A tip text as the request holds it: longer than 1023 characters, its first 1022 and "…".
+    static QString FitTipText(const QString& text);
     // Whether "Add" may commit the circuit: completely defined, a pressure-difference circuit,
     // or a circuit with children whose secondary temperatures (when injecting) are valid.
     bool IsReadyToAdd() const;

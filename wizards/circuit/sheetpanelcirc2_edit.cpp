@@ -472,12 +472,17 @@ void CSSheetPanelCirc2::OnTextTipFetch(CGridTextTipNotify& tip)
     const QString text = TipText(tip.Col, tip.Row, &give);
     if (!give || text.isEmpty())
         return;
-    // The request holds 1023 characters and its end mark.
-    constexpr int kMaxTip = SS_TIP_TEXT_MAX - 1;
-    const QString shown = text.size() > kMaxTip ? text.left(kMaxTip - 1) + QChar(0x2026) : text;
+    const QString shown = FitTipText(text);
     tip.Width = qint16(std::min(GetTipTextWidth(shown), 32767));
     tip.Text = shown;
     tip.Show = 1;
+}
+
+QString CSSheetPanelCirc2::FitTipText(const QString& text)
+{
+    // The request holds 1023 characters and its end mark.
+    constexpr int kMaxTip = SS_TIP_TEXT_MAX - 1;
+    return text.size() > kMaxTip ? text.left(kMaxTip - 1) + QChar(0x2026) : text;
 }
 
 QString CSSheetPanelCirc2::PipeTip(const CBoxPipe& box, int row)
