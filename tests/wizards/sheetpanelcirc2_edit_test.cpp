@@ -3,6 +3,7 @@
 // clicks with the computations they cause, the tips, and what enables "Add".
 #include "wizards_support.h"
 
+#include "app/componentdialogs.h"
 #include "core/units.h"
 #include "network/components/cv.h"
 #include "network/components/pipes.h"
@@ -25,6 +26,7 @@ const SCirc2Scheme kEdInj3{"INJ3", "CAT_INJ3", "BV_P;CV_P;PUMP;BV_S",
                             {Box::eBoxBvSec, 12, 22}, {Box::eBoxPipeSec, 2, 29}}};
 const SCirc2Scheme kEdBypass{"BYP", "CAT_A", "BV_P;CV_P;BV_Byp", {{Box::eBoxBvByp, 12, 1}, {Box::eBoxCv, 2, 1}}};
 const SCirc2Scheme kEdPipe{"PIPE", "CAT_A", "BV_P", {{Box::eBoxPipeCirc, 2, 13}, {Box::eBoxRemark, 7, 1}}};
+const SCirc2Scheme kEdKelCv{"KELCV", "CAT_A", "BV_P;CV_P", {{Box::eBoxCv, 12, 11}, {Box::eBoxPipeCirc, 2, 13}}};
 const SCirc2Scheme kEdNone{"NONE", "CAT_A", "BV_P", {}};
 
 } // namespace
@@ -218,4 +220,34 @@ TEST_F(CircuitSheetEditTest, ATipLongerThanTheRequestHoldsIsCutWithAnEllipsis)
     EXPECT_EQ(cut.size(), 1023);
     EXPECT_TRUE(cut.endsWith(QChar(0x2026)));
     EXPECT_EQ(cut.left(1022), QString(1022, u'b'));
+}
+
+TEST_F(CircuitSheetEditTest, TheActuatorRowAndTheAccessoriesOpenTheirDialogs)
+{
+    UseBoxes({kEdKelCv});
+    CDS_HydroMod* hm = Module("CDS_HydroMod", "KELCV");
+    ASSERT_TRUE(hm && (hm->GetpCV() || hm->CreateCv(1)));
+    hm->GetpCV()->SetKelCv(true);
+    std::vector<QPoint> popups;
+    int accessories = 0;
+    RegisterActuatorPopupOpener([&popups](CSSheet*, CDS_HydroMod*, int col, int row) { popups.push_back({col, row}); });
+    RegisterAccessoryDialogOpener([&accessories](CDS_HydroMod*, CPipes*, bool* changed) {
+        ++accessories;
+        *changed = true;
+        return int(IDOK);
+    });
+    Sheet(true).Init(hm, 0, 0, false);
+    CCountingCirc2Sheet& sheet = Counting();
+    // The catalogue valve's actuator row: the title row + 4 for a standard valve with authority.
+    sheet.OnDropDown(14, 15);
+    EXPECT_EQ(popups, std::vector<QPoint>{QPoint(14, 15)});
+    sheet.OnDropDown(14, 16);
+    EXPECT_EQ(popups.size(), 1u) << "a row without list";
+    // The circuit pipe's accessories row: its margin cell opens the dialog; a change computes.
+    sheet.computes = 0;
+    sheet.OnCellClicked(1, 13 + sheet.Layout().pipeAcc);
+    EXPECT_EQ(accessories, 1);
+    EXPECT_EQ(sheet.computes, 1);
+    RegisterActuatorPopupOpener({});
+    RegisterAccessoryDialogOpener({});
 }
