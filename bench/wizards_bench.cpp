@@ -7,6 +7,9 @@
 // The circuit component sheet: CSSheetPanelCirc2::Init of a circuit with every box (a scheme of
 // the shipped category SCHCATEG_2WINJ whose box list places all sixteen, added to the bench's
 // copy of the catalogue), under 50 ms, and RefreshAllBoxes of it under 20 ms.
+// The circuit definition panel: "Add" with the counter at 20 on a network of 200 circuits (one
+// module of 200 two-way circuits, the panel on a new one after them), under 1 s; each of the
+// three runs adds its twenty to the network.
 
 #include "shipped_selection.h"
 
@@ -17,11 +20,17 @@
 #include "network/registernetwork.h"
 #include "network_ui/schemes/schemelibrary.h"
 #include "project/prjparams.h"
+#include "dialogs/project/dlgwizcircuitframe.h"
+#include "wizards/circuit/panelcirc1.h"
+#include "wizards/circuit/panelcirc2.h"
+#include "wizards/circuit/registerwizards.h"
 #include "wizards/circuit/sheetpanelcirc1.h"
 #include "wizards/circuit/sheetpanelcirc2.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QPushButton>
+#include <QSpinBox>
 
 #include <benchmark/benchmark.h>
 
@@ -156,5 +165,74 @@ void BM_ComponentSheetRefresh(benchmark::State& state)
         benchmark::DoNotOptimize(sheet.RefreshAllBoxes(-1));
 }
 BENCHMARK(BM_ComponentSheetRefresh)->Unit(benchmark::kMillisecond);
+
+// The module of the bench's network, its 200 circuits made once.
+CDS_HydroMod* WizNetworkOf200(Shipped& s)
+{
+    static CDS_HydroMod* module = nullptr;
+    if (module || !s.ok)
+        return module;
+    CTable* piping = s.project.GetTable(QStringLiteral("PIPING_TAB"));
+    const auto add = [&s](CTable* parent, int pos, bool withChildren) -> CDS_HydroMod* {
+        IDPTR ref;
+        if (!s.project.CreateObject(ref, withChildren ? QStringLiteral("CDS_HydroMod") : QStringLiteral("CDS_Hm2W")))
+            return nullptr;
+        auto* hm = dynamic_cast<CDS_HydroMod*>(ref.MP);
+        parent->Insert(ref, true);
+        hm->SetLevel(withChildren ? 0 : 1);
+        hm->SetPos(pos);
+        hm->SetHMName(withChildren ? QStringLiteral("Floor") : QStringLiteral("*"));
+        hm->SetModule(withChildren);
+        return hm;
+    };
+    module = add(piping, 1, true);
+    for (int i = 1; module && i <= 200; ++i)
+        add(module, i, false);
+    return module;
+}
+
+void BM_AddTwentyCircuits(benchmark::State& state)
+{
+    WizApp();
+    RegisterNetworkClasses();
+    Shipped& s = Catalogue();
+    CDS_HydroMod* module = WizNetworkOf200(s);
+    if (!module) {
+        state.SkipWithError("the shipped catalogue did not compile");
+        return;
+    }
+    s.project.GetpPrjParams()->SetFreezeHMCalc(false);
+    RegisterWizardsLibrary();
+    CDlgWizCircuitFrame frame;
+    frame.Setup(module, CDlgWizCircuit::InsertCreate, nullptr);
+    frame.resize(900, 700);
+    frame.show();
+    QCoreApplication::processEvents();
+    auto* first = dynamic_cast<CPanelCirc1*>(frame.GetFirstPanel());
+    int index = -1;
+    const auto& schemes = first->GetSheet()->GetSchemes();
+    for (size_t i = 0; i < schemes.size() && index < 0; ++i)
+        if (schemes[i].scheme->GetSchemeCategIDPtr().ID == QLatin1String("SCHCATEG_2WD"))
+            index = int(i);
+    if (index < 0) {
+        state.SkipWithError("no two-way scheme offered");
+        return;
+    }
+    first->GetSheet()->SelectCell(CSSheetPanelCirc1::PictureCol(index), CSSheetPanelCirc1::PictureRow(index));
+    frame.GetNextButton()->click();
+    auto* panel = dynamic_cast<CPanelCirc2*>(frame.GetSecondPanel());
+    if (!panel || !panel->GetCircuit()) {
+        state.SkipWithError("the panel made no circuit");
+        return;
+    }
+    for (auto _ : state) {
+        frame.GetCountSpin()->setValue(20);
+        panel->OnNext();
+    }
+    state.counters["circuits"] = double(module->GetChildren().GetCount());
+    frame.hide();
+    RegisterWizCircuitPanels({});
+}
+BENCHMARK(BM_AddTwentyCircuits)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -80,7 +80,7 @@ void CDlgWizCircuitFrame::Setup(CTable* target, int insertMode, void* callerData
         panels = WizPanelFactory()(this);
     m_pPanel1 = panels.first ? panels.first
                              : new CWizardPanelStandIn(QStringLiteral("Circuit type: balancing, terminal unit, control valve and return."), this);
-    // A stand-in until the wizard library brings the circuit definition panel.
+    // Without the wizard library's panels (a frame made on its own) stand-ins say what is asked.
     m_pPanel2 = panels.second ? panels.second
                               : new CWizardPanelStandIn(QStringLiteral("Circuit: name, description, where it goes and its definition."), this);
     AddPanel(m_pPanel1);

@@ -4,7 +4,7 @@
 // on panel 2 when creating), and its own size and position (profile "DlgWizCircuit":
 // "DialogWidth", "DialogHeight", "ScreenXPos", "ScreenYPos", written only once it is set up).
 // The panels come from the wizard library's panel factory, registered at start-up; a panel it
-// does not make (none registered, or panel 2 until that library builds it) is a stand-in. The
+// does not make (none registered) is a stand-in. The
 // Print button is never shown. While it exists it is the program's current circuit wizard.
 // GUI thread only.
 

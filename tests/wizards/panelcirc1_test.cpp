@@ -221,6 +221,8 @@ TEST_F(CircuitPanelTest, AClickSelectsAPictureAndADoubleClickMovesOn)
 TEST_F(CircuitPanelTest, NextStoresTheChoicesMarkingTheProjectOnlyWhenTheyChange)
 {
     UseShipped();
+    // The second panel stays out: it creates a circuit, which changes the project by itself.
+    RegisterWizCircuitPanels([](CDlgWizCircuitFrame* frame) { return SWizCircuitPanels{new CPanelCirc1(frame), new CTestWizPanel(frame)}; });
     Params()->SetUseKelValves(0);
     Params()->SetOnOffControl(0);
     Params()->SetFurtherSwitch(1);

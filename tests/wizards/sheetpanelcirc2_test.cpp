@@ -13,7 +13,8 @@
 #include "platform/ui/ssgrid.h"
 #include "platform/ui/gridnotify.h"
 #include "ui/dlgspreadcb.h"
-#include "wizards/circuit/panelcirc2host.h"
+#include "ui/kordelrestredit.h"
+#include "wizards/circuit/panelcirc2.h"
 
 #include <QDir>
 #include <QImage>
@@ -456,17 +457,17 @@ TEST_F(CircuitSheetTest, TheEndOfAnEditMovesByItsKey)
     hm->SetReturnType(1);
     CSSheetPanelCirc2& sheet = Sheet();
     sheet.Init(hm, 0, 0, false);
-    // Editable cells in reading order: remark (7, 2), lengths (4, 9), (4, 16), (4, 23), the
-    // terminal unit's description (9, 33) with the secondary pipe's length (14, 33) beside it,
-    // then its flow (9, 34).
+    // Editable value cells column by column: lengths (4, 9), (4, 16), (4, 23), then the
+    // terminal unit's description (9, 33), flow (9, 34) and Dp (9, 35), the last.
     const struct {
         int col, row, key, shift, toCol, toRow;
     } cases[] = {
         {4, 9, 9, 0, 4, 16},      // Tab
         {4, 16, 13, 0, 4, 23},    // Enter
-        {14, 33, 40, 0, 9, 34},   // Down
+        {9, 33, 40, 0, 9, 34},    // Down
+        {9, 35, 9, 0, 4, 9},      // Tab on the last wraps to the first
         {4, 16, 9, SS_SHIFT, 4, 9}, // Shift+Tab
-        {4, 9, 38, 0, 7, 2},      // Up
+        {4, 9, 38, 0, 9, 35},     // Up on the first wraps to the last
         {4, 9, 37, 0, 1, 1},      // Left: the cursor stays where the grid put it
     };
     for (const auto& c : cases) {
@@ -486,7 +487,7 @@ TEST_F(CircuitSheetTest, TheEndOfAnEditMovesByItsKey)
     }
 }
 
-TEST_F(CircuitSheetTest, EditingACircuitShowsItsSheetReadOnlyOnTheSecondPanel)
+TEST_F(CircuitSheetTest, EditingACircuitShowsItsSheetOnTheSecondPanelLockedOnlyWhenFrozen)
 {
     UseShipped();
     CDS_HydroMod* module = AddModule(Piping(), "Floor", 1, true);
@@ -494,17 +495,27 @@ TEST_F(CircuitSheetTest, EditingACircuitShowsItsSheetReadOnlyOnTheSecondPanel)
     circuit->SetSchemeID(QStringLiteral("DC_BV"));
     circuit->CreateBv(eBVprim);
     circuit->CreateTermUnit();
-    Open(circuit, CDlgWizCircuit::InsertEdit);
-    ASSERT_EQ(m_pFrame->GetActivePanel(), 1);
-    auto* host = dynamic_cast<CPanelCirc2Host*>(m_pFrame->GetSecondPanel());
-    ASSERT_TRUE(host && host->GetSheet());
-    CSSheetPanelCirc2& sheet = *host->GetSheet();
-    EXPECT_TRUE(sheet.m_bInitialized);
-    EXPECT_FALSE(sheet.BoxAnchor(Box::eBoxBvPrim).isNull());
-    EXPECT_FALSE(sheet.GetCellText(sheet.BoxAnchor(Box::eBoxPrimDp).x(), sheet.BoxAnchor(Box::eBoxPrimDp).y()).isEmpty());
-    for (int col = 1; col <= 15; ++col)
-        for (int row = 1; row <= 39; ++row)
-            ASSERT_TRUE(SSGetLock(&sheet, col, row)) << col << "," << row;
+    for (const bool frozen : {false, true}) {
+        SCOPED_TRACE(frozen);
+        m_Project.GetpPrjParams()->SetFreezeHMCalc(frozen);
+        Open(circuit, CDlgWizCircuit::InsertEdit);
+        ASSERT_EQ(m_pFrame->GetActivePanel(), 1);
+        auto* panel = dynamic_cast<CPanelCirc2*>(m_pFrame->GetSecondPanel());
+        ASSERT_TRUE(panel && panel->GetSheet());
+        EXPECT_EQ(panel->GetCircuit(), circuit);
+        CSSheetPanelCirc2& sheet = *panel->GetSheet();
+        EXPECT_TRUE(sheet.m_bInitialized);
+        EXPECT_FALSE(sheet.BoxAnchor(Box::eBoxBvPrim).isNull());
+        bool allLocked = true;
+        for (int col = 1; col <= 15; ++col)
+            for (int row = 1; row <= 39; ++row)
+                allLocked = allLocked && SSGetLock(&sheet, col, row);
+        EXPECT_EQ(allLocked, frozen);
+        EXPECT_EQ(panel->GetNameEdit()->isEnabled(), !frozen);
+        EXPECT_TRUE(m_pFrame->GetNextButton()->isHidden()) << "no Add in edit mode";
+        EXPECT_EQ(m_pFrame->GetBackButton()->isHidden(), frozen);
+        m_pFrame->GetFinishButton()->click();
+    }
 }
 
 TEST_F(CircuitSheetTest, OnlyLeftClicksOfItsOwnGridReachTheSheet)

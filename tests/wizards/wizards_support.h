@@ -21,6 +21,7 @@
 #include "network/module/hydromod.h"
 #include "network/registernetwork.h"
 #include "network_ui/schemes/schemelibrary.h"
+#include "platform/ui/gridnotify.h"
 #include "project/datastruct.h"
 #include "project/prjparams.h"
 #include "project/registerproject.h"
@@ -327,6 +328,31 @@ protected:
         CSSheetPanelCirc2::ComputeNetwork();
     }
 };
+
+// What the grid tells the sheet while the user edits a cell: edit mode on, the cell's text
+// changed to the text typed, a key down (0: none), edit mode off with the changed flag.
+inline void Circ2StartEdit(CSSheetPanelCirc2& sheet, int col, int row)
+{
+    CGridCellNotify on;
+    on.Col = col, on.Row = row;
+    emit sheet.EditModeOn(on);
+}
+inline void Circ2Type(CSSheetPanelCirc2& sheet, int col, int row, const QString& text)
+{
+    sheet.SetData(col, row, text);
+    sheet.OnEditChange(col, row);
+}
+inline void Circ2EndEdit(CSSheetPanelCirc2& sheet, int col, int row, bool changed, int key = 0)
+{
+    if (key) {
+        CGridKeyNotify k;
+        k.Key = key;
+        emit sheet.KeyDown(k);
+    }
+    CGridEditEndNotify off;
+    off.Col = col, off.Row = row, off.Changed = changed;
+    emit sheet.EditModeOff(off);
+}
 
 // A scheme of the component-sheet catalogue: its category, anchor points and the box anchors
 // (box index to column and row; the others (0, 0)).

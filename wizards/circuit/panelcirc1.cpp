@@ -563,6 +563,8 @@ int CPanelCirc1::GetCtrlType() const
 
 bool CPanelCirc1::IsKelCv() const { return m_pKvs && !m_pKvs->isChecked(); }
 
+bool CPanelCirc1::HasTermUnit() const { return m_pTermUnit && m_pTermUnit->isChecked(); }
+
 void CPanelCirc1::EnableNext()
 {
     if (CWizardManager* frame = GetWizardManager())

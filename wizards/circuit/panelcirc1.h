@@ -66,6 +66,8 @@ public:
     // 1 on-off, 0 proportional, 3 when neither is checked.
     int GetCtrlType() const;
     bool IsKelCv() const;
+    // Whether the circuit has a terminal unit (else it holds child circuits).
+    bool HasTermUnit() const;
     void EnableNext();
 
     CSSheetPanelCirc1* GetSheet() const { return m_pSheet; }

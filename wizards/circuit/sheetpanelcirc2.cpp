@@ -3,6 +3,7 @@
 #include "catalogue/circuitscheme.h"
 #include "core/appservices.h"
 #include "core/database.h"
+#include "core/numformat.h"
 #include "core/table.h"
 #include "core/units.h"
 #include "network/components/termunit.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/ssgrid.h"
 #include "project/datastruct.h"
 #include "project/prjparams.h"
+#include "network_ui/picklists/dlgcomboboxhm.h"
 #include "ui/dlgspreadcb.h"
 
 #include <QFont>
@@ -58,6 +60,9 @@ CSSheetPanelCirc2::CSSheetPanelCirc2(QWidget* parent) : CSSheet(parent)
     connect(this, &TSpread::EditModeOn, this, &CSSheetPanelCirc2::OnEditModeOn);
     connect(this, &TSpread::EditModeOff, this, &CSSheetPanelCirc2::OnEditModeOff);
     connect(this, &TSpread::KeyDown, this, &CSSheetPanelCirc2::OnKeyDown);
+    connect(this, &TSpread::EditChange, this, [this](CGridCellNotify& n) { OnEditChange(n.Col, n.Row); });
+    connect(this, &TSpread::DropDown, this, [this](CGridCellNotify& n) { OnDropDown(n.Col, n.Row); });
+    connect(this, &TSpread::TextTipFetch, this, &CSSheetPanelCirc2::OnTextTipFetch);
 }
 
 CSSheetPanelCirc2::~CSSheetPanelCirc2() { UnregisterAllNotifications(this); }
@@ -257,6 +262,12 @@ void CSSheetPanelCirc2::ExpandForPrint()
         OnCellClicked(m_ptDpCBCV.x() - 1, m_ptDpCBCV.y() + m_Layout.bcvName);
 }
 
+bool CSSheetPanelCirc2::IsCalculationFrozen() const
+{
+    const CDS_ProjectParams* params = m_pHM ? m_pHM->GetpPrjParams() : nullptr;
+    return params && params->IsFreezeHMCalc() && !m_pHM->IsHub();
+}
+
 void CSSheetPanelCirc2::LockIfFrozen()
 {
     // The project's frozen calculation (which locks every module) makes the sheet read-only.
@@ -271,6 +282,8 @@ void CSSheetPanelCirc2::PlaceCursor()
 {
     const int col = m_ptTermUnit.isNull() ? 2 : m_ptTermUnit.x() + 2;
     const int row = m_ptTermUnit.isNull() ? 1 : m_ptTermUnit.y() + m_Layout.tuDescr;
+    // Without an editable cell after it the cursor stays there.
+    SSSetActiveCell(this, col, row);
     GoToNextCell(col, row);
 }
 
@@ -687,6 +700,13 @@ void CSSheetPanelCirc2::OnEditModeOn(CGridCellNotify& n)
 {
     m_nEditCol = n.Col;
     m_nEditRow = n.Row;
+    // The edit starts from the cell's own value: an edit ending changed without an accepted
+    // keystroke must not apply what an earlier edit, maybe of another cell, left.
+    m_strEditText = GetCellText(n.Col, n.Row);
+    m_dEditValue = 0.0;
+    double value = 0.0;
+    if (IsCellProperty(n.Col, n.Row, SSP_EDIT_NUMBER) && ReadDoubleText(m_strEditText, value) == PARSE_VALID)
+        m_dEditValue = value;
 }
 
 void CSSheetPanelCirc2::OnEditModeOff(CGridEditEndNotify& n)
@@ -788,68 +808,6 @@ bool CSSheetPanelCirc2::event(QEvent* e)
         return true;
     }
     return CSSheet::event(e);
-}
-
-void CSSheetPanelCirc2::OnCellClicked(int col, int row)
-{
-    if (!m_pHM)
-        return;
-    const auto on = [col, row](const QPoint& at, int nameRow) { return !at.isNull() && col == at.x() - 1 && row == at.y() + nameRow; };
-    for (auto [record, location] : {std::pair{&m_BoxBvPrim, int(eBVprim)}, std::pair{&m_BoxBvSec, int(eBVsec)},
-                                    std::pair{&m_BoxBvByp, int(eBVbyp)}}) {
-        if (on({record->col, record->row}, record->nameRow) && BvAt(location)) {
-            record->expanded = !record->expanded;
-            FillBvBox(location, true);
-            return;
-        }
-    }
-    if (on(m_ptDpC, m_Layout.dpcName)) {
-        m_bDpCExpanded = !m_bDpCExpanded;
-        FillDpCBox();
-    } else if (on(m_ptCv, m_Layout.kelCvName) && m_pHM->HasCv() && m_pHM->GetpCV()->IsKelCv()) {
-        m_bCvExpanded = !m_bCvExpanded;
-        FillKelCvBox();
-    } else if (on(m_ptSv, m_Layout.svName)) {
-        m_bSvExpanded = !m_bSvExpanded;
-        FillSvBox();
-    } else if (on(m_ptDpCBCV, m_Layout.bcvName)) {
-        m_bDpCBCVExpanded = !m_bDpCBCVExpanded;
-        FillDpCBCVBox();
-    }
-}
-
-bool CSSheetPanelCirc2::IsEditCell(int col, int row)
-{
-    return (IsCellProperty(col, row, SSP_EDIT_TEXT) || IsCellProperty(col, row, SSP_EDIT_NUMBER)) && !SSGetLock(this, col, row);
-}
-
-// The next editable cell in reading order after the cell, wrapping once; the cell itself when
-// there is none.
-void CSSheetPanelCirc2::GoToNextCell(int col, int row)
-{
-    const int start = (row - 1) * kCols + (col - 1);
-    for (int k = 1; k <= kCols * kRows; ++k) {
-        const int i = (start + k) % (kCols * kRows);
-        if (IsEditCell(i % kCols + 1, i / kCols + 1)) {
-            SSSetActiveCell(this, i % kCols + 1, i / kCols + 1);
-            return;
-        }
-    }
-    SSSetActiveCell(this, col, row);
-}
-
-void CSSheetPanelCirc2::GoToPreviousCell(int col, int row)
-{
-    const int n = kCols * kRows;
-    const int start = (row - 1) * kCols + (col - 1);
-    for (int k = 1; k <= n; ++k) {
-        const int i = ((start - k) % n + n) % n;
-        if (IsEditCell(i % kCols + 1, i / kCols + 1)) {
-            SSSetActiveCell(this, i % kCols + 1, i / kCols + 1);
-            return;
-        }
-    }
-    SSSetActiveCell(this, col, row);
 }
 
 void CSSheetPanelCirc2::EndChain(int except)

@@ -21,8 +21,10 @@
 
 #include <array>
 #include <map>
+#include <memory>
 
 class CDB_CircuitScheme;
+class CDlgComboBoxHM;
 class CDlgSpreadCB;
 class CPipes;
 class CPrjParams;
@@ -34,6 +36,7 @@ class CWaterChar;
 struct CGridCellNotify;
 struct CGridEditEndNotify;
 struct CGridKeyNotify;
+struct CGridTextTipNotify;
 
 class CSSheetPanelCirc2 : public CSSheet {
     Q_OBJECT
@@ -115,8 +118,36 @@ public:
     // What the typing of the edited cell left: the accepted text and number (user units).
     void SetEditedCell(int col, int row, const QString& text, double value);
 
-    // The click of a cell: an expand icon opens or closes its box's detail rows.
+    // The click of a cell: the remark starts editing; unless the calculation is frozen the Kvs
+    // cell of a Kvs valve becomes editable, margin icons add or remove optional valves, cycle
+    // the bypass mode or expand boxes, lock icons lock or unlock (unlocking puts the best
+    // product back), the accessories row opens the accessory dialog, an edit cell starts
+    // editing. A change recomputes the network (never in print mode); every box is refreshed.
     void OnCellClicked(int col, int row);
+    // The drop-down button of a combo cell: the module pick list of its row (or the actuator
+    // pop-up); nothing for another row.
+    void OnDropDown(int col, int row);
+    // A keystroke in the edited cell: a number the box accepts is kept as the edit's value, a
+    // readable one out of range is shown only, a pending exponent or sign is left, anything
+    // else is taken back to the last accepted text.
+    void OnEditChange(int col, int row);
+    // The range of the edited cell's box for x in the user's unit (false outside every box).
+    bool IsValueAccepted(double x);
+    // The tip of a cell: pipe lengths, Linear Dp and velocity, the bypass overflow, the
+    // measuring valve's side, the accessories; at most 1023 characters (cut with an ellipsis).
+    void OnTextTipFetch(CGridTextTipNotify& tip);
+    // A tip text as the request holds it: longer than 1023 characters, its first 1022 and "…".
+    static QString FitTipText(const QString& text);
+    // Whether "Add" may commit the circuit: completely defined, a pressure-difference circuit,
+    // or a circuit with children whose secondary temperatures (when injecting) are valid.
+    bool IsReadyToAdd() const;
+    // The value typed so far in the edit (user unit) and its text.
+    double EditValue() const { return m_dEditValue; }
+    const QString& EditText() const { return m_strEditText; }
+    // The next (previous) editable value cell after (before) the cell, column by column,
+    // wrapping once; the active cell stays without any.
+    void GoToNextCell(int col, int row);
+    void GoToPreviousCell(int col, int row);
 
     // Every scheme of "CIRCSCHBOXES_TAB" keeps its boxes apart; false with the reference of the
     // first pair list where two boxes meet.
@@ -235,9 +266,21 @@ private:
     // The tail of every refresh chain: scheme matched, picture, drawing on, the others refreshed.
     void EndChain(int except);
     void DispatchPickCode(int code, void* component);
-    void GoToNextCell(int col, int row);
-    void GoToPreviousCell(int col, int row);
-    bool IsEditCell(int col, int row);
+    bool IsEditableValueCell(int col, int row);
+    bool ActivateEditCell(int col, int row);
+    int PickKindAt(int col, int row, void** component);
+    bool ClickKvsCell(int col, int row);
+    bool ClickMarginCell(int col, int row, bool* changed);
+    bool ClickLockCell(int col, int row, bool* changed);
+    bool ClickAccessoryCell(int col, int row, bool* changed);
+    void PutBestProductBack(int location, CBoxPipe* pipe);
+    void RedrawLockedBox(int location, CBoxPipe* pipe);
+    QString TipText(int col, int row, bool* give);
+    QString PipeTip(const CBoxPipe& box, int row);
+    QString EditedText(int col, int row);
+    void WriteEditedText(int col, int row, const QString& text);
+    bool IsCalculationFrozen() const;
+    void UpdatePanelNext();
 
     void OnEditModeOn(CGridCellNotify& n);
     void OnEditModeOff(CGridEditEndNotify& n);
@@ -251,6 +294,7 @@ private:
     CDB_CircuitScheme* m_pScheme = nullptr;
     CSchemePictureLibrary* m_pLibrary = nullptr;
     QPointer<CDlgSpreadCB> m_pDlgComboBoxHM;
+    std::unique_ptr<CDlgComboBoxHM> m_pPickList;
     int m_iPickCode = -1;
     void* m_pPickComponent = nullptr;
 

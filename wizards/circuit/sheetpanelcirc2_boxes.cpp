@@ -76,6 +76,7 @@ void CSSheetPanelCirc2::FillPrimDpBox()
 
 void CSSheetPanelCirc2::ShowPrimDpValues()
 {
+    UpdatePanelNext();
     if (m_ptPrimDp.isNull() || !m_pHM)
         return;
     const int c = m_ptPrimDp.x() + 2, r = m_ptPrimDp.y();
