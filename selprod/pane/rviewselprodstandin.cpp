@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "project/datastruct.h"
+#include "selprod/pane/selprodcontainer.h"
 #include "selprod/pane/selprodgaebexport.h"
 #include "selprod/pane/selproddockpane.h"
 #include "platform/ui/waitcursor.h"
@@ -42,6 +43,13 @@ void CRViewSelProdStandIn::ExportGaeb(bool d82)
 {
     RefreshPages(false, false, true, false);
     ::ExportGaeb(m_pPane->GetArticleGroupList(), d82);
+}
+
+void CRViewSelProdStandIn::ExportXlsx(const QString& path)
+{
+    if (!m_pExportContainer)
+        m_pExportContainer = new CContainerForExcelExport(this);
+    ExportSelProdWorkbook(*m_pExportContainer, path);
 }
 
 void CRViewSelProdStandIn::showEvent(QShowEvent* event)

@@ -4,12 +4,14 @@
 // list; otherwise, when asked, it only follows the selection dialog). GUI thread only.
 
 #include "app/calccmds.h"
+#include "app/mainframe.h"
 
 #include <QWidget>
 
+class CContainerForExcelExport;
 class CSelProdDockPane;
 
-class CRViewSelProdStandIn : public QWidget, public CSelProdPages {
+class CRViewSelProdStandIn : public QWidget, public CSelProdPages, public CSelProdExporter {
     Q_OBJECT
 public:
     static constexpr int kRightViewIndex = 9;
@@ -24,6 +26,9 @@ public:
     // The GAEB 90 export of the pane's article list (D81, or D82 with prices), the pane brought
     // up to date for it first.
     void ExportGaeb(bool d82);
+    // The workbook export from a hidden container made at the first export and kept; an empty
+    // path asks for the file.
+    void ExportXlsx(const QString& path) override;
     CSelProdDockPane* GetPane() const { return m_pPane; }
 
 protected:
@@ -31,4 +36,5 @@ protected:
 
 private:
     CSelProdDockPane* m_pPane;
+    CContainerForExcelExport* m_pExportContainer = nullptr; // a child, deleted with the view
 };
