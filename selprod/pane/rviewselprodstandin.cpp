@@ -15,6 +15,20 @@ CRViewSelProdStandIn::CRViewSelProdStandIn(QWidget* parent) : QWidget(parent), m
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pPane);
+    RegisterSelProdPrintSource(this);
+}
+
+CRViewSelProdStandIn::~CRViewSelProdStandIn()
+{
+    if (GetSelProdPrintSource() == this)
+        RegisterSelProdPrintSource(nullptr);
+}
+
+ISelProdPrintContainer* CRViewSelProdStandIn::GetContainerForPrint()
+{
+    if (!m_pPrintContainer)
+        m_pPrintContainer = new CContainerForPrint(this);
+    return m_pPrintContainer;
 }
 
 void CRViewSelProdStandIn::RefreshPages(bool renumber, bool printMode, bool forExport, bool followSelectionDialog)

@@ -10,6 +10,7 @@
 // for print or export neither restores selections nor clears the project's refresh flag, and
 // never touches the pane on screen. GUI thread only.
 
+#include "reports/print/printsources.h"
 #include "selprod/pane/selproddockpane.h"
 #include "ui/ssheet.h"
 
@@ -72,11 +73,27 @@ private:
     int m_iExportedSheets = 0;
 };
 
-// The container the print job reads, and the one the workbook export writes from.
-class CContainerForPrint : public CContainerBase {
+// The container the project print job reads (its sheets are the pages' single grids of one sheet,
+// so the job's choice of sheet page + 1 leaves them on it), and the one the workbook export
+// writes from.
+class CContainerForPrint : public CContainerBase, public ISelProdPrintContainer {
     Q_OBJECT
 public:
     using CContainerBase::CContainerBase;
+    bool FillForPrint() override { return Build() && PrepareSheetsForPrint(); }
+    bool IsPageNotEmpty(int page) const override { return CContainerBase::IsPageNotEmpty(page); }
+    CSheetRect GetPageRect(int page) const override { return GetPageSheetRect(page); }
+    void LayoutPageForPrint(int page, QPainter* dc, const CSheetRect& rect, double scale) override
+    {
+        PaginatePageSheet(page, dc, rect, scale);
+    }
+    int GetPrintPageCount(int page, QPainter* dc, const CSheetRect& rect) override
+    {
+        int count = 0;
+        PrintPageSheet(page, dc, rect, &count);
+        return count;
+    }
+    CSSheet* GetPageSheet(int page) override { return CContainerBase::GetPageSheet(page); }
 };
 
 class CContainerForExcelExport : public CContainerBase {

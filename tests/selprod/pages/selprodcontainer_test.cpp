@@ -4,6 +4,9 @@
 
 #include "selprodpages_support.h"
 
+#include "app/app_support.h"
+
+#include "selprod/pane/rviewselprodstandin.h"
 #include "selprod/pane/selprodcontainer.h"
 #include "selprod/xlsxwriter.h"
 
@@ -194,6 +197,26 @@ protected:
     QTemporaryDir m_Dir;
 };
 
+// The export as the view runs it, over the application with its file dialog and boxes answered.
+class WorkbookExportTest : public AppDataTest {
+protected:
+    void SetUp() override
+    {
+        AppDataTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_App->SetFileDialogAnswerer([this](bool save, const QString&) {
+            EXPECT_TRUE(save);
+            ++m_Asked;
+            return m_Chosen;
+        });
+    }
+    QString m_Chosen;
+    int m_Asked = 0;
+    QWidget m_Owner;
+    CTestContainer m_Container{&m_Owner};
+};
+
 } // namespace
 
 TEST(RowPageBreaks, FallBetweenBlocksAndSplitOnlyABlockLongerThanAPage)
@@ -368,6 +391,26 @@ TEST_F(ContainerTest, WritesOneWorksheetPerShownPageWithTheBlocksCellsAndMerges)
     EXPECT_TRUE(merges.contains(QStringLiteral("C9:D10"))) << QJsonDocument(merges).toJson().toStdString();
 }
 
+TEST_F(ContainerTest, TheViewHandsThePrintJobOneContainerFilledForPrintWhileItLives)
+{
+    {
+        CRViewSelProdStandIn view;
+        ASSERT_EQ(GetSelProdPrintSource(), &view);
+        ISelProdPrintContainer* container = view.GetContainerForPrint();
+        ASSERT_TRUE(container);
+        EXPECT_EQ(view.GetContainerForPrint(), container);
+        ASSERT_TRUE(container->FillForPrint());
+        EXPECT_TRUE(container->IsPageNotEmpty(10)) << "the pipe list";
+        EXPECT_TRUE(container->IsPageNotEmpty(12));
+        EXPECT_FALSE(container->IsPageNotEmpty(2));
+        CSSheet* sheet = container->GetPageSheet(10);
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(container->GetPageRect(10), sheet->GetSheetSizeInPixels(false));
+        EXPECT_EQ(container->GetPageSheet(2), nullptr);
+    }
+    EXPECT_EQ(GetSelProdPrintSource(), nullptr);
+}
+
 TEST_F(ContainerTest, AFailedWriteOrNoShownPageAnswersFalse)
 {
     m_Container.pages[10] = [](CArticleGroupList* list) { return new CBlockPage(10, 22739, list); };
@@ -380,4 +423,40 @@ TEST_F(ContainerTest, AFailedWriteOrNoShownPageAnswersFalse)
     ASSERT_TRUE(m_Container.Build());
     EXPECT_FALSE(m_Container.ExportToWorkbook(m_Dir.filePath("missing/folder.xlsx")));
     EXPECT_GT(m_Container.GetExportedSheetCount(), 0) << "the pipe list was shown";
+}
+
+TEST_F(WorkbookExportTest, AsksForTheFileOnlyWithoutPathAndSaysWhatKeptTheWorkbookUnwritten)
+{
+    auto boxIds = [&] {
+        std::vector<int> ids;
+        for (const SAskedBox& box : m_Boxes)
+            ids.push_back(box.id);
+        return ids;
+    };
+    // Cancelled: nothing written, nothing said.
+    EXPECT_FALSE(ExportSelProdWorkbook(m_Container, QString()));
+    EXPECT_EQ(m_Asked, 1);
+    EXPECT_TRUE(m_Boxes.empty());
+    // An empty project shows no page.
+    m_Chosen = m_Dir.filePath(QStringLiteral("empty.xlsx"));
+    EXPECT_FALSE(ExportSelProdWorkbook(m_Container, QString()));
+    EXPECT_EQ(boxIds(), std::vector<int>{31600});
+    EXPECT_FALSE(QFile::exists(m_Chosen));
+
+    CData* listed = GetProjectDatabase()->GetpRootTable();
+    m_Container.pages[2] = [listed](CArticleGroupList* list) {
+        auto* page = new CBlockPage(2, 22719, list);
+        page->modules = {listed};
+        return page;
+    };
+    const QString missing = m_Dir.filePath(QStringLiteral("missing/products.xlsx"));
+    EXPECT_FALSE(ExportSelProdWorkbook(m_Container, missing));
+    ASSERT_EQ(boxIds(), (std::vector<int>{31600, 23845}));
+    EXPECT_TRUE(m_Boxes.back().text.contains(missing)) << m_Boxes.back().text.toStdString();
+
+    const QString written = m_Dir.filePath(QStringLiteral("products.xlsx"));
+    EXPECT_TRUE(ExportSelProdWorkbook(m_Container, written));
+    EXPECT_TRUE(QFile::exists(written));
+    EXPECT_EQ(m_Boxes.size(), 2u);
+    EXPECT_EQ(m_Asked, 2) << "a given path is not asked for";
 }
