@@ -47,6 +47,12 @@ bool CContainerBase::Build()
     return true;
 }
 
+bool CContainerBase::IsShownPage(int pageNumber) const
+{
+    CSelProdPageBase* page = GetPage(pageNumber);
+    return page && GetTabs()->indexOf(page) >= 0;
+}
+
 QString CContainerBase::ShownPageTitle(int pageNumber) const
 {
     CSelProdPageBase* page = GetPage(pageNumber);
@@ -63,9 +69,7 @@ bool CContainerBase::PrepareExportSheets(bool printMode, bool forExport)
     const bool tender = AppServices().IsTenderTextUsed();
     for (int n = 0; n < kPageCount; ++n) {
         CSelProdPageBase* page = GetPage(n);
-        const QString title = ShownPageTitle(n);
-        if (!page || title.isEmpty() || !page->IsVisiblePage() || page->IsSingleGridMode() ||
-            (n == kTenderPage && !tender))
+        if (!IsShownPage(n) || !page->IsVisiblePage() || page->IsSingleGridMode() || (n == kTenderPage && !tender))
             continue;
         auto* sheet = new CSSheet;
         if (!sheet->Create(0, QRect(0, 0, kContainerSide, kContainerSide), this, MS_FIRST_GRID_ID) ||
@@ -76,7 +80,7 @@ bool CContainerBase::PrepareExportSheets(bool printMode, bool forExport)
         SSSetSheetVisible(sheet, 1, true);
         SSSetActiveSheet(sheet, 1);
         SSSetOperationMode(sheet, 0);
-        SSSetSheetName(sheet, 1, WorksheetName(title));
+        SSSetSheetName(sheet, 1, WorksheetName(ShownPageTitle(n)));
         page->ClearSelection();
         page->MergeSheetsInto(sheet);
         m_ExportSheets[n] = sheet;
@@ -103,7 +107,7 @@ bool CContainerBase::ExportToWorkbook(const QString& path)
     std::vector<std::unique_ptr<CGridXlsxSource>> sources;
     for (int n = 0; n < kPageCount; ++n) {
         CSelProdPageBase* page = GetPage(n);
-        if (!page || !page->GetFirstSSheet() || ShownPageTitle(n).isEmpty())
+        if (!IsShownPage(n) || !page->GetFirstSSheet())
             continue;
         CSSheet* grid = GetPageSheet(n);
         if (!grid)

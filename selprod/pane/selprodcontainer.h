@@ -64,7 +64,8 @@ public:
     static QString WorksheetName(const QString& title);
 
 private:
-    // The tab title of a page shown as a tab; empty for any other.
+    // A page the last refresh filled and showed as a tab; its tab title (empty for another).
+    bool IsShownPage(int pageNumber) const;
     QString ShownPageTitle(int pageNumber) const;
 
     QWidget* m_pOwner;

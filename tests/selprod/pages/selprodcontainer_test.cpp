@@ -411,6 +411,18 @@ TEST_F(ContainerTest, TheViewHandsThePrintJobOneContainerFilledForPrintWhileItLi
     EXPECT_EQ(GetSelProdPrintSource(), nullptr);
 }
 
+TEST_F(ContainerTest, AShownPageWithoutTitleTextStillGetsItsWorksheet)
+{
+    BlockPage(2, 99999, {m_A});
+    m_Container.pages[10] = [](CArticleGroupList* list) { return new CBlockPage(10, 22739, list); };
+    ASSERT_TRUE(m_Container.Build());
+    const QString path = m_Dir.filePath("untitled.xlsx");
+    ASSERT_TRUE(m_Container.ExportToWorkbook(path));
+    // The block page and the article list its article fills.
+    EXPECT_EQ(m_Container.GetExportedSheetCount(), 2);
+    EXPECT_EQ(ReadBook(path).value("sheets").toArray().size(), 2);
+}
+
 TEST_F(ContainerTest, AFailedWriteOrNoShownPageAnswersFalse)
 {
     m_Container.pages[10] = [](CArticleGroupList* list) { return new CBlockPage(10, 22739, list); };
