@@ -12,10 +12,10 @@
 // The control products page: 300 stored control-valve selections of the shipped catalogue's
 // valves, each with an actuator and a valve accessory, every third bought as a control set,
 // filled with the order list. Goal: under 300 ms.
-// The workbook export from the hidden container: 300 stored selections (150 balancing valves and
-// 150 control valves with actuators of the shipped catalogue) on the balancing-valve, control and
-// article-list pages, the pages refilled for export and written as a workbook. Goal: under 1 s,
-// and its preparation of the export sheets alone likewise.
+// The workbook export from the hidden container: 300 stored selections of the shipped catalogue
+// (100 each of separators and air vents, balancing valves, control valves with actuators) on the
+// separator, balancing-valve, control and article-list pages, the pages refilled for export and
+// written as a workbook. Goal: under 1 s, and its preparation of the export sheets alone likewise.
 
 #include "shipped_selection.h"
 
@@ -317,15 +317,21 @@ void BM_FillControlPage300Selections(benchmark::State& state)
 }
 BENCHMARK(BM_FillControlPage300Selections)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// 150 balancing-valve and 150 control-valve selections; each made record into made.
+// 100 each of separator, balancing-valve and control-valve selections; each made record into made.
 bool MakeExportSelections(bench_shipped::Shipped& s, std::vector<std::pair<CTable*, IDPTR>>& made)
 {
     CTable* bvTable = s.project.GetTable(QStringLiteral("REGVALV_TAB"));
     CTable* cvTable = s.project.GetTable(QStringLiteral("CTRLVALVE_TAB"));
+    CTable* sepTable = s.project.GetTable(QStringLiteral("AIRVENTSEP_TAB"));
     auto* valves = dynamic_cast<CTable*>(s.db.Get(QStringLiteral("REGVALV_TAB")).MP);
     auto* sets = dynamic_cast<CTable*>(s.db.Get(QStringLiteral("CVACTSET_TAB")).MP);
-    if (!bvTable || !cvTable || !valves || !sets)
+    auto* separators = dynamic_cast<CTable*>(s.db.Get(QStringLiteral("SEPARATOR_TAB")).MP);
+    if (!bvTable || !cvTable || !sepTable || !valves || !sets || !separators)
         return false;
+    std::vector<IDPTR> seps;
+    for (IDPTR ref = separators->GetFirst(); ref.MP; ref = separators->GetNext())
+        if (dynamic_cast<CDB_Product*>(ref.MP))
+            seps.push_back(ref);
     std::vector<IDPTR> bvs;
     for (IDPTR ref = valves->GetFirst(); ref.MP && bvs.size() < 40; ref = valves->GetNext())
         if (dynamic_cast<CDB_KelProduct*>(ref.MP))
@@ -334,10 +340,18 @@ bool MakeExportSelections(bench_shipped::Shipped& s, std::vector<std::pair<CTabl
     for (IDPTR ref = sets->GetFirst(); ref.MP; ref = sets->GetNext())
         if (auto* set = dynamic_cast<CDB_Set*>(ref.MP); set && set->GetFirstIDPtr().MP && set->GetSecondIDPtr().MP)
             pairs.push_back(set);
-    if (bvs.empty() || pairs.empty())
+    if (bvs.empty() || pairs.empty() || seps.empty())
         return false;
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < 100; ++i) {
         IDPTR ref;
+        if (!s.project.CreateObject(ref, QStringLiteral("CDS_SSelAirVentSeparator")))
+            return false;
+        sepTable->Insert(ref, true);
+        made.emplace_back(sepTable, ref);
+        auto* sep = static_cast<CDS_SSelAirVentSeparator*>(ref.MP);
+        sep->SetProductIDPtr(seps[size_t(i) % seps.size()]);
+        sep->GetpSelInfos()->SetQuantity(1 + i % 2);
+        sep->GetpSelInfos()->SetRowIndex(i + 1);
         if (!s.project.CreateObject(ref, QStringLiteral("CDS_SSelBv")))
             return false;
         bvTable->Insert(ref, true);
@@ -392,10 +406,8 @@ void BM_ExportContainer300Selections(benchmark::State& state)
         if (!done)
             state.SkipWithError("the export failed");
     }
-    int shown = 0;
-    for (int n = 0; n < CSelProdDockPane::kPageCount; ++n)
-        shown += container.IsPageNotEmpty(n) ? 1 : 0;
-    state.counters["pages"] = shown;
+    container.ExportToWorkbook(path);
+    state.counters["sheets"] = container.GetExportedSheetCount();
     RemoveSelections(s, made);
 }
 BENCHMARK(BM_ExportContainer300Selections)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -7,6 +7,7 @@
 
 #include <QTabWidget>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
