@@ -47,15 +47,16 @@ public:
     CSSheet* GetPageSheet(int pageNumber) const;
     // The whole sheet in pixels, scroll bars left out; empty without sheet.
     CSheetRect GetPageSheetRect(int pageNumber) const;
-    // Columns 2 to n − 2 widened by scale (an export sheet's to column 1's width × scale), then
-    // the row page breaks of the sheet for pages as high as the print area (screen pixels).
+    // Columns 2 to n − 2 widened by scale (an export sheet's to column 1's width × scale; each
+    // call widens again, so once per fill), then the row page breaks of the sheet for pages as
+    // high as the print area (screen pixels).
     void PaginatePageSheet(int pageNumber, QPainter* dc, const CSheetRect& printArea, double scale);
     // The printed pages of the page's sheet in the area (0 without sheet) into pageCount.
     void PrintPageSheet(int pageNumber, QPainter* dc, const CSheetRect& printArea, int* pageCount);
     void FreeExportSheets();
 
     // The row page breaks of the addressed sheet for pages of height pixels, the rows from first
-    // on, header pixels repeated above them on every page. A page ends before the block that
+    // on, header pixels kept free above them on every page. A page ends before the block that
     // does not fit on it (blocks are the rows from one without the continuation mark up to the
     // next such row); a block longer than a page is split before the row that overflows. Every
     // break lies below the previous one; earlier breaks are cleared first.
