@@ -12,6 +12,10 @@
 // The control products page: 300 stored control-valve selections of the shipped catalogue's
 // valves, each with an actuator and a valve accessory, every third bought as a control set,
 // filled with the order list. Goal: under 300 ms.
+// The workbook export from the hidden container: 300 stored selections of the shipped catalogue
+// (100 each of separators and air vents, balancing valves, control valves with actuators) on the
+// separator, balancing-valve, control and article-list pages, the pages refilled for export and
+// written as a workbook. Goal: under 1 s, and its preparation of the export sheets alone likewise.
 
 #include "shipped_selection.h"
 
@@ -25,7 +29,9 @@
 #include "selprod/pages/selprodpagectrl.h"
 #include "project/sselctrl.h"
 #include "catalogue/productset.h"
+#include "selprod/pane/selprodcontainer.h"
 #include "selprod/pane/selproddockpane.h"
+#include "project/ssel.h"
 #include "catalogue/product.h"
 #include "selprod/gaeb/gaeb90.h"
 #include "selprod/gaeb_support.h"
@@ -310,3 +316,98 @@ void BM_FillControlPage300Selections(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FillControlPage300Selections)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// 100 each of separator, balancing-valve and control-valve selections; each made record into made.
+bool MakeExportSelections(bench_shipped::Shipped& s, std::vector<std::pair<CTable*, IDPTR>>& made)
+{
+    CTable* bvTable = s.project.GetTable(QStringLiteral("REGVALV_TAB"));
+    CTable* cvTable = s.project.GetTable(QStringLiteral("CTRLVALVE_TAB"));
+    CTable* sepTable = s.project.GetTable(QStringLiteral("AIRVENTSEP_TAB"));
+    auto* valves = dynamic_cast<CTable*>(s.db.Get(QStringLiteral("REGVALV_TAB")).MP);
+    auto* sets = dynamic_cast<CTable*>(s.db.Get(QStringLiteral("CVACTSET_TAB")).MP);
+    auto* separators = dynamic_cast<CTable*>(s.db.Get(QStringLiteral("SEPARATOR_TAB")).MP);
+    if (!bvTable || !cvTable || !sepTable || !valves || !sets || !separators)
+        return false;
+    std::vector<IDPTR> seps;
+    for (IDPTR ref = separators->GetFirst(); ref.MP; ref = separators->GetNext())
+        if (dynamic_cast<CDB_Product*>(ref.MP))
+            seps.push_back(ref);
+    std::vector<IDPTR> bvs;
+    for (IDPTR ref = valves->GetFirst(); ref.MP && bvs.size() < 40; ref = valves->GetNext())
+        if (dynamic_cast<CDB_KelProduct*>(ref.MP))
+            bvs.push_back(ref);
+    std::vector<CDB_Set*> pairs;
+    for (IDPTR ref = sets->GetFirst(); ref.MP; ref = sets->GetNext())
+        if (auto* set = dynamic_cast<CDB_Set*>(ref.MP); set && set->GetFirstIDPtr().MP && set->GetSecondIDPtr().MP)
+            pairs.push_back(set);
+    if (bvs.empty() || pairs.empty() || seps.empty())
+        return false;
+    for (int i = 0; i < 100; ++i) {
+        IDPTR ref;
+        if (!s.project.CreateObject(ref, QStringLiteral("CDS_SSelAirVentSeparator")))
+            return false;
+        sepTable->Insert(ref, true);
+        made.emplace_back(sepTable, ref);
+        auto* sep = static_cast<CDS_SSelAirVentSeparator*>(ref.MP);
+        sep->SetProductIDPtr(seps[size_t(i) % seps.size()]);
+        sep->GetpSelInfos()->SetQuantity(1 + i % 2);
+        sep->GetpSelInfos()->SetRowIndex(i + 1);
+        if (!s.project.CreateObject(ref, QStringLiteral("CDS_SSelBv")))
+            return false;
+        bvTable->Insert(ref, true);
+        made.emplace_back(bvTable, ref);
+        auto* bv = static_cast<CDS_SSelBv*>(ref.MP);
+        bv->SetProductIDPtr(bvs[size_t(i) % bvs.size()]);
+        bv->GetpSelInfos()->SetQuantity(1 + i % 3);
+        bv->GetpSelInfos()->SetRowIndex(i + 1);
+        if (!s.project.CreateObject(ref, QStringLiteral("CDS_SSelCv")))
+            return false;
+        cvTable->Insert(ref, true);
+        made.emplace_back(cvTable, ref);
+        auto* cv = static_cast<CDS_SSelCtrl*>(ref.MP);
+        CDB_Set* set = pairs[size_t(i) % pairs.size()];
+        cv->SetProductIDPtr(set->GetFirstIDPtr());
+        cv->SetActrIDPtr(set->GetSecondIDPtr());
+        cv->SetQ(0.2 / 3600);
+        cv->GetpSelInfos()->SetQuantity(1 + i % 4);
+        cv->GetpSelInfos()->SetRowIndex(i + 1);
+    }
+    return true;
+}
+
+void RemoveSelections(bench_shipped::Shipped& s, std::vector<std::pair<CTable*, IDPTR>>& made)
+{
+    for (auto& [table, ref] : made) {
+        table->Remove(ref);
+        s.project.DeleteObject(ref, true);
+    }
+    made.clear();
+}
+
+// Arg 0: the export sheets prepared; arg 1: the whole workbook export.
+void BM_ExportContainer300Selections(benchmark::State& state)
+{
+    App();
+    bench_shipped::Shipped& s = bench_shipped::Catalogue();
+    std::vector<std::pair<CTable*, IDPTR>> made;
+    if (!s.ok || !MakeExportSelections(s, made)) {
+        RemoveSelections(s, made);
+        state.SkipWithError("the shipped catalogue or the selections could not be made");
+        return;
+    }
+    QWidget owner;
+    CContainerForExcelExport container(&owner);
+    container.Build();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("products.xlsx"));
+    for (auto _ : state) {
+        const bool done = state.range(0) == 0 ? container.PrepareExportSheets(false, true)
+                                              : container.ExportToWorkbook(path);
+        if (!done)
+            state.SkipWithError("the export failed");
+    }
+    container.ExportToWorkbook(path);
+    state.counters["sheets"] = container.GetExportedSheetCount();
+    RemoveSelections(s, made);
+}
+BENCHMARK(BM_ExportContainer300Selections)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);

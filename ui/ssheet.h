@@ -446,6 +446,12 @@ public:
     bool SetRowsInGroup(int first, int last, bool set);
     bool IsRowInGroup(int row);
 
+    // Row page breaks of the addressed sheet: a printed page starts at a row that has one. False
+    // (nothing changed) for a row outside 1 .. rows.
+    bool SetRowPageBreak(int row, bool pageBreak);
+    bool IsRowPageBreak(int row);
+    void ClearRowPageBreaks();
+
     // Printing (ssheet_print.cpp) into a rectangle (device pixels) of the painter's device,
     // shrunk to fit, never enlarged. The print options are read and written back whole; margins
     // come from the rectangle, with a sixteenth of an inch kept at the right and bottom edges.

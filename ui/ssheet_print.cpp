@@ -81,6 +81,18 @@ double DeviceFit(double available, double sheetPixels, double screenDpi, double 
 
 } // namespace
 
+bool CSSheet::SetRowPageBreak(int row, bool pageBreak) { return Live() && SSSetRowPageBreak(this, row, pageBreak); }
+
+bool CSSheet::IsRowPageBreak(int row) { return Live() && SSGetRowPageBreak(this, row); }
+
+void CSSheet::ClearRowPageBreaks()
+{
+    if (!Live())
+        return;
+    for (int row = 1, rows = SSGetMaxRows(this); row <= rows; ++row)
+        SSSetRowPageBreak(this, row, false);
+}
+
 int CSSheet::PrintOnDC(QPainter* dc, const CSheetRect& rect, int* count)
 {
     if (count)

@@ -26,6 +26,8 @@ Pages BreakAxis(const std::vector<CGridLine>& lines, int room)
         qint64 pos = header;
         int end = i;
         while (i <= last) {
+            if (i > start && lines[i].PageBreak)
+                break;
             const int size = lines[i].Extent();
             if (size > 0) {
                 if (pos + size > room && end >= start && pos > header)

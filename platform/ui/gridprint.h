@@ -7,7 +7,9 @@
 // pixels at the scale (device pixels ÷ (factor × device dpi ÷ screen dpi), rounded down). Along
 // each axis a page holds whole columns (rows) from 1 on, as many as fit after the header column
 // (row) when that has a size (it repeats on every page); hidden columns and rows take no room and
-// are skipped. A column or row larger than the area is clipped on a page of its own. Pages are
+// are skipped. A row with a page break starts a new page before that fitting is asked (the
+// sheet's owner places the breaks; rows without one still fit as above). A column or row larger
+// than the area is clipped on a page of its own. Pages are
 // numbered down first, then across: page n shows column page (n - 1) ÷ rowPages and row page
 // (n - 1) mod rowPages. Frozen lines are not repeated. Scaling mode 3 takes the largest factor up
 // to 1 under which the sheet needs at most PagesAcross × PagesDown pages.

@@ -56,6 +56,8 @@ struct CGridLine {
     // a cell the line gains later takes them over the sheet's default.
     quint32 DefaultMask = 0;
     quint32 DefaultLook = 0;
+    // A printed page starts at this line whatever room the page before it had left (rows only).
+    bool PageBreak = false;
 
     int Extent() const { return Hidden ? 0 : Pixels; }
 };

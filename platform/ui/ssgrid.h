@@ -265,6 +265,11 @@ bool SSPrintPreview(TSpread* grid, const QString& title, const CGridPrintOptions
 // the printer cannot start (a file it cannot write).
 bool SSPrint(TSpread* grid, const QString& jobName, QPrinter* printer);
 
+// A page break before the row (1 .. rows) of the addressed sheet, honoured by the page rule;
+// false, nothing changed, for a row outside. The get answers false there.
+bool SSSetRowPageBreak(TSpread* grid, int row, bool pageBreak);
+bool SSGetRowPageBreak(TSpread* grid, int row);
+
 // Writes the grid's sheets as a workbook at path through the registered workbook writer
 // (gridexport.h); false without one or when it fails.
 bool SSExportExcelBook(TSpread* grid, const QString& path, int flags);

@@ -47,6 +47,19 @@ bool PaintPages(TSpread* grid, QPainter& p, const CGridPrintPlan& plan, int firs
 
 } // namespace
 
+bool SSSetRowPageBreak(TSpread* grid, int row, bool pageBreak)
+{
+    if (!grid || row < 1 || row > grid->Sheet().Rows())
+        return false;
+    grid->Sheet().RowLines()[size_t(row)].PageBreak = pageBreak;
+    return true;
+}
+
+bool SSGetRowPageBreak(TSpread* grid, int row)
+{
+    return grid && row >= 1 && row <= grid->Sheet().Rows() && grid->Sheet().RowLines()[size_t(row)].PageBreak;
+}
+
 bool SSGetPrintOptions(TSpread* grid, CGridPrintOptions* options)
 {
     if (!grid || !options)

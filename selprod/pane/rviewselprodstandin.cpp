@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "project/datastruct.h"
+#include "selprod/pane/selprodcontainer.h"
 #include "selprod/pane/selprodgaebexport.h"
 #include "selprod/pane/selproddockpane.h"
 #include "platform/ui/waitcursor.h"
@@ -14,6 +15,20 @@ CRViewSelProdStandIn::CRViewSelProdStandIn(QWidget* parent) : QWidget(parent), m
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pPane);
+    RegisterSelProdPrintSource(this);
+}
+
+CRViewSelProdStandIn::~CRViewSelProdStandIn()
+{
+    if (GetSelProdPrintSource() == this)
+        RegisterSelProdPrintSource(nullptr);
+}
+
+ISelProdPrintContainer* CRViewSelProdStandIn::GetContainerForPrint()
+{
+    if (!m_pPrintContainer)
+        m_pPrintContainer = new CContainerForPrint(this);
+    return m_pPrintContainer;
 }
 
 void CRViewSelProdStandIn::RefreshPages(bool renumber, bool printMode, bool forExport, bool followSelectionDialog)
@@ -42,6 +57,13 @@ void CRViewSelProdStandIn::ExportGaeb(bool d82)
 {
     RefreshPages(false, false, true, false);
     ::ExportGaeb(m_pPane->GetArticleGroupList(), d82);
+}
+
+void CRViewSelProdStandIn::ExportXlsx(const QString& path)
+{
+    if (!m_pExportContainer)
+        m_pExportContainer = new CContainerForExcelExport(this);
+    ExportSelProdWorkbook(*m_pExportContainer, path);
 }
 
 void CRViewSelProdStandIn::showEvent(QShowEvent* event)

@@ -19,15 +19,14 @@ constexpr int kIdsGaebTooManyItems = 23958;  // "A GAEB 90 file holds at most 99
 constexpr int kIdsGaebValueTooLarge = 23963; // "A quantity or a price of the selected products is too large ..."
 constexpr int kIdsGaebNotSaved = 23845;      // "The file '%1' could not be saved; its previous version is kept."
 
-// The first text of the project's reference record: the name the file is proposed under.
-QString GaebProposedName()
+} // namespace
+
+QString SelProdProposedFileName()
 {
     auto* project = dynamic_cast<CKelDatastruct*>(GetProjectDatabase());
     auto* ref = project ? dynamic_cast<CDB_MultiString*>(project->Get(QStringLiteral("PROJECT_REF")).MP) : nullptr;
     return ref ? ref->GetString(0) : QString();
 }
-
-} // namespace
 
 bool ExportGaeb(const CArticleGroupList& list, bool d82)
 {
@@ -35,7 +34,7 @@ bool ExportGaeb(const CArticleGroupList& list, bool d82)
         return false;
     const QString filter = AppServices().LoadLocalizedString(d82 ? kIdsGaebD82Filter : kIdsGaebD81Filter);
     const QString path = QORApp->ChooseFile(true, filter, d82 ? QStringLiteral("d82") : QStringLiteral("d81"),
-                                            GaebProposedName());
+                                            SelProdProposedFileName());
     if (path.isEmpty())
         return false;
     const std::vector<CGaebItem> items = CollectGaebItems(list);

@@ -3,7 +3,12 @@
 // picks the file, the pane's article list is written as a bill of quantities (selprod/gaeb/), and
 // what went wrong is said. GUI thread only; needs the application object.
 
+#include <QString>
+
 class CArticleGroupList;
+
+// The first text of the project's reference record: the name the exports propose for their file.
+QString SelProdProposedFileName();
 
 // Save dialog (filter 24611 and extension "d82" for D82, 24612 and "d81" for D81, the project's
 // name proposed, in the project folder), then the list's positions with today's date and, when
