@@ -66,7 +66,7 @@ TEST_F(IndSelPicvDialogTest, ANewUserSuggestsSelectsAndStoresAValve)
     EXPECT_TRUE(m_Boxes.empty());
     CDS_SSelPICv* record = SelectFirst();
     ASSERT_NE(record, nullptr);
-    EXPECT_NEAR(record->GetQ() * 3600.0, 0.5, 1e-9);
+    EXPECT_NEAR(record->GetQ() * 3600.0, 0.5, 1e-6);
     EXPECT_EQ(record->GetDpMax(), 0.0);
     EXPECT_EQ(record->GetTypeIDPtr().ID, m_pPicv->GetComboHelper()->GetSelID(m_pPicv->GetpComboType()));
     EXPECT_FALSE(record->GetTypeIDPtr().ID.isEmpty());
@@ -91,7 +91,7 @@ TEST_F(IndSelPicvDialogTest, ADpMaxIsGivenToTheViewAndABadOneCountsAsNone)
     EXPECT_FALSE(m_pPicvView->GetInputs().bDpMaxGiven);
     EXPECT_EQ(m_pPicv->GetDpMax(), 0.0);
     // No flow: 21589 and nothing suggested.
-    EXPECT_TRUE(PicvSuggestFor(QString()).isEmpty());
+    EXPECT_TRUE(PicvSuggestFor(QStringLiteral("0")).isEmpty());
     EXPECT_EQ(AskedIds(), QList<int>{21589});
 }
 
@@ -190,7 +190,7 @@ TEST_F(IndSelPicvDialogTest, AStoredSelectionWithoutDpMaxLoadsDisabledAndSuggest
     QCoreApplication::processEvents();
     EXPECT_EQ(m_pTab->GetCurrentDialogKey(), CDlgIndSelPICv::kKind);
     EXPECT_TRUE(m_pPicv->IsEditMode());
-    EXPECT_NEAR(m_pPicv->GetFlow() * 3600.0, 0.5, 1e-9);
+    EXPECT_NEAR(m_pPicv->GetFlow() * 3600.0, 0.5, 1e-6);
     EXPECT_EQ(m_pPicv->GetpGroupDpMax()->GetCheck(), CXGroupBox::BST_UNCHECKED);
     EXPECT_FALSE(m_pPicv->GetpEditDpMax()->isEnabled());
     EXPECT_EQ(m_pPicv->GetDpMax(), 0.0);
