@@ -77,12 +77,29 @@ TEST_F(IndSelPicvDialogTest, ANewUserSuggestsSelectsAndStoresAValve)
 
 TEST_F(IndSelPicvDialogTest, ADpMaxIsGivenToTheViewAndABadOneCountsAsNone)
 {
+    // The first valve suggested rated for less than the Dp max typed next.
+    ASSERT_FALSE(PicvSuggestFor(QStringLiteral("0.5")).isEmpty());
+    CDB_ControlValve* low = FirstSuggested();
+    ASSERT_NE(low, nullptr);
+    m_Undo.push_back([low, was = low->GetDpmax()] { low->SetDpmax(was); });
+    low->SetDpmax(40000.0);
     // In Pa, the unit of a new project.
     CheckDpMax(QStringLiteral("50000"));
     EXPECT_DOUBLE_EQ(m_pPicv->GetDpMax(), 50000.0);
-    ASSERT_FALSE(PicvSuggestFor(QStringLiteral("0.5")).isEmpty());
+    const QStringList names = PicvSuggestFor(QStringLiteral("0.5"));
+    ASSERT_FALSE(names.isEmpty());
     EXPECT_TRUE(m_pPicvView->GetInputs().bDpMaxGiven);
     EXPECT_DOUBLE_EQ(m_pPicvView->GetInputs().dDpMax, 50000.0);
+    CSSheet* grid = m_pPicvView->GetValveSheet()->GetSSheetPointer();
+    int reds = 0;
+    for (int i = 0; i < names.size(); ++i) {
+        const int row = m_pPicvView->GetValveRow(i);
+        m_pPicvView->SelectRow(i);
+        const bool red = quint32(grid->GetForeColor(CRViewSSelCtrl::ColDpMax, row)) == RV_COLOR_ERROR;
+        EXPECT_EQ(red, m_pPicvView->GetSelectedProduct() == low) << names[i].toStdString();
+        reds += red ? 1 : 0;
+    }
+    EXPECT_EQ(reds, 1);
     // Not a Dp above 0: Suggest unticks the group and goes on without a Dp max.
     Type(m_pPicv->GetpEditDpMax(), QStringLiteral("0"));
     ASSERT_FALSE(PicvSuggestFor(QStringLiteral("0.5")).isEmpty());
@@ -151,12 +168,23 @@ TEST_F(IndSelPicvDialogTest, TheSearchHasSevenStepsForOnOffAndThreeOtherwise)
 
 TEST_F(IndSelPicvDialogTest, AnAlternativeOfAnotherFamilyFindsItsBodyMaterialsBelow)
 {
-    // The family chosen loses its valves after the cascade read them: step 1 (any product
-    // criteria) offers the others in the no-device dialog.
+    // The first family's valves of a body material no other family has; they are gone after
+    // the cascade read them: step 1 (any product criteria) offers the others in the no-device
+    // dialog.
     CCriteriaComboBox* family = m_pPicv->GetpComboFamily();
     ASSERT_GE(family->count(), 3) << "All and two families";
     Choose(family, 1);
     const QString chosen = m_pPicv->GetComboHelper()->GetSelID(family);
+    for (CDB_ControlValve* v : Picvs())
+        if (v->GetFamilyIDPtr().ID == chosen) {
+            m_Undo.push_back([v, was = v->GetBodyMaterialIDPtr().ID] { v->SetBodyMaterialID(was); });
+            v->SetBodyMaterialID(QStringLiteral("BDY_PLASTIC"));
+        }
+    ShowPicv();
+    Choose(family, 1);
+    ASSERT_EQ(m_pPicv->GetComboHelper()->GetSelID(family), chosen);
+    const QString plastic = m_pPicv->GetpComboMaterial()->currentText();
+    ASSERT_FALSE(plastic.isEmpty());
     for (CDB_ControlValve* v : Picvs())
         if (v->GetFamilyIDPtr().ID == chosen)
             SetHidden(v, true);
@@ -173,6 +201,7 @@ TEST_F(IndSelPicvDialogTest, AnAlternativeOfAnotherFamilyFindsItsBodyMaterialsBe
         m_pPicv->GetComboHelper()->GetItemEntries(m_pPicv->GetpComboMaterial());
     ASSERT_NE(material, nullptr);
     EXPECT_FALSE(material->entries.empty());
+    EXPECT_LT(m_pPicv->GetpComboMaterial()->findText(plastic), 0) << "the gone family's material";
     QCoreApplication::processEvents();
     EXPECT_FALSE(m_pPicvView->GetNames().isEmpty());
 }
