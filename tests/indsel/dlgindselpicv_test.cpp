@@ -3,6 +3,7 @@
 // types, the search of alternatives, and the edit of a stored selection.
 #include "picv_support.h"
 
+#include "catalogue/values.h"
 #include "core/appservices.h"
 #include "project/sselctrl.h"
 
@@ -231,4 +232,40 @@ TEST_F(IndSelPicvDialogTest, AStoredSelectionWithoutDpMaxLoadsDisabledAndSuggest
     // Apply keeps the one record.
     m_pPicv->GetpButtonSelect()->click();
     EXPECT_EQ(PicvRecords(CvTable()).size(), 1u);
+}
+
+TEST_F(IndSelPicvDialogTest, ASizeMismatchAsksOnceForTheTechnicalParametersAndEndsTheSearch)
+{
+    // Only valves of DN 65 and above, too large for the pipe at 1 m3/h: met by Suggest itself,
+    // or (of another type, on-off) by step 5 of the search.
+    auto* dn65 = dynamic_cast<CDB_StringID*>(DB().Get(QStringLiteral("DN_65")).MP);
+    ASSERT_NE(dn65, nullptr);
+    const int large = dn65->GetID1().toInt();
+    const struct {
+        const char* name;
+        bool otherType;
+    } cases[] = {{"Suggest", false}, {"step 5", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChoosePicvCtrlType(CDlgIndSelPICv::eCvOnOff);
+        if (HasFatalFailure())
+            return;
+        for (CDB_ControlValve* v : Picvs()) {
+            if (v->GetSizeKey() < large)
+                SetHidden(v, true);
+            else if (c.otherType)
+                SetType(v, "PICVTYPE_OTHER");
+        }
+        m_Boxes.clear();
+        NoDevCtrlAnswer none;
+        none.Arm();
+        m_Answers = {IDNO};
+        EXPECT_TRUE(PicvSuggestFor(QStringLiteral("1")).isEmpty());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(AskedIds(), QList<int>{23034});
+        EXPECT_EQ(none.seen, 0);
+        for (auto it = m_Undo.rbegin(); it != m_Undo.rend(); ++it)
+            (*it)();
+        m_Undo.clear();
+    }
 }
