@@ -21,6 +21,7 @@
 #include "project/sselctrl.h"
 #include "project/waterchar.h"
 #include "selection/selectpicvlist.h"
+#include "ui/ctrlmessages.h"
 #include "ui/extcombobox.h"
 #include "ui/extedit.h"
 
@@ -301,6 +302,12 @@ void CDlgIndSelPICv::OnBnClickedSelect()
 
 bool CDlgIndSelPICv::event(QEvent* e)
 {
+    // Enter in the Dp max edit suggests, as in the base's edits.
+    if (const NMHDR* header = NotifyHeaderOf(e);
+        header && header->code == NM_ENTERKEY && int(header->idFrom) == IDC_EDITDPMAX) {
+        OnEditEnter(m_pEditDpMax);
+        return true;
+    }
     if (CWindowMessage* m = AsWindowMessage(e); m && m->Message() == WM_USER_EDITSSELPICV) {
         auto* record = dynamic_cast<CDS_SSelPICv*>(ResolveEditedRecord(*m));
         m->Result = 0;

@@ -84,10 +84,14 @@ TEST_F(IndSelPicvDialogTest, ADpMaxIsGivenToTheViewAndABadOneCountsAsNone)
     ASSERT_NE(low, nullptr);
     m_Undo.push_back([low, was = low->GetDpmax()] { low->SetDpmax(was); });
     low->SetDpmax(40000.0);
-    // In Pa, the unit of a new project.
-    CheckDpMax(QStringLiteral("50000"));
+    // In Pa, the unit of a new project; Enter in the edit suggests.
+    m_pPicvView->Reset();
+    m_pPicv->GetpGroupDpMax()->GetTitleControl()->click();
+    Type(m_pPicv->GetpEditDpMax(), QStringLiteral("50000"));
+    QTest::keyClick(m_pPicv->GetpEditDpMax(), Qt::Key_Return);
+    QCoreApplication::processEvents();
     EXPECT_DOUBLE_EQ(m_pPicv->GetDpMax(), 50000.0);
-    const QStringList names = PicvSuggestFor(QStringLiteral("0.5"));
+    const QStringList names = m_pPicvView->GetNames();
     ASSERT_FALSE(names.isEmpty());
     EXPECT_TRUE(m_pPicvView->GetInputs().bDpMaxGiven);
     EXPECT_DOUBLE_EQ(m_pPicvView->GetInputs().dDpMax, 50000.0);
