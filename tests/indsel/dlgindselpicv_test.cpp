@@ -273,3 +273,21 @@ TEST_F(IndSelPicvDialogTest, ASizeMismatchAsksOnceForTheTechnicalParametersAndEn
         m_Undo.clear();
     }
 }
+
+TEST_F(IndSelPicvDialogTest, AUnitChangeRewritesADpMaxAndKeepsUnknown)
+{
+    // Unchecked: "Unknown" stays.
+    m_pPicv->OnUnitChange(0, 0);
+    EXPECT_EQ(m_pPicv->GetpEditDpMax()->text(), AppServices().LoadLocalizedString(21497));
+    CheckDpMax(QStringLiteral("50000"));
+    ASSERT_DOUBLE_EQ(m_pPicv->GetDpMax(), 50000.0);
+    // The fixture's TearDown puts the default units back.
+    CreateUnitDB().SetDefaultUnitIndex(PHYS_DIFFPRESS, 1);
+    ASSERT_EQ(CreateUnitDB().GetDefaultUnitName(PHYS_DIFFPRESS), QStringLiteral("kPa"));
+    m_pPicv->OnUnitChange(0, 0);
+    EXPECT_EQ(m_pPicv->GetpEditDpMax()->text(), QStringLiteral("50"));
+    auto* unit = qobject_cast<QLabel*>(m_pPicv->GetDlgItem(CDlgIndSelPICv::IDC_STATICDPMAXUNIT));
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->text(), QStringLiteral("kPa"));
+    EXPECT_DOUBLE_EQ(m_pPicv->GetDpMax(), 50000.0);
+}
