@@ -182,6 +182,8 @@ public:
     void SetCvUsed(bool b) { m_Switches.cv = b; }
     QString GetCvFamily() const { return m_Switches.cvFamily; }
     bool IsPICvUsed() const { return m_Switches.picv; }
+    // The pressure-independent valve switch as the catalogue gives it (tests set it themselves).
+    void SetPICvUsed(bool b) { m_Switches.picv = b; }
     bool IsDpCBCVUsed() const { return m_Switches.dpcbcv; }
     bool IsShutOffVUsed() const { return m_Switches.shutOff; }
     // The shut-off valve switch as the catalogue gives it (tests set it themselves).

@@ -8,6 +8,9 @@
 // The control-valve sheets: choosing a valve whose actuator group holds 40 electric actuators
 // builds its actuator sheet (the three passes over the candidates, a row each) and its adapter
 // sheet. Goal: under 50 ms per choice.
+// The criteria cascade of the PICV dialog: PrepareProducts reading the shipped PICVs and their
+// actuator groups (goal: under 20 ms), and the refill of the six combos below the type after a
+// type change, from the cached trees (goal: under 2 ms).
 
 #include "shipped_selection.h"
 
@@ -16,6 +19,7 @@
 #include "catalogue/electroactuator.h"
 #include "catalogue/product.h"
 #include "indsel/dialogs/dlgindselbv.h"
+#include "indsel/dialogs/dlgselcombohelper.h"
 #include "indsel/views/rviewsselbcv.h"
 #include "indsel/views/rviewsselbv.h"
 #include "selection/selectlist.h"
@@ -229,5 +233,62 @@ void BM_ChooseValveWithFortyActuators(benchmark::State& state)
     valve->SetActuatorGroupID(was);
 }
 BENCHMARK(BM_ChooseValveWithFortyActuators)->Unit(benchmark::kMillisecond);
+
+// A combo that only keeps its items, as the cascade fills it.
+struct BenchCriteriaCombo : ICriteriaCombo {
+    std::vector<std::pair<QString, int>> items;
+    int current = -1;
+    void ClearItems() override { items.clear(), current = -1; }
+    void AppendItem(const QString& text, int data) override { items.emplace_back(text, data); }
+    int ItemCount() const override { return int(items.size()); }
+    int CurrentItem() const override { return current; }
+    void SetCurrentItem(int index) override { current = index; }
+    int ItemDataAt(int index) const override { return index >= 0 && index < ItemCount() ? items[index].second : -1; }
+    void EnableCombo(bool) override {}
+};
+
+void BM_PicvCascadePrepareProducts(benchmark::State& state)
+{
+    Shipped& s = Catalogue();
+    if (!s.ok) {
+        state.SkipWithError("the shipped catalogue did not compile");
+        return;
+    }
+    CDlgSelComboHelperPIBCV cascade(0);
+    BenchCriteriaCombo type;
+    for (auto _ : state) {
+        cascade.PrepareProducts();
+        cascade.FillComboType(&type, 0, QString());
+    }
+    state.counters["types"] = type.ItemCount();
+}
+BENCHMARK(BM_PicvCascadePrepareProducts)->Unit(benchmark::kMillisecond);
+
+void BM_PicvCascadeTypeChangeRefill(benchmark::State& state)
+{
+    Shipped& s = Catalogue();
+    if (!s.ok) {
+        state.SkipWithError("the shipped catalogue did not compile");
+        return;
+    }
+    CDlgSelComboHelperPIBCV cascade(0);
+    BenchCriteriaCombo combos[7];
+    cascade.PrepareProducts();
+    cascade.FillComboType(&combos[0], 0, QString());
+    int families = 0;
+    for (auto _ : state) {
+        cascade.SaveSelection(&combos[0]);
+        cascade.FillComboCtrlType(&combos[1], 0, CDlgSelComboHelperBase::kNoCtrlType);
+        cascade.FillComboFamily(&combos[2], 0, QString());
+        cascade.FillComboBodyMaterial(&combos[3], 0, QString());
+        cascade.FillComboConnect(&combos[4], 0, QString());
+        cascade.FillComboVersion(&combos[5], 0, QString());
+        cascade.FillComboPN(&combos[6], 0, QString());
+        families = combos[2].ItemCount();
+        benchmark::DoNotOptimize(families);
+    }
+    state.counters["families"] = families;
+}
+BENCHMARK(BM_PicvCascadeTypeChangeRefill)->Unit(benchmark::kMicrosecond);
 
 } // namespace

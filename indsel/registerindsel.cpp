@@ -7,6 +7,7 @@
 #include "indsel/dialogs/dlgindselcv.h"
 #include "indsel/dialogs/dlgindseldpc.h"
 #include "indsel/dialogs/dlgindselhub.h"
+#include "indsel/dialogs/dlgindselpicv.h"
 #include "indsel/dialogs/dlgindselseparator.h"
 #include "indsel/dialogs/dlgindselsv.h"
 #include "indsel/dialogs/dlgindseltrv.h"
@@ -28,6 +29,7 @@ void RegisterIndSelLibrary()
     RegisterRightView(CRViewSSelTrv::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelTrv(parent); });
     RegisterSelectionDialog(CDlgIndSelCv::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgIndSelCv(parent); });
     RegisterRightView(CRViewSSelCv::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelCv(parent); });
+    RegisterSelectionDialog(CDlgIndSelPICv::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgIndSelPICv(parent); });
     RegisterRightView(CRViewSSelPICv::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelPICv(parent); });
     RegisterSelectionDialog(CDlgIndSelBCV::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgIndSelBCV(parent); });
     RegisterRightView(CRViewSSelBCv::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelBCv(parent); });

@@ -24,6 +24,7 @@
 #include "indsel/dialogs/dlgindselcv.h"
 #include "indsel/dialogs/dlgindseldpc.h"
 #include "indsel/dialogs/dlgindselhub.h"
+#include "indsel/dialogs/dlgindselpicv.h"
 #include "indsel/dialogs/dlgindselseparator.h"
 #include "indsel/dialogs/dlgindselsv.h"
 #include "indsel/dialogs/dlgindseltrv.h"
@@ -126,6 +127,7 @@ protected:
         RegisterSelectionDialog(CDlgIndSelCv::kKind, {});
         RegisterRightView(CRViewSSelCv::kRightViewIndex, {});
         RegisterRightView(CRViewSSelPICv::kRightViewIndex, {});
+        RegisterSelectionDialog(CDlgIndSelPICv::kKind, {});
         RegisterSelectionDialog(CDlgIndSelBCV::kKind, {});
         RegisterRightView(CRViewSSelBCv::kRightViewIndex, {});
         RegisterSelectionDialog(CDlgIndSelDpC::kKind, {});

@@ -1,0 +1,610 @@
+#include "indsel/dialogs/dlgindselpicv.h"
+
+#include "app/mainframe.h"
+#include "app/quorraapp.h"
+#include "core/appservices.h"
+#include "core/database.h"
+#include "core/numformat.h"
+#include "core/sortedlist.h"
+#include "core/units.h"
+#include "indsel/dialogs/criteriacombobox.h"
+#include "indsel/dialogs/dlgselcombohelper.h"
+#include "indsel/views/rviewsselpicv.h"
+#include "project/indselparameter.h"
+#include "selection/keldatabase.h"
+#include "selection/selectpicvlist.h"
+#include "ui/extcombobox.h"
+#include "ui/extedit.h"
+#include "ui/imagelist.h"
+#include "ui/numedit.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <climits>
+#include <cstdint>
+
+namespace {
+
+constexpr int kPicvIdsCaption = 24000;
+constexpr int kPicvIdsSetOption = 23668;
+constexpr int kPicvIdsSuggest = 22995;
+constexpr int kPicvIdsSelect = 23423;
+constexpr int kPicvIdsCancel = 23424;
+constexpr int kPicvIdsDT = 23061;
+constexpr int kPicvIdsDpMax = 24516;
+constexpr int kPicvIdsUnknown = 21497;
+constexpr int kPicvIdsAllPowerSupplies = 23670;
+constexpr int kPicvIdsAllInputSignals = 23671;
+constexpr int kPicvIdsAllFailSafes = 23672;
+// 23710: giving up a set-only valve is to be confirmed.
+constexpr int kPicvIdsGiveUpSet = 23710;
+// Catalogue queries of this dialog: any control-property type, the selection dialogs' context.
+constexpr int kPicvAnyCtrlProp = 4;
+constexpr int kPicvContext = 1;
+// PARAM_INDSEL keeps IDs of at most this length.
+constexpr int kPicvStoredIDLength = 23;
+// The part-of-a-set value of valves sold as sets by preference.
+constexpr int kPicvPartOfSetPreferred = 3;
+// Ids of the criteria combos by cascade level, with their label and its text.
+constexpr int kPicvComboIds[7] = {1631, 1055, 1185, 1778, 1045, 1050, 1108};
+constexpr int kPicvLabelIds[7][2] = {{1453, 22986}, {1681, 22987}, {1454, 22988}, {1344, 22989},
+                                     {1341, 22990}, {1310, 22991}, {1398, 22992}};
+
+QString PicvCurrentID(const CExtComboBox* combo) { return combo ? combo->GetCBCurSelIDPtr().ID : QString(); }
+
+} // namespace
+
+CDlgIndSelPICv::CDlgIndSelPICv(QWidget* parent)
+    : CDlgIndSelBase(kKind, IDD, parent), m_pHelper(std::make_unique<CDlgSelComboHelperPIBCV>(0))
+{
+    m_iPackageCheck = 0;
+    m_bAcceptCompatibleCtrlTypes = true;
+    m_dDpMax = 0;
+    BuildControls();
+    LayoutControls();
+    ConnectInputBlock();
+    ConnectControls();
+    OnInitDialog();
+}
+
+CDlgIndSelPICv::~CDlgIndSelPICv() = default;
+
+// ---- The controls ---------------------------------------------------------------------------
+
+void CDlgIndSelPICv::BuildControls()
+{
+    CreateInputBlock();
+    // Dialog 327 has a Dp max group of its own in place of the base's Dp group.
+    delete GetpGroupDp();
+    m_pGroupDpMax = new CXGroupBox(this, IDC_GROUPDPMAX);
+    m_pGroupDpMax->SetControlStyle(CXGroupBox::BS_AUTOCHECKBOX);
+    m_pEditDpMax = new CExtEdit(m_pGroupDpMax);
+    SetDlgCtrlID(m_pEditDpMax, IDC_EDITDPMAX);
+    m_pEditDpMax->m_iKind = CNumString::KIND_REAL;
+    m_pEditDpMax->m_iSignRule = CNumString::SIGN_POSITIVE;
+    m_pEditDpMax->m_iPhysType = PHYS_DIFFPRESS;
+    m_pEditDpMax->m_dMin = 0.0;
+    // OnUnitChange rewrites the edit from the SI member.
+    m_pEditDpMax->m_bFollowUnitChanges = false;
+    m_pStaticDpMaxUnit = new QLabel(m_pGroupDpMax);
+    SetDlgCtrlID(m_pStaticDpMaxUnit, IDC_STATICDPMAXUNIT);
+    m_pGroupCtrl = new CXGroupBox(this, IDC_GROUPCTRL);
+    m_pGroupValve = new CXGroupBox(this, IDC_GROUPVALVE);
+    m_pGroupActr = new CXGroupBox(this, IDC_GROUPACTR);
+    for (int level = 0; level < 7; ++level) {
+        m_pCombo[level] = new CCriteriaComboBox(level < 2 ? m_pGroupCtrl : m_pGroupValve);
+        SetDlgCtrlID(m_pCombo[level], kPicvComboIds[level]);
+    }
+    const std::pair<CExtComboBox**, int> actuator[] = {{&m_pComboPowerSupply, IDC_COMBOPOWERSUPPLY},
+                                                       {&m_pComboInputSignal, IDC_COMBOINPUTSIGNAL},
+                                                       {&m_pComboFailSafe, IDC_COMBOFAILSAFE}};
+    for (auto [combo, id] : actuator) {
+        *combo = new CExtComboBox(m_pGroupActr);
+        SetDlgCtrlID(*combo, id);
+    }
+    auto* set = new QCheckBox(m_pGroupActr);
+    SetDlgCtrlID(set, IDC_CHECKSET);
+    m_pCheckSet = set;
+}
+
+void CDlgIndSelPICv::LayoutControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(LayoutFlowPowerGroup());
+    auto* dpMax = new QGridLayout(m_pGroupDpMax);
+    dpMax->setContentsMargins(8, 20, 8, 8);
+    dpMax->addWidget(m_pEditDpMax, 0, 0);
+    dpMax->addWidget(m_pStaticDpMaxUnit, 0, 1);
+    layout->addWidget(m_pGroupDpMax);
+    auto addRows = [](CXGroupBox* group, const std::vector<std::pair<std::pair<int, int>, QWidget*>>& rows) {
+        auto* grid = new QGridLayout(group);
+        grid->setContentsMargins(8, 20, 8, 8);
+        int r = 0;
+        for (const auto& [label, combo] : rows) {
+            auto* text = new QLabel(group);
+            SetDlgCtrlID(text, label.first);
+            SetWndTextById(text, label.second);
+            grid->addWidget(text, r, 0);
+            grid->addWidget(combo, r++, 1);
+        }
+        return grid;
+    };
+    auto row = [this](int level) { return std::make_pair(std::make_pair(kPicvLabelIds[level][0], kPicvLabelIds[level][1]),
+                                                         static_cast<QWidget*>(m_pCombo[level])); };
+    addRows(m_pGroupCtrl, {row(0), row(1)});
+    addRows(m_pGroupValve, {row(2), row(3), row(4), row(5), row(6)});
+    QGridLayout* actr = addRows(m_pGroupActr, {{{1236, 23666}, m_pComboPowerSupply},
+                                               {{1237, 23667}, m_pComboInputSignal},
+                                               {{1240, 23669}, m_pComboFailSafe}});
+    actr->addWidget(m_pCheckSet, 3, 0, 1, 2);
+    for (CXGroupBox* group : {m_pGroupCtrl, m_pGroupValve, m_pGroupActr})
+        layout->addWidget(group);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {GetpButtonSuggest(), GetpButtonSelect(), GetpButtonCancel()})
+        buttons->addWidget(b);
+    layout->addLayout(buttons);
+    layout->addStretch(1);
+}
+
+void CDlgIndSelPICv::ConnectControls()
+{
+    using Handler = void (CDlgIndSelPICv::*)();
+    const std::pair<QComboBox*, Handler> combos[] = {
+        {m_pCombo[0], &CDlgIndSelPICv::OnCbnSelChangeType},
+        {m_pCombo[1], &CDlgIndSelPICv::OnCbnSelChangeCtrlType},
+        {m_pCombo[2], &CDlgIndSelPICv::OnCbnSelChangeFamily},
+        {m_pCombo[3], &CDlgIndSelPICv::OnCbnSelChangeBodyMaterial},
+        {m_pCombo[4], &CDlgIndSelPICv::OnCbnSelChangeConnect},
+        {m_pCombo[5], &CDlgIndSelPICv::OnCbnSelChangeVersion},
+        {m_pCombo[6], &CDlgIndSelPICv::OnCbnSelChangePN},
+        {m_pComboPowerSupply, &CDlgIndSelPICv::OnCbnSelChangePowerSupply},
+        {m_pComboInputSignal, &CDlgIndSelPICv::OnCbnSelChangeInputSignal},
+        {m_pComboFailSafe, &CDlgIndSelPICv::OnCbnSelChangeFailSafe}};
+    for (auto [combo, handler] : combos) {
+        const Handler h = handler;
+        connect(combo, &QComboBox::activated, this, [this, h] { (this->*h)(); });
+    }
+    connect(m_pCheckSet, &QAbstractButton::clicked, this, [this] { OnBnClickedSetOption(); });
+    connect(m_pEditDpMax, &QLineEdit::textChanged, this, [this] { OnEnChangeDpMax(); });
+    m_pEditDpMax->installEventFilter(this);
+}
+
+bool CDlgIndSelPICv::OnInitDialog()
+{
+    CDlgIndSelBase::OnInitDialog();
+    if (QWidget* dt = GetDlgItem(IDC_STATICDT))
+        SetWndTextById(dt, kPicvIdsDT);
+    SetWndTextById(m_pCheckSet, kPicvIdsSetOption);
+    SetWndTextById(GetpButtonSuggest(), kPicvIdsSuggest);
+    SetWndTextById(GetpButtonSelect(), kPicvIdsSelect);
+    SetWndTextById(GetpButtonCancel(), kPicvIdsCancel);
+    const CImageList* images = SharedImageList(3);
+    const std::pair<CXGroupBox*, int> icons[] = {
+        {GetpGroupQ(), 2}, {m_pGroupCtrl, 0}, {m_pGroupValve, 0}, {m_pGroupActr, 21}};
+    for (auto [box, index] : icons)
+        if (box)
+            box->SetImageListIcon(images, index, 0);
+    m_pGroupDpMax->SetText(AppServices().LoadLocalizedString(kPicvIdsDpMax));
+    m_pGroupDpMax->SetCheck(CXGroupBox::BST_UNCHECKED);
+    return true;
+}
+
+QString CDlgIndSelPICv::GetDlgCaption() const { return AppServices().LoadLocalizedString(kPicvIdsCaption); }
+
+CSelectedProductList* CDlgIndSelPICv::GetSelectList() { return m_pSelectList.get(); }
+
+CRViewSSelSS* CDlgIndSelPICv::GetLinkedRView() const
+{
+    const CMainFrame* frame = GetMainFrame();
+    return frame ? qobject_cast<CRViewSSelPICv*>(frame->GetExistingRightView(CRViewSSelPICv::kRightViewIndex)) : nullptr;
+}
+
+bool CDlgIndSelPICv::IsSelectAsPackageChecked() { return m_pCheckSet && m_pCheckSet->isChecked(); }
+
+void CDlgIndSelPICv::GetInputs(SSelectionInputs* inputs)
+{
+    auto* picv = dynamic_cast<CRViewSSelPICv::Inputs*>(inputs);
+    if (!picv || !m_bInputsReady)
+        return;
+    picv->iCtrlType = GetSelCtrlType();
+    picv->PowerSupplyIDPtr = m_pComboPowerSupply->GetCBCurSelIDPtr();
+    picv->InputSignalIDPtr = m_pComboInputSignal->GetCBCurSelIDPtr();
+    bool ok = false;
+    const int failSafe = m_pComboFailSafe->currentData().toInt(&ok);
+    picv->iFailSafe = ok && m_pComboFailSafe->currentIndex() >= 0 ? failSafe : -1;
+    picv->PipeSeriesIDPtr = GetPipeSeriesIDPtr();
+    picv->bDpMaxGiven = m_pGroupDpMax->GetCheck() == CXGroupBox::BST_CHECKED;
+    picv->dDpMax = m_dDpMax;
+}
+
+// ---- Readers --------------------------------------------------------------------------------
+
+int CDlgIndSelPICv::GetSelCtrlType() const
+{
+    const int v = m_pHelper->GetSelItemData(m_pCombo[1]);
+    return v >= 0 && v <= 2 ? v : 0;
+}
+
+int CDlgIndSelPICv::GetSelFailSafe() const
+{
+    bool ok = false;
+    const int v = m_pComboFailSafe->currentData().toInt(&ok);
+    return ok && m_pComboFailSafe->currentIndex() >= 0 && v >= 0 && v <= kFailSafeAll ? v : -1;
+}
+
+QString CDlgIndSelPICv::CriterionID(int level) const { return m_pHelper->GetSelID(m_pCombo[level]); }
+
+bool CDlgIndSelPICv::ReadDpMax()
+{
+    double v = 0;
+    const int result = ReadPhysValueWnd(m_pEditDpMax, PHYS_DIFFPRESS, v);
+    m_dDpMax = result == PARSE_VALID && v > 0.0 ? v : 0.0;
+    return m_dDpMax > 0.0;
+}
+
+// ---- Fills ----------------------------------------------------------------------------------
+
+void CDlgIndSelPICv::QueryValves(CSortedList& out, bool acceptCompatible, bool setOnly) const
+{
+    QueryStep(out, {acceptCompatible, false, true, GetSelCtrlType(), setOnly});
+}
+
+void CDlgIndSelPICv::QueryStep(CSortedList& out, const SLadderStep& step) const
+{
+    if (!m_pProductDB)
+        return;
+    const QString none;
+    const bool c = step.withCriteria;
+    // 3: any function (this kind has no 2-way/3-way choice).
+    m_pProductDB->GetCvList(&out, kProductKind, step.acceptCompatible, false, Get2w3w(),
+                            step.anyType ? none : CriterionID(0), c ? CriterionID(2) : none,
+                            c ? CriterionID(3) : none, c ? CriterionID(4) : none, c ? CriterionID(5) : none,
+                            c ? CriterionID(6) : none, kPicvAnyCtrlProp, step.ctrlType, kPicvContext, 0, INT_MAX, 0,
+                            0, step.setOnly);
+}
+
+void CDlgIndSelPICv::QueryActuatorValves(CSortedList& out, bool setOnly) const
+{
+    // The actuator part reads the valves of any type under the product criteria.
+    if (m_pProductDB)
+        m_pProductDB->GetCvList(&out, kProductKind, m_bAcceptCompatibleCtrlTypes, false, Get2w3w(), QString(),
+                                CriterionID(2), CriterionID(3), CriterionID(4), CriterionID(5), CriterionID(6),
+                                kPicvAnyCtrlProp, GetSelCtrlType(), kPicvContext, 0, INT_MAX, 0, 0, setOnly);
+}
+
+void CDlgIndSelPICv::FillPowerSupplyCombo(const QString& ID)
+{
+    CSortedList valves, list;
+    QueryActuatorValves(valves, IsSelectAsPackageChecked());
+    if (m_pProductDB)
+        m_pProductDB->GetCvActPowerSupplyList(&list, &valves, IsSelectAsPackageChecked(), kPicvContext);
+    m_pComboPowerSupply->clear();
+    m_pComboPowerSupply->FillInCombo(list, ID, kPicvIdsAllPowerSupplies);
+}
+
+void CDlgIndSelPICv::FillInputSignalCombo(const QString& ID)
+{
+    m_pComboInputSignal->clear();
+    if (m_pComboPowerSupply->count() == 0) {
+        m_pComboInputSignal->setEnabled(false);
+        return;
+    }
+    CSortedList valves, list;
+    QueryActuatorValves(valves, IsSelectAsPackageChecked());
+    if (m_pProductDB)
+        m_pProductDB->GetCvActInputSignalList(&list, &valves, GetSelCtrlType(), IsSelectAsPackageChecked(),
+                                          PicvCurrentID(m_pComboPowerSupply), kPicvContext);
+    m_pComboInputSignal->FillInCombo(list, ID, kPicvIdsAllInputSignals);
+}
+
+void CDlgIndSelPICv::FillFailSafeCombo(int wanted)
+{
+    m_pComboFailSafe->clear();
+    if (m_pComboInputSignal->count() == 0) {
+        m_pComboFailSafe->setEnabled(false);
+        return;
+    }
+    CSortedList valves, list;
+    QueryActuatorValves(valves, IsSelectAsPackageChecked());
+    if (m_pProductDB)
+        m_pProductDB->GetCvActFailSafeList(&list, &valves, IsSelectAsPackageChecked(), PicvCurrentID(m_pComboPowerSupply),
+                                       PicvCurrentID(m_pComboInputSignal), kPicvContext);
+    QString text;
+    void* data = nullptr;
+    for (bool more = list.GetFirst(text, data); more; more = list.GetNext(text, data))
+        m_pComboFailSafe->addItem(text, int(reinterpret_cast<std::intptr_t>(data)));
+    int at = 0;
+    if (m_pComboFailSafe->count() > 1) {
+        m_pComboFailSafe->insertItem(0, AppServices().LoadLocalizedString(kPicvIdsAllFailSafes), kFailSafeAll);
+        if (wanted >= 0 && wanted <= kFailSafeAll)
+            for (int i = 1; i < m_pComboFailSafe->count(); ++i)
+                if (m_pComboFailSafe->itemData(i).toInt() == wanted) {
+                    at = i;
+                    break;
+                }
+    }
+    m_pComboFailSafe->setCurrentIndex(m_pComboFailSafe->count() > 0 ? at : -1);
+    m_pComboFailSafe->setEnabled(m_pComboFailSafe->count() > 1);
+}
+
+void CDlgIndSelPICv::UpdateSetOption()
+{
+    CSortedList valves;
+    QueryActuatorValves(valves, false);
+    UpdatePackageCheck(valves);
+    m_pCheckSet->setChecked(m_iPackageCheck != 0);
+    m_pCheckSet->setEnabled(m_bPackageCheckEnabled != 0);
+}
+
+// ---- The cascade ----------------------------------------------------------------------------
+
+void CDlgIndSelPICv::RefillBelow(int level)
+{
+    // The cascade's level order of individual mode is the combos' order.
+    m_pHelper->SaveSelection(m_pCombo[level]);
+    for (int below = level + 1; below < 7; ++below) {
+        CCriteriaComboBox* combo = m_pCombo[below];
+        switch (below) {
+        case CDlgSelComboHelperBase::eCtrlType:
+            m_pHelper->FillComboCtrlType(combo, 0, CDlgSelComboHelperBase::kNoCtrlType);
+            break;
+        case CDlgSelComboHelperBase::eFamily: m_pHelper->FillComboFamily(combo, 0, QString()); break;
+        case CDlgSelComboHelperBase::eBodyMaterial: m_pHelper->FillComboBodyMaterial(combo, 0, QString()); break;
+        case CDlgSelComboHelperBase::eConnect: m_pHelper->FillComboConnect(combo, 0, QString()); break;
+        case CDlgSelComboHelperBase::eVersion: m_pHelper->FillComboVersion(combo, 0, QString()); break;
+        default: m_pHelper->FillComboPN(combo, 0, QString()); break;
+        }
+    }
+    ActuatorTail();
+}
+
+void CDlgIndSelPICv::ActuatorTail()
+{
+    UpdateSetOption();
+    FillPowerSupplyCombo(QString());
+    FillInputSignalCombo(QString());
+    FillFailSafeCombo(-1);
+    ClearResults();
+    EnableSelectButton(false);
+}
+
+void CDlgIndSelPICv::OnCbnSelChangeType() { RefillBelow(0); }
+void CDlgIndSelPICv::OnCbnSelChangeCtrlType() { RefillBelow(1); }
+void CDlgIndSelPICv::OnCbnSelChangeFamily() { RefillBelow(2); }
+void CDlgIndSelPICv::OnCbnSelChangeBodyMaterial() { RefillBelow(3); }
+void CDlgIndSelPICv::OnCbnSelChangeConnect() { RefillBelow(4); }
+void CDlgIndSelPICv::OnCbnSelChangeVersion() { RefillBelow(5); }
+void CDlgIndSelPICv::OnCbnSelChangePN() { RefillBelow(6); }
+
+void CDlgIndSelPICv::OnCbnSelChangePowerSupply()
+{
+    FillInputSignalCombo(QString());
+    FillFailSafeCombo(-1);
+    ClearResults();
+    EnableSelectButton(false);
+}
+
+void CDlgIndSelPICv::OnCbnSelChangeInputSignal()
+{
+    FillFailSafeCombo(-1);
+    ClearResults();
+    EnableSelectButton(false);
+}
+
+void CDlgIndSelPICv::OnCbnSelChangeFailSafe()
+{
+    ClearResults();
+    EnableSelectButton(false);
+}
+
+void CDlgIndSelPICv::OnBnClickedSetOption()
+{
+    bool keptSet = false;
+    if (!m_pCheckSet->isChecked() && m_abPartOfSet[kPicvPartOfSetPreferred]) {
+        if (AppServices().MessageBoxById(kPicvIdsGiveUpSet, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+            m_bPackageWanted = false;
+        } else {
+            m_pCheckSet->setChecked(true);
+            keptSet = true;
+        }
+    } else {
+        m_bPackageWanted = m_pCheckSet->isChecked();
+    }
+    m_iPackageCheck = m_pCheckSet->isChecked() ? 1 : 0;
+    if (!keptSet)
+        ClearResults();
+    m_pHelper->SaveSelection(m_pCombo[0]);
+    m_pHelper->FillComboCtrlType(m_pCombo[1], 0, CDlgSelComboHelperBase::kNoCtrlType);
+    RefillBelow(1);
+}
+
+// ---- Dp max ---------------------------------------------------------------------------------
+
+bool CDlgIndSelPICv::OnCommand(int id)
+{
+    if (id == IDC_GROUPDPMAX) {
+        OnBnClickedDpMaxCheck();
+        return true;
+    }
+    return CDlgIndSelBase::OnCommand(id);
+}
+
+void CDlgIndSelPICv::OnBnClickedDpMaxCheck()
+{
+    ClearResults();
+    const bool checked = m_pGroupDpMax->GetCheck() == CXGroupBox::BST_CHECKED;
+    const bool was = m_bRefreshing;
+    m_bRefreshing = true;
+    if (checked) {
+        m_pEditDpMax->setReadOnly(false);
+        m_pEditDpMax->setEnabled(true);
+        m_pEditDpMax->setFocus();
+        m_pEditDpMax->SetText(QString());
+    } else {
+        m_dDpMax = 0;
+        m_pEditDpMax->setReadOnly(true);
+        m_pEditDpMax->setEnabled(false);
+        m_pEditDpMax->SetText(AppServices().LoadLocalizedString(kPicvIdsUnknown));
+    }
+    m_bRefreshing = was;
+    m_pStaticDpMaxUnit->setEnabled(checked);
+}
+
+void CDlgIndSelPICv::OnEnChangeDpMax()
+{
+    if (!m_bRefreshing && m_pEditDpMax->hasFocus())
+        ClearResults();
+}
+
+void CDlgIndSelPICv::OnEnKillFocusDpMax() { ReadDpMax(); }
+
+void CDlgIndSelPICv::ShowDpMax()
+{
+    const bool was = m_bRefreshing;
+    m_bRefreshing = true;
+    m_pEditDpMax->m_dValue = m_dDpMax;
+    m_pEditDpMax->SetText(m_dDpMax > 0.0 ? QString(FormatPhysValue(PHYS_DIFFPRESS, m_dDpMax, false)) : QString());
+    m_bRefreshing = was;
+}
+
+bool CDlgIndSelPICv::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_pEditDpMax && e->type() == QEvent::FocusOut)
+        OnEnKillFocusDpMax();
+    return CDlgIndSelBase::eventFilter(watched, e);
+}
+
+// ---- Edits ----------------------------------------------------------------------------------
+
+void CDlgIndSelPICv::OnEnChangeFlow()
+{
+    if (m_bRefreshing)
+        return;
+    CExtEdit* flow = GetpEditFlow();
+    if (flow && flow->hasFocus() && !m_bFlowChanged) {
+        CDlgIndSelBase::OnEnChangeFlow();
+        ClearResultView();
+    }
+}
+
+// ---- Notifications and remembered settings --------------------------------------------------
+
+void CDlgIndSelPICv::RestoreCriteria(const QString& typeID, int ctrlType, const QString& familyID,
+                                     const QString& materialID, const QString& connectID, const QString& versionID,
+                                     const QString& PNID)
+{
+    m_pHelper->PrepareProducts();
+    m_pHelper->FillComboType(m_pCombo[0], 0, typeID);
+    m_pHelper->FillComboCtrlType(m_pCombo[1], 0, ctrlType);
+    m_pHelper->FillComboFamily(m_pCombo[2], 0, familyID);
+    m_pHelper->FillComboBodyMaterial(m_pCombo[3], 0, materialID);
+    m_pHelper->FillComboConnect(m_pCombo[4], 0, connectID);
+    m_pHelper->FillComboVersion(m_pCombo[5], 0, versionID);
+    m_pHelper->FillComboPN(m_pCombo[6], 0, PNID);
+}
+
+qint64 CDlgIndSelPICv::OnNewDocument(quintptr wParam, qintptr lParam)
+{
+    CDlgIndSelBase::OnNewDocument(wParam, lParam);
+    ResetInputEdits();
+    if (!QORApp || !QORApp->IsPICvUsed())
+        return 0;
+    m_pCheckSet->setChecked(m_iPackageCheck != 0);
+    m_pCheckSet->setEnabled(m_bPackageCheckEnabled != 0);
+    CDS_IndSelParameter* p = GetIndSelParameter();
+    if (!p)
+        return -1;
+    m_iFlowOrPower = p->m_iPICvRadioFlowPowerDT == 1 ? 1 : 0;
+    if (QAbstractButton* r = m_iFlowOrPower == 1 ? GetpRadioPower() : GetpRadioFlow())
+        r->setChecked(true);
+    OnBnClickedFlowOrPower();
+    // The record's values are read before the fills, which may write the record again.
+    const QString powerSupply = p->m_PICvActPowerSupplyID, inputSignal = p->m_PICvActInputSignalID;
+    const int failSafe = p->m_iPICvFailSafeFct;
+    const bool dpMax = p->m_iPICvDpMaxChecked != 0;
+    RestoreCriteria(p->m_PICvCBTypeID, p->m_iPICvCBCtrlType, p->m_PICvFamilyID, p->m_PICvMaterialID,
+                    p->m_PICvConnectID, p->m_PICvVersionID, p->m_PICvPNID);
+    UpdateSetOption();
+    FillPowerSupplyCombo(powerSupply);
+    FillInputSignalCombo(inputSignal);
+    FillFailSafeCombo(failSafe);
+    ClearResults();
+    EnableSelectButton(false);
+    m_pGroupDpMax->SetCheck(dpMax ? CXGroupBox::BST_CHECKED : CXGroupBox::BST_UNCHECKED);
+    OnBnClickedDpMaxCheck();
+    OnUnitChange(0, 0);
+    m_bInputsReady = true;
+    if (CRViewSSelSS* view = GetLinkedRView())
+        view->LoadColumnWidths(p);
+    return 0;
+}
+
+void CDlgIndSelPICv::SaveSelectionParameters()
+{
+    CDlgIndSelBase::SaveSelectionParameters();
+    CDS_IndSelParameter* p = GetIndSelParameter();
+    if (!p)
+        return;
+    QAbstractButton* power = GetpRadioPower();
+    m_iFlowOrPower = power && power->isChecked() ? 1 : 0;
+    p->m_iPICvRadioFlowPowerDT = m_iFlowOrPower;
+    p->m_PICvCBTypeID = CriterionID(0).left(kPicvStoredIDLength);
+    p->m_iPICvCBCtrlType = GetSelCtrlType();
+    p->m_PICvFamilyID = CriterionID(2).left(kPicvStoredIDLength);
+    p->m_PICvMaterialID = CriterionID(3).left(kPicvStoredIDLength);
+    p->m_PICvConnectID = CriterionID(4).left(kPicvStoredIDLength);
+    p->m_PICvVersionID = CriterionID(5).left(kPicvStoredIDLength);
+    p->m_PICvPNID = CriterionID(6).left(kPicvStoredIDLength);
+    p->m_PICvActPowerSupplyID = PicvCurrentID(m_pComboPowerSupply).left(kPicvStoredIDLength);
+    p->m_PICvActInputSignalID = PicvCurrentID(m_pComboInputSignal).left(kPicvStoredIDLength);
+    p->m_iPICvFailSafeFct = GetSelFailSafe();
+    p->m_iPICvPackageChecked = IsSelectAsPackageChecked() ? 1 : 0;
+    p->m_iPICvDpMaxChecked = m_pGroupDpMax->GetCheck() == CXGroupBox::BST_CHECKED ? 1 : 0;
+    if (CRViewSSelSS* view = GetLinkedRView())
+        view->SaveColumnWidths(p);
+}
+
+qint64 CDlgIndSelPICv::OnPipeChange(quintptr wParam, qintptr lParam)
+{
+    if (wParam != 0)
+        return 0;
+    CDlgIndSelBase::OnPipeChange(wParam, lParam);
+    if (CRViewSSelSS* view = GetLinkedRView())
+        view->Reset();
+    return 0;
+}
+
+qint64 CDlgIndSelPICv::OnTechParamChange(quintptr wParam, qintptr lParam)
+{
+    CDlgIndSelBase::OnTechParamChange(wParam, lParam);
+    if (CRViewSSelSS* view = GetLinkedRView())
+        view->Reset();
+    return 0;
+}
+
+qint64 CDlgIndSelPICv::OnUnitChange(quintptr wParam, qintptr lParam)
+{
+    CDlgIndSelBase::OnUnitChange(wParam, lParam);
+    if (const CUnitDatabase* unitDB = GetUnitDB())
+        m_pStaticDpMaxUnit->setText(unitDB->GetDefaultUnit(PHYS_DIFFPRESS).GetName());
+    // An unchecked Dp max keeps "Unknown".
+    if (m_dDpMax > 0.0)
+        ShowDpMax();
+    if (CRViewSSelSS* view = GetLinkedRView())
+        view->Reset();
+    return 0;
+}
+
+qint64 CDlgIndSelPICv::OnWaterChange(quintptr wParam, qintptr lParam)
+{
+    if (!(wParam & 2))
+        return 0;
+    CDlgIndSelBase::OnWaterChange(wParam, lParam);
+    if (CRViewSSelSS* view = GetLinkedRView())
+        view->Reset();
+    return 0;
+}

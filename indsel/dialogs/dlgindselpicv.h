@@ -1,0 +1,186 @@
+#pragma once
+// The individual selection of pressure-independent balancing and control valves (selection kind
+// 5, product category 6): a flow (or a power and DT), an optional Dp max, the seven criteria
+// combos (type, control type, family, body material, connection, version, PN) driven by the
+// criteria cascade, which reads the catalogue once, the actuator's power supply, input signal and
+// fail-safe, and the option to select valve and actuator as a set. Suggest lets view 14 rank the
+// valves; when nothing fits, SearchAlternatives relaxes the criteria step by step (the set option
+// inverted; any product criteria; for on-off, modulating valves, then any type) and offers the
+// first step that finds valves. Select stores a CDS_SSelPICv in CTRLVALVE_TAB; 2855 edits one.
+//
+// Invariant: m_bAcceptCompatibleCtrlTypes is 1 from the constructor on; m_dDpMax is 0 (none) or
+// a Dp above 0 in Pa; the criteria combos' items are the cascade's, read through it. Every
+// catalogue query uses product kind 2 (PICTRLVALV_TAB) in the selection dialogs' context. Values
+// SI (m3/s, Pa). GUI thread only.
+
+#include "indsel/dialogs/dlgindselbase.h"
+
+#include <memory>
+
+class CCriteriaComboBox;
+class CDS_SSelPICv;
+class CDlgSelComboHelperPIBCV;
+class CExtComboBox;
+class CExtEdit;
+class CSelectPICVList;
+class CSortedList;
+
+class CDlgIndSelPICv : public CDlgIndSelBase {
+    Q_OBJECT
+public:
+    // Template, selection kind, product category and the catalogue's product kind of every query.
+    enum : int { IDD = 327, kKind = 5, kCategory = 6, kProductKind = 2 };
+    enum : int {
+        IDC_GROUPDPMAX = 1027,
+        IDC_GROUPVALVE = 1030,
+        IDC_GROUPCTRL = 1036,
+        IDC_EDITDPMAX = 1044,
+        IDC_COMBOCONNECT = 1045,
+        IDC_STATICDPMAXUNIT = 1047,
+        IDC_COMBOVERSION = 1050,
+        IDC_COMBOPN = 1108,
+        IDC_CHECKSET = 1146,
+        IDC_COMBOFAMILY = 1185,
+        IDC_GROUPACTR = 1235,
+        IDC_COMBOPOWERSUPPLY = 1238,
+        IDC_COMBOINPUTSIGNAL = 1239,
+        IDC_COMBOFAILSAFE = 1241,
+        IDC_COMBOMATERIAL = 1778,
+    };
+    enum CtrlType : int { eCvProportional = 0, eCvOnOff = 1, eCv3point = 2 };
+    // Item data of the fail-safe combo's all-values item.
+    static constexpr int kFailSafeAll = 3;
+
+    explicit CDlgIndSelPICv(QWidget* parent = nullptr);
+    ~CDlgIndSelPICv() override;
+
+    // "Pressure independent balancing and control valve".
+    QString GetDlgCaption() const override;
+    // Into a CRViewSSelPICv::Inputs, once the inputs are loaded; nothing otherwise.
+    void GetInputs(SSelectionInputs* inputs) override;
+    CSelectedProductList* GetSelectList() override;
+    CRViewSSelSS* GetLinkedRView() const override;
+    bool IsSelectAsPackageChecked() override;
+    bool OnInitDialog() override;
+    // Nothing without PARAM_INDSEL.
+    void SaveSelectionParameters() override;
+    // 0 untouched without "PICv Used"; -1 without PARAM_INDSEL.
+    qint64 OnNewDocument(quintptr wParam, qintptr lParam) override;
+    qint64 OnPipeChange(quintptr wParam, qintptr lParam) override;
+    qint64 OnTechParamChange(quintptr wParam, qintptr lParam) override;
+    // Also rewrites a Dp max above 0 in the new unit.
+    qint64 OnUnitChange(quintptr wParam, qintptr lParam) override;
+    qint64 OnWaterChange(quintptr wParam, qintptr lParam) override;
+    void OnBnClickedSuggest() override;
+    void OnBnClickedSelect() override;
+    void OnEnChangeFlow() override;
+
+    // The cascade's control type: 0, 1 or 2; 0 for anything else.
+    int GetSelCtrlType() const;
+    // Item data of the fail-safe: 0 to 3; -1 for anything else.
+    int GetSelFailSafe() const;
+    // The Dp max edit in the user's unit; true exactly for a valid Dp above 0 (then the member).
+    bool ReadDpMax();
+    double GetDpMax() const { return m_dDpMax; }
+
+    // The actuator fills from the valves the criteria admit; each takes what to re-select.
+    void FillPowerSupplyCombo(const QString& ID);
+    void FillInputSignalCombo(const QString& ID);
+    void FillFailSafeCombo(int wanted);
+    // The set option from the part-of-a-set values of the valves the criteria admit.
+    void UpdateSetOption();
+
+    // The cascade's handlers.
+    void OnCbnSelChangeType();
+    void OnCbnSelChangeCtrlType();
+    void OnCbnSelChangeFamily();
+    void OnCbnSelChangeBodyMaterial();
+    void OnCbnSelChangeConnect();
+    void OnCbnSelChangeVersion();
+    void OnCbnSelChangePN();
+    void OnCbnSelChangePowerSupply();
+    void OnCbnSelChangeInputSignal();
+    void OnCbnSelChangeFailSafe();
+    void OnBnClickedSetOption();
+    void OnBnClickedDpMaxCheck();
+    void OnEnChangeDpMax();
+    void OnEnKillFocusDpMax();
+
+    // Nothing fitted: asks about the size criterion when the valves' sizes missed it, else tries
+    // the steps (3 to 6 only for on-off) and offers the first that finds valves (the no-device
+    // dialog at 1, 3 and 5, the inverted set option at 0, 2, 4 and 6); a step whose valves miss
+    // the size criterion ends the search with that question; 22030 when none finds any. True
+    // when the user wants the technical parameters.
+    bool SearchAlternatives(bool sizeMismatch);
+    // Selects the items of these texts, whole, telling the cascade each choice before the level
+    // below is filled; takes the set option and posts Suggest.
+    void ApplyAlternative(const QString& type, const QString& ctrlType, const QString& family, const QString& material,
+                          const QString& connect, const QString& version, const QString& PN, bool setOption);
+
+    CDlgSelComboHelperPIBCV* GetComboHelper() const { return m_pHelper.get(); }
+    CCriteriaComboBox* GetpComboType() const { return m_pCombo[0]; }
+    CCriteriaComboBox* GetpComboCtrlType() const { return m_pCombo[1]; }
+    CCriteriaComboBox* GetpComboFamily() const { return m_pCombo[2]; }
+    CCriteriaComboBox* GetpComboMaterial() const { return m_pCombo[3]; }
+    CCriteriaComboBox* GetpComboConnect() const { return m_pCombo[4]; }
+    CCriteriaComboBox* GetpComboVersion() const { return m_pCombo[5]; }
+    CCriteriaComboBox* GetpComboPN() const { return m_pCombo[6]; }
+    CExtComboBox* GetpComboPowerSupply() const { return m_pComboPowerSupply; }
+    CExtComboBox* GetpComboInputSignal() const { return m_pComboInputSignal; }
+    CExtComboBox* GetpComboFailSafe() const { return m_pComboFailSafe; }
+    QAbstractButton* GetpCheckSet() const { return m_pCheckSet; }
+    CXGroupBox* GetpGroupDpMax() const { return m_pGroupDpMax; }
+    CExtEdit* GetpEditDpMax() const { return m_pEditDpMax; }
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    bool OnCommand(int id) override;
+
+private:
+    // One step of the search of alternatives: what its query asks.
+    struct SLadderStep {
+        bool acceptCompatible;
+        bool anyType;
+        bool withCriteria;
+        int ctrlType;
+        bool setOnly;
+    };
+
+    void BuildControls();
+    void LayoutControls();
+    void ConnectControls();
+    QString CriterionID(int level) const;
+    // GetCvList with the type and the five product criteria.
+    void QueryValves(CSortedList& out, bool acceptCompatible, bool setOnly) const;
+    void QueryStep(CSortedList& out, const SLadderStep& step) const;
+    // GetCvList of the actuator part and the set option: any type, the five product criteria.
+    void QueryActuatorValves(CSortedList& out, bool setOnly) const;
+    // The selection on the list; the number of suggestions. An empty list mismatches nothing.
+    int RunSelection(CSortedList& candidates, bool& sizeMismatch);
+    void OfferStep(int step, CSortedList& valves, const QString (&texts)[7], bool setOption);
+    // The seven criteria from the catalogue again, each re-selecting its stored value.
+    void RestoreCriteria(const QString& typeID, int ctrlType, const QString& familyID, const QString& materialID,
+                         const QString& connectID, const QString& versionID, const QString& PNID);
+    // The levels below the changed one, each at its first item; then the actuator tail.
+    void RefillBelow(int level);
+    void ActuatorTail();
+    void ShowDpMax();
+    void EditSSelPICv(CDS_SSelPICv* record);
+    void WriteRecord(CDS_SSelPICv* record);
+
+    std::unique_ptr<CDlgSelComboHelperPIBCV> m_pHelper;
+    std::unique_ptr<CSelectPICVList> m_pSelectList;
+    CCriteriaComboBox* m_pCombo[7] = {};
+    CExtComboBox* m_pComboPowerSupply = nullptr;
+    CExtComboBox* m_pComboInputSignal = nullptr;
+    CExtComboBox* m_pComboFailSafe = nullptr;
+    QAbstractButton* m_pCheckSet = nullptr;
+    CXGroupBox* m_pGroupCtrl = nullptr;
+    CXGroupBox* m_pGroupValve = nullptr;
+    CXGroupBox* m_pGroupActr = nullptr;
+    CXGroupBox* m_pGroupDpMax = nullptr;
+    CExtEdit* m_pEditDpMax = nullptr;
+    QLabel* m_pStaticDpMaxUnit = nullptr;
+    double m_dDpMax = 0;
+};
