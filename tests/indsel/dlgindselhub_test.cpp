@@ -9,7 +9,6 @@
 #include "catalogue/hub.h"
 #include "catalogue/multistring.h"
 #include "indsel/dialogs/dlgindselhub.h"
-#include "indsel/views/rviewsselhubstandin.h"
 #include "network/components/dpc.h"
 #include "network/components/pipes.h"
 #include "network/components/termunit.h"
@@ -17,6 +16,8 @@
 #include "network/hub/hubpicture.h"
 #include "project/selectedinfos.h"
 #include "project/techparam.h"
+#include "reports/hub/rviewsselhub.h"
+#include "reports/hub/sheetsorvane.h"
 
 #include <QRadioButton>
 
@@ -61,6 +62,7 @@ protected:
     {
         IndSelBvTest::PrepareDatabases();
         m_App->SetHubUsed(true);
+        RegisterHubSelectionView();
     }
     void SetUp() override
     {
@@ -82,9 +84,9 @@ protected:
         ASSERT_TRUE(m_pHub->isVisible());
     }
     CDS_HmHub* Hub() const { return m_pHub->GetTmpHub(); }
-    CRViewSSelHubStandIn* View() const
+    CRViewSSelHub* View() const
     {
-        return qobject_cast<CRViewSSelHubStandIn*>(m_Frame->GetExistingRightView(CDlgIndSelHub::kRightViewIndex));
+        return qobject_cast<CRViewSSelHub*>(m_Frame->GetExistingRightView(CDlgIndSelHub::kRightViewIndex));
     }
     QPushButton* Select() const { return m_pHub->GetpButtonSelect(); }
     std::vector<CDS_HmHub*> Stored() const
@@ -120,6 +122,7 @@ protected:
         if (m_pDpCProduct)
             m_pDpCProduct->SetFreeInt1(m_uDpCFreeInt1);
         IndSelBvTest::TearDown();
+        RegisterRightView(CRViewSSelHub::kRightViewIndex, {});
     }
     // The partner valve of the type chosen as the user would.
     void ChoosePartner(const QString& typeID)
@@ -332,7 +335,8 @@ TEST_F(IndSelHubTest, SelectTakesAHubUpToTheFlowLimitAndAnyHubInDirectSelection)
         ASSERT_TRUE(Hub()->IsHubCompletelyDefined());
         EXPECT_DOUBLE_EQ(Hub()->GetQ(), c.flow);
         EXPECT_EQ(Select()->isEnabled(), c.selectable) << c.flow;
-        EXPECT_EQ(View()->GetWarningText().isEmpty(), c.selectable) << c.flow;
+        // The view shows a hub flow above the limit in red.
+        EXPECT_EQ(View()->GetHubSheet()->GetForeColor(6, 6) == 0x0000FF, !c.selectable) << c.flow;
     }
 
     // Direct selection takes the hub whatever its flow, and so does the view's check after a
@@ -344,7 +348,7 @@ TEST_F(IndSelHubTest, SelectTakesAHubUpToTheFlowLimitAndAnyHubInDirectSelection)
     Hub()->ComputeAll();
     ASSERT_GT(Hub()->GetQ(), CDlgIndSelHub::kMaxTotalFlow);
     Select()->setEnabled(false);
-    View()->HubChanged();
+    View()->UpdateDialogSelectButton(Hub());
     EXPECT_TRUE(Select()->isEnabled());
 
     // Without a hub nothing can be selected.
@@ -533,9 +537,9 @@ TEST_F(IndSelHubTest, AStationRemovedInTheViewBringsTheStationCountAlong)
 {
     ShowHubs();
     ChooseApplication(CDlgIndSelHub::eAppHeating);
-    m_pHub->GetHubPicture()->DeleteHub(m_pHub->GetHubPicture()->GetStation(8));
+    ASSERT_TRUE(View()->PrepareContextMenu(View()->GetStationSheet(), 4, 13));
+    View()->RunCommand(CRViewSSelHub::ID_DELETE);
     ASSERT_EQ(Hub()->CountChildren(false, false), 7);
-    View()->HubChanged();
     EXPECT_EQ(m_pHub->GetpComboStations()->currentText(), QStringLiteral("7"));
 }
 
