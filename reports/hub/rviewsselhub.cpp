@@ -30,6 +30,12 @@ constexpr int kHubViewTemplate = 901;
 constexpr int kSheetsTop = 200;
 constexpr int kAskDeleteStation = 22647;
 constexpr int kLockEverything = 0x7FF;
+// The items of the menu in their order.
+constexpr int kMenuItems[] = {
+    CRViewSSelHub::ID_DELETE, CRViewSSelHub::ID_COPY, CRViewSSelHub::ID_PASTE, CRViewSSelHub::ID_LOCK,
+    CRViewSSelHub::ID_UNLOCK, CRViewSSelHub::ID_LOCKALL, CRViewSSelHub::ID_UNLOCKALL, CRViewSSelHub::ID_UNLOCKCOLUMN,
+    CRViewSSelHub::ID_LOCKCOLUMN, CRViewSSelHub::ID_EDITACCESSORIES, CRViewSSelHub::ID_COPYACCESSORIES,
+    CRViewSSelHub::ID_PASTEACCESSORIES, CRViewSSelHub::ID_CATALOGUESHEET};
 // Where the two pictures go, before scrolling.
 constexpr QPoint kHubPictureAt(30, 10);
 constexpr QPoint kSchemePictureAt(500, 10);
@@ -280,6 +286,13 @@ bool CRViewSSelHub::PrepareContextMenu(CSSheetSorvane* sheet, int col, int row)
     m_Enabled.insert(ID_UNLOCKALL);
     if (auto* product = dynamic_cast<CDB_Product*>(MenuProduct()); product && product->HasDocumentation())
         m_Enabled.insert(ID_CATALOGUESHEET);
+    // The frame's list of disabled commands decides the items' states while the menu is open.
+    if (CMainFrame* frame = GetMainFrame()) {
+        frame->EnableCommand(0);
+        for (int id : kMenuItems)
+            if (!m_Enabled.contains(id))
+                frame->DisableCommand(unsigned(id));
+    }
     return true;
 }
 
@@ -307,13 +320,15 @@ bool CRViewSSelHub::eventFilter(QObject* watched, QEvent* event)
     if (!PrepareContextMenu(sheet, col, row))
         return true;
     QMenu menu(this);
-    const int items[] = {ID_DELETE, ID_COPY, ID_PASTE, ID_LOCK, ID_UNLOCK, ID_LOCKALL, ID_UNLOCKALL, ID_UNLOCKCOLUMN,
-                         ID_LOCKCOLUMN, ID_EDITACCESSORIES, ID_COPYACCESSORIES, ID_PASTEACCESSORIES, ID_CATALOGUESHEET};
-    for (int id : items) {
+    for (int id : kMenuItems) {
         QAction* action = menu.addAction(LoadCommandStringPart(id, false));
         action->setData(id);
         action->setEnabled(IsCommandEnabled(id));
     }
+    if (CMainFrame* frame = GetMainFrame())
+        connect(&menu, &QMenu::hovered, this, [frame, &menu](QAction* a) {
+            frame->UpdatePopupMenuItem(&menu, a, LoadCommandStringPart(a->data().toInt(), true));
+        });
     if (QAction* chosen = menu.exec(global))
         RunCommand(chosen->data().toInt());
     return true;
