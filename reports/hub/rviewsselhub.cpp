@@ -27,11 +27,11 @@
 
 namespace {
 constexpr int kHubViewTemplate = 901;
-constexpr int kSheetsTop = 200;
-constexpr int kAskDeleteStation = 22647;
-constexpr int kLockEverything = 0x7FF;
+constexpr int kHubSheetsTop = 200;
+constexpr int kHubAskDelete = 22647;
+constexpr int kHubLockEverything = 0x7FF;
 // The items of the menu in their order.
-constexpr int kMenuItems[] = {
+constexpr int kHubMenuItems[] = {
     CRViewSSelHub::ID_DELETE, CRViewSSelHub::ID_COPY, CRViewSSelHub::ID_PASTE, CRViewSSelHub::ID_LOCK,
     CRViewSSelHub::ID_UNLOCK, CRViewSSelHub::ID_LOCKALL, CRViewSSelHub::ID_UNLOCKALL, CRViewSSelHub::ID_UNLOCKCOLUMN,
     CRViewSSelHub::ID_LOCKCOLUMN, CRViewSSelHub::ID_EDITACCESSORIES, CRViewSSelHub::ID_COPYACCESSORIES,
@@ -61,14 +61,21 @@ QImage HubViewScaled(const QImage& image)
 }
 } // namespace
 
+CRViewSSelHub* pRViewSSelHub = nullptr;
+
 CRViewSSelHub::CRViewSSelHub(QWidget* parent) : CFormViewEx(kHubViewTemplate, parent)
 {
+    pRViewSSelHub = this;
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     CreateSheets();
 }
 
-CRViewSSelHub::~CRViewSSelHub() = default;
+CRViewSSelHub::~CRViewSSelHub()
+{
+    if (pRViewSSelHub == this)
+        pRViewSSelHub = nullptr;
+}
 
 void CRViewSSelHub::CreateSheets()
 {
@@ -76,7 +83,7 @@ void CRViewSSelHub::CreateSheets()
     delete m_pStationSheet;
     m_pHubSheet = new CSSheetSorvane(viewport());
     m_pStationSheet = new CSSheetSorvane(viewport());
-    const QRect start(QPoint(0, kSheetsTop), QSize(kMinimumWidth, 100));
+    const QRect start(QPoint(0, kHubSheetsTop), QSize(kMinimumWidth, 100));
     const bool hub = m_pHubSheet->Create(SS_WS_VISIBLE, start, viewport(), kHubSheetId) == 1;
     const bool stations = m_pStationSheet->Create(SS_WS_VISIBLE, start, viewport(), kStationSheetId) == 1;
     // A grid window that cannot be made leaves the view without sheets.
@@ -163,7 +170,7 @@ void CRViewSSelHub::LayoutSheets()
     const CSheetRect hubSize = m_pHubSheet->GetSheetSizeInPixels(false);
     const CSheetRect stationSize = m_pStationSheet->GetSheetSizeInPixels(false);
     const int width = std::max({std::max(hubSize.Width(), stationSize.Width()) + 50, viewport()->width(), kMinimumWidth});
-    const int hubTop = kSheetsTop - v;
+    const int hubTop = kHubSheetsTop - v;
     m_pHubSheet->setGeometry(-h, hubTop, width, hubSize.Height() + 10);
     m_pStationSheet->setGeometry(-h, hubTop + hubSize.Height() + 20, width, stationSize.Height() + 20);
 }
@@ -289,7 +296,7 @@ bool CRViewSSelHub::PrepareContextMenu(CSSheetSorvane* sheet, int col, int row)
     // The frame's list of disabled commands decides the items' states while the menu is open.
     if (CMainFrame* frame = GetMainFrame()) {
         frame->EnableCommand(0);
-        for (int id : kMenuItems)
+        for (int id : kHubMenuItems)
             if (!m_Enabled.contains(id))
                 frame->DisableCommand(unsigned(id));
     }
@@ -320,7 +327,7 @@ bool CRViewSSelHub::eventFilter(QObject* watched, QEvent* event)
     if (!PrepareContextMenu(sheet, col, row))
         return true;
     QMenu menu(this);
-    for (int id : kMenuItems) {
+    for (int id : kHubMenuItems) {
         QAction* action = menu.addAction(LoadCommandStringPart(id, false));
         action->setData(id);
         action->setEnabled(IsCommandEnabled(id));
@@ -363,8 +370,8 @@ void CRViewSSelHub::DeleteStation()
     const QString position = QString::number(station->GetPos());
     const int type = MB_YESNO | MB_ICONERROR;
     auto* app = dynamic_cast<CQuorraApp*>(&AppServices());
-    const int answer = app ? app->MessageBoxById(kAskDeleteStation, position, type)
-                           : AppServices().MessageBoxById(kAskDeleteStation, type);
+    const int answer = app ? app->MessageBoxById(kHubAskDelete, position, type)
+                           : AppServices().MessageBoxById(kHubAskDelete, type);
     if (answer != IDYES)
         return;
     HubViewBusy([&] {
@@ -383,6 +390,8 @@ void CRViewSSelHub::DeleteStation()
         hub->RenameStations();
     });
     RefreshAll();
+    // The hub's flow changed: Select follows.
+    UpdateDialogSelectButton(hub);
 }
 
 void CRViewSSelHub::EditAccessories()
@@ -486,7 +495,7 @@ void CRViewSSelHub::LockAll(bool lock)
         rows.append(m_iMenuRow);
     for (int row : rows)
         if (CDS_HydroMod* module = m_pCurrent->GetModuleAtRow(row))
-            module->SetLock(kLockEverything, lock, true, false);
+            module->SetLock(kHubLockEverything, lock, true, false);
     if (!lock && m_pCurrent->GetHub())
         HubViewBusy([&] { m_pCurrent->GetHub()->ComputeAll(true); });
     RefreshAll();

@@ -97,5 +97,8 @@ private:
     QSet<int> m_Enabled;
 };
 
+// The hub view the frame made (its constructor sets it); null before and after it lives.
+extern CRViewSSelHub* pRViewSSelHub;
+
 // The view's registration with the frame as right view 16.
 void RegisterHubSelectionView();

@@ -790,6 +790,11 @@ void CSSheetSorvane::SyncMasterButton(CSSheetSorvane* stationSheet)
 
 void CSSheetSorvane::HighlightRow(int row)
 {
+    // A row already highlighted keeps the others: the menu then works on all of them.
+    QList<int> rows;
+    GetSelectedRows(&rows);
+    if (rows.contains(row))
+        return;
     UnSelectRow(-1, true, false);
     if (GetModuleAtRow(row))
         SelectRow(row, 1, kColumns, kHighlight, SS_COLOR_KEEP);

@@ -42,7 +42,8 @@ public:
     // The hub sheet's master button (2, 2) follows the group buttons of both sheets: all folded
     // state 1, all expanded 0, none removes it.
     void SyncMasterButton(CSSheetSorvane* stationSheet);
-    // Highlights the row (when it has a module) instead of whatever was highlighted.
+    // Highlights the row (when it has a module) instead of whatever was highlighted; a row
+    // already highlighted changes nothing.
     void HighlightRow(int row);
 
     // The module of a data row; null for header and empty rows.
