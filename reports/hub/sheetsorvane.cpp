@@ -53,6 +53,15 @@ T* SorvFind(CDataBase* db, const QString& ID)
     return db && !ID.isEmpty() ? dynamic_cast<T*>(db->Get(ID).MP) : nullptr;
 }
 
+// The hub valve of the kind (1 supply, 2 return) a list entry stands for: the entry itself, or
+// the valve carrying the product it names.
+CDB_HubValv* SorvHubValveOf(CData* entry, int kind)
+{
+    if (auto* valve = dynamic_cast<CDB_HubValv*>(entry))
+        return valve;
+    return entry ? dynamic_cast<CDB_HubValv*>(CDS_HmHub::FindHubValv(kind, entry->GetIDPtr()).MP) : nullptr;
+}
+
 QString SorvProductName(const IDPTR& ref)
 {
     auto* product = dynamic_cast<CDB_Product*>(ref.MP);
@@ -378,7 +387,7 @@ void CSSheetSorvane::WriteHubValves()
         return;
     }
     if (!partner) {
-        partner = HubListDefaultObject(m_pHub, 44);
+        partner = SorvHubValveOf(HubListDefaultObject(m_pHub, 44), 2);
         if (partner) {
             m_pHub->SetReturnValveID(partner->GetID());
         } else {
@@ -412,7 +421,7 @@ void CSSheetSorvane::WriteHubWithDpC(CData* partner, CData* measuring)
     auto* valve = dynamic_cast<CDB_HubValv*>(partner);
     if (mode == 3 || !valve) {
         if (!valve) {
-            valve = dynamic_cast<CDB_HubValv*>(HubListDefaultObject(m_pHub, 45));
+            valve = SorvHubValveOf(HubListDefaultObject(m_pHub, 45), 2);
             if (valve)
                 m_pHub->SetReturnValveID(valve->GetID());
         }

@@ -14,6 +14,8 @@
 #include "network/components/termunit.h"
 #include "network/hub/hmhub.h"
 #include "network/hub/hubpicture.h"
+#include "network/module/location.h"
+#include "platform/ui/ssgrid.h"
 #include "project/selectedinfos.h"
 #include "project/techparam.h"
 #include "reports/hub/rviewsselhub.h"
@@ -541,6 +543,57 @@ TEST_F(IndSelHubTest, AStationRemovedInTheViewBringsTheStationCountAlong)
     View()->RunCommand(CRViewSSelHub::ID_DELETE);
     ASSERT_EQ(Hub()->CountChildren(false, false), 7);
     EXPECT_EQ(m_pHub->GetpComboStations()->currentText(), QStringLiteral("7"));
+}
+
+TEST_F(IndSelHubTest, TheViewShowsTheHubOfTheDialogAndFollowsItsSelectionMode)
+{
+    ShowHubs();
+    ChooseApplication(CDlgIndSelHub::eAppHeating);
+    Choose(m_pHub->GetpComboStations(), m_pHub->GetpComboStations()->findData(4));
+    ASSERT_EQ(Hub()->GetItemCount(), 4);
+    CRViewSSelHub* view = View();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetHubSheet()->GetModuleAtRow(6), Hub());
+    EXPECT_EQ(SSGetMaxRows(view->GetStationSheet()), 9);
+    EXPECT_TRUE(SSIsColHidden(view->GetStationSheet(), 43));
+
+    // "Flow and loop details": the loop terminal unit and pipe groups.
+    m_pHub->GetpRadioMode(2)->click();
+    for (int col : {31, 43, 44, 45})
+        EXPECT_FALSE(SSIsColHidden(view->GetStationSheet(), col)) << col;
+
+    ASSERT_TRUE(view->PrepareContextMenu(view->GetStationSheet(), 4, 7));
+    view->RunCommand(CRViewSSelHub::ID_DELETE);
+    ASSERT_EQ(Hub()->GetItemCount(), 3);
+    EXPECT_EQ(SSGetMaxRows(view->GetStationSheet()), 8);
+    for (int pos = 1; pos <= 3; ++pos)
+        EXPECT_EQ(view->GetStationSheet()->GetCellText(2, 5 + pos), QString::number(pos));
+    EXPECT_EQ(m_pHub->GetpComboStations()->currentText(), QStringLiteral("3"));
+}
+
+TEST_F(IndSelHubTest, TheHubRowOfAControllerHubOffersNoLockOnItsBalancingValve)
+{
+    AddDpCPartnerValve();
+    ASSERT_FALSE(HasFatalFailure());
+    ShowHubs();
+    m_pHub->GetpButtonNew()->click();
+    ChooseApplication(CDlgIndSelHub::eAppHeating);
+    ChoosePartner(QStringLiteral("DPCTYPE_STD"));
+    ASSERT_EQ(Hub()->GetBalTypeID(), QStringLiteral("DPCTYPE_STD"));
+    // Flows give the controller its product.
+    for (int pos = 1; pos <= Hub()->GetItemCount(); ++pos)
+        dynamic_cast<CDS_HydroMod*>(m_pHub->GetHubPicture()->GetStation(pos).MP)->GetpTermUnit()->SetQ(0.0001, true);
+    m_pHub->UpdateTmpHub(false);
+    CSSheetSorvane* sheet = View()->GetHubSheet();
+    // The controller's group replaces the main supply valve's.
+    EXPECT_FALSE(SSIsColHidden(sheet, 24));
+    EXPECT_TRUE(SSIsColHidden(sheet, 11));
+    // The measuring valve is the hub's balancing valve: its cell stands for it, yet offers no lock.
+    ASSERT_EQ(sheet->GetLockLocation(16, 6), int(eBVprim));
+    ASSERT_TRUE(View()->PrepareContextMenu(sheet, 16, 6));
+    EXPECT_FALSE(View()->IsCommandEnabled(CRViewSSelHub::ID_LOCK));
+    EXPECT_FALSE(View()->IsCommandEnabled(CRViewSSelHub::ID_UNLOCK));
+    EXPECT_TRUE(View()->IsCommandEnabled(CRViewSSelHub::ID_LOCKALL));
 }
 
 TEST_F(IndSelHubTest, AHubLeftInTheTemporaryTableIsNotTakenForTheNextOne)
