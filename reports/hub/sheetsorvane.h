@@ -22,7 +22,7 @@ class CSSheetSorvane : public CSSheet {
     Q_OBJECT
 public:
     enum : int { kColumns = 53, kHeaderRows = 5, kFirstDataRow = 6, kModuleCol = 53 };
-    // Text pattern background of highlighted rows.
+    // The background of highlighted rows, RGB(249, 203, 153).
     static constexpr quint32 kHighlight = 0x99CBF9;
 
     explicit CSSheetSorvane(QWidget* parent = nullptr);
