@@ -1,13 +1,21 @@
 // The network summary of a 500-module network filled into its view's sheet offscreen.
 // Goal: under 200 ms.
+// The station sheet of a 24-station hub over the shipped catalogue built and filled.
+// Goal: under 100 ms.
 
 #include "core/database.h"
+#include "network/hub/hmhub.h"
+#include "network/hub/hubpicture.h"
 #include "network/module/hydromod.h"
 #include "network/registernetwork.h"
 #include "project/datastruct.h"
 #include "project/registerproject.h"
+#include "platform/ui/ssgrid.h"
+#include "reports/hub/sheetsorvane.h"
 #include "reports/views/reportsheets.h"
 #include "reports/views/rviewsheets.h"
+
+#include "shipped_selection.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,5 +73,36 @@ void BM_NetworkSummaryOf500Modules(benchmark::State& state)
     SetProjectDatabase(nullptr);
 }
 BENCHMARK(BM_NetworkSummaryOf500Modules)->Unit(benchmark::kMillisecond);
+
+void BM_HubSheetOf24Stations(benchmark::State& state)
+{
+    App();
+    RegisterNetworkClasses();
+    bench_shipped::Shipped& shipped = bench_shipped::Catalogue();
+    if (!shipped.ok) {
+        state.SkipWithError("shipped catalogue");
+        return;
+    }
+    CHubPicture picture;
+    IDPTR out;
+    picture.BuildHub(out, QStringLiteral("TMPHUB_TAB"), 1, 24, 0, true, QStringLiteral("RVTYPE_BV"),
+                     FollowRef(QStringLiteral("HUBCONN_EXT34"), &shipped.db), 2, true, QStringLiteral("PROJ_WC"));
+    CDS_HmHub* hub = picture.GetHub();
+    if (!hub || hub->GetItemCount() != 24) {
+        state.SkipWithError("hub of 24 stations");
+        return;
+    }
+    hub->ComputeAll();
+    CSSheetSorvane sheet;
+    sheet.Create(SS_WS_VISIBLE, QRect(0, 0, 1200, 600), nullptr, 1024);
+    for (auto _ : state) {
+        SSSetMaxCols(&sheet, 0);
+        SSSetMaxRows(&sheet, 0);
+        sheet.Init(false, hub);
+        sheet.FillStationRows();
+    }
+    state.counters["rows"] = SSGetMaxRows(&sheet) - 5;
+}
+BENCHMARK(BM_HubSheetOf24Stations)->Unit(benchmark::kMillisecond);
 
 } // namespace

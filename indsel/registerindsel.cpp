@@ -15,7 +15,6 @@
 #include "indsel/views/rviewsselbv.h"
 #include "indsel/views/rviewsselcv.h"
 #include "indsel/views/rviewsseldpc.h"
-#include "indsel/views/rviewsselhubstandin.h"
 #include "indsel/views/rviewsselpicv.h"
 #include "indsel/views/rviewsselseparator.h"
 #include "indsel/views/rviewsselsv.h"
@@ -40,5 +39,4 @@ void RegisterIndSelLibrary()
     RegisterSelectionDialog(CDlgIndSelSv::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgIndSelSv(parent); });
     RegisterRightView(CRViewSSelSv::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelSv(parent); });
     RegisterSelectionDialog(CDlgIndSelHub::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgIndSelHub(parent); });
-    RegisterRightView(CRViewSSelHubStandIn::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelHubStandIn(parent); });
 }

@@ -1,5 +1,6 @@
 #include "reports/registerreports.h"
 
+#include "reports/hub/rviewsselhub.h"
 #include "reports/mypreviewviewex.h"
 #include "reports/print/dlgprint.h"
 #include "reports/print/rviewproj.h"
@@ -16,4 +17,6 @@ void RegisterReportsLibrary()
     RegisterProjectPrintView();
     // The print window of commands 9105 and 9117.
     RegisterPrintDialog();
+    // The hub selection view, right view 16.
+    RegisterHubSelectionView();
 }

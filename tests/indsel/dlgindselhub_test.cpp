@@ -9,14 +9,17 @@
 #include "catalogue/hub.h"
 #include "catalogue/multistring.h"
 #include "indsel/dialogs/dlgindselhub.h"
-#include "indsel/views/rviewsselhubstandin.h"
 #include "network/components/dpc.h"
 #include "network/components/pipes.h"
 #include "network/components/termunit.h"
 #include "network/hub/hmhub.h"
 #include "network/hub/hubpicture.h"
+#include "network/module/location.h"
+#include "platform/ui/ssgrid.h"
 #include "project/selectedinfos.h"
 #include "project/techparam.h"
+#include "reports/hub/rviewsselhub.h"
+#include "reports/hub/sheetsorvane.h"
 
 #include <QRadioButton>
 
@@ -61,6 +64,7 @@ protected:
     {
         IndSelBvTest::PrepareDatabases();
         m_App->SetHubUsed(true);
+        RegisterHubSelectionView();
     }
     void SetUp() override
     {
@@ -82,9 +86,9 @@ protected:
         ASSERT_TRUE(m_pHub->isVisible());
     }
     CDS_HmHub* Hub() const { return m_pHub->GetTmpHub(); }
-    CRViewSSelHubStandIn* View() const
+    CRViewSSelHub* View() const
     {
-        return qobject_cast<CRViewSSelHubStandIn*>(m_Frame->GetExistingRightView(CDlgIndSelHub::kRightViewIndex));
+        return qobject_cast<CRViewSSelHub*>(m_Frame->GetExistingRightView(CDlgIndSelHub::kRightViewIndex));
     }
     QPushButton* Select() const { return m_pHub->GetpButtonSelect(); }
     std::vector<CDS_HmHub*> Stored() const
@@ -120,6 +124,7 @@ protected:
         if (m_pDpCProduct)
             m_pDpCProduct->SetFreeInt1(m_uDpCFreeInt1);
         IndSelBvTest::TearDown();
+        RegisterRightView(CRViewSSelHub::kRightViewIndex, {});
     }
     // The partner valve of the type chosen as the user would.
     void ChoosePartner(const QString& typeID)
@@ -332,7 +337,8 @@ TEST_F(IndSelHubTest, SelectTakesAHubUpToTheFlowLimitAndAnyHubInDirectSelection)
         ASSERT_TRUE(Hub()->IsHubCompletelyDefined());
         EXPECT_DOUBLE_EQ(Hub()->GetQ(), c.flow);
         EXPECT_EQ(Select()->isEnabled(), c.selectable) << c.flow;
-        EXPECT_EQ(View()->GetWarningText().isEmpty(), c.selectable) << c.flow;
+        // The view shows a hub flow above the limit in red.
+        EXPECT_EQ(View()->GetHubSheet()->GetForeColor(6, 6) == 0x0000FF, !c.selectable) << c.flow;
     }
 
     // Direct selection takes the hub whatever its flow, and so does the view's check after a
@@ -344,7 +350,7 @@ TEST_F(IndSelHubTest, SelectTakesAHubUpToTheFlowLimitAndAnyHubInDirectSelection)
     Hub()->ComputeAll();
     ASSERT_GT(Hub()->GetQ(), CDlgIndSelHub::kMaxTotalFlow);
     Select()->setEnabled(false);
-    View()->HubChanged();
+    View()->UpdateDialogSelectButton(Hub());
     EXPECT_TRUE(Select()->isEnabled());
 
     // Without a hub nothing can be selected.
@@ -533,10 +539,61 @@ TEST_F(IndSelHubTest, AStationRemovedInTheViewBringsTheStationCountAlong)
 {
     ShowHubs();
     ChooseApplication(CDlgIndSelHub::eAppHeating);
-    m_pHub->GetHubPicture()->DeleteHub(m_pHub->GetHubPicture()->GetStation(8));
+    ASSERT_TRUE(View()->PrepareContextMenu(View()->GetStationSheet(), 4, 13));
+    View()->RunCommand(CRViewSSelHub::ID_DELETE);
     ASSERT_EQ(Hub()->CountChildren(false, false), 7);
-    View()->HubChanged();
     EXPECT_EQ(m_pHub->GetpComboStations()->currentText(), QStringLiteral("7"));
+}
+
+TEST_F(IndSelHubTest, TheViewShowsTheHubOfTheDialogAndFollowsItsSelectionMode)
+{
+    ShowHubs();
+    ChooseApplication(CDlgIndSelHub::eAppHeating);
+    Choose(m_pHub->GetpComboStations(), m_pHub->GetpComboStations()->findData(4));
+    ASSERT_EQ(Hub()->GetItemCount(), 4);
+    CRViewSSelHub* view = View();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetHubSheet()->GetModuleAtRow(6), Hub());
+    EXPECT_EQ(SSGetMaxRows(view->GetStationSheet()), 9);
+    EXPECT_TRUE(SSIsColHidden(view->GetStationSheet(), 43));
+
+    // "Flow and loop details": the loop terminal unit and pipe groups.
+    m_pHub->GetpRadioMode(2)->click();
+    for (int col : {31, 43, 44, 45})
+        EXPECT_FALSE(SSIsColHidden(view->GetStationSheet(), col)) << col;
+
+    ASSERT_TRUE(view->PrepareContextMenu(view->GetStationSheet(), 4, 7));
+    view->RunCommand(CRViewSSelHub::ID_DELETE);
+    ASSERT_EQ(Hub()->GetItemCount(), 3);
+    EXPECT_EQ(SSGetMaxRows(view->GetStationSheet()), 8);
+    for (int pos = 1; pos <= 3; ++pos)
+        EXPECT_EQ(view->GetStationSheet()->GetCellText(2, 5 + pos), QString::number(pos));
+    EXPECT_EQ(m_pHub->GetpComboStations()->currentText(), QStringLiteral("3"));
+}
+
+TEST_F(IndSelHubTest, TheHubRowOfAControllerHubOffersNoLockOnItsBalancingValve)
+{
+    AddDpCPartnerValve();
+    ASSERT_FALSE(HasFatalFailure());
+    ShowHubs();
+    m_pHub->GetpButtonNew()->click();
+    ChooseApplication(CDlgIndSelHub::eAppHeating);
+    ChoosePartner(QStringLiteral("DPCTYPE_STD"));
+    ASSERT_EQ(Hub()->GetBalTypeID(), QStringLiteral("DPCTYPE_STD"));
+    // Flows give the controller its product.
+    for (int pos = 1; pos <= Hub()->GetItemCount(); ++pos)
+        dynamic_cast<CDS_HydroMod*>(m_pHub->GetHubPicture()->GetStation(pos).MP)->GetpTermUnit()->SetQ(0.0001, true);
+    m_pHub->UpdateTmpHub(false);
+    CSSheetSorvane* sheet = View()->GetHubSheet();
+    // The controller's group replaces the main supply valve's.
+    EXPECT_FALSE(SSIsColHidden(sheet, 24));
+    EXPECT_TRUE(SSIsColHidden(sheet, 11));
+    // The measuring valve is the hub's balancing valve: its cell stands for it, yet offers no lock.
+    ASSERT_EQ(sheet->GetLockLocation(16, 6), int(eBVprim));
+    ASSERT_TRUE(View()->PrepareContextMenu(sheet, 16, 6));
+    EXPECT_FALSE(View()->IsCommandEnabled(CRViewSSelHub::ID_LOCK));
+    EXPECT_FALSE(View()->IsCommandEnabled(CRViewSSelHub::ID_UNLOCK));
+    EXPECT_TRUE(View()->IsCommandEnabled(CRViewSSelHub::ID_LOCKALL));
 }
 
 TEST_F(IndSelHubTest, AHubLeftInTheTemporaryTableIsNotTakenForTheNextOne)

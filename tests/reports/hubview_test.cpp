@@ -1,0 +1,417 @@
+// The hub selection view over the shipped catalogue: the hub and station sheets built for the
+// selection modes and the stations' products (rows, visible groups, titles, colours), the context
+// menu of their rows (delete, locks, pasted accessories), and the view drawn with its pictures
+// and scrolled over its minimum width.
+
+#include "reports_support.h"
+
+#include "../helpers/shippedcopy.h"
+#include "catalogue/registercatalogue.h"
+#include "core/units.h"
+#include "network/components/pipes.h"
+#include "network_ui/picklists/dlgcomboboxhm.h"
+#include "network/components/termunit.h"
+#include "network/hub/hmhub.h"
+#include "network/hub/hubpicture.h"
+#include "network/module/location.h"
+#include "network/registernetwork.h"
+#include "platform/ui/ssgrid.h"
+#include "project/selectedinfos.h"
+#include "reports/hub/rviewsselhub.h"
+#include "reports/hub/sheetsorvane.h"
+#include "selection/keldatabase.h"
+
+#include <QScrollBar>
+
+namespace {
+
+constexpr quint32 HubTestRgb(int r, int g, int b) { return quint32(r) | quint32(g) << 8 | quint32(b) << 16; }
+
+// The shipped hub pieces as the application's picture library.
+class HubViewServices : public ReportServices {
+public:
+    QString GetLoadedDllHandle(const QString& name) const override
+    {
+        return name == QLatin1String("Ostrell.dll") ? QStringLiteral(TARVELLO_DATA_DIR "/OSTRELL") : QString();
+    }
+};
+
+// A new project over the shipped catalogue, a hub of the temporary table built as the dialog
+// builds it, and the view (1200 x 800, offscreen) showing it.
+class HubViewTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        RegisterCatalogueClasses();
+        RegisterProjectClasses();
+        RegisterNetworkClasses();
+        s_bCompiled = CompileShippedCopy(s_pDir, s_pDB);
+    }
+    static void TearDownTestSuite()
+    {
+        s_pDB.reset();
+        s_pDir.reset();
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_bCompiled);
+        m_pPreviousCatalogue = GetCatalogueDatabase();
+        m_pPreviousPipes = GetUserPipeDatabase();
+        m_pPreviousProject = GetProjectDatabase();
+        SetCatalogueDatabase(s_pDB.get());
+        SetUserPipeDatabase(s_pDB.get());
+        ASSERT_TRUE(m_Project.Init());
+        SetProjectDatabase(&m_Project);
+        CreateUnitDB().ResetDefaultUnits();
+        // The lists' first entries choose the valves, as in the program.
+        m_PreviousHook = SetHubListDefaultHook(&CDlgComboBoxHM::FirstHubCandidate);
+        m_pView = std::make_unique<CRViewSSelHub>();
+        m_pView->resize(1200, 800);
+        ASSERT_TRUE(m_pView->IsCreated());
+    }
+    void TearDown() override
+    {
+        m_pView.reset();
+        m_pPicture.reset();
+        SetHubListDefaultHook(m_PreviousHook);
+        CreateUnitDB().ResetDefaultUnits();
+        SetProjectDatabase(m_pPreviousProject);
+        SetUserPipeDatabase(m_pPreviousPipes);
+        SetCatalogueDatabase(m_pPreviousCatalogue);
+    }
+    // Builds the hub and shows it in the view.
+    CDS_HmHub* Build(int stations, int mode, const char* type = "RVTYPE_BV")
+    {
+        m_pPicture = std::make_unique<CHubPicture>();
+        IDPTR out;
+        m_pPicture->BuildHub(out, QStringLiteral("TMPHUB_TAB"), 1, stations, 0, true, QLatin1String(type),
+                             FollowRef(QStringLiteral("HUBCONN_EXT34"), s_pDB.get()), mode, false,
+                             QStringLiteral("PROJ_WC"));
+        CDS_HmHub* hub = m_pPicture->GetHub();
+        EXPECT_NE(hub, nullptr);
+        // Flows make the valves completely defined (and lockable).
+        for (int pos = 1; hub && pos <= stations; ++pos)
+            Station(pos)->GetpTermUnit()->SetQ(0.0001, true);
+        if (hub) {
+            hub->ComputeAll();
+            m_pView->Redraw(hub);
+        }
+        return hub;
+    }
+    CDS_HmHubStation* Station(int pos) const
+    {
+        return dynamic_cast<CDS_HmHubStation*>(m_pPicture->GetStation(pos).MP);
+    }
+    CSSheetSorvane* HubSheet() const { return m_pView->GetHubSheet(); }
+    CSSheetSorvane* Stations() const { return m_pView->GetStationSheet(); }
+    // The columns of the sheet the grid shows, from 2 to 52.
+    static QList<int> Shown(CSSheetSorvane* sheet)
+    {
+        QList<int> cols;
+        for (int col = 2; col <= 52; ++col)
+            if (!SSIsColHidden(sheet, col))
+                cols << col;
+        return cols;
+    }
+    static bool IsShown(CSSheetSorvane* sheet, int col) { return !SSIsColHidden(sheet, col); }
+
+    static inline std::unique_ptr<QTemporaryDir> s_pDir;
+    static inline std::unique_ptr<CKelDatabase> s_pDB;
+    static inline bool s_bCompiled = false;
+
+    HubViewServices m_Services;
+    CKelDatastruct m_Project;
+    std::unique_ptr<CHubPicture> m_pPicture;
+    std::unique_ptr<CRViewSSelHub> m_pView;
+    CDataBase* m_pPreviousCatalogue = nullptr;
+    CDataBase* m_pPreviousPipes = nullptr;
+    CDataBase* m_pPreviousProject = nullptr;
+    HubListDefaultFn m_PreviousHook = nullptr;
+};
+
+TEST_F(HubViewTest, TheSheetsHaveTheHubRowAndOneRowPerStation)
+{
+    const struct {
+        int stations;
+        int stationRows;
+    } cases[] = {{1, 6}, {4, 9}, {8, 13}};
+    for (const auto& c : cases) {
+        CDS_HmHub* hub = Build(c.stations, 0);
+        ASSERT_NE(hub, nullptr);
+        EXPECT_EQ(SSGetMaxRows(HubSheet()), 6) << c.stations;
+        EXPECT_EQ(SSGetMaxRows(Stations()), c.stationRows) << c.stations;
+        EXPECT_EQ(HubSheet()->GetModuleAtRow(6), hub);
+        for (int pos = 1; pos <= c.stations; ++pos) {
+            EXPECT_EQ(Stations()->GetModuleAtRow(5 + pos), Station(pos)) << pos;
+            EXPECT_EQ(Stations()->GetCellText(2, 5 + pos), QString::number(pos));
+        }
+        EXPECT_EQ(Stations()->GetModuleAtRow(5), nullptr);
+        EXPECT_FALSE(IsShown(Stations(), CSSheetSorvane::kModuleCol));
+        m_pPicture->DeleteHub(hub->GetIDPtr());
+    }
+}
+
+TEST_F(HubViewTest, AHubWithoutStationsShowsTheStationHeaderOnly)
+{
+    CDS_HmHub* hub = Build(1, 0);
+    ASSERT_NE(hub, nullptr);
+    m_pPicture->DeleteHub(Station(1)->GetIDPtr());
+    ASSERT_EQ(hub->GetItemCount(), 0);
+    m_pView->Redraw(hub);
+    EXPECT_EQ(SSGetMaxRows(Stations()), 5);
+    EXPECT_EQ(Stations()->GetCellText(4, 1), QStringLiteral("Loop"));
+    EXPECT_FALSE(m_pView->PrepareContextMenu(Stations(), 4, 6));
+}
+
+TEST_F(HubViewTest, DirectSelectionShowsProductsOnly)
+{
+    ASSERT_NE(Build(3, 3), nullptr);
+    EXPECT_FALSE(IsShown(HubSheet(), 6));
+    EXPECT_FALSE(IsShown(HubSheet(), 9));
+    EXPECT_TRUE(HubSheet()->GetCellText(6, 6).isEmpty());
+    EXPECT_TRUE(HubSheet()->GetCellText(9, 6).isEmpty());
+    // Position, box, name, description, supply name, return type and name (and the narrow
+    // separators); no balancing-and-control station, so no control type and actuator.
+    EXPECT_EQ(Shown(Stations()), (QList<int>{2, 3, 4, 5, 10, 11, 13, 14, 16, 21}));
+
+    Station(2)->SetBalTypeIDPtr(QStringLiteral("RVTYPE_BVC"));
+    m_pView->RefreshAll();
+    EXPECT_TRUE(IsShown(Stations(), 15));
+    EXPECT_TRUE(IsShown(Stations(), 22));
+    EXPECT_FALSE(IsShown(Stations(), 6));
+    EXPECT_FALSE(IsShown(Stations(), 17));
+}
+
+TEST_F(HubViewTest, AKvSignalStationShowsTheSignalColumnOutsideDirectSelection)
+{
+    const struct {
+        int mode;
+        const char* type;
+        bool shown;
+    } cases[] = {{0, "RVTYPE_VV", true}, {2, "RVTYPE_VV", true}, {3, "RVTYPE_VV", false}, {0, "RVTYPE_BV", false}};
+    for (const auto& c : cases) {
+        CDS_HmHub* hub = Build(2, c.mode);
+        ASSERT_NE(hub, nullptr);
+        Station(1)->SetBalTypeIDPtr(QLatin1String(c.type));
+        m_pView->RefreshAll();
+        EXPECT_EQ(IsShown(Stations(), 19), c.shown) << c.mode << c.type;
+        m_pPicture->DeleteHub(hub->GetIDPtr());
+    }
+}
+
+TEST_F(HubViewTest, TheLoopControlValveGroupHidesWhenEveryStationIsBalancingAndControl)
+{
+    ASSERT_NE(Build(3, 2), nullptr);
+    for (int pos = 1; pos <= 3; ++pos)
+        Station(pos)->SetBalTypeIDPtr(QStringLiteral("RVTYPE_BVC"));
+    m_pView->RefreshAll();
+    for (int col = 35; col <= 42; ++col)
+        EXPECT_FALSE(IsShown(Stations(), col)) << col;
+    // The loop pipe group stays.
+    EXPECT_TRUE(IsShown(Stations(), 43));
+
+    Station(2)->SetBalTypeIDPtr(QStringLiteral("RVTYPE_BV"));
+    m_pView->RefreshAll();
+    EXPECT_TRUE(IsShown(Stations(), 35));
+}
+
+TEST_F(HubViewTest, TheValveCoefficientTitlesFollowTheUsersUnit)
+{
+    const struct {
+        int unit;
+        const char* max;
+        const char* kvs;
+    } cases[] = {{0, "Kvs max", "Kvs"}, {1, "Cv max", "Cv"}};
+    for (const auto& c : cases) {
+        CreateUnitDB().SetDefaultUnitIndex(PHYS_VALVCOEFF, c.unit);
+        CDS_HmHub* hub = Build(2, 2);
+        ASSERT_NE(hub, nullptr);
+        EXPECT_EQ(Stations()->GetCellText(38, 3), QLatin1String(c.max));
+        EXPECT_EQ(Stations()->GetCellText(39, 3), QLatin1String(c.kvs));
+        m_pPicture->DeleteHub(hub->GetIDPtr());
+    }
+}
+
+TEST_F(HubViewTest, AHubFlowAboveTheLimitIsRed)
+{
+    const struct {
+        double flow;
+        quint32 colour;
+    } cases[] = {{0.0013, HubTestRgb(255, 0, 0)}, {0.001, 0}};
+    for (const auto& c : cases) {
+        CDS_HmHub* hub = Build(2, 0);
+        ASSERT_NE(hub, nullptr);
+        for (int pos = 1; pos <= 2; ++pos)
+            Station(pos)->GetpTermUnit()->SetQ(c.flow / 2, true);
+        hub->ComputeAll();
+        m_pView->RefreshAll();
+        ASSERT_NEAR(hub->GetQ(), c.flow, 1e-9);
+        EXPECT_EQ(HubSheet()->GetForeColor(6, 6), qint64(c.colour)) << c.flow;
+        m_pPicture->DeleteHub(hub->GetIDPtr());
+    }
+}
+
+TEST_F(HubViewTest, AStoredHubBeingModifiedTakesTheRedShades)
+{
+    CDS_HmHub* hub = Build(2, 0);
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(HubSheet()->GetBackColor(4, 1), qint64(HubTestRgb(242, 150, 51)));
+    EXPECT_EQ(HubSheet()->GetBackColor(11, 1), qint64(HubTestRgb(220, 115, 0)));
+    EXPECT_EQ(Stations()->GetBackColor(4, 1), qint64(HubTestRgb(220, 220, 220)));
+    EXPECT_EQ(Stations()->GetCellText(4, 1), QStringLiteral("Loop"));
+    EXPECT_EQ(HubSheet()->GetCellText(4, 1), QStringLiteral("Sorvane"));
+
+    hub->GetSelectedInfos()->SetEditedObjIDPtr(hub->GetIDPtr());
+    m_pView->Redraw(hub);
+    EXPECT_TRUE(HubSheet()->IsEditingStoredHub());
+    EXPECT_EQ(HubSheet()->GetBackColor(4, 1), qint64(HubTestRgb(213, 137, 136)));
+    EXPECT_EQ(HubSheet()->GetBackColor(11, 1), qint64(HubTestRgb(180, 65, 65)));
+    EXPECT_EQ(Stations()->GetBackColor(4, 1), qint64(HubTestRgb(227, 176, 176)));
+    EXPECT_EQ(Stations()->GetBackColor(11, 1), qint64(HubTestRgb(199, 97, 96)));
+}
+
+TEST_F(HubViewTest, AStationOutOfServiceShowsItsIdentityAndFlowOnly)
+{
+    ASSERT_NE(Build(2, 0), nullptr);
+    Station(2)->SetPlug(true);
+    m_pView->RefreshAll();
+    EXPECT_EQ(Stations()->GetCellText(3, 7), QStringLiteral("0"));
+    EXPECT_EQ(Stations()->GetCellText(3, 6), QStringLiteral("1"));
+    EXPECT_EQ(Stations()->GetCellText(4, 7), Station(2)->GetHMName());
+    EXPECT_FALSE(Stations()->GetCellText(6, 7).isEmpty());
+    for (int col : {9, 14, 16, 17, 18})
+        EXPECT_TRUE(Stations()->GetCellText(col, 7).isEmpty()) << col;
+    EXPECT_FALSE(Stations()->GetCellText(16, 6).isEmpty());
+}
+
+TEST_F(HubViewTest, DeleteNeedsMoreThanTwoStationsAndRenumbersTheOthers)
+{
+    ASSERT_NE(Build(2, 0), nullptr);
+    ASSERT_TRUE(m_pView->PrepareContextMenu(Stations(), 4, 6));
+    EXPECT_FALSE(m_pView->IsCommandEnabled(CRViewSSelHub::ID_DELETE));
+    EXPECT_TRUE(m_pView->IsCommandEnabled(CRViewSSelHub::ID_LOCKALL));
+    // The hub sheet never deletes; header rows have no menu.
+    ASSERT_TRUE(m_pView->PrepareContextMenu(HubSheet(), 4, 6));
+    EXPECT_FALSE(m_pView->IsCommandEnabled(CRViewSSelHub::ID_DELETE));
+    for (int row = 1; row <= 5; ++row)
+        EXPECT_FALSE(m_pView->PrepareContextMenu(Stations(), 4, row)) << row;
+
+    CDS_HmHub* hub = Build(4, 0);
+    ASSERT_NE(hub, nullptr);
+    const QString third = Station(3)->GetID(), fourth = Station(4)->GetID();
+    ASSERT_TRUE(m_pView->PrepareContextMenu(Stations(), 4, 7));
+    ASSERT_TRUE(m_pView->IsCommandEnabled(CRViewSSelHub::ID_DELETE));
+    m_pView->RunCommand(CRViewSSelHub::ID_DELETE);
+    EXPECT_EQ(m_Services.Asked, std::vector<int>{22647});
+    ASSERT_EQ(hub->GetItemCount(), 3);
+    EXPECT_EQ(SSGetMaxRows(Stations()), 8);
+    EXPECT_EQ(Station(2)->GetID(), third);
+    EXPECT_EQ(Station(3)->GetID(), fourth);
+    for (int pos = 1; pos <= 3; ++pos) {
+        EXPECT_EQ(Stations()->GetCellText(2, 5 + pos), QString::number(pos));
+        // Automatic names follow the new positions.
+        EXPECT_EQ(Station(pos)->GetHMName(), Station(pos)->ComposeHMName(true)) << pos;
+        EXPECT_EQ(Stations()->GetCellText(4, 5 + pos), Station(pos)->GetHMName());
+    }
+}
+
+TEST_F(HubViewTest, LocksFollowTheCellOfTheMenu)
+{
+    ASSERT_NE(Build(3, 0), nullptr);
+    CDS_HmHubStation* station = Station(1);
+    ASSERT_TRUE(station->HasBv());
+    ASSERT_TRUE(m_pView->PrepareContextMenu(Stations(), 16, 6));
+    EXPECT_TRUE(m_pView->IsCommandEnabled(CRViewSSelHub::ID_LOCK));
+    EXPECT_FALSE(m_pView->IsCommandEnabled(CRViewSSelHub::ID_UNLOCK));
+    EXPECT_TRUE(m_pView->IsCommandEnabled(CRViewSSelHub::ID_LOCKCOLUMN));
+    m_pView->RunCommand(CRViewSSelHub::ID_LOCK);
+    EXPECT_TRUE(station->IsLocked(eBVprim));
+    EXPECT_TRUE(Stations()->IsCellBold(16, 6));
+    ASSERT_TRUE(m_pView->PrepareContextMenu(Stations(), 16, 6));
+    EXPECT_TRUE(m_pView->IsCommandEnabled(CRViewSSelHub::ID_UNLOCK));
+
+    // A cell that stands for no component offers no lock.
+    ASSERT_TRUE(m_pView->PrepareContextMenu(Stations(), 4, 6));
+    EXPECT_FALSE(m_pView->IsCommandEnabled(CRViewSSelHub::ID_LOCK));
+    EXPECT_FALSE(m_pView->IsCommandEnabled(CRViewSSelHub::ID_UNLOCK));
+    EXPECT_FALSE(m_pView->IsCommandEnabled(CRViewSSelHub::ID_LOCKCOLUMN));
+
+    ASSERT_TRUE(m_pView->PrepareContextMenu(Stations(), 16, 7));
+    m_pView->RunCommand(CRViewSSelHub::ID_LOCKCOLUMN);
+    for (int pos = 1; pos <= 3; ++pos)
+        EXPECT_TRUE(Station(pos)->IsLocked(eBVprim)) << pos;
+}
+
+TEST_F(HubViewTest, PasteAccessoriesChangesEveryHighlightedStationOrNone)
+{
+    ASSERT_NE(Build(3, 2), nullptr);
+    CPipes* source = Station(1)->GetpCircuitPipe();
+    ASSERT_NE(source, nullptr);
+    source->AddSingularity(QStringLiteral("Elbow"), eSingDp, 500.0, 0.0);
+    ASSERT_TRUE(m_pView->PrepareContextMenu(Stations(), 4, 6));
+    ASSERT_FALSE(m_pView->IsCommandEnabled(CRViewSSelHub::ID_PASTEACCESSORIES));
+    m_pView->RunCommand(CRViewSSelHub::ID_COPYACCESSORIES);
+    const int before = Station(2)->GetpCircuitPipe()->GetSingularityCount();
+    Station(3)->DeletePipes(1);
+    ASSERT_EQ(Station(3)->GetpCircuitPipe(), nullptr);
+
+    Stations()->SelectRow(7, 1, 53, CSSheetSorvane::kHighlight, SS_COLOR_KEEP);
+    Stations()->SelectRow(8, 1, 53, CSSheetSorvane::kHighlight, SS_COLOR_KEEP);
+    ASSERT_TRUE(m_pView->PrepareContextMenu(Stations(), 4, 7));
+    ASSERT_TRUE(m_pView->IsCommandEnabled(CRViewSSelHub::ID_PASTEACCESSORIES));
+    m_pView->RunCommand(CRViewSSelHub::ID_PASTEACCESSORIES);
+    // Station 3 has no circuit pipe: station 2 keeps what it had.
+    EXPECT_EQ(Station(2)->GetpCircuitPipe()->GetSingularityCount(), before);
+
+    Stations()->UnSelectRow(-1, true, false);
+    Stations()->SelectRow(7, 1, 53, CSSheetSorvane::kHighlight, SS_COLOR_KEEP);
+    ASSERT_TRUE(m_pView->PrepareContextMenu(Stations(), 4, 7));
+    ASSERT_TRUE(m_pView->IsCommandEnabled(CRViewSSelHub::ID_PASTEACCESSORIES));
+    m_pView->RunCommand(CRViewSSelHub::ID_PASTEACCESSORIES);
+    EXPECT_EQ(Station(2)->GetpCircuitPipe()->GetSingularityCount(), source->GetSingularityCount());
+}
+
+TEST_F(HubViewTest, TheViewDrawsThePicturesAndBothSheets)
+{
+    ASSERT_NE(Build(4, 0), nullptr);
+    m_pView->show();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(m_pView->GetHubPicture().isNull());
+    ASSERT_FALSE(m_pView->GetSchemePicture().isNull());
+    const QImage image = m_pView->grab().toImage();
+    ASSERT_EQ(image.size(), QSize(1200, 800));
+    const QSize picture = m_pView->GetHubPicture().size();
+    EXPECT_GT(InkIn(image, QRect(QPoint(30, 10), picture)), 100);
+    EXPECT_GT(InkIn(image, QRect(QPoint(500, 10), m_pView->GetSchemePicture().size())), 100);
+    // The hub sheet's first group title in orange, the station sheet below it.
+    const QRect hub = HubSheet()->geometry();
+    const QRect stations = Stations()->geometry();
+    EXPECT_EQ(hub.top(), 200);
+    EXPECT_GT(stations.top(), hub.bottom());
+    const CSheetRect title = HubSheet()->GetCellRectInPixels(4, 1);
+    const QPoint inTitle = hub.topLeft() + QPoint(title.left + 3, title.top + 3);
+    EXPECT_EQ(QColor(image.pixel(inTitle)), QColor(242, 150, 51));
+    int orange = 0;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = hub.top(); y < std::min(hub.bottom(), image.height()); ++y)
+            orange += QColor(image.pixel(x, y)) == QColor(220, 115, 0) ? 1 : 0;
+    EXPECT_GT(orange, 50);
+    EXPECT_GT(InkIn(image, QRect(stations.left(), stations.top(), 600, 60)), 200);
+}
+
+TEST_F(HubViewTest, ANarrowViewScrollsOverAtLeastTheMinimumWidth)
+{
+    ASSERT_NE(Build(2, 0), nullptr);
+    m_pView->resize(700, 800);
+    m_pView->show();
+    QCoreApplication::processEvents();
+    QScrollBar* bar = m_pView->horizontalScrollBar();
+    EXPECT_GE(bar->maximum() + bar->pageStep(), 900);
+    EXPECT_GE(HubSheet()->width(), 900);
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(HubSheet()->x(), -bar->maximum());
+    EXPECT_EQ(Stations()->x(), -bar->maximum());
+}
+
+} // namespace
