@@ -14,6 +14,7 @@
 #include "indsel/views/rviewsselbv.h"
 #include "indsel/views/rviewsselcv.h"
 #include "indsel/views/rviewsseldpc.h"
+#include "indsel/views/pm/rviewsselpm.h"
 #include "indsel/views/rviewsselhubstandin.h"
 #include "indsel/views/rviewsselpicv.h"
 #include "indsel/views/rviewsselseparator.h"
@@ -39,4 +40,5 @@ void RegisterIndSelLibrary()
     RegisterRightView(CRViewSSelSv::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelSv(parent); });
     RegisterSelectionDialog(CDlgIndSelHub::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgIndSelHub(parent); });
     RegisterRightView(CRViewSSelHubStandIn::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelHubStandIn(parent); });
+    RegisterRightView(CRViewSSelPM::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelPM(parent); });
 }
