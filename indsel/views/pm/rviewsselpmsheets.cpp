@@ -254,6 +254,12 @@ void CRViewSSelPM::InitHeader(int kind, CSheetDescription* sheet)
     if (kind != L::eIntermediateVessels)
         for (int c = firstPrice; c <= firstPrice + 2; ++c)
             SSShowCol(grid, c, priceIndex);
+    // The make-up temperature shows only with a unit that makes up water; the compressor units
+    // have no buffer vessel.
+    if (kind == L::eCompressorUnits || kind == L::ePumpUnits || kind == L::eDegassers)
+        SSShowCol(grid, 10, false);
+    if (kind == L::eCompressorUnits)
+        SSShowCol(grid, 19, false);
     sheet->AddSelectionColumn(focus);
     sheet->SetClickColumn(2);
     sheet->SetHighlightColumns(2, last);
