@@ -124,7 +124,10 @@ protected:
         ASSERT_TRUE(catalogue.Init());
         m_pPrevious = GetCatalogueDatabase();
         SetCatalogueDatabase(&catalogue);
-        GetRcTab().Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/QorRc.xml"), QStringLiteral("en"));
+        // The frame tests load the texts once for the process: they stay as they were found.
+        m_bLoadedTexts = GetRcTab().GetTexts().empty();
+        if (m_bLoadedTexts)
+            GetRcTab().Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/QorRc.xml"), QStringLiteral("en"));
         CreateUnitDB().ResetDefaultUnits();
         table = AddTable("PM_FIXTURE_TAB");
         CPMInputUser& in = source.input;
@@ -140,7 +143,8 @@ protected:
     void TearDown() override
     {
         view.reset();
-        GetRcTab().Load(QStringLiteral("DATA\\none.xml"), QStringLiteral("en"));
+        if (m_bLoadedTexts)
+            GetRcTab().Load(QStringLiteral("DATA\\none.xml"), QStringLiteral("en"));
         CreateUnitDB().ResetDefaultUnits();
         SetCatalogueDatabase(m_pPrevious);
     }
@@ -212,4 +216,5 @@ protected:
 
 private:
     CDataBase* m_pPrevious = nullptr;
+    bool m_bLoadedTexts = false;
 };
