@@ -115,6 +115,14 @@ private:
     std::array<int, CSelectPMList::eListCount> cursor{};
 };
 
+// Counts how often the view empties the graphs.
+class FixturePMGraphs : public IPMGraphsOutput {
+public:
+    void ClearData() override { ++clears; }
+    int GetRequiredHeight() override { return 120; }
+    int clears = 0;
+};
+
 class PMViewTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -139,6 +147,7 @@ protected:
         view->resize(1400, 900);
         view->show();
         view->SetSource(&source);
+        view->SetGraphsOutput(&graphs);
     }
     void TearDown() override
     {
@@ -212,6 +221,7 @@ protected:
     CKelDatabase catalogue;
     CTable* table = nullptr;
     FixturePMSource source;
+    FixturePMGraphs graphs;
     std::unique_ptr<CRViewSSelPM> view;
 
 private:

@@ -96,9 +96,11 @@ TEST_F(PMViewTest, ChoosingACompressorUnitShowsItsVesselsFoldsTheOthersAndAClick
     EXPECT_EQ(view->GetGroupButton(7)->GetState(), 0);
     EXPECT_EQ(Grid(7)->GetCellText(2, Row(7, 1)), QStringLiteral("1"));
 
+    const int clears = graphs.clears;
     view->ClickRow(CRViewSSelPM::kDravanoSheet, 1);
     EXPECT_EQ(Ids(), (QList<int>{3, 5, 7, 11}));
     EXPECT_EQ(view->GetChosen(7), nullptr);
+    EXPECT_EQ(graphs.clears, clears + 1) << "the withdrawn unit's graphs go";
     EXPECT_EQ(Grid(7)->GetCellText(2, Row(7, 1)), QStringLiteral("0"));
 }
 
@@ -202,7 +204,7 @@ TEST_F(PMViewTest, LowerPrioritiesGoBehindTheSeparatorUnlessAllAreLower)
 {
     FourSolutions(0);
     for (int i = 1; i <= 3; ++i)
-        source.Add<CSelectedVssl>(L::eVessels, Vessel(i), i == 2 ? 0 : S::eNotPriority)->SetNbreOfVssl(1);
+        source.Add<CSelectedVssl>(L::eVessels, Vessel(i), i == 2 ? 0u : quint32(S::eNotPriority))->SetNbreOfVssl(1);
     for (int i = 1; i <= 2; ++i)
         source.Add<CSelectedVssl>(L::eVesselsMembrane, Vessel(10 + i), S::eNotPriority)->SetNbreOfVssl(1);
     SetType("PMT_ALL_TAB");

@@ -47,6 +47,15 @@ public:
     virtual void SelectBrumoRefills(CSelectedPMBase* makeUp) = 0;
 };
 
+// The pressure-maintenance graphs page of the tools pane, as the view uses it: emptied on every
+// Suggest and withdrawn choice; its height (pixels, the graphs placed plus the margin) fits the pane.
+class IPMGraphsOutput {
+public:
+    virtual ~IPMGraphsOutput() = default;
+    virtual void ClearData() = 0;
+    virtual int GetRequiredHeight() = 0;
+};
+
 // The landed selection engine as the view's source. The list and its input are the caller's.
 class CPMSelectListSource : public IPMResultSource {
 public:

@@ -1,5 +1,7 @@
 #include "indsel/views/pm/rviewsselpm.h"
 
+#include "app/mainframe.h"
+#include "app/toolsdockablepane.h"
 #include "catalogue/dromel.h"
 #include "catalogue/productset.h"
 #include "catalogue/vessel.h"
@@ -170,7 +172,19 @@ void CRViewSSelPM::Reset()
     m_Chosen.fill(nullptr);
     m_RowsButtons.fill(nullptr);
     m_GroupButtons.fill(nullptr);
+    if (m_pGraphs)
+        m_pGraphs->ClearData();
+    if (isVisible())
+        FitGraphsPane();
     CRViewSSelSS::Reset();
+}
+
+void CRViewSSelPM::FitGraphsPane()
+{
+    CMainFrame* frame = GetMainFrame();
+    CToolsDockablePane* pane = frame ? frame->GetToolsPane() : nullptr;
+    if (pane && m_pGraphs && pane->HasWindow() && pane->GetToolPage(CToolsDockablePane::TabPMGraphs))
+        pane->AdjustHeight(m_pGraphs->GetRequiredHeight());
 }
 
 int CRViewSSelPM::FillMainSheet(int kind, CDS_SSelPMaint* edited)
@@ -419,6 +433,9 @@ void CRViewSSelPM::Withdraw(CSheetDescription* sheet, int base, int row)
 {
     SelectCell(sheet, sheet->GetClickColumn(), row, false);
     NotifySelectionChanged(IsProductSelected());
+    if (m_pGraphs)
+        m_pGraphs->ClearData();
+    FitGraphsPane();
     if (base != kRefillSheet && base % 2 == 1)
         sheet->GetSSheetPointer()->SetCheckBox(2, row, QString(), false, true);
 }

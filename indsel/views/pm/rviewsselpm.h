@@ -23,6 +23,7 @@ class CDB_Product;
 class CDS_SSelPMaint;
 class CPMInputUser;
 class CSelectedPMBase;
+class IPMGraphsOutput;
 class IPMResultSource;
 
 class CRViewSSelPM : public CRViewSSelSS {
@@ -44,6 +45,10 @@ public:
     // Where the proposals come from (not owned; null: every operation does nothing).
     void SetSource(IPMResultSource* source) { m_pSource = source; }
     IPMResultSource* GetSource() const { return m_pSource; }
+    // The tools pane's graphs page (not owned; null: no graphs to clear or fit).
+    void SetGraphsOutput(IPMGraphsOutput* graphs) { m_pGraphs = graphs; }
+    // The tools pane takes the graphs' height when it has its graphs page.
+    void FitGraphsPane();
 
     // The kind's own entry points; the base's virtual ones do nothing here.
     void Suggest(CDS_SSelPMaint* edited, bool editMode);
@@ -128,7 +133,9 @@ private:
     void FillRefillSheet(int mainId);
     int BrumoPlacement(int mainId);
     void InitHeader(int kind, CSheetDescription* sheet);
+    void InitHeaderTexts(int kind, CSheetDescription* sheet, bool priceIndex);
     long FillRow(int kind, CSheetDescription* sheet, long row, CSelectedPMBase* proposal, CSelectedPMBase* best);
+    void FillKindColumns(int kind, CSSheet* grid, int row, CSelectedPMBase* proposal);
     void FillVesselColumns(CSSheet* grid, int row, CSelectedPMBase* proposal, bool intermediate);
     void FillUnitColumns(int kind, CSSheet* grid, int row, CSelectedPMBase* proposal);
     void FillUnitVesselColumns(CSSheet* grid, int row, CSelectedPMBase* proposal);
@@ -153,6 +160,7 @@ private:
     QString TempTip(int textId, double a, double b, bool above);
 
     IPMResultSource* m_pSource = nullptr;
+    IPMGraphsOutput* m_pGraphs = nullptr;
     std::array<CSelectedPMBase*, kSheetCount> m_Chosen{};
     std::array<CCDButtonExpandCollapseRows*, kSheetCount> m_RowsButtons{};
     std::array<CCDButtonExpandCollapseGroup*, kSheetCount> m_GroupButtons{};

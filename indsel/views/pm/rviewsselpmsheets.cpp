@@ -194,7 +194,7 @@ int CRViewSSelPM::FillProductSheet(const SFill& fill, CDS_SSelPMaint* edited)
     InitHeader(fill.kind, sheet);
     if (fill.kind == L::eDegassers || fill.kind == L::eMakeUp) {
         // The title says whether the sheet follows a choice or the edited selection.
-        const quint32 back = m_bEditMode && !HasPMType() ? kPmTitleEdit : fill.parent ? kPmTitleLightGrey : kPmTitleGrey;
+        const quint32 back = m_bEditMode ? kPmTitleEdit : fill.parent ? kPmTitleLightGrey : kPmTitleGrey;
         grid->SetBackColor(2, 2, PmLayoutOf(fill.kind).lastCol, 2, back, false);
         sheet->SetUserVariable(SV_TITLE_BACK_COLOR, back);
     }
@@ -263,7 +263,15 @@ void CRViewSSelPM::InitHeader(int kind, CSheetDescription* sheet)
     sheet->AddSelectionColumn(focus);
     sheet->SetClickColumn(2);
     sheet->SetHighlightColumns(2, last);
+    InitHeaderTexts(kind, sheet, priceIndex);
+}
 
+void CRViewSSelPM::InitHeaderTexts(int kind, CSheetDescription* sheet, bool priceIndex)
+{
+    const PmKindLayout& layout = PmLayoutOf(kind);
+    const int last = layout.lastCol;
+    const int firstPrice = kind == L::eRefills ? 2 : 3;
+    CSSheet* grid = sheet->GetSSheetPointer();
     const bool main = kind == L::eVessels || kind == L::eVesselsMembrane || kind == L::eCompressorUnits
                       || kind == L::ePumpUnits;
     grid->SetTextPattern(2);
@@ -291,10 +299,12 @@ void CRViewSSelPM::InitHeader(int kind, CSheetDescription* sheet)
     }
     if (kind == L::ePumpUnits)
         grid->SetCellTextByID(19, 3, 24240);
-    for (int c : {17, 18}) {
-        const bool unitKind = kind == L::eCompressorUnits || kind == L::ePumpUnits || kind == L::eDegassers;
-        if (unitKind)
-            grid->SetCellTextByID(c == 17 ? 17 : kind == L::eDegassers ? 19 : 18, 4, c == 17 ? 24242 : 24241);
+    // The fixed unit names: "Volts" under the supply voltage, "dB(A)" under the sound level.
+    const int volts = kind == L::eMakeUp ? 16 : 17;
+    const int decibels = kind == L::eDegassers ? 19 : 18;
+    if (kind == L::eCompressorUnits || kind == L::ePumpUnits || kind == L::eDegassers || kind == L::eMakeUp) {
+        grid->SetCellTextByID(volts, 4, 24242);
+        grid->SetCellTextByID(decibels, 4, 24241);
     }
     grid->SetTextPatternProperty(TP_WORDWRAP, 0);
     grid->SetBorder(2, 4, last, 4, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, RV_COLOR_BLACK);
@@ -338,6 +348,14 @@ long CRViewSSelPM::FillRow(int kind, CSheetDescription* sheet, long row, CSelect
             index = index > 0 ? index + v->GetSecVsslPriceIndex() : 0;
         grid->SetCellText(4, r, index > 0 ? QString::asprintf("%i", int(index)) : QStringLiteral("-"));
     }
+    FillKindColumns(kind, grid, r, proposal);
+    CreateCellDescriptionProduct(last + 1, r, product, quintptr(proposal), sheet);
+    grid->SetBorder(2, r, last, r, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, RV_COLOR_ROW_BORDER);
+    return row;
+}
+
+void CRViewSSelPM::FillKindColumns(int kind, CSSheet* grid, int r, CSelectedPMBase* proposal)
+{
     switch (kind) {
     case L::eVessels:
     case L::eVesselsMembrane:
@@ -362,9 +380,6 @@ long CRViewSSelPM::FillRow(int kind, CSheetDescription* sheet, long row, CSelect
         FillRefillColumns(grid, r, proposal);
         break;
     }
-    CreateCellDescriptionProduct(last + 1, r, product, quintptr(proposal), sheet);
-    grid->SetBorder(2, r, last, r, true, SS_BORDER_BOTTOM, SS_BORDER_STYLE_SOLID, RV_COLOR_ROW_BORDER);
-    return row;
 }
 
 void CRViewSSelPM::FillVesselColumns(CSSheet* grid, int row, CSelectedPMBase* proposal, bool intermediate)
