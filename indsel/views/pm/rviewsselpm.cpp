@@ -220,7 +220,7 @@ void CRViewSSelPM::Suggest(CDS_SSelPMaint* edited, bool editMode)
             solution = id, row = r;
     };
     if (type != QLatin1String("PMT_NONE_TAB")) {
-        // The calculated-data and price-index sheets (1, 2) follow with their own issue.
+        // Sheets 1 and 2 (calculated data, price index) are not made yet.
         if (is({"PMT_ALL_TAB", "PMT_EXPVSSL_TAB"}))
             remember(kVesselSheet, FillMainSheet(PL::eVessels, edited));
         if (membrane && is({"PMT_ALL_TAB", "PMT_EXPVSSLMBR_TAB"}))
@@ -442,7 +442,7 @@ void CRViewSSelPM::Withdraw(CSheetDescription* sheet, int base, int row)
 
 CSheetDescription* CRViewSSelPM::FollowChoice(int base, int parent, CSelectedPMBase* chosen)
 {
-    // The accessory sheets and the graphs of a choice come with their own issue.
+    // A choice does not build accessory sheets or draw graphs yet.
     switch (base) {
     case kVesselSheet:
     case kMembraneSheet:
