@@ -11,6 +11,8 @@
 // The criteria cascade of the PICV dialog: PrepareProducts reading the shipped PICVs and their
 // actuator groups (goal: under 20 ms), and the refill of the six combos below the type after a
 // type change, from the cached trees (goal: under 2 ms).
+// The pressure-maintenance view: four solutions of 25 fixture proposals each (vessels, membrane
+// vessels, compressor and pump units) filled in by its Suggest. Goal: under 200 ms.
 
 #include "shipped_selection.h"
 
@@ -18,8 +20,17 @@
 #include "catalogue/controlvalve.h"
 #include "catalogue/electroactuator.h"
 #include "catalogue/product.h"
+#include "catalogue/dromel.h"
+#include "catalogue/registercatalogue.h"
+#include "catalogue/vessel.h"
+#include "core/table.h"
 #include "indsel/dialogs/dlgindselbv.h"
 #include "indsel/dialogs/dlgselcombohelper.h"
+#include "indsel/views/pm/pmresultsource.h"
+#include "indsel/views/pm/rviewsselpm.h"
+#include "pressure/model/pminputuser.h"
+#include "pressure/select/selectedpm.h"
+#include "pressure/select/selectpmlist.h"
 #include "indsel/views/rviewsselbcv.h"
 #include "indsel/views/rviewsselbv.h"
 #include "selection/selectlist.h"
@@ -292,3 +303,93 @@ void BM_PicvCascadeTypeChangeRefill(benchmark::State& state)
 BENCHMARK(BM_PicvCascadeTypeChangeRefill)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+namespace {
+
+// The four solutions' proposals, made once in a catalogue of their own, walked back to front.
+class BenchPMSource : public IPMResultSource {
+public:
+    explicit BenchPMSource(int n)
+    {
+        RegisterCatalogueClasses();
+        m_DB.Init();
+        IDPTR tab;
+        m_DB.CreateObject(tab, QStringLiteral("CTable"), QStringLiteral("PM_BENCH_TAB"));
+        m_DB.GetpRootTable()->Insert(tab);
+        m_Input.SetPressureMaintenanceTypeID(QStringLiteral("PMT_ALL_TAB"));
+        for (int i = 0; i < n; ++i)
+            for (int kind : {CSelectPMList::eVessels, CSelectPMList::eVesselsMembrane, CSelectPMList::eCompressorUnits,
+                             CSelectPMList::ePumpUnits}) {
+                const bool vessel = kind < 2;
+                IDPTR ref;
+                m_DB.CreateObject(ref, QLatin1String(vessel ? "CDB_Vessel" : "CDB_Dromel"),
+                                  QStringLiteral("PMB_%1_%2").arg(kind).arg(i));
+                static_cast<CTable*>(tab.MP)->Insert(ref);
+                static_cast<CDB_Product*>(ref.MP)->SetName(QStringLiteral("PM %1").arg(i));
+                std::unique_ptr<CSelectedPMBase> p;
+                if (vessel) {
+                    auto v = std::make_unique<CSelectedVssl>();
+                    v->SetNbreOfVssl(1 + i % 3);
+                    p = std::move(v);
+                } else if (kind == CSelectPMList::eCompressorUnits) {
+                    p = std::make_unique<CSelectedDravano>();
+                } else {
+                    p = std::make_unique<CSelectedMeltiro>();
+                }
+                p->SetProductIDPtr(ref.MP->GetIDPtr());
+                if (i % 4 == 3)
+                    p->SetRejected(CSelectedPMBase::eNotPriority);
+                m_Lists[size_t(kind)].push_back(std::move(p));
+            }
+    }
+    CPMInputUser* GetInput() override { return &m_Input; }
+    CSelectedPMBase* GetFirstProduct(int kind) override
+    {
+        m_Cursor[size_t(kind)] = int(m_Lists[size_t(kind)].size()) - 1;
+        return At(kind);
+    }
+    CSelectedPMBase* GetNextProduct(int kind) override
+    {
+        --m_Cursor[size_t(kind)];
+        return At(kind);
+    }
+    bool HasProducts(int kind) override { return !m_Lists[size_t(kind)].empty(); }
+    bool HasRejectedProducts(int) override { return true; }
+    CSelectedPMBase* GetBestProduct(int) override { return nullptr; }
+    bool IsPMTypeOffered(const QString&) override { return true; }
+    bool IsPriceIndexUsed() override { return true; }
+    int GetMaxInParallel(bool) override { return 2; }
+    int SelectUnitVessels(CSelectedPMBase*, int) override { return 0; }
+    int SelectIntermediateVessels(CSelectedPMBase*) override { return 0; }
+    void SelectSkeloAndBrumo(CSelectedPMBase*) override {}
+    void SelectBrumoRefills(CSelectedPMBase*) override {}
+
+private:
+    CSelectedPMBase* At(int kind)
+    {
+        const int i = m_Cursor[size_t(kind)];
+        return i >= 0 ? m_Lists[size_t(kind)][size_t(i)].get() : nullptr;
+    }
+    CKelDatabase m_DB;
+    CPMInputUser m_Input;
+    std::array<std::vector<std::unique_ptr<CSelectedPMBase>>, CSelectPMList::eListCount> m_Lists;
+    std::array<int, CSelectPMList::eListCount> m_Cursor{};
+};
+
+void BM_FillFourPMSolutions(benchmark::State& state)
+{
+    App();
+    BenchPMSource source(25);
+    CRViewSSelPM view;
+    view.resize(1400, 900);
+    view.SetSource(&source);
+    for (auto _ : state) {
+        view.Suggest(nullptr, false);
+        benchmark::DoNotOptimize(view.Sheets().GetCount());
+    }
+    state.counters["sheets"] = double(view.Sheets().GetCount());
+}
+BENCHMARK(BM_FillFourPMSolutions)->Unit(benchmark::kMillisecond);
+
+} // namespace
+

@@ -15,6 +15,7 @@
 #include "indsel/views/rviewsselbv.h"
 #include "indsel/views/rviewsselcv.h"
 #include "indsel/views/rviewsseldpc.h"
+#include "indsel/views/pm/rviewsselpm.h"
 #include "indsel/views/rviewsselpicv.h"
 #include "indsel/views/rviewsselseparator.h"
 #include "indsel/views/rviewsselsv.h"
@@ -39,4 +40,5 @@ void RegisterIndSelLibrary()
     RegisterSelectionDialog(CDlgIndSelSv::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgIndSelSv(parent); });
     RegisterRightView(CRViewSSelSv::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelSv(parent); });
     RegisterSelectionDialog(CDlgIndSelHub::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgIndSelHub(parent); });
+    RegisterRightView(CRViewSSelPM::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelPM(parent); });
 }

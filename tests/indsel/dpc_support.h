@@ -24,6 +24,7 @@
 #include "indsel/dialogs/dlgindselseparator.h"
 #include "indsel/dialogs/dlgindselsv.h"
 #include "indsel/registerindsel.h"
+#include "indsel/views/pm/rviewsselpm.h"
 #include "indsel/views/rviewsselbcv.h"
 #include "indsel/views/rviewsselbv.h"
 #include "indsel/views/rviewsseldpc.h"
@@ -152,6 +153,7 @@ protected:
         RegisterRightView(CRViewSSelSv::kRightViewIndex, {});
         RegisterSelectionDialog(CDlgIndSelHub::kKind, {});
         RegisterRightView(CDlgIndSelHub::kRightViewIndex, {});
+        RegisterRightView(CRViewSSelPM::kRightViewIndex, {});
         CreateUnitDB().ResetDefaultUnits();
         SetUserPipeDatabase(m_pPreviousPipes);
         SetCatalogueDatabase(m_pPreviousCatalogue);

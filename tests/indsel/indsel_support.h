@@ -29,6 +29,7 @@
 #include "indsel/dialogs/dlgindselsv.h"
 #include "indsel/dialogs/dlgindseltrv.h"
 #include "indsel/registerindsel.h"
+#include "indsel/views/pm/rviewsselpm.h"
 #include "indsel/views/rviewsselbcv.h"
 #include "indsel/views/rviewsselbv.h"
 #include "indsel/views/rviewsselcv.h"
@@ -138,6 +139,7 @@ protected:
         RegisterRightView(CRViewSSelSv::kRightViewIndex, {});
         RegisterSelectionDialog(CDlgIndSelHub::kKind, {});
         RegisterRightView(CDlgIndSelHub::kRightViewIndex, {});
+        RegisterRightView(CRViewSSelPM::kRightViewIndex, {});
         CreateUnitDB().ResetDefaultUnits();
         SetUserPipeDatabase(m_pPreviousPipes);
         SetCatalogueDatabase(m_pPreviousCatalogue);

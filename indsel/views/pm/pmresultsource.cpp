@@ -1,0 +1,65 @@
+#include "indsel/views/pm/pmresultsource.h"
+
+#include "app/quorraapp.h"
+#include "core/database.h"
+#include "pressure/select/selectpmlist.h"
+#include "project/datastruct.h"
+#include "project/techparam.h"
+
+CPMInputUser* CPMSelectListSource::GetInput() { return m_pList ? m_pList->GetpInputUser() : nullptr; }
+
+CSelectedPMBase* CPMSelectListSource::GetFirstProduct(int kind)
+{
+    return m_pList ? m_pList->GetFirstProduct(kind) : nullptr;
+}
+
+CSelectedPMBase* CPMSelectListSource::GetNextProduct(int kind)
+{
+    return m_pList ? m_pList->GetNextProduct(kind) : nullptr;
+}
+
+bool CPMSelectListSource::HasProducts(int kind) { return m_pList && m_pList->HasProducts(kind); }
+
+bool CPMSelectListSource::HasRejectedProducts(int kind) { return m_pList && m_pList->HasProductsInList(kind, true); }
+
+CSelectedPMBase* CPMSelectListSource::GetBestProduct(int slot)
+{
+    if (!m_pList)
+        return nullptr;
+    // The engine ranks the four solutions; a kind's own best is its cheapest proposal.
+    if (slot >= 100)
+        return m_pList->GetCheapestProduct(slot - 100);
+    return m_pList->GetBestProduct(slot);
+}
+
+bool CPMSelectListSource::IsPMTypeOffered(const QString& typeID)
+{
+    return typeID != QLatin1String("PMT_EXPVSSLMBR_TAB") || m_bMembrane;
+}
+
+bool CPMSelectListSource::IsPriceIndexUsed() { return QORApp && QORApp->IsPMPriceIndexUsed(); }
+
+int CPMSelectListSource::GetMaxInParallel(bool degassers)
+{
+    const CDS_TechnicalParameter* tech = CKelDatastruct::GetpTechParams(GetProjectDatabase());
+    if (!tech)
+        return -1;
+    return tech->GetInt(degassers ? CDS_TechnicalParameter::eMaxNumberOfSkeloInParallel
+                                  : CDS_TechnicalParameter::eMaxNumberOfVesselsInParallel);
+}
+
+int CPMSelectListSource::SelectUnitVessels(CSelectedPMBase* unit, int kind)
+{
+    if (!m_pList)
+        return 0;
+    if (kind == CSelectPMList::eCompressorVessels)
+        return m_pList->SelectCompressorUnitVessels(unit);
+    if (kind == CSelectPMList::ePumpVessels)
+        return m_pList->SelectPumpUnitVessels(unit);
+    return 0;
+}
+
+int CPMSelectListSource::SelectIntermediateVessels(CSelectedPMBase* vessel)
+{
+    return m_pList ? std::max(0, m_pList->SelectIntermediateVessels(vessel)) : 0;
+}

@@ -1,0 +1,83 @@
+#pragma once
+// What the pressure-maintenance result view reads of the selection that found its proposals: the
+// input, the ten product lists walked from the last stored proposal to the first, whether a list
+// holds rejected products, the best product of each solution slot, the dialog's offer of
+// pressure-maintenance types, and the follow-up selections run when the user chooses a product.
+// CPMSelectListSource answers it from the landed CSelectPMList; the steps that engine does not
+// offer yet (degassers and water make-up after a choice, refills) answer "nothing found".
+//
+// Invariant: proposals handed out live until the next selection or follow-up of their list; the
+// view never owns them. Kind numbers are those of CSelectPMList::EList.
+
+#include <QString>
+
+class CPMInputUser;
+class CSelectPMList;
+class CSelectedPMBase;
+
+class IPMResultSource {
+public:
+    virtual ~IPMResultSource() = default;
+
+    // Null when the selection has no input (the view then does nothing).
+    virtual CPMInputUser* GetInput() = 0;
+    // Back to front through the proposed products of a kind; null past the first.
+    virtual CSelectedPMBase* GetFirstProduct(int kind) = 0;
+    virtual CSelectedPMBase* GetNextProduct(int kind) = 0;
+    virtual bool HasProducts(int kind) = 0;
+    // Whether the kind's rejected list holds anything.
+    virtual bool HasRejectedProducts(int kind) = 0;
+    // The best product of a ranking slot (0 vessels, 1 membrane vessels, 2 compressor units,
+    // 3 pump units), or of a kind's own ranking for 4, 6, 7, 9 (slot = kind + 100); null when none.
+    virtual CSelectedPMBase* GetBestProduct(int slot) = 0;
+    // Whether the dialog's type list offers the type (e.g. "PMT_EXPVSSLMBR_TAB").
+    virtual bool IsPMTypeOffered(const QString& typeID) = 0;
+    // The database's regional switch "PM Price Index Used".
+    virtual bool IsPriceIndexUsed() = 0;
+    // The technical parameters' maximum of vessels (degassers when true) in parallel; -1 unknown.
+    virtual int GetMaxInParallel(bool degassers) = 0;
+
+    // Follow-ups: the vessels of a chosen unit into list 4 (compressor) or 6 (pump); their count.
+    virtual int SelectUnitVessels(CSelectedPMBase* unit, int kind) = 0;
+    // The intermediate vessels for a chosen vessel into list 2; their count.
+    virtual int SelectIntermediateVessels(CSelectedPMBase* vessel) = 0;
+    // Degassers (9) and water make-up devices (7) that suit the chosen product.
+    virtual void SelectSkeloAndBrumo(CSelectedPMBase* chosen) = 0;
+    // Refill cartridges (8) for a chosen water make-up device.
+    virtual void SelectBrumoRefills(CSelectedPMBase* makeUp) = 0;
+};
+
+// The pressure-maintenance graphs page of the tools pane, as the view uses it: emptied on every
+// Suggest and withdrawn choice; its height (pixels, the graphs placed plus the margin) fits the pane.
+class IPMGraphsOutput {
+public:
+    virtual ~IPMGraphsOutput() = default;
+    virtual void ClearData() = 0;
+    virtual int GetRequiredHeight() = 0;
+};
+
+// The landed selection engine as the view's source. The list and its input are the caller's.
+class CPMSelectListSource : public IPMResultSource {
+public:
+    // membraneOffered: whether the dialog lists "PMT_EXPVSSLMBR_TAB".
+    CPMSelectListSource(CSelectPMList* list, bool membraneOffered) : m_pList(list), m_bMembrane(membraneOffered) {}
+
+    CPMInputUser* GetInput() override;
+    CSelectedPMBase* GetFirstProduct(int kind) override;
+    CSelectedPMBase* GetNextProduct(int kind) override;
+    bool HasProducts(int kind) override;
+    bool HasRejectedProducts(int kind) override;
+    CSelectedPMBase* GetBestProduct(int slot) override;
+    bool IsPMTypeOffered(const QString& typeID) override;
+    bool IsPriceIndexUsed() override;
+    int GetMaxInParallel(bool degassers) override;
+    int SelectUnitVessels(CSelectedPMBase* unit, int kind) override;
+    int SelectIntermediateVessels(CSelectedPMBase* vessel) override;
+    // Not in the engine yet: the lists stay as they are.
+    void SelectSkeloAndBrumo(CSelectedPMBase* chosen) override { (void)chosen; }
+    void SelectBrumoRefills(CSelectedPMBase* makeUp) override { (void)makeUp; }
+
+private:
+    CSelectPMList* m_pList;
+    bool m_bMembrane;
+};
