@@ -14,6 +14,7 @@
 #include "core/sortedlist.h"
 #include "core/table.h"
 #include "core/units.h"
+#include "indsel/dialogs/dlgconfsel.h"
 #include "platform/ui/winmessage.h"
 #include "project/datastruct.h"
 #include "project/indselparameter.h"
@@ -823,6 +824,45 @@ void CDlgIndSelBase::BeginEditOfRecord(const CDS_SSel* record, int category)
         }
     if (CDataBase* pipes = GetUserPipeDatabase())
         SelectPipeInRibbon(pipes->Get(record->GetPipeSeriesIDPtr().ID), pipes->Get(record->GetPipeSizeIDPtr().ID));
+}
+
+void CDlgIndSelBase::SelectRecordOfKind(const QString& className, const QString& tableId, CDS_SSel* (*asKind)(CData*),
+                                        const std::function<bool(CDS_SSel*)>& write,
+                                        const std::function<void(CDlgConfSel&, CDS_SSel*)>& confirm)
+{
+    if (!isVisible() || !m_pProjectDB)
+        return;
+    double q = 0;
+    if (!ReadFlow(q))
+        return;
+    IDPTR ref;
+    CDS_SSel* record = asKind(FindEditedRecord());
+    const bool created = record == nullptr;
+    if (record) {
+        ref = record->GetIDPtr();
+    } else {
+        if (!m_pProjectDB->CreateObject(ref, className))
+            return;
+        if (!(record = asKind(ref.MP))) {
+            m_pProjectDB->DeleteObject(ref, true);
+            return;
+        }
+    }
+    if (!write(record)) {
+        if (created)
+            m_pProjectDB->DeleteObject(ref, true);
+        return;
+    }
+    if (CRViewSSelSS* view = GetLinkedRView())
+        view->FillInSelected(record);
+    CDlgConfSel dlg;
+    confirm(dlg, record);
+    if (dlg.DoModal() != IDOK) {
+        if (created)
+            m_pProjectDB->DeleteObject(ref, true);
+        return;
+    }
+    StoreConfirmedSelection(ref, created, tableId, className);
 }
 
 bool CDlgIndSelBase::StoreConfirmedSelection(IDPTR ref, bool created, const QString& tableId,

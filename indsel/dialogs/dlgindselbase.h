@@ -11,6 +11,9 @@
 
 #include "indsel/dialogs/dlgselectionbase.h"
 
+#include <functional>
+
+class CDlgConfSel;
 class CExtEdit;
 class CSelectedProductList;
 class CSortedList;
@@ -179,6 +182,23 @@ protected:
     // after the highest of its class (false and the record deleted without the table); an edit
     // ends and the dialog suggests again. The Select button is enabled.
     bool StoreConfirmedSelection(IDPTR ref, bool created, const QString& tableId, const QString& className);
+    // Select of a dialog storing one record of `TRecord` (class `className`): the edited record
+    // or a new one, written by `write` (false drops a new record), shown in the linked view,
+    // confirmed in the confirmation dialog `confirm` sets up, then stored in `tableId`. A new
+    // record the user does not confirm goes again; an edited one keeps what was written. Nothing
+    // happens while hidden, without a project or with a flow that cannot be read.
+    template <class TRecord>
+    void SelectRecord(const QString& className, const QString& tableId, const std::function<bool(TRecord*)>& write,
+                      const std::function<void(CDlgConfSel&, TRecord*)>& confirm)
+    {
+        SelectRecordOfKind(
+            className, tableId, [](CData* d) -> CDS_SSel* { return dynamic_cast<TRecord*>(d); },
+            [&write](CDS_SSel* r) { return write(static_cast<TRecord*>(r)); },
+            [&confirm](CDlgConfSel& dlg, CDS_SSel* r) { confirm(dlg, static_cast<TRecord*>(r)); });
+    }
+    void SelectRecordOfKind(const QString& className, const QString& tableId, CDS_SSel* (*asKind)(CData*),
+                            const std::function<bool(CDS_SSel*)>& write,
+                            const std::function<void(CDlgConfSel&, CDS_SSel*)>& confirm);
 
     void ClearInputs();
 

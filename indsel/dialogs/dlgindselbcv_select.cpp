@@ -255,40 +255,9 @@ void CDlgIndSelBCV::WriteRecord(CDS_SSelBCv* record)
 
 void CDlgIndSelBCV::OnBnClickedSelect()
 {
-    if (!isVisible() || !m_pProjectDB)
-        return;
-    IDPTR ref;
-    bool created = false;
-    if (auto* edited = dynamic_cast<CDS_SSelBCv*>(FindEditedRecord())) {
-        ref = edited->GetIDPtr();
-    } else {
-        if (!m_pProjectDB->CreateObject(ref, QStringLiteral("CDS_SSelBCv")))
-            return;
-        created = true;
-        if (!dynamic_cast<CDS_SSelBCv*>(ref.MP)) {
-            m_pProjectDB->DeleteObject(ref, true);
-            return;
-        }
-    }
-    double q = 0;
-    if (!ReadFlow(q)) {
-        if (created)
-            m_pProjectDB->DeleteObject(ref, true);
-        return;
-    }
-    auto* record = static_cast<CDS_SSelBCv*>(ref.MP);
-    WriteRecord(record);
-    if (CRViewSSelSS* view = GetLinkedRView())
-        view->FillInSelected(record);
-    CDlgConfSel dlg;
-    dlg.SetSSelBCv(record);
-    if (dlg.DoModal() != IDOK) {
-        // An edited record keeps what was written.
-        if (created)
-            m_pProjectDB->DeleteObject(ref, true);
-        return;
-    }
-    StoreConfirmedSelection(ref, created, QStringLiteral("CTRLVALVE_TAB"), QStringLiteral("CDS_SSelBCv"));
+    SelectRecord<CDS_SSelBCv>(
+        QStringLiteral("CDS_SSelBCv"), QStringLiteral("CTRLVALVE_TAB"), [this](CDS_SSelBCv* r) { WriteRecord(r); return true; },
+        [](CDlgConfSel& dlg, CDS_SSelBCv* r) { dlg.SetSSelBCv(r); });
 }
 
 // ---- Edit of a stored valve -----------------------------------------------------------------

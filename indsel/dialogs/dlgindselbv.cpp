@@ -465,29 +465,9 @@ void CDlgIndSelBv::WriteRecord(CDS_SSelBv* record)
 
 void CDlgIndSelBv::OnBnClickedSelect()
 {
-    if (!isVisible() || !m_pProjectDB)
-        return;
-    auto* edited = dynamic_cast<CDS_SSelBv*>(FindEditedRecord());
-    const bool editing = edited != nullptr;
-    double q = 0;
-    if (!ReadFlow(q))
-        return;
-    IDPTR ref;
-    if (editing)
-        ref = edited->GetIDPtr();
-    else if (!m_pProjectDB->CreateObject(ref, QStringLiteral("CDS_SSelBv")) || !dynamic_cast<CDS_SSelBv*>(ref.MP))
-        return;
-    auto* record = static_cast<CDS_SSelBv*>(ref.MP);
-    WriteRecord(record);
-    if (auto* view = qobject_cast<CRViewSSelBv*>(GetLinkedRView()))
-        view->FillInSelected(record);
-    CDlgConfSel dlg;
-    dlg.SetSSelBv(record);
-    if (dlg.DoModal() == IDOK) {
-        StoreConfirmedSelection(ref, !editing, QStringLiteral("REGVALV_TAB"), QStringLiteral("CDS_SSelBv"));
-    } else if (!editing) {
-        m_pProjectDB->DeleteObject(ref, true);
-    }
+    SelectRecord<CDS_SSelBv>(
+        QStringLiteral("CDS_SSelBv"), QStringLiteral("REGVALV_TAB"), [this](CDS_SSelBv* r) { WriteRecord(r); return true; },
+        [](CDlgConfSel& dlg, CDS_SSelBv* r) { dlg.SetSSelBv(r); });
 }
 
 // ---- Edit of a stored valve -----------------------------------------------------------------

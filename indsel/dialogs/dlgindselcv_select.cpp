@@ -273,40 +273,9 @@ void CDlgIndSelCv::WriteRecord(CDS_SSelCv* record)
 
 void CDlgIndSelCv::OnBnClickedSelect()
 {
-    if (!isVisible() || !m_pProjectDB)
-        return;
-    IDPTR ref;
-    bool created = false;
-    if (auto* edited = dynamic_cast<CDS_SSelCv*>(FindEditedRecord())) {
-        ref = edited->GetIDPtr();
-    } else {
-        if (!m_pProjectDB->CreateObject(ref, QStringLiteral("CDS_SSelCv")))
-            return;
-        created = true;
-        if (!dynamic_cast<CDS_SSelCv*>(ref.MP)) {
-            m_pProjectDB->DeleteObject(ref, true);
-            return;
-        }
-    }
-    double q = 0;
-    if (!ReadFlow(q)) {
-        if (created)
-            m_pProjectDB->DeleteObject(ref, true);
-        return;
-    }
-    auto* record = static_cast<CDS_SSelCv*>(ref.MP);
-    WriteRecord(record);
-    if (CRViewSSelSS* view = GetLinkedRView())
-        view->FillInSelected(record);
-    CDlgConfSel dlg;
-    dlg.SetSSelCv(record);
-    if (dlg.DoModal() != IDOK) {
-        // An edited record keeps what was written.
-        if (created)
-            m_pProjectDB->DeleteObject(ref, true);
-        return;
-    }
-    StoreConfirmedSelection(ref, created, QStringLiteral("CTRLVALVE_TAB"), QStringLiteral("CDS_SSelCv"));
+    SelectRecord<CDS_SSelCv>(
+        QStringLiteral("CDS_SSelCv"), QStringLiteral("CTRLVALVE_TAB"), [this](CDS_SSelCv* r) { WriteRecord(r); return true; },
+        [](CDlgConfSel& dlg, CDS_SSelCv* r) { dlg.SetSSelCv(r); });
 }
 
 // ---- Edit of a stored valve -----------------------------------------------------------------

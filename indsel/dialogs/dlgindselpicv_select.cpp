@@ -262,40 +262,9 @@ void CDlgIndSelPICv::WriteRecord(CDS_SSelPICv* record)
 
 void CDlgIndSelPICv::OnBnClickedSelect()
 {
-    if (!isVisible() || !m_pProjectDB)
-        return;
-    IDPTR ref;
-    bool created = false;
-    if (auto* edited = dynamic_cast<CDS_SSelPICv*>(FindEditedRecord())) {
-        ref = edited->GetIDPtr();
-    } else {
-        if (!m_pProjectDB->CreateObject(ref, QStringLiteral("CDS_SSelPICv")))
-            return;
-        created = true;
-        if (!dynamic_cast<CDS_SSelPICv*>(ref.MP)) {
-            m_pProjectDB->DeleteObject(ref, true);
-            return;
-        }
-    }
-    double q = 0;
-    if (!ReadFlow(q)) {
-        if (created)
-            m_pProjectDB->DeleteObject(ref, true);
-        return;
-    }
-    auto* record = static_cast<CDS_SSelPICv*>(ref.MP);
-    WriteRecord(record);
-    if (CRViewSSelSS* view = GetLinkedRView())
-        view->FillInSelected(record);
-    CDlgConfSel dlg;
-    dlg.SetSSelPICv(record);
-    if (dlg.DoModal() != IDOK) {
-        // An edited record keeps what was written.
-        if (created)
-            m_pProjectDB->DeleteObject(ref, true);
-        return;
-    }
-    StoreConfirmedSelection(ref, created, QStringLiteral("CTRLVALVE_TAB"), QStringLiteral("CDS_SSelPICv"));
+    SelectRecord<CDS_SSelPICv>(
+        QStringLiteral("CDS_SSelPICv"), QStringLiteral("CTRLVALVE_TAB"), [this](CDS_SSelPICv* r) { WriteRecord(r); return true; },
+        [](CDlgConfSel& dlg, CDS_SSelPICv* r) { dlg.SetSSelPICv(r); });
 }
 
 // ---- Edit of a stored valve -----------------------------------------------------------------

@@ -336,28 +336,11 @@ void CDlgIndSelTrv::WriteRecord(CDS_SSelRadSet* record)
 
 void CDlgIndSelTrv::OnBnClickedSelect()
 {
-    if (!isVisible() || !m_pSelectTrvList || !m_pProjectDB)
+    if (!m_pSelectTrvList)
         return;
-    auto* edited = dynamic_cast<CDS_SSelRadSet*>(FindEditedRecord());
-    double q = 0;
-    if (!ReadFlow(q))
-        return;
-    IDPTR ref;
-    if (edited)
-        ref = edited->GetIDPtr();
-    else if (!m_pProjectDB->CreateObject(ref, QStringLiteral("CDS_SSelRadSet")) || !dynamic_cast<CDS_SSelRadSet*>(ref.MP))
-        return;
-    auto* record = static_cast<CDS_SSelRadSet*>(ref.MP);
-    WriteRecord(record);
-    if (CRViewSSelSS* view = GetLinkedRView())
-        view->FillInSelected(record);
-    CDlgConfSel dlg;
-    dlg.SetSSelRadSet(record);
-    if (dlg.DoModal() == IDOK) {
-        StoreConfirmedSelection(ref, !edited, QStringLiteral("RADSET_TAB"), QStringLiteral("CDS_SSelRadSet"));
-    } else if (!edited) {
-        m_pProjectDB->DeleteObject(ref, false);
-    }
+    SelectRecord<CDS_SSelRadSet>(
+        QStringLiteral("CDS_SSelRadSet"), QStringLiteral("RADSET_TAB"), [this](CDS_SSelRadSet* r) { WriteRecord(r); return true; },
+        [](CDlgConfSel& dlg, CDS_SSelRadSet* r) { dlg.SetSSelRadSet(r); });
 }
 
 // ---- Messages and the edit of a stored set --------------------------------------------------
