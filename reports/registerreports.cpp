@@ -3,6 +3,8 @@
 #include "reports/mypreviewviewex.h"
 #include "reports/print/dlgprint.h"
 #include "reports/print/rviewproj.h"
+#include "reports/print/reportexports.h"
+#include "reports/views/rviewhmcalc.h"
 #include "reports/views/rviewsheets.h"
 #include "ui/formviewex.h"
 
@@ -16,4 +18,7 @@ void RegisterReportsLibrary()
     RegisterProjectPrintView();
     // The print window of commands 9105 and 9117.
     RegisterPrintDialog();
+    // The network calculation view, right view 5, and the exports the Project tab asks for.
+    RegisterRightView(CRViewHMCalc::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewHMCalc(parent); });
+    RegisterReportExportsLibrary();
 }

@@ -1,4 +1,4 @@
-// The network sheet as a user meets it: the real main frame with the network library's view,
+// The network view as a user meets it: the real main frame with the reports library's view,
 // a module chosen in the project tree, rows clicked with Shift, tabs switched, a circuit chosen.
 #include "app/app_support.h"
 
@@ -13,9 +13,9 @@
 #include "network/hub/hmhub.h"
 #include "network/module/hydromod.h"
 #include "network/module/location.h"
-#include "network_ui/grid/rviewhmcalcstandin.h"
 #include "network_ui/grid/sheethmcalc.h"
 #include "network_ui/registernetworkui.h"
+#include "reports/views/rviewhmcalc.h"
 #include "selection/keldatabase.h"
 #include "ui/projtreectrl.h"
 
@@ -44,12 +44,13 @@ protected:
         SetCatalogueDatabase(s_pDB.get());
         SetUserPipeDatabase(s_pDB.get());
         RegisterNetworkUiLibrary();
+        RegisterRightView(CRViewHMCalc::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewHMCalc(parent); });
         FrameTest::SetUp();
     }
     void TearDown() override
     {
         FrameTest::TearDown();
-        RegisterRightView(CRViewHMCalcStandIn::kRightViewIndex, {});
+        RegisterRightView(CRViewHMCalc::kRightViewIndex, {});
         RegisterHMCalcExportSheets(nullptr);
         RegisterDpCSchemePicture({});
         SetHubListDefaultHook(nullptr);
@@ -123,7 +124,7 @@ TEST_F(NetworkViewTryTest, ChoosingModulesAndCircuitsShowsTheirSheetWithTheRowsS
     Tab()->GetTree()->expandAll();
 
     ClickItem("Floor");
-    auto* view = dynamic_cast<CRViewHMCalcStandIn*>(m_Frame->GetExistingRightView(CRViewHMCalcStandIn::kRightViewIndex));
+    auto* view = dynamic_cast<CRViewHMCalc*>(m_Frame->GetExistingRightView(CRViewHMCalc::kRightViewIndex));
     ASSERT_TRUE(view);
     CSheetHMCalc* sheet = view->GetSheet();
     EXPECT_EQ(sheet->GetShownModule(), m_pSub);
@@ -168,7 +169,7 @@ TEST_F(NetworkViewTryTest, TheNavigationIconWalksUpToTheOwnerAndDownIntoAModule)
     Tab()->RebuildTreeKeepSelection(false);
     Tab()->GetTree()->expandAll();
     ClickItem("Floor");
-    auto* view = dynamic_cast<CRViewHMCalcStandIn*>(m_Frame->GetExistingRightView(CRViewHMCalcStandIn::kRightViewIndex));
+    auto* view = dynamic_cast<CRViewHMCalc*>(m_Frame->GetExistingRightView(CRViewHMCalc::kRightViewIndex));
     ASSERT_TRUE(view);
     CSheetHMCalc* sheet = view->GetSheet();
     CDS_HydroMod* plant = m_pSub->GetParentModule();
@@ -216,7 +217,7 @@ TEST_F(NetworkViewTryTest, AFlowTypedIntoACircuitRecomputesTheNetworkAndRebuilds
     Tab()->RebuildTreeKeepSelection(false);
     Tab()->GetTree()->expandAll();
     ClickItem("Floor");
-    auto* view = dynamic_cast<CRViewHMCalcStandIn*>(m_Frame->GetExistingRightView(CRViewHMCalcStandIn::kRightViewIndex));
+    auto* view = dynamic_cast<CRViewHMCalc*>(m_Frame->GetExistingRightView(CRViewHMCalc::kRightViewIndex));
     ASSERT_TRUE(view);
     CSheetHMCalc* sheet = view->GetSheet();
     const QString floorFlow = sheet->GetCellText(CSheetHMCalc::Dist_Flow, CSheetHMCalc::kFirstModuleRow);
@@ -235,7 +236,7 @@ TEST_F(NetworkViewTryTest, AFlowTypedIntoACircuitRecomputesTheNetworkAndRebuilds
         QCoreApplication::processEvents();
 
     EXPECT_NEAR(room->GetpTermUnit()->GetQ(), ConvertUserToSI(PHYS_FLOW, 500), 1e-12);
-    view = dynamic_cast<CRViewHMCalcStandIn*>(m_Frame->GetExistingRightView(CRViewHMCalcStandIn::kRightViewIndex));
+    view = dynamic_cast<CRViewHMCalc*>(m_Frame->GetExistingRightView(CRViewHMCalc::kRightViewIndex));
     ASSERT_TRUE(view);
     sheet = view->GetSheet();
     EXPECT_EQ(sheet->GetShownModule(), m_pSub);
@@ -254,7 +255,7 @@ TEST_F(NetworkViewTryTest, CtrlTabSwitchesSheetsAndTheMenuDeletesTheSelectedRoom
     Tab()->RebuildTreeKeepSelection(false);
     Tab()->GetTree()->expandAll();
     ClickItem("Floor");
-    auto* view = dynamic_cast<CRViewHMCalcStandIn*>(m_Frame->GetExistingRightView(CRViewHMCalcStandIn::kRightViewIndex));
+    auto* view = dynamic_cast<CRViewHMCalc*>(m_Frame->GetExistingRightView(CRViewHMCalc::kRightViewIndex));
     ASSERT_TRUE(view);
     CSheetHMCalc* sheet = view->GetSheet();
     // Distribution and Circuits visible.
@@ -290,22 +291,22 @@ TEST_F(NetworkViewTryTest, CtrlTabSwitchesSheetsAndTheMenuDeletesTheSelectedRoom
     for (QAction* a : menu->actions())
         if (!a->isSeparator())
             enabled[a->data().toInt()] = a->isEnabled();
-    EXPECT_EQ(int(enabled.size()), int(CRViewHMCalcStandIn::MenuItemCount));
-    EXPECT_TRUE(enabled[CRViewHMCalcStandIn::MenuEdit]);
-    EXPECT_TRUE(enabled[CRViewHMCalcStandIn::MenuDelete]);
-    EXPECT_FALSE(enabled[CRViewHMCalcStandIn::MenuAddCircuit]);
+    EXPECT_EQ(int(enabled.size()), int(CRViewHMCalc::MenuItemCount));
+    EXPECT_TRUE(enabled[CRViewHMCalc::MenuEdit]);
+    EXPECT_TRUE(enabled[CRViewHMCalc::MenuDelete]);
+    EXPECT_FALSE(enabled[CRViewHMCalc::MenuAddCircuit]);
 
     ClickRow(sheet, 8, Qt::NoModifier);
     ClickRow(sheet, 9, Qt::ControlModifier);
     ClickRow(sheet, 10, Qt::ControlModifier);
     ASSERT_EQ(Selected(sheet), (QList<int>{8, 9, 10}));
     m_Answers.push_back(IDYES);
-    view->OnMenuItem(CRViewHMCalcStandIn::MenuDelete);
+    view->OnMenuItem(CRViewHMCalc::MenuDelete);
     ASSERT_FALSE(m_Boxes.empty());
     EXPECT_EQ(m_Boxes.back().text, QStringLiteral("Are you sure that you want to delete 3 selected circuits ?"));
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
-    view = dynamic_cast<CRViewHMCalcStandIn*>(m_Frame->GetExistingRightView(CRViewHMCalcStandIn::kRightViewIndex));
+    view = dynamic_cast<CRViewHMCalc*>(m_Frame->GetExistingRightView(CRViewHMCalc::kRightViewIndex));
     ASSERT_TRUE(view);
     QList<CDS_HydroMod*> shown;
     view->GetSheet()->GetShownModules(shown);
