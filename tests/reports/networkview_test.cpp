@@ -15,11 +15,17 @@
 #include "network/module/location.h"
 #include "network_ui/grid/sheethmcalc.h"
 #include "network_ui/registernetworkui.h"
+#include "reports/print/dlgprogressbar.h"
+#include "reports/print/reportexports.h"
 #include "reports/views/rviewhmcalc.h"
+#include "selprod/grid/gridworkbook.h"
 #include "selection/keldatabase.h"
 #include "ui/projtreectrl.h"
 
+#include <QFileDialog>
 #include <QMenu>
+#include <QProcess>
+#include <QTimer>
 #include <QTest>
 
 #include <map>
@@ -51,6 +57,8 @@ protected:
     {
         FrameTest::TearDown();
         RegisterRightView(CRViewHMCalc::kRightViewIndex, {});
+        RegisterReportExports(nullptr);
+        GridRegisterXlsxWriter(nullptr);
         RegisterHMCalcExportSheets(nullptr);
         RegisterDpCSchemePicture({});
         SetHubListDefaultHook(nullptr);
@@ -313,6 +321,78 @@ TEST_F(NetworkViewTryTest, CtrlTabSwitchesSheetsAndTheMenuDeletesTheSelectedRoom
     EXPECT_EQ(view->GetSheet()->GetShownModule(), m_pSub);
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[1]->GetHMName(), QStringLiteral("Room 4"));
+}
+
+// A plant with 59 floor modules of one room each: a branch of 60 modules exported from the tree's
+// "Export recursive" into a file chosen in the file dialog; the first export is paused with Esc
+// and resumed with No, the second stopped with Esc and Yes.
+TEST_F(NetworkViewTryTest, ExportRecursiveOfASixtyModuleBranchPausesResumesAndCancels)
+{
+    RegisterReportExportsLibrary();
+    RegisterSelProdLibrary();
+    m_Project.SetHMCalcMode(true);
+    CDS_HydroMod* plant = Module(m_Project.GetTable(QStringLiteral("PIPING_TAB")), 1, "Plant", true);
+    for (int i = 1; i <= 59; ++i)
+        Module(Module(plant, i, QStringLiteral("Floor %1").arg(i).toLatin1().constData(), true), 1, "Room", false);
+    m_Frame->resize(1400, 800);
+    m_Frame->show();
+    m_Frame->GetLeftTabCtrl()->ActivateTab(0);
+    QCoreApplication::processEvents();
+    Tab()->RebuildTreeKeepSelection(false);
+    ClickItem("Plant");
+
+    QTemporaryDir dir;
+    const auto exportTo = [&](const QString& path, bool stop) {
+        // The person at the dialogs: the file name typed, then Esc once the bar has moved.
+        std::vector<int> seen;
+        QTimer hand;
+        bool pressed = false;
+        QObject::connect(&hand, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+                files->selectFile(path);
+                QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+            } else if (auto* progress = qobject_cast<CDlgProgBarExportXls*>(modal)) {
+                seen.push_back(progress->GetBarValue());
+                if (!pressed && progress->GetExported() >= 10) {
+                    pressed = true;
+                    QTest::keyClick(progress, Qt::Key_Escape);
+                }
+            }
+        });
+        hand.start(1);
+        m_Answers.push_back(stop ? IDYES : IDNO);
+        EXPECT_TRUE(Tab()->OnMenuCommand(9838));
+        hand.stop();
+        EXPECT_TRUE(pressed);
+        EXPECT_TRUE(std::adjacent_find(seen.begin(), seen.end(), std::greater<int>()) == seen.end()) << "the bar goes forward";
+        EXPECT_GT(seen.empty() ? 0 : seen.back(), 1) << "the bar moved";
+    };
+
+    const QString kept = dir.filePath(QStringLiteral("branch.xlsx"));
+    exportTo(kept, false);
+    ASSERT_FALSE(m_Boxes.empty());
+    EXPECT_EQ(m_Boxes.back().text, QStringLiteral("Are you sure that you want to stop exporting ?"));
+    ASSERT_TRUE(QFileInfo::exists(kept));
+    // Every module once: one Distribution worksheet per module, named after it.
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import openpyxl, re, sys\n"
+                                                       "for s in openpyxl.load_workbook(sys.argv[1]).worksheets:\n"
+                                                       "    m = re.fullmatch(r'(.*) Distribution \\(\\d+\\)', s.title)\n"
+                                                       "    if m: print(m.group(1))\n"),
+                  kept});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    QStringList modules = QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(modules.isEmpty()) << python.readAllStandardError().constData();
+    QStringList expected{QStringLiteral("Plant")};
+    for (int i = 1; i <= 59; ++i)
+        expected << QStringLiteral("Floor %1").arg(i);
+    EXPECT_EQ(modules, expected);
+
+    const QString dropped = dir.filePath(QStringLiteral("stopped.xlsx"));
+    exportTo(dropped, true);
+    EXPECT_FALSE(QFileInfo::exists(dropped)) << "a stopped export writes nothing";
 }
 
 } // namespace
