@@ -229,9 +229,9 @@ TEST_F(NetworkCalcViewTest, YesAfterTheWalkFinishedEndsIncomplete)
 
 TEST_F(NetworkCalcViewTest, TheSizeLimitStopsTheWalkAfterMoreThanAFifthOfIt)
 {
-    // With the limit 50 the walk stops after 11 modules, as 950 stops it after 191.
-    const SRun run = Export(Branch(20), 50, 0, true);
-    EXPECT_EQ(run.exported, 11);
+    // The network view's limit 950: 191 of the branch's 201 modules.
+    const SRun run = Export(Branch(200), 950, 0, true);
+    EXPECT_EQ(run.exported, 191);
     EXPECT_FALSE(run.complete);
 }
 
