@@ -148,6 +148,10 @@ void CDlgLeftTabProject::ExportSelection()
     std::unique_ptr<CSSheet> sheet;
     if (kind == KindQuickMeas) {
         sheet = reports->NewQuickMeasSheet();
+        if (!sheet) {
+            NotAvailable(command);
+            return;
+        }
         if (!CreateHidden(sheet.get(), this))
             return;
         reports->InitQuickMeas(*sheet);

@@ -2,6 +2,8 @@
 // Goal: under 200 ms.
 // The station sheet of a 24-station hub over the shipped catalogue built and filled.
 // Goal: under 100 ms.
+// The recursive export of a 150-module branch into a hidden network grid behind its progress
+// window. Goal: under 5 s.
 
 #include "core/database.h"
 #include "network/hub/hmhub.h"
@@ -12,6 +14,8 @@
 #include "project/registerproject.h"
 #include "platform/ui/ssgrid.h"
 #include "reports/hub/sheetsorvane.h"
+#include "network_ui/grid/sheethmcalc.h"
+#include "reports/print/dlgprogressbar.h"
 #include "reports/views/reportsheets.h"
 #include "reports/views/rviewsheets.h"
 
@@ -104,5 +108,36 @@ void BM_HubSheetOf24Stations(benchmark::State& state)
     state.counters["rows"] = SSGetMaxRows(&sheet) - 5;
 }
 BENCHMARK(BM_HubSheetOf24Stations)->Unit(benchmark::kMillisecond);
+
+// A root module with 149 sub-modules of two circuits each.
+void BM_ExportRecursive150Modules(benchmark::State& state)
+{
+    App();
+    RegisterProjectClasses();
+    RegisterNetworkClasses();
+    CKelDatastruct project;
+    project.Init();
+    SetProjectDatabase(&project);
+    project.SetHMCalcMode(true);
+    CDS_HydroMod* root = AddModule(project, project.GetTable(QStringLiteral("PIPING_TAB")), 1);
+    for (int i = 1; i <= 149; ++i)
+        if (CDS_HydroMod* sub = AddModule(project, root, i))
+            for (int j = 1; j <= 2; ++j)
+                if (CDS_HydroMod* circuit = AddModule(project, sub, j))
+                    circuit->SetModule(false);
+    int exported = 0;
+    for (auto _ : state) {
+        CSheetHMCalc grid;
+        grid.Create(0, QRect(), nullptr, 1026);
+        CDlgProgBarExportXls dialog(nullptr, QStringLiteral("Generating Excel file"));
+        dialog.SetRange(1, 150);
+        dialog.SetJob(&grid, root, 1000);
+        dialog.RunExport();
+        exported = dialog.GetExported();
+    }
+    state.counters["modules"] = exported;
+    SetProjectDatabase(nullptr);
+}
+BENCHMARK(BM_ExportRecursive150Modules)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "app/mainframe.h"
 #include "app/projectexport.h"
 #include "network/hub/hmhub.h"
-#include "network_ui/grid/rviewhmcalcstandin.h"
 #include "network_ui/grid/sheethmcalc.h"
 #include "network_ui/picklists/dlgcomboboxhm.h"
 #include "network_ui/schemes/dpcschemepicture.h"
@@ -37,6 +36,4 @@ void RegisterNetworkUiLibrary()
     RegisterHMCalcExportSheets(&exports);
     SetHubListDefaultHook(&CDlgComboBoxHM::FirstHubCandidate);
     RegisterDpCSchemePicture([] { return std::make_unique<CDpCSchemePatchWork>(); });
-    RegisterRightView(CRViewHMCalcStandIn::kRightViewIndex,
-                      [](QWidget* parent) -> QWidget* { return new CRViewHMCalcStandIn(parent); });
 }

@@ -4,6 +4,8 @@
 #include "reports/mypreviewviewex.h"
 #include "reports/print/dlgprint.h"
 #include "reports/print/rviewproj.h"
+#include "reports/print/reportexports.h"
+#include "reports/views/rviewhmcalc.h"
 #include "reports/views/rviewsheets.h"
 #include "ui/formviewex.h"
 
@@ -19,4 +21,7 @@ void RegisterReportsLibrary()
     RegisterPrintDialog();
     // The hub selection view, right view 16.
     RegisterHubSelectionView();
+    // The network calculation view, right view 5, and the exports the Project tab asks for.
+    RegisterRightView(CRViewHMCalc::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewHMCalc(parent); });
+    RegisterReportExportsLibrary();
 }

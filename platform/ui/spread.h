@@ -142,8 +142,9 @@ public:
     bool SetTabStripRatio(double ratio);
     double TabStripRatio() const { return m_dTabRatio; }
     bool SetTabStripLeftSheet(int i);
-    // The tab strip (shown while the grid has several sheets).
-    QTabBar* TabStrip() const { return m_pTabs; }
+    // The tab strip (shown while the grid has several sheets); a hidden grid fills it when it is
+    // shown or asked for it, so that building many sheets costs no relayout of every tab.
+    QTabBar* TabStrip() const;
 
     // The active cell (the anchor of its span), 0, 0 when none. Setting it asks no one (1289 is
     // for the user's moves), leaves the editor writing its text back and shows the cell; false,
@@ -209,6 +210,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void UpdateGeometry();
@@ -217,6 +219,7 @@ private:
     void Repaint();
     bool TabsShown() const;
     void RebuildTabs();
+    void FillTabs();
     void PlaceTabs();
     void OnTabClicked(int index);
 
@@ -259,6 +262,7 @@ private:
     bool m_bNeedV = false;
 
     QTabBar* m_pTabs = nullptr;
+    bool m_bTabsPending = false;
     double m_dTabRatio = 0.5;
     int m_iTabLeft = 0;
     qint64 m_LastContentW = -1;

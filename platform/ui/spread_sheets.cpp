@@ -28,6 +28,31 @@ void TSpread::RebuildTabs()
 {
     if (!m_pTabs)
         return;
+    // Every tab is laid out again at each change: a hidden grid waits until it is seen.
+    if (!isVisible()) {
+        m_bTabsPending = true;
+        return;
+    }
+    FillTabs();
+}
+
+QTabBar* TSpread::TabStrip() const
+{
+    if (m_bTabsPending)
+        const_cast<TSpread*>(this)->FillTabs();
+    return m_pTabs;
+}
+
+void TSpread::showEvent(QShowEvent* event)
+{
+    QAbstractScrollArea::showEvent(event);
+    if (m_bTabsPending)
+        FillTabs();
+}
+
+void TSpread::FillTabs()
+{
+    m_bTabsPending = false;
     const QSignalBlocker block(m_pTabs);
     while (m_pTabs->count() > 0)
         m_pTabs->removeTab(m_pTabs->count() - 1);
@@ -119,7 +144,7 @@ bool TSpread::SetShownSheet(int i)
     m_iShown = i;
     m_iActiveCol = m_Paint.ActiveCol = m_Sheets[i]->ActiveCol;
     m_iActiveRow = m_Paint.ActiveRow = m_Sheets[i]->ActiveRow;
-    if (m_pTabs) {
+    if (m_pTabs && !m_bTabsPending) {
         const QSignalBlocker block(m_pTabs);
         for (int t = 0; t < m_pTabs->count(); ++t)
             if (m_pTabs->tabData(t).toInt() == i)

@@ -1,8 +1,7 @@
 // Row selection of the network sheet: clicks with Shift and Ctrl, arrow moves, right clicks,
-// and the stand-in network view that hosts the sheet.
+// and a rebuild that keeps the selection.
 #include "networksheet_support.h"
 
-#include "network_ui/grid/rviewhmcalcstandin.h"
 
 using namespace networksheet_test;
 
@@ -98,20 +97,6 @@ TEST_F(SheetSelectionTest, SwitchingBackToTheSameSheetKeepsTheModules)
     m_Sheet->OnSheetChanged(1, 1);
     EXPECT_EQ(Selected(), (QList<int>{8, 10}));
     EXPECT_EQ(m_Sheet->GetActiveRow(), 10);
-}
-
-TEST_F(SheetSelectionTest, TheStandInViewShowsACircuitsModuleWithTheCircuitSelected)
-{
-    CRViewHMCalcStandIn view;
-    view.resize(900, 300);
-    auto* circuit = dynamic_cast<CDS_HydroMod*>(m_pSub->GetFirst().MP);
-    view.RefreshForProjectItem(5, circuit);
-    CSheetHMCalc* sheet = view.GetSheet();
-    EXPECT_EQ(sheet->GetShownModule(), m_pSub);
-    EXPECT_EQ(sheet->GetSelectedModule(), circuit);
-    EXPECT_TRUE(view.SelectModuleRow(m_pSub));
-    EXPECT_EQ(sheet->GetSelectedModule(), m_pSub);
-    EXPECT_FALSE(view.SelectModuleRow(dynamic_cast<CDS_HydroMod*>(m_pSub->GetOwnerTable())));
 }
 
 } // namespace

@@ -135,6 +135,21 @@ TEST_F(GridSheets, HiddenSheetsHaveNoTabAndCannotBeShown)
     EXPECT_EQ(name, QStringLiteral("Level 0"));
 }
 
+TEST_F(GridSheets, AHiddenGridShowsTheTabsOfItsLatestSheetsOnceShown)
+{
+    Grid()->hide();
+    ASSERT_TRUE(SSSetSheetCount(Grid(), 4));
+    ASSERT_TRUE(SSSetSheetName(Grid(), 4, QStringLiteral("Last")));
+    ASSERT_TRUE(SSSetSheetVisible(Grid(), 2, false));
+    ASSERT_TRUE(SSSetActiveSheet(Grid(), 4));
+    Grid()->show();
+    QCoreApplication::processEvents();
+    QTabBar* tabs = Grid()->TabStrip();
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(2), QStringLiteral("Last"));
+    EXPECT_EQ(tabs->currentIndex(), 2);
+}
+
 TEST_F(GridSheets, SheetNumbersOutsideTheCountChangeNothing)
 {
     for (int bad : {0, 4, -1}) {

@@ -1,4 +1,4 @@
-// The network sheet as a user meets it: the real main frame with the network library's view,
+// The network view as a user meets it: the real main frame with the reports library's view,
 // a module chosen in the project tree, rows clicked with Shift, tabs switched, a circuit chosen.
 #include "app/app_support.h"
 
@@ -13,13 +13,19 @@
 #include "network/hub/hmhub.h"
 #include "network/module/hydromod.h"
 #include "network/module/location.h"
-#include "network_ui/grid/rviewhmcalcstandin.h"
 #include "network_ui/grid/sheethmcalc.h"
 #include "network_ui/registernetworkui.h"
+#include "reports/print/dlgprogressbar.h"
+#include "reports/print/reportexports.h"
+#include "reports/views/rviewhmcalc.h"
+#include "selprod/grid/gridworkbook.h"
 #include "selection/keldatabase.h"
 #include "ui/projtreectrl.h"
 
+#include <QFileDialog>
 #include <QMenu>
+#include <QProcess>
+#include <QTimer>
 #include <QTest>
 
 #include <map>
@@ -44,12 +50,15 @@ protected:
         SetCatalogueDatabase(s_pDB.get());
         SetUserPipeDatabase(s_pDB.get());
         RegisterNetworkUiLibrary();
+        RegisterRightView(CRViewHMCalc::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewHMCalc(parent); });
         FrameTest::SetUp();
     }
     void TearDown() override
     {
         FrameTest::TearDown();
-        RegisterRightView(CRViewHMCalcStandIn::kRightViewIndex, {});
+        RegisterRightView(CRViewHMCalc::kRightViewIndex, {});
+        RegisterReportExports(nullptr);
+        GridRegisterXlsxWriter(nullptr);
         RegisterHMCalcExportSheets(nullptr);
         RegisterDpCSchemePicture({});
         SetHubListDefaultHook(nullptr);
@@ -123,7 +132,7 @@ TEST_F(NetworkViewTryTest, ChoosingModulesAndCircuitsShowsTheirSheetWithTheRowsS
     Tab()->GetTree()->expandAll();
 
     ClickItem("Floor");
-    auto* view = dynamic_cast<CRViewHMCalcStandIn*>(m_Frame->GetExistingRightView(CRViewHMCalcStandIn::kRightViewIndex));
+    auto* view = dynamic_cast<CRViewHMCalc*>(m_Frame->GetExistingRightView(CRViewHMCalc::kRightViewIndex));
     ASSERT_TRUE(view);
     CSheetHMCalc* sheet = view->GetSheet();
     EXPECT_EQ(sheet->GetShownModule(), m_pSub);
@@ -168,7 +177,7 @@ TEST_F(NetworkViewTryTest, TheNavigationIconWalksUpToTheOwnerAndDownIntoAModule)
     Tab()->RebuildTreeKeepSelection(false);
     Tab()->GetTree()->expandAll();
     ClickItem("Floor");
-    auto* view = dynamic_cast<CRViewHMCalcStandIn*>(m_Frame->GetExistingRightView(CRViewHMCalcStandIn::kRightViewIndex));
+    auto* view = dynamic_cast<CRViewHMCalc*>(m_Frame->GetExistingRightView(CRViewHMCalc::kRightViewIndex));
     ASSERT_TRUE(view);
     CSheetHMCalc* sheet = view->GetSheet();
     CDS_HydroMod* plant = m_pSub->GetParentModule();
@@ -216,7 +225,7 @@ TEST_F(NetworkViewTryTest, AFlowTypedIntoACircuitRecomputesTheNetworkAndRebuilds
     Tab()->RebuildTreeKeepSelection(false);
     Tab()->GetTree()->expandAll();
     ClickItem("Floor");
-    auto* view = dynamic_cast<CRViewHMCalcStandIn*>(m_Frame->GetExistingRightView(CRViewHMCalcStandIn::kRightViewIndex));
+    auto* view = dynamic_cast<CRViewHMCalc*>(m_Frame->GetExistingRightView(CRViewHMCalc::kRightViewIndex));
     ASSERT_TRUE(view);
     CSheetHMCalc* sheet = view->GetSheet();
     const QString floorFlow = sheet->GetCellText(CSheetHMCalc::Dist_Flow, CSheetHMCalc::kFirstModuleRow);
@@ -235,7 +244,7 @@ TEST_F(NetworkViewTryTest, AFlowTypedIntoACircuitRecomputesTheNetworkAndRebuilds
         QCoreApplication::processEvents();
 
     EXPECT_NEAR(room->GetpTermUnit()->GetQ(), ConvertUserToSI(PHYS_FLOW, 500), 1e-12);
-    view = dynamic_cast<CRViewHMCalcStandIn*>(m_Frame->GetExistingRightView(CRViewHMCalcStandIn::kRightViewIndex));
+    view = dynamic_cast<CRViewHMCalc*>(m_Frame->GetExistingRightView(CRViewHMCalc::kRightViewIndex));
     ASSERT_TRUE(view);
     sheet = view->GetSheet();
     EXPECT_EQ(sheet->GetShownModule(), m_pSub);
@@ -254,7 +263,7 @@ TEST_F(NetworkViewTryTest, CtrlTabSwitchesSheetsAndTheMenuDeletesTheSelectedRoom
     Tab()->RebuildTreeKeepSelection(false);
     Tab()->GetTree()->expandAll();
     ClickItem("Floor");
-    auto* view = dynamic_cast<CRViewHMCalcStandIn*>(m_Frame->GetExistingRightView(CRViewHMCalcStandIn::kRightViewIndex));
+    auto* view = dynamic_cast<CRViewHMCalc*>(m_Frame->GetExistingRightView(CRViewHMCalc::kRightViewIndex));
     ASSERT_TRUE(view);
     CSheetHMCalc* sheet = view->GetSheet();
     // Distribution and Circuits visible.
@@ -290,28 +299,100 @@ TEST_F(NetworkViewTryTest, CtrlTabSwitchesSheetsAndTheMenuDeletesTheSelectedRoom
     for (QAction* a : menu->actions())
         if (!a->isSeparator())
             enabled[a->data().toInt()] = a->isEnabled();
-    EXPECT_EQ(int(enabled.size()), int(CRViewHMCalcStandIn::MenuItemCount));
-    EXPECT_TRUE(enabled[CRViewHMCalcStandIn::MenuEdit]);
-    EXPECT_TRUE(enabled[CRViewHMCalcStandIn::MenuDelete]);
-    EXPECT_FALSE(enabled[CRViewHMCalcStandIn::MenuAddCircuit]);
+    EXPECT_EQ(int(enabled.size()), int(CRViewHMCalc::MenuItemCount));
+    EXPECT_TRUE(enabled[CRViewHMCalc::MenuEdit]);
+    EXPECT_TRUE(enabled[CRViewHMCalc::MenuDelete]);
+    EXPECT_FALSE(enabled[CRViewHMCalc::MenuAddCircuit]);
 
     ClickRow(sheet, 8, Qt::NoModifier);
     ClickRow(sheet, 9, Qt::ControlModifier);
     ClickRow(sheet, 10, Qt::ControlModifier);
     ASSERT_EQ(Selected(sheet), (QList<int>{8, 9, 10}));
     m_Answers.push_back(IDYES);
-    view->OnMenuItem(CRViewHMCalcStandIn::MenuDelete);
+    view->OnMenuItem(CRViewHMCalc::MenuDelete);
     ASSERT_FALSE(m_Boxes.empty());
     EXPECT_EQ(m_Boxes.back().text, QStringLiteral("Are you sure that you want to delete 3 selected circuits ?"));
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
-    view = dynamic_cast<CRViewHMCalcStandIn*>(m_Frame->GetExistingRightView(CRViewHMCalcStandIn::kRightViewIndex));
+    view = dynamic_cast<CRViewHMCalc*>(m_Frame->GetExistingRightView(CRViewHMCalc::kRightViewIndex));
     ASSERT_TRUE(view);
     QList<CDS_HydroMod*> shown;
     view->GetSheet()->GetShownModules(shown);
     EXPECT_EQ(view->GetSheet()->GetShownModule(), m_pSub);
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[1]->GetHMName(), QStringLiteral("Room 4"));
+}
+
+// A plant with 59 floor modules of one room each: a branch of 60 modules exported from the tree's
+// "Export recursive" into a file chosen in the file dialog; the first export is paused with Esc
+// and resumed with No, the second stopped with Esc and Yes.
+TEST_F(NetworkViewTryTest, ExportRecursiveOfASixtyModuleBranchPausesResumesAndCancels)
+{
+    RegisterReportExportsLibrary();
+    RegisterSelProdLibrary();
+    m_Project.SetHMCalcMode(true);
+    CDS_HydroMod* plant = Module(m_Project.GetTable(QStringLiteral("PIPING_TAB")), 1, "Plant", true);
+    for (int i = 1; i <= 59; ++i)
+        Module(Module(plant, i, QStringLiteral("Floor %1").arg(i).toLatin1().constData(), true), 1, "Room", false);
+    m_Frame->resize(1400, 800);
+    m_Frame->show();
+    m_Frame->GetLeftTabCtrl()->ActivateTab(0);
+    QCoreApplication::processEvents();
+    Tab()->RebuildTreeKeepSelection(false);
+    ClickItem("Plant");
+
+    QTemporaryDir dir;
+    const auto exportTo = [&](const QString& path, bool stop) {
+        // The person at the dialogs: the file name typed, then Esc once the bar has moved.
+        std::vector<int> seen;
+        QTimer hand;
+        bool pressed = false;
+        QObject::connect(&hand, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+                files->selectFile(path);
+                QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+            } else if (auto* progress = qobject_cast<CDlgProgBarExportXls*>(modal)) {
+                seen.push_back(progress->GetBarValue());
+                if (!pressed && progress->GetExported() >= 10) {
+                    pressed = true;
+                    QTest::keyClick(progress, Qt::Key_Escape);
+                }
+            }
+        });
+        hand.start(1);
+        m_Answers.push_back(stop ? IDYES : IDNO);
+        EXPECT_TRUE(Tab()->OnMenuCommand(9838));
+        hand.stop();
+        EXPECT_TRUE(pressed);
+        EXPECT_TRUE(std::adjacent_find(seen.begin(), seen.end(), std::greater<int>()) == seen.end()) << "the bar goes forward";
+        EXPECT_GT(seen.empty() ? 0 : seen.back(), 1) << "the bar moved";
+    };
+
+    const QString kept = dir.filePath(QStringLiteral("branch.xlsx"));
+    exportTo(kept, false);
+    ASSERT_FALSE(m_Boxes.empty());
+    EXPECT_EQ(m_Boxes.back().text, QStringLiteral("Are you sure that you want to stop exporting ?"));
+    ASSERT_TRUE(QFileInfo::exists(kept));
+    // Every module once: one Distribution worksheet per module, named after it.
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import openpyxl, re, sys\n"
+                                                       "for s in openpyxl.load_workbook(sys.argv[1]).worksheets:\n"
+                                                       "    m = re.fullmatch(r'(.*) Distribution \\(\\d+\\)', s.title)\n"
+                                                       "    if m: print(m.group(1))\n"),
+                  kept});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    QStringList modules = QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(modules.isEmpty()) << python.readAllStandardError().constData();
+    QStringList expected{QStringLiteral("Plant")};
+    for (int i = 1; i <= 59; ++i)
+        expected << QStringLiteral("Floor %1").arg(i);
+    EXPECT_EQ(modules, expected);
+
+    const QString dropped = dir.filePath(QStringLiteral("stopped.xlsx"));
+    exportTo(dropped, true);
+    EXPECT_FALSE(QFileInfo::exists(dropped)) << "a stopped export writes nothing";
 }
 
 } // namespace

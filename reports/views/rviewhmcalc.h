@@ -1,0 +1,108 @@
+#pragma once
+// The network calculation view (right view 5): a title band with the shown module's name (and
+// "(Frozen)" for a frozen project in circuit calculation) and the module's information block,
+// above the multi-sheet network grid (control 1022, owned). It forwards the grid's notifications,
+// keeps what the menus need (clicked cell, product under the cursor, the pending cut or copy),
+// switches sheets with Ctrl+Tab / Ctrl+Shift+Tab and serves the project tree: rebuild, select,
+// mark. Its context menu ("RvHMCalc") lists the network items; the sheet's own (Edit, Delete) and
+// the lock items act, the others are shown disabled.
+//
+// Invariant: one instance (GetRViewHMCalc); the band and the block are laid out for at least
+// 900 pixels while the grid keeps the client width, from the grid top down. Every operation does
+// nothing while the grid has no window. It draws nothing on a printing device: printing goes
+// through the project view. GUI thread only.
+
+#include "app/hmcalcmoduleedit.h"
+#include "app/lefttabproject.h"
+#include "reports/drawset.h"
+#include "ui/formviewex.h"
+
+#include <memory>
+
+class CDB_Product;
+class CDS_HydroMod;
+class CSheetHMCalc;
+class QMenu;
+
+class CRViewHMCalc : public CFormViewEx, public CDrawSet, public IProjectItemView, public IHMCalcMarks,
+                     public IHMCalcModuleEdit {
+    Q_OBJECT
+public:
+    static constexpr int kRightViewIndex = 5;
+    static constexpr int kMinimumWidth = 900;
+
+    explicit CRViewHMCalc(QWidget* parent = nullptr);
+    ~CRViewHMCalc() override;
+
+    // Null when the grid could not be made.
+    CSheetHMCalc* GetSheet() const { return m_pSheet; }
+    int GetGridTop() const { return m_iGridTop; }
+
+    // Kinds 4 and 5: the grid rebuilt for the object (a circuit shows its parent module) and the
+    // object's row selected alone.
+    void RefreshForProjectItem(int kind, CData* object) override;
+    // The grid saved, reset, filled for the module and restored; the band and block follow.
+    void RebuildSheet(CDS_HydroMod* module);
+
+    bool HasMarkedModules() const override;
+    // Clears the tree's and the grid's marks (the tree's cut marks included).
+    void ClearSheetMarks() override;
+    // True when the grid had marked rows.
+    bool ClearSheetMarksAndTell();
+    int GetCutCopyMode() const override { return m_iCutCopyMode; }
+    void SetCutCopyMode(int mode) override { m_iCutCopyMode = mode; }
+    void MarkModules(const QList<CHydroModBase*>& modules) override;
+
+    // Selects the module's row alone and opens the circuit wizard on it.
+    void SelectModule(CHydroModBase* module) override;
+    bool SelectModuleRow(CHydroModBase* module) override;
+
+    // The band and block at the top (screen only; nothing on a printing device) with the page
+    // rectangle at least kMinimumWidth wide; returns the grid top they leave.
+    int DrawHeading(QPainter* dc, bool draw);
+
+    // The menu state: the cell and the product under the cursor when the menu opened.
+    int GetClickedRow() const { return m_iClickedRow; }
+    int GetClickedCol() const { return m_iClickedCol; }
+    CDB_Product* GetProductUnderCursor() const { return m_pProductUnderCursor; }
+
+    // Items of the context menu, in its order.
+    enum EMenuItem {
+        MenuAddCircuit, MenuEdit, MenuRename, MenuDelete, MenuCut, MenuCopy, MenuPasteIn, MenuPasteBefore,
+        MenuEditAccessories, MenuCopyAccessories, MenuPasteAccessories, MenuLock, MenuUnlock, MenuLockColumn,
+        MenuUnlockColumn, MenuLockAllInCircuit, MenuUnlockAllInCircuit, MenuPrint, MenuPrintRecursive, MenuExport,
+        MenuExportRecursive, MenuQuickRefSheet, MenuFullCatSheet, MenuItemCount
+    };
+    // The menu for a right click at the screen point: null off a module row or while a cell is
+    // edited. Each action's data is its EMenuItem; the clicked cell is kept for OnMenuItem.
+    std::unique_ptr<QMenu> BuildContextMenu(const QPoint& screen);
+    void OnMenuItem(int item);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool HasGrid() const;
+    void ConnectGrid();
+    // The heading measured for the viewport's device and the grid moved below it.
+    void Relayout();
+    void PlaceGrid();
+    // Ctrl+Tab, Esc and right buttons on the way to the grid; true when consumed.
+    bool PreTranslateKey(const QKeyEvent* key);
+    void ShowContextMenu(const QPoint& viewportPoint);
+    void SetLocks(bool lock, bool column);
+
+    CSheetHMCalc* m_pSheet = nullptr;
+    int m_iClickedRow = 0;
+    int m_iClickedCol = 0;
+    int m_iGridTop = 0;
+    CDB_Product* m_pProductUnderCursor = nullptr;
+    bool m_bRightClickAllowed = true;
+    int m_iCutCopyMode = -1;
+};
+
+// The view while it lives, else null.
+CRViewHMCalc* GetRViewHMCalc();
