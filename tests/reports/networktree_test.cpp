@@ -230,6 +230,17 @@ TEST_F(NetworkTreeTest, SiblingChainCutByAPageEndGoesOnFromTheNextPagesTop)
     EXPECT_TRUE(vertical(second, area.top, card.top() + card.height() / 2)) << "connector from the tree top";
 }
 
+TEST_F(NetworkTreeTest, CardTallerThanTheTreeAreaTakesAPageOfItsOwnAndNoPageIsLeftEmpty)
+{
+    ModuleWithCircuits(nullptr, QStringLiteral("Riser"), 1, 2);
+    // A strip 6 cm high: no full card fits between the header and the footer.
+    QImage strip = PageImage(2480, 700, 300);
+    ASSERT_EQ(Layout(strip, nullptr, false), 3);
+    for (int page = 1; page <= 3; ++page)
+        EXPECT_EQ(CardsOf(page).size(), 1u) << page;
+    EXPECT_EQ(CardsOf(1)[0].y, m_View.GetTreePages().GetTreeRect().top + m_View.GetTreePages().GetVerticalGap());
+}
+
 TEST_F(NetworkTreeTest, PageRangeTwoToThreePrintsThosePagesOnly)
 {
     ModuleWithCircuits(nullptr, QStringLiteral("Riser"), 1, 150);
@@ -373,6 +384,37 @@ TEST_F(NetworkTreeTest, FullCardOfAModuleWithoutComponentsShowsBandDescriptionPi
     EXPECT_EQ(page.Texts()[1], QStringLiteral("Nothing fitted"));
     EXPECT_TRUE(page.Texts()[2].startsWith(QStringLiteral("Havail.="))) << qPrintable(page.Texts()[2]);
     EXPECT_EQ(rect.bottom() - rect.top(), pictureHeight) << "the card is the picture";
+}
+
+TEST_F(NetworkTreeTest, FullCardWritesItsDesignDataBesideThePictureEndingAtTheTreesRightEdge)
+{
+    CDS_HydroMod* hm = Add(nullptr, QStringLiteral("Coil"), 1, false);
+    hm->SetDescription(QString(200, u'x'));
+    hm->SetHMCalc(true);
+    ASSERT_TRUE(hm->CreateTermUnit());
+    hm->GetpTermUnit()->SetDp(1, 5000.0, 0.0, false);
+    ASSERT_TRUE(hm->CreateCv(0));
+    hm->GetpCV()->SetKelCv(false);
+    hm->GetpCV()->SetKvs(1.6);
+    RecordingPage page;
+    QPainter dc(&page);
+    CNetworkCard card(m_View);
+    card.SetTree(false, CDrawSet::MmToDevice(&dc, 25, true), 1200, false);
+    const QRect rect = card.Draw(&dc, hm, 200, 400, true);
+    const int band = CDrawSet::MmToDevice(&dc, 38);
+    dc.end();
+    const QStringList texts = page.Texts();
+    ASSERT_EQ(texts.size(), 6) << qPrintable(texts.join(u'|'));
+    EXPECT_TRUE(texts[1].endsWith(QChar(0x2026))) << "the description stops at the right edge";
+    EXPECT_TRUE(texts[2].contains(QStringLiteral("; Hmin="))) << qPrintable(texts[2]);
+    EXPECT_TRUE(texts[3].startsWith(QStringLiteral("TU: Dp="))) << qPrintable(texts[3]);
+    EXPECT_TRUE(texts[4].startsWith(QStringLiteral("CV:Kvs="))) << qPrintable(texts[4]);
+    EXPECT_TRUE(texts[5].startsWith(QStringLiteral("Havail.="))) << qPrintable(texts[5]);
+    // The lines widen the card; the lines below the flow line start lower down.
+    EXPECT_GT(rect.right(), 200 + band);
+    const auto& items = page.Engine().Texts;
+    EXPECT_LT(items[2].at.y(), items[3].at.y());
+    EXPECT_LT(items[3].at.y(), items[4].at.y());
 }
 
 TEST_F(NetworkTreeTest, IndexCircuitHasABlueDiamondSixMillimetresAboveThePicturesBottom)
