@@ -28,55 +28,58 @@
 
 namespace {
 
-constexpr int kIdsSupply = 23738;
-constexpr int kIdsReturn = 23739;
-constexpr int kIdsPipe = 22455;
-constexpr int kIdsDp = 22456;
-constexpr int kIdsLinearDp = 22338;
-constexpr int kIdsSingularity = 23658;
-constexpr int kIdsNoSingularity = 23657;
-constexpr int kIdsHmin = 22457;
-constexpr int kIdsTerminalUnit = 22547;
-constexpr int kIdsDpRef = 22545;
-constexpr int kIdsQRef = 22546;
-constexpr int kIdsMv = 22458;
-constexpr int kIdsBv = 22459;
-constexpr int kIdsPresetting = 22311;
-constexpr int kIdsDpC = 22461;
-constexpr int kIdsDpL = 22464;
-constexpr int kIdsCv = 22460;
-constexpr int kIdsAuthority = 22463;
-constexpr int kIdsActuator = 23740;
-constexpr int kIdsBypass = 22462;
-constexpr int kIdsCombined = 24708;
-constexpr int kIdsShutoff = 24709;
-constexpr int kIdsHAvail = 22466;
+constexpr int kCardIdsSupply = 23738;
+constexpr int kCardIdsReturn = 23739;
+constexpr int kCardIdsPipe = 22455;
+constexpr int kCardIdsDp = 22456;
+constexpr int kCardIdsLinearDp = 22338;
+constexpr int kCardIdsSingularity = 23658;
+constexpr int kCardIdsNoSingularity = 23657;
+constexpr int kCardIdsHmin = 22457;
+constexpr int kCardIdsTerminalUnit = 22547;
+constexpr int kCardIdsDpRef = 22545;
+constexpr int kCardIdsQRef = 22546;
+constexpr int kCardIdsMv = 22458;
+constexpr int kCardIdsBv = 22459;
+constexpr int kCardIdsPresetting = 22311;
+constexpr int kCardIdsDpC = 22461;
+constexpr int kCardIdsDpL = 22464;
+constexpr int kCardIdsCv = 22460;
+constexpr int kCardIdsAuthority = 22463;
+constexpr int kCardIdsActuator = 23740;
+constexpr int kCardIdsBypass = 22462;
+constexpr int kCardIdsCombined = 24708;
+constexpr int kCardIdsShutoff = 24709;
+constexpr int kCardIdsHAvail = 22466;
 // The terminal unit's Dp given by a reference point (Dpref at Qref).
-constexpr int kDpByReference = 5;
+constexpr int kCardDpByReference = 5;
 
-QString Text(int id) { return AppServices().LoadLocalizedString(id); }
+QString CardText(int id) { return AppServices().LoadLocalizedString(id); }
 
-QString Phys(int quantity, double value) { return FormatPhysValue(quantity, value, true); }
+QString CardPhys(int quantity, double value) { return FormatPhysValue(quantity, value, true); }
 
-QString DpPart(double dp) { return Text(kIdsDp) + Phys(PHYS_DIFFPRESS, dp); }
+QString CardDpPart(double dp) { return CardText(kCardIdsDp) + CardPhys(PHYS_DIFFPRESS, dp); }
 
-QString ProductName(const IDPTR& product)
+QString CardProductName(const IDPTR& product)
 {
     const auto* p = dynamic_cast<const CDB_Product*>(product.MP);
     return p ? p->GetName() : QString();
 }
 
-QString SettingPart(const QString& setting) { return Text(kIdsPresetting) + QStringLiteral("=") + setting; }
+QString CardSettingPart(const QString& setting)
+{
+    return CardText(kCardIdsPresetting) + QStringLiteral("=") + setting;
+}
 
 // "label product; Dp=..; Presetting=.." of a balancing valve.
-QString ValveWithSetting(int labelId, const CDS_HydroMod::CBV& bv)
+QString CardValveWithSetting(int labelId, const CDS_HydroMod::CBV& bv)
 {
-    return Text(labelId) + QStringLiteral(" ") + ProductName(bv.GetIDPtr()) + QStringLiteral("; ") + DpPart(bv.GetDp()) +
-           QStringLiteral("; ") + SettingPart(bv.GetSettingStr(false));
+    return CardText(labelId) + QStringLiteral(" ") + CardProductName(bv.GetIDPtr()) + QStringLiteral("; ") +
+           CardDpPart(bv.GetDp()) + QStringLiteral("; ") + CardSettingPart(bv.GetSettingStr(false));
 }
 
 // The rendered text layout: line breaks start lines, no mnemonics, trailing blanks count.
-constexpr int kMeasureFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextIncludeTrailingSpaces;
+constexpr int kCardMeasureFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextIncludeTrailingSpaces;
 
 } // namespace
 
@@ -90,15 +93,16 @@ QString PipeText(const CPipes* pipe, int labelId)
     const auto* product = dynamic_cast<const CDB_Pipe*>(pipe->GetIDPtr().MP);
     if (product && pipe->GetLength() != 0.0) {
         const CTable* series = pipe->GetPipeSerie();
-        text = Text(labelId) + QStringLiteral(" ") + product->GetName() + QStringLiteral("; ") +
-               Phys(PHYS_LENGTH, pipe->GetLength()) + QStringLiteral("; ") + DpPart(pipe->GetPipeDp()) +
-               QStringLiteral("; ") + Text(kIdsLinearDp) + QStringLiteral("=") + Phys(PHYS_LINDP, pipe->GetLinDp()) +
+        text = CardText(labelId) + QStringLiteral(" ") + product->GetName() + QStringLiteral("; ") +
+               CardPhys(PHYS_LENGTH, pipe->GetLength()) + QStringLiteral("; ") + CardDpPart(pipe->GetPipeDp()) +
+               QStringLiteral("; ") + CardText(kCardIdsLinearDp) + QStringLiteral("=") +
+               CardPhys(PHYS_LINDP, pipe->GetLinDp()) +
                QStringLiteral(" ( ") + (series ? series->GetName() : QString()) + QStringLiteral(" )");
     }
     if (pipe->GetSingularityDp(true) > 0.0) {
         if (!text.isEmpty())
             text += QStringLiteral("\r\n");
-        text += Text(kIdsSingularity) + QStringLiteral(" ") + CNetworkCard::GetSingularityText(*pipe);
+        text += CardText(kCardIdsSingularity) + QStringLiteral(" ") + CNetworkCard::GetSingularityText(*pipe);
     }
     return text;
 }
@@ -107,8 +111,8 @@ QString FlowLine(CDS_HydroMod& module)
 {
     if (!module.IsHMCalc())
         return QString();
-    return Phys(PHYS_FLOW, module.GetQ()) + QStringLiteral("; ") + Text(kIdsHmin) +
-           Phys(PHYS_DIFFPRESS, module.GetHNeeded());
+    return CardPhys(PHYS_FLOW, module.GetQ()) + QStringLiteral("; ") + CardText(kCardIdsHmin) +
+           CardPhys(PHYS_DIFFPRESS, module.GetHNeeded());
 }
 
 QString TerminalUnitLine(const CDS_HydroMod& module)
@@ -116,13 +120,13 @@ QString TerminalUnitLine(const CDS_HydroMod& module)
     const CTermUnit* unit = module.GetpTermUnit();
     if (!unit || module.IsaModule())
         return QString();
-    QString text = Text(kIdsTerminalUnit) + QStringLiteral(" ") + DpPart(unit->GetDp());
+    QString text = CardText(kCardIdsTerminalUnit) + QStringLiteral(" ") + CardDpPart(unit->GetDp());
     int mode = 0;
     double dpRef = 0.0, qRef = 0.0;
     unit->GetDpInputs(&mode, &dpRef, &qRef);
-    if (mode == kDpByReference)
-        text += QStringLiteral(" (") + Text(kIdsDpRef) + Phys(PHYS_DIFFPRESS, dpRef) + QStringLiteral("; ") +
-                Text(kIdsQRef) + Phys(PHYS_FLOW, qRef) + QStringLiteral(")");
+    if (mode == kCardDpByReference)
+        text += QStringLiteral(" (") + CardText(kCardIdsDpRef) + CardPhys(PHYS_DIFFPRESS, dpRef) +
+                QStringLiteral("; ") + CardText(kCardIdsQRef) + CardPhys(PHYS_FLOW, qRef) + QStringLiteral(")");
     return text;
 }
 
@@ -130,7 +134,7 @@ QString BalancingValveLine(const CDS_HydroMod& module)
 {
     if (!module.HasBv(true))
         return QString();
-    return ValveWithSetting(module.HasDpC(false) ? kIdsMv : kIdsBv, *module.GetpBv());
+    return CardValveWithSetting(module.HasDpC(false) ? kCardIdsMv : kCardIdsBv, *module.GetpBv());
 }
 
 QString DpControllerLine(const CDS_HydroMod& module)
@@ -138,8 +142,8 @@ QString DpControllerLine(const CDS_HydroMod& module)
     if (!module.HasDpC(true))
         return QString();
     const CDS_HydroMod::CDpC& dpc = *module.GetpDpC();
-    return Text(kIdsDpC) + QStringLiteral(" ") + ProductName(dpc.GetIDPtr()) + QStringLiteral("; ") + Text(kIdsDpL) +
-           Phys(PHYS_DIFFPRESS, dpc.GetDpL());
+    return CardText(kCardIdsDpC) + QStringLiteral(" ") + CardProductName(dpc.GetIDPtr()) + QStringLiteral("; ") +
+           CardText(kCardIdsDpL) + CardPhys(PHYS_DIFFPRESS, dpc.GetDpL());
 }
 
 QString ControlValveLine(const CDS_HydroMod& module)
@@ -147,19 +151,20 @@ QString ControlValveLine(const CDS_HydroMod& module)
     if (!module.HasCv(true) || module.GetpCV()->IsDpCBCV())
         return QString();
     const CDS_HydroMod::CCv& cv = *module.GetpCV();
-    QString text = Text(kIdsCv);
+    QString text = CardText(kCardIdsCv);
     const IDPTR product = cv.GetCvIDPtr();
     if (cv.IsKelCv() && product.MP && cv.IsPresettable()) {
-        text += QStringLiteral(" ") + ProductName(product) + QStringLiteral("; ") + SettingPart(cv.GetSettingStr(false));
+        text += QStringLiteral(" ") + CardProductName(product) + QStringLiteral("; ") +
+                CardSettingPart(cv.GetSettingStr(false));
     } else {
         // The coefficient's name follows the user's unit: "Kvs" for the first one, else "Cv".
         text += GetKvsLabel() + QStringLiteral("=") +
                 FormatPhysValue(PHYS_VALVCOEFF, cv.GetKvs(), false);
     }
-    text += QStringLiteral("; ") + DpPart(cv.GetDp());
+    text += QStringLiteral("; ") + CardDpPart(cv.GetDp());
     if (!cv.IsOnOff() && !cv.IsPICv()) {
         const QString minimum = FormatDouble(cv.GetAuth(false), 2, 0, true);
-        text += QStringLiteral("; ") + Text(kIdsAuthority) + minimum + QStringLiteral("/") +
+        text += QStringLiteral("; ") + CardText(kCardIdsAuthority) + minimum + QStringLiteral("/") +
                 FormatDouble(cv.GetAuth(true), 2, 0, true);
     }
     return text;
@@ -171,12 +176,12 @@ QString ActuatorLine(const CDS_HydroMod& module)
     if (ControlValveLine(module).isEmpty() || !cv)
         return QString();
     const auto* actuator = dynamic_cast<const CDB_ElectroActuator*>(cv->GetActrIDPtr().MP);
-    return actuator ? Text(kIdsActuator) + QStringLiteral(" ") + actuator->GetName() : QString();
+    return actuator ? CardText(kCardIdsActuator) + QStringLiteral(" ") + actuator->GetName() : QString();
 }
 
 QString BypassValveLine(const CDS_HydroMod& module)
 {
-    return module.HasBvBypass(true) ? ValveWithSetting(kIdsBypass, *module.GetpBypBv()) : QString();
+    return module.HasBvBypass(true) ? CardValveWithSetting(kCardIdsBypass, *module.GetpBypBv()) : QString();
 }
 
 QString CombinedValveLine(const CDS_HydroMod& module)
@@ -184,8 +189,8 @@ QString CombinedValveLine(const CDS_HydroMod& module)
     if (!module.HasCv(true) || !module.GetpCV()->IsDpCBCV())
         return QString();
     const CDS_HydroMod::CCv& cv = *module.GetpCV();
-    return Text(kIdsCombined) + QStringLiteral(" ") + ProductName(cv.GetCvIDPtr()) + QStringLiteral("; ") +
-           DpPart(cv.GetDp()) + QStringLiteral("; ") + SettingPart(cv.GetSettingStr(false));
+    return CardText(kCardIdsCombined) + QStringLiteral(" ") + CardProductName(cv.GetCvIDPtr()) + QStringLiteral("; ") +
+           CardDpPart(cv.GetDp()) + QStringLiteral("; ") + CardSettingPart(cv.GetSettingStr(false));
 }
 
 QString ShutoffValveLine(const CDS_HydroMod& module)
@@ -196,8 +201,8 @@ QString ShutoffValveLine(const CDS_HydroMod& module)
     const CDS_HydroMod::CSV* sv = module.HasSvAt(eSVsupply, true) ? module.GetSv(eSVsupply) : module.GetSv(eSVreturn);
     if (!sv)
         return QString();
-    return Text(kIdsShutoff) + QStringLiteral(" ") + ProductName(sv->GetIDPtr()) + QStringLiteral("; ") +
-           DpPart(sv->GetDp());
+    return CardText(kCardIdsShutoff) + QStringLiteral(" ") + CardProductName(sv->GetIDPtr()) + QStringLiteral("; ") +
+           CardDpPart(sv->GetDp());
 }
 
 } // namespace networkcard
@@ -216,12 +221,12 @@ QSize CNetworkCard::MeasureText(const QPainter* dc, const QString& text)
         return QSize(0, 0);
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return QFontMetrics(dc->font(), dc->device()).boundingRect(QRect(0, 0, 0, 0), kMeasureFlags, lines).size();
+    return QFontMetrics(dc->font(), dc->device()).boundingRect(QRect(0, 0, 0, 0), kCardMeasureFlags, lines).size();
 }
 
 QString CNetworkCard::GetSingularityText(const CPipes& pipe)
 {
-    QString text = Text(kIdsNoSingularity);
+    QString text = CardText(kCardIdsNoSingularity);
     const QString names = pipe.GetSingularitiesText(true, false);
     if (!names.isEmpty())
         text = names;
@@ -230,7 +235,7 @@ QString CNetworkCard::GetSingularityText(const CPipes& pipe)
         text += (text.isEmpty() ? QString() : QStringLiteral("; ")) + input;
     const QString dp = FormatPhysValue(PHYS_DIFFPRESS, pipe.GetSingularityDp(true), true);
     if (!dp.isEmpty())
-        text += (text.isEmpty() ? QString() : QStringLiteral("; ")) + Text(kIdsDp) + dp;
+        text += (text.isEmpty() ? QString() : QStringLiteral("; ")) + CardText(kCardIdsDp) + dp;
     return text;
 }
 
@@ -326,7 +331,7 @@ int CNetworkCard::DrawTextLines(QPainter* dc, CDS_HydroMod* module, int left, in
     y = DrawLine(dc, FlowLine(*module), left, y, true, 0, draw, &right);
     y = DrawLine(dc, TerminalUnitLine(*module), left, y, true, 0, draw, &right);
     if (!module->IsaModule()) {
-        const QString pipe = PipeText(module->GetpCircuitPipe(), kIdsPipe);
+        const QString pipe = PipeText(module->GetpCircuitPipe(), kCardIdsPipe);
         // A preview's text runs a little narrower than measured: a character's worth each.
         y = DrawLine(dc, pipe, left, y, false, m_bPreview ? int(pipe.size()) : 0, draw, &right);
     }
@@ -345,8 +350,8 @@ void CNetworkCard::DrawDistributionPipes(QPainter* dc, CDS_HydroMod* module, int
     dc->setFont(CDrawSet::CreatePointFont(dc, nullptr, 8, 400, QStringLiteral("Arial")));
     dc->setPen(m_Set.m_TextColor);
     const int left = x - CDrawSet::MmToDevice(dc, 2);
-    const QString supply = networkcard::PipeText(module->GetpDistrSupplyPipe(), kIdsSupply);
-    const QString back = networkcard::PipeText(module->GetpDistrReturnPipe(), kIdsReturn);
+    const QString supply = networkcard::PipeText(module->GetpDistrSupplyPipe(), kCardIdsSupply);
+    const QString back = networkcard::PipeText(module->GetpDistrReturnPipe(), kCardIdsReturn);
     int unused = 0;
     // Both in the gap above the card, on either side of its middle.
     if (!supply.isEmpty())
@@ -377,7 +382,7 @@ void CNetworkCard::DrawPicture(QPainter* dc, CDS_HydroMod* module, const QRect& 
 
 void CNetworkCard::DrawAvailableHead(QPainter* dc, CDS_HydroMod* module, const QRect& picture) const
 {
-    const QString text = Text(kIdsHAvail) + Phys(PHYS_DIFFPRESS, module->GetHAvail(false, false));
+    const QString text = CardText(kCardIdsHAvail) + CardPhys(PHYS_DIFFPRESS, module->GetHAvail(false, false));
     const QSize size = MeasureText(dc, text);
     const int left = picture.left() + CDrawSet::MmToDevice(dc, 3);
     const int middle = picture.top() + picture.height() / 2;

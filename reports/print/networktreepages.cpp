@@ -15,17 +15,17 @@
 
 namespace {
 
-constexpr int kIdsPageMark = 21618;
+constexpr int kTreeIdsPageMark = 21618;
 // The page setup's flag of the separate project information page.
 constexpr int kTreeInfoProjectPage = 6;
-constexpr int kMarginMm = 10;
-constexpr int kIndentMm = 4;
-constexpr int kCompactGapMm = 4;
-constexpr int kFullGapMm = 25;
+constexpr int kTreeMarginMm = 10;
+constexpr int kTreeIndentMm = 4;
+constexpr int kTreeCompactGapMm = 4;
+constexpr int kTreeFullGapMm = 25;
 // Column lines are drawn for the columns 1..19 left of a page's cards.
-constexpr int kMaxOpenColumn = 19;
+constexpr int kTreeMaxOpenColumn = 19;
 
-CTable* NetworkTable()
+CTable* TreeNetworkTable()
 {
     CDataBase* project = GetProjectDatabase();
     return project ? dynamic_cast<CTable*>(project->Get(QStringLiteral("PIPING_TAB")).MP) : nullptr;
@@ -33,7 +33,7 @@ CTable* NetworkTable()
 
 // The modules and circuits held by the table, by ascending position (equal positions keep
 // the table's order).
-std::vector<CDS_HydroMod*> ChildrenByPos(CTable* table)
+std::vector<CDS_HydroMod*> TreeChildrenByPos(CTable* table)
 {
     std::vector<CDS_HydroMod*> children;
     if (!table)
@@ -46,7 +46,7 @@ std::vector<CDS_HydroMod*> ChildrenByPos(CTable* table)
     return children;
 }
 
-bool IsNetworkTable(const CTable* table) { return table && table->IsClass(QLatin1String("CTableHM")); }
+bool IsTreeNetworkTable(const CTable* table) { return table && table->IsClass(QLatin1String("CTableHM")); }
 
 } // namespace
 
@@ -56,11 +56,11 @@ CNetworkTreePages::~CNetworkTreePages() = default;
 
 bool CNetworkTreePages::HasCards(CTable* root)
 {
-    CTable* table = root ? root : NetworkTable();
+    CTable* table = root ? root : TreeNetworkTable();
     if (!table)
         return false;
-    const bool module = dynamic_cast<CDS_HydroMod*>(table) && !IsNetworkTable(table);
-    return module || !ChildrenByPos(table).empty();
+    const bool module = dynamic_cast<CDS_HydroMod*>(table) && !IsTreeNetworkTable(table);
+    return module || !TreeChildrenByPos(table).empty();
 }
 
 const CNetworkTreePages::SPage* CNetworkTreePages::GetPage(int page) const
@@ -85,7 +85,7 @@ void CNetworkTreePages::Free()
 void CNetworkTreePages::SetPageFrame(QPainter* dc)
 {
     const SDeviceCaps caps = DeviceCaps(dc);
-    const int margin = CDrawSet::MmToDevice(dc, kMarginMm);
+    const int margin = CDrawSet::MmToDevice(dc, kTreeMarginMm);
     m_Set.m_rcPage = CSheetRect{margin, 0, caps.HorzRes - margin, caps.VertRes};
     m_Set.m_iMargin = margin;
 }
@@ -100,7 +100,7 @@ int CNetworkTreePages::DrawPageHead(QPainter* dc, int page, bool draw)
 void CNetworkTreePages::ComputeTreeRect(QPainter* dc, bool projectInfo)
 {
     const SDeviceCaps caps = DeviceCaps(dc);
-    const int margin = CDrawSet::MmToDevice(dc, kMarginMm, true);
+    const int margin = CDrawSet::MmToDevice(dc, kTreeMarginMm, true);
     m_Tree = CSheetRect{margin, margin, caps.HorzRes - margin, caps.VertRes - margin};
     // Above the footer, which is the same on every page but for its number.
     SetPageFrame(dc);
@@ -118,13 +118,13 @@ int CNetworkTreePages::Build(QPainter* dc, CPrintInfo* info, CTable* root, bool 
     Free();
     m_bPreview = info && info->m_bPreview;
     m_bCompact = compact;
-    m_iIndent = CDrawSet::MmToDevice(dc, kIndentMm, true);
-    m_iGap = CDrawSet::MmToDevice(dc, compact ? kCompactGapMm : kFullGapMm, true);
+    m_iIndent = CDrawSet::MmToDevice(dc, kTreeIndentMm, true);
+    m_iGap = CDrawSet::MmToDevice(dc, compact ? kTreeCompactGapMm : kTreeFullGapMm, true);
     m_bProjectInfo = m_Set.m_pPageSetup && m_Set.m_pPageSetup->IsInfoShown(kTreeInfoProjectPage);
     ComputeTreeRect(dc, m_bProjectInfo);
     m_Card.SetTree(compact, m_iGap, m_Tree.right, m_bPreview);
 
-    CTable* top = root ? root : NetworkTable();
+    CTable* top = root ? root : TreeNetworkTable();
     m_iPageCount = m_bProjectInfo ? 1 : 0;
     m_Pages.resize(size_t(m_iPageCount) + 1);
     if (HasCards(top)) {
@@ -183,7 +183,7 @@ void CNetworkTreePages::SetOpenColumn(int x, bool open)
 
 bool CNetworkTreePages::ChildrenFit(QPainter* dc, CDS_HydroMod* module, int x, int y)
 {
-    for (CDS_HydroMod* child : ChildrenByPos(module))
+    for (CDS_HydroMod* child : TreeChildrenByPos(module))
         if (m_Card.Draw(dc, child, x, y, false).right() > m_Tree.right)
             return false;
     return true;
@@ -192,11 +192,11 @@ bool CNetworkTreePages::ChildrenFit(QPainter* dc, CDS_HydroMod* module, int x, i
 void CNetworkTreePages::LayoutTree(QPainter* dc, CTable* table, SLayoutPos& pos, std::vector<CTable*>& moved,
                                    bool root)
 {
-    std::vector<CDS_HydroMod*> entries = ChildrenByPos(table);
+    std::vector<CDS_HydroMod*> entries = TreeChildrenByPos(table);
     const int count = int(entries.size());
     auto* self = dynamic_cast<CDS_HydroMod*>(table);
     // A module printed on its own comes first, its children one column right.
-    if (root && self && !IsNetworkTable(table))
+    if (root && self && !IsTreeNetworkTable(table))
         entries.insert(entries.begin(), self);
     int x = pos.x;
     for (CDS_HydroMod* entry : entries) {
@@ -214,14 +214,14 @@ void CNetworkTreePages::LayoutTree(QPainter* dc, CTable* table, SLayoutPos& pos,
         if (head) {
             m_pCurrent->Cards.push_back({entry, x, y, true, false, 0});
             x += 2 * m_iIndent;
-        } else if (!ChildrenByPos(entry).empty() && !ChildrenFit(dc, entry, x + 2 * m_iIndent, pos.y)) {
+        } else if (!TreeChildrenByPos(entry).empty() && !ChildrenFit(dc, entry, x + 2 * m_iIndent, pos.y)) {
             moved.push_back(entry);
             pos.y += m_iGap / 3;
             m_Continuation[entry] = pos.page;
             m_pCurrent->Cards.push_back({entry, x, y, last, true, 0});
         } else {
             m_pCurrent->Cards.push_back({entry, x, y, last, false, 0});
-            if (!ChildrenByPos(entry).empty()) {
+            if (!TreeChildrenByPos(entry).empty()) {
                 SLayoutPos inner{pos.page, x + 2 * m_iIndent, pos.y};
                 LayoutTree(dc, entry, inner, moved, false);
                 pos.page = inner.page;
@@ -279,7 +279,7 @@ void CNetworkTreePages::DrawContinuationMark(QPainter* dc, const SCard& card, co
     if (card.iContinuationPage > 0) {
         dc->setFont(CDrawSet::CreatePointFont(dc, nullptr, 8, 400, QStringLiteral("Arial")));
         dc->setPen(m_Set.m_TextColor);
-        const QString text = AppServices().LoadLocalizedString(kIdsPageMark) +
+        const QString text = AppServices().LoadLocalizedString(kTreeIdsPageMark) +
                              QStringLiteral(" %1").arg(card.iContinuationPage);
         const QSize size = CNetworkCard::MeasureText(dc, text);
         dc->drawText(QRect(end, y - size.height() / 2, size.width(), size.height()), Qt::AlignLeft | Qt::AlignVCenter,
@@ -334,7 +334,7 @@ void CNetworkTreePages::DrawOpenColumns(QPainter* dc, const SPage& page)
     const auto leftmost = std::min_element(page.Cards.begin(), page.Cards.end(),
                                            [](const SCard& a, const SCard& b) { return a.x < b.x; });
     const int k = ColumnOf(leftmost->x);
-    if (k < 1 || k > kMaxOpenColumn)
+    if (k < 1 || k > kTreeMaxOpenColumn)
         return;
     dc->save();
     dc->setPen(QPen(Qt::black, 0));

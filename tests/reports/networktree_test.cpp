@@ -321,7 +321,8 @@ TEST_F(NetworkTreeTest, CompactCardShowsTheIconOfItsKindAndNothingBelowTheBand)
     CDS_HydroMod* circuit = Add(nullptr, QStringLiteral("Circuit"), 2, false);
     module->SetCirIndex(true);
     CNetworkCard card(m_View);
-    for (const auto& [hm, icon] : {std::pair{module, CNetworkCard::kModuleIcon}, std::pair{circuit, CNetworkCard::kCircuitIcon}}) {
+    for (const auto& [hm, icon] :
+         {std::pair{module, CNetworkCard::kModuleIcon}, std::pair{circuit, CNetworkCard::kCircuitIcon}}) {
         QImage page = Page300(1200, 600);
         QImage expected = Page300(1200, 600);
         QPainter dc(&page);
@@ -427,7 +428,8 @@ TEST_F(NetworkTreeTest, IndexCircuitHasABlueDiamondSixMillimetresAboveThePicture
         CNetworkCard card(m_View);
         card.SetTree(false, CDrawSet::MmToDevice(&dc, 25, true), 1500, false);
         const QRect rect = card.Draw(&dc, hm, 300, 200, true);
-        const QPoint centre(rect.left() - CDrawSet::MmToDevice(&dc, 2), rect.bottom() - CDrawSet::MmToDevice(&dc, 6, true));
+        const QPoint centre(rect.left() - CDrawSet::MmToDevice(&dc, 2),
+                            rect.bottom() - CDrawSet::MmToDevice(&dc, 6, true));
         dc.end();
         EXPECT_EQ(IsBlue(page.pixel(centre)), index) << index;
     }
