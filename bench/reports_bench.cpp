@@ -4,6 +4,8 @@
 // Goal: under 100 ms.
 // The recursive export of a 150-module branch into a hidden network grid behind its progress
 // window. Goal: under 5 s.
+// The full network tree of a 500-module network laid out over its pages on an A4 page at 300 dpi.
+// Goal: under 300 ms.
 
 #include "core/database.h"
 #include "network/hub/hmhub.h"
@@ -16,6 +18,7 @@
 #include "reports/hub/sheetsorvane.h"
 #include "network_ui/grid/sheethmcalc.h"
 #include "reports/print/dlgprogressbar.h"
+#include "reports/print/networktreepages.h"
 #include "reports/views/reportsheets.h"
 #include "reports/views/rviewsheets.h"
 
@@ -24,6 +27,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 
 namespace {
 
@@ -77,6 +82,35 @@ void BM_NetworkSummaryOf500Modules(benchmark::State& state)
     SetProjectDatabase(nullptr);
 }
 BENCHMARK(BM_NetworkSummaryOf500Modules)->Unit(benchmark::kMillisecond);
+
+// 50 top-level modules with 9 sub-modules each, full cards.
+void BM_NetworkTreeLayoutOf500Modules(benchmark::State& state)
+{
+    App();
+    RegisterProjectClasses();
+    RegisterNetworkClasses();
+    CKelDatastruct project;
+    project.Init();
+    SetProjectDatabase(&project);
+    CTable* piping = project.GetTable(QStringLiteral("PIPING_TAB"));
+    for (int i = 1; i <= 50; ++i)
+        if (CDS_HydroMod* top = AddModule(project, piping, i))
+            for (int j = 1; j <= 9; ++j)
+                AddModule(project, top, j);
+    QImage page(2480, 3508, QImage::Format_RGB32);
+    page.setDotsPerMeterX(11811);
+    page.setDotsPerMeterY(11811);
+    QPainter dc(&page);
+    CDrawSet set;
+    set.BindToProject(&project);
+    CNetworkTreePages tree(set);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tree.Build(&dc, nullptr, nullptr, false));
+    state.counters["pages"] = tree.GetPageCount();
+    dc.end();
+    SetProjectDatabase(nullptr);
+}
+BENCHMARK(BM_NetworkTreeLayoutOf500Modules)->Unit(benchmark::kMillisecond);
 
 void BM_HubSheetOf24Stations(benchmark::State& state)
 {

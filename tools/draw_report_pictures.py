@@ -5,7 +5,9 @@ plain drawings, no maker's mark) and enters them in the manifest.
 637 is the header logo (235 x 125, also the start page's faint watermark), 2132 the footer logo
 (276 x 125): opaque, an abstract mark of bars and a drop on white. IDB_PRINTPREVIEW16 and
 IDB_PRINTPREVIEW32 are the preview's button strips: print, zoom in, zoom out, close, two pages,
-one page, next page, previous page.
+one page, next page, previous page. 2007 and 2010 mark the cards of the condensed network tree:
+a circuit (a supply and return loop through a terminal unit) and a module (a manifold feeding
+three branches), 16 px.
 """
 import os
 import sys
@@ -45,6 +47,17 @@ def g_footer_logo():
             g_drop(.5, .66, .13, BLUE))
 
 
+def g_circuit_icon():
+    # Supply and return runs joined by a terminal unit.
+    return [rect(.08, .2, .7, .32, ORANGE), rect(.08, .68, .7, .8, BLUE)] + framed(.6, .12, .92, .88, WHITE)
+
+
+def g_module_icon():
+    # A header with three branches below it.
+    return ([rect(.06, .1, .94, .3, ORANGE)] +
+            [rect(x, .3, x + .12, .9, BLUE) for x in (.14, .44, .74)])
+
+
 def g_pages(count):
     def draw(_):
         if count == 1:
@@ -63,6 +76,10 @@ def pictures():
          lambda: opaque(render(g_header_logo(), 235, 125))),
         (2132, 'footerlogo', 'footer logo of printed pages, 276 x 125 px',
          lambda: opaque(render(g_footer_logo(), 276, 125))),
+        (2007, 'treecircuit', 'condensed network tree: a circuit card (a loop through a terminal unit), 16 px',
+         lambda: opaque(render(g_circuit_icon(), 16))),
+        (2010, 'treemodule', 'condensed network tree: a module card (a header feeding three branches), 16 px',
+         lambda: opaque(render(g_module_icon(), 16))),
     ]
 
 

@@ -13,6 +13,7 @@
 #include "platform/ui/ssgrid.h"
 #include "project/datastruct.h"
 #include "reports/devicecaps.h"
+#include "reports/print/networktreepages.h"
 #include "reports/print/printsources.h"
 #include "reports/views/reportsheets.h"
 #include "ui/printinfo.h"
@@ -93,7 +94,10 @@ ISelProdPrintSource* GetSelProdPrintSource() { return g_pSelProdPrintSource; }
 void RegisterProjectPrintSheets(IProjectPrintSheets* sheets) { g_pProjectPrintSheets = sheets; }
 IProjectPrintSheets* GetProjectPrintSheets() { return g_pProjectPrintSheets; }
 
-CRViewProj::CRViewProj(QWidget* parent) : CRScrollView(parent) {}
+CRViewProj::CRViewProj(QWidget* parent)
+    : CRScrollView(parent), m_pTreePages(std::make_unique<CNetworkTreePages>(*this))
+{
+}
 
 CRViewProj::~CRViewProj() = default;
 
@@ -325,8 +329,8 @@ bool CRViewProj::MakeJobSheets()
 bool CRViewProj::OnPreparePrinting(CPrintInfo* info)
 {
     const EPrintKind kind = GetPrintKind();
-    // The tree has no page routines yet: its job ends before a printer is opened.
-    if (kind == EPrintKind::NetworkTree)
+    // An empty network prints at most the project information page.
+    if (kind == EPrintKind::NetworkTree && !ProjectInfoPage() && !CNetworkTreePages::HasCards(m_pTreeRoot))
         return false;
     // A module or circuit job with neither a module nor the project information page has no
     // page: it ends here, before a printer is opened.
@@ -364,6 +368,9 @@ void CRViewProj::OnBeginPrinting(QPainter* dc, CPrintInfo* info)
         SayCommandFailed();
     switch (GetPrintKind()) {
     case EPrintKind::NetworkTree:
+        // One entry a page: the tree keeps its own layout.
+        for (int page = 1, count = m_pTreePages->Build(dc, info, m_pTreeRoot, m_bCompactTree); page <= count; ++page)
+            m_Pages.push_back({nullptr, 1, page, 1});
         break;
     case EPrintKind::SelectedProducts:
         BuildSelectedProductPages(dc);
@@ -579,6 +586,8 @@ void CRViewProj::OnPrint(QPainter* dc, CPrintInfo* info)
             PrintSingleSheetPage(dc, index, headerBottom);
             break;
         }
+    } else {
+        m_pTreePages->PrintPage(dc, info);
     }
     if (index + 1 >= m_Pages.size())
         m_bMorePages = false;
@@ -659,6 +668,7 @@ void CRViewProj::OnEndPrinting(QPainter* dc, CPrintInfo* info)
 {
     switch (GetPrintKind()) {
     case EPrintKind::NetworkTree:
+        m_pTreePages->Free();
         break;
     case EPrintKind::SelectedProducts:
         m_pContainer = nullptr;

@@ -3,8 +3,8 @@
 // told what to print, one of seven kinds, and then runs as the view of a print job or preview:
 // each chosen module's network sheets with its information block (module pages), one page of
 // the component sheet per chosen circuit (circuit pages), the selected-products pages, the
-// logged-data summary, one logged-data record and the chosen quick measurements; the network
-// tree is chosen here but has no pages yet. Every page has the header, footer and, where the
+// logged-data summary, one logged-data record, the chosen quick measurements and the network as a
+// tree of module cards (CNetworkTreePages). Every page has the header, footer and, where the
 // kind has one, the information line and title band of the page setup; module, circuit and
 // product jobs start with the project information page when the page setup asks for it.
 //
@@ -28,6 +28,7 @@
 
 class CData;
 class CLog;
+class CNetworkTreePages;
 class CDS_HydroMod;
 class CSheetHMCalc;
 class CSSheetLDSumm;
@@ -90,8 +91,7 @@ public:
 
     // ---- the print hooks ----------------------------------------------------------------------
     // Makes the kind's sheet (hidden, id 1026); false, with "Command failed." on the status bar,
-    // when it cannot; false without a word for the network tree (no pages yet), a module or
-    // circuit job without any page and a selected-products job without its container.
+    // when it cannot; false without a word for a tree, module or circuit job without any page and a selected-products job without its container.
     bool OnPreparePrinting(CPrintInfo* info) override;
     // Printer-size fonts, then the kind's page list; the job's last page is its length.
     void OnBeginPrinting(QPainter* dc, CPrintInfo* info) override;
@@ -112,6 +112,8 @@ public:
     CSSheet* GetCircuitSheet() const { return m_pCircuitSheet.get(); }
     CSSheet* GetLoggedDataSheet() const { return m_pLoggedDataSheet.get(); }
     CSSheet* GetQuickMeasSheet() const { return m_pQuickMeasSheet.get(); }
+    // The network tree's layout of the running job.
+    const CNetworkTreePages& GetTreePages() const { return *m_pTreePages; }
 
 private:
     void ClearFlags();
@@ -161,6 +163,7 @@ private:
     int m_iPageCount = 0;
     bool m_bCompactTree = false;
     ISelProdPrintContainer* m_pContainer = nullptr; // of the running job
+    std::unique_ptr<CNetworkTreePages> m_pTreePages;
 };
 
 // The view's registration as right view 4.

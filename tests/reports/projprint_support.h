@@ -43,20 +43,24 @@ public:
     void drawRects(const QRectF* rects, int count) override { Rects += count; (void)rects; }
     void drawLines(const QLineF* lines, int count) override
     {
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             LineYs.push_back(lines[i].y1());
+            Lines.push_back(lines[i]);
+        }
     }
     void drawTextItem(const QPointF& p, const QTextItem& item) override { Texts.push_back({p, item.text()}); }
     Type type() const override { return QPaintEngine::User; }
 
     std::vector<Text> Texts;
     std::vector<qreal> LineYs;
+    std::vector<QLineF> Lines;
     int Rects = 0;
 };
 
-// An A4 page at 300 dots an inch that records what is drawn on it.
+// An A4 page at 300 dots an inch (or as narrow as asked) that records what is drawn on it.
 class RecordingPage : public QPaintDevice {
 public:
+    RecordingPage(int width = 2480, int widthMm = 210) : m_iWidth(width), m_iWidthMm(widthMm) {}
     QPaintEngine* paintEngine() const override { return &m_Engine; }
     const RecordingPaintEngine& Engine() const { return m_Engine; }
     // The texts in drawing order.
@@ -73,11 +77,11 @@ protected:
     {
         switch (metric) {
         case PdmWidth:
-            return 2480;
+            return m_iWidth;
         case PdmHeight:
             return 3508;
         case PdmWidthMM:
-            return 210;
+            return m_iWidthMm;
         case PdmHeightMM:
             return 297;
         case PdmDpiX:
@@ -99,6 +103,8 @@ protected:
     }
 
 private:
+    int m_iWidth;
+    int m_iWidthMm;
     mutable RecordingPaintEngine m_Engine;
 };
 

@@ -340,7 +340,9 @@ TEST_F(ProjPrintViewTest, JobWithoutAnyPageEndsAtOnceWithoutOutputOrMessage)
              m_View.SetModulePages(&other, false);
              m_View.SetModulePages(nullptr, true);
          }},
-        {"the network tree", [&] { m_View.SetNetworkTree(nullptr, true, false); }},
+        {"the network tree of an empty table", [&] {
+             m_View.SetNetworkTree(dynamic_cast<CTable*>(m_Project.Get(QStringLiteral("TMPHUB_TAB")).MP), true, false);
+         }},
         {"selected products without their container", [&] {
              SetInfoPage(true);
              m_View.SetSelectedProducts(false);
