@@ -328,7 +328,12 @@ void CSelProdPagePressMaint::PlaceGraphPictures(CSheetDescription* sheet, const 
     CSSheet* grid = sheet->GetSSheetPointer();
     const quint32 style = m_bPrintMode ? kPmdPictureStylePrint : kPmdPictureStyleScreen;
     int height = 0;
-    const auto place = [&](const QImage& image, int col) {
+    const auto place = [&](const QImage& picture, int col) {
+        // A picture wider than its cell is shrunk to the cell's width: the cell would cut it.
+        const int width = grid->GetColWidthInPixels(col);
+        const QImage image = width > 0 && picture.width() > width
+                                 ? picture.scaledToWidth(width, Qt::SmoothTransformation)
+                                 : picture;
         const qintptr handle = GridRegisterPicture(QPixmap::fromImage(image));
         m_Pictures.push_back(handle);
         grid->SetPictureCell(handle, col, 2, true, style);
