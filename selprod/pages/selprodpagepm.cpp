@@ -416,96 +416,109 @@ void CSelProdPagePressMaint::WriteProductSheet(CDS_SSelPMaint* sel)
     grid->AddCellSpan(2, 1, 8, 1);
     SSSetRowHeight(grid, 1, m_dRowHeight * 1.7);
     WriteProductColumnHeaders(sheet, 2);
-
-    const int q = Quantity(sel);
-    int L = 2;
-    if (kind == CDS_SSelPMaint::eCompressor || kind == CDS_SSelPMaint::ePump) {
-        L = WriteUnitRows(sheet, 3, sel, true);
-        MarkRows(sheet, 1, L);
-        auto* buffer = dynamic_cast<CDB_Vessel*>(sel->GetSecondaryVesselIDPtr().MP);
-        if (kind == CDS_SSelPMaint::ePump && buffer) {
-            const int a = L + 1;
-            L = WriteVesselRows(sheet, a, buffer, sel, sel->GetDromelNumber() * q, false, true);
-            MarkRows(sheet, a, L);
-        }
-        // Distributed accessories go with each vessel; the others with the primary vessel alone,
-        // or, beside a secondary vessel, once for both.
-        auto* secondary = dynamic_cast<CDB_Vessel*>(sel->GetIntermVesselIDPtr().MP);
-        CAccessoryList primaryList, secondaryList, sharedList;
-        CAccessoryList& all = sel->GetVesselAccessoryList();
-        for (auto item = all.GetFirst(-1); item.Category != -1; item = all.GetNext(-1)) {
-            if (item.Distributed) {
-                primaryList.AddEntry(item.Category, item);
-                if (secondary)
-                    secondaryList.AddEntry(item.Category, item);
-            } else {
-                (secondary ? sharedList : primaryList).AddEntry(item.Category, item);
-            }
-        }
-        if (auto* vessel = dynamic_cast<CDB_Vessel*>(sel->GetVesselIDPtr().MP)) {
-            const int a = L + 1;
-            L = WriteVesselRows(sheet, a, vessel, sel, sel->GetVesselNumber() * q, false, false);
-            L = WriteProductAccessories(sheet, L, primaryList, q, 1, nullptr);
-            MarkRows(sheet, a, L);
-        }
-        if (secondary) {
-            const int a = L + 1;
-            L = WriteVesselRows(sheet, a, secondary, sel, sel->GetSecondaryVesselNumber() * q, false, false);
-            L = WriteProductAccessories(sheet, L, secondaryList, q, 1, nullptr);
-            if (sharedList.GetCount() > 0) {
-                const int label = L + 1;
-                EnsureRowCount(sheet, label);
-                SSSetRowHeight(grid, label, m_dRowHeight);
-                grid->SetTextPattern(3);
-                grid->SetTextPatternProperty(TP_BOLD, 1);
-                grid->SetCellText(4, label, PmpText(kPmpIdsShared));
-                grid->SetTextPatternProperty(TP_BOLD, 0);
-                L = WriteAccessories(sheet, label, sharedList, q, 1, &m_ProductBlock);
-                // The label row selects the first of the shared accessories.
-                m_ProductBlock.MoveRowRange(label + 1, label + 1, label, label + 1);
-                UnderlineRow(sheet, L, kPmpBorderSolid);
-            }
-            MarkRows(sheet, a, L);
-        }
-    } else if (kind == CDS_SSelPMaint::eExpansionVessel) {
-        if (auto* vessel = dynamic_cast<CDB_Vessel*>(sel->GetVesselIDPtr().MP)) {
-            L = WriteVesselRows(sheet, 3, vessel, sel, sel->GetVesselNumber() * q, false, false);
-            WriteReferences(sheet, sel, 3, L);
-            L = WriteProductAccessories(sheet, L, sel->GetVesselAccessoryList(), q,
-                                        sel->GetVesselNumber() + sel->GetSecondaryVesselNumber(), nullptr);
-            MarkRows(sheet, 1, L);
-        }
-    }
-    if (kind >= CDS_SSelPMaint::eExpansionVessel && kind <= CDS_SSelPMaint::ePump) {
-        const bool first = kind != CDS_SSelPMaint::eExpansionVessel;
-        if (auto* intermediate = dynamic_cast<CDB_Vessel*>(sel->GetAdditionalProductIDPtr().MP)) {
-            const int a = L + 1;
-            const int count = sel->GetAdditionalProductNumber();
-            L = WriteVesselRows(sheet, a, intermediate, sel, count * q, false, false);
-            L = WriteProductAccessories(sheet, L, sel->GetAdditionalProductAccessoryList(), q, count, nullptr);
-            MarkRows(sheet, a, L);
-        }
-        if (sel->GetDegasserIDPtr().MP) {
-            const int a = L + 1;
-            L = WriteDegasserRows(sheet, a, sel, first);
-            MarkRows(sheet, a, L);
-        }
-        if (sel->GetWaterMakeUpIDPtr().MP || sel->GetWaterMakeUpSetIDPtr().MP) {
-            const int a = L + 1;
-            L = WriteMakeUpRows(sheet, a, sel, first);
-            MarkRows(sheet, a, L);
-        }
-        if (sel->GetRefillIDPtr().MP) {
-            const int a = L + 1;
-            L = WriteRefillRows(sheet, a, sel, first, false);
-            MarkRows(sheet, a, L);
-        }
-    }
+    if (kind == CDS_SSelPMaint::eCompressor || kind == CDS_SSelPMaint::ePump)
+        WriteFurtherProducts(sheet, sel, WriteUnitProducts(sheet, sel), true);
+    else if (kind == CDS_SSelPMaint::eExpansionVessel)
+        WriteFurtherProducts(sheet, sel, WriteExpansionVesselProducts(sheet, sel), false);
     AddPressMaintArticles(sel);
     m_ProductBlock.m_pSheet = sheet;
     m_ProductBlock.m_pObject = sel;
     m_ProductBlock.m_iDisplayFirstRow = 1;
     m_ProductBlock.m_iDisplayLastRow = SSGetMaxRows(grid);
+}
+
+int CSelProdPagePressMaint::WriteUnitProducts(CSheetDescription* sheet, CDS_SSelPMaint* sel)
+{
+    const int q = Quantity(sel);
+    int L = WriteUnitRows(sheet, 3, sel, true);
+    MarkRows(sheet, 1, L);
+    auto* buffer = dynamic_cast<CDB_Vessel*>(sel->GetSecondaryVesselIDPtr().MP);
+    if (sel->GetPMType() == CDS_SSelPMaint::ePump && buffer) {
+        const int a = L + 1;
+        L = WriteVesselRows(sheet, a, buffer, sel, sel->GetDromelNumber() * q, false, true);
+        MarkRows(sheet, a, L);
+    }
+    // Distributed accessories go with each vessel; the others with the primary vessel alone,
+    // or, beside a secondary vessel, once for both.
+    auto* secondary = dynamic_cast<CDB_Vessel*>(sel->GetIntermVesselIDPtr().MP);
+    CAccessoryList primaryList, secondaryList, sharedList;
+    CAccessoryList& all = sel->GetVesselAccessoryList();
+    for (auto item = all.GetFirst(-1); item.Category != -1; item = all.GetNext(-1)) {
+        if (item.Distributed) {
+            primaryList.AddEntry(item.Category, item);
+            if (secondary)
+                secondaryList.AddEntry(item.Category, item);
+        } else {
+            (secondary ? sharedList : primaryList).AddEntry(item.Category, item);
+        }
+    }
+    if (auto* vessel = dynamic_cast<CDB_Vessel*>(sel->GetVesselIDPtr().MP)) {
+        const int a = L + 1;
+        L = WriteVesselRows(sheet, a, vessel, sel, sel->GetVesselNumber() * q, false, false);
+        L = WriteProductAccessories(sheet, L, primaryList, q, 1, nullptr);
+        MarkRows(sheet, a, L);
+    }
+    if (!secondary)
+        return L;
+    const int a = L + 1;
+    L = WriteVesselRows(sheet, a, secondary, sel, sel->GetSecondaryVesselNumber() * q, false, false);
+    L = WriteProductAccessories(sheet, L, secondaryList, q, 1, nullptr);
+    if (sharedList.GetCount() > 0) {
+        CSSheet* grid = sheet->GetSSheetPointer();
+        const int label = L + 1;
+        EnsureRowCount(sheet, label);
+        SSSetRowHeight(grid, label, m_dRowHeight);
+        grid->SetTextPattern(3);
+        grid->SetTextPatternProperty(TP_BOLD, 1);
+        grid->SetCellText(4, label, PmpText(kPmpIdsShared));
+        grid->SetTextPatternProperty(TP_BOLD, 0);
+        L = WriteAccessories(sheet, label, sharedList, q, 1, &m_ProductBlock);
+        // The label row selects the first of the shared accessories.
+        m_ProductBlock.MoveRowRange(label + 1, label + 1, label, label + 1);
+        UnderlineRow(sheet, L, kPmpBorderSolid);
+    }
+    MarkRows(sheet, a, L);
+    return L;
+}
+
+int CSelProdPagePressMaint::WriteExpansionVesselProducts(CSheetDescription* sheet, CDS_SSelPMaint* sel)
+{
+    auto* vessel = dynamic_cast<CDB_Vessel*>(sel->GetVesselIDPtr().MP);
+    if (!vessel)
+        return 2;
+    int L = WriteVesselRows(sheet, 3, vessel, sel, sel->GetVesselNumber() * Quantity(sel), false, false);
+    WriteReferences(sheet, sel, 3, L);
+    L = WriteProductAccessories(sheet, L, sel->GetVesselAccessoryList(), Quantity(sel),
+                                sel->GetVesselNumber() + sel->GetSecondaryVesselNumber(), nullptr);
+    MarkRows(sheet, 1, L);
+    return L;
+}
+
+int CSelProdPagePressMaint::WriteFurtherProducts(CSheetDescription* sheet, CDS_SSelPMaint* sel, int L, bool first)
+{
+    if (auto* intermediate = dynamic_cast<CDB_Vessel*>(sel->GetAdditionalProductIDPtr().MP)) {
+        const int a = L + 1;
+        const int count = sel->GetAdditionalProductNumber();
+        L = WriteVesselRows(sheet, a, intermediate, sel, count * Quantity(sel), false, false);
+        L = WriteProductAccessories(sheet, L, sel->GetAdditionalProductAccessoryList(), Quantity(sel), count, nullptr);
+        MarkRows(sheet, a, L);
+    }
+    if (sel->GetDegasserIDPtr().MP) {
+        const int a = L + 1;
+        L = WriteDegasserRows(sheet, a, sel, first);
+        MarkRows(sheet, a, L);
+    }
+    if (sel->GetWaterMakeUpIDPtr().MP || sel->GetWaterMakeUpSetIDPtr().MP) {
+        const int a = L + 1;
+        L = WriteMakeUpRows(sheet, a, sel, first);
+        MarkRows(sheet, a, L);
+    }
+    if (sel->GetRefillIDPtr().MP) {
+        const int a = L + 1;
+        L = WriteRefillRows(sheet, a, sel, first, false);
+        MarkRows(sheet, a, L);
+    }
+    return L;
 }
 
 void CSelProdPagePressMaint::WriteSharedHeader(int id, int titleId, bool direct)

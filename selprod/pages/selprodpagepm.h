@@ -111,6 +111,12 @@ private:
     // The product columns 2-9 (D the divisor, product column 34 or 12 parts).
     void SetProductColumns(CSheetDescription* sheet, bool direct);
     void WriteProductColumnHeaders(CSheetDescription* sheet, int row);
+    // The parts of a selection's product grid, each after the last row L written: the unit with
+    // its buffer, primary and secondary vessels; the expansion vessels; then the intermediate
+    // vessel, degasser, make-up and refill. Each answers the last row written.
+    int WriteUnitProducts(CSheetDescription* sheet, CDS_SSelPMaint* sel);
+    int WriteExpansionVesselProducts(CSheetDescription* sheet, CDS_SSelPMaint* sel);
+    int WriteFurtherProducts(CSheetDescription* sheet, CDS_SSelPMaint* sel, int L, bool first);
     // The header of a shared grid: title row 2, column headers row 3.
     void WriteSharedHeader(int id, int titleId, bool direct);
     // Border under the row over columns 2-9.

@@ -287,6 +287,71 @@ TEST_F(PressMaintPageTest, TheGridsStackInTheirOrderAndARecordWithoutVesselIsNot
                           PmPage::kWaterQualitySheetId}));
     EXPECT_EQ(Sheet(PmPage::kTitleSheetId)->GetCellText(2, 2), Text(24099));
     EXPECT_EQ(ColumnOf(Sheet(PmPage::kWaterQualitySheetId), 4).count(Text(24325)), 1);
+    // A remark adds the remarks grid last and its number beside the selection.
+    dynamic_cast<CDS_SSelPMaint*>(m_Project.GetTable(QStringLiteral("PRESSMAINT_TAB"))->GetFirst().MP)
+        ->GetpSelInfos()
+        ->SetRemark(QStringLiteral("Check the room height"));
+    ASSERT_TRUE(Fill());
+    EXPECT_EQ(m_Page->Sheets().GetDisplayOrder().back(), PmPage::kRemarkSheetId);
+    EXPECT_EQ(Sheet(PmPage::kProductSheetId)->GetCellText(9, 3), QStringLiteral("1"));
+    EXPECT_TRUE(ColumnOf(Sheet(PmPage::kRemarkSheetId), 2).contains(QStringLiteral("[1] Check the room height")));
+}
+
+TEST_F(PressMaintPageTest, DirectSelectionShowsItsFirstProductWithTheReferences)
+{
+    CDS_SSelPMaint* refill = Record(CDS_SSelPMaint::eNone, 1, "refill");
+    refill->SetDirectSelection(true);
+    refill->SetRefillIDPtr(Ref("CART_SOFT_6"));
+    refill->SetRefillNumber(1);
+    refill->GetpSelInfos()->SetRowIndex(1);
+    CDS_SSelPMaint* both = Record(CDS_SSelPMaint::eNone, 1, "both");
+    both->SetDirectSelection(true);
+    both->SetVesselIDPtr(Ref("ORVATO_N80_6"));
+    both->SetDromelIDPtr(Ref("DRAVANO_C10_1"));
+    both->GetpSelInfos()->SetRowIndex(2);
+    ASSERT_TRUE(Fill());
+    CSSheet* grid = Sheet(PmPage::kDirectSheetId);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->GetCellText(2, 2), Text(24100));
+    EXPECT_EQ(grid->GetCellText(4, 4), Text(24595));
+    EXPECT_EQ(grid->GetCellText(2, 4), QStringLiteral("refill"));
+    const int vessel = RowOf(grid, 4, Text(24225));
+    ASSERT_GT(vessel, 4);
+    EXPECT_EQ(grid->GetCellText(2, vessel), QStringLiteral("both"));
+    EXPECT_EQ(RowOf(grid, 4, Text(24226)), 0) << "the unit beside a vessel is not listed";
+    EXPECT_FALSE(Sheet(PmPage::kDataSheetId));
+}
+
+TEST_F(PressMaintPageTest, WaterQualityDegasserThenMakeUpWithTheReferencesOverTheDegasser)
+{
+    CDS_SSelPMaint* sel = MakeUpOnly();
+    sel->SetDegasserIDPtr(Ref("SKELO_S2"));
+    sel->SetDegasserNumber(1);
+    ASSERT_TRUE(Fill());
+    CSSheet* grid = Sheet(PmPage::kWaterQualitySheetId);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->GetCellText(4, 4), Text(24326));
+    const int makeUp = RowOf(grid, 4, Text(24325));
+    ASSERT_GT(makeUp, 4);
+    // Directly below the degasser's rows: its last data line is the row above.
+    EXPECT_FALSE(grid->GetCellText(4, makeUp - 1).isEmpty());
+    EXPECT_EQ(grid->GetCellText(2, 4), QStringLiteral("WQ"));
+    EXPECT_TRUE(grid->GetCellText(2, makeUp).isEmpty());
+}
+
+TEST_F(PressMaintPageTest, PrintModeHidesTheMarginsAndTheTitleSpans900Pixels)
+{
+    VesselRecord();
+    MakeUpOnly();
+    ASSERT_TRUE(Fill(false, true));
+    for (int id : m_Page->Sheets().GetDisplayOrder()) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(SSIsColHidden(Sheet(id), 1));
+    }
+    EXPECT_NEAR(Sheet(PmPage::kTitleSheetId)->GetColWidthInPixels(2), 900, 2);
+    ASSERT_TRUE(Fill(false, false));
+    EXPECT_FALSE(SSIsColHidden(Sheet(PmPage::kTitleSheetId), 1));
+    EXPECT_NEAR(Sheet(PmPage::kTitleSheetId)->GetSheetSizeInPixels(false).Width(), 900, 3);
 }
 
 TEST_F(PressMaintPageTest, PumpUnitListsBufferPrimarySecondaryThenTheSharedAccessories)
