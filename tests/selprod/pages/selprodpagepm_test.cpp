@@ -7,10 +7,16 @@
 #include "pressure/model/registerpressure.h"
 #include "project/sselpmaint.h"
 #include "selprod/pages/selprodpagepm.h"
+#include "selprod/pane/selprodcontainer.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
 
 using namespace selprod_test;
 
@@ -537,6 +543,40 @@ TEST_F(PressMaintPageTest, RenderedPageShowsTheChartAndTheGauge)
     // The data and product grids of the vessel selection were drawn too.
     const QImage data = Sheet(PmPage::kDataSheetId)->grab().toImage();
     EXPECT_GT(PmInkShare(data, data.rect()), 0.01);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PressMaintPageTest, WorkbookExportHoldsThePageInOneWorksheetWithItsPictures)
+{
+    VesselRecord(1, 1, "V1");
+    MakeUpOnly();
+    QWidget owner;
+    owner.resize(800, 600);
+    CContainerForPrint container(&owner);
+    ASSERT_TRUE(container.Build());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("products.xlsx"));
+    ASSERT_TRUE(container.ExportToWorkbook(path));
+    QProcess reader;
+    reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(TARVELLO_SOURCE_DIR "/tests/selprod/read_workbook.py"), path});
+    ASSERT_TRUE(reader.waitForFinished(60000) && reader.exitCode() == 0) << reader.readAllStandardError().toStdString();
+    const QJsonArray sheets = QJsonDocument::fromJson(reader.readAllStandardOutput()).object().value("sheets").toArray();
+    QJsonObject page;
+    for (const QJsonValue& s : sheets)
+        if (s.toObject().value("title").toString().startsWith(Text(24098)))
+            page = s.toObject();
+    ASSERT_FALSE(page.isEmpty());
+    QStringList values;
+    const QJsonObject cells = page.value("cells").toObject();
+    for (auto it = cells.begin(); it != cells.end(); ++it)
+        values << it->toObject().value("value").toVariant().toString();
+    for (const QString& text : {Text(24099), Text(24159), Text(24225), Text(24345), Text(24325), QStringLiteral("V1")})
+        EXPECT_TRUE(values.contains(text)) << text.toStdString();
+    // The chart and the gauge of the vessel selection.
+    EXPECT_EQ(page.value("pictures").toArray().size(), 2);
 }
 
 } // namespace
