@@ -580,3 +580,33 @@ TEST_F(PressMaintPageTest, WorkbookExportHoldsThePageInOneWorksheetWithItsPictur
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PressMaintPageTest, ThePaneShowsThePageAndAMouseClickSelectsTheSelectionInBothGrids)
+{
+    VesselRecord(1, 1, "V1");
+    MakeUpOnly();
+    CSelProdDockPane pane;
+    pane.resize(1000, 700);
+    pane.show();
+    pane.Refresh(false, false, false, false);
+    auto* page = dynamic_cast<CSelProdPagePressMaint*>(pane.GetPage(1));
+    ASSERT_TRUE(page);
+    const int tab = pane.GetTabs()->indexOf(page);
+    ASSERT_GE(tab, 0);
+    EXPECT_EQ(pane.GetTabs()->tabText(tab), Text(24098));
+    pane.GetTabs()->setCurrentIndex(tab);
+    QCoreApplication::processEvents();
+    CSheetDescription* products = page->Sheets().GetSheetDescription(PmPage::kProductSheetId);
+    CSSheet* grid = products->GetSSheetPointer();
+    const CSheetRect cell = grid->GetCellRectInPixels(4, 4);
+    QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(page->GetSelectedCount(), 1);
+    EXPECT_EQ(page->GetSelection().front().m_pObject->GetClassName(), QStringLiteral("CDS_SSelPMaint"));
+    EXPECT_EQ(page->Sheets().GetSheetDescription(PmPage::kDataSheetId)->GetSSheetPointer()->GetBackColor(2, 6),
+              qint64(SELPROD_SELECTED_BACK));
+}
+
+} // namespace
