@@ -6,7 +6,6 @@
 
 #include "catalogue/accessory.h"
 #include "catalogue/dromel.h"
-#include "catalogue/pagesetup.h"
 #include "catalogue/productset.h"
 #include "catalogue/refill.h"
 #include "catalogue/vessel.h"
@@ -28,7 +27,6 @@ constexpr qintptr kPmpAlignTop = 0x100000;
 constexpr int kPmpBorderBottom = 8;
 constexpr int kPmpBorderTopBottom = 12;
 constexpr int kPmpBorderSolid = 1;
-constexpr int kPmpBorderThin = 12;
 constexpr quint32 kPmpHeaderBack = 0xB4B4B4;
 
 constexpr int kPmpIdsTitle = 24099;
@@ -104,7 +102,6 @@ bool CSelProdPagePressMaint::FillPage(bool renumber, bool printMode)
         return false;
     m_iDataSheets = m_iProductSheets = m_iGraphSheets = 0;
     m_bPrintMode = printMode;
-    ReleasePictures();
     WriteTitleSheet();
     if (m_pPageTable) {
         const std::vector<CDS_SSelPMaint*> records = NumberSelections(renumber);

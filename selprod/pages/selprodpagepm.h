@@ -22,6 +22,7 @@ class CDB_Dromel;
 class CDB_Vessel;
 class CDS_SSelPMaint;
 class CPMInputUser;
+class QImage;
 
 class CSelProdPagePressMaint : public CSelProdPageBase {
     Q_OBJECT
