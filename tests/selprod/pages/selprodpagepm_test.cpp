@@ -541,8 +541,10 @@ TEST_F(PressMaintPageTest, RenderedPageShowsTheChartAndTheGauge)
         EXPECT_GT(PmInkShare(image, rect(5)), 0.02);
     }
     // The data and product grids of the vessel selection were drawn too.
-    const QImage data = Sheet(PmPage::kDataSheetId)->grab().toImage();
-    EXPECT_GT(PmInkShare(data, data.rect()), 0.01);
+    for (int id : {PmPage::kDataSheetId, PmPage::kProductSheetId}) {
+        const QImage image = Sheet(id)->grab().toImage();
+        EXPECT_GT(PmInkShare(image, image.rect()), 0.01) << id;
+    }
 }
 
 } // namespace
