@@ -19,6 +19,7 @@
 #include "selprod/pages/selprodpagediversity.h"
 #include "selprod/pages/selprodpagedpc.h"
 #include "selprod/pages/selprodpagehub.h"
+#include "selprod/pages/selprodpagepm.h"
 #include "selprod/pages/selprodpagepdef.h"
 #include "selprod/pages/selprodpagepipelist.h"
 #include "selprod/pages/selprodpagetrv.h"
@@ -78,6 +79,7 @@ CSelProdPageBase* CSelProdDockPane::MakePage(int pageNumber)
 {
     switch (pageNumber) {
     case 0: return new CSelProdPageAirVentSep(&m_Articles);
+    case 1: return new CSelProdPagePressMaint(&m_Articles);
     case 2: return new CSelProdPageBv(&m_Articles);
     case 3: return new CSelProdPageDpC(&m_Articles);
     case 5: return new CSelProdPageCtrl(&m_Articles);
