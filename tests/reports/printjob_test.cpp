@@ -241,7 +241,8 @@ TEST(FormViewEx, LookChangeRemakesTheBrushOfAViewNotShown)
     ASSERT_FALSE(form.isVisible());
     form.OnInitialUpdate();
     ASSERT_NE(form.BackgroundBrush(), nullptr);
-    EXPECT_EQ(form.BackgroundBrush()->color(), before);
+    // The view keeps colours as 8-bit channels; a look set earlier may carry finer ones.
+    EXPECT_EQ(form.BackgroundBrush()->color().rgb(), before.rgb());
     SetDialogBackgroundColor(QColor(10, 20, 30));
     form.SetBackColor(216);
     EXPECT_EQ(form.GetApplicationLook(), 216);
