@@ -36,6 +36,8 @@ CRViewSelProd::~CRViewSelProd()
 
 bool CRViewSelProd::CreatePane()
 {
+    if (!m_pPane)
+        return false;
     if (m_bPaneWindow)
         return true;
     // Docked into the frame over the views; without frame it stays in the view.
@@ -67,7 +69,7 @@ QRect CRViewSelProd::PaneRect() const
 void CRViewSelProd::OnMainFrameResized()
 {
     CMainFrame* frame = GetMainFrame();
-    if (!m_bPaneWindow || !frame || !frame->menuWidget() || !frame->GetLeftPane())
+    if (!HasPaneWindow() || !frame || !frame->menuWidget() || !frame->GetLeftPane())
         return;
     frame->setUpdatesEnabled(false);
     m_pPane->setGeometry(PaneRect());
@@ -76,7 +78,7 @@ void CRViewSelProd::OnMainFrameResized()
 
 void CRViewSelProd::ShowPane(bool forced)
 {
-    if (!m_bPaneWindow && !CreatePane())
+    if (!HasPaneWindow() && !CreatePane())
         return;
     m_pPane->setGeometry(PaneRect());
     m_pPane->show();
@@ -86,7 +88,7 @@ void CRViewSelProd::ShowPane(bool forced)
 
 bool CRViewSelProd::HidePane()
 {
-    if (!m_bPaneWindow)
+    if (!HasPaneWindow())
         return false;
     m_pPane->hide();
     return true;
@@ -94,7 +96,7 @@ bool CRViewSelProd::HidePane()
 
 void CRViewSelProd::RefreshPages(bool renumber, bool takeActiveTab)
 {
-    if (!m_bPaneWindow)
+    if (!HasPaneWindow())
         return;
     CDataBase* project = GetProjectDatabase();
     if (project && project->IsChanged()) {
@@ -114,7 +116,7 @@ void CRViewSelProd::RefreshPages(bool renumber, bool takeActiveTab)
 
 bool CRViewSelProd::ActivatePage(int pageNumber)
 {
-    if (!m_bPaneWindow || !m_pPane->ArePagesCreated())
+    if (!HasPaneWindow() || !m_pPane->ArePagesCreated())
         return false;
     CSelProdPageBase* page = m_pPane->GetPage(pageNumber);
     QTabWidget* tabs = m_pPane->GetTabs();
@@ -146,7 +148,8 @@ void CRViewSelProd::ExportGaeb(bool d82)
         return;
     // The bill lists what the pane lists: brought up to date first when the results changed.
     RefreshPages(false, false);
-    ::ExportGaeb(m_pPane->GetArticleGroupList(), d82);
+    if (m_pPane)
+        ::ExportGaeb(m_pPane->GetArticleGroupList(), d82);
 }
 
 bool CRViewSelProd::event(QEvent* event)
@@ -177,6 +180,6 @@ void CRViewSelProd::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     // Without frame the pane fills the view.
-    if (m_bPaneWindow && m_pPane->parentWidget() == this)
+    if (HasPaneWindow() && m_pPane->parentWidget() == this)
         m_pPane->setGeometry(rect());
 }

@@ -18,6 +18,8 @@
 #include "reports/print/printsources.h"
 #include "ui/formviewex.h"
 
+#include <QPointer>
+
 class CContainerForExcelExport;
 class CContainerForPrint;
 class CKelDatabase;
@@ -66,7 +68,7 @@ public:
     void OnMainFrameResized();
 
     CSelProdDockPane* GetPane() const { return m_pPane; }
-    bool HasPaneWindow() const { return m_bPaneWindow; }
+    bool HasPaneWindow() const { return m_bPaneWindow && m_pPane; }
     CContainerForExcelExport* GetExportContainer() const { return m_pExportContainer; }
 
 protected:
@@ -82,7 +84,8 @@ private:
     QRect PaneRect() const;
 
     CKelDatabase* m_pKelDB;
-    CSelProdDockPane* m_pPane;
+    // Watched: in the frame, the frame may delete it before the view.
+    QPointer<CSelProdDockPane> m_pPane;
     bool m_bPaneWindow = false;
     CContainerForExcelExport* m_pExportContainer = nullptr;
     CContainerForPrint* m_pPrintContainer = nullptr;

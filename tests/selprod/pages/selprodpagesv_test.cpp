@@ -82,6 +82,21 @@ TEST_F(SvPageTest, NothingStoredAndNoNetworkValveShowsNothing)
     EXPECT_EQ(m_Page->GetTitleId(), 24684);
 }
 
+TEST_F(SvPageTest, ARecordOfAnotherClassOrWithoutCatalogueValveIsNotListed)
+{
+    auto* other = Create<CDS_SSelBv>("CDS_SSelBv", "SHUTOFF_TAB");
+    other->SetProductIDPtr(Ref("SVB_15"));
+    CDS_SSelSv* noValve = Stored("SVB_15", 1);
+    noValve->SetProductIDPtr(IDPTR());
+    CDS_SSelSv* listed = Stored("SVB_20", 4);
+    ASSERT_TRUE(Fill());
+    CSelProdPageBase::CRowBlock block;
+    EXPECT_FALSE(m_Page->FindBlockOfObject(other, block));
+    EXPECT_FALSE(m_Page->FindBlockOfObject(noValve, block));
+    EXPECT_TRUE(m_Page->FindBlockOfObject(listed, block));
+    EXPECT_EQ(Column(5).count(Name("SVB_15")), 0);
+}
+
 TEST_F(SvPageTest, ColumnsFollowTheirSwitchesThePriceSwitchAndPrinting)
 {
     Stored("SVB_15", 1);
