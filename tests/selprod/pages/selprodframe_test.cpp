@@ -148,6 +148,8 @@ TEST_F(SelProdFrameTest, ThePaneFollowsTheFrameAndLeavesWithTheResultsTab)
         EXPECT_EQ(pane->width(), m_Frame->centralWidget()->width());
         EXPECT_EQ(pane->height(), m_Frame->height() - ribbon.height() - m_Frame->statusBar()->height());
     }
+    if (const QByteArray out = qgetenv("TARVELLO_RENDER_DIR"); !out.isEmpty())
+        m_Frame->grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/selprodframe.png"));
     GetDlgLTtabctrl()->setCurrentIndex(0);
     EXPECT_FALSE(pane->isVisible());
     GetDlgLTtabctrl()->setCurrentIndex(2);

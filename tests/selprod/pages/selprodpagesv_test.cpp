@@ -302,6 +302,8 @@ TEST_F(SvPageTest, ASmallProjectGoesToTheWorkbookWithThePagesRowsAndToTheBillWit
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("valves.xlsx"));
     ASSERT_TRUE(container.ExportToWorkbook(path));
+    if (const QByteArray out = qgetenv("TARVELLO_RENDER_DIR"); !out.isEmpty())
+        QFile::copy(path, QString::fromLocal8Bit(out) + QStringLiteral("/valves.xlsx"));
     CSSheet* grid = container.GetPageSheet(CSelProdPageSv::kPageNumber);
     ASSERT_TRUE(grid);
 
