@@ -8,6 +8,7 @@
 #include "core/units.h"
 #include "network/components/sv.h"
 #include "network/module/location.h"
+#include "project/sselctrl.h"
 #include "project/waterchar.h"
 #include "selprod/gaeb/gaeb90.h"
 #include "selprod/pages/selprodpagesv.h"
@@ -261,6 +262,20 @@ TEST_F(SvPageTest, StoredAndNetworkValvesFeedTheArticleList)
                 quantities[c->GetMainArticle().GetArticleNumber()] += c->GetMainArticle().GetQuantity();
     const std::map<QString, int> expected = {{ArtNum("SVB_15"), 5}, {ArtNum("SVB_20"), 1}};
     EXPECT_EQ(quantities, expected);
+}
+
+TEST_F(SvPageTest, ACombinedValvesShutOffValveGoesToTheArticleListWithItsQuantity)
+{
+    auto* combined = Create<CDS_SSelDpCBCV>("CDS_SSelDpCBCV", "DPCBCVALVE_TAB");
+    combined->GetpSelInfos()->SetQuantity(4);
+    m_Page->AddDpCBCVSvArticles(combined);
+    EXPECT_EQ(m_Articles.GetCount(), 0) << "without shut-off valve";
+    combined->SetSVIDPtr(Ref("SVB_15"));
+    m_Page->AddDpCBCVSvArticles(combined);
+    ASSERT_EQ(m_Articles.GetCount(), 1);
+    const CArticleInfo& article = m_Articles.GetAt(0)->GetAt(0)->GetMainArticle();
+    EXPECT_EQ(article.GetArticleNumber(), ArtNum("SVB_15"));
+    EXPECT_EQ(article.GetQuantity(), 4);
 }
 
 TEST_F(SvPageTest, RendersTheTitleAreaAndTheHeaderRow)
