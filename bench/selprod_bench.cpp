@@ -16,6 +16,7 @@
 // (100 each of separators and air vents, balancing valves, control valves with actuators) on the
 // separator, balancing-valve, control and article-list pages, the pages refilled for export and
 // written as a workbook. Goal: under 1 s, and its preparation of the export sheets alone likewise.
+// The shut-off valve page: 500 stored selections and 500 network valves. Goal: under 300 ms.
 
 #include "shipped_selection.h"
 
@@ -27,6 +28,9 @@
 #include "selprod/articles/articlegroup.h"
 #include "selprod/pages/selprodpageartlist.h"
 #include "selprod/pages/selprodpagectrl.h"
+#include "selprod/pages/selprodpagesv.h"
+#include "network/components/sv.h"
+#include "network/module/location.h"
 #include "project/sselctrl.h"
 #include "catalogue/productset.h"
 #include "selprod/pane/selprodcontainer.h"
@@ -411,3 +415,71 @@ void BM_ExportContainer300Selections(benchmark::State& state)
     RemoveSelections(s, made);
 }
 BENCHMARK(BM_ExportContainer300Selections)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// 500 stored shut-off valve selections of the shipped valves (every fifth with a remark, every
+// tenth made by direct selection) and 500 circuits of a module with a supply shut-off valve each,
+// the page filled with the order list; the records are removed again at the end.
+void BM_FillSvPage500Selections500Valves(benchmark::State& state)
+{
+    App();
+    bench_shipped::Shipped& s = bench_shipped::Catalogue();
+    CTable* table = s.ok ? s.project.GetTable(QStringLiteral("SHUTOFF_TAB")) : nullptr;
+    CTable* network = s.ok ? s.project.GetTable(QStringLiteral("PIPING_TAB")) : nullptr;
+    auto* catalogue = dynamic_cast<CTable*>(s.db.Get(QStringLiteral("SHUTOFF_TAB")).MP);
+    std::vector<IDPTR> valves;
+    for (IDPTR ref = catalogue ? catalogue->GetFirst() : IDPTR(); ref.MP; ref = catalogue->GetNext())
+        if (dynamic_cast<CDB_KelProduct*>(ref.MP))
+            valves.push_back(ref);
+    RegisterNetworkClasses();
+    CDS_HydroMod* module = table && network && !valves.empty() ? AddModule(s.project, network, 0, 9999) : nullptr;
+    if (!module) {
+        state.SkipWithError("the shipped catalogue has no shut-off valves or the project no tables");
+        return;
+    }
+    module->SetModule(true);
+    std::vector<IDPTR> made;
+    for (int i = 0; i < 500; ++i) {
+        IDPTR ref;
+        if (!s.project.CreateObject(ref, QStringLiteral("CDS_SSelSv")))
+            break;
+        table->Insert(ref, true);
+        auto* sel = static_cast<CDS_SSelSv*>(ref.MP);
+        sel->SetProductIDPtr(valves[size_t(i) % valves.size()]);
+        sel->SetQ(0.3 / 3600);
+        sel->SetDirectSelection(i % 10 == 0);
+        sel->GetpSelInfos()->SetQuantity(1 + i % 3);
+        sel->GetpSelInfos()->SetRowIndex(i + 1);
+        if (i % 5 == 0)
+            sel->GetpSelInfos()->SetRemark(QStringLiteral("Remark %1").arg(i % 7));
+        made.push_back(ref);
+    }
+    CSelProdPageBase::ItemList items;
+    for (int c = 1; c <= 500; ++c) {
+        CDS_HydroMod* circuit = AddModule(s.project, module, 1, c);
+        if (!circuit || !circuit->CreateSv(eSVsupply))
+            break;
+        circuit->SetModule(false);
+        circuit->GetSv(eSVsupply)->SetIDPtr(valves[size_t(c) % valves.size()]);
+        circuit->GetSv(eSVsupply)->SetQ(0.3 / 3600);
+        items.push_back({CSelProdPageBase::epSv, circuit->GetSv(eSVsupply)});
+    }
+    CArticleGroupList articles;
+    CSelProdPageSv page(&articles);
+    page.resize(1200, 800);
+    page.show();
+    for (auto _ : state) {
+        articles.RemoveAll();
+        page.Reset();
+        if (!page.PrepareList(items) || !page.FillPage(false, false))
+            state.SkipWithError("the page was not filled");
+    }
+    state.counters["rows"] = page.GetSheet() ? SSGetMaxRows(page.GetSheet()->GetSSheetPointer()) : 0;
+    for (IDPTR& ref : made) {
+        table->Remove(ref);
+        s.project.DeleteObject(ref, true);
+    }
+    IDPTR moduleRef = module->GetIDPtr();
+    network->Remove(moduleRef);
+    s.project.DeleteObject(moduleRef, true);
+}
+BENCHMARK(BM_FillSvPage500Selections500Valves)->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -174,8 +174,8 @@ double CSelProdPageBase::ArticlePrice(const QString& artNum) const
 
 bool CSelProdPageBase::IsField(int field) const
 {
-    return m_pPageSetup && field >= 0 && field < PageField_struct::kFieldCount &&
-           m_pPageSetup->GetField(PageField_enum(field));
+    // A field is on only when its byte is 1; any other value counts as off.
+    return m_pPageSetup && field >= 0 && field < PageField_struct::kFieldCount && m_pPageSetup->m_arFields[field] == 1;
 }
 
 QString CSelProdPageBase::LocalArticleNumber(const QString& artNum) const

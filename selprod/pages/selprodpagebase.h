@@ -62,8 +62,8 @@ class CSelProdPageBase : public CMultiSpreadInDialog {
     Q_OBJECT
 public:
     // The kind of a network item: the module itself (its instrument valve), one of its
-    // balancing valves, its Dp controller, its control valve.
-    enum ePointerType : int { epHydroMod = 0, epBv = 1, epDpC = 3, epCv = 4 };
+    // balancing valves, its Dp controller, its control valve, one of its shut-off valves.
+    enum ePointerType : int { epHydroMod = 0, epBv = 1, epDpC = 3, epCv = 4, epSv = 5 };
     using Item = std::pair<ePointerType, void*>;
     using ItemList = std::vector<Item>;
 
@@ -257,6 +257,11 @@ public:
     // (NumberRemarks from an empty list).
     static void NumberSelectionRows(const std::vector<CSelectedInfos*>& infos, bool renumber);
     static void NumberSelectionRemarks(const std::vector<CSelectedInfos*>& infos);
+    // The page's records of the class in table order, numbered: with renumber 1..n in table
+    // order; else, when the page setup has a sort key, sorted by its three keys (the Results
+    // tab's sort) and then 1..n; remark numbers from 1, one per distinct text. Records of
+    // another class are left out; empty without table.
+    std::vector<CDS_SSel*> CollectNumberedSelections(const QString& className, bool renumber);
     // The positions of the row numbers in ascending order, equal numbers later position first
     // (the order of the pages' rank lists).
     static std::vector<size_t> RowOrder(const std::vector<int>& rowNumbers);

@@ -4,6 +4,7 @@
 
 #include "selprod/pages/selprodpagebase.h"
 
+#include "app/lefttabselp.h"
 #include "app/quorraapp.h"
 #include "catalogue/accessory.h"
 #include "catalogue/pagesetup.h"
@@ -268,7 +269,9 @@ int CSelProdPageBase::WriteModuleInfo(CSheetDescription* sheet, int row, CDS_Hyd
             id = kIdsBypass;
         else if (component == module->GetpSecBv())
             id = kIdsSecondary;
-        WriteCellText(sheet, 2, row + 1, QStringLiteral("( ") + (id ? Text(id) : QString()) + QStringLiteral(" )"), false);
+        // Another component of the module (a shut-off valve) names no balancing valve.
+        if (id)
+            WriteCellText(sheet, 2, row + 1, QStringLiteral("( ") + Text(id) + QStringLiteral(" )"), false);
     }
     WriteCellText(sheet, 3, row, module->GetDescription(), false);
     grid->SetTextPatternProperty(TP_WORDWRAP, false);
@@ -626,4 +629,34 @@ int CSelProdPageBase::CloseSelectionBlock(CSheetDescription* sheet, CDS_SSel* se
     }
     CloseRowBlock(sheet, block, first ? start - 1 : start, end);
     return end;
+}
+
+std::vector<CDS_SSel*> CSelProdPageBase::CollectNumberedSelections(const QString& className, bool renumber)
+{
+    std::vector<CData*> records;
+    if (!m_pPageTable)
+        return {};
+    records.reserve(size_t(m_pPageTable->GetItemCount(className)));
+    for (IDPTR ref = m_pPageTable->GetFirst(className); ref.MP; ref = m_pPageTable->GetNext())
+        if (auto* selection = dynamic_cast<CDS_SSel*>(ref.MP); selection && selection->GetpSelInfos())
+            records.push_back(selection);
+    std::vector<int> keys(PageSetup_struct::kOptionCount, 0);
+    bool anyKey = false;
+    for (int k = 0; m_pPageSetup && k < PageSetup_struct::kOptionCount; ++k) {
+        keys[size_t(k)] = m_pPageSetup->GetOption(k);
+        anyKey = anyKey || keys[size_t(k)] != 0;
+    }
+    // Renumbering keeps the table order; the sort keys apply only when the numbers are not asked
+    // to follow it.
+    if (!renumber && anyKey)
+        CDlgLeftTabSelP::SortSelections(records, int(records.size()) - 1, keys);
+    if (renumber || anyKey)
+        for (size_t i = 0; i < records.size(); ++i)
+            static_cast<CDS_SSel*>(records[i])->GetpSelInfos()->SetRowIndex(int(i) + 1);
+    CDlgLeftTabSelP::NumberRemarks(className, records, int(records.size()), 1);
+    std::vector<CDS_SSel*> selections;
+    selections.reserve(records.size());
+    for (CData* record : records)
+        selections.push_back(static_cast<CDS_SSel*>(record));
+    return selections;
 }

@@ -73,26 +73,8 @@ void CSelProdPageBv::SetColumns(CSheetDescription* sheet, bool printMode)
 std::vector<CDS_SSelBv*> CSelProdPageBv::NumberSelections(bool renumber)
 {
     std::vector<CDS_SSelBv*> selections;
-    if (!m_pPageTable)
-        return selections;
-    for (IDPTR ref = m_pPageTable->GetFirst(QStringLiteral("CDS_SSelBv")); ref.MP; ref = m_pPageTable->GetNext())
-        if (auto* bv = dynamic_cast<CDS_SSelBv*>(ref.MP); bv && bv->GetpSelInfos())
-            selections.push_back(bv);
-    const bool sortKey = m_pPageSetup && (m_pPageSetup->GetOption(0) || m_pPageSetup->GetOption(1) ||
-                                          m_pPageSetup->GetOption(2));
-    // Sorting by the keys comes with the Results tab; the table order stands in for it.
-    if (renumber || sortKey)
-        for (size_t i = 0; i < selections.size(); ++i)
-            selections[i]->GetpSelInfos()->SetRowIndex(int(i) + 1);
-    // Remark numbers: equal texts share one, in row-index order.
-    std::vector<CDS_SSelBv*> byRow = selections;
-    std::stable_sort(byRow.begin(), byRow.end(), [](CDS_SSelBv* a, CDS_SSelBv* b) {
-        return a->GetpSelInfos()->GetRowIndex() < b->GetpSelInfos()->GetRowIndex();
-    });
-    std::vector<CSelectedInfos*> infos;
-    for (CDS_SSelBv* s : byRow)
-        infos.push_back(s->GetpSelInfos());
-    NumberSelectionRemarks(infos);
+    for (CDS_SSel* s : CollectNumberedSelections(QStringLiteral("CDS_SSelBv"), renumber))
+        selections.push_back(static_cast<CDS_SSelBv*>(s));
     return selections;
 }
 

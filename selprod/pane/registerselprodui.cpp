@@ -1,10 +1,9 @@
 #include "selprod/pane/registerselprodui.h"
 
 #include "app/mainframe.h"
-#include "selprod/pane/rviewselprodstandin.h"
+#include "selprod/pane/rviewselprod.h"
 
 void RegisterSelProdWindows()
 {
-    RegisterRightView(CRViewSelProdStandIn::kRightViewIndex,
-                      [](QWidget* parent) -> QWidget* { return new CRViewSelProdStandIn(parent); });
+    RegisterRightView(CRViewSelProd::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSelProd(parent); });
 }

@@ -107,6 +107,7 @@ public:
 // The workbook export as the selected-products view runs it (selprodcontainer_export.cpp): the
 // container built, the file asked for when the path is empty (filter 24416, the project's
 // reference proposed), written under the wait cursor. Cancel does nothing; no shown page (31600)
-// and a failed write naming the file (23845, the earlier file kept) are said. True exactly when
-// the workbook was written. Needs the application object.
+// and a failed write naming the file (23845, the earlier file kept) are said; a written one is
+// named in the frame's status bar (31601). True exactly when the workbook was written. Needs the
+// application object.
 bool ExportSelProdWorkbook(CContainerBase& container, const QString& path);

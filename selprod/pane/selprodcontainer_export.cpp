@@ -1,5 +1,6 @@
 #include "selprod/pane/selprodcontainer.h"
 
+#include "app/mainframe.h"
 #include "app/quorraapp.h"
 #include "core/appservices.h"
 #include "platform/ui/waitcursor.h"
@@ -11,6 +12,7 @@ namespace {
 constexpr int kIdsXlsxFilter = 24416;   // "Microsoft Excel files (*.xlsx)|*.xlsx|All files (*.*)|*.*||"
 constexpr int kIdsXlsxNothing = 31600;  // "The selected products show no page to export: nothing was exported."
 constexpr int kIdsXlsxNotSaved = 23845; // "The file '%1' could not be saved; its previous version is kept."
+constexpr int kIdsXlsxWritten = 31601;  // "The selected products were exported to %1."
 
 } // namespace
 
@@ -29,8 +31,11 @@ bool ExportSelProdWorkbook(CContainerBase& container, const QString& path)
         CWaitCursor wait;
         written = container.ExportToWorkbook(target);
     }
-    if (written)
+    if (written) {
+        if (CMainFrame* frame = GetMainFrame())
+            frame->SetPromptText(AppServices().LoadLocalizedString(kIdsXlsxWritten).arg(target));
         return true;
+    }
     if (container.GetExportedSheetCount() == 0)
         QORApp->MessageBoxById(kIdsXlsxNothing, MB_OK | MB_ICONINFORMATION);
     else

@@ -22,6 +22,7 @@
 #include "selprod/pages/selprodpagepm.h"
 #include "selprod/pages/selprodpagepdef.h"
 #include "selprod/pages/selprodpagepipelist.h"
+#include "selprod/pages/selprodpagesv.h"
 #include "selprod/pages/selprodpagetrv.h"
 
 #include <QApplication>
@@ -83,6 +84,7 @@ CSelProdPageBase* CSelProdDockPane::MakePage(int pageNumber)
     case 2: return new CSelProdPageBv(&m_Articles);
     case 3: return new CSelProdPageDpC(&m_Articles);
     case 5: return new CSelProdPageCtrl(&m_Articles);
+    case 6: return new CSelProdPageSv(&m_Articles);
     case 7: return new CSelProdPageTrv(&m_Articles);
     case 8: return new CSelProdPageHub(&m_Articles);
     case 9: return new CSelProdPagePDef(&m_Articles);
@@ -189,6 +191,10 @@ void CSelProdDockPane::CollectModule(CDS_HydroMod* module)
     for (CDS_HydroMod::CBV* other : {module->GetpBypBv(), module->GetpSecBv()})
         if (productOf(other))
             m_Items[2].push_back({PT::epBv, other});
+    // Both shut-off valves go to page 6; the page decides which one carries the module.
+    for (CDS_HydroMod::CSV* sv : {module->GetpSupplySV(), module->GetpReturnSV()})
+        if (productOf(sv))
+            m_Items[6].push_back({PT::epSv, sv});
     if (auto* valve = dynamic_cast<CDB_ControlValve*>(cvProduct)) {
         const int kind = valve->GetCvTableType();
         const int page = kind >= 0 && kind <= 2 ? 5 : kind == 3 ? 7 : kind == 5 ? 4 : -1;

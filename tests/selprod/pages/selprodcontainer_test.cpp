@@ -6,7 +6,7 @@
 
 #include "app/app_support.h"
 
-#include "selprod/pane/rviewselprodstandin.h"
+#include "selprod/pane/rviewselprod.h"
 #include "selprod/pane/selprodcontainer.h"
 #include "selprod/xlsxwriter.h"
 
@@ -178,17 +178,7 @@ protected:
         };
     }
     // The workbook as the reader script (python3 with openpyxl) sees it.
-    static QJsonObject ReadBook(const QString& path)
-    {
-        QProcess reader;
-        reader.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral(TARVELLO_SOURCE_DIR "/tests/selprod/read_workbook.py"), path});
-        if (!reader.waitForFinished(60000) || reader.exitCode() != 0) {
-            ADD_FAILURE() << "the reader failed: " << reader.readAllStandardError().toStdString();
-            return {};
-        }
-        return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
-    }
+    static QJsonObject ReadBook(const QString& path) { return ReadWorkbookAsJson(path); }
 
     CDS_HydroMod* m_A = nullptr;
     CDS_HydroMod* m_B = nullptr;
@@ -394,7 +384,7 @@ TEST_F(ContainerTest, WritesOneWorksheetPerShownPageWithTheBlocksCellsAndMerges)
 TEST_F(ContainerTest, TheViewHandsThePrintJobOneContainerFilledForPrintWhileItLives)
 {
     {
-        CRViewSelProdStandIn view;
+        CRViewSelProd view;
         ASSERT_EQ(GetSelProdPrintSource(), &view);
         ISelProdPrintContainer* container = view.GetContainerForPrint();
         ASSERT_TRUE(container);

@@ -3,7 +3,7 @@
 #include "catalogue/product.h"
 #include "network/components/bv.h"
 #include "network/components/dpc.h"
-#include "selprod/pane/rviewselprodstandin.h"
+#include "selprod/pane/rviewselprod.h"
 
 #include <map>
 
@@ -141,19 +141,30 @@ TEST_F(PaneTest, RefreshMessageRefreshesOnlyAVisiblePane)
     EXPECT_EQ(Tabs(), QStringList{"Pipe list"});
 }
 
-TEST_F(PaneTest, StandInViewRefreshesOnlyAChangedProject)
+TEST_F(PaneTest, TheViewRebuildsThePagesOnlyWhenTheResultsChanged)
 {
-    CRViewSelProdStandIn view;
+    CRViewSelProd view;
     view.resize(800, 500);
+    EXPECT_FALSE(view.ActivatePage(10)) << "before the first showing";
     view.RefreshPages();
-    EXPECT_EQ(view.GetPane()->GetTabs()->count(), 0) << "nothing changed since the last refresh";
+    EXPECT_FALSE(view.HasPaneWindow());
+    EXPECT_FALSE(view.HidePane());
+    view.ShowPane(false);
+    EXPECT_EQ(view.GetPane()->GetTabs()->count(), 0) << "nothing changed since the project was made";
     m_Project.Modified();
-    view.RefreshPages();
+    view.ShowPane(false);
     ASSERT_EQ(view.GetPane()->GetTabs()->count(), 1);
     EXPECT_EQ(view.GetPane()->GetTabs()->tabText(0), QStringLiteral("Pipe list"));
     EXPECT_FALSE(m_Project.IsChanged());
-    EXPECT_TRUE(view.ActivatePage(10));
-    EXPECT_FALSE(view.ActivatePage(2));
+    // Shown again without a change: the very pages stay, forced or not.
+    CSelProdPageBase* pipes = view.GetPane()->GetPage(10);
+    view.ShowPane(false);
+    view.ShowPane(true);
+    EXPECT_EQ(view.GetPane()->GetPage(10), pipes);
+    EXPECT_FALSE(view.ActivatePage(10)) << "already active";
+    EXPECT_FALSE(view.ActivatePage(2)) << "no tab";
+    EXPECT_TRUE(view.HidePane());
+    EXPECT_FALSE(view.GetPane()->isVisible());
 }
 
 TEST_F(PaneTest, StoredAndNetworkValvesReachTheArticleList)

@@ -15,9 +15,11 @@
 #include "selprod/gaeb/gaeb90.h"
 #include "selprod/pages/selprodpagepipelist.h"
 #include "selprod/pane/registerselprodui.h"
-#include "selprod/pane/rviewselprodstandin.h"
+#include "selprod/pane/rviewselprod.h"
 #include "selprod/pane/selproddockpane.h"
 
+#include <QDockWidget>
+#include <QStatusBar>
 #include <QTabWidget>
 
 namespace {
@@ -48,7 +50,7 @@ protected:
     {
         FrameTest::TearDown();
         SetUserPipeDatabase(nullptr);
-        RegisterRightView(CRViewSelProdStandIn::kRightViewIndex, {});
+        RegisterRightView(CRViewSelProd::kRightViewIndex, {});
     }
     void AddCircuit(int pos, double length)
     {
@@ -75,9 +77,9 @@ TEST_F(SelProdFrameTest, ResultsTabShowsThePipeListOfTheNetwork)
     m_Frame->resize(1200, 800);
     m_Frame->show();
     GetDlgLTtabctrl()->setCurrentIndex(2);
-    auto* view = dynamic_cast<CRViewSelProdStandIn*>(m_Frame->GetExistingRightView(CRViewSelProdStandIn::kRightViewIndex));
+    auto* view = dynamic_cast<CRViewSelProd*>(m_Frame->GetExistingRightView(CRViewSelProd::kRightViewIndex));
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(m_Frame->GetActiveRightViewIndex(), CRViewSelProdStandIn::kRightViewIndex);
+    EXPECT_EQ(m_Frame->GetActiveRightViewIndex(), CRViewSelProd::kRightViewIndex);
     QTabWidget* tabs = view->GetPane()->GetTabs();
     ASSERT_EQ(tabs->count(), 1);
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("Pipe list"));
@@ -96,7 +98,7 @@ TEST_F(SelProdFrameTest, TheViewWritesItsPanesArticleListAsAGaebFile)
     m_Frame->resize(1200, 800);
     m_Frame->show();
     GetDlgLTtabctrl()->setCurrentIndex(2);
-    auto* view = dynamic_cast<CRViewSelProdStandIn*>(m_Frame->GetExistingRightView(CRViewSelProdStandIn::kRightViewIndex));
+    auto* view = dynamic_cast<CRViewSelProd*>(m_Frame->GetExistingRightView(CRViewSelProd::kRightViewIndex));
     ASSERT_NE(view, nullptr);
     CArticleGroupList& list = view->GetPane()->GetArticleGroupList();
     auto group = std::make_unique<CArticleGroup>();
@@ -120,4 +122,51 @@ TEST_F(SelProdFrameTest, TheViewWritesItsPanesArticleListAsAGaebFile)
     EXPECT_EQ(last.mid(69, 5), QByteArray::number(items).rightJustified(5, '0'));
     EXPECT_TRUE(file.contains("25Fictional valve DN 20 "));
     EXPECT_TRUE(m_Boxes.empty());
+}
+
+// The pane lies over the view area: from the left pane's right edge, under the ribbon, down to the
+// status bar, however the frame is sized, and goes when another view comes.
+TEST_F(SelProdFrameTest, ThePaneFollowsTheFrameAndLeavesWithTheResultsTab)
+{
+    AddCircuit(1, 4);
+    m_Project.Modified();
+    m_Frame->resize(1200, 800);
+    m_Frame->show();
+    GetDlgLTtabctrl()->setCurrentIndex(2);
+    auto* view = dynamic_cast<CRViewSelProd*>(m_Frame->GetExistingRightView(CRViewSelProd::kRightViewIndex));
+    ASSERT_NE(view, nullptr);
+    CSelProdDockPane* pane = view->GetPane();
+    ASSERT_TRUE(pane->isVisible());
+    for (QSize size : {QSize(1200, 800), QSize(1500, 900), QSize(1000, 700)}) {
+        m_Frame->resize(size);
+        QApplication::processEvents();
+        const QRect left = m_Frame->GetLeftPane()->geometry();
+        const QRect ribbon = m_Frame->menuWidget()->geometry();
+        EXPECT_EQ(pane->parentWidget(), m_Frame.get());
+        EXPECT_EQ(pane->x(), left.right() + 1) << size.width();
+        EXPECT_EQ(pane->y(), ribbon.bottom() + 1);
+        EXPECT_EQ(pane->width(), m_Frame->centralWidget()->width());
+        EXPECT_EQ(pane->height(), m_Frame->height() - ribbon.height() - m_Frame->statusBar()->height());
+    }
+    if (const QByteArray out = qgetenv("TARVELLO_RENDER_DIR"); !out.isEmpty())
+        m_Frame->grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/selprodframe.png"));
+    GetDlgLTtabctrl()->setCurrentIndex(0);
+    EXPECT_FALSE(pane->isVisible());
+    GetDlgLTtabctrl()->setCurrentIndex(2);
+    EXPECT_TRUE(pane->isVisible());
+}
+
+// Message 2878 writes the workbook to its path without asking and says where in the status bar.
+TEST_F(SelProdFrameTest, TheWorkbookGoesToTheGivenPathAndTheStatusBarNamesIt)
+{
+    AddCircuit(1, 4);
+    m_Project.Modified();
+    m_Frame->show();
+    GetDlgLTtabctrl()->setCurrentIndex(2);
+    const QString path = ProjectFolder() + QStringLiteral("products.xlsx");
+    SendWindowMessage(m_Frame.get(), WM_USER_EXPORTSELPRODTO, 0, 0, std::make_shared<QString>(path));
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(m_Dialogs.empty()) << "no file dialog";
+    EXPECT_TRUE(m_Boxes.empty());
+    EXPECT_TRUE(m_Frame->GetPromptText().contains(path)) << m_Frame->GetPromptText().toStdString();
 }

@@ -85,13 +85,16 @@ TEST_F(BvPageTest, SortKeyRenumbersTheSelectionsOnEachFill)
     CDS_SSelBv* second = StoredBv(m_Valve, 1);
     first->GetpSelInfos()->SetRowIndex(7);
     second->GetpSelInfos()->SetRowIndex(3);
+    first->GetpSelInfos()->SetReference(0, QStringLiteral("B"));
+    second->GetpSelInfos()->SetReference(0, QStringLiteral("A"));
     ASSERT_TRUE(Fill());
     EXPECT_EQ(first->GetpSelInfos()->GetRowIndex(), 7) << "without a key the stored indices stay";
+    // By the first reference: "A" before "B".
     PageSetup()->SetOption(0, 1);
     m_Page.Reset();
     ASSERT_TRUE(Fill());
-    EXPECT_EQ(first->GetpSelInfos()->GetRowIndex(), 1);
-    EXPECT_EQ(second->GetpSelInfos()->GetRowIndex(), 2);
+    EXPECT_EQ(first->GetpSelInfos()->GetRowIndex(), 2);
+    EXPECT_EQ(second->GetpSelInfos()->GetRowIndex(), 1);
     PageSetup()->SetOption(0, 0);
 }
 

@@ -25,12 +25,28 @@
 #include "ui/ssheet.h"
 
 #include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTest>
 
 #include <map>
 
 namespace selprod_test {
+
+// The workbook as the reader script (python3 with openpyxl) sees it; empty, with a failure, when
+// the reader fails.
+inline QJsonObject ReadWorkbookAsJson(const QString& path)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(TARVELLO_SOURCE_DIR "/tests/selprod/read_workbook.py"), path});
+    if (!reader.waitForFinished(60000) || reader.exitCode() != 0) {
+        ADD_FAILURE() << "the reader failed: " << reader.readAllStandardError().toStdString();
+        return {};
+    }
+    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+}
 
 // One block of three rows per module, from row 6; an empty page when told so.
 class CFixturePage : public CSelProdPageBase {
