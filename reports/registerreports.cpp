@@ -4,6 +4,7 @@
 #include "reports/mypreviewviewex.h"
 #include "reports/print/dlgprint.h"
 #include "reports/print/rviewproj.h"
+#include "reports/views/rviewchart.h"
 #include "reports/views/rviewsheets.h"
 #include "ui/formviewex.h"
 
@@ -17,6 +18,8 @@ void RegisterReportsLibrary()
     RegisterProjectPrintView();
     // The print window of commands 9105 and 9117.
     RegisterPrintDialog();
+    // The logged-data chart, right view 8.
+    RegisterChartView();
     // The hub selection view, right view 16.
     RegisterHubSelectionView();
 }
