@@ -2,6 +2,7 @@
 // Goal: under 200 ms.
 // The station sheet of a 24-station hub over the shipped catalogue built and filled.
 // Goal: under 100 ms.
+// A power record of 50 000 points filled into the chart and drawn offscreen. Goal: under 500 ms.
 
 #include "core/database.h"
 #include "network/hub/hmhub.h"
@@ -12,6 +13,8 @@
 #include "project/registerproject.h"
 #include "platform/ui/ssgrid.h"
 #include "reports/hub/sheetsorvane.h"
+#include "reports/views/loggeddatachart.h"
+#include "reports/views/loginfo.h"
 #include "reports/views/reportsheets.h"
 #include "reports/views/rviewsheets.h"
 
@@ -20,6 +23,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <array>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -104,5 +113,50 @@ void BM_HubSheetOf24Stations(benchmark::State& state)
     state.counters["rows"] = SSGetMaxRows(&sheet) - 5;
 }
 BENCHMARK(BM_HubSheetOf24Stations)->Unit(benchmark::kMillisecond);
+
+// A power logging: six channels of smooth values a minute apart.
+class CBenchLog : public CLog {
+public:
+    explicit CBenchLog(int points) : m_iPoints(points)
+    {
+        for (int c = 0; c < ChannelCount; ++c)
+            for (int i = 0; i < points; ++i)
+                m_Values[size_t(c)].push_back(10 * (c + 1) + 5 * std::sin(i * 0.001 * (c + 1)));
+    }
+    QString GetName() const override { return QStringLiteral("Bench"); }
+    QString GetPlant() const override { return QString(); }
+    QString GetModule() const override { return QString(); }
+    int GetValveIndex() const override { return 0; }
+    int GetMode() const override { return 6; }
+    int GetLength() const override { return m_iPoints; }
+    QDateTime GetPointTime(int i) const override { return QDateTime(QDate(2026, 1, 1), QTime(0, 0)).addSecs(60LL * i); }
+    int GetInstrumentType() const override { return 1; }
+    bool GetValue(int channel, int i, double* value) const override
+    {
+        if (channel < 0 || channel >= ChannelCount || i < 0 || i >= m_iPoints)
+            return false;
+        *value = m_Values[size_t(channel)][size_t(i)];
+        return true;
+    }
+
+private:
+    int m_iPoints;
+    std::array<std::vector<double>, ChannelCount> m_Values;
+};
+
+void BM_LoggedDataChartOf50000Points(benchmark::State& state)
+{
+    App();
+    const CBenchLog log(50000);
+    CLoggedDataChart chart;
+    chart.resize(900, 500);
+    QImage image(900, 500, QImage::Format_RGB32);
+    for (auto _ : state) {
+        chart.LoadLog(&log);
+        QPainter painter(&image);
+        chart.render(&painter);
+    }
+}
+BENCHMARK(BM_LoggedDataChartOf50000Points)->Unit(benchmark::kMillisecond);
 
 } // namespace

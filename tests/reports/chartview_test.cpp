@@ -311,6 +311,7 @@ TEST_F(ChartViewTest, TheRenderedChartDrawsEachCurveInItsColour)
     chart.resize(900, 500);
     for (int id : {9039, 9040, 9041})
         view.OnCommand(id);
+    QApplication::processEvents();
     const QImage image = chart.grab().toImage();
     image.save(QStringLiteral("chartview_power.png"));
     for (int c = 0; c < Chart::CurveCount; ++c) {
