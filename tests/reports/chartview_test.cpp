@@ -5,11 +5,16 @@
 #include "core/numformat.h"
 #include "core/units.h"
 #include "platform/ui/winmessage.h"
+#include "app/mainframe.h"
 #include "reports/views/loggeddatachart.h"
 #include "reports/views/rviewchart.h"
 #include "ui/ctrlmessages.h"
+#include "ui/ribbon.h"
+#include "ui/ribbonex.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QDateTimeAxis>
@@ -295,6 +300,15 @@ TEST_F(ChartViewTest, PrintingGivesOnePageWithTheBlockAtItsFoot)
     const qsizetype block = lines.indexOf(QRegularExpression(QStringLiteral(".*Plant:.*Starting time:.*")));
     ASSERT_GE(title, 0);
     ASSERT_GT(block, title);
+    // A preview pass draws that one page too.
+    PdfPrinter preview;
+    CPrintInfo info;
+    info.m_pPrinter = &preview.Printer();
+    info.m_bPreview = true;
+    {
+        QPainter dc(&preview.Printer());
+        EXPECT_EQ(CPrintJob(&view).RunPreviewPass(&dc, &info), 1);
+    }
     // The chart's axis titles lie between; only the block's rows and the footer follow it.
     const qsizetype axis = lines.indexOf(QRegularExpression(QStringLiteral(".*Power \\[.*")));
     EXPECT_GT(axis, title);
@@ -324,6 +338,34 @@ TEST_F(ChartViewTest, TheRenderedChartDrawsEachCurveInItsColour)
     }
     EXPECT_TRUE(chart.Left()->QtAxis()->titleText().startsWith(QStringLiteral("Power [")));
     EXPECT_TRUE(chart.Custom(3)->QtAxis()->titleText().startsWith(QStringLiteral("Temperature [")));
+}
+
+TEST_F(ChartViewTest, TheRibbonCommandsReachTheChartAndFollowItsRules)
+{
+    RegisterRightView(CRViewChart::kRightViewIndex, [](QWidget* parent) { return new CRViewChart(parent); });
+    CMainFrame frame;
+    ASSERT_TRUE(frame.OnCreate());
+    frame.CreateRightViews();
+    RegisterRightView(CRViewChart::kRightViewIndex, nullptr);
+    auto* view = dynamic_cast<CRViewChart*>(frame.ActivateRightView(CRViewChart::kRightViewIndex));
+    ASSERT_NE(view, nullptr);
+    CFixtureChartLog log(0, 5, 60); // Dp of the older instrument
+    log.Instrument = 0;
+    log.FillAll(3);
+    view->ShowLoggedData(&log);
+    QAction* dp = frame.FindCommand(9039);
+    ASSERT_NE(dp, nullptr);
+    EXPECT_FALSE(dp->isEnabled()); // the one curve
+    EXPECT_TRUE(dp->isChecked());
+    EXPECT_FALSE(frame.FindCommand(9038)->isEnabled());
+    frame.FindCommand(9048)->trigger();
+    EXPECT_TRUE(view->GetChart()->IsCursorOn());
+    EXPECT_TRUE(frame.FindCommand(9048)->isChecked());
+    // The temperature commands read as the older instrument's.
+    auto* t1 = dynamic_cast<CRibbonCheckBox*>(frame.GetRibbonBar()->FindByID(9040));
+    ASSERT_NE(t1, nullptr);
+    EXPECT_EQ(t1->GetCheckBox()->text(), QStringLiteral("Temperature"));
+    EXPECT_EQ(t1->GetToolTipText(), QStringLiteral("Temperature"));
 }
 
 } // namespace
