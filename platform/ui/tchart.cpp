@@ -19,14 +19,14 @@
 
 namespace {
 
-constexpr double kMsPerSecond = 1000.0;
+constexpr double kTChartMsPerSecond = 1000.0;
 // A drag shorter than this (pixels) is a click, not a zoom.
 constexpr int kTChartMinDrag = 4;
 // Labels a vertical axis aims at over its band.
 constexpr int kTChartLabelsPerBand = 5;
 
 // A 1-2-5 step that divides the span into about count parts (the usual "nice numbers" rule).
-double NiceStep(double span, int count)
+double TChartNiceStep(double span, int count)
 {
     const double raw = span / count;
     const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
@@ -37,7 +37,7 @@ double NiceStep(double span, int count)
 
 // The day-month pattern in Qt's letters: "mm" is the month in the date part and the minutes in
 // the time part; the date and time parts are split at the first blank.
-QString QtDateTimePattern(const QString& format, bool multiline)
+QString TChartQtPattern(const QString& format, bool multiline)
 {
     const int blank = format.indexOf(u' ');
     QString date = blank < 0 ? format : format.left(blank);
@@ -49,7 +49,7 @@ QString QtDateTimePattern(const QString& format, bool multiline)
     return date + (multiline ? QStringLiteral("<br>") : QStringLiteral(" ")) + time;
 }
 
-QImage PointerImage(int shape, int size, const QColor& color)
+QImage TChartPointerImage(int shape, int size, const QColor& color)
 {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -171,7 +171,7 @@ void CChartAxis::Apply()
         m_pAxis->append(QString::number(m_dMinimum, 'g', 6), m_dMinimum);
         return;
     }
-    const double step = NiceStep(span, kTChartLabelsPerBand);
+    const double step = TChartNiceStep(span, kTChartLabelsPerBand);
     const int decimals = std::max(0, int(-std::floor(std::log10(step))));
     for (double v = std::ceil(m_dMinimum / step) * step; v <= m_dMaximum + step * 1e-9; v += step) {
         const QString text = QString::number(std::abs(v) < step * 1e-9 ? 0.0 : v, 'f', decimals);
@@ -251,7 +251,7 @@ void CTChart::SetDateTimeFormat(const QString& format, bool multiline)
 {
     m_DateTimeFormat = format;
     m_bMultiline = multiline;
-    m_pBottom->setFormat(QtDateTimePattern(format, multiline));
+    m_pBottom->setFormat(TChartQtPattern(format, multiline));
 }
 
 int CTChart::CalcYPosValue(const CChartAxis* axis, double value) const
@@ -287,7 +287,7 @@ void CTChart::AddArray(int index, const std::vector<double>& times, const std::v
     const size_t n = std::min(times.size(), values.size());
     points.reserve(qsizetype(n));
     for (size_t i = 0; i < n; ++i)
-        points.append(QPointF(times[i] * kMsPerSecond, values[i]));
+        points.append(QPointF(times[i] * kTChartMsPerSecond, values[i]));
     // One replace: the series holds these points and no others, however often it is filled.
     m_Series[size_t(index)].series->replace(points);
 }
@@ -331,7 +331,7 @@ void CTChart::SetSeriesPointer(int index, int shape, int size, bool visible)
     QLineSeries* series = Series(index);
     if (!series)
         return;
-    series->setLightMarker(visible ? PointerImage(shape, size, series->color()) : QImage());
+    series->setLightMarker(visible ? TChartPointerImage(shape, size, series->color()) : QImage());
     series->setMarkerSize(size);
     series->setPointsVisible(visible);
 }
@@ -363,8 +363,8 @@ void CTChart::ApplyBottom()
         double hi = std::numeric_limits<double>::lowest();
         for (const SSeries& s : m_Series)
             if (s.series->count() > 0) {
-                lo = std::min(lo, s.series->at(0).x() / kMsPerSecond);
-                hi = std::max(hi, s.series->at(s.series->count() - 1).x() / kMsPerSecond);
+                lo = std::min(lo, s.series->at(0).x() / kTChartMsPerSecond);
+                hi = std::max(hi, s.series->at(s.series->count() - 1).x() / kTChartMsPerSecond);
             }
         if (lo <= hi) {
             m_dBottomMin = lo;
@@ -377,8 +377,8 @@ void CTChart::ApplyBottom()
         lo -= 30;
         hi += 30;
     }
-    m_pBottom->setRange(QDateTime::fromMSecsSinceEpoch(qint64(lo * kMsPerSecond)),
-                        QDateTime::fromMSecsSinceEpoch(qint64(hi * kMsPerSecond)));
+    m_pBottom->setRange(QDateTime::fromMSecsSinceEpoch(qint64(lo * kTChartMsPerSecond)),
+                        QDateTime::fromMSecsSinceEpoch(qint64(hi * kTChartMsPerSecond)));
 }
 
 void CTChart::ShowAxes()
@@ -527,17 +527,17 @@ bool CTChart::MoveCursorTo(int x)
     if (plot.width() <= 0)
         return false;
     const double fraction = (at.x() - plot.left()) / plot.width();
-    const double time = (m_dBottomMin + fraction * (m_dBottomMax - m_dBottomMin)) * kMsPerSecond;
+    const double time = (m_dBottomMin + fraction * (m_dBottomMax - m_dBottomMin)) * kTChartMsPerSecond;
     const int index = NearestPoint(s, time);
     if (index < 0)
         return false;
     const QPointF point = s.series->at(index);
-    const double px = plot.left() + (point.x() / kMsPerSecond - m_dBottomMin) / (m_dBottomMax - m_dBottomMin) * plot.width();
+    const double px = plot.left() + (point.x() / kTChartMsPerSecond - m_dBottomMin) / (m_dBottomMax - m_dBottomMin) * plot.width();
     m_pCursorLine->setLine(px, plot.top(), px, plot.bottom());
     m_pCursorLine->setVisible(px >= plot.left() && px <= plot.right());
     const double fy = s.axis ? s.axis->FractionOfValue(point.y()) : 0.0;
     const QPoint pixel = mapFromScene(chart()->mapToScene(QPointF(px, plot.bottom() - fy * plot.height())));
-    emit CursorToolChange(0, pixel.x(), pixel.y(), point.x() / kMsPerSecond, point.y(), m_iCursorSeries, index);
+    emit CursorToolChange(0, pixel.x(), pixel.y(), point.x() / kTChartMsPerSecond, point.y(), m_iCursorSeries, index);
     return true;
 }
 

@@ -24,7 +24,7 @@ enum : int {
 
 QString LdiText(int id) { return AppServices().LoadLocalizedString(id); }
 
-QString LoggingTypeText(int mode)
+QString LdiLoggingTypeText(int mode)
 {
     const QString slash = QStringLiteral(" / ");
     switch (mode) {
@@ -40,7 +40,7 @@ QString LoggingTypeText(int mode)
 }
 
 // The channels a mode lists, in order; "temperature" is T1 or T2 as the record has it.
-std::vector<int> ListedChannels(const CLog& log)
+std::vector<int> LdiListedChannels(const CLog& log)
 {
     const int t = log.IsTempOnT1() ? CLog::ChannelT1 : CLog::ChannelT2;
     switch (log.GetMode()) {
@@ -55,7 +55,7 @@ std::vector<int> ListedChannels(const CLog& log)
     }
 }
 
-int ChannelQuantity(int channel)
+int LdiChannelQuantity(int channel)
 {
     switch (channel) {
     case CLog::ChannelDp: return PHYS_DIFFPRESS;
@@ -68,18 +68,18 @@ int ChannelQuantity(int channel)
 
 // The extremes of the listed channels in the user's units joined by "/"; "0" for a channel
 // without value, so that the parts always match the mode.
-QString ExtremesText(const CLog& log, bool highest)
+QString LdiExtremesText(const CLog& log, bool highest)
 {
     QStringList parts;
-    for (int channel : ListedChannels(log)) {
+    for (int channel : LdiListedChannels(log)) {
         double value = 0;
         const bool known = highest ? log.GetMaxValue(channel, &value) : log.GetMinValue(channel, &value);
-        parts << (known ? QString(FormatPhysValue(ChannelQuantity(channel), value, true)) : QStringLiteral("0"));
+        parts << (known ? QString(FormatPhysValue(LdiChannelQuantity(channel), value, true)) : QStringLiteral("0"));
     }
     return parts.join(u'/');
 }
 
-QString PointTimeText(const CLog& log, int index)
+QString LdiPointTimeText(const CLog& log, int index)
 {
     if (index < 0 || index >= log.GetPointCount())
         return QString();
@@ -109,12 +109,12 @@ int CDrawSet::DrawLoggedDataInfo(QPainter* dc, const CLog* log, int x, int y, in
         int rightLabel;
         QString rightValue;
     } rows[] = {
-        {kLdiPlant, log->GetPlant(), kLdiStart, PointTimeText(*log, 0)},
-        {kLdiModule, log->GetModule(), kLdiEnd, PointTimeText(*log, n - 1)},
+        {kLdiPlant, log->GetPlant(), kLdiStart, LdiPointTimeText(*log, 0)},
+        {kLdiModule, log->GetModule(), kLdiEnd, LdiPointTimeText(*log, n - 1)},
         {kLdiValveIndex, QString::number(log->GetValveIndex()), kLdiPoints, QString::number(n)},
         {kLdiValve, log->GetValveName(), kLdiInterval, QString::number(log->GetInterval()) + u' ' + LdiText(kLdiSeconds)},
-        {0, QString(), kLdiLowest, ExtremesText(*log, false)},
-        {kLdiLoggingType, LoggingTypeText(log->GetMode()), kLdiHighest, ExtremesText(*log, true)},
+        {0, QString(), kLdiLowest, LdiExtremesText(*log, false)},
+        {kLdiLoggingType, LdiLoggingTypeText(log->GetMode()), kLdiHighest, LdiExtremesText(*log, true)},
     };
     const auto cell = [&](const QFont& font, int left, int right, const QString& text) {
         dc->setFont(font);

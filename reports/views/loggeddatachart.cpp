@@ -26,7 +26,7 @@ constexpr double kLdcMarginShare = 0.05;
 const QString kLdcDateFormat = QStringLiteral("dd/mm/yyyy hh:mm:ss");
 const QString kLdcTimeFormat = QStringLiteral("hh:mm:ss");
 
-struct SCurveDef {
+struct SLdcCurveDef {
     int channel;
     int quantity;
     QColor color;
@@ -35,9 +35,9 @@ struct SCurveDef {
 };
 
 // Indexed by CLoggedDataChart::ECurve.
-const SCurveDef& CurveDef(int curve)
+const SLdcCurveDef& LdcCurveDef(int curve)
 {
-    static const SCurveDef defs[CLoggedDataChart::CurveCount] = {
+    static const SLdcCurveDef defs[CLoggedDataChart::CurveCount] = {
         {CLog::ChannelFlow, PHYS_FLOW, QColor(0, 0, 255), false, kLdcFlow},
         {CLog::ChannelDp, PHYS_DIFFPRESS, QColor(0, 255, 255), false, kLdcDiffPressure},
         {CLog::ChannelT1, PHYS_TEMP, QColor(160, 32, 240), true, kLdcTemperature},
@@ -50,7 +50,7 @@ const SCurveDef& CurveDef(int curve)
 
 QString LdcText(int id) { return AppServices().LoadLocalizedString(id); }
 
-void SetBoldTitle(QAbstractAxis* axis)
+void LdcSetBoldTitle(QAbstractAxis* axis)
 {
     QFont font = axis->titleFont();
     font.setBold(true);
@@ -92,16 +92,16 @@ std::vector<int> CLoggedDataChart::ModeCurves(int mode)
     }
 }
 
-int CLoggedDataChart::CurveChannel(int curve) { return CurveDef(curve).channel; }
-int CLoggedDataChart::CurveQuantity(int curve) { return CurveDef(curve).quantity; }
-QColor CLoggedDataChart::CurveColor(int curve) { return CurveDef(curve).color; }
-bool CLoggedDataChart::CurveWholeUnits(int curve) { return CurveDef(curve).wholeUnits; }
+int CLoggedDataChart::CurveChannel(int curve) { return LdcCurveDef(curve).channel; }
+int CLoggedDataChart::CurveQuantity(int curve) { return LdcCurveDef(curve).quantity; }
+QColor CLoggedDataChart::CurveColor(int curve) { return LdcCurveDef(curve).color; }
+bool CLoggedDataChart::CurveWholeUnits(int curve) { return LdcCurveDef(curve).wholeUnits; }
 
 QString CLoggedDataChart::AxisTitle(int curve) const
 {
     const int quantity = CurveQuantity(curve);
     const QString unit = m_pUnits ? m_pUnits->GetDefaultUnitName(quantity) : CreateUnitDB().GetDefaultUnitName(quantity);
-    return LdcText(CurveDef(curve).axisName) + QStringLiteral(" [") + unit + u']';
+    return LdcText(LdcCurveDef(curve).axisName) + QStringLiteral(" [") + unit + u']';
 }
 
 int CLoggedDataChart::CurveOfSeries(int series) const
@@ -186,11 +186,11 @@ void CLoggedDataChart::InitChartLayout()
     // Custom 0 and 3 on the right, 1 and 2 on the left; none draws a grid.
     for (bool otherSide : {true, false, false, true}) {
         CChartAxis* axis = Custom(AddCustom(otherSide));
-        SetBoldTitle(axis->QtAxis());
+        LdcSetBoldTitle(axis->QtAxis());
         axis->QtAxis()->setGridLineVisible(false);
     }
-    SetBoldTitle(Left()->QtAxis());
-    SetBoldTitle(Right()->QtAxis());
+    LdcSetBoldTitle(Left()->QtAxis());
+    LdcSetBoldTitle(Right()->QtAxis());
     Right()->QtAxis()->setGridLineVisible(false);
     SetDateTimeFormat(m_bDate ? kLdcDateFormat : kLdcTimeFormat, true);
     c->legend()->setAlignment(Qt::AlignBottom);
@@ -435,7 +435,7 @@ void CLoggedDataChart::ArrangeAxes()
     for (int s = 0; s < int(curves.size()) && s < SeriesCount(); ++s) {
         const int curve = curves[size_t(s)];
         SetSeriesActive(s, m_arShown[size_t(curve)]);
-        QString title = LdcText(CurveDef(curve).axisName);
+        QString title = LdcText(LdcCurveDef(curve).axisName);
         if (curve == CurveT1)
             title = LdcText(instrument ? kLdcTempT1 : kLdcTemperature);
         else if (curve == CurveT2)

@@ -19,6 +19,7 @@
 #include <QChart>
 #include <QDateTimeAxis>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineSeries>
 
@@ -248,6 +249,17 @@ TEST_F(ChartViewTest, ANewDocumentEmptiesTheView)
     EXPECT_TRUE(view.OnCommand(9044)); // does nothing
 }
 
+TEST_F(ChartViewTest, ASmallClientScrollsOverTheLaidOutPage)
+{
+    CRViewChart view;
+    auto log = PowerLog();
+    Show(view, log.get(), QSize(700, 500));
+    EXPECT_EQ(view.GetTotalSize().width(), 900);
+    EXPECT_GT(view.GetTotalSize().height(), 500);
+    EXPECT_EQ(view.horizontalScrollBar()->maximum(), 900 - view.viewport()->width());
+    EXPECT_GT(view.verticalScrollBar()->maximum(), 0);
+}
+
 TEST_F(ChartViewTest, ARecordWithoutPointsShowsEmptyAxes)
 {
     CRViewChart view;
@@ -319,8 +331,9 @@ TEST_F(ChartViewTest, PrintingGivesOnePageWithTheBlockAtItsFoot)
 TEST_F(ChartViewTest, TheRenderedChartDrawsEachCurveInItsColour)
 {
     CRViewChart view;
-    auto log = PowerLog(30);
-    Show(view, log.get());
+    CFixtureChartLog log(6, 30, 3600); // over a day: dates in the time labels
+    log.FillAll(5);
+    Show(view, &log);
     Chart& chart = *view.GetChart();
     chart.resize(900, 500);
     for (int id : {9039, 9040, 9041})
