@@ -129,7 +129,8 @@ public:
     int GetValveIndex() const override { return 0; }
     int GetMode() const override { return 6; }
     int GetLength() const override { return m_iPoints; }
-    QDateTime GetPointTime(int i) const override { return QDateTime(QDate(2026, 1, 1), QTime(0, 0)).addSecs(60LL * i); }
+    QDateTime GetPointTime(int i) const override { return QDateTime::fromSecsSinceEpoch(GetPointSeconds(i)); }
+    qint64 GetPointSeconds(int i) const override { return kStart + 60LL * i; }
     int GetInstrumentType() const override { return 1; }
     bool GetValue(int channel, int i, double* value) const override
     {
@@ -140,6 +141,7 @@ public:
     }
 
 private:
+    static constexpr qint64 kStart = 1767225600; // 1 January 2026
     int m_iPoints;
     std::array<std::vector<double>, ChannelCount> m_Values;
 };

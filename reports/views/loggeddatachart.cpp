@@ -241,7 +241,7 @@ void CLoggedDataChart::FillSeries()
     m_arMin.fill(kNoMinimum);
     std::vector<double> times(size_t(std::max(n, 0)));
     for (int k = 0; k < n; ++k)
-        times[size_t(k)] = double(m_pLog->GetPointTime(k).toMSecsSinceEpoch()) / 1000.0;
+        times[size_t(k)] = double(m_pLog->GetPointSeconds(k));
     const std::vector<int> curves = ModeCurves(m_iMode);
     for (int i = 0; i < int(curves.size()); ++i) {
         const int channel = CurveChannel(curves[size_t(i)]);

@@ -38,6 +38,9 @@ public:
     int GetPointCount() const { return GetLength(); }
     // The time of point i (0 .. length - 1).
     virtual QDateTime GetPointTime(int i) const = 0;
+    // The same in seconds since 1970 (UTC): start + i × interval for the instrument records,
+    // which answer it without a calendar.
+    virtual qint64 GetPointSeconds(int i) const { return GetPointTime(i).toSecsSinceEpoch(); }
     // 0 older instrument, 1 newer instrument, 2 a record of neither kind.
     virtual int GetInstrumentType() const { return 2; }
     // Modes 2 to 4: true when the one temperature is on T1.
