@@ -18,6 +18,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QDateTimeAxis>
+#include <QDir>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QLabel>
@@ -340,7 +341,7 @@ TEST_F(ChartViewTest, TheRenderedChartDrawsEachCurveInItsColour)
         view.OnCommand(id);
     QApplication::processEvents();
     const QImage image = chart.grab().toImage();
-    image.save(QStringLiteral("chartview_power.png"));
+    image.save(QDir::temp().filePath(QStringLiteral("tarvello-logged-chart.png")));
     for (int c = 0; c < Chart::CurveCount; ++c) {
         const QRgb colour = Chart::CurveColor(c).rgb();
         int hits = 0;
