@@ -417,6 +417,29 @@ void CLoggedDataChart::ArrangePower()
     }
 }
 
+QString CLoggedDataChart::SeriesTitle(int curve) const
+{
+    switch (curve) {
+    case CurveT1: return LdcText(m_pLog && m_pLog->GetInstrumentType() != 0 ? kLdcTempT1 : kLdcTemperature);
+    case CurveT2: return LdcText(kLdcTempT2);
+    default: return LdcText(LdcCurveDef(curve).axisName);
+    }
+}
+
+void CLoggedDataChart::ArrangeFlowDpTemperature()
+{
+    // Flow, Dp, T in that order of precedence: one curve left, two left and right; all three
+    // put T right and Dp on custom 0.
+    std::vector<int> shown;
+    for (int c : {CurveFlow, CurveDp, CurveT1, CurveT2})
+        if (m_arShown[size_t(c)] && SeriesOfCurve(c) >= 0)
+            shown.push_back(c);
+    if (shown.size() == 3)
+        ArrangeUpTo3({CurveFlow, shown[2], CurveDp}, Left(), Right(), Custom(0), CurveDp);
+    else
+        ArrangeUpTo3(shown, Left(), Right(), nullptr, -1);
+}
+
 void CLoggedDataChart::ArrangeAxes()
 {
     // 1. Every axis over the whole height, automatic, labelled.
@@ -431,27 +454,16 @@ void CLoggedDataChart::ArrangeAxes()
     }
     // 2. Active series and their titles.
     const std::vector<int> curves = ModeCurves(m_iMode);
-    const bool instrument = m_pLog && m_pLog->GetInstrumentType() != 0;
+    std::vector<int> shown;
     for (int s = 0; s < int(curves.size()) && s < SeriesCount(); ++s) {
         const int curve = curves[size_t(s)];
         SetSeriesActive(s, m_arShown[size_t(curve)]);
-        QString title = LdcText(LdcCurveDef(curve).axisName);
-        if (curve == CurveT1)
-            title = LdcText(instrument ? kLdcTempT1 : kLdcTemperature);
-        else if (curve == CurveT2)
-            title = LdcText(kLdcTempT2);
-        else if (curve == CurveDp)
-            title = LdcText(kLdcDiffPressure);
-        else if (curve == CurvePower)
-            title = LdcText(kLdcPower);
-        Series(s)->setName(title);
+        Series(s)->setName(SeriesTitle(curve));
+        if (m_arShown[size_t(curve)])
+            shown.push_back(curve);
     }
     // 3. The shown curves on their axes.
     if (CustomCount() == kCustomAxes) {
-        std::vector<int> shown;
-        for (int c : curves)
-            if (m_arShown[size_t(c)])
-                shown.push_back(c);
         switch (m_iMode) {
         case 0:
         case 2:
@@ -461,36 +473,13 @@ void CLoggedDataChart::ArrangeAxes()
             break;
         case 1:
         case 3:
-        case 4: {
-            // Flow, Dp, T in that order of precedence; all three put Dp on custom 0.
-            std::vector<int> ordered;
-            for (int c : {CurveFlow, CurveDp, CurveT1, CurveT2})
-                if (m_arShown[size_t(c)] && SeriesOfCurve(c) >= 0)
-                    ordered.push_back(c);
-            std::vector<int> temperatureLast;
-            for (int c : ordered)
-                if (c != CurveT1 && c != CurveT2)
-                    temperatureLast.push_back(c);
-            for (int c : ordered)
-                if (c == CurveT1 || c == CurveT2)
-                    temperatureLast.push_back(c);
-            if (temperatureLast.size() == 3)
-                ArrangeUpTo3({CurveFlow, temperatureLast[2], CurveDp}, Left(), Right(), Custom(0), CurveDp);
-            else
-                ArrangeUpTo3(temperatureLast, Left(), Right(), nullptr, -1);
-            break;
-        }
-        case 5:
-            ArrangeMode5();
-            break;
-        case 6:
-            ArrangePower();
-            break;
-        default:
-            break;
+        case 4: ArrangeFlowDpTemperature(); break;
+        case 5: ArrangeMode5(); break;
+        case 6: ArrangePower(); break;
+        default: break;
         }
     }
-    // 4.
+    // 4. The standard axes keep the limits set.
     Left()->m_bAutomatic = false;
     Right()->m_bAutomatic = false;
     ApplyAxes();

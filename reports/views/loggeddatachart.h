@@ -106,12 +106,15 @@ private:
     void FillSeries();
     void UpdateRange(double value, int series);
     void RelabelTemperatureCommands() const;
+    // The legend's name of a curve (T1's by the record's instrument).
+    QString SeriesTitle(int curve) const;
     // One axis gets the curve: the series on it, its pen, title and scale.
     void PlaceCurve(int curve, CChartAxis* axis);
     // T1 and T2 shown together: one axis with the scale and the title, the other hidden.
     void PlaceTemperaturePair(CChartAxis* t1Axis, CChartAxis* t2Axis, bool t1Shows);
     void ArrangeUpTo3(const std::vector<int>& shown, CChartAxis* first, CChartAxis* second, CChartAxis* third,
                       int thirdCurve);
+    void ArrangeFlowDpTemperature();
     void ArrangeMode5();
     void ArrangePower();
 
