@@ -8,6 +8,7 @@
 #include <QDateTimeAxis>
 #include <QLineSeries>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,25 @@ TEST_F(TChartTest, TheCursorSnapsToTheNearestPointOfItsSeries)
     EXPECT_EQ(moved[1][6].toInt(), 0);
     m_Chart.SetCursorActive(false);
     EXPECT_FALSE(m_Chart.MoveCursorTo(400));
+}
+
+TEST_F(TChartTest, DraggingRightZoomsIntoTheBandAndDraggingLeftUndoesIt)
+{
+    const QDateTime from = m_Chart.Bottom()->min();
+    const QRect plot = Plot();
+    QWidget* area = m_Chart.viewport();
+    const QPoint start(plot.left() + plot.width() / 2, plot.center().y());
+    QTest::mousePress(area, Qt::LeftButton, {}, start);
+    QTest::mouseMove(area, start + QPoint(plot.width() / 4, 20));
+    QTest::mouseRelease(area, Qt::LeftButton, {}, start + QPoint(plot.width() / 4, 20));
+    EXPECT_TRUE(m_Chart.IsZoomed());
+    EXPECT_NEAR(from.secsTo(m_Chart.Bottom()->min()), 50 * 60, 60);
+    EXPECT_DOUBLE_EQ(m_Chart.Left()->m_dMaximum, 100); // on time alone
+    QTest::mousePress(area, Qt::LeftButton, {}, start);
+    QTest::mouseMove(area, start - QPoint(40, 0));
+    QTest::mouseRelease(area, Qt::LeftButton, {}, start - QPoint(40, 0));
+    EXPECT_FALSE(m_Chart.IsZoomed());
+    EXPECT_EQ(m_Chart.Bottom()->min(), from);
 }
 
 } // namespace
