@@ -6,6 +6,7 @@
 // window. Goal: under 5 s.
 // The full network tree of a 500-module network laid out over its pages on an A4 page at 300 dpi.
 // Goal: under 300 ms.
+// A power record of 50 000 points filled into the chart and drawn offscreen. Goal: under 500 ms.
 
 #include "core/database.h"
 #include "network/hub/hmhub.h"
@@ -19,6 +20,8 @@
 #include "network_ui/grid/sheethmcalc.h"
 #include "reports/print/dlgprogressbar.h"
 #include "reports/print/networktreepages.h"
+#include "reports/views/loggeddatachart.h"
+#include "reports/views/loginfo.h"
 #include "reports/views/reportsheets.h"
 #include "reports/views/rviewsheets.h"
 
@@ -29,6 +32,10 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+
+#include <array>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -173,5 +180,51 @@ void BM_ExportRecursive150Modules(benchmark::State& state)
     SetProjectDatabase(nullptr);
 }
 BENCHMARK(BM_ExportRecursive150Modules)->Unit(benchmark::kMillisecond);
+// A power logging: six channels of smooth values a minute apart.
+class CBenchLog : public CLog {
+public:
+    explicit CBenchLog(int points) : m_iPoints(points)
+    {
+        for (int c = 0; c < ChannelCount; ++c)
+            for (int i = 0; i < points; ++i)
+                m_Values[size_t(c)].push_back(10 * (c + 1) + 5 * std::sin(i * 0.001 * (c + 1)));
+    }
+    QString GetName() const override { return QStringLiteral("Bench"); }
+    QString GetPlant() const override { return QString(); }
+    QString GetModule() const override { return QString(); }
+    int GetValveIndex() const override { return 0; }
+    int GetMode() const override { return 6; }
+    int GetLength() const override { return m_iPoints; }
+    QDateTime GetPointTime(int i) const override { return QDateTime::fromSecsSinceEpoch(GetPointSeconds(i)); }
+    qint64 GetPointSeconds(int i) const override { return kStart + 60LL * i; }
+    int GetInstrumentType() const override { return 1; }
+    bool GetValue(int channel, int i, double* value) const override
+    {
+        if (channel < 0 || channel >= ChannelCount || i < 0 || i >= m_iPoints)
+            return false;
+        *value = m_Values[size_t(channel)][size_t(i)];
+        return true;
+    }
+
+private:
+    static constexpr qint64 kStart = 1767225600; // 1 January 2026
+    int m_iPoints;
+    std::array<std::vector<double>, ChannelCount> m_Values;
+};
+
+void BM_LoggedDataChartOf50000Points(benchmark::State& state)
+{
+    App();
+    const CBenchLog log(50000);
+    CLoggedDataChart chart;
+    chart.resize(900, 500);
+    QImage image(900, 500, QImage::Format_RGB32);
+    for (auto _ : state) {
+        chart.LoadLog(&log);
+        QPainter painter(&image);
+        chart.render(&painter);
+    }
+}
+BENCHMARK(BM_LoggedDataChartOf50000Points)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -26,6 +26,7 @@ class CDataBase;
 class CDB_MultiString;
 class CDB_PageSetup;
 class CDS_HydroMod;
+class CLog;
 class QPainter;
 
 class CDrawSet {
@@ -100,6 +101,12 @@ public:
     // column. A null module: y unchanged. Returns the block's bottom.
     int DrawModuleInfo(QPainter* dc, CDS_HydroMod* module, int x, int y, int width, bool draw, bool balancing,
                        bool full) const;
+    // The information block of a logged-data record over width from x (drawset_loginfo.cpp):
+    // plant, module, valve index and name, logging type, first and last time, point count,
+    // interval, and the lowest and highest value of each of the mode's channels "/"-separated
+    // (0 for a channel without value), between two lines. A null record: y unchanged. Returns
+    // the block's bottom, the same measured as drawn.
+    int DrawLoggedDataInfo(QPainter* dc, const CLog* log, int x, int y, int width, bool draw) const;
     // Today's date as the report pages print it: the user's locale as it stands, short format.
     static QString TodayText();
     // The project's reference texts "PROJECT_REF" and "USER_REF"; null when the project lacks one.

@@ -6,6 +6,7 @@
 #include "reports/print/rviewproj.h"
 #include "reports/print/reportexports.h"
 #include "reports/views/rviewhmcalc.h"
+#include "reports/views/rviewchart.h"
 #include "reports/views/rviewsheets.h"
 #include "ui/formviewex.h"
 
@@ -19,6 +20,8 @@ void RegisterReportsLibrary()
     RegisterProjectPrintView();
     // The print window of commands 9105 and 9117.
     RegisterPrintDialog();
+    // The logged-data chart, right view 8.
+    RegisterChartView();
     // The hub selection view, right view 16.
     RegisterHubSelectionView();
     // The network calculation view, right view 5, and the exports the Project tab asks for.

@@ -12,6 +12,7 @@
 #include "reports/drawset.h"
 #include "reports/printjob.h"
 #include "reports/rscrollview.h"
+#include "reports/views/loginfo.h"
 #include "ui/formviewex.h"
 #include "ui/printinfo.h"
 
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 // Installed while it lives: the shipped English texts; message boxes answer their first button
@@ -211,4 +213,46 @@ public:
 
 private:
     CRScrollView* m_pReport;
+};
+
+// A logging record of a fixture: its points interval seconds apart from 4 March 2026 05:06:07,
+// the values of each channel in base units (a channel left empty has none).
+class CFixtureChartLog : public CLog {
+public:
+    CFixtureChartLog(int mode, int points, int interval) : m_iMode(mode), m_iPoints(points), m_iInterval(interval) {}
+    QString GetName() const override { return QStringLiteral("Log 7"); }
+    QString GetPlant() const override { return QStringLiteral("Plant A"); }
+    QString GetModule() const override { return QStringLiteral("*A.1"); }
+    int GetValveIndex() const override { return 2; }
+    QString GetValveName() const override { return QStringLiteral("V12"); }
+    int GetMode() const override { return m_iMode; }
+    int GetLength() const override { return m_iPoints; }
+    QDateTime GetPointTime(int i) const override
+    {
+        return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)).addSecs(qint64(i) * m_iInterval);
+    }
+    int GetInstrumentType() const override { return Instrument; }
+    bool IsTempOnT1() const override { return OnT1; }
+    bool GetValue(int channel, int i, double* value) const override
+    {
+        if (channel < 0 || channel >= ChannelCount || i < 0 || i >= int(Values[size_t(channel)].size()))
+            return false;
+        *value = Values[size_t(channel)][size_t(i)];
+        return true;
+    }
+    // Every channel of the record filled: channel c at point i is base + c * 10 + i.
+    void FillAll(double base)
+    {
+        for (int c = 0; c < ChannelCount; ++c) {
+            Values[size_t(c)].clear();
+            for (int i = 0; i < m_iPoints; ++i)
+                Values[size_t(c)].push_back(base + c * 10 + i);
+        }
+    }
+    int Instrument = 1;
+    bool OnT1 = true;
+    std::array<std::vector<double>, ChannelCount> Values;
+
+private:
+    int m_iMode, m_iPoints, m_iInterval;
 };
