@@ -7,6 +7,7 @@
 #include "ui/ribbon.h"
 #include "ui/ribbonex.h"
 
+#include <QCheckBox>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QDateTimeAxis>

@@ -6,6 +6,7 @@
 #include "core/numformat.h"
 #include "core/units.h"
 #include "network/components/cv.h"
+#include "network/components/termunit.h"
 #include "platform/ui/picturelib.h"
 #include "reports/print/networkcard.h"
 #include "reports/print/networktreepages.h"
