@@ -3,6 +3,8 @@
 // it was), the make-up sheet after a degasser choice, and the chart and gauge of the graphs page.
 #include "pm_support.h"
 
+#include "app/mainframe.h"
+#include "app/toolsdockablepane.h"
 #include "core/binstream.h"
 #include "pressure/model/registerpressure.h"
 #include "project/datastruct.h"
@@ -11,6 +13,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QTabBar>
+#include <QTabWidget>
 
 using L = CSelectPMList;
 
@@ -231,4 +235,28 @@ TEST_F(PMViewTest, AStoredSelectionComesBackWithItsAccessoriesTicked)
         if (box->IsChecked())
             ticked << box->GetAccessory()->GetName();
     EXPECT_EQ(ticked, QStringList{QStringLiteral("A3")});
+}
+
+TEST_F(PMViewTest, TheToolsPaneGrowsToTheGraphsOfAChosenVessel)
+{
+    CMainFrame frame;
+    // The views' area takes what the pane leaves.
+    frame.setCentralWidget(new QWidget);
+    frame.resize(1200, 900);
+    frame.show();
+    ASSERT_TRUE(frame.CreateToolsPane());
+    QCoreApplication::processEvents();
+    CToolsDockablePane* pane = frame.GetToolsPane();
+    ASSERT_TRUE(pane->IsInitialized());
+    const auto content = [pane] { return pane->GetToolTabs()->height() - pane->GetToolTabs()->tabBar()->height(); };
+    FourSolutions(1);
+    view->Suggest(nullptr, false);
+    pane->AdjustHeight(100);
+    QCoreApplication::processEvents();
+    const int before = content();
+    view->ClickRow(CRViewSSelPM::kVesselSheet, 0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(graphs.page.Charts().size(), 1u);
+    EXPECT_LT(before, graphs.GetRequiredHeight());
+    EXPECT_EQ(content(), graphs.GetRequiredHeight());
 }
