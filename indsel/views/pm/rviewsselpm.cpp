@@ -536,19 +536,7 @@ CSheetDescription* CRViewSSelPM::FollowChoice(int base, int parent, CSelectedPMB
         OnSkeloChanged(chosen, parent);
         return nullptr;
     case kBrumoSheet:
-        if (auto* combination = dynamic_cast<CSelectedWaterTreatmentCombination*>(chosen)) {
-            CRankList common;
-            CDB_RuledTableBase* rules = nullptr;
-            BuildBrumoSetAccessoryList(combination->GetSet(), &common, &rules);
-            if (rules)
-                FillAccessorySheet(base + 1, parent, base, 24329, nullptr, &common, rules);
-        } else if (product) {
-            FollowAccessories(base, parent, product);
-        } else {
-            return nullptr;
-        }
-        m_pSource->SelectBrumoRefills(chosen);
-        FillRefillSheet(parent);
+        FollowBrumoChoice(parent, chosen, product);
         return nullptr;
     case kRefillSheet:
         FollowAccessories(base, parent, product);
@@ -556,6 +544,23 @@ CSheetDescription* CRViewSSelPM::FollowChoice(int base, int parent, CSelectedPMB
     default:
         return nullptr;
     }
+}
+
+void CRViewSSelPM::FollowBrumoChoice(int parent, CSelectedPMBase* chosen, CDB_Product* product)
+{
+    if (auto* combination = dynamic_cast<CSelectedWaterTreatmentCombination*>(chosen)) {
+        CRankList common;
+        CDB_RuledTableBase* rules = nullptr;
+        BuildBrumoSetAccessoryList(combination->GetSet(), &common, &rules);
+        if (rules)
+            FillAccessorySheet(kBrumoSheet + 1, parent, kBrumoSheet, 24329, nullptr, &common, rules);
+    } else if (product) {
+        FollowAccessories(kBrumoSheet, parent, product);
+    } else {
+        return;
+    }
+    m_pSource->SelectBrumoRefills(chosen);
+    FillRefillSheet(parent);
 }
 
 void CRViewSSelPM::WriteConnectionSizes(int col, CDB_Dromel* unit)

@@ -207,6 +207,8 @@ private:
     void TickStored(CAccessoryList* accessories, int boxesId);
     // The accessory sheet made for the product of the base sheet, null when none.
     CSheetDescription* FollowAccessories(int base, int parent, CDB_Product* product);
+    // A make-up device's (or combination's) accessories and refills.
+    void FollowBrumoChoice(int parent, CSelectedPMBase* chosen, CDB_Product* product);
     void WriteConnectionSizes(int col, CDB_Dromel* unit);
     // Chart and gauge into the graphs page, both or neither; the chart is deleted when refused.
     bool ShowGraphs(QWidget* chart, const QImage& gauge);
