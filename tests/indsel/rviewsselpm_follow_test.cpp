@@ -121,9 +121,11 @@ TEST_F(PMViewTest, ACombinationOffersWhatBothDevicesShareAndTheProductDatabaseSt
     const int objects = catalogue.GetObjectCount();
     const CTable* owner = catalogue.Get(QStringLiteral("PMA_2")).PP;
     view->Suggest(nullptr, false);
+    catalogue.ResetChanged();
 
     view->ClickRow(CRViewSSelPM::kBrumoSheet, 0);
     EXPECT_EQ(PmBoxes(*view, 19), (QStringList{"3,2:A2", "3,3:A3"}));
+    EXPECT_FALSE(catalogue.IsChanged());
     // The rules the two tables share come along: ticking A2 unticks and locks A3.
     view->OnCellClicked(Sheet(20), 2, 3);
     EXPECT_FALSE(view->GetAccessoryBoxes(19)[1]->IsEnabled());
@@ -215,7 +217,7 @@ TEST_F(PMViewTest, UnitsDrawTheirChartByFunctionAndAFailedDrawingLeavesTheGraphs
     EXPECT_FALSE(view->ShowMeltiroGraphs(withChart)) << "no pump function";
 }
 
-TEST_F(PMViewTest, AStoredSelectionComesBackWithItsAccessoriesTicked)
+TEST_F(PMViewTest, AStoredSelectionComesBackWithItsAccessoriesTickedAndItsIntermediateVessel)
 {
     SetType("PMT_EXPVSSL_TAB");
     FourSolutions(2);
@@ -228,8 +230,14 @@ TEST_F(PMViewTest, AStoredSelectionComesBackWithItsAccessoriesTicked)
     auto* edited = static_cast<CDS_SSelPMaint*>(ref.MP);
     edited->SetVesselIDPtr(vessel->GetIDPtr());
     edited->GetVesselAccessoryList().Add(catalogue.Get(QStringLiteral("PMA_3")), 0);
+    // Too cold for the vessel: an intermediate vessel, which the record keeps as its additional product.
+    vessel->SetTmin(20);
+    CDB_Vessel* intermediate = Vessel(70);
+    source.Add<CSelectedVssl>(L::eIntermediateVessels, intermediate)->SetNbreOfVssl(1);
+    edited->SetAdditionalProductIDPtr(intermediate->GetIDPtr());
     view->Suggest(edited, true);
     EXPECT_EQ(view->GetChosen(3), source.Shown(L::eVessels, 1));
+    EXPECT_EQ(view->GetChosen(15), source.Shown(L::eIntermediateVessels, 0));
     QStringList ticked;
     for (const CCDBCheckboxAccessory* box : view->GetAccessoryBoxes(3))
         if (box->IsChecked())
