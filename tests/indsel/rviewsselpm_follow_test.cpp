@@ -65,10 +65,17 @@ TEST_F(PMViewTest, AChosenVesselShowsItsAccessoriesGraphAndGaugeAndThePriceIndex
     graphs.page.render(&painter, QPoint(0, 900));
     painter.end();
     int drawn = 0;
-    for (int y = 900; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            drawn += image.pixel(x, y) != qRgb(255, 255, 255);
+    bool summaryTitle = false, accessoryTitle = false;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            drawn += y >= 900 && c != qRgb(255, 255, 255);
+            summaryTitle = summaryTitle || (y < 900 && c == qRgb(220, 115, 0));
+            accessoryTitle = accessoryTitle || (y < 900 && c == qRgb(180, 180, 180));
+        }
     EXPECT_GT(drawn, 1000) << "the graphs show below the view";
+    EXPECT_TRUE(summaryTitle);
+    EXPECT_TRUE(accessoryTitle);
     if (qEnvironmentVariableIsSet("TARVELLO_SAVE_IMAGES"))
         image.save(QStringLiteral("/tmp/rviewsselpm_follow.png"));
 }

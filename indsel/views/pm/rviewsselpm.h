@@ -3,8 +3,10 @@
 // below the other (sheet 3 expansion vessels, 5 vessels with membrane, 7 compressor units, 11 pump
 // units), and, under a chosen product, the sheets that depend on it: 9 / 13 the vessels of the
 // chosen unit, 15 intermediate vessels, 17 vacuum degassers, 19 water make-up devices and
-// combinations, 21 refill cartridges. Choosing in one solution withdraws the others and folds
-// them; clicking the chosen row again withdraws it with every sheet that depends on it.
+// combinations, 21 refill cartridges, each chosen product with its accessory sheet (id + 1).
+// Sheet 1 (the input's calculated data) and sheet 2 (the price index) head them. Choosing in
+// one solution withdraws the others and folds them; clicking the chosen row again withdraws it
+// with every sheet that depends on it. Select writes the choice into the stored record.
 //
 // Sheet ids: a sheet's base id is its id with bits 0xF000 cleared; the degasser and make-up
 // sheets (17-20) carry their solution in those bits (GetSheetId). Owner value 0 of a sheet is its
@@ -22,19 +24,19 @@
 #include <memory>
 #include <vector>
 
+class CAccessoryList;
 class CDB_Dromel;
 class CDB_Product;
 class CDB_RuledTable;
 class CDB_RuledTableBase;
 class CDB_Set;
 class CDS_SSelPMaint;
-class CAccessoryList;
 class CPMInputUser;
-class QImage;
-class QWidget;
 class CSelectedPMBase;
 class IPMGraphsOutput;
 class IPMResultSource;
+class QImage;
+class QWidget;
 
 class CRViewSSelPM : public CRViewSSelSS {
     Q_OBJECT
@@ -136,7 +138,7 @@ public:
     void FillAccessorySheet(int accessoryId, int mainId, int parentId, int titleId, CDB_Product* product,
                             CRankList* list, CDB_RuledTableBase* rules);
     // The accessories both members of the combination's set offer, from the view's merged rule
-    // table (*rules; null when it could not be made).
+    // table, which replaces the previous one (*rules; null without set or list).
     void BuildBrumoSetAccessoryList(CDB_Set* set, CRankList* list, CDB_RuledTableBase** rules);
     // A degasser chosen (null: released) in a solution: the make-up sheet rebuilt, or left out
     // for a degasser that makes up water itself.
@@ -245,7 +247,7 @@ private:
     int m_iRows = 0;
     int m_iLowerRows = 0;
     bool m_bSeparatorMade = false;
+    int m_iSeparatorRow = 0;
     // While Suggest chooses a stored selection's products again.
     bool m_bChoosingEdited = false;
-    int m_iSeparatorRow = 0;
 };
