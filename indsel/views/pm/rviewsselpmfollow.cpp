@@ -230,7 +230,7 @@ bool CRViewSSelPM::ShowVesselGraphs(CSelectedPMBase* vessel)
 {
     auto* proposal = dynamic_cast<CSelectedVssl*>(vessel);
     CPMInputUser* input = Input();
-    if (!proposal || !input)
+    if (!proposal || !input || !m_pGraphs)
         return false;
     QWidget* chart = m_pSource->DrawVesselPressureGraph(proposal, nullptr);
     if (!chart)
@@ -244,7 +244,7 @@ bool CRViewSSelPM::ShowVesselGraphs(CSelectedPMBase* vessel)
 bool CRViewSSelPM::ShowUnitGraphs(CDB_Dromel* unit, int function)
 {
     CPMInputUser* input = Input();
-    if (!unit || !input || !(unit->m_iFunctions & function))
+    if (!unit || !input || !m_pGraphs || !(unit->m_iFunctions & function))
         return false;
     const int type = unit->GetDromelType();
     const double target = input->GetTargetPressure(type);
