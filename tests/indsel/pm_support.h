@@ -2,29 +2,38 @@
 // The pressure-maintenance result view shown alone (offscreen) over a small fixture catalogue
 // made in code, and FixturePMSource: a selection source whose proposals a test writes kind by
 // kind (owned by the source, walked back to front as the engine does), with the dialog's
-// membrane offer, the price-index switch and the technical parameters' limits as fields, and
-// follow-ups that only count their calls.
+// membrane offer, the price-index switch and the technical parameters' limits as fields,
+// follow-ups that only count their calls, and the real charts and gauge drawn from its input
+// (or none, to try a failed drawing). FixturePMGraphs puts them on a real graphs page.
+#include "batch/output/dlgpmgraphsoutput.h"
+#include "catalogue/accessory.h"
 #include "catalogue/dromel.h"
 #include "catalogue/productset.h"
 #include "catalogue/refill.h"
 #include "catalogue/registercatalogue.h"
+#include "catalogue/ruledtable.h"
 #include "catalogue/vessel.h"
 #include "core/table.h"
+#include "core/test_support.h"
 #include "core/units.h"
 #include "core/xmltab.h"
 #include "indsel/views/pm/pmresultsource.h"
 #include "indsel/views/pm/rviewsselpm.h"
 #include "platform/ui/gridnotify.h"
 #include "platform/ui/ssgrid.h"
+#include "pressure/charts/pmcharts.h"
+#include "pressure/charts/pmgauge.h"
 #include "pressure/model/pminputuser.h"
 #include "pressure/select/selectedpm.h"
 #include "pressure/select/selectpmlist.h"
+#include "project/datastruct.h"
 #include "project/registerproject.h"
 #include "selection/keldatabase.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QChartView>
 
 #include <array>
 #include <memory>
@@ -52,6 +61,7 @@ public:
     bool HasProducts(int kind) override { return !lists[size_t(kind)].empty(); }
     bool HasRejectedProducts(int kind) override { return rejected[size_t(kind)]; }
     CSelectedPMBase* GetBestProduct(int slot) override { return slot == bestSlot ? best : nullptr; }
+    double GetBestRankValue(int slot) override { return slot >= 0 && slot < 4 ? bestRank[size_t(slot)] : 0; }
     bool IsPMTypeOffered(const QString& typeID) override
     {
         return typeID != QLatin1String("PMT_EXPVSSLMBR_TAB") || membrane;
@@ -69,8 +79,31 @@ public:
         (void)vessel;
         return int(lists[CSelectPMList::eIntermediateVessels].size());
     }
-    void SelectSkeloAndBrumo(CSelectedPMBase* chosen) override { (void)chosen, ++followUps; }
+    void SelectSkeloAndBrumo(CSelectedPMBase* chosen, bool degassers) override
+    {
+        (void)chosen, (void)degassers, ++followUps;
+    }
     void SelectBrumoRefills(CSelectedPMBase* makeUp) override { (void)makeUp, ++followUps; }
+    QWidget* DrawVesselPressureGraph(CSelectedPMBase* vessel, QWidget* parent) override
+    {
+        return drawFails ? nullptr : ::DrawVesselPressureGraph(Charts(), vessel, parent);
+    }
+    // The fixture's units have no working curves: an empty chart stands for theirs.
+    QWidget* DrawDravanoChart(CDB_Dromel* unit, double pressure, double flow, QWidget* parent) override
+    {
+        (void)unit, (void)pressure, (void)flow;
+        return drawFails ? nullptr : new QChartView(parent);
+    }
+    QWidget* DrawMeltiroChart(CDB_Dromel* unit, double pressure, double flow, QWidget* parent) override
+    {
+        (void)unit, (void)pressure, (void)flow;
+        return drawFails ? nullptr : new QChartView(parent);
+    }
+    QImage DrawPressureGauge(double min, double first, double second, double max) override
+    {
+        gauge = {min, first, second, max};
+        return ::DrawPressureGauge(Charts(), min, first, second, max);
+    }
 
     // Adds a proposal of the class to the kind; the first added is shown first.
     template <class T>
@@ -102,24 +135,39 @@ public:
     int maxDegassers = 1;
     int bestSlot = -1;
     CSelectedPMBase* best = nullptr;
+    std::array<double, 4> bestRank{};
     int followUps = 0;
+    bool drawFails = false;
+    // The gauge's pressures of the last drawing: min, first and second needle, max.
+    std::array<double, 4> gauge{};
     std::array<bool, CSelectPMList::eListCount> rejected{};
     std::array<std::vector<std::unique_ptr<CSelectedPMBase>>, CSelectPMList::eListCount> lists;
 
 private:
+    // The charts read the input through a selection list.
+    CSelectPMList& Charts()
+    {
+        m_Charts.GetpInputUser()->CopyFrom(input);
+        return m_Charts;
+    }
     CSelectedPMBase* At(int kind)
     {
         const int i = cursor[size_t(kind)];
         return i >= 0 && i < int(lists[size_t(kind)].size()) ? lists[size_t(kind)][size_t(i)].get() : nullptr;
     }
     std::array<int, CSelectPMList::eListCount> cursor{};
+    CSelectPMList m_Charts;
 };
 
-// Counts how often the view empties the graphs.
+// The real graphs page, counting how often the view empties it.
 class FixturePMGraphs : public IPMGraphsOutput {
 public:
-    void ClearData() override { ++clears; }
-    int GetRequiredHeight() override { return 120; }
+    FixturePMGraphs() { page.OnInitDialog(); }
+    void ClearData() override { ++clears, page.ClearData(false, -1); }
+    int GetRequiredHeight() override { return page.GetRequiredHeight(); }
+    bool AddChart(QWidget* chart) override { return page.AddChart(qobject_cast<QChartView*>(chart)); }
+    bool AddBitmap(const QPixmap& bitmap) override { return page.AddBitmap(bitmap); }
+    CDlgPMGraphsOutput page;
     int clears = 0;
 };
 
@@ -193,6 +241,48 @@ protected:
     {
         return Make<CDB_DromelBrumoSkelo>("CDB_DromelBrumoSkelo", QStringLiteral("PMD_") + name, name);
     }
+    // The accessory group ID of the product: its accessories "A<name>" in that order.
+    CDB_RuledTable* Accessories(CDB_Product* product, const char* ID, const QStringList& names)
+    {
+        IDPTR ref;
+        EXPECT_TRUE(catalogue.CreateObject(ref, QStringLiteral("CDB_RuledTable"), QLatin1String(ID)));
+        catalogue.GetpRootTable()->Insert(ref);
+        auto* group = static_cast<CDB_RuledTable*>(ref.MP);
+        for (const QString& name : names) {
+            IDPTR accessory = catalogue.Get(QStringLiteral("PMA_") + name);
+            if (!accessory.MP) {
+                EXPECT_TRUE(catalogue.CreateObject(accessory, QStringLiteral("CDB_Accessory"), QStringLiteral("PMA_") + name));
+                table->Insert(accessory);
+                static_cast<CDB_Accessory*>(accessory.MP)->SetName(QStringLiteral("A") + name);
+                static_cast<CDB_Accessory*>(accessory.MP)->SetDescription(QStringLiteral("About A") + name);
+            }
+            group->Insert(accessory, false);
+        }
+        product->SetAccessGroupID(QLatin1String(ID));
+        return group;
+    }
+    // The article's price in the catalogue's price list, made anew with every price given.
+    void AddPrice(const char* artNum, double price)
+    {
+        m_Prices += QStringLiteral("%1\\%2\n").arg(QLatin1String(artNum)).arg(price);
+        if (IDPTR old = catalogue.Get(QStringLiteral("PRICE_LIST")); old.MP)
+            catalogue.DeleteObject(old, true);
+        CBinIStream in(Utf16File(QStringLiteral("new:CDB_PriceList(PRICE_LIST)->ROOT_TABLE\n{\n") + m_Prices
+                                 + QStringLiteral("}\nEND\n")));
+        int counter = 0;
+        ASSERT_EQ(catalogue.ReadTextObjects(in, counter), QStringLiteral("END"));
+    }
+    // A set of the two products, as a water-treatment combination names it.
+    CDB_Set* Set(const char* ID, const QString& firstID, const QString& secondID)
+    {
+        IDPTR ref;
+        EXPECT_TRUE(catalogue.CreateObject(ref, QStringLiteral("CDB_Set"), QLatin1String(ID)));
+        table->Insert(ref);
+        auto* set = static_cast<CDB_Set*>(ref.MP);
+        set->SetKeyValue(QStringLiteral("CDB_Set::FirstID=") + firstID);
+        set->SetKeyValue(QStringLiteral("CDB_Set::SecondID=") + secondID);
+        return set;
+    }
     // n proposals of each main kind: vessels, membrane vessels, compressor and pump units.
     void FourSolutions(int n)
     {
@@ -225,6 +315,7 @@ protected:
     std::unique_ptr<CRViewSSelPM> view;
 
 private:
+    QString m_Prices;
     CDataBase* m_pPrevious = nullptr;
     bool m_bLoadedTexts = false;
 };

@@ -55,12 +55,12 @@ TEST_F(PMViewTest, EachTypeMakesItsOwnSolutionSheets)
         bool membrane;
         QList<int> ids;
     } cases[] = {
-        {"PMT_ALL_TAB", true, {3, 5, 7, 11}},
-        {"PMT_ALL_TAB", false, {3, 7, 11}},
-        {"PMT_EXPVSSL_TAB", true, {3}},
-        {"PMT_EXPVSSLMBR_TAB", false, {}},
-        {"PMT_WITHCOMPRESS_TAB", true, {7}},
-        {"PMT_WITHPUMP_TAB", true, {11}},
+        {"PMT_ALL_TAB", true, {1, 3, 5, 7, 11}},
+        {"PMT_ALL_TAB", false, {1, 3, 7, 11}},
+        {"PMT_EXPVSSL_TAB", true, {1, 3}},
+        {"PMT_EXPVSSLMBR_TAB", false, {1}},
+        {"PMT_WITHCOMPRESS_TAB", true, {1, 7}},
+        {"PMT_WITHPUMP_TAB", true, {1, 11}},
         {"PMT_NONE_TAB", true, {17, 19}},
     };
     for (const auto& c : cases) {
@@ -85,7 +85,7 @@ TEST_F(PMViewTest, ChoosingACompressorUnitShowsItsVesselsFoldsTheOthersAndAClick
     EXPECT_EQ(view->GetGroupButton(7)->GetState(), 1);
     view->OnCellClicked(Sheet(7), 1, 2);
     view->ClickRow(CRViewSSelPM::kDravanoSheet, 1);
-    EXPECT_EQ(Ids(), (QList<int>{3, 5, 7, 9, 11}));
+    EXPECT_EQ(Ids(), (QList<int>{1, 3, 5, 7, 9, 11}));
     EXPECT_EQ(view->GetChosen(3), nullptr);
     EXPECT_EQ(view->GetChosen(7), source.Shown(L::eCompressorUnits, 1));
     EXPECT_FALSE(view->IsProductSelected()) << "a unit counts once its vessel is chosen";
@@ -98,7 +98,7 @@ TEST_F(PMViewTest, ChoosingACompressorUnitShowsItsVesselsFoldsTheOthersAndAClick
 
     const int clears = graphs.clears;
     view->ClickRow(CRViewSSelPM::kDravanoSheet, 1);
-    EXPECT_EQ(Ids(), (QList<int>{3, 5, 7, 11}));
+    EXPECT_EQ(Ids(), (QList<int>{1, 3, 5, 7, 11}));
     EXPECT_EQ(view->GetChosen(7), nullptr);
     EXPECT_EQ(graphs.clears, clears + 1) << "the withdrawn unit's graphs go";
     EXPECT_EQ(Grid(7)->GetCellText(2, Row(7, 1)), QStringLiteral("0"));
@@ -129,11 +129,11 @@ TEST_F(PMViewTest, AVesselChoiceBuildsItsDegasserAndMakeUpSheetsUnderItsSolution
     source.Add<PlainPMProposal>(L::eMakeUp, Device(QStringLiteral("B1")));
     view->Suggest(nullptr, false);
     view->ClickRow(CRViewSSelPM::kVesselSheet, 0);
-    EXPECT_EQ(Ids(), (QList<int>{3, 0x1011, 0x1013, 5, 7, 11}));
+    EXPECT_EQ(Ids(), (QList<int>{1, 3, 0x1011, 0x1013, 5, 7, 11}));
     EXPECT_EQ(Sheet(0x1011)->GetOwnerValue(0), 3);
     EXPECT_EQ(Sheet(0x1013)->GetOwnerValue(1), 19);
     view->ClickRow(CRViewSSelPM::kMeltiroSheet, 0);
-    EXPECT_EQ(Ids(), (QList<int>{3, 5, 7, 11, 0x8011, 0x8013}));
+    EXPECT_EQ(Ids(), (QList<int>{1, 3, 5, 7, 11, 0x8011, 0x8013}));
 }
 
 TEST_F(PMViewTest, AStoredSelectionWithoutTypeHoldingADegasserShowsItAloneAndChosen)

@@ -6,6 +6,8 @@
 #include "project/datastruct.h"
 #include "project/techparam.h"
 
+#include <limits>
+
 CPMInputUser* CPMSelectListSource::GetInput() { return m_pList ? m_pList->GetpInputUser() : nullptr; }
 
 CSelectedPMBase* CPMSelectListSource::GetFirstProduct(int kind)
@@ -30,6 +32,13 @@ CSelectedPMBase* CPMSelectListSource::GetBestProduct(int slot)
     if (slot >= 100)
         return m_pList->GetCheapestProduct(slot - 100);
     return m_pList->GetBestProduct(slot);
+}
+
+double CPMSelectListSource::GetBestRankValue(int slot)
+{
+    // The engine answers the largest double for a slot it does not know.
+    const double value = m_pList ? m_pList->GetBestRankValue(slot) : 0;
+    return value > 0 && value < std::numeric_limits<double>::max() ? value : 0;
 }
 
 bool CPMSelectListSource::IsPMTypeOffered(const QString& typeID)
@@ -62,4 +71,28 @@ int CPMSelectListSource::SelectUnitVessels(CSelectedPMBase* unit, int kind)
 int CPMSelectListSource::SelectIntermediateVessels(CSelectedPMBase* vessel)
 {
     return m_pList ? std::max(0, m_pList->SelectIntermediateVessels(vessel)) : 0;
+}
+
+QWidget* CPMSelectListSource::DrawVesselPressureGraph(CSelectedPMBase* vessel, QWidget* parent)
+{
+    (void)vessel, (void)parent;
+    return nullptr;
+}
+
+QWidget* CPMSelectListSource::DrawDravanoChart(CDB_Dromel* unit, double targetPressure, double flow, QWidget* parent)
+{
+    (void)unit, (void)targetPressure, (void)flow, (void)parent;
+    return nullptr;
+}
+
+QWidget* CPMSelectListSource::DrawMeltiroChart(CDB_Dromel* unit, double targetPressure, double flow, QWidget* parent)
+{
+    (void)unit, (void)targetPressure, (void)flow, (void)parent;
+    return nullptr;
+}
+
+QImage CPMSelectListSource::DrawPressureGauge(double min, double first, double second, double max)
+{
+    (void)min, (void)first, (void)second, (void)max;
+    return QImage();
 }

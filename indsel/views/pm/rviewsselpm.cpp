@@ -2,10 +2,14 @@
 
 #include "app/mainframe.h"
 #include "app/toolsdockablepane.h"
+#include "catalogue/accessory.h"
 #include "catalogue/dromel.h"
 #include "catalogue/productset.h"
+#include "catalogue/ruledtable.h"
+#include "catalogue/values.h"
 #include "catalogue/vessel.h"
 #include "core/numformat.h"
+#include "core/sortedlist.h"
 #include "core/units.h"
 #include "core/xmltab.h"
 #include "indsel/views/pm/pmresultsource.h"
@@ -172,11 +176,16 @@ void CRViewSSelPM::Reset()
     m_Chosen.fill(nullptr);
     m_RowsButtons.fill(nullptr);
     m_GroupButtons.fill(nullptr);
+    for (auto& boxes : m_AccessoryBoxes)
+        boxes.clear();
     if (m_pGraphs)
         m_pGraphs->ClearData();
     if (isVisible())
         FitGraphsPane();
     CRViewSSelSS::Reset();
+    // Its boxes went with the sheets.
+    m_pMergedRules.reset();
+    m_pMergedOwnRules = nullptr;
 }
 
 void CRViewSSelPM::FitGraphsPane()
@@ -220,7 +229,9 @@ void CRViewSSelPM::Suggest(CDS_SSelPMaint* edited, bool editMode)
             solution = id, row = r;
     };
     if (type != QLatin1String("PMT_NONE_TAB")) {
-        // Sheets 1 and 2 (calculated data, price index) are not made yet.
+        FillCalculatedDataSheet();
+        if (m_pSource->IsPriceIndexUsed() && is({"PMT_ALL_TAB", "PMT_WITHCOMPRESS_TAB", "PMT_WITHPUMP_TAB"}))
+            FillPriceIndexSheet();
         if (is({"PMT_ALL_TAB", "PMT_EXPVSSL_TAB"}))
             remember(kVesselSheet, FillMainSheet(PL::eVessels, edited));
         if (membrane && is({"PMT_ALL_TAB", "PMT_EXPVSSLMBR_TAB"}))
@@ -238,8 +249,11 @@ void CRViewSSelPM::Suggest(CDS_SSelPMaint* edited, bool editMode)
         FillSkeloOrBrumo(PL::eDegassers, -1, nullptr, nullptr, false);
         FillSkeloOrBrumo(PL::eMakeUp, -1, nullptr, nullptr, false);
     }
-    if (edited && solution > 0)
+    if (edited && solution > 0) {
+        m_bChoosingEdited = true;
         ChooseEditedAgain(edited, solution, row);
+        m_bChoosingEdited = false;
+    }
     else if (CSheetDescription* first = GetSheet(kVesselSheet))
         SelectCell(first, 6, kFirstRow, false);
     RepositionSheets(true);
@@ -248,7 +262,7 @@ void CRViewSSelPM::Suggest(CDS_SSelPMaint* edited, bool editMode)
     viewport()->update();
 }
 
-bool CRViewSSelPM::ChooseProduct(int id, CData* product, int row)
+bool CRViewSSelPM::ChooseProduct(int id, CData* product, int row, CAccessoryList* accessories, int boxesId)
 {
     CSheetDescription* sheet = Sheets().GetSheetDescription(id);
     if (!sheet || !sheet->GetSSheetPointer() || !product)
@@ -258,7 +272,19 @@ bool CRViewSSelPM::ChooseProduct(int id, CData* product, int row)
         return false;
     OnProductClicked(sheet, cell, 6, cell->GetRow());
     ShowAllPrioritiesIfHidden(sheet, cell->GetRow());
+    TickStored(accessories, boxesId);
     return true;
+}
+
+void CRViewSSelPM::TickStored(CAccessoryList* accessories, int boxesId)
+{
+    if (!accessories || boxesId < 0 || boxesId >= kSheetCount)
+        return;
+    // A copy: the record's own cursor stays where it was.
+    CAccessoryList stored = *accessories;
+    for (CAccessoryList::AccessoryItem item = stored.GetFirst(); item.Category != -1; item = stored.GetNext())
+        VerifyCheckboxAccessories(dynamic_cast<CDB_Accessory*>(item.IDPtr.MP), true,
+                                  &m_AccessoryBoxes[size_t(boxesId)], false);
 }
 
 void CRViewSSelPM::ChooseEditedAgain(CDS_SSelPMaint* edited, int solution, int row)
@@ -267,24 +293,34 @@ void CRViewSSelPM::ChooseEditedAgain(CDS_SSelPMaint* edited, int solution, int r
     if (!sheet || !sheet->GetSSheetPointer())
         return;
     if (PmIsMain(solution)) {
-        CData* main = solution == kVesselSheet || solution == kMembraneSheet ? edited->GetVesselIDPtr().MP
-                                                                             : edited->GetDromelIDPtr().MP;
-        ChooseProduct(solution, main, row);
-        if (solution == kDravanoSheet || solution == kMeltiroSheet)
-            ChooseProduct(solution == kDravanoSheet ? kDravanoVesselSheet : kMeltiroVesselSheet,
-                          edited->GetVesselIDPtr().MP, -1);
+        const bool vessels = solution == kVesselSheet || solution == kMembraneSheet;
+        if (vessels)
+            ChooseProduct(solution, edited->GetVesselIDPtr().MP, row, &edited->GetVesselAccessoryList(), solution);
+        else
+            ChooseProduct(solution, edited->GetDromelIDPtr().MP, row, &edited->GetDromelAccessoryList(), solution);
+        if (!vessels) {
+            const int unitVessels = solution == kDravanoSheet ? kDravanoVesselSheet : kMeltiroVesselSheet;
+            ChooseProduct(unitVessels, edited->GetVesselIDPtr().MP, -1, &edited->GetVesselAccessoryList(),
+                          unitVessels);
+        }
     }
     const int parent = PmIsMain(solution) ? solution : -1;
-    ChooseProduct(GetSheetId(kSkeloSheet, parent), edited->GetDegasserIDPtr().MP, -1);
+    ChooseProduct(GetSheetId(kSkeloSheet, parent), edited->GetDegasserIDPtr().MP, -1,
+                  &edited->GetDegasserAccessoryList(), kSkeloSheet);
     CSheetDescription* brumo = GetSheet(kBrumoSheet, parent);
-    if (brumo && edited->GetWaterMakeUpSetIDPtr().MP) {
-        if (CCellDescriptionProduct* cell = FindProductRow(-1, quintptr(edited->GetWaterMakeUpSetIDPtr().MP), brumo))
+    if (brumo && brumo->GetSSheetPointer() && edited->GetWaterMakeUpSetIDPtr().MP) {
+        if (CCellDescriptionProduct* cell = FindProductRow(-1, quintptr(edited->GetWaterMakeUpSetIDPtr().MP), brumo)) {
             OnProductClicked(brumo, cell, 6, cell->GetRow());
+            TickStored(&edited->GetWaterMakeUpAccessoryList(), kBrumoSheet);
+        }
     } else {
-        ChooseProduct(GetSheetId(kBrumoSheet, parent), edited->GetWaterMakeUpIDPtr().MP, -1);
+        ChooseProduct(GetSheetId(kBrumoSheet, parent), edited->GetWaterMakeUpIDPtr().MP, -1,
+                      &edited->GetWaterMakeUpAccessoryList(), kBrumoSheet);
     }
-    ChooseProduct(kRefillSheet, edited->GetRefillIDPtr().MP, -1);
-    ChooseProduct(kIntermediateSheet, edited->GetIntermVesselIDPtr().MP, -1);
+    ChooseProduct(kRefillSheet, edited->GetRefillIDPtr().MP, -1, &edited->GetRefillAccessoryList(), kRefillSheet);
+    // The record keeps its intermediate vessel as its additional product.
+    ChooseProduct(kIntermediateSheet, edited->GetAdditionalProductIDPtr().MP, -1,
+                  &edited->GetAdditionalProductAccessoryList(), kIntermediateSheet);
 }
 
 // ---- Dependent sheets -----------------------------------------------------------------------
@@ -403,6 +439,7 @@ bool CRViewSSelPM::OnProductClicked(CSheetDescription* sheet, CCellDescriptionPr
     sheet->GetUserParam(SV_ROW_COUNT, &rows);
     if (previous == chosen) {
         Withdraw(sheet, base, row);
+        UpdatePriceIndex();
         return true;
     }
     m_Chosen[size_t(base)] = chosen;
@@ -426,6 +463,7 @@ bool CRViewSSelPM::OnProductClicked(CSheetDescription* sheet, CCellDescriptionPr
     else
         SelectCell(sheet, sheet->GetClickColumn(), row, false);
     NotifySelectionChanged(IsProductSelected());
+    UpdatePriceIndex();
     return true;
 }
 
@@ -438,45 +476,110 @@ void CRViewSSelPM::Withdraw(CSheetDescription* sheet, int base, int row)
     FitGraphsPane();
     if (base != kRefillSheet && base % 2 == 1)
         sheet->GetSSheetPointer()->SetCheckBox(2, row, QString(), false, true);
+    if (base == kSkeloSheet)
+        OnSkeloChanged(nullptr, sheet->GetOwnerValue(0));
+}
+
+CSheetDescription* CRViewSSelPM::FollowAccessories(int base, int parent, CDB_Product* product)
+{
+    // Titles of the accessory sheets by product sheet 3, 5, ..., 21.
+    static const int titles[] = {24077, 24077, 24078, 24193, 24079, 24199, 24184, 24330, 24329, 24585};
+    if (base < kVesselSheet || base > kRefillSheet || base % 2 == 0)
+        return nullptr;
+    FillAccessorySheet(base + 1, parent, base, titles[(base - kVesselSheet) / 2], product, nullptr, nullptr);
+    return GetSheet(base + 1, parent);
 }
 
 CSheetDescription* CRViewSSelPM::FollowChoice(int base, int parent, CSelectedPMBase* chosen)
 {
-    // A choice does not build accessory sheets or draw graphs yet.
+    CDB_Product* product = GetProductOf(chosen);
     switch (base) {
     case kVesselSheet:
     case kMembraneSheet:
     case kDravanoVesselSheet:
-    case kMeltiroVesselSheet:
-        if (auto* vessel = dynamic_cast<CDB_Vessel*>(chosen->GetProduct());
+    case kMeltiroVesselSheet: {
+        CSheetDescription* accessories = FollowAccessories(base, parent, product);
+        if (auto* vessel = dynamic_cast<CDB_Vessel*>(product);
             vessel && Input()->GetMinTemperature() < vessel->GetTmin()
             && m_pSource->SelectIntermediateVessels(chosen) > 0) {
             const int previous = GetPreviousSheetId(kIntermediateSheet, parent);
             FillDependentSheet(PL::eIntermediateVessels, parent, base, previous);
         }
         if (base == kVesselSheet || base == kMembraneSheet) {
-            m_pSource->SelectSkeloAndBrumo(chosen);
+            m_pSource->SelectSkeloAndBrumo(chosen, true);
             FillSkeloOrBrumo(PL::eDegassers, parent, chosen, nullptr, false);
             FillSkeloOrBrumo(PL::eMakeUp, parent, chosen, nullptr, false);
+            ShowVesselGraphs(chosen);
         }
-        return nullptr;
+        return accessories;
+    }
     case kDravanoSheet:
     case kMeltiroSheet: {
+        auto* unit = dynamic_cast<CDB_Dromel*>(product);
+        CSheetDescription* accessories = FollowAccessories(base, parent, product);
         const int kind = base == kDravanoSheet ? PL::eCompressorVessels : PL::ePumpVessels;
         m_pSource->SelectUnitVessels(chosen, kind);
         const int vessels = base == kDravanoSheet ? kDravanoVesselSheet : kMeltiroVesselSheet;
-        FillDependentSheet(kind, parent, vessels, base == kDravanoSheet ? (GetSheet(8) ? 8 : 7) : -1);
-        m_pSource->SelectSkeloAndBrumo(chosen);
+        FillDependentSheet(kind, parent, vessels, GetSheet(base + 1) ? base + 1 : base);
+        m_pSource->SelectSkeloAndBrumo(chosen, true);
         FillSkeloOrBrumo(PL::eDegassers, parent, chosen, nullptr, false);
         FillSkeloOrBrumo(PL::eMakeUp, parent, chosen, nullptr, false);
-        return GetSheet(vessels);
+        WriteConnectionSizes(base == kDravanoSheet ? 5 : 6, unit);
+        base == kDravanoSheet ? ShowDravanoGraphs(unit) : ShowMeltiroGraphs(unit);
+        return accessories;
     }
+    case kIntermediateSheet:
+        return FollowAccessories(base, parent, product);
+    case kSkeloSheet:
+        if (product)
+            FollowAccessories(base, parent, product);
+        OnSkeloChanged(chosen, parent);
+        return nullptr;
     case kBrumoSheet:
-        m_pSource->SelectBrumoRefills(chosen);
-        FillRefillSheet(parent);
+        FollowBrumoChoice(parent, chosen, product);
+        return nullptr;
+    case kRefillSheet:
+        FollowAccessories(base, parent, product);
         return nullptr;
     default:
         return nullptr;
+    }
+}
+
+void CRViewSSelPM::FollowBrumoChoice(int parent, CSelectedPMBase* chosen, CDB_Product* product)
+{
+    if (auto* combination = dynamic_cast<CSelectedWaterTreatmentCombination*>(chosen)) {
+        CRankList common;
+        CDB_RuledTableBase* rules = nullptr;
+        BuildBrumoSetAccessoryList(combination->GetSet(), &common, &rules);
+        if (rules)
+            FillAccessorySheet(kBrumoSheet + 1, parent, kBrumoSheet, 24329, nullptr, &common, rules);
+    } else if (product) {
+        FollowAccessories(kBrumoSheet, parent, product);
+    } else {
+        return;
+    }
+    m_pSource->SelectBrumoRefills(chosen);
+    FillRefillSheet(parent);
+}
+
+void CRViewSSelPM::WriteConnectionSizes(int col, CDB_Dromel* unit)
+{
+    CSheetDescription* sheet = GetSheet(kCalculatedSheet);
+    CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
+    CPMInputUser* input = Input();
+    if (!grid || !unit || !input)
+        return;
+    // Application type 2 is cooling.
+    const bool cooling = input->GetApplicationType() == 2;
+    grid->SetTextPattern(3);
+    grid->SetTextPatternProperty(TP_BOLD, 0);
+    grid->SetTextPatternProperty(TP_HALIGN, 0x200000);
+    for (const auto& [row, length] : {std::pair{17, 10.0}, std::pair{18, 30.0}}) {
+        const IDPTR size =
+            unit->GetConnectionSizeIDPtr(cooling, input->GetInstalledPower(), input->GetStaticHeight(), length);
+        auto* text = dynamic_cast<CDB_String*>(size.MP);
+        grid->SetCellText(col, row, text ? text->GetString() : QString());
     }
 }
 
@@ -511,6 +614,9 @@ void CRViewSSelPM::ForgetSheet(CSheetDescription* sheet, bool isStart)
     sheet->SetUserVariable(SV_SELECTED_PRODUCT, 0);
     DeleteExpandCollapseRowsButton(m_RowsButtons[size_t(base)], sheet);
     if (!isStart) {
+        // An accessory sheet takes its product sheet's boxes with it.
+        if (base >= 4 && base % 2 == 0)
+            m_AccessoryBoxes[size_t(base - 1)].clear();
         m_GroupButtons[size_t(base)] = nullptr;
         Sheets().RemoveSheetDescription(sheet->GetSheetID());
     }
