@@ -356,13 +356,19 @@ public:
     bool HasProducts(int kind) override { return !m_Lists[size_t(kind)].empty(); }
     bool HasRejectedProducts(int) override { return true; }
     CSelectedPMBase* GetBestProduct(int) override { return nullptr; }
+    double GetBestRankValue(int) override { return 0; }
     bool IsPMTypeOffered(const QString&) override { return true; }
     bool IsPriceIndexUsed() override { return true; }
     int GetMaxInParallel(bool) override { return 2; }
     int SelectUnitVessels(CSelectedPMBase*, int) override { return 0; }
     int SelectIntermediateVessels(CSelectedPMBase*) override { return 0; }
-    void SelectSkeloAndBrumo(CSelectedPMBase*) override {}
+    void SelectSkeloAndBrumo(CSelectedPMBase*, bool) override {}
     void SelectBrumoRefills(CSelectedPMBase*) override {}
+    // The fill is timed without graphs: nothing is chosen.
+    QWidget* DrawVesselPressureGraph(CSelectedPMBase*, QWidget*) override { return nullptr; }
+    QWidget* DrawDravanoChart(CDB_Dromel*, double, double, QWidget*) override { return nullptr; }
+    QWidget* DrawMeltiroChart(CDB_Dromel*, double, double, QWidget*) override { return nullptr; }
+    QImage DrawPressureGauge(double, double, double, double) override { return {}; }
 
 private:
     CSelectedPMBase* At(int kind)
