@@ -600,7 +600,7 @@ TEST_F(BatchPICvDialogTest, TheDocumentationOfACellIsTheValveOrItsActuatorButNon
 
 TEST_F(BatchPICvDialogTest, ARowOfSeveralValvesIsResolvedThroughTheResultViewWithTheViewsActuator)
 {
-    PasteAt(Base::ColRef1, 1, QStringLiteral("A\t\t900\r\n"));
+    PasteAt(Base::ColRef1, 1, QStringLiteral("A\t\t400\r\n"));
     m_pDlg->GetSuggestButton()->click();
     BatchSelRow& row = Row(1);
     ASSERT_NE(row.m_pSelectList, nullptr);
