@@ -657,3 +657,43 @@ TEST_F(BatchPICvDialogTest, InPowerModeTheRecordKeepsThePowerAndTheDTAndTheValve
     EXPECT_EQ(stored[0]->GetFamilyIDPtr().ID, Valve(1)->GetFamilyIDPtr().ID);
     EXPECT_EQ(stored[0]->GetPNIDPtr().ID, Valve(1)->GetPNIDPtr(true).ID);
 }
+
+TEST_F(BatchPICvDialogTest, TheRenderedDialogStacksTheControlTypeTheRangesAndTheActuatorFrameAndTheGridItsTitles)
+{
+    m_pDlg->resize(360, 760);
+    QCoreApplication::processEvents();
+    const QImage image = m_pDlg->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    if (const QByteArray dir = qgetenv("TARVELLO_RENDER_DIR"); !dir.isEmpty())
+        image.save(QString::fromLocal8Bit(dir) + QStringLiteral("/batch_picv_dialog.png"));
+    auto rect = [this](QWidget* w) { return QRect(w->mapTo(m_pDlg, QPoint(0, 0)), w->size()); };
+    const QRect ctrlType = rect(m_pDlg->GetComboCtrlType());
+    const QRect below = rect(m_pDlg->GetGroupBelow65()), above = rect(m_pDlg->GetGroupAbove50());
+    const QRect actuator = rect(m_pDlg->GetGroupActuator());
+    EXPECT_LT(ctrlType.bottom(), below.top());
+    EXPECT_LT(below.bottom(), above.top());
+    EXPECT_LT(above.bottom(), actuator.top());
+    for (QWidget* combo : {static_cast<QWidget*>(m_pDlg->GetComboPowerSupply()), static_cast<QWidget*>(m_pDlg->GetComboInputSignal()),
+                           static_cast<QWidget*>(m_pDlg->GetComboFailSafe())})
+        EXPECT_TRUE(actuator.contains(rect(combo))) << combo->objectName().toStdString();
+    // The frame's icon is drawn in its top-left corner: something not of the background.
+    const QRect icon = m_pDlg->GetGroupActuator()->GetIconRect().translated(actuator.topLeft());
+    ASSERT_FALSE(icon.isEmpty());
+    const QRgb back = image.pixel(actuator.left() + actuator.width() / 2, actuator.bottom() - 2);
+    bool drawn = false;
+    for (int x = icon.left(); x <= icon.right() && !drawn; ++x)
+        for (int y = icon.top(); y <= icon.bottom() && !drawn; ++y)
+            drawn = image.pixel(x, y) != back;
+    EXPECT_TRUE(drawn);
+
+    // The grid's second title row: "Valve" over the valve's name, "Actuator" over the actuator's.
+    CSSheet* sheet = Sheet();
+    const int name = GridColumn(PICv::ColName), actName = GridColumn(PICv::ColActName);
+    int groupRow = 0;
+    for (int row = 1; row < Grid()->FirstHeaderRow(); ++row)
+        if (sheet->GetCellText(name, row) == QStringLiteral("Valve"))
+            groupRow = row;
+    ASSERT_GT(groupRow, 1);
+    EXPECT_EQ(sheet->GetCellText(name, groupRow - 1), QStringLiteral("Output"));
+    EXPECT_EQ(sheet->GetCellText(actName, groupRow), QStringLiteral("Actuator"));
+}
