@@ -243,7 +243,6 @@ qint64 CDlgBatchSelPICv::OnNewDocument(quintptr wParam, qintptr lParam)
     if (!parameters || !m_pBatchSelData)
         return -1;
     BatchSelCriteria& criteria = m_pBatchSelData->m_Criteria;
-    criteria.CvFunc = Get2w3w();
     criteria.CtrlType = parameters->m_iPICvCBCtrlType;
     for (int range = 0; range < 2; ++range)
         for (int level = 0; level < kLevels; ++level)
@@ -317,15 +316,18 @@ void CDlgBatchSelPICv::FillPowerSupplyCombo(QString& ID)
 
 void CDlgBatchSelPICv::FillInputSignalCombo(QString& ID)
 {
+    // Without a power supply there is no actuator: the candidates are not asked for.
     CSortedList valves;
-    ActuatorCandidates(&valves);
+    if (m_pComboPowerSupply->count() > 0)
+        ActuatorCandidates(&valves);
     FillInputSignalFrom(m_pComboInputSignal, m_pComboPowerSupply, valves, GetCtrlType(), ID);
 }
 
 void CDlgBatchSelPICv::FillFailSafeCombo(int& code)
 {
     CSortedList valves;
-    ActuatorCandidates(&valves);
+    if (m_pComboInputSignal->count() > 0)
+        ActuatorCandidates(&valves);
     FillFailSafeFrom(m_pComboFailSafe, m_pComboPowerSupply, m_pComboInputSignal, valves, code);
     code = GetFailSafe();
 }
