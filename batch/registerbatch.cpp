@@ -8,6 +8,7 @@
 #include "batch/selection/dlgbatchselbcv.h"
 #include "batch/selection/dlgbatchselbv.h"
 #include "batch/selection/dlgbatchseldpc.h"
+#include "batch/selection/dlgbatchselpicv.h"
 #include "batch/selection/dlgbatchselseparator.h"
 
 void RegisterBatchLibrary()
@@ -33,6 +34,9 @@ void RegisterBatchLibrary()
     RegisterSelectionDialog(CDlgBatchSelBv::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgBatchSelBv(parent); });
     // Balancing-and-control valves with their actuators in batch mode.
     RegisterSelectionDialog(CDlgBatchSelBCv::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgBatchSelBCv(parent); });
+    // Pressure-independent control valves with their actuators in batch mode.
+    RegisterSelectionDialog(CDlgBatchSelPICv::kKind,
+                            [](QWidget* parent) -> CDialogExt* { return new CDlgBatchSelPICv(parent); });
     // Dp controllers with their measuring valves in batch mode.
     RegisterSelectionDialog(CDlgBatchSelDpC::kKind,
                             [](QWidget* parent) -> CDialogExt* { return new CDlgBatchSelDpC(parent); });

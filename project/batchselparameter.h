@@ -34,7 +34,7 @@ struct BatchSelectionParameters {
     QString m_BvConnectAbove50ID;
     QString m_BvVersionAbove50ID;
     QString m_BvPNAbove50ID;
-    int m_iPICvRadioFlow = 0;
+    int m_iPICvRadioFlow = 1; // a new project starts with flows, as the dialog does
     int m_iPICvCBCtrlType = 0;
     QString m_PICvTypeBelow65ID;
     QString m_PICvFamilyBelow65ID;

@@ -1,6 +1,7 @@
 #include "project/projectfile.h"
 
 #include "core/database.h"
+#include "project/batchselparameter.h"
 #include "project/datastruct.h"
 #include "project/pipetable.h"
 
@@ -21,6 +22,11 @@ ProjectOpenResult OpenProjectFile(CKelDatastruct& project, const QString& path)
     project.RenumberHMPos();
     project.DeleteEmptyOldSelections();
     project.RefreshBatchSelParameters();
+    // The batch grids' column layouts live in the profile, not in the file: the opened record
+    // takes them, as a new project does.
+    if (auto* batch = dynamic_cast<CDS_BatchSelParameter*>(project.Get(QStringLiteral("PARAM_BATCHSEL")).MP))
+        if (CDS_SelParameterBase::CCWContainer* layouts = batch->GetCWContainer())
+            layouts->Read(batch->GetSectionName());
     project.NumberMeasuringData();
     project.NumberQuickMeasurements();
     // Tables added to an older file and the consumed pipe table are no change of the user's.

@@ -19,7 +19,10 @@
 
 class CBatchSelectBaseList;
 class CData;
+class CDB_Actuator;
+class CDB_ControlValve;
 class CDB_KelProduct;
+class CDB_ValveCharacteristic;
 class CDS_SSel;
 class CRViewSSelSS;
 class CSelectedBase;
@@ -29,6 +32,7 @@ class CWaterChar;
 class CExtComboBox;
 class CSortedList;
 class QAbstractButton;
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -45,6 +49,11 @@ public:
         kIdsTipNone = 23891
     };
     static constexpr int kIdsInvalidInput = 23885;
+    // The icons of the characteristic and push/pull columns of the kinds with an actuator.
+    enum : int {
+        kIconPushToClose = 788, kIconPullToClose = 789, kIconLinear = 790, kIconEqualPercentage = 791,
+        kIconUndefinedCharacteristic = 792
+    };
     // Control ids shared by the kinds' layouts.
     enum : int {
         IDC_GROUPFLOWPOWER = 1291,
@@ -324,6 +333,41 @@ protected:
     bool WriteColumnOfEveryRow(qint32 columnId, const RowCellWriter& write);
     // The documentation of the row's chosen product (kind 0); the answers untouched without one.
     void ChosenProductSheetInfo(qint32 dataRow, bool* quickRef, bool* fullCat, CData** product, qint32* kind) const;
+
+    // ---- The kinds of control valves with an actuator (dlgbatchselbase_actuator.cpp) ----
+    enum class ECvCell { Stroke, Characteristic, PushPull };
+    enum class EActuatorCell { Name, CloseOffDp, Time, IP, PowerSupply, InputSignal, OutputSignal, FailSafe };
+    // The valve's stroke ("n Deg." when its close-off characteristic says angular, else in the
+    // user's unit of the column's quantity with the unit's name), or the icon of its
+    // characteristic or of its closing direction; no icon without control properties.
+    void WriteControlValveCell(DlgOutputHelper::CMessageBase* message, qint32 columnId, const CDB_ControlValve& valve,
+                               ECvCell what);
+    // A setting as the characteristic writes it, every "*" (the full opening) a blank; empty for
+    // setting -1 or no characteristic. belowMinimum: under the lowest recommended setting, never
+    // for the full opening.
+    DlgOutputHelper::CCellBase* WriteSettingCell(DlgOutputHelper::CMessageBase* message, qint32 columnId,
+                                                 const CDB_ValveCharacteristic* characteristic, double setting,
+                                                 bool* belowMinimum);
+    // One cell of the row's electric actuator on the valve; the close-off Dp ("-" without one)
+    // red when the row's Dp is above it. Nothing without an electric actuator.
+    void WriteElectroActuatorCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row,
+                                  const CDB_ControlValve& valve, qint32 columnId, EActuatorCell what);
+    // The actuator chain over the actuators of the candidate valves, no "all" entry: a combo is
+    // enabled only with two entries or more and takes its first entry when the wanted one is
+    // missing; an empty combo empties and disables those after it. ID becomes the selected
+    // entry's (kept when none is); a stored fail-safe code is taken only among two entries or more.
+    void FillPowerSupplyFrom(CExtComboBox* supplies, CSortedList& valves, QString& ID) const;
+    void FillInputSignalFrom(CExtComboBox* inputSignals, const CExtComboBox* supplies, CSortedList& valves,
+                             int ctrlType, QString& ID) const;
+    void FillFailSafeFrom(QComboBox* failSafes, const CExtComboBox* supplies, const CExtComboBox* inputSignals,
+                          CSortedList& valves, int code) const;
+    // The actuator the row's list finds for the valve the row takes from this result (the best,
+    // or the only one of several reported); null for none.
+    static CDB_Actuator* BestActuatorFor(CBatchSelectBaseList& list, int result);
+    // The code (0 to 3) of the selected fail-safe entry, else -1.
+    static int SelectedFailSafe(const QComboBox* failSafes);
+    // The ID of a combo's selected entry; empty without one or for an entry of no object.
+    static QString SelectedComboID(const CExtComboBox* combo);
 
     IDPTR m_IDPtrEdited;
     CXGroupBox* m_pGroupFlowPower = nullptr;

@@ -251,11 +251,7 @@ int CDlgBatchSelBCv::GetCtrlType() const
     return code >= 0 && code <= 2 ? code : 0;
 }
 
-int CDlgBatchSelBCv::GetFailSafe() const
-{
-    const int code = BCvCurrentCode(m_pComboFailSafe, -1);
-    return code >= 0 && code <= kBCvHighestFailSafe ? code : -1;
-}
+int CDlgBatchSelBCv::GetFailSafe() const { return SelectedFailSafe(m_pComboFailSafe); }
 
 // ---- Remembered parameters ------------------------------------------------------------------
 
@@ -363,52 +359,25 @@ void CDlgBatchSelBCv::ActuatorCandidates(CSortedList* valves) const
 
 void CDlgBatchSelBCv::FillPowerSupplyCombo(QString& ID)
 {
-    CSortedList valves, list;
+    CSortedList valves;
     ActuatorCandidates(&valves);
-    if (m_pProductDB)
-        m_pProductDB->GetCvActPowerSupplyList(&list, &valves, false, kBCvContext);
-    m_pComboPowerSupply->clear();
-    m_pComboPowerSupply->FillInCombo(list, ID);
-    if (const QString selected = BCvCurrentID(m_pComboPowerSupply); !selected.isEmpty())
-        ID = selected;
+    FillPowerSupplyFrom(m_pComboPowerSupply, valves, ID);
 }
 
 void CDlgBatchSelBCv::FillInputSignalCombo(QString& ID)
 {
-    m_pComboInputSignal->clear();
-    if (m_pComboPowerSupply->count() == 0) {
-        m_pComboInputSignal->setEnabled(false);
-        return;
-    }
-    CSortedList valves, list;
-    ActuatorCandidates(&valves);
-    if (m_pProductDB)
-        m_pProductDB->GetCvActInputSignalList(&list, &valves, GetCtrlType(), false, BCvCurrentID(m_pComboPowerSupply),
-                                              kBCvContext);
-    m_pComboInputSignal->FillInCombo(list, ID);
-    if (const QString selected = BCvCurrentID(m_pComboInputSignal); !selected.isEmpty())
-        ID = selected;
+    CSortedList valves;
+    if (m_pComboPowerSupply->count() > 0)
+        ActuatorCandidates(&valves);
+    FillInputSignalFrom(m_pComboInputSignal, m_pComboPowerSupply, valves, GetCtrlType(), ID);
 }
 
 void CDlgBatchSelBCv::FillFailSafeCombo(int code)
 {
-    m_pComboFailSafe->clear();
-    if (m_pComboInputSignal->count() == 0) {
-        m_pComboFailSafe->setEnabled(false);
-        return;
-    }
-    CSortedList valves, list;
-    ActuatorCandidates(&valves);
-    if (m_pProductDB)
-        m_pProductDB->GetCvActFailSafeList(&list, &valves, false, BCvCurrentID(m_pComboPowerSupply),
-                                           BCvCurrentID(m_pComboInputSignal), kBCvContext);
-    BCvFillCodes(m_pComboFailSafe, list);
-    int at = 0;
-    // A single entry is no choice: it is taken whatever was stored.
-    if (m_pComboFailSafe->count() > 1 && code <= kBCvHighestFailSafe)
-        at = std::max(0, m_pComboFailSafe->findData(code));
-    m_pComboFailSafe->setCurrentIndex(m_pComboFailSafe->count() ? at : -1);
-    m_pComboFailSafe->setEnabled(m_pComboFailSafe->count() > 1);
+    CSortedList valves;
+    if (m_pComboInputSignal->count() > 0)
+        ActuatorCandidates(&valves);
+    FillFailSafeFrom(m_pComboFailSafe, m_pComboPowerSupply, m_pComboInputSignal, valves, code);
 }
 
 // ---- The cascade ----------------------------------------------------------------------------
@@ -540,22 +509,6 @@ void CDlgBatchSelBCv::OnBnClickedCheckDp()
 }
 
 // ---- Suggest --------------------------------------------------------------------------------
-
-CDB_Actuator* CDlgBatchSelBCv::BestActuatorFor(CBatchSelectBaseList& list, int result)
-{
-    using L = CBatchSelectBaseList;
-    if (result & L::kNoProductMask)
-        return nullptr;
-    // The valve the row takes: the best one, or the only one of several reported.
-    CSelectedBase* valve = nullptr;
-    const bool held = !list.GetSelected().empty();
-    if (result & L::eChosen)
-        valve = list.GetBestProduct() ? list.GetBestProduct() : held ? list.GetSelected().begin()->second : nullptr;
-    else if ((result & L::eNoChoice) && list.GetCount() == 1)
-        valve = list.GetSelected().begin()->second;
-    auto* product = valve ? dynamic_cast<CDB_ControlValve*>(valve->GetIDPtr().MP) : nullptr;
-    return product ? list.GetBestActuator(product) : nullptr;
-}
 
 bool CDlgBatchSelBCv::SuggestAllRows()
 {

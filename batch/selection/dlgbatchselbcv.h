@@ -44,11 +44,6 @@ public:
         ColActTime, ColActIP, ColActPowerSupply, ColActInputSignal, ColActOutputSignal, ColActFailSafe,
         ColLastResult = ColActFailSafe
     };
-    // The icons of the characteristic and push/pull columns.
-    enum : int {
-        kIconPushToClose = 788, kIconPullToClose = 789, kIconLinear = 790, kIconEqualPercentage = 791,
-        kIconUndefinedCharacteristic = 792
-    };
     // Where the layout of this kind's grid is kept.
     static constexpr quint16 kLayoutWindow = 0;
     static constexpr quint16 kLayoutSheet = 0;
@@ -156,8 +151,6 @@ private:
     void ApplyCtrlType();
     // The valves of the current function and control type, whatever the size ranges.
     void ActuatorCandidates(CSortedList* valves) const;
-    // The actuator the row's list finds for the valve it will take from this result.
-    static CDB_Actuator* BestActuatorFor(CBatchSelectBaseList& list, int result);
     void WriteValveCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row,
                         const CDB_ControlValve& valve, qint32 columnId);
     // The presetting and the three Dp columns, orange outside the technical parameters.

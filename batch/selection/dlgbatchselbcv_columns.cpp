@@ -25,7 +25,6 @@ constexpr int kIdsBCvValveOutput = 23977;
 constexpr int kIdsBCvActuatorOutput = 23978;
 constexpr int kIdsBCvCharacteristic = 23986;
 constexpr int kIdsBCvPushPull = 23987;
-constexpr int kIdsBCvDegrees = 22809;
 // The second title row: "Valve" and "Actuator" under the base's "Output" group (row 0, 1).
 constexpr qint32 kBCvTitleRow = 1;
 constexpr qint32 kBCvValveGroup = 0;
@@ -36,15 +35,6 @@ constexpr double kBCvTitleRowHeight = 12.75;
 constexpr quint32 kBCvTitleBack = 0x878787;
 constexpr quint32 kBCvTitleText = 0xFFFFFF;
 constexpr quint32 kBCvBorder = 0xC0C0C0;
-// Codes of the control properties: the characteristic (fourth field), push or pull to close
-// (fifth field).
-constexpr int kBCvCharLinear = 1;
-constexpr int kBCvCharEqualPercentage = 2;
-constexpr int kBCvPushToClose = 1;
-constexpr int kBCvPullToClose = 0;
-// A close-off characteristic whose second integer is 0 gives a close-off Dp; its first integer
-// other than 0 marks an angular stroke.
-constexpr int kBCvCloseOffDpKind = 0;
 
 bool IsDpOpeningColumn(qint32 id)
 {
@@ -276,7 +266,6 @@ void CDlgBatchSelBCv::WriteValveCell(CMessageBase* message, const BatchSelRow& r
                                      qint32 columnId)
 {
     const CColumnDef& def = m_pBatchSelData->m_mapColumns[columnId].m_DataDef;
-    const CDB_ControlProperties* props = valve.GetCtrlProp();
     switch (columnId) {
     case ColName: message->SetText(columnId, valve.GetName(), true); break;
     case ColBodyMaterial: message->SetText(columnId, valve.GetBodyMaterial(), true); break;
@@ -290,33 +279,9 @@ void CDlgBatchSelBCv::WriteValveCell(CMessageBase* message, const BatchSelRow& r
         message->SetNumber(columnId, valve.GetLeakageRate() * 100.0, def.m_iPhysType, def.m_iDigits, def.m_iDecimals,
                            true);
         break;
-    case ColStroke: {
-        const CDB_CloseOffChar* closeOff = valve.GetCloseOffChar();
-        const QString text = closeOff && closeOff->GetFirstInt() != 0
-                                 ? FormatDouble(valve.GetStroke(), 0, 0, false) + u' '
-                                       + AppServices().LoadLocalizedString(kIdsBCvDegrees)
-                                 : FormatPhysValue(def.m_iPhysType, valve.GetStroke(), false, def.m_iDigits,
-                                                   def.m_iDecimals, true)
-                                       + CreateUnitDB().GetDefaultUnitName(def.m_iPhysType);
-        message->SetNumberText(columnId, text, def.m_iPhysType, def.m_iDigits, def.m_iDecimals, true);
-        break;
-    }
-    case ColCharacteristic:
-        if (props) {
-            const int code = props->GetValue(3);
-            message->SetBitmap(columnId,
-                               code == kBCvCharLinear            ? kIconLinear
-                               : code == kBCvCharEqualPercentage ? kIconEqualPercentage
-                                                                 : kIconUndefinedCharacteristic,
-                               true);
-        }
-        break;
-    case ColPushPull:
-        if (props && props->GetValue(4) == kBCvPushToClose)
-            message->SetBitmap(columnId, kIconPushToClose, true);
-        else if (props && props->GetValue(4) == kBCvPullToClose)
-            message->SetBitmap(columnId, kIconPullToClose, true);
-        break;
+    case ColStroke: WriteControlValveCell(message, columnId, valve, ECvCell::Stroke); break;
+    case ColCharacteristic: WriteControlValveCell(message, columnId, valve, ECvCell::Characteristic); break;
+    case ColPushPull: WriteControlValveCell(message, columnId, valve, ECvCell::PushPull); break;
     case ColPresetting:
     case ColDpValve:
     case ColDpFullOpen:
@@ -354,13 +319,9 @@ void CDlgBatchSelBCv::WriteValveDpCell(CMessageBase* message, const BatchSelRow&
     double dp = 0.0;
     switch (columnId) {
     case ColPresetting: {
-        const double setting = selected->GetSetting();
-        QString text = characteristic && setting != -1.0 ? characteristic->FormatSetting(setting, false) : QString();
-        // "*" marks the full opening, which is never below the lowest recommended setting.
-        const bool fullyOpen = text.contains(u'*');
-        text.replace(u'*', u' ');
-        warnIf(message->SetNumberText(columnId, text, def.m_iPhysType, def.m_iDigits, def.m_iDecimals, true),
-               !fullyOpen && characteristic && setting != -1.0 && characteristic->GetMinRecSetting() > setting);
+        bool below = false;
+        CCellBase* cell = WriteSettingCell(message, columnId, characteristic, selected->GetSetting(), &below);
+        warnIf(cell, below);
         break;
     }
     case ColDpValve: warnIf(number(selected->GetDp()), selected->GetDp() < dpMin || selected->GetDp() > dpMax); break;
@@ -379,35 +340,9 @@ void CDlgBatchSelBCv::WriteValveDpCell(CMessageBase* message, const BatchSelRow&
 void CDlgBatchSelBCv::WriteActuatorCell(CMessageBase* message, const BatchSelRow& row, const CDB_ControlValve& valve,
                                         qint32 columnId)
 {
-    auto* actuator = dynamic_cast<CDB_ElectroActuator*>(row.m_pActuator);
-    if (!actuator)
-        return;
-    const CColumnDef& def = m_pBatchSelData->m_mapColumns[columnId].m_DataDef;
-    auto text = [&](const QString& t) { message->SetText(columnId, t, true); };
-    switch (columnId) {
-    case ColActName: text(actuator->GetName()); break;
-    case ColActCloseOffDp: {
-        const CDB_CloseOffChar* closeOff = valve.GetCloseOffChar();
-        const double closeOffDp = closeOff && closeOff->GetSecondInt() == kBCvCloseOffDpKind
-                                      ? closeOff->GetCloseOffDp(actuator->GetMaxForceTorque(0))
-                                      : -1.0;
-        if (closeOffDp == -1.0) {
-            message->SetNumberText(columnId, QStringLiteral("-"), def.m_iPhysType, def.m_iDigits, def.m_iDecimals,
-                                   true);
-            break;
-        }
-        CCellBase* cell = message->SetNumber(columnId, closeOffDp, def.m_iPhysType, def.m_iDigits, def.m_iDecimals,
-                                             true);
-        // The actuator cannot close the valve against the row's Dp.
-        if (row.m_dDp != -1.0 && row.m_dDp > closeOffDp)
-            MarkResultCell(cell, kResultErrorColour);
-        break;
-    }
-    case ColActTime: text(actuator->GetActuatingTimesStr(valve.GetStroke(), false)); break;
-    case ColActIP: text(actuator->GetIPxxFull()); break;
-    case ColActPowerSupply: text(actuator->GetPowerSupplyStr()); break;
-    case ColActInputSignal: text(actuator->GetSignalsStr(true)); break;
-    case ColActOutputSignal: text(actuator->GetSignalsStr(false)); break;
-    default: text(CDB_ElectroActuator::GetFailSafeStr(actuator->GetFailSafe(), false)); break;
-    }
+    using A = EActuatorCell;
+    static constexpr A kCells[] = {A::Name,        A::CloseOffDp,  A::Time,         A::IP,
+                                   A::PowerSupply, A::InputSignal, A::OutputSignal, A::FailSafe};
+    if (columnId >= ColActName && columnId <= ColLastResult)
+        WriteElectroActuatorCell(message, row, valve, columnId, kCells[columnId - ColActName]);
 }

@@ -6,7 +6,7 @@
 // batch mode in the Selection tab with its result view, flows in l/h; the boxes asked are
 // answered from m_Answers. BatchBvTest is that of the balancing valves, BatchSepTest that of the
 // separators and air vents, BatchBCvTest that of the balancing-and-control valves, BatchDpCTest
-// that of the Dp controllers.
+// that of the Dp controllers, BatchPICvTest that of the pressure-independent control valves.
 
 #include "app/app_support.h"
 #include "app/lefttabctrl.h"
@@ -18,6 +18,7 @@
 #include "batch/selection/dlgbatchselbcv.h"
 #include "batch/selection/dlgbatchselbv.h"
 #include "batch/selection/dlgbatchseldpc.h"
+#include "batch/selection/dlgbatchselpicv.h"
 #include "batch/selection/dlgbatchselseparator.h"
 #include "catalogue/registercatalogue.h"
 #include "core/units.h"
@@ -25,6 +26,7 @@
 #include "indsel/views/rviewsselbcv.h"
 #include "indsel/views/rviewsselbv.h"
 #include "indsel/views/rviewsseldpc.h"
+#include "indsel/views/rviewsselpicv.h"
 #include "indsel/views/rviewsselseparator.h"
 #include "platform/ui/gridnotify.h"
 #include "platform/ui/ssgrid.h"
@@ -130,6 +132,7 @@ protected:
         m_SavedSepDialog = GetSelectionDialogFactory(CDlgBatchSelSeparator::kKind);
         m_SavedBCvDialog = GetSelectionDialogFactory(CDlgBatchSelBCv::kKind);
         m_SavedDpCDialog = GetSelectionDialogFactory(CDlgBatchSelDpC::kKind);
+        m_SavedPICvDialog = GetSelectionDialogFactory(CDlgBatchSelPICv::kKind);
         RegisterBatchLibrary();
     }
     void TearDown() override
@@ -141,6 +144,7 @@ protected:
         RegisterSelectionDialog(CDlgBatchSelSeparator::kKind, m_SavedSepDialog);
         RegisterSelectionDialog(CDlgBatchSelBCv::kKind, m_SavedBCvDialog);
         RegisterSelectionDialog(CDlgBatchSelDpC::kKind, m_SavedDpCDialog);
+        RegisterSelectionDialog(CDlgBatchSelPICv::kKind, m_SavedPICvDialog);
     }
     CRowSelectingHMCalcView* NetworkSheet() const
     {
@@ -156,6 +160,7 @@ protected:
     SelectionDialogFactory m_SavedSepDialog;
     SelectionDialogFactory m_SavedBCvDialog;
     SelectionDialogFactory m_SavedDpCDialog;
+    SelectionDialogFactory m_SavedPICvDialog;
 };
 
 // Dlg: the batch kind's dialog; View: its result view; Category: its product category in the
@@ -350,3 +355,4 @@ using BatchBvTest = BatchKindTest<CDlgBatchSelBv, CRViewSSelBv, 0>;
 using BatchSepTest = BatchKindTest<CDlgBatchSelSeparator, CRViewSSelSeparator, 8>;
 using BatchBCvTest = BatchKindTest<CDlgBatchSelBCv, CRViewSSelBCv, 3>;
 using BatchDpCTest = BatchKindTest<CDlgBatchSelDpC, CRViewSSelDpC, 1>;
+using BatchPICvTest = BatchKindTest<CDlgBatchSelPICv, CRViewSSelPICv, CRViewSSelPICv::kCategory>;

@@ -4,6 +4,7 @@
 #include "catalogue/curves.h"
 #include "core/binstream.h"
 #include "core/classfactory.h"
+#include "project/batchselparameter.h"
 #include "project/persistdata.h"
 #include "project/projectfile.h"
 #include "project_support.h"
@@ -108,6 +109,43 @@ TEST(ProjectFile, SaveAndOpenKeepEveryObjectAndTheUsersOwnSeriesTravelInside)
     EXPECT_TRUE(world.services.Asked().isEmpty());
     EXPECT_EQ(PipeSeriesIDs(world.userPipes), (QStringList{"MY_SERIES", "STEEL_GEN"}));
     EXPECT_TRUE(back.ArePipeSeriesKnown());
+    EXPECT_FALSE(back.IsUnsaved());
+}
+
+TEST(ProjectFile, AnOpenedProjectTakesTheBatchColumnLayoutsOfTheProfile)
+{
+    PipeWorld world;
+    CKelDatastruct project;
+    NewProject(project);
+    auto* batch = dynamic_cast<CDS_BatchSelParameter*>(project.Get("PARAM_BATCHSEL").MP);
+    ASSERT_NE(batch, nullptr);
+    auto layout = [](CDS_BatchSelParameter* record) {
+        auto* window = record->GetCWWindow(4, true);
+        return window ? dynamic_cast<CDS_BatchSelParameter::CCWBatchSelSheet*>(window->GetCWSheet(0, true)) : nullptr;
+    };
+    CDS_BatchSelParameter::SColumn shown;
+    shown.bShown = true;
+    shown.iWidth = 140;
+    shown.iPrevColumn = 11;
+    ASSERT_NE(layout(batch), nullptr);
+    layout(batch)->GetColumns()[24] = shown;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.wbl");
+    ASSERT_TRUE(SaveProjectFile(project, path));
+    // The layouts are the user's, kept in the profile; the file holds none.
+    batch->WriteToRegistry();
+
+    CKelDatastruct back;
+    ASSERT_EQ(OpenProjectFile(back, path), ProjectOpenResult::Opened);
+    auto* opened = dynamic_cast<CDS_BatchSelParameter*>(back.Get("PARAM_BATCHSEL").MP);
+    ASSERT_NE(opened, nullptr);
+    auto* window = opened->GetCWWindow(4, false);
+    auto* sheet = window ? dynamic_cast<CDS_BatchSelParameter::CCWBatchSelSheet*>(window->GetCWSheet(0, false)) : nullptr;
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->GetColumns().count(24), 1u);
+    EXPECT_TRUE(sheet->GetColumns().at(24).bShown);
+    EXPECT_EQ(sheet->GetColumns().at(24).iWidth, 140);
+    EXPECT_EQ(sheet->GetColumns().at(24).iPrevColumn, 11);
     EXPECT_FALSE(back.IsUnsaved());
 }
 

@@ -1,0 +1,627 @@
+#include "batch/selection/dlgbatchselpicv.h"
+
+#include "app/lefttabselmanager.h"
+#include "app/mainframe.h"
+#include "catalogue/actuator.h"
+#include "catalogue/cvkinds.h"
+#include "core/appservices.h"
+#include "core/sortedlist.h"
+#include "indsel/dialogs/criteriacombobox.h"
+#include "indsel/dialogs/dlgselcombohelper.h"
+#include "indsel/views/rviewsselpicv.h"
+#include "project/batchselparameter.h"
+#include "project/datastruct.h"
+#include "project/selectedinfos.h"
+#include "project/selectpipe.h"
+#include "project/sselctrl.h"
+#include "selection/batchselectpicv.h"
+#include "selection/keldatabase.h"
+#include "ui/extcombobox.h"
+#include "ui/imagelist.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <climits>
+
+namespace {
+
+constexpr int kIdsPICvCaption = 24000;
+constexpr int kIdsPICvLabelCtrlType = 23968;
+constexpr int kIdsPICvLabelPowerSupply = 23964;
+constexpr int kIdsPICvLabelInputSignal = 23965;
+constexpr int kIdsPICvLabelFailSafe = 23966;
+// The actuator frame's icon: image 21 of the frames' normal image list.
+constexpr int kPICvImageListNormal = 3;
+constexpr int kPICvIconActuator = 21;
+// The candidate valves of the actuator lists: pressure-independent control valves (kind 2),
+// control type compatible (flag 1), any valve function (3) and control-property type (4), the
+// selection dialogs' context (1), every size.
+constexpr int kPICvValveKind = 2;
+constexpr int kPICvAnyFunction = 3;
+constexpr int kPICvAnyCtrlPropType = 4;
+constexpr int kPICvContext = 1;
+constexpr int kPICvHighestFailSafe = 3;
+// The cascade's numbers of the batch ranges.
+constexpr int kPICvRangeBelow65 = 1;
+constexpr int kPICvRangeAbove50 = 2;
+
+// The stored criteria of the kind, small range then large range, type to PN.
+using PICvIDField = QString BatchSelectionParameters::*;
+constexpr PICvIDField kPICvStoredIDs[2][CDlgBatchSelBase::kLevels] = {
+    {&BatchSelectionParameters::m_PICvTypeBelow65ID, &BatchSelectionParameters::m_PICvFamilyBelow65ID,
+     &BatchSelectionParameters::m_PICvMaterialBelow65ID, &BatchSelectionParameters::m_PICvConnectBelow65ID,
+     &BatchSelectionParameters::m_PICvVersionBelow65ID, &BatchSelectionParameters::m_PICvPNBelow65ID},
+    {&BatchSelectionParameters::m_PICvTypeAbove50ID, &BatchSelectionParameters::m_PICvFamilyAbove50ID,
+     &BatchSelectionParameters::m_PICvMaterialAbove50ID, &BatchSelectionParameters::m_PICvConnectAbove50ID,
+     &BatchSelectionParameters::m_PICvVersionAbove50ID, &BatchSelectionParameters::m_PICvPNAbove50ID},
+};
+
+int PICvRange(bool above50) { return above50 ? kPICvRangeAbove50 : kPICvRangeBelow65; }
+
+// The refused change: the entry at index (item 0 when not found) selected again.
+void PICvSelectBack(QComboBox* combo, int index)
+{
+    if (!combo || combo->count() == 0)
+        return;
+    const int at = index < 0 ? 0 : index;
+    if (combo->currentIndex() != at)
+        combo->setCurrentIndex(at);
+}
+
+} // namespace
+
+CDlgBatchSelPICv::CDlgBatchSelPICv(QWidget* parent)
+    : CDlgBatchSelBase(kKind, IDD, parent), m_pComboHelper(std::make_unique<CDlgSelComboHelperPIBCV>(1))
+{
+    BuildControls();
+    BindControls();
+    OnInitDialog();
+}
+
+CDlgBatchSelPICv::~CDlgBatchSelPICv() = default;
+
+void CDlgBatchSelPICv::BuildControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    auto* flowPower = new CXGroupBox(this, IDC_GROUPFLOWPOWER);
+    auto* fp = new QVBoxLayout(flowPower);
+    fp->setContentsMargins(8, 20, 8, 8);
+    for (int id : {IDC_RADIOFLOW, IDC_RADIOPOWERDT}) {
+        auto* radio = new QRadioButton(flowPower);
+        SetDlgCtrlID(radio, id);
+        fp->addWidget(radio);
+    }
+    top->addWidget(flowPower, 1);
+    auto* buttons = new QVBoxLayout;
+    for (int id : {IDC_BUTTONSUGGEST, IDC_BUTTONVALIDATE, IDC_BUTTONCANCEL}) {
+        auto* button = new QPushButton(this);
+        SetDlgCtrlID(button, id);
+        buttons->addWidget(button);
+    }
+    top->addLayout(buttons);
+    layout->addLayout(top);
+
+    // A label above its combo, in a column of a grid.
+    auto labelled = [](auto* combo, QWidget* parent, QGridLayout* grid, int row, int column, int labelId,
+                       int comboId) {
+        auto* label = new QLabel(parent);
+        SetDlgCtrlID(label, labelId);
+        SetDlgCtrlID(combo, comboId);
+        grid->addWidget(label, row, column);
+        grid->addWidget(combo, row + 1, column);
+        return combo;
+    };
+    auto* head = new QGridLayout;
+    m_pComboCtrlType =
+        labelled(new CCriteriaComboBox(this), this, head, 0, 0, IDC_STATICCTRLTYPE, IDC_COMBOCTRLTYPE);
+    head->setColumnStretch(1, 1);
+    layout->addLayout(head);
+
+    for (int range = 0; range < 2; ++range) {
+        auto* box = new CXGroupBox(this, range == 0 ? IDC_GROUPBELOW65 : IDC_GROUPABOVE50);
+        auto* grid = new QGridLayout(box);
+        grid->setContentsMargins(8, 20, 8, 8);
+        for (int level = 0; level < kLevels; ++level)
+            m_pCriteria[range][level] = labelled(new CCriteriaComboBox(box), box, grid, 2 * (level / 2), level % 2,
+                                                 kComboIds[range][level].label, kComboIds[range][level].combo);
+        layout->addWidget(box);
+    }
+
+    m_pGroupActuator = new CXGroupBox(this, IDC_GROUPACTUATOR);
+    auto* actuator = new QGridLayout(m_pGroupActuator);
+    actuator->setContentsMargins(8, 20, 8, 8);
+    m_pComboPowerSupply = labelled(new CExtComboBox(m_pGroupActuator), m_pGroupActuator, actuator, 0, 0,
+                                   IDC_STATICPOWERSUPPLY, IDC_COMBOPOWERSUPPLY);
+    m_pComboInputSignal = labelled(new CExtComboBox(m_pGroupActuator), m_pGroupActuator, actuator, 0, 1,
+                                   IDC_STATICINPUTSIGNAL, IDC_COMBOINPUTSIGNAL);
+    m_pComboFailSafe = labelled(new CExtComboBox(m_pGroupActuator), m_pGroupActuator, actuator, 2, 0,
+                                IDC_STATICFAILSAFE, IDC_COMBOFAILSAFE);
+    layout->addWidget(m_pGroupActuator);
+    layout->addStretch(1);
+    ConnectControls();
+}
+
+void CDlgBatchSelPICv::ConnectControls()
+{
+    connect(m_pComboCtrlType, &QComboBox::activated, this, [this] { OnCbnSelChangeCtrlType(); });
+    connect(m_pComboPowerSupply, &QComboBox::activated, this, [this] { OnCbnSelChangePowerSupply(); });
+    connect(m_pComboInputSignal, &QComboBox::activated, this, [this] { OnCbnSelChangeInputSignal(); });
+    connect(m_pComboFailSafe, &QComboBox::activated, this, [this] { OnCbnSelChangeFailSafe(); });
+}
+
+bool CDlgBatchSelPICv::OnInitDialog()
+{
+    if (!CDlgBatchSelBase::OnInitDialog())
+        return false;
+    const std::pair<int, int> labels[] = {{IDC_STATICCTRLTYPE, kIdsPICvLabelCtrlType},
+                                          {IDC_STATICPOWERSUPPLY, kIdsPICvLabelPowerSupply},
+                                          {IDC_STATICINPUTSIGNAL, kIdsPICvLabelInputSignal},
+                                          {IDC_STATICFAILSAFE, kIdsPICvLabelFailSafe}};
+    for (auto [id, text] : labels)
+        if (QWidget* label = GetDlgItem(id))
+            SetWndTextById(label, text);
+    // The frame only draws: it collects none of its combos, so enabling it never touches them.
+    if (const CImageList* normal = SharedImageList(kPICvImageListNormal))
+        m_pGroupActuator->SetImageListIcon(normal, kPICvIconActuator, 0);
+    if (m_pButtonValidate)
+        m_pButtonValidate->setEnabled(false);
+    if (m_pButtonCancel) {
+        m_pButtonCancel->setVisible(false);
+        m_pButtonCancel->setEnabled(false);
+    }
+    if (m_pButtonSuggest)
+        m_pButtonSuggest->setEnabled(false);
+    return true;
+}
+
+QString CDlgBatchSelPICv::GetDlgCaption() const { return AppServices().LoadLocalizedString(kIdsPICvCaption); }
+
+bool CDlgBatchSelPICv::CreateBatchSelData()
+{
+    m_pBatchSelData = std::make_unique<BatchSelData>();
+    return m_pBatchSelData != nullptr;
+}
+
+CRViewSSelSS* CDlgBatchSelPICv::GetLinkedRView() const
+{
+    const CMainFrame* frame = GetMainFrame();
+    return frame ? qobject_cast<CRViewSSelPICv*>(frame->GetExistingRightView(CRViewSSelPICv::kRightViewIndex))
+                 : nullptr;
+}
+
+void CDlgBatchSelPICv::ActivateResultView()
+{
+    if (!GetLinkedRView())
+        return;
+    if (!m_bEditMode && m_pButtonValidate)
+        m_pButtonValidate->setEnabled(false);
+    CDlgBatchSelBase::ActivateResultView();
+}
+
+int CDlgBatchSelPICv::GetCtrlType() const
+{
+    const int type = m_pComboHelper->GetSelItemData(m_pComboCtrlType);
+    return type >= 0 && type <= 2 ? type : 0;
+}
+
+int CDlgBatchSelPICv::GetFailSafe() const { return SelectedFailSafe(m_pComboFailSafe); }
+
+CCriteriaComboBox* CDlgBatchSelPICv::CriteriaCombo(bool above50, int level) const
+{
+    return level >= 0 && level < kLevels ? m_pCriteria[above50 ? 1 : 0][level] : nullptr;
+}
+
+// ---- Remembered parameters ------------------------------------------------------------------
+
+void CDlgBatchSelPICv::SaveSelectionParameters()
+{
+    CDlgBatchSelBase::SaveSelectionParameters();
+    CDS_BatchSelParameter* parameters = GetBatchSelParameter();
+    if (!parameters)
+        return;
+    parameters->m_iPICvRadioFlow = m_pRadioFlow && m_pRadioFlow->isChecked() ? 1 : 0;
+    parameters->m_iPICvCBCtrlType = GetCtrlType();
+    for (int range = 0; range < 2; ++range)
+        for (int level = 0; level < kLevels; ++level)
+            StoreID(parameters->*kPICvStoredIDs[range][level], m_pComboHelper->GetSelID(CriteriaCombo(range == 1, level)));
+    StoreID(parameters->m_PICvActPowerSupplyID, SelectedComboID(m_pComboPowerSupply));
+    StoreID(parameters->m_PICvActInputSignalID, SelectedComboID(m_pComboInputSignal));
+    parameters->m_iPICvFailSafeFct = GetFailSafe();
+    SaveColumnLayout(parameters);
+}
+
+qint64 CDlgBatchSelPICv::OnNewDocument(quintptr wParam, qintptr lParam)
+{
+    CDlgBatchSelBase::OnNewDocument(wParam, lParam);
+    CDS_BatchSelParameter* parameters = GetBatchSelParameter();
+    if (!parameters || !m_pBatchSelData)
+        return -1;
+    BatchSelCriteria& criteria = m_pBatchSelData->m_Criteria;
+    criteria.CtrlType = parameters->m_iPICvCBCtrlType;
+    for (int range = 0; range < 2; ++range)
+        for (int level = 0; level < kLevels; ++level)
+            CriteriaID(criteria, range == 1, level) = parameters->*kPICvStoredIDs[range][level];
+    criteria.ActPowerSupplyID = parameters->m_PICvActPowerSupplyID;
+    criteria.ActInputSignalID = parameters->m_PICvActInputSignalID;
+    criteria.ActFailSafe = parameters->m_iPICvFailSafeFct;
+    // The catalogue's candidates are read once here; every later fill comes from them.
+    m_pComboHelper->PrepareProducts();
+    m_pComboHelper->FillComboCtrlType(m_pComboCtrlType, kPICvRangeBelow65, criteria.CtrlType);
+    criteria.CtrlType = GetCtrlType();
+    // Each level follows the choice above it: the small range first, type to PN. A stored ID no
+    // longer offered leaves the first item, which then stands for the criterion.
+    for (int range = 0; range < 2; ++range)
+        for (int level = 0; level < kLevels; ++level) {
+            QString& ID = CriteriaID(criteria, range == 1, level);
+            FillCriteriaCombo(range == 1, level, ID);
+            ID = m_pComboHelper->GetSelID(CriteriaCombo(range == 1, level));
+        }
+    FillPowerSupplyCombo(criteria.ActPowerSupplyID);
+    FillInputSignalCombo(criteria.ActInputSignalID);
+    FillFailSafeCombo(criteria.ActFailSafe);
+    EnableCriteria(true);
+    const bool flow = parameters->m_iPICvRadioFlow == 1;
+    m_pRadioFlow->setChecked(flow);
+    m_pRadioPowerDT->setChecked(!flow);
+    ResetOutput();
+    m_bInputsReady = true;
+    return 0;
+}
+
+// ---- Combo fills ----------------------------------------------------------------------------
+
+void CDlgBatchSelPICv::FillCriteriaCombo(bool above50, int level, const QString& wantedID)
+{
+    CCriteriaComboBox* combo = CriteriaCombo(above50, level);
+    const int range = PICvRange(above50);
+    CDlgSelComboHelperBase& h = *m_pComboHelper;
+    switch (level) {
+    case LevelType: h.FillComboType(combo, range, wantedID); break;
+    case LevelFamily: h.FillComboFamily(combo, range, wantedID); break;
+    case LevelMaterial: h.FillComboBodyMaterial(combo, range, wantedID); break;
+    case LevelConnect: h.FillComboConnect(combo, range, wantedID); break;
+    case LevelVersion: h.FillComboVersion(combo, range, wantedID); break;
+    default: h.FillComboPN(combo, range, wantedID); break;
+    }
+}
+
+void CDlgBatchSelPICv::ActuatorCandidates(CSortedList* valves) const
+{
+    if (!m_pProductDB)
+        return;
+    // Both size ranges add their candidates to the one list.
+    for (bool above50 : {kBelow65, kAbove50}) {
+        QString IDs[kLevels];
+        for (int level = 0; level < kLevels; ++level)
+            IDs[level] = m_pComboHelper->GetSelID(CriteriaCombo(above50, level));
+        m_pProductDB->GetCvList(valves, kPICvValveKind, true, false, kPICvAnyFunction, IDs[LevelType],
+                                IDs[LevelFamily], IDs[LevelMaterial], IDs[LevelConnect], IDs[LevelVersion],
+                                IDs[LevelPN], kPICvAnyCtrlPropType, GetCtrlType(), kPICvContext, 0, INT_MAX, 0, 0,
+                                false);
+    }
+}
+
+void CDlgBatchSelPICv::FillPowerSupplyCombo(QString& ID)
+{
+    CSortedList valves;
+    ActuatorCandidates(&valves);
+    FillPowerSupplyFrom(m_pComboPowerSupply, valves, ID);
+}
+
+void CDlgBatchSelPICv::FillInputSignalCombo(QString& ID)
+{
+    // Without a power supply there is no actuator: the candidates are not asked for.
+    CSortedList valves;
+    if (m_pComboPowerSupply->count() > 0)
+        ActuatorCandidates(&valves);
+    FillInputSignalFrom(m_pComboInputSignal, m_pComboPowerSupply, valves, GetCtrlType(), ID);
+}
+
+void CDlgBatchSelPICv::FillFailSafeCombo(int& code)
+{
+    CSortedList valves;
+    if (m_pComboInputSignal->count() > 0)
+        ActuatorCandidates(&valves);
+    FillFailSafeFrom(m_pComboFailSafe, m_pComboPowerSupply, m_pComboInputSignal, valves, code);
+    code = GetFailSafe();
+}
+
+// ---- The cascade ----------------------------------------------------------------------------
+
+void CDlgBatchSelPICv::RestoreCriteria(bool above50, int level)
+{
+    CCriteriaComboBox* combo = CriteriaCombo(above50, level);
+    PICvSelectBack(combo,
+                   m_pComboHelper->SelectItemByID(combo, CriteriaID(m_pBatchSelData->m_Criteria, above50, level)));
+}
+
+void CDlgBatchSelPICv::OnCbnSelChange(bool above50, int level)
+{
+    if (!m_pBatchSelData || level < 0 || level >= kLevels)
+        return;
+    BatchSelData& data = *m_pBatchSelData;
+    const bool last = level == LevelPN;
+    if (!ConfirmDeleteResults(last)) {
+        RestoreCriteria(above50, level);
+        return;
+    }
+    BatchSelCriteria& criteria = data.m_Criteria;
+    if (!last) {
+        m_pComboHelper->SaveSelection(CriteriaCombo(above50, level));
+        for (int above = 0; above <= level; ++above)
+            CriteriaID(criteria, above50, above) = m_pComboHelper->GetSelID(CriteriaCombo(above50, above));
+        QString& next = CriteriaID(criteria, above50, level + 1);
+        next.clear();
+        FillCriteriaCombo(above50, level + 1, next);
+        OnCbnSelChange(above50, level + 1);
+        return;
+    }
+    // PN, the end of the range: the remembered selection ends here as well.
+    m_pComboHelper->SaveSelection(CriteriaCombo(above50, level));
+    for (int above = 0; above < kLevels; ++above)
+        CriteriaID(criteria, above50, above) = m_pComboHelper->GetSelID(CriteriaCombo(above50, above));
+    if (data.m_bNoCascade)
+        return;
+    if (data.m_iResults == 1) {
+        OnClearResults();
+        Suggest();
+    } else {
+        ActivateResultView();
+    }
+}
+
+void CDlgBatchSelPICv::OnCbnSelChangeCtrlType()
+{
+    if (!m_pBatchSelData)
+        return;
+    BatchSelData& data = *m_pBatchSelData;
+    BatchSelCriteria& criteria = data.m_Criteria;
+    if (!ConfirmDeleteResults(false)) {
+        PICvSelectBack(m_pComboCtrlType, m_pComboHelper->SelectItemByData(m_pComboCtrlType, criteria.CtrlType));
+        return;
+    }
+    m_pComboHelper->SaveSelection(m_pComboCtrlType);
+    criteria.CtrlType = GetCtrlType();
+    // Each range runs down to PN and, with results, suggests there; the answer given holds for
+    // the rest of the chain.
+    for (bool above50 : {kBelow65, kAbove50}) {
+        QString& type = CriteriaID(criteria, above50, LevelType);
+        type.clear();
+        FillCriteriaCombo(above50, LevelType, type);
+        OnCbnSelChange(above50, LevelType);
+        if (data.m_iResults == 1)
+            data.m_bDeleteConfirmed = true;
+    }
+    criteria.ActPowerSupplyID.clear();
+    FillPowerSupplyCombo(criteria.ActPowerSupplyID);
+    OnCbnSelChangePowerSupply();
+}
+
+void CDlgBatchSelPICv::OnCbnSelChangePowerSupply()
+{
+    if (!m_pBatchSelData)
+        return;
+    BatchSelCriteria& criteria = m_pBatchSelData->m_Criteria;
+    if (!ConfirmDeleteResults(false)) {
+        PICvSelectBack(m_pComboPowerSupply, m_pComboPowerSupply->FindItemByID(criteria.ActPowerSupplyID));
+        return;
+    }
+    criteria.ActPowerSupplyID = SelectedComboID(m_pComboPowerSupply);
+    criteria.ActInputSignalID.clear();
+    FillInputSignalCombo(criteria.ActInputSignalID);
+    OnCbnSelChangeInputSignal();
+}
+
+void CDlgBatchSelPICv::OnCbnSelChangeInputSignal()
+{
+    if (!m_pBatchSelData)
+        return;
+    BatchSelCriteria& criteria = m_pBatchSelData->m_Criteria;
+    if (!ConfirmDeleteResults(false)) {
+        PICvSelectBack(m_pComboInputSignal, m_pComboInputSignal->FindItemByID(criteria.ActInputSignalID));
+        return;
+    }
+    criteria.ActPowerSupplyID = SelectedComboID(m_pComboPowerSupply);
+    criteria.ActInputSignalID = SelectedComboID(m_pComboInputSignal);
+    criteria.ActFailSafe = -1;
+    FillFailSafeCombo(criteria.ActFailSafe);
+    OnCbnSelChangeFailSafe();
+}
+
+void CDlgBatchSelPICv::OnCbnSelChangeFailSafe()
+{
+    if (!m_pBatchSelData)
+        return;
+    BatchSelData& data = *m_pBatchSelData;
+    BatchSelCriteria& criteria = data.m_Criteria;
+    // The end of every actuator chain: the confirmation given is forgotten here, or the next
+    // change after a Suggest would delete the results unasked.
+    if (!ConfirmDeleteResults(true)) {
+        PICvSelectBack(m_pComboFailSafe, m_pComboFailSafe->findData(criteria.ActFailSafe));
+        return;
+    }
+    criteria.ActPowerSupplyID = SelectedComboID(m_pComboPowerSupply);
+    criteria.ActInputSignalID = SelectedComboID(m_pComboInputSignal);
+    criteria.ActFailSafe = GetFailSafe();
+    if (data.m_iResults == 1) {
+        OnClearResults();
+        Suggest();
+    } else {
+        ActivateResultView();
+    }
+}
+
+void CDlgBatchSelPICv::EnableCriteria(bool enable)
+{
+    CDlgBatchSelBase::EnableCriteria(enable);
+    // A combo with one entry or none offers no choice.
+    for (QComboBox* combo : std::initializer_list<QComboBox*>{m_pComboCtrlType, m_pComboPowerSupply,
+                                                               m_pComboInputSignal, m_pComboFailSafe})
+        combo->setEnabled(enable && combo->count() > 1);
+    for (int id : {IDC_STATICCTRLTYPE, IDC_STATICPOWERSUPPLY, IDC_STATICINPUTSIGNAL, IDC_STATICFAILSAFE})
+        if (QWidget* label = GetDlgItem(id))
+            label->setEnabled(enable);
+    m_pGroupActuator->EnableBox(enable, false);
+}
+
+// ---- Suggest --------------------------------------------------------------------------------
+
+bool CDlgBatchSelPICv::SuggestAllRows()
+{
+    const CWaterChar* fluid = GetProjectFluid();
+    return SuggestRows(
+        [&](BatchSelRow& row, std::shared_ptr<CBatchSelectBaseList>& list) {
+            auto picvList = std::make_shared<CBatchSelectPICvList>(fluid, 1);
+            list = picvList;
+            const int result = picvList->SelectPICv(row.m_dFlow, &m_pBatchSelData->m_Criteria);
+            // Chosen before the row's cells are written.
+            row.m_pActuator = BestActuatorFor(*picvList, result);
+            return result;
+        },
+        true);
+}
+
+// ---- Validate -------------------------------------------------------------------------------
+
+CDS_SSelPICv* CDlgBatchSelPICv::CreateSSelPICv(const BatchSelRow& row)
+{
+    CSelectedBase* selected = row.m_pSelected;
+    auto* product = selected ? dynamic_cast<CDB_PIControlValve*>(selected->GetIDPtr().MP) : nullptr;
+    IDPTR created;
+    if (!product || !m_pProjectDB || !m_pProjectDB->CreateObject(created, QStringLiteral("CDS_SSelPICv")))
+        return nullptr;
+    auto* record = dynamic_cast<CDS_SSelPICv*>(created.MP);
+    if (!record)
+        return nullptr;
+    record->SetProductIDPtr(selected->GetIDPtr());
+    record->SetQ(row.m_dFlow);
+    const bool flow = !m_pRadioFlow || m_pRadioFlow->isChecked();
+    record->SetFlowDef(flow ? 0 : 1);
+    record->SetPower(flow ? 0.0 : row.m_dPower);
+    record->SetDT(flow ? 0.0 : row.m_dDT);
+    record->SetCtrlType(GetCtrlType());
+    // The choice the valve stands for, not the combos': relaxed criteria may have chosen it.
+    record->SetTypeIDPtr(product->GetTypeIDPtr());
+    record->SetFamilyIDPtr(product->GetFamilyIDPtr());
+    record->SetMaterialIDPtr(product->GetBodyMaterialIDPtr());
+    record->SetConnectIDPtr(product->GetConnectIDPtr());
+    record->SetVersionIDPtr(product->GetVersionIDPtr());
+    record->SetPNIDPtr(product->GetPNIDPtr(true));
+    record->SetActrIDPtr(row.m_pActuator ? m_pProductDB->Get(row.m_pActuator->GetID()) : IDPTR());
+    record->SetActrPowerSupplyIDPtr(m_pComboPowerSupply->GetCBCurSelIDPtr());
+    record->SetActrInputSignalIDPtr(m_pComboInputSignal->GetCBCurSelIDPtr());
+    record->SetFailSafe(GetFailSafe());
+    record->SetPipeSeriesIDPtr(GetPipeSeriesIDPtr());
+    record->SetPipeSizeIDPtr(GetPipeSizeIDPtr());
+    if (row.m_pSelectList && record->GetpSelPipe())
+        row.m_pSelectList->CSelectPipeList::GetPipe(product->GetSizeKey(), *record->GetpSelPipe());
+    WriteRowInformation(record->GetpSelInfos(), row);
+    return record;
+}
+
+bool CDlgBatchSelPICv::ValidateResults()
+{
+    if (!CDlgBatchSelBase::ValidateResults())
+        return false;
+    return StoreSolvedRows(QStringLiteral("CTRLVALVE_TAB"), [this](BatchSelRow& row) { return CreateSSelPICv(row); });
+}
+
+// ---- Edit path ------------------------------------------------------------------------------
+
+void CDlgBatchSelPICv::OnCellDblClicked(int outputId, int columnId, int dataRow)
+{
+    CDlgBatchSelBase::OnCellDblClicked(outputId, columnId, dataRow);
+    if (!m_pBatchSelData || m_pBatchSelData->m_iValidated == 1 || m_pBatchSelData->m_iResults != 1
+        || !m_pBatchSelData->IsDataRow(dataRow, m_eSelectionKind))
+        return;
+    const auto it = m_pBatchSelData->m_mapRows.find(dataRow);
+    if (it == m_pBatchSelData->m_mapRows.end() || it->second.m_iStatus == 0 || it->second.m_iStatus == 3)
+        return;
+    BatchSelRow& row = it->second;
+    m_pBatchSelData->m_pCurrentRow = &row;
+    if (CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager())
+        tab->SetToolsPaneMaximized(false, true);
+    m_pBatchSelData->SelectDataRow(dataRow, true, m_eSelectionKind);
+    if (row.m_iStatus == 1 || row.m_iStatus == 17) {
+        if (!row.m_pSSel)
+            row.m_pSSel = CreateSSelPICv(row);
+        if (!row.m_pSSel)
+            return;
+        m_IDPtrEdited = m_pProjectDB->Get(row.m_pSSel->GetID());
+    }
+    // A row of several valves is shown too: otherwise its tip's suggestion list never comes.
+    ShowRowSuggestions(row);
+}
+
+void CDlgBatchSelPICv::ShowRowSuggestions(BatchSelRow& row)
+{
+    auto* view = qobject_cast<CRViewSSelPICv*>(GetLinkedRView());
+    if (!view || !row.m_pSelectList || row.m_pSelectList->GetCount() == 0)
+        return;
+    ActivateResultView();
+    UpdateValidateButton(true);
+    // The row's suggestions go when the edit ends (the next ClearResultView).
+    m_bRViewEmpty = false;
+    view->Suggest(row.m_pSelectList.get(), row.m_pSSel, true, false);
+}
+
+bool CDlgBatchSelPICv::ApplyResultViewSelection()
+{
+    auto* view = qobject_cast<CRViewSSelPICv*>(GetLinkedRView());
+    BatchSelRow* row = m_pBatchSelData ? m_pBatchSelData->m_pCurrentRow : nullptr;
+    if (!view || !row)
+        return false;
+    // The row's cells are written with the view's actuator; a refused choice keeps the old one.
+    CDB_Actuator* before = row->m_pActuator;
+    row->m_pActuator = view->GetSelectedActuator();
+    const bool applied = ApplyChosenProduct(
+        view, view->GetSelectedCv(), [this](BatchSelRow& r) { return CreateSSelPICv(r); },
+        [](const CSelectedBase* s) { return dynamic_cast<const CDB_PIControlValve*>(s->GetIDPtr().MP) != nullptr; });
+    if (!applied)
+        row->m_pActuator = before;
+    return applied;
+}
+
+void CDlgBatchSelPICv::Validate()
+{
+    if (!m_bEditMode) {
+        CDlgBatchSelBase::Validate();
+        return;
+    }
+    const bool paused = PauseRedraw();
+    ApplyResultViewSelection();
+    ResumeRedraw(paused);
+}
+
+void CDlgBatchSelPICv::Cancel()
+{
+    OnRViewSSelKeyboardEvent(27);
+    ClearResultView();
+}
+
+CSelectedProductList* CDlgBatchSelPICv::GetSelectList()
+{
+    BatchSelRow* row = m_pBatchSelData ? m_pBatchSelData->m_pCurrentRow : nullptr;
+    return row ? row->m_pSelectList.get() : nullptr;
+}
+
+void CDlgBatchSelPICv::GetInputs(SSelectionInputs* inputs)
+{
+    BatchSelRow* row = m_pBatchSelData ? m_pBatchSelData->m_pCurrentRow : nullptr;
+    auto* picv = dynamic_cast<CRViewSSelPICv::Inputs*>(inputs);
+    if (!row || !picv)
+        return;
+    picv->iCtrlType = GetCtrlType();
+    picv->PowerSupplyIDPtr = m_pComboPowerSupply->GetCBCurSelIDPtr();
+    picv->InputSignalIDPtr = m_pComboInputSignal->GetCBCurSelIDPtr();
+    // The view reads 3 as any fail safe; no fail safe chosen is no wish.
+    const int failSafe = GetFailSafe();
+    picv->iFailSafe = failSafe < 0 ? kPICvHighestFailSafe : failSafe;
+    picv->PipeSeriesIDPtr = GetPipeSeriesIDPtr();
+}

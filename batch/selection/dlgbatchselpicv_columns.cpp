@@ -1,0 +1,277 @@
+// The result side of the pressure-independent control valve batch: the valve and actuator
+// columns under their two titles, one row's cells with their warning colours, the column
+// submenus, the product behind a cell and the column layout.
+#include "batch/selection/dlgbatchselpicv.h"
+
+#include "catalogue/characteristic.h"
+#include "catalogue/cvkinds.h"
+#include "catalogue/electroactuator.h"
+#include "core/appservices.h"
+#include "core/units.h"
+#include "project/waterchar.h"
+#include "selection/selectedproducts.h"
+
+using namespace DlgOutputHelper;
+
+namespace {
+
+constexpr int kIdsPICvValveTitle = 23971;
+constexpr int kIdsPICvActuatorTitle = 23972;
+constexpr int kIdsPICvValveOutput = 23969;
+constexpr int kIdsPICvActuatorOutput = 23970;
+// The submenu names of the two icon columns.
+constexpr int kIdsPICvCharacteristic = 23986;
+constexpr int kIdsPICvPushPull = 23991;
+// The second title row: "Valve" and "Actuator" under the base's "Output" group (row 0, 1).
+constexpr qint32 kPICvTitleRow = 1;
+constexpr qint32 kPICvValveGroup = 0;
+constexpr qint32 kPICvActuatorGroup = 1;
+constexpr qint32 kPICvOutputTitleRow = 0;
+constexpr qint32 kPICvOutputGroup = 1;
+constexpr double kPICvTitleRowHeight = 12.75;
+constexpr quint32 kPICvTitleBack = 0x878787;
+constexpr quint32 kPICvTitleText = 0xFFFFFF;
+constexpr quint32 kPICvBorder = 0xC0C0C0;
+
+} // namespace
+
+void CDlgBatchSelPICv::InitColumns()
+{
+    CDlgBatchSelBase::InitColumns();
+    if (!m_pBatchSelData)
+        return;
+    static constexpr SResultColumn kResults[] = {
+        {ColName, 22783, CK_TEXT, -1, 0, {0, -1, -1}, 15},
+        {ColFc, 22997, CK_NUMBER, PHYS_DIFFPRESS, 0, {PHYS_DIFFPRESS, -1, -1}, 10},
+        {ColBodyMaterial, 22784, CK_TEXT, -1, 0, {0, -1, -1}, 12},
+        {ColConnection, 22785, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+        {ColVersion, 22786, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+        {ColSize, 23973, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+        {ColPN, 22788, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+        {ColRangeability, 22887, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+        {ColLeakage, 22873, CK_NUMBER, -1, 22874, {0, -1, -1}, 10},
+        {ColStroke, 22806, CK_NUMBER, -1, 0, {PHYS_DIAMETER, -1, -1}, 10},
+        {ColCharacteristic, 0, CK_BITMAP, -1, 0, {0, -1, -1}, 2},
+        {ColPushPull, 0, CK_BITMAP, -1, 0, {0, -1, -1}, 2},
+        {ColPresetting, 22998, CK_NUMBER, -1, 23022, {0, 2, 2}, 10},
+        {ColDpMin, 23004, CK_NUMBER, PHYS_DIFFPRESS, 0, {PHYS_DIFFPRESS, -1, -1}, 10},
+        {ColTempRange, 23397, CK_TEXT, PHYS_TEMP, 0, {0, -1, -1}, 10},
+        {ColPipeName, 23974, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+        {ColPipeLinDp, 23975, CK_NUMBER, PHYS_LINDP, 0, {PHYS_LINDP, -1, -1}, 10},
+        {ColPipeV, 23976, CK_NUMBER, PHYS_VELOCITY, 0, {PHYS_VELOCITY, -1, -1}, 10},
+        {ColActName, 22793, CK_TEXT, -1, 0, {0, -1, -1}, 15},
+        {ColActCloseOffDp, 22807, CK_NUMBER, PHYS_DIFFPRESS, 0, {PHYS_DIFFPRESS, -1, -1}, 10},
+        {ColActTime, 22871, CK_TEXT, PHYS_TIME, 0, {0, -1, -1}, 10},
+        {ColActIP, 22798, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+        {ColActPowerSupply, 22800, CK_TEXT, -1, 0, {0, -1, -1}, 15},
+        {ColActInputSignal, 22801, CK_TEXT, -1, 0, {0, -1, -1}, 15},
+        {ColActOutputSignal, 22802, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+        {ColActFailSafe, 23665, CK_TEXT, -1, 0, {0, -1, -1}, 10},
+    };
+    AddResultColumns(kResults, ColName);
+    // Each column under its title of the second title row.
+    for (qint32 id = ColName; id <= ColLastResult; ++id) {
+        BatchSelColumn& column = m_pBatchSelData->m_mapColumns[id];
+        column.m_HeaderDef.m_iGroupRow = kPICvTitleRow;
+        column.m_HeaderDef.m_iGroupId = id >= ColActName ? kPICvActuatorGroup : kPICvValveGroup;
+        column.m_HeaderDef.m_bRightBorder = true;
+        column.m_HeaderDef.m_crRightBorder = kPICvBorder;
+        column.m_DataDef.m_iGroupRow = kPICvTitleRow;
+        column.m_DataDef.m_iGroupId = kPICvValveGroup;
+    }
+    m_pBatchSelData->m_mapColumns[ColActName].m_bFixed = true;
+    // The icon columns have no header text.
+    for (qint32 id : {ColCharacteristic, ColPushPull})
+        m_pBatchSelData->m_mapColumns[id].m_strHeader.clear();
+}
+
+bool CDlgBatchSelPICv::InitColumnHeaders()
+{
+    const bool paused = PauseRedraw();
+    if (!CDlgBatchSelBase::InitColumnHeaders()) {
+        ResumeRedraw(paused);
+        return false;
+    }
+    BatchSelData& data = *m_pBatchSelData;
+    const int k = m_eSelectionKind;
+    CColumnDef title(CK_TEXT, -1, kPICvOutputTitleRow, kPICvOutputGroup, false, true, true, false, false, false, false,
+                     false, false);
+    title.m_bRightBorder = true;
+    title.m_crRightBorder = kPICvBorder;
+    const CFontDef font(QStringLiteral("Verdana"), 9, 1, 1, true, false, false, kPICvTitleBack, kPICvTitleText);
+    const std::pair<qint32, int> groups[] = {{kPICvValveGroup, kIdsPICvValveTitle},
+                                             {kPICvActuatorGroup, kIdsPICvActuatorTitle}};
+    for (auto [group, text] : groups) {
+        data.AddGroupTitle(kPICvTitleRow, group, title, AppServices().LoadLocalizedString(text), k);
+        data.SetGroupTitleFont(kPICvTitleRow, group, font, k);
+    }
+    data.SetTitleRowHeight(kPICvTitleRow, kPICvTitleRowHeight, k);
+    ResumeRedraw(paused);
+    return true;
+}
+
+bool CDlgBatchSelPICv::InitDefaultColumns()
+{
+    const bool paused = PauseRedraw();
+    const bool done = CDlgBatchSelBase::InitDefaultColumns();
+    if (done) {
+        ShowColumn(ColName);
+        ShowColumn(ColActName);
+    }
+    ResumeRedraw(paused);
+    return done;
+}
+
+bool CDlgBatchSelPICv::ShowColumn(qint32 columnId)
+{
+    if (!m_pBatchSelData)
+        return false;
+    const bool paused = PauseRedraw();
+    bool shown = CDlgBatchSelBase::ShowColumn(columnId);
+    // A column added after Suggest is filled for every row at once.
+    if (shown && m_pBatchSelData->m_iResults == 1)
+        shown = WriteColumnOfEveryRow(columnId, [this](auto* message, const BatchSelRow& row, qint32 id) {
+            WriteResultCell(message, row, id);
+        });
+    ResumeRedraw(paused);
+    return shown;
+}
+
+void CDlgBatchSelPICv::GetOptionalColumns(CDlgBatchSelectionOutput::ColumnMenuList* list)
+{
+    if (!list)
+        return;
+    list->clear();
+    if (!isVisible() || !m_pBatchSelData)
+        return;
+    qint32 key = 0;
+    auto add = [&](qint32 id, const QString& text, bool shown, bool enabled, bool separator) {
+        CDlgBatchSelectionOutput::_sColumnMenuEntry entry;
+        entry.iColumnId = id;
+        entry.strText = text;
+        entry.bShown = shown;
+        entry.bEnabled = enabled;
+        entry.bSeparator = separator;
+        (*list)[key++] = entry;
+    };
+    if (m_pBatchSelData->m_mapColumns.empty())
+        return;
+    for (qint32 id = ColName; id <= ColLastResult; ++id) {
+        if (id == ColName || id == ColActName) {
+            add(-1, AppServices().LoadLocalizedString(id == ColName ? kIdsPICvValveOutput : kIdsPICvActuatorOutput),
+                false, false, false);
+            add(-1, QString(), false, false, true);
+        }
+        const auto it = m_pBatchSelData->m_mapColumns.find(id);
+        if (it == m_pBatchSelData->m_mapColumns.end() || it->second.m_bFixed)
+            continue;
+        const BatchSelColumn& column = it->second;
+        QString text = column.m_strHeader;
+        if (id == ColCharacteristic)
+            text = AppServices().LoadLocalizedString(kIdsPICvCharacteristic);
+        else if (id == ColPushPull)
+            text = AppServices().LoadLocalizedString(kIdsPICvPushPull);
+        add(id, text, column.m_bShown, true, false);
+    }
+}
+
+void CDlgBatchSelPICv::GetProductSheetInfo(qint32 columnId, qint32 dataRow, bool* quickRef, bool* fullCat,
+                                           CData** product, qint32* kind)
+{
+    CDlgBatchSelBase::GetProductSheetInfo(columnId, dataRow, quickRef, fullCat, product, kind);
+    if (!m_pBatchSelData || m_pBatchSelData->m_iResults != 1)
+        return;
+    if (columnId >= ColName && columnId <= ColTempRange) {
+        ChosenProductSheetInfo(dataRow, quickRef, fullCat, product, kind);
+        return;
+    }
+    if (columnId < ColActName || columnId > ColLastResult)
+        return;
+    const auto it = m_pBatchSelData->m_mapRows.find(dataRow);
+    CDB_Actuator* actuator = it != m_pBatchSelData->m_mapRows.end() ? it->second.m_pActuator : nullptr;
+    if (!actuator)
+        return;
+    if (quickRef)
+        *quickRef = actuator->IsQrsAvailable();
+    if (fullCat)
+        *fullCat = actuator->HasDocumentation();
+    if (product)
+        *product = actuator;
+    if (kind)
+        *kind = 1;
+}
+
+void CDlgBatchSelPICv::SaveColumnLayout(CDS_BatchSelParameter* parameters)
+{
+    SaveColumnLayoutIn(parameters, kLayoutWindow, kLayoutSheet);
+}
+
+void CDlgBatchSelPICv::RestoreColumnLayout(CDS_BatchSelParameter* parameters)
+{
+    RestoreColumnLayoutFrom(parameters, kLayoutWindow, kLayoutSheet);
+}
+
+// ---- Cells ----------------------------------------------------------------------------------
+
+void CDlgBatchSelPICv::WriteResultCell(CMessageBase* message, const BatchSelRow& row, qint32 columnId)
+{
+    auto* product = row.m_pSelected ? dynamic_cast<CDB_PIControlValve*>(row.m_pSelected->GetIDPtr().MP) : nullptr;
+    if (!message || !product || !GetProjectFluid() || !m_pBatchSelData || columnId < ColName
+        || columnId > ColLastResult || !m_pBatchSelData->m_mapColumns.count(columnId))
+        return;
+    if (columnId < ColActName) {
+        WriteValveCell(message, row, *product, columnId);
+        return;
+    }
+    using A = EActuatorCell;
+    static constexpr A kCells[] = {A::Name,        A::CloseOffDp,  A::Time,         A::IP,
+                                   A::PowerSupply, A::InputSignal, A::OutputSignal, A::FailSafe};
+    WriteElectroActuatorCell(message, row, *product, columnId, kCells[columnId - ColActName]);
+}
+
+void CDlgBatchSelPICv::WriteValveCell(CMessageBase* message, const BatchSelRow& row, const CDB_PIControlValve& valve,
+                                      qint32 columnId)
+{
+    const CColumnDef& def = m_pBatchSelData->m_mapColumns[columnId].m_DataDef;
+    const CWaterChar& fluid = *GetProjectFluid();
+    auto number = [&](double si) {
+        return message->SetNumber(columnId, si, def.m_iPhysType, def.m_iDigits, def.m_iDecimals, true);
+    };
+    switch (columnId) {
+    case ColName: message->SetText(columnId, valve.GetName(), true); break;
+    case ColFc:
+        // A valve whose least Dp comes from its curve has no Fc.
+        if (valve.GetFc() == -1.0)
+            message->SetNumberText(columnId, QStringLiteral("-"), def.m_iPhysType, def.m_iDigits, def.m_iDecimals,
+                                   true);
+        else
+            number(valve.GetFc());
+        break;
+    case ColBodyMaterial: message->SetText(columnId, valve.GetBodyMaterial(), true); break;
+    case ColConnection: message->SetText(columnId, valve.GetConnect(), true); break;
+    case ColVersion: message->SetText(columnId, valve.GetVersion(), true); break;
+    case ColSize: message->SetText(columnId, valve.GetSize(), true); break;
+    case ColPN: message->SetText(columnId, valve.GetPN(), true); break;
+    case ColRangeability: message->SetText(columnId, valve.GetRangeabilityStr(), true); break;
+    // The leakage rate is a share of the Kvs, shown in percent.
+    case ColLeakage: number(valve.GetLeakageRate() * 100.0); break;
+    case ColStroke: WriteControlValveCell(message, columnId, valve, ECvCell::Stroke); break;
+    case ColCharacteristic: WriteControlValveCell(message, columnId, valve, ECvCell::Characteristic); break;
+    case ColPushPull: WriteControlValveCell(message, columnId, valve, ECvCell::PushPull); break;
+    case ColPresetting: {
+        // -1 above the valve's Qmax: the cell stays empty.
+        const double setting = valve.GetPresetting(row.m_dFlow, fluid.GetDens(), fluid.GetKinVisc());
+        bool below = false;
+        CCellBase* cell = WriteSettingCell(message, columnId, valve.GetValveCharacteristic(), setting, &below);
+        if (below)
+            MarkResultCell(cell, kResultWarningColour);
+        break;
+    }
+    case ColDpMin:
+        if (const double dpMin = valve.GetDpmin(row.m_dFlow, fluid.GetDens()); dpMin != -1.0)
+            number(dpMin);
+        break;
+    case ColTempRange: WriteTempRangeCell(message, columnId, valve, fluid); break;
+    default: WritePipeCell(message, row, valve, columnId, {ColPipeName, ColPipeLinDp, ColPipeV}); break;
+    }
+}
