@@ -14,6 +14,7 @@
 #include "project/hydromodbase.h"
 #include "reports/print/printsources.h"
 #include "reports/print/rviewproj.h"
+#include "reports/views/rviewchart.h"
 #include "reports/printjob.h"
 #include "reports/views/loginfo.h"
 #include "reports/views/rviewsheets.h"
@@ -56,7 +57,6 @@ constexpr int kIdsPrint = 22386;
 constexpr int kIdsClose = 21688;
 constexpr int kIdsInfoPage = 22549;
 constexpr int kIdsInfoPageTip = 22550;
-constexpr int kIdsNotAvailableYet = 23864; // "%1: not available yet"
 const char* const kSection = "DialogPrint";
 
 // Item data: what the item stands for, and its number for the posted check message.
@@ -64,7 +64,6 @@ constexpr int kDataRole = Qt::UserRole;
 constexpr int kNumberRole = Qt::UserRole + 1;
 constexpr int kImageRole = Qt::UserRole + 4;
 // An item listed for what it will be, but not to be chosen yet (its children may be).
-constexpr int kUnavailableRole = Qt::UserRole + 3;
 
 // Images of the tree (normal; the selected one is the next): those of image set 7.
 constexpr int kImageModule = 6;
@@ -100,13 +99,6 @@ constexpr int kTenderTextPage = 13;
 
 QString PrintText(int id) { return AppServices().LoadLocalizedString(id); }
 
-QString NotAvailableYet(const QString& name)
-{
-    QString text;
-    FormatStringById1(text, kIdsNotAvailableYet, name);
-    return text;
-}
-
 CTable* ProjectTable(CDataBase* project, const char* ID)
 {
     return project ? dynamic_cast<CTable*>(project->Get(QLatin1String(ID)).MP) : nullptr;
@@ -133,8 +125,6 @@ template <class Parent> QTreeWidgetItem* NewItem(Parent* parent, const QString& 
 }
 
 bool IsChecked(const QTreeWidgetItem* item) { return item->checkState(0) == Qt::Checked; }
-
-bool IsUnavailable(const QTreeWidgetItem* item) { return item->data(0, kUnavailableRole).toBool(); }
 
 bool AnyChecked(const QTreeWidgetItem* item)
 {
@@ -350,9 +340,6 @@ bool CDlgPrint::OnInitDialog()
     m_pDetailed->setText(PrintText(22448));
     m_pStructure->setText(PrintText(22446));
     m_pCondensed->setText(PrintText(22467));
-    // The network-tree pages are not printable yet: both structure layouts say so.
-    for (QRadioButton* layout : {m_pStructure, m_pCondensed})
-        layout->setToolTip(NotAvailableYet(layout->text()));
     m_pInfoPage->setText(PrintText(kIdsInfoPage));
     m_pInfoPage->setToolTip(PrintText(kIdsInfoPageTip));
     BuildImageList();
@@ -540,9 +527,8 @@ void CDlgPrint::FillTreeForOutput()
         m_pPicture->setEnabled(true);
         const bool circuitMode = Frame() ? Frame()->IsHMCalcMode() : AppServices().IsCircuitCalcMode();
         m_pDetailed->setEnabled(circuitMode);
-        // The structure layouts wait for the network-tree pages.
-        m_pStructure->setEnabled(false);
-        m_pCondensed->setEnabled(false);
+        m_pStructure->setEnabled(circuitMode);
+        m_pCondensed->setEnabled(true);
         if (!m_pCircuitTables->isChecked() && !m_pDetailed->isEnabled())
             m_pCircuitTables->setChecked(true);
         FillProjectTree(m_pDetailed->isChecked() && m_pDetailed->isEnabled() ? IDC_DETAILEDCIRCUITS : IDC_CIRCUITTABLES);
@@ -600,10 +586,6 @@ void CDlgPrint::FillLoggedData()
             chart->setCheckState(0, Qt::Unchecked);
             SetItemImage(chart, kImageLogRecord);
             m_LogData.push_back({LogChart, record});
-            // The chart view prints no chart yet; its data list can be chosen.
-            chart->setData(0, kUnavailableRole, true);
-            chart->setForeground(0, m_pTree->palette().brush(QPalette::Disabled, QPalette::Text));
-            chart->setToolTip(0, NotAvailableYet(record->GetName()));
             auto* list = NewItem(chart, PrintText(kIdsDataList));
             list->setData(0, Qt::UserRole + 2, int(m_LogData.size()));
             list->setCheckState(0, Qt::Unchecked);
@@ -762,7 +744,7 @@ QTreeWidgetItem* CDlgPrint::ItemFromNumber(qintptr number) const
 
 void CDlgPrint::ClickItem(QTreeWidgetItem* item, bool right)
 {
-    if (!item || IsUnavailable(item))
+    if (!item)
         return;
     quintptr wParam = IsChecked(item) ? 1 : 0;
     if (right || IsStructureLayout())
@@ -806,8 +788,7 @@ void CDlgPrint::SetCheck(QTreeWidgetItem* item, bool checked, bool siblings, boo
     for (; item; item = siblings ? (item->parent() ? item->parent()->child(item->parent()->indexOfChild(item) + 1)
                                                    : m_pTree->topLevelItem(m_pTree->indexOfTopLevelItem(item) + 1))
                                  : nullptr) {
-        if (!IsUnavailable(item))
-            item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
         if (GetOutput() == OutputProject) {
             if (CData* module = ItemObject(item)) {
                 if (checked)
@@ -933,25 +914,39 @@ int CDlgPrint::CollectInto(CRankList& list, bool withFirstRoot) const
     return int(items.size());
 }
 
-bool CDlgPrint::ChooseLoggedData(CRViewProj* view)
+CRViewChart* CDlgPrint::ChartView() const
+{
+    if (m_pChartViewOverride)
+        return m_pChartViewOverride;
+    return Frame() ? qobject_cast<CRViewChart*>(Frame()->GetExistingRightView(CRViewChart::kRightViewIndex)) : nullptr;
+}
+
+CRScrollView* CDlgPrint::ChooseLoggedData(CRViewProj* view)
 {
     const QList<QTreeWidgetItem*> items = CheckedItems(false);
     if (items.isEmpty())
-        return false;
+        return nullptr;
     const int index = items.front()->data(0, Qt::UserRole + 2).toInt();
     if (index < 0 || index >= m_LogData.size())
-        return false;
+        return nullptr;
     const SLogEntry entry = m_LogData[index];
-    if (entry.kind == LogRoot) {
+    switch (entry.kind) {
+    case LogRoot:
         view->SetLoggedDataSummary(false);
-        return true;
-    }
-    if (entry.kind == LogList) {
+        return view;
+    case LogList:
         view->SetLoggedData(false);
         view->SetLoggedDataRecord(entry.record);
-        return true;
+        return view;
+    case LogChart:
+        if (CRViewChart* chart = ChartView()) {
+            chart->ShowLoggedData(entry.record);
+            return chart;
+        }
+        return nullptr;
+    default:
+        return nullptr;
     }
-    return false; // the chart view prints no chart yet
 }
 
 void CDlgPrint::ChooseSelectedProducts(CRViewProj* view)
@@ -1002,9 +997,11 @@ void CDlgPrint::PrintSelection(bool preview)
     if (!view)
         return;
     bool chosen = false;
+    CRScrollView* target = view;
     switch (GetOutput()) {
     case OutputLoggedData:
-        chosen = ChooseLoggedData(view);
+        target = ChooseLoggedData(view);
+        chosen = target != nullptr;
         break;
     case OutputSelProducts:
         ChooseSelectedProducts(view);
@@ -1025,9 +1022,9 @@ void CDlgPrint::PrintSelection(bool preview)
     }
     if (!chosen)
         return;
-    m_pTarget = view;
+    m_pTarget = target;
     if (!preview) {
-        view->FilePrint();
+        target->FilePrint();
         return;
     }
     CFormViewEx* form = PreviewView();

@@ -32,6 +32,8 @@ class CFormViewEx;
 class CImageList;
 class CLog;
 class CRankList;
+class CRScrollView;
+class CRViewChart;
 class CRViewProj;
 class QCheckBox;
 class QComboBox;
@@ -75,6 +77,7 @@ public:
     // main frame's right views 4 and the active one (tests give their own). Not owned.
     void SetPrintView(CRViewProj* view) { m_pPrintViewOverride = view; }
     void SetPreviewView(CFormViewEx* view) { m_pPreviewOverride = view; }
+    void SetChartView(CRViewChart* view) { m_pChartViewOverride = view; }
     // Runs the printer setup on the printer; true when the user accepted it. The default is the
     // platform's page setup dialog.
     using PrinterSetupRunner = std::function<bool(QPrinter* printer)>;
@@ -116,8 +119,9 @@ public:
     QPushButton* GetPrintButton() const { return m_pPrint; }
     QPushButton* GetPreviewButton() const { return m_pPreview; }
     QLabel* GetPicture() const { return m_pPicture; }
-    // The print view of the last PrintSelection (null before, and for a logged-data chart).
-    CRViewProj* GetTargetView() const { return m_pTarget; }
+    // The view the last PrintSelection printed from: the chart view for a logged-data chart,
+    // else the project print view (null before).
+    CRScrollView* GetTargetView() const { return m_pTarget; }
 
     // The picture of a page layout (GIF id 500..513), drawn as a small page schematic.
     static QPixmap LayoutPicture(int gifId);
@@ -156,7 +160,10 @@ private:
     // order; their number.
     int CollectInto(CRankList& list, bool withFirstRoot) const;
     // The output's choice handed to the view; false when nothing is to be printed.
-    bool ChooseLoggedData(CRViewProj* view);
+    // The view that prints the checked logged-data item (the chart view for a chart, the print
+    // view set up for the others); null with nothing to print.
+    CRScrollView* ChooseLoggedData(CRViewProj* view);
+    CRViewChart* ChartView() const;
     void ChooseSelectedProducts(CRViewProj* view);
     bool ChooseProject(CRViewProj* view);
     CRViewProj* PrintView() const;
@@ -203,9 +210,10 @@ private:
     QVector<SLogEntry> m_LogData;
     // The modules whose print flag is set, by ID (the flag stays while the window lives).
     QSet<QString> m_PrintedModules;
-    CRViewProj* m_pTarget = nullptr;
+    CRScrollView* m_pTarget = nullptr;
     QPointer<CRViewProj> m_pPrintViewOverride;
     QPointer<CFormViewEx> m_pPreviewOverride;
+    QPointer<CRViewChart> m_pChartViewOverride;
     int m_iPictureId = 500;
     int m_iItemHeight = 0;
     bool m_bInitialised = false;

@@ -7,7 +7,9 @@
 #include <QScreen>
 #include <QRadioButton>
 
+#include "core/appservices.h"
 #include "platform/settings.h"
+#include "reports/views/rviewchart.h"
 #include "ui/rcimagemanager.h"
 
 TV_IMPLEMENT_CLASS(CTestLogRecord)
@@ -142,12 +144,10 @@ TEST_F(PrintDialogTest, LoggedDataKeepsExactlyOneItemAndThePictureFollowsItsKind
     ASSERT_EQ(m_Dialog.GetOutput(), int(CDlgPrint::OutputLoggedData));
     EXPECT_EQ(Checked(), QStringList{"Logged Data"});
     EXPECT_EQ(m_Dialog.GetPictureId(), 513);
-    // The chart is listed but cannot be chosen yet.
-    QTreeWidgetItem* chart = Item(QStringLiteral("Pump log"));
-    ASSERT_NE(chart, nullptr);
-    EXPECT_EQ(chart->toolTip(0), QStringLiteral("Pump log: not available yet"));
+    ASSERT_NE(Item(QStringLiteral("Pump log")), nullptr);
     Click(QStringLiteral("Pump log"));
-    EXPECT_EQ(Checked(), QStringList{"Logged Data"});
+    EXPECT_EQ(Checked(), QStringList{"Pump log"});
+    EXPECT_EQ(m_Dialog.GetPictureId(), 510);
 
     Click(QStringLiteral("Data list"));
     EXPECT_EQ(Checked(), QStringList{"Data list"});
@@ -158,6 +158,30 @@ TEST_F(PrintDialogTest, LoggedDataKeepsExactlyOneItemAndThePictureFollowsItsKind
     m_Dialog.GetPrintButton()->click();
     EXPECT_EQ(m_View.GetPrintKind(), CRViewProj::EPrintKind::LoggedData);
     EXPECT_EQ(m_View.PrintCommands, 1);
+}
+
+namespace {
+// The chart view with its print command counted instead of run.
+class CountingChartView : public CRViewChart {
+public:
+    int Prints = 0;
+    bool FilePrint() override { return ++Prints, true; }
+};
+} // namespace
+
+TEST_F(PrintDialogTest, ACheckedChartIsShownAndPrintedByTheChartView)
+{
+    AddLog(QStringLiteral("Pump log"));
+    CountingChartView chart;
+    m_Dialog.SetChartView(&chart);
+    Open();
+    Click(QStringLiteral("Pump log"));
+    m_View.PrintTo = nullptr;
+    m_Dialog.GetPrintButton()->click();
+    EXPECT_EQ(chart.Prints, 1);
+    EXPECT_EQ(m_View.PrintCommands, 0);
+    EXPECT_EQ(m_Dialog.GetTargetView(), &chart);
+    m_Dialog.SetChartView(nullptr);
 }
 
 TEST_F(PrintDialogTest, LandscapeInPrinterSetupSwitchesThePictureAtOnce)
@@ -253,10 +277,11 @@ TEST_F(PrintDialogTest, RenderedDialogShowsTheCircuitTablesLayoutPicture)
     EXPECT_GT(InkIn(shown, shown.rect()), 200);
     const QPixmap page = CDlgPrint::LayoutPicture(505);
     EXPECT_GT(page.height(), page.width());
-    // The structure layouts wait for their pages: disabled, with the tip.
+    // The condensed structure is always offered; the full one only in circuit-calculation mode.
     auto* condensed = qobject_cast<QRadioButton*>(m_Dialog.GetDlgItem(CDlgPrint::IDC_CONDENSED));
-    EXPECT_FALSE(condensed->isEnabled());
-    EXPECT_EQ(condensed->toolTip(), QStringLiteral("Condensed project structure: not available yet"));
+    auto* structure = qobject_cast<QRadioButton*>(m_Dialog.GetDlgItem(CDlgPrint::IDC_STRUCTURE));
+    EXPECT_TRUE(condensed->isEnabled());
+    EXPECT_EQ(structure->isEnabled(), AppServices().IsCircuitCalcMode());
     printer->setPageOrientation(before);
 }
 
