@@ -15,6 +15,17 @@ protected:
             if (v != kept)
                 SetHidden(v, true);
     }
+    // The valve Suggest ranks first for the flow, given another type known to the cascade.
+    CDB_ControlValve* FittingValveOfAnotherType(const QString& flowText)
+    {
+        if (DpcbcvSuggestFor(flowText).isEmpty())
+            return nullptr;
+        m_pDpcbcvView->SelectRow(0);
+        auto* fit = dynamic_cast<CDB_ControlValve*>(m_pDpcbcvView->GetSelectedProduct());
+        if (fit)
+            SetDpcbcvType(fit, "BCVTYPE_STD");
+        return fit;
+    }
     // The changes made since the undo list had this size given back, last first.
     void UndoTo(std::size_t size)
     {
@@ -44,10 +55,8 @@ TEST_F(IndSelDpcbcvSuggestTest, TheSearchHasSevenStepsForOnOffAndThreeOtherwise)
 {
     // One valve of another type, known to the cascade, left alone visible while the shipped type
     // stays chosen: only steps 5 and 6, which leave the type open, find it.
-    const std::vector<CDB_ControlValve*> valves = Dpcbcvs();
-    ASSERT_GE(valves.size(), 3u);
-    CDB_ControlValve* other = valves[1];
-    SetDpcbcvType(other, "BCVTYPE_STD");
+    CDB_ControlValve* other = FittingValveOfAnotherType(QStringLiteral("0.3"));
+    ASSERT_NE(other, nullptr);
     const std::size_t typed = m_Undo.size();
     const struct {
         const char* name;
@@ -83,10 +92,8 @@ TEST_F(IndSelDpcbcvSuggestTest, TheSearchHasSevenStepsForOnOffAndThreeOtherwise)
 
 TEST_F(IndSelDpcbcvSuggestTest, StepFiveProposesAnotherTypeAndApplyingItSelectsThatType)
 {
-    const std::vector<CDB_ControlValve*> valves = Dpcbcvs();
-    ASSERT_GE(valves.size(), 3u);
-    CDB_ControlValve* other = valves[1];
-    SetDpcbcvType(other, "BCVTYPE_STD");
+    CDB_ControlValve* other = FittingValveOfAnotherType(QStringLiteral("0.3"));
+    ASSERT_NE(other, nullptr);
     ShowDpcbcv();
     CCriteriaComboBox* type = m_pDpcbcv->GetpComboType();
     const int shipped = m_pDpcbcv->GetComboHelper()->SelectItemByID(type, QStringLiteral("DPCBCVTYPE_STD"));

@@ -33,6 +33,14 @@ protected:
             SetFamily(valves[i], otherFamily);
         ShowDpcbcv();
     }
+    // The family of the smaller valves, which fit the flows of these tests.
+    void ChooseShippedFamily()
+    {
+        CCriteriaComboBox* family = m_pDpcbcv->GetpComboFamily();
+        const int at = m_pDpcbcv->GetComboHelper()->SelectItemByID(family, QStringLiteral("FAM_DPCBCV_KD"));
+        ASSERT_GT(at, 0);
+        Choose(family, at);
+    }
     CDS_IndSelParameter* Parameters() const
     {
         return dynamic_cast<CDS_IndSelParameter*>(m_Project.Get(QStringLiteral("PARAM_INDSEL")).MP);
@@ -139,7 +147,8 @@ TEST_F(IndSelDpcbcvDialogTest, APNChangeRefillsTheSetOptionAndActuatorsButNoCrit
 {
     TwoFamilies();
     CCriteriaComboBox* family = m_pDpcbcv->GetpComboFamily();
-    Choose(family, 1);
+    ChooseShippedFamily();
+    const int familyAt = family->currentIndex();
     const QString chosen = m_pDpcbcv->GetComboHelper()->GetSelID(family);
     CExtComboBox* power = m_pDpcbcv->GetpComboPowerSupply();
     ASSERT_GE(power->count(), 2);
@@ -150,7 +159,7 @@ TEST_F(IndSelDpcbcvDialogTest, APNChangeRefillsTheSetOptionAndActuatorsButNoCrit
     ASSERT_FALSE(DpcbcvSuggestFor(QStringLiteral("0.5")).isEmpty());
     Choose(m_pDpcbcv->GetpComboPN(), m_pDpcbcv->GetpComboPN()->currentIndex());
     EXPECT_EQ(m_pDpcbcv->GetComboHelper()->GetSelID(family), chosen);
-    EXPECT_EQ(family->currentIndex(), 1);
+    EXPECT_EQ(family->currentIndex(), familyAt);
     EXPECT_TRUE(m_pDpcbcv->GetpCheckSet()->isChecked()) << "valves preferred as sets";
     EXPECT_EQ(power->currentIndex(), 0) << "refilled from scratch";
     EXPECT_TRUE(m_pDpcbcvView->GetNames().isEmpty());
@@ -165,7 +174,8 @@ TEST_F(IndSelDpcbcvDialogTest, GivingUpAPreferredSetAsksAndNoKeepsTheSetAndResul
     TwoFamilies();
     QAbstractButton* set = m_pDpcbcv->GetpCheckSet();
     ASSERT_TRUE(set->isChecked());
-    Choose(m_pDpcbcv->GetpComboFamily(), 1);
+    ChooseShippedFamily();
+    const int familyAt = m_pDpcbcv->GetpComboFamily()->currentIndex();
     const QStringList shown = DpcbcvSuggestFor(QStringLiteral("0.5"));
     ASSERT_FALSE(shown.isEmpty());
     m_Answers = {IDNO};
@@ -173,7 +183,7 @@ TEST_F(IndSelDpcbcvDialogTest, GivingUpAPreferredSetAsksAndNoKeepsTheSetAndResul
     EXPECT_EQ(AskedIds(), QList<int>{23710});
     EXPECT_TRUE(set->isChecked());
     EXPECT_EQ(m_pDpcbcvView->GetNames(), shown);
-    EXPECT_EQ(m_pDpcbcv->GetpComboFamily()->currentIndex(), 1);
+    EXPECT_EQ(m_pDpcbcv->GetpComboFamily()->currentIndex(), familyAt);
     // Yes: the set goes, the criteria below the type return to their first items.
     m_Answers = {IDYES};
     set->click();
@@ -208,9 +218,12 @@ TEST_F(IndSelDpcbcvDialogTest, TheDpToStabiliseUntickedReadsUnknownAndTickedEmpt
 
 TEST_F(IndSelDpcbcvDialogTest, ADpToStabiliseThatIsNoPositiveValueCountsAsNoneAtSuggest)
 {
+    // As typed, or pasted past the edit's own checks.
     for (const char* text : {"0", "-5", "abc", ""}) {
         SCOPED_TRACE(text);
-        TypeDpToStabilize(QString::fromLatin1(text));
+        TypeDpToStabilize(QStringLiteral("20000"));
+        m_pDpcbcv->GetpEditDpToStabilize()->setText(QString::fromLatin1(text));
+        EXPECT_FALSE(m_pDpcbcv->ReadDpToStabilize());
         EXPECT_EQ(m_pDpcbcv->GetDpToStabilize(), 0.0);
         ASSERT_FALSE(DpcbcvSuggestFor(QStringLiteral("1")).isEmpty());
         EXPECT_EQ(m_pDpcbcv->GetpGroupDpToStabilize()->GetCheck(), CXGroupBox::BST_UNCHECKED);
@@ -238,37 +251,41 @@ TEST_F(IndSelDpcbcvDialogTest, EnterInTheDpToStabiliseEditSuggests)
 TEST_F(IndSelDpcbcvDialogTest, TheFailSafeAllItemStandsFirstOnlyOverSeveralValues)
 {
     QComboBox* failSafe = m_pDpcbcv->GetpComboFailSafe();
-    CExtComboBox* power = m_pDpcbcv->GetpComboPowerSupply();
-    CExtComboBox* signal = m_pDpcbcv->GetpComboInputSignal();
-    // Over the whole group several fail-safe functions: the all item first, a stored 3 takes it.
-    if (m_pDpcbcv->GetpCheckSet()->isChecked())
-        m_pDpcbcv->GetpCheckSet()->click();
-    ASSERT_EQ(power->currentIndex(), 0);
-    ASSERT_GE(failSafe->count(), 3);
-    EXPECT_EQ(failSafe->itemData(0).toInt(), CDlgIndSelDpCBCV::kFailSafeAll);
-    EXPECT_TRUE(failSafe->isEnabled());
-    failSafe->setCurrentIndex(failSafe->count() - 1);
-    m_pDpcbcv->FillFailSafeCombo(CDlgIndSelDpCBCV::kFailSafeAll);
-    EXPECT_EQ(failSafe->currentIndex(), 0);
-    const int last = failSafe->itemData(failSafe->count() - 1).toInt();
-    m_pDpcbcv->FillFailSafeCombo(last);
-    EXPECT_EQ(failSafe->currentData().toInt(), last);
-    // Narrowed to one power supply and input signal after another, until one fail-safe is left:
-    // no all item, disabled.
-    bool single = false;
-    for (int p = power->count() > 1 ? 1 : 0; p < power->count() && !single; ++p) {
-        Choose(power, p);
-        for (int s = signal->count() > 1 ? 1 : 0; s < signal->count() && !single; ++s) {
-            Choose(signal, s);
-            single = failSafe->count() == 1;
-        }
-    }
-    ASSERT_TRUE(single);
+    // The shipped group's actuators have no fail-safe function: one entry, no all item.
+    ASSERT_EQ(failSafe->count(), 1);
     EXPECT_NE(failSafe->itemData(0).toInt(), CDlgIndSelDpCBCV::kFailSafeAll);
     EXPECT_FALSE(failSafe->isEnabled());
     m_pDpcbcv->FillFailSafeCombo(CDlgIndSelDpCBCV::kFailSafeAll);
     EXPECT_EQ(failSafe->count(), 1);
+    // Sold alone too, the yoke actuators with a spring return give more.
+    for (CDB_ControlValve* v : Dpcbcvs()) {
+        SetPartOfSet(v, 2);
+        m_Undo.push_back([v, was = v->GetActuatorGroupIDPtr().ID] { v->SetActuatorGroupID(was); });
+        v->SetActuatorGroupID(QStringLiteral("ACTGRP_YOKE"));
+    }
+    ShowDpcbcv();
+    if (m_pDpcbcv->GetpCheckSet()->isChecked())
+        m_pDpcbcv->GetpCheckSet()->click();
+    ASSERT_GE(failSafe->count(), 3);
+    EXPECT_EQ(failSafe->itemData(0).toInt(), CDlgIndSelDpCBCV::kFailSafeAll);
+    EXPECT_TRUE(failSafe->isEnabled());
+    const int last = failSafe->itemData(failSafe->count() - 1).toInt();
+    const struct {
+        int wanted;
+        int selected;
+    } cases[] = {{last, failSafe->count() - 1}, {CDlgIndSelDpCBCV::kFailSafeAll, 0}, {-1, 0}, {7, 0}};
+    for (const auto& c : cases) {
+        m_pDpcbcv->FillFailSafeCombo(c.wanted);
+        EXPECT_EQ(failSafe->currentIndex(), c.selected) << c.wanted;
+    }
+    // A stored all item comes back with a new document.
+    m_pDpcbcv->SaveSelectionParameters();
+    ASSERT_NE(Parameters(), nullptr);
+    EXPECT_EQ(Parameters()->m_iDpCBCVFailSafeFct, CDlgIndSelDpCBCV::kFailSafeAll);
+    Choose(failSafe, failSafe->count() - 1);
+    ASSERT_EQ(m_pDpcbcv->OnNewDocument(0, 0), 0);
     EXPECT_EQ(failSafe->currentIndex(), 0);
+    EXPECT_EQ(m_pDpcbcv->GetSelFailSafe(), CDlgIndSelDpCBCV::kFailSafeAll);
 }
 
 TEST_F(IndSelDpcbcvDialogTest, ANewDocumentRestoresTheRememberedChoicesAndCutIDsByPrefix)
@@ -379,4 +396,5 @@ TEST_F(IndSelDpcbcvDialogTest, ARegisteredSchemeWindowFollowsItsBoxAndClosesOnIt
     EXPECT_FALSE(made->shown);
     dlg.hide();
 }
+
 

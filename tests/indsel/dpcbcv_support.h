@@ -79,6 +79,12 @@ protected:
         IndSelBcvTest::SetUp();
         if (HasFatalFailure())
             return;
+        // The plain view offers only actuators that close against the valve's largest Dp (6 bar
+        // here), which the kind's own view weighs otherwise: none is asked of them.
+        for (CDB_ControlValve* v : Dpcbcvs()) {
+            m_Undo.push_back([v, was = v->GetDpmax()] { v->SetDpmax(was); });
+            v->SetDpmax(0.0);
+        }
         ShowDpcbcv();
     }
     void TearDown() override
