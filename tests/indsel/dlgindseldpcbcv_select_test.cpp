@@ -146,3 +146,36 @@ TEST_F(IndSelDpcbcvSuggestTest, ValvesOnlyWithTheSetOptionInvertedAreOfferedByQu
     EXPECT_FALSE(m_pDpcbcvView->GetNames().isEmpty());
     EXPECT_FALSE(m_pDpcbcvView->lastKindOption);
 }
+
+TEST_F(IndSelDpcbcvSuggestTest, ASizeMismatchAsksOnceForTheTechnicalParametersAndEndsTheSearch)
+{
+    // Only the largest valve, too large for the pipe at 1 m3/h: met by Suggest itself, or (of
+    // another type, on-off) by step 5 of the search.
+    CDB_ControlValve* largest = Dpcbcvs().back();
+    const struct {
+        const char* name;
+        bool otherType;
+    } cases[] = {{"Suggest", false}, {"step 5", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = m_Undo.size();
+        if (c.otherType)
+            SetDpcbcvType(largest, "BCVTYPE_STD");
+        ShowDpcbcv();
+        CCriteriaComboBox* type = m_pDpcbcv->GetpComboType();
+        Choose(type, m_pDpcbcv->GetComboHelper()->SelectItemByID(type, QStringLiteral("DPCBCVTYPE_STD")));
+        ChooseDpcbcvCtrlType(CDlgIndSelDpCBCV::eCvOnOff);
+        if (HasFatalFailure())
+            return;
+        OnlyVisible(largest);
+        m_Boxes.clear();
+        NoDevCtrlAnswer none;
+        none.Arm();
+        m_Answers = {IDNO};
+        EXPECT_TRUE(DpcbcvSuggestFor(QStringLiteral("1")).isEmpty());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(AskedIds(), QList<int>{23034});
+        EXPECT_EQ(none.seen, 0);
+        UndoTo(before);
+    }
+}
