@@ -396,5 +396,3 @@ TEST_F(IndSelDpcbcvDialogTest, ARegisteredSchemeWindowFollowsItsBoxAndClosesOnIt
     EXPECT_FALSE(made->shown);
     dlg.hide();
 }
-
-
