@@ -185,6 +185,8 @@ public:
     // The pressure-independent valve switch as the catalogue gives it (tests set it themselves).
     void SetPICvUsed(bool b) { m_Switches.picv = b; }
     bool IsDpCBCVUsed() const { return m_Switches.dpcbcv; }
+    // The combined Dp controller valve switch as the catalogue gives it (tests set it themselves).
+    void SetDpCBCVUsed(bool b) { m_Switches.dpcbcv = b; }
     bool IsShutOffVUsed() const { return m_Switches.shutOff; }
     // The shut-off valve switch as the catalogue gives it (tests set it themselves).
     void SetShutOffVUsed(bool b) { m_Switches.shutOff = b; }

@@ -403,6 +403,11 @@ CDB_DpCBCVCharacteristic* CDB_DpCBCValve::GetDpCBCVCharacteristic() const
 CDB_ValveCharacteristic* CDB_DpCBCValve::GetValveCharacteristic() const { return GetDpCBCVCharacteristic(); }
 CDB_Characteristic* CDB_DpCBCValve::GetCharacteristic() const { return GetDpCBCVCharacteristic(); }
 
+CTableSet* CDB_DpCBCValve::GetActrSetTab() const
+{
+    return GetDB() ? dynamic_cast<CTableSet*>(GetDB()->Get(QStringLiteral("DPCBCVACTSET_TAB")).MP) : nullptr;
+}
+
 // Every query resolves the characteristic itself: after a binary load nothing has resolved it
 // yet, and a query must not answer -1 only because no other call came first.
 double CDB_DpCBCValve::DeltaPk(double q) const

@@ -136,6 +136,8 @@ public:
     CDB_ValveCharacteristic* GetValveCharacteristic() const override;
     CDB_Characteristic* GetCharacteristic() const override;
     bool IsDpCBCv() const override { return true; }
+    // "DPCBCVACTSET_TAB": the sets of these valves are kept apart from the control valves'.
+    CTableSet* GetActrSetTab() const override;
 
     CDB_DpCBCVCharacteristic* GetDpCBCVCharacteristic() const;
     // Each -1 when it cannot be given (no characteristic, a flow or density not positive, ...).

@@ -6,6 +6,7 @@
 #include "indsel/dialogs/dlgindselbv.h"
 #include "indsel/dialogs/dlgindselcv.h"
 #include "indsel/dialogs/dlgindseldpc.h"
+#include "indsel/dialogs/dlgindseldpcbcv.h"
 #include "indsel/dialogs/dlgindselhub.h"
 #include "indsel/dialogs/dlgindselpicv.h"
 #include "indsel/dialogs/dlgindselseparator.h"
@@ -35,6 +36,7 @@ void RegisterIndSelLibrary()
     RegisterRightView(CRViewSSelBCv::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelBCv(parent); });
     RegisterSelectionDialog(CDlgIndSelDpC::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgIndSelDpC(parent); });
     RegisterRightView(CRViewSSelDpC::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelDpC(parent); });
+    RegisterSelectionDialog(CDlgIndSelDpCBCV::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgIndSelDpCBCV(parent); });
     RegisterSelectionDialog(CDlgIndSelSeparator::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgIndSelSeparator(parent); });
     RegisterRightView(CRViewSSelSeparator::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelSeparator(parent); });
     RegisterSelectionDialog(CDlgIndSelSv::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgIndSelSv(parent); });

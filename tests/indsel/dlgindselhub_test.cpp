@@ -20,6 +20,7 @@
 #include "project/techparam.h"
 #include "reports/hub/rviewsselhub.h"
 #include "reports/hub/sheetsorvane.h"
+#include "ui/mytooltipctrl.h"
 
 #include <QRadioButton>
 

@@ -23,6 +23,7 @@
 #include "indsel/dialogs/dlgindselbv.h"
 #include "indsel/dialogs/dlgindselcv.h"
 #include "indsel/dialogs/dlgindseldpc.h"
+#include "indsel/dialogs/dlgindseldpcbcv.h"
 #include "indsel/dialogs/dlgindselhub.h"
 #include "indsel/dialogs/dlgindselpicv.h"
 #include "indsel/dialogs/dlgindselseparator.h"
@@ -133,6 +134,7 @@ protected:
         RegisterRightView(CRViewSSelBCv::kRightViewIndex, {});
         RegisterSelectionDialog(CDlgIndSelDpC::kKind, {});
         RegisterRightView(CRViewSSelDpC::kRightViewIndex, {});
+        RegisterSelectionDialog(CDlgIndSelDpCBCV::kKind, {});
         RegisterSelectionDialog(CDlgIndSelSeparator::kKind, {});
         RegisterRightView(CRViewSSelSeparator::kRightViewIndex, {});
         RegisterSelectionDialog(CDlgIndSelSv::kKind, {});

@@ -3,6 +3,7 @@
 // marks and columns, the tips, the stored widths and a rendered image.
 #include "pm_support.h"
 
+#include "project/datastruct.h"
 #include "project/indselparameter.h"
 #include "project/sselpmaint.h"
 

@@ -1,0 +1,781 @@
+#include "indsel/dialogs/dlgindseldpcbcv.h"
+
+#include "app/mainframe.h"
+#include "app/quorraapp.h"
+#include "core/appservices.h"
+#include "core/database.h"
+#include "core/numformat.h"
+#include "core/sortedlist.h"
+#include "core/units.h"
+#include "indsel/dialogs/criteriacombobox.h"
+#include "indsel/dialogs/dlgselcombohelper.h"
+#include "project/indselparameter.h"
+#include "selection/keldatabase.h"
+#include "selection/selectdpcbcvlist.h"
+#include "ui/extcombobox.h"
+#include "ui/extedit.h"
+#include "ui/imagelist.h"
+#include "ui/numedit.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <climits>
+#include <cstdint>
+
+namespace {
+
+constexpr int kDpcbcvIdsCaption = 24651;
+constexpr int kDpcbcvIdsDpToStabilize = 24644;
+constexpr int kDpcbcvIdsWithVRS = 24714;
+constexpr int kDpcbcvIdsInfoWnd = 24715;
+constexpr int kDpcbcvIdsSetOption = 23668;
+constexpr int kDpcbcvIdsSuggest = 22995;
+constexpr int kDpcbcvIdsSelect = 23423;
+constexpr int kDpcbcvIdsCancel = 23424;
+constexpr int kDpcbcvIdsDT = 23061;
+constexpr int kDpcbcvIdsUnknown = 21497;
+constexpr int kDpcbcvIdsAllPowerSupplies = 23670;
+constexpr int kDpcbcvIdsAllInputSignals = 23671;
+constexpr int kDpcbcvIdsAllFailSafes = 23672;
+// 23710: giving up a set-only valve is to be confirmed.
+constexpr int kDpcbcvIdsGiveUpSet = 23710;
+// Catalogue queries of this dialog: any control-property type, the selection dialogs' context.
+constexpr int kDpcbcvAnyCtrlProp = 4;
+constexpr int kDpcbcvContext = 1;
+// The part-of-a-set value of valves sold as sets by preference.
+constexpr int kDpcbcvPartOfSetPreferred = 3;
+// Ids of the criteria combos by cascade level, with their label and its text.
+constexpr int kDpcbcvComboIds[7] = {1631, 1055, 1185, 1778, 1045, 1050, 1108};
+constexpr int kDpcbcvLabelIds[7][2] = {{1453, 22986}, {1681, 22987}, {1454, 22988}, {1344, 22989},
+                                       {1341, 22990}, {1310, 22991}, {1398, 22992}};
+
+QString DpcbcvCurrentID(const CExtComboBox* combo) { return combo ? combo->GetCBCurSelIDPtr().ID : QString(); }
+
+// An ID as PARAM_INDSEL keeps it.
+QString DpcbcvStoredID(const QString& ID) { return ID.left(CDlgIndSelDpCBCV::kStoredIDLength); }
+
+// A stored ID of the full stored length may be a longer ID cut: the first item whose object's ID
+// begins with it when no item carries it exactly. -1 for none.
+int DpcbcvFindStoredItem(const CExtComboBox* combo, const QString& ID)
+{
+    const int exact = combo->FindItemByID(ID);
+    if (exact >= 0 || ID.size() != CDlgIndSelDpCBCV::kStoredIDLength)
+        return exact;
+    for (int i = 0; i < combo->count(); ++i) {
+        auto* object = static_cast<CData*>(combo->itemData(i).value<void*>());
+        if (object && object->GetID().startsWith(ID))
+            return i;
+    }
+    return -1;
+}
+
+// Fills an actuator combo and re-selects a stored ID, by prefix when it was cut.
+void DpcbcvFillActuatorCombo(CExtComboBox* combo, const CSortedList& list, const QString& ID, int allTextId)
+{
+    combo->clear();
+    combo->FillInCombo(list, ID, allTextId);
+    if (ID.isEmpty() || combo->FindItemByID(ID) >= 0)
+        return;
+    if (const int at = DpcbcvFindStoredItem(combo, ID); at >= 0)
+        combo->setCurrentIndex(at);
+}
+
+DpCBCVInfoWindowFactory& DpcbcvInfoWindowFactory()
+{
+    static DpCBCVInfoWindowFactory factory;
+    return factory;
+}
+
+} // namespace
+
+DpCBCVInfoWindowFactory RegisterDpCBCVInfoWindow(DpCBCVInfoWindowFactory factory)
+{
+    DpCBCVInfoWindowFactory previous = std::move(DpcbcvInfoWindowFactory());
+    DpcbcvInfoWindowFactory() = std::move(factory);
+    return previous;
+}
+
+CDlgIndSelDpCBCV::CDlgIndSelDpCBCV(QWidget* parent)
+    : CDlgIndSelBase(kKind, IDD, parent), m_pHelper(std::make_unique<CDlgSelComboHelperDpCBCV>(0))
+{
+    m_iPackageCheck = 0;
+    m_bAcceptCompatibleCtrlTypes = true;
+    m_dDpToStabilize = 0;
+    BuildControls();
+    LayoutControls();
+    ConnectInputBlock();
+    ConnectControls();
+    OnInitDialog();
+}
+
+CDlgIndSelDpCBCV::~CDlgIndSelDpCBCV() = default;
+
+// ---- The controls ---------------------------------------------------------------------------
+
+void CDlgIndSelDpCBCV::BuildControls()
+{
+    CreateInputBlock();
+    // Dialog 329 has a Dp-to-stabilise group of its own in place of the base's Dp group.
+    delete GetpGroupDp();
+    m_pGroupDpStab = new CXGroupBox(this, IDC_GROUPDPSTAB);
+    m_pGroupDpStab->SetControlStyle(CXGroupBox::BS_AUTOCHECKBOX);
+    m_pEditDpStab = new CExtEdit(m_pGroupDpStab);
+    SetDlgCtrlID(m_pEditDpStab, IDC_EDITDPSTAB);
+    m_pEditDpStab->m_iKind = CNumString::KIND_REAL;
+    m_pEditDpStab->m_iSignRule = CNumString::SIGN_POSITIVE;
+    m_pEditDpStab->m_iPhysType = PHYS_DIFFPRESS;
+    m_pEditDpStab->m_dMin = 0.0;
+    // OnUnitChange rewrites the edit from the SI member.
+    m_pEditDpStab->m_bFollowUnitChanges = false;
+    m_pStaticDpStabUnit = new QLabel(m_pGroupDpStab);
+    SetDlgCtrlID(m_pStaticDpStabUnit, IDC_STATICDPSTABUNIT);
+    const std::pair<QAbstractButton**, int> boxes[] = {{&m_pCheckWithVRS, IDC_CHECKWITHVRS},
+                                                       {&m_pCheckInfoWnd, IDC_CHECKINFOWND}};
+    for (auto [box, id] : boxes) {
+        *box = new QCheckBox(this);
+        SetDlgCtrlID(*box, id);
+    }
+    m_pGroupCtrl = new CXGroupBox(this, IDC_GROUPCTRL);
+    m_pGroupValve = new CXGroupBox(this, IDC_GROUPVALVE);
+    m_pGroupActr = new CXGroupBox(this, IDC_GROUPACTR);
+    for (int level = 0; level < 7; ++level) {
+        m_pCombo[level] = new CCriteriaComboBox(level < 2 ? m_pGroupCtrl : m_pGroupValve);
+        SetDlgCtrlID(m_pCombo[level], kDpcbcvComboIds[level]);
+    }
+    const std::pair<CExtComboBox**, int> actuator[] = {{&m_pComboPowerSupply, IDC_COMBOPOWERSUPPLY},
+                                                       {&m_pComboInputSignal, IDC_COMBOINPUTSIGNAL},
+                                                       {&m_pComboFailSafe, IDC_COMBOFAILSAFE}};
+    for (auto [combo, id] : actuator) {
+        *combo = new CExtComboBox(m_pGroupActr);
+        SetDlgCtrlID(*combo, id);
+    }
+    auto* set = new QCheckBox(m_pGroupActr);
+    SetDlgCtrlID(set, IDC_CHECKSET);
+    m_pCheckSet = set;
+}
+
+void CDlgIndSelDpCBCV::LayoutControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(LayoutFlowPowerGroup());
+    auto* dpStab = new QGridLayout(m_pGroupDpStab);
+    dpStab->setContentsMargins(8, 20, 8, 8);
+    dpStab->addWidget(m_pEditDpStab, 0, 0);
+    dpStab->addWidget(m_pStaticDpStabUnit, 0, 1);
+    layout->addWidget(m_pGroupDpStab);
+    layout->addWidget(m_pCheckWithVRS);
+    layout->addWidget(m_pCheckInfoWnd);
+    auto addRows = [](CXGroupBox* group, const std::vector<std::pair<std::pair<int, int>, QWidget*>>& rows) {
+        auto* grid = new QGridLayout(group);
+        grid->setContentsMargins(8, 20, 8, 8);
+        int r = 0;
+        for (const auto& [label, combo] : rows) {
+            auto* text = new QLabel(group);
+            SetDlgCtrlID(text, label.first);
+            SetWndTextById(text, label.second);
+            grid->addWidget(text, r, 0);
+            grid->addWidget(combo, r++, 1);
+        }
+        return grid;
+    };
+    auto row = [this](int level) {
+        return std::make_pair(std::make_pair(kDpcbcvLabelIds[level][0], kDpcbcvLabelIds[level][1]),
+                              static_cast<QWidget*>(m_pCombo[level]));
+    };
+    addRows(m_pGroupCtrl, {row(0), row(1)});
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {GetpButtonSuggest(), GetpButtonSelect(), GetpButtonCancel()})
+        buttons->addWidget(b);
+    addRows(m_pGroupValve, {row(2), row(3), row(4), row(5), row(6)});
+    QGridLayout* actr = addRows(m_pGroupActr, {{{1236, 23666}, m_pComboPowerSupply},
+                                               {{1237, 23667}, m_pComboInputSignal},
+                                               {{1240, 23669}, m_pComboFailSafe}});
+    actr->addWidget(m_pCheckSet, 3, 0, 1, 2);
+    // The template puts the buttons between the type group and the product criteria.
+    layout->addWidget(m_pGroupCtrl);
+    layout->addLayout(buttons);
+    layout->addWidget(m_pGroupValve);
+    layout->addWidget(m_pGroupActr);
+    layout->addStretch(1);
+}
+
+void CDlgIndSelDpCBCV::ConnectControls()
+{
+    using Handler = void (CDlgIndSelDpCBCV::*)();
+    const std::pair<QComboBox*, Handler> combos[] = {
+        {m_pCombo[0], &CDlgIndSelDpCBCV::OnCbnSelChangeType},
+        {m_pCombo[1], &CDlgIndSelDpCBCV::OnCbnSelChangeCtrlType},
+        {m_pCombo[2], &CDlgIndSelDpCBCV::OnCbnSelChangeFamily},
+        {m_pCombo[3], &CDlgIndSelDpCBCV::OnCbnSelChangeBodyMaterial},
+        {m_pCombo[4], &CDlgIndSelDpCBCV::OnCbnSelChangeConnect},
+        {m_pCombo[5], &CDlgIndSelDpCBCV::OnCbnSelChangeVersion},
+        {m_pCombo[6], &CDlgIndSelDpCBCV::OnCbnSelChangePN},
+        {m_pComboPowerSupply, &CDlgIndSelDpCBCV::OnCbnSelChangePowerSupply},
+        {m_pComboInputSignal, &CDlgIndSelDpCBCV::OnCbnSelChangeInputSignal},
+        {m_pComboFailSafe, &CDlgIndSelDpCBCV::OnCbnSelChangeFailSafe}};
+    for (auto [combo, handler] : combos) {
+        const Handler h = handler;
+        connect(combo, &QComboBox::activated, this, [this, h] { (this->*h)(); });
+    }
+    connect(m_pCheckSet, &QAbstractButton::clicked, this, [this] { OnBnClickedSetOption(); });
+    connect(m_pCheckWithVRS, &QAbstractButton::clicked, this, [this] { OnBnClickedWithVRS(); });
+    connect(m_pCheckInfoWnd, &QAbstractButton::clicked, this, [this] { UpdateInfoWindow(); });
+    connect(m_pEditDpStab, &QLineEdit::textChanged, this, [this] { OnEnChangeDpToStabilize(); });
+    m_pEditDpStab->installEventFilter(this);
+}
+
+bool CDlgIndSelDpCBCV::OnInitDialog()
+{
+    CDlgIndSelBase::OnInitDialog();
+    if (QWidget* dt = GetDlgItem(IDC_STATICDT))
+        SetWndTextById(dt, kDpcbcvIdsDT);
+    SetWndTextById(m_pCheckWithVRS, kDpcbcvIdsWithVRS);
+    SetWndTextById(m_pCheckInfoWnd, kDpcbcvIdsInfoWnd);
+    SetWndTextById(m_pCheckSet, kDpcbcvIdsSetOption);
+    SetWndTextById(GetpButtonSuggest(), kDpcbcvIdsSuggest);
+    SetWndTextById(GetpButtonSelect(), kDpcbcvIdsSelect);
+    SetWndTextById(GetpButtonCancel(), kDpcbcvIdsCancel);
+    const CImageList* images = SharedImageList(3);
+    const std::pair<CXGroupBox*, int> icons[] = {
+        {GetpGroupQ(), 2}, {m_pGroupCtrl, 0}, {m_pGroupValve, 0}, {m_pGroupActr, 21}};
+    for (auto [box, index] : icons)
+        if (box)
+            box->SetImageListIcon(images, index, 0);
+    m_pGroupDpStab->SetText(AppServices().LoadLocalizedString(kDpcbcvIdsDpToStabilize));
+    m_pGroupDpStab->SetCheck(CXGroupBox::BST_UNCHECKED);
+    if (!m_pInfoDlg && DpcbcvInfoWindowFactory())
+        m_pInfoDlg = DpcbcvInfoWindowFactory()(this);
+    // Without the scheme window there is nothing to show.
+    m_pCheckInfoWnd->setEnabled(m_pInfoDlg != nullptr);
+    return m_pInfoDlg != nullptr;
+}
+
+QString CDlgIndSelDpCBCV::GetDlgCaption() const { return AppServices().LoadLocalizedString(kDpcbcvIdsCaption); }
+
+CSelectedProductList* CDlgIndSelDpCBCV::GetSelectList() { return m_pSelectList.get(); }
+
+CRViewSSelSS* CDlgIndSelDpCBCV::GetLinkedRView() const
+{
+    const CMainFrame* frame = GetMainFrame();
+    return frame ? qobject_cast<CRViewSSelSS*>(frame->GetExistingRightView(kRightViewIndex)) : nullptr;
+}
+
+bool CDlgIndSelDpCBCV::IsSelectAsPackageChecked() { return m_pCheckSet && m_pCheckSet->isChecked(); }
+
+void CDlgIndSelDpCBCV::GetInputs(SSelectionInputs* inputs)
+{
+    auto* in = dynamic_cast<DpCBCVInputs*>(inputs);
+    if (!in || !m_bInputsReady)
+        return;
+    in->pInfoWindow = m_pInfoDlg.get();
+    in->iCtrlType = GetSelCtrlType();
+    in->PowerSupplyIDPtr = m_pComboPowerSupply->GetCBCurSelIDPtr();
+    in->InputSignalIDPtr = m_pComboInputSignal->GetCBCurSelIDPtr();
+    bool ok = false;
+    const int failSafe = m_pComboFailSafe->currentData().toInt(&ok);
+    in->iFailSafe = ok && m_pComboFailSafe->currentIndex() >= 0 ? failSafe : -1;
+    in->PipeSeriesIDPtr = GetPipeSeriesIDPtr();
+    in->bDpToStabilizeChecked = IsDpToStabilizeChecked();
+    in->dDpToStabilize = m_dDpToStabilize;
+    in->bWithVRS = m_pCheckWithVRS->isChecked();
+}
+
+// ---- Readers --------------------------------------------------------------------------------
+
+int CDlgIndSelDpCBCV::GetSelCtrlType() const
+{
+    const int v = m_pHelper->GetSelItemData(m_pCombo[1]);
+    return v >= 0 && v <= 2 ? v : 0;
+}
+
+int CDlgIndSelDpCBCV::GetSelFailSafe() const
+{
+    bool ok = false;
+    const int v = m_pComboFailSafe->currentData().toInt(&ok);
+    return ok && m_pComboFailSafe->currentIndex() >= 0 && v >= 0 && v <= kFailSafeAll ? v : -1;
+}
+
+QString CDlgIndSelDpCBCV::CriterionID(int level) const { return m_pHelper->GetSelID(m_pCombo[level]); }
+
+bool CDlgIndSelDpCBCV::IsDpToStabilizeChecked() const
+{
+    return m_pGroupDpStab->GetCheck() == CXGroupBox::BST_CHECKED;
+}
+
+bool CDlgIndSelDpCBCV::ReadDpToStabilize()
+{
+    double v = 0;
+    const int result = ReadPhysValueWnd(m_pEditDpStab, PHYS_DIFFPRESS, v);
+    m_dDpToStabilize = result == PARSE_VALID && v > 0.0 ? v : 0.0;
+    return m_dDpToStabilize > 0.0;
+}
+
+void CDlgIndSelDpCBCV::SetDpToStabilize(double v)
+{
+    m_dDpToStabilize = v > 0.0 ? v : 0.0;
+    ShowDpToStabilize();
+}
+
+void CDlgIndSelDpCBCV::ShowDpToStabilize()
+{
+    const bool was = m_bRefreshing;
+    m_bRefreshing = true;
+    m_pEditDpStab->m_dValue = m_dDpToStabilize;
+    m_pEditDpStab->SetText(m_dDpToStabilize > 0.0 ? QString(FormatPhysValue(PHYS_DIFFPRESS, m_dDpToStabilize, false))
+                                                  : QString());
+    m_bRefreshing = was;
+}
+
+// ---- Fills ----------------------------------------------------------------------------------
+
+void CDlgIndSelDpCBCV::QueryValves(CSortedList& out, bool acceptCompatible, bool setOnly) const
+{
+    QueryStep(out, {acceptCompatible, false, true, GetSelCtrlType(), setOnly});
+}
+
+void CDlgIndSelDpCBCV::QueryStep(CSortedList& out, const SLadderStep& step) const
+{
+    if (!m_pProductDB)
+        return;
+    const QString none;
+    const bool c = step.withCriteria;
+    // 3: any function (template 329 has no 2-way/3-way choice).
+    m_pProductDB->GetCvList(&out, kProductKind, step.acceptCompatible, false, Get2w3w(),
+                            step.anyType ? none : CriterionID(0), c ? CriterionID(2) : none,
+                            c ? CriterionID(3) : none, c ? CriterionID(4) : none, c ? CriterionID(5) : none,
+                            c ? CriterionID(6) : none, kDpcbcvAnyCtrlProp, step.ctrlType, kDpcbcvContext, 0, INT_MAX,
+                            0, 0, step.setOnly);
+}
+
+void CDlgIndSelDpCBCV::QueryActuatorValves(CSortedList& out, bool setOnly) const
+{
+    // The actuator part reads the valves of any type under the product criteria.
+    QueryStep(out, {m_bAcceptCompatibleCtrlTypes, true, true, GetSelCtrlType(), setOnly});
+}
+
+void CDlgIndSelDpCBCV::FillPowerSupplyCombo(const QString& ID)
+{
+    CSortedList valves, list;
+    QueryActuatorValves(valves, IsSelectAsPackageChecked());
+    if (m_pProductDB)
+        m_pProductDB->GetCvActPowerSupplyList(&list, &valves, IsSelectAsPackageChecked(), kDpcbcvContext);
+    DpcbcvFillActuatorCombo(m_pComboPowerSupply, list, ID, kDpcbcvIdsAllPowerSupplies);
+}
+
+void CDlgIndSelDpCBCV::FillInputSignalCombo(const QString& ID)
+{
+    m_pComboInputSignal->clear();
+    if (m_pComboPowerSupply->count() == 0) {
+        m_pComboInputSignal->setEnabled(false);
+        return;
+    }
+    CSortedList valves, list;
+    QueryActuatorValves(valves, IsSelectAsPackageChecked());
+    if (m_pProductDB)
+        m_pProductDB->GetCvActInputSignalList(&list, &valves, GetSelCtrlType(), IsSelectAsPackageChecked(),
+                                              DpcbcvCurrentID(m_pComboPowerSupply), kDpcbcvContext);
+    DpcbcvFillActuatorCombo(m_pComboInputSignal, list, ID, kDpcbcvIdsAllInputSignals);
+}
+
+void CDlgIndSelDpCBCV::FillFailSafeCombo(int wanted)
+{
+    m_pComboFailSafe->clear();
+    if (m_pComboInputSignal->count() == 0) {
+        m_pComboFailSafe->setEnabled(false);
+        return;
+    }
+    CSortedList valves, list;
+    QueryActuatorValves(valves, IsSelectAsPackageChecked());
+    if (m_pProductDB)
+        m_pProductDB->GetCvActFailSafeList(&list, &valves, IsSelectAsPackageChecked(),
+                                           DpcbcvCurrentID(m_pComboPowerSupply),
+                                           DpcbcvCurrentID(m_pComboInputSignal), kDpcbcvContext);
+    QString text;
+    void* data = nullptr;
+    for (bool more = list.GetFirst(text, data); more; more = list.GetNext(text, data))
+        m_pComboFailSafe->addItem(text, int(reinterpret_cast<std::intptr_t>(data)));
+    int at = 0;
+    if (m_pComboFailSafe->count() > 1) {
+        m_pComboFailSafe->insertItem(0, AppServices().LoadLocalizedString(kDpcbcvIdsAllFailSafes), kFailSafeAll);
+        if (wanted >= 0 && wanted <= kFailSafeAll)
+            for (int i = 1; i < m_pComboFailSafe->count(); ++i)
+                if (m_pComboFailSafe->itemData(i).toInt() == wanted) {
+                    at = i;
+                    break;
+                }
+    }
+    m_pComboFailSafe->setCurrentIndex(m_pComboFailSafe->count() > 0 ? at : -1);
+    m_pComboFailSafe->setEnabled(m_pComboFailSafe->count() > 1);
+}
+
+void CDlgIndSelDpCBCV::UpdateSetOption()
+{
+    CSortedList valves;
+    QueryActuatorValves(valves, false);
+    UpdatePackageCheck(valves);
+    m_pCheckSet->setChecked(m_iPackageCheck != 0);
+    m_pCheckSet->setEnabled(m_bPackageCheckEnabled != 0);
+}
+
+// ---- The cascade ----------------------------------------------------------------------------
+
+void CDlgIndSelDpCBCV::FillLevel(int level)
+{
+    CCriteriaComboBox* combo = m_pCombo[level];
+    switch (level) {
+    case CDlgSelComboHelperBase::eCtrlType:
+        m_pHelper->FillComboCtrlType(combo, 0, CDlgSelComboHelperBase::kNoCtrlType);
+        break;
+    case CDlgSelComboHelperBase::eFamily: m_pHelper->FillComboFamily(combo, 0, QString()); break;
+    case CDlgSelComboHelperBase::eBodyMaterial: m_pHelper->FillComboBodyMaterial(combo, 0, QString()); break;
+    case CDlgSelComboHelperBase::eConnect: m_pHelper->FillComboConnect(combo, 0, QString()); break;
+    case CDlgSelComboHelperBase::eVersion: m_pHelper->FillComboVersion(combo, 0, QString()); break;
+    default: m_pHelper->FillComboPN(combo, 0, QString()); break;
+    }
+}
+
+void CDlgIndSelDpCBCV::RefillBelow(int level)
+{
+    // The cascade's level order of individual mode is the combos' order; each fill records its
+    // first item, which the level below then follows.
+    m_pHelper->SaveSelection(m_pCombo[level]);
+    for (int below = level + 1; below < 7; ++below)
+        FillLevel(below);
+    ActuatorTail();
+}
+
+void CDlgIndSelDpCBCV::ActuatorTail()
+{
+    UpdateSetOption();
+    FillPowerSupplyCombo(QString());
+    FillInputSignalCombo(QString());
+    FillFailSafeCombo(-1);
+    ClearResults();
+    EnableSelectButton(false);
+}
+
+void CDlgIndSelDpCBCV::OnCbnSelChangeType() { RefillBelow(0); }
+void CDlgIndSelDpCBCV::OnCbnSelChangeCtrlType() { RefillBelow(1); }
+void CDlgIndSelDpCBCV::OnCbnSelChangeFamily() { RefillBelow(2); }
+void CDlgIndSelDpCBCV::OnCbnSelChangeBodyMaterial() { RefillBelow(3); }
+void CDlgIndSelDpCBCV::OnCbnSelChangeConnect() { RefillBelow(4); }
+void CDlgIndSelDpCBCV::OnCbnSelChangeVersion() { RefillBelow(5); }
+void CDlgIndSelDpCBCV::OnCbnSelChangePN() { RefillBelow(6); }
+
+void CDlgIndSelDpCBCV::OnCbnSelChangePowerSupply()
+{
+    FillInputSignalCombo(QString());
+    FillFailSafeCombo(-1);
+    ClearResults();
+    EnableSelectButton(false);
+}
+
+void CDlgIndSelDpCBCV::OnCbnSelChangeInputSignal()
+{
+    FillFailSafeCombo(-1);
+    ClearResults();
+    EnableSelectButton(false);
+}
+
+void CDlgIndSelDpCBCV::OnCbnSelChangeFailSafe()
+{
+    ClearResults();
+    EnableSelectButton(false);
+}
+
+void CDlgIndSelDpCBCV::OnBnClickedSetOption()
+{
+    if (!m_pCheckSet->isChecked() && m_abPartOfSet[kDpcbcvPartOfSetPreferred]
+        && AppServices().MessageBoxById(kDpcbcvIdsGiveUpSet, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        // The set stays, and so do the criteria and the suggestions made with it: refilling
+        // them would clear what the user just chose to keep.
+        m_pCheckSet->setChecked(true);
+        m_iPackageCheck = 1;
+        return;
+    }
+    // The user's wish outlasts refills that admit other valves (UpdatePackageCheck).
+    m_bPackageWanted = m_pCheckSet->isChecked();
+    m_iPackageCheck = m_bPackageWanted ? 1 : 0;
+    ClearResults();
+    // Every criterion below the type returns to its first item; the actuator lists follow the
+    // new set-only filter.
+    RefillBelow(0);
+}
+
+void CDlgIndSelDpCBCV::OnBnClickedWithVRS()
+{
+    m_iWithVRS = m_pCheckWithVRS->isChecked() ? 1 : 0;
+    ClearResults();
+    EnableSelectButton(false);
+    UpdateInfoWindow();
+}
+
+// ---- Dp to stabilise ------------------------------------------------------------------------
+
+bool CDlgIndSelDpCBCV::OnCommand(int id)
+{
+    if (id == IDC_GROUPDPSTAB) {
+        OnDpToStabilizeCheck();
+        return true;
+    }
+    return CDlgIndSelBase::OnCommand(id);
+}
+
+void CDlgIndSelDpCBCV::OnDpToStabilizeCheck()
+{
+    ClearResults();
+    const bool checked = IsDpToStabilizeChecked();
+    const bool was = m_bRefreshing;
+    m_bRefreshing = true;
+    if (checked) {
+        m_pEditDpStab->setReadOnly(false);
+        m_pEditDpStab->setEnabled(true);
+        m_pEditDpStab->setFocus();
+        m_pEditDpStab->SetText(QString());
+    } else {
+        m_dDpToStabilize = 0;
+        m_pEditDpStab->setReadOnly(true);
+        m_pEditDpStab->setEnabled(false);
+        m_pEditDpStab->SetText(AppServices().LoadLocalizedString(kDpcbcvIdsUnknown));
+    }
+    m_bRefreshing = was;
+    m_pStaticDpStabUnit->setEnabled(checked);
+    UpdateInfoWindow();
+}
+
+void CDlgIndSelDpCBCV::OnEnChangeDpToStabilize()
+{
+    if (m_bRefreshing || !m_pEditDpStab->hasFocus())
+        return;
+    ClearResults();
+    UpdateInfoWindow();
+}
+
+bool CDlgIndSelDpCBCV::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_pEditDpStab && e->type() == QEvent::FocusOut)
+        ReadDpToStabilize();
+    return CDlgIndSelBase::eventFilter(watched, e);
+}
+
+void CDlgIndSelDpCBCV::OnEditEnter(QWidget* input)
+{
+    if (input != m_pEditDpStab) {
+        CDlgIndSelBase::OnEditEnter(input);
+        return;
+    }
+    if (QPushButton* suggest = GetpButtonSuggest()) {
+        suggest->setFocus();
+        m_pEditDpStab->setFocus();
+        PostCommand(suggest);
+    }
+}
+
+// ---- Edits ----------------------------------------------------------------------------------
+
+void CDlgIndSelDpCBCV::OnEnChangeFlow()
+{
+    if (m_bRefreshing)
+        return;
+    CExtEdit* flow = GetpEditFlow();
+    if (flow && flow->hasFocus() && !m_bFlowChanged) {
+        CDlgIndSelBase::OnEnChangeFlow();
+        ClearResultView();
+    }
+}
+
+// ---- The information window -----------------------------------------------------------------
+
+void CDlgIndSelDpCBCV::UpdateInfoWindow()
+{
+    if (!isVisible() || !m_bInputsReady || !m_pInfoDlg)
+        return;
+    if (!m_pCheckInfoWnd->isChecked()) {
+        m_pInfoDlg->DestroyInfoWindow();
+        return;
+    }
+    if (!m_pInfoDlg->HasWindow())
+        m_pInfoDlg->CreateInfoWindow();
+    m_pInfoDlg->Refresh();
+}
+
+void CDlgIndSelDpCBCV::OnInfoWindowClosed()
+{
+    if (m_pInfoDlg)
+        m_pInfoDlg->DestroyInfoWindow();
+    m_pCheckInfoWnd->setChecked(false);
+}
+
+void CDlgIndSelDpCBCV::OnHideDialog()
+{
+    // The information window exists only while the dialog is shown.
+    if (m_pInfoDlg)
+        m_pInfoDlg->DestroyInfoWindow();
+}
+
+void CDlgIndSelDpCBCV::UpdateLeftPaneCaption()
+{
+    UpdateInfoWindow();
+    CDlgIndSelBase::UpdateLeftPaneCaption();
+}
+
+void CDlgIndSelDpCBCV::ClearResults()
+{
+    CDlgIndSelBase::ClearResults();
+    UpdateInfoWindow();
+}
+
+// ---- Notifications and remembered settings --------------------------------------------------
+
+void CDlgIndSelDpCBCV::RestoreCriterion(int level, const QString& ID)
+{
+    CCriteriaComboBox* combo = m_pCombo[level];
+    switch (level) {
+    case CDlgSelComboHelperBase::eType: m_pHelper->FillComboType(combo, 0, ID); break;
+    case CDlgSelComboHelperBase::eFamily: m_pHelper->FillComboFamily(combo, 0, ID); break;
+    case CDlgSelComboHelperBase::eBodyMaterial: m_pHelper->FillComboBodyMaterial(combo, 0, ID); break;
+    case CDlgSelComboHelperBase::eConnect: m_pHelper->FillComboConnect(combo, 0, ID); break;
+    case CDlgSelComboHelperBase::eVersion: m_pHelper->FillComboVersion(combo, 0, ID); break;
+    default: m_pHelper->FillComboPN(combo, 0, ID); break;
+    }
+    if (ID.size() != kStoredIDLength || m_pHelper->GetSelID(combo) == ID)
+        return;
+    // A longer ID was cut when it was stored: the first item whose ID begins with it.
+    const int filled = combo->currentIndex();
+    for (int i = 0; i < combo->count(); ++i) {
+        combo->setCurrentIndex(i);
+        if (m_pHelper->GetSelID(combo).startsWith(ID)) {
+            m_pHelper->SaveSelection(combo);
+            return;
+        }
+    }
+    combo->setCurrentIndex(filled);
+}
+
+void CDlgIndSelDpCBCV::RestoreCriteria(const QString& typeID, int ctrlType, const QString& familyID,
+                                       const QString& materialID, const QString& connectID,
+                                       const QString& versionID, const QString& PNID)
+{
+    m_pHelper->PrepareProducts();
+    RestoreCriterion(CDlgSelComboHelperBase::eType, typeID);
+    m_pHelper->FillComboCtrlType(m_pCombo[1], 0, ctrlType);
+    RestoreCriterion(CDlgSelComboHelperBase::eFamily, familyID);
+    RestoreCriterion(CDlgSelComboHelperBase::eBodyMaterial, materialID);
+    RestoreCriterion(CDlgSelComboHelperBase::eConnect, connectID);
+    RestoreCriterion(CDlgSelComboHelperBase::eVersion, versionID);
+    RestoreCriterion(CDlgSelComboHelperBase::ePN, PNID);
+}
+
+qint64 CDlgIndSelDpCBCV::OnNewDocument(quintptr wParam, qintptr lParam)
+{
+    CDlgIndSelBase::OnNewDocument(wParam, lParam);
+    ResetInputEdits();
+    if (!QORApp || !QORApp->IsDpCBCVUsed())
+        return 0;
+    m_pCheckSet->setChecked(m_iPackageCheck != 0);
+    m_pCheckSet->setEnabled(m_bPackageCheckEnabled != 0);
+    CDS_IndSelParameter* p = GetIndSelParameter();
+    if (!p)
+        return -1;
+    m_iFlowOrPower = p->m_iDpCBCVRadioFlowPowerDT == 1 ? 1 : 0;
+    if (QAbstractButton* r = m_iFlowOrPower == 1 ? GetpRadioPower() : GetpRadioFlow())
+        r->setChecked(true);
+    OnBnClickedFlowOrPower();
+    // The record's values are read before the fills, which may write the record again.
+    const QString powerSupply = p->m_DpCBCVActPowerSupplyID, inputSignal = p->m_DpCBCVActInputSignalID;
+    const int failSafe = p->m_iDpCBCVFailSafeFct;
+    const bool dpStab = p->m_iDpCBCVDpToStabilizeChecked != 0;
+    const bool withVRS = p->m_iDpCBCVWithVRSChecked != 0, infoWnd = p->m_iDpCBCVInfoWnd != 0;
+    RestoreCriteria(p->m_DpCBCVCBTypeID, p->m_iDpCBCVCBCtrlType, p->m_DpCBCVFamilyID, p->m_DpCBCVMaterialID,
+                    p->m_DpCBCVConnectID, p->m_DpCBCVVersionID, p->m_DpCBCVPNID);
+    UpdateSetOption();
+    FillPowerSupplyCombo(powerSupply);
+    FillInputSignalCombo(inputSignal);
+    FillFailSafeCombo(failSafe);
+    ClearResults();
+    EnableSelectButton(false);
+    m_pGroupDpStab->SetCheck(dpStab ? CXGroupBox::BST_CHECKED : CXGroupBox::BST_UNCHECKED);
+    OnDpToStabilizeCheck();
+    m_pCheckWithVRS->setChecked(withVRS);
+    m_iWithVRS = withVRS ? 1 : 0;
+    m_pCheckInfoWnd->setChecked(infoWnd && m_pInfoDlg);
+    OnUnitChange(0, 0);
+    m_bInputsReady = true;
+    if (CRViewSSelSS* view = GetLinkedRView())
+        view->LoadColumnWidths(p);
+    return 0;
+}
+
+void CDlgIndSelDpCBCV::SaveSelectionParameters()
+{
+    CDlgIndSelBase::SaveSelectionParameters();
+    CDS_IndSelParameter* p = GetIndSelParameter();
+    if (!p)
+        return;
+    QAbstractButton* power = GetpRadioPower();
+    m_iFlowOrPower = power && power->isChecked() ? 1 : 0;
+    p->m_iDpCBCVRadioFlowPowerDT = m_iFlowOrPower;
+    p->m_DpCBCVCBTypeID = DpcbcvStoredID(CriterionID(0));
+    p->m_iDpCBCVCBCtrlType = GetSelCtrlType();
+    p->m_DpCBCVFamilyID = DpcbcvStoredID(CriterionID(2));
+    p->m_DpCBCVMaterialID = DpcbcvStoredID(CriterionID(3));
+    p->m_DpCBCVConnectID = DpcbcvStoredID(CriterionID(4));
+    p->m_DpCBCVVersionID = DpcbcvStoredID(CriterionID(5));
+    p->m_DpCBCVPNID = DpcbcvStoredID(CriterionID(6));
+    p->m_DpCBCVActPowerSupplyID = DpcbcvStoredID(DpcbcvCurrentID(m_pComboPowerSupply));
+    p->m_DpCBCVActInputSignalID = DpcbcvStoredID(DpcbcvCurrentID(m_pComboInputSignal));
+    p->m_iDpCBCVFailSafeFct = GetSelFailSafe();
+    p->m_iDpCBCVPackageChecked = IsSelectAsPackageChecked() ? 1 : 0;
+    p->m_iDpCBCVDpToStabilizeChecked = IsDpToStabilizeChecked() ? 1 : 0;
+    p->m_iDpCBCVWithVRSChecked = m_pCheckWithVRS->isChecked() ? 1 : 0;
+    // Without the scheme window the box says nothing of the user's wish: the remembered one stays.
+    if (m_pInfoDlg)
+        p->m_iDpCBCVInfoWnd = m_pCheckInfoWnd->isChecked() ? 1 : 0;
+    if (CRViewSSelSS* view = GetLinkedRView())
+        view->SaveColumnWidths(p);
+}
+
+qint64 CDlgIndSelDpCBCV::OnPipeChange(quintptr wParam, qintptr lParam)
+{
+    if (wParam != 0)
+        return 0;
+    CDlgIndSelBase::OnPipeChange(wParam, lParam);
+    if (CRViewSSelSS* view = GetLinkedRView())
+        view->Reset();
+    return 0;
+}
+
+qint64 CDlgIndSelDpCBCV::OnTechParamChange(quintptr wParam, qintptr lParam)
+{
+    CDlgIndSelBase::OnTechParamChange(wParam, lParam);
+    if (CRViewSSelSS* view = GetLinkedRView())
+        view->Reset();
+    return 0;
+}
+
+qint64 CDlgIndSelDpCBCV::OnUnitChange(quintptr wParam, qintptr lParam)
+{
+    CDlgIndSelBase::OnUnitChange(wParam, lParam);
+    if (const CUnitDatabase* unitDB = GetUnitDB())
+        m_pStaticDpStabUnit->setText(unitDB->GetDefaultUnit(PHYS_DIFFPRESS).GetName());
+    // An unchecked Dp to stabilise keeps "Unknown".
+    if (m_dDpToStabilize > 0.0)
+        ShowDpToStabilize();
+    if (CRViewSSelSS* view = GetLinkedRView())
+        view->Reset();
+    return 0;
+}
+
+qint64 CDlgIndSelDpCBCV::OnWaterChange(quintptr wParam, qintptr lParam)
+{
+    if (!(wParam & 2))
+        return 0;
+    CDlgIndSelBase::OnWaterChange(wParam, lParam);
+    if (CRViewSSelSS* view = GetLinkedRView())
+        view->Reset();
+    return 0;
+}

@@ -1,0 +1,251 @@
+#pragma once
+// The individual selection of combined Dp controller, balancing and control valves (selection
+// kind 9, product category 10): a flow (or a power and DT), an optional Dp to stabilise, the
+// seven criteria combos (type, control type, family, body material, connection, version, PN)
+// driven by the criteria cascade, which reads the catalogue once, the actuator's power supply,
+// input signal and fail-safe, the option to select valve and actuator as a set, the shut-off
+// valve option "With VRS" and the window with the connection scheme. Suggest lets view 21 rank
+// the valves; when nothing fits, SearchAlternatives relaxes the criteria step by step (the set
+// option inverted; any product criteria; for on-off, modulating valves, then any type) and offers
+// the first step that finds valves. Select stores a CDS_SSelDpCBCV in DPCBCVALVE_TAB; 2859 edits
+// one.
+//
+// Invariant: m_bAcceptCompatibleCtrlTypes is true from the constructor on; m_dDpToStabilize is 0
+// (none) or a Dp above 0 in Pa; the criteria combos' items are the cascade's, read through it.
+// Every catalogue query uses product kind 7 (DPCBALCTRLVALV_TAB) in the selection dialogs'
+// context. Values SI (m3/s, Pa). GUI thread only.
+
+#include "indsel/dialogs/dlgindselbase.h"
+#include "indsel/views/rviewsselctrl.h"
+
+#include <functional>
+#include <memory>
+
+class CCriteriaComboBox;
+class CDS_SSelDpCBCV;
+class CDlgIndSelDpCBCV;
+class CDlgSelComboHelperDpCBCV;
+class CExtComboBox;
+class CExtEdit;
+class CSelectDpCBCVList;
+class CSortedList;
+
+// WM_USER + 1855: the information window was closed by Enter (wParam 1) or Escape (2).
+constexpr quint32 WM_USER_INFOWNDCLOSED = 2879;
+
+// The modeless "Information on selection" window with the connection scheme, as the dialog drives
+// it. The object lives as long as the dialog; its window only while shown.
+class IDpCBCVInfoWindow {
+public:
+    virtual ~IDpCBCVInfoWindow() = default;
+    virtual bool HasWindow() const = 0;
+    // Makes the window (modeless) when it has none.
+    virtual void CreateInfoWindow() = 0;
+    // Nothing without window.
+    virtual void DestroyInfoWindow() = 0;
+    // Shows the suggested valve and shut-off valve of the result view again.
+    virtual void Refresh() = 0;
+};
+// Makes the information window object of a dialog (its owner). Without a maker the dialog has no
+// window and its box "Show DpCBCV connect. scheme" stays unticked and disabled.
+using DpCBCVInfoWindowFactory = std::function<std::unique_ptr<IDpCBCVInfoWindow>(CDlgIndSelDpCBCV* owner)>;
+// Replaces the maker (an empty one removes it) for the dialogs made from now on; the previous one.
+DpCBCVInfoWindowFactory RegisterDpCBCVInfoWindow(DpCBCVInfoWindowFactory factory);
+
+// What the result view reads of the dialog.
+struct DpCBCVInputs : SCtrlViewInputs {
+    IDpCBCVInfoWindow* pInfoWindow = nullptr;
+    bool bDpToStabilizeChecked = false;
+    double dDpToStabilize = 0; // Pa; 0: none
+    bool bWithVRS = false;
+};
+
+class CDlgIndSelDpCBCV : public CDlgIndSelBase {
+    Q_OBJECT
+public:
+    // Template, selection kind, product category, the catalogue's product kind of every query and
+    // the result view.
+    enum : int { IDD = 329, kKind = 9, kCategory = 10, kProductKind = 7, kRightViewIndex = 21 };
+    enum : int {
+        IDC_GROUPVALVE = 1030,
+        IDC_GROUPCTRL = 1036,
+        IDC_COMBOCONNECT = 1045,
+        IDC_COMBOVERSION = 1050,
+        IDC_COMBOPN = 1108,
+        IDC_CHECKWITHVRS = 1146,
+        IDC_CHECKINFOWND = 1149,
+        IDC_COMBOFAMILY = 1185,
+        IDC_GROUPACTR = 1235,
+        IDC_COMBOPOWERSUPPLY = 1238,
+        IDC_COMBOINPUTSIGNAL = 1239,
+        IDC_COMBOFAILSAFE = 1241,
+        IDC_CHECKSET = 1431,
+        IDC_COMBOMATERIAL = 1778,
+        IDC_GROUPDPSTAB = 1976,
+        IDC_EDITDPSTAB = 1977,
+        IDC_STATICDPSTABUNIT = 1978,
+    };
+    enum CtrlType : int { eCvProportional = 0, eCvOnOff = 1, eCv3point = 2 };
+    // Item data of the fail-safe combo's all-values item.
+    static constexpr int kFailSafeAll = 3;
+    // PARAM_INDSEL keeps the IDs of this dialog cut to this length.
+    static constexpr int kStoredIDLength = 22;
+
+    explicit CDlgIndSelDpCBCV(QWidget* parent = nullptr);
+    ~CDlgIndSelDpCBCV() override;
+
+    // "Combined Dp controller and bal. & ctrl. valve".
+    QString GetDlgCaption() const override;
+    // Into a DpCBCVInputs, once the inputs are loaded; nothing otherwise.
+    void GetInputs(SSelectionInputs* inputs) override;
+    CSelectedProductList* GetSelectList() override;
+    // The view of index 21 once a real one is there; null for its placeholder.
+    CRViewSSelSS* GetLinkedRView() const override;
+    bool IsSelectAsPackageChecked() override;
+    bool OnInitDialog() override;
+    // Nothing without PARAM_INDSEL.
+    void SaveSelectionParameters() override;
+    // 0 untouched after the base without "DpCBCV Used"; -1 without PARAM_INDSEL.
+    qint64 OnNewDocument(quintptr wParam, qintptr lParam) override;
+    qint64 OnPipeChange(quintptr wParam, qintptr lParam) override;
+    qint64 OnTechParamChange(quintptr wParam, qintptr lParam) override;
+    // Also label 1978 and a Dp to stabilise above 0 in the new unit.
+    qint64 OnUnitChange(quintptr wParam, qintptr lParam) override;
+    qint64 OnWaterChange(quintptr wParam, qintptr lParam) override;
+    void OnHideDialog() override;
+    void UpdateLeftPaneCaption() override;
+    void ClearResults() override;
+    void OnBnClickedSuggest() override;
+    void OnBnClickedSelect() override;
+    void OnEnChangeFlow() override;
+    // Edit 1977 suggests; the others as the base.
+    void OnEditEnter(QWidget* input) override;
+
+    // The cascade's control type: 0, 1 or 2; 0 for anything else.
+    int GetSelCtrlType() const;
+    // Item data of the fail-safe: 0 to 3; -1 for anything else.
+    int GetSelFailSafe() const;
+    bool IsDpToStabilizeChecked() const;
+    // Edit 1977 in the user's unit into the member (0 for an invalid or negative text); true
+    // exactly for a Dp above 0.
+    bool ReadDpToStabilize();
+    // A value above 0 into the member and the edit in the user's unit; else 0 and an empty edit.
+    void SetDpToStabilize(double v);
+    double GetDpToStabilize() const { return m_dDpToStabilize; }
+    IDpCBCVInfoWindow* GetInfoDlg() const { return m_pInfoDlg.get(); }
+
+    // The actuator fills from the valves the criteria admit; each takes what to re-select.
+    void FillPowerSupplyCombo(const QString& ID);
+    void FillInputSignalCombo(const QString& ID);
+    void FillFailSafeCombo(int wanted);
+    // The set option from the part-of-a-set values of the valves the criteria admit.
+    void UpdateSetOption();
+    // The window after box 1149, while the dialog is shown with its inputs loaded.
+    void UpdateInfoWindow();
+
+    // The cascade's handlers.
+    void OnCbnSelChangeType();
+    void OnCbnSelChangeCtrlType();
+    void OnCbnSelChangeFamily();
+    void OnCbnSelChangeBodyMaterial();
+    void OnCbnSelChangeConnect();
+    void OnCbnSelChangeVersion();
+    void OnCbnSelChangePN();
+    void OnCbnSelChangePowerSupply();
+    void OnCbnSelChangeInputSignal();
+    void OnCbnSelChangeFailSafe();
+    void OnBnClickedSetOption();
+    void OnBnClickedWithVRS();
+    void OnDpToStabilizeCheck();
+    void OnEnChangeDpToStabilize();
+    void OnInfoWindowClosed();
+
+    // Nothing fitted: asks about the size criterion when the valves' sizes missed it, else tries
+    // the steps (3 to 6 only for on-off) and offers the first that finds valves (the no-device
+    // dialog at 1, 3 and 5, the inverted set option at 0, 2, 4 and 6); a step whose valves miss
+    // the size criterion ends the search with that question; 22030 when none finds any. True
+    // when the user wants the technical parameters.
+    bool SearchAlternatives(bool sizeMismatch);
+    // Selects the items of these texts, whole, telling the cascade each choice before the level
+    // below is filled; takes the set option and posts Suggest.
+    void ApplyAlternative(const QString& type, const QString& ctrlType, const QString& family, const QString& material,
+                          const QString& connect, const QString& version, const QString& PN, bool setOption);
+
+    CDlgSelComboHelperDpCBCV* GetComboHelper() const { return m_pHelper.get(); }
+    CCriteriaComboBox* GetpComboType() const { return m_pCombo[0]; }
+    CCriteriaComboBox* GetpComboCtrlType() const { return m_pCombo[1]; }
+    CCriteriaComboBox* GetpComboFamily() const { return m_pCombo[2]; }
+    CCriteriaComboBox* GetpComboMaterial() const { return m_pCombo[3]; }
+    CCriteriaComboBox* GetpComboConnect() const { return m_pCombo[4]; }
+    CCriteriaComboBox* GetpComboVersion() const { return m_pCombo[5]; }
+    CCriteriaComboBox* GetpComboPN() const { return m_pCombo[6]; }
+    CExtComboBox* GetpComboPowerSupply() const { return m_pComboPowerSupply; }
+    CExtComboBox* GetpComboInputSignal() const { return m_pComboInputSignal; }
+    CExtComboBox* GetpComboFailSafe() const { return m_pComboFailSafe; }
+    QAbstractButton* GetpCheckSet() const { return m_pCheckSet; }
+    QAbstractButton* GetpCheckWithVRS() const { return m_pCheckWithVRS; }
+    QAbstractButton* GetpCheckInfoWnd() const { return m_pCheckInfoWnd; }
+    CXGroupBox* GetpGroupDpToStabilize() const { return m_pGroupDpStab; }
+    CExtEdit* GetpEditDpToStabilize() const { return m_pEditDpStab; }
+    QLabel* GetpStaticDpToStabilizeUnit() const { return m_pStaticDpStabUnit; }
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    bool OnCommand(int id) override;
+
+private:
+    // One step of the search of alternatives: what its query asks.
+    struct SLadderStep {
+        bool acceptCompatible;
+        bool anyType;
+        bool withCriteria;
+        int ctrlType;
+        bool setOnly;
+    };
+
+    void BuildControls();
+    void LayoutControls();
+    void ConnectControls();
+    QString CriterionID(int level) const;
+    // GetCvList with the type and the five product criteria.
+    void QueryValves(CSortedList& out, bool acceptCompatible, bool setOnly) const;
+    void QueryStep(CSortedList& out, const SLadderStep& step) const;
+    // GetCvList of the actuator part and the set option: any type, the five product criteria.
+    void QueryActuatorValves(CSortedList& out, bool setOnly) const;
+    // The selection on the list; the number of suggestions. An empty list mismatches nothing.
+    int RunSelection(CSortedList& candidates, bool& sizeMismatch);
+    void OfferStep(int step, CSortedList& valves, const QString (&texts)[7], bool setOption);
+    // Fills the level below the cascade's last saved choices, no previous choice.
+    void FillLevel(int level);
+    // The seven criteria from the catalogue again, each re-selecting its stored value (by prefix
+    // for an ID as long as the stored ones).
+    void RestoreCriteria(const QString& typeID, int ctrlType, const QString& familyID, const QString& materialID,
+                         const QString& connectID, const QString& versionID, const QString& PNID);
+    void RestoreCriterion(int level, const QString& ID);
+    // The levels below the changed one, each at its first item; then the actuator tail.
+    void RefillBelow(int level);
+    void ActuatorTail();
+    void ShowDpToStabilize();
+    void EditSSelDpCBCV(CDS_SSelDpCBCV* record);
+    void WriteRecord(CDS_SSelDpCBCV* record);
+
+    std::unique_ptr<CDlgSelComboHelperDpCBCV> m_pHelper;
+    std::unique_ptr<CSelectDpCBCVList> m_pSelectList;
+    std::unique_ptr<IDpCBCVInfoWindow> m_pInfoDlg;
+    CCriteriaComboBox* m_pCombo[7] = {};
+    CExtComboBox* m_pComboPowerSupply = nullptr;
+    CExtComboBox* m_pComboInputSignal = nullptr;
+    CExtComboBox* m_pComboFailSafe = nullptr;
+    QAbstractButton* m_pCheckSet = nullptr;
+    QAbstractButton* m_pCheckWithVRS = nullptr;
+    QAbstractButton* m_pCheckInfoWnd = nullptr;
+    CXGroupBox* m_pGroupCtrl = nullptr;
+    CXGroupBox* m_pGroupValve = nullptr;
+    CXGroupBox* m_pGroupActr = nullptr;
+    CXGroupBox* m_pGroupDpStab = nullptr;
+    CExtEdit* m_pEditDpStab = nullptr;
+    QLabel* m_pStaticDpStabUnit = nullptr;
+    double m_dDpToStabilize = 0;
+    int m_iWithVRS = 0;
+};

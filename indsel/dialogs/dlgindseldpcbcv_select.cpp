@@ -1,0 +1,363 @@
+// The combined Dp controller and balancing-control valve dialog's Suggest with the search of
+// alternatives, Select and the edit of a stored valve.
+#include "indsel/dialogs/dlgindseldpcbcv.h"
+
+#include "app/mainframe.h"
+#include "catalogue/pipe.h"
+#include "core/appservices.h"
+#include "core/database.h"
+#include "core/sortedlist.h"
+#include "core/table.h"
+#include "dialogs/techparam/dlgtechparam.h"
+#include "indsel/dialogs/criteriacombobox.h"
+#include "indsel/dialogs/dlgconfsel.h"
+#include "indsel/dialogs/dlgnodevctrlfound.h"
+#include "indsel/dialogs/dlgselcombohelper.h"
+#include "platform/ui/waitcursor.h"
+#include "platform/ui/winmessage.h"
+#include "project/selectedinfos.h"
+#include "project/sselctrl.h"
+#include "project/waterchar.h"
+#include "selection/selectdpcbcvlist.h"
+#include "ui/ctrlmessages.h"
+#include "ui/extcombobox.h"
+#include "ui/extedit.h"
+
+#include <QPushButton>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+constexpr int kDpcbcvSelIdsZeroFlow = 21589;
+constexpr int kDpcbcvSelIdsNoValve = 22030;
+constexpr int kDpcbcvSelIdsSizeMismatch = 23034;
+// Valves found with the set option switched the other way: select with it so?
+constexpr int kDpcbcvSelIdsInvertedSet = 24851;
+// The technical parameters' page of the valve-to-pipe size criterion.
+constexpr int kDpcbcvSelTechParamSizePage = 10;
+constexpr int kDpcbcvSelStepCount = 7;
+// The selection list's selectable mode of the ordinary products (1 would take the special ones).
+constexpr int kDpcbcvSelSelectableMode = 0;
+
+// The item whose text is the text, whole (CB_FINDSTRINGEXACT: letter case ignored); -1 for none.
+int DpcbcvSelFindText(const QComboBox* combo, const QString& text)
+{
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemText(i).compare(text, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+// ---- Suggest --------------------------------------------------------------------------------
+
+int CDlgIndSelDpCBCV::RunSelection(CSortedList& candidates, bool& sizeMismatch)
+{
+    sizeMismatch = false;
+    // Without candidates there is nothing whose size could miss the pipe: no mismatch.
+    if (!m_pSelectList || candidates.GetCount() == 0)
+        return 0;
+    bool clean = false;
+    // No extra Dp and no pressure class are asked of the valves here.
+    return m_pSelectList->SelectDpCBCV(&candidates, &clean, &sizeMismatch, m_dFlow, m_dDpToStabilize, 0.0, QString(),
+                                       kDpcbcvSelSelectableMode);
+}
+
+void CDlgIndSelDpCBCV::OnBnClickedSuggest()
+{
+    const ISelectionTab* tab = GetSelectionTab();
+    if (!tab || tab->GetCurrentDialogKey() != m_eSelectionKind || !GetLinkedRView())
+        return;
+    double q = 0;
+    if (!ReadFlow(q)) {
+        AppServices().MessageBoxById(kDpcbcvSelIdsZeroFlow, MB_OK);
+        if (CExtEdit* flow = GetpEditFlow())
+            flow->setFocus();
+        return;
+    }
+    if (!ReadDpToStabilize()) {
+        // A Dp to stabilise that is no Dp above 0 counts as none.
+        m_pGroupDpStab->SetCheck(CXGroupBox::BST_UNCHECKED);
+        OnDpToStabilizeCheck();
+    }
+    CWaitCursor wait;
+    ClearResultView();
+    if (!m_bEditMode)
+        EnableSelectButton(false);
+    if (!m_bInputsReady)
+        return;
+    CSortedList candidates;
+    QueryValves(candidates, false, IsSelectAsPackageChecked());
+    if (candidates.GetCount() == 0)
+        QueryValves(candidates, true, IsSelectAsPackageChecked());
+    m_pSelectList.reset();
+    m_pSelectList = std::make_unique<CSelectDpCBCVList>(GetProjectWC(), 1);
+    m_pSelectList->SelectPipes(dynamic_cast<CTable*>(GetPipeSeriesIDPtr().MP),
+                               dynamic_cast<CDB_Pipe*>(GetPipeSizeIDPtr().MP), m_dFlow);
+    bool sizeMismatch = false;
+    if (RunSelection(candidates, sizeMismatch) > 0 && !sizeMismatch) {
+        m_bRViewEmpty = false;
+        UpdateEditModeButtons();
+        if (CRViewSSelSS* view = GetLinkedRView())
+            view->Suggest(m_pSelectList.get(), dynamic_cast<CDS_SSel*>(FindEditedRecord()), m_bEditMode,
+                          IsSelectAsPackageChecked());
+        UpdateInfoWindow();
+        return;
+    }
+    if (!SearchAlternatives(sizeMismatch)) {
+        FocusControl(FocusForward | FocusEdits);
+        return;
+    }
+    m_bRViewEmpty = false;
+    CDlgTechParam dlg(kDpcbcvSelTechParamSizePage, GetMainFrame());
+    if (dlg.DoModal() != IDOK)
+        FocusControl(FocusForward | FocusEdits);
+}
+
+// ---- The search of alternatives -------------------------------------------------------------
+
+void CDlgIndSelDpCBCV::OfferStep(int step, CSortedList& valves, const QString (&texts)[7], bool setOption)
+{
+    if (step % 2 == 1) {
+        // The no-device dialog writes the chosen combination back into its copies.
+        QString chosen[7];
+        std::copy(std::begin(texts), std::end(texts), std::begin(chosen));
+        CDlgNoDevCtrlFound dlg(this);
+        dlg.SetParams(&valves, kProductKind, &chosen[0], &chosen[1], &chosen[2], &chosen[3], &chosen[4], &chosen[5],
+                      &chosen[6], step != 1);
+        if (dlg.DoModal() != IDOK)
+            return;
+        m_bRViewEmpty = true;
+        ApplyAlternative(chosen[0], chosen[1], chosen[2], chosen[3], chosen[4], chosen[5], chosen[6], setOption);
+        return;
+    }
+    if (AppServices().MessageBoxById(kDpcbcvSelIdsInvertedSet, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    m_bRViewEmpty = true;
+    ApplyAlternative(texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6], !setOption);
+}
+
+bool CDlgIndSelDpCBCV::SearchAlternatives(bool sizeMismatch)
+{
+    if (sizeMismatch)
+        return AppServices().MessageBoxById(kDpcbcvSelIdsSizeMismatch, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    // The user's choices, whole: the combos find them again by their full texts.
+    QString texts[7];
+    for (int level = 0; level < 7; ++level)
+        texts[level] = m_pCombo[level]->currentText();
+    const bool setOption = IsSelectAsPackageChecked();
+    const int ctrlType = GetSelCtrlType();
+    const bool onOff = ctrlType == eCvOnOff;
+    const bool flag = m_bAcceptCompatibleCtrlTypes;
+    // Each step relaxes more: the set option inverted, then any product criteria, then (on-off
+    // only) modulating valves taken as on-off ones, at last of any type.
+    const SLadderStep steps[kDpcbcvSelStepCount] = {{flag, false, true, ctrlType, !setOption},
+                                                    {flag, false, false, ctrlType, setOption},
+                                                    {flag, false, false, ctrlType, !setOption},
+                                                    {true, false, false, eCvOnOff, setOption},
+                                                    {true, false, false, eCvOnOff, !setOption},
+                                                    {true, true, false, eCvOnOff, setOption},
+                                                    {true, true, false, eCvOnOff, !setOption}};
+    const int stepCount = onOff ? kDpcbcvSelStepCount : 3;
+    for (int step = 0; step < stepCount; ++step) {
+        CSortedList valves;
+        QueryStep(valves, steps[step]);
+        bool mismatch = false;
+        const int found = RunSelection(valves, mismatch);
+        if (mismatch) {
+            // Repeating the step would answer the same: the size criterion is what stops it.
+            return AppServices().MessageBoxById(kDpcbcvSelIdsSizeMismatch, MB_YESNO | MB_ICONQUESTION) == IDYES;
+        }
+        if (found <= 0)
+            continue;
+        OfferStep(step, valves, texts, setOption);
+        return false;
+    }
+    m_bRViewEmpty = false;
+    AppServices().MessageBoxById(kDpcbcvSelIdsNoValve, MB_OK);
+    return false;
+}
+
+void CDlgIndSelDpCBCV::ApplyAlternative(const QString& type, const QString& ctrlType, const QString& family,
+                                        const QString& material, const QString& connect, const QString& version,
+                                        const QString& PN, bool setOption)
+{
+    const QString* texts[7] = {&type, &ctrlType, &family, &material, &connect, &version, &PN};
+    CCriteriaComboBox* typeCombo = m_pCombo[0];
+    typeCombo->setCurrentIndex(DpcbcvSelFindText(typeCombo, type));
+    for (int level = 1; level < 7; ++level) {
+        // The cascade lists the children of what it recorded last: each choice is recorded
+        // before the level below is filled.
+        m_pHelper->SaveSelection(m_pCombo[level - 1]);
+        FillLevel(level);
+        CCriteriaComboBox* combo = m_pCombo[level];
+        const int at = DpcbcvSelFindText(combo, *texts[level]);
+        combo->setCurrentIndex(combo->count() > 0 ? std::max(at, 0) : -1);
+    }
+    m_pHelper->SaveSelection(m_pCombo[6]);
+    m_pCheckSet->setChecked(setOption);
+    m_bPackageWanted = setOption;
+    m_iPackageCheck = setOption ? 1 : 0;
+    UpdateSetOption();
+    FillPowerSupplyCombo(QString());
+    FillInputSignalCombo(QString());
+    FillFailSafeCombo(-1);
+    ClearResults();
+    EnableSelectButton(false);
+    PostCommand(GetpButtonSuggest());
+}
+
+// ---- Select ---------------------------------------------------------------------------------
+
+void CDlgIndSelDpCBCV::WriteRecord(CDS_SSelDpCBCV* record)
+{
+    record->SetQ(m_dFlow);
+    if (m_iFlowOrPower == 0) {
+        record->SetFlowDef(0);
+        record->SetPower(0.0);
+        record->SetDT(0.0);
+    } else {
+        double P = 0, DT = 0;
+        record->SetFlowDef(1);
+        record->SetPower(ReadPower(P) ? P : 0.0);
+        record->SetDT(ReadDT(DT) ? DT : 0.0);
+    }
+    record->SetDpToStabilize(m_dDpToStabilize);
+    record->SetWithSV(m_pCheckWithVRS->isChecked() ? 1 : 0);
+    record->SetSelectedAsAPackage(IsSelectAsPackageChecked());
+    record->SetCtrlSetSelectable(m_pCheckSet->isEnabled() ? 1 : 0);
+    record->SetTypeIDPtr(m_pHelper->GetSelIDPtr(m_pCombo[0]));
+    record->SetCtrlType(GetSelCtrlType());
+    record->SetFamilyIDPtr(m_pHelper->GetSelIDPtr(m_pCombo[2]));
+    record->SetMaterialIDPtr(m_pHelper->GetSelIDPtr(m_pCombo[3]));
+    record->SetConnectIDPtr(m_pHelper->GetSelIDPtr(m_pCombo[4]));
+    record->SetVersionIDPtr(m_pHelper->GetSelIDPtr(m_pCombo[5]));
+    record->SetPNIDPtr(m_pHelper->GetSelIDPtr(m_pCombo[6]));
+    record->SetActrPowerSupplyIDPtr(m_pComboPowerSupply->GetCBCurSelIDPtr());
+    record->SetActrInputSignalIDPtr(m_pComboInputSignal->GetCBCurSelIDPtr());
+    record->SetFailSafe(GetSelFailSafe());
+    // The ribbon's pipes come without their database: the same ID is the same pipe.
+    if (const IDPTR series = GetPipeSeriesIDPtr(); series.ID != record->GetPipeSeriesIDPtr().ID)
+        record->SetPipeSeriesIDPtr(series);
+    if (const IDPTR size = GetPipeSizeIDPtr(); size.ID != record->GetPipeSizeIDPtr().ID)
+        record->SetPipeSizeIDPtr(size);
+    if (const CWaterChar* wc = GetProjectWC();
+        wc && record->GetpSelInfos() && !record->GetpSelInfos()->GetWC().IsEqual(*wc)) {
+        record->GetpSelInfos()->GetWC().Copy(*wc);
+        if (m_pProjectDB)
+            m_pProjectDB->Modified();
+    }
+}
+
+void CDlgIndSelDpCBCV::OnBnClickedSelect()
+{
+    if (!isVisible() || !m_pProjectDB)
+        return;
+    IDPTR ref;
+    bool created = false;
+    if (auto* edited = dynamic_cast<CDS_SSelDpCBCV*>(FindEditedRecord())) {
+        ref = edited->GetIDPtr();
+    } else {
+        if (!m_pProjectDB->CreateObject(ref, QStringLiteral("CDS_SSelDpCBCV")))
+            return;
+        created = true;
+        if (!dynamic_cast<CDS_SSelDpCBCV*>(ref.MP)) {
+            m_pProjectDB->DeleteObject(ref, true);
+            return;
+        }
+    }
+    double q = 0;
+    if (!ReadFlow(q)) {
+        if (created)
+            m_pProjectDB->DeleteObject(ref, true);
+        return;
+    }
+    auto* record = static_cast<CDS_SSelDpCBCV*>(ref.MP);
+    WriteRecord(record);
+    if (CRViewSSelSS* view = GetLinkedRView())
+        view->FillInSelected(record);
+    CDlgConfSel dlg;
+    dlg.SetSSelDpCBCV(record);
+    if (dlg.DoModal() != IDOK) {
+        // An edited record keeps what was written.
+        if (created)
+            m_pProjectDB->DeleteObject(ref, true);
+        return;
+    }
+    StoreConfirmedSelection(ref, created, QStringLiteral("DPCBCVALVE_TAB"), QStringLiteral("CDS_SSelDpCBCV"));
+}
+
+// ---- Messages and the edit of a stored valve ------------------------------------------------
+
+bool CDlgIndSelDpCBCV::event(QEvent* e)
+{
+    // Enter in the Dp-to-stabilise edit suggests, as in the base's edits.
+    if (const NMHDR* header = NotifyHeaderOf(e);
+        header && header->code == NM_ENTERKEY && int(header->idFrom) == IDC_EDITDPSTAB) {
+        OnEditEnter(m_pEditDpStab);
+        return true;
+    }
+    if (CWindowMessage* m = AsWindowMessage(e)) {
+        if (m->Message() == WM_USER_EDITSSELDPCBCV) {
+            auto* record = dynamic_cast<CDS_SSelDpCBCV*>(ResolveEditedRecord(*m));
+            m->Result = 0;
+            if (record)
+                EditSSelDpCBCV(record);
+            return true;
+        }
+        if (m->Message() == WM_USER_INFOWNDCLOSED) {
+            OnInfoWindowClosed();
+            m->Result = 0;
+            return true;
+        }
+    }
+    return CDlgIndSelBase::event(e);
+}
+
+void CDlgIndSelDpCBCV::EditSSelDpCBCV(CDS_SSelDpCBCV* record)
+{
+    m_EditedSSelIDPtr = _NULL_IDPTR;
+    m_EditedSSelIDPtr.SetID(record->GetID());
+    m_bInputsReady = false;
+    // The tab, the category, batch mode off, the record's fluid and its pipes.
+    BeginEditOfRecord(record, kCategory);
+    m_pCheckWithVRS->setChecked(record->GetWithSV() != 0);
+    m_iWithVRS = record->GetWithSV() != 0 ? 1 : 0;
+    m_pCheckSet->setChecked(record->IsSelectedAsAPackage(false));
+    m_pCheckSet->setEnabled(record->GetCtrlSetSelectable() != 0);
+    m_bPackageWanted = m_pCheckSet->isChecked();
+    m_iPackageCheck = m_bPackageWanted ? 1 : 0;
+    RestoreCriteria(record->GetTypeIDPtr().ID, record->GetCtrlType(), record->GetFamilyIDPtr().ID,
+                    record->GetMaterialIDPtr().ID, record->GetConnectIDPtr().ID, record->GetVersionIDPtr().ID,
+                    record->GetPNIDPtr().ID);
+    FillPowerSupplyCombo(record->GetActrPowerSupplyIDPtr().ID);
+    FillInputSignalCombo(record->GetActrInputSignalIDPtr().ID);
+    FillFailSafeCombo(record->GetFailSafe());
+    const bool dpStab = record->GetDpToStabilize() > 0.0;
+    m_pGroupDpStab->SetCheck(dpStab ? CXGroupBox::BST_CHECKED : CXGroupBox::BST_UNCHECKED);
+    OnDpToStabilizeCheck();
+    // Without a Dp to stabilise the edit is emptied; the Suggest that follows shows "Unknown".
+    SetDpToStabilize(record->GetDpToStabilize());
+    const bool power = record->GetFlowDef() == 1;
+    m_iFlowOrPower = power ? 1 : 0;
+    if (QAbstractButton* r = power ? GetpRadioPower() : GetpRadioFlow())
+        r->setChecked(true);
+    OnBnClickedFlowOrPower();
+    if (power) {
+        SetPower(record->GetPower());
+        SetDT(record->GetDT());
+        ComputeFlowFromPower();
+    } else {
+        SetFlow(record->GetQ());
+    }
+    // The valve-and-actuator set is looked up again from the stored products.
+    record->ClearActrSetIDPtr();
+    m_bInputsReady = true;
+    UpdateInfoWindow();
+    EnableSelectButton(true);
+    SetEditMode(true);
+    PostCommand(GetpButtonSuggest());
+}
