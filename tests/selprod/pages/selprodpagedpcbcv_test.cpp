@@ -17,6 +17,7 @@
 #include "selprod/pane/selprodcontainer.h"
 #include "selprod/xlsxwriter.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -250,6 +251,56 @@ TEST_F(DpCBCVPageTest, ANetworkActuatorOrdersTheModuleValvesActuatorAccessories)
     ASSERT_TRUE(Fill());
     EXPECT_TRUE(MainArticles().contains(QStringLiteral("%1 x1").arg(QLatin1String(kCombinedActuator))));
     EXPECT_TRUE(AllArticles().contains(QStringLiteral("ADP_CV_M30 x1"))) << AllArticles().join(", ").toStdString();
+}
+
+// The stored and the network section rendered: each title's band, the valve rows' ink.
+TEST_F(DpCBCVPageTest, RendersTheSectionTitlesAndTheValveRows)
+{
+    CDS_SSelDpCBCV* s = Stored(kCombinedValve, 2);
+    s->SetActrIDPtr(Ref(kCombinedActuator));
+    s->SetSVIDPtr(Ref("SVB_15"));
+    Network(true, {{eSVsupply, "SVB_20"}});
+    ASSERT_TRUE(Fill());
+    m_Page->ResizeColumns(1000, 700);
+    const QImage image = m_Page->grab().toImage();
+    if (const QByteArray out = qgetenv("TARVELLO_RENDER_DIR"); !out.isEmpty())
+        image.save(QString::fromLocal8Bit(out) + QStringLiteral("/dpcbcvpage.png"));
+    const QPoint origin = Grid()->mapTo(m_Page.get(), QPoint(0, 0));
+    auto count = [&](int col, int row, auto&& test) {
+        const CSheetRect r = Grid()->GetCellRectInPixels(col, row);
+        int n = 0;
+        for (int y = r.top; y < r.bottom && y + origin.y() < image.height(); ++y)
+            for (int x = r.left; x < r.right && x + origin.x() < image.width(); ++x)
+                n += test(image.pixel(x + origin.x(), y + origin.y()));
+        return n;
+    };
+    const auto coloured = [](QRgb p) { return p != qRgb(255, 255, 255); };
+    const auto dark = [](QRgb p) { return qGray(p) < 128; };
+    for (int title : {RowOf(2, Text(24649)), RowOf(2, Text(24712))}) {
+        ASSERT_GT(title, 0);
+        EXPECT_GT(count(2, title, coloured), 100) << title;
+    }
+    EXPECT_GT(count(5, RowOf(5, QStringLiteral("Fixture combined valve")), dark), 10);
+    EXPECT_GT(count(8, RowOf(8, QStringLiteral("FX-DPCBCV-20")), dark), 10);
+}
+
+// The pane as the Results tab shows it: the combined valve's tab, and the tender-text tab only
+// while the product database uses tender texts.
+TEST_F(DpCBCVPageTest, ThePaneShowsTheCombinedValveTabAndTheTenderTabOnlyWithTenderTexts)
+{
+    Stored(kCombinedValve, 1);
+    for (bool tender : {false, true}) {
+        m_Services.SetTenderTextUsed(tender);
+        CSelProdDockPane pane;
+        pane.resize(1000, 700);
+        pane.Refresh(false, false, false, false);
+        QStringList tabs;
+        for (int i = 0; i < pane.GetTabs()->count(); ++i)
+            tabs << pane.GetTabs()->tabText(i);
+        EXPECT_TRUE(tabs.contains(Text(24653))) << tabs.join(", ").toStdString();
+        EXPECT_EQ(tabs.contains(Text(24499)), tender) << tabs.join(", ").toStdString();
+    }
+    m_Services.SetTenderTextUsed(false);
 }
 
 // A package, a direct selection with its shut-off valve and a network valve, exported as the view

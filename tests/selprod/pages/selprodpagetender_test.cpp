@@ -4,6 +4,7 @@
 #include "selprodpages_support.h"
 
 #include "platform/ui/ssgrid.h"
+#include "selprod/gaeb/gaeb90.h"
 #include "selprod/gaeb_support.h"
 #include "selprod/pages/selprodpagetender.h"
 #include "selprod/tender/tender.h"
@@ -193,6 +194,24 @@ TEST_F(TenderPageTest, AnArchiveThatCannotBeReadLeavesTheTitleAndHeaderOnly)
     EXPECT_EQ(Cell(3, 4), QStringLiteral("Tender Text"));
     EXPECT_EQ(Column(2).join(QString()), QString());
     EXPECT_EQ(Column(3).join(QString()), QString());
+}
+
+// The GAEB export of the same order list and archive carries the page's texts as long texts.
+TEST_F(TenderPageTest, TheGaebExportCarriesThePagesTextsAsLongTexts)
+{
+    Archive({{"10001.rtf", TenderRtf({"Body of brass", "Thread G 3/4"})}, {"20002.rtf", TenderRtf({"Actuator 24 V"})}});
+    Group({{"10001", "valve"}});
+    Group({{"20002", "actuator"}});
+    ASSERT_TRUE(Fill());
+    GaebResult result = GaebResult::Ok;
+    const QByteArray file = BuildGaeb90(CollectGaebItems(m_List), false, QDate(2026, 1, 2), &m_Page->reader, result);
+    ASSERT_EQ(result, GaebResult::Ok);
+    for (int row : {5, 7}) {
+        ASSERT_FALSE(Cell(3, row).isEmpty()) << row;
+        const QStringList lines = Cell(3, row).split(QStringLiteral("\r\n"));
+        for (const QString& line : lines)
+            EXPECT_TRUE(file.contains(line.toLatin1())) << line.toStdString();
+    }
 }
 
 // Every line of a four-line text leaves ink inside its row, and the row below stays clear of it.
