@@ -3,6 +3,7 @@
 #include "app/quorraapp.h"
 #include "core/numformat.h"
 #include "core/sortedlist.h"
+#include "platform/ui/gridlooks.h"
 #include "selprod/articles/articlegroup.h"
 #include "selprod/tender/tender.h"
 
@@ -106,7 +107,7 @@ bool CSelProdPageTender::FillPage(bool renumber, bool printMode)
         const int last = WriteArticleRows(m_pSheet, row, *article);
         if (last < row)
             continue;
-        grid->SetBorder(2, last, 8, last, true, 8, 1, quint32(-1));
+        grid->SetBorder(2, last, 8, last, true, 8, 1, SS_COLOR_DEFAULT);
         row = last + 1;
     }
     RepositionSheets(true);
@@ -131,7 +132,7 @@ void CSelProdPageTender::WriteHeaderRow(CSheetDescription* sheet)
     WriteCellText(sheet, 5, row, TenderPageText(kTenderIdsDescription), false);
     grid->SetTextPatternProperty(TP_HALIGN, kTenderAlignCentre);
     WriteCellText(sheet, 6, row, TenderPageText(kTenderIdsQuantity), false);
-    grid->SetBorder(2, row, 8, row, true, 12, 1, quint32(-1));
+    grid->SetBorder(2, row, 8, row, true, 12, 1, SS_COLOR_DEFAULT);
     SSSetFreeze(grid, 0, 4);
 }
 
