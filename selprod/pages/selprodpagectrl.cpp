@@ -85,8 +85,10 @@ std::vector<Record*> ByRowLaterFirst(const std::vector<Record*>& records)
 
 } // namespace
 
-CSelProdPageCtrl::CSelProdPageCtrl(CArticleGroupList* articles, QWidget* parent)
-    : CSelProdPageBase(5, articles, true, parent)
+CSelProdPageCtrl::CSelProdPageCtrl(CArticleGroupList* articles, QWidget* parent) : CSelProdPageCtrl(5, articles, parent) {}
+
+CSelProdPageCtrl::CSelProdPageCtrl(int pageNumber, CArticleGroupList* articles, QWidget* parent)
+    : CSelProdPageBase(pageNumber, articles, true, parent)
 {
 }
 

@@ -5,7 +5,8 @@
 // accessories of the same table, the numbered remarks, then the network's control valves (plain,
 // then pressure-independent). A block is the valve with its accessories, its actuator and the
 // actuator's accessories, separated by dashed lines; a valve and actuator bought as a control set
-// show the set's article and price once. Everything listed feeds the order list.
+// show the set's article and price once. Everything listed feeds the order list. The combined-valve
+// page shares the actuator rows and the articles under its own page number.
 //
 // Invariants: a stored selection whose valve no longer resolves is turned into a directly
 // selected actuator (with its accessories) and a directly selected adapter after the table walk,
@@ -19,6 +20,7 @@
 #include <functional>
 #include <set>
 
+class CArticleInfo;
 class CDB_Accessory;
 class CDB_Actuator;
 class CDB_ControlValve;
@@ -69,6 +71,20 @@ public:
                              int quantity, bool inSet);
     // Name; Fc or Kvs; version; connection after its first "/".
     static QString ValveArticleDescription(const CDB_ControlValve* valve);
+    // The main article of a group: the reference as article number and the local number ("-"
+    // when none), both marked by the product's states.
+    static CArticleInfo MainArticle(CData* product, const QString& reference, const QString& local,
+                                    const QString& description, double price, int quantity);
+
+protected:
+    // A page of the same rows under another number (the combined-valve page).
+    CSelProdPageCtrl(int pageNumber, CArticleGroupList* articles, QWidget* parent);
+    // The network valve's control set when it is bought as one; null otherwise.
+    static CDB_Set* NetworkSet(CDS_HydroMod::CCv* cv);
+    static bool NetworkInSet(CDS_HydroMod::CCv* cv);
+    // The order-list descriptions of a stored and of a network valve (ValveArticleDescription).
+    virtual QString StoredValveDescription(const CDB_ControlValve* valve, const CDS_SSelCtrl* selection) const;
+    virtual QString NetworkValveDescription(const CDB_ControlValve* valve) const;
 
 private:
     struct SStored {
@@ -104,9 +120,6 @@ private:
     // The electric lines after the close-off and actuating-time ones; the next row.
     int WriteElectricLines(CSheetDescription* sheet, int row, const CDB_ElectroActuator* actuator);
     int WriteActuatorLine(CSheetDescription* sheet, int row, const QString& text);
-    // The network valve's control set when it is bought as one; null otherwise.
-    static CDB_Set* NetworkSet(CDS_HydroMod::CCv* cv);
-    static bool NetworkInSet(CDS_HydroMod::CCv* cv);
 
     CSheetDescription* m_pSheet = nullptr;
 };

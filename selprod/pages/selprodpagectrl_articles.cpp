@@ -43,12 +43,19 @@ QString CSelProdPageCtrl::ValveArticleDescription(const CDB_ControlValve* valve)
            QStringLiteral("; ") + (slash < 0 ? connection : connection.mid(slash + 1));
 }
 
-namespace {
+QString CSelProdPageCtrl::StoredValveDescription(const CDB_ControlValve* valve, const CDS_SSelCtrl* selection) const
+{
+    (void)selection;
+    return ValveArticleDescription(valve);
+}
 
-// The main article of a group: the reference as article number, its local number ("-" when
-// none), both marked by the product's states.
-CArticleInfo CtrlMainArticle(CData* product, const QString& reference, const QString& local, const QString& description,
-                             double price, int quantity)
+QString CSelProdPageCtrl::NetworkValveDescription(const CDB_ControlValve* valve) const
+{
+    return ValveArticleDescription(valve);
+}
+
+CArticleInfo CSelProdPageCtrl::MainArticle(CData* product, const QString& reference, const QString& local,
+                                           const QString& description, double price, int quantity)
 {
     CArticleInfo article;
     article.SetID(product->GetID());
@@ -62,8 +69,6 @@ CArticleInfo CtrlMainArticle(CData* product, const QString& reference, const QSt
     return article;
 }
 
-} // namespace
-
 void CSelProdPageCtrl::AddSSelArticles(CDS_SSelCtrl* selection)
 {
     auto* valve = selection ? dynamic_cast<CDB_ControlValve*>(selection->GetProductIDPtr().MP) : nullptr;
@@ -76,7 +81,7 @@ void CSelProdPageCtrl::AddSSelArticles(CDS_SSelCtrl* selection)
     if (selection->IsSelectedAsAPackage(true)) {
         auto* set = static_cast<CDB_Set*>(selection->GetActrSetIDPtr().MP);
         const QString reference = set->GetReference();
-        const CArticleInfo main = CtrlMainArticle(set, reference, LocalArticleNumber(reference).trimmed(),
+        const CArticleInfo main = MainArticle(set, reference, LocalArticleNumber(reference).trimmed(),
                                                   set->GetNameCopy() + u' ' + CtrlArtText(kArtIdsSet), ArticlePrice(reference), quantity);
         CArticleContainer* container = group.AddArticle(&main, false);
         AddAccessoryListArticles(selection->GetAccessoryList(), container, quantity, true, 1);
@@ -92,8 +97,8 @@ void CSelProdPageCtrl::AddSSelArticles(CDS_SSelCtrl* selection)
         return;
     }
     const QString reference = valve->GetReference();
-    const CArticleInfo main = CtrlMainArticle(valve, reference, LocalArticleNumber(reference).trimmed(),
-                                              ValveArticleDescription(valve), ArticlePrice(reference), quantity);
+    const CArticleInfo main = MainArticle(valve, reference, LocalArticleNumber(reference).trimmed(),
+                                              StoredValveDescription(valve, selection), ArticlePrice(reference), quantity);
     CArticleContainer* container = group.AddArticle(&main, false);
     AddAccessoryListArticles(selection->GetAccessoryList(), container, quantity, false, 1);
     AddArticleGroup(&group);
@@ -114,7 +119,7 @@ void CSelProdPageCtrl::AddNetworkValveArticles(CDS_HydroMod::CCv* cv)
     // A set that is not found orders the valve and its actuator as the rows list them.
     if (CDB_Set* set = NetworkSet(cv)) {
         const QString reference = set->GetReference();
-        const CArticleInfo main = CtrlMainArticle(set, reference, LocalArticleNumber(reference).trimmed(),
+        const CArticleInfo main = MainArticle(set, reference, LocalArticleNumber(reference).trimmed(),
                                                   set->GetNameCopy() + u' ' + CtrlArtText(kArtIdsSet), ArticlePrice(reference), 1);
         CArticleContainer* container = group.AddArticle(&main, false);
         auto* rules = dynamic_cast<CDB_RuledTableBase*>(set->GetAccessoryTableIDPtr().MP);
@@ -134,8 +139,8 @@ void CSelProdPageCtrl::AddNetworkValveArticles(CDS_HydroMod::CCv* cv)
         return;
     }
     const QString reference = valve->GetReference();
-    const CArticleInfo main = CtrlMainArticle(valve, reference, LocalArticleNumber(reference).trimmed(),
-                                              ValveArticleDescription(valve), ArticlePrice(reference), 1);
+    const CArticleInfo main = MainArticle(valve, reference, LocalArticleNumber(reference).trimmed(),
+                                              NetworkValveDescription(valve), ArticlePrice(reference), 1);
     CArticleContainer* container = group.AddArticle(&main, false);
     auto* rules = dynamic_cast<CDB_RuledTable*>(valve->GetAccessoryGroupIDPtr().MP);
     if (rules && cv->GetCvAccessoryCount() > 0) {
@@ -170,7 +175,7 @@ void CSelProdPageCtrl::AddSSelActuatorArticles(CDB_Actuator* actuator, CAccessor
     if (!GetArticleGroupList() || !dynamic_cast<CDB_ElectroActuator*>(actuator) || quantity <= 0)
         return;
     const QString reference = actuator->GetReference();
-    const CArticleInfo main = CtrlMainArticle(actuator, reference, LocalArticleNumber(reference).trimmed(),
+    const CArticleInfo main = MainArticle(actuator, reference, LocalArticleNumber(reference).trimmed(),
                                               ActuatorArticleDescription(actuator), ArticlePrice(reference), quantity);
     CArticleGroup group;
     CArticleContainer* container = group.AddArticle(&main, false);
@@ -184,7 +189,7 @@ void CSelProdPageCtrl::AddActuatorArticles(CDB_Actuator* actuator, const std::ve
     if (!GetArticleGroupList() || !actuator || quantity <= 0)
         return;
     const QString reference = actuator->GetReference();
-    const CArticleInfo main = CtrlMainArticle(actuator, reference, LocalArticleNumber(reference).trimmed(),
+    const CArticleInfo main = MainArticle(actuator, reference, LocalArticleNumber(reference).trimmed(),
                                               ActuatorArticleDescription(actuator), ArticlePrice(reference), quantity);
     CArticleGroup group;
     CArticleContainer* container = group.AddArticle(&main, false);

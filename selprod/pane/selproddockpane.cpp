@@ -18,11 +18,13 @@
 #include "selprod/pages/selprodpagectrl.h"
 #include "selprod/pages/selprodpagediversity.h"
 #include "selprod/pages/selprodpagedpc.h"
+#include "selprod/pages/selprodpagedpcbcv.h"
 #include "selprod/pages/selprodpagehub.h"
 #include "selprod/pages/selprodpagepm.h"
 #include "selprod/pages/selprodpagepdef.h"
 #include "selprod/pages/selprodpagepipelist.h"
 #include "selprod/pages/selprodpagesv.h"
+#include "selprod/pages/selprodpagetender.h"
 #include "selprod/pages/selprodpagetrv.h"
 
 #include <QApplication>
@@ -83,6 +85,7 @@ CSelProdPageBase* CSelProdDockPane::MakePage(int pageNumber)
     case 1: return new CSelProdPagePressMaint(&m_Articles);
     case 2: return new CSelProdPageBv(&m_Articles);
     case 3: return new CSelProdPageDpC(&m_Articles);
+    case 4: return new CSelProdPageDpCBCV(&m_Articles);
     case 5: return new CSelProdPageCtrl(&m_Articles);
     case 6: return new CSelProdPageSv(&m_Articles);
     case 7: return new CSelProdPageTrv(&m_Articles);
@@ -91,6 +94,7 @@ CSelProdPageBase* CSelProdDockPane::MakePage(int pageNumber)
     case 10: return new CSelProdPagePipeList(&m_Articles);
     case 11: return new CSelProdPageDiversityFactor(&m_Articles);
     case 12: return new CSelProdPageArtList(&m_Articles);
+    case 13: return new CSelProdPageTender(&m_Articles);
     default: break;
     }
     return new CSelProdPageBase(pageNumber, &m_Articles, true);
