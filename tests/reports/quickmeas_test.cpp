@@ -284,3 +284,19 @@ TEST_F(QuickMeasTest, TheViewKeepsExpandedGroupsAndExportsEveryNonEmptyColumn)
     EXPECT_EQ(m_Services.Asked, std::vector<int>{23845});
     GridRegisterXlsxWriter(previous);
 }
+
+TEST_F(QuickMeasTest, PrintingTheChosenMeasurementsListsAndCountsOnlyThem)
+{
+    Add("Q1");
+    const CTestQuickMeas* chosen = Add("Q2");
+    Add("Q3");
+    SCreatedSheet s;
+    const std::vector<const CQuickMeas*> list{chosen};
+    ASSERT_TRUE(s.sheet.Init(false, true, &list));
+    EXPECT_EQ(References(s.sheet), QStringList{QStringLiteral("Q2")});
+    EXPECT_EQ(s.sheet.GetCellText(2, 3), QStringLiteral("1 Quick Measurements"));
+    EXPECT_TRUE(SSIsColHidden(&s.sheet, 1));
+    // The view's fill takes them all whatever the list.
+    ASSERT_TRUE(s.sheet.Init(false, false, &list));
+    EXPECT_EQ(References(s.sheet).size(), 3);
+}
