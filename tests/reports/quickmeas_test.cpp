@@ -4,11 +4,13 @@
 #include "reports_support.h"
 
 #include "app/mainframe.h"
+#include "app/projectexport.h"
 #include "core/classfactory.h"
 #include "core/units.h"
 #include "platform/ui/gridexport.h"
 #include "platform/ui/ssgrid.h"
 #include "project/waterchar.h"
+#include "reports/print/reportexports.h"
 #include "reports/views/rviewquickmeas.h"
 #include "reports/views/sheetquickmeas.h"
 #include "selprod/grid/gridworkbook.h"
@@ -299,4 +301,22 @@ TEST_F(QuickMeasTest, PrintingTheChosenMeasurementsListsAndCountsOnlyThem)
     // The view's fill takes them all whatever the list.
     ASSERT_TRUE(s.sheet.Init(false, false, &list));
     EXPECT_EQ(References(s.sheet).size(), 3);
+}
+
+TEST_F(QuickMeasTest, TheProjectTabsExportGetsTheFilledSheetFromTheReportsLibrary)
+{
+    Add("Q1", CQuickMeas::QMFlow, 100);
+    IReportExports* previous = GetReportExports();
+    RegisterReportExportsLibrary();
+    IReportExports* exports = GetReportExports();
+    ASSERT_NE(exports, nullptr);
+    QWidget host; // outlives the sheet, as the main window does
+    std::unique_ptr<CSSheet> sheet = exports->NewQuickMeasSheet();
+    auto* quick = dynamic_cast<CSSheetQuickMeas*>(sheet.get());
+    ASSERT_NE(quick, nullptr);
+    ASSERT_EQ(sheet->Create(0, QRect(), &host, kExportGridId), 1);
+    exports->InitQuickMeas(*sheet);
+    EXPECT_EQ(References(*quick), QStringList{QStringLiteral("Q1")});
+    EXPECT_FALSE(Hidden(*quick, 5)) << "an export has no collapsed group";
+    RegisterReportExports(previous);
 }
