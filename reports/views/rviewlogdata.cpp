@@ -12,48 +12,23 @@
 #include <QSaveFile>
 #include <QTextStream>
 
+#include <functional>
+
 namespace {
 constexpr int kLogDataTemplate = 901;
 
-// The list as the export dialog writes it as text: the shown columns of the point rows, the
-// heading and unit of each as the header line.
+// What the export dialog asks of the list: the record's name and the view's text export.
 class CLogListExport : public ILoggedDataExport {
 public:
-    CLogListExport(const CLog* log, CSSheetLogData* sheet) : m_pLog(log), m_pSheet(sheet) {}
-    QString GetName() const override { return m_pLog ? m_pLog->GetName() : QString(); }
+    explicit CLogListExport(CRViewLogData& view) : m_View(view) {}
+    QString GetName() const override { return m_View.GetLog() ? m_View.GetLog()->GetName() : QString(); }
     bool ExportText(const QString& path, bool pointIndex, bool header, const QString& delimiter) override
     {
-        if (!m_pLog || !m_pSheet)
-            return false;
-        QList<int> cols;
-        for (int col = pointIndex ? 2 : 3; col <= CSSheetLogData::kColumns; ++col)
-            if (!SSIsColHidden(m_pSheet, col))
-                cols << col;
-        // A failed write leaves an earlier file at the path as it was.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-            return false;
-        QTextStream out(&file);
-        const auto line = [&](const std::function<QString(int)>& cell) {
-            QStringList texts;
-            for (int col : cols)
-                texts << cell(col);
-            out << texts.join(delimiter) << '\n';
-        };
-        if (header)
-            line([&](int col) {
-                const QString unit = m_pSheet->GetCellText(col, 11);
-                return m_pSheet->GetCellText(col, 10) + (unit.isEmpty() ? QString() : QStringLiteral(" [") + unit + u']');
-            });
-        for (int i = 0; i < m_pLog->GetLength(); ++i)
-            line([&](int col) { return m_pSheet->GetCellText(col, CSSheetLogData::kFirstPointRow + i); });
-        out.flush();
-        return out.status() == QTextStream::Ok && file.commit();
+        return m_View.ExportText(path, pointIndex, header, delimiter);
     }
 
 private:
-    const CLog* m_pLog;
-    CSSheetLogData* m_pSheet;
+    CRViewLogData& m_View;
 };
 } // namespace
 
@@ -77,12 +52,42 @@ void CRViewLogData::Redraw(const CLog* log)
 
 void CRViewLogData::RefreshForProjectItem(int, CData* object) { Redraw(AsLog(object)); }
 
+bool CRViewLogData::ExportText(const QString& path, bool pointIndex, bool header, const QString& delimiter)
+{
+    if (!m_pLog || !m_pSheet->IsCreated())
+        return false;
+    QList<int> cols;
+    for (int col = pointIndex ? 2 : 3; col <= CSSheetLogData::kColumns; ++col)
+        if (!SSIsColHidden(m_pSheet, col))
+            cols << col;
+    // A failed write leaves an earlier file at the path as it was.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    QTextStream out(&file);
+    const auto line = [&](const std::function<QString(int)>& cell) {
+        QStringList texts;
+        for (int col : cols)
+            texts << cell(col);
+        out << texts.join(delimiter) << '\n';
+    };
+    if (header)
+        line([&](int col) {
+            const QString unit = m_pSheet->GetCellText(col, 11);
+            return m_pSheet->GetCellText(col, 10) + (unit.isEmpty() ? QString() : QStringLiteral(" [") + unit + u']');
+        });
+    for (int i = 0; i < m_pLog->GetLength(); ++i)
+        line([&](int col) { return m_pSheet->GetCellText(col, CSSheetLogData::kFirstPointRow + i); });
+    out.flush();
+    return out.status() == QTextStream::Ok && file.commit();
+}
+
 void CRViewLogData::ExportList()
 {
     if (!m_pSheet->IsCreated() || !m_pLog)
         return;
     SSSetSheetName(m_pSheet, SSGetSheet(m_pSheet), m_pLog->GetName());
-    CLogListExport data(m_pLog, m_pSheet);
+    CLogListExport data(*this);
     CDlgExportLdlist dialog(this);
     dialog.DoModalForList(m_pSheet, &data, m_pLog->GetName());
 }

@@ -29,6 +29,10 @@ public:
     void RefreshForProjectItem(int kind, CData* object) override;
     // Command 9111: the export dialog over the list, named after the record.
     void ExportList();
+    // The list's shown columns as delimited text (the point index column and the header line of
+    // headings and units when asked); false without a record or when the file could not be
+    // written, an earlier file at the path left as it was.
+    bool ExportText(const QString& path, bool pointIndex, bool header, const QString& delimiter);
     CSSheetLogData* Sheet() const { return m_pSheet; }
     const CLog* GetLog() const { return m_pLog; }
 

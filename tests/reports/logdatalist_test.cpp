@@ -150,3 +150,31 @@ TEST_F(LogDataListTest, ARecordWithoutPointsLeavesAnEmptyGridAndTheViewForgetsOn
     EXPECT_EQ(view.GetLog(), nullptr);
     view.ExportList(); // nothing to export: no dialog
 }
+
+TEST_F(LogDataListTest, TheTextExportWritesTheShownColumnsAndKeepsAnEarlierFileOnFailure)
+{
+    CRViewLogData view;
+    view.resize(1000, 500);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.txt"));
+    EXPECT_FALSE(view.ExportText(path, true, true, QStringLiteral(";"))) << "no record";
+    CFixtureChartLog log(0, 2, 10);
+    log.Values[CLog::ChannelDp] = {1000, 2000};
+    view.Redraw(&log);
+    ASSERT_TRUE(view.ExportText(path, true, true, QStringLiteral(";")));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    file.close();
+    const QString dp1 = FormatPhysValue(PHYS_DIFFPRESS, 1000, false);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("Index;Date;Time;Diff. pressure [") + GetUnitDB()->GetDefaultUnitName(PHYS_DIFFPRESS) + u']',
+                                  QStringLiteral("1;04/03/26;05:06:07;") + dp1,
+                                  QStringLiteral("2;04/03/26;05:06:17;") + FormatPhysValue(PHYS_DIFFPRESS, 2000, false)}));
+    ASSERT_TRUE(view.ExportText(path, false, false, QStringLiteral("\t")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll()).startsWith(QStringLiteral("04/03/26\t05:06:07\t") + dp1));
+    file.close();
+    // A path that cannot be written: false, the file there before untouched.
+    EXPECT_FALSE(view.ExportText(dir.filePath(QStringLiteral("missing/list.txt")), true, true, QStringLiteral(";")));
+    EXPECT_TRUE(QFileInfo::exists(path));
+}
