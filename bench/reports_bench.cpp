@@ -7,6 +7,8 @@
 // The full network tree of a 500-module network laid out over its pages on an A4 page at 300 dpi.
 // Goal: under 300 ms.
 // A power record of 50 000 points filled into the chart and drawn offscreen. Goal: under 500 ms.
+// The same record filled into the record list's sheet. Goal: under 600 ms.
+// 5000 quick measurements (chains of five) filled into the view's sheet. Goal: under 400 ms.
 
 #include "core/database.h"
 #include "network/hub/hmhub.h"
@@ -24,6 +26,9 @@
 #include "reports/views/loginfo.h"
 #include "reports/views/reportsheets.h"
 #include "reports/views/rviewsheets.h"
+#include "reports/views/sheetlogdata.h"
+#include "reports/views/sheetquickmeas.h"
+#include "core/classfactory.h"
 
 #include "shipped_selection.h"
 
@@ -227,4 +232,69 @@ void BM_LoggedDataChartOf50000Points(benchmark::State& state)
 }
 BENCHMARK(BM_LoggedDataChartOf50000Points)->Unit(benchmark::kMillisecond);
 
+void BM_LoggedDataListOf50000Points(benchmark::State& state)
+{
+    App();
+    const CBenchLog log(50000);
+    QWidget host;
+    CSSheetLogData sheet;
+    sheet.Create(0, QRect(0, 0, 900, 500), &host, 1013);
+    for (auto _ : state)
+        sheet.Init(&log, false);
+    state.counters["rows"] = SSGetMaxRows(&sheet) - 11;
+}
+BENCHMARK(BM_LoggedDataListOf50000Points)->Unit(benchmark::kMillisecond);
+
+class CBenchQuickMeas : public CData, public CQuickMeas {
+    TV_DECLARE_CLASS(CBenchQuickMeas)
+public:
+    CBenchQuickMeas(CDataBase* pDB, const QString& ID) : CData(pDB, ID) {}
+    qint64 GetMeasDateTime() const override { return 1700000000; }
+    QString GetReference() const override { return QStringLiteral("QM"); }
+    QString GetDescription() const override { return QStringLiteral("Room"); }
+    int GetQMType() const override { return QMFlow; }
+    int GetValveKind() const override { return ValveProduct; }
+    QString GetProductName() const override { return QStringLiteral("BVT 20"); }
+    double GetKv() const override { return 2.5; }
+    double GetFlowRatio() const override { return 104; }
+    double GetMeasDp() const override { return 12000; }
+    double GetMeasFlow() const override { return 0.52 / 3600; }
+    double ComputeFlow() const override { return 0.5 / 3600; }
+    double GetMeasTemperature(int n) const override { return n == 0 ? 70.0 : -273.15; }
+    const CQuickMeas* GetNextInChain() const override { return Next; }
+    const CQuickMeas* Next = nullptr;
+};
+
+void BM_QuickMeasurementsOf5000(benchmark::State& state)
+{
+    App();
+    RegisterProjectClasses();
+    CClassFactory::Instance().Register(CBenchQuickMeas::StaticClassName(), &CBenchQuickMeas::NewObject);
+    CKelDatastruct project;
+    project.Init();
+    SetProjectDatabase(&project);
+    CTable* table = project.GetTable(QStringLiteral("QUICKMEAS_TAB"));
+    CBenchQuickMeas* previous = nullptr;
+    for (int i = 0; table && i < 5000; ++i) {
+        IDPTR ref;
+        project.CreateObject(ref, CBenchQuickMeas::StaticClassName());
+        auto* m = static_cast<CBenchQuickMeas*>(ref.MP);
+        table->Insert(ref, true);
+        if (previous && i % 5 != 0)
+            previous->Next = m;
+        previous = m;
+    }
+    QWidget host;
+    CSSheetQuickMeas sheet;
+    sheet.Create(0, QRect(0, 0, 1200, 800), &host, 1022);
+    for (auto _ : state)
+        sheet.Init(false, false, nullptr);
+    state.counters["rows"] = sheet.GetLastRow() - 7;
+    SetProjectDatabase(nullptr);
+    CClassFactory::Instance().Unregister(CBenchQuickMeas::StaticClassName());
+}
+BENCHMARK(BM_QuickMeasurementsOf5000)->Unit(benchmark::kMillisecond);
+
 } // namespace
+
+TV_IMPLEMENT_CLASS(CBenchQuickMeas)

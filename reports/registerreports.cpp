@@ -7,6 +7,8 @@
 #include "reports/print/reportexports.h"
 #include "reports/views/rviewhmcalc.h"
 #include "reports/views/rviewchart.h"
+#include "reports/views/rviewlogdata.h"
+#include "reports/views/rviewquickmeas.h"
 #include "reports/views/rviewsheets.h"
 #include "ui/formviewex.h"
 
@@ -22,6 +24,9 @@ void RegisterReportsLibrary()
     RegisterPrintDialog();
     // The logged-data chart, right view 8.
     RegisterChartView();
+    // The logged-data record as a list, right view 7, and the quick measurements, right view 17.
+    RegisterLogDataView();
+    RegisterQuickMeasView();
     // The hub selection view, right view 16.
     RegisterHubSelectionView();
     // The network calculation view, right view 5, and the exports the Project tab asks for.

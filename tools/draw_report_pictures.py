@@ -7,7 +7,7 @@ plain drawings, no maker's mark) and enters them in the manifest.
 IDB_PRINTPREVIEW32 are the preview's button strips: print, zoom in, zoom out, close, two pages,
 one page, next page, previous page. 2007 and 2010 mark the cards of the condensed network tree:
 a circuit (a supply and return loop through a terminal unit) and a module (a manifold feeding
-three branches), 16 px.
+three branches), 16 px. 2075 links a quick measurement to the one above it in its chain.
 """
 import os
 import sys
@@ -58,6 +58,11 @@ def g_module_icon():
             [rect(x, .3, x + .12, .9, BLUE) for x in (.14, .44, .74)])
 
 
+def g_link_icon():
+    # Two chain links, one above the other: the measurement continues the one above.
+    return framed(.3, .04, .7, .5, WHITE) + framed(.3, .5, .7, .96, WHITE) + [rect(.46, .3, .54, .7, DARK)]
+
+
 def g_pages(count):
     def draw(_):
         if count == 1:
@@ -80,6 +85,8 @@ def pictures():
          lambda: opaque(render(g_circuit_icon(), 16))),
         (2010, 'treemodule', 'condensed network tree: a module card (a header feeding three branches), 16 px',
          lambda: opaque(render(g_module_icon(), 16))),
+        (2075, 'measlink', 'quick measurements: the row continues the chain of the row above (two links), 16 px',
+         lambda: render(g_link_icon(), 16)),
     ]
 
 

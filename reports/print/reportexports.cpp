@@ -4,13 +4,18 @@
 #include "network_ui/grid/sheethmcalc.h"
 #include "reports/print/dlgprogressbar.h"
 #include "reports/views/reportsheets.h"
+#include "reports/views/sheetquickmeas.h"
 
 namespace {
 class CReportExports : public IReportExports {
 public:
-    std::unique_ptr<CSSheet> NewQuickMeasSheet() override { return nullptr; }
+    std::unique_ptr<CSSheet> NewQuickMeasSheet() override { return std::make_unique<CSSheetQuickMeas>(); }
     std::unique_ptr<CSSheet> NewHMSummSheet() override { return std::make_unique<CSSheetHMSumm>(); }
-    void InitQuickMeas(CSSheet&) override {}
+    void InitQuickMeas(CSSheet& sheet) override
+    {
+        if (auto* quick = dynamic_cast<CSSheetQuickMeas*>(&sheet))
+            quick->Init(true, false, nullptr);
+    }
     void InitHMSumm(CSSheet& sheet, CSSheet* target) override
     {
         if (auto* summary = dynamic_cast<CSSheetHMSumm*>(&sheet))

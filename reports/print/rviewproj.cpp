@@ -16,6 +16,8 @@
 #include "reports/print/networktreepages.h"
 #include "reports/print/printsources.h"
 #include "reports/views/reportsheets.h"
+#include "reports/views/sheetlogdata.h"
+#include "reports/views/sheetquickmeas.h"
 #include "ui/printinfo.h"
 
 #include <QGuiApplication>
@@ -311,10 +313,15 @@ bool CRViewProj::MakeJobSheets()
     case EPrintKind::LoggedData:
         m_pLoggedDataSheet.reset();
         m_pLoggedDataSheet = sheets ? sheets->NewLoggedDataSheet() : nullptr;
+        // The list sheets are this library's own where the registered sheets make none.
+        if (!m_pLoggedDataSheet)
+            m_pLoggedDataSheet = std::make_unique<CSSheetLogData>();
         return CreateHidden(m_pLoggedDataSheet.get(), this, kSmallSheetRect);
     case EPrintKind::QuickMeasurements:
         m_pQuickMeasSheet.reset();
         m_pQuickMeasSheet = sheets ? sheets->NewQuickMeasSheet() : nullptr;
+        if (!m_pQuickMeasSheet)
+            m_pQuickMeasSheet = std::make_unique<CSSheetQuickMeas>();
         return CreateHidden(m_pQuickMeasSheet.get(), this, kSmallSheetRect);
     case EPrintKind::CircuitPages:
         m_pCircuitSheet.reset();
@@ -527,11 +534,20 @@ void CRViewProj::BuildSingleSheetPages(QPainter* dc)
         }
         break;
     case EPrintKind::LoggedData:
-        if (sheets && sheet)
+        if (auto* list = dynamic_cast<CSSheetLogData*>(sheet))
+            list->Init(m_pLoggedData, true);
+        else if (sheets && sheet)
             sheets->InitLoggedDataSheet(*sheet, m_pLoggedData);
         break;
     case EPrintKind::QuickMeasurements:
-        if (sheets && sheet) {
+        if (auto* quick = dynamic_cast<CSSheetQuickMeas*>(sheet)) {
+            std::vector<const CQuickMeas*> chosen;
+            for (CData* object : GetModuleList())
+                if (const CQuickMeas* m = AsQuickMeas(object))
+                    chosen.push_back(m);
+            quick->Init(false, true, &chosen);
+            quick->FitColumns(width);
+        } else if (sheets && sheet) {
             sheets->InitQuickMeasSheet(*sheet, GetModuleList());
             sheets->FitQuickMeasColumns(*sheet, width);
         }

@@ -34,7 +34,7 @@ public:
     // nothing.
     virtual void SetColumnWidth(int col, double width);
     // The data columns (2 to the last) at table width × w / reference width, never narrower.
-    void FitColumns(int widthInPixels);
+    virtual void FitColumns(int widthInPixels);
     double GetReferenceWidth() const { return m_dReferenceWidth; }
     double GetBaseRowHeight() const { return m_dRowHeight; }
     // True when the last fill found something to show.

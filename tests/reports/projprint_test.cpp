@@ -4,7 +4,9 @@
 #include "projprint_support.h"
 
 #include "app/mainframe.h"
+#include "platform/ui/ssgrid.h"
 #include "platform/ui/winmessage.h"
+#include "reports/views/sheetlogdata.h"
 #include "ui/ctrlmessages.h"
 
 #include <QFile>
@@ -359,14 +361,13 @@ TEST_F(ProjPrintViewTest, JobWithoutAnyPageEndsAtOnceWithoutOutputOrMessage)
 TEST_F(ProjPrintViewTest, KindWhoseSheetCannotBeMadeEndsWithoutOutputAndSaysSoOnTheStatusBar)
 {
     CMainFrame frame;
-    // No sheets registered: the circuit, logged-data and quick-measurement sheets cannot be made.
+    // No sheets registered: the circuit sheet cannot be made (the logged-data and
+    // quick-measurement sheets are the library's own).
     CDS_HydroMod* hm = ModuleWithCircuits(nullptr, QStringLiteral("Boiler room"), 1, 1);
     CRankList list;
     ListOf(list, {hm});
     const std::function<void()> jobs[] = {
         [&] { m_View.SetModulePages(&list, false); m_View.SetCircuitPages(); m_View.SetModulePages(nullptr, true); },
-        [&] { m_View.SetLoggedData(false); m_View.SetLoggedData(true); },
-        [&] { m_View.SetQuickMeasurements(&list, false); m_View.SetQuickMeasurements(nullptr, true); },
     };
     for (const auto& job : jobs) {
         frame.SetPromptText(QString());
@@ -375,6 +376,27 @@ TEST_F(ProjPrintViewTest, KindWhoseSheetCannotBeMadeEndsWithoutOutputAndSaysSoOn
         EXPECT_TRUE(m_View.GetPages().isEmpty());
         EXPECT_EQ(frame.GetPromptText(), QStringLiteral("Command failed."));
     }
+}
+
+TEST_F(ProjPrintViewTest, ALoggedDataRecordPrintsAsItsListWithoutTheMarginColumn)
+{
+    CFixtureChartLog log(1, 3, 10);
+    log.FillAll(1);
+    m_View.SetLoggedDataRecord(&log);
+    bool listed = false, marginHidden = false;
+    m_View.AfterBegin = [&] {
+        auto* sheet = dynamic_cast<CSSheetLogData*>(m_View.GetLoggedDataSheet());
+        listed = sheet != nullptr;
+        marginHidden = sheet && SSIsColHidden(sheet, 1);
+    };
+    m_View.SetLoggedData(false);
+    m_View.SetLoggedData(true);
+    m_View.AfterBegin = nullptr;
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(marginHidden);
+    const QString text = m_Pdf.Text();
+    for (const char* shown : {"Log 7: Data list", "10 sec.", "Index", "Flow"})
+        EXPECT_TRUE(text.contains(QLatin1String(shown))) << shown << "\n" << text.toStdString();
 }
 
 TEST_F(ProjPrintViewTest, RenderedModulePageShowsHeaderInformationLineBandAndGrid)
