@@ -14,6 +14,7 @@
 // print view it chose. GUI thread only.
 
 #include "app/mainframe.h"
+#include "reports/views/rviewchart.h"
 #include "ui/dialogext.h"
 #include "ui/printinfo.h"
 
@@ -33,7 +34,6 @@ class CImageList;
 class CLog;
 class CRankList;
 class CRScrollView;
-class CRViewChart;
 class CRViewProj;
 class QCheckBox;
 class QComboBox;
