@@ -15,6 +15,7 @@
 #include "network/hub/hmhub.h"
 #include "network/hub/hubpicture.h"
 #include "network/module/location.h"
+#include "platform/ui/gridnotify.h"
 #include "platform/ui/ssgrid.h"
 #include "project/selectedinfos.h"
 #include "project/techparam.h"
@@ -616,4 +617,49 @@ TEST_F(IndSelHubTest, AHubLeftInTheTemporaryTableIsNotTakenForTheNextOne)
     EXPECT_EQ(Hub()->GetSelectedInfos()->GetReference(0), QStringLiteral("Flat 3"));
     EXPECT_EQ(Hub()->GetPos(), 1);
     EXPECT_EQ(m_pTemporary->Get(leftover.ID), leftover.MP);
+}
+
+TEST_F(IndSelHubTest, WhileTheApplicationIsOpenTheSheetsReactToTheirGroupButtonsOnly)
+{
+    ShowHubs();
+    ASSERT_TRUE(m_pHub->IsApplicationNotSet());
+    CSSheetSorvane* sheet = View()->GetStationSheet();
+    auto* station = dynamic_cast<CDS_HydroMod*>(m_pHub->GetHubPicture()->GetStation(2).MP);
+    ASSERT_NE(station, nullptr);
+    const double flow = station->GetpTermUnit()->GetQ();
+
+    CGridCellNotify click;
+    click.Code = SSN_CLICK;
+    click.Col = 6;
+    click.Row = 7;
+    emit sheet->Click(click);
+    QList<int> highlighted;
+    sheet->GetSelectedRows(&highlighted);
+    EXPECT_TRUE(highlighted.isEmpty());
+
+    sheet->SetData(6, 7, QStringLiteral("2"));
+    CGridCellNotify edit;
+    edit.Code = SSN_EDITCHANGE;
+    edit.Col = 6;
+    edit.Row = 7;
+    emit sheet->EditChange(edit);
+    CGridLeaveCellNotify leave;
+    leave.Code = SSN_LEAVECELL;
+    leave.Col = 6;
+    leave.Row = 7;
+    leave.NewCol = 6;
+    leave.NewRow = 8;
+    emit sheet->LeaveCell(leave);
+    EXPECT_EQ(leave.Answer, 1);
+    EXPECT_FALSE(sheet->HasPendingChange());
+    EXPECT_DOUBLE_EQ(station->GetpTermUnit()->GetQ(), flow);
+
+    QList<int> buttons;
+    sheet->GetExpandCollapseColumnsButtons(2, &buttons);
+    ASSERT_FALSE(buttons.isEmpty());
+    const int state = sheet->IsColumnGroupCollapsed(buttons.first(), 2);
+    click.Col = buttons.first();
+    click.Row = 2;
+    emit sheet->Click(click);
+    EXPECT_EQ(sheet->IsColumnGroupCollapsed(buttons.first(), 2), 1 - state);
 }
