@@ -11,6 +11,7 @@
 // A power record of 50 000 points filled into the chart and drawn offscreen. Goal: under 500 ms.
 
 #include "core/database.h"
+#include "network/components/termunit.h"
 #include "network/hub/hmhub.h"
 #include "network/hub/hubpicture.h"
 #include "network/module/hydromod.h"
@@ -177,6 +178,8 @@ void BM_HubStationFlowApplied(benchmark::State& state)
     view.resize(1200, 800);
     view.Redraw(hub);
     CSSheetSorvane* sheet = view.GetStationSheet();
+    auto* station = dynamic_cast<CDS_HydroMod*>(picture.GetStation(2).MP);
+    const double before = station ? station->GetpTermUnit()->GetQ() : 0;
     int turn = 0;
     for (auto _ : state) {
         // Two flows in turn, so that every pass changes the station.
@@ -192,6 +195,8 @@ void BM_HubStationFlowApplied(benchmark::State& state)
         leave.NewRow = 8;
         emit sheet->LeaveCell(leave);
     }
+    if (!station || station->GetpTermUnit()->GetQ() == before)
+        state.SkipWithError("flow not applied");
     state.counters["stations"] = hub->GetItemCount();
 }
 BENCHMARK(BM_HubStationFlowApplied)->Unit(benchmark::kMillisecond);
