@@ -15,6 +15,7 @@
 #include "network/hub/hmhub.h"
 #include "network/hub/hubpicture.h"
 #include "network/module/location.h"
+#include "network_ui/picklists/dlgcomboboxhm.h"
 #include "platform/ui/gridnotify.h"
 #include "platform/ui/ssgrid.h"
 #include "project/selectedinfos.h"
@@ -66,6 +67,8 @@ protected:
         IndSelBvTest::PrepareDatabases();
         m_App->SetHubUsed(true);
         RegisterHubSelectionView();
+        // The program's own default for the hub lists: their first candidate.
+        m_PreviousHook = SetHubListDefaultHook(&CDlgComboBoxHM::FirstHubCandidate);
     }
     void SetUp() override
     {
@@ -115,17 +118,31 @@ protected:
         ASSERT_TRUE(DB().CreateObject(m_DpCValve, QStringLiteral("CDB_HubValv"), QStringLiteral("HUBTEST_HV_DPC")));
         auto* valve = static_cast<CDB_HubValv*>(m_DpCValve.MP);
         valve->SetValveID(product->GetID());
+        valve->SetName(QStringLiteral("HUBTEST DpC"));
         valve->m_iKind = 2;
         valves->Insert(m_DpCValve, true);
+        // The hub lists reach a return valve through the supply/return link of the hub's type.
+        auto* links = dynamic_cast<CTable*>(DB().Get(QStringLiteral("HUBSUPRET_TAB")).MP);
+        ASSERT_NE(links, nullptr);
+        ASSERT_TRUE(DB().CreateObject(m_DpCLink, QStringLiteral("CDB_HubSupRetLnk"), QStringLiteral("HUBTEST_LNK_DPC")));
+        auto* link = static_cast<CDB_HubSupRetLnk*>(m_DpCLink.MP);
+        link->SetLinkID(QStringLiteral("DPCTYPE_STD"));
+        link->m_Text1 = QStringLiteral("SV");
+        link->m_Text2 = QStringLiteral("HUBTEST_DPC");
+        valve->m_Text1 = link->m_Text2;
+        links->Insert(m_DpCLink, true);
     }
     void TearDown() override
     {
         if (m_DpCValve.MP)
             DB().DeleteObject(m_DpCValve, true);
+        if (m_DpCLink.MP)
+            DB().DeleteObject(m_DpCLink, true);
         if (m_pDpCProduct)
             m_pDpCProduct->SetFreeInt1(m_uDpCFreeInt1);
         IndSelBvTest::TearDown();
         RegisterRightView(CRViewSSelHub::kRightViewIndex, {});
+        SetHubListDefaultHook(m_PreviousHook);
     }
     // The partner valve of the type chosen as the user would.
     void ChoosePartner(const QString& typeID)
@@ -156,8 +173,10 @@ protected:
     CTable* m_pTemporary = nullptr;
     CTable* m_pSelected = nullptr;
     IDPTR m_DpCValve;
+    IDPTR m_DpCLink;
     CDB_DpController* m_pDpCProduct = nullptr;
     quint32 m_uDpCFreeInt1 = 0;
+    HubListDefaultFn m_PreviousHook = nullptr;
 };
 
 } // namespace
@@ -586,8 +605,10 @@ TEST_F(IndSelHubTest, TheHubRowOfAControllerHubOffersNoLockOnItsBalancingValve)
         dynamic_cast<CDS_HydroMod*>(m_pHub->GetHubPicture()->GetStation(pos).MP)->GetpTermUnit()->SetQ(0.0001, true);
     m_pHub->UpdateTmpHub(false);
     CSSheetSorvane* sheet = View()->GetHubSheet();
-    // The controller's group replaces the main supply valve's.
+    // The controller's group replaces the main supply valve's, with the partner valve's name.
     EXPECT_FALSE(SSIsColHidden(sheet, 24));
+    EXPECT_FALSE(Hub()->GetSupRetID().isEmpty());
+    EXPECT_EQ(sheet->GetCellText(24, 6), QStringLiteral("HUBTEST DpC"));
     EXPECT_TRUE(SSIsColHidden(sheet, 11));
     // The measuring valve is the hub's balancing valve: its cell stands for it, yet offers no lock.
     ASSERT_EQ(sheet->GetLockLocation(16, 6), int(eBVprim));
