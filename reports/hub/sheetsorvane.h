@@ -147,6 +147,7 @@ private:
     bool ToggleGroupButton(int col);
     void ReadPendingNumber(int col, int row, const QString& typed);
     void RestoreKvsList(int col, int row);
+    int DropDownKind(int col, CDS_HydroMod* module) const;
     bool ApplyName(CDS_HydroMod* module, bool hub);
     bool ApplyHubChange(int col);
     bool ApplyStationChange(int col, CDS_HydroMod* station);

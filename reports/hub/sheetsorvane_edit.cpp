@@ -263,6 +263,20 @@ void CSSheetSorvane::OnComboDropDown(int col, int row)
         m_pCvPopup = std::make_unique<CDlgHubCvCB>(this);
     if (m_pListPopup->isVisible() || m_pCvPopup->isVisible())
         return;
+    const int kind = DropDownKind(col, module);
+    CWaitCursor wait;
+    if (col == 35 && !m_bHubMode) {
+        m_bPendingChange = true;
+        m_pCvPopup->OpenAtCell(SorvEdStation(module), col, row);
+    } else if (kind >= 0) {
+        m_bPendingChange = true;
+        m_pListPopup->OpenAtCell(module, kind, col, row);
+    }
+}
+
+// The pick-list kind of a list column for the row's module; -1 for none.
+int CSSheetSorvane::DropDownKind(int col, CDS_HydroMod* module) const
+{
     const bool direct = m_pHub->GetSelectionMode() == 3;
     int kind = -1;
     switch (col) {
@@ -273,7 +287,8 @@ void CSSheetSorvane::OnComboDropDown(int col, int row)
             const bool ball = m_pHub->GetBalTypeID() == QLatin1String("SHUTTYPE_BALL");
             kind = ball ? (direct ? PLK_HubShutoff : PLK_SvProduct) : (direct ? PLK_HubValve : PLK_BvPrimProduct);
         } else {
-            const bool bvc = SorvEdStation(module) && SorvEdStation(module)->GetBalTypeID() == QLatin1String("RVTYPE_BVC");
+            CDS_HmHubStation* station = SorvEdStation(module);
+            const bool bvc = station && station->GetBalTypeID() == QLatin1String("RVTYPE_BVC");
             kind = direct ? PLK_HubStationValve : bvc ? PLK_CvProduct : PLK_BvPrimProduct;
         }
         break;
@@ -285,18 +300,11 @@ void CSSheetSorvane::OnComboDropDown(int col, int row)
     case 44: kind = PLK_CircPipeSize; break;
     default: break;
     }
-    // Columns 16 and 24 belong to the hub sheet's lists only there; 14 to 44 to the stations'.
+    // The hub sheet lists columns 16 and 24 only; the station sheet has no column 24.
     const bool hubColumn = col == 16 || col == 24;
     if ((m_bHubMode && !hubColumn) || (!m_bHubMode && col == 24))
-        kind = -1;
-    CWaitCursor wait;
-    if (col == 35 && !m_bHubMode) {
-        m_bPendingChange = true;
-        m_pCvPopup->OpenAtCell(SorvEdStation(module), col, row);
-    } else if (kind >= 0) {
-        m_bPendingChange = true;
-        m_pListPopup->OpenAtCell(module, kind, col, row);
-    }
+        return -1;
+    return kind;
 }
 
 void CSSheetSorvane::OnSpreadComboClosed(QWidget* popup, bool result)
@@ -385,8 +393,8 @@ void CSSheetSorvane::OnTextTipFetch(CGridTextTipNotify& tip)
     tip.Show = 0;
     if (!m_pHub || tip.Row < kFirstDataRow)
         return;
-    const QString text =
-        (m_bHubMode && tip.Col == 6 ? m_pHub->GetMaxFlowWarning() : GetCellText(tip.Col, tip.Row)).left(SS_TIP_TEXT_MAX);
+    const QString full = m_bHubMode && tip.Col == 6 ? m_pHub->GetMaxFlowWarning() : GetCellText(tip.Col, tip.Row);
+    const QString text = full.left(SS_TIP_TEXT_MAX);
     if (text.isEmpty())
         return;
     tip.Width = qint16(std::min(GetTipTextWidth(text), 32767));

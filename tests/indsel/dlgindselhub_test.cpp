@@ -124,7 +124,8 @@ protected:
         // The hub lists reach a return valve through the supply/return link of the hub's type.
         auto* links = dynamic_cast<CTable*>(DB().Get(QStringLiteral("HUBSUPRET_TAB")).MP);
         ASSERT_NE(links, nullptr);
-        ASSERT_TRUE(DB().CreateObject(m_DpCLink, QStringLiteral("CDB_HubSupRetLnk"), QStringLiteral("HUBTEST_LNK_DPC")));
+        ASSERT_TRUE(
+            DB().CreateObject(m_DpCLink, QStringLiteral("CDB_HubSupRetLnk"), QStringLiteral("HUBTEST_LNK_DPC")));
         auto* link = static_cast<CDB_HubSupRetLnk*>(m_DpCLink.MP);
         link->SetLinkID(QStringLiteral("DPCTYPE_STD"));
         link->m_Text1 = QStringLiteral("SV");
