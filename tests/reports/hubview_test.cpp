@@ -22,6 +22,7 @@
 #include "reports/hub/sheetsorvane.h"
 #include "selection/keldatabase.h"
 
+#include <QApplication>
 #include <QScrollBar>
 
 namespace {
@@ -703,6 +704,43 @@ TEST_F(HubViewTest, ATipShowsTheTextOfADataCellOnly)
             EXPECT_EQ(tip.Text, Stations()->GetCellText(c.col, c.row));
             EXPECT_GT(tip.Width, 0);
         }
+    }
+}
+
+// The list pop-up the sheets opened, or null.
+CDlgComboBoxHM* HubEditOpenList()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* list = qobject_cast<CDlgComboBoxHM*>(w); list && list->isVisible())
+            return list;
+    return nullptr;
+}
+
+TEST_F(HubViewTest, ADropDownOpensTheListOfItsColumnForTheRowsModule)
+{
+    ASSERT_NE(Build(3, 2), nullptr);
+    const struct {
+        bool stations;
+        int col, row, kind; // kind -1: no list opens
+    } cases[] = {{true, 14, 7, PLK_HubStationBalType}, {true, 44, 7, PLK_CircPipeSize}, {true, 24, 7, -1},
+                 {false, 5, 6, -1}, {true, 14, 4, -1}};
+    for (const auto& c : cases) {
+        CSSheetSorvane* sheet = c.stations ? Stations() : HubSheet();
+        CGridCellNotify n;
+        n.Code = SSN_DROPDOWN;
+        n.Col = c.col;
+        n.Row = c.row;
+        emit sheet->DropDown(n);
+        CDlgComboBoxHM* list = HubEditOpenList();
+        if (c.kind < 0) {
+            EXPECT_EQ(list, nullptr) << c.col << "," << c.row;
+            continue;
+        }
+        ASSERT_NE(list, nullptr) << c.col;
+        EXPECT_EQ(list->GetKind(), c.kind);
+        EXPECT_EQ(list->GetModule(), Station(2));
+        list->CloseAndNotify();
+        EXPECT_FALSE(sheet->HasPendingChange());
     }
 }
 
