@@ -2,6 +2,8 @@
 // Goal: under 200 ms.
 // The station sheet of a 24-station hub over the shipped catalogue built and filled.
 // Goal: under 100 ms.
+// One typed station flow of a 24-station hub applied in the hub view: computed and both sheets
+// refreshed. Goal: under 50 ms.
 // The recursive export of a 150-module branch into a hidden network grid behind its progress
 // window. Goal: under 5 s.
 // The full network tree of a 500-module network laid out over its pages on an A4 page at 300 dpi.
@@ -11,6 +13,7 @@
 // 5000 quick measurements (chains of five) filled into the view's sheet. Goal: under 400 ms.
 
 #include "core/database.h"
+#include "network/components/termunit.h"
 #include "network/hub/hmhub.h"
 #include "network/hub/hubpicture.h"
 #include "network/module/hydromod.h"
@@ -18,6 +21,8 @@
 #include "project/datastruct.h"
 #include "project/registerproject.h"
 #include "platform/ui/ssgrid.h"
+#include "platform/ui/gridnotify.h"
+#include "reports/hub/rviewsselhub.h"
 #include "reports/hub/sheetsorvane.h"
 #include "network_ui/grid/sheethmcalc.h"
 #include "reports/print/dlgprogressbar.h"
@@ -154,6 +159,52 @@ void BM_HubSheetOf24Stations(benchmark::State& state)
     state.counters["rows"] = SSGetMaxRows(&sheet) - 5;
 }
 BENCHMARK(BM_HubSheetOf24Stations)->Unit(benchmark::kMillisecond);
+
+void BM_HubStationFlowApplied(benchmark::State& state)
+{
+    App();
+    RegisterNetworkClasses();
+    bench_shipped::Shipped& shipped = bench_shipped::Catalogue();
+    if (!shipped.ok) {
+        state.SkipWithError("shipped catalogue");
+        return;
+    }
+    CHubPicture picture;
+    IDPTR out;
+    picture.BuildHub(out, QStringLiteral("TMPHUB_TAB"), 1, 24, 0, true, QStringLiteral("RVTYPE_BV"),
+                     FollowRef(QStringLiteral("HUBCONN_EXT34"), &shipped.db), 0, true, QStringLiteral("PROJ_WC"));
+    CDS_HmHub* hub = picture.GetHub();
+    if (!hub || hub->GetItemCount() != 24) {
+        state.SkipWithError("hub of 24 stations");
+        return;
+    }
+    hub->ComputeAll();
+    CRViewSSelHub view;
+    view.resize(1200, 800);
+    view.Redraw(hub);
+    CSSheetSorvane* sheet = view.GetStationSheet();
+    auto* station = dynamic_cast<CDS_HydroMod*>(picture.GetStation(2).MP);
+    const double before = station ? station->GetpTermUnit()->GetQ() : 0;
+    int turn = 0;
+    for (auto _ : state) {
+        // Two flows in turn, so that every pass changes the station.
+        sheet->SetData(6, 7, (++turn % 2) ? QStringLiteral("150") : QStringLiteral("300"));
+        CGridCellNotify edit;
+        edit.Col = 6;
+        edit.Row = 7;
+        emit sheet->EditChange(edit);
+        CGridLeaveCellNotify leave;
+        leave.Col = 6;
+        leave.Row = 7;
+        leave.NewCol = 6;
+        leave.NewRow = 8;
+        emit sheet->LeaveCell(leave);
+    }
+    if (!station || station->GetpTermUnit()->GetQ() == before)
+        state.SkipWithError("flow not applied");
+    state.counters["stations"] = hub->GetItemCount();
+}
+BENCHMARK(BM_HubStationFlowApplied)->Unit(benchmark::kMillisecond);
 
 // A root module with 149 sub-modules of two circuits each.
 void BM_ExportRecursive150Modules(benchmark::State& state)

@@ -11,6 +11,7 @@
 #include "network/hub/hmhub.h"
 #include "network/hub/hubpicture.h"
 #include "network/module/location.h"
+#include "platform/ui/gridnotify.h"
 #include "platform/ui/ssgrid.h"
 #include "platform/ui/winmessage.h"
 #include "project/datastruct.h"
@@ -96,6 +97,30 @@ void CRViewSSelHub::ConnectSheet(CSSheetSorvane* sheet)
 {
     sheet->installEventFilter(this);
     sheet->viewport()->installEventFilter(this);
+    sheet->SetHubView(this);
+    connect(sheet, &TSpread::Click, this, [this, sheet](CGridCellNotify& n) {
+        m_pCurrent = sheet;
+        if (sheet->OnCellClicked(n.Col, n.Row, sheet == m_pHubSheet ? m_pStationSheet : m_pHubSheet))
+            Relayout();
+    });
+    connect(sheet, &TSpread::DblClick, this, [sheet](CGridCellNotify& n) { sheet->OnCellDblClicked(n.Col, n.Row); });
+    connect(sheet, &TSpread::EditChange, this, [sheet](CGridCellNotify& n) { sheet->OnEditChange(n.Col, n.Row); });
+    connect(sheet, &TSpread::LeaveCell, this,
+            [sheet](CGridLeaveCellNotify& n) { n.Answer = sheet->OnLeaveCell(n.Col, n.Row, n.NewCol, n.NewRow); });
+    connect(sheet, &TSpread::KeyPress, this, [sheet](CGridKeyNotify& n) { sheet->OnKeyDown(n.Key); });
+    connect(sheet, &TSpread::DropDown, this, [sheet](CGridCellNotify& n) { sheet->OnComboDropDown(n.Col, n.Row); });
+    connect(sheet, &TSpread::DragDrop, this, [sheet](CGridDragDropNotify& n) { n.Answer = sheet->OnDragDrop(n); });
+    connect(sheet, &TSpread::TextTipFetch, this, [sheet](CGridTextTipNotify& n) {
+        n.Reserved = 0;
+        sheet->OnTextTipFetch(n);
+    });
+    // Only the station sheet has check boxes: the active cell is the one clicked.
+    connect(sheet, &TSpread::Command, this, [this, sheet](CGridNotify& n) {
+        if (sheet != m_pStationSheet || n.Code != SSN_CMD_BUTTONCLICKED)
+            return;
+        const int col = sheet->GetActiveCol(), row = sheet->GetActiveRow();
+        sheet->SetStationInService(col, row, sheet->GetCellText(col, row) == QLatin1String("1"));
+    });
 }
 
 bool CRViewSSelHub::IsHubDialogWaiting() { return pDlgIndSelHub && pDlgIndSelHub->IsApplicationNotSet(); }

@@ -19,6 +19,8 @@
 #include "network/components/termunit.h"
 #include "network/hub/hmhub.h"
 #include "network/module/location.h"
+#include "network_ui/picklists/dlgcomboboxhm.h"
+#include "network_ui/picklists/dlghubcvcb.h"
 #include "platform/ui/gridlooks.h"
 #include "project/selectedinfos.h"
 
@@ -540,9 +542,10 @@ void CSSheetSorvane::WriteStation(int row, CDS_HydroMod* module)
             FormatEditPhysValue(33, row, PHYS_DIFFPRESS, 0, kSorvCellStyle, false);
             SetBackColor(31, row, 31, row, kSorvInput, false);
         } else if (dpMode == 5) {
+            // Mode 5 holds the reference Dp first, the reference flow second.
             FormatEditPhysValue(31, row, PHYS_DIFFPRESS, unit->GetDp(), kSorvCellStyle, false);
-            FormatEditPhysValue(32, row, PHYS_FLOW, a, kSorvCellStyle, false);
-            FormatEditPhysValue(33, row, PHYS_DIFFPRESS, b, kSorvCellStyle, false);
+            FormatEditPhysValue(32, row, PHYS_FLOW, b, kSorvCellStyle, false);
+            FormatEditPhysValue(33, row, PHYS_DIFFPRESS, a, kSorvCellStyle, false);
             SetBackColor(32, row, 33, row, kSorvInput, false);
         }
     }
@@ -799,6 +802,8 @@ void CSSheetSorvane::SyncMasterButton(CSSheetSorvane* stationSheet)
 
 void CSSheetSorvane::HighlightRow(int row)
 {
+    if (m_bHubMode)
+        return;
     // A row already highlighted keeps the others: the menu then works on all of them.
     QList<int> rows;
     GetSelectedRows(&rows);

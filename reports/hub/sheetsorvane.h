@@ -7,16 +7,26 @@
 //
 // Invariant: data rows start at row 6 and keep their module as the parameter of column 53, which
 // is always hidden; header rows and column 53 are colour-fixed (0x780). Every rebuild starts from
-// a grid the view emptied; Init builds the frame, the fills write the rows. The sheets are
-// read-only: no cell applies a change to the model. GUI thread only.
+// a grid the view emptied; Init builds the frame, the fills write the rows. An edit waits as the
+// pending change of one cell (cleared by every Init) until the cell is left or Enter is pressed;
+// an applied change computes the row's network, refreshes the view and the dialog's Select
+// button. While the hub dialog waits for the application only the group buttons react. GUI
+// thread only.
 
 #include "ui/ssheet.h"
 
 #include <QList>
 
+#include <memory>
+
 class CDS_HmHub;
 class CDS_HydroMod;
 class CDataBase;
+class CDlgComboBoxHM;
+class CDlgHubCvCB;
+class CRViewSSelHub;
+struct CGridDragDropNotify;
+struct CGridTextTipNotify;
 
 class CSSheetSorvane : public CSSheet {
     Q_OBJECT
@@ -64,6 +74,44 @@ public:
     // The expand/collapse buttons whose group the user left expanded, for this sheet's mode.
     QList<int>& ExpandedGroups() { return m_bHubMode ? m_ExpandedHub : m_ExpandedStation; }
 
+    // ---- editing (sheetsorvane_edit.cpp) ----------------------------------------------------
+    // The view that is refreshed after an applied change (not owned; null: no refresh).
+    void SetHubView(CRViewSSelHub* view) { m_pView = view; }
+    // A click: the group buttons of row 2 (the hub sheet's master button folds or unfolds every
+    // group of both sheets), then the clicked cell becomes the pending cell. True when the view
+    // must lay the sheets out again.
+    bool OnCellClicked(int col, int row, CSSheetSorvane* other);
+    // Column 39 of a control valve given by its Kvs becomes a typed number cell.
+    void OnCellDblClicked(int col, int row);
+    // Reads the edited cell into the pending change: text, a number in the user's unit (empty
+    // counts as 0; an unreadable text empties the cell unless it reads once an exponent mark or
+    // a sign is dropped, then it stays and nothing is pending) or a list cell's object.
+    void OnEditChange(int col, int row);
+    // Applies what is pending; 1 keeps the active cell, 0 lets it move to the new cell.
+    int OnLeaveCell(int col, int row, int newCol, int newRow);
+    // Enter (13) applies the active cell's edit.
+    void OnKeyDown(int key);
+    // Opens the in-cell list of the column for the row's module (nothing for other columns).
+    void OnComboDropDown(int col, int row);
+    // One editable cell dragged down its column: its value goes to every row of the range;
+    // anything else changes nothing. 1 when the drop was taken.
+    int OnDragDrop(const CGridDragDropNotify& n);
+    // The tip of a data cell: the hub's flow limit warning in column 6 of the hub sheet, else
+    // the cell's text, at its measured width.
+    void OnTextTipFetch(CGridTextTipNotify& tip);
+    // The check box of column 3: ticked is in service. A change computes the station's network.
+    void SetStationInService(int col, int row, bool ticked);
+    // The pending change written into the row's hub or station (SI values); true when the
+    // model changed and was computed. The dialog's Select button follows in every case.
+    bool ApplyPendingChange(int col, int row);
+    // The master button: every group expanded (true) or folded (false), then the button toggled.
+    bool ToggleAllGroups();
+    void ExpandAllGroups();
+    void CollapseAllGroups();
+    bool HasPendingChange() const { return m_bPendingChange; }
+    // A pop-up's choice is already in the module: computed and refreshed.
+    void OnSpreadComboClosed(QWidget* popup, bool result) override;
+
 private:
     struct SColumn {
         int col;
@@ -95,6 +143,24 @@ private:
     void PutText(int col, int row, const QString& text, bool red = false);
     void PutValue(int col, int row, int quantity, double value, bool red = false);
     void PutList(int col, int row, const QString& text, quintptr param);
+    // Editing helpers (sheetsorvane_edit.cpp).
+    bool ToggleGroupButton(int col);
+    void ReadPendingNumber(int col, int row, const QString& typed);
+    void RestoreKvsList(int col, int row);
+    int DropDownKind(int col, CDS_HydroMod* module) const;
+    bool ApplyName(CDS_HydroMod* module, bool hub);
+    bool ApplyHubChange(int col);
+    bool ApplyStationChange(int col, CDS_HydroMod* station);
+    bool ApplyStationValue(int col, CDS_HydroMod* station);
+    bool ApplyStationChoice(int col, CDS_HydroMod* station);
+    bool ApplyKvs(CDS_HydroMod* station);
+    bool ApplyPipeChoice(int col, CDS_HydroMod* station);
+    bool CopyAccessoriesDown(int sourceRow, int first, int last);
+    void AfterChange(CDS_HydroMod* module);
+    CRViewSSelHub* m_pView = nullptr; // not owned
+    bool m_bDeferCompute = false;     // a drag fill computes once, after its last row
+    std::unique_ptr<CDlgComboBoxHM> m_pListPopup;
+    std::unique_ptr<CDlgHubCvCB> m_pCvPopup;
     bool m_bPendingChange = false;
     bool m_bHubMode = false;
     bool m_bEditingStoredHub = false;

@@ -15,6 +15,8 @@
 #include "network/hub/hmhub.h"
 #include "network/hub/hubpicture.h"
 #include "network/module/location.h"
+#include "network_ui/picklists/dlgcomboboxhm.h"
+#include "platform/ui/gridnotify.h"
 #include "platform/ui/ssgrid.h"
 #include "project/selectedinfos.h"
 #include "project/techparam.h"
@@ -66,6 +68,8 @@ protected:
         IndSelBvTest::PrepareDatabases();
         m_App->SetHubUsed(true);
         RegisterHubSelectionView();
+        // The program's own default for the hub lists: their first candidate.
+        m_PreviousHook = SetHubListDefaultHook(&CDlgComboBoxHM::FirstHubCandidate);
     }
     void SetUp() override
     {
@@ -115,17 +119,32 @@ protected:
         ASSERT_TRUE(DB().CreateObject(m_DpCValve, QStringLiteral("CDB_HubValv"), QStringLiteral("HUBTEST_HV_DPC")));
         auto* valve = static_cast<CDB_HubValv*>(m_DpCValve.MP);
         valve->SetValveID(product->GetID());
+        valve->SetName(QStringLiteral("HUBTEST DpC"));
         valve->m_iKind = 2;
         valves->Insert(m_DpCValve, true);
+        // The hub lists reach a return valve through the supply/return link of the hub's type.
+        auto* links = dynamic_cast<CTable*>(DB().Get(QStringLiteral("HUBSUPRET_TAB")).MP);
+        ASSERT_NE(links, nullptr);
+        ASSERT_TRUE(
+            DB().CreateObject(m_DpCLink, QStringLiteral("CDB_HubSupRetLnk"), QStringLiteral("HUBTEST_LNK_DPC")));
+        auto* link = static_cast<CDB_HubSupRetLnk*>(m_DpCLink.MP);
+        link->SetLinkID(QStringLiteral("DPCTYPE_STD"));
+        link->m_Text1 = QStringLiteral("SV");
+        link->m_Text2 = QStringLiteral("HUBTEST_DPC");
+        valve->m_Text1 = link->m_Text2;
+        links->Insert(m_DpCLink, true);
     }
     void TearDown() override
     {
         if (m_DpCValve.MP)
             DB().DeleteObject(m_DpCValve, true);
+        if (m_DpCLink.MP)
+            DB().DeleteObject(m_DpCLink, true);
         if (m_pDpCProduct)
             m_pDpCProduct->SetFreeInt1(m_uDpCFreeInt1);
         IndSelBvTest::TearDown();
         RegisterRightView(CRViewSSelHub::kRightViewIndex, {});
+        SetHubListDefaultHook(m_PreviousHook);
     }
     // The partner valve of the type chosen as the user would.
     void ChoosePartner(const QString& typeID)
@@ -156,8 +175,10 @@ protected:
     CTable* m_pTemporary = nullptr;
     CTable* m_pSelected = nullptr;
     IDPTR m_DpCValve;
+    IDPTR m_DpCLink;
     CDB_DpController* m_pDpCProduct = nullptr;
     quint32 m_uDpCFreeInt1 = 0;
+    HubListDefaultFn m_PreviousHook = nullptr;
 };
 
 } // namespace
@@ -586,8 +607,10 @@ TEST_F(IndSelHubTest, TheHubRowOfAControllerHubOffersNoLockOnItsBalancingValve)
         dynamic_cast<CDS_HydroMod*>(m_pHub->GetHubPicture()->GetStation(pos).MP)->GetpTermUnit()->SetQ(0.0001, true);
     m_pHub->UpdateTmpHub(false);
     CSSheetSorvane* sheet = View()->GetHubSheet();
-    // The controller's group replaces the main supply valve's.
+    // The controller's group replaces the main supply valve's, with the partner valve's name.
     EXPECT_FALSE(SSIsColHidden(sheet, 24));
+    EXPECT_FALSE(Hub()->GetSupRetID().isEmpty());
+    EXPECT_EQ(sheet->GetCellText(24, 6), QStringLiteral("HUBTEST DpC"));
     EXPECT_TRUE(SSIsColHidden(sheet, 11));
     // The measuring valve is the hub's balancing valve: its cell stands for it, yet offers no lock.
     ASSERT_EQ(sheet->GetLockLocation(16, 6), int(eBVprim));
@@ -617,4 +640,49 @@ TEST_F(IndSelHubTest, AHubLeftInTheTemporaryTableIsNotTakenForTheNextOne)
     EXPECT_EQ(Hub()->GetSelectedInfos()->GetReference(0), QStringLiteral("Flat 3"));
     EXPECT_EQ(Hub()->GetPos(), 1);
     EXPECT_EQ(m_pTemporary->Get(leftover.ID), leftover.MP);
+}
+
+TEST_F(IndSelHubTest, WhileTheApplicationIsOpenTheSheetsReactToTheirGroupButtonsOnly)
+{
+    ShowHubs();
+    ASSERT_TRUE(m_pHub->IsApplicationNotSet());
+    CSSheetSorvane* sheet = View()->GetStationSheet();
+    auto* station = dynamic_cast<CDS_HydroMod*>(m_pHub->GetHubPicture()->GetStation(2).MP);
+    ASSERT_NE(station, nullptr);
+    const double flow = station->GetpTermUnit()->GetQ();
+
+    CGridCellNotify click;
+    click.Code = SSN_CLICK;
+    click.Col = 6;
+    click.Row = 7;
+    emit sheet->Click(click);
+    QList<int> highlighted;
+    sheet->GetSelectedRows(&highlighted);
+    EXPECT_TRUE(highlighted.isEmpty());
+
+    sheet->SetData(6, 7, QStringLiteral("2"));
+    CGridCellNotify edit;
+    edit.Code = SSN_EDITCHANGE;
+    edit.Col = 6;
+    edit.Row = 7;
+    emit sheet->EditChange(edit);
+    CGridLeaveCellNotify leave;
+    leave.Code = SSN_LEAVECELL;
+    leave.Col = 6;
+    leave.Row = 7;
+    leave.NewCol = 6;
+    leave.NewRow = 8;
+    emit sheet->LeaveCell(leave);
+    EXPECT_EQ(leave.Answer, 1);
+    EXPECT_FALSE(sheet->HasPendingChange());
+    EXPECT_DOUBLE_EQ(station->GetpTermUnit()->GetQ(), flow);
+
+    QList<int> buttons;
+    sheet->GetExpandCollapseColumnsButtons(2, &buttons);
+    ASSERT_FALSE(buttons.isEmpty());
+    const int state = sheet->IsColumnGroupCollapsed(buttons.first(), 2);
+    click.Col = buttons.first();
+    click.Row = 2;
+    emit sheet->Click(click);
+    EXPECT_EQ(sheet->IsColumnGroupCollapsed(buttons.first(), 2), 1 - state);
 }

@@ -15,12 +15,14 @@
 #include "network/hub/hubpicture.h"
 #include "network/module/location.h"
 #include "network/registernetwork.h"
+#include "platform/ui/gridnotify.h"
 #include "platform/ui/ssgrid.h"
 #include "project/selectedinfos.h"
 #include "reports/hub/rviewsselhub.h"
 #include "reports/hub/sheetsorvane.h"
 #include "selection/keldatabase.h"
 
+#include <QApplication>
 #include <QScrollBar>
 
 namespace {
@@ -412,6 +414,334 @@ TEST_F(HubViewTest, ANarrowViewScrollsOverAtLeastTheMinimumWidth)
     QCoreApplication::processEvents();
     EXPECT_EQ(HubSheet()->x(), -bar->maximum());
     EXPECT_EQ(Stations()->x(), -bar->maximum());
+}
+
+// ---- editing in the sheets, through the grid's own notifications ------------------------------
+
+// The user's text in a cell, then the grid's edit-change notification for it.
+void HubEditType(CSSheetSorvane* sheet, int col, int row, const QString& text)
+{
+    sheet->SetData(col, row, text);
+    CGridCellNotify n;
+    n.Code = SSN_EDITCHANGE;
+    n.Col = col;
+    n.Row = row;
+    emit sheet->EditChange(n);
+}
+
+// The grid's notice that the cell is left for another; its answer.
+qint64 HubEditLeave(CSSheetSorvane* sheet, int col, int row, int newCol = 4, int newRow = 6)
+{
+    CGridLeaveCellNotify n;
+    n.Code = SSN_LEAVECELL;
+    n.Col = col;
+    n.Row = row;
+    n.NewCol = newCol;
+    n.NewRow = newRow;
+    emit sheet->LeaveCell(n);
+    return n.Answer;
+}
+
+qint64 HubEditDrag(CSSheetSorvane* sheet, int col1, int row1, int col2, int row2, int toCol1, int toRow1, int toCol2,
+                   int toRow2)
+{
+    CGridDragDropNotify n;
+    n.Code = SSN_DRAGDROP;
+    n.Col1 = col1, n.Row1 = row1, n.Col2 = col2, n.Row2 = row2;
+    n.NewCol1 = toCol1, n.NewRow1 = toRow1, n.NewCol2 = toCol2, n.NewRow2 = toRow2;
+    emit sheet->DragDrop(n);
+    return n.Answer;
+}
+
+void HubEditClick(CSSheetSorvane* sheet, int col, int row)
+{
+    CGridCellNotify n;
+    n.Code = SSN_CLICK;
+    n.Col = col;
+    n.Row = row;
+    emit sheet->Click(n);
+}
+
+// Every group button of row 2 of the sheet is in the state (1 folded, 0 expanded); false when
+// there is none.
+bool HubEditAllGroups(CSSheetSorvane* sheet, int state)
+{
+    QList<int> buttons;
+    sheet->GetExpandCollapseColumnsButtons(2, &buttons);
+    for (int col : buttons)
+        if (sheet->IsColumnGroupCollapsed(col, 2) != state)
+            return false;
+    return !buttons.isEmpty();
+}
+
+TEST_F(HubViewTest, ATypedFlowIsAppliedWhenTheCellIsLeftOnlyWhenItReads)
+{
+    const struct {
+        const char* typed;
+        const char* shown; // the cell's text after typing
+        double userFlow;   // what the station then has, in the user's unit; < 0: unchanged
+    } cases[] = {{"1.5e", "1.5e", -1}, {"1.5e3", "1.5e3", 1500}, {"12a", "", -1}};
+    for (const auto& c : cases) {
+        ASSERT_NE(Build(3, 0), nullptr);
+        const double before = Station(2)->GetpTermUnit()->GetQ();
+        HubEditType(Stations(), 6, 7, QLatin1String(c.typed));
+        EXPECT_EQ(Stations()->GetCellText(6, 7), QLatin1String(c.shown)) << c.typed;
+        EXPECT_EQ(Stations()->HasPendingChange(), c.userFlow >= 0) << c.typed;
+        HubEditLeave(Stations(), 6, 7);
+        const double expected = c.userFlow >= 0 ? ConvertUserToSI(PHYS_FLOW, c.userFlow) : before;
+        EXPECT_DOUBLE_EQ(Station(2)->GetpTermUnit()->GetQ(), expected) << c.typed;
+        EXPECT_FALSE(Stations()->HasPendingChange());
+        m_pPicture->DeleteHub(m_pPicture->GetHub()->GetIDPtr());
+    }
+}
+
+TEST_F(HubViewTest, EnterAppliesATypedFlowAndTheNetworkIsComputedAgain)
+{
+    ASSERT_NE(Build(3, 0), nullptr);
+    const QString setting = Stations()->GetCellText(17, 7);
+    const double hubFlow = m_pPicture->GetHub()->GetQ();
+    SSSetActiveCell(Stations(), 6, 7);
+    Stations()->SetData(6, 7, QStringLiteral("1.5"));
+    CGridKeyNotify enter;
+    enter.Code = SSN_KEYPRESS;
+    enter.Key = 13;
+    emit Stations()->KeyPress(enter);
+    EXPECT_DOUBLE_EQ(Station(2)->GetpTermUnit()->GetQ(), ConvertUserToSI(PHYS_FLOW, 1.5));
+    // Computed: the hub carries the new flow and the return valve opens further.
+    EXPECT_GT(m_pPicture->GetHub()->GetQ(), hubFlow);
+    EXPECT_NE(Stations()->GetCellText(17, 7), setting);
+}
+
+TEST_F(HubViewTest, AFlowDraggedDownItsColumnGoesToEveryStationOfTheRange)
+{
+    ASSERT_NE(Build(6, 0), nullptr);
+    Station(2)->GetpTermUnit()->SetQ(0.0004, true);
+    m_pView->RefreshAll();
+    EXPECT_EQ(HubEditDrag(Stations(), 6, 7, 6, 7, 6, 10, 6, 10), 1);
+    for (int pos = 2; pos <= 5; ++pos)
+        EXPECT_DOUBLE_EQ(Station(pos)->GetpTermUnit()->GetQ(), 0.0004) << pos;
+    EXPECT_DOUBLE_EQ(Station(1)->GetpTermUnit()->GetQ(), 0.0001);
+    EXPECT_DOUBLE_EQ(Station(6)->GetpTermUnit()->GetQ(), 0.0001);
+    EXPECT_EQ(Stations()->GetCellText(6, 10), Stations()->GetCellText(6, 7));
+}
+
+TEST_F(HubViewTest, ABlockOrADropInAnotherColumnChangesNothing)
+{
+    const struct {
+        int col2, row2, toCol1, toCol2;
+    } cases[] = {{6, 8, 6, 6}, {6, 7, 7, 7}, {6, 7, 6, 7}, {7, 7, 6, 7}};
+    ASSERT_NE(Build(4, 0), nullptr);
+    Station(1)->GetpTermUnit()->SetQ(0.0004, true);
+    m_pView->RefreshAll();
+    for (const auto& c : cases) {
+        EXPECT_EQ(HubEditDrag(Stations(), 6, 6, c.col2, c.row2, c.toCol1, 9, c.toCol2, 9), 0) << c.col2 << c.toCol1;
+        for (int pos = 2; pos <= 4; ++pos)
+            EXPECT_DOUBLE_EQ(Station(pos)->GetpTermUnit()->GetQ(), 0.0001) << pos;
+    }
+}
+
+TEST_F(HubViewTest, TheMasterButtonExpandsEveryGroupAndTheyStayExpandedAfterARefill)
+{
+    CDS_HmHub* hub = Build(3, 2);
+    ASSERT_NE(hub, nullptr);
+    HubSheet()->CollapseAllGroups();
+    Stations()->CollapseAllGroups();
+    m_pView->RefreshAll();
+    ASSERT_TRUE(HubEditAllGroups(HubSheet(), 1));
+    ASSERT_TRUE(HubEditAllGroups(Stations(), 1));
+    ASSERT_EQ(HubSheet()->IsRowGroupCollapsed(2, 2), 1);
+
+    HubEditClick(HubSheet(), 2, 2);
+    EXPECT_TRUE(HubEditAllGroups(HubSheet(), 0));
+    EXPECT_TRUE(HubEditAllGroups(Stations(), 0));
+    EXPECT_EQ(HubSheet()->IsRowGroupCollapsed(2, 2), 0);
+    m_pView->Redraw(hub);
+    EXPECT_TRUE(HubEditAllGroups(HubSheet(), 0));
+    EXPECT_TRUE(HubEditAllGroups(Stations(), 0));
+
+    // Once more: everything folds, and stays so.
+    HubEditClick(HubSheet(), 2, 2);
+    m_pView->Redraw(hub);
+    EXPECT_TRUE(HubEditAllGroups(HubSheet(), 1));
+    EXPECT_TRUE(HubEditAllGroups(Stations(), 1));
+}
+
+TEST_F(HubViewTest, OneGroupButtonTogglesItsGroupAndIsRemembered)
+{
+    CDS_HmHub* hub = Build(3, 2);
+    ASSERT_NE(hub, nullptr);
+    Stations()->CollapseAllGroups();
+    QList<int> buttons;
+    Stations()->GetExpandCollapseColumnsButtons(2, &buttons);
+    ASSERT_FALSE(buttons.isEmpty());
+    const int col = buttons.first();
+    HubEditClick(Stations(), col, 2);
+    EXPECT_EQ(Stations()->IsColumnGroupCollapsed(col, 2), 0);
+    EXPECT_EQ(Stations()->ExpandedGroups(), QList<int>{col});
+    m_pView->Redraw(hub);
+    EXPECT_EQ(Stations()->IsColumnGroupCollapsed(col, 2), 0);
+}
+
+TEST_F(HubViewTest, HubNamesTakeTheAutomaticNameOrAreRefusedForTheOlderInstrument)
+{
+    CDS_HmHub* hub = Build(2, 0);
+    ASSERT_NE(hub, nullptr);
+    const QString automatic = hub->GetHMName();
+    HubEditType(HubSheet(), 4, 6, QStringLiteral("Alpha"));
+    HubEditLeave(HubSheet(), 4, 6);
+    EXPECT_EQ(hub->GetHMName(), QStringLiteral("Alpha"));
+    EXPECT_EQ(HubSheet()->GetCellText(4, 6), QStringLiteral("Alpha"));
+
+    HubEditType(HubSheet(), 4, 6, QStringLiteral("*x"));
+    HubEditLeave(HubSheet(), 4, 6);
+    EXPECT_EQ(hub->GetHMName(), automatic);
+
+    // A character the instrument cannot show: the message, and the name stays.
+    m_Services.Asked.clear();
+    HubEditType(HubSheet(), 4, 6, QStringLiteral("Hub\u20AC"));
+    HubEditLeave(HubSheet(), 4, 6);
+    EXPECT_EQ(m_Services.Asked, std::vector<int>{22272});
+    EXPECT_EQ(hub->GetHMName(), automatic);
+    EXPECT_EQ(HubSheet()->GetCellText(4, 6), automatic);
+}
+
+TEST_F(HubViewTest, AStationNameUsedByAnotherModuleIsMadeUnique)
+{
+    ASSERT_NE(Build(2, 0), nullptr);
+    const QString taken = Station(1)->GetHMName();
+    HubEditType(Stations(), 4, 7, taken);
+    HubEditLeave(Stations(), 4, 7);
+    EXPECT_FALSE(Station(2)->GetHMName().isEmpty());
+    EXPECT_NE(Station(2)->GetHMName(), taken);
+    EXPECT_EQ(Station(1)->GetHMName(), taken);
+}
+
+TEST_F(HubViewTest, ADescriptionChangesNeitherTheNetworkNorTheView)
+{
+    ASSERT_NE(Build(2, 0), nullptr);
+    const QString flowShown = Stations()->GetCellText(6, 7);
+    const double hubFlow = m_pPicture->GetHub()->GetQ();
+    // A flow set without computing: a computation or a refill after the edit would show it.
+    Station(2)->GetpTermUnit()->SetQ(0.0005, false);
+    HubEditType(Stations(), 5, 7, QStringLiteral("North wing"));
+    HubEditLeave(Stations(), 5, 7);
+    EXPECT_EQ(Station(2)->GetDescription(), QStringLiteral("North wing"));
+    EXPECT_DOUBLE_EQ(m_pPicture->GetHub()->GetQ(), hubFlow);
+    EXPECT_EQ(Stations()->GetCellText(6, 7), flowShown);
+
+    HubEditType(HubSheet(), 5, 6, QStringLiteral("Ground floor"));
+    HubEditLeave(HubSheet(), 5, 6);
+    EXPECT_EQ(m_pPicture->GetHub()->GetDescription(), QStringLiteral("Ground floor"));
+    EXPECT_DOUBLE_EQ(m_pPicture->GetHub()->GetQ(), hubFlow);
+}
+
+TEST_F(HubViewTest, ADoubleClickTypesTheKvsOfAKvsGivenValveOnly)
+{
+    const struct {
+        int cvMode;
+        bool typed;
+    } cases[] = {{CDS_HmHubStation::eCvKv, true}, {CDS_HmHubStation::eCvRange, false}};
+    for (const auto& c : cases) {
+        ASSERT_NE(Build(2, 2), nullptr);
+        Station(1)->SetCvMode(c.cvMode, 1);
+        m_pPicture->GetHub()->ComputeAll();
+        m_pView->RefreshAll();
+        ASSERT_NE(Station(1)->GetpCV(), nullptr) << c.cvMode;
+        const int typeBefore = Stations()->GetCellType(39, 6);
+        CGridCellNotify n;
+        n.Code = SSN_DBLCLK;
+        n.Col = 39;
+        n.Row = 6;
+        emit Stations()->DblClick(n);
+        EXPECT_EQ(Stations()->IsCellProperty(39, 6, SSP_EDIT_NUMBER), c.typed) << c.cvMode;
+        if (!c.typed) {
+            EXPECT_EQ(Stations()->GetCellType(39, 6), typeBefore);
+        }
+        // Left without typing: the list cell comes back.
+        SSSetEditMode(Stations(), false);
+        HubEditLeave(Stations(), 39, 6);
+        if (c.typed) {
+            EXPECT_EQ(Stations()->GetCellType(39, 6), typeBefore);
+        }
+        m_pPicture->DeleteHub(m_pPicture->GetHub()->GetIDPtr());
+    }
+}
+
+TEST_F(HubViewTest, UntickingAStationTakesItOutOfServiceInItsPlace)
+{
+    ASSERT_NE(Build(5, 0), nullptr);
+    SSSetActiveCell(Stations(), 3, 9);
+    Stations()->SetData(3, 9, QStringLiteral("0"));
+    CGridNotify n;
+    n.Code = SSN_CMD_BUTTONCLICKED;
+    emit Stations()->Command(n);
+    EXPECT_TRUE(Station(4)->IsPlug());
+    EXPECT_EQ(Stations()->GetModuleAtRow(9), Station(4));
+    EXPECT_EQ(Stations()->GetCellText(2, 9), QStringLiteral("4"));
+    EXPECT_EQ(Stations()->GetCellText(3, 9), QStringLiteral("0"));
+    EXPECT_FALSE(Stations()->GetCellText(4, 9).isEmpty());
+    EXPECT_FALSE(Stations()->GetCellText(6, 9).isEmpty());
+    for (int col : {9, 14, 16, 17})
+        EXPECT_TRUE(Stations()->GetCellText(col, 9).isEmpty()) << col;
+}
+
+TEST_F(HubViewTest, ATipShowsTheTextOfADataCellOnly)
+{
+    ASSERT_NE(Build(2, 0), nullptr);
+    const struct {
+        int col, row;
+        bool shown;
+    } cases[] = {{16, 6, true}, {16, 4, false}, {52, 6, false}};
+    for (const auto& c : cases) {
+        CGridTextTipNotify tip;
+        tip.Code = SSN_TEXTTIPFETCH;
+        tip.Col = c.col;
+        tip.Row = c.row;
+        emit Stations()->TextTipFetch(tip);
+        EXPECT_EQ(tip.Show == 1, c.shown) << c.col << "," << c.row;
+        EXPECT_EQ(tip.MultiLine, 2);
+        if (c.shown) {
+            EXPECT_EQ(tip.Text, Stations()->GetCellText(c.col, c.row));
+            EXPECT_GT(tip.Width, 0);
+        }
+    }
+}
+
+// The list pop-up the sheets opened, or null.
+CDlgComboBoxHM* HubEditOpenList()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* list = qobject_cast<CDlgComboBoxHM*>(w); list && list->isVisible())
+            return list;
+    return nullptr;
+}
+
+TEST_F(HubViewTest, ADropDownOpensTheListOfItsColumnForTheRowsModule)
+{
+    ASSERT_NE(Build(3, 2), nullptr);
+    const struct {
+        bool stations;
+        int col, row, kind; // kind -1: no list opens
+    } cases[] = {{true, 14, 7, PLK_HubStationBalType}, {true, 44, 7, PLK_CircPipeSize}, {true, 24, 7, -1},
+                 {false, 5, 6, -1}, {true, 14, 4, -1}};
+    for (const auto& c : cases) {
+        CSSheetSorvane* sheet = c.stations ? Stations() : HubSheet();
+        CGridCellNotify n;
+        n.Code = SSN_DROPDOWN;
+        n.Col = c.col;
+        n.Row = c.row;
+        emit sheet->DropDown(n);
+        CDlgComboBoxHM* list = HubEditOpenList();
+        if (c.kind < 0) {
+            EXPECT_EQ(list, nullptr) << c.col << "," << c.row;
+            continue;
+        }
+        ASSERT_NE(list, nullptr) << c.col;
+        EXPECT_EQ(list->GetKind(), c.kind);
+        EXPECT_EQ(list->GetModule(), Station(2));
+        list->CloseAndNotify();
+        EXPECT_FALSE(sheet->HasPendingChange());
+    }
 }
 
 } // namespace
