@@ -9,13 +9,14 @@
 // base units. A record gives values through GetValue; the iteration, the extremes and the
 // interval follow from it unless the record answers them itself.
 
+#include "core/data.h"
+
 #include <QDateTime>
 #include <QString>
 
 #include <algorithm>
 #include <array>
 
-class CData;
 
 class CLog {
 public:
