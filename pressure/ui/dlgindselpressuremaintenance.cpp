@@ -110,6 +110,8 @@ private:
 CDlgIndSelPressureMaintenance::CDlgIndSelPressureMaintenance(QWidget* parent)
     : CDlgSelectionBase(kKind, kTemplateId, parent), m_pGraphs(std::make_unique<CPMGraphsPage>())
 {
+    // The tab shows the dialog as it is made: it is set up here, as its neighbours are.
+    CDlgIndSelPressureMaintenance::OnInitDialog();
 }
 
 CDlgIndSelPressureMaintenance::~CDlgIndSelPressureMaintenance()
