@@ -160,6 +160,7 @@ void CDlgIndSelPressureMaintenance::CreateControls()
     SetDlgCtrlID(m_pPlaceholder, IDC_PLACEHOLDER);
     m_pPlaceholder->setGeometry(0, 144, 1, 1);
     m_pPlaceholder->hide();
+    resize(CDlgIndSelPMPanelBase::kPanelWidth, m_pPlaceholder->y());
     connect(m_pComboPMType, &QComboBox::activated, this, [this] { OnCbnSelChangePMType(); });
     connect(m_pComboWaterMakeUp, &QComboBox::activated, this, [this] { OnCbnSelChangeWaterMakeUp(); });
     connect(m_pCheckDegassing, &QCheckBox::clicked, this, [this] { OnBnClickedDegassing(); });
