@@ -47,6 +47,25 @@ TEST_F(PMDialogTest, ASolarSelectionIsSuggestedSelectedAndStoredInThePressureMai
     EXPECT_NE(image.pixel(m_pSolar->geometry().center()), image.pixel(2, 2));
 }
 
+TEST_F(PMDialogTest, TheStoredSelectionSurvivesSaveAndReopenAndOpensAgainInEditMode)
+{
+    SuggestPickSelect(true);
+    ASSERT_EQ(Stored().size(), 1u);
+    const QString vessel = Stored()[0]->GetVesselIDPtr().ID;
+    const QString path = QDir(m_Dir.path()).filePath(QStringLiteral("Solar.wbl"));
+    SaveAs(path);
+    ASSERT_TRUE(m_Doc->OnOpenDocument(path));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Stored().size(), 1u);
+    CDS_SSelPMaint* record = Stored()[0];
+    EXPECT_EQ(record->GetVesselIDPtr().ID, vessel);
+    ASSERT_NE(InputOf(record), nullptr);
+    EXPECT_DOUBLE_EQ(InputOf(record)->GetSolarContent(), 0.1);
+    Edit(record);
+    EXPECT_EQ(m_pDlg->GetButtonSelect()->text(), QStringLiteral("Apply"));
+    EXPECT_DOUBLE_EQ(m_pSolar->GetEditSolarContent()->m_dValue, 0.1);
+}
+
 TEST_F(PMDialogTest, AnEditedSelectionChangesOnlyWhenItsConfirmationSaysOk)
 {
     SuggestPickSelect(true);
