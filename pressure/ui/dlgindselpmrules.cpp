@@ -319,12 +319,8 @@ void CDlgIndSelPressureMaintenance::BuildPrefsAvailability()
             m_Validation.MarkWhereNotCombined(row, P::ePrefPumpBufferVessel);
 }
 
-void CDlgIndSelPressureMaintenance::UpdatePMWQPrefs()
+std::vector<int> CDlgIndSelPressureMaintenance::ConcernedRows(std::array<bool, CPMWQPrefs::ePrefCount>& fixed)
 {
-    CPMWQPrefs previous;
-    previous.CopyFrom(&m_Prefs);
-    m_Prefs.Clear();
-    std::array<bool, P::ePrefCount> fixed{};
     const auto disable = [&](int pref) {
         m_Prefs.SetPrefDisabled(pref, true);
         fixed[size_t(pref)] = true;
@@ -388,8 +384,21 @@ void CDlgIndSelPressureMaintenance::UpdatePMWQPrefs()
         forceOff(4);
         forceOff(5);
     }
+    return rows;
+}
+
+void CDlgIndSelPressureMaintenance::UpdatePMWQPrefs()
+{
+    CPMWQPrefs previous;
+    previous.CopyFrom(&m_Prefs);
+    m_Prefs.Clear();
+    std::array<bool, P::ePrefCount> fixed{};
+    const std::vector<int> rows = ConcernedRows(fixed);
     if (rows.empty())
         return;
+    const QString type = GetPMTypeID();
+    const bool degassing = IsDegassingChecked();
+    const bool makeUp = IsWaterMakeUpSelected();
 
     int combination = degassing ? 1 : 0;
     if (makeUp) {

@@ -20,6 +20,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <vector>
 
 class CDS_IndSelParameter;
 class CDS_SSelPMaint;
@@ -171,6 +172,9 @@ private:
     void BuildMakeUpGroupOptions();
     void MarkUnits();
     void MarkVessels();
+    // UpdatePMWQPrefs's first part: the fixed and forced-off preferences of the application
+    // type and the pressure-maintenance type, and the matrix rows that type concerns.
+    std::vector<int> ConcernedRows(std::array<bool, CPMWQPrefs::ePrefCount>& fixed);
 
     CExtComboBox* m_pComboPMType = nullptr;
     CExtComboBox* m_pComboWaterMakeUp = nullptr;
