@@ -275,6 +275,12 @@ QWidget* CDlgLeftTabSelManager::ShowDialog(int key)
     return dialog;
 }
 
+void CDlgLeftTabSelManager::SetApplicationType(int type)
+{
+    if (ISelectionDialog* dialog = AsSelectionDialog(GetCurrentSelDialog()))
+        dialog->OnApplicationTypeChange(type);
+}
+
 void CDlgLeftTabSelManager::ShowPMPage(int page)
 {
     if (m_iCurrentKey == kPMKey)

@@ -73,7 +73,8 @@ public:
 
     // ISelectionTab.
     int ShowProductCategory(int category) override { return ChangeProductCategory(category); }
-    void SetApplicationType(int type) override { (void)type; }
+    // The shown dialog takes the new type.
+    void SetApplicationType(int type) override;
     IPMWQPrefs* GetPMPrefs() const override;
     void SaveAllSelectionParameters() override;
 

@@ -19,7 +19,6 @@ namespace {
 constexpr int kViewHydronicCalc = 5;
 constexpr int kViewQuickMeasurements = 17;
 constexpr int kPMKeyIndividual = 8;
-constexpr int kPMKeyBatch = 19;
 
 CKelDatastruct* Project() { return dynamic_cast<CKelDatastruct*>(GetProjectDatabase()); }
 
@@ -57,7 +56,8 @@ SCommandState CMainFrame::GetPMCommandState(int pref) const
     const ISelectionTab* tab = GetSelectionTab();
     const int key = tab ? tab->GetCurrentDialogKey() : -1;
     IPMWQPrefs* prefs = tab ? tab->GetPMPrefs() : nullptr;
-    const bool pmShown = key == kPMKeyIndividual || key == kPMKeyBatch;
+    // Pressure maintenance has no batch dialog: only the individual one offers preferences.
+    const bool pmShown = key == kPMKeyIndividual;
     return Enabled(pmShown && prefs && !prefs->IsPrefDisabled(pref), prefs && prefs->GetPrefValue(pref) ? 1 : 0);
 }
 
@@ -159,7 +159,7 @@ SCommandState CMainFrame::GetCommandState(int id) const
     case 9075: {
         const ISelectionTab* tab = GetSelectionTab();
         const int key = tab ? tab->GetCurrentDialogKey() : -1;
-        return Enabled(key == kPMKeyIndividual || key == kPMKeyBatch);
+        return Enabled(key == kPMKeyIndividual);
     }
     case 9073:
     case 9079:

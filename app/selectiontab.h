@@ -58,6 +58,8 @@ public:
     virtual void UpdateLeftPaneCaption() {}
     // An inner page (the pressure-maintenance dialog's).
     virtual void ShowPage(int page) { (void)page; }
+    // The ribbon's application type changed while the dialog is shown (1, 2 or 4).
+    virtual void OnApplicationTypeChange(int type) { (void)type; }
     // The output row being edited is given up (batch dialogs); batchOn as the switch asks.
     virtual void OnOutputSelectionLost(bool batchOn) { (void)batchOn; }
     // A batch dialog has an output row selected.

@@ -13,6 +13,7 @@
 #include "platform/secretservice/libsecretstore.h"
 #include "platform/secretstore.h"
 #include "pressure/model/registerpressure.h"
+#include "pressure/ui/dlgindselpressuremaintenance.h"
 #include "selprod/grid/gridworkbook.h"
 #include "selprod/pane/registerselprodui.h"
 #include "wizards/circuit/registerwizards.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     RegisterShellDialogs();
     RegisterDialogsLibrary();
     RegisterIndSelLibrary();
+    RegisterPressureUiLibrary();
     RegisterDirSelLibrary();
     RegisterSelProdLibrary();
     RegisterBatchLibrary();

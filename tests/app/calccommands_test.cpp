@@ -681,10 +681,10 @@ TEST_F(CalcCommandTest, TheRedundancyTravelsByIDAndTheDialogsComboFollowsTheStor
     });
     ASSERT_TRUE(m_Frame->RunCommand(9075));
     EXPECT_EQ(redundancy->GetCurSel(), 0);
-    // The batch dialog shown: the preferences dialog is the individual one's only.
+    // Key 19 shown: there is no batch pressure maintenance, the command is disabled.
     m_Tab.key = 19;
     redundancy->SelectItem(2);
-    ASSERT_TRUE(m_Frame->RunCommand(9075));
+    EXPECT_FALSE(m_Frame->RunCommand(9075));
     EXPECT_EQ(redundancy->GetCurSel(), 2);
     RegisterCommandLauncher(9075, {});
 }

@@ -523,7 +523,8 @@ TEST_F(FrameCommandTest, LanguageAndPressureMaintenanceStatesReadTheirSources)
     language->AddItem(QStringLiteral("Deutsch"));
     EXPECT_TRUE(Enabled(9011));
 
-    // Pressure-maintenance preferences: only with its dialog shown, not when marked disabled.
+    // Pressure-maintenance preferences: only with its individual dialog shown (there is no batch
+    // one), not when marked disabled.
     const struct {
         int key;
         bool dialog;
@@ -534,7 +535,7 @@ TEST_F(FrameCommandTest, LanguageAndPressureMaintenanceStatesReadTheirSources)
         {-1, false, false, false, false},
         {8, false, true, false, false},
         {8, true, true, true, false},
-        {19, true, true, true, false},
+        {19, true, false, false, false},
         {3, true, false, false, false},
     };
     m_SelectionTab.prefs.disabled[2] = true;

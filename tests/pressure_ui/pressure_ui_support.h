@@ -5,9 +5,27 @@
 // (the HCS base with a safety-temperature-limiter row and the heating order check, as the
 // heating panel does it) and a hidden cooling panel made the same way, counts its results
 // cleared and its Suggests, and on Suggest fills a new input from the heating panel and
-// verifies it.
+// verifies it. PMDialogTest: the real pressure-maintenance dialog in the Selection tab of the
+// real frame over the shipped catalogue, with its result view, a solar project and the
+// confirmation answered by the test.
 
 #include "app/app_support.h"
+
+#include "app/lefttabctrl.h"
+#include "app/lefttabselmanager.h"
+#include "catalogue/registercatalogue.h"
+#include "core/table.h"
+#include "helpers/shippedcopy.h"
+#include "indsel/dialogs/dlgconfsel.h"
+#include "indsel/registerindsel.h"
+#include "indsel/views/pm/rviewsselpm.h"
+#include "pressure/model/registerpressure.h"
+#include "pressure/select/selectpmlist.h"
+#include "pressure/ui/dlgindselpmsolar.h"
+#include "pressure/ui/dlgindselpressuremaintenance.h"
+#include "project/sselpmaint.h"
+#include "selection/keldatabase.h"
+#include <QCheckBox>
 
 #include "core/units.h"
 #include "platform/ui/winmessage.h"
@@ -279,4 +297,168 @@ protected:
     CDataBase m_Fluids;
     CDataBase* m_pPreviousCatalogue = nullptr;
     std::unique_ptr<PMHostDialog> m_Host;
+};
+
+// The pressure-maintenance dialog of the Selection tab, category 9 shown, in a solar project:
+// 1 m3 of water with 0.1 m3 in the collectors, 50 kW, 10 m static height, a 3 bar safety valve.
+class PMDialogTest : public FrameTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        RegisterCatalogueClasses();
+        RegisterProjectClasses();
+        s_bCompiled = CompileShippedCopy(s_pDir, s_pDB);
+    }
+    static void TearDownTestSuite()
+    {
+        s_pDB.reset();
+        s_pDir.reset();
+    }
+    void PrepareDatabases() override
+    {
+        ASSERT_TRUE(s_bCompiled);
+        m_pPreviousCatalogue = GetCatalogueDatabase();
+        m_pPreviousPipes = GetUserPipeDatabase();
+        SetpKELDB(s_pDB.get());
+        SetUserPipeDatabase(s_pDB.get());
+        CreateUnitDB().ResetDefaultUnits();
+        RegisterPressureEngine();
+        RegisterIndSelLibrary();
+        RegisterPressureUiLibrary();
+        ASSERT_TRUE(m_Project.Init());
+    }
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_Frame->resize(1400, 900);
+        m_Frame->show();
+        QApplication::setActiveWindow(m_Frame.get());
+        m_pTab = GetDlgLeftTabSelManager();
+        ASSERT_NE(m_pTab, nullptr);
+        m_Frame->GetLeftTabCtrl()->ActivateTab(CDlgLeftTabSelManager::kTabIndex);
+        Tech()->SetValue(CDS_TechnicalParameter::eApplicationType, 4);
+        m_pTab->ChangeProductCategory(9);
+        SendMessageToDescendants(m_Frame.get(), WM_USER_NEWDOCUMENT, 0, 0);
+        QCoreApplication::processEvents();
+        m_pDlg = dynamic_cast<CDlgIndSelPressureMaintenance*>(m_pTab->GetDialogByKey(8));
+        ASSERT_NE(m_pDlg, nullptr);
+        ASSERT_TRUE(m_pDlg->isVisible());
+        m_pDlg->OnApplicationTypeChange(4);
+        m_pSolar = dynamic_cast<CDlgIndSelPMSolar*>(m_pDlg->GetPanel(4));
+        ASSERT_NE(m_pSolar, nullptr);
+        ASSERT_EQ(m_pDlg->GetCurrentPanelKey(), 4);
+        m_pView = qobject_cast<CRViewSSelPM*>(m_pDlg->GetLinkedRView());
+        ASSERT_NE(m_pView, nullptr);
+        for (auto [edit, si] : std::initializer_list<std::pair<CExtEdit*, double>>{
+                 {m_pSolar->GetEditWaterContent(), 1.0}, {m_pSolar->GetEditSolarContent(), 0.1},
+                 {m_pSolar->GetEditInstalledPower(), 50000.0}, {m_pSolar->GetEditStaticHeight(), 10.0},
+                 {m_pSolar->GetEditSafetyValve(), 300000.0}})
+            SetSI(edit, si);
+        m_Boxes.clear();
+    }
+    void TearDown() override
+    {
+        FrameTest::TearDown();
+        RegisterSelectionDialog(CDlgIndSelPressureMaintenance::kKind, {});
+        // RegisterIndSelLibrary installed every individual dialog and view.
+        for (int key : {0, 1, 2, 3, 4, 5, 6, 7, 10})
+            RegisterSelectionDialog(key, {});
+        for (int view = 10; view <= 22; ++view)
+            RegisterRightView(view, {});
+        SetPMInputUserFactory(nullptr);
+        CreateUnitDB().ResetDefaultUnits();
+        SetUserPipeDatabase(m_pPreviousPipes);
+        SetCatalogueDatabase(m_pPreviousCatalogue);
+    }
+
+    CDS_TechnicalParameter* Tech() { return CKelDatastruct::GetpTechParams(&m_Project); }
+    CTable* PMTable() const { return dynamic_cast<CTable*>(m_Project.Get(QStringLiteral("PRESSMAINT_TAB")).MP); }
+    static void SetSI(CExtEdit* edit, double si)
+    {
+        edit->m_dValue = si;
+        edit->RefreshText();
+    }
+    // Chooses the item of the combo by its ID as the user would.
+    static void Choose(QComboBox* combo, const QString& ID)
+    {
+        const int index = combo->findData(ID);
+        ASSERT_GE(index, 0) << ID.toStdString();
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    static void Tick(QCheckBox* box, bool on)
+    {
+        if (box->isChecked() != on)
+            box->click();
+    }
+    // Suggest pressed; true when the view shows proposed expansion vessels.
+    bool Suggest()
+    {
+        m_pDlg->GetButtonSuggest()->click();
+        QCoreApplication::processEvents();
+        return m_pView->GetSheet(CRViewSSelPM::kVesselSheet) != nullptr;
+    }
+    // Suggest, the first proposed vessel picked (unless one is), Select pressed; the confirmation
+    // answered.
+    void SuggestPickSelect(bool confirm)
+    {
+        ASSERT_TRUE(Suggest());
+        // In edit mode the stored vessel is chosen again already; a click would withdraw it.
+        if (!m_pDlg->GetButtonSelect()->isEnabled())
+            m_pView->ClickRow(CRViewSSelPM::kVesselSheet, 0);
+        ASSERT_TRUE(m_pDlg->GetButtonSelect()->isEnabled());
+        m_bConfirm = confirm;
+        m_pDlg->GetButtonSelect()->click();
+        QCoreApplication::processEvents();
+    }
+    std::vector<CDS_SSelPMaint*> Stored() const
+    {
+        std::vector<CDS_SSelPMaint*> out;
+        CTable* table = PMTable();
+        if (!table)
+            return out;
+        for (const IDPTR* p = &table->GetFirst(); !p->ID.isEmpty(); p = &table->GetNext())
+            if (auto* r = dynamic_cast<CDS_SSelPMaint*>(p->MP))
+                out.push_back(r);
+        return out;
+    }
+    static CPMInputUser* InputOf(CDS_SSelPMaint* record)
+    {
+        return dynamic_cast<CPMInputUser*>(record->GetpInputUser());
+    }
+    // The stored record edited again as the selected-products pane asks it.
+    void Edit(CDS_SSelPMaint* record)
+    {
+        PostEditSelection(m_Frame.get(), WM_USER_EDITSSELPM, record->GetID());
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    QString BoxTexts() const
+    {
+        QString all;
+        for (const SAskedBox& box : m_Boxes)
+            all += box.text;
+        return all;
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> s_pDir;
+    static inline std::unique_ptr<CKelDatabase> s_pDB;
+    static inline bool s_bCompiled = false;
+
+    CDlgLeftTabSelManager* m_pTab = nullptr;
+    CDlgIndSelPressureMaintenance* m_pDlg = nullptr;
+    CDlgIndSelPMSolar* m_pSolar = nullptr;
+    CRViewSSelPM* m_pView = nullptr;
+    bool m_bConfirm = true;
+    int m_iConfirmations = 0;
+    CScopedConfSelShown m_Confirm{[this](CDlgConfSel& dlg) {
+        ++m_iConfirmations;
+        (m_bConfirm ? dlg.GetpButtonOK() : dlg.GetpButtonCancel())->click();
+    }};
+
+private:
+    CDataBase* m_pPreviousCatalogue = nullptr;
+    CDataBase* m_pPreviousPipes = nullptr;
 };

@@ -2,6 +2,10 @@
 
 #include "app/quorraapp.h"
 #include "core/database.h"
+#include "pressure/charts/pmcharts.h"
+#include "pressure/charts/pmgauge.h"
+
+#include <QChartView>
 #include "pressure/select/selectpmlist.h"
 #include "project/datastruct.h"
 #include "project/techparam.h"
@@ -75,24 +79,20 @@ int CPMSelectListSource::SelectIntermediateVessels(CSelectedPMBase* vessel)
 
 QWidget* CPMSelectListSource::DrawVesselPressureGraph(CSelectedPMBase* vessel, QWidget* parent)
 {
-    (void)vessel, (void)parent;
-    return nullptr;
+    return m_pList && vessel ? ::DrawVesselPressureGraph(*m_pList, vessel, parent) : nullptr;
 }
 
 QWidget* CPMSelectListSource::DrawDravanoChart(CDB_Dromel* unit, double targetPressure, double flow, QWidget* parent)
 {
-    (void)unit, (void)targetPressure, (void)flow, (void)parent;
-    return nullptr;
+    return unit ? DrawCompressorUnitGraph(unit, targetPressure, flow, parent) : nullptr;
 }
 
 QWidget* CPMSelectListSource::DrawMeltiroChart(CDB_Dromel* unit, double targetPressure, double flow, QWidget* parent)
 {
-    (void)unit, (void)targetPressure, (void)flow, (void)parent;
-    return nullptr;
+    return unit ? DrawPumpUnitGraph(unit, targetPressure, flow, parent) : nullptr;
 }
 
 QImage CPMSelectListSource::DrawPressureGauge(double min, double first, double second, double max)
 {
-    (void)min, (void)first, (void)second, (void)max;
-    return QImage();
+    return m_pList ? ::DrawPressureGauge(*m_pList, min, first, second, max) : QImage();
 }

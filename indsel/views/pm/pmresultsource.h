@@ -4,8 +4,8 @@
 // holds rejected products, the best product of each solution slot, the dialog's offer of
 // pressure-maintenance types, and the follow-up selections run when the user chooses a product.
 // CPMSelectListSource answers it from the landed CSelectPMList; the steps that engine does not
-// offer yet (degassers and water make-up after a choice, refills) answer "nothing found", and
-// the drawings, made by the pressure-maintenance windows above this library, draw nothing.
+// offer yet (degassers and water make-up after a choice, refills) answer "nothing found"; the
+// drawings come from the pressure-maintenance charts library.
 //
 // Invariant: proposals handed out live until the next selection or follow-up of their list; the
 // view never owns them. Kind numbers are those of CSelectPMList::EList.
@@ -99,7 +99,7 @@ public:
     // Not in the engine yet: the lists stay as they are.
     void SelectSkeloAndBrumo(CSelectedPMBase* chosen, bool degassers) override { (void)chosen, (void)degassers; }
     void SelectBrumoRefills(CSelectedPMBase* makeUp) override { (void)makeUp; }
-    // The charts live in a library above this one: nothing is drawn here.
+    // The engine's charts and gauge; null (a null image) without list or product.
     QWidget* DrawVesselPressureGraph(CSelectedPMBase* vessel, QWidget* parent) override;
     QWidget* DrawDravanoChart(CDB_Dromel* unit, double targetPressure, double flow, QWidget* parent) override;
     QWidget* DrawMeltiroChart(CDB_Dromel* unit, double targetPressure, double flow, QWidget* parent) override;
