@@ -5,6 +5,7 @@
 #include "catalogue/accessory.h"
 #include "catalogue/dromel.h"
 #include "catalogue/productset.h"
+#include "catalogue/ruledtable.h"
 #include "catalogue/vessel.h"
 #include "indsel/views/pm/pmresultsource.h"
 #include "pressure/model/pminputuser.h"
