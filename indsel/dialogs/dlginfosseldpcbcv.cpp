@@ -7,6 +7,7 @@
 #include "core/appservices.h"
 #include "core/numformat.h"
 #include "core/units.h"
+#include "indsel/views/rviewsseldpcbcv.h"
 #include "platform/ui/winmessage.h"
 
 #include <QCloseEvent>
@@ -112,7 +113,14 @@ void CDlgInfoSSelDpCBCV::Reset(double dpBranch, int schemeFlag)
         repaint();
 }
 
-void CDlgInfoSSelDpCBCV::Refresh() { Reset(m_dDpBranch, m_iSchemeFlag); }
+void CDlgInfoSSelDpCBCV::Refresh()
+{
+    Reset(m_dDpBranch, m_iSchemeFlag);
+    // The owner's result view gives the suggested valve and shut-off valve again.
+    const auto* owner = qobject_cast<CDlgIndSelDpCBCV*>(m_pOwner.data());
+    if (auto* view = owner ? dynamic_cast<CRViewSSelDpCBCV*>(owner->GetLinkedRView()) : nullptr)
+        view->RefreshInfoDialog();
+}
 
 void CDlgInfoSSelDpCBCV::SetDpCBCV(CDB_DpCBCValve* valve, double valveDp, bool valuesValid, double q, double rho)
 {

@@ -43,7 +43,8 @@ public:
     void CreateInfoWindow() override { CreateModeless(); }
     // Hides the window and forgets the valve; nothing without window.
     void DestroyInfoWindow() override;
-    // Reset again with the stored Dp branch and scheme flag.
+    // Reset again with the stored Dp branch and scheme flag; then the owner's result view gives
+    // its chosen valve and shut-off valve again.
     void Refresh() override;
 
     // Every value back to its start: no valve, no shut-off valve, scheme flag 1, nothing painted.

@@ -200,6 +200,10 @@ int CRViewSSelDpCBCV::FillValveSheet(CDB_ControlValve* valveToSelect)
         WritePipeCells(grid, row, product);
         EndValveRow(sheet, row, product, valveToSelect, state);
     }
+    // Only the picture columns a row used are shown.
+    SSShowCol(grid, ColCharPicture, state.charUsed);
+    SSShowCol(grid, ColPushPull, state.pushPullUsed && !state.pushPullMissing);
+    SSShowCol(grid, ColPictureGap, state.charUsed && state.pushPullUsed && !state.pushPullMissing);
     const int valves = state.separator ? state.rows - 1 : state.rows;
     CloseValveRows(sheet, state, valves > 1);
     int next = sheet->GetLastRow() + 1;

@@ -30,8 +30,8 @@ public:
                                : nullptr)
             dialog->GetInputs(&inputs);
     }
-    // Sheet 1 written again from the list as it stands.
-    int Refill() { return FillValveSheet(nullptr); }
+    // The sheets written again from the list as it stands.
+    void Refill() { CRViewSSelDpCBCV::Suggest(m_pList, nullptr, false, IsSetMode()); }
     DpCBCVInputs inputs;
     int suggests = 0;
     bool lastKindOption = false;

@@ -129,6 +129,12 @@ protected:
         RegisterDpCSchemePicture({});
         IndSelDpcbcvTest::TearDown();
     }
+    // Box 1149 ticked: the window is there.
+    void ShowInfoWindow()
+    {
+        if (!m_pDpcbcv->GetpCheckInfoWnd()->isChecked())
+            m_pDpcbcv->GetpCheckInfoWnd()->click();
+    }
     void TickWithVRS()
     {
         if (!m_pDpcbcv->GetpCheckWithVRS()->isChecked())
@@ -203,7 +209,7 @@ TEST_F(DpcbcvViewTest, WithVRSAndNoShutoffValveFoundSelectStaysDisabled)
 TEST_F(DpcbcvViewTest, ClickingTheChosenShutoffValveAgainUnchoosesItAndTheWindowDropsIt)
 {
     TickWithVRS();
-    m_pDpcbcv->GetpCheckInfoWnd()->click();
+    ShowInfoWindow();
     ASSERT_NE(Info(), nullptr);
     ASSERT_TRUE(Info()->HasWindow());
     ChooseFirstValve();
@@ -342,7 +348,7 @@ TEST_F(DpcbcvViewTest, InfoWindowWritesDplHminDpminAndThePresettingOnlyWithAShut
 
 TEST_F(DpcbcvViewTest, InfoWindowRendersTheSchemeWithOrangePipesAndKeepsItsPlace)
 {
-    m_pDpcbcv->GetpCheckInfoWnd()->click();
+    ShowInfoWindow();
     CDlgInfoSSelDpCBCV* info = Info();
     ASSERT_NE(info, nullptr);
     ASSERT_TRUE(info->HasWindow());

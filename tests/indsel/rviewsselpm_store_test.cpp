@@ -2,6 +2,7 @@
 // stored record) and shows above its solutions: the calculated data and the price index.
 #include "pm_support.h"
 
+#include "core/numformat.h"
 #include "pressure/model/registerpressure.h"
 #include "project/datastruct.h"
 #include "project/sselpmaint.h"
