@@ -98,8 +98,9 @@ CDlgInfoSSelDpCBCV* CRViewSSelDpCBCV::GetInfoWindow() const
 
 const CSelectedBase* CRViewSSelDpCBCV::FindShutoffSuggestion(const CData* product) const
 {
-    CSelectShutoffList* list = GetShutoffSelectList();
-    if (!list || !product)
+    // Without a product the list is not read: it may be gone with the dialog's last selection.
+    CSelectShutoffList* list = product ? GetShutoffSelectList() : nullptr;
+    if (!list)
         return nullptr;
     for (const auto& [key, selected] : list->GetSelected()) {
         (void)key;
@@ -291,7 +292,7 @@ void CRViewSSelDpCBCV::RefreshInfoDialogValve()
         return;
     window->Reset(m_Inputs.dDpToStabilize, m_Inputs.bWithVRS ? 1 : 0);
     auto* valve = dynamic_cast<CDB_DpCBCValve*>(GetSelectedCv());
-    const CSelectedValve* suggestion = FindSuggestion(valve);
+    const CSelectedValve* suggestion = valve ? FindSuggestion(valve) : nullptr;
     if (!suggestion || !window->HasWindow())
         return;
     const bool inRange = !suggestion->IsFlagSet(CSelectDpCBCVList::eDplHigh)

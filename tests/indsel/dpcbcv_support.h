@@ -43,6 +43,8 @@ protected:
     {
         IndSelBcvTest::PrepareDatabases();
         m_App->SetDpCBCVUsed(true);
+        // No scheme window unless a test makes one.
+        RegisterDpCBCVInfoWindow({});
         RegisterRightView(CDlgIndSelDpCBCV::kRightViewIndex, [this](QWidget* parent) -> QWidget* {
             m_pDpcbcvView = new DpcbcvTestView(parent);
             return m_pDpcbcvView;

@@ -119,6 +119,13 @@ private:
 class DpcbcvViewTest : public IndSelDpcbcvTest {
 protected:
     using V = CRViewSSelDpCBCV;
+    void PrepareDatabases() override
+    {
+        IndSelDpcbcvTest::PrepareDatabases();
+        RegisterDpCBCVInfoWindow([](CDlgIndSelDpCBCV* owner) -> std::unique_ptr<IDpCBCVInfoWindow> {
+            return std::make_unique<CDlgInfoSSelDpCBCV>(owner);
+        });
+    }
     void SetUp() override
     {
         IndSelDpcbcvTest::SetUp();
@@ -368,7 +375,6 @@ TEST_F(DpcbcvViewTest, InfoWindowRendersTheSchemeWithOrangePipesAndKeepsItsPlace
         }
     EXPECT_GT(orange, 100);
     EXPECT_GT(dark, 20);
-    shown.save(QStringLiteral("dpcbcv_info_window.png"));
     // Moved, closed and opened again: where it was left.
     info->move(info->pos() + QPoint(31, 17));
     QCoreApplication::processEvents();
