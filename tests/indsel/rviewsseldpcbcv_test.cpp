@@ -235,7 +235,7 @@ TEST_F(DpcbcvViewTest, ClickingTheChosenShutoffValveAgainUnchoosesItAndTheWindow
     EXPECT_FALSE(m_pDpcbcv->GetpButtonSelect()->isEnabled());
 }
 
-TEST_F(DpcbcvViewTest, PresettingShowsFullOpeningAsFootnoteAndALowSettingInOrange)
+TEST_F(DpcbcvViewTest, PresettingShowsFullOpeningAsFootnoteAndALowSettingInOrangeWithItsTip)
 {
     ASSERT_FALSE(DpcbcvSuggestFor(QStringLiteral("1")).isEmpty());
     auto* suggestion = dynamic_cast<CSelectedValve*>(m_pDpcbcv->GetSelectList()->GetSelected().begin()->second);
@@ -268,6 +268,12 @@ TEST_F(DpcbcvViewTest, PresettingShowsFullOpeningAsFootnoteAndALowSettingInOrang
             EXPECT_TRUE(footnote) << text.toStdString();
         } else {
             EXPECT_EQ(quint32(grid->GetForeColor(V::ColPresetting, r)), k.colour);
+            qint16 lineMode = 0, width = 0;
+            QString tip;
+            CGridTextTipNotify request;
+            EXPECT_TRUE(m_pDpcbcvView->OnTextTipFetch(sheet, V::ColPresetting, r, &lineMode, &width, &tip, request));
+            EXPECT_TRUE(tip.startsWith(QStringLiteral("Presetting is below the minimum recommended valve setting")))
+                << tip.toStdString();
         }
     }
 }
