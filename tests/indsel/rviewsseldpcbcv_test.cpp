@@ -391,3 +391,35 @@ TEST_F(DpcbcvViewTest, InfoWindowRendersTheSchemeWithOrangePipesAndKeepsItsPlace
     ASSERT_TRUE(Info()->HasWindow());
     EXPECT_EQ(Info()->frameGeometry().topLeft(), at);
 }
+
+TEST_F(DpcbcvViewTest, TickedShutoffAccessoriesAreStoredWithTheShutoffValve)
+{
+    TickWithVRS();
+    ChooseFirstValve();
+    CSelectShutoffList* list = m_pDpcbcvView->GetShutoffSelectList();
+    ASSERT_NE(list, nullptr);
+    // The listed shut-off valves take the accessories of the combined valve for the test.
+    const QString group = m_pDpcbcvView->GetSelectedCv()->GetAccessGroupID();
+    ASSERT_FALSE(group.isEmpty());
+    for (const auto& [key, selected] : list->GetSelected()) {
+        (void)key;
+        if (auto* sv = dynamic_cast<CDB_ShutoffValve*>(selected->GetIDPtr().MP)) {
+            m_Undo.push_back([sv, was = sv->GetAccessGroupID()] { sv->SetAccessGroupID(was); });
+            sv->SetAccessGroupID(group);
+        }
+    }
+    m_pDpcbcvView->SelectShutoffRow(0);
+    ASSERT_NE(Sheet(V::kShutoffAccessorySheet), nullptr);
+    ASSERT_FALSE(m_pDpcbcvView->GetShutoffAccessoryBoxes().empty());
+    CCDBCheckboxAccessory* box = m_pDpcbcvView->GetShutoffAccessoryBoxes().front();
+    const CDB_Accessory* accessory = box->GetAccessory();
+    m_pDpcbcvView->OnCellClicked(Sheet(V::kShutoffAccessorySheet), box->GetCol(), box->GetRow());
+    ASSERT_TRUE(box->IsChecked());
+    m_pDpcbcv->GetpButtonSelect()->click();
+    const std::vector<CDS_SSelDpCBCV*> records = DpcbcvRecords();
+    ASSERT_EQ(records.size(), 1u);
+    CAccessoryList stored = records.front()->GetSVAccessoryList();
+    ASSERT_NE(stored.GetFirst().Category, -1);
+    EXPECT_EQ(stored.GetFirst().IDPtr.MP, accessory);
+    EXPECT_EQ(stored.GetNext().Category, -1);
+}
