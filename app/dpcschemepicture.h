@@ -27,6 +27,15 @@ public:
     // the default pieces). False, and no picture, when there is no such scheme.
     virtual bool BuildDpCScheme(int mvLocation, int dpcLocation, int dpStabilisedOn, const IDPTR& measuringValve,
                                 const IDPTR& dpController) = 0;
+    // The first combined Dp controller valve scheme of "DPCBCVSCHEME_TAB" with the two codes,
+    // assembled with the combined valve and the shut-off valve (null references: the default
+    // pieces). False, and no picture, when there is no such scheme.
+    virtual bool BuildDpCBCVScheme(int dpStabilisedOn, int fifthValue, const IDPTR& combinedValve,
+                                   const IDPTR& shutoffValve)
+    {
+        (void)dpStabilisedOn, (void)fifthValue, (void)combinedValve, (void)shutoffValve;
+        return false;
+    }
     // The anchor point of the first component of the anchor function; none when absent.
     virtual std::optional<QPoint> FindComponent(int function) const = 0;
     // New size w x h; the old picture moves by (dx, dy), new area in the background colour.

@@ -12,10 +12,12 @@
 #include "indsel/dialogs/dlgindselseparator.h"
 #include "indsel/dialogs/dlgindselsv.h"
 #include "indsel/dialogs/dlgindseltrv.h"
+#include "indsel/dialogs/dlginfosseldpcbcv.h"
 #include "indsel/views/rviewsselbcv.h"
 #include "indsel/views/rviewsselbv.h"
 #include "indsel/views/rviewsselcv.h"
 #include "indsel/views/rviewsseldpc.h"
+#include "indsel/views/rviewsseldpcbcv.h"
 #include "indsel/views/pm/rviewsselpm.h"
 #include "indsel/views/rviewsselpicv.h"
 #include "indsel/views/rviewsselseparator.h"
@@ -37,6 +39,10 @@ void RegisterIndSelLibrary()
     RegisterSelectionDialog(CDlgIndSelDpC::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgIndSelDpC(parent); });
     RegisterRightView(CRViewSSelDpC::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelDpC(parent); });
     RegisterSelectionDialog(CDlgIndSelDpCBCV::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgIndSelDpCBCV(parent); });
+    RegisterRightView(CRViewSSelDpCBCV::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelDpCBCV(parent); });
+    RegisterDpCBCVInfoWindow([](CDlgIndSelDpCBCV* owner) -> std::unique_ptr<IDpCBCVInfoWindow> {
+        return std::make_unique<CDlgInfoSSelDpCBCV>(owner);
+    });
     RegisterSelectionDialog(CDlgIndSelSeparator::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgIndSelSeparator(parent); });
     RegisterRightView(CRViewSSelSeparator::kRightViewIndex, [](QWidget* parent) -> QWidget* { return new CRViewSSelSeparator(parent); });
     RegisterSelectionDialog(CDlgIndSelSv::kKind, [](QWidget* parent) -> CDialogExt* { return new CDlgIndSelSv(parent); });

@@ -12,6 +12,16 @@ bool CDpCSchemePatchWork::BuildDpCScheme(int mvLocation, int dpcLocation, int dp
     return !m_Picture.IsNull();
 }
 
+bool CDpCSchemePatchWork::BuildDpCBCVScheme(int dpStabilisedOn, int fifthValue, const IDPTR& combinedValve,
+                                            const IDPTR& shutoffValve)
+{
+    CDB_CircuitScheme* scheme = CEnBitmapPatchWork::FindDpCBCVScheme(dpStabilisedOn, fifthValue);
+    if (!scheme)
+        return false;
+    m_Picture.BuildDpCBCVScheme(*scheme, combinedValve, shutoffValve);
+    return !m_Picture.IsNull();
+}
+
 std::optional<QPoint> CDpCSchemePatchWork::FindComponent(int function) const
 {
     const CAnchorPt* anchor = m_Picture.FindComponent(function);

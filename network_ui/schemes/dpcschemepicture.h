@@ -18,6 +18,8 @@ public:
     // assembled with the products (the controller's location chooses its picture's side).
     bool BuildDpCScheme(int mvLocation, int dpcLocation, int dpStabilisedOn, const IDPTR& measuringValve,
                         const IDPTR& dpController) override;
+    bool BuildDpCBCVScheme(int dpStabilisedOn, int fifthValue, const IDPTR& combinedValve,
+                           const IDPTR& shutoffValve) override;
     std::optional<QPoint> FindComponent(int function) const override;
     void EnlargeCanvas(int w, int h, int dx, int dy) override { m_Picture.EnlargeCanvas(w, h, dx, dy); }
     void DrawText(const QString& text, int x, int y, int degrees, unsigned int rgb, const QFont& font) override

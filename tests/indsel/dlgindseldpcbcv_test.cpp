@@ -15,6 +15,9 @@ protected:
     bool SelectFirst()
     {
         m_pDpcbcvView->SelectRow(0);
+        // "With VRS" wants its shut-off valve too.
+        if (m_pDpcbcvView->GetShutoffSheet() && !m_pDpcbcvView->GetSelectedShutoffValve())
+            m_pDpcbcvView->SelectShutoffRow(0);
         if (!m_pDpcbcvView->IsProductSelected() && m_pDpcbcvView->GetActuatorRow(0) >= 0)
             m_pDpcbcvView->OnCellClicked(
                 m_pDpcbcvView->Sheets().GetSheetDescription(CRViewSSelCtrl::kActuatorSheet),

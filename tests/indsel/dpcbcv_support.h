@@ -1,26 +1,26 @@
 #pragma once
 // The balancing-and-control fixture's frame with the combined Dp controller valve category shown
 // ("DpCBCV Used" on): the real dialog of kind 9 over the shipped KD valves (DN 15 to 50, one type
-// and family, sold as sets or alone). View 21 is a plain control-valve view that lists the
-// suggested valves by name and takes the dialog's inputs, standing in for the kind's own view.
+// and family, sold as sets or alone) and view 21, the kind's own.
 // Changes of the catalogue a test makes (m_Undo) are given back at TearDown.
 #include "bcv_support.h"
 
 #include "indsel/dialogs/criteriacombobox.h"
 #include "indsel/dialogs/dlgindseldpcbcv.h"
 #include "indsel/dialogs/dlgselcombohelper.h"
+#include "indsel/views/rviewsseldpcbcv.h"
 #include "project/sselctrl.h"
 
-// View 21 with the rows every control-valve view writes: name, product cell, closing border.
-class DpcbcvTestView : public CRViewSSelCtrl {
+// View 21, the kind's own, counting the suggestions and keeping the dialog's inputs of the last.
+class DpcbcvTestView : public CRViewSSelDpCBCV {
 public:
-    explicit DpcbcvTestView(QWidget* parent) : CRViewSSelCtrl(CDlgIndSelDpCBCV::kRightViewIndex, parent) {}
+    explicit DpcbcvTestView(QWidget* parent) : CRViewSSelDpCBCV(parent) {}
     void Suggest(CSelectedProductList* list, CDS_SSel* edited, bool editMode, bool kindOption) override
     {
         ++suggests;
         lastKindOption = kindOption;
         TakeInputs();
-        CRViewSSelCtrl::Suggest(list, edited, editMode, kindOption);
+        CRViewSSelDpCBCV::Suggest(list, edited, editMode, kindOption);
     }
     void TakeInputs()
     {
@@ -30,37 +30,11 @@ public:
                                : nullptr)
             dialog->GetInputs(&inputs);
     }
+    // The sheets written again from the list as it stands.
+    void Refill() { CRViewSSelDpCBCV::Suggest(m_pList, nullptr, false, IsSetMode()); }
     DpCBCVInputs inputs;
     int suggests = 0;
     bool lastKindOption = false;
-
-protected:
-    bool IsActuatorSuitable(CDB_Actuator* actuator, CDB_ControlValve* valve, bool relaxSignal,
-                            bool anyFailSafe) override
-    {
-        TakeInputs();
-        return ActuatorMatches(actuator, valve, relaxSignal, anyFailSafe, inputs.PowerSupplyIDPtr,
-                               inputs.InputSignalIDPtr, inputs.iCtrlType, inputs.iFailSafe);
-    }
-    int FillValveSheet(CDB_ControlValve* valveToSelect) override
-    {
-        if (CRViewSSelCtrl::FillValveSheet(valveToSelect) < 0 || !m_pList)
-            return -1;
-        CSheetDescription* sheet = GetValveSheet();
-        ValveSheetState state;
-        for (const auto& [key, selected] : m_pList->GetSelected()) {
-            (void)key;
-            auto* valve = dynamic_cast<CSelectedValve*>(selected);
-            auto* product = valve ? dynamic_cast<CDB_ControlValve*>(valve->GetIDPtr().MP) : nullptr;
-            if (!product)
-                continue;
-            const int row = BeginValveRow(sheet, valve, product, state);
-            WriteName(sheet, row, product, RV_COLOR_BLACK);
-            EndValveRow(sheet, row, product, valveToSelect, state);
-        }
-        CloseValveRows(sheet, state, false);
-        return state.resultRow;
-    }
 };
 
 class IndSelDpcbcvTest : public IndSelBcvTest {
@@ -69,6 +43,8 @@ protected:
     {
         IndSelBcvTest::PrepareDatabases();
         m_App->SetDpCBCVUsed(true);
+        // No scheme window unless a test makes one.
+        RegisterDpCBCVInfoWindow({});
         RegisterRightView(CDlgIndSelDpCBCV::kRightViewIndex, [this](QWidget* parent) -> QWidget* {
             m_pDpcbcvView = new DpcbcvTestView(parent);
             return m_pDpcbcvView;

@@ -135,6 +135,8 @@ protected:
         RegisterSelectionDialog(CDlgIndSelDpC::kKind, {});
         RegisterRightView(CRViewSSelDpC::kRightViewIndex, {});
         RegisterSelectionDialog(CDlgIndSelDpCBCV::kKind, {});
+        RegisterRightView(CDlgIndSelDpCBCV::kRightViewIndex, {});
+        RegisterDpCBCVInfoWindow({});
         RegisterSelectionDialog(CDlgIndSelSeparator::kKind, {});
         RegisterRightView(CRViewSSelSeparator::kRightViewIndex, {});
         RegisterSelectionDialog(CDlgIndSelSv::kKind, {});
