@@ -487,6 +487,7 @@ protected:
         MakeNetwork();
         m_pAttic = Module(m_pSub->GetParentModule(), 2, "Attic", true);
         m_pAtticRoom = Module(m_pAttic, 1, "Attic room", false);
+        m_Project.GetpPrjParams()->SetFreezeHMCalc(false);
     }
     static QList<CDS_HydroMod*> Children(CTable* table)
     {
@@ -496,6 +497,25 @@ protected:
                 out.append(hm);
         std::sort(out.begin(), out.end(), [](const CDS_HydroMod* a, const CDS_HydroMod* b) { return a->GetPos() < b->GetPos(); });
         return out;
+    }
+    // The command run while a hand answers the save dialog: the path typed, or Cancel for an
+    // empty one. True when the dialog opened.
+    bool RunWithSaveDialog(CRViewHMCalc* view, int id, const QString& path)
+    {
+        bool seen = false;
+        QTimer hand;
+        QObject::connect(&hand, &QTimer::timeout, [&] {
+            if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                seen = true;
+                if (!path.isEmpty())
+                    files->selectFile(path);
+                QMetaObject::invokeMethod(files, path.isEmpty() ? "reject" : "accept", Qt::QueuedConnection);
+            }
+        });
+        hand.start(1);
+        Run(view, id);
+        hand.stop();
+        return seen;
     }
     CDS_HydroMod* m_pAttic = nullptr;
     CDS_HydroMod* m_pAtticRoom = nullptr;
@@ -665,6 +685,7 @@ TEST_F(NetworkCommandsTest, AnAccessoriesBlockWhoseSizeIsNotItsLengthPastesNothi
     CRViewHMCalc* view = Open("Floor", true);
     ASSERT_TRUE(view);
     CPipes* target = m_Rooms[1]->GetpDistrSupplyPipe();
+    SelectRows(view->GetSheet(), {m_Rooms[1]});
     const struct {
         const char* name;
         QByteArray data;
@@ -674,13 +695,18 @@ TEST_F(NetworkCommandsTest, AnAccessoriesBlockWhoseSizeIsNotItsLengthPastesNothi
         auto* data = new QMimeData;
         data->setData(QLatin1String(CRViewHMCalc::kAccessoriesMime), c.data);
         QGuiApplication::clipboard()->setMimeData(data);
-        view = View();
-        SelectRows(view->GetSheet(), {m_Rooms[1]});
-        const int before = target->GetSingularityCount();
+        // The row stays selected: a second click on its cell would edit it.
+        // The user's entries: the computation may add the connection fitting (key 0).
+        const auto userEntries = [&] {
+            std::vector<CPipeSingularity> entries;
+            target->GetSingularities(entries, true);
+            return int(entries.size());
+        };
+        const int before = userEntries();
         m_Boxes.clear();
         EXPECT_TRUE(Menu(view, m_Rooms[1], CSheetHMCalc::Dist_SupplySize)[9869].enabled) << c.name;
         Run(view, 9869);
-        EXPECT_EQ(target->GetSingularityCount() - before, c.added) << c.name;
+        EXPECT_EQ(userEntries() - before, c.added) << c.name;
         EXPECT_EQ(AskedIds(), c.added ? QList<int>{} : QList<int>{31640}) << c.name;
     }
 }
@@ -704,12 +730,13 @@ TEST_F(NetworkCommandsTest, ARecursiveExportTakes190ModulesBelowAndRefuses191Bef
         ASSERT_TRUE(view);
         SelectRows(view->GetSheet(), {m_pAttic});
         m_Boxes.clear();
-        m_Dialogs.clear();
-        Run(view, 9879);
-        EXPECT_EQ(AskedIds().contains(22950), c.refused) << c.below;
-        EXPECT_EQ(m_Dialogs.empty(), c.refused) << c.below;
-        if (c.refused)
-            EXPECT_TRUE(m_Boxes.back().text.contains(QStringLiteral("exporting 191 hydronic modules. A maximum of 190")));
+        const bool asked = RunWithSaveDialog(view, 9879, QString());
+        // Message 22950 with its title, shown by its text.
+        const bool refused = std::any_of(m_Boxes.begin(), m_Boxes.end(), [](const SAskedBox& box) {
+            return box.text.startsWith(QStringLiteral("You have asked for exporting 191 hydronic modules. A maximum of 190 "));
+        });
+        EXPECT_EQ(refused, c.refused) << c.below;
+        EXPECT_EQ(asked, !c.refused) << c.below;
     }
 }
 
@@ -723,8 +750,7 @@ TEST_F(NetworkCommandsTest, ExportRecursiveOfASmallBranchWritesAWorkbookThatOpen
     SelectRows(view->GetSheet(), {m_pSub->GetParentModule()});
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("branch.xlsx"));
-    m_Files.push_back(path);
-    Run(view, 9879);
+    ASSERT_TRUE(RunWithSaveDialog(view, 9879, path));
     ASSERT_TRUE(QFileInfo::exists(path));
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"),
