@@ -685,6 +685,7 @@ TEST_F(NetworkCommandsTest, AnAccessoriesBlockWhoseSizeIsNotItsLengthPastesNothi
     CRViewHMCalc* view = Open("Floor", true);
     ASSERT_TRUE(view);
     CPipes* target = m_Rooms[1]->GetpDistrSupplyPipe();
+    // Selected once: a second click on its cell would edit it.
     SelectRows(view->GetSheet(), {m_Rooms[1]});
     const struct {
         const char* name;
@@ -695,7 +696,6 @@ TEST_F(NetworkCommandsTest, AnAccessoriesBlockWhoseSizeIsNotItsLengthPastesNothi
         auto* data = new QMimeData;
         data->setData(QLatin1String(CRViewHMCalc::kAccessoriesMime), c.data);
         QGuiApplication::clipboard()->setMimeData(data);
-        // The row stays selected: a second click on its cell would edit it.
         // The user's entries: the computation may add the connection fitting (key 0).
         const auto userEntries = [&] {
             std::vector<CPipeSingularity> entries;
