@@ -155,8 +155,9 @@ public:
     // project root or hub root renames the project (never empty), a module takes a name that
     // is new, free in PIPING_TAB and, while the project asks for the older instrument's names,
     // within its characters; an empty name makes the module's name automatic. A logged data
-    // takes a name that differs, and its chart shows it again.
-    void Rename();
+    // takes a name that differs, and its chart shows it again. A module's label is the text
+    // labelId (0: 23721 "New module name:").
+    void Rename(int labelId = 0);
     // Delete (9824, 9825) of the current item after Yes to the confirmation (No by default):
     // a logged data with DeleteLoggedData, a module with its branch while it is still in
     // PIPING_TAB (the hub branch is not deleted). The tree is rebuilt on the parent.

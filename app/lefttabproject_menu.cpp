@@ -359,7 +359,7 @@ bool CDlgLeftTabProject::OnMenuCommand(int id)
 
 // ---- Module commands ---------------------------------------------------------------------------
 
-void CDlgLeftTabProject::Rename()
+void CDlgLeftTabProject::Rename(int labelId)
 {
     QTreeWidgetItem* item = m_pCurrentItem;
     if (!item || !m_pProject)
@@ -413,7 +413,7 @@ void CDlgLeftTabProject::Rename()
         return;
     for (;;) {
         QString name = hm->GetHMName();
-        if (!dialog.Display(title, AppServices().LoadLocalizedString(kIdsNewModuleName), name, CHydroModBase::kMaxHMName))
+        if (!dialog.Display(title, AppServices().LoadLocalizedString(labelId ? labelId : kIdsNewModuleName), name, CHydroModBase::kMaxHMName))
             return;
         // Empty asks for an automatic name.
         if (name.isEmpty())

@@ -116,7 +116,8 @@ private:
     bool SelectInTree();
     void AddCircuit();
     void EditModule();
-    void Rename();
+    // The tree's rename with the label text (0: the module's).
+    void Rename(int labelId);
     void Cut(int id);
     void Copy();
     void Paste(bool before);

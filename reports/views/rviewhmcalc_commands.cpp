@@ -33,6 +33,7 @@ namespace {
 
 constexpr int kHMCalcIdsTooManyModules = 22950;  // "You have asked for exporting %d hydronic modules. ..."
 constexpr int kHMCalcIdsExportAborted = 22954;   // "Excel Exporting Aborted."
+constexpr int kHMCalcIdsNewCircuitName = 23752; // "New hydronic circuit name"
 constexpr int kHMCalcIdsBadAccessories = 31640;  // "The accessories on the clipboard are damaged; nothing was pasted."
 // Rows a module takes in a recursive export.
 constexpr int kHMCalcRowsPerModule = 5;
@@ -80,8 +81,8 @@ void CRViewHMCalc::OnCommand(int id)
         if (tab)
             tab->SelectModule(selected);
         break;
-    case 9823:
-    case 9861: Rename(); break;
+    case 9823: Rename(0); break;
+    case 9861: Rename(kHMCalcIdsNewCircuitName); break;
     case 9824:
     case 9862:
         ClearMarksAndClipboard();
@@ -184,14 +185,14 @@ void CRViewHMCalc::EditModule()
     PostRefresh(current);
 }
 
-void CRViewHMCalc::Rename()
+void CRViewHMCalc::Rename(int labelId)
 {
     CDlgLeftTabProject* tab = GetLeftTabProject();
     if (!m_pSheet->GetSelectedModule() || !tab || !SelectInTree())
         return;
     CDS_HydroMod* current = m_pSheet->GetShownModule();
     // The tree's dialog repeats until a valid name or Cancel.
-    tab->Rename();
+    tab->Rename(labelId);
     ClearMarksAndClipboard();
     PostRefresh(current);
 }

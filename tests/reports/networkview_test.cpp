@@ -552,6 +552,22 @@ TEST_F(NetworkCommandsTest, EditAndRenameNeedOneRowAndAFrozenProjectKeepsOnlyEdi
     m_Project.GetpPrjParams()->SetFreezeHMCalc(false);
 }
 
+TEST_F(NetworkCommandsTest, RenameOfACircuitAsksAgainForATakenNameUnderTheCircuitLabel)
+{
+    MakeTwoModules();
+    CRViewHMCalc* view = Open("Floor", true);
+    ASSERT_TRUE(view);
+    SelectRows(view->GetSheet(), {m_Rooms[1]});
+    {
+        CEditStringScript script({QStringLiteral("Room 1"), QStringLiteral("Kitchen")});
+        Run(view, 9861);
+        EXPECT_EQ(script.shown, QStringList(2, QStringLiteral("New hydronic circuit name|Room 2")));
+    }
+    EXPECT_EQ(AskedIds(), QList<int>{22027});
+    EXPECT_EQ(m_Rooms[1]->GetHMName(), QStringLiteral("Kitchen"));
+    EXPECT_EQ(m_Rooms[0]->GetHMName(), QStringLiteral("Room 1"));
+}
+
 // As a new user would: two rooms copied, pasted into another module after its own circuit; a
 // room cut and pasted elsewhere leaves its module only at the paste.
 TEST_F(NetworkCommandsTest, CopiedRoomsPasteAfterTheTargetsCircuitsAndACutRoomMovesOnlyAtThePaste)
