@@ -510,6 +510,19 @@ void CDlgLeftTabProject::ShowModule(CHydroModBase* module, int overlay)
         UpdateModuleOverlays(item);
 }
 
+bool CDlgLeftTabProject::SetSelectedModules(const QList<CHydroModBase*>& modules)
+{
+    QList<QTreeWidgetItem*> items;
+    for (CHydroModBase* module : modules)
+        if (QTreeWidgetItem* item = module ? FindModuleItem(module, GetProjectRoot()) : nullptr)
+            items.append(item);
+    if (items.isEmpty())
+        return false;
+    m_pCurrentItem = items.first();
+    m_Selection = items;
+    return true;
+}
+
 void CDlgLeftTabProject::OnSelChanged(QTreeWidgetItem* current)
 {
     // The old tree's items are going while the tree is emptied.

@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class CData;
 class CDS_HydroMod;
@@ -118,6 +119,10 @@ public:
     void SelectModule(CHydroModBase* module);
     // Scrolls to the module's item; a non-zero overlay is put on it, zero sets its overlays anew.
     void ShowModule(CHydroModBase* module, int overlay);
+    // The modules' items (those it has) become the selection, the first the current item, with
+    // no view shown: the network view's commands act through the tab on the grid's rows. False
+    // when none has an item.
+    bool SetSelectedModules(const QList<CHydroModBase*>& modules);
     // Shows the right-hand view of the current item (refreshed first); the view, null when
     // nothing was done (tab not visible, no current item, no such view).
     QWidget* ActivateItemView();
@@ -150,8 +155,9 @@ public:
     // project root or hub root renames the project (never empty), a module takes a name that
     // is new, free in PIPING_TAB and, while the project asks for the older instrument's names,
     // within its characters; an empty name makes the module's name automatic. A logged data
-    // takes a name that differs, and its chart shows it again.
-    void Rename();
+    // takes a name that differs, and its chart shows it again. A module's label is the text
+    // labelId (0: 23721 "New module name:").
+    void Rename(int labelId = 0);
     // Delete (9824, 9825) of the current item after Yes to the confirmation (No by default):
     // a logged data with DeleteLoggedData, a module with its branch while it is still in
     // PIPING_TAB (the hub branch is not deleted). The tree is rebuilt on the parent.
@@ -203,6 +209,9 @@ public:
     // nothing marked. Nothing without a selected module.
     void Cut();
     void Copy();
+    // Cut of the modules in their order, each with its branch, marked and pending, no view
+    // shown; the paste deletes these very objects. False when nothing went into the clipboard.
+    bool CutModules(const QList<CHydroModBase*>& modules);
     // Every cut mark goes, then each module's item below the network root is marked with, for
     // a module, the items of its whole branch.
     void MarkCutModules(const QList<CHydroModBase*>& modules);
@@ -210,13 +219,13 @@ public:
     bool HasCutMarks() const;
 
     // ---- Paste and drag ------------------------------------------------------------------
-    // Paste in (9828, before false) the selected network root or module, or before (9829) the
-    // selected module: copies of the clipboard's modules with automatic names, from the
-    // position on. Nothing is pasted when a top-level pump circuit would go below the top level
+    // Paste in (9828, before false) every selected network root or module, or before (9829) the
+    // selected module of the lowest position: copies of the clipboard's modules with automatic
+    // names, from the position on. Every target is checked before anything is pasted. Nothing is pasted when a top-level pump circuit would go below the top level
     // (23753), when the return modes differ and the user says No to adapting them (23754), or
     // into a circuit. After a cut the cut modules themselves go (those still in PIPING_TAB) and
     // the clipboard is emptied; a copy stays to be pasted again. The tree is rebuilt through a
-    // posted WM_USER_PROJTAB_REFRESH.
+    // posted WM_USER_PROJTAB_REFRESH on the target's parent nearest to the root.
     void Paste(bool before);
     // The tree's drop of a module or circuit on a module or the network table: moved there
     // through the paste dialog (Cancel moves nothing), the tree rebuilt on the target.
@@ -320,6 +329,10 @@ private:
                          const std::function<void(int)>& remove, const std::function<void(int, const QString&)>& setText,
                          const std::function<void(int, bool)>& disableUnless);
     void ClearTreeState();
+    // A paste target's place: false, after its message when there is one, when it refuses.
+    struct SPasteTarget;
+    bool PreparePasteTarget(SPasteTarget& target, bool before, const std::vector<CDS_HydroMod*>& clipboard,
+                            const QStringList& originals) const;
 
     CProjTreeCtrl* m_pTree;
     int m_iCurrentViewIndex = KindGeneral;

@@ -359,7 +359,7 @@ bool CDlgLeftTabProject::OnMenuCommand(int id)
 
 // ---- Module commands ---------------------------------------------------------------------------
 
-void CDlgLeftTabProject::Rename()
+void CDlgLeftTabProject::Rename(int labelId)
 {
     QTreeWidgetItem* item = m_pCurrentItem;
     if (!item || !m_pProject)
@@ -413,7 +413,7 @@ void CDlgLeftTabProject::Rename()
         return;
     for (;;) {
         QString name = hm->GetHMName();
-        if (!dialog.Display(title, AppServices().LoadLocalizedString(kIdsNewModuleName), name, CHydroModBase::kMaxHMName))
+        if (!dialog.Display(title, AppServices().LoadLocalizedString(labelId ? labelId : kIdsNewModuleName), name, CHydroModBase::kMaxHMName))
             return;
         // Empty asks for an automatic name.
         if (name.isEmpty())
@@ -542,24 +542,32 @@ void CDlgLeftTabProject::Cut()
 {
     if (m_Selection.isEmpty() || !m_pProject)
         return;
+    if (CHydroModBase* hm = AsHydroMod(m_pTree->GetNodeObject(m_Selection.first())); hm && CutModules({hm}))
+        ActivateItemView();
+}
+
+bool CDlgLeftTabProject::CutModules(const QList<CHydroModBase*>& modules)
+{
+    if (!m_pProject)
+        return false;
     CWaitCursor wait;
     m_pProject->ClearClipboard();
     m_CutOriginals.clear();
     QList<CHydroModBase*> cut;
     CTable* clipboard = m_pProject->GetTable(QStringLiteral("CLIPBOARD_TABLE"));
-    if (CHydroModBase* hm = AsHydroMod(m_pTree->GetNodeObject(m_Selection.first())); hm && clipboard)
-        if (const IDPTR copy = m_pProject->CopyHMToClipboard(hm, clipboard); !copy.IsEmpty()) {
+    for (CHydroModBase* hm : modules)
+        if (const IDPTR copy = hm && clipboard ? m_pProject->CopyHMToClipboard(hm, clipboard) : IDPTR(); !copy.IsEmpty()) {
             // The paste deletes this module itself: another may come to bear its name.
             m_CutOriginals.insert(copy.ID, hm->GetID());
             cut.append(hm);
         }
-    if (!cut.isEmpty()) {
-        if (IHMCalcMarks* sheet = GetHMCalcMarks()) {
-            sheet->SetCutCopyMode(0);
-            sheet->MarkModules(cut);
-        }
-        ActivateItemView();
+    if (cut.isEmpty())
+        return false;
+    if (IHMCalcMarks* sheet = GetHMCalcMarks()) {
+        sheet->SetCutCopyMode(0);
+        sheet->MarkModules(cut);
     }
+    return true;
 }
 
 void CDlgLeftTabProject::Copy()

@@ -35,94 +35,11 @@ CDS_HydroMod* FirstChild(CTable* table, const CHydroModBase* skip)
     return first;
 }
 
-} // namespace
-
-void CDlgLeftTabProject::Paste(bool before)
+// Copies of the clipboard's modules into the destination from the position on, in clipboard
+// order, with automatic names; the number made.
+int PasteCopies(CKelDatastruct* project, const std::vector<CDS_HydroMod*>& clipboard, CTable* destination, int level,
+                int position, bool before, bool adapt)
 {
-    CKelDatastruct* project = m_pProject;
-    // 1. A selection and modules to paste.
-    if (m_Selection.isEmpty() || !project || project->CountClipboardHM() == 0)
-        return;
-    CTable* piping = project->GetTable(QStringLiteral("PIPING_TAB"));
-    // 2. The target: the network root or a module. Only module objects of the clipboard are
-    // pasted (it may come from a project file).
-    CData* object = m_pTree->GetNodeObject(m_Selection.first());
-    auto* target = dynamic_cast<CDS_HydroMod*>(object);
-    if (!piping || (!target && object != piping) || (before && !target))
-        return;
-    // A circuit holds no sub-modules: nothing goes in.
-    if (!before && target && !target->IsaModule())
-        return;
-    std::vector<CDS_HydroMod*> clipboard;
-    for (IDPTR ref = project->GetFirstClipboardHM(); ref.MP; ref = project->GetClipboardHM(false))
-        if (auto* hm = dynamic_cast<CDS_HydroMod*>(ref.MP))
-            clipboard.push_back(hm);
-    if (clipboard.empty())
-        return;
-
-    IHMCalcMarks* sheet = GetHMCalcMarks();
-    const bool cut = sheet && sheet->GetCutCopyMode() == 0;
-    // The IDs of the cut modules the clipboard's copies were made from (none for a copy).
-    QStringList originals;
-    if (cut)
-        for (CDS_HydroMod* hm : clipboard)
-            if (const QString ID = m_CutOriginals.value(hm->GetID()); !ID.isEmpty())
-                originals.append(ID);
-    // The destination: before a module its owner, else the target itself.
-    CTable* destination = piping;
-    if (before && target->GetLevel() >= 1)
-        destination = target->GetParentModule();
-    else if (!before && target)
-        destination = target;
-    if (!destination)
-        return;
-    // A cut module pasted into its own branch would be deleted together with its copy.
-    for (const QString& ID : originals)
-        if (CHydroModBase* original = AsHydroMod(project->Get(ID).MP); original && IsInBranch(original, piping)
-            && (destination == original || IsInBranch(destination, original)))
-            return;
-
-    // 3. A pump circuit of the top level stays at the top level.
-    const bool belowTop = before ? target->GetLevel() > 0 : target != nullptr;
-    for (CDS_HydroMod* hm : clipboard)
-        if (belowTop && hm->GetLevel() == 0 && hm->HasPump() && !hm->IsInjectionCircuit()) {
-            AppServices().MessageBoxById(kIdsPumpBelowTop, MB_OK | MB_ICONERROR);
-            return;
-        }
-
-    // 4. The return mode of the place: before a module below the top level its own, in a
-    // module its first child's.
-    const CDS_HydroMod* model = nullptr;
-    if (before && target->GetLevel() > 0)
-        model = target;
-    else if (!before && target)
-        model = FirstChild(target, nullptr);
-    bool adapt = false;
-    if (model)
-        for (const CDS_HydroMod* hm : clipboard)
-            if (hm->GetReturnType() != model->GetReturnType()) {
-                if (AppServices().MessageBoxById(kIdsReturnMode, MB_YESNO | MB_ICONWARNING) != IDYES)
-                    return;
-                adapt = true;
-                break;
-            }
-
-    // 5. Where the copies go and what is shown afterwards.
-    CWaitCursor wait;
-    int position = 0;
-    int level = 0;
-    CDS_HydroMod* show = nullptr;
-    if (before) {
-        position = target->GetPos();
-        level = target->GetLevel();
-        show = target->GetParentModule();
-    } else {
-        level = target ? target->GetLevel() + 1 : 0;
-        position = 1 + int(ModuleChildren(destination).size());
-        show = target;
-    }
-
-    // 6. One copy per clipboard module, in clipboard order.
     int pasted = 0;
     for (CDS_HydroMod* hm : clipboard) {
         auto* copy = dynamic_cast<CDS_HydroMod*>(project->CopyHydroMod(hm, destination, false).MP);
@@ -151,8 +68,135 @@ void CDlgLeftTabProject::Paste(bool before)
         ++position;
         ++pasted;
     }
+    return pasted;
+}
 
-    // 7. A cut becomes a move: the cut modules themselves go, while still in the network.
+} // namespace
+
+// One place a paste goes to: the selected network root or module, the table the copies go into,
+// their level and first position, the child whose return mode they meet, and the module the
+// tree shows afterwards.
+struct CDlgLeftTabProject::SPasteTarget {
+    CDS_HydroMod* target = nullptr;
+    CTable* destination = nullptr;
+    int level = 0;
+    int position = 0;
+    const CDS_HydroMod* model = nullptr;
+    CDS_HydroMod* show = nullptr;
+};
+
+bool CDlgLeftTabProject::PreparePasteTarget(SPasteTarget& place, bool before, const std::vector<CDS_HydroMod*>& clipboard,
+                                            const QStringList& originals) const
+{
+    CKelDatastruct* project = m_pProject;
+    CTable* piping = project->GetTable(QStringLiteral("PIPING_TAB"));
+    CDS_HydroMod* target = place.target;
+    // A circuit holds no sub-modules: nothing goes in.
+    if ((before && !target) || (!before && target && !target->IsaModule()))
+        return false;
+    // The destination: before a module its owner, else the target itself.
+    place.destination = piping;
+    if (before && target->GetLevel() >= 1)
+        place.destination = target->GetParentModule();
+    else if (!before && target)
+        place.destination = target;
+    if (!place.destination)
+        return false;
+    // A cut module pasted into its own branch would be deleted together with its copy.
+    for (const QString& ID : originals)
+        if (CHydroModBase* original = AsHydroMod(project->Get(ID).MP); original && IsInBranch(original, piping)
+            && (place.destination == original || IsInBranch(place.destination, original)))
+            return false;
+    // A pump circuit of the top level stays at the top level.
+    const bool belowTop = before ? target->GetLevel() > 0 : target != nullptr;
+    for (CDS_HydroMod* hm : clipboard)
+        if (belowTop && hm->GetLevel() == 0 && hm->HasPump() && !hm->IsInjectionCircuit()) {
+            AppServices().MessageBoxById(kIdsPumpBelowTop, MB_OK | MB_ICONERROR);
+            return false;
+        }
+    // The return mode of the place: before a module below the top level its own, in a module
+    // its first child's.
+    if (before && target->GetLevel() > 0)
+        place.model = target;
+    else if (!before && target)
+        place.model = FirstChild(target, nullptr);
+    if (before) {
+        place.position = target->GetPos();
+        place.level = target->GetLevel();
+        place.show = target->GetParentModule();
+    } else {
+        place.level = target ? target->GetLevel() + 1 : 0;
+        place.position = 1 + int(ModuleChildren(place.destination).size());
+        place.show = target;
+    }
+    return true;
+}
+
+void CDlgLeftTabProject::Paste(bool before)
+{
+    CKelDatastruct* project = m_pProject;
+    // 1. A selection and modules to paste.
+    if (m_Selection.isEmpty() || !project || project->CountClipboardHM() == 0)
+        return;
+    CTable* piping = project->GetTable(QStringLiteral("PIPING_TAB"));
+    if (!piping)
+        return;
+    // 2. The targets: the network root or modules; before, only the first-placed one. Only
+    // module objects of the clipboard are pasted (it may come from a project file).
+    std::vector<SPasteTarget> places;
+    for (QTreeWidgetItem* item : m_Selection) {
+        CData* object = m_pTree->GetNodeObject(item);
+        auto* target = dynamic_cast<CDS_HydroMod*>(object);
+        if (!target && object != piping)
+            return;
+        if (before && !places.empty() && target && places.front().target && target->GetPos() < places.front().target->GetPos())
+            places.clear();
+        if (!before || places.empty())
+            places.push_back({target});
+    }
+    std::vector<CDS_HydroMod*> clipboard;
+    for (IDPTR ref = project->GetFirstClipboardHM(); ref.MP; ref = project->GetClipboardHM(false))
+        if (auto* hm = dynamic_cast<CDS_HydroMod*>(ref.MP))
+            clipboard.push_back(hm);
+    if (clipboard.empty())
+        return;
+
+    IHMCalcMarks* sheet = GetHMCalcMarks();
+    const bool cut = sheet && sheet->GetCutCopyMode() == 0;
+    // The IDs of the cut modules the clipboard's copies were made from (none for a copy).
+    QStringList originals;
+    if (cut)
+        for (CDS_HydroMod* hm : clipboard)
+            if (const QString ID = m_CutOriginals.value(hm->GetID()); !ID.isEmpty())
+                originals.append(ID);
+
+    // 3. Every target is checked before anything changes; one question on the return mode.
+    bool adapt = false;
+    for (SPasteTarget& place : places) {
+        if (!PreparePasteTarget(place, before, clipboard, originals))
+            return;
+        if (place.model && !adapt)
+            for (const CDS_HydroMod* hm : clipboard)
+                if (hm->GetReturnType() != place.model->GetReturnType()) {
+                    if (AppServices().MessageBoxById(kIdsReturnMode, MB_YESNO | MB_ICONWARNING) != IDYES)
+                        return;
+                    adapt = true;
+                    break;
+                }
+    }
+
+    // 4. One copy per clipboard module and target, in clipboard order.
+    CWaitCursor wait;
+    int pasted = 0;
+    CDS_HydroMod* show = nullptr;
+    for (SPasteTarget& place : places) {
+        pasted += PasteCopies(project, clipboard, place.destination, place.level, place.position, before, adapt);
+        // The tree shows the parent nearest to the root (the first of those alike).
+        if (place.show && (!show || place.show->GetLevel() < show->GetLevel()))
+            show = place.show;
+    }
+
+    // 5. A cut becomes a move: the cut modules themselves go, while still in the network.
     if (pasted > 0) {
         if (cut) {
             ClearCutMarks();

@@ -4,8 +4,10 @@
 // above the multi-sheet network grid (control 1022, owned). It forwards the grid's notifications,
 // keeps what the menus need (clicked cell, product under the cursor, the pending cut or copy),
 // switches sheets with Ctrl+Tab / Ctrl+Shift+Tab and serves the project tree: rebuild, select,
-// mark. Its context menu ("RvHMCalc") lists the network items; the sheet's own (Edit, Delete) and
-// the lock items act, the others are shown disabled.
+// mark. Its context menu is the project layout (menu 815) or, in circuit calculation, the
+// calculation layout (menu 816), built anew for the selected rows at each right click; its
+// commands edit, move and lock circuits, handle pipe accessories, print, export and open
+// documentation, the module commands through the project tree's.
 //
 // Invariant: one instance (GetRViewHMCalc); the band and the block are laid out for at least
 // 900 pixels while the grid keeps the client width, from the grid top down. Every operation does
@@ -17,10 +19,13 @@
 #include "reports/drawset.h"
 #include "ui/formviewex.h"
 
+#include <QMap>
+
 #include <memory>
 
 class CDB_Product;
 class CDS_HydroMod;
+class CPipes;
 class CSheetHMCalc;
 class QMenu;
 
@@ -66,17 +71,20 @@ public:
     int GetClickedCol() const { return m_iClickedCol; }
     CDB_Product* GetProductUnderCursor() const { return m_pProductUnderCursor; }
 
-    // Items of the context menu, in its order.
-    enum EMenuItem {
-        MenuAddCircuit, MenuEdit, MenuRename, MenuDelete, MenuCut, MenuCopy, MenuPasteIn, MenuPasteBefore,
-        MenuEditAccessories, MenuCopyAccessories, MenuPasteAccessories, MenuLock, MenuUnlock, MenuLockColumn,
-        MenuUnlockColumn, MenuLockAllInCircuit, MenuUnlockAllInCircuit, MenuPrint, MenuPrintRecursive, MenuExport,
-        MenuExportRecursive, MenuQuickRefSheet, MenuFullCatSheet, MenuItemCount
-    };
-    // The menu for a right click at the screen point: null off a module row or while a cell is
-    // edited. Each action's data is its EMenuItem; the clicked cell is kept for OnMenuItem.
+    // The menu for a right click at the screen point: null off a circuit row, while a cell is
+    // edited, without selected rows or without a shown module. Each action's data is its command
+    // id; the clicked cell, the product there and the prompts are kept for the commands.
     std::unique_ptr<QMenu> BuildContextMenu(const QPoint& screen);
-    void OnMenuItem(int item);
+    // A command of either layout (9819 to 9842, 9859 to 9881); nothing for another id or without
+    // grid. Paste commands read the paste mode from the id.
+    void OnCommand(int id);
+    // The status-bar prompt of an item whose text the last menu set; empty when none.
+    QString GetMenuPrompt(int id) const { return m_Prompts.value(id); }
+    // The private clipboard type of copied pipe accessories: the block CPipes writes, whose
+    // first 32-bit integer is its whole size.
+    static constexpr const char* kAccessoriesMime = "application/x-tarvello-pipe-accessories";
+    // The most modules below a module that one recursive export writes.
+    static constexpr int kMaxExportModules = 190;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -93,13 +101,43 @@ private:
     // Ctrl+Tab, Esc and right buttons on the way to the grid; true when consumed.
     bool PreTranslateKey(const QKeyEvent* key);
     void ShowContextMenu(const QPoint& viewportPoint);
+    // The menu's parts (rviewhmcalc_menu.cpp).
+    struct SMenuState;
+    void ReadSelection(SMenuState& state);
+    void BuildCalcLayout(SMenuState& state);
+    void BuildProjectLayout(SMenuState& state);
+    void AddPasteItems(SMenuState& state);
+    // The commands (rviewhmcalc_commands.cpp).
+    QList<CDS_HydroMod*> SelectedCircuits();
+    // The marks and the module clipboard go.
+    void ClearMarksAndClipboard();
+    void PostRefresh(CDS_HydroMod* module);
+    // The tree's selection set to the grid's selected circuits; false when none has an item.
+    bool SelectInTree();
+    void AddCircuit();
+    void EditModule();
+    // The tree's rename with the label text (0: the module's).
+    void Rename(int labelId);
+    void Cut(int id);
+    void Copy();
+    void Paste(bool before);
+    void EditAccessories();
+    void CopyAccessories();
+    void PasteAccessories();
     void SetLocks(bool lock, bool column);
+    void SetLocksInCircuits(bool lock);
+    void PrintModule(bool recursive);
+    void Export(bool recursive);
+    void SendDocumentation(int sheet);
 
     CSheetHMCalc* m_pSheet = nullptr;
     int m_iClickedRow = 0;
     int m_iClickedCol = 0;
     int m_iGridTop = 0;
     CDB_Product* m_pProductUnderCursor = nullptr;
+    // The pipe Edit and Copy accessories act on (item data of the last menu).
+    CPipes* m_pMenuPipe = nullptr;
+    QMap<int, QString> m_Prompts;
     bool m_bRightClickAllowed = true;
     int m_iCutCopyMode = -1;
 };

@@ -22,13 +22,18 @@
 #include "selection/keldatabase.h"
 #include "ui/projtreectrl.h"
 
+#include <QClipboard>
 #include <QFileDialog>
+#include <QMimeData>
 #include <QMenu>
 #include <QProcess>
 #include <QTimer>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -55,6 +60,10 @@ protected:
     }
     void TearDown() override
     {
+        // The circuit-calculation mode is the program's.
+        if (m_Frame)
+            m_Frame->SetHMCalcModeFlag(false);
+        QGuiApplication::clipboard()->clear();
         FrameTest::TearDown();
         RegisterRightView(CRViewHMCalc::kRightViewIndex, {});
         RegisterReportExports(nullptr);
@@ -112,6 +121,80 @@ protected:
         QList<int> rows;
         sheet->GetSelectedRows(&rows);
         return rows;
+    }
+
+    // The frame shown on the module's sheet, in circuit calculation or not.
+    CRViewHMCalc* Open(const char* module, bool calc)
+    {
+        // Circuit calculation holds while every module takes part in it.
+        const std::function<void(CTable*)> flag = [&](CTable* table) {
+            for (CHydroModBase* child : ModuleChildren(table)) {
+                child->SetHMCalc(calc);
+                if (child->IsaModule())
+                    flag(child);
+            }
+        };
+        flag(m_Project.GetTable(QStringLiteral("PIPING_TAB")));
+        m_Frame->SetHMCalcModeFlag(calc);
+        if (!m_Frame->isVisible()) {
+            m_Frame->resize(1400, 800);
+            m_Frame->show();
+            m_Frame->GetLeftTabCtrl()->ActivateTab(0);
+            QCoreApplication::processEvents();
+        }
+        Tab()->RebuildTreeKeepSelection(false);
+        Tab()->GetTree()->expandAll();
+        ClickItem(module);
+        auto* view = dynamic_cast<CRViewHMCalc*>(m_Frame->GetExistingRightView(CRViewHMCalc::kRightViewIndex));
+        EXPECT_TRUE(view);
+        return view;
+    }
+    static int RowOf(CSheetHMCalc* sheet, const CDS_HydroMod* hm)
+    {
+        for (int r = CSheetHMCalc::kFirstModuleRow; r <= SSGetMaxRows(sheet); ++r)
+            if (sheet->GetModuleAtRow(r) == hm)
+                return r;
+        return 0;
+    }
+    // The circuits' rows selected (the first alone, the others added with Ctrl).
+    void SelectRows(CSheetHMCalc* sheet, std::initializer_list<const CDS_HydroMod*> modules)
+    {
+        Qt::KeyboardModifiers keys = Qt::NoModifier;
+        for (const CDS_HydroMod* hm : modules) {
+            const int row = RowOf(sheet, hm);
+            ASSERT_GT(row, 0) << hm->GetHMName().toStdString();
+            ClickRow(sheet, row, keys);
+            keys = Qt::ControlModifier;
+        }
+    }
+    // The menu of a right click on the circuit's cell in the column: each item's text and state.
+    struct SItem {
+        QString text;
+        bool enabled = false;
+    };
+    std::map<int, SItem> Menu(CRViewHMCalc* view, const CDS_HydroMod* hm, int col = CSheetHMCalc::Dist_Name)
+    {
+        CSheetHMCalc* sheet = view->GetSheet();
+        QRect cell;
+        EXPECT_TRUE(SSGetCellRect(sheet, col, RowOf(sheet, hm), &cell));
+        const std::unique_ptr<QMenu> menu = view->BuildContextMenu(sheet->mapToGlobal(cell.center()));
+        std::map<int, SItem> items;
+        if (menu)
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator())
+                    items[a->data().toInt()] = {a->text(), a->isEnabled()};
+        return items;
+    }
+    // The command chosen, and the tree's refresh that it posts.
+    void Run(CRViewHMCalc* view, int id)
+    {
+        view->OnCommand(id);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    CRViewHMCalc* View() const
+    {
+        return dynamic_cast<CRViewHMCalc*>(m_Frame->GetExistingRightView(CRViewHMCalc::kRightViewIndex));
     }
 
     static inline std::unique_ptr<QTemporaryDir> s_pDir;
@@ -299,17 +382,16 @@ TEST_F(NetworkViewTryTest, CtrlTabSwitchesSheetsAndTheMenuDeletesTheSelectedRoom
     for (QAction* a : menu->actions())
         if (!a->isSeparator())
             enabled[a->data().toInt()] = a->isEnabled();
-    EXPECT_EQ(int(enabled.size()), int(CRViewHMCalc::MenuItemCount));
-    EXPECT_TRUE(enabled[CRViewHMCalc::MenuEdit]);
-    EXPECT_TRUE(enabled[CRViewHMCalc::MenuDelete]);
-    EXPECT_FALSE(enabled[CRViewHMCalc::MenuAddCircuit]);
+    const bool calc = m_Frame->IsHMCalcMode();
+    EXPECT_TRUE(enabled[calc ? 9860 : 9822]);
+    EXPECT_TRUE(enabled[calc ? 9862 : 9824]);
 
     ClickRow(sheet, 8, Qt::NoModifier);
     ClickRow(sheet, 9, Qt::ControlModifier);
     ClickRow(sheet, 10, Qt::ControlModifier);
     ASSERT_EQ(Selected(sheet), (QList<int>{8, 9, 10}));
     m_Answers.push_back(IDYES);
-    view->OnMenuItem(CRViewHMCalc::MenuDelete);
+    view->OnCommand(9862);
     ASSERT_FALSE(m_Boxes.empty());
     EXPECT_EQ(m_Boxes.back().text, QStringLiteral("Are you sure that you want to delete 3 selected circuits ?"));
     for (int i = 0; i < 3; ++i)
@@ -393,6 +475,306 @@ TEST_F(NetworkViewTryTest, ExportRecursiveOfASixtyModuleBranchPausesResumesAndCa
     const QString dropped = dir.filePath(QStringLiteral("stopped.xlsx"));
     exportTo(dropped, true);
     EXPECT_FALSE(QFileInfo::exists(dropped)) << "a stopped export writes nothing";
+}
+
+// ---- The context-menu commands ---------------------------------------------------------------
+
+// A plant with two modules: "Floor" with four rooms, "Attic" with one.
+class NetworkCommandsTest : public NetworkViewTryTest {
+protected:
+    void MakeTwoModules()
+    {
+        MakeNetwork();
+        m_pAttic = Module(m_pSub->GetParentModule(), 2, "Attic", true);
+        m_pAtticRoom = Module(m_pAttic, 1, "Attic room", false);
+        m_Project.GetpPrjParams()->SetFreezeHMCalc(false);
+    }
+    static QList<CDS_HydroMod*> Children(CTable* table)
+    {
+        QList<CDS_HydroMod*> out;
+        for (CHydroModBase* child : ModuleChildren(table))
+            if (auto* hm = dynamic_cast<CDS_HydroMod*>(child))
+                out.append(hm);
+        std::sort(out.begin(), out.end(), [](const CDS_HydroMod* a, const CDS_HydroMod* b) { return a->GetPos() < b->GetPos(); });
+        return out;
+    }
+    // The command run while a hand answers the save dialog: the path typed, or Cancel for an
+    // empty one. True when the dialog opened.
+    bool RunWithSaveDialog(CRViewHMCalc* view, int id, const QString& path)
+    {
+        bool seen = false;
+        QTimer hand;
+        QObject::connect(&hand, &QTimer::timeout, [&] {
+            if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                seen = true;
+                if (!path.isEmpty())
+                    files->selectFile(path);
+                QMetaObject::invokeMethod(files, path.isEmpty() ? "reject" : "accept", Qt::QueuedConnection);
+            }
+        });
+        hand.start(1);
+        Run(view, id);
+        hand.stop();
+        return seen;
+    }
+    CDS_HydroMod* m_pAttic = nullptr;
+    CDS_HydroMod* m_pAtticRoom = nullptr;
+};
+
+TEST_F(NetworkCommandsTest, EditAndRenameNeedOneRowAndAFrozenProjectKeepsOnlyEditRenamePrintAndDocumentation)
+{
+    MakeTwoModules();
+    CRViewHMCalc* view = Open("Floor", true);
+    ASSERT_TRUE(view);
+    CSheetHMCalc* sheet = view->GetSheet();
+    SelectRows(sheet, {m_Rooms[1]});
+    std::map<int, SItem> items = Menu(view, m_Rooms[1]);
+    EXPECT_TRUE(items[9860].enabled);
+    EXPECT_TRUE(items[9861].enabled);
+    EXPECT_TRUE(items[9859].enabled) << "add circuit";
+    SelectRows(sheet, {m_Rooms[1], m_Rooms[2]});
+    items = Menu(view, m_Rooms[1]);
+    EXPECT_FALSE(items[9860].enabled);
+    EXPECT_FALSE(items[9861].enabled);
+    EXPECT_TRUE(items[9862].enabled) << "delete";
+
+    m_Project.GetpPrjParams()->SetFreezeHMCalc(true);
+    SelectRows(sheet, {m_pSub});
+    items = Menu(view, m_pSub);
+    ASSERT_FALSE(items.empty());
+    const std::set<int> kept{9860, 9861, 9876, 9877, 9878, 9879, 9880, 9881};
+    for (const auto& [id, item] : items)
+        EXPECT_TRUE(!item.enabled || kept.count(id)) << id << " " << item.text.toStdString();
+    EXPECT_TRUE(items[9860].enabled);
+    EXPECT_TRUE(items[9861].enabled);
+    EXPECT_TRUE(items[9876].enabled) << "print";
+    EXPECT_EQ(items[9876].text, QStringLiteral("Print"));
+    m_Project.GetpPrjParams()->SetFreezeHMCalc(false);
+}
+
+TEST_F(NetworkCommandsTest, RenameOfACircuitAsksAgainForATakenNameUnderTheCircuitLabel)
+{
+    MakeTwoModules();
+    CRViewHMCalc* view = Open("Floor", true);
+    ASSERT_TRUE(view);
+    SelectRows(view->GetSheet(), {m_Rooms[1]});
+    {
+        CEditStringScript script({QStringLiteral("Room 1"), QStringLiteral("Kitchen")});
+        Run(view, 9861);
+        EXPECT_EQ(script.shown, QStringList(2, QStringLiteral("New hydronic circuit name|Room 2")));
+    }
+    EXPECT_EQ(AskedIds(), QList<int>{22027});
+    EXPECT_EQ(m_Rooms[1]->GetHMName(), QStringLiteral("Kitchen"));
+    EXPECT_EQ(m_Rooms[0]->GetHMName(), QStringLiteral("Room 1"));
+}
+
+// As a new user would: two rooms copied, pasted into another module after its own circuit; a
+// room cut and pasted elsewhere leaves its module only at the paste.
+TEST_F(NetworkCommandsTest, CopiedRoomsPasteAfterTheTargetsCircuitsAndACutRoomMovesOnlyAtThePaste)
+{
+    MakeTwoModules();
+    CRViewHMCalc* view = Open("Floor", true);
+    ASSERT_TRUE(view);
+    SelectRows(view->GetSheet(), {m_Rooms[0], m_Rooms[1]});
+    Run(view, 9864);
+    EXPECT_EQ(m_Project.CountClipboardHM(), 2);
+
+    view = Open("Plant", true);
+    SelectRows(view->GetSheet(), {m_pAttic});
+    std::map<int, SItem> items = Menu(view, m_pAttic);
+    EXPECT_EQ(items[9865].text, QStringLiteral("Paste in Attic"));
+    EXPECT_TRUE(items[9865].enabled);
+    EXPECT_EQ(view->GetMenuPrompt(9865), QStringLiteral("Paste hydronic circuit in Attic"));
+    Run(view, 9865);
+    QList<CDS_HydroMod*> attic = Children(m_pAttic);
+    ASSERT_EQ(attic.size(), 3);
+    EXPECT_EQ(attic[0], m_pAtticRoom);
+    EXPECT_EQ(attic[1]->GetPos(), 2);
+    EXPECT_EQ(attic[2]->GetPos(), 3);
+    EXPECT_TRUE(Tab()->FindModuleItem(attic[2], Tab()->GetProjectRoot())) << "the tree shows the copies";
+    EXPECT_EQ(Children(m_pSub).size(), 4) << "a copy leaves its sources";
+
+    view = Open("Floor", true);
+    SelectRows(view->GetSheet(), {m_Rooms[3]});
+    const QString cutID = m_Rooms[3]->GetID();
+    Run(view, 9863);
+    EXPECT_EQ(View()->GetCutCopyMode(), 0);
+    EXPECT_EQ(Children(m_pSub).size(), 4) << "the cut room stays until the paste";
+    view = Open("Plant", true);
+    SelectRows(view->GetSheet(), {m_pAttic});
+    Run(view, 9865);
+    EXPECT_EQ(Children(m_pSub).size(), 3);
+    EXPECT_FALSE(m_Project.Get(cutID).MP);
+    EXPECT_EQ(Children(m_pAttic).size(), 4);
+    EXPECT_EQ(m_Project.CountClipboardHM(), 0);
+}
+
+TEST_F(NetworkCommandsTest, ACutModuleIsNotOfferedAPasteIntoItselfOrItsCircuits)
+{
+    MakeTwoModules();
+    CRViewHMCalc* view = Open("Plant", true);
+    ASSERT_TRUE(view);
+    SelectRows(view->GetSheet(), {m_pSub});
+    Run(view, 9863);
+    ASSERT_EQ(m_Project.CountClipboardHM(), 1);
+    view = View();
+    SelectRows(view->GetSheet(), {m_pSub});
+    std::map<int, SItem> items = Menu(view, m_pSub);
+    EXPECT_TRUE(!items.count(9865) || !items[9865].enabled) << "in itself";
+    EXPECT_TRUE(items[9866].enabled) << "before itself stays";
+    SelectRows(view->GetSheet(), {m_pAttic});
+    EXPECT_TRUE(Menu(view, m_pAttic)[9865].enabled) << "into another module";
+
+    view = Open("Room 2", true);
+    ASSERT_EQ(view->GetSheet()->GetShownModule(), m_pSub);
+    SelectRows(view->GetSheet(), {m_Rooms[1]});
+    items = Menu(view, m_Rooms[1]);
+    EXPECT_FALSE(items.count(9866)) << "before a circuit of the cut module";
+    EXPECT_TRUE(!items.count(9865) || !items[9865].enabled);
+}
+
+TEST_F(NetworkCommandsTest, CopyingAModuleWithSomeOfItsCircuitsHoldsTheModuleWithThoseCircuitsNumberedFromOne)
+{
+    MakeTwoModules();
+    CRViewHMCalc* view = Open("Floor", true);
+    ASSERT_TRUE(view);
+    SelectRows(view->GetSheet(), {m_pSub, m_Rooms[3], m_Rooms[1]});
+    Run(view, 9864);
+    ASSERT_EQ(m_Project.CountClipboardHM(), 1);
+    auto* copy = dynamic_cast<CDS_HydroMod*>(m_Project.GetFirstClipboardHM().MP);
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->IsaModule());
+    const QList<CDS_HydroMod*> inside = Children(copy);
+    ASSERT_EQ(inside.size(), 2) << "only the chosen rooms";
+    EXPECT_EQ(inside[0]->GetPos(), 1);
+    EXPECT_EQ(inside[1]->GetPos(), 2);
+    EXPECT_EQ(inside[0]->GetLevel(), copy->GetLevel() + 1);
+    EXPECT_EQ(View()->GetCutCopyMode(), 1);
+}
+
+TEST_F(NetworkCommandsTest, ATopLevelPumpCircuitPastedIntoAModuleIsRefusedWithNothingChanged)
+{
+    MakeTwoModules();
+    CDS_HydroMod* pumped = Module(m_Project.GetTable(QStringLiteral("PIPING_TAB")), 2, "Pumped", true);
+    ASSERT_TRUE(pumped->CreatePump());
+    ASSERT_FALSE(pumped->IsInjectionCircuit());
+    CRViewHMCalc* view = Open("Pumped", true);
+    ASSERT_TRUE(view);
+    SelectRows(view->GetSheet(), {pumped});
+    Run(view, 9864);
+    ASSERT_EQ(m_Project.CountClipboardHM(), 1);
+    view = Open("Plant", true);
+    SelectRows(view->GetSheet(), {m_pAttic});
+    m_Boxes.clear();
+    Run(view, 9865);
+    EXPECT_EQ(AskedIds(), QList<int>{23753});
+    EXPECT_EQ(Children(m_pAttic), QList<CDS_HydroMod*>{m_pAtticRoom});
+    EXPECT_EQ(m_Project.CountClipboardHM(), 1);
+}
+
+// Two rooms named alike in different modules: the paste deletes the one that was cut.
+TEST_F(NetworkCommandsTest, ACutAndPasteDeletesTheCutCircuitAndNotItsNamesake)
+{
+    MakeTwoModules();
+    m_pAtticRoom->SetHMName(QStringLiteral("Room 1"));
+    const QString cutID = m_Rooms[0]->GetID(), namesakeID = m_pAtticRoom->GetID();
+    CRViewHMCalc* view = Open("Floor", true);
+    ASSERT_TRUE(view);
+    SelectRows(view->GetSheet(), {m_Rooms[0]});
+    Run(view, 9863);
+    view = Open("Plant", true);
+    SelectRows(view->GetSheet(), {m_pAttic});
+    Run(view, 9865);
+    EXPECT_FALSE(m_Project.Get(cutID).MP) << "the cut room";
+    EXPECT_TRUE(m_Project.Get(namesakeID).MP) << "its namesake";
+    EXPECT_EQ(Children(m_pAttic).size(), 2);
+    EXPECT_EQ(Children(m_pSub).size(), 3);
+}
+
+TEST_F(NetworkCommandsTest, AnAccessoriesBlockWhoseSizeIsNotItsLengthPastesNothing)
+{
+    MakeTwoModules();
+    CPipes* source = m_Rooms[0]->GetpDistrSupplyPipe();
+    ASSERT_GT(source->AddSingularity(QStringLiteral("Bend"), eSingZeta, 0.5, 0.0), 0);
+    QByteArray block;
+    ASSERT_GT(source->WriteSingularityBlock(&block, true), 0);
+    CRViewHMCalc* view = Open("Floor", true);
+    ASSERT_TRUE(view);
+    CPipes* target = m_Rooms[1]->GetpDistrSupplyPipe();
+    // Selected once: a second click on its cell would edit it.
+    SelectRows(view->GetSheet(), {m_Rooms[1]});
+    const struct {
+        const char* name;
+        QByteArray data;
+        int added;
+    } cases[] = {{"cut", block.left(block.size() - 4), 0}, {"padded", block + QByteArray(4, '\0'), 0}, {"whole", block, 1}};
+    for (const auto& c : cases) {
+        auto* data = new QMimeData;
+        data->setData(QLatin1String(CRViewHMCalc::kAccessoriesMime), c.data);
+        QGuiApplication::clipboard()->setMimeData(data);
+        // The user's entries: the computation may add the connection fitting (key 0).
+        const auto userEntries = [&] {
+            std::vector<CPipeSingularity> entries;
+            target->GetSingularities(entries, true);
+            return int(entries.size());
+        };
+        const int before = userEntries();
+        m_Boxes.clear();
+        EXPECT_TRUE(Menu(view, m_Rooms[1], CSheetHMCalc::Dist_SupplySize)[9869].enabled) << c.name;
+        Run(view, 9869);
+        EXPECT_EQ(userEntries() - before, c.added) << c.name;
+        EXPECT_EQ(AskedIds(), c.added ? QList<int>{} : QList<int>{31640}) << c.name;
+    }
+}
+
+TEST_F(NetworkCommandsTest, ARecursiveExportTakes190ModulesBelowAndRefuses191BeforeTheFileDialog)
+{
+    RegisterReportExportsLibrary();
+    RegisterSelProdLibrary();
+    MakeTwoModules();
+    for (int i = 1; i <= 190; ++i)
+        Module(m_pAttic, i + 1, QStringLiteral("Wing %1").arg(i).toLatin1().constData(), true);
+    const struct {
+        int below;
+        bool refused;
+    } cases[] = {{190, false}, {191, true}};
+    for (const auto& c : cases) {
+        if (c.below == 191)
+            Module(m_pAttic, 192, "Wing 191", true);
+        ASSERT_EQ(m_pAttic->CountChildren(true, true), c.below);
+        CRViewHMCalc* view = Open("Plant", true);
+        ASSERT_TRUE(view);
+        SelectRows(view->GetSheet(), {m_pAttic});
+        m_Boxes.clear();
+        const bool asked = RunWithSaveDialog(view, 9879, QString());
+        // Message 22950 with its title, shown by its text.
+        const bool refused = std::any_of(m_Boxes.begin(), m_Boxes.end(), [](const SAskedBox& box) {
+            return box.text.startsWith(QStringLiteral("You have asked for exporting 191 hydronic modules. A maximum of 190 "));
+        });
+        EXPECT_EQ(refused, c.refused) << c.below;
+        EXPECT_EQ(asked, !c.refused) << c.below;
+    }
+}
+
+TEST_F(NetworkCommandsTest, ExportRecursiveOfASmallBranchWritesAWorkbookThatOpenpyxlReads)
+{
+    RegisterReportExportsLibrary();
+    RegisterSelProdLibrary();
+    MakeTwoModules();
+    CRViewHMCalc* view = Open("Plant", true);
+    ASSERT_TRUE(view);
+    SelectRows(view->GetSheet(), {m_pSub->GetParentModule()});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("branch.xlsx"));
+    ASSERT_TRUE(RunWithSaveDialog(view, 9879, path));
+    ASSERT_TRUE(QFileInfo::exists(path));
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import openpyxl, sys\n"
+                                                       "print(len(openpyxl.load_workbook(sys.argv[1]).worksheets))\n"),
+                  path});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    EXPECT_GT(QString::fromUtf8(python.readAllStandardOutput()).trimmed().toInt(), 0) << python.readAllStandardError().constData();
 }
 
 } // namespace
