@@ -15,6 +15,7 @@
 #include "core/table.h"
 #include "core/units.h"
 #include "indsel/dialogs/dlgconfsel.h"
+#include "indsel/dialogs/dlgnodevctrlfound.h"
 #include "platform/ui/winmessage.h"
 #include "project/datastruct.h"
 #include "project/indselparameter.h"
@@ -33,7 +34,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <climits>
+#include <iterator>
 #include <cstdint>
 
 namespace {
@@ -884,4 +887,41 @@ bool CDlgIndSelBase::StoreConfirmedSelection(IDPTR ref, bool created, const QStr
     }
     EnableSelectButton(true);
     return true;
+}
+
+bool CDlgIndSelBase::SearchAlternativeSteps(
+    int productKind, int stepCount, const SAlternativeTexts& ids, bool sizeMismatch, const QString (&texts)[7],
+    bool setOption, const std::function<int(int step, CSortedList& valves, bool& mismatch)>& queryAndRun,
+    const std::function<void(const QString (&texts)[7], bool setOption)>& apply)
+{
+    if (sizeMismatch)
+        return AppServices().MessageBoxById(ids.sizeMismatch, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    for (int step = 0; step < stepCount; ++step) {
+        CSortedList valves;
+        bool mismatch = false;
+        if (queryAndRun(step, valves, mismatch) <= 0 && !mismatch)
+            continue;
+        // Repeating the step would answer the same: the size criterion is what stops it.
+        if (mismatch)
+            return AppServices().MessageBoxById(ids.sizeMismatch, MB_YESNO | MB_ICONQUESTION) == IDYES;
+        if (step % 2 == 1) {
+            // The no-device dialog writes the chosen combination back into its copies.
+            QString chosen[7];
+            std::copy(std::begin(texts), std::end(texts), std::begin(chosen));
+            CDlgNoDevCtrlFound dlg(this);
+            dlg.SetParams(&valves, productKind, &chosen[0], &chosen[1], &chosen[2], &chosen[3], &chosen[4],
+                          &chosen[5], &chosen[6], step != 1);
+            if (dlg.DoModal() == IDOK) {
+                m_bRViewEmpty = true;
+                apply(chosen, setOption);
+            }
+        } else if (AppServices().MessageBoxById(ids.invertedSet, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+            m_bRViewEmpty = true;
+            apply(texts, !setOption);
+        }
+        return false;
+    }
+    m_bRViewEmpty = false;
+    AppServices().MessageBoxById(ids.noValve, MB_OK);
+    return false;
 }

@@ -200,6 +200,23 @@ protected:
                             const std::function<bool(CDS_SSel*)>& write,
                             const std::function<void(CDlgConfSel&, CDS_SSel*)>& confirm);
 
+    // The message texts of the search of alternatives.
+    struct SAlternativeTexts {
+        int sizeMismatch;  // Yes/No: open the technical parameters' size page
+        int invertedSet;   // Yes/No: take the valves with the set option inverted
+        int noValve;       // OK: nothing found at any step
+    };
+    // The search of alternatives when nothing fits the user's criteria: steps 0 to stepCount - 1,
+    // each relaxing more, are tried through `queryAndRun` (the valves found, a size mismatch
+    // reported). The first step finding valves is offered: an odd one in the no-device dialog of
+    // `productKind` (from step 3 on as on-off valves), an even one by asking whether the inverted
+    // set option will do; `apply` sets the combos to what the user took. True only when the user
+    // accepts the size-mismatch question (the caller opens the technical parameters).
+    bool SearchAlternativeSteps(int productKind, int stepCount, const SAlternativeTexts& ids, bool sizeMismatch,
+                                const QString (&texts)[7], bool setOption,
+                                const std::function<int(int step, CSortedList& valves, bool& mismatch)>& queryAndRun,
+                                const std::function<void(const QString (&texts)[7], bool setOption)>& apply);
+
     void ClearInputs();
 
     double m_dFlow = 0;

@@ -169,8 +169,6 @@ private:
     // accepted when asked; the number of suggestions. An empty list suggests nothing and
     // mismatches nothing.
     int RunSelection(CSortedList& candidates, double Dp, bool acceptCompatible, bool& sizeMismatch);
-    // The step's offer: the no-device dialog (steps 1 and 3) or the question (0, 2, 4).
-    void OfferStep(int step, CSortedList& valves, const QString (&texts)[7], bool setOption);
     // The criteria into the combos, from the 2-way/3-way choice down to the PN.
     void RestoreCriteria(int func, const QString& typeID, int ctrlType, const QString& familyID,
                          const QString& materialID, const QString& connectID, const QString& versionID,

@@ -10,7 +10,6 @@
 #include "core/table.h"
 #include "dialogs/techparam/dlgtechparam.h"
 #include "indsel/dialogs/dlgconfsel.h"
-#include "indsel/dialogs/dlgnodevctrlfound.h"
 #include "platform/ui/waitcursor.h"
 #include "platform/ui/winmessage.h"
 #include "project/datastruct.h"
@@ -108,31 +107,8 @@ void CDlgIndSelBCV::OnBnClickedSuggest()
 
 // ---- The search of alternatives -------------------------------------------------------------
 
-void CDlgIndSelBCV::OfferStep(int step, CSortedList& valves, const QString (&texts)[7], bool setOption)
-{
-    if (step == 1 || step == 3) {
-        // The no-device dialog writes the chosen combination back into its copies.
-        QString chosen[7];
-        std::copy(std::begin(texts), std::end(texts), std::begin(chosen));
-        CDlgNoDevCtrlFound dlg(this);
-        dlg.SetParams(&valves, kProductKind, &chosen[0], &chosen[1], &chosen[2], &chosen[3], &chosen[4], &chosen[5],
-                      &chosen[6], step == 3);
-        if (dlg.DoModal() != IDOK)
-            return;
-        m_bRViewEmpty = true;
-        ApplyAlternative(chosen[1], chosen[2], chosen[3], chosen[4], chosen[5], chosen[6], setOption);
-        return;
-    }
-    if (AppServices().MessageBoxById(kIdsInvertedSetQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
-    m_bRViewEmpty = true;
-    ApplyAlternative(texts[1], texts[2], texts[3], texts[4], texts[5], texts[6], !setOption);
-}
-
 bool CDlgIndSelBCV::SearchAlternatives(bool sizeMismatch)
 {
-    if (sizeMismatch)
-        return AppServices().MessageBoxById(kBcvSelIdsSizeMismatch, MB_YESNO | MB_ICONQUESTION) == IDYES;
     // The user's choices, whole: the combos find them again by their full texts.
     const QString texts[7] = {m_pComboType->currentText(),    m_pComboCtrlType->currentText(),
                               m_pComboFamily->currentText(),  m_pComboMaterial->currentText(),
@@ -151,29 +127,17 @@ bool CDlgIndSelBCV::SearchAlternatives(bool sizeMismatch)
                                                  {flag, true, false, ctrlType, !setOption},
                                                  {true, true, false, eCvOnOff, setOption},
                                                  {true, true, false, eCvOnOff, !setOption}};
-    CSortedList valves;
-    for (int step = 0; step < kBcvSelStepCount; ++step) {
-        // Off on-off, steps 3 and 4 keep the previous step's list.
-        if (step < 3 || onOff) {
-            valves.PurgeAll();
+    // The selection admits what the step's query admits: at steps 3 and 4 the modulating valves
+    // taken as on-off ones. The type is not a criterion of this dialog: the combos start at the
+    // control type.
+    return SearchAlternativeSteps(
+        kProductKind, onOff ? kBcvSelStepCount : 3, {kBcvSelIdsSizeMismatch, kIdsInvertedSetQuestion, kBcvSelIdsNoValve},
+        sizeMismatch, texts, setOption,
+        [&](int step, CSortedList& valves, bool& mismatch) {
             QueryStep(valves, steps[step]);
-        }
-        // The selection admits what the step's query admits: at steps 3 and 4 the modulating
-        // valves taken as on-off ones.
-        bool mismatch = false;
-        const int found = RunSelection(valves, Dp, steps[step].acceptCompatible, mismatch);
-        if (mismatch) {
-            // Repeating the step would answer the same: the size criterion is what stops it.
-            return AppServices().MessageBoxById(kBcvSelIdsSizeMismatch, MB_YESNO | MB_ICONQUESTION) == IDYES;
-        }
-        if (found == 0 || (step >= 3 && !onOff))
-            continue;
-        OfferStep(step, valves, texts, setOption);
-        return false;
-    }
-    m_bRViewEmpty = false;
-    AppServices().MessageBoxById(kBcvSelIdsNoValve, MB_OK);
-    return false;
+            return RunSelection(valves, Dp, steps[step].acceptCompatible, mismatch);
+        },
+        [this](const QString (&t)[7], bool set) { ApplyAlternative(t[1], t[2], t[3], t[4], t[5], t[6], set); });
 }
 
 void CDlgIndSelBCV::ApplyAlternative(const QString& ctrlType, const QString& family, const QString& material,

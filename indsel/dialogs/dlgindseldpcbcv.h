@@ -215,7 +215,6 @@ private:
     void QueryActuatorValves(CSortedList& out, bool setOnly) const;
     // The selection on the list; the number of suggestions. An empty list mismatches nothing.
     int RunSelection(CSortedList& candidates, bool& sizeMismatch);
-    void OfferStep(int step, CSortedList& valves, const QString (&texts)[7], bool setOption);
     // Fills the level below the cascade's last saved choices, no previous choice.
     void FillLevel(int level);
     // The seven criteria from the catalogue again, each re-selecting its stored value (by prefix

@@ -158,7 +158,6 @@ private:
     void QueryActuatorValves(CSortedList& out, bool setOnly) const;
     // The selection on the list; the number of suggestions. An empty list mismatches nothing.
     int RunSelection(CSortedList& candidates, bool& sizeMismatch);
-    void OfferStep(int step, CSortedList& valves, const QString (&texts)[7], bool setOption);
     // The seven criteria from the catalogue again, each re-selecting its stored value.
     void RestoreCriteria(const QString& typeID, int ctrlType, const QString& familyID, const QString& materialID,
                          const QString& connectID, const QString& versionID, const QString& PNID);

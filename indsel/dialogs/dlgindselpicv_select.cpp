@@ -12,7 +12,6 @@
 #include "dialogs/techparam/dlgtechparam.h"
 #include "indsel/dialogs/criteriacombobox.h"
 #include "indsel/dialogs/dlgconfsel.h"
-#include "indsel/dialogs/dlgnodevctrlfound.h"
 #include "indsel/dialogs/dlgselcombohelper.h"
 #include "platform/ui/waitcursor.h"
 #include "platform/ui/winmessage.h"
@@ -115,31 +114,8 @@ void CDlgIndSelPICv::OnBnClickedSuggest()
 
 // ---- The search of alternatives -------------------------------------------------------------
 
-void CDlgIndSelPICv::OfferStep(int step, CSortedList& valves, const QString (&texts)[7], bool setOption)
-{
-    if (step % 2 == 1) {
-        // The no-device dialog writes the chosen combination back into its copies.
-        QString chosen[7];
-        std::copy(std::begin(texts), std::end(texts), std::begin(chosen));
-        CDlgNoDevCtrlFound dlg(this);
-        dlg.SetParams(&valves, kProductKind, &chosen[0], &chosen[1], &chosen[2], &chosen[3], &chosen[4], &chosen[5],
-                      &chosen[6], step != 1);
-        if (dlg.DoModal() != IDOK)
-            return;
-        m_bRViewEmpty = true;
-        ApplyAlternative(chosen[0], chosen[1], chosen[2], chosen[3], chosen[4], chosen[5], chosen[6], setOption);
-        return;
-    }
-    if (AppServices().MessageBoxById(kPicvSelIdsInvertedSet, MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
-    m_bRViewEmpty = true;
-    ApplyAlternative(texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6], !setOption);
-}
-
 bool CDlgIndSelPICv::SearchAlternatives(bool sizeMismatch)
 {
-    if (sizeMismatch)
-        return AppServices().MessageBoxById(kPicvSelIdsSizeMismatch, MB_YESNO | MB_ICONQUESTION) == IDYES;
     // The user's choices, whole: the combos find them again by their full texts.
     QString texts[7];
     for (int level = 0; level < 7; ++level)
@@ -157,27 +133,14 @@ bool CDlgIndSelPICv::SearchAlternatives(bool sizeMismatch)
                                                   {true, false, false, eCvOnOff, !setOption},
                                                   {true, true, false, eCvOnOff, setOption},
                                                   {true, true, false, eCvOnOff, !setOption}};
-    CSortedList valves;
-    for (int step = 0; step < kPicvSelStepCount; ++step) {
-        // Off on-off, steps 3 to 6 keep the previous step's list.
-        if (step < 3 || onOff) {
-            valves.PurgeAll();
+    return SearchAlternativeSteps(
+        kProductKind, onOff ? kPicvSelStepCount : 3, {kPicvSelIdsSizeMismatch, kPicvSelIdsInvertedSet, kPicvSelIdsNoValve},
+        sizeMismatch, texts, setOption,
+        [&](int step, CSortedList& valves, bool& mismatch) {
             QueryStep(valves, steps[step]);
-        }
-        bool mismatch = false;
-        const int found = RunSelection(valves, mismatch);
-        if (mismatch) {
-            // Repeating the step would answer the same: the size criterion is what stops it.
-            return AppServices().MessageBoxById(kPicvSelIdsSizeMismatch, MB_YESNO | MB_ICONQUESTION) == IDYES;
-        }
-        if (found == 0 || (step >= 3 && !onOff))
-            continue;
-        OfferStep(step, valves, texts, setOption);
-        return false;
-    }
-    m_bRViewEmpty = false;
-    AppServices().MessageBoxById(kPicvSelIdsNoValve, MB_OK);
-    return false;
+            return RunSelection(valves, mismatch);
+        },
+        [this](const QString (&t)[7], bool set) { ApplyAlternative(t[0], t[1], t[2], t[3], t[4], t[5], t[6], set); });
 }
 
 void CDlgIndSelPICv::ApplyAlternative(const QString& type, const QString& ctrlType, const QString& family,
