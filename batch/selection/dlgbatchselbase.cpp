@@ -647,7 +647,11 @@ BatchSelRow* CDlgBatchSelBase::RowRecord(int dataRow)
 }
 
 void CDlgBatchSelBase::OnCellClicked(int, int, int dataRow) { RowRecord(dataRow); }
-void CDlgBatchSelBase::OnCellDblClicked(int, int, int dataRow) { RowRecord(dataRow); }
+void CDlgBatchSelBase::OnCellDblClicked(int, int, int dataRow)
+{
+    RowRecord(dataRow);
+    EditRow(dataRow);
+}
 
 void CDlgBatchSelBase::OnEditModeChanged(int, int columnId, int dataRow, qint32 starts)
 {
@@ -883,7 +887,13 @@ bool CDlgBatchSelBase::ValidateResults()
 
 void CDlgBatchSelBase::Validate()
 {
-    if (!m_pBatchSelData || m_bEditMode || !ValidateResults())
+    if (m_bEditMode) {
+        const bool paused = PauseRedraw();
+        ApplyResultViewSelection();
+        ResumeRedraw(paused);
+        return;
+    }
+    if (!m_pBatchSelData || !ValidateResults())
         return;
     EnableCriteria(false);
     if (QPushButton* validate = GetValidateButton())

@@ -143,11 +143,13 @@ public:
     // the grid neither editable nor pasted into, Clear results on, the results shown; true.
     virtual bool SuggestAllRows();
     // Outside edit mode: the kind stores the rows (ValidateResults), then the criteria are locked,
-    // Validate is off and 23901 tells where the records are.
+    // Validate is off and 23901 tells where the records are. In edit mode the edited row takes
+    // the view's choice (ApplyResultViewSelection).
     virtual void Validate();
     // True when every row has one product, or the user confirms 23894 that only those are kept.
     virtual bool ValidateResults();
-    virtual void Cancel() {}
+    // Edit mode ends without a choice: the view's Escape, then the view cleared.
+    virtual void Cancel();
     virtual void FlowOrPower();
     // 0: the flow or the power and DT columns as the mode asks; 1: the Dp column as its box.
     virtual void SwitchInputColumns(int which);
@@ -278,6 +280,26 @@ protected:
     // another product is deleted and made anew by create, the view fills it in, the row turns
     // status 1 with its icon and tip and is written, the edit ends. False (nothing changed)
     // without row, product, its suggestion (accept filters them) or record.
+    // ---- A row's edit: the product chosen again in the result view ----
+    // The kind's record of a row of one product (the project's, in no table); null when it
+    // cannot be made.
+    virtual CDS_SSel* CreateRowSelection(BatchSelRow& row)
+    {
+        (void)row;
+        return nullptr;
+    }
+    // The row's suggestions shown by the linked view in edit mode (the row's record preselected
+    // when it has one); nothing for an empty list.
+    virtual void ShowRowSuggestions(BatchSelRow& row);
+    // Apply: the view's choice becomes the edited row's; false, still in edit mode, when the
+    // view has none of the row's.
+    virtual bool ApplyResultViewSelection() { return false; }
+    // The selection list of the edited row; null without one.
+    CSelectedProductList* GetSelectList() override;
+    // A double-clicked row with suggestions (not after Validate) becomes the edited row: the
+    // pane at its normal size, the row selected, a row of one product given its record, the
+    // view showing the row's suggestions.
+    void EditRow(int dataRow);
     bool ApplyChosenProduct(CRViewSSelSS* view, CData* chosen, const std::function<CDS_SSel*(BatchSelRow&)>& create,
                             const std::function<bool(const CSelectedBase*)>& accept = {});
     // Validate's storing: the record of every row of status 1 or 17 (made by create when the

@@ -111,6 +111,59 @@ bool CDlgBatchSelBase::SuggestRows(const RowSelector& select, bool severalRelaxe
     return CDlgBatchSelBase::SuggestAllRows();
 }
 
+void CDlgBatchSelBase::EditRow(int dataRow)
+{
+    if (!m_pBatchSelData || m_pBatchSelData->m_iValidated == 1 || m_pBatchSelData->m_iResults != 1
+        || !m_pBatchSelData->IsDataRow(dataRow, m_eSelectionKind))
+        return;
+    const auto it = m_pBatchSelData->m_mapRows.find(dataRow);
+    if (it == m_pBatchSelData->m_mapRows.end() || it->second.m_iStatus == 0 || it->second.m_iStatus == 3)
+        return;
+    BatchSelRow& row = it->second;
+    m_pBatchSelData->m_pCurrentRow = &row;
+    if (CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager())
+        tab->SetToolsPaneMaximized(false, true);
+    if (QWidget* view = GetLinkedRView())
+        view->repaint();
+    m_pBatchSelData->SelectDataRow(dataRow, true, m_eSelectionKind);
+    if (row.m_iStatus == 1 || row.m_iStatus == 17) {
+        if (!row.m_pSSel)
+            row.m_pSSel = CreateRowSelection(row);
+        if (!row.m_pSSel)
+            return;
+        m_IDPtrEdited = m_pProjectDB->Get(row.m_pSSel->GetID());
+    } else {
+        // A row of several products has no record yet: Apply makes it.
+        m_IDPtrEdited = IDPTR();
+    }
+    // A row of several products is shown too: otherwise its tip's suggestion list never comes.
+    ShowRowSuggestions(row);
+}
+
+void CDlgBatchSelBase::ShowRowSuggestions(BatchSelRow& row)
+{
+    CRViewSSelSS* view = GetLinkedRView();
+    if (!view || !row.m_pSelectList || row.m_pSelectList->GetCount() == 0)
+        return;
+    ActivateResultView();
+    UpdateValidateButton(true);
+    // The row's suggestions go when the edit ends (the next ClearResultView).
+    m_bRViewEmpty = false;
+    view->Suggest(row.m_pSelectList.get(), row.m_pSSel, true, false);
+}
+
+CSelectedProductList* CDlgBatchSelBase::GetSelectList()
+{
+    BatchSelRow* row = m_pBatchSelData ? m_pBatchSelData->m_pCurrentRow : nullptr;
+    return row ? row->m_pSelectList.get() : nullptr;
+}
+
+void CDlgBatchSelBase::Cancel()
+{
+    OnRViewSSelKeyboardEvent(27);
+    ClearResultView();
+}
+
 bool CDlgBatchSelBase::ApplyChosenProduct(CRViewSSelSS* view, CData* chosen,
                                           const std::function<CDS_SSel*(BatchSelRow&)>& create,
                                           const std::function<bool(const CSelectedBase*)>& accept)

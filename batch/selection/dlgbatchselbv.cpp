@@ -472,42 +472,7 @@ bool CDlgBatchSelBv::ValidateResults()
 
 // ---- Edit path ------------------------------------------------------------------------------
 
-void CDlgBatchSelBv::OnCellDblClicked(int outputId, int columnId, int dataRow)
-{
-    CDlgBatchSelBase::OnCellDblClicked(outputId, columnId, dataRow);
-    if (!m_pBatchSelData || m_pBatchSelData->m_iValidated == 1 || m_pBatchSelData->m_iResults != 1
-        || !m_pBatchSelData->IsDataRow(dataRow, m_eSelectionKind))
-        return;
-    const auto it = m_pBatchSelData->m_mapRows.find(dataRow);
-    if (it == m_pBatchSelData->m_mapRows.end() || it->second.m_iStatus == 0 || it->second.m_iStatus == 3)
-        return;
-    BatchSelRow& row = it->second;
-    m_pBatchSelData->m_pCurrentRow = &row;
-    if (CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager())
-        tab->SetToolsPaneMaximized(false, true);
-    m_pBatchSelData->SelectDataRow(dataRow, true, m_eSelectionKind);
-    if (row.m_iStatus == 1 || row.m_iStatus == 17) {
-        if (!row.m_pSSel)
-            row.m_pSSel = CreateSSelBv(row);
-        if (!row.m_pSSel)
-            return;
-        m_IDPtrEdited = m_pProjectDB->Get(row.m_pSSel->GetID());
-    }
-    // A row of several valves is shown too: otherwise its tip's suggestion list never comes.
-    ShowRowSuggestions(row);
-}
-
-void CDlgBatchSelBv::ShowRowSuggestions(BatchSelRow& row)
-{
-    auto* view = qobject_cast<CRViewSSelBv*>(GetLinkedRView());
-    if (!view || !row.m_pSelectList || row.m_pSelectList->GetCount() == 0)
-        return;
-    ActivateResultView();
-    UpdateValidateButton(true);
-    // The row's suggestions go when the edit ends (the next ClearResultView).
-    m_bRViewEmpty = false;
-    view->Suggest(row.m_pSelectList.get(), row.m_pSSel, true, false);
-}
+CDS_SSel* CDlgBatchSelBv::CreateRowSelection(BatchSelRow& row) { return CreateSSelBv(row); }
 
 bool CDlgBatchSelBv::ApplyResultViewSelection()
 {
@@ -515,29 +480,6 @@ bool CDlgBatchSelBv::ApplyResultViewSelection()
     return ApplyChosenProduct(
         view, view ? view->GetSelectedBv() : nullptr, [this](BatchSelRow& row) { return CreateSSelBv(row); },
         [](const CSelectedBase* s) { return dynamic_cast<const CSelectedValve*>(s) != nullptr; });
-}
-
-void CDlgBatchSelBv::Validate()
-{
-    if (!m_bEditMode) {
-        CDlgBatchSelBase::Validate();
-        return;
-    }
-    const bool paused = PauseRedraw();
-    ApplyResultViewSelection();
-    ResumeRedraw(paused);
-}
-
-void CDlgBatchSelBv::Cancel()
-{
-    OnRViewSSelKeyboardEvent(27);
-    ClearResultView();
-}
-
-CSelectedProductList* CDlgBatchSelBv::GetSelectList()
-{
-    BatchSelRow* row = m_pBatchSelData ? m_pBatchSelData->m_pCurrentRow : nullptr;
-    return row ? row->m_pSelectList.get() : nullptr;
 }
 
 void CDlgBatchSelBv::GetInputs(SSelectionInputs* inputs)

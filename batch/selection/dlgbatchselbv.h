@@ -80,17 +80,10 @@ public:
     CDS_SSelBv* CreateSSelBv(const BatchSelRow& row);
 
     // ---- The edit path: one row's valve chosen again in the result view ----
-    // A row with suggestions becomes the edited row: the pane at its normal size, the row
-    // selected, the view shown with the row's suggestions in edit mode.
-    void OnCellDblClicked(int outputId, int columnId, int dataRow) override;
-    // The view asked to show the row's list (the row's record preselected when it has one).
-    void ShowRowSuggestions(BatchSelRow& row);
     // Apply: the valve chosen in the view becomes the row's, the row one of status 1 with its
     // cells written anew; false, still in edit mode, without a valve chosen among the row's.
-    bool ApplyResultViewSelection();
-    void Validate() override;
-    void Cancel() override;
-    CSelectedProductList* GetSelectList() override;
+    bool ApplyResultViewSelection() override;
+    CDS_SSel* CreateRowSelection(BatchSelRow& row) override;
     // The edited row's Dp for the view; nothing without an edited row.
     void GetInputs(SSelectionInputs* inputs) override;
 

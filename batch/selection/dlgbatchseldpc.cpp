@@ -634,36 +634,6 @@ bool CDlgBatchSelDpC::ValidateResults()
 
 // ---- Edit path ------------------------------------------------------------------------------
 
-void CDlgBatchSelDpC::OnCellDblClicked(int outputId, int columnId, int dataRow)
-{
-    CDlgBatchSelBase::OnCellDblClicked(outputId, columnId, dataRow);
-    if (!m_pBatchSelData || m_pBatchSelData->m_iValidated == 1 || m_pBatchSelData->m_iResults != 1
-        || !m_pBatchSelData->IsDataRow(dataRow, m_eSelectionKind))
-        return;
-    const auto it = m_pBatchSelData->m_mapRows.find(dataRow);
-    if (it == m_pBatchSelData->m_mapRows.end() || it->second.m_iStatus == 0 || it->second.m_iStatus == 3)
-        return;
-    BatchSelRow& row = it->second;
-    m_pBatchSelData->m_pCurrentRow = &row;
-    if (CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager())
-        tab->SetToolsPaneMaximized(false, true);
-    if (QWidget* view = GetLinkedRView())
-        view->repaint();
-    m_pBatchSelData->SelectDataRow(dataRow, true, m_eSelectionKind);
-    if (row.m_iStatus == 1 || row.m_iStatus == 17) {
-        if (!row.m_pSSel)
-            row.m_pSSel = CreateSSelDpC(row);
-        if (!row.m_pSSel)
-            return;
-        m_IDPtrEdited = m_pProjectDB->Get(row.m_pSSel->GetID());
-    } else {
-        // A row of several controllers has no record yet: Apply makes it.
-        m_IDPtrEdited = IDPTR();
-    }
-    FillEditCandidates(row);
-    ShowRowSuggestions(row);
-}
-
 void CDlgBatchSelDpC::FillEditCandidates(const BatchSelRow& row)
 {
     m_DpCList.PurgeAll();
@@ -687,6 +657,7 @@ void CDlgBatchSelDpC::FillEditCandidates(const BatchSelRow& row)
 
 void CDlgBatchSelDpC::ShowRowSuggestions(BatchSelRow& row)
 {
+    FillEditCandidates(row);
     auto* view = qobject_cast<CRViewSSelDpC*>(GetLinkedRView());
     const bool several = row.m_iStatus == 2 || row.m_iStatus == 18;
     if (!view || (!DpCSuggestion(row) && !several))
@@ -708,6 +679,8 @@ void CDlgBatchSelDpC::ShowRowSuggestions(BatchSelRow& row)
     m_bRViewEmpty = false;
     view->Suggest(m_pSelectDpCList.get(), dynamic_cast<CDS_SSel*>(m_IDPtrEdited.MP), true, false);
 }
+
+CDS_SSel* CDlgBatchSelDpC::CreateRowSelection(BatchSelRow& row) { return CreateSSelDpC(row); }
 
 bool CDlgBatchSelDpC::ApplyResultViewSelection()
 {
@@ -733,23 +706,6 @@ bool CDlgBatchSelDpC::ApplyResultViewSelection()
     return ApplyChosenProduct(
         view, chosen, [this](BatchSelRow& r) { return CreateSSelDpC(r); },
         [](const CSelectedBase* s) { return dynamic_cast<const CSelectedValve*>(s) != nullptr; });
-}
-
-void CDlgBatchSelDpC::Validate()
-{
-    if (!m_bEditMode) {
-        CDlgBatchSelBase::Validate();
-        return;
-    }
-    const bool paused = PauseRedraw();
-    ApplyResultViewSelection();
-    ResumeRedraw(paused);
-}
-
-void CDlgBatchSelDpC::Cancel()
-{
-    OnRViewSSelKeyboardEvent(27);
-    ClearResultView();
 }
 
 CSelectedProductList* CDlgBatchSelDpC::GetSelectList() { return m_pSelectDpCList.get(); }

@@ -149,16 +149,14 @@ public:
     bool ValidateResults() override;
     // A new record of the row's pair (the project's, in no table); null without a controller.
     CDS_SSelDpC* CreateSSelDpC(const BatchSelRow& row);
-    // A row with suggestions becomes the edited row and the view shows the row's own list.
-    void OnCellDblClicked(int outputId, int columnId, int dataRow) override;
-    // The row's own individual list made and suggested by the view in edit mode.
-    void ShowRowSuggestions(BatchSelRow& row);
+    // The row's candidates gathered, its own individual list made and suggested by the view in
+    // edit mode.
+    void ShowRowSuggestions(BatchSelRow& row) override;
     // Apply: the view's controller (and its measuring valve, when the row's list offers it)
     // become the row's, status 1; false, still in edit mode, for a controller the row's list
     // does not hold.
-    bool ApplyResultViewSelection();
-    void Validate() override;
-    void Cancel() override;
+    bool ApplyResultViewSelection() override;
+    CDS_SSel* CreateRowSelection(BatchSelRow& row) override;
     CSelectedProductList* GetSelectList() override;
     // The edited row's inputs for the view; nothing without an edited row.
     void GetInputs(SSelectionInputs* inputs) override;

@@ -106,14 +106,10 @@ public:
     CDS_SSelPICv* CreateSSelPICv(const BatchSelRow& row);
 
     // ---- The edit path: one row's valve and actuator chosen again in the result view ----
-    void OnCellDblClicked(int outputId, int columnId, int dataRow) override;
-    void ShowRowSuggestions(BatchSelRow& row);
     // Apply: the valve and actuator chosen in the view become the row's, the row one of status 1
     // with its cells written anew; false, still in edit mode, without a valve among the row's.
-    bool ApplyResultViewSelection();
-    void Validate() override;
-    void Cancel() override;
-    CSelectedProductList* GetSelectList() override;
+    bool ApplyResultViewSelection() override;
+    CDS_SSel* CreateRowSelection(BatchSelRow& row) override;
     // The actuator criteria and the pipe series for the view; nothing without an edited row.
     void GetInputs(SSelectionInputs* inputs) override;
 

@@ -433,74 +433,13 @@ bool CDlgBatchSelSeparator::ValidateResults()
 
 // ---- Edit path ------------------------------------------------------------------------------
 
-void CDlgBatchSelSeparator::OnCellDblClicked(int outputId, int columnId, int dataRow)
-{
-    CDlgBatchSelBase::OnCellDblClicked(outputId, columnId, dataRow);
-    if (!m_pBatchSelData || m_pBatchSelData->m_iValidated == 1 || m_pBatchSelData->m_iResults != 1
-        || !m_pBatchSelData->IsDataRow(dataRow, m_eSelectionKind))
-        return;
-    const auto it = m_pBatchSelData->m_mapRows.find(dataRow);
-    if (it == m_pBatchSelData->m_mapRows.end() || it->second.m_iStatus == 0 || it->second.m_iStatus == 3)
-        return;
-    BatchSelRow& row = it->second;
-    m_pBatchSelData->m_pCurrentRow = &row;
-    if (CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager())
-        tab->SetToolsPaneMaximized(false, true);
-    if (QWidget* view = GetLinkedRView())
-        view->repaint();
-    m_pBatchSelData->SelectDataRow(dataRow, true, m_eSelectionKind);
-    if (row.m_iStatus == 1 || row.m_iStatus == 17) {
-        if (!row.m_pSSel)
-            row.m_pSSel = CreateSSelAirVentSeparator(row);
-        if (!row.m_pSSel)
-            return;
-        m_IDPtrEdited = m_pProjectDB->Get(row.m_pSSel->GetID());
-    } else {
-        m_IDPtrEdited = IDPTR();
-    }
-    ShowRowSuggestions(row);
-}
-
-void CDlgBatchSelSeparator::ShowRowSuggestions(BatchSelRow& row)
-{
-    auto* view = qobject_cast<CRViewSSelSeparator*>(GetLinkedRView());
-    if (!view || !row.m_pSelectList || row.m_pSelectList->GetCount() == 0)
-        return;
-    ActivateResultView();
-    UpdateValidateButton(true);
-    // The row's suggestions go when the edit ends (the next ClearResultView).
-    m_bRViewEmpty = false;
-    view->Suggest(row.m_pSelectList.get(), row.m_pSSel, true, false);
-}
+CDS_SSel* CDlgBatchSelSeparator::CreateRowSelection(BatchSelRow& row) { return CreateSSelAirVentSeparator(row); }
 
 bool CDlgBatchSelSeparator::ApplyResultViewSelection()
 {
     auto* view = qobject_cast<CRViewSSelSeparator*>(GetLinkedRView());
     return ApplyChosenProduct(view, view ? view->GetSelectedSeparator() : nullptr,
                               [this](BatchSelRow& row) { return CreateSSelAirVentSeparator(row); });
-}
-
-void CDlgBatchSelSeparator::Validate()
-{
-    if (!m_bEditMode) {
-        CDlgBatchSelBase::Validate();
-        return;
-    }
-    const bool paused = PauseRedraw();
-    ApplyResultViewSelection();
-    ResumeRedraw(paused);
-}
-
-void CDlgBatchSelSeparator::Cancel()
-{
-    OnRViewSSelKeyboardEvent(27);
-    ClearResultView();
-}
-
-CSelectedProductList* CDlgBatchSelSeparator::GetSelectList()
-{
-    BatchSelRow* row = m_pBatchSelData ? m_pBatchSelData->m_pCurrentRow : nullptr;
-    return row ? row->m_pSelectList.get() : nullptr;
 }
 
 void CDlgBatchSelSeparator::GetInputs(SSelectionInputs* inputs)

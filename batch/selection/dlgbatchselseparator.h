@@ -109,18 +109,10 @@ public:
     CDS_SSelAirVentSeparator* CreateSSelAirVentSeparator(const BatchSelRow& row);
 
     // ---- The edit path: one row's product chosen again in the result view ----
-    // A row with suggestions (not after Validate) becomes the edited row and the view shows its
-    // list; a row of one product first gets its record.
-    void OnCellDblClicked(int outputId, int columnId, int dataRow) override;
-    // The view asked to suggest from the row's list (the row's record preselected when it has
-    // one); nothing for an empty list.
-    void ShowRowSuggestions(BatchSelRow& row);
     // Apply: the product chosen in the view becomes the row's, the row one of status 1 with its
     // cells written anew; false, still in edit mode, without a product chosen among the row's.
-    bool ApplyResultViewSelection();
-    void Validate() override;
-    void Cancel() override;
-    CSelectedProductList* GetSelectList() override;
+    bool ApplyResultViewSelection() override;
+    CDS_SSel* CreateRowSelection(BatchSelRow& row) override;
     // The combo positions of type, connection and version and the pipe series for the view;
     // nothing without an edited row.
     void GetInputs(SSelectionInputs* inputs) override;
