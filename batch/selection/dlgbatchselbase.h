@@ -308,6 +308,14 @@ protected:
     bool StoreSolvedRows(const QString& tableId, const std::function<CDS_SSel*(BatchSelRow&)>& create);
     // What a batch record knows of its row: the project's fluid, both references, quantity 1.
     void WriteRowInformation(class CSelectedInfos* infos, const BatchSelRow& row) const;
+    // The row's flow into the record, with its power and DT in power mode (0 in flow mode).
+    void WriteRowFlow(CDS_SSel* record, const BatchSelRow& row) const;
+    // The criteria the product stands for, not the combos' (relaxed criteria may have chosen it):
+    // type, family, connection and version, with `bodyAndPN` also body material and PN.
+    void WriteRowProductCriteria(CDS_SSel* record, const class CDB_KelProduct* product, bool bodyAndPN) const;
+    // The ribbon's pipe series and size, the row's pipe for the product's size (`sizeKey`) and
+    // the row's information.
+    void WriteRowPipeAndInfos(CDS_SSel* record, const BatchSelRow& row, int sizeKey) const;
 
     // ---- Result columns and cells the kinds share (dlgbatchselbase_results.cpp) ----
     // One result column of a kind: header text id, cell kind, quantity of the unit line (-1 none),

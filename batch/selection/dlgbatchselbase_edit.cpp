@@ -3,6 +3,8 @@
 #include "batch/selection/dlgbatchselbase.h"
 
 #include "app/lefttabselmanager.h"
+#include "catalogue/product.h"
+#include "catalogue/thing.h"
 #include "core/appservices.h"
 #include "core/data.h"
 #include "indsel/views/rviewssel.h"
@@ -12,6 +14,7 @@
 #include "project/ssel.h"
 #include "project/waterchar.h"
 #include "selection/batchselect.h"
+#include "selection/selectpipelist.h"
 #include "selection/selectedproducts.h"
 
 #include <QApplication>
@@ -256,4 +259,35 @@ void CDlgBatchSelBase::WriteRowInformation(CSelectedInfos* infos, const BatchSel
     infos->SetReference(0, cellText(ColRef1));
     infos->SetReference(1, cellText(ColRef2));
     infos->SetQuantity(1);
+}
+
+void CDlgBatchSelBase::WriteRowFlow(CDS_SSel* record, const BatchSelRow& row) const
+{
+    record->SetQ(row.m_dFlow);
+    const bool flow = !m_pRadioFlow || m_pRadioFlow->isChecked();
+    record->SetFlowDef(flow ? 0 : 1);
+    record->SetPower(flow ? 0.0 : row.m_dPower);
+    record->SetDT(flow ? 0.0 : row.m_dDT);
+}
+
+void CDlgBatchSelBase::WriteRowProductCriteria(CDS_SSel* record, const CDB_KelProduct* product, bool bodyAndPN) const
+{
+    record->SetTypeIDPtr(product->GetTypeIDPtr());
+    record->SetFamilyIDPtr(product->GetFamilyIDPtr());
+    record->SetConnectIDPtr(product->GetConnectIDPtr());
+    record->SetVersionIDPtr(product->GetVersionIDPtr());
+    if (!bodyAndPN)
+        return;
+    record->SetMaterialIDPtr(product->GetBodyMaterialIDPtr());
+    if (auto* thing = dynamic_cast<const CDB_HydroThing*>(product))
+        record->SetPNIDPtr(thing->GetPNIDPtr(true));
+}
+
+void CDlgBatchSelBase::WriteRowPipeAndInfos(CDS_SSel* record, const BatchSelRow& row, int sizeKey) const
+{
+    record->SetPipeSeriesIDPtr(GetPipeSeriesIDPtr());
+    record->SetPipeSizeIDPtr(GetPipeSizeIDPtr());
+    if (row.m_pSelectList && record->GetpSelPipe())
+        row.m_pSelectList->CSelectPipeList::GetPipe(sizeKey, *record->GetpSelPipe());
+    WriteRowInformation(record->GetpSelInfos(), row);
 }

@@ -538,32 +538,18 @@ CDS_SSelBCv* CDlgBatchSelBCv::CreateSSelBCv(const BatchSelRow& row)
     if (!record)
         return nullptr;
     record->SetProductIDPtr(valve->GetIDPtr());
-    record->SetQ(row.m_dFlow);
     record->SetSetting(valve->GetSetting());
-    const bool flow = !m_pRadioFlow || m_pRadioFlow->isChecked();
-    record->SetFlowDef(flow ? 0 : 1);
-    record->SetPower(flow ? 0.0 : row.m_dPower);
-    record->SetDT(flow ? 0.0 : row.m_dDT);
+    WriteRowFlow(record, row);
     record->Set2w3w(Get2w3w());
     record->SetCtrlType(GetCtrlType());
     // The valve's own Dp at the design flow, as column 23 shows it.
     record->SetDp(valve->GetDp());
-    // The choice the valve stands for, not the combos': relaxed criteria may have chosen it.
-    record->SetTypeIDPtr(product->GetTypeIDPtr());
-    record->SetFamilyIDPtr(product->GetFamilyIDPtr());
-    record->SetMaterialIDPtr(product->GetBodyMaterialIDPtr());
-    record->SetConnectIDPtr(product->GetConnectIDPtr());
-    record->SetVersionIDPtr(product->GetVersionIDPtr());
-    record->SetPNIDPtr(product->GetPNIDPtr(true));
+    WriteRowProductCriteria(record, product, true);
     record->SetActrIDPtr(row.m_pActuator ? m_pProductDB->Get(row.m_pActuator->GetID()) : IDPTR());
     record->SetActrPowerSupplyIDPtr(m_pComboPowerSupply->GetCBCurSelIDPtr());
     record->SetActrInputSignalIDPtr(m_pComboInputSignal->GetCBCurSelIDPtr());
     record->SetFailSafe(GetFailSafe());
-    record->SetPipeSeriesIDPtr(GetPipeSeriesIDPtr());
-    record->SetPipeSizeIDPtr(GetPipeSizeIDPtr());
-    if (row.m_pSelectList && record->GetpSelPipe())
-        row.m_pSelectList->CSelectPipeList::GetPipe(product->GetSizeKey(), *record->GetpSelPipe());
-    WriteRowInformation(record->GetpSelInfos(), row);
+    WriteRowPipeAndInfos(record, row, product->GetSizeKey());
     return record;
 }
 

@@ -441,25 +441,10 @@ CDS_SSelBv* CDlgBatchSelBv::CreateSSelBv(const BatchSelRow& row)
         return nullptr;
     record->SetProductIDPtr(valve->GetIDPtr());
     record->SetSetting(valve->GetSetting());
-    record->SetQ(row.m_dFlow);
-    const bool flow = !m_pRadioFlow || m_pRadioFlow->isChecked();
-    record->SetFlowDef(flow ? 0 : 1);
-    record->SetPower(flow ? 0.0 : row.m_dPower);
-    record->SetDT(flow ? 0.0 : row.m_dDT);
+    WriteRowFlow(record, row);
     record->SetDp(row.m_dDp > 0.0 ? row.m_dDp : 0.0);
-    // The choice the valve stands for, not the combos': relaxed criteria may have chosen it.
-    record->SetTypeIDPtr(product->GetTypeIDPtr());
-    record->SetFamilyIDPtr(product->GetFamilyIDPtr());
-    record->SetMaterialIDPtr(product->GetBodyMaterialIDPtr());
-    record->SetConnectIDPtr(product->GetConnectIDPtr());
-    record->SetVersionIDPtr(product->GetVersionIDPtr());
-    if (auto* thing = dynamic_cast<CDB_HydroThing*>(product))
-        record->SetPNIDPtr(thing->GetPNIDPtr(true));
-    record->SetPipeSeriesIDPtr(GetPipeSeriesIDPtr());
-    record->SetPipeSizeIDPtr(GetPipeSizeIDPtr());
-    if (row.m_pSelectList && record->GetpSelPipe())
-        row.m_pSelectList->CSelectPipeList::GetPipe(product->GetSizeKey(), *record->GetpSelPipe());
-    WriteRowInformation(record->GetpSelInfos(), row);
+    WriteRowProductCriteria(record, product, true);
+    WriteRowPipeAndInfos(record, row, product->GetSizeKey());
     return record;
 }
 

@@ -601,25 +601,10 @@ CDS_SSelDpC* CDlgBatchSelDpC::CreateSSelDpC(const BatchSelRow& row)
     else
         record->SetDpToStabilize(row.m_dDpBranch);
     record->SetDpMax(m_dDpMax);
-    record->SetQ(row.m_dFlow);
-    const bool flow = !m_pRadioFlow || m_pRadioFlow->isChecked();
-    record->SetFlowDef(flow ? 0 : 1);
-    record->SetPower(flow ? 0.0 : row.m_dPower);
-    record->SetDT(flow ? 0.0 : row.m_dDT);
+    WriteRowFlow(record, row);
     record->ClearSetMvIDPtr();
-    // The choice the controller stands for, not the pages': relaxed criteria may have chosen it.
-    record->SetTypeIDPtr(dpc->GetTypeIDPtr());
-    record->SetFamilyIDPtr(dpc->GetFamilyIDPtr());
-    record->SetMaterialIDPtr(dpc->GetBodyMaterialIDPtr());
-    record->SetConnectIDPtr(dpc->GetConnectIDPtr());
-    record->SetVersionIDPtr(dpc->GetVersionIDPtr());
-    if (auto* thing = dynamic_cast<CDB_HydroThing*>(dpc))
-        record->SetPNIDPtr(thing->GetPNIDPtr(true));
-    record->SetPipeSeriesIDPtr(GetPipeSeriesIDPtr());
-    record->SetPipeSizeIDPtr(GetPipeSizeIDPtr());
-    if (row.m_pSelectList && record->GetpSelPipe())
-        row.m_pSelectList->CSelectPipeList::GetPipe(dpc->GetSizeKey(), *record->GetpSelPipe());
-    WriteRowInformation(record->GetpSelInfos(), row);
+    WriteRowProductCriteria(record, dpc, true);
+    WriteRowPipeAndInfos(record, row, dpc->GetSizeKey());
     const CSelectedValve* mv = MvSuggestion(row);
     record->SetProductIDPtr(mv ? mv->GetIDPtr() : IDPTR());
     return record;

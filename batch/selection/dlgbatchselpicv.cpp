@@ -500,28 +500,14 @@ CDS_SSelPICv* CDlgBatchSelPICv::CreateSSelPICv(const BatchSelRow& row)
     if (!record)
         return nullptr;
     record->SetProductIDPtr(selected->GetIDPtr());
-    record->SetQ(row.m_dFlow);
-    const bool flow = !m_pRadioFlow || m_pRadioFlow->isChecked();
-    record->SetFlowDef(flow ? 0 : 1);
-    record->SetPower(flow ? 0.0 : row.m_dPower);
-    record->SetDT(flow ? 0.0 : row.m_dDT);
+    WriteRowFlow(record, row);
     record->SetCtrlType(GetCtrlType());
-    // The choice the valve stands for, not the combos': relaxed criteria may have chosen it.
-    record->SetTypeIDPtr(product->GetTypeIDPtr());
-    record->SetFamilyIDPtr(product->GetFamilyIDPtr());
-    record->SetMaterialIDPtr(product->GetBodyMaterialIDPtr());
-    record->SetConnectIDPtr(product->GetConnectIDPtr());
-    record->SetVersionIDPtr(product->GetVersionIDPtr());
-    record->SetPNIDPtr(product->GetPNIDPtr(true));
+    WriteRowProductCriteria(record, product, true);
     record->SetActrIDPtr(row.m_pActuator ? m_pProductDB->Get(row.m_pActuator->GetID()) : IDPTR());
     record->SetActrPowerSupplyIDPtr(m_pComboPowerSupply->GetCBCurSelIDPtr());
     record->SetActrInputSignalIDPtr(m_pComboInputSignal->GetCBCurSelIDPtr());
     record->SetFailSafe(GetFailSafe());
-    record->SetPipeSeriesIDPtr(GetPipeSeriesIDPtr());
-    record->SetPipeSizeIDPtr(GetPipeSizeIDPtr());
-    if (row.m_pSelectList && record->GetpSelPipe())
-        row.m_pSelectList->CSelectPipeList::GetPipe(product->GetSizeKey(), *record->GetpSelPipe());
-    WriteRowInformation(record->GetpSelInfos(), row);
+    WriteRowPipeAndInfos(record, row, product->GetSizeKey());
     return record;
 }
 

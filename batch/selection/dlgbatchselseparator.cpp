@@ -404,22 +404,10 @@ CDS_SSelAirVentSeparator* CDlgBatchSelSeparator::CreateSSelAirVentSeparator(cons
     if (!record)
         return nullptr;
     record->SetProductIDPtr(chosen);
-    record->SetQ(row.m_dFlow);
-    const bool flow = !m_pRadioFlow || m_pRadioFlow->isChecked();
-    record->SetFlowDef(flow ? 0 : 1);
-    record->SetPower(flow ? 0.0 : row.m_dPower);
-    record->SetDT(flow ? 0.0 : row.m_dDT);
+    WriteRowFlow(record, row);
     record->SetDp(row.m_pSelected->GetDp());
-    // The choice the product stands for, not the combos': relaxed criteria may have chosen it.
-    record->SetTypeIDPtr(product->GetTypeIDPtr());
-    record->SetFamilyIDPtr(product->GetFamilyIDPtr());
-    record->SetConnectIDPtr(product->GetConnectIDPtr());
-    record->SetVersionIDPtr(product->GetVersionIDPtr());
-    record->SetPipeSeriesIDPtr(GetPipeSeriesIDPtr());
-    record->SetPipeSizeIDPtr(GetPipeSizeIDPtr());
-    if (row.m_pSelectList && record->GetpSelPipe())
-        row.m_pSelectList->CSelectPipeList::GetPipe(product->GetSizeKey(), *record->GetpSelPipe());
-    WriteRowInformation(record->GetpSelInfos(), row);
+    WriteRowProductCriteria(record, product, false);
+    WriteRowPipeAndInfos(record, row, product->GetSizeKey());
     return record;
 }
 
