@@ -24,10 +24,12 @@
 #include "selection/keldatabase.h"
 #include "selection/selectedproducts.h"
 #include "ui/ctrlmessages.h"
+#include "ui/extcombobox.h"
 #include "ui/extedit.h"
 #include "ui/numedit.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
@@ -119,6 +121,35 @@ QPushButton* CDlgIndSelBase::GetpButtonSelect() const { return Child<QPushButton
 QPushButton* CDlgIndSelBase::GetpButtonCancel() const { return Child<QPushButton>(IDC_BUTTONCANCEL); }
 CXGroupBox* CDlgIndSelBase::GetpGroupQ() const { return Child<CXGroupBox>(IDC_GROUPQ); }
 CXGroupBox* CDlgIndSelBase::GetpGroupDp() const { return Child<CXGroupBox>(IDC_GROUPDP); }
+
+QHBoxLayout* CDlgIndSelBase::LayoutButtonRow()
+{
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {GetpButtonSuggest(), GetpButtonSelect(), GetpButtonCancel()})
+        buttons->addWidget(b);
+    return buttons;
+}
+
+CXGroupBox* CDlgIndSelBase::LayoutCriteriaCombos(int groupId, int count, const int* ids, const int (*labels)[2],
+                                                 CExtComboBox** combos)
+{
+    auto* group = new CXGroupBox(this, groupId);
+    auto* grid = new QGridLayout(group);
+    grid->setContentsMargins(8, 20, 8, 8);
+    for (int i = 0; i < count; ++i) {
+        combos[i] = new CExtComboBox(group);
+        SetDlgCtrlID(combos[i], ids[i]);
+        // The pane is narrow: long catalogue texts are cut rather than widening the dialog.
+        combos[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combos[i]->setMinimumContentsLength(6);
+        auto* label = new QLabel(group);
+        SetDlgCtrlID(label, labels[i][0]);
+        SetWndTextById(label, labels[i][1]);
+        grid->addWidget(label, i, 0);
+        grid->addWidget(combos[i], i, 1);
+    }
+    return group;
+}
 
 CXGroupBox* CDlgIndSelBase::LayoutFlowPowerGroup()
 {

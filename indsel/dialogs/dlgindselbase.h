@@ -14,11 +14,13 @@
 #include <functional>
 
 class CDlgConfSel;
+class CExtComboBox;
 class CExtEdit;
 class CSelectedProductList;
 class CSortedList;
 class QAbstractButton;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -167,6 +169,12 @@ protected:
     // The flow or power block laid out in its group: flow, power and DT rows with their edits and
     // units; the group, ready to be added to the dialog's layout.
     CXGroupBox* LayoutFlowPowerGroup();
+    // The Suggest, Select and Cancel buttons side by side; the layout, ready to be added.
+    QHBoxLayout* LayoutButtonRow();
+    // The criteria group `groupId`: per level a label (id and text id of labels[i]) and a combo
+    // (ids[i]) made into combos[i], cut rather than widening the narrow pane.
+    CXGroupBox* LayoutCriteriaCombos(int groupId, int count, const int* ids, const int (*labels)[2],
+                                     CExtComboBox** combos);
     void ConnectInputBlock();
     // The parameter record of the project; null when it has none.
     class CDS_IndSelParameter* GetIndSelParameter() const;

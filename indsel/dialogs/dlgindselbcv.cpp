@@ -135,9 +135,7 @@ void CDlgIndSelBCV::LayoutControls()
             grid->addWidget(m_pCheckSet, 3, 0, 1, 2);
         layout->addWidget(groups[g]);
     }
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {GetpButtonSuggest(), GetpButtonSelect(), GetpButtonCancel()})
-        buttons->addWidget(b);
+    QHBoxLayout* buttons = LayoutButtonRow();
     layout->addLayout(buttons);
     layout->addStretch(1);
 }

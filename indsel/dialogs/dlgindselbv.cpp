@@ -120,9 +120,7 @@ void CDlgIndSelBv::BuildControls()
         v->addWidget(combos[i], i, 1);
     }
     layout->addWidget(groupValve);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {GetpButtonSuggest(), GetpButtonSelect(), GetpButtonCancel()})
-        buttons->addWidget(b);
+    QHBoxLayout* buttons = LayoutButtonRow();
     layout->addLayout(buttons);
     layout->addStretch(1);
 

@@ -168,9 +168,7 @@ void CDlgIndSelCv::LayoutControls()
             grid->addWidget(m_pCheckSet, 3, 0, 1, 2);
         layout->addWidget(groups[g]);
     }
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {GetpButtonSuggest(), GetpButtonSelect(), GetpButtonCancel()})
-        buttons->addWidget(b);
+    QHBoxLayout* buttons = LayoutButtonRow();
     layout->addLayout(buttons);
     layout->addStretch(1);
 }

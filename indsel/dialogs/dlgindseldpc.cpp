@@ -127,9 +127,7 @@ void CDlgIndSelDpC::BuildControls()
     layout->addWidget(BuildInstallationGroup());
     layout->addWidget(LayoutFlowPowerGroup());
     BuildDpGroups(layout);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {GetpButtonSuggest(), GetpButtonSelect(), GetpButtonCancel()})
-        buttons->addWidget(b);
+    QHBoxLayout* buttons = LayoutButtonRow();
     layout->addLayout(buttons);
     m_pCheckInfoWnd = new QCheckBox(this);
     SetDlgCtrlID(m_pCheckInfoWnd, IDC_CHECKINFOWND);

@@ -187,9 +187,7 @@ void CDlgIndSelDpCBCV::LayoutControls()
                               static_cast<QWidget*>(m_pCombo[level]));
     };
     addRows(m_pGroupCtrl, {row(0), row(1)});
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {GetpButtonSuggest(), GetpButtonSelect(), GetpButtonCancel()})
-        buttons->addWidget(b);
+    QHBoxLayout* buttons = LayoutButtonRow();
     addRows(m_pGroupValve, {row(2), row(3), row(4), row(5), row(6)});
     QGridLayout* actr = addRows(m_pGroupActr, {{{1236, 23666}, m_pComboPowerSupply},
                                                {{1237, 23667}, m_pComboInputSignal},

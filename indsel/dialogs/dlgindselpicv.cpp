@@ -143,9 +143,7 @@ void CDlgIndSelPICv::LayoutControls()
     actr->addWidget(m_pCheckSet, 3, 0, 1, 2);
     for (CXGroupBox* group : {m_pGroupCtrl, m_pGroupValve, m_pGroupActr})
         layout->addWidget(group);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {GetpButtonSuggest(), GetpButtonSelect(), GetpButtonCancel()})
-        buttons->addWidget(b);
+    QHBoxLayout* buttons = LayoutButtonRow();
     layout->addLayout(buttons);
     layout->addStretch(1);
 }

@@ -63,27 +63,11 @@ void CDlgIndSelSeparator::BuildControls()
     delete GetpGroupDp();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(LayoutFlowPowerGroup());
-    auto* group = new CXGroupBox(this, IDC_GROUPCRITERIA);
-    auto* grid = new QGridLayout(group);
-    grid->setContentsMargins(8, 20, 8, 8);
     const int ids[4] = {IDC_COMBOTYPE, IDC_COMBOFAMILY, IDC_COMBOCONNECT, IDC_COMBOVERSION};
     const int labels[4][2] = {{1453, 23932}, {1454, 23933}, {1341, 23934}, {1310, 23935}};
-    for (int i = 0; i < 4; ++i) {
-        m_pCombo[i] = new CExtComboBox(group);
-        SetDlgCtrlID(m_pCombo[i], ids[i]);
-        // The pane is narrow: long catalogue texts are cut rather than widening the dialog.
-        m_pCombo[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        m_pCombo[i]->setMinimumContentsLength(6);
-        auto* label = new QLabel(group);
-        SetDlgCtrlID(label, labels[i][0]);
-        SetWndTextById(label, labels[i][1]);
-        grid->addWidget(label, i, 0);
-        grid->addWidget(m_pCombo[i], i, 1);
-    }
+    CXGroupBox* group = LayoutCriteriaCombos(IDC_GROUPCRITERIA, 4, ids, labels, m_pCombo);
     layout->addWidget(group);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {GetpButtonSuggest(), GetpButtonSelect(), GetpButtonCancel()})
-        buttons->addWidget(b);
+    QHBoxLayout* buttons = LayoutButtonRow();
     layout->addLayout(buttons);
     layout->addStretch(1);
 

@@ -64,31 +64,17 @@ void CDlgIndSelSv::BuildControls()
     delete GetpGroupDp();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(LayoutFlowPowerGroup());
-    auto* group = new CXGroupBox(this, IDC_GROUPCRITERIA);
-    auto* grid = new QGridLayout(group);
-    grid->setContentsMargins(8, 20, 8, 8);
     const int ids[kLevelCount] = {IDC_COMBOTYPE,    IDC_COMBOFAMILY,  IDC_COMBOMATERIAL,
                                   IDC_COMBOCONNECT, IDC_COMBOVERSION, IDC_COMBOPN};
     const int labels[kLevelCount][2] = {{1453, 24677}, {1454, 24678}, {1344, 24679},
                                         {1341, 24680}, {1310, 24681}, {1398, 24682}};
+    CXGroupBox* group = LayoutCriteriaCombos(IDC_GROUPCRITERIA, kLevelCount, ids, labels, m_pCombo);
     for (int i = 0; i < kLevelCount; ++i) {
-        m_pCombo[i] = new CExtComboBox(group);
-        SetDlgCtrlID(m_pCombo[i], ids[i]);
-        // The pane is narrow: long catalogue texts are cut rather than widening the dialog.
-        m_pCombo[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        m_pCombo[i]->setMinimumContentsLength(6);
-        auto* label = new QLabel(group);
-        SetDlgCtrlID(label, labels[i][0]);
-        SetWndTextById(label, labels[i][1]);
-        grid->addWidget(label, i, 0);
-        grid->addWidget(m_pCombo[i], i, 1);
         const auto level = Level(i);
         connect(m_pCombo[i], &QComboBox::activated, this, [this, level] { OnCbnSelChange(level); });
     }
     layout->addWidget(group);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {GetpButtonSuggest(), GetpButtonSelect(), GetpButtonCancel()})
-        buttons->addWidget(b);
+    QHBoxLayout* buttons = LayoutButtonRow();
     layout->addLayout(buttons);
     layout->addStretch(1);
 }

@@ -123,9 +123,7 @@ void CDlgIndSelTrv::BuildControls()
     layout->addWidget(groupDp);
     BuildValveGroup(layout);
     BuildActuatorGroup(layout);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {GetpButtonSuggest(), GetpButtonSelect(), GetpButtonCancel()})
-        buttons->addWidget(b);
+    QHBoxLayout* buttons = LayoutButtonRow();
     layout->addLayout(buttons);
     layout->addStretch(1);
     ConnectControls();
