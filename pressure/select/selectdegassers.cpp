@@ -32,6 +32,19 @@ int DegasserCount(const CSelectedPMBase* p)
 }
 
 QString Pressure(double pa) { return PMWithUnit(PHYS_PRESSURE, pa); }
+
+// The texts the product does not carry yet.
+QStringList NewTexts(CSelectedPMBase& product, const QStringList& texts)
+{
+    QStringList known;
+    for (QString t = product.GetFirstMessage(); !t.isEmpty(); t = product.GetNextMessage())
+        known << t;
+    QStringList fresh;
+    for (const QString& t : texts)
+        if (!known.contains(t))
+            fresh << t;
+    return fresh;
+}
 } // namespace
 
 bool CompareProposedWaterQualityDevices(const CSelectedPMBase* a, const CSelectedPMBase* b)
@@ -140,7 +153,8 @@ int CSelectPMList::SelectDegassers(CSelectedPMBase* pProduct)
         return 0;
     const int maxInParallel = int(PMTechValue(CDS_TechnicalParameter::eMaxNumberOfSkeloInParallel));
     const bool makeUp = in.GetWaterMakeUpTypeID() != QLatin1String("WMUP_TYPE_NONE");
-    const bool heatingLike = in.GetApplicationType() != 2;
+    // Heating (1) and solar (4) start from their lowest temperature, the others from the return.
+    const bool heatingLike = in.GetApplicationType() == 1 || in.GetApplicationType() == 4;
     bool allOverMaximum = true;
     int smallest = std::numeric_limits<int>::max();
     for (const IDPTR* p = &table->GetFirst(); !p->ID.isEmpty(); p = &table->GetNext()) {
@@ -208,7 +222,8 @@ void CSelectPMList::FinaliseDegassers(bool rejected, bool allOverMaximum, int sm
             continue;
         }
         if (rejected) {
-            item->AddMessages(texts);
+            // A device moved here by the proposed pass already carries these texts.
+            item->AddMessages(NewTexts(*item, texts));
             item->ResetFlags();
             targetRejected.push_back(std::move(item));
             continue;

@@ -186,7 +186,8 @@ int CSelectPMList::SelectWaterMakeUp(CSelectedPMBase* pProduct)
 int CSelectPMList::SelectWaterTreatmentCombinations(CSelectedPMBase* pProduct, CTable& combinations)
 {
     CTable* sets = PMCatalogueTable(QStringLiteral("BRUMOREFILLCOMB_TAB"));
-    if (!sets)
+    CTable* dromels = PMCatalogueTable(QStringLiteral("DROMEL_TAB"));
+    if (!sets || !dromels)
         return 0;
     const double temperature = m_pInput->GetWaterMakeUpTemp();
     for (const IDPTR* p = &combinations.GetFirst(); !p->ID.isEmpty(); p = &combinations.GetNext()) {
@@ -195,13 +196,12 @@ int CSelectPMList::SelectWaterTreatmentCombinations(CSelectedPMBase* pProduct, C
             continue;
         auto combination = std::make_unique<CSelectedWaterTreatmentCombination>();
         bool withTexts = false;
-        // The make-up part by the make-up device's rules.
-        const IDPTR first = set->GetFirstIDPtr();
-        if (first.ID != QLatin1String("NOTHING_ID")) {
+        // The make-up part by the make-up device's rules; on the limits themselves it passes.
+        if (const QString first = set->GetFirstIDPtr().ID; first != QLatin1String("NOTHING_ID")) {
             QStringList texts;
-            const auto* device = dynamic_cast<const CDB_DromelBrumoSkelo*>(first.MP);
+            const auto* device = dynamic_cast<const CDB_DromelBrumoSkelo*>(dromels->Get(first));
             CSelectedPMBase& part = *combination->GetMakeUpPart();
-            if (device && CheckWaterMakeUpDevice(device, pProduct, texts)) {
+            if (CheckWaterMakeUpDevice(device, pProduct, texts)) {
                 part.SetProductIDPtr(device->GetIDPtr());
                 if (temperature < device->GetTmin())
                     part.SetRejected(CSelectedPMBase::eMakeUpBelowTmin);
@@ -213,20 +213,19 @@ int CSelectPMList::SelectWaterTreatmentCombinations(CSelectedPMBase* pProduct, C
         }
         // The cartridge part by the cartridge's own rules, not the make-up device's.
         const IDPTR second = set->GetSecondIDPtr();
-        if (second.ID != QLatin1String("NOTHING_ID")) {
-            if (const auto* refill = dynamic_cast<const CDB_BrumoRefill*>(second.MP); refill && refill->IsSelectable(0)) {
-                QStringList texts;
-                CSelectedPMBase& part = *combination->GetRefillPart();
-                part.SetProductIDPtr(refill->GetIDPtr());
-                CheckRefill(*refill, texts, part);
-                part.AddMessages(texts);
-                withTexts = withTexts || !texts.isEmpty();
-            }
+        if (const auto* refill = dynamic_cast<const CDB_BrumoRefill*>(second.MP);
+            second.ID != QLatin1String("NOTHING_ID") && refill && refill->IsSelectable(0)) {
+            QStringList texts;
+            CSelectedPMBase& part = *combination->GetRefillPart();
+            part.SetProductIDPtr(refill->GetIDPtr());
+            CheckRefill(*refill, texts, part);
+            part.AddMessages(texts);
+            withTexts = withTexts || !texts.isEmpty();
         }
         combination->SetSet(set);
-        combination->SetProductIDPtr(set->GetIDPtr());
         if (withTexts) {
-            combination->AddMessages({});
+            // Rejected through its parts: the texts stay with them.
+            combination->SetHasMessages();
             combination->ResetFlags();
             m_Rejected[eMakeUp].push_back(std::move(combination));
         } else {
