@@ -31,20 +31,7 @@ int DegasserCount(const CSelectedPMBase* p)
     return skelo ? skelo->GetNumberOfDevices() : 1;
 }
 
-QString Pressure(double pa) { return PMWithUnit(PHYS_PRESSURE, pa); }
-
-// The texts the product does not carry yet.
-QStringList NewTexts(CSelectedPMBase& product, const QStringList& texts)
-{
-    QStringList known;
-    for (QString t = product.GetFirstMessage(); !t.isEmpty(); t = product.GetNextMessage())
-        known << t;
-    QStringList fresh;
-    for (const QString& t : texts)
-        if (!known.contains(t))
-            fresh << t;
-    return fresh;
-}
+QString SkeloPressure(double pa) { return PMWithUnit(PHYS_PRESSURE, pa); }
 } // namespace
 
 bool CompareProposedWaterQualityDevices(const CSelectedPMBase* a, const CSelectedPMBase* b)
@@ -91,7 +78,7 @@ int CSelectPMList::AddDegasserTexts(const CDB_DromelBrumoSkelo& device, bool wit
     }
     const double psv = in.GetSafetyValveResponsePressure();
     if (device.GetPmax() < psv)
-        texts << PMText(24482).arg(Pressure(device.GetPmax()), Pressure(psv));
+        texts << PMText(24482).arg(SkeloPressure(device.GetPmax()), SkeloPressure(psv));
     const double maxWidth = in.GetMaxWidth();
     if (maxWidth > 0 && maxWidth < device.m_dWidth && maxWidth < device.m_dDepth)
         texts << PMText(24483).arg(PMWidthDepth(device.m_dWidth, device.m_dDepth), PMWithUnit(PHYS_LENGTH, maxWidth));
@@ -115,25 +102,25 @@ void CSelectPMList::AddDegasserPressureTexts(const CDB_DromelBrumoSkelo& device,
     if (kind == 0) {
         const double p = in.GetDegasserPressure();
         if (p < low)
-            texts << PMText(24485).arg(Pressure(p), Pressure(low));
+            texts << PMText(24485).arg(SkeloPressure(p), SkeloPressure(low));
         if (p > high)
-            texts << PMText(24486).arg(Pressure(p), Pressure(high));
+            texts << PMText(24486).arg(SkeloPressure(p), SkeloPressure(high));
     } else if (kind == CSelectedPMBase::eVessel) {
         const auto* vessel = dynamic_cast<const CSelectedVssl*>(pProduct);
         const double paopt = vessel ? vessel->GetIniPressOpt() : 0;
         if (vessel && paopt < low)
-            texts << PMText(24487).arg(Pressure(paopt), Pressure(low));
+            texts << PMText(24487).arg(SkeloPressure(paopt), SkeloPressure(low));
         const double pe = in.GetFinalPressure();
         if (pe > high)
-            texts << PMText(24488).arg(Pressure(pe), Pressure(high));
+            texts << PMText(24488).arg(SkeloPressure(pe), SkeloPressure(high));
     } else if (kind == CSelectedPMBase::ePumpUnit || kind == CSelectedPMBase::eCompressorUnit) {
         const double pa = in.GetInitialPressure();
         if (pa < low)
-            texts << PMText(24489).arg(Pressure(pa), Pressure(low));
+            texts << PMText(24489).arg(SkeloPressure(pa), SkeloPressure(low));
         const auto* unit = dynamic_cast<const CDB_Dromel*>(pProduct->GetProduct());
         const double pe = unit ? in.GetUnitFinalPressure(unit->GetDromelType()) : 0;
         if (pe > high)
-            texts << PMText(24490).arg(Pressure(pe), Pressure(high));
+            texts << PMText(24490).arg(SkeloPressure(pe), SkeloPressure(high));
     }
 }
 
@@ -222,8 +209,8 @@ void CSelectPMList::FinaliseDegassers(bool rejected, bool allOverMaximum, int sm
             continue;
         }
         if (rejected) {
-            // A device moved here by the proposed pass already carries these texts.
-            item->AddMessages(NewTexts(*item, texts));
+            // Already rejected with its own texts (a device the proposed pass moved here carries
+            // these as well).
             item->ResetFlags();
             targetRejected.push_back(std::move(item));
             continue;

@@ -29,7 +29,7 @@ constexpr double kVesselMargin = 170000, kCompressorMargin = 190000, kPumpLeast 
 
 QString BrumoPressure(double pa) { return PMWithUnit(PHYS_PRESSURE, pa); }
 
-bool IsType(const QString& type, const char* ID) { return type == QLatin1String(ID); }
+bool MakeUpTypeIs(const QString& type, const char* ID) { return type == QLatin1String(ID); }
 
 const CDB_BrumoRefill* RefillOf(const CSelectedPMBase* p)
 {
@@ -107,7 +107,7 @@ bool CSelectPMList::CheckWaterMakeUpDevice(const CDB_DromelBrumoSkelo* pDevice, 
         return false;
     const CPMInputUser& in = *m_pInput;
     const CPMWQPrefs& prefs = *in.GetPMWQPrefs();
-    const bool standard = IsType(in.GetWaterMakeUpTypeID(), "WMUP_TYPE_STD");
+    const bool standard = MakeUpTypeIs(in.GetWaterMakeUpTypeID(), "WMUP_TYPE_STD");
     if (pDevice->IsDeleted())
         texts << PMText(24662);
     if (standard && pDevice->m_iRefillable == kWithModuleOnly)
@@ -138,7 +138,7 @@ int CSelectPMList::SelectWaterMakeUp(CSelectedPMBase* pProduct)
     const CPMInputUser& in = *m_pInput;
     const QString type = in.GetWaterMakeUpTypeID();
     CTable* dromels = PMCatalogueTable(QStringLiteral("DROMEL_TAB"));
-    if (IsType(type, "WMUP_TYPE_NONE") || type.isEmpty() || !dromels ||
+    if (MakeUpTypeIs(type, "WMUP_TYPE_NONE") || type.isEmpty() || !dromels ||
         (pProduct && pProduct->GetProductIDPtr().ID.isEmpty()))
         return 0;
     const auto* unit = pProduct ? dynamic_cast<const CDB_Dromel*>(pProduct->GetProduct()) : nullptr;
@@ -158,7 +158,7 @@ int CSelectPMList::SelectWaterMakeUp(CSelectedPMBase* pProduct)
         return 0;
     if (in.GetDegassing() != 0 && IsFirstDegasserMultiFunction())
         return 0;
-    if (!IsType(type, "WMUP_TYPE_STD") && combinations)
+    if (!MakeUpTypeIs(type, "WMUP_TYPE_STD") && combinations)
         return SelectWaterTreatmentCombinations(pProduct, *combinations);
 
     const double temperature = in.GetWaterMakeUpTemp();
@@ -274,9 +274,9 @@ void CSelectPMList::CheckRefill(const CDB_BrumoRefill& refill, QStringList& text
 {
     const CPMInputUser& in = *m_pInput;
     const QString type = in.GetWaterMakeUpTypeID();
-    if (IsType(type, "WMUP_TYPE_WITHSOFT") && !(refill.m_iFunctions & kRefillSoftening))
+    if (MakeUpTypeIs(type, "WMUP_TYPE_WITHSOFT") && !(refill.m_iFunctions & kRefillSoftening))
         texts << PMText(24602);
-    if (IsType(type, "WMUP_TYPE_WITHDESAL") && !(refill.m_iFunctions & kRefillDesalination))
+    if (MakeUpTypeIs(type, "WMUP_TYPE_WITHDESAL") && !(refill.m_iFunctions & kRefillDesalination))
         texts << PMText(24603);
     const double network = in.GetWaterNetworkStaticPressure();
     if (refill.m_dMinSupplyWaterP > network)
@@ -298,7 +298,7 @@ int CSelectPMList::SelectRefillCartridges(const CDB_DromelBrumoSkelo* pDevice, C
     if (!m_pInput || (!pDevice && !pSet))
         return 0;
     const QString type = m_pInput->GetWaterMakeUpTypeID();
-    if (type.isEmpty() || IsType(type, "WMUP_TYPE_NONE") || IsType(type, "WMUP_TYPE_STD"))
+    if (type.isEmpty() || MakeUpTypeIs(type, "WMUP_TYPE_NONE") || MakeUpTypeIs(type, "WMUP_TYPE_STD"))
         return 0;
     auto* cartridges =
         dynamic_cast<CDB_RuledTable*>(pSet ? pSet->GetAccessoryTableIDPtr().MP : pDevice->GetRefillGroupIDPtr().MP);

@@ -192,9 +192,11 @@ TEST_F(PMWaterQualityTest, PreferencesApplicationAndSpaceRejectWithTheirTexts)
 TEST_F(PMWaterQualityTest, TemperatureCriteriaWarnAndTheFirstStaysBest)
 {
     // Every device warns: 70 degC at the connection above Tmax, make-up water above its limit.
+    // For 2 m3 it takes one S_A or two S_B: the cheapest is the smaller total.
     AddSkelo("S_A", 3, 2, 900)->SetTmax(60);
-    AddSkelo("S_B", 1, 2, 500)->SetTmax(60);
+    AddSkelo("S_B", 1, 1, 500)->SetTmax(60);
     CPMInputUser& in = *list.GetpInputUser();
+    in.SetSystemVolume(2);
     in.SetWaterMakeUpTypeID(QStringLiteral("WMUP_TYPE_STD"));
     in.SetWaterMakeUpTemp(35);
     EXPECT_EQ(list.SelectDegassers(nullptr), 2);
@@ -203,14 +205,17 @@ TEST_F(PMWaterQualityTest, TemperatureCriteriaWarnAndTheFirstStaysBest)
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->GetCriteria(), quint32(PS::eBest | PS::eDegasserAboveTmax | PS::eMakeUpAboveTmax));
     EXPECT_EQ(b->GetCriteria(), quint32(PS::eNotPriority | PS::eDegasserAboveTmax));
-    EXPECT_EQ(list.GetCheapestProduct(CSelectPMList::eDegassers), b);
+    EXPECT_EQ(list.GetCheapestProduct(CSelectPMList::eDegassers), a);
+    EXPECT_DOUBLE_EQ(list.GetCheapestPrice(CSelectPMList::eDegassers), 900);
 
-    // A device warm enough wins the best mark; the lowest temperature counts only for a product.
+    // The first device without a warning wins the best mark; the lowest temperature counts
+    // only for a picked product.
     AddSkelo("S_C", 1, 2)->SetTmin(20);
     in.SetDegasserMaxTemp(50);
-    in.SetWaterMakeUpTemp(15);
     list.SelectDegassers(nullptr);
-    EXPECT_TRUE(Find(CSelectPMList::eDegassers, "S_A")->IsRejected(PS::eBest));
+    EXPECT_EQ(Find(CSelectPMList::eDegassers, "S_A")->GetCriteria(), quint32(PS::eNotPriority | PS::eMakeUpAboveTmax));
+    EXPECT_EQ(Find(CSelectPMList::eDegassers, "S_B")->GetCriteria(), quint32(PS::eBest));
+    EXPECT_EQ(Find(CSelectPMList::eDegassers, "S_C")->GetCriteria(), quint32(PS::eNotPriority));
     CSelectedVssl vessel;
     vessel.SetProductIDPtr(AddVessel("V", "VT_A", 0.1)->GetIDPtr());
     vessel.SetIniPressOpt(100000);
@@ -240,6 +245,11 @@ TEST_F(PMWaterQualityTest, NothingIsSelectedWithoutCauseOrForADegassingUnit)
     list.GetpInputUser()->SetDegassing(0);
     EXPECT_EQ(list.SelectDegassers(nullptr), 0);
     EXPECT_EQ(CSelectPMList(nullptr).SelectDegassers(nullptr), 0);
+    list.GetpInputUser()->SetDegassing(1);
+    list.GetpInputUser()->SetWaterMakeUpTypeID(QStringLiteral("WMUP_TYPE_STD"));
+    Drop("DROMEL_TAB");
+    EXPECT_EQ(list.SelectDegassers(nullptr), 0);
+    EXPECT_EQ(list.SelectWaterMakeUp(nullptr), 0);
 }
 
 TEST_F(PMWaterQualityTest, AMultiFunctionDegasserLeavesNoMakeUpToSelect)
