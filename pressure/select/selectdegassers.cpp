@@ -4,11 +4,13 @@
 #include "pressure/select/selectpmlist.h"
 
 #include "catalogue/dromel.h"
+#include "core/database.h"
 #include "core/table.h"
 #include "core/units.h"
 #include "pressure/model/pminputuser.h"
 #include "pressure/model/pmtechparams.h"
 #include "pressure/model/pmwqprefs.h"
+#include "project/datastruct.h"
 
 #include <algorithm>
 #include <cmath>
@@ -133,7 +135,9 @@ int CSelectPMList::SelectDegassers(CSelectedPMBase* pProduct)
     m_RejectedWork.clear();
     CPMInputUser& in = *m_pInput;
     CTable* table = PMCatalogueTable(QStringLiteral("DROMEL_TAB"));
-    if (in.GetDegassing() == 0 || !table || (pProduct && pProduct->GetProductIDPtr().ID.isEmpty()))
+    // The maximum in parallel is the project's: without its technical parameters nothing is sized.
+    if (in.GetDegassing() == 0 || !table || !CKelDatastruct::GetpTechParams(GetProjectDatabase()) ||
+        (pProduct && pProduct->GetProductIDPtr().ID.isEmpty()))
         return 0;
     const auto* unit = pProduct ? dynamic_cast<const CDB_Dromel*>(pProduct->GetProduct()) : nullptr;
     if (unit && (unit->m_iFunctions & kSkeloDegassing))

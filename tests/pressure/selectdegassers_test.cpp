@@ -246,6 +246,9 @@ TEST_F(PMWaterQualityTest, NothingIsSelectedWithoutCauseOrForADegassingUnit)
     EXPECT_EQ(list.SelectDegassers(nullptr), 0);
     EXPECT_EQ(CSelectPMList(nullptr).SelectDegassers(nullptr), 0);
     list.GetpInputUser()->SetDegassing(1);
+    SetProjectDatabase(nullptr); // no technical parameters
+    EXPECT_EQ(list.SelectDegassers(nullptr), 0);
+    SetProjectDatabase(&project);
     list.GetpInputUser()->SetWaterMakeUpTypeID(QStringLiteral("WMUP_TYPE_STD"));
     Drop("DROMEL_TAB");
     EXPECT_EQ(list.SelectDegassers(nullptr), 0);
