@@ -198,6 +198,13 @@ void CSelectPMList::FinaliseDegassers(bool rejected, bool allOverMaximum, int sm
     Owned moving;
     moving.swap(work);
     for (auto& item : moving) {
+        if (rejected) {
+            // Already rejected with its own texts (a device the proposed pass moved here carries
+            // its number's text as well).
+            item->ResetFlags();
+            targetRejected.push_back(std::move(item));
+            continue;
+        }
         const int n = DegasserCount(item.get());
         QStringList texts;
         if (allOverMaximum) {
@@ -207,16 +214,9 @@ void CSelectPMList::FinaliseDegassers(bool rejected, bool allOverMaximum, int sm
         } else if (n > maxInParallel) {
             texts << PMText(24491).arg(n).arg(maxInParallel);
         }
-        if (!rejected && !texts.isEmpty()) {
+        if (!texts.isEmpty()) {
             item->AddMessages(texts);
             m_RejectedWork.push_back(std::move(item));
-            continue;
-        }
-        if (rejected) {
-            // Already rejected with its own texts (a device the proposed pass moved here carries
-            // these as well).
-            item->ResetFlags();
-            targetRejected.push_back(std::move(item));
             continue;
         }
         if (best < 0 && item->GetCriteria() == 0)

@@ -131,10 +131,13 @@ public:
     // Appends the device's rejection texts for the picked product; false when the device is null
     // or not selectable, or the vessel product is no CSelectedVssl.
     bool CheckWaterMakeUpDevice(const CDB_DromelBrumoSkelo* pDevice, CSelectedPMBase* pProduct, QStringList& texts);
+    // Sorts a working list into list 7: the first proposed with all criteria clear is the best
+    // (else the first), the others not priority; the cheapest priced one is recorded.
     void FinaliseWaterMakeUp(bool rejected);
     // List 8: the cartridges of the set's accessory table, else of the device's refill group;
     // 0 without either, without input or for make-up without treatment.
     int SelectRefillCartridges(const CDB_DromelBrumoSkelo* pDevice, CDB_Set* pSet);
+    // A working list into list 8 by ascending capacity; no best and no cheapest.
     void FinaliseRefillCartridges(bool rejected);
 
     // The ID of the buffer vessel a pump unit needs, the localised "On request" when none is
