@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 namespace {
 using bench_shipped::Catalogue;
 using bench_shipped::Shipped;
@@ -50,5 +52,59 @@ void BM_SelectExpansionVessels(benchmark::State& state)
     state.counters["proposed"] = proposed;
 }
 BENCHMARK(BM_SelectExpansionVessels)->Arg(1)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// The water-quality follow-ups for each vessel of a plain-vessel selection in turn, as picking
+// vessel rows in the result view runs them: degassers (argument 0) or water make-up (1) with
+// degassing and softened make-up asked for 2 m3. Goal: under 1 ms per selection.
+void BM_SelectWaterQualityForVessels(benchmark::State& state)
+{
+    Shipped& s = Catalogue();
+    if (!s.ok) {
+        state.SkipWithError("the shipped catalogue did not compile");
+        return;
+    }
+    static const bool texts =
+        GetRcTab().Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/QorRc.xml"), QStringLiteral("en")) > 0;
+    benchmark::DoNotOptimize(texts);
+    CSelectPMList list;
+    CPMInputUser& in = *list.GetpInputUser();
+    in.SetNormID(QStringLiteral("PM_NORM_EN12828"));
+    in.SetPressureMaintenanceTypeID(QStringLiteral("PMT_EXPVSSL_TAB"));
+    CWaterChar hot = s.water;
+    hot.UpdateFluidProps(80);
+    in.SetFluid(hot);
+    in.SetMaxTemperature(80);
+    in.SetReturnTemperature(60);
+    in.SetMinTemperature(10);
+    in.SetSystemVolume(2);
+    in.SetSafetyValveResponsePressure(300000);
+    in.SetStaticHeight(10);
+    in.SetDegassing(1);
+    in.SetDegasserMaxTemp(60);
+    in.SetWaterMakeUpTypeID(QStringLiteral("WMUP_TYPE_WITHSOFT"));
+    in.SetWaterNetworkStaticPressure(400000);
+    in.SetWaterMakeUpTemp(15);
+    list.Select();
+    std::vector<CSelectedPMBase*> vessels;
+    for (bool rejected : {false, true})
+        for (CSelectedPMBase* p = list.GetFirstProductInOrder(CSelectPMList::eVessels, rejected); p;
+             p = list.GetNextProductInOrder(CSelectPMList::eVessels, rejected))
+            vessels.push_back(p);
+    if (vessels.empty()) {
+        state.SkipWithError("no vessel to pick");
+        return;
+    }
+    const bool degassers = state.range(0) == 0;
+    size_t next = 0;
+    int proposed = 0;
+    for (auto _ : state) {
+        CSelectedPMBase* vessel = vessels[next++ % vessels.size()];
+        proposed = degassers ? list.SelectDegassers(vessel) : list.SelectWaterMakeUp(vessel);
+        benchmark::DoNotOptimize(proposed);
+    }
+    state.counters["vessels"] = double(vessels.size());
+    state.counters["proposed"] = proposed;
+}
+BENCHMARK(BM_SelectWaterQualityForVessels)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -74,6 +74,8 @@ public:
     // Appends the texts and sets the has-texts flag when there is any.
     void AddMessages(const QStringList& texts);
     bool HasMessages() const { return m_bHasMessages; }
+    // Flags a product rejected through texts held elsewhere (a combination's parts).
+    void SetHasMessages() { m_bHasMessages = true; }
     int GetMessageCount() const { return int(m_Messages.size()); }
     // The first text, the cursor then on the second; empty without texts.
     QString GetFirstMessage();

@@ -52,8 +52,12 @@ int CSelectPMList::Select()
         types << QStringLiteral("DROMELTYPE_MELTIRO_MQ");
         SelectUnitList(types, CDB_Dromel::kPumpT, ePumpUnits);
     }
-    // With "PMT_NONE_TAB" the degassers and the water make-up come with their own selections;
-    // the price ranking follows them.
+    // Without pressure maintenance the water-quality products stand alone; for every other type
+    // they follow the product the user picks.
+    if (IsTypeOf(QStringLiteral("PMT_NONE_TAB"))) {
+        SelectDegassers(nullptr);
+        SelectWaterMakeUp(nullptr);
+    }
     return 1;
 }
 

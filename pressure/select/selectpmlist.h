@@ -19,6 +19,9 @@
 #include <vector>
 
 class CDB_Dromel;
+class CDB_BrumoRefill;
+class CDB_DromelBrumoSkelo;
+class CDB_Set;
 class CDB_Product;
 class CSortedList;
 class CTable;
@@ -111,6 +114,32 @@ public:
     // unit of "DROMELFAM_DRAVANO_RY" or without curve.
     static int GetCompressorCurves(CSortedList* pList, const CDB_Dromel* pUnit);
 
+    // List 9: the vacuum degassers alone (null) or for a picked vessel or unit, each with the
+    // number in parallel for the system volume; the number proposed, 0 when none is to be
+    // selected (no input, degassing off, no "DROMEL_TAB", an empty reference, a degassing unit).
+    int SelectDegassers(CSelectedPMBase* pProduct);
+    // Sorts a working list into list 9: over the maximum in parallel everywhere, those above the
+    // smallest number are rejected; the first proposed with all criteria clear is the best.
+    void FinaliseDegassers(bool rejected, bool allOverMaximum, int smallestNumber);
+    // The first proposed degasser (its cursor then past it) combines several functions.
+    bool IsFirstDegasserMultiFunction();
+    // Degassers (unless withoutDegassers), then the make-up; the number of proposed make-ups.
+    int SelectWaterQualityProducts(CSelectedPMBase* pProduct, bool withoutDegassers);
+    // List 7: make-up devices, or for a unit with a combination table and a treated make-up
+    // the device and cartridge combinations; the number proposed, 0 when none is to be selected.
+    int SelectWaterMakeUp(CSelectedPMBase* pProduct);
+    // Appends the device's rejection texts for the picked product; false when the device is null
+    // or not selectable, or the vessel product is no CSelectedVssl.
+    bool CheckWaterMakeUpDevice(const CDB_DromelBrumoSkelo* pDevice, CSelectedPMBase* pProduct, QStringList& texts);
+    // Sorts a working list into list 7: the first proposed with all criteria clear is the best
+    // (else the first), the others not priority; the cheapest priced one is recorded.
+    void FinaliseWaterMakeUp(bool rejected);
+    // List 8: the cartridges of the set's accessory table, else of the device's refill group;
+    // 0 without either, without input or for make-up without treatment.
+    int SelectRefillCartridges(const CDB_DromelBrumoSkelo* pDevice, CDB_Set* pSet);
+    // A working list into list 8 by ascending capacity; no best and no cheapest.
+    void FinaliseRefillCartridges(bool rejected);
+
     // The ID of the buffer vessel a pump unit needs, the localised "On request" when none is
     // catalogued for its pressure, empty when it needs none or none is known. pCandidates gets
     // the fitting one-pump buffer vessels by order key when there are any.
@@ -155,6 +184,16 @@ private:
                                                   QStringList& texts);
     void AddUnitPreferenceTexts(const CDB_Dromel& unit, QStringList& texts) const;
     void AddUnitSpaceTexts(const CDB_Dromel& unit, QStringList& texts) const;
+    // The degasser's texts before the pressure tests and its number in parallel.
+    int AddDegasserTexts(const CDB_DromelBrumoSkelo& device, bool withProduct, bool makeUp, QStringList& texts) const;
+    void AddDegasserPressureTexts(const CDB_DromelBrumoSkelo& device, CSelectedPMBase* pProduct, QStringList& texts);
+    // The make-up device's pressure texts for the product kind; false for a vessel kind product
+    // that is no CSelectedVssl.
+    bool AddMakeUpPressureTexts(const CDB_DromelBrumoSkelo& device, CSelectedPMBase* pProduct, QStringList& texts);
+    // The combinations of the unit's combination table into list 7.
+    int SelectWaterTreatmentCombinations(CSelectedPMBase* pProduct, CTable& combinations);
+    // A cartridge's texts and its temperature criteria into the part.
+    void CheckRefill(const CDB_BrumoRefill& refill, QStringList& texts, CSelectedPMBase& part) const;
     // The primary vessels of a unit for the mask into the list, with their price shares.
     int SelectUnitVessels(const CDB_Dromel& unit, int mask, int index);
     QString OneTankBufferVessel(const CDB_Dromel& unit, std::map<int, CDB_Vessel*>* pCandidates) const;
@@ -177,6 +216,13 @@ bool CompareProposedVessels(const CSelectedPMBase* a, const CSelectedPMBase* b);
 // pumps or compressors (fewer first), installation layout, PS, then (both with pumps or
 // compressors) pressure reserve and qNmax, then family sort number; all ascending.
 bool CompareProposedUnits(const CSelectedPMBase* a, const CSelectedPMBase* b);
+// The water-quality devices' sort order: type sort number, InstallationLayout, Pmax, family
+// sort number, each ascending; a product that is no BrumoSkelo is never before another.
+bool CompareProposedWaterQualityDevices(const CSelectedPMBase* a, const CSelectedPMBase* b);
+// Ascending Capacity; a product that is no refill cartridge is never before another.
+bool CompareRefillCartridges(const CSelectedPMBase* a, const CSelectedPMBase* b);
+// "w/d unit" of a device's footprint for the space texts, in the user's length unit.
+QString PMWidthDepth(double width, double depth);
 // The first ID text of a type or family entry read as an integer; 0 when it is none.
 int PMSortNumber(const IDPTR& ref);
 // The localised text and a value with the user's unit, for the selection's messages.

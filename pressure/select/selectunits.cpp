@@ -41,6 +41,13 @@ bool FamilyIs(const CDB_Dromel& unit, const char* ID) { return unit.GetFamilyIDP
 QString PlainLength(double metres) { return QString(FormatPhysValue(PHYS_LENGTH, metres, false)); }
 } // namespace
 
+QString PMWidthDepth(double width, double depth)
+{
+    const CUnitDatabase* units = GetUnitDB();
+    return PlainLength(width) + u'/' + PlainLength(depth) + u' ' +
+           (units ? units->GetDefaultUnitName(PHYS_LENGTH) : QString());
+}
+
 bool CompareProposedUnits(const CSelectedPMBase* a, const CSelectedPMBase* b)
 {
     const CDB_Dromel* ua = UnitOf(a);
@@ -153,10 +160,7 @@ void CSelectPMList::AddUnitSpaceTexts(const CDB_Dromel& unit, QStringList& texts
         texts << PMText(24446).arg(PMWithUnit(PHYS_PRESSURE, psv), PMWithUnit(PHYS_PRESSURE, unit.GetPmax()));
     const double maxWidth = in.GetMaxWidth();
     if (maxWidth > 0 && maxWidth < unit.m_dWidth && maxWidth < unit.m_dDepth) {
-        const CUnitDatabase* units = GetUnitDB();
-        const QString size = PlainLength(unit.m_dWidth) + u'/' + PlainLength(unit.m_dDepth) + u' ' +
-                             (units ? units->GetDefaultUnitName(PHYS_LENGTH) : QString());
-        texts << PMText(24447).arg(size, PMWithUnit(PHYS_LENGTH, maxWidth));
+        texts << PMText(24447).arg(PMWidthDepth(unit.m_dWidth, unit.m_dDepth), PMWithUnit(PHYS_LENGTH, maxWidth));
     }
     const double maxHeight = in.GetMaxHeight();
     if (maxHeight > 0 && unit.m_dHeight > maxHeight)

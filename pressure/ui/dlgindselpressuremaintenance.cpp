@@ -13,6 +13,7 @@
 #include "indsel/views/pm/rviewsselpm.h"
 #include "platform/ui/winmessage.h"
 #include "pressure/select/selectpmlist.h"
+#include "pressure/ui/dlgindselpmno.h"
 #include "pressure/ui/dlgindselpmsolar.h"
 #include "project/datastruct.h"
 #include "project/indselparameter.h"
@@ -44,12 +45,11 @@ constexpr int kIdsApply = 22842;              // "Apply"
 constexpr int kIdsEditCancel = 21933;         // "Cancel"
 constexpr int kIdsSelectAgain = 22770;        // "Select"
 constexpr int kIdsNotAvailableYet = 23864;    // "%1: not available yet"
-constexpr int kIdsNoPressureMaintenance = 31610; // "No pressure maintenance"
 
 const QString kNoMakeUp = QStringLiteral("WMUP_TYPE_NONE");
 const QString kNoPMType = QStringLiteral("PMT_NONE_TAB");
 
-// The heating, cooling and no-pressure-maintenance panels until they are built: the common rows
+// The heating and cooling panels until they are built: the common rows
 // with a caption that says so; Suggest on them tells the user and selects nothing.
 class CPMPanelStandIn : public CDlgIndSelPMPanelHCSBase {
 public:
@@ -176,7 +176,7 @@ void CDlgIndSelPressureMaintenance::CreatePanels()
         {kPanelHeating, new CPMPanelStandIn(2092, kPanelHeating, PMText(10242), this)},
         {kPanelCooling, new CPMPanelStandIn(2090, kPanelCooling, PMText(10243), this)},
         {kPanelSolar, new CDlgIndSelPMSolar(this)},
-        {kPanelNoPM, new CPMPanelStandIn(2100, kPanelNoPM, PMText(kIdsNoPressureMaintenance), this)},
+        {kPanelNoPM, new CDlgIndSelPMNo(this)},
     };
     for (auto [key, panel] : panels) {
         panel->OnInitDialog();

@@ -9,6 +9,7 @@
 
 #include "catalogue/curves.h"
 #include "catalogue/dromel.h"
+#include "catalogue/refill.h"
 #include "catalogue/values.h"
 #include "catalogue/vessel.h"
 #include "core/table.h"
@@ -310,4 +311,116 @@ protected:
     static inline std::unique_ptr<QTemporaryDir> s_Dir;
     static inline std::unique_ptr<CKelDatabase> s_Catalogue;
     CKelDatastruct project;
+};
+
+// The water-quality products over the fixture catalogue: labelled fictional degassers, make-up
+// devices, cartridges in a refill group and combination sets added by the test, and an input
+// without pressure maintenance for 1 m3 (degasser connection 2 bar, network 4 bar, make-up 15 degC).
+class PMWaterQualityTest : public PMUnitTest {
+protected:
+    void SetUp() override
+    {
+        PMUnitTest::SetUp();
+        AddEntry("DROMELTYPE_TAB", "DROMELTYPE_SKELO", 4);
+        AddEntry("DROMELTYPE_TAB", "DROMELTYPE_BRUMO", 5);
+        AddEntry("DROMELFAM_TAB", "DROMELFAM_SKELO", 6);
+        refills = AddTable("REFILL_TAB");
+        IDPTR ref;
+        ASSERT_TRUE(catalogue.CreateObject(ref, QStringLiteral("CDB_RuledTable"), QStringLiteral("REFILL_GRP")));
+        catalogue.GetpRootTable()->Insert(ref);
+        group = static_cast<CTable*>(ref.MP);
+        sets = AddTable("BRUMOREFILLCOMB_TAB");
+        CPMInputUser& in = *list.GetpInputUser();
+        in.SetPressureMaintenanceTypeID(QStringLiteral("PMT_NONE_TAB"));
+        in.SetDegassing(1);
+        in.SetSystemVolume(1);
+        in.SetDegasserPressure(200000);
+        in.SetDegasserMaxTemp(70);
+        in.SetWaterNetworkStaticPressure(400000);
+        in.SetWaterMakeUpTemp(15);
+    }
+    // A device of the functions (bit 0 degassing, bit 1 make-up) serving 2 m3: PS 10 bar, DPp 0.5
+    // to 2.5 bar, 0 to 90 degC, make-up water 5 to 30 degC, no pump.
+    CDB_DromelBrumoSkelo* AddSkelo(const char* ID, int functions = 1, double systemVolume = 2, double price = 0)
+    {
+        IDPTR ref;
+        EXPECT_TRUE(catalogue.CreateObject(ref, QStringLiteral("CDB_DromelBrumoSkelo"), QLatin1String(ID)));
+        auto* d = static_cast<CDB_DromelBrumoSkelo*>(ref.MP);
+        d->SetTypeID(QLatin1String(functions & 1 ? "DROMELTYPE_SKELO" : "DROMELTYPE_BRUMO"));
+        d->SetFamilyID(QStringLiteral("DROMELFAM_SKELO"));
+        d->SetPmax(1000000);
+        d->SetTmax(90);
+        d->SetTmin(5);
+        d->m_dTmaxWaterMakeUp = 30;
+        d->m_iFunctions = functions;
+        d->m_iNbrPumpCompressor = 0;
+        d->m_iRefillable = 1;
+        d->m_dSystemVolume = systemVolume;
+        d->m_dWorkingPressRangeMin = 50000;
+        d->m_dWorkingPressRangeMax = 250000;
+        d->m_dWidth = d->m_dDepth = 0.5;
+        d->m_dHeight = 1;
+        if (price > 0) {
+            d->SetReference(QLatin1String(ID));
+            AddPrice(ID, price);
+        }
+        units->Insert(ref);
+        return d;
+    }
+    // A cartridge of the functions (bit 0 softening, bit 1 desalination) in the refill group:
+    // supply 2 to 6 bar, 5 to 30 degC.
+    CDB_BrumoRefill* AddRefill(const char* ID, int functions, double capacity)
+    {
+        IDPTR ref;
+        EXPECT_TRUE(catalogue.CreateObject(ref, QStringLiteral("CDB_BrumoRefill"), QLatin1String(ID)));
+        auto* r = static_cast<CDB_BrumoRefill*>(ref.MP);
+        r->m_iFunctions = functions;
+        r->m_dCapacity = capacity;
+        r->m_dMinSupplyWaterP = 200000;
+        r->m_dMaxSupplyWaterP = 600000;
+        r->SetTmin(5);
+        r->SetTmax(30);
+        refills->Insert(ref);
+        group->Insert(ref, false);
+        return r;
+    }
+    // A combination set of "BRUMOREFILLCOMB_TAB": make-up device (or "NOTHING_ID") and cartridge.
+    void AddSet(const char* ID, const char* device, const char* refill, const char* accessories = "NO_ID")
+    {
+        const QString text = QStringLiteral("new:CDB_Set(%1)->BRUMOREFILLCOMB_TAB\n{\n{\n0\n1\n0\n0\n0\n0\n}\n\"%1\"\n"
+                                            "\"%1\"\n%2\n%3\n%4\n\"\"\n}\nEND\n")
+                                 .arg(QLatin1String(ID), QLatin1String(device), QLatin1String(refill),
+                                      QLatin1String(accessories));
+        CBinIStream in(Utf16File(text));
+        int counter = 0;
+        ASSERT_EQ(catalogue.ReadTextObjects(in, counter), QStringLiteral("END"));
+        ASSERT_TRUE(catalogue.Get(QLatin1String(ID)).MP) << ID;
+    }
+    void Drop(const char* ID)
+    {
+        if (IDPTR ref = catalogue.Get(QLatin1String(ID)); ref.MP)
+            catalogue.DeleteObject(ref, true);
+    }
+    // The rejection texts of a product, in order.
+    static QStringList TextsOf(CSelectedPMBase* p)
+    {
+        QStringList texts;
+        for (QString t = p ? p->GetFirstMessage() : QString(); !t.isEmpty(); t = p->GetNextMessage())
+            texts << t;
+        return texts;
+    }
+    // The first product of the list (proposed or rejected) with that ID; null when none.
+    CSelectedPMBase* Find(int index, const char* ID)
+    {
+        for (bool rejected : {false, true})
+            for (CSelectedPMBase* p = list.GetFirstProductInOrder(index, rejected); p;
+                 p = list.GetNextProductInOrder(index, rejected))
+                if (p->GetProductIDPtr().ID == QLatin1String(ID))
+                    return p;
+        return nullptr;
+    }
+
+    CTable* refills = nullptr;
+    CTable* group = nullptr;
+    CTable* sets = nullptr;
 };

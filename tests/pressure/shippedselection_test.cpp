@@ -1,5 +1,6 @@
 // The selection over the shipped catalogue: the lists each type fills, repeatable runs, the
-// cheapest vessel, the unit vessels' price shares and the buffer vessels of the pump units.
+// cheapest vessel, the unit vessels' price shares, the buffer vessels of the pump units and the
+// water-quality products without pressure maintenance.
 
 #include "pressure_support.h"
 
@@ -175,4 +176,32 @@ TEST_F(PMShippedTest, OnePumpBufferVesselsAreOfferedByOrderKey)
     ASSERT_TRUE(integrated);
     list.GetpInputUser()->SetSafetyValveResponsePressure(300000);
     EXPECT_EQ(list.GetBufferVesselID(integrated), QString());
+}
+
+TEST_F(PMShippedTest, WithoutPressureMaintenanceDegassersAndMakeUpAreProposed)
+{
+    CSelectPMList list;
+    CPMInputUser& in = *list.GetpInputUser();
+    Heating(in, "PMT_NONE_TAB", 2);
+    in.SetDegassing(1);
+    in.SetDegasserPressure(200000);
+    in.SetDegasserMaxTemp(60);
+    in.SetWaterMakeUpTypeID(QStringLiteral("WMUP_TYPE_WITHSOFT"));
+    in.SetWaterNetworkStaticPressure(400000);
+    in.SetWaterMakeUpTemp(15);
+    ASSERT_EQ(list.Select(), 1);
+    for (int index = 0; index < CSelectPMList::eListCount; ++index) {
+        const bool filled = index == CSelectPMList::eDegassers || index == CSelectPMList::eMakeUp;
+        EXPECT_EQ(list.HasProductsInList(index, false), filled) << index;
+    }
+    // The make-up device's refill group gives softening cartridges only.
+    CSelectedPMBase* device = list.GetFirstProductInOrder(CSelectPMList::eMakeUp);
+    ASSERT_TRUE(device);
+    const auto* brumo = dynamic_cast<const CDB_DromelBrumoSkelo*>(device->GetProduct());
+    ASSERT_TRUE(brumo && brumo->IsRefillable());
+    ASSERT_GT(list.SelectRefillCartridges(brumo, nullptr), 0);
+    for (CSelectedPMBase* p = list.GetFirstProductInOrder(CSelectPMList::eRefills); p;
+         p = list.GetNextProductInOrder(CSelectPMList::eRefills))
+        EXPECT_TRUE(dynamic_cast<const CDB_BrumoRefill*>(p->GetProduct())->m_iFunctions & 1);
+    EXPECT_TRUE(list.HasProductsInList(CSelectPMList::eRefills, true)); // the desalination-only ones
 }

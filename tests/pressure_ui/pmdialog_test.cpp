@@ -284,3 +284,34 @@ TEST_F(PMDialogTest, AMissingSolarContentOrTemperaturesOutOfOrderStopSuggestWith
     EXPECT_TRUE(m_Boxes[0].text.contains(QStringLiteral("can't be lower than"))) << BoxTexts().toStdString();
     EXPECT_TRUE(m_pDlg->GetSelectPMList()->GetFirstProduct(0) == nullptr);
 }
+
+TEST_F(PMDialogTest, WithoutPressureMaintenanceTheDegassersAndMakeUpDevicesAreSuggested)
+{
+    Choose(m_pDlg->GetComboPMType(), QStringLiteral("PMT_NONE_TAB"));
+    Tick(m_pDlg->GetCheckDegassing(), true);
+    Choose(m_pDlg->GetComboWaterMakeUp(), QStringLiteral("WMUP_TYPE_WITHSOFT"));
+    ASSERT_EQ(m_pDlg->GetCurrentPanelKey(), 5);
+    auto* panel = dynamic_cast<CDlgIndSelPMNo*>(m_pDlg->GetPanel(5));
+    ASSERT_NE(panel, nullptr);
+    SetSI(panel->GetEditWaterContent(), 2.0);
+    ASSERT_TRUE(m_pDlg->GetButtonSuggest()->isEnabled());
+    m_pDlg->GetButtonSuggest()->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_Boxes.empty()) << BoxTexts().toStdString();
+    EXPECT_NE(m_pView->GetSheet(CRViewSSelPM::kSkeloSheet), nullptr);
+    EXPECT_NE(m_pView->GetSheet(CRViewSSelPM::kBrumoSheet), nullptr);
+    EXPECT_EQ(m_pView->GetSheet(CRViewSSelPM::kVesselSheet), nullptr);
+
+    // No water content with degassing: one box, the field framed.
+    SetSI(panel->GetEditWaterContent(), 0.0);
+    m_pDlg->GetButtonSuggest()->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m_Boxes.size(), 1u);
+    EXPECT_TRUE(m_Boxes[0].text.contains(QStringLiteral("Water content must be defined.")));
+    EXPECT_TRUE(panel->GetEditWaterContent()->IsWarningFrameShown());
+
+    // Neither function left: nothing to suggest.
+    Tick(m_pDlg->GetCheckDegassing(), false);
+    Choose(m_pDlg->GetComboWaterMakeUp(), QStringLiteral("WMUP_TYPE_NONE"));
+    EXPECT_FALSE(m_pDlg->GetButtonSuggest()->isEnabled());
+}

@@ -21,6 +21,7 @@
 #include "indsel/views/pm/rviewsselpm.h"
 #include "pressure/model/registerpressure.h"
 #include "pressure/select/selectpmlist.h"
+#include "pressure/ui/dlgindselpmno.h"
 #include "pressure/ui/dlgindselpmsolar.h"
 #include "pressure/ui/dlgindselpressuremaintenance.h"
 #include "project/sselpmaint.h"

@@ -1,6 +1,7 @@
 #include "indsel/views/pm/pmresultsource.h"
 
 #include "app/quorraapp.h"
+#include "catalogue/dromel.h"
 #include "core/database.h"
 #include "pressure/charts/pmcharts.h"
 #include "pressure/charts/pmgauge.h"
@@ -75,6 +76,22 @@ int CPMSelectListSource::SelectUnitVessels(CSelectedPMBase* unit, int kind)
 int CPMSelectListSource::SelectIntermediateVessels(CSelectedPMBase* vessel)
 {
     return m_pList ? std::max(0, m_pList->SelectIntermediateVessels(vessel)) : 0;
+}
+
+void CPMSelectListSource::SelectSkeloAndBrumo(CSelectedPMBase* chosen, bool degassers)
+{
+    if (m_pList)
+        m_pList->SelectWaterQualityProducts(chosen, !degassers);
+}
+
+void CPMSelectListSource::SelectBrumoRefills(CSelectedPMBase* makeUp)
+{
+    if (!m_pList || !makeUp)
+        return;
+    if (auto* combination = dynamic_cast<CSelectedWaterTreatmentCombination*>(makeUp))
+        m_pList->SelectRefillCartridges(nullptr, combination->GetSet());
+    else
+        m_pList->SelectRefillCartridges(dynamic_cast<const CDB_DromelBrumoSkelo*>(makeUp->GetProduct()), nullptr);
 }
 
 QWidget* CPMSelectListSource::DrawVesselPressureGraph(CSelectedPMBase* vessel, QWidget* parent)

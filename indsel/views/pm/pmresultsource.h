@@ -3,9 +3,8 @@
 // input, the ten product lists walked from the last stored proposal to the first, whether a list
 // holds rejected products, the best product of each solution slot, the dialog's offer of
 // pressure-maintenance types, and the follow-up selections run when the user chooses a product.
-// CPMSelectListSource answers it from the landed CSelectPMList; the steps that engine does not
-// offer yet (degassers and water make-up after a choice, refills) answer "nothing found"; the
-// drawings come from the pressure-maintenance charts library.
+// CPMSelectListSource answers it from the landed CSelectPMList; the drawings come from the
+// pressure-maintenance charts library.
 //
 // Invariant: proposals handed out live until the next selection or follow-up of their list; the
 // view never owns them. Kind numbers are those of CSelectPMList::EList.
@@ -96,9 +95,9 @@ public:
     int GetMaxInParallel(bool degassers) override;
     int SelectUnitVessels(CSelectedPMBase* unit, int kind) override;
     int SelectIntermediateVessels(CSelectedPMBase* vessel) override;
-    // Not in the engine yet: the lists stay as they are.
-    void SelectSkeloAndBrumo(CSelectedPMBase* chosen, bool degassers) override { (void)chosen, (void)degassers; }
-    void SelectBrumoRefills(CSelectedPMBase* makeUp) override { (void)makeUp; }
+    void SelectSkeloAndBrumo(CSelectedPMBase* chosen, bool degassers) override;
+    // A combination's cartridges come from its set, a device's from its refill group.
+    void SelectBrumoRefills(CSelectedPMBase* makeUp) override;
     // The engine's charts and gauge; null (a null image) without list or product.
     QWidget* DrawVesselPressureGraph(CSelectedPMBase* vessel, QWidget* parent) override;
     QWidget* DrawDravanoChart(CDB_Dromel* unit, double targetPressure, double flow, QWidget* parent) override;
