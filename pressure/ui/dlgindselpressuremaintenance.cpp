@@ -13,6 +13,7 @@
 #include "indsel/views/pm/rviewsselpm.h"
 #include "platform/ui/winmessage.h"
 #include "pressure/select/selectpmlist.h"
+#include "pressure/ui/dlgindselpmheating.h"
 #include "pressure/ui/dlgindselpmsolar.h"
 #include "project/datastruct.h"
 #include "project/indselparameter.h"
@@ -49,7 +50,7 @@ constexpr int kIdsNoPressureMaintenance = 31610; // "No pressure maintenance"
 const QString kNoMakeUp = QStringLiteral("WMUP_TYPE_NONE");
 const QString kNoPMType = QStringLiteral("PMT_NONE_TAB");
 
-// The heating, cooling and no-pressure-maintenance panels until they are built: the common rows
+// The cooling and no-pressure-maintenance panels until they are built: the common rows
 // with a caption that says so; Suggest on them tells the user and selects nothing.
 class CPMPanelStandIn : public CDlgIndSelPMPanelHCSBase {
 public:
@@ -173,7 +174,7 @@ void CDlgIndSelPressureMaintenance::CreateControls()
 void CDlgIndSelPressureMaintenance::CreatePanels()
 {
     const std::pair<int, CDlgIndSelPMPanelBase*> panels[] = {
-        {kPanelHeating, new CPMPanelStandIn(2092, kPanelHeating, PMText(10242), this)},
+        {kPanelHeating, new CDlgIndSelPMHeating(this)},
         {kPanelCooling, new CPMPanelStandIn(2090, kPanelCooling, PMText(10243), this)},
         {kPanelSolar, new CDlgIndSelPMSolar(this)},
         {kPanelNoPM, new CPMPanelStandIn(2100, kPanelNoPM, PMText(kIdsNoPressureMaintenance), this)},
