@@ -1,11 +1,12 @@
 #include "pressure/ui/dlgindselpmheating.h"
 
-#include "app/quorraapp.h"
 #include "catalogue/values.h"
 #include "core/numformat.h"
 #include "core/table.h"
 #include "core/units.h"
+#include "platform/ui/picturelib.h"
 #include "pressure/select/selectpmlist.h"
+#include "pressure/ui/dlgindselpmsysvolheating.h"
 #include "project/datastruct.h"
 #include "project/indselparameter.h"
 #include "project/techparam.h"
@@ -23,8 +24,9 @@ namespace {
 constexpr int kIdsNormLabel = 24028;        // "Norm:"
 constexpr int kIdsHeatLimiterLabel = 24033; // "Safety temp. limiter [TAZ]:"
 constexpr int kIdsHardnessLabel = 24582;    // "Water hardness:"
-constexpr int kIdsHeatNotAvailable = 23864; // "%1: not available yet"
-constexpr int kIdsHeatSysVolTitle = 24275;  // "System volume - Heating"
+// The water-content button: lists editable, lists giving the value.
+constexpr int kPictureHeatLists = 2107;
+constexpr int kPictureHeatListsUsed = 2108;
 
 const QString kNormNone = QStringLiteral("PM_NONE");
 
@@ -155,6 +157,10 @@ bool CDlgIndSelPMHeating::LoadFromInputUser(CPMInputUser* input)
     m_HeatGeneratorList.CopyFrom(input->GetHeatGeneratorList());
     m_ConsumersList.CopyFrom(input->GetConsumersList());
     m_PipeList.CopyFrom(input->GetPipeList());
+    // The edits the loaded lists supply are theirs again.
+    const double volume = m_ConsumersList.GetTotalContent(EditValue(GetEditSupplyTemp()), EditValue(GetEditReturnTemp()))
+                          + m_HeatGeneratorList.GetTotalContent() + m_PipeList.GetTotalVolume();
+    EnableContentAndPowerEdits(volume == 0, m_HeatGeneratorList.GetTotalPower() == 0);
     if (input->GetWaterMakeUpTypeID() != QLatin1String("WMUP_TYPE_NONE"))
         SetEditValue(m_pEditHardness, input->GetWaterHardness());
     return true;
@@ -256,6 +262,7 @@ void CDlgIndSelPMHeating::EnableContentAndPowerEdits(bool contentEditable, bool 
         edit->setReadOnly(!editable);
         edit->setEnabled(editable);
     }
+    ShowWaterContentIcon(contentEditable && powerEditable);
 }
 
 // ---- System volume -------------------------------------------------------------------------
@@ -274,9 +281,19 @@ void CDlgIndSelPMHeating::ApplySystemVolume()
 
 void CDlgIndSelPMHeating::OnWaterContentButton()
 {
-    // The system-volume estimate is not there yet: say so rather than do nothing.
-    QString text;
-    FormatStringById1(text, kIdsHeatNotAvailable, Text(kIdsHeatSysVolTitle));
-    if (QORApp)
-        QORApp->MessageBoxText(QString(), text, MB_OK);
+    CDlgIndSelPMSysVolHeating dlg(&m_HeatGeneratorList, &m_ConsumersList, &m_PipeList, EditValue(GetEditSupplyTemp()),
+                                  EditValue(GetEditReturnTemp()), this);
+    emit SystemVolumeDialogOpening();
+    if (dlg.exec() == QDialog::Accepted)
+        ApplySystemVolume();
+}
+
+void CDlgIndSelPMHeating::ShowWaterContentIcon(bool listsEditable)
+{
+    const QPixmap picture = ProgramPicture(listsEditable ? kPictureHeatLists : kPictureHeatListsUsed);
+    if (QPushButton* button = GetButtonWaterContent(); button && !picture.isNull()) {
+        button->setText(QString());
+        button->setIcon(QIcon(picture));
+        button->setIconSize(QSize(18, 18));
+    }
 }

@@ -59,8 +59,15 @@ public:
     // The lists were edited (the system-volume dialog's OK): water content and installed power
     // from them where they give a non-zero value, those edits read-only.
     void ApplySystemVolume();
-    // The water-content button.
+    // The water-content button: the system-volume dialog on the three lists with the panel's
+    // supply and return temperatures; its OK applies them (ApplySystemVolume), Cancel nothing.
     virtual void OnWaterContentButton();
+
+signals:
+    // The modal system-volume dialog is about to run (tests answer it).
+    void SystemVolumeDialogOpening();
+
+public:
 
     CExtComboBox* GetComboNorm() const { return m_pComboNorm; }
     CExtEdit* GetEditSafetyTempLimiter() const { return m_pEditLimiter; }
@@ -76,6 +83,8 @@ protected:
 
 private:
     void SetUnitsAndLimits();
+    // Icon 2107 while both edits are the user's, else 2108.
+    void ShowWaterContentIcon(bool listsEditable);
     void OnNormChange();
     void ClearLists();
 

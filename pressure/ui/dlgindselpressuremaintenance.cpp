@@ -3,6 +3,7 @@
 #include "app/lefttabctrl.h"
 #include "app/lefttabselmanager.h"
 #include "app/mainframe.h"
+#include "app/quorraapp.h"
 #include "batch/output/dlgpmgraphsoutput.h"
 #include "core/appservices.h"
 #include "core/numformat.h"

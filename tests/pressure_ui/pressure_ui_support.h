@@ -466,6 +466,7 @@ private:
 // The system-volume and additional-piping dialogs over the shipped catalogue (its generator and
 // consumer types, its user pipes), message boxes recorded and answered by m_Answers; the grids
 // driven through their cells as the user would.
+#include "core/xmltab.h"
 #include "platform/ui/gridlooks.h"
 #include "platform/ui/ssgrid.h"
 #include "pressure/ui/dlgindseladditionalpiping.h"
@@ -493,10 +494,13 @@ protected:
         SetpKELDB(s_pDB.get());
         SetUserPipeDatabase(s_pDB.get());
         CreateUnitDB().ResetDefaultUnits();
+        // The catalogue's own texts (type names) as the program shows them.
+        GetIdsTab().Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/KELdbST.xml"), QStringLiteral("en"));
     }
     void TearDown() override
     {
         FrameTest::TearDown();
+        GetIdsTab().Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/none.xml"), QStringLiteral("en"));
         CreateUnitDB().ResetDefaultUnits();
         SetUserPipeDatabase(m_pPreviousPipes);
         SetCatalogueDatabase(m_pPreviousCatalogue);
@@ -567,4 +571,25 @@ protected:
 private:
     CDataBase* m_pPreviousCatalogue = nullptr;
     CDataBase* m_pPreviousPipes = nullptr;
+};
+
+// The heating system-volume dialog on lists of the test's own, shown (not run modally) at the
+// system temperatures 75/65 degC.
+#include "pressure/ui/dlgindselpmsysvolheating.h"
+
+class SysVolHeatingTest : public SysVolTest {
+protected:
+    std::unique_ptr<CDlgIndSelPMSysVolHeating> Open(double supply = 75, double ret = 65)
+    {
+        auto dlg = std::make_unique<CDlgIndSelPMSysVolHeating>(&m_Generators, &m_Consumers, &m_Pipes, supply, ret);
+        dlg->show();
+        QApplication::setActiveWindow(dlg.get());
+        return dlg;
+    }
+    // A number in the user's unit of the quantity, as typed.
+    static QString UserText(int quantity, double si) { return CDlgIndSelPMSysVolBase::FormatG(ConvertSIToUser(quantity, si)); }
+
+    CHeatGeneratorList m_Generators;
+    CConsumersList m_Consumers;
+    CPipeList m_Pipes;
 };
