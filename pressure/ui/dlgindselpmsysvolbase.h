@@ -14,6 +14,7 @@
 
 #include "pressure/model/pipelist.h"
 #include "ui/dialogext.h"
+#include "ui/ssheet.h"
 #include "ui/viewdescription.h"
 
 #include <QString>
@@ -24,7 +25,6 @@
 
 class CDB_StringID;
 class CExtEdit;
-class CSSheet;
 class QLabel;
 class QPushButton;
 struct CGridCellNotify;
