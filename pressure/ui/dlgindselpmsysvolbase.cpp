@@ -173,9 +173,12 @@ bool CDlgIndSelPMSysVolBase::OnInitDialog()
     if (const QPixmap pipe = ProgramPicture(kPicturePipe); !pipe.isNull())
         m_pButtonPipes->setIcon(QIcon(pipe));
     InitOwnControls();
-    // Its change handler stores the value and sets the other-volume flag.
+    // Only the flag follows this text: storing it back would round the list's value to the
+    // digits shown and mark the dialog modified.
+    m_bShowingOther = true;
     m_pEditOther->setText(FormatVolume(GetOtherVolume(), false));
     OnOtherVolumeChange();
+    m_bShowingOther = false;
     for (int grid : {eGenerators, eConsumers}) {
         InitSheet(grid);
         LoadRows(grid);
@@ -548,6 +551,10 @@ void CDlgIndSelPMSysVolBase::OnOtherVolumeChange()
     double value = 0;
     const int status = ParseDouble(m_pEditOther->text(), value);
     m_bOtherVolumeValid = status != PARSE_INVALID && value >= 0;
+    if (m_bShowingOther) {
+        UpdateOkButton();
+        return;
+    }
     const double volume = m_bOtherVolumeValid ? ConvertUserToSI(PHYS_VOLUME, value) : 0.0;
     if (volume != GetOtherVolume()) {
         SetOtherVolume(volume);

@@ -238,6 +238,7 @@ private:
     CPipeList m_PipesCopy;
     bool m_bModified = false;
     bool m_bOtherVolumeValid = true;
+    bool m_bShowingOther = false; // the list's own value is being written into the edit
     std::array<SGrid, 2> m_Grid;
     CViewDescription m_ViewDescription;
     CExtEdit* m_pEditOther = nullptr;

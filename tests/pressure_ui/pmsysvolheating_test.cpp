@@ -251,7 +251,7 @@ TEST_F(SysVolHeatingTest, CancelYesRestoresTheCallersListsExactlyAndNoKeepsTheDi
     ASSERT_TRUE(m_Generators.AddGenerator(QStringLiteral("PM_HG_HEATPUMP"), 8000, 0.05));
     m_Generators.SetIndividualProtection(true);
     ASSERT_TRUE(m_Consumers.AddConsumer(QStringLiteral("PM_C_PANELRAD"), 2000, -1, 70, 50, true));
-    m_Consumers.SetOtherVolume(0.2);
+    m_Consumers.SetOtherVolume(0.123456789); // more digits than the edit shows
     const QByteArray generators = ListBytes(m_Generators), consumers = ListBytes(m_Consumers);
     auto dlg = Open();
     ASSERT_EQ(dlg->GetRowCount(G), 2);
@@ -259,6 +259,7 @@ TEST_F(SysVolHeatingTest, CancelYesRestoresTheCallersListsExactlyAndNoKeepsTheDi
     EXPECT_EQ(Cell(dlg->GetSheet(G), 5, 4), QStringLiteral("1")); // the heat pump's typed content
     EXPECT_EQ(Cell(dlg->GetSheet(C), 6, 3), QStringLiteral("70"));
     EXPECT_FALSE(dlg->IsModified()); // loading changes nothing
+    EXPECT_EQ(m_Consumers.GetOtherVolume(), 0.123456789);
     EXPECT_TRUE(dlg->GetCheckProtection()->isChecked());
 
     // Cancel without a change closes at once.
