@@ -224,6 +224,8 @@ private:
     };
 
     void CreateControls();
+    void CreateButtons(int top);
+    void CreateGrids(int genTop, int consTop);
     void InitSheet(int grid);
     void OnGridClick(int grid, CGridCellNotify& n);
     void OnGridDblClick(int grid, CGridCellNotify& n);

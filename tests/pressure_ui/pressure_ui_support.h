@@ -466,12 +466,22 @@ private:
 // The system-volume and additional-piping dialogs over the shipped catalogue (its generator and
 // consumer types, its user pipes), message boxes recorded and answered by m_Answers; the grids
 // driven through their cells as the user would.
+#include "core/binstream.h"
 #include "core/xmltab.h"
 #include "platform/ui/gridlooks.h"
 #include "platform/ui/ssgrid.h"
 #include "pressure/ui/dlgindseladditionalpiping.h"
 #include "ui/ssheet.h"
 #include <QListWidget>
+
+// A list's record as it is written: equal bytes, equal lists.
+template <typename List>
+QByteArray ListBytes(const List& list)
+{
+    CBinOStream out;
+    list.Write(out);
+    return out.TakeData();
+}
 
 // The list grids as the user drives them: clicks on cells, whole texts entered, list items chosen.
 struct GridUser {
