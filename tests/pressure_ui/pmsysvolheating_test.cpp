@@ -318,3 +318,22 @@ TEST_F(SysVolHeatingTest, TheDialogRendersOrangeHeaderRowsAndTheFrameOfAnInvalid
     const QRect content = CellRect(sheet, 4, 3).translated(origin);
     EXPECT_NE(QColor(image.pixel(content.right(), content.center().y())), frame);
 }
+
+TEST_F(SysVolHeatingTest, WithoutTypeTablesTheDropDownsStayEmptyAndARowIsInvalidWithoutAFrameOnItsContent)
+{
+    CDataBase empty;
+    ASSERT_TRUE(empty.Init());
+    SetCatalogueDatabase(&empty);
+    auto dlg = Open();
+    CSSheet* sheet = dlg->GetSheet(kGen);
+    ClickCell(sheet, 1, 3);
+    TypeCell(sheet, 3, 3, UserText(PHYS_POWER, 100000));
+    SetCatalogueDatabase(s_pDB.get());
+    EXPECT_TRUE(Items(sheet, 2, 3).isEmpty());
+    EXPECT_EQ(m_Generators.GetItem(0)->typeID, QString());
+    EXPECT_EQ(m_Generators.GetTotalContent(), 0.0);
+    EXPECT_FALSE(Framed(sheet, 3, 3));
+    EXPECT_FALSE(Framed(sheet, 4, 3));
+    EXPECT_FALSE(dlg->IsGridValid(kGen));
+    EXPECT_FALSE(dlg->GetButtonOK()->isEnabled());
+}
