@@ -3,6 +3,7 @@
 #include "app/lefttabctrl.h"
 #include "app/lefttabselmanager.h"
 #include "app/mainframe.h"
+#include "app/quorraapp.h"
 #include "batch/output/dlgpmgraphsoutput.h"
 #include "core/appservices.h"
 #include "core/numformat.h"
@@ -13,6 +14,7 @@
 #include "indsel/views/pm/rviewsselpm.h"
 #include "platform/ui/winmessage.h"
 #include "pressure/select/selectpmlist.h"
+#include "pressure/ui/dlgindselpmheating.h"
 #include "pressure/ui/dlgindselpmno.h"
 #include "pressure/ui/dlgindselpmsolar.h"
 #include "project/datastruct.h"
@@ -49,7 +51,7 @@ constexpr int kIdsNotAvailableYet = 23864;    // "%1: not available yet"
 const QString kNoMakeUp = QStringLiteral("WMUP_TYPE_NONE");
 const QString kNoPMType = QStringLiteral("PMT_NONE_TAB");
 
-// The heating and cooling panels until they are built: the common rows
+// The cooling panel until it is built: the common rows
 // with a caption that says so; Suggest on them tells the user and selects nothing.
 class CPMPanelStandIn : public CDlgIndSelPMPanelHCSBase {
 public:
@@ -173,7 +175,7 @@ void CDlgIndSelPressureMaintenance::CreateControls()
 void CDlgIndSelPressureMaintenance::CreatePanels()
 {
     const std::pair<int, CDlgIndSelPMPanelBase*> panels[] = {
-        {kPanelHeating, new CPMPanelStandIn(2092, kPanelHeating, PMText(10242), this)},
+        {kPanelHeating, new CDlgIndSelPMHeating(this)},
         {kPanelCooling, new CPMPanelStandIn(2090, kPanelCooling, PMText(10243), this)},
         {kPanelSolar, new CDlgIndSelPMSolar(this)},
         {kPanelNoPM, new CDlgIndSelPMNo(this)},
