@@ -54,6 +54,10 @@ int CSelectPMList::Select()
     }
     // With "PMT_NONE_TAB" the degassers and the water make-up come with their own selections;
     // the price ranking follows them.
+    if (IsPriceRankingDue()) {
+        RankByPriceIndex(1);
+        RankByPriceIndex(0);
+    }
     return 1;
 }
 
@@ -210,7 +214,10 @@ CSelectedPMBase* CSelectPMList::GetBestProduct(int slot) const
 
 double CSelectPMList::GetBestRankValue(int slot) const
 {
-    return slot >= 0 && slot < kSolutionSlots ? m_Solutions[size_t(slot)].bestIndex : kNoPrice;
+    if (slot < 0 || slot >= kSolutionSlots || !m_Solutions[size_t(slot)].pProduct)
+        return 0;
+    const double index = m_Solutions[size_t(slot)].bestIndex;
+    return index < kNoPrice ? index : 0;
 }
 
 bool CSelectPMList::CheckTemperatureRange(const CDB_Product* pProduct, int* pMask) const
