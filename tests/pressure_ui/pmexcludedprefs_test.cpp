@@ -134,13 +134,20 @@ TEST_F(PMExcludedTest, ACombinationCountsBothPartsWithTheDevicesTextsFirst)
     ASSERT_TRUE(dynamic_cast<CDB_Set*>(s_pDB->Get(QStringLiteral("WTSET_FILL_SOFT12")).MP));
     m_pList->AppendProduct(CSelectPMList::eMakeUp, true, combination(false));
     m_pList->AppendProduct(CSelectPMList::eMakeUp, true, combination(true));
+    // A make-up device of its own in the same list counts by itself.
+    auto device = std::make_unique<CSelectedPMBase>(CSelectedPMBase::eMakeUp);
+    device->SetProductIDPtr(s_pDB->Get(QStringLiteral("BRUMO_FILL")));
+    device->AddMessages({QStringLiteral("alone")});
+    m_pList->AppendProduct(CSelectPMList::eMakeUp, true, std::move(device));
     CDlgIndSelPMExcludedProducts dialog(m_pList, CSelectPMList::eMakeUp, m_pView);
     ASSERT_TRUE(dialog.OnInitDialog());
     CSSheet* grid = dialog.GetSheet();
     ASSERT_NE(grid, nullptr);
-    ASSERT_EQ(SSGetMaxRows(grid), 5) << "the combination without its set is left out";
+    ASSERT_EQ(SSGetMaxRows(grid), 6) << "the combination without its set is left out";
     EXPECT_EQ(grid->GetCellText(1, 5), QStringLiteral("3"));
     EXPECT_EQ(TipOf(dialog, 5), QStringLiteral(" - device 1\r\n - device 2\r\n - cartridge"));
+    EXPECT_EQ(grid->GetCellText(1, 6), QStringLiteral("1"));
+    EXPECT_EQ(TipOf(dialog, 6), QStringLiteral("alone"));
 }
 
 TEST_F(PMExcludedTest, ShrinkingStopsAtTheMinimumAndWideningSharesTheWidthInProportion)
