@@ -99,8 +99,8 @@ void CDlgIndSelPMExcludedProducts::FillSheet()
         m_pSheet = nullptr;
         return;
     }
-    m_pSheet->SetRedraw(false);
     m_pSheet->Reset();
+    m_pSheet->SetRedraw(false);
     CSheetDescription* sheet =
         m_ViewDescription.AddSheetDescription(kExcludedSheetOfKind[m_iKind], -1, m_pSheet, 0, 0);
     if (!sheet) {

@@ -1,6 +1,7 @@
 #include "pressure/ui/dlgpmwqselectionprefs.h"
 
 #include "catalogue/values.h"
+#include "core/appservices.h"
 #include "core/database.h"
 #include "core/table.h"
 #include "platform/ui/winmessage.h"
@@ -15,13 +16,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace {
 constexpr int kIdsPrefsCaption = 24254; // "Pressurisation & Water Quality selection preferences"
 constexpr int kIdsPrefsOk = 21932;
 constexpr int kIdsPrefsCancel = 21933;
+constexpr int kIdsRedundancyLabel = 24257; // "Redundancy:"
 
-using P = CPMWQPrefs;
-using D = CDlgPMWQSelectionPrefs;
+using PrefsOf = CPMWQPrefs;
+using PrefsDlg = CDlgPMWQSelectionPrefs;
 
 // The groups in their order, each with its caption and its check boxes (control, text, preference).
 struct SPrefsCheck {
@@ -37,25 +41,24 @@ struct SPrefsGroup {
 const std::vector<SPrefsGroup>& PrefsGroups()
 {
     static const std::vector<SPrefsGroup> groups = {
-        {D::IDC_GROUPGENERAL, 24255, {{D::IDC_CHECKCOMBINED, 24256, P::ePrefCombinedFunctions}}},
-        {D::IDC_GROUPPUMP, 24395, {{D::IDC_CHECKBUFFERVESSEL, 24396, P::ePrefPumpBufferVessel}}},
-        {D::IDC_GROUPCOMPRESSOR,
+        {PrefsDlg::IDC_GROUPGENERAL, 24255, {{PrefsDlg::IDC_CHECKCOMBINED, 24256, PrefsOf::ePrefCombinedFunctions}}},
+        {PrefsDlg::IDC_GROUPPUMP, 24395, {{PrefsDlg::IDC_CHECKBUFFERVESSEL, 24396, PrefsOf::ePrefPumpBufferVessel}}},
+        {PrefsDlg::IDC_GROUPCOMPRESSOR,
          24258,
-         {{D::IDC_CHECKINTCOATING, 24259, P::ePrefCompressorInternalCoating},
-          {D::IDC_CHECKEXTAIR, 24260, P::ePrefCompressorExternalAir}}},
-        {D::IDC_GROUPDEGASSING,
+         {{PrefsDlg::IDC_CHECKINTCOATING, 24259, PrefsOf::ePrefCompressorInternalCoating},
+          {PrefsDlg::IDC_CHECKEXTAIR, 24260, PrefsOf::ePrefCompressorExternalAir}}},
+        {PrefsDlg::IDC_GROUPDEGASSING,
          24261,
-         {{D::IDC_CHECKINSULATED, 24262, P::ePrefDegassingCooling},
-          {D::IDC_CHECKECOAUTO, 24263, P::ePrefDegassingEcoAuto},
-          {D::IDC_CHECKPENDRIK, 24264, P::ePrefDegassingPendrik}}},
-        {D::IDC_GROUPMAKEUP,
+         {{PrefsDlg::IDC_CHECKINSULATED, 24262, PrefsOf::ePrefDegassingCooling},
+          {PrefsDlg::IDC_CHECKECOAUTO, 24263, PrefsOf::ePrefDegassingEcoAuto},
+          {PrefsDlg::IDC_CHECKPENDRIK, 24264, PrefsOf::ePrefDegassingPendrik}}},
+        {PrefsDlg::IDC_GROUPMAKEUP,
          24265,
-         {{D::IDC_CHECKBREAKTANK, 24266, P::ePrefWaterMakeUpBreakTank},
-          {D::IDC_CHECKDUTYSTANDBY, 24267, P::ePrefWaterMakeUpDutyStandBy}}},
+         {{PrefsDlg::IDC_CHECKBREAKTANK, 24266, PrefsOf::ePrefWaterMakeUpBreakTank},
+          {PrefsDlg::IDC_CHECKDUTYSTANDBY, 24267, PrefsOf::ePrefWaterMakeUpDutyStandBy}}},
     };
     return groups;
 }
-constexpr int kIdsRedundancyLabel = 24257; // "Redundancy:"
 } // namespace
 
 CDlgPMWQSelectionPrefs::CDlgPMWQSelectionPrefs(CPMWQPrefs* prefs, QWidget* parent)
@@ -72,7 +75,7 @@ void CDlgPMWQSelectionPrefs::CreateControls()
 {
     auto* layout = new QVBoxLayout(this);
     for (const SPrefsGroup& g : PrefsGroups()) {
-        auto* box = new QGroupBox(PMText(g.textId), this);
+        auto* box = new QGroupBox(this);
         SetDlgCtrlID(box, g.control);
         auto* rows = new QVBoxLayout(box);
         for (const SPrefsCheck& c : g.checks) {
@@ -116,9 +119,12 @@ bool CDlgPMWQSelectionPrefs::OnInitDialog()
     if (!m_pPrefs)
         return false;
     SetTitleById(kIdsPrefsCaption);
-    for (const SPrefsGroup& g : PrefsGroups())
+    for (const SPrefsGroup& g : PrefsGroups()) {
+        if (auto* box = qobject_cast<QGroupBox*>(GetDlgItem(g.control)))
+            box->setTitle(PMText(g.textId));
         for (const SPrefsCheck& c : g.checks)
             SetDlgItemTextById(c.control, c.textId);
+    }
     SetDlgItemTextById(IDC_STATICREDUNDANCY, kIdsRedundancyLabel);
     m_pOk->setText(PMText(kIdsPrefsOk));
     m_pCancel->setText(PMText(kIdsPrefsCancel));

@@ -10,6 +10,7 @@
 #include "pressure/ui/dlgpmwqselectionprefs.h"
 #include "ui/ssheet.h"
 
+#include <QGroupBox>
 #include <QTimer>
 
 namespace {
@@ -251,6 +252,7 @@ TEST_F(PMPrefsTest, CheckBoxesShowAndSetTheirPreferencesAndCancelKeepsThem)
 {
     const int boxes[] = {CPMWQPrefs::ePrefCombinedFunctions, 3, 4, 5, 6, 7, 8, 9, 10};
     const int ids[] = {1146, 1154, 1147, 1148, 1149, 1150, 1151, 1152, 1153};
+    const int texts[] = {24256, 24396, 24259, 24260, 24262, 24263, 24264, 24266, 24267};
     CPMWQPrefs prefs;
     for (int n : {0, 4, 6, 10})
         prefs.SetPrefValue(n, true);
@@ -261,10 +263,14 @@ TEST_F(PMPrefsTest, CheckBoxesShowAndSetTheirPreferencesAndCancelKeepsThem)
         CDlgPMWQSelectionPrefs dialog(&edited);
         ASSERT_TRUE(dialog.OnInitDialog());
         EXPECT_EQ(dialog.windowTitle(), PMText(24254));
+        auto* makeUp = qobject_cast<QGroupBox*>(dialog.GetDlgItem(CDlgPMWQSelectionPrefs::IDC_GROUPMAKEUP));
+        ASSERT_NE(makeUp, nullptr);
+        EXPECT_EQ(makeUp->title(), QStringLiteral("Water make-up"));
         for (size_t i = 0; i < std::size(boxes); ++i) {
             QCheckBox* box = dialog.GetCheckBox(boxes[i]);
             ASSERT_NE(box, nullptr) << boxes[i];
             EXPECT_EQ(dialog.GetDlgItem(ids[i]), box) << ids[i];
+            EXPECT_EQ(box->text(), PMText(texts[i])) << ids[i];
             EXPECT_EQ(box->isChecked(), prefs.GetPrefValue(boxes[i])) << boxes[i];
             EXPECT_TRUE(box->isEnabled()) << boxes[i];
             box->click();
