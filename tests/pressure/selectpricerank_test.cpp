@@ -5,6 +5,7 @@
 
 #include "catalogue/dromel.h"
 
+#include <functional>
 #include <limits>
 
 namespace {
@@ -204,21 +205,41 @@ TEST_F(PMRankTest, MakeUpAndDegassersAreIndexedAgainstTheirOwnCheapestSinglePric
         EXPECT_EQ(list.GetBestProduct(slot), nullptr) << slot;
 }
 
-TEST_F(PMRankTest, AUnitWithoutPrimaryVesselsLeavesNoCheapestVesselBehind)
+TEST_F(PMRankTest, AFollowUpThatProposesNothingLeavesNoCheapestVesselBehind)
 {
+    AddType("VSSLTYPE_INTERM", 5, false);
+    CPMInputUser& in = *list.GetpInputUser();
+    in.SetReturnTemperature(90);
     const double n = Needed();
     Price(AddVessel("P_A", "VSSLTYPE_PRIM", 1.1 * n, 600000, 2), 100);
+    Price(AddVessel("I_A", "VSSLTYPE_INTERM", 2 * in.GetIntermediateVesselVolume(), 1000000, 1), 100);
     ASSERT_EQ(list.Select(), 1);
     IDPTR ref;
     ASSERT_TRUE(catalogue.CreateObject(ref, QStringLiteral("CDB_Dromel"), QStringLiteral("UNIT")));
+    auto* unitProduct = static_cast<CDB_Dromel*>(ref.MP);
     CSelectedDravano unit;
     unit.SetProductIDPtr(ref);
-    ASSERT_EQ(list.SelectCompressorUnitVessels(&unit), 1);
-    ASSERT_TRUE(list.GetCheapestProduct(CSelectPMList::eCompressorVessels));
-    static_cast<CDB_Dromel*>(ref.MP)->m_iInstallationLayout = 512; // no vessel carries it
-    EXPECT_EQ(list.SelectCompressorUnitVessels(&unit), 0);
-    EXPECT_EQ(list.GetCheapestProduct(CSelectPMList::eCompressorVessels), nullptr);
-    EXPECT_EQ(list.GetCheapestPrice(CSelectPMList::eCompressorVessels), std::numeric_limits<double>::max());
+    CSelectedVssl vessel;
+    const struct {
+        const char* name;
+        int index;
+        std::function<int()> select; // the follow-up as the view runs it; its proposed count
+        std::function<void()> nothingFits;
+    } cases[] = {
+        {"unit vessels", CSelectPMList::eCompressorVessels, [&] { return list.SelectCompressorUnitVessels(&unit); },
+         [&] { unitProduct->m_iInstallationLayout = 512; }}, // on its vessel: none carries it
+        {"intermediate vessels", CSelectPMList::eIntermediateVessels,
+         [&] { return list.SelectIntermediateVessels(&vessel); }, [&] { vessel.SetCompatibilityMask(0x40); }},
+    };
+    vessel.SetCompatibilityMask(1);
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.select(), 1) << c.name;
+        ASSERT_TRUE(list.GetCheapestProduct(c.index)) << c.name;
+        c.nothingFits();
+        EXPECT_EQ(c.select(), 0) << c.name;
+        EXPECT_EQ(list.GetCheapestProduct(c.index), nullptr) << c.name;
+        EXPECT_EQ(list.GetCheapestPrice(c.index), std::numeric_limits<double>::max()) << c.name;
+    }
 }
 
 } // namespace
