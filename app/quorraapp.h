@@ -194,7 +194,7 @@ public:
     // The separator switch as the catalogue gives it (tests set it themselves).
     void SetAirVSepUsed(bool b) { m_Switches.airVentSep = b; }
     bool IsPressMaintUsed() const { return m_Switches.pressMaint; }
-    bool IsPMPriceIndexUsed() const { return m_Switches.pmPriceIndex; }
+    bool IsPMPriceIndexUsed() const override { return m_Switches.pmPriceIndex; }
     bool IsHubUsed() const { return m_Switches.hub; }
     // The hub switch as the catalogue gives it (tests set it themselves).
     void SetHubUsed(bool b) { m_Switches.hub = b; }

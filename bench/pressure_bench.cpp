@@ -4,6 +4,7 @@
 
 #include "shipped_selection.h"
 
+#include "core/appservices.h"
 #include "core/xmltab.h"
 #include "pressure/model/pminputuser.h"
 #include "pressure/select/selectpmlist.h"
@@ -52,6 +53,55 @@ void BM_SelectExpansionVessels(benchmark::State& state)
     state.counters["proposed"] = proposed;
 }
 BENCHMARK(BM_SelectExpansionVessels)->Arg(1)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// Argument: the system volume in 10^-1 m3; heating 80/60 degC, psv 3 bar, 10 m static height,
+// 100 kW per m3 of water.
+void BM_SelectAllTypesRanked(benchmark::State& state)
+{
+    Shipped& s = Catalogue();
+    if (!s.ok) {
+        state.SkipWithError("the shipped catalogue did not compile");
+        return;
+    }
+    static const bool texts =
+        GetRcTab().Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/QorRc.xml"), QStringLiteral("en")) > 0;
+    benchmark::DoNotOptimize(texts);
+    const bool wasRanked = AppServices().IsPMPriceIndexUsed();
+    AppServices().SetPMPriceIndexUsed(true);
+    const double volume = double(state.range(0)) / 10.0;
+    CSelectPMList list;
+    CPMInputUser& in = *list.GetpInputUser();
+    in.SetNormID(QStringLiteral("PM_NORM_EN12828"));
+    in.SetPressureMaintenanceTypeID(QStringLiteral("PMT_ALL_TAB"));
+    in.SetWaterMakeUpTypeID(QStringLiteral("WMUP_TYPE_NONE"));
+    CWaterChar hot = s.water;
+    hot.UpdateFluidProps(80);
+    in.SetFluid(hot);
+    in.SetMaxTemperature(80);
+    in.SetReturnTemperature(60);
+    in.SetMinTemperature(10);
+    in.SetSafetyTempLimiter(100);
+    in.SetInstalledPower(100000 * volume);
+    in.SetSafetyValveResponsePressure(300000);
+    in.SetStaticHeight(10);
+    for (auto _ : state) {
+        in.SetSystemVolume(volume);
+        benchmark::DoNotOptimize(list.Select());
+    }
+    int ranked = 0;
+    for (int index : {CSelectPMList::eVessels, CSelectPMList::eVesselsMembrane, CSelectPMList::eCompressorUnits,
+                      CSelectPMList::ePumpUnits})
+        for (bool rejected : {false, true})
+            for (CSelectedPMBase* p = list.GetFirstProduct(index, rejected); p; p = list.GetNextProduct(index, rejected))
+                ranked += p->GetPriceIndex() > 0 ? 1 : 0;
+    int best = 0;
+    for (int slot = 0; slot < CSelectPMList::kSolutionSlots; ++slot)
+        best += list.GetBestProduct(slot) ? 1 : 0;
+    state.counters["ranked"] = ranked;
+    state.counters["best"] = best;
+    AppServices().SetPMPriceIndexUsed(wasRanked);
+}
+BENCHMARK(BM_SelectAllTypesRanked)->Arg(1)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 
 // The water-quality follow-ups for each vessel of a plain-vessel selection in turn, as picking
 // vessel rows in the result view runs them: degassers (argument 0) or water make-up (1) with

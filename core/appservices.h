@@ -57,6 +57,9 @@ public:
     virtual bool IsLocalArtNumShown() const { return m_bLocalArtNumShown; }
     // The catalogue's "TenderText" switch: articles have tender texts in the archive. Off until set.
     virtual bool IsTenderTextUsed() const { return m_bTenderTextUsed; }
+    // The catalogue's "PM Price Index Used" switch: the pressure-maintenance selection ranks its
+    // solutions by price. Off until set.
+    virtual bool IsPMPriceIndexUsed() const { return m_bPMPriceIndexUsed; }
     // The text of a string id: the loaded text table's (GetRcTab), else one set below; empty when
     // unknown. Never fails.
     virtual QString LoadLocalizedString(int id) const;
@@ -119,6 +122,7 @@ public:
     void SetLocalArtNumUsed(bool b) { m_bLocalArtNumUsed = b; }
     void SetLocalArtNumShown(bool b) { m_bLocalArtNumShown = b; }
     void SetTenderTextUsed(bool b) { m_bTenderTextUsed = b; }
+    void SetPMPriceIndexUsed(bool b) { m_bPMPriceIndexUsed = b; }
     void SetLocalizedString(int id, const QString& text) { m_Texts.insert(id, text); }
     void SetProgramFolder(const QString& folder) { m_ProgramFolder = folder; }
     void SetPortable(bool b) { m_bPortable = b; }
@@ -136,6 +140,7 @@ private:
     bool m_bLocalArtNumUsed = false;
     bool m_bLocalArtNumShown = false;
     bool m_bTenderTextUsed = false;
+    bool m_bPMPriceIndexUsed = false;
     bool m_bPortable = false;
     bool m_bOwnPipes = true;
     bool m_bLocalizedPictures = false;

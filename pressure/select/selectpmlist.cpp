@@ -58,6 +58,11 @@ int CSelectPMList::Select()
         SelectDegassers(nullptr);
         SelectWaterMakeUp(nullptr);
     }
+    // The price ranking follows every selection, the water-quality ones included.
+    if (IsPriceRankingDue()) {
+        RankByPriceIndex(1);
+        RankByPriceIndex(0);
+    }
     return 1;
 }
 
@@ -214,7 +219,10 @@ CSelectedPMBase* CSelectPMList::GetBestProduct(int slot) const
 
 double CSelectPMList::GetBestRankValue(int slot) const
 {
-    return slot >= 0 && slot < kSolutionSlots ? m_Solutions[size_t(slot)].bestIndex : kNoPrice;
+    if (slot < 0 || slot >= kSolutionSlots || !m_Solutions[size_t(slot)].pProduct)
+        return 0;
+    const double index = m_Solutions[size_t(slot)].bestIndex;
+    return index < kNoPrice ? index : 0;
 }
 
 bool CSelectPMList::CheckTemperatureRange(const CDB_Product* pProduct, int* pMask) const

@@ -76,9 +76,22 @@ public:
     // total; null and the largest double when none has a price.
     CSelectedPMBase* GetCheapestProduct(int index) const;
     double GetCheapestPrice(int index) const;
-    // The best product of a solution slot and its rank value (filled by the price ranking).
+    // The best product of a solution slot 0-5 and its price index (percent), filled by the price
+    // ranking; null, and 0, when the slot has no best product.
     CSelectedPMBase* GetBestProduct(int slot) const;
     double GetBestRankValue(int slot) const;
+
+    // The price ranking (selectpricerank.cpp). Pass 1: the reference price of each solution
+    // slot; pass 0: W = the smallest reference of slots 0-3, every priced product's index
+    // (its total, or its package total U + P + (n - 1) S for a unit, / W x 100, percent) into
+    // its price figure, and each slot's best (lowest index among the proposed). With type
+    // "PMT_NONE_TAB" pass 0 ranks lists 7 and 9 against their own cheapest price and pass 1
+    // does nothing. Ranking a unit refills list 4 or 6 with its primary vessels.
+    void RankByPriceIndex(int pass);
+    // Appends a finished product to a list as a finalising step leaves it; a proposed one
+    // becomes the list's cheapest when its total price (n x price for vessels and degassers) is
+    // non-zero and lower. Null or an index outside 0-9 does nothing.
+    void AppendProduct(int index, bool rejected, std::unique_ptr<CSelectedPMBase> product);
 
     // Bit 1: the return temperature above the product's Tmax; bit 2: its Tmin above the minimum
     // temperature. True when a bit is set; false without input or product (mask then untouched).
@@ -198,6 +211,15 @@ private:
     int SelectUnitVessels(const CDB_Dromel& unit, int mask, int index);
     QString OneTankBufferVessel(const CDB_Dromel& unit, std::map<int, CDB_Vessel*>* pCandidates) const;
     QString TwoTankBufferVessel(const CDB_Dromel& unit) const;
+    // Whether Select ends with the ranking: the catalogue's switch is on and a list proposes.
+    bool IsPriceRankingDue() const;
+    // RankByPriceIndex's steps; W is the largest double in pass 1.
+    void RankVesselSlot(int slot, int index, int pass, double W);
+    void RankUnitSlot(int slot, int index, int pass, double W);
+    void RankOwnPriceSlot(int slot, int index);
+    // A unit's package total with the cheapest of its primary vessels (list 4 or 6 refilled);
+    // 0 when the unit, that vessel or a needed price is missing.
+    double UnitPackagePrice(CSelectedPMBase* unit, int vesselIndex);
 
     std::unique_ptr<CPMInputUser> m_pInput;
     Owned m_ProposedWork;

@@ -258,6 +258,8 @@ int CSelectPMList::SelectIntermediateVessels(CSelectedPMBase* pVessel)
     if (!m_pInput)
         return 0;
     ClearProducts(eIntermediateVessels);
+    // The cheapest of the previous vessel went with its list.
+    m_Cheapest[eIntermediateVessels] = SCheapest{nullptr, std::numeric_limits<double>::max()};
     if (SelectVessels(pVessel->GetCompatibilityMask(), QStringLiteral("VSSLTYPE_INTERM"), true, 0) > 0)
         FinaliseVessels(eIntermediateVessels, false);
     if (!m_RejectedWork.empty())
@@ -290,6 +292,7 @@ int CSelectPMList::SelectUnitVessels(const CDB_Dromel& unit, int mask, int index
 {
     const double extraHeight = (unit.m_iInstallationLayout & 0x200) != 0 ? unit.m_dHeight : 0.0;
     ClearProducts(index);
+    m_Cheapest[size_t(index)] = SCheapest{nullptr, std::numeric_limits<double>::max()};
     SelectVessels(mask, QStringLiteral("VSSLTYPE_PRIM"), false, extraHeight);
     FinaliseVessels(index, false);
     if (!m_RejectedWork.empty())

@@ -14,9 +14,11 @@
 #include "indsel/views/pm/rviewsselpm.h"
 #include "platform/ui/winmessage.h"
 #include "pressure/select/selectpmlist.h"
+#include "pressure/ui/dlgindselpmexcludedproducts.h"
 #include "pressure/ui/dlgindselpmheating.h"
 #include "pressure/ui/dlgindselpmno.h"
 #include "pressure/ui/dlgindselpmsolar.h"
+#include "pressure/ui/dlgpmwqselectionprefs.h"
 #include "project/datastruct.h"
 #include "project/indselparameter.h"
 #include "project/sselpmaint.h"
@@ -446,6 +448,8 @@ void CDlgIndSelPressureMaintenance::OnBnClickedSuggest()
                                                       IsPMTypeInCombo(QStringLiteral("PMT_EXPVSSLMBR_TAB")));
     view->SetSource(m_pSource.get());
     view->SetGraphsOutput(m_pGraphs.get());
+    connect(view, &CRViewSSelPM::ExcludedProductsRequested, this,
+            &CDlgIndSelPressureMaintenance::OnExcludedProductsRequested, Qt::UniqueConnection);
     view->Suggest(m_bEditMode ? GetEditedSelection() : nullptr, m_bEditMode);
 }
 
@@ -616,6 +620,15 @@ qint64 CDlgIndSelPressureMaintenance::OnPMWQPrefChanged(quintptr control, qintpt
     return 1;
 }
 
+void CDlgIndSelPressureMaintenance::OnExcludedProductsRequested(int kind)
+{
+    auto* view = qobject_cast<CRViewSSelPM*>(GetLinkedRView());
+    if (!view || !m_pSource || view->GetSource() != m_pSource.get())
+        return;
+    CDlgIndSelPMExcludedProducts dialog(m_pSelectList.get(), kind, view);
+    dialog.DoModal();
+}
+
 // ---- Notifications --------------------------------------------------------------------------
 
 qint64 CDlgIndSelPressureMaintenance::OnNewDocument(quintptr wParam, qintptr lParam)
@@ -740,4 +753,13 @@ void RegisterPressureUiLibrary()
 {
     RegisterSelectionDialog(CDlgIndSelPressureMaintenance::kKind,
                             [](QWidget* parent) -> CDialogExt* { return new CDlgIndSelPressureMaintenance(parent); });
+    // The ribbon's preferences: IDOK only when the dialog changed them.
+    RegisterCommandLauncher(9075, [](const SCommandCall& call) {
+        const ISelectionTab* tab = GetSelectionTab();
+        auto* owner = tab ? dynamic_cast<CDlgIndSelPressureMaintenance*>(tab->GetPMPrefs()) : nullptr;
+        if (!owner)
+            return int(IDCANCEL);
+        CDlgPMWQSelectionPrefs dialog(&owner->GetPrefs(), call.frame);
+        return dialog.DoModal() == IDOK && dialog.GetModified() ? int(IDOK) : int(IDCANCEL);
+    });
 }

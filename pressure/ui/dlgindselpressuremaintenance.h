@@ -88,6 +88,9 @@ public:
     qint64 OnEditStoredSelection(CData* record);
     // 2873: the ribbon changed a preference (wparam the control, lparam its value). 1.
     qint64 OnPMWQPrefChanged(quintptr control, qintptr value);
+    // The view's link under a sheet: the rejected products of the kind in their modal dialog,
+    // while the view shows this dialog's list.
+    void OnExcludedProductsRequested(int kind);
 
     // ---- The catalogue's offer (dlgindselpmrules.cpp).
     // The types of "PRESSMAINTTYPECB_TAB" with an available product (or without children); the

@@ -12,6 +12,7 @@
 #include "catalogue/refill.h"
 #include "catalogue/values.h"
 #include "catalogue/vessel.h"
+#include "core/appservices.h"
 #include "core/table.h"
 #include "core/xmltab.h"
 #include "helpers/shippedcopy.h"
@@ -262,6 +263,31 @@ protected:
     QString m_Prices;
     double qN = 0;
     double pman = 0;
+};
+
+// The price ranking over the fixture units: the catalogue's price-index switch on for the
+// test, the types "PMT_ALL_TAB" and "PMT_NONE_TAB" and the primary vessel type listed.
+class PMRankTest : public PMUnitTest {
+protected:
+    void SetUp() override
+    {
+        PMUnitTest::SetUp();
+        AddTable("PMT_ALL_TAB");
+        AddTable("PMT_NONE_TAB");
+        AddType("VSSLTYPE_PRIM", 3, false);
+        AppServices().SetPMPriceIndexUsed(true);
+    }
+    void TearDown() override
+    {
+        AppServices().SetPMPriceIndexUsed(false);
+        PMUnitTest::TearDown();
+    }
+    // The product sold under its own ID at the price.
+    void Price(CDB_Product* product, double price)
+    {
+        product->SetReference(product->GetIDPtr().ID);
+        AddPrice(product->GetIDPtr().ID.toLatin1().constData(), price);
+    }
 };
 
 // The selection over the shipped catalogue, compiled once for the suite.

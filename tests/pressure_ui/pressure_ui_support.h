@@ -363,6 +363,7 @@ protected:
     {
         FrameTest::TearDown();
         RegisterSelectionDialog(CDlgIndSelPressureMaintenance::kKind, {});
+        RegisterCommandLauncher(9075, {});
         // RegisterIndSelLibrary installed every individual dialog and view.
         for (int key : {0, 1, 2, 3, 4, 5, 6, 7, 10})
             RegisterSelectionDialog(key, {});
