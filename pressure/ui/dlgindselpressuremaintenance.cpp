@@ -13,6 +13,7 @@
 #include "indsel/views/pm/rviewsselpm.h"
 #include "platform/ui/winmessage.h"
 #include "pressure/select/selectpmlist.h"
+#include "pressure/ui/dlgindselpmcooling.h"
 #include "pressure/ui/dlgindselpmsolar.h"
 #include "project/datastruct.h"
 #include "project/indselparameter.h"
@@ -174,7 +175,7 @@ void CDlgIndSelPressureMaintenance::CreatePanels()
 {
     const std::pair<int, CDlgIndSelPMPanelBase*> panels[] = {
         {kPanelHeating, new CPMPanelStandIn(2092, kPanelHeating, PMText(10242), this)},
-        {kPanelCooling, new CPMPanelStandIn(2090, kPanelCooling, PMText(10243), this)},
+        {kPanelCooling, new CDlgIndSelPMCooling(this)},
         {kPanelSolar, new CDlgIndSelPMSolar(this)},
         {kPanelNoPM, new CPMPanelStandIn(2100, kPanelNoPM, PMText(kIdsNoPressureMaintenance), this)},
     };

@@ -21,6 +21,7 @@
 #include "indsel/views/pm/rviewsselpm.h"
 #include "pressure/model/registerpressure.h"
 #include "pressure/select/selectpmlist.h"
+#include "pressure/ui/dlgindselpmcooling.h"
 #include "pressure/ui/dlgindselpmsolar.h"
 #include "pressure/ui/dlgindselpressuremaintenance.h"
 #include "project/sselpmaint.h"
@@ -329,6 +330,9 @@ protected:
     }
     void SetUp() override
     {
+        // The frame's look sets the palette and the dialogs' colour for the whole process.
+        m_PreviousPalette = QApplication::palette();
+        m_PreviousBackground = DialogBackgroundColor();
         FrameTest::SetUp();
         if (HasFatalFailure())
             return;
@@ -371,6 +375,8 @@ protected:
         CreateUnitDB().ResetDefaultUnits();
         SetUserPipeDatabase(m_pPreviousPipes);
         SetCatalogueDatabase(m_pPreviousCatalogue);
+        QApplication::setPalette(m_PreviousPalette);
+        SetDialogBackgroundColor(m_PreviousBackground);
     }
 
     CDS_TechnicalParameter* Tech() { return CKelDatastruct::GetpTechParams(&m_Project); }
@@ -461,4 +467,43 @@ protected:
 private:
     CDataBase* m_pPreviousCatalogue = nullptr;
     CDataBase* m_pPreviousPipes = nullptr;
+    QPalette m_PreviousPalette;
+    QColor m_PreviousBackground;
+};
+
+// The same dialog in a cooling project: its cooling panel shown with the defaults (6/12 degC,
+// 45 degC maximum, 15 degC fill, minimum unticked) and the solar fixture's water, power, height
+// and safety valve.
+class PMCoolingTest : public PMDialogTest {
+protected:
+    void SetUp() override
+    {
+        PMDialogTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Tech()->SetValue(CDS_TechnicalParameter::eApplicationType, 2);
+        SendMessageToDescendants(m_Frame.get(), WM_USER_NEWDOCUMENT, 0, 0);
+        QCoreApplication::processEvents();
+        m_pDlg->OnApplicationTypeChange(2);
+        m_pCooling = dynamic_cast<CDlgIndSelPMCooling*>(m_pDlg->GetPanel(2));
+        ASSERT_NE(m_pCooling, nullptr);
+        ASSERT_EQ(m_pDlg->GetCurrentPanelKey(), 2);
+        for (auto [edit, si] : std::initializer_list<std::pair<CExtEdit*, double>>{
+                 {m_pCooling->GetEditWaterContent(), 1.0}, {m_pCooling->GetEditInstalledPower(), 50000.0},
+                 {m_pCooling->GetEditStaticHeight(), 10.0}, {m_pCooling->GetEditSafetyValve(), 300000.0}})
+            SetSI(edit, si);
+        m_Boxes.clear();
+    }
+    // The value typed into the edit in the user's unit as the user would, the focus then taken away.
+    void TypeSI(CExtEdit* edit, double si)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::number(ConvertSIToUser(edit->m_iPhysType, si)));
+        m_pDlg->GetButtonSuggest()->setFocus();
+    }
+    QString Tip(const CExtEdit* edit) const { return m_pCooling->GetTipText(edit); }
+    static bool Framed(const CExtEdit* edit) { return edit->IsWarningFrameShown(); }
+
+    CDlgIndSelPMCooling* m_pCooling = nullptr;
 };
