@@ -85,6 +85,14 @@ constexpr int SS_ICON_GROUP_EXPANDED = 751;
 constexpr int SS_ICON_GROUP_COLLAPSED = 752;
 constexpr int SS_ICON_ROWS_COLLAPSED = 770;
 constexpr int SS_ICON_ROWS_EXPANDED = 771;
+// Settings of the program's editable list grids (two header rows, data rows and a new row with
+// a plus picture): drop-down list cells left and middle, numeric edits right-aligned (both edit
+// form), text tips over any cell after a quarter second, option 13 on (stored, no effect here).
+constexpr quint32 SS_STYLE_LIST_COMBO = 0x120000;
+constexpr quint32 SS_STYLE_LIST_NUMBER = 0x400000;
+constexpr int SS_OPT_LIST_GRID = 13;
+constexpr int SS_TIP_MODE_ANY_CELL = 2;
+constexpr int SS_TIP_DELAY_MS = 250;
 // Names of the pictures of a disabled check box.
 constexpr const char* SS_CHECKBOX_GREY_CHECKED = "IDB_CHECKBOXGRAYEDCHECK";
 constexpr const char* SS_CHECKBOX_GREY_UNCHECKED = "IDB_CHECKBOXGRAYEDUNCHECK";

@@ -3,6 +3,7 @@
 #include "app/lefttabctrl.h"
 #include "app/lefttabselmanager.h"
 #include "app/mainframe.h"
+#include "app/quorraapp.h"
 #include "batch/output/dlgpmgraphsoutput.h"
 #include "core/appservices.h"
 #include "core/numformat.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/winmessage.h"
 #include "pressure/select/selectpmlist.h"
 #include "pressure/ui/dlgindselpmcooling.h"
+#include "pressure/ui/dlgindselpmheating.h"
 #include "pressure/ui/dlgindselpmsolar.h"
 #include "project/datastruct.h"
 #include "project/indselparameter.h"
@@ -50,8 +52,8 @@ constexpr int kIdsNoPressureMaintenance = 31610; // "No pressure maintenance"
 const QString kNoMakeUp = QStringLiteral("WMUP_TYPE_NONE");
 const QString kNoPMType = QStringLiteral("PMT_NONE_TAB");
 
-// The heating, cooling and no-pressure-maintenance panels until they are built: the common rows
-// with a caption that says so; Suggest on them tells the user and selects nothing.
+// The no-pressure-maintenance panel until it is built: the common rows
+// with a caption that says so; Suggest on it tells the user and selects nothing.
 class CPMPanelStandIn : public CDlgIndSelPMPanelHCSBase {
 public:
     CPMPanelStandIn(int templateId, int type, QString name, QWidget* parent)
@@ -174,7 +176,7 @@ void CDlgIndSelPressureMaintenance::CreateControls()
 void CDlgIndSelPressureMaintenance::CreatePanels()
 {
     const std::pair<int, CDlgIndSelPMPanelBase*> panels[] = {
-        {kPanelHeating, new CPMPanelStandIn(2092, kPanelHeating, PMText(10242), this)},
+        {kPanelHeating, new CDlgIndSelPMHeating(this)},
         {kPanelCooling, new CDlgIndSelPMCooling(this)},
         {kPanelSolar, new CDlgIndSelPMSolar(this)},
         {kPanelNoPM, new CPMPanelStandIn(2100, kPanelNoPM, PMText(kIdsNoPressureMaintenance), this)},

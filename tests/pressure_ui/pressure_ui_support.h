@@ -507,3 +507,134 @@ protected:
 
     CDlgIndSelPMCooling* m_pCooling = nullptr;
 };
+
+// The system-volume and additional-piping dialogs over the shipped catalogue (its generator and
+// consumer types, its user pipes), message boxes recorded and answered by m_Answers; the grids
+// driven through their cells as the user would.
+#include "core/xmltab.h"
+#include "platform/ui/gridlooks.h"
+#include "platform/ui/ssgrid.h"
+#include "pressure/ui/dlgindseladditionalpiping.h"
+#include "ui/ssheet.h"
+#include <QListWidget>
+
+class SysVolTest : public FrameTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        RegisterCatalogueClasses();
+        RegisterProjectClasses();
+        s_bCompiled = CompileShippedCopy(s_pDir, s_pDB);
+    }
+    static void TearDownTestSuite()
+    {
+        s_pDB.reset();
+        s_pDir.reset();
+    }
+    void PrepareDatabases() override
+    {
+        ASSERT_TRUE(s_bCompiled);
+        m_pPreviousCatalogue = GetCatalogueDatabase();
+        m_pPreviousPipes = GetUserPipeDatabase();
+        SetpKELDB(s_pDB.get());
+        SetUserPipeDatabase(s_pDB.get());
+        CreateUnitDB().ResetDefaultUnits();
+        // The catalogue's own texts (type names) as the program shows them.
+        GetIdsTab().Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/KELdbST.xml"), QStringLiteral("en"));
+    }
+    void TearDown() override
+    {
+        FrameTest::TearDown();
+        GetIdsTab().Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/none.xml"), QStringLiteral("en"));
+        CreateUnitDB().ResetDefaultUnits();
+        SetUserPipeDatabase(m_pPreviousPipes);
+        SetCatalogueDatabase(m_pPreviousCatalogue);
+    }
+
+    static QRect CellRect(CSSheet* sheet, int col, int row)
+    {
+        QRect r;
+        SSGetCellRect(sheet, col, row, &r);
+        return r;
+    }
+    static void ClickCell(CSSheet* sheet, int col, int row)
+    {
+        QTest::mouseClick(sheet->viewport(), Qt::LeftButton, {}, CellRect(sheet, col, row).center());
+    }
+    // The whole text entered into the cell's editor at once (one change notice), then committed.
+    static void TypeCell(CSSheet* sheet, int col, int row, const QString& text)
+    {
+        SSSetActiveCell(sheet, col, row);
+        ASSERT_TRUE(SSSetEditMode(sheet, true));
+        QLineEdit* editor = sheet->Editor();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        editor->insert(text);
+        SSSetEditMode(sheet, false);
+    }
+    // The item of the cell's drop-down list clicked.
+    static void ChooseItem(CSSheet* sheet, int col, int row, int index)
+    {
+        SSSetActiveCell(sheet, col, row);
+        ASSERT_TRUE(SSSetEditMode(sheet, true));
+        QListWidget* list = sheet->DropDownList();
+        ASSERT_NE(list, nullptr);
+        ASSERT_LT(index, list->count());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(index)).center());
+    }
+    static QString Cell(CSSheet* sheet, int col, int row) { return sheet->GetCellText(col, row); }
+    static QStringList Items(CSSheet* sheet, int col, int row)
+    {
+        QStringList items;
+        const qint64 count = SSComboBoxSendMessage(sheet, col, row, CB_GETCOUNT, 0, nullptr);
+        for (qint64 i = 0; i < count; ++i) {
+            QString text;
+            SSComboBoxSendMessage(sheet, col, row, CB_GETLBTEXT, i, &text);
+            items << text;
+        }
+        return items;
+    }
+    static bool Framed(CSSheet* sheet, int col, int row)
+    {
+        quint16 style = 0;
+        quint32 colour = 0;
+        return sheet->GetBorder(col, row, SS_BORDER_LEFT, &style, &colour) && style == SS_BORDER_STYLE_SOLID
+               && colour == 0x8889D5;
+    }
+    static quint32 Back(CSSheet* sheet, int col, int row) { return quint32(sheet->GetBackColor(col, row)); }
+    // OK as the user presses it: the click gives it the focus.
+    static void PressOK(QPushButton* ok)
+    {
+        QApplication::setActiveWindow(ok->window());
+        QTest::mouseClick(ok, Qt::LeftButton);
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> s_pDir;
+    static inline std::unique_ptr<CKelDatabase> s_pDB;
+    static inline bool s_bCompiled = false;
+
+private:
+    CDataBase* m_pPreviousCatalogue = nullptr;
+    CDataBase* m_pPreviousPipes = nullptr;
+};
+
+// The heating system-volume dialog on lists of the test's own, shown (not run modally) at the
+// system temperatures 75/65 degC.
+#include "pressure/ui/dlgindselpmsysvolheating.h"
+
+class SysVolHeatingTest : public SysVolTest {
+protected:
+    std::unique_ptr<CDlgIndSelPMSysVolHeating> Open(double supply = 75, double ret = 65)
+    {
+        auto dlg = std::make_unique<CDlgIndSelPMSysVolHeating>(&m_Generators, &m_Consumers, &m_Pipes, supply, ret);
+        dlg->show();
+        QApplication::setActiveWindow(dlg.get());
+        return dlg;
+    }
+    // A number in the user's unit of the quantity, as typed.
+    static QString UserText(int quantity, double si) { return CDlgIndSelPMSysVolBase::FormatG(ConvertSIToUser(quantity, si)); }
+
+    CHeatGeneratorList m_Generators;
+    CConsumersList m_Consumers;
+    CPipeList m_Pipes;
+};

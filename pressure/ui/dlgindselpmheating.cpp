@@ -1,0 +1,299 @@
+#include "pressure/ui/dlgindselpmheating.h"
+
+#include "catalogue/values.h"
+#include "core/numformat.h"
+#include "core/table.h"
+#include "core/units.h"
+#include "platform/ui/picturelib.h"
+#include "pressure/select/selectpmlist.h"
+#include "pressure/ui/dlgindselpmsysvolheating.h"
+#include "project/datastruct.h"
+#include "project/indselparameter.h"
+#include "project/techparam.h"
+#include "project/waterchar.h"
+#include "ui/extcombobox.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int kIdsNormLabel = 24028;        // "Norm:"
+constexpr int kIdsHeatLimiterLabel = 24033; // "Safety temp. limiter [TAZ]:"
+constexpr int kIdsHardnessLabel = 24582;    // "Water hardness:"
+// The water-content button: lists editable, lists giving the value.
+constexpr int kPictureHeatLists = 2107;
+constexpr int kPictureHeatListsUsed = 2108;
+
+const QString kNormNone = QStringLiteral("PM_NONE");
+
+} // namespace
+
+CDlgIndSelPMHeating::CDlgIndSelPMHeating(QWidget* parent) : CDlgIndSelPMPanelHCSBase(kTemplateId, 3, parent) {}
+
+CDlgIndSelPMHeating::~CDlgIndSelPMHeating() = default;
+
+void CDlgIndSelPMHeating::AddPanelRows(int firstRow)
+{
+    AddLabel(IDC_STATICNORM, QRect(kLabelLeft, RowTop(firstRow), kLabelWidth, kEditHeight));
+    m_pComboNorm = new CExtComboBox(this);
+    SetDlgCtrlID(m_pComboNorm, IDC_COMBONORM);
+    m_pComboNorm->setGeometry(kEditLeft, RowTop(firstRow), kEditWidth + kUnitWidth, kEditHeight);
+    connect(m_pComboNorm, &QComboBox::activated, this, [this] { OnNormChange(); });
+    m_pEditLimiter = AddEditRow(RowTop(firstRow + 1), IDC_STATICSAFETYTEMPLIMITER, IDC_EDITSAFETYTEMPLIMITER,
+                                IDC_UNITSAFETYTEMPLIMITER, eKeySafetyTempLimiter);
+    // Hardness has no check of its own: no error key.
+    m_pEditHardness = AddEditRow(RowTop(firstRow + 2), IDC_STATICWATERHARDNESS, IDC_EDITWATERHARDNESS,
+                                 IDC_UNITWATERHARDNESS, 0);
+}
+
+bool CDlgIndSelPMHeating::OnInitDialog()
+{
+    CDlgIndSelPMPanelHCSBase::OnInitDialog();
+    SetDlgItemTextById(IDC_STATICNORM, kIdsNormLabel);
+    SetDlgItemTextById(IDC_STATICSAFETYTEMPLIMITER, kIdsHeatLimiterLabel);
+    SetDlgItemTextById(IDC_STATICWATERHARDNESS, kIdsHardnessLabel);
+    if (QPushButton* button = GetButtonWaterContent())
+        connect(button, &QPushButton::clicked, this, [this] { OnWaterContentButton(); });
+    SetUnitsAndLimits();
+    return true;
+}
+
+void CDlgIndSelPMHeating::SetUnitsAndLimits()
+{
+    if (const CUnitDatabase* units = GetUnitDB()) {
+        if (auto* label = qobject_cast<QLabel*>(GetDlgItem(IDC_UNITSAFETYTEMPLIMITER)))
+            label->setText(units->GetDefaultUnitName(PHYS_TEMP));
+        if (auto* label = qobject_cast<QLabel*>(GetDlgItem(IDC_UNITWATERHARDNESS)))
+            label->setText(units->GetDefaultUnitName(PHYS_WATERHARDNESS));
+    }
+    SetQuantity(m_pEditLimiter, PHYS_TEMP, -273.15);
+    SetQuantity(m_pEditHardness, PHYS_WATERHARDNESS, 0);
+}
+
+// ---- Norm ----------------------------------------------------------------------------------
+
+void CDlgIndSelPMHeating::FillNormCombo(const QString& normID)
+{
+    m_pComboNorm->clear();
+    struct SNorm {
+        int order;
+        QString text;
+        QString ID;
+    };
+    std::vector<SNorm> norms;
+    if (CTable* table = PMCatalogueTable(QStringLiteral("PRESSMAINTNORM_TAB")))
+        for (const IDPTR* p = &table->GetFirst(); !p->ID.isEmpty(); p = &table->GetNext())
+            if (auto* entry = dynamic_cast<CDB_StringID*>(p->MP)) {
+                int order = 0;
+                // Entries without an integer key are not norms to offer.
+                if (entry->GetIDAsInt(0, order))
+                    norms.push_back({order, entry->GetString(), entry->GetID()});
+            }
+    std::stable_sort(norms.begin(), norms.end(), [](const SNorm& a, const SNorm& b) { return a.order < b.order; });
+    for (const SNorm& norm : norms)
+        m_pComboNorm->addItem(norm.text, norm.ID);
+    const int at = m_pComboNorm->findData(normID);
+    m_pComboNorm->setCurrentIndex(at < 0 ? 0 : at);
+}
+
+QString CDlgIndSelPMHeating::GetNormID() const
+{
+    if (!m_pComboNorm || m_pComboNorm->currentIndex() < 0)
+        return kNormNone;
+    return m_pComboNorm->currentData().toString();
+}
+
+void CDlgIndSelPMHeating::SetNormID(const QString& normID)
+{
+    if (const int at = m_pComboNorm->findData(normID); at >= 0)
+        m_pComboNorm->setCurrentIndex(at);
+}
+
+void CDlgIndSelPMHeating::OnNormChange()
+{
+    // Only a user's choice invalidates the results; a refill does not.
+    if (!m_pCallbacks || !m_pComboNorm->hasFocus())
+        return;
+    CheckPanelTemperatures(false);
+    m_pCallbacks->ClearResults();
+    m_pCallbacks->EnableSelectButton(false);
+}
+
+void CDlgIndSelPMHeating::SaveSelectionParameters()
+{
+    CDlgIndSelPMPanelHCSBase::SaveSelectionParameters();
+    if (!m_pProjectDB)
+        return;
+    if (auto* parameters = dynamic_cast<CDS_IndSelParameter*>(m_pProjectDB->Get(QStringLiteral("PARAM_INDSEL")).MP))
+        parameters->m_PMNorm = GetNormID().left(23);
+}
+
+// ---- Input ---------------------------------------------------------------------------------
+
+bool CDlgIndSelPMHeating::FillInputUser(CPMInputUser* input)
+{
+    if (!CDlgIndSelPMPanelHCSBase::FillInputUser(input))
+        return false;
+    input->SetNormID(GetNormID());
+    input->SetSafetyTempLimiter(EditValue(m_pEditLimiter));
+    input->SetHeatGeneratorList(&m_HeatGeneratorList);
+    input->SetConsumersList(&m_ConsumersList);
+    input->SetPipeList(&m_PipeList);
+    if (input->GetWaterMakeUpTypeID() != QLatin1String("WMUP_TYPE_NONE"))
+        input->SetWaterHardness(EditValue(m_pEditHardness));
+    return true;
+}
+
+bool CDlgIndSelPMHeating::LoadFromInputUser(CPMInputUser* input)
+{
+    if (!CDlgIndSelPMPanelHCSBase::LoadFromInputUser(input))
+        return false;
+    FillNormCombo(input->GetNormID());
+    SetEditValue(m_pEditLimiter, input->GetSafetyTempLimiter());
+    m_HeatGeneratorList.CopyFrom(input->GetHeatGeneratorList());
+    m_ConsumersList.CopyFrom(input->GetConsumersList());
+    m_PipeList.CopyFrom(input->GetPipeList());
+    // The edits the loaded lists supply are theirs again.
+    const double volume = m_ConsumersList.GetTotalContent(EditValue(GetEditSupplyTemp()), EditValue(GetEditReturnTemp()))
+                          + m_HeatGeneratorList.GetTotalContent() + m_PipeList.GetTotalVolume();
+    EnableContentAndPowerEdits(volume == 0, m_HeatGeneratorList.GetTotalPower() == 0);
+    if (input->GetWaterMakeUpTypeID() != QLatin1String("WMUP_TYPE_NONE"))
+        SetEditValue(m_pEditHardness, input->GetWaterHardness());
+    return true;
+}
+
+bool CDlgIndSelPMHeating::CheckPanelTemperatures(bool collect)
+{
+    return CheckTemperatures(m_pEditLimiter, GetEditSupplyTemp(), GetEditReturnTemp(), GetEditMinTemp(), collect);
+}
+
+bool CDlgIndSelPMHeating::VerifyInputs(CPMInputUser* input)
+{
+    if (!input)
+        return false;
+    ResetVerification();
+    CheckPanelTemperatures(true);
+    input->CheckInputs(m_vecProblems);
+    return CDlgIndSelPMPanelHCSBase::VerifyInputs(input);
+}
+
+// ---- Defaults and notifications ------------------------------------------------------------
+
+void CDlgIndSelPMHeating::ResetToDefaults()
+{
+    CDlgIndSelPMPanelHCSBase::ResetToDefaults();
+    const CWaterChar* wc = GetProjectWC();
+    if (!m_pTechParams || !wc)
+        return;
+    using T = CDS_TechnicalParameter;
+    SetEditValue(m_pEditLimiter, m_pTechParams->GetValue(T::ePMSafetyTempLimiter));
+    const double supply = m_pTechParams->GetValue(T::eDefaultISHeatingTps);
+    const double dt = m_pTechParams->GetDefaultISDT();
+    SetEditValue(GetEditSupplyTemp(), supply);
+    SetEditValue(GetEditReturnTemp(), supply - dt);
+    // A minimum below the freezing point would let the fluid freeze in the vessel.
+    const double minimum = m_pTechParams->GetValue(T::ePMHeatingMinT);
+    const double freezing = wc->GetTfreez();
+    SetEditValue(GetEditMinTemp(), minimum > -273 && minimum > freezing ? minimum : freezing);
+    SetEditValue(GetEditDegasserTemp(), supply - dt);
+    SetEditValue(m_pEditHardness, m_pTechParams->GetValue(T::eWaterHardness));
+}
+
+void CDlgIndSelPMHeating::ClearLists()
+{
+    m_HeatGeneratorList.RemoveAt(-1);
+    m_ConsumersList.RemoveAt(-1);
+    m_ConsumersList.SetOtherVolume(0);
+    m_PipeList.RemoveAt(-1);
+}
+
+qint64 CDlgIndSelPMHeating::OnNewDocument()
+{
+    if (CDlgIndSelPMPanelHCSBase::OnNewDocument() == -1)
+        return -1;
+    auto* parameters = m_pProjectDB
+                           ? dynamic_cast<CDS_IndSelParameter*>(m_pProjectDB->Get(QStringLiteral("PARAM_INDSEL")).MP)
+                           : nullptr;
+    if (!parameters)
+        return -1;
+    ClearLists();
+    EnableContentAndPowerEdits(true, true);
+    FillNormCombo(parameters->m_PMNorm);
+    SetUnitsAndLimits();
+    ResetToDefaults();
+    return 0;
+}
+
+qint64 CDlgIndSelPMHeating::OnUnitChange()
+{
+    CDlgIndSelPMPanelHCSBase::OnUnitChange();
+    SetUnitsAndLimits();
+    return 0;
+}
+
+qint64 CDlgIndSelPMHeating::OnWaterChange(quintptr flags)
+{
+    if (!(flags & 2) || !m_pTechParams || m_pTechParams->GetInt(CDS_TechnicalParameter::eApplicationType) == 2)
+        return 0;
+    const CWaterChar* wc = GetProjectWC();
+    if (!wc)
+        return 0;
+    const double t = wc->GetTemp();
+    const double r = t - m_pTechParams->GetDefaultISDT();
+    // Typed-in water contents stay unless the consumers give an estimate at the new temperatures.
+    if (const double consumers = m_ConsumersList.GetTotalContent(t, r); consumers != 0)
+        SetEditValue(GetEditWaterContent(),
+                     m_HeatGeneratorList.GetTotalContent() + consumers + m_PipeList.GetTotalVolume());
+    SetEditValue(GetEditSupplyTemp(), t);
+    SetEditValue(GetEditReturnTemp(), r);
+    SetEditValue(GetEditDegasserTemp(), r);
+    CheckPanelTemperatures(false);
+    return 0;
+}
+
+void CDlgIndSelPMHeating::EnableContentAndPowerEdits(bool contentEditable, bool powerEditable)
+{
+    for (auto [edit, editable] : {std::pair{GetEditWaterContent(), contentEditable},
+                                  std::pair{GetEditInstalledPower(), powerEditable}}) {
+        edit->setReadOnly(!editable);
+        edit->setEnabled(editable);
+    }
+    ShowWaterContentIcon(contentEditable && powerEditable);
+}
+
+// ---- System volume -------------------------------------------------------------------------
+
+void CDlgIndSelPMHeating::ApplySystemVolume()
+{
+    const double volume = m_ConsumersList.GetTotalContent(EditValue(GetEditSupplyTemp()), EditValue(GetEditReturnTemp()))
+                          + m_HeatGeneratorList.GetTotalContent() + m_PipeList.GetTotalVolume();
+    if (volume != 0)
+        SetEditValue(GetEditWaterContent(), volume);
+    const double power = m_HeatGeneratorList.GetTotalPower();
+    if (power != 0)
+        SetEditValue(GetEditInstalledPower(), power);
+    EnableContentAndPowerEdits(volume == 0, power == 0);
+}
+
+void CDlgIndSelPMHeating::OnWaterContentButton()
+{
+    CDlgIndSelPMSysVolHeating dlg(&m_HeatGeneratorList, &m_ConsumersList, &m_PipeList, EditValue(GetEditSupplyTemp()),
+                                  EditValue(GetEditReturnTemp()), this);
+    emit SystemVolumeDialogOpening();
+    if (dlg.exec() == QDialog::Accepted)
+        ApplySystemVolume();
+}
+
+void CDlgIndSelPMHeating::ShowWaterContentIcon(bool listsEditable)
+{
+    const QPixmap picture = ProgramPicture(listsEditable ? kPictureHeatLists : kPictureHeatListsUsed);
+    if (QPushButton* button = GetButtonWaterContent(); button && !picture.isNull()) {
+        button->setText(QString());
+        button->setIcon(QIcon(picture));
+        button->setIconSize(QSize(18, 18));
+    }
+}
