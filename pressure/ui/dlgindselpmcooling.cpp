@@ -1,9 +1,9 @@
 #include "pressure/ui/dlgindselpmcooling.h"
 
-#include "app/quorraapp.h"
 #include "core/numformat.h"
 #include "core/units.h"
 #include "platform/ui/picturelib.h"
+#include "pressure/ui/dlgindselpmsysvolcooling.h"
 #include "project/techparam.h"
 #include "project/waterchar.h"
 #include "ui/mytooltipctrl.h"
@@ -17,8 +17,6 @@ namespace {
 constexpr int kIdsMaxTempLabel = 24046;  // "Max temperature [tsmax]:"
 constexpr int kIdsFillTempLabel = 24062; // "Fill temperature:"
 constexpr int kIdsTipMaxTemp = 24244;    // "Max. temperature that can be reached when the system is out of operation"
-constexpr int kIdsCoolSysVolNotYet = 23864; // "%1: not available yet"
-constexpr int kIdsCoolSysVolTitle = 24525; // "System volume - Cooling"
 // The water-content button: both values typed in, or one of them from the lists.
 constexpr int kCoolIconContentTyped = 2107;
 constexpr int kCoolIconContentFromLists = 2108;
@@ -255,10 +253,11 @@ void CDlgIndSelPMCooling::ApplySystemVolume()
 
 void CDlgIndSelPMCooling::OnWaterContentButton()
 {
-    QString text;
-    FormatStringById1(text, kIdsCoolSysVolNotYet, Text(kIdsCoolSysVolTitle));
-    if (QORApp)
-        QORApp->MessageBoxText(QString(), text, MB_OK);
+    CDlgIndSelPMSysVolCooling dlg(&m_ColdGeneratorList, &m_ColdConsumersList, &m_PipeList,
+                                  EditValue(GetEditSupplyTemp()), EditValue(GetEditReturnTemp()), this);
+    emit SystemVolumeDialogOpening();
+    if (dlg.exec() == QDialog::Accepted)
+        ApplySystemVolume();
 }
 
 // ---- Focus handlers ------------------------------------------------------------------------

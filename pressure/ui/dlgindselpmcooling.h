@@ -69,7 +69,8 @@ public:
     // The lists were edited (the system-volume dialog's OK): water content and installed power
     // from them where they give a non-zero value, those edits read-only.
     void ApplySystemVolume();
-    // The water-content button.
+    // The water-content button: the cooling system-volume dialog on the three lists at the
+    // panel's supply and return temperatures; its OK applies the estimate.
     virtual void OnWaterContentButton();
 
     CExtEdit* GetEditMaxTemp() const { return m_pEditMax; }
@@ -78,6 +79,10 @@ public:
     CColdGeneratorList* GetColdGeneratorList() { return &m_ColdGeneratorList; }
     CColdConsumersList* GetColdConsumersList() { return &m_ColdConsumersList; }
     CPipeList* GetPipeList() { return &m_PipeList; }
+
+signals:
+    // The modal system-volume dialog is about to run (tests answer it).
+    void SystemVolumeDialogOpening();
 
 protected:
     void AddPanelRows(int firstRow) override;

@@ -551,6 +551,8 @@ protected:
         SetCatalogueDatabase(m_pPreviousCatalogue);
     }
 
+public:
+    // The grid helpers serve the panels' tests too, which answer the dialogs they open.
     static QRect CellRect(CSSheet* sheet, int col, int row)
     {
         QRect r;
@@ -609,6 +611,7 @@ protected:
         QTest::mouseClick(ok, Qt::LeftButton);
     }
 
+protected:
     static inline std::unique_ptr<QTemporaryDir> s_pDir;
     static inline std::unique_ptr<CKelDatabase> s_pDB;
     static inline bool s_bCompiled = false;
@@ -637,4 +640,60 @@ protected:
     CHeatGeneratorList m_Generators;
     CConsumersList m_Consumers;
     CPipeList m_Pipes;
+};
+
+// The cooling system-volume dialog on lists of the test's own, shown (not run modally) at the
+// system temperatures 6/12 degC.
+#include "catalogue/values.h"
+#include "pressure/ui/dlgindselpmsysvolcooling.h"
+
+class SysVolCoolingTest : public SysVolTest {
+protected:
+    using D = CDlgIndSelPMSysVolCooling;
+    void SetUp() override
+    {
+        SysVolTest::SetUp();
+        if (!HasFatalFailure())
+            Open();
+    }
+    void TearDown() override
+    {
+        m_Dlg.reset();
+        SysVolTest::TearDown();
+    }
+    // The dialog (again) on the lists as they are now.
+    void Open()
+    {
+        m_Dlg.reset();
+        m_Dlg = std::make_unique<D>(&m_Generators, &m_Consumers, &m_Pipes, 6.0, 12.0);
+        m_Dlg->show();
+        QApplication::setActiveWindow(m_Dlg.get());
+        m_Gen = m_Dlg->GetSheet(D::eGenerators);
+        m_Cons = m_Dlg->GetSheet(D::eConsumers);
+    }
+    // The entry of the type chosen in the drop-down of the row's type cell.
+    static void ChooseType(CSSheet* sheet, int row, const QString& typeID)
+    {
+        auto* entry = dynamic_cast<CDB_StringID*>(GetCatalogueDatabase()->Get(typeID).MP);
+        ASSERT_NE(entry, nullptr) << typeID.toStdString();
+        const int index = int(Items(sheet, 2, row).indexOf(entry->GetString()));
+        ASSERT_GE(index, 0) << typeID.toStdString();
+        ChooseItem(sheet, 2, row, index);
+    }
+    // A consumer row added with the plus, of the type and capacity (as typed); its row.
+    int AddConsumer(const QString& typeID, const QString& capacity)
+    {
+        const int row = m_Dlg->GetNewRow(D::eConsumers);
+        ClickCell(m_Cons, 1, row);
+        ChooseType(m_Cons, row, typeID);
+        TypeCell(m_Cons, D::eConsPower, row, capacity);
+        return row;
+    }
+
+    CColdGeneratorList m_Generators;
+    CColdConsumersList m_Consumers;
+    CPipeList m_Pipes;
+    std::unique_ptr<D> m_Dlg;
+    CSSheet* m_Gen = nullptr;
+    CSSheet* m_Cons = nullptr;
 };
