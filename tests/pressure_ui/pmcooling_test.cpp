@@ -4,6 +4,9 @@
 #include "pressure_ui_support.h"
 
 #include "core/numformat.h"
+#include "pressure/ui/dlgindselpmsysvolcooling.h"
+
+#include <QTimer>
 
 #include <functional>
 
@@ -190,4 +193,54 @@ TEST_F(PMCoolingTest, ACoolingSelectionIsSuggestedWithTheContractionOfItsWater)
     EXPECT_EQ(input->GetApplicationType(), 2);
     EXPECT_DOUBLE_EQ(input->GetMaxTemperature(), 45.0);
     EXPECT_GT(input->GetContractionVolume(), 0.0);
+}
+
+TEST_F(PMCoolingTest, AChillerAndTenFanCoilsGiveTheWaterContentAndPowerOnOkAndSuggestProposesVessels)
+{
+    using D = CDlgIndSelPMSysVolCooling;
+    QObject::connect(m_pCooling, &CDlgIndSelPMCooling::SystemVolumeDialogOpening, m_pCooling, [] {
+        QTimer::singleShot(0, [] {
+            auto* dlg = qobject_cast<D*>(QApplication::activeModalWidget());
+            if (!dlg) {
+                ADD_FAILURE() << "no system-volume dialog";
+                if (QWidget* modal = QApplication::activeModalWidget())
+                    modal->close();
+                return;
+            }
+            CSSheet* generators = dlg->GetSheet(D::eGenerators);
+            CSSheet* consumers = dlg->GetSheet(D::eConsumers);
+            // The first types offered: a plate chiller of 50 kW, a fan coil of 5 kW, ten of them.
+            SysVolTest::ClickCell(generators, 1, 3);
+            SysVolTest::TypeCell(generators, D::eGenPower, 3, QStringLiteral("50000"));
+            dlg->GetEditOutdoorTemp()->setText(QStringLiteral("35"));
+            SysVolTest::ClickCell(consumers, 1, 3);
+            SysVolTest::TypeCell(consumers, D::eConsPower, 3, QStringLiteral("5000"));
+            SysVolTest::TypeCell(consumers, D::eConsQuantity, 3, QStringLiteral("10"));
+            SysVolTest::PressOK(dlg->GetButtonOK());
+        });
+    });
+    m_pCooling->GetButtonWaterContent()->click();
+    CColdGeneratorList* generators = m_pCooling->GetColdGeneratorList();
+    CColdConsumersList* consumers = m_pCooling->GetColdConsumersList();
+    ASSERT_EQ(generators->GetCount(), 1);
+    ASSERT_EQ(consumers->GetCount(), 1);
+    EXPECT_EQ(generators->GetItem(0)->typeID, QStringLiteral("PM_CG_CHILLER_PHE"));
+    EXPECT_DOUBLE_EQ(generators->GetDesignOutdoorTemp(), 35.0);
+    EXPECT_EQ(consumers->GetItem(0)->typeID, QStringLiteral("PM_C_FANCOIL"));
+    EXPECT_EQ(consumers->GetItem(0)->quantity, 10);
+    const double content = consumers->GetTotalContent(6.0, 12.0) + generators->GetTotalContent();
+    EXPECT_GT(content, 0.0);
+    EXPECT_DOUBLE_EQ(m_pCooling->GetEditWaterContent()->m_dValue, content);
+    EXPECT_DOUBLE_EQ(m_pCooling->GetEditInstalledPower()->m_dValue, 50000.0);
+    // Both come from the lists now.
+    EXPECT_TRUE(m_pCooling->GetEditWaterContent()->isReadOnly());
+    EXPECT_TRUE(m_pCooling->GetEditInstalledPower()->isReadOnly());
+
+    ASSERT_TRUE(Suggest()) << BoxTexts().toStdString();
+    EXPECT_TRUE(m_Boxes.empty()) << BoxTexts().toStdString();
+    CPMInputUser* input = m_pDlg->GetSelectPMList()->GetpInputUser();
+    // The input takes the edit's text, shown to 2 decimals of m3.
+    EXPECT_NEAR(input->GetSystemVolume(), content, 0.005);
+    EXPECT_EQ(input->GetColdConsumersList()->GetCount(), 1);
+    EXPECT_TRUE(input->HasSystemVolumeDetails());
 }

@@ -48,6 +48,24 @@
 
 #include <array>
 
+// The frame's look sets the palette and the dialogs' colour for the whole process: a fixture
+// holding one gives both back when its test ends, so that no test sees the look of another.
+class CScopedLook {
+public:
+    CScopedLook() : m_Palette(QApplication::palette()), m_Background(DialogBackgroundColor()) {}
+    ~CScopedLook()
+    {
+        QApplication::setPalette(m_Palette);
+        SetDialogBackgroundColor(m_Background);
+    }
+    CScopedLook(const CScopedLook&) = delete;
+    CScopedLook& operator=(const CScopedLook&) = delete;
+
+private:
+    QPalette m_Palette;
+    QColor m_Background;
+};
+
 // The heating panel's own part as far as the tests need it: the limiter row and the check.
 class TestHeatingPanel : public CDlgIndSelPMPanelHCSBase {
 public:
@@ -298,6 +316,7 @@ protected:
     CDataBase m_Fluids;
     CDataBase* m_pPreviousCatalogue = nullptr;
     std::unique_ptr<PMHostDialog> m_Host;
+    CScopedLook m_Look;
 };
 
 // The pressure-maintenance dialog of the Selection tab, category 9 shown, in a solar project:
@@ -330,9 +349,6 @@ protected:
     }
     void SetUp() override
     {
-        // The frame's look sets the palette and the dialogs' colour for the whole process.
-        m_PreviousPalette = QApplication::palette();
-        m_PreviousBackground = DialogBackgroundColor();
         FrameTest::SetUp();
         if (HasFatalFailure())
             return;
@@ -375,8 +391,6 @@ protected:
         CreateUnitDB().ResetDefaultUnits();
         SetUserPipeDatabase(m_pPreviousPipes);
         SetCatalogueDatabase(m_pPreviousCatalogue);
-        QApplication::setPalette(m_PreviousPalette);
-        SetDialogBackgroundColor(m_PreviousBackground);
     }
 
     CDS_TechnicalParameter* Tech() { return CKelDatastruct::GetpTechParams(&m_Project); }
@@ -467,8 +481,7 @@ protected:
 private:
     CDataBase* m_pPreviousCatalogue = nullptr;
     CDataBase* m_pPreviousPipes = nullptr;
-    QPalette m_PreviousPalette;
-    QColor m_PreviousBackground;
+    CScopedLook m_Look;
 };
 
 // The same dialog in a cooling project: its cooling panel shown with the defaults (6/12 degC,
@@ -619,6 +632,7 @@ protected:
 private:
     CDataBase* m_pPreviousCatalogue = nullptr;
     CDataBase* m_pPreviousPipes = nullptr;
+    CScopedLook m_Look;
 };
 
 // The heating system-volume dialog on lists of the test's own, shown (not run modally) at the
