@@ -7,6 +7,8 @@
 #include "pressure/model/pmtechparams.h"
 
 #include <QDir>
+#include <QHelpEvent>
+#include <QToolTip>
 
 namespace {
 constexpr int kRow = 3; // the first data row
@@ -171,8 +173,11 @@ TEST_F(SysVolCoolingTest, TheTargetLinearPressureDropIsShownReadOnlyWithItsTip)
     edit->setFocus();
     QTest::keyClicks(edit, QStringLiteral("9"));
     EXPECT_EQ(edit->text(), before);
-    EXPECT_EQ(m_Dlg->GetToolTipCtrl()->GetToolText(edit),
-              QStringLiteral("To change this value go to Technical parameters in 'Home' ribbon"));
+    // The pointer resting on the edit.
+    QHelpEvent rest(QEvent::ToolTip, QPoint(2, 2), edit->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(edit, &rest);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("To change this value go to Technical parameters in 'Home' ribbon"));
+    QToolTip::hideText();
 }
 
 TEST_F(SysVolCoolingTest, TheRenderedGridsShowTheUnusedCellsOfASurfaceCoolingRowGrey)
@@ -192,4 +197,40 @@ TEST_F(SysVolCoolingTest, TheRenderedGridsShowTheUnusedCellsOfASurfaceCoolingRow
     }
     const QRect surface = CellRect(m_Cons, D::eConsSurface, kRow).translated(origin);
     EXPECT_NE(image.pixelColor(surface.topLeft() + QPoint(3, 3)), grey);
+}
+
+TEST_F(SysVolCoolingTest, AChillersSupplyTemperatureTypedByHandChangesItsContent)
+{
+    ClickCell(m_Gen, 1, kRow);
+    TypeCell(m_Gen, D::eGenPower, kRow, QStringLiteral("50000"));
+    const double atSystem = m_Generators.GetTotalContent();
+    EXPECT_EQ(Back(m_Gen, D::eGenSupply, kRow), D::kComputedBack);
+    ClickCell(m_Gen, D::eGenSupplyByHand, kRow);
+    TypeCell(m_Gen, D::eGenSupply, kRow, QStringLiteral("10"));
+    EXPECT_EQ(Back(m_Gen, D::eGenSupply, kRow), D::kTypedBack);
+    EXPECT_TRUE(m_Generators.GetItem(0)->supplyTempByHand);
+    EXPECT_DOUBLE_EQ(m_Generators.GetItem(0)->supplyTemp, 10.0);
+    EXPECT_LT(m_Generators.GetTotalContent(), atSystem);
+    // Unticked, the system's supply temperature is shown and used again.
+    ClickCell(m_Gen, D::eGenSupplyByHand, kRow);
+    EXPECT_EQ(Cell(m_Gen, D::eGenSupply, kRow), QStringLiteral("6"));
+    EXPECT_DOUBLE_EQ(m_Generators.GetTotalContent(), atSystem);
+}
+
+TEST_F(SysVolCoolingTest, ResetEmptiesBothListsAndTheOutdoorTemperature)
+{
+    m_Generators.SetDesignOutdoorTemp(32.0);
+    m_Generators.AddGenerator(QStringLiteral("PM_CG_CHILLER_TUBE"), 50000.0, -1, 6.0);
+    m_Consumers.AddConsumer(QStringLiteral("PM_C_FANCOIL"), 3000.0, -1, 6.0, 12.0, false, 20.0, 0, 2, 0);
+    Open();
+    m_Answers = {IDYES};
+    m_Dlg->GetButtonReset()->click();
+    EXPECT_EQ(AskedIds(), QList<int>{24273});
+    EXPECT_EQ(m_Generators.GetCount(), 0);
+    EXPECT_EQ(m_Consumers.GetCount(), 0);
+    EXPECT_DOUBLE_EQ(m_Generators.GetDesignOutdoorTemp(), 0.0);
+    EXPECT_EQ(m_Dlg->GetEditOutdoorTemp()->text(), QStringLiteral("0"));
+    EXPECT_EQ(SSGetMaxRows(m_Gen), 3);
+    EXPECT_EQ(SSGetMaxRows(m_Cons), 3);
+    EXPECT_TRUE(m_Dlg->GetButtonOK()->isEnabled());
 }
