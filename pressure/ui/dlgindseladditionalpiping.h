@@ -11,13 +11,13 @@
 
 #include "pressure/model/pipelist.h"
 #include "ui/dialogext.h"
+#include "ui/ssheet.h"
 #include "ui/viewdescription.h"
 
 #include <QString>
 
 #include <map>
 
-class CSSheet;
 class CTable;
 class QLabel;
 class QPushButton;

@@ -21,14 +21,14 @@
 
 namespace {
 
-constexpr int kIdsNormLabel = 24028;        // "Norm:"
+constexpr int kIdsHeatNormLabel = 24028;        // "Norm:"
 constexpr int kIdsHeatLimiterLabel = 24033; // "Safety temp. limiter [TAZ]:"
-constexpr int kIdsHardnessLabel = 24582;    // "Water hardness:"
+constexpr int kIdsHeatHardnessLabel = 24582;    // "Water hardness:"
 // The water-content button: lists editable, lists giving the value.
 constexpr int kPictureHeatLists = 2107;
 constexpr int kPictureHeatListsUsed = 2108;
 
-const QString kNormNone = QStringLiteral("PM_NONE");
+const QString kHeatNormNone = QStringLiteral("PM_NONE");
 
 } // namespace
 
@@ -53,9 +53,9 @@ void CDlgIndSelPMHeating::AddPanelRows(int firstRow)
 bool CDlgIndSelPMHeating::OnInitDialog()
 {
     CDlgIndSelPMPanelHCSBase::OnInitDialog();
-    SetDlgItemTextById(IDC_STATICNORM, kIdsNormLabel);
+    SetDlgItemTextById(IDC_STATICNORM, kIdsHeatNormLabel);
     SetDlgItemTextById(IDC_STATICSAFETYTEMPLIMITER, kIdsHeatLimiterLabel);
-    SetDlgItemTextById(IDC_STATICWATERHARDNESS, kIdsHardnessLabel);
+    SetDlgItemTextById(IDC_STATICWATERHARDNESS, kIdsHeatHardnessLabel);
     if (QPushButton* button = GetButtonWaterContent())
         connect(button, &QPushButton::clicked, this, [this] { OnWaterContentButton(); });
     SetUnitsAndLimits();
@@ -103,7 +103,7 @@ void CDlgIndSelPMHeating::FillNormCombo(const QString& normID)
 QString CDlgIndSelPMHeating::GetNormID() const
 {
     if (!m_pComboNorm || m_pComboNorm->currentIndex() < 0)
-        return kNormNone;
+        return kHeatNormNone;
     return m_pComboNorm->currentData().toString();
 }
 

@@ -45,7 +45,7 @@ constexpr int kSysVolGridWidth = 718;
 constexpr int kSysVolGridHeight = 150;
 constexpr int kSysVolRow = 24;
 
-QByteArray PipeListBytes(const CPipeList& list)
+QByteArray SysVolPipeBytes(const CPipeList& list)
 {
     CBinOStream out;
     list.Write(out);
@@ -114,7 +114,17 @@ void CDlgIndSelPMSysVolBase::CreateControls()
     AddLabel(IDC_STATICTOTAL, QRect(300, consTotals + kSysVolRow, 200, 18));
     AddLabel(IDC_STATICTOTALVOLUME, QRect(520, consTotals + kSysVolRow, 200, 18), true);
 
-    const int buttons = consTotals + 2 * kSysVolRow + 4;
+    CreateButtons(consTotals + 2 * kSysVolRow + 4);
+    CreateGrids(genTop + 18, consTop + 18);
+    connect(m_pEditOther, &QLineEdit::textChanged, this, [this] { OnOtherVolumeChange(); });
+    connect(m_pButtonPipes, &QPushButton::clicked, this, [this] { OnPipingButton(); });
+    connect(m_pButtonReset, &QPushButton::clicked, this, [this] { OnReset(); });
+    connect(m_pButtonCancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(m_pButtonOK, &QPushButton::clicked, this, [this] { accept(); });
+}
+
+void CDlgIndSelPMSysVolBase::CreateButtons(int buttons)
+{
     m_pButtonReset = new QPushButton(this);
     SetDlgCtrlID(m_pButtonReset, IDC_BUTTONRESET);
     m_pButtonReset->setGeometry(kSysVolLeft, buttons, 90, 26);
@@ -130,11 +140,14 @@ void CDlgIndSelPMSysVolBase::CreateControls()
         b->setDefault(false);
     }
     resize(kSysVolLeft * 2 + kSysVolGridWidth, buttons + 36);
+}
 
+void CDlgIndSelPMSysVolBase::CreateGrids(int genTop, int consTop)
+{
     for (int grid : {eGenerators, eConsumers}) {
         auto* sheet = new CSSheet(this);
         m_Grid[size_t(grid)].sheet = sheet;
-        const int top = (grid == eGenerators ? genTop : consTop) + 18;
+        const int top = grid == eGenerators ? genTop : consTop;
         sheet->setGeometry(kSysVolLeft, top, kSysVolGridWidth, kSysVolGridHeight);
         connect(sheet, &TSpread::Click, this, [this, grid](CGridCellNotify& n) { OnGridClick(grid, n); });
         connect(sheet, &TSpread::DblClick, this, [this, grid](CGridCellNotify& n) { OnGridDblClick(grid, n); });
@@ -142,11 +155,6 @@ void CDlgIndSelPMSysVolBase::CreateControls()
         connect(sheet, &TSpread::EditChange, this, [this, grid](CGridCellNotify& n) { OnGridEditChange(grid, n); });
         connect(sheet, &TSpread::CloseUp, this, [this](CGridListClosedNotify& n) { OnGridCloseUp(n); });
     }
-    connect(m_pEditOther, &QLineEdit::textChanged, this, [this] { OnOtherVolumeChange(); });
-    connect(m_pButtonPipes, &QPushButton::clicked, this, [this] { OnPipingButton(); });
-    connect(m_pButtonReset, &QPushButton::clicked, this, [this] { OnReset(); });
-    connect(m_pButtonCancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(m_pButtonOK, &QPushButton::clicked, this, [this] { accept(); });
 }
 
 void CDlgIndSelPMSysVolBase::showEvent(QShowEvent* e)
@@ -173,9 +181,12 @@ bool CDlgIndSelPMSysVolBase::OnInitDialog()
     if (const QPixmap pipe = ProgramPicture(kPicturePipe); !pipe.isNull())
         m_pButtonPipes->setIcon(QIcon(pipe));
     InitOwnControls();
-    // Its change handler stores the value and sets the other-volume flag.
+    // Only the flag follows this text: storing it back would round the list's value to the
+    // digits shown and mark the dialog modified.
+    m_bShowingOther = true;
     m_pEditOther->setText(FormatVolume(GetOtherVolume(), false));
     OnOtherVolumeChange();
+    m_bShowingOther = false;
     for (int grid : {eGenerators, eConsumers}) {
         InitSheet(grid);
         LoadRows(grid);
@@ -559,6 +570,10 @@ void CDlgIndSelPMSysVolBase::OnOtherVolumeChange()
     double value = 0;
     const int status = ParseDouble(m_pEditOther->text(), value);
     m_bOtherVolumeValid = status != PARSE_INVALID && value >= 0;
+    if (m_bShowingOther) {
+        UpdateOkButton();
+        return;
+    }
     const double volume = m_bOtherVolumeValid ? ConvertUserToSI(PHYS_VOLUME, value) : 0.0;
     if (volume != GetOtherVolume()) {
         SetOtherVolume(volume);
@@ -575,13 +590,13 @@ void CDlgIndSelPMSysVolBase::OnPipingButton()
 {
     if (!m_pPipes)
         return;
-    const QByteArray before = PipeListBytes(*m_pPipes);
+    const QByteArray before = SysVolPipeBytes(*m_pPipes);
     CDlgIndSelAdditionalPiping dlg(m_pPipes, this);
     emit PipingDialogOpening();
     // Its result is not examined: whatever it left in the list is shown. A list that now differs
     // from the private copy must come back on Cancel, so the change marks this dialog modified.
     dlg.exec();
-    if (PipeListBytes(*m_pPipes) != before && PipeListBytes(*m_pPipes) != PipeListBytes(m_PipesCopy))
+    if (SysVolPipeBytes(*m_pPipes) != before && SysVolPipeBytes(*m_pPipes) != SysVolPipeBytes(m_PipesCopy))
         SetModified();
     UpdateTotals();
 }

@@ -14,6 +14,7 @@
 
 #include "pressure/model/pipelist.h"
 #include "ui/dialogext.h"
+#include "ui/ssheet.h"
 #include "ui/viewdescription.h"
 
 #include <QString>
@@ -24,7 +25,6 @@
 
 class CDB_StringID;
 class CExtEdit;
-class CSSheet;
 class QLabel;
 class QPushButton;
 struct CGridCellNotify;
@@ -228,6 +228,8 @@ private:
     };
 
     void CreateControls();
+    void CreateButtons(int top);
+    void CreateGrids(int genTop, int consTop);
     void InitSheet(int grid);
     void OnGridClick(int grid, CGridCellNotify& n);
     void OnGridDblClick(int grid, CGridCellNotify& n);
@@ -242,6 +244,7 @@ private:
     CPipeList m_PipesCopy;
     bool m_bModified = false;
     bool m_bOtherVolumeValid = true;
+    bool m_bShowingOther = false; // the list's own value is being written into the edit
     std::array<SGrid, 2> m_Grid;
     CViewDescription m_ViewDescription;
     CExtEdit* m_pEditOther = nullptr;

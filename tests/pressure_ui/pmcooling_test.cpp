@@ -210,13 +210,13 @@ TEST_F(PMCoolingTest, AChillerAndTenFanCoilsGiveTheWaterContentAndPowerOnOkAndSu
             CSSheet* generators = dlg->GetSheet(D::eGenerators);
             CSSheet* consumers = dlg->GetSheet(D::eConsumers);
             // The first types offered: a plate chiller of 50 kW, a fan coil of 5 kW, ten of them.
-            SysVolTest::ClickCell(generators, 1, 3);
-            SysVolTest::TypeCell(generators, D::eGenPower, 3, QStringLiteral("50000"));
+            GridUser::ClickCell(generators, 1, 3);
+            GridUser::TypeCell(generators, D::eGenPower, 3, QStringLiteral("50000"));
             dlg->GetEditOutdoorTemp()->setText(QStringLiteral("35"));
-            SysVolTest::ClickCell(consumers, 1, 3);
-            SysVolTest::TypeCell(consumers, D::eConsPower, 3, QStringLiteral("5000"));
-            SysVolTest::TypeCell(consumers, D::eConsQuantity, 3, QStringLiteral("10"));
-            SysVolTest::PressOK(dlg->GetButtonOK());
+            GridUser::ClickCell(consumers, 1, 3);
+            GridUser::TypeCell(consumers, D::eConsPower, 3, QStringLiteral("5000"));
+            GridUser::TypeCell(consumers, D::eConsQuantity, 3, QStringLiteral("10"));
+            GridUser::PressOK(dlg->GetButtonOK());
         });
     });
     m_pCooling->GetButtonWaterContent()->click();

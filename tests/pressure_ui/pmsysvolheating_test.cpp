@@ -1,32 +1,23 @@
 #include "pressure_ui/pressure_ui_support.h"
 
-#include "core/binstream.h"
 #include "core/numformat.h"
 
 #include <QTimer>
 
 namespace {
 
-template <typename List>
-QByteArray ListBytes(const List& list)
-{
-    CBinOStream out;
-    list.Write(out);
-    return out.TakeData();
-}
-
-constexpr int G = CDlgIndSelPMSysVolBase::eGenerators;
-constexpr int C = CDlgIndSelPMSysVolBase::eConsumers;
+constexpr int kGen = CDlgIndSelPMSysVolBase::eGenerators;
+constexpr int kCons = CDlgIndSelPMSysVolBase::eConsumers;
 
 } // namespace
 
 TEST_F(SysVolHeatingTest, EmptyListsOpenWithHeaderRowsTheNewRowZeroTotalsAndOKEnabled)
 {
     auto dlg = Open();
-    for (int grid : {G, C}) {
+    for (int grid : {kGen, kCons}) {
         CSSheet* sheet = dlg->GetSheet(grid);
         EXPECT_EQ(SSGetMaxRows(sheet), 3) << grid;
-        EXPECT_EQ(SSGetMaxCols(sheet), grid == G ? 6 : 9);
+        EXPECT_EQ(SSGetMaxCols(sheet), grid == kGen ? 6 : 9);
         EXPECT_EQ(Cell(sheet, 3, 1), QStringLiteral("Heat capacity"));
         EXPECT_EQ(Cell(sheet, 3, 2), CreateUnitDB().GetDefaultUnitName(PHYS_POWER));
         EXPECT_EQ(Back(sheet, 3, 1), CDlgIndSelPMSysVolBase::kHeaderBack);
@@ -34,7 +25,7 @@ TEST_F(SysVolHeatingTest, EmptyListsOpenWithHeaderRowsTheNewRowZeroTotalsAndOKEn
         EXPECT_TRUE(sheet->IsPictureCell(1, 3)); // the plus
         EXPECT_TRUE(dlg->IsGridValid(grid));
     }
-    EXPECT_EQ(Cell(dlg->GetSheet(C), 6, 1), QStringLiteral("Supply Temp."));
+    EXPECT_EQ(Cell(dlg->GetSheet(kCons), 6, 1), QStringLiteral("Supply Temp."));
     for (int id : {1395, 1396, 1402, 1403, 1404})
         EXPECT_TRUE(dlg->GetLabel(id)->text().startsWith(u'0')) << id << dlg->GetLabel(id)->text().toStdString();
     EXPECT_TRUE(dlg->GetLabel(1404)->font().bold());
@@ -46,13 +37,13 @@ TEST_F(SysVolHeatingTest, EmptyListsOpenWithHeaderRowsTheNewRowZeroTotalsAndOKEn
 TEST_F(SysVolHeatingTest, ThePlusAddsARowOfTheFirstTypeWithPowerZeroFramedAndNoSecondUntilItIsValid)
 {
     auto dlg = Open();
-    for (int grid : {G, C}) {
+    for (int grid : {kGen, kCons}) {
         SCOPED_TRACE(grid);
         CSSheet* sheet = dlg->GetSheet(grid);
         ClickCell(sheet, 1, 3);
         ASSERT_EQ(dlg->GetRowCount(grid), 1);
         EXPECT_EQ(Cell(sheet, 2, 3), Items(sheet, 2, 3).value(0));
-        EXPECT_EQ(Items(sheet, 2, 3).value(0), grid == G ? QStringLiteral("Steel boiler") : QStringLiteral("Cast-iron radiators"));
+        EXPECT_EQ(Items(sheet, 2, 3).value(0), grid == kGen ? QStringLiteral("Steel boiler") : QStringLiteral("Cast-iron radiators"));
         EXPECT_EQ(Cell(sheet, 3, 3), QStringLiteral("0"));
         EXPECT_TRUE(Framed(sheet, 3, 3));
         EXPECT_FALSE(Framed(sheet, 4, 3)); // computed: wrong, but not framed
@@ -78,7 +69,7 @@ TEST_F(SysVolHeatingTest, ThePlusAddsARowOfTheFirstTypeWithPowerZeroFramedAndNoS
 TEST_F(SysVolHeatingTest, TextTypedIntoAPowerCellIsKeptWhenOneRemovalMendsItElseTheRemovalsAreWritten)
 {
     auto dlg = Open();
-    CSSheet* sheet = dlg->GetSheet(G);
+    CSSheet* sheet = dlg->GetSheet(kGen);
     ClickCell(sheet, 1, 3);
     const struct {
         const char* typed;
@@ -97,12 +88,12 @@ TEST_F(SysVolHeatingTest, TextTypedIntoAPowerCellIsKeptWhenOneRemovalMendsItElse
 TEST_F(SysVolHeatingTest, ASteelBoilerOf100kWHoldsAQuarterCubicMetreAndTheTotalsFollow)
 {
     auto dlg = Open();
-    CSSheet* gen = dlg->GetSheet(G);
+    CSSheet* gen = dlg->GetSheet(kGen);
     ClickCell(gen, 1, 3);
     TypeCell(gen, 3, 3, UserText(PHYS_POWER, 100000));
     EXPECT_NEAR(m_Generators.GetTotalContent(), 0.25, 1e-9);
     EXPECT_EQ(Cell(gen, 4, 3), FormatPhysValue(PHYS_VOLUME, 0.25, false));
-    CSSheet* cons = dlg->GetSheet(C);
+    CSSheet* cons = dlg->GetSheet(kCons);
     ClickCell(cons, 1, 3);
     const int panel = int(Items(cons, 2, 3).indexOf(QStringLiteral("Panel radiators")));
     ASSERT_GE(panel, 0);
@@ -125,7 +116,7 @@ TEST_F(SysVolHeatingTest, ASteelBoilerOf100kWHoldsAQuarterCubicMetreAndTheTotals
 TEST_F(SysVolHeatingTest, ATickedContentBoxEmptiesFramesAndTakesTheTypedContentUntilUnticked)
 {
     auto dlg = Open();
-    CSSheet* sheet = dlg->GetSheet(G);
+    CSSheet* sheet = dlg->GetSheet(kGen);
     ClickCell(sheet, 1, 3);
     TypeCell(sheet, 3, 3, UserText(PHYS_POWER, 100000));
     const QString computed = Cell(sheet, 4, 3);
@@ -151,7 +142,7 @@ TEST_F(SysVolHeatingTest, ATickedContentBoxEmptiesFramesAndTakesTheTypedContentU
 TEST_F(SysVolHeatingTest, AConsumerTemperatureAboveTheSystemSupplyIsFramed)
 {
     auto dlg = Open(75, 65);
-    CSSheet* sheet = dlg->GetSheet(C);
+    CSSheet* sheet = dlg->GetSheet(kCons);
     ClickCell(sheet, 1, 3);
     TypeCell(sheet, 3, 3, UserText(PHYS_POWER, 1000));
     ClickCell(sheet, 8, 3);
@@ -175,7 +166,7 @@ TEST_F(SysVolHeatingTest, AConsumerTemperatureAboveTheSystemSupplyIsFramed)
 TEST_F(SysVolHeatingTest, TheFillerColumnNeverBecomesActive)
 {
     auto dlg = Open();
-    for (int grid : {G, C}) {
+    for (int grid : {kGen, kCons}) {
         CSSheet* sheet = dlg->GetSheet(grid);
         ClickCell(sheet, 1, 3);
         const int filler = SSGetMaxCols(sheet);
@@ -211,10 +202,10 @@ TEST_F(SysVolHeatingTest, AnInvalidOrNegativeOtherVolumeStoresZeroAndDisablesOK)
 TEST_F(SysVolHeatingTest, EnterInAGridOrAnEditClosesNothingAndOKClosesOnlyWithTheFocus)
 {
     auto dlg = Open();
-    QTest::keyClick(dlg->GetSheet(G), Qt::Key_Return);
+    QTest::keyClick(dlg->GetSheet(kGen), Qt::Key_Return);
     QTest::keyClick(dlg->GetEditOtherVolume(), Qt::Key_Return);
     EXPECT_TRUE(dlg->isVisible());
-    dlg->GetSheet(G)->setFocus();
+    dlg->GetSheet(kGen)->setFocus();
     dlg->accept();
     EXPECT_TRUE(dlg->isVisible());
     PressOK(dlg->GetButtonOK());
@@ -251,14 +242,15 @@ TEST_F(SysVolHeatingTest, CancelYesRestoresTheCallersListsExactlyAndNoKeepsTheDi
     ASSERT_TRUE(m_Generators.AddGenerator(QStringLiteral("PM_HG_HEATPUMP"), 8000, 0.05));
     m_Generators.SetIndividualProtection(true);
     ASSERT_TRUE(m_Consumers.AddConsumer(QStringLiteral("PM_C_PANELRAD"), 2000, -1, 70, 50, true));
-    m_Consumers.SetOtherVolume(0.2);
+    m_Consumers.SetOtherVolume(0.123456789); // more digits than the edit shows
     const QByteArray generators = ListBytes(m_Generators), consumers = ListBytes(m_Consumers);
     auto dlg = Open();
-    ASSERT_EQ(dlg->GetRowCount(G), 2);
-    ASSERT_EQ(dlg->GetRowCount(C), 1);
-    EXPECT_EQ(Cell(dlg->GetSheet(G), 5, 4), QStringLiteral("1")); // the heat pump's typed content
-    EXPECT_EQ(Cell(dlg->GetSheet(C), 6, 3), QStringLiteral("70"));
+    ASSERT_EQ(dlg->GetRowCount(kGen), 2);
+    ASSERT_EQ(dlg->GetRowCount(kCons), 1);
+    EXPECT_EQ(Cell(dlg->GetSheet(kGen), 5, 4), QStringLiteral("1")); // the heat pump's typed content
+    EXPECT_EQ(Cell(dlg->GetSheet(kCons), 6, 3), QStringLiteral("70"));
     EXPECT_FALSE(dlg->IsModified()); // loading changes nothing
+    EXPECT_EQ(m_Consumers.GetOtherVolume(), 0.123456789);
     EXPECT_TRUE(dlg->GetCheckProtection()->isChecked());
 
     // Cancel without a change closes at once.
@@ -267,8 +259,8 @@ TEST_F(SysVolHeatingTest, CancelYesRestoresTheCallersListsExactlyAndNoKeepsTheDi
         probe->GetButtonCancel()->click();
         EXPECT_TRUE(m_Boxes.empty());
     }
-    ClickCell(dlg->GetSheet(G), 1, 3);
-    TypeCell(dlg->GetSheet(C), 3, 3, QStringLiteral("9"));
+    ClickCell(dlg->GetSheet(kGen), 1, 3);
+    TypeCell(dlg->GetSheet(kCons), 3, 3, QStringLiteral("9"));
     dlg->GetEditOtherVolume()->setText(QStringLiteral("5"));
     m_Answers = {IDNO};
     dlg->GetButtonCancel()->click();
@@ -309,7 +301,7 @@ TEST_F(SysVolHeatingTest, PipesAddedThroughThePipeButtonCountAndCancelTakesThemB
 TEST_F(SysVolHeatingTest, TheDialogRendersOrangeHeaderRowsAndTheFrameOfAnInvalidCell)
 {
     auto dlg = Open();
-    CSSheet* sheet = dlg->GetSheet(G);
+    CSSheet* sheet = dlg->GetSheet(kGen);
     ClickCell(sheet, 1, 3);
     SSSetActiveCell(sheet, 2, 3);
     QApplication::processEvents();
@@ -325,4 +317,23 @@ TEST_F(SysVolHeatingTest, TheDialogRendersOrangeHeaderRowsAndTheFrameOfAnInvalid
     EXPECT_EQ(QColor(image.pixel(power.left(), power.center().y())), frame);
     const QRect content = CellRect(sheet, 4, 3).translated(origin);
     EXPECT_NE(QColor(image.pixel(content.right(), content.center().y())), frame);
+}
+
+TEST_F(SysVolHeatingTest, WithoutTypeTablesTheDropDownsStayEmptyAndARowIsInvalidWithoutAFrameOnItsContent)
+{
+    CDataBase empty;
+    ASSERT_TRUE(empty.Init());
+    SetCatalogueDatabase(&empty);
+    auto dlg = Open();
+    CSSheet* sheet = dlg->GetSheet(kGen);
+    ClickCell(sheet, 1, 3);
+    TypeCell(sheet, 3, 3, UserText(PHYS_POWER, 100000));
+    SetCatalogueDatabase(s_pDB.get());
+    EXPECT_TRUE(Items(sheet, 2, 3).isEmpty());
+    EXPECT_EQ(m_Generators.GetItem(0)->typeID, QString());
+    EXPECT_EQ(m_Generators.GetTotalContent(), 0.0);
+    EXPECT_FALSE(Framed(sheet, 3, 3));
+    EXPECT_FALSE(Framed(sheet, 4, 3));
+    EXPECT_FALSE(dlg->IsGridValid(kGen));
+    EXPECT_FALSE(dlg->GetButtonOK()->isEnabled());
 }

@@ -1,19 +1,7 @@
 #include "pressure_ui/pressure_ui_support.h"
 
-#include "core/binstream.h"
 #include "core/numformat.h"
 #include "pressure/ui/dlgindselpmsysvolbase.h"
-
-namespace {
-
-QByteArray PipeBytes(const CPipeList& list)
-{
-    CBinOStream out;
-    list.Write(out);
-    return out.TakeData();
-}
-
-} // namespace
 
 TEST_F(SysVolTest, TypedTextCleanUpKeepsWhatOneRemovalMendsAndElseWritesTheRemovals)
 {
@@ -127,7 +115,7 @@ TEST_F(SysVolTest, PipingCancelAfterAChangeAsksAndRestoresTheListExactly)
     TypeCell(probe.GetSheet(), 4, 3, QStringLiteral("7"));
     PressOK(probe.GetButtonOK());
     ASSERT_EQ(probe.result(), QDialog::Accepted);
-    const QByteArray before = PipeBytes(pipes);
+    const QByteArray before = ListBytes(pipes);
 
     CDlgIndSelAdditionalPiping dlg(&pipes);
     dlg.show();
@@ -142,5 +130,5 @@ TEST_F(SysVolTest, PipingCancelAfterAChangeAsksAndRestoresTheListExactly)
     m_Answers = {IDYES};
     dlg.GetButtonCancel()->click();
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(PipeBytes(pipes), before);
+    EXPECT_EQ(ListBytes(pipes), before);
 }

@@ -524,6 +524,7 @@ protected:
 // The system-volume and additional-piping dialogs over the shipped catalogue (its generator and
 // consumer types, its user pipes), message boxes recorded and answered by m_Answers; the grids
 // driven through their cells as the user would.
+#include "core/binstream.h"
 #include "core/xmltab.h"
 #include "platform/ui/gridlooks.h"
 #include "platform/ui/ssgrid.h"
@@ -531,41 +532,17 @@ protected:
 #include "ui/ssheet.h"
 #include <QListWidget>
 
-class SysVolTest : public FrameTest {
-protected:
-    static void SetUpTestSuite()
-    {
-        RegisterCatalogueClasses();
-        RegisterProjectClasses();
-        s_bCompiled = CompileShippedCopy(s_pDir, s_pDB);
-    }
-    static void TearDownTestSuite()
-    {
-        s_pDB.reset();
-        s_pDir.reset();
-    }
-    void PrepareDatabases() override
-    {
-        ASSERT_TRUE(s_bCompiled);
-        m_pPreviousCatalogue = GetCatalogueDatabase();
-        m_pPreviousPipes = GetUserPipeDatabase();
-        SetpKELDB(s_pDB.get());
-        SetUserPipeDatabase(s_pDB.get());
-        CreateUnitDB().ResetDefaultUnits();
-        // The catalogue's own texts (type names) as the program shows them.
-        GetIdsTab().Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/KELdbST.xml"), QStringLiteral("en"));
-    }
-    void TearDown() override
-    {
-        FrameTest::TearDown();
-        GetIdsTab().Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/none.xml"), QStringLiteral("en"));
-        CreateUnitDB().ResetDefaultUnits();
-        SetUserPipeDatabase(m_pPreviousPipes);
-        SetCatalogueDatabase(m_pPreviousCatalogue);
-    }
+// A list's record as it is written: equal bytes, equal lists.
+template <typename List>
+QByteArray ListBytes(const List& list)
+{
+    CBinOStream out;
+    list.Write(out);
+    return out.TakeData();
+}
 
-public:
-    // The grid helpers serve the panels' tests too, which answer the dialogs they open.
+// The list grids as the user drives them: clicks on cells, whole texts entered, list items chosen.
+struct GridUser {
     static QRect CellRect(CSSheet* sheet, int col, int row)
     {
         QRect r;
@@ -624,7 +601,41 @@ public:
         QTest::mouseClick(ok, Qt::LeftButton);
     }
 
+};
+
+class SysVolTest : public FrameTest, public GridUser {
 protected:
+    static void SetUpTestSuite()
+    {
+        RegisterCatalogueClasses();
+        RegisterProjectClasses();
+        s_bCompiled = CompileShippedCopy(s_pDir, s_pDB);
+    }
+    static void TearDownTestSuite()
+    {
+        s_pDB.reset();
+        s_pDir.reset();
+    }
+    void PrepareDatabases() override
+    {
+        ASSERT_TRUE(s_bCompiled);
+        m_pPreviousCatalogue = GetCatalogueDatabase();
+        m_pPreviousPipes = GetUserPipeDatabase();
+        SetpKELDB(s_pDB.get());
+        SetUserPipeDatabase(s_pDB.get());
+        CreateUnitDB().ResetDefaultUnits();
+        // The catalogue's own texts (type names) as the program shows them.
+        GetIdsTab().Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/KELdbST.xml"), QStringLiteral("en"));
+    }
+    void TearDown() override
+    {
+        FrameTest::TearDown();
+        GetIdsTab().Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/none.xml"), QStringLiteral("en"));
+        CreateUnitDB().ResetDefaultUnits();
+        SetUserPipeDatabase(m_pPreviousPipes);
+        SetCatalogueDatabase(m_pPreviousCatalogue);
+    }
+
     static inline std::unique_ptr<QTemporaryDir> s_pDir;
     static inline std::unique_ptr<CKelDatabase> s_pDB;
     static inline bool s_bCompiled = false;
@@ -654,6 +665,59 @@ protected:
     CHeatGeneratorList m_Generators;
     CConsumersList m_Consumers;
     CPipeList m_Pipes;
+};
+
+// The real dialog's heating panel (application type 1) over the shipped catalogue with its own
+// texts: 1 m3 of water, 10 m static height, a 3 bar safety valve.
+#include "pressure/ui/dlgindselpmheating.h"
+
+class PMHeatingTest : public PMDialogTest, public GridUser {
+protected:
+    void PrepareDatabases() override
+    {
+        PMDialogTest::PrepareDatabases();
+        GetIdsTab().Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/KELdbST.xml"), QStringLiteral("en"));
+    }
+    void SetUp() override
+    {
+        PMDialogTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Tech()->SetValue(CDS_TechnicalParameter::eApplicationType, 1);
+        m_pDlg->OnApplicationTypeChange(1);
+        m_pHeating = dynamic_cast<CDlgIndSelPMHeating*>(m_pDlg->GetPanel(1));
+        ASSERT_NE(m_pHeating, nullptr);
+        ASSERT_EQ(m_pDlg->GetCurrentPanelKey(), 1);
+        for (auto [edit, si] : std::initializer_list<std::pair<CExtEdit*, double>>{
+                 {m_pHeating->GetEditWaterContent(), 1.0}, {m_pHeating->GetEditInstalledPower(), 50000.0},
+                 {m_pHeating->GetEditStaticHeight(), 10.0}, {m_pHeating->GetEditSafetyValve(), 300000.0}})
+            SetSI(edit, si);
+        m_Boxes.clear();
+    }
+    void TearDown() override
+    {
+        PMDialogTest::TearDown();
+        GetIdsTab().Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/none.xml"), QStringLiteral("en"));
+    }
+    // The water-content button pressed; the system-volume dialog, run modally, handed to fill.
+    void EditSystemVolume(std::function<void(CDlgIndSelPMSysVolHeating*)> fill)
+    {
+        QMetaObject::Connection c = QObject::connect(m_pHeating, &CDlgIndSelPMHeating::SystemVolumeDialogOpening, [fill] {
+            QTimer::singleShot(0, [fill] {
+                auto* dlg = qobject_cast<CDlgIndSelPMSysVolHeating*>(QApplication::activeModalWidget());
+                ASSERT_NE(dlg, nullptr);
+                QApplication::setActiveWindow(dlg);
+                fill(dlg);
+                // Whatever the filling did, the modal run ends.
+                if (dlg->isVisible())
+                    dlg->done(QDialog::Rejected);
+            });
+        });
+        m_pHeating->GetButtonWaterContent()->click();
+        QObject::disconnect(c);
+    }
+
+    CDlgIndSelPMHeating* m_pHeating = nullptr;
 };
 
 // The cooling system-volume dialog on lists of the test's own, shown (not run modally) at the
