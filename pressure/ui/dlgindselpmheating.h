@@ -68,7 +68,6 @@ signals:
     void SystemVolumeDialogOpening();
 
 public:
-
     CExtComboBox* GetComboNorm() const { return m_pComboNorm; }
     CExtEdit* GetEditSafetyTempLimiter() const { return m_pEditLimiter; }
     CExtEdit* GetEditWaterHardness() const { return m_pEditHardness; }
