@@ -372,6 +372,19 @@ double CDlgIndSelPMSysVolBase::ReadCellSI(int grid, int col, int row, int quanti
     return value;
 }
 
+QString CDlgIndSelPMSysVolBase::CellText(int grid, int col, int row) const
+{
+    return SysVolCellText(GetSheet(grid), col, row);
+}
+
+void CDlgIndSelPMSysVolBase::WriteCellText(int grid, int col, int row, const QString& text)
+{
+    CSSheet* sheet = GetSheet(grid);
+    sheet->SetData(col, row, text);
+    if (QLineEdit* editor = sheet->Editor(); editor && sheet->ActiveCol() == col && sheet->ActiveRow() == row)
+        editor->setText(text);
+}
+
 int CDlgIndSelPMSysVolBase::ParseCell(CSSheet* grid, int col, int row, double* value)
 {
     double v = 0;
@@ -539,9 +552,7 @@ void CDlgIndSelPMSysVolBase::OnGridEditChange(int grid, CGridCellNotify& n)
     double value = 0;
     QString cleaned;
     if (ReadDoubleText(text, value) == PARSE_INVALID && !CleanTypedNumber(text, false, &cleaned)) {
-        sheet->SetData(n.Col, n.Row, cleaned);
-        if (QLineEdit* editor = sheet->Editor(); editor && sheet->ActiveCol() == n.Col && sheet->ActiveRow() == n.Row)
-            editor->setText(cleaned);
+        WriteCellText(grid, n.Col, n.Row, cleaned);
     }
     OnNumberEdited(grid, n.Col, n.Row);
     RecomputeAndValidate(grid);

@@ -196,6 +196,10 @@ protected:
     void SetCheckCell(int grid, int col, int row, bool checked);
     // Reads the cell as a value of the quantity (ReadPhysValue; the number whatever the status).
     double ReadCellSI(int grid, int col, int row, int quantity) const;
+    // The cell's text; the open editor's while it edits the cell.
+    QString CellText(int grid, int col, int row) const;
+    // The text into the cell and into its open editor.
+    void WriteCellText(int grid, int col, int row, const QString& text);
     // Frames the cell on all four sides in kInvalidFrame, or takes the frame away.
     void FrameCell(int grid, int col, int row, bool framed);
     // Cell invalid when it does not read as a number (empty included) or as one not above

@@ -14,6 +14,7 @@
 #include "indsel/views/pm/rviewsselpm.h"
 #include "platform/ui/winmessage.h"
 #include "pressure/select/selectpmlist.h"
+#include "pressure/ui/dlgindselpmcooling.h"
 #include "pressure/ui/dlgindselpmexcludedproducts.h"
 #include "pressure/ui/dlgindselpmheating.h"
 #include "pressure/ui/dlgindselpmno.h"
@@ -48,46 +49,9 @@ constexpr int kIdsCancel = 24068;             // "Cancel"
 constexpr int kIdsApply = 22842;              // "Apply"
 constexpr int kIdsEditCancel = 21933;         // "Cancel"
 constexpr int kIdsSelectAgain = 22770;        // "Select"
-constexpr int kIdsNotAvailableYet = 23864;    // "%1: not available yet"
 
 const QString kNoMakeUp = QStringLiteral("WMUP_TYPE_NONE");
 const QString kNoPMType = QStringLiteral("PMT_NONE_TAB");
-
-// The cooling panel until it is built: the common rows
-// with a caption that says so; Suggest on them tells the user and selects nothing.
-class CPMPanelStandIn : public CDlgIndSelPMPanelHCSBase {
-public:
-    CPMPanelStandIn(int templateId, int type, QString name, QWidget* parent)
-        : CDlgIndSelPMPanelHCSBase(templateId, 1, parent), m_iType(type), m_strName(std::move(name))
-    {
-    }
-    int GetApplicationType() const override { return m_iType; }
-    bool VerifyInputs(CPMInputUser* input) override
-    {
-        if (!input)
-            return false;
-        if (QORApp)
-            QORApp->MessageBoxText(QString(), Caption(), MB_OK);
-        return false;
-    }
-
-protected:
-    void AddPanelRows(int firstRow) override
-    {
-        QLabel* label = AddLabel(0, QRect(kLabelLeft, RowTop(firstRow), kPanelWidth - 2 * kLabelLeft, kEditHeight));
-        label->setText(Caption());
-    }
-
-private:
-    QString Caption() const
-    {
-        QString text;
-        FormatStringById1(text, kIdsNotAvailableYet, m_strName);
-        return text;
-    }
-    int m_iType;
-    QString m_strName;
-};
 
 // The tools pane's graphs page as the result view uses it.
 class CPMGraphsPage : public IPMGraphsOutput {
@@ -178,7 +142,7 @@ void CDlgIndSelPressureMaintenance::CreatePanels()
 {
     const std::pair<int, CDlgIndSelPMPanelBase*> panels[] = {
         {kPanelHeating, new CDlgIndSelPMHeating(this)},
-        {kPanelCooling, new CPMPanelStandIn(2090, kPanelCooling, PMText(10243), this)},
+        {kPanelCooling, new CDlgIndSelPMCooling(this)},
         {kPanelSolar, new CDlgIndSelPMSolar(this)},
         {kPanelNoPM, new CDlgIndSelPMNo(this)},
     };

@@ -21,6 +21,7 @@
 #include "indsel/views/pm/rviewsselpm.h"
 #include "pressure/model/registerpressure.h"
 #include "pressure/select/selectpmlist.h"
+#include "pressure/ui/dlgindselpmcooling.h"
 #include "pressure/ui/dlgindselpmno.h"
 #include "pressure/ui/dlgindselpmsolar.h"
 #include "pressure/ui/dlgindselpressuremaintenance.h"
@@ -47,6 +48,24 @@
 #include <QTest>
 
 #include <array>
+
+// The frame's look sets the palette and the dialogs' colour for the whole process: a fixture
+// holding one gives both back when its test ends, so that no test sees the look of another.
+class CScopedLook {
+public:
+    CScopedLook() : m_Palette(QApplication::palette()), m_Background(DialogBackgroundColor()) {}
+    ~CScopedLook()
+    {
+        QApplication::setPalette(m_Palette);
+        SetDialogBackgroundColor(m_Background);
+    }
+    CScopedLook(const CScopedLook&) = delete;
+    CScopedLook& operator=(const CScopedLook&) = delete;
+
+private:
+    QPalette m_Palette;
+    QColor m_Background;
+};
 
 // The heating panel's own part as far as the tests need it: the limiter row and the check.
 class TestHeatingPanel : public CDlgIndSelPMPanelHCSBase {
@@ -298,6 +317,7 @@ protected:
     CDataBase m_Fluids;
     CDataBase* m_pPreviousCatalogue = nullptr;
     std::unique_ptr<PMHostDialog> m_Host;
+    CScopedLook m_Look;
 };
 
 // The pressure-maintenance dialog of the Selection tab, category 9 shown, in a solar project:
@@ -463,6 +483,44 @@ protected:
 private:
     CDataBase* m_pPreviousCatalogue = nullptr;
     CDataBase* m_pPreviousPipes = nullptr;
+    CScopedLook m_Look;
+};
+
+// The same dialog in a cooling project: its cooling panel shown with the defaults (6/12 degC,
+// 45 degC maximum, 15 degC fill, minimum unticked) and the solar fixture's water, power, height
+// and safety valve.
+class PMCoolingTest : public PMDialogTest {
+protected:
+    void SetUp() override
+    {
+        PMDialogTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Tech()->SetValue(CDS_TechnicalParameter::eApplicationType, 2);
+        SendMessageToDescendants(m_Frame.get(), WM_USER_NEWDOCUMENT, 0, 0);
+        QCoreApplication::processEvents();
+        m_pDlg->OnApplicationTypeChange(2);
+        m_pCooling = dynamic_cast<CDlgIndSelPMCooling*>(m_pDlg->GetPanel(2));
+        ASSERT_NE(m_pCooling, nullptr);
+        ASSERT_EQ(m_pDlg->GetCurrentPanelKey(), 2);
+        for (auto [edit, si] : std::initializer_list<std::pair<CExtEdit*, double>>{
+                 {m_pCooling->GetEditWaterContent(), 1.0}, {m_pCooling->GetEditInstalledPower(), 50000.0},
+                 {m_pCooling->GetEditStaticHeight(), 10.0}, {m_pCooling->GetEditSafetyValve(), 300000.0}})
+            SetSI(edit, si);
+        m_Boxes.clear();
+    }
+    // The value typed into the edit in the user's unit as the user would, the focus then taken away.
+    void TypeSI(CExtEdit* edit, double si)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::number(ConvertSIToUser(edit->m_iPhysType, si)));
+        m_pDlg->GetButtonSuggest()->setFocus();
+    }
+    QString Tip(const CExtEdit* edit) const { return m_pCooling->GetTipText(edit); }
+    static bool Framed(const CExtEdit* edit) { return edit->IsWarningFrameShown(); }
+
+    CDlgIndSelPMCooling* m_pCooling = nullptr;
 };
 
 // The system-volume and additional-piping dialogs over the shipped catalogue (its generator and
@@ -587,6 +645,7 @@ protected:
 private:
     CDataBase* m_pPreviousCatalogue = nullptr;
     CDataBase* m_pPreviousPipes = nullptr;
+    CScopedLook m_Look;
 };
 
 // The heating system-volume dialog on lists of the test's own, shown (not run modally) at the
@@ -661,4 +720,60 @@ protected:
     }
 
     CDlgIndSelPMHeating* m_pHeating = nullptr;
+};
+
+// The cooling system-volume dialog on lists of the test's own, shown (not run modally) at the
+// system temperatures 6/12 degC.
+#include "catalogue/values.h"
+#include "pressure/ui/dlgindselpmsysvolcooling.h"
+
+class SysVolCoolingTest : public SysVolTest {
+protected:
+    using D = CDlgIndSelPMSysVolCooling;
+    void SetUp() override
+    {
+        SysVolTest::SetUp();
+        if (!HasFatalFailure())
+            Open();
+    }
+    void TearDown() override
+    {
+        m_Dlg.reset();
+        SysVolTest::TearDown();
+    }
+    // The dialog (again) on the lists as they are now.
+    void Open()
+    {
+        m_Dlg.reset();
+        m_Dlg = std::make_unique<D>(&m_Generators, &m_Consumers, &m_Pipes, 6.0, 12.0);
+        m_Dlg->show();
+        QApplication::setActiveWindow(m_Dlg.get());
+        m_Gen = m_Dlg->GetSheet(D::eGenerators);
+        m_Cons = m_Dlg->GetSheet(D::eConsumers);
+    }
+    // The entry of the type chosen in the drop-down of the row's type cell.
+    static void ChooseType(CSSheet* sheet, int row, const QString& typeID)
+    {
+        auto* entry = dynamic_cast<CDB_StringID*>(GetCatalogueDatabase()->Get(typeID).MP);
+        ASSERT_NE(entry, nullptr) << typeID.toStdString();
+        const int index = int(Items(sheet, 2, row).indexOf(entry->GetString()));
+        ASSERT_GE(index, 0) << typeID.toStdString();
+        ChooseItem(sheet, 2, row, index);
+    }
+    // A consumer row added with the plus, of the type and capacity (as typed); its row.
+    int AddConsumer(const QString& typeID, const QString& capacity)
+    {
+        const int row = m_Dlg->GetNewRow(D::eConsumers);
+        ClickCell(m_Cons, 1, row);
+        ChooseType(m_Cons, row, typeID);
+        TypeCell(m_Cons, D::eConsPower, row, capacity);
+        return row;
+    }
+
+    CColdGeneratorList m_Generators;
+    CColdConsumersList m_Consumers;
+    CPipeList m_Pipes;
+    std::unique_ptr<D> m_Dlg;
+    CSSheet* m_Gen = nullptr;
+    CSSheet* m_Cons = nullptr;
 };
