@@ -1,10 +1,11 @@
 // The selection over the shipped catalogue: the lists each type fills, repeatable runs, the
 // cheapest vessel, the unit vessels' price shares, the buffer vessels of the pump units and the
-// water-quality products without pressure maintenance.
+// water-quality products without pressure maintenance with their price ranking.
 
 #include "pressure_support.h"
 
 #include "catalogue/dromel.h"
+#include "core/appservices.h"
 
 #include <limits>
 
@@ -204,4 +205,38 @@ TEST_F(PMShippedTest, WithoutPressureMaintenanceDegassersAndMakeUpAreProposed)
          p = list.GetNextProductInOrder(CSelectPMList::eRefills))
         EXPECT_TRUE(dynamic_cast<const CDB_BrumoRefill*>(p->GetProduct())->m_iFunctions & 1);
     EXPECT_TRUE(list.HasProductsInList(CSelectPMList::eRefills, true)); // the desalination-only ones
+}
+
+TEST_F(PMShippedTest, WithoutPressureMaintenanceTheRankingIndexesDegassersAndMakeUp)
+{
+    const bool wasRanked = AppServices().IsPMPriceIndexUsed();
+    AppServices().SetPMPriceIndexUsed(true);
+    CSelectPMList list;
+    CPMInputUser& in = *list.GetpInputUser();
+    Heating(in, "PMT_NONE_TAB", 2);
+    in.SetDegassing(1);
+    in.SetDegasserPressure(200000);
+    in.SetDegasserMaxTemp(60);
+    in.SetWaterMakeUpTypeID(QStringLiteral("WMUP_TYPE_STD"));
+    in.SetWaterNetworkStaticPressure(400000);
+    in.SetWaterMakeUpTemp(15);
+    const int selected = list.Select();
+    AppServices().SetPMPriceIndexUsed(wasRanked);
+    ASSERT_EQ(selected, 1);
+    // Slots 4 and 5: the make-up devices and the degassers against their own cheapest.
+    for (auto [slot, index] : {std::pair{4, int(CSelectPMList::eMakeUp)}, std::pair{5, int(CSelectPMList::eDegassers)}}) {
+        ASSERT_TRUE(list.HasProductsInList(index, false)) << index;
+        CSelectedPMBase* best = list.GetBestProduct(slot);
+        ASSERT_NE(best, nullptr) << slot;
+        EXPECT_GT(best->GetPriceIndex(), 0.0) << slot;
+        EXPECT_GT(list.GetBestRankValue(slot), 0.0) << slot;
+        for (CSelectedPMBase* p = list.GetFirstProductInOrder(index, false); p;
+             p = list.GetNextProductInOrder(index, false))
+            if (p->GetPriceIndex() > 0) {
+                EXPECT_GE(p->GetPriceIndex(), best->GetPriceIndex()) << slot;
+            }
+    }
+    // Without pressure maintenance no vessel or unit slot has a product.
+    for (int slot = 0; slot <= 3; ++slot)
+        EXPECT_EQ(list.GetBestProduct(slot), nullptr) << slot;
 }
