@@ -17,31 +17,41 @@ namespace {
 using bench_shipped::Catalogue;
 using bench_shipped::Shipped;
 
-// Argument: the system volume in 10^-1 m3; heating 80/60 degC, psv 3 bar, 10 m static height.
-void BM_SelectExpansionVessels(benchmark::State& state)
+// The shipped catalogue and the program's texts ready, and a heating input of type `typeID`:
+// EN 12828, 80/60 degC with a minimum of 10 degC, psv 3 bar, 10 m static height, `volume` m3.
+// False (the benchmark skipped) when the catalogue did not compile.
+bool HeatingInput(benchmark::State& state, CPMInputUser& in, const char* typeID, double volume)
 {
     Shipped& s = Catalogue();
     if (!s.ok) {
         state.SkipWithError("the shipped catalogue did not compile");
-        return;
+        return false;
     }
     // The rejection texts as the program formats them.
     static const bool texts =
         GetRcTab().Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/QorRc.xml"), QStringLiteral("en")) > 0;
     benchmark::DoNotOptimize(texts);
-    CSelectPMList list;
-    CPMInputUser& in = *list.GetpInputUser();
     in.SetNormID(QStringLiteral("PM_NORM_EN12828"));
-    in.SetPressureMaintenanceTypeID(QStringLiteral("PMT_EXPVSSL_TAB"));
+    in.SetPressureMaintenanceTypeID(QLatin1String(typeID));
     CWaterChar hot = s.water;
     hot.UpdateFluidProps(80);
     in.SetFluid(hot);
     in.SetMaxTemperature(80);
     in.SetReturnTemperature(60);
     in.SetMinTemperature(10);
-    in.SetSystemVolume(double(state.range(0)) / 10.0);
+    in.SetSystemVolume(volume);
     in.SetSafetyValveResponsePressure(300000);
     in.SetStaticHeight(10);
+    return true;
+}
+
+// Argument: the system volume in 10^-1 m3; heating 80/60 degC, psv 3 bar, 10 m static height.
+void BM_SelectExpansionVessels(benchmark::State& state)
+{
+    CSelectPMList list;
+    CPMInputUser& in = *list.GetpInputUser();
+    if (!HeatingInput(state, in, "PMT_EXPVSSL_TAB", double(state.range(0)) / 10.0))
+        return;
     for (auto _ : state) {
         in.SetSystemVolume(double(state.range(0)) / 10.0); // a changed input, as every Suggest has
         benchmark::DoNotOptimize(list.Select());
@@ -58,32 +68,16 @@ BENCHMARK(BM_SelectExpansionVessels)->Arg(1)->Arg(10)->Arg(100)->Arg(500)->Unit(
 // 100 kW per m3 of water.
 void BM_SelectAllTypesRanked(benchmark::State& state)
 {
-    Shipped& s = Catalogue();
-    if (!s.ok) {
-        state.SkipWithError("the shipped catalogue did not compile");
-        return;
-    }
-    static const bool texts =
-        GetRcTab().Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/QorRc.xml"), QStringLiteral("en")) > 0;
-    benchmark::DoNotOptimize(texts);
-    const bool wasRanked = AppServices().IsPMPriceIndexUsed();
-    AppServices().SetPMPriceIndexUsed(true);
     const double volume = double(state.range(0)) / 10.0;
     CSelectPMList list;
     CPMInputUser& in = *list.GetpInputUser();
-    in.SetNormID(QStringLiteral("PM_NORM_EN12828"));
-    in.SetPressureMaintenanceTypeID(QStringLiteral("PMT_ALL_TAB"));
+    if (!HeatingInput(state, in, "PMT_ALL_TAB", volume))
+        return;
     in.SetWaterMakeUpTypeID(QStringLiteral("WMUP_TYPE_NONE"));
-    CWaterChar hot = s.water;
-    hot.UpdateFluidProps(80);
-    in.SetFluid(hot);
-    in.SetMaxTemperature(80);
-    in.SetReturnTemperature(60);
-    in.SetMinTemperature(10);
     in.SetSafetyTempLimiter(100);
     in.SetInstalledPower(100000 * volume);
-    in.SetSafetyValveResponsePressure(300000);
-    in.SetStaticHeight(10);
+    const bool wasRanked = AppServices().IsPMPriceIndexUsed();
+    AppServices().SetPMPriceIndexUsed(true);
     for (auto _ : state) {
         in.SetSystemVolume(volume);
         benchmark::DoNotOptimize(list.Select());
@@ -108,27 +102,10 @@ BENCHMARK(BM_SelectAllTypesRanked)->Arg(1)->Arg(10)->Arg(100)->Arg(500)->Unit(be
 // degassing and softened make-up asked for 2 m3. Goal: under 1 ms per selection.
 void BM_SelectWaterQualityForVessels(benchmark::State& state)
 {
-    Shipped& s = Catalogue();
-    if (!s.ok) {
-        state.SkipWithError("the shipped catalogue did not compile");
-        return;
-    }
-    static const bool texts =
-        GetRcTab().Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/QorRc.xml"), QStringLiteral("en")) > 0;
-    benchmark::DoNotOptimize(texts);
     CSelectPMList list;
     CPMInputUser& in = *list.GetpInputUser();
-    in.SetNormID(QStringLiteral("PM_NORM_EN12828"));
-    in.SetPressureMaintenanceTypeID(QStringLiteral("PMT_EXPVSSL_TAB"));
-    CWaterChar hot = s.water;
-    hot.UpdateFluidProps(80);
-    in.SetFluid(hot);
-    in.SetMaxTemperature(80);
-    in.SetReturnTemperature(60);
-    in.SetMinTemperature(10);
-    in.SetSystemVolume(2);
-    in.SetSafetyValveResponsePressure(300000);
-    in.SetStaticHeight(10);
+    if (!HeatingInput(state, in, "PMT_EXPVSSL_TAB", 2))
+        return;
     in.SetDegassing(1);
     in.SetDegasserMaxTemp(60);
     in.SetWaterMakeUpTypeID(QStringLiteral("WMUP_TYPE_WITHSOFT"));
