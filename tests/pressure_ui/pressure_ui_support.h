@@ -320,9 +320,9 @@ protected:
     CScopedLook m_Look;
 };
 
-// The pressure-maintenance dialog of the Selection tab, category 9 shown, in a solar project:
-// 1 m3 of water with 0.1 m3 in the collectors, 50 kW, 10 m static height, a 3 bar safety valve.
-class PMDialogTest : public FrameTest {
+// A frame on a compiled copy of the shipped catalogue (one per test suite), which also serves as
+// the user's pipe database; the previous catalogue, pipes, units and look come back afterwards.
+class ShippedFrameTest : public FrameTest {
 protected:
     static void SetUpTestSuite()
     {
@@ -343,6 +343,34 @@ protected:
         SetpKELDB(s_pDB.get());
         SetUserPipeDatabase(s_pDB.get());
         CreateUnitDB().ResetDefaultUnits();
+    }
+    void TearDown() override
+    {
+        FrameTest::TearDown();
+        CreateUnitDB().ResetDefaultUnits();
+        SetUserPipeDatabase(m_pPreviousPipes);
+        SetCatalogueDatabase(m_pPreviousCatalogue);
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> s_pDir;
+    static inline std::unique_ptr<CKelDatabase> s_pDB;
+    static inline bool s_bCompiled = false;
+
+private:
+    CDataBase* m_pPreviousCatalogue = nullptr;
+    CDataBase* m_pPreviousPipes = nullptr;
+    CScopedLook m_Look;
+};
+
+// The pressure-maintenance dialog of the Selection tab, category 9 shown, in a solar project:
+// 1 m3 of water with 0.1 m3 in the collectors, 50 kW, 10 m static height, a 3 bar safety valve.
+class PMDialogTest : public ShippedFrameTest {
+protected:
+    void PrepareDatabases() override
+    {
+        ShippedFrameTest::PrepareDatabases();
+        if (HasFatalFailure())
+            return;
         RegisterPressureEngine();
         RegisterIndSelLibrary();
         RegisterPressureUiLibrary();
@@ -381,7 +409,7 @@ protected:
     }
     void TearDown() override
     {
-        FrameTest::TearDown();
+        ShippedFrameTest::TearDown();
         RegisterSelectionDialog(CDlgIndSelPressureMaintenance::kKind, {});
         RegisterCommandLauncher(9075, {});
         // RegisterIndSelLibrary installed every individual dialog and view.
@@ -390,9 +418,6 @@ protected:
         for (int view = 10; view <= 22; ++view)
             RegisterRightView(view, {});
         SetPMInputUserFactory(nullptr);
-        CreateUnitDB().ResetDefaultUnits();
-        SetUserPipeDatabase(m_pPreviousPipes);
-        SetCatalogueDatabase(m_pPreviousCatalogue);
     }
 
     CDS_TechnicalParameter* Tech() { return CKelDatastruct::GetpTechParams(&m_Project); }
@@ -465,10 +490,6 @@ protected:
         return all;
     }
 
-    static inline std::unique_ptr<QTemporaryDir> s_pDir;
-    static inline std::unique_ptr<CKelDatabase> s_pDB;
-    static inline bool s_bCompiled = false;
-
     CDlgLeftTabSelManager* m_pTab = nullptr;
     CDlgIndSelPressureMaintenance* m_pDlg = nullptr;
     CDlgIndSelPMSolar* m_pSolar = nullptr;
@@ -479,11 +500,6 @@ protected:
         ++m_iConfirmations;
         (m_bConfirm ? dlg.GetpButtonOK() : dlg.GetpButtonCancel())->click();
     }};
-
-private:
-    CDataBase* m_pPreviousCatalogue = nullptr;
-    CDataBase* m_pPreviousPipes = nullptr;
-    CScopedLook m_Look;
 };
 
 // The same dialog in a cooling project: its cooling panel shown with the defaults (6/12 degC,
@@ -605,47 +621,21 @@ struct GridUser {
 
 };
 
-class SysVolTest : public FrameTest, public GridUser {
+class SysVolTest : public ShippedFrameTest, public GridUser {
 protected:
-    static void SetUpTestSuite()
-    {
-        RegisterCatalogueClasses();
-        RegisterProjectClasses();
-        s_bCompiled = CompileShippedCopy(s_pDir, s_pDB);
-    }
-    static void TearDownTestSuite()
-    {
-        s_pDB.reset();
-        s_pDir.reset();
-    }
     void PrepareDatabases() override
     {
-        ASSERT_TRUE(s_bCompiled);
-        m_pPreviousCatalogue = GetCatalogueDatabase();
-        m_pPreviousPipes = GetUserPipeDatabase();
-        SetpKELDB(s_pDB.get());
-        SetUserPipeDatabase(s_pDB.get());
-        CreateUnitDB().ResetDefaultUnits();
+        ShippedFrameTest::PrepareDatabases();
+        if (HasFatalFailure())
+            return;
         // The catalogue's own texts (type names) as the program shows them.
         GetIdsTab().Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/KELdbST.xml"), QStringLiteral("en"));
     }
     void TearDown() override
     {
-        FrameTest::TearDown();
+        ShippedFrameTest::TearDown();
         GetIdsTab().Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/none.xml"), QStringLiteral("en"));
-        CreateUnitDB().ResetDefaultUnits();
-        SetUserPipeDatabase(m_pPreviousPipes);
-        SetCatalogueDatabase(m_pPreviousCatalogue);
     }
-
-    static inline std::unique_ptr<QTemporaryDir> s_pDir;
-    static inline std::unique_ptr<CKelDatabase> s_pDB;
-    static inline bool s_bCompiled = false;
-
-private:
-    CDataBase* m_pPreviousCatalogue = nullptr;
-    CDataBase* m_pPreviousPipes = nullptr;
-    CScopedLook m_Look;
 };
 
 // The heating system-volume dialog on lists of the test's own, shown (not run modally) at the
