@@ -1,5 +1,5 @@
 #pragma once
-// The tender-text archive: one ZIP file of article specification texts (RTF, in UTF-16 LE with a
+// The tender-text archive: one ZIP file of articles' tender texts (RTF, in UTF-16 LE with a
 // byte-order mark or one byte per character), each named by the article number it serves, and an
 // optional index entry "index.csv" (any folder, any case) that composes an article's text of
 // several entries. The reader finds an article's text, decodes it and reduces it to plain text.
