@@ -619,24 +619,21 @@ qint64 CDlgIndSelBCV::OnPipeChange(quintptr wParam, qintptr lParam)
     if (wParam != 0)
         return 0;
     CDlgIndSelBase::OnPipeChange(wParam, lParam);
-    if (CRViewSSelSS* view = GetLinkedRView())
-        view->Reset();
+    ClearResultView();
     return 0;
 }
 
 qint64 CDlgIndSelBCV::OnTechParamChange(quintptr wParam, qintptr lParam)
 {
     CDlgIndSelBase::OnTechParamChange(wParam, lParam);
-    if (CRViewSSelSS* view = GetLinkedRView())
-        view->Reset();
+    ClearResultView();
     return 0;
 }
 
 qint64 CDlgIndSelBCV::OnUnitChange(quintptr wParam, qintptr lParam)
 {
     CDlgIndSelBase::OnUnitChange(wParam, lParam);
-    if (CRViewSSelSS* view = GetLinkedRView())
-        view->Reset();
+    ClearResultView();
     return 0;
 }
 
@@ -645,7 +642,6 @@ qint64 CDlgIndSelBCV::OnWaterChange(quintptr wParam, qintptr lParam)
     if (!(wParam & 2))
         return 0;
     CDlgIndSelBase::OnWaterChange(wParam, lParam);
-    if (CRViewSSelSS* view = GetLinkedRView())
-        view->Reset();
+    ClearResultView();
     return 0;
 }

@@ -1351,16 +1351,14 @@ qint64 CDlgIndSelDpC::OnPipeChange(quintptr wParam, qintptr lParam)
     if (wParam != 0)
         return 0;
     CDlgIndSelBase::OnPipeChange(0, lParam);
-    if (CRViewSSelSS* view = GetLinkedRView())
-        view->Reset();
+    ClearResultView();
     return 0;
 }
 
 qint64 CDlgIndSelDpC::OnTechParamChange(quintptr wParam, qintptr lParam)
 {
     CDlgIndSelBase::OnTechParamChange(wParam, lParam);
-    if (CRViewSSelSS* view = GetLinkedRView())
-        view->Reset();
+    ClearResultView();
     return 0;
 }
 
@@ -1371,8 +1369,7 @@ qint64 CDlgIndSelDpC::OnUnitChange(quintptr wParam, qintptr lParam)
         m_pStaticDpMaxUnit->setText(units->GetDefaultUnit(PHYS_DIFFPRESS).GetName());
     if (m_dDpMax > 0.0)
         m_pEditDpMax->SetText(QString(FormatPhysValue(PHYS_DIFFPRESS, m_dDpMax, false)));
-    if (CRViewSSelSS* view = GetLinkedRView())
-        view->Reset();
+    ClearResultView();
     return 0;
 }
 
@@ -1381,7 +1378,6 @@ qint64 CDlgIndSelDpC::OnWaterChange(quintptr wParam, qintptr lParam)
     if (!(wParam & 2))
         return 0;
     CDlgIndSelBase::OnWaterChange(wParam, lParam);
-    if (CRViewSSelSS* view = GetLinkedRView())
-        view->Reset();
+    ClearResultView();
     return 0;
 }

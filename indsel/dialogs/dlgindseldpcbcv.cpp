@@ -742,16 +742,14 @@ qint64 CDlgIndSelDpCBCV::OnPipeChange(quintptr wParam, qintptr lParam)
     if (wParam != 0)
         return 0;
     CDlgIndSelBase::OnPipeChange(wParam, lParam);
-    if (CRViewSSelSS* view = GetLinkedRView())
-        view->Reset();
+    ClearResultView();
     return 0;
 }
 
 qint64 CDlgIndSelDpCBCV::OnTechParamChange(quintptr wParam, qintptr lParam)
 {
     CDlgIndSelBase::OnTechParamChange(wParam, lParam);
-    if (CRViewSSelSS* view = GetLinkedRView())
-        view->Reset();
+    ClearResultView();
     return 0;
 }
 
@@ -763,8 +761,7 @@ qint64 CDlgIndSelDpCBCV::OnUnitChange(quintptr wParam, qintptr lParam)
     // An unchecked Dp to stabilise keeps "Unknown".
     if (m_dDpToStabilize > 0.0)
         ShowDpToStabilize();
-    if (CRViewSSelSS* view = GetLinkedRView())
-        view->Reset();
+    ClearResultView();
     return 0;
 }
 
@@ -773,7 +770,6 @@ qint64 CDlgIndSelDpCBCV::OnWaterChange(quintptr wParam, qintptr lParam)
     if (!(wParam & 2))
         return 0;
     CDlgIndSelBase::OnWaterChange(wParam, lParam);
-    if (CRViewSSelSS* view = GetLinkedRView())
-        view->Reset();
+    ClearResultView();
     return 0;
 }

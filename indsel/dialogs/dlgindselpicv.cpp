@@ -571,16 +571,14 @@ qint64 CDlgIndSelPICv::OnPipeChange(quintptr wParam, qintptr lParam)
     if (wParam != 0)
         return 0;
     CDlgIndSelBase::OnPipeChange(wParam, lParam);
-    if (CRViewSSelSS* view = GetLinkedRView())
-        view->Reset();
+    ClearResultView();
     return 0;
 }
 
 qint64 CDlgIndSelPICv::OnTechParamChange(quintptr wParam, qintptr lParam)
 {
     CDlgIndSelBase::OnTechParamChange(wParam, lParam);
-    if (CRViewSSelSS* view = GetLinkedRView())
-        view->Reset();
+    ClearResultView();
     return 0;
 }
 
@@ -592,8 +590,7 @@ qint64 CDlgIndSelPICv::OnUnitChange(quintptr wParam, qintptr lParam)
     // An unchecked Dp max keeps "Unknown".
     if (m_dDpMax > 0.0)
         ShowDpMax();
-    if (CRViewSSelSS* view = GetLinkedRView())
-        view->Reset();
+    ClearResultView();
     return 0;
 }
 
@@ -602,7 +599,6 @@ qint64 CDlgIndSelPICv::OnWaterChange(quintptr wParam, qintptr lParam)
     if (!(wParam & 2))
         return 0;
     CDlgIndSelBase::OnWaterChange(wParam, lParam);
-    if (CRViewSSelSS* view = GetLinkedRView())
-        view->Reset();
+    ClearResultView();
     return 0;
 }
