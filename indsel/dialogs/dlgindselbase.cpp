@@ -14,8 +14,10 @@
 #include "core/sortedlist.h"
 #include "core/table.h"
 #include "core/units.h"
+#include "dialogs/techparam/dlgtechparam.h"
 #include "indsel/dialogs/dlgconfsel.h"
 #include "indsel/dialogs/dlgnodevctrlfound.h"
+#include "indsel/views/rviewssel.h"
 #include "platform/ui/winmessage.h"
 #include "project/datastruct.h"
 #include "project/indselparameter.h"
@@ -918,6 +920,28 @@ bool CDlgIndSelBase::StoreConfirmedSelection(IDPTR ref, bool created, const QStr
     }
     EnableSelectButton(true);
     return true;
+}
+
+bool CDlgIndSelBase::ShowSuggestionsOrAlternatives(int found, bool sizeMismatch, CSelectedProductList* list,
+                                                   int techParamPage,
+                                                   const std::function<bool()>& searchAlternatives)
+{
+    if (found > 0 && !sizeMismatch) {
+        m_bRViewEmpty = false;
+        UpdateEditModeButtons();
+        if (CRViewSSelSS* view = GetLinkedRView())
+            view->Suggest(list, dynamic_cast<CDS_SSel*>(FindEditedRecord()), m_bEditMode, IsSelectAsPackageChecked());
+        return true;
+    }
+    if (!searchAlternatives()) {
+        FocusControl(FocusForward | FocusEdits);
+        return false;
+    }
+    m_bRViewEmpty = false;
+    CDlgTechParam dlg(techParamPage, GetMainFrame());
+    if (dlg.DoModal() != IDOK)
+        FocusControl(FocusForward | FocusEdits);
+    return false;
 }
 
 bool CDlgIndSelBase::SearchAlternativeSteps(

@@ -208,6 +208,12 @@ protected:
                             const std::function<bool(CDS_SSel*)>& write,
                             const std::function<void(CDlgConfSel&, CDS_SSel*)>& confirm);
 
+    // The end of a Suggest: `found` suggestions without a size mismatch are shown by the linked
+    // view from `list`; otherwise `searchAlternatives` runs, and when it answers true (the user
+    // accepts the size mismatch) the technical parameters open on `techParamPage`. True when the
+    // view shows suggestions.
+    bool ShowSuggestionsOrAlternatives(int found, bool sizeMismatch, CSelectedProductList* list, int techParamPage,
+                                       const std::function<bool()>& searchAlternatives);
     // The message texts of the search of alternatives.
     struct SAlternativeTexts {
         int sizeMismatch;  // Yes/No: open the technical parameters' size page

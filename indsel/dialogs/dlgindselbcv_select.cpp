@@ -8,7 +8,6 @@
 #include "core/database.h"
 #include "core/sortedlist.h"
 #include "core/table.h"
-#include "dialogs/techparam/dlgtechparam.h"
 #include "indsel/dialogs/dlgconfsel.h"
 #include "platform/ui/waitcursor.h"
 #include "platform/ui/winmessage.h"
@@ -87,22 +86,9 @@ void CDlgIndSelBCV::OnBnClickedSuggest()
     double dp = 0;
     const double Dp = ReadDp(dp) ? dp : -1.0;
     bool sizeMismatch = false;
-    if (RunSelection(candidates, Dp, m_bAcceptCompatibleCtrlTypes, sizeMismatch) > 0 && !sizeMismatch) {
-        m_bRViewEmpty = false;
-        UpdateEditModeButtons();
-        if (CRViewSSelSS* view = GetLinkedRView())
-            view->Suggest(m_pSelectList.get(), dynamic_cast<CDS_SSel*>(FindEditedRecord()), m_bEditMode,
-                          IsSelectAsPackageChecked());
-        return;
-    }
-    if (!SearchAlternatives(sizeMismatch)) {
-        FocusControl(FocusForward | FocusEdits);
-        return;
-    }
-    m_bRViewEmpty = false;
-    CDlgTechParam dlg(kBcvSelTechParamSizePage, GetMainFrame());
-    if (dlg.DoModal() != IDOK)
-        FocusControl(FocusForward | FocusEdits);
+    const int found = RunSelection(candidates, Dp, m_bAcceptCompatibleCtrlTypes, sizeMismatch);
+    ShowSuggestionsOrAlternatives(found, sizeMismatch, m_pSelectList.get(), kBcvSelTechParamSizePage,
+                                  [&] { return SearchAlternatives(sizeMismatch); });
 }
 
 // ---- The search of alternatives -------------------------------------------------------------

@@ -13,7 +13,6 @@
 #include "core/sortedlist.h"
 #include "core/table.h"
 #include "core/units.h"
-#include "dialogs/techparam/dlgtechparam.h"
 #include "indsel/dialogs/dlgconfsel.h"
 #include "indsel/dialogs/dlgnodevctrlfound.h"
 #include "platform/ui/waitcursor.h"
@@ -124,22 +123,9 @@ void CDlgIndSelCv::OnBnClickedSuggest()
     m_pSelectList->SelectPipes(dynamic_cast<CTable*>(GetPipeSeriesIDPtr().MP),
                                dynamic_cast<CDB_Pipe*>(GetPipeSizeIDPtr().MP), m_dFlow);
     bool sizeMismatch = false;
-    if (RunSelection(candidates, Kvs, m_dDp, sizeMismatch) > 0 && !sizeMismatch) {
-        m_bRViewEmpty = false;
-        UpdateEditModeButtons();
-        if (CRViewSSelSS* view = GetLinkedRView())
-            view->Suggest(m_pSelectList.get(), dynamic_cast<CDS_SSel*>(FindEditedRecord()), m_bEditMode,
-                          IsSelectAsPackageChecked());
-        return;
-    }
-    if (!SearchAlternatives(sizeMismatch, m_dDp, Kvs)) {
-        FocusControl(FocusForward | FocusEdits);
-        return;
-    }
-    m_bRViewEmpty = false;
-    CDlgTechParam dlg(kCvSelTechParamSizePage, GetMainFrame());
-    if (dlg.DoModal() != IDOK)
-        FocusControl(FocusForward | FocusEdits);
+    const int found = RunSelection(candidates, Kvs, m_dDp, sizeMismatch);
+    ShowSuggestionsOrAlternatives(found, sizeMismatch, m_pSelectList.get(), kCvSelTechParamSizePage,
+                                  [&] { return SearchAlternatives(sizeMismatch, m_dDp, Kvs); });
 }
 
 // ---- The widened search ---------------------------------------------------------------------

@@ -8,7 +8,6 @@
 #include "core/database.h"
 #include "core/sortedlist.h"
 #include "core/table.h"
-#include "dialogs/techparam/dlgtechparam.h"
 #include "indsel/dialogs/criteriacombobox.h"
 #include "indsel/dialogs/dlgconfsel.h"
 #include "indsel/dialogs/dlgselcombohelper.h"
@@ -97,23 +96,10 @@ void CDlgIndSelDpCBCV::OnBnClickedSuggest()
     m_pSelectList->SelectPipes(dynamic_cast<CTable*>(GetPipeSeriesIDPtr().MP),
                                dynamic_cast<CDB_Pipe*>(GetPipeSizeIDPtr().MP), m_dFlow);
     bool sizeMismatch = false;
-    if (RunSelection(candidates, sizeMismatch) > 0 && !sizeMismatch) {
-        m_bRViewEmpty = false;
-        UpdateEditModeButtons();
-        if (CRViewSSelSS* view = GetLinkedRView())
-            view->Suggest(m_pSelectList.get(), dynamic_cast<CDS_SSel*>(FindEditedRecord()), m_bEditMode,
-                          IsSelectAsPackageChecked());
+    const int found = RunSelection(candidates, sizeMismatch);
+    if (ShowSuggestionsOrAlternatives(found, sizeMismatch, m_pSelectList.get(), kDpcbcvSelTechParamSizePage,
+                                      [&] { return SearchAlternatives(sizeMismatch); }))
         UpdateInfoWindow();
-        return;
-    }
-    if (!SearchAlternatives(sizeMismatch)) {
-        FocusControl(FocusForward | FocusEdits);
-        return;
-    }
-    m_bRViewEmpty = false;
-    CDlgTechParam dlg(kDpcbcvSelTechParamSizePage, GetMainFrame());
-    if (dlg.DoModal() != IDOK)
-        FocusControl(FocusForward | FocusEdits);
 }
 
 // ---- The search of alternatives -------------------------------------------------------------

@@ -9,7 +9,6 @@
 #include "core/numformat.h"
 #include "core/sortedlist.h"
 #include "core/table.h"
-#include "dialogs/techparam/dlgtechparam.h"
 #include "indsel/dialogs/criteriacombobox.h"
 #include "indsel/dialogs/dlgconfsel.h"
 #include "indsel/dialogs/dlgselcombohelper.h"
@@ -94,22 +93,9 @@ void CDlgIndSelPICv::OnBnClickedSuggest()
     m_pSelectList->SelectPipes(dynamic_cast<CTable*>(GetPipeSeriesIDPtr().MP),
                                dynamic_cast<CDB_Pipe*>(GetPipeSizeIDPtr().MP), m_dFlow);
     bool sizeMismatch = false;
-    if (RunSelection(candidates, sizeMismatch) > 0 && !sizeMismatch) {
-        m_bRViewEmpty = false;
-        UpdateEditModeButtons();
-        if (CRViewSSelSS* view = GetLinkedRView())
-            view->Suggest(m_pSelectList.get(), dynamic_cast<CDS_SSel*>(FindEditedRecord()), m_bEditMode,
-                          IsSelectAsPackageChecked());
-        return;
-    }
-    if (!SearchAlternatives(sizeMismatch)) {
-        FocusControl(FocusForward | FocusEdits);
-        return;
-    }
-    m_bRViewEmpty = false;
-    CDlgTechParam dlg(kPicvSelTechParamSizePage, GetMainFrame());
-    if (dlg.DoModal() != IDOK)
-        FocusControl(FocusForward | FocusEdits);
+    const int found = RunSelection(candidates, sizeMismatch);
+    ShowSuggestionsOrAlternatives(found, sizeMismatch, m_pSelectList.get(), kPicvSelTechParamSizePage,
+                                  [&] { return SearchAlternatives(sizeMismatch); });
 }
 
 // ---- The search of alternatives -------------------------------------------------------------
