@@ -11,6 +11,8 @@
 
 #include "indsel/dialogs/dlgselectionbase.h"
 
+#include <QComboBox>
+
 #include <functional>
 
 class CDlgConfSel;
@@ -19,7 +21,6 @@ class CExtEdit;
 class CSelectedProductList;
 class CSortedList;
 class QAbstractButton;
-class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -214,6 +215,12 @@ protected:
     // view shows suggestions.
     bool ShowSuggestionsOrAlternatives(int found, bool sizeMismatch, CSelectedProductList* list, int techParamPage,
                                        const std::function<bool()>& searchAlternatives);
+    // The item whose text is `text`, whole, letter case ignored (as the search of an exact
+    // string in a combo); -1 for none.
+    static int FindComboText(const QComboBox* combo, const QString& text)
+    {
+        return combo->findText(text, Qt::MatchFixedString);
+    }
     // The message texts of the search of alternatives.
     struct SAlternativeTexts {
         int sizeMismatch;  // Yes/No: open the technical parameters' size page

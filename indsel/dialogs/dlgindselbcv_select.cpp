@@ -34,15 +34,6 @@ constexpr int kBcvSelTechParamSizePage = 10;
 // The steps of the search of alternatives, in order.
 constexpr int kBcvSelStepCount = 5;
 
-// The item whose text is the text, whole (CB_FINDSTRINGEXACT: letter case ignored); -1 for none.
-int BcvSelFindText(const QComboBox* combo, const QString& text)
-{
-    for (int i = 0; i < combo->count(); ++i)
-        if (combo->itemText(i).compare(text, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
 } // namespace
 
 // ---- Suggest --------------------------------------------------------------------------------
@@ -130,7 +121,7 @@ void CDlgIndSelBCV::ApplyAlternative(const QString& ctrlType, const QString& fam
                                      const QString& connect, const QString& version, const QString& PN,
                                      bool setOption)
 {
-    m_pComboCtrlType->setCurrentIndex(BcvSelFindText(m_pComboCtrlType, ctrlType));
+    m_pComboCtrlType->setCurrentIndex(FindComboText(m_pComboCtrlType, ctrlType));
     UpdateTip(m_pComboCtrlType);
     using Fill = void (CDlgIndSelBCV::*)(const QString&);
     const struct {
@@ -146,7 +137,7 @@ void CDlgIndSelBCV::ApplyAlternative(const QString& ctrlType, const QString& fam
         // Each fill reads the items chosen above it.
         (this->*level.fill)(QString());
         // Version and PN come back empty for their all-values item: the first item.
-        const int at = level.text.isEmpty() ? 0 : BcvSelFindText(level.combo, level.text);
+        const int at = level.text.isEmpty() ? 0 : FindComboText(level.combo, level.text);
         level.combo->setCurrentIndex(level.combo->count() > 0 ? at : -1);
     }
     m_pCheckSet->setChecked(setOption);

@@ -41,15 +41,6 @@ constexpr int kCvSelTechParamSizePage = 10;
 constexpr int kCvSelCategory = 4;
 constexpr int kCvSelCategoryBrazil = 5;
 
-// The item whose text is the text, whole (CB_FINDSTRINGEXACT: letter case ignored); -1 for none.
-int CvSelFindText(const QComboBox* combo, const QString& text)
-{
-    for (int i = 0; i < combo->count(); ++i)
-        if (combo->itemText(i).compare(text, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
 } // namespace
 
 // ---- Suggest --------------------------------------------------------------------------------
@@ -181,17 +172,17 @@ void CDlgIndSelCv::ApplyAlternative(const QString& ctrlType, const QString& fami
                                     const QString& connect, const QString& version, const QString& PN)
 {
     // Whole texts: the no-device dialog hands them back uncut.
-    m_pComboCtrlType->setCurrentIndex(CvSelFindText(m_pComboCtrlType, ctrlType));
+    m_pComboCtrlType->setCurrentIndex(FindComboText(m_pComboCtrlType, ctrlType));
     FillFamilyCombo(QString());
-    m_pComboFamily->setCurrentIndex(CvSelFindText(m_pComboFamily, family));
+    m_pComboFamily->setCurrentIndex(FindComboText(m_pComboFamily, family));
     FillBodyMaterialCombo(QString());
-    m_pComboMaterial->setCurrentIndex(CvSelFindText(m_pComboMaterial, material));
+    m_pComboMaterial->setCurrentIndex(FindComboText(m_pComboMaterial, material));
     FillConnectCombo(QString());
-    m_pComboConnect->setCurrentIndex(CvSelFindText(m_pComboConnect, connect));
+    m_pComboConnect->setCurrentIndex(FindComboText(m_pComboConnect, connect));
     FillVersionCombo(QString());
     // Version and PN come back empty for their all-values item: the first item.
     const auto byTextOrFirst = [](QComboBox* combo, const QString& text) {
-        const int at = text.isEmpty() ? 0 : CvSelFindText(combo, text);
+        const int at = text.isEmpty() ? 0 : FindComboText(combo, text);
         combo->setCurrentIndex(combo->count() > 0 ? at : -1);
     };
     byTextOrFirst(m_pComboVersion, version);

@@ -39,15 +39,6 @@ constexpr int kDpcbcvSelStepCount = 7;
 // The selection list's selectable mode of the ordinary products (1 would take the special ones).
 constexpr int kDpcbcvSelSelectableMode = 0;
 
-// The item whose text is the text, whole (CB_FINDSTRINGEXACT: letter case ignored); -1 for none.
-int DpcbcvSelFindText(const QComboBox* combo, const QString& text)
-{
-    for (int i = 0; i < combo->count(); ++i)
-        if (combo->itemText(i).compare(text, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
 } // namespace
 
 // ---- Suggest --------------------------------------------------------------------------------
@@ -139,14 +130,14 @@ void CDlgIndSelDpCBCV::ApplyAlternative(const QString& type, const QString& ctrl
 {
     const QString* texts[7] = {&type, &ctrlType, &family, &material, &connect, &version, &PN};
     CCriteriaComboBox* typeCombo = m_pCombo[0];
-    typeCombo->setCurrentIndex(DpcbcvSelFindText(typeCombo, type));
+    typeCombo->setCurrentIndex(FindComboText(typeCombo, type));
     for (int level = 1; level < 7; ++level) {
         // The cascade lists the children of what it recorded last: each choice is recorded
         // before the level below is filled.
         m_pHelper->SaveSelection(m_pCombo[level - 1]);
         FillLevel(level);
         CCriteriaComboBox* combo = m_pCombo[level];
-        const int at = DpcbcvSelFindText(combo, *texts[level]);
+        const int at = FindComboText(combo, *texts[level]);
         combo->setCurrentIndex(combo->count() > 0 ? std::max(at, 0) : -1);
     }
     m_pHelper->SaveSelection(m_pCombo[6]);

@@ -39,15 +39,6 @@ constexpr int kPicvSelIdsInvertedSet = 24851;
 constexpr int kPicvSelTechParamSizePage = 10;
 constexpr int kPicvSelStepCount = 7;
 
-// The item whose text is the text, whole (CB_FINDSTRINGEXACT: letter case ignored); -1 for none.
-int PicvSelFindText(const QComboBox* combo, const QString& text)
-{
-    for (int i = 0; i < combo->count(); ++i)
-        if (combo->itemText(i).compare(text, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
 } // namespace
 
 // ---- Suggest --------------------------------------------------------------------------------
@@ -135,7 +126,7 @@ void CDlgIndSelPICv::ApplyAlternative(const QString& type, const QString& ctrlTy
 {
     const QString* texts[7] = {&type, &ctrlType, &family, &material, &connect, &version, &PN};
     CCriteriaComboBox* typeCombo = m_pCombo[0];
-    typeCombo->setCurrentIndex(PicvSelFindText(typeCombo, type));
+    typeCombo->setCurrentIndex(FindComboText(typeCombo, type));
     for (int level = 1; level < 7; ++level) {
         // The cascade lists the children of what it recorded last: each choice is recorded
         // before the level below is filled.
@@ -153,7 +144,7 @@ void CDlgIndSelPICv::ApplyAlternative(const QString& type, const QString& ctrlTy
         }
         // Version and PN come back empty for their all-values item: the first item.
         const QString& text = *texts[level];
-        const int at = text.isEmpty() && level >= CDlgSelComboHelperBase::eVersion ? 0 : PicvSelFindText(combo, text);
+        const int at = text.isEmpty() && level >= CDlgSelComboHelperBase::eVersion ? 0 : FindComboText(combo, text);
         combo->setCurrentIndex(combo->count() > 0 ? at : -1);
     }
     m_pHelper->SaveSelection(m_pCombo[6]);
