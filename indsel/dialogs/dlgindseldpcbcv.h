@@ -99,7 +99,7 @@ public:
     // Into a DpCBCVInputs, once the inputs are loaded; nothing otherwise.
     void GetInputs(SSelectionInputs* inputs) override;
     CSelectedProductList* GetSelectList() override;
-    // The view of index 21 once a real one is there; null for its placeholder.
+    // The frame's view of index 21; null while the frame has not made it.
     CRViewSSelSS* GetLinkedRView() const override;
     bool IsSelectAsPackageChecked() override;
     bool OnInitDialog() override;
