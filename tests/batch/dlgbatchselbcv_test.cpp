@@ -36,7 +36,6 @@ namespace {
 using Base = CDlgBatchSelBase;
 using BCv = CDlgBatchSelBCv;
 
-constexpr qint64 kBCvNoColour = -1;
 constexpr qint64 kBCvRed = 0x0000FF;
 constexpr qint64 kBCvOrange = 0x0066FF;
 constexpr int kUnitMillimetre = 2;
@@ -64,46 +63,6 @@ public:
     int clears = 0;
     int activations = 0;
     int resultsAtSuggest = -1;
-};
-
-// The balancing-and-control valve records of the project's control-valve table, in order.
-std::vector<CDS_SSelBCv*> StoredBCvs(CDataBase& project)
-{
-    std::vector<CDS_SSelBCv*> out;
-    auto* table = dynamic_cast<CTable*>(project.Get(QStringLiteral("CTRLVALVE_TAB")).MP);
-    if (!table)
-        return out;
-    for (IDPTR id = table->GetFirst(); id.MP; id = table->GetNext())
-        if (auto* record = dynamic_cast<CDS_SSelBCv*>(id.MP))
-            out.push_back(record);
-    return out;
-}
-
-// The text a cell shows: a number cell's own text, else the cell's.
-QString BCvCellText(const DlgOutputHelper::CCellBase* cell)
-{
-    const auto* number = dynamic_cast<const DlgOutputHelper::CCellNumber*>(cell);
-    return number ? number->GetNumberText() : cell->GetText();
-}
-
-qint64 BCvCellColour(const DlgOutputHelper::CCellBase* cell)
-{
-    quint32 colour = 0;
-    return cell && cell->GetTextColor(&colour) ? qint64(colour) : kBCvNoColour;
-}
-
-// Undoes its steps in reverse order when it goes: the catalogue is shared by the suite.
-class CatalogueChanges {
-public:
-    ~CatalogueChanges()
-    {
-        for (auto it = m_Undo.rbegin(); it != m_Undo.rend(); ++it)
-            (*it)();
-    }
-    void Add(std::function<void()> undo) { m_Undo.push_back(std::move(undo)); }
-
-private:
-    std::vector<std::function<void()>> m_Undo;
 };
 
 } // namespace
@@ -228,7 +187,7 @@ TEST_F(BatchBCvDialogTest, AUsersRunFromTheCriteriaToFiveStoredRecordsWithTheirA
     ASSERT_EQ(Data()->m_iResults, 1);
 
     m_pDlg->GetValidateButton()->click();
-    const std::vector<CDS_SSelBCv*> stored = StoredBCvs(m_Project);
+    const std::vector<CDS_SSelBCv*> stored = StoredRecords<CDS_SSelBCv>(m_Project, "CTRLVALVE_TAB");
     ASSERT_EQ(stored.size(), 5u);
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
@@ -459,7 +418,7 @@ TEST_F(BatchBCvDialogTest, ResultCellsFollowTheValveTheActuatorAndTheTechnicalLi
     ASSERT_TRUE(characteristic->GetDp(rowFlow, &dpHalf, maxSetting / 2, fluid.GetDens(), fluid.GetKinVisc(), 0));
     using F = CDS_TechnicalParameter;
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const qint64 none = kBCvNoColour, red = kBCvRed, orange = kBCvOrange;
+    const qint64 none = kNoCellColour, red = kBCvRed, orange = kBCvOrange;
 
     // What a case changes for its cell; undone after it.
     struct SEnv {
@@ -604,9 +563,9 @@ TEST_F(BatchBCvDialogTest, ResultCellsFollowTheValveTheActuatorAndTheTechnicalLi
         ASSERT_EQ(cell != nullptr, c.written);
         if (!cell)
             continue;
-        EXPECT_EQ(BCvCellColour(cell), c.colour);
+        EXPECT_EQ(CellTextColour(cell), c.colour);
         if (!c.text.isEmpty()) {
-            EXPECT_EQ(BCvCellText(cell), c.text);
+            EXPECT_EQ(ShownCellText(cell), c.text);
         }
         if (!std::isnan(c.value)) {
             double si = 0;
@@ -630,7 +589,7 @@ TEST_F(BatchBCvDialogTest, ARowWithoutAFittingActuatorKeepsEmptyActuatorCellsAnd
     EXPECT_EQ(DataCell(BCv::ColName, 1), Valve(1)->GetName());
     EXPECT_EQ(DataCell(BCv::ColActName, 1), QString());
     m_pDlg->GetValidateButton()->click();
-    const std::vector<CDS_SSelBCv*> stored = StoredBCvs(m_Project);
+    const std::vector<CDS_SSelBCv*> stored = StoredRecords<CDS_SSelBCv>(m_Project, "CTRLVALVE_TAB");
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0]->GetActuatorIDPtr().MP, nullptr);
     EXPECT_TRUE(stored[0]->GetActuatorIDPtr().ID.isEmpty());
@@ -758,7 +717,7 @@ TEST_F(BatchBCvDialogTest, ARowOfSeveralValvesIsResolvedThroughTheResultViewWith
     EXPECT_EQ(DataCell(BCv::ColActName, 1), actuator->GetName());
     EXPECT_EQ(StatusIcon(1), BCv::kIconOne);
     m_pDlg->GetValidateButton()->click();
-    const std::vector<CDS_SSelBCv*> stored = StoredBCvs(m_Project);
+    const std::vector<CDS_SSelBCv*> stored = StoredRecords<CDS_SSelBCv>(m_Project, "CTRLVALVE_TAB");
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0]->GetActuatorIDPtr().MP, actuator);
 }
@@ -882,7 +841,7 @@ TEST_F(BatchBCvDialogTest, InPowerModeTheRecordKeepsThePowerAndTheDT)
     m_pDlg->GetSuggestButton()->click();
     ASSERT_NE(Valve(1), nullptr);
     m_pDlg->GetValidateButton()->click();
-    const std::vector<CDS_SSelBCv*> stored = StoredBCvs(m_Project);
+    const std::vector<CDS_SSelBCv*> stored = StoredRecords<CDS_SSelBCv>(m_Project, "CTRLVALVE_TAB");
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0]->GetFlowDef(), 1);
     EXPECT_DOUBLE_EQ(stored[0]->GetPower(), 5000.0);

@@ -552,22 +552,6 @@ TEST_F(BatchBvTest, WithoutTheProjectFluidSuggestChangesNothing)
     EXPECT_TRUE(m_pDlg->GetSuggestButton()->isEnabled());
 }
 
-namespace {
-
-// The balancing-valve records of the project's table, in table order.
-std::vector<CDS_SSelBv*> StoredValves(CDataBase& project)
-{
-    std::vector<CDS_SSelBv*> out;
-    auto* table = dynamic_cast<CTable*>(project.Get(QStringLiteral("REGVALV_TAB")).MP);
-    if (!table)
-        return out;
-    for (IDPTR id = table->GetFirst(); id.MP; id = table->GetNext())
-        if (auto* record = dynamic_cast<CDS_SSelBv*>(id.MP))
-            out.push_back(record);
-    return out;
-}
-
-} // namespace
 
 TEST_F(BatchBvTest, ValidateStoresTheRowsOfOneValveWithTheValvesChoiceAndTheRowsReferences)
 {
@@ -587,12 +571,12 @@ TEST_F(BatchBvTest, ValidateStoresTheRowsOfOneValveWithTheValvesChoiceAndTheRows
     m_Answers.push_back(IDCANCEL);
     m_pDlg->GetValidateButton()->click();
     EXPECT_EQ(CountBoxes(Base::kIdsConfirmPartialValidate), 1);
-    EXPECT_TRUE(StoredValves(m_Project).empty());
+    EXPECT_TRUE(StoredRecords<CDS_SSelBv>(m_Project, "REGVALV_TAB").empty());
     EXPECT_EQ(data->m_iValidated, 0);
 
     m_Answers.push_back(IDOK);
     m_pDlg->GetValidateButton()->click();
-    const std::vector<CDS_SSelBv*> stored = StoredValves(m_Project);
+    const std::vector<CDS_SSelBv*> stored = StoredRecords<CDS_SSelBv>(m_Project, "REGVALV_TAB");
     ASSERT_EQ(stored.size(), 2u);
     const char* refs[][2] = {{"A", "X1"}, {"B", "X2"}};
     for (int i = 0; i < 2; ++i) {
@@ -625,7 +609,7 @@ TEST_F(BatchBvTest, ValidateInPowerModeStoresThePowerAndTheDT)
     ASSERT_NE(data->m_mapRows[1].m_pSelected, nullptr);
     EXPECT_GT(data->m_mapRows[1].m_dFlow, 0.0);
     m_pDlg->GetValidateButton()->click();
-    const std::vector<CDS_SSelBv*> stored = StoredValves(m_Project);
+    const std::vector<CDS_SSelBv*> stored = StoredRecords<CDS_SSelBv>(m_Project, "REGVALV_TAB");
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0]->GetFlowDef(), 1);
     EXPECT_DOUBLE_EQ(stored[0]->GetPower(), 5000.0);
@@ -669,7 +653,7 @@ TEST_F(BatchBvTest, ADoubleClickedRowTakesTheValveChosenInTheResultView)
     EXPECT_TRUE(m_pDlg->GetValidateButton()->isEnabled());
     // Validate then stores the edited record itself.
     m_pDlg->GetValidateButton()->click();
-    const std::vector<CDS_SSelBv*> stored = StoredValves(m_Project);
+    const std::vector<CDS_SSelBv*> stored = StoredRecords<CDS_SSelBv>(m_Project, "REGVALV_TAB");
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0]->GetProductIDPtr().MP, chosen);
 }
@@ -703,7 +687,7 @@ TEST_F(BatchBvTest, ARowOfSeveralValvesIsResolvedThroughTheResultView)
     // Nothing left without a valve: Validate asks nothing.
     m_pDlg->GetValidateButton()->click();
     EXPECT_EQ(CountBoxes(Base::kIdsConfirmPartialValidate), 0);
-    EXPECT_EQ(StoredValves(m_Project).size(), 1u);
+    EXPECT_EQ(StoredRecords<CDS_SSelBv>(m_Project, "REGVALV_TAB").size(), 1u);
 }
 
 TEST_F(BatchBvTest, CancelLeavesTheEditedRowAsItWas)
@@ -754,7 +738,6 @@ namespace {
 
 constexpr quint32 kWarning = 0x0066FF;
 constexpr quint32 kError = 0x0000FF;
-constexpr qint64 kNoColour = -1;
 
 // The first balancing valve of a type that is of the class C and passes the test.
 template <class C>
@@ -768,13 +751,6 @@ C* FirstValveOf(const CKelDatabase& db, const QString& type, bool (*wanted)(cons
         if (auto* valve = dynamic_cast<C*>(static_cast<CData*>(data)); valve && (!wanted || wanted(*valve)))
             return valve;
     return nullptr;
-}
-
-// The colour a message cell overrides its column's with, kNoColour when none.
-qint64 CellColour(const DlgOutputHelper::CCellBase* cell)
-{
-    quint32 colour = 0;
-    return cell && cell->GetTextColor(&colour) ? qint64(colour) : kNoColour;
 }
 
 } // namespace
@@ -832,53 +808,53 @@ TEST_F(BatchBvTest, ResultCellsAreOrangeOutsideTheTechnicalLimitsAndRedOutsideTh
         {"setting below the lowest recommended", bv, false, V::ColSetting,
          minRec * 0.5, mid, 0, mid, 0, -1, keep, none, 0, nullptr, kWarning},
         {"setting at the lowest recommended", bv, false, V::ColSetting,
-         minRec, mid, 0, mid, 0, -1, keep, none, 0, nullptr, kNoColour},
+         minRec, mid, 0, mid, 0, -1, keep, none, 0, nullptr, kNoCellColour},
         {"no setting", bv, false, V::ColSetting,
-         -1, mid, 0, mid, 0, -1, keep, none, 0, nullptr, kNoColour},
+         -1, mid, 0, mid, 0, -1, keep, none, 0, nullptr, kNoCellColour},
         {"signal below the type's minimum", venturi, false, V::ColDpSignal,
          1, mid, 0, 0, vvMin - 1, -1, keep, none, 0, nullptr, kWarning},
         {"signal above the product's maximum", venturi, false, V::ColDpSignal,
          1, mid, 0, 0, vvMax + 1, -1, keep, none, 0, nullptr, kWarning},
         {"signal within", venturi, false, V::ColDpSignal,
-         1, mid, 0, 0, (vvMin + vvMax) / 2, -1, keep, none, 0, nullptr, kNoColour},
+         1, mid, 0, 0, (vvMin + vvMax) / 2, -1, keep, none, 0, nullptr, kNoCellColour},
         {"no signal valve", bv, false, V::ColDpSignal,
-         1, mid, 0, mid, 0, -1, keep, none, 0, "-", kNoColour},
+         1, mid, 0, mid, 0, -1, keep, none, 0, "-", kNoCellColour},
         {"venturi Dp without Dp given", venturi, false, V::ColDpValve,
-         1, mid, 0, 0, 0, -1, keep, none, 0, "-", kNoColour},
+         1, mid, 0, 0, 0, -1, keep, none, 0, "-", kNoCellColour},
         {"venturi Dp with Dp given", venturi, true, V::ColDpValve,
-         1, mid, 0, 0, 0, mid, keep, none, 0, nullptr, kNoColour},
+         1, mid, 0, 0, 0, mid, keep, none, 0, nullptr, kNoCellColour},
         {"given Dp below Dp 100%", bv, true, V::ColDpValve,
          1, mid, mid + 1, 0, 0, mid, keep, none, 0, nullptr, kWarning},
         {"given Dp reaching Dp 100%, Dp within", bv, true, V::ColDpValve,
-         1, mid, mid, 0, 0, mid, keep, none, 0, nullptr, kNoColour},
+         1, mid, mid, 0, 0, mid, keep, none, 0, nullptr, kNoCellColour},
         {"given Dp reaching Dp 100%, Dp above", bv, true, V::ColDpValve,
          1, bvMax + 1, mid, 0, 0, bvMax + 1, keep, none, 0, nullptr, kWarning},
         {"no Dp, full opening above the minimum", bv, false, V::ColDpValve,
          1, mid, dpMin + 1, mid, 0, -1, keep, none, 0, nullptr, kWarning},
         {"no Dp, range test, Dp within", bv, false, V::ColDpValve,
-         1, mid, dpMin - 1, mid, 0, -1, keep, none, 0, nullptr, kNoColour},
+         1, mid, dpMin - 1, mid, 0, -1, keep, none, 0, nullptr, kNoCellColour},
         {"no Dp, range test, Dp below", bv, false, V::ColDpValve,
          1, dpMin - 1, dpMin - 1, mid, 0, -1, keep, none, 0, nullptr, kWarning},
         {"fixed orifice Dp 100%", orifice, false, V::ColDpFullOpen,
-         1, mid, mid, mid, 0, -1, keep, none, 0, "-", kNoColour},
+         1, mid, mid, mid, 0, -1, keep, none, 0, "-", kNoCellColour},
         {"Dp 100% below the minimum", bv, false, V::ColDpFullOpen,
          1, mid, dpMin - 1, mid, 0, -1, keep, none, 0, nullptr, kWarning},
         {"Dp 100% below the minimum, Dp given", bv, true, V::ColDpFullOpen,
-         1, mid, dpMin - 1, mid, 0, mid, keep, none, 0, nullptr, kNoColour},
+         1, mid, dpMin - 1, mid, 0, mid, keep, none, 0, nullptr, kNoCellColour},
         {"Dp 50% of a signal valve", venturi, false, V::ColDpHalfOpen,
-         1, mid, mid, mid, mid, -1, keep, none, 0, "-", kNoColour},
+         1, mid, mid, mid, mid, -1, keep, none, 0, "-", kNoCellColour},
         {"Dp 50% with Dp given", bv, true, V::ColDpHalfOpen,
-         1, mid, mid, mid, 0, mid, keep, none, 0, "-", kNoColour},
+         1, mid, mid, mid, 0, mid, keep, none, 0, "-", kNoCellColour},
         {"Dp 50% above the maximum", bv, false, V::ColDpHalfOpen,
          1, mid, mid, bvMax + 1, 0, -1, keep, none, 0, nullptr, kWarning},
         {"Dp 50% below the minimum", bv, false, V::ColDpHalfOpen,
          1, mid, mid, dpMin - 1, 0, -1, keep, none, 0, nullptr, kWarning},
         {"Dp 50% within", bv, false, V::ColDpHalfOpen,
-         1, mid, mid, mid, 0, -1, keep, none, 0, nullptr, kNoColour},
+         1, mid, mid, mid, 0, -1, keep, none, 0, nullptr, kNoCellColour},
         {"temperature at the maximum", bv, false, V::ColTempRange,
-         1, mid, mid, mid, 0, -1, bv->GetTmax(), none, 0, nullptr, kNoColour},
+         1, mid, mid, mid, 0, -1, bv->GetTmax(), none, 0, nullptr, kNoCellColour},
         {"temperature at the minimum", bv, false, V::ColTempRange,
-         1, mid, mid, mid, 0, -1, bv->GetTmin(), none, 0, nullptr, kNoColour},
+         1, mid, mid, mid, 0, -1, bv->GetTmin(), none, 0, nullptr, kNoCellColour},
         {"temperature above the maximum", bv, false, V::ColTempRange,
          1, mid, mid, mid, 0, -1, bv->GetTmax() + 1, none, 0, nullptr, kError},
         {"temperature below the minimum", bv, false, V::ColTempRange,
@@ -888,7 +864,7 @@ TEST_F(BatchBvTest, ResultCellsAreOrangeOutsideTheTechnicalLimitsAndRedOutsideTh
         {"pipe Dp below the minimum", bv, false, V::ColPipeLinDp,
          1, mid, mid, mid, 0, -1, keep, F::ePipeMinDp, pipe.LinDp * 1.1, nullptr, kWarning},
         {"pipe Dp at the maximum", bv, false, V::ColPipeLinDp,
-         1, mid, mid, mid, 0, -1, keep, F::ePipeMaxDp, pipe.LinDp, nullptr, kNoColour},
+         1, mid, mid, mid, 0, -1, keep, F::ePipeMaxDp, pipe.LinDp, nullptr, kNoCellColour},
         {"pipe velocity above the maximum", bv, false, V::ColPipeV,
          1, mid, mid, mid, 0, -1, keep, F::ePipeMaxVel, pipe.U * 0.9, nullptr, kWarning},
         {"pipe velocity below the minimum", bv, false, V::ColPipeV,
@@ -924,7 +900,7 @@ TEST_F(BatchBvTest, ResultCellsAreOrangeOutsideTheTechnicalLimitsAndRedOutsideTh
             const QString shown = static_cast<const DlgOutputHelper::CCellNumber*>(cell)->GetNumberText();
             EXPECT_EQ(shown == QStringLiteral("-"), c.dash != nullptr) << shown.toStdString();
         }
-        EXPECT_EQ(CellColour(cell), c.colour);
+        EXPECT_EQ(CellTextColour(cell), c.colour);
     }
     water->SetTemp(temp);
     data->m_bDpColumn = false;

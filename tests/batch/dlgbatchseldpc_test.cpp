@@ -32,25 +32,6 @@ using Base = CDlgBatchSelBase;
 using DpCDlg = CDlgBatchSelDpC;
 constexpr qint64 kDpCRed = 0x0000FF;
 constexpr qint64 kDpCOrange = 0x0066FF;
-constexpr qint64 kDpCNoColour = -1;
-
-qint64 DpCCellColour(const DlgOutputHelper::CCellBase* cell)
-{
-    quint32 colour = 0;
-    return cell && cell->GetTextColor(&colour) ? qint64(colour) : kDpCNoColour;
-}
-
-std::vector<CDS_SSelDpC*> StoredDpCs(CDataBase& project)
-{
-    std::vector<CDS_SSelDpC*> out;
-    auto* table = dynamic_cast<CTable*>(project.Get(QStringLiteral("DPCONTR_TAB")).MP);
-    if (!table)
-        return out;
-    for (IDPTR p = table->GetFirst(); p.MP; p = table->GetNext())
-        if (auto* record = dynamic_cast<CDS_SSelDpC*>(p.MP))
-            out.push_back(record);
-    return out;
-}
 
 // A page that cannot be made.
 class NoPageDpC : public CDlgBatchSelDpC {
@@ -195,7 +176,7 @@ TEST_F(BatchDpCRowsTest, ValidateStoresTheDpToStabiliseOrTheKvsAndNoDpMaxWithout
     ASSERT_EQ(Row(1).m_iStatus, 1);
     const CDB_Product* mv = dynamic_cast<CDB_Product*>(Row(1).m_pSelectedSecond->GetIDPtr().MP);
     m_pDlg->GetValidateButton()->click();
-    std::vector<CDS_SSelDpC*> stored = StoredDpCs(m_Project);
+    std::vector<CDS_SSelDpC*> stored = StoredRecords<CDS_SSelDpC>(m_Project, "DPCONTR_TAB");
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0]->GetDpStab(), DpCDlg::DpStabBranch);
     EXPECT_DOUBLE_EQ(stored[0]->GetDpBranch(), 20000.0);
@@ -214,7 +195,7 @@ TEST_F(BatchDpCRowsTest, ValidateStoresTheDpToStabiliseOrTheKvsAndNoDpMaxWithout
     m_pDlg->GetSuggestButton()->click();
     ASSERT_EQ(Row(1).m_iStatus, 1) << DataCell(DpCDlg::ColDpCName, 1).toStdString();
     m_pDlg->GetValidateButton()->click();
-    stored = StoredDpCs(m_Project);
+    stored = StoredRecords<CDS_SSelDpC>(m_Project, "DPCONTR_TAB");
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_EQ(stored[1]->GetDpStab(), DpCDlg::DpStabControlValve);
     EXPECT_DOUBLE_EQ(stored[1]->GetKvsCv(), 2.5);
@@ -262,7 +243,7 @@ TEST_F(BatchDpCRowsTest, TheTipsOfTheControllerColumnsSayWhatIsOutOfRange)
     s.SetValue1(2000);
     auto cell = Write(row, DpCDlg::ColDpCDpMin);
     tech->SetValue(TP::eDpCMinDp, minDp);
-    EXPECT_EQ(DpCCellColour(cell->FindCell(DpCDlg::ColDpCDpMin)), kDpCOrange);
+    EXPECT_EQ(CellTextColour(cell->FindCell(DpCDlg::ColDpCDpMin)), kDpCOrange);
     EXPECT_EQ(cell->FindCell(DpCDlg::ColDpCDpMin)->m_strTextTip,
               QStringLiteral("DpMin is below the minimal DpC pressure drop defined in technical parameters ( 2 < 3 kPa )"));
 
@@ -270,7 +251,7 @@ TEST_F(BatchDpCRowsTest, TheTipsOfTheControllerColumnsSayWhatIsOutOfRange)
     s.SetFlag(CSelectDpCList::eDplHigh, true);
     row.m_dDpBranch = 45000;
     cell = Write(row, DpCDlg::ColDpCDplRange);
-    EXPECT_EQ(DpCCellColour(cell->FindCell(DpCDlg::ColDpCDplRange)), kDpCRed);
+    EXPECT_EQ(CellTextColour(cell->FindCell(DpCDlg::ColDpCDplRange)), kDpCRed);
     EXPECT_EQ(cell->FindCell(DpCDlg::ColDpCDplRange)->m_strTextTip,
               QStringLiteral("Dp to stabilize is above the current Dp controller DpL range ( 45 > 40 kPa )"));
     s.SetFlag(CSelectDpCList::eDplHigh, false);
@@ -281,7 +262,7 @@ TEST_F(BatchDpCRowsTest, TheTipsOfTheControllerColumnsSayWhatIsOutOfRange)
               QStringLiteral("Dp to stabilize is below the current Dp controller DpL range ( 5 < 10 kPa )"));
     s.SetFlag(CSelectDpCList::eDplLow, false);
     cell = Write(row, DpCDlg::ColDpCDplRange);
-    EXPECT_EQ(DpCCellColour(cell->FindCell(DpCDlg::ColDpCDplRange)), kDpCNoColour);
+    EXPECT_EQ(CellTextColour(cell->FindCell(DpCDlg::ColDpCDplRange)), kNoCellColour);
 
     // 19: the Dp max given above the product's.
     // The box is locked while results are shown: ticked as the dialog does it.
@@ -292,7 +273,7 @@ TEST_F(BatchDpCRowsTest, TheTipsOfTheControllerColumnsSayWhatIsOutOfRange)
     m_pDlg->OnAddColumn(DpCDlg::ColDpCDpMax);
     cell = Write(row, DpCDlg::ColDpCDpMax);
     ASSERT_NE(cell->FindCell(DpCDlg::ColDpCDpMax), nullptr);
-    EXPECT_EQ(DpCCellColour(cell->FindCell(DpCDlg::ColDpCDpMax)), kDpCRed);
+    EXPECT_EQ(CellTextColour(cell->FindCell(DpCDlg::ColDpCDpMax)), kDpCRed);
     EXPECT_EQ(cell->FindCell(DpCDlg::ColDpCDpMax)->m_strTextTip,
               QStringLiteral("The maximum differential pressure is above the limit of this product (300 kPa > 250 kPa)."));
 }
@@ -321,7 +302,7 @@ TEST_F(BatchDpCRowsTest, WithoutTheDpMaxBoxColumnNineteenIsNeverRed)
     column.m_bInAll = true;
     column.m_bShown = true;
     auto cell = Write(Row(1), DpCDlg::ColDpCDpMax);
-    EXPECT_EQ(DpCCellColour(cell->FindCell(DpCDlg::ColDpCDpMax)), kDpCNoColour);
+    EXPECT_EQ(CellTextColour(cell->FindCell(DpCDlg::ColDpCDpMax)), kNoCellColour);
     column.m_bInAll = false;
     column.m_bShown = false;
     // The menu offers it only with the box.
@@ -387,7 +368,7 @@ TEST_F(BatchDpCRowsTest, TheTipsOfThePipeAndMeasuringValveColumnsSayWhatIsOutOfR
         auto message = Write(row, c.column);
         const DlgOutputHelper::CCellBase* cell = message->FindCell(c.column);
         ASSERT_NE(cell, nullptr);
-        EXPECT_EQ(DpCCellColour(cell), kDpCOrange);
+        EXPECT_EQ(CellTextColour(cell), kDpCOrange);
         EXPECT_EQ(cell->m_strTextTip, QString::fromUtf8(c.tip)) << cell->m_strTextTip.toStdString();
     }
     // Above the valve's maximum at half opening.
@@ -423,7 +404,7 @@ TEST_F(BatchDpCRowsTest, ARowWithoutMeasuringValveShowsDashesAndAMovedValveIsSec
     const DlgOutputHelper::CCellBase* cell = message->FindCell(DpCDlg::ColMvLocation);
     row.m_pSelected->SetFlag(CSelectedBase::eBatchDpC, false);
     EXPECT_EQ(cell->GetText(), QStringLiteral("Secondary"));
-    EXPECT_EQ(DpCCellColour(cell), kDpCOrange);
+    EXPECT_EQ(CellTextColour(cell), kDpCOrange);
     EXPECT_EQ(cell->m_strTextTip,
               QStringLiteral("No valid Dp controller could be found for the selected flow with your specified 20 kPa to "
                              "stabilize.\r\n\r\nAppropriate Dp controllers are available for the selected flow when the "

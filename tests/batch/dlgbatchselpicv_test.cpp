@@ -39,7 +39,6 @@ namespace {
 using Base = CDlgBatchSelBase;
 using PICv = CDlgBatchSelPICv;
 
-constexpr qint64 kPICvNoColour = -1;
 constexpr qint64 kPICvRed = 0x0000FF;
 constexpr qint64 kPICvOrange = 0x0066FF;
 
@@ -61,46 +60,6 @@ public:
     int suggestions = 0;
     int clears = 0;
     int activations = 0;
-};
-
-// The PICV records of the project's control-valve table, in order.
-std::vector<CDS_SSelPICv*> StoredPICvs(CDataBase& project)
-{
-    std::vector<CDS_SSelPICv*> out;
-    auto* table = dynamic_cast<CTable*>(project.Get(QStringLiteral("CTRLVALVE_TAB")).MP);
-    if (!table)
-        return out;
-    for (IDPTR id = table->GetFirst(); id.MP; id = table->GetNext())
-        if (auto* record = dynamic_cast<CDS_SSelPICv*>(id.MP))
-            out.push_back(record);
-    return out;
-}
-
-// The text a cell shows: a number cell's own text, else the cell's.
-QString PICvCellText(const DlgOutputHelper::CCellBase* cell)
-{
-    const auto* number = dynamic_cast<const DlgOutputHelper::CCellNumber*>(cell);
-    return number ? number->GetNumberText() : cell->GetText();
-}
-
-qint64 PICvCellColour(const DlgOutputHelper::CCellBase* cell)
-{
-    quint32 colour = 0;
-    return cell && cell->GetTextColor(&colour) ? qint64(colour) : kPICvNoColour;
-}
-
-// Undoes its steps in reverse order when it goes: the catalogue is shared by the suite.
-class PICvCatalogueChanges {
-public:
-    ~PICvCatalogueChanges()
-    {
-        for (auto it = m_Undo.rbegin(); it != m_Undo.rend(); ++it)
-            (*it)();
-    }
-    void Add(std::function<void()> undo) { m_Undo.push_back(std::move(undo)); }
-
-private:
-    std::vector<std::function<void()>> m_Undo;
 };
 
 } // namespace
@@ -156,7 +115,7 @@ protected:
         return IDs;
     }
     // Hides every PICV of the catalogue the test says, until changes go.
-    void HideValves(PICvCatalogueChanges& changes, const std::function<bool(const CDB_PIControlValve&)>& which)
+    void HideValves(CatalogueChanges& changes, const std::function<bool(const CDB_PIControlValve&)>& which)
     {
         auto* table = dynamic_cast<CTable*>(DB().Get(QStringLiteral("PICTRLVALV_TAB")).MP);
         ASSERT_NE(table, nullptr);
@@ -239,7 +198,7 @@ TEST_F(BatchPICvDialogTest, AUsersRunFromProportionalControlToFiveStoredRecordsT
 
     m_pDlg->GetValidateButton()->click();
     EXPECT_EQ(CountBoxes(Base::kIdsValidated), 1);
-    const std::vector<CDS_SSelPICv*> stored = StoredPICvs(m_Project);
+    const std::vector<CDS_SSelPICv*> stored = StoredRecords<CDS_SSelPICv>(m_Project, "CTRLVALVE_TAB");
     ASSERT_EQ(stored.size(), 5u);
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
@@ -408,7 +367,7 @@ TEST_F(BatchPICvDialogTest, ARowWhoseListHoldsExactlyOneValveIsSolvedWithAnActua
     CDB_PIControlValve* only = Valve(1);
     ASSERT_NE(only, nullptr);
     BatchOutput()->OnButtonClicked(CDlgBatchSelectionOutput::BN_CLEARRESULTS, 0);
-    PICvCatalogueChanges changes;
+    CatalogueChanges changes;
     HideValves(changes, [only](const CDB_PIControlValve& v) { return &v != only; });
     m_pDlg->GetSuggestButton()->click();
     ASSERT_NE(Row(1).m_pSelectList, nullptr);
@@ -449,11 +408,11 @@ TEST_F(BatchPICvDialogTest, ResultCellsFollowTheValveItsPresettingTheActuatorAnd
     ASSERT_NE(tech, nullptr);
     using F = CDS_TechnicalParameter;
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const qint64 none = kPICvNoColour, red = kPICvRed, orange = kPICvOrange;
+    const qint64 none = kNoCellColour, red = kPICvRed, orange = kPICvOrange;
 
     struct SEnv {
         BatchSelRow& row;
-        PICvCatalogueChanges& changes;
+        CatalogueChanges& changes;
     };
     using Prepare = std::function<void(SEnv&)>;
     auto flow = [](double value) { return [value](SEnv& e) { e.row.m_dFlow = value; }; };
@@ -523,7 +482,7 @@ TEST_F(BatchPICvDialogTest, ResultCellsFollowTheValveItsPresettingTheActuatorAnd
         BatchSelRow row = Row(1);
         CDlgBatchSelectionOutput::CBSMessage message(nullptr);
         {
-            PICvCatalogueChanges changes;
+            CatalogueChanges changes;
             SEnv env{row, changes};
             c.prepare(env);
             m_pDlg->WriteResultCell(&message, row, c.column);
@@ -532,9 +491,9 @@ TEST_F(BatchPICvDialogTest, ResultCellsFollowTheValveItsPresettingTheActuatorAnd
         ASSERT_EQ(cell != nullptr, c.written);
         if (!cell)
             continue;
-        EXPECT_EQ(PICvCellColour(cell), c.colour);
+        EXPECT_EQ(CellTextColour(cell), c.colour);
         if (!c.text.isNull()) {
-            EXPECT_EQ(PICvCellText(cell), c.text);
+            EXPECT_EQ(ShownCellText(cell), c.text);
         }
         if (!std::isnan(c.value)) {
             double si = 0;
@@ -632,7 +591,7 @@ TEST_F(BatchPICvDialogTest, ARowOfSeveralValvesIsResolvedThroughTheResultViewWit
     EXPECT_EQ(DataCell(PICv::ColActName, 1), actuator->GetName());
     EXPECT_EQ(StatusIcon(1), PICv::kIconOne);
     m_pDlg->GetValidateButton()->click();
-    const std::vector<CDS_SSelPICv*> stored = StoredPICvs(m_Project);
+    const std::vector<CDS_SSelPICv*> stored = StoredRecords<CDS_SSelPICv>(m_Project, "CTRLVALVE_TAB");
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0]->GetActuatorIDPtr().MP, actuator);
 }
@@ -647,7 +606,7 @@ TEST_F(BatchPICvDialogTest, InPowerModeTheRecordKeepsThePowerAndTheDTAndTheValve
     m_Answers.push_back(IDOK);
     m_pDlg->GetValidateButton()->click();
     EXPECT_EQ(CountBoxes(Base::kIdsConfirmPartialValidate), 1);
-    const std::vector<CDS_SSelPICv*> stored = StoredPICvs(m_Project);
+    const std::vector<CDS_SSelPICv*> stored = StoredRecords<CDS_SSelPICv>(m_Project, "CTRLVALVE_TAB");
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0]->GetFlowDef(), 1);
     EXPECT_DOUBLE_EQ(stored[0]->GetPower(), 5000.0);

@@ -35,7 +35,6 @@ using Base = CDlgBatchSelBase;
 using Sep = CDlgBatchSelSeparator;
 
 constexpr int kUnitCubicMetresPerSecond = 0;
-constexpr qint64 kSepNoColour = -1;
 // The text colours of a result cell (COLORREF): red, and the orange of a technical limit.
 constexpr qint64 kSepRed = 0x0000FF;
 constexpr qint64 kSepOrange = 0x0066FF;
@@ -52,26 +51,6 @@ public:
     int suggestions = 0;
     int resultsAtSuggest = -1;
 };
-
-// The records of the project's air vent and separator table, in table order.
-std::vector<CDS_SSelAirVentSeparator*> StoredSeparators(CDataBase& project)
-{
-    std::vector<CDS_SSelAirVentSeparator*> out;
-    auto* table = dynamic_cast<CTable*>(project.Get(QStringLiteral("AIRVENTSEP_TAB")).MP);
-    if (!table)
-        return out;
-    for (IDPTR id = table->GetFirst(); id.MP; id = table->GetNext())
-        if (auto* record = dynamic_cast<CDS_SSelAirVentSeparator*>(id.MP))
-            out.push_back(record);
-    return out;
-}
-
-// The colour a message cell overrides its column's with, kSepNoColour when none.
-qint64 SepCellColour(const DlgOutputHelper::CCellBase* cell)
-{
-    quint32 colour = 0;
-    return cell && cell->GetTextColor(&colour) ? qint64(colour) : kSepNoColour;
-}
 
 } // namespace
 
@@ -305,7 +284,7 @@ TEST_F(BatchSeparatorTest, EightPastedRowsAreSuggestedRedAboveTheTemperatureRang
 
     m_pDlg->GetValidateButton()->click();
     EXPECT_EQ(CountBoxes(Base::kIdsConfirmPartialValidate), 0);
-    const std::vector<CDS_SSelAirVentSeparator*> stored = StoredSeparators(m_Project);
+    const std::vector<CDS_SSelAirVentSeparator*> stored = StoredRecords<CDS_SSelAirVentSeparator>(m_Project, "AIRVENTSEP_TAB");
     ASSERT_EQ(stored.size(), 8u);
     std::map<QString, const CDS_SSelAirVentSeparator*> byReference;
     for (const CDS_SSelAirVentSeparator* record : stored)
@@ -351,7 +330,7 @@ TEST_F(BatchSeparatorTest, RowsOfSeveralProductsNeverResolvedAreNotStored)
     m_Answers.push_back(IDOK);
     m_pDlg->GetValidateButton()->click();
     EXPECT_EQ(CountBoxes(Base::kIdsConfirmPartialValidate), 1);
-    const std::vector<CDS_SSelAirVentSeparator*> stored = StoredSeparators(m_Project);
+    const std::vector<CDS_SSelAirVentSeparator*> stored = StoredRecords<CDS_SSelAirVentSeparator>(m_Project, "AIRVENTSEP_TAB");
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0]->GetpSelInfos()->GetReference(0), QStringLiteral("A"));
 }
@@ -397,22 +376,22 @@ TEST_F(BatchSeparatorTest, ResultCellsFollowTheProductTheFluidAndTheTechnicalLim
         qint64 colour;
     };
     const SCase cases[] = {
-        {"name", nullptr, Sep::ColName, keep, none, 0, true, kSepNoColour},
-        {"type", nullptr, Sep::ColType, keep, none, 0, true, kSepNoColour},
-        {"Dp", nullptr, Sep::ColDp, keep, none, 0, true, kSepNoColour},
-        {"temperature at the maximum", nullptr, Sep::ColTempRange, product->GetTmax(), none, 0, true, kSepNoColour},
-        {"temperature at the minimum", nullptr, Sep::ColTempRange, product->GetTmin(), none, 0, true, kSepNoColour},
+        {"name", nullptr, Sep::ColName, keep, none, 0, true, kNoCellColour},
+        {"type", nullptr, Sep::ColType, keep, none, 0, true, kNoCellColour},
+        {"Dp", nullptr, Sep::ColDp, keep, none, 0, true, kNoCellColour},
+        {"temperature at the maximum", nullptr, Sep::ColTempRange, product->GetTmax(), none, 0, true, kNoCellColour},
+        {"temperature at the minimum", nullptr, Sep::ColTempRange, product->GetTmin(), none, 0, true, kNoCellColour},
         {"temperature above the maximum", nullptr, Sep::ColTempRange, product->GetTmax() + 1, none, 0, true, red},
         {"temperature below the minimum", nullptr, Sep::ColTempRange, product->GetTmin() - 1, none, 0, true, red},
-        {"pipe name", nullptr, Sep::ColPipeName, keep, none, 0, true, kSepNoColour},
+        {"pipe name", nullptr, Sep::ColPipeName, keep, none, 0, true, kNoCellColour},
         {"pipe Dp above the maximum", nullptr, Sep::ColPipeLinDp, keep, F::ePipeMaxDp, pipe.LinDp * 0.9, true, orange},
         {"pipe Dp below the minimum", nullptr, Sep::ColPipeLinDp, keep, F::ePipeMinDp, pipe.LinDp * 1.1, true, orange},
-        {"pipe Dp at the maximum", nullptr, Sep::ColPipeLinDp, keep, F::ePipeMaxDp, pipe.LinDp, true, kSepNoColour},
+        {"pipe Dp at the maximum", nullptr, Sep::ColPipeLinDp, keep, F::ePipeMaxDp, pipe.LinDp, true, kNoCellColour},
         {"pipe velocity above the maximum", nullptr, Sep::ColPipeV, keep, F::ePipeMaxVel, pipe.U * 0.9, true, orange},
         {"pipe velocity below the minimum", nullptr, Sep::ColPipeV, keep, F::ePipeMinVel, pipe.U * 1.1, true, orange},
-        {"pipe velocity at the minimum", nullptr, Sep::ColPipeV, keep, F::ePipeMinVel, pipe.U, true, kSepNoColour},
-        {"an air vent is no separator", "AVA_10", Sep::ColName, keep, none, 0, false, kSepNoColour},
-        {"a base column", nullptr, Base::ColFlow, keep, none, 0, false, kSepNoColour},
+        {"pipe velocity at the minimum", nullptr, Sep::ColPipeV, keep, F::ePipeMinVel, pipe.U, true, kNoCellColour},
+        {"an air vent is no separator", "AVA_10", Sep::ColName, keep, none, 0, false, kNoCellColour},
+        {"a base column", nullptr, Base::ColFlow, keep, none, 0, false, kNoCellColour},
     };
     const double temp = Water()->GetpWC()->GetTemp();
     for (const SCase& c : cases) {
@@ -435,7 +414,7 @@ TEST_F(BatchSeparatorTest, ResultCellsFollowTheProductTheFluidAndTheTechnicalLim
         ASSERT_EQ(cell != nullptr, c.written);
         if (!cell)
             continue;
-        EXPECT_EQ(SepCellColour(cell), c.colour);
+        EXPECT_EQ(CellTextColour(cell), c.colour);
         if (c.column == Sep::ColName) {
             EXPECT_EQ(cell->GetText(), product->GetName());
         } else if (c.column == Sep::ColType) {

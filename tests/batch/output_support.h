@@ -21,6 +21,7 @@
 #include "batch/selection/dlgbatchselpicv.h"
 #include "batch/selection/dlgbatchselseparator.h"
 #include "catalogue/registercatalogue.h"
+#include "core/table.h"
 #include "core/units.h"
 #include "helpers/shippedcopy.h"
 #include "indsel/views/rviewsselbcv.h"
@@ -47,6 +48,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -349,6 +351,52 @@ protected:
     CDataBase* m_pPreviousPipes = nullptr;
     CDlgLeftTabSelManager* m_pTab = nullptr;
     Dlg* m_pDlg = nullptr;
+};
+
+// What the batch kinds' tests read back and undo.
+// The colour value of a cell without a text colour of its own.
+constexpr qint64 kNoCellColour = -1;
+
+// The records of class TRecord in the project table `tableId`, in table order.
+template <class TRecord>
+std::vector<TRecord*> StoredRecords(CDataBase& project, const char* tableId)
+{
+    std::vector<TRecord*> out;
+    auto* table = dynamic_cast<CTable*>(project.Get(QLatin1String(tableId)).MP);
+    if (!table)
+        return out;
+    for (IDPTR id = table->GetFirst(); id.MP; id = table->GetNext())
+        if (auto* record = dynamic_cast<TRecord*>(id.MP))
+            out.push_back(record);
+    return out;
+}
+
+// The text a cell shows: a number cell's own text, else the cell's.
+inline QString ShownCellText(const DlgOutputHelper::CCellBase* cell)
+{
+    const auto* number = dynamic_cast<const DlgOutputHelper::CCellNumber*>(cell);
+    return number ? number->GetNumberText() : cell->GetText();
+}
+
+// The colour a message cell overrides its column's with, kNoCellColour when none.
+inline qint64 CellTextColour(const DlgOutputHelper::CCellBase* cell)
+{
+    quint32 colour = 0;
+    return cell && cell->GetTextColor(&colour) ? qint64(colour) : kNoCellColour;
+}
+
+// Undoes its steps in reverse order when it goes: the catalogue is shared by the suite.
+class CatalogueChanges {
+public:
+    ~CatalogueChanges()
+    {
+        for (auto it = m_Undo.rbegin(); it != m_Undo.rend(); ++it)
+            (*it)();
+    }
+    void Add(std::function<void()> undo) { m_Undo.push_back(std::move(undo)); }
+
+private:
+    std::vector<std::function<void()>> m_Undo;
 };
 
 using BatchBvTest = BatchKindTest<CDlgBatchSelBv, CRViewSSelBv, 0>;
