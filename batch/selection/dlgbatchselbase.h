@@ -363,6 +363,8 @@ protected:
     bool WriteColumnOfEveryRow(qint32 columnId, const RowCellWriter& write);
     // The documentation of the row's chosen product (kind 0); the answers untouched without one.
     void ChosenProductSheetInfo(qint32 dataRow, bool* quickRef, bool* fullCat, CData** product, qint32* kind) const;
+    // The documentation of the row's actuator (kind 1); the answers untouched without one.
+    void RowActuatorSheetInfo(qint32 dataRow, bool* quickRef, bool* fullCat, CData** product, qint32* kind) const;
 
     // ---- The kinds of control valves with an actuator (dlgbatchselbase_actuator.cpp) ----
     enum class ECvCell { Stroke, Characteristic, PushPull };

@@ -3,6 +3,7 @@
 // product's size, the product's temperature range) with their warning colours.
 #include "batch/selection/dlgbatchselbase.h"
 
+#include "catalogue/actuator.h"
 #include "catalogue/pipe.h"
 #include "catalogue/product.h"
 #include "catalogue/thing.h"
@@ -182,6 +183,25 @@ bool CDlgBatchSelBase::WriteColumnOfEveryRow(qint32 columnId, const RowCellWrite
     return true;
 }
 
+namespace {
+// A product's or actuator's documentation answers for the product sheet; nothing without one.
+template <class TShown>
+void AnswerSheetInfo(TShown* shown, qint32 shownKind, bool* quickRef, bool* fullCat, CData** product,
+                     qint32* kind)
+{
+    if (!shown)
+        return;
+    if (quickRef)
+        *quickRef = shown->IsQrsAvailable();
+    if (fullCat)
+        *fullCat = shown->HasDocumentation();
+    if (product)
+        *product = shown;
+    if (kind)
+        *kind = shownKind;
+}
+} // namespace
+
 void CDlgBatchSelBase::ChosenProductSheetInfo(qint32 dataRow, bool* quickRef, bool* fullCat, CData** product,
                                               qint32* kind) const
 {
@@ -191,14 +211,15 @@ void CDlgBatchSelBase::ChosenProductSheetInfo(qint32 dataRow, bool* quickRef, bo
     auto* chosen = it != m_pBatchSelData->m_mapRows.end() && it->second.m_pSelected
                        ? dynamic_cast<CDB_Product*>(it->second.m_pSelected->GetIDPtr().MP)
                        : nullptr;
-    if (!chosen)
+    AnswerSheetInfo(chosen, 0, quickRef, fullCat, product, kind);
+}
+
+void CDlgBatchSelBase::RowActuatorSheetInfo(qint32 dataRow, bool* quickRef, bool* fullCat, CData** product,
+                                            qint32* kind) const
+{
+    if (!m_pBatchSelData)
         return;
-    if (quickRef)
-        *quickRef = chosen->IsQrsAvailable();
-    if (fullCat)
-        *fullCat = chosen->HasDocumentation();
-    if (product)
-        *product = chosen;
-    if (kind)
-        *kind = 0;
+    const auto it = m_pBatchSelData->m_mapRows.find(dataRow);
+    AnswerSheetInfo(it != m_pBatchSelData->m_mapRows.end() ? it->second.m_pActuator : nullptr, 1, quickRef, fullCat,
+                    product, kind);
 }

@@ -185,20 +185,8 @@ void CDlgBatchSelPICv::GetProductSheetInfo(qint32 columnId, qint32 dataRow, bool
         ChosenProductSheetInfo(dataRow, quickRef, fullCat, product, kind);
         return;
     }
-    if (columnId < ColActName || columnId > ColLastResult)
-        return;
-    const auto it = m_pBatchSelData->m_mapRows.find(dataRow);
-    CDB_Actuator* actuator = it != m_pBatchSelData->m_mapRows.end() ? it->second.m_pActuator : nullptr;
-    if (!actuator)
-        return;
-    if (quickRef)
-        *quickRef = actuator->IsQrsAvailable();
-    if (fullCat)
-        *fullCat = actuator->HasDocumentation();
-    if (product)
-        *product = actuator;
-    if (kind)
-        *kind = 1;
+    if (columnId >= ColActName && columnId <= ColLastResult)
+        RowActuatorSheetInfo(dataRow, quickRef, fullCat, product, kind);
 }
 
 void CDlgBatchSelPICv::SaveColumnLayout(CDS_BatchSelParameter* parameters)
