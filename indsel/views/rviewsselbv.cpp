@@ -88,6 +88,8 @@ CRViewSSelBv::~CRViewSSelBv() = default;
 
 void CRViewSSelBv::Reset()
 {
+    // The list is the dialog's and may go once the rows do; nothing reads it after this.
+    m_pList = nullptr;
     m_pRowsButton = nullptr;
     m_pGroupButton = nullptr;
     m_Checkboxes.clear();

@@ -9,7 +9,8 @@
 //
 // Invariant: the rows button, the group button and the check boxes belong to the sheets shown
 // (forgotten with them); the selected row is -1 exactly when sheet variable 7 of sheet 1 is 0;
-// the list handed to Suggest outlives the rows (the dialog keeps it until its next selection).
+// the list handed to Suggest outlives the rows (the dialog keeps it until it empties the view)
+// and is forgotten with them by Reset.
 // GUI thread only.
 
 #include "indsel/dialogs/dlgindselbv.h"
