@@ -162,6 +162,15 @@ void Type(const QString& text)
     QTest::keyClicks(focus, text);
 }
 
+bool ActivateMainWindow()
+{
+    QWidget* frame = GetMainFrame();
+    if (!frame)
+        return false;
+    frame->activateWindow();
+    return WaitFor([frame] { return QApplication::activeWindow() == frame; });
+}
+
 void Press(int key, Qt::KeyboardModifiers modifiers)
 {
     QWidget* focus = QApplication::focusWidget();
@@ -758,6 +767,18 @@ void ClickCell(TSpread* grid, int col, int row)
     }
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
     Settle();
+}
+
+QMenu* RightClickCell(TSpread* grid, int col, int row)
+{
+    const QRect r = CellRect(grid, col, row);
+    if (r.isEmpty()) {
+        ADD_FAILURE() << "the grid has no cell " << col << "," << row;
+        return nullptr;
+    }
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, Qt::NoModifier, r.center());
+    Settle();
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
 void DoubleClickCell(TSpread* grid, int col, int row)

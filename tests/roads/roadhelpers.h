@@ -65,6 +65,9 @@ void Click(QWidget* widget, QPoint at = QPoint(-1, -1));
 void DoubleClick(QWidget* widget, QPoint at = QPoint(-1, -1));
 // Clicks the visible, enabled button with the text under the root; fails when none.
 void ClickButton(QWidget* root, const QString& text);
+// The main window made the active one, as the desktop makes it when the user clicks its title
+// bar (the offscreen screen activates no window by itself); false when it did not become active.
+bool ActivateMainWindow();
 // Text typed into the widget that has the keyboard focus, and one key pressed there.
 void Type(const QString& text);
 void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -130,6 +133,8 @@ bool ChooseInMenu(QMenu* menu, const QStringList& path);
 QRect CellRect(TSpread* grid, int col, int row);
 void ClickCell(TSpread* grid, int col, int row);
 void DoubleClickCell(TSpread* grid, int col, int row);
+// Right-clicks the cell; the pop-up menu that opened, null when none did.
+QMenu* RightClickCell(TSpread* grid, int col, int row);
 // Clicks the cell, opens its editor as a user does (F2) and types the text, then Return.
 void TypeIntoCell(TSpread* grid, int col, int row, const QString& text);
 // What a cell shows, trimmed; its background colour (0x00BBGGRR).
