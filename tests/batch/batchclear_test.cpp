@@ -27,21 +27,23 @@ struct SClearCase {
     const char* flow; // 1500 l/h in the flow unit after the clearing
 };
 
-// The tools pane made once the frame shows, as the program does, so that the batch grid is on
-// screen under the user's mouse.
-class BatchOnScreenTest : public BatchBvTest {
+// A batch kind's fixture with the tools pane made once the frame shows, as the program does, so
+// that the batch grid is on screen under the user's mouse.
+template <class KindTest>
+class OnScreen : public KindTest {
 protected:
     void SetUp() override
     {
-        BatchBvTest::SetUp();
-        if (HasFatalFailure())
+        KindTest::SetUp();
+        if (this->HasFatalFailure())
             return;
-        ASSERT_TRUE(m_Frame->CreateToolsPane());
-        m_pTab->ChangeProductCategory(0);
+        ASSERT_TRUE(this->m_Frame->CreateToolsPane());
+        this->m_pTab->ChangeProductCategory(KindTest::kCategory);
         QCoreApplication::processEvents();
-        ASSERT_TRUE(Sheet()->isVisible());
+        ASSERT_TRUE(this->Sheet()->isVisible());
     }
 };
+using BatchOnScreenTest = OnScreen<BatchBvTest>;
 
 class BatchClearTest : public BatchOnScreenTest, public ::testing::WithParamInterface<SClearCase> {
 protected:
@@ -154,3 +156,28 @@ INSTANTIATE_TEST_SUITE_P(Ways, BatchClearTest,
                                            SClearCase{"ContextMenu", EClear::Menu, "1500"},
                                            SClearCase{"UnitChange", EClear::Units, "1.5"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The other kinds whose rows are edited in a result view of their own: Clear all empties the
+// view before the rows' suggestions go.
+template <class KindTest>
+class EditedRowClearTest : public OnScreen<KindTest> {};
+using EditedKinds = ::testing::Types<BatchSepTest, BatchBCvTest, BatchPICvTest>;
+TYPED_TEST_SUITE(EditedRowClearTest, EditedKinds);
+
+TYPED_TEST(EditedRowClearTest, ClearAllWhileARowIsEditedEmptiesTheKindsViewFirst)
+{
+    this->PasteByMenu(Base::ColRef1, 0, QStringLiteral("A\t\t1500\r\n"));
+    ASSERT_TRUE(this->ClickButton(this->m_pDlg, QStringLiteral("Suggest")));
+    const int status = this->m_pDlg->GetBatchSelData()->m_mapRows[1].m_iStatus;
+    ASSERT_TRUE(status == 1 || status == 2 || status == 17 || status == 18) << status;
+    this->DoubleClickCell(Base::ColStatus, 1);
+    auto* view = qobject_cast<typename TypeParam::ViewType*>(
+        this->m_Frame->GetExistingRightView(TypeParam::ViewType::kRightViewIndex));
+    ASSERT_NE(view, nullptr);
+    ASSERT_FALSE(view->GetNames().isEmpty()) << "the double click shows the row's suggestions";
+
+    ASSERT_TRUE(this->ClickButton(this->BatchOutput(), QStringLiteral("Clear all")));
+    EXPECT_TRUE(view->GetNames().isEmpty());
+    EXPECT_TRUE(this->m_pDlg->GetBatchSelData()->m_mapRows.empty());
+    EXPECT_EQ(this->ButtonOf(this->m_pDlg, QStringLiteral("Cancel")), nullptr);
+}

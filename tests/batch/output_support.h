@@ -173,6 +173,9 @@ protected:
 template <class Dlg, class View, int Category>
 class BatchKindTest : public OutputFrameTest {
 protected:
+    using DialogType = Dlg;
+    using ViewType = View;
+    static constexpr int kCategory = Category;
     // Indexes in the unit table (core/units.cpp).
     static constexpr int kUnitCubicMetresPerHour = 1;
     static constexpr int kUnitLitresPerHour = 4;
