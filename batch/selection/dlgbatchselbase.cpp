@@ -1021,6 +1021,9 @@ void CDlgBatchSelBase::OnClearResults()
     EnableFlowPowerGroup(false);
     if (QPushButton* suggest = GetSuggestButton())
         suggest->setEnabled(true);
+    // An edited row had the pane at its normal size; the grid takes the room again.
+    if (CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager())
+        tab->SetToolsPaneMaximized(true, isVisible());
 }
 
 void CDlgBatchSelBase::GetInputState(bool* inputRows, bool* allValid)

@@ -151,6 +151,26 @@ TEST_P(BatchClearTest, ClearingWhileARowIsEditedEmptiesTheViewFirst)
     EXPECT_TRUE(view->GetNames().isEmpty());
 }
 
+// Clear results over an edited row: the view lets go of the row's suggestions, the edit ends
+// and the grid takes the pane's whole room again, its inputs kept for the next Suggest.
+TEST_F(BatchOnScreenTest, ClearResultsWhileARowIsEditedEndsTheEditAndEmptiesTheView)
+{
+    PasteByMenu(Base::ColRef1, 0, QStringLiteral("A\t\t1000\r\n"));
+    ASSERT_TRUE(ClickButton(m_pDlg, QStringLiteral("Suggest")));
+    DoubleClickCell(Base::ColFirstResult, 1);
+    auto* view = qobject_cast<CRViewSSelBv*>(m_Frame->GetExistingRightView(CRViewSSelBv::kRightViewIndex));
+    ASSERT_NE(view, nullptr);
+    ASSERT_FALSE(view->GetNames().isEmpty());
+    ASSERT_FALSE(m_Frame->GetToolsPane()->IsMaximized()) << "the edit shows the view beside the grid";
+
+    ASSERT_TRUE(ClickButton(BatchOutput(), QStringLiteral("Clear results")));
+    EXPECT_TRUE(view->GetNames().isEmpty());
+    EXPECT_EQ(ButtonOf(m_pDlg, QStringLiteral("Cancel")), nullptr);
+    EXPECT_TRUE(m_Frame->GetToolsPane()->IsMaximized());
+    EXPECT_EQ(DataCell(Base::ColFlow, 1), QStringLiteral("1000"));
+    EXPECT_TRUE(ClickButton(m_pDlg, QStringLiteral("Suggest")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Ways, BatchClearTest,
                          ::testing::Values(SClearCase{"ClearAllButton", EClear::Button, "1500"},
                                            SClearCase{"ContextMenu", EClear::Menu, "1500"},
