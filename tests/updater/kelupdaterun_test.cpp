@@ -621,6 +621,33 @@ TEST_F(ElevatedRunTest, AnInstallationOthersCanChangeIsRefusedWithAMessage)
     EXPECT_TRUE(m_Windows.boxes.isEmpty());
 }
 
+// The same judgement on the real files: as root the test's folder is root's alone until a table
+// in it is opened to everyone; as anyone else it is never root's, and the run is refused.
+TEST_F(ElevatedRunTest, TheRealOwnersOfTheFilesDecide)
+{
+    SetOwnerProbe(nullptr);
+    const QString table = m_Install + QStringLiteral("hft-qor.txt");
+    const bool root = ::geteuid() == 0;
+    // Run in a folder of root's own only where the folders above are closed to others too.
+    if (root && !OnlyRootCanChange(QDir::cleanPath(m_Install)))
+        GTEST_SKIP() << "the test folder lies below a folder others can change";
+    m_Windows.begEndAnswers = {BegEndAnswer{IDOK}};
+    m_Code = -2;
+    Run({QStringLiteral("Tarvello")});
+    EXPECT_EQ(m_Started, root ? 1 : 0);
+    EXPECT_EQ(m_Windows.boxes.size(), root ? 0 : 1);
+
+    ::chmod(QFile::encodeName(table).constData(), 0666);
+    m_Windows.boxes.clear();
+    m_Windows.begEndAnswers = {BegEndAnswer{IDOK}};
+    m_Started = 0;
+    Run({QStringLiteral("Tarvello")});
+    EXPECT_EQ(m_Started, 0);
+    ASSERT_EQ(m_Windows.boxes.size(), 1);
+    EXPECT_TRUE(m_Windows.boxes[0].first.startsWith(root ? table : QDir::cleanPath(m_Install)))
+        << qPrintable(m_Windows.boxes[0].first);
+}
+
 // The program itself, without a window: "Register" writes the updater's folder into the
 // user's settings; without a key file a run ends at once, showing nothing.
 TEST(MorvadyProgramTest, RegistersAndEndsWithoutKeyFile)
