@@ -1,7 +1,9 @@
 #include "reports/registerreports.h"
 
 #include "reports/hub/rviewsselhub.h"
+#include "app/lefttabselp.h"
 #include "reports/mypreviewviewex.h"
+#include "reports/print/dlgpagefield.h"
 #include "reports/print/dlgprint.h"
 #include "reports/print/rviewproj.h"
 #include "reports/print/reportexports.h"
@@ -22,6 +24,8 @@ void RegisterReportsLibrary()
     RegisterProjectPrintView();
     // The print window of commands 9105 and 9117.
     RegisterPrintDialog();
+    // "Format columns..." of the Results tab.
+    RegisterDisplayedFieldsDialog(&RunDisplayedFieldsDialog);
     // The logged-data chart, right view 8.
     RegisterChartView();
     // The logged-data record as a list, right view 7, and the quick measurements, right view 17.
