@@ -83,6 +83,18 @@ TEST(WorkbookNumbers, OnlyWholeIntegersThatKeepTheirDigits)
         EXPECT_EQ(XlsxIsIntegerText(QString::fromUtf8(c.text)), c.number) << '"' << c.text << '"';
 }
 
+TEST(WorkbookNumbers, DecimalNumbersKeepTheirDecimalsOtherTextsStayText)
+{
+    const struct {
+        const char* text;
+        int decimals;
+    } cases[] = {{"42", 0},       {"0.350", 3},    {"-0.5", 1},    {" 12.25", 2},   {"+1.0", 1},      {"1.2.3", -1},
+                 {"1.", -1},      {".5", -1},      {"00.5", -1},   {"4,5", -1},     {"1.5 mm", -1},   {"1.5e3", -1},
+                 {"12345678901234.5", 1}, {"123456789012345.6", -1}, {"-", -1}, {"*1.2", -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(XlsxNumberDecimals(QString::fromUtf8(c.text)), c.decimals) << '"' << c.text << '"';
+}
+
 using WorkbookLooks = WorkbookTest;
 
 TEST_F(WorkbookLooks, StylesAreSharedAndDifferOnlyWhereTheCellsDo)
