@@ -46,7 +46,7 @@ public:
         ett_ValveModified = 6
     };
 
-    static constexpr quint8 kVersion = 8;
+    static constexpr quint8 kVersion = 9;
     static constexpr int kMaxKordelText = 15;
     static constexpr int kMaxDescription = 1023;
 
@@ -367,6 +367,8 @@ public:
     quint16 GetLock() const { return m_Lock; }
     QString GetWaterCharID() const { return m_WaterCharID; }
     int GetReturnType() const { return m_ReturnType; }
+    bool IsPrintFlag() const override { return m_bPrint; }
+    void SetPrintFlag(bool b) override { m_bPrint = b; }
     // Also the pipes' type; 1 creates the distribution return pipe, 0 deletes it.
     void SetReturnType(int type);
     bool IsInitialized() const { return m_bInitialized; }
@@ -522,6 +524,7 @@ private:
     quint16 m_Lock = 0;
     QString m_WaterCharID;
     qint32 m_ReturnType = 0;
+    bool m_bPrint = false;
     bool m_bInitialized = false;
     bool m_bBranchFlag = false;
     CPipes* m_pCircuitPipe = nullptr;
