@@ -2,6 +2,8 @@
 
 #include "reports/hub/rviewsselhub.h"
 #include "app/lefttabselp.h"
+#include "network/module/hydromod.h"
+#include "reports/moduleinfoqueries.h"
 #include "reports/mypreviewviewex.h"
 #include "reports/print/dlgpagefield.h"
 #include "reports/print/dlgprint.h"
@@ -14,8 +16,22 @@
 #include "reports/views/rviewsheets.h"
 #include "ui/formviewex.h"
 
+namespace {
+// The module heading block asks the network model.
+class CNetworkModuleInfo : public IModuleInfoQueries {
+public:
+    bool GetBalancingIndex(CDS_HydroMod* module, double* index) override { return module && module->GetBalancingIndex(index); }
+    bool FindVspDpSensor(CDS_HydroMod* pumpModule, CDS_HydroMod** sensor, double* minDpSetting) override
+    {
+        return pumpModule && pumpModule->FindVspDpSensor(sensor, minDpSetting);
+    }
+};
+} // namespace
+
 void RegisterReportsLibrary()
 {
+    static CNetworkModuleInfo moduleInfo;
+    RegisterModuleInfoQueries(&moduleInfo);
     // The form views' print preview is this library's window.
     SetPrintPreviewStarter(&StartFormViewPrintPreview);
     // The project overview: general information, network and logged-data summaries.

@@ -187,6 +187,13 @@ public:
     // The spread of the children's measured-to-design flow ratios; false, result unchanged, for
     // fewer than two children with both flows.
     bool ComputeFlowDeviation(double* pResult);
+    // How evenly the children's measured flows follow their design flows: 1 less the spread
+    // above, not below 0 (0.95 is 95 %); false, index unchanged, where the spread has no value.
+    bool GetBalancingIndex(double* pIndex);
+    // This pump module's variable-speed pump with its Dp sensor on a circuit below it (below its
+    // module for a pump on a plain circuit): that circuit and the minimum Dp setting (Pa); false,
+    // outputs unchanged, without pump, sensor or a circuit of the sensor's uid there.
+    bool FindVspDpSensor(CDS_HydroMod** ppSensor, double* pMinDp) const;
     bool UsesPipe(const IDPTR& series, const IDPTR& pipe) const;
     void RefreshPipeSingularities();
     // 1 when the module's own controller or combined valve holds the pressure across its load.
