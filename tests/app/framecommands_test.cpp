@@ -104,6 +104,8 @@ TEST_F(FrameCommandTest, CtrlShiftPOpensTheHiddenProductsPassword)
     m_Frame->show();
     QApplication::setActiveWindow(m_Frame.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_Frame.get()));
+    // The states as the frame's idle pass takes them.
+    m_Frame->UpdateCommandStates();
     QTest::keyClick(m_Frame.get(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(ran, std::vector<int>{9811});
     EXPECT_EQ(m_Frame->GetCommand(9811)->text(), QStringLiteral("Enter user password"));

@@ -183,7 +183,7 @@ TEST_F(HydroQueries, BalancingIndexFollowsTheMeasuredFlows)
         {{1.1e-3}, false, 0},
         {{1.1e-3, 0.9e-3}, true, 0.9},
         {{1e-3, 1e-3, 1e-3}, true, 1.0},
-        {{0.1e-3, 5e-3}, true, 0.0},
+        {{0.01e-3, 0.01e-3, 10e-3}, true, 0.0},
     };
     int pos = 10;
     for (const auto& c : cases) {

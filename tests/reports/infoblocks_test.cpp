@@ -4,6 +4,7 @@
 #include "projprint_support.h"
 
 #include "core/numformat.h"
+#include "network/components/pump.h"
 #include "reports/moduleinfoqueries.h"
 #include "reports/registerreports.h"
 
