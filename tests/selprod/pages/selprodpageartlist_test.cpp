@@ -170,7 +170,7 @@ TEST_F(ArtListTest, AClickOnTheTenderIconShowsTheArticlesText)
         });
         hand.start(1);
         const CSheetRect cell = grid->GetCellRectInPixels(col, row);
-        QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
         QCoreApplication::processEvents();
         hand.stop();
         return shown;
