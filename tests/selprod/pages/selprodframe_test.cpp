@@ -3,6 +3,7 @@
 #include "app/app_support.h"
 
 #include "app/lefttabctrl.h"
+#include "app/lefttabselp.h"
 #include "catalogue/pipe.h"
 #include "catalogue/product.h"
 #include "catalogue/registercatalogue.h"
@@ -15,6 +16,7 @@
 #include "project/selectedinfos.h"
 #include "project/ssel.h"
 #include "platform/ui/ssgrid.h"
+#include "reports/print/dlgpagefield.h"
 #include "selprod/gaeb/gaeb90.h"
 #include "selprod/pages/selprodpagepipelist.h"
 #include "selprod/pane/registerselprodui.h"
@@ -22,11 +24,14 @@
 #include "selprod/pane/selproddockpane.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDockWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTest>
 
 namespace {
 
@@ -250,4 +255,43 @@ TEST_F(SelProdFrameTest, ANewProjectLeavesNothingOfTheOldOneInTheResultsTab)
     page = ShownPage(pane, 2);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->GetSelectedCount(), 1);
+}
+
+// "Format columns..." of the Results tab opens the displayed-fields dialog over the frame; its OK
+// takes the choice and the tab shows the pages again.
+TEST_F(SelProdFrameTest, FormatColumnsOpensTheDisplayedFieldsDialog)
+{
+    RegisterDisplayedFieldsDialog(&RunDisplayedFieldsDialog);
+    AddCircuit(1, 4);
+    m_Project.Modified();
+    m_Frame->resize(1200, 800);
+    m_Frame->show();
+    GetDlgLTtabctrl()->setCurrentIndex(2);
+    auto* tab = dynamic_cast<CDlgLeftTabSelP*>(m_Frame->GetLeftTabCtrl()->GetTabDialog(2));
+    ASSERT_NE(tab, nullptr);
+    QPushButton* button = tab->GetFormatColumnsButton();
+    ASSERT_TRUE(button->isVisible());
+    QString caption;
+    QTimer hand;
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<CDlgPageField*>(QApplication::activeModalWidget());
+        if (!dialog || !caption.isNull())
+            return;
+        caption = dialog->windowTitle();
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        QPushButton* ok = nullptr;
+        for (QAbstractButton* b : buttons->buttons())
+            if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole)
+                ok = qobject_cast<QPushButton*>(b);
+        ASSERT_NE(ok, nullptr);
+        QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
+    });
+    hand.start(1);
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    hand.stop();
+    RegisterDisplayedFieldsDialog({});
+    EXPECT_FALSE(caption.isNull()) << "the dialog showed";
+    EXPECT_TRUE(m_Boxes.empty()) << m_Boxes.front().text.toStdString();
+    EXPECT_FALSE(m_Project.IsChanged()) << "the pages were shown anew";
 }
