@@ -54,6 +54,12 @@ bool WaitFor(const std::function<bool()>& done, int boundMs)
     return true;
 }
 
+bool WaitUntilEnabled(QWidget* widget)
+{
+    // The program brings its command states up to date in an idle pass four times a second.
+    return widget && WaitFor([widget] { return widget->isEnabled(); }, 1000);
+}
+
 void Settle()
 {
     for (int i = 0; i < 4; ++i) {
@@ -145,7 +151,7 @@ void ClickButton(QWidget* root, const QString& text)
         ADD_FAILURE() << "no button \"" << text.toStdString() << "\" is shown";
         return;
     }
-    if (!b->isEnabled()) {
+    if (!WaitUntilEnabled(b)) {
         ADD_FAILURE() << "the button \"" << text.toStdString() << "\" is disabled";
         return;
     }
@@ -423,6 +429,10 @@ bool ClickRibbonButton(const QString& textOrTip)
         ADD_FAILURE() << "no ribbon button \"" << textOrTip.toStdString() << "\" is shown";
         return false;
     }
+    if (!WaitUntilEnabled(b)) {
+        ADD_FAILURE() << "the ribbon button \"" << textOrTip.toStdString() << "\" is disabled";
+        return false;
+    }
     Click(b);
     Settle();
     return true;
@@ -545,6 +555,11 @@ bool ClickApplicationMenu(const QStringList& path)
         return false;
     }
     if (path.size() == 1) {
+        if (!WaitUntilEnabled(element)) {
+            ADD_FAILURE() << "the application menu's \"" << path.front().toStdString() << "\" is disabled";
+            CloseApplicationMenu(menu);
+            return false;
+        }
         Click(element);
         Settle();
         return true;
@@ -552,6 +567,11 @@ bool ClickApplicationMenu(const QStringList& path)
     Hover(element);
     for (QToolButton* b : RightColumnButtons(menu))
         if (ItemText(b) == Plain(path[1])) {
+            if (!WaitUntilEnabled(b)) {
+                ADD_FAILURE() << "the application menu's \"" << path.join(QStringLiteral(" > ")).toStdString() << "\" is disabled";
+                CloseApplicationMenu(menu);
+                return false;
+            }
             Click(b);
             Settle();
             return true;
@@ -572,6 +592,26 @@ QStringList ApplicationMenuItems()
         items.append(Plain(b->GetText()));
     CloseApplicationMenu(menu);
     return items;
+}
+
+void ApplicationMenuItemState(const QStringList& path, bool* elementEnabled, bool* itemEnabled)
+{
+    *elementEnabled = *itemEnabled = false;
+    QWidget* menu = path.isEmpty() ? nullptr : OpenApplicationMenu();
+    if (!menu)
+        return;
+    if (CRibbonButton* element = MenuElement(menu, path.front())) {
+        *elementEnabled = WaitUntilEnabled(element);
+        *itemEnabled = *elementEnabled;
+        if (path.size() > 1) {
+            *itemEnabled = false;
+            Hover(element);
+            for (QToolButton* b : RightColumnButtons(menu))
+                if (ItemText(b) == Plain(path[1]))
+                    *itemEnabled = WaitUntilEnabled(b);
+        }
+    }
+    CloseApplicationMenu(menu);
 }
 
 QStringList ApplicationMenuSubItems(const QString& item)
@@ -1112,7 +1152,7 @@ bool RoadTest::StartProgram(const QStringList& arguments)
         return false;
     }
     // The window as the desktop shows it: large, active, its posted start-up work done.
-    window->resize(1400, 900);
+    window->resize(1900, 1000);
     window->show();
     window->activateWindow();
     if (!QTest::qWaitForWindowExposed(window) || !WaitFor([window] { return window->isActiveWindow(); }, 10000)) {

@@ -44,6 +44,9 @@ namespace road {
 bool WaitFor(const std::function<bool()>& done, int boundMs = 60000);
 // Lets posted events and zero timers run (a few rounds of the event loop).
 void Settle();
+// Waits (a bounded while) until the widget is enabled, as the program's idle pass brings its
+// command states up to date; false when it stays disabled. The click helpers wait so.
+bool WaitUntilEnabled(QWidget* widget);
 
 // ---- Finding -------------------------------------------------------------------------------
 // A text as a person reads it: without '&' mnemonics, line breaks as blanks, trimmed.
@@ -96,11 +99,15 @@ bool ClickRibbonButton(const QString& textOrTip);
 bool ClickGalleryItem(const QString& tip);
 // Opens the application menu and clicks the item at the path: an element of the menu, or an
 // element then one of the sub-items it shows when the pointer rests on it. False when an item
-// of the path is not shown; the menu is closed then.
+// of the path is not shown or stays disabled; the menu is closed then.
 bool ClickApplicationMenu(const QStringList& path);
 // The texts of the application menu's elements (its left column and bottom buttons), and of the
 // sub-items an element shows; read with the menu open, which is closed again.
 QStringList ApplicationMenuItems();
+// Whether the menu's element of the path's first item, and the sub-item of its second, are
+// enabled (after the idle pass had its chance); read with the menu open, which is closed again.
+// elementEnabled false when the element is not shown.
+void ApplicationMenuItemState(const QStringList& path, bool* elementEnabled, bool* itemEnabled);
 QStringList ApplicationMenuSubItems(const QString& item);
 
 // ---- The left pane -------------------------------------------------------------------------
