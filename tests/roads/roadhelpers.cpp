@@ -677,6 +677,33 @@ QTreeWidgetItem* FindTreeItem(QTreeWidget* tree, const QString& text)
     return nullptr;
 }
 
+static QPoint ItemPoint(QTreeWidget* tree, QTreeWidgetItem* item);
+
+QTreeWidgetItem* OpenTreePath(QTreeWidget* tree, const QStringList& path)
+{
+    QTreeWidgetItem* parent = nullptr;
+    for (int i = 0; tree && i < path.size(); ++i) {
+        QTreeWidgetItem* found = nullptr;
+        const int count = parent ? parent->childCount() : tree->topLevelItemCount();
+        for (int c = 0; c < count && !found; ++c) {
+            QTreeWidgetItem* child = parent ? parent->child(c) : tree->topLevelItem(c);
+            if (!child->isHidden() && Plain(child->text(0)) == Plain(path[i]))
+                found = child;
+        }
+        if (!found) {
+            ADD_FAILURE() << "the tree shows no \"" << path.mid(0, i + 1).join(QStringLiteral(" > ")).toStdString() << "\"";
+            return nullptr;
+        }
+        ClickTreeItem(tree, found);
+        if (i + 1 < path.size() && !found->isExpanded()) {
+            QTest::keyClick(tree, Qt::Key_Right);
+            Settle();
+        }
+        parent = found;
+    }
+    return parent;
+}
+
 static QPoint ItemPoint(QTreeWidget* tree, QTreeWidgetItem* item)
 {
     tree->scrollToItem(item);

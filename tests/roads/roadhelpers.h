@@ -122,6 +122,9 @@ bool ClickTab(QWidget* root, const QString& text);
 // ---- Trees ---------------------------------------------------------------------------------
 // The first shown item (expanded parents only) whose text in column 0 reads as the text.
 QTreeWidgetItem* FindTreeItem(QTreeWidget* tree, const QString& text);
+// Walks the path from the tree's top as a person does: each item clicked, and opened with the
+// Right key when the path goes on below it. The last item, null when one is not shown.
+QTreeWidgetItem* OpenTreePath(QTreeWidget* tree, const QStringList& path);
 // Clicks an item at its rectangle (scrolled into view first), double-clicks it, right-clicks it.
 void ClickTreeItem(QTreeWidget* tree, QTreeWidgetItem* item);
 void DoubleClickTreeItem(QTreeWidget* tree, QTreeWidgetItem* item);

@@ -10,6 +10,8 @@
 #include "project/selectedinfos.h"
 #include "project/ssel.h"
 
+#include <QTreeWidget>
+
 using namespace road;
 
 namespace {
@@ -95,4 +97,58 @@ TEST_F(RoadPressureMaintenance, AHeatingVesselIsSizedSelectedAndListed)
     EXPECT_EQ(listed.quantity, 1.0);
     EXPECT_GT(listed.unitPrice, 0.0);
     EXPECT_NEAR(listed.total, listed.unitPrice, 0.005);
+}
+
+class RoadDirectSelection : public RoadTest {};
+
+TEST_F(RoadDirectSelection, OneArticleChosenAndStoredIsListedInTheResults)
+{
+    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
+    QString article;
+    int confirmations = 0;
+    auto direct = OnNextModal([&](QWidget* dialog) {
+        // The family in the category tree, its first article in the products tree.
+        const std::vector<QTreeWidget*> trees = Visible<QTreeWidget>(dialog);
+        ASSERT_GE(trees.size(), 2u) << Describe(dialog).toStdString();
+        QTreeWidget* categories = trees[0];
+        QTreeWidget* products = trees[1];
+        ASSERT_NE(OpenTreePath(categories, {QStringLiteral("Balancing and control"), QStringLiteral("Balancing valves"),
+                                            QStringLiteral("Balancing valve"), QStringLiteral("BVT threaded balancing valve")}),
+                  nullptr);
+        ASSERT_GT(products->topLevelItemCount(), 0) << Describe(dialog).toStdString();
+        QTreeWidgetItem* first = products->topLevelItem(0);
+        article = first->text(0);
+        ClickTreeItem(products, first);
+        auto confirm = OnNextModal([&](QWidget* confirmation) {
+            ++confirmations;
+            ClickButton(confirmation, QStringLiteral("OK"));
+        });
+        ClickButton(dialog, QStringLiteral("Select"));
+        ASSERT_TRUE(confirm->Done());
+        ClickButton(dialog, QStringLiteral("Close"));
+    });
+    ASSERT_TRUE(ClickRibbonButton(QStringLiteral("Direct")));
+    ASSERT_TRUE(direct->Done());
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(confirmations, 1);
+
+    // Stored as a direct selection of that article.
+    auto* table = dynamic_cast<CTable*>(Project()->Get(QStringLiteral("REGVALV_TAB")).MP);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->GetItemCount(), 1);
+    auto* stored = dynamic_cast<CDS_SSelBv*>(table->GetFirst().MP);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_TRUE(stored->IsDirectSelection());
+    const auto* product = dynamic_cast<const CDB_Product*>(stored->GetProductIDPtr().MP);
+    ASSERT_NE(product, nullptr);
+    EXPECT_TRUE(article.contains(product->GetName())) << article.toStdString() << " / " << product->GetName().toStdString();
+
+    // The Results tab lists it once.
+    TSpread* articles = ShowArticleList();
+    ASSERT_NE(articles, nullptr) << DescribeViewGrids().toStdString();
+    const SListed listed = ListedArticle(articles, product->GetArtNum());
+    ASSERT_NE(listed.row, 0) << DescribeGrid(articles).toStdString();
+    ASSERT_TRUE(listed.numbers) << DescribeGrid(articles).toStdString();
+    EXPECT_EQ(listed.quantity, 1.0);
+    EXPECT_GT(listed.unitPrice, 0.0);
 }
