@@ -10,6 +10,9 @@
 #include "project/selectedinfos.h"
 #include "project/ssel.h"
 
+#include <QApplication>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTreeWidget>
 
 using namespace road;
@@ -151,4 +154,57 @@ TEST_F(RoadDirectSelection, OneArticleChosenAndStoredIsListedInTheResults)
     ASSERT_TRUE(listed.numbers) << DescribeGrid(articles).toStdString();
     EXPECT_EQ(listed.quantity, 1.0);
     EXPECT_GT(listed.unitPrice, 0.0);
+}
+
+class RoadPrint : public RoadTest {};
+
+namespace {
+
+// The network of the network road (three circuits with a terminal unit each, in one module)
+// joins the printed project here once the circuit wizard takes its circuits through the window;
+// until then the printout holds the selections alone.
+void AddNetworkOfThreeCircuits() {}
+
+// The file's text as a PDF reader extracts it; empty when the tool could not read it.
+QString PdfText(const QString& path)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!reader.waitForFinished(60000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(reader.readAllStandardOutput());
+}
+
+} // namespace
+
+TEST_F(RoadPrint, TheProjectPrintedToAPdfFileShowsTheValveAndTheVessel)
+{
+    SChosen valve, vessel;
+    ASSERT_TRUE(SelectBalancingValve(valve));
+    ASSERT_TRUE(SelectHeatingVessel(vessel));
+    AddNetworkOfThreeCircuits();
+
+    // Application menu › Print › Print: the print window, everything it offers ticked.
+    ASSERT_TRUE(ClickApplicationMenu({QStringLiteral("Print"), QStringLiteral("Print")}));
+    QWidget* print = FindWindow(QStringLiteral("Print"));
+    ASSERT_NE(print, nullptr) << Describe(Frame()).toStdString();
+    // The printer's dialog: the PDF file printer and the file typed as its output.
+    const QString pdf = OutputPath(QStringLiteral("project.pdf"));
+    auto printer = OnNextModal([&pdf](QWidget* dialog) {
+        ChooseInLabelledCombo(dialog, QStringLiteral("Name:"), QStringLiteral("Print to File (PDF)"));
+        TypeIntoLabelled(dialog, QStringLiteral("Output file:"), pdf);
+        ClickButton(dialog, QStringLiteral("Print"));
+    });
+    ClickButton(print, QStringLiteral("Print"));
+    ASSERT_TRUE(printer->Done());
+    ASSERT_TRUE(WaitFor([&pdf] { return QFileInfo(pdf).size() > 0; }));
+    WaitFor([] { return !QApplication::activeModalWidget(); });
+    if (QWidget* still = FindWindow(QStringLiteral("Print")))
+        ClickButton(still, QStringLiteral("Close"));
+
+    const QString text = PdfText(pdf);
+    ASSERT_FALSE(text.isEmpty()) << "pdftotext read nothing from " << pdf.toStdString();
+    EXPECT_TRUE(text.contains(valve.name)) << valve.name.toStdString() << "\n" << text.left(3000).toStdString();
+    EXPECT_TRUE(text.contains(vessel.name)) << vessel.name.toStdString() << "\n" << text.left(3000).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Riser A"))) << text.left(3000).toStdString();
 }
