@@ -192,6 +192,14 @@ QString ButtonText(QAbstractButton* b)
     return Plain(b->text());
 }
 
+CRibbonPanel* PanelOf(QWidget* w)
+{
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* panel = qobject_cast<CRibbonPanel*>(p))
+            return panel;
+    return nullptr;
+}
+
 // The widgets a person clicks as commands of the ribbon: element buttons, the switches of
 // check elements, gallery items and panel launch buttons; the text each is found by.
 std::vector<std::pair<QAbstractButton*, QString>> CommandButtons(QWidget* root)
@@ -205,7 +213,7 @@ std::vector<std::pair<QAbstractButton*, QString>> CommandButtons(QWidget* root)
             text = Plain(b->text());
         else if (auto* gallery = b->parentWidget() ? qobject_cast<CRibbonGallery*>(b->parentWidget()->parentWidget()) : nullptr)
             text = gallery->GetText() + QStringLiteral(" › ") + Plain(b->toolTip());
-        else if (auto* panel = qobject_cast<CRibbonPanel*>(b->parentWidget()); panel && panel->GetLaunchButton() == b)
+        else if (CRibbonPanel* panel = PanelOf(b); panel && panel->GetLaunchButton() == b)
             text = panel->GetName() + QStringLiteral(" › launcher");
         if (!text.isEmpty())
             buttons.emplace_back(b, text);
