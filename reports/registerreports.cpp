@@ -1,5 +1,9 @@
 #include "reports/registerreports.h"
 
+#include "app/mainframe.h"
+#include "core/appservices.h"
+#include "reports/printjob.h"
+
 #include "reports/hub/rviewsselhub.h"
 #include "reports/mypreviewviewex.h"
 #include "reports/print/dlgprint.h"
@@ -12,6 +16,8 @@
 #include "reports/views/rviewsheets.h"
 #include "ui/formviewex.h"
 
+#include <QPageSetupDialog>
+
 void RegisterReportsLibrary()
 {
     // The form views' print preview is this library's window.
@@ -22,6 +28,11 @@ void RegisterReportsLibrary()
     RegisterProjectPrintView();
     // The print window of commands 9105 and 9117.
     RegisterPrintDialog();
+    // "Print Setup": the page setup of the printer every printout of the program uses.
+    RegisterCommandLauncher(9106, [](const SCommandCall& call) {
+        QPageSetupDialog dialog(ApplicationPrinter(), call.frame);
+        return dialog.exec() == QDialog::Accepted ? int(IDOK) : int(IDCANCEL);
+    });
     // The logged-data chart, right view 8.
     RegisterChartView();
     // The logged-data record as a list, right view 7, and the quick measurements, right view 17.

@@ -208,3 +208,18 @@ TEST_F(RoadPrint, TheProjectPrintedToAPdfFileShowsTheValveAndTheVessel)
     EXPECT_TRUE(text.contains(vessel.name)) << vessel.name.toStdString() << "\n" << text.left(3000).toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Riser A"))) << text.left(3000).toStdString();
 }
+
+TEST_F(RoadPrint, PrintSetupOfTheApplicationMenuOpensThePrintersPageSetup)
+{
+    SChosen valve;
+    ASSERT_TRUE(SelectBalancingValve(valve));
+    QString title, kind;
+    auto setup = OnNextModal([&](QWidget* dialog) {
+        title = dialog->windowTitle();
+        kind = QString::fromLatin1(dialog->metaObject()->className());
+        ClickButton(dialog, QStringLiteral("Cancel"));
+    });
+    ASSERT_TRUE(ClickApplicationMenu({QStringLiteral("Print"), QStringLiteral("Print Setup")}));
+    ASSERT_TRUE(setup->Done());
+    EXPECT_EQ(kind, QStringLiteral("QPageSetupDialog")) << title.toStdString();
+}
