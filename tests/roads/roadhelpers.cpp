@@ -582,6 +582,37 @@ bool ClickApplicationMenu(const QStringList& path)
     return false;
 }
 
+QStringList RecentFiles()
+{
+    QStringList files;
+    QWidget* menu = OpenApplicationMenu();
+    if (!menu)
+        return files;
+    for (QToolButton* b : RightColumnButtons(menu))
+        if (!b->property("recentFile").toString().isEmpty())
+            files.append(Plain(b->text()));
+    CloseApplicationMenu(menu);
+    return files;
+}
+
+bool ClickRecentFile(const QString& fileName)
+{
+    QWidget* menu = OpenApplicationMenu();
+    if (!menu) {
+        ADD_FAILURE() << "the application menu did not open";
+        return false;
+    }
+    for (QToolButton* b : RightColumnButtons(menu))
+        if (!b->property("recentFile").toString().isEmpty() && Plain(b->text()).endsWith(u' ' + Plain(fileName))) {
+            Click(b);
+            Settle();
+            return true;
+        }
+    ADD_FAILURE() << "the application menu lists no recent file \"" << fileName.toStdString() << "\"";
+    CloseApplicationMenu(menu);
+    return false;
+}
+
 QStringList ApplicationMenuItems()
 {
     QStringList items;

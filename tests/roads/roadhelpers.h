@@ -101,6 +101,11 @@ bool ClickGalleryItem(const QString& tip);
 // element then one of the sub-items it shows when the pointer rests on it. False when an item
 // of the path is not shown or stays disabled; the menu is closed then.
 bool ClickApplicationMenu(const QStringList& path);
+// Opens the application menu and clicks the recent file of the right column whose name (as
+// listed, "1 Name.wbl") ends with the file name; false when it is not listed.
+bool ClickRecentFile(const QString& fileName);
+// The recent files the application menu lists, as shown.
+QStringList RecentFiles();
 // The texts of the application menu's elements (its left column and bottom buttons), and of the
 // sub-items an element shows; read with the menu open, which is closed again.
 QStringList ApplicationMenuItems();
