@@ -37,6 +37,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 namespace road {
 
@@ -828,21 +829,33 @@ bool ChooseInTreeMenu(QTreeWidget* tree, QTreeWidgetItem* item, const QStringLis
 
 // ---- Grids ---------------------------------------------------------------------------------
 
+// One notch of the mouse wheel over the grid: down (up) for a positive (negative) dy, right
+// (left) for dx.
+static void WheelNotch(TSpread* grid, int dx, int dy)
+{
+    QWidget* viewport = grid->viewport();
+    const QPointF at = viewport->rect().center();
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(-120 * dx, -120 * dy), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    Settle();
+}
+
 QRect CellRect(TSpread* grid, int col, int row)
 {
-    QRect r;
-    if (!grid || !SSGetCellRect(grid, col, row, &r))
+    QRect r, client;
+    if (!grid || !SSGetCellRect(grid, col, row, &r) || !SSGetClientRect(grid, &client))
         return QRect();
-    QRect client;
-    SSGetClientRect(grid, &client);
-    if (!client.contains(r.center())) {
-        // Scrolled into view as a person scrolls: the scroll bars move until the cell shows.
-        int firstCol = 0, firstRow = 0;
-        SSGetTopLeftCell(grid, &firstCol, &firstRow);
-        grid->ScrollTo(r.center().x() < client.left() || r.center().x() > client.right() ? col : firstCol,
-                       r.center().y() < client.top() || r.center().y() > client.bottom() ? row : firstRow);
-        Settle();
+    // Scrolled into view as a person scrolls, with the wheel, until the cell shows (or the
+    // sheet scrolls no further).
+    for (int notch = 0; notch < 2000 && !client.contains(r.center()); ++notch) {
+        const int dx = r.center().x() < client.left() ? -1 : r.center().x() > client.right() ? 1 : 0;
+        const int dy = r.center().y() < client.top() ? -1 : r.center().y() > client.bottom() ? 1 : 0;
+        const QRect before = r;
+        WheelNotch(grid, dx, dy);
         SSGetCellRect(grid, col, row, &r);
+        if (r == before)
+            break;
     }
     return r;
 }
