@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
@@ -143,6 +144,18 @@ void DoubleClick(QWidget* widget, QPoint at)
     const QPoint p = Centre(widget, at);
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, p);
     QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, p);
+}
+
+void RightClick(QWidget* widget, QPoint at)
+{
+    if (!widget) {
+        ADD_FAILURE() << "a right click on nothing";
+        return;
+    }
+    const QPoint p = Centre(widget, at);
+    QTest::mouseClick(widget, Qt::RightButton, Qt::NoModifier, p);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, p, widget->mapToGlobal(p));
+    QApplication::sendEvent(widget, &request);
 }
 
 void ClickButton(QWidget* root, const QString& text)
@@ -774,7 +787,12 @@ bool ChooseInMenu(QMenu* menu, const QStringList& path)
             if (a->isVisible() && !a->isSeparator() && Plain(a->text()) == Plain(path[i]))
                 found = a;
         if (!found || !found->isEnabled()) {
-            ADD_FAILURE() << "the menu has no " << (found ? "enabled " : "") << "item \"" << path[i].toStdString() << "\"";
+            QStringList items;
+            for (QAction* a : current->actions())
+                if (a->isVisible() && !a->isSeparator())
+                    items.append(Plain(a->text()) + (a->isEnabled() ? QString() : QStringLiteral(" (disabled)")));
+            ADD_FAILURE() << "the menu has no " << (found ? "enabled " : "") << "item \"" << path[i].toStdString()
+                          << "\"; it shows: " << items.join(QStringLiteral(", ")).toStdString();
             for (QMenu* m = current; m; m = qobject_cast<QMenu*>(m->parentWidget()))
                 m->close();
             return false;
@@ -817,7 +835,7 @@ bool ChooseInTreeMenu(QTreeWidget* tree, QTreeWidgetItem* item, const QStringLis
         chosen = ChooseInMenu(menu, path);
     });
     poll.start();
-    QTest::mouseClick(tree->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    RightClick(tree->viewport(), at);
     // A menu shown without a loop of its own (popup) is answered here.
     WaitFor([&] { return opened; }, 10000);
     poll.stop();

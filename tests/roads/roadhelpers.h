@@ -66,6 +66,9 @@ QWidget* ActiveModal();
 // A left click at a point of the widget (its centre by default), and a double click.
 void Click(QWidget* widget, QPoint at = QPoint(-1, -1));
 void DoubleClick(QWidget* widget, QPoint at = QPoint(-1, -1));
+// A right click at the point: the press and release, then the context-menu request the window
+// system delivers with them (which QTest's mouse events alone do not make).
+void RightClick(QWidget* widget, QPoint at = QPoint(-1, -1));
 // Clicks the visible, enabled button with the text under the root; fails when none.
 void ClickButton(QWidget* root, const QString& text);
 // Text typed into the widget that has the keyboard focus, and one key pressed there.
