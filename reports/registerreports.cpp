@@ -1,12 +1,15 @@
 #include "reports/registerreports.h"
 
+#include "app/lefttabselp.h"
 #include "app/mainframe.h"
 #include "core/appservices.h"
-#include "reports/printjob.h"
-
 #include "reports/hub/rviewsselhub.h"
+#include "network/module/hydromod.h"
+#include "reports/moduleinfoqueries.h"
 #include "reports/mypreviewviewex.h"
+#include "reports/print/dlgpagefield.h"
 #include "reports/print/dlgprint.h"
+#include "reports/printjob.h"
 #include "reports/print/rviewproj.h"
 #include "reports/print/reportexports.h"
 #include "reports/views/rviewhmcalc.h"
@@ -18,8 +21,22 @@
 
 #include <QPageSetupDialog>
 
+namespace {
+// The module heading block asks the network model.
+class CNetworkModuleInfo : public IModuleInfoQueries {
+public:
+    bool GetBalancingIndex(CDS_HydroMod* module, double* index) override { return module && module->GetBalancingIndex(index); }
+    bool FindVspDpSensor(CDS_HydroMod* pumpModule, CDS_HydroMod** sensor, double* minDpSetting) override
+    {
+        return pumpModule && pumpModule->FindVspDpSensor(sensor, minDpSetting);
+    }
+};
+} // namespace
+
 void RegisterReportsLibrary()
 {
+    static CNetworkModuleInfo moduleInfo;
+    RegisterModuleInfoQueries(&moduleInfo);
     // The form views' print preview is this library's window.
     SetPrintPreviewStarter(&StartFormViewPrintPreview);
     // The project overview: general information, network and logged-data summaries.
@@ -33,6 +50,8 @@ void RegisterReportsLibrary()
         QPageSetupDialog dialog(ApplicationPrinter(), call.frame);
         return dialog.exec() == QDialog::Accepted ? int(IDOK) : int(IDCANCEL);
     });
+    // "Format columns..." of the Results tab.
+    RegisterDisplayedFieldsDialog(&RunDisplayedFieldsDialog);
     // The logged-data chart, right view 8.
     RegisterChartView();
     // The logged-data record as a list, right view 7, and the quick measurements, right view 17.
