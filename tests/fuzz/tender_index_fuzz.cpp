@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     (void)TrimTenderText(RtfToPlainText(DecodeTenderEntry(bytes)));
 
-    static const QString path = QDir::temp().filePath(QStringLiteral("tenderindex_fuzz_%1.zip").arg(getpid()));
+    static const QString path = QDir::temp().filePath(QStringLiteral("tender_index_fuzz_%1.zip").arg(getpid()));
     if (!WriteArchive(path, bytes))
         return 0;
     qsizetype end = 0;
