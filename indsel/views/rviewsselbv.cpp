@@ -86,6 +86,11 @@ CRViewSSelBv::CRViewSSelBv(QWidget* parent) : CRViewSSelSS(kRightViewIndex, pare
 
 CRViewSSelBv::~CRViewSSelBv() = default;
 
+bool CRViewSSelBv::HoldsList(const CSelectedProductList* list) const
+{
+    return list && m_pList == list;
+}
+
 void CRViewSSelBv::Reset()
 {
     // The list is the dialog's and may go once the rows do; nothing reads it after this.

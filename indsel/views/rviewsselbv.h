@@ -54,6 +54,7 @@ public:
     void SaveColumnWidths(CDS_SelParameterBase* parameters) override;
     bool IsProductSelected() override { return GetSelectedBv() != nullptr; }
     void Reset() override;
+    bool HoldsList(const CSelectedProductList* list) const override;
     bool OnTextTipFetch(CSheetDescription* sheet, int col, int row, qint16* lineMode, qint16* width, QString* text,
                         CGridTextTipNotify& request) override;
 
