@@ -54,8 +54,6 @@ std::vector<CDS_HydroMod*> Pc2Children(CTable* table)
     return out;
 }
 
-bool Pc2HasChildren(CTable* table) { return !Pc2Children(table).empty(); }
-
 } // namespace
 
 CPanelCirc2::CPanelCirc2(QWidget* parent) : CDlgWizard(IDD, parent)
@@ -233,8 +231,9 @@ CDS_HydroMod* CPanelCirc2::CreateCircuit(bool terminalUnit)
         return nullptr;
     int insertAt = 0;
     CTable* target = m_pTable;
-    // A plain circuit as target: the new one goes before it, among its siblings.
-    if (auto* plain = dynamic_cast<CDS_HydroMod*>(target); plain && !Pc2HasChildren(plain) && plain->GetOwnerTable()) {
+    // A plain circuit as target: the new one goes before it, among its siblings. A module takes
+    // the new circuit as its child, its first one when it has none yet.
+    if (auto* plain = dynamic_cast<CDS_HydroMod*>(target); plain && !plain->IsaModule() && plain->GetOwnerTable()) {
         insertAt = plain->GetPos();
         target = plain->GetOwnerTable();
     }
