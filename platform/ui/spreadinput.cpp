@@ -149,6 +149,8 @@ void TSpread::CheckActive()
 // be what got here.
 void TSpread::DropEditors()
 {
+    if (m_pEditor)
+        setFocusProxy(nullptr);
     for (QWidget* w : {static_cast<QWidget*>(m_pEditor), static_cast<QWidget*>(m_pList)})
         if (w) {
             w->hide();
@@ -234,6 +236,8 @@ bool TSpread::OpenEditor(const QKeyEvent* first)
     m_pEditor = e;
     PlaceEditor();
     e->show();
+    // Focus given to the grid goes to its editor meanwhile: a selected text stays selected.
+    setFocusProxy(e);
     e->setFocus();
     connect(e, &QLineEdit::textEdited, this, [this, col, row] {
         CGridCellNotify n;
@@ -264,6 +268,7 @@ bool TSpread::CloseEditor(bool keep)
     m_pEditor = nullptr;
     const QString text = e->text();
     const bool hadFocus = e->hasFocus();
+    setFocusProxy(nullptr);
     e->hide();
     e->deleteLater();
     if (hadFocus)

@@ -105,18 +105,22 @@ QStringList TreeNames(QTreeWidgetItem* item)
     return out;
 }
 
-// Keys go where the keyboard is: the focused widget of the window.
+// Keys go where the window's keyboard focus is.
+QWidget* KeyTarget(QWidget* window)
+{
+    QWidget* focus = window->focusWidget();
+    return focus && focus->isVisible() ? focus : window;
+}
+
 void Type(QWidget* window, const QString& text)
 {
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
-    QTest::keyClicks(target, text);
+    QTest::keyClicks(KeyTarget(window), text);
     QCoreApplication::processEvents();
 }
 
 void Key(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
 {
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
-    QTest::keyClick(target, key, modifiers);
+    QTest::keyClick(KeyTarget(window), key, modifiers);
     QCoreApplication::processEvents();
 }
 
@@ -162,6 +166,9 @@ protected:
     CPanelCirc2* OpenOnScheme(CTable* target, const char* scheme)
     {
         Open(target);
+        // The wizard is the window the user works in: it has the keyboard.
+        m_pFrame->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_pFrame.get()));
         const auto& schemes = Sheet()->GetSchemes();
         int index = -1;
         for (size_t i = 0; i < schemes.size() && index < 0; ++i)
@@ -294,4 +301,68 @@ TEST_F(CircuitWizardInputTest, ACellIsEditedTheWaysOfASpreadsheet)
     Type(m_pFrame.get(), QStringLiteral("8x"));
     Key(m_pFrame.get(), Qt::Key_Return);
     EXPECT_NEAR(hm->GetpTermUnit()->GetDp(), 8000.0, 1e-6);
+}
+
+// While the wizard prepares a circuit, the project tree and the calculation output stay as the
+// user left them; Cancel gives both back unchanged, and a circuit added shows in the tree.
+TEST_F(CircuitWizardInputTest, TheCircuitInPreparationStaysOutOfTheTreeAndCancelLeavesTheOutput)
+{
+    CDS_HydroMod* riser = AddModule(Piping(), "Riser 1", 1, true);
+    CDlgLeftTabProject tab;
+    tab.OnInitDialog();
+    tab.show();
+    tab.RebuildTree(QString(), false, false);
+    ASSERT_TRUE(tab.GetNetworkRoot());
+    EXPECT_EQ(TreeNames(tab.GetNetworkRoot()).join(u'|').toStdString(), "Riser 1");
+    CRecordingOutput output;
+
+    for (const bool adding : {false, true}) {
+        SCOPED_TRACE(adding ? "one added" : "nothing added");
+        output.clears = 0;
+        output.lines.clear();
+        CPanelCirc2* panel = OpenOnScheme(riser, "DC_BV");
+        ASSERT_TRUE(panel && panel->GetCircuit());
+        CSSheetPanelCirc2& sheet = *panel->GetSheet();
+        for (const auto& [cell, typed] : {std::pair{ValueCell(sheet, Box::eBoxTermUnit, sheet.Layout().tuFlowMode), "300"},
+                                          std::pair{ValueCell(sheet, Box::eBoxTermUnit, sheet.Layout().tuDpBase), "5"},
+                                          std::pair{ValueCell(sheet, Box::eBoxPipeCirc, sheet.Layout().pipeLength), "10"}}) {
+            ClickCell(sheet, cell.x(), cell.y());
+            Type(m_pFrame.get(), QLatin1String(typed));
+            Key(m_pFrame.get(), Qt::Key_Return);
+        }
+        // A new name is told to the tree, which rebuilds: the circuit is not in it yet.
+        QTest::mouseClick(panel->GetNameEdit(), Qt::LeftButton);
+        panel->GetNameEdit()->selectAll();
+        QTest::keyClicks(panel->GetNameEdit(), adding ? QStringLiteral("Flat 1") : QStringLiteral("Flat X"));
+        QTest::keyClick(panel->GetNameEdit(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(panel->GetCircuit()->GetHMName(), adding ? "Flat 1" : "Flat X");
+        EXPECT_FALSE(TreeNames(tab.GetNetworkRoot()).contains(panel->GetCircuit()->GetHMName()));
+        if (adding) {
+            QPushButton* add = ButtonByText(m_pFrame.get(), QStringLiteral("Add"));
+            ASSERT_TRUE(add && add->isEnabled());
+            QTest::mouseClick(add, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            // The added circuit is in the tree, the copy now prepared is not.
+            const QStringList names = TreeNames(tab.GetNetworkRoot());
+            EXPECT_TRUE(names.contains("Flat 1")) << names.join(u'|').toStdString();
+            EXPECT_FALSE(names.contains(panel->GetCircuit()->GetHMName())) << names.join(u'|').toStdString();
+        }
+        EXPECT_EQ(output.clears, 0);
+        EXPECT_EQ(output.lines.join(u'|').toStdString(), "") << "nothing of the circuit in preparation";
+        QTest::mouseClick(ButtonByText(m_pFrame.get(), QStringLiteral("Cancel")), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(m_pFrame->isVisible());
+        if (!adding) {
+            EXPECT_EQ(output.clears, 0);
+            EXPECT_EQ(output.lines.join(u'|').toStdString(), "") << "Cancel leaves the output as it was";
+            EXPECT_EQ(TreeNames(tab.GetNetworkRoot()).join(u'|').toStdString(), "Riser 1");
+        } else {
+            // The network that changed may be computed once more: with the added circuit only.
+            for (const QString& line : output.lines)
+                EXPECT_FALSE(line.contains(u'*')) << line.toStdString();
+            EXPECT_EQ(TreeNames(tab.GetNetworkRoot()).join(u'|').toStdString(), "Riser 1|Flat 1");
+        }
+        m_pFrame.reset();
+    }
 }

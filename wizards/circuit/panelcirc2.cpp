@@ -1,5 +1,6 @@
 #include "wizards/circuit/panelcirc2.h"
 
+#include "app/dlgwizcircuit.h"
 #include "app/mainframe.h"
 #include "app/quorraapp.h"
 #include "catalogue/circuitscheme.h"
@@ -64,7 +65,11 @@ CPanelCirc2::CPanelCirc2(QWidget* parent) : CDlgWizard(IDD, parent)
     setFont(font);
 }
 
-CPanelCirc2::~CPanelCirc2() = default;
+CPanelCirc2::~CPanelCirc2()
+{
+    if (m_pHM && CircuitInPreparation() == m_pHM)
+        SetCircuitInPreparation(nullptr);
+}
 
 CDlgWizCircuitFrame* CPanelCirc2::Frame() const { return dynamic_cast<CDlgWizCircuitFrame*>(GetWizardManager()); }
 
@@ -129,7 +134,11 @@ bool CPanelCirc2::OnInitDialog()
     m_pName->setMaxLength(AppServices().GetMaxModuleNameLength());
     m_pFocusTimer = new QTimer(this);
     m_pFocusTimer->setSingleShot(true);
-    connect(m_pFocusTimer, &QTimer::timeout, this, [this] { m_pSheet->setFocus(); });
+    // Not from behind the first panel when the user went back to it meanwhile.
+    connect(m_pFocusTimer, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            m_pSheet->setFocus();
+    });
     m_pFocusTimer->start(kFocusTimerMs);
     return true;
 }
@@ -154,6 +163,10 @@ bool CPanelCirc2::OnFirstActivate()
     m_pTable = frame ? (frame->IsEditMode() && frame->GetModule() ? frame->GetModule()->GetOwnerTable() : frame->GetTable()) : nullptr;
     m_pHM = frame && frame->IsEditMode() ? dynamic_cast<CDS_HydroMod*>(frame->GetModule()) : nullptr;
     m_bFirstShowing = true;
+    m_iAdded = 0;
+    // The computations of a circuit that Cancel may throw away leave the output alone.
+    if (frame && !frame->IsEditMode() && !m_pOutputHold)
+        m_pOutputHold = std::make_unique<CHMOutputHold>();
     const std::pair<QLabel*, int> captions[] = {{m_pNameLabel, 22428}, {m_pDescrLabel, 22429}, {m_pInsertInLabel, 22430}, {m_pPosLabel, 22431}};
     for (const auto& [label, id] : captions)
         label->setText(AppServices().LoadLocalizedString(id));
@@ -218,9 +231,17 @@ bool CPanelCirc2::OnActivate()
             ComputeNetwork();
         }
     }
+    MarkInPreparation();
     FillControls();
     m_bFirstShowing = false;
     return true;
+}
+
+void CPanelCirc2::MarkInPreparation()
+{
+    const CDlgWizCircuitFrame* frame = Frame();
+    if (frame && !frame->IsEditMode())
+        SetCircuitInPreparation(m_pHM);
 }
 
 CDS_HydroMod* CPanelCirc2::CreateCircuit(bool terminalUnit)
@@ -273,9 +294,16 @@ void CPanelCirc2::ChangeScheme()
         return;
     }
     m_pTADS->CopyHMComponents(old, m_pHM);
+    MarkInPreparation();
     if (!terminal) {
         m_pHM->SetModule(true);
     }
+}
+
+void CPanelCirc2::DeleteCircuit()
+{
+    DeleteCircuit(nullptr);
+    m_pOutputHold.reset();
 }
 
 void CPanelCirc2::DeleteCircuit(CDS_HydroMod* circuit)
@@ -284,6 +312,8 @@ void CPanelCirc2::DeleteCircuit(CDS_HydroMod* circuit)
     if (!hm || !m_pTADS)
         return;
     const bool own = hm == m_pHM;
+    if (CircuitInPreparation() == hm)
+        SetCircuitInPreparation(nullptr);
     m_pTADS->DeleteHydroMod(hm);
     m_pTADS->Modified();
     if (!own)
@@ -509,9 +539,12 @@ int CPanelCirc2::OnNext()
         return 0;
     CWaitCursor wait;
     m_pHM->SetDescription(m_pDescr->text());
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         if (!AddCopyAfter(m_pHM))
             break;
+        ++m_iAdded;
+    }
+    MarkInPreparation();
     FillPositionCombo(m_pTADS->GetMaxHMPos(m_pTable), m_pHM->GetPos());
     OnPositionChanged();
     FillInsertInCombo();
@@ -532,8 +565,10 @@ int CPanelCirc2::OnBack()
 
 int CPanelCirc2::OnFinish()
 {
-    if (!m_pHM || !m_pHM->GetOwnerTable())
+    if (!m_pHM || !m_pHM->GetOwnerTable()) {
+        m_pOutputHold.reset();
         return 1;
+    }
     CWaitCursor wait;
     CTable* parent = m_pHM->GetOwnerTable();
     const CDlgWizCircuitFrame* frame = Frame();
@@ -547,8 +582,13 @@ int CPanelCirc2::OnFinish()
         if (m_pTADS)
             m_pTADS->RenumberHMPos(parent);
     }
+    // Added circuits change the network: the output shows its computation. Otherwise it stays
+    // as it was before the wizard.
+    if (m_iAdded > 0)
+        m_pOutputHold.reset();
     if (auto* module = dynamic_cast<CDS_HydroMod*>(parent))
         module->ComputeAll(true);
+    m_pOutputHold.reset();
     return 1;
 }
 
