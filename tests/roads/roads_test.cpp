@@ -8,8 +8,12 @@
 #include "project/datastruct.h"
 #include "project/selectedinfos.h"
 #include "project/ssel.h"
+#include "network/components/bv.h"
+#include "network/module/hydromod.h"
 
 #include <QDockWidget>
+#include <QTabBar>
+#include <QTreeWidget>
 
 using namespace road;
 
@@ -156,4 +160,77 @@ TEST_F(RoadPressureMaintenance, AHeatingVesselIsSizedSelectedAndListed)
     EXPECT_EQ(CellNumber(articles, quantity.x(), listed.y(), &ok[0]), 1.0);
     EXPECT_GT(CellNumber(articles, price.x(), listed.y(), &ok[1]), 0.0);
     EXPECT_TRUE(ok[0] && ok[1]) << DescribeGrid(articles).toStdString();
+}
+
+class RoadNetwork : public RoadTest {};
+
+TEST_F(RoadNetwork, ThreeCircuitsTypedIntoTheWizardAreComputedWithTheirValves)
+{
+    const QString module = BuildThreeCircuitNetwork();
+    ASSERT_FALSE(module.isEmpty());
+
+    // Stored: the module and its three circuits, each 300 l/h, every valve with its product
+    // and a setting.
+    CTable* piping = Project()->GetTable(QStringLiteral("PIPING_TAB"));
+    ASSERT_NE(piping, nullptr);
+    ASSERT_EQ(piping->GetItemCount(), 1);
+    auto* riser = dynamic_cast<CDS_HydroMod*>(piping->GetFirst().MP);
+    ASSERT_NE(riser, nullptr);
+    std::vector<CDS_HydroMod*> circuits;
+    for (IDPTR ref = riser->GetFirst(); ref.MP; ref = riser->GetNext())
+        if (auto* hm = dynamic_cast<CDS_HydroMod*>(ref.MP))
+            circuits.push_back(hm);
+    ASSERT_EQ(circuits.size(), 3u);
+    for (CDS_HydroMod* hm : circuits) {
+        SCOPED_TRACE(hm->GetHMName().toStdString());
+        EXPECT_NEAR(hm->GetQ() * 3600000.0, 300.0, 1e-3);
+    }
+    for (CDS_HydroMod* hm : {riser, circuits[0], circuits[1], circuits[2]}) {
+        SCOPED_TRACE(hm->GetHMName().toStdString());
+        ASSERT_NE(hm->GetpBv(), nullptr);
+        EXPECT_FALSE(hm->GetpBv()->GetIDPtr().ID.isEmpty());
+        EXPECT_GT(hm->GetpBv()->GetSetting(), 0.0);
+    }
+
+    // The module's sheet of the network: each circuit's flow, the module's flow their sum, each
+    // balancing valve named.
+    QTreeWidget* tree = ProjectTree();
+    ClickTreeItem(tree, FindTreeItem(tree, module));
+    ASSERT_TRUE(ClickTab(Frame(), QStringLiteral("Circuits")));
+    TSpread* sheet = ViewGridShowing(module);
+    ASSERT_NE(sheet, nullptr) << DescribeViewGrids().toStdString();
+    const QPoint name = FindCell(sheet, QStringLiteral("Name"));
+    const QPoint flow = FindCell(sheet, QStringLiteral("Flow"));
+    const QPoint group = FindCell(sheet, QStringLiteral("Balancing valve"));
+    ASSERT_FALSE(name.isNull() || flow.isNull() || group.isNull()) << DescribeGrid(sheet).toStdString();
+    // The valve's name heads the first column of its group; a setting column, where the sheet
+    // shows one, is read as well.
+    QPoint valve;
+    for (const QPoint& cell : AllCells(sheet))
+        if (valve.isNull() && cell.y() == name.y() && cell.x() >= group.x() && CellText(sheet, cell.x(), cell.y()) == "Name")
+            valve = cell;
+    ASSERT_FALSE(valve.isNull()) << DescribeGrid(sheet).toStdString();
+    const QPoint setting = FindCell(sheet, QStringLiteral("Setting"), true);
+    double sum = 0.0;
+    for (CDS_HydroMod* hm : circuits) {
+        const int row = FindRow(sheet, name.x(), hm->GetHMName());
+        ASSERT_GT(row, 0) << hm->GetHMName().toStdString() << "\n" << DescribeGrid(sheet).toStdString();
+        bool ok = false;
+        const double q = CellNumber(sheet, flow.x(), row, &ok);
+        EXPECT_TRUE(ok);
+        EXPECT_NEAR(q, 300.0, 1e-6) << DescribeGrid(sheet).toStdString();
+        sum += q;
+        EXPECT_EQ(CellText(sheet, valve.x(), row), dynamic_cast<CDB_Product*>(hm->GetpBv()->GetIDPtr().MP)->GetName());
+        if (!setting.isNull())
+            EXPECT_FALSE(CellText(sheet, setting.x(), row).isEmpty());
+    }
+    const int moduleRow = FindRow(sheet, name.x(), module);
+    ASSERT_GT(moduleRow, 0);
+    bool ok = false;
+    EXPECT_NEAR(CellNumber(sheet, flow.x(), moduleRow, &ok), sum, 1e-6);
+    EXPECT_FALSE(CellText(sheet, valve.x(), moduleRow).isEmpty());
+    // Each circuit shows its own name in the tree, none prepared by the wizard is left.
+    tree = ProjectTree();
+    for (CDS_HydroMod* hm : circuits)
+        EXPECT_NE(FindTreeItem(tree, hm->GetHMName()), nullptr) << hm->GetHMName().toStdString();
 }

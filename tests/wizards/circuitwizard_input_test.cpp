@@ -207,6 +207,8 @@ TEST_F(CircuitWizardInputTest, FlowDpAndLengthTypedIntoTheirCellsReachTheCircuit
     EXPECT_EQ(hm->GetOwnerTable(), riser);
     EXPECT_EQ(hm->GetLevel(), 1);
     EXPECT_EQ(panel->GetInsertInCombo()->currentText(), "Riser 1");
+    EXPECT_EQ(hm->GetHMName(), panel->GetNameEdit()->text());
+    EXPECT_TRUE(hm->GetHMName().startsWith(u'*') && hm->GetHMName().size() > 1) << "an automatic name, never none";
     CSSheetPanelCirc2& sheet = *panel->GetSheet();
     ASSERT_FALSE(sheet.BoxAnchor(Box::eBoxTermUnit).isNull());
     ASSERT_FALSE(sheet.BoxAnchor(Box::eBoxPipeCirc).isNull());

@@ -274,6 +274,11 @@ CDS_HydroMod* CPanelCirc2::CreateCircuit(bool terminalUnit)
     } else {
         hm->SetPos(last + 1);
     }
+    // A new circuit is never nameless (the tree and the output would show an empty name): it
+    // takes the automatic name of its place until the user types one.
+    auto* parent = dynamic_cast<CDS_HydroMod*>(m_pTable);
+    hm->SetLevel(Pc2IsRoot(m_pTable) || !parent ? 0 : parent->GetLevel() + 1);
+    MakeAutomaticName(hm);
     m_pTADS->Modified();
     m_bCreated = true;
     return hm;
