@@ -41,6 +41,13 @@ constexpr int kPc2LineGap = 6;
 
 bool Pc2IsRoot(const CTable* table) { return table && table->GetClassName() == QLatin1String("CTableHM"); }
 
+// The level of a circuit in the table: 0 at the network's root, else one below its module.
+int Pc2LevelIn(CTable* table)
+{
+    auto* parent = dynamic_cast<CDS_HydroMod*>(table);
+    return Pc2IsRoot(table) || !parent ? 0 : parent->GetLevel() + 1;
+}
+
 // The module children of a table in ascending position.
 std::vector<CDS_HydroMod*> Pc2Children(CTable* table)
 {
@@ -276,8 +283,7 @@ CDS_HydroMod* CPanelCirc2::CreateCircuit(bool terminalUnit)
     }
     // A new circuit is never nameless (the tree and the output would show an empty name): it
     // takes the automatic name of its place until the user types one.
-    auto* parent = dynamic_cast<CDS_HydroMod*>(m_pTable);
-    hm->SetLevel(Pc2IsRoot(m_pTable) || !parent ? 0 : parent->GetLevel() + 1);
+    hm->SetLevel(Pc2LevelIn(m_pTable));
     MakeAutomaticName(hm);
     m_pTADS->Modified();
     m_bCreated = true;
@@ -350,8 +356,7 @@ void CPanelCirc2::FillControls()
     if (frame && frame->IsEditMode()) {
         FillPositionCombo(m_pTADS ? m_pTADS->GetMaxHMPos(m_pTable) : m_pHM->GetPos(), m_pHM->GetPos());
     } else {
-        auto* parent = dynamic_cast<CDS_HydroMod*>(m_pTable);
-        const int level = Pc2IsRoot(m_pTable) || !parent ? 0 : parent->GetLevel() + 1;
+        const int level = Pc2LevelIn(m_pTable);
         if (m_pHM->GetLevel() != level) {
             m_pHM->SetLevel(level);
             if (m_pTADS)
