@@ -1055,6 +1055,164 @@ TSpread* ViewGridShowing(const QString& text)
     return nullptr;
 }
 
+// ---- The hydronic network -------------------------------------------------------------------
+
+QTreeWidget* ProjectTree()
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame || !ClickLeftTab(QStringLiteral("Project")))
+        return nullptr;
+    const std::vector<QTreeWidget*> trees = Visible<QTreeWidget>(frame->GetLeftPane());
+    return trees.empty() ? nullptr : trees.front();
+}
+
+QPoint SchemePicture(TSpread* schemes, const QString& category)
+{
+    // The name stands three rows below its picture.
+    for (const QPoint& cell : AllCells(schemes))
+        if (cell.y() > 3 && CellText(schemes, cell.x(), cell.y()) == category)
+            return QPoint(cell.x(), cell.y() - 3);
+    return QPoint();
+}
+
+// In the wizard: the first scheme of the category chosen by a click on its picture, then the
+// next panel; false when a step failed.
+static bool ChooseScheme(QWidget* wizard, const QString& category)
+{
+    const std::vector<TSpread*> grids = Grids(wizard);
+    if (grids.empty()) {
+        ADD_FAILURE() << "the wizard shows no scheme sheet\n" << Describe(wizard).toStdString();
+        return false;
+    }
+    const QPoint picture = SchemePicture(grids.front(), category);
+    if (picture.isNull()) {
+        ADD_FAILURE() << "no scheme \"" << category.toStdString() << "\" offered\n" << DescribeGrid(grids.front()).toStdString();
+        return false;
+    }
+    ClickCell(grids.front(), picture.x(), picture.y());
+    QAbstractButton* next = FindButton(wizard, QStringLiteral("Next >>"));
+    if (!next || !next->isEnabled()) {
+        ADD_FAILURE() << "no enabled Next after the scheme\n" << Describe(wizard).toStdString();
+        return false;
+    }
+    Click(next);
+    Settle();
+    return true;
+}
+
+// In the wizard's circuit sheet: the value cell of the row whose label reads as the text, in
+// the box whose title reads as the box's: the first such label below the title, under it or one
+// column before it (a box with a padlock starts its title after the padlock), the value two
+// columns after the label.
+static QPoint ValueOfLabel(TSpread* sheet, const QString& box, const QString& label)
+{
+    const QPoint title = sheet ? FindCell(sheet, box) : QPoint();
+    if (title.isNull())
+        return QPoint();
+    for (int row = title.y() + 1; row <= SSGetMaxRows(sheet); ++row)
+        for (const int col : {title.x(), title.x() - 1})
+            if (col >= 1 && CellText(sheet, col, row) == label)
+                return QPoint(col + 2, row);
+    return QPoint();
+}
+
+// Clicks the cell, types the text over what it shows and ends with the key: a spreadsheet's way.
+static void TypeIntoCellAndEnd(TSpread* grid, QPoint cell, const QString& text, int key)
+{
+    ClickCell(grid, cell.x(), cell.y());
+    Type(text);
+    Press(key);
+    Settle();
+}
+
+// Runs the wizard that the click opens, with the steps; false when it did not open or stay.
+static bool InWizard(const std::function<void()>& click, const std::function<void(QWidget*)>& steps)
+{
+    auto wizard = OnNextModal(steps);
+    click();
+    const bool done = wizard->Done();
+    Settle();
+    if (!done)
+        ADD_FAILURE() << "the circuit wizard did not open";
+    return done;
+}
+
+QString BuildThreeCircuitNetwork()
+{
+    if (!ClickRibbonTab(QStringLiteral("Project")) || !ClickRibbonButton(QStringLiteral("Hydronic circuit calculation"))) {
+        ADD_FAILURE() << "no \"Hydronic circuit calculation\" on the Project tab";
+        return QString();
+    }
+    Settle();
+    QTreeWidget* tree = ProjectTree();
+    QTreeWidgetItem* network = FindTreeItem(tree, QStringLiteral("Hydraulic Network"));
+    if (!network) {
+        ADD_FAILURE() << "the project tree shows no \"Hydraulic Network\"";
+        return QString();
+    }
+    // The module: a direct circuit without terminal unit, added, then the wizard cancelled.
+    bool added = false;
+    InWizard([&] { ChooseInTreeMenu(tree, network, {QStringLiteral("Add Circuit")}); },
+             [&](QWidget* wizard) {
+                 if (!ChooseScheme(wizard, QStringLiteral("Direct circuit")))
+                     return;
+                 QAbstractButton* add = FindButton(wizard, QStringLiteral("Add"));
+                 added = add && add->isEnabled();
+                 if (!added)
+                     ADD_FAILURE() << "the module cannot be added\n" << Describe(wizard).toStdString();
+                 else
+                     Click(add);
+                 Settle();
+                 ClickButton(wizard, QStringLiteral("Cancel"));
+             });
+    tree = ProjectTree();
+    network = FindTreeItem(tree, QStringLiteral("Hydraulic Network"));
+    if (!added || !network || network->childCount() != 1) {
+        ADD_FAILURE() << "the network holds no single module";
+        return QString();
+    }
+    network->setExpanded(true);
+    const QString module = Plain(network->child(0)->text(0));
+
+    // Three circuits with their terminal units in the module.
+    int circuits = 0;
+    InWizard([&] { ChooseInTreeMenu(tree, FindTreeItem(tree, module), {QStringLiteral("Add Circuit")}); },
+             [&](QWidget* wizard) {
+                 if (!ChooseScheme(wizard, QStringLiteral("Direct circuit")))
+                     return;
+                 const std::vector<TSpread*> grids = Grids(wizard);
+                 TSpread* sheet = grids.empty() ? nullptr : grids.front();
+                 const QPoint flow = ValueOfLabel(sheet, QStringLiteral("Terminal Unit"), QStringLiteral("Flow"));
+                 const QPoint dp = ValueOfLabel(sheet, QStringLiteral("Terminal Unit"), QStringLiteral("Dp"));
+                 const QPoint length = ValueOfLabel(sheet, QStringLiteral("Circuit pipe"), QStringLiteral("Length"));
+                 if (flow.isNull() || dp.isNull() || length.isNull()) {
+                     ADD_FAILURE() << "the circuit sheet lacks a cell\n" << DescribeGrid(sheet).toStdString();
+                     ClickButton(wizard, QStringLiteral("Cancel"));
+                     return;
+                 }
+                 TypeIntoCellAndEnd(sheet, flow, QStringLiteral("300"), Qt::Key_Return);
+                 TypeIntoCellAndEnd(sheet, dp, QStringLiteral("5"), Qt::Key_Tab);
+                 TypeIntoCellAndEnd(sheet, length, QStringLiteral("10"), Qt::Key_Return);
+                 // Each Add keeps the circuit and shows a copy of it to add next.
+                 for (int i = 0; i < 3; ++i) {
+                     QAbstractButton* add = FindButton(wizard, QStringLiteral("Add"));
+                     if (!add || !add->isEnabled()) {
+                         ADD_FAILURE() << "Add is not offered for circuit " << i + 1 << "\n" << DescribeGrid(sheet).toStdString();
+                         break;
+                     }
+                     Click(add);
+                     Settle();
+                     ++circuits;
+                 }
+                 ClickButton(wizard, QStringLiteral("Cancel"));
+             });
+    if (circuits != 3) {
+        ADD_FAILURE() << circuits << " of 3 circuits added in \"" << module.toStdString() << "\"";
+        return QString();
+    }
+    return module;
+}
+
 // ---- Modal windows --------------------------------------------------------------------------
 
 static std::vector<QPointer<QWidget>> ShownModals()

@@ -210,6 +210,20 @@ std::unique_ptr<CModalStep> ChooseFileNext(const QString& path);
 // The next modal window handed to the function (which clicks and types in it).
 std::unique_ptr<CModalStep> OnNextModal(std::function<void(QWidget*)> act);
 
+// ---- The hydronic network -------------------------------------------------------------------
+// The project tree of the left pane's Project tab (the tab is clicked first); null when none.
+QTreeWidget* ProjectTree();
+// The visible picture cell of the circuit wizard's scheme sheet above the first name that reads
+// as the category ("Direct circuit"); null when none.
+QPoint SchemePicture(TSpread* schemes, const QString& category);
+// The network a new user builds: Project > "Hydronic circuit calculation", the tree's
+// "Hydraulic Network" > "Add Circuit" > a direct circuit without terminal unit, added (the
+// module); then the module > "Add Circuit" > a direct circuit with its terminal unit, its flow
+// (300 l/h), Dp (5 kPa) and pipe length (10 m) typed into their cells, added three times. All
+// through clicks and keys. The module's name as the tree shows it; empty, with failures, when a
+// step could not be done.
+QString BuildThreeCircuitNetwork();
+
 // ---- The program ------------------------------------------------------------------------------
 // Tarvello brought up as main does, in a home of its own: temporary HOME, XDG folders and
 // documents, a copy of the shipped installation (catalogue, pictures, key), the real main frame

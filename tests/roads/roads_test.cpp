@@ -9,6 +9,8 @@
 #include "project/datastruct.h"
 #include "project/selectedinfos.h"
 #include "project/ssel.h"
+#include "network/components/bv.h"
+#include "network/module/hydromod.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -102,6 +104,79 @@ TEST_F(RoadPressureMaintenance, AHeatingVesselIsSizedSelectedAndListed)
     EXPECT_NEAR(listed.total, listed.unitPrice, 0.005);
 }
 
+class RoadNetwork : public RoadTest {};
+
+TEST_F(RoadNetwork, ThreeCircuitsTypedIntoTheWizardAreComputedWithTheirValves)
+{
+    const QString module = BuildThreeCircuitNetwork();
+    ASSERT_FALSE(module.isEmpty());
+
+    // Stored: the module and its three circuits, each 300 l/h, every valve with its product
+    // and a setting.
+    CTable* piping = Project()->GetTable(QStringLiteral("PIPING_TAB"));
+    ASSERT_NE(piping, nullptr);
+    ASSERT_EQ(piping->GetItemCount(), 1);
+    auto* riser = dynamic_cast<CDS_HydroMod*>(piping->GetFirst().MP);
+    ASSERT_NE(riser, nullptr);
+    std::vector<CDS_HydroMod*> circuits;
+    for (IDPTR ref = riser->GetFirst(); ref.MP; ref = riser->GetNext())
+        if (auto* hm = dynamic_cast<CDS_HydroMod*>(ref.MP))
+            circuits.push_back(hm);
+    ASSERT_EQ(circuits.size(), 3u);
+    for (CDS_HydroMod* hm : circuits) {
+        SCOPED_TRACE(hm->GetHMName().toStdString());
+        EXPECT_NEAR(hm->GetQ() * 3600000.0, 300.0, 1e-3);
+    }
+    for (CDS_HydroMod* hm : {riser, circuits[0], circuits[1], circuits[2]}) {
+        SCOPED_TRACE(hm->GetHMName().toStdString());
+        ASSERT_NE(hm->GetpBv(), nullptr);
+        EXPECT_FALSE(hm->GetpBv()->GetIDPtr().ID.isEmpty());
+        EXPECT_GT(hm->GetpBv()->GetSetting(), 0.0);
+    }
+
+    // The module's sheet of the network: each circuit's flow, the module's flow their sum, each
+    // balancing valve named.
+    QTreeWidget* tree = ProjectTree();
+    ClickTreeItem(tree, FindTreeItem(tree, module));
+    ASSERT_TRUE(ClickTab(Frame(), QStringLiteral("Circuits")));
+    TSpread* sheet = ViewGridShowing(module);
+    ASSERT_NE(sheet, nullptr) << DescribeViewGrids().toStdString();
+    const QPoint name = FindCell(sheet, QStringLiteral("Name"));
+    const QPoint flow = FindCell(sheet, QStringLiteral("Flow"));
+    const QPoint group = FindCell(sheet, QStringLiteral("Balancing valve"));
+    ASSERT_FALSE(name.isNull() || flow.isNull() || group.isNull()) << DescribeGrid(sheet).toStdString();
+    // The valve's name heads the first column of its group; a setting column, where the sheet
+    // shows one, is read as well.
+    QPoint valve;
+    for (const QPoint& cell : AllCells(sheet))
+        if (valve.isNull() && cell.y() == name.y() && cell.x() >= group.x() && CellText(sheet, cell.x(), cell.y()) == "Name")
+            valve = cell;
+    ASSERT_FALSE(valve.isNull()) << DescribeGrid(sheet).toStdString();
+    const QPoint setting = FindCell(sheet, QStringLiteral("Setting"), true);
+    double sum = 0.0;
+    for (CDS_HydroMod* hm : circuits) {
+        const int row = FindRow(sheet, name.x(), hm->GetHMName());
+        ASSERT_GT(row, 0) << hm->GetHMName().toStdString() << "\n" << DescribeGrid(sheet).toStdString();
+        bool ok = false;
+        const double q = CellNumber(sheet, flow.x(), row, &ok);
+        EXPECT_TRUE(ok);
+        EXPECT_NEAR(q, 300.0, 1e-6) << DescribeGrid(sheet).toStdString();
+        sum += q;
+        EXPECT_EQ(CellText(sheet, valve.x(), row), dynamic_cast<CDB_Product*>(hm->GetpBv()->GetIDPtr().MP)->GetName());
+        if (!setting.isNull())
+            EXPECT_FALSE(CellText(sheet, setting.x(), row).isEmpty());
+    }
+    const int moduleRow = FindRow(sheet, name.x(), module);
+    ASSERT_GT(moduleRow, 0);
+    bool ok = false;
+    EXPECT_NEAR(CellNumber(sheet, flow.x(), moduleRow, &ok), sum, 1e-6);
+    EXPECT_FALSE(CellText(sheet, valve.x(), moduleRow).isEmpty());
+    // Each circuit shows its own name in the tree, none prepared by the wizard is left.
+    tree = ProjectTree();
+    for (CDS_HydroMod* hm : circuits)
+        EXPECT_NE(FindTreeItem(tree, hm->GetHMName()), nullptr) << hm->GetHMName().toStdString();
+}
+
 class RoadDirectSelection : public RoadTest {};
 
 TEST_F(RoadDirectSelection, OneArticleChosenAndStoredIsListedInTheResults)
@@ -160,10 +235,21 @@ class RoadPrint : public RoadTest {};
 
 namespace {
 
-// The network of the network road (three circuits with a terminal unit each, in one module)
-// joins the printed project here once the circuit wizard takes its circuits through the window;
-// until then the printout holds the selections alone.
-void AddNetworkOfThreeCircuits() {}
+// The names of the network road's module and its three circuits, as stored; empty when the
+// network could not be built through the window.
+QStringList NamesOfTheNetwork(const QString& module)
+{
+    QStringList names;
+    CTable* piping = Project()->GetTable(QStringLiteral("PIPING_TAB"));
+    auto* riser = piping ? dynamic_cast<CDS_HydroMod*>(piping->GetFirst().MP) : nullptr;
+    if (module.isEmpty() || !riser)
+        return names;
+    names << riser->GetHMName();
+    for (IDPTR ref = riser->GetFirst(); ref.MP; ref = riser->GetNext())
+        if (auto* hm = dynamic_cast<CDS_HydroMod*>(ref.MP))
+            names << hm->GetHMName();
+    return names;
+}
 
 // The file's text as a PDF reader extracts it; empty when the tool could not read it.
 QString PdfText(const QString& path)
@@ -182,7 +268,8 @@ TEST_F(RoadPrint, TheProjectPrintedToAPdfFileShowsTheValveAndTheVessel)
     SChosen valve, vessel;
     ASSERT_TRUE(SelectBalancingValve(valve));
     ASSERT_TRUE(SelectHeatingVessel(vessel));
-    AddNetworkOfThreeCircuits();
+    const QStringList network = NamesOfTheNetwork(BuildThreeCircuitNetwork());
+    ASSERT_EQ(network.size(), 4) << network.join(u',').toStdString();
 
     // Application menu › Print › Print: the print window, everything it offers ticked.
     ASSERT_TRUE(ClickApplicationMenu({QStringLiteral("Print"), QStringLiteral("Print")}));
@@ -207,6 +294,8 @@ TEST_F(RoadPrint, TheProjectPrintedToAPdfFileShowsTheValveAndTheVessel)
     EXPECT_TRUE(text.contains(valve.name)) << valve.name.toStdString() << "\n" << text.left(3000).toStdString();
     EXPECT_TRUE(text.contains(vessel.name)) << vessel.name.toStdString() << "\n" << text.left(3000).toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Riser A"))) << text.left(3000).toStdString();
+    for (const QString& name : network)
+        EXPECT_TRUE(text.contains(name)) << name.toStdString() << "\n" << text.left(3000).toStdString();
 }
 
 TEST_F(RoadPrint, PrintSetupOfTheApplicationMenuOpensThePrintersPageSetup)
