@@ -348,6 +348,9 @@ static bool ClickListItem(QComboBox* combo, const QString& item)
     QAbstractItemView* list = combo->view();
     if (!WaitFor([list] { return list->isVisible(); }, 10000))
         return false;
+    // A list just opened ignores a release within the double-click interval, as it does for a
+    // person whose press opened it.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
     const QModelIndex at = combo->model()->index(index, combo->modelColumn(), combo->rootModelIndex());
     list->scrollTo(at);
     const QRect r = list->visualRect(at);

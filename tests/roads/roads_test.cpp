@@ -263,7 +263,34 @@ QString PdfText(const QString& path)
 
 } // namespace
 
-TEST_F(RoadPrint, TheProjectPrintedToAPdfFileShowsTheValveAndTheVessel)
+// Application menu › Print › Print: the print window with one of its outputs, everything it
+// offers ticked, printed through the printer's dialog to a PDF file typed as its output; the
+// file's text, empty when nothing was printed.
+QString PrintOutputToPdf(const QString& output, const QString& pdf)
+{
+    if (!ClickApplicationMenu({QStringLiteral("Print"), QStringLiteral("Print")}))
+        return QString();
+    QWidget* print = FindWindow(QStringLiteral("Print"));
+    if (!print)
+        return QString();
+    ChooseInLabelledCombo(print, QStringLiteral("Printing output"), output);
+    // The network's modules are printed only once ticked: all of them, as the user would.
+    if (QAbstractButton* all = FindButton(print, QStringLiteral("Select all")))
+        Click(all);
+    auto printer = OnNextModal([&pdf](QWidget* dialog) {
+        ChooseInLabelledCombo(dialog, QStringLiteral("Name:"), QStringLiteral("Print to File (PDF)"));
+        TypeIntoLabelled(dialog, QStringLiteral("Output file:"), pdf);
+        ClickButton(dialog, QStringLiteral("Print"));
+    });
+    ClickButton(print, QStringLiteral("Print"));
+    const bool printed = printer->Done() && WaitFor([&pdf] { return QFileInfo(pdf).size() > 0; });
+    WaitFor([] { return !QApplication::activeModalWidget(); });
+    if (QWidget* still = FindWindow(QStringLiteral("Print")))
+        ClickButton(still, QStringLiteral("Close"));
+    return printed ? PdfText(pdf) : QString();
+}
+
+TEST_F(RoadPrint, TheProjectPrintedToAPdfFileShowsTheValveTheCircuitsAndTheVessel)
 {
     SChosen valve, vessel;
     ASSERT_TRUE(SelectBalancingValve(valve));
@@ -271,31 +298,19 @@ TEST_F(RoadPrint, TheProjectPrintedToAPdfFileShowsTheValveAndTheVessel)
     const QStringList network = NamesOfTheNetwork(Project(), BuildThreeCircuitNetwork());
     ASSERT_EQ(network.size(), 4) << network.join(u',').toStdString();
 
-    // Application menu › Print › Print: the print window, everything it offers ticked.
-    ASSERT_TRUE(ClickApplicationMenu({QStringLiteral("Print"), QStringLiteral("Print")}));
-    QWidget* print = FindWindow(QStringLiteral("Print"));
-    ASSERT_NE(print, nullptr) << Describe(Frame()).toStdString();
-    // The printer's dialog: the PDF file printer and the file typed as its output.
-    const QString pdf = OutputPath(QStringLiteral("project.pdf"));
-    auto printer = OnNextModal([&pdf](QWidget* dialog) {
-        ChooseInLabelledCombo(dialog, QStringLiteral("Name:"), QStringLiteral("Print to File (PDF)"));
-        TypeIntoLabelled(dialog, QStringLiteral("Output file:"), pdf);
-        ClickButton(dialog, QStringLiteral("Print"));
-    });
-    ClickButton(print, QStringLiteral("Print"));
-    ASSERT_TRUE(printer->Done());
-    ASSERT_TRUE(WaitFor([&pdf] { return QFileInfo(pdf).size() > 0; }));
-    WaitFor([] { return !QApplication::activeModalWidget(); });
-    if (QWidget* still = FindWindow(QStringLiteral("Print")))
-        ClickButton(still, QStringLiteral("Close"));
-
-    const QString text = PdfText(pdf);
-    ASSERT_FALSE(text.isEmpty()) << "pdftotext read nothing from " << pdf.toStdString();
-    EXPECT_TRUE(text.contains(valve.name)) << valve.name.toStdString() << "\n" << text.left(3000).toStdString();
-    EXPECT_TRUE(text.contains(vessel.name)) << vessel.name.toStdString() << "\n" << text.left(3000).toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Riser A"))) << text.left(3000).toStdString();
+    // The network, printed as the project.
+    const QString circuits = PrintOutputToPdf(QStringLiteral("Project"), OutputPath(QStringLiteral("network.pdf")));
+    ASSERT_FALSE(circuits.isEmpty()) << "nothing printed of the network";
     for (const QString& name : network)
-        EXPECT_TRUE(text.contains(name)) << name.toStdString() << "\n" << text.left(3000).toStdString();
+        EXPECT_TRUE(circuits.contains(name)) << name.toStdString() << "\n" << circuits.left(3000).toStdString();
+
+    // The selected products.
+    const QString products =
+        PrintOutputToPdf(QStringLiteral("Selected products"), OutputPath(QStringLiteral("products.pdf")));
+    ASSERT_FALSE(products.isEmpty()) << "nothing printed of the selected products";
+    EXPECT_TRUE(products.contains(valve.name)) << valve.name.toStdString() << "\n" << products.left(3000).toStdString();
+    EXPECT_TRUE(products.contains(vessel.name)) << vessel.name.toStdString() << "\n" << products.left(3000).toStdString();
+    EXPECT_TRUE(products.contains(QStringLiteral("Riser A"))) << products.left(3000).toStdString();
 }
 
 TEST_F(RoadPrint, PrintSetupOfTheApplicationMenuOpensThePrintersPageSetup)
