@@ -1,5 +1,6 @@
 // The article lines and tender texts of the shipped catalogue as the article list, the workbook
-// and the GAEB export take them: whole connection sizes, one "PN", and each article's own text.
+// and the GAEB export take them: whole connection sizes, one "PN", and each article's own text,
+// found by the digits of its article number.
 
 #include "selprod/pages/selprodpages_support.h"
 
@@ -104,6 +105,7 @@ TEST_F(ShippedArticles, EveryTenderTextOfTheArchiveIsItsArticlesOwn)
         const QString family = product->GetFamilyIDPtr().ID;
         if (!family.isEmpty())
             families.insert(family);
+        EXPECT_GE(tender.FindArticle(product->GetReference()), 0) << qPrintable(product->GetReference());
         if (tender.FindArticle(product->GetReference()) < 0)
             continue;
         QString text;
@@ -120,8 +122,9 @@ TEST_F(ShippedArticles, EveryTenderTextOfTheArchiveIsItsArticlesOwn)
         // Reduced from RTF: no control word or group is left.
         EXPECT_FALSE(text.contains(u'\\') || text.contains(u'{')) << qPrintable(text);
     }
-    EXPECT_GT(found, 60);
-    EXPECT_GE(familiesWithText.size(), 15) << familiesWithText.size() << " of " << families.size();
+    EXPECT_GT(found, 300);
+    // Every family of articles has its tender text.
+    EXPECT_EQ(familiesWithText, families) << familiesWithText.size() << " of " << families.size();
 }
 
 // The long texts (records 26) of a GAEB file, each record's text trimmed, joined by line ends.
@@ -134,7 +137,7 @@ QString GaebLongTexts(const QByteArray& file)
     return lines.join(u'\n');
 }
 
-TEST_F(ShippedArticles, TheGaebBillOfABalancingAControlValveAndAVesselHoldsTheirTenderTexts)
+TEST_F(ShippedArticles, TheGaebBillOfABalancingValveAControlValveAndAVesselHoldsTheirTenderTexts)
 {
     CTender tender;
     tender.SetPath(QStringLiteral(TARVELLO_DATA_DIR "/DATA/tender.zip"));
@@ -145,12 +148,10 @@ TEST_F(ShippedArticles, TheGaebBillOfABalancingAControlValveAndAVesselHoldsTheir
                 return p;
         return nullptr;
     };
-    // The balancing valve is a pressure-independent one: the manual balancing valves' article
-    // numbers share their digits with other families' and have no text of their own.
-    const CDB_Product* products[] = {first("CDB_PIControlValve"), first("CDB_ControlValve"), first("CDB_Vessel")};
+    const CDB_Product* products[] = {first("CDB_RegulatingValve"), first("CDB_ControlValve"), first("CDB_Vessel")};
     CArticleGroupList list;
     for (const CDB_Product* p : products) {
-        ASSERT_NE(p, nullptr) << "a balancing, a control valve and a vessel with a tender text";
+        ASSERT_NE(p, nullptr) << "a balancing valve, a control valve and a vessel with a tender text";
         auto group = std::make_unique<CArticleGroup>();
         ASSERT_NE(group->AddArticle(p, 2, false), nullptr);
         list.Add(group.release());
