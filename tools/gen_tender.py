@@ -5,8 +5,8 @@ reads them) one RTF entry "<family>/<article number>.rtf" that describes the art
 and the article itself, so that every family of articles has its tender text.
 
 The program finds an article's entry by the decimal digits of its article number alone (the
-entry "SVB-015.rtf" serves "SVB 015" and "SVB-015"). Article numbers whose digits are shared by
-articles of other families ("AVA-015" and "SVB-015") would get another article's text, so their
+entry "33 003.rtf" serves "33 003" and "33-003"). Article numbers whose digits are shared by
+articles of other families ("3 3003" and "33 003") would get another article's text, so their
 entries are left out and listed on the standard error stream: no text is better than a wrong one.
 
     gen_tender.py           write the archive
