@@ -38,6 +38,16 @@ QString CatalogueText(const char* record, int index)
     return texts ? texts->GetString(index) : QString();
 }
 
+// The instrument firmware the catalogue is made for: "QK", any hardware code ("**"), ".", its
+// level and edition; "-", as for the other lines, when the catalogue names none.
+QString KordelCompatibility()
+{
+    const QString level = CatalogueText("KORDEL_COMPATIBIL", 0).trimmed();
+    if (level.isEmpty())
+        return QStringLiteral("-");
+    return QStringLiteral("QK**.") + level + u' ' + CatalogueText("KORDEL_COMPATIBIL", 1);
+}
+
 // The installation date is stored in the United States' form whatever the user's locale.
 QString InstallationDate()
 {
@@ -133,8 +143,7 @@ QString CAboutDlg::InformationText()
         line(kAboutDbArea, CatalogueText("KELDB_VERSION", 1)),
         line(kAboutDbVersion, CatalogueText("KELDB_VERSION", 0)),
         line(kAboutVantrix, VantrixVersion()),
-        line(kAboutKordel, QStringLiteral("QK**.") + CatalogueText("KORDEL_COMPATIBIL", 0) + u' '
-                               + CatalogueText("KORDEL_COMPATIBIL", 1)),
+        line(kAboutKordel, KordelCompatibility()),
     };
     return lines.join(QStringLiteral("\r\n"));
 }

@@ -2,6 +2,7 @@
 // unit, language and redundancy combos), the choice of the program language and the user guide.
 
 #include "app/mainframe.h"
+#include "app/dlghtmlview.h"
 
 #include "app/quorraapp.h"
 #include "catalogue/values.h"
@@ -29,6 +30,7 @@ constexpr int kIdsGuideMissing = 22216;       // "The user manual file '%1' coul
 constexpr int kGalleryImageList = 13;
 constexpr int kLanguageCommand = 9011;
 constexpr int kUserManualCommand = 9054;
+constexpr int kUserManualText = 10240; // "User Manual"
 // The language code of a language combo item, beside its text.
 constexpr int kLanguageCodeRole = Qt::UserRole + 1;
 
@@ -212,9 +214,12 @@ QString GetUserGuidePath()
     for (const QString& folder : {language, QStringLiteral("en")}) {
         if (folder.isEmpty())
             continue;
-        const QFileInfo guide(help + folder + QStringLiteral("/Tarvello User Guide.pdf"));
-        if (guide.isFile() && guide.isReadable())
-            return guide.filePath();
+        // The guide as a document, else as the page the program shows itself.
+        for (const char* name : {"/Tarvello User Guide.pdf", "/Tarvello User Guide.htm"}) {
+            const QFileInfo guide(help + folder + QLatin1String(name));
+            if (guide.isFile() && guide.isReadable())
+                return guide.filePath();
+        }
     }
     return QString();
 }
@@ -227,6 +232,11 @@ void CMainFrame::OnUserManual()
     // The desktop says only whether it opened the file: a missing one is told apart first.
     if (!QFileInfo(path).isFile()) {
         QORApp->MessageBoxById(kIdsGuideMissing, path, MB_OK);
+        return;
+    }
+    if (path.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive)) {
+        CDlgHtmlView dialog(this);
+        dialog.Display(path, kUserManualText, 0);
         return;
     }
     if (!OpenWithDesktop(path))

@@ -1,5 +1,7 @@
 #include "app/quorraapp.h"
 
+#include "app/helppages.h"
+
 #include "app/productdbbuild.h"
 
 #include "app/dlgdocs.h"
@@ -776,6 +778,11 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
     step.reset();
     step.emplace();
     m_bAutoSave = ReadAutoSaveSetting();
+
+    // The help pages shipped with this version go where the release notes and the user guide
+    // are read.
+    if (InstallHelpPages(GetProgramFolder(), GetDocumentsFolder() + QStringLiteral("/Tarvello/Help")) < 0)
+        Log(QStringLiteral("Some help pages could not be copied to the help folder."));
 
     // 36-38. The new updater, the release notes, the automatic update.
     const bool moved = MoveNewUpdater();

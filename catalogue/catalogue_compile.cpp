@@ -1,6 +1,7 @@
 #include "catalogue/catalogue_compile.h"
 
 #include "catalogue/localartnum.h"
+#include "catalogue/textconventions.h"
 #include "core/binstream.h"
 #include "core/data.h"
 #include "core/database.h"
@@ -11,6 +12,7 @@
 #include "core/readreport.h"
 #include "core/textdb.h"
 #include "core/workers.h"
+#include "core/xmltab.h"
 #include "platform/fdwrite.h"
 
 #include <QDir>
@@ -22,6 +24,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -158,6 +161,29 @@ QStringList UniversalValveSources(CNoCaseFolder& data)
         return c != 0 ? c < 0 : a < b;
     });
     return names;
+}
+
+// Notes where each text is read while it lives; the check of the texts runs on what it noted.
+class ScopedTextPlaces {
+public:
+    ScopedTextPlaces() { SetTextPlacesCollector(&m_Places); }
+    ~ScopedTextPlaces() { SetTextPlacesCollector(nullptr); }
+    ScopedTextPlaces(const ScopedTextPlaces&) = delete;
+    ScopedTextPlaces& operator=(const ScopedTextPlaces&) = delete;
+    const TextPlaces& Places() const { return m_Places; }
+
+private:
+    TextPlaces m_Places;
+};
+
+// The texts as the program will show them: the folder's own text table when it has one (the
+// program loads it only after the compile), else the one loaded.
+void CheckTexts(CDataBase& db, CNoCaseFolder& data, const TextPlaces& places, CReadReport& sink)
+{
+    CXmlIdsTab own;
+    const QString path = data.Find(QStringLiteral("KELdbST.xml"));
+    const bool hasOwn = QFileInfo(path).isFile() && own.Load(path, QStringLiteral("en")) > 0;
+    CheckTextConventions(db, hasOwn ? own : GetIdsTab(), places, sink);
 }
 
 void CollectFailedReferences(CDataBase& db, SCompileReport& report)
@@ -419,6 +445,7 @@ bool CompileCatalogue(CDataBase& db, const QString& folder, SCompileReport& repo
     LoadFieldTab(GetRedefineTab(), data, QStringLiteral("RedefineTab.txt"), sink);
     LoadFieldTab(GetFilterTab(), data, QStringLiteral("FilterTab.txt"), sink);
 
+    std::optional<ScopedTextPlaces> textPlaces(std::in_place);
     // The object sources are read, and their lines cut, while the main file is read.
     QStringList sources = CatalogueObjectSources();
     sources += UniversalValveSources(data);
@@ -469,6 +496,8 @@ bool CompileCatalogue(CDataBase& db, const QString& folder, SCompileReport& repo
         report.readFiles.append(shown);
     }
     db.ClearConstants();
+    CheckTexts(db, data, textPlaces->Places(), sink);
+    textPlaces.reset();
 
     const QString lanPath = data.Find(QStringLiteral("LanTab.txt"));
     if (QFileInfo(lanPath).isFile())

@@ -1,5 +1,7 @@
 #include "catalogue/values.h"
 
+#include "catalogue/textconventions.h"
+
 #include "catalogue/bodylines.h"
 #include "core/binstream.h"
 #include "core/database.h"
@@ -87,6 +89,7 @@ void CDB_String::ReadTextBody(CBinIStream& in, int& lineCounter)
     if (text.startsWith(u'}')) // a body without its text line
         return;
     m_Text = Unquote(text);
+    NoteTextPlace(GetID(), in, lineCounter);
     ReadDbTextLine(in, lineCounter, true); // closing
 }
 

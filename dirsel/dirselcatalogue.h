@@ -32,11 +32,13 @@ inline CTable* DirSelTable(CDataBase* db, const QString& ID)
     return db && !ID.isEmpty() ? dynamic_cast<CTable*>(db->Get(ID).MP) : nullptr;
 }
 
-// The sub-categories whose families list the products sold in sets.
+// The sub-categories whose families list the products sold in sets; the combined valves' set
+// is a control valve set like the others.
 inline bool DirSelIsSetSubCategory(const QString& ID)
 {
     return ID == QLatin1String("CATEG_DPCONTRSET") || ID == QLatin1String("CATEG_CVACTSET") ||
-           ID == QLatin1String("CATEG_BALCTRLVALVSET") || ID == QLatin1String("CATEG_PICTRLVALVSET");
+           ID == QLatin1String("CATEG_BALCTRLVALVSET") || ID == QLatin1String("CATEG_PICTRLVALVSET") ||
+           ID == QLatin1String("CATEG_DPCBCVSET");
 }
 
 // The products of a type entry: the table its second ID names. The catalogue's older kinds write

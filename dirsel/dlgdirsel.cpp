@@ -334,6 +334,9 @@ bool CDlgDirSel::IsSubCategorySwitchedOn(const QString& typeTableID) const
         {"CVTYPE_TAB", &CQuorraApp::IsCvUsed},          {"PICVTYPE_TAB", &CQuorraApp::IsPICvUsed},
         {"AIRVTYPE_TAB", &CQuorraApp::IsAirVSepUsed},   {"SEPTYPE_TAB", &CQuorraApp::IsAirVSepUsed},
         {"DPCBALCTRLVALV_TAB", &CQuorraApp::IsDpCBCVUsed}, {"SHUTOFF_TAB", &CQuorraApp::IsShutOffVUsed},
+        // The same switches for sub-categories that name the type tables of those kinds.
+        {"DPCBCVTYPE_TAB", &CQuorraApp::IsDpCBCVUsed},  {"SHUTTYPE_TAB", &CQuorraApp::IsShutOffVUsed},
+        {"RVINSTYPE_TAB", &CQuorraApp::IsTrvUsed},
         {"VSSLTYPE_TAB", &CQuorraApp::IsPressMaintUsed},
     };
     for (const auto& s : switches)

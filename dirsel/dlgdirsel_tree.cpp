@@ -138,7 +138,8 @@ void CDlgDirSel::FillProductTree(QTreeWidgetItem* familyItem, bool setFlag)
                    std::make_unique<CTreeItemProduct>(product, levels));
     AddCompatibleAccessories(familyItem, nullptr);
     static const char* const withActuators[] = {"CATEG_CTRLVALV", "CATEG_BALCTRLVALV", "CATEG_PICTRLVALV", "CATEG_DPCBCV",
-                                                "CATEG_TRVALV", "CATEG_CVACTSET", "CATEG_BALCTRLVALVSET", "CATEG_PICTRLVALVSET"};
+                                                "CATEG_TRVALV", "CATEG_CVACTSET", "CATEG_BALCTRLVALVSET", "CATEG_PICTRLVALVSET",
+                                                "CATEG_DPCBCVSET"};
     const QString subCategory = levels.subCategory ? levels.subCategory->GetID() : QString();
     if (std::any_of(std::begin(withActuators), std::end(withActuators), [&](const char* ID) { return subCategory == QLatin1String(ID); })) {
         AddCompatibleAdapters(familyItem);

@@ -266,6 +266,21 @@ TEST_F(ShellDialogTest, DocumentationInstallationStartsTheUpdaterOnlyWhenTheShar
     }
 }
 
+// A catalogue that names no instrument firmware says so as the other lines do, not with the
+// bare frame of a firmware text.
+TEST_F(ShellDialogTest, AboutShowsADashForACatalogueWithoutInstrumentFirmware)
+{
+    SetSwitches({QStringLiteral("4.6.1.0"), QStringLiteral("EU")});
+    EXPECT_EQ(CAboutDlg::InformationText().split(QStringLiteral("\r\n")).value(5),
+              QStringLiteral("Compatible version of Kordel: -"));
+    auto* kordel = static_cast<CDB_MultiString*>(MakeObject(Catalogue(), RootTable(Catalogue(), QStringLiteral("VERSION_INFO_TAB")),
+                                                            QStringLiteral("CDB_MultiString"), QStringLiteral("KORDEL_COMPATIBIL")));
+    kordel->SetString(0, QStringLiteral("1"));
+    kordel->SetString(1, QStringLiteral("STD"));
+    EXPECT_EQ(CAboutDlg::InformationText().split(QStringLiteral("\r\n")).value(5),
+              QStringLiteral("Compatible version of Kordel: QK**.1 STD"));
+}
+
 TEST_F(ShellDialogTest, AboutShowsTheVersionAndTheInformationBlock)
 {
     SetSwitches({QStringLiteral("4.6.1.0"), QStringLiteral("EU")});

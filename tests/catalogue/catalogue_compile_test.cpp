@@ -1,6 +1,7 @@
 // The catalogue build over a small folder of sources written by the test.
 
 #include "catalogue/catalogue_compile.h"
+#include "catalogue/textconventions.h"
 #include "catalogue/values.h"
 #include "catalogue_support.h"
 #include "catalogue/multistring.h"
@@ -504,6 +505,86 @@ TEST_F(CatalogueCompile, OutputsKeepThePermissionsOfTheFilesTheyReplace)
     EXPECT_EQ(reloaded.GetObjectCount(), db.GetObjectCount());
     EXPECT_EQ(Listing(), (QStringList{QStringLiteral("KELDB.DB"), QStringLiteral("KELDB.xdb"), QStringLiteral("Keldb.txt"),
                                       QStringLiteral("Keldb_RegV.txt")}));
+}
+
+// ---- Texts whose readers expect a form ------------------------------------------------------
+
+TEST(CatalogueTextConventions, ConnectionTextsAreCutAfterAKindAndPressureClassesAreNumbers)
+{
+    const struct {
+        const char* text;
+        bool broken;
+    } connections[] = {
+        {"Thread/Rp 1/2 (ISO 7-1, female)", false},
+        {"Thread/Rp 1 1/4 (ISO 7-1, female)", false},
+        {"Weld ends", false},               // no "/": read whole
+        {"Flange/Flanges PN 16 (EN 1092)", false},
+        {"Rp 1/2 (ISO 7-1, female)", true}, // a description would keep "2 (...)"
+        {"Rp 1 1/4", true},
+        {"G 3/4 male", true},
+        {"/Rp 1/2", true},                  // no kind
+        {"Thread/", true},                  // no size
+        {"Thread/1/2", true},               // the size's fraction right after the kind
+    };
+    for (const auto& c : connections) {
+        const QString problem = ConnectionTextProblem(QString::fromUtf8(c.text));
+        EXPECT_EQ(!problem.isEmpty(), c.broken) << c.text;
+        if (c.broken)
+            EXPECT_TRUE(problem.contains(QString::fromUtf8(c.text))) << problem.toStdString();
+    }
+    const struct {
+        const char* text;
+        bool broken;
+    } classes[] = {{"16", false}, {"25", false}, {"PN 16", true}, {" pn25", true}, {"PN", true}};
+    for (const auto& c : classes)
+        EXPECT_EQ(!PressureClassTextProblem(QString::fromUtf8(c.text)).isEmpty(), c.broken) << c.text;
+}
+
+// The line of the text of the object named in a source written by the test (1-based).
+int LineOf(const QString& source, const QString& text)
+{
+    const QStringList lines = source.split(u'\n');
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i] == text)
+            return i + 1;
+    return -1;
+}
+
+TEST_F(CatalogueCompile, TextsThatBreakTheirReadersFormAreReportedAtTheirLine)
+{
+    PutMain();
+    const QString classes = QStringLiteral("new:CTable(PN_TAB)->ROOT_TABLE\n{\n\"Classes\"\n}\n"
+                                           "new:CDB_StringID(PN_16)->PN_TAB\n{\n{\n\"PN 16\"\n}\n1600000\nNO_ID\n}\n"
+                                           "new:CDB_StringID(PN_25)->PN_TAB\n{\n{\n\"25\"\n}\n2500000\nNO_ID\n}\n");
+    const auto connection = [](const char* ID, const char* text) {
+        return QStringLiteral("new:CDB_Connect(%1)->DN_TAB\n{\n{\n{\n\"%2\"\n}\n1\nNO_ID\n}\nDN_15\nDN_20\n}\n")
+            .arg(QLatin1String(ID), QString::fromUtf8(text));
+    };
+    // A size text elsewhere that is not a connection may hold a fraction.
+    const QString others = QStringLiteral("new:CDB_StringID(SIZE_HALF)->DN_TAB\n{\n{\n\"1/2\"\n}\n3\n15\n}\n") +
+                           connection("CONN_FRACTION", "Rp 1/2 (female)") + connection("CONN_KEY", "IDS_CONN_KEY") +
+                           connection("CONN_KIND", "Thread/Rp 3/4") + connection("CONN_WHOLE", "Weld ends") +
+                           connection("CONN_GOODKEY", "IDS_CONN_GOOD");
+    Put(QStringLiteral("Keldb_DpC.txt"), classes);
+    Put(QStringLiteral("Keldb_CV.txt"), others);
+    // The program shows a key's text: the check reads it from the sources' own table.
+    Put(QStringLiteral("KELdbST.xml"), QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<root>\n"
+                                                      "<string><IDS>IDS_CONN_KEY</IDS><en>R 1 1/4 (male)</en></string>\n"
+                                                      "<string><IDS>IDS_CONN_GOOD</IDS><en>Thread/R 1 (male)</en></string>\n"
+                                                      "</root>\n"));
+    SCompileReport report;
+    ASSERT_TRUE(CompileCatalogue(db, Folder(), report));
+    const QStringList expected = {
+        QStringLiteral("DATA/Keldb_DpC.txt:%1: PN_16: ").arg(LineOf(classes, QStringLiteral("\"PN 16\""))),
+        QStringLiteral("DATA/Keldb_CV.txt:%1: CONN_FRACTION: ").arg(LineOf(others, QStringLiteral("\"Rp 1/2 (female)\""))),
+        QStringLiteral("DATA/Keldb_CV.txt:%1: CONN_KEY: ").arg(LineOf(others, QStringLiteral("\"IDS_CONN_KEY\""))),
+    };
+    ASSERT_EQ(report.messages.size(), expected.size()) << MessagesText(report).toStdString();
+    for (const QString& start : expected)
+        EXPECT_EQ(report.messages.filter(start).size(), 1) << start.toStdString() << "\n" << MessagesText(report).toStdString();
+    EXPECT_EQ(report.messages.filter(QStringLiteral("\"R 1 1/4 (male)\"")).size(), 1) << MessagesText(report).toStdString();
+    // Reported like the other faults of the sources: the build goes on.
+    EXPECT_TRUE(report.catalogueWritten);
 }
 
 } // namespace

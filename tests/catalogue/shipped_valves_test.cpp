@@ -293,7 +293,7 @@ TEST_F(ShippedValves, BalancingValveDn20AtTwoTurns)
     double dp = 0;
     ASSERT_TRUE(c->GetDp(0.5 / 3600, &dp, 2, 1000, 1e-6, 0));
     EXPECT_NEAR(dp, 8163, 1);
-    EXPECT_EQ(bv->GetArtNum(), QStringLiteral("BVT-020"));
+    EXPECT_EQ(bv->GetArtNum(), QStringLiteral("33 003"));
     EXPECT_TRUE(bv->IsQrsAvailable());
     EXPECT_EQ(bv->GetMeasurableData() != 0, true);
 }
@@ -336,12 +336,12 @@ TEST_F(ShippedValves, SeparatorsAndComponents)
     auto* combi = Get<CDB_Separator>("SEPC_20");
     ASSERT_TRUE(combi);
     // Both ends the same compression fitting of the component table.
-    EXPECT_EQ(combi->GetArtNum(false), QStringLiteral("SEPC-020&2*CPR-22"));
+    EXPECT_EQ(combi->GetArtNum(false), QStringLiteral("52 001&2*89 001"));
     EXPECT_EQ(combi->GetConnect(), QStringLiteral("CONN_COMPR"));
     auto* vent = Get<CDB_AirVent>("AVA_15");
     ASSERT_TRUE(vent);
     EXPECT_DOUBLE_EQ(vent->Dpp, 1000000);
-    EXPECT_EQ(vent->GetReference(), QStringLiteral("AVA-015"));
+    EXPECT_EQ(vent->GetReference(), QStringLiteral("28 002"));
 }
 
 TEST_F(ShippedValves, ActuatorsWithTheirSignals)
@@ -386,12 +386,12 @@ TEST_F(ShippedValves, ControlValvesAreSoldInSetsWithTheirActuators)
         const char* actuator;
         const char* reference; // empty: no such set
     } cases[] = {
-        {"CVACTSET_TAB", "CV_KV2_20_63", "EML_S24_P", "KV2-20-6.3+EML-S24-P"},
-        {"CVACTSET_TAB", "CV_KF2_100", "EML_M24_PSR", "KF2-100-160+EML-M24-PSR"},
+        {"CVACTSET_TAB", "CV_KV2_20_63", "EML_S24_P", "80 014"},
+        {"CVACTSET_TAB", "CV_KF2_100", "EML_M24_PSR", "80 046"},
         {"CVACTSET_TAB", "CV_KF2_100", "EML_S24_P", ""}, // too weak and short for the flanged valve
-        {"BCVACTSET_TAB", "BCV_KB_20", "TEA_24NC", "KB-20+TEA-24NC"},
-        {"PICVACTSET_TAB", "PICV_PI_15LF", "TEA_24PNC", "PI-15-LF+TEA-24P"},
-        {"DPCBCVACTSET_TAB", "DPCBCV_KD_25", "EML_S24_P", "KD-25+EML-S24-P"},
+        {"BCVACTSET_TAB", "BCV_KB_20", "TEA_24NC", "80 049"},
+        {"PICVACTSET_TAB", "PICV_PI_15LF", "TEA_24PNC", "80 055"},
+        {"DPCBCVACTSET_TAB", "DPCBCV_KD_25", "EML_S24_P", "80 065"},
     };
     for (const Case& c : cases) {
         auto* table = Get<CTableSet>(c.table);

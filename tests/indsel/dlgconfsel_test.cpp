@@ -351,7 +351,7 @@ TEST_F(ConfSelTest, SelectingABalancingValveShowsItsRowsAndStoresWhatWasTyped)
     CDB_Product* product = record->GetProduct();
     ASSERT_NE(product, nullptr);
     EXPECT_EQ(rows, (ConfSelRows{"*Balancing valve", "BVT 32", "Body material : Dezincification-resistant brass",
-                          "Connection : Female thread (ISO 7-1)", "Version : Standard", "PN PN 20", "",
+                          "Connection : Thread/Female thread (ISO 7-1)", "Version : Standard", "PN 20", "",
                           "*Valve accessories",
                           "Measuring points : Two self-sealing measuring points, fitted at the factory"}));
     EXPECT_EQ(product->GetName(), QStringLiteral("BVT 32"));
@@ -572,7 +572,7 @@ TEST_F(ConfSelTest, EachKindShowsTheRowsOfItsRecord)
                 r->AddAccessoryEntry({DB().Get(QStringLiteral("ACC_CABLE10")), false});
                 return r;
             },
-            {"*Actuator", "EML M 24 V 0-10 V", "Max Force : 1000 N", "Actuating time : 6*; 3 s", "IP auto(man.) : IP54",
+            {"*Actuator", "EML M 24 V 0-10 V", "Max Force : 1000 N", "Actuating time : 6*; 3 s/mm", "IP auto(man.) : IP54",
                 "Power Supply : 24 V AC; 24 V DC", "Input Signal : 0-10 V(2); 4-20 mA", "Output Signal : 0-10 V",
                 "Fail Safe : None", "", "*Actuator accessories", "2x Cable 5 m : Connection cable, 5 m",
                 "Cable 10 m : Connection cable, 10 m"}},
@@ -582,8 +582,8 @@ TEST_F(ConfSelTest, EachKindShowsTheRowsOfItsRecord)
                 AddTwoAccessories(r->GetAccessoryList());
                 return r;
             },
-            {"*Balancing valve", "BVF 100", "Body material : Ductile iron", "Connection : Flanges PN 16 (EN 1092)",
-                "Version : Standard", "PN PN 16", "", "*Valve accessories",
+            {"*Balancing valve", "BVF 100", "Body material : Ductile iron", "Connection : Flange/Flanges PN 16 (EN 1092)",
+                "Version : Standard", "PN 16", "", "*Valve accessories",
                 "2x Measuring points, pair : Two self-sealing measuring points",
                 "Insulation shell DN 15-20 : Insulation shell, heating and cooling"}},
         {"balancing and control valve",
@@ -621,9 +621,9 @@ TEST_F(ConfSelTest, EachKindShowsTheRowsOfItsRecord)
                 return r;
             },
             {"*Differential-pressure controller", "DF 100", "Body material : Ductile iron",
-                "Connection : Flanges PN 16 (EN 1092)", "Version : Standard", "PN PN 16", "", "*Measuring valve",
-                "MV-DS 15", "Body material : Dezincification-resistant brass", "Connection : Rp 1/2 (ISO 7-1, female)",
-                "Version : Standard", "PN PN 16"}},
+                "Connection : Flange/Flanges PN 16 (EN 1092)", "Version : Standard", "PN 16", "", "*Measuring valve",
+                "MV-DS 15", "Body material : Dezincification-resistant brass", "Connection : Thread/Rp 1/2 (ISO 7-1, female)",
+                "Version : Standard", "PN 16"}},
         {"radiator set with a head of minimum setting 0",
             [this, &Head]() -> CData* {
                 // The shipped heads all start at 1: one starts at 0 for this case (put back below).
@@ -634,7 +634,7 @@ TEST_F(ConfSelTest, EachKindShowsTheRowsOfItsRecord)
                 return r;
             },
             {"*Presettable thermostatic valve", "TV 15", "Body material : Bronze",
-                "Connection : Rp 1/2 (ISO 7-1, female)", "Version : Standard", "PN PN 10", "", "*Actuator",
+                "Connection : Thread/Rp 1/2 (ISO 7-1, female)", "Version : Standard", "PN 10", "", "*Actuator",
                 "THD remote sensor", "Capil. length: 2000 m", "Hysteresis: 0.5 °C", "Frost protection: 6 °C", ""}},
         {"air vent",
             [this]() -> CData* {
@@ -643,7 +643,7 @@ TEST_F(ConfSelTest, EachKindShowsTheRowsOfItsRecord)
                 return r;
             },
             {"*Automatic air vent", "AVA 15", "Dpp : 1e+6 Pa", "Body material : Brass",
-                "Connection : R 1/2 (ISO 7-1, male)", "Version : Standard", "PN PN 10", ""}},
+                "Connection : Thread/R 1/2 (ISO 7-1, male)", "Version : Standard", "PN 10", ""}},
         {"shut-off valve",
             [this]() -> CData* {
                 auto* r = NewRecord<CDS_SSelSv>(QStringLiteral("CDS_SSelSv"));
@@ -651,7 +651,7 @@ TEST_F(ConfSelTest, EachKindShowsTheRowsOfItsRecord)
                 return r;
             },
             {"*Ball valve", "Hub ball valve DN 15", "Body material : Dezincification-resistant brass",
-                "Connection : R 3/4 (ISO 7-1, male)", "Version : Standard", "PN PN 10"}},
+                "Connection : Thread/R 3/4 (ISO 7-1, male)", "Version : Standard", "PN 10"}},
         {"DpC and BCV with its shut-off valve",
             [this]() -> CData* {
                 auto* r = NewRecord<CDS_SSelDpCBCV>(QStringLiteral("CDS_SSelDpCBCV"));
@@ -664,7 +664,7 @@ TEST_F(ConfSelTest, EachKindShowsTheRowsOfItsRecord)
             },
             {"*Combined DpC and bal. & ctrl. valve", "KD 15", "Rangeability : >100", "Leakage : 0.01 % of Kvs", "",
                 "*Ball valve", "Hub ball valve DN 15", "Body material : Dezincification-resistant brass",
-                "Connection : R 3/4 (ISO 7-1, male)", "Version : Standard", "PN PN 10", "",
+                "Connection : Thread/R 3/4 (ISO 7-1, male)", "Version : Standard", "PN 10", "",
                 "*Shut-off valve accessories", "Insulation shell DN 15-20 : Insulation shell, heating and cooling"}},
         {"water make-up set of two",
             [this]() -> CData* {

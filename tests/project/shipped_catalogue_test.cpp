@@ -25,6 +25,8 @@
 #include "project/registerproject.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -780,6 +782,61 @@ TEST_F(ShippedCatalogue, EveryIdTheProgramComparesExists)
     ASSERT_TRUE(compat);
     EXPECT_GT(compat->GetString(0).toInt(), 0);
     EXPECT_FALSE(compat->GetString(1).isEmpty());
+}
+
+// Every catalogue text key the program's code names has an English text in the shipped table,
+// so that no raw key reaches a sheet or a list.
+TEST_F(ShippedCatalogue, EveryTextKeyTheCodeNamesHasAText)
+{
+    CXmlIdsTab texts;
+    ASSERT_GT(texts.Load(s_pDir->path() + QStringLiteral("/DATA/KELdbST.xml"), QStringLiteral("en")), 0);
+    static const QRegularExpression key(QStringLiteral("\"(IDS_[A-Z0-9_]+)\""));
+    QStringList missing;
+    int named = 0;
+    for (const char* folder : {"app", "batch", "catalogue", "core", "dialogs", "dirsel", "indsel", "network", "network_ui",
+                               "pressure", "project", "reports", "selection", "selprod", "ui", "wizards"}) {
+        QDirIterator it(QStringLiteral(TARVELLO_SOURCE_DIR "/") + QLatin1String(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile source(it.next());
+            ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+            const QString code = QString::fromUtf8(source.readAll());
+            for (auto m = key.globalMatch(code); m.hasNext();) {
+                const QString k = m.next().captured(1);
+                ++named;
+                if (texts.GetText(k).isNull() && !missing.contains(k))
+                    missing << k + QStringLiteral(" (") + QFileInfo(source.fileName()).fileName() + u')';
+            }
+        }
+    }
+    EXPECT_GT(named, 10);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(u'\n').toStdString();
+}
+
+// The pressure classes are numbers and no catalogue text says "PN PN": every reader writes
+// "PN " before the class.
+TEST_F(ShippedCatalogue, NoTextReadsPNTwice)
+{
+    CXmlIdsTab texts;
+    ASSERT_GT(texts.Load(s_pDir->path() + QStringLiteral("/DATA/KELdbST.xml"), QStringLiteral("en")), 0);
+    const auto* classes = dynamic_cast<CTable*>(DB().Get(QStringLiteral("PN_TAB")).MP);
+    ASSERT_NE(classes, nullptr);
+    int count = 0;
+    for (IDPTR ref = const_cast<CTable*>(classes)->GetFirst(); ref.MP; ref = const_cast<CTable*>(classes)->GetNext()) {
+        auto* entry = dynamic_cast<CDB_StringID*>(ref.MP);
+        ASSERT_NE(entry, nullptr);
+        ++count;
+        bool number = false;
+        entry->GetStoredText().toInt(&number);
+        EXPECT_TRUE(number) << qPrintable(entry->GetID()) << ": " << qPrintable(entry->GetStoredText());
+    }
+    EXPECT_GE(count, 5);
+    for (int i = 0; i < DB().GetObjectCount(); ++i)
+        if (auto* s = dynamic_cast<CDB_String*>(DB().GetIndex().At(i))) {
+            const QString translated = texts.GetText(s->GetStoredText());
+            const QString shown = translated.isNull() ? s->GetStoredText() : translated;
+            EXPECT_FALSE(shown.contains(QLatin1String("PN PN"))) << qPrintable(s->GetID());
+        }
 }
 
 } // namespace

@@ -39,10 +39,10 @@ protected:
         PageSetup()->SetPreset(1);
         m_Page = std::make_unique<CtrlPage>(&m_Articles);
         m_Page->options.bPriceUsed = true;
-        m_Page->prices = {{QStringLiteral("KV2-15-0.4+EML-S24-P"), 400},
-                          {QStringLiteral("KV2-15-0.63"), 100},
-                          {QStringLiteral("EML-S24-P"), 200},
-                          {QStringLiteral("EML-S24-3"), 150}};
+        m_Page->prices = {{QStringLiteral("80 002"), 400},
+                          {QStringLiteral("36 002"), 100},
+                          {QStringLiteral("11 002"), 200},
+                          {QStringLiteral("11 001"), 150}};
     }
     void TearDown() override
     {
@@ -182,7 +182,7 @@ TEST_F(CtrlPageTest, SetPlainValveAndDirectActuatorMakeThreeGroups)
 
     // The set block: the set's article and price once; the actuator "-" without price but with
     // its quantity.
-    const int setRow = RowOf(8, QStringLiteral("KV2-15-0.4+EML-S24-P"));
+    const int setRow = RowOf(8, QStringLiteral("80 002"));
     ASSERT_GT(setRow, 0);
     EXPECT_EQ(Cell(10, setRow), QStringLiteral("2"));
     EXPECT_EQ(Cell(11, setRow), QStringLiteral("400.00"));
@@ -193,7 +193,7 @@ TEST_F(CtrlPageTest, SetPlainValveAndDirectActuatorMakeThreeGroups)
     EXPECT_EQ(Cell(10, actuatorRow), QStringLiteral("2"));
     EXPECT_EQ(Cell(11, actuatorRow), QStringLiteral("-"));
     // The plain valve's actuator is priced and has no output signal.
-    const int plainActuator = RowOf(8, QStringLiteral("EML-S24-3"));
+    const int plainActuator = RowOf(8, QStringLiteral("11 001"));
     ASSERT_GT(plainActuator, 0);
     EXPECT_EQ(Cell(11, plainActuator), QStringLiteral("150.00"));
     EXPECT_TRUE(Column(5).contains(Text(22473) + QStringLiteral(" :    -")));
@@ -380,12 +380,12 @@ TEST_F(CtrlPageTest, AccessoryQuantitiesAndPrices)
     CDS_SSelCtrl* braxel = Stored("CDS_SSelCv", "CV_BXC_65_40", "EML_M24_P", 1);
     braxel->SetSelectedAsAPackage(true);
     AddAccessory(braxel->GetAccessoryList(), "ADP_CV_YOKE", 1);
-    m_Page->prices[QStringLiteral("MP-PAIR")] = 10;
+    m_Page->prices[QStringLiteral("85 003")] = 10;
     m_Page->prices[static_cast<CDB_Accessory*>(Ref("ADP_CV_YOKE").MP)->GetArtNum()] = 30;
     ASSERT_TRUE(braxel->IsSelectedAsAPackage(true));
     ASSERT_TRUE(Fill());
 
-    const int pair = RowOf(8, QStringLiteral("MP-PAIR"));
+    const int pair = RowOf(8, QStringLiteral("85 003"));
     ASSERT_GT(pair, 0);
     EXPECT_EQ(Cell(10, pair), QStringLiteral("6"));
     EXPECT_EQ(Cell(11, pair), QStringLiteral("10.00"));
@@ -500,7 +500,7 @@ TEST_F(CtrlPageTest, NetworkValveBoughtAsASet)
         CDB_Set* s;
         ~Restore() { s->SetKeyValue(QStringLiteral("CDB_Set::AccGroupID=NO_ID")); }
     } restore{set};
-    m_Page->prices[QStringLiteral("MP-PAIR")] = 10;
+    m_Page->prices[QStringLiteral("85 003")] = 10;
 
     struct Case {
         const char* name;
@@ -511,9 +511,9 @@ TEST_F(CtrlPageTest, NetworkValveBoughtAsASet)
         bool accessoryRow;      // the set's accessory listed, 2 pieces, unpriced
     };
     const Case cases[] = {
-        {"a found set: its article once, its accessory, no actuator article", "EML_S24_P", "KV2-15-0.4+EML-S24-P",
+        {"a found set: its article once, its accessory, no actuator article", "EML_S24_P", "80 002",
          {QStringLiteral("CS_KV2_15_04_SP x1")}, {QStringLiteral("EML_S24_P x1"), QStringLiteral("CV_KV2_15_04 x1")}, true},
-        {"no set of that pair: the valve's own article", "TEA_24NC", "KV2-15-0.4",
+        {"no set of that pair: the valve's own article", "TEA_24NC", "36 001",
          {QStringLiteral("CV_KV2_15_04 x1")}, {QStringLiteral("CS_KV2_15_04_SP x1")}, false},
     };
     for (const Case& c : cases) {
