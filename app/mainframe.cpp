@@ -151,6 +151,8 @@ bool HasCommandHandler(const QAction* action)
     return command && command->HasHandler();
 }
 
+bool IsMenuButtonCommand(int id) { return id == 9108 || id == 9114; }
+
 CMainFrame* GetMainFrame() { return g_pMainFrame; }
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
