@@ -34,6 +34,12 @@
 CDlgLeftTabSelP* pDlgLeftTabSelP = nullptr;
 
 namespace {
+DisplayedFieldsDialogRunner& DisplayedFieldsDialog()
+{
+    static DisplayedFieldsDialogRunner runner;
+    return runner;
+}
+
 enum : int {
     kSelPGeneralSetup = 21879, kSelPSaveSetupTip = 21675, kSelPDeleteSetupTip = 21673, kSelPDisplayedInfo = 21880,
     kSelPFormatColumns = 21885, kSelPSorting = 21888, kSelPApplySortTip = 21676, kSelPSorvane = 22583,
@@ -167,10 +173,14 @@ void CDlgLeftTabSelP::BuildLayout()
     });
     connect(m_pSave, &QPushButton::clicked, this, &CDlgLeftTabSelP::SavePageSetup);
     connect(m_pDelete, &QPushButton::clicked, this, &CDlgLeftTabSelP::DeletePageSetup);
-    connect(m_pApplySort, &QPushButton::clicked, this, [this] { RefreshSelProdView(); });
+    connect(m_pApplySort, &QPushButton::clicked, this, [this] {
+        const std::vector<int> keys = GetSortKeys();
+        // No key at all: the pages go back to the order the selections were stored in.
+        RefreshSelProdView(std::all_of(keys.begin(), keys.end(), [](int key) { return key == 0; }));
+    });
     connect(m_pFormatColumns, &QPushButton::clicked, this, [this] {
-        // The printed-fields dialog comes with the reports.
-        ShowNotInThisVersion(QStringLiteral("CDlgPageField"));
+        if (const DisplayedFieldsDialogRunner& run = DisplayedFieldsDialog())
+            run(this);
         RefreshSelProdView();
     });
     connect(m_pHubExport, &QPushButton::clicked, this, [this] {
@@ -347,7 +357,9 @@ void CDlgLeftTabSelP::UpdateHubExportButton()
     m_pHubExport->setEnabled(any);
 }
 
-void CDlgLeftTabSelP::RefreshSelProdView()
+void RegisterDisplayedFieldsDialog(DisplayedFieldsDialogRunner runner) { DisplayedFieldsDialog() = std::move(runner); }
+
+void CDlgLeftTabSelP::RefreshSelProdView(bool renumber)
 {
     CMainFrame* frame = GetMainFrame();
     QWidget* view = frame ? frame->GetExistingRightView(CMainFrame::kViewSelectedProducts) : nullptr;
@@ -362,7 +374,7 @@ void CDlgLeftTabSelP::RefreshSelProdView()
             project->ClearUnsaved();
     }
     if (auto* pages = dynamic_cast<CSelProdPages*>(view); pages && view->isVisible())
-        pages->RefreshPages();
+        renumber ? pages->RefreshPagesInStoredOrder() : pages->RefreshPages();
 }
 
 void CDlgLeftTabSelP::OnNewDocument()

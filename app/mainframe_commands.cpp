@@ -95,7 +95,7 @@ constexpr SLauncherEntry kLauncherTable[] = {
     {9034, 10050, "CDlgWaterChar"},
     {9036, 10053, "CDlgDirSel"},
     {9075, 24268, "CDlgPMWQSelectionPrefs"},
-    {9811, 0, "CDlgPassword"},
+    {9811, 9811, "CDlgPassword"},
 };
 
 const SLauncherEntry* FindLauncherEntry(int id)
@@ -165,10 +165,10 @@ int& CurrentLookVariant()
     return variant;
 }
 
-// The visible name of a ribbon text: without accelerator marks and the trailing colon.
+// The visible name of a ribbon text: without accelerator marks, shortcut and the trailing colon.
 QString CommandName(const QString& text)
 {
-    QString name = text;
+    QString name = text.section(u'\t', 0, 0);
     name.remove(u'&');
     name = name.trimmed();
     if (name.endsWith(u':'))

@@ -638,7 +638,7 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
     m_bInstalled = !QFileInfo::exists(folder + QStringLiteral("../CMakeCache.txt"));
     QDir::setCurrent(folder);
     // An update cut off by a kill is made whole before anything of the installation is read.
-    RecoverInstallation(folder);
+    RecoverInstallation(folder, {GetDocumentsFolder() + QStringLiteral("/Tarvello")});
 
     // 8. The market key.
     const QString key = ReadMarketKey(FindPathNoCase(folder, QStringLiteral("KELDB.key")));

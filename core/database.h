@@ -38,7 +38,9 @@ public:
     virtual ~CDataBase();
 
     // Binary file (database_file.cpp). Save and load report success; a failed save leaves the
-    // previous file, a failed load leaves the database as it was.
+    // previous file, a failed load leaves the database as it was. A project database saves only
+    // bytes that CheckDbFileHeader accepts, and reads only a file whose root is its own root
+    // table "{ROOT_TABLE}" with nothing after it.
     virtual bool Write(CBinOStream& out);
     virtual bool SaveFile(const QString& path);
     virtual void WriteHeader(CBinOStream& out);
@@ -187,3 +189,6 @@ bool ReadObjectRecord(CBinIStream& in, CDataBase* pDB);
 // Quick check of a project file: 0 good, 1 legacy form, -1 invalid or truncated, -2 newer program.
 int CheckDbFileHeader(CBinIStream& in);
 int CheckDbFileHeader(const QString& path);
+// Removes the temporaries that saves of the file at path left when they were killed before their
+// rename ("." + name + ".saving-" + six letters or digits, regular files beside it); nothing else.
+void RemoveStaleSaveTemporaries(const QString& path);

@@ -10,8 +10,17 @@
 #include "core/readreport.h"
 #include "core/table.h"
 
+#include "platform/fdwrite.h"
+
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -195,18 +204,117 @@ void CDataBase::WriteObjects(CBinOStream& out)
     WriteBinString(out, m_pRoot ? m_pRoot->GetID() : QString());
 }
 
+namespace {
+constexpr char kSaveTempInfix[] = ".saving-";
+constexpr int kSaveTempRandomChars = 6;
+
+// "." + name + ".saving-": what every temporary of a save of that file begins with.
+QString SaveTempPrefix(const QString& fileName) { return u'.' + fileName + QLatin1String(kSaveTempInfix); }
+
+bool IsSaveTempOf(const QString& entry, const QString& fileName)
+{
+    const QString prefix = SaveTempPrefix(fileName);
+    if (entry.size() != prefix.size() + kSaveTempRandomChars || !entry.startsWith(prefix))
+        return false;
+    for (QChar c : QStringView(entry).mid(prefix.size()))
+        if (!(c >= u'a' && c <= u'z') && !(c >= u'A' && c <= u'Z') && !(c >= u'0' && c <= u'9'))
+            return false;
+    return true;
+}
+
+// A temporary beside the target, made exclusively; -1 when none can be made.
+int CreateSaveTemp(const QString& target, QString& temp)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const QFileInfo fi(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString name = SaveTempPrefix(fi.fileName());
+        for (int i = 0; i < kSaveTempRandomChars; ++i)
+            name += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
+        temp = fi.absolutePath() + u'/' + name;
+        const int fd = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+void SyncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// A project kept through a link is saved where the link leads, the link kept.
+QString SaveTarget(const QString& path)
+{
+    const QFileInfo fi(path);
+    const QString real = fi.isSymLink() ? fi.canonicalFilePath() : QString();
+    return real.isEmpty() ? path : real;
+}
+
+// The bytes to a temporary beside path, flushed and renamed over it; the previous file keeps its
+// permissions. False leaves the previous file and no temporary.
+bool WriteFileDurably(const QString& path, const QByteArray& bytes)
+{
+    QString temp;
+    const int fd = CreateSaveTemp(path, temp);
+    if (fd < 0)
+        return false;
+    struct stat old {};
+    bool ok = true;
+    if (::stat(QFile::encodeName(path).constData(), &old) == 0 && S_ISREG(old.st_mode))
+        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    ok = ok && platform::WriteAll(fd, bytes.constData(), bytes.size()) == 0 && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0;
+    if (!ok)
+        ::unlink(QFile::encodeName(temp).constData());
+    else
+        SyncFolder(QFileInfo(path).absolutePath());
+    return ok;
+}
+} // namespace
+
+void RemoveStaleSaveTemporaries(const QString& path)
+{
+    const QFileInfo fi(SaveTarget(path));
+    const QString name = fi.fileName();
+    if (name.isEmpty())
+        return;
+    // Names are compared, never matched as patterns: the project's own name may hold '*' or '['.
+    const QStringList entries = QDir(fi.absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& entry : entries) {
+        if (!IsSaveTempOf(entry, name))
+            continue;
+        const QByteArray native = QFile::encodeName(fi.absolutePath() + u'/' + entry);
+        struct stat st {};
+        if (::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(native.constData());
+    }
+}
+
 bool CDataBase::SaveFile(const QString& path)
 {
     CBinOStream out;
     if (!Write(out))
         return false;
-    // Written beside the target and renamed over it only when complete.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(out.Data()) != out.Size() || !file.flush())
-        return false;
-    return file.commit();
+    // A project file this program would refuse to open again is not written.
+    if (m_bProjectDatabase) {
+        CBinIStream check(out.Data());
+        const bool legacy = IsLegacyForm();
+        const int code = CheckDbFileHeader(check);
+        SetLegacyForm(legacy);
+        if (code != 0)
+            return false;
+    }
+    // A save killed before its rename left its temporary: the next one takes it away.
+    RemoveStaleSaveTemporaries(path);
+    return WriteFileDurably(SaveTarget(path), out.Data());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -314,6 +422,14 @@ bool CDataBase::ReadObjects(CBinIStream& in, int fileVersion)
     CTable* root = dynamic_cast<CTable*>(Get(rootID).MP);
     if (!root)
         return false;
+    // A project's root is its own root table, and the file ends with its ID: any other table
+    // taken as the root would be saved as a file that no longer opens.
+    if (m_bProjectDatabase && (rootID != kRootID || root->GetClassName() != CTable::StaticClassName() || !in.AtEnd())) {
+        in.Report().Add(0, QStringLiteral("the root \"%1\" is not the project's root table, or bytes follow it")
+                               .arg(rootID),
+                        EReadSeverity::Error);
+        return false;
+    }
     m_pRoot = root;
     for (int i = 0; i < m_Index.GetCount(); ++i) {
         CTable* t = m_Index.At(i)->IsTable() ? dynamic_cast<CTable*>(m_Index.At(i)) : nullptr;
@@ -426,10 +542,12 @@ int CheckDbFileHeader(CBinIStream& in)
         return -2;
     if (legacy)
         return 1;
+    // The file ends with '#' and the root table's ID, as the writer puts them.
     const QByteArray& all = in.Data();
     CBinOStream tail;
-    tail.WriteUtf16(kRootID);
-    return all.size() >= tail.Size() && all.right(tail.Size()) == tail.Data() ? 0 : -1;
+    tail.WriteU8('#');
+    WriteBinString(tail, kRootID);
+    return all.size() - in.Pos() >= tail.Size() && all.endsWith(tail.Data()) ? 0 : -1;
 }
 
 int CheckDbFileHeader(const QString& path)

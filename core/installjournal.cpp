@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cctype>
 #include <cerrno>
 #include <fcntl.h>
 #include <signal.h>
@@ -136,17 +137,65 @@ void InstallStepDone()
         StepHook()();
 }
 
-CInstallJournal::CInstallJournal(QString installFolder) : m_strFolder(std::move(installFolder)) {}
+CInstallJournal::CInstallJournal(QString installFolder, QStringList otherFolders)
+    : m_strFolder(std::move(installFolder))
+{
+    for (const QString& folder : QStringList{m_strFolder} + otherFolders)
+        if (QDir::isAbsolutePath(folder))
+            m_lstRoots.append(QDir::cleanPath(folder));
+}
+
+QByteArray CurrentBootId()
+{
+    QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray id = file.read(64).trimmed();
+    for (char c : id)
+        if (!std::isxdigit(static_cast<unsigned char>(c)) && c != '-')
+            return {};
+    return id;
+}
+
+bool CInstallJournal::AcceptsPath(const QString& path) const
+{
+    if (!IsPlainAbsolute(path))
+        return false;
+    for (const QString& root : m_lstRoots) {
+        const QString prefix = root == QLatin1String("/") ? root : root + u'/';
+        if (!path.startsWith(prefix) || path.size() == prefix.size())
+            continue;
+        // No part between the root and the path's own name is a link; below a part that is not
+        // there yet, or is a file, nothing is there either.
+        const QStringList parts = path.mid(prefix.size()).split(u'/');
+        QString folder = root;
+        bool real = true;
+        for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+            folder += u'/' + parts[i];
+            struct stat st {};
+            if (::lstat(Native(folder).constData(), &st) != 0) {
+                real = errno == ENOENT;
+                break;
+            }
+            real = !S_ISLNK(st.st_mode);
+            if (!real || !S_ISDIR(st.st_mode))
+                break;
+        }
+        if (real)
+            return true;
+    }
+    return false;
+}
 
 QString CInstallJournal::Path() const { return QDir(m_strFolder).filePath(QLatin1String(kInstallJournalName)); }
 
 bool CInstallJournal::Begin(const std::vector<SEntry>& entries, const QStringList& madeFolders)
 {
     for (const SEntry& e : entries)
-        if (!IsPlainAbsolute(e.target))
+        if (!AcceptsPath(e.target))
             return false;
     for (const QString& folder : madeFolders)
-        if (!IsPlainAbsolute(folder))
+        if (!AcceptsPath(folder))
             return false;
     m_State = EState::Prepared;
     m_Entries = entries;
@@ -162,8 +211,10 @@ bool CInstallJournal::SetState(EState state)
 
 bool CInstallJournal::Write() const
 {
-    QByteArray text = "morvady-journal 1\npid " + QByteArray::number(qint64(::getpid())) + "\nstate "
-                      + QByteArray(StateName(m_State)) + '\n';
+    QByteArray text = "morvady-journal 1\npid " + QByteArray::number(qint64(::getpid())) + '\n';
+    if (const QByteArray boot = CurrentBootId(); !boot.isEmpty())
+        text += "boot " + boot + '\n';
+    text += "state " + QByteArray(StateName(m_State)) + '\n';
     for (const QString& folder : m_lstFolders)
         text += "folder " + folder.toUtf8() + '\n';
     for (const SEntry& e : m_Entries)
@@ -176,6 +227,7 @@ bool CInstallJournal::Write() const
 
 bool CInstallJournal::Read()
 {
+    m_strRefusedPath = QString();
     QFile file(Path());
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -187,7 +239,18 @@ bool CInstallJournal::Read()
     m_nPid = lines[1].mid(4).toLongLong(&numeric);
     if (!numeric)
         return false;
-    const QByteArray state = lines[2];
+    // The boot line came later: a journal without it is read as before.
+    qsizetype next = 2;
+    m_strBoot.clear();
+    if (lines[next].startsWith("boot ")) {
+        m_strBoot = lines[next].mid(5);
+        if (m_strBoot.isEmpty())
+            return false;
+        ++next;
+    }
+    if (next >= lines.size() - 2)
+        return false;
+    const QByteArray state = lines[next++];
     if (state == "state prepared")
         m_State = EState::Prepared;
     else if (state == "state swapping")
@@ -198,19 +261,25 @@ bool CInstallJournal::Read()
         return false;
     m_Entries.clear();
     m_lstFolders.clear();
-    for (qsizetype i = 3; i < lines.size() - 2; ++i) {
+    for (qsizetype i = next; i < lines.size() - 2; ++i) {
         const QByteArray& line = lines[i];
         const qsizetype blank = line.indexOf(' ');
         const QString path = QString::fromUtf8(line.mid(blank + 1));
         if (blank < 0 || !IsPlainAbsolute(path))
             return false;
         const QByteArray word = line.left(blank);
+        if (word != "folder" && word != "replace" && word != "add")
+            return false;
+        if (!AcceptsPath(path)) {
+            m_strRefusedPath = path;
+            m_Entries.clear();
+            m_lstFolders.clear();
+            return false;
+        }
         if (word == "folder")
             m_lstFolders.append(path);
-        else if (word == "replace" || word == "add")
-            m_Entries.push_back({path, word == "replace"});
         else
-            return false;
+            m_Entries.push_back({path, word == "replace"});
     }
     return true;
 }
@@ -264,27 +333,54 @@ void CInstallJournal::Remove()
     InstallStepDone();
 }
 
-EInstallRecovery RecoverInstallation(const QString& installFolder)
+namespace {
+// A journal that cannot be trusted: the backups of the installation go back, the journal aside.
+void SetAside(const CInstallJournal& journal, const QString& installFolder, const char* suffix)
 {
-    CInstallJournal journal(installFolder);
+    RestoreFromBackups(installFolder);
+    const QString aside = journal.Path() + QLatin1String(suffix);
+    ::unlink(Native(aside).constData());
+    ::rename(Native(journal.Path()).constData(), Native(aside).constData());
+    SyncFolder(installFolder);
+}
+
+// The process that wrote the journal may still be at work (Tarvello started during a swap); a
+// journal of an earlier boot has no writer left, whatever its id now belongs to.
+bool WriterMayRun(const CInstallJournal& journal)
+{
+    if (journal.WriterPid() <= 0 || journal.WriterPid() == qint64(::getpid()))
+        return false;
+    if (!journal.WriterBoot().isEmpty()) {
+        const QByteArray boot = CurrentBootId();
+        if (!boot.isEmpty() && boot != journal.WriterBoot())
+            return false;
+    }
+    return ::kill(pid_t(journal.WriterPid()), 0) == 0 || errno == EPERM;
+}
+} // namespace
+
+EInstallRecovery RecoverInstallation(const QString& installFolder, const QStringList& otherFolders)
+{
+    CInstallJournal journal(installFolder, otherFolders);
     // A journal being written when the run ended never replaced the one before it.
     ::unlink(Native(journal.Path() + QLatin1String(kInstallNewSuffix)).constData());
     if (!Exists(journal.Path()))
         return EInstallRecovery::Nothing;
     if (!journal.Read()) {
+        if (journal.Refused()) {
+            qWarning("The installation journal %s names %s, which lies outside the installation or below a link: "
+                     "none of it is done, the files are restored from their backups, which are kept",
+                     qPrintable(journal.Path()), qPrintable(journal.RefusedPath()));
+            SetAside(journal, installFolder, ".refused");
+            return EInstallRecovery::Refused;
+        }
         qWarning("The installation journal %s cannot be read: the files are restored from their backups, "
                  "which are kept",
                  qPrintable(journal.Path()));
-        RestoreFromBackups(installFolder);
-        const QString aside = journal.Path() + QStringLiteral(".damaged");
-        ::unlink(Native(aside).constData());
-        ::rename(Native(journal.Path()).constData(), Native(aside).constData());
-        SyncFolder(installFolder);
+        SetAside(journal, installFolder, ".damaged");
         return EInstallRecovery::Damaged;
     }
-    // The process that wrote it may still be at work (Tarvello started during a swap).
-    if (journal.WriterPid() > 0 && journal.WriterPid() != qint64(::getpid())
-        && (::kill(pid_t(journal.WriterPid()), 0) == 0 || errno == EPERM)) {
+    if (WriterMayRun(journal)) {
         qWarning("The installation in %s is being updated by process %lld", qPrintable(installFolder),
                  journal.WriterPid());
         return EInstallRecovery::Busy;

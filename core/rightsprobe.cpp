@@ -2,6 +2,7 @@
 
 #include "platform/fileaccess.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -20,33 +21,67 @@ bool NeedsElevation(const QString& path)
 }
 
 namespace {
+class CFileSystemOwners : public IOwnerProbe {
+public:
+    std::optional<SPathOwner> Owner(const QString& path) const override
+    {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            return std::nullopt;
+        return SPathOwner{st.st_uid, st.st_mode};
+    }
+};
+
 // Owned by root, and nobody else may change its entries (or, for a file, its content).
-bool ClosedToOthers(const QString& path, bool folder)
+bool ClosedToOthers(const std::optional<SPathOwner>& owner, bool folder)
 {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || st.st_uid != 0)
+    if (!owner || owner->uid != 0)
         return false;
-    if (folder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode))
+    if (folder ? !S_ISDIR(owner->mode) : !S_ISREG(owner->mode))
         return false;
-    const bool othersWrite = (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-    return !othersWrite || (folder && (st.st_mode & S_ISVTX) != 0);
+    const bool othersWrite = (owner->mode & (S_IWGRP | S_IWOTH)) != 0;
+    return !othersWrite || (folder && (owner->mode & S_ISVTX) != 0);
+}
+
+// Every folder from "/" down to the one holding path (absolute and clean) is closed to others.
+bool FoldersClosedToOthers(const QString& path, const IOwnerProbe& probe)
+{
+    for (QString folder = QFileInfo(path).absolutePath();; folder = QFileInfo(folder).absolutePath()) {
+        if (!ClosedToOthers(probe.Owner(folder), true))
+            return false;
+        if (folder == QLatin1String("/"))
+            return true;
+    }
 }
 } // namespace
+
+const IOwnerProbe& FileSystemOwners()
+{
+    static const CFileSystemOwners probe;
+    return probe;
+}
+
+bool OnlyRootCanChange(const QString& path, const IOwnerProbe& probe)
+{
+    if (!QDir::isAbsolutePath(path))
+        return false;
+    const QString clean = QDir::cleanPath(path);
+    const std::optional<SPathOwner> owner = probe.Owner(clean);
+    const bool folder = owner && S_ISDIR(owner->mode);
+    if (!ClosedToOthers(owner, folder))
+        return false;
+    // Checked as folders, the parts above admit no link either.
+    return clean == QLatin1String("/") || FoldersClosedToOthers(clean, probe);
+}
 
 QString ElevationTarget(const QString& program)
 {
     if (program.isEmpty())
         return {};
     const QString real = QFileInfo(program).canonicalFilePath();
-    if (real.isEmpty() || !ClosedToOthers(real, false))
+    const IOwnerProbe& probe = FileSystemOwners();
+    if (real.isEmpty() || !ClosedToOthers(probe.Owner(real), false) || !FoldersClosedToOthers(real, probe))
         return {};
-    // The canonical path holds no link, so each shorter prefix is the folder itself.
-    for (QString folder = QFileInfo(real).absolutePath();; folder = QFileInfo(folder).absolutePath()) {
-        if (!ClosedToOthers(folder, true))
-            return {};
-        if (folder == QLatin1String("/"))
-            break;
-    }
     return real;
 }
 

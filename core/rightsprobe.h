@@ -5,10 +5,35 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <sys/types.h>
+
 // Path: a file in the installation folder (the key file beside the program). True when the
 // process may not change that folder: the file is missing, the folder refuses write access,
 // or a file cannot actually be created and removed there. Changes nothing.
 bool NeedsElevation(const QString& path);
+
+// Who owns a path and its mode (type and permission bits), as lstat sees it: a link is itself.
+struct SPathOwner {
+    uid_t uid = 0;
+    mode_t mode = 0;
+};
+
+// Tells who owns what; the file system's probe, or a test's double.
+class IOwnerProbe {
+public:
+    virtual ~IOwnerProbe() = default;
+    // The owner of path itself; nullopt when it does not exist or cannot be examined.
+    virtual std::optional<SPathOwner> Owner(const QString& path) const = 0;
+};
+// The probe of the real file system (lstat).
+const IOwnerProbe& FileSystemOwners();
+
+// True when nobody but root can change path (absolute): it is a file or a folder, not a link,
+// and it and every folder from "/" down to it belong to root and neither group nor others may
+// write them (a folder with the sticky bit excepted: nobody can rename or remove root's entries
+// there). A missing path, or a link anywhere along it, is false.
+bool OnlyRootCanChange(const QString& path, const IOwnerProbe& probe = FileSystemOwners());
 
 // The one rule for running a program as root: its real path (links resolved) when the file
 // and every folder from "/" down to it belong to root and neither group nor others may write

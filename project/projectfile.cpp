@@ -16,6 +16,8 @@ ProjectOpenResult OpenProjectFile(CKelDatastruct& project, const QString& path)
     default:
         return ProjectOpenResult::NotAProjectFile;
     }
+    // A save of this project that was killed left its temporary beside it.
+    RemoveStaleSaveTemporaries(path);
     if (!project.LoadFile(path))
         return ProjectOpenResult::Damaged;
     project.CreateProjectTables();

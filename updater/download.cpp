@@ -174,6 +174,16 @@ QString CDownload::ResolvePath(const QString& installPath) const
     return inside ? full : QString();
 }
 
+QStringList CDownload::OtherInstallFolders() const
+{
+    QStringList folders;
+    const QString documents = DocumentsFolder();
+    if (!m_strAppName.isEmpty() && !documents.isEmpty())
+        folders.append(documents + u'/' + m_strAppName);
+    folders.append(UpdaterFolder(m_strInstallFolder));
+    return folders;
+}
+
 bool CDownload::TablePathsResolve(CFileTable& table) const
 {
     for (bool end = table.GetFirst(); !end; end = table.GetNext()) {

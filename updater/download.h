@@ -73,6 +73,9 @@ public:
     // "morvadyrc.xml" lies in the updater's own folder, any other in the installation folder.
     // Empty when refused: "..", an absolute path, "$windir", or a place outside those folders.
     QString ResolvePath(const QString& installPath) const;
+    // The folders besides the installation that ResolvePath lets files go to (the application's
+    // documents folder, the updater's own): the install journal accepts paths below them too.
+    QStringList OtherInstallFolders() const;
     // True when every install path of the table resolves; the cursor and current record change.
     bool TablePathsResolve(CFileTable& table) const;
 

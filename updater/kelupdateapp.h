@@ -75,7 +75,8 @@ public:
     // The application's own profile file, where it keeps its sections "Files", "Language",
     // "Vantrix" and "Documentation" (settings::ProgramProfilePath of "Norvellia\<market>").
     QString GetApplicationProfile() const;
-    // "Files"/"Installation Directory" of the application's profile (empty when missing).
+    // "Files"/"Installation Directory" of the application's profile (empty when missing); an
+    // elevated run does not use it.
     QString GetInstallationFolder() const;
 
     // One of the four passwords of the settings key ("HTTP Server Password", "Ftp Server
@@ -95,8 +96,10 @@ public:
                     IFolderSearchProgress* progress);
 
     // The whole run of the updater over its command line (the arguments after the program
-    // name, joined by blanks), through the windows and worker of updater/updaterun.h. Always
-    // false: the program ends after the run.
+    // name, joined by blanks), through the windows and worker of updater/updaterun.h. Elevated
+    // for a user, the installation is the updater's own folder (the profile's folders are not
+    // read) and the run ends with a message when anyone but root can change what it trusts
+    // there. Always false: the program ends after the run.
     bool InitInstance(const QStringList& arguments);
     // The end of the program; 0.
     int ExitInstance();

@@ -5,6 +5,7 @@
 #include "core/numformat.h"
 #include "core/paths.h"
 #include "core/rightsprobe.h"
+#include "core/tablesignature.h"
 #include "platform/settings.h"
 #include "platform/useraccess.h"
 #include "updater/texttable.h"
@@ -36,6 +37,8 @@ namespace {
 
 IUpdateWindows* g_pWindows = nullptr;
 DownloadFactory g_DownloadFactory;
+IElevation* g_pElevation = nullptr;
+const IOwnerProbe* g_pOwnerProbe = nullptr;
 
 // Box types beyond core/appservices.h that the run's boxes use.
 constexpr int kMbRetryCancel = 0x05;
@@ -182,6 +185,48 @@ bool StartAsUser(const QString& program, const QString& folder, uid_t uid)
 
 } // namespace
 
+namespace {
+class CPkexecElevation : public IElevation {
+public:
+    long InvokingUid() const override { return ::InvokingUid(); }
+    bool AdoptInvokingUser(long uid) override { return ::AdoptInvokingUser(uid); }
+    QString ProgramFolder() const override
+    {
+        return QCoreApplication::instance() ? QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath()
+                                            : QString();
+    }
+};
+
+IElevation& Elevation()
+{
+    static CPkexecElevation real;
+    return g_pElevation ? *g_pElevation : real;
+}
+} // namespace
+
+void SetElevation(IElevation* elevation) { g_pElevation = elevation; }
+void SetOwnerProbe(const IOwnerProbe* probe) { g_pOwnerProbe = probe; }
+
+QString UntrustedInstallationPart(const QString& folder, const IOwnerProbe& probe)
+{
+    const QString clean = QDir::cleanPath(folder);
+    if (!OnlyRootCanChange(clean, probe))
+        return clean;
+    QStringList parts;
+    for (const QString& name : {QStringLiteral("KELDB.key"), QString::fromLatin1(kTablePublicKeyName),
+                                QStringLiteral("hft-qor.txt"), QStringLiteral("_download"), QStringLiteral("addins")})
+        parts.append(FindPathNoCase(clean, name));
+    // The packs waiting in the service-pack folder run as root.
+    const QString packs = parts.back();
+    if (probe.Owner(packs) && QFileInfo(packs).isDir() && !QFileInfo(packs).isSymLink())
+        for (const QString& entry : QDir(packs).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            parts.append(packs + u'/' + entry);
+    for (const QString& part : parts)
+        if (probe.Owner(part) && !OnlyRootCanChange(part, probe))
+            return part;
+    return {};
+}
+
 void SetUpdateWindows(IUpdateWindows* windows) { g_pWindows = windows; }
 IUpdateWindows* GetUpdateWindows() { return g_pWindows; }
 void SetDownloadFactory(DownloadFactory factory) { g_DownloadFactory = std::move(factory); }
@@ -278,13 +323,19 @@ bool CKelUpdateApp::InitInstance(const QStringList& arguments)
         return false;
     IUpdateWindows& ui = *g_pWindows;
 
-    // pkexec starts its program in another folder: the updater lies in the installation. The
+    // pkexec starts its program in another folder: the updater lies in the installation, and
+    // elevated that installation is the updater's own, whatever the user's settings name. The
     // run is the invoking user's, with that user's settings and folders.
-    if (InvokingUid() >= 0) {
-        if (!AdoptInvokingUser(InvokingUid()))
+    IElevation& elevation = Elevation();
+    const long invokingUid = elevation.InvokingUid();
+    const bool elevated = invokingUid >= 0;
+    QString ownFolder;
+    if (elevated) {
+        if (!elevation.AdoptInvokingUser(invokingUid))
             return false;
-        if (QCoreApplication::instance())
-            QDir::setCurrent(QCoreApplication::applicationDirPath());
+        ownFolder = Folder(elevation.ProgramFolder());
+        if (ownFolder.isEmpty() || !QDir::setCurrent(ownFolder))
+            return false;
     }
 
     // 1. One run at a time for the user and the installation (the current folder).
@@ -355,8 +406,21 @@ bool CKelUpdateApp::InitInstance(const QStringList& arguments)
     const QString appProfile = GetApplicationProfile();
     const DWORD maintainFiles = GetProfileFileDword(appProfile, QStringLiteral("Vantrix"), QStringLiteral("Maintain files"), 1);
     SetLanguage(GetProfileFileString(appProfile, QStringLiteral("Language"), QStringLiteral("Language"), QStringLiteral("en")));
-    m_strAppInstallDir = GetInstallationFolder();
-    m_strInstallDir = settings::GetProfileString(kFiles, QStringLiteral("Installation Directory"));
+    // Elevated, nobody but root chooses what runs as root: the folder is the updater's own, and
+    // only when nobody else can change it or what it trusts.
+    m_strAppInstallDir = elevated ? ownFolder : GetInstallationFolder();
+    m_strInstallDir =
+        elevated ? ownFolder : settings::GetProfileString(kFiles, QStringLiteral("Installation Directory"));
+    if (elevated) {
+        const QString untrusted =
+            UntrustedInstallationPart(ownFolder, g_pOwnerProbe ? *g_pOwnerProbe : FileSystemOwners());
+        if (!untrusted.isEmpty()) {
+            qWarning("%s can be changed by users other than root: the elevated update does not run",
+                     qPrintable(untrusted));
+            UpdaterMessageBox(Text1(21723, QDir::toNativeSeparators(untrusted)), MB_ICONERROR);
+            return false;
+        }
+    }
     const QString textFile = QDir(m_strInstallDir).filePath(QStringLiteral("MorvadyRC.xml"));
     if (!m_strInstallDir.isEmpty() && QFileInfo::exists(textFile))
         GetTextTable().Load(textFile, m_strLanguage);
@@ -365,7 +429,7 @@ bool CKelUpdateApp::InitInstance(const QStringList& arguments)
     // 12. Update settings.
     const QString s = GetSettingsKey();
     CDownloadArgs args;
-    args.installFolder = GetInstallationFolder();
+    args.installFolder = m_strAppInstallDir;
     const QString ftpServer = GetRegString(s, QStringLiteral("Ftp Server"), QString());
     const QString ftpLogin = GetRegString(s, QStringLiteral("Ftp Login"), QString());
     const QString ftpPassword = ReadPassword(QStringLiteral("Ftp Server Password"));

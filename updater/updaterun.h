@@ -5,6 +5,7 @@
 // dialog) and the update worker (DownloadFactory, the worker CDownload makes with its
 // arguments). The program installs the real ones; tests install scripted ones.
 
+#include "core/rightsprobe.h"
 #include "updater/kelupdateapp.h"
 #include "updater/regaccess.h"
 #include "updater/workerthread.h"
@@ -99,6 +100,29 @@ long InvokingUid();
 // user is unknown, or the home folder or the user's settings file is not the user's own (a
 // link or another owner anywhere from the home folder down).
 bool AdoptInvokingUser(long uid);
+
+// The run's view of its elevation. The real one: the user pkexec names (InvokingUid), that
+// user's settings and folders taken (AdoptInvokingUser), and the canonical folder of the running
+// program, which the launcher checked is root's alone. Tests install a fake.
+class IElevation {
+public:
+    virtual ~IElevation() = default;
+    // The invoking user's uid; -1 when the run is not elevated for a user.
+    virtual long InvokingUid() const = 0;
+    virtual bool AdoptInvokingUser(long uid) = 0;
+    // The folder of the running program, links resolved; empty when unknown.
+    virtual QString ProgramFolder() const = 0;
+};
+// Null puts the real one back. Neither seam owns what it is given.
+void SetElevation(IElevation* elevation);
+// Who owns what, for the checks of an elevated run; null puts the file system's probe back.
+void SetOwnerProbe(const IOwnerProbe* probe);
+
+// What an elevated run trusts in the installation folder: the folder, its key file, the tables'
+// public key, the installed program table, the download folder and the service-pack folder with
+// what lies in it. The first of them (that exists) that anyone but root can change; empty when
+// none is.
+QString UntrustedInstallationPart(const QString& folder, const IOwnerProbe& probe);
 
 // "Last Update" for the date: "%d/%m/%Y" (07/03/2015).
 QString LastUpdateText(const QDate& date);

@@ -203,7 +203,7 @@ bool CDownload::Start(const QString& source, quint32 ftpPort, const QString& log
 void CDownload::Work(quintptr)
 {
     // An installation that an earlier run left half done is made whole before anything is read.
-    RecoverInstallation(m_strInstallFolder);
+    RecoverInstallation(m_strInstallFolder, OtherInstallFolders());
     SRun run;
     const int code = RunTables(run);
     Finish(run, code);
@@ -654,7 +654,7 @@ bool CDownload::InstallAll(const SRun& run, CFileTable& installList)
     }
 
     // The journal comes first, so that a kill at any later point can be undone or finished.
-    CInstallJournal journal(m_strInstallFolder);
+    CInstallJournal journal(m_strInstallFolder, OtherInstallFolders());
     std::vector<CInstallJournal::SEntry> entries;
     for (const SPlacement& p : placements)
         entries.push_back({p.target, p.existed});

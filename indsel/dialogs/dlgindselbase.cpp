@@ -204,7 +204,10 @@ void CDlgIndSelBase::ConnectInputBlock()
         {GetpEditPower(), &CDlgIndSelBase::OnEnChangePower},
         {GetpEditDT(), &CDlgIndSelBase::OnEnChangeDT},
         {GetpEditDp(), &CDlgIndSelBase::OnEnChangeDp}};
-    for (auto [edit, handler] : changes) {
+    for (const auto& change : changes) {
+        // Named copies: not every compiler lets a lambda capture a structured binding.
+        CExtEdit* edit = change.first;
+        const auto handler = change.second;
         if (!edit)
             continue;
         connect(edit, &QLineEdit::textChanged, this, [this, handler] { (this->*handler)(); });

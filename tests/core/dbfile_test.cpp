@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <memory>
 #include <vector>
@@ -645,6 +646,62 @@ TEST(DbFile, SaveAndLoadFilesSafely)
     EXPECT_NE(back.Get("Z_LATE").MP, nullptr);
 }
 
+// A project database writes only what its own header check accepts and reads only its own root
+// table as the root; another database keeps the root its file names (a catalogue's "ROOT_TABLE").
+TEST(DbFile, AProjectSavesOnlyAFileItsHeaderCheckAcceptsAndReadsOnlyItsOwnRoot)
+{
+    struct ProjectDb : CDataBase {
+        ProjectDb() { m_bProjectDatabase = true; }
+    };
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("p.wbl");
+    ProjectDb project;
+    Fill(project);
+    project.SetVersion("4029");
+    ASSERT_TRUE(project.SaveFile(path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray first = f.readAll();
+    f.close();
+    EXPECT_EQ(CheckDbFileHeader(path), 0);
+    // Saved through a link, the file it leads to is written and the link stays.
+    const QString link = QDir(dir.path()).filePath("link.wbl");
+    ASSERT_TRUE(QFile::link(path, link));
+    ASSERT_TRUE(project.SaveFile(link));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    QFile::remove(link);
+
+    // Written by a "newer" program, the file would be refused as such: not saved.
+    project.SetVersion("4100");
+    EXPECT_FALSE(project.SaveFile(path));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), first);
+    f.close();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"p.wbl"}));
+
+    // A file ending with another table as its root.
+    CDataBase other;
+    MakeTable(other, "ROOT_TABLE", other.GetpRootTable())->Insert(Make(other, "ITEM")->GetIDPtr(), true);
+    QByteArray bytes = Serialized(other);
+    CBinOStream rootTail, otherTail;
+    rootTail.WriteU8('#');
+    WriteBinString(rootTail, "{ROOT_TABLE}");
+    otherTail.WriteU8('#');
+    WriteBinString(otherTail, "ROOT_TABLE");
+    ASSERT_TRUE(bytes.endsWith(rootTail.Data()));
+    bytes.chop(rootTail.Size());
+    bytes += otherTail.Data();
+    CDataBase plain;
+    CBinIStream in(bytes);
+    ASSERT_TRUE(plain.Read(in));
+    EXPECT_EQ(plain.GetpRootTable()->GetID(), QString("ROOT_TABLE"));
+    ProjectDb refusing;
+    Make(refusing, "KEEP");
+    CBinIStream in2(bytes);
+    EXPECT_FALSE(refusing.Read(in2));
+    EXPECT_NE(refusing.Get("KEEP").MP, nullptr);
+}
+
 TEST(CheckDbFileHeader, ReturnCodes)
 {
     auto withID = [](const QString& id, bool rootTail) {
@@ -665,6 +722,9 @@ TEST(CheckDbFileHeader, ReturnCodes)
         {withID("4029", true), 0},
         {withID("4030", true), -2},
         {withID("4029", false), -1},
+        // The root table's ID as the last bytes is not enough: '#' and its count come before it.
+        {withID("4029", true).chopped(29) + Utf16("{ROOT_TABLE}"), -1},
+        {withID("4029", true).chopped(29) + '#' + QByteArray("\x0d\0\0\0", 4) + Utf16("X{ROOT_TABLE}"), -1},
         {withID("", true), 0},
         {QByteArray("\x01\x00&\xE9'(\xA7\xE8!\xE7\xE0)-\xB5\0\0", 16) + QByteArray("3000") + QByteArray(60, '\0'), 1},
         {QByteArray(40, 'x'), -1},

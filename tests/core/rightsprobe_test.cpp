@@ -212,3 +212,64 @@ TEST(ElevationTarget, ProgramStartHandsPkexecOnlyTheRealPathOfAClosedProgram)
 }
 
 } // namespace
+
+namespace {
+// Root's alone on the real file system: root's folders from "/" down, closed to others; a link,
+// a missing path, another owner or a write bit for group or others anywhere is not.
+TEST(OnlyRootCanChange, JudgesTheRealFilesAndEveryFolderAbove)
+{
+    EXPECT_TRUE(OnlyRootCanChange(QStringLiteral("/")));
+    EXPECT_FALSE(OnlyRootCanChange(QStringLiteral("relative/path")));
+    QTemporaryDir mine;
+    const QString own = QDir(mine.path()).filePath(QStringLiteral("file"));
+    QFile f(own);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    if (::geteuid() != 0) {
+        // Whatever else holds, a file of this user is not root's.
+        EXPECT_FALSE(OnlyRootCanChange(own));
+        EXPECT_FALSE(OnlyRootCanChange(mine.path()));
+    }
+    std::unique_ptr<QTemporaryDir> dir = MakeRootFolder();
+    if (!dir)
+        GTEST_SKIP() << "needs root and a folder below root's home";
+    const QString base = dir->path();
+    const auto make = [&](const QString& name, mode_t folderMode, mode_t fileMode, uid_t owner) {
+        const QString folder = QDir(base).filePath(name);
+        QDir().mkpath(folder);
+        const QString file = folder + QStringLiteral("/file");
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.close();
+        ::chmod(QFile::encodeName(file).constData(), fileMode);
+        ::chmod(QFile::encodeName(folder).constData(), folderMode);
+        EXPECT_EQ(::chown(QFile::encodeName(file).constData(), owner, owner), 0);
+        return file;
+    };
+    const struct {
+        const char* name;
+        mode_t folder, file;
+        uid_t owner;
+        bool fileTrusted, folderTrusted;
+    } cases[] = {
+        {"closed", 0755, 0644, 0, true, true},
+        {"file its group may write", 0755, 0664, 0, false, true},
+        {"file of a user", 0755, 0644, 65534, false, true},
+        {"folder others may write", 0757, 0644, 0, false, false},
+        {"sticky folder others may write", 01777, 0644, 0, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = make(QString::fromLatin1(c.name).replace(u' ', u'_'), c.folder, c.file, c.owner);
+        EXPECT_EQ(OnlyRootCanChange(file), c.fileTrusted);
+        EXPECT_EQ(OnlyRootCanChange(QFileInfo(file).absolutePath()), c.folderTrusted);
+    }
+    const QString closed = QDir(base).filePath(QStringLiteral("closed/file"));
+    const QString link = QDir(base).filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QFile::link(QDir(base).filePath(QStringLiteral("closed")), link));
+    EXPECT_FALSE(OnlyRootCanChange(link));
+    EXPECT_FALSE(OnlyRootCanChange(link + QStringLiteral("/file")));
+    EXPECT_FALSE(OnlyRootCanChange(QDir(base).filePath(QStringLiteral("missing"))));
+    EXPECT_TRUE(OnlyRootCanChange(closed));
+}
+} // namespace

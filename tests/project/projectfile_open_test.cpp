@@ -9,6 +9,7 @@
 #include "project/projectfile.h"
 #include "project_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -75,6 +76,46 @@ QByteArray ProjectFileWithPipes(const QString& series, const QStringList& pipes,
     CBinOStream out;
     EXPECT_TRUE(project.Write(out));
     return out.TakeData();
+}
+
+// A project file in the writer's form whose objects are replaced by the given records (each a
+// class, an ID and the body of a new object of the class) and whose end, after '#', is given
+// whole.
+QByteArray ProjectFileWithRecords(const QList<std::pair<QString, QString>>& records, const QByteArray& end)
+{
+    CKelDatastruct project;
+    project.SetVersion("4029");
+    CBinOStream head;
+    project.WriteSignature(head, 4029);
+    project.GetFileHeader().Write(head);
+    CKelDatastruct scratch;
+    for (const auto& [cls, id] : records) {
+        head.WriteU8('&');
+        head.WriteU16(4029);
+        WriteBinString(head, cls);
+        WriteBinString(head, id);
+        CData* body = scratch.MakeObject(cls);
+        EXPECT_NE(body, nullptr) << qPrintable(cls);
+        if (body)
+            body->Write(head);
+    }
+    head.WriteU8('#');
+    head.WriteBytes(end);
+    return head.TakeData();
+}
+
+QByteArray BinString(const QString& s)
+{
+    CBinOStream o;
+    WriteBinString(o, s);
+    return o.TakeData();
+}
+
+QByteArray Utf16(const QString& s)
+{
+    CBinOStream o;
+    o.WriteUtf16(s);
+    return o.TakeData();
 }
 } // namespace
 
@@ -191,11 +232,25 @@ TEST(ProjectFile, OpenRefusesBadFilesAndLeavesTheProjectAsItWas)
     damaged.replace(name.Data(), other.Data());
     ASSERT_NE(damaged, good);
 
+    // Another table as the root, the root table's ID only as trailing bytes: once opened, such a
+    // file was saved as one that never opened again.
+    const QByteArray rootDirSel =
+        ProjectFileWithRecords({{"CTable", "DIRSEL_TAB"}}, BinString("DIRSEL_TAB") + Utf16("{ROOT_TABLE}"));
+    const QByteArray rootDirSelWholeTail = ProjectFileWithRecords(
+        {{"CTable", "DIRSEL_TAB"}}, BinString("DIRSEL_TAB") + '#' + BinString("{ROOT_TABLE}"));
+    const QByteArray rootOfAnotherClass =
+        ProjectFileWithRecords({{"CTableOrdered", "{ROOT_TABLE}"}}, BinString("{ROOT_TABLE}"));
+    const QByteArray bytesAfterTheRoot = good + '#' + BinString("{ROOT_TABLE}");
+
     const struct {
         const char* name;
         QByteArray bytes;
         ProjectOpenResult result;
     } cases[] = {
+        {"another table as the root", rootDirSel, ProjectOpenResult::NotAProjectFile},
+        {"another table, the whole end after it", rootDirSelWholeTail, ProjectOpenResult::Damaged},
+        {"a root table of another class", rootOfAnotherClass, ProjectOpenResult::Damaged},
+        {"bytes after the root", bytesAfterTheRoot, ProjectOpenResult::Damaged},
         {"not a database file", QByteArray("not a project at all, only some text"), ProjectOpenResult::NotAProjectFile},
         {"cut short", good.left(good.size() - 6), ProjectOpenResult::NotAProjectFile},
         {"from a newer program", newer, ProjectOpenResult::NewerFile},
@@ -215,6 +270,53 @@ TEST(ProjectFile, OpenRefusesBadFilesAndLeavesTheProjectAsItWas)
         EXPECT_FALSE(project.ArePipeSeriesKnown());
     }
     EXPECT_TRUE(world.services.Asked().isEmpty());
+}
+
+// A save killed before its rename leaves its temporary beside the project: the next save or open
+// of that project takes it away, and nothing else.
+TEST(ProjectFile, SaveAndOpenRemoveOnlyTheStaleTemporariesOfTheirOwnFile)
+{
+    PipeWorld world;
+    CKelDatastruct project;
+    NewProject(project);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("plan*[1].wbl");
+    ASSERT_TRUE(SaveProjectFile(project, path));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plan*[1].wbl"});
+
+    const QStringList stale{".plan*[1].wbl.saving-a1B2c3", ".plan*[1].wbl.saving-ZZZZZZ"};
+    const QStringList others{"plan*[1].wbl.saving-a1B2c3", ".plan*[1].wbl.saving-a1B2", ".plan*[1].wbl.saving-a1B2c3d",
+                             ".plan*[1].wbl.saving-a1B2.3", ".plan1.wbl.saving-a1B2c3",    ".other.wbl.saving-a1B2c3",
+                             ".plan*[1].wbl.saving-link00", "plan*[1].wbl.bak"};
+    const QString outside = dir.filePath("outside.txt");
+    ASSERT_TRUE(WriteAll(outside, "kept"));
+    const auto lay = [&] {
+        for (const QString& name : stale + others)
+            if (name != ".plan*[1].wbl.saving-link00")
+                ASSERT_TRUE(WriteAll(dir.filePath(name), "left"));
+        QFile::link(outside, dir.filePath(".plan*[1].wbl.saving-link00"));
+    };
+    const auto left = [&] {
+        QStringList all = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        all.removeAll("plan*[1].wbl");
+        all.removeAll("outside.txt");
+        all.sort();
+        return all;
+    };
+    QStringList expected = others;
+    expected.sort();
+
+    lay();
+    ASSERT_TRUE(SaveProjectFile(project, path));
+    EXPECT_EQ(left(), expected);
+    for (const QString& name : stale)
+        QFile::remove(dir.filePath(name));
+
+    lay();
+    CKelDatastruct opened;
+    EXPECT_EQ(OpenProjectFile(opened, path), ProjectOpenResult::Opened);
+    EXPECT_EQ(left(), expected);
+    EXPECT_EQ(ReadAll(outside), QByteArray("kept"));
 }
 
 TEST(ProjectFile, TheMissingPipeSeriesFlagBelongsToTheFileLastRead)

@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <map>
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -458,6 +460,192 @@ TEST_F(UpdateRunTest, ElevatedRunTakesTheInvokingUsersFoldersAndAsksForPasswords
             qunsetenv(names[i].constData());
     }
     settings::SetFilePath(Path(QStringLiteral("registry.ini")));
+}
+
+// The elevation, faked: the run believes pkexec started it for user 65534, takes that user's
+// settings (the test's own, unchanged) and lies in the given folder.
+struct FakeElevation : IElevation {
+    QString folder;
+    QList<long> adopted;
+    long InvokingUid() const override { return 65534; }
+    bool AdoptInvokingUser(long uid) override
+    {
+        adopted.append(uid);
+        return true;
+    }
+    QString ProgramFolder() const override { return folder; }
+};
+
+// Says root owns every path, closed to others, except the paths it is told otherwise; the type of
+// a path (file, folder, link) is the real one.
+struct RootOwners : IOwnerProbe {
+    std::map<QString, SPathOwner> exceptions;
+    std::optional<SPathOwner> Owner(const QString& path) const override
+    {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            return std::nullopt;
+        const auto it = exceptions.find(QDir::cleanPath(path));
+        if (it != exceptions.end())
+            return SPathOwner{it->second.uid, mode_t((st.st_mode & S_IFMT) | it->second.mode)};
+        return SPathOwner{0, mode_t((st.st_mode & S_IFMT) | (S_ISDIR(st.st_mode) ? 0755 : 0644))};
+    }
+};
+
+class ElevatedRunTest : public UpdateRunTest {
+protected:
+    void SetUp() override
+    {
+        UpdateRunTest::SetUp();
+        m_Elevation.folder = QDir::cleanPath(m_Install);
+        SetElevation(&m_Elevation);
+        SetOwnerProbe(&m_Owners);
+        // Another folder, as a user could lay it out, named by the profile and the updater's own
+        // setting: a key, a table, a pack, texts and a program of its own.
+        m_Elsewhere = MakeFolder(QStringLiteral("elsewhere")) + u'/';
+        Write(QStringLiteral("elsewhere/KELDB.key"), "ALPHA");
+        Write(QStringLiteral("elsewhere/morvady.pub"), QByteArray(32, 'k'));
+        Write(QStringLiteral("elsewhere/hft-qor.txt"), "table");
+        Write(QStringLiteral("elsewhere/addins/qor-sp1.exe"), "#!/bin/sh\n");
+        Write(QStringLiteral("elsewhere/MorvadyRC.xml"), "texts");
+        SetKey(QStringLiteral("Files"), QStringLiteral("Installation Directory"), m_Elsewhere);
+        settings::BindProfileToKey(QStringLiteral("Software\\Norvellia\\ALPHA\\Morvady"));
+        settings::WriteProfileString(QStringLiteral("Files"), QStringLiteral("Installation Directory"), m_Elsewhere);
+        settings::UnbindProfile();
+        Write(QStringLiteral("install/hft-qor.txt"), "table");
+        Write(QStringLiteral("install/morvady.pub"), QByteArray(32, 'k'));
+        Write(QStringLiteral("install/addins/qor-sp1.exe"), "#!/bin/sh\n");
+    }
+    void TearDown() override
+    {
+        SetElevation(nullptr);
+        SetOwnerProbe(nullptr);
+        UpdateRunTest::TearDown();
+    }
+    // A stand-in "tarvello" in folder that appends a line to its own record.
+    QString StandIn(const QString& folder, const QString& name)
+    {
+        const QString record = MakeFolder(QStringLiteral("records")) + u'/' + name;
+        const QString script = Write(QDir(m_Dir.path()).relativeFilePath(folder + QStringLiteral("tarvello")),
+                                     "#!/bin/sh\necho started >> '" + QFile::encodeName(record) + "'\n");
+        ::chmod(QFile::encodeName(script).constData(), 0755);
+        return record;
+    }
+
+    FakeElevation m_Elevation;
+    RootOwners m_Owners;
+    QString m_Elsewhere;
+};
+
+// Elevated, the installation is the updater's own folder: the folder the user's profile names is
+// neither handed to the worker nor read for texts, and its program is not the one restarted.
+TEST_F(ElevatedRunTest, TheUpdatersOwnFolderIsTheInstallationWhateverTheProfileNames)
+{
+    const QString ownRecord = StandIn(m_Install, QStringLiteral("own.txt"));
+    const QString otherRecord = StandIn(m_Elsewhere, QStringLiteral("elsewhere.txt"));
+    m_Windows.begEndAnswers = {BegEndAnswer{IDOK}};
+    m_Code = 0;
+    CKelUpdateApp app;
+    EXPECT_FALSE(app.InitInstance({QStringLiteral("Tarvello")}));
+    EXPECT_EQ(m_Elevation.adopted, QList<long>{65534});
+    EXPECT_EQ(app.GetAppInstallDir(), m_Install);
+    EXPECT_EQ(app.GetInstallDir(), m_Install);
+    app.ExitInstance();
+    ASSERT_EQ(m_Started, 1);
+    EXPECT_EQ(m_Args.installFolder, m_Install);
+    ASSERT_FALSE(m_Args.installedTables.isEmpty());
+    EXPECT_EQ(m_Args.installedTables.front(), m_Install + QStringLiteral("hft-qor.txt"));
+    for (const QString& table : m_Args.installedTables)
+        EXPECT_FALSE(table.startsWith(m_Elsewhere)) << qPrintable(table);
+    EXPECT_TRUE(m_Windows.boxes.isEmpty());
+    // The restart runs the updater's own neighbour; the other folder's program never ran.
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo(ownRecord).size() > 0; }, 10000));
+    EXPECT_FALSE(QFileInfo::exists(otherRecord));
+}
+
+// Elevated, a folder, key, table, download or pack folder, or pack that anyone but root can
+// change refuses the run with a message naming it; nothing is started.
+TEST_F(ElevatedRunTest, AnInstallationOthersCanChangeIsRefusedWithAMessage)
+{
+    Write(QStringLiteral("install/_download/part"), "x");
+    const QString folder = QDir::cleanPath(m_Install);
+    const QString parent = QFileInfo(folder).absolutePath();
+    const struct {
+        const char* name;
+        QString path;
+        SPathOwner owner;
+    } cases[] = {
+        {"folder of a user", folder, {1000, 0755}},
+        {"folder its group may write", folder, {0, 0775}},
+        {"a folder above anyone may write", parent, {0, 0777}},
+        {"key file others may write", folder + QStringLiteral("/KELDB.key"), {0, 0646}},
+        {"public key of a user", folder + QStringLiteral("/morvady.pub"), {1000, 0644}},
+        {"installed table its group may write", folder + QStringLiteral("/hft-qor.txt"), {0, 0664}},
+        {"download folder of a user", folder + QStringLiteral("/_download"), {1000, 0755}},
+        {"pack folder of a user", folder + QStringLiteral("/addins"), {1000, 0755}},
+        {"pack others may write", folder + QStringLiteral("/addins/qor-sp1.exe"), {0, 0757}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Owners.exceptions = {{c.path, c.owner}};
+        m_Windows.boxes.clear();
+        m_Windows.begEndAnswers = {BegEndAnswer{IDOK}};
+        m_Started = 0;
+        Run({QStringLiteral("Tarvello")});
+        EXPECT_EQ(m_Started, 0);
+        ASSERT_EQ(m_Windows.boxes.size(), 1);
+        // A folder above makes the installation folder itself one that others can change.
+        EXPECT_EQ(m_Windows.boxes[0].first,
+                  (c.path == parent ? folder : c.path) + QStringLiteral(" can be changed by users other than the administrator.\r\n\r\n"
+                                          "Morvady does not update this installation with administration rights."));
+        EXPECT_TRUE(m_Windows.begEnds.isEmpty());
+        m_Windows.begEnds.clear();
+    }
+
+    // A link in place of the table leads wherever its maker wants.
+    m_Owners.exceptions.clear();
+    QFile::remove(m_Install + QStringLiteral("hft-qor.txt"));
+    ASSERT_TRUE(QFile::link(m_Elsewhere + QStringLiteral("hft-qor.txt"), m_Install + QStringLiteral("hft-qor.txt")));
+    m_Windows.boxes.clear();
+    Run({QStringLiteral("Tarvello")});
+    EXPECT_EQ(m_Started, 0);
+    EXPECT_EQ(m_Windows.boxes.size(), 1);
+
+    // Root's alone, the run goes on.
+    QFile::remove(m_Install + QStringLiteral("hft-qor.txt"));
+    m_Windows.boxes.clear();
+    m_Windows.begEndAnswers = {BegEndAnswer{IDOK}};
+    m_Code = -2;
+    Run({QStringLiteral("Tarvello")});
+    EXPECT_EQ(m_Started, 1);
+    EXPECT_TRUE(m_Windows.boxes.isEmpty());
+}
+
+// The same judgement on the real files: as root the test's folder is root's alone until a table
+// in it is opened to everyone; as anyone else it is never root's, and the run is refused.
+TEST_F(ElevatedRunTest, TheRealOwnersOfTheFilesDecide)
+{
+    SetOwnerProbe(nullptr);
+    const QString table = m_Install + QStringLiteral("hft-qor.txt");
+    const bool root = ::geteuid() == 0;
+    // Run in a folder of root's own only where the folders above are closed to others too.
+    if (root && !OnlyRootCanChange(QDir::cleanPath(m_Install)))
+        GTEST_SKIP() << "the test folder lies below a folder others can change";
+    m_Windows.begEndAnswers = {BegEndAnswer{IDOK}};
+    m_Code = -2;
+    Run({QStringLiteral("Tarvello")});
+    EXPECT_EQ(m_Started, root ? 1 : 0);
+    EXPECT_EQ(m_Windows.boxes.size(), root ? 0 : 1);
+
+    ::chmod(QFile::encodeName(table).constData(), 0666);
+    m_Windows.boxes.clear();
+    m_Windows.begEndAnswers = {BegEndAnswer{IDOK}};
+    m_Started = 0;
+    Run({QStringLiteral("Tarvello")});
+    EXPECT_EQ(m_Started, 0);
+    ASSERT_EQ(m_Windows.boxes.size(), 1);
+    EXPECT_TRUE(m_Windows.boxes[0].first.startsWith(root ? table : QDir::cleanPath(m_Install)))
+        << qPrintable(m_Windows.boxes[0].first);
 }
 
 // The program itself, without a window: "Register" writes the updater's folder into the

@@ -918,3 +918,112 @@ TEST_F(UpdateWorkTest, ADamagedJournalRestoresFromTheBackupsAndKeepsThem)
     EXPECT_TRUE(QFileInfo::exists(m_strInstall + QStringLiteral(".morvady-journal.damaged")));
     EXPECT_EQ(RecoverInstallation(m_strInstall), EInstallRecovery::Nothing);
 }
+
+namespace {
+QByteArray Journal(const QByteArray& head, const QByteArray& state, const QStringList& lines)
+{
+    QByteArray text = "morvady-journal 1\n" + head + "state " + state + '\n';
+    for (const QString& line : lines)
+        text += line.toUtf8() + '\n';
+    return text + "end\n";
+}
+} // namespace
+
+// A journal naming paths outside the installation, or below a link inside it that leads out, is
+// refused whole: nothing outside is replaced, deleted or removed, and the journal is kept aside.
+TEST_F(UpdateWorkTest, AJournalOutsideTheInstallationOrThroughALinkIsRefusedAndTouchesNothingThere)
+{
+    const QString outside = MakeFolder(QStringLiteral("outside"));
+    const QString link = m_strInstall + QStringLiteral("link");
+    const auto layOutside = [&] {
+        QDir(outside).removeRecursively();
+        Write(QStringLiteral("outside/victim.txt"), "precious");
+        Write(QStringLiteral("outside/victim.txt.morvady-old"), "planted");
+        Write(QStringLiteral("outside/mine.txt"), "mine");
+        Write(QStringLiteral("outside/.mine.txt.morvady-new"), "waiting");
+        MakeFolder(QStringLiteral("outside/gone"));
+    };
+    ASSERT_TRUE(QFile::link(outside, link));
+    const struct {
+        const char* name;
+        QString base;
+        QByteArray state;
+    } cases[] = {
+        {"journal-outside-swapping", outside, "swapping"},
+        {"journal-outside-committed", outside, "committed"},
+        {"journal-through-link", link, "swapping"},
+        {"journal-through-link-committed", link, "committed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        layOutside();
+        const auto before = Snapshot(outside);
+        Write(QStringLiteral("inst/.morvady-journal"),
+              Journal("pid 1\nboot 00000000-0000-0000-0000-000000000000\n", c.state,
+                      {QStringLiteral("folder ") + c.base + QStringLiteral("/gone"),
+                       QStringLiteral("replace ") + c.base + QStringLiteral("/victim.txt"),
+                       QStringLiteral("add ") + c.base + QStringLiteral("/mine.txt")}));
+        EXPECT_EQ(RecoverInstallation(m_strInstall), EInstallRecovery::Refused);
+        EXPECT_EQ(Snapshot(outside), before) << qPrintable(Names(Snapshot(outside)));
+        EXPECT_FALSE(QFileInfo::exists(m_strInstall + QStringLiteral(".morvady-journal")));
+        EXPECT_TRUE(QFileInfo::exists(m_strInstall + QStringLiteral(".morvady-journal.refused")));
+        EXPECT_EQ(RecoverInstallation(m_strInstall), EInstallRecovery::Nothing);
+    }
+
+    // The writer holds to the same rule: such a journal is never begun.
+    CInstallJournal journal(m_strInstall);
+    QFile::remove(journal.Path());
+    EXPECT_FALSE(journal.Begin({{outside + QStringLiteral("/victim.txt"), true}}, {}));
+    EXPECT_FALSE(journal.Begin({{link + QStringLiteral("/victim.txt"), true}}, {}));
+    EXPECT_FALSE(journal.Begin({{m_strInstall + QStringLiteral("a.txt"), false}}, {link + QStringLiteral("/new")}));
+    EXPECT_FALSE(QFileInfo::exists(journal.Path()));
+    // Below the installation, folders that do not exist yet included; a folder the caller names.
+    EXPECT_TRUE(journal.AcceptsPath(m_strInstall + QStringLiteral("data/new/b.db")));
+    EXPECT_FALSE(journal.AcceptsPath(QDir::cleanPath(m_strInstall)));
+    EXPECT_FALSE(journal.AcceptsPath(m_strInstall + QStringLiteral("data/../../outside/victim.txt")));
+    EXPECT_TRUE(CInstallJournal(m_strInstall, {outside}).AcceptsPath(outside + QStringLiteral("/victim.txt")));
+}
+
+// The journal records its boot: after a power loss its process id may belong to another program,
+// and a journal of an earlier boot is recovered all the same. One without a boot (written before
+// boots were recorded) waits for a live writer as it always did.
+TEST_F(UpdateWorkTest, AJournalOfAnEarlierBootIsRecoveredWhateverItsProcessIdIsNow)
+{
+    const QByteArray boot = CurrentBootId();
+    if (boot.isEmpty())
+        GTEST_SKIP() << "no boot id here";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const QByteArray gone = "pid " + QByteArray::number(child) + '\n';
+    const struct {
+        const char* name;
+        QByteArray head;
+        EInstallRecovery expected;
+    } cases[] = {
+        {"earlier boot, live id", "pid 1\nboot 00000000-0000-0000-0000-000000000000\n", EInstallRecovery::RolledBack},
+        {"this boot, live id", "pid 1\nboot " + boot + '\n', EInstallRecovery::Busy},
+        {"no boot, live id", "pid 1\n", EInstallRecovery::Busy},
+        {"no boot, ended writer", gone, EInstallRecovery::RolledBack},
+        {"this boot, ended writer", gone + "boot " + boot + '\n', EInstallRecovery::RolledBack},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(QStringLiteral("inst/a.txt"), "new a");
+        Write(QStringLiteral("inst/a.txt.morvady-old"), "old a");
+        Write(QStringLiteral("inst/.morvady-journal"),
+              Journal(c.head, "swapping", {QStringLiteral("replace ") + m_strInstall + QStringLiteral("a.txt")}));
+        EXPECT_EQ(RecoverInstallation(m_strInstall), c.expected);
+        EXPECT_EQ(Inst(QStringLiteral("a.txt")), c.expected == EInstallRecovery::Busy ? "new a" : "old a");
+        QFile::remove(m_strInstall + QStringLiteral(".morvady-journal"));
+    }
+
+    CInstallJournal journal(m_strInstall);
+    ASSERT_TRUE(journal.Begin({{m_strInstall + QStringLiteral("a.txt"), true}}, {}));
+    EXPECT_TRUE(ReadFile(journal.Path()).contains("\nboot " + boot + '\n'));
+    ASSERT_TRUE(journal.Read());
+    EXPECT_EQ(journal.WriterBoot(), boot);
+    journal.Remove();
+}

@@ -1,0 +1,1204 @@
+#include "roads/roadhelpers.h"
+
+#include "app/lefttabctrl.h"
+#include "app/main/registerprogram.h"
+#include "app/mainframe.h"
+#include "app/quorraapp.h"
+#include "core/database.h"
+#include "platform/settings.h"
+#include "platform/ui/ssgrid.h"
+#include "project/datastruct.h"
+#include "ui/ribbon.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QThread>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace road {
+
+// ---- Waiting -------------------------------------------------------------------------------
+
+bool WaitFor(const std::function<bool()>& done, int boundMs)
+{
+    QDeadlineTimer deadline(boundMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+void Settle()
+{
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
+// ---- Finding -------------------------------------------------------------------------------
+
+QString Plain(const QString& text)
+{
+    QString t = text;
+    // "&&" is a shown ampersand, a lone '&' marks the mnemonic.
+    t.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    t.remove(u'&');
+    t.replace(u'\x01', u'&');
+    t.replace(u'\n', u' ');
+    return t.simplified();
+}
+
+// The title of a tool tip: its first line, without the rich text around it.
+static QString TipTitle(const QString& tip)
+{
+    QString t = tip;
+    t.replace(QStringLiteral("<br>"), QStringLiteral("\n"), Qt::CaseInsensitive);
+    t.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    return Plain(t.section(u'\n', 0, 0));
+}
+
+QAbstractButton* FindButton(QWidget* root, const QString& text)
+{
+    const QString wanted = Plain(text);
+    for (QAbstractButton* b : Visible<QAbstractButton>(root))
+        if (Plain(b->text()) == wanted)
+            return b;
+    for (QAbstractButton* b : Visible<QAbstractButton>(root))
+        if (TipTitle(b->toolTip()) == wanted)
+            return b;
+    return nullptr;
+}
+
+QWidget* FindWindow(const QString& title)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && Plain(w->windowTitle()) == Plain(title))
+            return w;
+    return nullptr;
+}
+
+QWidget* ActiveModal() { return QApplication::activeModalWidget(); }
+
+// ---- Hands ---------------------------------------------------------------------------------
+
+// The centre of what shows of the widget (a part may lie beyond a pane's edge).
+static QPoint Centre(QWidget* widget, QPoint at)
+{
+    if (at != QPoint(-1, -1))
+        return at;
+    const QRect shown = widget->visibleRegion().boundingRect();
+    return shown.isEmpty() ? widget->rect().center() : shown.center();
+}
+
+void Click(QWidget* widget, QPoint at)
+{
+    if (!widget) {
+        ADD_FAILURE() << "a click on nothing";
+        return;
+    }
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, Centre(widget, at));
+}
+
+void DoubleClick(QWidget* widget, QPoint at)
+{
+    if (!widget) {
+        ADD_FAILURE() << "a double click on nothing";
+        return;
+    }
+    // A person's double click: press, release, then the second press reported as a double click.
+    const QPoint p = Centre(widget, at);
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, p);
+    QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, p);
+}
+
+void ClickButton(QWidget* root, const QString& text)
+{
+    QAbstractButton* b = FindButton(root, text);
+    if (!b) {
+        ADD_FAILURE() << "no button \"" << text.toStdString() << "\" is shown";
+        return;
+    }
+    if (!b->isEnabled()) {
+        ADD_FAILURE() << "the button \"" << text.toStdString() << "\" is disabled";
+        return;
+    }
+    Click(b);
+}
+
+void Type(const QString& text)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) {
+        ADD_FAILURE() << "typing with no widget focused: " << text.toStdString();
+        return;
+    }
+    QTest::keyClicks(focus, text);
+}
+
+void Press(int key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        focus = QApplication::activeWindow();
+    if (!focus) {
+        ADD_FAILURE() << "a key press with no window active";
+        return;
+    }
+    QTest::keyClick(focus, Qt::Key(key), modifiers);
+}
+
+// What names a field: a label, or the text of a radio button or check box before it (a group
+// box's title switch names the fields inside the box).
+static QWidget* FindLabel(QWidget* root, const QString& text)
+{
+    const auto bare = [](const QString& t) {
+        QString s = Plain(t);
+        if (s.endsWith(u':'))
+            s.chop(1);
+        return s.trimmed();
+    };
+    const QString wanted = bare(text);
+    for (QLabel* l : Visible<QLabel>(root))
+        if (bare(l->text()) == wanted)
+            return l;
+    for (QAbstractButton* b : Visible<QAbstractButton>(root))
+        if ((qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) && bare(b->text()) == wanted)
+            return b;
+    return nullptr;
+}
+
+// The nearest visible widget of the kinds that starts to the right of the label on its row,
+// or else below it; null when none.
+template <class... Kinds>
+static QWidget* Beside(QWidget* root, QWidget* label)
+{
+    if (!label)
+        return nullptr;
+    if (auto* l = qobject_cast<QLabel*>(label))
+        if (QWidget* buddy = l->buddy(); buddy && buddy->isVisible())
+            return buddy;
+    const QWidget* window = label->window();
+    const QRect l(label->mapTo(window, QPoint(0, 0)), label->size());
+    QWidget* best = nullptr;
+    int bestDistance = 1 << 30;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->window() != window || !(qobject_cast<Kinds*>(w) || ...))
+            continue;
+        // The line edit inside an editable combo box counts as the combo box.
+        if (qobject_cast<QLineEdit*>(w) && qobject_cast<QComboBox*>(w->parentWidget()))
+            continue;
+        const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+        int distance;
+        if (r.left() >= l.left() + l.width() / 2 && r.top() < l.bottom() && r.bottom() > l.top())
+            distance = r.left() - l.right();
+        else if (r.top() >= l.bottom() - 2 && r.left() >= l.left() - 40 && r.left() < l.right() + 40)
+            distance = 2000 + r.top() - l.bottom();
+        else
+            continue;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = w;
+        }
+    }
+    return best;
+}
+
+QWidget* LabelledField(QWidget* root, const QString& label)
+{
+    return Beside<QLineEdit, QTextEdit, QPlainTextEdit, QComboBox>(root, FindLabel(root, label));
+}
+
+QWidget* FieldOfUnit(QWidget* root, const QString& unit)
+{
+    const QString wanted = Plain(unit);
+    for (QLabel* l : Visible<QLabel>(root)) {
+        if (Plain(l->text()) != wanted)
+            continue;
+        const QWidget* window = l->window();
+        const QRect u(l->mapTo(window, QPoint(0, 0)), l->size());
+        QWidget* best = nullptr;
+        int bestDistance = 1 << 30;
+        for (QLineEdit* e : Visible<QLineEdit>(root)) {
+            const QRect r(e->mapTo(window, QPoint(0, 0)), e->size());
+            if (e->window() != window || r.right() > u.left() + 2 || r.bottom() < u.top() || r.top() > u.bottom())
+                continue;
+            if (u.left() - r.right() < bestDistance) {
+                bestDistance = u.left() - r.right();
+                best = e;
+            }
+        }
+        if (best)
+            return best;
+    }
+    return nullptr;
+}
+
+// Clicks the field, takes out what it holds and types the text, then Tab.
+static void TypeOver(QWidget* field, const QString& text)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit())
+        field = combo->lineEdit();
+    Click(field);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+    // Leaving the field commits it, as Tab does.
+    QTest::keyClick(field, Qt::Key_Tab);
+    Settle();
+}
+
+bool TypeIntoFieldOfUnit(QWidget* root, const QString& unit, const QString& text)
+{
+    QWidget* field = FieldOfUnit(root, unit);
+    if (!field) {
+        ADD_FAILURE() << "no edit before the unit \"" << unit.toStdString() << "\"";
+        return false;
+    }
+    TypeOver(field, text);
+    return true;
+}
+
+bool ClickGroupSwitch(QWidget* field)
+{
+    for (QWidget* box = field ? field->parentWidget() : nullptr; box; box = box->parentWidget())
+        for (QCheckBox* check : box->findChildren<QCheckBox*>(Qt::FindDirectChildrenOnly))
+            if (check->isVisible() && check->isEnabled()) {
+                Click(check);
+                Settle();
+                return true;
+            }
+    ADD_FAILURE() << "the field's box has no switch";
+    return false;
+}
+
+bool TypeIntoLabelled(QWidget* root, const QString& label, const QString& text)
+{
+    QWidget* field = LabelledField(root, label);
+    if (!field) {
+        ADD_FAILURE() << "no edit beside the label \"" << label.toStdString() << "\"";
+        return false;
+    }
+    TypeOver(field, text);
+    return true;
+}
+
+// Clicks the item of an open combo box list that reads as the text.
+static bool ClickListItem(QComboBox* combo, const QString& item)
+{
+    const int index = combo->findText(item, Qt::MatchFixedString);
+    if (index < 0)
+        return false;
+    Click(combo);
+    QAbstractItemView* list = combo->view();
+    if (!WaitFor([list] { return list->isVisible(); }, 10000))
+        return false;
+    const QModelIndex at = combo->model()->index(index, combo->modelColumn(), combo->rootModelIndex());
+    list->scrollTo(at);
+    const QRect r = list->visualRect(at);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    Settle();
+    return combo->currentIndex() == index;
+}
+
+bool ChooseInLabelledCombo(QWidget* root, const QString& label, const QString& item)
+{
+    auto* combo = qobject_cast<QComboBox*>(LabelledField(root, label));
+    if (!combo) {
+        ADD_FAILURE() << "no combo box beside the label \"" << label.toStdString() << "\"";
+        return false;
+    }
+    if (!ClickListItem(combo, item)) {
+        ADD_FAILURE() << "the list \"" << label.toStdString() << "\" lacks \"" << item.toStdString() << "\"";
+        return false;
+    }
+    return true;
+}
+
+// ---- The ribbon ----------------------------------------------------------------------------
+
+CRibbonBar* Ribbon()
+{
+    CMainFrame* frame = GetMainFrame();
+    return frame ? frame->findChild<CRibbonBar*>() : nullptr;
+}
+
+CRibbonCategory* ClickRibbonTab(const QString& name)
+{
+    CRibbonBar* bar = Ribbon();
+    if (!bar)
+        return nullptr;
+    for (CRibbonCategory* c : bar->GetVisibleTabs()) {
+        if (Plain(c->GetName()) != Plain(name))
+            continue;
+        const QRect r = bar->GetTabRect(c);
+        QWidget* row = bar->GetTabRow();
+        Click(row, row->mapFrom(bar, r.center()));
+        Settle();
+        return bar->GetActiveCategory() == c ? c : nullptr;
+    }
+    return nullptr;
+}
+
+// The element buttons of a widget that read as the text or tool tip title.
+static QAbstractButton* ElementButton(QWidget* root, const QString& wanted)
+{
+    for (QAbstractButton* b : Visible<QAbstractButton>(root)) {
+        const auto* element = dynamic_cast<CRibbonBaseElement*>(b);
+        const QString text = element ? element->GetText() : b->text();
+        if (Plain(text) == wanted)
+            return b;
+    }
+    for (QAbstractButton* b : Visible<QAbstractButton>(root)) {
+        const auto* element = dynamic_cast<CRibbonBaseElement*>(b);
+        if (element ? Plain(element->GetToolTipText()) == wanted : TipTitle(b->toolTip()) == wanted)
+            return b;
+    }
+    return nullptr;
+}
+
+QAbstractButton* FindRibbonButton(const QString& textOrTip)
+{
+    CRibbonBar* bar = Ribbon();
+    CRibbonCategory* category = bar ? bar->GetActiveCategory() : nullptr;
+    if (!category)
+        return nullptr;
+    const QString wanted = Plain(textOrTip);
+    if (QAbstractButton* b = ElementButton(category, wanted))
+        return b;
+    // The quick-access toolbar and the tab row's own buttons.
+    for (QToolButton* b : bar->GetQuickAccessButtons())
+        if (b->isVisible() && TipTitle(b->toolTip()) == wanted)
+            return b;
+    for (CRibbonButton* b : bar->GetTabElements())
+        if (b->isVisible() && Plain(b->GetText()) == wanted)
+            return b;
+    // A collapsed panel shows its elements in a pop-up when its button is clicked.
+    for (CRibbonPanel* panel : category->GetPanels()) {
+        if (!panel->IsCollapsed() || !panel->GetCollapsedButton()->isVisible())
+            continue;
+        bool holds = false;
+        for (CRibbonBaseElement* e : panel->GetElements())
+            holds = holds || Plain(e->GetText()) == wanted || Plain(e->GetToolTipText()) == wanted;
+        if (!holds)
+            continue;
+        Click(panel->GetCollapsedButton());
+        Settle();
+        if (QWidget* popup = panel->GetPopup())
+            return ElementButton(popup, wanted);
+    }
+    return nullptr;
+}
+
+bool ClickRibbonButton(const QString& textOrTip)
+{
+    QAbstractButton* b = FindRibbonButton(textOrTip);
+    if (!b) {
+        ADD_FAILURE() << "no ribbon button \"" << textOrTip.toStdString() << "\" is shown";
+        return false;
+    }
+    Click(b);
+    Settle();
+    return true;
+}
+
+bool ClickGalleryItem(const QString& tip)
+{
+    CRibbonBar* bar = Ribbon();
+    CRibbonCategory* category = bar ? bar->GetActiveCategory() : nullptr;
+    if (!category)
+        return false;
+    const QString wanted = Plain(tip);
+    for (CRibbonGallery* gallery : Visible<CRibbonGallery>(category)) {
+        for (int i = 0; i < gallery->GetCount(); ++i) {
+            QToolButton* item = gallery->GetItemButton(i);
+            if (item && item->isVisible() && TipTitle(item->toolTip()) == wanted) {
+                Click(item);
+                Settle();
+                return true;
+            }
+        }
+        if (!gallery->GetDropDownButton() || !gallery->GetDropDownButton()->isVisible())
+            continue;
+        Click(gallery->GetDropDownButton());
+        Settle();
+        for (QToolButton* item : gallery->GetDropDownItems())
+            if (item->isVisible() && TipTitle(item->toolTip()) == wanted) {
+                Click(item);
+                Settle();
+                return true;
+            }
+        if (QWidget* popup = gallery->GetDropDown())
+            popup->close();
+    }
+    ADD_FAILURE() << "no gallery item \"" << tip.toStdString() << "\" is shown";
+    return false;
+}
+
+// Opens the application menu by its button; the menu, null when it did not open.
+static QWidget* OpenApplicationMenu()
+{
+    CRibbonBar* bar = Ribbon();
+    if (!bar)
+        return nullptr;
+    Click(bar->GetApplicationButton());
+    QWidget* menu = bar->GetApplicationMenu();
+    if (!WaitFor([menu] { return menu->isVisible(); }, 10000))
+        return nullptr;
+    return menu;
+}
+
+static void CloseApplicationMenu(QWidget* menu)
+{
+    if (menu && menu->isVisible())
+        QTest::keyClick(menu, Qt::Key_Escape);
+    if (menu && menu->isVisible())
+        menu->close();
+    Settle();
+}
+
+// The pointer rests on a widget: it enters it (offscreen, moving the pointer sends no enter).
+static void Hover(QWidget* widget)
+{
+    QTest::mouseMove(widget);
+    const QPointF local = widget->rect().center();
+    QEnterEvent enter(local, widget->mapTo(widget->window(), local), widget->mapToGlobal(local));
+    QApplication::sendEvent(widget, &enter);
+    Settle();
+}
+
+// The buttons of the menu's left column and bottom in their order (the right column aside).
+static std::vector<CRibbonButton*> MenuElements(QWidget* menu)
+{
+    std::vector<CRibbonButton*> elements;
+    for (CRibbonButton* b : menu->findChildren<CRibbonButton*>(Qt::FindDirectChildrenOnly))
+        if (b->isVisible())
+            elements.push_back(b);
+    return elements;
+}
+
+static CRibbonButton* MenuElement(QWidget* menu, const QString& text)
+{
+    for (CRibbonButton* b : MenuElements(menu))
+        if (Plain(b->GetText()) == Plain(text))
+            return b;
+    return nullptr;
+}
+
+// The sub-item buttons the right column shows (the recent files or an element's sub-items).
+static std::vector<QToolButton*> RightColumnButtons(QWidget* menu)
+{
+    std::vector<QToolButton*> buttons;
+    for (QToolButton* b : menu->findChildren<QToolButton*>())
+        if (b->isVisible() && !dynamic_cast<CRibbonButton*>(b))
+            buttons.push_back(b);
+    return buttons;
+}
+
+// A sub-item's text without the description line under it.
+static QString ItemText(QToolButton* b)
+{
+    if (QAction* a = b->defaultAction())
+        return Plain(a->text());
+    return Plain(b->text().section(u'\n', 0, 0));
+}
+
+bool ClickApplicationMenu(const QStringList& path)
+{
+    if (path.isEmpty())
+        return false;
+    QWidget* menu = OpenApplicationMenu();
+    if (!menu) {
+        ADD_FAILURE() << "the application menu did not open";
+        return false;
+    }
+    CRibbonButton* element = MenuElement(menu, path.front());
+    if (!element) {
+        ADD_FAILURE() << "the application menu has no item \"" << path.front().toStdString() << "\"";
+        CloseApplicationMenu(menu);
+        return false;
+    }
+    if (path.size() == 1) {
+        Click(element);
+        Settle();
+        return true;
+    }
+    Hover(element);
+    for (QToolButton* b : RightColumnButtons(menu))
+        if (ItemText(b) == Plain(path[1])) {
+            Click(b);
+            Settle();
+            return true;
+        }
+    ADD_FAILURE() << "the application menu's \"" << path.front().toStdString() << "\" shows no \""
+                  << path[1].toStdString() << "\"";
+    CloseApplicationMenu(menu);
+    return false;
+}
+
+QStringList ApplicationMenuItems()
+{
+    QStringList items;
+    QWidget* menu = OpenApplicationMenu();
+    if (!menu)
+        return items;
+    for (CRibbonButton* b : MenuElements(menu))
+        items.append(Plain(b->GetText()));
+    CloseApplicationMenu(menu);
+    return items;
+}
+
+QStringList ApplicationMenuSubItems(const QString& item)
+{
+    QStringList items;
+    QWidget* menu = OpenApplicationMenu();
+    if (!menu)
+        return items;
+    if (CRibbonButton* element = MenuElement(menu, item); element && element->HasSubItems()) {
+        Hover(element);
+        for (QToolButton* b : RightColumnButtons(menu))
+            items.append(ItemText(b));
+    }
+    CloseApplicationMenu(menu);
+    return items;
+}
+
+// ---- The left pane -------------------------------------------------------------------------
+
+bool ClickLeftTab(const QString& text)
+{
+    CMainFrame* frame = GetMainFrame();
+    CDlgLTtabctrl* tabs = frame ? frame->GetLeftTabCtrl() : nullptr;
+    if (!tabs || !tabs->isVisible())
+        return false;
+    QTabBar* bar = tabs->tabBar();
+    for (int i = 0; i < bar->count(); ++i)
+        if (Plain(bar->tabText(i)) == Plain(text) || TipTitle(bar->tabToolTip(i)) == Plain(text)) {
+            Click(bar, bar->tabRect(i).center());
+            Settle();
+            return tabs->currentIndex() == i;
+        }
+    return false;
+}
+
+bool ClickTab(QWidget* root, const QString& text)
+{
+    for (QTabBar* bar : Visible<QTabBar>(root))
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->isTabVisible(i) && Plain(bar->tabText(i)) == Plain(text)) {
+                Click(bar, bar->tabRect(i).center());
+                Settle();
+                return bar->currentIndex() == i;
+            }
+    return false;
+}
+
+// ---- Trees ---------------------------------------------------------------------------------
+
+QTreeWidgetItem* FindTreeItem(QTreeWidget* tree, const QString& text)
+{
+    if (!tree)
+        return nullptr;
+    QTreeWidgetItemIterator it(tree);
+    for (; *it; ++it) {
+        QTreeWidgetItem* item = *it;
+        bool shown = !item->isHidden();
+        for (QTreeWidgetItem* p = item->parent(); shown && p; p = p->parent())
+            shown = p->isExpanded() && !p->isHidden();
+        if (shown && Plain(item->text(0)) == Plain(text))
+            return item;
+    }
+    return nullptr;
+}
+
+static QPoint ItemPoint(QTreeWidget* tree, QTreeWidgetItem* item)
+{
+    tree->scrollToItem(item);
+    Settle();
+    const QRect r = tree->visualItemRect(item);
+    // Towards the text's start, clear of the expand arrow.
+    return QPoint(r.left() + qMin(r.width() / 2, 30), r.center().y());
+}
+
+void ClickTreeItem(QTreeWidget* tree, QTreeWidgetItem* item)
+{
+    if (!item) {
+        ADD_FAILURE() << "a click on a tree item that is not shown";
+        return;
+    }
+    Click(tree->viewport(), ItemPoint(tree, item));
+    Settle();
+}
+
+void DoubleClickTreeItem(QTreeWidget* tree, QTreeWidgetItem* item)
+{
+    if (!item) {
+        ADD_FAILURE() << "a double click on a tree item that is not shown";
+        return;
+    }
+    DoubleClick(tree->viewport(), ItemPoint(tree, item));
+    Settle();
+}
+
+bool ChooseInMenu(QMenu* menu, const QStringList& path)
+{
+    QMenu* current = menu;
+    for (int i = 0; i < path.size(); ++i) {
+        QAction* found = nullptr;
+        for (QAction* a : current->actions())
+            if (a->isVisible() && !a->isSeparator() && Plain(a->text()) == Plain(path[i]))
+                found = a;
+        if (!found || !found->isEnabled()) {
+            ADD_FAILURE() << "the menu has no " << (found ? "enabled " : "") << "item \"" << path[i].toStdString() << "\"";
+            for (QMenu* m = current; m; m = qobject_cast<QMenu*>(m->parentWidget()))
+                m->close();
+            return false;
+        }
+        const QPoint at = current->actionGeometry(found).center();
+        if (QMenu* sub = found->menu(); sub && i + 1 < path.size()) {
+            QTest::mouseMove(current, at);
+            QTest::mouseClick(current, Qt::LeftButton, Qt::NoModifier, at);
+            if (!WaitFor([sub] { return sub->isVisible(); }, 10000)) {
+                ADD_FAILURE() << "the sub-menu \"" << path[i].toStdString() << "\" did not open";
+                return false;
+            }
+            current = sub;
+            continue;
+        }
+        QTest::mouseMove(current, at);
+        QTest::mouseClick(current, Qt::LeftButton, Qt::NoModifier, at);
+    }
+    return true;
+}
+
+bool ChooseInTreeMenu(QTreeWidget* tree, QTreeWidgetItem* item, const QStringList& path)
+{
+    if (!item) {
+        ADD_FAILURE() << "a right click on a tree item that is not shown";
+        return false;
+    }
+    const QPoint at = ItemPoint(tree, item);
+    bool chosen = false;
+    bool opened = false;
+    // The context menu runs its own loop: the choice is queued before the right click.
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || opened)
+            return;
+        opened = true;
+        poll.stop();
+        chosen = ChooseInMenu(menu, path);
+    });
+    poll.start();
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    // A menu shown without a loop of its own (popup) is answered here.
+    WaitFor([&] { return opened; }, 10000);
+    poll.stop();
+    Settle();
+    if (!opened)
+        ADD_FAILURE() << "no context menu opened on \"" << item->text(0).toStdString() << "\"";
+    return opened && chosen;
+}
+
+// ---- Grids ---------------------------------------------------------------------------------
+
+QRect CellRect(TSpread* grid, int col, int row)
+{
+    QRect r;
+    if (!grid || !SSGetCellRect(grid, col, row, &r))
+        return QRect();
+    QRect client;
+    SSGetClientRect(grid, &client);
+    if (!client.contains(r.center())) {
+        // Scrolled into view as a person scrolls: the scroll bars move until the cell shows.
+        int firstCol = 0, firstRow = 0;
+        SSGetTopLeftCell(grid, &firstCol, &firstRow);
+        grid->ScrollTo(r.center().x() < client.left() || r.center().x() > client.right() ? col : firstCol,
+                       r.center().y() < client.top() || r.center().y() > client.bottom() ? row : firstRow);
+        Settle();
+        SSGetCellRect(grid, col, row, &r);
+    }
+    return r;
+}
+
+void ClickCell(TSpread* grid, int col, int row)
+{
+    const QRect r = CellRect(grid, col, row);
+    if (r.isEmpty()) {
+        ADD_FAILURE() << "the grid has no cell " << col << "," << row;
+        return;
+    }
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    Settle();
+}
+
+void DoubleClickCell(TSpread* grid, int col, int row)
+{
+    const QRect r = CellRect(grid, col, row);
+    if (r.isEmpty()) {
+        ADD_FAILURE() << "the grid has no cell " << col << "," << row;
+        return;
+    }
+    DoubleClick(grid->viewport(), r.center());
+    Settle();
+}
+
+void TypeIntoCell(TSpread* grid, int col, int row, const QString& text)
+{
+    ClickCell(grid, col, row);
+    Press(Qt::Key_F2);
+    Settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    Type(text);
+    Press(Qt::Key_Return);
+    Settle();
+}
+
+QString CellText(TSpread* grid, int col, int row)
+{
+    QString text;
+    if (grid)
+        SSGetData(grid, col, row, &text);
+    return text.trimmed();
+}
+
+quint32 CellBackground(TSpread* grid, int col, int row)
+{
+    quint32 back = 0, fore = 0;
+    if (grid)
+        SSGetColor(grid, col, row, &back, &fore);
+    return back;
+}
+
+quint32 CellForeground(TSpread* grid, int col, int row)
+{
+    quint32 back = 0, fore = 0;
+    if (grid)
+        SSGetColor(grid, col, row, &back, &fore);
+    return fore;
+}
+
+int FindRow(TSpread* grid, int col, const QString& text, int from)
+{
+    const int rows = grid ? SSGetMaxRows(grid) : 0;
+    for (int r = from; r <= rows; ++r)
+        if (CellText(grid, col, r) == text)
+            return r;
+    return 0;
+}
+
+std::vector<QPoint> AllCells(TSpread* grid)
+{
+    std::vector<QPoint> cells;
+    if (!grid)
+        return cells;
+    const int rows = SSGetMaxRows(grid), cols = SSGetMaxCols(grid);
+    for (int r = 1; r <= rows; ++r) {
+        if (SSIsRowHidden(grid, r))
+            continue;
+        for (int c = 1; c <= cols; ++c)
+            if (!SSIsColHidden(grid, c))
+                cells.emplace_back(c, r);
+    }
+    return cells;
+}
+
+QPoint FindCell(TSpread* grid, const QString& text, bool part)
+{
+    for (const QPoint& cell : AllCells(grid)) {
+        const QString shown = CellText(grid, cell.x(), cell.y());
+        if (part ? shown.contains(text) : Plain(shown) == Plain(text))
+            return cell;
+    }
+    return QPoint();
+}
+
+double CellNumber(TSpread* grid, int col, int row, bool* ok)
+{
+    static const QRegularExpression number(QStringLiteral("^[-+]?[0-9][0-9 ,'\u00a0\u202f]*(\\.[0-9]+)?"));
+    QString text = CellText(grid, col, row);
+    const QRegularExpressionMatch m = number.match(text);
+    if (!m.hasMatch()) {
+        if (ok)
+            *ok = false;
+        return 0.0;
+    }
+    QString digits = m.captured(0);
+    digits.remove(QRegularExpression(QStringLiteral("[ ,'\u00a0\u202f]")));
+    return digits.toDouble(ok);
+}
+
+QString DescribeGrid(TSpread* grid)
+{
+    QString out;
+    if (!grid)
+        return QStringLiteral("(no grid)\n");
+    const int rows = SSGetMaxRows(grid), cols = SSGetMaxCols(grid);
+    for (int r = 1; r <= rows; ++r) {
+        if (SSIsRowHidden(grid, r))
+            continue;
+        QStringList texts;
+        for (int c = 1; c <= cols; ++c)
+            if (!SSIsColHidden(grid, c))
+                texts.append(CellText(grid, c, r));
+        out += QStringLiteral("%1: %2\n").arg(r).arg(texts.join(QStringLiteral(" | ")));
+    }
+    return out;
+}
+
+std::vector<TSpread*> Grids(QWidget* root)
+{
+    std::vector<TSpread*> grids = Visible<TSpread>(root);
+    std::stable_sort(grids.begin(), grids.end(), [](TSpread* a, TSpread* b) {
+        return a->width() * a->height() > b->width() * b->height();
+    });
+    return grids;
+}
+
+std::vector<TSpread*> ViewGrids()
+{
+    std::vector<TSpread*> grids;
+    CMainFrame* frame = GetMainFrame();
+    for (TSpread* g : Grids(frame)) {
+        bool docked = false;
+        for (QWidget* p = g->parentWidget(); p && p != frame; p = p->parentWidget())
+            docked = docked || qobject_cast<QDockWidget*>(p);
+        if (!docked && g->window() == frame)
+            grids.push_back(g);
+    }
+    return grids;
+}
+
+TSpread* ViewGridShowing(const QString& text)
+{
+    for (TSpread* g : ViewGrids())
+        if (!FindCell(g, text).isNull())
+            return g;
+    return nullptr;
+}
+
+// ---- Modal windows --------------------------------------------------------------------------
+
+static std::vector<QPointer<QWidget>> ShownModals()
+{
+    std::vector<QPointer<QWidget>> shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isModal())
+            shown.emplace_back(w);
+    return shown;
+}
+
+CModalStep::CModalStep(std::function<void(QWidget*)> act)
+    : m_Act(std::move(act)), m_Before(ShownModals()), m_pTimer(std::make_unique<QTimer>())
+{
+    m_pTimer->setInterval(10);
+    QObject::connect(m_pTimer.get(), &QTimer::timeout, [this] { Poll(); });
+    m_pTimer->start();
+}
+
+CModalStep::~CModalStep()
+{
+    m_pTimer->stop();
+    if (!m_bDone)
+        ADD_FAILURE() << "a modal window was expected and never shown";
+}
+
+void CModalStep::Poll()
+{
+    if (m_bDone || m_bActing)
+        return;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible())
+        return;
+    for (const QPointer<QWidget>& w : m_Before)
+        if (w == modal)
+            return;
+    m_bActing = true;
+    m_pTimer->stop();
+    m_Title = modal->windowTitle();
+    if (auto* box = qobject_cast<QMessageBox*>(modal))
+        m_Text = box->text();
+    // A window being shown is laid out before a person reads it.
+    Settle();
+    m_Act(modal);
+    m_bDone = true;
+    m_bActing = false;
+}
+
+bool CModalStep::Done(int boundMs)
+{
+    return WaitFor([this] { return m_bDone; }, boundMs);
+}
+
+std::unique_ptr<CModalStep> AnswerNext(const QString& buttonText)
+{
+    return std::make_unique<CModalStep>([buttonText](QWidget* modal) {
+        QAbstractButton* b = FindButton(modal, buttonText);
+        if (!b) {
+            ADD_FAILURE() << "the window \"" << modal->windowTitle().toStdString() << "\" has no button \""
+                          << buttonText.toStdString() << "\"";
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            return;
+        }
+        Click(b);
+    });
+}
+
+std::unique_ptr<CModalStep> ChooseFileNext(const QString& path)
+{
+    return std::make_unique<CModalStep>([path](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QLineEdit* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name) {
+            ADD_FAILURE() << "the window \"" << modal->windowTitle().toStdString() << "\" is no file dialog";
+            if (auto* d = qobject_cast<QDialog*>(modal))
+                d->reject();
+            return;
+        }
+        Click(name);
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(name, path);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+}
+
+std::unique_ptr<CModalStep> OnNextModal(std::function<void(QWidget*)> act)
+{
+    return std::make_unique<CModalStep>(std::move(act));
+}
+
+// ---- The program ------------------------------------------------------------------------------
+
+static bool CopyTree(const QString& from, const QString& to)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    for (const QFileInfo& e : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString target = to + u'/' + e.fileName();
+        if (e.isDir() ? !CopyTree(e.filePath(), target) : !QFile::copy(e.filePath(), target))
+            return false;
+    }
+    return true;
+}
+
+void RoadTest::SetUp()
+{
+    ASSERT_TRUE(m_Dir.isValid());
+    // The registrations of the program, once per process as main makes them.
+    static const bool registered = [] {
+        RegisterProgram();
+        return true;
+    }();
+    (void)registered;
+    // The installation: a copy of the build's shipped files, the catalogue compiled from its
+    // sources at start-up as on a user's first start.
+    m_Install = m_Dir.path() + QStringLiteral("/opt/tarvello");
+    const QString shipped = QStringLiteral(TARVELLO_DATA_DIR);
+    for (const char* name : {"DATA", "IMVORA", "OSTRELL", "PICTURES"})
+        ASSERT_TRUE(CopyTree(shipped + u'/' + QLatin1String(name), m_Install + u'/' + QLatin1String(name))) << name;
+    QFile::remove(m_Install + QStringLiteral("/DATA/KELDB.DB"));
+    QFile::remove(m_Install + QStringLiteral("/DATA/KELDB.xdb"));
+    ASSERT_TRUE(QFile::copy(shipped + QStringLiteral("/KELDB.key"), m_Install + QStringLiteral("/KELDB.key")));
+    // A home of its own: nothing of the machine's user reaches the program.
+    for (const char* sub : {"home/Documents", "config", "data", "cache", "runtime"})
+        ASSERT_TRUE(QDir().mkpath(m_Dir.path() + u'/' + QLatin1String(sub)));
+    QFile::setPermissions(m_Dir.path() + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const std::pair<const char*, QString> env[] = {
+        {"HOME", Home()},
+        {"XDG_CONFIG_HOME", m_Dir.path() + QStringLiteral("/config")},
+        {"XDG_DATA_HOME", m_Dir.path() + QStringLiteral("/data")},
+        {"XDG_CACHE_HOME", m_Dir.path() + QStringLiteral("/cache")},
+        {"XDG_RUNTIME_DIR", m_Dir.path() + QStringLiteral("/runtime")},
+        {"XDG_DOCUMENTS_DIR", Documents()},
+    };
+    for (const auto& [name, value] : env) {
+        m_SavedEnv.emplace_back(name, qgetenv(name));
+        qputenv(name, QFile::encodeName(value));
+    }
+    for (const char* name : {"TARVELLO_MESSAGE_ANSWERS", "TARVELLO_EXIT_WHEN_SHOWN", "DBUS_SESSION_BUS_ADDRESS"}) {
+        m_SavedEnv.emplace_back(name, qgetenv(name));
+        qunsetenv(name);
+    }
+    // The registry file where the program keeps it by default, in the new home.
+    m_OldRegistry = settings::FilePath();
+    settings::UnbindProfile();
+    settings::SetFilePath(m_Dir.path() + QStringLiteral("/config/Tarvello/Tarvello.ini"));
+    m_OldCurrent = QDir::currentPath();
+    QDir::setCurrent(m_Dir.path());
+    ASSERT_TRUE(StartProgram());
+}
+
+void RoadTest::TearDown()
+{
+    // Whatever a failed road left open goes first.
+    for (int i = 0; i < 10 && QApplication::activeModalWidget(); ++i) {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+        else
+            QApplication::activeModalWidget()->close();
+        Settle();
+    }
+    if (m_pApp)
+        QuitProgramDiscarding();
+    QDir::setCurrent(m_OldCurrent);
+    settings::UnbindProfile();
+    settings::SetFilePath(m_OldRegistry);
+    for (const auto& [name, value] : m_SavedEnv) {
+        if (value.isNull())
+            qunsetenv(name.constData());
+        else
+            qputenv(name.constData(), value);
+    }
+}
+
+bool RoadTest::StartProgram(const QStringList& arguments)
+{
+    m_pApp = std::make_unique<CQuorraApp>();
+    // What the start-up shows before the window (a tip, a notice) a new user closes with its
+    // default button; each is recorded for the road to check.
+    m_StartupWindows.clear();
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [this] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        QString seen = modal->windowTitle();
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            seen += QStringLiteral(": ") + box->text();
+        m_StartupWindows.append(seen);
+        if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->defaultButton())
+            Click(box->defaultButton());
+        else
+            QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    closer.start();
+    const bool started = m_pApp->InitInstance(QStringList{m_Install + QStringLiteral("/Tarvello")} + arguments);
+    closer.stop();
+    if (!started)
+        return false;
+    QMainWindow* window = m_pApp->GetMainWindow();
+    if (!window) {
+        ADD_FAILURE() << "the program started without a main window";
+        return false;
+    }
+    // The window as the desktop shows it: large, active, its posted start-up work done.
+    window->resize(1400, 900);
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowExposed(window) || !WaitFor([window] { return window->isActiveWindow(); }, 10000)) {
+        ADD_FAILURE() << "the main window was not shown";
+        return false;
+    }
+    Settle();
+    return true;
+}
+
+void RoadTest::QuitProgram()
+{
+    if (!m_pApp)
+        return;
+    if (QMainWindow* window = m_pApp->GetMainWindow(); window && window->isVisible()) {
+        window->close();
+        Settle();
+    }
+    m_pApp->ExitInstance();
+    m_pApp.reset();
+    Settle();
+}
+
+void RoadTest::QuitProgramDiscarding()
+{
+    QTimer answerer;
+    answerer.setInterval(20);
+    QObject::connect(&answerer, &QTimer::timeout, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (QAbstractButton* no = FindButton(modal, QStringLiteral("No")))
+            Click(no);
+        else
+            QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    answerer.start();
+    QuitProgram();
+}
+
+CMainFrame* RoadTest::Frame() const { return GetMainFrame(); }
+
+CKelDatastruct* RoadTest::Project() const { return m_pApp ? m_pApp->GetpTADS() : nullptr; }
+
+QString Title()
+{
+    CMainFrame* frame = GetMainFrame();
+    return frame ? frame->windowTitle() : QString();
+}
+
+QString Describe(QWidget* root)
+{
+    QString out;
+    if (!root)
+        return QStringLiteral("(nothing)\n");
+    for (QWidget* w : Visible<QWidget>(root)) {
+        QString kind, text;
+        if (auto* l = qobject_cast<QLabel*>(w))
+            kind = QStringLiteral("label"), text = l->text();
+        else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            const auto* element = dynamic_cast<CRibbonBaseElement*>(b);
+            kind = b->isEnabled() ? QStringLiteral("button") : QStringLiteral("button(disabled)");
+            text = element && !element->GetText().isEmpty() ? element->GetText() : b->text();
+            if (text.isEmpty())
+                text = QStringLiteral("tip:") + TipTitle(element ? element->GetToolTipText() : b->toolTip());
+        } else if (auto* e = qobject_cast<QLineEdit*>(w))
+            kind = QStringLiteral("edit"), text = e->text();
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            kind = QStringLiteral("combo"), text = c->currentText();
+        else if (auto* t = qobject_cast<QTabBar*>(w)) {
+            kind = QStringLiteral("tabs");
+            for (int i = 0; i < t->count(); ++i)
+                text += t->tabText(i) + u'|';
+        } else if (qobject_cast<TSpread*>(w))
+            kind = QStringLiteral("grid");
+        else if (qobject_cast<QTreeWidget*>(w))
+            kind = QStringLiteral("tree");
+        else if (w->isWindow())
+            kind = QStringLiteral("window"), text = w->windowTitle();
+        else
+            continue;
+        const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
+        out += QStringLiteral("%1 '%2' at %3,%4 %5x%6 (%7)\n").arg(kind, Plain(text)).arg(at.x()).arg(at.y())
+                   .arg(w->width()).arg(w->height()).arg(QString::fromLatin1(w->metaObject()->className()));
+    }
+    return out;
+}
+
+} // namespace road
