@@ -228,7 +228,8 @@ bool CMainFrame::OnCreate()
     m_pViews->addWidget(m_pQuorraView);
 
     ArmAutoSaveTimer();
-    // A menu of the ribbon asks the command states before it shows.
+    // A menu of the ribbon asks the command states before it shows, the application menu too.
+    connect(m_pRibbon, &CRibbonBar::ApplicationMenuAboutToShow, this, &CMainFrame::UpdateCommandStates);
     for (QMenu* menu : m_pRibbon->findChildren<QMenu*>()) {
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
         ClearPromptWhenMenuCloses(menu, statusBar());

@@ -1249,6 +1249,7 @@ int CRibbonBar::GetRecentFilesWidth() const { return m_pMainMenu->RightColumn()-
 
 void CRibbonBar::ShowApplicationMenu()
 {
+    emit ApplicationMenuAboutToShow();
     m_pMainMenu->ShowRecent();
     m_pMainMenu->adjustSize();
     m_pMainMenu->move(m_pAppButton->mapToGlobal(QPoint(0, m_pAppButton->height())));

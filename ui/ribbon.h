@@ -586,6 +586,8 @@ public:
 
 signals:
     void Command(int id);
+    // The application menu is about to show: its elements' states can be brought up to date.
+    void ApplicationMenuAboutToShow();
 
 protected:
     // Sees every event of the tab row first; true swallows it.
