@@ -223,7 +223,9 @@ void CQuorraDoc::StoreSelectionParameters()
 
 bool CQuorraDoc::AskToSave()
 {
-    if (!IsModified() || !QORApp)
+    // Before the first project of the run (a file named on the command line) there is nothing
+    // of the user's to save.
+    if (!IsModified() || !QORApp || m_strPathName.isEmpty())
         return true;
     const int answer = QORApp->MessageBoxById(kIdsSaveQuestion, GetDisplayName(), MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL)

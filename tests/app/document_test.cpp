@@ -151,6 +151,7 @@ TEST_F(FrameTest, NewWritesTheTechnicalDefaultsOfTheProjectItEmpties)
     RegisterTechParamDefaultsSaver([&] {
         seen.append(CKelDatastruct::GetpTechParams(&m_Project)->GetValue(CDS_TechnicalParameter::eValvMaxDp));
     });
+    m_Answers.push_back(IDNO); // the save question: the changes go
     m_Doc->OnFileNew();
     RegisterTechParamDefaultsSaver({});
     EXPECT_EQ(seen, QList<double>{123000});
