@@ -562,6 +562,25 @@ bool ClickApplicationMenu(const QStringList& path)
     return false;
 }
 
+bool ClickRecentFile(const QString& text)
+{
+    QWidget* menu = OpenApplicationMenu();
+    if (!menu) {
+        ADD_FAILURE() << "the application menu did not open";
+        return false;
+    }
+    // The right column lists the recent files while no element is hovered.
+    for (QToolButton* b : RightColumnButtons(menu))
+        if (ItemText(b) == Plain(text)) {
+            Click(b);
+            Settle();
+            return true;
+        }
+    ADD_FAILURE() << "the application menu lists no recent file \"" << text.toStdString() << "\"";
+    CloseApplicationMenu(menu);
+    return false;
+}
+
 QStringList ApplicationMenuItems()
 {
     QStringList items;

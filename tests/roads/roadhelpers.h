@@ -98,6 +98,9 @@ bool ClickGalleryItem(const QString& tip);
 // element then one of the sub-items it shows when the pointer rests on it. False when an item
 // of the path is not shown; the menu is closed then.
 bool ClickApplicationMenu(const QStringList& path);
+// Opens the application menu and clicks the recent file that reads as the text ("1 Plant.wbl");
+// false when the menu lists none such (the menu is closed then).
+bool ClickRecentFile(const QString& text);
 // The texts of the application menu's elements (its left column and bottom buttons), and of the
 // sub-items an element shows; read with the menu open, which is closed again.
 QStringList ApplicationMenuItems();
