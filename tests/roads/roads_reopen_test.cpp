@@ -118,7 +118,7 @@ TEST_F(RoadSavedProject, ReopenedThroughTheRecentFileAndCtrlOAsSaved)
 
     QuitProgram();
     ASSERT_TRUE(StartProgram());
-    ASSERT_TRUE(ClickRecentFile(QStringLiteral("1 Road six.wbl")));
+    ASSERT_TRUE(ClickRecentFile(QStringLiteral("Road six.wbl")));
     Settle();
     ExpectAsSaved(QStringLiteral("Road six.wbl"));
 
