@@ -237,10 +237,10 @@ namespace {
 
 // The names of the network road's module and its three circuits, as stored; empty when the
 // network could not be built through the window.
-QStringList NamesOfTheNetwork(const QString& module)
+QStringList NamesOfTheNetwork(CKelDatastruct* project, const QString& module)
 {
     QStringList names;
-    CTable* piping = Project()->GetTable(QStringLiteral("PIPING_TAB"));
+    CTable* piping = project->GetTable(QStringLiteral("PIPING_TAB"));
     auto* riser = piping ? dynamic_cast<CDS_HydroMod*>(piping->GetFirst().MP) : nullptr;
     if (module.isEmpty() || !riser)
         return names;
@@ -268,7 +268,7 @@ TEST_F(RoadPrint, TheProjectPrintedToAPdfFileShowsTheValveAndTheVessel)
     SChosen valve, vessel;
     ASSERT_TRUE(SelectBalancingValve(valve));
     ASSERT_TRUE(SelectHeatingVessel(vessel));
-    const QStringList network = NamesOfTheNetwork(BuildThreeCircuitNetwork());
+    const QStringList network = NamesOfTheNetwork(Project(), BuildThreeCircuitNetwork());
     ASSERT_EQ(network.size(), 4) << network.join(u',').toStdString();
 
     // Application menu › Print › Print: the print window, everything it offers ticked.
