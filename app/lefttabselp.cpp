@@ -365,8 +365,14 @@ void CDlgLeftTabSelP::RefreshSelProdView(bool renumber)
     QWidget* view = frame ? frame->GetExistingRightView(CMainFrame::kViewSelectedProducts) : nullptr;
     if (!view)
         return;
-    if (CDataBase* project = GetProjectDatabase())
+    // The pages are built anew from the project ("changed"); the project itself has nothing
+    // new to save.
+    if (CDataBase* project = GetProjectDatabase()) {
+        const bool unsaved = project->IsUnsaved();
         project->Modified();
+        if (!unsaved)
+            project->ClearUnsaved();
+    }
     if (auto* pages = dynamic_cast<CSelProdPages*>(view); pages && view->isVisible())
         renumber ? pages->RefreshPagesInStoredOrder() : pages->RefreshPages();
 }

@@ -151,6 +151,8 @@ bool HasCommandHandler(const QAction* action)
     return command && command->HasHandler();
 }
 
+bool IsMenuButtonCommand(int id) { return id == 9108 || id == 9114; }
+
 CMainFrame* GetMainFrame() { return g_pMainFrame; }
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
@@ -226,7 +228,8 @@ bool CMainFrame::OnCreate()
     m_pViews->addWidget(m_pQuorraView);
 
     ArmAutoSaveTimer();
-    // A menu of the ribbon asks the command states before it shows.
+    // A menu of the ribbon asks the command states before it shows, the application menu too.
+    connect(m_pRibbon, &CRibbonBar::ApplicationMenuAboutToShow, this, &CMainFrame::UpdateCommandStates);
     for (QMenu* menu : m_pRibbon->findChildren<QMenu*>()) {
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
         ClearPromptWhenMenuCloses(menu, statusBar());

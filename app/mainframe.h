@@ -163,6 +163,9 @@ void RegisterRightView(int index, RightViewFactory factory);
 QString LoadCommandStringPart(int stringId, bool first);
 // True when something is connected to the command action's trigger.
 bool HasCommandHandler(const QAction* action);
+// True for a button that only opens its sub-items ("Export data", "Import data"): it has no
+// handler and is enabled all the same.
+bool IsMenuButtonCommand(int id);
 
 class CMainFrame : public QMainWindow, public IIndSelPipes {
     Q_OBJECT

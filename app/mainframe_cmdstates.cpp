@@ -63,6 +63,8 @@ SCommandState CMainFrame::GetPMCommandState(int pref) const
 
 SCommandState CMainFrame::GetCommandState(int id) const
 {
+    if (IsMenuButtonCommand(id))
+        return Enabled(true);
     const QAction* action = FindCommand(id);
     const bool handled = action && HasCommandHandler(action);
     if (!handled) {
@@ -84,8 +86,6 @@ SCommandState CMainFrame::GetCommandState(int id) const
         return GetPMCommandState(id - 9079);
     switch (id) {
     case 9105:
-    case 9108:
-    case 9114:
     case 9070:
         return Enabled(true);
     case 9117:

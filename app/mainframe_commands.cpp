@@ -14,6 +14,7 @@
 #include "catalogue/multistring.h"
 #include "core/appservices.h"
 #include "core/files.h"
+#include "core/paths.h"
 #include "core/table.h"
 #include "core/units.h"
 #include "platform/settings.h"
@@ -583,9 +584,13 @@ void CMainFrame::OnInstrumentWizard(int id)
 
 bool CMainFrame::OnStartUpdater()
 {
-    if (!QORApp || (QORApp->GetUpdaterFolder().isEmpty() && !QORApp->IsPortable()))
+    if (!QORApp)
         return false;
-    const QString folder = QORApp->GetUpdaterFolder().isEmpty() ? QORApp->GetProgramFolder() : QORApp->GetUpdaterFolder();
+    // The updater's own folder when it has one there, else the one beside the program (a build
+    // tree, a portable copy); a user who finds neither is told so.
+    QString folder = QORApp->GetUpdaterFolder();
+    if (folder.isEmpty() || !QFileInfo(FindPathNoCase(folder, QStringLiteral("morvady"))).isFile())
+        folder = QORApp->GetProgramFolder();
     QStringList arguments = {QStringLiteral("Tarvello")};
     // One updater: in automatic mode while an automatic update is pending, else the plain one.
     if (QORApp->IsAutoUpdatePending()) {

@@ -140,9 +140,10 @@ void CMainFrame::OnNewDocument()
         } else {
             SetHMCalcModeFlag(project->IsHMCalcMode());
         }
-        // 7. Frozen exactly when the network holds a module.
+        // 7. A project file that stores the freeze switch keeps it as saved; for an older one
+        // (and a new project) it is frozen exactly when the network holds a module.
         CTable* piping = project->GetTable(QStringLiteral("PIPING_TAB"));
-        if (CDS_ProjectParams* params = project->GetpPrjParams())
+        if (CDS_ProjectParams* params = project->GetpPrjParams(); params && !params->HasStoredSwitches())
             params->SetFreezeHMCalc(piping && piping->GetFirst().MP);
         if (!wasUnsaved && !project->IsOldHMCalcProject())
             project->ClearUnsaved();

@@ -407,6 +407,10 @@ void CMainFrame::UpdateRibbonCommandState(int id)
 {
     if (!m_pRibbon || id <= 0)
         return;
+    if (IsMenuButtonCommand(id)) {
+        m_pRibbon->SetElementEnabled(id, true);
+        return;
+    }
     QAction* action = FindCommand(id);
     m_pRibbon->SetElementEnabled(id, action && action->isEnabled() && HasCommandHandler(action));
     if (action && action->isCheckable())

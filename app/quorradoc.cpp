@@ -86,6 +86,8 @@ void CQuorraDoc::AttachFrame(CMainFrame* pFrame)
     connect(pFrame->GetCommand(ID_FILE_OPEN), &QAction::triggered, this, &CQuorraDoc::OnFileOpen);
     connect(pFrame->GetCommand(ID_FILE_SAVE), &QAction::triggered, this, &CQuorraDoc::OnFileSave);
     connect(pFrame->GetCommand(ID_FILE_SAVE_AS), &QAction::triggered, this, &CQuorraDoc::OnFileSaveAs);
+    for (int i = 0; i < kRecentFileCount; ++i)
+        connect(pFrame->GetCommand(CRibbonBar::kRecentFileFirstID + i), &QAction::triggered, this, [this, i] { OnOpenRecentFile(i); });
     if (CMFCRibbonBarEx* ribbon = pFrame->GetRibbonBar())
         ribbon->SetRecentFiles(GetRecentFiles());
 }
@@ -130,10 +132,18 @@ QStringList CQuorraDoc::GetRecentFiles() const
     return files;
 }
 
+QString CQuorraDoc::GetDisplayName() const
+{
+    // A new project has no file yet: it is named without the extension of the file it would get.
+    if (IsUntitled())
+        return QFileInfo(AppServices().LoadLocalizedString(kIdsUntitled)).completeBaseName();
+    return BareName(m_strPathName);
+}
+
 QString CQuorraDoc::GetFrameTitle() const
 {
     // A "[*]" of the file's own name is doubled, which the desktop shows as it is.
-    const QString name = BareName(m_strPathName).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    const QString name = GetDisplayName().replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     return name + QStringLiteral("[*] - ") + AppServices().LoadLocalizedString(kIdsAppTitle);
 }
 
@@ -211,20 +221,37 @@ void CQuorraDoc::StoreSelectionParameters()
         WriteSelectionParametersToRegistry();
 }
 
-void CQuorraDoc::AskToSave()
+bool CQuorraDoc::AskToSave()
 {
-    if (!IsModified() || !QORApp)
-        return;
-    if (QORApp->MessageBoxById(kIdsSaveQuestion, m_strPathName, MB_YESNO | MB_ICONQUESTION) == IDYES)
+    // Before the first project of the run (a file named on the command line) there is nothing
+    // of the user's to save.
+    if (!IsModified() || !QORApp || m_strPathName.isEmpty())
+        return true;
+    const int answer = QORApp->MessageBoxById(kIdsSaveQuestion, GetDisplayName(), MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDCANCEL)
+        return false;
+    if (answer == IDYES) {
         OnFileSave();
+        // A save that did not happen (save-as cancelled, write failed) keeps the project.
+        return !IsModified();
+    }
+    return true;
+}
+
+void CQuorraDoc::OnOpenRecentFile(int index)
+{
+    const QStringList files = GetRecentFiles();
+    if (index >= 0 && index < files.size())
+        OnOpenDocument(files[index]);
 }
 
 // ---- Commands ------------------------------------------------------------------------------
 
 void CQuorraDoc::OnFileNew()
 {
+    if (!AskToSave())
+        return;
     CWaitCursor wait;
-    AskToSave();
     // The new project starts from the defaults of the one that was open.
     SaveTechParamDefaults();
     StoreSelectionParameters();
@@ -238,8 +265,7 @@ void CQuorraDoc::OnFileNew()
 
 void CQuorraDoc::OnFileOpen()
 {
-    AskToSave();
-    if (!QORApp)
+    if (!AskToSave() || !QORApp)
         return;
     const QString path = QORApp->OpenProjectFile(Project(), QString());
     if (path.isEmpty())
@@ -273,8 +299,8 @@ bool CQuorraDoc::OnOpenDocument(const QString& path)
         return false;
     }
     file.close();
-    if (m_pFrame)
-        AskToSave();
+    if (m_pFrame && !AskToSave())
+        return false;
     const QString opened = QORApp ? QORApp->OpenProjectFile(nullptr, path) : QString();
     if (opened.isEmpty())
         return false;
@@ -373,16 +399,8 @@ bool CQuorraDoc::QuerySaveModified()
 {
     if (!IsModified())
         return true;
-    const int answer = QORApp ? QORApp->MessageBoxById(kIdsSaveQuestion, m_strPathName, MB_YESNOCANCEL | MB_ICONQUESTION)
-                              : IDNO;
-    if (answer == IDCANCEL)
+    if (!AskToSave())
         return false;
-    if (answer == IDYES) {
-        OnFileSave();
-        // A save that did not happen (save-as cancelled, write failed) keeps the program open.
-        if (IsModified())
-            return false;
-    }
     SetModifiedFlag(false);
     return true;
 }
@@ -391,7 +409,7 @@ void CQuorraDoc::OnCloseDocument()
 {
     AutoSave();
     if (IsModified() && QORApp &&
-        QORApp->MessageBoxById(kIdsSaveQuestion, m_strPathName, MB_YESNO | MB_ICONQUESTION) == IDYES)
+        QORApp->MessageBoxById(kIdsSaveQuestion, GetDisplayName(), MB_YESNO | MB_ICONQUESTION) == IDYES)
         OnFileSave();
     StoreSelectionParameters();
 }

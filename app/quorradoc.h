@@ -52,8 +52,12 @@ public:
     // The new untitled project of the start-up; true.
     bool OnNewDocument();
     // Opens the file (shell, recent files, start page, message 2877); false when it was not
-    // opened (the current project is then as the opening left it).
+    // opened (the current project is then as the opening left it, and stays when the user
+    // cancels the save question).
     bool OnOpenDocument(const QString& path);
+    // The recent file of the index (0 the newest) of the application menu's list; nothing past
+    // its end.
+    void OnOpenRecentFile(int index);
     // Message 2877: with clearModified the project first counts as saved; then the file is
     // opened as through the shell and its path taken without entering the recent files.
     void OpenProjectPath(const QString& path, bool clearModified);
@@ -80,8 +84,11 @@ public:
     bool IsUntitled() const;
     bool IsModified() const;
     void SetModifiedFlag(bool modified);
-    // The frame's title: "<project file name>[*] - Tarvello" ("Untitled.wbl" for a new project),
-    // the mark standing for the desktop's changed mark.
+    // The project's name as the user sees it: the file name, "Untitled" for a new project
+    // (whose file does not exist).
+    QString GetDisplayName() const;
+    // The frame's title: "<display name>[*] - Tarvello", the mark standing for the desktop's
+    // changed mark.
     QString GetFrameTitle() const;
     // Puts the title on the frame and its changed mark on while the project is modified; runs
     // when the path changes and in a short poll while a frame is attached.
@@ -99,8 +106,10 @@ public:
 
 private:
     CKelDatastruct* Project() const;
-    // Yes runs Save; used by New, Open and opening through the shell.
-    void AskToSave();
+    // The save question (Yes, No, Cancel) when modified: Yes runs Save. False when the project
+    // is to stay: Cancel, or a save that did not happen. Used by New, Open, opening through the
+    // shell and the question before the program closes.
+    bool AskToSave();
     // The selection dialogs' parameters into the project, and the remembered selection choices
     // into the profile.
     void StoreSelectionParameters();

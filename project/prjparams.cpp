@@ -537,6 +537,8 @@ void CDS_ProjectParams::Write(CBinOStream& out) const
     m_pPrjParams->Write(out);
     WriteBinDouble(out, m_dSafetyFactor);
     out.WriteU8(m_ucKordelCompatible);
+    out.WriteU8(m_ucFreezeHMCalc);
+    out.WriteU8(m_ucAutoCheckHM);
 }
 
 bool CDS_ProjectParams::Read(CBinIStream& in)
@@ -558,6 +560,10 @@ bool CDS_ProjectParams::Read(CBinIStream& in)
         return false;
     if (version >= 4 && !in.ReadU8(kordel))
         return false;
+    quint8 freeze = m_ucFreezeHMCalc;
+    quint8 autoCheck = m_ucAutoCheckHM;
+    if (version >= 5 && !(in.ReadU8(freeze) && in.ReadU8(autoCheck)))
+        return false;
     const int fileVersion = GetDB() ? GetDB()->GetVersion().toInt() : 0;
     if (fileVersion > 0 && fileVersion < kFirstKordelFileVersion)
         kordel = 0;
@@ -565,6 +571,11 @@ bool CDS_ProjectParams::Read(CBinIStream& in)
     m_pPrjParams->AssignFrom(params);
     m_dSafetyFactor = factor;
     m_ucKordelCompatible = kordel;
+    if (version >= 5) {
+        m_ucFreezeHMCalc = freeze != 0 ? 1 : 0;
+        m_ucAutoCheckHM = autoCheck != 0 ? 1 : 0;
+    }
+    m_bStoredSwitches = version >= 5;
     return true;
 }
 

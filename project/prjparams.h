@@ -135,7 +135,7 @@ private:
 class CDS_ProjectParams : public CData {
     TV_DECLARE_CLASS(CDS_ProjectParams)
 public:
-    static constexpr quint8 kVersion = 4;
+    static constexpr quint8 kVersion = 5;
     // Files before this version cannot hold the instrument switch: it reads as off.
     static constexpr int kFirstKordelFileVersion = 4017;
 
@@ -147,10 +147,10 @@ public:
     // factor, the three switches, then the defaults (CPrjParams::CopyTo).
     void Copy(CData* pTarget) const override;
     void DropReferences() override {}
-    // u8 4; the stored-object part; u16 next uid; the CPrjParams record; f64 safety factor; u8
-    // instrument names.
+    // u8 5; the stored-object part; u16 next uid; the CPrjParams record; f64 safety factor; u8
+    // instrument names; u8 freeze; u8 automatic check.
     void Write(CBinOStream& out) const override;
-    // Versions 1 to 4; a failed part (the CPrjParams record included) fails the whole read and
+    // Versions 1 to 5; a failed part (the CPrjParams record included) fails the whole read and
     // leaves the object as it was.
     bool Read(CBinIStream& in) override;
 
@@ -168,6 +168,9 @@ public:
     void SetSafetyFactor(double f);
     bool IsFreezeHMCalc() const { return m_ucFreezeHMCalc != 0; }
     void SetFreezeHMCalc(bool b);
+    // True when the freeze and automatic-check switches came from a record that stores them
+    // (version 5 and later); an older record leaves the freeze switch to the opening rule.
+    bool HasStoredSwitches() const { return m_bStoredSwitches; }
     // Project and module names the older instrument can take (module names of 10 units).
     bool IsKordelCompatible() const { return m_ucKordelCompatible != 0; }
     void SetKordelCompatible(bool b);
@@ -183,6 +186,7 @@ private:
     quint8 m_ucFreezeHMCalc = 1;
     quint8 m_ucKordelCompatible = 0;
     quint8 m_ucAutoCheckHM = 1;
+    bool m_bStoredSwitches = false;
 
     friend class CPrjParams;
 };

@@ -9,10 +9,12 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -60,6 +62,22 @@ CMyPreviewViewEx::~CMyPreviewViewEx() = default;
 bool CMyPreviewViewEx::Prepare()
 {
     return m_pView && m_pPrinter && m_pView->OnPreparePrinting(&m_Info);
+}
+
+void CMyPreviewViewEx::ShowPlaced()
+{
+    // A window left to its own size would open as small as its toolbars, in the screen's corner.
+    QScreen* screen = parentWidget() ? parentWidget()->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        const QSize size = area.size() * 0.9;
+        resize(size);
+        move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    }
+    m_pPreview->fitInView();
+    show();
 }
 
 void CMyPreviewViewEx::BuildToolbar()
@@ -221,6 +239,6 @@ bool StartFormViewPrintPreview(CFormViewEx* view)
         delete preview;
         return false;
     }
-    preview->show();
+    preview->ShowPlaced();
     return true;
 }

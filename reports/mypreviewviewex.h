@@ -48,6 +48,9 @@ public:
 
     // Prepares the job through the view; false when the view refuses it (nothing was shown).
     bool Prepare();
+    // Shows the window over most of the screen the main window is on, centred, with a whole
+    // page in view.
+    void ShowPlaced();
 
     // The button of a command, null for another id; its image index in the strips and key tip.
     QAction* GetButton(int id) const;

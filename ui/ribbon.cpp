@@ -207,7 +207,11 @@ QAction* CRibbonButton::AddSubItem(int id, const QString& text, int smallImage, 
     m_pMenu->setToolTipsVisible(true);
     if (smallImage >= 0)
         m_SubImages.append({action, smallImage});
-    connect(action, &QAction::triggered, this, [this, id] { NotifyCommand(id); });
+    // A sub-item is judged by its own state: the button may only open the menu.
+    connect(action, &QAction::triggered, this, [this, action, id] {
+        if (CRibbonBar* bar = CRibbonBar::Of(this); bar && action->isEnabled())
+            bar->OnCommand(nullptr, id);
+    });
     return action;
 }
 
@@ -1037,8 +1041,11 @@ public:
             if (button->HasSubItems())
                 button->setPopupMode(QToolButton::DelayedPopup);
             button->installEventFilter(this);
+            // A click shows the sub-items too, for a user who does not hover first.
             connect(button, &QToolButton::clicked, this, [this, button] {
-                if (!button->HasSubItems())
+                if (button->HasSubItems())
+                    ShowSubItems(button);
+                else
                     hide();
             });
         }
@@ -1242,6 +1249,7 @@ int CRibbonBar::GetRecentFilesWidth() const { return m_pMainMenu->RightColumn()-
 
 void CRibbonBar::ShowApplicationMenu()
 {
+    emit ApplicationMenuAboutToShow();
     m_pMainMenu->ShowRecent();
     m_pMainMenu->adjustSize();
     m_pMainMenu->move(m_pAppButton->mapToGlobal(QPoint(0, m_pAppButton->height())));

@@ -5,7 +5,8 @@
 // elements. Qt has none, so this is our own.
 //
 // Invariant: every element carries a command id; whatever the user activates reaches the bar's
-// one signal CRibbonBar::Command(id), once, and only while the element is enabled. The bar owns
+// one signal CRibbonBar::Command(id), once, and only while the element is enabled (a sub-item
+// while the sub-item is: its button may be a mere menu). The bar owns
 // all its categories, panels and elements (Qt parent ownership); elements are found by id
 // through the bar, an unknown id finds nothing. No key tips. GUI thread only.
 
@@ -585,6 +586,8 @@ public:
 
 signals:
     void Command(int id);
+    // The application menu is about to show: its elements' states can be brought up to date.
+    void ApplicationMenuAboutToShow();
 
 protected:
     // Sees every event of the tab row first; true swallows it.

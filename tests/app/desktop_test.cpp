@@ -58,7 +58,8 @@ protected:
 
 TEST_F(DesktopTest, TitleNamesTheProjectFileAndMarksAChange)
 {
-    EXPECT_EQ(m_Frame->windowTitle(), QStringLiteral("Untitled.wbl[*] - Tarvello"));
+    // A new project has no file yet: it is named without the extension.
+    EXPECT_EQ(m_Frame->windowTitle(), QStringLiteral("Untitled[*] - Tarvello"));
     EXPECT_FALSE(m_Frame->isWindowModified());
     // The project's editors set the flag directly: the title sees it on its own.
     Change();

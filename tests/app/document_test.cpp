@@ -151,6 +151,7 @@ TEST_F(FrameTest, NewWritesTheTechnicalDefaultsOfTheProjectItEmpties)
     RegisterTechParamDefaultsSaver([&] {
         seen.append(CKelDatastruct::GetpTechParams(&m_Project)->GetValue(CDS_TechnicalParameter::eValvMaxDp));
     });
+    m_Answers.push_back(IDNO); // the save question: the changes go
     m_Doc->OnFileNew();
     RegisterTechParamDefaultsSaver({});
     EXPECT_EQ(seen, QList<double>{123000});
@@ -322,7 +323,8 @@ TEST_F(FrameTest, CloseAsksAndOnlyCancelKeepsRunning)
         EXPECT_EQ(m_Frame->close(), c.closed);
         ASSERT_EQ(AskedIds(), QList<int>{21603});
         EXPECT_EQ(m_Boxes[0].type & kMessageBoxButtons, MB_YESNOCANCEL);
-        EXPECT_EQ(m_Boxes[0].text, QStringLiteral("The file '%1' has been changed.\r\n Do you want to save current changes?").arg(path));
+        // The project is named as the title names it.
+        EXPECT_EQ(m_Boxes[0].text, QStringLiteral("The file 'Closing.wbl' has been changed.\r\n Do you want to save current changes?"));
         EXPECT_EQ(m_Frame->isVisible(), !c.closed);
         EXPECT_EQ(QFileInfo::exists(path), c.written);
         EXPECT_EQ(m_Doc->IsModified(), !c.closed);

@@ -193,16 +193,15 @@ TEST_F(StartPageTest, ClicksRunTheEntriesAndRebuildTheTreeWhenSomethingHappened)
     EXPECT_EQ(m_Boxes.front().text, QStringLiteral("The function 'Viscosity correction' is not available in this version of Tarvello."));
     EXPECT_EQ(ribbon->GetActiveCategory(), m_Frame->GetRibbonCategory(CMainFrame::CategoryTools));
 
-    // The updater: nothing to start without updater folder outside portable mode (no rebuild);
-    // portable, a missing updater is said so.
+    // The updater: looked for beside the program without an updater folder, portable or not;
+    // a missing one is said so.
     m_App->SetUpdaterFolder(QString());
-    m_App->SetPortable(false);
-    m_Boxes.clear();
-    EXPECT_FALSE(Click(26));
-    EXPECT_TRUE(m_Boxes.empty());
-    m_App->SetPortable(true);
-    EXPECT_TRUE(Click(26));
-    EXPECT_EQ(AskedIds(), QList<int>{23844});
+    for (bool portable : {false, true}) {
+        m_App->SetPortable(portable);
+        m_Boxes.clear();
+        EXPECT_TRUE(Click(26)) << portable;
+        EXPECT_EQ(AskedIds(), QList<int>{23844}) << portable;
+    }
 
     // Outside every entry nothing happens.
     QSignalSpy rebuilt(&page, &CRViewStartPage::ProjectTreeRebuilt);

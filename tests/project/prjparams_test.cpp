@@ -278,4 +278,55 @@ TEST_F(PrjParamsTest, ProjectParamsRecord)
     EXPECT_EQ(other.GetpPrjParams()->GetpPrjParams()->GetIDStr(P::DpCBlw65PNID), QStringLiteral("ID_7"));
 }
 
+TEST_F(PrjParamsTest, TheCalculationSwitchesComeBackAsTheyWereWritten)
+{
+    for (const auto& [freeze, autoCheck] : {std::pair{false, false}, std::pair{false, true}, std::pair{true, false}, std::pair{true, true}}) {
+        SCOPED_TRACE(testing::Message() << "freeze " << freeze << ", check " << autoCheck);
+        m_pParams->SetFreezeHMCalc(freeze);
+        m_pParams->SetAutoCheckHM(autoCheck);
+        CBinOStream out;
+        m_pParams->Write(out);
+        CKelDatastruct other;
+        NewProject(other);
+        CDS_ProjectParams* target = other.GetpPrjParams();
+        // The opposite of what was written, so that a switch left alone shows.
+        target->SetFreezeHMCalc(!freeze);
+        target->SetAutoCheckHM(!autoCheck);
+        EXPECT_FALSE(target->HasStoredSwitches());
+        CBinIStream in(out.Data());
+        ASSERT_TRUE(target->Read(in));
+        EXPECT_TRUE(in.AtEnd());
+        EXPECT_EQ(target->IsFreezeHMCalc(), freeze);
+        EXPECT_EQ(target->IsAutoCheckHM(), autoCheck);
+        EXPECT_TRUE(target->HasStoredSwitches());
+    }
+
+    // A record of version 4 stores neither: both keep what they were, the freeze left to the
+    // opening rule.
+    CBinOStream v4;
+    v4.WriteU8(4);
+    static_cast<const CData*>(m_pParams)->CData::Write(v4);
+    v4.WriteU16(3);
+    m_pParams->GetpPrjParams()->Write(v4);
+    WriteBinDouble(v4, 1.05);
+    v4.WriteU8(0);
+    CKelDatastruct old;
+    NewProject(old);
+    CDS_ProjectParams* target = old.GetpPrjParams();
+    target->SetFreezeHMCalc(false);
+    CBinIStream in(v4.Data());
+    ASSERT_TRUE(target->Read(in));
+    EXPECT_TRUE(in.AtEnd());
+    EXPECT_FALSE(target->IsFreezeHMCalc());
+    EXPECT_FALSE(target->HasStoredSwitches());
+
+    // A version-5 record cut after the freeze fails and changes nothing.
+    CBinOStream whole;
+    m_pParams->Write(whole);
+    CBinIStream cut(whole.Data().left(whole.Size() - 1));
+    EXPECT_FALSE(target->Read(cut));
+    EXPECT_EQ(target->GetNextModuleUid(), 3);
+    EXPECT_FALSE(target->HasStoredSwitches());
+}
+
 } // namespace

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QPrintPreviewWidget>
 #include <QScreen>
+#include <QTest>
 #include <QRadioButton>
 
 #include "core/appservices.h"
@@ -180,6 +182,29 @@ TEST_F(PrintDialogTest, PrintFromThePreviewPrintsTheDialogsCurrentChoice)
     const QString text = m_Pdf.Text();
     EXPECT_TRUE(text.contains(QStringLiteral("Garage"))) << qPrintable(text);
     EXPECT_FALSE(text.contains(QStringLiteral("Boiler room")));
+}
+
+TEST_F(PrintDialogTest, ThePreviewOpensOverMostOfTheScreenWithAWholePageInView)
+{
+    RegisterReportsLibrary();
+    ModuleWithCircuits(nullptr, QStringLiteral("Boiler room"), 1, 1);
+    Open();
+    Click(QStringLiteral("Boiler room"));
+    m_View.PrintTo = nullptr;
+    QTest::mouseClick(m_Dialog.GetPreviewButton(), Qt::LeftButton);
+    CMyPreviewViewEx* preview = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<CMyPreviewViewEx*>(w); p && p->isVisible())
+            preview = p;
+    ASSERT_NE(preview, nullptr);
+    QApplication::processEvents();
+    // Not the size of its toolbars in the screen's corner: most of the screen, within it.
+    const QRect area = preview->screen()->availableGeometry();
+    EXPECT_GE(preview->width(), area.width() * 3 / 4);
+    EXPECT_GE(preview->height(), area.height() * 3 / 4);
+    EXPECT_TRUE(area.contains(preview->geometry())) << preview->geometry().x() << "," << preview->geometry().y();
+    EXPECT_GT(preview->geometry().top(), area.top());
+    EXPECT_EQ(preview->GetPreviewWidget()->zoomMode(), QPrintPreviewWidget::FitInView);
 }
 
 TEST_F(PrintDialogTest, LoggedDataKeepsExactlyOneItemAndThePictureFollowsItsKind)

@@ -1,0 +1,200 @@
+// Road 6: a project saved under a name, the program quit and started again, and the project
+// reopened once through the application menu's recent file and once through Ctrl+O: the
+// selection and the calculation switches are back as saved, and the title shows no change.
+#include "roads/roadhelpers.h"
+
+#include "app/mainframe.h"
+#include "core/database.h"
+#include "core/table.h"
+#include "project/datastruct.h"
+#include "project/selectedinfos.h"
+#include "project/ssel.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <algorithm>
+
+using namespace road;
+
+namespace {
+
+constexpr quint32 kReopenRecommendedGreen = 0x008000;
+
+// The balancing valve of 500 l/h and 10 kPa, its recommended row selected for "Riser A" twice.
+void SelectRiserAValve(CMainFrame* frame)
+{
+    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
+    ASSERT_TRUE(ClickGalleryItem(QStringLiteral("Manual balancing valves")));
+    QWidget* pane = frame->GetLeftPane();
+    ASSERT_TRUE(TypeIntoFieldOfUnit(pane, QStringLiteral("l/h"), QStringLiteral("500")));
+    ASSERT_TRUE(ClickGroupSwitch(FieldOfUnit(pane, QStringLiteral("kPa"))));
+    ASSERT_TRUE(TypeIntoFieldOfUnit(pane, QStringLiteral("kPa"), QStringLiteral("10")));
+    ClickButton(pane, QStringLiteral("Suggest"));
+    std::vector<TSpread*> grids = ViewGrids();
+    ASSERT_FALSE(grids.empty());
+    QPoint green;
+    for (const QPoint& cell : AllCells(grids.front()))
+        if (green.isNull() && !CellText(grids.front(), cell.x(), cell.y()).isEmpty() &&
+            CellForeground(grids.front(), cell.x(), cell.y()) == kReopenRecommendedGreen)
+            green = cell;
+    ASSERT_FALSE(green.isNull());
+    ClickCell(grids.front(), green.x(), green.y());
+    auto confirm = OnNextModal([](QWidget* dialog) {
+        TypeIntoLabelled(dialog, QStringLiteral("First reference:"), QStringLiteral("Riser A"));
+        TypeIntoLabelled(dialog, QStringLiteral("Quantity:"), QStringLiteral("2"));
+        ClickButton(dialog, QStringLiteral("OK"));
+    });
+    QAbstractButton* select = FindButton(pane, QStringLiteral("Select"));
+    ASSERT_TRUE(select && select->isEnabled());
+    Click(select);
+    ASSERT_TRUE(confirm->Done());
+    Settle();
+}
+
+// The ribbon's check box of the Project tab that reads as the text; null when not shown.
+QCheckBox* ProjectCheckBox(const QString& text)
+{
+    if (!ClickRibbonTab(QStringLiteral("Project")))
+        return nullptr;
+    return qobject_cast<QCheckBox*>(FindRibbonButton(text));
+}
+
+} // namespace
+
+class RoadSavedProject : public RoadTest {
+protected:
+    // What the user sees and what is stored of the saved project.
+    void ExpectAsSaved(const QString& name)
+    {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(Title(), name + QStringLiteral("[*] - Tarvello"));
+        EXPECT_FALSE(Frame()->isWindowModified());
+        auto* table = dynamic_cast<CTable*>(Project()->Get(QStringLiteral("REGVALV_TAB")).MP);
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->GetItemCount(), 1);
+        auto* stored = dynamic_cast<CDS_SSelBv*>(table->GetFirst().MP);
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->GetpSelInfos()->GetReference(0), QStringLiteral("Riser A"));
+        EXPECT_EQ(stored->GetpSelInfos()->GetQuantity(), 2);
+        EXPECT_NEAR(stored->GetQ() * 3600.0, 0.5, 1e-6);
+        // The calculation switches: the mode on, the calculation frozen.
+        QAbstractButton* mode = (ClickRibbonTab(QStringLiteral("Project")), FindRibbonButton(QStringLiteral("Hydronic circuit calculation")));
+        ASSERT_NE(mode, nullptr);
+        EXPECT_TRUE(mode->isChecked());
+        QCheckBox* freeze = ProjectCheckBox(QStringLiteral("Freeze hydronic circuit calculation"));
+        ASSERT_NE(freeze, nullptr);
+        EXPECT_TRUE(freeze->isChecked());
+        EXPECT_FALSE(Frame()->isWindowModified());
+    }
+};
+
+TEST_F(RoadSavedProject, ReopenedThroughTheRecentFileAndCtrlOAsSaved)
+{
+    SelectRiserAValve(Frame());
+    if (HasFatalFailure())
+        return;
+    // Circuit calculation on and frozen.
+    ASSERT_TRUE(ClickRibbonTab(QStringLiteral("Project")));
+    ASSERT_TRUE(ClickRibbonButton(QStringLiteral("Hydronic circuit calculation")));
+    Settle();
+    QCheckBox* freeze = ProjectCheckBox(QStringLiteral("Freeze hydronic circuit calculation"));
+    ASSERT_NE(freeze, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return freeze->isEnabled(); })) << Describe(Ribbon()).toStdString();
+    if (!freeze->isChecked())
+        Click(freeze);
+    Settle();
+    ASSERT_TRUE(freeze->isChecked());
+
+    const QString path = Documents() + QStringLiteral("/Road six.wbl");
+    auto saveAs = ChooseFileNext(path);
+    ASSERT_TRUE(ClickApplicationMenu({QStringLiteral("Save As")}));
+    ASSERT_TRUE(saveAs->Done());
+    Settle();
+    ASSERT_FALSE(Frame()->isWindowModified());
+
+    QuitProgram();
+    ASSERT_TRUE(StartProgram());
+    ASSERT_TRUE(ClickRecentFile(QStringLiteral("Road six.wbl")));
+    Settle();
+    ExpectAsSaved(QStringLiteral("Road six.wbl"));
+
+    // Once more through the keyboard.
+    QuitProgram();
+    ASSERT_TRUE(StartProgram());
+    auto open = ChooseFileNext(path);
+    Press(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(open->Done());
+    Settle();
+    ExpectAsSaved(QStringLiteral("Road six.wbl"));
+    QuitProgramDiscarding();
+}
+
+// Road 2: the selection of road 1 exported through the application menu, and the workbook read
+// back by a real reader (python3-openpyxl).
+class RoadExportedSelection : public RoadTest {};
+
+TEST_F(RoadExportedSelection, TheWorkbookHoldsNumbersAsNumbersAndTheReferenceAsText)
+{
+    SelectRiserAValve(Frame());
+    if (HasFatalFailure())
+        return;
+    const QString path = OutputPath(QStringLiteral("Selection.xlsx"));
+    auto chosen = ChooseFileNext(path);
+    ASSERT_TRUE(ClickApplicationMenu({QStringLiteral("Export data"), QStringLiteral("Export selected products")}));
+    ASSERT_TRUE(chosen->Done());
+    Settle();
+    ASSERT_TRUE(QFileInfo(path).isFile());
+
+    // Every cell as the reader types it: sheet, row, kind ("num" or "text") and value.
+    static const char* kScript =
+        "import sys, openpyxl\n"
+        "wb = openpyxl.load_workbook(sys.argv[1], data_only=True)\n"
+        "for ws in wb.worksheets:\n"
+        "    for row in ws.iter_rows():\n"
+        "        for c in row:\n"
+        "            if c.value is None: continue\n"
+        "            kind = 'num' if isinstance(c.value, (int, float)) and not isinstance(c.value, bool) else 'text'\n"
+        "            print('%s\\t%d\\t%s\\t%s' % (ws.title, c.row, kind, c.value))\n";
+    QProcess reader;
+    // The system's interpreter, which has the Debian reader.
+    reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(kScript), path});
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    struct Cell {
+        QString sheet;
+        int row;
+        bool number;
+        QString value;
+    };
+    std::vector<Cell> cells;
+    for (const QString& line : QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList parts = line.split(u'\t');
+        if (parts.size() >= 4)
+            cells.push_back({parts[0], parts[1].toInt(), parts[2] == QLatin1String("num"), parts.mid(3).join(u'\t')});
+    }
+    // The reference as text, and its row: the quantity 2 and the prices as numbers, no number
+    // written as text.
+    const auto reference = std::find_if(cells.begin(), cells.end(), [](const Cell& c) { return c.value == QLatin1String("Riser A"); });
+    ASSERT_NE(reference, cells.end()) << "no cell reads Riser A";
+    EXPECT_FALSE(reference->number);
+    int quantities = 0;
+    int positives = 0;
+    for (const Cell& c : cells) {
+        if (c.sheet != reference->sheet || c.row != reference->row)
+            continue;
+        bool isNumber = false;
+        const double v = c.value.toDouble(&isNumber);
+        EXPECT_FALSE(isNumber && !c.number) << "number written as text: " << c.value.toStdString();
+        if (c.number && v == 2.0)
+            ++quantities;
+        if (c.number && v > 2.0)
+            ++positives;
+    }
+    EXPECT_GE(quantities, 1) << "no quantity 2 in the row of Riser A";
+    EXPECT_GE(positives, 1) << "no price in the row of Riser A";
+    QuitProgramDiscarding();
+}
