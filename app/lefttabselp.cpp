@@ -169,8 +169,8 @@ void CDlgLeftTabSelP::BuildLayout()
     connect(m_pDelete, &QPushButton::clicked, this, &CDlgLeftTabSelP::DeletePageSetup);
     connect(m_pApplySort, &QPushButton::clicked, this, [this] { RefreshSelProdView(); });
     connect(m_pFormatColumns, &QPushButton::clicked, this, [this] {
-        // The printed-fields dialog comes with the reports.
-        ShowNotInThisVersion(QStringLiteral("CDlgPageField"));
+        // The printed-fields dialog comes with the reports; the user knows it by the button's text.
+        ShowNotInThisVersion(CommandName(m_pFormatColumns->text()));
         RefreshSelProdView();
     });
     connect(m_pHubExport, &QPushButton::clicked, this, [this] {

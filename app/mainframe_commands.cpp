@@ -164,18 +164,20 @@ int& CurrentLookVariant()
     return variant;
 }
 
-// The visible name of a ribbon text: without accelerator marks and the trailing colon.
+} // namespace
+
 QString CommandName(const QString& text)
 {
     QString name = text;
     name.remove(u'&');
     name = name.trimmed();
-    if (name.endsWith(u':'))
+    // "Open..." and "Units:" are both named without the mark that follows the name.
+    if (name.endsWith(QLatin1String("...")))
+        name.chop(3);
+    else if (name.endsWith(u'\u2026') || name.endsWith(u':'))
         name.chop(1);
     return name.trimmed();
 }
-
-} // namespace
 
 void RegisterCommandLauncher(int id, CommandLauncher launcher)
 {

@@ -5,6 +5,7 @@
 #include "app_support.h"
 
 #include "app/lefttabctrl.h"
+#include "catalogue/multistring.h"
 #include "app/rviewstartpage.h"
 #include "app/toolsdockablepane.h"
 #include "helpers/testwait.h"
@@ -85,6 +86,24 @@ TEST_F(DesktopTest, SaveAsProposesTheProjectsFolderOfTheUsersDocuments)
     EXPECT_EQ(m_Dialogs[0].second, folder);
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_FALSE(QFileInfo::exists(m_Dir.path() + QStringLiteral("/Projects/Untitled.wbl")));
+}
+
+// Save As proposes the project's name as the file name, as the workbook exports do.
+TEST_F(DesktopTest, SaveAsProposesTheProjectsName)
+{
+    auto* refs = dynamic_cast<CDB_MultiString*>(m_Project.Get(QStringLiteral("PROJECT_REF")).MP);
+    ASSERT_NE(refs, nullptr);
+    refs->SetString(0, QStringLiteral("Pump station/East"));
+    m_Frame->show();
+    // The real dialog, answered Cancel.
+    m_App->SetFileDialogAnswerer(nullptr);
+    CFileDialogScript script({});
+    m_Frame->GetCommand(CQuorraDoc::ID_FILE_SAVE_AS)->trigger();
+    ASSERT_EQ(script.shown.size(), 1u);
+    EXPECT_TRUE(script.shown[0].save);
+    EXPECT_EQ(script.shown[0].name, QStringLiteral("Pump station_East"));
+    EXPECT_EQ(script.shown[0].suffix, QStringLiteral("wbl"));
+    EXPECT_TRUE(m_Doc->IsUntitled());
 }
 
 TEST_F(DesktopTest, At1280By800TheTabsTheStartPageAndTheProjectPanelsAreWhole)

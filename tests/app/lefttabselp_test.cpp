@@ -14,6 +14,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTest>
 
 namespace {
 
@@ -224,6 +226,24 @@ TEST_F(ResultsTabTest, ActivationShowsTheProductsAndTheHubExportNeedsAStoredHub)
     m_Project.GetTable(QStringLiteral("SELHUB_TAB"))->Insert(hub, true);
     m_pTab->UpdateHubExportButton();
     EXPECT_TRUE(m_pTab->GetHubExportButton()->isEnabled());
+}
+
+TEST_F(ResultsTabTest, FormatColumnsNamesItselfAsTheUserKnowsIt)
+{
+    m_Frame->resize(1000, 800);
+    m_Frame->show();
+    QTabBar* tabs = m_Frame->GetLeftTabCtrl()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    QPushButton* button = nullptr;
+    for (QPushButton* b : m_pTab->findChildren<QPushButton*>())
+        if (b->text() == GetRcTab().GetText(21885))
+            button = b;
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(button->isVisible());
+    m_Boxes.clear();
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(m_Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes[0].text, QStringLiteral("The function 'Format columns' is not available in this version of Tarvello."));
 }
 
 } // namespace
