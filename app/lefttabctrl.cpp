@@ -10,6 +10,7 @@
 #include "platform/ui/winmessage.h"
 #include "ui/imagelist.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QProxyStyle>
@@ -171,7 +172,9 @@ CDlgLTtabctrl::INotificationHandler* CDlgLTtabctrl::GetNotificationHandler(int t
 
 void CDlgLTtabctrl::ApplyTabBackColor()
 {
-    const QColor shadow = palette().color(QPalette::Dark);
+    // The application's palette, which a new look has just set; the control's own copy follows
+    // it only when the change event has reached it.
+    const QColor shadow = QApplication::palette(this).color(QPalette::Dark);
     for (const auto& [index, dialog] : m_TabDialogs)
         if (dialog)
             dialog->SetBackColor(shadow);

@@ -458,6 +458,17 @@ void CDlgLeftTabSelManager::SetBackColor(const QColor& colour)
 
 // ---- Scrolling ------------------------------------------------------------------------------
 
+int CDlgLeftTabSelManager::GetWidestDialogWidth() const
+{
+    int widest = 0;
+    for (const auto& [key, dialog] : m_mapDialogs)
+        widest = std::max({widest, dialog->width(), dialog->sizeHint().width()});
+    if (widest == 0)
+        return 0;
+    // The dialogs are taller than most panes: the vertical bar lies over the page's right edge.
+    return widest + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+}
+
 void CDlgLeftTabSelManager::ResizeContainer(const QRect& client)
 {
     m_pContainer->resize(client.size());

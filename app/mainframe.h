@@ -173,6 +173,8 @@ public:
     static constexpr int kRightViewCount = 23;
     static constexpr int kAutoSaveTimerId = 4096;
     static constexpr int kAutoSavePeriodMs = 600000;
+    // The left pane's narrowest start width; the widest selection dialog may ask for more, and
+    // the width the user left it at is kept in the profile ("Workspace", "LeftPaneWidth").
     static constexpr int kLeftPaneWidth = 275;
     // Ribbon contexts and the data of the technical-parameter categories.
     static constexpr int kContextIndSelTools = 9915;
@@ -466,6 +468,9 @@ private:
     void StoreQuickAccessCommands() const;
     void CreateStatusBar();
     bool CreateLeftPane();
+    // The width the left pane starts with: the one stored, else one that shows every control of
+    // the widest selection dialog (at least kLeftPaneWidth).
+    int LeftPaneStartWidth() const;
     void SetRightViewContexts(int index);
     CRibbonCategory* FindContextCategory(int contextId, quintptr data, bool dataMatches) const;
     void ArmAutoSaveTimer();

@@ -154,6 +154,12 @@ QPalette LookPalette(int look)
         palette.setColor(group, QPalette::Highlight, v.highlight);
     }
     palette.setColor(QPalette::Disabled, QPalette::Base, v.window);
+    // Disabled texts halfway between the text and the window colour: plainly disabled, still
+    // readable on the disabled base (the Language combo with one language is such a one).
+    const QColor disabled((v.text.red() + v.window.red()) / 2, (v.text.green() + v.window.green()) / 2,
+                          (v.text.blue() + v.window.blue()) / 2);
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, disabled);
     return palette;
 }
 
