@@ -21,6 +21,8 @@ class CSelProdPages {
 public:
     virtual ~CSelProdPages() = default;
     virtual void RefreshPages() = 0;
+    // As RefreshPages, the pages taking the order the selections are stored in.
+    virtual void RefreshPagesInStoredOrder() { RefreshPages(); }
     // Brings the page to the front; false when it is not shown.
     virtual bool ActivatePage(int page) { (void)page; return false; }
 };

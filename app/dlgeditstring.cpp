@@ -1,5 +1,7 @@
 #include "app/dlgeditstring.h"
 
+#include "core/appservices.h"
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,7 +30,7 @@ int CDlgEditString::Display(const QString& title, const QString& label, QString&
     m_pEdit->selectAll();
     m_pEdit->setFocus();
     if (exec() != QDialog::Accepted)
-        return 0;
+        return IDCANCEL;
     text = m_pEdit->text();
-    return 1;
+    return IDOK;
 }

@@ -13,7 +13,7 @@ public:
     explicit CDlgEditString(QWidget* parent = nullptr);
 
     // Shows the dialog modally with the text in the edit (at most maxLength characters when
-    // above 0); 1 on OK with the edited text in text, else 0 and text as it was.
+    // above 0); IDOK with the edited text in text, else IDCANCEL and text as it was.
     int Display(const QString& title, const QString& label, QString& text, int maxLength = 0);
 
     QLabel* GetLabel() const { return m_pLabel; }

@@ -373,8 +373,8 @@ void CDlgLeftTabProject::Rename(int labelId)
             return;
         for (;;) {
             QString name = ref->GetString(0);
-            if (!dialog.Display(title, AppServices().LoadLocalizedString(kIdsNewProjectName), name,
-                                AppServices().GetMaxNameLength()))
+            if (dialog.Display(title, AppServices().LoadLocalizedString(kIdsNewProjectName), name,
+                               AppServices().GetMaxNameLength()) != IDOK)
                 return;
             if (name.isEmpty()) {
                 AppServices().MessageBoxById(kIdsProjectNameEmpty);
@@ -395,7 +395,7 @@ void CDlgLeftTabProject::Rename(int labelId)
             return;
         const QString current = GetLoggedDataName(data);
         QString name = current;
-        if (!dialog.Display(title, AppServices().LoadLocalizedString(kIdsNewLoggedDataName), name) || name == current)
+        if (dialog.Display(title, AppServices().LoadLocalizedString(kIdsNewLoggedDataName), name) != IDOK || name == current)
             return;
         if (!SetLoggedDataName(data, name))
             return;
@@ -413,7 +413,8 @@ void CDlgLeftTabProject::Rename(int labelId)
         return;
     for (;;) {
         QString name = hm->GetHMName();
-        if (!dialog.Display(title, AppServices().LoadLocalizedString(labelId ? labelId : kIdsNewModuleName), name, CHydroModBase::kMaxHMName))
+        if (dialog.Display(title, AppServices().LoadLocalizedString(labelId ? labelId : kIdsNewModuleName), name, CHydroModBase::kMaxHMName)
+            != IDOK)
             return;
         // Empty asks for an automatic name.
         if (name.isEmpty())

@@ -34,6 +34,12 @@
 CDlgLeftTabSelP* pDlgLeftTabSelP = nullptr;
 
 namespace {
+DisplayedFieldsDialogRunner& DisplayedFieldsDialog()
+{
+    static DisplayedFieldsDialogRunner runner;
+    return runner;
+}
+
 enum : int {
     kSelPGeneralSetup = 21879, kSelPSaveSetupTip = 21675, kSelPDeleteSetupTip = 21673, kSelPDisplayedInfo = 21880,
     kSelPFormatColumns = 21885, kSelPSorting = 21888, kSelPApplySortTip = 21676, kSelPSorvane = 22583,
@@ -167,10 +173,18 @@ void CDlgLeftTabSelP::BuildLayout()
     });
     connect(m_pSave, &QPushButton::clicked, this, &CDlgLeftTabSelP::SavePageSetup);
     connect(m_pDelete, &QPushButton::clicked, this, &CDlgLeftTabSelP::DeletePageSetup);
-    connect(m_pApplySort, &QPushButton::clicked, this, [this] { RefreshSelProdView(); });
+    connect(m_pApplySort, &QPushButton::clicked, this, [this] {
+        const std::vector<int> keys = GetSortKeys();
+        // No key at all: the pages go back to the order the selections were stored in.
+        RefreshSelProdView(std::all_of(keys.begin(), keys.end(), [](int key) { return key == 0; }));
+    });
     connect(m_pFormatColumns, &QPushButton::clicked, this, [this] {
-        // The printed-fields dialog comes with the reports; the user knows it by the button's text.
-        ShowNotInThisVersion(CommandName(m_pFormatColumns->text()));
+        // The displayed-fields dialog comes with the selected-products library; without it the
+        // user is told so, by the name the button gives the command.
+        if (const DisplayedFieldsDialogRunner& run = DisplayedFieldsDialog())
+            run(this);
+        else
+            ShowNotInThisVersion(CommandName(m_pFormatColumns->text()));
         RefreshSelProdView();
     });
     connect(m_pHubExport, &QPushButton::clicked, this, [this] {
@@ -347,7 +361,9 @@ void CDlgLeftTabSelP::UpdateHubExportButton()
     m_pHubExport->setEnabled(any);
 }
 
-void CDlgLeftTabSelP::RefreshSelProdView()
+void RegisterDisplayedFieldsDialog(DisplayedFieldsDialogRunner runner) { DisplayedFieldsDialog() = std::move(runner); }
+
+void CDlgLeftTabSelP::RefreshSelProdView(bool renumber)
 {
     CMainFrame* frame = GetMainFrame();
     QWidget* view = frame ? frame->GetExistingRightView(CMainFrame::kViewSelectedProducts) : nullptr;
@@ -356,7 +372,7 @@ void CDlgLeftTabSelP::RefreshSelProdView()
     if (CDataBase* project = GetProjectDatabase())
         project->Modified();
     if (auto* pages = dynamic_cast<CSelProdPages*>(view); pages && view->isVisible())
-        pages->RefreshPages();
+        renumber ? pages->RefreshPagesInStoredOrder() : pages->RefreshPages();
 }
 
 void CDlgLeftTabSelP::OnNewDocument()

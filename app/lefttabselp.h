@@ -10,6 +10,7 @@
 #include "app/lefttabbase.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 class CData;
@@ -92,8 +93,9 @@ private:
     void BuildLayout();
     void FillSortLists();
     void OnNewDocument();
-    // With the view there: the project modified and the pages refreshed when it is shown.
-    void RefreshSelProdView();
+    // With the view there: the project modified and the pages refreshed when it is shown; with
+    // renumber the pages take the stored order.
+    void RefreshSelProdView(bool renumber = false);
     CDB_PageSetup* ProjectPageSetup() const;
     CTable* PageSetupTable() const;
 
@@ -115,3 +117,9 @@ private:
 
 // The page the application reaches the tab's services through; null before it exists.
 extern CDlgLeftTabSelP* pDlgLeftTabSelP;
+
+// "Format columns..." runs the displayed-fields dialog of the reports modally on the project's
+// page setup and answers its result (IDOK or IDCANCEL). The reports register it at start-up; a
+// later registration replaces an earlier one. Without one the button only refreshes the view.
+using DisplayedFieldsDialogRunner = std::function<int(QWidget* parent)>;
+void RegisterDisplayedFieldsDialog(DisplayedFieldsDialogRunner runner);

@@ -103,7 +103,7 @@ bool IsLauncherRegistered(int id);
 // The name the user knows the command by (its ribbon text); empty when it has none.
 QString LauncherCommandName(int id);
 // The name the user knows a command by, from the text of its button or ribbon entry: without
-// accelerator marks and a trailing colon or ellipsis.
+// accelerator marks, shortcut, and a trailing colon or ellipsis.
 QString CommandName(const QString& text);
 // Tells the user that a function whose window this version lacks is not available: the
 // function's visible name (a command's text) in text 23865, or text 23866 when it has none.

@@ -94,7 +94,7 @@ constexpr SLauncherEntry kLauncherTable[] = {
     {9034, 10050, "CDlgWaterChar"},
     {9036, 10053, "CDlgDirSel"},
     {9075, 24268, "CDlgPMWQSelectionPrefs"},
-    {9811, 0, "CDlgPassword"},
+    {9811, 9811, "CDlgPassword"},
 };
 
 const SLauncherEntry* FindLauncherEntry(int id)
@@ -174,7 +174,7 @@ int& CurrentLookVariant()
 
 QString CommandName(const QString& text)
 {
-    QString name = text;
+    QString name = text.section(u'\t', 0, 0);
     name.remove(u'&');
     name = name.trimmed();
     // "Open..." and "Units:" are both named without the mark that follows the name.

@@ -166,6 +166,9 @@ public:
     virtual void SetReturnType(int type) { (void)type; }
     // The calculation flag.
     virtual void SetHMCalc(bool b) { (void)b; }
+    // The print flag: the module is ticked in the print window; stored with the project.
+    virtual bool IsPrintFlag() const { return false; }
+    virtual void SetPrintFlag(bool b) { (void)b; }
     virtual void SetDescription(const QString& text) { (void)text; }
     virtual QString GetRemL1() const { return QString(); }
     virtual void SetRemL1(const QString& text) { (void)text; }

@@ -1,7 +1,11 @@
 #include "reports/registerreports.h"
 
 #include "reports/hub/rviewsselhub.h"
+#include "app/lefttabselp.h"
+#include "network/module/hydromod.h"
+#include "reports/moduleinfoqueries.h"
 #include "reports/mypreviewviewex.h"
+#include "reports/print/dlgpagefield.h"
 #include "reports/print/dlgprint.h"
 #include "reports/print/rviewproj.h"
 #include "reports/print/reportexports.h"
@@ -12,8 +16,22 @@
 #include "reports/views/rviewsheets.h"
 #include "ui/formviewex.h"
 
+namespace {
+// The module heading block asks the network model.
+class CNetworkModuleInfo : public IModuleInfoQueries {
+public:
+    bool GetBalancingIndex(CDS_HydroMod* module, double* index) override { return module && module->GetBalancingIndex(index); }
+    bool FindVspDpSensor(CDS_HydroMod* pumpModule, CDS_HydroMod** sensor, double* minDpSetting) override
+    {
+        return pumpModule && pumpModule->FindVspDpSensor(sensor, minDpSetting);
+    }
+};
+} // namespace
+
 void RegisterReportsLibrary()
 {
+    static CNetworkModuleInfo moduleInfo;
+    RegisterModuleInfoQueries(&moduleInfo);
     // The form views' print preview is this library's window.
     SetPrintPreviewStarter(&StartFormViewPrintPreview);
     // The project overview: general information, network and logged-data summaries.
@@ -22,6 +40,8 @@ void RegisterReportsLibrary()
     RegisterProjectPrintView();
     // The print window of commands 9105 and 9117.
     RegisterPrintDialog();
+    // "Format columns..." of the Results tab.
+    RegisterDisplayedFieldsDialog(&RunDisplayedFieldsDialog);
     // The logged-data chart, right view 8.
     RegisterChartView();
     // The logged-data record as a list, right view 7, and the quick measurements, right view 17.

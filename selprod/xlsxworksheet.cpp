@@ -56,6 +56,25 @@ bool XlsxIsIntegerText(const QString& text)
     return !(text[i] == u'0' && digits > 1);
 }
 
+int XlsxNumberDecimals(const QString& text)
+{
+    const qsizetype point = text.indexOf(u'.');
+    if (point < 0)
+        return XlsxIsIntegerText(text) ? 0 : -1;
+    const QString whole = text.left(point);
+    const QString fraction = text.mid(point + 1);
+    // "-0" is no integer text of its own, yet "-0.5" is a number.
+    const QString trimmed = whole.trimmed();
+    const bool zero = trimmed == QLatin1String("0") || trimmed == QLatin1String("-0") || trimmed == QLatin1String("+0");
+    if (fraction.isEmpty() || (!zero && !XlsxIsIntegerText(whole)))
+        return -1;
+    for (QChar c : fraction)
+        if (c < u'0' || c > u'9')
+            return -1;
+    const qsizetype digits = trimmed.size() - (trimmed.startsWith(u'-') || trimmed.startsWith(u'+') ? 1 : 0) + fraction.size();
+    return digits <= kMaxNumberDigits ? int(fraction.size()) : -1;
+}
+
 QString XlsxCleanText(const QString& text)
 {
     QString out;
@@ -243,18 +262,21 @@ void CXlsxWriter::WriteCell(QXmlStreamWriter& xml, IXlsxGrid& grid, int n, int r
         merges.append(ref + u':' + MakeCellRef(span.Row + span.Rows - 1, span.Col + span.Cols - 1));
     const CXlsxLook own = grid.Look(col, row);
     const CXlsxLook style = spanned && !anchor ? grid.Look(span.Col, span.Row) : own;
-    const int s = GetCellFormatIndex(style, own.Sides, own.BorderStyle);
     if (grid.IsPicture(col, row)) {
+        GetCellFormatIndex(style, own.Sides, own.BorderStyle);
         WritePicture(grid, n, col, row);
         return;
     }
     const QString text = grid.Text(col, row);
+    const int decimals = text.isEmpty() ? -1 : XlsxNumberDecimals(text);
+    // A decimal number keeps the decimals it shows.
+    const int s = GetCellFormatIndex(style, own.Sides, own.BorderStyle, std::max(decimals, 0));
     xml.writeStartElement(QStringLiteral("c"));
     xml.writeAttribute(QStringLiteral("r"), ref);
     xml.writeAttribute(QStringLiteral("s"), QString::number(s));
     if (text.isEmpty()) {
         // An empty element still carries the cell's style.
-    } else if (XlsxIsIntegerText(text)) {
+    } else if (decimals >= 0) {
         xml.writeTextElement(QStringLiteral("v"), text.trimmed());
     } else {
         xml.writeAttribute(QStringLiteral("t"), QStringLiteral("inlineStr"));
@@ -290,9 +312,10 @@ bool CXlsxWriter::WritePicture(IXlsxGrid& grid, int n, int col, int row)
     return true;
 }
 
-int CXlsxWriter::GetCellFormatIndex(const CXlsxLook& style, quint16 sides, quint16 borderStyle)
+int CXlsxWriter::GetCellFormatIndex(const CXlsxLook& style, quint16 sides, quint16 borderStyle, int decimals)
 {
     CCellFormat format;
+    format.Decimals = decimals;
     format.Fill = IndexOf(m_Fills, style.Back) + 1;
     format.Border = IndexOf(m_Borders, quint32(sides) | (quint32(borderStyle) << 16));
     format.Font = IndexOf(m_Fonts, CFont{style.FontSize, style.Fore, style.Bold});

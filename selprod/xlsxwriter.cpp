@@ -12,8 +12,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 namespace {
+
+// The custom number formats start at 164; the one of d decimals is 163 + d.
+int NumberFormatId(int decimals) { return 163 + decimals; }
 
 const QString kNsMain = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
 const QString kNsRel = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
@@ -278,6 +282,20 @@ QByteArray CXlsxWriter::Styles() const
     xml.writeStartElement(QStringLiteral("styleSheet"));
     xml.writeAttribute(kNsMc, QStringLiteral("Ignorable"), QStringLiteral("x14ac"));
 
+    // One number format per count of decimals that a cell shows.
+    std::set<int> decimals;
+    for (const CCellFormat& f : m_CellFormats)
+        if (f.Decimals > 0)
+            decimals.insert(f.Decimals);
+    if (!decimals.empty()) {
+        xml.writeStartElement(QStringLiteral("numFmts"));
+        xml.writeAttribute(QStringLiteral("count"), QString::number(decimals.size()));
+        for (int d : decimals)
+            Empty(xml, QStringLiteral("numFmt"), {{QStringLiteral("numFmtId"), QString::number(NumberFormatId(d))},
+                                                  {QStringLiteral("formatCode"), QStringLiteral("0.") + QString(d, u'0')}});
+        xml.writeEndElement();
+    }
+
     xml.writeStartElement(QStringLiteral("fonts"));
     xml.writeAttribute(QStringLiteral("count"), QString::number(m_Fonts.size() + 1));
     xml.writeAttribute(kNsX14ac, QStringLiteral("knownFonts"), QStringLiteral("1"));
@@ -351,12 +369,14 @@ QByteArray CXlsxWriter::Styles() const
                                       {QStringLiteral("borderId"), zero}, {QStringLiteral("xfId"), zero}});
     for (const CCellFormat& f : m_CellFormats) {
         xml.writeStartElement(QStringLiteral("xf"));
-        xml.writeAttribute(QStringLiteral("numFmtId"), zero);
+        xml.writeAttribute(QStringLiteral("numFmtId"), f.Decimals > 0 ? QString::number(NumberFormatId(f.Decimals)) : zero);
         xml.writeAttribute(QStringLiteral("fontId"), QString::number(f.Font));
         xml.writeAttribute(QStringLiteral("fillId"), QString::number(f.Fill));
         xml.writeAttribute(QStringLiteral("xfId"), zero);
         xml.writeAttribute(QStringLiteral("borderId"), QString::number(f.Border));
         xml.writeAttribute(QStringLiteral("applyFill"), QStringLiteral("1"));
+        if (f.Decimals > 0)
+            xml.writeAttribute(QStringLiteral("applyNumberFormat"), QStringLiteral("1"));
         const QString h = f.HAlign == 2 ? QStringLiteral("right") : f.HAlign == 4 ? QStringLiteral("center") : QStringLiteral("left");
         const QString v = f.VAlign == 1 ? QStringLiteral("center") : f.VAlign == 4 ? QStringLiteral("bottom") : QStringLiteral("top");
         Empty(xml, QStringLiteral("alignment"), {{QStringLiteral("horizontal"), h}, {QStringLiteral("vertical"), v}, {QStringLiteral("wrapText"), QStringLiteral("1")}});

@@ -38,6 +38,10 @@ QImage XlsxPictureOnCanvas(const QImage& picture, QSize range);
 // optional sign, digits, nothing after), without a leading zero before other digits and of at
 // most 15 digits, so that article numbers and long digit strings keep every character.
 bool XlsxIsIntegerText(const QString& text);
+// The decimals of a text written as a number: 0 for an integer text as above, n for the same
+// followed by a point and n digits ("0.350" 3; its integer part "0" or without a leading zero,
+// at most 15 digits in all), -1 for every other text, which stays text.
+int XlsxNumberDecimals(const QString& text);
 // The text without the characters XML cannot hold (tab and line breaks stay).
 QString XlsxCleanText(const QString& text);
 // The worksheet name as written for worksheet n (from 1): ": \ / ? * [ ]" replaced by "_",
@@ -69,7 +73,8 @@ private:
         bool operator==(const CFont&) const = default;
     };
     struct CCellFormat {
-        int Fill = 0, Border = 0, Font = 0, HAlign = 0, VAlign = 0;
+        // Decimals: the number format "0.00..." of a decimal number, 0 the general one.
+        int Fill = 0, Border = 0, Font = 0, HAlign = 0, VAlign = 0, Decimals = 0;
         bool operator==(const CCellFormat&) const = default;
     };
     struct CPictureRange {
@@ -86,7 +91,7 @@ private:
     void WriteSheetData(QXmlStreamWriter& xml, IXlsxGrid& grid, int n, QStringList& merges);
     void WriteCell(QXmlStreamWriter& xml, IXlsxGrid& grid, int n, int row, int col, QStringList& merges);
     bool WritePicture(IXlsxGrid& grid, int n, int col, int row);
-    int GetCellFormatIndex(const CXlsxLook& style, quint16 sides, quint16 borderStyle);
+    int GetCellFormatIndex(const CXlsxLook& style, quint16 sides, quint16 borderStyle, int decimals = 0);
 
     // The other parts (xlsxwriter.cpp).
     QByteArray ContentTypes() const;

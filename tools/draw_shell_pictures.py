@@ -613,6 +613,9 @@ def strips():
     add(623, 'rvtypes', 'the balancing-valve types 1 to 8 of the individual selection, 16 px', RV_TYPES, 16)
     add(2080, 'rvtypesgrey', 'the balancing-valve types 1 to 8, disabled, 16 px', [(n, GREY) for n, _ in RV_TYPES], 16)
     add(601, 'lefttabs', 'the left pane\'s tab icons: project, select, results, info, 16 px', LEFT_TABS, 16)
+    # The article list's mark of an article with a tender text: a written sheet.
+    out.append((2137, 'tendertext', 'the tender-text mark of the article list, 16 px',
+                lambda: render(g_doc(BLUE), 16)))
     out.append((629, 'gateway', 'the update properties: a globe and a download arrow, 36 px', gateway_picture))
     out.append((662, 'about', 'the about box: the logo drawing, 180 x 60 px', lambda: about_picture(180, 60)))
     for number, (w, h), dpi in ((636, (149, 48), '96'), (2133, (186, 60), '120'), (2134, (224, 72), '144')):

@@ -52,12 +52,21 @@ void CPump::Write(CBinOStream& out) const
         out.WriteDouble(key);
         out.WriteDouble(value);
     }
+    out.WriteU16(m_VspSensorUid);
+    out.WriteDouble(m_dVspMinDp);
+}
+
+void CPump::SetVspSensor(quint16 circuitUid, double minDp)
+{
+    m_VspSensorUid = circuitUid;
+    m_dVspMinDp = circuitUid ? minDp : 0.0;
+    MarkModified();
 }
 
 bool CPump::Read(CBinIStream& in)
 {
     quint8 version = 0;
-    if (!in.ReadU8(version) || version != kVersion)
+    if (!in.ReadU8(version) || version < 1 || version > kVersion)
         return false;
     QString description;
     double hmin = 0.0, hpump = 0.0;
@@ -74,7 +83,13 @@ bool CPump::Read(CBinIStream& in)
             return false;
         curve[key] = value;
     }
+    quint16 sensor = 0;
+    double minDp = 0.0;
+    if (version >= 2 && (!in.ReadU16(sensor) || !in.ReadDouble(minDp)))
+        return false;
     m_Description = description;
+    m_VspSensorUid = sensor;
+    m_dVspMinDp = minDp;
     m_dHmin = hmin;
     m_dHpump = hpump;
     m_Curve = std::move(curve);

@@ -923,6 +923,7 @@ void CDS_HydroMod::Write(CBinOStream& out) const
     out.WriteDouble(m_dTemp2);
     out.WriteI32(m_ReturnType);
     WriteComponent(out, m_pDistReturnPipe);
+    out.WriteU8(m_bPrint ? 1 : 0);
 }
 
 bool CDS_HydroMod::Read(CBinIStream& in)
@@ -1083,6 +1084,10 @@ bool CDS_HydroMod::ReadRecord(CBinIStream& in)
             }
         }
     }
+    // Older records were never ticked for printing.
+    m_bPrint = false;
+    if (version >= 9 && !flag(m_bPrint))
+        return false;
     ApplyModuleFlag();
     return true;
 }

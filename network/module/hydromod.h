@@ -46,7 +46,7 @@ public:
         ett_ValveModified = 6
     };
 
-    static constexpr quint8 kVersion = 8;
+    static constexpr quint8 kVersion = 9;
     static constexpr int kMaxKordelText = 15;
     static constexpr int kMaxDescription = 1023;
 
@@ -187,6 +187,13 @@ public:
     // The spread of the children's measured-to-design flow ratios; false, result unchanged, for
     // fewer than two children with both flows.
     bool ComputeFlowDeviation(double* pResult);
+    // How evenly the children's measured flows follow their design flows: 1 less the spread
+    // above, not below 0 (0.95 is 95 %); false, index unchanged, where the spread has no value.
+    bool GetBalancingIndex(double* pIndex);
+    // This pump module's variable-speed pump with its Dp sensor on a circuit below it (below its
+    // module for a pump on a plain circuit): that circuit and the minimum Dp setting (Pa); false,
+    // outputs unchanged, without pump, sensor or a circuit of the sensor's uid there.
+    bool FindVspDpSensor(CDS_HydroMod** ppSensor, double* pMinDp) const;
     bool UsesPipe(const IDPTR& series, const IDPTR& pipe) const;
     void RefreshPipeSingularities();
     // 1 when the module's own controller or combined valve holds the pressure across its load.
@@ -367,6 +374,8 @@ public:
     quint16 GetLock() const { return m_Lock; }
     QString GetWaterCharID() const { return m_WaterCharID; }
     int GetReturnType() const { return m_ReturnType; }
+    bool IsPrintFlag() const override { return m_bPrint; }
+    void SetPrintFlag(bool b) override { m_bPrint = b; }
     // Also the pipes' type; 1 creates the distribution return pipe, 0 deletes it.
     void SetReturnType(int type);
     bool IsInitialized() const { return m_bInitialized; }
@@ -522,6 +531,7 @@ private:
     quint16 m_Lock = 0;
     QString m_WaterCharID;
     qint32 m_ReturnType = 0;
+    bool m_bPrint = false;
     bool m_bInitialized = false;
     bool m_bBranchFlag = false;
     CPipes* m_pCircuitPipe = nullptr;

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <unordered_map>
 
@@ -534,6 +535,41 @@ int CDS_HydroMod::CheckValidity()
     if (m_pCv)
         flags |= m_pCv->CheckValidity();
     return flags;
+}
+
+bool CDS_HydroMod::GetBalancingIndex(double* pIndex)
+{
+    double spread = 0.0;
+    if (!pIndex || !ComputeFlowDeviation(&spread))
+        return false;
+    *pIndex = std::max(0.0, 1.0 - spread);
+    return true;
+}
+
+bool CDS_HydroMod::FindVspDpSensor(CDS_HydroMod** ppSensor, double* pMinDp) const
+{
+    const quint16 uid = m_pPump ? m_pPump->GetVspSensorUid() : 0;
+    if (!uid)
+        return false;
+    const std::function<CDS_HydroMod*(const CDS_HydroMod*)> find = [&](const CDS_HydroMod* module) -> CDS_HydroMod* {
+        for (CDS_HydroMod* child : module->ChildModules()) {
+            if (child->GetUid() == uid)
+                return child;
+            if (CDS_HydroMod* below = find(child))
+                return below;
+        }
+        return nullptr;
+    };
+    // A pump on a plain circuit feeds the branch of its module: the sensor sits in that branch.
+    const CDS_HydroMod* branch = bModule ? this : GetParentModule();
+    CDS_HydroMod* sensor = branch ? find(branch) : nullptr;
+    if (!sensor)
+        return false;
+    if (ppSensor)
+        *ppSensor = sensor;
+    if (pMinDp)
+        *pMinDp = m_pPump->GetVspMinDp();
+    return true;
 }
 
 bool CDS_HydroMod::ComputeFlowDeviation(double* pResult)

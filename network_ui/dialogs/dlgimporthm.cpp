@@ -4,6 +4,7 @@
 #include "app/lefttabproject.h"
 #include "app/mainframe.h"
 #include "app/quorraapp.h"
+#include "app/quorradoc.h"
 #include "catalogue/multistring.h"
 #include "core/appservices.h"
 #include "core/database.h"
@@ -211,6 +212,8 @@ void CDlgImportHM::OnOpenProject()
     // The tree forgets the old database's objects before that database goes.
     m_pSource->clear();
     m_pSecond = std::move(project);
+    // The user learns what the catalogue no longer holds before picking circuits to bring over.
+    RunProjectOpeningCheck(m_pSecond.get());
     FillFromProject(m_pSource, m_pSecond.get());
 }
 

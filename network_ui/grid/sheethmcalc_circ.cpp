@@ -47,6 +47,8 @@ constexpr quint32 kCsSilver = 0xC0C0C0;
 constexpr quint32 kCsLightGrey = 0xDCDCDC;
 constexpr quint32 kCsLeft = 0x100000;
 constexpr quint32 kCsCentred = 0x200000;
+// The validity bits of a flow below (0x2) or above (0x4) the range of the circuit's devices.
+constexpr quint16 kCsFlowRangeBits = 0x2 | 0x4;
 // The narrow columns a tinted parent row leaves alone.
 constexpr int kCsNarrow[] = {17, 20, 31, 36, 42, 46, 53, 57, 64};
 // The column ranges that get a bottom border at a row's end.
@@ -615,14 +617,18 @@ void CSheetHMCalc::FillTerminalUnit(int row, CDS_HydroMod* hm, bool frozen)
     };
     const CDB_CircSchemeCateg* categ = hm->GetSchemeCateg();
     const bool plainFlow = !categ || hm->IsInjectionCircuit();
+    // A Dp controller or pressure-independent valve outside its flow range shows on the flow.
+    const bool flowOutOfRange = (hm->CheckValidity() & kCsFlowRangeBits) != 0;
     if (plainFlow) {
-        computedValue(Circ_TuFlow, PHYS_FLOW, hm->GetQ(), false);
+        computedValue(Circ_TuFlow, PHYS_FLOW, hm->GetQ(), flowOutOfRange);
     } else {
         double a = 0, b = 0, c = 0;
         int mode = 0;
         const double q = tu->GetQInputs(&mode, &a, &b, &c);
         if (mode == etuqFlow && !hm->IsaModule()) {
+            SetTextPatternProperty(TP_TEXTCOLOR, flowOutOfRange ? pal.m_crTextRed : pal.m_crText);
             WriteInputValue(Circ_TuFlow, row, PHYS_FLOW, tu->GetQ(), frozen, input);
+            SetTextPatternProperty(TP_TEXTCOLOR, pal.m_crText);
         } else {
             if (mode == etuqPdT) {
                 WriteInputValue(Circ_TuPower, row, PHYS_POWER, a, frozen, input);
@@ -632,7 +638,7 @@ void CSheetHMCalc::FillTerminalUnit(int row, CDS_HydroMod* hm, bool frozen)
                 WriteInputValue(Circ_TuSupplyT, row, PHYS_TEMP, b, frozen, input);
                 WriteInputValue(Circ_TuReturnT, row, PHYS_TEMP, c, frozen, input);
             }
-            computedValue(Circ_TuFlow, PHYS_FLOW, mode == etuqFlow ? tu->GetQ() : q, false);
+            computedValue(Circ_TuFlow, PHYS_FLOW, mode == etuqFlow ? tu->GetQ() : q, flowOutOfRange);
         }
     }
     if (plainFlow) {

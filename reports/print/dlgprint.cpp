@@ -684,7 +684,29 @@ void CDlgPrint::FillNetwork(CData* parent, QTreeWidgetItem* parentItem, bool mod
 
 bool CDlgPrint::IsProjectPrinted(CData* module) const
 {
-    return module && m_PrintedModules.contains(module->GetIDPtr().ID);
+    const CHydroModBase* hm = AsModuleBase(module);
+    return hm && hm->IsPrintFlag();
+}
+
+void CDlgPrint::StorePrintFlag(CData* module, bool printed)
+{
+    CHydroModBase* hm = AsModuleBase(module);
+    if (!hm || hm->IsPrintFlag() == printed)
+        return;
+    hm->SetPrintFlag(printed);
+    // The ticks are project data: they preset the next print window and go with the file.
+    if (CDataBase* project = GetProjectDatabase())
+        project->Modified();
+}
+
+void CDlgPrint::ClearPrintFlags(CTable* table)
+{
+    if (!table)
+        return;
+    for (CHydroModBase* child : ModuleChildren(table)) {
+        StorePrintFlag(child, false);
+        ClearPrintFlags(child);
+    }
 }
 
 int CDlgPrint::GetLayout() const
@@ -711,7 +733,8 @@ void CDlgPrint::OnLayoutClicked(int radioId)
         // One start module at a time: every flag goes first.
         m_pPreview->setEnabled(false);
         m_pPrint->setEnabled(false);
-        m_PrintedModules.clear();
+        for (const SProjectRoot& root : kProjectRoots)
+            ClearPrintFlags(ProjectTable(GetProjectDatabase(), root.table));
     }
     FillProjectTree(radioId);
     UpdatePrintButtons();
@@ -790,12 +813,7 @@ void CDlgPrint::SetCheck(QTreeWidgetItem* item, bool checked, bool siblings, boo
                                  : nullptr) {
         item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
         if (GetOutput() == OutputProject) {
-            if (CData* module = ItemObject(item)) {
-                if (checked)
-                    m_PrintedModules.insert(module->GetIDPtr().ID);
-                else
-                    m_PrintedModules.remove(module->GetIDPtr().ID);
-            }
+            StorePrintFlag(ItemObject(item), checked);
         } else if (GetOutput() == OutputSelProducts) {
             CDB_PageSetup* setup = PageSetup();
             const int page = item->data(0, Qt::UserRole + 2).toInt();
@@ -1097,7 +1115,6 @@ void CDlgPrint::OnNewDocument()
 {
     // The old project's records and modules are gone: nothing of them is kept.
     m_LogData.clear();
-    m_PrintedModules.clear();
     m_pTarget = nullptr;
     m_pTree->clear();
     if (CDB_PageSetup* setup = PageSetup())

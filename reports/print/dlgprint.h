@@ -27,6 +27,7 @@
 #include <memory>
 
 class CData;
+class CTable;
 class CDB_PageSetup;
 class CExtTreeCtrl;
 class CFormViewEx;
@@ -178,6 +179,10 @@ private:
     qintptr ItemNumber(QTreeWidgetItem* item) const;
     void SetTreeButtonsVisible(bool expandCollapse, bool selectUnselect);
     bool IsProjectPrinted(CData* module) const;
+    // The module's print flag; the project is modified when it changes. Nothing for no module.
+    void StorePrintFlag(CData* module, bool printed);
+    // Every module's flag below the table cleared.
+    void ClearPrintFlags(CTable* table);
     void BuildImageList();
     // The item's normal image of the combined list (the selected one is the next); nothing
     // without the program's image sets.
@@ -208,8 +213,6 @@ private:
     std::unique_ptr<CImageList> m_pImages;
     std::map<int, int> m_FamilyImage;
     QVector<SLogEntry> m_LogData;
-    // The modules whose print flag is set, by ID (the flag stays while the window lives).
-    QSet<QString> m_PrintedModules;
     CRScrollView* m_pTarget = nullptr;
     QPointer<CRViewProj> m_pPrintViewOverride;
     QPointer<CFormViewEx> m_pPreviewOverride;

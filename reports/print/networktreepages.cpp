@@ -240,11 +240,15 @@ void CNetworkTreePages::PrintPage(QPainter* dc, CPrintInfo* info)
     const int page = std::max(1, info ? info->m_nCurPage : 1);
     dc->save();
     dc->setFont(CDrawSet::CreatePointFont(dc, nullptr, 9, 400, QStringLiteral("Verdana")));
-    const int head = DrawPageHead(dc, page, true);
     if (page == 1 && m_bProjectInfo) {
-        m_Set.DrawProjectInfo(dc, m_Set.m_rcPage.left, head + m_Set.Gap(), true);
-    } else if (GetPage(page)) {
-        DrawPage(dc, page);
+        // The information block holds the date: no information line above it.
+        SetPageFrame(dc);
+        const int header = m_Set.DrawHeader(dc, m_Set.m_rcPage.left, 0, page, true);
+        m_Set.DrawProjectInfo(dc, m_Set.m_rcPage.left, header + m_Set.Gap(), true);
+    } else {
+        DrawPageHead(dc, page, true);
+        if (GetPage(page))
+            DrawPage(dc, page);
     }
     m_Set.DrawFooter(dc, m_Set.m_rcPage.left, 0, page, true);
     dc->restore();

@@ -375,6 +375,8 @@ void CRViewProj::OnBeginPrinting(QPainter* dc, CPrintInfo* info)
         SayCommandFailed();
     switch (GetPrintKind()) {
     case EPrintKind::NetworkTree:
+        // The header is measured as it is drawn: at the scale of this device's page.
+        InitPageMetrics(dc);
         // One entry a page: the tree keeps its own layout.
         for (int page = 1, count = m_pTreePages->Build(dc, info, m_pTreeRoot, m_bCompactTree); page <= count; ++page)
             m_Pages.push_back({nullptr, 1, page, 1});

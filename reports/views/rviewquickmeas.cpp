@@ -11,6 +11,7 @@
 #include "platform/ui/gridnotify.h"
 #include "platform/ui/waitcursor.h"
 #include "platform/ui/winmessage.h"
+#include "reports/print/printsources.h"
 #include "reports/views/sheetquickmeas.h"
 
 namespace {
@@ -77,4 +78,14 @@ bool CRViewQuickMeas::ExportWorkbookTo(const QString& path)
 void RegisterQuickMeasView()
 {
     RegisterRightView(CRViewQuickMeas::kRightViewIndex, [](QWidget* parent) { return new CRViewQuickMeas(parent); });
+    // The print window lists what the sheet prints: the sheet filters by the ribbon's period
+    // only while the frame found measurement dates, by the same time of each measurement.
+    RegisterQuickMeasurementTime([](CData* measurement, SMeasurementDate& when) {
+        const CQuickMeas* m = AsQuickMeas(measurement);
+        const CMainFrame* frame = GetMainFrame();
+        if (!m || !frame || !frame->IsMeasurementDatesAvailable())
+            return false;
+        when = SMeasurementDate{QuickMeasDays(*m), true};
+        return true;
+    });
 }

@@ -102,13 +102,15 @@ int CSSheetQuickMeas::Create(quint32 style, const QRect& rect, QWidget* parent, 
     return created;
 }
 
+double QuickMeasDays(const CQuickMeas& m) { return kQmUnixEpochDays + double(std::max<qint64>(m.GetMeasDateTime(), 0)) / 86400.0; }
+
 bool CSSheetQuickMeas::InDateRange(const CQuickMeas& m) const
 {
     const CMainFrame* frame = GetMainFrame();
     // A frame that found no measurement dates offers no period to filter by.
     if (!frame || !frame->IsMeasurementDatesAvailable())
         return true;
-    const double days = kQmUnixEpochDays + double(std::max<qint64>(m.GetMeasDateTime(), 0)) / 86400.0;
+    const double days = QuickMeasDays(m);
     const SMeasurementDate start = frame->GetMeasurementPeriodStart();
     const SMeasurementDate end = frame->GetMeasurementPeriodEnd();
     return !(start.bValid && start.dDays > days) && !(end.bValid && end.dDays < days);

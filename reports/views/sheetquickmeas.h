@@ -71,6 +71,9 @@ public:
 
 // The measurement an object of the table is, else null.
 inline const CQuickMeas* AsQuickMeas(const CData* object) { return dynamic_cast<const CQuickMeas*>(object); }
+// The measurement's time as the ribbon's period counts it (days from 30 December 1899); a
+// measurement without a valid date counts at 1 January 1970.
+double QuickMeasDays(const CQuickMeas& m);
 
 // The flow-deviation range of the Flow heading from the lowest and highest ratio (percent):
 // "-5.0% / 10.0%", one number when both are equal.

@@ -6,6 +6,8 @@
 #include "core/sortedlist.h"
 #include "project/techparam.h"
 #include "selprod/articles/articlegroup.h"
+#include "selprod/tender/tender.h"
+#include "ui/tenderdlg.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -37,13 +39,14 @@ CSelProdPageArtList::CSelProdPageArtList(CArticleGroupList* articles, QWidget* p
 
 bool CSelProdPageArtList::HasContent() const { return m_pArticles && m_pArticles->GetCount() > 0; }
 
-bool CSelProdPageArtList::IsTenderTextUsed() const { return QORApp && QORApp->IsTenderTextUsed(); }
+bool CSelProdPageArtList::IsTenderTextUsed() const { return CTender::IsTenderTextUsed(); }
+
+CTender* CSelProdPageArtList::Tender() const { return QORApp ? &QORApp->GetTender() : nullptr; }
 
 int CSelProdPageArtList::FindTenderArticle(const QString& articleNumber) const
 {
-    // The tender archive is not built yet: no article has a text.
-    (void)articleNumber;
-    return -1;
+    CTender* tender = Tender();
+    return tender ? tender->FindArticle(articleNumber) : -1;
 }
 
 bool CSelProdPageArtList::FillPage(bool renumber, bool printMode)
@@ -200,9 +203,15 @@ int CSelProdPageArtList::OnSheetCellClick(int col, int row)
 {
     if (col != 1 || !IsTenderTextUsed() || !m_pSheet)
         return 0;
-    // The tender-text dialog comes with the archive; until then no article has a text to show.
     const QString number = m_pSheet->GetSSheetPointer()->GetCellText(2, row).trimmed();
-    (void)FindTenderArticle(number);
+    CTender* tender = Tender();
+    if (tender && FindTenderArticle(number) != -1) {
+        QString text;
+        tender->GetTenderText(number, text, true);
+        CTenderDlg dialog(this);
+        dialog.SetTexts(QString(), number, text);
+        dialog.exec();
+    }
     return 1;
 }
 

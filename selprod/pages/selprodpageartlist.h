@@ -9,6 +9,7 @@
 #include "selprod/pages/selprodpagebase.h"
 
 class CArticleGroup;
+class CTender;
 
 class CSelProdPageArtList : public CSelProdPageBase {
     Q_OBJECT
@@ -20,14 +21,18 @@ public:
     bool IsVisiblePage() const override { return HasContent(); }
     int GetTitleId() const override { return 22724; }
     CSheetDescription* GetSheet() const { return m_pSheet; }
-    // 1 for a click on column 1 while tender texts are available, else 0.
+    // 1 for a click on column 1 while tender texts are available, else 0; an article the
+    // archive has a text for shows it in the tender-text dialog (modal).
     int OnSheetCellClick(int col, int row);
     void OnCellClicked(CSheetDescription* sheet, int col, int row) override;
 
 protected:
-    // The position of the article in the tender archive, -1 when it has no text.
+    // The position of the article in the tender archive, -1 when it has no text or there is
+    // no archive.
     virtual int FindTenderArticle(const QString& articleNumber) const;
     virtual bool IsTenderTextUsed() const;
+    // The program's tender archive; null without the application.
+    virtual CTender* Tender() const;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

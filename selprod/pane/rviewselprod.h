@@ -50,6 +50,7 @@ public:
     // the flag is cleared; unchanged, takeActiveTab only re-selects the current page.
     void RefreshPages(bool renumber, bool takeActiveTab);
     void RefreshPages() override { RefreshPages(false, false); }
+    void RefreshPagesInStoredOrder() override { RefreshPages(true, false); }
     // True only when the page was shown as a tab, not already active, and is now; false before
     // the pane's first showing.
     bool ActivatePage(int pageNumber) override;

@@ -69,8 +69,8 @@ TEST_F(FrameCommandTest, ACommandWithoutItsWindowIsGreyedAndSaysSoInTheProgramsW
     EXPECT_FALSE(m_Frame->RunCommand(9022));
     RunAnyway(*m_Frame, 9022);
     EXPECT_EQ(NotAvailableTexts(), QStringList{NotInThisVersion(QStringLiteral("Viscosity correction"))});
-    // A command without ribbon text has no name to show.
-    EXPECT_EQ(LauncherCommandName(9811), QString());
+    // The name is the text without its shortcut.
+    EXPECT_EQ(LauncherCommandName(9811), QStringLiteral("Enter user password"));
 
     // A registered launcher enables its command and runs instead, with its command.
     int calls = 0;
@@ -90,6 +90,27 @@ TEST_F(FrameCommandTest, ACommandWithoutItsWindowIsGreyedAndSaysSoInTheProgramsW
     // Ids outside the table are not taken.
     RegisterCommandLauncher(12345, [](const SCommandCall&) { return int(IDOK); });
     EXPECT_FALSE(IsLauncherCommand(12345));
+}
+
+// The hidden-products password has no button: Ctrl+Shift+P on the frame runs it, and only it.
+TEST_F(FrameCommandTest, CtrlShiftPOpensTheHiddenProductsPassword)
+{
+    std::vector<int> ran;
+    for (int id : {9811, 9016})
+        RegisterCommandLauncher(id, [&ran](const SCommandCall& call) {
+            ran.push_back(call.id);
+            return int(IDOK);
+        });
+    m_Frame->show();
+    QApplication::setActiveWindow(m_Frame.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_Frame.get()));
+    // The states as the frame's idle pass takes them.
+    m_Frame->UpdateCommandStates();
+    QTest::keyClick(m_Frame.get(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(ran, std::vector<int>{9811});
+    EXPECT_EQ(m_Frame->GetCommand(9811)->text(), QStringLiteral("Enter user password"));
+    for (int id : {9811, 9016})
+        RegisterCommandLauncher(id, {});
 }
 
 // No text a missing window shows names a class of the code: every launcher, the two modeless

@@ -2,6 +2,7 @@
 // delete), and the sorting and numbering the lists of selected products use.
 
 #include "app_support.h"
+#include "app/calccmds.h"
 #include "app/lefttabctrl.h"
 #include "app/lefttabselp.h"
 #include "catalogue/pagesetup.h"
@@ -228,6 +229,7 @@ TEST_F(ResultsTabTest, ActivationShowsTheProductsAndTheHubExportNeedsAStoredHub)
     EXPECT_TRUE(m_pTab->GetHubExportButton()->isEnabled());
 }
 
+// Without the displayed-fields dialog, Format columns says so by its own name, not the code's.
 TEST_F(ResultsTabTest, FormatColumnsNamesItselfAsTheUserKnowsIt)
 {
     m_Frame->resize(1000, 800);
@@ -246,4 +248,91 @@ TEST_F(ResultsTabTest, FormatColumnsNamesItselfAsTheUserKnowsIt)
     EXPECT_EQ(m_Boxes[0].text, QStringLiteral("The function 'Format columns' is not available in this version of Tarvello."));
 }
 
+// A selected-products view that records how it was asked to refresh: "R" for a plain refresh,
+// "S" for one in the stored order.
+class CRecordingSelProdView : public QWidget, public CSelProdPages {
+public:
+    explicit CRecordingSelProdView(QString& log, QWidget* parent) : QWidget(parent), m_Log(log) {}
+    void RefreshPages() override { m_Log += u'R'; }
+    void RefreshPagesInStoredOrder() override { m_Log += u'S'; }
+
+private:
+    QString& m_Log;
+};
+
+// The Results tab shown by a click on its tab, over a view that records its refreshes, and the
+// displayed-fields dialog replaced by one that records its runs.
+class ResultsTabButtonsTest : public ResultsTabTest {
+protected:
+    void SetUp() override
+    {
+        RegisterRightView(CMainFrame::kViewSelectedProducts,
+                          [this](QWidget* parent) -> QWidget* { return new CRecordingSelProdView(m_Log, parent); });
+        RegisterDisplayedFieldsDialog([this](QWidget* parent) {
+            m_Log += u'D';
+            m_DialogParent = parent;
+            return IDOK;
+        });
+        ResultsTabTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_Frame->resize(1200, 800);
+        m_Frame->show();
+        QTabBar* bar = m_Frame->GetLeftTabCtrl()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(2).center());
+        ASSERT_TRUE(m_pTab->isVisible());
+        m_Log.clear();
+    }
+    void TearDown() override
+    {
+        ResultsTabTest::TearDown();
+        RegisterRightView(CMainFrame::kViewSelectedProducts, {});
+        RegisterDisplayedFieldsDialog({});
+    }
+    // Moves sort list i down by steps entries with the keyboard, as the user picks a key.
+    void PickKey(int i, int steps)
+    {
+        QComboBox* list = m_pTab->GetSortList(i);
+        list->setFocus();
+        for (int n = 0; n < steps; ++n)
+            QTest::keyClick(list, Qt::Key_Down);
+    }
+    void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center()); }
+
+    QString m_Log;
+    QWidget* m_DialogParent = nullptr;
+};
+
 } // namespace
+
+// With no sort key the pages go back to the stored order; any key, in any list, sorts instead.
+TEST_F(ResultsTabButtonsTest, ApplySortingAsksForTheStoredOrderOnlyWithAllThreeKeysEmpty)
+{
+    struct SCase {
+        int list;
+        const char* log;
+    };
+    // -1: no key picked.
+    for (const SCase& c : {SCase{-1, "S"}, SCase{0, "R"}, SCase{2, "R"}}) {
+        for (int i = 0; i < CDlgLeftTabSelP::kSortListCount; ++i)
+            m_pTab->GetSortList(i)->setCurrentIndex(0);
+        if (c.list >= 0)
+            PickKey(c.list, 1);
+        ASSERT_EQ(m_pTab->GetSortKeys()[std::max(c.list, 0)] != 0, c.list >= 0);
+        m_Log.clear();
+        Click(m_pTab->GetApplySortButton());
+        EXPECT_EQ(m_Log, QLatin1String(c.log)) << c.list;
+    }
+    EXPECT_TRUE(m_Boxes.empty());
+}
+
+// "Format columns..." runs the displayed-fields dialog on the tab and refreshes the view after it.
+TEST_F(ResultsTabButtonsTest, FormatColumnsRunsTheDisplayedFieldsDialogThenRefreshes)
+{
+    QPushButton* button = m_pTab->GetFormatColumnsButton();
+    ASSERT_EQ(button->text(), QStringLiteral("Format columns..."));
+    Click(button);
+    EXPECT_EQ(m_Log, QStringLiteral("DR"));
+    EXPECT_EQ(m_DialogParent, m_pTab);
+    EXPECT_TRUE(m_Boxes.empty()) << m_Boxes.front().text.toStdString();
+}

@@ -405,9 +405,9 @@ TEST_F(PrintDialogTest, EditStringSelectsTheTextAndChangesItOnlyOnOk)
         int answer;
         QString result;
     } cases[] = {
-        {QString(), true, 1, QStringLiteral("Old name")},
-        {QStringLiteral(""), true, 1, QString()},
-        {QStringLiteral("New name"), false, 0, QStringLiteral("Old name")},
+        {QString(), true, IDOK, QStringLiteral("Old name")},
+        {QStringLiteral(""), true, IDOK, QString()},
+        {QStringLiteral("New name"), false, IDCANCEL, QStringLiteral("Old name")},
     };
     for (const auto& c : cases) {
         CDlgEditString dialog;

@@ -8,6 +8,7 @@
 #include "catalogue/characteristic.h"
 #include "catalogue/cvkinds.h"
 #include "catalogue/valves.h"
+#include "core/numformat.h"
 #include "indsel/dialogs/dlginfosseldpcbcv.h"
 #include "project/indselparameter.h"
 #include "project/sselctrl.h"

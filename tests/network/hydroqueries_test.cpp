@@ -3,6 +3,8 @@
 
 #include "network_support.h"
 #include "catalogue/circuitscheme.h"
+#include "core/binstream.h"
+#include "network/components/pump.h"
 #include "network/compute/sizinghelpers.h"
 #include "project/techparam.h"
 
@@ -166,6 +168,82 @@ TEST_F(HydroQueries, FlowDeviationIsTheSpreadOfMeasuredToDesignRatios)
     AddMeasurement(c, 2e-3, 0);
     ASSERT_TRUE(top->ComputeFlowDeviation(&result));
     EXPECT_NEAR(result, 0.0, 1e-12);
+}
+
+// The balancing index is 1 less the spread of the measured flows, never below 0, and there only
+// where the spread is.
+TEST_F(HydroQueries, BalancingIndexFollowsTheMeasuredFlows)
+{
+    const struct {
+        std::vector<double> measured; // per child, the design flow being 1e-3
+        bool known;
+        double index;
+    } cases[] = {
+        {{}, false, 0},
+        {{1.1e-3}, false, 0},
+        {{1.1e-3, 0.9e-3}, true, 0.9},
+        {{1e-3, 1e-3, 1e-3}, true, 1.0},
+        {{0.01e-3, 0.01e-3, 10e-3}, true, 0.0},
+    };
+    int pos = 10;
+    for (const auto& c : cases) {
+        CDS_HydroMod* top = Add(nullptr, pos++);
+        int child = 1;
+        for (double q : c.measured)
+            AddMeasurement(Add(top, child++), q, 1e-3);
+        double index = -1;
+        EXPECT_EQ(top->GetBalancingIndex(&index), c.known) << c.measured.size();
+        if (c.known)
+            EXPECT_NEAR(index, c.index, 1e-12) << c.measured.size();
+        else
+            EXPECT_EQ(index, -1);
+    }
+}
+
+// The pump module's speed-control sensor sits on a circuit below it, found by its uid at any
+// depth; the pump record keeps it, and a record from before it reads without one.
+TEST_F(HydroQueries, VspSensorIsACircuitBelowThePumpModuleAndGoesWithThePumpRecord)
+{
+    CDS_HydroMod* pumpModule = Add(nullptr, 1);
+    CDS_HydroMod* branch = Add(pumpModule, 1);
+    CDS_HydroMod* far = Add(branch, 1);
+    pumpModule->SetModule(true);
+    branch->SetModule(true);
+    far->SetModule(false);
+    far->SetUid(4711);
+    CDS_HydroMod* outside = Add(nullptr, 2);
+    outside->SetUid(815);
+    CDS_HydroMod* sensor = nullptr;
+    double minDp = -1;
+    EXPECT_FALSE(pumpModule->FindVspDpSensor(&sensor, &minDp)) << "no pump";
+    pumpModule->CreatePump();
+    CPump* pump = pumpModule->GetpPump();
+    ASSERT_TRUE(pump);
+    EXPECT_FALSE(pumpModule->FindVspDpSensor(&sensor, &minDp)) << "no sensor";
+    pump->SetVspSensor(815, 20000);
+    EXPECT_FALSE(pumpModule->FindVspDpSensor(&sensor, &minDp)) << "not below the module";
+    EXPECT_EQ(sensor, nullptr);
+    pump->SetVspSensor(4711, 25000);
+    ASSERT_TRUE(pumpModule->FindVspDpSensor(&sensor, &minDp));
+    EXPECT_EQ(sensor, far);
+    EXPECT_EQ(minDp, 25000);
+
+    CBinOStream out;
+    pump->Write(out);
+    const QByteArray record = out.TakeData();
+    // Version 1: the same record without the sensor's 10 bytes.
+    QByteArray older = record.left(record.size() - 10);
+    older[0] = char(1);
+    for (const auto& [bytes, uid] : {std::pair{record, 4711}, std::pair{older, 0}}) {
+        CDS_HydroMod* other = Add(nullptr, 3 + uid % 7);
+        other->CreatePump();
+        other->GetpPump()->SetVspSensor(99, 1);
+        CBinIStream in(bytes);
+        ASSERT_TRUE(other->GetpPump()->Read(in));
+        EXPECT_EQ(in.Remaining(), 0);
+        EXPECT_EQ(other->GetpPump()->GetVspSensorUid(), uid);
+        EXPECT_EQ(other->GetpPump()->GetVspMinDp(), uid ? 25000 : 0);
+    }
 }
 
 TEST_F(HydroQueries, DistributionPathSumsTheSegmentsUpToTheCircuit)

@@ -195,7 +195,7 @@ TEST_F(ModuleRecord, SchemeIdsOfOlderFilesAreNormalised)
     }
 }
 
-TEST_F(ModuleRecord, Version8RoundTripsFieldByField)
+TEST_F(ModuleRecord, Version9RoundTripsFieldByField)
 {
     CDS_HydroMod* src = Add(nullptr, 3);
     src->SetHMName(QStringLiteral("Riser 1"));
@@ -237,10 +237,12 @@ TEST_F(ModuleRecord, Version8RoundTripsFieldByField)
         wc.SetAdditID(QStringLiteral("OTHER_FLUID"));
     }
     src->SetLock(eBVprim | ePipeDistS, true, false, true);
+    src->SetPrintFlag(true);
 
     const QByteArray bytes = RecordOf(*src);
-    EXPECT_EQ(quint8(bytes[0]), 8);
+    EXPECT_EQ(quint8(bytes[0]), 9);
     CDS_HydroMod* dst = ReadBack(bytes);
+    EXPECT_TRUE(dst->IsPrintFlag());
     EXPECT_EQ(dst->GetHMName(), src->GetHMName());
     EXPECT_EQ(dst->GetDescription(), QString(1023, u'd'));
     EXPECT_EQ(dst->GetLevel(), 0);
@@ -366,7 +368,7 @@ TEST_F(ModuleRecord, DamagedRecordsFailCleanly)
     for (qsizetype cut = 0; cut < bytes.size(); ++cut) {
         ReadBack(bytes.left(cut), false);
     }
-    for (quint8 version : {quint8(0), quint8(9)}) {
+    for (quint8 version : {quint8(0), quint8(CDS_HydroMod::kVersion + 1)}) {
         QByteArray wrong = bytes;
         wrong[0] = char(version);
         ReadBack(wrong, false);

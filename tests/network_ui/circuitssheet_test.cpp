@@ -331,6 +331,29 @@ TEST_F(CircuitsSheetTest, DpControllerShowsItsRangeAndDpsAndAFullyOpenSettingAsF
     EXPECT_TRUE(Text(CSheetHMCalc::Circ_Name, 9).startsWith(QStringLiteral("(1) ")));
 }
 
+// A flow outside the Dp controller's range reads red in the unit's flow column, whether the
+// flow is typed (a circuit) or computed (its module's row); a flow inside it does not.
+TEST_F(CircuitsSheetTest, FlowOutsideTheControllersRangeIsRed)
+{
+    CDS_HydroMod* sub = Network(0);
+    CDS_HydroMod* c = Valved(sub, 1, "2WD_DP11");
+    c->GetpTermUnit()->SetDp(etudpDp, 5000, 0, false);
+    ASSERT_TRUE(c->GetpDpC());
+    c->GetpDpC()->SetIDPtr(Ref("DPC_DS15_A"));
+    const quint32 red = CSheetHMCalc::kNormalPalette.m_crTextRed;
+    struct SCase {
+        double flow; // m3/h
+        int bits;    // the validity bits the flow gives
+    };
+    for (const SCase& t : {SCase{0.2, 0}, SCase{40.0, 0x4}, SCase{0.0005, 0x2}}) {
+        c->GetpTermUnit()->SetQ(t.flow / 3600, false);
+        ShowCircuits(sub);
+        ASSERT_EQ(c->CheckValidity() & 0x6, t.bits) << t.flow;
+        EXPECT_EQ(m_Sheet->GetForeColor(CSheetHMCalc::Circ_TuFlow, 8) == red, t.bits != 0) << t.flow;
+        EXPECT_NE(m_Sheet->GetForeColor(CSheetHMCalc::Circ_TuDp, 8), red) << "only the flow";
+    }
+}
+
 TEST_F(CircuitsSheetTest, ShutOffAndBypassChoicesShowTheirIcons)
 {
     CDS_HydroMod* sub = Network(0);

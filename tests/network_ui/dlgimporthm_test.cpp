@@ -1,5 +1,7 @@
 #include "network_ui/moduledialogs_support.h"
 
+#include "app/quorradoc.h"
+
 namespace {
 // The places the six options lock; the shut-off valves are not among them.
 constexpr int kOptionPlaces = ePipeDistS | ePipeDistR | ePipePrim | ePipeSec | eBVprim | eBVsec | eBVbyp | eDpC | eCV;
@@ -34,6 +36,33 @@ TEST_F(ImportCircuitsTest, UnreadableFileKeepsEverything)
         EXPECT_EQ(ChildrenByPos(Piping()), QStringList{"Kept@1"});
         EXPECT_EQ(GetProjectDatabase(), &m_Project);
     }
+}
+
+// Each project opened for import is checked against the catalogue, before its circuits are
+// offered: at the opening and again through "Open another project".
+TEST_F(ImportCircuitsTest, EveryOpenedProjectGoesThroughTheOpeningCheck)
+{
+    std::vector<std::pair<CDataBase*, int>> checked;
+    CDlgImportHM* shown = nullptr;
+    RegisterProjectOpeningCheck([&](CDataBase* project) {
+        checked.push_back({project, shown ? shown->SourceTree()->topLevelItemCount() : -1});
+    });
+    const QString path = WriteOtherProject();
+    auto dialog = OpenImport(path);
+    ASSERT_NE(dialog->SecondProject(), nullptr);
+    ASSERT_EQ(checked.size(), 1u);
+    EXPECT_EQ(checked[0].first, dialog->SecondProject());
+    EXPECT_NE(checked[0].first, GetProjectDatabase());
+
+    shown = dialog.get();
+    dialog->show();
+    m_Files.push_back(path);
+    QTest::mouseClick(dialog->OpenButton(), Qt::LeftButton, Qt::NoModifier, dialog->OpenButton()->rect().center());
+    RegisterProjectOpeningCheck({});
+    ASSERT_EQ(checked.size(), 2u);
+    EXPECT_EQ(checked[1].first, dialog->SecondProject());
+    EXPECT_EQ(checked[1].second, 0) << "checked before the source tree is filled";
+    EXPECT_GT(dialog->SourceTree()->topLevelItemCount(), 0);
 }
 
 // Dropping a module with two sub-modules: three dropped items with the defaults, the old name

@@ -3,6 +3,11 @@
 
 #include "projprint_support.h"
 
+#include "core/numformat.h"
+#include "network/components/pump.h"
+#include "reports/moduleinfoqueries.h"
+#include "reports/registerreports.h"
+
 namespace {
 
 enum : int { kDate = 0, kUserRefs = 1, kOtherInfo = 2, kName = 3, kCustomer = 4, kComments = 5 };
@@ -268,6 +273,42 @@ TEST_F(ModuleBlockTest, SensorLineNamesTheDpPositionTheMinimumSettingAndTheSenso
         EXPECT_TRUE(line.startsWith(QStringLiteral("Boiler room / "))) << qPrintable(line);
         EXPECT_TRUE(line.endsWith(QStringLiteral(" ( Far circuit )"))) << qPrintable(line);
     }
+}
+
+// With the library's own answers the block prints what the network model knows: the index from
+// the circuits' measured flows, the sensor of the pump circuit's speed control in its branch.
+TEST_F(ModuleBlockTest, TheNetworkModelAnswersTheBalancingIndexAndTheSensorLine)
+{
+    RegisterReportsLibrary();
+    CDS_HydroMod* hm = Add(nullptr, QStringLiteral("Boiler room"), 1);
+    CDS_HydroMod* pump = Add(hm, QStringLiteral("Pump circuit"), 1, false);
+    pump->SetCirIndex(true);
+    CDS_HydroMod* sensor = Add(hm, QStringLiteral("Far circuit"), 2, false);
+    sensor->SetUid(321);
+    for (const auto& [circuit, measured] : {std::pair{pump, 1.1e-3}, std::pair{sensor, 0.9e-3}}) {
+        CDS_HydroMod::CMeasData* m = circuit->CreateMeasData();
+        m->m_Instrument = 0;
+        m->m_qf = measured;
+        m->m_dDesignQ = 1e-3;
+    }
+    Draw(hm, true, false);
+    EXPECT_EQ(ValueOf(QStringLiteral("Balancing index")), QStringLiteral("90 %"));
+
+    const QString label = QStringLiteral("VSP Dp sensor (Position/Min. Dp setting):");
+    qsizetype drawn = Texts().size();
+    Draw(hm, false, true);
+    EXPECT_FALSE(Texts().mid(drawn).contains(label)) << "no pump yet";
+    pump->CreatePump();
+    ASSERT_TRUE(pump->GetpPump());
+    pump->GetpPump()->SetVspSensor(321, 25000);
+    drawn = Texts().size();
+    Draw(hm, false, true);
+    const QStringList texts = Texts().mid(drawn);
+    ASSERT_TRUE(texts.contains(label)) << qPrintable(texts.join(u'|'));
+    const QString line = texts.value(texts.indexOf(label) + 1);
+    EXPECT_TRUE(line.contains(FormatPhysValue(PHYS_DIFFPRESS, 25000, true))) << qPrintable(line);
+    EXPECT_TRUE(line.endsWith(QStringLiteral(" ( Far circuit )"))) << qPrintable(line);
+    RegisterModuleInfoQueries(nullptr);
 }
 
 TEST_F(ModuleBlockTest, NullModuleLeavesYAndDrawsNothing)

@@ -12,6 +12,7 @@
 #include "reports/print/networktreepages.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -262,6 +263,81 @@ TEST_F(NetworkTreeTest, PageRangeTwoToThreePrintsThosePagesOnly)
     EXPECT_FALSE(text.contains(QStringLiteral("Riser.001"))) << "page 1 is not printed";
     for (const QString& name : firstNames)
         EXPECT_TRUE(text.contains(name)) << qPrintable(name);
+}
+
+namespace {
+// The words of a PDF page as pdftotext places them: the word and its top and bottom, points.
+struct SPdfWord {
+    QString text;
+    double top = 0, bottom = 0;
+};
+std::vector<SPdfWord> PdfWords(const QString& path, int page)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                             QString::number(page), path, QStringLiteral("-")});
+    if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
+        return {};
+    const QString html = QString::fromUtf8(tool.readAllStandardOutput());
+    static const QRegularExpression word(QStringLiteral(R"re(<word xMin="[-\d.]+" yMin="([-\d.]+)" xMax="[-\d.]+" yMax="([-\d.]+)">([^<]*)</word>)re"));
+    std::vector<SPdfWord> words;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        words.push_back({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
+    }
+    return words;
+}
+const SPdfWord* FindWord(const std::vector<SPdfWord>& words, const QString& text)
+{
+    const auto it = std::find_if(words.begin(), words.end(), [&](const SPdfWord& w) { return w.text == text; });
+    return it == words.end() ? nullptr : &*it;
+}
+} // namespace
+
+// The condensed tree starts below the information line whatever the printer's resolution: the
+// header is measured at the scale it is drawn at, so the page looks the same at 300 and 1200 dpi.
+TEST_F(NetworkTreeTest, TheTreeClearsTheInformationLineAtEveryResolution)
+{
+    CDS_HydroMod* plant = Add(nullptr, QStringLiteral("Plant"), 1);
+    Add(plant, QStringLiteral("Floor"), 1, false);
+    std::map<int, std::pair<double, double>> at; // dpi -> the date's bottom, the root card's top
+    for (const int dpi : {300, 1200}) {
+        PdfPrinter pdf;
+        pdf.Printer().setResolution(dpi);
+        ASSERT_EQ(pdf.Printer().resolution(), dpi);
+        m_View.PrintTo = &pdf.Printer();
+        m_View.SetNetworkTree(nullptr, true, true);
+        const std::vector<SPdfWord> words = PdfWords(pdf.Path(), 1);
+        const SPdfWord* date = FindWord(words, QStringLiteral("Date:"));
+        const SPdfWord* root = FindWord(words, QStringLiteral("Plant"));
+        ASSERT_TRUE(date && root) << dpi << " " << words.size();
+        at[dpi] = {date->bottom, root->top};
+        // The tree's top is a gap below the line, the root card a gap below that.
+        EXPECT_GT(root->top - date->bottom, 2 * 4 / 25.4 * 72 - 1) << dpi;
+    }
+    EXPECT_NEAR(at[1200].first, at[300].first, 1.0);
+    EXPECT_NEAR(at[1200].second, at[300].second, 1.0);
+}
+
+// With the project information page, page 1 carries the information block and its date once:
+// no information line above it.
+TEST_F(NetworkTreeTest, TheProjectInformationPageShowsTheDateOnce)
+{
+    SetInfoPage(true);
+    CDS_HydroMod* plant = Add(nullptr, QStringLiteral("Plant"), 1);
+    Add(plant, QStringLiteral("Floor"), 1, false);
+    for (const bool compact : {true, false}) {
+        PdfPrinter pdf;
+        pdf.Printer().setResolution(1200);
+        m_View.PrintTo = &pdf.Printer();
+        m_View.SetNetworkTree(nullptr, true, compact);
+        const QStringList pages = pdf.Text().split(u'\f');
+        ASSERT_GE(pages.size(), 2) << compact;
+        EXPECT_EQ(pages[0].count(QStringLiteral("Date:")), 1) << compact << qPrintable(pages[0]);
+        EXPECT_FALSE(pages[0].contains(QStringLiteral("Plant"))) << "no card on the information page";
+        EXPECT_EQ(pages[1].count(QStringLiteral("Date:")), 1) << compact;
+        EXPECT_TRUE(pages[1].contains(QStringLiteral("Plant")));
+    }
 }
 
 TEST_F(NetworkTreeTest, CondensedStructureOfThirtyModulesPrintsEveryNameOnce)

@@ -23,10 +23,12 @@
 #include "ui/projtreectrl.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QMimeData>
 #include <QMenu>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
 
@@ -775,6 +777,64 @@ TEST_F(NetworkCommandsTest, ExportRecursiveOfASmallBranchWritesAWorkbookThatOpen
                   path});
     ASSERT_TRUE(python.waitForFinished(60000));
     EXPECT_GT(QString::fromUtf8(python.readAllStandardOutput()).trimmed().toInt(), 0) << python.readAllStandardError().constData();
+}
+
+// The project tree's Export of a module, chosen in the menu of a right click on it: every cell
+// that shows a number (flows, pressure drops, positions) is a numeric cell of the workbook.
+TEST_F(NetworkCommandsTest, ExportFromTheTreeWritesNumbersAsNumericCells)
+{
+    RegisterReportExportsLibrary();
+    RegisterSelProdLibrary();
+    MakeTwoModules();
+    for (size_t i = 0; i < m_Rooms.size(); ++i) {
+        if (!m_Rooms[i]->GetpTermUnit())
+            m_Rooms[i]->CreateTermUnit();
+        m_Rooms[i]->GetpTermUnit()->SetQ((0.25 + 0.1 * double(i)) / 3600, false);
+    }
+    ASSERT_TRUE(Open("Floor", true));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("floor.xlsx"));
+    m_Files.push_back(path);
+    CProjTreeCtrl* tree = Tab()->GetTree();
+    QTreeWidgetItem* floor = Tab()->FindItemByText(QStringLiteral("Floor"), Tab()->GetProjectRoot());
+    ASSERT_TRUE(floor);
+    const QPoint at = tree->visualItemRect(floor).center();
+    bool chosen = false;
+    QTimer hand;
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* a : menu->actions())
+                if (a->data().toInt() == 9836 && !chosen) {
+                    chosen = true;
+                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+                }
+        } else if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            files->selectFile(path);
+            QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+        }
+    });
+    hand.start(1);
+    QContextMenuEvent right(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree->viewport(), &right);
+    hand.stop();
+    ASSERT_TRUE(chosen);
+    ASSERT_TRUE(QFileInfo::exists(path));
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import openpyxl, re, sys\n"
+                                                       "texts = decimals = 0\n"
+                                                       "for s in openpyxl.load_workbook(sys.argv[1]).worksheets:\n"
+                                                       "    for row in s.iter_rows():\n"
+                                                       "        for c in row:\n"
+                                                       "            if isinstance(c.value, str) and re.fullmatch(r'\\s*-?\\d+(\\.\\d+)?', c.value): texts += 1\n"
+                                                       "            if isinstance(c.value, float) and c.value != int(c.value): decimals += 1\n"
+                                                       "print(texts, decimals)\n"),
+                  path});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    const QStringList counts = QString::fromUtf8(python.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
+    ASSERT_EQ(counts.size(), 2) << python.readAllStandardError().constData();
+    EXPECT_EQ(counts[0].trimmed().toInt(), 0) << "numbers written as text";
+    EXPECT_GT(counts[1].trimmed().toInt(), 0) << "the flows are decimal numbers";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "core/appservices.h"
+#include "core/binstream.h"
 #include "platform/settings.h"
 #include "reports/views/rviewchart.h"
 #include "ui/rcimagemanager.h"
@@ -72,6 +73,50 @@ TEST_F(PrintDialogTest, CircuitTablesCheckOnlyTheClickedItemAndSelectAllChecksEv
     qobject_cast<QAbstractButton*>(m_Dialog.GetDlgItem(CDlgPrint::IDC_UNSELECTALL))->click();
     EXPECT_TRUE(Checked().isEmpty());
     EXPECT_FALSE(m_Dialog.GetPreviewButton()->isEnabled());
+}
+
+// The ticks of the modules are the project's: Close and a new window finds them ticked with
+// Print enabled, the project has changed, and a module's record keeps its tick.
+TEST_F(PrintDialogTest, ModuleTicksPresetTheNextWindowAndGoWithTheRecord)
+{
+    CDS_HydroMod* root = ModuleWithCircuits(nullptr, QStringLiteral("Boiler room"), 1, 1);
+    CDS_HydroMod* west = ModuleWithCircuits(root, QStringLiteral("West wing"), 1, 1);
+    m_Project.ResetChanged();
+    m_Project.ClearUnsaved();
+    Open();
+    Click(QStringLiteral("West wing"));
+    ASSERT_EQ(Checked(), QStringList{"West wing"});
+    EXPECT_TRUE(m_Project.IsChanged());
+    QPushButton* close = qobject_cast<QPushButton*>(m_Dialog.GetDlgItem(CDlgPrint::IDC_CLOSE));
+    ASSERT_TRUE(close);
+    QTest::mouseClick(close, Qt::LeftButton, Qt::NoModifier, close->rect().center());
+    EXPECT_FALSE(m_Dialog.isVisible());
+
+    CDlgPrint next;
+    ASSERT_TRUE(next.OnInitDialog());
+    next.show();
+    QStringList ticked;
+    for (QTreeWidgetItemIterator it(next.GetTree()); *it; ++it)
+        if ((*it)->checkState(0) == Qt::Checked)
+            ticked << (*it)->text(0);
+    EXPECT_EQ(ticked, QStringList{"West wing"});
+    EXPECT_TRUE(next.GetPrintButton()->isEnabled());
+    next.close();
+
+    // The record out and back, and a record of the version before the tick reads unticked.
+    CBinOStream out;
+    west->CDS_HydroMod::Write(out);
+    const QByteArray bytes = out.TakeData();
+    QByteArray older = bytes.left(bytes.size() - 1);
+    older[0] = char(8);
+    for (const auto& [record, tick] : {std::pair{bytes, true}, std::pair{older, false}}) {
+        CDS_HydroMod* read = Add(root, QStringLiteral("Read"), 5, false);
+        read->SetPrintFlag(!tick);
+        CBinIStream in(record);
+        ASSERT_TRUE(read->Read(in));
+        EXPECT_EQ(in.Remaining(), 0);
+        EXPECT_EQ(read->IsPrintFlag(), tick);
+    }
 }
 
 TEST_F(PrintDialogTest, RightClickMakesTheItemTheOnlyCheckedOne)

@@ -10,12 +10,14 @@
 #include "platform/ui/gridexport.h"
 #include "platform/ui/ssgrid.h"
 #include "project/waterchar.h"
+#include "reports/print/dlgprint.h"
 #include "reports/print/reportexports.h"
 #include "reports/views/rviewquickmeas.h"
 #include "reports/views/sheetquickmeas.h"
 #include "selprod/grid/gridworkbook.h"
 
 #include <QFile>
+#include <QTreeWidget>
 
 namespace {
 constexpr qint64 kQmNov2023 = 1700000000; // 14/11/23 22:13:20 UTC
@@ -189,6 +191,51 @@ TEST_F(QuickMeasTest, TheFramesDateRangeDropsEarlierMeasurementsWithTheRestOfThe
         EXPECT_EQ(References(s.sheet), QStringList{QStringLiteral("Late")});
     }
     RegisterMeasurementDateRanges({}, {});
+}
+
+// The print window offers the measurements the sheet prints: all of them while the frame has no
+// measurement dates, those of the ribbon's period once it has.
+TEST_F(QuickMeasTest, ThePrintWindowListsTheMeasurementsOfTheSheetsPeriod)
+{
+    RegisterQuickMeasView();
+    // The window names a measurement that is no module by its ID.
+    std::map<QString, QString> byReference;
+    for (const auto& [reference, when] : {std::pair{"Early", kQmNov2023 - 10 * kQmDay}, std::pair{"Inside", kQmNov2023}})
+        byReference[QLatin1String(reference)] = Add(reference, CQuickMeas::QMDp, 0, when)->GetIDPtr().ID;
+    const auto days = [](qint64 seconds) { return 25569.0 + double(seconds) / 86400.0; };
+    const auto listed = [](CMainFrame& frame) {
+        auto* dialog = new CDlgPrint(&frame);
+        QStringList names;
+        EXPECT_TRUE(dialog->OnInitDialog());
+        EXPECT_EQ(dialog->GetOutput(), int(CDlgPrint::OutputQuickMeas));
+        for (int i = 0; i < dialog->GetTree()->topLevelItemCount(); ++i)
+            names << dialog->GetTree()->topLevelItem(i)->text(0);
+        delete dialog;
+        return names;
+    };
+    for (const bool dates : {false, true}) {
+        RegisterMeasurementDateRanges({}, [&](CTable*, SMeasurementDate& earliest, SMeasurementDate& latest) {
+            earliest = {days(kQmNov2023 - 10 * kQmDay), true};
+            latest = {days(kQmNov2023), true};
+            return dates;
+        });
+        CMainFrame frame;
+        EXPECT_EQ(frame.InitMeasurementDateRange(), dates);
+        frame.SetMeasurementPeriod({days(kQmNov2023 - kQmDay), true}, {days(kQmNov2023 + kQmDay), true});
+        SCreatedSheet s;
+        ASSERT_TRUE(s.sheet.Init(false, false));
+        QStringList printed;
+        for (const QString& reference : References(s.sheet))
+            printed << byReference[reference];
+        EXPECT_EQ(printed.size(), dates ? 1 : 2);
+        QStringList shown = listed(frame);
+        shown.sort();
+        printed.sort();
+        EXPECT_EQ(shown, printed) << dates;
+    }
+    RegisterMeasurementDateRanges({}, {});
+    RegisterQuickMeasurementTime(nullptr);
+    RegisterRightView(CRViewQuickMeas::kRightViewIndex, {});
 }
 
 TEST_F(QuickMeasTest, TheValveCoefficientUnitNamesTheKvOrCvColumns)

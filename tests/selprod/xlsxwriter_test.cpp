@@ -8,7 +8,7 @@ namespace {
 
 using WorkbookValues = WorkbookTest;
 
-TEST_F(WorkbookValues, VisibleSheetsBecomeWorksheetsWithIntegersAsNumbers)
+TEST_F(WorkbookValues, VisibleSheetsBecomeWorksheetsWithNumbersAsNumbers)
 {
     ASSERT_TRUE(LoadShippedTexts());
     CSSheet& grid = Grid(3, 9, 2);
@@ -33,10 +33,12 @@ TEST_F(WorkbookValues, VisibleSheetsBecomeWorksheetsWithIntegersAsNumbers)
     EXPECT_EQ(Cell(first, "A1")[QStringLiteral("type")].toString(), QStringLiteral("int"));
     EXPECT_EQ(Cell(first, "B1")[QStringLiteral("value")].toInt(), -7);
     EXPECT_EQ(Cell(first, "B1")[QStringLiteral("type")].toString(), QStringLiteral("int"));
-    const char* strings[] = {"C1", "D1", "E1", "F1", "G1", "H1"};
-    for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(Cell(first, "C1")[QStringLiteral("value")].toDouble(), 4.5);
+    EXPECT_EQ(Cell(first, "C1")[QStringLiteral("type")].toString(), QStringLiteral("float"));
+    const char* strings[] = {"D1", "E1", "F1", "G1", "H1"};
+    for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(Cell(first, strings[i])[QStringLiteral("type")].toString(), QStringLiteral("str")) << strings[i];
-        EXPECT_EQ(Cell(first, strings[i])[QStringLiteral("value")].toString(), QString::fromUtf8(texts[i + 2])) << strings[i];
+        EXPECT_EQ(Cell(first, strings[i])[QStringLiteral("value")].toString(), QString::fromUtf8(texts[i + 3])) << strings[i];
     }
     // Characters XML cannot hold are dropped, tabs kept.
     EXPECT_EQ(Cell(first, "I1")[QStringLiteral("value")].toString(), QStringLiteral("ab\tc"));
@@ -81,6 +83,18 @@ TEST(WorkbookNumbers, OnlyWholeIntegersThatKeepTheirDigits)
                  {"0012345", false}, {"42 ", false},    {"1e5", false},   {"123456789012345", true}, {"1234567890123456", false}};
     for (const auto& c : cases)
         EXPECT_EQ(XlsxIsIntegerText(QString::fromUtf8(c.text)), c.number) << '"' << c.text << '"';
+}
+
+TEST(WorkbookNumbers, DecimalNumbersKeepTheirDecimalsOtherTextsStayText)
+{
+    const struct {
+        const char* text;
+        int decimals;
+    } cases[] = {{"42", 0},       {"0.350", 3},    {"-0.5", 1},    {" 12.25", 2},   {"+1.0", 1},      {"1.2.3", -1},
+                 {"1.", -1},      {".5", -1},      {"00.5", -1},   {"4,5", -1},     {"1.5 mm", -1},   {"1.5e3", -1},
+                 {"12345678901234.5", 1}, {"123456789012345.6", -1}, {"-", -1}, {"*1.2", -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(XlsxNumberDecimals(QString::fromUtf8(c.text)), c.decimals) << '"' << c.text << '"';
 }
 
 using WorkbookLooks = WorkbookTest;

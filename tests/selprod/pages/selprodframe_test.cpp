@@ -3,6 +3,7 @@
 #include "app/app_support.h"
 
 #include "app/lefttabctrl.h"
+#include "app/lefttabselp.h"
 #include "catalogue/pipe.h"
 #include "catalogue/registercatalogue.h"
 #include "core/binstream.h"
@@ -12,13 +13,18 @@
 #include "network/module/hydromod.h"
 #include "network/module/location.h"
 #include "platform/ui/ssgrid.h"
+#include "reports/print/dlgpagefield.h"
 #include "selprod/gaeb/gaeb90.h"
 #include "selprod/pages/selprodpagepipelist.h"
 #include "selprod/pane/registerselprodui.h"
 #include "selprod/pane/rviewselprod.h"
 #include "selprod/pane/selproddockpane.h"
 
+#include <QDialogButtonBox>
 #include <QDockWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QStatusBar>
 #include <QTabWidget>
 
@@ -169,4 +175,43 @@ TEST_F(SelProdFrameTest, TheWorkbookGoesToTheGivenPathAndTheStatusBarNamesIt)
     EXPECT_TRUE(m_Dialogs.empty()) << "no file dialog";
     EXPECT_TRUE(m_Boxes.empty());
     EXPECT_TRUE(m_Frame->GetPromptText().contains(path)) << m_Frame->GetPromptText().toStdString();
+}
+
+// "Format columns..." of the Results tab opens the displayed-fields dialog over the frame; its OK
+// takes the choice and the tab shows the pages again.
+TEST_F(SelProdFrameTest, FormatColumnsOpensTheDisplayedFieldsDialog)
+{
+    RegisterDisplayedFieldsDialog(&RunDisplayedFieldsDialog);
+    AddCircuit(1, 4);
+    m_Project.Modified();
+    m_Frame->resize(1200, 800);
+    m_Frame->show();
+    GetDlgLTtabctrl()->setCurrentIndex(2);
+    auto* tab = dynamic_cast<CDlgLeftTabSelP*>(m_Frame->GetLeftTabCtrl()->GetTabDialog(2));
+    ASSERT_NE(tab, nullptr);
+    QPushButton* button = tab->GetFormatColumnsButton();
+    ASSERT_TRUE(button->isVisible());
+    QString caption;
+    QTimer hand;
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<CDlgPageField*>(QApplication::activeModalWidget());
+        if (!dialog || !caption.isNull())
+            return;
+        caption = dialog->windowTitle();
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        QPushButton* ok = nullptr;
+        for (QAbstractButton* b : buttons->buttons())
+            if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole)
+                ok = qobject_cast<QPushButton*>(b);
+        ASSERT_NE(ok, nullptr);
+        QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
+    });
+    hand.start(1);
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    hand.stop();
+    RegisterDisplayedFieldsDialog({});
+    EXPECT_FALSE(caption.isNull()) << "the dialog showed";
+    EXPECT_TRUE(m_Boxes.empty()) << m_Boxes.front().text.toStdString();
+    EXPECT_FALSE(m_Project.IsChanged()) << "the pages were shown anew";
 }

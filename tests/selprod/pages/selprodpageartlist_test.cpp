@@ -1,5 +1,14 @@
 #include "selprodpages_support.h"
 
+#include "selprod/gaeb_support.h"
+#include "selprod/tender/tender.h"
+#include "ui/tenderdlg.h"
+
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
 using namespace selprod_test;
 
 namespace {
@@ -40,6 +49,16 @@ protected:
     CSSheet* Grid() { return m_Page.GetSheet()->GetSSheetPointer(); }
     CArticleGroupList m_List;
     CTestPage<CSelProdPageArtList> m_Page{&m_List};
+};
+
+// The article list over a tender archive of the test's own.
+class CReaderArtList : public CTestPage<CSelProdPageArtList> {
+public:
+    using CTestPage<CSelProdPageArtList>::CTestPage;
+    CTender reader;
+
+protected:
+    CTender* Tender() const override { return const_cast<CTender*>(&reader); }
 };
 
 } // namespace
@@ -105,4 +124,62 @@ TEST_F(ArtListTest, SwitchesHideTheirColumns)
             EXPECT_EQ(Cell(Grid(), 7, 6), QString());
         }
     }
+}
+
+// With tender texts, an article the archive has a text for gets the icon, and a click on it shows
+// the text under the article's number; a click beside it or on an article without text shows
+// nothing.
+TEST_F(ArtListTest, AClickOnTheTenderIconShowsTheArticlesText)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tender.zip"));
+    ASSERT_TRUE(WriteTenderZip(path, {{QStringLiteral("52000015.rtf"), QByteArray("\\ansi Valve for balancing\r\nbody of bronze")}}));
+    m_Services.SetTenderTextUsed(true);
+    AddGroup("VALVE", "52 000-015", 1, 5);
+    AddGroup("OTHER", "52 999-020", 2, 7);
+    CReaderArtList page{&m_List};
+    page.reader.SetPath(path);
+    page.Reset();
+    page.resize(900, 500);
+    page.show();
+    ASSERT_TRUE(page.FillPage(false, false));
+    CSSheet* grid = page.GetSheet()->GetSSheetPointer();
+    int valveRow = 0, otherRow = 0;
+    for (int row = 1; row <= SSGetMaxRows(grid); ++row) {
+        if (grid->GetCellText(2, row).trimmed() == QLatin1String("52 000-015"))
+            valveRow = row;
+        if (grid->GetCellText(2, row).trimmed() == QLatin1String("52 999-020"))
+            otherRow = row;
+    }
+    ASSERT_GT(valveRow, 0);
+    ASSERT_GT(otherRow, 0);
+    EXPECT_TRUE(grid->IsPictureCell(1, valveRow));
+    EXPECT_FALSE(grid->IsPictureCell(1, otherRow));
+
+    struct SShown {
+        QString caption, text;
+    };
+    const auto click = [&](int col, int row) {
+        std::vector<SShown> shown;
+        QTimer hand;
+        QObject::connect(&hand, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<CTenderDlg*>(QApplication::activeModalWidget())) {
+                shown.push_back({dialog->windowTitle(), dialog->GetEdit()->toPlainText()});
+                dialog->reject();
+            }
+        });
+        hand.start(1);
+        const CSheetRect cell = grid->GetCellRectInPixels(col, row);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+        QCoreApplication::processEvents();
+        hand.stop();
+        return shown;
+    };
+    const std::vector<SShown> valve = click(1, valveRow);
+    ASSERT_EQ(valve.size(), 1u);
+    EXPECT_TRUE(valve[0].caption.contains(QStringLiteral("52 000-015"))) << valve[0].caption.toStdString();
+    EXPECT_TRUE(valve[0].text.startsWith(QStringLiteral("Valve for balancing"))) << valve[0].text.toStdString();
+    EXPECT_TRUE(click(1, otherRow).empty());
+    EXPECT_TRUE(click(5, valveRow).empty());
+    m_Services.SetTenderTextUsed(false);
 }
