@@ -412,7 +412,6 @@ public:
         criteria->setMinimumWidth(380);
         row->addWidget(criteria);
         row->addWidget(new QPushButton(QStringLiteral("Select"), this));
-        resize(sizeHint());
     }
     QString GetDlgCaption() const override { return QStringLiteral("Wide"); }
 };
