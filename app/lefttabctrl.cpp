@@ -172,9 +172,10 @@ CDlgLTtabctrl::INotificationHandler* CDlgLTtabctrl::GetNotificationHandler(int t
 
 void CDlgLTtabctrl::ApplyTabBackColor()
 {
-    // The application's palette, which a new look has just set; the control's own copy follows
-    // it only when the change event has reached it.
-    const QColor shadow = QApplication::palette(this).color(QPalette::Dark);
+    // A palette of its own counts; else the application's, which a new look has just set (the
+    // control's copy follows it only when the change event has reached it).
+    const QPalette source = testAttribute(Qt::WA_SetPalette) ? palette() : QApplication::palette(this);
+    const QColor shadow = source.color(QPalette::Dark);
     for (const auto& [index, dialog] : m_TabDialogs)
         if (dialog)
             dialog->SetBackColor(shadow);

@@ -573,9 +573,11 @@ void CMainFrame::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
+    // What closing writes is saved together.
+    settings::CSaveBatch batch;
     if (m_pDoc)
         m_pDoc->OnCloseDocument();
-    if (m_pLeftPane)
+    if (m_pLeftPane && m_pLeftPane->width() != settings::GetProfileInt(QStringLiteral("Workspace"), QStringLiteral("LeftPaneWidth"), 0))
         settings::WriteProfileInt(QStringLiteral("Workspace"), QStringLiteral("LeftPaneWidth"), m_pLeftPane->width());
     m_AutoSaveTimer.stop();
     m_nAutoSaveTimer = 0;

@@ -21,8 +21,8 @@ struct SFamily {
 const std::vector<SFamily>& Families()
 {
     static const std::vector<SFamily> families = {
-        {"Arial", EKind::Sans, {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Aerial")}},
-        {"Helvetica", EKind::Sans, {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Aerial")}},
+        {"Arial", EKind::Sans, {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")}},
+        {"Helvetica", EKind::Sans, {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")}},
         {"Times New Roman", EKind::Serif, {QStringLiteral("Liberation Serif"), QStringLiteral("Tinos")}},
         {"Courier New", EKind::Mono, {QStringLiteral("Liberation Mono"), QStringLiteral("Cousine")}},
         {"Verdana", EKind::Sans, {QStringLiteral("Veranda")}},
@@ -92,13 +92,20 @@ void InstallFaces()
         for (const char* path : kUnlistedFaces)
             if (QFile::exists(QLatin1String(path)))
                 QFontDatabase::addApplicationFont(QLatin1String(path));
+        const QStringList installed = QFontDatabase::families();
         for (const SFamily& f : Families()) {
             const QString named = QLatin1String(f.named);
-            if (IsMetricCompatible(named))
+            if (installed.contains(named))
                 continue;
-            const QString standIn = StandIn(f.kind);
-            if (!standIn.isEmpty())
-                QFont::insertSubstitution(named, standIn);
+            // The first installed twin, whatever another package's aliases prefer (a near twin
+            // that differs by a few per cent would shift every measured width).
+            QString twin;
+            for (const QString& c : f.compatible)
+                if (twin.isEmpty() && installed.contains(c))
+                    twin = c;
+            const QString substitute = twin.isEmpty() ? StandIn(f.kind) : twin;
+            if (!substitute.isEmpty())
+                QFont::insertSubstitution(named, substitute);
         }
         return true;
     }();

@@ -572,7 +572,7 @@ TEST_F(ConfSelTest, EachKindShowsTheRowsOfItsRecord)
                 r->AddAccessoryEntry({DB().Get(QStringLiteral("ACC_CABLE10")), false});
                 return r;
             },
-            {"*Actuator", "EML M 24 V 0-10 V", "Max Force : 1000 N", "Actuating time : 6*; 3 s", "IP auto(man.) : IP54",
+            {"*Actuator", "EML M 24 V 0-10 V", "Max Force : 1000 N", "Actuating time : 6*; 3 s/mm", "IP auto(man.) : IP54",
                 "Power Supply : 24 V AC; 24 V DC", "Input Signal : 0-10 V(2); 4-20 mA", "Output Signal : 0-10 V",
                 "Fail Safe : None", "", "*Actuator accessories", "2x Cable 5 m : Connection cable, 5 m",
                 "Cable 10 m : Connection cable, 10 m"}},

@@ -22,6 +22,7 @@ TEST(FontFaces, EveryMeasuredFamilyIsDrawnByAMetricCompatibleOne)
 
 TEST(FontFaces, CompatibleFamiliesDrawTheNamedFamilysWidths)
 {
+    fontfaces::InstallFaces();
     // Twins have the same advance for every text; the wide default face does not.
     const QString sample = QStringLiteral("Position in parent Module: 5.55 l/h Dezincification-resistant");
     QFont arial(QStringLiteral("Arial"));
