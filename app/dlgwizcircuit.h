@@ -27,3 +27,9 @@ using WizCircuitFactory = std::function<std::unique_ptr<CDlgWizCircuit>(QWidget*
 void RegisterWizCircuitDialog(WizCircuitFactory factory);
 // A new wizard; null while no factory is registered (or it made none).
 std::unique_ptr<CDlgWizCircuit> NewWizCircuitDialog(QWidget* parent);
+
+// The circuit an open wizard is preparing and has not added yet, null when none: the project
+// tree leaves it out, since Cancel throws it away. Not owned; the wizard clears it before the
+// circuit can go.
+void SetCircuitInPreparation(const CTable* circuit);
+const CTable* CircuitInPreparation();

@@ -1,5 +1,6 @@
 #include "app/lefttabproject.h"
 
+#include "app/dlgwizcircuit.h"
 #include "app/mainframe.h"
 #include "app/quorraapp.h"
 #include "app/toolsdockablepane.h"
@@ -352,6 +353,8 @@ void CDlgLeftTabProject::AddModuleItems(CTable* table, QTreeWidgetItem* parent)
         sorted.insert(at, child);
     }
     for (CHydroModBase* hm : sorted) {
+        if (hm == CircuitInPreparation())
+            continue;
         const bool module = hm->IsaModule();
         QTreeWidgetItem* item = InsertItem(parent, hm->GetHMName(), module ? 6 : 25, module ? 7 : 26, KindModule, hm);
         if (hm->GetQ() <= 0.0)

@@ -95,6 +95,7 @@ constexpr SLauncherEntry kLauncherTable[] = {
     {9036, 10053, "CDlgDirSel"},
     {9075, 24268, "CDlgPMWQSelectionPrefs"},
     {9811, 9811, "CDlgPassword"},
+    {9106, 10207, "Print setup"},
 };
 
 const SLauncherEntry* FindLauncherEntry(int id)

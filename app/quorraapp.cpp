@@ -269,6 +269,13 @@ int CQuorraApp::MessageBoxById(int textId, const QString& arg1, int type)
     return ShowMessage(textId, type, text);
 }
 
+int CQuorraApp::MessageBoxById(int textId, const QString& arg1, const QString& arg2, const QString& arg3, int type)
+{
+    QString text;
+    FormatStringById3(text, textId, arg1, arg2, arg3);
+    return ShowMessage(textId, type, text);
+}
+
 int CQuorraApp::MessageBoxText(const QString& title, const QString& text, int type)
 {
     return ShowMessage(0, type, text, title);

@@ -70,6 +70,8 @@ public:
     int MessageBoxById(int textId, int type = MB_OK, int helpId = 0) override;
     // The same with "%1" of the text filled with the argument.
     int MessageBoxById(int textId, const QString& arg1, int type);
+    // The same with "%1" to "%3" filled (a missing one with the empty text).
+    int MessageBoxById(int textId, const QString& arg1, const QString& arg2, const QString& arg3, int type);
     // A message box with a title and text of its own (no text id); the button pressed. Answered
     // as MessageBoxById's boxes (the answerer gets text id 0).
     int MessageBoxText(const QString& title, const QString& text, int type);

@@ -218,6 +218,7 @@ void CDataBase::DeleteAll()
         m_pRoot = nullptr;
     }
     DestroyAll(m_Index);
+    ++m_uGeneration;
     Modified();
     m_Version.clear();
 }

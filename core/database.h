@@ -80,6 +80,9 @@ public:
     // Cross-checks every available object in ID order; stops at the first that fails.
     bool CheckReferences(IDPTR& failed);
 
+    // Grows each time every object goes at once (Init, a completed load): whoever keeps object
+    // addresses across calls compares it to know that they are gone.
+    quint64 GetGeneration() const { return m_uGeneration; }
     QString GetUniqueID() const { return m_UniqueID; }
     void SetUniqueID(const QString& id) { m_UniqueID = id; }
     CTable* GetpRootTable() const { return m_pRoot; }
@@ -144,6 +147,7 @@ private:
     QString m_Version;
     QString m_UniqueID;
     quint8 m_bShowEverything = 0;
+    quint64 m_uGeneration = 0;
 };
 
 // The process-wide product catalogue, installed by the application object at start-up; core code

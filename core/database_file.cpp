@@ -491,6 +491,7 @@ bool CDataBase::ReadFramed(CBinIStream& in, const std::function<bool(CBinIStream
         return false;
     }
     DestroyAll(previous.index);
+    ++m_uGeneration;
     m_bUnsaved = 0; // releasing the old objects counted as a change
     return true;
 }

@@ -23,8 +23,8 @@ public:
 CHMOutputSink* HMOutputSink();
 void SetHMOutputSink(CHMOutputSink* pSink);
 
-// The calculation-output interface: forwards to the installed sink; without one it does
-// nothing and AddMessage answers false.
+// The calculation-output interface: forwards to the installed sink; without one, or while the
+// output is held, it does nothing and AddMessage answers false.
 class CHMInterface {
 public:
     enum eKind { ekError = 1, ekWarning = 2, ekInfo = 3, ekNone = 4 };
@@ -33,4 +33,15 @@ public:
     void BlockOutput();
     void ReleaseOutput();
     bool AddMessage(int textId, int kind, CHydroModBase* pHM, const QStringList& texts = {});
+};
+
+// While one lives the calculation output keeps what it shows: what is cleared or written meanwhile
+// (the computations of a circuit that may yet be thrown away) is dropped. Holds nest.
+class CHMOutputHold {
+public:
+    CHMOutputHold();
+    ~CHMOutputHold();
+    CHMOutputHold(const CHMOutputHold&) = delete;
+    CHMOutputHold& operator=(const CHMOutputHold&) = delete;
+    static bool IsHeld();
 };

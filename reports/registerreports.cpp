@@ -1,12 +1,15 @@
 #include "reports/registerreports.h"
 
-#include "reports/hub/rviewsselhub.h"
 #include "app/lefttabselp.h"
+#include "app/mainframe.h"
+#include "core/appservices.h"
+#include "reports/hub/rviewsselhub.h"
 #include "network/module/hydromod.h"
 #include "reports/moduleinfoqueries.h"
 #include "reports/mypreviewviewex.h"
 #include "reports/print/dlgpagefield.h"
 #include "reports/print/dlgprint.h"
+#include "reports/printjob.h"
 #include "reports/print/rviewproj.h"
 #include "reports/print/reportexports.h"
 #include "reports/views/rviewhmcalc.h"
@@ -15,6 +18,8 @@
 #include "reports/views/rviewquickmeas.h"
 #include "reports/views/rviewsheets.h"
 #include "ui/formviewex.h"
+
+#include <QPageSetupDialog>
 
 namespace {
 // The module heading block asks the network model.
@@ -40,6 +45,11 @@ void RegisterReportsLibrary()
     RegisterProjectPrintView();
     // The print window of commands 9105 and 9117.
     RegisterPrintDialog();
+    // "Print Setup": the page setup of the printer every printout of the program uses.
+    RegisterCommandLauncher(9106, [](const SCommandCall& call) {
+        QPageSetupDialog dialog(ApplicationPrinter(), call.frame);
+        return dialog.exec() == QDialog::Accepted ? int(IDOK) : int(IDCANCEL);
+    });
     // "Format columns..." of the Results tab.
     RegisterDisplayedFieldsDialog(&RunDisplayedFieldsDialog);
     // The logged-data chart, right view 8.

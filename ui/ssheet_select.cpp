@@ -676,7 +676,11 @@ void CSSheet::DrawBlockSelection()
                 mark(c2, r);
         }
     }
-    if (c1 == c2 && r1 == r2 && c1 == b.AnchorCol && r1 == b.AnchorRow)
+    // A cell that is active already keeps its editor: the first key typed into an empty input
+    // row redraws the selection while it opens the editor.
+    int activeCol = 0, activeRow = 0;
+    SSGetActiveCell(this, &activeCol, &activeRow);
+    if (c1 == c2 && r1 == r2 && c1 == b.AnchorCol && r1 == b.AnchorRow && (activeCol != c1 || activeRow != r1))
         SSSetActiveCell(this, c1, r1);
 }
 

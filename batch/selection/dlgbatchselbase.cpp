@@ -140,7 +140,7 @@ CDlgBatchSelBase::CDlgBatchSelBase(int selectionKind, int dialogId, QWidget* par
 
 CDlgBatchSelBase::~CDlgBatchSelBase()
 {
-    DeleteRowLists();
+    // The rows go with their data; their editing records are the project's, which may be gone.
     // The output may go first when the frame closes; a dialog that goes first leaves no handler.
     if (m_pBatchSelData && m_pRegisteredOutput)
         m_pBatchSelData->UnregisterNotificationHandler(this, m_eSelectionKind);
@@ -550,6 +550,10 @@ void CDlgBatchSelBase::SwitchInputColumns(int which)
 qint64 CDlgBatchSelBase::OnNewDocument(quintptr wParam, qintptr lParam)
 {
     CDlgSelectionBase::OnNewDocument(wParam, lParam);
+    // The rows' editing records went with the project they were made in.
+    if (m_pBatchSelData)
+        for (auto& [row, record] : m_pBatchSelData->m_mapRows)
+            record.m_pSSel = nullptr;
     ReadSizeKeys();
     CDS_BatchSelParameter* parameters = GetBatchSelParameter();
     if (!parameters || !m_pBatchSelData)
@@ -559,8 +563,6 @@ qint64 CDlgBatchSelBase::OnNewDocument(quintptr wParam, qintptr lParam)
     SelectPipeInRibbon(ref(parameters->m_PipeSeriesID), ref(parameters->m_PipeSizeID));
     ActivateResultView();
     DeleteRowLists();
-    m_pBatchSelData->m_mapRows.clear();
-    m_pBatchSelData->m_pCurrentRow = nullptr;
     InitColumns();
     UpdateValidateButton(false);
     if (m_pButtonSuggest)
@@ -604,7 +606,11 @@ qint64 CDlgBatchSelBase::OnUnitChange(quintptr, qintptr)
         return 0;
     BatchSelData& data = *m_pBatchSelData;
     if (data.m_bOutputReady && data.m_iResults == 1 && data.m_iValidated != 1) {
+        // The results' values no longer read in the new units: the grid is emptied as by Clear all.
+        const bool paused = PauseRedraw();
         data.ClearData(false, m_eSelectionKind);
+        ResumeRedraw(paused);
+        data.EnableButton(CDlgBatchSelectionOutput::BN_CLEARALL, false, m_eSelectionKind);
         OnClearAll();
     }
     if (data.m_bOutputReady)
@@ -924,23 +930,46 @@ void CDlgBatchSelBase::ClearResultCells()
     ResumeRedraw(paused);
 }
 
+void CDlgBatchSelBase::ReleaseRowResults(BatchSelRow& record)
+{
+    record.m_iStatus = 0;
+    record.m_pSelected = nullptr;
+    record.m_pSelectedSecond = nullptr;
+    record.m_pActuator = nullptr;
+    record.m_pSelectList.reset();
+    // A record made for editing and never stored goes with the results.
+    if (record.m_pSSel && m_pProjectDB) {
+        IDPTR edited = m_pProjectDB->Get(record.m_pSSel->GetID());
+        m_pProjectDB->DeleteObject(edited, true);
+    }
+    record.m_pSSel = nullptr;
+}
+
+void CDlgBatchSelBase::DeleteRowLists()
+{
+    if (!m_pBatchSelData)
+        return;
+    BatchSelData& data = *m_pBatchSelData;
+    // The view lets go of an edited row's suggestions before they go.
+    ClearResultView();
+    for (auto& [row, record] : data.m_mapRows)
+        ReleaseRowResults(record);
+    data.m_mapRows.clear();
+    data.m_bSomeFound = data.m_bSomeSeveral = data.m_bSomeNone = data.m_bSomeRelaxed = false;
+    data.m_bDeleteConfirmed = data.m_bNoCascade = false;
+    data.m_iInputState = data.m_iResults = data.m_iValidated = 0;
+    data.m_pCurrentRow = nullptr;
+}
+
 void CDlgBatchSelBase::ClearResultState()
 {
     if (!m_pBatchSelData)
         return;
     BatchSelData& data = *m_pBatchSelData;
-    for (auto& [row, record] : data.m_mapRows) {
-        record.m_iStatus = 0;
-        record.m_pSelected = nullptr;
-        record.m_pActuator = nullptr;
-        record.m_pSelectList.reset();
-        // A record made for editing and never stored goes with the results.
-        if (record.m_pSSel && m_pProjectDB) {
-            IDPTR edited = m_pProjectDB->Get(record.m_pSSel->GetID());
-            m_pProjectDB->DeleteObject(edited, true);
-        }
-        record.m_pSSel = nullptr;
-    }
+    // The view lets go of an edited row's suggestions before they go.
+    ClearResultView();
+    for (auto& [row, record] : data.m_mapRows)
+        ReleaseRowResults(record);
     data.m_pCurrentRow = nullptr;
     data.m_iResults = 0;
     data.m_iValidated = 0;
@@ -954,11 +983,25 @@ void CDlgBatchSelBase::ClearResultState()
 
 void CDlgBatchSelBase::OnClearAll()
 {
-    ClearResultState();
-    if (m_pBatchSelData) {
-        m_pBatchSelData->m_mapRows.clear();
-        m_pBatchSelData->m_iInputState = 0;
-    }
+    ActivateResultView();
+    if (!m_pBatchSelData)
+        return;
+    BatchSelData& data = *m_pBatchSelData;
+    const int k = m_eSelectionKind;
+    DeleteRowLists();
+    if (QPushButton* suggest = GetSuggestButton())
+        suggest->setEnabled(false);
+    // The empty grid takes typing, paste and delete again, and has no results to clear.
+    data.EnableEditing(true, k);
+    data.EnableColumnMenus(true, k);
+    data.EnableButton(CDlgBatchSelectionOutput::BN_CLEARRESULTS, false, k);
+    data.EnableCellEdit(true, k);
+    data.ClearTextTips(k);
+    if (CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager())
+        tab->SetToolsPaneMaximized(true, isVisible());
+    UpdateValidateButton(false);
+    EnableFlowPowerGroup(true);
+    EnableCriteria(true);
 }
 
 void CDlgBatchSelBase::OnClearResults()
@@ -978,6 +1021,9 @@ void CDlgBatchSelBase::OnClearResults()
     EnableFlowPowerGroup(false);
     if (QPushButton* suggest = GetSuggestButton())
         suggest->setEnabled(true);
+    // An edited row had the pane at its normal size; the grid takes the room again.
+    if (CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager())
+        tab->SetToolsPaneMaximized(true, isVisible());
 }
 
 void CDlgBatchSelBase::GetInputState(bool* inputRows, bool* allValid)

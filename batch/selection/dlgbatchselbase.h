@@ -157,7 +157,10 @@ public:
     virtual QAbstractButton* GetDpCheckBox() const { return nullptr; }
     virtual QPushButton* GetSuggestButton() const { return nullptr; }
     virtual QPushButton* GetValidateButton() const { return nullptr; }
-    virtual void DeleteRowLists() {}
+    // Every row's list, editing record (deleted from the project) and cells go, then the rows;
+    // the summary flags and the input, result and validated states back to 0. The result view
+    // is emptied first, so it never shows a list that is gone.
+    virtual void DeleteRowLists();
     virtual void InitColumns();
     virtual bool InitColumnHeaders();
     virtual bool InitDefaultColumns();
@@ -208,6 +211,9 @@ public:
     void OnCellClicked(int outputId, int columnId, int dataRow) override;
     void OnCellDblClicked(int outputId, int columnId, int dataRow) override;
     void OnEditModeChanged(int outputId, int columnId, int dataRow, qint32 flag) override;
+    // The rows gone (DeleteRowLists): the empty grid editable, pasted and deleted into, with its
+    // column menus; Suggest, Validate and Clear results off; the pane maximised; flow/power and
+    // criteria enabled.
     void OnClearAll() override;
     void OnClearResults() override;
     void OnPasteDone() override;
@@ -424,8 +430,11 @@ private:
     // The catalogue entries of a level for the kind, filtered by the levels above and the
     // range's sizes; an empty list for a kind without criteria lists.
     void BuildCriteriaList(CSortedList* list, bool above50, int level) const;
-    // The notifications of the rows' life: results cleared (rows keep their input).
+    // The notifications of the rows' life: results cleared (rows keep their input), the result
+    // view emptied before the lists it may show go.
     void ClearResultState();
+    // The row's suggestions, choices and editing record (deleted from the project) dropped.
+    void ReleaseRowResults(BatchSelRow& record);
     // The result cells (columns that take no paste: status and results) of every row emptied.
     void ClearResultCells();
     // The record of a data row the grid knows, made when missing; null for another row.

@@ -1,6 +1,7 @@
 #include "dialogs/tools/dlgaccessory.h"
 
 #include "catalogue/pipe.h"
+#include "app/quorraapp.h"
 #include "core/appservices.h"
 #include "core/numformat.h"
 #include "core/sortedlist.h"
@@ -39,6 +40,9 @@ struct SAccessoryType {
 };
 constexpr SAccessoryType kAccessoryTypes[] = {
     {eSingRefPoint, 22507}, {eSingZeta, 22492}, {eSingPipeLength, 22955}, {eSingKv, 22490}, {eSingCv, 22491}};
+
+// "The value is outside its range: type a value from %1 to %2."
+constexpr int kIdsOutOfRange = 31741;
 
 QString AccText(int id) { return AppServices().LoadLocalizedString(id); }
 
@@ -337,6 +341,24 @@ bool CDlgAccessory::ReadValueEdit(QLineEdit* edit, double& value)
     return true;
 }
 
+bool CDlgAccessory::IsInRange(QLineEdit* edit, int value, int quantity, double si)
+{
+    SingularityValueRange range;
+    if (!GetSingularityValueRange(SelectedKind(), value, range) || range.Holds(si))
+        return true;
+    auto shown = [quantity](double v) {
+        return quantity == PHYS_NODIM ? FormatDouble(v, 3, 0, true) : AccWithUnit(quantity, v);
+    };
+    m_bReading = true;
+    if (QORApp)
+        QORApp->MessageBoxById(kIdsOutOfRange, shown(range.dMin), shown(range.dMax), QString(), MB_OK);
+    else
+        AppServices().MessageBoxById(kIdsOutOfRange, MB_OK);
+    edit->setFocus();
+    m_bReading = false;
+    return false;
+}
+
 bool CDlgAccessory::OnKillFocusValue()
 {
     if (m_bReading)
@@ -346,7 +368,11 @@ bool CDlgAccessory::OnKillFocusValue()
         return false;
     if (value < 0)
         return true;
-    switch (SelectedKind()) {
+    const int kind = SelectedKind();
+    const int quantity = kind == eSingRefPoint ? PHYS_FLOW : kind == eSingPipeLength ? PHYS_LENGTH : PHYS_NODIM;
+    if (!IsInRange(m_pValue, kind == eSingRefPoint ? 2 : 1, quantity, ConvertUserToSI(quantity, value)))
+        return false;
+    switch (kind) {
     case eSingRefPoint:
         m_dQref = ConvertUserToSI(PHYS_FLOW, value);
         m_pValue->setText(AccPlainPhys(PHYS_FLOW, m_dQref));
@@ -382,6 +408,8 @@ bool CDlgAccessory::OnKillFocusDpref()
         return false;
     if (value < 0)
         return true;
+    if (!IsInRange(m_pDpref, 1, PHYS_DIFFPRESS, ConvertUserToSI(PHYS_DIFFPRESS, value)))
+        return false;
     m_dDpref = ConvertUserToSI(PHYS_DIFFPRESS, value);
     m_pDpref->setText(AccPlainPhys(PHYS_DIFFPRESS, m_dDpref));
     UpdateAddButton();

@@ -113,6 +113,9 @@ private:
     bool HasInput() const;
     void UpdateAddButton();
     bool ReadValueEdit(QLineEdit* edit, double& value);
+    // True when the SI value (value 1 or 2 of the chosen kind) lies in its range; else the range
+    // is told and the edit takes the focus back.
+    bool IsInRange(QLineEdit* edit, int value, int quantity, double si);
     void FillPipeSeriesCombo();
     void FillPipeSizeCombo();
     bool PipeCombosLocked() const;

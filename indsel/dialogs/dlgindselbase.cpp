@@ -4,6 +4,8 @@
 #include "app/lefttabselmanager.h"
 #include "app/mainframe.h"
 #include "app/pipeuserdb.h"
+#include "app/quorraapp.h"
+#include "catalogue/characteristic.h"
 #include "catalogue/controlprops.h"
 #include "catalogue/controlvalve.h"
 #include "catalogue/product.h"
@@ -22,6 +24,7 @@
 #include "project/datastruct.h"
 #include "project/indselparameter.h"
 #include "project/ssel.h"
+#include "project/techparam.h"
 #include "project/waterchar.h"
 #include "selection/keldatabase.h"
 #include "selection/selectedproducts.h"
@@ -39,7 +42,11 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
+#include <charconv>
+#include <cmath>
+#include <system_error>
 #include <iterator>
 #include <cstdint>
 
@@ -54,6 +61,8 @@ constexpr int kIdsApply = 22842;
 constexpr int kIdsSelect = 22770;
 constexpr int kIdsCancel = 21933;
 constexpr int kIdsSuggest = 21897;
+constexpr int kIdsDpField = 31743;    // Dp
+constexpr int kIdsOutOfRange = 31744; // %1 is outside its range: type a value from %2 to %3.
 
 void SetupValueEdit(CExtEdit* edit, int quantity)
 {
@@ -546,6 +555,109 @@ void CDlgIndSelBase::OnDpCheckChanged(int state)
             unit->setEnabled(true);
         }
     }
+}
+
+// The number an edit shows, also where its magnitude is one the readers refuse (from 1e100 up,
+// which may be infinite here); false when the text is empty or no number.
+static bool ReadTypedNumber(const QWidget* edit, double& out)
+{
+    if (ReadDoubleWnd(edit, out) == PARSE_VALID)
+        return true;
+    QByteArray text = GetWindowText(edit).toLatin1();
+    text.replace(' ', QByteArray()).replace(',', '.');
+    if (text.isEmpty())
+        return false;
+    const char* first = text.constData() + (text.startsWith('+') ? 1 : 0);
+    const char* last = text.constData() + text.size();
+    const auto [end, error] = std::from_chars(first, last, out);
+    if (end != last || (error != std::errc() && error != std::errc::result_out_of_range))
+        return false;
+    if (error == std::errc::result_out_of_range)
+        out = text.contains("e-") || text.contains("E-") ? 0.0 : (text.startsWith('-') ? -INFINITY : INFINITY);
+    return !std::isnan(out);
+}
+
+CDlgIndSelBase::SDesignRange CDlgIndSelBase::GetDesignRange(int quantity) const
+{
+    // Without products or fluid: 10 m3/s and 100 bar are beyond any hydronic installation, and
+    // 200 K beyond any heat-transfer liquid's span. The lower ends keep a flow computed from a
+    // power out of the denormals.
+    constexpr double kFlowFloor = 1e-9, kAnyFlow = 10.0, kAnyDp = 1e7, kAnyDT = 200.0, kFloor = 1e-3;
+    double largestFlow = 0.0, largestDp = 0.0;
+    const CWaterChar* wc = GetProjectWC();
+    const double rho = wc && wc->GetDens() > 0.0 ? wc->GetDens() : 1000.0;
+    const CDS_TechnicalParameter* tech = m_pProjectDB ? CKelDatastruct::GetpTechParams(m_pProjectDB) : nullptr;
+    CSortedList products;
+    GetKindProducts(products);
+    QString text;
+    void* data = nullptr;
+    for (bool more = products.GetFirst(text, data); more; more = products.GetNext(text, data)) {
+        const auto* product = dynamic_cast<const CDB_KelProduct*>(static_cast<CData*>(data));
+        const CDB_ValveCharacteristic* ch = product ? product->GetValveCharacteristic() : nullptr;
+        double kv = ch ? ch->GetKvMax(0) : -1.0;
+        if (const auto* cv = dynamic_cast<const CDB_ControlValve*>(product); kv <= 0.0 && cv)
+            kv = cv->GetKvs();
+        const double dp = tech ? tech->GetValveMaxDp(product) : kAnyDp;
+        if (kv <= 0.0 || !(dp > 0.0))
+            continue;
+        largestDp = std::max(largestDp, dp);
+        largestFlow = std::max(largestFlow, CalcQFromKvDp(kv, dp, rho));
+    }
+    if (!(largestFlow > 0.0) || !std::isfinite(largestFlow))
+        largestFlow = kAnyFlow;
+    if (!(largestDp > 0.0) || !std::isfinite(largestDp))
+        largestDp = kAnyDp;
+    double span = kAnyDT;
+    if (const CDB_AdditCharacteristic* fluid = wc ? wc->GetAdditChar() : nullptr) {
+        const double top = fluid->GetMaxTemp(wc->GetPcWeight());
+        if (std::isfinite(top) && top < DBL_MAX && top > wc->GetTfreez())
+            span = top - wc->GetTfreez();
+    }
+    const double cp = wc && wc->GetSpecifHeat() > 0.0 ? wc->GetSpecifHeat() : 4186.0;
+    switch (quantity) {
+    case PHYS_FLOW: return {kFlowFloor, largestFlow};
+    case PHYS_DIFFPRESS: return {kFloor, largestDp};
+    case PHYS_DIFFTEMP: return {kFloor, span};
+    case PHYS_POWER: return {kFloor, CalcPower(largestFlow, span, rho, cp)};
+    default: return {0.0, DBL_MAX};
+    }
+}
+
+bool CDlgIndSelBase::CheckDesignRanges()
+{
+    struct SField {
+        CExtEdit* edit;
+        int quantity;
+        int nameId;
+    };
+    CXGroupBox* dpCheck = GetpDpCheck();
+    const bool dpKnown = dpCheck && dpCheck->GetCheck() == CXGroupBox::BST_CHECKED;
+    std::vector<SField> fields;
+    if (m_iFlowOrPower == 1)
+        fields = {{GetpEditPower(), PHYS_POWER, kIdsPower}, {GetpEditDT(), PHYS_DIFFTEMP, kIdsDT}};
+    fields.push_back({GetpEditFlow(), PHYS_FLOW, kIdsFlow});
+    if (dpKnown)
+        fields.push_back({GetpEditDp(), PHYS_DIFFPRESS, kIdsDpField});
+    for (const SField& field : fields) {
+        double typed = 0.0;
+        // Empty or no number: the zero-flow and Dp checks answer that.
+        if (!field.edit || !ReadTypedNumber(field.edit, typed) || typed <= 0.0)
+            continue;
+        const double si = ConvertUserToSI(field.quantity, typed);
+        const SDesignRange range = GetDesignRange(field.quantity);
+        if (std::isfinite(si) && si >= range.dMin && si <= range.dMax)
+            continue;
+        const QString name = AppServices().LoadLocalizedString(field.nameId);
+        const QString low = FormatPhysValue(field.quantity, range.dMin, true, -1, -1, true);
+        const QString high = FormatPhysValue(field.quantity, range.dMax, true, -1, -1, true);
+        if (QORApp)
+            QORApp->MessageBoxById(kIdsOutOfRange, name, low, high, MB_OK | MB_ICONWARNING);
+        else
+            AppServices().MessageBoxById(kIdsOutOfRange, MB_OK | MB_ICONWARNING);
+        field.edit->setFocus();
+        return false;
+    }
+    return true;
 }
 
 bool CDlgIndSelBase::CheckDpInput()

@@ -126,6 +126,18 @@ public:
     // Empties the four edits and runs their focus-loss handlers: the four values become 0.
     void ResetInputEdits();
     void EnableSelectButton(bool enable);
+    // The range a design value (PHYS_FLOW, PHYS_POWER, PHYS_DIFFTEMP or PHYS_DIFFPRESS) must lie
+    // in, SI: the flow up to the largest any product of the kind takes, the Dp up to the largest
+    // such a product is allowed, the DT below the span of the project's fluid, the power what
+    // the largest flow carries over that span.
+    struct SDesignRange {
+        double dMin = 0.0;
+        double dMax = 0.0;
+    };
+    SDesignRange GetDesignRange(int quantity) const;
+    // Before a Suggest: true when each design value typed (the Dp only while checked) lies in its
+    // range; else a message names the first outside and its range, and its edit takes the focus.
+    bool CheckDesignRanges();
     // Before a Suggest: m_dDp = -1 unless the Dp is checked and valid; checked without a value
     // asks 21503 (No: false, nothing changed; Yes: the check goes off and the Suggest goes on).
     bool CheckDpInput();
@@ -163,6 +175,9 @@ public:
 protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // Every product of the catalogue the kind's Suggest may offer, whatever the criteria (items
+    // CData*); nothing here, and the ranges then keep to physics alone.
+    virtual void GetKindProducts(CSortedList& out) const { (void)out; }
     // Makes the shared block's controls with their ids (flow, power, DT, the Dp group and edit,
     // the three buttons) as children; the kind places them. Connects every control the dialog
     // has to its handler: call once, after the kind made its own controls.

@@ -255,6 +255,12 @@ void CDlgIndSelBCV::QueryValves(CSortedList& out, bool acceptCompatible, bool se
     QueryStep(out, {acceptCompatible, false, true, GetSelCtrlType(), setOnly});
 }
 
+void CDlgIndSelBCV::GetKindProducts(CSortedList& out) const
+{
+    // The widest step of the ladder: any function, compatible control types, no criteria.
+    QueryStep(out, {true, true, false, GetSelCtrlType(), false});
+}
+
 void CDlgIndSelBCV::QueryStep(CSortedList& out, const SLadderStep& step) const
 {
     if (!m_pProductDB)

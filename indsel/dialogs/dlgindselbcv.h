@@ -138,6 +138,7 @@ public:
     CMyToolTipCtrl* GetToolTip() const { return m_pToolTip; }
 
 protected:
+    void GetKindProducts(CSortedList& out) const override;
     bool event(QEvent* e) override;
     bool OnCommand(int id) override;
 

@@ -53,6 +53,8 @@ void CDlgIndSelBCV::OnBnClickedSuggest()
     const ISelectionTab* tab = GetSelectionTab();
     if (!tab || tab->GetCurrentDialogKey() != m_eSelectionKind || !GetLinkedRView())
         return;
+    if (!CheckDesignRanges())
+        return;
     double q = 0;
     if (!ReadFlow(q)) {
         AppServices().MessageBoxById(kBcvSelIdsZeroFlow, MB_OK);
@@ -70,8 +72,7 @@ void CDlgIndSelBCV::OnBnClickedSuggest()
         return;
     CSortedList candidates;
     QueryValves(candidates, m_bAcceptCompatibleCtrlTypes, IsSelectAsPackageChecked());
-    m_pSelectList.reset();
-    m_pSelectList = std::make_unique<CSelectBCVList>(GetProjectWC(), 1);
+    RenewSelectList(m_pSelectList, GetProjectWC(), 1);
     m_pSelectList->SelectPipes(dynamic_cast<CTable*>(GetPipeSeriesIDPtr().MP),
                                dynamic_cast<CDB_Pipe*>(GetPipeSizeIDPtr().MP), m_dFlow);
     double dp = 0;

@@ -344,8 +344,17 @@ void CDlgIndSelBv::SelectCombosByIDs(const QString& familyID, const QString& mat
 
 // ---- Suggest --------------------------------------------------------------------------------
 
+void CDlgIndSelBv::GetKindProducts(CSortedList& out) const
+{
+    if (m_pProductDB)
+        m_pProductDB->GetBvList(&out, QString(), QString(), QString(), QString(), QString(), kIndSelContext, 0, INT_MAX,
+                                0, false);
+}
+
 bool CDlgIndSelBv::CheckInputs()
 {
+    if (!CheckDesignRanges())
+        return false;
     double q = 0;
     if (!ReadFlow(q)) {
         AppServices().MessageBoxById(kIdsZeroFlow, MB_OK);
@@ -379,8 +388,7 @@ void CDlgIndSelBv::SuggestFromCombos()
 
 void CDlgIndSelBv::RunSelection()
 {
-    m_pSelectList.reset();
-    m_pSelectList = std::make_unique<CSelectList>(GetProjectWC());
+    RenewSelectList(m_pSelectList, GetProjectWC());
     if (!GetProjectWC())
         return;
     m_pSelectList->SelectPipes(dynamic_cast<CTable*>(GetPipeSeriesIDPtr().MP),

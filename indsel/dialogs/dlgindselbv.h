@@ -94,6 +94,7 @@ public:
     const QString& GetPNID() const { return m_strPNID; }
 
 protected:
+    void GetKindProducts(CSortedList& out) const override;
     bool event(QEvent* e) override;
     bool OnCommand(int id) override;
 

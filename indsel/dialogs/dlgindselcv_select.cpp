@@ -47,6 +47,8 @@ constexpr int kCvSelCategoryBrazil = 5;
 
 bool CDlgIndSelCv::CheckSuggestInputs(double& Kvs)
 {
+    if (!CheckDesignRanges())
+        return false;
     double q = 0;
     if (!ReadFlow(q)) {
         AppServices().MessageBoxById(kCvSelIdsZeroFlow, MB_OK);
@@ -109,8 +111,7 @@ void CDlgIndSelCv::OnBnClickedSuggest()
     double Kvs = 0;
     if (!CheckSuggestInputs(Kvs))
         return;
-    m_pSelectList.reset();
-    m_pSelectList = std::make_unique<CSelectCVList>(GetProjectWC(), 1);
+    RenewSelectList(m_pSelectList, GetProjectWC(), 1);
     m_pSelectList->SelectPipes(dynamic_cast<CTable*>(GetPipeSeriesIDPtr().MP),
                                dynamic_cast<CDB_Pipe*>(GetPipeSizeIDPtr().MP), m_dFlow);
     bool sizeMismatch = false;

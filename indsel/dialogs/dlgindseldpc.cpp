@@ -1020,8 +1020,7 @@ void CDlgIndSelDpC::OnBnClickedSuggest()
     }
     CSortedList candidates;
     FillCandidates(candidates, true);
-    m_pSelectList.reset();
-    m_pSelectList = std::make_unique<CSelectDpCList>(GetProjectWC(), 1);
+    RenewSelectList(m_pSelectList, GetProjectWC(), 1);
     if (const CMainFrame* frame = GetMainFrame())
         m_pSelectList->SelectPipes(frame->GetIndSelPipeSeries(), frame->GetIndSelPipeSize(), m_dFlow);
     bool clean = false;

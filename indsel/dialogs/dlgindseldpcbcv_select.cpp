@@ -60,6 +60,8 @@ void CDlgIndSelDpCBCV::OnBnClickedSuggest()
     const ISelectionTab* tab = GetSelectionTab();
     if (!tab || tab->GetCurrentDialogKey() != m_eSelectionKind || !GetLinkedRView())
         return;
+    if (!CheckDesignRanges())
+        return;
     double q = 0;
     if (!ReadFlow(q)) {
         AppServices().MessageBoxById(kDpcbcvSelIdsZeroFlow, MB_OK);
@@ -82,8 +84,7 @@ void CDlgIndSelDpCBCV::OnBnClickedSuggest()
     QueryValves(candidates, false, IsSelectAsPackageChecked());
     if (candidates.GetCount() == 0)
         QueryValves(candidates, true, IsSelectAsPackageChecked());
-    m_pSelectList.reset();
-    m_pSelectList = std::make_unique<CSelectDpCBCVList>(GetProjectWC(), 1);
+    RenewSelectList(m_pSelectList, GetProjectWC(), 1);
     m_pSelectList->SelectPipes(dynamic_cast<CTable*>(GetPipeSeriesIDPtr().MP),
                                dynamic_cast<CDB_Pipe*>(GetPipeSizeIDPtr().MP), m_dFlow);
     bool sizeMismatch = false;

@@ -57,6 +57,8 @@ void CDlgIndSelPICv::OnBnClickedSuggest()
     const ISelectionTab* tab = GetSelectionTab();
     if (!tab || tab->GetCurrentDialogKey() != m_eSelectionKind || !GetLinkedRView())
         return;
+    if (!CheckDesignRanges())
+        return;
     double q = 0;
     if (!ReadFlow(q)) {
         AppServices().MessageBoxById(kPicvSelIdsZeroFlow, MB_OK);
@@ -79,8 +81,7 @@ void CDlgIndSelPICv::OnBnClickedSuggest()
     QueryValves(candidates, false, IsSelectAsPackageChecked());
     if (candidates.GetCount() == 0)
         QueryValves(candidates, true, IsSelectAsPackageChecked());
-    m_pSelectList.reset();
-    m_pSelectList = std::make_unique<CSelectPICVList>(GetProjectWC(), 1);
+    RenewSelectList(m_pSelectList, GetProjectWC(), 1);
     m_pSelectList->SelectPipes(dynamic_cast<CTable*>(GetPipeSeriesIDPtr().MP),
                                dynamic_cast<CDB_Pipe*>(GetPipeSizeIDPtr().MP), m_dFlow);
     bool sizeMismatch = false;

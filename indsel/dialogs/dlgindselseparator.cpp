@@ -244,6 +244,8 @@ void CDlgIndSelSeparator::SelectCombosByIDs(const QString& typeID, const QString
 
 bool CDlgIndSelSeparator::CheckFlow()
 {
+    if (!CheckDesignRanges())
+        return false;
     double q = 0;
     if (ReadFlow(q))
         return true;
@@ -277,7 +279,7 @@ void CDlgIndSelSeparator::OnBnClickedSuggest()
 
 void CDlgIndSelSeparator::RunSelection()
 {
-    m_pSelectList.reset();
+    ReleaseSelectList(m_pSelectList);
     const CWaterChar* wc = GetProjectWC();
     if (!wc)
         return;

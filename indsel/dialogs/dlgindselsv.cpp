@@ -201,8 +201,17 @@ void CDlgIndSelSv::SelectCriteria(const QString& familyID, const QString& materi
 
 // ---- Suggest --------------------------------------------------------------------------------
 
+void CDlgIndSelSv::GetKindProducts(CSortedList& out) const
+{
+    if (m_pProductDB)
+        m_pProductDB->GetSvList(&out, QString(), QString(), QString(), QString(), QString(), kSvIndSelContext, 0,
+                                INT_MAX, 0);
+}
+
 bool CDlgIndSelSv::CheckInputs()
 {
+    if (!CheckDesignRanges())
+        return false;
     double q = 0;
     if (!ReadFlow(q)) {
         AppServices().MessageBoxById(kIdsSvZeroFlow, MB_OK);
@@ -241,7 +250,7 @@ void CDlgIndSelSv::OnBnClickedSuggest()
 
 bool CDlgIndSelSv::DoSuggest()
 {
-    m_pSelectList.reset();
+    ReleaseSelectList(m_pSelectList);
     const CWaterChar* wc = GetProjectWC();
     if (!wc)
         return false;

@@ -88,6 +88,7 @@ public:
     CMyToolTipCtrl* GetToolTip() const { return m_pToolTip; }
 
 protected:
+    void GetKindProducts(CSortedList& out) const override;
     bool event(QEvent* e) override;
 
 private:

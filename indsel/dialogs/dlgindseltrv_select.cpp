@@ -75,6 +75,8 @@ std::pair<double, bool> ShareDpStandard(bool dpChecked, double dp, bool valveDps
 
 bool CDlgIndSelTrv::CheckInputs()
 {
+    if (!CheckDesignRanges())
+        return false;
     double q = 0;
     if (!ReadFlow(q)) {
         AppServices().MessageBoxById(kIdsTrvZeroFlow, MB_OK);
@@ -102,8 +104,7 @@ void CDlgIndSelTrv::OnBnClickedSuggest()
     m_dValveDp = 0;
     m_dRVDp = -DBL_MAX;
     m_bValveDpDiffer = m_bRVDpDiffer = false;
-    m_pSelectTrvList.reset();
-    m_pSelectTrvList = std::make_unique<CSelectTrvList>(GetProjectWC(), 1);
+    RenewSelectList(m_pSelectTrvList, GetProjectWC(), 1);
     m_pSelectTrvList->SelectPipes(dynamic_cast<CTable*>(GetPipeSeriesIDPtr().MP),
                                   dynamic_cast<CDB_Pipe*>(GetPipeSizeIDPtr().MP), m_dFlow);
     int valves = 0, returnValves = 0;

@@ -18,6 +18,9 @@
 
 #include <QPointer>
 
+#include <memory>
+#include <utility>
+
 class CKelDatabase;
 class CKelDatastruct;
 class CSelectedProductList;
@@ -151,6 +154,27 @@ protected:
     bool m_bInputsReady = false;
     bool m_bRViewEmpty = true;
     bool m_bEditMode = false;
+
+    // Frees the dialog's selection list (null after). A view that still shows it is emptied
+    // first, so that no view reads a freed list.
+    template <class List>
+    void ReleaseSelectList(std::unique_ptr<List>& list)
+    {
+        CRViewSSelSS* view = list ? GetLinkedRView() : nullptr;
+        if (view && view->HoldsList(list.get())) {
+            view->Reset();
+            m_bRViewEmpty = true;
+        }
+        list.reset();
+    }
+    // A new selection list in place of the dialog's own, released as above.
+    template <class List, class... Args>
+    List& RenewSelectList(std::unique_ptr<List>& list, Args&&... args)
+    {
+        ReleaseSelectList(list);
+        list = std::make_unique<List>(std::forward<Args>(args)...);
+        return *list;
+    }
 
 private:
     void TakeDatabases();

@@ -92,6 +92,8 @@ public:
     // until its next selection), the stored record it edits or null, its editing flag (kept only
     // with a record) and its kind option.
     virtual void Suggest(CSelectedProductList* list, CDS_SSel* edited, bool editMode, bool kindOption) = 0;
+    // True while the view shows (and reads) the list; Reset lets go of it.
+    virtual bool HoldsList(const CSelectedProductList* list) const { (void)list; return false; }
     // The chosen rows into a record of the kind's class; other records are left alone.
     virtual void FillInSelected(CDS_SSel* record) = 0;
     // Widths from (to) the parameters' column-width container; nothing without parameters.

@@ -86,8 +86,15 @@ CRViewSSelBv::CRViewSSelBv(QWidget* parent) : CRViewSSelSS(kRightViewIndex, pare
 
 CRViewSSelBv::~CRViewSSelBv() = default;
 
+bool CRViewSSelBv::HoldsList(const CSelectedProductList* list) const
+{
+    return list && m_pList == list;
+}
+
 void CRViewSSelBv::Reset()
 {
+    // The list is the dialog's and may go once the rows do; nothing reads it after this.
+    m_pList = nullptr;
     m_pRowsButton = nullptr;
     m_pGroupButton = nullptr;
     m_Checkboxes.clear();

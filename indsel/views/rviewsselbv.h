@@ -9,7 +9,8 @@
 //
 // Invariant: the rows button, the group button and the check boxes belong to the sheets shown
 // (forgotten with them); the selected row is -1 exactly when sheet variable 7 of sheet 1 is 0;
-// the list handed to Suggest outlives the rows (the dialog keeps it until its next selection).
+// the list handed to Suggest outlives the rows (the dialog keeps it until it empties the view)
+// and is forgotten with them by Reset.
 // GUI thread only.
 
 #include "indsel/dialogs/dlgindselbv.h"
@@ -53,6 +54,7 @@ public:
     void SaveColumnWidths(CDS_SelParameterBase* parameters) override;
     bool IsProductSelected() override { return GetSelectedBv() != nullptr; }
     void Reset() override;
+    bool HoldsList(const CSelectedProductList* list) const override;
     bool OnTextTipFetch(CSheetDescription* sheet, int col, int row, qint16* lineMode, qint16* width, QString* text,
                         CGridTextTipNotify& request) override;
 

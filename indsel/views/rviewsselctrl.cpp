@@ -105,6 +105,11 @@ void CRViewSSelCtrl::ForgetDependentSheets()
         actuators->SetUserVariable(SV_SELECTED_PRODUCT, 0);
 }
 
+bool CRViewSSelCtrl::HoldsList(const CSelectedProductList* list) const
+{
+    return list && static_cast<const CSelectedProductList*>(m_pList) == list;
+}
+
 void CRViewSSelCtrl::Reset()
 {
     m_iSelectedValveRow = 0;
@@ -120,6 +125,8 @@ void CRViewSSelCtrl::Reset()
     m_pSetAccessoryGroupButton = nullptr;
     m_pActuatorRowsButton = nullptr;
     m_pRememberedAdapter = nullptr;
+    // The dialog may free the list once the view is empty.
+    m_pList = nullptr;
     CRViewSSelSS::Reset();
 }
 

@@ -102,6 +102,7 @@ public:
     // chosen again with its valve and adapter accessories and its actuator, else the focus waits
     // on the first valve row. An edited record of another class shows nothing.
     void Suggest(CSelectedProductList* list, CDS_SSel* edited, bool editMode, bool kindOption) override;
+    bool HoldsList(const CSelectedProductList* list) const override;
     // Only into a CDS_SSelCtrl: actuator and both accessory lists emptied, then the chosen valve,
     // its setting, the ticked boxes by category (0 valve, 1 adapter, 2 set) and the pipe of its
     // size; the chosen actuator with its accessories.

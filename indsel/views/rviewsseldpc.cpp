@@ -83,6 +83,13 @@ void CRViewSSelDpC::ClearSelectionState()
     m_pMvRowsButton = nullptr;
     m_pMvGroupButton = nullptr;
     m_dDpToStabilise = -1.0;
+    // The dialog may free the list once the view is empty.
+    m_pList = nullptr;
+}
+
+bool CRViewSSelDpC::HoldsList(const CSelectedProductList* list) const
+{
+    return list && static_cast<const CSelectedProductList*>(m_pList) == list;
 }
 
 void CRViewSSelDpC::Reset()

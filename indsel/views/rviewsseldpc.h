@@ -68,6 +68,7 @@ public:
     ~CRViewSSelDpC() override;
 
     void Suggest(CSelectedProductList* list, CDS_SSel* edited, bool editMode, bool kindOption) override;
+    bool HoldsList(const CSelectedProductList* list) const override;
     void FillInSelected(CDS_SSel* record) override;
     void LoadColumnWidths(CDS_SelParameterBase* parameters) override;
     void SaveColumnWidths(CDS_SelParameterBase* parameters) override;

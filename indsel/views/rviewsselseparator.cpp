@@ -70,12 +70,19 @@ CRViewSSelFlowProduct::CRViewSSelFlowProduct(const SLayout& layout, QWidget* par
 
 CRViewSSelFlowProduct::~CRViewSSelFlowProduct() = default;
 
+bool CRViewSSelFlowProduct::HoldsList(const CSelectedProductList* list) const
+{
+    return list && static_cast<const CSelectedProductList*>(m_pList) == list;
+}
+
 void CRViewSSelFlowProduct::Reset()
 {
     m_pRowsButton = nullptr;
     m_pGroupButton = nullptr;
     m_Checkboxes.clear();
     m_iSelectedRow = -1;
+    // The dialog may free the list once the view is empty.
+    m_pList = nullptr;
     CRViewSSelSS::Reset();
 }
 

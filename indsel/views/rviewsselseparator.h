@@ -55,6 +55,7 @@ public:
     ~CRViewSSelFlowProduct() override;
 
     void Suggest(CSelectedProductList* list, CDS_SSel* edited, bool editMode, bool kindOption) override;
+    bool HoldsList(const CSelectedProductList* list) const override;
     void FillInSelected(CDS_SSel* record) override;
     void LoadColumnWidths(CDS_SelParameterBase* parameters) override;
     void SaveColumnWidths(CDS_SelParameterBase* parameters) override;

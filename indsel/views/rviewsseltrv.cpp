@@ -45,6 +45,11 @@ CRViewSSelTrv::CRViewSSelTrv(QWidget* parent) : CRViewSSelSS(kRightViewIndex, pa
 
 CRViewSSelTrv::~CRViewSSelTrv() = default;
 
+bool CRViewSSelTrv::HoldsList(const CSelectedProductList* list) const
+{
+    return list && static_cast<const CSelectedProductList*>(m_pList) == list;
+}
+
 void CRViewSSelTrv::Reset()
 {
     m_pSupplyRowsButton = m_pActuatorRowsButton = m_pReturnRowsButton = nullptr;

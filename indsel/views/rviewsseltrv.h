@@ -96,6 +96,7 @@ public:
     // The supply and return sheets of the list; the edited record's valves, head or actuator and
     // accessories chosen again when listed.
     void Suggest(CSelectedProductList* list, CDS_SSel* edited, bool editMode, bool kindOption) override;
+    bool HoldsList(const CSelectedProductList* list) const override;
     // The choice into a CDS_SSelRadSet (accessory lists emptied first); other records untouched.
     void FillInSelected(CDS_SSel* record) override;
     void LoadColumnWidths(CDS_SelParameterBase* parameters) override;

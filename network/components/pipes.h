@@ -17,6 +17,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <vector>
@@ -57,6 +58,21 @@ public:
     double m_dValue1 = 0.0;
     double m_dValue2 = 0.0;
 };
+
+// The values an accessory of a kind may take, SI as stored (value 1; value 2 only for the
+// reference point, its Qref). One set of limits for what the accessory dialog accepts when typed
+// and what a pasted block may bring: below them a pressure drop grows past any double, above
+// them no fitting of a hydronic circuit exists.
+struct SingularityValueRange {
+    double dMin = 0.0;
+    double dMax = 0.0;
+    bool Holds(double value) const { return std::isfinite(value) && value >= dMin && value <= dMax; }
+};
+// The range of value 1 or 2 of the kind; false for a kind without that value (value 2 of every
+// kind but the reference point, and the catalogue fitting whose values are not read).
+bool GetSingularityValueRange(int inputKind, int value, SingularityValueRange& range);
+// True for a known kind whose values are finite and, where the kind reads them, inside their range.
+bool IsSingularityEntryValid(const CPipeSingularity& entry);
 
 class CPipes {
 public:
@@ -191,7 +207,9 @@ public:
     // The in-program copy block; with a null buffer only its size (0 when there is nothing).
     // References travel as IDs and are looked up again by the reader.
     int WriteSingularityBlock(QByteArray* pBuffer, bool onlyUser) const;
-    // The block's total size, -1 for null, a total of 0, a cut block or a count of 0.
+    // The block's total size, -1 for null, a total of 0, a cut block or a count of 0,
+    // kBadSingularityEntry when an entry fails IsSingularityEntryValid; nothing is added then.
+    static constexpr int kBadSingularityEntry = -2;
     int ReadSingularityBlock(const QByteArray* pBuffer);
 
 private:

@@ -800,9 +800,51 @@ int CPipes::ReadSingularityBlock(const QByteArray* pBuffer)
         if (!ID.isEmpty() && !e.m_SingularityIDPtr.MP)
             e.m_SingularityIDPtr.ID = CutID(ID);
     }
+    // A value a typed entry could not have is refused with the whole block.
+    if (!std::all_of(entries.begin(), entries.end(), IsSingularityEntryValid))
+        return kBadSingularityEntry;
     for (const CPipeSingularity& e : entries) {
         if (!AddSingularityCopy(e))
             break;
     }
     return total;
+}
+
+bool GetSingularityValueRange(int inputKind, int value, SingularityValueRange& range)
+{
+    // Kv and Cv: the smallest the dialog shows with its two decimals, above the largest valve of
+    // any size; Dp: above any pressure class of a hydronic circuit (PN 100); Qref from 0.036 l/h
+    // to 36,000 m3/h; zeta and equivalent length as no fitting goes beyond.
+    constexpr SingularityValueRange kDp{1e-3, 1e7}, kCoefficient{0.01, 1e5}, kZeta{1e-3, 1e4},
+        kQref{1e-8, 10.0}, kLength{1e-3, 1e4};
+    if (value == 2) {
+        if (inputKind != eSingRefPoint)
+            return false;
+        range = kQref;
+        return true;
+    }
+    if (value != 1)
+        return false;
+    switch (inputKind) {
+    case eSingDp:
+    case eSingRefPoint: range = kDp; return true;
+    case eSingKv:
+    case eSingCv: range = kCoefficient; return true;
+    case eSingZeta: range = kZeta; return true;
+    case eSingPipeLength: range = kLength; return true;
+    default: return false;
+    }
+}
+
+bool IsSingularityEntryValid(const CPipeSingularity& entry)
+{
+    if (entry.m_eInputKind < eSingProduct || entry.m_eInputKind > eSingPipeLength)
+        return false;
+    for (int value = 1; value <= 2; ++value) {
+        const double v = value == 1 ? entry.m_dValue1 : entry.m_dValue2;
+        SingularityValueRange range;
+        if (GetSingularityValueRange(entry.m_eInputKind, value, range) ? !range.Holds(v) : !std::isfinite(v))
+            return false;
+    }
+    return true;
 }

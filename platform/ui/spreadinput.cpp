@@ -123,8 +123,13 @@ bool TSpread::UserMove(int col, int row)
         return false;
     if (n.Answer)
         return true;
+    const int fromCol = m_iActiveCol, fromRow = m_iActiveRow;
     if (!CloseList(-1) || !CloseEditor(true))
         return false;
+    // A handler of the edit's end chose the next cell itself (a sheet that moves to its next
+    // value cell): its choice stands.
+    if (m_iActiveCol != fromCol || m_iActiveRow != fromRow)
+        return true;
     MakeActive(col, row);
     SSShowCell(this, m_iActiveCol, m_iActiveRow, SS_SHOW_NEAREST);
     return true;
@@ -144,6 +149,8 @@ void TSpread::CheckActive()
 // be what got here.
 void TSpread::DropEditors()
 {
+    if (m_pEditor)
+        setFocusProxy(nullptr);
     for (QWidget* w : {static_cast<QWidget*>(m_pEditor), static_cast<QWidget*>(m_pList)})
         if (w) {
             w->hide();
@@ -229,6 +236,8 @@ bool TSpread::OpenEditor(const QKeyEvent* first)
     m_pEditor = e;
     PlaceEditor();
     e->show();
+    // Focus given to the grid goes to its editor meanwhile: a selected text stays selected.
+    setFocusProxy(e);
     e->setFocus();
     connect(e, &QLineEdit::textEdited, this, [this, col, row] {
         CGridCellNotify n;
@@ -259,6 +268,7 @@ bool TSpread::CloseEditor(bool keep)
     m_pEditor = nullptr;
     const QString text = e->text();
     const bool hadFocus = e->hasFocus();
+    setFocusProxy(nullptr);
     e->hide();
     e->deleteLater();
     if (hadFocus)
@@ -417,8 +427,15 @@ void TSpread::mouseDoubleClickEvent(QMouseEvent* event)
     n.Row = row;
     if (!Raise(this, &TSpread::DblClick, n, SSN_DBLCLK))
         return;
-    if (col == m_iActiveCol && row == m_iActiveRow)
-        OpenEditor(nullptr);
+    if (col != m_iActiveCol || row != m_iActiveRow)
+        return;
+    // Open already (the click opened it with its text selected): edited in place from the end.
+    if (m_pEditor && m_pEditor->hasSelectedText()) {
+        m_pEditor->deselect();
+        m_pEditor->end(false);
+        return;
+    }
+    OpenEditor(nullptr);
 }
 
 void TSpread::mouseMoveEvent(QMouseEvent* event)
@@ -600,6 +617,11 @@ void TSpread::keyPressEvent(QKeyEvent* event)
         case Qt::Key_Enter:
             CloseEditor(true);
             return;
+        case Qt::Key_F2:
+            // In place: a selected text is kept, the caret goes after it.
+            m_pEditor->deselect();
+            m_pEditor->end(false);
+            return;
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
         case Qt::Key_Up:
@@ -719,6 +741,10 @@ bool TSpread::eventFilter(QObject* watched, QEvent* event)
         keyPressEvent(static_cast<QKeyEvent*>(event));
         return true;
     }
+    // A double click in the editor edits in place: the caret stays where the press put it
+    // instead of the word under it being selected.
+    if (watched == m_pEditor && event->type() == QEvent::MouseButtonDblClick)
+        return true;
     if (watched == m_pList && event->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(event);
         if (k->key() == Qt::Key_Escape) {

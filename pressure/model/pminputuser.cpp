@@ -8,6 +8,25 @@
 #include <algorithm>
 #include <cmath>
 
+SPMInputRange PMInputRange(EPMInput input)
+{
+    // Volume: a large district-heating network holds some 100,000 m3. Power: 1 GW is beyond the
+    // largest heating plant. Height: the tallest buildings stay below 1,000 m. Pressure: 100 bar
+    // (PN 100) is beyond every pressure class of a water system. Temperature: 1,000 degrees C
+    // is beyond any liquid (the fluid's own checks tell more below it). Room: 100 m. Hardness:
+    // 10 mol/m3 (56 degrees dH) is beyond any natural water.
+    switch (input) {
+    case EPMInput::eVolume: return {0.0, 1e5};
+    case EPMInput::ePower: return {0.0, 1e9};
+    case EPMInput::eHeight: return {0.0, 1e3};
+    case EPMInput::ePressure: return {0.0, 1e7};
+    case EPMInput::eTemperature: return {-273.15, 1000.0};
+    case EPMInput::eRoomSize: return {0.0, 100.0};
+    case EPMInput::eHardness: return {0.0, 10.0};
+    }
+    return {0.0, 0.0};
+}
+
 namespace {
 constexpr double kGravity = 9.81; // m/s2
 constexpr double kFourMW = 4000000.0; // W: larger installations need a wider safety-valve margin

@@ -33,6 +33,25 @@ struct SPMFileWriter {
     static SPMFileWriter OfProjectFile();
 };
 
+// What a typed input of the panels may plausibly be, SI. The lower ends are the physical ones the
+// panels always had (nothing below 0, no temperature below absolute zero); the upper ends lie
+// beyond any closed water system, so that no value above them can reach the sizing, where it
+// would overflow a vessel count or a pressure.
+struct SPMInputRange {
+    double dMin = 0.0;
+    double dMax = 0.0;
+};
+enum class EPMInput {
+    eVolume,      // water or solar content, m3
+    ePower,       // installed power, W
+    eHeight,      // static height, m
+    ePressure,    // safety valve, pump head, NPSH, degasser and network pressures, Pa
+    eTemperature, // every temperature, degrees C
+    eRoomSize,    // room width and height for the equipment, m
+    eHardness,    // water hardness, mol/m3
+};
+SPMInputRange PMInputRange(EPMInput input);
+
 class CPMInputUser : public IPMInputUser {
 public:
     static constexpr quint8 kVersion = 7;

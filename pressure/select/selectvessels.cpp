@@ -27,6 +27,9 @@ const CDB_Vessel* VesselOf(const CSelectedPMBase* p)
                                                                  : nullptr;
 }
 
+// No installation puts more vessels side by side; far below INT_MAX.
+constexpr double kMaxVesselCount = 100000.0;
+
 int NumberOf(const CSelectedPMBase* p) { return static_cast<const CSelectedVssl*>(p)->GetNbreOfVssl(); }
 
 // The height a vessel needs to be tilted up, m.
@@ -174,7 +177,12 @@ std::unique_ptr<CSelectedVssl> CSelectPMList::EvaluateVessel(CDB_Vessel& vessel,
     int n = 1;
     double surplus = nominal - needed;
     if (needed > nominal) {
-        n = int(std::ceil(needed / nominal));
+        // Bounded before it becomes an int: a vessel needed this many times (or a need that is
+        // no number) is no candidate.
+        const double count = std::ceil(needed / nominal);
+        if (!(count <= kMaxVesselCount))
+            return nullptr;
+        n = int(count);
         surplus = n * nominal - needed;
     }
 

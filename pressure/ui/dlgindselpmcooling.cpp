@@ -65,8 +65,8 @@ void CDlgIndSelPMCooling::SetUnitsAndLimits()
         for (int id : {IDC_UNITMAXTEMP, IDC_UNITFILLTEMP})
             if (auto* label = qobject_cast<QLabel*>(GetDlgItem(id)))
                 label->setText(units->GetDefaultUnitName(PHYS_TEMP));
-    SetQuantity(m_pEditMax, PHYS_TEMP, -273.15);
-    SetQuantity(m_pEditFill, PHYS_TEMP, -273.15);
+    SetQuantity(m_pEditMax, PHYS_TEMP, EPMInput::eTemperature);
+    SetQuantity(m_pEditFill, PHYS_TEMP, EPMInput::eTemperature);
 }
 
 void CDlgIndSelPMCooling::ClearLists()

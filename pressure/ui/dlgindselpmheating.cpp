@@ -24,6 +24,8 @@ namespace {
 constexpr int kIdsHeatNormLabel = 24028;        // "Norm:"
 constexpr int kIdsHeatLimiterLabel = 24033; // "Safety temp. limiter [TAZ]:"
 constexpr int kIdsHeatHardnessLabel = 24582;    // "Water hardness:"
+// The hardness is listed after every field of the base.
+constexpr int kHeatKeyWaterHardness = CDlgIndSelPMPanelBase::eKeyMaxHeight + 1;
 // The water-content button: lists editable, lists giving the value.
 constexpr int kPictureHeatLists = 2107;
 constexpr int kPictureHeatListsUsed = 2108;
@@ -45,9 +47,9 @@ void CDlgIndSelPMHeating::AddPanelRows(int firstRow)
     connect(m_pComboNorm, &QComboBox::activated, this, [this] { OnNormChange(); });
     m_pEditLimiter = AddEditRow(RowTop(firstRow + 1), IDC_STATICSAFETYTEMPLIMITER, IDC_EDITSAFETYTEMPLIMITER,
                                 IDC_UNITSAFETYTEMPLIMITER, eKeySafetyTempLimiter);
-    // Hardness has no check of its own: no error key.
+    // Checked as every other field: a text that is no number or lies outside the range is marked.
     m_pEditHardness = AddEditRow(RowTop(firstRow + 2), IDC_STATICWATERHARDNESS, IDC_EDITWATERHARDNESS,
-                                 IDC_UNITWATERHARDNESS, 0);
+                                 IDC_UNITWATERHARDNESS, kHeatKeyWaterHardness);
 }
 
 bool CDlgIndSelPMHeating::OnInitDialog()
@@ -70,8 +72,8 @@ void CDlgIndSelPMHeating::SetUnitsAndLimits()
         if (auto* label = qobject_cast<QLabel*>(GetDlgItem(IDC_UNITWATERHARDNESS)))
             label->setText(units->GetDefaultUnitName(PHYS_WATERHARDNESS));
     }
-    SetQuantity(m_pEditLimiter, PHYS_TEMP, -273.15);
-    SetQuantity(m_pEditHardness, PHYS_WATERHARDNESS, 0);
+    SetQuantity(m_pEditLimiter, PHYS_TEMP, EPMInput::eTemperature);
+    SetQuantity(m_pEditHardness, PHYS_WATERHARDNESS, EPMInput::eHardness);
 }
 
 // ---- Norm ----------------------------------------------------------------------------------

@@ -65,9 +65,9 @@ void CDlgIndSelPMNo::SetUnitsAndLimits()
             if (auto* label = qobject_cast<QLabel*>(GetDlgItem(id)))
                 label->setText(units->GetDefaultUnitName(quantity));
     }
-    SetQuantity(m_pEditDegasserPressure, PHYS_PRESSURE, 0);
-    SetQuantity(m_pEditWaterContent, PHYS_VOLUME, 0);
-    SetQuantity(m_pEditWaterHardness, PHYS_WATERHARDNESS, 0);
+    SetQuantity(m_pEditDegasserPressure, PHYS_PRESSURE, EPMInput::ePressure);
+    SetQuantity(m_pEditWaterContent, PHYS_VOLUME, EPMInput::eVolume);
+    SetQuantity(m_pEditWaterHardness, PHYS_WATERHARDNESS, EPMInput::eHardness);
 }
 
 // ---- Input ---------------------------------------------------------------------------------

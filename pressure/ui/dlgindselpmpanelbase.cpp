@@ -36,6 +36,7 @@ constexpr int kIdsFreezingPointAt = 24375;       // "freezing point at %1"
 constexpr int kIdsFluidWithoutData = 24930;      // "The fluid has no property data; choose another fluid."
 constexpr int kIdsNotANumber = 24931;            // "%1: \"%2\" is not a number."
 constexpr int kIdsBelowLowest = 24933;           // "%1: \"%2\" is below the lowest allowed value."
+constexpr int kIdsAboveHighest = 31745;          // "%1: \"%2\" is above the highest plausible value, %3."
 
 // The lines of an error in the message box and in the error map.
 const QString kErrorLinePrefix = QStringLiteral("\r\n - ");
@@ -149,12 +150,14 @@ bool CDlgIndSelPMPanelBase::OnInitDialog()
 
 // ---- Values --------------------------------------------------------------------------------
 
-void CDlgIndSelPMPanelBase::SetQuantity(CExtEdit* edit, int quantity, double minimum)
+void CDlgIndSelPMPanelBase::SetQuantity(CExtEdit* edit, int quantity, EPMInput input)
 {
     if (!edit)
         return;
+    const SPMInputRange range = PMInputRange(input);
     edit->m_iPhysType = quantity;
-    edit->m_dMin = minimum;
+    edit->m_dMin = range.dMin;
+    edit->m_dMax = range.dMax;
     edit->RefreshText();
 }
 
@@ -281,12 +284,17 @@ void CDlgIndSelPMPanelBase::CheckUnreadableTexts()
         const QString text = edit->text();
         // The edit keeps its previous value for such a text: the input would get a stale one.
         const bool readable = CNumString::ReadNumber(text, number) != PARSE_INVALID;
-        if (readable && edit->IsInRange(ConvertUserToSI(edit->m_iPhysType, number)))
+        const double si = ConvertUserToSI(edit->m_iPhysType, number);
+        if (readable && edit->IsInRange(si))
             continue;
         QString message;
         const auto* label = qobject_cast<const QLabel*>(GetDlgItem(checked.labelId));
-        FormatStringById2(message, readable ? kIdsBelowLowest : kIdsNotANumber,
-                          SentenceLabel(label ? label->text() : QString()), text);
+        const QString name = SentenceLabel(label ? label->text() : QString());
+        if (readable && !(si < edit->m_dMax))
+            FormatStringById3(message, kIdsAboveHighest, name, text,
+                              FormatPhysValue(edit->m_iPhysType, edit->m_dMax, true, -1, -1, true));
+        else
+            FormatStringById2(message, readable ? kIdsBelowLowest : kIdsNotANumber, name, text);
         MarkError(edit, message, true, checked.key);
     }
 }
@@ -386,9 +394,9 @@ qint64 CDlgIndSelPMPanelBase::OnUnitChange()
     for (auto [id, quantity] : labels)
         if (auto* label = qobject_cast<QLabel*>(GetDlgItem(id)); label && units)
             label->setText(units->GetDefaultUnitName(quantity));
-    SetQuantity(m_pEditDegasserTemp, PHYS_TEMP, -273.15);
-    SetQuantity(m_pEditMakeUpTemp, PHYS_TEMP, -273.15);
-    SetQuantity(m_pEditNetworkPressure, PHYS_PRESSURE, 0);
+    SetQuantity(m_pEditDegasserTemp, PHYS_TEMP, EPMInput::eTemperature);
+    SetQuantity(m_pEditMakeUpTemp, PHYS_TEMP, EPMInput::eTemperature);
+    SetQuantity(m_pEditNetworkPressure, PHYS_PRESSURE, EPMInput::ePressure);
     return 0;
 }
 

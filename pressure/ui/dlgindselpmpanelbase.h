@@ -200,8 +200,8 @@ protected:
     // panel under the error key (0: none) with the label's text id for its messages.
     CExtEdit* AddEditRow(int top, int labelId, int editId, int unitId, int key);
     QLabel* AddLabel(int id, const QRect& r);
-    // The quantity and lower limit, its unit label; the text is refreshed.
-    void SetQuantity(CExtEdit* edit, int quantity, double minimum);
+    // The quantity and the limits of the input's plausible range; the text is refreshed.
+    void SetQuantity(CExtEdit* edit, int quantity, EPMInput input);
     void SetEditValue(CExtEdit* edit, double si);
     // The value an edit shows: its text taken first when it reads within the limits.
     static double EditValue(CExtEdit* edit);

@@ -328,26 +328,26 @@ qint64 CDlgIndSelPMPanelHCSBase::OnUnitChange()
         CExtEdit* edit;
         int unitLabel;
         int quantity;
-        double minimum;
+        EPMInput input;
     };
     const SRow rows[] = {
-        {m_pEditWaterContent, IDC_UNITWATERCONTENT, PHYS_VOLUME, 0},
-        {m_pEditInstalledPower, IDC_UNITINSTALLEDPOWER, PHYS_POWER, 0},
-        {m_pEditStaticHeight, IDC_UNITSTATICHEIGHT, PHYS_LENGTH, 0},
-        {m_pEditSafetyValve, IDC_UNITSAFETYVALVE, PHYS_PRESSURE, 0},
-        {m_pEditPumpHead, IDC_UNITPUMPHEAD, PHYS_DIFFPRESS, 0},
-        {m_pEditNPSH, IDC_UNITNPSH, PHYS_DIFFPRESS, 0},
-        {m_pEditMaxWidth, IDC_UNITMAXWIDTH, PHYS_LENGTH, 0},
-        {m_pEditMaxHeight, IDC_UNITMAXHEIGHT, PHYS_LENGTH, 0},
-        {m_pEditSupplyTemp, IDC_UNITSUPPLYTEMP, PHYS_TEMP, -273.15},
-        {m_pEditReturnTemp, IDC_UNITRETURNTEMP, PHYS_TEMP, -273.15},
-        {m_pEditMinTemp, IDC_UNITMINTEMP, PHYS_TEMP, -273.15},
+        {m_pEditWaterContent, IDC_UNITWATERCONTENT, PHYS_VOLUME, EPMInput::eVolume},
+        {m_pEditInstalledPower, IDC_UNITINSTALLEDPOWER, PHYS_POWER, EPMInput::ePower},
+        {m_pEditStaticHeight, IDC_UNITSTATICHEIGHT, PHYS_LENGTH, EPMInput::eHeight},
+        {m_pEditSafetyValve, IDC_UNITSAFETYVALVE, PHYS_PRESSURE, EPMInput::ePressure},
+        {m_pEditPumpHead, IDC_UNITPUMPHEAD, PHYS_DIFFPRESS, EPMInput::ePressure},
+        {m_pEditNPSH, IDC_UNITNPSH, PHYS_DIFFPRESS, EPMInput::ePressure},
+        {m_pEditMaxWidth, IDC_UNITMAXWIDTH, PHYS_LENGTH, EPMInput::eRoomSize},
+        {m_pEditMaxHeight, IDC_UNITMAXHEIGHT, PHYS_LENGTH, EPMInput::eRoomSize},
+        {m_pEditSupplyTemp, IDC_UNITSUPPLYTEMP, PHYS_TEMP, EPMInput::eTemperature},
+        {m_pEditReturnTemp, IDC_UNITRETURNTEMP, PHYS_TEMP, EPMInput::eTemperature},
+        {m_pEditMinTemp, IDC_UNITMINTEMP, PHYS_TEMP, EPMInput::eTemperature},
     };
     const CUnitDatabase* units = GetUnitDB();
     for (const SRow& row : rows) {
         if (auto* label = qobject_cast<QLabel*>(GetDlgItem(row.unitLabel)); label && units)
             label->setText(units->GetDefaultUnitName(row.quantity));
-        SetQuantity(row.edit, row.quantity, row.minimum);
+        SetQuantity(row.edit, row.quantity, row.input);
     }
     return 0;
 }

@@ -54,8 +54,8 @@ void CDlgIndSelPMSolar::SetUnitsAndLimits()
         if (auto* label = qobject_cast<QLabel*>(GetDlgItem(IDC_UNITSAFETYTEMPLIMITER)))
             label->setText(units->GetDefaultUnitName(PHYS_TEMP));
     }
-    SetQuantity(m_pEditSolarContent, PHYS_VOLUME, 0);
-    SetQuantity(m_pEditLimiter, PHYS_TEMP, -273.15);
+    SetQuantity(m_pEditSolarContent, PHYS_VOLUME, EPMInput::eVolume);
+    SetQuantity(m_pEditLimiter, PHYS_TEMP, EPMInput::eTemperature);
 }
 
 // ---- Input ---------------------------------------------------------------------------------

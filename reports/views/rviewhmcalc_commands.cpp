@@ -35,6 +35,7 @@ constexpr int kHMCalcIdsTooManyModules = 22950;  // "You have asked for exportin
 constexpr int kHMCalcIdsExportAborted = 22954;   // "Excel Exporting Aborted."
 constexpr int kHMCalcIdsNewCircuitName = 23752; // "New hydronic circuit name"
 constexpr int kHMCalcIdsBadAccessories = 31640;  // "The accessories on the clipboard are damaged; nothing was pasted."
+constexpr int kHMCalcIdsBadAccessoryValue = 31742; // "An accessory on the clipboard has a kind or a value ..."
 // Rows a module takes in a recursive export.
 constexpr int kHMCalcRowsPerModule = 5;
 // The grid's module rows start here.
@@ -312,8 +313,10 @@ void CRViewHMCalc::PasteAccessories()
     bool changed = false;
     for (CPipes* pipe : std::as_const(pipes)) {
         const int before = pipe->GetSingularityCount();
-        if (pipe->ReadSingularityBlock(&block) < 0) {
-            AppServices().MessageBoxById(kHMCalcIdsBadAccessories, MB_OK | MB_ICONWARNING);
+        if (const int read = pipe->ReadSingularityBlock(&block); read < 0) {
+            AppServices().MessageBoxById(read == CPipes::kBadSingularityEntry ? kHMCalcIdsBadAccessoryValue
+                                                                              : kHMCalcIdsBadAccessories,
+                                         MB_OK | MB_ICONWARNING);
             break;
         }
         changed = changed || pipe->GetSingularityCount() != before;

@@ -26,6 +26,7 @@
 #include "selprod/pages/selprodpagesv.h"
 #include "selprod/pages/selprodpagetender.h"
 #include "selprod/pages/selprodpagetrv.h"
+#include "ui/ctrlmessages.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -113,6 +114,12 @@ CTable* CSelProdDockPane::GetPageTable(int pageNumber) const
     return m_pProject->GetTable(QLatin1String(kPageTables[pageNumber]));
 }
 
+bool CSelProdDockPane::ArePagesCurrent() const
+{
+    const auto* project = dynamic_cast<const CKelDatastruct*>(GetProjectDatabase());
+    return m_bPagesCreated && project && project == m_pProject && project->GetGeneration() == m_uPagesGeneration;
+}
+
 int CSelProdDockPane::TabOfPage(int pageNumber) const
 {
     CSelProdPageBase* page = GetPage(pageNumber);
@@ -142,6 +149,7 @@ void CSelProdDockPane::CreatePages()
         m_Pages[n] = page;
     }
     m_pProject = dynamic_cast<CKelDatastruct*>(GetProjectDatabase());
+    m_uPagesGeneration = m_pProject ? m_pProject->GetGeneration() : 0;
     if (m_pProject) {
         CollectNetworkItems(m_pProject->GetTable(QStringLiteral("PIPING_TAB")));
         CollectNetworkItems(m_pProject->GetTable(QStringLiteral("SELHUB_TAB")));
@@ -216,7 +224,8 @@ void CSelProdDockPane::Refresh(bool renumber, bool printMode, bool forExport, bo
     const int target = followSelectionDialog ? GetPageOfSelectionDialog() : m_iCurrentPage;
     const bool plain = !printMode && !forExport;
     std::map<int, CSelProdPageBase::SSavedSelection*> saved;
-    if (plain)
+    // Pages of a project that went keep nothing worth saving, only addresses of its objects.
+    if (plain && ArePagesCurrent())
         for (auto& [number, page] : m_Pages)
             if (m_pTabs->indexOf(page) >= 0)
                 saved[number] = page->SaveSelection();
@@ -329,6 +338,16 @@ bool CSelProdDockPane::event(QEvent* event)
     if (CWindowMessage* message = AsWindowMessage(event); message && message->Message() == WM_USER_SELPRODREFRESH) {
         if (isVisible())
             Refresh(false, false, false, false);
+        return true;
+    }
+    if (CWindowMessage* message = AsWindowMessage(event); message && message->Message() == WM_USER_NEWDOCUMENT) {
+        // The pages' blocks, selections and items point into the project that has just gone,
+        // unless a refresh earlier in this notification made them anew.
+        if (!ArePagesCurrent()) {
+            ClearPages();
+            if (isVisible())
+                Refresh(false, false, false, false);
+        }
         return true;
     }
     if (CWindowMessage* message = AsWindowMessage(event); message && message->Message() == WM_USER_SELPRODEDIT) {

@@ -7,7 +7,9 @@
 // Invariants: the pages exist exactly while m_bPagesCreated; m_Items holds 14 vectors, indexed
 // by page number; every tab holds one page of m_Pages. The current page survives a refresh
 // (12 at construction); the refresh that is not for printing or export clears the project's
-// refresh flag. GUI thread only.
+// refresh flag. Pages made before the project's objects all went (a new or opened project) are
+// never read again: a refresh saves no selection of them, and WM_USER_NEWDOCUMENT drops them.
+// GUI thread only.
 
 #include "app/mainframe.h"
 #include "selprod/articles/articlegroup.h"
@@ -51,6 +53,8 @@ public:
     CArticleGroupList& GetArticleGroupList() { return m_Articles; }
     const CSelProdPageBase::ItemList& GetPageItems(int pageNumber) const { return m_Items[size_t(pageNumber)]; }
     bool ArePagesCreated() const { return m_bPagesCreated; }
+    // The pages exist and were made for the project as it is now (not one that went since).
+    bool ArePagesCurrent() const;
 
     void ClearPages();
     void CreatePages();
@@ -154,4 +158,6 @@ private:
     int m_iCurrentPage = kArticleListPage;
     CKelDatastruct* m_pProject = nullptr;
     bool m_bPagesCreated = false;
+    // The project's generation the pages were made in.
+    quint64 m_uPagesGeneration = 0;
 };

@@ -152,6 +152,7 @@ void CTender::Close()
     m_iIndexEntry = -1;
     m_EntryNames.clear();
     m_FullNames.clear();
+    m_FirstOfName.clear();
 }
 
 void CTender::SetPath(const QString& path)
@@ -191,6 +192,8 @@ bool CTender::LoadEntryNames()
             && extension.compare(QLatin1String(".csv"), Qt::CaseInsensitive) == 0)
             m_iIndexEntry = int(i);
         m_FullNames.append(name);
+        if (!m_FirstOfName.contains(name))
+            m_FirstOfName.insert(name, int(i));
         m_EntryNames.append(TenderDigitsOf(base));
     }
     return true;
@@ -235,11 +238,17 @@ int CTender::GetTextFromIndex(const QString& articleNumber, QString& text)
         const QStringList& fields = CsvRowGetFields(row);
         const bool match = !fields.isEmpty() && TenderDigitsOf(fields[0]) == digits;
         if (match) {
-            for (qsizetype f = 1; f < fields.size(); ++f) {
-                QString part;
-                ReadEntryByName(fields[f], part);
-                text += part + QStringLiteral("\r\n");
+            QHash<QString, QString> read;
+            for (qsizetype f = 1; f < fields.size() && text.size() < kMaxTenderTextChars; ++f) {
+                auto known = read.constFind(fields[f]);
+                if (known == read.constEnd()) {
+                    QString part;
+                    ReadEntryByName(fields[f], part);
+                    known = read.insert(fields[f], part);
+                }
+                text += known.value().left(kMaxTenderTextChars - text.size()) + QStringLiteral("\r\n");
             }
+            text.truncate(kMaxTenderTextChars);
             result = int(fields.size()) - 2;
         }
         CsvRowFree(row);
@@ -291,8 +300,8 @@ bool CTender::ReadPlainText(int entry, QString& text)
 void CTender::ReadEntryByName(const QString& entryName, QString& text)
 {
     text.clear();
-    const qsizetype entry = m_FullNames.indexOf(entryName);
-    if (entry >= 0 && !ReadPlainText(int(entry), text))
+    const int entry = m_FirstOfName.value(entryName, -1);
+    if (entry >= 0 && !ReadPlainText(entry, text))
         text.clear();
 }
 

@@ -12,6 +12,7 @@
 // GUI thread only (one reader, one archive handle).
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,9 @@ struct zip;
 
 // Larger entries are refused unread: no text of an article comes near it.
 constexpr qint64 kMaxTenderEntryBytes = 4 * 1024 * 1024;
+// A text composed from the index is cut at this many UTF-16 units, for the same reason: a row
+// that names entries again and again cannot make it grow past what memory holds.
+constexpr qsizetype kMaxTenderTextChars = 4 * 1024 * 1024;
 
 // The decimal digits of the text, in order.
 QString TenderDigitsOf(const QString& text);
@@ -59,8 +63,9 @@ public:
     // digits: its position, or −1 when there is none or it cannot be read (text empty).
     int GetTenderText(const QString& articleNumber, QString& text, bool indexAllowed);
     // The texts of the entries the article's index row lists, each followed by CR LF, then
-    // trimmed (a listed entry that is missing adds an empty line); the number of listed entries
-    // less 1, so −1 when the article has no row or its row lists no entry.
+    // trimmed (a listed entry that is missing adds an empty line; one listed again is read only
+    // once), cut at kMaxTenderTextChars; the number of listed entries less 1, so −1 when the
+    // article has no row or its row lists no entry.
     int GetTextFromIndex(const QString& articleNumber, QString& text);
     // The whole entry into bytes; false, bytes empty, when it cannot be opened, is larger than
     // kMaxTenderEntryBytes or reads shorter than its header says.
@@ -84,6 +89,8 @@ private:
     zip* m_pArchive = nullptr;
     int m_iIndexEntry = -1;
     QStringList m_EntryNames;
-    // The names as the archive lists them, for the index's references.
+    // The names as the archive lists them, for the index's references, and the first entry of
+    // each name.
     QStringList m_FullNames;
+    QHash<QString, int> m_FirstOfName;
 };

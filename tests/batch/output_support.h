@@ -41,7 +41,10 @@
 #include "core/appservices.h"
 #include "core/xmltab.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QGuiApplication>
 #include <QString>
 #include <QTemporaryDir>
@@ -170,6 +173,9 @@ protected:
 template <class Dlg, class View, int Category>
 class BatchKindTest : public OutputFrameTest {
 protected:
+    using DialogType = Dlg;
+    using ViewType = View;
+    static constexpr int kCategory = Category;
     // Indexes in the unit table (core/units.cpp).
     static constexpr int kUnitCubicMetresPerHour = 1;
     static constexpr int kUnitLitresPerHour = 4;
@@ -294,6 +300,91 @@ protected:
         state->iClickedRow = Grid()->LastHeaderRow() + dataRow;
         QGuiApplication::clipboard()->setText(text);
         BatchOutput()->OnCommand(CDlgBatchSelectionOutput::ID_PASTE);
+    }
+    // ---- What the user does with the mouse and keys ----
+    // The grid row of a data row; 0 or less is the grid's empty last row.
+    int GridRowOf(int dataRow) const { return dataRow > 0 ? Grid()->LastHeaderRow() + dataRow : Grid()->GridRows(); }
+    // The cell's rectangle in the grid's viewport, scrolled into view first.
+    QRect CellRect(qint32 columnId, int dataRow) const
+    {
+        const int col = GridColumn(columnId), row = GridRowOf(dataRow);
+        SSShowCell(Sheet(), col, row, SS_SHOW_NEAREST);
+        QRect rect;
+        EXPECT_TRUE(SSGetCellRect(Sheet(), col, row, &rect)) << columnId << "," << dataRow;
+        return rect;
+    }
+    void ClickCell(qint32 columnId, int dataRow, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(Sheet()->viewport(), button, {}, CellRect(columnId, dataRow).center());
+        QCoreApplication::processEvents();
+    }
+    // A double click as the mouse sends it: a click, then the double click.
+    void DoubleClickCell(qint32 columnId, int dataRow)
+    {
+        ClickCell(columnId, dataRow);
+        QTest::mouseDClick(Sheet()->viewport(), Qt::LeftButton, {}, CellRect(columnId, dataRow).center());
+        QCoreApplication::processEvents();
+    }
+    // A click on the cell, the text typed and Return; dataRow 0 types into the empty last row.
+    void TypeAt(qint32 columnId, int dataRow, const QString& text)
+    {
+        ClickCell(columnId, dataRow);
+        QTest::keyClicks(Sheet(), text);
+        QTest::keyClick(Sheet(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    // The menu a right click on the cell opens; null when none shows.
+    QMenu* RightClickCell(qint32 columnId, int dataRow)
+    {
+        ClickCell(columnId, dataRow, Qt::RightButton);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    }
+    // The texts of the menu's enabled items, separators and submenus left out.
+    static QStringList EnabledItems(const QMenu* menu)
+    {
+        QStringList texts;
+        if (menu)
+            for (const QAction* action : menu->actions())
+                if (!action->isSeparator() && !action->menu() && action->isEnabled())
+                    texts.append(action->text());
+        return texts;
+    }
+    // Clicks the menu's item of the text; false when it has no such enabled item.
+    static bool ChooseItem(QMenu* menu, const QString& text)
+    {
+        for (QAction* action : menu ? menu->actions() : QList<QAction*>())
+            if (action->text() == text && action->isEnabled()) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                QCoreApplication::processEvents();
+                return true;
+            }
+        return false;
+    }
+    // The text pasted at the cell through the clipboard and the grid's context menu.
+    void PasteByMenu(qint32 columnId, int dataRow, const QString& text)
+    {
+        QGuiApplication::clipboard()->setText(text);
+        QMenu* menu = RightClickCell(columnId, dataRow);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(ChooseItem(menu, QStringLiteral("Paste"))) << EnabledItems(menu).join(u',').toStdString();
+    }
+    // The shown button of the text below the widget; null when there is none.
+    static QAbstractButton* ButtonOf(QWidget* root, const QString& text)
+    {
+        for (QAbstractButton* button : root->findChildren<QAbstractButton*>())
+            if (button->isVisible() && button->text() == text)
+                return button;
+        return nullptr;
+    }
+    // Clicks the shown, enabled button of the text; false when there is none.
+    static bool ClickButton(QWidget* root, const QString& text)
+    {
+        QAbstractButton* button = ButtonOf(root, text);
+        if (!button || !button->isEnabled())
+            return false;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        return true;
     }
     // The background of a data row's cell (COLORREF), -1 when there is none.
     qint64 BackColour(qint32 columnId, int dataRow) const

@@ -274,6 +274,63 @@ TEST_F(AccessoryDlgTest, InvalidNegativeOrZeroValuesAddNothing)
     EXPECT_EQ(Rows(), 0);
 }
 
+TEST_F(AccessoryDlgTest, AValueOutsideTheKindsRangeIsRefusedAsAPastedOneWouldBe)
+{
+    // Typed, clicked: each value whose pressure drop would overflow, or that no fitting has, is
+    // told and adds nothing; the ends of the ranges are accepted. Flows in m3/h, lengths in m,
+    // Dp in Pa as the default units stand.
+    Open();
+    const auto chooseKind = [this](int kind) {
+        QComboBox* type = m_pDialog->GetTypeCombo();
+        type->setFocus();
+        QTest::keyClick(type, Qt::Key_Home);
+        for (int i = 0; i < type->count() && type->currentData().toInt() != kind; ++i)
+            QTest::keyClick(type, Qt::Key_Down);
+        ASSERT_EQ(type->currentData().toInt(), kind);
+    };
+    const auto typeInto = [](QLineEdit* edit, const char* text) {
+        QTest::mouseClick(edit, Qt::LeftButton);
+        edit->selectAll();
+        QTest::keyClicks(edit, QLatin1String(text));
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+    // The readers refuse a magnitude beyond 1e100 either way (21468, "not valid"); within it
+    // the kind's range answers.
+    const struct {
+        int kind;
+        const char* value;
+        const char* dpref;
+        int refusal; // 0: added
+    } cases[] = {
+        {eSingCv, "2.59e-319", nullptr, 21468}, {eSingKv, "0.001", nullptr, 31741},
+        {eSingKv, "1e9", nullptr, 31741},       {eSingZeta, "100000", nullptr, 31741},
+        {eSingPipeLength, "20000", nullptr, 31741}, {eSingRefPoint, "1e-12", "10000", 31741},
+        {eSingRefPoint, "1", "1e90", 31741},    {eSingKv, "0.01", nullptr, 0},
+        {eSingCv, "100000", nullptr, 0},        {eSingZeta, "0.5", nullptr, 0},
+    };
+    int rows = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.value) + (c.dpref ? std::string(" / ") + c.dpref : std::string()));
+        m_Services.Asked.clear();
+        chooseKind(c.kind);
+        if (c.dpref)
+            typeInto(m_pDialog->GetDprefEdit(), c.dpref);
+        typeInto(m_pDialog->GetValueEdit(), c.value);
+        QTest::mouseClick(m_pDialog->GetAddButton(), Qt::LeftButton);
+        rows += c.refusal ? 0 : 1;
+        EXPECT_EQ(Rows(), rows);
+        if (!c.refusal) {
+            EXPECT_TRUE(m_Services.Asked.empty());
+        } else {
+            ASSERT_FALSE(m_Services.Asked.empty());
+            EXPECT_EQ(m_Services.Asked.front(), c.refusal);
+        }
+    }
+    EXPECT_EQ(m_pSegment->GetSingularityCount(), rows);
+    for (int row = 0; row < rows; ++row)
+        EXPECT_FALSE(Cell(row, 3).contains(QLatin1String("inf"))) << row;
+}
+
 TEST_F(AccessoryDlgTest, AnEquivalentLengthOnTheCurrentPipeFollowsTheSegmentAndAChosenPipeStays)
 {
     Open();

@@ -256,3 +256,15 @@ TEST_F(IndSelBcvTest, TheGroupsStandInTheirOrderAndRenderWithTheirTexts)
     EXPECT_TRUE(set->isVisible());
     EXPECT_GE(set->width(), set->fontMetrics().horizontalAdvance(set->text()));
 }
+
+TEST_F(IndSelBcvTest, AFlowAboveWhatAnyValveTakesIsRefusedWithItsRange)
+{
+    for (const char* flow : {"99999999999999999999999", "1e308"}) {
+        SCOPED_TRACE(flow);
+        m_Boxes.clear();
+        EXPECT_TRUE(BcvSuggestFor(QString::fromLatin1(flow)).isEmpty());
+        ASSERT_EQ(AskedIds(), QList<int>{31744});
+        EXPECT_TRUE(m_Boxes.front().text.startsWith(QLatin1String("Flow is outside its range: type a value from ")));
+        EXPECT_EQ(QApplication::focusWidget(), m_pBcv->GetpEditFlow());
+    }
+}

@@ -295,3 +295,65 @@ TEST_F(IndSelBvTest, NoValveOfTheTypeAtAllIsSaidSo)
     QCoreApplication::processEvents();
     EXPECT_EQ(none.seen, 0);
 }
+
+TEST_F(IndSelBvTest, ADesignValueOutsideItsRangeIsRefusedWithItsNameAndRange)
+{
+    // Flows in m3/h, Dp in kPa, power in kW, DT in K as typed; each is refused before any
+    // selection with a message naming the field, and nothing is suggested or stored.
+    CreateUnitDB().SetDefaultUnitIndex(PHYS_DIFFPRESS, 1);
+    struct Case {
+        const char* flow;
+        const char* power;
+        const char* dt;
+        const char* dp;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"99999999999999999999999", nullptr, nullptr, nullptr, "Flow"},
+        {"1e308", nullptr, nullptr, nullptr, "Flow"},
+        {"1", nullptr, nullptr, "99999999999999999999999", "Dp"},
+        {nullptr, "10", "99999999999999999999999", nullptr, "DT"},
+        {nullptr, "99999999999999999999999", "20", nullptr, "Power"},
+    };
+    const int records = BvTable()->GetItemCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        m_Boxes.clear();
+        const bool power = c.power != nullptr;
+        QTest::mouseClick(power ? m_pDlg->GetpRadioPower() : m_pDlg->GetpRadioFlow(), Qt::LeftButton);
+        CXGroupBox* dpGroup = m_pDlg->GetpGroupDp();
+        if ((c.dp != nullptr) != (dpGroup->GetCheck() == CXGroupBox::BST_CHECKED)) {
+            dpGroup->ClickTitle();
+            QCoreApplication::processEvents();
+        }
+        if (c.dp)
+            Type(m_pDlg->GetpEditDp(), QString::fromLatin1(c.dp));
+        if (power) {
+            Type(m_pDlg->GetpEditPower(), QString::fromLatin1(c.power));
+            Type(m_pDlg->GetpEditDT(), QString::fromLatin1(c.dt));
+        } else {
+            Type(m_pDlg->GetpEditFlow(), QString::fromLatin1(c.flow));
+        }
+        m_pDlg->GetpButtonSuggest()->setFocus();
+        m_pDlg->GetpButtonSuggest()->click();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(AskedIds(), QList<int>{31744});
+        const QString text = m_Boxes.front().text;
+        EXPECT_TRUE(text.startsWith(QLatin1String(c.field) + QLatin1String(" is outside its range: type a value from ")))
+            << text.toStdString();
+        // Both ends are shown, the upper one a finite number.
+        EXPECT_FALSE(text.contains(QLatin1String("inf"))) << text.toStdString();
+        EXPECT_TRUE(m_pView->IsEmpty());
+        EXPECT_FALSE(m_pDlg->GetpButtonSelect()->isEnabled());
+        EXPECT_EQ(BvTable()->GetItemCount(), records);
+    }
+    // A plausible flow still suggests.
+    QTest::mouseClick(m_pDlg->GetpRadioFlow(), Qt::LeftButton);
+    if (m_pDlg->GetpGroupDp()->GetCheck() == CXGroupBox::BST_CHECKED) {
+        m_pDlg->GetpGroupDp()->ClickTitle();
+        QCoreApplication::processEvents();
+    }
+    m_Boxes.clear();
+    EXPECT_FALSE(SuggestFor(QStringLiteral("1")).isEmpty());
+    EXPECT_TRUE(m_Boxes.empty());
+}

@@ -435,3 +435,22 @@ TEST_F(IndSelDpCTest, EnterInTheKvsOrTheDpMaxSuggestsOnceTheCurrentMessageIsDone
         EXPECT_DOUBLE_EQ(m_pDlg->GetDpMax(), 50000.0);
     }
 }
+
+TEST_F(IndSelDpCTest, AFailedSuggestAfterAGoodOneLeavesTheViewAndTheInformationWindowUsable)
+{
+    // The list of the first Suggest goes with the second; the view and the information window,
+    // which every typed character refreshes, must not read it any more.
+    BranchWithDp(QStringLiteral("1"), QStringLiteral("20"));
+    ASSERT_TRUE(m_pDlg->GetpInfoDlg()->HasWindow());
+    ASSERT_FALSE(Suggest().isEmpty());
+    Type(m_pDlg->GetpEditFlow(), QStringLiteral("500"));
+    EXPECT_TRUE(Suggest().isEmpty());
+    EXPECT_EQ(AskedIds(), QList<int>{22030});
+    m_pDlg->GetpEditFlow()->setFocus();
+    QTest::keyClick(m_pDlg->GetpEditFlow(), Qt::Key_End);
+    QTest::keyClick(m_pDlg->GetpEditFlow(), Qt::Key_1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_pDlg->GetpEditFlow()->text(), QStringLiteral("5001"));
+    EXPECT_TRUE(m_pView->IsEmpty());
+    EXPECT_TRUE(m_pDlg->GetpInfoDlg()->HasWindow());
+}

@@ -156,3 +156,15 @@ TEST_F(SvTest, TheDialogFitsTheSelectionPaneWithItsCriteriaFilled)
     ASSERT_FALSE(KindSuggestFor(QStringLiteral("2")).isEmpty());
     EXPECT_LE(m_pKind->minimumSizeHint().width(), m_pTab->width());
 }
+
+TEST_F(SvTest, AFlowAboveWhatAnyValveTakesIsRefusedWithItsRange)
+{
+    for (const char* flow : {"99999999999999999999999", "1e308"}) {
+        SCOPED_TRACE(flow);
+        m_Boxes.clear();
+        EXPECT_TRUE(KindSuggestFor(QString::fromLatin1(flow)).isEmpty());
+        ASSERT_EQ(AskedIds(), QList<int>{31744});
+        EXPECT_TRUE(m_Boxes.front().text.startsWith(QLatin1String("Flow is outside its range: type a value from ")));
+        EXPECT_EQ(QApplication::focusWidget(), m_pKind->GetpEditFlow());
+    }
+}

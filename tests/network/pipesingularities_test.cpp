@@ -4,6 +4,9 @@
 #include "catalogue/circuitscheme.h"
 #include "network_support.h"
 
+#include "helpers/accessoryblock.h"
+
+#include <limits>
 #include <vector>
 
 using namespace network_test;
@@ -407,4 +410,48 @@ TEST_F(PipeTest, CopyBlockCarriesEntriesByID)
     for (const QByteArray* bad : {static_cast<const QByteArray*>(nullptr), &cut, &none, &empty})
         EXPECT_EQ(other.ReadSingularityBlock(bad), -1);
     EXPECT_EQ(other.GetSingularityCount(), 3);
+}
+
+TEST_F(PipeTest, APastedBlockWithAnEntryNoOneCouldTypeIsRefusedWhole)
+{
+    CDS_HydroMod* hm = Circuit(nullptr, 1);
+    CPipes* pipe = hm->GetpCircuitPipe();
+    pipe->AddSingularity(QStringLiteral("kept"), eSingKv, 4.5, 0);
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const SAccessoryBlockEntry good{1, QString(), QStringLiteral("Bend"), eSingZeta, 0.5, 0.0};
+    const struct {
+        const char* name;
+        SAccessoryBlockEntry entry;
+    } bad[] = {
+        // The 98-byte block that made "inf Pa" of a pipe and its circuit.
+        {"Cv denormal", {1, QString(), QStringLiteral("Cv"), eSingCv, 2.59e-319, 0.0}},
+        {"Kv 0", {1, QString(), QStringLiteral("Kv"), eSingKv, 0.0, 0.0}},
+        {"Kv negative", {1, QString(), QStringLiteral("Kv"), eSingKv, -4.0, 0.0}},
+        {"Kv beyond any valve", {1, QString(), QStringLiteral("Kv"), eSingKv, 1e9, 0.0}},
+        {"zeta NaN", {1, QString(), QStringLiteral("z"), eSingZeta, nan, 0.0}},
+        {"Dp infinite", {1, QString(), QStringLiteral("Dp"), eSingDp, inf, 0.0}},
+        {"reference flow denormal", {1, QString(), QStringLiteral("ref"), eSingRefPoint, 10000.0, 1e-310}},
+        {"reference Dp 0", {1, QString(), QStringLiteral("ref"), eSingRefPoint, 0.0, 0.001}},
+        {"length above 10 km", {1, QString(), QStringLiteral("len"), eSingPipeLength, 2e4, 0.0}},
+        {"unread value 2 not finite", {1, QString(), QStringLiteral("Kv"), eSingKv, 4.0, nan}},
+        {"fitting with a value that is no number", {1, QStringLiteral("TEE_DZA"), QString(), eSingProduct, nan, 0.0}},
+        {"kind unknown", {1, QString(), QStringLiteral("x"), 7, 1.0, 0.0}},
+        {"kind negative", {1, QString(), QStringLiteral("x"), -1, 1.0, 0.0}},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.name);
+        // Alone and behind a good entry: nothing of the block is added.
+        for (const QByteArray& block : {AccessoryBlock({c.entry}), AccessoryBlock({good, c.entry})}) {
+            EXPECT_EQ(pipe->ReadSingularityBlock(&block), CPipes::kBadSingularityEntry);
+            EXPECT_EQ(pipe->GetSingularityCount(), 1);
+        }
+    }
+    EXPECT_EQ(AccessoryBlock({bad[0].entry}).size(), 98);
+    // The limits themselves are values one may type.
+    const QByteArray edges = AccessoryBlock({{1, QString(), QStringLiteral("Kv"), eSingKv, 0.01, 0.0},
+                                             {1, QString(), QStringLiteral("Cv"), eSingCv, 1e5, 0.0},
+                                             {1, QString(), QStringLiteral("ref"), eSingRefPoint, 1e7, 1e-8},
+                                             {1, QStringLiteral("TEE_DZA"), QString(), eSingProduct, 0.0, 0.0}});
+    EXPECT_EQ(pipe->ReadSingularityBlock(&edges), edges.size());
+    EXPECT_EQ(pipe->GetSingularityCount(), 5);
 }

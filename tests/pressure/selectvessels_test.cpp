@@ -335,3 +335,36 @@ TEST_F(PMSelectTest, OnePumpBufferVesselWithoutItsTableFollowsThePressure)
     unit->SetBufferVesselID(QString());
     EXPECT_EQ(list.GetBufferVesselID(unit), QString());
 }
+
+TEST_F(PMSelectTest, AVesselNeededBeyondAnyCountIsNoCandidateAndNoCountTurnsNegative)
+{
+    // The need of a tiny vessel, before the count is converted: 1e5 of them stays a candidate,
+    // 7.8e21 (where the conversion was undefined and gave a negative count) and a need that is
+    // no number are none.
+    AddType("VT_A", 1);
+    const double n = Needed();
+    const struct {
+        const char* what;
+        double volume;
+        int proposed;
+    } cases[] = {
+        {"100,000 in parallel", n / 99999.5, 1},
+        {"7.8e21 in parallel", n / 7.8e21, 0},
+        {"a volume below any double's reach", n / 1e300, 0},
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray ID = "V" + QByteArray::number(++i);
+        AddVessel(ID.constData(), "VT_A", c.volume);
+        list.ClearProducts(CSelectPMList::eVessels);
+        EXPECT_EQ(list.SelectVessels(1, QStringLiteral("VT_A"), false, 0), c.proposed + (i > 1 ? 1 : 0));
+        list.FinaliseVessels(CSelectPMList::eVessels, false);
+        for (CSelectedPMBase* p = list.GetFirstProduct(CSelectPMList::eVessels); p;
+             p = list.GetNextProduct(CSelectPMList::eVessels))
+            EXPECT_GT(AsVessel(p)->GetNbreOfVssl(), 0);
+        for (CSelectedPMBase* p = list.GetFirstProduct(CSelectPMList::eVessels, true); p;
+             p = list.GetNextProduct(CSelectPMList::eVessels, true))
+            EXPECT_GT(AsVessel(p)->GetNbreOfVssl(), 0);
+    }
+}

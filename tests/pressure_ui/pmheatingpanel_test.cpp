@@ -149,3 +149,52 @@ TEST_F(PMHeatingTest, ANormTableWithoutIntegerKeysLeavesTheComboEmptyAndTheNormN
     EXPECT_EQ(count, 0);
     EXPECT_EQ(norm, QStringLiteral("PM_NONE"));
 }
+
+TEST_F(PMHeatingTest, AnImplausibleInputCannotBeTypedAndAnUnreadableHardnessIsMarked)
+{
+    // Typed as the user does, in the user's units. A keystroke that would carry a value past its
+    // plausible range is refused, so the sizing never sees 7.8e21 m3 of water; the water
+    // hardness is checked as every other field: no number is marked in red with its tip, listed
+    // in the one box, and nothing is sized.
+    const struct {
+        const char* name;
+        CExtEdit* edit;
+        const char* keys;
+        double max; // SI
+    } beyond[] = {
+        {"water content", m_pHeating->GetEditWaterContent(), "7800000000000000000000000", 1e5},
+        {"installed power", m_pHeating->GetEditInstalledPower(), "99999999999999999999999", 1e9},
+        {"static height", m_pHeating->GetEditStaticHeight(), "1000000000000000000000000", 1e3},
+        {"hardness", m_pHeating->GetEditWaterHardness(), "1e308", 10.0},
+    };
+    for (const auto& c : beyond) {
+        SCOPED_TRACE(c.name);
+        const QString kept = c.edit->text();
+        c.edit->setFocus();
+        c.edit->selectAll();
+        QTest::keyClicks(c.edit, QLatin1String(c.keys));
+        double typed = 0;
+        ASSERT_EQ(ReadDoubleText(c.edit->text(), typed), PARSE_VALID) << c.edit->text().toStdString();
+        EXPECT_GT(typed, 0.0);
+        EXPECT_LE(ConvertUserToSI(c.edit->m_iPhysType, typed), c.max) << c.edit->text().toStdString();
+        c.edit->selectAll();
+        QTest::keyClicks(c.edit, kept);
+    }
+    EXPECT_TRUE(Suggest());
+    CExtEdit* hardness = m_pHeating->GetEditWaterHardness();
+    hardness->setFocus();
+    hardness->selectAll();
+    QTest::keyClicks(hardness, QStringLiteral("-"));
+    m_Boxes.clear();
+    EXPECT_FALSE(Suggest());
+    const QString tip = m_pHeating->GetTipText(hardness);
+    EXPECT_TRUE(tip.contains(QLatin1String("is not a number"))) << tip.toStdString();
+    EXPECT_TRUE(hardness->IsWarningFrameShown());
+    EXPECT_EQ(hardness->m_WarningColor, CDlgIndSelPMPanelBase::kErrorFrameColour);
+    ASSERT_FALSE(m_Boxes.empty());
+    EXPECT_TRUE(m_Boxes.back().text.contains(tip));
+    hardness->selectAll();
+    QTest::keyClicks(hardness, QStringLiteral("2"));
+    EXPECT_TRUE(Suggest());
+    EXPECT_FALSE(hardness->IsWarningFrameShown());
+}

@@ -77,7 +77,7 @@ public:
         CDlgIndSelPMPanelHCSBase::OnInitDialog();
         if (auto* label = qobject_cast<QLabel*>(GetDlgItem(1335)))
             label->setText(QStringLiteral("Safety temp. limiter [TAZ]:"));
-        SetQuantity(m_pLimiter, PHYS_TEMP, -273.15);
+        SetQuantity(m_pLimiter, PHYS_TEMP, EPMInput::eTemperature);
         return true;
     }
     int GetApplicationType() const override { return 1; }
@@ -124,8 +124,8 @@ public:
     bool OnInitDialog() override
     {
         CDlgIndSelPMPanelHCSBase::OnInitDialog();
-        SetQuantity(m_pMax, PHYS_TEMP, -273.15);
-        SetQuantity(m_pFill, PHYS_TEMP, -273.15);
+        SetQuantity(m_pMax, PHYS_TEMP, EPMInput::eTemperature);
+        SetQuantity(m_pFill, PHYS_TEMP, EPMInput::eTemperature);
         return true;
     }
     int GetApplicationType() const override { return 2; }

@@ -8,6 +8,7 @@
 #include "core/table.h"
 #include "core/units.h"
 #include "network/components/termunit.h"
+#include "helpers/accessoryblock.h"
 #include "helpers/shippedcopy.h"
 #include "network/components/pipes.h"
 #include "network/hub/hmhub.h"
@@ -30,6 +31,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <cmath>
 #include <QTest>
 
 #include <algorithm>
@@ -727,6 +730,35 @@ TEST_F(NetworkCommandsTest, AnAccessoriesBlockWhoseSizeIsNotItsLengthPastesNothi
         EXPECT_EQ(userEntries() - before, c.added) << c.name;
         EXPECT_EQ(AskedIds(), c.added ? QList<int>{} : QList<int>{31640}) << c.name;
     }
+}
+
+TEST_F(NetworkCommandsTest, APastedAccessoryOfAValueNoOneCouldTypeIsRefusedWithAMessage)
+{
+    MakeTwoModules();
+    CRViewHMCalc* view = Open("Floor", true);
+    ASSERT_TRUE(view);
+    CPipes* target = m_Rooms[1]->GetpDistrSupplyPipe();
+    SelectRows(view->GetSheet(), {m_Rooms[1]});
+    const auto userEntries = [&] {
+        std::vector<CPipeSingularity> entries;
+        target->GetSingularities(entries, true);
+        return int(entries.size());
+    };
+    const int before = userEntries();
+    const double dpBefore = target->GetSingularityDp(true);
+    // A Cv of 2.59e-319 made an infinite pressure drop of the pipe and its circuit.
+    const QByteArray block = AccessoryBlock({{1, QString(), QStringLiteral("Cv"), eSingCv, 2.59e-319, 0.0}});
+    ASSERT_EQ(block.size(), 98);
+    auto* data = new QMimeData;
+    data->setData(QLatin1String(CRViewHMCalc::kAccessoriesMime), block);
+    QGuiApplication::clipboard()->setMimeData(data);
+    m_Boxes.clear();
+    ASSERT_TRUE(Menu(view, m_Rooms[1], CSheetHMCalc::Dist_SupplySize)[9869].enabled);
+    Run(view, 9869);
+    EXPECT_EQ(AskedIds(), QList<int>{31742});
+    EXPECT_EQ(userEntries(), before);
+    EXPECT_EQ(target->GetSingularityDp(true), dpBefore);
+    EXPECT_TRUE(std::isfinite(m_Rooms[1]->GetDpCircuit(false)));
 }
 
 TEST_F(NetworkCommandsTest, ARecursiveExportTakes190ModulesBelowAndRefuses191BeforeTheFileDialog)

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
@@ -37,6 +38,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 namespace road {
 
@@ -52,6 +54,12 @@ bool WaitFor(const std::function<bool()>& done, int boundMs)
         QThread::msleep(2);
     }
     return true;
+}
+
+bool WaitUntilEnabled(QWidget* widget)
+{
+    // The program brings its command states up to date in an idle pass four times a second.
+    return widget && WaitFor([widget] { return widget->isEnabled(); }, 1000);
 }
 
 void Settle()
@@ -138,6 +146,18 @@ void DoubleClick(QWidget* widget, QPoint at)
     QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, p);
 }
 
+void RightClick(QWidget* widget, QPoint at)
+{
+    if (!widget) {
+        ADD_FAILURE() << "a right click on nothing";
+        return;
+    }
+    const QPoint p = Centre(widget, at);
+    QTest::mouseClick(widget, Qt::RightButton, Qt::NoModifier, p);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, p, widget->mapToGlobal(p));
+    QApplication::sendEvent(widget, &request);
+}
+
 void ClickButton(QWidget* root, const QString& text)
 {
     QAbstractButton* b = FindButton(root, text);
@@ -145,7 +165,7 @@ void ClickButton(QWidget* root, const QString& text)
         ADD_FAILURE() << "no button \"" << text.toStdString() << "\" is shown";
         return;
     }
-    if (!b->isEnabled()) {
+    if (!WaitUntilEnabled(b)) {
         ADD_FAILURE() << "the button \"" << text.toStdString() << "\" is disabled";
         return;
     }
@@ -160,6 +180,15 @@ void Type(const QString& text)
         return;
     }
     QTest::keyClicks(focus, text);
+}
+
+bool ActivateMainWindow()
+{
+    QWidget* frame = GetMainFrame();
+    if (!frame)
+        return false;
+    frame->activateWindow();
+    return WaitFor([frame] { return QApplication::activeWindow() == frame; });
 }
 
 void Press(int key, Qt::KeyboardModifiers modifiers)
@@ -423,6 +452,10 @@ bool ClickRibbonButton(const QString& textOrTip)
         ADD_FAILURE() << "no ribbon button \"" << textOrTip.toStdString() << "\" is shown";
         return false;
     }
+    if (!WaitUntilEnabled(b)) {
+        ADD_FAILURE() << "the ribbon button \"" << textOrTip.toStdString() << "\" is disabled";
+        return false;
+    }
     Click(b);
     Settle();
     return true;
@@ -545,6 +578,11 @@ bool ClickApplicationMenu(const QStringList& path)
         return false;
     }
     if (path.size() == 1) {
+        if (!WaitUntilEnabled(element)) {
+            ADD_FAILURE() << "the application menu's \"" << path.front().toStdString() << "\" is disabled";
+            CloseApplicationMenu(menu);
+            return false;
+        }
         Click(element);
         Settle();
         return true;
@@ -552,12 +590,48 @@ bool ClickApplicationMenu(const QStringList& path)
     Hover(element);
     for (QToolButton* b : RightColumnButtons(menu))
         if (ItemText(b) == Plain(path[1])) {
+            if (!WaitUntilEnabled(b)) {
+                ADD_FAILURE() << "the application menu's \"" << path.join(QStringLiteral(" > ")).toStdString() << "\" is disabled";
+                CloseApplicationMenu(menu);
+                return false;
+            }
             Click(b);
             Settle();
             return true;
         }
     ADD_FAILURE() << "the application menu's \"" << path.front().toStdString() << "\" shows no \""
                   << path[1].toStdString() << "\"";
+    CloseApplicationMenu(menu);
+    return false;
+}
+
+QStringList RecentFiles()
+{
+    QStringList files;
+    QWidget* menu = OpenApplicationMenu();
+    if (!menu)
+        return files;
+    for (QToolButton* b : RightColumnButtons(menu))
+        if (!b->property("recentFile").toString().isEmpty())
+            files.append(Plain(b->text()));
+    CloseApplicationMenu(menu);
+    return files;
+}
+
+bool ClickRecentFile(const QString& fileName)
+{
+    QWidget* menu = OpenApplicationMenu();
+    if (!menu) {
+        ADD_FAILURE() << "the application menu did not open";
+        return false;
+    }
+    for (QToolButton* b : RightColumnButtons(menu))
+        if (!b->property("recentFile").toString().isEmpty() && Plain(b->text()).endsWith(u' ' + Plain(fileName))) {
+            Click(b);
+            Settle();
+            return true;
+        }
+    ADD_FAILURE() << "the application menu lists no recent file \"" << fileName.toStdString() << "\"";
     CloseApplicationMenu(menu);
     return false;
 }
@@ -572,6 +646,26 @@ QStringList ApplicationMenuItems()
         items.append(Plain(b->GetText()));
     CloseApplicationMenu(menu);
     return items;
+}
+
+void ApplicationMenuItemState(const QStringList& path, bool* elementEnabled, bool* itemEnabled)
+{
+    *elementEnabled = *itemEnabled = false;
+    QWidget* menu = path.isEmpty() ? nullptr : OpenApplicationMenu();
+    if (!menu)
+        return;
+    if (CRibbonButton* element = MenuElement(menu, path.front())) {
+        *elementEnabled = WaitUntilEnabled(element);
+        *itemEnabled = *elementEnabled;
+        if (path.size() > 1) {
+            *itemEnabled = false;
+            Hover(element);
+            for (QToolButton* b : RightColumnButtons(menu))
+                if (ItemText(b) == Plain(path[1]))
+                    *itemEnabled = WaitUntilEnabled(b);
+        }
+    }
+    CloseApplicationMenu(menu);
 }
 
 QStringList ApplicationMenuSubItems(const QString& item)
@@ -637,6 +731,33 @@ QTreeWidgetItem* FindTreeItem(QTreeWidget* tree, const QString& text)
     return nullptr;
 }
 
+static QPoint ItemPoint(QTreeWidget* tree, QTreeWidgetItem* item);
+
+QTreeWidgetItem* OpenTreePath(QTreeWidget* tree, const QStringList& path)
+{
+    QTreeWidgetItem* parent = nullptr;
+    for (int i = 0; tree && i < path.size(); ++i) {
+        QTreeWidgetItem* found = nullptr;
+        const int count = parent ? parent->childCount() : tree->topLevelItemCount();
+        for (int c = 0; c < count && !found; ++c) {
+            QTreeWidgetItem* child = parent ? parent->child(c) : tree->topLevelItem(c);
+            if (!child->isHidden() && Plain(child->text(0)) == Plain(path[i]))
+                found = child;
+        }
+        if (!found) {
+            ADD_FAILURE() << "the tree shows no \"" << path.mid(0, i + 1).join(QStringLiteral(" > ")).toStdString() << "\"";
+            return nullptr;
+        }
+        ClickTreeItem(tree, found);
+        if (i + 1 < path.size() && !found->isExpanded()) {
+            QTest::keyClick(tree, Qt::Key_Right);
+            Settle();
+        }
+        parent = found;
+    }
+    return parent;
+}
+
 static QPoint ItemPoint(QTreeWidget* tree, QTreeWidgetItem* item)
 {
     tree->scrollToItem(item);
@@ -675,7 +796,12 @@ bool ChooseInMenu(QMenu* menu, const QStringList& path)
             if (a->isVisible() && !a->isSeparator() && Plain(a->text()) == Plain(path[i]))
                 found = a;
         if (!found || !found->isEnabled()) {
-            ADD_FAILURE() << "the menu has no " << (found ? "enabled " : "") << "item \"" << path[i].toStdString() << "\"";
+            QStringList items;
+            for (QAction* a : current->actions())
+                if (a->isVisible() && !a->isSeparator())
+                    items.append(Plain(a->text()) + (a->isEnabled() ? QString() : QStringLiteral(" (disabled)")));
+            ADD_FAILURE() << "the menu has no " << (found ? "enabled " : "") << "item \"" << path[i].toStdString()
+                          << "\"; it shows: " << items.join(QStringLiteral(", ")).toStdString();
             for (QMenu* m = current; m; m = qobject_cast<QMenu*>(m->parentWidget()))
                 m->close();
             return false;
@@ -718,7 +844,7 @@ bool ChooseInTreeMenu(QTreeWidget* tree, QTreeWidgetItem* item, const QStringLis
         chosen = ChooseInMenu(menu, path);
     });
     poll.start();
-    QTest::mouseClick(tree->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    RightClick(tree->viewport(), at);
     // A menu shown without a loop of its own (popup) is answered here.
     WaitFor([&] { return opened; }, 10000);
     poll.stop();
@@ -730,21 +856,33 @@ bool ChooseInTreeMenu(QTreeWidget* tree, QTreeWidgetItem* item, const QStringLis
 
 // ---- Grids ---------------------------------------------------------------------------------
 
+// One notch of the mouse wheel over the grid: down (up) for a positive (negative) dy, right
+// (left) for dx.
+static void WheelNotch(TSpread* grid, int dx, int dy)
+{
+    QWidget* viewport = grid->viewport();
+    const QPointF at = viewport->rect().center();
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(-120 * dx, -120 * dy), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    Settle();
+}
+
 QRect CellRect(TSpread* grid, int col, int row)
 {
-    QRect r;
-    if (!grid || !SSGetCellRect(grid, col, row, &r))
+    QRect r, client;
+    if (!grid || !SSGetCellRect(grid, col, row, &r) || !SSGetClientRect(grid, &client))
         return QRect();
-    QRect client;
-    SSGetClientRect(grid, &client);
-    if (!client.contains(r.center())) {
-        // Scrolled into view as a person scrolls: the scroll bars move until the cell shows.
-        int firstCol = 0, firstRow = 0;
-        SSGetTopLeftCell(grid, &firstCol, &firstRow);
-        grid->ScrollTo(r.center().x() < client.left() || r.center().x() > client.right() ? col : firstCol,
-                       r.center().y() < client.top() || r.center().y() > client.bottom() ? row : firstRow);
-        Settle();
+    // Scrolled into view as a person scrolls, with the wheel, until the cell shows (or the
+    // sheet scrolls no further).
+    for (int notch = 0; notch < 2000 && !client.contains(r.center()); ++notch) {
+        const int dx = r.center().x() < client.left() ? -1 : r.center().x() > client.right() ? 1 : 0;
+        const int dy = r.center().y() < client.top() ? -1 : r.center().y() > client.bottom() ? 1 : 0;
+        const QRect before = r;
+        WheelNotch(grid, dx, dy);
         SSGetCellRect(grid, col, row, &r);
+        if (r == before)
+            break;
     }
     return r;
 }
@@ -758,6 +896,18 @@ void ClickCell(TSpread* grid, int col, int row)
     }
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
     Settle();
+}
+
+QMenu* RightClickCell(TSpread* grid, int col, int row)
+{
+    const QRect r = CellRect(grid, col, row);
+    if (r.isEmpty()) {
+        ADD_FAILURE() << "the grid has no cell " << col << "," << row;
+        return nullptr;
+    }
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, Qt::NoModifier, r.center());
+    Settle();
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
 void DoubleClickCell(TSpread* grid, int col, int row)
@@ -903,6 +1053,164 @@ TSpread* ViewGridShowing(const QString& text)
         if (!FindCell(g, text).isNull())
             return g;
     return nullptr;
+}
+
+// ---- The hydronic network -------------------------------------------------------------------
+
+QTreeWidget* ProjectTree()
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame || !ClickLeftTab(QStringLiteral("Project")))
+        return nullptr;
+    const std::vector<QTreeWidget*> trees = Visible<QTreeWidget>(frame->GetLeftPane());
+    return trees.empty() ? nullptr : trees.front();
+}
+
+QPoint SchemePicture(TSpread* schemes, const QString& category)
+{
+    // The name stands three rows below its picture.
+    for (const QPoint& cell : AllCells(schemes))
+        if (cell.y() > 3 && CellText(schemes, cell.x(), cell.y()) == category)
+            return QPoint(cell.x(), cell.y() - 3);
+    return QPoint();
+}
+
+// In the wizard: the first scheme of the category chosen by a click on its picture, then the
+// next panel; false when a step failed.
+static bool ChooseScheme(QWidget* wizard, const QString& category)
+{
+    const std::vector<TSpread*> grids = Grids(wizard);
+    if (grids.empty()) {
+        ADD_FAILURE() << "the wizard shows no scheme sheet\n" << Describe(wizard).toStdString();
+        return false;
+    }
+    const QPoint picture = SchemePicture(grids.front(), category);
+    if (picture.isNull()) {
+        ADD_FAILURE() << "no scheme \"" << category.toStdString() << "\" offered\n" << DescribeGrid(grids.front()).toStdString();
+        return false;
+    }
+    ClickCell(grids.front(), picture.x(), picture.y());
+    QAbstractButton* next = FindButton(wizard, QStringLiteral("Next >>"));
+    if (!next || !next->isEnabled()) {
+        ADD_FAILURE() << "no enabled Next after the scheme\n" << Describe(wizard).toStdString();
+        return false;
+    }
+    Click(next);
+    Settle();
+    return true;
+}
+
+// In the wizard's circuit sheet: the value cell of the row whose label reads as the text, in
+// the box whose title reads as the box's: the first such label below the title, under it or one
+// column before it (a box with a padlock starts its title after the padlock), the value two
+// columns after the label.
+static QPoint ValueOfLabel(TSpread* sheet, const QString& box, const QString& label)
+{
+    const QPoint title = sheet ? FindCell(sheet, box) : QPoint();
+    if (title.isNull())
+        return QPoint();
+    for (int row = title.y() + 1; row <= SSGetMaxRows(sheet); ++row)
+        for (const int col : {title.x(), title.x() - 1})
+            if (col >= 1 && CellText(sheet, col, row) == label)
+                return QPoint(col + 2, row);
+    return QPoint();
+}
+
+// Clicks the cell, types the text over what it shows and ends with the key: a spreadsheet's way.
+static void TypeIntoCellAndEnd(TSpread* grid, QPoint cell, const QString& text, int key)
+{
+    ClickCell(grid, cell.x(), cell.y());
+    Type(text);
+    Press(key);
+    Settle();
+}
+
+// Runs the wizard that the click opens, with the steps; false when it did not open or stay.
+static bool InWizard(const std::function<void()>& click, const std::function<void(QWidget*)>& steps)
+{
+    auto wizard = OnNextModal(steps);
+    click();
+    const bool done = wizard->Done();
+    Settle();
+    if (!done)
+        ADD_FAILURE() << "the circuit wizard did not open";
+    return done;
+}
+
+QString BuildThreeCircuitNetwork()
+{
+    if (!ClickRibbonTab(QStringLiteral("Project")) || !ClickRibbonButton(QStringLiteral("Hydronic circuit calculation"))) {
+        ADD_FAILURE() << "no \"Hydronic circuit calculation\" on the Project tab";
+        return QString();
+    }
+    Settle();
+    QTreeWidget* tree = ProjectTree();
+    QTreeWidgetItem* network = FindTreeItem(tree, QStringLiteral("Hydraulic Network"));
+    if (!network) {
+        ADD_FAILURE() << "the project tree shows no \"Hydraulic Network\"";
+        return QString();
+    }
+    // The module: a direct circuit without terminal unit, added, then the wizard cancelled.
+    bool added = false;
+    InWizard([&] { ChooseInTreeMenu(tree, network, {QStringLiteral("Add Circuit")}); },
+             [&](QWidget* wizard) {
+                 if (!ChooseScheme(wizard, QStringLiteral("Direct circuit")))
+                     return;
+                 QAbstractButton* add = FindButton(wizard, QStringLiteral("Add"));
+                 added = add && add->isEnabled();
+                 if (!added)
+                     ADD_FAILURE() << "the module cannot be added\n" << Describe(wizard).toStdString();
+                 else
+                     Click(add);
+                 Settle();
+                 ClickButton(wizard, QStringLiteral("Cancel"));
+             });
+    tree = ProjectTree();
+    network = FindTreeItem(tree, QStringLiteral("Hydraulic Network"));
+    if (!added || !network || network->childCount() != 1) {
+        ADD_FAILURE() << "the network holds no single module";
+        return QString();
+    }
+    network->setExpanded(true);
+    const QString module = Plain(network->child(0)->text(0));
+
+    // Three circuits with their terminal units in the module.
+    int circuits = 0;
+    InWizard([&] { ChooseInTreeMenu(tree, FindTreeItem(tree, module), {QStringLiteral("Add Circuit")}); },
+             [&](QWidget* wizard) {
+                 if (!ChooseScheme(wizard, QStringLiteral("Direct circuit")))
+                     return;
+                 const std::vector<TSpread*> grids = Grids(wizard);
+                 TSpread* sheet = grids.empty() ? nullptr : grids.front();
+                 const QPoint flow = ValueOfLabel(sheet, QStringLiteral("Terminal Unit"), QStringLiteral("Flow"));
+                 const QPoint dp = ValueOfLabel(sheet, QStringLiteral("Terminal Unit"), QStringLiteral("Dp"));
+                 const QPoint length = ValueOfLabel(sheet, QStringLiteral("Circuit pipe"), QStringLiteral("Length"));
+                 if (flow.isNull() || dp.isNull() || length.isNull()) {
+                     ADD_FAILURE() << "the circuit sheet lacks a cell\n" << DescribeGrid(sheet).toStdString();
+                     ClickButton(wizard, QStringLiteral("Cancel"));
+                     return;
+                 }
+                 TypeIntoCellAndEnd(sheet, flow, QStringLiteral("300"), Qt::Key_Return);
+                 TypeIntoCellAndEnd(sheet, dp, QStringLiteral("5"), Qt::Key_Tab);
+                 TypeIntoCellAndEnd(sheet, length, QStringLiteral("10"), Qt::Key_Return);
+                 // Each Add keeps the circuit and shows a copy of it to add next.
+                 for (int i = 0; i < 3; ++i) {
+                     QAbstractButton* add = FindButton(wizard, QStringLiteral("Add"));
+                     if (!add || !add->isEnabled()) {
+                         ADD_FAILURE() << "Add is not offered for circuit " << i + 1 << "\n" << DescribeGrid(sheet).toStdString();
+                         break;
+                     }
+                     Click(add);
+                     Settle();
+                     ++circuits;
+                 }
+                 ClickButton(wizard, QStringLiteral("Cancel"));
+             });
+    if (circuits != 3) {
+        ADD_FAILURE() << circuits << " of 3 circuits added in \"" << module.toStdString() << "\"";
+        return QString();
+    }
+    return module;
 }
 
 // ---- Modal windows --------------------------------------------------------------------------
@@ -1112,7 +1420,7 @@ bool RoadTest::StartProgram(const QStringList& arguments)
         return false;
     }
     // The window as the desktop shows it: large, active, its posted start-up work done.
-    window->resize(1400, 900);
+    window->resize(1900, 1000);
     window->show();
     window->activateWindow();
     if (!QTest::qWaitForWindowExposed(window) || !WaitFor([window] { return window->isActiveWindow(); }, 10000)) {

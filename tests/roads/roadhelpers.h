@@ -44,6 +44,9 @@ namespace road {
 bool WaitFor(const std::function<bool()>& done, int boundMs = 60000);
 // Lets posted events and zero timers run (a few rounds of the event loop).
 void Settle();
+// Waits (a bounded while) until the widget is enabled, as the program's idle pass brings its
+// command states up to date; false when it stays disabled. The click helpers wait so.
+bool WaitUntilEnabled(QWidget* widget);
 
 // ---- Finding -------------------------------------------------------------------------------
 // A text as a person reads it: without '&' mnemonics, line breaks as blanks, trimmed.
@@ -63,8 +66,14 @@ QWidget* ActiveModal();
 // A left click at a point of the widget (its centre by default), and a double click.
 void Click(QWidget* widget, QPoint at = QPoint(-1, -1));
 void DoubleClick(QWidget* widget, QPoint at = QPoint(-1, -1));
+// A right click at the point: the press and release, then the context-menu request the window
+// system delivers with them (which QTest's mouse events alone do not make).
+void RightClick(QWidget* widget, QPoint at = QPoint(-1, -1));
 // Clicks the visible, enabled button with the text under the root; fails when none.
 void ClickButton(QWidget* root, const QString& text);
+// The main window made the active one, as the desktop makes it when the user clicks its title
+// bar (the offscreen screen activates no window by itself); false when it did not become active.
+bool ActivateMainWindow();
 // Text typed into the widget that has the keyboard focus, and one key pressed there.
 void Type(const QString& text);
 void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -96,11 +105,20 @@ bool ClickRibbonButton(const QString& textOrTip);
 bool ClickGalleryItem(const QString& tip);
 // Opens the application menu and clicks the item at the path: an element of the menu, or an
 // element then one of the sub-items it shows when the pointer rests on it. False when an item
-// of the path is not shown; the menu is closed then.
+// of the path is not shown or stays disabled; the menu is closed then.
 bool ClickApplicationMenu(const QStringList& path);
+// Opens the application menu and clicks the recent file of the right column whose name (as
+// listed, "1 Name.wbl") ends with the file name; false when it is not listed.
+bool ClickRecentFile(const QString& fileName);
+// The recent files the application menu lists, as shown.
+QStringList RecentFiles();
 // The texts of the application menu's elements (its left column and bottom buttons), and of the
 // sub-items an element shows; read with the menu open, which is closed again.
 QStringList ApplicationMenuItems();
+// Whether the menu's element of the path's first item, and the sub-item of its second, are
+// enabled (after the idle pass had its chance); read with the menu open, which is closed again.
+// elementEnabled false when the element is not shown.
+void ApplicationMenuItemState(const QStringList& path, bool* elementEnabled, bool* itemEnabled);
 QStringList ApplicationMenuSubItems(const QString& item);
 
 // ---- The left pane -------------------------------------------------------------------------
@@ -115,6 +133,9 @@ bool ClickTab(QWidget* root, const QString& text);
 // ---- Trees ---------------------------------------------------------------------------------
 // The first shown item (expanded parents only) whose text in column 0 reads as the text.
 QTreeWidgetItem* FindTreeItem(QTreeWidget* tree, const QString& text);
+// Walks the path from the tree's top as a person does: each item clicked, and opened with the
+// Right key when the path goes on below it. The last item, null when one is not shown.
+QTreeWidgetItem* OpenTreePath(QTreeWidget* tree, const QStringList& path);
 // Clicks an item at its rectangle (scrolled into view first), double-clicks it, right-clicks it.
 void ClickTreeItem(QTreeWidget* tree, QTreeWidgetItem* item);
 void DoubleClickTreeItem(QTreeWidget* tree, QTreeWidgetItem* item);
@@ -130,6 +151,8 @@ bool ChooseInMenu(QMenu* menu, const QStringList& path);
 QRect CellRect(TSpread* grid, int col, int row);
 void ClickCell(TSpread* grid, int col, int row);
 void DoubleClickCell(TSpread* grid, int col, int row);
+// Right-clicks the cell; the pop-up menu that opened, null when none did.
+QMenu* RightClickCell(TSpread* grid, int col, int row);
 // Clicks the cell, opens its editor as a user does (F2) and types the text, then Return.
 void TypeIntoCell(TSpread* grid, int col, int row, const QString& text);
 // What a cell shows, trimmed; its background colour (0x00BBGGRR).
@@ -186,6 +209,20 @@ std::unique_ptr<CModalStep> AnswerNext(const QString& buttonText);
 std::unique_ptr<CModalStep> ChooseFileNext(const QString& path);
 // The next modal window handed to the function (which clicks and types in it).
 std::unique_ptr<CModalStep> OnNextModal(std::function<void(QWidget*)> act);
+
+// ---- The hydronic network -------------------------------------------------------------------
+// The project tree of the left pane's Project tab (the tab is clicked first); null when none.
+QTreeWidget* ProjectTree();
+// The visible picture cell of the circuit wizard's scheme sheet above the first name that reads
+// as the category ("Direct circuit"); null when none.
+QPoint SchemePicture(TSpread* schemes, const QString& category);
+// The network a new user builds: Project > "Hydronic circuit calculation", the tree's
+// "Hydraulic Network" > "Add Circuit" > a direct circuit without terminal unit, added (the
+// module); then the module > "Add Circuit" > a direct circuit with its terminal unit, its flow
+// (300 l/h), Dp (5 kPa) and pipe length (10 m) typed into their cells, added three times. All
+// through clicks and keys. The module's name as the tree shows it; empty, with failures, when a
+// step could not be done.
+QString BuildThreeCircuitNetwork();
 
 // ---- The program ------------------------------------------------------------------------------
 // Tarvello brought up as main does, in a home of its own: temporary HOME, XDG folders and

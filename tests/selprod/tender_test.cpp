@@ -195,4 +195,29 @@ TEST_F(TenderArchiveTest, TruncatedOversizedAndHugeEntriesGiveNoText)
     EXPECT_EQ(text.size(), kMaxTenderEntryBytes);
 }
 
+TEST_F(TenderArchiveTest, AnIndexRowNamingAnEntryAgainAndAgainComposesACappedText)
+{
+    // One 4 MiB entry and a row that names it 400 times: without a bound, 1.6 GiB of text.
+    const QString path = Path("repeats.zip");
+    QString row = QStringLiteral("1234567");
+    for (int i = 0; i < 400; ++i)
+        row += QStringLiteral(";big.rtf");
+    QString twice = QStringLiteral("7654321;small.rtf;big.rtf;small.rtf");
+    ASSERT_TRUE(WriteTenderZip(path, {{QStringLiteral("index.csv"), Utf16LeWithBom(row + u'\n' + twice + u'\n')},
+                                      {QStringLiteral("big.rtf"), QByteArray(kMaxTenderEntryBytes, 'y')},
+                                      {QStringLiteral("small.rtf"), QByteArray("\\pard Small")}}));
+    CTender tender;
+    tender.SetPath(path);
+    QString text;
+    EXPECT_EQ(tender.GetTextFromIndex(QStringLiteral("1234567"), text), 399);
+    EXPECT_EQ(text.size(), kMaxTenderTextChars);
+    EXPECT_EQ(text.count(u'y'), kMaxTenderTextChars);
+    // Below the cap an entry named twice gives its text twice; past it the text is cut.
+    QString cut;
+    EXPECT_EQ(tender.GetTextFromIndex(QStringLiteral("7654321"), cut), 2);
+    ASSERT_EQ(cut.size(), kMaxTenderTextChars);
+    EXPECT_TRUE(cut.startsWith(QStringLiteral("Small\r\nyyy")));
+    EXPECT_EQ(cut.count(u'y'), kMaxTenderTextChars - 7);
+}
+
 } // namespace

@@ -22,6 +22,7 @@
 #include "network/registernetwork.h"
 #include "network_ui/schemes/schemelibrary.h"
 #include "platform/ui/gridnotify.h"
+#include "platform/ui/ssgrid.h"
 #include "project/datastruct.h"
 #include "project/prjparams.h"
 #include "project/registerproject.h"
@@ -39,6 +40,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -339,7 +341,13 @@ inline void Circ2StartEdit(CSSheetPanelCirc2& sheet, int col, int row)
 }
 inline void Circ2Type(CSSheetPanelCirc2& sheet, int col, int row, const QString& text)
 {
-    sheet.SetData(col, row, text);
+    // The grid's editor open on the cell holds what is typed; otherwise the cell does.
+    int active = 0, activeRow = 0;
+    SSGetActiveCell(&sheet, &active, &activeRow);
+    if (sheet.Editor() && active == col && activeRow == row)
+        sheet.Editor()->setText(text);
+    else
+        sheet.SetData(col, row, text);
     sheet.OnEditChange(col, row);
 }
 inline void Circ2EndEdit(CSSheetPanelCirc2& sheet, int col, int row, bool changed, int key = 0)

@@ -189,12 +189,13 @@ bool CPanelCirc1::OnInitDialog()
         connect(CvRadio(function), &QRadioButton::clicked, this,
                 [this, function] { Handle([this, function] { SelectCvFunction(function); RefreshSchemes(); }); });
 
-    // The grid takes the focus once the frame has settled, unless a module is being edited.
+    // The grid takes the focus once the frame has settled, unless a module is being edited or
+    // the user has moved on to the next panel (the keyboard stays where the user works).
     m_pFocusTimer = new QTimer(this);
     m_pFocusTimer->setSingleShot(true);
     m_pFocusTimer->setInterval(kFocusTimerMs);
     connect(m_pFocusTimer, &QTimer::timeout, this, [this] {
-        if (!Frame() || !Frame()->IsEditMode())
+        if ((!Frame() || !Frame()->IsEditMode()) && isVisible())
             m_pSheet->setFocus();
     });
     m_pFocusTimer->start();

@@ -1,5 +1,6 @@
 #include "wizards/circuit/panelcirc2.h"
 
+#include "app/dlgwizcircuit.h"
 #include "app/mainframe.h"
 #include "app/quorraapp.h"
 #include "catalogue/circuitscheme.h"
@@ -40,6 +41,13 @@ constexpr int kPc2LineGap = 6;
 
 bool Pc2IsRoot(const CTable* table) { return table && table->GetClassName() == QLatin1String("CTableHM"); }
 
+// The level of a circuit in the table: 0 at the network's root, else one below its module.
+int Pc2LevelIn(CTable* table)
+{
+    auto* parent = dynamic_cast<CDS_HydroMod*>(table);
+    return Pc2IsRoot(table) || !parent ? 0 : parent->GetLevel() + 1;
+}
+
 // The module children of a table in ascending position.
 std::vector<CDS_HydroMod*> Pc2Children(CTable* table)
 {
@@ -54,8 +62,6 @@ std::vector<CDS_HydroMod*> Pc2Children(CTable* table)
     return out;
 }
 
-bool Pc2HasChildren(CTable* table) { return !Pc2Children(table).empty(); }
-
 } // namespace
 
 CPanelCirc2::CPanelCirc2(QWidget* parent) : CDlgWizard(IDD, parent)
@@ -66,7 +72,11 @@ CPanelCirc2::CPanelCirc2(QWidget* parent) : CDlgWizard(IDD, parent)
     setFont(font);
 }
 
-CPanelCirc2::~CPanelCirc2() = default;
+CPanelCirc2::~CPanelCirc2()
+{
+    if (m_pHM && CircuitInPreparation() == m_pHM)
+        SetCircuitInPreparation(nullptr);
+}
 
 CDlgWizCircuitFrame* CPanelCirc2::Frame() const { return dynamic_cast<CDlgWizCircuitFrame*>(GetWizardManager()); }
 
@@ -131,7 +141,11 @@ bool CPanelCirc2::OnInitDialog()
     m_pName->setMaxLength(AppServices().GetMaxModuleNameLength());
     m_pFocusTimer = new QTimer(this);
     m_pFocusTimer->setSingleShot(true);
-    connect(m_pFocusTimer, &QTimer::timeout, this, [this] { m_pSheet->setFocus(); });
+    // Not from behind the first panel when the user went back to it meanwhile.
+    connect(m_pFocusTimer, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            m_pSheet->setFocus();
+    });
     m_pFocusTimer->start(kFocusTimerMs);
     return true;
 }
@@ -156,6 +170,10 @@ bool CPanelCirc2::OnFirstActivate()
     m_pTable = frame ? (frame->IsEditMode() && frame->GetModule() ? frame->GetModule()->GetOwnerTable() : frame->GetTable()) : nullptr;
     m_pHM = frame && frame->IsEditMode() ? dynamic_cast<CDS_HydroMod*>(frame->GetModule()) : nullptr;
     m_bFirstShowing = true;
+    m_iAdded = 0;
+    // The computations of a circuit that Cancel may throw away leave the output alone.
+    if (frame && !frame->IsEditMode() && !m_pOutputHold)
+        m_pOutputHold = std::make_unique<CHMOutputHold>();
     const std::pair<QLabel*, int> captions[] = {{m_pNameLabel, 22428}, {m_pDescrLabel, 22429}, {m_pInsertInLabel, 22430}, {m_pPosLabel, 22431}};
     for (const auto& [label, id] : captions)
         label->setText(AppServices().LoadLocalizedString(id));
@@ -220,9 +238,17 @@ bool CPanelCirc2::OnActivate()
             ComputeNetwork();
         }
     }
+    MarkInPreparation();
     FillControls();
     m_bFirstShowing = false;
     return true;
+}
+
+void CPanelCirc2::MarkInPreparation()
+{
+    const CDlgWizCircuitFrame* frame = Frame();
+    if (frame && !frame->IsEditMode())
+        SetCircuitInPreparation(m_pHM);
 }
 
 CDS_HydroMod* CPanelCirc2::CreateCircuit(bool terminalUnit)
@@ -233,8 +259,9 @@ CDS_HydroMod* CPanelCirc2::CreateCircuit(bool terminalUnit)
         return nullptr;
     int insertAt = 0;
     CTable* target = m_pTable;
-    // A plain circuit as target: the new one goes before it, among its siblings.
-    if (auto* plain = dynamic_cast<CDS_HydroMod*>(target); plain && !Pc2HasChildren(plain) && plain->GetOwnerTable()) {
+    // A plain circuit as target: the new one goes before it, among its siblings. A module takes
+    // the new circuit as its child, its first one when it has none yet.
+    if (auto* plain = dynamic_cast<CDS_HydroMod*>(target); plain && !plain->IsaModule() && plain->GetOwnerTable()) {
         insertAt = plain->GetPos();
         target = plain->GetOwnerTable();
     }
@@ -254,6 +281,10 @@ CDS_HydroMod* CPanelCirc2::CreateCircuit(bool terminalUnit)
     } else {
         hm->SetPos(last + 1);
     }
+    // A new circuit is never nameless (the tree and the output would show an empty name): it
+    // takes the automatic name of its place until the user types one.
+    hm->SetLevel(Pc2LevelIn(m_pTable));
+    MakeAutomaticName(hm);
     m_pTADS->Modified();
     m_bCreated = true;
     return hm;
@@ -274,9 +305,16 @@ void CPanelCirc2::ChangeScheme()
         return;
     }
     m_pTADS->CopyHMComponents(old, m_pHM);
+    MarkInPreparation();
     if (!terminal) {
         m_pHM->SetModule(true);
     }
+}
+
+void CPanelCirc2::DeleteCircuit()
+{
+    DeleteCircuit(nullptr);
+    m_pOutputHold.reset();
 }
 
 void CPanelCirc2::DeleteCircuit(CDS_HydroMod* circuit)
@@ -285,6 +323,8 @@ void CPanelCirc2::DeleteCircuit(CDS_HydroMod* circuit)
     if (!hm || !m_pTADS)
         return;
     const bool own = hm == m_pHM;
+    if (CircuitInPreparation() == hm)
+        SetCircuitInPreparation(nullptr);
     m_pTADS->DeleteHydroMod(hm);
     m_pTADS->Modified();
     if (!own)
@@ -316,8 +356,7 @@ void CPanelCirc2::FillControls()
     if (frame && frame->IsEditMode()) {
         FillPositionCombo(m_pTADS ? m_pTADS->GetMaxHMPos(m_pTable) : m_pHM->GetPos(), m_pHM->GetPos());
     } else {
-        auto* parent = dynamic_cast<CDS_HydroMod*>(m_pTable);
-        const int level = Pc2IsRoot(m_pTable) || !parent ? 0 : parent->GetLevel() + 1;
+        const int level = Pc2LevelIn(m_pTable);
         if (m_pHM->GetLevel() != level) {
             m_pHM->SetLevel(level);
             if (m_pTADS)
@@ -510,9 +549,12 @@ int CPanelCirc2::OnNext()
         return 0;
     CWaitCursor wait;
     m_pHM->SetDescription(m_pDescr->text());
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         if (!AddCopyAfter(m_pHM))
             break;
+        ++m_iAdded;
+    }
+    MarkInPreparation();
     FillPositionCombo(m_pTADS->GetMaxHMPos(m_pTable), m_pHM->GetPos());
     OnPositionChanged();
     FillInsertInCombo();
@@ -533,8 +575,10 @@ int CPanelCirc2::OnBack()
 
 int CPanelCirc2::OnFinish()
 {
-    if (!m_pHM || !m_pHM->GetOwnerTable())
+    if (!m_pHM || !m_pHM->GetOwnerTable()) {
+        m_pOutputHold.reset();
         return 1;
+    }
     CWaitCursor wait;
     CTable* parent = m_pHM->GetOwnerTable();
     const CDlgWizCircuitFrame* frame = Frame();
@@ -548,8 +592,13 @@ int CPanelCirc2::OnFinish()
         if (m_pTADS)
             m_pTADS->RenumberHMPos(parent);
     }
+    // Added circuits change the network: the output shows its computation. Otherwise it stays
+    // as it was before the wizard.
+    if (m_iAdded > 0)
+        m_pOutputHold.reset();
     if (auto* module = dynamic_cast<CDS_HydroMod*>(parent))
         module->ComputeAll(true);
+    m_pOutputHold.reset();
     return 1;
 }
 

@@ -11,10 +11,14 @@
 // project's calculation is frozen the four controls are disabled and nothing is stored through
 // them. Every change of name, parent or position, and the removal of a created circuit, is told
 // to the main window's descendants (2875 creating, 2876 editing; payload: the module's ID).
+// In create mode the circuit on show stays out of the project tree until "Add" commits it, and
+// the calculation output keeps what it showed before the wizard until the wizard ends; a wizard
+// that added circuits then shows the computation of their network.
 // GUI thread only.
 
 #include "ui/dlgfontscaler.h"
 #include "wizards/circuit/sheetpanelcirc2.h"
+#include "project/hmoutput.h"
 #include "wizards/frame/dlgwizard.h"
 
 #include "dialogs/project/dlgwizcircuitframe.h"
@@ -66,7 +70,8 @@ public:
 
     // Removes the circuit (null: the panel's own) from its table and the project, closing the
     // gap in the positions; the panel's own leaves the panel, the frame and the caller without.
-    void DeleteCircuit() override { DeleteCircuit(nullptr); }
+    // The override is the wizard ending on the first panel: the output is given back too.
+    void DeleteCircuit() override;
     void DeleteCircuit(CDS_HydroMod* circuit);
     // The frame's Print button: the sheet on the default printer.
     bool PrintSheet();
@@ -112,6 +117,8 @@ private:
     CDS_HydroMod* AddCopyAfter(CDS_HydroMod* previous);
     void Notify(CDS_HydroMod* circuit);
     void ComputeNetwork();
+    // In create mode the circuit on show is the one in preparation, kept out of the tree.
+    void MarkInPreparation();
 
     CDlgFontScaler m_FontScaler;
     CSSheetPanelCirc2* m_pSheet = nullptr;
@@ -120,6 +127,9 @@ private:
     CTable* m_pTable = nullptr;
     bool m_bFirstShowing = false;
     bool m_bCreated = false;
+    // Circuits committed by "Add" since the panel was first shown.
+    int m_iAdded = 0;
+    std::unique_ptr<CHMOutputHold> m_pOutputHold;
     QTimer* m_pFocusTimer = nullptr;
 
     QLabel* m_pNameLabel = nullptr;

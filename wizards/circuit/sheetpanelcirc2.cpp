@@ -34,11 +34,11 @@ constexpr quint32 kC2AllCellBits = 0x3F80;
 // Static cells of the reset grid (edit form), and the centred ones Init starts with.
 constexpr quint32 kC2StaticStyle = 0xA20000;
 constexpr quint32 kC2InitStyle = 0x920000;
-// Grid options: read-only (the frozen lock), drawing, block dragging, operation, note marks.
+// Grid options: the frozen lock, drawing, scroll tips, block dragging. The sheet is never made
+// read-only as a whole: its edit cells take typing unless the frozen calculation locks them.
 constexpr int kC2OptionLock = 0;
 constexpr int kC2OptionRedraw = 8;
 constexpr int kC2OptionScrollTips = 13;
-constexpr int kC2OptionOperation = 18;
 constexpr int kC2OptionDrag = 29;
 // Text tips after 250 ms on pale yellow, black text; list buttons always drawn.
 constexpr int kC2TipMode = 2;
@@ -158,7 +158,6 @@ void CSSheetPanelCirc2::ResetGrid()
     SSClearRange(this, -1, -1, -1, -1);
     CSSheet::Init();
     SSSetBool(this, kC2OptionDrag, false);
-    SSSetBool(this, kC2OptionOperation, true);
     SSSetCellNoteIndicator(this, 0);
     SSSetTextTip(this, kC2TipMode, kC2TipDelayMs, QFont(), kC2TipBack, 0x000000);
     SSSetBool(this, kC2OptionScrollTips, false);

@@ -268,6 +268,9 @@ private:
     void DispatchPickCode(int code, void* component);
     bool IsEditableValueCell(int col, int row);
     bool ActivateEditCell(int col, int row);
+    // Edit mode on the active cell with its text selected, so that typing replaces it as in
+    // any spreadsheet; F2 or a double click then edits it in place.
+    void EditActiveCell();
     int PickKindAt(int col, int row, void** component);
     bool ClickKvsCell(int col, int row);
     bool ClickMarginCell(int col, int row, bool* changed);

@@ -66,10 +66,13 @@ QString CSSheetPanelCirc2::EditedText(int col, int row)
 
 void CSSheetPanelCirc2::WriteEditedText(int col, int row, const QString& text)
 {
-    // An open editor writes its own text into the cell when it closes.
+    // An open editor writes its own text into the cell when it closes; written into the cell
+    // as well, the edit would end unchanged and the accepted number would never be applied.
     QLineEdit* editor = Editor();
-    if (editor && GetActiveCol() == col && GetActiveRow() == row)
+    if (editor && GetActiveCol() == col && GetActiveRow() == row) {
         editor->setText(text);
+        return;
+    }
     SetData(col, row, text);
 }
 
@@ -153,8 +156,15 @@ bool CSSheetPanelCirc2::ActivateEditCell(int col, int row)
     if (!IsEditableValueCell(col, row))
         return false;
     SSSetActiveCell(this, col, row);
-    SSSetEditMode(this, true);
+    EditActiveCell();
     return true;
+}
+
+void CSSheetPanelCirc2::EditActiveCell()
+{
+    SSSetEditMode(this, true);
+    if (QLineEdit* editor = Editor())
+        editor->selectAll();
 }
 
 // Column by column from the left, each column downwards; one wrap to column 1, row 1.
@@ -273,7 +283,7 @@ void CSSheetPanelCirc2::OnCellClicked(int col, int row)
         return;
     if (!m_ptRemark.isNull() && GetBoxAt(col, row) == eBoxRemark && col >= m_ptRemark.x() && col <= m_ptRemark.x() + 3) {
         SSSetActiveCell(this, m_ptRemark.x(), row);
-        SSSetEditMode(this, true);
+        EditActiveCell();
         return;
     }
     if (IsCalculationFrozen())
@@ -288,7 +298,7 @@ void CSSheetPanelCirc2::OnCellClicked(int col, int row)
     bool changed = false;
     if (!ClickMarginCell(col, row, &changed) && !ClickLockCell(col, row, &changed) && !ClickAccessoryCell(col, row, &changed)
         && (IsCellProperty(col, row, SSP_EDIT_TEXT) || IsCellProperty(col, row, SSP_EDIT_NUMBER)))
-        SSSetEditMode(this, true);
+        EditActiveCell();
     if (changed && !m_bPrintMode) {
         CWaitCursor wait;
         ComputeNetwork();
@@ -304,12 +314,14 @@ bool CSSheetPanelCirc2::ClickKvsCell(int col, int row)
     const int c = m_ptCv.x() + 2, r = m_ptCv.y() + m_Layout.cvKvs - (cv->IsOnOff() ? 1 : 0);
     if (row != r || (col != c && col != c + 1))
         return false;
+    // An edit still open ends first: its end must not take the Kvs cell made below for itself.
+    SSSetEditMode(this, false);
     m_bCvKvsEditing = true;
     SSRemoveCellSpan(this, c, r);
     FormatEditPhysValue(c, r, PHYS_VALVCOEFF, cv->GetKvs(), CurrentPattern()->m_Style, false);
     SetCellParam(c, r, quintptr(m_Layout.cvKvs));
     SSSetActiveCell(this, c, r);
-    SSSetEditMode(this, true);
+    EditActiveCell();
     return true;
 }
 

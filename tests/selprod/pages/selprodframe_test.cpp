@@ -5,6 +5,7 @@
 #include "app/lefttabctrl.h"
 #include "app/lefttabselp.h"
 #include "catalogue/pipe.h"
+#include "catalogue/product.h"
 #include "catalogue/registercatalogue.h"
 #include "core/binstream.h"
 #include "core/numformat.h"
@@ -12,6 +13,8 @@
 #include "network/components/pipes.h"
 #include "network/module/hydromod.h"
 #include "network/module/location.h"
+#include "project/selectedinfos.h"
+#include "project/ssel.h"
 #include "platform/ui/ssgrid.h"
 #include "reports/print/dlgpagefield.h"
 #include "selprod/gaeb/gaeb90.h"
@@ -20,12 +23,14 @@
 #include "selprod/pane/rviewselprod.h"
 #include "selprod/pane/selproddockpane.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace {
@@ -51,10 +56,24 @@ protected:
         EXPECT_TRUE(m_Pipes.ReadTextObjects(pipes, counter).isNull());
         ASSERT_TRUE(m_Pipes.Get(QStringLiteral("STEEL_GEN_20")).MP);
         SetUserPipeDatabase(&m_Pipes);
+        // A catalogue of one valve, for the selections a test stores.
+        CBinOStream rootBytes;
+        rootBytes.WriteU16(0xFEFF);
+        rootBytes.WriteUtf16(QStringLiteral("new:CTable(ROOT_TABLE)\r\n{\r\n\"Root\"\r\n}\r\nEND\r\n"));
+        CBinIStream catalogueIn(rootBytes.TakeData());
+        counter = 0;
+        EXPECT_EQ(m_Catalogue.ReadTextObjects(catalogueIn, counter), QStringLiteral("END"));
+        IDPTR valve;
+        ASSERT_TRUE(m_Catalogue.CreateObject(valve, QStringLiteral("CDB_KelProduct"), QStringLiteral("FICTIONAL_BV_15")));
+        static_cast<CDB_KelProduct*>(valve.MP)->SetReference(QStringLiteral("52 000-015"));
+        static_cast<CDB_KelProduct*>(valve.MP)->SetName(QStringLiteral("Fictional valve 15"));
+        m_pPreviousCatalogue = GetCatalogueDatabase();
+        SetCatalogueDatabase(&m_Catalogue);
     }
     void TearDown() override
     {
         FrameTest::TearDown();
+        SetCatalogueDatabase(m_pPreviousCatalogue);
         SetUserPipeDatabase(nullptr);
         RegisterRightView(CRViewSelProd::kRightViewIndex, {});
     }
@@ -70,7 +89,32 @@ protected:
         hm->GetpCircuitPipe()->SetIDPtr(FollowRef(QStringLiteral("STEEL_GEN_20"), &m_Pipes), false);
         hm->GetpCircuitPipe()->SetLength(length, false);
     }
+    // A stored balancing-valve selection of the catalogue's valve.
+    void StoreValveSelection(int quantity)
+    {
+        IDPTR ref;
+        ASSERT_TRUE(m_Project.CreateObject(ref, QStringLiteral("CDS_SSelBv")));
+        m_Project.GetTable(QStringLiteral("REGVALV_TAB"))->Insert(ref, true);
+        auto* bv = static_cast<CDS_SSelBv*>(ref.MP);
+        bv->SetProductIDPtr(m_Catalogue.Get(QStringLiteral("FICTIONAL_BV_15")));
+        bv->GetpSelInfos()->SetQuantity(quantity);
+    }
+    // A click on the left pane's tab of the index, where the user sees it.
+    static void ClickLeftTab(int index)
+    {
+        QTabBar* bar = GetDlgLTtabctrl()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        QApplication::processEvents();
+    }
+    // The page of the number when the pane shows it in a tab; null otherwise.
+    static CSelProdPageBase* ShownPage(CSelProdDockPane* pane, int pageNumber)
+    {
+        CSelProdPageBase* page = pane->GetPage(pageNumber);
+        return page && pane->GetTabs()->indexOf(page) >= 0 ? page : nullptr;
+    }
     CDataBase m_Pipes;
+    CDataBase m_Catalogue;
+    CDataBase* m_pPreviousCatalogue = nullptr;
 };
 
 } // namespace
@@ -175,6 +219,42 @@ TEST_F(SelProdFrameTest, TheWorkbookGoesToTheGivenPathAndTheStatusBarNamesIt)
     EXPECT_TRUE(m_Dialogs.empty()) << "no file dialog";
     EXPECT_TRUE(m_Boxes.empty());
     EXPECT_TRUE(m_Frame->GetPromptText().contains(path)) << m_Frame->GetPromptText().toStdString();
+}
+
+// A listed selection, then a new project (Ctrl+N, not saved): the Results tab shown again lists
+// the new project, and nothing of the pages reaches back into the one that went.
+TEST_F(SelProdFrameTest, ANewProjectLeavesNothingOfTheOldOneInTheResultsTab)
+{
+    StoreValveSelection(2);
+    m_Project.Modified();
+    m_Frame->resize(1200, 800);
+    m_Frame->show();
+    m_Frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_Frame.get()));
+    ClickLeftTab(2);
+    auto* view = dynamic_cast<CRViewSelProd*>(m_Frame->GetExistingRightView(CRViewSelProd::kRightViewIndex));
+    ASSERT_NE(view, nullptr);
+    CSelProdDockPane* pane = view->GetPane();
+    CSelProdPageBase* page = ShownPage(pane, 2);
+    ASSERT_NE(page, nullptr) << "the valve is listed";
+    ASSERT_EQ(page->GetSelectedCount(), 1) << "its block is the focused one";
+
+    m_Answers.push_back(IDNO);
+    QTest::keyClick(m_Frame.get(), Qt::Key_N, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_EQ(m_Project.GetTable(QStringLiteral("REGVALV_TAB"))->GetItemCount(), 0) << "a new project";
+
+    ClickLeftTab(0);
+    ClickLeftTab(2);
+    EXPECT_EQ(m_Frame->GetActiveRightViewIndex(), CRViewSelProd::kRightViewIndex);
+    EXPECT_EQ(ShownPage(pane, 2), nullptr);
+    // A selection of the new project is listed as usual.
+    StoreValveSelection(3);
+    ClickLeftTab(0);
+    ClickLeftTab(2);
+    page = ShownPage(pane, 2);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetSelectedCount(), 1);
 }
 
 // "Format columns..." of the Results tab opens the displayed-fields dialog over the frame; its OK

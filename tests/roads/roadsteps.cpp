@@ -1,0 +1,106 @@
+#include "roads/roadsteps.h"
+
+#include "roads/roadhelpers.h"
+
+#include "app/mainframe.h"
+
+#include <QAbstractButton>
+#include <QDockWidget>
+
+namespace road {
+
+QPoint FindColouredCell(TSpread* grid, quint32 colour)
+{
+    for (const QPoint& cell : AllCells(grid))
+        if (!CellText(grid, cell.x(), cell.y()).isEmpty() && CellForeground(grid, cell.x(), cell.y()) == colour)
+            return cell;
+    return QPoint();
+}
+
+QString DescribeViewGrids()
+{
+    QString out;
+    for (TSpread* g : ViewGrids())
+        out += QStringLiteral("-- grid %1x%2\n").arg(g->width()).arg(g->height()) + DescribeGrid(g);
+    return out;
+}
+
+// The recommended suggestion of the view clicked, then Select with the confirmation answered by
+// the step; false when a part of it was not shown.
+static bool PickRecommendedAndSelect(QWidget* pane, SChosen& chosen, std::function<void(QWidget*)> confirm)
+{
+    std::vector<TSpread*> grids = ViewGrids();
+    if (grids.empty()) {
+        ADD_FAILURE() << "no suggestions are shown\n" << Describe(GetMainFrame()).toStdString();
+        return false;
+    }
+    TSpread* suggestions = grids.front();
+    const QPoint recommended = FindColouredCell(suggestions, kRecommendedGreen);
+    if (recommended.isNull()) {
+        ADD_FAILURE() << "no suggestion is green\n" << DescribeViewGrids().toStdString();
+        return false;
+    }
+    chosen.name = CellText(suggestions, recommended.x(), recommended.y());
+    ClickCell(suggestions, recommended.x(), recommended.y());
+    QAbstractButton* select = FindButton(pane, QStringLiteral("Select"));
+    if (!select || !select->isEnabled()) {
+        ADD_FAILURE() << "Select is not enabled after a click on the recommended row\n" << Describe(pane).toStdString();
+        return false;
+    }
+    auto step = OnNextModal(std::move(confirm));
+    Click(select);
+    const bool done = step->Done();
+    Settle();
+    return done;
+}
+
+bool SelectBalancingValve(SChosen& chosen, const QString& reference, int quantity)
+{
+    if (!ClickLeftTab(QStringLiteral("Select")) || !ClickGalleryItem(QStringLiteral("Manual balancing valves")))
+        return false;
+    QWidget* pane = GetMainFrame()->GetLeftPane();
+    if (!TypeIntoFieldOfUnit(pane, QStringLiteral("l/h"), QStringLiteral("500")))
+        return false;
+    // The pressure drop is given once its box is switched on.
+    if (!ClickGroupSwitch(FieldOfUnit(pane, QStringLiteral("kPa"))) ||
+        !TypeIntoFieldOfUnit(pane, QStringLiteral("kPa"), QStringLiteral("10")))
+        return false;
+    ClickButton(pane, QStringLiteral("Suggest"));
+    return PickRecommendedAndSelect(pane, chosen, [reference, quantity](QWidget* dialog) {
+        TypeIntoLabelled(dialog, QStringLiteral("First reference:"), reference);
+        TypeIntoLabelled(dialog, QStringLiteral("Quantity:"), QString::number(quantity));
+        ClickButton(dialog, QStringLiteral("OK"));
+    });
+}
+
+bool SelectHeatingVessel(SChosen& chosen)
+{
+    if (!ClickLeftTab(QStringLiteral("Select")) || !ClickGalleryItem(QStringLiteral("Pressure maintenance")))
+        return false;
+    QWidget* pane = GetMainFrame()->GetLeftPane();
+    const std::pair<const char*, const char*> inputs[] = {
+        {"Water content [Vs]:", "800"},
+        {"Installed power [Qs]:", "50"},
+        {"Static height [Hst]:", "12"},
+        {"Safety valve response pressure [psvs]:", "3"},
+        {"Supply temperature :", "70"},
+        {"Return temperature :", "50"},
+    };
+    for (const auto& [label, value] : inputs)
+        if (!TypeIntoLabelled(pane, QString::fromUtf8(label), QString::fromUtf8(value)))
+            return false;
+    if (!ChooseInLabelledCombo(pane, QStringLiteral("Norm:"), QStringLiteral("EN 12828")))
+        return false;
+    ClickButton(pane, QStringLiteral("Suggest"));
+    return PickRecommendedAndSelect(pane, chosen, [](QWidget* dialog) { ClickButton(dialog, QStringLiteral("OK")); });
+}
+
+TSpread* ShowArticleList()
+{
+    if (!ClickLeftTab(QStringLiteral("Results")))
+        return nullptr;
+    ClickTab(GetMainFrame(), QStringLiteral("Article list"));
+    return ViewGridShowing(QStringLiteral("Article list"));
+}
+
+} // namespace road

@@ -1,0 +1,36 @@
+#pragma once
+// Steps several roads share, each walked through the window as its own road walks it: a
+// balancing valve selected and confirmed, a heating vessel sized and selected. A road that needs
+// a project with content makes it with these. Each step fails the test (ADD_FAILURE) and returns
+// false when the window did not let it through.
+
+#include <QString>
+
+class TSpread;
+
+namespace road {
+
+// What a selection step chose: the product's name as the suggestions showed it.
+struct SChosen {
+    QString name;
+};
+
+// In the Select tab: the manual balancing valve for 500 l/h and 10 kPa, the recommended (green)
+// suggestion clicked, Select, and the confirmation answered with the reference and quantity.
+bool SelectBalancingValve(SChosen& chosen, const QString& reference = QStringLiteral("Riser A"), int quantity = 2);
+// In the Select tab: pressure maintenance of a heating system (800 l, 50 kW, 12 m static height,
+// safety valve at 3 bar, 70/50 °C, EN 12828), Suggest, the best (green) vessel clicked, Select
+// and the confirmation accepted.
+bool SelectHeatingVessel(SChosen& chosen);
+
+// The Results tab's article list (the Results tab clicked first); null when it is not shown.
+TSpread* ShowArticleList();
+
+// The first cell of the grid whose text is shown in the colour; (column, row), null when none.
+QPoint FindColouredCell(TSpread* grid, quint32 colour);
+// The green of the program's recommended products.
+constexpr quint32 kRecommendedGreen = 0x008000;
+// Every view grid's rows, for a failing road's message.
+QString DescribeViewGrids();
+
+} // namespace road
