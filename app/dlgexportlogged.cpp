@@ -3,10 +3,12 @@
 #include "app/loggeddataexport.h"
 #include "app/quorraapp.h"
 #include "core/appservices.h"
+#include "core/database.h"
 #include "core/files.h"
 #include "platform/settings.h"
 #include "platform/ui/gridexport.h"
 #include "platform/ui/ssgrid.h"
+#include "project/persistdata.h"
 #include "ui/ssheet.h"
 
 #include <QApplication>
@@ -155,6 +157,7 @@ bool CDlgExportChart::SaveChart(QChartView& chart, int format, bool grayScale, c
         return false;
     if (format == Metafile) {
         QPdfWriter pdf(&file);
+        pdf.setTitle(ProjectNameOf(GetProjectDatabase()));
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setPageOrientation(QPageLayout::Landscape);
         QPainter painter;

@@ -10,6 +10,7 @@
 #include "platform/ui/winmessage.h"
 #include "ui/imagelist.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QProxyStyle>
@@ -171,7 +172,10 @@ CDlgLTtabctrl::INotificationHandler* CDlgLTtabctrl::GetNotificationHandler(int t
 
 void CDlgLTtabctrl::ApplyTabBackColor()
 {
-    const QColor shadow = palette().color(QPalette::Dark);
+    // A palette of its own counts; else the application's, which a new look has just set (the
+    // control's copy follows it only when the change event has reached it).
+    const QPalette source = testAttribute(Qt::WA_SetPalette) ? palette() : QApplication::palette(this);
+    const QColor shadow = source.color(QPalette::Dark);
     for (const auto& [index, dialog] : m_TabDialogs)
         if (dialog)
             dialog->SetBackColor(shadow);

@@ -3,6 +3,7 @@
 // a workbook to the file the user chose.
 
 #include "app/lefttabproject.h"
+#include "project/persistdata.h"
 
 #include "app/mainframe.h"
 #include "app/projectexport.h"
@@ -68,17 +69,11 @@ QString FillNumbers(QString text, std::initializer_list<int> numbers)
     return text;
 }
 
-QString ProjectName(CKelDatastruct* project)
-{
-    auto* ref = project ? dynamic_cast<CDB_MultiString*>(project->Get(QStringLiteral("PROJECT_REF")).MP) : nullptr;
-    return ref ? ref->GetString(0) : QString();
-}
-
 // The save dialog of the workbook exports: extension "xlsx", the project's name proposed, the
 // filter 24416, in the project folder. Empty for Cancel.
 QString ChooseWorkbookFile(QWidget* parent, CKelDatastruct* project)
 {
-    return RunFileDialog(parent, true, Text(kIdsWorkbookFilter), QStringLiteral("xlsx"), GetProjectDirectory(), ProjectName(project));
+    return RunFileDialog(parent, true, Text(kIdsWorkbookFilter), QStringLiteral("xlsx"), GetProjectDirectory(), ProjectNameOf(project));
 }
 
 // The grid made a hidden child of the main window (of the tab without one); false when it could

@@ -458,6 +458,19 @@ void CDlgLeftTabSelManager::SetBackColor(const QColor& colour)
 
 // ---- Scrolling ------------------------------------------------------------------------------
 
+int CDlgLeftTabSelManager::GetWidestDialogWidth() const
+{
+    int widest = 0;
+    // A dialog nobody sized yet takes its layout's size when first shown; before that its width
+    // is a placeholder.
+    for (const auto& [key, dialog] : m_mapDialogs)
+        widest = std::max(widest, dialog->testAttribute(Qt::WA_Resized) ? dialog->width() : dialog->sizeHint().width());
+    if (widest == 0)
+        return 0;
+    // The dialogs are taller than most panes: the vertical bar lies over the page's right edge.
+    return widest + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+}
+
 void CDlgLeftTabSelManager::ResizeContainer(const QRect& client)
 {
     m_pContainer->resize(client.size());

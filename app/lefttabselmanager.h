@@ -48,6 +48,9 @@ public:
     // mode without dialog.
     QWidget* GetSelectionDialog(int category) const;
     QWidget* GetDialogByKey(int key) const;
+    // The page width (pixels) that shows the widest hosted dialog whole beside a vertical
+    // scroll bar; 0 before the dialogs are made.
+    int GetWidestDialogWidth() const;
     // Shows the category's dialog and sets the ribbon and the tools pane for it; the index of its
     // right view; -1 (nothing changed) for a category outside 0..11.
     int ChangeProductCategory(int category);

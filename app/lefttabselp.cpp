@@ -179,8 +179,12 @@ void CDlgLeftTabSelP::BuildLayout()
         RefreshSelProdView(std::all_of(keys.begin(), keys.end(), [](int key) { return key == 0; }));
     });
     connect(m_pFormatColumns, &QPushButton::clicked, this, [this] {
+        // The displayed-fields dialog comes with the selected-products library; without it the
+        // user is told so, by the name the button gives the command.
         if (const DisplayedFieldsDialogRunner& run = DisplayedFieldsDialog())
             run(this);
+        else
+            ShowNotInThisVersion(CommandName(m_pFormatColumns->text()));
         RefreshSelProdView();
     });
     connect(m_pHubExport, &QPushButton::clicked, this, [this] {

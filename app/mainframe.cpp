@@ -1,6 +1,7 @@
 #include "app/mainframe.h"
 
 #include "app/lefttabctrl.h"
+#include "app/lefttabselmanager.h"
 #include "app/toolsdockablepane.h"
 #include "app/quorradoc.h"
 #include "app/quorraview.h"
@@ -22,6 +23,7 @@
 #include <QSessionManager>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 
 #include <array>
@@ -265,8 +267,20 @@ bool CMainFrame::CreateLeftPane()
     m_pLeftTabs->OnCreate();
     m_pLeftTabs->ActivateTab(0);
     addDockWidget(Qt::LeftDockWidgetArea, m_pLeftPane);
-    resizeDocks({m_pLeftPane}, {kLeftPaneWidth}, Qt::Horizontal);
+    resizeDocks({m_pLeftPane}, {LeftPaneStartWidth()}, Qt::Horizontal);
     return true;
+}
+
+int CMainFrame::LeftPaneStartWidth() const
+{
+    const int stored = settings::GetProfileInt(QStringLiteral("Workspace"), QStringLiteral("LeftPaneWidth"), 0);
+    if (stored > 0)
+        return stored;
+    const auto* selection = dynamic_cast<const CDlgLeftTabSelManager*>(m_pLeftTabs->GetTabDialog(CDlgLeftTabSelManager::kTabIndex));
+    const int page = selection ? selection->GetWidestDialogWidth() : 0;
+    // The tab control's frame on both sides and the dock's own margin around it.
+    const int frame = 2 * (m_pLeftTabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_pLeftTabs) + 2);
+    return std::max(int(kLeftPaneWidth), page + frame);
 }
 
 bool CMainFrame::CreateToolsPane()
@@ -562,8 +576,12 @@ void CMainFrame::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
+    // What closing writes is saved together.
+    settings::CSaveBatch batch;
     if (m_pDoc)
         m_pDoc->OnCloseDocument();
+    if (m_pLeftPane && m_pLeftPane->width() != settings::GetProfileInt(QStringLiteral("Workspace"), QStringLiteral("LeftPaneWidth"), 0))
+        settings::WriteProfileInt(QStringLiteral("Workspace"), QStringLiteral("LeftPaneWidth"), m_pLeftPane->width());
     m_AutoSaveTimer.stop();
     m_nAutoSaveTimer = 0;
     QMainWindow::closeEvent(e);

@@ -102,6 +102,9 @@ bool IsLauncherCommand(int id);
 bool IsLauncherRegistered(int id);
 // The name the user knows the command by (its ribbon text); empty when it has none.
 QString LauncherCommandName(int id);
+// The name the user knows a command by, from the text of its button or ribbon entry: without
+// accelerator marks, shortcut, and a trailing colon or ellipsis.
+QString CommandName(const QString& text);
 // Tells the user that a function whose window this version lacks is not available: the
 // function's visible name (a command's text) in text 23865, or text 23866 when it has none.
 // Never a name of the code. Answers the box's button (IDOK).
@@ -173,6 +176,8 @@ public:
     static constexpr int kRightViewCount = 23;
     static constexpr int kAutoSaveTimerId = 4096;
     static constexpr int kAutoSavePeriodMs = 600000;
+    // The left pane's narrowest start width; the widest selection dialog may ask for more, and
+    // the width the user left it at is kept in the profile ("Workspace", "LeftPaneWidth").
     static constexpr int kLeftPaneWidth = 275;
     // Ribbon contexts and the data of the technical-parameter categories.
     static constexpr int kContextIndSelTools = 9915;
@@ -466,6 +471,9 @@ private:
     void StoreQuickAccessCommands() const;
     void CreateStatusBar();
     bool CreateLeftPane();
+    // The width the left pane starts with: the one stored, else one that shows every control of
+    // the widest selection dialog (at least kLeftPaneWidth).
+    int LeftPaneStartWidth() const;
     void SetRightViewContexts(int index);
     CRibbonCategory* FindContextCategory(int contextId, quintptr data, bool dataMatches) const;
     void ArmAutoSaveTimer();

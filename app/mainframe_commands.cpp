@@ -156,6 +156,12 @@ QPalette LookPalette(int look)
         palette.setColor(group, QPalette::Highlight, v.highlight);
     }
     palette.setColor(QPalette::Disabled, QPalette::Base, v.window);
+    // Disabled texts halfway between the text and the window colour: plainly disabled, still
+    // readable on the disabled base (the Language combo with one language is such a one).
+    const QColor disabled((v.text.red() + v.window.red()) / 2, (v.text.green() + v.window.green()) / 2,
+                          (v.text.blue() + v.window.blue()) / 2);
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, disabled);
     return palette;
 }
 
@@ -166,18 +172,20 @@ int& CurrentLookVariant()
     return variant;
 }
 
-// The visible name of a ribbon text: without accelerator marks, shortcut and the trailing colon.
+} // namespace
+
 QString CommandName(const QString& text)
 {
     QString name = text.section(u'\t', 0, 0);
     name.remove(u'&');
     name = name.trimmed();
-    if (name.endsWith(u':'))
+    // "Open..." and "Units:" are both named without the mark that follows the name.
+    if (name.endsWith(QLatin1String("...")))
+        name.chop(3);
+    else if (name.endsWith(u'\u2026') || name.endsWith(u':'))
         name.chop(1);
     return name.trimmed();
 }
-
-} // namespace
 
 void RegisterCommandLauncher(int id, CommandLauncher launcher)
 {

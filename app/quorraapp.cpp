@@ -1,4 +1,5 @@
 #include "app/quorraapp.h"
+#include "project/persistdata.h"
 
 #include "app/helppages.h"
 
@@ -297,7 +298,9 @@ int CQuorraApp::ShowMessage(int textId, int type, const QString& text, const QSt
 QString CQuorraApp::ChooseProjectFile(bool save)
 {
     const QString folder = GetProjectDirectory();
-    const QString path = ChooseFile(save, kIdsFileFilter, QStringLiteral("wbl"));
+    // A save proposes the project's name, as the workbook exports do.
+    const QString proposed = save ? ProjectNameOf(GetProjectDatabase()) : QString();
+    const QString path = ChooseFile(save, LoadLocalizedString(kIdsFileFilter), QStringLiteral("wbl"), proposed);
     if (path.isEmpty())
         return path;
     const QString chosenFolder = QFileInfo(path).absolutePath() + u'/';
@@ -953,6 +956,9 @@ void CQuorraApp::LoadTexts()
     const QString rc = FindPathNoCase(folder, QStringLiteral("DATA/QorRc.xml"));
     if (QFileInfo::exists(rc))
         GetRcTab().Load(rc, m_Language);
+    const QString tips = FindPathNoCase(folder, QStringLiteral("DATA/QorTips.xml"));
+    if (QFileInfo::exists(tips))
+        GetTipsTab().Load(tips, m_Language);
 }
 
 void CQuorraApp::ReadCurrency()

@@ -7,13 +7,13 @@
 #include "app/quorradoc.h"
 #include "core/appservices.h"
 #include "platform/settings.h"
+#include "platform/ui/fontfaces.h"
 #include "platform/ui/picturelib.h"
 #include "platform/ui/waitcursor.h"
 #include "ui/projtreectrl.h"
 #include "ui/ribbonex.h"
 
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -229,10 +229,9 @@ QRect CRViewStartPage::GetCellRect(const StartPageItem& item) const
 
 QString CRViewStartPage::PageFontFamily()
 {
-    static const QString family = QFontDatabase::hasFamily(QStringLiteral("Arial"))
-                                      ? QStringLiteral("Arial")
-                                      : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-    return family;
+    // fontconfig leads the name to its metric-compatible family; the stand-in is the helper's.
+    fontfaces::InstallFaces();
+    return QStringLiteral("Arial");
 }
 
 void CRViewStartPage::CreateFonts()

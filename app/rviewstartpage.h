@@ -77,7 +77,7 @@ public:
     int GetIconSize() const;
     const QFont& GetHeadingFont() const { return m_HeadingFont; }
     const QFont& GetNormalFont() const { return m_NormalFont; }
-    // "Arial" when it is installed, else the system's sans-serif family.
+    // "Arial", drawn by its metric-compatible family or the stand-in the font helper picks.
     static QString PageFontFamily();
 
     // The first entry whose cell holds the point (headings included); -1 when none.

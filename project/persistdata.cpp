@@ -1,6 +1,7 @@
 #include "project/persistdata.h"
 
 #include "core/binstream.h"
+#include "core/database.h"
 #include "core/readreport.h"
 
 namespace {
@@ -76,4 +77,10 @@ void CDS_PersistData::SetShowOldValves(int flag)
     // A flag other than 1 stores "false", so the flag keeps what the text will read back as.
     ReplaceString(0, flag == 1 ? QStringLiteral("true") : QStringLiteral("false"));
     m_bShowOldValves = flag == 1;
+}
+
+QString ProjectNameOf(CDataBase* project)
+{
+    auto* ref = project ? dynamic_cast<CDB_MultiString*>(project->Get(QStringLiteral("PROJECT_REF")).MP) : nullptr;
+    return ref ? ref->GetString(0) : QString();
 }

@@ -19,6 +19,9 @@ public:
     bool Read(CBinIStream& in) override;
 };
 
+// The project's name (text 0 of its PROJECT_REF); empty when it has none or there is no project.
+QString ProjectNameOf(CDataBase* project);
+
 class CDS_UserRef : public CDB_MultiString {
     TV_DECLARE_CLASS(CDS_UserRef)
 public:

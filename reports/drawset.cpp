@@ -3,6 +3,7 @@
 
 #include "catalogue/pagesetup.h"
 #include "core/appservices.h"
+#include "platform/ui/fontfaces.h"
 #include "core/database.h"
 #include "network/hub/hubpicture.h"
 #include "platform/ui/picturelib.h"
@@ -88,6 +89,8 @@ int CDrawSet::MmToDevice(QPainter* dc, double mm, bool vertical)
 
 QFont CDrawSet::CreatePointFont(QPainter* dc, QFont* font, int points, int weight, const QString& face)
 {
+    // The page's faces are drawn by their metric-compatible twins, as everywhere in the program.
+    fontfaces::InstallFaces();
     const int dpi = DeviceCaps(dc).LogPixelsY;
     // points × dpi / 72 rounded half away from zero.
     const QFont made = DeviceFont(face, qRound(double(points) * dpi / 72.0), weight);

@@ -55,6 +55,18 @@ CMyPreviewViewEx::CMyPreviewViewEx(CFormViewEx* view, QPrinter* printer)
     BuildToolbar();
     BuildStatusBar();
     OnUpdateNumPageChange();
+    // The page shown changes by these buttons and by scrolling; the preview tells of both.
+    connect(m_pPreview, &QPrintPreviewWidget::previewChanged, this, &CMyPreviewViewEx::UpdatePageButtons);
+    UpdatePageButtons();
+}
+
+void CMyPreviewViewEx::UpdatePageButtons()
+{
+    const int page = m_pPreview->currentPage();
+    if (QAction* next = GetButton(ID_PREVIEW_NEXT))
+        next->setEnabled(page < m_pPreview->pageCount());
+    if (QAction* prev = GetButton(ID_PREVIEW_PREV))
+        prev->setEnabled(page > 1);
 }
 
 CMyPreviewViewEx::~CMyPreviewViewEx() = default;
@@ -186,9 +198,11 @@ bool CMyPreviewViewEx::OnCommand(int id)
         return true;
     case ID_PREVIEW_NEXT:
         m_pPreview->setCurrentPage(m_pPreview->currentPage() + 1);
+        UpdatePageButtons();
         return true;
     case ID_PREVIEW_PREV:
         m_pPreview->setCurrentPage(m_pPreview->currentPage() - 1);
+        UpdatePageButtons();
         return true;
     case ID_PREVIEW_CLOSE:
         close();

@@ -87,6 +87,8 @@ private:
     void AddButton(QToolBar* panel, int id, int textId, int promptId, int image);
     void SetButtonImage(SButton& button, int image);
     void OnPaintRequested(QPrinter* printer);
+    // Next and Previous page are enabled only where there is such a page.
+    void UpdatePageButtons();
 
     QPointer<CFormViewEx> m_pView;
     QPrinter* m_pPrinter;

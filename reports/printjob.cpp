@@ -1,5 +1,7 @@
 #include "reports/printjob.h"
 
+#include "core/database.h"
+#include "project/persistdata.h"
 #include "ui/printinfo.h"
 
 #include <QPainter>
@@ -20,6 +22,9 @@ bool CPrintJob::Print(QPrinter* printer, bool direct)
     }
     if (!m_pView->OnPreparePrinting(&info))
         return false;
+    // The job's name is the title of a PDF written through the print dialog.
+    if (const QString name = ProjectNameOf(GetProjectDatabase()); !name.isEmpty())
+        printer->setDocName(name);
     QPainter dc;
     if (!dc.begin(printer))
         return false;

@@ -16,6 +16,9 @@ tools/texts/QorRc-*.txt (one per source folder): lines of a number, a tab and th
 kept exactly as written after the tab (the table's reader turns \r, \n and \t into their
 characters).
 
+The tips of the day data/DATA/QorTips.xml are made the same way from tools/texts/QorTips.txt; the
+dialog shows them by position, and the first entry is never shown.
+
     build_catalogue_sources.py          write the sources
     build_catalogue_sources.py --check  exit 1 when a written source differs from its masters
 """
@@ -76,10 +79,13 @@ def text_table(texts) -> str:
 PROGRAM_TEXT_LISTS = "QorRc-*.txt"
 
 
-def read_program_texts():
-    """The program texts by number, and the problems found in the lists."""
+PROGRAM_TIPS = "QorTips.txt"
+
+
+def read_program_texts(lists=PROGRAM_TEXT_LISTS):
+    """The program texts (or tips) by number, and the problems found in the lists."""
     texts, where, problems = {}, {}, []
-    for path in sorted(PROGRAM_TEXTS.glob(PROGRAM_TEXT_LISTS)):
+    for path in sorted(PROGRAM_TEXTS.glob(lists)):
         for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
             if not line.strip() or line.lstrip().startswith("//"):
                 continue
@@ -98,9 +104,9 @@ def read_program_texts():
     return texts, problems
 
 
-def program_text_table(texts) -> str:
+def program_text_table(texts, lists=PROGRAM_TEXT_LISTS) -> str:
     lines = [
-        f"<!-- {generated_note('tools/texts/' + PROGRAM_TEXT_LISTS)} -->",
+        f"<!-- {generated_note('tools/texts/' + lists)} -->",
         "<root>",
         "<code>en</code>",
     ]
@@ -133,6 +139,9 @@ def outputs():
     program_texts, _ = read_program_texts()
     if program_texts:
         yield OUT / "QorRc.xml", encode(program_text_table(program_texts))
+    tips, _ = read_program_texts(PROGRAM_TIPS)
+    if tips:
+        yield OUT / "QorTips.xml", encode(program_text_table(tips, PROGRAM_TIPS))
 
 
 def main() -> int:
@@ -140,6 +149,7 @@ def main() -> int:
     stale = []
     _, problems = read_text_lists()
     problems += read_program_texts()[1]
+    problems += read_program_texts(PROGRAM_TIPS)[1]
     for problem in problems:
         print(problem, file=sys.stderr)
     OUT.mkdir(parents=True, exist_ok=True)

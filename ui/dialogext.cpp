@@ -1,5 +1,7 @@
 #include "ui/dialogext.h"
 
+#include <cmath>
+
 #include <QKeyEvent>
 
 #include "core/appservices.h"
@@ -18,6 +20,14 @@
 #include <algorithm>
 
 namespace {
+// Black or white, whichever stands out more on the colour (by its relative luminance).
+QColor ReadableTextOn(const QColor& colour)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const double l = 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+    // Contrast with black (l + 0.05) / 0.05 against with white 1.05 / (l + 0.05): equal at l = 0.179.
+    return l > 0.179 ? QColor(Qt::black) : QColor(Qt::white);
+}
 
 const QString kScreenXPos = QStringLiteral("ScreenXPos");
 const QString kScreenYPos = QStringLiteral("ScreenYPos");
@@ -190,6 +200,8 @@ void CDialogExt::SetBackground(const QColor& colour)
     // base colour, which stays theirs.
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, colour);
+    // The texts drawn on it stay readable in every look: dark on a light colour, light on a dark.
+    palette.setColor(QPalette::WindowText, ReadableTextOn(colour));
     setPalette(palette);
     setAutoFillBackground(true);
 }

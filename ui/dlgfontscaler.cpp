@@ -1,5 +1,7 @@
 #include "ui/dlgfontscaler.h"
 
+#include "platform/ui/fontfaces.h"
+
 #include <QLayout>
 
 namespace {
@@ -30,6 +32,7 @@ void CDlgFontScaler::Attach(QWidget* dialog, quint16 templateId, int dpi)
     m_bHadOwnFont = dialog->testAttribute(Qt::WA_SetFont);
     m_PreviousFont = dialog->font();
 
+    fontfaces::InstallFaces();
     QFont font;
     int points = kDefaultPoints;
     if (m_bHadOwnFont) {

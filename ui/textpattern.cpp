@@ -1,6 +1,7 @@
 #include "ui/textpattern.h"
 
-#include <QFontDatabase>
+#include "platform/ui/fontfaces.h"
+
 #include <QStringList>
 
 #include <array>
@@ -34,20 +35,6 @@ constexpr std::array<Preset, 9> PRESETS{{
     {"Arial Unicode MS", 8, BLACK, WHITE, true, false, 0x220000},
     {"Arial Unicode MS", 8, BLACK, WHITE, true, false, 0x220040},
 }};
-
-// The presets name faces a Linux desktop rarely has; Qt draws them with an installed sans face
-// while the patterns keep the names they were given.
-void InstallFaceSubstitutes()
-{
-    static const bool done = [] {
-        for (const char* face : {"Arial Unicode MS", "Verdana"})
-            if (!QFontDatabase::hasFamily(QString::fromLatin1(face)))
-                QFont::insertSubstitutions(QString::fromLatin1(face),
-                                           QStringList() << QStringLiteral("DejaVu Sans") << QStringLiteral("Sans Serif"));
-        return true;
-    }();
-    (void)done;
-}
 
 // Stores value into field, marking the pattern modified when it changes.
 template <typename T>
@@ -148,7 +135,7 @@ int CTextPattern::GetProperty(int property) const
 const QFont& CTextPattern::CreateFont()
 {
     if (!m_pFont) {
-        InstallFaceSubstitutes();
+        fontfaces::InstallFaces();
         auto font = std::make_unique<QFont>(m_FaceName);
         // Point sizes stand in for the pixel heights the size was once turned into.
         if (m_iSize > 0)

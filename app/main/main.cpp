@@ -3,6 +3,7 @@
 
 #include "app/main/registerprogram.h"
 #include "app/quorraapp.h"
+#include "platform/ui/fontfaces.h"
 #include "platform/secretservice/libsecretstore.h"
 #include "platform/secretstore.h"
 
@@ -11,6 +12,8 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    // Before any window measures a text in the families its layouts were made for.
+    fontfaces::InstallFaces();
     // Passwords go to the desktop's secret store, never into a settings file.
     platform::CLibSecretStore secrets;
     platform::SetSecretStore(&secrets);

@@ -107,7 +107,9 @@ void CDlgOutput::CButtonSpecial::paintEvent(QPaintEvent*)
         textX = k.x() + image.width() + 6;
     }
     painter.setFont(QApplication::font());
-    painter.setPen(palette().color(QPalette::ButtonText));
+    // The pressed and hover fills are light whatever the look: their text is dark on them.
+    const bool lightFill = m_bHover || m_iState == 2;
+    painter.setPen(lightFill ? QColor(Qt::black) : palette().color(QPalette::ButtonText));
     const QRect textRect(textX, k.y(), k.right() - textX + 1, k.height());
     const QString shown = painter.fontMetrics().elidedText(m_strText, Qt::ElideRight, textRect.width());
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);

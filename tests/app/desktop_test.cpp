@@ -5,8 +5,10 @@
 #include "app_support.h"
 
 #include "app/lefttabctrl.h"
+#include "catalogue/multistring.h"
 #include "app/rviewstartpage.h"
 #include "app/toolsdockablepane.h"
+#include "helpers/contrast.h"
 #include "helpers/testwait.h"
 #include "ui/ribbonex.h"
 
@@ -86,6 +88,55 @@ TEST_F(DesktopTest, SaveAsProposesTheProjectsFolderOfTheUsersDocuments)
     EXPECT_EQ(m_Dialogs[0].second, folder);
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_FALSE(QFileInfo::exists(m_Dir.path() + QStringLiteral("/Projects/Untitled.wbl")));
+}
+
+// Save As proposes the project's name as the file name, as the workbook exports do.
+TEST_F(DesktopTest, SaveAsProposesTheProjectsName)
+{
+    auto* refs = dynamic_cast<CDB_MultiString*>(m_Project.Get(QStringLiteral("PROJECT_REF")).MP);
+    ASSERT_NE(refs, nullptr);
+    refs->SetString(0, QStringLiteral("Pump station/East"));
+    m_Frame->show();
+    // The real dialog, answered Cancel.
+    m_App->SetFileDialogAnswerer(nullptr);
+    CFileDialogScript script({});
+    m_Frame->GetCommand(CQuorraDoc::ID_FILE_SAVE_AS)->trigger();
+    ASSERT_EQ(script.shown.size(), 1u);
+    EXPECT_TRUE(script.shown[0].save);
+    EXPECT_EQ(script.shown[0].name, QStringLiteral("Pump station_East"));
+    EXPECT_EQ(script.shown[0].suffix, QStringLiteral("wbl"));
+    EXPECT_TRUE(m_Doc->IsUntitled());
+}
+
+// Each look of Home > Style keeps the ribbon's and the panes' texts readable, and going back to
+// the first look gives every pane its first colours again, without a restart.
+TEST_F(DesktopTest, EveryStyleKeepsTextsReadableAndTheFirstStyleComesBackWhole)
+{
+    ShowAt1280By800();
+    auto* language = dynamic_cast<CRibbonComboBox*>(m_Frame->GetRibbonBar()->FindByID(9011));
+    ASSERT_TRUE(language);
+    ASSERT_TRUE(language->isVisible());
+    QWidget* projectTab = m_Frame->GetLeftTabCtrl()->GetTabDialog(0);
+    const auto colours = [&] {
+        return QList<QColor>{projectTab->palette().color(projectTab->backgroundRole()),
+                             projectTab->palette().color(projectTab->foregroundRole()),
+                             language->palette().color(QPalette::Base), language->palette().color(QPalette::Text),
+                             m_Frame->palette().color(QPalette::Window)};
+    };
+    m_Frame->GetCommand(215)->trigger();
+    SettleDesktop();
+    const QList<QColor> first = colours();
+    for (int look : {216, 217, 218, 215}) {
+        m_Frame->GetCommand(look)->trigger();
+        SettleDesktop();
+        SaveDesktopShot(m_Frame.get(), QStringLiteral("style-%1").arg(look));
+        EXPECT_GE(TextContrast(language->grab().toImage()), 3.0) << "Language combo, look " << look;
+        EXPECT_GE(ContrastRatio(projectTab->palette().color(projectTab->backgroundRole()),
+                                projectTab->palette().color(projectTab->foregroundRole())),
+                  4.5)
+            << "Project tab, look " << look;
+    }
+    EXPECT_EQ(colours(), first);
 }
 
 TEST_F(DesktopTest, At1280By800TheTabsTheStartPageAndTheProjectPanelsAreWhole)

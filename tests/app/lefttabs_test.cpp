@@ -8,10 +8,16 @@
 #include "app/lefttabplaceholders.h"
 #include "app/lefttabproject.h"
 #include "app/lefttabselmanager.h"
+#include "app/selectiontab.h"
 #include "app/toolsdockablepane.h"
 #include "platform/ui/picturelib.h"
 
+#include <QDockWidget>
+#include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QLabel>
+#include <QPushButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QTest>
 
@@ -394,6 +400,89 @@ TEST(LeftTabLogo, TheLogoSitsSixPixelsAboveTheBottomAndBelowControl1002)
         EXPECT_TRUE(tab.GetLogoLabel()->isVisible());
         EXPECT_EQ(tab.children().last(), tab.GetLogoLabel());
     }
+}
+
+// A selection dialog wider than the pane's narrowest width, its Select button at the right edge.
+class CWideSelectionDialog : public CDialogExt, public ISelectionDialog {
+public:
+    explicit CWideSelectionDialog(QWidget* parent) : CDialogExt(0, parent)
+    {
+        auto* row = new QHBoxLayout(this);
+        auto* criteria = new QLabel(QStringLiteral("Flow, Dp, temperature and the valve's body criteria"), this);
+        criteria->setMinimumWidth(380);
+        row->addWidget(criteria);
+        row->addWidget(new QPushButton(QStringLiteral("Select"), this));
+    }
+    QString GetDlgCaption() const override { return QStringLiteral("Wide"); }
+};
+
+class SelectionPaneWidthTest : public FrameTest {
+protected:
+    void PrepareDatabases() override
+    {
+        for (int key = 0; key <= 10; ++key)
+            RegisterSelectionDialog(key, [](QWidget* parent) { return new CWideSelectionDialog(parent); });
+    }
+    void TearDown() override
+    {
+        FrameTest::TearDown();
+        for (int key = 0; key <= 10; ++key)
+            RegisterSelectionDialog(key, {});
+    }
+    static QPushButton* SelectButton(QWidget* pane)
+    {
+        for (QPushButton* b : pane->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Select") && b->isVisible())
+                return b;
+        return nullptr;
+    }
+    static void ShowSelectTab(CMainFrame& frame)
+    {
+        frame.resize(1280, 800);
+        frame.show();
+        QCoreApplication::processEvents();
+        QTabBar* tabs = frame.GetLeftTabCtrl()->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(CDlgLeftTabSelManager::kTabIndex).center());
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(SelectionPaneWidthTest, TheSelectButtonShowsWithoutDraggingAndTheWidthIsKeptForTheNextStart)
+{
+    ShowSelectTab(*m_Frame);
+    QDockWidget* pane = m_Frame->GetLeftPane();
+    QPushButton* select = SelectButton(pane);
+    ASSERT_TRUE(select);
+    // Whole inside the pane, none of it under the scroll bar or past the pane's edge.
+    const QRect inPane(select->mapTo(pane, QPoint(0, 0)), select->size());
+    EXPECT_LE(inPane.right(), pane->width() - 1 - pane->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    EXPECT_EQ(select->visibleRegion().boundingRect(), select->rect());
+    EXPECT_GT(pane->width(), CMainFrame::kLeftPaneWidth);
+
+    // The user widens the pane by its splitter; the next start has that width.
+    const int dragged = pane->width() + 60;
+    const int gap = m_Frame->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, m_Frame.get());
+    const QPoint edge(pane->geometry().right() + 1 + std::max(1, gap / 2), pane->geometry().center().y());
+    const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        QMouseEvent e(type, at, m_Frame->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(m_Frame.get(), &e);
+    };
+    send(QEvent::MouseButtonPress, edge, Qt::LeftButton);
+    // The window moves its separator on the next turn of the event loop, as the pointer goes.
+    send(QEvent::MouseMove, edge + QPoint(30, 0), Qt::LeftButton);
+    QTest::qWait(20);
+    send(QEvent::MouseMove, edge + QPoint(60, 0), Qt::LeftButton);
+    QTest::qWait(20);
+    send(QEvent::MouseButtonRelease, edge + QPoint(60, 0), Qt::NoButton);
+    QCoreApplication::processEvents();
+    ASSERT_NEAR(pane->width(), dragged, 2) << "separator extent " << gap << " at " << edge.x() << ", pane "
+                                           << pane->geometry().left() << ".." << pane->geometry().right();
+    const int kept = pane->width();
+    m_Frame->close();
+    CMainFrame next;
+    ASSERT_TRUE(next.OnCreate());
+    ShowSelectTab(next);
+    EXPECT_EQ(next.GetLeftPane()->width(), kept);
 }
 
 } // namespace

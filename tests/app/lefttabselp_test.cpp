@@ -229,6 +229,25 @@ TEST_F(ResultsTabTest, ActivationShowsTheProductsAndTheHubExportNeedsAStoredHub)
     EXPECT_TRUE(m_pTab->GetHubExportButton()->isEnabled());
 }
 
+// Without the displayed-fields dialog, Format columns says so by its own name, not the code's.
+TEST_F(ResultsTabTest, FormatColumnsNamesItselfAsTheUserKnowsIt)
+{
+    m_Frame->resize(1000, 800);
+    m_Frame->show();
+    QTabBar* tabs = m_Frame->GetLeftTabCtrl()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    QPushButton* button = nullptr;
+    for (QPushButton* b : m_pTab->findChildren<QPushButton*>())
+        if (b->text() == GetRcTab().GetText(21885))
+            button = b;
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(button->isVisible());
+    m_Boxes.clear();
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(m_Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes[0].text, QStringLiteral("The function 'Format columns' is not available in this version of Tarvello."));
+}
+
 // A selected-products view that records how it was asked to refresh: "R" for a plain refresh,
 // "S" for one in the stored order.
 class CRecordingSelProdView : public QWidget, public CSelProdPages {

@@ -4,6 +4,7 @@
 #include "output_support.h"
 
 #include "batch/output/dlgoutputinterface.h"
+#include "helpers/contrast.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -134,6 +135,29 @@ TEST(OutputBar, ASpecialButtonMadePressedReportsReleasedThenPressed)
     EXPECT_EQ(w.clicks, expected);
     EXPECT_EQ(w.GetButtonState(1), 2);
     EXPECT_EQ(w.GetButtonState(99), 0);
+}
+
+
+// A look with light text on dark buttons (the black style) keeps a pressed or pointed-at toggle,
+// which is filled light, readable.
+TEST(OutputBar, AToggleIsReadablePressedOrNotInALookWithLightText)
+{
+    RecordingOutput w(true, 1, true);
+    QPalette dark = w.palette();
+    dark.setColor(QPalette::Button, QColor(0x62, 0x62, 0x62));
+    dark.setColor(QPalette::Window, QColor(0x53, 0x53, 0x53));
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    dark.setColor(QPalette::WindowText, Qt::white);
+    w.setPalette(dark);
+    ASSERT_TRUE(w.AddSpecialButton(1, 1, QStringLiteral("Errors"), -1, 0, true, 80, 20));
+    QWidget* toggle = w.FindButton(1)->GetWnd();
+    QApplication::processEvents();
+    EXPECT_GE(TextContrast(toggle->grab().toImage()), 3.0) << "released";
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    ASSERT_EQ(w.GetButtonState(1), 2);
+    QCursor::setPos(5000, 5000);
+    QApplication::processEvents();
+    EXPECT_GE(TextContrast(toggle->grab().toImage()), 3.0) << "pressed";
 }
 
 TEST(OutputBar, ANormalButtonReportsOneOnThePressBeforeTheRelease)

@@ -296,6 +296,34 @@ TEST_F(TipTest, TheNextTipIsRememberedAndWrapsAround)
     EXPECT_EQ(dialog.GetTipText(), QStringLiteral("Tip 1"));
 }
 
+// The shipped tips: the dialog opens with the first tip, and Next Tip shows each other tip once
+// before it comes back to the first.
+TEST_F(TipTest, TheShippedTipsOpenWithATipAndNextShowsTheNext)
+{
+    ASSERT_GT(GetTipsTab().Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/QorTips.xml"), QStringLiteral("en")), 2);
+    const int count = GetTipsTab().GetCount();
+    settings::WriteProfileInt(QStringLiteral("Tip"), QStringLiteral("CurrentTip"), 1);
+    CDlgTip dialog;
+    dialog.show();
+    QPushButton* next = nullptr;
+    for (QPushButton* b : dialog.findChildren<QPushButton*>())
+        if (b->text() == AppServices().LoadLocalizedString(21930))
+            next = b;
+    ASSERT_TRUE(next);
+    ASSERT_TRUE(next->isVisible());
+    QStringList seen{dialog.GetTipText()};
+    for (int i = 2; i < count; ++i) {
+        QTest::mouseClick(next, Qt::LeftButton);
+        seen << dialog.GetTipText();
+    }
+    for (const QString& tip : seen)
+        EXPECT_GE(tip.size(), 20) << qPrintable(tip);
+    EXPECT_EQ(QSet<QString>(seen.begin(), seen.end()).size(), count - 1);
+    EXPECT_FALSE(seen.contains(GetTipsTab().GetTextAt(0)));
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(dialog.GetTipText(), seen.first());
+}
+
 TEST_F(TipTest, OnlyCloseStoresTheStartUpChoice)
 {
     EXPECT_TRUE(CDlgTip::IsShownAtStartup());

@@ -44,7 +44,14 @@ TEST_F(PMDialogTest, ASolarSelectionIsSuggestedSelectedAndStoredInThePressureMai
     image.save(QDir(m_Dir.path()).filePath(QStringLiteral("pmdialog.png")));
     ASSERT_FALSE(image.isNull());
     EXPECT_GE(image.height(), m_pSolar->geometry().bottom());
-    EXPECT_NE(image.pixel(m_pSolar->geometry().center()), image.pixel(2, 2));
+    // Something is drawn on the panel: its labels and edits differ from the dialog's background
+    // (where exactly depends on the font's widths).
+    int drawn = 0;
+    const QRect solar = m_pSolar->geometry() & image.rect();
+    for (int y = solar.top(); y <= solar.bottom(); ++y)
+        for (int x = solar.left(); x <= solar.right(); ++x)
+            drawn += image.pixel(x, y) != image.pixel(2, 2) ? 1 : 0;
+    EXPECT_GT(drawn, solar.width() * solar.height() / 50);
 }
 
 TEST_F(PMDialogTest, TheStoredSelectionSurvivesSaveAndReopenAndOpensAgainInEditMode)

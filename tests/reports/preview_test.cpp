@@ -11,6 +11,9 @@
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QSignalSpy>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -149,6 +152,8 @@ TEST_F(PreviewTest, UserPreviewsTogglesPagesAndPrintsToPdf)
     Preview* preview = OpenPreviews().front();
     QApplication::processEvents();
     // The report's job ended on page 3: three pages to look at.
+    SetProjectName(QStringLiteral("Boiler house 2"));
+    SetProjectDatabase(&m_Project);
     EXPECT_EQ(preview->GetPreviewWidget()->pageCount(), 3);
     EXPECT_EQ(preview->GetPageCount(), 3);
     EXPECT_EQ(m_Report.Printed, (std::vector<int>{1, 2, 3}));
@@ -165,12 +170,51 @@ TEST_F(PreviewTest, UserPreviewsTogglesPagesAndPrintsToPdf)
     EXPECT_EQ(text.count(QStringLiteral("Pump station east")), 3) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("Body of page 3")));
     EXPECT_EQ(m_Pdf.Pages(), 3);
+    // The PDF carries the project's name as its title.
+    EXPECT_EQ(m_Pdf.Title(), QStringLiteral("Boiler house 2"));
+    SetProjectDatabase(nullptr);
 
     preview->GetButton(Preview::ID_PREVIEW_CLOSE)->trigger();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(OpenPreviews().isEmpty());
     EXPECT_EQ(notification.Calls.last(), QStringLiteral("endpreview"));
     EXPECT_EQ(notification.Calls.front(), QStringLiteral("prepare"));
+}
+
+// Next and Previous page are offered only where there is such a page, as the user walks the pages.
+TEST_F(PreviewTest, PageButtonsAreDisabledWhereThereIsNoSuchPage)
+{
+    ForwardingNotification notification(&m_Report);
+    m_Form.SetPrintNotification(&notification);
+    ASSERT_TRUE(m_Form.StartPrintPreview());
+    ASSERT_EQ(OpenPreviews().size(), 1);
+    Preview* preview = OpenPreviews().front();
+    QApplication::processEvents();
+    ASSERT_EQ(preview->GetPreviewWidget()->pageCount(), 3);
+    const auto button = [preview](int id) -> QToolButton* {
+        QAction* action = preview->GetButton(id);
+        for (QToolBar* bar : preview->findChildren<QToolBar*>())
+            if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(action)); b && b->isVisible())
+                return b;
+        return nullptr;
+    };
+    QToolButton* next = button(Preview::ID_PREVIEW_NEXT);
+    QToolButton* prev = button(Preview::ID_PREVIEW_PREV);
+    ASSERT_TRUE(next && prev);
+    const struct {
+        QToolButton* click;
+        int page;
+        bool nextEnabled, prevEnabled;
+    } steps[] = {{nullptr, 1, true, false}, {next, 2, true, true}, {next, 3, false, true},
+                 {next, 3, false, true},    {prev, 2, true, true}, {prev, 1, true, false}};
+    for (const auto& s : steps) {
+        if (s.click)
+            QTest::mouseClick(s.click, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(preview->GetPreviewWidget()->currentPage(), s.page);
+        EXPECT_EQ(next->isEnabled(), s.nextEnabled) << s.page;
+        EXPECT_EQ(prev->isEnabled(), s.prevEnabled) << s.page;
+    }
 }
 
 } // namespace

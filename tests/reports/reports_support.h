@@ -122,6 +122,18 @@ public:
     }
     // The number of pages pdftotext separates (form feeds), 0 when it cannot read the file.
     int Pages() const { return int(Text().count(u'\f')); }
+    // The document title pdfinfo reads; empty when it cannot read the file.
+    QString Title() const
+    {
+        QProcess tool;
+        tool.start(QStringLiteral("pdfinfo"), {Path()});
+        if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
+            return QString();
+        for (const QString& line : QString::fromUtf8(tool.readAllStandardOutput()).split(u'\n'))
+            if (line.startsWith(QLatin1String("Title:")))
+                return line.mid(6).trimmed();
+        return QString();
+    }
 
 private:
     QTemporaryDir m_Dir;

@@ -1,0 +1,123 @@
+#include "platform/ui/fontfaces.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <cmath>
+
+namespace fontfaces {
+namespace {
+
+enum class EKind { Sans, Serif, Mono };
+
+struct SFamily {
+    const char* named;
+    EKind kind;
+    // Installed families with the same advance widths, as the Debian packages name them.
+    QStringList compatible;
+};
+
+const std::vector<SFamily>& Families()
+{
+    static const std::vector<SFamily> families = {
+        {"Arial", EKind::Sans, {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")}},
+        {"Helvetica", EKind::Sans, {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")}},
+        {"Times New Roman", EKind::Serif, {QStringLiteral("Liberation Serif"), QStringLiteral("Tinos")}},
+        {"Courier New", EKind::Mono, {QStringLiteral("Liberation Mono"), QStringLiteral("Cousine")}},
+        {"Verdana", EKind::Sans, {QStringLiteral("Veranda")}},
+        {"Tahoma", EKind::Sans, {}},
+        // A face of wide coverage with no free twin; its texts are drawn by the sans stand-in.
+        {"Arial Unicode MS", EKind::Sans, {}},
+    };
+    return families;
+}
+
+const SFamily* Find(const QString& named)
+{
+    for (const SFamily& f : Families())
+        if (named.compare(QLatin1String(f.named), Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
+}
+
+// Where a face that fontconfig does not list lies (the "Tahoma" of the fonts-wine package).
+const char* const kUnlistedFaces[] = {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"};
+
+// The first installed family that draws the kind's text narrowest of the usual stand-ins: a
+// metric-compatible family of another design is nearer to every measured width than the wide
+// default face.
+QString StandIn(EKind kind)
+{
+    QStringList candidates;
+    switch (kind) {
+    case EKind::Sans: candidates = {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}; break;
+    case EKind::Serif: candidates = {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")}; break;
+    case EKind::Mono: candidates = {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")}; break;
+    }
+    for (const QString& c : candidates)
+        if (QFontDatabase::families().contains(c))
+            return c;
+    return QString();
+}
+
+} // namespace
+
+QStringList CompatibleFamilies(const QString& named)
+{
+    const SFamily* f = Find(named);
+    if (!f)
+        return {};
+    return QStringList{QLatin1String(f->named)} + f->compatible;
+}
+
+QString ResolvedFamily(const QString& named)
+{
+    QFont font(named);
+    return QFontInfo(font).family();
+}
+
+bool IsMetricCompatible(const QString& named)
+{
+    const QString resolved = ResolvedFamily(named);
+    for (const QString& c : CompatibleFamilies(named))
+        if (resolved.compare(c, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void InstallFaces()
+{
+    static const bool done = [] {
+        for (const char* path : kUnlistedFaces)
+            if (QFile::exists(QLatin1String(path)))
+                QFontDatabase::addApplicationFont(QLatin1String(path));
+        const QStringList installed = QFontDatabase::families();
+        for (const SFamily& f : Families()) {
+            const QString named = QLatin1String(f.named);
+            if (installed.contains(named))
+                continue;
+            // The first installed twin, whatever another package's aliases prefer (a near twin
+            // that differs by a few per cent would shift every measured width).
+            QString twin;
+            for (const QString& c : f.compatible)
+                if (twin.isEmpty() && installed.contains(c))
+                    twin = c;
+            const QString substitute = twin.isEmpty() ? StandIn(f.kind) : twin;
+            if (!substitute.isEmpty())
+                QFont::insertSubstitution(named, substitute);
+        }
+        return true;
+    }();
+    (void)done;
+}
+
+int FittedWidth(const QFont& font, int width, const QString& text)
+{
+    if (IsMetricCompatible(font.family()))
+        return width;
+    const double advance = QFontMetricsF(font).horizontalAdvance(text);
+    return std::max(width, int(std::ceil(advance)));
+}
+
+} // namespace fontfaces

@@ -1,0 +1,33 @@
+#pragma once
+// The font families the program's layouts were measured with ("Arial", "Verdana", "Tahoma",
+// "Times New Roman", ...) and what draws them here. Every place asks for the family it was
+// measured with; fontconfig's aliases lead the name to an installed family of the same advance
+// widths, which the install step brings. Only where no such family is installed does this helper
+// pick the stand-in, and then widths measured for the named family are fitted to the stand-in's
+// real metrics.
+//
+// Invariant: a named family that resolves to one of its metric-compatible families keeps every
+// measured width unchanged. GUI thread only.
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+namespace fontfaces {
+
+// The families whose advance widths equal the named one's, itself first; empty for a family the
+// table does not know (its widths are then never taken as compatible).
+QStringList CompatibleFamilies(const QString& named);
+// The family a font asking for the named one is drawn with here.
+QString ResolvedFamily(const QString& named);
+// True when the named family is drawn with itself or one of its metric-compatible families.
+bool IsMetricCompatible(const QString& named);
+// Registers the compatible faces a package installs outside fontconfig's folders, then, for
+// each known family still without a compatible one, substitutes the installed stand-in of its
+// kind (sans, serif, monospace). Idempotent; safe before any font is used.
+void InstallFaces();
+// A width (pixels) measured for text in font's family: unchanged when the family is metric-
+// compatible here, else at least the advance of text in the stand-in that draws the font.
+int FittedWidth(const QFont& font, int width, const QString& text);
+
+} // namespace fontfaces
