@@ -28,6 +28,25 @@
 
 namespace {
 
+// Waits for a forked child; one that has not ended after a minute is killed. A child forked from
+// this threaded test process can block for good on a lock another thread held at the fork: a
+// kill at that moment is one more kill at some step, which the installation must survive too.
+pid_t WaitForChildOrKill(pid_t child, int* status)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const pid_t ended = ::waitpid(child, status, WNOHANG);
+        if (ended != 0)
+            return ended;
+        if (waited.elapsed() > 60000) {
+            ::kill(child, SIGKILL);
+            return ::waitpid(child, status, 0);
+        }
+        ::usleep(10000);
+    }
+}
+
 // The recording progress with the hooks a run's script needs.
 class CScriptedProgress : public CRecordingProgress {
 public:
@@ -879,7 +898,7 @@ TEST_F(UpdateWorkTest, AKillAtAnyStepOfTheInstallationLeavesAllOldOrAllNew)
             ::_exit(result == 0 ? 0 : 1);
         }
         int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_EQ(WaitForChildOrKill(child, &status), child);
         if (WIFEXITED(status)) {
             EXPECT_EQ(WEXITSTATUS(status), 0);
             break; // every step has been passed
