@@ -950,14 +950,19 @@ void CDlgBatchSelBase::DeleteRowLists()
     if (!m_pBatchSelData)
         return;
     BatchSelData& data = *m_pBatchSelData;
-    // The view lets go of an edited row's suggestions before they go.
-    ClearResultView();
-    for (auto& [row, record] : data.m_mapRows)
-        ReleaseRowResults(record);
+    ReleaseAllRowResults(data);
     data.m_mapRows.clear();
     data.m_bSomeFound = data.m_bSomeSeveral = data.m_bSomeNone = data.m_bSomeRelaxed = false;
     data.m_bDeleteConfirmed = data.m_bNoCascade = false;
     data.m_iInputState = data.m_iResults = data.m_iValidated = 0;
+}
+
+void CDlgBatchSelBase::ReleaseAllRowResults(BatchSelData& data)
+{
+    // The view lets go of an edited row's suggestions before they go.
+    ClearResultView();
+    for (auto& [row, record] : data.m_mapRows)
+        ReleaseRowResults(record);
     data.m_pCurrentRow = nullptr;
 }
 
@@ -966,11 +971,7 @@ void CDlgBatchSelBase::ClearResultState()
     if (!m_pBatchSelData)
         return;
     BatchSelData& data = *m_pBatchSelData;
-    // The view lets go of an edited row's suggestions before they go.
-    ClearResultView();
-    for (auto& [row, record] : data.m_mapRows)
-        ReleaseRowResults(record);
-    data.m_pCurrentRow = nullptr;
+    ReleaseAllRowResults(data);
     data.m_iResults = 0;
     data.m_iValidated = 0;
     data.m_bSomeFound = data.m_bSomeSeveral = data.m_bSomeNone = data.m_bSomeRelaxed = false;

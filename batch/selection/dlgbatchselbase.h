@@ -435,6 +435,8 @@ private:
     void ClearResultState();
     // The row's suggestions, choices and editing record (deleted from the project) dropped.
     void ReleaseRowResults(BatchSelRow& record);
+    // Every row's results released, the result view emptied first; no row is current after.
+    void ReleaseAllRowResults(BatchSelData& data);
     // The result cells (columns that take no paste: status and results) of every row emptied.
     void ClearResultCells();
     // The record of a data row the grid knows, made when missing; null for another row.

@@ -19,6 +19,7 @@
 #include "core/table.h"
 #include "core/units.h"
 #include "core/textdb.h"
+#include "core/xmltab.h"
 #include "helpers/shippedcopy.h"
 #include "network/components/bv.h"
 #include "network/components/components.h"
@@ -123,6 +124,14 @@ protected:
         return hm;
     }
     CDS_TechnicalParameter* Tech() { return CKelDatastruct::GetpTechParams(&m_Project); }
+    // The program's English texts of the build's DATA, as the services' texts.
+    void LoadProgramTexts()
+    {
+        CXmlRcTab texts;
+        texts.Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/QorRc.xml"), QStringLiteral("en"));
+        for (const auto& [id, text] : texts.GetTexts())
+            m_Services.SetLocalizedString(id, text);
+    }
     CountingHM* AddCounting(CTable* parent, int pos) { return static_cast<CountingHM*>(Add(parent, pos, "CountingHM")); }
 
     CKelDatastruct m_Project;

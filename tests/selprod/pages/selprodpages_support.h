@@ -245,10 +245,7 @@ protected:
         ShippedNetwork::SetUp();
         if (HasFatalFailure())
             return;
-        CXmlRcTab texts;
-        texts.Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/QorRc.xml"), QStringLiteral("en"));
-        for (const auto& [id, text] : texts.GetTexts())
-            m_Services.SetLocalizedString(id, text);
+        LoadProgramTexts();
         PageSetup()->SetPreset(1);
         m_Page = std::make_unique<Page>(&m_Articles);
     }

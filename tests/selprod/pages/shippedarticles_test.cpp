@@ -23,10 +23,7 @@ protected:
         ShippedNetwork::SetUp();
         if (HasFatalFailure())
             return;
-        CXmlRcTab texts;
-        texts.Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/QorRc.xml"), QStringLiteral("en"));
-        for (const auto& [id, text] : texts.GetTexts())
-            m_Services.SetLocalizedString(id, text);
+        LoadProgramTexts();
         // The catalogue's own texts, as the program loads them; the table before is given back.
         m_SavedIds = GetIdsTab();
         ASSERT_GT(GetIdsTab().Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/KELdbST.xml"), QStringLiteral("en")), 0);
