@@ -1,11 +1,14 @@
 // Road 6: a project saved under a name, the program quit and started again, and the project
 // reopened once through the application menu's recent file and once through Ctrl+O: the
-// selection and the calculation switches are back as saved, and the title shows no change.
+// selection, the network and the calculation switches are back as saved, and the title shows no change.
 #include "roads/roadhelpers.h"
+#include "roads/roadsteps.h"
 
 #include "app/mainframe.h"
+#include "catalogue/product.h"
 #include "core/database.h"
 #include "core/table.h"
+#include "network/module/hydromod.h"
 #include "project/datastruct.h"
 #include "project/selectedinfos.h"
 #include "project/ssel.h"
@@ -22,37 +25,11 @@ using namespace road;
 
 namespace {
 
-constexpr quint32 kReopenRecommendedGreen = 0x008000;
-
 // The balancing valve of 500 l/h and 10 kPa, its recommended row selected for "Riser A" twice.
-void SelectRiserAValve(CMainFrame* frame)
+void SelectRiserAValve()
 {
-    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
-    ASSERT_TRUE(ClickGalleryItem(QStringLiteral("Manual balancing valves")));
-    QWidget* pane = frame->GetLeftPane();
-    ASSERT_TRUE(TypeIntoFieldOfUnit(pane, QStringLiteral("l/h"), QStringLiteral("500")));
-    ASSERT_TRUE(ClickGroupSwitch(FieldOfUnit(pane, QStringLiteral("kPa"))));
-    ASSERT_TRUE(TypeIntoFieldOfUnit(pane, QStringLiteral("kPa"), QStringLiteral("10")));
-    ClickButton(pane, QStringLiteral("Suggest"));
-    std::vector<TSpread*> grids = ViewGrids();
-    ASSERT_FALSE(grids.empty());
-    QPoint green;
-    for (const QPoint& cell : AllCells(grids.front()))
-        if (green.isNull() && !CellText(grids.front(), cell.x(), cell.y()).isEmpty() &&
-            CellForeground(grids.front(), cell.x(), cell.y()) == kReopenRecommendedGreen)
-            green = cell;
-    ASSERT_FALSE(green.isNull());
-    ClickCell(grids.front(), green.x(), green.y());
-    auto confirm = OnNextModal([](QWidget* dialog) {
-        TypeIntoLabelled(dialog, QStringLiteral("First reference:"), QStringLiteral("Riser A"));
-        TypeIntoLabelled(dialog, QStringLiteral("Quantity:"), QStringLiteral("2"));
-        ClickButton(dialog, QStringLiteral("OK"));
-    });
-    QAbstractButton* select = FindButton(pane, QStringLiteral("Select"));
-    ASSERT_TRUE(select && select->isEnabled());
-    Click(select);
-    ASSERT_TRUE(confirm->Done());
-    Settle();
+    SChosen valve;
+    ASSERT_TRUE(SelectBalancingValve(valve));
 }
 
 // The ribbon's check box of the Project tab that reads as the text; null when not shown.
@@ -81,33 +58,53 @@ protected:
         EXPECT_EQ(stored->GetpSelInfos()->GetReference(0), QStringLiteral("Riser A"));
         EXPECT_EQ(stored->GetpSelInfos()->GetQuantity(), 2);
         EXPECT_NEAR(stored->GetQ() * 3600.0, 0.5, 1e-6);
-        // The calculation switches: the mode on, the calculation frozen.
+        // The network: one module of three circuits of 300 l/h.
+        CTable* piping = Project()->GetTable(QStringLiteral("PIPING_TAB"));
+        ASSERT_NE(piping, nullptr);
+        ASSERT_EQ(piping->GetItemCount(), 1);
+        auto* module = dynamic_cast<CDS_HydroMod*>(piping->GetFirst().MP);
+        ASSERT_NE(module, nullptr);
+        int circuits = 0;
+        for (IDPTR ref = module->GetFirst(); ref.MP; ref = module->GetNext())
+            if (auto* hm = dynamic_cast<CDS_HydroMod*>(ref.MP)) {
+                ++circuits;
+                EXPECT_NEAR(hm->GetQ() * 3600000.0, 300.0, 1e-3) << hm->GetHMName().toStdString();
+            }
+        EXPECT_EQ(circuits, 3);
+        // The Results tab lists the valve's article at once.
+        const auto* product = dynamic_cast<const CDB_Product*>(stored->GetProductIDPtr().MP);
+        ASSERT_NE(product, nullptr);
+        TSpread* articles = ShowArticleList();
+        ASSERT_NE(articles, nullptr) << DescribeViewGrids().toStdString();
+        EXPECT_FALSE(FindCell(articles, product->GetArtNum(), true).isNull())
+            << product->GetArtNum().toStdString() << "\n" << DescribeGrid(articles).toStdString();
+        // The calculation switches: the mode on, the calculation not frozen.
         QAbstractButton* mode = (ClickRibbonTab(QStringLiteral("Project")), FindRibbonButton(QStringLiteral("Hydronic circuit calculation")));
         ASSERT_NE(mode, nullptr);
         EXPECT_TRUE(mode->isChecked());
         QCheckBox* freeze = ProjectCheckBox(QStringLiteral("Freeze hydronic circuit calculation"));
         ASSERT_NE(freeze, nullptr);
-        EXPECT_TRUE(freeze->isChecked());
+        EXPECT_FALSE(freeze->isChecked());
         EXPECT_FALSE(Frame()->isWindowModified());
     }
 };
 
 TEST_F(RoadSavedProject, ReopenedThroughTheRecentFileAndCtrlOAsSaved)
 {
-    SelectRiserAValve(Frame());
+    SelectRiserAValve();
     if (HasFatalFailure())
         return;
-    // Circuit calculation on and frozen.
-    ASSERT_TRUE(ClickRibbonTab(QStringLiteral("Project")));
-    ASSERT_TRUE(ClickRibbonButton(QStringLiteral("Hydronic circuit calculation")));
+    // The network of the network road (the circuit calculation switched on), the calculation
+    // left unfrozen: a reopened project once came back frozen.
+    ASSERT_FALSE(BuildThreeCircuitNetwork().isEmpty());
     Settle();
     QCheckBox* freeze = ProjectCheckBox(QStringLiteral("Freeze hydronic circuit calculation"));
     ASSERT_NE(freeze, nullptr);
     ASSERT_TRUE(WaitFor([&] { return freeze->isEnabled(); })) << Describe(Ribbon()).toStdString();
-    if (!freeze->isChecked())
+    if (freeze->isChecked())
         Click(freeze);
     Settle();
-    ASSERT_TRUE(freeze->isChecked());
+    ASSERT_FALSE(freeze->isChecked());
 
     const QString path = Documents() + QStringLiteral("/Road six.wbl");
     auto saveAs = ChooseFileNext(path);
@@ -139,7 +136,7 @@ class RoadExportedSelection : public RoadTest {};
 
 TEST_F(RoadExportedSelection, TheWorkbookHoldsNumbersAsNumbersAndTheReferenceAsText)
 {
-    SelectRiserAValve(Frame());
+    SelectRiserAValve();
     if (HasFatalFailure())
         return;
     const QString path = OutputPath(QStringLiteral("Selection.xlsx"));
