@@ -560,7 +560,7 @@ void CSelProdPageBase::DrawPartBorder(CSheetDescription* sheet, int row)
 void CSelProdPageBase::NumberRows(std::vector<int>& rows, bool renumber)
 {
     if (renumber) {
-        // Sorting by the page setup's keys comes with the Results tab; the given order stands in.
+        // Renumbering (Apply sorting without keys) numbers the rows in the order they are given.
         for (size_t i = 0; i < rows.size(); ++i)
             rows[i] = int(i) + 1;
         return;

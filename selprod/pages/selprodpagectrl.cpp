@@ -244,7 +244,7 @@ std::vector<CData*> CSelProdPageCtrl::ConvertOrphan(CDS_SSelCtrl* selection)
 template <class Record>
 void CSelProdPageCtrl::NumberRows(std::vector<Record*>& records, int largest, bool renumber)
 {
-    // Sorting by the page setup's keys comes with the Results tab; the table order stands in.
+    // Renumbering (Apply sorting without keys) numbers the records in the table's order.
     for (size_t i = 0; i < records.size(); ++i) {
         CSelectedInfos* infos = records[i]->GetpSelInfos();
         if (renumber)
