@@ -461,8 +461,8 @@ void CDlgLeftTabSelManager::SetBackColor(const QColor& colour)
 int CDlgLeftTabSelManager::GetWidestDialogWidth() const
 {
     int widest = 0;
-    // A dialog nobody sized yet takes its layout's size when first shown; before that its width
-    // is a placeholder.
+    // A dialog nobody sized yet takes its layout's size when first shown; until then its width
+    // says nothing of it.
     for (const auto& [key, dialog] : m_mapDialogs)
         widest = std::max(widest, dialog->testAttribute(Qt::WA_Resized) ? dialog->width() : dialog->sizeHint().width());
     if (widest == 0)

@@ -1,5 +1,6 @@
 // The network view as a user meets it: the real main frame with the reports library's view,
 // a module chosen in the project tree, rows clicked with Shift, tabs switched, a circuit chosen.
+#include "helpers/workbookreader.h"
 #include "app/app_support.h"
 
 #include "app/dpcschemepicture.h"
@@ -23,6 +24,8 @@
 #include "selection/keldatabase.h"
 #include "ui/projtreectrl.h"
 
+#include <QRegularExpression>
+#include <QJsonArray>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFileDialog>
@@ -851,22 +854,24 @@ TEST_F(NetworkCommandsTest, ExportFromTheTreeWritesNumbersAsNumericCells)
     hand.stop();
     ASSERT_TRUE(chosen);
     ASSERT_TRUE(QFileInfo::exists(path));
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"), QStringLiteral("import openpyxl, re, sys\n"
-                                                       "texts = decimals = 0\n"
-                                                       "for s in openpyxl.load_workbook(sys.argv[1]).worksheets:\n"
-                                                       "    for row in s.iter_rows():\n"
-                                                       "        for c in row:\n"
-                                                       "            if isinstance(c.value, str) and re.fullmatch(r'\\s*-?\\d+(\\.\\d+)?', c.value): texts += 1\n"
-                                                       "            if isinstance(c.value, float) and c.value != int(c.value): decimals += 1\n"
-                                                       "print(texts, decimals)\n"),
-                  path});
-    ASSERT_TRUE(python.waitForFinished(60000));
-    const QStringList counts = QString::fromUtf8(python.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
-    ASSERT_EQ(counts.size(), 2) << python.readAllStandardError().constData();
-    EXPECT_EQ(counts[0].trimmed().toInt(), 0) << "numbers written as text";
-    EXPECT_GT(counts[1].trimmed().toInt(), 0) << "the flows are decimal numbers";
+    // Texts that read as numbers, and decimal numbers, as the reader types the cells.
+    int texts = 0;
+    int decimals = 0;
+    const QRegularExpression number(QRegularExpression::anchoredPattern(QStringLiteral("\\s*-?\\d+(\\.\\d+)?")));
+    for (const QJsonValue& sheet : ReadWorkbook(path).value(QStringLiteral("sheets")).toArray()) {
+        const QJsonObject cells = sheet.toObject().value(QStringLiteral("cells")).toObject();
+        for (const QJsonValue& value : cells) {
+            const QJsonObject cell = value.toObject();
+            const QString type = cell.value(QStringLiteral("type")).toString();
+            const QJsonValue v = cell.value(QStringLiteral("value"));
+            if (type == QLatin1String("str") && number.match(v.toString()).hasMatch())
+                ++texts;
+            if (type == QLatin1String("float") && v.toDouble() != double(qint64(v.toDouble())))
+                ++decimals;
+        }
+    }
+    EXPECT_EQ(texts, 0) << "numbers written as text";
+    EXPECT_GT(decimals, 0) << "the flows are decimal numbers";
 }
 
 } // namespace

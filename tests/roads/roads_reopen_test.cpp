@@ -3,6 +3,7 @@
 // selection, the network and the calculation switches are back as saved, and the title shows no change.
 #include "roads/roadhelpers.h"
 #include "roads/roadsteps.h"
+#include "helpers/workbookreader.h"
 
 #include "app/mainframe.h"
 #include "catalogue/product.h"
@@ -17,7 +18,8 @@
 #include <QCheckBox>
 #include <QDockWidget>
 #include <QFileInfo>
-#include <QProcess>
+#include <QJsonArray>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -146,21 +148,7 @@ TEST_F(RoadExportedSelection, TheWorkbookHoldsNumbersAsNumbersAndTheReferenceAsT
     Settle();
     ASSERT_TRUE(QFileInfo(path).isFile());
 
-    // Every cell as the reader types it: sheet, row, kind ("num" or "text") and value.
-    static const char* kScript =
-        "import sys, openpyxl\n"
-        "wb = openpyxl.load_workbook(sys.argv[1], data_only=True)\n"
-        "for ws in wb.worksheets:\n"
-        "    for row in ws.iter_rows():\n"
-        "        for c in row:\n"
-        "            if c.value is None: continue\n"
-        "            kind = 'num' if isinstance(c.value, (int, float)) and not isinstance(c.value, bool) else 'text'\n"
-        "            print('%s\\t%d\\t%s\\t%s' % (ws.title, c.row, kind, c.value))\n";
-    QProcess reader;
-    // The system's interpreter, which has the Debian reader.
-    reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(kScript), path});
-    ASSERT_TRUE(reader.waitForFinished(60000));
-    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    // Every cell as the reader types it: sheet, row, whether a number, and value.
     struct Cell {
         QString sheet;
         int row;
@@ -168,10 +156,20 @@ TEST_F(RoadExportedSelection, TheWorkbookHoldsNumbersAsNumbersAndTheReferenceAsT
         QString value;
     };
     std::vector<Cell> cells;
-    for (const QString& line : QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
-        const QStringList parts = line.split(u'\t');
-        if (parts.size() >= 4)
-            cells.push_back({parts[0], parts[1].toInt(), parts[2] == QLatin1String("num"), parts.mid(3).join(u'\t')});
+    const QJsonArray sheets = ReadWorkbook(path).value(QStringLiteral("sheets")).toArray();
+    ASSERT_FALSE(sheets.isEmpty());
+    for (const QJsonValue& sheet : sheets) {
+        const QJsonObject all = sheet.toObject().value(QStringLiteral("cells")).toObject();
+        for (auto it = all.begin(); it != all.end(); ++it) {
+            const QJsonObject cell = it.value().toObject();
+            const QString type = cell.value(QStringLiteral("type")).toString();
+            if (type == QLatin1String("NoneType"))
+                continue;
+            const int row = it.key().mid(int(it.key().indexOf(QRegularExpression(QStringLiteral("\\d"))))).toInt();
+            cells.push_back({sheet.toObject().value(QStringLiteral("title")).toString(), row,
+                             type == QLatin1String("int") || type == QLatin1String("float"),
+                             cell.value(QStringLiteral("value")).toVariant().toString()});
+        }
     }
     // The reference as text, and its row: the quantity 2 and the prices as numbers, no number
     // written as text.

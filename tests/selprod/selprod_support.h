@@ -4,6 +4,7 @@
 // workbook as the reader script (python3 with openpyxl) sees it, as JSON.
 
 #include "core/xmltab.h"
+#include "helpers/workbookreader.h"
 #include "platform/ui/gridpictures.h"
 #include "platform/ui/ssgrid.h"
 #include "selprod/grid/gridworkbook.h"
@@ -76,18 +77,7 @@ protected:
     }
 
     // The workbook as the reader sees it; an empty object (and a failure) when it cannot read it.
-    static QJsonObject Read(const QString& path)
-    {
-        QProcess reader;
-        // The system's interpreter, where the Debian package installs openpyxl (a python3 found
-        // first on the path may be another installation without it).
-        reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(TARVELLO_SOURCE_DIR "/tests/selprod/read_workbook.py"), path});
-        if (!reader.waitForFinished(60000) || reader.exitCode() != 0) {
-            ADD_FAILURE() << "the reader failed: " << reader.readAllStandardError().toStdString();
-            return {};
-        }
-        return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
-    }
+    static QJsonObject Read(const QString& path) { return ReadWorkbook(path); }
 
     static QJsonObject Sheet(const QJsonObject& book, int i) { return book.value(QStringLiteral("sheets")).toArray().at(i).toObject(); }
     static QJsonObject Cell(const QJsonObject& sheet, const char* ref)
