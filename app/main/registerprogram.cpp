@@ -13,6 +13,7 @@
 #include "selprod/grid/gridworkbook.h"
 #include "selprod/pane/registerselprodui.h"
 #include "wizards/circuit/registerwizards.h"
+#include "wizards/exchange/registerexchange.h"
 
 #include <QCoreApplication>
 
@@ -22,6 +23,7 @@ void RegisterProgram()
     // The engines' implementations of the shell's interfaces, the shell's own dialogs, then the
     // window libraries above it install their commands, dialogs and views first.
     RegisterPressureEngine();
+    RegisterExchangeClasses();
     RegisterShellDialogs();
     RegisterDialogsLibrary();
     RegisterIndSelLibrary();
