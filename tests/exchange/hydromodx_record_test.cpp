@@ -138,8 +138,9 @@ TEST_F(ExchangeTest, OlderVersionsReadTheirFields)
         auto r = ReadBack(b.Build(), &ok);
         ASSERT_TRUE(ok);
         ASSERT_TRUE(r->GetValve(1));
-        if (version < 10 && b.valves[0].baseVersion == 1)
+        if (version < 10 && b.valves[0].baseVersion == 1) {
             EXPECT_EQ(r->GetValve(1)->m_iMeasDateV, 1000);
+        }
         // Valves of versions 1 and 2 carry their balancing values after their own fields.
         EXPECT_DOUBLE_EQ(r->GetValve(1)->m_dBalOpening1, b.valves[0].version <= 2 ? 7.0 : b.valves[0].baseVersion >= 3 ? 1.0 : 0.0);
     }

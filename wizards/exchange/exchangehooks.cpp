@@ -6,6 +6,7 @@
 #include "network/registernetwork.h"
 #include "project/tablehm.h"
 #include "wizards/exchange/dshydromodx.h"
+#include "wizards/exchange/loggeddata.h"
 #include "wizards/exchange/plantx.h"
 
 #include <algorithm>
@@ -74,6 +75,8 @@ void RegisterExchangeClasses()
     RegisterNetworkClasses();
     RegisterClass<CDS_HydroModX>();
     RegisterClass<CDS_PlantX>();
+    RegisterClass<CLog>();
+    RegisterClass<CDS_LoggedData>();
     static CExchangeHooks hooks;
     SetInstrumentHooks(&hooks);
 }
