@@ -374,6 +374,24 @@ public:
     // False at a record met twice.
     bool ClearMeasDates(bool withChildren);
 
+    // Balancing state
+    // The root mean square of the measured children's relative flow deviations; false with
+    // fewer than two measured children.
+    bool GetFlowDeviation(double& value);
+    bool HasMeasuringPoints(int mask, int location) const;
+    // What the measuring valve of the location allows to measure (types 0..12).
+    bool CanMeasure(int type, int location) const;
+    void SetBalancingMethod(int method, bool force);
+    void SetBalState(int state, qint32 date, int location);
+    void ClearBalancingFlags(bool withChildren);
+    void UpdateBalancingStatus(CTable* pTree = nullptr);
+    CDS_HydroModX* FindLastUnbalancedChild();
+    void ClearChildBalStates();
+    bool IsBalMeasuredAll(bool all);
+    bool AreChildrenBalanceable();
+    // The location of the module's own record: 2 for a module of an injection category, else 1.
+    int OwnLocation() const { return m_bModule && IsInjection() ? 2 : 1; }
+
     // IHydroModX
     IValve* GetOrCreateBv(int code) override { return code >= 1 && code <= 3 ? GetOrCreateValve(code, 0) : nullptr; }
     ISvRecord* GetSv(int index) override { return GetShutoffValve(index); }
