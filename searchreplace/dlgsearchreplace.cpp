@@ -15,6 +15,7 @@
 #include "project/sselctrl.h"
 #include "searchreplace/dlgsrpagepipes.h"
 #include "searchreplace/dlgsrpagetemp.h"
+#include "ui/dialogext.h"
 #include "ui/hmtreelistctrl.h"
 #include "ui/rcimagemanager.h"
 
@@ -22,7 +23,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidgetItemIterator>
@@ -99,6 +100,12 @@ CDlgSearchReplace::~CDlgSearchReplace()
 void CDlgSearchReplace::BuildControls()
 {
     setWindowTitle(SRText(23338));
+    // The program's dialog colour, as every dialog of the program has.
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, DialogBackgroundColor());
+    palette.setColor(QPalette::WindowText, ReadableTextOn(DialogBackgroundColor()));
+    setPalette(palette);
+    setAutoFillBackground(true);
     const QRect whole = Du(0, 0, 477, 304);
     setFixedSize(whole.size());
     auto* scopeFrame = new QGroupBox(this);
