@@ -48,7 +48,7 @@ CDlgSRPagePipes::CDlgSRPagePipes(QWidget* parent)
     : CDlgSRPopupPage(kTemplate, parent), m_pComboFindSeries(new CExtComboBox(this)),
       m_pComboFindSize(new CExtComboBox(this)), m_pComboReplSeries(new CExtComboBox(this)),
       m_pComboReplSize(new CExtComboBox(this)), m_pChkDistribution(new QCheckBox(this)),
-      m_pChkCircuit(new QCheckBox(this)), m_pChkLocked(new QCheckBox(this)), m_pEditLog(new QTextEdit(this))
+      m_pChkCircuit(new QCheckBox(this)), m_pChkLocked(new QCheckBox(this))
 {
     SetTitle(SRText(23340));
     SetHeading(SRText(23341));
@@ -66,21 +66,13 @@ void CDlgSRPagePipes::BuildControls()
     SetDlgCtrlID(m_pChkDistribution, IDC_CHK_DISTRIBUTION);
     SetDlgCtrlID(m_pChkCircuit, IDC_CHK_CIRCUIT);
     SetDlgCtrlID(m_pChkLocked, IDC_CHK_LOCKED);
-    SetDlgCtrlID(m_pEditLog, IDC_LOG);
-    m_pEditLog->setReadOnly(true);
-    auto* find = new QLabel(this);
-    SetDlgCtrlID(find, 1126);
-    auto* repl = new QLabel(this);
-    SetDlgCtrlID(repl, 1127);
     auto* where = new CXGroupBox(this, IDC_GROUP_WHERE);
-    auto* logLabel = new QLabel(this);
-    SetDlgCtrlID(logLabel, 1129);
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(find, 0, 0, 1, 2);
+    layout->addWidget(m_pFindLabel, 0, 0, 1, 2);
     layout->addWidget(m_pComboFindSeries, 1, 0);
     layout->addWidget(m_pComboFindSize, 1, 1);
-    layout->addWidget(repl, 2, 0, 1, 2);
+    layout->addWidget(m_pReplaceLabel, 2, 0, 1, 2);
     layout->addWidget(m_pComboReplSeries, 3, 0);
     layout->addWidget(m_pComboReplSize, 3, 1);
     auto* inner = new QVBoxLayout(where);
@@ -88,7 +80,7 @@ void CDlgSRPagePipes::BuildControls()
     for (QCheckBox* c : {m_pChkDistribution, m_pChkCircuit, m_pChkLocked})
         inner->addWidget(c);
     layout->addWidget(where, 4, 0, 1, 2);
-    layout->addWidget(logLabel, 5, 0, 1, 2);
+    layout->addWidget(m_pLogLabel, 5, 0, 1, 2);
     layout->addWidget(m_pEditLog, 6, 0, 1, 2);
     layout->setRowStretch(6, 1);
     layout->setColumnStretch(0, 3);
@@ -112,9 +104,6 @@ void CDlgSRPagePipes::BuildControls()
 bool CDlgSRPagePipes::OnInitDialog()
 {
     CDlgSRPopupPage::OnInitDialog();
-    SetDlgItemTextById(1126, 23342);
-    SetDlgItemTextById(1127, 23343);
-    SetDlgItemTextById(1129, 23349);
     if (auto* where = findChild<CXGroupBox*>())
         where->SetText(23345);
     m_pChkDistribution->setText(SRText(23346));
@@ -135,8 +124,6 @@ void CDlgSRPagePipes::SetTree(CHMTreeListCtrl* tree)
     RefillReplSizes();
     RefillFindSeries();
 }
-
-QString CDlgSRPagePipes::GetLog() const { return m_pEditLog->toPlainText(); }
 
 CTable* CDlgSRPagePipes::FindSeries() const { return static_cast<CTable*>(Selected(m_pComboFindSeries)); }
 CDB_Pipe* CDlgSRPagePipes::FindSize() const { return static_cast<CDB_Pipe*>(Selected(m_pComboFindSize)); }
@@ -235,7 +222,7 @@ bool CDlgSRPagePipes::Apply(const std::vector<quintptr>&)
     for (int more = list.GetFirst(text, data); more; more = list.GetNext(text, data))
         m_Matches.push_back(static_cast<CPipes*>(data));
     m_iNext = 0;
-    m_pEditLog->clear();
+    ClearLog();
     RunReplacePopup(23350, 23351);
     return true;
 }
@@ -333,7 +320,7 @@ void CDlgSRPagePipes::AppendLog(CPipes* pipe)
     QString line;
     FormatString3(line, SRText(distribution ? 23360 : 23361), hm->GetHMName(), series ? series->GetName() : QString(),
                   size ? size->GetName() : QString());
-    m_pEditLog->setPlainText(m_pEditLog->toPlainText() + line + QStringLiteral("\n"));
+    AppendLogLine(line);
 }
 
 void CDlgSRPagePipes::OnReplaceClosed()

@@ -18,7 +18,6 @@ class CPipes;
 class CRankList;
 class CTable;
 class QCheckBox;
-class QTextEdit;
 class QTreeWidgetItem;
 
 class CDlgSRPagePipes : public CDlgSRPopupPage {
@@ -34,7 +33,6 @@ public:
         IDC_CHK_DISTRIBUTION = 1114,
         IDC_CHK_CIRCUIT = 1117,
         IDC_CHK_LOCKED = 1125,
-        IDC_LOG = 1130,
     };
     // What WalkPipes gathers.
     enum : int { kWalkSeries = 0, kWalkSizes = 1, kWalkMatches = 2 };
@@ -53,7 +51,6 @@ public:
     void WalkPipes(CRankList& list, int kind, QTreeWidgetItem* start = nullptr) const;
     // The matches still to be replaced in this run.
     const std::vector<CPipes*>& GetMatches() const { return m_Matches; }
-    QString GetLog() const;
 
 private:
     void BuildControls();
@@ -82,7 +79,6 @@ private:
     QCheckBox* m_pChkDistribution;
     QCheckBox* m_pChkCircuit;
     QCheckBox* m_pChkLocked;
-    QTextEdit* m_pEditLog;
     CHMTreeListCtrl* m_pTree = nullptr;
     std::vector<CPipes*> m_Matches;
     size_t m_iNext = 0;

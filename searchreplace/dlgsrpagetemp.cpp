@@ -13,9 +13,9 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
+#include <QTextEdit>
 #include <QLineEdit>
 #include <QSignalBlocker>
-#include <QTextEdit>
 
 #include <algorithm>
 #include <utility>
@@ -65,7 +65,7 @@ bool IsNumberStart(const QString& text)
 
 CDlgSRPageTemp::CDlgSRPageTemp(QWidget* parent)
     : CDlgSRPopupPage(kTemplate, parent), m_pComboFind(new CExtComboBox(this)), m_pEditSupply(new QLineEdit(this)),
-      m_pEditReturn(new QLineEdit(this)), m_pEditLog(new QTextEdit(this))
+      m_pEditReturn(new QLineEdit(this))
 {
     SetTitle(SRText(2166));
     SetHeading(SRText(2167));
@@ -79,22 +79,14 @@ void CDlgSRPageTemp::BuildControls()
     SetDlgCtrlID(m_pComboFind, IDC_FIND);
     SetDlgCtrlID(m_pEditSupply, IDC_SUPPLY);
     SetDlgCtrlID(m_pEditReturn, IDC_RETURN);
-    SetDlgCtrlID(m_pEditLog, IDC_LOG);
-    m_pEditLog->setReadOnly(true);
-    auto* find = new QLabel(this);
-    SetDlgCtrlID(find, 1126);
-    auto* repl = new QLabel(this);
-    SetDlgCtrlID(repl, 1127);
-    auto* logLabel = new QLabel(this);
-    SetDlgCtrlID(logLabel, 1129);
     auto* layout = new QGridLayout(this);
-    layout->addWidget(find, 0, 0, 1, 3);
+    layout->addWidget(m_pFindLabel, 0, 0, 1, 3);
     layout->addWidget(m_pComboFind, 1, 0, 1, 3);
-    layout->addWidget(repl, 2, 0, 1, 3);
+    layout->addWidget(m_pReplaceLabel, 2, 0, 1, 3);
     layout->addWidget(m_pEditSupply, 3, 0);
     layout->addWidget(new QLabel(QStringLiteral("-"), this), 3, 1);
     layout->addWidget(m_pEditReturn, 3, 2);
-    layout->addWidget(logLabel, 4, 0, 1, 3);
+    layout->addWidget(m_pLogLabel, 4, 0, 1, 3);
     layout->addWidget(m_pEditLog, 5, 0, 1, 3);
     layout->setRowStretch(5, 1);
     layout->setColumnStretch(0, 1);
@@ -108,9 +100,6 @@ void CDlgSRPageTemp::BuildControls()
 bool CDlgSRPageTemp::OnInitDialog()
 {
     CDlgSRPopupPage::OnInitDialog();
-    SetDlgItemTextById(1126, 23342);
-    SetDlgItemTextById(1127, 23343);
-    SetDlgItemTextById(1129, 23349);
     m_pEditSupply->setMaxLength(8);
     m_pEditReturn->setMaxLength(8);
     return true;
@@ -122,8 +111,6 @@ void CDlgSRPageTemp::SetTree(CHMTreeListCtrl* tree)
     RefillFind();
     UpdateStart();
 }
-
-QString CDlgSRPageTemp::GetLog() const { return m_pEditLog->toPlainText(); }
 
 void CDlgSRPageTemp::OnSelChange()
 {
@@ -231,7 +218,7 @@ bool CDlgSRPageTemp::Apply(const std::vector<quintptr>&)
 {
     CollectMatches();
     m_pCurrent = nullptr;
-    m_pEditLog->clear();
+    ClearLog();
     RunReplacePopup(24564, 23351);
     return true;
 }
@@ -291,7 +278,7 @@ void CDlgSRPageTemp::AppendLog()
     QString line;
     FormatString3(line, m_pCurrent->GetHMName() + QStringLiteral(": %1 - %2 %3"), m_pEditSupply->text(),
                   m_pEditReturn->text(), UnitName());
-    m_pEditLog->setPlainText(m_pEditLog->toPlainText() + line + QStringLiteral("\n"));
+    AppendLogLine(line);
 }
 
 void CDlgSRPageTemp::OnReplaceAll()

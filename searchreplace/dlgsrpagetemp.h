@@ -14,13 +14,12 @@
 
 class CExtComboBox;
 class QLineEdit;
-class QTextEdit;
 
 class CDlgSRPageTemp : public CDlgSRPopupPage {
     Q_OBJECT
 public:
     static constexpr int kTemplate = 2165;
-    enum : int { IDC_FIND = 1642, IDC_SUPPLY = 1431, IDC_RETURN = 1252, IDC_LOG = 1130 };
+    enum : int { IDC_FIND = 1642, IDC_SUPPLY = 1431, IDC_RETURN = 1252 };
     // The temperatures water can have in the network, degC.
     static constexpr double kMinTemp = -273.15;
     static constexpr double kMaxTemp = 374.1;
@@ -36,7 +35,6 @@ public:
     // last character; characters that make no number are removed, but a text on its way to a
     // number ("12a" is not, "1e-", "-" and "." are) stays as typed.
     static QString FilterTemperatureText(const QString& text);
-    QString GetLog() const;
 
 private:
     void BuildControls();
@@ -57,7 +55,6 @@ private:
     CExtComboBox* m_pComboFind;
     QLineEdit* m_pEditSupply;
     QLineEdit* m_pEditReturn;
-    QTextEdit* m_pEditLog;
     CHMTreeListCtrl* m_pTree = nullptr;
     std::vector<CDS_HydroMod*> m_vecMatches;
     CDS_HydroMod* m_pCurrent = nullptr;

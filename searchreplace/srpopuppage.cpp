@@ -7,6 +7,9 @@
 #include "searchreplace/dlgsearchreplace.h"
 #include "ui/hmtreelistctrl.h"
 
+#include <QLabel>
+#include <QTextEdit>
+
 namespace {
 void Walk(QTreeWidgetItem* parent, const std::function<void(CDS_HydroMod*)>& fn)
 {
@@ -27,6 +30,35 @@ void CDlgSRPopupPage::ForEachCountingModule(CHMTreeListCtrl* tree, QTreeWidgetIt
         start = tree->topLevelItem(0);
     if (start)
         Walk(start, fn);
+}
+
+CDlgSRPopupPage::CDlgSRPopupPage(int templateId, QWidget* parent)
+    : CDlgCtrlPropPage(templateId, parent), m_pFindLabel(new QLabel(this)), m_pReplaceLabel(new QLabel(this)),
+      m_pLogLabel(new QLabel(this)), m_pEditLog(new QTextEdit(this))
+{
+    SetDlgCtrlID(m_pFindLabel, IDC_STATIC_FIND);
+    SetDlgCtrlID(m_pReplaceLabel, IDC_STATIC_REPLACE);
+    SetDlgCtrlID(m_pLogLabel, IDC_STATIC_LOG);
+    SetDlgCtrlID(m_pEditLog, IDC_LOG);
+    m_pEditLog->setReadOnly(true);
+}
+
+bool CDlgSRPopupPage::OnInitDialog()
+{
+    CDlgCtrlPropPage::OnInitDialog();
+    SetDlgItemTextById(IDC_STATIC_FIND, 23342);
+    SetDlgItemTextById(IDC_STATIC_REPLACE, 23343);
+    SetDlgItemTextById(IDC_STATIC_LOG, 23349);
+    return true;
+}
+
+QString CDlgSRPopupPage::GetLog() const { return m_pEditLog->toPlainText(); }
+
+void CDlgSRPopupPage::ClearLog() { m_pEditLog->clear(); }
+
+void CDlgSRPopupPage::AppendLogLine(const QString& line)
+{
+    m_pEditLog->setPlainText(m_pEditLog->toPlainText() + line + QStringLiteral("\n"));
 }
 
 bool CDlgSRPopupPage::event(QEvent* e)

@@ -168,3 +168,17 @@ TEST_F(DlgSearchReplaceTest, TheShownModuleIsOrangeUntilTheNextOne)
     m_pDialog->OnShowItem(nullptr);
     EXPECT_NE(Item(QStringLiteral("C3"))->foreground(0).color(), CDlgSearchReplace::HighlightColor());
 }
+
+TEST_F(DlgSearchReplaceTest, UnavailableItemsDoNotReact)
+{
+    // The selection scope offers its valve kinds only to a page that finds selections of them;
+    // without one every kind is grey.
+    StoreSelection();
+    CDlgSearchReplace* dlg = Open(1);
+    ASSERT_EQ(dlg->GetScope(), 1);
+    ASSERT_EQ(Tree()->topLevelItemCount(), 3);
+    ClickItem(QStringLiteral("Control valve"));
+    EXPECT_EQ(State(QStringLiteral("Control valve")), CDlgSearchReplace::kUnavailable);
+    EXPECT_FALSE(dlg->IsKindChecked(CDlgSearchReplace::kKindCv));
+    EXPECT_FALSE(dlg->GetStartButton()->isEnabled());
+}
