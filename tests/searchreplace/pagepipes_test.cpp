@@ -176,3 +176,17 @@ TEST_F(PagePipesTest, EscapeInTheReplaceWindowStillComputes)
     EXPECT_EQ(Log().size(), 1);
     EXPECT_EQ(m_pRoot->computations, 1);
 }
+
+TEST_F(PagePipesTest, ReplaceWindowMessagesWithoutAnOpenWindowDoNothing)
+{
+    PipeNetwork();
+    Open(0);
+    ClickItem(QStringLiteral("Net"));
+    const QString before = SeriesOf(m_pC1->GetpCircuitPipe());
+    for (quint32 message : {WM_USER_REPLACEPOPUP_FINDNEXT, WM_USER_REPLACEPOPUP_REPLACE, WM_USER_REPLACEPOPUP_REPLACEALL,
+                            WM_USER_REPLACEPOPUP_CLOSING})
+        SendWindowMessage(Page(), message, 0, 0);
+    EXPECT_EQ(SeriesOf(m_pC1->GetpCircuitPipe()), before);
+    EXPECT_TRUE(Page()->GetLog().isEmpty());
+    EXPECT_EQ(m_pRoot->computations, 0);
+}
