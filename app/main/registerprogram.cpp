@@ -12,6 +12,7 @@
 #include "project/logdata.h"
 #include "pressure/ui/dlgindselpressuremaintenance.h"
 #include "reports/registerreports.h"
+#include "searchreplace/registersearchreplace.h"
 #include "selprod/grid/gridworkbook.h"
 #include "selprod/pane/registerselprodui.h"
 #include "wizards/circuit/registerwizards.h"
@@ -47,4 +48,5 @@ void RegisterProgram()
     RegisterReportsLibrary();
     RegisterSelProdWindows();
     RegisterWizardsLibrary();
+    RegisterSearchReplaceLibrary();
 }
