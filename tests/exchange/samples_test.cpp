@@ -5,7 +5,9 @@
 #include "exchange_support.h"
 
 #include "selection/keldatabase.h"
+#include "helpers/shippedcopy.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -15,13 +17,19 @@ using namespace exchange_test;
 TEST(VantrixSamples, FillAFolderThatReadsBack)
 {
     RegisterExchangeClasses();
+    // The shipped catalogue compiled here: the build tree's DATA holds only its sources.
+    std::unique_ptr<QTemporaryDir> shipped;
+    std::unique_ptr<CKelDatabase> compiled;
+    ASSERT_TRUE(CompileShippedCopy(shipped, compiled));
+    const QString catalogue = shipped->filePath(QStringLiteral("DATA/KELDB.DB"));
+    ASSERT_TRUE(QFileInfo::exists(catalogue));
     QTemporaryDir dir;
     QProcess run;
-    run.start(QStringLiteral(TARVELLO_DATA_DIR "/vantrix-samples"), {dir.path()});
+    run.start(QStringLiteral(TARVELLO_DATA_DIR "/vantrix-samples"), {dir.path(), QStringLiteral("--catalogue"), catalogue});
     ASSERT_TRUE(run.waitForFinished(60000));
     ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
     CKelDatabase products;
-    ASSERT_TRUE(products.LoadFile(QStringLiteral(TARVELLO_DATA_DIR "/DATA/KELDB.DB")));
+    ASSERT_TRUE(products.LoadFile(catalogue));
     SetCatalogueDatabase(&products);
 
     CKelDataStructX exchange;
