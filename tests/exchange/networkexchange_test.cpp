@@ -4,6 +4,7 @@
 
 #include "exchange_support.h"
 
+#include "network/components/measdata.h"
 #include "network/module/hydromod.h"
 #include "network/registernetwork.h"
 #include "project/datastruct.h"
@@ -192,4 +193,43 @@ TEST_F(NetworkExchange, MissingDatesAreNumberedAndThePeriodSpansTheRest)
     ASSERT_TRUE(GetHMXMeasDateRange(*Piping(), first, last));
     EXPECT_EQ(first, 1);
     EXPECT_EQ(last, 1236956400);
+}
+
+TEST_F(NetworkExchange, ProjectAndQuickPeriodsCountOnlyRealDatesOfTheirRecords)
+{
+    qint64 first = 0, last = 0;
+    EXPECT_FALSE(GetProjectMeasDateRange(*m_pNetwork, first, last));
+    CDS_HydroMod* top = Module("TOP", "DC_BV", true, 0);
+    CDS_HydroMod* child = Module("CHILD", "DC_BV", false, 0, top);
+    ASSERT_TRUE(top && child);
+    const auto measure = [](CDS_HydroMod* m, int instrument, qint32 date, qint32 balDate) {
+        CDS_HydroMod::CMeasData* d = m->CreateMeasData();
+        d->m_Instrument = instrument;
+        d->m_MeasDateAndTime = date;
+        d->m_KelBalDateAndTime = balDate;
+    };
+    // The older instrument's stamps are another clock and stay out of the period.
+    measure(top, CDS_HydroMod::CMeasData::KORDEL, 100, 5000000);
+    EXPECT_FALSE(GetProjectMeasDateRange(*m_pNetwork, first, last));
+    measure(child, CDS_HydroMod::CMeasData::VANTRIX, 1236952800, 0); // a circuit inside the module
+    measure(top, CDS_HydroMod::CMeasData::VANTRIX, 1236956400, 1256434200);
+    ASSERT_TRUE(GetProjectMeasDateRange(*m_pNetwork, first, last));
+    EXPECT_EQ(first, 1236952800);
+    EXPECT_EQ(last, 1256434200);
+
+    CTable& quick = *Piping();
+    EXPECT_FALSE(GetQuickMeasDateRange(quick, first, last));
+    CDS_HydroModX* waiting = Add();
+    waiting->GetMeasData(1)->m_MeasDate = -2; // still to be numbered
+    EXPECT_FALSE(GetQuickMeasDateRange(quick, first, last));
+    CDS_HydroModX* module = Add();
+    module->SetModule(true);
+    module->GetMeasData(1)->m_MeasDate = 1236952800;
+    Add(module)->GetMeasData(1)->m_MeasDate = 1256434200;
+    CDS_HydroModX* undated = Add();
+    undated->SetModule(true);
+    Add(undated)->GetMeasData(1)->m_MeasDate = 1300000000; // under an undated module: not looked at
+    ASSERT_TRUE(GetQuickMeasDateRange(quick, first, last));
+    EXPECT_EQ(first, 1236952800);
+    EXPECT_EQ(last, 1256434200);
 }

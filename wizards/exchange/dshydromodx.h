@@ -27,6 +27,13 @@ class CDB_AlienRegValve;
 class CDB_ValveCharacteristic;
 class CDB_Product;
 
+// Another quick measurement among the first count children of the table (all for -1) with the
+// same non-empty identifier; null when there is none.
+class CDS_HydroModX;
+CDS_HydroModX* FindQuickMeasByID(const CTable& table, const CDS_HydroModX& qm, int count = -1);
+// The child with the same identifier, name and location-1 measurement date; null when none.
+CDS_HydroModX* FindQuickMeas(const CTable& table, const CDS_HydroModX& qm);
+
 class CDS_HydroModX : public CTable, public IHydroModX, public CQuickMeas {
     TV_DECLARE_CLASS(CDS_HydroModX)
 public:
@@ -426,6 +433,9 @@ public:
     int GetTempIndex(int role) const override { return GetTempIndex(1, role); }
     double GetMeasDT() const override { return GetMeasDT(1); }
     double GetPower() const override { return GetMeasPower(1); }
+    // The next quick measurement of the same table with the same identifier; none for an empty
+    // identifier or at the chain's end.
+    const CQuickMeas* GetNextInChain() const override;
 
     // Stored values read directly by the exchange and its tests.
     QString m_HMName;

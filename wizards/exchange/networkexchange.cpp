@@ -10,6 +10,7 @@
 #include "core/hydraulics.h"
 #include "network/components/bv.h"
 #include "network/components/cv.h"
+#include "network/components/measdata.h"
 #include "network/components/dpc.h"
 #include "network/components/pipes.h"
 #include "network/components/sv.h"
@@ -371,5 +372,59 @@ bool GetHMXMeasDateRange(CTable& tree, qint64& first, qint64& last)
     std::vector<const CTable*> seen;
     bool found = false;
     RangeWalk(tree, first, last, found, seen);
+    return found;
+}
+
+namespace {
+void Widen(qint32 a, qint32 b, qint64& first, qint64& last, bool& found)
+{
+    for (qint32 d : {a, b}) {
+        if (d <= 0)
+            continue;
+        first = found ? std::min(first, qint64(d)) : d;
+        last = found ? std::max(last, qint64(d)) : d;
+        found = true;
+    }
+}
+
+void ProjectRangeWalk(const CTable& tree, qint64& first, qint64& last, bool& found, int depth)
+{
+    if (depth > kMaxDepth)
+        return;
+    for (CDS_HydroMod* m : ChildrenOf<CDS_HydroMod>(tree)) {
+        for (int i = 0; i < m->GetMeasDataSize(); ++i) {
+            const CDS_HydroMod::CMeasData* d = m->GetMeasData(i);
+            if (d && d->m_Instrument == CDS_HydroMod::CMeasData::VANTRIX)
+                Widen(d->m_MeasDateAndTime, d->m_KelBalDateAndTime, first, last, found);
+        }
+        if (m->IsaModule())
+            ProjectRangeWalk(*m, first, last, found, depth + 1);
+    }
+}
+
+void QuickRangeWalk(const CTable& tree, qint64& first, qint64& last, bool& found, int depth)
+{
+    if (depth > kMaxDepth)
+        return;
+    for (CDS_HydroModX* x : ChildrenOf<CDS_HydroModX>(tree)) {
+        const qint32 date = x->GetMeasDate(1);
+        Widen(date, 0, first, last, found);
+        if (x->IsModule() && date != 0)
+            QuickRangeWalk(*x, first, last, found, depth + 1);
+    }
+}
+} // namespace
+
+bool GetProjectMeasDateRange(CTable& network, qint64& first, qint64& last)
+{
+    bool found = false;
+    ProjectRangeWalk(network, first, last, found, 0);
+    return found;
+}
+
+bool GetQuickMeasDateRange(CTable& quick, qint64& first, qint64& last)
+{
+    bool found = false;
+    QuickRangeWalk(quick, first, last, found, 0);
     return found;
 }

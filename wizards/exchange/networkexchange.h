@@ -36,3 +36,10 @@ bool NumberHMXMeasDates(CDS_HMXTable& table, CTable& tree);
 // The earliest and latest measurement dates of the instrument modules under the tree, seconds
 // since 1970; false when none has one.
 bool GetHMXMeasDateRange(CTable& tree, qint64& first, qint64& last);
+
+// The measurement period of the project's network (the project modules' measurements taken with
+// the newer instrument) and of the quick measurements (their location-1 records; a module's
+// children only when it has a date itself): earliest and latest positive date, seconds since
+// 1970. False when there is none; negative dates are still to be numbered and count as none.
+bool GetProjectMeasDateRange(CTable& network, qint64& first, qint64& last);
+bool GetQuickMeasDateRange(CTable& quick, qint64& first, qint64& last);
