@@ -36,7 +36,7 @@ void RegisterProgram()
     });
     // The ribbon's measurement period: instrument time stamps are calendar fields taken as UTC
     // and shown as they are, so the date value is built from the UTC fields.
-    const auto asDays = [](qint64 seconds) { return SMeasurementDate{double(seconds) / 86400.0 + 25569.0, true}; };
+    const auto asDays = [](qint64 seconds) { return SMeasurementDate{MeasurementDateDays(seconds), true}; };
     const auto range = [asDays](bool (*find)(CTable&, qint64&, qint64&)) {
         return [asDays, find](CTable* table, SMeasurementDate& earliest, SMeasurementDate& latest) {
             qint64 first = 0, last = 0;

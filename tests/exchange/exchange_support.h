@@ -61,14 +61,7 @@ inline QString CategoryLines(const char* id, int injection)
 
 inline void ReadObjects(CDataBase& db, const QString& text)
 {
-    QString t = text + QStringLiteral("END\n");
-    t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    CBinOStream bytes;
-    bytes.WriteU16(0xFEFF);
-    bytes.WriteUtf16(t);
-    CBinIStream in(bytes.TakeData());
-    int counter = 0;
-    ASSERT_EQ(db.ReadTextObjects(in, counter), QStringLiteral("END"));
+    ASSERT_EQ(ReadCatalogueLines(db, text), QStringLiteral("END"));
 }
 
 // The schemes of the catalogue, in ID order within each category.

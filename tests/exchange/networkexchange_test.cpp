@@ -233,3 +233,18 @@ TEST_F(NetworkExchange, ProjectAndQuickPeriodsCountOnlyRealDatesOfTheirRecords)
     EXPECT_EQ(first, 1236952800);
     EXPECT_EQ(last, 1256434200);
 }
+
+TEST(MeasurementDateDays, CountsFromTheLastDayOf1899WithTheTimeAsFraction)
+{
+    const struct {
+        qint64 seconds;
+        double days;
+    } cases[] = {
+        {0, 25569.0},                         // 1 January 1970, midnight
+        {-25569LL * 86400, 0.0},              // 30 December 1899
+        {1236952800, 39885.0 + 14.0 / 24.0},  // 13 March 2009, 14:00
+        {951782400 + 43200, 36585.5},         // 29 February 2000, noon
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(MeasurementDateDays(c.seconds), c.days, 1e-9) << c.seconds;
+}

@@ -428,3 +428,9 @@ bool GetQuickMeasDateRange(CTable& quick, qint64& first, qint64& last)
     QuickRangeWalk(quick, first, last, found, 0);
     return found;
 }
+
+double MeasurementDateDays(qint64 seconds)
+{
+    // 25569 days lie between 30 December 1899 and 1 January 1970.
+    return double(seconds) / 86400.0 + 25569.0;
+}

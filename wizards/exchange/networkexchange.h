@@ -43,3 +43,7 @@ bool GetHMXMeasDateRange(CTable& tree, qint64& first, qint64& last);
 // 1970. False when there is none; negative dates are still to be numbered and count as none.
 bool GetProjectMeasDateRange(CTable& network, qint64& first, qint64& last);
 bool GetQuickMeasDateRange(CTable& quick, qint64& first, qint64& last);
+
+// A time stamp of the instruments (seconds since 1970, calendar fields taken as UTC) as the
+// ribbon's date value: days since 30 December 1899, the day's time as the fraction.
+double MeasurementDateDays(qint64 seconds);
