@@ -241,7 +241,14 @@ void CMultiSpreadBase::SetBar(QScrollBar* bar, int maximum, int page, int positi
 void CMultiSpreadBase::RepositionSheets(bool redraw)
 {
     QSize client = ClientSize();
-    if (!GetWnd() || IsEmpty() || client.isEmpty())
+    if (!GetWnd() || IsEmpty())
+        return;
+    QList<CSheetDescription*> fitted;
+    m_Sheets.GetAllSheetDescriptions(fitted);
+    for (CSheetDescription* sheet : fitted)
+        if (const int firstValueRow = FirstValueRowToFit(sheet); firstValueRow > 0 && sheet->GetSSheetPointer())
+            sheet->GetSSheetPointer()->FitColumnsToTexts(firstValueRow);
+    if (client.isEmpty())
         return;
     QList<CSheetRect> rects;
     ComputeLayout(&rects);

@@ -132,6 +132,10 @@ public:
     bool IsUpdatingScrollBars() const;
 
 protected:
+    // The first row of a sheet's values (the rows above are its headings) when the host's
+    // sheets fit their columns to their texts each time they are laid out
+    // (CSSheet::FitColumnsToTexts); 0, the default, leaves the sheet's widths as they are.
+    virtual int FirstValueRowToFit(CSheetDescription* sheet) { (void)sheet; return 0; }
     // The scrolling part of the host: its viewport holds the grids, its bars are the host's.
     virtual QAbstractScrollArea* ScrollArea() = 0;
     // The window classes hand these on from their scroll area: the contents scrolled (the

@@ -955,8 +955,9 @@ bool CRViewSSelSS::OnTextTipFetch(CSheetDescription* sheet, int col, int row, qi
     if (lineMode)
         *lineMode = 2;
     CCellDescription* cell = sheet->GetCellDescription(col, row);
+    // A value cut at the widest a column grows shows whole in its tip.
     if (!cell || cell->GetCol() != col || cell->GetRow() != row)
-        return false;
+        return ShowTip(sheet, GetTextTipForTruncatedCell(col, row, sheet), width, text);
     QString tip;
     switch (cell->GetKind()) {
     case CD_SHOW_ALL_PRIORITIES:
@@ -973,6 +974,11 @@ bool CRViewSSelSS::OnTextTipFetch(CSheetDescription* sheet, int col, int row, qi
         break;
     }
     return ShowTip(sheet, tip, width, text);
+}
+
+int CRViewSSelSS::FirstValueRowToFit(CSheetDescription* sheet)
+{
+    return std::max(1, sheet->GetFirstSelectableRowBound());
 }
 
 QString CRViewSSelSS::GetTextTipForTruncatedCell(int col, int row, CSheetDescription* sheet)
