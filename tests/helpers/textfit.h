@@ -18,8 +18,8 @@
 namespace textfit {
 
 // One line per text that does not fit: "col,row 'text' needs N of M" (pixels of the device).
-// dpi 0 measures on the grid's own screen.
-inline QStringList CutTexts(TSpread* grid, int dpi = 0)
+// dpi 0 measures on the grid's own screen. The number of texts measured is added to measured.
+inline QStringList CutTexts(TSpread* grid, int dpi = 0, int* measured = nullptr)
 {
     QStringList cut;
     if (!grid)
@@ -58,6 +58,8 @@ inline QStringList CutTexts(TSpread* grid, int dpi = 0)
             const QFontMetrics fm = dpi > 0 ? QFontMetrics(font, &page) : QFontMetrics(font, grid);
             const double roomWidth = (rect.width() - 2 * GRID_TEXT_MARGIN_X) * scale;
             const double roomHeight = (rect.height() - 2 * GRID_TEXT_MARGIN_Y) * scale;
+            if (measured)
+                ++*measured;
             text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
             text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
             if (type.Style & SS_STYLE_WORDWRAP) {

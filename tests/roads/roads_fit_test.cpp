@@ -21,17 +21,19 @@ namespace {
 constexpr int kPrinterDpi = 1200;
 
 // Every text of every shown grid that does not fit its cell, on the screen and at the printer's
-// resolution, a line each naming its grid; empty when all fit.
+// resolution, a line each naming its grid; empty when all fit. A failure when no text was shown.
 std::string CutTextsOf(const std::vector<TSpread*>& grids)
 {
     QStringList cut;
+    int measured = 0;
     for (size_t i = 0; i < grids.size(); ++i) {
         if (!grids[i]->isVisible())
             continue;
         for (const int dpi : {0, kPrinterDpi})
-            for (const QString& line : textfit::CutTexts(grids[i], dpi))
+            for (const QString& line : textfit::CutTexts(grids[i], dpi, &measured))
                 cut << QStringLiteral("grid %1 at %2 dpi: %3").arg(i).arg(dpi ? dpi : grids[i]->logicalDpiX()).arg(line);
     }
+    EXPECT_GT(measured, 0) << "no text shown";
     return cut.join(u'\n').toStdString();
 }
 

@@ -5,9 +5,13 @@
 
 #include "helpers/textfit.h"
 
+#include "helpers/qstringprint.h"
+
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 
 namespace {
 
@@ -111,6 +115,28 @@ TEST_F(SheetFit, OnlyTheRowsFromTheFirstMeasuredOneCount)
     Text(2, 6, QStringLiteral("a long value measured now"));
     ASSERT_TRUE(m_Sheet.FitColumnsToTexts(3, 5));
     EXPECT_GT(Width(2), GridColUnitsToPixels(8));
+}
+
+TEST_F(SheetFit, APrintedTableFitsItsTextsBeforeItIsLaidOutOnThePage)
+{
+    // The rows the header freezes are its headings.
+    ASSERT_TRUE(SSSetFreeze(&m_Sheet, 0, 2));
+    Text(1, 1, QStringLiteral("Flow"));
+    Text(1, 2, QStringLiteral("[l/h]"));
+    Text(1, 3, QStringLiteral("5.5555556"));
+    Text(2, 1, QStringLiteral("Balancing valve"));
+    Text(2, 3, QStringLiteral("BVT 20 with measuring points"));
+    ASSERT_FALSE(textfit::CutTexts(&m_Sheet, 1200).isEmpty()) << "the fixture starts with cut texts";
+    QImage page(9920, 14032, QImage::Format_RGB32);
+    page.setDotsPerMeterX(47244); // 1200 dpi
+    page.setDotsPerMeterY(47244);
+    page.fill(Qt::white);
+    QPainter dc(&page);
+    int pages = 0;
+    ASSERT_GT(m_Sheet.PrintOnDC(&dc, CSheetRect{600, 600, 9300, 13400}, &pages), 0);
+    EXPECT_EQ(textfit::CutTexts(&m_Sheet, 1200), QStringList());
+    EXPECT_TRUE(Style(2, 1) & SS_STYLE_WORDWRAP) << "a frozen header row wraps";
+    EXPECT_FALSE(Style(2, 3) & SS_STYLE_WORDWRAP);
 }
 
 TEST(SheetFitNotCreated, ChangesNothing)
