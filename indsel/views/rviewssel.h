@@ -271,7 +271,8 @@ protected:
     // The width table of a sheet id from and into the parameters' window record.
     void LoadSheetWidths(CDS_SelParameterBase* parameters, int windowId, int sheetId, int version);
     void SaveSheetWidths(CDS_SelParameterBase* parameters, int windowId, int sheetId, int version);
-    // Pixels of character-width units, measured on a hidden grid; -1 when none can be made.
+    // Pixels of character-width units, measured on a hidden grid and at least as many average
+    // characters of the values' font; -1 when no grid can be made.
     static int CharWidthsToPixels(double width);
 
     bool m_bEditMode = false;
