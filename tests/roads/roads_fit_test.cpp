@@ -9,9 +9,6 @@
 #include "helpers/textfit.h"
 
 #include <QApplication>
-#include <QGuiApplication>
-#include <QClipboard>
-#include <QMenu>
 #include <QTabBar>
 
 using namespace road;
@@ -122,20 +119,8 @@ TEST_F(RoadTextsFit, EveryResultViewShowsItsHeadersAndValuesWhole)
 TEST_F(RoadTextsFit, TheBatchOutputAndEverySelectedProductsPageShowTheirTextsWhole)
 {
     // A few design points of balancing valves, suggested in the batch output.
-    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
-    ASSERT_TRUE(ClickGalleryItem(QStringLiteral("Manual balancing valves")));
-    ASSERT_TRUE(ClickRibbonButton(QStringLiteral("Batch")));
-    std::vector<TSpread*> grids = Grids(Frame()->GetToolsPane());
-    ASSERT_FALSE(grids.empty()) << Describe(Frame()).toStdString();
-    TSpread* batch = grids.front();
-    const QPoint ref = FindCell(batch, QStringLiteral("Reference 1"));
-    const QPoint unit = FindCell(batch, QStringLiteral("(l/h)"));
-    ASSERT_FALSE(ref.isNull() || unit.isNull()) << DescribeGrid(batch).toStdString();
-    QGuiApplication::clipboard()->setText(QStringLiteral("Riser north\t\t450\r\nRiser south\t\t1800\r\nV3\t\t35000\r\n"));
-    QMenu* menu = RightClickCell(batch, ref.x(), unit.y() + 1);
-    ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(ChooseInMenu(menu, {QStringLiteral("Paste")}));
-    Settle();
+    ASSERT_NE(PasteBalancingValveBatch(QStringLiteral("Riser north\t\t450\r\nRiser south\t\t1800\r\nV3\t\t35000\r\n")),
+              nullptr);
     QWidget* pane = Frame()->GetLeftPane();
     ClickButton(pane, QStringLiteral("Suggest"));
     Settle();
