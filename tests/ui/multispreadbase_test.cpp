@@ -74,6 +74,25 @@ void SizeGrid(CSSheet* grid, int width, int height)
     SSSetRowHeight(grid, 1, GridPixelsToRowUnits(height));
 }
 
+// A column's edge dragged with the mouse from one point of the grid's cells to another, each
+// event delivered; false when the edge does not take the mouse.
+bool DragColumnEdge(CSSheet* grid, const CResizingColumnInfo& info, QPoint edge, QPoint to)
+{
+    QWidget* cells = grid->viewport();
+    QTest::mouseMove(cells, edge);
+    Deliver();
+    if (!info.IsHovering())
+        return false;
+    QTest::mousePress(cells, Qt::LeftButton, {}, edge);
+    Deliver();
+    QTest::mouseMove(cells, to);
+    Deliver();
+    QTest::mouseRelease(cells, Qt::LeftButton, {}, to);
+    Deliver();
+    Deliver();
+    return true;
+}
+
 // A shown view host of 400 × height holding sheets 200 × 60, 350 × 40 and 250 × 120.
 class MultiSheetHost : public ::testing::Test {
 protected:
@@ -289,17 +308,7 @@ TEST_F(MultiSheetHost, DraggingAColumnEdgeResizesThroughTheGridEvents)
     info->SetResizingParams(true, true, 0, 0, true);
     ASSERT_TRUE(info->AddColumns(1, 2, 1, -1, true));
 
-    QWidget* cells = grid->viewport();
-    QTest::mouseMove(cells, QPoint(99, 10));
-    Deliver();
-    ASSERT_TRUE(info->IsHovering());
-    QTest::mousePress(cells, Qt::LeftButton, {}, QPoint(99, 10));
-    Deliver();
-    QTest::mouseMove(cells, QPoint(140, 10));
-    Deliver();
-    QTest::mouseRelease(cells, Qt::LeftButton, {}, QPoint(140, 10));
-    Deliver();
-    Deliver();
+    ASSERT_TRUE(DragColumnEdge(grid, *info, QPoint(99, 10), QPoint(140, 10)));
     EXPECT_EQ(grid->GetColWidthInPixels(1), 141);
     EXPECT_EQ(grid->width(), 241); // laid out again after the width event
     EXPECT_EQ(m_Host.GetTotalLayout().right, 250);
@@ -350,18 +359,7 @@ TEST(MultiSheetHostFitting, ColumnsFitTheirTextsWhenLaidOutAndKeepTheWidthAUserD
     CResizingColumnInfo* info = sheet->GetResizingColumnInfo();
     info->SetResizingParams(true, true, 0, 0, true);
     ASSERT_TRUE(info->AddColumns(1, 2, 1, -1, true));
-    QWidget* cells = grid->viewport();
-    const QPoint edge(fitted - 1, 5);
-    QTest::mouseMove(cells, edge);
-    Deliver();
-    ASSERT_TRUE(info->IsHovering());
-    QTest::mousePress(cells, Qt::LeftButton, {}, edge);
-    Deliver();
-    QTest::mouseMove(cells, QPoint(80, 5));
-    Deliver();
-    QTest::mouseRelease(cells, Qt::LeftButton, {}, QPoint(80, 5));
-    Deliver();
-    Deliver();
+    ASSERT_TRUE(DragColumnEdge(grid, *info, QPoint(fitted - 1, 5), QPoint(80, 5)));
     EXPECT_EQ(grid->GetColWidthInPixels(1), 81);
     EXPECT_EQ(grid->width(), 81 + 40);
     host.resize(500, 300);
