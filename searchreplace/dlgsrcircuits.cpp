@@ -232,7 +232,7 @@ void CDlgSearchAndReplaceCircuits::DrawCurrentCircuit()
     QImage image;
     QString fallback;
     if (const CDB_CircuitScheme* s = m_pHM->GetCircuitScheme()) {
-        CEnBitmapPatchWork picture;
+        CEnBitmapPatchWork picture(m_pLibrary);
         picture.BuildModuleScheme(*m_pHM);
         image = picture.GetImage();
         fallback = s->GetName() + u'\n' + s->GetSchCategName();
@@ -430,7 +430,7 @@ void CDlgSearchAndReplaceCircuits::DrawCandidateScheme(int index)
     std::vector<CAnchorPt::eFunc> anchors;
     for (int i = 0; i < s->GetAnchorPtCount(); ++i)
         anchors.push_back(CAnchorPt::eFunc(s->GetAnchorPt(i)));
-    CEnBitmapPatchWork picture;
+    CEnBitmapPatchWork picture(m_pLibrary);
     picture.Reset();
     picture.BuildCircuitScheme(*s, !HasChildCircuits(m_pHM), m_Requested.iCtrlType == 0 ? 1 : 0, &anchors,
                                m_pHM->GetLevel() > 0, m_pHM->GetReturnType());

@@ -23,6 +23,7 @@ class CDB_CircuitScheme;
 class CDS_HydroMod;
 class CDlgCtrlPropPage;
 class CSSheet;
+class CSchemePictureLibrary;
 class QFrame;
 class QLineEdit;
 class QPushButton;
@@ -90,6 +91,8 @@ public:
     void SetCriteriaValues(int balType, int circuitType, int workForCv, int ctrlType, int cvType);
     // Screen coordinates of the window's top-left corner at opening.
     void SetPosition(int x, int y) { m_iX = x, m_iY = y; }
+    // The pictures' library (not owned); the application's while null.
+    void SetPictureLibrary(CSchemePictureLibrary* library) { m_pLibrary = library; }
     void DisableNextAndApplyAll();
     void DisableAllActions();
     // In apply-all mode: replaces the current circuit by the remembered candidate and posts 2847;
@@ -141,6 +144,7 @@ private:
     void OnClose();
 
     CDlgCtrlPropPage* m_pPage;
+    CSchemePictureLibrary* m_pLibrary = nullptr;
     CDS_HydroMod* m_pHM = nullptr;
     sCircuitProfile m_Requested;
     int m_iX = 0, m_iY = 0;

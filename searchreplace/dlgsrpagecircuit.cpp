@@ -450,6 +450,7 @@ bool CDlgSRPageCircuit::Apply(const std::vector<quintptr>&)
 
     CDlgSearchAndReplaceCircuits dlg(this);
     m_pCircuitsDlg = &dlg;
+    dlg.SetPictureLibrary(m_pLibrary);
     dlg.SetHydroMod(m_mapModules.begin()->second);
     bool flags[ePropCount];
     int values[ePropCount];

@@ -18,6 +18,7 @@
 class CDS_HydroMod;
 class CDlgSearchAndReplaceCircuits;
 class CExtComboBox;
+class CSchemePictureLibrary;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -58,6 +59,8 @@ public:
     void Init(bool fromCatalogue) override;
     bool Apply(const std::vector<quintptr>& params) override;
 
+    // The library the replacement window draws from (not owned); the application's while null.
+    void SetPictureLibrary(CSchemePictureLibrary* library) { m_pLibrary = library; }
     // The replacement window while it runs; null otherwise.
     CDlgSearchAndReplaceCircuits* GetCircuitsDlg() const { return m_pCircuitsDlg; }
 
@@ -94,6 +97,7 @@ private:
     QString ValueText(int prop, int value) const;
 
     CHMTreeListCtrl* m_pTree = nullptr;
+    CSchemePictureLibrary* m_pLibrary = nullptr;
     QGroupBox* m_pGroup;
     QCheckBox* m_pChkModules;
     QCheckBox* m_pChkCircuits;

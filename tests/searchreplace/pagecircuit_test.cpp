@@ -4,6 +4,8 @@
 
 #include "searchreplace_support.h"
 
+#include "../network_ui/schemes_support.h"
+
 #include "catalogue/circuitscheme.h"
 #include "core/table.h"
 #include "network/components/cv.h"
@@ -217,12 +219,16 @@ TEST_F(PageCircuitTest, ApplyAllReplacesTheSameKindWithoutStoppingAndCloseComput
     TwoNetworks("2WD_BV1");
     OpenCircuitPage({QStringLiteral("A"), QStringLiteral("Net2")});
     Choose(CircuitPage(), Page::IDC_REPL_BALTYPE, QStringLiteral("Diff. pressure control"));
+    Choose(CircuitPage(), Page::IDC_REPL_CIRCUITTYPE, Current(Page::IDC_FIND_CIRCUITTYPE));
     const int before1 = m_pRoot->computations, before2 = m_pRoot2->computations;
     int computed = 0;
     QStringList log;
     StartAndAnswer([&](Window& w) {
         ASSERT_TRUE(w.GetHydroMod());
         EXPECT_EQ(w.GetHydroMod()->GetHMName(), QStringLiteral("C1"));
+        // The two-way circuits keep their control valve: the candidates are two-way schemes.
+        for (int i = 0; i < w.GetCandidateCount(); ++i)
+            EXPECT_NE(w.GetCandidate(i)->pScheme->m_iCodeA[3], 0);
         ASSERT_GT(w.GetCandidateCount(), 0);
         // Every candidate keeps the control valve and has Dp control.
         for (int i = 0; i < w.GetCandidateCount(); ++i)
@@ -266,6 +272,7 @@ TEST_F(PageCircuitTest, ApplyStopsTheChainNextLeavesAndNoCandidateReplacesNothin
     m_pC2->GetpCV()->SetCtrlType(CDS_HydroMod::CCv::eCvOnOff);
     OpenCircuitPage({QStringLiteral("A"), QStringLiteral("Net2")});
     Choose(CircuitPage(), Page::IDC_REPL_BALTYPE, QStringLiteral("Diff. pressure control"));
+    Choose(CircuitPage(), Page::IDC_REPL_CIRCUITTYPE, Current(Page::IDC_FIND_CIRCUITTYPE));
     QString stoppedAt;
     int logAfterChain = -1;
     QString afterNext;
@@ -369,8 +376,12 @@ TEST_F(PageCircuitTest, ScrollingStopsAtTheEndsAndADpControllerOnTheMeasuringSid
 TEST_F(PageCircuitTest, RendersTheReplacementWindow)
 {
     TwoNetworks("2WD_BV1");
+    m_pC1->SetDescription(QStringLiteral("North wing"));
     OpenCircuitPage({QStringLiteral("A"), QStringLiteral("Net2")});
+    const std::unique_ptr<CSchemePictureLibrary> library = ShippedSchemeLibrary();
+    CircuitPage()->SetPictureLibrary(library.get());
     Choose(CircuitPage(), Page::IDC_REPL_BALTYPE, QStringLiteral("Diff. pressure control"));
+    Choose(CircuitPage(), Page::IDC_REPL_CIRCUITTYPE, Current(Page::IDC_FIND_CIRCUITTYPE));
     QImage image;
     QString name;
     StartAndAnswer([&](Window& w) {
@@ -382,11 +393,15 @@ TEST_F(PageCircuitTest, RendersTheReplacementWindow)
     });
     ASSERT_FALSE(image.isNull());
     image.save(QStringLiteral("searchreplace_circuits.png"));
-    EXPECT_EQ(name, QStringLiteral("C1"));
-    // Both pictures drawn: plenty of dark line pixels.
-    int dark = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            dark += image.pixelColor(x, y).lightness() < 80;
-    EXPECT_GT(dark, 1000);
+    EXPECT_EQ(name, QStringLiteral("C1 - North wing"));
+    // Both pictures drawn, each in its half: coloured component pixels on either side.
+    const auto colouredIn = [&](int x0, int x1) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = x0; x < x1; ++x)
+                n += image.pixelColor(x, y).saturation() > 80;
+        return n;
+    };
+    EXPECT_GT(colouredIn(0, image.width() / 2), 200);
+    EXPECT_GT(colouredIn(image.width() / 2, image.width()), 200);
 }
