@@ -405,3 +405,33 @@ TEST_F(PageCircuitTest, RendersTheReplacementWindow)
     EXPECT_GT(colouredIn(0, image.width() / 2), 200);
     EXPECT_GT(colouredIn(image.width() / 2, image.width()), 200);
 }
+
+TEST_F(PageCircuitTest, WithoutCandidateTheRightSideStaysEmptyAndApplyReplacesNothing)
+{
+    // No three-way scheme of the catalogue has Dp control.
+    TwoNetworks("2WD_BV1");
+    OpenCircuitPage({QStringLiteral("A"), QStringLiteral("Net2")});
+    Choose(CircuitPage(), Page::IDC_REPL_BALTYPE, QStringLiteral("Diff. pressure control"));
+    Choose(CircuitPage(), Page::IDC_REPL_CIRCUITTYPE, Entries(CircuitPage(), Page::IDC_REPL_CIRCUITTYPE).value(2));
+    ASSERT_TRUE(m_pDialog->GetStartButton()->isEnabled());
+    QString category = QStringLiteral("?"), shownAfterApply, log = QStringLiteral("?");
+    bool barShown = true;
+    StartAndAnswer([&](Window& w) {
+        ASSERT_TRUE(w.GetHydroMod());
+        EXPECT_EQ(w.GetHydroMod()->GetHMName(), QStringLiteral("C1"));
+        EXPECT_EQ(w.GetCandidate(0) ? w.GetCandidate(0)->pScheme : nullptr, nullptr);
+        barShown = w.GetScrollBar()->isVisible();
+        for (QLineEdit* e : w.findChildren<QLineEdit*>())
+            if (GetDlgCtrlID(e) == Window::IDC_EDIT_CATEGORY)
+                category = e->text();
+        Click(&w, QStringLiteral("Apply"));
+        shownAfterApply = w.GetHydroMod() ? w.GetHydroMod()->GetHMName() : QString();
+        log = w.GetLog();
+    });
+    EXPECT_FALSE(barShown);
+    EXPECT_TRUE(category.isEmpty());
+    EXPECT_TRUE(log.isEmpty());
+    // The walk moved on; C1 is as it was.
+    EXPECT_EQ(shownAfterApply, QStringLiteral("C2"));
+    EXPECT_EQ(SchemeOf(m_pA, 1), QStringLiteral("2WD_BV1"));
+}
