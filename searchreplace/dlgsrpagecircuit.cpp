@@ -20,7 +20,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
+#include <QHBoxLayout>
 
 #include <climits>
 #include <set>
@@ -85,10 +85,12 @@ void CDlgSRPageCircuit::BuildControls()
     m_pChkModules->setText(SRText(23557));
     m_pChkCircuits->setText(SRText(23558));
     m_pChkLocked->setText(SRText(23559));
-    auto* group = new QVBoxLayout(m_pGroup);
+    // Side by side: the page has little height for the five properties below.
+    auto* group = new QHBoxLayout(m_pGroup);
     group->addWidget(m_pChkModules);
     group->addWidget(m_pChkCircuits);
     group->addWidget(m_pChkLocked);
+    group->addStretch(1);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(m_pGroup, 0, 0, 1, 3);
@@ -96,6 +98,7 @@ void CDlgSRPageCircuit::BuildControls()
         SetDlgCtrlID(m_pChk[p], kChkIds[p]);
         m_pChk[p]->setText(SRText(kChkTexts[p]));
         grid->addWidget(m_pChk[p], 1 + 2 * p, 0, 1, 3);
+        grid->setVerticalSpacing(4);
         grid->addWidget(m_pCombo[p][eFind], 2 + 2 * p, 0);
         grid->addWidget(new QLabel(QStringLiteral("\u2192"), this), 2 + 2 * p, 1);
         grid->addWidget(m_pCombo[p][eReplace], 2 + 2 * p, 2);
