@@ -428,12 +428,11 @@ int CDlgSRPageCircuit::CountMatches() const
 void CDlgSRPageCircuit::UpdateStart()
 {
     // Re-entered through OnPropertyClicked when the states lock a property on.
-    static bool updating = false;
-    if (updating)
+    if (m_bUpdating)
         return;
-    updating = true;
+    m_bUpdating = true;
     UpdatePropertyStates();
-    updating = false;
+    m_bUpdating = false;
     if (g_pDlgSearchReplace)
         g_pDlgSearchReplace->EnableStart(SomethingChanges() && CountMatches() > 0);
 }

@@ -105,6 +105,7 @@ private:
     QCheckBox* m_pChk[ePropCount];
     CExtComboBox* m_pCombo[ePropCount][2];
     bool m_bApplyAll = false;
+    bool m_bUpdating = false;
     CDlgSearchAndReplaceCircuits* m_pCircuitsDlg = nullptr;
     std::map<int, CDS_HydroMod*> m_mapModules;
     // The matches of the run, in tree order; m_iCurrent is the next one to hand over.

@@ -341,6 +341,7 @@ TEST_F(PageCircuitTest, ScrollingStopsAtTheEndsAndADpControllerOnTheMeasuringSid
     TwoNetworks("DC_BV");
     OpenCircuitPage({QStringLiteral("A"), QStringLiteral("Net2")});
     Choose(CircuitPage(), Page::IDC_REPL_BALTYPE, QStringLiteral("Diff. pressure control"));
+    const int before = m_pRoot->computations;
     int firstAfterUp = -1, lastAfterDown = -1, last = -1;
     QString category;
     StartAndAnswer([&](Window& w) {
@@ -358,7 +359,11 @@ TEST_F(PageCircuitTest, ScrollingStopsAtTheEndsAndADpControllerOnTheMeasuringSid
             if (GetDlgCtrlID(e) == Window::IDC_EDIT_CATEGORY)
                 category = e->text();
         Click(&w, QStringLiteral("Apply"));
+        // Escape acts as Close: the changed network is computed.
+        QTest::keyClick(&w, Qt::Key_Escape);
+        EXPECT_FALSE(w.isVisible());
     });
+    EXPECT_EQ(m_pRoot->computations, before + 1);
     EXPECT_EQ(firstAfterUp, 0);
     EXPECT_EQ(lastAfterDown, last);
     EXPECT_FALSE(category.isEmpty());
