@@ -440,3 +440,32 @@ TEST_F(PageCircuitTest, WithoutCandidateTheRightSideStaysEmptyAndApplyReplacesNo
     EXPECT_EQ(shownAfterApply, QStringLiteral("C2"));
     EXPECT_EQ(SchemeOf(m_pA, 1), QStringLiteral("2WD_BV1"));
 }
+
+TEST_F(PageCircuitTest, TwoWayCircuitsBecomeDistributionCircuitsOfTheirBalancingType)
+{
+    // The replacement's circuit type left at its first entry: distribution, balancing kept.
+    TwoNetworks("2WD_BV1");
+    OpenCircuitPage({QStringLiteral("A"), QStringLiteral("Net2")});
+    ASSERT_EQ(Current(Page::IDC_REPL_BALTYPE), QStringLiteral("Manual Balancing"));
+    ASSERT_EQ(Current(Page::IDC_REPL_CIRCUITTYPE), QStringLiteral("Distribution circuit"));
+    ASSERT_TRUE(m_pDialog->GetStartButton()->isEnabled());
+    std::vector<const CDB_CircuitScheme*> offered;
+    bool barMatchesCount = false;
+    StartAndAnswer([&](Window& w) {
+        for (int i = 0; i < w.GetCandidateCount(); ++i)
+            offered.push_back(w.GetCandidate(i)->pScheme);
+        barMatchesCount = w.GetScrollBar()->isVisible() == (w.GetCandidateCount() > 1) &&
+                          w.GetScrollBar()->isEnabled() == (w.GetCandidateCount() > 1);
+        ScrollTo(w, "DC_BV");
+        Click(&w, QStringLiteral("Apply"));
+    });
+    ASSERT_FALSE(offered.empty());
+    for (const CDB_CircuitScheme* s : offered) {
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->m_iCodeA[3], 0) << qPrintable(s->GetID());
+        EXPECT_EQ(s->m_iCodeA[0], 1) << qPrintable(s->GetID());
+    }
+    EXPECT_TRUE(barMatchesCount);
+    EXPECT_EQ(SchemeOf(m_pA, 1), QStringLiteral("DC_BV"));
+    EXPECT_EQ(SchemeOf(m_pA, 2), QStringLiteral("2WD_BV1"));
+}
