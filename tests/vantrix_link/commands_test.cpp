@@ -213,7 +213,7 @@ TEST_F(InstrumentCommands, InformationRepliesMustHoldTheirBytes)
     EXPECT_NEAR(double(InstrumentClockSeconds(reply)), double(QDateTime::currentSecsSinceEpoch()), 5.0);
     EXPECT_EQ(InstrumentReadVersions(m_Port, &reply), kDone);
     EXPECT_GE(reply.size(), 30);
-    ASSERT_EQ(m_Emulator.Control(QStringLiteral("state 02ff")), "ok");
+    ASSERT_EQ(m_Emulator.Control(QStringLiteral("state-hex 02ff")), "ok");
     EXPECT_EQ(InstrumentReadState(m_Port, &reply), kDone);
     EXPECT_EQ(reply.toHex(), "02ff");
 

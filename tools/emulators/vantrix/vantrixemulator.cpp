@@ -69,9 +69,25 @@ public:
     void Control(const QString& line, bool bAnswer = true);
     const QString& SlavePath() const { return m_strSlave; }
 
-    QByteArray m_Versions;
+    // What the versions block reports; a raw block replaces it when set.
+    struct SVersions {
+        QString strApp = QStringLiteral("1.2.3.4");
+        QString strDatabase = QStringLiteral("5.6.7.8");
+        QString strWireless = QStringLiteral("2.1");
+        QString strSensor = QStringLiteral("1.3");
+        QString strKey = QStringLiteral("DEMO");
+        quint32 uDataVersion = 4030;
+        bool bSensor = true;
+        QByteArray raw;
+    } m_Versions;
     QByteArray m_State = QByteArray(1, '\2');
     int m_iTicks = 3;
+    int m_iFirstContactDelayMs = 0;
+    int m_iBootCode = 0; // non-zero: the probes and information commands answer 0xA1 with it
+    // Sets one option of the versions block or the state ("--versions" as "versions"); false
+    // when name is none of them.
+    bool SetOption(const QString& name, const QString& value);
+    QByteArray VersionsBlock() const;
 
 private:
     bool OpenTerminal();
@@ -132,14 +148,6 @@ bool CEmulator::Start(const QString& folder, const QString& link, int baud, cons
         m_Log.setFileName(log);
         if (!m_Log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
             return false;
-    }
-    if (m_Versions.isEmpty()) {
-        // Application 1.2.3.4, wireless 2.1, Dp sensor 1.3, database 5.6.7.8, key "VTX-EMU",
-        // exchange-data version 4030.
-        m_Versions = QByteArray::fromHex("04030201" "21000000" "13000000" "08070605") + QByteArray("VTX-EMU\0\0\0", 10);
-        QByteArray dv(4, '\0');
-        qToLittleEndian(quint32(4030), dv.data());
-        m_Versions += dv + QByteArray(2, '\0');
     }
     return OpenTerminal();
 }
@@ -266,13 +274,23 @@ void CEmulator::Handle(const SFrame& f)
     case 0x52: return Block(f);
     case 0x53: return End();
     case 0x71: {
+        if (m_iBootCode)
+            return Reply(kError, QByteArray(1, char(m_iBootCode)));
         QByteArray b(4, '\0');
         qToLittleEndian(quint32(QDateTime::currentSecsSinceEpoch()), b.data());
         return Reply(0x71, b);
     }
-    case 0x98: return Reply(0x98, m_Versions);
-    case 0x99: return Reply(0x99, m_State);
-    case 0x22: case 0x87: case 0x88: case 0x8B: case 0x97: case 0x9A: case 0x9B: case 0x9C: case 0x9D:
+    case 0x98: return m_iBootCode ? Reply(kError, QByteArray(1, char(m_iBootCode))) : Reply(0x98, VersionsBlock());
+    case 0x99: return m_iBootCode ? Reply(kError, QByteArray(1, char(m_iBootCode))) : Reply(0x99, m_State);
+    case 0x22: {
+        // The first-contact command takes its time on a real handheld.
+        const int delay = m_iDelayMs;
+        m_iDelayMs = m_iFirstContactDelayMs;
+        Reply(kAck);
+        m_iDelayMs = delay;
+        return;
+    }
+    case 0x87: case 0x88: case 0x8B: case 0x97: case 0x9A: case 0x9B: case 0x9C: case 0x9D:
         return Reply(kAck);
     case 0x89: case 0x8C: return Firmware(f);
     default: return Service(f);
@@ -445,10 +463,12 @@ void CEmulator::Control(const QString& line, bool bAnswer)
         m_iDelayMs = num(1);
     else if (c == QLatin1String("ticks"))
         m_iTicks = num(1);
-    else if (c == QLatin1String("versions"))
-        m_Versions = QByteArray::fromHex(w.value(1).toLatin1());
-    else if (c == QLatin1String("state"))
-        m_State = QByteArray::fromHex(w.value(1).toLatin1());
+    else if (c == QLatin1String("fault") && kind == QLatin1String("boot"))
+        m_iBootCode = num(2, 23);
+    else if (c == QLatin1String("sensor") && (kind == QLatin1String("on") || kind == QLatin1String("off")))
+        m_Versions.bSensor = kind == QLatin1String("on");
+    else if (w.size() == 2 && SetOption(c, w.at(1))) {
+    }
     else if (c == QLatin1String("unplug"))
         CloseTerminal();
     else if (c == QLatin1String("plug")) {
@@ -468,6 +488,61 @@ void CEmulator::Control(const QString& line, bool bAnswer)
         return;
     std::printf("%s\n", answer.toLocal8Bit().constData());
     std::fflush(stdout);
+}
+
+bool CEmulator::SetOption(const QString& name, const QString& value)
+{
+    if (name == QLatin1String("versions"))
+        m_Versions.strApp = value;
+    else if (name == QLatin1String("db"))
+        m_Versions.strDatabase = value;
+    else if (name == QLatin1String("wireless"))
+        m_Versions.strWireless = value;
+    else if (name == QLatin1String("sensor"))
+        m_Versions.strSensor = value;
+    else if (name == QLatin1String("key"))
+        m_Versions.strKey = value;
+    else if (name == QLatin1String("data-version"))
+        m_Versions.uDataVersion = value.toUInt();
+    else if (name == QLatin1String("versions-hex"))
+        m_Versions.raw = QByteArray::fromHex(value.toLatin1());
+    else if (name == QLatin1String("state"))
+        m_State = QByteArray(1, char(value.toInt()));
+    else if (name == QLatin1String("state-hex"))
+        m_State = QByteArray::fromHex(value.toLatin1());
+    else if (name == QLatin1String("first-contact-delay"))
+        m_iFirstContactDelayMs = value.toInt();
+    else
+        return false;
+    return true;
+}
+
+QByteArray CEmulator::VersionsBlock() const
+{
+    if (!m_Versions.raw.isEmpty())
+        return m_Versions.raw;
+    // Four parts, least significant first; a major.minor pair in two nibbles.
+    const auto parts = [](const QString& v) {
+        QByteArray b(4, '\0');
+        const QStringList p = v.split(QLatin1Char('.'));
+        for (int i = 0; i < 4 && i < p.size(); ++i)
+            b[3 - i] = char(p.at(i).toInt());
+        return b;
+    };
+    const auto nibbles = [](const QString& v) {
+        const QStringList p = v.split(QLatin1Char('.'));
+        return char((p.value(0).toInt() & 0xF) << 4 | (p.value(1).toInt() & 0xF));
+    };
+    QByteArray block(30, '\0');
+    block.replace(0, 4, parts(m_Versions.strApp));
+    block[4] = nibbles(m_Versions.strWireless);
+    block[8] = m_Versions.bSensor ? nibbles(m_Versions.strSensor) : '\0';
+    block.replace(12, 4, parts(m_Versions.strDatabase));
+    const QString key = m_Versions.strKey.left(5);
+    for (int i = 0; i < key.size(); ++i)
+        qToLittleEndian(quint16(key.at(i).unicode()), block.data() + 16 + 2 * i);
+    qToLittleEndian(m_Versions.uDataVersion, block.data() + 26);
+    return block;
 }
 
 int CEmulator::PollTimeout() const
@@ -548,7 +623,9 @@ void CEmulator::Run()
 int Usage()
 {
     std::fprintf(stderr,
-        "usage: vantrix-emulator [--folder DIR] [--files DIR] [--link PATH] [--baud N] [--log FILE] [--script FILE]\n");
+        "usage: vantrix-emulator [--folder DIR] [--files DIR] [--link PATH] [--baud N] [--log FILE] [--script FILE]\n"
+        "  [--versions A.B.C.D] [--db A.B.C.D] [--wireless M.N] [--sensor M.N] [--key TEXT] [--data-version N]\n"
+        "  [--versions-hex HEX] [--state N] [--state-hex HEX] [--first-contact-delay MS]\n");
     return 2;
 }
 
@@ -557,6 +634,7 @@ int Usage()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    CEmulator emu;
     QString folder, files, link, log, script;
     int baud = 115200;
     const QStringList args = app.arguments();
@@ -571,6 +649,7 @@ int main(int argc, char** argv)
         else if (a == QLatin1String("--log")) log = v;
         else if (a == QLatin1String("--script")) script = v;
         else if (a == QLatin1String("--baud")) baud = v.toInt();
+        else if (a.startsWith(QLatin1String("--")) && emu.SetOption(a.mid(2), v)) continue;
         else return Usage();
     }
     QString tempFolder;
@@ -593,7 +672,6 @@ int main(int argc, char** argv)
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGPIPE, SIG_IGN);
-    CEmulator emu;
     if (!emu.Start(folder, link, baud, log)) {
         std::fprintf(stderr, "vantrix-emulator: cannot open a pseudo-terminal, the link or the log\n");
         return 1;
