@@ -48,7 +48,7 @@ public:
     CStandInPanel() : CDlgWizard(900) {}
     void GetMinMaxInfo(QSize& minimum, QSize& maximum) override
     {
-        minimum = QSize();
+        minimum = QSize(0, 0);
         maximum = QSize();
     }
 };

@@ -40,7 +40,7 @@ TEST_F(InstrumentCommands, FilesTravelThereAndBackByteForByte)
         const QByteArray bytes = Pattern(c.size);
         ASSERT_TRUE(WriteFile(Pc(name), bytes));
         ClearLog();
-        int progress = -1;
+        double progress = -1;
         EXPECT_EQ(InstrumentPutFile(m_Port, Pc(name), false, &progress), kDone) << c.size;
         EXPECT_EQ(ReadFile(Instrument(name)), bytes) << c.size;
         EXPECT_EQ(progress, c.blocks ? 100 : -1) << c.size;
@@ -241,7 +241,7 @@ TEST_F(InstrumentCommands, FirmwareCountsTicksAndASensorFailureDeletesTheFile)
 {
     ASSERT_TRUE(WriteFile(Instrument(QStringLiteral("radio.bin")), "fw"));
     ASSERT_EQ(m_Emulator.Control(QStringLiteral("ticks 10")), "ok");
-    int progress = 5;
+    double progress = 5;
     EXPECT_EQ(InstrumentUpdateHandheldFirmware(m_Port, QStringLiteral("C:\\fw\\radio.bin"), &progress), kDone);
     EXPECT_EQ(progress, 15);
     EXPECT_EQ(PayloadOf(SentFrames(), 0x89), QByteArray("radio.bin\0", 10));

@@ -180,7 +180,7 @@ int CDlgPanelVantrixStart::OnCancelPanel()
 
 void CDlgPanelVantrixStart::GetMinMaxInfo(QSize& minimum, QSize& maximum)
 {
-    minimum = QSize();
+    minimum = QSize(0, 0);
     maximum = QSize();
 }
 

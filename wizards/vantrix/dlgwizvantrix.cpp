@@ -1,13 +1,19 @@
 #include "wizards/vantrix/dlgwizvantrix.h"
 
+#include "core/appservices.h"
 #include "core/filetable.h"
+#include "reports/print/dlgprogressbar.h"
+#include "wizards/vantrix/link/instrumentfolders.h"
 #include "platform/serialports.h"
 #include "wizards/vantrix/dlgpanelvantrixstart.h"
 #include "wizards/vantrix/link/instrumentcommands.h"
 #include "wizards/vantrix/link/instrumentframe.h"
 #include "wizards/vantrix/link/instrumentport.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QTimer>
 #include <QtEndian>
 
@@ -72,6 +78,7 @@ CDlgWizVantrix::CDlgWizVantrix(QWidget* parent)
 
 CDlgWizVantrix::~CDlgWizVantrix()
 {
+    HideProgress();
     ClosePort();
 }
 
@@ -270,6 +277,168 @@ bool CDlgWizVantrix::SendSystemCommand(int kind)
 bool CDlgWizVantrix::ClearMeasurements()
 {
     return Operate([](CInstrumentPort& port) { return InstrumentSimpleCommand(port, 0x9D); });
+}
+
+void CDlgWizVantrix::ShowProgress()
+{
+    HideProgress();
+    m_pProgressDlg = std::make_unique<CDlgProgressBar>(this, AppServices().LoadLocalizedString(23168));
+    m_pProgressDlg->Display(true);
+    m_dProgress = 0;
+    if (!m_pProgressTimer) {
+        m_pProgressTimer = new QTimer(this);
+        m_pProgressTimer->setInterval(100);
+        connect(m_pProgressTimer, &QTimer::timeout, this, [this] {
+            if (m_pProgressDlg)
+                m_pProgressDlg->SetProgress(int(m_dProgress), AppServices().LoadLocalizedString(23176));
+        });
+    }
+    m_pProgressTimer->start();
+}
+
+void CDlgWizVantrix::HideProgress()
+{
+    if (m_pProgressTimer)
+        m_pProgressTimer->stop();
+    m_pProgressDlg.reset();
+    m_dProgress = 0;
+}
+
+bool CDlgWizVantrix::GetFile(const QString& name, const QString& localPath, bool bShowProgress)
+{
+    return Operate([&](CInstrumentPort& port) {
+        if (bShowProgress)
+            ShowProgress();
+        const int result = InstrumentGetFile(port, name, localPath, bShowProgress ? &m_dProgress : nullptr);
+        if (bShowProgress)
+            HideProgress();
+        return result;
+    });
+}
+
+bool CDlgWizVantrix::PutFile(const QString& localPath, bool bUpdate, bool bShowProgress)
+{
+    return Operate([&](CInstrumentPort& port) {
+        if (bShowProgress)
+            ShowProgress();
+        const int result = InstrumentPutFile(port, localPath, bUpdate, &m_dProgress);
+        if (bShowProgress)
+            HideProgress();
+        return result;
+    });
+}
+
+bool CDlgWizVantrix::ReadDataFile()
+{
+    const QString folder = GetInstrumentDataFolder();
+    if (folder.isEmpty())
+        return false;
+    const QString path = QDir(folder).filePath(QStringLiteral("keldsx.vtr"));
+    QFile::remove(path); // a failed fetch must not leave an older copy that passes for the current one
+    return GetFile(QStringLiteral("keldsx.vtr"), path, false);
+}
+
+bool CDlgWizVantrix::ReadMetaFile()
+{
+    const QString folder = GetInstrumentMaintenanceFolder();
+    if (folder.isEmpty())
+        return false;
+    if (!Operate([](CInstrumentPort& port) { return InstrumentSimpleCommand(port, 0x97); }))
+        return false;
+    const QString path = QDir(folder).filePath(QStringLiteral("MetaFile.kmd"));
+    QFile::remove(path);
+    return GetFile(QStringLiteral("MetaFile.kmd"), path, true);
+}
+
+bool CDlgWizVantrix::ListFiles(QStringList* names, QList<quint32>* sizes)
+{
+    return Operate([&](CInstrumentPort& port) { return InstrumentListFiles(port, names, sizes); });
+}
+
+bool CDlgWizVantrix::DeleteFiles(const QStringList& names)
+{
+    return Operate([&](CInstrumentPort& port) {
+        for (const QString& name : names) {
+            if (!name.isEmpty() && InstrumentDeleteFile(port, ExtractFileName(name)) != instrument::kDone)
+                return int(instrument::kFailed);
+        }
+        return int(instrument::kDone);
+    });
+}
+
+namespace {
+// Where a data or backup mark (".vtr", ".bak") stands after the first character; -1 without.
+qsizetype MarkAt(const QString& name, QLatin1StringView mark)
+{
+    return name.indexOf(mark, 1);
+}
+
+// A name from the instrument that can be a file of a local folder.
+bool IsPlainName(const QString& name)
+{
+    return IsInstrumentFileName(name) && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && name != QLatin1String(".") && name != QLatin1String("..");
+}
+} // namespace
+
+bool CDlgWizVantrix::DeleteFileWithBackup(const QString& name)
+{
+    QStringList names {name};
+    const qsizetype at = MarkAt(name, QLatin1StringView(".vtr"));
+    if (at > 0)
+        names << QString(name).remove(at, 4) + QStringLiteral(".bak");
+    return DeleteFiles(names);
+}
+
+bool CDlgWizVantrix::Backup(bool bWithFiles)
+{
+    CVantrixOperation operation(*this);
+    const QString backups = GetInstrumentBackupFolder();
+    if (backups.isEmpty())
+        return false;
+    const QString folder = QDir(backups).filePath(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyMMdd-HHmmss")));
+    if (!QDir().mkpath(folder))
+        return false;
+    m_strLastBackup = folder;
+    ReadDataFile();
+    // A rename, or a copy that removes the source only once it is complete.
+    const QString data = QDir(GetInstrumentDataFolder()).filePath(QStringLiteral("keldsx.vtr"));
+    if (QFile::exists(data) && !QFile::rename(data, QDir(folder).filePath(QStringLiteral("keldsx.vtr"))))
+        return false;
+    if (!bWithFiles)
+        return true;
+    QStringList names;
+    if (!ListFiles(&names, nullptr))
+        return true;
+    QStringList wanted;
+    int total = 1;
+    for (const QString& name : names) {
+        const int marks = (MarkAt(name, QLatin1StringView(".vtr")) > 0) + (MarkAt(name, QLatin1StringView(".bak")) > 0);
+        if (marks == 0 || !IsPlainName(name))
+            continue; // not a data file, or a name that would leave the backup folder
+        total += marks;
+        wanted << name;
+    }
+    if (total <= 1)
+        return true;
+    ShowProgress();
+    int done = 1;
+    bool ok = true;
+    for (const QString& name : wanted) {
+        m_dProgress = done * 100.0 / total;
+        ok = GetFile(name, QDir(folder).filePath(name), false) && ok;
+        ++done;
+    }
+    HideProgress();
+    return ok;
+}
+
+bool CDlgWizVantrix::UpdateFirmware(bool bHandheld)
+{
+    return Operate([&](CInstrumentPort& port) {
+        return bHandheld ? InstrumentUpdateHandheldFirmware(port, QStringLiteral("handheld.srec"), &m_dProgress)
+                         : InstrumentUpdateSensorFirmware(port, QStringLiteral("sensorunit.srec"), &m_dProgress);
+    });
 }
 
 int CDlgWizVantrix::CheckForUpdate(bool)

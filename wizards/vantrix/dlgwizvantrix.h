@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 #include <array>
@@ -22,9 +23,11 @@
 #include <vector>
 
 class CDlgPanelVantrixStart;
+class CDlgProgressBar;
 class CDlgWizard;
 class CDlgWizVantrix;
 class CInstrumentPort;
+class QTimer;
 
 // The libraries that build the other panels (download 1, upload 2, maintenance 3, update 4)
 // register them at start-up; the wizard adds those registered, and a start-panel button whose
@@ -70,6 +73,32 @@ public:
     // The update check of the handheld and the Dp sensor: 1 update available, 2 up to date, 3 no
     // update kit, 4 no versioning file, 5 a damaged one; 0 while no update kit is looked at.
     int CheckForUpdate(bool bQuiet);
+    // File operations. A fetch goes through a temporary file, so a failed one leaves nothing.
+    // A modeless progress dialog ("Downloading") that shows m_dProgress every 100 ms.
+    void ShowProgress();
+    void HideProgress();
+    bool GetFile(const QString& name, const QString& localPath, bool bShowProgress);
+    // The instrument names the file as the local file is named; 0x16 with bUpdate.
+    bool PutFile(const QString& localPath, bool bUpdate, bool bShowProgress);
+    // "keldsx.vtr" into the Data folder, the old copy gone first.
+    bool ReadDataFile();
+    // 0x97, then "MetaFile.kmd" into the Maintenance folder with the progress dialog.
+    bool ReadMetaFile();
+    bool ListFiles(QStringList* names, QList<quint32>* sizes);
+    // Each non-empty name in order, stopping at the first failure; an empty list is true.
+    bool DeleteFiles(const QStringList& names);
+    // The file and its twin: the first ".vtr" after the first character replaced, ".bak" added.
+    bool DeleteFileWithBackup(const QString& name);
+    // A folder "yyMMdd-HHmmss" (UTC) below Backup with the data file and, with bWithFiles, the
+    // instrument's .vtr and .bak files; names that are no plain file name are skipped.
+    bool Backup(bool bWithFiles);
+    // "handheld.srec" through 0x89, or "sensorunit.srec" through 0x8C, already on the instrument.
+    bool UpdateFirmware(bool bHandheld);
+    // The folder the last Backup created; empty before.
+    const QString& LastBackupFolder() const { return m_strLastBackup; }
+    CDlgProgressBar* GetProgressDialog() const { return m_pProgressDlg.get(); }
+    double m_dProgress = 0;
+
     // Keeps the windows alive until ms have passed, without spinning.
     void Wait(int ms);
 
@@ -110,6 +139,9 @@ private:
     std::unique_ptr<CInstrumentPort> m_pPort;
     QStringList m_Ports;  // the last listed ports
     QString m_strPortPath; // the path of the known port
+    std::unique_ptr<CDlgProgressBar> m_pProgressDlg;
+    QTimer* m_pProgressTimer = nullptr;
+    QString m_strLastBackup;
     int m_iOperationDepth = 0;
     bool m_bEndAsked = false;
 };

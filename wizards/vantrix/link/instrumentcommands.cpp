@@ -57,10 +57,10 @@ bool SendAck(CInstrumentPort& port)
     return ack.Send(port);
 }
 
-void SetProgress(int* progress, qint64 done, qint64 total)
+void SetProgress(double* progress, qint64 done, qint64 total)
 {
     if (progress)
-        *progress = total > 0 ? int(done * 100 / total) : 100;
+        *progress = total > 0 ? double(done) * 100 / double(total) : 100.0;
     platform::PumpMessages();
 }
 
@@ -80,7 +80,7 @@ int ReadInfo(CInstrumentPort& port, int code, QByteArray* reply, qsizetype minim
 }
 
 // The data phase of a get: blocks into file until 0x53; false on any failure.
-bool ReceiveBlocks(CInstrumentPort& port, QSaveFile& file, quint32 size, int* progress, bool& cancelled)
+bool ReceiveBlocks(CInstrumentPort& port, QSaveFile& file, quint32 size, double* progress, bool& cancelled)
 {
     qint64 received = 0;
     const int accepted[] = {kBlock, kEnd};
@@ -125,7 +125,7 @@ constexpr SService kService[] = {{0x14, 0, kAck, 0, 10000}, {0x15, 0, kAck, 0, 0
     {0x90, 4, kAck, 0, 0}, {0x91, 0, 0x91, 4, 0}, {0x92, 0, kAck, 0, 8000}, {0x93, 0, kAck, 0, 10000},
     {0x94, 0, 0x94, 4, 0}, {0x95, 0, 0x95, 32, 0}};
 
-int UpdateFirmware(CInstrumentPort& port, int code, int timeoutMs, const QString& name, int* progress)
+int UpdateFirmware(CInstrumentPort& port, int code, int timeoutMs, const QString& name, double* progress)
 {
     CInstrumentFrame frame(code, name);
     int reply = 0;
@@ -200,7 +200,7 @@ int InstrumentListFiles(CInstrumentPort& port, QStringList* names, QList<quint32
     }
 }
 
-int InstrumentGetFile(CInstrumentPort& port, const QString& name, const QString& localPath, int* progress)
+int InstrumentGetFile(CInstrumentPort& port, const QString& name, const QString& localPath, double* progress)
 {
     g_bCancelTransfer = false;
     if (localPath.isEmpty() || !IsInstrumentFileName(name))
@@ -221,7 +221,7 @@ int InstrumentGetFile(CInstrumentPort& port, const QString& name, const QString&
     return Result(file.commit());
 }
 
-int InstrumentPutFile(CInstrumentPort& port, const QString& localPath, bool bUpdate, int* progress)
+int InstrumentPutFile(CInstrumentPort& port, const QString& localPath, bool bUpdate, double* progress)
 {
     g_bCancelTransfer = false;
     const QString name = ExtractFileName(localPath);
@@ -291,7 +291,7 @@ quint32 InstrumentClockSeconds(const QByteArray& reply)
     return reply.size() < 4 ? 0 : qFromLittleEndian<quint32>(reply.constData());
 }
 
-int InstrumentUpdateHandheldFirmware(CInstrumentPort& port, const QString& name, int* progress)
+int InstrumentUpdateHandheldFirmware(CInstrumentPort& port, const QString& name, double* progress)
 {
     const QString file = ExtractFileName(name);
     if (!IsInstrumentFileName(file))
@@ -299,7 +299,7 @@ int InstrumentUpdateHandheldFirmware(CInstrumentPort& port, const QString& name,
     return UpdateFirmware(port, kHandheldFirmware, kHandheldFirmwareMs, file, progress);
 }
 
-int InstrumentUpdateSensorFirmware(CInstrumentPort& port, const QString& name, int* progress)
+int InstrumentUpdateSensorFirmware(CInstrumentPort& port, const QString& name, double* progress)
 {
     const QString file = ExtractFileName(name);
     if (!IsInstrumentFileName(file))

@@ -39,9 +39,9 @@ bool IsInstrumentFileName(const QString& name);
 int InstrumentListFiles(CInstrumentPort& port, QStringList* names, QList<quint32>* sizes);
 // 0x11: fetches name into localPath (required), through a temporary file beside it that replaces
 // localPath only when exactly the announced size arrived; progress (may be null) 0..100.
-int InstrumentGetFile(CInstrumentPort& port, const QString& name, const QString& localPath, int* progress);
+int InstrumentGetFile(CInstrumentPort& port, const QString& name, const QString& localPath, double* progress);
 // 0x12 (0x16 with bUpdate): sends the local file under ExtractFileName(localPath).
-int InstrumentPutFile(CInstrumentPort& port, const QString& localPath, bool bUpdate, int* progress);
+int InstrumentPutFile(CInstrumentPort& port, const QString& localPath, bool bUpdate, double* progress);
 // 0x13.
 int InstrumentDeleteFile(CInstrumentPort& port, const QString& name);
 // 0x22, 0x87, 0x88, 0x8B, 0x97, 0x9A, 0x9B, 0x9C or 0x9D, each awaiting 0xA0 within its own
@@ -56,8 +56,8 @@ int InstrumentReadState(CInstrumentPort& port, QByteArray* reply);
 quint32 InstrumentClockSeconds(const QByteArray& reply);
 // 0x89 and 0x8C (after 0x8B): programs a firmware file already on the instrument; each 0xA2 tick
 // adds one to progress. A failed sensor programming deletes the file on the instrument.
-int InstrumentUpdateHandheldFirmware(CInstrumentPort& port, const QString& name, int* progress);
-int InstrumentUpdateSensorFirmware(CInstrumentPort& port, const QString& name, int* progress);
+int InstrumentUpdateHandheldFirmware(CInstrumentPort& port, const QString& name, double* progress);
+int InstrumentUpdateSensorFirmware(CInstrumentPort& port, const QString& name, double* progress);
 // The service commands the program holds but does not call: request of the row's size, the
 // row's reply and time-out; the reply's payload into reply (may be null). Unknown codes fail.
 int InstrumentServiceCommand(CInstrumentPort& port, int code, const QByteArray& request, QByteArray* reply);
