@@ -14,18 +14,10 @@ protected:
     void SetUp() override
     {
         VantrixWizardTest::SetUp();
-        m_OldHome = qgetenv("HOME");
-        qputenv("HOME", m_Home.path().toLocal8Bit());
-        m_Texts.SetMarketKey(QStringLiteral("DEMO"));
         StartEmulator();
         ShowWizard();
         ASSERT_TRUE(WaitForVersion(QStringLiteral("1.2.3.4")));
         m_pWizard->m_bAutoCheck = false; // the poll keeps off the line
-    }
-    void TearDown() override
-    {
-        qputenv("HOME", m_OldHome);
-        VantrixWizardTest::TearDown();
     }
     QString Stored(const QString& name) const { return m_Dir.filePath(QStringLiteral("instrument/") + name); }
     static bool Write(const QString& path, const QByteArray& bytes)
@@ -50,9 +42,6 @@ protected:
         }
         return names;
     }
-
-    QTemporaryDir m_Home;
-    QByteArray m_OldHome;
 };
 } // namespace
 

@@ -64,6 +64,10 @@ protected:
             RegisterVantrixPanel(value, [](CDlgWizVantrix*) { return new CStandInPanel; });
         SetProjectDatabase(nullptr);
         QDir(m_Dir.path()).mkpath(QStringLiteral("instrument"));
+        // A documents folder of the test's own: the update check looks for the pack there.
+        m_OldHome = qgetenv("HOME");
+        qputenv("HOME", m_Home.path().toLocal8Bit());
+        m_Texts.SetMarketKey(QStringLiteral("DEMO"));
     }
     void TearDown() override
     {
@@ -71,6 +75,7 @@ protected:
         m_Emulator.Stop();
         UnregisterVantrixPanels();
         m_bHadPorts ? qputenv("TARVELLO_VANTRIX_PORTS", m_OldPorts) : qunsetenv("TARVELLO_VANTRIX_PORTS");
+        qputenv("HOME", m_OldHome);
         CInstrumentPort::SetTimeScalePercent(100);
     }
     // The emulator behind the link path, with its log and further options.
@@ -121,6 +126,8 @@ protected:
 
     VantrixTextServices m_Texts;
     QTemporaryDir m_Dir;
+    QTemporaryDir m_Home;
+    QByteArray m_OldHome;
     CVantrixEmulator m_Emulator;
     std::unique_ptr<CDlgWizVantrix> m_pWizard;
     QByteArray m_OldPorts;

@@ -75,6 +75,17 @@ TEST_F(InstrumentFolders, AnExistingRootOfAnySpellingIsUsed)
     EXPECT_EQ(GetInstrumentMaintenanceFolder(), m_Documents + QStringLiteral("/Tarvello/vantrix/DEMO/Maintenance"));
 }
 
+TEST_F(InstrumentFolders, ThePackTableIsFoundWhenTheUpdaterCameAfterTheWizard)
+{
+    // The wizard made its root first; the updater then installed its pack below its own spelling.
+    ASSERT_FALSE(GetInstrumentDataFolder().isEmpty());
+    ASSERT_TRUE(QDir(m_Documents).mkpath(QStringLiteral("Tarvello/vantrix/DEMO")));
+    QFile table(m_Documents + QStringLiteral("/Tarvello/vantrix/DEMO/hft-vantrix.txt"));
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    table.close();
+    EXPECT_EQ(GetPackTablePath(), table.fileName());
+}
+
 TEST_F(InstrumentFolders, UnusableKeysAndFilesInTheWayGiveEmptyPaths)
 {
     for (const char* key : {"../x", "a/b", "", "sp ace"}) {

@@ -1,6 +1,9 @@
 #include "wizards/vantrix/dlgwizvantrix.h"
 
 #include "core/appservices.h"
+#include "catalogue/multistring.h"
+#include "core/checksum.h"
+#include "core/database.h"
 #include "core/filetable.h"
 #include "reports/print/dlgprogressbar.h"
 #include "wizards/vantrix/link/instrumentfolders.h"
@@ -17,6 +20,9 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <QFileInfo>
+
+#include <cmath>
 #include <map>
 
 namespace {
@@ -441,9 +447,116 @@ bool CDlgWizVantrix::UpdateFirmware(bool bHandheld)
     });
 }
 
-int CDlgWizVantrix::CheckForUpdate(bool)
+namespace {
+
+// Versions compared to two decimals, cut toward zero (5.6.7.8 and 5.6.7.9 are one database).
+double CutToTwoDecimals(double version)
 {
-    return 0;
+    return std::trunc(version * 100.0 + 1e-6) / 100.0;
+}
+
+// Sets the version of the first record whose path holds the name; nothing without one.
+void SetVersion(CFileTable& table, const QString& name, double version)
+{
+    if (!table.Find(name))
+        return;
+    CFileTable::SRecord record = table.GetCurrent();
+    record.dVersion = version;
+    table.SetCurrent(record);
+}
+
+// The key of the database shipped with the program, lower case; empty when the catalogue has none.
+QString CatalogueDatabaseKey()
+{
+    CDataBase* catalogue = GetCatalogueDatabase();
+    const auto* version = catalogue ? dynamic_cast<CDB_MultiString*>(catalogue->Get(QStringLiteral("KELDB_VERSION")).MP) : nullptr;
+    return version ? version->FindString(QStringLiteral("KeldbKey"), true).trimmed().toLower() : QString();
+}
+
+} // namespace
+
+bool CDlgWizVantrix::VerifyPackFiles(CFileTable& table, QStringList& failing)
+{
+    bool ok = true;
+    for (bool end = table.GetFirst(); !end; end = table.GetNext()) {
+        const CFileTable::SRecord& r = table.GetCurrent();
+        const QString path = ExpandDocumentsPath(r.szInstallPath);
+        bool good = !path.isEmpty() && QFileInfo(path).isFile();
+        if (good && !r.abSha256.isEmpty())
+            good = CalcFileSha256(path) == r.abSha256;
+        else if (good)
+            good = CalcFileCrc32(path) == r.dwCRC;
+        if (!good) {
+            failing << (path.isEmpty() ? r.szInstallPath : path);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+CFileTable* CDlgWizVantrix::GetUpdateList() const
+{
+    if (m_pUpdateList && m_pUpdateList->GetCount() > 0)
+        return m_pUpdateList.get();
+    if (m_pPackTable && m_pPackTable->GetCount() > 0)
+        return m_pPackTable.get();
+    return nullptr;
+}
+
+void CDlgWizVantrix::FreeFileTables()
+{
+    m_pPackTable.reset();
+    m_pInstrumentTable.reset();
+    m_pUpdateList.reset();
+}
+
+int CDlgWizVantrix::CheckForUpdate(bool bForce)
+{
+    CVantrixOperation operation(*this);
+    FreeFileTables();
+    m_pPackTable = std::make_unique<CFileTable>();
+    m_pInstrumentTable = std::make_unique<CFileTable>();
+    m_pUpdateList = std::make_unique<CFileTable>();
+    m_FailingPackFiles.clear();
+    const QString packPath = GetPackTablePath();
+    if (packPath.isEmpty() || !QFileInfo(packPath).isFile())
+        return 3;
+    if (!m_pPackTable->Load(packPath) || !VerifyPackFiles(*m_pPackTable, m_FailingPackFiles))
+        return 5;
+    const QString instrumentPath = GetInstrumentTablePath();
+    if (!instrumentPath.isEmpty())
+        QFile::remove(instrumentPath);
+    if (m_bBootMode)
+        return 1;
+    if (bForce)
+        return 4;
+    if (instrumentPath.isEmpty() || !GetFile(QStringLiteral("hft-vantrix.txt"), instrumentPath, false)
+        || !m_pInstrumentTable->Load(instrumentPath))
+        return 4;
+    const double appVersion = CFileTable::ParseVersion(m_arVersions[kHandheld]);
+    double dbVersion = 0;
+    CFileTable& instrumentTable = *m_pInstrumentTable;
+    if (!m_arVersions[kHandheld].isEmpty()) {
+        SetVersion(instrumentTable, QStringLiteral("app.bin"), appVersion);
+        SetVersion(instrumentTable, QStringLiteral("handheld.srec"), CFileTable::ParseVersion(m_arVersions[kWireless]));
+        if (instrumentTable.Find(QStringLiteral("keldb.xdb"))) {
+            dbVersion = CFileTable::ParseVersion(m_arVersions[kDatabase]);
+            double compared = CutToTwoDecimals(dbVersion);
+            if (m_pPackTable->Find(QStringLiteral("keldb.xdb")))
+                SetVersion(*m_pPackTable, QStringLiteral("keldb.xdb"), CutToTwoDecimals(m_pPackTable->GetCurrent().dVersion));
+            const QString key = CatalogueDatabaseKey();
+            if (!key.isEmpty() && m_arVersions[kKey].toLower() != key)
+                compared = 0; // another database: it is sent whatever its version
+            SetVersion(instrumentTable, QStringLiteral("keldb.xdb"), compared);
+        }
+        if (m_arVersions[kSensor] != QLatin1String("-"))
+            SetVersion(instrumentTable, QStringLiteral("SensorUnit.srec"), CFileTable::ParseVersion(m_arVersions[kSensor]));
+    }
+    if (m_pPackTable->Find(QStringLiteral("app.bin")) && appVersion > m_pPackTable->GetCurrent().dVersion)
+        return 2; // the handheld runs newer software than the pack
+    m_pPackTable->GetUpdateList(instrumentTable, *m_pUpdateList, appVersion);
+    SetVersion(instrumentTable, QStringLiteral("keldb.xdb"), dbVersion);
+    return m_pUpdateList->GetCount() > 0 ? 1 : 2;
 }
 
 void CDlgWizVantrix::Wait(int ms)

@@ -24,6 +24,7 @@
 
 class CDlgPanelVantrixStart;
 class CDlgProgressBar;
+class CFileTable;
 class CDlgWizard;
 class CDlgWizVantrix;
 class CInstrumentPort;
@@ -70,9 +71,21 @@ public:
     bool SendSystemCommand(int kind);
     // 0x9D: the instrument deletes its loggings and quick measurements.
     bool ClearMeasurements();
-    // The update check of the handheld and the Dp sensor: 1 update available, 2 up to date, 3 no
-    // update kit, 4 no versioning file, 5 a damaged one; 0 while no update kit is looked at.
-    int CheckForUpdate(bool bQuiet);
+    // Compares the installed update pack with the instrument's table and what it reports: 1 an
+    // update is due (always in boot mode), 2 up to date, 3 no pack table (nothing sent), 4 the
+    // instrument's table not to be had (or bForce: the whole pack is due), 5 a pack file missing,
+    // damaged or outside the documents folder.
+    int CheckForUpdate(bool bForce);
+    // True when every record's file exists below the documents folder and matches its SHA-256
+    // (its CRC-32 when that is the only check given); failing gets the paths that do not.
+    static bool VerifyPackFiles(CFileTable& table, QStringList& failing);
+    // The update list when it holds records, else the pack table when it does, else null.
+    CFileTable* GetUpdateList() const;
+    void FreeFileTables();
+    CFileTable* GetPackTable() const { return m_pPackTable.get(); }
+    CFileTable* GetInstrumentTable() const { return m_pInstrumentTable.get(); }
+    // The paths the last check found missing or damaged.
+    const QStringList& FailingPackFiles() const { return m_FailingPackFiles; }
     // File operations. A fetch goes through a temporary file, so a failed one leaves nothing.
     // A modeless progress dialog ("Downloading") that shows m_dProgress every 100 ms.
     void ShowProgress();
@@ -140,6 +153,10 @@ private:
     QStringList m_Ports;  // the last listed ports
     QString m_strPortPath; // the path of the known port
     std::unique_ptr<CDlgProgressBar> m_pProgressDlg;
+    std::unique_ptr<CFileTable> m_pPackTable;
+    std::unique_ptr<CFileTable> m_pInstrumentTable;
+    std::unique_ptr<CFileTable> m_pUpdateList;
+    QStringList m_FailingPackFiles;
     QTimer* m_pProgressTimer = nullptr;
     QString m_strLastBackup;
     int m_iOperationDepth = 0;

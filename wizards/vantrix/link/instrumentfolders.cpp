@@ -25,6 +25,20 @@ QString EnsureFolder(const QString& parent, const QString& name)
     return QDir(parent).filePath(name);
 }
 
+// The instrument root below the company folder: of its spellings the one that holds the update
+// pack's table for the key (the updater writes "vantrix"), else any, else a new "VANTRIX".
+QString EnsureRoot(const QString& company, const QString& key)
+{
+    static const QRegularExpression anyCase(QStringLiteral("^vantrix$"), QRegularExpression::CaseInsensitiveOption);
+    const QStringList spellings = QDir(company).entryList(QDir::Dirs | QDir::NoDotAndDotDot).filter(anyCase);
+    for (const QString& spelling : spellings) {
+        const QString root = QDir(company).filePath(spelling);
+        if (QFileInfo(FindPathNoCase(root, key + QStringLiteral("/hft-vantrix.txt"))).isFile())
+            return root;
+    }
+    return spellings.isEmpty() ? EnsureFolder(company, QStringLiteral("VANTRIX")) : QDir(company).filePath(spellings.first());
+}
+
 bool IsPlainKey(const QString& key)
 {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]+$"));
@@ -44,7 +58,7 @@ STree Tree()
         return {};
     STree t;
     const QString company = EnsureFolder(documents, QStringLiteral("Tarvello"));
-    if (company.isEmpty() || (t.root = EnsureFolder(company, QStringLiteral("VANTRIX"))).isEmpty()
+    if (company.isEmpty() || (t.root = EnsureRoot(company, key)).isEmpty()
         || (t.language = EnsureFolder(t.root, key)).isEmpty()
         || (t.maintenance = EnsureFolder(t.language, QStringLiteral("Maintenance"))).isEmpty()
         || (t.data = EnsureFolder(t.language, QStringLiteral("Data"))).isEmpty()
