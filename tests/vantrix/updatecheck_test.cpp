@@ -2,6 +2,8 @@
 // own table stored on the emulated instrument, the versions it reports given by its options.
 #include "vantrixwizard_support.h"
 
+#include "catalogue/multistring.h"
+#include "catalogue/registercatalogue.h"
 #include "core/checksum.h"
 #include "core/filetable.h"
 #include "core/files.h"
@@ -174,4 +176,35 @@ TEST_F(VantrixUpdateCheckTest, BootModeAlwaysNeedsTheUpdate)
     EXPECT_EQ(m_pWizard->CheckForUpdate(false), 1);
     EXPECT_TRUE(SentCodes().isEmpty());
     EXPECT_EQ(Due().size(), 4);
+}
+
+TEST_F(VantrixUpdateCheckTest, AnotherDatabaseKeySendsTheDatabaseWhateverItsVersion)
+{
+    // The catalogue's key as the shipped catalogue gives it.
+    RegisterCatalogueClasses();
+    CDataBase catalogue;
+    ASSERT_TRUE(catalogue.Init());
+    auto* version = dynamic_cast<CDB_MultiString*>(catalogue.MakeObject(QStringLiteral("CDB_MultiString"), QStringLiteral("KELDB_VERSION")));
+    ASSERT_TRUE(version);
+    version->SetString(0, QStringLiteral("4.6.1.0"));
+    version->SetString(1, QStringLiteral("KeldbKey=DEMO"));
+    SetCatalogueDatabase(&catalogue);
+    struct SGiveBack {
+        ~SGiveBack() { SetCatalogueDatabase(nullptr); }
+    } giveBack;
+    const struct {
+        const char* key;
+        int result;
+    } cases[] = {{"demo", 2}, {"OTHER", 1}};
+    for (const auto& c : cases) {
+        Connect({QStringLiteral("--key"), QString::fromLatin1(c.key)});
+        WriteInstrumentTable(kCurrent);
+        WritePack(kCurrent);
+        EXPECT_EQ(m_pWizard->CheckForUpdate(false), c.result) << c.key;
+        if (c.result == 1) {
+            EXPECT_EQ(Due(), QStringList {"keldb.xdb"}) << c.key;
+        }
+        m_pWizard.reset();
+        m_Emulator.Stop();
+    }
 }
