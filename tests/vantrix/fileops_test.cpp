@@ -116,6 +116,9 @@ TEST_F(VantrixFileTest, BackupFetchesTheDataFilesWithProgress)
     });
     watch.start(1);
     ASSERT_EQ(m_Emulator.Control(QStringLiteral("delay 20")), "ok");
+    // Names from the instrument that would leave the backup folder are not fetched, nor counted.
+    ASSERT_EQ(m_Emulator.Control(QStringLiteral("fault name ../x.vtr")), "ok");
+    ASSERT_EQ(m_Emulator.Control(QStringLiteral("fault name sub\\y.bak")), "ok");
     ASSERT_TRUE(m_pWizard->Backup(true));
     watch.stop();
     const QString folder = m_pWizard->LastBackupFolder();
@@ -123,7 +126,7 @@ TEST_F(VantrixFileTest, BackupFetchesTheDataFilesWithProgress)
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{6}-\\d{6}$")).match(QFileInfo(folder).fileName()).hasMatch());
     EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), (QStringList {"p1.bak", "p1.vtr"}));
     EXPECT_EQ(progress, (QList<int> {33, 67}));
-    EXPECT_FALSE(Named(0x11).contains(QStringLiteral("x.txt")));
+    EXPECT_EQ(Named(0x11), (QStringList {"keldsx.vtr", "p1.bak", "p1.vtr"}));
 }
 
 TEST_F(VantrixFileTest, BackupWithoutFilesMovesTheDataFileIn)

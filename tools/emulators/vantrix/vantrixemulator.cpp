@@ -59,6 +59,7 @@ struct SFaults {
     int iTruncate = 0;
     int iExtra = 0;
     int iHangupAfter = -1;
+    QStringList extraNames; // listed after the stored files by the next listing
 };
 
 class CEmulator {
@@ -299,7 +300,8 @@ void CEmulator::Handle(const SFrame& f)
 
 void CEmulator::List(const SFrame&)
 {
-    m_Listing = QDir(m_strFolder).entryList(QDir::Files, QDir::Name);
+    m_Listing = QDir(m_strFolder).entryList(QDir::Files, QDir::Name) + m_Faults.extraNames;
+    m_Faults.extraNames.clear();
     m_State2 = EState::Listing;
     QByteArray header(10, '\0');
     qToBigEndian(quint32(m_Listing.size()), header.data());
@@ -463,6 +465,8 @@ void CEmulator::Control(const QString& line, bool bAnswer)
         m_iDelayMs = num(1);
     else if (c == QLatin1String("ticks"))
         m_iTicks = num(1);
+    else if (c == QLatin1String("fault") && kind == QLatin1String("name") && w.size() > 2)
+        m_Faults.extraNames << w.at(2);
     else if (c == QLatin1String("fault") && kind == QLatin1String("boot"))
         m_iBootCode = num(2, 23);
     else if (c == QLatin1String("sensor") && (kind == QLatin1String("on") || kind == QLatin1String("off")))

@@ -1,8 +1,11 @@
 #include "wizards/vantrix/link/instrumentport.h"
 
+#include <QDeadlineTimer>
+
 #include <atomic>
-#include <chrono>
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/eventfd.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -35,6 +38,12 @@ bool CInstrumentPort::Open(const QString& path, const platform::SSerialLine& lin
         m_Device.Close();
         return false;
     }
+    m_iDataEvent = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_iDataEvent < 0) {
+        StopReader();
+        m_Device.Close();
+        return false;
+    }
     m_iReplyTimeoutMs = kDefaultReplyTimeoutMs;
     m_iWriteTotalMs = kWriteTotalConstantMs;
     {
@@ -64,6 +73,24 @@ void CInstrumentPort::StopReader()
         if (fd >= 0)
             ::close(fd);
         fd = -1;
+    }
+    if (m_iDataEvent >= 0)
+        ::close(m_iDataEvent);
+    m_iDataEvent = -1;
+}
+
+void CInstrumentPort::SignalData()
+{
+    const quint64 one = 1;
+    [[maybe_unused]] const ssize_t w = ::write(m_iDataEvent, &one, sizeof one);
+}
+
+void CInstrumentPort::WaitForData(int ms)
+{
+    pollfd p {m_iDataEvent, POLLIN, 0};
+    if (::poll(&p, 1, ms) > 0) {
+        quint64 count;
+        [[maybe_unused]] const ssize_t r = ::read(m_iDataEvent, &count, sizeof count);
     }
 }
 
@@ -99,7 +126,7 @@ void CInstrumentPort::ReaderLoop()
         std::lock_guard lock(m_Lock);
         m_bLost = true;
     }
-    m_DataEvent.notify_all();
+    SignalData();
     pollfd p {m_StopPipe[0], POLLIN, 0};
     while (::poll(&p, 1, -1) < 0 && errno == EINTR) {
     }
@@ -122,7 +149,7 @@ void CInstrumentPort::OnBytesReceived(const char* p, qsizetype n)
             ++m_iCount;
         }
     }
-    m_DataEvent.notify_all();
+    SignalData();
 }
 
 bool CInstrumentPort::Write(const char* p, qsizetype n)
@@ -134,14 +161,15 @@ bool CInstrumentPort::Read(char* p, qsizetype n)
 {
     if (!IsOpen())
         return false;
+    // Waits only while the ring is empty; the reply time-out bounds the silence before a byte.
+    const QDeadlineTimer deadline(ScaledMs(m_iReplyTimeoutMs), Qt::PreciseTimer);
     std::unique_lock lock(m_Lock);
-    if (m_iCount == 0) {
-        if (m_bLost)
+    while (m_iCount == 0) {
+        if (m_bLost || deadline.hasExpired())
             return false;
-        m_DataEvent.wait_for(lock, std::chrono::milliseconds(ScaledMs(m_iReplyTimeoutMs)),
-            [this] { return m_iCount > 0 || m_bLost; });
-        if (m_iCount == 0)
-            return false;
+        lock.unlock();
+        WaitForData(int(qMax<qint64>(1, deadline.remainingTime())));
+        lock.lock();
     }
     qsizetype taken = 0;
     while (taken < n && m_iCount > 0) {

@@ -10,7 +10,6 @@
 
 #include <QString>
 
-#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -58,13 +57,18 @@ private:
     void ReaderLoop();
     void OnBytesReceived(const char* p, qsizetype n);
     void StopReader();
+    void SignalData();
+    // Waits until the data event is signalled or ms have passed; clears it.
+    void WaitForData(int ms);
 
     platform::CSerialDevice m_Device;
     int m_iReplyTimeoutMs = kDefaultReplyTimeoutMs;
     int m_iWriteTotalMs = kWriteTotalConstantMs;
 
     mutable std::mutex m_Lock; // guards the ring, its positions, the count and the lost flag
-    std::condition_variable m_DataEvent;
+    // The data event: an event descriptor the reader signals after adding bytes (or losing the
+    // line), which Read waits on with a monotonic time-out, the lock not held.
+    int m_iDataEvent = -1;
     char m_Ring[kRingSize] = {};
     int m_iWrite = 0;
     int m_iRead = 0;
