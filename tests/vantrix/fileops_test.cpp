@@ -3,6 +3,7 @@
 #include "vantrixwizard_support.h"
 
 #include "reports/print/dlgprogressbar.h"
+#include "wizards/vantrix/link/instrumentcommands.h"
 #include "wizards/vantrix/link/instrumentfolders.h"
 
 #include <QRegularExpression>
@@ -167,4 +168,20 @@ TEST_F(VantrixFileTest, FirmwareIsProgrammedFromTheStoredFiles)
     ClearLog();
     EXPECT_FALSE(m_pWizard->UpdateFirmware(false)); // no sensorunit.srec stored
     EXPECT_EQ(Named(0x13), QStringList {"sensorunit.srec"});
+}
+
+TEST_F(VantrixFileTest, AnUpdateFileMustCarryItsTrailer)
+{
+    const QString local = m_Home.filePath(QStringLiteral("app.bin"));
+    ASSERT_TRUE(Write(local, "application"));
+    EXPECT_FALSE(m_pWizard->PutFile(local, true, true));
+    EXPECT_FALSE(QFileInfo::exists(Stored(QStringLiteral("app.bin"))));
+    EXPECT_EQ(m_pWizard->GetProgressDialog(), nullptr);
+    ASSERT_EQ(AppendCrc16Trailer(local), instrument::kDone);
+    EXPECT_TRUE(m_pWizard->PutFile(local, true, false));
+    EXPECT_EQ(QFileInfo(Stored(QStringLiteral("app.bin"))).size(), 13);
+    // A plain file needs none.
+    const QString plain = m_Home.filePath(QStringLiteral("plant.vnb"));
+    ASSERT_TRUE(Write(plain, "network"));
+    EXPECT_TRUE(m_pWizard->PutFile(plain, false, false));
 }

@@ -138,7 +138,8 @@ TEST_F(InstrumentCommands, NamesAreCutToTheFileAndCheckedBeforeSending)
 
     // 4 + 53 + 1 payload bytes: the header is the frame that needs its pad byte.
     const QString longName = QString(49, QLatin1Char('n')) + QStringLiteral(".vtr");
-    ASSERT_TRUE(WriteFile(Pc(longName), "x"));
+    ASSERT_TRUE(WriteFile(Pc(longName), "update"));
+    ASSERT_EQ(AppendCrc16Trailer(Pc(longName)), kDone); // an update file carries its trailer
     ClearLog();
     EXPECT_EQ(InstrumentPutFile(m_Port, Pc(longName), true, nullptr), kDone);
     const QByteArray header = SentFrames().value(0);

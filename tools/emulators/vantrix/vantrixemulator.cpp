@@ -31,7 +31,23 @@ using emulator::SFrame;
 namespace {
 
 constexpr int kAck = 0xA0, kError = 0xA1, kTick = 0xA2;
-constexpr int kErrNoFile = 2, kErrBadName = 3, kErrUnknown = 1, kErrBadSize = 4;
+constexpr int kErrNoFile = 2, kErrBadName = 3, kErrUnknown = 1, kErrBadSize = 4, kErrBadTrailer = 5;
+
+// An update file ends in the CRC-16 (reflected 0xA001, start 0xFFFF) of what precedes it, high
+// byte first.
+bool HasCrcTrailer(const QByteArray& data)
+{
+    if (data.size() < 3)
+        return false;
+    quint16 crc = 0xFFFF;
+    for (qsizetype i = 0; i + 2 < data.size(); ++i) {
+        crc ^= static_cast<unsigned char>(data.at(i));
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? quint16((crc >> 1) ^ 0xA001) : quint16(crc >> 1);
+    }
+    const qsizetype n = data.size();
+    return crc == quint16(static_cast<unsigned char>(data.at(n - 2)) << 8 | static_cast<unsigned char>(data.at(n - 1)));
+}
 
 volatile std::sig_atomic_t g_bStop = 0;
 
@@ -136,6 +152,7 @@ private:
     int m_iBlocksSent = 0;
     QString m_strPutPath;
     quint32 m_uPutSize = 0;
+    bool m_bPutUpdate = false;
     QByteArray m_PutData;
 };
 
@@ -359,8 +376,9 @@ void CEmulator::Ack(const SFrame&)
     // An acknowledgement outside a transfer asks for nothing.
 }
 
-void CEmulator::Put(const SFrame& f, bool)
+void CEmulator::Put(const SFrame& f, bool bUpdate)
 {
+    m_bPutUpdate = bUpdate;
     if (f.payload.size() < 6)
         return Reply(kError, QByteArray(1, char(kErrBadSize)));
     m_strPutPath = Confined(f.payload.mid(4));
@@ -394,6 +412,8 @@ void CEmulator::End()
     m_State2 = EState::Idle;
     if (quint32(m_PutData.size()) != m_uPutSize)
         return Reply(kError, QByteArray(1, char(kErrBadSize)));
+    if (m_bPutUpdate && !HasCrcTrailer(m_PutData))
+        return Reply(kError, QByteArray(1, char(kErrBadTrailer)));
     QSaveFile file(m_strPutPath);
     const bool ok = file.open(QIODevice::WriteOnly) && file.write(m_PutData) == m_PutData.size() && file.commit();
     Reply(ok ? kAck : kError, ok ? QByteArray() : QByteArray(1, char(kErrUnknown)));
