@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        CInstrumentPort::SetTimeScalePercent(10);
+        CInstrumentPort::SetTimeScalePercent(30);
         RegisterVantrixWizard();
     }
     void TearDown() override

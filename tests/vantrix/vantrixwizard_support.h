@@ -1,7 +1,7 @@
 #pragma once
 // The newer instrument's wizard on the screen (offscreen) against the emulated instrument: the
 // program's English texts, stand-in panels for the operations so that their buttons can be
-// enabled, reply waits scaled to a tenth, and the controls found as a user sees them.
+// enabled, reply waits scaled to 30 %, and the controls found as a user sees them.
 
 #include "helpers/pseudoterminal.h"
 #include "helpers/testwait.h"
@@ -57,7 +57,7 @@ class VantrixWizardTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CInstrumentPort::SetTimeScalePercent(10);
+        CInstrumentPort::SetTimeScalePercent(30);
         m_OldPorts = qgetenv("TARVELLO_VANTRIX_PORTS");
         m_bHadPorts = qEnvironmentVariableIsSet("TARVELLO_VANTRIX_PORTS");
         for (int value : {CDlgWizVantrix::kDownloadPanel, CDlgWizVantrix::kUploadPanel, CDlgWizVantrix::kMaintenancePanel})

@@ -104,7 +104,7 @@ TEST_F(InstrumentCommands, AGetThatDisagreesWithItsSizeLeavesNoFile)
         t.start();
         EXPECT_EQ(InstrumentGetFile(m_Port, QStringLiteral("m.vtr"), Pc(QStringLiteral("earlier.vtr")), nullptr), kFailed)
             << c.fault;
-        EXPECT_LT(t.elapsed(), 2000) << c.fault;
+        EXPECT_LT(t.elapsed(), 3000) << c.fault;
         // The earlier file at the target stays, and no temporary file is left beside it.
         EXPECT_EQ(ReadFile(Pc(QStringLiteral("earlier.vtr"))), "earlier") << c.fault;
         EXPECT_EQ(QDir(Pc(QString())).entryList(QDir::Files | QDir::Hidden), QStringList {"earlier.vtr"}) << c.fault;

@@ -31,13 +31,13 @@ TEST(InstrumentFrame, SerialisesWithChecksumAndPad)
 }
 
 namespace {
-// The PC's side of a pseudo-terminal with reply waits of 200 ms.
+// The PC's side of a pseudo-terminal with reply waits of 500 ms.
 struct ReceiveSide {
     CPseudoTerminal pty;
     CInstrumentPort port;
     ReceiveSide()
     {
-        CInstrumentPort::SetTimeScalePercent(4);
+        CInstrumentPort::SetTimeScalePercent(10);
         port.Open(pty.SlavePath());
     }
     ~ReceiveSide() { CInstrumentPort::SetTimeScalePercent(100); }

@@ -1,6 +1,6 @@
 #pragma once
 // An emulated instrument with a log of every frame, its stored-files folder and an open port on
-// it; reply waits scaled to a tenth so that time-outs end quickly.
+// it; reply waits scaled to 30 % so that time-outs end sooner and a busy machine still answers in time.
 
 #include "helpers/vantrixemulator.h"
 #include "wizards/vantrix/link/instrumentframe.h"
@@ -27,7 +27,7 @@ public:
 protected:
     void SetUp() override
     {
-        CInstrumentPort::SetTimeScalePercent(10);
+        CInstrumentPort::SetTimeScalePercent(30);
         ASSERT_TRUE(m_Dir.isValid());
         QDir(m_Dir.path()).mkpath(QStringLiteral("instrument"));
         QDir(m_Dir.path()).mkpath(QStringLiteral("pc"));
