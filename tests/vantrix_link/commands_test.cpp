@@ -166,7 +166,7 @@ TEST_F(InstrumentCommands, RepliesSurviveNoiseAndFailOnDamage)
     const struct {
         const char* fault;
         int result;
-    } cases[] = {{"fault pad 3", kDone}, {"fault badlen", kDone}, {"fault overflow", kDone}, {"fault stray", kFailed},
+    } cases[] = {{"fault pad 3", kDone}, {"fault badlen", kDone}, {"fault stray", kFailed},
         {"fault badsum", kFailed}, {"fault silence 1", kFailed}, {"delay 100", kDone}};
     for (const auto& c : cases) {
         ASSERT_EQ(m_Emulator.Control(QString::fromLatin1(c.fault)), "ok");

@@ -254,7 +254,8 @@ void CDlgPanelVantrixStart::ShowUpdateCheckResult(int result)
     case 1:
         m_pUpdatePicture->SetImage(kUpdatePicture);
         m_pUpdatePicture->show();
-        m_pUpdateLink->show();
+        // The link leads to the update panel; without one it would lead nowhere.
+        m_pUpdateLink->setVisible(m_pWizard->HasPanel(CDlgWizVantrix::kUpdatePanel));
         break;
     case 3:
     case 4:
