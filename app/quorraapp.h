@@ -206,6 +206,7 @@ public:
     QString GetLocPrefix() const { return m_Switches.locPrefix; }
     bool IsAutoSavingSwitch() const { return m_Switches.autoSaving; }
     bool IsTenderTextUsed() const override { return m_Switches.tenderText; }
+    void SetTenderTextUsed(bool b) { m_Switches.tenderText = b; }
     // The program's one tender-text reader, on "DATA\tender.zip" of the program folder from
     // start-up on (opened at its first query).
     CTender& GetTender() const { return *m_pTender; }
