@@ -220,8 +220,8 @@ private:
     void StoreUnitVessel(CDS_SSelPMaint* record, CDB_Product* vessel, int kind);
     void StoreFollowUps(CDS_SSelPMaint* record, int solution, int m);
     void StoreTicked(int baseId, CAccessoryList& list);
-    // The total price of the chosen solution and its column and slot of sheet 2; 0 when none.
-    double ChosenSolutionPrice(int* col, int* slot);
+    // The total price of the chosen solution and its column of sheet 2; 0 when none.
+    double ChosenSolutionPrice(int* col);
     // Sheets 1 and 2: the frame both share, then the rows of each.
     CSheetDescription* CreateSummarySheet(int id, int rows, int titleId);
     void FinishSummarySheet(CSheetDescription* sheet, int lastRow);
