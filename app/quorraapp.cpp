@@ -1225,7 +1225,8 @@ bool CQuorraApp::WriteGatewayValues(const CDB_MultiString& gateway) const
 
 void CQuorraApp::RegisterDesktopEntry()
 {
-    // The per-user entry of the program and the project file type ".wbl".
+    // The per-user entry of the program and the project file type ".wbl", under the names the
+    // package installs system-wide, so that either one serves.
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     const QString program = QCoreApplication::applicationFilePath();
     QDir().mkpath(data + QStringLiteral("/applications"));
@@ -1235,7 +1236,7 @@ void CQuorraApp::RegisterDesktopEntry()
         QString quoted = program;
         quoted.replace(u'\\', QLatin1String("\\\\")).replace(u'"', QLatin1String("\\\""));
         desktop.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Tarvello\nExec=\"%1\" %f\n"
-                                     "MimeType=application/x-tarvello-project;\nCategories=Engineering;\n")
+                                     "MimeType=application/x-wbl;\nCategories=Engineering;\n")
                           .arg(quoted)
                           .toUtf8());
     }
@@ -1243,7 +1244,7 @@ void CQuorraApp::RegisterDesktopEntry()
     if (mime.open(QIODevice::WriteOnly | QIODevice::Truncate))
         mime.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                    "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-                   "  <mime-type type=\"application/x-tarvello-project\">\n"
+                   "  <mime-type type=\"application/x-wbl\">\n"
                    "    <comment>Tarvello Document</comment>\n"
                    "    <glob pattern=\"*.wbl\"/>\n"
                    "  </mime-type>\n"
