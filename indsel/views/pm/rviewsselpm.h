@@ -211,7 +211,7 @@ private:
     CSheetDescription* FollowAccessories(int base, int parent, CDB_Product* product);
     // A make-up device's (or combination's) accessories and refills.
     void FollowBrumoChoice(int parent, CSelectedPMBase* chosen, CDB_Product* product);
-    void WriteConnectionSizes(int col, CDB_Dromel* unit);
+    void WriteConnectionSizes(int col, CDB_Dromel* unit); // null: the column emptied
     // Chart and gauge into the graphs page, both or neither; the chart is deleted when refused.
     bool ShowGraphs(QWidget* chart, const QImage& gauge);
     bool ShowUnitGraphs(CDB_Dromel* unit, int function);
