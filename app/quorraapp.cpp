@@ -216,7 +216,7 @@ int DefaultButtonAnswer(int type)
     return DefaultMessageBoxAnswer(type);
 }
 
-CQuorraApp::CQuorraApp() : m_pTender(std::make_unique<CTender>())
+CQuorraApp::CQuorraApp() : m_pTender(std::make_unique<CTender>()), m_ElevationProbe(&NeedsElevation)
 {
     QORApp = this;
     SetAppServices(this);
@@ -459,12 +459,24 @@ bool CQuorraApp::RunProgram(const QString& program, const QStringList& arguments
     settings::Flush();
     // Root's rights only for a program that nobody else can change, by its real path; any other
     // starts plainly and reports the missing rights itself.
-    const bool elevate = NeedsElevation(FindPathNoCase(GetProgramFolder(), QStringLiteral("KELDB.key")));
+    const bool elevate = m_ElevationProbe(FindPathNoCase(GetProgramFolder(), QStringLiteral("KELDB.key")));
     const SProgramStart how = ProgramStart(path, arguments, elevate);
     if (elevate && !how.elevated)
         Log(QStringLiteral("%1 is not started with raised rights: it or a folder above it may be changed by "
                            "users other than root.").arg(path));
     return QProcess::startDetached(how.program, how.arguments);
+}
+
+bool CQuorraApp::IsElevationRefused(const QString& program) const
+{
+    const QString path = QFileInfo(program).isAbsolute() ? program : FindPathNoCase(GetProgramFolder(), program);
+    return QFileInfo(path).isFile() && m_ElevationProbe(FindPathNoCase(GetProgramFolder(), QStringLiteral("KELDB.key")))
+           && ElevationTarget(path).isEmpty();
+}
+
+void CQuorraApp::SetElevationProbe(std::function<bool(const QString&)> probe)
+{
+    m_ElevationProbe = probe ? std::move(probe) : std::function<bool(const QString&)>(&NeedsElevation);
 }
 
 QString CQuorraApp::GetDocLanguage()

@@ -115,6 +115,12 @@ public:
     // arguments, through pkexec (by its real path) only when the installation is not writable
     // and ElevationTarget allows it, plainly otherwise. True when started.
     bool RunProgram(const QString& program, const QStringList& arguments) const;
+    // True when the program would need root's rights to change the installation but may not be
+    // given them (it or a folder above it may be changed by others than root).
+    bool IsElevationRefused(const QString& program) const;
+    // Whether the process may change the installation, by a file in it (NeedsElevation; tests
+    // stand in for a user without the rights). An empty probe restores NeedsElevation.
+    void SetElevationProbe(std::function<bool(const QString&)> probe);
 
     QString GetSubLanguageKey() const { return GetMarketKey(); }
     QString GetUpdaterFolder() const { return m_UpdaterFolder; }
@@ -289,6 +295,7 @@ private:
     std::unique_ptr<CKelDatastruct> m_pProject;
     std::unique_ptr<CRCImageManager> m_pImageManager;
     std::unique_ptr<CTender> m_pTender;
+    std::function<bool(const QString&)> m_ElevationProbe;
     std::unique_ptr<CQuorraDoc> m_pDoc;
     std::unique_ptr<QMainWindow> m_pMainWindow;
     CDocDB m_DocDB;

@@ -799,6 +799,18 @@ protected:
         ProjectMenuTest::TearDown();
     }
     CFakeHMCalcEditView* Sheet() const { return dynamic_cast<CFakeHMCalcEditView*>(CFakeHMCalcView::s_pLast); }
+    // Module M of the network with circuit C and its terminal unit, both initialised: what the
+    // wizard works on in circuit calculation. C is null when its terminal unit cannot be made.
+    std::pair<CDS_HydroMod*, CDS_HydroMod*> ModuleWithTerminalCircuit()
+    {
+        CDS_HydroMod* m = AddModule(Table("PIPING_TAB"), "HM_M", "M", 1, true, 0.001);
+        CDS_HydroMod* c = AddModule(m, "HM_C", "C", 1, false, 0.001);
+        if (!c->CreateTermUnit())
+            return {m, nullptr};
+        m->SetInitialized(true);
+        c->SetInitialized(true);
+        return {m, c};
+    }
     // The module's children by position, as "name@pos".
     static QStringList Children(CTable* table)
     {

@@ -323,11 +323,10 @@ TEST_F(ProjectModulesTest, EditRefusesATakenNameAndCancelChangesNothing)
 
 TEST_F(ProjectModulesTest, InCircuitCalculationTheWizardAndTheSheetDoTheWork)
 {
-    CDS_HydroMod* m = AddModule(Table("PIPING_TAB"), "HM_M", "M", 1, true, 0.001);
-    CDS_HydroMod* c = AddModule(m, "HM_C", "C", 1, false, 0.001);
-    ASSERT_TRUE(c->CreateTermUnit());
-    m->SetInitialized(true);
-    c->SetInitialized(true);
+    const std::pair<CDS_HydroMod*, CDS_HydroMod*> built = ModuleWithTerminalCircuit();
+    CDS_HydroMod* m = built.first;
+    CDS_HydroMod* c = built.second;
+    ASSERT_NE(c, nullptr);
     m_Frame->SetHMCalcModeFlag(true);
     Show();
     ASSERT_TRUE(m_Frame->IsHMCalcMode());
@@ -356,11 +355,10 @@ TEST_F(ProjectModulesTest, InCircuitCalculationTheWizardAndTheSheetDoTheWork)
 // nothing in the tree.
 TEST_F(ProjectModulesTest, AWizardWhoseSetUpFailsIsNotOpened)
 {
-    CDS_HydroMod* m = AddModule(Table("PIPING_TAB"), "HM_M", "M", 1, true, 0.001);
-    CDS_HydroMod* c = AddModule(m, "HM_C", "C", 1, false, 0.001);
-    ASSERT_TRUE(c->CreateTermUnit());
-    m->SetInitialized(true);
-    c->SetInitialized(true);
+    const std::pair<CDS_HydroMod*, CDS_HydroMod*> built = ModuleWithTerminalCircuit();
+    CDS_HydroMod* m = built.first;
+    CDS_HydroMod* c = built.second;
+    ASSERT_NE(c, nullptr);
     // Unfrozen: the menu offers to add a circuit.
     m_Project.GetpPrjParams()->SetFreezeHMCalc(false);
     m_Frame->SetHMCalcModeFlag(true);
@@ -405,7 +403,7 @@ TEST_F(ProjectModulesTest, AWizardWhoseSetUpFailsIsNotOpened)
     m_bWizardSetupFails = true;
     chooseFirstItem();
     ASSERT_EQ(m_WizardRuns.size(), 1u);
-    EXPECT_EQ(m_iWizardRuns, 0);
+    ASSERT_EQ(m_iWizardRuns, 0) << "the wizard ran without its set-up";
     EXPECT_EQ(Item("W"), nullptr);
     // Set up, the same item runs it.
     m_bWizardSetupFails = false;

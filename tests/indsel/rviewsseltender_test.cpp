@@ -65,6 +65,12 @@ protected:
                 return action;
         return nullptr;
     }
+    // The menu of a right click on the valve's row and its tender-text item (null when none).
+    std::pair<QMenu*, QAction*> TenderItemOf(int index)
+    {
+        QMenu* menu = RightClickValve(index);
+        return {menu, Item(menu, QStringLiteral("Show tender text"))};
+    }
 
     QTemporaryDir m_Dir;
     QString m_Path;
@@ -76,9 +82,8 @@ protected:
 
 TEST_F(TenderMenuTest, TheItemShowsTheValvesTextWithItsReferenceAndName)
 {
-    QMenu* menu = RightClickValve(0);
+    auto [menu, item] = TenderItemOf(0);
     ASSERT_NE(menu, nullptr);
-    QAction* item = Item(menu, QStringLiteral("Show tender text"));
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(item->isEnabled());
     // The items in the menu's order, the tender text after the separator.
@@ -111,16 +116,15 @@ TEST_F(TenderMenuTest, TheItemShowsTheValvesTextWithItsReferenceAndName)
 
 TEST_F(TenderMenuTest, WithoutATextTheItemIsDisabledAndWithoutTenderTextsItIsLeftOut)
 {
-    QMenu* menu = RightClickValve(1);
+    auto [menu, item] = TenderItemOf(1);
     ASSERT_NE(menu, nullptr);
-    QAction* item = Item(menu, QStringLiteral("Show tender text"));
     ASSERT_NE(item, nullptr);
     EXPECT_FALSE(item->isEnabled());
     menu->close();
 
     QORApp->SetTenderTextUsed(false);
-    menu = RightClickValve(0);
+    std::tie(menu, item) = TenderItemOf(0);
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(Item(menu, QStringLiteral("Show tender text")), nullptr);
+    EXPECT_EQ(item, nullptr);
     EXPECT_NE(Item(menu, QStringLiteral("Quick reference sheet")), nullptr);
 }
