@@ -394,3 +394,41 @@ TEST_F(PageActuatorSetTest, RendersTheActuatorPageInAddModeInsideTheDialog)
     }
     EXPECT_TRUE(m_pDialog->rect().contains(page->geometry()));
 }
+
+TEST_F(PageActuatorSetTest, FailSafeOfTheProjectIsPreselectedOnlyWhenOffered)
+{
+    StoreSelection(nullptr, false);
+    CPrjParams* params = m_Project.GetpPrjParams()->GetpPrjParams();
+    auto* actuators = dynamic_cast<CTable*>(GetCatalogueDatabase()->Get(QStringLiteral("ACTUATOR_TAB")).MP);
+    CRankList list;
+    const int count = GetpKELDB()->GetActFailSafeList(&list, actuators, nullptr,
+                                                      params->GetIDStr(CPrjParams::ActuatorPowerSupplyID),
+                                                      params->GetIDStr(CPrjParams::ActuatorInputSignalID), 1);
+    ASSERT_GT(count, 1) << "the default supply and signal offer several fail safes";
+    QList<int> offered;
+    QString text;
+    void* data = nullptr;
+    for (int more = list.GetFirst(text, data); more; more = list.GetNext(text, data))
+        offered << int(reinterpret_cast<quintptr>(data));
+    struct Case {
+        const char* what;
+        int projectCode;
+        int expectedData;
+    };
+    const Case cases[] = {
+        {"the last code offered", offered.last(), offered.last()},
+        {"the first code offered", offered.first(), offered.first()},
+        {"no code yet: all", -1, CDlgSRPageActuator::kAllFailSafe},
+        {"a code outside 0 to 3: all", 7, CDlgSRPageActuator::kAllFailSafe},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        params->SetActuatorFailSafe(c.projectCode);
+        Open(1);
+        ChoosePage(CDlgSearchReplace::kPageActuator);
+        ClickControl(CDlgSRPageActuator::IDC_ADD);
+        QComboBox* failSafe = Combo(ActuatorPage(), CDlgSRPageActuator::IDC_FAILSAFE);
+        ASSERT_EQ(failSafe->count(), count + 1);
+        EXPECT_EQ(int(reinterpret_cast<quintptr>(GetItemData(failSafe, failSafe->currentIndex()))), c.expectedData);
+    }
+}
