@@ -8,13 +8,13 @@
 #include "project/datastruct.h"
 #include "project/prjparams.h"
 #include "searchreplace/dlgsearchreplace.h"
+#include "searchreplace/srbuttontext.h"
 #include "selection/keldatabase.h"
 #include "ui/extcombobox.h"
 #include "ui/listfill.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QRadioButton>
@@ -63,27 +63,6 @@ void SelectByID(QComboBox* combo, const QString& id)
 
 IDPTR SelectedIDPtr(const CExtComboBox* combo) { return combo->GetCBCurSelIDPtr(); }
 
-// The text of a check box too long for the page: it wraps, and a click on it acts on the box.
-class CheckBoxText : public QLabel {
-public:
-    CheckBoxText(QCheckBox* box, QWidget* parent) : QLabel(parent), m_pBox(box)
-    {
-        setWordWrap(true);
-        setBuddy(box);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        QLabel::mouseReleaseEvent(e);
-        if (m_pBox->isEnabled())
-            m_pBox->click();
-    }
-
-private:
-    QCheckBox* m_pBox;
-};
-
 } // namespace
 
 CDlgSRPageActuator::CDlgSRPageActuator(QWidget* parent)
@@ -127,7 +106,7 @@ void CDlgSRPageActuator::BuildControls()
     m_pFailSafeLabel = label(IDC_STATIC_FAILSAFE);
     m_ComboFailSafe = combo(IDC_FAILSAFE);
     m_ChkAlternatives = check(IDC_ALTERNATIVES);
-    m_pAlternativesText = new CheckBoxText(m_ChkAlternatives, this);
+    m_pAlternativesText = new CSRButtonText(m_ChkAlternatives, this);
     m_ChkForceSet = check(IDC_FORCESET);
 
     auto* layout = new QGridLayout(this);
@@ -142,10 +121,7 @@ void CDlgSRPageActuator::BuildControls()
     layout->addWidget(m_ComboInputSignal, 6, 1);
     layout->addWidget(m_pFailSafeLabel, 7, 0);
     layout->addWidget(m_ComboFailSafe, 7, 1);
-    auto* alternatives = new QHBoxLayout;
-    alternatives->addWidget(m_ChkAlternatives, 0, Qt::AlignTop);
-    alternatives->addWidget(m_pAlternativesText, 1);
-    layout->addLayout(alternatives, 8, 0, 1, 2);
+    layout->addLayout(m_pAlternativesText->MakeRow(), 8, 0, 1, 2);
     layout->addWidget(m_ChkForceSet, 9, 0, 1, 2);
     layout->setRowStretch(10, 1);
     layout->setColumnStretch(1, 1);

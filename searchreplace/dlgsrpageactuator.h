@@ -15,6 +15,7 @@
 
 class CDS_HydroMod;
 class CExtComboBox;
+class CSRButtonText;
 class QCheckBox;
 class QLabel;
 class QRadioButton;
@@ -91,7 +92,7 @@ private:
     QLabel* m_pFailSafeLabel;
     CExtComboBox* m_ComboFailSafe;
     QCheckBox* m_ChkAlternatives;
-    QLabel* m_pAlternativesText;
+    CSRButtonText* m_pAlternativesText;
     QCheckBox* m_ChkForceSet;
     QString m_strPowerSupplyID;
     QString m_strInputSignalID;

@@ -4,6 +4,7 @@
 #include "dialogs/proppages/dlgreplacepopup.h"
 #include "platform/ui/winmessage.h"
 #include "searchreplace/dlgsearchreplace.h"
+#include "searchreplace/srbuttontext.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -23,9 +24,11 @@ CDlgSRPageSet::CDlgSRPageSet(QWidget* parent)
     SetDlgCtrlID(m_pRadioSplit, IDC_SPLIT);
     m_pRadioGroup = new QRadioButton(box);
     SetDlgCtrlID(m_pRadioGroup, IDC_GROUP);
+    m_pSplitText = new CSRButtonText(m_pRadioSplit, box);
+    m_pGroupText = new CSRButtonText(m_pRadioGroup, box);
     auto* inner = new QVBoxLayout(box);
-    inner->addWidget(m_pRadioSplit);
-    inner->addWidget(m_pRadioGroup);
+    inner->addLayout(m_pSplitText->MakeRow());
+    inner->addLayout(m_pGroupText->MakeRow());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pOperationLabel);
     layout->addWidget(box);
@@ -46,8 +49,8 @@ bool CDlgSRPageSet::OnInitDialog()
 {
     CDlgCtrlPropPage::OnInitDialog();
     m_pOperationLabel->setText(SRText(23867));
-    m_pRadioSplit->setText(SRText(23774));
-    m_pRadioGroup->setText(SRText(23775));
+    m_pSplitText->setText(SRText(23774));
+    m_pGroupText->setText(SRText(23775));
     m_pRadioSplit->setChecked(true);
     return true;
 }
@@ -60,7 +63,7 @@ bool CDlgSRPageSet::Apply(const std::vector<quintptr>& params)
     (void)params;
     // The replacement window of sets is not part of this build yet.
     QString text;
-    FormatStringById1(text, 23864, (IsSplitChecked() ? m_pRadioSplit : m_pRadioGroup)->text());
+    FormatStringById1(text, 23864, (IsSplitChecked() ? m_pSplitText : m_pGroupText)->text());
     QMessageBox::information(this, SRText(23338), text);
     return false;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CDS_HydroMod;
+class CSRButtonText;
 class QLabel;
 class QRadioButton;
 
@@ -51,4 +52,6 @@ private:
     QLabel* m_pOperationLabel;
     QRadioButton* m_pRadioSplit;
     QRadioButton* m_pRadioGroup;
+    CSRButtonText* m_pSplitText;
+    CSRButtonText* m_pGroupText;
 };

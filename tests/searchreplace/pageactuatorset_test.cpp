@@ -35,6 +35,21 @@ W* Control(QWidget* in, int id)
     return nullptr;
 }
 
+// Every visible control of the page lies inside it, whole: no text is cut at the page's edge.
+void ExpectNothingCut(QWidget* page)
+{
+    const QRect area(QPoint(0, 0), page->size());
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        const QRect onPage(w->mapTo(page, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(area.contains(onPage)) << GetDlgCtrlID(w);
+        if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w))
+            EXPECT_LE(w->sizeHint().width(), w->width())
+                << GetDlgCtrlID(w) << " " << w->property("text").toString().toStdString();
+    }
+}
+
 } // namespace
 
 class PageActuatorSetTest : public SearchReplaceTest {
@@ -370,6 +385,31 @@ TEST_F(PageActuatorSetTest, RemoveShowsOnlyTheBreakOptionAndAddOnlyTheProductOpt
     EXPECT_TRUE(Control<QCheckBox>(page, CDlgSRPageActuator::IDC_ALTERNATIVES)->isChecked());
 }
 
+TEST_F(PageActuatorSetTest, RendersTheSetPageWithItsOperationsWhole)
+{
+    StoreSelection(m_pSetActuator, true);
+    Open(1);
+    ASSERT_EQ(m_pDialog->GetCurrentPageIndex(), CDlgSearchReplace::kPageSet);
+    CDlgCtrlPropPage* page = m_pDialog->GetPage(CDlgSearchReplace::kPageSet);
+    ASSERT_TRUE(page->isVisible());
+    QCoreApplication::processEvents();
+    const QImage image = m_pDialog->grab().toImage();
+    image.save(QStringLiteral("searchreplace_set.png"));
+    ASSERT_FALSE(image.isNull());
+    ExpectNothingCut(page);
+    // A click on an operation's text chooses it, as on the button.
+    for (const int textId : {23775, 23774}) {
+        QLabel* text = nullptr;
+        for (QLabel* l : page->findChildren<QLabel*>())
+            if (l->text() == SRText(textId))
+                text = l;
+        ASSERT_TRUE(text) << textId;
+        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(10, 5));
+        auto* chosen = Control<QRadioButton>(page, textId == 23775 ? CDlgSRPageSet::IDC_GROUP : CDlgSRPageSet::IDC_SPLIT);
+        EXPECT_TRUE(chosen->isChecked()) << textId;
+    }
+}
+
 TEST_F(PageActuatorSetTest, RendersTheActuatorPageInAddModeInsideTheDialog)
 {
     StoreSelection(nullptr, false);
@@ -383,15 +423,7 @@ TEST_F(PageActuatorSetTest, RendersTheActuatorPageInAddModeInsideTheDialog)
     const QImage image = m_pDialog->grab().toImage();
     image.save(QStringLiteral("searchreplace_actuator_add.png"));
     ASSERT_FALSE(image.isNull());
-    // Every option lies inside the page area, whole: no text is cut at the page's edge.
-    const QRect area(QPoint(0, 0), page->size());
-    for (QWidget* w : page->findChildren<QWidget*>()) {
-        if (!w->isVisible() || w->parentWidget() != page)
-            continue;
-        EXPECT_TRUE(area.contains(w->geometry())) << GetDlgCtrlID(w);
-        if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w))
-            EXPECT_LE(w->sizeHint().width(), w->width()) << GetDlgCtrlID(w) << " " << w->property("text").toString().toStdString();
-    }
+    ExpectNothingCut(page);
     EXPECT_TRUE(m_pDialog->rect().contains(page->geometry()));
 }
 
