@@ -222,6 +222,17 @@ TEST_F(PageActuatorSetTest, StartOnTheNetworkHandsOverTheCheckedFittingCircuits)
     const auto* modules = reinterpret_cast<const std::vector<CDS_HydroMod*>*>(handed[1]);
     ASSERT_EQ(modules->size(), 1u);
     EXPECT_EQ((*modules)[0]->GetHMName(), QStringLiteral("Bare"));
+
+    // The circuit a replacement window reports to either page is shown in orange in the tree,
+    // and only the last one reported.
+    for (int pageIndex : {CDlgSearchReplace::kPageActuator, CDlgSearchReplace::kPageSet}) {
+        SCOPED_TRACE(pageIndex);
+        CDlgCtrlPropPage* page = m_pDialog->GetPage(pageIndex);
+        SendWindowMessage(page, 2845, reinterpret_cast<quintptr>((*modules)[0]), 0);
+        EXPECT_EQ(Item("Bare")->foreground(0).color(), CDlgSearchReplace::HighlightColor());
+        SendWindowMessage(page, 2845, reinterpret_cast<quintptr>(static_cast<CDS_HydroMod*>(nullptr)), 0);
+        EXPECT_NE(Item("Bare")->foreground(0).color(), CDlgSearchReplace::HighlightColor());
+    }
 }
 
 TEST_F(PageActuatorSetTest, SelectionsOfferedPerOperationAndKindChecksClearedOnEveryChange)
@@ -260,6 +271,13 @@ TEST_F(PageActuatorSetTest, SelectionsOfferedPerOperationAndKindChecksClearedOnE
         EXPECT_EQ(State(SRText(23777)), CDlgSearchReplace::kUnavailable);
         EXPECT_EQ(m_pDialog->GetMatchedSelections().size(), c.matches);
     }
+    // A change of page clears the check as well.
+    ClickItem(kind);
+    ASSERT_TRUE(m_pDialog->GetStartButton()->isEnabled());
+    ChoosePage(CDlgSearchReplace::kPageSet);
+    EXPECT_FALSE(m_pDialog->IsKindChecked(CDlgSearchReplace::kKindCv));
+    EXPECT_FALSE(m_pDialog->GetStartButton()->isEnabled());
+    EXPECT_EQ(State(kind), CDlgSearchReplace::kAvailable);
 }
 
 TEST_F(PageActuatorSetTest, StartOnSelectionsHandsOverTheFittingOnesOfCheckedKinds)
