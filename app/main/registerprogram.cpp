@@ -13,6 +13,7 @@
 #include "selprod/grid/gridworkbook.h"
 #include "selprod/pane/registerselprodui.h"
 #include "wizards/circuit/registerwizards.h"
+#include "wizards/kordel/registerkordel.h"
 
 #include <QCoreApplication>
 
@@ -34,4 +35,5 @@ void RegisterProgram()
     RegisterReportsLibrary();
     RegisterSelProdWindows();
     RegisterWizardsLibrary();
+    RegisterKordelWizard();
 }
