@@ -1,5 +1,6 @@
 #include "app/main/registerprogram.h"
 
+#include "app/lefttabproject.h"
 #include "app/shelldialogs.h"
 #include "batch/registerbatch.h"
 #include "dialogs/registerdialogs.h"
@@ -8,11 +9,13 @@
 #include "network_ui/dialogs/registermoduledialogs.h"
 #include "network_ui/registernetworkui.h"
 #include "pressure/model/registerpressure.h"
+#include "project/logdata.h"
 #include "pressure/ui/dlgindselpressuremaintenance.h"
 #include "reports/registerreports.h"
 #include "selprod/grid/gridworkbook.h"
 #include "selprod/pane/registerselprodui.h"
 #include "wizards/circuit/registerwizards.h"
+#include "wizards/exchange/registerexchange.h"
 #include "wizards/kordel/registerkordel.h"
 
 #include <QCoreApplication>
@@ -23,6 +26,16 @@ void RegisterProgram()
     // The engines' implementations of the shell's interfaces, the shell's own dialogs, then the
     // window libraries above it install their commands, dialogs and views first.
     RegisterPressureEngine();
+    RegisterExchangeClasses();
+    // The project tree names and renames a logging through its own record.
+    CDlgLeftTabProject::SetLoggedDataNamer([](const CData* d) {
+        const CLog* log = AsLog(d);
+        return log ? log->GetName() : d->GetID();
+    });
+    CDlgLeftTabProject::SetLoggedDataRenamer([](CData* d, const QString& name) {
+        if (auto* log = dynamic_cast<CLog*>(d))
+            log->SetName(name);
+    });
     RegisterShellDialogs();
     RegisterDialogsLibrary();
     RegisterIndSelLibrary();
