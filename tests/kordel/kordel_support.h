@@ -8,6 +8,8 @@
 #include "helpers/kordelemulator.h"
 #include "helpers/testwait.h"
 
+#include "wizards/exchange/loggeddata.h"
+#include "wizards/exchange/registerexchange.h"
 #include "wizards/kordel/panelkordel1.h"
 #include "wizards/kordel/panelkordel2.h"
 #include "wizards/kordel/panelkordel3.h"
@@ -29,6 +31,7 @@ protected:
         AppDataTest::SetUp();
         m_Boxes.clear();
         m_Answers.clear();
+        RegisterExchangeClasses();
         ASSERT_TRUE(Project().Init());
         m_App->SetMessageBoxAnswerer([this](int id, int type, const QString& text) {
             m_Boxes.push_back({id, type, text});

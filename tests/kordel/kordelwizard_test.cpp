@@ -213,3 +213,77 @@ TEST_F(KordelWizardTest, AFailedCollectionEmptiesTheTableAndOffersRetry)
 }
 
 } // namespace
+
+namespace {
+
+QList<CDS_LoggedData*> Loggings(CKelDatastruct& project)
+{
+    QList<CDS_LoggedData*> logs;
+    CTable* tmp = project.GetTable(QStringLiteral("TMPLOGDATA_TAB"));
+    for (IDPTR p = tmp ? tmp->GetFirst() : IDPTR(); p.MP; p = tmp->GetNext()) {
+        if (auto* log = dynamic_cast<CDS_LoggedData*>(p.MP))
+            logs << log;
+    }
+    return logs;
+}
+
+TEST_F(KordelWizardTest, LoggingsAreCollectedIntoTheTemporaryTable)
+{
+    Compatibility("1", "STD");
+    QTemporaryDir dir;
+    const QString store = dir.filePath(QStringLiteral("store"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TARVELLO_FIXTURES_DIR "/kordel/store.txt"), store));
+    StartEmulator({QStringLiteral("--store"), store});
+    Open();
+    ASSERT_NO_FATAL_FAILURE(RunJobs({2}));
+    ASSERT_TRUE(WaitCompleted());
+    const QList<CDS_LoggedData*> logs = Loggings(Project());
+    ASSERT_EQ(logs.size(), 3);
+    // Names in the order received; values in base units by the mode.
+    EXPECT_EQ(logs[0]->GetName(), QStringLiteral("Log 1"));
+    EXPECT_EQ(logs[2]->GetName(), QStringLiteral("Log 3"));
+    EXPECT_EQ(logs[0]->GetPlantName(), QStringLiteral("Boiler house"));
+    EXPECT_EQ(logs[1]->GetModuleName(), QStringLiteral("B"));
+    EXPECT_EQ(logs[0]->GetInterval(), 60);
+    ASSERT_EQ(logs[0]->GetList(0).size(), 4u);
+    EXPECT_NEAR(logs[0]->GetList(0)[0], 11000.0, 1e-6); // 0.110 bar
+    ASSERT_EQ(logs[1]->GetList(0).size(), 3u);
+    EXPECT_NEAR(logs[1]->GetList(0)[1], 1.2 / 3600.0, 1e-12); // m3/h
+    // Mode 3: differential pressures and temperatures alternate.
+    EXPECT_EQ(logs[2]->GetList(0).size(), 2u);
+    ASSERT_EQ(logs[2]->GetList(1).size(), 2u);
+    EXPECT_DOUBLE_EQ(logs[2]->GetList(1)[1], 44.5);
+}
+
+TEST_F(KordelWizardTest, OddSamplesOfModeThreeAndALineThatIsNoNumber)
+{
+    Compatibility("1", "STD");
+    QTemporaryDir dir;
+    const QString store = dir.filePath(QStringLiteral("store"));
+    QFile f(store);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("PLANTS\n\nLOGS\nP\nM\n300\n2009.03.18\n10:00:00\n60\n3\n3\n0.2\n45\n0.3\n\nP\nM\n1\nd\nt\n60\n0\n7\n1\n2\n3\n\nP\nM\n1\nd\nt\n60\n0\n3\n0.1\n20\n0.2\n\n\n");
+    f.close();
+    StartEmulator({QStringLiteral("--store"), store});
+    ASSERT_EQ(m_pEmulator->Control("fault bad-number"), QStringLiteral("ok"));
+    Open();
+    ASSERT_NO_FATAL_FAILURE(RunJobs({2}));
+    ASSERT_TRUE(WaitCompleted());
+    const QList<CDS_LoggedData*> logs = Loggings(Project());
+    ASSERT_EQ(logs.size(), 3);
+    EXPECT_EQ(logs[0]->GetValveIndex(), 0); // 300 does not fit the byte field
+    // "abc" before the samples reads 0; with it four samples: both lists trimmed to two.
+    ASSERT_EQ(logs[0]->GetList(0).size(), 2u);
+    EXPECT_EQ(logs[0]->GetList(1).size(), 2u);
+    EXPECT_DOUBLE_EQ(logs[0]->GetList(0)[0], 0.0);
+    EXPECT_DOUBLE_EQ(logs[0]->GetList(1)[0], 0.2);
+    // Mode 7: the raw values alternate between the two lists.
+    EXPECT_EQ(logs[1]->GetList(0), (std::vector<double>{1, 3}));
+    EXPECT_EQ(logs[1]->GetList(1), (std::vector<double>{2}));
+    // Mode 3 with three samples: the last differential pressure dropped.
+    ASSERT_EQ(logs[2]->GetList(0).size(), 1u);
+    EXPECT_NEAR(logs[2]->GetList(0)[0], 10000.0, 1e-6);
+    EXPECT_EQ(logs[2]->GetList(1), (std::vector<double>{20}));
+}
+
+} // namespace

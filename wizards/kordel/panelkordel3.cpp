@@ -12,6 +12,7 @@
 #include "project/datastruct.h"
 #include "project/prjparams.h"
 #include "project/waterchar.h"
+#include "wizards/exchange/loggeddata.h"
 #include "wizards/kordel/link/kordelrecord.h"
 #include "wizards/kordel/link/kordelreply.h"
 #include "wizards/kordel/panelkordel2.h"
@@ -25,6 +26,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 
+#include <cmath>
+#include <ctime>
+
 namespace {
 constexpr int kP3Info = 22047;
 constexpr int kP3Title = 22048;
@@ -37,6 +41,9 @@ constexpr int kP3PartnerPrefix = 22109;
 constexpr int kP3Module = 22093;
 constexpr int kP3Collecting = 22191;
 constexpr int kP3ValvesReceived = 22192;
+constexpr int kP3LoggedOn = 22186;
+constexpr int kP3LogName = 22059;
+constexpr int kP3Measurements = 22185;
 constexpr int kP3PartnerNameLimit = 11;
 
 // The marker in front of the running job: a small arrow.
@@ -318,6 +325,8 @@ bool CPanelKordel3::RunReceiveStep(int step, bool chosen, bool (CPanelKordel3::*
         if (!received) {
             if (step == 1)
                 ClearTmpSaveData();
+            else
+                ClearTmpLogData();
             state.Restore();
             if (KordelMessage(kP3NoInstrument, MB_RETRYCANCEL | MB_ICONWARNING) == IDRETRY)
                 PostRunStep();
@@ -630,13 +639,96 @@ bool CPanelKordel3::ReceivePlants()
     return true;
 }
 
+void CPanelKordel3::ClearTmpLogData()
+{
+    CKelDatastruct* project = m_pWizard->GetProject();
+    CTable* tmp = project ? project->GetTable(QStringLiteral("TMPLOGDATA_TAB")) : nullptr;
+    if (!tmp)
+        return;
+    QList<IDPTR> children;
+    for (IDPTR p = tmp->GetFirst(); p.MP; p = tmp->GetNext())
+        children << p;
+    for (IDPTR child : children) {
+        tmp->Remove(child);
+        project->DeleteObject(child, true);
+    }
+}
+
+namespace {
+// A line's number for a byte field: 0..255, anything else (or no number) 0.
+int ByteField(const QString& text)
+{
+    int v = 0;
+    return ReadWholeInt(text, v) && v >= 0 && v <= 255 ? v : 0;
+}
+
+// A sample: a finite decimal number, else 0.
+double SampleValue(const QString& text)
+{
+    double v = 0;
+    return ReadWholeDouble(text, v) && std::isfinite(v) ? v : 0.0;
+}
+
+// A value in the unit at index of the quantity converted to the base unit.
+double ToBase(int quantity, int index, double value, double fallbackFactor)
+{
+    const CUnitDatabase* units = GetUnitDB();
+    if (!units || units->GetUnitCount(quantity) <= index)
+        return value * fallbackFactor;
+    const UnitDesc& unit = units->GetUnit(quantity, index);
+    return (value + unit.GetOffset()) * unit.GetFactor();
+}
+
+// The instrument's "year.month.day" or "h:m:s" shown in the pattern of the text id; the text as
+// received when it does not read.
+QString Stamp(const QString& text, QChar separator, int patternId)
+{
+    const QStringList parts = text.trimmed().split(separator);
+    int a = 0, b = 0, c = 0;
+    if (parts.size() != 3 || !ReadWholeInt(parts[0], a) || !ReadWholeInt(parts[1], b) || !ReadWholeInt(parts[2], c))
+        return text;
+    std::tm tm{};
+    if (separator == u'.') {
+        tm.tm_year = a - 1900;
+        tm.tm_mon = b - 1;
+        tm.tm_mday = c;
+    } else {
+        tm.tm_hour = a;
+        tm.tm_min = b;
+        tm.tm_sec = c;
+    }
+    char buf[64];
+    const QByteArray pattern = AppServices().LoadLocalizedString(patternId).toUtf8();
+    const size_t n = std::strftime(buf, sizeof buf, pattern.constData(), &tm);
+    return n ? QString::fromUtf8(buf, int(n)) : text;
+}
+
+// Where sample k (from 1) of a mode goes, and in what: list 0 or 1 and the kind of value.
+enum class SampleKind { Dp, Flow, Temperature, Raw };
+std::pair<int, SampleKind> SamplePlace(int mode, int k)
+{
+    switch (mode) {
+    case 0: return {0, SampleKind::Dp};
+    case 1: return {0, SampleKind::Flow};
+    case 2: return {0, SampleKind::Temperature};
+    case 3: return k % 2 ? std::pair{0, SampleKind::Dp} : std::pair{1, SampleKind::Temperature};
+    case 4: return k % 2 ? std::pair{0, SampleKind::Flow} : std::pair{1, SampleKind::Temperature};
+    default: return {k % 2 ? 0 : 1, SampleKind::Raw};
+    }
+}
+} // namespace
+
 bool CPanelKordel3::ReceiveLoggedData()
 {
-    // The data sets go into TMPLOGDATA_TAB as logged-data objects once that class exists; until
-    // then the reply is received and acknowledged whole, so the instrument ends its transfer.
+    ClearTmpLogData();
+    CKelDatastruct* project = m_pWizard->GetProject();
+    CTable* tmp = project ? project->GetTable(QStringLiteral("TMPLOGDATA_TAB")) : nullptr;
     CKordelLink& link = m_pWizard->Link();
     link.SendRecord(KordelRecord(kordel::CmdSendLogs, kordel::LogRequestData()));
     CKordelLogGrammar grammar;
+    CDS_LoggedData* log = nullptr;
+    QString plant, date, setText;
+    int sets = 0, points = 0, k = 0;
     while (!grammar.IsComplete()) {
         int count = 0;
         QByteArray bytes;
@@ -644,10 +736,89 @@ bool CPanelKordel3::ReceiveLoggedData()
             SetStatus(QString());
             return false;
         }
+        const QString text = IsKordelEmptyLine(bytes) ? QString() : BytesToText(bytes.constData(), int(bytes.size()));
         const CKordelLogGrammar::Role role = grammar.Feed(bytes);
         if (role != CKordelLogGrammar::Header && !grammar.IsComplete() && m_bAbortRequest && AbortConfirmed())
             return true;
+        switch (role) {
+        case CKordelLogGrammar::Plant:
+            if (log)
+                log->TrimChannels();
+            log = nullptr;
+            plant = text;
+            break;
+        case CKordelLogGrammar::Module: {
+            IDPTR ref;
+            if (!tmp || !project->CreateObject(ref, QStringLiteral("CDS_LoggedData")))
+                break;
+            tmp->Insert(ref, true);
+            log = dynamic_cast<CDS_LoggedData*>(ref.MP);
+            ++sets;
+            if (log) {
+                log->SetPlant(plant);
+                log->SetModule(text);
+            }
+            break;
+        }
+        case CKordelLogGrammar::ValveIndex:
+            if (log)
+                log->SetValveIndex(ByteField(text));
+            break;
+        case CKordelLogGrammar::Date:
+            date = text;
+            if (log)
+                log->SetDate(text);
+            break;
+        case CKordelLogGrammar::Time:
+            setText = TextWith(kP3LoggedOn, Stamp(date, u'.', 22120), Stamp(text, u':', 22121)) + QStringLiteral("  [") + plant
+                      + QStringLiteral("; ") + (log ? log->GetModuleName() : QString()) + QStringLiteral("; ")
+                      + AppServices().LoadLocalizedString(22095) + u' ' + QString::number(log ? log->GetValveIndex() : 0) + u']';
+            SetStatus(setText);
+            if (log) {
+                log->SetTime(text);
+                log->SetName(TextWith(kP3LogName, QString::number(sets)));
+            }
+            break;
+        case CKordelLogGrammar::Interval:
+            if (log)
+                log->SetInterval(ByteField(text));
+            break;
+        case CKordelLogGrammar::Points:
+            points = 0;
+            ReadWholeInt(text, points);
+            k = 0;
+            m_pProgress->setRange(0, 100);
+            m_pProgress->setValue(0);
+            break;
+        case CKordelLogGrammar::Mode:
+            if (log)
+                log->SetMode(ByteField(text));
+            break;
+        case CKordelLogGrammar::Sample: {
+            ++k;
+            if (!log)
+                break;
+            const auto [list, kind] = SamplePlace(log->GetMode(), k);
+            double value = SampleValue(text);
+            if (kind == SampleKind::Dp)
+                value = ToBase(PHYS_DIFFPRESS, 2, value, 1e5);
+            else if (kind == SampleKind::Flow)
+                value = ToBase(PHYS_FLOW, 1, value, 1.0 / 3600.0);
+            log->AddValue(list, value);
+            if (points > 0) {
+                m_pProgress->setValue(int(std::min<qint64>(100, 100LL * k / points)));
+                SetStatus(setText + u'\n' + TextWith(kP3Measurements, QString::number(k), QString::number(points)));
+            } else {
+                SetStatus(setText);
+            }
+            break;
+        }
+        default:
+            break;
+        }
     }
+    if (log)
+        log->TrimChannels();
     SetStatus(QString());
     return true;
 }

@@ -59,6 +59,7 @@ public:
     bool ReceivePlants();
     bool ReceiveLoggedData();
     void ClearTmpSaveData();
+    void ClearTmpLogData();
 
     int m_iStep = 0;
     bool m_bAbortRequest = false;
