@@ -8,6 +8,7 @@
 #include "helpers/kordelemulator.h"
 #include "helpers/testwait.h"
 
+#include "network/module/hydromod.h"
 #include "wizards/exchange/loggeddata.h"
 #include "wizards/exchange/registerexchange.h"
 #include "wizards/kordel/panelkordel1.h"

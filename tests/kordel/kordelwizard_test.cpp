@@ -287,3 +287,69 @@ TEST_F(KordelWizardTest, OddSamplesOfModeThreeAndALineThatIsNoNumber)
 }
 
 } // namespace
+
+namespace {
+
+// A module of the project: in the table, with the position and a valve given by its Kv.
+CDS_HydroMod* AddModule(CKelDatastruct& project, CTable* table, const QString& name, int pos, bool holdsModules, double kv)
+{
+    auto* hm = static_cast<CDS_HydroMod*>(MakeObject(project, table, QStringLiteral("CDS_HydroMod"), QString()));
+    hm->SetHMName(name);
+    hm->SetPos(pos);
+    hm->SetModule(holdsModules);
+    if (kv > 0) {
+        hm->SetVDescrType(CDS_HydroMod::edt_KvCv);
+        hm->SetKvCv(kv);
+    }
+    return hm;
+}
+
+// The decoded data of the records of a command in the emulator's log, in order.
+QList<QByteArray> Sent(const QByteArray& log, const char* command)
+{
+    QList<QByteArray> data;
+    const QByteArray marker = QByteArray("  ") + command + ' ';
+    for (const QByteArray& line : log.split('\n')) {
+        const qsizetype at = line.indexOf(" data ");
+        if (line.contains(marker) && at > 0)
+            data << QByteArray::fromHex(line.mid(at + 6));
+    }
+    return data;
+}
+
+TEST_F(KordelWizardTest, ModulesGoByPositionWithTheirPartnerValves)
+{
+    Compatibility("1", "STD");
+    StartEmulator({QStringLiteral("--imperial"), QStringLiteral("1")});
+    CTable* piping = Project().GetTable(QStringLiteral("PIPING_TAB"));
+    CTable* hubs = Project().GetTable(QStringLiteral("SELHUB_TAB"));
+    ASSERT_TRUE(piping && hubs);
+    CDS_HydroMod* pump = AddModule(Project(), piping, QStringLiteral("Pump"), 2, true, 5);
+    CDS_HydroMod* circuit = AddModule(Project(), pump, QStringLiteral("Circ1"), 1, false, 2.5);
+    circuit->SetQ(360.0 / 3600.0 / 1000.0); // 360 l/h
+    AddModule(Project(), piping, QStringLiteral("Distributor"), 3, true, 4);
+    AddModule(Project(), hubs, QStringLiteral("Distributor"), 1, true, 4);
+    Open();
+    ASSERT_NO_FATAL_FAILURE(RunJobs({0}));
+    ASSERT_TRUE(WaitCompleted());
+    QList<QByteArray> modules;
+    for (const QByteArray& d : Sent(m_pEmulator->Log(), "91"))
+        modules << d.left(d.indexOf('\0')).trimmed();
+    EXPECT_EQ(modules, (QList<QByteArray>{"PV_Dist%", "Distributo", "PV_Pump", "Pump", "PV_Dist%A", "Distributo"}));
+    // The circuit's valve: given by its Kv, with the instrument in imperial units.
+    const QList<QByteArray> valves = Sent(m_pEmulator->Log(), "92");
+    ASSERT_EQ(valves.size(), 4);
+    const QByteArray& c = valves[2];
+    EXPECT_EQ(c[0], '\x01');
+    EXPECT_EQ(c.mid(4, 5), QByteArray("Circ1"));
+    EXPECT_EQ(c.mid(15, 12), QByteArray("Cv-Mod      "));
+    EXPECT_EQ(c.mid(27, 6), QByteArray("..    "));
+    EXPECT_EQ(c.mid(33, 6), QByteArray("360.00"));
+    EXPECT_EQ(c.mid(44, 4), QByteArray("2.50"));
+    // The partner valve went as position 1; the module keeps its own.
+    EXPECT_EQ(valves[1][3], '\x01');
+    EXPECT_EQ(pump->GetPos(), 2);
+    EXPECT_NE(pump->GetUid(), 0); // numbered for the instrument
+}
+
+} // namespace

@@ -60,12 +60,13 @@ QPixmap Marker()
     return pixmap;
 }
 
-// A value in the base unit in the unit at index of the quantity.
-double InUnit(int quantity, int index, double value)
+// A value in the base unit in the unit at index of the quantity (of that factor without a
+// unit table).
+double InUnit(int quantity, int index, double value, double fallbackFactor)
 {
     const CUnitDatabase* units = GetUnitDB();
-    if (!units)
-        return value;
+    if (!units || units->GetUnitCount(quantity) <= index)
+        return value / fallbackFactor;
     const UnitDesc& unit = units->GetUnit(quantity, index);
     return unit.GetFactor() != 0 ? value / unit.GetFactor() - unit.GetOffset() : value;
 }
@@ -424,8 +425,9 @@ QString CPanelKordel3::PartnerValveName(const QString& module)
     const QString name = AppServices().LoadLocalizedString(kP3PartnerPrefix) + module;
     if (name.size() < kP3PartnerNameLimit)
         return name;
+    // Counter 0 adds no letter, 1 "A", 2 "B" ... 27 "AA".
     for (quint64 counter = 0;; ++counter) {
-        const QString candidate = name.left(7) + u'%' + NumberToLetters(counter, 0);
+        const QString candidate = name.left(7) + u'%' + (counter ? NumberToLetters(counter - 1, 0) : QString());
         if (!ModuleNameTaken(candidate)) {
             m_astrGenerated << candidate;
             return candidate;
@@ -457,8 +459,8 @@ bool CPanelKordel3::BuildValveRecord(CHydroModBase* module, KordelValve& record,
     } else {
         return false;
     }
-    record.flowLh = InUnit(PHYS_FLOW, 4, module->GetQ());
-    record.presetting = !product && kind == 3 ? InUnit(PHYS_VALVCOEFF, 0, dm->GetKvCv()) : module->GetPresetting();
+    record.flowLh = InUnit(PHYS_FLOW, 4, module->GetQ(), 1.0 / 3.6e6);
+    record.presetting = !product && kind == 3 ? InUnit(PHYS_VALVCOEFF, 0, dm->GetKvCv(), 1.0) : module->GetPresetting();
     return true;
 }
 
@@ -514,7 +516,7 @@ int CPanelKordel3::SendProject()
         second = KordelNumber(wc.GetPcWeight() / 100.0, 3);
     } else {
         first = KordelNumber(wc.GetDens(), 3);
-        second = KordelNumber(InUnit(PHYS_KINVISC, 4, wc.GetKinVisc()), 3);
+        second = KordelNumber(InUnit(PHYS_KINVISC, 4, wc.GetKinVisc(), 1e-6), 3);
     }
     const int header = link.SendHeader(KordelHeaderData(ProjectName(project), kind, first, second));
     if (header != 2)
