@@ -353,3 +353,39 @@ TEST_F(KordelWizardTest, ModulesGoByPositionWithTheirPartnerValves)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KordelWizardTest, AnUndefinedValveWithholdsTheSending)
+{
+    Compatibility("1", "STD");
+    StartEmulator();
+    CTable* piping = Project().GetTable(QStringLiteral("PIPING_TAB"));
+    CDS_HydroMod* pump = AddModule(Project(), piping, QStringLiteral("Pump"), 1, true, 0);
+    AddModule(Project(), pump, QStringLiteral("Circ1"), 1, false, 0); // no valve, no flow
+    Open();
+    Next();
+    ASSERT_EQ(m_pWizard->GetCurrentIndex(), 1);
+    EXPECT_FALSE(Job(0)->isEnabled());
+    EXPECT_TRUE(Job(1)->isEnabled());
+    ASSERT_EQ(m_pWizard->GetPanel2()->Problems().size(), 1);
+    auto* problems = Control<QPushButton>(m_pWizard->GetPanel2(), CPanelKordel2::IDC_PROBLEMS);
+    ASSERT_TRUE(problems->isVisible());
+    // The list shows the problem as the user reads it; an error leaves no Ignore.
+    QStringList shown;
+    bool ignoreOffered = true;
+    QTimer::singleShot(0, [&] {
+        auto* list = qobject_cast<CDlgListBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(list);
+        for (const auto& line : list->GetLines())
+            shown << line->aTexts;
+        ignoreOffered = list->GetItem(CDlgListBox::IDC_IGNORE)->isVisible();
+        list->accept();
+    });
+    Click(problems);
+    EXPECT_EQ(shown, (QStringList{"Undefined valve", "Pump", "Circ1", "?", "1"}));
+    EXPECT_FALSE(ignoreOffered);
+    EXPECT_FALSE(Job(0)->isEnabled());
+}
+
+} // namespace

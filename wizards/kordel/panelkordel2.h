@@ -6,6 +6,7 @@
 
 #include "wizards/frame/dlgwizard.h"
 
+class CDS_HydroMod;
 class CWizardKordel;
 class QCheckBox;
 class QLineEdit;
@@ -41,6 +42,16 @@ public:
     bool m_bSendProject = false;
     bool m_bGetPlant = false;
     bool m_bGetLogs = false;
+    // One found problem: the kind's title id, the parent module, the module, the valve, the position.
+    struct SProblem {
+        int titleId = 0;
+        QStringList texts;
+    };
+    // 0 nothing found, 1 an error, 2 a warning; the counter counts the described valves checked
+    // (the first ones give the project's fluid).
+    int CheckModule(CDS_HydroMod* module, int& counter);
+    const QList<SProblem>& Problems() const { return m_Problems; }
+    bool m_bWarningsOnly = false;
     QString m_strFirmware;
     QString m_strFirmwareCode;
     int m_iFirmwareLevel = 0;
@@ -48,9 +59,14 @@ public:
 private:
     void OnJobChanged();
     void OnErase(bool saved);
+    void CheckProject();
+    void OnShowProblems();
+    int CheckSupport(CDS_HydroMod* module, int result);
+    void AddProblem(int titleId, CDS_HydroMod* module, const QString& valve);
 
     CWizardKordel* m_pWizard;
     QLineEdit* m_pFirmware = nullptr;
     QCheckBox* m_pJobs[3] = {};
     QPushButton* m_pProblems = nullptr;
+    QList<SProblem> m_Problems;
 };
