@@ -389,3 +389,73 @@ TEST_F(KordelWizardTest, AnUndefinedValveWithholdsTheSending)
 }
 
 } // namespace
+
+namespace {
+
+// A store with one logging of n samples of flow.
+QString LongLoggingStore(const QTemporaryDir& dir, int n)
+{
+    const QString path = dir.filePath(QStringLiteral("store"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write("PLANTS\n\nLOGS\nPlant\nModule\n1\n2009.03.18\n10:00:00\n60\n");
+    f.write(QByteArray::number(n) + "\n1\n");
+    for (int i = 0; i < n; ++i)
+        f.write("1.5\n");
+    f.write("\n\n");
+    return path;
+}
+
+TEST_F(KordelWizardTest, StoppingDuringACollectionAsksFirst)
+{
+    QTemporaryDir dir;
+    for (int answer : {int(IDNO), int(IDYES)}) {
+        SCOPED_TRACE(answer == IDNO ? "No" : "Yes");
+        TearDown();
+        SetUp();
+        Compatibility("1", "STD");
+        // Paced as the real line: the reception lasts some seconds.
+        StartEmulator({QStringLiteral("--store"), LongLoggingStore(dir, 1500), QStringLiteral("--baud"), QStringLiteral("19200")});
+        m_Answers[22053] = answer;
+        Open();
+        Next();
+        ASSERT_NO_FATAL_FAILURE(Click(Job(2)));
+        // The right-most button, pressed while the samples arrive; then the close box.
+        QTimer::singleShot(300, [this] { QTest::mouseClick(m_pWizard->GetFinishButton(), Qt::LeftButton); });
+        Next();
+        ASSERT_TRUE(WaitCompleted());
+        EXPECT_EQ(AskedIds(), QList<int>{22053});
+        const QList<CDS_LoggedData*> logs = Loggings(Project());
+        if (answer == IDNO) {
+            // The reception went on with the next sample, to the end.
+            EXPECT_TRUE(m_pWizard->isVisible());
+            ASSERT_EQ(logs.size(), 1);
+            EXPECT_EQ(logs[0]->GetCount(), 1500);
+        } else {
+            EXPECT_FALSE(m_pWizard->isVisible());
+        }
+    }
+}
+
+TEST_F(KordelWizardTest, ClosingDuringACollectionWaitsForIt)
+{
+    Compatibility("1", "STD");
+    QTemporaryDir dir;
+    StartEmulator({QStringLiteral("--store"), LongLoggingStore(dir, 600), QStringLiteral("--baud"), QStringLiteral("19200")});
+    m_Answers[22053] = IDYES;
+    Open();
+    Next();
+    ASSERT_NO_FATAL_FAILURE(Click(Job(2)));
+    bool stillShown = false;
+    QTimer::singleShot(300, [&] {
+        m_pWizard->close();
+        stillShown = m_pWizard->isVisible(); // not closed under the running exchange
+    });
+    Next();
+    ASSERT_TRUE(WaitUntil([this] { return !m_pWizard->isVisible(); }, 20000));
+    EXPECT_TRUE(stillShown);
+    EXPECT_EQ(AskedIds(), QList<int>{22053});
+}
+
+} // namespace
