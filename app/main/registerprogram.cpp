@@ -12,6 +12,7 @@
 #include "project/logdata.h"
 #include "pressure/ui/dlgindselpressuremaintenance.h"
 #include "reports/registerreports.h"
+#include "searchreplace/registersearchreplace.h"
 #include "selprod/grid/gridworkbook.h"
 #include "selprod/pane/registerselprodui.h"
 #include "wizards/circuit/registerwizards.h"
@@ -49,4 +50,5 @@ void RegisterProgram()
     RegisterSelProdWindows();
     RegisterWizardsLibrary();
     RegisterKordelWizard();
+    RegisterSearchReplaceLibrary();
 }
