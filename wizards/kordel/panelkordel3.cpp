@@ -351,8 +351,8 @@ void CPanelKordel3::Complete()
         ShowJob(i, false);
     const CPanelKordel2* jobs = m_pWizard->GetPanel2();
     CWizardManager* frame = GetWizardManager();
-    // The plant and logged-data panels follow when they exist and something was collected.
-    m_bMoreToShow = (jobs->m_bGetPlant || jobs->m_bGetLogs) && frame->GetPanelCount() > 3;
+    // The logged-data panel follows when loggings were collected.
+    m_bMoreToShow = jobs->m_bGetLogs && frame->GetPanelCount() > 3;
     if (!m_bMoreToShow) {
         frame->EnableButtons(WIZ_FINISH);
         frame->SetButtonText(WIZ_FINISH, 22069);

@@ -7,6 +7,7 @@
 #include "wizards/kordel/panelkordel1.h"
 #include "wizards/kordel/panelkordel2.h"
 #include "wizards/kordel/panelkordel3.h"
+#include "wizards/kordel/panelkordellog.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -33,9 +34,11 @@ CWizardKordel::CWizardKordel(CKelDatastruct* project, QWidget* parent)
     m_pPanel1 = new CPanelKordel1(this);
     m_pPanel2 = new CPanelKordel2(this);
     m_pPanel3 = new CPanelKordel3(this);
+    m_pLogPanel = new CPanelKordelLog(this);
     AddPanel(m_pPanel1);
     AddPanel(m_pPanel2);
     AddPanel(m_pPanel3);
+    AddPanel(m_pLogPanel);
 }
 
 CWizardKordel::~CWizardKordel() = default;

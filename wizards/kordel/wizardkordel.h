@@ -19,6 +19,7 @@ class CKelDatastruct;
 class CPanelKordel1;
 class CPanelKordel2;
 class CPanelKordel3;
+class CPanelKordelLog;
 class CTable;
 
 class CWizardKordel : public CWizardManager {
@@ -72,6 +73,7 @@ public:
     CPanelKordel1* GetPanel1() const { return m_pPanel1; }
     CPanelKordel2* GetPanel2() const { return m_pPanel2; }
     CPanelKordel3* GetPanel3() const { return m_pPanel3; }
+    CPanelKordelLog* GetLogPanel() const { return m_pLogPanel; }
 
     CWaterChar m_wcProject;
 
@@ -87,6 +89,7 @@ private:
     CPanelKordel1* m_pPanel1;
     CPanelKordel2* m_pPanel2;
     CPanelKordel3* m_pPanel3;
+    CPanelKordelLog* m_pLogPanel;
     CKordelLink m_link;
     std::array<bool, kMaxPorts> m_abPortAvailable{};
     int m_iExchanges = 0;
