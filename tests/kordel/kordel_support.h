@@ -60,6 +60,13 @@ protected:
         record->SetString(0, QLatin1String(level));
         record->SetString(1, QLatin1String(edition));
     }
+    // A copy of the fixture store (two plants, three loggings) in the folder.
+    static QString FixtureStore(const QTemporaryDir& dir)
+    {
+        const QString store = dir.filePath(QStringLiteral("store"));
+        QFile::remove(store);
+        return QFile::copy(QStringLiteral(TARVELLO_FIXTURES_DIR "/kordel/store.txt"), store) ? store : QString();
+    }
     void StartEmulator(QStringList arguments = {})
     {
         m_pEmulator = std::make_unique<CKordelEmulator>(arguments);

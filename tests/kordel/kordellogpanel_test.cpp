@@ -20,8 +20,8 @@ protected:
         Compatibility("1", "STD");
         QStringList arguments;
         if (withStore) {
-            const QString store = m_Dir.filePath(QStringLiteral("store"));
-            ASSERT_TRUE(QFile::copy(QStringLiteral(TARVELLO_FIXTURES_DIR "/kordel/store.txt"), store));
+            const QString store = FixtureStore(m_Dir);
+            ASSERT_FALSE(store.isEmpty());
             arguments << QStringLiteral("--store") << store;
         }
         StartEmulator(arguments);
@@ -40,7 +40,7 @@ protected:
         opt.features |= QStyleOptionViewItem::HasCheckIndicator;
         return List()->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, List());
     }
-    void ClickAt(QTreeWidgetItem* item, QPoint at)
+    void ClickAt(QPoint at)
     {
         QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, at);
         Settle();
@@ -96,9 +96,9 @@ TEST_F(KordelLogPanelTest, AllTickedTheLastOnTopAndOnlyTheBoxToggles)
         EXPECT_EQ(List()->topLevelItem(i)->checkState(0), Qt::Checked);
     QTreeWidgetItem* top = List()->topLevelItem(0);
     const QRect box = CheckBox(top);
-    ClickAt(top, QPoint(box.right() + 30, box.center().y())); // on the label
+    ClickAt(QPoint(box.right() + 30, box.center().y())); // on the label
     EXPECT_EQ(top->checkState(0), Qt::Checked);
-    ClickAt(top, box.center());
+    ClickAt(box.center());
     EXPECT_EQ(top->checkState(0), Qt::Unchecked);
     Click(Control<QPushButton>(m_pWizard->GetLogPanel(), CPanelKordelLog::IDC_SELECTALL));
     EXPECT_EQ(top->checkState(0), Qt::Checked);
@@ -117,7 +117,7 @@ TEST_F(KordelLogPanelTest, ATakenNameStopsTheImportUntilUnticked)
     EXPECT_TRUE(m_Boxes.back().text.contains(QStringLiteral("'Commissioning'"))) << m_Boxes.back().text.toStdString();
     EXPECT_TRUE(m_pWizard->isVisible());
     EXPECT_EQ(Names(Table("TMPLOGDATA_TAB")).size(), 3); // nothing moved
-    ClickAt(top, CheckBox(top).center());
+    ClickAt(CheckBox(top).center());
     Click(m_pWizard->GetFinishButton());
     EXPECT_FALSE(m_pWizard->isVisible());
     EXPECT_EQ(Names(Table("TMPLOGDATA_TAB")), QStringList{"Commissioning"});

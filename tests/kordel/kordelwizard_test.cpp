@@ -152,8 +152,8 @@ TEST_F(KordelWizardTest, PlantsAreCollectedIntoTheTemporaryTable)
 {
     Compatibility("1", "STD");
     QTemporaryDir dir;
-    const QString store = dir.filePath(QStringLiteral("store"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TARVELLO_FIXTURES_DIR "/kordel/store.txt"), store));
+    const QString store = FixtureStore(dir);
+    ASSERT_FALSE(store.isEmpty());
     StartEmulator({QStringLiteral("--store"), store});
     Open();
     const bool changed = Project().IsChanged();
@@ -188,8 +188,8 @@ TEST_F(KordelWizardTest, AFailedCollectionEmptiesTheTableAndOffersRetry)
 {
     Compatibility("1", "STD");
     QTemporaryDir dir;
-    const QString store = dir.filePath(QStringLiteral("store"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TARVELLO_FIXTURES_DIR "/kordel/store.txt"), store));
+    const QString store = FixtureStore(dir);
+    ASSERT_FALSE(store.isEmpty());
     StartEmulator({QStringLiteral("--store"), store});
     Open();
     int asked = 0;
@@ -231,8 +231,8 @@ TEST_F(KordelWizardTest, LoggingsAreCollectedIntoTheTemporaryTable)
 {
     Compatibility("1", "STD");
     QTemporaryDir dir;
-    const QString store = dir.filePath(QStringLiteral("store"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TARVELLO_FIXTURES_DIR "/kordel/store.txt"), store));
+    const QString store = FixtureStore(dir);
+    ASSERT_FALSE(store.isEmpty());
     StartEmulator({QStringLiteral("--store"), store});
     Open();
     ASSERT_NO_FATAL_FAILURE(RunJobs({2}));

@@ -567,78 +567,108 @@ void CPanelKordel3::ClearTmpSaveData()
     }
 }
 
+namespace {
+// Sends the request and walks the reply's lines by its grammar, each with its role and text to
+// take; false on a failed reply, true at its end or when stop() says the user stopped.
+template<class Grammar, class Stop, class Take>
+bool WalkReply(CKordelLink& link, quint8 command, const QByteArray& data, Stop stop, Take take)
+{
+    link.SendRecord(KordelRecord(command, data));
+    Grammar grammar;
+    while (!grammar.IsComplete()) {
+        int count = 0;
+        QByteArray bytes;
+        if (link.ReceiveLine(count, bytes) != CKordelLink::LineReceived)
+            return false;
+        const QString text = IsKordelEmptyLine(bytes) ? QString() : BytesToText(bytes.constData(), int(bytes.size()));
+        const auto role = grammar.Feed(bytes);
+        if (role != Grammar::Header && !grammar.IsComplete() && stop())
+            return true;
+        take(role, grammar, text);
+    }
+    return true;
+}
+} // namespace
+
+// What a plant reception has made so far.
+struct CPanelKordel3::SPlantReception {
+    CTable* tmp = nullptr;
+    CDB_MultiString* plant = nullptr;
+    CTable* modules = nullptr;
+    CDB_MultiString* module = nullptr;
+    QString groupLine;
+    QString prefix;
+};
+
+CDB_MultiString* CPanelKordel3::NewRecord(CTable* table)
+{
+    IDPTR record;
+    CKelDatastruct* project = m_pWizard->GetProject();
+    if (!table || !project->CreateObject(record, QStringLiteral("CDB_MultiString")))
+        return nullptr;
+    table->Insert(record, true);
+    return dynamic_cast<CDB_MultiString*>(record.MP);
+}
+
+void CPanelKordel3::StorePlantLine(SPlantReception& r, int role, int index, const QString& text)
+{
+    switch (role) {
+    case CKordelPlantGrammar::PlantLine:
+        if (index == 1) {
+            IDPTR table;
+            r.plant = nullptr;
+            r.modules = nullptr;
+            if (!m_pWizard->GetProject()->CreateObject(table, QStringLiteral("CTable")))
+                return;
+            r.plant = NewRecord(r.tmp);
+            r.tmp->Insert(table, true);
+            r.modules = dynamic_cast<CTable*>(table.MP);
+            if (r.plant) {
+                r.plant->SetString(0, table.ID);
+                r.plant->SetString(1, m_pWizard->IsImperialUnits() ? QStringLiteral("1") : QStringLiteral("0"));
+            }
+        }
+        if (r.plant)
+            r.plant->SetString(index + 1, text);
+        return;
+    case CKordelPlantGrammar::GroupLine:
+        r.groupLine = text;
+        m_pProgress->setRange(0, 100);
+        m_pProgress->setValue(0);
+        return;
+    case CKordelPlantGrammar::ModuleLine:
+        if (index == 1) {
+            r.module = NewRecord(r.modules);
+            if (r.module)
+                r.module->SetString(0, r.groupLine);
+            r.prefix = TextWith(kP3Collecting, r.plant ? r.plant->GetString(2) : QString(), text);
+        }
+        if (r.module)
+            r.module->SetString(index, text);
+        if (index == 3)
+            SetStatus(r.prefix + u'\n' + TextWith(kP3ValvesReceived, QString::number(text.trimmed().toInt())));
+        if (index == 4 || index == 7 || index == 11 || index == 16)
+            m_pProgress->setValue(index == 4 ? 25 : index == 7 ? 50 : index == 11 ? 75 : 100);
+        return;
+    default:
+        return;
+    }
+}
+
 bool CPanelKordel3::ReceivePlants()
 {
     ClearTmpSaveData();
     CKelDatastruct* project = m_pWizard->GetProject();
-    CTable* tmp = project ? project->GetTable(QStringLiteral("TMPSAVEDATA_TAB")) : nullptr;
-    CKordelLink& link = m_pWizard->Link();
-    link.SendRecord(KordelRecord(kordel::CmdSendPlants, kordel::PlantRequestData()));
-    CKordelPlantGrammar grammar;
-    CDB_MultiString* plant = nullptr;
-    CTable* modules = nullptr;
-    CDB_MultiString* module = nullptr;
-    QString groupLine, prefix;
-    while (!grammar.IsComplete()) {
-        int count = 0;
-        QByteArray bytes;
-        if (link.ReceiveLine(count, bytes) != CKordelLink::LineReceived) {
-            SetStatus(QString());
-            return false;
-        }
-        const QString text = IsKordelEmptyLine(bytes) ? QString() : BytesToText(bytes.constData(), int(bytes.size()));
-        const CKordelPlantGrammar::Role role = grammar.Feed(bytes);
-        if (role != CKordelPlantGrammar::Header && !grammar.IsComplete() && m_bAbortRequest && AbortConfirmed())
-            return true;
-        if (!tmp)
-            continue;
-        switch (role) {
-        case CKordelPlantGrammar::PlantLine:
-            if (grammar.Index() == 1) {
-                IDPTR table, record;
-                if (!project->CreateObject(table, QStringLiteral("CTable")) || !project->CreateObject(record, QStringLiteral("CDB_MultiString")))
-                    return false;
-                tmp->Insert(record, true);
-                tmp->Insert(table, true);
-                plant = dynamic_cast<CDB_MultiString*>(record.MP);
-                modules = dynamic_cast<CTable*>(table.MP);
-                plant->SetString(0, table.ID);
-                plant->SetString(1, m_pWizard->IsImperialUnits() ? QStringLiteral("1") : QStringLiteral("0"));
-            }
-            if (plant)
-                plant->SetString(grammar.Index() + 1, text);
-            break;
-        case CKordelPlantGrammar::GroupLine:
-            groupLine = text;
-            m_pProgress->setRange(0, 100);
-            m_pProgress->setValue(0);
-            break;
-        case CKordelPlantGrammar::ModuleLine: {
-            const int line = grammar.Index();
-            if (line == 1 && modules) {
-                IDPTR record;
-                if (!project->CreateObject(record, QStringLiteral("CDB_MultiString")))
-                    return false;
-                modules->Insert(record, true);
-                module = dynamic_cast<CDB_MultiString*>(record.MP);
-                module->SetString(0, groupLine);
-                prefix = TextWith(kP3Collecting, plant ? plant->GetString(2) : QString(), text);
-            }
-            if (module)
-                module->SetString(line, text);
-            if (line == 3) {
-                SetStatus(prefix + u'\n' + TextWith(kP3ValvesReceived, QString::number(text.trimmed().toInt())));
-            }
-            if (line == 4 || line == 7 || line == 11 || line == 16)
-                m_pProgress->setValue(line == 4 ? 25 : line == 7 ? 50 : line == 11 ? 75 : 100);
-            break;
-        }
-        default:
-            break;
-        }
-    }
+    SPlantReception r;
+    r.tmp = project ? project->GetTable(QStringLiteral("TMPSAVEDATA_TAB")) : nullptr;
+    const bool done = WalkReply<CKordelPlantGrammar>(
+        m_pWizard->Link(), kordel::CmdSendPlants, kordel::PlantRequestData(), [this] { return m_bAbortRequest && AbortConfirmed(); },
+        [&](CKordelPlantGrammar::Role role, const CKordelPlantGrammar& grammar, const QString& text) {
+            if (r.tmp)
+                StorePlantLine(r, role, grammar.Index(), text);
+        });
     SetStatus(QString());
-    return true;
+    return done;
 }
 
 void CPanelKordel3::ClearTmpLogData()
@@ -720,107 +750,108 @@ std::pair<int, SampleKind> SamplePlace(int mode, int k)
 }
 } // namespace
 
+// What a logged-data reception has made so far.
+struct CPanelKordel3::SLogReception {
+    CTable* tmp = nullptr;
+    CDS_LoggedData* log = nullptr;
+    QString plant;
+    QString date;
+    QString setText;
+    int sets = 0;
+    int points = 0;
+    int k = 0;
+};
+
+void CPanelKordel3::StoreLogHead(SLogReception& r, int role, const QString& text)
+{
+    CDS_LoggedData* log = r.log;
+    switch (role) {
+    case CKordelLogGrammar::Plant:
+        if (log)
+            log->TrimChannels();
+        r.log = nullptr;
+        r.plant = text;
+        return;
+    case CKordelLogGrammar::Module: {
+        IDPTR ref;
+        if (!r.tmp || !m_pWizard->GetProject()->CreateObject(ref, QStringLiteral("CDS_LoggedData")))
+            return;
+        r.tmp->Insert(ref, true);
+        r.log = dynamic_cast<CDS_LoggedData*>(ref.MP);
+        ++r.sets;
+        if (r.log) {
+            r.log->SetPlant(r.plant);
+            r.log->SetModule(text);
+        }
+        return;
+    }
+    case CKordelLogGrammar::Date:
+        r.date = text;
+        if (log)
+            log->SetDate(text);
+        return;
+    case CKordelLogGrammar::Time:
+        r.setText = TextWith(kP3LoggedOn, Stamp(r.date, u'.', 22120), Stamp(text, u':', 22121)) + QStringLiteral("  [") + r.plant
+                    + QStringLiteral("; ") + (log ? log->GetModuleName() : QString()) + QStringLiteral("; ")
+                    + AppServices().LoadLocalizedString(22095) + u' ' + QString::number(log ? log->GetValveIndex() : 0) + u']';
+        SetStatus(r.setText);
+        if (log) {
+            log->SetTime(text);
+            log->SetName(TextWith(kP3LogName, QString::number(r.sets)));
+        }
+        return;
+    case CKordelLogGrammar::Points:
+        r.points = 0;
+        ReadWholeInt(text, r.points);
+        r.k = 0;
+        m_pProgress->setRange(0, 100);
+        m_pProgress->setValue(0);
+        return;
+    default:
+        if (log && role == CKordelLogGrammar::ValveIndex)
+            log->SetValveIndex(ByteField(text));
+        else if (log && role == CKordelLogGrammar::Interval)
+            log->SetInterval(ByteField(text));
+        else if (log && role == CKordelLogGrammar::Mode)
+            log->SetMode(ByteField(text));
+        return;
+    }
+}
+
+void CPanelKordel3::StoreSample(SLogReception& r, const QString& text)
+{
+    ++r.k;
+    if (!r.log)
+        return;
+    const auto [list, kind] = SamplePlace(r.log->GetMode(), r.k);
+    double value = SampleValue(text);
+    if (kind == SampleKind::Dp)
+        value = ToBase(PHYS_DIFFPRESS, 2, value, 1e5);
+    else if (kind == SampleKind::Flow)
+        value = ToBase(PHYS_FLOW, 1, value, 1.0 / 3600.0);
+    r.log->AddValue(list, value);
+    if (r.points > 0) {
+        m_pProgress->setValue(int(std::min<qint64>(100, 100LL * r.k / r.points)));
+        SetStatus(r.setText + u'\n' + TextWith(kP3Measurements, QString::number(r.k), QString::number(r.points)));
+    }
+}
+
 bool CPanelKordel3::ReceiveLoggedData()
 {
     ClearTmpLogData();
     CKelDatastruct* project = m_pWizard->GetProject();
-    CTable* tmp = project ? project->GetTable(QStringLiteral("TMPLOGDATA_TAB")) : nullptr;
-    CKordelLink& link = m_pWizard->Link();
-    link.SendRecord(KordelRecord(kordel::CmdSendLogs, kordel::LogRequestData()));
-    CKordelLogGrammar grammar;
-    CDS_LoggedData* log = nullptr;
-    QString plant, date, setText;
-    int sets = 0, points = 0, k = 0;
-    while (!grammar.IsComplete()) {
-        int count = 0;
-        QByteArray bytes;
-        if (link.ReceiveLine(count, bytes) != CKordelLink::LineReceived) {
-            SetStatus(QString());
-            return false;
-        }
-        const QString text = IsKordelEmptyLine(bytes) ? QString() : BytesToText(bytes.constData(), int(bytes.size()));
-        const CKordelLogGrammar::Role role = grammar.Feed(bytes);
-        if (role != CKordelLogGrammar::Header && !grammar.IsComplete() && m_bAbortRequest && AbortConfirmed())
-            return true;
-        switch (role) {
-        case CKordelLogGrammar::Plant:
-            if (log)
-                log->TrimChannels();
-            log = nullptr;
-            plant = text;
-            break;
-        case CKordelLogGrammar::Module: {
-            IDPTR ref;
-            if (!tmp || !project->CreateObject(ref, QStringLiteral("CDS_LoggedData")))
-                break;
-            tmp->Insert(ref, true);
-            log = dynamic_cast<CDS_LoggedData*>(ref.MP);
-            ++sets;
-            if (log) {
-                log->SetPlant(plant);
-                log->SetModule(text);
-            }
-            break;
-        }
-        case CKordelLogGrammar::ValveIndex:
-            if (log)
-                log->SetValveIndex(ByteField(text));
-            break;
-        case CKordelLogGrammar::Date:
-            date = text;
-            if (log)
-                log->SetDate(text);
-            break;
-        case CKordelLogGrammar::Time:
-            setText = TextWith(kP3LoggedOn, Stamp(date, u'.', 22120), Stamp(text, u':', 22121)) + QStringLiteral("  [") + plant
-                      + QStringLiteral("; ") + (log ? log->GetModuleName() : QString()) + QStringLiteral("; ")
-                      + AppServices().LoadLocalizedString(22095) + u' ' + QString::number(log ? log->GetValveIndex() : 0) + u']';
-            SetStatus(setText);
-            if (log) {
-                log->SetTime(text);
-                log->SetName(TextWith(kP3LogName, QString::number(sets)));
-            }
-            break;
-        case CKordelLogGrammar::Interval:
-            if (log)
-                log->SetInterval(ByteField(text));
-            break;
-        case CKordelLogGrammar::Points:
-            points = 0;
-            ReadWholeInt(text, points);
-            k = 0;
-            m_pProgress->setRange(0, 100);
-            m_pProgress->setValue(0);
-            break;
-        case CKordelLogGrammar::Mode:
-            if (log)
-                log->SetMode(ByteField(text));
-            break;
-        case CKordelLogGrammar::Sample: {
-            ++k;
-            if (!log)
-                break;
-            const auto [list, kind] = SamplePlace(log->GetMode(), k);
-            double value = SampleValue(text);
-            if (kind == SampleKind::Dp)
-                value = ToBase(PHYS_DIFFPRESS, 2, value, 1e5);
-            else if (kind == SampleKind::Flow)
-                value = ToBase(PHYS_FLOW, 1, value, 1.0 / 3600.0);
-            log->AddValue(list, value);
-            if (points > 0) {
-                m_pProgress->setValue(int(std::min<qint64>(100, 100LL * k / points)));
-                SetStatus(setText + u'\n' + TextWith(kP3Measurements, QString::number(k), QString::number(points)));
-            } else {
-                SetStatus(setText);
-            }
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    if (log)
-        log->TrimChannels();
+    SLogReception r;
+    r.tmp = project ? project->GetTable(QStringLiteral("TMPLOGDATA_TAB")) : nullptr;
+    const bool done = WalkReply<CKordelLogGrammar>(
+        m_pWizard->Link(), kordel::CmdSendLogs, kordel::LogRequestData(), [this] { return m_bAbortRequest && AbortConfirmed(); },
+        [&](CKordelLogGrammar::Role role, const CKordelLogGrammar&, const QString& text) {
+            if (role == CKordelLogGrammar::Sample)
+                StoreSample(r, text);
+            else if (role != CKordelLogGrammar::Header && role != CKordelLogGrammar::SamplesEnd)
+                StoreLogHead(r, role, text);
+        });
+    if (r.log)
+        r.log->TrimChannels();
     SetStatus(QString());
-    return true;
+    return done;
 }

@@ -10,6 +10,7 @@
 
 #include <QStringList>
 
+class CDB_MultiString;
 class CHydroModBase;
 class CTable;
 class CWizardKordel;
@@ -67,6 +68,12 @@ public:
 private:
     // The abort question between lines: true when the user confirmed (the wizard then closes).
     bool AbortConfirmed();
+    struct SPlantReception;
+    struct SLogReception;
+    CDB_MultiString* NewRecord(CTable* table);
+    void StorePlantLine(SPlantReception& r, int role, int index, const QString& text);
+    void StoreLogHead(SLogReception& r, int role, const QString& text);
+    void StoreSample(SLogReception& r, const QString& text);
     bool RunSendStep();
     // Steps 1 and 2: false when this pass ends (a retry posted or the wizard closing).
     bool RunReceiveStep(int step, bool chosen, bool (CPanelKordel3::*receive)());
