@@ -67,6 +67,14 @@ protected:
         QFile::remove(store);
         return QFile::copy(QStringLiteral(TARVELLO_FIXTURES_DIR "/kordel/store.txt"), store) ? store : QString();
     }
+    // The catalogue's record "1" "STD" and the emulator on a copy of the fixture store.
+    void StartOnFixtureStore(const QTemporaryDir& dir)
+    {
+        Compatibility("1", "STD");
+        const QString store = FixtureStore(dir);
+        ASSERT_FALSE(store.isEmpty());
+        StartEmulator({QStringLiteral("--store"), store});
+    }
     void StartEmulator(QStringList arguments = {})
     {
         m_pEmulator = std::make_unique<CKordelEmulator>(arguments);

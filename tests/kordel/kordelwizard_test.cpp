@@ -150,11 +150,8 @@ TEST_F(KordelWizardTest, AHeaderRefusedAndNotReplacedLeavesTheCollectionsToRun)
 
 TEST_F(KordelWizardTest, PlantsAreCollectedIntoTheTemporaryTable)
 {
-    Compatibility("1", "STD");
     QTemporaryDir dir;
-    const QString store = FixtureStore(dir);
-    ASSERT_FALSE(store.isEmpty());
-    StartEmulator({QStringLiteral("--store"), store});
+    ASSERT_NO_FATAL_FAILURE(StartOnFixtureStore(dir));
     Open();
     const bool changed = Project().IsChanged();
     ASSERT_NO_FATAL_FAILURE(RunJobs({1}));
@@ -186,11 +183,8 @@ TEST_F(KordelWizardTest, PlantsAreCollectedIntoTheTemporaryTable)
 
 TEST_F(KordelWizardTest, AFailedCollectionEmptiesTheTableAndOffersRetry)
 {
-    Compatibility("1", "STD");
     QTemporaryDir dir;
-    const QString store = FixtureStore(dir);
-    ASSERT_FALSE(store.isEmpty());
-    StartEmulator({QStringLiteral("--store"), store});
+    ASSERT_NO_FATAL_FAILURE(StartOnFixtureStore(dir));
     Open();
     int asked = 0;
     m_App->SetMessageBoxAnswerer([&](int id, int type, const QString& text) {
@@ -229,11 +223,8 @@ QList<CDS_LoggedData*> Loggings(CKelDatastruct& project)
 
 TEST_F(KordelWizardTest, LoggingsAreCollectedIntoTheTemporaryTable)
 {
-    Compatibility("1", "STD");
     QTemporaryDir dir;
-    const QString store = FixtureStore(dir);
-    ASSERT_FALSE(store.isEmpty());
-    StartEmulator({QStringLiteral("--store"), store});
+    ASSERT_NO_FATAL_FAILURE(StartOnFixtureStore(dir));
     Open();
     ASSERT_NO_FATAL_FAILURE(RunJobs({2}));
     ASSERT_TRUE(WaitCompleted());

@@ -543,28 +543,34 @@ int CPanelKordel3::SendProject()
     return 1;
 }
 
+namespace {
+// Deletes every child of the table, a child table's own children first.
+void DeleteChildren(CDataBase& db, CTable* table)
+{
+    QList<IDPTR> children;
+    for (IDPTR p = table->GetFirst(); p.MP; p = table->GetNext())
+        children << p;
+    for (IDPTR child : children) {
+        if (auto* sub = dynamic_cast<CTable*>(child.MP))
+            DeleteChildren(db, sub);
+        table->Remove(child);
+        db.DeleteObject(child, true);
+    }
+}
+} // namespace
+
 void CPanelKordel3::ClearTmpSaveData()
 {
     CKelDatastruct* project = m_pWizard->GetProject();
-    CTable* tmp = project ? project->GetTable(QStringLiteral("TMPSAVEDATA_TAB")) : nullptr;
-    if (!tmp)
-        return;
-    QList<IDPTR> children;
-    for (IDPTR p = tmp->GetFirst(); p.MP; p = tmp->GetNext())
-        children << p;
-    for (IDPTR child : children) {
-        if (auto* table = dynamic_cast<CTable*>(child.MP)) {
-            QList<IDPTR> records;
-            for (IDPTR r = table->GetFirst(); r.MP; r = table->GetNext())
-                records << r;
-            for (IDPTR r : records) {
-                table->Remove(r);
-                project->DeleteObject(r, true);
-            }
-        }
-        tmp->Remove(child);
-        project->DeleteObject(child, true);
-    }
+    if (CTable* tmp = project ? project->GetTable(QStringLiteral("TMPSAVEDATA_TAB")) : nullptr)
+        DeleteChildren(*project, tmp);
+}
+
+void CPanelKordel3::ClearTmpLogData()
+{
+    CKelDatastruct* project = m_pWizard->GetProject();
+    if (CTable* tmp = project ? project->GetTable(QStringLiteral("TMPLOGDATA_TAB")) : nullptr)
+        DeleteChildren(*project, tmp);
 }
 
 namespace {
@@ -669,21 +675,6 @@ bool CPanelKordel3::ReceivePlants()
         });
     SetStatus(QString());
     return done;
-}
-
-void CPanelKordel3::ClearTmpLogData()
-{
-    CKelDatastruct* project = m_pWizard->GetProject();
-    CTable* tmp = project ? project->GetTable(QStringLiteral("TMPLOGDATA_TAB")) : nullptr;
-    if (!tmp)
-        return;
-    QList<IDPTR> children;
-    for (IDPTR p = tmp->GetFirst(); p.MP; p = tmp->GetNext())
-        children << p;
-    for (IDPTR child : children) {
-        tmp->Remove(child);
-        project->DeleteObject(child, true);
-    }
 }
 
 namespace {
