@@ -353,3 +353,38 @@ TEST(KordelLink, AStoreIsServedInTheReplyGrammars)
 }
 
 } // namespace
+
+namespace {
+
+// The emulator's own changes of a stored plant, for the tests of the merge: a circuit moved,
+// dropped, or added with uid 0.
+TEST(KordelLink, TheEmulatorMovesDropsAndAddsStoredCircuits)
+{
+    QTemporaryDir dir;
+    const QString store = dir.filePath(QStringLiteral("store"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TARVELLO_FIXTURES_DIR "/kordel/store.txt"), store));
+    CKordelEmulator emulator({QStringLiteral("--store"), store});
+    EXPECT_EQ(emulator.Control("move 3 5"), QStringLiteral("ok"));
+    EXPECT_EQ(emulator.Control("drop 5"), QStringLiteral("ok"));
+    EXPECT_EQ(emulator.Control("add A Towel"), QStringLiteral("ok"));
+    EXPECT_TRUE(emulator.Control("drop 99").startsWith(QStringLiteral("error")));
+    FastLink link;
+    ASSERT_FALSE(link.Connect().isEmpty());
+    QList<QByteArray> lines;
+    ASSERT_TRUE(link.CollectPlants(lines));
+    // Module blocks: parent, uid, position, name.
+    QList<QList<QByteArray>> circuits;
+    CKordelPlantGrammar grammar;
+    for (const QByteArray& line : lines) {
+        if (grammar.Feed(line) == CKordelPlantGrammar::ModuleLine && grammar.Index() == 1)
+            circuits << QList<QByteArray>();
+        if (!circuits.isEmpty() && grammar.Index() <= 4 && circuits.back().size() < 4)
+            circuits.back() << line;
+    }
+    ASSERT_EQ(circuits.size(), 4);
+    EXPECT_EQ(circuits[1], (QList<QByteArray>{"A", "3", "5", "Floor"}));
+    EXPECT_EQ(circuits[2], (QList<QByteArray>{"A", "0", "3", "Towel"}));
+    EXPECT_EQ(circuits[3][3], QByteArray("Fan coils")); // AHU (uid 5) gone
+}
+
+} // namespace
