@@ -17,7 +17,6 @@ constexpr int kP1PortLabel = 22076;
 constexpr int kP1Automatic = 22077;
 constexpr int kP1Com = 22078;
 constexpr int kP1Instruction = 22074;
-constexpr int kP1Cancel = 22070;
 constexpr int kP1NoInstrument = 22075;
 constexpr int kP1DatabasesDiffer = 22220;
 constexpr int kP1LastOffered = 63;
@@ -61,8 +60,6 @@ void CPanelKordel1::GetMinMaxInfo(QSize& minimum, QSize& maximum)
 
 bool CPanelKordel1::OnActivate()
 {
-    if (GetWizardManager())
-        GetWizardManager()->SetButtonText(WIZ_FINISH, kP1Cancel);
     return true;
 }
 

@@ -18,6 +18,8 @@ public:
     bool OnInitDialog() override;
     bool OnActivate() override;
     int OnNext() override;
+    // The right-most button reads "Cancel" here.
+    int GetFinishTextID() override { return 22070; }
     void GetMinMaxInfo(QSize& minimum, QSize& maximum) override;
     // Message 2834: "Automatic", then every available port 1..63 in ascending order; the first chosen.
     void OnRefreshPorts();

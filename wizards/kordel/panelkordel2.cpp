@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -89,9 +90,14 @@ bool CPanelKordel2::OnInitDialog()
     m_pProblems->setIcon(ProgramIcon(29));
     m_pProblems->hide();
     connect(m_pProblems, &QPushButton::clicked, this, &CPanelKordel2::OnShowProblems);
-    grid->addWidget(eraseSaved, 5, 0);
-    grid->addWidget(eraseLogged, 5, 1);
-    grid->addWidget(m_pProblems, 5, 2);
+    auto* tools = new QHBoxLayout;
+    for (QPushButton* b : {eraseSaved, eraseLogged, m_pProblems}) {
+        b->setFixedSize(32, 32);
+        b->setIconSize(QSize(16, 16));
+        tools->addWidget(b);
+    }
+    tools->addStretch(1);
+    grid->addLayout(tools, 5, 0, 1, 3);
     grid->setRowStretch(6, 1);
     return true;
 }

@@ -35,6 +35,7 @@ public:
     // The frame has set its buttons: Next only while a job is ticked.
     bool OnActivated() override;
     int GetButtons() override { return WIZ_FINISH | WIZ_NEXT; }
+    int GetFinishTextID() override { return 22070; }
     int OnNext() override;
     int OnCancelPanel() override;
     void GetMinMaxInfo(QSize& minimum, QSize& maximum) override;

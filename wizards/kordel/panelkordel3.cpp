@@ -179,6 +179,7 @@ bool CPanelKordel3::OnInitDialog()
     m_pStatus->setProperty("controlId", int(IDC_STATUS));
     m_pStatus->setReadOnly(true);
     grid->addWidget(m_pStatus, 6, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
     for (QPlainTextEdit* box : {info, m_pStatus}) {
         QPalette pal = box->palette();
         pal.setColor(QPalette::Base, Qt::white);
