@@ -50,6 +50,7 @@ TEST_F(KordelWizardTest, NoInstrumentKeepsTheFirstPanel)
     StartEmulator({QStringLiteral("--reply1"), QStringLiteral("!")});
     ASSERT_EQ(m_pEmulator->Control("fault silence 5"), QStringLiteral("ok"));
     Open();
+    EXPECT_EQ(m_pWizard->GetFinishButton()->text(), QStringLiteral("Cancel"));
     Next();
     EXPECT_EQ(AskedIds(), QList<int>{22075});
     EXPECT_EQ(m_pWizard->GetCurrentIndex(), 0);
@@ -88,6 +89,7 @@ TEST_F(KordelWizardTest, NextOnlyWhileAJobIsTicked)
     Click(Job(2));
     EXPECT_FALSE(next->isEnabled());
     EXPECT_TRUE(m_pWizard->GetBackButton()->isHidden()); // no way back to panel 1
+    EXPECT_EQ(m_pWizard->GetFinishButton()->text(), QStringLiteral("Cancel"));
 }
 
 TEST_F(KordelWizardTest, ErasingAsksAndTellsTheOutcome)
