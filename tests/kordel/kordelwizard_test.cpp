@@ -452,3 +452,28 @@ TEST_F(KordelWizardTest, ClosingDuringACollectionWaitsForIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KordelWizardTest, TheSentProjectComesBackAmongThePlants)
+{
+    Compatibility("1", "STD");
+    StartEmulator();
+    CTable* piping = Project().GetTable(QStringLiteral("PIPING_TAB"));
+    CDS_HydroMod* pump = AddModule(Project(), piping, QStringLiteral("Pump"), 1, true, 0);
+    AddModule(Project(), pump, QStringLiteral("Circ1"), 1, false, 2.5)->SetQ(1e-4);
+    Open();
+    ASSERT_NO_FATAL_FAILURE(RunJobs({0, 1}));
+    ASSERT_TRUE(WaitCompleted());
+    const auto* ref = dynamic_cast<const CDB_MultiString*>(Project().Get(QStringLiteral("PROJECT_REF")).MP);
+    ASSERT_TRUE(ref);
+    QStringList plants;
+    CTable* tmp = Project().GetTable(QStringLiteral("TMPSAVEDATA_TAB"));
+    for (IDPTR p = tmp->GetFirst(); p.MP; p = tmp->GetNext()) {
+        if (auto* r = dynamic_cast<CDB_MultiString*>(p.MP))
+            plants << r->GetString(2);
+    }
+    EXPECT_EQ(plants, QStringList{ref->GetString(0).left(20)});
+}
+
+} // namespace
