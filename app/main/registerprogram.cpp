@@ -1,6 +1,7 @@
 #include "app/main/registerprogram.h"
 
 #include "app/lefttabproject.h"
+#include "app/mainframe.h"
 #include "app/shelldialogs.h"
 #include "batch/registerbatch.h"
 #include "dialogs/registerdialogs.h"
@@ -16,6 +17,7 @@
 #include "selprod/grid/gridworkbook.h"
 #include "selprod/pane/registerselprodui.h"
 #include "wizards/circuit/registerwizards.h"
+#include "wizards/exchange/networkexchange.h"
 #include "wizards/exchange/registerexchange.h"
 #include "wizards/kordel/registerkordel.h"
 
@@ -33,6 +35,20 @@ void RegisterProgram()
         const CLog* log = AsLog(d);
         return log ? log->GetName() : d->GetID();
     });
+    // The ribbon's measurement period: instrument time stamps are calendar fields taken as UTC
+    // and shown as they are, so the date value is built from the UTC fields.
+    const auto asDays = [](qint64 seconds) { return SMeasurementDate{MeasurementDateDays(seconds), true}; };
+    const auto range = [asDays](bool (*find)(CTable&, qint64&, qint64&)) {
+        return [asDays, find](CTable* table, SMeasurementDate& earliest, SMeasurementDate& latest) {
+            qint64 first = 0, last = 0;
+            if (!table || !find(*table, first, last))
+                return false;
+            earliest = asDays(first);
+            latest = asDays(last);
+            return true;
+        };
+    };
+    RegisterMeasurementDateRanges(range(&GetProjectMeasDateRange), range(&GetQuickMeasDateRange));
     CDlgLeftTabProject::SetLoggedDataRenamer([](CData* d, const QString& name) {
         if (auto* log = dynamic_cast<CLog*>(d))
             log->SetName(name);

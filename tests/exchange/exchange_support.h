@@ -56,19 +56,12 @@ inline QString SchemeLines(const SchemeDef& s)
 
 inline QString CategoryLines(const char* id, int injection)
 {
-    return QStringLiteral("new:CDB_CircSchemeCateg(%1)->\n{\n1\n\"N\"\n\"D\"\n1\n1\n1\n0\n%2\n}\n").arg(QLatin1String(id)).arg(injection);
+    return QStringLiteral("new:CDB_CircSchemeCateg(%1)->CIRCSCHCAT_TAB\n{\n1\n\"N\"\n\"D\"\n1\n1\n1\n0\n%2\n}\n").arg(QLatin1String(id)).arg(injection);
 }
 
 inline void ReadObjects(CDataBase& db, const QString& text)
 {
-    QString t = text + QStringLiteral("END\n");
-    t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    CBinOStream bytes;
-    bytes.WriteU16(0xFEFF);
-    bytes.WriteUtf16(t);
-    CBinIStream in(bytes.TakeData());
-    int counter = 0;
-    ASSERT_EQ(db.ReadTextObjects(in, counter), QStringLiteral("END"));
+    ASSERT_EQ(ReadCatalogueLines(db, text), QStringLiteral("END"));
 }
 
 // The schemes of the catalogue, in ID order within each category.
@@ -87,7 +80,7 @@ protected:
     void SetUp() override
     {
         RegisterExchangeClasses();
-        QString text = QStringLiteral("new:CTable(CIRCSCHEME_TAB)\n{\n\"Schemes\"\n}\n");
+        QString text = QStringLiteral("new:CTable(CIRCSCHEME_TAB)\n{\n\"Schemes\"\n}\nnew:CTable(CIRCSCHCAT_TAB)\n{\n\"Categories\"\n}\n");
         for (auto [id, inj] : {std::pair{"SCHCATEG_DC", 0}, std::pair{"SCHCATEG_2WD", 0}, std::pair{"SCHCATEG_SP", 0},
                                std::pair{"SCHCATEG_INJ", 1}})
             text += CategoryLines(id, inj);

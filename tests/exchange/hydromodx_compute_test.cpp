@@ -403,3 +403,33 @@ TEST_F(ExchangeTest, QuickMeasurementDaysKeepTheFirstFlagsOfADay)
         EXPECT_EQ(days, (QMDayMap{{1236952800, 1}, {1256434200, 2}}));
     }
 }
+
+TEST_F(ExchangeTest, QuickMeasurementsOfOneIdentifierFormAChain)
+{
+    auto* qm = dynamic_cast<CDS_QMTable*>(m_X.Get(QStringLiteral("QUICKMEAS_TAB")).MP);
+    ASSERT_TRUE(qm);
+    CDS_HydroModX* a = Add(qm, QStringLiteral("QM_A"));
+    CDS_HydroModX* b = Add(qm, QStringLiteral("QM_B"));
+    CDS_HydroModX* c = Add(qm, QStringLiteral("QM_C"));
+    CDS_HydroModX* lone = Add(qm, QStringLiteral("QM_D"));
+    for (CDS_HydroModX* m : {a, c})
+        m->SetQMID(QStringLiteral("PAIR"));
+    a->SetHMName(QStringLiteral("North"));
+    c->SetHMName(QStringLiteral("South"));
+    b->SetQMID(QStringLiteral("OTHER"));
+    EXPECT_EQ(a->GetNextInChain(), static_cast<const CQuickMeas*>(c));
+    EXPECT_FALSE(c->GetNextInChain());
+    EXPECT_FALSE(lone->GetNextInChain()); // an empty identifier has no partner
+    EXPECT_EQ(FindQuickMeasByID(*qm, *c), a);
+    EXPECT_EQ(FindQuickMeasByID(*qm, *c, 1), a);
+    EXPECT_FALSE(FindQuickMeasByID(*qm, *a, 1)); // only a itself among the first one
+    EXPECT_FALSE(FindQuickMeasByID(*qm, *lone));
+    EXPECT_FALSE(FindQuickMeasByID(*qm, *b));
+    // The same measurement by identifier, name and date.
+    CDS_HydroModX probe(&m_Other, QStringLiteral("P"));
+    probe.SetQMID(QStringLiteral("PAIR"));
+    probe.SetHMName(c->GetHMName());
+    EXPECT_EQ(FindQuickMeas(*qm, probe), c);
+    probe.GetMeasData(1)->m_MeasDate = 5;
+    EXPECT_FALSE(FindQuickMeas(*qm, probe));
+}

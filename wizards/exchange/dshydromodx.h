@@ -27,6 +27,13 @@ class CDB_AlienRegValve;
 class CDB_ValveCharacteristic;
 class CDB_Product;
 
+// Another quick measurement among the first count children of the table (all for -1) with the
+// same non-empty identifier; null when there is none.
+class CDS_HydroModX;
+CDS_HydroModX* FindQuickMeasByID(const CTable& table, const CDS_HydroModX& qm, int count = -1);
+// The child with the same identifier, name and location-1 measurement date; null when none.
+CDS_HydroModX* FindQuickMeas(const CTable& table, const CDS_HydroModX& qm);
+
 class CDS_HydroModX : public CTable, public IHydroModX, public CQuickMeas {
     TV_DECLARE_CLASS(CDS_HydroModX)
 public:
@@ -374,6 +381,24 @@ public:
     // False at a record met twice.
     bool ClearMeasDates(bool withChildren);
 
+    // Balancing state
+    // The root mean square of the measured children's relative flow deviations; false with
+    // fewer than two measured children.
+    bool GetFlowDeviation(double& value);
+    bool HasMeasuringPoints(int mask, int location) const;
+    // What the measuring valve of the location allows to measure (types 0..12).
+    bool CanMeasure(int type, int location) const;
+    void SetBalancingMethod(int method, bool force);
+    void SetBalState(int state, qint32 date, int location);
+    void ClearBalancingFlags(bool withChildren);
+    void UpdateBalancingStatus(CTable* pTree = nullptr);
+    CDS_HydroModX* FindLastUnbalancedChild();
+    void ClearChildBalStates();
+    bool IsBalMeasuredAll(bool all);
+    bool AreChildrenBalanceable();
+    // The location of the module's own record: 2 for a module of an injection category, else 1.
+    int OwnLocation() const { return m_bModule && IsInjection() ? 2 : 1; }
+
     // IHydroModX
     IValve* GetOrCreateBv(int code) override { return code >= 1 && code <= 3 ? GetOrCreateValve(code, 0) : nullptr; }
     ISvRecord* GetSv(int index) override { return GetShutoffValve(index); }
@@ -408,6 +433,9 @@ public:
     int GetTempIndex(int role) const override { return GetTempIndex(1, role); }
     double GetMeasDT() const override { return GetMeasDT(1); }
     double GetPower() const override { return GetMeasPower(1); }
+    // The next quick measurement of the same table with the same identifier; none for an empty
+    // identifier or at the chain's end.
+    const CQuickMeas* GetNextInChain() const override;
 
     // Stored values read directly by the exchange and its tests.
     QString m_HMName;

@@ -763,3 +763,49 @@ double CDS_HydroModX::GetFlowRatio() const
     const CBase* v = GetMeasuringValve(1);
     return v ? v->GetQRatio() : 0.0;
 }
+
+CDS_HydroModX* FindQuickMeasByID(const CTable& table, const CDS_HydroModX& qm, int count)
+{
+    if (qm.GetQMID().isEmpty())
+        return nullptr;
+    const CDataIndex& index = table.GetChildren();
+    const int n = count < 0 ? index.GetCount() : std::min(count, index.GetCount());
+    for (int i = 0; i < n; ++i) {
+        auto* c = dynamic_cast<CDS_HydroModX*>(index.At(i));
+        if (c && c != &qm && c->GetQMID() == qm.GetQMID())
+            return c;
+    }
+    return nullptr;
+}
+
+CDS_HydroModX* FindQuickMeas(const CTable& table, const CDS_HydroModX& qm)
+{
+    const CDataIndex& index = table.GetChildren();
+    for (int i = 0; i < index.GetCount(); ++i) {
+        auto* c = dynamic_cast<CDS_HydroModX*>(index.At(i));
+        if (c && c->GetQMID() == qm.GetQMID() && c->GetHMName() == qm.GetHMName() && c->GetMeasDate(1) == qm.GetMeasDate(1))
+            return c;
+    }
+    return nullptr;
+}
+
+const CQuickMeas* CDS_HydroModX::GetNextInChain() const
+{
+    const CTable* table = GetOwnerTable();
+    if (!table || m_strQMID.isEmpty())
+        return nullptr;
+    // The chain runs in table order: the next record after this one with the same identifier.
+    const CDataIndex& index = table->GetChildren();
+    bool after = false;
+    for (int i = 0; i < index.GetCount(); ++i) {
+        const CData* c = index.At(i);
+        if (c == this) {
+            after = true;
+            continue;
+        }
+        auto* m = dynamic_cast<const CDS_HydroModX*>(c);
+        if (after && m && m->m_strQMID == m_strQMID)
+            return m;
+    }
+    return nullptr;
+}

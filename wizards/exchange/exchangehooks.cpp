@@ -7,6 +7,8 @@
 #include "project/tablehm.h"
 #include "wizards/exchange/dshydromodx.h"
 #include "wizards/exchange/loggeddata.h"
+#include "wizards/exchange/networkexchange.h"
+#include "project/waterchar.h"
 #include "wizards/exchange/plantx.h"
 
 #include <algorithm>
@@ -53,6 +55,19 @@ void AddStats(const CTable& tree, PlantStats& stats, std::vector<const CTable*>&
 
 class CExchangeHooks : public CInstrumentHooks {
 public:
+    // The network goes into the exchange file's network with the file's own fluid.
+    bool ExportToHMX(CTableHM& piping, CTable& target, const CWaterChar& fluid) override
+    {
+        return ExportModulesToHMX(piping, target, QStringLiteral("PARAM_HMXWC"), fluid.GetDens());
+    }
+    bool NumberQuickMeasurement(CData& quickMeasurement, int number) override
+    {
+        auto* m = dynamic_cast<CDS_HydroModX*>(&quickMeasurement);
+        if (!m || !m->GetMeasData(1) || m->GetMeasDate(1) >= 0)
+            return false;
+        m->SetMeasDate(1, number);
+        return true;
+    }
     void AddPlantStats(CTable& tree, PlantStats& stats) override
     {
         std::vector<const CTable*> seen;
