@@ -174,6 +174,7 @@ int ShowBox(const QString& title, const QString& text, int type)
     case MB_OKCANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
     case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     case MB_YESNOCANCEL: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
+    case MB_RETRYCANCEL: box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
     default: box.setStandardButtons(QMessageBox::Ok); break;
     }
     if (type & MB_DEFBUTTON2)
@@ -182,6 +183,7 @@ int ShowBox(const QString& title, const QString& text, int type)
     case QMessageBox::Cancel: return IDCANCEL;
     case QMessageBox::Yes: return IDYES;
     case QMessageBox::No: return IDNO;
+    case QMessageBox::Retry: return IDRETRY;
     default: return (type & kMessageBoxButtons) == MB_OKCANCEL || (type & kMessageBoxButtons) == MB_OK ? IDOK : IDCANCEL;
     }
 }
