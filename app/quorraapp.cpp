@@ -50,6 +50,7 @@
 #include "ui/rcimagemanager.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPixmap>
 #include <QWidget>
 #include <QDialog>
@@ -805,8 +806,45 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
         frame->ActivateRightView(CMainFrame::kViewStartPage);
 
     if (m_bExitWhenShown)
-        QTimer::singleShot(0, m_pMainWindow.get(), [this] { m_pMainWindow->close(); });
+        CloseWhenPainted(m_pMainWindow.get());
     return true;
+}
+
+namespace {
+// "--exit-when-shown": the window ends once its first paint is through, and says "shown" on the
+// standard output first, so that whoever started it can tell the start from the shutdown. A
+// window that cannot paint (no screen to show on) ends after a while all the same.
+class CCloseWhenPainted : public QObject {
+public:
+    explicit CCloseWhenPainted(QWidget* window) : QObject(window), m_pWindow(window)
+    {
+        window->installEventFilter(this);
+        QTimer::singleShot(kUnpaintedMs, this, [this] { m_pWindow->close(); });
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == m_pWindow && e->type() == QEvent::Paint && !m_bSeen) {
+            m_bSeen = true;
+            QTimer::singleShot(0, this, [this] {
+                std::fputs("shown\n", stdout);
+                std::fflush(stdout);
+                m_pWindow->close();
+            });
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kUnpaintedMs = 10000;
+    QWidget* m_pWindow;
+    bool m_bSeen = false;
+};
+} // namespace
+
+void CQuorraApp::CloseWhenPainted(QWidget* window)
+{
+    if (window)
+        new CCloseWhenPainted(window);
 }
 
 void CQuorraApp::CreateDatabases()

@@ -273,6 +273,8 @@ private:
     bool WriteGatewaySection();
     void RegisterDesktopEntry();
     bool CreateMainWindow(const QString& projectPath);
+    // "--exit-when-shown": the window says "shown" and closes after its first paint.
+    static void CloseWhenPainted(QWidget* window);
     bool ReadAutoSaveSetting() const;
     int ShowMessage(int textId, int type, const QString& text, const QString& title = QString());
     bool MoveNewUpdater();
