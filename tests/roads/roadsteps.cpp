@@ -3,6 +3,7 @@
 #include "roads/roadhelpers.h"
 
 #include "app/mainframe.h"
+#include "platform/ui/spread.h"
 
 #include <QAbstractButton>
 #include <QDockWidget>
