@@ -3,7 +3,7 @@
 // circuit and distribution supply pipes ("DC_BV"). Goal: linear growth, 8,000 circuits under
 // 0.4 s a build in a release build. The counter "s_per_row" shows the growth.
 
-#include "shipped_selection.h"
+#include "network_support.h"
 
 #include "network/components/pipes.h"
 #include "network/components/termunit.h"
@@ -33,15 +33,7 @@ CDS_HydroMod* NuAdd(Shipped& s, CTable* parent, int pos, bool module)
     hm->SetModule(module);
     hm->SetHMName(QStringLiteral("M%1").arg(pos));
     hm->SetSchemeIDPtr(FollowRef(QStringLiteral("DC_BV"), &s.db), true);
-    hm->CreatePipes(false, ePipePrim | ePipeDistS);
-    hm->CreateTermUnit();
-    const IDPTR pipe = FollowRef(QStringLiteral("STEEL_GEN_20"), &s.db);
-    for (CPipes* p : {hm->GetpCircuitPipe(), hm->GetpDistrSupplyPipe()}) {
-        if (p) {
-            p->SetIDPtr(pipe, false);
-            p->SetLength(5, false);
-        }
-    }
+    bench_shipped::GiveSteelPipes(s, hm);
     if (!module) {
         hm->GetpTermUnit()->SetQ(0.2 / 3600, false);
         hm->GetpTermUnit()->SetDp(etudpDp, 8000, 0, false);
