@@ -53,7 +53,6 @@ constexpr int kDpcbcvComboIds[7] = {1631, 1055, 1185, 1778, 1045, 1050, 1108};
 constexpr int kDpcbcvLabelIds[7][2] = {{1453, 22986}, {1681, 22987}, {1454, 22988}, {1344, 22989},
                                        {1341, 22990}, {1310, 22991}, {1398, 22992}};
 
-QString DpcbcvCurrentID(const CExtComboBox* combo) { return combo ? combo->GetCBCurSelIDPtr().ID : QString(); }
 
 // An ID as PARAM_INDSEL keeps it.
 QString DpcbcvStoredID(const QString& ID) { return ID.left(CDlgIndSelDpCBCV::kStoredIDLength); }
@@ -100,7 +99,7 @@ DpCBCVInfoWindowFactory RegisterDpCBCVInfoWindow(DpCBCVInfoWindowFactory factory
 }
 
 CDlgIndSelDpCBCV::CDlgIndSelDpCBCV(QWidget* parent)
-    : CDlgIndSelBase(kKind, IDD, parent), m_pHelper(std::make_unique<CDlgSelComboHelperDpCBCV>(0))
+    : CDlgIndSelCtrlBase(kKind, IDD, parent), m_pHelper(std::make_unique<CDlgSelComboHelperDpCBCV>(0))
 {
     m_iPackageCheck = 0;
     m_bAcceptCompatibleCtrlTypes = true;
@@ -146,16 +145,7 @@ void CDlgIndSelDpCBCV::BuildControls()
         m_pCombo[level] = new CCriteriaComboBox(level < 2 ? m_pGroupCtrl : m_pGroupValve);
         SetDlgCtrlID(m_pCombo[level], kDpcbcvComboIds[level]);
     }
-    const std::pair<CExtComboBox**, int> actuator[] = {{&m_pComboPowerSupply, IDC_COMBOPOWERSUPPLY},
-                                                       {&m_pComboInputSignal, IDC_COMBOINPUTSIGNAL},
-                                                       {&m_pComboFailSafe, IDC_COMBOFAILSAFE}};
-    for (auto [combo, id] : actuator) {
-        *combo = new CExtComboBox(m_pGroupActr);
-        SetDlgCtrlID(*combo, id);
-    }
-    auto* set = new QCheckBox(m_pGroupActr);
-    SetDlgCtrlID(set, IDC_CHECKSET);
-    m_pCheckSet = set;
+    CreateActuatorCombos(IDC_CHECKSET);
 }
 
 void CDlgIndSelDpCBCV::LayoutControls()
@@ -169,30 +159,13 @@ void CDlgIndSelDpCBCV::LayoutControls()
     layout->addWidget(m_pGroupDpStab);
     layout->addWidget(m_pCheckWithVRS);
     layout->addWidget(m_pCheckInfoWnd);
-    auto addRows = [](CXGroupBox* group, const std::vector<std::pair<std::pair<int, int>, QWidget*>>& rows) {
-        auto* grid = new QGridLayout(group);
-        grid->setContentsMargins(8, 20, 8, 8);
-        int r = 0;
-        for (const auto& [label, combo] : rows) {
-            auto* text = new QLabel(group);
-            SetDlgCtrlID(text, label.first);
-            SetWndTextById(text, label.second);
-            grid->addWidget(text, r, 0);
-            grid->addWidget(combo, r++, 1);
-        }
-        return grid;
-    };
     auto row = [this](int level) {
-        return std::make_pair(std::make_pair(kDpcbcvLabelIds[level][0], kDpcbcvLabelIds[level][1]),
-                              static_cast<QWidget*>(m_pCombo[level]));
+        return SLabelledRow{kDpcbcvLabelIds[level][0], kDpcbcvLabelIds[level][1], m_pCombo[level]};
     };
-    addRows(m_pGroupCtrl, {row(0), row(1)});
+    AddLabelledRows(m_pGroupCtrl, {row(0), row(1)});
     QHBoxLayout* buttons = LayoutButtonRow();
-    addRows(m_pGroupValve, {row(2), row(3), row(4), row(5), row(6)});
-    QGridLayout* actr = addRows(m_pGroupActr, {{{1236, 23666}, m_pComboPowerSupply},
-                                               {{1237, 23667}, m_pComboInputSignal},
-                                               {{1240, 23669}, m_pComboFailSafe}});
-    actr->addWidget(m_pCheckSet, 3, 0, 1, 2);
+    AddLabelledRows(m_pGroupValve, {row(2), row(3), row(4), row(5), row(6)});
+    AddActuatorRows(23666, 23667, 23669);
     // The template puts the buttons between the type group and the product criteria.
     layout->addWidget(m_pGroupCtrl);
     layout->addLayout(buttons);
@@ -262,21 +235,13 @@ CRViewSSelSS* CDlgIndSelDpCBCV::GetLinkedRView() const
     return frame ? qobject_cast<CRViewSSelSS*>(frame->GetExistingRightView(kRightViewIndex)) : nullptr;
 }
 
-bool CDlgIndSelDpCBCV::IsSelectAsPackageChecked() { return m_pCheckSet && m_pCheckSet->isChecked(); }
-
 void CDlgIndSelDpCBCV::GetInputs(SSelectionInputs* inputs)
 {
     auto* in = dynamic_cast<DpCBCVInputs*>(inputs);
     if (!in || !m_bInputsReady)
         return;
     in->pInfoWindow = m_pInfoDlg.get();
-    in->iCtrlType = GetSelCtrlType();
-    in->PowerSupplyIDPtr = m_pComboPowerSupply->GetCBCurSelIDPtr();
-    in->InputSignalIDPtr = m_pComboInputSignal->GetCBCurSelIDPtr();
-    bool ok = false;
-    const int failSafe = m_pComboFailSafe->currentData().toInt(&ok);
-    in->iFailSafe = ok && m_pComboFailSafe->currentIndex() >= 0 ? failSafe : -1;
-    in->PipeSeriesIDPtr = GetPipeSeriesIDPtr();
+    WriteActuatorInputs(in);
     in->bDpToStabilizeChecked = IsDpToStabilizeChecked();
     in->dDpToStabilize = m_dDpToStabilize;
     in->bWithVRS = m_pCheckWithVRS->isChecked();
@@ -288,13 +253,6 @@ int CDlgIndSelDpCBCV::GetSelCtrlType() const
 {
     const int v = m_pHelper->GetSelItemData(m_pCombo[1]);
     return v >= 0 && v <= 2 ? v : 0;
-}
-
-int CDlgIndSelDpCBCV::GetSelFailSafe() const
-{
-    bool ok = false;
-    const int v = m_pComboFailSafe->currentData().toInt(&ok);
-    return ok && m_pComboFailSafe->currentIndex() >= 0 && v >= 0 && v <= kFailSafeAll ? v : -1;
 }
 
 QString CDlgIndSelDpCBCV::CriterionID(int level) const { return m_pHelper->GetSelID(m_pCombo[level]); }
@@ -355,61 +313,6 @@ void CDlgIndSelDpCBCV::QueryActuatorValves(CSortedList& out, bool setOnly) const
     QueryStep(out, {m_bAcceptCompatibleCtrlTypes, true, true, GetSelCtrlType(), setOnly});
 }
 
-void CDlgIndSelDpCBCV::FillPowerSupplyCombo(const QString& ID)
-{
-    CSortedList valves, list;
-    QueryActuatorValves(valves, IsSelectAsPackageChecked());
-    if (m_pProductDB)
-        m_pProductDB->GetCvActPowerSupplyList(&list, &valves, IsSelectAsPackageChecked(), kDpcbcvContext);
-    DpcbcvFillActuatorCombo(m_pComboPowerSupply, list, ID, kDpcbcvIdsAllPowerSupplies);
-}
-
-void CDlgIndSelDpCBCV::FillInputSignalCombo(const QString& ID)
-{
-    m_pComboInputSignal->clear();
-    if (m_pComboPowerSupply->count() == 0) {
-        m_pComboInputSignal->setEnabled(false);
-        return;
-    }
-    CSortedList valves, list;
-    QueryActuatorValves(valves, IsSelectAsPackageChecked());
-    if (m_pProductDB)
-        m_pProductDB->GetCvActInputSignalList(&list, &valves, GetSelCtrlType(), IsSelectAsPackageChecked(),
-                                              DpcbcvCurrentID(m_pComboPowerSupply), kDpcbcvContext);
-    DpcbcvFillActuatorCombo(m_pComboInputSignal, list, ID, kDpcbcvIdsAllInputSignals);
-}
-
-void CDlgIndSelDpCBCV::FillFailSafeCombo(int wanted)
-{
-    m_pComboFailSafe->clear();
-    if (m_pComboInputSignal->count() == 0) {
-        m_pComboFailSafe->setEnabled(false);
-        return;
-    }
-    CSortedList valves, list;
-    QueryActuatorValves(valves, IsSelectAsPackageChecked());
-    if (m_pProductDB)
-        m_pProductDB->GetCvActFailSafeList(&list, &valves, IsSelectAsPackageChecked(),
-                                           DpcbcvCurrentID(m_pComboPowerSupply),
-                                           DpcbcvCurrentID(m_pComboInputSignal), kDpcbcvContext);
-    QString text;
-    void* data = nullptr;
-    for (bool more = list.GetFirst(text, data); more; more = list.GetNext(text, data))
-        m_pComboFailSafe->addItem(text, int(reinterpret_cast<std::intptr_t>(data)));
-    int at = 0;
-    if (m_pComboFailSafe->count() > 1) {
-        m_pComboFailSafe->insertItem(0, AppServices().LoadLocalizedString(kDpcbcvIdsAllFailSafes), kFailSafeAll);
-        if (wanted >= 0 && wanted <= kFailSafeAll)
-            for (int i = 1; i < m_pComboFailSafe->count(); ++i)
-                if (m_pComboFailSafe->itemData(i).toInt() == wanted) {
-                    at = i;
-                    break;
-                }
-    }
-    m_pComboFailSafe->setCurrentIndex(m_pComboFailSafe->count() > 0 ? at : -1);
-    m_pComboFailSafe->setEnabled(m_pComboFailSafe->count() > 1);
-}
-
 void CDlgIndSelDpCBCV::UpdateSetOption()
 {
     CSortedList valves;
@@ -417,6 +320,17 @@ void CDlgIndSelDpCBCV::UpdateSetOption()
     UpdatePackageCheck(valves);
     m_pCheckSet->setChecked(m_iPackageCheck != 0);
     m_pCheckSet->setEnabled(m_bPackageCheckEnabled != 0);
+}
+
+void CDlgIndSelDpCBCV::ActuatorValves(CSortedList& valves)
+{
+    QueryActuatorValves(valves, IsSelectAsPackageChecked());
+}
+
+void CDlgIndSelDpCBCV::FillActuatorCombo(CExtComboBox* combo, const CSortedList& list, const QString& ID,
+                                         int allTextId)
+{
+    DpcbcvFillActuatorCombo(combo, list, ID, allTextId);
 }
 
 // ---- The cascade ----------------------------------------------------------------------------
@@ -463,27 +377,6 @@ void CDlgIndSelDpCBCV::OnCbnSelChangeBodyMaterial() { RefillBelow(3); }
 void CDlgIndSelDpCBCV::OnCbnSelChangeConnect() { RefillBelow(4); }
 void CDlgIndSelDpCBCV::OnCbnSelChangeVersion() { RefillBelow(5); }
 void CDlgIndSelDpCBCV::OnCbnSelChangePN() { RefillBelow(6); }
-
-void CDlgIndSelDpCBCV::OnCbnSelChangePowerSupply()
-{
-    FillInputSignalCombo(QString());
-    FillFailSafeCombo(-1);
-    ClearResults();
-    EnableSelectButton(false);
-}
-
-void CDlgIndSelDpCBCV::OnCbnSelChangeInputSignal()
-{
-    FillFailSafeCombo(-1);
-    ClearResults();
-    EnableSelectButton(false);
-}
-
-void CDlgIndSelDpCBCV::OnCbnSelChangeFailSafe()
-{
-    ClearResults();
-    EnableSelectButton(false);
-}
 
 void CDlgIndSelDpCBCV::OnBnClickedSetOption()
 {
@@ -571,6 +464,15 @@ void CDlgIndSelDpCBCV::OnEditEnter(QWidget* input)
         m_pEditDpStab->setFocus();
         PostCommand(suggest);
     }
+}
+
+void CDlgIndSelDpCBCV::ShowValuesInNewUnits()
+{
+    if (const CUnitDatabase* unitDB = GetUnitDB())
+        m_pStaticDpStabUnit->setText(unitDB->GetDefaultUnit(PHYS_DIFFPRESS).GetName());
+    // An unchecked Dp to stabilise keeps "Unknown".
+    if (m_dDpToStabilize > 0.0)
+        ShowDpToStabilize();
 }
 
 // ---- Edits ----------------------------------------------------------------------------------
@@ -724,8 +626,8 @@ void CDlgIndSelDpCBCV::SaveSelectionParameters()
     p->m_DpCBCVConnectID = DpcbcvStoredID(CriterionID(4));
     p->m_DpCBCVVersionID = DpcbcvStoredID(CriterionID(5));
     p->m_DpCBCVPNID = DpcbcvStoredID(CriterionID(6));
-    p->m_DpCBCVActPowerSupplyID = DpcbcvStoredID(DpcbcvCurrentID(m_pComboPowerSupply));
-    p->m_DpCBCVActInputSignalID = DpcbcvStoredID(DpcbcvCurrentID(m_pComboInputSignal));
+    p->m_DpCBCVActPowerSupplyID = DpcbcvStoredID(CurrentID(m_pComboPowerSupply));
+    p->m_DpCBCVActInputSignalID = DpcbcvStoredID(CurrentID(m_pComboInputSignal));
     p->m_iDpCBCVFailSafeFct = GetSelFailSafe();
     p->m_iDpCBCVPackageChecked = IsSelectAsPackageChecked() ? 1 : 0;
     p->m_iDpCBCVDpToStabilizeChecked = IsDpToStabilizeChecked() ? 1 : 0;
@@ -737,39 +639,3 @@ void CDlgIndSelDpCBCV::SaveSelectionParameters()
         view->SaveColumnWidths(p);
 }
 
-qint64 CDlgIndSelDpCBCV::OnPipeChange(quintptr wParam, qintptr lParam)
-{
-    if (wParam != 0)
-        return 0;
-    CDlgIndSelBase::OnPipeChange(wParam, lParam);
-    ClearResultView();
-    return 0;
-}
-
-qint64 CDlgIndSelDpCBCV::OnTechParamChange(quintptr wParam, qintptr lParam)
-{
-    CDlgIndSelBase::OnTechParamChange(wParam, lParam);
-    ClearResultView();
-    return 0;
-}
-
-qint64 CDlgIndSelDpCBCV::OnUnitChange(quintptr wParam, qintptr lParam)
-{
-    CDlgIndSelBase::OnUnitChange(wParam, lParam);
-    if (const CUnitDatabase* unitDB = GetUnitDB())
-        m_pStaticDpStabUnit->setText(unitDB->GetDefaultUnit(PHYS_DIFFPRESS).GetName());
-    // An unchecked Dp to stabilise keeps "Unknown".
-    if (m_dDpToStabilize > 0.0)
-        ShowDpToStabilize();
-    ClearResultView();
-    return 0;
-}
-
-qint64 CDlgIndSelDpCBCV::OnWaterChange(quintptr wParam, qintptr lParam)
-{
-    if (!(wParam & 2))
-        return 0;
-    CDlgIndSelBase::OnWaterChange(wParam, lParam);
-    ClearResultView();
-    return 0;
-}
