@@ -7,6 +7,7 @@
 #include "core/numformat.h"
 #include "core/sortedlist.h"
 #include "core/units.h"
+#include "indsel/dialogs/checkeddpframe.h"
 #include "indsel/dialogs/criteriacombobox.h"
 #include "indsel/dialogs/dlgselcombohelper.h"
 #include "project/indselparameter.h"
@@ -120,18 +121,11 @@ void CDlgIndSelDpCBCV::BuildControls()
     CreateInputBlock();
     // Dialog 329 has a Dp-to-stabilise group of its own in place of the base's Dp group.
     delete GetpGroupDp();
-    m_pGroupDpStab = new CXGroupBox(this, IDC_GROUPDPSTAB);
-    m_pGroupDpStab->SetControlStyle(CXGroupBox::BS_AUTOCHECKBOX);
-    m_pEditDpStab = new CExtEdit(m_pGroupDpStab);
-    SetDlgCtrlID(m_pEditDpStab, IDC_EDITDPSTAB);
-    m_pEditDpStab->m_iKind = CNumString::KIND_REAL;
-    m_pEditDpStab->m_iSignRule = CNumString::SIGN_POSITIVE;
-    m_pEditDpStab->m_iPhysType = PHYS_DIFFPRESS;
-    m_pEditDpStab->m_dMin = 0.0;
-    // OnUnitChange rewrites the edit from the SI member.
-    m_pEditDpStab->m_bFollowUnitChanges = false;
-    m_pStaticDpStabUnit = new QLabel(m_pGroupDpStab);
-    SetDlgCtrlID(m_pStaticDpStabUnit, IDC_STATICDPSTABUNIT);
+    m_pDpStabFrame = std::make_unique<CCheckedDpFrame>(this, IDC_GROUPDPSTAB, IDC_EDITDPSTAB, IDC_STATICDPSTABUNIT,
+                                                       m_dDpToStabilize, m_bRefreshing);
+    m_pGroupDpStab = m_pDpStabFrame->Group();
+    m_pEditDpStab = m_pDpStabFrame->Edit();
+    m_pStaticDpStabUnit = m_pDpStabFrame->Unit();
     const std::pair<QAbstractButton**, int> boxes[] = {{&m_pCheckWithVRS, IDC_CHECKWITHVRS},
                                                        {&m_pCheckInfoWnd, IDC_CHECKINFOWND}};
     for (auto [box, id] : boxes) {
@@ -152,11 +146,7 @@ void CDlgIndSelDpCBCV::LayoutControls()
 {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(LayoutFlowPowerGroup());
-    auto* dpStab = new QGridLayout(m_pGroupDpStab);
-    dpStab->setContentsMargins(8, 20, 8, 8);
-    dpStab->addWidget(m_pEditDpStab, 0, 0);
-    dpStab->addWidget(m_pStaticDpStabUnit, 0, 1);
-    layout->addWidget(m_pGroupDpStab);
+    m_pDpStabFrame->AddTo(layout);
     layout->addWidget(m_pCheckWithVRS);
     layout->addWidget(m_pCheckInfoWnd);
     auto row = [this](int level) {
@@ -216,8 +206,7 @@ bool CDlgIndSelDpCBCV::OnInitDialog()
     for (auto [box, index] : icons)
         if (box)
             box->SetImageListIcon(images, index, 0);
-    m_pGroupDpStab->SetText(AppServices().LoadLocalizedString(kDpcbcvIdsDpToStabilize));
-    m_pGroupDpStab->SetCheck(CXGroupBox::BST_UNCHECKED);
+    m_pDpStabFrame->Init(AppServices().LoadLocalizedString(kDpcbcvIdsDpToStabilize));
     if (!m_pInfoDlg && DpcbcvInfoWindowFactory())
         m_pInfoDlg = DpcbcvInfoWindowFactory()(this);
     // Without the scheme window there is nothing to show.
@@ -264,10 +253,7 @@ bool CDlgIndSelDpCBCV::IsDpToStabilizeChecked() const
 
 bool CDlgIndSelDpCBCV::ReadDpToStabilize()
 {
-    double v = 0;
-    const int result = ReadPhysValueWnd(m_pEditDpStab, PHYS_DIFFPRESS, v);
-    m_dDpToStabilize = result == PARSE_VALID && v > 0.0 ? v : 0.0;
-    return m_dDpToStabilize > 0.0;
+    return m_pDpStabFrame->Read();
 }
 
 void CDlgIndSelDpCBCV::SetDpToStabilize(double v)
@@ -278,12 +264,7 @@ void CDlgIndSelDpCBCV::SetDpToStabilize(double v)
 
 void CDlgIndSelDpCBCV::ShowDpToStabilize()
 {
-    const bool was = m_bRefreshing;
-    m_bRefreshing = true;
-    m_pEditDpStab->m_dValue = m_dDpToStabilize;
-    m_pEditDpStab->SetText(m_dDpToStabilize > 0.0 ? QString(FormatPhysValue(PHYS_DIFFPRESS, m_dDpToStabilize, false))
-                                                  : QString());
-    m_bRefreshing = was;
+    m_pDpStabFrame->Show();
 }
 
 // ---- Fills ----------------------------------------------------------------------------------
@@ -419,28 +400,13 @@ bool CDlgIndSelDpCBCV::OnCommand(int id)
 void CDlgIndSelDpCBCV::OnDpToStabilizeCheck()
 {
     ClearResults();
-    const bool checked = IsDpToStabilizeChecked();
-    const bool was = m_bRefreshing;
-    m_bRefreshing = true;
-    if (checked) {
-        m_pEditDpStab->setReadOnly(false);
-        m_pEditDpStab->setEnabled(true);
-        m_pEditDpStab->setFocus();
-        m_pEditDpStab->SetText(QString());
-    } else {
-        m_dDpToStabilize = 0;
-        m_pEditDpStab->setReadOnly(true);
-        m_pEditDpStab->setEnabled(false);
-        m_pEditDpStab->SetText(AppServices().LoadLocalizedString(kDpcbcvIdsUnknown));
-    }
-    m_bRefreshing = was;
-    m_pStaticDpStabUnit->setEnabled(checked);
+    m_pDpStabFrame->ApplyCheck(AppServices().LoadLocalizedString(kDpcbcvIdsUnknown));
     UpdateInfoWindow();
 }
 
 void CDlgIndSelDpCBCV::OnEnChangeDpToStabilize()
 {
-    if (m_bRefreshing || !m_pEditDpStab->hasFocus())
+    if (!m_pDpStabFrame->IsUserEdit())
         return;
     ClearResults();
     UpdateInfoWindow();
@@ -468,11 +434,7 @@ void CDlgIndSelDpCBCV::OnEditEnter(QWidget* input)
 
 void CDlgIndSelDpCBCV::ShowValuesInNewUnits()
 {
-    if (const CUnitDatabase* unitDB = GetUnitDB())
-        m_pStaticDpStabUnit->setText(unitDB->GetDefaultUnit(PHYS_DIFFPRESS).GetName());
-    // An unchecked Dp to stabilise keeps "Unknown".
-    if (m_dDpToStabilize > 0.0)
-        ShowDpToStabilize();
+    m_pDpStabFrame->ShowInUnit(GetUnitDB());
 }
 
 // ---- Edits ----------------------------------------------------------------------------------

@@ -28,6 +28,7 @@ class CDlgSelComboHelperDpCBCV;
 class CExtComboBox;
 class CExtEdit;
 class CSelectDpCBCVList;
+class CCheckedDpFrame;
 class CSortedList;
 
 // WM_USER + 1855: the information window was closed by Enter (wParam 1) or Escape (2).
@@ -208,6 +209,7 @@ private:
     void WriteRecord(CDS_SSelDpCBCV* record);
 
     std::unique_ptr<CDlgSelComboHelperDpCBCV> m_pHelper;
+    std::unique_ptr<CCheckedDpFrame> m_pDpStabFrame;
     std::unique_ptr<CSelectDpCBCVList> m_pSelectList;
     std::unique_ptr<IDpCBCVInfoWindow> m_pInfoDlg;
     CCriteriaComboBox* m_pCombo[7] = {};

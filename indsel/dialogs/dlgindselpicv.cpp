@@ -7,6 +7,7 @@
 #include "core/numformat.h"
 #include "core/sortedlist.h"
 #include "core/units.h"
+#include "indsel/dialogs/checkeddpframe.h"
 #include "indsel/dialogs/criteriacombobox.h"
 #include "indsel/dialogs/dlgselcombohelper.h"
 #include "indsel/views/rviewsselpicv.h"
@@ -79,18 +80,11 @@ void CDlgIndSelPICv::BuildControls()
     CreateInputBlock();
     // Dialog 327 has a Dp max group of its own in place of the base's Dp group.
     delete GetpGroupDp();
-    m_pGroupDpMax = new CXGroupBox(this, IDC_GROUPDPMAX);
-    m_pGroupDpMax->SetControlStyle(CXGroupBox::BS_AUTOCHECKBOX);
-    m_pEditDpMax = new CExtEdit(m_pGroupDpMax);
-    SetDlgCtrlID(m_pEditDpMax, IDC_EDITDPMAX);
-    m_pEditDpMax->m_iKind = CNumString::KIND_REAL;
-    m_pEditDpMax->m_iSignRule = CNumString::SIGN_POSITIVE;
-    m_pEditDpMax->m_iPhysType = PHYS_DIFFPRESS;
-    m_pEditDpMax->m_dMin = 0.0;
-    // OnUnitChange rewrites the edit from the SI member.
-    m_pEditDpMax->m_bFollowUnitChanges = false;
-    m_pStaticDpMaxUnit = new QLabel(m_pGroupDpMax);
-    SetDlgCtrlID(m_pStaticDpMaxUnit, IDC_STATICDPMAXUNIT);
+    m_pDpMaxFrame = std::make_unique<CCheckedDpFrame>(this, IDC_GROUPDPMAX, IDC_EDITDPMAX, IDC_STATICDPMAXUNIT,
+                                                      m_dDpMax, m_bRefreshing);
+    m_pGroupDpMax = m_pDpMaxFrame->Group();
+    m_pEditDpMax = m_pDpMaxFrame->Edit();
+    m_pStaticDpMaxUnit = m_pDpMaxFrame->Unit();
     m_pGroupCtrl = new CXGroupBox(this, IDC_GROUPCTRL);
     m_pGroupValve = new CXGroupBox(this, IDC_GROUPVALVE);
     m_pGroupActr = new CXGroupBox(this, IDC_GROUPACTR);
@@ -105,11 +99,7 @@ void CDlgIndSelPICv::LayoutControls()
 {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(LayoutFlowPowerGroup());
-    auto* dpMax = new QGridLayout(m_pGroupDpMax);
-    dpMax->setContentsMargins(8, 20, 8, 8);
-    dpMax->addWidget(m_pEditDpMax, 0, 0);
-    dpMax->addWidget(m_pStaticDpMaxUnit, 0, 1);
-    layout->addWidget(m_pGroupDpMax);
+    m_pDpMaxFrame->AddTo(layout);
     auto row = [this](int level) {
         return SLabelledRow{kPicvLabelIds[level][0], kPicvLabelIds[level][1], m_pCombo[level]};
     };
@@ -161,8 +151,7 @@ bool CDlgIndSelPICv::OnInitDialog()
     for (auto [box, index] : icons)
         if (box)
             box->SetImageListIcon(images, index, 0);
-    m_pGroupDpMax->SetText(AppServices().LoadLocalizedString(kPicvIdsDpMax));
-    m_pGroupDpMax->SetCheck(CXGroupBox::BST_UNCHECKED);
+    m_pDpMaxFrame->Init(AppServices().LoadLocalizedString(kPicvIdsDpMax));
     return true;
 }
 
@@ -198,10 +187,7 @@ QString CDlgIndSelPICv::CriterionID(int level) const { return m_pHelper->GetSelI
 
 bool CDlgIndSelPICv::ReadDpMax()
 {
-    double v = 0;
-    const int result = ReadPhysValueWnd(m_pEditDpMax, PHYS_DIFFPRESS, v);
-    m_dDpMax = result == PARSE_VALID && v > 0.0 ? v : 0.0;
-    return m_dDpMax > 0.0;
+    return m_pDpMaxFrame->Read();
 }
 
 // ---- Fills ----------------------------------------------------------------------------------
@@ -323,27 +309,12 @@ bool CDlgIndSelPICv::OnCommand(int id)
 void CDlgIndSelPICv::OnBnClickedDpMaxCheck()
 {
     ClearResults();
-    const bool checked = m_pGroupDpMax->GetCheck() == CXGroupBox::BST_CHECKED;
-    const bool was = m_bRefreshing;
-    m_bRefreshing = true;
-    if (checked) {
-        m_pEditDpMax->setReadOnly(false);
-        m_pEditDpMax->setEnabled(true);
-        m_pEditDpMax->setFocus();
-        m_pEditDpMax->SetText(QString());
-    } else {
-        m_dDpMax = 0;
-        m_pEditDpMax->setReadOnly(true);
-        m_pEditDpMax->setEnabled(false);
-        m_pEditDpMax->SetText(AppServices().LoadLocalizedString(kPicvIdsUnknown));
-    }
-    m_bRefreshing = was;
-    m_pStaticDpMaxUnit->setEnabled(checked);
+    m_pDpMaxFrame->ApplyCheck(AppServices().LoadLocalizedString(kPicvIdsUnknown));
 }
 
 void CDlgIndSelPICv::OnEnChangeDpMax()
 {
-    if (!m_bRefreshing && m_pEditDpMax->hasFocus())
+    if (m_pDpMaxFrame->IsUserEdit())
         ClearResults();
 }
 
@@ -351,11 +322,7 @@ void CDlgIndSelPICv::OnEnKillFocusDpMax() { ReadDpMax(); }
 
 void CDlgIndSelPICv::ShowDpMax()
 {
-    const bool was = m_bRefreshing;
-    m_bRefreshing = true;
-    m_pEditDpMax->m_dValue = m_dDpMax;
-    m_pEditDpMax->SetText(m_dDpMax > 0.0 ? QString(FormatPhysValue(PHYS_DIFFPRESS, m_dDpMax, false)) : QString());
-    m_bRefreshing = was;
+    m_pDpMaxFrame->Show();
 }
 
 bool CDlgIndSelPICv::eventFilter(QObject* watched, QEvent* e)
@@ -367,11 +334,7 @@ bool CDlgIndSelPICv::eventFilter(QObject* watched, QEvent* e)
 
 void CDlgIndSelPICv::ShowValuesInNewUnits()
 {
-    if (const CUnitDatabase* unitDB = GetUnitDB())
-        m_pStaticDpMaxUnit->setText(unitDB->GetDefaultUnit(PHYS_DIFFPRESS).GetName());
-    // An unchecked Dp max keeps "Unknown".
-    if (m_dDpMax > 0.0)
-        ShowDpMax();
+    m_pDpMaxFrame->ShowInUnit(GetUnitDB());
 }
 
 // ---- Edits ----------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 
 #include <memory>
 
+class CCheckedDpFrame;
 class CCriteriaComboBox;
 class CDS_SSelPICv;
 class CDlgSelComboHelperPIBCV;
@@ -145,6 +146,7 @@ private:
     void WriteRecord(CDS_SSelPICv* record);
 
     std::unique_ptr<CDlgSelComboHelperPIBCV> m_pHelper;
+    std::unique_ptr<CCheckedDpFrame> m_pDpMaxFrame;
     std::unique_ptr<CSelectPICVList> m_pSelectList;
     CCriteriaComboBox* m_pCombo[7] = {};
     CXGroupBox* m_pGroupDpMax = nullptr;
