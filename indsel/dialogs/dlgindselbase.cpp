@@ -23,6 +23,7 @@
 #include "platform/ui/winmessage.h"
 #include "project/datastruct.h"
 #include "project/indselparameter.h"
+#include "project/selectedinfos.h"
 #include "project/ssel.h"
 #include "project/techparam.h"
 #include "project/waterchar.h"
@@ -1094,4 +1095,14 @@ bool CDlgIndSelBase::SearchAlternativeSteps(
     m_bRViewEmpty = false;
     AppServices().MessageBoxById(ids.noValve, MB_OK);
     return false;
+}
+
+void CDlgIndSelBase::WriteRecordFluid(CDS_SSel* record)
+{
+    if (const CWaterChar* wc = GetProjectWC();
+        wc && record->GetpSelInfos() && !record->GetpSelInfos()->GetWC().IsEqual(*wc)) {
+        record->GetpSelInfos()->GetWC().Copy(*wc);
+        if (m_pProjectDB)
+            m_pProjectDB->Modified();
+    }
 }

@@ -202,6 +202,9 @@ protected:
     // category, batch mode off, the record's fluid into the project (field by field, so a
     // differing value marks it modified) and its pipes into the ribbon.
     void BeginEditOfRecord(const class CDS_SSel* record, int category);
+    // The project's fluid into the record's selection infos when it differs; the project marked
+    // modified then.
+    void WriteRecordFluid(CDS_SSel* record);
     // A selection the user has confirmed: a new one goes into its project table and is numbered
     // after the highest of its class (false and the record deleted without the table); an edit
     // ends and the dialog suggests again. The Select button is enabled.

@@ -78,7 +78,7 @@ public:
     void FillVersionCombo(const QString& ID);
     void FillPNCombo(const QString& ID);
     // The set option from the part-of-a-set values of the valves the criteria admit.
-    void UpdateSetOption();
+    void UpdateSetOption() override;
 
     // The handlers (the cascade).
     void OnCbnSelChange2w3w();

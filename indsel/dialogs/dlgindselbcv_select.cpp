@@ -143,12 +143,7 @@ void CDlgIndSelBCV::ApplyAlternative(const QString& ctrlType, const QString& fam
     }
     m_pCheckSet->setChecked(setOption);
     m_iPackageCheck = setOption ? 1 : 0;
-    UpdateSetOption();
-    FillPowerSupplyCombo(QString());
-    FillInputSignalCombo(QString());
-    FillFailSafeCombo(-1);
-    ClearResults();
-    EnableSelectButton(false);
+    RefillActuatorChain();
     PostCommand(GetpButtonSuggest());
 }
 
@@ -156,17 +151,7 @@ void CDlgIndSelBCV::ApplyAlternative(const QString& ctrlType, const QString& fam
 
 void CDlgIndSelBCV::WriteRecord(CDS_SSelBCv* record)
 {
-    record->SetQ(m_dFlow);
-    if (m_iFlowOrPower == 0) {
-        record->SetFlowDef(0);
-        record->SetPower(0.0);
-        record->SetDT(0.0);
-    } else {
-        double P = 0, DT = 0;
-        record->SetFlowDef(1);
-        record->SetPower(ReadPower(P) ? P : 0.0);
-        record->SetDT(ReadDT(DT) ? DT : 0.0);
-    }
+    WriteDesignFlow(record);
     double dp = 0;
     record->SetDp(ReadDp(dp) ? dp : 0.0);
     record->SetSelectedAsAPackage(IsSelectAsPackageChecked());
@@ -179,20 +164,10 @@ void CDlgIndSelBCV::WriteRecord(CDS_SSelBCv* record)
     record->SetConnectIDPtr(m_pComboConnect->GetCBCurSelIDPtr());
     record->SetVersionIDPtr(m_pComboVersion->GetCBCurSelIDPtr());
     record->SetPNIDPtr(m_pComboPN->GetCBCurSelIDPtr());
-    record->SetActrPowerSupplyIDPtr(m_pComboPowerSupply->GetCBCurSelIDPtr());
-    record->SetActrInputSignalIDPtr(m_pComboInputSignal->GetCBCurSelIDPtr());
+    WriteActuatorChoice(record);
     record->SetFailSafe(GetSelFailSafe());
-    // The ribbon's pipes come without their database: the same ID is the same pipe.
-    if (const IDPTR series = GetPipeSeriesIDPtr(); series.ID != record->GetPipeSeriesIDPtr().ID)
-        record->SetPipeSeriesIDPtr(series);
-    if (const IDPTR size = GetPipeSizeIDPtr(); size.ID != record->GetPipeSizeIDPtr().ID)
-        record->SetPipeSizeIDPtr(size);
-    if (const CWaterChar* wc = GetProjectWC();
-        wc && record->GetpSelInfos() && !record->GetpSelInfos()->GetWC().IsEqual(*wc)) {
-        record->GetpSelInfos()->GetWC().Copy(*wc);
-        if (m_pProjectDB)
-            m_pProjectDB->Modified();
-    }
+    WriteRecordPipes(record);
+    WriteRecordFluid(record);
 }
 
 void CDlgIndSelBCV::OnBnClickedSelect()

@@ -461,12 +461,7 @@ void CDlgIndSelBv::WriteRecord(CDS_SSelBv* record)
     record->SetPNIDPtr(ref(m_strPNID));
     record->SetPipeSeriesIDPtr(GetPipeSeriesIDPtr());
     record->SetPipeSizeIDPtr(GetPipeSizeIDPtr());
-    if (const CWaterChar* wc = GetProjectWC(); wc && record->GetpSelInfos()
-                                               && !record->GetpSelInfos()->GetWC().IsEqual(*wc)) {
-        record->GetpSelInfos()->GetWC().Copy(*wc);
-        if (m_pProjectDB)
-            m_pProjectDB->Modified();
-    }
+    WriteRecordFluid(record);
 }
 
 void CDlgIndSelBv::OnBnClickedSelect()

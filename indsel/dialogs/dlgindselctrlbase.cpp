@@ -3,6 +3,7 @@
 #include "core/appservices.h"
 #include "core/sortedlist.h"
 #include "platform/ui/winmessage.h"
+#include "project/sselctrl.h"
 #include "selection/keldatabase.h"
 #include "ui/extcombobox.h"
 #include "ui/xgroupbox.h"
@@ -173,6 +174,47 @@ void CDlgIndSelCtrlBase::OnCbnSelChangeFailSafe()
 {
     ClearResults();
     EnableSelectButton(false);
+}
+
+void CDlgIndSelCtrlBase::RefillActuatorChain()
+{
+    UpdateSetOption();
+    FillPowerSupplyCombo(QString());
+    FillInputSignalCombo(QString());
+    FillFailSafeCombo(-1);
+    ClearResults();
+    EnableSelectButton(false);
+}
+
+// ---- The record -----------------------------------------------------------------------------
+
+void CDlgIndSelCtrlBase::WriteDesignFlow(CDS_SSel* record)
+{
+    record->SetQ(m_dFlow);
+    if (m_iFlowOrPower == 0) {
+        record->SetFlowDef(0);
+        record->SetPower(0.0);
+        record->SetDT(0.0);
+    } else {
+        double P = 0, DT = 0;
+        record->SetFlowDef(1);
+        record->SetPower(ReadPower(P) ? P : 0.0);
+        record->SetDT(ReadDT(DT) ? DT : 0.0);
+    }
+}
+
+void CDlgIndSelCtrlBase::WriteRecordPipes(CDS_SSel* record)
+{
+    if (const IDPTR series = GetPipeSeriesIDPtr(); series.ID != record->GetPipeSeriesIDPtr().ID)
+        record->SetPipeSeriesIDPtr(series);
+    if (const IDPTR size = GetPipeSizeIDPtr(); size.ID != record->GetPipeSizeIDPtr().ID)
+        record->SetPipeSizeIDPtr(size);
+}
+
+void CDlgIndSelCtrlBase::WriteActuatorChoice(CDS_SSelCtrl* record) const
+{
+    record->SetActrPowerSupplyIDPtr(m_pComboPowerSupply->GetCBCurSelIDPtr());
+    record->SetActrInputSignalIDPtr(m_pComboInputSignal->GetCBCurSelIDPtr());
 }
 
 // ---- Changes that make the result view stale ------------------------------------------------

@@ -15,6 +15,8 @@
 
 #include <initializer_list>
 
+class CDS_SSel;
+class CDS_SSelCtrl;
 class CExtComboBox;
 class CSortedList;
 class CXGroupBox;
@@ -57,6 +59,11 @@ public:
     void FillPowerSupplyCombo(const QString& ID);
     void FillInputSignalCombo(const QString& ID);
     void FillFailSafeCombo(int wanted);
+    // The set option from the part-of-a-set values of the valves the criteria admit.
+    virtual void UpdateSetOption() = 0;
+    // After the criteria changed: the set option, then the whole chain refilled at its "all"
+    // items; the results go and Select waits for a Suggest.
+    void RefillActuatorChain();
     // The chain: each refills those after it; the results go and Select waits for a Suggest.
     void OnCbnSelChangePowerSupply();
     void OnCbnSelChangeInputSignal();
@@ -99,6 +106,13 @@ protected:
         in->iFailSafe = SelectedFailSafeData();
         in->PipeSeriesIDPtr = GetPipeSeriesIDPtr();
     }
+    // The design flow into the record: the flow, and in power mode the power and DT read again
+    // (0 for an invalid one).
+    void WriteDesignFlow(CDS_SSel* record);
+    // The ribbon's pipes into the record where their IDs differ (they come without database).
+    void WriteRecordPipes(CDS_SSel* record);
+    // The chosen power supply and input signal into the record.
+    void WriteActuatorChoice(CDS_SSelCtrl* record) const;
     // The ID of a combo's selected entry; empty without one.
     static QString CurrentID(const CExtComboBox* combo);
 

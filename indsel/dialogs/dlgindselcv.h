@@ -93,7 +93,7 @@ public:
     // above 0 stays as the combo's text. Every distinct Kvs without a flow.
     void FillKvsCombo(double K0);
     // The set option from the part-of-a-set values of the admitted valves.
-    void UpdateSetOption();
+    void UpdateSetOption() override;
 
     // The handlers (the cascade).
     void OnCbnSelChange2w3w();

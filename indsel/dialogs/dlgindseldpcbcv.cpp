@@ -338,17 +338,7 @@ void CDlgIndSelDpCBCV::RefillBelow(int level)
     m_pHelper->SaveSelection(m_pCombo[level]);
     for (int below = level + 1; below < 7; ++below)
         FillLevel(below);
-    ActuatorTail();
-}
-
-void CDlgIndSelDpCBCV::ActuatorTail()
-{
-    UpdateSetOption();
-    FillPowerSupplyCombo(QString());
-    FillInputSignalCombo(QString());
-    FillFailSafeCombo(-1);
-    ClearResults();
-    EnableSelectButton(false);
+    RefillActuatorChain();
 }
 
 void CDlgIndSelDpCBCV::OnCbnSelChangeType() { RefillBelow(0); }

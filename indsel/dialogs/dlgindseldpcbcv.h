@@ -120,7 +120,7 @@ public:
     IDpCBCVInfoWindow* GetInfoDlg() const { return m_pInfoDlg.get(); }
 
     // The set option from the part-of-a-set values of the valves the criteria admit.
-    void UpdateSetOption();
+    void UpdateSetOption() override;
     // The window after box 1149, while the dialog is shown with its inputs loaded.
     void UpdateInfoWindow();
 
@@ -201,9 +201,8 @@ private:
     void RestoreCriteria(const QString& typeID, int ctrlType, const QString& familyID, const QString& materialID,
                          const QString& connectID, const QString& versionID, const QString& PNID);
     void RestoreCriterion(int level, const QString& ID);
-    // The levels below the changed one, each at its first item; then the actuator tail.
+    // The levels below the changed one, each at its first item; then the actuator chain.
     void RefillBelow(int level);
-    void ActuatorTail();
     void ShowDpToStabilize();
     void EditSSelDpCBCV(CDS_SSelDpCBCV* record);
     void WriteRecord(CDS_SSelDpCBCV* record);

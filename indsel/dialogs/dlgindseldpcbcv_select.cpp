@@ -145,12 +145,7 @@ void CDlgIndSelDpCBCV::ApplyAlternative(const QString& type, const QString& ctrl
     m_pCheckSet->setChecked(setOption);
     m_bPackageWanted = setOption;
     m_iPackageCheck = setOption ? 1 : 0;
-    UpdateSetOption();
-    FillPowerSupplyCombo(QString());
-    FillInputSignalCombo(QString());
-    FillFailSafeCombo(-1);
-    ClearResults();
-    EnableSelectButton(false);
+    RefillActuatorChain();
     PostCommand(GetpButtonSuggest());
 }
 
@@ -158,17 +153,7 @@ void CDlgIndSelDpCBCV::ApplyAlternative(const QString& type, const QString& ctrl
 
 void CDlgIndSelDpCBCV::WriteRecord(CDS_SSelDpCBCV* record)
 {
-    record->SetQ(m_dFlow);
-    if (m_iFlowOrPower == 0) {
-        record->SetFlowDef(0);
-        record->SetPower(0.0);
-        record->SetDT(0.0);
-    } else {
-        double P = 0, DT = 0;
-        record->SetFlowDef(1);
-        record->SetPower(ReadPower(P) ? P : 0.0);
-        record->SetDT(ReadDT(DT) ? DT : 0.0);
-    }
+    WriteDesignFlow(record);
     record->SetDpToStabilize(m_dDpToStabilize);
     record->SetWithSV(m_pCheckWithVRS->isChecked() ? 1 : 0);
     record->SetSelectedAsAPackage(IsSelectAsPackageChecked());
@@ -180,20 +165,10 @@ void CDlgIndSelDpCBCV::WriteRecord(CDS_SSelDpCBCV* record)
     record->SetConnectIDPtr(m_pHelper->GetSelIDPtr(m_pCombo[4]));
     record->SetVersionIDPtr(m_pHelper->GetSelIDPtr(m_pCombo[5]));
     record->SetPNIDPtr(m_pHelper->GetSelIDPtr(m_pCombo[6]));
-    record->SetActrPowerSupplyIDPtr(m_pComboPowerSupply->GetCBCurSelIDPtr());
-    record->SetActrInputSignalIDPtr(m_pComboInputSignal->GetCBCurSelIDPtr());
+    WriteActuatorChoice(record);
     record->SetFailSafe(GetSelFailSafe());
-    // The ribbon's pipes come without their database: the same ID is the same pipe.
-    if (const IDPTR series = GetPipeSeriesIDPtr(); series.ID != record->GetPipeSeriesIDPtr().ID)
-        record->SetPipeSeriesIDPtr(series);
-    if (const IDPTR size = GetPipeSizeIDPtr(); size.ID != record->GetPipeSizeIDPtr().ID)
-        record->SetPipeSizeIDPtr(size);
-    if (const CWaterChar* wc = GetProjectWC();
-        wc && record->GetpSelInfos() && !record->GetpSelInfos()->GetWC().IsEqual(*wc)) {
-        record->GetpSelInfos()->GetWC().Copy(*wc);
-        if (m_pProjectDB)
-            m_pProjectDB->Modified();
-    }
+    WriteRecordPipes(record);
+    WriteRecordFluid(record);
 }
 
 void CDlgIndSelDpCBCV::OnBnClickedSelect()

@@ -253,17 +253,7 @@ void CDlgIndSelPICv::RefillBelow(int level)
         default: m_pHelper->FillComboPN(combo, 0, QString()); break;
         }
     }
-    ActuatorTail();
-}
-
-void CDlgIndSelPICv::ActuatorTail()
-{
-    UpdateSetOption();
-    FillPowerSupplyCombo(QString());
-    FillInputSignalCombo(QString());
-    FillFailSafeCombo(-1);
-    ClearResults();
-    EnableSelectButton(false);
+    RefillActuatorChain();
 }
 
 void CDlgIndSelPICv::OnCbnSelChangeType() { RefillBelow(0); }

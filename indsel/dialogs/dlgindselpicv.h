@@ -69,7 +69,7 @@ public:
     double GetDpMax() const { return m_dDpMax; }
 
     // The set option from the part-of-a-set values of the valves the criteria admit.
-    void UpdateSetOption();
+    void UpdateSetOption() override;
 
     // The cascade's handlers.
     void OnCbnSelChangeType();
@@ -138,9 +138,8 @@ private:
     // The seven criteria from the catalogue again, each re-selecting its stored value.
     void RestoreCriteria(const QString& typeID, int ctrlType, const QString& familyID, const QString& materialID,
                          const QString& connectID, const QString& versionID, const QString& PNID);
-    // The levels below the changed one, each at its first item; then the actuator tail.
+    // The levels below the changed one, each at its first item; then the actuator chain.
     void RefillBelow(int level);
-    void ActuatorTail();
     void ShowDpMax();
     void EditSSelPICv(CDS_SSelPICv* record);
     void WriteRecord(CDS_SSelPICv* record);

@@ -151,12 +151,7 @@ void CDlgIndSelPICv::ApplyAlternative(const QString& type, const QString& ctrlTy
     m_pHelper->SaveSelection(m_pCombo[6]);
     m_pCheckSet->setChecked(setOption);
     m_iPackageCheck = setOption ? 1 : 0;
-    UpdateSetOption();
-    FillPowerSupplyCombo(QString());
-    FillInputSignalCombo(QString());
-    FillFailSafeCombo(-1);
-    ClearResults();
-    EnableSelectButton(false);
+    RefillActuatorChain();
     PostCommand(GetpButtonSuggest());
 }
 
@@ -164,17 +159,7 @@ void CDlgIndSelPICv::ApplyAlternative(const QString& type, const QString& ctrlTy
 
 void CDlgIndSelPICv::WriteRecord(CDS_SSelPICv* record)
 {
-    record->SetQ(m_dFlow);
-    if (m_iFlowOrPower == 0) {
-        record->SetFlowDef(0);
-        record->SetPower(0.0);
-        record->SetDT(0.0);
-    } else {
-        double P = 0, DT = 0;
-        record->SetFlowDef(1);
-        record->SetPower(ReadPower(P) ? P : 0.0);
-        record->SetDT(ReadDT(DT) ? DT : 0.0);
-    }
+    WriteDesignFlow(record);
     record->SetDpMax(m_dDpMax);
     record->SetSelectedAsAPackage(IsSelectAsPackageChecked());
     record->SetCtrlSetSelectable(m_pCheckSet->isEnabled() ? 1 : 0);
@@ -185,20 +170,10 @@ void CDlgIndSelPICv::WriteRecord(CDS_SSelPICv* record)
     record->SetConnectIDPtr(m_pHelper->GetSelIDPtr(m_pCombo[4]));
     record->SetVersionIDPtr(m_pHelper->GetSelIDPtr(m_pCombo[5]));
     record->SetPNIDPtr(m_pHelper->GetSelIDPtr(m_pCombo[6]));
-    record->SetActrPowerSupplyIDPtr(m_pComboPowerSupply->GetCBCurSelIDPtr());
-    record->SetActrInputSignalIDPtr(m_pComboInputSignal->GetCBCurSelIDPtr());
+    WriteActuatorChoice(record);
     record->SetFailSafe(GetSelFailSafe());
-    // The ribbon's pipes come without their database: the same ID is the same pipe.
-    if (const IDPTR series = GetPipeSeriesIDPtr(); series.ID != record->GetPipeSeriesIDPtr().ID)
-        record->SetPipeSeriesIDPtr(series);
-    if (const IDPTR size = GetPipeSizeIDPtr(); size.ID != record->GetPipeSizeIDPtr().ID)
-        record->SetPipeSizeIDPtr(size);
-    if (const CWaterChar* wc = GetProjectWC();
-        wc && record->GetpSelInfos() && !record->GetpSelInfos()->GetWC().IsEqual(*wc)) {
-        record->GetpSelInfos()->GetWC().Copy(*wc);
-        if (m_pProjectDB)
-            m_pProjectDB->Modified();
-    }
+    WriteRecordPipes(record);
+    WriteRecordFluid(record);
 }
 
 void CDlgIndSelPICv::OnBnClickedSelect()

@@ -332,12 +332,7 @@ void CDlgIndSelSv::WriteRecord(CDS_SSelSv* record)
     record->SetPNIDPtr(m_pCombo[ePN]->GetCBCurSelIDPtr());
     record->SetPipeSeriesIDPtr(GetPipeSeriesIDPtr());
     record->SetPipeSizeIDPtr(GetPipeSizeIDPtr());
-    if (const CWaterChar* wc = GetProjectWC(); wc && record->GetpSelInfos()
-                                               && !record->GetpSelInfos()->GetWC().IsEqual(*wc)) {
-        record->GetpSelInfos()->GetWC().Copy(*wc);
-        if (m_pProjectDB)
-            m_pProjectDB->Modified();
-    }
+    WriteRecordFluid(record);
 }
 
 void CDlgIndSelSv::OnBnClickedSelect()
