@@ -1106,3 +1106,55 @@ void CDlgIndSelBase::WriteRecordFluid(CDS_SSel* record)
             m_pProjectDB->Modified();
     }
 }
+
+qint64 CDlgIndSelBase::PipeChangeClearsView(quintptr wParam, qintptr lParam, bool ownOnly)
+{
+    if (ownOnly && wParam != 0)
+        return 0;
+    CDlgIndSelBase::OnPipeChange(wParam, lParam);
+    ClearResultView();
+    return 0;
+}
+
+qint64 CDlgIndSelBase::TechParamChangeClearsView(quintptr wParam, qintptr lParam)
+{
+    CDlgIndSelBase::OnTechParamChange(wParam, lParam);
+    ClearResultView();
+    return 0;
+}
+
+qint64 CDlgIndSelBase::UnitChangeClearsView(quintptr wParam, qintptr lParam, bool ownOnly)
+{
+    if (ownOnly && wParam != 0)
+        return 0;
+    CDlgIndSelBase::OnUnitChange(wParam, lParam);
+    ClearResultView();
+    return 0;
+}
+
+qint64 CDlgIndSelBase::WaterChangeClearsView(quintptr wParam, qintptr lParam)
+{
+    if (!(wParam & 2))
+        return 0;
+    CDlgIndSelBase::OnWaterChange(wParam, lParam);
+    ClearResultView();
+    return 0;
+}
+
+void CDlgIndSelBase::WriteRadioFlow(CDS_SSel* record)
+{
+    record->SetQ(m_dFlow);
+    const QAbstractButton* flowRadio = GetpRadioFlow();
+    if (!flowRadio || flowRadio->isChecked()) {
+        record->SetFlowDef(0);
+        record->SetPower(0.0);
+        record->SetDT(0.0);
+    } else {
+        double P = 0, DT = 0;
+        ReadPower(P);
+        ReadDT(DT);
+        record->SetFlowDef(1);
+        record->SetPower(m_dPower);
+        record->SetDT(m_dDT);
+    }
+}

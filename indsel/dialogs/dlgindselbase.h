@@ -202,6 +202,16 @@ protected:
     // category, batch mode off, the record's fluid into the project (field by field, so a
     // differing value marks it modified) and its pipes into the ribbon.
     void BeginEditOfRecord(const class CDS_SSel* record, int category);
+    // The kinds' answers to a change that makes shown results stale: the base's handling, then
+    // the result view emptied. ownOnly: only a change of the selection's own pipes or units
+    // (wParam 0) is the dialog's; another passes by untouched.
+    qint64 PipeChangeClearsView(quintptr wParam, qintptr lParam, bool ownOnly);
+    qint64 TechParamChangeClearsView(quintptr wParam, qintptr lParam);
+    qint64 UnitChangeClearsView(quintptr wParam, qintptr lParam, bool ownOnly);
+    // Only a fluid change that concerns the selections (bit 2) is the dialog's.
+    qint64 WaterChangeClearsView(quintptr wParam, qintptr lParam);
+    // The flow into the record and, when the power radio is set, the power and DT read again.
+    void WriteRadioFlow(CDS_SSel* record);
     // The project's fluid into the record's selection infos when it differs; the project marked
     // modified then.
     void WriteRecordFluid(CDS_SSel* record);

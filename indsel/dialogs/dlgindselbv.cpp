@@ -577,35 +577,20 @@ void CDlgIndSelBv::SaveSelectionParameters()
 
 qint64 CDlgIndSelBv::OnPipeChange(quintptr wParam, qintptr lParam)
 {
-    CDlgIndSelBase::OnPipeChange(wParam, lParam);
-    ClearResultView();
-    return 0;
+    return PipeChangeClearsView(wParam, lParam, false);
 }
 
 qint64 CDlgIndSelBv::OnTechParamChange(quintptr wParam, qintptr lParam)
 {
-    CDlgIndSelBase::OnTechParamChange(wParam, lParam);
-    ClearResultView();
-    return 0;
+    return TechParamChangeClearsView(wParam, lParam);
 }
 
 qint64 CDlgIndSelBv::OnUnitChange(quintptr wParam, qintptr lParam)
 {
-    if (wParam != 0)
-        return 0;
-    CDlgIndSelBase::OnUnitChange(wParam, lParam);
-    ClearResultView();
-    return 0;
+    return UnitChangeClearsView(wParam, lParam, true);
 }
 
-qint64 CDlgIndSelBv::OnWaterChange(quintptr wParam, qintptr lParam)
-{
-    if (!(wParam & 2))
-        return 0;
-    CDlgIndSelBase::OnWaterChange(wParam, lParam);
-    ClearResultView();
-    return 0;
-}
+qint64 CDlgIndSelBv::OnWaterChange(quintptr wParam, qintptr lParam) { return WaterChangeClearsView(wParam, lParam); }
 
 void CDlgIndSelBv::OnEnChangeFlow()
 {

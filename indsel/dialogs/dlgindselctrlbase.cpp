@@ -221,18 +221,12 @@ void CDlgIndSelCtrlBase::WriteActuatorChoice(CDS_SSelCtrl* record) const
 
 qint64 CDlgIndSelCtrlBase::OnPipeChange(quintptr wParam, qintptr lParam)
 {
-    if (wParam != 0)
-        return 0;
-    CDlgIndSelBase::OnPipeChange(wParam, lParam);
-    ClearResultView();
-    return 0;
+    return PipeChangeClearsView(wParam, lParam, true);
 }
 
 qint64 CDlgIndSelCtrlBase::OnTechParamChange(quintptr wParam, qintptr lParam)
 {
-    CDlgIndSelBase::OnTechParamChange(wParam, lParam);
-    ClearResultView();
-    return 0;
+    return TechParamChangeClearsView(wParam, lParam);
 }
 
 qint64 CDlgIndSelCtrlBase::OnUnitChange(quintptr wParam, qintptr lParam)
@@ -245,9 +239,5 @@ qint64 CDlgIndSelCtrlBase::OnUnitChange(quintptr wParam, qintptr lParam)
 
 qint64 CDlgIndSelCtrlBase::OnWaterChange(quintptr wParam, qintptr lParam)
 {
-    if (!(wParam & 2))
-        return 0;
-    CDlgIndSelBase::OnWaterChange(wParam, lParam);
-    ClearResultView();
-    return 0;
+    return WaterChangeClearsView(wParam, lParam);
 }

@@ -1342,18 +1342,12 @@ void CDlgIndSelDpC::SaveSelectionParameters()
 
 qint64 CDlgIndSelDpC::OnPipeChange(quintptr wParam, qintptr lParam)
 {
-    if (wParam != 0)
-        return 0;
-    CDlgIndSelBase::OnPipeChange(0, lParam);
-    ClearResultView();
-    return 0;
+    return PipeChangeClearsView(wParam, lParam, true);
 }
 
 qint64 CDlgIndSelDpC::OnTechParamChange(quintptr wParam, qintptr lParam)
 {
-    CDlgIndSelBase::OnTechParamChange(wParam, lParam);
-    ClearResultView();
-    return 0;
+    return TechParamChangeClearsView(wParam, lParam);
 }
 
 qint64 CDlgIndSelDpC::OnUnitChange(quintptr wParam, qintptr lParam)
@@ -1367,11 +1361,4 @@ qint64 CDlgIndSelDpC::OnUnitChange(quintptr wParam, qintptr lParam)
     return 0;
 }
 
-qint64 CDlgIndSelDpC::OnWaterChange(quintptr wParam, qintptr lParam)
-{
-    if (!(wParam & 2))
-        return 0;
-    CDlgIndSelBase::OnWaterChange(wParam, lParam);
-    ClearResultView();
-    return 0;
-}
+qint64 CDlgIndSelDpC::OnWaterChange(quintptr wParam, qintptr lParam) { return WaterChangeClearsView(wParam, lParam); }

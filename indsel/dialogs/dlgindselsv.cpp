@@ -310,20 +310,7 @@ void CDlgIndSelSv::OfferAlternatives(double flow)
 
 void CDlgIndSelSv::WriteRecord(CDS_SSelSv* record)
 {
-    record->SetQ(m_dFlow);
-    const QAbstractButton* flowRadio = GetpRadioFlow();
-    if (!flowRadio || flowRadio->isChecked()) {
-        record->SetFlowDef(0);
-        record->SetPower(0.0);
-        record->SetDT(0.0);
-    } else {
-        double P = 0, DT = 0;
-        ReadPower(P);
-        ReadDT(DT);
-        record->SetFlowDef(1);
-        record->SetPower(m_dPower);
-        record->SetDT(m_dDT);
-    }
+    WriteRadioFlow(record);
     record->SetTypeIDPtr(m_pCombo[eType]->GetCBCurSelIDPtr());
     record->SetFamilyIDPtr(m_pCombo[eFamily]->GetCBCurSelIDPtr());
     record->SetMaterialIDPtr(m_pCombo[eMaterial]->GetCBCurSelIDPtr());
@@ -337,37 +324,9 @@ void CDlgIndSelSv::WriteRecord(CDS_SSelSv* record)
 
 void CDlgIndSelSv::OnBnClickedSelect()
 {
-    if (isVisible())
-        DoSelect();
-}
-
-bool CDlgIndSelSv::DoSelect()
-{
-    if (!m_pProjectDB)
-        return false;
-    auto* edited = dynamic_cast<CDS_SSelSv*>(FindEditedRecord());
-    const bool editing = edited != nullptr;
-    double q = 0;
-    // Read before a record is made, so that a refused flow leaves nothing behind.
-    if (!ReadFlow(q))
-        return false;
-    IDPTR ref;
-    if (editing)
-        ref = edited->GetIDPtr();
-    else if (!m_pProjectDB->CreateObject(ref, QStringLiteral("CDS_SSelSv")) || !dynamic_cast<CDS_SSelSv*>(ref.MP))
-        return false;
-    auto* record = static_cast<CDS_SSelSv*>(ref.MP);
-    WriteRecord(record);
-    if (CRViewSSelSS* view = GetLinkedRView())
-        view->FillInSelected(record);
-    CDlgConfSel dlg;
-    dlg.SetSSelSv(record);
-    if (dlg.DoModal() != IDOK) {
-        if (!editing)
-            m_pProjectDB->DeleteObject(ref, true);
-        return true;
-    }
-    return StoreConfirmedSelection(ref, !editing, QStringLiteral("SHUTOFF_TAB"), QStringLiteral("CDS_SSelSv"));
+    SelectRecord<CDS_SSelSv>(
+        QStringLiteral("CDS_SSelSv"), QStringLiteral("SHUTOFF_TAB"), [this](CDS_SSelSv* r) { WriteRecord(r); return true; },
+        [](CDlgConfSel& dlg, CDS_SSelSv* r) { dlg.SetSSelSv(r); });
 }
 
 // ---- Edit of a stored valve -----------------------------------------------------------------
@@ -451,35 +410,20 @@ void CDlgIndSelSv::SaveSelectionParameters()
 
 qint64 CDlgIndSelSv::OnPipeChange(quintptr wParam, qintptr lParam)
 {
-    CDlgIndSelBase::OnPipeChange(wParam, lParam);
-    ClearResultView();
-    return 0;
+    return PipeChangeClearsView(wParam, lParam, false);
 }
 
 qint64 CDlgIndSelSv::OnTechParamChange(quintptr wParam, qintptr lParam)
 {
-    CDlgIndSelBase::OnTechParamChange(wParam, lParam);
-    ClearResultView();
-    return 0;
+    return TechParamChangeClearsView(wParam, lParam);
 }
 
 qint64 CDlgIndSelSv::OnUnitChange(quintptr wParam, qintptr lParam)
 {
-    if (wParam != 0)
-        return 0;
-    CDlgIndSelBase::OnUnitChange(0, lParam);
-    ClearResultView();
-    return 0;
+    return UnitChangeClearsView(wParam, lParam, true);
 }
 
-qint64 CDlgIndSelSv::OnWaterChange(quintptr wParam, qintptr lParam)
-{
-    if (!(wParam & 2))
-        return 0;
-    CDlgIndSelBase::OnWaterChange(wParam, lParam);
-    ClearResultView();
-    return 0;
-}
+qint64 CDlgIndSelSv::OnWaterChange(quintptr wParam, qintptr lParam) { return WaterChangeClearsView(wParam, lParam); }
 
 void CDlgIndSelSv::OnEnChangeFlow()
 {
