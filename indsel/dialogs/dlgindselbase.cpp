@@ -951,6 +951,9 @@ void CDlgIndSelBase::FillCtrlTypeCombo(int kind, int wanted)
 
 void CDlgIndSelBase::BeginEditOfRecord(const CDS_SSel* record, int category)
 {
+    m_EditedSSelIDPtr = _NULL_IDPTR;
+    m_EditedSSelIDPtr.SetID(record->GetID());
+    m_bInputsReady = false;
     CMainFrame* frame = GetMainFrame();
     if (frame) {
         if (CDlgLTtabctrl* tabs = frame->GetLeftTabCtrl())
@@ -1157,4 +1160,32 @@ void CDlgIndSelBase::WriteRadioFlow(CDS_SSel* record)
         record->SetPower(m_dPower);
         record->SetDT(m_dDT);
     }
+}
+
+void CDlgIndSelBase::FinishEditOfRecord()
+{
+    m_bInputsReady = true;
+    EnableSelectButton(true);
+    SetEditMode(true);
+    PostCommand(GetpButtonSuggest());
+}
+
+void CDlgIndSelBase::ShowRecordFlow(const CDS_SSel* record)
+{
+    const bool power = record->GetFlowDef() == 1;
+    SelectFlowOrPower(power);
+    if (power) {
+        SetPower(record->GetPower());
+        SetDT(record->GetDT());
+        ComputeFlowFromPower();
+    } else {
+        SetFlow(record->GetQ());
+    }
+}
+
+void CDlgIndSelBase::SelectFlowOrPower(bool power)
+{
+    if (QAbstractButton* r = power ? GetpRadioPower() : GetpRadioFlow())
+        r->setChecked(true);
+    OnBnClickedFlowOrPower();
 }

@@ -198,10 +198,18 @@ protected:
     const class CWaterChar* GetProjectWC() const;
     // The edited record, looked up again; null when it has gone.
     CData* FindEditedRecord() const;
-    // What the edit of any stored selection starts with: the Selection tab, the product
+    // What the edit of any stored selection starts with: the record the edited one with the
+    // inputs not ready, the Selection tab, the product
     // category, batch mode off, the record's fluid into the project (field by field, so a
     // differing value marks it modified) and its pipes into the ribbon.
     void BeginEditOfRecord(const class CDS_SSel* record, int category);
+    // The end of the set-up of an edit: inputs ready, Select on, edit mode, Suggest posted.
+    void FinishEditOfRecord();
+    // The record's design flow back into the dialog: the flow, or the power and DT (with the flow
+    // computed from them), the radios following.
+    void ShowRecordFlow(const class CDS_SSel* record);
+    // The power radio (else the flow radio) set and its consequence applied.
+    void SelectFlowOrPower(bool power);
     // The kinds' answers to a change that makes shown results stale: the base's handling, then
     // the result view emptied. ownOnly: only a change of the selection's own pipes or units
     // (wParam 0) is the dialog's; another passes by untouched.

@@ -478,9 +478,7 @@ qint64 CDlgIndSelBCV::OnNewDocument(quintptr wParam, qintptr lParam)
     if (!p)
         return -1;
     m_iFlowOrPower = p->m_iBCVRadioFlowPowerDT == 1 ? 1 : 0;
-    if (QAbstractButton* r = m_iFlowOrPower == 1 ? GetpRadioPower() : GetpRadioFlow())
-        r->setChecked(true);
-    OnBnClickedFlowOrPower();
+    SelectFlowOrPower(m_iFlowOrPower == 1);
     const bool dpKnown = p->m_iBCVDpChecked != 0;
     if (CXGroupBox* groupDp = GetpGroupDp())
         groupDp->SetCheck(dpKnown ? CXGroupBox::BST_CHECKED : CXGroupBox::BST_UNCHECKED);

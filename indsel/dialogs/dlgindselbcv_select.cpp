@@ -201,9 +201,6 @@ bool CDlgIndSelBCV::event(QEvent* e)
 
 void CDlgIndSelBCV::EditSSelBCv(CDS_SSelBCv* record)
 {
-    m_EditedSSelIDPtr = _NULL_IDPTR;
-    m_EditedSSelIDPtr.SetID(record->GetID());
-    m_bInputsReady = false;
     // The tab, the category, batch mode off, the record's fluid and its pipes.
     BeginEditOfRecord(record, kCategory);
     const bool dpKnown = record->GetDp() > 0.0;
@@ -214,9 +211,7 @@ void CDlgIndSelBCV::EditSSelBCv(CDS_SSelBCv* record)
         SetDp(record->GetDp());
     const bool power = record->GetFlowDef() == 1;
     m_iFlowOrPower = power ? 1 : 0;
-    if (QAbstractButton* r = power ? GetpRadioPower() : GetpRadioFlow())
-        r->setChecked(true);
-    OnBnClickedFlowOrPower();
+    SelectFlowOrPower(power);
     if (power) {
         SetPower(record->GetPower());
         SetDT(record->GetDT());
@@ -236,8 +231,5 @@ void CDlgIndSelBCV::EditSSelBCv(CDS_SSelBCv* record)
     FillFailSafeCombo(record->GetFailSafe());
     // The valve-and-actuator set is looked up again from the stored products.
     record->ClearActrSetIDPtr();
-    m_bInputsReady = true;
-    EnableSelectButton(true);
-    SetEditMode(true);
-    PostCommand(GetpButtonSuggest());
+    FinishEditOfRecord();
 }

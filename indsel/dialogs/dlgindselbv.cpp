@@ -498,9 +498,6 @@ bool CDlgIndSelBv::OnCommand(int id)
 
 void CDlgIndSelBv::EditSSelBv(CDS_SSelBv* record)
 {
-    m_EditedSSelIDPtr = _NULL_IDPTR;
-    m_EditedSSelIDPtr.SetID(record->GetID());
-    m_bInputsReady = false;
     BeginEditOfRecord(record, 0);
     FillTypeCombo(record->GetTypeIDPtr().ID);
     SelectCombosByIDs(record->GetFamilyIDPtr().ID, record->GetMaterialIDPtr().ID, record->GetConnectIDPtr().ID,
@@ -511,21 +508,8 @@ void CDlgIndSelBv::EditSSelBv(CDS_SSelBv* record)
     OnDpCheckChanged(known);
     if (known)
         SetDp(record->GetDp());
-    const bool power = record->GetFlowDef() == 1;
-    if (QAbstractButton* r = power ? GetpRadioPower() : GetpRadioFlow())
-        r->setChecked(true);
-    OnBnClickedFlowOrPower();
-    if (power) {
-        SetPower(record->GetPower());
-        SetDT(record->GetDT());
-        ComputeFlowFromPower();
-    } else {
-        SetFlow(record->GetQ());
-    }
-    m_bInputsReady = true;
-    EnableSelectButton(true);
-    SetEditMode(true);
-    PostCommand(GetpButtonSuggest());
+    ShowRecordFlow(record);
+    FinishEditOfRecord();
 }
 
 // ---- Notifications and remembered settings --------------------------------------------------
@@ -536,9 +520,7 @@ qint64 CDlgIndSelBv::OnNewDocument(quintptr wParam, qintptr lParam)
     CDS_IndSelParameter* p = GetIndSelParameter();
     if (!p)
         return -1;
-    if (QAbstractButton* r = p->m_iBvRadioFlowPowerDT == 1 ? GetpRadioPower() : GetpRadioFlow())
-        r->setChecked(true);
-    OnBnClickedFlowOrPower();
+    SelectFlowOrPower(p->m_iBvRadioFlowPowerDT == 1);
     const int known = p->m_iBvDpCheckBox ? CXGroupBox::BST_CHECKED : CXGroupBox::BST_UNCHECKED;
     if (CXGroupBox* box = GetpGroupDp())
         box->SetCheck(known);

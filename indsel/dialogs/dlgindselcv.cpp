@@ -650,9 +650,7 @@ qint64 CDlgIndSelCv::OnNewDocument(quintptr wParam, qintptr lParam)
     CDS_IndSelParameter* p = GetIndSelParameter();
     if (!p)
         return -1;
-    if (QAbstractButton* r = p->m_iCvRadioFlowPowerDT == 1 ? GetpRadioPower() : GetpRadioFlow())
-        r->setChecked(true);
-    OnBnClickedFlowOrPower();
+    SelectFlowOrPower(p->m_iCvRadioFlowPowerDT == 1);
     m_pGroupKvsDp->SetCheck(p->m_iCvCheckDpKvs ? CXGroupBox::BST_CHECKED : CXGroupBox::BST_UNCHECKED);
     m_pRadioKvs->setChecked(p->m_iCvRadioKvs != 0);
     m_pRadioDp->setChecked(p->m_iCvRadioKvs == 0);

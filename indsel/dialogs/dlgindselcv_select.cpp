@@ -304,9 +304,7 @@ void CDlgIndSelCv::EditSSelCv(CDS_SSelCv* record)
     FillKvsCombo(record->GetKvs());
     const bool power = record->GetFlowDef() == 1;
     m_iFlowOrPower = power ? 1 : 0;
-    if (QAbstractButton* r = power ? GetpRadioPower() : GetpRadioFlow())
-        r->setChecked(true);
-    OnBnClickedFlowOrPower();
+    SelectFlowOrPower(power);
     if (power) {
         SetPower(record->GetPower());
         SetDT(record->GetDT());
@@ -316,8 +314,5 @@ void CDlgIndSelCv::EditSSelCv(CDS_SSelCv* record)
     }
     // The valve-and-actuator set is looked up again from the stored products.
     record->ClearActrSetIDPtr();
-    m_bInputsReady = true;
-    EnableSelectButton(true);
-    SetEditMode(true);
-    PostCommand(GetpButtonSuggest());
+    FinishEditOfRecord();
 }

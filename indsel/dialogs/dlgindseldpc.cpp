@@ -1224,17 +1224,7 @@ void CDlgIndSelDpC::RestoreRecordValues(const CDS_SSelDpC* record)
     m_dDpMax = withMax ? record->GetDpMax() : 0.0;
     if (withMax)
         m_pEditDpMax->SetText(QString(FormatPhysValue(PHYS_DIFFPRESS, m_dDpMax, false)));
-    const bool power = record->GetFlowDef() == 1;
-    if (QAbstractButton* r = power ? GetpRadioPower() : GetpRadioFlow())
-        r->setChecked(true);
-    OnBnClickedFlowOrPower();
-    if (power) {
-        SetPower(record->GetPower());
-        SetDT(record->GetDT());
-        ComputeFlowFromPower();
-    } else {
-        SetFlow(record->GetQ());
-    }
+    ShowRecordFlow(record);
 }
 
 void CDlgIndSelDpC::EditSSelDpC(CDS_SSelDpC* record)
@@ -1282,9 +1272,7 @@ qint64 CDlgIndSelDpC::OnNewDocument(quintptr wParam, qintptr lParam)
     if (!p)
         return -1;
     m_iFlowOrPower = p->m_iDpCRadioFlowPowerDT;
-    if (QAbstractButton* r = m_iFlowOrPower == 1 ? GetpRadioPower() : GetpRadioFlow())
-        r->setChecked(true);
-    OnBnClickedFlowOrPower();
+    SelectFlowOrPower(m_iFlowOrPower == 1);
     m_iDpStab = p->m_iDpCDpStab;
     m_iMvLoc = p->m_iDpCMvLoc;
     m_iDpCLoc = p->m_iDpCLoc;

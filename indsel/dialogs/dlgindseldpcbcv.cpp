@@ -534,9 +534,7 @@ qint64 CDlgIndSelDpCBCV::OnNewDocument(quintptr wParam, qintptr lParam)
     if (!p)
         return -1;
     m_iFlowOrPower = p->m_iDpCBCVRadioFlowPowerDT == 1 ? 1 : 0;
-    if (QAbstractButton* r = m_iFlowOrPower == 1 ? GetpRadioPower() : GetpRadioFlow())
-        r->setChecked(true);
-    OnBnClickedFlowOrPower();
+    SelectFlowOrPower(m_iFlowOrPower == 1);
     // The record's values are read before the fills, which may write the record again.
     const QString powerSupply = p->m_DpCBCVActPowerSupplyID, inputSignal = p->m_DpCBCVActInputSignalID;
     const int failSafe = p->m_iDpCBCVFailSafeFct;

@@ -238,9 +238,6 @@ bool CDlgIndSelDpCBCV::event(QEvent* e)
 
 void CDlgIndSelDpCBCV::EditSSelDpCBCV(CDS_SSelDpCBCV* record)
 {
-    m_EditedSSelIDPtr = _NULL_IDPTR;
-    m_EditedSSelIDPtr.SetID(record->GetID());
-    m_bInputsReady = false;
     // The tab, the category, batch mode off, the record's fluid and its pipes.
     BeginEditOfRecord(record, kCategory);
     m_pCheckWithVRS->setChecked(record->GetWithSV() != 0);
@@ -262,9 +259,7 @@ void CDlgIndSelDpCBCV::EditSSelDpCBCV(CDS_SSelDpCBCV* record)
     SetDpToStabilize(record->GetDpToStabilize());
     const bool power = record->GetFlowDef() == 1;
     m_iFlowOrPower = power ? 1 : 0;
-    if (QAbstractButton* r = power ? GetpRadioPower() : GetpRadioFlow())
-        r->setChecked(true);
-    OnBnClickedFlowOrPower();
+    SelectFlowOrPower(power);
     if (power) {
         SetPower(record->GetPower());
         SetDT(record->GetDT());

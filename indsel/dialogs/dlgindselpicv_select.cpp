@@ -205,9 +205,6 @@ bool CDlgIndSelPICv::event(QEvent* e)
 
 void CDlgIndSelPICv::EditSSelPICv(CDS_SSelPICv* record)
 {
-    m_EditedSSelIDPtr = _NULL_IDPTR;
-    m_EditedSSelIDPtr.SetID(record->GetID());
-    m_bInputsReady = false;
     // The tab, the category, batch mode off, the record's fluid and its pipes.
     BeginEditOfRecord(record, kCategory);
     m_pCheckSet->setChecked(record->IsSelectedAsAPackage(false));
@@ -228,9 +225,7 @@ void CDlgIndSelPICv::EditSSelPICv(CDS_SSelPICv* record)
     ShowDpMax();
     const bool power = record->GetFlowDef() == 1;
     m_iFlowOrPower = power ? 1 : 0;
-    if (QAbstractButton* r = power ? GetpRadioPower() : GetpRadioFlow())
-        r->setChecked(true);
-    OnBnClickedFlowOrPower();
+    SelectFlowOrPower(power);
     if (power) {
         SetPower(record->GetPower());
         SetDT(record->GetDT());
@@ -240,8 +235,5 @@ void CDlgIndSelPICv::EditSSelPICv(CDS_SSelPICv* record)
     }
     // The valve-and-actuator set is looked up again from the stored products.
     record->ClearActrSetIDPtr();
-    m_bInputsReady = true;
-    EnableSelectButton(true);
-    SetEditMode(true);
-    PostCommand(GetpButtonSuggest());
+    FinishEditOfRecord();
 }

@@ -356,29 +356,13 @@ bool CDlgIndSelSeparator::event(QEvent* e)
 
 void CDlgIndSelSeparator::EditSelection(CDS_SSelAirVentSeparator* record)
 {
-    m_EditedSSelIDPtr = _NULL_IDPTR;
-    m_EditedSSelIDPtr.SetID(record->GetID());
-    m_bInputsReady = false;
     BeginEditOfRecord(record, kCategory);
     FillTypeCombo(record->GetTypeIDPtr().ID);
     FillFamilyCombo(record->GetFamilyIDPtr().ID);
     FillConnectCombo(record->GetConnectIDPtr().ID);
     FillVersionCombo(record->GetVersionIDPtr().ID);
-    const bool power = record->GetFlowDef() == 1;
-    if (QAbstractButton* r = power ? GetpRadioPower() : GetpRadioFlow())
-        r->setChecked(true);
-    OnBnClickedFlowOrPower();
-    if (power) {
-        SetPower(record->GetPower());
-        SetDT(record->GetDT());
-        ComputeFlowFromPower();
-    } else {
-        SetFlow(record->GetQ());
-    }
-    m_bInputsReady = true;
-    EnableSelectButton(true);
-    SetEditMode(true);
-    PostCommand(GetpButtonSuggest());
+    ShowRecordFlow(record);
+    FinishEditOfRecord();
 }
 
 // ---- Notifications and remembered settings --------------------------------------------------
@@ -391,9 +375,7 @@ qint64 CDlgIndSelSeparator::OnNewDocument(quintptr wParam, qintptr lParam)
     CDS_IndSelParameter* p = GetIndSelParameter();
     if (!p)
         return -1;
-    if (QAbstractButton* r = p->m_iSepRadioFlowPowerDT == 1 ? GetpRadioPower() : GetpRadioFlow())
-        r->setChecked(true);
-    OnBnClickedFlowOrPower();
+    SelectFlowOrPower(p->m_iSepRadioFlowPowerDT == 1);
     // Read before the fills, which refresh the members from what the combos show.
     const QString type = p->m_SeparatorTypeID, family = p->m_SeparatorFamilyID, connect = p->m_SeparatorConnectID,
                   version = p->m_SeparatorVersionID;

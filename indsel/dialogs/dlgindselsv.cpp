@@ -345,28 +345,12 @@ bool CDlgIndSelSv::event(QEvent* e)
 
 void CDlgIndSelSv::EditSelection(CDS_SSelSv* record)
 {
-    m_EditedSSelIDPtr = _NULL_IDPTR;
-    m_EditedSSelIDPtr.SetID(record->GetID());
-    m_bInputsReady = false;
     BeginEditOfRecord(record, kCategory);
     FillTypeCombo(record->GetTypeIDPtr().ID);
     SelectCriteria(record->GetFamilyIDPtr().ID, record->GetMaterialIDPtr().ID, record->GetConnectIDPtr().ID,
                    record->GetVersionIDPtr().ID, record->GetPNIDPtr().ID);
-    const bool power = record->GetFlowDef() == 1;
-    if (QAbstractButton* r = power ? GetpRadioPower() : GetpRadioFlow())
-        r->setChecked(true);
-    OnBnClickedFlowOrPower();
-    if (power) {
-        SetPower(record->GetPower());
-        SetDT(record->GetDT());
-        ComputeFlowFromPower();
-    } else {
-        SetFlow(record->GetQ());
-    }
-    m_bInputsReady = true;
-    EnableSelectButton(true);
-    SetEditMode(true);
-    PostCommand(GetpButtonSuggest());
+    ShowRecordFlow(record);
+    FinishEditOfRecord();
 }
 
 // ---- Notifications and remembered settings --------------------------------------------------
@@ -377,9 +361,7 @@ qint64 CDlgIndSelSv::OnNewDocument(quintptr wParam, qintptr lParam)
     CDS_IndSelParameter* p = GetIndSelParameter();
     if (!p)
         return -1;
-    if (QAbstractButton* r = p->m_iSvRadioFlowPowerDT == 1 ? GetpRadioPower() : GetpRadioFlow())
-        r->setChecked(true);
-    OnBnClickedFlowOrPower();
+    SelectFlowOrPower(p->m_iSvRadioFlowPowerDT == 1);
     // Copies: the cascade may write the record again.
     const QString type = p->m_SvCBTypeID, family = p->m_SvFamilyID, material = p->m_SvMaterialID,
                   connect = p->m_SvConnectID, version = p->m_SvVersionID, PN = p->m_SvPNID;
