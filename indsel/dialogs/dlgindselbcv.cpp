@@ -258,12 +258,6 @@ void CDlgIndSelBCV::QueryStep(CSortedList& out, const SLadderStep& step) const
                             INT_MAX, 0, 0, step.setOnly);
 }
 
-void CDlgIndSelBCV::FillCriteriaCombo(CExtComboBox* combo, const CSortedList& list, const QString& ID, int allTextId)
-{
-    combo->clear();
-    combo->FillInCombo(list, ID, allTextId);
-}
-
 void CDlgIndSelBCV::FillCombo2w3w(int wanted)
 {
     Fill2w3wCombo(QStringLiteral("BALCTRLVALV_TAB"), wanted);

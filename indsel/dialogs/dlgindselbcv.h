@@ -152,7 +152,6 @@ private:
                          const QString& PNID);
     void EditSSelBCv(CDS_SSelBCv* record);
     void WriteRecord(CDS_SSelBCv* record);
-    void FillCriteriaCombo(CExtComboBox* combo, const CSortedList& list, const QString& ID, int allTextId);
 
     std::unique_ptr<CSelectBCVList> m_pSelectList;
     CExtComboBox* m_pCombo2w3w = nullptr;

@@ -95,11 +95,17 @@ int CDlgIndSelCtrlBase::SelectedFailSafeData() const
     return ok && m_pComboFailSafe->currentIndex() >= 0 ? failSafe : -1;
 }
 
-void CDlgIndSelCtrlBase::FillActuatorCombo(CExtComboBox* combo, const CSortedList& list, const QString& ID,
+void CDlgIndSelCtrlBase::FillCriteriaCombo(CExtComboBox* combo, const CSortedList& list, const QString& ID,
                                            int allTextId)
 {
     combo->clear();
     combo->FillInCombo(list, ID, allTextId);
+}
+
+void CDlgIndSelCtrlBase::FillActuatorCombo(CExtComboBox* combo, const CSortedList& list, const QString& ID,
+                                           int allTextId)
+{
+    FillCriteriaCombo(combo, list, ID, allTextId);
 }
 
 void CDlgIndSelCtrlBase::FillPowerSupplyCombo(const QString& ID)

@@ -82,6 +82,8 @@ protected:
         QWidget* widget;
     };
 
+    // Refills a criteria combo from the list, the ID's item selected (else the "all" item).
+    static void FillCriteriaCombo(CExtComboBox* combo, const CSortedList& list, const QString& ID, int allTextId);
     // The valves whose actuators the chain offers, for the set option as it is.
     virtual void ActuatorValves(CSortedList& valves) = 0;
     // One actuator list into its combo, the ID's item selected (else the "all" item).

@@ -300,12 +300,6 @@ void CDlgIndSelCv::QueryValves(CSortedList& out, bool withType, bool lowerCriter
                             false);
 }
 
-void CDlgIndSelCv::FillCriteriaCombo(CExtComboBox* combo, const CSortedList& list, const QString& ID, int allTextId)
-{
-    combo->clear();
-    combo->FillInCombo(list, ID, allTextId);
-}
-
 void CDlgIndSelCv::FillCombo2w3w(int wanted)
 {
     Fill2w3wCombo(QStringLiteral("CTRLVALV_TAB"), wanted);

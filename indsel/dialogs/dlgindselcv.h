@@ -168,8 +168,6 @@ private:
     void EditSSelCv(CDS_SSelCv* record);
     void TakeFluidOfRecord(CDS_SSelCv* record);
     void WriteRecord(CDS_SSelCv* record);
-    // Refills one lower criteria combo from the list with its all-values text.
-    void FillCriteriaCombo(CExtComboBox* combo, const CSortedList& list, const QString& ID, int allTextId);
     // The Kvs values FillKvsCombo offers, ascending.
     void CollectSensibleKvs(CRankList& offered);
     // The Kvs into the rank list under its formatted text.
