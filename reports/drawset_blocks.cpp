@@ -13,6 +13,7 @@
 #include "network/module/schemeroles.h"
 #include "reports/moduleinfoqueries.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
 
@@ -274,6 +275,39 @@ QString VspSensorText(CDS_HydroMod* module)
              QString(FormatPhysValue(PHYS_DIFFPRESS, minDp, true)), sensor ? sensor->GetHMName() : QStringLiteral("-"));
 }
 
+// Where the circuit block's columns start, in device units: left labels at x and their values,
+// right labels and their values, each as the 24ths of the width place it (values 6, right
+// labels 9, right values 16) or further right where the widest text before it needs the room
+// in the fonts it is drawn with, so that no label runs into its value and no left value into
+// the right column. The heading rows' values may run on to 19 24ths when there is a right
+// column, the whole width when not.
+struct SModuleColumns {
+    int leftValue = 0, rightLabel = 0, rightValue = 0, leftLimit = 0, headingLimit = 0;
+};
+
+SModuleColumns ModuleColumns(QPainter* dc, const QFont& bold, const QFont& normal, int x, int w,
+                             const SInfoCell (&heading)[2], const std::vector<SInfoCell>& left,
+                             const std::vector<SInfoCell>& right)
+{
+    const QFontMetrics labels(bold, dc->device()), values(normal, dc->device());
+    const int gap = labels.horizontalAdvance(QStringLiteral("  "));
+    const auto widest = [](const QFontMetrics& fm, const auto& cells, QString SInfoCell::*text) {
+        int width = 0;
+        for (const SInfoCell& cell : cells)
+            width = std::max(width, fm.horizontalAdvance(cell.*text));
+        return width;
+    };
+    SModuleColumns c;
+    c.leftValue = std::max({x + 6 * w / 24, x + widest(labels, heading, &SInfoCell::label) + gap,
+                            x + widest(labels, left, &SInfoCell::label) + gap});
+    const bool twoColumns = !right.empty();
+    c.rightLabel = std::max(x + 9 * w / 24, c.leftValue + widest(values, left, &SInfoCell::value) + gap);
+    c.rightValue = std::max(x + 16 * w / 24, c.rightLabel + widest(labels, right, &SInfoCell::label) + gap);
+    c.leftLimit = twoColumns ? c.rightLabel - gap : x + w;
+    c.headingLimit = twoColumns ? x + 19 * w / 24 : x + w;
+    return c;
+}
+
 } // namespace
 
 void RegisterModuleInfoQueries(IModuleInfoQueries* queries) { g_pModuleInfoQueries = queries; }
@@ -342,40 +376,41 @@ int CDrawSet::DrawModuleInfo(QPainter* dc, CDS_HydroMod* module, int x, int y, i
     const QFont normal = CreatePointFont(dc, nullptr, points, 400, QStringLiteral("Arial"));
     const QFont bold = CreatePointFont(dc, nullptr, points, 700, QStringLiteral("Arial"));
     const int spacing = DesignToDevice(m_iSpacing);
-    // Columns in 24ths of the width: left labels and values, right labels and values; a left
-    // value ends where the right column starts when there is one.
-    const int w = width;
-    const int leftValue = x + 6 * w / 24, rightLabel = x + 9 * w / 24, rightValue = x + 16 * w / 24;
-    const int leftLimit = full ? x + 19 * w / 24 : x + w;
+    const auto label = [](int id) { return InfoText(id) + u':'; };
+    const SInfoCell heading[] = {{label(kInfoIdsDescription), DescriptionLine(module->GetDescription())},
+                                 {label(kInfoIdsRemark), OrDash(module->GetRemL1())}};
+    // Full layout: left and right rows share their lines.
+    const std::vector<SInfoCell> left = ModuleFigures(module, balancing);
+    std::vector<SInfoCell> right = full ? ModulePlace(module, ProjectRef()) : std::vector<SInfoCell>{};
+    const SModuleColumns c = ModuleColumns(dc, bold, normal, x, width, heading, left, right);
+    for (SInfoCell& cell : right)
+        cell.value = QFontMetrics(normal, dc->device()).elidedText(cell.value, Qt::ElideRight, x + width - c.rightValue);
 
     pen.Line(y);
     y += spacing;
-    const auto label = [](int id) { return InfoText(id) + u':'; };
-    const QString description = DescriptionLine(module->GetDescription());
-    y = pen.Cell(bold, normal, y, x, leftValue, leftLimit, {label(kInfoIdsDescription), description});
-    y = pen.Cell(bold, normal, y, x, leftValue, leftLimit, {label(kInfoIdsRemark), OrDash(module->GetRemL1())});
+    for (const SInfoCell& cell : heading)
+        y = pen.Cell(bold, normal, y, x, c.leftValue, c.headingLimit, cell);
     if (!full)
         y += 2 * spacing;
     y += spacing;
     pen.Line(y);
     y += spacing;
 
-    // Full layout: left and right rows share their lines.
-    const std::vector<SInfoCell> left = ModuleFigures(module, balancing);
-    const std::vector<SInfoCell> right = full ? ModulePlace(module, ProjectRef()) : std::vector<SInfoCell>{};
     for (size_t row = 0; row < std::max(left.size(), right.size()); ++row) {
         int bottom = y;
         if (row < left.size())
-            bottom = std::max(bottom, pen.Cell(bold, normal, y, x, leftValue, leftLimit, left[row]));
+            bottom = std::max(bottom, pen.Cell(bold, normal, y, x, c.leftValue, c.leftLimit, left[row]));
         if (row < right.size())
-            bottom = std::max(bottom, pen.Cell(bold, normal, y, rightLabel, rightValue, x + w, right[row]));
+            bottom = std::max(bottom, pen.Cell(bold, normal, y, c.rightLabel, c.rightValue, x + width, right[row]));
         y = bottom;
     }
     if (!balancing) {
         const QString sensor = VspSensorText(module);
+        const QString sensorLabel = InfoText(kInfoIdsVspSensor);
+        const int valueX = std::max(full ? c.rightValue : c.leftValue,
+                                    x + QFontMetrics(bold, dc->device()).horizontalAdvance(sensorLabel + QStringLiteral("  ")));
         if (!sensor.isEmpty())
-            y = pen.Cell(bold, normal, y, x, full ? rightValue : leftValue, x + w,
-                         {InfoText(kInfoIdsVspSensor), sensor});
+            y = pen.Cell(bold, normal, y, x, valueX, x + width, {sensorLabel, sensor});
     }
     y += spacing;
     pen.Line(y);

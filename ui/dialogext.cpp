@@ -20,15 +20,6 @@
 #include <algorithm>
 
 namespace {
-// Black or white, whichever stands out more on the colour (by its relative luminance).
-QColor ReadableTextOn(const QColor& colour)
-{
-    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    const double l = 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
-    // Contrast with black (l + 0.05) / 0.05 against with white 1.05 / (l + 0.05): equal at l = 0.179.
-    return l > 0.179 ? QColor(Qt::black) : QColor(Qt::white);
-}
-
 const QString kScreenXPos = QStringLiteral("ScreenXPos");
 const QString kScreenYPos = QStringLiteral("ScreenYPos");
 const QString kDialogWidth = QStringLiteral("DialogWidth");
@@ -66,6 +57,15 @@ bool OnSomeScreen(const QRect& r)
 }
 
 } // namespace
+
+// Black or white, whichever stands out more on the colour (by its relative luminance).
+QColor ReadableTextOn(const QColor& colour)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const double l = 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+    // Contrast with black (l + 0.05) / 0.05 against with white 1.05 / (l + 0.05): equal at l = 0.179.
+    return l > 0.179 ? QColor(Qt::black) : QColor(Qt::white);
+}
 
 bool IsDialogClosingKey(const QKeyEvent* e)
 {

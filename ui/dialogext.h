@@ -20,6 +20,8 @@ class QKeyEvent;
 // The background colour dialogs take when they ask for the program's; RGB(240, 240, 240) until set.
 QColor DialogBackgroundColor();
 void SetDialogBackgroundColor(const QColor& colour);
+// Black or white, whichever stands out more on the colour.
+QColor ReadableTextOn(const QColor& colour);
 
 // Return, Enter or Escape: the keys a dialog closes on, which the program's embedded pages
 // (selection dialogs, left tabs, output grids) take for themselves so that they close nothing.

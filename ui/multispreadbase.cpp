@@ -240,6 +240,18 @@ void CMultiSpreadBase::SetBar(QScrollBar* bar, int maximum, int page, int positi
 
 void CMultiSpreadBase::RepositionSheets(bool redraw)
 {
+    if (!GetWnd() || IsEmpty())
+        return;
+    QList<CSheetDescription*> fitted;
+    m_Sheets.GetAllSheetDescriptions(fitted);
+    for (CSheetDescription* sheet : fitted)
+        if (const int firstValueRow = FirstValueRowToFit(sheet); firstValueRow > 0 && sheet->GetSSheetPointer())
+            sheet->GetSSheetPointer()->FitColumnsToTexts(firstValueRow);
+    LayOutSheets(redraw);
+}
+
+void CMultiSpreadBase::LayOutSheets(bool redraw)
+{
     QSize client = ClientSize();
     if (!GetWnd() || IsEmpty() || client.isEmpty())
         return;
@@ -317,7 +329,7 @@ void CMultiSpreadBase::OnSize()
         return;
     // The one grid of single-grid mode fills the client area.
     if (m_bSingleGridMode)
-        RepositionSheets(true);
+        LayOutSheets(true);
     else
         UpdateScrollBars();
 }
@@ -480,7 +492,7 @@ int CMultiSpreadBase::OnGridEvent(const CMessageBlockHandle& block)
             for (auto it = widths->begin(); it != widths->end(); ++it)
                 *it = sheet->GetSSheetPointer()->GetCellRectInPixels(it.key(), row).Width();
         }
-        RepositionSheets(true);
+        LayOutSheets(true);
     }
     return 0;
 }
@@ -503,7 +515,7 @@ int CMultiSpreadBase::OnGridLeaveCell(CGridLeaveCellNotify&)
 
 int CMultiSpreadBase::OnGridNotify1296()
 {
-    RepositionSheets(true);
+    LayOutSheets(true);
     return 1;
 }
 

@@ -103,6 +103,7 @@ public:
 
     // Layout and scrolling.
     void ComputeLayout(QList<CSheetRect>* rects = nullptr);
+    // The sheets' columns fitted to their texts (FirstValueRowToFit), then the sheets laid out.
     void RepositionSheets(bool redraw);
     bool UpdateScrollBars();
     // Mode MS_SHOW_...; the rectangle (mode 0) is in the grid's client coordinates when a sheet
@@ -132,6 +133,13 @@ public:
     bool IsUpdatingScrollBars() const;
 
 protected:
+    // The first row of a sheet's values (the rows above are its headings) when the host's
+    // sheets fit their columns to their texts each time they are laid out
+    // (CSSheet::FitColumnsToTexts); 0, the default, leaves the sheet's widths as they are.
+    virtual int FirstValueRowToFit(CSheetDescription* sheet) { (void)sheet; return 0; }
+    // The sheets laid out without fitting their columns again: after the user gave a column its
+    // width, after a grid's content size or the window's size changed.
+    void LayOutSheets(bool redraw);
     // The scrolling part of the host: its viewport holds the grids, its bars are the host's.
     virtual QAbstractScrollArea* ScrollArea() = 0;
     // The window classes hand these on from their scroll area: the contents scrolled (the

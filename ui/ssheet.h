@@ -42,6 +42,8 @@ constexpr int SS_SELSTATE_ROWS = 1;
 constexpr int SS_SELSTATE_BLOCK = 2;
 constexpr int SS_TIMER_BLOCK_SCROLL = 4110;
 constexpr int SS_BLOCK_SCROLL_MS = 12;
+// The widest a column grows to fit its texts (pixels at 96 an inch, about 60 characters).
+constexpr int SS_FIT_MAX_COL_PIXELS = 420;
 // The window message that tells a grid a column width changed (second parameter: the column).
 constexpr quint32 WM_SS_COLWIDTHCHANGED = 2861;
 
@@ -214,6 +216,15 @@ public:
     // Writes the text, then widens the column (fit width, word wrap off while measuring) or
     // heightens the row to what it needs; never narrows or lowers.
     bool SetCellTextAutoFit(int col, int row, const QString& text, bool fitWidth);
+    // Columns that fit (ssheet_fit.cpp). Every column 1..count with a width above 0 widens, never
+    // narrows, to what its texts need in the fonts they are painted with, up to
+    // SS_FIT_MAX_COL_PIXELS. Rows before firstValueRow are headings: their texts wrap at words
+    // inside their cells instead of ending in an ellipsis and the column takes their longest
+    // word; a row grows to the lines of its wrapping texts. A value still too wide for its column ends in an
+    // ellipsis, so that IsCellTextCut finds it for its tip. Cells of a span over several columns
+    // are left to their span. Only the rows from fromRow on are measured (those above fitted
+    // before). False, nothing changed, while not created.
+    bool FitColumnsToTexts(int firstValueRow, int fromRow = 1);
     // An ellipsis cell whose text needs at least its column's width.
     bool IsCellTextCut(int col, int row);
     bool IsColEmpty(int col, int row1, int row2);
@@ -461,7 +472,8 @@ public:
     void ClearRowPageBreaks();
 
     // Printing (ssheet_print.cpp) into a rectangle (device pixels) of the painter's device,
-    // shrunk to fit, never enlarged. The print options are read and written back whole; margins
+    // the columns first fitted to their texts (the frozen rows as headings), shrunk to fit,
+    // never enlarged. The print options are read and written back whole; margins
     // come from the rectangle, with a sixteenth of an inch kept at the right and bottom edges.
     // False (0 pages) while not created, for a page below 1 or when the grid refuses the options
     // (a rectangle reaching past the device's left or top edge).

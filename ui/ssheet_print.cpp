@@ -79,6 +79,15 @@ double DeviceFit(double available, double sheetPixels, double screenDpi, double 
     return available / ((sheetPixels / screenDpi) * deviceDpi);
 }
 
+// A printed table shows its texts whole: its columns fit them, the rows its header freezes
+// being headings.
+void FitForPrinting(CSSheet* sheet)
+{
+    int frozenCols = 0, frozenRows = 0;
+    SSGetFreeze(sheet, &frozenCols, &frozenRows);
+    sheet->FitColumnsToTexts(frozenRows + 1);
+}
+
 } // namespace
 
 bool CSSheet::SetRowPageBreak(int row, bool pageBreak) { return Live() && SSSetRowPageBreak(this, row, pageBreak); }
@@ -101,6 +110,7 @@ int CSSheet::PrintOnDC(QPainter* dc, const CSheetRect& rect, int* count)
     CGridPrintOptions& o = m_PrintOptions;
     if (!Live() || !BeginOptions(this, dc, rect, true, o, &m))
         return 0;
+    FitForPrinting(this);
     // Always by width; the page range stays.
     const double available = Available(rect.Width(), m.Dx, o.MarginLeft, o.MarginRight);
     if (!EndOptions(this, dc, DeviceFit(available, GetSheetSizeInPixels(false).Width(), logicalDpiX(), m.Dx), o))
@@ -118,6 +128,7 @@ bool CSSheet::PrintPageOnDC(QPainter* dc, const CSheetRect& rect, int page, bool
     // Page 0 would stand for every page.
     if (!Live() || page < 1 || !BeginOptions(this, dc, rect, true, o, &m))
         return false;
+    FitForPrinting(this);
     o.FirstPage = o.LastPage = quint16(std::min(page, 0xFFFF));
     const CSheetRect sheet = GetSheetSizeInPixels(false);
     const double w = sheet.Width(), h = sheet.Height();
@@ -133,6 +144,7 @@ bool CSSheet::DrawOnDC(QPainter* dc, const CSheetRect& rect, int page, bool fitH
     CGridPrintOptions& o = m_PrintOptions;
     if (!Live() || page < 1 || !BeginOptions(this, dc, rect, false, o, &m))
         return false;
+    FitForPrinting(this);
     o.FirstPage = o.LastPage = quint16(std::min(page, 0xFFFF));
     // The device has the screen's resolution: factor = available pixels ÷ sheet pixels, in the
     // direction in which the sheet overflows the rectangle more.

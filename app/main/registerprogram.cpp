@@ -10,6 +10,7 @@
 #include "pressure/model/registerpressure.h"
 #include "pressure/ui/dlgindselpressuremaintenance.h"
 #include "reports/registerreports.h"
+#include "searchreplace/registersearchreplace.h"
 #include "selprod/grid/gridworkbook.h"
 #include "selprod/pane/registerselprodui.h"
 #include "wizards/circuit/registerwizards.h"
@@ -34,4 +35,5 @@ void RegisterProgram()
     RegisterReportsLibrary();
     RegisterSelProdWindows();
     RegisterWizardsLibrary();
+    RegisterSearchReplaceLibrary();
 }

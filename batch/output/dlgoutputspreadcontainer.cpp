@@ -130,6 +130,7 @@ void CDlgOutputSpreadContainer::Reset()
     m_dMarginRowHeight = m_dDataRowHeight = -1.0;
     m_iHeaderRowCount = m_iFirstHeaderRow = m_iLastHeaderRow = m_iRowIterator = 0;
     m_iTotalWidth = 0;
+    m_iMeasuredRows = 0;
     m_crSelection = 0x99CBF9;
     if (m_pSheet) {
         m_pSheet->UnregisterAllNotifications(this);
@@ -721,10 +722,36 @@ bool CDlgOutputSpreadContainer::WriteTextCell(const QString& text, int col, int 
     return SSSetDataRange(m_pSheet, col, row1, col, row2, text);
 }
 
+void CDlgOutputSpreadContainer::WidenColumnsToTexts()
+{
+    const int last = LastDataGridRow();
+    if (m_iMeasuredRows > last || m_iMeasuredCols != GridCols() || m_iMeasuredHeaderEnd != m_iLastHeaderRow)
+        m_iMeasuredRows = 0;
+    m_iMeasuredCols = GridCols();
+    m_iMeasuredHeaderEnd = m_iLastHeaderRow;
+    if (m_iMeasuredRows == last)
+        return;
+    // From the columns' own widths: a stretched share is not what a text needs.
+    for (const auto& [id, def] : m_mapDataColumns)
+        SSSetColWidthInPixels(m_pSheet, def.m_iGridColumn, std::max(0, def.m_iWidthPixels));
+    m_pSheet->FitColumnsToTexts(m_iLastHeaderRow + 1, m_iMeasuredRows + 1);
+    for (auto* defs : {&m_mapHeaderColumns, &m_mapDataColumns})
+        for (auto& [id, def] : *defs) {
+            int pixels = 0;
+            if (SSGetColWidthInPixels(m_pSheet, def.m_iGridColumn, &pixels) && pixels > def.m_iWidthPixels) {
+                def.m_iWidthPixels = pixels;
+                def.m_dWidth = SSLogUnitsToColWidth(m_pSheet, pixels);
+            }
+        }
+    m_iMeasuredRows = last;
+    MeasureTotalWidth();
+}
+
 void CDlgOutputSpreadContainer::FitColumns(bool scrollToEnd)
 {
     if (!m_pSheet)
         return;
+    WidenColumnsToTexts();
     const int bar = SSIsVerticalScrollBarVisible(m_pSheet) ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
     const int client = width();
     const int n = GridCols();
@@ -757,6 +784,7 @@ void CDlgOutputSpreadContainer::LayoutTitleRows()
 {
     if (!m_pSheet || m_mapTitleRows.empty())
         return;
+    m_iMeasuredRows = 0;
     // The rows above the header rows are made anew: old margin and title rows and the unmarked
     // rows a header row's growth left above it, never more than the new layout puts there.
     for (int above = TitleRowsAbove(); above > 0 && GridRows() >= 1; --above) {

@@ -224,6 +224,9 @@ public:
     bool AddRows(quint32 kind, int firstRow, int count, double height, bool insert);
     bool FormatRows(quint32 kind, int row1, int row2, int column);
     void FitColumns(bool scrollToEnd);
+    // The columns' own widths widened to the texts of the rows not measured yet (all of them
+    // after the rows above the data changed), the header rows wrapping.
+    void WidenColumnsToTexts();
     void LayoutTitleRows();
     void EnsureEmptyLastRow();
 
@@ -292,6 +295,10 @@ private:
     int m_iOutputId;
     CSSheet* m_pSheet = nullptr;
     int m_iTotalWidth = 0;
+    // The grid rows WidenColumnsToTexts measured, from 1, and the columns and header rows then.
+    int m_iMeasuredRows = 0;
+    int m_iMeasuredCols = 0;
+    int m_iMeasuredHeaderEnd = 0;
     bool m_bStretchColumns = false;
     bool m_bRedrawDisabled = false;
     bool m_bOutputBlocked = false;

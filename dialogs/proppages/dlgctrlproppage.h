@@ -11,7 +11,10 @@
 
 #include <QString>
 
+#include <vector>
+
 class CDlgReplacePopup;
+class CHMTreeListCtrl;
 class CExtEdit;
 class CMyToolTipCtrl;
 
@@ -54,6 +57,14 @@ public:
     virtual bool Verify() { return true; }
     // The page's action (the search-and-replace pages); true on success.
     virtual bool Apply() { return true; }
+    // The same with the search-and-replace dialog's parameters (valid during the call).
+    virtual bool Apply(const std::vector<quintptr>& params)
+    {
+        (void)params;
+        return Apply();
+    }
+    // The search-and-replace dialog's tree the page works from; not owned.
+    virtual void SetTree(CHMTreeListCtrl* tree) { (void)tree; }
     virtual void SetMode(int mode) { (void)mode; }
 
     // The tooltip control available to the page's controls (a child of the page).

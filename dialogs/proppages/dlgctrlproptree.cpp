@@ -45,6 +45,14 @@ void CDlgCtrlPropPageMng::ShowPage(CDlgCtrlPropPage* page)
     update();
 }
 
+void CDlgCtrlPropPageMng::HidePage()
+{
+    if (m_pCurrentPage)
+        m_pCurrentPage->hide();
+    m_pCurrentPage = nullptr;
+    update();
+}
+
 QColor CDlgCtrlPropPageMng::HeadingColor(int applicationLook)
 {
     switch (applicationLook) {

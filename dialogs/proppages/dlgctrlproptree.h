@@ -28,6 +28,8 @@ public:
     // Moves the page into the page area (below the band when it has a heading), raises and
     // shows it, hides the previous one and repaints the band.
     void ShowPage(CDlgCtrlPropPage* page);
+    // Hides the current page; the area and its band stay empty until the next ShowPage.
+    void HidePage();
     CDlgCtrlPropPage* GetCurrentPage() const { return m_pCurrentPage; }
     // The page area in client coordinates.
     QRect GetPageArea() const { return m_PageArea; }

@@ -91,6 +91,8 @@ void CDlgReplacePopup::SetTexts()
 
 void CDlgReplacePopup::DisableFindNext() { m_pFindNext->setEnabled(false); }
 
+bool CDlgReplacePopup::IsFindNextEnabled() const { return m_pFindNext->isEnabled(); }
+
 void CDlgReplacePopup::showEvent(QShowEvent* e)
 {
     OnInitDialog();

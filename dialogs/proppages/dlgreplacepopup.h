@@ -48,6 +48,9 @@ public:
     void SetTexts();
     // No further item: Find Next is disabled.
     void DisableFindNext();
+    bool IsFindNextEnabled() const;
+    // Close: 2862 to the owner, then the pop-up ends with IDOK.
+    void OnClose();
 
     // The owner sets these; the captions before the pop-up is shown.
     QString m_strFirstCaption;
@@ -68,7 +71,6 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void OnClose();
     void SendToOwner(quint32 message);
 
     CDlgCtrlPropPage* m_pOwner; // not owned

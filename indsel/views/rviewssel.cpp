@@ -17,12 +17,14 @@
 #include "ui/textpattern.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScrollBar>
 #include <QShowEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -955,8 +957,9 @@ bool CRViewSSelSS::OnTextTipFetch(CSheetDescription* sheet, int col, int row, qi
     if (lineMode)
         *lineMode = 2;
     CCellDescription* cell = sheet->GetCellDescription(col, row);
+    // A value cut at the widest a column grows shows whole in its tip.
     if (!cell || cell->GetCol() != col || cell->GetRow() != row)
-        return false;
+        return ShowTip(sheet, GetTextTipForTruncatedCell(col, row, sheet), width, text);
     QString tip;
     switch (cell->GetKind()) {
     case CD_SHOW_ALL_PRIORITIES:
@@ -973,6 +976,11 @@ bool CRViewSSelSS::OnTextTipFetch(CSheetDescription* sheet, int col, int row, qi
         break;
     }
     return ShowTip(sheet, tip, width, text);
+}
+
+int CRViewSSelSS::FirstValueRowToFit(CSheetDescription* sheet)
+{
+    return std::max(1, sheet->GetFirstSelectableRowBound());
 }
 
 QString CRViewSSelSS::GetTextTipForTruncatedCell(int col, int row, CSheetDescription* sheet)
@@ -996,15 +1004,21 @@ quint32 CRViewSSelSS::GetTitleBackgroundColor(CSheetDescription* sheet)
 
 int CRViewSSelSS::CharWidthsToPixels(double width)
 {
-    // A hidden grid of the program's defaults measures the character unit.
+    // A hidden grid of the program's defaults measures the character unit, and the average
+    // character of the values' font (pattern 5) where the font drawing it is wider.
     static std::unique_ptr<CSSheet> s_pMeasure;
+    static double s_dAverageChar = 0;
     if (!s_pMeasure) {
         auto grid = std::make_unique<CSSheet>();
         if (grid->Create(0, QRect(0, 0, 0, 0), nullptr, 0) != 1)
             return -1;
+        QFont font;
+        if (grid->SetTextPattern(5) && grid->ApplyTextPattern(1, 1, 1, 1, true) && SSGetFont(grid.get(), 1, 1, &font) >= 0)
+            s_dAverageChar = QFontMetricsF(font).averageCharWidth();
         s_pMeasure = std::move(grid);
     }
-    return SSColWidthToLogUnits(s_pMeasure.get(), width);
+    const int units = SSColWidthToLogUnits(s_pMeasure.get(), width);
+    return units < 0 ? units : std::max(units, int(std::ceil(width * s_dAverageChar)));
 }
 
 void CRViewSSelSS::LoadSheetWidths(CDS_SelParameterBase* parameters, int windowId, int sheetId, int version)

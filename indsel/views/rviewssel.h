@@ -229,6 +229,9 @@ protected:
     // The view shown in the frame's views area counts as activated: every handler is told that
     // the focus went back (forward), so that the dialog's first edit takes it.
     void showEvent(QShowEvent* event) override;
+    // Result sheets fit their columns to their texts, the rows above the first product row being
+    // headings (a sheet without products: all its rows are values).
+    int FirstValueRowToFit(CSheetDescription* sheet) override;
     // What a product click does; true when the view changed.
     virtual bool OnProductClicked(CSheetDescription* sheet, CCellDescriptionProduct* cell, int col, int row) = 0;
     // The default widths of a sheet id into the width table; false for a sheet the kind does
@@ -268,7 +271,8 @@ protected:
     // The width table of a sheet id from and into the parameters' window record.
     void LoadSheetWidths(CDS_SelParameterBase* parameters, int windowId, int sheetId, int version);
     void SaveSheetWidths(CDS_SelParameterBase* parameters, int windowId, int sheetId, int version);
-    // Pixels of character-width units, measured on a hidden grid; -1 when none can be made.
+    // Pixels of character-width units, measured on a hidden grid and at least as many average
+    // characters of the values' font; -1 when no grid can be made.
     static int CharWidthsToPixels(double width);
 
     bool m_bEditMode = false;

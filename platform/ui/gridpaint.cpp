@@ -3,6 +3,7 @@
 #include "platform/ui/gridpictures.h"
 
 #include <QPainter>
+#include <QRegularExpression>
 
 namespace {
 
@@ -471,4 +472,21 @@ QSize GridTextSize(const CGridSheet& sheet, int col, int row)
         size.setWidth(std::max(size.width(), fm.horizontalAdvance(text.section(QLatin1Char('\n'), 0, 0))));
     }
     return QSize(size.width() + extra, size.height() + 2 * GRID_TEXT_MARGIN_Y);
+}
+
+int GridTextNeededWidth(const CGridSheet& sheet, int col, int row)
+{
+    const CGridLook& look = sheet.LookAt(col, row);
+    const CGridCellType& type = sheet.Looks().Type(look.Type);
+    if (type.Type == SS_TYPE_PICTURE || (type.Type != SS_TYPE_CHECKBOX && sheet.At(col, row).Data.isEmpty()))
+        return 0;
+    if (!AlignmentOf(type).Wrap || type.Type == SS_TYPE_CHECKBOX)
+        return GridTextSize(sheet, col, row).width();
+    const QFontMetrics& fm = sheet.Looks().Metrics(look.Font);
+    int widest = 0;
+    const QStringList words = DisplayText(sheet.At(col, row).Data).split(QRegularExpression(QStringLiteral("\\s+")),
+                                                                          Qt::SkipEmptyParts);
+    for (const QString& word : words)
+        widest = std::max(widest, fm.horizontalAdvance(word));
+    return widest + 2 * GRID_TEXT_MARGIN_X;
 }

@@ -76,3 +76,7 @@ void GridPaint(QPainter& p, const CGridSheet& sheet, const CGridLayout& layout,
 // Width and height (pixels) that a cell's text needs with the cell's font and style, margins
 // included; with word wrap the height is the one at the column's width.
 QSize GridTextSize(const CGridSheet& sheet, int col, int row);
+// Width (pixels) a cell needs so that none of its text is cut, margins included: a wrapping
+// text its longest word (the rest wraps onto more lines), any other GridTextSize's width; 0 for
+// a cell without text.
+int GridTextNeededWidth(const CGridSheet& sheet, int col, int row);

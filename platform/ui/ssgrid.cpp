@@ -714,6 +714,14 @@ bool SSGetMaxTextCellSize(TSpread* grid, int col, int row, double* width, double
     return true;
 }
 
+bool SSGetTextCellNeededPixels(TSpread* grid, int col, int row, int* pixels)
+{
+    if (!IsCell(grid, col, row) || !pixels)
+        return false;
+    *pixels = GridTextNeededWidth(grid->Sheet(), col, row);
+    return true;
+}
+
 bool SSGetMaxTextColWidth(TSpread* grid, int col, double* width)
 {
     if (!IsCell(grid, col, 0) || !width)

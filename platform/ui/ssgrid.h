@@ -144,6 +144,9 @@ double SSLogUnitsToColWidth(TSpread* grid, int pixels);
 // What the cell's text needs with its font and style, margins included: width in column
 // units, height in row units (with word wrap at the column's width).
 bool SSGetMaxTextCellSize(TSpread* grid, int col, int row, double* width, double* height);
+// The pixels a cell needs so that none of its text is cut (a wrapping text: its longest word),
+// margins included; 0 for a cell without text.
+bool SSGetTextCellNeededPixels(TSpread* grid, int col, int row, int* pixels);
 // The largest width that a text of the column's rows from 1 needs, in column units.
 bool SSGetMaxTextColWidth(TSpread* grid, int col, double* width);
 // Hidden columns and rows take no room. -1: all of them and those added later.

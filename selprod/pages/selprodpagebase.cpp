@@ -748,6 +748,19 @@ void CSelProdPageBase::SortItems()
 
 // ---- Column fitting -------------------------------------------------------------------------
 
+void CSelProdPageBase::FitNaturalWidths(CSSheet* grid, CSheetInfo& info)
+{
+    // From the widths the page gave, widened to its texts; the rows its header freezes are
+    // headings.
+    for (const auto& [col, pixels] : info.ColumnWidths)
+        SSSetColWidthInPixels(grid, col, pixels);
+    int frozenCols = 0, frozenRows = 0;
+    SSGetFreeze(grid, &frozenCols, &frozenRows);
+    grid->FitColumnsToTexts(frozenRows + 1);
+    for (auto& [col, pixels] : info.ColumnWidths)
+        pixels = grid->GetColWidthInPixels(col);
+}
+
 void CSelProdPageBase::ResizeColumns(int width, int height)
 {
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
@@ -755,6 +768,7 @@ void CSelProdPageBase::ResizeColumns(int width, int height)
         CSSheet* grid = sheet->GetSSheetPointer();
         if (!grid)
             continue;
+        FitNaturalWidths(grid, info);
         const CSheetRect full = grid->GetSheetSizeInPixels(false);
         int available = width;
         const bool tooLow = height < full.Height();

@@ -113,7 +113,8 @@ public:
     virtual bool HasContent() const { return false; }
     virtual bool IsVisiblePage() const { return false; }
     virtual int GetTitleId() const { return -1; }
-    // Fits every grid to the page's client size in pixels.
+    // Fits every grid to the page's client size in pixels, its columns first widened to their
+    // texts.
     virtual void ResizeColumns(int width, int height);
     virtual bool OnCellNotify() { return false; }
     virtual void SortItems();
@@ -328,6 +329,8 @@ protected:
     CRowBlock m_CurrentBlock;
 
 private:
+    // The recorded widths of the grid's columns, widened to their texts.
+    static void FitNaturalWidths(CSSheet* grid, CSheetInfo& info);
     // The sheets in display order.
     std::vector<CSheetDescription*> SheetsInOrder();
     int SheetOrder(CSheetDescription* sheet);

@@ -211,6 +211,66 @@ TEST_F(ModuleBlockTest, VariantsChooseTheirLabels)
     }
 }
 
+// The rectangle each text of the page takes in its font: from its pen position over its
+// advance, from its ascent above the base line to its descent below.
+std::vector<std::pair<QString, QRectF>> TextRects(const RecordingPage& page)
+{
+    std::vector<std::pair<QString, QRectF>> rects;
+    for (const auto& t : page.Engine().Texts) {
+        const QFontMetricsF fm(t.font, &page);
+        rects.emplace_back(t.text, QRectF(t.at.x(), t.at.y() - fm.ascent(), fm.horizontalAdvance(t.text), fm.height()));
+    }
+    return rects;
+}
+
+TEST_F(ModuleBlockTest, NoTwoTextsOfTheHeadingBlockOverlapAtScreenAndPrinterResolutions)
+{
+    // Wide values in the fonts the block prints with: a flow of many digits, long names of the
+    // plant and of the parent module, a long position.
+    SetProjectName(QStringLiteral("Secondary school extension, north building"));
+    CDS_HydroMod* top = Add(nullptr, QStringLiteral("Boiler room and distribution"), 1);
+    CDS_HydroMod* sub = Add(top, QStringLiteral("East wing radiators"), 12345);
+    sub->SetQ(5.5555555 / 3600.0);
+    sub->SetDescription(QStringLiteral("Radiator circuit of the east wing, ground and first floor"));
+    sub->SetRemL1(QStringLiteral("Commissioned"));
+    // Besides the family the block asks for, the wide stand-in that draws it where no
+    // metric-compatible family is installed; the process's substitutes come back at the end.
+    struct SRestoreArial {
+        QStringList substitutes = QFont::substitutes(QStringLiteral("Arial"));
+        ~SRestoreArial()
+        {
+            QFont::removeSubstitutions(QStringLiteral("Arial"));
+            QFont::insertSubstitutions(QStringLiteral("Arial"), substitutes);
+        }
+    } restore;
+    for (const QString& standIn : {QString(), QStringLiteral("DejaVu Sans")}) {
+        if (!standIn.isEmpty()) {
+            QFont::removeSubstitutions(QStringLiteral("Arial"));
+            QFont::insertSubstitution(QStringLiteral("Arial"), standIn);
+        }
+        for (const int dpi : {96, 300, 1200}) {
+            for (const bool full : {true, false}) {
+                SCOPED_TRACE(QStringLiteral("%1 dpi, full %2, %3").arg(dpi).arg(full).arg(standIn).toStdString());
+                RecordingPage page(2480 * dpi / 300, 210, dpi);
+                QPainter dc(&page);
+                CDrawSet set;
+                set.BindToProject(&m_Project);
+                set.InitPageMetrics(&dc);
+                set.DrawModuleInfo(&dc, sub, set.m_rcPage.left, 100, set.m_rcPage.Width(), true, false, full);
+                const auto rects = TextRects(page);
+                ASSERT_GE(rects.size(), full ? 16u : 10u);
+                for (size_t i = 0; i < rects.size(); ++i) {
+                    EXPECT_LE(rects[i].second.right(), set.m_rcPage.right + 1) << rects[i].first.toStdString();
+                    for (size_t j = i + 1; j < rects.size(); ++j)
+                        EXPECT_FALSE(rects[i].second.intersects(rects[j].second)) << "'" << rects[i].first.toStdString()
+                                                                                 << "' overlaps '"
+                                                                                 << rects[j].first.toStdString() << "'";
+                }
+            }
+        }
+    }
+}
+
 // The network model's answers: a fixed balancing index and, when given, a pump's Dp sensor on
 // a circuit; registered while it lives.
 class FixedNetworkAnswers : public IModuleInfoQueries {

@@ -25,12 +25,13 @@
 #include <memory>
 #include <vector>
 
-// Records what is painted: each text item with its position, each line's y.
+// Records what is painted: each text item with its position and font, each line's y.
 class RecordingPaintEngine : public QPaintEngine {
 public:
     struct Text {
         QPointF at;
         QString text;
+        QFont font;
     };
     RecordingPaintEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
     bool begin(QPaintDevice*) override { return true; }
@@ -48,7 +49,7 @@ public:
             Lines.push_back(lines[i]);
         }
     }
-    void drawTextItem(const QPointF& p, const QTextItem& item) override { Texts.push_back({p, item.text()}); }
+    void drawTextItem(const QPointF& p, const QTextItem& item) override { Texts.push_back({p, item.text(), item.font()}); }
     Type type() const override { return QPaintEngine::User; }
 
     std::vector<Text> Texts;
@@ -57,10 +58,14 @@ public:
     int Rects = 0;
 };
 
-// An A4 page at 300 dots an inch (or as narrow as asked) that records what is drawn on it.
+// An A4 page at 300 dots an inch (or as narrow as asked, or at another resolution) that records
+// what is drawn on it.
 class RecordingPage : public QPaintDevice {
 public:
-    RecordingPage(int width = 2480, int widthMm = 210) : m_iWidth(width), m_iWidthMm(widthMm) {}
+    RecordingPage(int width = 2480, int widthMm = 210, int dpi = 300)
+        : m_iWidth(width), m_iWidthMm(widthMm), m_iDpi(dpi)
+    {
+    }
     QPaintEngine* paintEngine() const override { return &m_Engine; }
     const RecordingPaintEngine& Engine() const { return m_Engine; }
     // The texts in drawing order.
@@ -79,7 +84,7 @@ protected:
         case PdmWidth:
             return m_iWidth;
         case PdmHeight:
-            return 3508;
+            return 3508 * m_iDpi / 300;
         case PdmWidthMM:
             return m_iWidthMm;
         case PdmHeightMM:
@@ -88,7 +93,7 @@ protected:
         case PdmDpiY:
         case PdmPhysicalDpiX:
         case PdmPhysicalDpiY:
-            return 300;
+            return m_iDpi;
         case PdmDepth:
             return 32;
         case PdmNumColors:
@@ -105,6 +110,7 @@ protected:
 private:
     int m_iWidth;
     int m_iWidthMm;
+    int m_iDpi;
     mutable RecordingPaintEngine m_Engine;
 };
 

@@ -1321,6 +1321,9 @@ static bool CopyTree(const QString& from, const QString& to)
     return true;
 }
 
+RoadTest::RoadTest() = default;
+RoadTest::~RoadTest() = default;
+
 void RoadTest::SetUp()
 {
     ASSERT_TRUE(m_Dir.isValid());

@@ -231,6 +231,9 @@ QString BuildThreeCircuitNetwork();
 // may quit the program and start it again in the same home.
 class RoadTest : public ::testing::Test {
 protected:
+    // Out of line: the program's class is only declared here.
+    RoadTest();
+    ~RoadTest() override;
     void SetUp() override;
     void TearDown() override;
 

@@ -1,6 +1,7 @@
 // The batch road (design points pasted into the batch grid, suggested, validated and listed) and
 // the road of a new project over listed results, walked as a new user walks them.
 #include "roads/roadhelpers.h"
+#include "roads/roadsteps.h"
 
 #include "app/mainframe.h"
 #include "app/toolsdockablepane.h"
@@ -60,25 +61,14 @@ class RoadBatch : public RoadTest {};
 
 TEST_F(RoadBatch, HundredPastedDesignPointsAreSuggestedValidatedAndListed)
 {
-    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
-    ASSERT_TRUE(ClickGalleryItem(QStringLiteral("Manual balancing valves")));
-    ASSERT_TRUE(ClickRibbonButton(QStringLiteral("Batch")));
-    std::vector<TSpread*> grids = Grids(Frame()->GetToolsPane());
-    ASSERT_FALSE(grids.empty()) << Describe(Frame()).toStdString();
-    TSpread* batch = grids.front();
-    const QPoint ref = FindCell(batch, QStringLiteral("Reference 1"));
-    const QPoint unit = FindCell(batch, QStringLiteral("(l/h)"));
-    ASSERT_FALSE(ref.isNull() || unit.isNull()) << DescribeGrid(batch).toStdString();
-
     // One design point per line, as a spreadsheet copies them: reference, second reference, flow.
     QString points;
     for (int i = 1; i <= kBatchRows; ++i)
         points += BatchReference(i) + QStringLiteral("\t\t") + QString::number(300 + 20 * i) + QStringLiteral("\r\n");
-    QGuiApplication::clipboard()->setText(points);
-    QMenu* menu = RightClickCell(batch, ref.x(), unit.y() + 1);
-    ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(ChooseInMenu(menu, {QStringLiteral("Paste")}));
-    Settle();
+    TSpread* batch = PasteBalancingValveBatch(points);
+    ASSERT_NE(batch, nullptr);
+    const QPoint ref = FindCell(batch, QStringLiteral("Reference 1"));
+    const QPoint unit = FindCell(batch, QStringLiteral("(l/h)"));
     EXPECT_EQ(CellText(batch, ref.x(), unit.y() + kBatchRows), BatchReference(kBatchRows));
 
     QWidget* pane = Frame()->GetLeftPane();

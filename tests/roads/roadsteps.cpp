@@ -3,9 +3,14 @@
 #include "roads/roadhelpers.h"
 
 #include "app/mainframe.h"
+#include "app/toolsdockablepane.h"
+#include "platform/ui/spread.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QDockWidget>
+#include <QGuiApplication>
+#include <QMenu>
 
 namespace road {
 
@@ -93,6 +98,33 @@ bool SelectHeatingVessel(SChosen& chosen)
         return false;
     ClickButton(pane, QStringLiteral("Suggest"));
     return PickRecommendedAndSelect(pane, chosen, [](QWidget* dialog) { ClickButton(dialog, QStringLiteral("OK")); });
+}
+
+TSpread* PasteBalancingValveBatch(const QString& points)
+{
+    if (!ClickLeftTab(QStringLiteral("Select")) || !ClickGalleryItem(QStringLiteral("Manual balancing valves"))
+        || !ClickRibbonButton(QStringLiteral("Batch")))
+        return nullptr;
+    std::vector<TSpread*> grids = Grids(GetMainFrame()->GetToolsPane());
+    if (grids.empty()) {
+        ADD_FAILURE() << "no batch grid is shown\n" << Describe(GetMainFrame()).toStdString();
+        return nullptr;
+    }
+    TSpread* batch = grids.front();
+    const QPoint ref = FindCell(batch, QStringLiteral("Reference 1"));
+    const QPoint unit = FindCell(batch, QStringLiteral("(l/h)"));
+    if (ref.isNull() || unit.isNull()) {
+        ADD_FAILURE() << "the batch grid has no reference or flow column\n" << DescribeGrid(batch).toStdString();
+        return nullptr;
+    }
+    QGuiApplication::clipboard()->setText(points);
+    QMenu* menu = RightClickCell(batch, ref.x(), unit.y() + 1);
+    if (!menu || !ChooseInMenu(menu, {QStringLiteral("Paste")})) {
+        ADD_FAILURE() << "the batch grid offers no Paste";
+        return nullptr;
+    }
+    Settle();
+    return batch;
 }
 
 TSpread* ShowArticleList()

@@ -23,6 +23,11 @@ bool SelectBalancingValve(SChosen& chosen, const QString& reference = QStringLit
 // and the confirmation accepted.
 bool SelectHeatingVessel(SChosen& chosen);
 
+// In the Select tab: the batch selection of manual balancing valves opened and the design
+// points pasted below its header as a spreadsheet copies them (one a line: reference, second
+// reference, flow in l/h, tab-separated). The batch grid; null when a part was not shown.
+TSpread* PasteBalancingValveBatch(const QString& points);
+
 // The Results tab's article list (the Results tab clicked first); null when it is not shown.
 TSpread* ShowArticleList();
 

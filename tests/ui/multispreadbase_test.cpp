@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QScrollBar>
 #include <QTest>
 
@@ -71,6 +72,25 @@ void SizeGrid(CSSheet* grid, int width, int height)
     SSSetMaxRows(grid, 1);
     SSSetColWidthInPixels(grid, 1, width);
     SSSetRowHeight(grid, 1, GridPixelsToRowUnits(height));
+}
+
+// A column's edge dragged with the mouse from one point of the grid's cells to another, each
+// event delivered; false when the edge does not take the mouse.
+bool DragColumnEdge(CSSheet* grid, const CResizingColumnInfo& info, QPoint edge, QPoint to)
+{
+    QWidget* cells = grid->viewport();
+    QTest::mouseMove(cells, edge);
+    Deliver();
+    if (!info.IsHovering())
+        return false;
+    QTest::mousePress(cells, Qt::LeftButton, {}, edge);
+    Deliver();
+    QTest::mouseMove(cells, to);
+    Deliver();
+    QTest::mouseRelease(cells, Qt::LeftButton, {}, to);
+    Deliver();
+    Deliver();
+    return true;
 }
 
 // A shown view host of 400 × height holding sheets 200 × 60, 350 × 40 and 250 × 120.
@@ -288,17 +308,7 @@ TEST_F(MultiSheetHost, DraggingAColumnEdgeResizesThroughTheGridEvents)
     info->SetResizingParams(true, true, 0, 0, true);
     ASSERT_TRUE(info->AddColumns(1, 2, 1, -1, true));
 
-    QWidget* cells = grid->viewport();
-    QTest::mouseMove(cells, QPoint(99, 10));
-    Deliver();
-    ASSERT_TRUE(info->IsHovering());
-    QTest::mousePress(cells, Qt::LeftButton, {}, QPoint(99, 10));
-    Deliver();
-    QTest::mouseMove(cells, QPoint(140, 10));
-    Deliver();
-    QTest::mouseRelease(cells, Qt::LeftButton, {}, QPoint(140, 10));
-    Deliver();
-    Deliver();
+    ASSERT_TRUE(DragColumnEdge(grid, *info, QPoint(99, 10), QPoint(140, 10)));
     EXPECT_EQ(grid->GetColWidthInPixels(1), 141);
     EXPECT_EQ(grid->width(), 241); // laid out again after the width event
     EXPECT_EQ(m_Host.GetTotalLayout().right, 250);
@@ -310,6 +320,51 @@ TEST_F(MultiSheetHost, DraggingAColumnEdgeResizesThroughTheGridEvents)
     Deliver();
     EXPECT_EQ(m_Host.RememberedWidths()[2][2], 64);
     EXPECT_EQ(grid->width(), 205);
+}
+
+// A host whose sheets fit their columns to their texts, row 1 a heading.
+class FittingHost : public ViewHost {
+public:
+    using ViewHost::ViewHost;
+
+protected:
+    int FirstValueRowToFit(CSheetDescription*) override { return 2; }
+};
+
+TEST(MultiSheetHostFitting, ColumnsFitTheirTextsWhenLaidOutAndKeepTheWidthAUserDragsThemTo)
+{
+    FittingHost host(3, false, 901);
+    host.resize(600, 300);
+    host.show();
+    CSheetDescription* sheet = host.CreateSSheet(1);
+    ASSERT_NE(sheet, nullptr);
+    CSSheet* grid = sheet->GetSSheetPointer();
+    SSSetMaxCols(grid, 2);
+    SSSetMaxRows(grid, 2);
+    SSSetColWidthInPixels(grid, 1, 40);
+    SSSetColWidthInPixels(grid, 2, 40);
+    grid->SetStaticText(1, 1, 2, 2, QString(), 0xA20000);
+    grid->SetData(1, 1, QStringLiteral("Body material"));
+    grid->SetData(1, 2, QStringLiteral("Dezincification-resistant brass"));
+    grid->SetData(2, 2, QStringLiteral("a"));
+    host.RepositionSheets(true);
+    QFont font;
+    SSGetFont(grid, 1, 2, &font);
+    const int fitted = grid->GetColWidthInPixels(1);
+    EXPECT_GT(fitted, QFontMetrics(font).horizontalAdvance(QStringLiteral("Dezincification-resistant brass")));
+    EXPECT_EQ(grid->GetColWidthInPixels(2), 40);
+    EXPECT_EQ(grid->width(), fitted + 40);
+
+    // The user drags the column's edge back: the width stays as dragged, the sheet follows it.
+    CResizingColumnInfo* info = sheet->GetResizingColumnInfo();
+    info->SetResizingParams(true, true, 0, 0, true);
+    ASSERT_TRUE(info->AddColumns(1, 2, 1, -1, true));
+    ASSERT_TRUE(DragColumnEdge(grid, *info, QPoint(fitted - 1, 5), QPoint(80, 5)));
+    EXPECT_EQ(grid->GetColWidthInPixels(1), 81);
+    EXPECT_EQ(grid->width(), 81 + 40);
+    host.resize(500, 300);
+    Deliver();
+    EXPECT_EQ(grid->GetColWidthInPixels(1), 81) << "a new window size fits nothing again";
 }
 
 TEST(MultiSheetHostModes, SingleGridModeHoldsOneGridThatFillsTheClient)

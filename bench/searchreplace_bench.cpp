@@ -1,0 +1,82 @@
+// The search-and-replace dialog over a network of 1,000 modules (100 modules of nine circuits
+// each): the dialog opened (the tree filled and every item marked available, the pipe page's find
+// lists walked), then Select all (every mark set, the find lists walked again). Goal: under
+// 100 ms for both.
+
+#include "core/appservices.h"
+#include "core/table.h"
+#include "network/module/hydromod.h"
+#include "network/registernetwork.h"
+#include "project/datastruct.h"
+#include "project/prjparams.h"
+#include "project/registerproject.h"
+#include "platform/ui/winmessage.h"
+#include "searchreplace/dlgsearchreplace.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "searchreplace_bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+CDS_HydroMod* NewModule(CKelDatastruct& project, CTable* parent, int pos, bool module)
+{
+    IDPTR ref;
+    if (!project.CreateObject(ref, QStringLiteral("CDS_HydroMod")))
+        return nullptr;
+    parent->Insert(ref, true);
+    auto* hm = static_cast<CDS_HydroMod*>(ref.MP);
+    auto* up = dynamic_cast<CDS_HydroMod*>(parent);
+    hm->SetLevel(up ? up->GetLevel() + 1 : 0);
+    hm->SetPos(pos);
+    hm->SetModule(module);
+    hm->SetHMName(QStringLiteral("M%1").arg(pos));
+    return hm;
+}
+
+void BM_OpenAndSelectAll(benchmark::State& state)
+{
+    App();
+    RegisterProjectClasses();
+    RegisterNetworkClasses();
+    CAppServices services;
+    SetAppServices(&services);
+    CKelDatastruct project;
+    SetProjectDatabase(&project);
+    project.Init();
+    project.GetpPrjParams()->SetFreezeHMCalc(false);
+    CTable* piping = project.GetTable(QStringLiteral("PIPING_TAB"));
+    for (int m = 1; m <= 100; ++m) {
+        CDS_HydroMod* module = NewModule(project, piping, m, true);
+        for (int c = 1; c <= 9; ++c)
+            NewModule(project, module, c, false);
+    }
+    for (auto _ : state) {
+        CDlgSearchReplace dialog(0);
+        dialog.show();
+        QPushButton* all = nullptr;
+        for (QPushButton* b : dialog.findChildren<QPushButton*>())
+            if (GetDlgCtrlID(b) == CDlgSearchReplace::IDC_SELECTALL)
+                all = b;
+        if (all)
+            all->click();
+        benchmark::DoNotOptimize(dialog.GetStartButton()->isEnabled());
+        dialog.hide();
+    }
+    SetProjectDatabase(nullptr);
+    SetAppServices(nullptr);
+}
+BENCHMARK(BM_OpenAndSelectAll)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,151 @@
+// Texts shown whole, walked as a new user walks the program at its default window size: every
+// result view with the suggestions of its dialog, the batch output and every selected-products
+// page, each header and value text measured against its cell on the screen and at 1200 dots an
+// inch (helpers/textfit.h).
+#include "roads/roadhelpers.h"
+#include "roads/roadsteps.h"
+
+#include "app/mainframe.h"
+#include "helpers/textfit.h"
+
+#include <QApplication>
+#include <QTabBar>
+
+using namespace road;
+
+namespace {
+
+constexpr int kPrinterDpi = 1200;
+
+// Every text of every shown grid that does not fit its cell, on the screen and at the printer's
+// resolution, a line each naming its grid; empty when all fit. A failure when no text was shown.
+std::string CutTextsOf(const std::vector<TSpread*>& grids)
+{
+    QStringList cut;
+    int measured = 0;
+    for (size_t i = 0; i < grids.size(); ++i) {
+        if (!grids[i]->isVisible())
+            continue;
+        for (const int dpi : {0, kPrinterDpi})
+            for (const QString& line : textfit::CutTexts(grids[i], dpi, &measured))
+                cut << QStringLiteral("grid %1 at %2 dpi: %3").arg(i).arg(dpi ? dpi : grids[i]->logicalDpiX()).arg(line);
+    }
+    EXPECT_GT(measured, 0) << "no text shown";
+    return cut.join(u'\n').toStdString();
+}
+
+std::vector<TSpread*> ShownViewGrids()
+{
+    std::vector<TSpread*> shown;
+    for (TSpread* g : ViewGrids())
+        if (g->isVisible())
+            shown.push_back(g);
+    return shown;
+}
+
+// Suggest pressed in the left pane.
+void Suggest(QWidget* pane)
+{
+    ClickButton(pane, QStringLiteral("Suggest"));
+    Settle();
+}
+
+// The first recommended (green) product of the first grid clicked, so that the sheets that depend
+// on the chosen product are shown too; false when there is none.
+bool ClickRecommended()
+{
+    const std::vector<TSpread*> grids = ShownViewGrids();
+    if (grids.empty())
+        return false;
+    const QPoint green = FindColouredCell(grids.front(), kRecommendedGreen);
+    if (green.isNull())
+        return false;
+    ClickCell(grids.front(), green.x(), green.y());
+    Settle();
+    return true;
+}
+
+} // namespace
+
+class RoadTextsFit : public RoadTest {};
+
+TEST_F(RoadTextsFit, EveryResultViewShowsItsHeadersAndValuesWhole)
+{
+    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Select")));
+    QWidget* pane = Frame()->GetLeftPane();
+    // The kinds a flow alone selects, with a flow each offers products for.
+    const struct {
+        const char* tip;
+        const char* flow;
+    } kinds[] = {
+        {"Manual balancing valves", "1000"},
+        {"Dp controllers", "1000"},
+        {"Balancing and control valves", "1000"},
+        {"Press.-indep. bal. & control valves", "1000"},
+        {"Combined Dp controller and bal. & ctrl. valves", "1000"},
+        {"Control valves", "1000"},
+        {"Shut-off valves", "2000"},
+        {"Separators", "2000"},
+        {"Radiator valves", "100"},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.tip);
+        ASSERT_TRUE(ClickGalleryItem(QString::fromUtf8(kind.tip)));
+        ASSERT_TRUE(TypeIntoFieldOfUnit(pane, QStringLiteral("l/h"), QString::fromUtf8(kind.flow)))
+            << Describe(pane).toStdString();
+        Suggest(pane);
+        ASSERT_FALSE(ShownViewGrids().empty()) << Describe(pane).toStdString();
+        EXPECT_EQ(CutTextsOf(ShownViewGrids()), std::string());
+        if (ClickRecommended())
+            EXPECT_EQ(CutTextsOf(ShownViewGrids()), std::string()) << "with the recommended product chosen";
+    }
+
+    // Pressure maintenance of a heating system.
+    ASSERT_TRUE(ClickGalleryItem(QStringLiteral("Pressure maintenance")));
+    const std::pair<const char*, const char*> inputs[] = {
+        {"Water content [Vs]:", "2000"},
+        {"Installed power [Qs]:", "150"},
+        {"Static height [Hst]:", "12"},
+    };
+    for (const auto& [label, value] : inputs)
+        ASSERT_TRUE(TypeIntoLabelled(pane, QString::fromUtf8(label), QString::fromUtf8(value)));
+    Suggest(pane);
+    ASSERT_FALSE(ShownViewGrids().empty());
+    EXPECT_EQ(CutTextsOf(ShownViewGrids()), std::string()) << "pressure maintenance";
+    if (ClickRecommended())
+        EXPECT_EQ(CutTextsOf(ShownViewGrids()), std::string()) << "pressure maintenance, a vessel chosen";
+}
+
+TEST_F(RoadTextsFit, TheBatchOutputAndEverySelectedProductsPageShowTheirTextsWhole)
+{
+    // A few design points of balancing valves, suggested in the batch output.
+    ASSERT_NE(PasteBalancingValveBatch(QStringLiteral("Riser north\t\t450\r\nRiser south\t\t1800\r\nV3\t\t35000\r\n")),
+              nullptr);
+    QWidget* pane = Frame()->GetLeftPane();
+    ClickButton(pane, QStringLiteral("Suggest"));
+    Settle();
+    EXPECT_EQ(CutTextsOf(Grids(Frame()->GetToolsPane())), std::string()) << "the batch output";
+    auto told = AnswerNext(QStringLiteral("OK"));
+    ClickButton(pane, QStringLiteral("Validate"));
+    ASSERT_TRUE(told->Done());
+    Settle();
+
+    // A vessel as well, then every page of the Results tab.
+    SChosen vessel;
+    ASSERT_TRUE(SelectHeatingVessel(vessel));
+    ASSERT_TRUE(ClickLeftTab(QStringLiteral("Results")));
+    ASSERT_TRUE(ClickTab(Frame(), QStringLiteral("Article list")));
+    QStringList pages;
+    for (QTabBar* bar : Visible<QTabBar>(Frame()))
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->tabText(i) == QLatin1String("Article list"))
+                for (int j = 0; j < bar->count(); ++j)
+                    pages << bar->tabText(j);
+    ASSERT_GE(pages.size(), 3) << pages.join(u',').toStdString();
+    for (const QString& page : pages) {
+        SCOPED_TRACE(page.toStdString());
+        ASSERT_TRUE(ClickTab(Frame(), page));
+        Settle();
+        EXPECT_EQ(CutTextsOf(ShownViewGrids()), std::string());
+    }
+}
