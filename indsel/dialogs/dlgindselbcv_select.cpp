@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int kBcvSelIdsZeroFlow = 21589;
 constexpr int kBcvSelIdsNoValve = 22030;
 constexpr int kBcvSelIdsSizeMismatch = 23034;
 // The technical parameters' page of the valve-to-pipe size criterion.
@@ -50,25 +49,12 @@ int CDlgIndSelBCV::RunSelection(CSortedList& candidates, double Dp, bool acceptC
 
 void CDlgIndSelBCV::OnBnClickedSuggest()
 {
-    const ISelectionTab* tab = GetSelectionTab();
-    if (!tab || tab->GetCurrentDialogKey() != m_eSelectionKind || !GetLinkedRView())
+    if (!SuggestionInputsRead())
         return;
-    if (!CheckDesignRanges())
-        return;
-    double q = 0;
-    if (!ReadFlow(q)) {
-        AppServices().MessageBoxById(kBcvSelIdsZeroFlow, MB_OK);
-        if (CExtEdit* flow = GetpEditFlow())
-            flow->setFocus();
-        return;
-    }
     if (!CheckDpInput())
         return;
     CWaitCursor wait;
-    ClearResultView();
-    if (!m_bEditMode)
-        EnableSelectButton(false);
-    if (!m_bInputsReady)
+    if (!ClearForSuggestion())
         return;
     CSortedList candidates;
     QueryValves(candidates, m_bAcceptCompatibleCtrlTypes, IsSelectAsPackageChecked());

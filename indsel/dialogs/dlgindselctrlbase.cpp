@@ -1,11 +1,13 @@
 #include "indsel/dialogs/dlgindselctrlbase.h"
 
+#include "app/selectiontab.h"
 #include "core/appservices.h"
 #include "core/sortedlist.h"
 #include "platform/ui/winmessage.h"
 #include "project/sselctrl.h"
 #include "selection/keldatabase.h"
 #include "ui/extcombobox.h"
+#include "ui/extedit.h"
 #include "ui/xgroupbox.h"
 
 #include <QCheckBox>
@@ -21,6 +23,9 @@ constexpr int kCtrlIdsAllInputSignals = 23671;
 constexpr int kCtrlIdsAllFailSafes = 23672;
 // The actuator lists of the selection dialogs' context.
 constexpr int kCtrlContext = 1;
+
+// The message when the flow reads no value above zero.
+constexpr int kCtrlIdsZeroFlow = 21589;
 
 } // namespace
 
@@ -93,6 +98,31 @@ int CDlgIndSelCtrlBase::SelectedFailSafeData() const
     bool ok = false;
     const int failSafe = m_pComboFailSafe->currentData().toInt(&ok);
     return ok && m_pComboFailSafe->currentIndex() >= 0 ? failSafe : -1;
+}
+
+bool CDlgIndSelCtrlBase::SuggestionInputsRead()
+{
+    const ISelectionTab* tab = GetSelectionTab();
+    if (!tab || tab->GetCurrentDialogKey() != m_eSelectionKind || !GetLinkedRView())
+        return false;
+    if (!CheckDesignRanges())
+        return false;
+    double q = 0;
+    if (!ReadFlow(q)) {
+        AppServices().MessageBoxById(kCtrlIdsZeroFlow, MB_OK);
+        if (CExtEdit* flow = GetpEditFlow())
+            flow->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool CDlgIndSelCtrlBase::ClearForSuggestion()
+{
+    ClearResultView();
+    if (!m_bEditMode)
+        EnableSelectButton(false);
+    return m_bInputsReady;
 }
 
 void CDlgIndSelCtrlBase::FillCriteriaCombo(CExtComboBox* combo, const CSortedList& list, const QString& ID,

@@ -82,6 +82,11 @@ protected:
         QWidget* widget;
     };
 
+    // Whether Suggest may run: this kind's tab is current with its view, the design ranges hold
+    // and the flow reads above zero (else the user is told and the flow edit has the focus).
+    bool SuggestionInputsRead();
+    // The view cleared and, outside an edit, Select disabled; whether the inputs are ready.
+    bool ClearForSuggestion();
     // Refills a criteria combo from the list, the ID's item selected (else the "all" item).
     static void FillCriteriaCombo(CExtComboBox* combo, const CSortedList& list, const QString& ID, int allTextId);
     // The valves whose actuators the chain offers, for the set option as it is.

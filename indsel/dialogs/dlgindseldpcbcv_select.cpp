@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr int kDpcbcvSelIdsZeroFlow = 21589;
 constexpr int kDpcbcvSelIdsNoValve = 22030;
 constexpr int kDpcbcvSelIdsSizeMismatch = 23034;
 // Valves found with the set option switched the other way: select with it so?
@@ -57,28 +56,15 @@ int CDlgIndSelDpCBCV::RunSelection(CSortedList& candidates, bool& sizeMismatch)
 
 void CDlgIndSelDpCBCV::OnBnClickedSuggest()
 {
-    const ISelectionTab* tab = GetSelectionTab();
-    if (!tab || tab->GetCurrentDialogKey() != m_eSelectionKind || !GetLinkedRView())
+    if (!SuggestionInputsRead())
         return;
-    if (!CheckDesignRanges())
-        return;
-    double q = 0;
-    if (!ReadFlow(q)) {
-        AppServices().MessageBoxById(kDpcbcvSelIdsZeroFlow, MB_OK);
-        if (CExtEdit* flow = GetpEditFlow())
-            flow->setFocus();
-        return;
-    }
     if (!ReadDpToStabilize()) {
         // A Dp to stabilise that is no Dp above 0 counts as none.
         m_pGroupDpStab->SetCheck(CXGroupBox::BST_UNCHECKED);
         OnDpToStabilizeCheck();
     }
     CWaitCursor wait;
-    ClearResultView();
-    if (!m_bEditMode)
-        EnableSelectButton(false);
-    if (!m_bInputsReady)
+    if (!ClearForSuggestion())
         return;
     CSortedList candidates;
     QueryValves(candidates, false, IsSelectAsPackageChecked());

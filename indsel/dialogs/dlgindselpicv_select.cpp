@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int kPicvSelIdsZeroFlow = 21589;
 constexpr int kPicvSelIdsNoValve = 22030;
 constexpr int kPicvSelIdsSizeMismatch = 23034;
 // Valves found with the set option switched the other way: select with it so?
@@ -54,28 +53,15 @@ int CDlgIndSelPICv::RunSelection(CSortedList& candidates, bool& sizeMismatch)
 
 void CDlgIndSelPICv::OnBnClickedSuggest()
 {
-    const ISelectionTab* tab = GetSelectionTab();
-    if (!tab || tab->GetCurrentDialogKey() != m_eSelectionKind || !GetLinkedRView())
+    if (!SuggestionInputsRead())
         return;
-    if (!CheckDesignRanges())
-        return;
-    double q = 0;
-    if (!ReadFlow(q)) {
-        AppServices().MessageBoxById(kPicvSelIdsZeroFlow, MB_OK);
-        if (CExtEdit* flow = GetpEditFlow())
-            flow->setFocus();
-        return;
-    }
     if (!ReadDpMax()) {
         // A Dp max that is no Dp above 0 counts as none.
         m_pGroupDpMax->SetCheck(CXGroupBox::BST_UNCHECKED);
         OnBnClickedDpMaxCheck();
     }
     CWaitCursor wait;
-    ClearResultView();
-    if (!m_bEditMode)
-        EnableSelectButton(false);
-    if (!m_bInputsReady)
+    if (!ClearForSuggestion())
         return;
     CSortedList candidates;
     QueryValves(candidates, false, IsSelectAsPackageChecked());
