@@ -195,16 +195,8 @@ void CDlgIndSelBCV::EditSSelBCv(CDS_SSelBCv* record)
     OnDpCheckChanged(dpKnown ? 1 : 0);
     if (dpKnown)
         SetDp(record->GetDp());
-    const bool power = record->GetFlowDef() == 1;
-    m_iFlowOrPower = power ? 1 : 0;
-    SelectFlowOrPower(power);
-    if (power) {
-        SetPower(record->GetPower());
-        SetDT(record->GetDT());
-        ComputeFlowFromPower();
-    } else {
-        SetFlow(record->GetQ());
-    }
+    m_iFlowOrPower = record->GetFlowDef() == 1 ? 1 : 0;
+    ShowRecordFlow(record);
     m_pCheckSet->setChecked(record->IsSelectedAsAPackage(false));
     m_pCheckSet->setEnabled(record->GetCtrlSetSelectable() != 0);
     m_bPackageWanted = m_pCheckSet->isChecked();

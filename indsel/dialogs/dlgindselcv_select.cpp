@@ -302,16 +302,8 @@ void CDlgIndSelCv::EditSSelCv(CDS_SSelCv* record)
     if (record->GetCvDp() > 0.0)
         SetDp(record->GetCvDp());
     FillKvsCombo(record->GetKvs());
-    const bool power = record->GetFlowDef() == 1;
-    m_iFlowOrPower = power ? 1 : 0;
-    SelectFlowOrPower(power);
-    if (power) {
-        SetPower(record->GetPower());
-        SetDT(record->GetDT());
-        ComputeFlowFromPower();
-    } else {
-        SetFlow(record->GetQ());
-    }
+    m_iFlowOrPower = record->GetFlowDef() == 1 ? 1 : 0;
+    ShowRecordFlow(record);
     // The valve-and-actuator set is looked up again from the stored products.
     record->ClearActrSetIDPtr();
     FinishEditOfRecord();

@@ -243,16 +243,8 @@ void CDlgIndSelDpCBCV::EditSSelDpCBCV(CDS_SSelDpCBCV* record)
     OnDpToStabilizeCheck();
     // Without a Dp to stabilise the edit is emptied; the Suggest that follows shows "Unknown".
     SetDpToStabilize(record->GetDpToStabilize());
-    const bool power = record->GetFlowDef() == 1;
-    m_iFlowOrPower = power ? 1 : 0;
-    SelectFlowOrPower(power);
-    if (power) {
-        SetPower(record->GetPower());
-        SetDT(record->GetDT());
-        ComputeFlowFromPower();
-    } else {
-        SetFlow(record->GetQ());
-    }
+    m_iFlowOrPower = record->GetFlowDef() == 1 ? 1 : 0;
+    ShowRecordFlow(record);
     // The valve-and-actuator set is looked up again from the stored products.
     record->ClearActrSetIDPtr();
     m_bInputsReady = true;

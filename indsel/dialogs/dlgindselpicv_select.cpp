@@ -209,16 +209,8 @@ void CDlgIndSelPICv::EditSSelPICv(CDS_SSelPICv* record)
     // Without a Dp max the edit is emptied; the Suggest that follows shows "Unknown" again.
     m_dDpMax = dpMax ? record->GetDpMax() : 0.0;
     ShowDpMax();
-    const bool power = record->GetFlowDef() == 1;
-    m_iFlowOrPower = power ? 1 : 0;
-    SelectFlowOrPower(power);
-    if (power) {
-        SetPower(record->GetPower());
-        SetDT(record->GetDT());
-        ComputeFlowFromPower();
-    } else {
-        SetFlow(record->GetQ());
-    }
+    m_iFlowOrPower = record->GetFlowDef() == 1 ? 1 : 0;
+    ShowRecordFlow(record);
     // The valve-and-actuator set is looked up again from the stored products.
     record->ClearActrSetIDPtr();
     FinishEditOfRecord();
