@@ -246,14 +246,16 @@ public:
                 m_Values[size_t(c)].push_back(10 * (c + 1) + 5 * std::sin(i * 0.001 * (c + 1)));
     }
     QString GetName() const override { return QStringLiteral("Bench"); }
-    QString GetPlant() const override { return QString(); }
-    QString GetModule() const override { return QString(); }
     int GetValveIndex() const override { return 0; }
     int GetMode() const override { return 6; }
-    int GetLength() const override { return m_iPoints; }
-    QDateTime GetPointTime(int i) const override { return QDateTime::fromSecsSinceEpoch(GetPointSeconds(i)); }
-    qint64 GetPointSeconds(int i) const override { return kStart + 60LL * i; }
-    int GetInstrumentType() const override { return 1; }
+    int GetCount() const override { return m_iPoints; }
+    bool GetSampleTime(int i, qint64& t) const override
+    {
+        t = kStart + 60LL * i;
+        return i >= 0 && i < m_iPoints;
+    }
+    int GetInterval() const override { return 60; }
+    int GetInstrumentKind() const override { return 1; }
     bool GetValue(int channel, int i, double* value) const override
     {
         if (channel < 0 || channel >= ChannelCount || i < 0 || i >= m_iPoints)

@@ -6,6 +6,9 @@
 #include "core/textwriter.h"
 #include "project/hydromodbase.h"
 
+#include <algorithm>
+#include <ctime>
+
 TV_IMPLEMENT_CLASS(CTableHM)
 TV_IMPLEMENT_CLASS(CDS_LogTable)
 TV_IMPLEMENT_CLASS(CDS_QMTable)
@@ -216,4 +219,134 @@ bool CInstrumentTable::Read(CBinIStream& in)
     if (version != 1)
         return RefuseVersion(*this, in, version);
     return CTable::Read(in);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The plant summary's sections
+
+void WritePlantStats(CBinOStream& out, const PlantStats& stats)
+{
+    out.WriteU8(1);
+    out.WriteU16(stats.usMeasuredWithState);
+    out.WriteU16(stats.usBalancedModules);
+    out.WriteU16(stats.usModules);
+    out.WriteU16(stats.usMeasuredCircuits);
+    out.WriteDouble(stats.dTotalFlow);
+}
+
+bool ReadPlantStats(CBinIStream& in, PlantStats& stats)
+{
+    quint8 v = 0;
+    PlantStats r;
+    if (!in.ReadU8(v) || v != 1 || !in.ReadU16(r.usMeasuredWithState) || !in.ReadU16(r.usBalancedModules) ||
+        !in.ReadU16(r.usModules) || !in.ReadU16(r.usMeasuredCircuits) || !in.ReadDouble(r.dTotalFlow))
+        return false;
+    stats = r;
+    return true;
+}
+
+void WriteQMDays(CBinOStream& out, const QMDayMap& days)
+{
+    out.WriteU8(1);
+    // The count field holds at most 65535 entries; further days are not written.
+    const int n = int(std::min<size_t>(days.size(), 0xFFFF));
+    out.WriteU16(quint16(n));
+    int i = 0;
+    for (auto it = days.begin(); it != days.end() && i < n; ++it, ++i) {
+        out.WriteI32(it->first);
+        out.WriteI16(it->second);
+    }
+}
+
+bool ReadQMDays(CBinIStream& in, QMDayMap& days)
+{
+    quint8 v = 0;
+    quint16 n = 0;
+    if (!in.ReadU8(v) || v != 1 || !in.ReadU16(n) || qsizetype(n) * 6 > in.Remaining())
+        return false;
+    QMDayMap r;
+    for (int i = 0; i < n; ++i) {
+        qint32 key = 0;
+        qint16 value = 0;
+        if (!in.ReadI32(key) || !in.ReadI16(value))
+            return false;
+        r.emplace(key, value);
+    }
+    days = std::move(r);
+    return true;
+}
+
+void WriteLogInfoVector(CBinOStream& out, const std::vector<SLogInfo>& logs)
+{
+    out.WriteU8(1);
+    out.WriteI32(qint32(logs.size()));
+    for (const SLogInfo& l : logs) {
+        out.WriteI32(l.iMode);
+        WriteBinString(out, l.strName.left(SLogInfo::kMaxName));
+        out.WriteI32(l.iCount);
+        out.WriteI32(l.iStart);
+        out.WriteI16(qint16(l.usInterval));
+    }
+}
+
+bool ReadLogInfoVector(CBinIStream& in, std::vector<SLogInfo>& logs)
+{
+    quint8 v = 0;
+    qint32 n = 0;
+    // An entry holds at least 18 bytes (four numbers and an empty name).
+    if (!in.ReadU8(v) || v != 1 || !in.ReadI32(n) || n < 0 || qsizetype(n) > in.Remaining() / 18)
+        return false;
+    std::vector<SLogInfo> r(static_cast<size_t>(n));
+    for (SLogInfo& l : r) {
+        qint16 interval = 0;
+        if (!in.ReadI32(l.iMode) || !ReadBinString(in, l.strName, SLogInfo::kMaxName) || !in.ReadI32(l.iCount) ||
+            !in.ReadI32(l.iStart) || !in.ReadI16(interval))
+            return false;
+        l.usInterval = quint16(interval);
+    }
+    logs = std::move(r);
+    return true;
+}
+
+std::vector<SLogInfo> CDS_LogTable::CollectLogInfo()
+{
+    std::vector<SLogInfo> logs;
+    const CDataIndex& children = GetChildren();
+    for (int i = 0; i < children.GetCount(); ++i) {
+        SLogInfo info;
+        if (children.At(i) && InstrumentHooks().GetLogInfo(*children.At(i), info))
+            logs.push_back(info);
+    }
+    return logs;
+}
+
+QMDayMap CDS_QMTable::CollectQMDays()
+{
+    QMDayMap days;
+    const CDataIndex& children = GetChildren();
+    for (int i = 0; i < children.GetCount(); ++i) {
+        qint32 date = 0, flags = 0;
+        if (!children.At(i) || !InstrumentHooks().GetQuickMeasDay(*children.At(i), date, flags))
+            continue;
+        // Through the local calendar and back, as the instrument keys its days.
+        time_t t = date;
+        struct tm local {};
+        qint32 key = date;
+        if (localtime_r(&t, &local)) {
+            const time_t back = mktime(&local);
+            if (back != time_t(-1))
+                key = qint32(back);
+        }
+        days.emplace(key, qint16(flags));
+    }
+    return days;
+}
+
+void CDS_HMXTable::ComputePlantStats(CTable& tree, PlantStats& stats) { InstrumentHooks().AddPlantStats(tree, stats); }
+
+void CDS_HMXTable::WritePlantStats(CBinOStream& out)
+{
+    PlantStats stats;
+    ComputePlantStats(*this, stats);
+    ::WritePlantStats(out, stats);
 }

@@ -8,10 +8,15 @@
 
 #include "core/table.h"
 
+#include <QString>
 #include <map>
 #include <vector>
 
+class CBinIStream;
+class CBinOStream;
 class CHydroModBase;
+struct PlantStats;
+struct SLogInfo;
 class CWaterChar;
 
 class CTableHM : public CTable {
@@ -84,16 +89,60 @@ public:
     bool Read(CBinIStream& in) override;
 };
 
+// The statistics of an exchange file's network: total flow (m3/s) and four counters, each
+// saturating at 65535.
+struct PlantStats {
+    double dTotalFlow = 0.0;
+    quint16 usModules = 0;
+    quint16 usBalancedModules = 0;
+    quint16 usMeasuredCircuits = 0;
+    quint16 usMeasuredWithState = 0;
+    static void Count(quint16& counter) { counter = counter == 0xFFFF ? counter : quint16(counter + 1); }
+};
+// u8 1; u16 measured with state, balanced modules, modules, measured circuits; f64 total flow.
+void WritePlantStats(CBinOStream& out, const PlantStats& stats);
+// False for another version or a short record; the record then as it was.
+bool ReadPlantStats(CBinIStream& in, PlantStats& stats);
+
+// The quick-measurement days: key the measurement time (s), value its quantity flags.
+using QMDayMap = std::map<qint32, qint16>;
+// u8 1; u16 count; per entry i32 key, i16 value. The reader fails on a count beyond the bytes.
+void WriteQMDays(CBinOStream& out, const QMDayMap& days);
+bool ReadQMDays(CBinIStream& in, QMDayMap& days);
+
+// One logging of an exchange file: mode, name (at most 40 characters), samples, start (s since
+// 1970), interval (s).
+struct SLogInfo {
+    static constexpr int kMaxName = 40;
+    qint32 iMode = 0;
+    QString strName;
+    qint32 iCount = 0;
+    qint32 iStart = 0;
+    quint16 usInterval = 0;
+    bool operator==(const SLogInfo& o) const = default;
+};
+// u8 1; i32 count; per entry i32 mode, text name, i32 count, i32 start, i16 interval. The reader
+// fails on a negative count, a count beyond the bytes or a name over 40 characters.
+void WriteLogInfoVector(CBinOStream& out, const std::vector<SLogInfo>& logs);
+bool ReadLogInfoVector(CBinIStream& in, std::vector<SLogInfo>& logs);
+
 class CDS_LogTable : public CInstrumentTable {
     TV_DECLARE_CLASS(CDS_LogTable)
 public:
     CDS_LogTable(CDataBase* pDB, const QString& ID) : CInstrumentTable(pDB, ID) {}
+    // One entry per logging child in table order (through the instrument hooks).
+    std::vector<SLogInfo> CollectLogInfo();
+    void WriteLogInfo(CBinOStream& out) { WriteLogInfoVector(out, CollectLogInfo()); }
 };
 
 class CDS_QMTable : public CInstrumentTable {
     TV_DECLARE_CLASS(CDS_QMTable)
 public:
     CDS_QMTable(CDataBase* pDB, const QString& ID) : CInstrumentTable(pDB, ID) {}
+    // Per quick measurement: key = its location-1 measurement time through local time and back;
+    // the first measurement of a key gives the flags.
+    QMDayMap CollectQMDays();
+    void WriteQMDays(CBinOStream& out) { ::WriteQMDays(out, CollectQMDays()); }
 };
 
 class CDS_HMXTable : public CInstrumentTable {
@@ -106,6 +155,11 @@ public:
     int GetBalDateCounter() const { return m_iBalDateCounter; }
     void SetMeasDateCounter(int n) { m_iMeasDateCounter = n; }
     void SetBalDateCounter(int n) { m_iBalDateCounter = n; }
+
+    // Adds the statistics of the tree (this table or a module) into the record.
+    void ComputePlantStats(CTable& tree, PlantStats& stats);
+    // The statistics of this table's tree from zero, written.
+    void WritePlantStats(CBinOStream& out);
 
 private:
     int m_iMeasDateCounter = 1;
@@ -132,6 +186,20 @@ public:
     virtual bool ExportToHMX(CTableHM& piping, CTable& target, const CWaterChar& fluid)
     {
         (void)piping, (void)target, (void)fluid;
+        return false;
+    }
+    // Adds the statistics of the instrument modules under the tree into the record.
+    virtual void AddPlantStats(CTable& tree, PlantStats& stats) { (void)tree, (void)stats; }
+    // A quick measurement's location-1 measurement time and flags; false for anything else.
+    virtual bool GetQuickMeasDay(const CData& object, qint32& date, qint32& flags)
+    {
+        (void)object, (void)date, (void)flags;
+        return false;
+    }
+    // A logging's entry of the plant summary; false for anything else.
+    virtual bool GetLogInfo(const CData& object, SLogInfo& info)
+    {
+        (void)object, (void)info;
         return false;
     }
 };

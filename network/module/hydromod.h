@@ -322,6 +322,10 @@ public:
     int GetLevel() const override { return Level; }
     void SetLevel(int level) override;
     quint16 GetUid() const override { return uid; }
+    // The upload panel's marks: bit 0 without child circuits, bit 2 ticked, bit 3 inside a
+    // module uploaded without its children.
+    quint8 GetModuleStatus() const { return m_ModuleStatus; }
+    void SetModuleStatus(quint8 status) { m_ModuleStatus = status; }
     void SetUid(quint16 v) override;
     int GetPos() const override { return Pos; }
     void SetPos(int pos) override;

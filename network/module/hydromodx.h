@@ -35,7 +35,9 @@ public:
     };
 
     // A valve record. Each setter marks the project modified when the value changes.
-    class IValve : public IValveData {
+    // IValveData is a virtual base, so that a record implementing both a valve interface and
+    // its own valve base shares one set of values.
+    class IValve : public virtual IValveData {
     public:
         // The product ID and the Kv-mode flag (false: the product describes the valve).
         virtual void SetIDAndOwner(const QString& ID, bool kvMode) = 0;
@@ -52,7 +54,6 @@ public:
         virtual int GetUsed() const { return -1; }
         // What the instrument holds: the product ID ("" for none) and the design opening.
         virtual QString GetProductID() const { return QString(); }
-        virtual double GetFirstSetting() const { return 0.0; }
     };
 
     // The Dp-controller record. Each setter marks the project modified when the value changes.
@@ -82,7 +83,7 @@ public:
 
     // The control-valve record: product ID, flow, two settings and an opaque byte block that
     // the record keeps as a copy replacing the previous one.
-    class ICvRecord : public IValveData {
+    class ICvRecord : public virtual IValveData {
     public:
         // The valve's location code (1 primary side).
         virtual int GetLocation() const { return 0; }

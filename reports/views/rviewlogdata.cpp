@@ -22,8 +22,12 @@ class CLogListExport : public ILoggedDataExport {
 public:
     explicit CLogListExport(CRViewLogData& view) : m_View(view) {}
     QString GetName() const override { return m_View.GetLog() ? m_View.GetLog()->GetName() : QString(); }
+    // The record's own text; a record that writes none is exported as the list shows it.
     bool ExportText(const QString& path, bool pointIndex, bool header, const QString& delimiter) override
     {
+        auto* log = const_cast<CLog*>(m_View.GetLog());
+        if (log && log->ExportText(path, pointIndex, header, delimiter))
+            return true;
         return m_View.ExportText(path, pointIndex, header, delimiter);
     }
 

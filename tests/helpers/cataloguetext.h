@@ -2,6 +2,9 @@
 // Text-database lines of a small catalogue, written as the catalogue sources write them, for the
 // suites that read a hand-made catalogue (ReadTextObjects over a UTF-16 stream of Get()).
 
+#include "core/binstream.h"
+#include "core/database.h"
+
 #include <QByteArray>
 #include <QString>
 #include <initializer_list>
@@ -83,3 +86,17 @@ public:
 private:
     QString m_Text;
 };
+
+// Reads the lines into db as a catalogue source is read: an "END" line appended, CR LF line ends,
+// UTF-16 after a byte-order mark. The text reading stopped at: "END" when every object was read.
+inline QString ReadCatalogueLines(CDataBase& db, const QString& text)
+{
+    QString t = text + QStringLiteral("END\n");
+    t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    CBinOStream bytes;
+    bytes.WriteU16(0xFEFF);
+    bytes.WriteUtf16(t);
+    CBinIStream in(bytes.TakeData());
+    int counter = 0;
+    return db.ReadTextObjects(in, counter);
+}

@@ -20,6 +20,7 @@
 #include "core/units.h"
 #include "core/textdb.h"
 #include "core/xmltab.h"
+#include "helpers/cataloguetext.h"
 #include "helpers/shippedcopy.h"
 #include "network/components/bv.h"
 #include "network/components/components.h"
@@ -219,15 +220,7 @@ protected:
         for (const char* id : {"DC_BV", "2WD_BV1", "3WD_BV", "PLAIN"})
             text += SchemeText(id, "CATEG_DIRECT");
         text += SchemeText("2WINJ", "CATEG_INJ");
-        text += QStringLiteral("END\n");
-        QString t = text;
-        t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-        CBinOStream bytes;
-        bytes.WriteU16(0xFEFF);
-        bytes.WriteUtf16(t);
-        CBinIStream in(bytes.TakeData());
-        int counter = 0;
-        ASSERT_EQ(m_Catalogue.ReadTextObjects(in, counter), QStringLiteral("END"));
+        ASSERT_EQ(ReadCatalogueLines(m_Catalogue, text), QStringLiteral("END"));
         IDPTR dnTab;
         ASSERT_TRUE(m_Catalogue.CreateObject(dnTab, QStringLiteral("CTable"), QStringLiteral("DN_TAB")));
         for (auto [id, number] : {std::pair{"DN_15", "15"}, std::pair{"DN_50", "50"}}) {

@@ -59,14 +59,17 @@ class CFixtureLog : public CLog {
 public:
     CFixtureLog(int mode, std::vector<int> seconds) : m_iMode(mode), m_Seconds(std::move(seconds)) {}
     QString GetName() const override { return QStringLiteral("Log 1"); }
-    QString GetPlant() const override { return QStringLiteral("Plant"); }
-    QString GetModule() const override { return QStringLiteral("*A"); }
+    QString GetPlantName() const override { return QStringLiteral("Plant"); }
+    QString GetModuleName() const override { return QStringLiteral("*A"); }
     int GetValveIndex() const override { return 3; }
     int GetMode() const override { return m_iMode; }
-    int GetLength() const override { return int(m_Seconds.size()); }
-    QDateTime GetPointTime(int i) const override
+    int GetCount() const override { return int(m_Seconds.size()); }
+    bool GetSampleTime(int i, qint64& t) const override
     {
-        return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)).addSecs(m_Seconds[size_t(i)]);
+        if (i < 0 || i >= GetCount())
+            return false;
+        t = QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)).addSecs(m_Seconds[size_t(i)]).toSecsSinceEpoch();
+        return true;
     }
 
 private:

@@ -22,17 +22,21 @@
 #include <QTreeWidgetItemIterator>
 
 // A logging record of the project: a stored object that is a record for the views.
-class CTestLogRecord : public CData, public CLog {
+class CTestLogRecord : public CLog {
     TV_DECLARE_CLASS(CTestLogRecord)
 public:
-    CTestLogRecord(CDataBase* pDB, const QString& ID) : CData(pDB, ID) {}
+    CTestLogRecord(CDataBase* pDB, const QString& ID) : CLog(pDB, ID) {}
     QString GetName() const override { return Name; }
-    QString GetPlant() const override { return QStringLiteral("Plant"); }
-    QString GetModule() const override { return QStringLiteral("*A"); }
+    QString GetPlantName() const override { return QStringLiteral("Plant"); }
+    QString GetModuleName() const override { return QStringLiteral("*A"); }
     int GetValveIndex() const override { return 1; }
     int GetMode() const override { return 0; }
-    int GetLength() const override { return 1; }
-    QDateTime GetPointTime(int) const override { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); }
+    int GetCount() const override { return 1; }
+    bool GetSampleTime(int i, qint64& t) const override
+    {
+        t = QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)).toSecsSinceEpoch();
+        return i == 0;
+    }
     QString Name;
 };
 

@@ -233,18 +233,22 @@ class CFixtureChartLog : public CLog {
 public:
     CFixtureChartLog(int mode, int points, int interval) : m_iMode(mode), m_iPoints(points), m_iInterval(interval) {}
     QString GetName() const override { return QStringLiteral("Log 7"); }
-    QString GetPlant() const override { return QStringLiteral("Plant A"); }
-    QString GetModule() const override { return QStringLiteral("*A.1"); }
+    QString GetPlantName() const override { return QStringLiteral("Plant A"); }
+    QString GetModuleName() const override { return QStringLiteral("*A.1"); }
     int GetValveIndex() const override { return 2; }
-    QString GetValveName() const override { return QStringLiteral("V12"); }
+    QString GetValveDescription() const override { return QStringLiteral("V12"); }
+    int GetInterval() const override { return m_iPoints < 2 ? 0 : m_iInterval; }
     int GetMode() const override { return m_iMode; }
-    int GetLength() const override { return m_iPoints; }
-    QDateTime GetPointTime(int i) const override
+    int GetCount() const override { return m_iPoints; }
+    bool GetSampleTime(int i, qint64& t) const override
     {
-        return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)).addSecs(qint64(i) * m_iInterval);
+        if (i < 0 || i >= m_iPoints)
+            return false;
+        t = QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)).addSecs(qint64(i) * m_iInterval).toSecsSinceEpoch();
+        return true;
     }
-    int GetInstrumentType() const override { return Instrument; }
-    bool IsTempOnT1() const override { return OnT1; }
+    int GetInstrumentKind() const override { return Instrument; }
+    bool IsT1Temperature() const override { return OnT1; }
     bool GetValue(int channel, int i, double* value) const override
     {
         if (channel < 0 || channel >= ChannelCount || i < 0 || i >= int(Values[size_t(channel)].size()))

@@ -2,7 +2,7 @@
 // the header records written and read back, the instrument's bad files refused with the database
 // left as it was, and the project's export into an exchange database.
 
-#include "project_support.h"
+#include "project/project_support.h"
 #include "catalogue/multistring.h"
 #include "core/binstream.h"
 #include "core/xmltab.h"
@@ -10,30 +10,24 @@
 #include "project/persistdata.h"
 #include "project/tablehm.h"
 #include "project/waterchar.h"
+#include "wizards/exchange/plantx.h"
+#include "wizards/exchange/registerexchange.h"
 
 namespace {
-
-// The plant summary comes with the instrument exchange; a plain text record stands in for it.
-class CDS_PlantX : public CDB_MultiString {
-public:
-    using CDB_MultiString::CDB_MultiString;
-    static CData* NewObject(CDataBase* pDB, const QString& ID) { return new CDS_PlantX(pDB, ID); }
-    static QString StaticClassName() { return QStringLiteral("CDS_PlantX"); }
-    QString GetClassName() const override { return StaticClassName(); }
-};
 
 class ExchangeDatabase : public ::testing::Test {
 protected:
     void SetUp() override
     {
         RegisterProjectClasses();
-        RegisterClass<CDS_PlantX>();
+        RegisterExchangeClasses();
         // The plant's name comes from the text table.
         GetRcTab().Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/QorRc.xml"), QStringLiteral("en"));
         ASSERT_TRUE(m_X.CreateTables());
         GetRcTab().Load(QStringLiteral("DATA\\none.xml"), QStringLiteral("en"));
     }
-    void TearDown() override { CClassFactory::Instance().Unregister(CDS_PlantX::StaticClassName()); }
+    // A test may take the plant class away; the next one finds it again.
+    void TearDown() override { RegisterExchangeClasses(); }
     CDB_MultiString* Plant(CDataBase& db) { return dynamic_cast<CDB_MultiString*>(db.Get(QStringLiteral("PLANT_INFO")).MP); }
     static QByteArray Bytes(CDataBase& db)
     {

@@ -1,0 +1,250 @@
+// The project's network exported into instrument modules and the instrument's modules taken
+// back; the pipes in the instrument's form; the numbering of missing dates and the measurement
+// period of a network.
+
+#include "exchange_support.h"
+
+#include "network/components/measdata.h"
+#include "network/module/hydromod.h"
+#include "network/registernetwork.h"
+#include "project/datastruct.h"
+#include "project/prjparams.h"
+#include "project/registerproject.h"
+#include "wizards/exchange/networkexchange.h"
+
+using namespace exchange_test;
+
+namespace {
+
+class NetworkExchange : public ExchangeTest {
+protected:
+    void SetUp() override
+    {
+        ExchangeTest::SetUp();
+        ASSERT_TRUE(m_Project.Init());
+        SetProjectDatabase(&m_Project);
+        m_pNetwork = m_Project.GetTable(QStringLiteral("PIPING_TAB"));
+        ASSERT_TRUE(m_pNetwork);
+    }
+    void TearDown() override
+    {
+        SetProjectDatabase(nullptr);
+        ExchangeTest::TearDown();
+    }
+    // A project module of the scheme under the parent (the network when null), marked for the
+    // upload with the status.
+    CDS_HydroMod* Module(const char* name, const char* scheme, bool module, quint8 status, CTable* parent = nullptr,
+                         int pos = 1)
+    {
+        CHydroModBase* hm = m_Project.CreateHMForScheme(parent ? parent : m_pNetwork, Scheme(scheme).MP, 0, false,
+                                                         !module, 0);
+        auto* m = dynamic_cast<CDS_HydroMod*>(hm);
+        EXPECT_TRUE(m) << scheme;
+        if (!m)
+            return nullptr;
+        m->SetHMName(QLatin1String(name));
+        m->SetModule(module);
+        m->SetModuleStatus(status);
+        m->SetPos(pos);
+        return m;
+    }
+    static IDPTR Scheme(const char* ID) { return FollowRef(QLatin1String(ID), GetCatalogueDatabase()); }
+    std::vector<CDS_HydroModX*> Records(CTable& t)
+    {
+        std::vector<CDS_HydroModX*> out;
+        for (int i = 0; i < t.GetChildren().GetCount(); ++i)
+            if (auto* x = dynamic_cast<CDS_HydroModX*>(t.GetChildren().At(i)))
+                out.push_back(x);
+        return out;
+    }
+    bool Export() { return ExportModulesToHMX(*m_pNetwork, *Piping(), QStringLiteral("PARAM_HMXWC"), 998.2); }
+
+    CKelDatastruct m_Project;
+    CTable* m_pNetwork = nullptr;
+};
+
+} // namespace
+
+TEST_F(NetworkExchange, PipeBecomesALinearResistanceAndTheKvOfItsFittings)
+{
+    CHMXPipe pipe(nullptr);
+    FillHMXPipe(pipe, 0.001, 200.0, 500.0, 10.0, 998.2);
+    EXPECT_NEAR(pipe.GetRLin(), 2.0e8, 2.0e8 * 1e-3);
+    EXPECT_NEAR(pipe.GetKvFix(), 50.87, 0.01);
+    EXPECT_NEAR(36000 * 0.001 * std::sqrt(998.2 / 200.0), 80.43, 0.01); // the pipe's Kv
+    EXPECT_NEAR(pipe.GetDp(), 2500.0, 1.0);
+    // Without flow there is no Kv and no resistance.
+    CHMXPipe still(nullptr);
+    FillHMXPipe(still, 0.0, 200.0, 500.0, 10.0, 998.2);
+    EXPECT_DOUBLE_EQ(still.GetRLin(), 0.0);
+    EXPECT_DOUBLE_EQ(still.GetKvFix(), 0.0);
+}
+
+TEST_F(NetworkExchange, OnlyMarkedModulesAreExportedAndUnmarkedOnesAreTransparent)
+{
+    // A (unmarked) holds the marked sub-module "*B" with a marked circuit C; D is marked and
+    // exported without its children.
+    CDS_HydroMod* a = Module("A", "DC_BV", true, 0);
+    CDS_HydroMod* b = Module("*B", "DC_BV", true, 4, a);
+    Module("C", "DC_BV", false, 4, b);
+    CDS_HydroMod* d = Module("D", "DC_BV", true, 4 | 1, nullptr, 2);
+    Module("E", "DC_BV", false, 4, d);
+    ASSERT_TRUE(Export());
+    const auto top = Records(*Piping());
+    ASSERT_EQ(top.size(), 2u);
+    const CDS_HydroModX* rb = top[0]->GetSourceHMID() == b->GetID() ? top[0] : top[1];
+    const CDS_HydroModX* rd = rb == top[0] ? top[1] : top[0];
+    EXPECT_EQ(rb->GetHMName(), QString("B"));
+    EXPECT_EQ(rb->m_ucExportFlags, CDS_HydroModX::eParentNotExported);
+    EXPECT_TRUE(rb->IsModule());
+    ASSERT_EQ(rb->GetChildren().GetCount(), 1);
+    EXPECT_EQ(static_cast<CDS_HydroModX*>(rb->GetChildren().At(0))->GetHMName(), QString("C"));
+    EXPECT_EQ(rd->GetSourceHMID(), d->GetID());
+    EXPECT_EQ(rd->m_ucExportFlags, CDS_HydroModX::eChildrenNotExported);
+    EXPECT_EQ(rd->GetChildren().GetCount(), 0);
+    EXPECT_EQ(rd->GetWaterCharID(), QString("PARAM_HMXWC"));
+    EXPECT_EQ(rd->GetSchemeID(), QString("DC_BV"));
+    EXPECT_TRUE(rd->GetValve(1)); // the scheme's components
+    // The export needs an exchange database.
+    CDataBase plain;
+    CTable other(&plain, QStringLiteral("T"));
+    EXPECT_FALSE(ExportModulesToHMX(*m_pNetwork, other, QStringLiteral("PARAM_HMXWC"), 998.2));
+}
+
+TEST_F(NetworkExchange, ACircuitWithoutSchemeIsLeftOutAloneAndItsSiblingsGo)
+{
+    Module("C1", "DC_BV", false, 4, nullptr, 1);
+    CDS_HydroMod* lost = Module("C2", "DC_BV", false, 4, nullptr, 2);
+    Module("C3", "DC_BV", false, 4, nullptr, 3);
+    lost->StoreSchemeIDPtr(IDPTR());
+    ASSERT_TRUE(Export());
+    QStringList names;
+    for (CDS_HydroModX* x : Records(*Piping()))
+        names << x->GetHMName();
+    names.sort();
+    EXPECT_EQ(names, QStringList({"C1", "C3"}));
+}
+
+TEST_F(NetworkExchange, ImportFindsTheModulesItCameFromOrCreatesThem)
+{
+    CDS_HydroMod* a = Module("A", "DC_BV", false, 4, nullptr, 1);
+    CDS_HydroMod* b = Module("B", "DC_BV", false, 4, nullptr, 2);
+    a->SetUid(11);
+    b->SetUid(12);
+    ASSERT_TRUE(Export());
+    const int before = m_pNetwork->GetChildren().GetCount();
+    ASSERT_TRUE(ImportModulesFromHMX(m_Project, 0, *Piping(), nullptr, 0));
+    EXPECT_EQ(m_pNetwork->GetChildren().GetCount(), before); // every module found, none new
+
+    // The module B came from was deleted: a new one of the scheme's class takes its place, and
+    // the record names it.
+    IDPTR ref = b->GetIDPtr();
+    ASSERT_TRUE(m_Project.DeleteObject(ref, true));
+    // Nothing sits at B's position any more either.
+    ASSERT_TRUE(ImportModulesFromHMX(m_Project, 0, *Piping(), nullptr, 0));
+    EXPECT_EQ(m_pNetwork->GetChildren().GetCount(), before);
+    CDS_HydroModX* rb = nullptr;
+    for (CDS_HydroModX* x : Records(*Piping()))
+        if (x->GetHMName() == QLatin1String("B"))
+            rb = x;
+    ASSERT_TRUE(rb);
+    auto* made = dynamic_cast<CDS_HydroMod*>(m_Project.Get(rb->GetSourceHMID()).MP);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->GetClassName(), QString("CDS_HydroMod"));
+    EXPECT_EQ(made->GetHMName(), QString("B"));
+    EXPECT_EQ(rb->GetUid(), made->GetUid());
+
+    // A child that is no instrument module (sorted after the records) stops the import; what
+    // came before stays.
+    IDPTR odd;
+    ASSERT_TRUE(m_X.CreateObject(odd, QStringLiteral("CTable"), QStringLiteral("~ODD")));
+    Piping()->Insert(odd, true);
+    EXPECT_FALSE(ImportModulesFromHMX(m_Project, 1, *Piping(), nullptr, 0));
+    EXPECT_EQ(m_pNetwork->GetChildren().GetCount(), before + 2);
+}
+
+TEST_F(NetworkExchange, MissingDatesAreNumberedAndThePeriodSpansTheRest)
+{
+    qint64 first = 0, last = 0;
+    EXPECT_FALSE(GetHMXMeasDateRange(*Piping(), first, last));
+    // Three records waiting for a number; the third has no quick-measurement type.
+    for (int i = 0; i < 3; ++i) {
+        CDS_HydroModX* x = Add();
+        x->GetMeasData(1)->m_MeasDate = -1;
+        x->GetMeasData(1)->m_QMFlags = i < 2 ? CDS_HydroModX::QMDpFlag : 0;
+        x->GetMeasData(1)->m_BalDate = -5;
+        x->GetMeasData(1)->m_eBalanced = i == 0 ? 1 : 0;
+    }
+    ASSERT_TRUE(NumberHMXMeasDates(*Piping(), *Piping()));
+    std::vector<qint32> dates, balDates;
+    for (CDS_HydroModX* x : Records(*Piping())) {
+        dates.push_back(x->GetMeasDate(1));
+        balDates.push_back(x->GetBalDate(1));
+    }
+    std::sort(dates.begin(), dates.end());
+    std::sort(balDates.begin(), balDates.end());
+    EXPECT_EQ(dates, (std::vector<qint32>{0, 1, 2}));
+    EXPECT_EQ(balDates, (std::vector<qint32>{0, 0, 1}));
+
+    CDS_HydroModX* dated = Add();
+    dated->GetMeasData(1)->m_MeasDate = 1236952800;
+    dated->GetMeasData(1)->m_BalDate = 1236956400;
+    Add()->GetMeasData(1)->m_MeasDate = -3; // still to be numbered: not a date
+    ASSERT_TRUE(GetHMXMeasDateRange(*Piping(), first, last));
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(last, 1236956400);
+}
+
+TEST_F(NetworkExchange, ProjectAndQuickPeriodsCountOnlyRealDatesOfTheirRecords)
+{
+    qint64 first = 0, last = 0;
+    EXPECT_FALSE(GetProjectMeasDateRange(*m_pNetwork, first, last));
+    CDS_HydroMod* top = Module("TOP", "DC_BV", true, 0);
+    CDS_HydroMod* child = Module("CHILD", "DC_BV", false, 0, top);
+    ASSERT_TRUE(top && child);
+    const auto measure = [](CDS_HydroMod* m, int instrument, qint32 date, qint32 balDate) {
+        CDS_HydroMod::CMeasData* d = m->CreateMeasData();
+        d->m_Instrument = instrument;
+        d->m_MeasDateAndTime = date;
+        d->m_KelBalDateAndTime = balDate;
+    };
+    // The older instrument's stamps are another clock and stay out of the period.
+    measure(top, CDS_HydroMod::CMeasData::KORDEL, 100, 5000000);
+    EXPECT_FALSE(GetProjectMeasDateRange(*m_pNetwork, first, last));
+    measure(child, CDS_HydroMod::CMeasData::VANTRIX, 1236952800, 0); // a circuit inside the module
+    measure(top, CDS_HydroMod::CMeasData::VANTRIX, 1236956400, 1256434200);
+    ASSERT_TRUE(GetProjectMeasDateRange(*m_pNetwork, first, last));
+    EXPECT_EQ(first, 1236952800);
+    EXPECT_EQ(last, 1256434200);
+
+    CTable& quick = *Piping();
+    EXPECT_FALSE(GetQuickMeasDateRange(quick, first, last));
+    CDS_HydroModX* waiting = Add();
+    waiting->GetMeasData(1)->m_MeasDate = -2; // still to be numbered
+    EXPECT_FALSE(GetQuickMeasDateRange(quick, first, last));
+    CDS_HydroModX* module = Add();
+    module->SetModule(true);
+    module->GetMeasData(1)->m_MeasDate = 1236952800;
+    Add(module)->GetMeasData(1)->m_MeasDate = 1256434200;
+    CDS_HydroModX* undated = Add();
+    undated->SetModule(true);
+    Add(undated)->GetMeasData(1)->m_MeasDate = 1300000000; // under an undated module: not looked at
+    ASSERT_TRUE(GetQuickMeasDateRange(quick, first, last));
+    EXPECT_EQ(first, 1236952800);
+    EXPECT_EQ(last, 1256434200);
+}
+
+TEST(MeasurementDateDays, CountsFromTheLastDayOf1899WithTheTimeAsFraction)
+{
+    const struct {
+        qint64 seconds;
+        double days;
+    } cases[] = {
+        {0, 25569.0},                         // 1 January 1970, midnight
+        {-25569LL * 86400, 0.0},              // 30 December 1899
+        {1236952800, 39885.0 + 14.0 / 24.0},  // 13 March 2009, 14:00
+        {951782400 + 43200, 36585.5},         // 29 February 2000, noon
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(MeasurementDateDays(c.seconds), c.days, 1e-9) << c.seconds;
+}

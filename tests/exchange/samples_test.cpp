@@ -1,0 +1,69 @@
+// The sample files of the emulated instrument, made by vantrix-samples and read back as the
+// download reads them: the exchange file with modules of every circuit kind and a measurement
+// pair, and the metadata file listing the two plant files beside it.
+
+#include "exchange_support.h"
+
+#include "selection/keldatabase.h"
+#include "helpers/shippedcopy.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+
+using namespace exchange_test;
+
+TEST(VantrixSamples, FillAFolderThatReadsBack)
+{
+    RegisterExchangeClasses();
+    // The shipped catalogue compiled here: the build tree's DATA holds only its sources.
+    std::unique_ptr<QTemporaryDir> shipped;
+    std::unique_ptr<CKelDatabase> compiled;
+    ASSERT_TRUE(CompileShippedCopy(shipped, compiled));
+    const QString catalogue = shipped->filePath(QStringLiteral("DATA/KELDB.DB"));
+    ASSERT_TRUE(QFileInfo::exists(catalogue));
+    QTemporaryDir dir;
+    QProcess run;
+    run.start(QStringLiteral(TARVELLO_DATA_DIR "/vantrix-samples"), {dir.path(), QStringLiteral("--catalogue"), catalogue});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    CKelDatabase products;
+    ASSERT_TRUE(products.LoadFile(catalogue));
+    SetCatalogueDatabase(&products);
+
+    CKelDataStructX exchange;
+    ASSERT_TRUE(exchange.LoadFile(dir.filePath(QStringLiteral("keldsx.vtr"))));
+    auto* piping = dynamic_cast<CTable*>(exchange.Get(QStringLiteral("PIPING_TAB")).MP);
+    ASSERT_TRUE(piping);
+    ASSERT_EQ(piping->GetChildren().GetCount(), 1);
+    auto* riser = dynamic_cast<CDS_HydroModX*>(piping->GetChildren().At(0));
+    ASSERT_TRUE(riser);
+    EXPECT_EQ(riser->GetHMName(), QString("Riser"));
+    QSet<int> kinds;
+    for (int i = 0; i < riser->GetChildren().GetCount(); ++i)
+        kinds.insert(static_cast<CDS_HydroModX*>(riser->GetChildren().At(i))->GetCircuitKind());
+    EXPECT_EQ(riser->GetChildren().GetCount(), 7);
+    EXPECT_GE(kinds.size(), 4) << "circuit kinds of the samples";
+    auto* qm = dynamic_cast<CDS_QMTable*>(exchange.Get(QStringLiteral("QUICKMEAS_TAB")).MP);
+    ASSERT_TRUE(qm);
+    ASSERT_EQ(qm->GetChildren().GetCount(), 3);
+    int pair = 0;
+    for (int i = 0; i < 3; ++i)
+        pair += static_cast<CDS_HydroModX*>(qm->GetChildren().At(i))->GetQMID() == QLatin1String("QM-PAIR");
+    EXPECT_EQ(pair, 2);
+
+    CKelMetaData meta;
+    ASSERT_TRUE(meta.LoadFile(dir.filePath(QStringLiteral("MetaFile.kmd"))));
+    QStringList files;
+    for (int i = 0; i < meta.GetpRootTable()->GetChildren().GetCount(); ++i)
+        if (auto* p = dynamic_cast<CDS_PlantX*>(meta.GetpRootTable()->GetChildren().At(i)))
+            files << p->GetFileName();
+    files.sort();
+    EXPECT_EQ(files, QStringList({"plant01.vtr", "plant02.vtr"}));
+    for (const QString& f : files) {
+        CKelDataStructX plant;
+        EXPECT_TRUE(plant.LoadFile(dir.filePath(f))) << f.toStdString();
+    }
+    SetCatalogueDatabase(nullptr);
+}
