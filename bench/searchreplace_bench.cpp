@@ -2,6 +2,12 @@
 // each): the dialog opened (the tree filled and every item marked available, the pipe page's find
 // lists walked), then Select all (every mark set, the find lists walked again). Goal: under
 // 100 ms for both.
+//
+// The candidate schemes of the circuit replacement window for a two-way circuit of the shipped
+// catalogue, every criterion fixed (Dp control, two-way, a catalogue valve, proportional: the
+// valve tables are searched for each scheme that gets so far). Goal: under 20 ms.
+
+#include "shipped_selection.h"
 
 #include "core/appservices.h"
 #include "core/table.h"
@@ -12,6 +18,8 @@
 #include "project/registerproject.h"
 #include "platform/ui/winmessage.h"
 #include "searchreplace/dlgsearchreplace.h"
+#include "searchreplace/dlgsrcircuits.h"
+#include "searchreplace/dlgsrpagecircuit.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -78,5 +86,43 @@ void BM_OpenAndSelectAll(benchmark::State& state)
     SetAppServices(nullptr);
 }
 BENCHMARK(BM_OpenAndSelectAll)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+void BM_FillCandidateSchemes(benchmark::State& state)
+{
+    App();
+    RegisterNetworkClasses();
+    bench_shipped::Shipped& s = bench_shipped::Catalogue();
+    if (!s.ok) {
+        state.SkipWithError("the shipped catalogue did not compile");
+        return;
+    }
+    SetProjectDatabase(&s.project);
+    CTable* piping = s.project.GetTable(QStringLiteral("PIPING_TAB"));
+    CDS_HydroMod* hm = piping ? NewModule(s.project, piping, 1, false) : nullptr;
+    if (!hm) {
+        state.SkipWithError("no circuit");
+        return;
+    }
+    hm->SetSchemeIDPtr(FollowRef(QStringLiteral("2WD_BV1"), &s.db), true);
+    hm->CreateCv(1);
+    CDlgSRPageCircuit page;
+    CDlgSearchAndReplaceCircuits window(&page);
+    window.SetHydroMod(hm);
+    window.SetCriteriaFlags(true, true, true, true, false);
+    window.SetCriteriaValues(2, 0, 1, 0, 4);
+    int candidates = 0;
+    for (auto _ : state) {
+        window.FillCandidateSchemes();
+        candidates = window.GetCandidateCount();
+        benchmark::DoNotOptimize(candidates);
+    }
+    state.counters["candidates"] = candidates;
+    SetProjectDatabase(nullptr);
+}
+BENCHMARK(BM_FillCandidateSchemes)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -98,3 +98,13 @@ QByteArray CalcFileSha256(const QString& path)
         return {};
     return hash.result();
 }
+
+quint16 CalcCrc16Modbus(QByteArrayView bytes, quint16 crc)
+{
+    for (char c : bytes) {
+        crc ^= quint8(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? quint16((crc >> 1) ^ 0xA001) : quint16(crc >> 1);
+    }
+    return crc;
+}

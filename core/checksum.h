@@ -16,5 +16,8 @@ quint32 CalcCrc32(QByteArrayView bytes);
 // The CRC-32 of the whole file read as raw bytes, in blocks; 0 when the file cannot be opened or
 // read, or is empty.
 quint32 CalcFileCrc32(const QString& path);
+// The CRC-16 with reflected polynomial 0xA001 and no final complement, continued from crc (start
+// 0xFFFF): "123456789" gives 0x4B37. The newer instrument checks it on the files it is sent.
+quint16 CalcCrc16Modbus(QByteArrayView bytes, quint16 crc = 0xFFFF);
 // The SHA-256 of the whole file, 32 bytes; empty when the file cannot be opened or read.
 QByteArray CalcFileSha256(const QString& path);

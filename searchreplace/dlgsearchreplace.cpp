@@ -13,6 +13,7 @@
 #include "project/tablehm.h"
 #include "project/prjparams.h"
 #include "project/sselctrl.h"
+#include "searchreplace/dlgsrpagecircuit.h"
 #include "searchreplace/dlgsrpagepipes.h"
 #include "searchreplace/dlgsrpagetemp.h"
 #include "ui/dialogext.h"
@@ -186,6 +187,7 @@ void CDlgSearchReplace::CreatePages()
     // as parent would stay a window of its own).
     m_Pages[kPagePipes] = new CDlgSRPagePipes;
     m_Pages[kPageTemp] = new CDlgSRPageTemp;
+    m_Pages[kPageCircuit] = new CDlgSRPageCircuit;
     for (int i = 0; i < kPageCount; ++i) {
         if (!m_Pages[i])
             continue;

@@ -19,6 +19,7 @@
 #include "wizards/circuit/registerwizards.h"
 #include "wizards/exchange/networkexchange.h"
 #include "wizards/exchange/registerexchange.h"
+#include "wizards/vantrix/registervantrix.h"
 
 #include <QCoreApplication>
 
@@ -64,5 +65,6 @@ void RegisterProgram()
     RegisterReportsLibrary();
     RegisterSelProdWindows();
     RegisterWizardsLibrary();
+    RegisterVantrixWizard();
     RegisterSearchReplaceLibrary();
 }

@@ -1,0 +1,51 @@
+// One poll of the start panel on a connected instrument (0x9B, 0x71, 0x98, 0x99) over the
+// emulated instrument paced at 115200 baud: the GUI thread should be busy under 50 ms.
+
+#include "helpers/testwait.h"
+#include "helpers/vantrixemulator.h"
+#include "wizards/vantrix/dlgpanelvantrixstart.h"
+#include "wizards/vantrix/dlgwizvantrix.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+
+namespace {
+
+QApplication& VantrixApp()
+{
+    static int argc = 1;
+    static char name[] = "vantrix_wizard_bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+void BM_ConnectedPoll(benchmark::State& state)
+{
+    VantrixApp();
+    QTemporaryDir dir;
+    CVantrixEmulator emulator;
+    if (!emulator.Start(dir.path(), {QStringLiteral("--baud"), QStringLiteral("115200")}))
+        return state.SkipWithError("cannot start the emulator");
+    CDlgWizVantrix wizard;
+    wizard.show();
+    auto* version = qobject_cast<QLabel*>(wizard.GetStartPanel()->GetDlgItem(CDlgPanelVantrixStart::IDC_VERSION));
+    if (!WaitUntil([&] { return version->text() == QLatin1String("1.2.3.4") && !wizard.m_bPortOpen; }, 10000))
+        return state.SkipWithError("the wizard did not find the instrument");
+    wizard.m_bAutoCheck = false; // the panel's own timer keeps off the line
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool connected = wizard.GetStartPanel()->RefreshInstrumentState();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        if (!connected)
+            return state.SkipWithError("the instrument went away");
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_ConnectedPoll)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);

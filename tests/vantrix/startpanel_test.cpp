@@ -1,0 +1,174 @@
+// The start panel as a user meets it: the wizard open on the screen, the emulated instrument
+// plugged in and out, the offline box ticked with a click.
+#include "vantrixwizard_support.h"
+
+#include "wizards/vantrix/link/instrumentframe.h"
+
+#include <thread>
+
+using Ops = std::array<bool, 3>;
+
+TEST_F(VantrixWizardTest, ADataVersionDecidesTheOperations)
+{
+    const struct {
+        const char* version;
+        Ops ops;
+        int downloadText;
+        int uploadText;
+    } cases[] = {
+        {"4029", {true, false, true}, 0, 23237},
+        {"4030", {true, false, true}, 0, 0}, // no network in the project: nothing to upload
+        {"4031", {false, false, false}, 23238, 0},
+    };
+    for (const auto& c : cases) {
+        StartEmulator({QStringLiteral("--data-version"), QString::fromLatin1(c.version)});
+        ShowWizard();
+        ASSERT_TRUE(WaitForVersion(QStringLiteral("1.2.3.4"))) << c.version << " shows " << Version().toStdString();
+        EXPECT_EQ(Operations(), c.ops) << c.version;
+        EXPECT_EQ(ShownText(CDlgPanelVantrixStart::IDC_DOWNLOADSTATUS), c.downloadText ? m_Texts.Text(c.downloadText) : QString()) << c.version;
+        EXPECT_EQ(ShownText(CDlgPanelVantrixStart::IDC_UPLOADSTATUS), c.uploadText ? m_Texts.Text(c.uploadText) : QString()) << c.version;
+        EXPECT_EQ(m_pWizard->m_uDataVersion, QString::fromLatin1(c.version).toUInt());
+        m_pWizard.reset();
+        m_Emulator.Stop();
+    }
+}
+
+TEST_F(VantrixWizardTest, UnplugAndPlugAgainGreetTheHandheldAnew)
+{
+    StartEmulator();
+    ShowWizard();
+    EXPECT_EQ(Version(), m_Texts.Text(23170));
+    EXPECT_EQ(Operations(), (Ops {false, false, false}));
+    ASSERT_TRUE(WaitForVersion(QStringLiteral("1.2.3.4")));
+    EXPECT_EQ(SentCodes().count(0x22), 1);
+    EXPECT_EQ(SentCodes().count(0x9A), 1);
+    EXPECT_EQ(Operations(), (Ops {true, false, true}));
+
+    ASSERT_EQ(m_Emulator.Control(QStringLiteral("unplug")), "ok");
+    ASSERT_TRUE(WaitForVersion(m_Texts.Text(23170), 3000));
+    EXPECT_EQ(Operations(), (Ops {false, false, false}));
+    ASSERT_EQ(m_Emulator.Control(QStringLiteral("plug")), "ok");
+    ASSERT_TRUE(WaitForVersion(QStringLiteral("1.2.3.4"), 3000));
+    EXPECT_EQ(SentCodes().count(0x22), 2);
+    EXPECT_EQ(SentCodes().count(0x9A), 2);
+    // The poll of a known handheld does not greet it again.
+    ClearLog();
+    ASSERT_TRUE(WaitUntil([&] { return SentCodes().count(0x98) >= 2; }, 4000));
+    EXPECT_EQ(SentCodes().count(0x22), 0);
+}
+
+TEST_F(VantrixWizardTest, BootModeCountsAsConnectedWithEveryOperationOff)
+{
+    StartEmulator();
+    ASSERT_EQ(m_Emulator.Control(QStringLiteral("fault boot 23")), "ok");
+    ShowWizard();
+    ASSERT_TRUE(WaitForVersion(m_Texts.Text(23239)));
+    EXPECT_TRUE(m_pWizard->m_bBootMode);
+    EXPECT_GT(m_pWizard->m_iPortNumber, 0);
+    EXPECT_EQ(Operations(), (Ops {false, false, false}));
+}
+
+TEST_F(VantrixWizardTest, OfflineTickedWithoutAnInstrumentEnablesAllThree)
+{
+    qputenv("TARVELLO_VANTRIX_PORTS", "");
+    ShowWizard();
+    auto* offline = qobject_cast<QCheckBox*>(Panel()->GetDlgItem(CDlgPanelVantrixStart::IDC_OFFLINE));
+    ASSERT_NE(offline, nullptr);
+    EXPECT_EQ(offline->text(), m_Texts.Text(26500));
+    EXPECT_EQ(Operations(), (Ops {false, false, false}));
+    QTest::mouseClick(offline, Qt::LeftButton, {}, QPoint(4, offline->height() / 2));
+    EXPECT_TRUE(m_pWizard->m_bOffline);
+    EXPECT_EQ(Operations(), (Ops {true, true, true}));
+    // And the Download button leads to its panel.
+    QTest::mouseClick(Button(CDlgPanelVantrixStart::IDC_DOWNLOAD), Qt::LeftButton);
+    EXPECT_EQ(m_pWizard->GetCurrentIndex(), 1);
+}
+
+TEST_F(VantrixWizardTest, AMissingPanelKeepsItsButtonOff)
+{
+    UnregisterVantrixPanels();
+    RegisterVantrixPanel(CDlgWizVantrix::kDownloadPanel, [](CDlgWizVantrix*) { return new CStandInPanel; });
+    qputenv("TARVELLO_VANTRIX_PORTS", "");
+    ShowWizard();
+    auto* offline = qobject_cast<QCheckBox*>(Panel()->GetDlgItem(CDlgPanelVantrixStart::IDC_OFFLINE));
+    QTest::mouseClick(offline, Qt::LeftButton, {}, QPoint(4, offline->height() / 2));
+    EXPECT_EQ(Operations(), (Ops {true, false, false}));
+}
+
+TEST_F(VantrixWizardTest, TheScanProbesASilentPortBeforeFindingTheInstrument)
+{
+    CPseudoTerminal silent;
+    StartEmulator();
+    qputenv("TARVELLO_VANTRIX_PORTS", (silent.SlavePath() + QLatin1Char(':') + LinkPath()).toLocal8Bit());
+    ShowWizard();
+    ASSERT_TRUE(WaitForVersion(QStringLiteral("1.2.3.4")));
+    EXPECT_EQ(m_pWizard->m_iPortNumber, 2);
+    // The silent line was asked for the clock once, and closed again: it opens anew.
+    EXPECT_EQ(silent.Receive(6, 100).toHex(' '), "71 00 00 00 00 71");
+    CInstrumentPort again;
+    EXPECT_TRUE(again.Open(silent.SlavePath()));
+}
+
+TEST_F(VantrixWizardTest, AnUnknownSystemCommandSendsOnlyTheProbes)
+{
+    StartEmulator();
+    ShowWizard();
+    ASSERT_TRUE(WaitForVersion(QStringLiteral("1.2.3.4")));
+    m_pWizard->m_bAutoCheck = false; // the poll keeps off the line
+    ClearLog();
+    EXPECT_FALSE(m_pWizard->SendSystemCommand(1));
+    EXPECT_EQ(SentCodes(), (QList<int> {0x9B, 0x71}));
+    ClearLog();
+    EXPECT_TRUE(m_pWizard->SendSystemCommand(3));
+    EXPECT_EQ(SentCodes(), (QList<int> {0x9B, 0x71, 0x8B}));
+    ClearLog();
+    EXPECT_TRUE(m_pWizard->ClearMeasurements());
+    EXPECT_EQ(SentCodes(), (QList<int> {0x9B, 0x71, 0x9D}));
+}
+
+namespace {
+// A click posted from another thread: the GUI thread takes it when it next handles events.
+void PostClick(QWidget* w)
+{
+    const QPointF at = QRectF(w->rect()).center();
+    const QPointF global = w->mapToGlobal(at);
+    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, {}));
+    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, {}));
+}
+} // namespace
+
+TEST_F(VantrixWizardTest, CloseDuringTheFirstContactEndsAfterItsAcknowledgement)
+{
+    StartEmulator({QStringLiteral("--first-contact-delay"), QStringLiteral("1000")});
+    ShowWizard();
+    QPushButton* close = m_pWizard->GetFinishButton();
+    ASSERT_EQ(close->text().remove(u'&'), m_Texts.Text(23174));
+    std::thread clicker([&] {
+        QDeadlineTimer deadline(8000);
+        while (!SentCodes().contains(0x22) && !deadline.hasExpired())
+            QThread::msleep(5);
+        PostClick(close);
+    });
+    const bool closed = WaitUntil([&] { return !m_pWizard->isVisible(); }, 10000);
+    clicker.join();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(SentCodes().count(0x9A), 1);
+    EXPECT_FALSE(m_pWizard->m_bPortOpen);
+}
+
+TEST_F(VantrixWizardTest, CloseDuringTheScanIsDoneWhenTheScanHasReturned)
+{
+    CPseudoTerminal first;
+    CPseudoTerminal second;
+    qputenv("TARVELLO_VANTRIX_PORTS", (first.SlavePath() + QLatin1Char(':') + second.SlavePath()).toLocal8Bit());
+    ShowWizard();
+    std::thread clicker([&] {
+        first.Receive(6, 8000); // the first probe: its time-out and the pause follow
+        PostClick(m_pWizard->GetFinishButton());
+    });
+    const bool closed = WaitUntil([&] { return !m_pWizard->isVisible(); }, 10000);
+    clicker.join();
+    EXPECT_TRUE(closed);
+    // The scan went on to the second port before the wizard ended.
+    EXPECT_EQ(second.Receive(6, 100).toHex(' '), "71 00 00 00 00 71");
+}

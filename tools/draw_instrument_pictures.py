@@ -1,0 +1,134 @@
+#!/usr/bin/python3
+"""Draws the newer instrument wizard's pictures (the start panel's banner, its operation buttons
+and the update-check signs) into data/PICTURES as our own drawings and enters them in the
+manifest."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from draw_grid_pictures import write_pictures  # noqa: E402
+
+CLEAR = (0, 0, 0, 0)
+BLUE = (30, 90, 160, 255)
+DARK = (40, 40, 40, 255)
+WHITE = (255, 255, 255, 255)
+
+
+def canvas(width, height, fill=CLEAR):
+    return [[fill for _ in range(width)] for _ in range(height)]
+
+
+def handheld(px, left, top, scale):
+    # A hand-held instrument: a rounded body, a screen and three keys.
+    w, h = 10 * scale, 18 * scale
+    for y in range(top, top + h):
+        for x in range(left, left + w):
+            corner = (y - top < scale or top + h - 1 - y < scale) and (x - left < scale or left + w - 1 - x < scale)
+            if not corner:
+                px[y][x] = DARK
+    for y in range(top + 2 * scale, top + 8 * scale):
+        for x in range(left + 2 * scale, left + 8 * scale):
+            px[y][x] = (150, 210, 230, 255)
+    for k in range(3):
+        for y in range(top + 11 * scale, top + 13 * scale):
+            for x in range(left + (2 + 2 * k) * scale + k, left + (3 + 2 * k) * scale + k):
+                px[y][x] = WHITE
+
+
+def banner():
+    # A blue band fading downwards with the instrument in it.
+    width, height = 120, 240
+    px = canvas(width, height)
+    for y in range(height):
+        shade = int(60 + 120 * y / height)
+        for x in range(width):
+            px[y][x] = (20, shade // 2 + 40, shade + 60, 255)
+    handheld(px, 30, 60, 3)
+    return px
+
+
+def small_handheld():
+    px = canvas(32, 32)
+    handheld(px, 11, 5, 1)
+    return px
+
+
+def arrow_icon(up, colour):
+    # The instrument with a thick arrow beside it, up (upload) or down (download).
+    px = canvas(32, 32)
+    handheld(px, 2, 7, 1)
+    for y in range(6, 26):
+        t = (y - 6) if up else (25 - y)
+        half = min(t, 6) if t < 7 else 2
+        for x in range(23 - half, 24 + half):
+            px[y][x] = colour
+    return px
+
+
+def download():
+    return arrow_icon(False, (20, 140, 40, 255))
+
+
+def upload():
+    return arrow_icon(True, (200, 110, 20, 255))
+
+
+def maintenance():
+    # A spanner across the instrument.
+    px = canvas(32, 32)
+    handheld(px, 2, 7, 1)
+    for i in range(18):
+        x, y = 12 + i, 26 - i
+        for d in (-1, 0, 1):
+            if 0 <= y + d < 32:
+                px[y + d][x] = (120, 120, 130, 255)
+    for y in range(4, 12):
+        for x in range(24, 31):
+            if (x - 27) ** 2 + (y - 8) ** 2 <= 12 and not (26 <= x <= 28 and y <= 7):
+                px[y][x] = (120, 120, 130, 255)
+    return px
+
+
+def disc(colour):
+    px = canvas(32, 32)
+    for y in range(32):
+        for x in range(32):
+            if (x - 15.5) ** 2 + (y - 15.5) ** 2 <= 15 ** 2:
+                px[y][x] = colour
+    return px
+
+
+def update_available():
+    # A green disc with a white arrow pointing up.
+    px = disc((30, 150, 60, 255))
+    for y in range(7, 25):
+        half = min(y - 7, 7) if y < 15 else 2
+        for x in range(16 - half, 16 + half):
+            px[y][x] = WHITE
+    return px
+
+
+def update_problem():
+    # A yellow triangle with an exclamation mark.
+    px = canvas(32, 32)
+    for y in range(3, 30):
+        half = (y - 3) * 15 // 27
+        for x in range(16 - half, 16 + half):
+            px[y][x] = DARK if abs(x - 16) >= half - 1 or y >= 28 else (240, 200, 30, 255)
+    for y in list(range(11, 22)) + [24, 25]:
+        px[y][15] = px[y][16] = DARK
+    return px
+
+
+PICTURES = [
+    (1852, 'vantrixsmall', 'instrument wizard: the instrument, small (not shown)', small_handheld),
+    (1853, 'vantrixbanner', 'instrument wizard: the start panel banner', banner),
+    (1864, 'vantrixmaintenance', 'instrument wizard: the Maintenance button', maintenance),
+    (1865, 'vantrixupload', 'instrument wizard: the Upload button', upload),
+    (1866, 'vantrixdownload', 'instrument wizard: the Download button', download),
+    (1867, 'vantrixupdate', 'instrument wizard: an update is available', update_available),
+    (1870, 'vantrixproblem', 'instrument wizard: the update check found a problem', update_problem),
+]
+
+if __name__ == '__main__':
+    write_pictures(PICTURES)

@@ -1,0 +1,716 @@
+// vantrix-emulator: an emulated newer instrument on a pseudo-terminal, for the tests of the
+// instrument exchange and for a person without the device. It prints the device path to open
+// as its first line and takes control lines (faults, delays, unplugging) on standard input,
+// answering each with "ok". Its frame and command code are its own, not the program's link.
+
+#include "emulatorframes.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+#include <QtEndian>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+using emulator::BuildFrame;
+using emulator::SFrame;
+
+namespace {
+
+constexpr int kAck = 0xA0, kError = 0xA1, kTick = 0xA2;
+constexpr int kErrNoFile = 2, kErrBadName = 3, kErrUnknown = 1, kErrBadSize = 4, kErrBadTrailer = 5;
+
+// An update file ends in the CRC-16 (reflected 0xA001, start 0xFFFF) of what precedes it, high
+// byte first.
+bool HasCrcTrailer(const QByteArray& data)
+{
+    if (data.size() < 3)
+        return false;
+    quint16 crc = 0xFFFF;
+    for (qsizetype i = 0; i + 2 < data.size(); ++i) {
+        crc ^= static_cast<unsigned char>(data.at(i));
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? quint16((crc >> 1) ^ 0xA001) : quint16(crc >> 1);
+    }
+    const qsizetype n = data.size();
+    return crc == quint16(static_cast<unsigned char>(data.at(n - 2)) << 8 | static_cast<unsigned char>(data.at(n - 1)));
+}
+
+volatile std::sig_atomic_t g_bStop = 0;
+
+void OnSignal(int)
+{
+    g_bStop = 1;
+}
+
+QString Hex(const QByteArray& b)
+{
+    return QString::fromLatin1(b.toHex(' '));
+}
+
+// The faults and settings a control line arms; one-shot faults apply to the next reply.
+struct SFaults {
+    bool bStray = false;
+    bool bBadLen = false;
+    bool bBadSum = false;
+    bool bOverflow = false;
+    int iPad = -1;
+    int iSilence = 0;
+    int iShortCode = -1;
+    int iShortLength = 0;
+    int iErrorCode = -2; // -2 none, -1 without payload
+    int iTruncate = 0;
+    int iExtra = 0;
+    int iHangupAfter = -1;
+    QStringList extraNames; // listed after the stored files by the next listing
+};
+
+class CEmulator {
+public:
+    bool Start(const QString& folder, const QString& link, int baud, const QString& log);
+    void Run();
+    // Runs a control line; answers it on standard output when bAnswer.
+    void Control(const QString& line, bool bAnswer = true);
+    const QString& SlavePath() const { return m_strSlave; }
+
+    // What the versions block reports; a raw block replaces it when set.
+    struct SVersions {
+        QString strApp = QStringLiteral("1.2.3.4");
+        QString strDatabase = QStringLiteral("5.6.7.8");
+        QString strWireless = QStringLiteral("2.1");
+        QString strSensor = QStringLiteral("1.3");
+        QString strKey = QStringLiteral("DEMO");
+        quint32 uDataVersion = 4030;
+        bool bSensor = true;
+        QByteArray raw;
+    } m_Versions;
+    QByteArray m_State = QByteArray(1, '\2');
+    int m_iTicks = 3;
+    int m_iFirstContactDelayMs = 0;
+    int m_iBootCode = 0; // non-zero: the probes and information commands answer 0xA1 with it
+    // Sets one option of the versions block or the state ("--versions" as "versions"); false
+    // when name is none of them.
+    bool SetOption(const QString& name, const QString& value);
+    QByteArray VersionsBlock() const;
+
+private:
+    bool OpenTerminal();
+    void CloseTerminal();
+    void Handle(const SFrame& f);
+    void Reply(int command, const QByteArray& payload = {});
+    void Log(char dir, const QByteArray& frame);
+    void Pump();
+    int PollTimeout() const;
+
+    void List(const SFrame& f);
+    void Get(const SFrame& f);
+    void Put(const SFrame& f, bool bUpdate);
+    void Ack(const SFrame& f);
+    void Block(const SFrame& f);
+    void End();
+    void Firmware(const SFrame& f);
+    void Service(const SFrame& f);
+    // The stored file of a name from the wire; empty when the name is no plain file name.
+    QString Confined(const QByteArray& rawName) const;
+
+    QString m_strFolder;
+    QString m_strLink;
+    QString m_strSlave;
+    int m_iMaster = -1;
+    int m_iSlave = -1;
+    int m_iBaud = 115200;
+    QFile m_Log;
+    emulator::CFrameReader m_Reader;
+    SFaults m_Faults;
+    int m_iDelayMs = 0;
+
+    // Output, paced to the baud rate: bytes and the time before which they must not go.
+    QByteArray m_Out;
+    qint64 m_iNotBefore = 0;
+    qint64 m_iPaceStart = 0;
+    qint64 m_iPaceSent = 0;
+    QElapsedTimer m_Clock;
+
+    // The transfer in progress.
+    enum class EState { Idle, Listing, Getting, Putting } m_State2 = EState::Idle;
+    QStringList m_Listing;
+    QByteArray m_GetData;
+    qsizetype m_iGetOffset = 0;
+    int m_iBlocksSent = 0;
+    QString m_strPutPath;
+    quint32 m_uPutSize = 0;
+    bool m_bPutUpdate = false;
+    QByteArray m_PutData;
+};
+
+bool CEmulator::Start(const QString& folder, const QString& link, int baud, const QString& log)
+{
+    m_strFolder = folder;
+    m_strLink = link;
+    m_iBaud = baud;
+    m_Clock.start();
+    if (!log.isEmpty()) {
+        m_Log.setFileName(log);
+        if (!m_Log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+            return false;
+    }
+    return OpenTerminal();
+}
+
+bool CEmulator::OpenTerminal()
+{
+    m_iMaster = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (m_iMaster < 0 || ::grantpt(m_iMaster) != 0 || ::unlockpt(m_iMaster) != 0)
+        return false;
+    m_strSlave = QString::fromLocal8Bit(::ptsname(m_iMaster));
+    // Our own slave descriptor keeps the line up across the program's opens and closes.
+    m_iSlave = ::open(m_strSlave.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios t {};
+    if (m_iSlave < 0 || ::tcgetattr(m_iSlave, &t) != 0)
+        return false;
+    ::cfmakeraw(&t);
+    ::tcsetattr(m_iSlave, TCSANOW, &t);
+    ::fcntl(m_iMaster, F_SETFL, ::fcntl(m_iMaster, F_GETFL) | O_NONBLOCK);
+    if (!m_strLink.isEmpty()) {
+        const QString tmp = m_strLink + QStringLiteral(".new");
+        QFile::remove(tmp);
+        if (::symlink(m_strSlave.toLocal8Bit().constData(), tmp.toLocal8Bit().constData()) != 0
+            || ::rename(tmp.toLocal8Bit().constData(), m_strLink.toLocal8Bit().constData()) != 0)
+            return false;
+    }
+    m_Reader = {};
+    m_Out.clear();
+    m_State2 = EState::Idle;
+    return true;
+}
+
+void CEmulator::CloseTerminal()
+{
+    if (m_iMaster >= 0)
+        ::close(m_iMaster);
+    if (m_iSlave >= 0)
+        ::close(m_iSlave);
+    m_iMaster = m_iSlave = -1;
+    m_Out.clear();
+    m_State2 = EState::Idle;
+}
+
+void CEmulator::Log(char dir, const QByteArray& frame)
+{
+    if (!m_Log.isOpen())
+        return;
+    const QString line = QStringLiteral("%1 %2 %3\n")
+                             .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs), QChar::fromLatin1(dir), Hex(frame));
+    m_Log.write(line.toLatin1());
+}
+
+void CEmulator::Reply(int command, const QByteArray& payload)
+{
+    if (m_iMaster < 0)
+        return;
+    QByteArray body = payload;
+    int code = command;
+    if (m_Faults.iErrorCode != -2) {
+        code = kError;
+        body = m_Faults.iErrorCode < 0 ? QByteArray() : QByteArray(1, char(m_Faults.iErrorCode));
+        m_Faults.iErrorCode = -2;
+    }
+    if (code == m_Faults.iShortCode) {
+        body.truncate(m_Faults.iShortLength);
+        m_Faults.iShortCode = -1;
+    }
+    QByteArray wire;
+    if (m_Faults.bOverflow) {
+        // 5000 bytes a reader drops whether it takes them as they come or its ring overflows at
+        // the 4104th: impossible lengths up to there, then one frame with a wrong checksum.
+        for (int i = 0; i < 1368; ++i)
+            wire.append(QByteArray::fromHex("00ffff"));
+        wire.append(BuildFrame(0x5A, QByteArray(890, char(0x5A)), 0, true));
+        m_Faults.bOverflow = false;
+    }
+    if (m_Faults.bStray)
+        wire.append(char(0x42));
+    if (m_Faults.bBadLen)
+        wire.append(QByteArray::fromHex("00ffff"));
+    m_Faults.bStray = m_Faults.bBadLen = false;
+    const QByteArray frame = BuildFrame(code, body, m_Faults.iPad, m_Faults.bBadSum);
+    m_Faults.iPad = -1;
+    m_Faults.bBadSum = false;
+    Log('<', frame);
+    if (m_Out.isEmpty())
+        m_iNotBefore = m_Clock.elapsed() + m_iDelayMs;
+    m_Out += wire + frame;
+}
+
+QString CEmulator::Confined(const QByteArray& rawName) const
+{
+    const qsizetype end = rawName.indexOf('\0');
+    const QByteArray name = end < 0 ? rawName : rawName.left(end);
+    if (name.isEmpty() || name == "." || name == ".." || name.contains('/') || name.contains('\\'))
+        return {};
+    for (char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E)
+            return {};
+    }
+    return QDir(m_strFolder).filePath(QString::fromLatin1(name));
+}
+
+void CEmulator::Handle(const SFrame& f)
+{
+    Log('>', BuildFrame(f.iCommand, f.payload));
+    if (m_Faults.iSilence > 0) {
+        --m_Faults.iSilence;
+        return;
+    }
+    switch (f.iCommand) {
+    case 0x10: return List(f);
+    case 0x11: return Get(f);
+    case 0x12: return Put(f, false);
+    case 0x16: return Put(f, true);
+    case 0x13: {
+        const QString path = Confined(f.payload);
+        if (path.isEmpty() || !QFileInfo(path).isFile())
+            return Reply(kError, QByteArray(1, char(path.isEmpty() ? kErrBadName : kErrNoFile)));
+        if (!QFile::remove(path))
+            return Reply(kError, QByteArray(1, char(kErrUnknown)));
+        return Reply(kAck);
+    }
+    case kAck: return Ack(f);
+    case 0x52: return Block(f);
+    case 0x53: return End();
+    case 0x71: {
+        if (m_iBootCode)
+            return Reply(kError, QByteArray(1, char(m_iBootCode)));
+        QByteArray b(4, '\0');
+        qToLittleEndian(quint32(QDateTime::currentSecsSinceEpoch()), b.data());
+        return Reply(0x71, b);
+    }
+    case 0x98: return m_iBootCode ? Reply(kError, QByteArray(1, char(m_iBootCode))) : Reply(0x98, VersionsBlock());
+    case 0x99: return m_iBootCode ? Reply(kError, QByteArray(1, char(m_iBootCode))) : Reply(0x99, m_State);
+    case 0x22: {
+        // The first-contact command takes its time on a real handheld.
+        const int delay = m_iDelayMs;
+        m_iDelayMs = m_iFirstContactDelayMs;
+        Reply(kAck);
+        m_iDelayMs = delay;
+        return;
+    }
+    case 0x87: case 0x88: case 0x8B: case 0x97: case 0x9A: case 0x9B: case 0x9C: case 0x9D:
+        return Reply(kAck);
+    case 0x89: case 0x8C: return Firmware(f);
+    default: return Service(f);
+    }
+}
+
+void CEmulator::List(const SFrame&)
+{
+    m_Listing = QDir(m_strFolder).entryList(QDir::Files, QDir::Name) + m_Faults.extraNames;
+    m_Faults.extraNames.clear();
+    m_State2 = EState::Listing;
+    QByteArray header(10, '\0');
+    qToBigEndian(quint32(m_Listing.size()), header.data());
+    Reply(0x50, header);
+}
+
+void CEmulator::Get(const SFrame& f)
+{
+    const QString path = Confined(f.payload);
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return Reply(kError, QByteArray(1, char(path.isEmpty() ? kErrBadName : kErrNoFile)));
+    m_GetData = file.readAll();
+    QByteArray size(4, '\0');
+    qToBigEndian(quint32(m_GetData.size()), size.data());
+    if (m_Faults.iTruncate > 0)
+        m_GetData.chop(qMin<qsizetype>(m_Faults.iTruncate, m_GetData.size()));
+    if (m_Faults.iExtra > 0)
+        m_GetData += QByteArray(m_Faults.iExtra, char(0x78));
+    m_Faults.iTruncate = m_Faults.iExtra = 0;
+    m_iGetOffset = 0;
+    m_iBlocksSent = 0;
+    m_State2 = EState::Getting;
+    Reply(0x51, size);
+}
+
+void CEmulator::Ack(const SFrame&)
+{
+    if (m_State2 == EState::Listing) {
+        if (m_Listing.isEmpty()) {
+            m_State2 = EState::Idle;
+            return Reply(0x53);
+        }
+        const QString name = m_Listing.takeFirst();
+        QByteArray entry(4, '\0');
+        qToBigEndian(quint32(QFileInfo(QDir(m_strFolder).filePath(name)).size()), entry.data());
+        return Reply(0x51, entry + name.toLatin1() + '\0');
+    }
+    if (m_State2 == EState::Getting) {
+        if (m_Faults.iHangupAfter >= 0 && m_iBlocksSent >= m_Faults.iHangupAfter) {
+            m_Faults.iHangupAfter = -1;
+            Pump();
+            CloseTerminal();
+            return;
+        }
+        if (m_iGetOffset >= m_GetData.size()) {
+            m_State2 = EState::Idle;
+            return Reply(0x53);
+        }
+        const QByteArray block = m_GetData.mid(m_iGetOffset, 4096);
+        m_iGetOffset += block.size();
+        ++m_iBlocksSent;
+        return Reply(0x52, block);
+    }
+    // An acknowledgement outside a transfer asks for nothing.
+}
+
+void CEmulator::Put(const SFrame& f, bool bUpdate)
+{
+    m_bPutUpdate = bUpdate;
+    if (f.payload.size() < 6)
+        return Reply(kError, QByteArray(1, char(kErrBadSize)));
+    m_strPutPath = Confined(f.payload.mid(4));
+    if (m_strPutPath.isEmpty())
+        return Reply(kError, QByteArray(1, char(kErrBadName)));
+    m_uPutSize = qFromBigEndian<quint32>(f.payload.constData());
+    m_PutData.clear();
+    m_iBlocksSent = 0;
+    m_State2 = EState::Putting;
+    Reply(kAck);
+}
+
+void CEmulator::Block(const SFrame& f)
+{
+    if (m_State2 != EState::Putting)
+        return Reply(kError, QByteArray(1, char(kErrUnknown)));
+    if (m_Faults.iHangupAfter >= 0 && m_iBlocksSent >= m_Faults.iHangupAfter) {
+        m_Faults.iHangupAfter = -1;
+        CloseTerminal();
+        return;
+    }
+    ++m_iBlocksSent;
+    m_PutData += f.payload;
+    Reply(kAck);
+}
+
+void CEmulator::End()
+{
+    if (m_State2 != EState::Putting)
+        return Reply(kError, QByteArray(1, char(kErrUnknown)));
+    m_State2 = EState::Idle;
+    if (quint32(m_PutData.size()) != m_uPutSize)
+        return Reply(kError, QByteArray(1, char(kErrBadSize)));
+    if (m_bPutUpdate && !HasCrcTrailer(m_PutData))
+        return Reply(kError, QByteArray(1, char(kErrBadTrailer)));
+    QSaveFile file(m_strPutPath);
+    const bool ok = file.open(QIODevice::WriteOnly) && file.write(m_PutData) == m_PutData.size() && file.commit();
+    Reply(ok ? kAck : kError, ok ? QByteArray() : QByteArray(1, char(kErrUnknown)));
+}
+
+void CEmulator::Firmware(const SFrame& f)
+{
+    const QString path = Confined(f.payload);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return Reply(kError, QByteArray(1, char(kErrNoFile)));
+    for (int i = 0; i < m_iTicks; ++i)
+        Reply(kTick);
+    Reply(kAck);
+}
+
+void CEmulator::Service(const SFrame& f)
+{
+    // The service commands: code, request size, reply code, reply size.
+    struct SRow {
+        int code, request, reply, size;
+    };
+    static const SRow rows[] = {{0x14, 0, kAck, 0}, {0x15, 0, kAck, 0}, {0x20, 0, kAck, 0}, {0x70, 4, kAck, 0},
+        {0x72, 8, kAck, 0}, {0x73, 0, 0x73, 8}, {0x74, 0, kAck, 0}, {0x75, 0, 0x75, 8}, {0x76, 0, kAck, 0},
+        {0x77, 0, kAck, 0}, {0x78, 0, kAck, 0}, {0x79, 0, kAck, 0}, {0x7A, 0, kAck, 0}, {0x7B, 0, kAck, 0},
+        {0x7C, 0, 0x7C, 8}, {0x81, 0, 0x81, 0}, {0x82, 1, kAck, 0}, {0x83, 0, 0x83, 1}, {0x84, 1, kAck, 0},
+        {0x85, 0, kAck, 0}, {0x86, 0, kAck, 0}, {0x8A, 0, 0x8A, 0}, {0x8D, 0, 0x8D, 0}, {0x8E, 4, kAck, 0},
+        {0x8F, 0, 0x8F, 4}, {0x90, 4, kAck, 0}, {0x91, 0, 0x91, 4}, {0x92, 0, kAck, 0}, {0x93, 0, kAck, 0},
+        {0x94, 0, 0x94, 4}, {0x95, 0, 0x95, 32}};
+    for (const SRow& r : rows) {
+        if (r.code == f.iCommand && r.request == f.payload.size())
+            return Reply(r.reply, QByteArray(r.size, '\0'));
+    }
+    Reply(kError, QByteArray(1, char(kErrUnknown)));
+}
+
+void CEmulator::Control(const QString& line, bool bAnswer)
+{
+    const QStringList w = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (w.isEmpty())
+        return;
+    const auto num = [&](int i, int fallback = 0) { return w.size() > i ? w.at(i).toInt(nullptr, 0) : fallback; };
+    QString answer = QStringLiteral("ok");
+    const QString& c = w.at(0);
+    const QString kind = w.value(1);
+    if (c == QLatin1String("fault") && kind == QLatin1String("stray"))
+        m_Faults.bStray = true;
+    else if (c == QLatin1String("fault") && kind == QLatin1String("badlen"))
+        m_Faults.bBadLen = true;
+    else if (c == QLatin1String("fault") && kind == QLatin1String("badsum"))
+        m_Faults.bBadSum = true;
+    else if (c == QLatin1String("fault") && kind == QLatin1String("silence"))
+        m_Faults.iSilence = num(2, 1);
+    else if (c == QLatin1String("fault") && kind == QLatin1String("short")) {
+        m_Faults.iShortCode = num(2);
+        m_Faults.iShortLength = num(3);
+    } else if (c == QLatin1String("fault") && kind == QLatin1String("error"))
+        m_Faults.iErrorCode = w.size() > 2 ? num(2) : -1;
+    else if (c == QLatin1String("fault") && kind == QLatin1String("overflow"))
+        m_Faults.bOverflow = true;
+    else if (c == QLatin1String("fault") && kind == QLatin1String("pad"))
+        m_Faults.iPad = num(2, 3);
+    else if (c == QLatin1String("fault") && kind == QLatin1String("truncate"))
+        m_Faults.iTruncate = num(2);
+    else if (c == QLatin1String("fault") && kind == QLatin1String("extra"))
+        m_Faults.iExtra = num(2);
+    else if (c == QLatin1String("fault") && kind == QLatin1String("hangup-after"))
+        m_Faults.iHangupAfter = num(2);
+    else if (c == QLatin1String("delay"))
+        m_iDelayMs = num(1);
+    else if (c == QLatin1String("ticks"))
+        m_iTicks = num(1);
+    else if (c == QLatin1String("fault") && kind == QLatin1String("name") && w.size() > 2)
+        m_Faults.extraNames << w.at(2);
+    else if (c == QLatin1String("fault") && kind == QLatin1String("boot"))
+        m_iBootCode = num(2, 23);
+    else if (c == QLatin1String("sensor") && (kind == QLatin1String("on") || kind == QLatin1String("off")))
+        m_Versions.bSensor = kind == QLatin1String("on");
+    else if (w.size() == 2 && SetOption(c, w.at(1))) {
+    }
+    else if (c == QLatin1String("unplug"))
+        CloseTerminal();
+    else if (c == QLatin1String("plug")) {
+        CloseTerminal();
+        if (!OpenTerminal())
+            answer = QStringLiteral("error cannot open a pseudo-terminal");
+    } else if (c == QLatin1String("status"))
+        answer = QStringLiteral("ok %1 %2 files %3 out %4")
+                     .arg(m_iMaster >= 0 ? QStringLiteral("plugged") : QStringLiteral("unplugged"), m_strSlave)
+                     .arg(QDir(m_strFolder).entryList(QDir::Files).size())
+                     .arg(m_Out.size());
+    else if (c == QLatin1String("quit"))
+        g_bStop = 1;
+    else
+        answer = QStringLiteral("error unknown control line: ") + line;
+    if (!bAnswer)
+        return;
+    std::printf("%s\n", answer.toLocal8Bit().constData());
+    std::fflush(stdout);
+}
+
+bool CEmulator::SetOption(const QString& name, const QString& value)
+{
+    if (name == QLatin1String("versions"))
+        m_Versions.strApp = value;
+    else if (name == QLatin1String("db"))
+        m_Versions.strDatabase = value;
+    else if (name == QLatin1String("wireless"))
+        m_Versions.strWireless = value;
+    else if (name == QLatin1String("sensor"))
+        m_Versions.strSensor = value;
+    else if (name == QLatin1String("key"))
+        m_Versions.strKey = value;
+    else if (name == QLatin1String("data-version"))
+        m_Versions.uDataVersion = value.toUInt();
+    else if (name == QLatin1String("versions-hex"))
+        m_Versions.raw = QByteArray::fromHex(value.toLatin1());
+    else if (name == QLatin1String("state"))
+        m_State = QByteArray(1, char(value.toInt()));
+    else if (name == QLatin1String("state-hex"))
+        m_State = QByteArray::fromHex(value.toLatin1());
+    else if (name == QLatin1String("first-contact-delay"))
+        m_iFirstContactDelayMs = value.toInt();
+    else
+        return false;
+    return true;
+}
+
+QByteArray CEmulator::VersionsBlock() const
+{
+    if (!m_Versions.raw.isEmpty())
+        return m_Versions.raw;
+    // Four parts, least significant first; a major.minor pair in two nibbles.
+    const auto parts = [](const QString& v) {
+        QByteArray b(4, '\0');
+        const QStringList p = v.split(QLatin1Char('.'));
+        for (int i = 0; i < 4 && i < p.size(); ++i)
+            b[3 - i] = char(p.at(i).toInt());
+        return b;
+    };
+    const auto nibbles = [](const QString& v) {
+        const QStringList p = v.split(QLatin1Char('.'));
+        return char((p.value(0).toInt() & 0xF) << 4 | (p.value(1).toInt() & 0xF));
+    };
+    QByteArray block(30, '\0');
+    block.replace(0, 4, parts(m_Versions.strApp));
+    block[4] = nibbles(m_Versions.strWireless);
+    block[8] = m_Versions.bSensor ? nibbles(m_Versions.strSensor) : '\0';
+    block.replace(12, 4, parts(m_Versions.strDatabase));
+    const QString key = m_Versions.strKey.left(5);
+    for (int i = 0; i < key.size(); ++i)
+        qToLittleEndian(quint16(key.at(i).unicode()), block.data() + 16 + 2 * i);
+    qToLittleEndian(m_Versions.uDataVersion, block.data() + 26);
+    return block;
+}
+
+int CEmulator::PollTimeout() const
+{
+    if (m_Out.isEmpty())
+        return -1;
+    const qint64 now = m_Clock.elapsed();
+    if (now < m_iNotBefore)
+        return int(m_iNotBefore - now);
+    return m_iBaud > 0 ? 1 : 0;
+}
+
+void CEmulator::Pump()
+{
+    if (m_iMaster < 0 || m_Out.isEmpty())
+        return;
+    const qint64 now = m_Clock.elapsed();
+    if (now < m_iNotBefore)
+        return;
+    qsizetype allowed = m_Out.size();
+    if (m_iBaud > 0) {
+        // Ten bits a byte; a pause in the output starts the count again.
+        if (m_iPaceSent == 0)
+            m_iPaceStart = now;
+        const qint64 due = (now - m_iPaceStart + 1) * m_iBaud / 10000 - m_iPaceSent;
+        allowed = qBound<qsizetype>(0, due, m_Out.size());
+    }
+    if (allowed == 0)
+        return;
+    const ssize_t w = ::write(m_iMaster, m_Out.constData(), size_t(allowed));
+    if (w > 0) {
+        m_Out.remove(0, w);
+        m_iPaceSent += w;
+        if (m_Out.isEmpty())
+            m_iPaceSent = 0;
+    }
+}
+
+void CEmulator::Run()
+{
+    QByteArray controlLine;
+    bool bStdinOpen = true;
+    while (!g_bStop) {
+        pollfd p[2] = {{m_iMaster, short(POLLIN | (m_Out.isEmpty() ? 0 : POLLOUT)), 0}, {bStdinOpen ? 0 : -1, POLLIN, 0}};
+        const int rc = ::poll(p, 2, PollTimeout());
+        if (rc < 0 && errno != EINTR)
+            break;
+        if (m_iMaster >= 0 && (p[0].revents & POLLIN)) {
+            char buf[8192];
+            const ssize_t r = ::read(m_iMaster, buf, sizeof buf);
+            if (r > 0) {
+                m_Reader.Feed(buf, r);
+                SFrame f;
+                while (m_iMaster >= 0 && m_Reader.Next(f))
+                    Handle(f);
+            }
+        }
+        if (p[1].revents & (POLLIN | POLLHUP)) {
+            char buf[1024];
+            const ssize_t r = ::read(0, buf, sizeof buf);
+            if (r <= 0)
+                bStdinOpen = false; // a person may run it detached; it goes on until a signal
+            else
+                controlLine.append(buf, r);
+            qsizetype nl;
+            while ((nl = controlLine.indexOf('\n')) >= 0) {
+                Control(QString::fromLocal8Bit(controlLine.left(nl)).trimmed());
+                controlLine.remove(0, nl + 1);
+            }
+        }
+        Pump();
+    }
+    CloseTerminal();
+    if (!m_strLink.isEmpty())
+        QFile::remove(m_strLink);
+}
+
+int Usage()
+{
+    std::fprintf(stderr,
+        "usage: vantrix-emulator [--folder DIR] [--files DIR] [--link PATH] [--baud N] [--log FILE] [--script FILE]\n"
+        "  [--versions A.B.C.D] [--db A.B.C.D] [--wireless M.N] [--sensor M.N] [--key TEXT] [--data-version N]\n"
+        "  [--versions-hex HEX] [--state N] [--state-hex HEX] [--first-contact-delay MS]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    CEmulator emu;
+    QString folder, files, link, log, script;
+    int baud = 115200;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        if (i + 1 >= args.size())
+            return Usage();
+        const QString v = args.at(++i);
+        if (a == QLatin1String("--folder")) folder = v;
+        else if (a == QLatin1String("--files")) files = v;
+        else if (a == QLatin1String("--link")) link = v;
+        else if (a == QLatin1String("--log")) log = v;
+        else if (a == QLatin1String("--script")) script = v;
+        else if (a == QLatin1String("--baud")) baud = v.toInt();
+        else if (a.startsWith(QLatin1String("--")) && emu.SetOption(a.mid(2), v)) continue;
+        else return Usage();
+    }
+    QString tempFolder;
+    if (folder.isEmpty()) {
+        tempFolder = QDir::temp().filePath(QStringLiteral("vantrix-emulator-%1").arg(::getpid()));
+        folder = tempFolder;
+    }
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "vantrix-emulator: cannot create the folder %s\n", qPrintable(folder));
+        return 1;
+    }
+    // Sample files are copied in, so that what a test sends or deletes never changes them.
+    if (!files.isEmpty()) {
+        for (const QFileInfo& fi : QDir(files).entryInfoList(QDir::Files)) {
+            const QString target = QDir(folder).filePath(fi.fileName());
+            QFile::remove(target);
+            QFile::copy(fi.filePath(), target);
+        }
+    }
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGPIPE, SIG_IGN);
+    if (!emu.Start(folder, link, baud, log)) {
+        std::fprintf(stderr, "vantrix-emulator: cannot open a pseudo-terminal, the link or the log\n");
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(link.isEmpty() ? emu.SlavePath() : link));
+    std::fflush(stdout);
+    if (!script.isEmpty()) {
+        QFile f(script);
+        if (f.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : f.readAll().split('\n'))
+                emu.Control(QString::fromLocal8Bit(line).trimmed(), false);
+        }
+    }
+    emu.Run();
+    if (!tempFolder.isEmpty())
+        QDir(tempFolder).removeRecursively();
+    return 0;
+}
