@@ -38,6 +38,15 @@ Curve Linear(double scale, qint32 kind = CFunctionCurve::ekPolynomial)
     return c;
 }
 
+Curve Thermistor()
+{
+    Curve c;
+    c.kind = CFunctionCurve::ekThermistor;
+    c.count = 3;
+    c.coefficients = {1e-3, 2e-4, 1e-7};
+    return c;
+}
+
 class LogDataX : public ExchangeTest {
 protected:
     void SetUp() override
@@ -78,14 +87,15 @@ protected:
         EXPECT_TRUE(log.GetValue(channel, i, &v)) << channel << " " << i;
         return v;
     }
-    static QString ReadUtf16(const QString& path, QByteArray* raw = nullptr)
+    // A power log (Kv 2.5) with the raw samples of Dp, T1 and T2.
+    CDS_LogDataX& PowerLog(std::vector<int> dp, std::vector<int> t1, std::vector<int> t2)
     {
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray bytes = f.readAll();
-        if (raw)
-            *raw = bytes;
-        return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()) + 1, bytes.size() / 2 - 1);
+        CDS_LogDataX& log = Log(6);
+        Samples(log, 0, std::move(dp));
+        Samples(log, 1, std::move(t1));
+        Samples(log, 2, std::move(t2));
+        log.SetValve(false, 0, 2.5);
+        return log;
     }
     bool ReadBack(const QByteArray& bytes, CDS_LogDataX& back)
     {
@@ -228,11 +238,7 @@ TEST_F(LogDataX, RecordsTheFieldsCannotHoldFail)
 
 TEST_F(LogDataX, StoredLogReadsBackAndAStartTheCalendarCannotTakeBecomesTheClocksTime)
 {
-    CDS_LogDataX& log = Log(6);
-    Samples(log, 0, {1000, 2000});
-    Samples(log, 1, {2000, 2100});
-    Samples(log, 2, {4000, 4100});
-    log.SetValve(false, 0, 2.5);
+    CDS_LogDataX& log = PowerLog({1000, 2000}, {2000, 2100}, {4000, 4100});
     const QByteArray bytes = Bytes(log);
     CDS_LogDataX back(&m_Other, QStringLiteral("BACK"));
     ASSERT_TRUE(ReadBack(bytes, back));
@@ -259,10 +265,7 @@ TEST_F(LogDataX, PhysicalValuesFollowTheCurveKind)
 {
     CDS_LogDataX& log = Log(5);
     // Probe 1 a thermistor: raw 0 is the probe's "no reading".
-    Curve thermistor;
-    thermistor.kind = CFunctionCurve::ekThermistor;
-    thermistor.count = 3;
-    thermistor.coefficients = {1e-3, 2e-4, 1e-7};
+    const Curve thermistor = Thermistor();
     log.FindChannel(1)->SetCurve(thermistor);
     log.FindChannel(2)->SetCurve(Linear(0.001, CFunctionCurve::ekUnsignedTable));
     Samples(log, 1, {0, 40000 - 65536});
@@ -283,11 +286,7 @@ TEST_F(LogDataX, PhysicalValuesFollowTheCurveKind)
 
 TEST_F(LogDataX, FlowTemperatureDifferenceAndPowerAreComputedPerSample)
 {
-    CDS_LogDataX& log = Log(6);
-    Samples(log, 0, {10000, 10000});
-    Samples(log, 1, {6000, 4000});
-    Samples(log, 2, {4000, 6000});
-    log.SetValve(false, 0, 2.5);
+    CDS_LogDataX& log = PowerLog({10000, 10000}, {6000, 4000}, {4000, 6000});
     const double q = Value(log, CLog::ChannelFlow, 0);
     EXPECT_NEAR(q, 2.198e-4, 1e-7);
     EXPECT_NEAR(q * 3600, 0.7913, 1e-4);
@@ -328,10 +327,7 @@ TEST_F(LogDataX, ChannelExtremesCompareRawReadingsAndTheFirstWinsTies)
     EXPECT_DOUBLE_EQ(v, 15);
 
     // A thermistor's reading falls as the temperature rises; raw 0 takes no part.
-    Curve thermistor;
-    thermistor.kind = CFunctionCurve::ekThermistor;
-    thermistor.count = 3;
-    thermistor.coefficients = {1e-3, 2e-4, 1e-7};
+    const Curve thermistor = Thermistor();
     CDS_LogDataX& t = Log(2, 1);
     t.FindChannel(1)->SetCurve(thermistor);
     Samples(t, 1, {0, 20000, 10000});
@@ -397,11 +393,7 @@ TEST_F(LogDataX, StartShowsTheInstrumentsWallClockUnderEveryZone)
 
 TEST_F(LogDataX, CopyTakesEveryFieldAndChannel)
 {
-    CDS_LogDataX& log = Log(6);
-    Samples(log, 0, {1000, 2000});
-    Samples(log, 1, {2000, 2100});
-    Samples(log, 2, {4000, 4100});
-    log.SetValve(false, 0, 2.5);
+    CDS_LogDataX& log = PowerLog({1000, 2000}, {2000, 2100}, {4000, 4100});
     log.SetTexts(QStringLiteral("desc"), QStringLiteral("P"), QStringLiteral("M"));
     CDS_LogDataX& to = Log(0);
     Samples(to, 0, {5, 5, 5, 5});
@@ -449,11 +441,7 @@ TEST_F(LogDataX, ExportWritesTheColumnsOfTheModeWithTheSeparatorsBetween)
     EXPECT_EQ(lines[13], "1;13/03/09;14:00:00;" + Fmt(PHYS_TEMP, 20.5, false));
 
     // Power with both probes: power, flow, DT, T1, T2; the extremes leave the power out.
-    CDS_LogDataX& power = Log(6);
-    Samples(power, 0, {10000});
-    Samples(power, 1, {6000});
-    Samples(power, 2, {4000});
-    power.SetValve(false, 0, 2.5);
+    CDS_LogDataX& power = PowerLog({10000}, {6000}, {4000});
     ASSERT_TRUE(power.ExportText(path, false, true, sep));
     lines = ReadUtf16(path).split(QStringLiteral("\r\n"));
     EXPECT_EQ(lines[12], QString("Date;Time;Power;Flow;Diff. Temp.;Temp. (DpS-T1);Temp. (DpS-T2)"));
