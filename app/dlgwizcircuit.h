@@ -16,7 +16,8 @@ public:
 
     virtual ~CDlgWizCircuit() = default;
     // The target and what to do with it; callerData is the caller's own (the tab gives none).
-    virtual void Setup(CTable* target, int insertMode, void* callerData) = 0;
+    // False, and the wizard must not be run, when it cannot work on that target.
+    virtual bool Setup(CTable* target, int insertMode, void* callerData) = 0;
     // Runs the wizard modally; its answer (IDOK when finished, IDCANCEL otherwise).
     virtual int DoModal() = 0;
 };

@@ -79,8 +79,8 @@ void CDlgLeftTabProject::CreateModule(int position)
                 return;
             }
             const QString ID = hm ? hm->GetID() : QString();
-            wizard->Setup(target, CDlgWizCircuit::InsertCreate, nullptr);
-            wizard->DoModal();
+            if (wizard->Setup(target, CDlgWizCircuit::InsertCreate, nullptr))
+                wizard->DoModal();
             // The wizard may have put another module in its place: only its ID is trusted.
             if (CHydroModBase* still = ID.isEmpty() ? nullptr : AsHydroMod(m_pProject->Get(ID).MP))
                 name = still->GetHMName();
@@ -264,7 +264,8 @@ bool CDlgLeftTabProject::EditModuleProperties(CDS_HydroMod* module, int mode)
             return false;
         }
         const QString ID = module->GetID();
-        wizard->Setup(module, CDlgWizCircuit::InsertEdit, nullptr);
+        if (!wizard->Setup(module, CDlgWizCircuit::InsertEdit, nullptr))
+            return false;
         wizard->DoModal();
         RefreshTree(AsHydroMod(m_pProject->Get(ID).MP), true, false);
         return true;

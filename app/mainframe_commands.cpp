@@ -49,6 +49,7 @@ constexpr int kIdsUnnamedNotInThisVersion = 23866; // "This function is not avai
 constexpr int kIdsExchangeFilter = 21653;   // "Export files (*.exp)|*.exp||"
 constexpr int kIdsExportFailed = 23845;     // the file could not be written
 constexpr int kIdsCompanionMissing = 23844; // "The program '%1' is not installed."
+constexpr int kIdsUpdateUnsafeFolder = 26000;
 constexpr int kPrintTemplate = 391;
 constexpr int kIdsPrintText = 10206;     // the ribbon texts of the windows' commands
 constexpr int kIdsDiversityText = 23581;
@@ -604,6 +605,15 @@ bool CMainFrame::OnStartUpdater()
     if (QORApp->IsAutoUpdatePending()) {
         arguments.append(QStringLiteral("*Auto"));
         QORApp->SetAutoUpdatePending(false);
+    }
+    // An installation that others than root may change is never updated with root's rights:
+    // the user is told why instead of an updater that cannot write.
+    if (QORApp->IsElevationRefused(folder + QStringLiteral("morvady"))) {
+        QString shown = QDir::toNativeSeparators(folder);
+        if (shown.size() > 1 && shown.endsWith(u'/'))
+            shown.chop(1);
+        QORApp->MessageBoxById(kIdsUpdateUnsafeFolder, shown, MB_OK | MB_ICONWARNING);
+        return true;
     }
     if (!QORApp->RunProgram(folder + QStringLiteral("morvady"), arguments))
         QORApp->MessageBoxById(kIdsCompanionMissing, QStringLiteral("Morvady"), MB_OK | MB_ICONWARNING);

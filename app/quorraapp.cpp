@@ -174,6 +174,7 @@ int ShowBox(const QString& title, const QString& text, int type)
     case MB_OKCANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
     case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     case MB_YESNOCANCEL: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
+    case MB_RETRYCANCEL: box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
     default: box.setStandardButtons(QMessageBox::Ok); break;
     }
     if (type & MB_DEFBUTTON2)
@@ -182,6 +183,7 @@ int ShowBox(const QString& title, const QString& text, int type)
     case QMessageBox::Cancel: return IDCANCEL;
     case QMessageBox::Yes: return IDYES;
     case QMessageBox::No: return IDNO;
+    case QMessageBox::Retry: return IDRETRY;
     default: return (type & kMessageBoxButtons) == MB_OKCANCEL || (type & kMessageBoxButtons) == MB_OK ? IDOK : IDCANCEL;
     }
 }
@@ -216,7 +218,7 @@ int DefaultButtonAnswer(int type)
     return DefaultMessageBoxAnswer(type);
 }
 
-CQuorraApp::CQuorraApp() : m_pTender(std::make_unique<CTender>())
+CQuorraApp::CQuorraApp() : m_pTender(std::make_unique<CTender>()), m_ElevationProbe(&NeedsElevation)
 {
     QORApp = this;
     SetAppServices(this);
@@ -459,12 +461,24 @@ bool CQuorraApp::RunProgram(const QString& program, const QStringList& arguments
     settings::Flush();
     // Root's rights only for a program that nobody else can change, by its real path; any other
     // starts plainly and reports the missing rights itself.
-    const bool elevate = NeedsElevation(FindPathNoCase(GetProgramFolder(), QStringLiteral("KELDB.key")));
+    const bool elevate = m_ElevationProbe(FindPathNoCase(GetProgramFolder(), QStringLiteral("KELDB.key")));
     const SProgramStart how = ProgramStart(path, arguments, elevate);
     if (elevate && !how.elevated)
         Log(QStringLiteral("%1 is not started with raised rights: it or a folder above it may be changed by "
                            "users other than root.").arg(path));
     return QProcess::startDetached(how.program, how.arguments);
+}
+
+bool CQuorraApp::IsElevationRefused(const QString& program) const
+{
+    const QString path = QFileInfo(program).isAbsolute() ? program : FindPathNoCase(GetProgramFolder(), program);
+    return QFileInfo(path).isFile() && m_ElevationProbe(FindPathNoCase(GetProgramFolder(), QStringLiteral("KELDB.key")))
+           && ElevationTarget(path).isEmpty();
+}
+
+void CQuorraApp::SetElevationProbe(std::function<bool(const QString&)> probe)
+{
+    m_ElevationProbe = probe ? std::move(probe) : std::function<bool(const QString&)>(&NeedsElevation);
 }
 
 QString CQuorraApp::GetDocLanguage()
@@ -1225,7 +1239,8 @@ bool CQuorraApp::WriteGatewayValues(const CDB_MultiString& gateway) const
 
 void CQuorraApp::RegisterDesktopEntry()
 {
-    // The per-user entry of the program and the project file type ".wbl".
+    // The per-user entry of the program and the project file type ".wbl", under the names the
+    // package installs system-wide, so that either one serves.
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     const QString program = QCoreApplication::applicationFilePath();
     QDir().mkpath(data + QStringLiteral("/applications"));
@@ -1235,7 +1250,7 @@ void CQuorraApp::RegisterDesktopEntry()
         QString quoted = program;
         quoted.replace(u'\\', QLatin1String("\\\\")).replace(u'"', QLatin1String("\\\""));
         desktop.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Tarvello\nExec=\"%1\" %f\n"
-                                     "MimeType=application/x-tarvello-project;\nCategories=Engineering;\n")
+                                     "MimeType=application/x-wbl;\nCategories=Engineering;\n")
                           .arg(quoted)
                           .toUtf8());
     }
@@ -1243,7 +1258,7 @@ void CQuorraApp::RegisterDesktopEntry()
     if (mime.open(QIODevice::WriteOnly | QIODevice::Truncate))
         mime.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                    "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-                   "  <mime-type type=\"application/x-tarvello-project\">\n"
+                   "  <mime-type type=\"application/x-wbl\">\n"
                    "    <comment>Tarvello Document</comment>\n"
                    "    <glob pattern=\"*.wbl\"/>\n"
                    "  </mime-type>\n"

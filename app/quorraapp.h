@@ -115,6 +115,12 @@ public:
     // arguments, through pkexec (by its real path) only when the installation is not writable
     // and ElevationTarget allows it, plainly otherwise. True when started.
     bool RunProgram(const QString& program, const QStringList& arguments) const;
+    // True when the program would need root's rights to change the installation but may not be
+    // given them (it or a folder above it may be changed by others than root).
+    bool IsElevationRefused(const QString& program) const;
+    // Whether the process may change the installation, by a file in it (NeedsElevation; tests
+    // stand in for a user without the rights). An empty probe restores NeedsElevation.
+    void SetElevationProbe(std::function<bool(const QString&)> probe);
 
     QString GetSubLanguageKey() const { return GetMarketKey(); }
     QString GetUpdaterFolder() const { return m_UpdaterFolder; }
@@ -206,6 +212,7 @@ public:
     QString GetLocPrefix() const { return m_Switches.locPrefix; }
     bool IsAutoSavingSwitch() const { return m_Switches.autoSaving; }
     bool IsTenderTextUsed() const override { return m_Switches.tenderText; }
+    void SetTenderTextUsed(bool b) { m_Switches.tenderText = b; }
     // The program's one tender-text reader, on "DATA\tender.zip" of the program folder from
     // start-up on (opened at its first query).
     CTender& GetTender() const { return *m_pTender; }
@@ -288,6 +295,7 @@ private:
     std::unique_ptr<CKelDatastruct> m_pProject;
     std::unique_ptr<CRCImageManager> m_pImageManager;
     std::unique_ptr<CTender> m_pTender;
+    std::function<bool(const QString&)> m_ElevationProbe;
     std::unique_ptr<CQuorraDoc> m_pDoc;
     std::unique_ptr<QMainWindow> m_pMainWindow;
     CDocDB m_DocDB;

@@ -14,6 +14,9 @@
 #include "project/prjparams.h"
 #include "project/sselctrl.h"
 #include "searchreplace/dlgsrpagecircuit.h"
+#include "catalogue/controlvalve.h"
+#include "catalogue/productset.h"
+#include "network/components/cv.h"
 #include "searchreplace/dlgsrpagepipes.h"
 #include "searchreplace/dlgsrpagetemp.h"
 #include "ui/dialogext.h"
@@ -188,6 +191,12 @@ void CDlgSearchReplace::CreatePages()
     m_Pages[kPagePipes] = new CDlgSRPagePipes;
     m_Pages[kPageTemp] = new CDlgSRPageTemp;
     m_Pages[kPageCircuit] = new CDlgSRPageCircuit;
+    auto* setPage = new CDlgSRPageSet;
+    setPage->SetNotificationHandler(this);
+    m_Pages[kPageSet] = setPage;
+    auto* actuatorPage = new CDlgSRPageActuator;
+    actuatorPage->SetNotificationHandler(this);
+    m_Pages[kPageActuator] = actuatorPage;
     for (int i = 0; i < kPageCount; ++i) {
         if (!m_Pages[i])
             continue;
@@ -255,6 +264,8 @@ void CDlgSearchReplace::SetScope(int page)
     }
     addPage(kPageSet);
     addPage(kPageActuator);
+    if (CDlgSRPageActuator* actuators = ActuatorPage())
+        actuators->SetScope(m_iScope);
     const int at = m_pComboPages->findData(m_iCurrentPage);
     if (at < 0) {
         // The scope's page is not in this build: the page area stays empty.
@@ -355,7 +366,10 @@ void CDlgSearchReplace::FillHydronicTree()
         SetState(*it, IsChecked(GetState(*it)) ? kAvailableChecked : kAvailable);
         SetItemColour(*it, QColor());
     }
-    // The set and actuator pages mark what fits their operation (Parts of the later pages).
+    if (m_iCurrentPage == kPageSet)
+        MarkModules(Root(), [this](const CDS_HydroMod* hm) { return FitsSetPage(hm); });
+    else if (m_iCurrentPage == kPageActuator)
+        MarkModules(Root(), [this](const CDS_HydroMod* hm) { return FitsActuatorPage(hm); });
 }
 
 void CDlgSearchReplace::FillSelectionTree()
@@ -368,11 +382,12 @@ void CDlgSearchReplace::FillSelectionTree()
     CreateTree();
     m_bHMTreeBuilt = false;
     GroupSelections();
-    m_vecMatchedSel.clear();
-    m_mapKindHasMatch.clear();
-    for (int kind = 0; kind < kKindCount; ++kind)
-        m_mapKindChecked[kind] = false;
-    // The set and actuator pages collect the selections that fit their operation.
+    if (m_iCurrentPage == kPageSet)
+        CollectSelections([this](const CDS_SSelCtrl* sel) { return FitsSetPage(sel); });
+    else if (m_iCurrentPage == kPageActuator)
+        CollectSelections([this](const CDS_SSelCtrl* sel) { return FitsActuatorPage(sel); });
+    else
+        CollectSelections([](const CDS_SSelCtrl*) { return false; });
     static constexpr int kKindTexts[kKindCount] = {23776, 23777, 23778};
     for (int kind = 0; kind < kKindCount; ++kind) {
         auto* item = new QTreeWidgetItem;
@@ -380,6 +395,119 @@ void CDlgSearchReplace::FillSelectionTree()
         m_pTree->SetItem(item, SRText(kKindTexts[kind]), -1, -1, nullptr);
         item->setData(0, Qt::UserRole + 22, kind);
         SetState(item, m_mapKindHasMatch[kind] ? kAvailable : kUnavailable);
+    }
+}
+
+CDlgSRPageSet* CDlgSearchReplace::SetPage() const { return dynamic_cast<CDlgSRPageSet*>(m_Pages[kPageSet]); }
+
+CDlgSRPageActuator* CDlgSearchReplace::ActuatorPage() const
+{
+    return dynamic_cast<CDlgSRPageActuator*>(m_Pages[kPageActuator]);
+}
+
+void CDlgSearchReplace::OnSetOrActuatorChange(int page)
+{
+    if (m_iCurrentPage != page)
+        return;
+    RefreshTree();
+    UpdateStartButton();
+}
+
+namespace {
+
+// The catalogue valve of the module's control valve and its actuator; false without either.
+bool ValveAndActuator(const CDS_HydroMod* hm, CDB_ControlValve*& valve, IDPTR& actuator)
+{
+    if (!hm || !hm->HasCv(true) || !hm->GetpCV())
+        return false;
+    valve = dynamic_cast<CDB_ControlValve*>(hm->GetpCV()->GetCvIDPtr().MP);
+    actuator = hm->GetpCV()->GetActrIDPtr();
+    return valve != nullptr;
+}
+
+// A selectable set of exactly this valve and actuator exists; a valve without set table or an
+// actuator that cannot be resolved has none.
+bool HasCatalogueSet(const CDB_ControlValve* valve, const IDPTR& actuator)
+{
+    const CTableSet* sets = valve ? valve->GetActrSetTab() : nullptr;
+    return sets && actuator.MP && sets->FindSet(valve->GetID(), actuator.ID) != nullptr;
+}
+
+} // namespace
+
+bool CDlgSearchReplace::FitsSetPage(const CDS_HydroMod* hm) const
+{
+    CDB_ControlValve* valve = nullptr;
+    IDPTR actuator;
+    if (!ValveAndActuator(hm, valve, actuator) || !actuator.MP || !HasCatalogueSet(valve, actuator))
+        return false;
+    const bool asSet = hm->GetpCV()->GetCvActrSetChoice() == 1;
+    const CDlgSRPageSet* page = SetPage();
+    return page && page->IsSplitChecked() ? asSet : !asSet;
+}
+
+bool CDlgSearchReplace::FitsActuatorPage(const CDS_HydroMod* hm) const
+{
+    CDB_ControlValve* valve = nullptr;
+    IDPTR actuator;
+    if (!ValveAndActuator(hm, valve, actuator))
+        return false;
+    const CDlgSRPageActuator* page = ActuatorPage();
+    if (page && page->IsAddChecked())
+        return actuator.ID.isEmpty();
+    if (!actuator.MP)
+        return false;
+    const bool asSet = hm->GetpCV()->GetCvActrSetChoice() == 1;
+    if (asSet && !(page && page->IsAllowBreakChecked()))
+        return !HasCatalogueSet(valve, actuator);
+    return true;
+}
+
+void CDlgSearchReplace::MarkModules(QTreeWidgetItem* parent, const std::function<bool(const CDS_HydroMod*)>& fits)
+{
+    if (!parent)
+        return;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        QTreeWidgetItem* item = parent->child(i);
+        if (const CDS_HydroMod* hm = ModuleOf(item)) {
+            if (fits(hm))
+                SetState(item, IsChecked(GetState(item)) ? kAvailableChecked : kAvailable);
+            else
+                SetState(item, kUnavailable);
+        }
+        MarkModules(item, fits);
+    }
+    UpdateRootItem();
+}
+
+bool CDlgSearchReplace::FitsSetPage(const CDS_SSelCtrl* sel) const
+{
+    const CDlgSRPageSet* page = SetPage();
+    if (page && page->IsSplitChecked())
+        return sel->IsSelectedAsAPackage();
+    return sel->GetActuatorIDPtr().MP && !sel->IsSelectedAsAPackage() && sel->GetActrSetIDPtr().MP;
+}
+
+bool CDlgSearchReplace::FitsActuatorPage(const CDS_SSelCtrl* sel) const
+{
+    const CDlgSRPageActuator* page = ActuatorPage();
+    const bool hasActuator = sel->GetActuatorIDPtr().MP != nullptr;
+    if (page && page->IsAddChecked())
+        return !hasActuator;
+    return hasActuator && (!sel->IsSelectedAsAPackage() || (page && page->IsAllowBreakChecked()));
+}
+
+void CDlgSearchReplace::CollectSelections(const std::function<bool(const CDS_SSelCtrl*)>& fits)
+{
+    m_vecMatchedSel.clear();
+    m_mapKindHasMatch.clear();
+    for (int kind = 0; kind < kKindCount; ++kind) {
+        m_mapKindChecked[kind] = false;
+        for (CDS_SSelCtrl* sel : m_mapSelByKind[kind])
+            if (fits(sel)) {
+                m_vecMatchedSel.push_back(sel);
+                m_mapKindHasMatch[kind] = true;
+            }
     }
 }
 

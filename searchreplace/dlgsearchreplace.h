@@ -11,9 +11,12 @@
 // are modules of the open project (scope 0) or kind numbers (scope 1). GUI thread only.
 
 #include "dialogs/proppages/dlgctrlproptree.h"
+#include "searchreplace/dlgsrpageactuator.h"
+#include "searchreplace/dlgsrpageset.h"
 
 #include <QColor>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -32,7 +35,9 @@ class QTreeWidgetItem;
 constexpr quint32 WM_USER_SRSELCHANGE = 2844;
 constexpr quint32 WM_USER_PROJTREEREFRESH = 2863;
 
-class CDlgSearchReplace : public CDlgCtrlPropPageMng {
+class CDlgSearchReplace : public CDlgCtrlPropPageMng,
+                          public CDlgSRPageSet::IDlgSRPageSetNotificationHandler,
+                          public CDlgSRPageActuator::IDlgSRPageActuatorNotificationHandler {
     Q_OBJECT
 public:
     static constexpr int kTemplate = 1959;
@@ -96,7 +101,13 @@ public:
     void RemapItemData(const std::map<CDS_HydroMod*, CDS_HydroMod*>& map, QTreeWidgetItem* start = nullptr);
     // The highlighted module's item back to the normal colour, then the module's (null: none)
     // in orange and made visible.
-    void OnShowItem(CDS_HydroMod* module);
+    void OnShowItem(CDS_HydroMod* module) override;
+    // The set and actuator pages' operation changed: the current page's tree is marked anew.
+    void OnSplitSelected() override { OnSetOrActuatorChange(kPageSet); }
+    void OnGroupSelected() override { OnSetOrActuatorChange(kPageSet); }
+    void OnRemoveSelected() override { OnSetOrActuatorChange(kPageActuator); }
+    void OnAddSelected() override { OnSetOrActuatorChange(kPageActuator); }
+    void OnAllowBreakSetChanged() override { OnSetOrActuatorChange(kPageActuator); }
     // Scope 0: Start when some item below the root is available and checked; scope 1: when a
     // kind is checked.
     void UpdateStartButton();
@@ -128,6 +139,18 @@ private:
     void FillHydronicTree();
     void FillSelectionTree();
     void CreateTree();
+    void OnSetOrActuatorChange(int page);
+    // Scope 0: every module below the parent gets available or unavailable by its fit to the
+    // current set or actuator operation.
+    void MarkModules(QTreeWidgetItem* parent, const std::function<bool(const CDS_HydroMod*)>& fits);
+    bool FitsSetPage(const CDS_HydroMod* hm) const;
+    bool FitsActuatorPage(const CDS_HydroMod* hm) const;
+    // Scope 1: the selections that fit the current set or actuator operation, kinds unchecked.
+    void CollectSelections(const std::function<bool(const CDS_SSelCtrl*)>& fits);
+    bool FitsSetPage(const CDS_SSelCtrl* sel) const;
+    bool FitsActuatorPage(const CDS_SSelCtrl* sel) const;
+    CDlgSRPageSet* SetPage() const;
+    CDlgSRPageActuator* ActuatorPage() const;
     void GroupSelections();
     void OnTreeClick(QTreeWidgetItem* item);
     void OnKindItemClick(QTreeWidgetItem* item);

@@ -64,8 +64,11 @@ CDlgWizCircuitFrame::~CDlgWizCircuitFrame()
         g_pCurrentWizard = nullptr;
 }
 
-void CDlgWizCircuitFrame::Setup(CTable* target, int insertMode, void* callerData)
+bool CDlgWizCircuitFrame::Setup(CTable* target, int insertMode, void* callerData)
 {
+    // A circuit is made in a table and edited within its owner: without either there is nothing to work on.
+    if (!target || (insertMode == InsertEdit && !target->GetOwnerTable()) || GetPanelCount() > 0)
+        return false;
     m_pCallerData = callerData;
     m_iMode = insertMode;
     if (insertMode == InsertEdit) {
@@ -85,6 +88,7 @@ void CDlgWizCircuitFrame::Setup(CTable* target, int insertMode, void* callerData
                               : new CWizardPanelStandIn(QStringLiteral("Circuit: name, description, where it goes and its definition."), this);
     AddPanel(m_pPanel1);
     AddPanel(m_pPanel2);
+    return true;
 }
 
 void CDlgWizCircuitFrame::Prepare()

@@ -53,7 +53,7 @@ public:
 
     // Panel 1 then panel 2; mode InsertCreate: circuits in the table; InsertEdit: the module
     // (the target) in its owner table.
-    void Setup(CTable* target, int insertMode, void* callerData) override;
+    bool Setup(CTable* target, int insertMode, void* callerData) override;
     int DoModal() override;
     // The size from the profile (the current one by default); what DoModal does before it runs.
     void Prepare();

@@ -30,6 +30,7 @@
 #include "indsel/pmweight.h"
 #include "network/hub/hmhub.h"
 #include "network/hub/hubpicture.h"
+#include "pressure/model/pminputuser.h"
 #include "project/dsactuator.h"
 #include "project/selectedinfos.h"
 #include "project/ssel.h"
@@ -677,10 +678,12 @@ int CDlgConfSel::AddVesselRows(const CDB_Vessel* vessel, CDS_SSelPMaint* record,
     AddLabelRow(kMaxPressure, ConfSelPhys(PHYS_PRESSURE, vessel->GetPmax()));
     AddLabelRow(kTempRange, vessel->GetTempRange(false) + u' ' + GetUnitDB()->GetDefaultUnitName(PHYS_TEMP));
     AddLabelRow(kVesselWeight, ConfSelPhys(PHYS_MASS, vessel->m_dWeight));
+    // At the input's minimum temperature, as the result list and the Results page give it.
     const CSelectedInfos* infos = record->GetpSelInfos();
-    const double temperature = infos ? infos->GetWC().GetTemp() : 20.0;
-    AddLabelRow(kMaxWeight, ConfSelPhys(PHYS_MASS, ComputeWeightWhenFilled(m_pProjectDB, vessel->m_dWeight,
-                                                                        vessel->m_dNominalVolume, temperature)));
+    const auto* input = dynamic_cast<const CPMInputUser*>(record->GetpInputUser());
+    const double temperature = input ? input->GetMinTemperature() : infos ? infos->GetWC().GetTemp() : 20.0;
+    const double filled = ComputeWeightWhenFilled(m_pProjectDB, vessel->m_dWeight, vessel->m_dNominalVolume, temperature);
+    AddLabelRow(kMaxWeight, filled < 0 ? QStringLiteral("-") : ConfSelPhys(PHYS_MASS, filled));
     int row = AddRow(ConfSelText(kQuantity) + u' ' + ConfSelCount(qint16(count)));
     if (!withAccessories || buffer)
         return row;

@@ -1,6 +1,7 @@
 #include "indsel/views/rviewssel.h"
 
 #include "app/mainframe.h"
+#include "app/quorraapp.h"
 #include "catalogue/accessory.h"
 #include "catalogue/actuator.h"
 #include "catalogue/product.h"
@@ -14,6 +15,8 @@
 #include "core/database.h"
 #include "project/selparameter.h"
 #include "selection/keldatabase.h"
+#include "selprod/tender/tender.h"
+#include "ui/tenderdlg.h"
 #include "ui/textpattern.h"
 
 #include <QApplication>
@@ -903,14 +906,22 @@ void CRViewSSelSS::BuildContextMenu(CSheetDescription* sheet, CCellDescription* 
             enable(ID_SSEL_TENDERTEXT);
         }
     }
-    // No tender texts in this program: the item goes.
-    for (QAction* a : m_pMenu->actions())
-        if (a->data().toInt() == ID_SSEL_TENDERTEXT)
-            m_pMenu->removeAction(a);
+    if (!CTender::IsTenderTextUsed()) {
+        for (QAction* a : m_pMenu->actions())
+            if (a->data().toInt() == ID_SSEL_TENDERTEXT)
+                m_pMenu->removeAction(a);
+    } else if (!OnUpdateShowTenderText()) {
+        // Enabled for every product by the steps above, yet only a text in the archive can be shown.
+        for (QAction* a : m_pMenu->actions())
+            if (a->data().toInt() == ID_SSEL_TENDERTEXT)
+                a->setEnabled(false);
+    }
     for (QAction* a : m_pMenu->actions()) {
         const int id = a->data().toInt();
         if (id == ID_SSEL_SELECT)
             connect(a, &QAction::triggered, this, &CRViewSSelSS::OnSelect);
+        else if (id == ID_SSEL_TENDERTEXT)
+            connect(a, &QAction::triggered, this, &CRViewSSelSS::OnShowTenderText);
         else if (id == ID_SSEL_QUICKREF)
             connect(a, &QAction::triggered, this, &CRViewSSelSS::OnGetQuickRefSheet);
         else if (id == ID_SSEL_FULLCAT)
@@ -920,6 +931,36 @@ void CRViewSSelSS::BuildContextMenu(CSheetDescription* sheet, CCellDescription* 
         if (frame)
             frame->UpdatePopupMenuItem(m_pMenu, a, LoadCommandStringPart(a->data().toInt(), true));
     });
+}
+
+CTender* CRViewSSelSS::Tender() const { return QORApp ? &QORApp->GetTender() : nullptr; }
+
+CDB_Product* CRViewSSelSS::GetDocumentProduct() const
+{
+    CKelDatabase* db = GetpKELDB();
+    if (m_strDocumentProduct.isEmpty() || m_iDocumentKind == 2 || !db)
+        return nullptr;
+    return dynamic_cast<CDB_Product*>(db->Get(m_strDocumentProduct).MP);
+}
+
+bool CRViewSSelSS::OnUpdateShowTenderText() const
+{
+    CDB_Product* product = GetDocumentProduct();
+    CTender* tender = Tender();
+    return product && tender && tender->FindArticle(product->GetReference()) >= 0;
+}
+
+void CRViewSSelSS::OnShowTenderText()
+{
+    CDB_Product* product = GetDocumentProduct();
+    CTender* tender = Tender();
+    if (!product || !tender)
+        return;
+    QString text;
+    tender->GetTenderText(product->GetReference(), text, true);
+    CTenderDlg dialog(this);
+    dialog.SetTexts(product->GetReference(), product->GetName(), text);
+    dialog.exec();
 }
 
 void CRViewSSelSS::SendDocumentMessage(int sheetKind)

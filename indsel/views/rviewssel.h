@@ -18,11 +18,13 @@
 #include <map>
 #include <vector>
 
+class CDB_Product;
 class CDS_SelParameterBase;
 class CDS_SSel;
 class CRankList;
 class CTable;
 class CSelectedProductList;
+class CTender;
 class QMenu;
 
 // Sheet variables of the result sheets.
@@ -133,6 +135,10 @@ public:
     void OnSelect();
     void OnGetQuickRefSheet() { SendDocumentMessage(0); }
     void OnGetFullCatSheet() { SendDocumentMessage(1); }
+    // The tender-text window of the product of the last right click: its reference, name and text.
+    void OnShowTenderText();
+    // Whether that product's reference has a text in the tender archive.
+    bool OnUpdateShowTenderText() const;
 
     CSheetDescription* GetFocusSheet() const { return m_pFocusSheet; }
     const CSheetRect& GetFocusRect() const { return m_FocusRect; }
@@ -287,6 +293,10 @@ private:
     void SaveFocusBorders();
     void RestoreFocusBorders();
     void BuildContextMenu(CSheetDescription* sheet, CCellDescription* cell, int row);
+    // The program's tender archive; null without the application.
+    CTender* Tender() const;
+    // The catalogue product of the last right click; null when none is kept.
+    CDB_Product* GetDocumentProduct() const;
     // Message 2828 with the stored product's ID as its payload; then the document is forgotten.
     void SendDocumentMessage(int sheetKind);
     void ScrollFocusIntoView();

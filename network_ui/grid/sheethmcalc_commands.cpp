@@ -247,11 +247,14 @@ void CSheetHMCalc::EditCircuitWithWizard()
     const bool editsShown = hm == m_pHM;
     const int level = hm->GetLevel();
     CDS_HydroMod* edited = hm;
+    bool ready = false;
     {
         CWaitCursor wait;
         // The wizard keeps the pointer up to date with the module it leaves.
-        wizard->Setup(hm, CDlgWizCircuit::InsertEdit, editsShown ? static_cast<void*>(&edited) : &m_pHM);
+        ready = wizard->Setup(hm, CDlgWizCircuit::InsertEdit, editsShown ? static_cast<void*>(&edited) : &m_pHM);
     }
+    if (!ready)
+        return;
     wizard->DoModal();
     if (!editsShown)
         edited = m_pHM;

@@ -80,6 +80,9 @@ public:
     // ranking; null, and 0, when the slot has no best product.
     CSelectedPMBase* GetBestProduct(int slot) const;
     double GetBestRankValue(int slot) const;
+    // W of the ranking: the smallest reference price of slots 0-3, the price that is index 100;
+    // 0 when no solution has one.
+    double GetPriceIndexBase() const;
 
     // The price ranking (selectpricerank.cpp). Pass 1: the reference price of each solution
     // slot; pass 0: W = the smallest reference of slots 0-3, every priced product's index

@@ -38,6 +38,14 @@ struct SRankBest {
 };
 } // namespace
 
+double CSelectPMList::GetPriceIndexBase() const
+{
+    double W = kRankNone;
+    for (int slot = 0; slot <= 3; ++slot)
+        W = std::min(W, m_Solutions[size_t(slot)].referencePrice);
+    return W > 0 && W < kRankNone ? W : 0;
+}
+
 void CSelectPMList::RankByPriceIndex(int pass)
 {
     if (!m_pInput)
@@ -49,10 +57,8 @@ void CSelectPMList::RankByPriceIndex(int pass)
         }
         return;
     }
-    double W = kRankNone;
-    if (pass == 0)
-        for (int slot = 0; slot <= 3; ++slot)
-            W = std::min(W, m_Solutions[size_t(slot)].referencePrice);
+    const double base = GetPriceIndexBase();
+    const double W = pass == 0 && base > 0 ? base : kRankNone;
     const bool all = IsTypeOf(QStringLiteral("PMT_ALL_TAB"));
     if (all || IsTypeOf(QStringLiteral("PMT_EXPVSSL_TAB")))
         RankVesselSlot(0, eVessels, pass, W);

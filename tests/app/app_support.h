@@ -737,21 +737,29 @@ private:
     SModuleDialogAnswer m_Answer;
 };
 
-// The wizard records how it was set up and run; what it does meanwhile is the test's.
+// The wizard records how it was set up and run; what it does meanwhile is the test's. Its set-up
+// fails while *failSetup is true; *modalRuns counts its runs.
 struct SWizardRun {
     CTable* target;
     int insertMode;
 };
 class CRecordingWizCircuit : public CDlgWizCircuit {
 public:
-    CRecordingWizCircuit(std::vector<SWizardRun>& runs, std::function<void()> onRun) : m_Runs(runs), m_OnRun(std::move(onRun)) {}
-    void Setup(CTable* target, int insertMode, void* callerData) override
+    CRecordingWizCircuit(std::vector<SWizardRun>& runs, std::function<void()> onRun, const bool* failSetup = nullptr,
+                         int* modalRuns = nullptr)
+        : m_Runs(runs), m_OnRun(std::move(onRun)), m_pFailSetup(failSetup), m_pModalRuns(modalRuns)
+    {
+    }
+    bool Setup(CTable* target, int insertMode, void* callerData) override
     {
         EXPECT_EQ(callerData, nullptr);
         m_Runs.push_back({target, insertMode});
+        return !(m_pFailSetup && *m_pFailSetup);
     }
     int DoModal() override
     {
+        if (m_pModalRuns)
+            ++*m_pModalRuns;
         if (m_OnRun)
             m_OnRun();
         return IDOK;
@@ -760,6 +768,8 @@ public:
 private:
     std::vector<SWizardRun>& m_Runs;
     std::function<void()> m_OnRun;
+    const bool* m_pFailSetup;
+    int* m_pModalRuns;
 };
 
 class CFakeHMCalcEditView : public CFakeHMCalcView, public IHMCalcModuleEdit {
@@ -778,7 +788,9 @@ protected:
         RegisterCreateModuleDialog([this](QWidget*, CDlgCreateModule::INotification*) {
             return std::make_unique<CScriptedCreateModule>(m_Dialog);
         });
-        RegisterWizCircuitDialog([this](QWidget*) { return std::make_unique<CRecordingWizCircuit>(m_WizardRuns, m_OnWizard); });
+        RegisterWizCircuitDialog([this](QWidget*) {
+            return std::make_unique<CRecordingWizCircuit>(m_WizardRuns, m_OnWizard, &m_bWizardSetupFails, &m_iWizardRuns);
+        });
     }
     void TearDown() override
     {
@@ -787,6 +799,18 @@ protected:
         ProjectMenuTest::TearDown();
     }
     CFakeHMCalcEditView* Sheet() const { return dynamic_cast<CFakeHMCalcEditView*>(CFakeHMCalcView::s_pLast); }
+    // Module M of the network with circuit C and its terminal unit, both initialised: what the
+    // wizard works on in circuit calculation. C is null when its terminal unit cannot be made.
+    std::pair<CDS_HydroMod*, CDS_HydroMod*> ModuleWithTerminalCircuit()
+    {
+        CDS_HydroMod* m = AddModule(Table("PIPING_TAB"), "HM_M", "M", 1, true, 0.001);
+        CDS_HydroMod* c = AddModule(m, "HM_C", "C", 1, false, 0.001);
+        if (!c->CreateTermUnit())
+            return {m, nullptr};
+        m->SetInitialized(true);
+        c->SetInitialized(true);
+        return {m, c};
+    }
     // The module's children by position, as "name@pos".
     static QStringList Children(CTable* table)
     {
@@ -808,6 +832,8 @@ protected:
     SModuleDialogScript m_Dialog;
     std::vector<SWizardRun> m_WizardRuns;
     std::function<void()> m_OnWizard;
+    bool m_bWizardSetupFails = false;
+    int m_iWizardRuns = 0;
 };
 
 // ---- The Project tab's paste and drag (lefttabproject_paste): a catalogue of two circuit

@@ -10,6 +10,10 @@
 #include "project/prjparams.h"
 #include "ui/projtreectrl.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
+
 namespace {
 
 using DialogSetup = CDlgCreateModule::SSetup;
@@ -319,11 +323,10 @@ TEST_F(ProjectModulesTest, EditRefusesATakenNameAndCancelChangesNothing)
 
 TEST_F(ProjectModulesTest, InCircuitCalculationTheWizardAndTheSheetDoTheWork)
 {
-    CDS_HydroMod* m = AddModule(Table("PIPING_TAB"), "HM_M", "M", 1, true, 0.001);
-    CDS_HydroMod* c = AddModule(m, "HM_C", "C", 1, false, 0.001);
-    ASSERT_TRUE(c->CreateTermUnit());
-    m->SetInitialized(true);
-    c->SetInitialized(true);
+    const std::pair<CDS_HydroMod*, CDS_HydroMod*> built = ModuleWithTerminalCircuit();
+    CDS_HydroMod* m = built.first;
+    CDS_HydroMod* c = built.second;
+    ASSERT_NE(c, nullptr);
     m_Frame->SetHMCalcModeFlag(true);
     Show();
     ASSERT_TRUE(m_Frame->IsHMCalcMode());
@@ -346,6 +349,68 @@ TEST_F(ProjectModulesTest, InCircuitCalculationTheWizardAndTheSheetDoTheWork)
     EXPECT_EQ(m_WizardRuns[1].target, c);
     EXPECT_EQ(m_WizardRuns[1].insertMode, CDlgWizCircuit::InsertEdit);
     EXPECT_TRUE(m_Dialog.shown.empty());
+}
+
+// The wizard that cannot be set up on its target is never run: the menu's item then changes
+// nothing in the tree.
+TEST_F(ProjectModulesTest, AWizardWhoseSetUpFailsIsNotOpened)
+{
+    const std::pair<CDS_HydroMod*, CDS_HydroMod*> built = ModuleWithTerminalCircuit();
+    CDS_HydroMod* m = built.first;
+    CDS_HydroMod* c = built.second;
+    ASSERT_NE(c, nullptr);
+    // Unfrozen: the menu offers to add a circuit.
+    m_Project.GetpPrjParams()->SetFreezeHMCalc(false);
+    m_Frame->SetHMCalcModeFlag(true);
+    Show();
+    ASSERT_TRUE(m_Frame->IsHMCalcMode());
+    // The menu that a right click on the module opens; its first item makes a circuit.
+    const auto chooseFirstItem = [&] {
+        QTreeWidgetItem* item = Item("M");
+        ASSERT_NE(item, nullptr);
+        Click(item);
+        QStringList seen;
+        bool chosen = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible())
+                return;
+            for (QAction* a : menu->actions()) {
+                seen << QString::number(a->data().toInt());
+                if (a->data().toInt() == 9819 && !chosen) {
+                    chosen = true;
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+                    return;
+                }
+            }
+            menu->close();
+        });
+        poll.start();
+        // The right click as the window system delivers it: the press, then the menu request.
+        const QPoint p = Tree()->visualItemRect(item).center();
+        QTest::mouseClick(Tree()->viewport(), Qt::RightButton, {}, p);
+        if (!chosen) {
+            QContextMenuEvent request(QContextMenuEvent::Mouse, p, Tree()->viewport()->mapToGlobal(p));
+            QApplication::sendEvent(Tree()->viewport(), &request);
+        }
+        QCoreApplication::processEvents();
+        poll.stop();
+        ASSERT_TRUE(chosen) << seen.join(u',').toStdString();
+    };
+    m_OnWizard = [&] { AddModule(m, "HM_W", "W", 2, false, 0.001)->SetInitialized(true); };
+    m_bWizardSetupFails = true;
+    chooseFirstItem();
+    ASSERT_EQ(m_WizardRuns.size(), 1u);
+    ASSERT_EQ(m_iWizardRuns, 0) << "the wizard ran without its set-up";
+    EXPECT_EQ(Item("W"), nullptr);
+    // Set up, the same item runs it.
+    m_bWizardSetupFails = false;
+    chooseFirstItem();
+    m_OnWizard = {};
+    EXPECT_EQ(m_iWizardRuns, 1);
+    EXPECT_NE(Item("W"), nullptr);
 }
 
 // Without the module dialog and the wizard (their libraries not there), the commands say so

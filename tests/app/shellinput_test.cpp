@@ -492,6 +492,34 @@ TEST_F(ShellInputTest, UpdateStartsTheUpdaterBesideTheProgram)
     EXPECT_TRUE(m_Script.Texts().isEmpty());
 }
 
+TEST_F(ShellInputTest, UpdateFromAnInstallationOthersMayChangeSaysWhyAndStartsNothing)
+{
+    m_App->SetPortable(false);
+    m_App->SetUpdaterFolder(QString());
+    // A user who may not write the installation, whose folder anybody may change: no root's
+    // rights for its updater.
+    m_App->SetElevationProbe([](const QString&) { return true; });
+    ASSERT_TRUE(Write(m_Dir.path() + QStringLiteral("/KELDB.key"), QByteArray("key")));
+    const QString marker = m_Dir.path() + QStringLiteral("/started.txt");
+    const QString updater = m_Dir.path() + QStringLiteral("/morvady");
+    ASSERT_TRUE(Write(updater, QStringLiteral("#!/bin/sh\necho \"$@\" > '%1'\n").arg(marker).toUtf8()));
+    ASSERT_TRUE(QFile::setPermissions(updater, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QFile::Permissions before = QFile::permissions(m_Dir.path());
+    ASSERT_TRUE(QFile::setPermissions(m_Dir.path(), before | QFile::WriteOther | QFile::ExeOther | QFile::ReadOther));
+    ClickTab(CMainFrame::CategoryCommunication);
+    m_Script.Then(Press(QStringLiteral("OK")));
+    QTest::mouseClick(FindButton(Bar(), QStringLiteral("Update Tarvello")), Qt::LeftButton);
+    Settle();
+    QFile::setPermissions(m_Dir.path(), before);
+    m_App->SetElevationProbe({});
+    ASSERT_TRUE(m_Script.Done());
+    const QString text = m_Script.Texts().value(0);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Tarvello cannot be updated from here: the installation folder ") +
+                                QDir::toNativeSeparators(m_Dir.path()) + u','))
+        << text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(marker)) << "the updater was started";
+}
+
 // The companions are built beside the program, where it looks for them.
 TEST(ProgramFolder, HoldsTheCompanionsBesideTarvello)
 {

@@ -213,7 +213,7 @@ TEST_F(StartupProcess, RegisterAndASecondStartEndWithoutWindowHandingOverItsFile
 {
     // Without the exit switch a shown window keeps the process running: ending is windowless.
     ASSERT_TRUE(Run({QStringLiteral("Register")}, QString(), false)) << m_Log.toStdString();
-    EXPECT_TRUE(Read(m_Dir.path() + QStringLiteral("/data/applications/tarvello.desktop")).contains("MimeType=application/x-tarvello-project;"));
+    EXPECT_TRUE(Read(m_Dir.path() + QStringLiteral("/data/applications/tarvello.desktop")).contains("MimeType=application/x-wbl;"));
     EXPECT_TRUE(Read(m_Dir.path() + QStringLiteral("/data/mime/packages/tarvello-wbl.xml")).contains("*.wbl"));
 
     // The registering run wrote the profile already; only the first's own write may tell that

@@ -621,7 +621,28 @@ TEST_F(NetworkDialogTest, CircuitWizardCountsCircuitsOnlyWhenCreatingAndKeepsIts
     EXPECT_EQ(CDlgWizCircuitFrame::Current(), nullptr);
     // It reopens with its last size.
     CDlgWizCircuitFrame wizard;
-    wizard.Setup(m_pNetwork, CDlgWizCircuit::InsertCreate, nullptr);
+    EXPECT_TRUE(wizard.Setup(m_pNetwork, CDlgWizCircuit::InsertCreate, nullptr));
     wizard.Prepare();
     EXPECT_EQ(wizard.size(), QSize(710, 500));
+}
+
+TEST_F(NetworkDialogTest, TheCircuitWizardRefusesASetUpWithoutTargetOrOwnerAndASecondOne)
+{
+    CHydroModBase* module = Module(m_pNetwork, "Floor 1", 1, true);
+    struct Case {
+        CTable* target;
+        int mode;
+        bool ok;
+    };
+    for (const Case& c : {Case{nullptr, CDlgWizCircuit::InsertCreate, false}, Case{nullptr, CDlgWizCircuit::InsertEdit, false},
+                          Case{module, CDlgWizCircuit::InsertEdit, true}}) {
+        CDlgWizCircuitFrame wizard;
+        EXPECT_EQ(wizard.Setup(c.target, c.mode, nullptr), c.ok) << c.mode;
+        EXPECT_EQ(wizard.GetPanelCount(), c.ok ? 2 : 0) << c.mode;
+        // Set up once: the panels are not added again.
+        if (c.ok) {
+            EXPECT_FALSE(wizard.Setup(c.target, c.mode, nullptr));
+            EXPECT_EQ(wizard.GetPanelCount(), 2);
+        }
+    }
 }

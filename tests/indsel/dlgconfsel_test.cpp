@@ -23,6 +23,11 @@
 #include "project/sselpmaint.h"
 #include "project/sselradset.h"
 #include "project/pminputuser.h"
+#include "catalogue/vessel.h"
+#include "core/numformat.h"
+#include "indsel/pmweight.h"
+#include "pressure/model/pminputuser.h"
+#include "pressure/model/registerpressure.h"
 #include "ui/extcombobox.h"
 #include "ui/extlistctrl.h"
 #include "ui/numedit.h"
@@ -727,6 +732,31 @@ TEST_F(ConfSelTest, APumpUnitSplitsTheVesselAccessoriesBetweenItsTwoVessels)
             "Weight : 42 kg", "Max. weight : 242 kg", "Quantity: 1", "", "*Secondary vessel accessories",
             "Insulation shell DN 15-20 : Insulation shell, heating and cooling", "", "*Prim. & sec. vessel accessories",
             "Insulation shell DN 25-32 : Insulation shell, heating and cooling"}));
+}
+
+TEST_F(ConfSelTest, TheVesselsMaxWeightIsFilledAtTheInputsMinimumTemperatureAsTheListShowsIt)
+{
+    RegisterPressureEngine();
+    auto* r = NewRecord<CDS_SSelPMaint>(QStringLiteral("CDS_SSelPMaint"));
+    SetPMInputUserFactory(nullptr);
+    ASSERT_NE(r, nullptr);
+    auto* input = dynamic_cast<CPMInputUser*>(r->GetpInputUser());
+    ASSERT_NE(input, nullptr);
+    r->SetPMType(CDS_SSelPMaint::ePump);
+    r->SetDromelIDPtr(DB().Get(QStringLiteral("MELTIRO_T_4_1")));
+    r->SetDromelNumber(1);
+    r->SetVesselIDPtr(DB().Get(QStringLiteral("PRIM_P200_6")));
+    r->SetVesselNumber(1);
+    auto* vessel = dynamic_cast<CDB_Vessel*>(DB().Get(QStringLiteral("PRIM_P200_6")).MP);
+    ASSERT_NE(vessel, nullptr);
+    // Far from the fluid's 20 degC, where water is lighter: the figure must follow the input.
+    input->SetMinTemperature(90);
+    const double filled = ComputeWeightWhenFilled(&m_Project, vessel->m_dWeight, vessel->m_dNominalVolume, 90);
+    ASSERT_GT(filled, 0);
+    const std::string expected = "Max. weight : " + QString(FormatPhysValue(PHYS_MASS, filled, true)).toStdString();
+    ASSERT_NE(expected, "Max. weight : 242 kg");
+    const ConfSelRows rows = RowsOf(r);
+    EXPECT_NE(std::find(rows.begin(), rows.end(), expected), rows.end()) << expected;
 }
 
 TEST_F(ConfSelTest, AHubWithEverythingFillsItsEightLinesAndTheStoredRemarkStays)

@@ -62,6 +62,7 @@ public:
     bool HasRejectedProducts(int kind) override { return rejected[size_t(kind)]; }
     CSelectedPMBase* GetBestProduct(int slot) override { return slot == bestSlot ? best : nullptr; }
     double GetBestRankValue(int slot) override { return slot >= 0 && slot < 4 ? bestRank[size_t(slot)] : 0; }
+    double GetPriceIndexBase() override { return indexBase; }
     bool IsPMTypeOffered(const QString& typeID) override
     {
         return typeID != QLatin1String("PMT_EXPVSSLMBR_TAB") || membrane;
@@ -136,6 +137,7 @@ public:
     int bestSlot = -1;
     CSelectedPMBase* best = nullptr;
     std::array<double, 4> bestRank{};
+    double indexBase = 0;
     int followUps = 0;
     bool drawFails = false;
     // The gauge's pressures of the last drawing: min, first and second needle, max.

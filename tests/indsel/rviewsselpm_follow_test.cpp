@@ -35,6 +35,7 @@ TEST_F(PMViewTest, AChosenVesselShowsItsAccessoriesGraphAndGaugeAndThePriceIndex
 {
     source.priceIndex = true;
     source.bestRank = {100, 0, 0, 0};
+    source.indexBase = 45;
     source.input.SetSafetyValveResponsePressure(3e5);
     FourSolutions(2);
     auto* vessel = static_cast<CDB_Vessel*>(source.Shown(L::eVessels, 0)->GetProduct());
@@ -53,7 +54,7 @@ TEST_F(PMViewTest, AChosenVesselShowsItsAccessoriesGraphAndGaugeAndThePriceIndex
     ASSERT_EQ(graphs.page.Statics().size(), 1u);
     CPMInputUser& in = source.input;
     EXPECT_EQ(source.gauge, (std::array<double, 4>{in.GetMinimumPressure(), 1.6e5, in.GetFinalPressure(), 3e5}));
-    EXPECT_EQ(Grid(2)->GetCellText(3, 5), QStringLiteral("45")) << "45 of a best 100";
+    EXPECT_EQ(Grid(2)->GetCellText(3, 5), QStringLiteral("100")) << "the cheapest solution's price";
     EXPECT_EQ(view->GetFocusSheet(), Sheet(4)) << "the accessories take the focus";
 
     // What the user sees: the view and, below, the tools pane's graphs.

@@ -158,20 +158,23 @@ TEST_F(PMStoreTest, WithoutInputOrChosenVesselTheRecordStaysResetAndWithoutTypeI
     EXPECT_EQ(bare->GetPMType(), CDS_SSelPMaint::ePump);
 }
 
-TEST_F(PMStoreTest, ThePriceIndexOfTheChoiceIsItsTotalOverTheBestAndDashWithoutABestValue)
+TEST_F(PMStoreTest, ThePriceIndexOfTheChoiceIsItsTotalAsAShareOfTheRankingsBaseAndDashWithoutOne)
 {
-    source.bestRank = {0, 0, 270, 0};
+    // The best row shows percentages: the choice's row must be one too, never its price.
+    source.bestRank = {0, 0, 100, 0};
+    source.indexBase = 90;
     CompressorSolution(2);
-    // 100 + 20 + 1 x 15 = 135 of a best 270.
-    EXPECT_EQ(Grid(2)->GetCellText(5, 5), QStringLiteral("50"));
+    // 100 + 20 + 1 x 15 = 135 of a cheapest solution of 90.
+    EXPECT_EQ(Grid(2)->GetCellText(5, 5), QStringLiteral("150"));
     EXPECT_EQ(Grid(2)->GetCellText(3, 5), QStringLiteral("-"));
-    // Any click resets the row first; a best value of 0 leaves it at "-".
-    source.bestRank = {0, 0, 0, 0};
+    // Any click resets the row first; without a ranked price it stays at "-".
+    source.indexBase = 0;
     view->ClickRow(CRViewSSelPM::kDravanoVesselSheet, 0);
     view->ClickRow(CRViewSSelPM::kDravanoVesselSheet, 0);
     EXPECT_EQ(Grid(2)->GetCellText(5, 5), QStringLiteral("-"));
-    // Every solution shown: the best of them all divides.
-    source.bestRank = {135, 0, 300, 0};
+    // Every solution shown: the same base, the cheapest of them all.
+    source.bestRank = {100, 0, 150, 0};
+    source.indexBase = 135;
     SetType("PMT_ALL_TAB");
     view->UpdatePriceIndex();
     EXPECT_EQ(Grid(2)->GetCellText(5, 5), QStringLiteral("100"));

@@ -77,6 +77,8 @@ TEST_F(PMRankTest, ACheaperRejectedUnitPackageSetsTheReferenceAndTheRyFamilyIsLe
         EXPECT_DOUBLE_EQ(RankIndexOf(list, CSelectPMList::eCompressorUnits, c.ID), c.index) << c.ID;
     EXPECT_EQ(BestID(list, 2), QStringLiteral("U_A")) << "the RY unit is cheaper but never the best";
     EXPECT_DOUBLE_EQ(list.GetBestRankValue(2), (1000 + 100) / W * 100);
+    // The result view's current choice is indexed against the same base.
+    EXPECT_DOUBLE_EQ(list.GetPriceIndexBase(), W);
     // Kept as it happens: list 4 holds the vessels of the last unit ranked, the rejected one.
     EXPECT_EQ(IDsOf(CSelectPMList::eCompressorVessels), QStringList{"P_ONTOP"});
 }
@@ -147,6 +149,7 @@ TEST_F(PMRankTest, WithoutPricesOrWithTheSwitchOffNothingIsRanked)
             EXPECT_EQ(list.GetBestProduct(slot), nullptr) << c.name << slot;
             EXPECT_EQ(list.GetBestRankValue(slot), 0) << c.name << slot;
         }
+        EXPECT_EQ(list.GetPriceIndexBase(), 0) << c.name;
         EXPECT_EQ(RankIndexOf(list, CSelectPMList::eVessels, "V_A"), 0) << c.name;
         EXPECT_EQ(RankIndexOf(list, CSelectPMList::eCompressorUnits, "U_A"), 0) << c.name;
     }

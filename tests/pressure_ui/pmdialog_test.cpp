@@ -322,3 +322,41 @@ TEST_F(PMDialogTest, WithoutPressureMaintenanceTheDegassersAndMakeUpDevicesAreSu
     Choose(m_pDlg->GetComboWaterMakeUp(), QStringLiteral("WMUP_TYPE_NONE"));
     EXPECT_FALSE(m_pDlg->GetButtonSuggest()->isEnabled());
 }
+
+// Rows 17 and 18 of the calculated data give the expansion pipe of the chosen unit only: a
+// unit clicked again is given up and leaves its column empty.
+TEST_F(PMDialogTest, TheExpansionPipeRowsFollowTheChosenUnit)
+{
+    ASSERT_TRUE(Suggest());
+    ASSERT_NE(m_pView->GetSheet(CRViewSSelPM::kDravanoSheet), nullptr);
+    ASSERT_NE(m_pView->GetSheet(CRViewSSelPM::kMeltiroSheet), nullptr);
+    // The first unit row of a sheet, clicked on its name.
+    const auto clickFirstUnit = [&](int id) {
+        CSheetDescription* sheet = m_pView->GetSheet(id);
+        QList<CCellDescription*> cells;
+        sheet->GetCellDescriptions(cells, CD_PRODUCT);
+        ASSERT_FALSE(cells.isEmpty());
+        int row = cells.front()->GetRow();
+        for (CCellDescription* c : cells)
+            row = std::min(row, c->GetRow());
+        CSSheet* grid = sheet->GetSSheetPointer();
+        // Scrolled to, as the user would, then clicked.
+        const QRect cell = GridUser::CellRect(grid, 6, row);
+        m_pView->EnsureVisible(MS_SHOW_RECT, sheet, CSheetRect{cell.left(), cell.top(), cell.right(), cell.bottom()}, false, row);
+        QCoreApplication::processEvents();
+        GridUser::ClickCell(grid, 6, row);
+        QCoreApplication::processEvents();
+    };
+    const auto pipes = [&](int col) {
+        CSSheet* grid = m_pView->GetSheet(CRViewSSelPM::kCalculatedSheet)->GetSSheetPointer();
+        return QStringList{grid->GetCellText(col, 17), grid->GetCellText(col, 18)};
+    };
+    EXPECT_EQ(pipes(5), (QStringList{QString(), QString()}));
+    clickFirstUnit(CRViewSSelPM::kDravanoSheet);
+    ASSERT_FALSE(pipes(5).first().isEmpty());
+    EXPECT_TRUE(pipes(5).first().startsWith(QLatin1String("DN"))) << pipes(5).join(u',').toStdString();
+    EXPECT_EQ(pipes(6), (QStringList{QString(), QString()}));
+    // Clicked again, the unit is given up, and its sizes with it.
+    clickFirstUnit(CRViewSSelPM::kDravanoSheet);
+    EXPECT_EQ(pipes(5), (QStringList{QString(), QString()}));
+}

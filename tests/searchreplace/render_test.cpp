@@ -56,6 +56,7 @@ TEST_F(SearchReplaceTest, RendersTheNetworkScopeAndTheSelectionScope)
     EXPECT_EQ(Tree()->topLevelItemCount(), 3);
     EXPECT_EQ(Tree()->topLevelItem(2)->text(0), QStringLiteral("Press.-indep. bal. & control valve"));
     EXPECT_NE(network, selections);
-    // The selection scope has no page in this build: none is shown.
+    // The selection scope shows its first page, the set page, instead of the pipe page.
     EXPECT_FALSE(dlg->GetPage(CDlgSearchReplace::kPagePipes)->isVisible());
+    EXPECT_TRUE(dlg->GetPage(CDlgSearchReplace::kPageSet)->isVisible());
 }

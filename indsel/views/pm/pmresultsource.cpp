@@ -46,6 +46,8 @@ double CPMSelectListSource::GetBestRankValue(int slot)
     return value > 0 && value < std::numeric_limits<double>::max() ? value : 0;
 }
 
+double CPMSelectListSource::GetPriceIndexBase() { return m_pList ? m_pList->GetPriceIndexBase() : 0; }
+
 bool CPMSelectListSource::IsPMTypeOffered(const QString& typeID)
 {
     return typeID != QLatin1String("PMT_EXPVSSLMBR_TAB") || m_bMembrane;

@@ -36,6 +36,8 @@ public:
     virtual CSelectedPMBase* GetBestProduct(int slot) = 0;
     // The ranking value of a slot's best product (0 to 3); 0 when the slot has none.
     virtual double GetBestRankValue(int slot) = 0;
+    // The price that the ranking counts as index 100 (the cheapest solution's); 0 when none.
+    virtual double GetPriceIndexBase() = 0;
     // Whether the dialog's type list offers the type (e.g. "PMT_EXPVSSLMBR_TAB").
     virtual bool IsPMTypeOffered(const QString& typeID) = 0;
     // The database's regional switch "PM Price Index Used".
@@ -90,6 +92,7 @@ public:
     bool HasRejectedProducts(int kind) override;
     CSelectedPMBase* GetBestProduct(int slot) override;
     double GetBestRankValue(int slot) override;
+    double GetPriceIndexBase() override;
     bool IsPMTypeOffered(const QString& typeID) override;
     bool IsPriceIndexUsed() override;
     int GetMaxInParallel(bool degassers) override;

@@ -568,7 +568,7 @@ void CRViewSSelPM::WriteConnectionSizes(int col, CDB_Dromel* unit)
     CSheetDescription* sheet = GetSheet(kCalculatedSheet);
     CSSheet* grid = sheet ? sheet->GetSSheetPointer() : nullptr;
     CPMInputUser* input = Input();
-    if (!grid || !unit || !input)
+    if (!grid || !input)
         return;
     // Application type 2 is cooling.
     const bool cooling = input->GetApplicationType() == 2;
@@ -576,8 +576,9 @@ void CRViewSSelPM::WriteConnectionSizes(int col, CDB_Dromel* unit)
     grid->SetTextPatternProperty(TP_BOLD, 0);
     grid->SetTextPatternProperty(TP_HALIGN, 0x200000);
     for (const auto& [row, length] : {std::pair{17, 10.0}, std::pair{18, 30.0}}) {
-        const IDPTR size =
-            unit->GetConnectionSizeIDPtr(cooling, input->GetInstalledPower(), input->GetStaticHeight(), length);
+        const IDPTR size = unit ? unit->GetConnectionSizeIDPtr(cooling, input->GetInstalledPower(),
+                                                               input->GetStaticHeight(), length)
+                                : IDPTR();
         auto* text = dynamic_cast<CDB_String*>(size.MP);
         grid->SetCellText(col, row, text ? text->GetString() : QString());
     }
@@ -630,12 +631,17 @@ void CRViewSSelPM::UnselectProduct(int id, int parentId)
     QList<int> chain = {start->GetOwnerValue(1), start->GetSheetID(), BaseId(start->GetSheetID())};
     if (start->GetOwnerValue(1) < 0 && !PmIsMain(BaseId(start->GetSheetID())))
         chain = {start->GetSheetID()};
+    // A unit no longer chosen leaves no expansion pipe in the calculated data.
+    const int base = BaseId(start->GetSheetID());
+    const bool unit = start->GetSheetID() == base && (base == kDravanoSheet || base == kMeltiroSheet);
     std::vector<CSheetDescription*> doomed;
     for (CSheetDescription* s = start; s; s = Sheets().GetNextSheetDescription(s))
         if (SheetBelongs(start, s, chain))
             doomed.push_back(s);
     for (CSheetDescription* s : doomed)
         ForgetSheet(s, s == start);
+    if (unit)
+        WriteConnectionSizes(base == kDravanoSheet ? 5 : 6, nullptr);
 }
 
 void CRViewSSelPM::CloseOtherSolutions(int mainId)

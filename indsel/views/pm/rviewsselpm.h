@@ -211,7 +211,7 @@ private:
     CSheetDescription* FollowAccessories(int base, int parent, CDB_Product* product);
     // A make-up device's (or combination's) accessories and refills.
     void FollowBrumoChoice(int parent, CSelectedPMBase* chosen, CDB_Product* product);
-    void WriteConnectionSizes(int col, CDB_Dromel* unit);
+    void WriteConnectionSizes(int col, CDB_Dromel* unit); // null: the column emptied
     // Chart and gauge into the graphs page, both or neither; the chart is deleted when refused.
     bool ShowGraphs(QWidget* chart, const QImage& gauge);
     bool ShowUnitGraphs(CDB_Dromel* unit, int function);
@@ -220,8 +220,8 @@ private:
     void StoreUnitVessel(CDS_SSelPMaint* record, CDB_Product* vessel, int kind);
     void StoreFollowUps(CDS_SSelPMaint* record, int solution, int m);
     void StoreTicked(int baseId, CAccessoryList& list);
-    // The total price of the chosen solution and its column and slot of sheet 2; 0 when none.
-    double ChosenSolutionPrice(int* col, int* slot);
+    // The total price of the chosen solution and its column of sheet 2; 0 when none.
+    double ChosenSolutionPrice(int* col);
     // Sheets 1 and 2: the frame both share, then the rows of each.
     CSheetDescription* CreateSummarySheet(int id, int rows, int titleId);
     void FinishSummarySheet(CSheetDescription* sheet, int lastRow);

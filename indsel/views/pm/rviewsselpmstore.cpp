@@ -191,7 +191,7 @@ void CRViewSSelPM::ClearPriceIndex()
             grid->SetCellText(col, kPmCurrentRow, QStringLiteral("-"));
 }
 
-double CRViewSSelPM::ChosenSolutionPrice(int* col, int* slot)
+double CRViewSSelPM::ChosenSolutionPrice(int* col)
 {
     const auto vesselTotal = [](CSelectedPMBase* chosen) {
         auto* v = dynamic_cast<CSelectedVssl*>(chosen);
@@ -208,13 +208,13 @@ double CRViewSSelPM::ChosenSolutionPrice(int* col, int* slot)
     };
     const bool membrane = m_pSource->IsPMTypeOffered(QStringLiteral("PMT_EXPVSSLMBR_TAB"));
     if (CSelectedPMBase* chosen = GetChosen(kVesselSheet))
-        return *col = 3, *slot = 0, vesselTotal(chosen);
+        return *col = 3, vesselTotal(chosen);
     if (CSelectedPMBase* chosen = GetChosen(kMembraneSheet); chosen && membrane)
-        return *col = 4, *slot = 1, vesselTotal(chosen);
+        return *col = 4, vesselTotal(chosen);
     if (GetChosen(kDravanoSheet) && GetChosen(kDravanoVesselSheet))
-        return *col = 5, *slot = 2, unitTotal(GetChosen(kDravanoSheet), GetChosen(kDravanoVesselSheet));
+        return *col = 5, unitTotal(GetChosen(kDravanoSheet), GetChosen(kDravanoVesselSheet));
     if (GetChosen(kMeltiroSheet) && GetChosen(kMeltiroVesselSheet))
-        return *col = 6, *slot = 3, unitTotal(GetChosen(kMeltiroSheet), GetChosen(kMeltiroVesselSheet));
+        return *col = 6, unitTotal(GetChosen(kMeltiroSheet), GetChosen(kMeltiroVesselSheet));
     return 0;
 }
 
@@ -226,23 +226,14 @@ void CRViewSSelPM::UpdatePriceIndex()
     if (!grid || !input)
         return;
     ClearPriceIndex();
-    int col = 0, slot = -1;
-    const double total = ChosenSolutionPrice(&col, &slot);
+    int col = 0;
+    const double total = ChosenSolutionPrice(&col);
     if (total <= 0)
         return;
-    double divisor = 0;
-    if (input->GetPressureMaintenanceTypeID() != QLatin1String("PMT_ALL_TAB")) {
-        divisor = m_pSource->GetBestRankValue(slot);
-    } else {
-        // The best of every solution shown; a solution without a ranked product has no say.
-        const bool membrane = m_pSource->IsPMTypeOffered(QStringLiteral("PMT_EXPVSSLMBR_TAB"));
-        for (int s = 0; s <= 3; ++s) {
-            const double best = s == 1 && !membrane ? 0 : m_pSource->GetBestRankValue(s);
-            if (best > 0 && (divisor <= 0 || best < divisor))
-                divisor = best;
-        }
-    }
-    // Without a best value there is nothing to compare with: the row keeps "-".
+    // An index as the best row above shows them: the total as a share of the price the ranking
+    // counts 100 (the best row's values are percentages, so dividing by them would show a price).
+    const double divisor = m_pSource->GetPriceIndexBase();
+    // Without a ranked price there is nothing to compare with: the row keeps "-".
     if (divisor <= 0)
         return;
     grid->SetTextPattern(3);

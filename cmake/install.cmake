@@ -1,0 +1,93 @@
+# The installed form of the program: the four programs and the shipped data in one installation
+# folder owned by root (the folder of the program's DATA, as in the build tree), a launcher link
+# in bin, the menu entry, the icons, the ".wbl" type, the updater's polkit action and the manual
+# pages; and the Debian package of all that (`cmake --build <dir> --target package`).
+
+# A Debian package lives below /usr; a plain `cmake --install` may choose another prefix.
+if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
+  set(CMAKE_INSTALL_PREFIX /usr CACHE PATH "Install path prefix" FORCE)
+endif()
+set(TARVELLO_INSTALL_DIR "lib/tarvello" CACHE STRING "The installation folder, below the prefix")
+set(TARVELLO_INSTALL_ROOT "${CMAKE_INSTALL_PREFIX}/${TARVELLO_INSTALL_DIR}")
+set(TARVELLO_LAUNCH_PATH "${CMAKE_INSTALL_PREFIX}/bin/tarvello")
+
+# Nobody but the owner (root, in the package) may write anything installed.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(tarvello_file_modes OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+set(tarvello_program_modes ${tarvello_file_modes} OWNER_EXECUTE GROUP_EXECUTE WORLD_EXECUTE)
+
+install(TARGETS Tarvello morvady pelvorn strennix RUNTIME DESTINATION ${TARVELLO_INSTALL_DIR}
+        PERMISSIONS ${tarvello_program_modes})
+# The data as the build tree has it beside the programs; the polkit template goes elsewhere.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${TARVELLO_INSTALL_DIR}
+        FILE_PERMISSIONS ${tarvello_file_modes}
+        DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS}
+        PATTERN polkit EXCLUDE)
+# bin/tarvello: a relative link, so that the staged tree of the package holds the same link.
+file(RELATIVE_PATH tarvello_link_target "${CMAKE_INSTALL_PREFIX}/bin" "${TARVELLO_INSTALL_ROOT}/Tarvello")
+install(CODE "
+  file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
+  file(CREATE_LINK \"${tarvello_link_target}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/tarvello\" SYMBOLIC)")
+
+set(tarvello_staged ${CMAKE_BINARY_DIR}/packaging)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/tarvello.desktop.in ${tarvello_staged}/tarvello.desktop @ONLY)
+file(READ ${tarvello_staged}/tarvello.desktop tarvello_desktop)
+# The template's first line is a comment for the tree only.
+string(REGEX REPLACE "^#[^\n]*\n" "" tarvello_desktop "${tarvello_desktop}")
+file(WRITE ${tarvello_staged}/tarvello.desktop "${tarvello_desktop}")
+set(MORVADY_PATH "${TARVELLO_INSTALL_ROOT}/morvady")
+configure_file(${CMAKE_SOURCE_DIR}/data/polkit/morvady.policy.in ${tarvello_staged}/com.norvellia.morvady.policy @ONLY)
+install(FILES ${tarvello_staged}/tarvello.desktop DESTINATION share/applications PERMISSIONS ${tarvello_file_modes})
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/tarvello-mime.xml DESTINATION share/mime/packages RENAME tarvello.xml
+        PERMISSIONS ${tarvello_file_modes})
+install(FILES ${tarvello_staged}/com.norvellia.morvady.policy DESTINATION share/polkit-1/actions
+        PERMISSIONS ${tarvello_file_modes})
+
+# The icon theme's sizes, drawn by the build.
+add_executable(tarvello-make-icons ${CMAKE_SOURCE_DIR}/tools/icons/make_icons.cpp)
+target_link_libraries(tarvello-make-icons PRIVATE Qt6::Gui)
+set_target_properties(tarvello-make-icons PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+add_custom_command(OUTPUT ${tarvello_staged}/icons.stamp
+  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:tarvello-make-icons> ${tarvello_staged}/icons
+  COMMAND ${CMAKE_COMMAND} -E touch ${tarvello_staged}/icons.stamp
+  DEPENDS tarvello-make-icons)
+# The manual pages, compressed as Debian keeps them (no time stamp in the archive).
+set(tarvello_man_pages)
+foreach(page tarvello morvady pelvorn strennix)
+  add_custom_command(OUTPUT ${tarvello_staged}/man/${page}.1.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${tarvello_staged}/man
+    COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/packaging/man/${page}.1 > ${tarvello_staged}/man/${page}.1.gz
+    DEPENDS ${CMAKE_SOURCE_DIR}/packaging/man/${page}.1)
+  list(APPEND tarvello_man_pages ${tarvello_staged}/man/${page}.1.gz)
+endforeach()
+add_custom_target(tarvello_packaging_files ALL DEPENDS ${tarvello_staged}/icons.stamp ${tarvello_man_pages})
+install(DIRECTORY ${tarvello_staged}/icons/ DESTINATION share/icons/hicolor
+        FILE_PERMISSIONS ${tarvello_file_modes}
+        DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+install(FILES ${tarvello_man_pages} DESTINATION share/man/man1 PERMISSIONS ${tarvello_file_modes})
+
+# The Debian package. Its dependencies: the libraries dpkg-shlibdeps finds, plus what the
+# program loads or runs by name. The desktop, MIME and icon caches are refreshed by the triggers
+# of their own packages: no maintainer scripts.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tarvello)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Norvellia")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Design of hydronic heating and cooling installations")
+set(CPACK_PACKAGE_DESCRIPTION "Tarvello selects and balances the valves, controllers, pumps and pressure maintenance
+ of hydronic heating and cooling installations, computes their networks and prints the results.
+ The package installs the program with its updater Morvady, its launcher Pelvorn and
+ its file mover Strennix in /${TARVELLO_INSTALL_DIR}.")
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tarvello maintainers <maintainers@tarvello.invalid>")
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, pkexec, fonts-liberation2, fonts-arkpandora, fonts-wine, fonts-dejavu-core, hicolor-icon-theme, shared-mime-info, desktop-file-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring")
+set(CPACK_TARVELLO_SOURCE_DIR ${CMAKE_SOURCE_DIR})
+set(CPACK_TARVELLO_SANITIZE ${TARVELLO_SANITIZE})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/package_check.cmake)
+include(CPack)
