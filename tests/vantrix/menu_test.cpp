@@ -62,6 +62,7 @@ TEST_F(VantrixMenuTest, CommunicationOpensTheWizardOnThePluggedInstrument)
 
     // While the modal wizard runs: wait for the instrument's version, then press Close.
     QString firstShown, shown;
+    QSize panelShown, panelNeeds;
     QTimer watcher;
     watcher.setInterval(20);
     QObject::connect(&watcher, &QTimer::timeout, [&] {
@@ -69,8 +70,11 @@ TEST_F(VantrixMenuTest, CommunicationOpensTheWizardOnThePluggedInstrument)
         if (!wizard || !wizard->isVisible())
             return;
         auto* version = qobject_cast<QLabel*>(wizard->GetStartPanel()->GetDlgItem(CDlgPanelVantrixStart::IDC_VERSION));
-        if (firstShown.isEmpty())
+        if (firstShown.isEmpty()) {
             firstShown = version->text();
+            panelShown = wizard->GetStartPanel()->size();
+            panelNeeds = wizard->GetStartPanel()->minimumSizeHint();
+        }
         shown = version->text();
         if (shown == QLatin1String("1.2.3.4") && !wizard->m_bPortOpen)
             QTest::mouseClick(wizard->GetFinishButton(), Qt::LeftButton);
@@ -88,4 +92,7 @@ TEST_F(VantrixMenuTest, CommunicationOpensTheWizardOnThePluggedInstrument)
     EXPECT_EQ(firstShown, QStringLiteral("Not connected"));
     EXPECT_EQ(shown, QStringLiteral("1.2.3.4"));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // The wizard opens wide and high enough for every control of its start panel.
+    EXPECT_GE(panelShown.width(), panelNeeds.width());
+    EXPECT_GE(panelShown.height(), panelNeeds.height());
 }

@@ -133,6 +133,13 @@ void CWizardManager::ShowPanel(sPanelEntry* entry, sPanelEntry* old, bool afterN
     if (!entry->created) {
         // A panel that cannot be built is passed over like one that refuses.
         if (panel->Create(this)) {
+            // A panel placed by a layout knows its own size: a frame smaller than that (one that
+            // never set a size of its own) grows to it, or the panel would be squeezed to nothing.
+            if (panel->layout()) {
+                const QSize wanted = panel->sizeHint();
+                if (wanted.isValid())
+                    resize(std::max(width(), wanted.width()), std::max(this->height(), wanted.height() + m_iBandHeight));
+            }
             const int height = std::max(0, this->height() - m_iBandHeight);
             panel->setGeometry(0, 0, width(), height);
             entry->width = width();
