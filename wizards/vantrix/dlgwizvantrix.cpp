@@ -69,6 +69,9 @@ CDlgWizVantrix::CDlgWizVantrix(QWidget* parent)
     : CWizardManager(kTitleId, IDD, parent)
     , m_pStart(std::make_unique<CDlgPanelVantrixStart>(this))
 {
+    // The start panel's template: 417 x 245 dialog units of the 8-point face (6 x 13 pixels an
+    // average character); the other panels are made at the frame's size.
+    resize(417 * 3 / 2, 245 * 13 / 8 + GetBandHeight());
     AddPanel(m_pStart.get(), kStartPanel);
     m_PanelValues.push_back(kStartPanel);
     for (const auto& [value, factory] : PanelFactories()) {
