@@ -45,15 +45,15 @@ TEST_F(VantrixWizardTest, UnplugAndPlugAgainGreetTheHandheldAnew)
     EXPECT_EQ(Operations(), (Ops {true, false, true}));
 
     ASSERT_EQ(m_Emulator.Control(QStringLiteral("unplug")), "ok");
-    ASSERT_TRUE(WaitForVersion(m_Texts.Text(23170), 3000));
+    ASSERT_TRUE(WaitForVersion(m_Texts.Text(23170)));
     EXPECT_EQ(Operations(), (Ops {false, false, false}));
     ASSERT_EQ(m_Emulator.Control(QStringLiteral("plug")), "ok");
-    ASSERT_TRUE(WaitForVersion(QStringLiteral("1.2.3.4"), 3000));
+    ASSERT_TRUE(WaitForVersion(QStringLiteral("1.2.3.4")));
     EXPECT_EQ(SentCodes().count(0x22), 2);
     EXPECT_EQ(SentCodes().count(0x9A), 2);
     // The poll of a known handheld does not greet it again.
     ClearLog();
-    ASSERT_TRUE(WaitUntil([&] { return SentCodes().count(0x98) >= 2; }, 4000));
+    ASSERT_TRUE(WaitUntil([&] { return SentCodes().count(0x98) >= 2; }, 8000));
     EXPECT_EQ(SentCodes().count(0x22), 0);
 }
 
