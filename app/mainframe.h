@@ -466,6 +466,8 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // Builds the ribbon's tables of rows into the frame.
+    struct SRibbonBuilder;
     void UpdateRibbonCommandStates();
     void ConnectRibbonListCommands();
     void StoreQuickAccessCommands() const;

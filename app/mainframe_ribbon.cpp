@@ -55,7 +55,405 @@ constexpr int kPMFirstTips = 24537;
 constexpr int kPMGroupSizes[] = {3, 1, 2, 3, 2};
 constexpr int kPMImageList = 15;
 
+// One row of the ribbon's tables; what its fields mean depends on its kind (the makers below).
+enum class ERibbonRow {
+    MenuButton, MenuSeparator, SubLabel, SubItem, // the application menu
+    Category, Panel, Label, FluidLabel, Separator, Button, Check, Combo, Keyed, Value, Name, Period,
+    Gallery, Preferences, TechParams,
+};
+struct SRibbonRow {
+    ERibbonRow kind;
+    int id = 0;
+    int text = 0;
+    int width = 0;
+    int small = -1;
+    int large = -1;
+    int tips = 0;
+    int extra = 0;
+};
+
+// Panel flags.
+constexpr int kCenterVert = 1; // the elements centred vertically in their column
+constexpr int kProjectIcon = 2; // the collapsed icon from the Project category's images
+constexpr int kTestOnly = 4; // only with the command-line switch "test"; its elements too
+// What fills a combo, what a keyed combo offers, which fluid label a label is.
+enum EFill { kNoFill, kFlowUnits, kDiffPressUnits, kTempUnits, kLanguages, kRedundancy, kProjectTypes, kApplications };
+enum EFluid { kProjectFluid, kDefaultFluid };
+
+constexpr SRibbonRow MenuButton(int id, int text, int image, bool showDescription, int tips)
+{
+    return {ERibbonRow::MenuButton, id, text, 0, image, image, tips, showDescription};
+}
+constexpr SRibbonRow MenuSeparator() { return {ERibbonRow::MenuSeparator}; }
+constexpr SRibbonRow SubLabel(int text) { return {ERibbonRow::SubLabel, 0, text}; }
+constexpr SRibbonRow SubItem(int id, int text, int image, int tips)
+{
+    return {ERibbonRow::SubItem, id, text, 0, image, -1, tips};
+}
+// A category; context categories carry their context id, its text and the category's data.
+constexpr SRibbonRow Category(int text, int small, int large, int context = 0, int contextText = 0, int data = 0)
+{
+    return {ERibbonRow::Category, context, text, 0, small, large, contextText, data};
+}
+// A panel with its icon of the category's small images, tips, launch command and flags.
+constexpr SRibbonRow Panel(int text, int icon, int tips = 0, int launch = 0, int flags = 0)
+{
+    return {ERibbonRow::Panel, launch, text, 0, icon, -1, tips, flags};
+}
+constexpr SRibbonRow Label(int text) { return {ERibbonRow::Label, 0, text}; }
+constexpr SRibbonRow FluidLabel(EFluid which) { return {ERibbonRow::FluidLabel, 0, 0, 0, -1, -1, 0, which}; }
+constexpr SRibbonRow Separator() { return {ERibbonRow::Separator}; }
+constexpr SRibbonRow Button(int id, int text, int small, int large, int tips)
+{
+    return {ERibbonRow::Button, id, text, 0, small, large, tips};
+}
+constexpr SRibbonRow Check(int id, int text, int tips) { return {ERibbonRow::Check, id, text, 0, -1, -1, tips}; }
+constexpr SRibbonRow Combo(int id, int width, int text, int image, int tips, EFill fill)
+{
+    return {ERibbonRow::Combo, id, text, width, image, -1, tips, fill};
+}
+constexpr SRibbonRow Keyed(int id, int width, int text, int image, int tips, EFill items = kNoFill)
+{
+    return {ERibbonRow::Keyed, id, text, width, image, -1, tips, items};
+}
+// A numeric edit; with spin buttons up to the catalogue's largest size shift.
+constexpr SRibbonRow Value(int id, int width, int text, int image, int tips, bool spin = false)
+{
+    return {ERibbonRow::Value, id, text, width, image, -1, tips, spin};
+}
+constexpr SRibbonRow Name(int id, int width, int tips) { return {ERibbonRow::Name, id, 0, width, -1, -1, tips}; }
+constexpr SRibbonRow Period(int id, int width, int text, int image, int tips)
+{
+    return {ERibbonRow::Period, id, text, width, image, -1, tips};
+}
+constexpr SRibbonRow Gallery(int id, int text, int tips) { return {ERibbonRow::Gallery, id, text, 0, -1, -1, tips}; }
+// The pressure-maintenance preferences panel, with shared image list 15 only.
+constexpr SRibbonRow Preferences(int text, int icon) { return {ERibbonRow::Preferences, 0, text, 0, icon}; }
+// The technical parameters panel over six consecutive edit ids from the first.
+constexpr SRibbonRow TechParams(int firstId) { return {ERibbonRow::TechParams, firstId}; }
+
+constexpr SRibbonRow kApplicationMenu[] = {
+    MenuButton(9100, 10201, 0, false, 10219), MenuButton(9101, 10202, 1, false, 10220),
+    MenuButton(9102, 10203, 2, false, 10221), MenuButton(9103, 10204, 3, false, 10222),
+    MenuSeparator(),
+    MenuButton(24529, 24528, 17, true, 0),
+    MenuSeparator(),
+    MenuButton(9105, 10206, 4, false, 10224), SubLabel(10206),
+    SubItem(9117, 10206, 4, 10224), SubItem(9106, 10207, 5, 10225),
+    MenuButton(9108, 10209, 7, false, 0), SubLabel(10209),
+    SubItem(9109, 10210, 8, 10228), SubItem(9110, 10211, 9, 10229), SubItem(9111, 10212, 10, 10230),
+    SubItem(9112, 23274, 11, 23275), SubItem(9113, 10213, 12, 10231),
+    MenuButton(9114, 10214, 13, true, 0), SubLabel(10214),
+    SubItem(9115, 10215, 14, 10233), SubItem(9118, 23319, 15, 23321),
+};
+
+// The technical parameters of Home and of the general Tech. parameters category; ids are
+// offsets from the first.
+constexpr SRibbonRow kTechParamRows[] = {
+    Panel(10006, 2, 10080, 9004),
+    Label(10007), Value(0, 30, 10008, 3, 10081, true), Value(1, 30, 10009, 4, 10082, true), Separator(),
+    Label(10010), Value(2, 95, 10011, 5, 10083), Value(3, 95, 10012, 6, 10084), Separator(),
+    Label(10013), Value(4, 65, 10133, 7, 10085), Value(5, 65, 10134, 8, 10086),
+};
+
+constexpr SRibbonRow kCategories[] = {
+    Category(10001, 835, 836), // Home
+    Panel(10002, 0, 10076, 9000),
+    Combo(9001, 0, 10003, -1, 10077, kFlowUnits), Combo(9002, 0, 10004, -1, 10078, kDiffPressUnits),
+    Combo(9003, 0, 10005, -1, 10079, kTempUnits),
+    Panel(23155, 1, 23156, 9060), Label(23157), Keyed(9061, 160, 0, -1, 23158),
+    TechParams(9005),
+    Panel(10014, 9), Combo(9011, 0, 10015, -1, 10087, kLanguages), Button(9062, 23165, 10, -1, 23166),
+    Check(9012, 10016, 10088), Button(9058, 23142, 11, 11, 23143),
+    Panel(10017, 12), Button(9054, 10240, 16, 16, 10132), Button(9013, 10018, 13, 13, 10089),
+    Button(9014, 10019, 14, 14, 10090), Button(9015, 10020, 15, 15, 10091),
+    // Developer tests; no handler serves them, so they show disabled.
+    Panel(10157, 17, 0, 0, kTestOnly), Button(9077, 10155, 18, 18, 0), Button(9078, 10156, 19, 19, 0),
+
+    Category(10021, 841, 842), // Project
+    Panel(10022, 0, 10092, 9016), Label(10023), Name(9017, 150, 10092), Check(9059, 23152, 23153), Separator(),
+    Button(9064, 23200, 1, 1, 23201),
+    Panel(10026, 2), Check(9020, 10027, 10096), Check(9071, 10145, 10146), Keyed(9065, 0, 10236, 14, 10239, kProjectTypes),
+    Panel(23333, 4), Button(9072, 10147, 15, 15, 0), Button(9066, 23336, 5, 5, 23337), Button(9067, 23334, 6, 6, 23335),
+    Button(320, 23581, 7, 7, 23582),
+    Panel(10024, 8, 10110, 9018), FluidLabel(kProjectFluid), Value(9019, 65, 10025, 9, 10095), Value(9069, 65, 10144, -1, 10154),
+    Panel(10135, 10), Label(10136), Period(9056, 115, 10137, 11, 10140), Period(9057, 115, 10138, 12, 10141), Separator(),
+    Button(9055, 10139, 13, 13, 10142),
+
+    Category(10029, 843, 844), // Tools
+    Panel(10030, 0), Button(9022, 10031, 1, 1, 10098), Button(9023, 10032, 2, 2, 10099), Button(9024, 10033, 3, 3, 10100),
+    Button(9119, 23547, 4, 4, 23501),
+    Panel(10034, 5), Button(9025, 10035, 6, 6, 10101), Button(319, 23546, 7, 7, 23548),
+
+    Category(10036, 1857, 1858), // Communication
+    Panel(10037, 0), Button(9026, 10038, 1, 1, 10102), Button(9027, 10039, 2, 2, 10103),
+    Panel(10040, 3), Button(9028, 10041, 4, 4, 10104), Button(9029, 10042, 5, 5, 10105), Separator(),
+    Check(9063, 23189, 23190),
+
+    // Product (context "Individual selection tools").
+    Category(10043, 837, 838, CMainFrame::kContextIndSelTools, 10044),
+    Panel(10045, 0), Gallery(9030, 10046, 10106),
+    Preferences(24010, 16),
+    Panel(10153, 15), Keyed(9120, 0, 24014, 15, 10241, kApplications),
+    Panel(10050, 9, 10110, 9034), FluidLabel(kDefaultFluid), Value(9035, 65, 10051, 10, 10111),
+    Value(9070, 65, 24011, -1, 24013),
+    Panel(23902, 4, 0, 0, kProjectIcon), Button(9925, 23903, 14, 14, 23904),
+    Panel(10052, 11, 0, 0, kCenterVert), Button(9036, 10053, 12, 12, 10112), Button(9037, 10054, 13, 13, 10113),
+
+    // Tech. parameters of pressurisation.
+    Category(10148, 837, 838, CMainFrame::kContextIndSelTools, 10044, CMainFrame::kDataTechParamPM),
+    Panel(24268, 16, 24269, 9075), Check(9073, 24270, 0), Combo(9074, 0, 24271, -1, 24272, kRedundancy),
+    Panel(10006, 2, 10080, 9004), Value(9926, 30, 24328, -1, 0), Value(9927, 30, 24391, -1, 0),
+
+    // Tech. parameters, general.
+    Category(10148, 837, 838, CMainFrame::kContextIndSelTools, 10044, CMainFrame::kDataTechParamGeneral),
+    Panel(10047, 1, 10107), Keyed(9032, 150, 10048, -1, 10108), Keyed(9033, 150, 10049, -1, 10109),
+    TechParams(9919),
+
+    // Logged data (context "Logged data tools").
+    Category(10055, 839, 840, CMainFrame::kContextLoggedDataTools, 10056),
+    Panel(10057, 0), Check(9038, 10058, 10114), Check(9040, 10060, 10116), Check(9042, 10062, 10118),
+    Check(9039, 10059, 10115), Check(9041, 10061, 10117), Check(9043, 10063, 10119),
+    Panel(10064, 1), Button(9044, 10065, 2, 2, 10120), Button(9045, 10066, 3, 3, 10121),
+    Button(9046, 10067, 4, 4, 10122), Button(9047, 10068, 5, 5, 10123),
+    Panel(10069, 6), Button(9048, 10070, 7, 7, 10124), Separator(), Button(9049, 10071, 8, 8, 10125),
+    Button(9050, 10072, 9, 9, 10126), Button(9051, 10073, 10, 10, 10127), Separator(),
+    Button(9052, 10074, 11, 11, 10128),
+};
+
 } // namespace
+
+// Builds the ribbon's rows in order into the frame: the current menu button, category and
+// panel, and the elements the frame keeps.
+struct CMainFrame::SRibbonBuilder {
+    CMainFrame& frame;
+    CMFCRibbonBarEx* bar;
+    CRibbonButton* menuButton = nullptr;
+    CRibbonCategory* category = nullptr;
+    CRibbonPanel* panel = nullptr;
+    bool skipping = false; // in a test-only panel of a run without "test"
+    int maxSizeShift = 0;
+
+    void Track(int id)
+    {
+        if (id > 0 && !frame.m_RibbonCommands.contains(id))
+            frame.m_RibbonCommands.append(id);
+    }
+    void Add(CRibbonBaseElement* e, int tips)
+    {
+        SetElementTips(e, tips);
+        panel->Add(e);
+        Track(e->GetID());
+    }
+    void Menu(const SRibbonRow& row);
+    void AddCategory(const SRibbonRow& row);
+    void AddPanel(const SRibbonRow& row, const QIcon& icon);
+    QIcon PanelIcon(const SRibbonRow& row) const
+    {
+        // The Project category is the second.
+        const CRibbonCategory* icons = row.extra & kProjectIcon ? frame.m_RibbonCategories.value(1) : category;
+        return icons->GetSmallImages().GetIcon(row.small);
+    }
+    void Build(const SRibbonRow& row, int idBase = 0);
+    void AddFluidLabel(const SRibbonRow& row);
+    void FillCombo(const SRibbonRow& row, CRibbonComboBox* combo);
+    void Edit(const SRibbonRow& row, int id);
+    void AddPreferences(const SRibbonRow& row);
+};
+
+void CMainFrame::SRibbonBuilder::Menu(const SRibbonRow& row)
+{
+    switch (row.kind) {
+    case ERibbonRow::MenuButton:
+        menuButton = new CRibbonButton(row.id, Text(row.text), row.small, row.large, row.extra != 0);
+        SetElementTips(menuButton, row.tips);
+        bar->AddToMainMenu(menuButton);
+        Track(row.id);
+        break;
+    case ERibbonRow::MenuSeparator:
+        bar->AddToMainMenu(new CRibbonSeparator(true));
+        break;
+    case ERibbonRow::SubLabel:
+        menuButton->AddSubLabel(Text(row.text));
+        break;
+    case ERibbonRow::SubItem:
+        menuButton->AddSubItem(row.id, Text(row.text), row.small, TipsDescription(row.tips));
+        Track(row.id);
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainFrame::SRibbonBuilder::AddCategory(const SRibbonRow& row)
+{
+    const CRibbonImages smallImages = CRibbonImages::FromPicture(row.small, 16);
+    const CRibbonImages largeImages = CRibbonImages::FromPicture(row.large, 32);
+    category = row.id ? bar->AddContextCategory(Text(row.text), row.id, Text(row.tips), RibbonColorOrange, smallImages,
+                                                largeImages)
+                      : bar->AddCategory(Text(row.text), smallImages, largeImages);
+    if (row.extra)
+        category->SetData(row.extra);
+    frame.m_RibbonCategories.append(category);
+    skipping = false;
+}
+
+void CMainFrame::SRibbonBuilder::AddPanel(const SRibbonRow& row, const QIcon& icon)
+{
+    panel = category->AddPanel(Text(row.text), icon);
+    panel->SetJustifyColumns(true);
+    SetPanelTips(panel, row.tips);
+    if (row.id) {
+        panel->EnableLaunchButton(row.id);
+        Track(row.id);
+    }
+    frame.m_RibbonPanels.append(panel);
+    if (row.extra & kCenterVert)
+        panel->SetCenterColumnVert(true);
+}
+
+void CMainFrame::SRibbonBuilder::Build(const SRibbonRow& row, int idBase)
+{
+    if (row.kind == ERibbonRow::Category)
+        return AddCategory(row);
+    if (row.kind == ERibbonRow::Panel || row.kind == ERibbonRow::Preferences || row.kind == ERibbonRow::TechParams)
+        skipping = (row.extra & kTestOnly) && !(QORApp && QORApp->IsTest());
+    if (skipping)
+        return;
+    switch (row.kind) {
+    case ERibbonRow::Panel:
+        return AddPanel(row, PanelIcon(row));
+    case ERibbonRow::Label:
+        panel->Add(new CRibbonLabel(Text(row.text)));
+        break;
+    case ERibbonRow::FluidLabel:
+        AddFluidLabel(row);
+        break;
+    case ERibbonRow::Separator:
+        panel->Add(new CRibbonSeparator(false));
+        break;
+    case ERibbonRow::Button:
+        Add(new CRibbonButton(row.id, Text(row.text), row.small, row.large), row.tips);
+        break;
+    case ERibbonRow::Check: {
+        auto* check = new CRibbonCheckBox(row.id, Text(row.text));
+        Add(check, row.tips);
+        frame.m_CheckBoxes.insert(row.id, check);
+        break;
+    }
+    case ERibbonRow::Combo:
+        FillCombo(row, new CRibbonComboBox(row.id, false, row.width, Text(row.text), row.small));
+        break;
+    case ERibbonRow::Keyed: {
+        auto* keyed = new CMFCRibbonComboBoxEx(row.id, false, row.width, Text(row.text), row.small);
+        frame.m_KeyedCombos.insert(row.id, keyed);
+        FillCombo(row, keyed);
+        break;
+    }
+    case ERibbonRow::Value:
+    case ERibbonRow::Name:
+    case ERibbonRow::Period:
+        Edit(row, idBase + row.id);
+        break;
+    case ERibbonRow::Gallery:
+        frame.m_pProductGallery = new CMFCRibbonGalleryEx(row.id, Text(row.text), 0, 0);
+        Add(frame.m_pProductGallery, row.tips);
+        frame.FillProductGallery();
+        break;
+    case ERibbonRow::Preferences:
+        AddPreferences(row);
+        break;
+    case ERibbonRow::TechParams:
+        for (const SRibbonRow& param : kTechParamRows)
+            Build(param, row.id);
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainFrame::SRibbonBuilder::AddFluidLabel(const SRibbonRow& row)
+{
+    auto* label = new CRibbonLabel(QString());
+    panel->Add(label);
+    if (row.extra == kDefaultFluid) {
+        frame.m_pDefaultFluidLabel = label;
+        return;
+    }
+    frame.m_pProjectFluidLabel = label;
+    if (CDataBase* projectDB = GetProjectDatabase())
+        label->SetText(
+            FluidLabelText(dynamic_cast<CDS_WaterCharacteristic*>(projectDB->Get(QStringLiteral("PROJ_WC")).MP), true));
+}
+
+void CMainFrame::SRibbonBuilder::FillCombo(const SRibbonRow& row, CRibbonComboBox* combo)
+{
+    Add(combo, row.tips);
+    switch (row.extra) {
+    case kFlowUnits: frame.FillUnitCombo(combo, PHYS_FLOW); break;
+    case kDiffPressUnits: frame.FillUnitCombo(combo, PHYS_DIFFPRESS); break;
+    case kTempUnits: frame.FillUnitCombo(combo, PHYS_TEMP); break;
+    case kLanguages: frame.FillLanguageCombo(combo); break;
+    case kRedundancy:
+        frame.m_pRedundancyCombo = combo;
+        frame.FillRedundancyCombo(combo);
+        break;
+    case kProjectTypes: // read by item data only
+        combo->AddItem(Text(10237), 1);
+        combo->AddItem(Text(10238), 2);
+        break;
+    case kApplications: // read by item data only: 1 heating, 2 cooling, 4 solar
+        for (int type : {1, 2, 4})
+            combo->AddItem(Text(CDS_TechnicalParameter::GetAppTypeTextID(type)), type);
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainFrame::SRibbonBuilder::Edit(const SRibbonRow& row, int id)
+{
+    if (row.kind == ERibbonRow::Period) {
+        auto* e = new CRibbonEdit(id, row.width, Text(row.text), row.small);
+        Add(e, row.tips);
+        frame.m_PeriodEdits.insert(id, e);
+        return;
+    }
+    const bool name = row.kind == ERibbonRow::Name;
+    auto* e = new CMFCRibbonEditEx(id, row.width, Text(row.text), row.small,
+                                   name ? CMFCRibbonEditEx::MODE_RESTRICTED : CMFCRibbonEditEx::MODE_NUMERIC);
+    if (!name) {
+        if (row.extra)
+            e->EnableSpinButtons(0, maxSizeShift);
+        // Made at once, so that values can be set before the ribbon shows the edit.
+        e->CreateEdit(bar);
+    }
+    Add(e, row.tips);
+    frame.m_ValueEdits.insert(id, e);
+}
+
+void CMainFrame::SRibbonBuilder::AddPreferences(const SRibbonRow& row)
+{
+    // Five groups of icon buttons: icons 0 to 10 of the shared image list, tips in the same order.
+    const CImageList* icons = GetRCImageManager() ? GetRCImageManager()->GetImageList(kPMImageList) : nullptr;
+    if (!icons)
+        return;
+    AddPanel(row, PanelIcon(row));
+    panel->SetJustifyColumns(false);
+    panel->SetCenterColumnVert(true);
+    int index = 0;
+    for (int size : kPMGroupSizes) {
+        auto* group = new CRibbonButtonsGroup;
+        for (int i = 0; i < size; ++i, ++index) {
+            auto* b = new CRibbonIconButton(kPMFirstCommand + index, QIcon(icons->GetIcon(index)));
+            SetElementTips(b, kPMFirstTips + index);
+            group->AddButton(b);
+            Track(b->GetID());
+        }
+        panel->Add(group);
+    }
+}
+
 
 void CMainFrame::SetElementTips(CRibbonBaseElement* element, int textId) { ApplyTips(element, textId); }
 
@@ -70,11 +468,8 @@ void CMainFrame::BuildRibbon()
 {
     if (!m_pRibbon || !m_RibbonCategories.isEmpty())
         return;
+    SRibbonBuilder builder{*this, m_pRibbon};
     CMFCRibbonBarEx* bar = m_pRibbon;
-    const auto track = [this](int id) {
-        if (id > 0 && !m_RibbonCommands.contains(id))
-            m_RibbonCommands.append(id);
-    };
 
     // 1. Application button.
     const QPixmap appButton = ProgramPicture(112);
@@ -83,302 +478,25 @@ void CMainFrame::BuildRibbon()
     bar->SetApplicationButton(QIcon(appButton), QSize(45, 45));
 
     // 2. Application menu.
-    const auto menuButton = [&](int id, int textId, int image, bool showDescription, int tipsId) {
-        auto* b = new CRibbonButton(id, Text(textId), image, image, showDescription);
-        SetElementTips(b, tipsId);
-        bar->AddToMainMenu(b);
-        track(id);
-        return b;
-    };
-    const auto subItem = [&](CRibbonButton* b, int id, int textId, int image, int tipsId) {
-        b->AddSubItem(id, Text(textId), image, TipsDescription(tipsId));
-        track(id);
-    };
-    menuButton(9100, 10201, 0, false, 10219);
-    menuButton(9101, 10202, 1, false, 10220);
-    menuButton(9102, 10203, 2, false, 10221);
-    menuButton(9103, 10204, 3, false, 10222);
-    bar->AddToMainMenu(new CRibbonSeparator(true));
-    menuButton(24529, 24528, 17, true, 0);
-    bar->AddToMainMenu(new CRibbonSeparator(true));
-    CRibbonButton* print = menuButton(9105, 10206, 4, false, 10224);
-    print->AddSubLabel(Text(10206));
-    subItem(print, 9117, 10206, 4, 10224);
-    subItem(print, 9106, 10207, 5, 10225);
-    CRibbonButton* exportData = menuButton(9108, 10209, 7, false, 0);
-    exportData->AddSubLabel(Text(10209));
-    subItem(exportData, 9109, 10210, 8, 10228);
-    subItem(exportData, 9110, 10211, 9, 10229);
-    subItem(exportData, 9111, 10212, 10, 10230);
-    subItem(exportData, 9112, 23274, 11, 23275);
-    subItem(exportData, 9113, 10213, 12, 10231);
-    CRibbonButton* importData = menuButton(9114, 10214, 13, true, 0);
-    importData->AddSubLabel(Text(10214));
-    subItem(importData, 9115, 10215, 14, 10233);
-    subItem(importData, 9118, 23319, 15, 23321);
+    for (const SRibbonRow& row : kApplicationMenu)
+        builder.Menu(row);
     bar->SetRecentFilesColumn(Text(10130), 300);
-    auto* exit = new CRibbonButton(9116, Text(10217), 16, -1);
-    bar->AddToMainMenuBottom(exit);
-    track(9116);
+    bar->AddToMainMenuBottom(new CRibbonButton(9116, Text(10217), 16, -1));
+    builder.Track(9116);
     bar->SetMainCategoryImages(CRibbonImages::FromPicture(1860, 16), CRibbonImages::FromPicture(1861, 32));
 
-    // 3. Categories, panels and elements in table order.
-    const auto category = [&](int textId, int small, int large, int context = 0, int contextTextId = 0) {
-        const CRibbonImages smallImages = CRibbonImages::FromPicture(small, 16);
-        const CRibbonImages largeImages = CRibbonImages::FromPicture(large, 32);
-        CRibbonCategory* c = context ? bar->AddContextCategory(Text(textId), context, Text(contextTextId), RibbonColorOrange,
-                                                               smallImages, largeImages)
-                                     : bar->AddCategory(Text(textId), smallImages, largeImages);
-        m_RibbonCategories.append(c);
-        return c;
-    };
-    const auto panel = [&](CRibbonCategory* c, int textId, const QIcon& icon, int tipsId, int launch) {
-        CRibbonPanel* p = c->AddPanel(Text(textId), icon);
-        p->SetJustifyColumns(true);
-        SetPanelTips(p, tipsId);
-        if (launch) {
-            p->EnableLaunchButton(launch);
-            track(launch);
-        }
-        m_RibbonPanels.append(p);
-        return p;
-    };
-    const auto panelOf = [&](CRibbonCategory* c, int textId, int icon, int tipsId, int launch) {
-        return panel(c, textId, c->GetSmallImages().GetIcon(icon), tipsId, launch);
-    };
-    const auto add = [&](CRibbonPanel* p, CRibbonBaseElement* e, int tipsId) {
-        SetElementTips(e, tipsId);
-        p->Add(e);
-        track(e->GetID());
-    };
-    const auto button = [&](CRibbonPanel* p, int id, int textId, int small, int large, int tipsId) {
-        add(p, new CRibbonButton(id, Text(textId), small, large), tipsId);
-    };
-    const auto label = [&](CRibbonPanel* p, int textId) {
-        auto* l = new CRibbonLabel(Text(textId));
-        p->Add(l);
-        return l;
-    };
-    const auto separator = [&](CRibbonPanel* p) { p->Add(new CRibbonSeparator(false)); };
-    const auto check = [&](CRibbonPanel* p, int id, int textId, int tipsId) {
-        auto* c = new CRibbonCheckBox(id, Text(textId));
-        add(p, c, tipsId);
-        m_CheckBoxes.insert(id, c);
-    };
-    const auto combo = [&](CRibbonPanel* p, int id, int width, int textId, int image, int tipsId) {
-        auto* c = new CRibbonComboBox(id, false, width, Text(textId), image);
-        add(p, c, tipsId);
-        return c;
-    };
-    const auto keyed = [&](CRibbonPanel* p, int id, int width, int textId, int image, int tipsId) {
-        auto* c = new CMFCRibbonComboBoxEx(id, false, width, Text(textId), image);
-        add(p, c, tipsId);
-        m_KeyedCombos.insert(id, c);
-        return c;
-    };
-    // The catalogue's largest size shift bounds the spin buttons of the size edits.
+    // 3. Categories, panels and elements in table order. The catalogue's largest size shift
+    // bounds the spin buttons of the size edits.
     const CDS_TechnicalParameter* catalogueParams = CKelDatastruct::GetpTechParams(GetpKELDB());
-    const int maxSizeShift = catalogueParams ? catalogueParams->GetInt(CDS_TechnicalParameter::eMaxSizeShift) : 0;
-    const auto valueEdit = [&](CRibbonPanel* p, int id, int width, int textId, int image, int tipsId, bool spin = false) {
-        auto* e = new CMFCRibbonEditEx(id, width, Text(textId), image, CMFCRibbonEditEx::MODE_NUMERIC);
-        if (spin)
-            e->EnableSpinButtons(0, maxSizeShift);
-        // Made at once, so that values can be set before the ribbon shows the edit.
-        e->CreateEdit(bar);
-        add(p, e, tipsId);
-        m_ValueEdits.insert(id, e);
-    };
-    const auto periodEdit = [&](CRibbonPanel* p, int id, int width, int textId, int image, int tipsId) {
-        auto* e = new CRibbonEdit(id, width, Text(textId), image);
-        add(p, e, tipsId);
-        m_PeriodEdits.insert(id, e);
-    };
-    // The technical parameters of Home and of the general Tech. parameters category.
-    const auto techParams = [&](CRibbonCategory* c, const int (&ids)[6]) {
-        CRibbonPanel* p = panelOf(c, 10006, 2, 10080, 9004);
-        label(p, 10007);
-        valueEdit(p, ids[0], 30, 10008, 3, 10081, true);
-        valueEdit(p, ids[1], 30, 10009, 4, 10082, true);
-        separator(p);
-        label(p, 10010);
-        valueEdit(p, ids[2], 95, 10011, 5, 10083);
-        valueEdit(p, ids[3], 95, 10012, 6, 10084);
-        separator(p);
-        label(p, 10013);
-        valueEdit(p, ids[4], 65, 10133, 7, 10085);
-        valueEdit(p, ids[5], 65, 10134, 8, 10086);
-    };
-
-    // Home.
-    CRibbonCategory* home = category(10001, 835, 836);
-    CRibbonPanel* p = panelOf(home, 10002, 0, 10076, 9000);
-    FillUnitCombo(combo(p, 9001, 0, 10003, -1, 10077), PHYS_FLOW);
-    FillUnitCombo(combo(p, 9002, 0, 10004, -1, 10078), PHYS_DIFFPRESS);
-    FillUnitCombo(combo(p, 9003, 0, 10005, -1, 10079), PHYS_TEMP);
-    p = panelOf(home, 23155, 1, 23156, 9060);
-    label(p, 23157);
-    keyed(p, 9061, 160, 0, -1, 23158);
-    techParams(home, {9005, 9006, 9007, 9008, 9009, 9010});
-    p = panelOf(home, 10014, 9, 0, 0);
-    FillLanguageCombo(combo(p, 9011, 0, 10015, -1, 10087));
-    button(p, 9062, 23165, 10, -1, 23166);
-    check(p, 9012, 10016, 10088);
-    button(p, 9058, 23142, 11, 11, 23143);
-    p = panelOf(home, 10017, 12, 0, 0);
-    button(p, 9054, 10240, 16, 16, 10132);
-    button(p, 9013, 10018, 13, 13, 10089);
-    button(p, 9014, 10019, 14, 14, 10090);
-    button(p, 9015, 10020, 15, 15, 10091);
-    if (QORApp && QORApp->IsTest()) {
-        // Developer tests; no handler serves them, so they show disabled.
-        p = panelOf(home, 10157, 17, 0, 0);
-        button(p, 9077, 10155, 18, 18, 0);
-        button(p, 9078, 10156, 19, 19, 0);
-    }
-
-    // Project.
-    CRibbonCategory* project = category(10021, 841, 842);
-    p = panelOf(project, 10022, 0, 10092, 9016);
-    label(p, 10023);
-    auto* name = new CMFCRibbonEditEx(9017, 150, QString(), -1, CMFCRibbonEditEx::MODE_RESTRICTED);
-    add(p, name, 10092);
-    m_ValueEdits.insert(9017, name);
-    check(p, 9059, 23152, 23153);
-    separator(p);
-    button(p, 9064, 23200, 1, 1, 23201);
-    p = panelOf(project, 10026, 2, 0, 0);
-    check(p, 9020, 10027, 10096);
-    check(p, 9071, 10145, 10146);
-    CMFCRibbonComboBoxEx* projectType = keyed(p, 9065, 0, 10236, 14, 10239);
-    // Read by item data only.
-    projectType->AddItem(Text(10237), 1);
-    projectType->AddItem(Text(10238), 2);
-    p = panelOf(project, 23333, 4, 0, 0);
-    button(p, 9072, 10147, 15, 15, 0);
-    button(p, 9066, 23336, 5, 5, 23337);
-    button(p, 9067, 23334, 6, 6, 23335);
-    button(p, 320, 23581, 7, 7, 23582);
-    p = panelOf(project, 10024, 8, 10110, 9018);
-    m_pProjectFluidLabel = label(p, 0);
-    if (CDataBase* projectDB = GetProjectDatabase())
-        m_pProjectFluidLabel->SetText(
-            FluidLabelText(dynamic_cast<CDS_WaterCharacteristic*>(projectDB->Get(QStringLiteral("PROJ_WC")).MP), true));
-    valueEdit(p, 9019, 65, 10025, 9, 10095);
-    valueEdit(p, 9069, 65, 10144, -1, 10154);
-    p = panelOf(project, 10135, 10, 0, 0);
-    label(p, 10136);
-    periodEdit(p, 9056, 115, 10137, 11, 10140);
-    periodEdit(p, 9057, 115, 10138, 12, 10141);
-    separator(p);
-    button(p, 9055, 10139, 13, 13, 10142);
-
-    // Tools.
-    CRibbonCategory* tools = category(10029, 843, 844);
-    p = panelOf(tools, 10030, 0, 0, 0);
-    button(p, 9022, 10031, 1, 1, 10098);
-    button(p, 9023, 10032, 2, 2, 10099);
-    button(p, 9024, 10033, 3, 3, 10100);
-    button(p, 9119, 23547, 4, 4, 23501);
-    p = panelOf(tools, 10034, 5, 0, 0);
-    button(p, 9025, 10035, 6, 6, 10101);
-    button(p, 319, 23546, 7, 7, 23548);
-
-    // Communication.
-    CRibbonCategory* communication = category(10036, 1857, 1858);
-    p = panelOf(communication, 10037, 0, 0, 0);
-    button(p, 9026, 10038, 1, 1, 10102);
-    button(p, 9027, 10039, 2, 2, 10103);
-    p = panelOf(communication, 10040, 3, 0, 0);
-    button(p, 9028, 10041, 4, 4, 10104);
-    button(p, 9029, 10042, 5, 5, 10105);
-    separator(p);
-    check(p, 9063, 23189, 23190);
-
-    // Product (context "Individual selection tools").
-    CRibbonCategory* product = category(10043, 837, 838, kContextIndSelTools, 10044);
-    p = panelOf(product, 10045, 0, 0, 0);
-    m_pProductGallery = new CMFCRibbonGalleryEx(9030, Text(10046), 0, 0);
-    add(p, m_pProductGallery, 10106);
-    FillProductGallery();
-    if (const CImageList* preferences = GetRCImageManager() ? GetRCImageManager()->GetImageList(kPMImageList) : nullptr) {
-        p = panelOf(product, 24010, 16, 0, 0);
-        p->SetJustifyColumns(false);
-        p->SetCenterColumnVert(true);
-        int index = 0;
-        for (int size : kPMGroupSizes) {
-            auto* group = new CRibbonButtonsGroup;
-            for (int i = 0; i < size; ++i, ++index) {
-                auto* b = new CRibbonIconButton(kPMFirstCommand + index, QIcon(preferences->GetIcon(index)));
-                SetElementTips(b, kPMFirstTips + index);
-                group->AddButton(b);
-                track(b->GetID());
-            }
-            p->Add(group);
-        }
-    }
-    p = panelOf(product, 10153, 15, 0, 0);
-    CMFCRibbonComboBoxEx* application = keyed(p, 9120, 0, 24014, 15, 10241);
-    // Read by item data only: 1 heating, 2 cooling, 4 solar.
-    for (int type : {1, 2, 4})
-        application->AddItem(Text(CDS_TechnicalParameter::GetAppTypeTextID(type)), type);
-    p = panelOf(product, 10050, 9, 10110, 9034);
-    m_pDefaultFluidLabel = label(p, 0);
-    valueEdit(p, 9035, 65, 10051, 10, 10111);
-    valueEdit(p, 9070, 65, 24011, -1, 24013);
-    p = panel(product, 23902, project->GetSmallImages().GetIcon(4), 0, 0);
-    button(p, 9925, 23903, 14, 14, 23904);
-    p = panelOf(product, 10052, 11, 0, 0);
-    p->SetCenterColumnVert(true);
-    button(p, 9036, 10053, 12, 12, 10112);
-    button(p, 9037, 10054, 13, 13, 10113);
-
-    // Tech. parameters of pressurisation (data 9917).
-    CRibbonCategory* techPM = category(10148, 837, 838, kContextIndSelTools, 10044);
-    techPM->SetData(kDataTechParamPM);
-    p = panelOf(techPM, 24268, 16, 24269, 9075);
-    check(p, 9073, 24270, 0);
-    m_pRedundancyCombo = combo(p, 9074, 0, 24271, -1, 24272);
-    FillRedundancyCombo(m_pRedundancyCombo);
-    p = panelOf(techPM, 10006, 2, 10080, 9004);
-    valueEdit(p, 9926, 30, 24328, -1, 0);
-    valueEdit(p, 9927, 30, 24391, -1, 0);
-
-    // Tech. parameters, general (data 9916).
-    CRibbonCategory* techGeneral = category(10148, 837, 838, kContextIndSelTools, 10044);
-    techGeneral->SetData(kDataTechParamGeneral);
-    p = panelOf(techGeneral, 10047, 1, 10107, 0);
-    keyed(p, 9032, 150, 10048, -1, 10108);
-    keyed(p, 9033, 150, 10049, -1, 10109);
-    techParams(techGeneral, {9919, 9920, 9921, 9922, 9923, 9924});
-
-    // Logged data (context "Logged data tools").
-    CRibbonCategory* logged = category(10055, 839, 840, kContextLoggedDataTools, 10056);
-    p = panelOf(logged, 10057, 0, 0, 0);
-    check(p, 9038, 10058, 10114);
-    check(p, 9040, 10060, 10116);
-    check(p, 9042, 10062, 10118);
-    check(p, 9039, 10059, 10115);
-    check(p, 9041, 10061, 10117);
-    check(p, 9043, 10063, 10119);
-    p = panelOf(logged, 10064, 1, 0, 0);
-    button(p, 9044, 10065, 2, 2, 10120);
-    button(p, 9045, 10066, 3, 3, 10121);
-    button(p, 9046, 10067, 4, 4, 10122);
-    button(p, 9047, 10068, 5, 5, 10123);
-    p = panelOf(logged, 10069, 6, 0, 0);
-    button(p, 9048, 10070, 7, 7, 10124);
-    separator(p);
-    button(p, 9049, 10071, 8, 8, 10125);
-    button(p, 9050, 10072, 9, 9, 10126);
-    button(p, 9051, 10073, 10, 10, 10127);
-    separator(p);
-    button(p, 9052, 10074, 11, 11, 10128);
+    builder.maxSizeShift = catalogueParams ? catalogueParams->GetInt(CDS_TechnicalParameter::eMaxSizeShift) : 0;
+    for (const SRibbonRow& row : kCategories)
+        builder.Build(row);
 
     // 4. Visual-style menu at the right end of the tab row; the button has no command itself.
     auto* style = new CRibbonButton(-1, Text(10075));
     for (int id : {215, 216, 217, 218}) {
         style->AddSubItem(id, Text(id));
-        track(id);
+        builder.Track(id);
     }
     SetElementTips(style, 10129);
     bar->AddToTabs(style);

@@ -50,6 +50,7 @@
 #include "ui/rcimagemanager.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPixmap>
 #include <QWidget>
 #include <QDialog>
@@ -174,6 +175,7 @@ int ShowBox(const QString& title, const QString& text, int type)
     case MB_OKCANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
     case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     case MB_YESNOCANCEL: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
+    case MB_RETRYCANCEL: box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
     default: box.setStandardButtons(QMessageBox::Ok); break;
     }
     if (type & MB_DEFBUTTON2)
@@ -182,6 +184,7 @@ int ShowBox(const QString& title, const QString& text, int type)
     case QMessageBox::Cancel: return IDCANCEL;
     case QMessageBox::Yes: return IDYES;
     case QMessageBox::No: return IDNO;
+    case QMessageBox::Retry: return IDRETRY;
     default: return (type & kMessageBoxButtons) == MB_OKCANCEL || (type & kMessageBoxButtons) == MB_OK ? IDOK : IDCANCEL;
     }
 }
@@ -626,7 +629,27 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
     // 1. A restarted copy waits until the copy that restarted it has ended.
     if (IsRestartLaunch(arguments))
         WaitForPreviousInstance();
+    const QString folder = TakeProgramFolder(arguments);
+    if (!ClaimSingleInstance(folder, arguments))
+        return false;
+    // 4. The four databases.
+    CreateDatabases();
+    EnterInstallation(folder);
+    if (!TakeMarketKey(folder) || !LoadProfileAndData(folder) || !WriteUpdaterSettings())
+        return false;
+    bool docInstall = false;
+    if (!CreateTheWindow(folder, arguments, docInstall))
+        return false;
+    if (docInstall) {
+        InstallDocumentation();
+        return false;
+    }
+    FinishStart();
+    return true;
+}
 
+QString CQuorraApp::TakeProgramFolder(const QStringList& arguments)
+{
     // 5. The program folder: the installation folder (the build's copy of data/ when not
     // installed), its case kept.
     const QString programPath = arguments.isEmpty() ? QCoreApplication::applicationFilePath() : arguments.front();
@@ -635,7 +658,11 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
         folder = GetInstallFolder();
     SetProgramFolder(folder);
     m_pTender->SetPath(FindPathNoCase(folder, QStringLiteral("DATA/tender.zip")));
+    return folder;
+}
 
+bool CQuorraApp::ClaimSingleInstance(const QString& folder, const QStringList& arguments)
+{
     // 2, 3. One instance per user and installation; the running one comes forward, and opens
     // the file a second start was given.
     m_pInstance = std::make_unique<CSingleInstanceEvent>(folder);
@@ -651,10 +678,11 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
             [this] { BringInstanceForward(m_pMainWindow.get()); });
     connect(m_pWatcher.get(), &CActivationWatcher::openRequested, this, &CQuorraApp::OpenHandedOverFile);
     m_pWatcher->start();
+    return true;
+}
 
-    // 4. The four databases.
-    CreateDatabases();
-
+void CQuorraApp::EnterInstallation(const QString& folder)
+{
     // 6. Portable when "Tarvello.ini" lies in the current directory or beside the program.
     SetPortable(QFileInfo::exists(QStringLiteral("Tarvello.ini")) || HasPortableMarker(folder));
 
@@ -663,7 +691,10 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
     QDir::setCurrent(folder);
     // An update cut off by a kill is made whole before anything of the installation is read.
     RecoverInstallation(folder, {GetDocumentsFolder() + QStringLiteral("/Tarvello")});
+}
 
+bool CQuorraApp::TakeMarketKey(const QString& folder)
+{
     // 8. The market key.
     const QString key = ReadMarketKey(FindPathNoCase(folder, QStringLiteral("KELDB.key")));
     if (key.isEmpty()) {
@@ -671,14 +702,18 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
         return false;
     }
     SetMarketKey(key);
+    return true;
+}
 
+bool CQuorraApp::LoadProfileAndData(const QString& folder)
+{
     // 9. The profile under the company key; a saved ribbon layout that does not begin with
     // the program's own quick-access commands goes.
     SetRegistryKey(CRegAccess::GetCompanyKey());
     CRegAccess::ResetRibbonWorkspace();
-    // What each step below writes to the profile is saved once, at the step's end (a failed
-    // start saves what it got to); the companions started by a step are handed a saved one.
-    std::optional<settings::CSaveBatch> step(std::in_place);
+    // What each step of the start writes to the profile is saved once, at the step's end (a
+    // failed start saves what it got to); the companions started by a step are handed a saved one.
+    const settings::CSaveBatch step;
 
     // 10, 11. Profile values read at start.
     if (settings::GetProfileString(QStringLiteral("Files"), QStringLiteral("Project Directory")).isEmpty())
@@ -695,12 +730,8 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
         return false;
     }
 
-    // 14. The charts.
-    if (!RegisterChartControl())
-        return false;
-
-    // 15. The catalogue.
-    if (!LoadCatalogue())
+    // 14. The charts, 15. the catalogue.
+    if (!RegisterChartControl() || !LoadCatalogue())
         return false;
 
     // 16. User data.
@@ -709,10 +740,8 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
     if (refused)
         return false;
 
-    // 17. Units.
+    // 17. Units, 18. regional switches and languages.
     ReadUnits();
-
-    // 18. Regional switches and languages.
     if (!LoadRegionalSettings())
         return false;
 
@@ -727,16 +756,20 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
     if (!m_pProject->Init())
         return false;
     m_bDatabasesReady = true;
+    return true;
+}
 
+bool CQuorraApp::WriteUpdaterSettings()
+{
     // 27, 28. The updater's section.
-    step.reset();
-    step.emplace();
+    const settings::CSaveBatch step;
     m_bAutoUpdate = false;
-    if (!WriteUpdaterSection() || !WriteGatewaySection())
-        return false;
+    return WriteUpdaterSection() && WriteGatewaySection();
+}
 
-    step.reset();
-    step.emplace();
+bool CQuorraApp::CreateTheWindow(const QString& folder, const QStringList& arguments, bool& docInstall)
+{
+    const settings::CSaveBatch step;
     // 29. The shared image lists.
     m_pImageManager = std::make_unique<CRCImageManager>();
 
@@ -744,7 +777,7 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
     m_UpdaterFolder.clear();
     const qsizetype at = folder.lastIndexOf(QLatin1String("tarvello"), -1, Qt::CaseInsensitive);
     if (at > 0)
-        m_UpdaterFolder = folder.left(at) + QStringLiteral("Morvady-") + key + u'/';
+        m_UpdaterFolder = folder.left(at) + QStringLiteral("Morvady-") + GetMarketKey() + u'/';
 
     // 31. The command line: the first argument after the program path that is no option.
     QString first;
@@ -776,22 +809,24 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
     }
     // 26, 32-34. The document and its frame; a new project, or the file named on the command
     // line; the main window.
-    const bool docInstall = first == QLatin1String("DocInstall");
-    if (!CreateMainWindow(!first.isEmpty() && !m_bRawData && !m_bTest && !docInstall ? first : QString()))
-        return false;
+    docInstall = first == QLatin1String("DocInstall");
+    return CreateMainWindow(!first.isEmpty() && !m_bRawData && !m_bTest && !docInstall ? first : QString());
+}
+
+void CQuorraApp::InstallDocumentation()
+{
     // The documentation installation: a new project, the window out of sight, the dialog's
     // installation mode, and the program ends.
-    if (docInstall) {
-        if (QMainWindow* window = m_pMainWindow ? m_pMainWindow.get() : GetMainFrame())
-            window->setGeometry(10000, 10000, 10000, 10000);
-        CDlgDocs docs;
-        docs.Display(1);
-        return false;
-    }
+    if (QMainWindow* window = m_pMainWindow ? m_pMainWindow.get() : GetMainFrame())
+        window->setGeometry(10000, 10000, 10000, 10000);
+    CDlgDocs docs;
+    docs.Display(1);
+}
 
+void CQuorraApp::FinishStart()
+{
     // 35. Autosave.
-    step.reset();
-    step.emplace();
+    const settings::CSaveBatch step;
     m_bAutoSave = ReadAutoSaveSetting();
 
     // The help pages shipped with this version go where the release notes and the user guide
@@ -817,8 +852,44 @@ bool CQuorraApp::InitInstance(const QStringList& arguments)
         frame->ActivateRightView(CMainFrame::kViewStartPage);
 
     if (m_bExitWhenShown)
-        QTimer::singleShot(0, m_pMainWindow.get(), [this] { m_pMainWindow->close(); });
-    return true;
+        CloseWhenPainted(m_pMainWindow.get());
+}
+
+namespace {
+// "--exit-when-shown": the window ends once its first paint is through, and says "shown" on the
+// standard output first, so that whoever started it can tell the start from the shutdown. A
+// window that cannot paint (no screen to show on) ends after a while all the same.
+class CCloseWhenPainted : public QObject {
+public:
+    explicit CCloseWhenPainted(QWidget* window) : QObject(window), m_pWindow(window)
+    {
+        window->installEventFilter(this);
+        QTimer::singleShot(kUnpaintedMs, this, [this] { m_pWindow->close(); });
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == m_pWindow && e->type() == QEvent::Paint && !m_bSeen) {
+            m_bSeen = true;
+            QTimer::singleShot(0, this, [this] {
+                std::fputs("shown\n", stdout);
+                std::fflush(stdout);
+                m_pWindow->close();
+            });
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kUnpaintedMs = 10000;
+    QWidget* m_pWindow;
+    bool m_bSeen = false;
+};
+} // namespace
+
+void CQuorraApp::CloseWhenPainted(QWidget* window)
+{
+    if (window)
+        new CCloseWhenPainted(window);
 }
 
 void CQuorraApp::CreateDatabases()

@@ -262,6 +262,17 @@ public:
 
 private:
     enum class UserFileResult { Loaded, Refused };
+    // The steps of InitInstance in their order; false stops the start.
+    QString TakeProgramFolder(const QStringList& arguments);
+    bool ClaimSingleInstance(const QString& folder, const QStringList& arguments);
+    void EnterInstallation(const QString& folder);
+    bool TakeMarketKey(const QString& folder);
+    bool LoadProfileAndData(const QString& folder);
+    bool WriteUpdaterSettings();
+    // The command line, then the main window; docInstall tells the documentation installation.
+    bool CreateTheWindow(const QString& folder, const QStringList& arguments, bool& docInstall);
+    void InstallDocumentation();
+    void FinishStart();
     bool LoadCatalogue();
     // Exit: the catalogue built in this run goes to "DATA\KELDB.DB" again only when it was
     // written by its build and has changed since.
@@ -280,6 +291,8 @@ private:
     bool WriteGatewaySection();
     void RegisterDesktopEntry();
     bool CreateMainWindow(const QString& projectPath);
+    // "--exit-when-shown": the window says "shown" and closes after its first paint.
+    static void CloseWhenPainted(QWidget* window);
     bool ReadAutoSaveSetting() const;
     int ShowMessage(int textId, int type, const QString& text, const QString& title = QString());
     bool MoveNewUpdater();

@@ -60,8 +60,6 @@ public:
         }
     }
     double MedianOp() const { return Median(m_Op); }
-
-private:
     static double Median(std::vector<double> v)
     {
         if (v.empty())
@@ -69,6 +67,8 @@ private:
         std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
         return v[v.size() / 2];
     }
+
+private:
     std::map<std::string, std::vector<double>> m_Anchors;
     std::vector<double> m_Op;
 };

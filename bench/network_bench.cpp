@@ -9,7 +9,7 @@
 // time per module within 2x from 100 to 10,000 modules), the 10,000-module tree under 0.5 s.
 // The counter "s_per_module" shows the growth.
 
-#include "shipped_selection.h"
+#include "network_support.h"
 
 #include "network/components/bv.h"
 #include "network/components/cv.h"
@@ -62,15 +62,7 @@ CDS_HydroMod* NewModule(Shipped& s, CTable* parent, int level, int pos, bool mod
         inj->SetSecReturnTemp(tp - 20);
     }
     hm->SetModule(module);
-    hm->CreatePipes(false, ePipePrim | ePipeDistS);
-    hm->CreateTermUnit();
-    const IDPTR pipe = FollowRef(QStringLiteral("STEEL_GEN_20"), &s.db);
-    for (CPipes* p : {hm->GetpCircuitPipe(), hm->GetpDistrSupplyPipe()}) {
-        if (p) {
-            p->SetIDPtr(pipe, false);
-            p->SetLength(5, false);
-        }
-    }
+    bench_shipped::GiveSteelPipes(s, hm);
     if (!module)
         MakeCircuit(s, hm);
     hm->SetInitialized(true);

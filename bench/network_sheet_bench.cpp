@@ -1,13 +1,16 @@
-// The network sheet's build on the compiled shipped catalogue: InitForModule of a module with
-// 200 circuits, each with a steel distribution supply pipe (the Distribution sheet). Goal: at
-// most 150 ms a build in a release build.
+// The network sheet's build on the compiled shipped catalogue: InitForModule of a distribution
+// of 200, 2,000 and 8,000 computed circuits, each with a balancing valve, a load and steel
+// circuit and distribution supply pipes ("DC_BV"). Goal: linear growth, 8,000 circuits under
+// 0.4 s a build in a release build. The counter "s_per_row" shows the growth.
 
-#include "shipped_selection.h"
+#include "network_support.h"
 
 #include "network/components/pipes.h"
+#include "network/components/termunit.h"
 #include "network/module/hydromod.h"
 #include "network/module/location.h"
 #include "network/registernetwork.h"
+#include "project/prjparams.h"
 #include "network_ui/grid/sheethmcalc.h"
 
 #include <QApplication>
@@ -29,12 +32,17 @@ CDS_HydroMod* NuAdd(Shipped& s, CTable* parent, int pos, bool module)
     hm->SetPos(pos);
     hm->SetModule(module);
     hm->SetHMName(QStringLiteral("M%1").arg(pos));
-    hm->CreatePipes(false, ePipeDistS);
-    hm->GetpDistrSupplyPipe()->SetIDPtr(FollowRef(QStringLiteral("STEEL_GEN_20"), &s.db), false);
+    hm->SetSchemeIDPtr(FollowRef(QStringLiteral("DC_BV"), &s.db), true);
+    bench_shipped::GiveSteelPipes(s, hm);
+    if (!module) {
+        hm->GetpTermUnit()->SetQ(0.2 / 3600, false);
+        hm->GetpTermUnit()->SetDp(etudpDp, 8000, 0, false);
+    }
+    hm->SetInitialized(true);
     return hm;
 }
 
-void BM_InitForModule200(benchmark::State& state)
+void BM_InitForModule(benchmark::State& state)
 {
     int argc = 1;
     char name[] = "network_ui_bench";
@@ -51,11 +59,16 @@ void BM_InitForModule200(benchmark::State& state)
         return;
     }
     s.project.SetHMCalcMode(true);
+    s.project.GetpPrjParams()->SetFreezeHMCalc(false);
+    s.project.GetpPrjParams()->SetAutoCheckHM(false);
     CTable* piping = s.project.GetTable(QStringLiteral("PIPING_TAB"));
     CDS_HydroMod* root = NuAdd(s, piping, 1, true);
     CDS_HydroMod* sub = NuAdd(s, root, 1, true);
-    for (int i = 1; i <= 200; ++i)
+    const int n = int(state.range(0));
+    for (int i = 1; i <= n; ++i)
         NuAdd(s, sub, i, false);
+    // Computed circuits: their valves, flows and pressure drops fill the cells.
+    root->ComputeAll(true);
     CSheetHMCalc sheet;
     sheet.Create(0, QRect(0, 0, 1200, 600), nullptr, kHMCalcGridId);
     for (auto _ : state) {
@@ -63,7 +76,12 @@ void BM_InitForModule200(benchmark::State& state)
         sheet.InitForModule(sub, false, 0, false);
     }
     state.counters["rows"] = SSGetMaxRows(&sheet);
+    state.counters["s_per_row"] =
+        benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // The next size starts from an empty network.
+    sheet.Reset(false);
+    s.project.DeleteTree(root, true);
 }
-BENCHMARK(BM_InitForModule200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InitForModule)->Arg(200)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 } // namespace

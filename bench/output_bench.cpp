@@ -24,8 +24,10 @@ QApplication& App()
     static int argc = 1;
     static char name[] = "output_bench";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: at exit the platform it would need is already gone, and the process
+    // ending frees it anyway.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // A shown container with a margin row, one title row over two groups and one header row;

@@ -56,8 +56,10 @@ QApplication& App()
     static int argc = 1;
     static char name[] = "reports_bench";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: at exit the platform it would need is already gone, and the process
+    // ending frees it anyway.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 CDS_HydroMod* AddModule(CKelDatastruct& project, CTable* parent, int pos)

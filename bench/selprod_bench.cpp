@@ -100,6 +100,7 @@ void BM_WriteWorkbook(benchmark::State& state)
         if (!writer.WriteBook(*grid, path, 0))
             state.SkipWithError("the workbook was not written");
     state.counters["cells"] = double(SHEETS) * ROWS * COLS;
+    state.counters["bytes"] = double(QFileInfo(path).size());
 }
 BENCHMARK(BM_WriteWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3);
 

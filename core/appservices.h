@@ -25,6 +25,7 @@ enum MessageBoxType : int {
     MB_OKCANCEL = 0x01,
     MB_YESNOCANCEL = 0x03,
     MB_YESNO = 0x04,
+    MB_RETRYCANCEL = 0x05,
     MB_ICONERROR = 0x10,
     MB_ICONQUESTION = 0x20,
     MB_ICONWARNING = 0x30,
@@ -33,13 +34,16 @@ enum MessageBoxType : int {
 enum MessageBoxAnswer : int { IDOK = 1, IDCANCEL = 2, IDRETRY = 4, IDYES = 6, IDNO = 7 };
 constexpr int kMessageBoxButtons = 0x0F;
 
-// The first button of a box's button set: what a box answers when nobody is there to ask.
+// The first button of a box's button set (Cancel of Retry/Cancel): what a box answers when
+// nobody is there to ask.
 inline int DefaultMessageBoxAnswer(int type)
 {
     switch (type & kMessageBoxButtons) {
     case MB_YESNO:
     case MB_YESNOCANCEL:
         return IDYES;
+    case MB_RETRYCANCEL:
+        return IDCANCEL; // a retry nobody asked for could repeat without end
     default:
         return IDOK;
     }

@@ -1,9 +1,12 @@
 #include "core/database.h"
 
+#include <atomic>
+
 #include "core/classfactory.h"
 #include "core/letters.h"
 #include "core/table.h"
 
+#include <atomic>
 #include <unordered_set>
 
 namespace {
@@ -19,8 +22,15 @@ QStringList SnapshotIDs(const CDataIndex& index)
 }
 } // namespace
 
+void CDataBase::NewRemovalStamp()
+{
+    static std::atomic<quint64> s_uLastStamp{0};
+    m_uRemovalStamp = ++s_uLastStamp;
+}
+
 CDataBase::CDataBase()
 {
+    NewRemovalStamp();
     // A database cannot exist without its root table's class.
     RegisterCoreClasses();
     Init();
@@ -132,6 +142,7 @@ void CDataBase::Destroy(CData* p)
         }
     }
     m_Index.Remove(p->GetIDPtr());
+    NewRemovalStamp();
     if (p == m_pRoot)
         m_pRoot = nullptr;
     delete p;
@@ -219,6 +230,7 @@ void CDataBase::DeleteAll()
     }
     DestroyAll(m_Index);
     ++m_uGeneration;
+    NewRemovalStamp();
     Modified();
     m_Version.clear();
 }

@@ -83,6 +83,10 @@ public:
     // Grows each time every object goes at once (Init, a completed load): whoever keeps object
     // addresses across calls compares it to know that they are gone.
     quint64 GetGeneration() const { return m_uGeneration; }
+    // Changes whenever an object may have gone from the database (one destroyed, all detached or
+    // replaced), and no two databases of the process ever share one: an object found under an
+    // equal stamp is still there.
+    quint64 GetRemovalStamp() const { return m_uRemovalStamp; }
     QString GetUniqueID() const { return m_UniqueID; }
     void SetUniqueID(const QString& id) { m_UniqueID = id; }
     CTable* GetpRootTable() const { return m_pRoot; }
@@ -148,6 +152,8 @@ private:
     QString m_UniqueID;
     quint8 m_bShowEverything = 0;
     quint64 m_uGeneration = 0;
+    quint64 m_uRemovalStamp = 0;
+    void NewRemovalStamp();
 };
 
 // The process-wide product catalogue, installed by the application object at start-up; core code

@@ -456,6 +456,7 @@ struct CDataBase::Detached {
 void CDataBase::DetachTo(Detached& d)
 {
     d.index.Swap(m_Index);
+    NewRemovalStamp();
     d.root = m_pRoot;
     d.version = m_Version;
     d.uniqueID = m_UniqueID;
@@ -468,6 +469,7 @@ void CDataBase::DetachTo(Detached& d)
 void CDataBase::ReattachFrom(Detached& d)
 {
     m_Index.Swap(d.index);
+    NewRemovalStamp();
     m_pRoot = d.root;
     m_Version = d.version;
     m_UniqueID = d.uniqueID;
@@ -492,6 +494,7 @@ bool CDataBase::ReadFramed(CBinIStream& in, const std::function<bool(CBinIStream
     }
     DestroyAll(previous.index);
     ++m_uGeneration;
+    NewRemovalStamp();
     m_bUnsaved = 0; // releasing the old objects counted as a change
     return true;
 }

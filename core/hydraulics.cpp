@@ -1,7 +1,10 @@
 #include "core/hydraulics.h"
 
+#include <array>
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -162,11 +165,36 @@ namespace {
 
 // The factor at the conditions under which Kv values are given: Dp/rho = 10, nu = 1e-6. It
 // depends on the coefficients alone.
-double ReferenceFactor(double c1, double c2, double c3, double tol)
+double ComputeReferenceFactor(double c1, double c2, double c3, double tol)
 {
     const double qRef = std::sqrt(10.0) * (c3 / kKvFactor);
     const double ReRef = CalcValveReynolds(qRef, 1e-6, c3, c1, c2);
     return CalcReynoldsFactor(ReRef, c1, tol);
+}
+
+// The same, remembered per thread by the exact coefficients: a valve's characteristic gives the
+// same coefficients over most of its settings and every sizing step asks again, while the
+// iteration costs as much as the flow itself. A hit returns the very value computed, so no
+// figure changes.
+double ReferenceFactor(double c1, double c2, double c3, double tol)
+{
+    struct Entry {
+        std::uint64_t c1 = 0, c2 = 0, c3 = 0, tol = 0;
+        double factor = 0.0;
+        bool used = false;
+    };
+    constexpr std::size_t kSlots = 256;
+    thread_local std::array<Entry, kSlots> cache;
+    const std::uint64_t k1 = std::bit_cast<std::uint64_t>(c1), k2 = std::bit_cast<std::uint64_t>(c2),
+                        k3 = std::bit_cast<std::uint64_t>(c3), kt = std::bit_cast<std::uint64_t>(tol);
+    std::uint64_t h = k1 * 0x9E3779B97F4A7C15ull;
+    h = (h ^ (h >> 29) ^ k2) * 0xBF58476D1CE4E5B9ull;
+    h = (h ^ (h >> 31) ^ k3) * 0x94D049BB133111EBull;
+    h = (h ^ (h >> 32) ^ kt) * 0x9E3779B97F4A7C15ull;
+    Entry& e = cache[(h >> 32) % kSlots];
+    if (!e.used || e.c1 != k1 || e.c2 != k2 || e.c3 != k3 || e.tol != kt)
+        e = Entry{k1, k2, k3, kt, ComputeReferenceFactor(c1, c2, c3, tol), true};
+    return e.factor;
 }
 
 // The corrected flow past the checks of CalcValveFlowReynolds, its reference factor given.

@@ -331,9 +331,30 @@ void CKelDatastruct::NumberQuickMeasurements()
     }
 }
 
+namespace {
+struct SPinnedTechParams {
+    CDataBase* pDB = nullptr;
+    CDS_TechnicalParameter* pParams = nullptr;
+};
+thread_local SPinnedTechParams tPinnedTechParams;
+
+CDS_TechnicalParameter* LookUpTechParams(CDataBase* pDB)
+{
+    return pDB ? dynamic_cast<CDS_TechnicalParameter*>(pDB->Get(QStringLiteral("PARAM_TECH")).MP) : nullptr;
+}
+} // namespace
+
 CDS_TechnicalParameter* CKelDatastruct::GetpTechParams(CDataBase* pDB)
 {
-    if (!pDB)
-        return nullptr;
-    return dynamic_cast<CDS_TechnicalParameter*>(pDB->Get(QStringLiteral("PARAM_TECH")).MP);
+    if (pDB && pDB == tPinnedTechParams.pDB)
+        return tPinnedTechParams.pParams;
+    return LookUpTechParams(pDB);
 }
+
+CKelDatastruct::CTechParamsPass::CTechParamsPass(CDataBase* pDB)
+    : m_pPreviousDB(tPinnedTechParams.pDB), m_pPrevious(tPinnedTechParams.pParams)
+{
+    tPinnedTechParams = {pDB, LookUpTechParams(pDB)};
+}
+
+CKelDatastruct::CTechParamsPass::~CTechParamsPass() { tPinnedTechParams = {m_pPreviousDB, m_pPrevious}; }

@@ -307,6 +307,20 @@ public:
     // "PARAM_TECH" of the database (a project, the catalogue, the user database), or null when
     // the database is null or has none.
     static CDS_TechnicalParameter* GetpTechParams(CDataBase* pDB);
+    // While one lives on this thread, GetpTechParams of its database answers what it found at its
+    // start: a computation pass asks once instead of once per pipe. The pass must not replace
+    // the database's "PARAM_TECH"; passes nest.
+    class CTechParamsPass {
+    public:
+        explicit CTechParamsPass(CDataBase* pDB);
+        ~CTechParamsPass();
+        CTechParamsPass(const CTechParamsPass&) = delete;
+        CTechParamsPass& operator=(const CTechParamsPass&) = delete;
+
+    private:
+        CDataBase* m_pPreviousDB;
+        CDS_TechnicalParameter* m_pPrevious;
+    };
 
 private:
     // The 21 checks of one module, in order.

@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <climits>
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <set>
@@ -409,6 +410,16 @@ SCvRequests Cv(bool ctrlTypeFlag, int valveFunction, int ctrlPropType, int ctrlT
 
 CIDFilter Text(const QString& ID) { return CIDFilter::ByText(ID); }
 
+// The query narrowed by the chosen criteria above the listed level, each by its text ID (empty
+// for any).
+using CriterionField = CIDFilter SQuery::*;
+SQuery Narrowed(SQuery q, std::initializer_list<std::pair<CriterionField, const QString&>> criteria)
+{
+    for (const auto& [field, ID] : criteria)
+        q.*field = Text(ID);
+    return q;
+}
+
 } // namespace
 
 // ---- Shared tests -----------------------------------------------------------------------------
@@ -553,17 +564,15 @@ int CKelDatabase::GetBvTypeList(CSortedList* pList, int context, int minSize, in
 int CKelDatabase::GetBvFamilyList(CSortedList* pList, const QString& typeID, int context, int minSize, int maxSize,
                                   bool measuringOnly) const
 {
-    SQuery q = BvQuery(context, minSize, maxSize, measuringOnly);
-    q.type = Text(typeID);
+    const SQuery q = Narrowed(BvQuery(context, minSize, maxSize, measuringOnly), {{&SQuery::type, typeID}});
     return AttributeList(*this, pList, q, Attr::Family);
 }
 
 int CKelDatabase::GetBvBdyMatList(CSortedList* pList, const QString& typeID, const QString& familyID, int context,
                                   int minSize, int maxSize, bool measuringOnly) const
 {
-    SQuery q = BvQuery(context, minSize, maxSize, measuringOnly);
-    q.type = Text(typeID);
-    q.family = Text(familyID);
+    const SQuery q = Narrowed(BvQuery(context, minSize, maxSize, measuringOnly),
+                              {{&SQuery::type, typeID}, {&SQuery::family, familyID}});
     return AttributeList(*this, pList, q, Attr::BodyMaterial);
 }
 
@@ -571,10 +580,10 @@ int CKelDatabase::GetBvConnList(CSortedList* pList, const QString& typeID, const
                                 const QString& bodyMaterialID, int context, int minSize, int maxSize,
                                 bool measuringOnly) const
 {
-    SQuery q = BvQuery(context, minSize, maxSize, measuringOnly);
-    q.type = Text(typeID);
-    q.family = Text(familyID);
-    q.bodyMaterial = Text(bodyMaterialID);
+    const SQuery q = Narrowed(BvQuery(context, minSize, maxSize, measuringOnly),
+                              {{&SQuery::type, typeID},
+                               {&SQuery::family, familyID},
+                               {&SQuery::bodyMaterial, bodyMaterialID}});
     return AttributeList(*this, pList, q, Attr::Connect);
 }
 
@@ -582,11 +591,11 @@ int CKelDatabase::GetBvVersList(CSortedList* pList, const QString& typeID, const
                                 const QString& bodyMaterialID, const QString& connectID, int context, int minSize,
                                 int maxSize, bool measuringOnly) const
 {
-    SQuery q = BvQuery(context, minSize, maxSize, measuringOnly);
-    q.type = Text(typeID);
-    q.family = Text(familyID);
-    q.bodyMaterial = Text(bodyMaterialID);
-    q.connect = Text(connectID);
+    const SQuery q = Narrowed(BvQuery(context, minSize, maxSize, measuringOnly),
+                              {{&SQuery::type, typeID},
+                               {&SQuery::family, familyID},
+                               {&SQuery::bodyMaterial, bodyMaterialID},
+                               {&SQuery::connect, connectID}});
     return AttributeList(*this, pList, q, Attr::Version, true);
 }
 
@@ -658,27 +667,25 @@ int CKelDatabase::GetDpCTypeList(CSortedList* pList, int context, int location) 
 int CKelDatabase::GetDpCFamilyList(CSortedList* pList, int location, const QString& typeID, int context, int minSize,
                                    int maxSize) const
 {
-    SQuery q = DpCQuery(location, context, minSize, maxSize);
-    q.type = Text(typeID);
+    const SQuery q = Narrowed(DpCQuery(location, context, minSize, maxSize), {{&SQuery::type, typeID}});
     return AttributeList(*this, pList, q, Attr::Family);
 }
 
 int CKelDatabase::GetDpCBdyMatList(CSortedList* pList, int location, const QString& typeID, const QString& familyID,
                                    int context, int minSize, int maxSize) const
 {
-    SQuery q = DpCQuery(location, context, minSize, maxSize);
-    q.type = Text(typeID);
-    q.family = Text(familyID);
+    const SQuery q = Narrowed(DpCQuery(location, context, minSize, maxSize),
+                              {{&SQuery::type, typeID}, {&SQuery::family, familyID}});
     return AttributeList(*this, pList, q, Attr::BodyMaterial);
 }
 
 int CKelDatabase::GetDpCConnList(CSortedList* pList, int location, const QString& typeID, const QString& familyID,
                                  const QString& bodyMaterialID, int context, int minSize, int maxSize) const
 {
-    SQuery q = DpCQuery(location, context, minSize, maxSize);
-    q.type = Text(typeID);
-    q.family = Text(familyID);
-    q.bodyMaterial = Text(bodyMaterialID);
+    const SQuery q = Narrowed(DpCQuery(location, context, minSize, maxSize),
+                              {{&SQuery::type, typeID},
+                               {&SQuery::family, familyID},
+                               {&SQuery::bodyMaterial, bodyMaterialID}});
     return AttributeList(*this, pList, q, Attr::Connect);
 }
 
@@ -686,11 +693,11 @@ int CKelDatabase::GetDpCVersList(CSortedList* pList, int location, const QString
                                  const QString& bodyMaterialID, const QString& connectID, int context, int minSize,
                                  int maxSize) const
 {
-    SQuery q = DpCQuery(location, context, minSize, maxSize);
-    q.type = Text(typeID);
-    q.family = Text(familyID);
-    q.bodyMaterial = Text(bodyMaterialID);
-    q.connect = Text(connectID);
+    const SQuery q = Narrowed(DpCQuery(location, context, minSize, maxSize),
+                              {{&SQuery::type, typeID},
+                               {&SQuery::family, familyID},
+                               {&SQuery::bodyMaterial, bodyMaterialID},
+                               {&SQuery::connect, connectID}});
     return AttributeList(*this, pList, q, Attr::Version);
 }
 
@@ -760,27 +767,23 @@ int CKelDatabase::GetTrvFamilyList(CSortedList* pList, const QString& typeID, in
 
 int CKelDatabase::GetTrvTypeList(CSortedList* pList, const QString& familyID, int context, int minSize, int maxSize) const
 {
-    SQuery q = TrvQuery(kTrvValvTab, context, minSize, maxSize);
-    q.family = Text(familyID);
+    const SQuery q = Narrowed(TrvQuery(kTrvValvTab, context, minSize, maxSize), {{&SQuery::family, familyID}});
     return AttributeList(*this, pList, q, Attr::Type);
 }
 
 int CKelDatabase::GetTrvConnList(CSortedList* pList, const QString& typeID, const QString& familyID, int context,
                                  int minSize, int maxSize) const
 {
-    SQuery q = TrvQuery(kTrvValvTab, context, minSize, maxSize);
-    q.type = Text(typeID);
-    q.family = Text(familyID);
+    const SQuery q = Narrowed(TrvQuery(kTrvValvTab, context, minSize, maxSize),
+                              {{&SQuery::type, typeID}, {&SQuery::family, familyID}});
     return AttributeList(*this, pList, q, Attr::Connect);
 }
 
 int CKelDatabase::GetTrvVersList(CSortedList* pList, const QString& typeID, const QString& familyID,
                                  const QString& connectID, int context, int minSize, int maxSize) const
 {
-    SQuery q = TrvQuery(kTrvValvTab, context, minSize, maxSize);
-    q.type = Text(typeID);
-    q.family = Text(familyID);
-    q.connect = Text(connectID);
+    const SQuery q = Narrowed(TrvQuery(kTrvValvTab, context, minSize, maxSize),
+                              {{&SQuery::type, typeID}, {&SQuery::family, familyID}, {&SQuery::connect, connectID}});
     return AttributeList(*this, pList, q, Attr::Version);
 }
 
@@ -801,8 +804,7 @@ int CKelDatabase::GetTrvInsertFamilyList(CSortedList* pList, int context, int mi
 int CKelDatabase::GetTrvInsertTypeList(CSortedList* pList, const QString& familyID, int context, int minSize,
                                        int maxSize) const
 {
-    SQuery q = TrvQuery(kTrvInsertTab, context, minSize, maxSize);
-    q.family = Text(familyID);
+    const SQuery q = Narrowed(TrvQuery(kTrvInsertTab, context, minSize, maxSize), {{&SQuery::family, familyID}});
     return AttributeList(*this, pList, q, Attr::Type);
 }
 
@@ -839,27 +841,23 @@ int CKelDatabase::GetFLCvFamilyList(CSortedList* pList, const QString& typeID, i
 
 int CKelDatabase::GetFLCvTypeList(CSortedList* pList, const QString& familyID, int context, int minSize, int maxSize) const
 {
-    SQuery q = FLCvQuery(context, minSize, maxSize);
-    q.family = Text(familyID);
+    const SQuery q = Narrowed(FLCvQuery(context, minSize, maxSize), {{&SQuery::family, familyID}});
     return AttributeList(*this, pList, q, Attr::Type);
 }
 
 int CKelDatabase::GetFLCvConnList(CSortedList* pList, const QString& typeID, const QString& familyID, int context,
                                   int minSize, int maxSize) const
 {
-    SQuery q = FLCvQuery(context, minSize, maxSize);
-    q.type = Text(typeID);
-    q.family = Text(familyID);
+    const SQuery q = Narrowed(FLCvQuery(context, minSize, maxSize),
+                              {{&SQuery::type, typeID}, {&SQuery::family, familyID}});
     return AttributeList(*this, pList, q, Attr::Connect);
 }
 
 int CKelDatabase::GetFLCvVersList(CSortedList* pList, const QString& typeID, const QString& familyID,
                                   const QString& connectID, int context, int minSize, int maxSize) const
 {
-    SQuery q = FLCvQuery(context, minSize, maxSize);
-    q.type = Text(typeID);
-    q.family = Text(familyID);
-    q.connect = Text(connectID);
+    const SQuery q = Narrowed(FLCvQuery(context, minSize, maxSize),
+                              {{&SQuery::type, typeID}, {&SQuery::family, familyID}, {&SQuery::connect, connectID}});
     return AttributeList(*this, pList, q, Attr::Version);
 }
 
@@ -879,27 +877,23 @@ int CKelDatabase::GetSepTypeList(CSortedList* pList, int context) const
 
 int CKelDatabase::GetSepFamilyList(CSortedList* pList, const QString& typeID, int context, int minSize, int maxSize) const
 {
-    SQuery q = SepQuery(context, minSize, maxSize);
-    q.type = Text(typeID);
+    const SQuery q = Narrowed(SepQuery(context, minSize, maxSize), {{&SQuery::type, typeID}});
     return AttributeList(*this, pList, q, Attr::Family);
 }
 
 int CKelDatabase::GetSepConnList(CSortedList* pList, const QString& typeID, const QString& familyID, int context,
                                  int minSize, int maxSize) const
 {
-    SQuery q = SepQuery(context, minSize, maxSize);
-    q.type = Text(typeID);
-    q.family = Text(familyID);
+    const SQuery q = Narrowed(SepQuery(context, minSize, maxSize),
+                              {{&SQuery::type, typeID}, {&SQuery::family, familyID}});
     return AttributeList(*this, pList, q, Attr::Connect);
 }
 
 int CKelDatabase::GetSepVersList(CSortedList* pList, const QString& typeID, const QString& familyID,
                                  const QString& connectID, int context, int minSize, int maxSize) const
 {
-    SQuery q = SepQuery(context, minSize, maxSize);
-    q.type = Text(typeID);
-    q.family = Text(familyID);
-    q.connect = Text(connectID);
+    const SQuery q = Narrowed(SepQuery(context, minSize, maxSize),
+                              {{&SQuery::type, typeID}, {&SQuery::family, familyID}, {&SQuery::connect, connectID}});
     return AttributeList(*this, pList, q, Attr::Version);
 }
 
@@ -931,27 +925,25 @@ int CKelDatabase::GetSvTypeList(CSortedList* pList, int context, int minSize, in
 
 int CKelDatabase::GetSvFamilyList(CSortedList* pList, const QString& typeID, int context, int minSize, int maxSize) const
 {
-    SQuery q = SvQuery(context, minSize, maxSize);
-    q.type = Text(typeID);
+    const SQuery q = Narrowed(SvQuery(context, minSize, maxSize), {{&SQuery::type, typeID}});
     return AttributeList(*this, pList, q, Attr::Family);
 }
 
 int CKelDatabase::GetSvBdyMatList(CSortedList* pList, const QString& typeID, const QString& familyID, int context,
                                   int minSize, int maxSize) const
 {
-    SQuery q = SvQuery(context, minSize, maxSize);
-    q.type = Text(typeID);
-    q.family = Text(familyID);
+    const SQuery q = Narrowed(SvQuery(context, minSize, maxSize),
+                              {{&SQuery::type, typeID}, {&SQuery::family, familyID}});
     return AttributeList(*this, pList, q, Attr::BodyMaterial);
 }
 
 int CKelDatabase::GetSvConnList(CSortedList* pList, const QString& typeID, const QString& familyID,
                                 const QString& bodyMaterialID, int context, int minSize, int maxSize) const
 {
-    SQuery q = SvQuery(context, minSize, maxSize);
-    q.type = Text(typeID);
-    q.family = Text(familyID);
-    q.bodyMaterial = Text(bodyMaterialID);
+    const SQuery q = Narrowed(SvQuery(context, minSize, maxSize),
+                              {{&SQuery::type, typeID},
+                               {&SQuery::family, familyID},
+                               {&SQuery::bodyMaterial, bodyMaterialID}});
     return AttributeList(*this, pList, q, Attr::Connect);
 }
 
@@ -959,11 +951,11 @@ int CKelDatabase::GetSvVersList(CSortedList* pList, const QString& typeID, const
                                 const QString& bodyMaterialID, const QString& connectID, int context, int minSize,
                                 int maxSize) const
 {
-    SQuery q = SvQuery(context, minSize, maxSize);
-    q.type = Text(typeID);
-    q.family = Text(familyID);
-    q.bodyMaterial = Text(bodyMaterialID);
-    q.connect = Text(connectID);
+    const SQuery q = Narrowed(SvQuery(context, minSize, maxSize),
+                              {{&SQuery::type, typeID},
+                               {&SQuery::family, familyID},
+                               {&SQuery::bodyMaterial, bodyMaterialID},
+                               {&SQuery::connect, connectID}});
     return AttributeList(*this, pList, q, Attr::Version, true);
 }
 
@@ -1014,8 +1006,7 @@ int CKelDatabase::GetCvFamilyList(CSortedList* pList, int kind, bool ctrlTypeFla
                                   const QString& typeID, int ctrlPropType, int ctrlType, int context, int minSize,
                                   int maxSize) const
 {
-    SQuery q = CvQuery(*this, kind, Cv(ctrlTypeFlag, valveFunction, ctrlPropType, ctrlType), context, minSize, maxSize);
-    q.type = Text(typeID);
+    const SQuery q = Narrowed(CvQuery(*this, kind, Cv(ctrlTypeFlag, valveFunction, ctrlPropType, ctrlType), context, minSize, maxSize), {{&SQuery::type, typeID}});
     return AttributeList(*this, pList, q, Attr::Family);
 }
 
@@ -1023,9 +1014,8 @@ int CKelDatabase::GetCvBdyMatList(CSortedList* pList, int kind, bool ctrlTypeFla
                                   const QString& typeID, const QString& familyID, int ctrlPropType, int ctrlType,
                                   int context, int minSize, int maxSize) const
 {
-    SQuery q = CvQuery(*this, kind, Cv(ctrlTypeFlag, valveFunction, ctrlPropType, ctrlType), context, minSize, maxSize);
-    q.type = Text(typeID);
-    q.family = Text(familyID);
+    const SQuery q = Narrowed(CvQuery(*this, kind, Cv(ctrlTypeFlag, valveFunction, ctrlPropType, ctrlType), context, minSize, maxSize),
+                              {{&SQuery::type, typeID}, {&SQuery::family, familyID}});
     return AttributeList(*this, pList, q, Attr::BodyMaterial);
 }
 
@@ -1033,10 +1023,10 @@ int CKelDatabase::GetCvConnList(CSortedList* pList, int kind, bool ctrlTypeFlag,
                                 const QString& typeID, const QString& familyID, const QString& bodyMaterialID,
                                 int ctrlPropType, int ctrlType, int context, int minSize, int maxSize) const
 {
-    SQuery q = CvQuery(*this, kind, Cv(ctrlTypeFlag, valveFunction, ctrlPropType, ctrlType), context, minSize, maxSize);
-    q.type = Text(typeID);
-    q.family = Text(familyID);
-    q.bodyMaterial = Text(bodyMaterialID);
+    const SQuery q = Narrowed(CvQuery(*this, kind, Cv(ctrlTypeFlag, valveFunction, ctrlPropType, ctrlType), context, minSize, maxSize),
+                              {{&SQuery::type, typeID},
+                               {&SQuery::family, familyID},
+                               {&SQuery::bodyMaterial, bodyMaterialID}});
     return AttributeList(*this, pList, q, Attr::Connect);
 }
 
@@ -1045,11 +1035,11 @@ int CKelDatabase::GetCvVersList(CSortedList* pList, int kind, bool ctrlTypeFlag,
                                 const QString& connectID, int ctrlPropType, int ctrlType, int context, int minSize,
                                 int maxSize) const
 {
-    SQuery q = CvQuery(*this, kind, Cv(ctrlTypeFlag, valveFunction, ctrlPropType, ctrlType), context, minSize, maxSize);
-    q.type = Text(typeID);
-    q.family = Text(familyID);
-    q.bodyMaterial = Text(bodyMaterialID);
-    q.connect = Text(connectID);
+    const SQuery q = Narrowed(CvQuery(*this, kind, Cv(ctrlTypeFlag, valveFunction, ctrlPropType, ctrlType), context, minSize, maxSize),
+                              {{&SQuery::type, typeID},
+                               {&SQuery::family, familyID},
+                               {&SQuery::bodyMaterial, bodyMaterialID},
+                               {&SQuery::connect, connectID}});
     return AttributeList(*this, pList, q, Attr::Version);
 }
 

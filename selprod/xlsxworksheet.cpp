@@ -7,6 +7,7 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <charconv>
 
 namespace {
 
@@ -39,6 +40,50 @@ int IndexOf(std::vector<T>& list, const T& value)
 }
 
 } // namespace
+
+// Appends UTF-8 to the bytes of one XML part, escaping texts as an XML writer does in character
+// data and in attributes quoted with '"': <, >, & and '"'.
+class CXmlBytes {
+public:
+    CXmlBytes() { m_Bytes.reserve(1 << 16); }
+    // Markup of the writer's own, taken as it stands.
+    CXmlBytes& Raw(const char* markup)
+    {
+        m_Bytes.append(markup);
+        return *this;
+    }
+    CXmlBytes& Int(int value)
+    {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        m_Bytes.append(digits, end - digits);
+        return *this;
+    }
+    CXmlBytes& Text(const QString& text)
+    {
+        const QByteArray utf8 = text.toUtf8();
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < utf8.size(); ++i) {
+            const char* entity = nullptr;
+            switch (utf8[i]) {
+            case '<': entity = "&lt;"; break;
+            case '>': entity = "&gt;"; break;
+            case '&': entity = "&amp;"; break;
+            case '"': entity = "&quot;"; break;
+            default: continue;
+            }
+            m_Bytes.append(utf8.constData() + from, i - from);
+            m_Bytes.append(entity);
+            from = i + 1;
+        }
+        m_Bytes.append(utf8.constData() + from, utf8.size() - from);
+        return *this;
+    }
+    QByteArray Take() { return std::move(m_Bytes); }
+
+private:
+    QByteArray m_Bytes;
+};
 
 bool XlsxIsIntegerText(const QString& text)
 {
@@ -162,59 +207,38 @@ bool CXlsxWriter::WriteWorksheets()
 
 bool CXlsxWriter::WriteWorksheet(IXlsxGrid& grid, int n)
 {
-    QByteArray bytes;
-    QXmlStreamWriter xml(&bytes);
-    xml.writeStartDocument(QStringLiteral("1.0"), true);
-    xml.writeDefaultNamespace(kSheetNsMain);
-    xml.writeNamespace(kSheetNsRel, QStringLiteral("r"));
-    xml.writeNamespace(kSheetNsMc, QStringLiteral("mc"));
-    xml.writeNamespace(kSheetNsX14ac, QStringLiteral("x14ac"));
-    xml.writeStartElement(QStringLiteral("worksheet"));
-    xml.writeAttribute(kSheetNsMc, QStringLiteral("Ignorable"), QStringLiteral("x14ac"));
-    xml.writeStartElement(QStringLiteral("sheetViews"));
-    xml.writeEmptyElement(QStringLiteral("sheetView"));
-    xml.writeAttribute(QStringLiteral("tabSelected"), QStringLiteral("1"));
-    xml.writeAttribute(QStringLiteral("workbookViewId"), QStringLiteral("0"));
-    xml.writeEndElement();
-    xml.writeEmptyElement(QStringLiteral("sheetFormatPr"));
-    xml.writeAttribute(QStringLiteral("defaultRowHeight"), QStringLiteral("15"));
-    xml.writeAttribute(kSheetNsX14ac, QStringLiteral("dyDescent"), QStringLiteral("0.25"));
+    // Written straight into the part's bytes: a worksheet is mostly cells, and a general XML
+    // writer spends most of the export on them. Only texts are escaped; names and numbers are
+    // the writer's own.
+    CXmlBytes xml;
+    xml.Raw("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>");
+    xml.Raw("<worksheet xmlns=\"").Text(kSheetNsMain).Raw("\" xmlns:r=\"").Text(kSheetNsRel);
+    xml.Raw("\" xmlns:mc=\"").Text(kSheetNsMc).Raw("\" xmlns:x14ac=\"").Text(kSheetNsX14ac);
+    xml.Raw("\" mc:Ignorable=\"x14ac\"><sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\"/></sheetViews>");
+    xml.Raw("<sheetFormatPr defaultRowHeight=\"15\" x14ac:dyDescent=\"0.25\"/>");
     const int cols = grid.Cols();
     if (cols > 0) {
-        xml.writeStartElement(QStringLiteral("cols"));
+        xml.Raw("<cols>");
         for (int k = 1; k <= cols; ++k) {
-            xml.writeEmptyElement(QStringLiteral("col"));
-            xml.writeAttribute(QStringLiteral("min"), QString::number(k));
-            xml.writeAttribute(QStringLiteral("max"), QString::number(k));
-            xml.writeAttribute(QStringLiteral("width"), Number(grid.ColWidth(k) * kColWidthFactor));
+            xml.Raw("<col min=\"").Int(k).Raw("\" max=\"").Int(k);
+            xml.Raw("\" width=\"").Text(Number(grid.ColWidth(k) * kColWidthFactor)).Raw("\"/>");
         }
-        xml.writeEndElement();
+        xml.Raw("</cols>");
     }
     QStringList merges;
     WriteSheetData(xml, grid, n, merges);
     if (!merges.isEmpty()) {
-        xml.writeStartElement(QStringLiteral("mergeCells"));
-        for (const QString& ref : merges) {
-            xml.writeEmptyElement(QStringLiteral("mergeCell"));
-            xml.writeAttribute(QStringLiteral("ref"), ref);
-        }
-        xml.writeEndElement();
+        xml.Raw("<mergeCells>");
+        for (const QString& ref : merges)
+            xml.Raw("<mergeCell ref=\"").Text(ref).Raw("\"/>");
+        xml.Raw("</mergeCells>");
     }
-    xml.writeEmptyElement(QStringLiteral("pageMargins"));
-    for (const char* side : {"left", "right", "top", "bottom"})
-        xml.writeAttribute(QLatin1String(side), QStringLiteral("0.7"));
-    xml.writeAttribute(QStringLiteral("header"), QStringLiteral("0.3"));
-    xml.writeAttribute(QStringLiteral("footer"), QStringLiteral("0.3"));
+    xml.Raw("<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.7\" bottom=\"0.7\" header=\"0.3\" footer=\"0.3\"/>");
     const bool pictures = m_PicturesPerSheet[size_t(n - 1)] > 0;
-    if (pictures) {
-        xml.writeEmptyElement(QStringLiteral("drawing"));
-        xml.writeAttribute(kSheetNsRel, QStringLiteral("id"), QStringLiteral("rId1"));
-    }
-    xml.writeEndElement();
-    xml.writeEndDocument();
-    if (xml.hasError())
-        return false;
-    m_Parts.push_back({QStringLiteral("xl/worksheets/sheet%1.xml").arg(n), bytes});
+    if (pictures)
+        xml.Raw("<drawing r:id=\"rId1\"/>");
+    xml.Raw("</worksheet>\n");
+    m_Parts.push_back({QStringLiteral("xl/worksheets/sheet%1.xml").arg(n), xml.Take()});
     if (pictures) {
         QByteArray rels;
         QXmlStreamWriter r(&rels);
@@ -232,26 +256,23 @@ bool CXlsxWriter::WriteWorksheet(IXlsxGrid& grid, int n)
     return true;
 }
 
-void CXlsxWriter::WriteSheetData(QXmlStreamWriter& xml, IXlsxGrid& grid, int n, QStringList& merges)
+void CXlsxWriter::WriteSheetData(CXmlBytes& xml, IXlsxGrid& grid, int n, QStringList& merges)
 {
     const int cols = grid.Cols(), rows = grid.Rows();
-    const QString spans = QStringLiteral("1:%1").arg(cols);
-    xml.writeStartElement(QStringLiteral("sheetData"));
+    xml.Raw("<sheetData>");
     for (int r = 1; r <= rows; ++r) {
-        xml.writeStartElement(QStringLiteral("row"));
-        xml.writeAttribute(QStringLiteral("r"), QString::number(r));
+        xml.Raw("<row r=\"").Int(r);
         if (cols > 0)
-            xml.writeAttribute(QStringLiteral("spans"), spans);
-        xml.writeAttribute(QStringLiteral("ht"), Number(grid.RowHeight(r) * kRowHeightFactor));
-        xml.writeAttribute(QStringLiteral("customHeight"), QStringLiteral("1"));
+            xml.Raw("\" spans=\"1:").Int(cols);
+        xml.Raw("\" ht=\"").Text(Number(grid.RowHeight(r) * kRowHeightFactor)).Raw("\" customHeight=\"1\">");
         for (int k = 1; k <= cols; ++k)
             WriteCell(xml, grid, n, r, k, merges);
-        xml.writeEndElement();
+        xml.Raw("</row>");
     }
-    xml.writeEndElement();
+    xml.Raw("</sheetData>");
 }
 
-void CXlsxWriter::WriteCell(QXmlStreamWriter& xml, IXlsxGrid& grid, int n, int row, int col, QStringList& merges)
+void CXlsxWriter::WriteCell(CXmlBytes& xml, IXlsxGrid& grid, int n, int row, int col, QStringList& merges)
 {
     const QString ref = MakeCellRef(row, col);
     // A span of more than one cell is merged at its anchor; the covered cells look like it.
@@ -271,24 +292,15 @@ void CXlsxWriter::WriteCell(QXmlStreamWriter& xml, IXlsxGrid& grid, int n, int r
     const int decimals = text.isEmpty() ? -1 : XlsxNumberDecimals(text);
     // A decimal number keeps the decimals it shows.
     const int s = GetCellFormatIndex(style, own.Sides, own.BorderStyle, std::max(decimals, 0));
-    xml.writeStartElement(QStringLiteral("c"));
-    xml.writeAttribute(QStringLiteral("r"), ref);
-    xml.writeAttribute(QStringLiteral("s"), QString::number(s));
+    xml.Raw("<c r=\"").Text(ref).Raw("\" s=\"").Int(s);
     if (text.isEmpty()) {
         // An empty element still carries the cell's style.
+        xml.Raw("\"/>\n");
     } else if (decimals >= 0) {
-        xml.writeTextElement(QStringLiteral("v"), text.trimmed());
+        xml.Raw("\"><v>").Text(text.trimmed()).Raw("</v></c>\n");
     } else {
-        xml.writeAttribute(QStringLiteral("t"), QStringLiteral("inlineStr"));
-        xml.writeStartElement(QStringLiteral("is"));
-        xml.writeStartElement(QStringLiteral("t"));
-        xml.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-        xml.writeCharacters(XlsxCleanText(text));
-        xml.writeEndElement();
-        xml.writeEndElement();
+        xml.Raw("\" t=\"inlineStr\"><is><t xml:space=\"preserve\">").Text(XlsxCleanText(text)).Raw("</t></is></c>\n");
     }
-    xml.writeEndElement();
-    xml.writeCharacters(QStringLiteral("\n"));
 }
 
 bool CXlsxWriter::WritePicture(IXlsxGrid& grid, int n, int col, int row)

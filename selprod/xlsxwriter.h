@@ -20,7 +20,7 @@
 
 #include <vector>
 
-class QXmlStreamWriter;
+class CXmlBytes;
 
 // The canvas a picture of size picture gets in a range of size range (pixels): one pixel more
 // each way, widened or heightened to the range's proportions (ratios in single precision,
@@ -88,8 +88,8 @@ private:
     // Worksheets (xlsxworksheet.cpp).
     bool WriteWorksheets();
     bool WriteWorksheet(IXlsxGrid& grid, int n);
-    void WriteSheetData(QXmlStreamWriter& xml, IXlsxGrid& grid, int n, QStringList& merges);
-    void WriteCell(QXmlStreamWriter& xml, IXlsxGrid& grid, int n, int row, int col, QStringList& merges);
+    void WriteSheetData(CXmlBytes& xml, IXlsxGrid& grid, int n, QStringList& merges);
+    void WriteCell(CXmlBytes& xml, IXlsxGrid& grid, int n, int row, int col, QStringList& merges);
     bool WritePicture(IXlsxGrid& grid, int n, int col, int row);
     int GetCellFormatIndex(const CXlsxLook& style, quint16 sides, quint16 borderStyle, int decimals = 0);
 

@@ -155,11 +155,20 @@ void CDialogExt::SetBackgroundColor(const QColor& colour)
 
 QWidget* CDialogExt::GetDlgItem(int controlId) const
 {
+    const auto known = m_ControlsById.constFind(controlId);
+    if (known != m_ControlsById.constEnd()) {
+        QWidget* child = known->data();
+        if (child && GetDlgCtrlID(child) == controlId && isAncestorOf(child))
+            return child;
+        m_ControlsById.erase(known);
+    }
     const QString name = QString::number(controlId);
     QWidget* byName = nullptr;
     for (QWidget* child : findChildren<QWidget*>()) {
-        if (GetDlgCtrlID(child) == controlId)
+        if (GetDlgCtrlID(child) == controlId) {
+            m_ControlsById.insert(controlId, child);
             return child;
+        }
         if (!byName && child->objectName() == name)
             byName = child;
     }

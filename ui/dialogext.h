@@ -13,6 +13,8 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QHash>
+#include <QPointer>
 #include <QString>
 
 class QKeyEvent;
@@ -68,4 +70,8 @@ private:
     bool StoresPlacement() const { return m_bInitialized && !m_strSectionName.isEmpty() && isWindow(); }
 
     int m_iDialogId = 0;
+    // The children found by control id: a dialog asks for the same controls again and again,
+    // and a scan reads a property of every child. An entry is trusted only while the child
+    // lives, is still ours and still carries that id.
+    mutable QHash<int, QPointer<QWidget>> m_ControlsById;
 };

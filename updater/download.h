@@ -154,7 +154,22 @@ private:
     bool LoadVerifiedTable(const QString& path, const QString& kind, CFileTable& table) const;
     // The serial of the installed table when it still verifies as a table of that kind; 0 else.
     qint64 InstalledSerial(const QString& installedTable, const QString& kind) const;
+    struct SDownloadState;
+    // The download phase's steps in order: every file offered (0, else the error code), the
+    // wait for "Update now" (false when stopped), each file fetched and checked by its CRC and
+    // SHA-256 into the list to install (0, else the error code), the wait for the program's end
+    // (false when stopped), the fetched tables after the files, the kept files no table lists
+    // deleted, the service packs run and the installation verified (0, or -6 for a pack).
     int DownloadAndInstall(SRun& run);
+    int CheckFilesOffered(SDownloadState& state);
+    bool WaitForUpdateNow(qint64 total);
+    int FetchFiles(SRun& run, SDownloadState& state, CFileTable& installList);
+    bool WaitToInstall();
+    void AddFetchedTables(CFileTable& installList) const;
+    void DeleteObsoleteFiles(SRun& run);
+    int RunPacksAndVerify(SRun& run);
+    // One category's row of the progress window.
+    void ShowCategoryRow(int textId, const QString& status, int picture) const;
     bool InstallAll(const SRun& run, CFileTable& installList);
     void WaitForProgramEnd();
     void RunPendingPacks();

@@ -20,6 +20,8 @@
 // read and write values below it.
 extern QString g_strApplicationKey;
 
+class CWorkerThread;
+
 // What the folder search steps while it walks: the search progress dialog implements it.
 class IFolderSearchProgress {
 public:
@@ -121,6 +123,20 @@ public:
     QStringList m_lstSourceTables;
 
 private:
+    // The steps of InitInstance over what one run carries; a false step ends the run.
+    struct SRunState;
+    bool AdoptElevation(SRunState& run);
+    bool ReadCommandLine(SRunState& run, const QStringList& arguments);
+    bool ReadFlags(SRunState& run);
+    bool ReadApplicationSettings(SRunState& run);
+    void ReadUpdateSettings(SRunState& run);
+    bool ChooseMode(SRunState& run);
+    QString KitRootOfFound(const QString& kitName) const;
+    bool ChooseOfflineKit(SRunState& run, const QString& kitName);
+    void ListTables(SRunState& run);
+    std::unique_ptr<CWorkerThread> RunWorker(SRunState& run);
+    void ShowOutcome(SRunState& run);
+
     bool FindFolderIn(const QString& root, const QString& name, bool searchSub, bool searchDeeper,
                       IFolderSearchProgress* progress, bool& cancelled);
 };

@@ -317,103 +317,119 @@ bool AdoptInvokingUser(long uid)
 
 QString LastUpdateText(const QDate& date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
 
-bool CKelUpdateApp::InitInstance(const QStringList& arguments)
-{
-    if (!g_pWindows)
-        return false;
-    IUpdateWindows& ui = *g_pWindows;
+// What one run of the updater carries from step to step.
+struct CKelUpdateApp::SRunState {
+    explicit SRunState(IUpdateWindows& windows) : ui(windows) {}
+    IUpdateWindows& ui;
+    bool elevated = false;
+    QString ownFolder; // elevated: the updater's own installation
+    QString current;   // the current folder
+    QString commandLine;
+    bool bAuto = false, bSilent = false, bDocInstall = false, bOffline = false, bRepair = false;
+    QString appProfile;
+    DWORD maintainFiles = 1;
+    QString settingsKey;
+    CDownloadArgs args;
+    QString ftpServer, ftpLogin, ftpPassword, gatewayName, gatewayPassword;
+    DWORD gatewayUsed = 0;
+    QString kitRoot;
+    int result = kNoResult;
+};
 
+bool CKelUpdateApp::AdoptElevation(SRunState& run)
+{
     // pkexec starts its program in another folder: the updater lies in the installation, and
     // elevated that installation is the updater's own, whatever the user's settings name. The
     // run is the invoking user's, with that user's settings and folders.
     IElevation& elevation = Elevation();
     const long invokingUid = elevation.InvokingUid();
-    const bool elevated = invokingUid >= 0;
-    QString ownFolder;
-    if (elevated) {
-        if (!elevation.AdoptInvokingUser(invokingUid))
-            return false;
-        ownFolder = Folder(elevation.ProgramFolder());
-        if (ownFolder.isEmpty() || !QDir::setCurrent(ownFolder))
-            return false;
-    }
-
-    // 1. One run at a time for the user and the installation (the current folder).
-    const QString current = QDir::currentPath();
-    m_pInstanceEvent =
-        std::make_unique<platform::CNamedLock>(platform::NamedObjectPath(QStringLiteral("Morvady"), current));
-    if (!m_pInstanceEvent->TryLock())
+    run.elevated = invokingUid >= 0;
+    if (!run.elevated)
+        return true;
+    if (!elevation.AdoptInvokingUser(invokingUid))
         return false;
+    run.ownFolder = Folder(elevation.ProgramFolder());
+    return !run.ownFolder.isEmpty() && QDir::setCurrent(run.ownFolder);
+}
 
+bool CKelUpdateApp::ReadCommandLine(SRunState& run, const QStringList& arguments)
+{
     // 2-3. The command line and the current folder (its case kept: paths are case-sensitive).
-    const QString commandLine = arguments.join(u' ');
-    m_strAppName = commandLine;
-    m_strCurrentDir = Folder(current);
+    run.commandLine = arguments.join(u' ');
+    m_strAppName = run.commandLine;
+    m_strCurrentDir = Folder(run.current);
     m_bPortable = HasPortableMarker(m_strCurrentDir);
-
-    if (commandLine.isEmpty()) {
+    if (run.commandLine.isEmpty()) {
         // 4. The user chooses; the profile stays a file of the program's own.
         QString key;
         QString name;
-        if (!ui.ChooseApplication(&key, &name))
+        if (!run.ui.ChooseApplication(&key, &name))
             return false;
         m_strMarketKey = key;
         m_strAppName = name;
         settings::BindProfileToFile(QFileInfo(settings::FilePath()).absolutePath() + QStringLiteral("/Morvady.ini"));
-    } else {
-        // 5. The market key: the first ten bytes of "KELDB.key", up to a zero byte, trimmed.
-        QFile keyFile(FindPathNoCase(current, QStringLiteral("KELDB.key")));
-        if (!keyFile.exists() || !keyFile.open(QIODevice::ReadOnly))
-            return false; // an unreadable key file ends like a missing one
-        QByteArray bytes = keyFile.read(10);
-        if (const qsizetype zero = bytes.indexOf('\0'); zero >= 0)
-            bytes.truncate(zero);
-        const QString key = QString::fromLocal8Bit(bytes).trimmed();
-        if (key.isEmpty()) {
-            UpdaterMessageBox(GetBuiltInText(21685), MB_ICONINFORMATION);
-            return false;
-        }
-        m_strMarketKey = key;
-
-        // 6. The updater's own profile below the market's key.
-        settings::BindProfileToKey(GetProfileKey());
-        m_strAppName = commandLine;
-
-        // 7. Registration at installation.
-        if (commandLine.contains(QStringLiteral("Register"))) {
-            if (!current.isEmpty())
-                settings::WriteProfileString(kFiles, QStringLiteral("Installation Directory"), Folder(current));
-            return false;
-        }
+        return true;
     }
+    // 5. The market key: the first ten bytes of "KELDB.key", up to a zero byte, trimmed.
+    QFile keyFile(FindPathNoCase(run.current, QStringLiteral("KELDB.key")));
+    if (!keyFile.exists() || !keyFile.open(QIODevice::ReadOnly))
+        return false; // an unreadable key file ends like a missing one
+    QByteArray bytes = keyFile.read(10);
+    if (const qsizetype zero = bytes.indexOf('\0'); zero >= 0)
+        bytes.truncate(zero);
+    const QString key = QString::fromLocal8Bit(bytes).trimmed();
+    if (key.isEmpty()) {
+        UpdaterMessageBox(GetBuiltInText(21685), MB_ICONINFORMATION);
+        return false;
+    }
+    m_strMarketKey = key;
+    // 6. The updater's own profile below the market's key.
+    settings::BindProfileToKey(GetProfileKey());
+    m_strAppName = run.commandLine;
+    // 7. Registration at installation.
+    if (run.commandLine.contains(QStringLiteral("Register"))) {
+        if (!run.current.isEmpty())
+            settings::WriteProfileString(kFiles, QStringLiteral("Installation Directory"), Folder(run.current));
+        return false;
+    }
+    return true;
+}
 
+bool CKelUpdateApp::ReadFlags(SRunState& run)
+{
     // 8. Flags, in order; each cut removes what follows it.
-    const bool bAuto = CutFlag(m_strAppName, QStringLiteral(" *Auto"));
-    const bool bSilent = CutFlag(m_strAppName, QStringLiteral(" *Silent"));
-    const bool bDocInstall = CutFlag(m_strAppName, QStringLiteral(" DocInstall"));
-    bool bOffline = bDocInstall;
+    run.bAuto = CutFlag(m_strAppName, QStringLiteral(" *Auto"));
+    run.bSilent = CutFlag(m_strAppName, QStringLiteral(" *Silent"));
+    run.bDocInstall = CutFlag(m_strAppName, QStringLiteral(" DocInstall"));
+    run.bOffline = run.bDocInstall;
     if (!m_strAppName.isEmpty()) {
         if (!settings::KeyExists(GetApplicationKey())) {
             UpdaterMessageBox(Text1(21657, m_strAppName), MB_OK);
             return false;
         }
-    } else if (bDocInstall) {
+    } else if (run.bDocInstall) {
         m_strAppName = QStringLiteral("Tarvello");
     }
+    return true;
+}
 
+bool CKelUpdateApp::ReadApplicationSettings(SRunState& run)
+{
     // 9-11. Application settings and texts.
     const QString appKey = GetApplicationKey();
-    const QString appProfile = GetApplicationProfile();
-    const DWORD maintainFiles = GetProfileFileDword(appProfile, QStringLiteral("Vantrix"), QStringLiteral("Maintain files"), 1);
-    SetLanguage(GetProfileFileString(appProfile, QStringLiteral("Language"), QStringLiteral("Language"), QStringLiteral("en")));
+    run.appProfile = GetApplicationProfile();
+    run.maintainFiles =
+        GetProfileFileDword(run.appProfile, QStringLiteral("Vantrix"), QStringLiteral("Maintain files"), 1);
+    SetLanguage(GetProfileFileString(run.appProfile, QStringLiteral("Language"), QStringLiteral("Language"),
+                                     QStringLiteral("en")));
     // Elevated, nobody but root chooses what runs as root: the folder is the updater's own, and
     // only when nobody else can change it or what it trusts.
-    m_strAppInstallDir = elevated ? ownFolder : GetInstallationFolder();
+    m_strAppInstallDir = run.elevated ? run.ownFolder : GetInstallationFolder();
     m_strInstallDir =
-        elevated ? ownFolder : settings::GetProfileString(kFiles, QStringLiteral("Installation Directory"));
-    if (elevated) {
+        run.elevated ? run.ownFolder : settings::GetProfileString(kFiles, QStringLiteral("Installation Directory"));
+    if (run.elevated) {
         const QString untrusted =
-            UntrustedInstallationPart(ownFolder, g_pOwnerProbe ? *g_pOwnerProbe : FileSystemOwners());
+            UntrustedInstallationPart(run.ownFolder, g_pOwnerProbe ? *g_pOwnerProbe : FileSystemOwners());
         if (!untrusted.isEmpty()) {
             qWarning("%s can be changed by users other than root: the elevated update does not run",
                      qPrintable(untrusted));
@@ -425,35 +441,33 @@ bool CKelUpdateApp::InitInstance(const QStringList& arguments)
     if (!m_strInstallDir.isEmpty() && QFileInfo::exists(textFile))
         GetTextTable().Load(textFile, m_strLanguage);
     g_strApplicationKey = appKey;
+    return true;
+}
 
+void CKelUpdateApp::ReadUpdateSettings(SRunState& run)
+{
     // 12. Update settings.
-    const QString s = GetSettingsKey();
-    CDownloadArgs args;
+    const QString& s = run.settingsKey = GetSettingsKey();
+    CDownloadArgs& args = run.args;
     args.installFolder = m_strAppInstallDir;
-    const QString ftpServer = GetRegString(s, QStringLiteral("Ftp Server"), QString());
-    const QString ftpLogin = GetRegString(s, QStringLiteral("Ftp Login"), QString());
-    const QString ftpPassword = ReadPassword(QStringLiteral("Ftp Server Password"));
-    const DWORD gatewayUsed = GetRegDword(s, QStringLiteral("Gateway used"), 0);
+    run.ftpServer = GetRegString(s, QStringLiteral("Ftp Server"), QString());
+    run.ftpLogin = GetRegString(s, QStringLiteral("Ftp Login"), QString());
+    run.ftpPassword = ReadPassword(QStringLiteral("Ftp Server Password"));
+    run.gatewayUsed = GetRegDword(s, QStringLiteral("Gateway used"), 0);
     args.ftpPort = GetRegDword(s, QStringLiteral("Ftp Port"), 21);
     args.httpLogin = GetRegString(s, QStringLiteral("HTTP Login"), QString());
     args.httpPassword = ReadPassword(QStringLiteral("HTTP Server Password"));
     args.httpServer = GetRegString(s, QStringLiteral("HTTP Server"), QString());
     args.httpPort = GetRegDword(s, QStringLiteral("HTTP Port"), 0);
-    const QString gatewayName = GetRegString(s, QStringLiteral("HTTP Gateway Name"), QString());
-    const QString gatewayPassword = ReadPassword(QStringLiteral("HTTP Gateway Password"));
+    run.gatewayName = GetRegString(s, QStringLiteral("HTTP Gateway Name"), QString());
+    run.gatewayPassword = ReadPassword(QStringLiteral("HTTP Gateway Password"));
+}
 
-    // 13. Rights on the installation.
-    if (NeedsElevation(FindPathNoCase(m_strAppInstallDir, QStringLiteral("KELDB.key")))) {
-        UpdaterMessageBox(Text(21721), MB_ICONERROR);
-        return false;
-    }
-
-    // 14-16. Mode: documentation kit, welcome dialog, offline kit.
-    bool bRepair = false;
-    QString kitRoot;
+bool CKelUpdateApp::ChooseMode(SRunState& run)
+{
+    // 14-15. Mode: documentation kit, or the welcome dialog.
     const QString kitName = GetKitFolderName();
-    const auto kitRootOfFound = [&] { return m_strFoundFolder.left(m_strFoundFolder.size() - kitName.size() - 1); };
-    if (bDocInstall) {
+    if (run.bDocInstall) {
         QString parent = settings::GetProfileString(kFiles, QStringLiteral("Source Directory"));
         parent.chop(1);
         const qsizetype sep = std::max(parent.lastIndexOf(u'/'), parent.lastIndexOf(u'\\'));
@@ -465,49 +479,58 @@ bool CKelUpdateApp::InitInstance(const QStringList& arguments)
         }
         if (!FindFolder(parent, kitName, true, false, nullptr))
             return false;
-        kitRoot = kitRootOfFound();
-    } else if (!bSilent) {
-        const BegEndAnswer welcome = bAuto ? ui.RunBegEnd(0, 21642, 21640) : ui.RunBegEnd(1, 21642, 21648);
+        run.kitRoot = KitRootOfFound(kitName);
+    } else if (!run.bSilent) {
+        const BegEndAnswer welcome =
+            run.bAuto ? run.ui.RunBegEnd(0, 21642, 21640) : run.ui.RunBegEnd(1, 21642, 21648);
         if (welcome.button == IDCANCEL || welcome.button == IDNO)
             return false;
-        bOffline = welcome.offline;
-        bRepair = welcome.repair;
+        run.bOffline = welcome.offline;
+        run.bRepair = welcome.repair;
     }
-    if (bOffline && !bDocInstall) {
-        for (;;) {
-            const std::optional<QString> chosen = ui.BrowseForFolder(Text(21680));
-            settings::WriteProfileString(kFiles, QStringLiteral("QAWizardStatus"), QStringLiteral("Failed"));
-            if (!chosen) {
-                ui.RunBegEnd(4, 21644, 21653);
-                return false;
-            }
-            bool found = false;
-            bool cancelled = false;
-            if (!chosen->isEmpty()) {
-                std::unique_ptr<IFolderSearchProgress> progress = ui.ShowSearchProgress();
-                CancelWatch watch(progress.get());
-                found = FindFolder(*chosen, kitName, true, true, &watch);
-                cancelled = watch.m_bCancelled;
-            }
-            if (found) {
-                kitRoot = kitRootOfFound();
-                break;
-            }
-            if (cancelled)
-                continue;
-            if (UpdaterMessageBox(GetBuiltInText(21681), MB_ICONWARNING | kMbRetryCancel) != kIdRetry) {
-                ui.RunBegEnd(4, 21644, 21653);
-                return false;
-            }
+    return !run.bOffline || run.bDocInstall || ChooseOfflineKit(run, kitName);
+}
+
+QString CKelUpdateApp::KitRootOfFound(const QString& kitName) const
+{
+    return m_strFoundFolder.left(m_strFoundFolder.size() - kitName.size() - 1);
+}
+
+bool CKelUpdateApp::ChooseOfflineKit(SRunState& run, const QString& kitName)
+{
+    // 16. The offline kit, chosen until found or given up.
+    for (;;) {
+        const std::optional<QString> chosen = run.ui.BrowseForFolder(Text(21680));
+        settings::WriteProfileString(kFiles, QStringLiteral("QAWizardStatus"), QStringLiteral("Failed"));
+        if (!chosen) {
+            run.ui.RunBegEnd(4, 21644, 21653);
+            return false;
+        }
+        bool found = false;
+        bool cancelled = false;
+        if (!chosen->isEmpty()) {
+            std::unique_ptr<IFolderSearchProgress> progress = run.ui.ShowSearchProgress();
+            CancelWatch watch(progress.get());
+            found = FindFolder(*chosen, kitName, true, true, &watch);
+            cancelled = watch.m_bCancelled;
+        }
+        if (found) {
+            run.kitRoot = KitRootOfFound(kitName);
+            return true;
+        }
+        if (cancelled)
+            continue;
+        if (UpdaterMessageBox(GetBuiltInText(21681), MB_ICONWARNING | kMbRetryCancel) != kIdRetry) {
+            run.ui.RunBegEnd(4, 21644, 21653);
+            return false;
         }
     }
+}
 
-    // 17-18. Running.
-    settings::WriteProfileString(kFiles, QStringLiteral("QAWizardStatus"), QStringLiteral("Success"));
-    ui.CreateProgress(bOffline, !bSilent);
-    int result = kNoResult;
-
+void CKelUpdateApp::ListTables(SRunState& run)
+{
     // 19. The table pairs; the source's names in lower case, as the source stores them.
+    CDownloadArgs& args = run.args;
     m_lstInstalledTables.clear();
     m_lstSourceTables.clear();
     const QString programTable = (GetProgramSourceFolder() + QStringLiteral("sft-qor.txt")).toLower();
@@ -515,58 +538,58 @@ bool CKelUpdateApp::InitInstance(const QStringList& arguments)
         (GetInstrumentSourceFolder() + m_strMarketKey + QStringLiteral("/sft-vantrix.txt")).toLower();
     const QString installedProgram = Folder(args.installFolder) + QStringLiteral("hft-qor.txt");
     const QString installedInstrument = GetInstrumentLocalFolder() + m_strMarketKey + QStringLiteral("/hft-vantrix.txt");
-    if (bOffline) {
-        args.source = kitRoot + u'/';
-        if (QFileInfo::exists(kitRoot + u'/' + programTable)) {
-            m_lstInstalledTables.append(installedProgram);
-            m_lstSourceTables.append(programTable);
-        }
-        if (maintainFiles != 0 && QFileInfo::exists(kitRoot + u'/' + instrumentTable)) {
-            m_lstInstalledTables.append(installedInstrument);
-            m_lstSourceTables.append(instrumentTable);
-        }
+    const bool program = !run.bOffline || QFileInfo::exists(run.kitRoot + u'/' + programTable);
+    const bool instrument =
+        run.maintainFiles != 0 && (!run.bOffline || QFileInfo::exists(run.kitRoot + u'/' + instrumentTable));
+    if (run.bOffline) {
+        args.source = run.kitRoot + u'/';
     } else {
-        args.source = ftpServer;
-        args.login = ftpLogin;
-        args.password = ftpPassword;
-        if (gatewayUsed != 0) {
+        args.source = run.ftpServer;
+        args.login = run.ftpLogin;
+        args.password = run.ftpPassword;
+        if (run.gatewayUsed != 0) {
             // The gateway's password travels apart, as the proxy password, never in this text.
-            args.proxy = gatewayName + u':' + QString::number(args.httpPort > 0 && args.httpPort <= 0x7FFFFFFF ? args.httpPort : 80);
-            args.proxyPassword = gatewayPassword;
-        }
-        m_lstInstalledTables.append(installedProgram);
-        m_lstSourceTables.append(programTable);
-        if (maintainFiles != 0) {
-            m_lstInstalledTables.append(installedInstrument);
-            m_lstSourceTables.append(instrumentTable);
+            args.proxy = run.gatewayName + u':'
+                         + QString::number(args.httpPort > 0 && args.httpPort <= 0x7FFFFFFF ? args.httpPort : 80);
+            args.proxyPassword = run.gatewayPassword;
         }
     }
-    AddDocumentationTables(*this, appProfile, bOffline, kitRoot);
+    if (program) {
+        m_lstInstalledTables.append(installedProgram);
+        m_lstSourceTables.append(programTable);
+    }
+    if (instrument) {
+        m_lstInstalledTables.append(installedInstrument);
+        m_lstSourceTables.append(instrumentTable);
+    }
+    AddDocumentationTables(*this, run.appProfile, run.bOffline, run.kitRoot);
+}
 
+std::unique_ptr<CWorkerThread> CKelUpdateApp::RunWorker(SRunState& run)
+{
     // 20-21. The worker, and an event loop until its queued end; Cancel asks it to stop.
+    CDownloadArgs& args = run.args;
     args.sourceTables = m_lstSourceTables;
     args.installedTables = m_lstInstalledTables;
     args.appName = m_strAppName;
-    args.offline = bOffline;
-    args.repair = bRepair;
-    std::unique_ptr<CWorkerThread> worker = g_DownloadFactory ? g_DownloadFactory(args, ui, &result) : nullptr;
+    args.offline = run.bOffline;
+    args.repair = run.bRepair;
+    std::unique_ptr<CWorkerThread> worker = g_DownloadFactory ? g_DownloadFactory(args, run.ui, &run.result) : nullptr;
     if (worker) {
         QObject context;
         QEventLoop loop;
         worker->SetEndedNotice(&context, [&loop] { loop.quit(); });
         CWorkerThread* w = worker.get();
-        ui.SetProgressCancelHandler([w] { w->m_bStopRequested = true; });
+        run.ui.SetProgressCancelHandler([w] { w->m_bStopRequested = true; });
         if (worker->Start() && worker->m_bRunning)
             loop.exec();
-        ui.SetProgressCancelHandler(nullptr);
+        run.ui.SetProgressCancelHandler(nullptr);
     }
+    return worker;
+}
 
-    // 22-23. A silent run that never showed its progress ends without a word.
-    const bool wasVisible = ui.DestroyProgress();
-    worker.reset();
-    if (bSilent && !wasVisible)
-        return false;
-
+void CKelUpdateApp::ShowOutcome(SRunState& run)
+{
     // 24. The outcome.
     struct Outcome {
         int result, mode, title, message;
@@ -580,17 +603,53 @@ bool CKelUpdateApp::InitInstance(const QStringList& arguments)
         {-10, 4, 21655, 21704, false, false}, {-11, 4, 21644, 21722, false, false},
     };
     for (const Outcome& o : outcomes) {
-        if (o.result != result)
+        if (o.result != run.result)
             continue;
-        ui.RunBegEnd(o.mode, o.title, o.message);
+        run.ui.RunBegEnd(o.mode, o.title, o.message);
         if (o.lastUpdate)
-            SetRegString(s, QStringLiteral("Last Update"), LastUpdateText(QDate::currentDate()));
+            SetRegString(run.settingsKey, QStringLiteral("Last Update"), LastUpdateText(QDate::currentDate()));
         if (o.restart) {
-            SetRegDword(s, QStringLiteral("Show NewIn"), 1);
+            SetRegDword(run.settingsKey, QStringLiteral("Show NewIn"), 1);
             RunMainProgram();
         }
         break;
     }
+}
+
+bool CKelUpdateApp::InitInstance(const QStringList& arguments)
+{
+    if (!g_pWindows)
+        return false;
+    SRunState run(*g_pWindows);
+    if (!AdoptElevation(run))
+        return false;
+    // 1. One run at a time for the user and the installation (the current folder).
+    run.current = QDir::currentPath();
+    m_pInstanceEvent =
+        std::make_unique<platform::CNamedLock>(platform::NamedObjectPath(QStringLiteral("Morvady"), run.current));
+    if (!m_pInstanceEvent->TryLock())
+        return false;
+    if (!ReadCommandLine(run, arguments) || !ReadFlags(run) || !ReadApplicationSettings(run))
+        return false;
+    ReadUpdateSettings(run);
+    // 13. Rights on the installation.
+    if (NeedsElevation(FindPathNoCase(m_strAppInstallDir, QStringLiteral("KELDB.key")))) {
+        UpdaterMessageBox(Text(21721), MB_ICONERROR);
+        return false;
+    }
+    if (!ChooseMode(run))
+        return false;
+    // 17-18. Running.
+    settings::WriteProfileString(kFiles, QStringLiteral("QAWizardStatus"), QStringLiteral("Success"));
+    run.ui.CreateProgress(run.bOffline, !run.bSilent);
+    ListTables(run);
+    std::unique_ptr<CWorkerThread> worker = RunWorker(run);
+    // 22-23. A silent run that never showed its progress ends without a word.
+    const bool wasVisible = run.ui.DestroyProgress();
+    worker.reset();
+    if (run.bSilent && !wasVisible)
+        return false;
+    ShowOutcome(run);
     return false;
 }
 

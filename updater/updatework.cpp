@@ -436,35 +436,38 @@ bool CDownload::LoadVerifiedTable(const QString& path, const QString& kind, CFil
 
 // ---- download and installation ---------------------------------------------------------
 
-int CDownload::DownloadAndInstall(SRun& run)
-{
+// What the download phase keeps of its files: the records, their categories' rows and sizes.
+struct CDownload::SDownloadState {
     std::array<SCategory, 5> categories{{{"doc\\", 21694}, {"data\\", 21695}, {"addins\\", 21696},
                                          {"vantrix\\", 21715}, {"", 21697}}};
-    const auto categoryOf = [&](const CFileTable::SRecord& record) -> SCategory& {
+    std::vector<CFileTable::SRecord> files;
+    qint64 total = 0; // bytes of every file
+
+    SCategory& Of(const CFileTable::SRecord& record)
+    {
         const QString path = record.szInstallPath.toLower().replace(u'/', u'\\');
         for (SCategory& c : categories)
             if (path.contains(QLatin1String(c.marker)))
                 return c;
         return categories.back();
-    };
-    const auto row = [&](const SCategory& c, const QString& status, EStepPicture picture) {
-        if (m_pProgress)
-            m_pProgress->UpdateStep(Text(c.textId), Text(c.textId), status, picture);
-    };
+    }
+};
 
-    std::vector<CFileTable::SRecord> files;
-    for (bool end = run.downloads.GetFirst(); !end; end = run.downloads.GetNext())
-        files.push_back(run.downloads.GetCurrent());
-    const int count = int(files.size());
+void CDownload::ShowCategoryRow(int textId, const QString& status, int picture) const
+{
+    if (m_pProgress)
+        m_pProgress->UpdateStep(Text(textId), Text(textId), status, EStepPicture(picture));
+}
 
-    // Is every file offered?
-    qint64 total = 0;
+int CDownload::CheckFilesOffered(SDownloadState& state)
+{
+    const int count = int(state.files.size());
     int checked = 0;
-    for (const CFileTable::SRecord& record : files) {
-        total += record.nSize;
-        SCategory& c = categoryOf(record);
+    for (const CFileTable::SRecord& record : state.files) {
+        state.total += record.nSize;
+        SCategory& c = state.Of(record);
         c.kb += record.nSize / 1024.0;
-        row(c, Kb(c.kb), kStepWaiting);
+        ShowCategoryRow(c.textId, Kb(c.kb), kStepWaiting);
         c.listed = true;
         if (m_bStopRequested)
             return -1;
@@ -481,13 +484,16 @@ int CDownload::DownloadAndInstall(SRun& run)
             m_pProgress->SetProgress(checked / count);
         }
     }
+    return 0;
+}
 
+bool CDownload::WaitForUpdateNow(qint64 total)
+{
     if (m_pProgress) {
         m_pProgress->AppendStep(Text(21687), Text(21692), kStepWaiting);
         m_pProgress->SetProgress(100);
     }
     FixedWait(kStepPauseMs);
-    const double factor = total > 0 ? 100.0 / double(total) : 0;
     if (m_pProgress) {
         m_pProgress->SetState(2);
         m_pProgress->SetTotalSize(double(total));
@@ -498,15 +504,17 @@ int CDownload::DownloadAndInstall(SRun& run)
         while (!m_bStopRequested && m_pProgress->IsWaitingForUser())
             QThread::msleep(1);
     }
-    if (m_bStopRequested)
-        return -1;
+    return !m_bStopRequested;
+}
 
-    CFileTable installList;
+int CDownload::FetchFiles(SRun& run, SDownloadState& state, CFileTable& installList)
+{
+    const double factor = state.total > 0 ? 100.0 / double(state.total) : 0;
     qint64 bytes = 0;
     int n = 0;
-    for (const CFileTable::SRecord& record : files) {
-        SCategory& c = categoryOf(record);
-        row(c, Kb(c.kb), kStepWorking);
+    for (const CFileTable::SRecord& record : state.files) {
+        SCategory& c = state.Of(record);
+        ShowCategoryRow(c.textId, Kb(c.kb), kStepWorking);
         const QString target = run.downloadFolder + u'/' + QString::number(++n);
         bool ok;
         if (m_bOffline) {
@@ -520,28 +528,28 @@ int CDownload::DownloadAndInstall(SRun& run)
         }
         if (!ok || CalcFileCrc32(target) != record.dwCRC) {
             SetStatus(QStringLiteral(" Failed to download file : ") + record.szInstallPath.toLower());
-            row(c, Text(21689), kStepError);
+            ShowCategoryRow(c.textId, Text(21689), kStepError);
             return m_bOffline ? -5 : -9;
         }
         if (CalcFileSha256(target) != record.abSha256) {
-            row(c, Text(21689), kStepError);
+            ShowCategoryRow(c.textId, Text(21689), kStepError);
             return Refused(record.szInstallPath);
         }
         platform::PumpMessages();
         installList.AddRecord(QString::number(n), record.szInstallPath, 0, 0, 0, 0, 0, 0);
-        if (c.kb < 1) {
+        if (c.kb < 1)
             c.kb = 0;
-            row(c, Text(21691), kStepDone);
-        } else {
-            row(c, Kb(c.kb), kStepWorking);
-        }
+        ShowCategoryRow(c.textId, c.kb == 0 ? Text(21691) : Kb(c.kb), c.kb == 0 ? kStepDone : kStepWorking);
         if (m_pProgress)
             m_pProgress->SetProgress(WholePercent(bytes, factor));
         if (m_bStopRequested)
             return -1;
     }
+    return 0;
+}
 
-    // Installation.
+bool CDownload::WaitToInstall()
+{
     FixedWait(kStepPauseMs);
     if (m_pProgress) {
         m_pProgress->SetState(3);
@@ -552,14 +560,17 @@ int CDownload::DownloadAndInstall(SRun& run)
     }
     WaitForProgramEnd();
     if (m_bStopRequested)
-        return -1;
+        return false;
     // Shown again either way: the user pressed "Update now" and waits for the outcome.
     if (m_pProgress)
         m_pProgress->SetVisible(true);
     FixedWait(kAfterCloseMs);
+    return true;
+}
 
-    // The fetched tables go in after every file; each signature before its table, so that an
-    // installed table always verifies.
+void CDownload::AddFetchedTables(CFileTable& installList) const
+{
+    // Each signature before its table, so that an installed table always verifies.
     for (qsizetype i = 0; i < m_lstDownloadNames.size(); ++i) {
         if (!m_lstTableUpdated.value(i))
             continue;
@@ -568,10 +579,11 @@ int CDownload::DownloadAndInstall(SRun& run)
         installList.AddRecord(TableSignaturePath(name), TableSignaturePath(installed), 0, 0, 0, 0, 0, 0);
         installList.AddRecord(name, installed, 0, 0, 0, 0, 0, 0);
     }
-    if (!InstallAll(run, installList))
-        return -1;
+}
 
-    // Obsolete files: kept ones that no fetched table lists any more.
+void CDownload::DeleteObsoleteFiles(SRun& run)
+{
+    // Kept files that no fetched table lists any more.
     for (bool end = run.kept.GetFirst(); !end; end = run.kept.GetNext()) {
         const QString path = run.kept.GetInstallPath();
         if (run.allSource.FindByName(path))
@@ -580,13 +592,15 @@ int CDownload::DownloadAndInstall(SRun& run)
         if (!file.isEmpty() && !QFileInfo(file).isDir())
             DeleteFileForced(file);
     }
+}
 
+int CDownload::RunPacksAndVerify(SRun& run)
+{
     int code = 0;
     QStringList packs;
     if (ListAddins(*this, packs) && !RunAddins(packs, run.allSource))
         code = -6;
     QDir().rmdir(FindPathNoCase(m_strInstallFolder, kAddinsFolder)); // a pack that failed stays
-
 
     QStringList errors;
     if (VerifyInstallation(errors)) {
@@ -598,6 +612,28 @@ int CDownload::DownloadAndInstall(SRun& run)
     if (m_pProgress)
         m_pProgress->UpdateStep(Text(21687), Text(21687), Text(21686), kStepDone);
     return code;
+}
+
+int CDownload::DownloadAndInstall(SRun& run)
+{
+    SDownloadState state;
+    for (bool end = run.downloads.GetFirst(); !end; end = run.downloads.GetNext())
+        state.files.push_back(run.downloads.GetCurrent());
+    if (const int code = CheckFilesOffered(state); code != 0)
+        return code;
+    if (!WaitForUpdateNow(state.total))
+        return -1;
+    CFileTable installList;
+    if (const int code = FetchFiles(run, state, installList); code != 0)
+        return code;
+    if (!WaitToInstall())
+        return -1;
+    // The fetched tables go in after every file.
+    AddFetchedTables(installList);
+    if (!InstallAll(run, installList))
+        return -1;
+    DeleteObsoleteFiles(run);
+    return RunPacksAndVerify(run);
 }
 
 void CDownload::WaitForProgramEnd()

@@ -20,6 +20,7 @@
 #include "wizards/exchange/networkexchange.h"
 #include "wizards/exchange/registerexchange.h"
 #include "wizards/vantrix/registervantrix.h"
+#include "wizards/kordel/registerkordel.h"
 
 #include <QCoreApplication>
 
@@ -66,5 +67,6 @@ void RegisterProgram()
     RegisterSelProdWindows();
     RegisterWizardsLibrary();
     RegisterVantrixWizard();
+    RegisterKordelWizard();
     RegisterSearchReplaceLibrary();
 }

@@ -7,6 +7,7 @@
 #include "core/database.h"
 #include "core/sortedlist.h"
 #include "core/table.h"
+#include "platform/ui/winmessage.h"
 #include "project/batchselparameter.h"
 #include "project/datastruct.h"
 #include "project/ssel.h"
@@ -15,10 +16,15 @@
 #include "ui/imagelist.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <climits>
@@ -47,11 +53,6 @@ constexpr int kBatchStoredIDLength = 23;
 constexpr int kCombo2w3w = 1060;
 constexpr quint32 kWaterSelectionBit = 0x2; // the fluid change concerns the selections
 
-// A combo's current ID; empty when it has no item or the item stands for no object.
-QString BatchComboCurrentID(const CExtComboBox* combo)
-{
-    return combo && combo->currentIndex() >= 0 ? combo->GetCBCurSelIDPtr().ID : QString();
-}
 
 // One criteria list to build: the levels chosen above, the range's size keys.
 struct SBatchCriteriaQuery {
@@ -199,6 +200,65 @@ void CDlgBatchSelBase::BindControls()
     for (QRadioButton* radio : {m_pRadioFlow, m_pRadioPowerDT})
         if (radio)
             connect(radio, &QRadioButton::clicked, this, [this] { FlowOrPower(); });
+}
+
+QCheckBox* CDlgBatchSelBase::BuildFlowPowerAndButtons(QVBoxLayout* layout, int dpId)
+{
+    auto* flowPower = new CXGroupBox(this, IDC_GROUPFLOWPOWER);
+    QRadioButton* radios[2] = {};
+    for (int i : {0, 1}) {
+        radios[i] = new QRadioButton(flowPower);
+        SetDlgCtrlID(radios[i], i == 0 ? IDC_RADIOFLOW : IDC_RADIOPOWERDT);
+    }
+    auto addButtons = [this](QBoxLayout* buttons) {
+        for (int id : {IDC_BUTTONSUGGEST, IDC_BUTTONVALIDATE, IDC_BUTTONCANCEL}) {
+            auto* button = new QPushButton(this);
+            SetDlgCtrlID(button, id);
+            buttons->addWidget(button);
+        }
+    };
+    if (dpId == 0) {
+        auto* fp = new QVBoxLayout(flowPower);
+        fp->setContentsMargins(8, 20, 8, 8);
+        fp->addWidget(radios[0]);
+        fp->addWidget(radios[1]);
+        auto* top = new QHBoxLayout;
+        top->addWidget(flowPower, 1);
+        auto* buttons = new QVBoxLayout;
+        addButtons(buttons);
+        top->addLayout(buttons);
+        layout->addLayout(top);
+        return nullptr;
+    }
+    auto* fp = new QGridLayout(flowPower);
+    fp->setContentsMargins(8, 20, 8, 8);
+    auto* line = new QFrame(flowPower);
+    line->setFrameShape(QFrame::HLine);
+    SetDlgCtrlID(line, IDC_LINEFLOWPOWER);
+    auto* dp = new QCheckBox(flowPower);
+    SetDlgCtrlID(dp, dpId);
+    fp->addWidget(radios[0], 0, 0);
+    fp->addWidget(radios[1], 0, 1);
+    fp->addWidget(line, 1, 0, 1, 2);
+    fp->addWidget(dp, 2, 0, 1, 2);
+    layout->addWidget(flowPower);
+    auto* buttons = new QHBoxLayout;
+    addButtons(buttons);
+    layout->addLayout(buttons);
+    return dp;
+}
+
+void CDlgBatchSelBase::InitButtonStates()
+{
+    if (m_pButtonValidate)
+        m_pButtonValidate->setEnabled(false);
+    if (m_pButtonCancel) {
+        m_pButtonCancel->setVisible(false);
+        m_pButtonCancel->setEnabled(false);
+    }
+    // Selecting comes with the rows' life; until then there is nothing to suggest.
+    if (m_pButtonSuggest)
+        m_pButtonSuggest->setEnabled(false);
 }
 
 bool CDlgBatchSelBase::OnInitDialog()
@@ -361,13 +421,8 @@ bool CDlgBatchSelBase::ConfirmDeleteResults(bool last)
 
 void CDlgBatchSelBase::RestoreStoredItem(bool above50, int level)
 {
-    CExtComboBox* combo = GetCombo(above50, level);
-    if (!combo || combo->count() == 0)
-        return;
-    const int found = combo->FindItemByID(CriteriaID(m_pBatchSelData->m_Criteria, above50, level));
-    const int at = found < 0 ? 0 : found;
-    if (combo->currentIndex() != at)
-        combo->setCurrentIndex(at);
+    if (CExtComboBox* combo = GetCombo(above50, level))
+        SelectBack(combo, combo->FindItemByID(CriteriaID(m_pBatchSelData->m_Criteria, above50, level)));
 }
 
 void CDlgBatchSelBase::OnCbnSelChange(bool above50, int level)
@@ -382,7 +437,7 @@ void CDlgBatchSelBase::OnCbnSelChange(bool above50, int level)
     BatchSelCriteria& criteria = m_pBatchSelData->m_Criteria;
     for (int above = 0; above <= level; ++above)
         if (CExtComboBox* combo = GetCombo(above50, above))
-            CriteriaID(criteria, above50, above) = BatchComboCurrentID(combo);
+            CriteriaID(criteria, above50, above) = SelectedComboID(combo);
     if (!last) {
         QString& next = CriteriaID(criteria, above50, level + 1);
         next.clear();
@@ -392,7 +447,12 @@ void CDlgBatchSelBase::OnCbnSelChange(bool above50, int level)
     }
     if (m_pBatchSelData->m_bNoCascade)
         return;
-    if (m_pBatchSelData->m_iResults == 1) {
+    SuggestAgainOrShowResults();
+}
+
+void CDlgBatchSelBase::SuggestAgainOrShowResults()
+{
+    if (m_pBatchSelData && m_pBatchSelData->m_iResults == 1) {
         OnClearResults();
         Suggest();
     } else {
@@ -416,7 +476,7 @@ void CDlgBatchSelBase::FillCombo(bool above50, int level, QString& ID)
     BuildCriteriaList(&list, above50, level);
     combo->clear();
     combo->FillInCombo(list, ID);
-    const QString selected = BatchComboCurrentID(combo);
+    const QString selected = SelectedComboID(combo);
     if (!selected.isEmpty())
         ID = selected;
 }

@@ -24,7 +24,9 @@ class CDB_ControlValve;
 class CDB_KelProduct;
 class CDB_ValveCharacteristic;
 class CDS_SSel;
+class CDS_SSelCtrl;
 class CRViewSSelSS;
+class CRViewSSelCtrl;
 class CSelectedBase;
 class CDS_BatchSelParameter;
 class CKelDatabase;
@@ -32,6 +34,10 @@ class CWaterChar;
 class CExtComboBox;
 class CSortedList;
 class QAbstractButton;
+class QCheckBox;
+class QGridLayout;
+class QVBoxLayout;
+struct SCtrlViewInputs;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -65,6 +71,15 @@ public:
         IDC_BUTTONVALIDATE = 1289,
         IDC_BUTTONCANCEL = 1073,
         IDC_CHECKDP = 1168,
+        IDC_LINEFLOWPOWER = 1290,
+        // The actuator frame of the kinds with an actuator.
+        IDC_GROUPACTUATOR = 1235,
+        IDC_COMBOPOWERSUPPLY = 1238,
+        IDC_COMBOINPUTSIGNAL = 1239,
+        IDC_COMBOFAILSAFE = 1241,
+        IDC_STATICPOWERSUPPLY = 1236,
+        IDC_STATICINPUTSIGNAL = 1237,
+        IDC_STATICFAILSAFE = 1240,
     };
     // Criteria levels and ranges.
     enum : int { LevelType, LevelFamily, LevelMaterial, LevelConnect, LevelVersion, LevelPN, kLevels };
@@ -134,6 +149,9 @@ public:
     CExtComboBox* GetComboPNAbove50() const { return GetCombo(kAbove50, LevelPN); }
     virtual CXGroupBox* GetGroupBelow65() const { return m_pGroupBelow65; }
     virtual CXGroupBox* GetGroupAbove50() const { return m_pGroupAbove50; }
+    // The end of a criteria chain: shown results are cleared and suggested again, else the
+    // result view is shown.
+    void SuggestAgainOrShowResults();
     // The cascade of one combo (ConfirmDeleteResults first; a refusal restores the stored item).
     virtual void OnCbnSelChange(bool above50, int level);
     // An invalid input says 23885 (when the dialog shows) and disables Suggest; a complete one
@@ -364,6 +382,9 @@ protected:
     // Dp and velocity orange outside the technical parameters' pipe range. Nothing without pipe.
     void WritePipeCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row, const CDB_KelProduct& product,
                        qint32 columnId, const SPipeColumns& ids);
+    // The base's ShowColumn; after a Suggest a column from firstFilled on is then filled for every
+    // row at once (false when that fails). Redraw is held off meanwhile.
+    bool ShowColumnFilled(qint32 columnId, qint32 firstFilled = 0);
     // The column's cell of every row written and sent without layout refresh; false without the
     // grid's message.
     bool WriteColumnOfEveryRow(qint32 columnId, const RowCellWriter& write);
@@ -406,7 +427,83 @@ protected:
     static int SelectedFailSafe(const QComboBox* failSafes);
     // The ID of a combo's selected entry; empty without one or for an entry of no object.
     static QString SelectedComboID(const CExtComboBox* combo);
+    // The refused change: the entry at index (item 0 when not found) selected again; nothing for
+    // an empty combo.
+    static void SelectBack(QComboBox* combo, int index);
 
+public:
+    // ---- The actuator chain of the kinds with an actuator (dlgbatchselbase_actuator.cpp) ----
+    // The actuator frame of power supply, input signal and fail safe, each under its label, added
+    // to layout; the combos go to the chain's handlers.
+    void BuildActuatorGroup(QVBoxLayout* layout);
+    // The frame's three labels and its icon (image 21 of the normal list; of the checked one too
+    // when collect, which also makes the frame take its combos).
+    void InitActuatorGroup(int powerSupplyText, int inputSignalText, int failSafeText, bool collect);
+    // The actuator combos with their labels and frame; a combo with one entry or none stays off.
+    void EnableActuatorCriteria(bool enable);
+    // The valves whose actuators the chain offers; none by default.
+    virtual void ActuatorCandidates(CSortedList* valves) const { (void)valves; }
+    // Refill and re-select the entry of the ID; the ID becomes the selected entry's.
+    void FillPowerSupplyCombo(QString& ID);
+    void FillInputSignalCombo(QString& ID);
+    // Refill and select the code among two entries or more (else the first entry).
+    void FillFailSafeCombo(int code);
+    // The chain's steps; the fail safe ends it with a Suggest again when results are shown.
+    void OnCbnSelChangePowerSupply();
+    void OnCbnSelChangeInputSignal();
+    void OnCbnSelChangeFailSafe();
+    // The code (0 to 3) of the selected fail-safe entry, else -1.
+    int GetFailSafe() const;
+    // The edit path: the view's valve and actuator become the edited row's, its cells written with
+    // that actuator; a refused choice keeps the row's actuator. False without view or edited row.
+    bool ApplyChosenValveAndActuator(CRViewSSelCtrl* view, const std::function<CDS_SSel*(BatchSelRow&)>& create,
+                                     const std::function<bool(const CSelectedBase*)>& accept);
+    // The row's actuator and the chain's choices into the record.
+    void WriteRowActuator(CDS_SSelCtrl* record, const BatchSelRow& row) const;
+    // The control type, the chain's choices (fail safe 3 for none) and the pipe series for the view.
+    void WriteActuatorInputs(SCtrlViewInputs* inputs) const;
+    CExtComboBox* GetComboPowerSupply() const { return m_pComboPowerSupply; }
+    CExtComboBox* GetComboInputSignal() const { return m_pComboInputSignal; }
+    CExtComboBox* GetComboFailSafe() const { return m_pComboFailSafe; }
+    CXGroupBox* GetGroupActuator() const { return m_pGroupActuator; }
+
+    // The result columns of a valve with its actuator: the valve's from first, the actuator's from
+    // firstActuator (its name first) to last, under the "Valve" and "Actuator" titles of the
+    // second title row; the two icon columns have no header text of their own.
+    struct SValveActuatorColumns {
+        qint32 first, firstActuator, last, characteristic, pushPull;
+        int valveTitle, actuatorTitle, valveOutput, actuatorOutput, characteristicText, pushPullText;
+    };
+protected:
+    // Each column under its title, the actuator's name fixed, the icon columns without header.
+    void GroupValveActuatorColumns(const SValveActuatorColumns& columns);
+    // The two titles of the second title row; redraw is the caller's.
+    void AddValveActuatorTitles(const SValveActuatorColumns& columns);
+    // Under the valve's and the actuator's output title the columns that are not fixed, the icon
+    // columns by their own texts; enabled says which are on (all without it). Empty while the
+    // dialog is hidden.
+    void ListValveActuatorColumns(CDlgBatchSelectionOutput::ColumnMenuList* list, const SValveActuatorColumns& columns,
+                                  const std::function<bool(qint32)>& enabled);
+    // The actuator's cell of a column from firstActuator on; nothing for another column.
+    void WriteActuatorColumn(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row,
+                             const CDB_ControlValve& valve, qint32 columnId, qint32 firstActuator);
+
+    // ---- The layout pieces the kinds share ----
+    // The flow-or-power frame and Suggest, Validate and Cancel added to layout. With a Dp box
+    // (dpId not 0): the radios side by side, a line and the box under them, the buttons in a row
+    // below the frame; without: the radios stacked and the buttons in a column beside it.
+    // The Dp box, or null.
+    QCheckBox* BuildFlowPowerAndButtons(QVBoxLayout* layout, int dpId);
+    // A label (made in the combo's parent) above the combo in a column of a grid; the combo.
+    static QComboBox* AddLabelledCombo(QComboBox* combo, QGridLayout* grid, int row, int column, int labelId,
+                                       int comboId);
+    // Validate and Suggest off and Cancel hidden: until the rows' life there is nothing to do.
+    void InitButtonStates();
+
+    CExtComboBox* m_pComboPowerSupply = nullptr;
+    CExtComboBox* m_pComboInputSignal = nullptr;
+    CExtComboBox* m_pComboFailSafe = nullptr;
+    CXGroupBox* m_pGroupActuator = nullptr;
     IDPTR m_IDPtrEdited;
     CXGroupBox* m_pGroupFlowPower = nullptr;
     CXGroupBox* m_pGroupBelow65 = nullptr;

@@ -12,12 +12,21 @@
 #include "core/numformat.h"
 #include "core/sortedlist.h"
 #include "core/units.h"
+#include "indsel/views/rviewsselctrl.h"
+#include "platform/ui/winmessage.h"
+#include "project/sselctrl.h"
 #include "selection/batchselect.h"
 #include "selection/keldatabase.h"
 #include "selection/selectedproducts.h"
 #include "ui/extcombobox.h"
+#include "ui/imagelist.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdint>
 
 using namespace DlgOutputHelper;
@@ -37,6 +46,20 @@ constexpr int kActCloseOffDpKind = 0;
 // The actuator lists of the selection dialogs' context.
 constexpr int kActContext = 1;
 constexpr int kActHighestFailSafe = 3;
+// The actuator frame's icon: image 21 of the frames' image lists.
+constexpr int kActImageListNormal = 3;
+constexpr int kActImageListChecked = 4;
+constexpr int kActIconActuator = 21;
+// The second title row: "Valve" and "Actuator" under the base's "Output" group (row 0, 1).
+constexpr qint32 kActTitleRow = 1;
+constexpr qint32 kActValveGroup = 0;
+constexpr qint32 kActActuatorGroup = 1;
+constexpr qint32 kActOutputTitleRow = 0;
+constexpr qint32 kActOutputGroup = 1;
+constexpr double kActTitleRowHeight = 12.75;
+constexpr quint32 kActTitleBack = 0x878787;
+constexpr quint32 kActTitleText = 0xFFFFFF;
+constexpr quint32 kActBorder = 0xC0C0C0;
 
 } // namespace
 
@@ -218,4 +241,264 @@ CDB_Actuator* CDlgBatchSelBase::BestActuatorFor(CBatchSelectBaseList& list, int 
         valve = list.GetSelected().begin()->second;
     auto* product = valve ? dynamic_cast<CDB_ControlValve*>(valve->GetIDPtr().MP) : nullptr;
     return product ? list.GetBestActuator(product) : nullptr;
+}
+
+void CDlgBatchSelBase::SelectBack(QComboBox* combo, int index)
+{
+    if (!combo || combo->count() == 0)
+        return;
+    const int at = index < 0 ? 0 : index;
+    if (combo->currentIndex() != at)
+        combo->setCurrentIndex(at);
+}
+
+QComboBox* CDlgBatchSelBase::AddLabelledCombo(QComboBox* combo, QGridLayout* grid, int row, int column, int labelId,
+                                              int comboId)
+{
+    auto* label = new QLabel(combo->parentWidget());
+    SetDlgCtrlID(label, labelId);
+    SetDlgCtrlID(combo, comboId);
+    grid->addWidget(label, row, column);
+    grid->addWidget(combo, row + 1, column);
+    return combo;
+}
+
+void CDlgBatchSelBase::BuildActuatorGroup(QVBoxLayout* layout)
+{
+    m_pGroupActuator = new CXGroupBox(this, IDC_GROUPACTUATOR);
+    auto* grid = new QGridLayout(m_pGroupActuator);
+    grid->setContentsMargins(8, 20, 8, 8);
+    m_pComboPowerSupply = new CExtComboBox(m_pGroupActuator);
+    m_pComboInputSignal = new CExtComboBox(m_pGroupActuator);
+    m_pComboFailSafe = new CExtComboBox(m_pGroupActuator);
+    AddLabelledCombo(m_pComboPowerSupply, grid, 0, 0, IDC_STATICPOWERSUPPLY, IDC_COMBOPOWERSUPPLY);
+    AddLabelledCombo(m_pComboInputSignal, grid, 0, 1, IDC_STATICINPUTSIGNAL, IDC_COMBOINPUTSIGNAL);
+    AddLabelledCombo(m_pComboFailSafe, grid, 2, 0, IDC_STATICFAILSAFE, IDC_COMBOFAILSAFE);
+    layout->addWidget(m_pGroupActuator);
+    connect(m_pComboPowerSupply, &QComboBox::activated, this, [this] { OnCbnSelChangePowerSupply(); });
+    connect(m_pComboInputSignal, &QComboBox::activated, this, [this] { OnCbnSelChangeInputSignal(); });
+    connect(m_pComboFailSafe, &QComboBox::activated, this, [this] { OnCbnSelChangeFailSafe(); });
+}
+
+void CDlgBatchSelBase::InitActuatorGroup(int powerSupplyText, int inputSignalText, int failSafeText, bool collect)
+{
+    const std::pair<int, int> labels[] = {{IDC_STATICPOWERSUPPLY, powerSupplyText},
+                                          {IDC_STATICINPUTSIGNAL, inputSignalText},
+                                          {IDC_STATICFAILSAFE, failSafeText}};
+    for (auto [id, text] : labels)
+        if (QWidget* label = GetDlgItem(id))
+            SetWndTextById(label, text);
+    if (const CImageList* normal = SharedImageList(kActImageListNormal))
+        m_pGroupActuator->SetImageListIcon(normal, kActIconActuator, 0);
+    if (!collect)
+        return;
+    if (const CImageList* checked = SharedImageList(kActImageListChecked))
+        m_pGroupActuator->SetImageListIcon(checked, kActIconActuator, 1);
+    m_pGroupActuator->CollectChildWindows();
+}
+
+void CDlgBatchSelBase::EnableActuatorCriteria(bool enable)
+{
+    for (CExtComboBox* combo : {m_pComboPowerSupply, m_pComboInputSignal, m_pComboFailSafe})
+        combo->setEnabled(enable && combo->count() > 1);
+    for (int id : {IDC_STATICPOWERSUPPLY, IDC_STATICINPUTSIGNAL, IDC_STATICFAILSAFE})
+        if (QWidget* label = GetDlgItem(id))
+            label->setEnabled(enable);
+    m_pGroupActuator->EnableBox(enable, false);
+}
+
+void CDlgBatchSelBase::FillPowerSupplyCombo(QString& ID)
+{
+    CSortedList valves;
+    ActuatorCandidates(&valves);
+    FillPowerSupplyFrom(m_pComboPowerSupply, valves, ID);
+}
+
+void CDlgBatchSelBase::FillInputSignalCombo(QString& ID)
+{
+    // Without a power supply there is no actuator: the candidates are not asked for.
+    CSortedList valves;
+    if (m_pComboPowerSupply->count() > 0)
+        ActuatorCandidates(&valves);
+    FillInputSignalFrom(m_pComboInputSignal, m_pComboPowerSupply, valves, GetCtrlType(), ID);
+}
+
+void CDlgBatchSelBase::FillFailSafeCombo(int code)
+{
+    CSortedList valves;
+    if (m_pComboInputSignal->count() > 0)
+        ActuatorCandidates(&valves);
+    FillFailSafeFrom(m_pComboFailSafe, m_pComboPowerSupply, m_pComboInputSignal, valves, code);
+}
+
+int CDlgBatchSelBase::GetFailSafe() const { return SelectedFailSafe(m_pComboFailSafe); }
+
+void CDlgBatchSelBase::OnCbnSelChangePowerSupply()
+{
+    if (!m_pBatchSelData)
+        return;
+    BatchSelCriteria& criteria = m_pBatchSelData->m_Criteria;
+    if (!ConfirmDeleteResults(false)) {
+        SelectBack(m_pComboPowerSupply, m_pComboPowerSupply->FindItemByID(criteria.ActPowerSupplyID));
+        return;
+    }
+    criteria.ActPowerSupplyID = SelectedComboID(m_pComboPowerSupply);
+    criteria.ActInputSignalID.clear();
+    FillInputSignalCombo(criteria.ActInputSignalID);
+    OnCbnSelChangeInputSignal();
+}
+
+void CDlgBatchSelBase::OnCbnSelChangeInputSignal()
+{
+    if (!m_pBatchSelData)
+        return;
+    BatchSelCriteria& criteria = m_pBatchSelData->m_Criteria;
+    if (!ConfirmDeleteResults(false)) {
+        SelectBack(m_pComboInputSignal, m_pComboInputSignal->FindItemByID(criteria.ActInputSignalID));
+        return;
+    }
+    criteria.ActPowerSupplyID = SelectedComboID(m_pComboPowerSupply);
+    criteria.ActInputSignalID = SelectedComboID(m_pComboInputSignal);
+    criteria.ActFailSafe = -1;
+    FillFailSafeCombo(-1);
+    OnCbnSelChangeFailSafe();
+}
+
+void CDlgBatchSelBase::OnCbnSelChangeFailSafe()
+{
+    if (!m_pBatchSelData)
+        return;
+    BatchSelData& data = *m_pBatchSelData;
+    BatchSelCriteria& criteria = data.m_Criteria;
+    // The end of every actuator chain: the confirmation given is forgotten here, or the next
+    // change after a Suggest would delete the results unasked.
+    if (!ConfirmDeleteResults(true)) {
+        SelectBack(m_pComboFailSafe, m_pComboFailSafe->findData(criteria.ActFailSafe));
+        return;
+    }
+    criteria.ActPowerSupplyID = SelectedComboID(m_pComboPowerSupply);
+    criteria.ActInputSignalID = SelectedComboID(m_pComboInputSignal);
+    criteria.ActFailSafe = GetFailSafe();
+    if (data.m_bNoCascade)
+        return;
+    SuggestAgainOrShowResults();
+}
+
+void CDlgBatchSelBase::WriteRowActuator(CDS_SSelCtrl* record, const BatchSelRow& row) const
+{
+    record->SetActrIDPtr(row.m_pActuator && m_pProductDB ? m_pProductDB->Get(row.m_pActuator->GetID()) : IDPTR());
+    record->SetActrPowerSupplyIDPtr(m_pComboPowerSupply->GetCBCurSelIDPtr());
+    record->SetActrInputSignalIDPtr(m_pComboInputSignal->GetCBCurSelIDPtr());
+    record->SetFailSafe(GetFailSafe());
+}
+
+void CDlgBatchSelBase::WriteActuatorInputs(SCtrlViewInputs* inputs) const
+{
+    inputs->iCtrlType = GetCtrlType();
+    inputs->PowerSupplyIDPtr = m_pComboPowerSupply->GetCBCurSelIDPtr();
+    inputs->InputSignalIDPtr = m_pComboInputSignal->GetCBCurSelIDPtr();
+    // The view reads 3 as any fail safe; no fail safe chosen is no wish.
+    const int failSafe = GetFailSafe();
+    inputs->iFailSafe = failSafe < 0 ? kActHighestFailSafe : failSafe;
+    inputs->PipeSeriesIDPtr = GetPipeSeriesIDPtr();
+}
+
+// ---- The valve and actuator columns ---------------------------------------------------------
+
+void CDlgBatchSelBase::GroupValveActuatorColumns(const SValveActuatorColumns& columns)
+{
+    for (qint32 id = columns.first; id <= columns.last; ++id) {
+        BatchSelColumn& column = m_pBatchSelData->m_mapColumns[id];
+        column.m_HeaderDef.m_iGroupRow = kActTitleRow;
+        column.m_HeaderDef.m_iGroupId = id >= columns.firstActuator ? kActActuatorGroup : kActValveGroup;
+        column.m_HeaderDef.m_bRightBorder = true;
+        column.m_HeaderDef.m_crRightBorder = kActBorder;
+        column.m_DataDef.m_iGroupRow = kActTitleRow;
+        column.m_DataDef.m_iGroupId = kActValveGroup;
+    }
+    m_pBatchSelData->m_mapColumns[columns.firstActuator].m_bFixed = true;
+    for (qint32 id : {columns.characteristic, columns.pushPull})
+        m_pBatchSelData->m_mapColumns[id].m_strHeader.clear();
+}
+
+void CDlgBatchSelBase::AddValveActuatorTitles(const SValveActuatorColumns& columns)
+{
+    BatchSelData& data = *m_pBatchSelData;
+    const int k = m_eSelectionKind;
+    CColumnDef title(CK_TEXT, -1, kActOutputTitleRow, kActOutputGroup, false, true, true, false, false, false, false,
+                     false, false);
+    title.m_bRightBorder = true;
+    title.m_crRightBorder = kActBorder;
+    const CFontDef font(QStringLiteral("Verdana"), 9, 1, 1, true, false, false, kActTitleBack, kActTitleText);
+    const std::pair<qint32, int> groups[] = {{kActValveGroup, columns.valveTitle},
+                                             {kActActuatorGroup, columns.actuatorTitle}};
+    for (auto [group, text] : groups) {
+        data.AddGroupTitle(kActTitleRow, group, title, AppServices().LoadLocalizedString(text), k);
+        data.SetGroupTitleFont(kActTitleRow, group, font, k);
+    }
+    data.SetTitleRowHeight(kActTitleRow, kActTitleRowHeight, k);
+}
+
+void CDlgBatchSelBase::ListValveActuatorColumns(CDlgBatchSelectionOutput::ColumnMenuList* list,
+                                                const SValveActuatorColumns& columns,
+                                                const std::function<bool(qint32)>& enabled)
+{
+    if (!list)
+        return;
+    list->clear();
+    if (!isVisible() || !m_pBatchSelData)
+        return;
+    qint32 key = 0;
+    auto add = [&](qint32 id, const QString& text, bool shown, bool on, bool separator) {
+        CDlgBatchSelectionOutput::_sColumnMenuEntry entry;
+        entry.iColumnId = id;
+        entry.strText = text;
+        entry.bShown = shown;
+        entry.bEnabled = on;
+        entry.bSeparator = separator;
+        (*list)[key++] = entry;
+    };
+    for (qint32 id = columns.first; id <= columns.last; ++id) {
+        if (id == columns.first || id == columns.firstActuator) {
+            const int title = id == columns.first ? columns.valveOutput : columns.actuatorOutput;
+            add(-1, AppServices().LoadLocalizedString(title), false, false, false);
+            add(-1, QString(), false, false, true);
+        }
+        const auto it = m_pBatchSelData->m_mapColumns.find(id);
+        if (it == m_pBatchSelData->m_mapColumns.end() || it->second.m_bFixed)
+            continue;
+        const BatchSelColumn& column = it->second;
+        QString text = column.m_strHeader;
+        if (id == columns.characteristic)
+            text = AppServices().LoadLocalizedString(columns.characteristicText);
+        else if (id == columns.pushPull)
+            text = AppServices().LoadLocalizedString(columns.pushPullText);
+        add(id, text, column.m_bShown, !enabled || enabled(id), false);
+    }
+}
+
+void CDlgBatchSelBase::WriteActuatorColumn(CMessageBase* message, const BatchSelRow& row,
+                                           const CDB_ControlValve& valve, qint32 columnId, qint32 firstActuator)
+{
+    using A = EActuatorCell;
+    static constexpr A kCells[] = {A::Name,        A::CloseOffDp,  A::Time,         A::IP,
+                                   A::PowerSupply, A::InputSignal, A::OutputSignal, A::FailSafe};
+    const qint32 at = columnId - firstActuator;
+    if (at >= 0 && at < qint32(std::size(kCells)))
+        WriteElectroActuatorCell(message, row, valve, columnId, kCells[at]);
+}
+
+bool CDlgBatchSelBase::ApplyChosenValveAndActuator(CRViewSSelCtrl* view,
+                                                   const std::function<CDS_SSel*(BatchSelRow&)>& create,
+                                                   const std::function<bool(const CSelectedBase*)>& accept)
+{
+    BatchSelRow* row = m_pBatchSelData ? m_pBatchSelData->m_pCurrentRow : nullptr;
+    if (!view || !row)
+        return false;
+    CDB_Actuator* before = row->m_pActuator;
+    row->m_pActuator = view->GetSelectedActuator();
+    const bool applied = ApplyChosenProduct(view, view->GetSelectedCv(), create, accept);
+    if (!applied)
+        row->m_pActuator = before;
+    return applied;
 }

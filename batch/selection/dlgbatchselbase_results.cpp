@@ -223,3 +223,16 @@ void CDlgBatchSelBase::RowActuatorSheetInfo(qint32 dataRow, bool* quickRef, bool
     AnswerSheetInfo(it != m_pBatchSelData->m_mapRows.end() ? it->second.m_pActuator : nullptr, 1, quickRef, fullCat,
                     product, kind);
 }
+
+bool CDlgBatchSelBase::ShowColumnFilled(qint32 columnId, qint32 firstFilled)
+{
+    const bool paused = PauseRedraw();
+    bool shown = CDlgBatchSelBase::ShowColumn(columnId);
+    // A column added after Suggest is filled for every row at once.
+    if (shown && columnId >= firstFilled && m_pBatchSelData->m_iResults == 1)
+        shown = WriteColumnOfEveryRow(columnId, [this](auto* message, const BatchSelRow& row, qint32 id) {
+            WriteResultCell(message, row, id);
+        });
+    ResumeRedraw(paused);
+    return shown;
+}

@@ -20,14 +20,10 @@
 #include "selection/batchselectbcv.h"
 #include "selection/keldatabase.h"
 #include "ui/extcombobox.h"
-#include "ui/imagelist.h"
 #include "ui/listfill.h"
 
 #include <QCheckBox>
-#include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -44,17 +40,11 @@ constexpr int kIdsBCvLabelCtrlType = 23980;
 constexpr int kIdsBCvLabelPowerSupply = 23981;
 constexpr int kIdsBCvLabelInputSignal = 23982;
 constexpr int kIdsBCvLabelFailSafe = 23983;
-constexpr int kBCvIdcLine = 1290;
-// The actuator frame's icon: image 21 of the frames' image lists.
-constexpr int kBCvImageListNormal = 3;
-constexpr int kBCvImageListChecked = 4;
-constexpr int kBCvIconActuator = 21;
 // The list builders' arguments of this kind: balancing-and-control and thermostatic valve
 // tables (kind 6), any control-property type (4), the selection dialogs' context (1).
 constexpr int kBCvValveKind = 6;
 constexpr int kBCvAnyCtrlPropType = 4;
 constexpr int kBCvContext = 1;
-constexpr int kBCvHighestFailSafe = 3;
 
 // The stored criteria of the kind, small range then large range, type to PN.
 using BCvIDField = QString BatchSelectionParameters::*;
@@ -66,12 +56,6 @@ constexpr BCvIDField kBCvStoredIDs[2][CDlgBatchSelBase::kLevels] = {
      &BatchSelectionParameters::m_BCvMaterialAbove50ID, &BatchSelectionParameters::m_BCvConnectAbove50ID,
      &BatchSelectionParameters::m_BCvVersionAbove50ID, &BatchSelectionParameters::m_BCvPNAbove50ID},
 };
-
-// The ID of a combo's selected entry; empty without one.
-QString BCvCurrentID(const CExtComboBox* combo)
-{
-    return combo && combo->currentIndex() >= 0 ? combo->GetCBCurSelIDPtr().ID : QString();
-}
 
 // The integer item data of a combo's selected entry; fallback without one.
 int BCvCurrentCode(const QComboBox* combo, int fallback)
@@ -93,16 +77,6 @@ void BCvFillCodes(QComboBox* combo, CSortedList& list)
         combo->addItem(text, int(reinterpret_cast<std::intptr_t>(data)));
 }
 
-// The refused change: the entry at index (item 0 when not found) selected again.
-void BCvSelectBack(QComboBox* combo, int index)
-{
-    if (!combo || combo->count() == 0)
-        return;
-    const int at = index < 0 ? 0 : index;
-    if (combo->currentIndex() != at)
-        combo->setCurrentIndex(at);
-}
-
 } // namespace
 
 CDlgBatchSelBCv::CDlgBatchSelBCv(QWidget* parent) : CDlgBatchSelBase(kKind, IDD, parent)
@@ -117,46 +91,12 @@ CDlgBatchSelBCv::~CDlgBatchSelBCv() = default;
 void CDlgBatchSelBCv::BuildControls()
 {
     auto* layout = new QVBoxLayout(this);
-    // Flow or power, and the Dp box.
-    auto* flowPower = new CXGroupBox(this, IDC_GROUPFLOWPOWER);
-    auto* fp = new QGridLayout(flowPower);
-    fp->setContentsMargins(8, 20, 8, 8);
-    auto* radioFlow = new QRadioButton(flowPower);
-    SetDlgCtrlID(radioFlow, IDC_RADIOFLOW);
-    auto* radioPower = new QRadioButton(flowPower);
-    SetDlgCtrlID(radioPower, IDC_RADIOPOWERDT);
-    auto* line = new QFrame(flowPower);
-    line->setFrameShape(QFrame::HLine);
-    SetDlgCtrlID(line, kBCvIdcLine);
-    m_pCheckDp = new QCheckBox(flowPower);
-    SetDlgCtrlID(m_pCheckDp, IDC_CHECKDP);
-    fp->addWidget(radioFlow, 0, 0);
-    fp->addWidget(radioPower, 0, 1);
-    fp->addWidget(line, 1, 0, 1, 2);
-    fp->addWidget(m_pCheckDp, 2, 0, 1, 2);
-    layout->addWidget(flowPower);
-
-    auto* buttons = new QHBoxLayout;
-    for (int id : {IDC_BUTTONSUGGEST, IDC_BUTTONVALIDATE, IDC_BUTTONCANCEL}) {
-        auto* button = new QPushButton(this);
-        SetDlgCtrlID(button, id);
-        buttons->addWidget(button);
-    }
-    layout->addLayout(buttons);
-
-    // A label above its combo, in a column of a grid.
-    auto labelled = [](QWidget* parent, QGridLayout* grid, int row, int column, int labelId, int comboId) {
-        auto* label = new QLabel(parent);
-        SetDlgCtrlID(label, labelId);
-        auto* combo = new CExtComboBox(parent);
-        SetDlgCtrlID(combo, comboId);
-        grid->addWidget(label, row, column);
-        grid->addWidget(combo, row + 1, column);
-        return combo;
-    };
+    m_pCheckDp = BuildFlowPowerAndButtons(layout, IDC_CHECKDP);
     auto* heads = new QGridLayout;
-    m_pCombo2w3w = labelled(this, heads, 0, 0, IDC_STATIC2W3W, IDC_COMBO2W3W);
-    m_pComboCtrlType = labelled(this, heads, 0, 1, IDC_STATICCTRLTYPE, IDC_COMBOCTRLTYPE);
+    m_pCombo2w3w = new CExtComboBox(this);
+    m_pComboCtrlType = new CExtComboBox(this);
+    AddLabelledCombo(m_pCombo2w3w, heads, 0, 0, IDC_STATIC2W3W, IDC_COMBO2W3W);
+    AddLabelledCombo(m_pComboCtrlType, heads, 0, 1, IDC_STATICCTRLTYPE, IDC_COMBOCTRLTYPE);
     layout->addLayout(heads);
 
     for (int range = 0; range < 2; ++range) {
@@ -164,18 +104,11 @@ void CDlgBatchSelBCv::BuildControls()
         auto* grid = new QGridLayout(box);
         grid->setContentsMargins(8, 20, 8, 8);
         for (int level = 0; level < kLevels; ++level)
-            labelled(box, grid, 2 * (level / 2), level % 2, kComboIds[range][level].label,
-                     kComboIds[range][level].combo);
+            AddLabelledCombo(new CExtComboBox(box), grid, 2 * (level / 2), level % 2, kComboIds[range][level].label,
+                             kComboIds[range][level].combo);
         layout->addWidget(box);
     }
-
-    m_pGroupActuator = new CXGroupBox(this, IDC_GROUPACTUATOR);
-    auto* actuator = new QGridLayout(m_pGroupActuator);
-    actuator->setContentsMargins(8, 20, 8, 8);
-    m_pComboPowerSupply = labelled(m_pGroupActuator, actuator, 0, 0, IDC_STATICPOWERSUPPLY, IDC_COMBOPOWERSUPPLY);
-    m_pComboInputSignal = labelled(m_pGroupActuator, actuator, 0, 1, IDC_STATICINPUTSIGNAL, IDC_COMBOINPUTSIGNAL);
-    m_pComboFailSafe = labelled(m_pGroupActuator, actuator, 2, 0, IDC_STATICFAILSAFE, IDC_COMBOFAILSAFE);
-    layout->addWidget(m_pGroupActuator);
+    BuildActuatorGroup(layout);
     layout->addStretch(1);
     ConnectControls();
 }
@@ -185,9 +118,6 @@ void CDlgBatchSelBCv::ConnectControls()
     connect(m_pCheckDp, &QCheckBox::clicked, this, [this] { OnBnClickedCheckDp(); });
     connect(m_pCombo2w3w, &QComboBox::activated, this, [this] { OnCbnSelChange2w3w(); });
     connect(m_pComboCtrlType, &QComboBox::activated, this, [this] { OnCbnSelChangeCtrlType(); });
-    connect(m_pComboPowerSupply, &QComboBox::activated, this, [this] { OnCbnSelChangePowerSupply(); });
-    connect(m_pComboInputSignal, &QComboBox::activated, this, [this] { OnCbnSelChangeInputSignal(); });
-    connect(m_pComboFailSafe, &QComboBox::activated, this, [this] { OnCbnSelChangeFailSafe(); });
 }
 
 bool CDlgBatchSelBCv::OnInitDialog()
@@ -197,27 +127,13 @@ bool CDlgBatchSelBCv::OnInitDialog()
     SetWndTextById(m_pCheckDp, kIdsBCvCheckDp);
     m_pCheckDp->setChecked(false);
     const std::pair<int, int> labels[] = {{IDC_STATIC2W3W, kIdsBCvLabel2w3w},
-                                          {IDC_STATICCTRLTYPE, kIdsBCvLabelCtrlType},
-                                          {IDC_STATICPOWERSUPPLY, kIdsBCvLabelPowerSupply},
-                                          {IDC_STATICINPUTSIGNAL, kIdsBCvLabelInputSignal},
-                                          {IDC_STATICFAILSAFE, kIdsBCvLabelFailSafe}};
+                                          {IDC_STATICCTRLTYPE, kIdsBCvLabelCtrlType}};
     for (auto [id, text] : labels)
         if (QWidget* label = GetDlgItem(id))
             SetWndTextById(label, text);
     // The frame's icon as the base gives its own frames; the frame takes the controls in it.
-    if (const CImageList* normal = SharedImageList(kBCvImageListNormal))
-        m_pGroupActuator->SetImageListIcon(normal, kBCvIconActuator, 0);
-    if (const CImageList* checked = SharedImageList(kBCvImageListChecked))
-        m_pGroupActuator->SetImageListIcon(checked, kBCvIconActuator, 1);
-    m_pGroupActuator->CollectChildWindows();
-    if (m_pButtonValidate)
-        m_pButtonValidate->setEnabled(false);
-    if (m_pButtonCancel) {
-        m_pButtonCancel->setVisible(false);
-        m_pButtonCancel->setEnabled(false);
-    }
-    if (m_pButtonSuggest)
-        m_pButtonSuggest->setEnabled(false);
+    InitActuatorGroup(kIdsBCvLabelPowerSupply, kIdsBCvLabelInputSignal, kIdsBCvLabelFailSafe, true);
+    InitButtonStates();
     return true;
 }
 
@@ -251,7 +167,6 @@ int CDlgBatchSelBCv::GetCtrlType() const
     return code >= 0 && code <= 2 ? code : 0;
 }
 
-int CDlgBatchSelBCv::GetFailSafe() const { return SelectedFailSafe(m_pComboFailSafe); }
 
 // ---- Remembered parameters ------------------------------------------------------------------
 
@@ -267,9 +182,9 @@ void CDlgBatchSelBCv::SaveSelectionParameters()
     parameters->m_iBCvCBCtrlType = GetCtrlType();
     for (int range = 0; range < 2; ++range)
         for (int level = 0; level < kLevels; ++level)
-            StoreID(parameters->*kBCvStoredIDs[range][level], BCvCurrentID(GetCombo(range == 1, level)));
-    StoreID(parameters->m_BCvActPowerSupplyID, BCvCurrentID(m_pComboPowerSupply));
-    StoreID(parameters->m_BCvActInputSignalID, BCvCurrentID(m_pComboInputSignal));
+            StoreID(parameters->*kBCvStoredIDs[range][level], SelectedComboID(GetCombo(range == 1, level)));
+    StoreID(parameters->m_BCvActPowerSupplyID, SelectedComboID(m_pComboPowerSupply));
+    StoreID(parameters->m_BCvActInputSignalID, SelectedComboID(m_pComboInputSignal));
     parameters->m_iBCvFailSafeFct = GetFailSafe();
     SaveColumnLayout(parameters);
 }
@@ -357,29 +272,6 @@ void CDlgBatchSelBCv::ActuatorCandidates(CSortedList* valves) const
                                 INT_MAX, 0, 0, false);
 }
 
-void CDlgBatchSelBCv::FillPowerSupplyCombo(QString& ID)
-{
-    CSortedList valves;
-    ActuatorCandidates(&valves);
-    FillPowerSupplyFrom(m_pComboPowerSupply, valves, ID);
-}
-
-void CDlgBatchSelBCv::FillInputSignalCombo(QString& ID)
-{
-    CSortedList valves;
-    if (m_pComboPowerSupply->count() > 0)
-        ActuatorCandidates(&valves);
-    FillInputSignalFrom(m_pComboInputSignal, m_pComboPowerSupply, valves, GetCtrlType(), ID);
-}
-
-void CDlgBatchSelBCv::FillFailSafeCombo(int code)
-{
-    CSortedList valves;
-    if (m_pComboInputSignal->count() > 0)
-        ActuatorCandidates(&valves);
-    FillFailSafeFrom(m_pComboFailSafe, m_pComboPowerSupply, m_pComboInputSignal, valves, code);
-}
-
 // ---- The cascade ----------------------------------------------------------------------------
 
 void CDlgBatchSelBCv::OnCbnSelChange2w3w()
@@ -388,7 +280,7 @@ void CDlgBatchSelBCv::OnCbnSelChange2w3w()
         return;
     BatchSelCriteria& criteria = m_pBatchSelData->m_Criteria;
     if (!ConfirmDeleteResults(false)) {
-        BCvSelectBack(m_pCombo2w3w, m_pCombo2w3w->findData(criteria.CvFunc));
+        SelectBack(m_pCombo2w3w, m_pCombo2w3w->findData(criteria.CvFunc));
         return;
     }
     criteria.CvFunc = Get2w3w();
@@ -401,7 +293,7 @@ void CDlgBatchSelBCv::OnCbnSelChangeCtrlType()
     if (!m_pBatchSelData)
         return;
     if (!ConfirmDeleteResults(false)) {
-        BCvSelectBack(m_pComboCtrlType, m_pComboCtrlType->findData(m_pBatchSelData->m_Criteria.CtrlType));
+        SelectBack(m_pComboCtrlType, m_pComboCtrlType->findData(m_pBatchSelData->m_Criteria.CtrlType));
         return;
     }
     ApplyCtrlType();
@@ -428,73 +320,16 @@ void CDlgBatchSelBCv::ApplyCtrlType()
     OnCbnSelChangePowerSupply();
 }
 
-void CDlgBatchSelBCv::OnCbnSelChangePowerSupply()
-{
-    if (!m_pBatchSelData)
-        return;
-    BatchSelCriteria& criteria = m_pBatchSelData->m_Criteria;
-    if (!ConfirmDeleteResults(false)) {
-        BCvSelectBack(m_pComboPowerSupply, m_pComboPowerSupply->FindItemByID(criteria.ActPowerSupplyID));
-        return;
-    }
-    criteria.ActPowerSupplyID = BCvCurrentID(m_pComboPowerSupply);
-    criteria.ActInputSignalID.clear();
-    FillInputSignalCombo(criteria.ActInputSignalID);
-    OnCbnSelChangeInputSignal();
-}
-
-void CDlgBatchSelBCv::OnCbnSelChangeInputSignal()
-{
-    if (!m_pBatchSelData)
-        return;
-    BatchSelCriteria& criteria = m_pBatchSelData->m_Criteria;
-    if (!ConfirmDeleteResults(false)) {
-        BCvSelectBack(m_pComboInputSignal, m_pComboInputSignal->FindItemByID(criteria.ActInputSignalID));
-        return;
-    }
-    criteria.ActPowerSupplyID = BCvCurrentID(m_pComboPowerSupply);
-    criteria.ActInputSignalID = BCvCurrentID(m_pComboInputSignal);
-    criteria.ActFailSafe = -1;
-    FillFailSafeCombo(-1);
-    OnCbnSelChangeFailSafe();
-}
-
-void CDlgBatchSelBCv::OnCbnSelChangeFailSafe()
-{
-    if (!m_pBatchSelData)
-        return;
-    BatchSelData& data = *m_pBatchSelData;
-    BatchSelCriteria& criteria = data.m_Criteria;
-    // The end of every chain: the confirmation given is forgotten here.
-    if (!ConfirmDeleteResults(true)) {
-        BCvSelectBack(m_pComboFailSafe, m_pComboFailSafe->findData(criteria.ActFailSafe));
-        return;
-    }
-    criteria.ActPowerSupplyID = BCvCurrentID(m_pComboPowerSupply);
-    criteria.ActInputSignalID = BCvCurrentID(m_pComboInputSignal);
-    criteria.ActFailSafe = GetFailSafe();
-    if (data.m_bNoCascade)
-        return;
-    if (data.m_iResults == 1) {
-        OnClearResults();
-        Suggest();
-    } else {
-        ActivateResultView();
-    }
-}
-
 void CDlgBatchSelBCv::EnableCriteria(bool enable)
 {
     CDlgBatchSelBase::EnableCriteria(enable);
     // A combo with one entry or none offers no choice.
-    for (CExtComboBox* combo :
-         {m_pCombo2w3w, m_pComboCtrlType, m_pComboPowerSupply, m_pComboInputSignal, m_pComboFailSafe})
+    for (CExtComboBox* combo : {m_pCombo2w3w, m_pComboCtrlType})
         combo->setEnabled(enable && combo->count() > 1);
-    for (int id : {IDC_STATIC2W3W, IDC_STATICCTRLTYPE, IDC_STATICPOWERSUPPLY, IDC_STATICINPUTSIGNAL,
-                   IDC_STATICFAILSAFE})
+    for (int id : {IDC_STATIC2W3W, IDC_STATICCTRLTYPE})
         if (QWidget* label = GetDlgItem(id))
             label->setEnabled(enable);
-    m_pGroupActuator->EnableBox(enable, false);
+    EnableActuatorCriteria(enable);
 }
 
 void CDlgBatchSelBCv::OnBnClickedCheckDp()
@@ -545,10 +380,7 @@ CDS_SSelBCv* CDlgBatchSelBCv::CreateSSelBCv(const BatchSelRow& row)
     // The valve's own Dp at the design flow, as column 23 shows it.
     record->SetDp(valve->GetDp());
     WriteRowProductCriteria(record, product, true);
-    record->SetActrIDPtr(row.m_pActuator ? m_pProductDB->Get(row.m_pActuator->GetID()) : IDPTR());
-    record->SetActrPowerSupplyIDPtr(m_pComboPowerSupply->GetCBCurSelIDPtr());
-    record->SetActrInputSignalIDPtr(m_pComboInputSignal->GetCBCurSelIDPtr());
-    record->SetFailSafe(GetFailSafe());
+    WriteRowActuator(record, row);
     WriteRowPipeAndInfos(record, row, product->GetSizeKey());
     return record;
 }
@@ -566,19 +398,9 @@ CDS_SSel* CDlgBatchSelBCv::CreateRowSelection(BatchSelRow& row) { return CreateS
 
 bool CDlgBatchSelBCv::ApplyResultViewSelection()
 {
-    auto* view = qobject_cast<CRViewSSelBCv*>(GetLinkedRView());
-    BatchSelRow* row = m_pBatchSelData ? m_pBatchSelData->m_pCurrentRow : nullptr;
-    if (!view || !row)
-        return false;
-    // The row's cells are written with the view's actuator; a refused choice keeps the old one.
-    CDB_Actuator* before = row->m_pActuator;
-    row->m_pActuator = view->GetSelectedActuator();
-    const bool applied = ApplyChosenProduct(
-        view, view->GetSelectedCv(), [this](BatchSelRow& r) { return CreateSSelBCv(r); },
+    return ApplyChosenValveAndActuator(
+        qobject_cast<CRViewSSelBCv*>(GetLinkedRView()), [this](BatchSelRow& r) { return CreateSSelBCv(r); },
         [](const CSelectedBase* s) { return dynamic_cast<const CSelectedValve*>(s) != nullptr; });
-    if (!applied)
-        row->m_pActuator = before;
-    return applied;
 }
 
 void CDlgBatchSelBCv::GetInputs(SSelectionInputs* inputs)
@@ -589,11 +411,5 @@ void CDlgBatchSelBCv::GetInputs(SSelectionInputs* inputs)
         return;
     bcv->bDpGiven = m_pCheckDp->isChecked();
     bcv->dDp = row->m_dDp;
-    bcv->iCtrlType = GetCtrlType();
-    bcv->PowerSupplyIDPtr = m_pComboPowerSupply->GetCBCurSelIDPtr();
-    bcv->InputSignalIDPtr = m_pComboInputSignal->GetCBCurSelIDPtr();
-    // The view reads 3 as any fail safe; no fail safe chosen is no wish.
-    const int failSafe = GetFailSafe();
-    bcv->iFailSafe = failSafe < 0 ? kBCvHighestFailSafe : failSafe;
-    bcv->PipeSeriesIDPtr = GetPipeSeriesIDPtr();
+    WriteActuatorInputs(bcv);
 }

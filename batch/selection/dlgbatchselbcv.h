@@ -26,15 +26,8 @@ public:
     enum : int {
         IDC_COMBO2W3W = 1060,
         IDC_COMBOCTRLTYPE = 1055,
-        IDC_COMBOPOWERSUPPLY = 1238,
-        IDC_COMBOINPUTSIGNAL = 1239,
-        IDC_COMBOFAILSAFE = 1241,
-        IDC_GROUPACTUATOR = 1235,
         IDC_STATIC2W3W = 1346,
         IDC_STATICCTRLTYPE = 1681,
-        IDC_STATICPOWERSUPPLY = 1236,
-        IDC_STATICINPUTSIGNAL = 1237,
-        IDC_STATICFAILSAFE = 1240,
     };
     // The result columns after the base's: the valve (11 to 29) and its actuator (30 to 37).
     enum : qint32 {
@@ -117,49 +110,30 @@ public:
     void OnBnClickedCheckDp();
     void OnCbnSelChange2w3w();
     void OnCbnSelChangeCtrlType();
-    void OnCbnSelChangePowerSupply();
-    void OnCbnSelChangeInputSignal();
-    void OnCbnSelChangeFailSafe();
     // The valve functions the selectable valves of "BALCTRLVALV_TAB" offer, two-way first;
     // nothing (the combo kept) without that table.
     void Fill2w3wCombo(int wanted);
     void FillCtrlTypeCombo(int wanted);
-    // Refill and re-select the entry of the ID; the ID becomes the selected entry's.
-    void FillPowerSupplyCombo(QString& ID);
-    void FillInputSignalCombo(QString& ID);
-    void FillFailSafeCombo(int code);
-    // The code (0 to 3) of the selected fail-safe entry, else -1.
-    int GetFailSafe() const;
 
     QCheckBox* GetCheckDp() const { return m_pCheckDp; }
     CExtComboBox* GetCombo2w3w() const { return m_pCombo2w3w; }
     CExtComboBox* GetComboCtrlType() const { return m_pComboCtrlType; }
-    CExtComboBox* GetComboPowerSupply() const { return m_pComboPowerSupply; }
-    CExtComboBox* GetComboInputSignal() const { return m_pComboInputSignal; }
-    CExtComboBox* GetComboFailSafe() const { return m_pComboFailSafe; }
-    CXGroupBox* GetGroupActuator() const { return m_pGroupActuator; }
 
 private:
     void BuildControls();
-    // The Dp box and the five combos of this kind to their handlers.
+    // The Dp box and the kind's two heading combos to their handlers.
     void ConnectControls();
     // The accepted steps of the cascade.
     void ApplyCtrlType();
     // The valves of the current function and control type, whatever the size ranges.
-    void ActuatorCandidates(CSortedList* valves) const;
+    void ActuatorCandidates(CSortedList* valves) const override;
     void WriteValveCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row,
                         const CDB_ControlValve& valve, qint32 columnId);
     // The presetting and the three Dp columns, orange outside the technical parameters.
     void WriteValveDpCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row,
                           const CDB_ControlValve& valve, qint32 columnId);
-    void WriteActuatorCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row,
-                           const CDB_ControlValve& valve, qint32 columnId);
 
     QCheckBox* m_pCheckDp = nullptr;
     CExtComboBox* m_pCombo2w3w = nullptr;
     CExtComboBox* m_pComboCtrlType = nullptr;
-    CExtComboBox* m_pComboPowerSupply = nullptr;
-    CExtComboBox* m_pComboInputSignal = nullptr;
-    CExtComboBox* m_pComboFailSafe = nullptr;
-    CXGroupBox* m_pGroupActuator = nullptr;
 };

@@ -19,22 +19,10 @@ using namespace DlgOutputHelper;
 
 namespace {
 
-constexpr int kIdsBCvValveTitle = 23984;
-constexpr int kIdsBCvActuatorTitle = 23985;
-constexpr int kIdsBCvValveOutput = 23977;
-constexpr int kIdsBCvActuatorOutput = 23978;
-constexpr int kIdsBCvCharacteristic = 23986;
-constexpr int kIdsBCvPushPull = 23987;
-// The second title row: "Valve" and "Actuator" under the base's "Output" group (row 0, 1).
-constexpr qint32 kBCvTitleRow = 1;
-constexpr qint32 kBCvValveGroup = 0;
-constexpr qint32 kBCvActuatorGroup = 1;
-constexpr qint32 kBCvOutputTitleRow = 0;
-constexpr qint32 kBCvOutputGroup = 1;
-constexpr double kBCvTitleRowHeight = 12.75;
-constexpr quint32 kBCvTitleBack = 0x878787;
-constexpr quint32 kBCvTitleText = 0xFFFFFF;
-constexpr quint32 kBCvBorder = 0xC0C0C0;
+constexpr CDlgBatchSelBase::SValveActuatorColumns kBCvColumns{
+    CDlgBatchSelBCv::ColName, CDlgBatchSelBCv::ColActName, CDlgBatchSelBCv::ColLastResult,
+    CDlgBatchSelBCv::ColCharacteristic, CDlgBatchSelBCv::ColPushPull,
+    23984, 23985, 23977, 23978, 23986, 23987}; // titles, output titles, icon columns' texts
 
 bool IsDpOpeningColumn(qint32 id)
 {
@@ -78,42 +66,15 @@ void CDlgBatchSelBCv::InitColumns()
         {ColActFailSafe, 23665, CK_TEXT, -1, 0, {0, -1, -1}, 10},
     };
     AddResultColumns(kResults, ColName);
-    // Each column under its title of the second title row.
-    for (qint32 id = ColName; id <= ColLastResult; ++id) {
-        BatchSelColumn& column = m_pBatchSelData->m_mapColumns[id];
-        const qint32 group = id >= ColActName ? kBCvActuatorGroup : kBCvValveGroup;
-        column.m_HeaderDef.m_iGroupRow = kBCvTitleRow;
-        column.m_HeaderDef.m_iGroupId = group;
-        column.m_HeaderDef.m_bRightBorder = true;
-        column.m_HeaderDef.m_crRightBorder = kBCvBorder;
-        column.m_DataDef.m_iGroupRow = kBCvTitleRow;
-        column.m_DataDef.m_iGroupId = kBCvValveGroup;
-    }
-    m_pBatchSelData->m_mapColumns[ColActName].m_bFixed = true;
-    // The icon columns have no header text.
-    for (qint32 id : {ColCharacteristic, ColPushPull})
-        m_pBatchSelData->m_mapColumns[id].m_strHeader.clear();
+    GroupValveActuatorColumns(kBCvColumns);
 }
 
 bool CDlgBatchSelBCv::InitColumnHeaders()
 {
     if (!CDlgBatchSelBase::InitColumnHeaders())
         return false;
-    BatchSelData& data = *m_pBatchSelData;
-    const int k = m_eSelectionKind;
     const bool paused = PauseRedraw();
-    CColumnDef title(CK_TEXT, -1, kBCvOutputTitleRow, kBCvOutputGroup, false, true, true, false, false, false, false,
-                     false, false);
-    title.m_bRightBorder = true;
-    title.m_crRightBorder = kBCvBorder;
-    const CFontDef font(QStringLiteral("Verdana"), 9, 1, 1, true, false, false, kBCvTitleBack, kBCvTitleText);
-    const std::pair<qint32, int> groups[] = {{kBCvValveGroup, kIdsBCvValveTitle},
-                                             {kBCvActuatorGroup, kIdsBCvActuatorTitle}};
-    for (auto [group, text] : groups) {
-        data.AddGroupTitle(kBCvTitleRow, group, title, AppServices().LoadLocalizedString(text), k);
-        data.SetGroupTitleFont(kBCvTitleRow, group, font, k);
-    }
-    data.SetTitleRowHeight(kBCvTitleRow, kBCvTitleRowHeight, k);
+    AddValveActuatorTitles(kBCvColumns);
     ResumeRedraw(paused);
     return true;
 }
@@ -137,15 +98,7 @@ bool CDlgBatchSelBCv::ShowColumn(qint32 columnId)
 {
     if (!m_pBatchSelData || (IsDpOpeningColumn(columnId) && m_pBatchSelData->m_bDpColumn))
         return false;
-    const bool paused = PauseRedraw();
-    bool shown = CDlgBatchSelBase::ShowColumn(columnId);
-    // A column added after Suggest is filled for every row at once.
-    if (shown && m_pBatchSelData->m_iResults == 1)
-        shown = WriteColumnOfEveryRow(columnId, [this](auto* message, const BatchSelRow& row, qint32 id) {
-            WriteResultCell(message, row, id);
-        });
-    ResumeRedraw(paused);
-    return shown;
+    return ShowColumnFilled(columnId);
 }
 
 void CDlgBatchSelBCv::SwitchDpColumns(int which)
@@ -179,38 +132,8 @@ void CDlgBatchSelBCv::SwitchDpColumns(int which)
 
 void CDlgBatchSelBCv::GetOptionalColumns(CDlgBatchSelectionOutput::ColumnMenuList* list)
 {
-    if (!list)
-        return;
-    list->clear();
-    if (!isVisible() || !m_pBatchSelData)
-        return;
-    qint32 key = 0;
-    auto add = [&](qint32 id, const QString& text, bool shown, bool enabled, bool separator) {
-        CDlgBatchSelectionOutput::_sColumnMenuEntry entry;
-        entry.iColumnId = id;
-        entry.strText = text;
-        entry.bShown = shown;
-        entry.bEnabled = enabled;
-        entry.bSeparator = separator;
-        (*list)[key++] = entry;
-    };
-    for (qint32 id = ColName; id <= ColLastResult; ++id) {
-        if (id == ColName || id == ColActName) {
-            add(-1, AppServices().LoadLocalizedString(id == ColName ? kIdsBCvValveOutput : kIdsBCvActuatorOutput), false,
-                false, false);
-            add(-1, QString(), false, false, true);
-        }
-        const auto it = m_pBatchSelData->m_mapColumns.find(id);
-        if (it == m_pBatchSelData->m_mapColumns.end() || it->second.m_bFixed)
-            continue;
-        const BatchSelColumn& column = it->second;
-        QString text = column.m_strHeader;
-        if (id == ColCharacteristic)
-            text = AppServices().LoadLocalizedString(kIdsBCvCharacteristic);
-        else if (id == ColPushPull)
-            text = AppServices().LoadLocalizedString(kIdsBCvPushPull);
-        add(id, text, column.m_bShown, !(IsDpOpeningColumn(id) && m_pBatchSelData->m_bDpColumn), false);
-    }
+    ListValveActuatorColumns(list, kBCvColumns,
+                             [this](qint32 id) { return !(IsDpOpeningColumn(id) && m_pBatchSelData->m_bDpColumn); });
 }
 
 void CDlgBatchSelBCv::GetProductSheetInfo(qint32 columnId, qint32 dataRow, bool* quickRef, bool* fullCat,
@@ -245,7 +168,7 @@ void CDlgBatchSelBCv::WriteResultCell(CMessageBase* message, const BatchSelRow& 
         || columnId > ColLastResult || !m_pBatchSelData->m_mapColumns.count(columnId))
         return;
     if (columnId >= ColActName)
-        WriteActuatorCell(message, row, *product, columnId);
+        WriteActuatorColumn(message, row, *product, columnId, ColActName);
     else
         WriteValveCell(message, row, *product, columnId);
 }
@@ -323,14 +246,4 @@ void CDlgBatchSelBCv::WriteValveDpCell(CMessageBase* message, const BatchSelRow&
             warnIf(number(dp), dp < dpMin || dp > dpMax);
         break;
     }
-}
-
-void CDlgBatchSelBCv::WriteActuatorCell(CMessageBase* message, const BatchSelRow& row, const CDB_ControlValve& valve,
-                                        qint32 columnId)
-{
-    using A = EActuatorCell;
-    static constexpr A kCells[] = {A::Name,        A::CloseOffDp,  A::Time,         A::IP,
-                                   A::PowerSupply, A::InputSignal, A::OutputSignal, A::FailSafe};
-    if (columnId >= ColActName && columnId <= ColLastResult)
-        WriteElectroActuatorCell(message, row, valve, columnId, kCells[columnId - ColActName]);
 }

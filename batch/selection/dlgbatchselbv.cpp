@@ -37,7 +37,6 @@ namespace {
 
 constexpr int kIdsBvCaption = 23997;
 constexpr int kIdsCheckDp = 23919;
-constexpr int kIdcLine = 1290;
 constexpr int kIdsBvColumnName = 22783;
 constexpr qint32 kBvColumnName = CDlgBatchSelBv::ColName;
 
@@ -66,33 +65,7 @@ CDlgBatchSelBv::~CDlgBatchSelBv() = default;
 void CDlgBatchSelBv::BuildControls()
 {
     auto* layout = new QVBoxLayout(this);
-    // Flow or power, and the Dp box.
-    auto* flowPower = new CXGroupBox(this, IDC_GROUPFLOWPOWER);
-    auto* fp = new QGridLayout(flowPower);
-    fp->setContentsMargins(8, 20, 8, 8);
-    auto* radioFlow = new QRadioButton(flowPower);
-    SetDlgCtrlID(radioFlow, IDC_RADIOFLOW);
-    auto* radioPower = new QRadioButton(flowPower);
-    SetDlgCtrlID(radioPower, IDC_RADIOPOWERDT);
-    auto* line = new QFrame(flowPower);
-    line->setFrameShape(QFrame::HLine);
-    SetDlgCtrlID(line, kIdcLine);
-    m_pCheckDp = new QCheckBox(flowPower);
-    SetDlgCtrlID(m_pCheckDp, IDC_CHECKDP);
-    fp->addWidget(radioFlow, 0, 0);
-    fp->addWidget(radioPower, 0, 1);
-    fp->addWidget(line, 1, 0, 1, 2);
-    fp->addWidget(m_pCheckDp, 2, 0, 1, 2);
-    layout->addWidget(flowPower);
-
-    auto* buttons = new QHBoxLayout;
-    const int buttonIds[] = {IDC_BUTTONSUGGEST, IDC_BUTTONVALIDATE, IDC_BUTTONCANCEL};
-    for (int id : buttonIds) {
-        auto* button = new QPushButton(this);
-        SetDlgCtrlID(button, id);
-        buttons->addWidget(button);
-    }
-    layout->addLayout(buttons);
+    m_pCheckDp = BuildFlowPowerAndButtons(layout, IDC_CHECKDP);
 
     for (int range = 0; range < 2; ++range) {
         auto* box = new CXGroupBox(this, range == 0 ? IDC_GROUPBELOW65 : IDC_GROUPABOVE50);
@@ -118,15 +91,7 @@ bool CDlgBatchSelBv::OnInitDialog()
         return false;
     SetWndTextById(m_pCheckDp, kIdsCheckDp);
     m_pCheckDp->setChecked(false);
-    if (m_pButtonValidate)
-        m_pButtonValidate->setEnabled(false);
-    if (m_pButtonCancel) {
-        m_pButtonCancel->setVisible(false);
-        m_pButtonCancel->setEnabled(false);
-    }
-    // Selecting comes with the rows' life; until then there is nothing to suggest.
-    if (m_pButtonSuggest)
-        m_pButtonSuggest->setEnabled(false);
+    InitButtonStates();
     return true;
 }
 
@@ -374,15 +339,7 @@ void CDlgBatchSelBv::WriteResultCell(DlgOutputHelper::CMessageBase* message, con
 
 bool CDlgBatchSelBv::ShowColumn(qint32 columnId)
 {
-    const bool paused = PauseRedraw();
-    bool shown = CDlgBatchSelBase::ShowColumn(columnId);
-    // A column added after Suggest is filled for every row at once.
-    if (shown && m_pBatchSelData->m_iResults == 1)
-        shown = WriteColumnOfEveryRow(columnId, [this](auto* message, const BatchSelRow& row, qint32 id) {
-            WriteResultCell(message, row, id);
-        });
-    ResumeRedraw(paused);
-    return shown;
+    return ShowColumnFilled(columnId);
 }
 
 void CDlgBatchSelBv::SwitchInputColumns(int which)

@@ -202,15 +202,7 @@ bool CDlgBatchSelDpC::OnInitDialog()
     m_pTabCtrl->addTab(m_pBvTab, AppServices().LoadLocalizedString(kIdsTabBv));
     m_pTabCtrl->setCurrentIndex(0);
 
-    if (m_pButtonValidate)
-        m_pButtonValidate->setEnabled(false);
-    if (m_pButtonCancel) {
-        m_pButtonCancel->setVisible(false);
-        m_pButtonCancel->setEnabled(false);
-    }
-    // Selecting comes with the rows' life; until then there is nothing to suggest.
-    if (m_pButtonSuggest)
-        m_pButtonSuggest->setEnabled(false);
+    InitButtonStates();
     return true;
 }
 
@@ -431,12 +423,7 @@ bool CDlgBatchSelDpC::ConfirmOption(CExtComboBox* combo, int& stored)
 
 void CDlgBatchSelDpC::AfterOptionChange()
 {
-    if (m_pBatchSelData && m_pBatchSelData->m_iResults == 1) {
-        OnClearResults();
-        Suggest();
-    } else {
-        ActivateResultView();
-    }
+    SuggestAgainOrShowResults();
 }
 
 void CDlgBatchSelDpC::OnCbnSelChangeDpStab()

@@ -157,15 +157,7 @@ bool CDlgBatchSelDpC::InitDefaultColumns()
 
 bool CDlgBatchSelDpC::ShowColumn(qint32 columnId)
 {
-    const bool paused = PauseRedraw();
-    bool shown = CDlgBatchSelBase::ShowColumn(columnId);
-    // A column added after Suggest is filled for every row at once.
-    if (shown && columnId >= ColDpCName && m_pBatchSelData->m_iResults == 1)
-        shown = WriteColumnOfEveryRow(columnId, [this](auto* message, const BatchSelRow& row, qint32 id) {
-            WriteResultCell(message, row, id);
-        });
-    ResumeRedraw(paused);
-    return shown;
+    return ShowColumnFilled(columnId, ColDpCName);
 }
 
 void CDlgBatchSelDpC::SaveColumnLayout(CDS_BatchSelParameter* parameters)

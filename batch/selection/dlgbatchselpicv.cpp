@@ -17,11 +17,8 @@
 #include "selection/batchselectpicv.h"
 #include "selection/keldatabase.h"
 #include "ui/extcombobox.h"
-#include "ui/imagelist.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -35,9 +32,6 @@ constexpr int kIdsPICvLabelCtrlType = 23968;
 constexpr int kIdsPICvLabelPowerSupply = 23964;
 constexpr int kIdsPICvLabelInputSignal = 23965;
 constexpr int kIdsPICvLabelFailSafe = 23966;
-// The actuator frame's icon: image 21 of the frames' normal image list.
-constexpr int kPICvImageListNormal = 3;
-constexpr int kPICvIconActuator = 21;
 // The candidate valves of the actuator lists: pressure-independent control valves (kind 2),
 // control type compatible (flag 1), any valve function (3) and control-property type (4), the
 // selection dialogs' context (1), every size.
@@ -45,7 +39,6 @@ constexpr int kPICvValveKind = 2;
 constexpr int kPICvAnyFunction = 3;
 constexpr int kPICvAnyCtrlPropType = 4;
 constexpr int kPICvContext = 1;
-constexpr int kPICvHighestFailSafe = 3;
 // The cascade's numbers of the batch ranges.
 constexpr int kPICvRangeBelow65 = 1;
 constexpr int kPICvRangeAbove50 = 2;
@@ -63,16 +56,6 @@ constexpr PICvIDField kPICvStoredIDs[2][CDlgBatchSelBase::kLevels] = {
 
 int PICvRange(bool above50) { return above50 ? kPICvRangeAbove50 : kPICvRangeBelow65; }
 
-// The refused change: the entry at index (item 0 when not found) selected again.
-void PICvSelectBack(QComboBox* combo, int index)
-{
-    if (!combo || combo->count() == 0)
-        return;
-    const int at = index < 0 ? 0 : index;
-    if (combo->currentIndex() != at)
-        combo->setCurrentIndex(at);
-}
-
 } // namespace
 
 CDlgBatchSelPICv::CDlgBatchSelPICv(QWidget* parent)
@@ -88,38 +71,10 @@ CDlgBatchSelPICv::~CDlgBatchSelPICv() = default;
 void CDlgBatchSelPICv::BuildControls()
 {
     auto* layout = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    auto* flowPower = new CXGroupBox(this, IDC_GROUPFLOWPOWER);
-    auto* fp = new QVBoxLayout(flowPower);
-    fp->setContentsMargins(8, 20, 8, 8);
-    for (int id : {IDC_RADIOFLOW, IDC_RADIOPOWERDT}) {
-        auto* radio = new QRadioButton(flowPower);
-        SetDlgCtrlID(radio, id);
-        fp->addWidget(radio);
-    }
-    top->addWidget(flowPower, 1);
-    auto* buttons = new QVBoxLayout;
-    for (int id : {IDC_BUTTONSUGGEST, IDC_BUTTONVALIDATE, IDC_BUTTONCANCEL}) {
-        auto* button = new QPushButton(this);
-        SetDlgCtrlID(button, id);
-        buttons->addWidget(button);
-    }
-    top->addLayout(buttons);
-    layout->addLayout(top);
-
-    // A label above its combo, in a column of a grid.
-    auto labelled = [](auto* combo, QWidget* parent, QGridLayout* grid, int row, int column, int labelId,
-                       int comboId) {
-        auto* label = new QLabel(parent);
-        SetDlgCtrlID(label, labelId);
-        SetDlgCtrlID(combo, comboId);
-        grid->addWidget(label, row, column);
-        grid->addWidget(combo, row + 1, column);
-        return combo;
-    };
+    BuildFlowPowerAndButtons(layout, 0);
     auto* head = new QGridLayout;
-    m_pComboCtrlType =
-        labelled(new CCriteriaComboBox(this), this, head, 0, 0, IDC_STATICCTRLTYPE, IDC_COMBOCTRLTYPE);
+    m_pComboCtrlType = new CCriteriaComboBox(this);
+    AddLabelledCombo(m_pComboCtrlType, head, 0, 0, IDC_STATICCTRLTYPE, IDC_COMBOCTRLTYPE);
     head->setColumnStretch(1, 1);
     layout->addLayout(head);
 
@@ -127,56 +82,27 @@ void CDlgBatchSelPICv::BuildControls()
         auto* box = new CXGroupBox(this, range == 0 ? IDC_GROUPBELOW65 : IDC_GROUPABOVE50);
         auto* grid = new QGridLayout(box);
         grid->setContentsMargins(8, 20, 8, 8);
-        for (int level = 0; level < kLevels; ++level)
-            m_pCriteria[range][level] = labelled(new CCriteriaComboBox(box), box, grid, 2 * (level / 2), level % 2,
-                                                 kComboIds[range][level].label, kComboIds[range][level].combo);
+        for (int level = 0; level < kLevels; ++level) {
+            m_pCriteria[range][level] = new CCriteriaComboBox(box);
+            AddLabelledCombo(m_pCriteria[range][level], grid, 2 * (level / 2), level % 2,
+                             kComboIds[range][level].label, kComboIds[range][level].combo);
+        }
         layout->addWidget(box);
     }
-
-    m_pGroupActuator = new CXGroupBox(this, IDC_GROUPACTUATOR);
-    auto* actuator = new QGridLayout(m_pGroupActuator);
-    actuator->setContentsMargins(8, 20, 8, 8);
-    m_pComboPowerSupply = labelled(new CExtComboBox(m_pGroupActuator), m_pGroupActuator, actuator, 0, 0,
-                                   IDC_STATICPOWERSUPPLY, IDC_COMBOPOWERSUPPLY);
-    m_pComboInputSignal = labelled(new CExtComboBox(m_pGroupActuator), m_pGroupActuator, actuator, 0, 1,
-                                   IDC_STATICINPUTSIGNAL, IDC_COMBOINPUTSIGNAL);
-    m_pComboFailSafe = labelled(new CExtComboBox(m_pGroupActuator), m_pGroupActuator, actuator, 2, 0,
-                                IDC_STATICFAILSAFE, IDC_COMBOFAILSAFE);
-    layout->addWidget(m_pGroupActuator);
+    BuildActuatorGroup(layout);
     layout->addStretch(1);
-    ConnectControls();
-}
-
-void CDlgBatchSelPICv::ConnectControls()
-{
     connect(m_pComboCtrlType, &QComboBox::activated, this, [this] { OnCbnSelChangeCtrlType(); });
-    connect(m_pComboPowerSupply, &QComboBox::activated, this, [this] { OnCbnSelChangePowerSupply(); });
-    connect(m_pComboInputSignal, &QComboBox::activated, this, [this] { OnCbnSelChangeInputSignal(); });
-    connect(m_pComboFailSafe, &QComboBox::activated, this, [this] { OnCbnSelChangeFailSafe(); });
 }
 
 bool CDlgBatchSelPICv::OnInitDialog()
 {
     if (!CDlgBatchSelBase::OnInitDialog())
         return false;
-    const std::pair<int, int> labels[] = {{IDC_STATICCTRLTYPE, kIdsPICvLabelCtrlType},
-                                          {IDC_STATICPOWERSUPPLY, kIdsPICvLabelPowerSupply},
-                                          {IDC_STATICINPUTSIGNAL, kIdsPICvLabelInputSignal},
-                                          {IDC_STATICFAILSAFE, kIdsPICvLabelFailSafe}};
-    for (auto [id, text] : labels)
-        if (QWidget* label = GetDlgItem(id))
-            SetWndTextById(label, text);
+    if (QWidget* label = GetDlgItem(IDC_STATICCTRLTYPE))
+        SetWndTextById(label, kIdsPICvLabelCtrlType);
     // The frame only draws: it collects none of its combos, so enabling it never touches them.
-    if (const CImageList* normal = SharedImageList(kPICvImageListNormal))
-        m_pGroupActuator->SetImageListIcon(normal, kPICvIconActuator, 0);
-    if (m_pButtonValidate)
-        m_pButtonValidate->setEnabled(false);
-    if (m_pButtonCancel) {
-        m_pButtonCancel->setVisible(false);
-        m_pButtonCancel->setEnabled(false);
-    }
-    if (m_pButtonSuggest)
-        m_pButtonSuggest->setEnabled(false);
+    InitActuatorGroup(kIdsPICvLabelPowerSupply, kIdsPICvLabelInputSignal, kIdsPICvLabelFailSafe, false);
+    InitButtonStates();
     return true;
 }
 
@@ -210,7 +136,6 @@ int CDlgBatchSelPICv::GetCtrlType() const
     return type >= 0 && type <= 2 ? type : 0;
 }
 
-int CDlgBatchSelPICv::GetFailSafe() const { return SelectedFailSafe(m_pComboFailSafe); }
 
 CCriteriaComboBox* CDlgBatchSelPICv::CriteriaCombo(bool above50, int level) const
 {
@@ -265,6 +190,7 @@ qint64 CDlgBatchSelPICv::OnNewDocument(quintptr wParam, qintptr lParam)
     FillPowerSupplyCombo(criteria.ActPowerSupplyID);
     FillInputSignalCombo(criteria.ActInputSignalID);
     FillFailSafeCombo(criteria.ActFailSafe);
+    criteria.ActFailSafe = GetFailSafe();
     EnableCriteria(true);
     const bool flow = parameters->m_iPICvRadioFlow == 1;
     m_pRadioFlow->setChecked(flow);
@@ -307,37 +233,12 @@ void CDlgBatchSelPICv::ActuatorCandidates(CSortedList* valves) const
     }
 }
 
-void CDlgBatchSelPICv::FillPowerSupplyCombo(QString& ID)
-{
-    CSortedList valves;
-    ActuatorCandidates(&valves);
-    FillPowerSupplyFrom(m_pComboPowerSupply, valves, ID);
-}
-
-void CDlgBatchSelPICv::FillInputSignalCombo(QString& ID)
-{
-    // Without a power supply there is no actuator: the candidates are not asked for.
-    CSortedList valves;
-    if (m_pComboPowerSupply->count() > 0)
-        ActuatorCandidates(&valves);
-    FillInputSignalFrom(m_pComboInputSignal, m_pComboPowerSupply, valves, GetCtrlType(), ID);
-}
-
-void CDlgBatchSelPICv::FillFailSafeCombo(int& code)
-{
-    CSortedList valves;
-    if (m_pComboInputSignal->count() > 0)
-        ActuatorCandidates(&valves);
-    FillFailSafeFrom(m_pComboFailSafe, m_pComboPowerSupply, m_pComboInputSignal, valves, code);
-    code = GetFailSafe();
-}
-
 // ---- The cascade ----------------------------------------------------------------------------
 
 void CDlgBatchSelPICv::RestoreCriteria(bool above50, int level)
 {
     CCriteriaComboBox* combo = CriteriaCombo(above50, level);
-    PICvSelectBack(combo,
+    SelectBack(combo,
                    m_pComboHelper->SelectItemByID(combo, CriteriaID(m_pBatchSelData->m_Criteria, above50, level)));
 }
 
@@ -368,12 +269,7 @@ void CDlgBatchSelPICv::OnCbnSelChange(bool above50, int level)
         CriteriaID(criteria, above50, above) = m_pComboHelper->GetSelID(CriteriaCombo(above50, above));
     if (data.m_bNoCascade)
         return;
-    if (data.m_iResults == 1) {
-        OnClearResults();
-        Suggest();
-    } else {
-        ActivateResultView();
-    }
+    SuggestAgainOrShowResults();
 }
 
 void CDlgBatchSelPICv::OnCbnSelChangeCtrlType()
@@ -383,7 +279,7 @@ void CDlgBatchSelPICv::OnCbnSelChangeCtrlType()
     BatchSelData& data = *m_pBatchSelData;
     BatchSelCriteria& criteria = data.m_Criteria;
     if (!ConfirmDeleteResults(false)) {
-        PICvSelectBack(m_pComboCtrlType, m_pComboHelper->SelectItemByData(m_pComboCtrlType, criteria.CtrlType));
+        SelectBack(m_pComboCtrlType, m_pComboHelper->SelectItemByData(m_pComboCtrlType, criteria.CtrlType));
         return;
     }
     m_pComboHelper->SaveSelection(m_pComboCtrlType);
@@ -403,71 +299,14 @@ void CDlgBatchSelPICv::OnCbnSelChangeCtrlType()
     OnCbnSelChangePowerSupply();
 }
 
-void CDlgBatchSelPICv::OnCbnSelChangePowerSupply()
-{
-    if (!m_pBatchSelData)
-        return;
-    BatchSelCriteria& criteria = m_pBatchSelData->m_Criteria;
-    if (!ConfirmDeleteResults(false)) {
-        PICvSelectBack(m_pComboPowerSupply, m_pComboPowerSupply->FindItemByID(criteria.ActPowerSupplyID));
-        return;
-    }
-    criteria.ActPowerSupplyID = SelectedComboID(m_pComboPowerSupply);
-    criteria.ActInputSignalID.clear();
-    FillInputSignalCombo(criteria.ActInputSignalID);
-    OnCbnSelChangeInputSignal();
-}
-
-void CDlgBatchSelPICv::OnCbnSelChangeInputSignal()
-{
-    if (!m_pBatchSelData)
-        return;
-    BatchSelCriteria& criteria = m_pBatchSelData->m_Criteria;
-    if (!ConfirmDeleteResults(false)) {
-        PICvSelectBack(m_pComboInputSignal, m_pComboInputSignal->FindItemByID(criteria.ActInputSignalID));
-        return;
-    }
-    criteria.ActPowerSupplyID = SelectedComboID(m_pComboPowerSupply);
-    criteria.ActInputSignalID = SelectedComboID(m_pComboInputSignal);
-    criteria.ActFailSafe = -1;
-    FillFailSafeCombo(criteria.ActFailSafe);
-    OnCbnSelChangeFailSafe();
-}
-
-void CDlgBatchSelPICv::OnCbnSelChangeFailSafe()
-{
-    if (!m_pBatchSelData)
-        return;
-    BatchSelData& data = *m_pBatchSelData;
-    BatchSelCriteria& criteria = data.m_Criteria;
-    // The end of every actuator chain: the confirmation given is forgotten here, or the next
-    // change after a Suggest would delete the results unasked.
-    if (!ConfirmDeleteResults(true)) {
-        PICvSelectBack(m_pComboFailSafe, m_pComboFailSafe->findData(criteria.ActFailSafe));
-        return;
-    }
-    criteria.ActPowerSupplyID = SelectedComboID(m_pComboPowerSupply);
-    criteria.ActInputSignalID = SelectedComboID(m_pComboInputSignal);
-    criteria.ActFailSafe = GetFailSafe();
-    if (data.m_iResults == 1) {
-        OnClearResults();
-        Suggest();
-    } else {
-        ActivateResultView();
-    }
-}
-
 void CDlgBatchSelPICv::EnableCriteria(bool enable)
 {
     CDlgBatchSelBase::EnableCriteria(enable);
     // A combo with one entry or none offers no choice.
-    for (QComboBox* combo : std::initializer_list<QComboBox*>{m_pComboCtrlType, m_pComboPowerSupply,
-                                                               m_pComboInputSignal, m_pComboFailSafe})
-        combo->setEnabled(enable && combo->count() > 1);
-    for (int id : {IDC_STATICCTRLTYPE, IDC_STATICPOWERSUPPLY, IDC_STATICINPUTSIGNAL, IDC_STATICFAILSAFE})
-        if (QWidget* label = GetDlgItem(id))
-            label->setEnabled(enable);
-    m_pGroupActuator->EnableBox(enable, false);
+    m_pComboCtrlType->setEnabled(enable && m_pComboCtrlType->count() > 1);
+    if (QWidget* label = GetDlgItem(IDC_STATICCTRLTYPE))
+        label->setEnabled(enable);
+    EnableActuatorCriteria(enable);
 }
 
 // ---- Suggest --------------------------------------------------------------------------------
@@ -503,10 +342,7 @@ CDS_SSelPICv* CDlgBatchSelPICv::CreateSSelPICv(const BatchSelRow& row)
     WriteRowFlow(record, row);
     record->SetCtrlType(GetCtrlType());
     WriteRowProductCriteria(record, product, true);
-    record->SetActrIDPtr(row.m_pActuator ? m_pProductDB->Get(row.m_pActuator->GetID()) : IDPTR());
-    record->SetActrPowerSupplyIDPtr(m_pComboPowerSupply->GetCBCurSelIDPtr());
-    record->SetActrInputSignalIDPtr(m_pComboInputSignal->GetCBCurSelIDPtr());
-    record->SetFailSafe(GetFailSafe());
+    WriteRowActuator(record, row);
     WriteRowPipeAndInfos(record, row, product->GetSizeKey());
     return record;
 }
@@ -524,19 +360,9 @@ CDS_SSel* CDlgBatchSelPICv::CreateRowSelection(BatchSelRow& row) { return Create
 
 bool CDlgBatchSelPICv::ApplyResultViewSelection()
 {
-    auto* view = qobject_cast<CRViewSSelPICv*>(GetLinkedRView());
-    BatchSelRow* row = m_pBatchSelData ? m_pBatchSelData->m_pCurrentRow : nullptr;
-    if (!view || !row)
-        return false;
-    // The row's cells are written with the view's actuator; a refused choice keeps the old one.
-    CDB_Actuator* before = row->m_pActuator;
-    row->m_pActuator = view->GetSelectedActuator();
-    const bool applied = ApplyChosenProduct(
-        view, view->GetSelectedCv(), [this](BatchSelRow& r) { return CreateSSelPICv(r); },
+    return ApplyChosenValveAndActuator(
+        qobject_cast<CRViewSSelPICv*>(GetLinkedRView()), [this](BatchSelRow& r) { return CreateSSelPICv(r); },
         [](const CSelectedBase* s) { return dynamic_cast<const CDB_PIControlValve*>(s->GetIDPtr().MP) != nullptr; });
-    if (!applied)
-        row->m_pActuator = before;
-    return applied;
 }
 
 void CDlgBatchSelPICv::GetInputs(SSelectionInputs* inputs)
@@ -545,11 +371,5 @@ void CDlgBatchSelPICv::GetInputs(SSelectionInputs* inputs)
     auto* picv = dynamic_cast<CRViewSSelPICv::Inputs*>(inputs);
     if (!row || !picv)
         return;
-    picv->iCtrlType = GetCtrlType();
-    picv->PowerSupplyIDPtr = m_pComboPowerSupply->GetCBCurSelIDPtr();
-    picv->InputSignalIDPtr = m_pComboInputSignal->GetCBCurSelIDPtr();
-    // The view reads 3 as any fail safe; no fail safe chosen is no wish.
-    const int failSafe = GetFailSafe();
-    picv->iFailSafe = failSafe < 0 ? kPICvHighestFailSafe : failSafe;
-    picv->PipeSeriesIDPtr = GetPipeSeriesIDPtr();
+    WriteActuatorInputs(picv);
 }

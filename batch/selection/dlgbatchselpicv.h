@@ -28,14 +28,7 @@ public:
     // The controls of this kind's layout besides the base's.
     enum : int {
         IDC_COMBOCTRLTYPE = 1055,
-        IDC_COMBOPOWERSUPPLY = 1238,
-        IDC_COMBOINPUTSIGNAL = 1239,
-        IDC_COMBOFAILSAFE = 1241,
-        IDC_GROUPACTUATOR = 1235,
         IDC_STATICCTRLTYPE = 1681,
-        IDC_STATICPOWERSUPPLY = 1236,
-        IDC_STATICINPUTSIGNAL = 1237,
-        IDC_STATICFAILSAFE = 1240,
     };
     // The result columns after the base's: the valve (11 to 28) and its actuator (29 to 36).
     enum : qint32 {
@@ -116,27 +109,12 @@ public:
     // ---- The criteria cascade ----
     void OnCbnSelChange(bool above50, int level) override;
     void OnCbnSelChangeCtrlType();
-    void OnCbnSelChangePowerSupply();
-    void OnCbnSelChangeInputSignal();
-    void OnCbnSelChangeFailSafe();
-    // Refill and re-select the entry of the ID; the ID becomes the selected entry's.
-    void FillPowerSupplyCombo(QString& ID);
-    void FillInputSignalCombo(QString& ID);
-    // Refill and re-select the code; the code becomes the selected entry's (-1 for none).
-    void FillFailSafeCombo(int& code);
-    // The code (0 to 3) of the selected fail-safe entry, else -1.
-    int GetFailSafe() const;
 
     CDlgSelComboHelperPIBCV* GetComboHelper() const { return m_pComboHelper.get(); }
     CCriteriaComboBox* GetComboCtrlType() const { return m_pComboCtrlType; }
-    CExtComboBox* GetComboPowerSupply() const { return m_pComboPowerSupply; }
-    CExtComboBox* GetComboInputSignal() const { return m_pComboInputSignal; }
-    CExtComboBox* GetComboFailSafe() const { return m_pComboFailSafe; }
-    CXGroupBox* GetGroupActuator() const { return m_pGroupActuator; }
 
 private:
     void BuildControls();
-    void ConnectControls();
     // The criteria combo of a level and range as the cascade sees it.
     CCriteriaComboBox* CriteriaCombo(bool above50, int level) const;
     // The cascade's fill of one level of a range, the wanted ID selected (else the first item).
@@ -144,15 +122,11 @@ private:
     // The refused change: the combo's stored entry again (item 0 when it is gone).
     void RestoreCriteria(bool above50, int level);
     // The valves of the current control type and both ranges' choices, one list.
-    void ActuatorCandidates(CSortedList* valves) const;
+    void ActuatorCandidates(CSortedList* valves) const override;
     void WriteValveCell(DlgOutputHelper::CMessageBase* message, const BatchSelRow& row,
                         const CDB_PIControlValve& valve, qint32 columnId);
 
     std::unique_ptr<CDlgSelComboHelperPIBCV> m_pComboHelper;
     CCriteriaComboBox* m_pComboCtrlType = nullptr;
     CCriteriaComboBox* m_pCriteria[2][kLevels] = {};
-    CExtComboBox* m_pComboPowerSupply = nullptr;
-    CExtComboBox* m_pComboInputSignal = nullptr;
-    CExtComboBox* m_pComboFailSafe = nullptr;
-    CXGroupBox* m_pGroupActuator = nullptr;
 };

@@ -15,23 +15,10 @@ using namespace DlgOutputHelper;
 
 namespace {
 
-constexpr int kIdsPICvValveTitle = 23971;
-constexpr int kIdsPICvActuatorTitle = 23972;
-constexpr int kIdsPICvValveOutput = 23969;
-constexpr int kIdsPICvActuatorOutput = 23970;
-// The submenu names of the two icon columns.
-constexpr int kIdsPICvCharacteristic = 23986;
-constexpr int kIdsPICvPushPull = 23991;
-// The second title row: "Valve" and "Actuator" under the base's "Output" group (row 0, 1).
-constexpr qint32 kPICvTitleRow = 1;
-constexpr qint32 kPICvValveGroup = 0;
-constexpr qint32 kPICvActuatorGroup = 1;
-constexpr qint32 kPICvOutputTitleRow = 0;
-constexpr qint32 kPICvOutputGroup = 1;
-constexpr double kPICvTitleRowHeight = 12.75;
-constexpr quint32 kPICvTitleBack = 0x878787;
-constexpr quint32 kPICvTitleText = 0xFFFFFF;
-constexpr quint32 kPICvBorder = 0xC0C0C0;
+constexpr CDlgBatchSelBase::SValveActuatorColumns kPICvColumns{
+    CDlgBatchSelPICv::ColName, CDlgBatchSelPICv::ColActName, CDlgBatchSelPICv::ColLastResult,
+    CDlgBatchSelPICv::ColCharacteristic, CDlgBatchSelPICv::ColPushPull,
+    23971, 23972, 23969, 23970, 23986, 23991}; // titles, output titles, icon columns' texts
 
 } // namespace
 
@@ -69,20 +56,7 @@ void CDlgBatchSelPICv::InitColumns()
         {ColActFailSafe, 23665, CK_TEXT, -1, 0, {0, -1, -1}, 10},
     };
     AddResultColumns(kResults, ColName);
-    // Each column under its title of the second title row.
-    for (qint32 id = ColName; id <= ColLastResult; ++id) {
-        BatchSelColumn& column = m_pBatchSelData->m_mapColumns[id];
-        column.m_HeaderDef.m_iGroupRow = kPICvTitleRow;
-        column.m_HeaderDef.m_iGroupId = id >= ColActName ? kPICvActuatorGroup : kPICvValveGroup;
-        column.m_HeaderDef.m_bRightBorder = true;
-        column.m_HeaderDef.m_crRightBorder = kPICvBorder;
-        column.m_DataDef.m_iGroupRow = kPICvTitleRow;
-        column.m_DataDef.m_iGroupId = kPICvValveGroup;
-    }
-    m_pBatchSelData->m_mapColumns[ColActName].m_bFixed = true;
-    // The icon columns have no header text.
-    for (qint32 id : {ColCharacteristic, ColPushPull})
-        m_pBatchSelData->m_mapColumns[id].m_strHeader.clear();
+    GroupValveActuatorColumns(kPICvColumns);
 }
 
 bool CDlgBatchSelPICv::InitColumnHeaders()
@@ -92,20 +66,7 @@ bool CDlgBatchSelPICv::InitColumnHeaders()
         ResumeRedraw(paused);
         return false;
     }
-    BatchSelData& data = *m_pBatchSelData;
-    const int k = m_eSelectionKind;
-    CColumnDef title(CK_TEXT, -1, kPICvOutputTitleRow, kPICvOutputGroup, false, true, true, false, false, false, false,
-                     false, false);
-    title.m_bRightBorder = true;
-    title.m_crRightBorder = kPICvBorder;
-    const CFontDef font(QStringLiteral("Verdana"), 9, 1, 1, true, false, false, kPICvTitleBack, kPICvTitleText);
-    const std::pair<qint32, int> groups[] = {{kPICvValveGroup, kIdsPICvValveTitle},
-                                             {kPICvActuatorGroup, kIdsPICvActuatorTitle}};
-    for (auto [group, text] : groups) {
-        data.AddGroupTitle(kPICvTitleRow, group, title, AppServices().LoadLocalizedString(text), k);
-        data.SetGroupTitleFont(kPICvTitleRow, group, font, k);
-    }
-    data.SetTitleRowHeight(kPICvTitleRow, kPICvTitleRowHeight, k);
+    AddValveActuatorTitles(kPICvColumns);
     ResumeRedraw(paused);
     return true;
 }
@@ -126,53 +87,18 @@ bool CDlgBatchSelPICv::ShowColumn(qint32 columnId)
 {
     if (!m_pBatchSelData)
         return false;
-    const bool paused = PauseRedraw();
-    bool shown = CDlgBatchSelBase::ShowColumn(columnId);
-    // A column added after Suggest is filled for every row at once.
-    if (shown && m_pBatchSelData->m_iResults == 1)
-        shown = WriteColumnOfEveryRow(columnId, [this](auto* message, const BatchSelRow& row, qint32 id) {
-            WriteResultCell(message, row, id);
-        });
-    ResumeRedraw(paused);
-    return shown;
+    return ShowColumnFilled(columnId);
 }
 
 void CDlgBatchSelPICv::GetOptionalColumns(CDlgBatchSelectionOutput::ColumnMenuList* list)
 {
-    if (!list)
+    // A grid not set up yet offers nothing, not even the titles.
+    if (isVisible() && m_pBatchSelData && m_pBatchSelData->m_mapColumns.empty()) {
+        if (list)
+            list->clear();
         return;
-    list->clear();
-    if (!isVisible() || !m_pBatchSelData)
-        return;
-    qint32 key = 0;
-    auto add = [&](qint32 id, const QString& text, bool shown, bool enabled, bool separator) {
-        CDlgBatchSelectionOutput::_sColumnMenuEntry entry;
-        entry.iColumnId = id;
-        entry.strText = text;
-        entry.bShown = shown;
-        entry.bEnabled = enabled;
-        entry.bSeparator = separator;
-        (*list)[key++] = entry;
-    };
-    if (m_pBatchSelData->m_mapColumns.empty())
-        return;
-    for (qint32 id = ColName; id <= ColLastResult; ++id) {
-        if (id == ColName || id == ColActName) {
-            add(-1, AppServices().LoadLocalizedString(id == ColName ? kIdsPICvValveOutput : kIdsPICvActuatorOutput),
-                false, false, false);
-            add(-1, QString(), false, false, true);
-        }
-        const auto it = m_pBatchSelData->m_mapColumns.find(id);
-        if (it == m_pBatchSelData->m_mapColumns.end() || it->second.m_bFixed)
-            continue;
-        const BatchSelColumn& column = it->second;
-        QString text = column.m_strHeader;
-        if (id == ColCharacteristic)
-            text = AppServices().LoadLocalizedString(kIdsPICvCharacteristic);
-        else if (id == ColPushPull)
-            text = AppServices().LoadLocalizedString(kIdsPICvPushPull);
-        add(id, text, column.m_bShown, true, false);
     }
+    ListValveActuatorColumns(list, kPICvColumns, {});
 }
 
 void CDlgBatchSelPICv::GetProductSheetInfo(qint32 columnId, qint32 dataRow, bool* quickRef, bool* fullCat,
@@ -211,10 +137,7 @@ void CDlgBatchSelPICv::WriteResultCell(CMessageBase* message, const BatchSelRow&
         WriteValveCell(message, row, *product, columnId);
         return;
     }
-    using A = EActuatorCell;
-    static constexpr A kCells[] = {A::Name,        A::CloseOffDp,  A::Time,         A::IP,
-                                   A::PowerSupply, A::InputSignal, A::OutputSignal, A::FailSafe};
-    WriteElectroActuatorCell(message, row, *product, columnId, kCells[columnId - ColActName]);
+    WriteActuatorColumn(message, row, *product, columnId, ColActName);
 }
 
 void CDlgBatchSelPICv::WriteValveCell(CMessageBase* message, const BatchSelRow& row, const CDB_PIControlValve& valve,

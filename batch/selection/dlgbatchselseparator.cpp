@@ -55,11 +55,6 @@ const SSepLevel kSepLevelsOf[CDlgBatchSelSeparator::kSepLevels] = {
      &BatchSelectionParameters::m_SepVersionID},
 };
 
-QString SepComboCurrentID(const CExtComboBox* combo)
-{
-    return combo && combo->currentIndex() >= 0 ? combo->GetCBCurSelIDPtr().ID : QString();
-}
-
 } // namespace
 
 CDlgBatchSelSeparator::CDlgBatchSelSeparator(QWidget* parent) : CDlgBatchSelBase(kKind, IDD, parent)
@@ -74,24 +69,7 @@ CDlgBatchSelSeparator::~CDlgBatchSelSeparator() = default;
 void CDlgBatchSelSeparator::BuildControls()
 {
     auto* layout = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    auto* flowPower = new CXGroupBox(this, IDC_GROUPFLOWPOWER);
-    auto* fp = new QVBoxLayout(flowPower);
-    fp->setContentsMargins(8, 20, 8, 8);
-    for (int id : {IDC_RADIOFLOW, IDC_RADIOPOWERDT}) {
-        auto* radio = new QRadioButton(flowPower);
-        SetDlgCtrlID(radio, id);
-        fp->addWidget(radio);
-    }
-    top->addWidget(flowPower, 1);
-    auto* buttons = new QVBoxLayout;
-    for (int id : {IDC_BUTTONSUGGEST, IDC_BUTTONVALIDATE, IDC_BUTTONCANCEL}) {
-        auto* button = new QPushButton(this);
-        SetDlgCtrlID(button, id);
-        buttons->addWidget(button);
-    }
-    top->addLayout(buttons);
-    layout->addLayout(top);
+    BuildFlowPowerAndButtons(layout, 0);
 
     for (int level = 0; level < kSepLevels; ++level) {
         auto* label = new QLabel(this);
@@ -117,15 +95,7 @@ bool CDlgBatchSelSeparator::OnInitDialog()
     for (int level = 0; level < kSepLevels; ++level)
         if (m_pSepLabels[level])
             SetWndTextById(m_pSepLabels[level], kSepLevelsOf[level].labelText);
-    if (m_pButtonValidate)
-        m_pButtonValidate->setEnabled(false);
-    if (m_pButtonCancel) {
-        m_pButtonCancel->setVisible(false);
-        m_pButtonCancel->setEnabled(false);
-    }
-    // Selecting comes with the rows' life; until then there is nothing to suggest.
-    if (m_pButtonSuggest)
-        m_pButtonSuggest->setEnabled(false);
+    InitButtonStates();
     return true;
 }
 
@@ -175,7 +145,7 @@ void CDlgBatchSelSeparator::SaveSelectionParameters()
     if (parameters->m_iSepRadioFlow != flow)
         parameters->m_iSepRadioFlow = flow;
     for (int level = 0; level < kSepLevels; ++level)
-        StoreID(parameters->*kSepLevelsOf[level].stored, SepComboCurrentID(m_pSepCombos[level]));
+        StoreID(parameters->*kSepLevelsOf[level].stored, SelectedComboID(m_pSepCombos[level]));
     SaveColumnLayout(parameters);
 }
 
@@ -248,7 +218,7 @@ void CDlgBatchSelSeparator::FillSepCombo(int level)
     QString& ID = SepID(level);
     combo->clear();
     combo->FillInCombo(list, ID);
-    const QString selected = SepComboCurrentID(combo);
+    const QString selected = SelectedComboID(combo);
     if (!selected.isEmpty())
         ID = selected;
 }
@@ -268,7 +238,7 @@ void CDlgBatchSelSeparator::OnSepSelChange(int level)
         return;
     }
     for (int above = 0; above <= level; ++above)
-        SepID(above) = SepComboCurrentID(m_pSepCombos[above]);
+        SepID(above) = SelectedComboID(m_pSepCombos[above]);
     if (!last) {
         SepID(level + 1).clear();
         FillSepCombo(level + 1);
@@ -276,12 +246,7 @@ void CDlgBatchSelSeparator::OnSepSelChange(int level)
         return;
     }
     m_pBatchSelData->m_bDeleteConfirmed = false;
-    if (m_pBatchSelData->m_iResults == 1) {
-        OnClearResults();
-        Suggest();
-    } else {
-        ActivateResultView();
-    }
+    SuggestAgainOrShowResults();
 }
 
 // ---- Columns --------------------------------------------------------------------------------
@@ -327,15 +292,7 @@ void CDlgBatchSelSeparator::RestoreColumnLayout(CDS_BatchSelParameter* parameter
 
 bool CDlgBatchSelSeparator::ShowColumn(qint32 columnId)
 {
-    const bool paused = PauseRedraw();
-    bool shown = CDlgBatchSelBase::ShowColumn(columnId);
-    // A column added after Suggest is filled for every row at once.
-    if (shown && m_pBatchSelData->m_iResults == 1)
-        shown = WriteColumnOfEveryRow(columnId, [this](auto* message, const BatchSelRow& row, qint32 id) {
-            WriteResultCell(message, row, id);
-        });
-    ResumeRedraw(paused);
-    return shown;
+    return ShowColumnFilled(columnId);
 }
 
 void CDlgBatchSelSeparator::GetProductSheetInfo(qint32 columnId, qint32 dataRow, bool* quickRef, bool* fullCat,

@@ -23,6 +23,7 @@
 #include "platform/ui/winmessage.h"
 #include "project/datastruct.h"
 #include "project/indselparameter.h"
+#include "project/selectedinfos.h"
 #include "project/ssel.h"
 #include "project/techparam.h"
 #include "project/waterchar.h"
@@ -950,6 +951,9 @@ void CDlgIndSelBase::FillCtrlTypeCombo(int kind, int wanted)
 
 void CDlgIndSelBase::BeginEditOfRecord(const CDS_SSel* record, int category)
 {
+    m_EditedSSelIDPtr = _NULL_IDPTR;
+    m_EditedSSelIDPtr.SetID(record->GetID());
+    m_bInputsReady = false;
     CMainFrame* frame = GetMainFrame();
     if (frame) {
         if (CDlgLTtabctrl* tabs = frame->GetLeftTabCtrl())
@@ -1094,4 +1098,94 @@ bool CDlgIndSelBase::SearchAlternativeSteps(
     m_bRViewEmpty = false;
     AppServices().MessageBoxById(ids.noValve, MB_OK);
     return false;
+}
+
+void CDlgIndSelBase::WriteRecordFluid(CDS_SSel* record)
+{
+    if (const CWaterChar* wc = GetProjectWC();
+        wc && record->GetpSelInfos() && !record->GetpSelInfos()->GetWC().IsEqual(*wc)) {
+        record->GetpSelInfos()->GetWC().Copy(*wc);
+        if (m_pProjectDB)
+            m_pProjectDB->Modified();
+    }
+}
+
+qint64 CDlgIndSelBase::PipeChangeClearsView(quintptr wParam, qintptr lParam, bool ownOnly)
+{
+    if (ownOnly && wParam != 0)
+        return 0;
+    CDlgIndSelBase::OnPipeChange(wParam, lParam);
+    ClearResultView();
+    return 0;
+}
+
+qint64 CDlgIndSelBase::TechParamChangeClearsView(quintptr wParam, qintptr lParam)
+{
+    CDlgIndSelBase::OnTechParamChange(wParam, lParam);
+    ClearResultView();
+    return 0;
+}
+
+qint64 CDlgIndSelBase::UnitChangeClearsView(quintptr wParam, qintptr lParam, bool ownOnly)
+{
+    if (ownOnly && wParam != 0)
+        return 0;
+    CDlgIndSelBase::OnUnitChange(wParam, lParam);
+    ClearResultView();
+    return 0;
+}
+
+qint64 CDlgIndSelBase::WaterChangeClearsView(quintptr wParam, qintptr lParam)
+{
+    if (!(wParam & 2))
+        return 0;
+    CDlgIndSelBase::OnWaterChange(wParam, lParam);
+    ClearResultView();
+    return 0;
+}
+
+void CDlgIndSelBase::WriteRadioFlow(CDS_SSel* record)
+{
+    record->SetQ(m_dFlow);
+    const QAbstractButton* flowRadio = GetpRadioFlow();
+    if (!flowRadio || flowRadio->isChecked()) {
+        record->SetFlowDef(0);
+        record->SetPower(0.0);
+        record->SetDT(0.0);
+    } else {
+        double P = 0, DT = 0;
+        ReadPower(P);
+        ReadDT(DT);
+        record->SetFlowDef(1);
+        record->SetPower(m_dPower);
+        record->SetDT(m_dDT);
+    }
+}
+
+void CDlgIndSelBase::FinishEditOfRecord()
+{
+    m_bInputsReady = true;
+    EnableSelectButton(true);
+    SetEditMode(true);
+    PostCommand(GetpButtonSuggest());
+}
+
+void CDlgIndSelBase::ShowRecordFlow(const CDS_SSel* record)
+{
+    const bool power = record->GetFlowDef() == 1;
+    SelectFlowOrPower(power);
+    if (power) {
+        SetPower(record->GetPower());
+        SetDT(record->GetDT());
+        ComputeFlowFromPower();
+    } else {
+        SetFlow(record->GetQ());
+    }
+}
+
+void CDlgIndSelBase::SelectFlowOrPower(bool power)
+{
+    if (QAbstractButton* r = power ? GetpRadioPower() : GetpRadioFlow())
+        r->setChecked(true);
+    OnBnClickedFlowOrPower();
 }

@@ -198,10 +198,31 @@ protected:
     const class CWaterChar* GetProjectWC() const;
     // The edited record, looked up again; null when it has gone.
     CData* FindEditedRecord() const;
-    // What the edit of any stored selection starts with: the Selection tab, the product
+    // What the edit of any stored selection starts with: the record the edited one with the
+    // inputs not ready, the Selection tab, the product
     // category, batch mode off, the record's fluid into the project (field by field, so a
     // differing value marks it modified) and its pipes into the ribbon.
     void BeginEditOfRecord(const class CDS_SSel* record, int category);
+    // The end of the set-up of an edit: inputs ready, Select on, edit mode, Suggest posted.
+    void FinishEditOfRecord();
+    // The record's design flow back into the dialog: the flow, or the power and DT (with the flow
+    // computed from them), the radios following.
+    void ShowRecordFlow(const class CDS_SSel* record);
+    // The power radio (else the flow radio) set and its consequence applied.
+    void SelectFlowOrPower(bool power);
+    // The kinds' answers to a change that makes shown results stale: the base's handling, then
+    // the result view emptied. ownOnly: only a change of the selection's own pipes or units
+    // (wParam 0) is the dialog's; another passes by untouched.
+    qint64 PipeChangeClearsView(quintptr wParam, qintptr lParam, bool ownOnly);
+    qint64 TechParamChangeClearsView(quintptr wParam, qintptr lParam);
+    qint64 UnitChangeClearsView(quintptr wParam, qintptr lParam, bool ownOnly);
+    // Only a fluid change that concerns the selections (bit 2) is the dialog's.
+    qint64 WaterChangeClearsView(quintptr wParam, qintptr lParam);
+    // The flow into the record and, when the power radio is set, the power and DT read again.
+    void WriteRadioFlow(CDS_SSel* record);
+    // The project's fluid into the record's selection infos when it differs; the project marked
+    // modified then.
+    void WriteRecordFluid(CDS_SSel* record);
     // A selection the user has confirmed: a new one goes into its project table and is numbered
     // after the highest of its class (false and the record deleted without the table); an edit
     // ends and the dialog suggests again. The Select button is enabled.

@@ -48,11 +48,10 @@ constexpr int kBcvStoredIDLength = 23;
 // The part-of-a-set value of valves sold as sets by preference.
 constexpr int kBcvPartOfSetPreferred = 3;
 
-QString BcvCurrentID(const CExtComboBox* combo) { return combo ? combo->GetCBCurSelIDPtr().ID : QString(); }
 
 } // namespace
 
-CDlgIndSelBCV::CDlgIndSelBCV(QWidget* parent) : CDlgIndSelBase(kKind, IDD, parent)
+CDlgIndSelBCV::CDlgIndSelBCV(QWidget* parent) : CDlgIndSelCtrlBase(kKind, IDD, parent)
 {
     m_iPackageCheck = 0;
     m_bAcceptCompatibleCtrlTypes = true;
@@ -206,8 +205,6 @@ CRViewSSelSS* CDlgIndSelBCV::GetLinkedRView() const
     return frame ? qobject_cast<CRViewSSelBCv*>(frame->GetExistingRightView(CRViewSSelBCv::kRightViewIndex)) : nullptr;
 }
 
-bool CDlgIndSelBCV::IsSelectAsPackageChecked() { return m_pCheckSet && m_pCheckSet->isChecked(); }
-
 void CDlgIndSelBCV::GetInputs(SSelectionInputs* inputs)
 {
     auto* bcv = dynamic_cast<CRViewSSelBCv::Inputs*>(inputs);
@@ -217,13 +214,7 @@ void CDlgIndSelBCV::GetInputs(SSelectionInputs* inputs)
     bcv->bDpGiven = groupDp && groupDp->GetCheck() == CXGroupBox::BST_CHECKED;
     double dp = 0;
     bcv->dDp = ReadDp(dp) ? dp : -1.0;
-    bcv->iCtrlType = GetSelCtrlType();
-    bcv->PowerSupplyIDPtr = m_pComboPowerSupply->GetCBCurSelIDPtr();
-    bcv->InputSignalIDPtr = m_pComboInputSignal->GetCBCurSelIDPtr();
-    bool ok = false;
-    const int failSafe = m_pComboFailSafe->currentData().toInt(&ok);
-    bcv->iFailSafe = ok && m_pComboFailSafe->currentIndex() >= 0 ? failSafe : -1;
-    bcv->PipeSeriesIDPtr = GetPipeSeriesIDPtr();
+    WriteActuatorInputs(bcv);
 }
 
 // ---- Readers --------------------------------------------------------------------------------
@@ -235,18 +226,11 @@ int CDlgIndSelBCV::GetSelCtrlType() const
     return ok && m_pComboCtrlType->currentIndex() >= 0 && v >= 0 && v <= 2 ? v : 0;
 }
 
-int CDlgIndSelBCV::GetSelFailSafe() const
-{
-    bool ok = false;
-    const int v = m_pComboFailSafe->currentData().toInt(&ok);
-    return ok && m_pComboFailSafe->currentIndex() >= 0 && v >= 0 && v <= kFailSafeAll ? v : -1;
-}
-
-QString CDlgIndSelBCV::FamilyID() const { return BcvCurrentID(m_pComboFamily); }
-QString CDlgIndSelBCV::MaterialID() const { return BcvCurrentID(m_pComboMaterial); }
-QString CDlgIndSelBCV::ConnectID() const { return BcvCurrentID(m_pComboConnect); }
-QString CDlgIndSelBCV::VersionID() const { return BcvCurrentID(m_pComboVersion); }
-QString CDlgIndSelBCV::PNID() const { return BcvCurrentID(m_pComboPN); }
+QString CDlgIndSelBCV::FamilyID() const { return CurrentID(m_pComboFamily); }
+QString CDlgIndSelBCV::MaterialID() const { return CurrentID(m_pComboMaterial); }
+QString CDlgIndSelBCV::ConnectID() const { return CurrentID(m_pComboConnect); }
+QString CDlgIndSelBCV::VersionID() const { return CurrentID(m_pComboVersion); }
+QString CDlgIndSelBCV::PNID() const { return CurrentID(m_pComboPN); }
 
 // ---- Fills ----------------------------------------------------------------------------------
 
@@ -272,12 +256,6 @@ void CDlgIndSelBCV::QueryStep(CSortedList& out, const SLadderStep& step) const
                             c ? FamilyID() : none, c ? MaterialID() : none, c ? ConnectID() : none,
                             c ? VersionID() : none, c ? PNID() : none, kBcvAnyCtrlProp, step.ctrlType, kBcvContext, 0,
                             INT_MAX, 0, 0, step.setOnly);
-}
-
-void CDlgIndSelBCV::FillCriteriaCombo(CExtComboBox* combo, const CSortedList& list, const QString& ID, int allTextId)
-{
-    combo->clear();
-    combo->FillInCombo(list, ID, allTextId);
 }
 
 void CDlgIndSelBCV::FillCombo2w3w(int wanted)
@@ -347,63 +325,6 @@ void CDlgIndSelBCV::FillPNCombo(const QString& ID)
     FillCriteriaCombo(m_pComboPN, list, ID, kBcvIdsAllPN);
 }
 
-void CDlgIndSelBCV::FillPowerSupplyCombo(const QString& ID)
-{
-    CSortedList valves, list;
-    QueryValves(valves, false, IsSelectAsPackageChecked());
-    if (m_pProductDB)
-        m_pProductDB->GetCvActPowerSupplyList(&list, &valves, IsSelectAsPackageChecked(), kBcvContext);
-    FillCriteriaCombo(m_pComboPowerSupply, list, ID, kBcvIdsAllPowerSupplies);
-}
-
-void CDlgIndSelBCV::FillInputSignalCombo(const QString& ID)
-{
-    if (m_pComboPowerSupply->count() == 0) {
-        m_pComboInputSignal->clear();
-        m_pComboInputSignal->setEnabled(false);
-        return;
-    }
-    CSortedList valves, list;
-    QueryValves(valves, false, IsSelectAsPackageChecked());
-    if (m_pProductDB)
-        m_pProductDB->GetCvActInputSignalList(&list, &valves, GetSelCtrlType(), IsSelectAsPackageChecked(),
-                                              BcvCurrentID(m_pComboPowerSupply), kBcvContext);
-    FillCriteriaCombo(m_pComboInputSignal, list, ID, kBcvIdsAllInputSignals);
-}
-
-void CDlgIndSelBCV::FillFailSafeCombo(int wanted)
-{
-    m_pComboFailSafe->clear();
-    if (m_pComboInputSignal->count() == 0) {
-        m_pComboFailSafe->setEnabled(false);
-        return;
-    }
-    CSortedList valves, list;
-    QueryValves(valves, false, IsSelectAsPackageChecked());
-    if (m_pProductDB)
-        m_pProductDB->GetCvActFailSafeList(&list, &valves, IsSelectAsPackageChecked(),
-                                           BcvCurrentID(m_pComboPowerSupply), BcvCurrentID(m_pComboInputSignal),
-                                           kBcvContext);
-    QString text;
-    void* data = nullptr;
-    for (bool more = list.GetFirst(text, data); more; more = list.GetNext(text, data))
-        m_pComboFailSafe->addItem(text, int(reinterpret_cast<std::intptr_t>(data)));
-    int at = 0;
-    if (m_pComboFailSafe->count() > 1) {
-        m_pComboFailSafe->insertItem(0, AppServices().LoadLocalizedString(kBcvIdsAllFailSafes), kFailSafeAll);
-        if (wanted >= 0 && wanted <= kFailSafeAll) {
-            // From the second item on: the all item is the fallback.
-            for (int i = 1; i < m_pComboFailSafe->count(); ++i)
-                if (m_pComboFailSafe->itemData(i).toInt() == wanted) {
-                    at = i;
-                    break;
-                }
-        }
-    }
-    m_pComboFailSafe->setCurrentIndex(m_pComboFailSafe->count() > 0 ? at : -1);
-    m_pComboFailSafe->setEnabled(m_pComboFailSafe->count() > 1);
-}
-
 void CDlgIndSelBCV::UpdateSetOption()
 {
     CSortedList valves;
@@ -411,6 +332,11 @@ void CDlgIndSelBCV::UpdateSetOption()
     UpdatePackageCheck(valves);
     m_pCheckSet->setChecked(m_iPackageCheck != 0);
     m_pCheckSet->setEnabled(m_bPackageCheckEnabled != 0);
+}
+
+void CDlgIndSelBCV::ActuatorValves(CSortedList& valves)
+{
+    QueryValves(valves, false, IsSelectAsPackageChecked());
 }
 
 // ---- The cascade ----------------------------------------------------------------------------
@@ -465,24 +391,6 @@ void CDlgIndSelBCV::OnCbnSelChangePN()
     UpdateSetOption();
     FillPowerSupplyCombo(QString());
     OnCbnSelChangePowerSupply();
-}
-
-void CDlgIndSelBCV::OnCbnSelChangePowerSupply()
-{
-    FillInputSignalCombo(QString());
-    OnCbnSelChangeInputSignal();
-}
-
-void CDlgIndSelBCV::OnCbnSelChangeInputSignal()
-{
-    FillFailSafeCombo(-1);
-    OnCbnSelChangeFailSafe();
-}
-
-void CDlgIndSelBCV::OnCbnSelChangeFailSafe()
-{
-    ClearResults();
-    EnableSelectButton(false);
 }
 
 void CDlgIndSelBCV::OnBnClickedSetOption()
@@ -564,9 +472,7 @@ qint64 CDlgIndSelBCV::OnNewDocument(quintptr wParam, qintptr lParam)
     if (!p)
         return -1;
     m_iFlowOrPower = p->m_iBCVRadioFlowPowerDT == 1 ? 1 : 0;
-    if (QAbstractButton* r = m_iFlowOrPower == 1 ? GetpRadioPower() : GetpRadioFlow())
-        r->setChecked(true);
-    OnBnClickedFlowOrPower();
+    SelectFlowOrPower(m_iFlowOrPower == 1);
     const bool dpKnown = p->m_iBCVDpChecked != 0;
     if (CXGroupBox* groupDp = GetpGroupDp())
         groupDp->SetCheck(dpKnown ? CXGroupBox::BST_CHECKED : CXGroupBox::BST_UNCHECKED);
@@ -612,42 +518,11 @@ void CDlgIndSelBCV::SaveSelectionParameters()
     p->m_BCVCBConnectID = ConnectID().left(kBcvStoredIDLength);
     p->m_BCVCBVersionID = VersionID().left(kBcvStoredIDLength);
     p->m_BCVCBPNID = PNID().left(kBcvStoredIDLength);
-    p->m_BCVActPowerSupplyID = BcvCurrentID(m_pComboPowerSupply).left(kBcvStoredIDLength);
-    p->m_BCVActInputSignalID = BcvCurrentID(m_pComboInputSignal).left(kBcvStoredIDLength);
+    p->m_BCVActPowerSupplyID = CurrentID(m_pComboPowerSupply).left(kBcvStoredIDLength);
+    p->m_BCVActInputSignalID = CurrentID(m_pComboInputSignal).left(kBcvStoredIDLength);
     p->m_iBCVFailSafeFct = GetSelFailSafe();
     p->m_iBCVPackageChecked = IsSelectAsPackageChecked() ? 1 : 0;
     if (CRViewSSelSS* view = GetLinkedRView())
         view->SaveColumnWidths(p);
 }
 
-qint64 CDlgIndSelBCV::OnPipeChange(quintptr wParam, qintptr lParam)
-{
-    if (wParam != 0)
-        return 0;
-    CDlgIndSelBase::OnPipeChange(wParam, lParam);
-    ClearResultView();
-    return 0;
-}
-
-qint64 CDlgIndSelBCV::OnTechParamChange(quintptr wParam, qintptr lParam)
-{
-    CDlgIndSelBase::OnTechParamChange(wParam, lParam);
-    ClearResultView();
-    return 0;
-}
-
-qint64 CDlgIndSelBCV::OnUnitChange(quintptr wParam, qintptr lParam)
-{
-    CDlgIndSelBase::OnUnitChange(wParam, lParam);
-    ClearResultView();
-    return 0;
-}
-
-qint64 CDlgIndSelBCV::OnWaterChange(quintptr wParam, qintptr lParam)
-{
-    if (!(wParam & 2))
-        return 0;
-    CDlgIndSelBase::OnWaterChange(wParam, lParam);
-    ClearResultView();
-    return 0;
-}

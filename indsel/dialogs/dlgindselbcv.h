@@ -15,7 +15,7 @@
 // the next and the view shows its suggestions. Every catalogue query uses product kind 3
 // (BALCTRLVALV_TAB) in the selection dialogs' context. Values SI (m3/s, Pa). GUI thread only.
 
-#include "indsel/dialogs/dlgindselbase.h"
+#include "indsel/dialogs/dlgindselctrlbase.h"
 
 #include <memory>
 
@@ -28,29 +28,21 @@ class CSortedList;
 // Posted to the dialog: the view is emptied and Suggest runs again.
 constexpr quint32 WM_USER_BCVRESUGGEST = 2849;
 
-class CDlgIndSelBCV : public CDlgIndSelBase {
+class CDlgIndSelBCV : public CDlgIndSelCtrlBase {
     Q_OBJECT
 public:
     // Template, selection kind, product category and the catalogue's product kind of every query.
     enum : int { IDD = 328, kKind = 3, kCategory = 3, kProductKind = 3 };
     enum : int {
-        IDC_GROUPVALVE = 1030,
-        IDC_GROUPCTRL = 1036,
         IDC_COMBOCONNECT = 1045,
         IDC_COMBOVERSION = 1050,
         IDC_COMBOPN = 1108,
         IDC_CHECKSET = 1146,
         IDC_COMBOFAMILY = 1185,
-        IDC_GROUPACTR = 1235,
-        IDC_COMBOPOWERSUPPLY = 1238,
-        IDC_COMBOINPUTSIGNAL = 1239,
-        IDC_COMBOFAILSAFE = 1241,
         IDC_COMBOMATERIAL = 1778,
     };
     // Control types, as the control-type combo, the queries and the stored selections give them.
     enum CtrlType : int { eCvNU = -1, eCvProportional = 0, eCvOnOff = 1, eCv3point = 2 };
-    // Item data of the fail-safe combo's all-values item.
-    static constexpr int kFailSafeAll = 3;
     // Text of the question that offers valves found with the set option inverted.
     static constexpr int kIdsInvertedSetQuestion = 24851;
 
@@ -63,25 +55,18 @@ public:
     void GetInputs(SSelectionInputs* inputs) override;
     CSelectedProductList* GetSelectList() override;
     CRViewSSelSS* GetLinkedRView() const override;
-    bool IsSelectAsPackageChecked() override;
     bool OnInitDialog() override;
     // Nothing without PARAM_INDSEL.
     void SaveSelectionParameters() override;
     // -1 without PARAM_INDSEL (nothing loaded).
     qint64 OnNewDocument(quintptr wParam, qintptr lParam) override;
-    qint64 OnPipeChange(quintptr wParam, qintptr lParam) override;
-    qint64 OnTechParamChange(quintptr wParam, qintptr lParam) override;
-    qint64 OnUnitChange(quintptr wParam, qintptr lParam) override;
-    qint64 OnWaterChange(quintptr wParam, qintptr lParam) override;
     void OnBnClickedSuggest() override;
     void OnBnClickedSelect() override;
     void OnEnChangeFlow() override;
     void OnEnChangeDp() override;
 
     // Item data of the control type: 0, 1 or 2; 0 for anything else.
-    int GetSelCtrlType() const;
-    // Item data of the fail-safe: 0 to 3; -1 for anything else.
-    int GetSelFailSafe() const;
+    int GetSelCtrlType() const override;
 
     // The fills; each takes the ID (value) to re-select, else the first item.
     void FillCombo2w3w(int wanted);
@@ -92,11 +77,8 @@ public:
     void FillConnectCombo(const QString& ID);
     void FillVersionCombo(const QString& ID);
     void FillPNCombo(const QString& ID);
-    void FillPowerSupplyCombo(const QString& ID);
-    void FillInputSignalCombo(const QString& ID);
-    void FillFailSafeCombo(int wanted);
     // The set option from the part-of-a-set values of the valves the criteria admit.
-    void UpdateSetOption();
+    void UpdateSetOption() override;
 
     // The handlers (the cascade).
     void OnCbnSelChange2w3w();
@@ -106,9 +88,6 @@ public:
     void OnCbnSelChangeConnect();
     void OnCbnSelChangeVersion();
     void OnCbnSelChangePN();
-    void OnCbnSelChangePowerSupply();
-    void OnCbnSelChangeInputSignal();
-    void OnCbnSelChangeFailSafe();
     void OnBnClickedSetOption();
     void OnBnClickedDpCheck();
 
@@ -131,10 +110,6 @@ public:
     CExtComboBox* GetpComboConnect() const { return m_pComboConnect; }
     CExtComboBox* GetpComboVersion() const { return m_pComboVersion; }
     CExtComboBox* GetpComboPN() const { return m_pComboPN; }
-    CExtComboBox* GetpComboPowerSupply() const { return m_pComboPowerSupply; }
-    CExtComboBox* GetpComboInputSignal() const { return m_pComboInputSignal; }
-    CExtComboBox* GetpComboFailSafe() const { return m_pComboFailSafe; }
-    QAbstractButton* GetpCheckSet() const { return m_pCheckSet; }
     CMyToolTipCtrl* GetToolTip() const { return m_pToolTip; }
 
 protected:
@@ -143,6 +118,7 @@ protected:
     bool OnCommand(int id) override;
 
 private:
+    void ActuatorValves(CSortedList& valves) override;
     // One step of the search of alternatives: what its query asks.
     struct SLadderStep {
         bool acceptCompatible;
@@ -176,7 +152,6 @@ private:
                          const QString& PNID);
     void EditSSelBCv(CDS_SSelBCv* record);
     void WriteRecord(CDS_SSelBCv* record);
-    void FillCriteriaCombo(CExtComboBox* combo, const CSortedList& list, const QString& ID, int allTextId);
 
     std::unique_ptr<CSelectBCVList> m_pSelectList;
     CExtComboBox* m_pCombo2w3w = nullptr;
@@ -187,12 +162,5 @@ private:
     CExtComboBox* m_pComboConnect = nullptr;
     CExtComboBox* m_pComboVersion = nullptr;
     CExtComboBox* m_pComboPN = nullptr;
-    CExtComboBox* m_pComboPowerSupply = nullptr;
-    CExtComboBox* m_pComboInputSignal = nullptr;
-    CExtComboBox* m_pComboFailSafe = nullptr;
-    QAbstractButton* m_pCheckSet = nullptr;
-    CXGroupBox* m_pGroupCtrl = nullptr;
-    CXGroupBox* m_pGroupValve = nullptr;
-    CXGroupBox* m_pGroupActr = nullptr;
     CMyToolTipCtrl* m_pToolTip = nullptr;
 };

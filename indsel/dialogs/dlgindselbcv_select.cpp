@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int kBcvSelIdsZeroFlow = 21589;
 constexpr int kBcvSelIdsNoValve = 22030;
 constexpr int kBcvSelIdsSizeMismatch = 23034;
 // The technical parameters' page of the valve-to-pipe size criterion.
@@ -50,25 +49,12 @@ int CDlgIndSelBCV::RunSelection(CSortedList& candidates, double Dp, bool acceptC
 
 void CDlgIndSelBCV::OnBnClickedSuggest()
 {
-    const ISelectionTab* tab = GetSelectionTab();
-    if (!tab || tab->GetCurrentDialogKey() != m_eSelectionKind || !GetLinkedRView())
+    if (!SuggestionInputsRead())
         return;
-    if (!CheckDesignRanges())
-        return;
-    double q = 0;
-    if (!ReadFlow(q)) {
-        AppServices().MessageBoxById(kBcvSelIdsZeroFlow, MB_OK);
-        if (CExtEdit* flow = GetpEditFlow())
-            flow->setFocus();
-        return;
-    }
     if (!CheckDpInput())
         return;
     CWaitCursor wait;
-    ClearResultView();
-    if (!m_bEditMode)
-        EnableSelectButton(false);
-    if (!m_bInputsReady)
+    if (!ClearForSuggestion())
         return;
     CSortedList candidates;
     QueryValves(candidates, m_bAcceptCompatibleCtrlTypes, IsSelectAsPackageChecked());
@@ -143,12 +129,7 @@ void CDlgIndSelBCV::ApplyAlternative(const QString& ctrlType, const QString& fam
     }
     m_pCheckSet->setChecked(setOption);
     m_iPackageCheck = setOption ? 1 : 0;
-    UpdateSetOption();
-    FillPowerSupplyCombo(QString());
-    FillInputSignalCombo(QString());
-    FillFailSafeCombo(-1);
-    ClearResults();
-    EnableSelectButton(false);
+    RefillActuatorChain();
     PostCommand(GetpButtonSuggest());
 }
 
@@ -156,17 +137,7 @@ void CDlgIndSelBCV::ApplyAlternative(const QString& ctrlType, const QString& fam
 
 void CDlgIndSelBCV::WriteRecord(CDS_SSelBCv* record)
 {
-    record->SetQ(m_dFlow);
-    if (m_iFlowOrPower == 0) {
-        record->SetFlowDef(0);
-        record->SetPower(0.0);
-        record->SetDT(0.0);
-    } else {
-        double P = 0, DT = 0;
-        record->SetFlowDef(1);
-        record->SetPower(ReadPower(P) ? P : 0.0);
-        record->SetDT(ReadDT(DT) ? DT : 0.0);
-    }
+    WriteDesignFlow(record);
     double dp = 0;
     record->SetDp(ReadDp(dp) ? dp : 0.0);
     record->SetSelectedAsAPackage(IsSelectAsPackageChecked());
@@ -179,20 +150,10 @@ void CDlgIndSelBCV::WriteRecord(CDS_SSelBCv* record)
     record->SetConnectIDPtr(m_pComboConnect->GetCBCurSelIDPtr());
     record->SetVersionIDPtr(m_pComboVersion->GetCBCurSelIDPtr());
     record->SetPNIDPtr(m_pComboPN->GetCBCurSelIDPtr());
-    record->SetActrPowerSupplyIDPtr(m_pComboPowerSupply->GetCBCurSelIDPtr());
-    record->SetActrInputSignalIDPtr(m_pComboInputSignal->GetCBCurSelIDPtr());
+    WriteActuatorChoice(record);
     record->SetFailSafe(GetSelFailSafe());
-    // The ribbon's pipes come without their database: the same ID is the same pipe.
-    if (const IDPTR series = GetPipeSeriesIDPtr(); series.ID != record->GetPipeSeriesIDPtr().ID)
-        record->SetPipeSeriesIDPtr(series);
-    if (const IDPTR size = GetPipeSizeIDPtr(); size.ID != record->GetPipeSizeIDPtr().ID)
-        record->SetPipeSizeIDPtr(size);
-    if (const CWaterChar* wc = GetProjectWC();
-        wc && record->GetpSelInfos() && !record->GetpSelInfos()->GetWC().IsEqual(*wc)) {
-        record->GetpSelInfos()->GetWC().Copy(*wc);
-        if (m_pProjectDB)
-            m_pProjectDB->Modified();
-    }
+    WriteRecordPipes(record);
+    WriteRecordFluid(record);
 }
 
 void CDlgIndSelBCV::OnBnClickedSelect()
@@ -226,9 +187,6 @@ bool CDlgIndSelBCV::event(QEvent* e)
 
 void CDlgIndSelBCV::EditSSelBCv(CDS_SSelBCv* record)
 {
-    m_EditedSSelIDPtr = _NULL_IDPTR;
-    m_EditedSSelIDPtr.SetID(record->GetID());
-    m_bInputsReady = false;
     // The tab, the category, batch mode off, the record's fluid and its pipes.
     BeginEditOfRecord(record, kCategory);
     const bool dpKnown = record->GetDp() > 0.0;
@@ -237,18 +195,8 @@ void CDlgIndSelBCV::EditSSelBCv(CDS_SSelBCv* record)
     OnDpCheckChanged(dpKnown ? 1 : 0);
     if (dpKnown)
         SetDp(record->GetDp());
-    const bool power = record->GetFlowDef() == 1;
-    m_iFlowOrPower = power ? 1 : 0;
-    if (QAbstractButton* r = power ? GetpRadioPower() : GetpRadioFlow())
-        r->setChecked(true);
-    OnBnClickedFlowOrPower();
-    if (power) {
-        SetPower(record->GetPower());
-        SetDT(record->GetDT());
-        ComputeFlowFromPower();
-    } else {
-        SetFlow(record->GetQ());
-    }
+    m_iFlowOrPower = record->GetFlowDef() == 1 ? 1 : 0;
+    ShowRecordFlow(record);
     m_pCheckSet->setChecked(record->IsSelectedAsAPackage(false));
     m_pCheckSet->setEnabled(record->GetCtrlSetSelectable() != 0);
     m_bPackageWanted = m_pCheckSet->isChecked();
@@ -261,8 +209,5 @@ void CDlgIndSelBCV::EditSSelBCv(CDS_SSelBCv* record)
     FillFailSafeCombo(record->GetFailSafe());
     // The valve-and-actuator set is looked up again from the stored products.
     record->ClearActrSetIDPtr();
-    m_bInputsReady = true;
-    EnableSelectButton(true);
-    SetEditMode(true);
-    PostCommand(GetpButtonSuggest());
+    FinishEditOfRecord();
 }

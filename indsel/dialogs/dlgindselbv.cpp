@@ -461,12 +461,7 @@ void CDlgIndSelBv::WriteRecord(CDS_SSelBv* record)
     record->SetPNIDPtr(ref(m_strPNID));
     record->SetPipeSeriesIDPtr(GetPipeSeriesIDPtr());
     record->SetPipeSizeIDPtr(GetPipeSizeIDPtr());
-    if (const CWaterChar* wc = GetProjectWC(); wc && record->GetpSelInfos()
-                                               && !record->GetpSelInfos()->GetWC().IsEqual(*wc)) {
-        record->GetpSelInfos()->GetWC().Copy(*wc);
-        if (m_pProjectDB)
-            m_pProjectDB->Modified();
-    }
+    WriteRecordFluid(record);
 }
 
 void CDlgIndSelBv::OnBnClickedSelect()
@@ -503,9 +498,6 @@ bool CDlgIndSelBv::OnCommand(int id)
 
 void CDlgIndSelBv::EditSSelBv(CDS_SSelBv* record)
 {
-    m_EditedSSelIDPtr = _NULL_IDPTR;
-    m_EditedSSelIDPtr.SetID(record->GetID());
-    m_bInputsReady = false;
     BeginEditOfRecord(record, 0);
     FillTypeCombo(record->GetTypeIDPtr().ID);
     SelectCombosByIDs(record->GetFamilyIDPtr().ID, record->GetMaterialIDPtr().ID, record->GetConnectIDPtr().ID,
@@ -516,21 +508,8 @@ void CDlgIndSelBv::EditSSelBv(CDS_SSelBv* record)
     OnDpCheckChanged(known);
     if (known)
         SetDp(record->GetDp());
-    const bool power = record->GetFlowDef() == 1;
-    if (QAbstractButton* r = power ? GetpRadioPower() : GetpRadioFlow())
-        r->setChecked(true);
-    OnBnClickedFlowOrPower();
-    if (power) {
-        SetPower(record->GetPower());
-        SetDT(record->GetDT());
-        ComputeFlowFromPower();
-    } else {
-        SetFlow(record->GetQ());
-    }
-    m_bInputsReady = true;
-    EnableSelectButton(true);
-    SetEditMode(true);
-    PostCommand(GetpButtonSuggest());
+    ShowRecordFlow(record);
+    FinishEditOfRecord();
 }
 
 // ---- Notifications and remembered settings --------------------------------------------------
@@ -541,9 +520,7 @@ qint64 CDlgIndSelBv::OnNewDocument(quintptr wParam, qintptr lParam)
     CDS_IndSelParameter* p = GetIndSelParameter();
     if (!p)
         return -1;
-    if (QAbstractButton* r = p->m_iBvRadioFlowPowerDT == 1 ? GetpRadioPower() : GetpRadioFlow())
-        r->setChecked(true);
-    OnBnClickedFlowOrPower();
+    SelectFlowOrPower(p->m_iBvRadioFlowPowerDT == 1);
     const int known = p->m_iBvDpCheckBox ? CXGroupBox::BST_CHECKED : CXGroupBox::BST_UNCHECKED;
     if (CXGroupBox* box = GetpGroupDp())
         box->SetCheck(known);
@@ -582,35 +559,20 @@ void CDlgIndSelBv::SaveSelectionParameters()
 
 qint64 CDlgIndSelBv::OnPipeChange(quintptr wParam, qintptr lParam)
 {
-    CDlgIndSelBase::OnPipeChange(wParam, lParam);
-    ClearResultView();
-    return 0;
+    return PipeChangeClearsView(wParam, lParam, false);
 }
 
 qint64 CDlgIndSelBv::OnTechParamChange(quintptr wParam, qintptr lParam)
 {
-    CDlgIndSelBase::OnTechParamChange(wParam, lParam);
-    ClearResultView();
-    return 0;
+    return TechParamChangeClearsView(wParam, lParam);
 }
 
 qint64 CDlgIndSelBv::OnUnitChange(quintptr wParam, qintptr lParam)
 {
-    if (wParam != 0)
-        return 0;
-    CDlgIndSelBase::OnUnitChange(wParam, lParam);
-    ClearResultView();
-    return 0;
+    return UnitChangeClearsView(wParam, lParam, true);
 }
 
-qint64 CDlgIndSelBv::OnWaterChange(quintptr wParam, qintptr lParam)
-{
-    if (!(wParam & 2))
-        return 0;
-    CDlgIndSelBase::OnWaterChange(wParam, lParam);
-    ClearResultView();
-    return 0;
-}
+qint64 CDlgIndSelBv::OnWaterChange(quintptr wParam, qintptr lParam) { return WaterChangeClearsView(wParam, lParam); }
 
 void CDlgIndSelBv::OnEnChangeFlow()
 {

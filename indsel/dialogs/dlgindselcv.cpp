@@ -60,11 +60,10 @@ constexpr int kCvContext = 1;
 // PARAM_INDSEL keeps IDs of at most this length.
 constexpr int kCvStoredIDLength = 23;
 
-QString CvCurrentID(const CExtComboBox* combo) { return combo ? combo->GetCBCurSelIDPtr().ID : QString(); }
 
 } // namespace
 
-CDlgIndSelCv::CDlgIndSelCv(QWidget* parent) : CDlgIndSelBase(kKind, IDD, parent)
+CDlgIndSelCv::CDlgIndSelCv(QWidget* parent) : CDlgIndSelCtrlBase(kKind, IDD, parent)
 {
     m_bAcceptCompatibleCtrlTypes = false;
     BuildControls();
@@ -254,20 +253,12 @@ CRViewSSelSS* CDlgIndSelCv::GetLinkedRView() const
     return frame ? qobject_cast<CRViewSSelCv*>(frame->GetExistingRightView(CRViewSSelCv::kRightViewIndex)) : nullptr;
 }
 
-bool CDlgIndSelCv::IsSelectAsPackageChecked() { return m_pCheckSet && m_pCheckSet->isChecked(); }
-
 void CDlgIndSelCv::GetInputs(SSelectionInputs* inputs)
 {
     auto* cv = dynamic_cast<SCvInputs*>(inputs);
     if (!cv || !m_bInputsReady)
         return;
-    cv->iCtrlType = GetSelCtrlType();
-    cv->PowerSupplyIDPtr = m_pComboPowerSupply->GetCBCurSelIDPtr();
-    cv->InputSignalIDPtr = m_pComboInputSignal->GetCBCurSelIDPtr();
-    bool ok = false;
-    const int failSafe = m_pComboFailSafe->currentData().toInt(&ok);
-    cv->iFailSafe = ok && m_pComboFailSafe->currentIndex() >= 0 ? failSafe : -1;
-    cv->PipeSeriesIDPtr = GetPipeSeriesIDPtr();
+    WriteActuatorInputs(cv);
 }
 
 // ---- Readers --------------------------------------------------------------------------------
@@ -279,13 +270,6 @@ int CDlgIndSelCv::GetSelCtrlType() const
     return ok && v >= 0 && v <= 2 ? v : 0;
 }
 
-int CDlgIndSelCv::GetSelFailSafe() const
-{
-    bool ok = false;
-    const int v = m_pComboFailSafe->currentData().toInt(&ok);
-    return ok && v >= 0 && v <= kFailSafeAll ? v : -1;
-}
-
 double CDlgIndSelCv::GetKvs() const
 {
     double v = 0;
@@ -294,12 +278,12 @@ double CDlgIndSelCv::GetKvs() const
     return v;
 }
 
-QString CDlgIndSelCv::TypeID() const { return CvCurrentID(m_pComboType); }
-QString CDlgIndSelCv::FamilyID() const { return CvCurrentID(m_pComboFamily); }
-QString CDlgIndSelCv::MaterialID() const { return CvCurrentID(m_pComboMaterial); }
-QString CDlgIndSelCv::ConnectID() const { return CvCurrentID(m_pComboConnect); }
-QString CDlgIndSelCv::VersionID() const { return CvCurrentID(m_pComboVersion); }
-QString CDlgIndSelCv::PNID() const { return CvCurrentID(m_pComboPN); }
+QString CDlgIndSelCv::TypeID() const { return CurrentID(m_pComboType); }
+QString CDlgIndSelCv::FamilyID() const { return CurrentID(m_pComboFamily); }
+QString CDlgIndSelCv::MaterialID() const { return CurrentID(m_pComboMaterial); }
+QString CDlgIndSelCv::ConnectID() const { return CurrentID(m_pComboConnect); }
+QString CDlgIndSelCv::VersionID() const { return CurrentID(m_pComboVersion); }
+QString CDlgIndSelCv::PNID() const { return CurrentID(m_pComboPN); }
 
 // ---- Fills ----------------------------------------------------------------------------------
 
@@ -314,12 +298,6 @@ void CDlgIndSelCv::QueryValves(CSortedList& out, bool withType, bool lowerCriter
                             lowerCriteria ? ConnectID() : none, lowerCriteria ? VersionID() : none,
                             lowerCriteria ? PNID() : none, kCvAnyCtrlProp, ctrlType, kCvContext, 0, INT_MAX, 0, 0,
                             false);
-}
-
-void CDlgIndSelCv::FillCriteriaCombo(CExtComboBox* combo, const CSortedList& list, const QString& ID, int allTextId)
-{
-    combo->clear();
-    combo->FillInCombo(list, ID, allTextId);
 }
 
 void CDlgIndSelCv::FillCombo2w3w(int wanted)
@@ -468,58 +446,6 @@ void CDlgIndSelCv::FillKvsCombo(double K0)
     m_pComboKvs->setEnabled(m_pGroupKvsDp->GetCheck() == CXGroupBox::BST_CHECKED && m_pRadioKvs->isChecked());
 }
 
-void CDlgIndSelCv::FillPowerSupplyCombo(const QString& ID)
-{
-    CSortedList valves, list;
-    QueryValves(valves, false, true, false, GetSelCtrlType());
-    if (m_pProductDB)
-        m_pProductDB->GetCvActPowerSupplyList(&list, &valves, IsSelectAsPackageChecked(), kCvContext);
-    FillCriteriaCombo(m_pComboPowerSupply, list, ID, kCvIdsAllPowerSupplies);
-}
-
-void CDlgIndSelCv::FillInputSignalCombo(const QString& ID)
-{
-    if (m_pComboPowerSupply->count() == 0) {
-        m_pComboInputSignal->clear();
-        m_pComboInputSignal->setEnabled(false);
-        return;
-    }
-    CSortedList valves, list;
-    QueryValves(valves, false, true, false, GetSelCtrlType());
-    if (m_pProductDB)
-        m_pProductDB->GetCvActInputSignalList(&list, &valves, GetSelCtrlType(), IsSelectAsPackageChecked(),
-                                              CvCurrentID(m_pComboPowerSupply), kCvContext);
-    FillCriteriaCombo(m_pComboInputSignal, list, ID, kCvIdsAllInputSignals);
-}
-
-void CDlgIndSelCv::FillFailSafeCombo(int wanted)
-{
-    m_pComboFailSafe->clear();
-    if (m_pComboInputSignal->count() == 0) {
-        m_pComboFailSafe->setEnabled(false);
-        return;
-    }
-    CSortedList valves, list;
-    QueryValves(valves, false, true, false, GetSelCtrlType());
-    if (m_pProductDB)
-        m_pProductDB->GetCvActFailSafeList(&list, &valves, IsSelectAsPackageChecked(), CvCurrentID(m_pComboPowerSupply),
-                                           CvCurrentID(m_pComboInputSignal), kCvContext);
-    QString text;
-    void* data = nullptr;
-    for (bool more = list.GetFirst(text, data); more; more = list.GetNext(text, data))
-        m_pComboFailSafe->addItem(text, int(reinterpret_cast<std::intptr_t>(data)));
-    int at = 0;
-    if (m_pComboFailSafe->count() > 1) {
-        m_pComboFailSafe->insertItem(0, AppServices().LoadLocalizedString(kCvIdsAllFailSafes), kFailSafeAll);
-        if (wanted >= 0 && wanted <= kFailSafeAll) {
-            const int found = m_pComboFailSafe->findData(wanted, Qt::UserRole);
-            at = found >= 1 ? found : 0;
-        }
-    }
-    m_pComboFailSafe->setCurrentIndex(m_pComboFailSafe->count() > 0 ? at : -1);
-    m_pComboFailSafe->setEnabled(m_pComboFailSafe->count() > 1);
-}
-
 void CDlgIndSelCv::UpdateSetOption()
 {
     CSortedList valves;
@@ -527,6 +453,11 @@ void CDlgIndSelCv::UpdateSetOption()
     UpdatePackageCheck(valves);
     m_pCheckSet->setChecked(m_iPackageCheck != 0);
     m_pCheckSet->setEnabled(m_bPackageCheckEnabled != 0);
+}
+
+void CDlgIndSelCv::ActuatorValves(CSortedList& valves)
+{
+    QueryValves(valves, false, true, false, GetSelCtrlType());
 }
 
 // ---- The cascade ----------------------------------------------------------------------------
@@ -589,24 +520,6 @@ void CDlgIndSelCv::OnCbnSelChangeKvs()
     UpdateSetOption();
     FillPowerSupplyCombo(QString());
     OnCbnSelChangePowerSupply();
-}
-
-void CDlgIndSelCv::OnCbnSelChangePowerSupply()
-{
-    FillInputSignalCombo(QString());
-    OnCbnSelChangeInputSignal();
-}
-
-void CDlgIndSelCv::OnCbnSelChangeInputSignal()
-{
-    FillFailSafeCombo(-1);
-    OnCbnSelChangeFailSafe();
-}
-
-void CDlgIndSelCv::OnCbnSelChangeFailSafe()
-{
-    ClearResults();
-    EnableSelectButton(false);
 }
 
 void CDlgIndSelCv::OnBnClickedSetOption()
@@ -731,9 +644,7 @@ qint64 CDlgIndSelCv::OnNewDocument(quintptr wParam, qintptr lParam)
     CDS_IndSelParameter* p = GetIndSelParameter();
     if (!p)
         return -1;
-    if (QAbstractButton* r = p->m_iCvRadioFlowPowerDT == 1 ? GetpRadioPower() : GetpRadioFlow())
-        r->setChecked(true);
-    OnBnClickedFlowOrPower();
+    SelectFlowOrPower(p->m_iCvRadioFlowPowerDT == 1);
     m_pGroupKvsDp->SetCheck(p->m_iCvCheckDpKvs ? CXGroupBox::BST_CHECKED : CXGroupBox::BST_UNCHECKED);
     m_pRadioKvs->setChecked(p->m_iCvRadioKvs != 0);
     m_pRadioDp->setChecked(p->m_iCvRadioKvs == 0);
@@ -776,42 +687,11 @@ void CDlgIndSelCv::SaveSelectionParameters()
     p->m_CvConnectID = ConnectID().left(kCvStoredIDLength);
     p->m_CvVersionID = VersionID().left(kCvStoredIDLength);
     p->m_CvPNID = PNID().left(kCvStoredIDLength);
-    p->m_CvActPowerSupplyID = CvCurrentID(m_pComboPowerSupply).left(kCvStoredIDLength);
-    p->m_CvActInputSignalID = CvCurrentID(m_pComboInputSignal).left(kCvStoredIDLength);
+    p->m_CvActPowerSupplyID = CurrentID(m_pComboPowerSupply).left(kCvStoredIDLength);
+    p->m_CvActInputSignalID = CurrentID(m_pComboInputSignal).left(kCvStoredIDLength);
     p->m_iCvFailSafeFct = GetSelFailSafe();
     p->m_iCvPackageChecked = IsSelectAsPackageChecked() ? 1 : 0;
     if (CRViewSSelSS* view = GetLinkedRView())
         view->SaveColumnWidths(p);
 }
 
-qint64 CDlgIndSelCv::OnPipeChange(quintptr wParam, qintptr lParam)
-{
-    if (wParam != 0)
-        return 0;
-    CDlgIndSelBase::OnPipeChange(wParam, lParam);
-    ClearResultView();
-    return 0;
-}
-
-qint64 CDlgIndSelCv::OnTechParamChange(quintptr wParam, qintptr lParam)
-{
-    CDlgIndSelBase::OnTechParamChange(wParam, lParam);
-    ClearResultView();
-    return 0;
-}
-
-qint64 CDlgIndSelCv::OnUnitChange(quintptr wParam, qintptr lParam)
-{
-    CDlgIndSelBase::OnUnitChange(wParam, lParam);
-    ClearResultView();
-    return 0;
-}
-
-qint64 CDlgIndSelCv::OnWaterChange(quintptr wParam, qintptr lParam)
-{
-    if (!(wParam & 2))
-        return 0;
-    CDlgIndSelBase::OnWaterChange(wParam, lParam);
-    ClearResultView();
-    return 0;
-}

@@ -14,7 +14,7 @@
 // Kvs combo shows them in the user's valve-coefficient unit. Every catalogue query uses product
 // kind 0 (CTRLVALV_TAB) in the selection dialogs' context. GUI thread only.
 
-#include "indsel/dialogs/dlgindselbase.h"
+#include "indsel/dialogs/dlgindselctrlbase.h"
 
 #include <memory>
 
@@ -34,23 +34,17 @@ struct SCvInputs : SSelectionInputs {
     IDPTR PipeSeriesIDPtr;
 };
 
-class CDlgIndSelCv : public CDlgIndSelBase {
+class CDlgIndSelCv : public CDlgIndSelCtrlBase {
     Q_OBJECT
 public:
     // Template, selection kind, and the catalogue's product kind of every query (CTRLVALV_TAB).
     enum : int { IDD = 324, kKind = 4, kProductKind = 0 };
     enum : int {
         IDC_GROUPKVSDP = 1026,
-        IDC_GROUPVALVE = 1030,
-        IDC_GROUPCTRL = 1036,
         IDC_COMBOCONNECT = 1045,
         IDC_COMBOVERSION = 1050,
         IDC_COMBOPN = 1108,
         IDC_COMBOFAMILY = 1185,
-        IDC_GROUPACTR = 1235,
-        IDC_COMBOPOWERSUPPLY = 1238,
-        IDC_COMBOINPUTSIGNAL = 1239,
-        IDC_COMBOFAILSAFE = 1241,
         IDC_CHECKSET = 1247,
         IDC_RADIODP = 1321,
         IDC_COMBOMATERIAL = 1778,
@@ -58,8 +52,6 @@ public:
     };
     // Control types, as the control-type combo, the queries and the stored selections give them.
     enum CtrlType : int { eCvNU = -1, eCvProportional = 0, eCvOnOff = 1, eCv3point = 2 };
-    // Item data of the fail-safe combo's all-values item.
-    static constexpr int kFailSafeAll = 3;
 
     explicit CDlgIndSelCv(QWidget* parent = nullptr);
     ~CDlgIndSelCv() override;
@@ -70,15 +62,10 @@ public:
     void GetInputs(SSelectionInputs* inputs) override;
     CSelectedProductList* GetSelectList() override;
     CRViewSSelSS* GetLinkedRView() const override;
-    bool IsSelectAsPackageChecked() override;
     bool OnInitDialog() override;
     void SaveSelectionParameters() override;
     // Only with "Cv Used"; -1 without PARAM_INDSEL (nothing loaded).
     qint64 OnNewDocument(quintptr wParam, qintptr lParam) override;
-    qint64 OnPipeChange(quintptr wParam, qintptr lParam) override;
-    qint64 OnTechParamChange(quintptr wParam, qintptr lParam) override;
-    qint64 OnUnitChange(quintptr wParam, qintptr lParam) override;
-    qint64 OnWaterChange(quintptr wParam, qintptr lParam) override;
     void OnBnClickedSuggest() override;
     void OnBnClickedSelect() override;
     void OnEnChangeFlow() override;
@@ -88,9 +75,7 @@ public:
     CXGroupBox* GetpDpCheck() const override { return m_pGroupKvsDp; }
 
     // Item data of the control type: 0, 1 or 2; 0 for anything else.
-    int GetSelCtrlType() const;
-    // Item data of the fail-safe: 0 to 3; -1 for anything else.
-    int GetSelFailSafe() const;
+    int GetSelCtrlType() const override;
     // The Kvs combo's text in the user's valve-coefficient unit, in SI; 0 when it is no number.
     double GetKvs() const;
 
@@ -103,15 +88,12 @@ public:
     void FillConnectCombo(const QString& ID);
     void FillVersionCombo(const QString& ID);
     void FillPNCombo(const QString& ID);
-    void FillPowerSupplyCombo(const QString& ID);
-    void FillInputSignalCombo(const QString& ID);
-    void FillFailSafeCombo(int wanted);
     // The Kvs values of the admitted valves whose Dp at the flow lies between the control
     // type's minimum and the control-valve maximum, plus the two smallest just too large; a K0
     // above 0 stays as the combo's text. Every distinct Kvs without a flow.
     void FillKvsCombo(double K0);
     // The set option from the part-of-a-set values of the admitted valves.
-    void UpdateSetOption();
+    void UpdateSetOption() override;
 
     // The handlers (the cascade).
     void OnCbnSelChange2w3w();
@@ -123,9 +105,6 @@ public:
     void OnCbnSelChangeVersion();
     void OnCbnSelChangePN();
     void OnCbnSelChangeKvs();
-    void OnCbnSelChangePowerSupply();
-    void OnCbnSelChangeInputSignal();
-    void OnCbnSelChangeFailSafe();
     void OnBnClickedKvsDpCheck();
     void OnBnClickedKvs();
     void OnBnClickedDp();
@@ -146,12 +125,8 @@ public:
     CExtComboBox* GetpComboConnect() const { return m_pComboConnect; }
     CExtComboBox* GetpComboVersion() const { return m_pComboVersion; }
     CExtComboBox* GetpComboPN() const { return m_pComboPN; }
-    CExtComboBox* GetpComboPowerSupply() const { return m_pComboPowerSupply; }
-    CExtComboBox* GetpComboInputSignal() const { return m_pComboInputSignal; }
-    CExtComboBox* GetpComboFailSafe() const { return m_pComboFailSafe; }
     QAbstractButton* GetpRadioKvs() const { return m_pRadioKvs; }
     QAbstractButton* GetpRadioDp() const { return m_pRadioDp; }
-    QAbstractButton* GetpCheckSet() const { return m_pCheckSet; }
     CXGroupBox* GetpGroupKvsDp() const { return m_pGroupKvsDp; }
     bool IsAcceptingCompatibleCtrlTypes() const { return m_bAcceptCompatibleCtrlTypes; }
     CMyToolTipCtrl* GetToolTip() const { return m_pToolTip; }
@@ -161,6 +136,7 @@ protected:
     bool OnCommand(int id) override;
 
 private:
+    void ActuatorValves(CSortedList& valves) override;
     void BuildControls();
     void LayoutControls();
     void ConnectControls();
@@ -192,8 +168,6 @@ private:
     void EditSSelCv(CDS_SSelCv* record);
     void TakeFluidOfRecord(CDS_SSelCv* record);
     void WriteRecord(CDS_SSelCv* record);
-    // Refills one lower criteria combo from the list with its all-values text.
-    void FillCriteriaCombo(CExtComboBox* combo, const CSortedList& list, const QString& ID, int allTextId);
     // The Kvs values FillKvsCombo offers, ascending.
     void CollectSensibleKvs(CRankList& offered);
     // The Kvs into the rank list under its formatted text.
@@ -209,15 +183,8 @@ private:
     CExtComboBox* m_pComboConnect = nullptr;
     CExtComboBox* m_pComboVersion = nullptr;
     CExtComboBox* m_pComboPN = nullptr;
-    CExtComboBox* m_pComboPowerSupply = nullptr;
-    CExtComboBox* m_pComboInputSignal = nullptr;
-    CExtComboBox* m_pComboFailSafe = nullptr;
     QAbstractButton* m_pRadioKvs = nullptr;
     QAbstractButton* m_pRadioDp = nullptr;
-    QAbstractButton* m_pCheckSet = nullptr;
     CXGroupBox* m_pGroupKvsDp = nullptr;
-    CXGroupBox* m_pGroupCtrl = nullptr;
-    CXGroupBox* m_pGroupValve = nullptr;
-    CXGroupBox* m_pGroupActr = nullptr;
     CMyToolTipCtrl* m_pToolTip = nullptr;
 };

@@ -198,17 +198,7 @@ void CDlgIndSelCv::ApplyAlternative(const QString& ctrlType, const QString& fami
 
 void CDlgIndSelCv::WriteRecord(CDS_SSelCv* record)
 {
-    record->SetQ(m_dFlow);
-    if (m_iFlowOrPower == 0) {
-        record->SetFlowDef(0);
-        record->SetPower(0.0);
-        record->SetDT(0.0);
-    } else {
-        double P = 0, DT = 0;
-        record->SetFlowDef(1);
-        record->SetPower(ReadPower(P) ? P : 0.0);
-        record->SetDT(ReadDT(DT) ? DT : 0.0);
-    }
+    WriteDesignFlow(record);
     // The set flags and the fail-safe are the dialog's state, not the user's design: storing
     // them leaves the project's modification marks as they were.
     if (m_pProjectDB) {
@@ -234,19 +224,9 @@ void CDlgIndSelCv::WriteRecord(CDS_SSelCv* record)
     record->SetVersionIDPtr(m_pComboVersion->GetCBCurSelIDPtr());
     record->SetPNIDPtr(m_pComboPN->GetCBCurSelIDPtr());
     record->SetCtrlType(GetSelCtrlType());
-    record->SetActrPowerSupplyIDPtr(m_pComboPowerSupply->GetCBCurSelIDPtr());
-    record->SetActrInputSignalIDPtr(m_pComboInputSignal->GetCBCurSelIDPtr());
-    // The ribbon's pipes come without their database: the same ID is the same pipe.
-    if (const IDPTR series = GetPipeSeriesIDPtr(); series.ID != record->GetPipeSeriesIDPtr().ID)
-        record->SetPipeSeriesIDPtr(series);
-    if (const IDPTR size = GetPipeSizeIDPtr(); size.ID != record->GetPipeSizeIDPtr().ID)
-        record->SetPipeSizeIDPtr(size);
-    if (const CWaterChar* wc = GetProjectWC(); wc && record->GetpSelInfos()
-                                               && !record->GetpSelInfos()->GetWC().IsEqual(*wc)) {
-        record->GetpSelInfos()->GetWC().Copy(*wc);
-        if (m_pProjectDB)
-            m_pProjectDB->Modified();
-    }
+    WriteActuatorChoice(record);
+    WriteRecordPipes(record);
+    WriteRecordFluid(record);
 }
 
 void CDlgIndSelCv::OnBnClickedSelect()
@@ -322,22 +302,9 @@ void CDlgIndSelCv::EditSSelCv(CDS_SSelCv* record)
     if (record->GetCvDp() > 0.0)
         SetDp(record->GetCvDp());
     FillKvsCombo(record->GetKvs());
-    const bool power = record->GetFlowDef() == 1;
-    m_iFlowOrPower = power ? 1 : 0;
-    if (QAbstractButton* r = power ? GetpRadioPower() : GetpRadioFlow())
-        r->setChecked(true);
-    OnBnClickedFlowOrPower();
-    if (power) {
-        SetPower(record->GetPower());
-        SetDT(record->GetDT());
-        ComputeFlowFromPower();
-    } else {
-        SetFlow(record->GetQ());
-    }
+    m_iFlowOrPower = record->GetFlowDef() == 1 ? 1 : 0;
+    ShowRecordFlow(record);
     // The valve-and-actuator set is looked up again from the stored products.
     record->ClearActrSetIDPtr();
-    m_bInputsReady = true;
-    EnableSelectButton(true);
-    SetEditMode(true);
-    PostCommand(GetpButtonSuggest());
+    FinishEditOfRecord();
 }

@@ -1134,12 +1134,7 @@ bool CDlgIndSelDpC::WriteRecord(CDS_SSelDpC* record)
     record->SetPNIDPtr(ref(5));
     record->SetPipeSeriesIDPtr(GetPipeSeriesIDPtr());
     record->SetPipeSizeIDPtr(GetPipeSizeIDPtr());
-    if (const CWaterChar* wc = GetProjectWC(); wc && record->GetpSelInfos()
-                                               && !record->GetpSelInfos()->GetWC().IsEqual(*wc)) {
-        record->GetpSelInfos()->GetWC().Copy(*wc);
-        if (m_pProjectDB)
-            m_pProjectDB->Modified();
-    }
+    WriteRecordFluid(record);
     return true;
 }
 
@@ -1229,17 +1224,7 @@ void CDlgIndSelDpC::RestoreRecordValues(const CDS_SSelDpC* record)
     m_dDpMax = withMax ? record->GetDpMax() : 0.0;
     if (withMax)
         m_pEditDpMax->SetText(QString(FormatPhysValue(PHYS_DIFFPRESS, m_dDpMax, false)));
-    const bool power = record->GetFlowDef() == 1;
-    if (QAbstractButton* r = power ? GetpRadioPower() : GetpRadioFlow())
-        r->setChecked(true);
-    OnBnClickedFlowOrPower();
-    if (power) {
-        SetPower(record->GetPower());
-        SetDT(record->GetDT());
-        ComputeFlowFromPower();
-    } else {
-        SetFlow(record->GetQ());
-    }
+    ShowRecordFlow(record);
 }
 
 void CDlgIndSelDpC::EditSSelDpC(CDS_SSelDpC* record)
@@ -1287,9 +1272,7 @@ qint64 CDlgIndSelDpC::OnNewDocument(quintptr wParam, qintptr lParam)
     if (!p)
         return -1;
     m_iFlowOrPower = p->m_iDpCRadioFlowPowerDT;
-    if (QAbstractButton* r = m_iFlowOrPower == 1 ? GetpRadioPower() : GetpRadioFlow())
-        r->setChecked(true);
-    OnBnClickedFlowOrPower();
+    SelectFlowOrPower(m_iFlowOrPower == 1);
     m_iDpStab = p->m_iDpCDpStab;
     m_iMvLoc = p->m_iDpCMvLoc;
     m_iDpCLoc = p->m_iDpCLoc;
@@ -1347,18 +1330,12 @@ void CDlgIndSelDpC::SaveSelectionParameters()
 
 qint64 CDlgIndSelDpC::OnPipeChange(quintptr wParam, qintptr lParam)
 {
-    if (wParam != 0)
-        return 0;
-    CDlgIndSelBase::OnPipeChange(0, lParam);
-    ClearResultView();
-    return 0;
+    return PipeChangeClearsView(wParam, lParam, true);
 }
 
 qint64 CDlgIndSelDpC::OnTechParamChange(quintptr wParam, qintptr lParam)
 {
-    CDlgIndSelBase::OnTechParamChange(wParam, lParam);
-    ClearResultView();
-    return 0;
+    return TechParamChangeClearsView(wParam, lParam);
 }
 
 qint64 CDlgIndSelDpC::OnUnitChange(quintptr wParam, qintptr lParam)
@@ -1372,11 +1349,4 @@ qint64 CDlgIndSelDpC::OnUnitChange(quintptr wParam, qintptr lParam)
     return 0;
 }
 
-qint64 CDlgIndSelDpC::OnWaterChange(quintptr wParam, qintptr lParam)
-{
-    if (!(wParam & 2))
-        return 0;
-    CDlgIndSelBase::OnWaterChange(wParam, lParam);
-    ClearResultView();
-    return 0;
-}
+qint64 CDlgIndSelDpC::OnWaterChange(quintptr wParam, qintptr lParam) { return WaterChangeClearsView(wParam, lParam); }

@@ -7,6 +7,7 @@
 #include "core/numformat.h"
 #include "core/sortedlist.h"
 #include "core/units.h"
+#include "indsel/dialogs/checkeddpframe.h"
 #include "indsel/dialogs/criteriacombobox.h"
 #include "indsel/dialogs/dlgselcombohelper.h"
 #include "project/indselparameter.h"
@@ -53,7 +54,6 @@ constexpr int kDpcbcvComboIds[7] = {1631, 1055, 1185, 1778, 1045, 1050, 1108};
 constexpr int kDpcbcvLabelIds[7][2] = {{1453, 22986}, {1681, 22987}, {1454, 22988}, {1344, 22989},
                                        {1341, 22990}, {1310, 22991}, {1398, 22992}};
 
-QString DpcbcvCurrentID(const CExtComboBox* combo) { return combo ? combo->GetCBCurSelIDPtr().ID : QString(); }
 
 // An ID as PARAM_INDSEL keeps it.
 QString DpcbcvStoredID(const QString& ID) { return ID.left(CDlgIndSelDpCBCV::kStoredIDLength); }
@@ -100,7 +100,7 @@ DpCBCVInfoWindowFactory RegisterDpCBCVInfoWindow(DpCBCVInfoWindowFactory factory
 }
 
 CDlgIndSelDpCBCV::CDlgIndSelDpCBCV(QWidget* parent)
-    : CDlgIndSelBase(kKind, IDD, parent), m_pHelper(std::make_unique<CDlgSelComboHelperDpCBCV>(0))
+    : CDlgIndSelCtrlBase(kKind, IDD, parent), m_pHelper(std::make_unique<CDlgSelComboHelperDpCBCV>(0))
 {
     m_iPackageCheck = 0;
     m_bAcceptCompatibleCtrlTypes = true;
@@ -121,18 +121,11 @@ void CDlgIndSelDpCBCV::BuildControls()
     CreateInputBlock();
     // Dialog 329 has a Dp-to-stabilise group of its own in place of the base's Dp group.
     delete GetpGroupDp();
-    m_pGroupDpStab = new CXGroupBox(this, IDC_GROUPDPSTAB);
-    m_pGroupDpStab->SetControlStyle(CXGroupBox::BS_AUTOCHECKBOX);
-    m_pEditDpStab = new CExtEdit(m_pGroupDpStab);
-    SetDlgCtrlID(m_pEditDpStab, IDC_EDITDPSTAB);
-    m_pEditDpStab->m_iKind = CNumString::KIND_REAL;
-    m_pEditDpStab->m_iSignRule = CNumString::SIGN_POSITIVE;
-    m_pEditDpStab->m_iPhysType = PHYS_DIFFPRESS;
-    m_pEditDpStab->m_dMin = 0.0;
-    // OnUnitChange rewrites the edit from the SI member.
-    m_pEditDpStab->m_bFollowUnitChanges = false;
-    m_pStaticDpStabUnit = new QLabel(m_pGroupDpStab);
-    SetDlgCtrlID(m_pStaticDpStabUnit, IDC_STATICDPSTABUNIT);
+    m_pDpStabFrame = std::make_unique<CCheckedDpFrame>(this, IDC_GROUPDPSTAB, IDC_EDITDPSTAB, IDC_STATICDPSTABUNIT,
+                                                       m_dDpToStabilize, m_bRefreshing);
+    m_pGroupDpStab = m_pDpStabFrame->Group();
+    m_pEditDpStab = m_pDpStabFrame->Edit();
+    m_pStaticDpStabUnit = m_pDpStabFrame->Unit();
     const std::pair<QAbstractButton**, int> boxes[] = {{&m_pCheckWithVRS, IDC_CHECKWITHVRS},
                                                        {&m_pCheckInfoWnd, IDC_CHECKINFOWND}};
     for (auto [box, id] : boxes) {
@@ -146,53 +139,23 @@ void CDlgIndSelDpCBCV::BuildControls()
         m_pCombo[level] = new CCriteriaComboBox(level < 2 ? m_pGroupCtrl : m_pGroupValve);
         SetDlgCtrlID(m_pCombo[level], kDpcbcvComboIds[level]);
     }
-    const std::pair<CExtComboBox**, int> actuator[] = {{&m_pComboPowerSupply, IDC_COMBOPOWERSUPPLY},
-                                                       {&m_pComboInputSignal, IDC_COMBOINPUTSIGNAL},
-                                                       {&m_pComboFailSafe, IDC_COMBOFAILSAFE}};
-    for (auto [combo, id] : actuator) {
-        *combo = new CExtComboBox(m_pGroupActr);
-        SetDlgCtrlID(*combo, id);
-    }
-    auto* set = new QCheckBox(m_pGroupActr);
-    SetDlgCtrlID(set, IDC_CHECKSET);
-    m_pCheckSet = set;
+    CreateActuatorCombos(IDC_CHECKSET);
 }
 
 void CDlgIndSelDpCBCV::LayoutControls()
 {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(LayoutFlowPowerGroup());
-    auto* dpStab = new QGridLayout(m_pGroupDpStab);
-    dpStab->setContentsMargins(8, 20, 8, 8);
-    dpStab->addWidget(m_pEditDpStab, 0, 0);
-    dpStab->addWidget(m_pStaticDpStabUnit, 0, 1);
-    layout->addWidget(m_pGroupDpStab);
+    m_pDpStabFrame->AddTo(layout);
     layout->addWidget(m_pCheckWithVRS);
     layout->addWidget(m_pCheckInfoWnd);
-    auto addRows = [](CXGroupBox* group, const std::vector<std::pair<std::pair<int, int>, QWidget*>>& rows) {
-        auto* grid = new QGridLayout(group);
-        grid->setContentsMargins(8, 20, 8, 8);
-        int r = 0;
-        for (const auto& [label, combo] : rows) {
-            auto* text = new QLabel(group);
-            SetDlgCtrlID(text, label.first);
-            SetWndTextById(text, label.second);
-            grid->addWidget(text, r, 0);
-            grid->addWidget(combo, r++, 1);
-        }
-        return grid;
-    };
     auto row = [this](int level) {
-        return std::make_pair(std::make_pair(kDpcbcvLabelIds[level][0], kDpcbcvLabelIds[level][1]),
-                              static_cast<QWidget*>(m_pCombo[level]));
+        return SLabelledRow{kDpcbcvLabelIds[level][0], kDpcbcvLabelIds[level][1], m_pCombo[level]};
     };
-    addRows(m_pGroupCtrl, {row(0), row(1)});
+    AddLabelledRows(m_pGroupCtrl, {row(0), row(1)});
     QHBoxLayout* buttons = LayoutButtonRow();
-    addRows(m_pGroupValve, {row(2), row(3), row(4), row(5), row(6)});
-    QGridLayout* actr = addRows(m_pGroupActr, {{{1236, 23666}, m_pComboPowerSupply},
-                                               {{1237, 23667}, m_pComboInputSignal},
-                                               {{1240, 23669}, m_pComboFailSafe}});
-    actr->addWidget(m_pCheckSet, 3, 0, 1, 2);
+    AddLabelledRows(m_pGroupValve, {row(2), row(3), row(4), row(5), row(6)});
+    AddActuatorRows(23666, 23667, 23669);
     // The template puts the buttons between the type group and the product criteria.
     layout->addWidget(m_pGroupCtrl);
     layout->addLayout(buttons);
@@ -243,8 +206,7 @@ bool CDlgIndSelDpCBCV::OnInitDialog()
     for (auto [box, index] : icons)
         if (box)
             box->SetImageListIcon(images, index, 0);
-    m_pGroupDpStab->SetText(AppServices().LoadLocalizedString(kDpcbcvIdsDpToStabilize));
-    m_pGroupDpStab->SetCheck(CXGroupBox::BST_UNCHECKED);
+    m_pDpStabFrame->Init(AppServices().LoadLocalizedString(kDpcbcvIdsDpToStabilize));
     if (!m_pInfoDlg && DpcbcvInfoWindowFactory())
         m_pInfoDlg = DpcbcvInfoWindowFactory()(this);
     // Without the scheme window there is nothing to show.
@@ -262,21 +224,13 @@ CRViewSSelSS* CDlgIndSelDpCBCV::GetLinkedRView() const
     return frame ? qobject_cast<CRViewSSelSS*>(frame->GetExistingRightView(kRightViewIndex)) : nullptr;
 }
 
-bool CDlgIndSelDpCBCV::IsSelectAsPackageChecked() { return m_pCheckSet && m_pCheckSet->isChecked(); }
-
 void CDlgIndSelDpCBCV::GetInputs(SSelectionInputs* inputs)
 {
     auto* in = dynamic_cast<DpCBCVInputs*>(inputs);
     if (!in || !m_bInputsReady)
         return;
     in->pInfoWindow = m_pInfoDlg.get();
-    in->iCtrlType = GetSelCtrlType();
-    in->PowerSupplyIDPtr = m_pComboPowerSupply->GetCBCurSelIDPtr();
-    in->InputSignalIDPtr = m_pComboInputSignal->GetCBCurSelIDPtr();
-    bool ok = false;
-    const int failSafe = m_pComboFailSafe->currentData().toInt(&ok);
-    in->iFailSafe = ok && m_pComboFailSafe->currentIndex() >= 0 ? failSafe : -1;
-    in->PipeSeriesIDPtr = GetPipeSeriesIDPtr();
+    WriteActuatorInputs(in);
     in->bDpToStabilizeChecked = IsDpToStabilizeChecked();
     in->dDpToStabilize = m_dDpToStabilize;
     in->bWithVRS = m_pCheckWithVRS->isChecked();
@@ -290,13 +244,6 @@ int CDlgIndSelDpCBCV::GetSelCtrlType() const
     return v >= 0 && v <= 2 ? v : 0;
 }
 
-int CDlgIndSelDpCBCV::GetSelFailSafe() const
-{
-    bool ok = false;
-    const int v = m_pComboFailSafe->currentData().toInt(&ok);
-    return ok && m_pComboFailSafe->currentIndex() >= 0 && v >= 0 && v <= kFailSafeAll ? v : -1;
-}
-
 QString CDlgIndSelDpCBCV::CriterionID(int level) const { return m_pHelper->GetSelID(m_pCombo[level]); }
 
 bool CDlgIndSelDpCBCV::IsDpToStabilizeChecked() const
@@ -306,10 +253,7 @@ bool CDlgIndSelDpCBCV::IsDpToStabilizeChecked() const
 
 bool CDlgIndSelDpCBCV::ReadDpToStabilize()
 {
-    double v = 0;
-    const int result = ReadPhysValueWnd(m_pEditDpStab, PHYS_DIFFPRESS, v);
-    m_dDpToStabilize = result == PARSE_VALID && v > 0.0 ? v : 0.0;
-    return m_dDpToStabilize > 0.0;
+    return m_pDpStabFrame->Read();
 }
 
 void CDlgIndSelDpCBCV::SetDpToStabilize(double v)
@@ -320,12 +264,7 @@ void CDlgIndSelDpCBCV::SetDpToStabilize(double v)
 
 void CDlgIndSelDpCBCV::ShowDpToStabilize()
 {
-    const bool was = m_bRefreshing;
-    m_bRefreshing = true;
-    m_pEditDpStab->m_dValue = m_dDpToStabilize;
-    m_pEditDpStab->SetText(m_dDpToStabilize > 0.0 ? QString(FormatPhysValue(PHYS_DIFFPRESS, m_dDpToStabilize, false))
-                                                  : QString());
-    m_bRefreshing = was;
+    m_pDpStabFrame->Show();
 }
 
 // ---- Fills ----------------------------------------------------------------------------------
@@ -355,61 +294,6 @@ void CDlgIndSelDpCBCV::QueryActuatorValves(CSortedList& out, bool setOnly) const
     QueryStep(out, {m_bAcceptCompatibleCtrlTypes, true, true, GetSelCtrlType(), setOnly});
 }
 
-void CDlgIndSelDpCBCV::FillPowerSupplyCombo(const QString& ID)
-{
-    CSortedList valves, list;
-    QueryActuatorValves(valves, IsSelectAsPackageChecked());
-    if (m_pProductDB)
-        m_pProductDB->GetCvActPowerSupplyList(&list, &valves, IsSelectAsPackageChecked(), kDpcbcvContext);
-    DpcbcvFillActuatorCombo(m_pComboPowerSupply, list, ID, kDpcbcvIdsAllPowerSupplies);
-}
-
-void CDlgIndSelDpCBCV::FillInputSignalCombo(const QString& ID)
-{
-    m_pComboInputSignal->clear();
-    if (m_pComboPowerSupply->count() == 0) {
-        m_pComboInputSignal->setEnabled(false);
-        return;
-    }
-    CSortedList valves, list;
-    QueryActuatorValves(valves, IsSelectAsPackageChecked());
-    if (m_pProductDB)
-        m_pProductDB->GetCvActInputSignalList(&list, &valves, GetSelCtrlType(), IsSelectAsPackageChecked(),
-                                              DpcbcvCurrentID(m_pComboPowerSupply), kDpcbcvContext);
-    DpcbcvFillActuatorCombo(m_pComboInputSignal, list, ID, kDpcbcvIdsAllInputSignals);
-}
-
-void CDlgIndSelDpCBCV::FillFailSafeCombo(int wanted)
-{
-    m_pComboFailSafe->clear();
-    if (m_pComboInputSignal->count() == 0) {
-        m_pComboFailSafe->setEnabled(false);
-        return;
-    }
-    CSortedList valves, list;
-    QueryActuatorValves(valves, IsSelectAsPackageChecked());
-    if (m_pProductDB)
-        m_pProductDB->GetCvActFailSafeList(&list, &valves, IsSelectAsPackageChecked(),
-                                           DpcbcvCurrentID(m_pComboPowerSupply),
-                                           DpcbcvCurrentID(m_pComboInputSignal), kDpcbcvContext);
-    QString text;
-    void* data = nullptr;
-    for (bool more = list.GetFirst(text, data); more; more = list.GetNext(text, data))
-        m_pComboFailSafe->addItem(text, int(reinterpret_cast<std::intptr_t>(data)));
-    int at = 0;
-    if (m_pComboFailSafe->count() > 1) {
-        m_pComboFailSafe->insertItem(0, AppServices().LoadLocalizedString(kDpcbcvIdsAllFailSafes), kFailSafeAll);
-        if (wanted >= 0 && wanted <= kFailSafeAll)
-            for (int i = 1; i < m_pComboFailSafe->count(); ++i)
-                if (m_pComboFailSafe->itemData(i).toInt() == wanted) {
-                    at = i;
-                    break;
-                }
-    }
-    m_pComboFailSafe->setCurrentIndex(m_pComboFailSafe->count() > 0 ? at : -1);
-    m_pComboFailSafe->setEnabled(m_pComboFailSafe->count() > 1);
-}
-
 void CDlgIndSelDpCBCV::UpdateSetOption()
 {
     CSortedList valves;
@@ -417,6 +301,17 @@ void CDlgIndSelDpCBCV::UpdateSetOption()
     UpdatePackageCheck(valves);
     m_pCheckSet->setChecked(m_iPackageCheck != 0);
     m_pCheckSet->setEnabled(m_bPackageCheckEnabled != 0);
+}
+
+void CDlgIndSelDpCBCV::ActuatorValves(CSortedList& valves)
+{
+    QueryActuatorValves(valves, IsSelectAsPackageChecked());
+}
+
+void CDlgIndSelDpCBCV::FillActuatorCombo(CExtComboBox* combo, const CSortedList& list, const QString& ID,
+                                         int allTextId)
+{
+    DpcbcvFillActuatorCombo(combo, list, ID, allTextId);
 }
 
 // ---- The cascade ----------------------------------------------------------------------------
@@ -443,17 +338,7 @@ void CDlgIndSelDpCBCV::RefillBelow(int level)
     m_pHelper->SaveSelection(m_pCombo[level]);
     for (int below = level + 1; below < 7; ++below)
         FillLevel(below);
-    ActuatorTail();
-}
-
-void CDlgIndSelDpCBCV::ActuatorTail()
-{
-    UpdateSetOption();
-    FillPowerSupplyCombo(QString());
-    FillInputSignalCombo(QString());
-    FillFailSafeCombo(-1);
-    ClearResults();
-    EnableSelectButton(false);
+    RefillActuatorChain();
 }
 
 void CDlgIndSelDpCBCV::OnCbnSelChangeType() { RefillBelow(0); }
@@ -463,27 +348,6 @@ void CDlgIndSelDpCBCV::OnCbnSelChangeBodyMaterial() { RefillBelow(3); }
 void CDlgIndSelDpCBCV::OnCbnSelChangeConnect() { RefillBelow(4); }
 void CDlgIndSelDpCBCV::OnCbnSelChangeVersion() { RefillBelow(5); }
 void CDlgIndSelDpCBCV::OnCbnSelChangePN() { RefillBelow(6); }
-
-void CDlgIndSelDpCBCV::OnCbnSelChangePowerSupply()
-{
-    FillInputSignalCombo(QString());
-    FillFailSafeCombo(-1);
-    ClearResults();
-    EnableSelectButton(false);
-}
-
-void CDlgIndSelDpCBCV::OnCbnSelChangeInputSignal()
-{
-    FillFailSafeCombo(-1);
-    ClearResults();
-    EnableSelectButton(false);
-}
-
-void CDlgIndSelDpCBCV::OnCbnSelChangeFailSafe()
-{
-    ClearResults();
-    EnableSelectButton(false);
-}
 
 void CDlgIndSelDpCBCV::OnBnClickedSetOption()
 {
@@ -526,28 +390,13 @@ bool CDlgIndSelDpCBCV::OnCommand(int id)
 void CDlgIndSelDpCBCV::OnDpToStabilizeCheck()
 {
     ClearResults();
-    const bool checked = IsDpToStabilizeChecked();
-    const bool was = m_bRefreshing;
-    m_bRefreshing = true;
-    if (checked) {
-        m_pEditDpStab->setReadOnly(false);
-        m_pEditDpStab->setEnabled(true);
-        m_pEditDpStab->setFocus();
-        m_pEditDpStab->SetText(QString());
-    } else {
-        m_dDpToStabilize = 0;
-        m_pEditDpStab->setReadOnly(true);
-        m_pEditDpStab->setEnabled(false);
-        m_pEditDpStab->SetText(AppServices().LoadLocalizedString(kDpcbcvIdsUnknown));
-    }
-    m_bRefreshing = was;
-    m_pStaticDpStabUnit->setEnabled(checked);
+    m_pDpStabFrame->ApplyCheck(AppServices().LoadLocalizedString(kDpcbcvIdsUnknown));
     UpdateInfoWindow();
 }
 
 void CDlgIndSelDpCBCV::OnEnChangeDpToStabilize()
 {
-    if (m_bRefreshing || !m_pEditDpStab->hasFocus())
+    if (!m_pDpStabFrame->IsUserEdit())
         return;
     ClearResults();
     UpdateInfoWindow();
@@ -571,6 +420,11 @@ void CDlgIndSelDpCBCV::OnEditEnter(QWidget* input)
         m_pEditDpStab->setFocus();
         PostCommand(suggest);
     }
+}
+
+void CDlgIndSelDpCBCV::ShowValuesInNewUnits()
+{
+    m_pDpStabFrame->ShowInUnit(GetUnitDB());
 }
 
 // ---- Edits ----------------------------------------------------------------------------------
@@ -680,9 +534,7 @@ qint64 CDlgIndSelDpCBCV::OnNewDocument(quintptr wParam, qintptr lParam)
     if (!p)
         return -1;
     m_iFlowOrPower = p->m_iDpCBCVRadioFlowPowerDT == 1 ? 1 : 0;
-    if (QAbstractButton* r = m_iFlowOrPower == 1 ? GetpRadioPower() : GetpRadioFlow())
-        r->setChecked(true);
-    OnBnClickedFlowOrPower();
+    SelectFlowOrPower(m_iFlowOrPower == 1);
     // The record's values are read before the fills, which may write the record again.
     const QString powerSupply = p->m_DpCBCVActPowerSupplyID, inputSignal = p->m_DpCBCVActInputSignalID;
     const int failSafe = p->m_iDpCBCVFailSafeFct;
@@ -724,8 +576,8 @@ void CDlgIndSelDpCBCV::SaveSelectionParameters()
     p->m_DpCBCVConnectID = DpcbcvStoredID(CriterionID(4));
     p->m_DpCBCVVersionID = DpcbcvStoredID(CriterionID(5));
     p->m_DpCBCVPNID = DpcbcvStoredID(CriterionID(6));
-    p->m_DpCBCVActPowerSupplyID = DpcbcvStoredID(DpcbcvCurrentID(m_pComboPowerSupply));
-    p->m_DpCBCVActInputSignalID = DpcbcvStoredID(DpcbcvCurrentID(m_pComboInputSignal));
+    p->m_DpCBCVActPowerSupplyID = DpcbcvStoredID(CurrentID(m_pComboPowerSupply));
+    p->m_DpCBCVActInputSignalID = DpcbcvStoredID(CurrentID(m_pComboInputSignal));
     p->m_iDpCBCVFailSafeFct = GetSelFailSafe();
     p->m_iDpCBCVPackageChecked = IsSelectAsPackageChecked() ? 1 : 0;
     p->m_iDpCBCVDpToStabilizeChecked = IsDpToStabilizeChecked() ? 1 : 0;
@@ -737,39 +589,3 @@ void CDlgIndSelDpCBCV::SaveSelectionParameters()
         view->SaveColumnWidths(p);
 }
 
-qint64 CDlgIndSelDpCBCV::OnPipeChange(quintptr wParam, qintptr lParam)
-{
-    if (wParam != 0)
-        return 0;
-    CDlgIndSelBase::OnPipeChange(wParam, lParam);
-    ClearResultView();
-    return 0;
-}
-
-qint64 CDlgIndSelDpCBCV::OnTechParamChange(quintptr wParam, qintptr lParam)
-{
-    CDlgIndSelBase::OnTechParamChange(wParam, lParam);
-    ClearResultView();
-    return 0;
-}
-
-qint64 CDlgIndSelDpCBCV::OnUnitChange(quintptr wParam, qintptr lParam)
-{
-    CDlgIndSelBase::OnUnitChange(wParam, lParam);
-    if (const CUnitDatabase* unitDB = GetUnitDB())
-        m_pStaticDpStabUnit->setText(unitDB->GetDefaultUnit(PHYS_DIFFPRESS).GetName());
-    // An unchecked Dp to stabilise keeps "Unknown".
-    if (m_dDpToStabilize > 0.0)
-        ShowDpToStabilize();
-    ClearResultView();
-    return 0;
-}
-
-qint64 CDlgIndSelDpCBCV::OnWaterChange(quintptr wParam, qintptr lParam)
-{
-    if (!(wParam & 2))
-        return 0;
-    CDlgIndSelBase::OnWaterChange(wParam, lParam);
-    ClearResultView();
-    return 0;
-}

@@ -15,7 +15,7 @@
 // Every catalogue query uses product kind 7 (DPCBALCTRLVALV_TAB) in the selection dialogs'
 // context. Values SI (m3/s, Pa). GUI thread only.
 
-#include "indsel/dialogs/dlgindselbase.h"
+#include "indsel/dialogs/dlgindselctrlbase.h"
 #include "indsel/views/rviewsselctrl.h"
 
 #include <functional>
@@ -28,6 +28,7 @@ class CDlgSelComboHelperDpCBCV;
 class CExtComboBox;
 class CExtEdit;
 class CSelectDpCBCVList;
+class CCheckedDpFrame;
 class CSortedList;
 
 // WM_USER + 1855: the information window was closed by Enter (wParam 1) or Escape (2).
@@ -60,25 +61,19 @@ struct DpCBCVInputs : SCtrlViewInputs {
     bool bWithVRS = false;
 };
 
-class CDlgIndSelDpCBCV : public CDlgIndSelBase {
+class CDlgIndSelDpCBCV : public CDlgIndSelCtrlBase {
     Q_OBJECT
 public:
     // Template, selection kind, product category, the catalogue's product kind of every query and
     // the result view.
     enum : int { IDD = 329, kKind = 9, kCategory = 10, kProductKind = 7, kRightViewIndex = 21 };
     enum : int {
-        IDC_GROUPVALVE = 1030,
-        IDC_GROUPCTRL = 1036,
         IDC_COMBOCONNECT = 1045,
         IDC_COMBOVERSION = 1050,
         IDC_COMBOPN = 1108,
         IDC_CHECKWITHVRS = 1146,
         IDC_CHECKINFOWND = 1149,
         IDC_COMBOFAMILY = 1185,
-        IDC_GROUPACTR = 1235,
-        IDC_COMBOPOWERSUPPLY = 1238,
-        IDC_COMBOINPUTSIGNAL = 1239,
-        IDC_COMBOFAILSAFE = 1241,
         IDC_CHECKSET = 1431,
         IDC_COMBOMATERIAL = 1778,
         IDC_GROUPDPSTAB = 1976,
@@ -86,8 +81,6 @@ public:
         IDC_STATICDPSTABUNIT = 1978,
     };
     enum CtrlType : int { eCvProportional = 0, eCvOnOff = 1, eCv3point = 2 };
-    // Item data of the fail-safe combo's all-values item.
-    static constexpr int kFailSafeAll = 3;
     // PARAM_INDSEL keeps the IDs of this dialog cut to this length.
     static constexpr int kStoredIDLength = 22;
 
@@ -101,17 +94,11 @@ public:
     CSelectedProductList* GetSelectList() override;
     // The frame's view of index 21; null while the frame has not made it.
     CRViewSSelSS* GetLinkedRView() const override;
-    bool IsSelectAsPackageChecked() override;
     bool OnInitDialog() override;
     // Nothing without PARAM_INDSEL.
     void SaveSelectionParameters() override;
     // 0 untouched after the base without "DpCBCV Used"; -1 without PARAM_INDSEL.
     qint64 OnNewDocument(quintptr wParam, qintptr lParam) override;
-    qint64 OnPipeChange(quintptr wParam, qintptr lParam) override;
-    qint64 OnTechParamChange(quintptr wParam, qintptr lParam) override;
-    // Also label 1978 and a Dp to stabilise above 0 in the new unit.
-    qint64 OnUnitChange(quintptr wParam, qintptr lParam) override;
-    qint64 OnWaterChange(quintptr wParam, qintptr lParam) override;
     void OnHideDialog() override;
     void UpdateLeftPaneCaption() override;
     void ClearResults() override;
@@ -122,9 +109,7 @@ public:
     void OnEditEnter(QWidget* input) override;
 
     // The cascade's control type: 0, 1 or 2; 0 for anything else.
-    int GetSelCtrlType() const;
-    // Item data of the fail-safe: 0 to 3; -1 for anything else.
-    int GetSelFailSafe() const;
+    int GetSelCtrlType() const override;
     bool IsDpToStabilizeChecked() const;
     // Edit 1977 in the user's unit into the member (0 for an invalid or negative text); true
     // exactly for a Dp above 0.
@@ -134,12 +119,8 @@ public:
     double GetDpToStabilize() const { return m_dDpToStabilize; }
     IDpCBCVInfoWindow* GetInfoDlg() const { return m_pInfoDlg.get(); }
 
-    // The actuator fills from the valves the criteria admit; each takes what to re-select.
-    void FillPowerSupplyCombo(const QString& ID);
-    void FillInputSignalCombo(const QString& ID);
-    void FillFailSafeCombo(int wanted);
     // The set option from the part-of-a-set values of the valves the criteria admit.
-    void UpdateSetOption();
+    void UpdateSetOption() override;
     // The window after box 1149, while the dialog is shown with its inputs loaded.
     void UpdateInfoWindow();
 
@@ -151,9 +132,6 @@ public:
     void OnCbnSelChangeConnect();
     void OnCbnSelChangeVersion();
     void OnCbnSelChangePN();
-    void OnCbnSelChangePowerSupply();
-    void OnCbnSelChangeInputSignal();
-    void OnCbnSelChangeFailSafe();
     void OnBnClickedSetOption();
     void OnBnClickedWithVRS();
     void OnDpToStabilizeCheck();
@@ -179,10 +157,6 @@ public:
     CCriteriaComboBox* GetpComboConnect() const { return m_pCombo[4]; }
     CCriteriaComboBox* GetpComboVersion() const { return m_pCombo[5]; }
     CCriteriaComboBox* GetpComboPN() const { return m_pCombo[6]; }
-    CExtComboBox* GetpComboPowerSupply() const { return m_pComboPowerSupply; }
-    CExtComboBox* GetpComboInputSignal() const { return m_pComboInputSignal; }
-    CExtComboBox* GetpComboFailSafe() const { return m_pComboFailSafe; }
-    QAbstractButton* GetpCheckSet() const { return m_pCheckSet; }
     QAbstractButton* GetpCheckWithVRS() const { return m_pCheckWithVRS; }
     QAbstractButton* GetpCheckInfoWnd() const { return m_pCheckInfoWnd; }
     CXGroupBox* GetpGroupDpToStabilize() const { return m_pGroupDpStab; }
@@ -195,6 +169,11 @@ protected:
     bool OnCommand(int id) override;
 
 private:
+    void ActuatorValves(CSortedList& valves) override;
+    // Label 1978 and a Dp to stabilise above 0 in the new unit.
+    void ShowValuesInNewUnits() override;
+    // A stored ID no longer listed is looked for by its item.
+    void FillActuatorCombo(CExtComboBox* combo, const CSortedList& list, const QString& ID, int allTextId) override;
     // One step of the search of alternatives: what its query asks.
     struct SLadderStep {
         bool acceptCompatible;
@@ -222,26 +201,19 @@ private:
     void RestoreCriteria(const QString& typeID, int ctrlType, const QString& familyID, const QString& materialID,
                          const QString& connectID, const QString& versionID, const QString& PNID);
     void RestoreCriterion(int level, const QString& ID);
-    // The levels below the changed one, each at its first item; then the actuator tail.
+    // The levels below the changed one, each at its first item; then the actuator chain.
     void RefillBelow(int level);
-    void ActuatorTail();
     void ShowDpToStabilize();
     void EditSSelDpCBCV(CDS_SSelDpCBCV* record);
     void WriteRecord(CDS_SSelDpCBCV* record);
 
     std::unique_ptr<CDlgSelComboHelperDpCBCV> m_pHelper;
+    std::unique_ptr<CCheckedDpFrame> m_pDpStabFrame;
     std::unique_ptr<CSelectDpCBCVList> m_pSelectList;
     std::unique_ptr<IDpCBCVInfoWindow> m_pInfoDlg;
     CCriteriaComboBox* m_pCombo[7] = {};
-    CExtComboBox* m_pComboPowerSupply = nullptr;
-    CExtComboBox* m_pComboInputSignal = nullptr;
-    CExtComboBox* m_pComboFailSafe = nullptr;
-    QAbstractButton* m_pCheckSet = nullptr;
     QAbstractButton* m_pCheckWithVRS = nullptr;
     QAbstractButton* m_pCheckInfoWnd = nullptr;
-    CXGroupBox* m_pGroupCtrl = nullptr;
-    CXGroupBox* m_pGroupValve = nullptr;
-    CXGroupBox* m_pGroupActr = nullptr;
     CXGroupBox* m_pGroupDpStab = nullptr;
     CExtEdit* m_pEditDpStab = nullptr;
     QLabel* m_pStaticDpStabUnit = nullptr;

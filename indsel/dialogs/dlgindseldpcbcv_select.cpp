@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr int kDpcbcvSelIdsZeroFlow = 21589;
 constexpr int kDpcbcvSelIdsNoValve = 22030;
 constexpr int kDpcbcvSelIdsSizeMismatch = 23034;
 // Valves found with the set option switched the other way: select with it so?
@@ -57,28 +56,15 @@ int CDlgIndSelDpCBCV::RunSelection(CSortedList& candidates, bool& sizeMismatch)
 
 void CDlgIndSelDpCBCV::OnBnClickedSuggest()
 {
-    const ISelectionTab* tab = GetSelectionTab();
-    if (!tab || tab->GetCurrentDialogKey() != m_eSelectionKind || !GetLinkedRView())
+    if (!SuggestionInputsRead())
         return;
-    if (!CheckDesignRanges())
-        return;
-    double q = 0;
-    if (!ReadFlow(q)) {
-        AppServices().MessageBoxById(kDpcbcvSelIdsZeroFlow, MB_OK);
-        if (CExtEdit* flow = GetpEditFlow())
-            flow->setFocus();
-        return;
-    }
     if (!ReadDpToStabilize()) {
         // A Dp to stabilise that is no Dp above 0 counts as none.
         m_pGroupDpStab->SetCheck(CXGroupBox::BST_UNCHECKED);
         OnDpToStabilizeCheck();
     }
     CWaitCursor wait;
-    ClearResultView();
-    if (!m_bEditMode)
-        EnableSelectButton(false);
-    if (!m_bInputsReady)
+    if (!ClearForSuggestion())
         return;
     CSortedList candidates;
     QueryValves(candidates, false, IsSelectAsPackageChecked());
@@ -145,12 +131,7 @@ void CDlgIndSelDpCBCV::ApplyAlternative(const QString& type, const QString& ctrl
     m_pCheckSet->setChecked(setOption);
     m_bPackageWanted = setOption;
     m_iPackageCheck = setOption ? 1 : 0;
-    UpdateSetOption();
-    FillPowerSupplyCombo(QString());
-    FillInputSignalCombo(QString());
-    FillFailSafeCombo(-1);
-    ClearResults();
-    EnableSelectButton(false);
+    RefillActuatorChain();
     PostCommand(GetpButtonSuggest());
 }
 
@@ -158,17 +139,7 @@ void CDlgIndSelDpCBCV::ApplyAlternative(const QString& type, const QString& ctrl
 
 void CDlgIndSelDpCBCV::WriteRecord(CDS_SSelDpCBCV* record)
 {
-    record->SetQ(m_dFlow);
-    if (m_iFlowOrPower == 0) {
-        record->SetFlowDef(0);
-        record->SetPower(0.0);
-        record->SetDT(0.0);
-    } else {
-        double P = 0, DT = 0;
-        record->SetFlowDef(1);
-        record->SetPower(ReadPower(P) ? P : 0.0);
-        record->SetDT(ReadDT(DT) ? DT : 0.0);
-    }
+    WriteDesignFlow(record);
     record->SetDpToStabilize(m_dDpToStabilize);
     record->SetWithSV(m_pCheckWithVRS->isChecked() ? 1 : 0);
     record->SetSelectedAsAPackage(IsSelectAsPackageChecked());
@@ -180,20 +151,10 @@ void CDlgIndSelDpCBCV::WriteRecord(CDS_SSelDpCBCV* record)
     record->SetConnectIDPtr(m_pHelper->GetSelIDPtr(m_pCombo[4]));
     record->SetVersionIDPtr(m_pHelper->GetSelIDPtr(m_pCombo[5]));
     record->SetPNIDPtr(m_pHelper->GetSelIDPtr(m_pCombo[6]));
-    record->SetActrPowerSupplyIDPtr(m_pComboPowerSupply->GetCBCurSelIDPtr());
-    record->SetActrInputSignalIDPtr(m_pComboInputSignal->GetCBCurSelIDPtr());
+    WriteActuatorChoice(record);
     record->SetFailSafe(GetSelFailSafe());
-    // The ribbon's pipes come without their database: the same ID is the same pipe.
-    if (const IDPTR series = GetPipeSeriesIDPtr(); series.ID != record->GetPipeSeriesIDPtr().ID)
-        record->SetPipeSeriesIDPtr(series);
-    if (const IDPTR size = GetPipeSizeIDPtr(); size.ID != record->GetPipeSizeIDPtr().ID)
-        record->SetPipeSizeIDPtr(size);
-    if (const CWaterChar* wc = GetProjectWC();
-        wc && record->GetpSelInfos() && !record->GetpSelInfos()->GetWC().IsEqual(*wc)) {
-        record->GetpSelInfos()->GetWC().Copy(*wc);
-        if (m_pProjectDB)
-            m_pProjectDB->Modified();
-    }
+    WriteRecordPipes(record);
+    WriteRecordFluid(record);
 }
 
 void CDlgIndSelDpCBCV::OnBnClickedSelect()
@@ -263,9 +224,6 @@ bool CDlgIndSelDpCBCV::event(QEvent* e)
 
 void CDlgIndSelDpCBCV::EditSSelDpCBCV(CDS_SSelDpCBCV* record)
 {
-    m_EditedSSelIDPtr = _NULL_IDPTR;
-    m_EditedSSelIDPtr.SetID(record->GetID());
-    m_bInputsReady = false;
     // The tab, the category, batch mode off, the record's fluid and its pipes.
     BeginEditOfRecord(record, kCategory);
     m_pCheckWithVRS->setChecked(record->GetWithSV() != 0);
@@ -285,18 +243,8 @@ void CDlgIndSelDpCBCV::EditSSelDpCBCV(CDS_SSelDpCBCV* record)
     OnDpToStabilizeCheck();
     // Without a Dp to stabilise the edit is emptied; the Suggest that follows shows "Unknown".
     SetDpToStabilize(record->GetDpToStabilize());
-    const bool power = record->GetFlowDef() == 1;
-    m_iFlowOrPower = power ? 1 : 0;
-    if (QAbstractButton* r = power ? GetpRadioPower() : GetpRadioFlow())
-        r->setChecked(true);
-    OnBnClickedFlowOrPower();
-    if (power) {
-        SetPower(record->GetPower());
-        SetDT(record->GetDT());
-        ComputeFlowFromPower();
-    } else {
-        SetFlow(record->GetQ());
-    }
+    m_iFlowOrPower = record->GetFlowDef() == 1 ? 1 : 0;
+    ShowRecordFlow(record);
     // The valve-and-actuator set is looked up again from the stored products.
     record->ClearActrSetIDPtr();
     m_bInputsReady = true;

@@ -7,6 +7,7 @@
 #include "core/numformat.h"
 #include "core/sortedlist.h"
 #include "core/units.h"
+#include "indsel/dialogs/checkeddpframe.h"
 #include "indsel/dialogs/criteriacombobox.h"
 #include "indsel/dialogs/dlgselcombohelper.h"
 #include "indsel/views/rviewsselpicv.h"
@@ -54,12 +55,11 @@ constexpr int kPicvComboIds[7] = {1631, 1055, 1185, 1778, 1045, 1050, 1108};
 constexpr int kPicvLabelIds[7][2] = {{1453, 22986}, {1681, 22987}, {1454, 22988}, {1344, 22989},
                                      {1341, 22990}, {1310, 22991}, {1398, 22992}};
 
-QString PicvCurrentID(const CExtComboBox* combo) { return combo ? combo->GetCBCurSelIDPtr().ID : QString(); }
 
 } // namespace
 
 CDlgIndSelPICv::CDlgIndSelPICv(QWidget* parent)
-    : CDlgIndSelBase(kKind, IDD, parent), m_pHelper(std::make_unique<CDlgSelComboHelperPIBCV>(0))
+    : CDlgIndSelCtrlBase(kKind, IDD, parent), m_pHelper(std::make_unique<CDlgSelComboHelperPIBCV>(0))
 {
     m_iPackageCheck = 0;
     m_bAcceptCompatibleCtrlTypes = true;
@@ -80,18 +80,11 @@ void CDlgIndSelPICv::BuildControls()
     CreateInputBlock();
     // Dialog 327 has a Dp max group of its own in place of the base's Dp group.
     delete GetpGroupDp();
-    m_pGroupDpMax = new CXGroupBox(this, IDC_GROUPDPMAX);
-    m_pGroupDpMax->SetControlStyle(CXGroupBox::BS_AUTOCHECKBOX);
-    m_pEditDpMax = new CExtEdit(m_pGroupDpMax);
-    SetDlgCtrlID(m_pEditDpMax, IDC_EDITDPMAX);
-    m_pEditDpMax->m_iKind = CNumString::KIND_REAL;
-    m_pEditDpMax->m_iSignRule = CNumString::SIGN_POSITIVE;
-    m_pEditDpMax->m_iPhysType = PHYS_DIFFPRESS;
-    m_pEditDpMax->m_dMin = 0.0;
-    // OnUnitChange rewrites the edit from the SI member.
-    m_pEditDpMax->m_bFollowUnitChanges = false;
-    m_pStaticDpMaxUnit = new QLabel(m_pGroupDpMax);
-    SetDlgCtrlID(m_pStaticDpMaxUnit, IDC_STATICDPMAXUNIT);
+    m_pDpMaxFrame = std::make_unique<CCheckedDpFrame>(this, IDC_GROUPDPMAX, IDC_EDITDPMAX, IDC_STATICDPMAXUNIT,
+                                                      m_dDpMax, m_bRefreshing);
+    m_pGroupDpMax = m_pDpMaxFrame->Group();
+    m_pEditDpMax = m_pDpMaxFrame->Edit();
+    m_pStaticDpMaxUnit = m_pDpMaxFrame->Unit();
     m_pGroupCtrl = new CXGroupBox(this, IDC_GROUPCTRL);
     m_pGroupValve = new CXGroupBox(this, IDC_GROUPVALVE);
     m_pGroupActr = new CXGroupBox(this, IDC_GROUPACTR);
@@ -99,48 +92,20 @@ void CDlgIndSelPICv::BuildControls()
         m_pCombo[level] = new CCriteriaComboBox(level < 2 ? m_pGroupCtrl : m_pGroupValve);
         SetDlgCtrlID(m_pCombo[level], kPicvComboIds[level]);
     }
-    const std::pair<CExtComboBox**, int> actuator[] = {{&m_pComboPowerSupply, IDC_COMBOPOWERSUPPLY},
-                                                       {&m_pComboInputSignal, IDC_COMBOINPUTSIGNAL},
-                                                       {&m_pComboFailSafe, IDC_COMBOFAILSAFE}};
-    for (auto [combo, id] : actuator) {
-        *combo = new CExtComboBox(m_pGroupActr);
-        SetDlgCtrlID(*combo, id);
-    }
-    auto* set = new QCheckBox(m_pGroupActr);
-    SetDlgCtrlID(set, IDC_CHECKSET);
-    m_pCheckSet = set;
+    CreateActuatorCombos(IDC_CHECKSET);
 }
 
 void CDlgIndSelPICv::LayoutControls()
 {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(LayoutFlowPowerGroup());
-    auto* dpMax = new QGridLayout(m_pGroupDpMax);
-    dpMax->setContentsMargins(8, 20, 8, 8);
-    dpMax->addWidget(m_pEditDpMax, 0, 0);
-    dpMax->addWidget(m_pStaticDpMaxUnit, 0, 1);
-    layout->addWidget(m_pGroupDpMax);
-    auto addRows = [](CXGroupBox* group, const std::vector<std::pair<std::pair<int, int>, QWidget*>>& rows) {
-        auto* grid = new QGridLayout(group);
-        grid->setContentsMargins(8, 20, 8, 8);
-        int r = 0;
-        for (const auto& [label, combo] : rows) {
-            auto* text = new QLabel(group);
-            SetDlgCtrlID(text, label.first);
-            SetWndTextById(text, label.second);
-            grid->addWidget(text, r, 0);
-            grid->addWidget(combo, r++, 1);
-        }
-        return grid;
+    m_pDpMaxFrame->AddTo(layout);
+    auto row = [this](int level) {
+        return SLabelledRow{kPicvLabelIds[level][0], kPicvLabelIds[level][1], m_pCombo[level]};
     };
-    auto row = [this](int level) { return std::make_pair(std::make_pair(kPicvLabelIds[level][0], kPicvLabelIds[level][1]),
-                                                         static_cast<QWidget*>(m_pCombo[level])); };
-    addRows(m_pGroupCtrl, {row(0), row(1)});
-    addRows(m_pGroupValve, {row(2), row(3), row(4), row(5), row(6)});
-    QGridLayout* actr = addRows(m_pGroupActr, {{{1236, 23666}, m_pComboPowerSupply},
-                                               {{1237, 23667}, m_pComboInputSignal},
-                                               {{1240, 23669}, m_pComboFailSafe}});
-    actr->addWidget(m_pCheckSet, 3, 0, 1, 2);
+    AddLabelledRows(m_pGroupCtrl, {row(0), row(1)});
+    AddLabelledRows(m_pGroupValve, {row(2), row(3), row(4), row(5), row(6)});
+    AddActuatorRows(23666, 23667, 23669);
     for (CXGroupBox* group : {m_pGroupCtrl, m_pGroupValve, m_pGroupActr})
         layout->addWidget(group);
     QHBoxLayout* buttons = LayoutButtonRow();
@@ -186,8 +151,7 @@ bool CDlgIndSelPICv::OnInitDialog()
     for (auto [box, index] : icons)
         if (box)
             box->SetImageListIcon(images, index, 0);
-    m_pGroupDpMax->SetText(AppServices().LoadLocalizedString(kPicvIdsDpMax));
-    m_pGroupDpMax->SetCheck(CXGroupBox::BST_UNCHECKED);
+    m_pDpMaxFrame->Init(AppServices().LoadLocalizedString(kPicvIdsDpMax));
     return true;
 }
 
@@ -201,20 +165,12 @@ CRViewSSelSS* CDlgIndSelPICv::GetLinkedRView() const
     return frame ? qobject_cast<CRViewSSelPICv*>(frame->GetExistingRightView(CRViewSSelPICv::kRightViewIndex)) : nullptr;
 }
 
-bool CDlgIndSelPICv::IsSelectAsPackageChecked() { return m_pCheckSet && m_pCheckSet->isChecked(); }
-
 void CDlgIndSelPICv::GetInputs(SSelectionInputs* inputs)
 {
     auto* picv = dynamic_cast<CRViewSSelPICv::Inputs*>(inputs);
     if (!picv || !m_bInputsReady)
         return;
-    picv->iCtrlType = GetSelCtrlType();
-    picv->PowerSupplyIDPtr = m_pComboPowerSupply->GetCBCurSelIDPtr();
-    picv->InputSignalIDPtr = m_pComboInputSignal->GetCBCurSelIDPtr();
-    bool ok = false;
-    const int failSafe = m_pComboFailSafe->currentData().toInt(&ok);
-    picv->iFailSafe = ok && m_pComboFailSafe->currentIndex() >= 0 ? failSafe : -1;
-    picv->PipeSeriesIDPtr = GetPipeSeriesIDPtr();
+    WriteActuatorInputs(picv);
     picv->bDpMaxGiven = m_pGroupDpMax->GetCheck() == CXGroupBox::BST_CHECKED;
     picv->dDpMax = m_dDpMax;
 }
@@ -227,21 +183,11 @@ int CDlgIndSelPICv::GetSelCtrlType() const
     return v >= 0 && v <= 2 ? v : 0;
 }
 
-int CDlgIndSelPICv::GetSelFailSafe() const
-{
-    bool ok = false;
-    const int v = m_pComboFailSafe->currentData().toInt(&ok);
-    return ok && m_pComboFailSafe->currentIndex() >= 0 && v >= 0 && v <= kFailSafeAll ? v : -1;
-}
-
 QString CDlgIndSelPICv::CriterionID(int level) const { return m_pHelper->GetSelID(m_pCombo[level]); }
 
 bool CDlgIndSelPICv::ReadDpMax()
 {
-    double v = 0;
-    const int result = ReadPhysValueWnd(m_pEditDpMax, PHYS_DIFFPRESS, v);
-    m_dDpMax = result == PARSE_VALID && v > 0.0 ? v : 0.0;
-    return m_dDpMax > 0.0;
+    return m_pDpMaxFrame->Read();
 }
 
 // ---- Fills ----------------------------------------------------------------------------------
@@ -274,61 +220,6 @@ void CDlgIndSelPICv::QueryActuatorValves(CSortedList& out, bool setOnly) const
                                 kPicvAnyCtrlProp, GetSelCtrlType(), kPicvContext, 0, INT_MAX, 0, 0, setOnly);
 }
 
-void CDlgIndSelPICv::FillPowerSupplyCombo(const QString& ID)
-{
-    CSortedList valves, list;
-    QueryActuatorValves(valves, IsSelectAsPackageChecked());
-    if (m_pProductDB)
-        m_pProductDB->GetCvActPowerSupplyList(&list, &valves, IsSelectAsPackageChecked(), kPicvContext);
-    m_pComboPowerSupply->clear();
-    m_pComboPowerSupply->FillInCombo(list, ID, kPicvIdsAllPowerSupplies);
-}
-
-void CDlgIndSelPICv::FillInputSignalCombo(const QString& ID)
-{
-    m_pComboInputSignal->clear();
-    if (m_pComboPowerSupply->count() == 0) {
-        m_pComboInputSignal->setEnabled(false);
-        return;
-    }
-    CSortedList valves, list;
-    QueryActuatorValves(valves, IsSelectAsPackageChecked());
-    if (m_pProductDB)
-        m_pProductDB->GetCvActInputSignalList(&list, &valves, GetSelCtrlType(), IsSelectAsPackageChecked(),
-                                          PicvCurrentID(m_pComboPowerSupply), kPicvContext);
-    m_pComboInputSignal->FillInCombo(list, ID, kPicvIdsAllInputSignals);
-}
-
-void CDlgIndSelPICv::FillFailSafeCombo(int wanted)
-{
-    m_pComboFailSafe->clear();
-    if (m_pComboInputSignal->count() == 0) {
-        m_pComboFailSafe->setEnabled(false);
-        return;
-    }
-    CSortedList valves, list;
-    QueryActuatorValves(valves, IsSelectAsPackageChecked());
-    if (m_pProductDB)
-        m_pProductDB->GetCvActFailSafeList(&list, &valves, IsSelectAsPackageChecked(), PicvCurrentID(m_pComboPowerSupply),
-                                       PicvCurrentID(m_pComboInputSignal), kPicvContext);
-    QString text;
-    void* data = nullptr;
-    for (bool more = list.GetFirst(text, data); more; more = list.GetNext(text, data))
-        m_pComboFailSafe->addItem(text, int(reinterpret_cast<std::intptr_t>(data)));
-    int at = 0;
-    if (m_pComboFailSafe->count() > 1) {
-        m_pComboFailSafe->insertItem(0, AppServices().LoadLocalizedString(kPicvIdsAllFailSafes), kFailSafeAll);
-        if (wanted >= 0 && wanted <= kFailSafeAll)
-            for (int i = 1; i < m_pComboFailSafe->count(); ++i)
-                if (m_pComboFailSafe->itemData(i).toInt() == wanted) {
-                    at = i;
-                    break;
-                }
-    }
-    m_pComboFailSafe->setCurrentIndex(m_pComboFailSafe->count() > 0 ? at : -1);
-    m_pComboFailSafe->setEnabled(m_pComboFailSafe->count() > 1);
-}
-
 void CDlgIndSelPICv::UpdateSetOption()
 {
     CSortedList valves;
@@ -336,6 +227,11 @@ void CDlgIndSelPICv::UpdateSetOption()
     UpdatePackageCheck(valves);
     m_pCheckSet->setChecked(m_iPackageCheck != 0);
     m_pCheckSet->setEnabled(m_bPackageCheckEnabled != 0);
+}
+
+void CDlgIndSelPICv::ActuatorValves(CSortedList& valves)
+{
+    QueryActuatorValves(valves, IsSelectAsPackageChecked());
 }
 
 // ---- The cascade ----------------------------------------------------------------------------
@@ -357,17 +253,7 @@ void CDlgIndSelPICv::RefillBelow(int level)
         default: m_pHelper->FillComboPN(combo, 0, QString()); break;
         }
     }
-    ActuatorTail();
-}
-
-void CDlgIndSelPICv::ActuatorTail()
-{
-    UpdateSetOption();
-    FillPowerSupplyCombo(QString());
-    FillInputSignalCombo(QString());
-    FillFailSafeCombo(-1);
-    ClearResults();
-    EnableSelectButton(false);
+    RefillActuatorChain();
 }
 
 void CDlgIndSelPICv::OnCbnSelChangeType() { RefillBelow(0); }
@@ -377,27 +263,6 @@ void CDlgIndSelPICv::OnCbnSelChangeBodyMaterial() { RefillBelow(3); }
 void CDlgIndSelPICv::OnCbnSelChangeConnect() { RefillBelow(4); }
 void CDlgIndSelPICv::OnCbnSelChangeVersion() { RefillBelow(5); }
 void CDlgIndSelPICv::OnCbnSelChangePN() { RefillBelow(6); }
-
-void CDlgIndSelPICv::OnCbnSelChangePowerSupply()
-{
-    FillInputSignalCombo(QString());
-    FillFailSafeCombo(-1);
-    ClearResults();
-    EnableSelectButton(false);
-}
-
-void CDlgIndSelPICv::OnCbnSelChangeInputSignal()
-{
-    FillFailSafeCombo(-1);
-    ClearResults();
-    EnableSelectButton(false);
-}
-
-void CDlgIndSelPICv::OnCbnSelChangeFailSafe()
-{
-    ClearResults();
-    EnableSelectButton(false);
-}
 
 void CDlgIndSelPICv::OnBnClickedSetOption()
 {
@@ -434,27 +299,12 @@ bool CDlgIndSelPICv::OnCommand(int id)
 void CDlgIndSelPICv::OnBnClickedDpMaxCheck()
 {
     ClearResults();
-    const bool checked = m_pGroupDpMax->GetCheck() == CXGroupBox::BST_CHECKED;
-    const bool was = m_bRefreshing;
-    m_bRefreshing = true;
-    if (checked) {
-        m_pEditDpMax->setReadOnly(false);
-        m_pEditDpMax->setEnabled(true);
-        m_pEditDpMax->setFocus();
-        m_pEditDpMax->SetText(QString());
-    } else {
-        m_dDpMax = 0;
-        m_pEditDpMax->setReadOnly(true);
-        m_pEditDpMax->setEnabled(false);
-        m_pEditDpMax->SetText(AppServices().LoadLocalizedString(kPicvIdsUnknown));
-    }
-    m_bRefreshing = was;
-    m_pStaticDpMaxUnit->setEnabled(checked);
+    m_pDpMaxFrame->ApplyCheck(AppServices().LoadLocalizedString(kPicvIdsUnknown));
 }
 
 void CDlgIndSelPICv::OnEnChangeDpMax()
 {
-    if (!m_bRefreshing && m_pEditDpMax->hasFocus())
+    if (m_pDpMaxFrame->IsUserEdit())
         ClearResults();
 }
 
@@ -462,11 +312,7 @@ void CDlgIndSelPICv::OnEnKillFocusDpMax() { ReadDpMax(); }
 
 void CDlgIndSelPICv::ShowDpMax()
 {
-    const bool was = m_bRefreshing;
-    m_bRefreshing = true;
-    m_pEditDpMax->m_dValue = m_dDpMax;
-    m_pEditDpMax->SetText(m_dDpMax > 0.0 ? QString(FormatPhysValue(PHYS_DIFFPRESS, m_dDpMax, false)) : QString());
-    m_bRefreshing = was;
+    m_pDpMaxFrame->Show();
 }
 
 bool CDlgIndSelPICv::eventFilter(QObject* watched, QEvent* e)
@@ -474,6 +320,11 @@ bool CDlgIndSelPICv::eventFilter(QObject* watched, QEvent* e)
     if (watched == m_pEditDpMax && e->type() == QEvent::FocusOut)
         OnEnKillFocusDpMax();
     return CDlgIndSelBase::eventFilter(watched, e);
+}
+
+void CDlgIndSelPICv::ShowValuesInNewUnits()
+{
+    m_pDpMaxFrame->ShowInUnit(GetUnitDB());
 }
 
 // ---- Edits ----------------------------------------------------------------------------------
@@ -517,9 +368,7 @@ qint64 CDlgIndSelPICv::OnNewDocument(quintptr wParam, qintptr lParam)
     if (!p)
         return -1;
     m_iFlowOrPower = p->m_iPICvRadioFlowPowerDT == 1 ? 1 : 0;
-    if (QAbstractButton* r = m_iFlowOrPower == 1 ? GetpRadioPower() : GetpRadioFlow())
-        r->setChecked(true);
-    OnBnClickedFlowOrPower();
+    SelectFlowOrPower(m_iFlowOrPower == 1);
     // The record's values are read before the fills, which may write the record again.
     const QString powerSupply = p->m_PICvActPowerSupplyID, inputSignal = p->m_PICvActInputSignalID;
     const int failSafe = p->m_iPICvFailSafeFct;
@@ -557,8 +406,8 @@ void CDlgIndSelPICv::SaveSelectionParameters()
     p->m_PICvConnectID = CriterionID(4).left(kPicvStoredIDLength);
     p->m_PICvVersionID = CriterionID(5).left(kPicvStoredIDLength);
     p->m_PICvPNID = CriterionID(6).left(kPicvStoredIDLength);
-    p->m_PICvActPowerSupplyID = PicvCurrentID(m_pComboPowerSupply).left(kPicvStoredIDLength);
-    p->m_PICvActInputSignalID = PicvCurrentID(m_pComboInputSignal).left(kPicvStoredIDLength);
+    p->m_PICvActPowerSupplyID = CurrentID(m_pComboPowerSupply).left(kPicvStoredIDLength);
+    p->m_PICvActInputSignalID = CurrentID(m_pComboInputSignal).left(kPicvStoredIDLength);
     p->m_iPICvFailSafeFct = GetSelFailSafe();
     p->m_iPICvPackageChecked = IsSelectAsPackageChecked() ? 1 : 0;
     p->m_iPICvDpMaxChecked = m_pGroupDpMax->GetCheck() == CXGroupBox::BST_CHECKED ? 1 : 0;
@@ -566,39 +415,3 @@ void CDlgIndSelPICv::SaveSelectionParameters()
         view->SaveColumnWidths(p);
 }
 
-qint64 CDlgIndSelPICv::OnPipeChange(quintptr wParam, qintptr lParam)
-{
-    if (wParam != 0)
-        return 0;
-    CDlgIndSelBase::OnPipeChange(wParam, lParam);
-    ClearResultView();
-    return 0;
-}
-
-qint64 CDlgIndSelPICv::OnTechParamChange(quintptr wParam, qintptr lParam)
-{
-    CDlgIndSelBase::OnTechParamChange(wParam, lParam);
-    ClearResultView();
-    return 0;
-}
-
-qint64 CDlgIndSelPICv::OnUnitChange(quintptr wParam, qintptr lParam)
-{
-    CDlgIndSelBase::OnUnitChange(wParam, lParam);
-    if (const CUnitDatabase* unitDB = GetUnitDB())
-        m_pStaticDpMaxUnit->setText(unitDB->GetDefaultUnit(PHYS_DIFFPRESS).GetName());
-    // An unchecked Dp max keeps "Unknown".
-    if (m_dDpMax > 0.0)
-        ShowDpMax();
-    ClearResultView();
-    return 0;
-}
-
-qint64 CDlgIndSelPICv::OnWaterChange(quintptr wParam, qintptr lParam)
-{
-    if (!(wParam & 2))
-        return 0;
-    CDlgIndSelBase::OnWaterChange(wParam, lParam);
-    ClearResultView();
-    return 0;
-}

@@ -13,10 +13,11 @@
 // catalogue query uses product kind 2 (PICTRLVALV_TAB) in the selection dialogs' context. Values
 // SI (m3/s, Pa). GUI thread only.
 
-#include "indsel/dialogs/dlgindselbase.h"
+#include "indsel/dialogs/dlgindselctrlbase.h"
 
 #include <memory>
 
+class CCheckedDpFrame;
 class CCriteriaComboBox;
 class CDS_SSelPICv;
 class CDlgSelComboHelperPIBCV;
@@ -25,15 +26,13 @@ class CExtEdit;
 class CSelectPICVList;
 class CSortedList;
 
-class CDlgIndSelPICv : public CDlgIndSelBase {
+class CDlgIndSelPICv : public CDlgIndSelCtrlBase {
     Q_OBJECT
 public:
     // Template, selection kind, product category and the catalogue's product kind of every query.
     enum : int { IDD = 327, kKind = 5, kCategory = 6, kProductKind = 2 };
     enum : int {
         IDC_GROUPDPMAX = 1027,
-        IDC_GROUPVALVE = 1030,
-        IDC_GROUPCTRL = 1036,
         IDC_EDITDPMAX = 1044,
         IDC_COMBOCONNECT = 1045,
         IDC_STATICDPMAXUNIT = 1047,
@@ -41,15 +40,9 @@ public:
         IDC_COMBOPN = 1108,
         IDC_CHECKSET = 1146,
         IDC_COMBOFAMILY = 1185,
-        IDC_GROUPACTR = 1235,
-        IDC_COMBOPOWERSUPPLY = 1238,
-        IDC_COMBOINPUTSIGNAL = 1239,
-        IDC_COMBOFAILSAFE = 1241,
         IDC_COMBOMATERIAL = 1778,
     };
     enum CtrlType : int { eCvProportional = 0, eCvOnOff = 1, eCv3point = 2 };
-    // Item data of the fail-safe combo's all-values item.
-    static constexpr int kFailSafeAll = 3;
 
     explicit CDlgIndSelPICv(QWidget* parent = nullptr);
     ~CDlgIndSelPICv() override;
@@ -60,35 +53,23 @@ public:
     void GetInputs(SSelectionInputs* inputs) override;
     CSelectedProductList* GetSelectList() override;
     CRViewSSelSS* GetLinkedRView() const override;
-    bool IsSelectAsPackageChecked() override;
     bool OnInitDialog() override;
     // Nothing without PARAM_INDSEL.
     void SaveSelectionParameters() override;
     // 0 untouched without "PICv Used"; -1 without PARAM_INDSEL.
     qint64 OnNewDocument(quintptr wParam, qintptr lParam) override;
-    qint64 OnPipeChange(quintptr wParam, qintptr lParam) override;
-    qint64 OnTechParamChange(quintptr wParam, qintptr lParam) override;
-    // Also rewrites a Dp max above 0 in the new unit.
-    qint64 OnUnitChange(quintptr wParam, qintptr lParam) override;
-    qint64 OnWaterChange(quintptr wParam, qintptr lParam) override;
     void OnBnClickedSuggest() override;
     void OnBnClickedSelect() override;
     void OnEnChangeFlow() override;
 
     // The cascade's control type: 0, 1 or 2; 0 for anything else.
-    int GetSelCtrlType() const;
-    // Item data of the fail-safe: 0 to 3; -1 for anything else.
-    int GetSelFailSafe() const;
+    int GetSelCtrlType() const override;
     // The Dp max edit in the user's unit; true exactly for a valid Dp above 0 (then the member).
     bool ReadDpMax();
     double GetDpMax() const { return m_dDpMax; }
 
-    // The actuator fills from the valves the criteria admit; each takes what to re-select.
-    void FillPowerSupplyCombo(const QString& ID);
-    void FillInputSignalCombo(const QString& ID);
-    void FillFailSafeCombo(int wanted);
     // The set option from the part-of-a-set values of the valves the criteria admit.
-    void UpdateSetOption();
+    void UpdateSetOption() override;
 
     // The cascade's handlers.
     void OnCbnSelChangeType();
@@ -98,9 +79,6 @@ public:
     void OnCbnSelChangeConnect();
     void OnCbnSelChangeVersion();
     void OnCbnSelChangePN();
-    void OnCbnSelChangePowerSupply();
-    void OnCbnSelChangeInputSignal();
-    void OnCbnSelChangeFailSafe();
     void OnBnClickedSetOption();
     void OnBnClickedDpMaxCheck();
     void OnEnChangeDpMax();
@@ -125,10 +103,6 @@ public:
     CCriteriaComboBox* GetpComboConnect() const { return m_pCombo[4]; }
     CCriteriaComboBox* GetpComboVersion() const { return m_pCombo[5]; }
     CCriteriaComboBox* GetpComboPN() const { return m_pCombo[6]; }
-    CExtComboBox* GetpComboPowerSupply() const { return m_pComboPowerSupply; }
-    CExtComboBox* GetpComboInputSignal() const { return m_pComboInputSignal; }
-    CExtComboBox* GetpComboFailSafe() const { return m_pComboFailSafe; }
-    QAbstractButton* GetpCheckSet() const { return m_pCheckSet; }
     CXGroupBox* GetpGroupDpMax() const { return m_pGroupDpMax; }
     CExtEdit* GetpEditDpMax() const { return m_pEditDpMax; }
 
@@ -138,6 +112,9 @@ protected:
     bool OnCommand(int id) override;
 
 private:
+    void ActuatorValves(CSortedList& valves) override;
+    // A Dp max above 0 in the new unit.
+    void ShowValuesInNewUnits() override;
     // One step of the search of alternatives: what its query asks.
     struct SLadderStep {
         bool acceptCompatible;
@@ -161,23 +138,16 @@ private:
     // The seven criteria from the catalogue again, each re-selecting its stored value.
     void RestoreCriteria(const QString& typeID, int ctrlType, const QString& familyID, const QString& materialID,
                          const QString& connectID, const QString& versionID, const QString& PNID);
-    // The levels below the changed one, each at its first item; then the actuator tail.
+    // The levels below the changed one, each at its first item; then the actuator chain.
     void RefillBelow(int level);
-    void ActuatorTail();
     void ShowDpMax();
     void EditSSelPICv(CDS_SSelPICv* record);
     void WriteRecord(CDS_SSelPICv* record);
 
     std::unique_ptr<CDlgSelComboHelperPIBCV> m_pHelper;
+    std::unique_ptr<CCheckedDpFrame> m_pDpMaxFrame;
     std::unique_ptr<CSelectPICVList> m_pSelectList;
     CCriteriaComboBox* m_pCombo[7] = {};
-    CExtComboBox* m_pComboPowerSupply = nullptr;
-    CExtComboBox* m_pComboInputSignal = nullptr;
-    CExtComboBox* m_pComboFailSafe = nullptr;
-    QAbstractButton* m_pCheckSet = nullptr;
-    CXGroupBox* m_pGroupCtrl = nullptr;
-    CXGroupBox* m_pGroupValve = nullptr;
-    CXGroupBox* m_pGroupActr = nullptr;
     CXGroupBox* m_pGroupDpMax = nullptr;
     CExtEdit* m_pEditDpMax = nullptr;
     QLabel* m_pStaticDpMaxUnit = nullptr;

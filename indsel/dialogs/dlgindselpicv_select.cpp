@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int kPicvSelIdsZeroFlow = 21589;
 constexpr int kPicvSelIdsNoValve = 22030;
 constexpr int kPicvSelIdsSizeMismatch = 23034;
 // Valves found with the set option switched the other way: select with it so?
@@ -54,28 +53,15 @@ int CDlgIndSelPICv::RunSelection(CSortedList& candidates, bool& sizeMismatch)
 
 void CDlgIndSelPICv::OnBnClickedSuggest()
 {
-    const ISelectionTab* tab = GetSelectionTab();
-    if (!tab || tab->GetCurrentDialogKey() != m_eSelectionKind || !GetLinkedRView())
+    if (!SuggestionInputsRead())
         return;
-    if (!CheckDesignRanges())
-        return;
-    double q = 0;
-    if (!ReadFlow(q)) {
-        AppServices().MessageBoxById(kPicvSelIdsZeroFlow, MB_OK);
-        if (CExtEdit* flow = GetpEditFlow())
-            flow->setFocus();
-        return;
-    }
     if (!ReadDpMax()) {
         // A Dp max that is no Dp above 0 counts as none.
         m_pGroupDpMax->SetCheck(CXGroupBox::BST_UNCHECKED);
         OnBnClickedDpMaxCheck();
     }
     CWaitCursor wait;
-    ClearResultView();
-    if (!m_bEditMode)
-        EnableSelectButton(false);
-    if (!m_bInputsReady)
+    if (!ClearForSuggestion())
         return;
     CSortedList candidates;
     QueryValves(candidates, false, IsSelectAsPackageChecked());
@@ -151,12 +137,7 @@ void CDlgIndSelPICv::ApplyAlternative(const QString& type, const QString& ctrlTy
     m_pHelper->SaveSelection(m_pCombo[6]);
     m_pCheckSet->setChecked(setOption);
     m_iPackageCheck = setOption ? 1 : 0;
-    UpdateSetOption();
-    FillPowerSupplyCombo(QString());
-    FillInputSignalCombo(QString());
-    FillFailSafeCombo(-1);
-    ClearResults();
-    EnableSelectButton(false);
+    RefillActuatorChain();
     PostCommand(GetpButtonSuggest());
 }
 
@@ -164,17 +145,7 @@ void CDlgIndSelPICv::ApplyAlternative(const QString& type, const QString& ctrlTy
 
 void CDlgIndSelPICv::WriteRecord(CDS_SSelPICv* record)
 {
-    record->SetQ(m_dFlow);
-    if (m_iFlowOrPower == 0) {
-        record->SetFlowDef(0);
-        record->SetPower(0.0);
-        record->SetDT(0.0);
-    } else {
-        double P = 0, DT = 0;
-        record->SetFlowDef(1);
-        record->SetPower(ReadPower(P) ? P : 0.0);
-        record->SetDT(ReadDT(DT) ? DT : 0.0);
-    }
+    WriteDesignFlow(record);
     record->SetDpMax(m_dDpMax);
     record->SetSelectedAsAPackage(IsSelectAsPackageChecked());
     record->SetCtrlSetSelectable(m_pCheckSet->isEnabled() ? 1 : 0);
@@ -185,20 +156,10 @@ void CDlgIndSelPICv::WriteRecord(CDS_SSelPICv* record)
     record->SetConnectIDPtr(m_pHelper->GetSelIDPtr(m_pCombo[4]));
     record->SetVersionIDPtr(m_pHelper->GetSelIDPtr(m_pCombo[5]));
     record->SetPNIDPtr(m_pHelper->GetSelIDPtr(m_pCombo[6]));
-    record->SetActrPowerSupplyIDPtr(m_pComboPowerSupply->GetCBCurSelIDPtr());
-    record->SetActrInputSignalIDPtr(m_pComboInputSignal->GetCBCurSelIDPtr());
+    WriteActuatorChoice(record);
     record->SetFailSafe(GetSelFailSafe());
-    // The ribbon's pipes come without their database: the same ID is the same pipe.
-    if (const IDPTR series = GetPipeSeriesIDPtr(); series.ID != record->GetPipeSeriesIDPtr().ID)
-        record->SetPipeSeriesIDPtr(series);
-    if (const IDPTR size = GetPipeSizeIDPtr(); size.ID != record->GetPipeSizeIDPtr().ID)
-        record->SetPipeSizeIDPtr(size);
-    if (const CWaterChar* wc = GetProjectWC();
-        wc && record->GetpSelInfos() && !record->GetpSelInfos()->GetWC().IsEqual(*wc)) {
-        record->GetpSelInfos()->GetWC().Copy(*wc);
-        if (m_pProjectDB)
-            m_pProjectDB->Modified();
-    }
+    WriteRecordPipes(record);
+    WriteRecordFluid(record);
 }
 
 void CDlgIndSelPICv::OnBnClickedSelect()
@@ -230,9 +191,6 @@ bool CDlgIndSelPICv::event(QEvent* e)
 
 void CDlgIndSelPICv::EditSSelPICv(CDS_SSelPICv* record)
 {
-    m_EditedSSelIDPtr = _NULL_IDPTR;
-    m_EditedSSelIDPtr.SetID(record->GetID());
-    m_bInputsReady = false;
     // The tab, the category, batch mode off, the record's fluid and its pipes.
     BeginEditOfRecord(record, kCategory);
     m_pCheckSet->setChecked(record->IsSelectedAsAPackage(false));
@@ -251,22 +209,9 @@ void CDlgIndSelPICv::EditSSelPICv(CDS_SSelPICv* record)
     // Without a Dp max the edit is emptied; the Suggest that follows shows "Unknown" again.
     m_dDpMax = dpMax ? record->GetDpMax() : 0.0;
     ShowDpMax();
-    const bool power = record->GetFlowDef() == 1;
-    m_iFlowOrPower = power ? 1 : 0;
-    if (QAbstractButton* r = power ? GetpRadioPower() : GetpRadioFlow())
-        r->setChecked(true);
-    OnBnClickedFlowOrPower();
-    if (power) {
-        SetPower(record->GetPower());
-        SetDT(record->GetDT());
-        ComputeFlowFromPower();
-    } else {
-        SetFlow(record->GetQ());
-    }
+    m_iFlowOrPower = record->GetFlowDef() == 1 ? 1 : 0;
+    ShowRecordFlow(record);
     // The valve-and-actuator set is looked up again from the stored products.
     record->ClearActrSetIDPtr();
-    m_bInputsReady = true;
-    EnableSelectButton(true);
-    SetEditMode(true);
-    PostCommand(GetpButtonSuggest());
+    FinishEditOfRecord();
 }

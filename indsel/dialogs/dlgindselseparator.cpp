@@ -319,69 +319,25 @@ void CDlgIndSelSeparator::RunSelection()
 
 void CDlgIndSelSeparator::WriteRecord(CDS_SSelAirVentSeparator* record)
 {
-    record->SetQ(m_dFlow);
-    const QAbstractButton* flowRadio = GetpRadioFlow();
-    if (!flowRadio || flowRadio->isChecked()) {
-        record->SetFlowDef(0);
-        record->SetPower(0.0);
-        record->SetDT(0.0);
-    } else {
-        double P = 0, DT = 0;
-        ReadPower(P);
-        ReadDT(DT);
-        record->SetFlowDef(1);
-        record->SetPower(m_dPower);
-        record->SetDT(m_dDT);
-    }
+    WriteRadioFlow(record);
     record->SetTypeIDPtr(m_pCombo[0]->GetCBCurSelIDPtr());
     record->SetFamilyIDPtr(m_pCombo[1]->GetCBCurSelIDPtr());
     record->SetConnectIDPtr(m_pCombo[2]->GetCBCurSelIDPtr());
     record->SetVersionIDPtr(m_pCombo[3]->GetCBCurSelIDPtr());
     record->SetPipeSeriesIDPtr(GetPipeSeriesIDPtr());
     record->SetPipeSizeIDPtr(GetPipeSizeIDPtr());
-    if (const CWaterChar* wc = GetProjectWC(); wc && record->GetpSelInfos()
-                                               && !record->GetpSelInfos()->GetWC().IsEqual(*wc)) {
-        record->GetpSelInfos()->GetWC().Copy(*wc);
-        if (m_pProjectDB)
-            m_pProjectDB->Modified();
-    }
+    WriteRecordFluid(record);
 }
 
 void CDlgIndSelSeparator::OnBnClickedSelect()
 {
-    if (isVisible())
-        WriteSelection();
-}
-
-bool CDlgIndSelSeparator::WriteSelection()
-{
-    if (!m_pProjectDB)
-        return false;
-    auto* edited = dynamic_cast<CDS_SSelAirVentSeparator*>(FindEditedRecord());
-    const bool editing = edited != nullptr;
-    double q = 0;
-    // Read before a record is made, so that a refused flow leaves nothing behind.
-    if (!ReadFlow(q))
-        return false;
-    IDPTR ref;
-    if (editing)
-        ref = edited->GetIDPtr();
-    else if (!m_pProjectDB->CreateObject(ref, QStringLiteral("CDS_SSelAirVentSeparator"))
-             || !dynamic_cast<CDS_SSelAirVentSeparator*>(ref.MP))
-        return false;
-    auto* record = static_cast<CDS_SSelAirVentSeparator*>(ref.MP);
-    WriteRecord(record);
-    if (CRViewSSelSS* view = GetLinkedRView())
-        view->FillInSelected(record);
-    CDlgConfSel dlg;
-    dlg.SetSSelAirVentSeparator(record);
-    if (dlg.DoModal() != IDOK) {
-        if (!editing)
-            m_pProjectDB->DeleteObject(ref, true);
-        return false;
-    }
-    return StoreConfirmedSelection(ref, !editing, QStringLiteral("AIRVENTSEP_TAB"),
-                                   QStringLiteral("CDS_SSelAirVentSeparator"));
+    SelectRecord<CDS_SSelAirVentSeparator>(
+        QStringLiteral("CDS_SSelAirVentSeparator"), QStringLiteral("AIRVENTSEP_TAB"),
+        [this](CDS_SSelAirVentSeparator* r) {
+            WriteRecord(r);
+            return true;
+        },
+        [](CDlgConfSel& dlg, CDS_SSelAirVentSeparator* r) { dlg.SetSSelAirVentSeparator(r); });
 }
 
 // ---- Edit of a stored separator -------------------------------------------------------------
@@ -400,29 +356,13 @@ bool CDlgIndSelSeparator::event(QEvent* e)
 
 void CDlgIndSelSeparator::EditSelection(CDS_SSelAirVentSeparator* record)
 {
-    m_EditedSSelIDPtr = _NULL_IDPTR;
-    m_EditedSSelIDPtr.SetID(record->GetID());
-    m_bInputsReady = false;
     BeginEditOfRecord(record, kCategory);
     FillTypeCombo(record->GetTypeIDPtr().ID);
     FillFamilyCombo(record->GetFamilyIDPtr().ID);
     FillConnectCombo(record->GetConnectIDPtr().ID);
     FillVersionCombo(record->GetVersionIDPtr().ID);
-    const bool power = record->GetFlowDef() == 1;
-    if (QAbstractButton* r = power ? GetpRadioPower() : GetpRadioFlow())
-        r->setChecked(true);
-    OnBnClickedFlowOrPower();
-    if (power) {
-        SetPower(record->GetPower());
-        SetDT(record->GetDT());
-        ComputeFlowFromPower();
-    } else {
-        SetFlow(record->GetQ());
-    }
-    m_bInputsReady = true;
-    EnableSelectButton(true);
-    SetEditMode(true);
-    PostCommand(GetpButtonSuggest());
+    ShowRecordFlow(record);
+    FinishEditOfRecord();
 }
 
 // ---- Notifications and remembered settings --------------------------------------------------
@@ -435,9 +375,7 @@ qint64 CDlgIndSelSeparator::OnNewDocument(quintptr wParam, qintptr lParam)
     CDS_IndSelParameter* p = GetIndSelParameter();
     if (!p)
         return -1;
-    if (QAbstractButton* r = p->m_iSepRadioFlowPowerDT == 1 ? GetpRadioPower() : GetpRadioFlow())
-        r->setChecked(true);
-    OnBnClickedFlowOrPower();
+    SelectFlowOrPower(p->m_iSepRadioFlowPowerDT == 1);
     // Read before the fills, which refresh the members from what the combos show.
     const QString type = p->m_SeparatorTypeID, family = p->m_SeparatorFamilyID, connect = p->m_SeparatorConnectID,
                   version = p->m_SeparatorVersionID;
@@ -474,34 +412,22 @@ void CDlgIndSelSeparator::SaveSelectionParameters()
 
 qint64 CDlgIndSelSeparator::OnPipeChange(quintptr wParam, qintptr lParam)
 {
-    if (wParam != 0)
-        return 0;
-    CDlgIndSelBase::OnPipeChange(0, lParam);
-    ClearResultView();
-    return 0;
+    return PipeChangeClearsView(wParam, lParam, true);
 }
 
 qint64 CDlgIndSelSeparator::OnTechParamChange(quintptr wParam, qintptr lParam)
 {
-    CDlgIndSelBase::OnTechParamChange(wParam, lParam);
-    ClearResultView();
-    return 0;
+    return TechParamChangeClearsView(wParam, lParam);
 }
 
 qint64 CDlgIndSelSeparator::OnUnitChange(quintptr wParam, qintptr lParam)
 {
-    CDlgIndSelBase::OnUnitChange(wParam, lParam);
-    ClearResultView();
-    return 0;
+    return UnitChangeClearsView(wParam, lParam, false);
 }
 
 qint64 CDlgIndSelSeparator::OnWaterChange(quintptr wParam, qintptr lParam)
 {
-    if (!(wParam & 2))
-        return 0;
-    CDlgIndSelBase::OnWaterChange(wParam, lParam);
-    ClearResultView();
-    return 0;
+    return WaterChangeClearsView(wParam, lParam);
 }
 
 void CDlgIndSelSeparator::OnEnChangeFlow()

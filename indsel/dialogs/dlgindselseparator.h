@@ -97,8 +97,6 @@ private:
     bool CheckFlow();
     // Suggests from m_CandidateList; nothing found widens to the type and offers alternatives.
     void RunSelection();
-    // Writes the record and asks for confirmation; false when nothing was stored.
-    bool WriteSelection();
     void WriteRecord(CDS_SSelAirVentSeparator* record);
     void EditSelection(CDS_SSelAirVentSeparator* record);
     // The catalogue's separators of the four IDs, into m_CandidateList.

@@ -310,20 +310,7 @@ void CDlgIndSelSv::OfferAlternatives(double flow)
 
 void CDlgIndSelSv::WriteRecord(CDS_SSelSv* record)
 {
-    record->SetQ(m_dFlow);
-    const QAbstractButton* flowRadio = GetpRadioFlow();
-    if (!flowRadio || flowRadio->isChecked()) {
-        record->SetFlowDef(0);
-        record->SetPower(0.0);
-        record->SetDT(0.0);
-    } else {
-        double P = 0, DT = 0;
-        ReadPower(P);
-        ReadDT(DT);
-        record->SetFlowDef(1);
-        record->SetPower(m_dPower);
-        record->SetDT(m_dDT);
-    }
+    WriteRadioFlow(record);
     record->SetTypeIDPtr(m_pCombo[eType]->GetCBCurSelIDPtr());
     record->SetFamilyIDPtr(m_pCombo[eFamily]->GetCBCurSelIDPtr());
     record->SetMaterialIDPtr(m_pCombo[eMaterial]->GetCBCurSelIDPtr());
@@ -332,47 +319,14 @@ void CDlgIndSelSv::WriteRecord(CDS_SSelSv* record)
     record->SetPNIDPtr(m_pCombo[ePN]->GetCBCurSelIDPtr());
     record->SetPipeSeriesIDPtr(GetPipeSeriesIDPtr());
     record->SetPipeSizeIDPtr(GetPipeSizeIDPtr());
-    if (const CWaterChar* wc = GetProjectWC(); wc && record->GetpSelInfos()
-                                               && !record->GetpSelInfos()->GetWC().IsEqual(*wc)) {
-        record->GetpSelInfos()->GetWC().Copy(*wc);
-        if (m_pProjectDB)
-            m_pProjectDB->Modified();
-    }
+    WriteRecordFluid(record);
 }
 
 void CDlgIndSelSv::OnBnClickedSelect()
 {
-    if (isVisible())
-        DoSelect();
-}
-
-bool CDlgIndSelSv::DoSelect()
-{
-    if (!m_pProjectDB)
-        return false;
-    auto* edited = dynamic_cast<CDS_SSelSv*>(FindEditedRecord());
-    const bool editing = edited != nullptr;
-    double q = 0;
-    // Read before a record is made, so that a refused flow leaves nothing behind.
-    if (!ReadFlow(q))
-        return false;
-    IDPTR ref;
-    if (editing)
-        ref = edited->GetIDPtr();
-    else if (!m_pProjectDB->CreateObject(ref, QStringLiteral("CDS_SSelSv")) || !dynamic_cast<CDS_SSelSv*>(ref.MP))
-        return false;
-    auto* record = static_cast<CDS_SSelSv*>(ref.MP);
-    WriteRecord(record);
-    if (CRViewSSelSS* view = GetLinkedRView())
-        view->FillInSelected(record);
-    CDlgConfSel dlg;
-    dlg.SetSSelSv(record);
-    if (dlg.DoModal() != IDOK) {
-        if (!editing)
-            m_pProjectDB->DeleteObject(ref, true);
-        return true;
-    }
-    return StoreConfirmedSelection(ref, !editing, QStringLiteral("SHUTOFF_TAB"), QStringLiteral("CDS_SSelSv"));
+    SelectRecord<CDS_SSelSv>(
+        QStringLiteral("CDS_SSelSv"), QStringLiteral("SHUTOFF_TAB"), [this](CDS_SSelSv* r) { WriteRecord(r); return true; },
+        [](CDlgConfSel& dlg, CDS_SSelSv* r) { dlg.SetSSelSv(r); });
 }
 
 // ---- Edit of a stored valve -----------------------------------------------------------------
@@ -391,28 +345,12 @@ bool CDlgIndSelSv::event(QEvent* e)
 
 void CDlgIndSelSv::EditSelection(CDS_SSelSv* record)
 {
-    m_EditedSSelIDPtr = _NULL_IDPTR;
-    m_EditedSSelIDPtr.SetID(record->GetID());
-    m_bInputsReady = false;
     BeginEditOfRecord(record, kCategory);
     FillTypeCombo(record->GetTypeIDPtr().ID);
     SelectCriteria(record->GetFamilyIDPtr().ID, record->GetMaterialIDPtr().ID, record->GetConnectIDPtr().ID,
                    record->GetVersionIDPtr().ID, record->GetPNIDPtr().ID);
-    const bool power = record->GetFlowDef() == 1;
-    if (QAbstractButton* r = power ? GetpRadioPower() : GetpRadioFlow())
-        r->setChecked(true);
-    OnBnClickedFlowOrPower();
-    if (power) {
-        SetPower(record->GetPower());
-        SetDT(record->GetDT());
-        ComputeFlowFromPower();
-    } else {
-        SetFlow(record->GetQ());
-    }
-    m_bInputsReady = true;
-    EnableSelectButton(true);
-    SetEditMode(true);
-    PostCommand(GetpButtonSuggest());
+    ShowRecordFlow(record);
+    FinishEditOfRecord();
 }
 
 // ---- Notifications and remembered settings --------------------------------------------------
@@ -423,9 +361,7 @@ qint64 CDlgIndSelSv::OnNewDocument(quintptr wParam, qintptr lParam)
     CDS_IndSelParameter* p = GetIndSelParameter();
     if (!p)
         return -1;
-    if (QAbstractButton* r = p->m_iSvRadioFlowPowerDT == 1 ? GetpRadioPower() : GetpRadioFlow())
-        r->setChecked(true);
-    OnBnClickedFlowOrPower();
+    SelectFlowOrPower(p->m_iSvRadioFlowPowerDT == 1);
     // Copies: the cascade may write the record again.
     const QString type = p->m_SvCBTypeID, family = p->m_SvFamilyID, material = p->m_SvMaterialID,
                   connect = p->m_SvConnectID, version = p->m_SvVersionID, PN = p->m_SvPNID;
@@ -456,35 +392,20 @@ void CDlgIndSelSv::SaveSelectionParameters()
 
 qint64 CDlgIndSelSv::OnPipeChange(quintptr wParam, qintptr lParam)
 {
-    CDlgIndSelBase::OnPipeChange(wParam, lParam);
-    ClearResultView();
-    return 0;
+    return PipeChangeClearsView(wParam, lParam, false);
 }
 
 qint64 CDlgIndSelSv::OnTechParamChange(quintptr wParam, qintptr lParam)
 {
-    CDlgIndSelBase::OnTechParamChange(wParam, lParam);
-    ClearResultView();
-    return 0;
+    return TechParamChangeClearsView(wParam, lParam);
 }
 
 qint64 CDlgIndSelSv::OnUnitChange(quintptr wParam, qintptr lParam)
 {
-    if (wParam != 0)
-        return 0;
-    CDlgIndSelBase::OnUnitChange(0, lParam);
-    ClearResultView();
-    return 0;
+    return UnitChangeClearsView(wParam, lParam, true);
 }
 
-qint64 CDlgIndSelSv::OnWaterChange(quintptr wParam, qintptr lParam)
-{
-    if (!(wParam & 2))
-        return 0;
-    CDlgIndSelBase::OnWaterChange(wParam, lParam);
-    ClearResultView();
-    return 0;
-}
+qint64 CDlgIndSelSv::OnWaterChange(quintptr wParam, qintptr lParam) { return WaterChangeClearsView(wParam, lParam); }
 
 void CDlgIndSelSv::OnEnChangeFlow()
 {

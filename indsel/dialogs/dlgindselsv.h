@@ -100,8 +100,6 @@ private:
     bool DoSuggest();
     // Nothing under the criteria: the type's valves alone, and the no-device dialog over them.
     void OfferAlternatives(double flow);
-    // Writes the record and asks for confirmation; false when nothing was stored.
-    bool DoSelect();
     void WriteRecord(CDS_SSelSv* record);
     void EditSelection(CDS_SSelSv* record);
     void QueryCandidates(bool typeOnly);

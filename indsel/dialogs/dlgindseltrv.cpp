@@ -901,28 +901,15 @@ qint64 CDlgIndSelTrv::OnUnitChange(quintptr wParam, qintptr lParam)
 
 qint64 CDlgIndSelTrv::OnTechParamChange(quintptr wParam, qintptr lParam)
 {
-    CDlgIndSelBase::OnTechParamChange(wParam, lParam);
-    ClearResultView();
-    return 0;
+    return TechParamChangeClearsView(wParam, lParam);
 }
 
 qint64 CDlgIndSelTrv::OnPipeChange(quintptr wParam, qintptr lParam)
 {
-    if (wParam != 0)
-        return 0;
-    CDlgIndSelBase::OnPipeChange(wParam, lParam);
-    ClearResultView();
-    return 0;
+    return PipeChangeClearsView(wParam, lParam, true);
 }
 
-qint64 CDlgIndSelTrv::OnWaterChange(quintptr wParam, qintptr lParam)
-{
-    if (!(wParam & 2))
-        return 0;
-    CDlgIndSelBase::OnWaterChange(wParam, lParam);
-    ClearResultView();
-    return 0;
-}
+qint64 CDlgIndSelTrv::OnWaterChange(quintptr wParam, qintptr lParam) { return WaterChangeClearsView(wParam, lParam); }
 
 // ---- The radiator-sizing tool ---------------------------------------------------------------
 

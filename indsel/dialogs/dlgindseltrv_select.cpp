@@ -417,9 +417,6 @@ void CDlgIndSelTrv::RestoreRecordCombos(CDS_SSelRadSet* record)
 
 void CDlgIndSelTrv::OnEditSelection(CDS_SSelRadSet* record)
 {
-    m_EditedSSelIDPtr = _NULL_IDPTR;
-    m_EditedSSelIDPtr.SetID(record->GetID());
-    m_bInputsReady = false;
     BeginEditOfRecord(record, kKind);
     m_bRefreshing = true;
     SetFlow(record->GetQ());
@@ -443,8 +440,5 @@ void CDlgIndSelTrv::OnEditSelection(CDS_SSelRadSet* record)
     RadInfos stored;
     record->GetRadInfos(&stored);
     m_RadInfos = stored;
-    m_bInputsReady = true;
-    EnableSelectButton(true);
-    SetEditMode(true);
-    PostCommand(GetpButtonSuggest());
+    FinishEditOfRecord();
 }

@@ -880,6 +880,225 @@ double CDS_HydroMod::CCv::SelectBestDpCBCV(double dpLimit, std::vector<CDB_Contr
     return SelectBestStabilised(dpLimit, pList, false);
 }
 
+namespace {
+
+// A stabilising candidate: its minimum Dp and its setting ratio (-1 unknown).
+struct SStabilisedCandidate {
+    CDB_ControlValve* p;
+    double dpMin;
+    double ratio;
+};
+using StabilisedBySortKey = std::multimap<double, SStabilisedCandidate>;
+
+// What the candidates of one circuit are judged by: the kind (PICV or DpC-BCV), the flow, the
+// Dp limit, the fluid and the circuit's terminal-unit and return-valve Dps.
+struct SStabilisedInputs {
+    const CDS_HydroMod* hm;
+    bool picv;
+    double q, x, rho, nu, t, svDp;
+};
+
+double SettingRatio(double setting, double maxSetting)
+{
+    return setting != -1.0 && maxSetting != -1.0 && maxSetting != 0.0 ? setting / maxSetting : -1.0;
+}
+
+bool EvaluatePICv(CDB_ControlValve* c, const SStabilisedInputs& in, SStabilisedCandidate& out)
+{
+    auto* pi = dynamic_cast<CDB_PIControlValve*>(c);
+    if (!pi)
+        return false;
+    if (in.q > 0.0 && !(pi->GetPresetting(in.q, in.rho, in.nu) > 0.0))
+        return false;
+    if (pi->GetQmax() == -1.0 || pi->GetQmax() < in.q || in.x > pi->GetDpmax())
+        return false;
+    const double dm = pi->GetDpmin(in.q, in.rho);
+    out = {c, dm == -1.0 ? 0.0 : dm, SettingRatio(pi->GetPresetting(in.q, in.rho, in.nu), pi->GetMaxSetting())};
+    return true;
+}
+
+bool EvaluateDpCBCV(CDB_ControlValve* c, const SStabilisedInputs& in, SStabilisedCandidate& out)
+{
+    auto* bcv = dynamic_cast<CDB_DpCBCValve*>(c);
+    const CDB_DpCBCVCharacteristic* ch = bcv ? bcv->GetDpCBCVCharacteristic() : nullptr;
+    if (!ch || in.q > ch->GetQmax())
+        return false;
+    if (in.t > 0.0 && (in.t < bcv->GetDplmin() || in.t > bcv->GetDpExcess(in.q)))
+        return false;
+    const double dm = bcv->GetDpmin(in.q, in.rho, in.svDp);
+    if (dm == -1.0 || (in.x > 0.0 && dm > in.x))
+        return false;
+    if (bcv->GetQmax() == -1.0 || bcv->GetQmax() < in.q)
+        return false;
+    if (in.x > 0.0 && in.x - in.t - sizing::SegmentLoss(in.hm->GetpCircuitPipe()) - in.svDp > bcv->GetDpmax())
+        return false;
+    out = {c, dm, SettingRatio(bcv->GetSettingForQ(in.q, in.rho, in.t), bcv->GetMaxSetting())};
+    return true;
+}
+
+// The selectable valves of the kind's table that fit the scheme and the control type (on-off
+// ones taking compatible types in a second pass when the first finds none), by sort key.
+StabilisedBySortKey CollectStabilised(const CTable& table, const SStabilisedInputs& in, int ctrlType, int passes)
+{
+    const CDB_CircuitScheme* sch = in.hm->GetCircuitScheme();
+    const CDB_CircSchemeCateg* cat = in.hm->GetSchemeCateg();
+    StabilisedBySortKey bySortKey;
+    for (int pass = 1; pass <= passes && bySortKey.empty(); ++pass) {
+        const CDataIndex& children = table.GetChildren();
+        for (int i = 0; i < children.GetCount(); ++i) {
+            auto* c = dynamic_cast<CDB_ControlValve*>(children.At(i));
+            if (!c || !c->IsClass(QLatin1String(in.picv ? "CDB_PIControlValve" : "CDB_DpCBCValve")) || !c->IsSelectable(0))
+                continue;
+            const CDB_ControlProperties* props = c->GetCtrlProp();
+            if (!props || !c->IsCtrlPropMatching(cat->m_iCode[2], CvFunctionCode(sch))
+                || (ctrlType != -1 && !props->IsCtrlTypeCompatible(ctrlType, pass == 2)))
+                continue;
+            SStabilisedCandidate cand{};
+            if (in.picv ? EvaluatePICv(c, in, cand) : EvaluateDpCBCV(c, in, cand))
+                bySortKey.emplace(c->GetSortKey(), cand);
+        }
+    }
+    return bySortKey;
+}
+
+// The circuit's size window, widened to the nearest sizes when no candidate lies in it; the
+// candidates outside go while two or more are left.
+void KeepSizeWindow(const CDS_HydroMod& hm, StabilisedBySortKey& bySortKey)
+{
+    int upper = 0;
+    int lower = 0;
+    if (!hm.GetSizeWindow(&upper, &lower, 0))
+        return;
+    const bool inside = std::any_of(bySortKey.begin(), bySortKey.end(), [&](const auto& e) {
+        const int s = e.second.p->GetSizeKey();
+        return s >= lower && s <= upper;
+    });
+    if (!inside) {
+        int below = 0;
+        int above = 99999;
+        for (const auto& [key, c] : bySortKey) {
+            const int s = c.p->GetSizeKey();
+            if (s < lower)
+                below = std::max(below, s);
+            if (s > upper)
+                above = std::min(above, s);
+        }
+        lower = below;
+        upper = above;
+    }
+    for (auto it = bySortKey.begin(); it != bySortKey.end() && bySortKey.size() >= 2;) {
+        const int s = it->second.p->GetSizeKey();
+        it = s < lower || s > upper ? bySortKey.erase(it) : std::next(it);
+    }
+}
+
+// The current product's filters (type, family, body material, connection, version, PN), a
+// temporary choice of connection, version or PN replacing its own and the filters above it.
+void CurrentProductFilters(const CDB_KelProduct& cur, CDB_StringID* conn, CDB_StringID* vers, CDB_StringID* pn,
+                           const CDB_StringID* f[6])
+{
+    f[0] = AsStringID(cur.GetTypeIDPtr());
+    f[1] = AsStringID(cur.GetFamilyIDPtr());
+    f[2] = AsStringID(cur.GetBodyMaterialIDPtr());
+    f[3] = AsStringID(cur.GetConnectIDPtr());
+    f[4] = AsStringID(cur.GetVersionIDPtr());
+    f[5] = AsStringID(cur.GetPNIDPtr(true));
+    if (conn && conn != f[3]) {
+        f[3] = conn;
+        f[0] = f[1] = f[2] = f[4] = f[5] = nullptr;
+    }
+    if (vers && vers != f[4]) {
+        f[4] = vers;
+        f[0] = f[1] = f[2] = f[5] = nullptr;
+    }
+    if (pn && pn != f[5]) {
+        f[5] = pn;
+        f[0] = f[1] = f[2] = nullptr;
+    }
+}
+
+// The project's default filters of the kind for the circuit pipe's side of DN 50.
+void DefaultFilters(CDS_HydroMod& hm, CDataBase& db, bool picv, const CDB_StringID* f[6])
+{
+    const CDB_Pipe* pipe =
+        hm.GetpCircuitPipe() ? dynamic_cast<const CDB_Pipe*>(hm.GetpCircuitPipe()->GetIDPtr().MP) : nullptr;
+    const bool largeSide = pipe && pipe->GetSizeKey(&db) > hm.GetDN50();
+    const Defaults& d = picv ? (largeSide ? kPICvLarge : kPICvSmall) : (largeSide ? kDpCBCvLarge : kDpCBCvSmall);
+    const int idx[6] = {d.type, d.family, d.bodyMaterial, d.connect, d.version, d.pn};
+    for (int i = 0; i < 6; ++i)
+        f[i] = PrjDefault(&hm, idx[i]);
+}
+
+// The sort-key mask of the filters given: a missing one is left out of the comparison.
+int FilterMask(const CDB_StringID* const f[6])
+{
+    int mask = f[0] ? 159 : 31;
+    const int bits[6] = {0, 0x01, 0x10, 0x08, 0x04, 0x02};
+    for (int i = 1; i < 6; ++i)
+        if (!f[i])
+            mask &= ~bits[i];
+    return mask;
+}
+
+// Whether a PICV of a smaller size than the best stays behind it: in the same family of
+// "FAM_LQV-RNP", one sharing the best's characteristic or needing a setting below its lowest
+// recommended one.
+bool SmallerPICvStaysBehind(const SStabilisedCandidate& c, const SStabilisedCandidate& best,
+                            const SStabilisedInputs& in)
+{
+    const CDB_StringID* fc = AsStringID(c.p->GetFamilyIDPtr());
+    const CDB_StringID* fb = AsStringID(best.p->GetFamilyIDPtr());
+    if (!fc || !fb || fc->GetID() != QLatin1String("FAM_LQV-RNP") || fb->GetID() != fc->GetID())
+        return false;
+    const auto* pc = static_cast<const CDB_PIControlValve*>(c.p);
+    const auto* pb = static_cast<const CDB_PIControlValve*>(best.p);
+    const CDB_ValveCharacteristic* vc = pc->GetValveCharacteristic();
+    const bool shared = pc->GetPICVCharacteristic() && pc->GetPICVCharacteristic() == pb->GetPICVCharacteristic();
+    const bool tooLow = vc && vc->GetMinRecSetting() > pc->GetPresetting(in.q, in.rho, in.nu);
+    return shared || tooLow;
+}
+
+// Whether a later candidate replaces the best, by the kind's rule; ratio: the best ratio then.
+bool ReplacesBest(const SStabilisedCandidate& c, const SStabilisedCandidate& best, double bestRatio,
+                  const SStabilisedInputs& in, double tolerance, double& ratio)
+{
+    const int sc = c.p->GetSizeKey();
+    const int sb = best.p->GetSizeKey();
+    ratio = 0.0;
+    if (!in.picv) {
+        ratio = sc == sb ? c.ratio : 0.0;
+        return c.dpMin < best.dpMin && (sc != sb || c.ratio > bestRatio);
+    }
+    if (sc == sb) {
+        ratio = c.ratio;
+        return c.dpMin < best.dpMin + tolerance && c.ratio != -1.0 && c.ratio > bestRatio;
+    }
+    if (sc < sb)
+        return c.dpMin < best.dpMin + tolerance && !SmallerPICvStaysBehind(c, best, in);
+    return best.dpMin > c.dpMin + tolerance;
+}
+
+// Walk in sort-key order among the candidates of the preferred key; the first when none has it.
+const SStabilisedCandidate& PickBestStabilised(const StabilisedBySortKey& bySortKey,
+                                               const CKelPSortKey::CKelPSKMask& m, double target,
+                                               const SStabilisedInputs& in, double tolerance)
+{
+    const SStabilisedCandidate* best = nullptr;
+    double bestRatio = -1.0;
+    for (const auto& [sortKey, c] : bySortKey) {
+        if (c.p->GetSortKey(&m) != target)
+            continue;
+        double ratio = c.ratio;
+        if (!best || ReplacesBest(c, *best, bestRatio, in, tolerance, ratio)) {
+            best = &c;
+            bestRatio = ratio;
+        }
+    }
+    return best ? *best : bySortKey.begin()->second;
+}
+
+} // namespace
+
 double CDS_HydroMod::CCv::SelectBestStabilised(double x, std::vector<CDB_ControlValve*>* pList, bool picv)
 {
     m_CandidateMap.clear();
@@ -887,101 +1106,15 @@ double CDS_HydroMod::CCv::SelectBestStabilised(double x, std::vector<CDB_Control
     if (!m_pParent || !db)
         return 0.0;
     CDS_HydroMod& hm = *m_pParent;
-    const CDB_CircuitScheme* sch = hm.GetCircuitScheme();
-    const CDB_CircSchemeCateg* cat = hm.GetSchemeCateg();
     auto* table = dynamic_cast<CTable*>(db->Get(QLatin1String(picv ? "PICTRLVALV_TAB" : "DPCBALCTRLVALV_TAB")).MP);
-    if (!sch || !cat || !table)
+    if (!hm.GetCircuitScheme() || !hm.GetSchemeCateg() || !table)
         return 0.0;
-    const double rho = Rho();
-    const double nu = Nu();
-    const int ctrlType = picv ? (m_bKelCv && m_IDPtr.ID.isEmpty() ? -1 : m_CtrlType) : hm.GetCvCtrlType();
     const CSV* sv = hm.GetpReturnSV();
-    const double svDp = sv && !sv->GetIDPtr().ID.isEmpty() ? sv->GetDp() : 0.0;
-    const double t = hm.GetTUDp();
-
-    // A candidate: its minimum Dp and its setting ratio.
-    struct Candidate {
-        CDB_ControlValve* p;
-        double dpMin;
-        double ratio;
-    };
-    std::multimap<double, Candidate> bySortKey;
-    auto evaluate = [&](CDB_ControlValve* c, Candidate& out) {
-        if (picv) {
-            auto* pi = dynamic_cast<CDB_PIControlValve*>(c);
-            if (!pi)
-                return false;
-            if (m_Q > 0.0 && !(pi->GetPresetting(m_Q, rho, nu) > 0.0))
-                return false;
-            if (pi->GetQmax() == -1.0 || pi->GetQmax() < m_Q || x > pi->GetDpmax())
-                return false;
-            const double dm = pi->GetDpmin(m_Q, rho);
-            const double s = pi->GetPresetting(m_Q, rho, nu);
-            const double ms = pi->GetMaxSetting();
-            out = {c, dm == -1.0 ? 0.0 : dm, s != -1.0 && ms != -1.0 && ms != 0.0 ? s / ms : -1.0};
-            return true;
-        }
-        auto* bcv = dynamic_cast<CDB_DpCBCValve*>(c);
-        const CDB_DpCBCVCharacteristic* ch = bcv ? bcv->GetDpCBCVCharacteristic() : nullptr;
-        if (!ch || m_Q > ch->GetQmax())
-            return false;
-        if (t > 0.0 && (t < bcv->GetDplmin() || t > bcv->GetDpExcess(m_Q)))
-            return false;
-        const double dm = bcv->GetDpmin(m_Q, rho, svDp);
-        if (dm == -1.0 || (x > 0.0 && dm > x))
-            return false;
-        if (bcv->GetQmax() == -1.0 || bcv->GetQmax() < m_Q)
-            return false;
-        if (x > 0.0 && x - t - sizing::SegmentLoss(hm.GetpCircuitPipe()) - svDp > bcv->GetDpmax())
-            return false;
-        const double s = bcv->GetSettingForQ(m_Q, rho, t);
-        const double ms = bcv->GetMaxSetting();
-        out = {c, dm, s != -1.0 && ms != -1.0 && ms != 0.0 ? s / ms : -1.0};
-        return true;
-    };
-    const int passes = IsOnOff() ? 2 : 1;
-    for (int pass = 1; pass <= passes && bySortKey.empty(); ++pass) {
-        const CDataIndex& children = table->GetChildren();
-        for (int i = 0; i < children.GetCount(); ++i) {
-            auto* c = dynamic_cast<CDB_ControlValve*>(children.At(i));
-            if (!c || !c->IsClass(QLatin1String(picv ? "CDB_PIControlValve" : "CDB_DpCBCValve")) || !c->IsSelectable(0))
-                continue;
-            const CDB_ControlProperties* props = c->GetCtrlProp();
-            if (!props || !c->IsCtrlPropMatching(cat->m_iCode[2], CvFunctionCode(sch))
-                || (ctrlType != -1 && !props->IsCtrlTypeCompatible(ctrlType, pass == 2)))
-                continue;
-            Candidate cand{};
-            if (evaluate(c, cand))
-                bySortKey.emplace(c->GetSortKey(), cand);
-        }
-    }
-
-    // The size window, widened to the nearest sizes when no candidate lies in it.
-    int upper = 0;
-    int lower = 0;
-    if (hm.GetSizeWindow(&upper, &lower, 0)) {
-        const bool inside = std::any_of(bySortKey.begin(), bySortKey.end(), [&](const auto& e) {
-            const int s = e.second.p->GetSizeKey();
-            return s >= lower && s <= upper;
-        });
-        if (!inside) {
-            int below = 0;
-            int above = 99999;
-            for (const auto& [key, c] : bySortKey) {
-                const int s = c.p->GetSizeKey();
-                if (s < lower)
-                    below = std::max(below, s);
-                if (s > upper)
-                    above = std::min(above, s);
-            }
-            lower = below;
-            upper = above;
-        }
-        for (auto it = bySortKey.begin(); it != bySortKey.end() && bySortKey.size() >= 2;) {
-            const int s = it->second.p->GetSizeKey();
-            it = s < lower || s > upper ? bySortKey.erase(it) : std::next(it);
-        }
-    }
+    const SStabilisedInputs in{&hm, picv, m_Q, x, Rho(), Nu(), hm.GetTUDp(),
+                               sv && !sv->GetIDPtr().ID.isEmpty() ? sv->GetDp() : 0.0};
+    const int ctrlType = picv ? (m_bKelCv && m_IDPtr.ID.isEmpty() ? -1 : m_CtrlType) : hm.GetCvCtrlType();
+    StabilisedBySortKey bySortKey = CollectStabilised(*table, in, ctrlType, IsOnOff() ? 2 : 1);
+    KeepSizeWindow(hm, bySortKey);
     for (const auto& [key, c] : bySortKey) {
         m_CandidateMap.emplace(c.p->GetSizeKey(), c.p);
         if (pList)
@@ -991,98 +1124,17 @@ double CDS_HydroMod::CCv::SelectBestStabilised(double x, std::vector<CDB_Control
         return 0.0;
 
     // The preferred key: the current product with the user's filters, else the defaults.
-    const CDB_KelProduct* cur = Product();
     const CDB_StringID* f[6] = {};
-    if (cur) {
-        f[0] = AsStringID(cur->GetTypeIDPtr());
-        f[1] = AsStringID(cur->GetFamilyIDPtr());
-        f[2] = AsStringID(cur->GetBodyMaterialIDPtr());
-        f[3] = AsStringID(cur->GetConnectIDPtr());
-        f[4] = AsStringID(cur->GetVersionIDPtr());
-        f[5] = AsStringID(cur->GetPNIDPtr(true));
-        if (m_pTmpCVConn && m_pTmpCVConn != f[3]) {
-            f[3] = m_pTmpCVConn;
-            f[0] = f[1] = f[2] = f[4] = f[5] = nullptr;
-        }
-        if (m_pTmpCVVers && m_pTmpCVVers != f[4]) {
-            f[4] = m_pTmpCVVers;
-            f[0] = f[1] = f[2] = f[5] = nullptr;
-        }
-        if (m_pTmpCVPN && m_pTmpCVPN != f[5]) {
-            f[5] = m_pTmpCVPN;
-            f[0] = f[1] = f[2] = nullptr;
-        }
+    if (const CDB_KelProduct* cur = Product()) {
+        CurrentProductFilters(*cur, m_pTmpCVConn, m_pTmpCVVers, m_pTmpCVPN, f);
         ClearUserChoices();
     } else {
-        const CDB_Pipe* pipe = hm.GetpCircuitPipe() ? dynamic_cast<const CDB_Pipe*>(hm.GetpCircuitPipe()->GetIDPtr().MP) : nullptr;
-        const bool largeSide = pipe && pipe->GetSizeKey(db) > hm.GetDN50();
-        const Defaults& d = picv ? (largeSide ? kPICvLarge : kPICvSmall) : (largeSide ? kDpCBCvLarge : kDpCBCvSmall);
-        const int idx[6] = {d.type, d.family, d.bodyMaterial, d.connect, d.version, d.pn};
-        for (int i = 0; i < 6; ++i)
-            f[i] = PrjDefault(&hm, idx[i]);
+        DefaultFilters(hm, *db, picv, f);
     }
-    int mask = f[0] ? 159 : 31;
-    if (!f[1])
-        mask &= ~0x01;
-    if (!f[2])
-        mask &= ~0x10;
-    if (!f[3])
-        mask &= ~0x08;
-    if (!f[4])
-        mask &= ~0x04;
-    if (!f[5])
-        mask &= ~0x02;
     CKelPSortKey key(f[0], nullptr, f[1], f[2], f[3], f[4], f[5], 0.0);
-    const CKelPSortKey::CKelPSKMask m(mask);
-    const double target = key.GetSortKey(&m);
-
-    // Walk in sort-key order; a later candidate replaces the best by the kind's rule.
+    const CKelPSortKey::CKelPSKMask m(FilterMask(f));
     const double tolerance = m_pParent->GetpTechParams() ? m_pParent->GetpTechParams()->GetPicvDpMargin() : 0.0;
-    const Candidate* best = nullptr;
-    double bestRatio = -1.0;
-    for (const auto& [sortKey, c] : bySortKey) {
-        if (c.p->GetSortKey(&m) != target)
-            continue;
-        if (!best) {
-            best = &c;
-            bestRatio = c.ratio;
-            continue;
-        }
-        const int sc = c.p->GetSizeKey();
-        const int sb = best->p->GetSizeKey();
-        bool replace = false;
-        double ratio = 0.0;
-        if (picv) {
-            if (sc == sb) {
-                replace = c.dpMin < best->dpMin + tolerance && c.ratio != -1.0 && c.ratio > bestRatio;
-                ratio = c.ratio;
-            } else if (sc < sb) {
-                replace = c.dpMin < best->dpMin + tolerance;
-                const CDB_StringID* fc = AsStringID(c.p->GetFamilyIDPtr());
-                const CDB_StringID* fb = AsStringID(best->p->GetFamilyIDPtr());
-                if (replace && fc && fb && fc->GetID() == QLatin1String("FAM_LQV-RNP") && fb->GetID() == fc->GetID()) {
-                    const auto* pc = static_cast<const CDB_PIControlValve*>(c.p);
-                    const auto* pb = static_cast<const CDB_PIControlValve*>(best->p);
-                    const CDB_ValveCharacteristic* vc = pc->GetValveCharacteristic();
-                    const bool shared = pc->GetPICVCharacteristic() && pc->GetPICVCharacteristic() == pb->GetPICVCharacteristic();
-                    const bool tooLow = vc && vc->GetMinRecSetting() > pc->GetPresetting(m_Q, rho, nu);
-                    if (shared || tooLow)
-                        replace = false;
-                }
-            } else {
-                replace = best->dpMin > c.dpMin + tolerance;
-            }
-        } else {
-            replace = c.dpMin < best->dpMin && (sc != sb || c.ratio > bestRatio);
-            ratio = sc == sb ? c.ratio : 0.0;
-        }
-        if (replace) {
-            best = &c;
-            bestRatio = ratio;
-        }
-    }
-    if (!best)
-        best = &bySortKey.begin()->second;
-    SetBestCvIDPtr(best->p->GetIDPtr());
-    return best->dpMin;
+    const SStabilisedCandidate& best = PickBestStabilised(bySortKey, m, key.GetSortKey(&m), in, tolerance);
+    SetBestCvIDPtr(best.p->GetIDPtr());
+    return best.dpMin;
 }

@@ -83,12 +83,21 @@ IDPTR CPipes::GetIDPtr() const
         m_pPipeSerie = nullptr;
         return IDPTR();
     }
-    const IDPTR found = FollowRef(m_IDPtr.ID, GetUserPipeDatabase());
+    CDataBase* db = GetUserPipeDatabase();
+    // The sizing asks for every pipe many times a pass: the same ID text found in a database
+    // that has lost nothing since is still the same object.
+    if (m_IDPtr.MP && db && db == m_pResolvedDB && m_IDPtr.ID.isSharedWith(m_ResolvedID)
+        && db->GetRemovalStamp() == m_uResolvedStamp)
+        return m_IDPtr;
+    const IDPTR found = FollowRef(m_IDPtr.ID, db);
     if (found.MP)
         m_IDPtr = found;
     else if (m_IDPtr.MP)
         m_IDPtr.Clear(); // it was there and is gone
     m_pPipeSerie = m_IDPtr.PP;
+    m_ResolvedID = m_IDPtr.ID;
+    m_pResolvedDB = db;
+    m_uResolvedStamp = db ? db->GetRemovalStamp() : 0;
     return m_IDPtr;
 }
 

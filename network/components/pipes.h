@@ -6,8 +6,8 @@
 // under keys 1 to 99).
 //
 // Invariants: the pipe is held by ID and looked up afresh in the user pipe database on every use
-// (no pointer kept from an earlier lookup is followed), and m_pPipeSerie is the owner table of
-// that lookup; m_LinDp and m_Velocity are derived and recomputed by every GetLinDp; keys of
+// (no pointer kept from an earlier lookup is followed) unless that database has lost no object
+// since the last lookup of the same ID text, and m_pPipeSerie is the owner table of that lookup; m_LinDp and m_Velocity are derived and recomputed by every GetLinDp; keys of
 // m_mapSingularities are 0..99 and each entry's m_nKey is its key. Every setter that changes a
 // stored member marks the module's database modified. Values SI: m3/s, Pa, Pa/m, m, m/s.
 // Runs on the GUI thread.
@@ -240,6 +240,11 @@ private:
     mutable IDPTR m_IDPtr;
     IDPTR m_DiversityIDPtr;
     mutable CTable* m_pPipeSerie = nullptr;
+    // The last lookup: the ID text it was made for (shared with m_IDPtr.ID while that is
+    // unchanged), its database and that database's removal stamp then.
+    mutable QString m_ResolvedID;
+    mutable const CDataBase* m_pResolvedDB = nullptr;
+    mutable quint64 m_uResolvedStamp = 0;
     IDPTR m_IDPtrBestPipe;
     double m_Length = 0.0;
     double m_RealQ = 0.0;

@@ -46,6 +46,29 @@ constexpr int kMaxClimb = 100000;
 
 CDS_HydroMod* AsModule(CHydroModBase* p) { return dynamic_cast<CDS_HydroMod*>(p); }
 
+// The network table of the run's root while a run lives on this thread: every module of the run
+// lies below the root, so the climb from any of them ends there, and a deep chain would climb
+// once per distribution.
+struct SRunNetworkTable {
+    const CDS_HydroMod* pRoot = nullptr;
+    CTable* pTable = nullptr;
+};
+thread_local SRunNetworkTable tRunNetworkTable;
+
+class CRunNetworkTableScope {
+public:
+    explicit CRunNetworkTableScope(const CDS_HydroMod* root) : m_Previous(tRunNetworkTable)
+    {
+        tRunNetworkTable = {root, root->GetNetworkTable()};
+    }
+    ~CRunNetworkTableScope() { tRunNetworkTable = m_Previous; }
+    CRunNetworkTableScope(const CRunNetworkTableScope&) = delete;
+    CRunNetworkTableScope& operator=(const CRunNetworkTableScope&) = delete;
+
+private:
+    SRunNetworkTable m_Previous;
+};
+
 // The children of a distribution ordered by position, farthest (highest Pos) first; equal
 // positions keep the table order.
 std::vector<CDS_HydroMod*> FarthestFirst(const std::vector<CDS_HydroMod*>& children)
@@ -138,6 +161,8 @@ void CDS_HydroMod::ComputeAll(bool resize)
     {
         const CBvListScope lists;
         const sizing::RunMemoScope runs;
+        const CKelDatastruct::CTechParamsPass techParams(GetProjectDatabase());
+        const CRunNetworkTableScope networkTable(root);
         table->SetDiversityActive(false);
         for (int pass = 0; pass < 2; ++pass) {
             if (pass == 1) {
@@ -236,7 +261,8 @@ void CDS_HydroMod::ResizeTree(bool resize, bool final, CDS_HydroMod* pSubRoot)
 
 void CDS_HydroMod::ComputeDistribution(bool resize, bool final)
 {
-    CTableHM* table = dynamic_cast<CTableHM*>(GetNetworkTable());
+    // Within a run this module lies below the run's root: its climb would end at the same table.
+    CTableHM* table = dynamic_cast<CTableHM*>(tRunNetworkTable.pRoot ? tRunNetworkTable.pTable : GetNetworkTable());
     // In the final step everything is locked, so that products stay and only settings and flows
     // follow; the locks come back at the end.
     std::vector<std::pair<CDS_HydroMod*, quint16>> locks;

@@ -2,7 +2,6 @@
 
 #include "core/appservices.h"
 #include "core/database.h"
-#include "core/sortedlist.h"
 #include "core/table.h"
 #include "network/components/measdata.h"
 #include "network/module/hydromod.h"
@@ -13,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <algorithm>
 
 namespace {
 constexpr int kHmTabIds[6] = {0, kIdsHMTabDistribution, kIdsHMTabCircuits, kIdsHMTabInjection, kIdsHMTabMeasurements,
@@ -97,6 +97,7 @@ void CSheetHMCalc::Reset(bool forgetMarks)
     for (QList<int>& groups : m_arExpandedGroups)
         groups.clear();
     m_RowModuleIDs.clear();
+    m_RowModuleIndex.clear();
     if (forgetMarks)
         m_vecMarkedModules.clear();
     UnregisterAllNotifications(this);
@@ -118,12 +119,13 @@ quintptr CSheetHMCalc::ModuleParam(CDS_HydroMod* module)
 {
     if (!module)
         return 0;
-    int at = int(m_RowModuleIDs.indexOf(module->GetID()));
-    if (at < 0) {
-        at = int(m_RowModuleIDs.size());
-        m_RowModuleIDs.append(module->GetID());
+    const QString& id = module->GetID();
+    auto it = m_RowModuleIndex.constFind(id);
+    if (it == m_RowModuleIndex.constEnd()) {
+        it = m_RowModuleIndex.insert(id, int(m_RowModuleIDs.size()));
+        m_RowModuleIDs.append(id);
     }
-    return quintptr(at + 1);
+    return quintptr(*it + 1);
 }
 
 QList<CDS_HydroMod*> CSheetHMCalc::RowOrder(CDS_HydroMod* module)
@@ -131,18 +133,21 @@ QList<CDS_HydroMod*> CSheetHMCalc::RowOrder(CDS_HydroMod* module)
     QList<CDS_HydroMod*> rows;
     if (!module)
         return rows;
-    // The table walks by ID; the rank list puts an equal position before the entries it holds,
-    // so of two children at one position the later ID comes first and neither is lost.
-    CRankList byPos;
+    // The table walks by ID; an equal position puts the later ID first, so of two children at
+    // one position neither is lost: the walk reversed, then sorted stably by position.
+    rows.append(module);
     for (const IDPTR* p = &module->GetFirst(); p->MP; p = &module->GetNext())
         if (auto* child = dynamic_cast<CDS_HydroMod*>(p->MP))
-            byPos.Add(QString(), child->GetPos(), child);
-    rows.append(module);
-    QString text;
-    void* data = nullptr;
-    for (int more = byPos.GetFirst(text, data); more; more = byPos.GetNext(text, data))
-        rows.append(static_cast<CDS_HydroMod*>(data));
+            rows.append(child);
+    std::reverse(rows.begin() + 1, rows.end());
+    std::stable_sort(rows.begin() + 1, rows.end(),
+                     [](const CDS_HydroMod* a, const CDS_HydroMod* b) { return a->GetPos() < b->GetPos(); });
     return rows;
+}
+
+QList<CDS_HydroMod*> CSheetHMCalc::BuildOrder(CDS_HydroMod* module) const
+{
+    return module && module == m_pBuildRowsOf ? m_BuildRows : RowOrder(module);
 }
 
 int CSheetHMCalc::GetGridSheet(int logical) const
@@ -192,7 +197,7 @@ bool CSheetHMCalc::HasMeasuredChild(CDS_HydroMod* module) const
 {
     if (!m_bInitialized || !module)
         return false;
-    for (CDS_HydroMod* child : RowOrder(module).mid(1))
+    for (CDS_HydroMod* child : BuildOrder(module).mid(1))
         if (child->GetMeasDataSize() > 0)
             return true;
     return false;
@@ -202,7 +207,7 @@ bool CSheetHMCalc::HasInjectionCircuit(CDS_HydroMod* module) const
 {
     if (!m_bInitialized || !module)
         return false;
-    for (CDS_HydroMod* hm : RowOrder(module))
+    for (CDS_HydroMod* hm : BuildOrder(module))
         if (hm->IsInjectionCircuit() && hm->GetpSecondaryPipe())
             return true;
     return false;
@@ -246,6 +251,9 @@ void CSheetHMCalc::InitForModule(CDS_HydroMod* module, bool forPrint, int module
     SSSetBool(this, 8, false);
 
     m_pProjectDB = dynamic_cast<CKelDatastruct*>(GetProjectDatabase());
+    // Every sheet of this build lists the same rows: their order is worked out once.
+    m_BuildRows = RowOrder(m_pHM);
+    m_pBuildRowsOf = m_pHM;
     const bool calcMode = m_pProjectDB && m_pProjectDB->IsHMCalcMode();
     const bool hasInjection = HasInjectionCircuit(m_pHM);
     const bool showMeasurements = HasMeasuredChild(m_pHM) || !calcMode;
@@ -280,6 +288,9 @@ void CSheetHMCalc::InitForModule(CDS_HydroMod* module, bool forPrint, int module
     SSSetActiveCell(this, 0, 0);
     RegisterNotificationHandler(this, kHmEventMask);
     SSSetBool(this, 8, true);
+    // After the build the tree may change under the sheet: later asks walk it anew.
+    m_BuildRows.clear();
+    m_pBuildRowsOf = nullptr;
 }
 
 bool CSheetHMCalc::IsDiagnosticReference(CDS_HydroMod* module)

@@ -15,6 +15,7 @@
 #include "ui/ssheet.h"
 #include "ui/viewdescription.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QMap>
@@ -310,6 +311,8 @@ public:
     // The order of the shown module's rows: the module, then its children by position, an
     // equal position the later ID first. Children of the module's table that are modules.
     static QList<CDS_HydroMod*> RowOrder(CDS_HydroMod* module);
+    // The same, taken from the build's own list while a build of that module runs.
+    QList<CDS_HydroMod*> BuildOrder(CDS_HydroMod* module) const;
 
 protected:
     bool event(QEvent* e) override;
@@ -505,8 +508,12 @@ private:
     // for a marked one.
     QStringList m_vecMarkedModules;
     SRowPalette m_RowPalette = kNormalPalette;
-    // The modules the rows name, by ID (cell parameter = index + 1).
+    // The modules the rows name, by ID (cell parameter = index + 1), and each ID's index there.
     QStringList m_RowModuleIDs;
+    QHash<QString, int> m_RowModuleIndex;
+    // The rows of the module being built (RowOrder), kept for the build only.
+    QList<CDS_HydroMod*> m_BuildRows;
+    const CDS_HydroMod* m_pBuildRowsOf = nullptr;
     ModifierSource m_ModifierSource = nullptr;
 
     // Editing pieces.

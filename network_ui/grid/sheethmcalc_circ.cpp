@@ -113,7 +113,7 @@ void CSheetHMCalc::ScanCircuits(CDS_HydroMod* module)
     SCircuitScan& s = m_CircScan;
     const bool shownInjection = module->IsInjectionCircuit();
     bool seriesCompared = false, seriesDiffer = false, allModules = true;
-    for (CDS_HydroMod* hm : RowOrder(module)) {
+    for (CDS_HydroMod* hm : BuildOrder(module)) {
         const bool isShown = hm == module;
         if (CTermUnit* tu = hm->GetpTermUnit()) {
             if (!s.flowModes.contains(tu->GetQType()))
@@ -452,7 +452,7 @@ void CSheetHMCalc::FillCircuitsSheet()
     CSheetDescription* d = m_ViewDescription.GetSheetDescription(SheetCircuits);
     if (!m_pHM || !d)
         return;
-    const QList<CDS_HydroMod*> order = RowOrder(m_pHM);
+    const QList<CDS_HydroMod*> order = BuildOrder(m_pHM);
     int rows = 5 + 1 + 1 + int(order.size()) - 1;
     if (m_bForPrint)
         for (CDS_HydroMod* hm : order)

@@ -65,7 +65,7 @@ void CSheetHMCalc::FindCommonSeries(CDS_HydroMod* module)
             if (CPipes* p = module->GetpDistrReturnPipe())
                 m_pCommonReturnSeries = p->GetPipeSerie();
     }
-    const QList<CDS_HydroMod*> children = RowOrder(module).mid(1);
+    const QList<CDS_HydroMod*> children = BuildOrder(module).mid(1);
     const auto walk = [&](CTable*& common, bool supply) {
         for (CDS_HydroMod* child : children) {
             CPipes* pipe = supply ? child->GetpDistrSupplyPipe() : child->GetpDistrReturnPipe();
@@ -205,7 +205,7 @@ void CSheetHMCalc::FillDistributionSheet()
 {
     if (!m_pHM)
         return;
-    const QList<CDS_HydroMod*> order = RowOrder(m_pHM);
+    const QList<CDS_HydroMod*> order = BuildOrder(m_pHM);
     int rows = 5 + 1 + 1 + int(order.size()) - 1;
     if (m_bForPrint)
         for (CDS_HydroMod* hm : order)

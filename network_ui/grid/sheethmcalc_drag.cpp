@@ -116,7 +116,7 @@ int CSheetHMCalc::DragPosition(CDS_HydroMod* selected, int targetRow)
         return targetRow;
     int pos = targetHM->GetPos();
     if (m_pHM && selected->GetOwnerTable() == m_pHM && targetHM->GetOwnerTable() == m_pHM) {
-        const QList<CDS_HydroMod*> order = RowOrder(m_pHM);
+        const QList<CDS_HydroMod*> order = BuildOrder(m_pHM);
         for (int rank = 1; rank < order.size(); ++rank)
             order[rank]->SetPos(rank);
         pos = int(order.indexOf(targetHM));

@@ -56,7 +56,7 @@ void CSheetHMCalc::ScanInjection(CDS_HydroMod* module)
         return;
     SCircuitScan& s = m_InjScan;
     bool seriesCommon = true, allModules = true;
-    for (CDS_HydroMod* hm : RowOrder(module)) {
+    for (CDS_HydroMod* hm : BuildOrder(module)) {
         s.bv = s.bv || hm->HasBvSec(true);
         // Only the valve on the secondary side counts; one on the primary side stands in the loop
         // the primary side stabilises and belongs to the Circuits sheet.
@@ -224,7 +224,7 @@ void CSheetHMCalc::FillInjectionSheet()
 {
     if (!m_pHM)
         return;
-    const QList<CDS_HydroMod*> order = RowOrder(m_pHM);
+    const QList<CDS_HydroMod*> order = BuildOrder(m_pHM);
     // The shown module, the spacer and one row per child; printing gives a secondary pipe's
     // accessories a row each, so each takes as many rows as it has accessories.
     int rows = kFirstModuleRow + int(order.size());

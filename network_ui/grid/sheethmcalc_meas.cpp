@@ -173,7 +173,7 @@ void CSheetHMCalc::InitMeasurementsSheet(CDS_HydroMod* module)
     PrepareSheetGrid(SheetMeasurements, 34);
     SetCellPropertyRange(2, 1, 34, 5, SSP_FORE_FIXED, true);
     bool dp = false, temperature = false, power = false;
-    QList<CDS_HydroMod*> holders = module ? RowOrder(module).mid(1) : QList<CDS_HydroMod*>();
+    QList<CDS_HydroMod*> holders = module ? BuildOrder(module).mid(1) : QList<CDS_HydroMod*>();
     if (module)
         holders.append(module);
     for (CDS_HydroMod* hm : std::as_const(holders))

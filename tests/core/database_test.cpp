@@ -167,6 +167,41 @@ TEST(CDataBase, DeleteOrphansAndDeleteList)
     EXPECT_EQ(twice->GetOwners(), QStringList({"{ROOT_TABLE}"}));
 }
 
+// The removal stamp lets a holder of a found object keep it while nothing went: it moves with
+// every loss of objects and never with a gain, and two databases never share one.
+TEST(CDataBase, TheRemovalStampMovesWheneverAnObjectMayBeGone)
+{
+    CDataBase db, other;
+    EXPECT_NE(db.GetRemovalStamp(), other.GetRemovalStamp());
+    CTable* root = db.GetpRootTable();
+    CData* owned = Make(db, "OWNED");
+    root->Insert(owned->GetIDPtr(), true);
+    CData* loose = Make(db, "LOOSE");
+    CData* orphan = Make(db, "ORPHAN");
+    (void)orphan;
+    const quint64 afterMaking = db.GetRemovalStamp();
+    IDPTR kept = owned->GetIDPtr();
+    EXPECT_FALSE(db.DeleteObject(kept, false)); // refused: it has an owner
+    EXPECT_EQ(db.GetRemovalStamp(), afterMaking);
+
+    std::vector<quint64> seen{afterMaking, other.GetRemovalStamp()};
+    const auto moved = [&](const char* what) {
+        const quint64 now = db.GetRemovalStamp();
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), now), 0) << what;
+        seen.push_back(now);
+    };
+    IDPTR gone = loose->GetIDPtr();
+    ASSERT_TRUE(db.DeleteObject(gone, true));
+    moved("one object deleted");
+    db.DeleteOrphans();
+    ASSERT_EQ(db.Get("ORPHAN").MP, nullptr);
+    moved("the orphans deleted");
+    db.Init();
+    moved("everything gone at once");
+    CDataBase later;
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), later.GetRemovalStamp()), 0) << "a new database";
+}
+
 TEST(CDataBase, CheckReferencesStopsAtTheFirstFailure)
 {
     struct Failing : CData {

@@ -212,6 +212,33 @@ TEST(Hydraulics, ValveFlowReynolds)
     EXPECT_LT(thick, plain);
 }
 
+// The reference factor is remembered by its coefficients: many coefficient sets asked in
+// alternation (more than are remembered at once, so entries are evicted and taken again) give
+// exactly the flow worked out from the factor's definition, whatever was asked before.
+TEST(Hydraulics, ValveFlowReynoldsIsTheSameWhateverWasAskedBefore)
+{
+    const double Dp = 8000.0, rho = 998.0, nu = 4e-6, Kv = 1.9, tol = 1e-6;
+    struct Coefficients {
+        double c1, c2, c3;
+    };
+    std::vector<Coefficients> sets;
+    // Sets that share two of their three coefficients, so a key missing one of them would mix
+    // them up.
+    for (int i = 0; i < 700; ++i)
+        sets.push_back({0.5 + 0.002 * (i % 7), 20.0 + (i % 11), 1.0 + 0.01 * (i / 77)});
+    const auto expected = [&](const Coefficients& c) {
+        const double reference = CalcReynoldsFactor(CalcValveReynolds(std::sqrt(10.0) * (c.c3 / kKvFactor), 1e-6, c.c3, c.c1, c.c2), c.c1, tol);
+        const double F = CalcReynoldsFactor(CalcValveReynolds(CalcQFromKvDp(c.c3, Dp, rho), nu, c.c3, c.c1, c.c2), c.c1, tol);
+        return F / reference * Kv / kKvFactor * std::sqrt(Dp / rho);
+    };
+    for (int round = 0; round < 2; ++round)
+        for (size_t k = 0; k < sets.size(); ++k) {
+            const Coefficients& c = sets[round == 0 ? k : sets.size() - 1 - k];
+            ASSERT_EQ(CalcValveFlowReynolds(Dp, rho, nu, Kv, c.c1, c.c2, c.c3, tol), expected(c))
+                << round << " " << c.c1 << " " << c.c2 << " " << c.c3;
+        }
+}
+
 TEST(Hydraulics, ValveDpReynoldsInvertsTheFlow)
 {
     const double rho = 1040.0, Kv = 2.5, c1 = 1.0, c2 = 50.0, c3 = 2.5;

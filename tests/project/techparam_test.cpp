@@ -184,6 +184,36 @@ TEST_F(TechParamTest, DefaultsAndSimpleGetters)
     EXPECT_EQ(CKelDatastruct::GetpTechParams(&empty), nullptr);
 }
 
+// A computation pass asks its database once: within it the parameters found at its start stand,
+// other databases are asked as ever, and once it ends (inner passes first) a replaced
+// "PARAM_TECH" is found again.
+TEST_F(TechParamTest, APassKeepsItsDatabasesParametersAndEndsCleanly)
+{
+    TP* first = Create(db);
+    ASSERT_TRUE(first);
+    CDataBase other;
+    other.Init();
+    TP* others = Create(other);
+    TP* replacement = nullptr;
+    {
+        const CKelDatastruct::CTechParamsPass pass(&db);
+        EXPECT_EQ(CKelDatastruct::GetpTechParams(&db), first);
+        EXPECT_EQ(CKelDatastruct::GetpTechParams(&other), others);
+        {
+            const CKelDatastruct::CTechParamsPass inner(&other);
+            EXPECT_EQ(CKelDatastruct::GetpTechParams(&other), others);
+            EXPECT_EQ(CKelDatastruct::GetpTechParams(&db), first);
+        }
+        EXPECT_EQ(CKelDatastruct::GetpTechParams(&db), first);
+    }
+    IDPTR ref = first->GetIDPtr();
+    ASSERT_TRUE(db.DeleteObject(ref, true));
+    replacement = Create(db);
+    ASSERT_TRUE(replacement);
+    EXPECT_EQ(CKelDatastruct::GetpTechParams(&db), replacement);
+    EXPECT_EQ(CKelDatastruct::GetpTechParams(&other), others);
+}
+
 TEST_F(TechParamTest, CurrentRecordRoundTripsAndBadRecordsChangeNothing)
 {
     TP* p = Create(db);

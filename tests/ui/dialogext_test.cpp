@@ -140,3 +140,30 @@ TEST(DialogExt, TextsById)
     EXPECT_EQ(named->text(), QStringLiteral("Hydronic calculation output"));
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Batch selection"));
 }
+
+// A control found once is found again while it stays; one deleted, moved to another window or
+// given another id is not, and the control that carries the id now is.
+TEST(DialogExt, AControlFoundByIdIsTheOneThatCarriesItNow)
+{
+    PlacedDialog dlg(nullptr, QString());
+    QWidget elsewhere;
+    auto* group = new QWidget(&dlg);
+    auto* first = new QLineEdit(group);
+    SetDlgCtrlID(first, 1010);
+    ASSERT_EQ(dlg.GetDlgItem(1010), first);
+    EXPECT_EQ(dlg.GetDlgItem(1010), first);
+
+    SetDlgCtrlID(first, 1011);
+    auto* second = new QLabel(&dlg);
+    SetDlgCtrlID(second, 1010);
+    EXPECT_EQ(dlg.GetDlgItem(1010), second);
+    EXPECT_EQ(dlg.GetDlgItem(1011), first);
+
+    first->setParent(&elsewhere);
+    EXPECT_EQ(dlg.GetDlgItem(1011), nullptr);
+    delete second;
+    EXPECT_EQ(dlg.GetDlgItem(1010), nullptr);
+    auto* third = new QLabel(group);
+    SetDlgCtrlID(third, 1010);
+    EXPECT_EQ(dlg.GetDlgItem(1010), third);
+}

@@ -1,0 +1,279 @@
+#include "indsel/dialogs/dlgindselctrlbase.h"
+
+#include "app/selectiontab.h"
+#include "core/appservices.h"
+#include "core/sortedlist.h"
+#include "platform/ui/winmessage.h"
+#include "project/sselctrl.h"
+#include "selection/keldatabase.h"
+#include "ui/extcombobox.h"
+#include "ui/extedit.h"
+#include "ui/xgroupbox.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+
+#include <cstdint>
+
+namespace {
+
+constexpr int kCtrlIdsAllPowerSupplies = 23670;
+constexpr int kCtrlIdsAllInputSignals = 23671;
+constexpr int kCtrlIdsAllFailSafes = 23672;
+// The actuator lists of the selection dialogs' context.
+constexpr int kCtrlContext = 1;
+
+// The message when the flow reads no value above zero.
+constexpr int kCtrlIdsZeroFlow = 21589;
+
+} // namespace
+
+CDlgIndSelCtrlBase::CDlgIndSelCtrlBase(int selectionKind, int dialogId, QWidget* parent)
+    : CDlgIndSelBase(selectionKind, dialogId, parent)
+{
+}
+
+CDlgIndSelCtrlBase::~CDlgIndSelCtrlBase() = default;
+
+QString CDlgIndSelCtrlBase::CurrentID(const CExtComboBox* combo)
+{
+    return combo ? combo->GetCBCurSelIDPtr().ID : QString();
+}
+
+IDPTR CDlgIndSelCtrlBase::ActuatorIDPtr(const CExtComboBox* combo) { return combo->GetCBCurSelIDPtr(); }
+
+bool CDlgIndSelCtrlBase::IsSelectAsPackageChecked() { return m_pCheckSet && m_pCheckSet->isChecked(); }
+
+// ---- The controls ---------------------------------------------------------------------------
+
+void CDlgIndSelCtrlBase::CreateActuatorCombos(int checkSetId)
+{
+    const std::pair<CExtComboBox**, int> actuator[] = {{&m_pComboPowerSupply, IDC_COMBOPOWERSUPPLY},
+                                                       {&m_pComboInputSignal, IDC_COMBOINPUTSIGNAL},
+                                                       {&m_pComboFailSafe, IDC_COMBOFAILSAFE}};
+    for (auto [combo, id] : actuator) {
+        *combo = new CExtComboBox(m_pGroupActr);
+        SetDlgCtrlID(*combo, id);
+    }
+    auto* set = new QCheckBox(m_pGroupActr);
+    SetDlgCtrlID(set, checkSetId);
+    m_pCheckSet = set;
+}
+
+QGridLayout* CDlgIndSelCtrlBase::AddLabelledRows(CXGroupBox* group, std::initializer_list<SLabelledRow> rows)
+{
+    auto* grid = new QGridLayout(group);
+    grid->setContentsMargins(8, 20, 8, 8);
+    int r = 0;
+    for (const SLabelledRow& row : rows) {
+        auto* label = new QLabel(group);
+        SetDlgCtrlID(label, row.labelId);
+        SetWndTextById(label, row.textId);
+        grid->addWidget(label, r, 0);
+        grid->addWidget(row.widget, r++, 1);
+    }
+    return grid;
+}
+
+void CDlgIndSelCtrlBase::AddActuatorRows(int powerSupplyText, int inputSignalText, int failSafeText)
+{
+    QGridLayout* grid = AddLabelledRows(m_pGroupActr, {{1236, powerSupplyText, m_pComboPowerSupply},
+                                                       {1237, inputSignalText, m_pComboInputSignal},
+                                                       {1240, failSafeText, m_pComboFailSafe}});
+    grid->addWidget(m_pCheckSet, 3, 0, 1, 2);
+}
+
+// ---- The actuator chain ---------------------------------------------------------------------
+
+int CDlgIndSelCtrlBase::GetSelFailSafe() const
+{
+    bool ok = false;
+    const int v = m_pComboFailSafe->currentData().toInt(&ok);
+    return ok && m_pComboFailSafe->currentIndex() >= 0 && v >= 0 && v <= kFailSafeAll ? v : -1;
+}
+
+int CDlgIndSelCtrlBase::SelectedFailSafeData() const
+{
+    bool ok = false;
+    const int failSafe = m_pComboFailSafe->currentData().toInt(&ok);
+    return ok && m_pComboFailSafe->currentIndex() >= 0 ? failSafe : -1;
+}
+
+bool CDlgIndSelCtrlBase::SuggestionInputsRead()
+{
+    const ISelectionTab* tab = GetSelectionTab();
+    if (!tab || tab->GetCurrentDialogKey() != m_eSelectionKind || !GetLinkedRView())
+        return false;
+    if (!CheckDesignRanges())
+        return false;
+    double q = 0;
+    if (!ReadFlow(q)) {
+        AppServices().MessageBoxById(kCtrlIdsZeroFlow, MB_OK);
+        if (CExtEdit* flow = GetpEditFlow())
+            flow->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool CDlgIndSelCtrlBase::ClearForSuggestion()
+{
+    ClearResultView();
+    if (!m_bEditMode)
+        EnableSelectButton(false);
+    return m_bInputsReady;
+}
+
+void CDlgIndSelCtrlBase::FillCriteriaCombo(CExtComboBox* combo, const CSortedList& list, const QString& ID,
+                                           int allTextId)
+{
+    combo->clear();
+    combo->FillInCombo(list, ID, allTextId);
+}
+
+void CDlgIndSelCtrlBase::FillActuatorCombo(CExtComboBox* combo, const CSortedList& list, const QString& ID,
+                                           int allTextId)
+{
+    FillCriteriaCombo(combo, list, ID, allTextId);
+}
+
+void CDlgIndSelCtrlBase::FillPowerSupplyCombo(const QString& ID)
+{
+    CSortedList valves, list;
+    ActuatorValves(valves);
+    if (m_pProductDB)
+        m_pProductDB->GetCvActPowerSupplyList(&list, &valves, IsSelectAsPackageChecked(), kCtrlContext);
+    FillActuatorCombo(m_pComboPowerSupply, list, ID, kCtrlIdsAllPowerSupplies);
+}
+
+void CDlgIndSelCtrlBase::FillInputSignalCombo(const QString& ID)
+{
+    if (m_pComboPowerSupply->count() == 0) {
+        m_pComboInputSignal->clear();
+        m_pComboInputSignal->setEnabled(false);
+        return;
+    }
+    CSortedList valves, list;
+    ActuatorValves(valves);
+    if (m_pProductDB)
+        m_pProductDB->GetCvActInputSignalList(&list, &valves, GetSelCtrlType(), IsSelectAsPackageChecked(),
+                                              CurrentID(m_pComboPowerSupply), kCtrlContext);
+    FillActuatorCombo(m_pComboInputSignal, list, ID, kCtrlIdsAllInputSignals);
+}
+
+void CDlgIndSelCtrlBase::FillFailSafeCombo(int wanted)
+{
+    m_pComboFailSafe->clear();
+    if (m_pComboInputSignal->count() == 0) {
+        m_pComboFailSafe->setEnabled(false);
+        return;
+    }
+    CSortedList valves, list;
+    ActuatorValves(valves);
+    if (m_pProductDB)
+        m_pProductDB->GetCvActFailSafeList(&list, &valves, IsSelectAsPackageChecked(), CurrentID(m_pComboPowerSupply),
+                                           CurrentID(m_pComboInputSignal), kCtrlContext);
+    QString text;
+    void* data = nullptr;
+    for (bool more = list.GetFirst(text, data); more; more = list.GetNext(text, data))
+        m_pComboFailSafe->addItem(text, int(reinterpret_cast<std::intptr_t>(data)));
+    int at = 0;
+    if (m_pComboFailSafe->count() > 1) {
+        m_pComboFailSafe->insertItem(0, AppServices().LoadLocalizedString(kCtrlIdsAllFailSafes), kFailSafeAll);
+        if (wanted >= 0 && wanted <= kFailSafeAll) {
+            // From the second item on: the all item is the fallback.
+            for (int i = 1; i < m_pComboFailSafe->count(); ++i)
+                if (m_pComboFailSafe->itemData(i).toInt() == wanted) {
+                    at = i;
+                    break;
+                }
+        }
+    }
+    m_pComboFailSafe->setCurrentIndex(m_pComboFailSafe->count() > 0 ? at : -1);
+    m_pComboFailSafe->setEnabled(m_pComboFailSafe->count() > 1);
+}
+
+void CDlgIndSelCtrlBase::OnCbnSelChangePowerSupply()
+{
+    FillInputSignalCombo(QString());
+    OnCbnSelChangeInputSignal();
+}
+
+void CDlgIndSelCtrlBase::OnCbnSelChangeInputSignal()
+{
+    FillFailSafeCombo(-1);
+    OnCbnSelChangeFailSafe();
+}
+
+void CDlgIndSelCtrlBase::OnCbnSelChangeFailSafe()
+{
+    ClearResults();
+    EnableSelectButton(false);
+}
+
+void CDlgIndSelCtrlBase::RefillActuatorChain()
+{
+    UpdateSetOption();
+    FillPowerSupplyCombo(QString());
+    FillInputSignalCombo(QString());
+    FillFailSafeCombo(-1);
+    ClearResults();
+    EnableSelectButton(false);
+}
+
+// ---- The record -----------------------------------------------------------------------------
+
+void CDlgIndSelCtrlBase::WriteDesignFlow(CDS_SSel* record)
+{
+    record->SetQ(m_dFlow);
+    if (m_iFlowOrPower == 0) {
+        record->SetFlowDef(0);
+        record->SetPower(0.0);
+        record->SetDT(0.0);
+    } else {
+        double P = 0, DT = 0;
+        record->SetFlowDef(1);
+        record->SetPower(ReadPower(P) ? P : 0.0);
+        record->SetDT(ReadDT(DT) ? DT : 0.0);
+    }
+}
+
+void CDlgIndSelCtrlBase::WriteRecordPipes(CDS_SSel* record)
+{
+    if (const IDPTR series = GetPipeSeriesIDPtr(); series.ID != record->GetPipeSeriesIDPtr().ID)
+        record->SetPipeSeriesIDPtr(series);
+    if (const IDPTR size = GetPipeSizeIDPtr(); size.ID != record->GetPipeSizeIDPtr().ID)
+        record->SetPipeSizeIDPtr(size);
+}
+
+void CDlgIndSelCtrlBase::WriteActuatorChoice(CDS_SSelCtrl* record) const
+{
+    record->SetActrPowerSupplyIDPtr(m_pComboPowerSupply->GetCBCurSelIDPtr());
+    record->SetActrInputSignalIDPtr(m_pComboInputSignal->GetCBCurSelIDPtr());
+}
+
+// ---- Changes that make the result view stale ------------------------------------------------
+
+qint64 CDlgIndSelCtrlBase::OnPipeChange(quintptr wParam, qintptr lParam)
+{
+    return PipeChangeClearsView(wParam, lParam, true);
+}
+
+qint64 CDlgIndSelCtrlBase::OnTechParamChange(quintptr wParam, qintptr lParam)
+{
+    return TechParamChangeClearsView(wParam, lParam);
+}
+
+qint64 CDlgIndSelCtrlBase::OnUnitChange(quintptr wParam, qintptr lParam)
+{
+    CDlgIndSelBase::OnUnitChange(wParam, lParam);
+    ShowValuesInNewUnits();
+    ClearResultView();
+    return 0;
+}
+
+qint64 CDlgIndSelCtrlBase::OnWaterChange(quintptr wParam, qintptr lParam)
+{
+    return WaterChangeClearsView(wParam, lParam);
+}

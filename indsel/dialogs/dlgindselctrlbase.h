@@ -1,0 +1,138 @@
+#pragma once
+// The base of the individual selection dialogs of control valves (control valves, balancing and
+// control valves, pressure-independent valves, Dp controllers with a balancing-and-control
+// valve): the frames of the control, valve and actuator criteria, the actuator chain of power
+// supply, input signal and fail safe filled from the valves the kind's criteria admit, the set
+// option, and the result view emptied by every change that makes it stale. A kind adds its
+// criteria, its valve query for the actuators (ActuatorValves) and its Suggest and Select.
+//
+// Invariant: each actuator combo holds the actuators of the valves ActuatorValves gives for the
+// choices before it, headed by its "all" item, and is enabled only with two entries or more; an
+// empty one empties and disables those after it. A change of one refills those after it and
+// empties the result view. GUI thread only.
+
+#include "indsel/dialogs/dlgindselbase.h"
+
+#include <initializer_list>
+
+class CDS_SSel;
+class CDS_SSelCtrl;
+class CExtComboBox;
+class CSortedList;
+class CXGroupBox;
+class QGridLayout;
+
+class CDlgIndSelCtrlBase : public CDlgIndSelBase {
+    Q_OBJECT
+public:
+    enum : int {
+        IDC_GROUPVALVE = 1030,
+        IDC_GROUPCTRL = 1036,
+        IDC_GROUPACTR = 1235,
+        IDC_COMBOPOWERSUPPLY = 1238,
+        IDC_COMBOINPUTSIGNAL = 1239,
+        IDC_COMBOFAILSAFE = 1241,
+    };
+    // Item data of the fail-safe combo's all-values item.
+    static constexpr int kFailSafeAll = 3;
+
+    CDlgIndSelCtrlBase(int selectionKind, int dialogId, QWidget* parent = nullptr);
+    ~CDlgIndSelCtrlBase() override;
+
+    // The set option's box.
+    bool IsSelectAsPackageChecked() override;
+    // A change of the selection's own pipe series (wParam 0) empties the result view; another
+    // pipe change is not the dialog's.
+    qint64 OnPipeChange(quintptr wParam, qintptr lParam) override;
+    qint64 OnTechParamChange(quintptr wParam, qintptr lParam) override;
+    // The base's, the kind's own values in the new unit, then the result view emptied.
+    qint64 OnUnitChange(quintptr wParam, qintptr lParam) override;
+    // Only a fluid change that concerns the selections (bit 2) is handled; it empties the view.
+    qint64 OnWaterChange(quintptr wParam, qintptr lParam) override;
+
+    // The control type the kind's criteria give: 0, 1 or 2.
+    virtual int GetSelCtrlType() const = 0;
+    // Item data of the fail-safe: 0 to 3; -1 for anything else.
+    int GetSelFailSafe() const;
+    // The actuator fills from the valves the criteria admit; each takes what to re-select (the
+    // "all" item when it is gone).
+    void FillPowerSupplyCombo(const QString& ID);
+    void FillInputSignalCombo(const QString& ID);
+    void FillFailSafeCombo(int wanted);
+    // The set option from the part-of-a-set values of the valves the criteria admit.
+    virtual void UpdateSetOption() = 0;
+    // After the criteria changed: the set option, then the whole chain refilled at its "all"
+    // items; the results go and Select waits for a Suggest.
+    void RefillActuatorChain();
+    // The chain: each refills those after it; the results go and Select waits for a Suggest.
+    void OnCbnSelChangePowerSupply();
+    void OnCbnSelChangeInputSignal();
+    void OnCbnSelChangeFailSafe();
+
+    CExtComboBox* GetpComboPowerSupply() const { return m_pComboPowerSupply; }
+    CExtComboBox* GetpComboInputSignal() const { return m_pComboInputSignal; }
+    CExtComboBox* GetpComboFailSafe() const { return m_pComboFailSafe; }
+    QAbstractButton* GetpCheckSet() const { return m_pCheckSet; }
+
+protected:
+    // One row of a frame's grid: a label of this id and text left of the widget.
+    struct SLabelledRow {
+        int labelId;
+        int textId;
+        QWidget* widget;
+    };
+
+    // Whether Suggest may run: this kind's tab is current with its view, the design ranges hold
+    // and the flow reads above zero (else the user is told and the flow edit has the focus).
+    bool SuggestionInputsRead();
+    // The view cleared and, outside an edit, Select disabled; whether the inputs are ready.
+    bool ClearForSuggestion();
+    // Refills a criteria combo from the list, the ID's item selected (else the "all" item).
+    static void FillCriteriaCombo(CExtComboBox* combo, const CSortedList& list, const QString& ID, int allTextId);
+    // The valves whose actuators the chain offers, for the set option as it is.
+    virtual void ActuatorValves(CSortedList& valves) = 0;
+    // One actuator list into its combo, the ID's item selected (else the "all" item).
+    virtual void FillActuatorCombo(CExtComboBox* combo, const CSortedList& list, const QString& ID, int allTextId);
+    // What a kind shows in the user's units besides the base's edits; nothing here.
+    virtual void ShowValuesInNewUnits() {}
+
+    // The three actuator combos and the set option's box (of this id) in the actuator frame.
+    void CreateActuatorCombos(int checkSetId);
+    // The rows, one a grid row from 0, in a new grid of the frame; the grid.
+    static QGridLayout* AddLabelledRows(CXGroupBox* group, std::initializer_list<SLabelledRow> rows);
+    // The actuator frame's rows (power supply, input signal, fail safe, under these texts), then
+    // the set option's box across the grid.
+    void AddActuatorRows(int powerSupplyText, int inputSignalText, int failSafeText);
+    // The control type, the actuator chain's choices and the pipe series for the view.
+    template <class Inputs>
+    void WriteActuatorInputs(Inputs* in) const
+    {
+        in->iCtrlType = GetSelCtrlType();
+        in->PowerSupplyIDPtr = ActuatorIDPtr(m_pComboPowerSupply);
+        in->InputSignalIDPtr = ActuatorIDPtr(m_pComboInputSignal);
+        in->iFailSafe = SelectedFailSafeData();
+        in->PipeSeriesIDPtr = GetPipeSeriesIDPtr();
+    }
+    // The design flow into the record: the flow, and in power mode the power and DT read again
+    // (0 for an invalid one).
+    void WriteDesignFlow(CDS_SSel* record);
+    // The ribbon's pipes into the record where their IDs differ (they come without database).
+    void WriteRecordPipes(CDS_SSel* record);
+    // The chosen power supply and input signal into the record.
+    void WriteActuatorChoice(CDS_SSelCtrl* record) const;
+    // The ID of a combo's selected entry; empty without one.
+    static QString CurrentID(const CExtComboBox* combo);
+
+    CExtComboBox* m_pComboPowerSupply = nullptr;
+    CExtComboBox* m_pComboInputSignal = nullptr;
+    CExtComboBox* m_pComboFailSafe = nullptr;
+    QAbstractButton* m_pCheckSet = nullptr;
+    CXGroupBox* m_pGroupCtrl = nullptr;
+    CXGroupBox* m_pGroupValve = nullptr;
+    CXGroupBox* m_pGroupActr = nullptr;
+
+private:
+    static IDPTR ActuatorIDPtr(const CExtComboBox* combo);
+    // The fail-safe item's data as the view reads it (3 any); -1 without a selected item.
+    int SelectedFailSafeData() const;
+};
