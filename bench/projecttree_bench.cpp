@@ -12,6 +12,8 @@
 #include "ui/projtreectrl.h"
 #include "ui/rcimagemanager.h"
 
+#include "bench_network.h"
+
 #include <QApplication>
 #include <QTreeWidget>
 
@@ -19,32 +21,12 @@
 
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "projecttree_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 CDS_HydroMod* NewModule(CKelDatastruct& project, CTable* parent, int pos, bool module)
 {
-    IDPTR ref;
-    if (!project.CreateObject(ref, QStringLiteral("CDS_HydroMod")))
-        return nullptr;
-    parent->Insert(ref, true);
-    auto* hm = static_cast<CDS_HydroMod*>(ref.MP);
-    auto* up = dynamic_cast<CDS_HydroMod*>(parent);
-    hm->SetLevel(up ? up->GetLevel() + 1 : 0);
-    hm->SetPos(pos);
-    hm->SetModule(module);
-    hm->SetHMName(QStringLiteral("*"));
-    if (!module)
-        hm->SetQ(0.0001 * pos);
-    return hm;
+    return bench_network::NewModule(project, parent, pos, module, QStringLiteral("*"), true);
 }
+
+using bench_network::App;
 
 void BM_RebuildTree(benchmark::State& state)
 {

@@ -21,6 +21,8 @@
 #include "searchreplace/dlgsrcircuits.h"
 #include "searchreplace/dlgsrpagecircuit.h"
 
+#include "bench_network.h"
+
 #include <QApplication>
 #include <QPushButton>
 
@@ -28,30 +30,12 @@
 
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "searchreplace_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 CDS_HydroMod* NewModule(CKelDatastruct& project, CTable* parent, int pos, bool module)
 {
-    IDPTR ref;
-    if (!project.CreateObject(ref, QStringLiteral("CDS_HydroMod")))
-        return nullptr;
-    parent->Insert(ref, true);
-    auto* hm = static_cast<CDS_HydroMod*>(ref.MP);
-    auto* up = dynamic_cast<CDS_HydroMod*>(parent);
-    hm->SetLevel(up ? up->GetLevel() + 1 : 0);
-    hm->SetPos(pos);
-    hm->SetModule(module);
-    hm->SetHMName(QStringLiteral("M%1").arg(pos));
-    return hm;
+    return bench_network::NewModule(project, parent, pos, module, QStringLiteral("M%1").arg(pos), false);
 }
+
+using bench_network::App;
 
 void BM_OpenAndSelectAll(benchmark::State& state)
 {

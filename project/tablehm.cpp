@@ -1,4 +1,5 @@
 #include "project/tablehm.h"
+#include "project/logdata.h"
 
 #include "core/binstream.h"
 #include "core/database.h"
@@ -318,6 +319,23 @@ std::vector<SLogInfo> CDS_LogTable::CollectLogInfo()
             logs.push_back(info);
     }
     return logs;
+}
+
+bool CDS_LogTable::FindLogData(const CLog& log, IDPTR& found) const
+{
+    // The instrument names a logging by its first 23 characters.
+    constexpr int kCompared = 23;
+    const QString name = log.GetName().left(kCompared);
+    const CDataIndex& children = GetChildren();
+    for (int i = 0; i < children.GetCount(); ++i) {
+        const CLog* other = AsLog(children.At(i));
+        if (other && other->GetClassName() == QLatin1String("CDS_LogDataX") &&
+            other->GetName().left(kCompared) == name && other->GetStartTime() == log.GetStartTime()) {
+            found = other->GetIDPtr();
+            return true;
+        }
+    }
+    return false;
 }
 
 QMDayMap CDS_QMTable::CollectQMDays()

@@ -17,6 +17,7 @@ class CBinOStream;
 class CHydroModBase;
 struct PlantStats;
 struct SLogInfo;
+class CLog;
 class CWaterChar;
 
 class CTableHM : public CTable {
@@ -133,6 +134,9 @@ public:
     // One entry per logging child in table order (through the instrument hooks).
     std::vector<SLogInfo> CollectLogInfo();
     void WriteLogInfo(CBinOStream& out) { WriteLogInfoVector(out, CollectLogInfo()); }
+    // The first newer-instrument logging child with the log's name (first 23 characters) and
+    // start time; false (found untouched) when there is none.
+    bool FindLogData(const CLog& log, IDPTR& found) const;
 };
 
 class CDS_QMTable : public CInstrumentTable {

@@ -4,6 +4,8 @@
 // control valve), an exchange database, and a writer of instrument module records of any
 // version, as older instruments wrote them.
 
+#include <QFile>
+
 #include "catalogue/circuitscheme.h"
 #include "catalogue/controlvalve.h"
 #include "catalogue/valves.h"
@@ -285,6 +287,19 @@ struct ModuleBytes {
         }
     }
 };
+
+// The text of a UTF-16LE file after its byte-order mark; raw gets the file's bytes.
+inline QString ReadUtf16(const QString& path, QByteArray* raw = nullptr)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    if (raw)
+        *raw = bytes;
+    if (bytes.size() < 2)
+        return QString();
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()) + 1, bytes.size() / 2 - 1);
+}
 
 // Pins the process's time zone for the life of the object.
 class ScopedTimeZone {

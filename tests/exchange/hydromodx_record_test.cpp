@@ -3,6 +3,8 @@
 
 #include "exchange_support.h"
 
+#include <functional>
+
 using namespace exchange_test;
 
 namespace {
@@ -387,4 +389,39 @@ TEST_F(ExchangeTest, ClassesAreCreatedByTheirNames)
     EXPECT_TRUE(dynamic_cast<IHydroModX*>(ref.MP));
     EXPECT_TRUE(AsQuickMeas(ref.MP));
     EXPECT_FALSE(AsQuickMeas(ref.MP)->GetNextInChain());
+}
+
+TEST_F(ExchangeTest, HiddenOrDeletedProductsAreFoundOnEveryValveOfTheModule)
+{
+    using Put = std::function<void(CDS_HydroModX&, const QString&)>;
+    const std::vector<std::pair<const char*, Put>> valves = {
+        {"DpC", [](CDS_HydroModX& m, const QString& id) { m.GetOrCreateDpC(0)->SetProductID(id); }},
+        {"control valve", [](CDS_HydroModX& m, const QString& id) { m.GetOrCreateCv(4)->SetProductID(id); }},
+        {"location 1", [](CDS_HydroModX& m, const QString& id) { m.GetOrCreateValve(1, 0)->SetProductID(id); }},
+        {"location 3", [](CDS_HydroModX& m, const QString& id) { m.GetOrCreateValve(3, 2)->SetProductID(id); }},
+        {"second shut-off", [](CDS_HydroModX& m, const QString& id) { m.GetOrCreateShutoffValve(1)->SetProductID(id); }},
+    };
+    CData* product = m_Catalogue.Get(QStringLiteral("BV_LIN")).MP;
+    ASSERT_TRUE(product);
+    for (const auto& [where, put] : valves) {
+        for (int flag : {0, 1, 2}) { // none, hidden, deleted
+            SCOPED_TRACE(std::string(where) + " " + std::to_string(flag));
+            product->SetHidden(flag == 1);
+            product->SetDeleted(flag == 2);
+            CDS_HydroModX* m = Add();
+            put(*m, QStringLiteral("BV_LIN"));
+            bool hidden = false, deleted = false;
+            m->HasHiddenOrDeletedProducts(hidden, deleted);
+            EXPECT_EQ(hidden, flag == 1);
+            EXPECT_EQ(deleted, flag == 2);
+        }
+    }
+    product->SetHidden(false);
+    product->SetDeleted(false);
+    // A product the catalogue lacks is neither.
+    CDS_HydroModX* m = Add();
+    m->GetOrCreateValve(2, 0)->SetProductID(QStringLiteral("NO_SUCH"));
+    bool hidden = false, deleted = false;
+    m->HasHiddenOrDeletedProducts(hidden, deleted);
+    EXPECT_FALSE(hidden || deleted);
 }

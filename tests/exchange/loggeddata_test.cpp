@@ -47,16 +47,6 @@ protected:
             log->AddValue(1, v);
         return *log;
     }
-    static QString ReadUtf16(const QString& path, QByteArray* raw = nullptr)
-    {
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray bytes = f.readAll();
-        if (raw)
-            *raw = bytes;
-        // The text after the byte-order mark.
-        return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()) + 1, bytes.size() / 2 - 1);
-    }
     ScopedTimeZone m_Zone{"UTC"};
 };
 

@@ -248,3 +248,40 @@ TEST(MeasurementDateDays, CountsFromTheLastDayOf1899WithTheTimeAsFraction)
     for (const auto& c : cases)
         EXPECT_NEAR(MeasurementDateDays(c.seconds), c.days, 1e-9) << c.seconds;
 }
+
+TEST_F(ExchangeTest, CheckPipesFindsAPipeThePipeDatabaseLacksWhereverItIsUsed)
+{
+    CDataBase pipes;
+    IDPTR ref;
+    ASSERT_TRUE(pipes.CreateObject(ref, QStringLiteral("CDB_Pipe"), QStringLiteral("PIPE_A")));
+    const struct {
+        const char* what;
+        int index; // of the unknown pipe, -1 none
+        double length;
+        bool inChild;
+        quint8 parentFlags;
+        bool ok;
+    } rows[] = {
+        {"all known", -1, 0, false, 0, true},
+        {"unknown pipe 3", 3, 5, false, 0, false},
+        {"unknown pipe 1 of length 0", 1, 0, false, 0, true},
+        {"unknown in an exported child", 2, 5, true, 0, false},
+        {"unknown in a child not exported", 2, 5, true, CDS_HydroModX::eChildrenNotExported, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        CDS_HydroModX* root = Add(); // holds the row's modules only
+        CDS_HydroModX* top = Add(root);
+        top->m_ucExportFlags = r.parentFlags;
+        for (int i = 0; i < 4; ++i) {
+            top->GetOrCreatePipe(i)->SetPipeID(QStringLiteral("PIPE_A"));
+            top->GetOrCreatePipe(i)->SetLength(3);
+        }
+        CDS_HydroModX* holder = r.inChild ? Add(top) : top;
+        if (r.index >= 0) {
+            holder->GetOrCreatePipe(r.index)->SetPipeID(QStringLiteral("NO_PIPE"));
+            holder->GetOrCreatePipe(r.index)->SetLength(r.length);
+        }
+        EXPECT_EQ(CheckPipes(*root, pipes), r.ok);
+    }
+}

@@ -132,9 +132,18 @@ protected:
         Choose(m_pDialog.get(), CDlgSearchReplace::IDC_COMBO_PAGES, m_pDialog->GetPage(page)->GetTitle());
         ASSERT_EQ(m_pDialog->GetCurrentPageIndex(), page);
     }
+    // Pages reuse ids (the circuit page has its own 1146): a control is looked for on the page
+    // shown first, then on the dialog itself.
+    template <class W>
+    W* ShownControl(int id)
+    {
+        if (W* onPage = Control<W>(m_pDialog->GetPage(m_pDialog->GetCurrentPageIndex()), id))
+            return onPage;
+        return Control<W>(m_pDialog.get(), id);
+    }
     void ClickControl(int id)
     {
-        auto* button = Control<QAbstractButton>(m_pDialog.get(), id);
+        auto* button = ShownControl<QAbstractButton>(id);
         ASSERT_TRUE(button) << id;
         ASSERT_TRUE(button->isVisible()) << id;
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
@@ -194,7 +203,7 @@ TEST_F(PageActuatorSetTest, EachOperationOffersOnlyTheCircuitsItCanWorkOn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ChoosePage(c.page);
-        if (auto* allow = Control<QCheckBox>(m_pDialog.get(), CDlgSRPageActuator::IDC_ALLOWBREAK);
+        if (auto* allow = ShownControl<QCheckBox>(CDlgSRPageActuator::IDC_ALLOWBREAK);
             allow && allow->isChecked() && allow->isVisible())
             ClickControl(CDlgSRPageActuator::IDC_ALLOWBREAK);
         for (int id : c.clicks)

@@ -291,6 +291,19 @@ CDS_HydroModX::CShutoffValve* CDS_HydroModX::GetShutoffValve(int index) const
     return index == 0 || index == 1 ? m_pShutoffValve[index].get() : nullptr;
 }
 
+void CDS_HydroModX::HasHiddenOrDeletedProducts(bool& hidden, bool& deleted) const
+{
+    const CBase* valves[] = {GetDpC(), GetCv(), GetValve(1), GetValve(2), GetValve(3), GetShutoffValve(0),
+                             GetShutoffValve(1)};
+    for (const CBase* v : valves) {
+        const CData* product = v ? v->GetIDPtr().MP : nullptr;
+        if (!product)
+            continue;
+        hidden = hidden || product->IsHidden();
+        deleted = deleted || product->IsDeleted();
+    }
+}
+
 CDS_HydroModX::CShutoffValve* CDS_HydroModX::GetOrCreateShutoffValve(int index)
 {
     if (index != 0 && index != 1)

@@ -294,6 +294,9 @@ public:
     CCv* GetOrCreateCv(int param) override;
     void RemoveCv();
     CShutoffValve* GetShutoffValve(int index) const;
+    // Sets hidden when a valve product (DpC, control valve, the balancing valves of locations 1-3,
+    // both shut-off valves) is hidden in the catalogue, deleted when one is deleted; never clears.
+    void HasHiddenOrDeletedProducts(bool& hidden, bool& deleted) const;
     CShutoffValve* GetOrCreateShutoffValve(int index);
     void RemoveShutoffValve(int index);
     CHMXPipe* GetPipe(int index) override;

@@ -7,6 +7,7 @@
 #include "project/tablehm.h"
 #include "wizards/exchange/dshydromodx.h"
 #include "wizards/exchange/loggeddata.h"
+#include "wizards/exchange/logdatax.h"
 #include "wizards/exchange/networkexchange.h"
 #include "project/waterchar.h"
 #include "wizards/exchange/plantx.h"
@@ -55,6 +56,20 @@ void AddStats(const CTable& tree, PlantStats& stats, std::vector<const CTable*>&
 
 class CExchangeHooks : public CInstrumentHooks {
 public:
+    // A newer-instrument logging's plant-summary entry: mode, name, samples, stored start, interval.
+    bool GetLogInfo(const CData& object, SLogInfo& info) override
+    {
+        const auto* log = dynamic_cast<const CDS_LogDataX*>(&object);
+        if (!log)
+            return false;
+        qint32 start = 0;
+        info.usInterval = quint16(log->GetTimeBase(&start));
+        info.iStart = start;
+        info.iMode = log->GetRawMode();
+        info.strName = log->GetName().left(SLogInfo::kMaxName);
+        info.iCount = log->GetCount();
+        return true;
+    }
     // The network goes into the exchange file's network with the file's own fluid.
     bool ExportToHMX(CTableHM& piping, CTable& target, const CWaterChar& fluid) override
     {
@@ -92,6 +107,7 @@ void RegisterExchangeClasses()
     RegisterClass<CDS_PlantX>();
     RegisterClass<CLog>();
     RegisterClass<CDS_LoggedData>();
+    RegisterClass<CDS_LogDataX>();
     static CExchangeHooks hooks;
     SetInstrumentHooks(&hooks);
 }

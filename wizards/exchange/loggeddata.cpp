@@ -1,4 +1,5 @@
 #include "wizards/exchange/loggeddata.h"
+#include "wizards/exchange/logtexts.h"
 
 #include "core/appservices.h"
 #include "core/binstream.h"
@@ -15,29 +16,7 @@
 TV_IMPLEMENT_CLASS(CDS_LoggedData)
 
 namespace {
-enum TextIds : int {
-    kIdsDp = 21711,
-    kIdsIndex = 22089,
-    kIdsDate = 22090,
-    kIdsTime = 22091,
-    kIdsPlant = 22092,
-    kIdsModule = 22093,
-    kIdsValveIndex = 22094,
-    kIdsStart = 22099,
-    kIdsEnd = 22100,
-    kIdsPoints = 22101,
-    kIdsInterval = 22102,
-    kIdsLowest = 22103,
-    kIdsHighest = 22104,
-    kIdsTemperature = 22106,
-    kIdsFlow = 22107,
-    kIdsDateTimeFormat = 22119,
-    kIdsDateFormat = 22120,
-    kIdsTimeFormat = 22121,
-    kIdsSeconds = 22124,
-};
-
-QString Text(int id) { return AppServices().LoadLocalizedString(id); }
+using namespace logtexts;
 
 // The unit quantity of a channel kind.
 int Quantity(int kind)

@@ -338,6 +338,24 @@ bool NumberWalk(CDS_HMXTable& table, CTable& tree, std::vector<const CTable*>& s
     return true;
 }
 
+bool PipeWalk(const CTable& tree, CDataBase& pipeDB, std::vector<const CTable*>& seen)
+{
+    // A tree met twice (a damaged file) is checked once.
+    if (std::find(seen.begin(), seen.end(), &tree) != seen.end())
+        return true;
+    seen.push_back(&tree);
+    for (CDS_HydroModX* x : ChildrenOf<CDS_HydroModX>(tree)) {
+        for (int index : {0, 2, 1, 3}) {
+            const CHMXPipe* pipe = x->GetPipe(index);
+            if (pipe && pipe->GetLength() != 0 && !FollowRef(pipe->GetPipeID(), &pipeDB).MP)
+                return false;
+        }
+        if (!(x->m_ucExportFlags & CDS_HydroModX::eChildrenNotExported) && !PipeWalk(*x, pipeDB, seen))
+            return false;
+    }
+    return true;
+}
+
 void RangeWalk(const CTable& tree, qint64& first, qint64& last, bool& found, std::vector<const CTable*>& seen)
 {
     if (std::find(seen.begin(), seen.end(), &tree) != seen.end())
@@ -365,6 +383,12 @@ bool NumberHMXMeasDates(CDS_HMXTable& table, CTable& tree)
 {
     std::vector<const CTable*> seen;
     return NumberWalk(table, tree, seen);
+}
+
+bool CheckPipes(CTable& tree, CDataBase& pipeDB)
+{
+    std::vector<const CTable*> seen;
+    return PipeWalk(tree, pipeDB, seen);
 }
 
 bool GetHMXMeasDateRange(CTable& tree, qint64& first, qint64& last)

@@ -36,6 +36,9 @@ bool NumberHMXMeasDates(CDS_HMXTable& table, CTable& tree);
 // The earliest and latest measurement dates of the instrument modules under the tree, seconds
 // since 1970; false when none has one.
 bool GetHMXMeasDateRange(CTable& tree, qint64& first, qint64& last);
+// False when a pipe of an instrument module under the tree (pipes 0, 2, 1, 3; length not 0)
+// names a pipe the pipe database lacks; modules whose children were exported are walked too.
+bool CheckPipes(CTable& tree, CDataBase& pipeDB);
 
 // The measurement period of the project's network (the project modules' measurements taken with
 // the newer instrument) and of the quick measurements (their location-1 records; a module's

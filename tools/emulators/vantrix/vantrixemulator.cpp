@@ -5,13 +5,17 @@
 
 #include "emulatorframes.h"
 
+#include "core/checksum.h"
+
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QtEndian>
 
@@ -101,6 +105,7 @@ public:
     int m_iTicks = 3;
     int m_iFirstContactDelayMs = 0;
     int m_iBootCode = 0; // non-zero: the probes and information commands answer 0xA1 with it
+    int m_iRebootMs = 3000; // how long a restart (0x87) keeps it silent
     // Sets one option of the versions block or the state ("--versions" as "versions"); false
     // when name is none of them.
     bool SetOption(const QString& name, const QString& value);
@@ -123,6 +128,11 @@ private:
     void End();
     void Firmware(const SFrame& f);
     void Service(const SFrame& f);
+    // The restart: silent for m_iRebootMs, then reporting the versions of what it was sent.
+    void Restart();
+    // The version the received table "hft-vantrix.txt" gives a file name (without regard to
+    // case); empty when the table or the record is missing.
+    QString ReceivedVersion(const QString& name) const;
     // The stored file of a name from the wire; empty when the name is no plain file name.
     QString Confined(const QByteArray& rawName) const;
 
@@ -154,6 +164,13 @@ private:
     quint32 m_uPutSize = 0;
     bool m_bPutUpdate = false;
     QByteArray m_PutData;
+    // Since the last restart: app.bin received, firmware programmed (0x89 handheld.srec, 0x8C
+    // sensorunit.srec); a restart takes their versions from the received table.
+    bool m_bAppReceived = false;
+    bool m_bDatabaseReceived = false;
+    bool m_bWirelessProgrammed = false;
+    bool m_bSensorProgrammed = false;
+    qint64 m_iSilentUntil = 0;
 };
 
 bool CEmulator::Start(const QString& folder, const QString& link, int baud, const QString& log)
@@ -271,6 +288,8 @@ QString CEmulator::Confined(const QByteArray& rawName) const
 void CEmulator::Handle(const SFrame& f)
 {
     Log('>', BuildFrame(f.iCommand, f.payload));
+    if (m_Clock.elapsed() < m_iSilentUntil)
+        return; // restarting
     if (m_Faults.iSilence > 0) {
         --m_Faults.iSilence;
         return;
@@ -308,7 +327,10 @@ void CEmulator::Handle(const SFrame& f)
         m_iDelayMs = delay;
         return;
     }
-    case 0x87: case 0x88: case 0x8B: case 0x97: case 0x9A: case 0x9B: case 0x9C: case 0x9D:
+    case 0x87: return Restart();
+    case 0x9B:
+        return m_iBootCode ? Reply(kError, QByteArray(1, char(m_iBootCode))) : Reply(kAck);
+    case 0x88: case 0x8B: case 0x97: case 0x9A: case 0x9C: case 0x9D:
         return Reply(kAck);
     case 0x89: case 0x8C: return Firmware(f);
     default: return Service(f);
@@ -416,6 +438,10 @@ void CEmulator::End()
         return Reply(kError, QByteArray(1, char(kErrBadTrailer)));
     QSaveFile file(m_strPutPath);
     const bool ok = file.open(QIODevice::WriteOnly) && file.write(m_PutData) == m_PutData.size() && file.commit();
+    if (ok && QFileInfo(m_strPutPath).fileName().compare(QLatin1String("app.bin"), Qt::CaseInsensitive) == 0)
+        m_bAppReceived = true;
+    if (ok && QFileInfo(m_strPutPath).fileName().compare(QLatin1String("keldb.xdb"), Qt::CaseInsensitive) == 0)
+        m_bDatabaseReceived = true;
     Reply(ok ? kAck : kError, ok ? QByteArray() : QByteArray(1, char(kErrUnknown)));
 }
 
@@ -427,6 +453,55 @@ void CEmulator::Firmware(const SFrame& f)
     for (int i = 0; i < m_iTicks; ++i)
         Reply(kTick);
     Reply(kAck);
+    const QString name = QFileInfo(path).fileName();
+    if (f.iCommand == 0x89 && name.compare(QLatin1String("handheld.srec"), Qt::CaseInsensitive) == 0)
+        m_bWirelessProgrammed = true;
+    if (f.iCommand == 0x8C && name.compare(QLatin1String("sensorunit.srec"), Qt::CaseInsensitive) == 0)
+        m_bSensorProgrammed = true;
+}
+
+QString CEmulator::ReceivedVersion(const QString& name) const
+{
+    QFile file(QDir(m_strFolder).filePath(QStringLiteral("hft-vantrix.txt")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+    for (const QString& line : text.split(QRegularExpression(QStringLiteral("[\\r\\n\\x{0}]+")), Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(QLatin1Char(';'));
+        if (fields.size() > 2 && fields.at(0).trimmed().remove(QChar(0xFEFF)).compare(name, Qt::CaseInsensitive) == 0)
+            return fields.at(2).trimmed();
+    }
+    return {};
+}
+
+void CEmulator::Restart()
+{
+    const bool bRefused = m_Faults.iErrorCode != -2; // an armed error reply answers instead
+    Reply(kAck);
+    if (bRefused)
+        return;
+    // A version missing from the table leaves the one reported before.
+    const auto take = [&](const QString& name, QString& version) {
+        const QString v = ReceivedVersion(name);
+        if (!v.isEmpty())
+            version = v;
+    };
+    if (m_bAppReceived)
+        take(QStringLiteral("app.bin"), m_Versions.strApp);
+    if (m_bDatabaseReceived)
+        take(QStringLiteral("keldb.xdb"), m_Versions.strDatabase);
+    if (m_bWirelessProgrammed)
+        take(QStringLiteral("handheld.srec"), m_Versions.strWireless);
+    if (m_bSensorProgrammed)
+        take(QStringLiteral("sensorunit.srec"), m_Versions.strSensor);
+    if (m_bAppReceived)
+        m_iBootCode = 0; // a new application ends boot mode
+    m_bAppReceived = m_bDatabaseReceived = m_bWirelessProgrammed = m_bSensorProgrammed = false;
+    m_Versions.raw.clear();
+    m_Reader = {};
+    m_State2 = EState::Idle;
+    m_iSilentUntil = m_Clock.elapsed() + m_iRebootMs;
 }
 
 void CEmulator::Service(const SFrame& f)
@@ -536,6 +611,8 @@ bool CEmulator::SetOption(const QString& name, const QString& value)
         m_State = QByteArray::fromHex(value.toLatin1());
     else if (name == QLatin1String("first-contact-delay"))
         m_iFirstContactDelayMs = value.toInt();
+    else if (name == QLatin1String("reboot-ms"))
+        m_iRebootMs = value.toInt();
     else
         return false;
     return true;
@@ -649,8 +726,96 @@ int Usage()
     std::fprintf(stderr,
         "usage: vantrix-emulator [--folder DIR] [--files DIR] [--link PATH] [--baud N] [--log FILE] [--script FILE]\n"
         "  [--versions A.B.C.D] [--db A.B.C.D] [--wireless M.N] [--sensor M.N] [--key TEXT] [--data-version N]\n"
-        "  [--versions-hex HEX] [--state N] [--state-hex HEX] [--first-contact-delay MS]\n");
+        "  [--versions-hex HEX] [--state N] [--state-hex HEX] [--first-contact-delay MS] [--reboot-ms MS] [--boot]\n"
+        "   or: vantrix-emulator --make-pack DOCS --market KEY [--app V] [--handheld V] [--db V] [--sensor V]\n"
+        "  [--size BYTES] [--compat V] [--file NAME:VERSION:SIZE[:COMPAT]]...\n"
+        "  (--compat is the compatibility version of the firmware files handheld.srec and SensorUnit.srec)\n");
     return 2;
+}
+
+struct SPackEntry {
+    QString strName, strVersion, strCompat;
+    int iSize = 0;
+};
+
+// A pack file's content: a pattern its name seeds, so that two files differ.
+QByteArray PackContent(const QString& name, int size)
+{
+    QByteArray out(size, '\0');
+    const quint32 seed = CalcCrc32(name.toUtf8());
+    for (int i = 0; i < size; ++i)
+        out[i] = char((seed >> (8 * (i % 4))) + i / 4);
+    return out;
+}
+
+bool WriteWhole(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+}
+
+// Writes an update pack below DOCS/Tarvello/vantrix/KEY: the files and the table
+// "hft-vantrix.txt" (UTF-16LE, CR LF, "$documents" paths, CRC-32 and SHA-256).
+int MakePack(const QStringList& args)
+{
+    QString docs, market;
+    int size = 49152;
+    QString compat = QStringLiteral("1.0.0");
+    QList<SPackEntry> entries;
+    QList<QPair<QString, QString>> shorthand; // file name, version
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        const QString& a = args.at(i);
+        const QString& v = args.at(i + 1);
+        if (a == QLatin1String("--make-pack")) docs = v;
+        else if (a == QLatin1String("--market")) market = v;
+        else if (a == QLatin1String("--size")) size = v.toInt();
+        else if (a == QLatin1String("--compat")) compat = v;
+        else if (a == QLatin1String("--app")) shorthand.append({QStringLiteral("app.bin"), v});
+        else if (a == QLatin1String("--handheld")) shorthand.append({QStringLiteral("handheld.srec"), v});
+        else if (a == QLatin1String("--db")) shorthand.append({QStringLiteral("keldb.xdb"), v});
+        else if (a == QLatin1String("--sensor")) shorthand.append({QStringLiteral("SensorUnit.srec"), v});
+        else if (a == QLatin1String("--file")) {
+            const QStringList p = v.split(QLatin1Char(':'));
+            if (p.size() < 3 || p.size() > 4 || p.at(2).toInt() <= 0)
+                return Usage();
+            entries.append({p.at(0), p.at(1), p.value(3, QStringLiteral("1.0.0")), p.at(2).toInt()});
+        } else
+            return Usage();
+    }
+    if (args.size() % 2 == 0 || docs.isEmpty() || market.isEmpty() || size <= 0 || market.contains(QLatin1Char('/')))
+        return Usage();
+    for (const auto& [name, version] : shorthand)
+        entries.append({name, version, name.endsWith(QLatin1String(".srec")) ? compat : QStringLiteral("1.0.0"), size});
+    const QString folder = QDir(docs).filePath(QStringLiteral("Tarvello/vantrix/") + market);
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "vantrix-emulator: cannot create the folder %s\n", qPrintable(folder));
+        return 1;
+    }
+    QString table;
+    const QString date = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy"));
+    for (const SPackEntry& e : entries) {
+        if (e.strName.isEmpty() || e.strName.contains(QLatin1Char('/')) || e.strName.contains(QLatin1Char(';')))
+            return Usage();
+        const QByteArray content = PackContent(e.strName, e.iSize);
+        if (!WriteWhole(QDir(folder).filePath(e.strName), content)) {
+            std::fprintf(stderr, "vantrix-emulator: cannot write %s\n", qPrintable(e.strName));
+            return 1;
+        }
+        table += QStringLiteral("%1;$documents/Tarvello/vantrix/%2/%1;%3;%4;%5;%6;99.99.99;%7;%8\r\n")
+                     .arg(e.strName, market, e.strVersion)
+                     .arg(e.iSize)
+                     .arg(e.strCompat, date, QString::number(CalcCrc32(content), 16).toUpper().rightJustified(8, QLatin1Char('0')),
+                         QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex().toUpper()));
+    }
+    QByteArray bytes;
+    for (QChar c : table)
+        bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    if (!WriteWhole(QDir(folder).filePath(QStringLiteral("hft-vantrix.txt")), bytes)) {
+        std::fprintf(stderr, "vantrix-emulator: cannot write the table\n");
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(folder));
+    return 0;
 }
 
 } // namespace
@@ -662,8 +827,14 @@ int main(int argc, char** argv)
     QString folder, files, link, log, script;
     int baud = 115200;
     const QStringList args = app.arguments();
+    if (args.contains(QLatin1String("--make-pack")))
+        return MakePack(args);
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args.at(i);
+        if (a == QLatin1String("--boot")) {
+            emu.m_iBootCode = 23;
+            continue;
+        }
         if (i + 1 >= args.size())
             return Usage();
         const QString v = args.at(++i);
