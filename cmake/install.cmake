@@ -20,10 +20,15 @@ set(tarvello_program_modes ${tarvello_file_modes} OWNER_EXECUTE GROUP_EXECUTE WO
 install(TARGETS Tarvello morvady pelvorn strennix RUNTIME DESTINATION ${TARVELLO_INSTALL_DIR}
         PERMISSIONS ${tarvello_program_modes})
 # The data as the build tree has it beside the programs; the polkit template goes elsewhere.
+# The catalogue goes compiled (below): its text sources, which only the compile reads, stay
+# out, so the installed program neither compiles at start nor writes into its root-owned folder.
+set(tarvello_catalogue_sources
+    "/DATA/(Keldb[^/]*|Pipedb|Localdb|Docdb|PriceDB|RedefineTab|FilterTab|LanTab|UNIVALV_[^/]*)\\.txt$")
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${TARVELLO_INSTALL_DIR}
         FILE_PERMISSIONS ${tarvello_file_modes}
         DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS}
-        PATTERN polkit EXCLUDE)
+        PATTERN polkit EXCLUDE
+        REGEX "${tarvello_catalogue_sources}" EXCLUDE)
 # bin/tarvello: a relative link, so that the staged tree of the package holds the same link.
 file(RELATIVE_PATH tarvello_link_target "${CMAKE_INSTALL_PREFIX}/bin" "${TARVELLO_INSTALL_ROOT}/Tarvello")
 install(CODE "
@@ -61,7 +66,22 @@ foreach(page tarvello morvady pelvorn strennix)
     DEPENDS ${CMAKE_SOURCE_DIR}/packaging/man/${page}.1)
   list(APPEND tarvello_man_pages ${tarvello_staged}/man/${page}.1.gz)
 endforeach()
-add_custom_target(tarvello_packaging_files ALL DEPENDS ${tarvello_staged}/icons.stamp ${tarvello_man_pages})
+# The binary catalogue, compiled by the program's own catalogue build from a copy of the
+# sources (the source tree is not written).
+add_executable(tarvello-compile-catalogue ${CMAKE_SOURCE_DIR}/tools/catcompile/compile_catalogue.cpp)
+target_link_libraries(tarvello-compile-catalogue PRIVATE tarvello_app)
+set_target_properties(tarvello-compile-catalogue PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+file(GLOB tarvello_catalogue_inputs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/DATA/*)
+set(tarvello_catalogue ${tarvello_staged}/catalogue/DATA/KELDB.DB)
+add_custom_command(OUTPUT ${tarvello_catalogue}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${tarvello_staged}/catalogue
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/data/DATA ${tarvello_staged}/catalogue/DATA
+  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+          $<TARGET_FILE:tarvello-compile-catalogue> ${tarvello_staged}/catalogue
+  DEPENDS tarvello-compile-catalogue ${tarvello_catalogue_inputs})
+add_custom_target(tarvello_packaging_files ALL DEPENDS ${tarvello_staged}/icons.stamp ${tarvello_man_pages}
+                  ${tarvello_catalogue})
+install(FILES ${tarvello_catalogue} DESTINATION ${TARVELLO_INSTALL_DIR}/DATA PERMISSIONS ${tarvello_file_modes})
 install(DIRECTORY ${tarvello_staged}/icons/ DESTINATION share/icons/hicolor
         FILE_PERMISSIONS ${tarvello_file_modes}
         DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
