@@ -7,6 +7,7 @@
 
 #include "core/checksum.h"
 
+#include <algorithm>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -152,6 +153,9 @@ private:
     qint64 m_iNotBefore = 0;
     qint64 m_iPaceStart = 0;
     qint64 m_iPaceSent = 0;
+    // Input, as the line carries it: what was read arrived no sooner than its bytes take at the
+    // baud rate, so no answer leaves before the end of its request (ms of m_Clock).
+    qint64 m_iInLineEnd = 0;
     QElapsedTimer m_Clock;
 
     // The transfer in progress.
@@ -268,7 +272,7 @@ void CEmulator::Reply(int command, const QByteArray& payload)
     m_Faults.bBadSum = false;
     Log('<', frame);
     if (m_Out.isEmpty())
-        m_iNotBefore = m_Clock.elapsed() + m_iDelayMs;
+        m_iNotBefore = std::max(m_Clock.elapsed() + m_iDelayMs, m_iInLineEnd);
     m_Out += wire + frame;
 }
 
@@ -695,6 +699,10 @@ void CEmulator::Run()
             char buf[8192];
             const ssize_t r = ::read(m_iMaster, buf, sizeof buf);
             if (r > 0) {
+                if (m_iBaud > 0) {
+                    // Ten bits a byte.
+                    m_iInLineEnd = std::max(m_iInLineEnd, m_Clock.elapsed()) + r * 10000 / m_iBaud;
+                }
                 m_Reader.Feed(buf, r);
                 SFrame f;
                 while (m_iMaster >= 0 && m_Reader.Next(f))
