@@ -359,6 +359,7 @@ public:
     double GetBestRankValue(int) override { return 0; }
     bool IsPMTypeOffered(const QString&) override { return true; }
     bool IsPriceIndexUsed() override { return true; }
+    double GetPriceIndexBase() override { return 100; }
     int GetMaxInParallel(bool) override { return 2; }
     int SelectUnitVessels(CSelectedPMBase*, int) override { return 0; }
     int SelectIntermediateVessels(CSelectedPMBase*) override { return 0; }
