@@ -1144,22 +1144,24 @@ qint64 CDlgIndSelBase::WaterChangeClearsView(quintptr wParam, qintptr lParam)
     return 0;
 }
 
-void CDlgIndSelBase::WriteRadioFlow(CDS_SSel* record)
+void CDlgIndSelBase::StoreFlowOrPower(CDS_SSel* record, bool fromPower, double power, double dt) const
 {
     record->SetQ(m_dFlow);
+    record->SetFlowDef(fromPower ? 1 : 0);
+    record->SetPower(fromPower ? power : 0.0);
+    record->SetDT(fromPower ? dt : 0.0);
+}
+
+void CDlgIndSelBase::WriteRadioFlow(CDS_SSel* record)
+{
     const QAbstractButton* flowRadio = GetpRadioFlow();
-    if (!flowRadio || flowRadio->isChecked()) {
-        record->SetFlowDef(0);
-        record->SetPower(0.0);
-        record->SetDT(0.0);
-    } else {
+    const bool fromPower = flowRadio && !flowRadio->isChecked();
+    if (fromPower) {
         double P = 0, DT = 0;
         ReadPower(P);
         ReadDT(DT);
-        record->SetFlowDef(1);
-        record->SetPower(m_dPower);
-        record->SetDT(m_dDT);
     }
+    StoreFlowOrPower(record, fromPower, m_dPower, m_dDT);
 }
 
 void CDlgIndSelBase::FinishEditOfRecord()

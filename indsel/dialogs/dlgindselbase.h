@@ -220,6 +220,9 @@ protected:
     qint64 WaterChangeClearsView(quintptr wParam, qintptr lParam);
     // The flow into the record and, when the power radio is set, the power and DT read again.
     void WriteRadioFlow(CDS_SSel* record);
+    // The record's design flow (m_dFlow), and the power (W) and DT (K) it came from when the user
+    // gave a power; zeros and flow definition 0 when the flow was given.
+    void StoreFlowOrPower(CDS_SSel* record, bool fromPower, double power, double dt) const;
     // The project's fluid into the record's selection infos when it differs; the project marked
     // modified then.
     void WriteRecordFluid(CDS_SSel* record);

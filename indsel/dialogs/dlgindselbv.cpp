@@ -434,19 +434,12 @@ void CDlgIndSelBv::RunSelection()
 
 void CDlgIndSelBv::WriteRecord(CDS_SSelBv* record)
 {
-    record->SetQ(m_dFlow);
-    if (m_iFlowOrPower == 0) {
-        record->SetFlowDef(0);
-        record->SetPower(0.0);
-        record->SetDT(0.0);
-    } else {
+    if (m_iFlowOrPower != 0) {
         double P = 0, DT = 0;
         ReadPower(P);
         ReadDT(DT);
-        record->SetFlowDef(1);
-        record->SetPower(m_dPower);
-        record->SetDT(m_dDT);
     }
+    StoreFlowOrPower(record, m_iFlowOrPower != 0, m_dPower, m_dDT);
     double dp = 0;
     record->SetDp(ReadDp(dp) ? dp : 0.0);
     record->SetSelectedAsAPackage(IsSelectAsPackageChecked());

@@ -226,17 +226,15 @@ void CDlgIndSelCtrlBase::RefillActuatorChain()
 
 void CDlgIndSelCtrlBase::WriteDesignFlow(CDS_SSel* record)
 {
-    record->SetQ(m_dFlow);
-    if (m_iFlowOrPower == 0) {
-        record->SetFlowDef(0);
-        record->SetPower(0.0);
-        record->SetDT(0.0);
-    } else {
-        double P = 0, DT = 0;
-        record->SetFlowDef(1);
-        record->SetPower(ReadPower(P) ? P : 0.0);
-        record->SetDT(ReadDT(DT) ? DT : 0.0);
+    double P = 0, DT = 0;
+    const bool fromPower = m_iFlowOrPower != 0;
+    if (fromPower) {
+        if (!ReadPower(P))
+            P = 0;
+        if (!ReadDT(DT))
+            DT = 0;
     }
+    StoreFlowOrPower(record, fromPower, P, DT);
 }
 
 void CDlgIndSelCtrlBase::WriteRecordPipes(CDS_SSel* record)
