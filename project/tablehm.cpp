@@ -5,6 +5,7 @@
 #include "core/database.h"
 #include "core/readreport.h"
 #include "core/textwriter.h"
+#include "project/datastruct.h"
 #include "project/hydromodbase.h"
 
 #include <algorithm>
@@ -91,6 +92,60 @@ void CTableHM::GetDiversityModules(const CTable* pTable, std::vector<CHydroModBa
         *pFactor = factor;
 }
 
+namespace {
+struct SDiversityWalk {
+    std::vector<CHydroModBase*>& modules;
+    double& factor;
+    CHydroModBase* pending = nullptr;
+
+    void TakePending()
+    {
+        if (!pending)
+            return;
+        modules.push_back(pending);
+        factor = pending->GetDiversityFactor();
+        pending = nullptr;
+    }
+    void Visit(CHydroModBase* m, int depth)
+    {
+        // A circuit carries no diversity; a cycle of a damaged file ends at the depth limit.
+        if (!m->IsaModule() || depth > 64)
+            return;
+        const std::vector<CHydroModBase*> children = ModuleChildren(m);
+        const double f = m->GetDiversityFactor();
+        if (f != -1.0 && f < 1.0) {
+            pending = m;
+        } else if (pending) {
+            TakePending();
+            return;
+        }
+        for (CHydroModBase* child : children) {
+            Visit(child, depth + 1);
+        }
+        TakePending(); // a module without children, or the way back up
+    }
+};
+} // namespace
+
+bool CTableHM::GetDiversityModules(CHydroModBase* pModule, std::vector<CHydroModBase*>& modules, double& factor) const
+{
+    modules.clear();
+    factor = 1.0;
+    SDiversityWalk walk{modules, factor};
+    if (pModule) {
+        if (pModule->GetLevel() != 0)
+            return false;
+        walk.Visit(pModule, 0);
+        return true;
+    }
+    for (CHydroModBase* top : ModuleChildren(const_cast<CTableHM*>(this))) {
+        if (top->GetLevel() != 0)
+            return false;
+        walk.Visit(top, 0);
+    }
+    return true;
+}
+
 void CTableHM::AddToComputeMap(int key, CHydroModBase* pModule)
 {
     if (pModule)
@@ -146,6 +201,48 @@ void CTableHM::Copy(CData* pTarget) const
     CTable::Copy(pTarget);
     if (auto* t = dynamic_cast<CTableHM*>(pTarget))
         t->m_fDiversityExist = m_fDiversityExist;
+}
+
+namespace {
+void CopyModulesInto(const CTable& source, CTable& target, CDataBase& db, int depth)
+{
+    // Deeper than any network the program builds: a damaged file made the tree cyclic.
+    if (depth > 64)
+        return;
+    for (CHydroModBase* m : ModuleChildren(const_cast<CTable*>(&source))) {
+        IDPTR ref;
+        const QString cls = m->GetClassName();
+        if (!db.CreateObject(ref, cls, m->GetID()))
+            continue;
+        CHydroModBase* copy = AsHydroMod(ref.MP);
+        if (!copy || !target.Insert(ref, true)) {
+            db.DeleteObject(ref, true);
+            continue;
+        }
+        const CHydroModBase::SCopyFlags flags;
+        if (cls == QLatin1String("CDS_Hm2W")) {
+            m->CopyKindData(copy, flags);
+        } else if (cls == QLatin1String("CDS_Hm2WInj") || cls == QLatin1String("CDS_Hm3WInj") ||
+                   cls == QLatin1String("CDS_Hm3W")) {
+            m->CopyModuleData(copy, flags);
+        } else if (cls != QLatin1String("CDS_HmHub") && cls != QLatin1String("CDS_HmHubStation")) {
+            copy->SetSchemeID(m->GetSchemeID());
+            m->CopyModuleData(copy, flags);
+        }
+        CopyModulesInto(*m, *copy, db, depth + 1);
+    }
+}
+} // namespace
+
+void CTableHM::CopyTo(CTableHM& target, bool reset) const
+{
+    if (&target == this)
+        return;
+    Copy(&target);
+    target.m_fDiversityExist = !reset && m_fDiversityExist;
+    target.m_fDiversityActive = !reset && m_fDiversityActive;
+    if (auto* db = dynamic_cast<CKelDatastruct*>(target.GetDB()))
+        CopyModulesInto(*this, target, *db, 0);
 }
 
 void CTableHM::DropData(CBinOStream& out, int depth) const

@@ -32,6 +32,11 @@ public:
     // Versions 1 (no flag) and 2; the active flag is false after reading.
     bool Read(CBinIStream& in) override;
 
+    // Deep copy into the target table: the table's own fields (diversity flags false with reset),
+    // then every module, depth first, as a new object of the same class and ID under the copy of
+    // its parent; a hub keeps its default content. Modules are copied only into a project database.
+    void CopyTo(CTableHM& target, bool reset) const;
+
     // Numbers the measuring-data records under the table (a table or module) that have none,
     // with this table's counters; nothing without the instrument exchange.
     void NumberMeasuringData(CTable* pTree);
@@ -44,6 +49,12 @@ public:
     bool IsDiversityApplied(const CTable* pTable = nullptr) const;
     // The modules that carry such a factor, in walk order; factor: the last one's, 1 when none.
     void GetDiversityModules(const CTable* pTable, std::vector<CHydroModBase*>* pModules, double* pFactor) const;
+
+    // The modules that head a diversity, walking the level-0 module (each top-level module for
+    // null) depth first: a module with a factor becomes pending and is taken, with its factor,
+    // at the first module without factor below it, at a module without children or on the way
+    // back up. False for a module not at level 0.
+    bool GetDiversityModules(CHydroModBase* pModule, std::vector<CHydroModBase*>& modules, double& factor) const;
 
     bool IsDiversityExist() const { return m_fDiversityExist; }
     void SetDiversityExist(bool b);

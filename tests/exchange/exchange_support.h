@@ -61,6 +61,9 @@ inline QString CategoryLines(const char* id, int injection)
     return QStringLiteral("new:CDB_CircSchemeCateg(%1)->CIRCSCHCAT_TAB\n{\n1\n\"N\"\n\"D\"\n1\n1\n1\n0\n%2\n}\n").arg(QLatin1String(id)).arg(injection);
 }
 
+// A catalogue object (a circuit scheme) by its ID.
+inline const IDPTR Scheme(const char* ID) { return FollowRef(QLatin1String(ID), GetCatalogueDatabase()); }
+
 inline void ReadObjects(CDataBase& db, const QString& text)
 {
     ASSERT_EQ(ReadCatalogueLines(db, text), QStringLiteral("END"));

@@ -9,10 +9,6 @@
 
 using namespace exchange_test;
 
-namespace {
-const IDPTR Scheme(const char* ID) { return FollowRef(QLatin1String(ID), GetCatalogueDatabase()); }
-} // namespace
-
 TEST_F(ExchangeTest, CircuitKindFollowsSchemeAttributesAndValves)
 {
     ReadObjects(m_Catalogue, SchemeLines({"K_A1D3", "SCHCATEG_DC", {1, 0, 0, 3}, {0, 0, 0, 0, 2}, "CV_P"}) +

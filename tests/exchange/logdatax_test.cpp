@@ -3,6 +3,9 @@
 
 #include "exchange_support.h"
 
+#include "catalogue/controlprops.h"
+#include "catalogue/values.h"
+#include "core/additproptable.h"
 #include "core/numformat.h"
 #include "core/units.h"
 #include "core/xmltab.h"
@@ -510,4 +513,92 @@ TEST_F(LogDataX, LogTableFindsALoggingByNameAndStartAndSummarisesItsLogs)
     EXPECT_EQ(logs[1].iCount, 1);
     EXPECT_EQ(logs[1].iStart, 1236952860);
     EXPECT_EQ(logs[1].usInterval, 30);
+}
+
+// A logging made with a catalogue valve: the valve's characteristic at the logged setting (limited
+// to its maximum) gives the flow, and the description names the product and its setting.
+TEST_F(LogDataX, CatalogueValveGivesTheFlowOfItsCharacteristicAtTheLimitedSetting)
+{
+    CDS_LogDataX& log = PowerLog({10000, 2500}, {6000, 6000}, {4000, 4000});
+    log.SetValveID(QStringLiteral("BV_LIN"));
+    const struct {
+        double setting;
+        bool has;
+        double q0; // m3/s at 10 kPa, water 998.2: Kv / 36000 * sqrt(Dp / rho)
+    } cases[] = {
+        {2.5, true, 2.5 / 36000 * std::sqrt(10000 / 998.2)},
+        {9.0, true, 4.0 / 36000 * std::sqrt(10000 / 998.2)}, // limited to the maximum setting 4
+        {0.0, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        log.SetValve(true, c.setting, 7.0); // the Kv is not the catalogue valve's
+        double q = -1;
+        ASSERT_EQ(log.GetValue(CLog::ChannelFlow, 0, &q), c.has);
+        if (!c.has)
+            continue;
+        EXPECT_NEAR(q, c.q0, 1e-9);
+        EXPECT_NEAR(Value(log, CLog::ChannelFlow, 1), c.q0 / 2, 1e-9); // a quarter of the Dp
+        EXPECT_NEAR(Value(log, CLog::ChannelPower, 0), c.q0 * 20 * 998.2 * 4182, 1e-6);
+    }
+    auto* product = dynamic_cast<CDB_RegulatingValve*>(m_Catalogue.Get(QStringLiteral("BV_LIN")).MP);
+    ASSERT_TRUE(product);
+    product->SetName(QStringLiteral("Valve 15"));
+    log.SetValve(true, 2.5, 7.0);
+    EXPECT_EQ(log.GetValveDescription(), QStringLiteral("Valve 15 - 2.50"));
+    log.SetValve(true, 0, 7.0);
+    EXPECT_EQ(log.GetValveDescription(), QStringLiteral("Valve 15"));
+
+    // Not flagged as a product, or naming nothing the catalogue holds: the logged Kv.
+    log.SetValve(false, 2.5, 7.0);
+    EXPECT_NEAR(Value(log, CLog::ChannelFlow, 0), 7.0 / 36000 * std::sqrt(10000 / 998.2), 1e-9);
+    EXPECT_TRUE(log.GetValveDescription().endsWith(QStringLiteral(" = ") + Fmt(PHYS_VALVCOEFF, 7.0, false)));
+    log.SetValveID(QStringLiteral("NOT_THERE"));
+    log.SetValve(true, 2.5, 7.0);
+    EXPECT_NEAR(Value(log, CLog::ChannelFlow, 0), 7.0 / 36000 * std::sqrt(10000 / 998.2), 1e-9);
+}
+
+// The fluid follows the fluid-temperature probe through the additive's characteristic; a
+// temperature the characteristic can only clamp keeps the last fluid.
+TEST_F(LogDataX, FluidFollowsTheFluidTemperatureProbeThroughTheAdditive)
+{
+    IDPTR ref;
+    ASSERT_TRUE(m_Catalogue.CreateObject(ref, QStringLiteral("CDB_AdditCharacteristic"), QStringLiteral("AC_GLY")));
+    auto* ac = static_cast<CDB_AdditCharacteristic*>(ref.MP);
+    auto props = [](double c, double t) { return AdditValues{1000 + c - 0.2 * t, 1e-6 + 1e-8 * c, 4200 - 10 * c + t, 0}; };
+    for (double c : {0.0, 50.0})
+        for (int t = -20; t <= 100; t += 10)
+            ASSERT_TRUE(ac->AddPoint(c, t, props(c, t)));
+    ASSERT_TRUE(ac->BuildTempLimits());
+    ASSERT_TRUE(m_Catalogue.CreateObject(ref, QStringLiteral("CDB_StringID"), QStringLiteral("GLYCOL")));
+    static_cast<CDB_StringID*>(ref.MP)->SetID1(QStringLiteral("AC_GLY"));
+
+    CDS_LogDataX& log = PowerLog({10000, 10000, 10000}, {6000, 3000, 20000}, {4000, 4000, 4000});
+    CWaterChar glycol;
+    glycol.SetAdditFamID(QStringLiteral("GLYCOL_ADDIT"));
+    glycol.SetAdditID(QStringLiteral("GLYCOL"));
+    glycol.SetPcWeight(30);
+    glycol.SetTemp(20);
+    glycol.SetDens(1026);
+    glycol.SetTfreez(-15);
+    log.SetFluid(glycol);
+
+    // Without a channel whose curve carries the fluid-temperature code: the base fluid.
+    EXPECT_EQ(&log.GetFluid(0), &log.GetFluid(-1));
+    EXPECT_DOUBLE_EQ(log.GetFluid(0).GetDens(), 1026);
+
+    Curve t1 = Linear(0.01);
+    t1.parameter = 3;
+    log.FindChannel(1)->SetCurve(t1);
+    log.SetFluid(glycol); // forgets the channel it had looked for
+    const CWaterChar& at0 = log.GetFluid(0);
+    EXPECT_DOUBLE_EQ(at0.GetTemp(), 60);
+    EXPECT_NEAR(at0.GetDens(), props(30, 60)[0], 1e-6);
+    EXPECT_NEAR(at0.GetSpecifHeat(), props(30, 60)[2], 1e-6);
+    EXPECT_NEAR(log.GetFluid(1).GetDens(), props(30, 30)[0], 1e-6);
+    // 200 degC lies beyond the table: the fluid of the sample before stays.
+    EXPECT_NEAR(log.GetFluid(2).GetDens(), props(30, 30)[0], 1e-6);
+    EXPECT_DOUBLE_EQ(log.GetFluid(2).GetTemp(), 30);
+    // The Kv path keeps the base fluid's density, as the power does.
+    EXPECT_NEAR(Value(log, CLog::ChannelFlow, 0), 2.5 / 36000 * std::sqrt(10000 / 1026.0), 1e-9);
 }

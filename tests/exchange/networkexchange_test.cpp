@@ -285,3 +285,141 @@ TEST_F(ExchangeTest, CheckPipesFindsAPipeThePipeDatabaseLacksWhereverItIsUsed)
         EXPECT_EQ(CheckPipes(*root, pipes), r.ok);
     }
 }
+
+// The project's own numbering of missing dates goes through the exchange once it is registered:
+// the project modules' records, modules entered depth first, counters from 1.
+TEST_F(NetworkExchange, ProjectNumbersTheMissingDatesOfItsModulesRecords)
+{
+    CDS_HydroMod* top = Module("TOP", "DC_BV", true, 0);
+    CDS_HydroMod* child = Module("CHILD", "DC_BV", false, 0, top);
+    CDS_HydroMod* other = Module("OTHER", "DC_BV", false, 0, nullptr, 2);
+    ASSERT_TRUE(top && child && other);
+    using MD = CDS_HydroMod::CMeasData;
+    const auto pending = [](CDS_HydroMod* m, qint32 type, qint32 method, bool completed) {
+        MD* d = m->CreateMeasData();
+        d->m_Instrument = MD::VANTRIX;
+        d->m_MeasDateAndTime = -1;
+        d->m_KelBalDateAndTime = -1;
+        d->m_QMType = type;
+        d->m_eBalanced = method;
+        d->m_bKelBalMeasCompleted = completed;
+        return d;
+    };
+    MD* a = pending(top, MD::QMDp, MD::ekelbmKelBalPlus, false);
+    MD* b = pending(child, MD::QMFlow, MD::ekelbmKelBalWireless, true);
+    MD* c = pending(other, MD::QMundef, MD::ekelbmKelBalWireless, false);
+    MD* kept = other->CreateMeasData();
+    kept->m_MeasDateAndTime = 1236952800;
+    kept->m_KelBalDateAndTime = 7;
+    m_Project.ResetChanged();
+    m_Project.NumberMeasuringData();
+    EXPECT_EQ(a->m_MeasDateAndTime, 1); // the module before its children
+    EXPECT_EQ(b->m_MeasDateAndTime, 2);
+    EXPECT_EQ(c->m_MeasDateAndTime, 0); // no quick-measurement type
+    EXPECT_EQ(a->m_KelBalDateAndTime, 1); // method 1
+    EXPECT_EQ(b->m_KelBalDateAndTime, 2); // completed
+    EXPECT_EQ(c->m_KelBalDateAndTime, 0);
+    EXPECT_EQ(kept->m_MeasDateAndTime, 1236952800);
+    EXPECT_EQ(kept->m_KelBalDateAndTime, 7);
+    EXPECT_TRUE(m_Project.IsChanged());
+    // Run again: nothing left to number, the counters start over.
+    m_Project.ResetChanged();
+    m_Project.NumberMeasuringData();
+    EXPECT_EQ(b->m_MeasDateAndTime, 2);
+    EXPECT_FALSE(m_Project.IsChanged());
+}
+
+// The modules heading a diversity as the network's flows take them: a pending module is taken
+// once, at the first module below it without factor, at a module without children or on the
+// way back up.
+TEST_F(NetworkExchange, DiversityModulesAreTakenOnceWhereTheirSubtreeEnds)
+{
+    auto module = [&](const char* name, double factor, int level, CTable* parent, int pos) {
+        CDS_HydroMod* m = Module(name, "DC_BV", true, 0, parent, pos);
+        m->SetDiversityFactor(factor);
+        m->SetLevel(level);
+        return m;
+    };
+    CDS_HydroMod* top = module("TOP", 0.8, 0, nullptr, 1);
+    CDS_HydroMod* plain = module("PLAIN", -1, 1, top, 1);
+    CDS_HydroMod* below = module("BELOW", 0.5, 2, plain, 1); // under a module without factor: not visited
+    auto* table = dynamic_cast<CTableHM*>(m_pNetwork);
+    ASSERT_TRUE(table && below);
+    std::vector<CHydroModBase*> found{plain};
+    double factor = 0;
+    ASSERT_TRUE(table->GetDiversityModules(top, found, factor));
+    EXPECT_EQ(found, (std::vector<CHydroModBase*>{top}));
+    EXPECT_DOUBLE_EQ(factor, 0.8);
+    EXPECT_FALSE(table->GetDiversityModules(plain, found, factor)); // not at level 0
+    EXPECT_TRUE(found.empty());
+    EXPECT_DOUBLE_EQ(factor, 1.0);
+
+    // A second top module: A heads only circuits (taken on the way back up); B's pending place
+    // goes to C below it, which has no children.
+    CDS_HydroMod* second = module("SECOND", -1, 0, nullptr, 2);
+    CDS_HydroMod* a = module("A", 0.7, 1, second, 1);
+    Module("A1", "DC_BV", false, 0, a)->SetLevel(2);
+    CDS_HydroMod* b = module("B", 0.6, 1, second, 2);
+    CDS_HydroMod* c = module("C", 0.5, 2, b, 1);
+    ASSERT_TRUE(table->GetDiversityModules(nullptr, found, factor));
+    EXPECT_EQ(found, (std::vector<CHydroModBase*>{top, a, c}));
+    EXPECT_DOUBLE_EQ(factor, 0.5);
+
+    // A factor of 1 or none is no diversity.
+    for (CDS_HydroMod* m : {top, below, a, b, c})
+        m->SetDiversityFactor(1.0);
+    EXPECT_FALSE(table->IsDiversityApplied());
+    a->SetDiversityFactor(-1);
+    EXPECT_FALSE(table->IsDiversityApplied());
+    a->SetDiversityFactor(0.9);
+    EXPECT_TRUE(table->IsDiversityApplied());
+}
+
+// A deep copy of the network into another project: every module under its copied parent with
+// its ID, class and content; a hub with default content; the diversity flags unless reset.
+TEST_F(NetworkExchange, NetworkCopiesDeepIntoAnotherProject)
+{
+    CDS_HydroMod* top = Module("TOP", "DC_BV", true, 0);
+    CDS_HydroMod* child = Module("CHILD", "DC_BV", false, 0, top);
+    ASSERT_TRUE(top && child);
+    child->SetDiversityFactor(0.7);
+    IDPTR ref;
+    ASSERT_TRUE(m_Project.CreateObject(ref, QStringLiteral("CDS_HmHub"), QStringLiteral("HUB_1")));
+    ASSERT_TRUE(m_pNetwork->Insert(ref, true));
+    dynamic_cast<CHydroModBase*>(ref.MP)->SetHMName(QStringLiteral("Hub A"));
+    auto* source = dynamic_cast<CTableHM*>(m_pNetwork);
+    ASSERT_TRUE(source);
+    source->SetDiversityExist(true);
+    source->SetDiversityActive(true);
+
+    for (bool reset : {false, true}) {
+        SCOPED_TRACE(reset);
+        CKelDatastruct target;
+        ASSERT_TRUE(target.Init());
+        auto* piping = dynamic_cast<CTableHM*>(target.GetTable(QStringLiteral("PIPING_TAB")));
+        ASSERT_TRUE(piping);
+        source->CopyTo(*piping, reset);
+        EXPECT_EQ(piping->IsDiversityExist(), !reset);
+        EXPECT_EQ(piping->IsDiversityActive(), !reset);
+        auto* topCopy = dynamic_cast<CDS_HydroMod*>(piping->Get(top->GetID()));
+        ASSERT_NE(topCopy, nullptr);
+        EXPECT_EQ(topCopy->GetClassName(), top->GetClassName());
+        EXPECT_EQ(topCopy->GetHMName(), QStringLiteral("TOP"));
+        EXPECT_EQ(topCopy->GetSchemeID(), QStringLiteral("DC_BV"));
+        auto* childCopy = dynamic_cast<CDS_HydroMod*>(topCopy->Get(child->GetID()));
+        ASSERT_NE(childCopy, nullptr);
+        EXPECT_EQ(childCopy->GetHMName(), QStringLiteral("CHILD"));
+        EXPECT_DOUBLE_EQ(childCopy->GetDiversityFactor(), 0.7);
+        auto* hub = dynamic_cast<CHydroModBase*>(piping->Get(QStringLiteral("HUB_1")));
+        ASSERT_NE(hub, nullptr);
+        EXPECT_EQ(hub->GetClassName(), QStringLiteral("CDS_HmHub"));
+        EXPECT_NE(hub->GetHMName(), QStringLiteral("Hub A"));
+        EXPECT_EQ(piping->GetChildren().GetCount(), 2);
+    }
+    // Into a database that is no project: the table's fields only.
+    CDataBase plain;
+    CTableHM other(&plain, QStringLiteral("OTHER"));
+    source->CopyTo(other, false);
+    EXPECT_TRUE(other.IsDiversityExist());
+    EXPECT_EQ(other.GetChildren().GetCount(), 0);
+}

@@ -6,6 +6,7 @@
 
 #include "selection/keldatabase.h"
 #include "helpers/shippedcopy.h"
+#include "wizards/exchange/logdatax.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -52,6 +53,41 @@ TEST(VantrixSamples, FillAFolderThatReadsBack)
     for (int i = 0; i < 3; ++i)
         pair += static_cast<CDS_HydroModX*>(qm->GetChildren().At(i))->GetQMID() == QLatin1String("QM-PAIR");
     EXPECT_EQ(pair, 2);
+
+    // A logging of every mode; the one of the catalogue valve and the power logging compute.
+    auto* logs = dynamic_cast<CTable*>(exchange.Get(QStringLiteral("LOGGEDDATA_TAB")).MP);
+    ASSERT_TRUE(logs);
+    ASSERT_EQ(logs->GetChildren().GetCount(), 7);
+    QSet<int> modes;
+    for (int i = 0; i < 7; ++i) {
+        auto* log = dynamic_cast<CDS_LogDataX*>(logs->GetChildren().At(i));
+        ASSERT_TRUE(log);
+        SCOPED_TRACE(log->GetName().toStdString());
+        modes.insert(log->GetMode());
+        EXPECT_EQ(log->GetCount(), 120);
+        double lo = 0, hi = 0;
+        switch (log->GetMode()) {
+        case 1:
+            EXPECT_NE(log->GetValveDescription(), QStringLiteral("-"));
+            EXPECT_FALSE(log->GetValveDescription().contains(QLatin1Char('=')))
+                << log->GetValveDescription().toStdString(); // a product, not a Kv
+            ASSERT_TRUE(log->GetMin(CLog::ChannelFlow, &lo) && log->GetMax(CLog::ChannelFlow, &hi));
+            EXPECT_GT(lo, 0);
+            EXPECT_GT(hi, lo);
+            break;
+        case 2: // through the thermistor curve
+            ASSERT_TRUE(log->GetMin(CLog::ChannelT1, &lo) && log->GetMax(CLog::ChannelT1, &hi));
+            EXPECT_GT(lo, 30);
+            EXPECT_LT(hi, 70);
+            break;
+        case 6:
+            ASSERT_TRUE(log->GetMin(CLog::ChannelPower, &lo));
+            EXPECT_GT(lo, 0);
+            break;
+        default: break;
+        }
+    }
+    EXPECT_EQ(modes, (QSet<int>{0, 1, 2, 3, 4, 5, 6}));
 
     CKelMetaData meta;
     ASSERT_TRUE(meta.LoadFile(dir.filePath(QStringLiteral("MetaFile.kmd"))));

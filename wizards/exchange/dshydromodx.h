@@ -360,6 +360,21 @@ public:
     bool IsBalanced() const;
     bool HasMeasDate() const;
 
+    // Text forms in the user's unit, without unit name; empty for a missing or negative value.
+    QString FormatMeasDp(int location) const;
+    QString FormatMeasDpl(int location) const;
+    // The measuring valve's measured flow; 0 for a record without measuring valve.
+    QString FormatMeasQ(int location, bool* pOut = nullptr) const;
+    // Empty at or below -273.15 degC.
+    QString FormatMeasTemp(int index, int location) const;
+    QString FormatMeasDT(int location) const;
+    // Empty without temperature difference, flow or fluid.
+    QString FormatMeasPower(int location) const;
+    // The balancing valve's Kv; without one stored, its characteristic's Kv at the current opening.
+    QString FormatKv(int location) const;
+    // The measuring valve's current opening as its characteristic shows settings; empty without.
+    QString FormatCurOpening(int location) const;
+
     // Computations
     int GetCircuitKind() const;
     CBase* GetMeasuringValve(int location) override;
@@ -380,6 +395,13 @@ public:
     bool CreateComponents(const CDB_CircuitScheme* pScheme, bool withSecondary, bool withShutoff, bool reset);
     void SetKvMode(double kv);
     void SetForeignValveMode();
+    // The product onto the valve of its class (a plain product onto the location's balancing
+    // valve, location 2 only in an injection circuit); without such a valve the scheme of the
+    // circuit kind that has one is set first. False when the product found no valve.
+    bool SetValveProduct(const CDB_Product* pProduct, int location);
+    // As SetValveProduct, but without a fitting valve a scheme of the catalogue that holds the
+    // product class (same injection flag) replaces the scheme and only that valve is made.
+    bool SetValveProductWithScheme(const CDB_Product* pProduct, int location);
     void ResetMeasurement(bool withReference, int location);
     // False at a record met twice.
     bool ClearMeasDates(bool withChildren);
@@ -474,6 +496,8 @@ private:
     template <typename T, typename... Args>
     static bool ReadOptional(CBinIStream& in, std::unique_ptr<T>& slot, Args... args);
     void MoveCombinedValveToCv();
+    // 1 placed on a present valve, 0 refused, -1 the present valves do not fit the product.
+    int PlaceValveProduct(const CDB_Product* pProduct, int location);
     void ComputeFlowWalk(int mode, double& result, std::vector<const CDS_HydroModX*>& seen) const;
     void Mark();
     CDS_HydroModX* OwnerModule() const;

@@ -75,6 +75,7 @@ public:
     {
         return ExportModulesToHMX(piping, target, QStringLiteral("PARAM_HMXWC"), fluid.GetDens());
     }
+    void NumberMeasuringData(CTableHM& table, CTable& tree) override { NumberProjectMeasDates(table, tree); }
     bool NumberQuickMeasurement(CData& quickMeasurement, int number) override
     {
         auto* m = dynamic_cast<CDS_HydroModX*>(&quickMeasurement);

@@ -1,5 +1,8 @@
 #include "wizards/exchange/logdatax.h"
 
+#include "catalogue/characteristic.h"
+#include "catalogue/controlprops.h"
+#include "catalogue/product.h"
 #include "core/appservices.h"
 #include "core/binstream.h"
 #include "core/database.h"
@@ -222,15 +225,26 @@ bool CDS_LogDataX::CLogChan::GetFlow(int i, double& value) const
 {
     const auto* dp = dynamic_cast<const CPhysChan*>(m_pLog->FindChannel(ChannelDp));
     double Dp = 0;
-    if (!dp || dp->m_iKind != ChannelDp || !dp->GetValue(i, Dp))
+    if (!dp || dp->m_iKind != ChannelDp || !dp->GetValue(i, Dp) || !GetCatalogueDatabase())
         return false;
-    m_pLog->GetFluid(i); // brings the working fluid to the sample's temperature
-    const double rho = m_pLog->m_Fluid.GetDens();
+    const CWaterChar& atSample = m_pLog->GetFluid(i); // brings the working fluid to the sample's temperature
+    double rho = m_pLog->m_Fluid.GetDens();
+    double nu = m_pLog->m_Fluid.GetKinVisc();
     if (rho == 0)
         return false;
-    // The catalogue holds no valve kind that gives a flow characteristic for a logging, so the
-    // log's own Kv is the valve's coefficient.
-    const double Kv = m_pLog->m_dKv;
+    double Kv = m_pLog->m_dKv;
+    const auto* product = m_pLog->m_bValveProduct == 1 ? dynamic_cast<const CDB_KelProduct*>(m_pLog->GetValveIDPtr().MP) : nullptr;
+    if (product && !product->IsKvSignal()) {
+        const CDB_ValveCharacteristic* vc = product->GetValveCharacteristic();
+        if (m_pLog->m_dSetting <= 0 || !vc || vc->GetMaxSetting() == -1)
+            return false;
+        const double setting = std::min(m_pLog->m_dSetting, vc->GetMaxSetting());
+        if (vc->IsReynoldsCorrected())
+            rho = atSample.GetDens(), nu = atSample.GetKinVisc();
+        return vc->GetFlow(&value, Dp, setting, rho, nu, 0);
+    }
+    if (product)
+        Kv = product->GetKvSignal();
     if (Kv <= 0 || Dp < 0)
         return false;
     value = CalcQFromKvDp(Kv, Dp, rho);
@@ -390,6 +404,14 @@ IDPTR CDS_LogDataX::GetValveIDPtr() const
 
 QString CDS_LogDataX::GetValveDescription() const
 {
+    const auto* product = m_bValveProduct == 1 ? dynamic_cast<const CDB_KelProduct*>(GetValveIDPtr().MP) : nullptr;
+    if (product) {
+        QString text = product->GetName();
+        const CDB_ValveCharacteristic* vc = product->GetValveCharacteristic();
+        if (m_dSetting > 0 && vc)
+            text += QStringLiteral(" - ") + vc->FormatSetting(m_dSetting, false);
+        return text;
+    }
     if (m_dKv > 0)
         return GetKvsLabel() + QStringLiteral(" = ") + FormatPhysValue(PHYS_VALVCOEFF, m_dKv, false);
     return QStringLiteral("-");
@@ -420,8 +442,17 @@ const CWaterChar& CDS_LogDataX::GetFluid(int i) const
     double T = 0;
     if (!m_pFluidTempChan || i < 0 || !m_pFluidTempChan->GetValue(i, T))
         return m_Fluid;
-    // The catalogue's additive characteristics are not consulted here: the working fluid keeps
-    // the properties it was given.
+    if (T == m_FluidAtTemp.GetTemp() || T <= m_FluidAtTemp.GetTfreez())
+        return m_FluidAtTemp;
+    CDB_AdditCharacteristic* additive = m_FluidAtTemp.GetAdditChar();
+    double rho = 0, nu = 0, cp = 0, fourth = 0;
+    // Only a full interpolation is trusted; a clamped or missing value keeps the last fluid.
+    if (!additive || additive->GetAdditProp(m_FluidAtTemp.GetPcWeight(), T, rho, nu, cp, fourth) != 5)
+        return m_FluidAtTemp;
+    m_FluidAtTemp.SetTemp(T);
+    m_FluidAtTemp.SetDens(rho);
+    m_FluidAtTemp.SetKinVisc(nu);
+    m_FluidAtTemp.SetSpecifHeat(cp);
     return m_FluidAtTemp;
 }
 

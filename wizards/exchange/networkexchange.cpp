@@ -385,6 +385,47 @@ bool NumberHMXMeasDates(CDS_HMXTable& table, CTable& tree)
     return NumberWalk(table, tree, seen);
 }
 
+namespace {
+void NumberProjectWalk(CTableHM& table, const CTable& tree, int depth)
+{
+    // Deeper than any network the program builds: a damaged file made the tree cyclic.
+    if (depth > kMaxDepth)
+        return;
+    for (CDS_HydroMod* m : ChildrenOf<CDS_HydroMod>(tree)) {
+        bool changed = false;
+        for (int i = 0; i < m->GetMeasDataSize(); ++i) {
+            CDS_HydroMod::CMeasData* d = m->GetMeasData(i);
+            if (!d)
+                continue;
+            if (d->m_MeasDateAndTime < 0) {
+                int n = 0;
+                if (d->m_QMType != 0) {
+                    n = table.GetMeasDateCounter();
+                    table.SetMeasDateCounter(n + 1);
+                }
+                d->m_MeasDateAndTime = n, changed = true;
+            }
+            if (d->m_KelBalDateAndTime < 0) {
+                int n = 0;
+                const int method = d->m_eBalanced;
+                if (d->m_bKelBalMeasCompleted || method == CDS_HydroMod::CMeasData::ekelbmKelBalPlus ||
+                    method == CDS_HydroMod::CMeasData::ekelbmKelBalPlusStarted) {
+                    n = table.GetBalDateCounter();
+                    table.SetBalDateCounter(n + 1);
+                }
+                d->m_KelBalDateAndTime = n, changed = true;
+            }
+        }
+        if (changed && m->GetDB())
+            m->GetDB()->Modified();
+        if (m->IsaModule())
+            NumberProjectWalk(table, *m, depth + 1);
+    }
+}
+} // namespace
+
+void NumberProjectMeasDates(CTableHM& table, CTable& tree) { NumberProjectWalk(table, tree, 0); }
+
 bool CheckPipes(CTable& tree, CDataBase& pipeDB)
 {
     std::vector<const CTable*> seen;

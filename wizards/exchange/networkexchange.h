@@ -33,6 +33,12 @@ void FillHMXPipe(CHMXPipe& pipe, double q, double dpPerMetre, double singularDp,
 // twice.
 bool NumberHMXMeasDates(CDS_HMXTable& table, CTable& tree);
 
+// Numbers the negative dates of the project modules' measurement records under the tree (modules
+// entered, depth first) from the table's counters: a measurement date when the record has a
+// quick-measurement type, a balancing date when its balancing is completed or its method is 1
+// or 3; any other negative date becomes 0. Installed as the project's numbering of measuring data.
+void NumberProjectMeasDates(CTableHM& table, CTable& tree);
+
 // The earliest and latest measurement dates of the instrument modules under the tree, seconds
 // since 1970; false when none has one.
 bool GetHMXMeasDateRange(CTable& tree, qint64& first, qint64& last);

@@ -1,7 +1,8 @@
 // vantrix-samples DIR [--catalogue KELDB.DB]: writes into DIR the files an instrument holds: the
 // exchange file "keldsx.vtr" with modules of every circuit kind and quick measurements (two of
-// them one measurement pair), "MetaFile.kmd" listing two plants, and the two plant files. The
-// catalogue (by default DATA/KELDB.DB beside the program) gives the circuit schemes.
+// them one measurement pair) and loggings of every mode, "MetaFile.kmd" listing two plants, and the
+// two plant files. The catalogue (by default DATA/KELDB.DB beside the program) gives the circuit
+// schemes and the balancing valve of the logging made with a catalogue valve.
 
 #include "core/binstream.h"
 #include "core/database.h"
@@ -10,7 +11,11 @@
 #include "project/tablehm.h"
 #include "project/waterchar.h"
 #include "selection/keldatabase.h"
+#include "catalogue/characteristic.h"
+#include "catalogue/valves.h"
+#include "project/functioncurve.h"
 #include "wizards/exchange/dshydromodx.h"
+#include "wizards/exchange/logdatax.h"
 #include "wizards/exchange/plantx.h"
 #include "wizards/exchange/registerexchange.h"
 
@@ -18,6 +23,7 @@
 #include <QDir>
 #include <QSaveFile>
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -100,6 +106,86 @@ void AddQuickMeasurements(CKelDataStructX& db)
     }
 }
 
+// The first balancing valve of the catalogue that has a valve characteristic; empty when none.
+QString CatalogueValve(CDataBase& products)
+{
+    auto* valves = dynamic_cast<CTable*>(products.Get(QStringLiteral("REGVALV_TAB")).MP);
+    for (int i = 0; valves && i < valves->GetChildren().GetCount(); ++i) {
+        auto* v = dynamic_cast<CDB_RegulatingValve*>(valves->GetChildren().At(i));
+        if (v && v->GetValveCharacteristic() && v->GetValveCharacteristic()->GetMaxSetting() > 0)
+            return v->GetID();
+    }
+    return QString();
+}
+
+CFunctionCurve::SDescription Scaled(double scale, qint32 quantity)
+{
+    CFunctionCurve::SDescription c;
+    c.kind = CFunctionCurve::ekPolynomial;
+    c.parameter = quantity;
+    c.count = 2;
+    c.coefficients = {0.0, scale};
+    return c;
+}
+
+// A 10 kOhm probe on a divider of 10 kOhm read over 16 bits.
+CFunctionCurve::SDescription Thermistor()
+{
+    CFunctionCurve::SDescription c;
+    c.kind = CFunctionCurve::ekThermistor;
+    c.parameter = 3;
+    c.count = 5;
+    c.coefficients = {10000.0, 65535.0, 1.129e-3, 2.341e-4, 8.775e-8};
+    return c;
+}
+
+// A logging of every mode 0-6 with both probes, 120 samples a minute apart: Dp in Pa, supply
+// about 60 degC and return about 45 degC. Mode 2 reads its probe through a thermistor curve,
+// mode 1 logs with the catalogue's valve, the others with a valve given by its Kv.
+void AddLoggings(CKelDataStructX& db, CDataBase& products)
+{
+    auto* table = dynamic_cast<CTable*>(db.Get(QStringLiteral("LOGGEDDATA_TAB")).MP);
+    const QString valve = CatalogueValve(products);
+    for (int mode = 0; table && mode <= 6; ++mode) {
+        IDPTR ref;
+        if (!db.CreateObject(ref, CDS_LogDataX::StaticClassName()))
+            return;
+        table->Insert(ref, true);
+        auto* log = static_cast<CDS_LogDataX*>(ref.MP);
+        log->CreateChannels(mode, 3);
+        log->SetName(QStringLiteral("Logging mode %1").arg(mode));
+        log->SetTexts(QStringLiteral("Sample logging of mode %1").arg(mode), QStringLiteral("Sample plant"),
+                      QStringLiteral("Circuit %1").arg(mode));
+        log->SetTimeBase(kStart + 86400 + 7200 * mode, 60);
+        if (mode == 1 && !valve.isEmpty()) {
+            log->SetValveID(valve);
+            log->SetValve(true, 2.5, 0);
+        } else {
+            log->SetValve(false, 0, 2.5);
+        }
+        for (int n = 0; n <= 2; ++n) {
+            CDS_LogDataX::CChan* c = log->FindChannel(n);
+            if (!c)
+                continue;
+            if (n == 0)
+                c->SetCurve(Scaled(1.0, 0));
+            else if (mode == 2)
+                c->SetCurve(Thermistor());
+            else
+                c->SetCurve(Scaled(0.01, n == 1 ? 3 : 0));
+            for (int i = 0; i < 120; ++i) {
+                const double wave = std::sin(i / 9.0);
+                if (n == 0)
+                    c->AddSample(qint16(8000 + 1500 * wave));
+                else if (mode == 2) // about 13000 (60 degC) to 22800 (40 degC) on the divider
+                    c->AddSample(qint16(17900 + 4900 * wave));
+                else
+                    c->AddSample(qint16(n == 1 ? 6000 + 300 * wave : 4500 + 200 * std::cos(i / 7.0)));
+            }
+        }
+    }
+}
+
 bool MakeExchange(CKelDataStructX& db, const QString& plant)
 {
     if (!db.CreateTables())
@@ -141,6 +227,7 @@ int main(int argc, char** argv)
         return 1;
     AddNetwork(exchange, QString());
     AddQuickMeasurements(exchange);
+    AddLoggings(exchange, products);
     bool ok = Save(exchange, dir.filePath(QStringLiteral("keldsx.vtr")));
 
     CKelMetaData meta;
