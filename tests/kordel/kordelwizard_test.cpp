@@ -179,8 +179,10 @@ TEST_F(KordelWizardTest, PlantsAreCollectedIntoTheTemporaryTable)
     EXPECT_EQ(first->GetString(1), QStringLiteral("A"));
     EXPECT_EQ(first->GetString(4), QStringLiteral("Radiators"));
     EXPECT_EQ(first->GetString(16), QStringLiteral("0"));
-    // The completion leads on only where a panel follows: here Finish closes.
-    EXPECT_EQ(m_pWizard->GetFinishButton()->text(), QStringLiteral("Finish"));
+    // The completion leads on to the plant panel.
+    EXPECT_TRUE(m_pWizard->GetNextButton()->isVisible());
+    EXPECT_TRUE(m_pWizard->GetNextButton()->isEnabled());
+    EXPECT_FALSE(m_pWizard->GetFinishButton()->isEnabled());
 }
 
 TEST_F(KordelWizardTest, AFailedCollectionEmptiesTheTableAndOffersRetry)
@@ -282,20 +284,6 @@ TEST_F(KordelWizardTest, OddSamplesOfModeThreeAndALineThatIsNoNumber)
 } // namespace
 
 namespace {
-
-// A module of the project: in the table, with the position and a valve given by its Kv.
-CDS_HydroMod* AddModule(CKelDatastruct& project, CTable* table, const QString& name, int pos, bool holdsModules, double kv)
-{
-    auto* hm = static_cast<CDS_HydroMod*>(MakeObject(project, table, QStringLiteral("CDS_HydroMod"), QString()));
-    hm->SetHMName(name);
-    hm->SetPos(pos);
-    hm->SetModule(holdsModules);
-    if (kv > 0) {
-        hm->SetVDescrType(CDS_HydroMod::edt_KvCv);
-        hm->SetKvCv(kv);
-    }
-    return hm;
-}
 
 // The decoded data of the records of a command in the emulator's log, in order.
 QList<QByteArray> Sent(const QByteArray& log, const char* command)

@@ -8,6 +8,7 @@
 #include "wizards/kordel/panelkordel2.h"
 #include "wizards/kordel/panelkordel3.h"
 #include "wizards/kordel/panelkordellog.h"
+#include "wizards/kordel/panelkordelplant.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -34,10 +35,12 @@ CWizardKordel::CWizardKordel(CKelDatastruct* project, QWidget* parent)
     m_pPanel1 = new CPanelKordel1(this);
     m_pPanel2 = new CPanelKordel2(this);
     m_pPanel3 = new CPanelKordel3(this);
+    m_pPlantPanel = new CPanelKordelPlant(this);
     m_pLogPanel = new CPanelKordelLog(this);
     AddPanel(m_pPanel1);
     AddPanel(m_pPanel2);
     AddPanel(m_pPanel3);
+    AddPanel(m_pPlantPanel);
     AddPanel(m_pLogPanel);
 }
 
