@@ -67,8 +67,9 @@ CDB_MultiString* NewRecord(CKelDatastruct& project, CTable* table)
     return static_cast<CDB_MultiString*>(ref.MP);
 }
 
-// The plant "Site" of modules M1..M<modules>, each of <per> circuits numbered 1, 2, ... in
-// TMPSAVEDATA_TAB, as the reception leaves it.
+// The plant "Site" of modules M1..M<modules>, each of <per> circuits, in TMPSAVEDATA_TAB as the
+// reception leaves it. The circuits are numbered from 2001 on, numbers that all belong to
+// PIPING_TAB (1..999 would hold only 999 of them).
 bool ReceivedPlant(CKelDatastruct& project, int modules, int per)
 {
     CTable* tmp = project.GetTable(QStringLiteral("TMPSAVEDATA_TAB"));
@@ -82,7 +83,7 @@ bool ReceivedPlant(CKelDatastruct& project, int modules, int per)
                            QStringLiteral("WATER"), QStringLiteral("20.00"), QStringLiteral("0.00")};
     for (int i = 0; i < head.size(); ++i)
         plant->SetString(i, head[i]);
-    int uid = 0;
+    int uid = 2000;
     for (int m = 1; m <= modules; ++m) {
         for (int c = 1; c <= per; ++c) {
             CDB_MultiString* r = NewRecord(project, records);
@@ -153,7 +154,7 @@ void BM_MergePlantAgain(benchmark::State& state)
         const auto t0 = std::chrono::steady_clock::now();
         const int result = panel->ImportSelectedPlant();
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-        auto* circuit = dynamic_cast<CDS_HydroMod*>(p.project.FindHMByUid(500, p.Table("PIPING_TAB")));
+        auto* circuit = dynamic_cast<CDS_HydroMod*>(p.project.FindHMByUid(2500, p.Table("PIPING_TAB")));
         if (result != 1 || !circuit || circuit->GetTreatment() != CDS_HydroMod::ett_Kept)
             return state.SkipWithError("the plant was not merged");
     }

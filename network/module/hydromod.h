@@ -366,14 +366,6 @@ public:
     void SetKvCv(double kv);
     int GetTreatment() const { return Treatment; }
     void SetTreatment(int t) { Treatment = t; }
-    // What Treatment refers to after an import from the older instrument: the earlier position
-    // of a moved circuit (ett_Moved), the earlier catalogue valve (ett_ValveModified). Not stored.
-    struct STreatmentRef {
-        int iPos = 0;
-        IDPTR product;
-    };
-    const STreatmentRef& GetTreatmentRef() const { return m_pTreatmentRef; }
-    void SetTreatmentRef(const STreatmentRef& ref) { m_pTreatmentRef = ref; }
     bool IsCirIndex() const { return m_bCirIndex; }
     void SetCirIndex(bool b);
     double GetHavail() const { return m_Havail; }
@@ -533,7 +525,6 @@ private:
     qint32 VDescrType = edt_KELDBValve;
     double KvCv = 0.0;
     qint32 Treatment = ett_None;
-    STreatmentRef m_pTreatmentRef;
     IDPTR m_SchemeIDPtr;
     QString RemL1;
     bool m_bCirIndex = false;

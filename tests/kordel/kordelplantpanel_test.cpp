@@ -345,7 +345,7 @@ TEST_F(KordelPlantPanelTest, TheSamePlantAgainMergesIntoTheCircuits)
     EXPECT_EQ(ByUid(2)->GetTreatment(), int(CDS_HydroMod::ett_Kept));
     ASSERT_TRUE(ByUid(3));
     EXPECT_EQ(ByUid(3)->GetTreatment(), int(CDS_HydroMod::ett_Moved));
-    EXPECT_EQ(ByUid(3)->GetTreatmentRef().iPos, 2);
+    EXPECT_EQ(m_pWizard->GetPlantPanel()->GetTreatmentRef(3).iPos, 2);
     EXPECT_EQ(ByUid(3)->GetPos(), 4);
     EXPECT_EQ(ByUid(5), nullptr);
     // The PC's circuit stays, unmarked.

@@ -7,7 +7,10 @@
 // fluid. A merge that does not fit a table leaves that table as it was (it is tried on a working
 // copy first). GUI thread only.
 
+#include "core/data.h"
 #include "wizards/frame/dlgwizard.h"
+
+#include <map>
 
 class CDB_MultiString;
 class CDS_HydroMod;
@@ -56,6 +59,15 @@ public:
     // The plant's fluid into the project's; true when something was set.
     bool ApplyPlantFluid(CDB_MultiString* plant);
 
+    // What a module's Treatment mark of the last merge refers to: the earlier position of a moved
+    // circuit, the earlier catalogue valve of one whose valve no longer matched. Kept by module
+    // number until the next merge; none for a number without such a mark.
+    struct STreatmentRef {
+        int iPos = 0;
+        IDPTR product;
+    };
+    STreatmentRef GetTreatmentRef(int uid) const;
+
     // The plant's date and time in the program's pattern; "-" when they do not read.
     static QString PlantStamp(const QString& date, const QString& time);
     // A module number of the instrument: 1..65534, else 0 (not read).
@@ -81,4 +93,5 @@ private:
     QPlainTextEdit* m_pInfo = nullptr;
     QTreeWidget* m_pList = nullptr;
     bool m_bFilling = false;
+    std::map<int, STreatmentRef> m_TreatmentRefs;
 };
