@@ -441,7 +441,7 @@ TEST_F(KordelPlantPanelTest, PlantsAndLoggingsLeadFromTheImportToTheLogPanel)
     ASSERT_EQ(logs->topLevelItemCount(), 3);
     Click(m_pWizard->GetFinishButton());
     EXPECT_FALSE(m_pWizard->isVisible());
-    EXPECT_EQ(Table("LOGDATA_TAB")->GetItemCount(), 3);
+    EXPECT_EQ(Table("LOGDATA_TAB")->GetItemCount(QStringLiteral("CDS_LoggedData")), 3);
 }
 
 TEST_F(KordelPlantPanelTest, OnlyLoggingsPassThePlantPanel)

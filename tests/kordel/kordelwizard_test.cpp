@@ -395,7 +395,7 @@ TEST_F(KordelWizardTest, IgnoringAWarningsOnlyListAllowsTheSending)
             ASSERT_TRUE(list);
             for (const auto& line : list->GetLines())
                 shown << line->aTexts.front();
-            auto* button = qobject_cast<QAbstractButton*>(list->GetItem(ignore ? CDlgListBox::IDC_IGNORE : IDOK));
+            auto* button = qobject_cast<QAbstractButton*>(list->GetItem(ignore ? int(CDlgListBox::IDC_IGNORE) : int(IDOK)));
             ASSERT_TRUE(button && button->isVisible());
             QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
         });

@@ -224,10 +224,24 @@ bool CPanelKordel3::AbortConfirmed()
     return false;
 }
 
+void CPanelKordel3::PostRetry()
+{
+    m_bReconnect = true;
+    PostRunStep();
+}
+
 void CPanelKordel3::OnRunStep()
 {
     if (m_pWizard->IsExchanging() || !isVisible())
         return;
+    if (m_bReconnect) {
+        // The line failed: the port may be that of an instrument unplugged meanwhile, so it is
+        // opened and the instrument found again before the step is repeated.
+        m_bReconnect = false;
+        CWizardKordel::CExchange exchange(m_pWizard);
+        m_pWizard->Link().m_com.Close();
+        m_pWizard->Connect(nullptr);
+    }
     CWizardManager* frame = GetWizardManager();
     frame->DisableButtons(WIZ_NEXT);
     for (int i = 0; i < 3; ++i)
@@ -279,7 +293,7 @@ bool CPanelKordel3::RunSendStep()
         return false;
     }
     if (KordelMessage(kP3NoInstrument, MB_RETRYCANCEL | MB_ICONWARNING) == IDRETRY)
-        PostRunStep();
+        PostRetry();
     else
         QMetaObject::invokeMethod(m_pWizard, &CWizardKordel::CloseWizard, Qt::QueuedConnection);
     return false;
@@ -307,7 +321,7 @@ bool CPanelKordel3::RunReceiveStep(int step, bool chosen, bool (CPanelKordel3::*
                 ClearTmpLogData();
             state.Restore();
             if (KordelMessage(kP3NoInstrument, MB_RETRYCANCEL | MB_ICONWARNING) == IDRETRY)
-                PostRunStep();
+                PostRetry();
             else
                 QMetaObject::invokeMethod(m_pWizard, &CWizardKordel::CloseWizard, Qt::QueuedConnection);
             return false;

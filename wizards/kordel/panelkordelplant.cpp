@@ -9,6 +9,7 @@
 #include "network/components/bv.h"
 #include "network/components/measdata.h"
 #include "network/module/hydromod.h"
+#include "platform/ui/waitcursor.h"
 #include "platform/ui/winmessage.h"
 #include "project/datastruct.h"
 #include "project/hmpastedialog.h"
@@ -142,14 +143,6 @@ private:
     CPasteHMDialog* m_pSaved;
 };
 
-// The wait cursor while the import runs.
-class CWaitCursor {
-public:
-    CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-};
 } // namespace
 
 CPanelKordelPlant::CPanelKordelPlant(CWizardKordel* wizard)
@@ -637,7 +630,7 @@ void CPanelKordelPlant::RemoveDeletedModules(CTable* t)
                 if (IsPartner(dm->GetHMName()) && table == t)
                     partnerPositions << dm->GetPos();
                 m_pProject->DeleteHMChildren(dm);
-                const IDPTR ref = dm->GetIDPtr();
+                IDPTR ref = dm->GetIDPtr();
                 table->Remove(ref);
                 m_pProject->DeleteObject(ref, true);
             } else if (dm->GetKordelValveIDPtr().MP) {
