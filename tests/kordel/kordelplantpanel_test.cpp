@@ -333,9 +333,11 @@ TEST_F(KordelPlantPanelTest, TheSamePlantAgainMergesIntoTheCircuits)
     MakeObject(Catalogue(), RootTable(Catalogue(), QStringLiteral("REGVALV_TAB")), QStringLiteral("CDB_KelProduct"), QStringLiteral("KBV_40"));
     ByUid(5)->SetKordelValveID(QStringLiteral("KBV_40"));
     ASSERT_TRUE(ByUid(5)->GetKordelValveIDPtr().MP);
-    // On the instrument: Floor moved to position 4, AHU dropped.
+    // On the instrument: Floor moved to position 4, AHU dropped, a circuit added to A.
     ASSERT_EQ(m_pEmulator->Control("move 3 4"), QStringLiteral("ok"));
     ASSERT_EQ(m_pEmulator->Control("drop 5"), QStringLiteral("ok"));
+    ASSERT_EQ(m_pEmulator->Control("add A Extra"), QStringLiteral("ok"));
+    const int next = Project().GetpPrjParams()->GetNextModuleUid();
     m_pWizard.reset();
     ASSERT_NO_FATAL_FAILURE(ReachPlantPanel({1}));
     ASSERT_NO_FATAL_FAILURE(Tick(QStringLiteral("Boiler house")));
@@ -352,6 +354,12 @@ TEST_F(KordelPlantPanelTest, TheSamePlantAgainMergesIntoTheCircuits)
     const QList<CDS_HydroMod*> circuits = Modules(a);
     EXPECT_TRUE(circuits.contains(added));
     EXPECT_EQ(added->GetTreatment(), int(CDS_HydroMod::ett_None));
+    // The instrument's new circuit is added, numbered from the project's counter.
+    CDS_HydroMod* extra = ByUid(next);
+    ASSERT_TRUE(extra);
+    EXPECT_EQ(extra->GetHMName(), QStringLiteral("Extra"));
+    EXPECT_EQ(extra->GetOwnerTable(), a);
+    EXPECT_EQ(extra->GetTreatment(), int(CDS_HydroMod::ett_Added));
     EXPECT_EQ(Modules(Table("PIPING_TAB")).size(), 2);
 }
 
