@@ -110,9 +110,15 @@ bool TickThePlant(CPanelKordelPlant* panel)
     return true;
 }
 
+// The modules of the table's branch.
 int CountModules(CKelDatastruct& project, CTable* table)
 {
-    return project.CountHM(table, false);
+    int n = 0;
+    for (IDPTR c = table ? table->GetFirst() : IDPTR(); c.MP; c = table->GetNext()) {
+        if (auto* hm = dynamic_cast<CDS_HydroMod*>(c.MP))
+            n += 1 + CountModules(project, hm);
+    }
+    return n;
 }
 
 void BM_ImportPlant(benchmark::State& state)
@@ -127,14 +133,19 @@ void BM_ImportPlant(benchmark::State& state)
     for (auto _ : state) {
         for (const CWizardKordel::s_TabUid& entry : wizard.GetTables())
             p.project.DeleteHMChildren(entry.table);
+        // A project of another name: the plant replaces the network each time.
+        if (auto* ref = dynamic_cast<CDB_MultiString*>(p.project.Get(QStringLiteral("PROJECT_REF")).MP))
+            ref->SetString(0, QStringLiteral("Untitled"));
         if (!ReceivedPlant(p.project, 100, 20) || !TickThePlant(panel))
             return state.SkipWithError("no received plant");
         const auto t0 = std::chrono::steady_clock::now();
         const int result = panel->ImportSelectedPlant();
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         const int count = CountModules(p.project, p.Table("PIPING_TAB")) + CountModules(p.project, p.Table("SELHUB_TAB"));
-        if (result != 1 || count < 2000)
-            return state.SkipWithError("the plant was not imported");
+        if (result != 1 || count < 2000) {
+            const std::string why = QStringLiteral("the plant was not imported (%1, %2 modules)").arg(result).arg(count).toStdString();
+            return state.SkipWithError(why.c_str());
+        }
     }
 }
 BENCHMARK(BM_ImportPlant)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -568,34 +568,13 @@ void CPanelKordelPlant::MergePlant(CDB_MultiString* plant, CTable* w, bool& fail
         }
         if (first || name != previous) {
             parent = name.isEmpty() ? nullptr : AsCircuit(m_pProject->FindHydroMod(name, w, nullptr, 0));
-            if (!parent && !name.isEmpty() && !IsPartner(name) && (parent = NewModule(w))) {
-                if (calculation) {
-                    parent->SetSchemeIDPtr(FollowCatalogueID(QStringLiteral("SP")), true);
-                    parent->CreateTermUnit();
-                }
-                parent->SetHMName(name.left(kMaxModuleName));
-                parent->SetLevel(0);
-                parent->SetUid(params->TakeNextModuleUid());
-                parent->SetPos(w->GetItemCount());
-                parent->SetModule(true);
-                parent->SetTreatment(CDS_HydroMod::ett_Added);
-            }
+            if (!parent && !name.isEmpty() && !IsPartner(name))
+                parent = NewMergedParent(w, name, calculation);
         }
         previous = name;
         first = false;
         if (parent && uid == 0) {
-            CDS_HydroMod* circuit = NewModule(parent);
-            if (!circuit)
-                continue;
-            if (calculation) {
-                circuit->SetSchemeIDPtr(FollowCatalogueID(QStringLiteral("DC_BV")), true);
-                circuit->SetDescription(QString());
-                if (CDS_HydroMod::CBV* bv = circuit->GetpBv())
-                    bv->ClearProduct();
-                circuit->CreateTermUnit();
-            }
-            FillModule(m, circuit, true, 0);
-            circuit->SetTreatment(CDS_HydroMod::ett_Added);
+            AddMergedCircuit(m, parent, calculation);
             continue;
         }
         CTable* scope = IsPartner(name) || name.isEmpty() ? w : parent;
@@ -613,6 +592,41 @@ void CPanelKordelPlant::MergePlant(CDB_MultiString* plant, CTable* w, bool& fail
         }
         FillModule(m, circuit, false, uid);
     }
+}
+
+CDS_HydroMod* CPanelKordelPlant::NewMergedParent(CTable* w, const QString& name, bool calculation)
+{
+    CDS_HydroMod* parent = NewModule(w);
+    if (!parent)
+        return nullptr;
+    if (calculation) {
+        parent->SetSchemeIDPtr(FollowCatalogueID(QStringLiteral("SP")), true);
+        parent->CreateTermUnit();
+    }
+    parent->SetHMName(name.left(kMaxModuleName));
+    parent->SetLevel(0);
+    if (CDS_ProjectParams* params = m_pProject->GetpPrjParams())
+        parent->SetUid(params->TakeNextModuleUid());
+    parent->SetPos(w->GetItemCount());
+    parent->SetModule(true);
+    parent->SetTreatment(CDS_HydroMod::ett_Added);
+    return parent;
+}
+
+void CPanelKordelPlant::AddMergedCircuit(CDB_MultiString* record, CDS_HydroMod* parent, bool calculation)
+{
+    CDS_HydroMod* circuit = NewModule(parent);
+    if (!circuit)
+        return;
+    if (calculation) {
+        circuit->SetSchemeIDPtr(FollowCatalogueID(QStringLiteral("DC_BV")), true);
+        circuit->SetDescription(QString());
+        if (CDS_HydroMod::CBV* bv = circuit->GetpBv())
+            bv->ClearProduct();
+        circuit->CreateTermUnit();
+    }
+    FillModule(record, circuit, true, 0);
+    circuit->SetTreatment(CDS_HydroMod::ett_Added);
 }
 
 void CPanelKordelPlant::RemoveDeletedModules(CTable* t)

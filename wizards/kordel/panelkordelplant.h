@@ -80,6 +80,10 @@ private:
     QList<CDB_MultiString*> ModuleRecords(CDB_MultiString* plant) const;
     CDS_HydroMod* NewModule(CTable* owner);
     bool MergeTable(CDB_MultiString* plant, CTable* t);
+    // A parent module the instrument has and the project lacks, or a circuit made on the
+    // instrument (number 0), created by a merge.
+    CDS_HydroMod* NewMergedParent(CTable* w, const QString& name, bool calculation);
+    void AddMergedCircuit(CDB_MultiString* record, CDS_HydroMod* parent, bool calculation);
     void FoldPartnerValves(CTable* t);
     void NestByName(CTable* t);
     void StoreMeasurements(CDB_MultiString* record, CDS_HydroMod* circuit);
