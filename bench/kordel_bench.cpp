@@ -207,7 +207,10 @@ void BM_SendProject(benchmark::State& state)
     CWizardKordel wizard(&p.project);
     wizard.show();
     CPanelKordel3* panel = wizard.GetPanel3();
-    if (!panel->Create(&wizard) || wizard.Connect(nullptr).isEmpty())
+    if (!panel->Create(&wizard))
+        return state.SkipWithError("no transfer panel");
+    // The emulator's device answers once its first line was read; a second try covers a slow start.
+    if (wizard.Connect(nullptr).isEmpty() && wizard.Connect(nullptr).isEmpty())
         return state.SkipWithError("the emulator was not found");
     const qsizetype before = emulator.Log().size();
     for (auto _ : state) {
