@@ -209,11 +209,16 @@ void BM_SendProject(benchmark::State& state)
     CPanelKordel3* panel = wizard.GetPanel3();
     if (!panel->Create(&wizard))
         return state.SkipWithError("no transfer panel");
-    // The emulator's device answers once its first line was read; a second try covers a slow start.
-    if (wizard.Connect(nullptr).isEmpty() && wizard.Connect(nullptr).isEmpty())
+    QString firmware;
+    {
+        CWizardKordel::CExchange exchange(&wizard);
+        firmware = wizard.Connect(nullptr);
+    }
+    if (firmware.isEmpty())
         return state.SkipWithError("the emulator was not found");
     const qsizetype before = emulator.Log().size();
     for (auto _ : state) {
+        const CWizardKordel::CExchange exchange(&wizard); // as the transfer panel runs it
         const auto t0 = std::chrono::steady_clock::now();
         const int result = panel->SendProject();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

@@ -57,6 +57,19 @@ TEST_F(KordelWizardTest, NoInstrumentKeepsTheFirstPanel)
     EXPECT_TRUE(m_pWizard->isEnabled());
 }
 
+TEST_F(KordelWizardTest, APortRefreshDuringAnExchangeWaitsForIt)
+{
+    Compatibility("1", "STD");
+    StartEmulator();
+    Open();
+    // A refresh queued when Next starts the connection runs while the link pumps messages: it
+    // must not close the port under the identify exchange.
+    m_pWizard->PostRefreshPorts();
+    Next();
+    EXPECT_EQ(AskedIds(), QList<int>{});
+    EXPECT_EQ(m_pWizard->GetCurrentIndex(), 1);
+}
+
 TEST_F(KordelWizardTest, PortsBeyondTheListAreMarkedButNotOffered)
 {
     QStringList paths;

@@ -12,6 +12,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QTimer>
 
 namespace {
 constexpr int kWTitle = 22073;
@@ -70,6 +71,11 @@ void CWizardKordel::PostRefreshPorts()
 
 void CWizardKordel::OnRefreshPorts()
 {
+    // The port belongs to a running exchange until it returns: the refresh waits for it.
+    if (IsExchanging()) {
+        QTimer::singleShot(50, this, &CWizardKordel::OnRefreshPorts);
+        return;
+    }
     m_link.m_com.Close();
     QStringList ports;
     EnumerateSerialPorts(ports);
