@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Draws the newer instrument wizard's pictures (the start panel's banner, its operation buttons
-and the update-check signs) into data/PICTURES as our own drawings and enters them in the
-manifest."""
+"""Draws the instrument wizards' pictures (the newer one's start panel banner, its operation
+buttons and the update-check signs; the older one's list check boxes) into data/PICTURES as our
+own drawings and enters them in the manifest."""
 import os
 import sys
 
@@ -120,7 +120,35 @@ def update_problem():
     return px
 
 
+def check_boxes(tick):
+    # The older instrument's list check boxes, 16 px each: none, unticked, ticked.
+    px = canvas(48, 16)
+    for index in (1, 2):
+        left = index * 16
+        for y in range(2, 14):
+            for x in range(left + 2, left + 14):
+                edge = y in (2, 13) or x in (left + 2, left + 13)
+                px[y][x] = DARK if edge else WHITE
+        if index == 2:
+            for k in range(6):
+                # A tick: down from (4, 7) to (6, 10), then up to (11, 4).
+                for (x, y) in ((left + 4 + k // 2, 7 + k // 2), (left + 6 + k, 10 - k)):
+                    px[y][x] = tick
+                    px[y + 1][x] = tick
+    return px
+
+
+def log_check_boxes():
+    return check_boxes(BLUE)
+
+
+def plant_check_boxes():
+    return check_boxes((0, 120, 50, 255))
+
+
 PICTURES = [
+    (646, 'kordellogcheck', 'older instrument wizard: the log list check boxes (none, unticked, ticked), 16 px', log_check_boxes),
+    (647, 'kordelplantcheck', 'older instrument wizard: the plant list check boxes (none, unticked, ticked), 16 px', plant_check_boxes),
     (1852, 'vantrixsmall', 'instrument wizard: the instrument, small (not shown)', small_handheld),
     (1853, 'vantrixbanner', 'instrument wizard: the start panel banner', banner),
     (1864, 'vantrixmaintenance', 'instrument wizard: the Maintenance button', maintenance),

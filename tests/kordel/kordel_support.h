@@ -28,6 +28,20 @@
 
 #include <map>
 
+// A module of the project: in the table, with the position and a valve given by its Kv.
+inline CDS_HydroMod* AddModule(CKelDatastruct& project, CTable* table, const QString& name, int pos, bool holdsModules, double kv)
+{
+    auto* hm = static_cast<CDS_HydroMod*>(MakeObject(project, table, QStringLiteral("CDS_HydroMod"), QString()));
+    hm->SetHMName(name);
+    hm->SetPos(pos);
+    hm->SetModule(holdsModules);
+    if (kv > 0) {
+        hm->SetVDescrType(CDS_HydroMod::edt_KvCv);
+        hm->SetKvCv(kv);
+    }
+    return hm;
+}
+
 class KordelWizardTest : public AppDataTest {
 protected:
     void SetUp() override

@@ -29,7 +29,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(RunJobs({2}));
         ASSERT_TRUE(WaitCompleted());
         Next();
-        ASSERT_EQ(m_pWizard->GetCurrentIndex(), 3);
+        // The plant panel passes on at once: no plants were asked for.
+        ASSERT_EQ(m_pWizard->GetCurrentIndex(), 4);
     }
     QTreeWidget* List() { return m_pWizard->GetLogPanel()->GetList(); }
     QRect CheckBox(QTreeWidgetItem* item)

@@ -57,6 +57,19 @@ TEST_F(KordelWizardTest, NoInstrumentKeepsTheFirstPanel)
     EXPECT_TRUE(m_pWizard->isEnabled());
 }
 
+TEST_F(KordelWizardTest, APortRefreshDuringAnExchangeWaitsForIt)
+{
+    Compatibility("1", "STD");
+    StartEmulator();
+    Open();
+    // A refresh queued when Next starts the connection runs while the link pumps messages: it
+    // must not close the port under the identify exchange.
+    m_pWizard->PostRefreshPorts();
+    Next();
+    EXPECT_EQ(AskedIds(), QList<int>{});
+    EXPECT_EQ(m_pWizard->GetCurrentIndex(), 1);
+}
+
 TEST_F(KordelWizardTest, PortsBeyondTheListAreMarkedButNotOffered)
 {
     QStringList paths;
@@ -179,8 +192,10 @@ TEST_F(KordelWizardTest, PlantsAreCollectedIntoTheTemporaryTable)
     EXPECT_EQ(first->GetString(1), QStringLiteral("A"));
     EXPECT_EQ(first->GetString(4), QStringLiteral("Radiators"));
     EXPECT_EQ(first->GetString(16), QStringLiteral("0"));
-    // The completion leads on only where a panel follows: here Finish closes.
-    EXPECT_EQ(m_pWizard->GetFinishButton()->text(), QStringLiteral("Finish"));
+    // The completion leads on to the plant panel.
+    EXPECT_TRUE(m_pWizard->GetNextButton()->isVisible());
+    EXPECT_TRUE(m_pWizard->GetNextButton()->isEnabled());
+    EXPECT_FALSE(m_pWizard->GetFinishButton()->isEnabled());
 }
 
 TEST_F(KordelWizardTest, AFailedCollectionEmptiesTheTableAndOffersRetry)
@@ -283,20 +298,6 @@ TEST_F(KordelWizardTest, OddSamplesOfModeThreeAndALineThatIsNoNumber)
 
 namespace {
 
-// A module of the project: in the table, with the position and a valve given by its Kv.
-CDS_HydroMod* AddModule(CKelDatastruct& project, CTable* table, const QString& name, int pos, bool holdsModules, double kv)
-{
-    auto* hm = static_cast<CDS_HydroMod*>(MakeObject(project, table, QStringLiteral("CDS_HydroMod"), QString()));
-    hm->SetHMName(name);
-    hm->SetPos(pos);
-    hm->SetModule(holdsModules);
-    if (kv > 0) {
-        hm->SetVDescrType(CDS_HydroMod::edt_KvCv);
-        hm->SetKvCv(kv);
-    }
-    return hm;
-}
-
 // The decoded data of the records of a command in the emulator's log, in order.
 QList<QByteArray> Sent(const QByteArray& log, const char* command)
 {
@@ -381,6 +382,46 @@ TEST_F(KordelWizardTest, AnUndefinedValveWithholdsTheSending)
     EXPECT_FALSE(Job(0)->isEnabled());
 }
 
+TEST_F(KordelWizardTest, IgnoringAWarningsOnlyListAllowsTheSending)
+{
+    Compatibility("1", "STD");
+    StartEmulator();
+    CTable* piping = Project().GetTable(QStringLiteral("PIPING_TAB"));
+    CDS_HydroMod* pump = AddModule(Project(), piping, QStringLiteral("Pump"), 1, true, 0);
+    // A valve described by the instrument's type and size, which the catalogue does not hold.
+    CDS_HydroMod* circuit = AddModule(Project(), pump, QStringLiteral("Circ1"), 1, false, 0);
+    circuit->SetVDescrType(CDS_HydroMod::edt_KordelSizeValve);
+    circuit->SetKordelType(QStringLiteral("XYZ"));
+    circuit->SetKordelSize(QStringLiteral("15"));
+    circuit->SetQ(1e-4);
+    Open();
+    Next();
+    ASSERT_EQ(m_pWizard->GetCurrentIndex(), 1);
+    EXPECT_FALSE(Job(0)->isEnabled());
+    auto* problems = Control<QPushButton>(m_pWizard->GetPanel2(), CPanelKordel2::IDC_PROBLEMS);
+    ASSERT_TRUE(problems->isVisible());
+    for (const bool ignore : {false, true}) {
+        SCOPED_TRACE(ignore ? "Ignore" : "OK");
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            auto* list = qobject_cast<CDlgListBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(list);
+            for (const auto& line : list->GetLines())
+                shown << line->aTexts.front();
+            auto* button = qobject_cast<QAbstractButton*>(list->GetItem(ignore ? int(CDlgListBox::IDC_IGNORE) : int(IDOK)));
+            ASSERT_TRUE(button && button->isVisible());
+            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        });
+        Click(problems);
+        EXPECT_EQ(shown, QStringList{"Undetermined valve status"});
+        // Only Ignore lets the sending be chosen again.
+        EXPECT_EQ(Job(0)->isEnabled(), ignore);
+    }
+    Click(Job(0));
+    EXPECT_TRUE(Job(0)->isChecked());
+    EXPECT_TRUE(m_pWizard->GetNextButton()->isEnabled());
+}
+
 } // namespace
 
 namespace {
@@ -429,6 +470,36 @@ TEST_F(KordelWizardTest, StoppingDuringACollectionAsksFirst)
             EXPECT_FALSE(m_pWizard->isVisible());
         }
     }
+}
+
+TEST_F(KordelWizardTest, RetryAfterTheInstrumentIsPluggedInAgainRepeatsTheCollection)
+{
+    Compatibility("1", "STD");
+    QTemporaryDir dir;
+    StartEmulator({QStringLiteral("--store"), LongLoggingStore(dir, 1500), QStringLiteral("--baud"), QStringLiteral("19200"),
+                   QStringLiteral("--link"), dir.filePath(QStringLiteral("kordel"))});
+    int asked = 0;
+    m_App->SetMessageBoxAnswerer([&](int id, int type, const QString& text) {
+        m_Boxes.push_back({id, type, text});
+        if (id != 22075 || ++asked > 1)
+            return int(IDCANCEL);
+        // Nothing half received stays; the user plugs the instrument in again and retries.
+        EXPECT_TRUE(Loggings(Project()).isEmpty());
+        EXPECT_TRUE(m_pEmulator->Control("plug").startsWith(QStringLiteral("ok")));
+        return int(IDRETRY);
+    });
+    Open();
+    Next();
+    ASSERT_NO_FATAL_FAILURE(Click(Job(2)));
+    // The cable pulled while the samples arrive.
+    QTimer::singleShot(300, [this] { m_pEmulator->Control("unplug"); });
+    Next();
+    ASSERT_TRUE(WaitCompleted());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(AskedIds(), QList<int>{22075});
+    const QList<CDS_LoggedData*> logs = Loggings(Project());
+    ASSERT_EQ(logs.size(), 1);
+    EXPECT_EQ(logs[0]->GetCount(), 1500);
 }
 
 TEST_F(KordelWizardTest, ClosingDuringACollectionWaitsForIt)

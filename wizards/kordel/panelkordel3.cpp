@@ -15,6 +15,7 @@
 #include "wizards/exchange/loggeddata.h"
 #include "wizards/kordel/link/kordelrecord.h"
 #include "wizards/kordel/link/kordelreply.h"
+#include "wizards/kordel/kordelproject.h"
 #include "wizards/kordel/panelkordel2.h"
 #include "wizards/kordel/wizardkordel.h"
 
@@ -71,24 +72,6 @@ double InUnit(int quantity, int index, double value, double fallbackFactor)
     return unit.GetFactor() != 0 ? value / unit.GetFactor() - unit.GetOffset() : value;
 }
 
-CHydroModBase* AsModule(CData* p)
-{
-    return dynamic_cast<CHydroModBase*>(p);
-}
-
-// The modules of a table in ID order.
-QList<CHydroModBase*> ModulesOf(CTable* table)
-{
-    QList<CHydroModBase*> modules;
-    if (!table)
-        return modules;
-    for (IDPTR p = table->GetFirst(); p.MP; p = table->GetNext()) {
-        if (CHydroModBase* hm = AsModule(p.MP))
-            modules << hm;
-    }
-    return modules;
-}
-
 // The modules by ascending position, a module going before those of equal position already in.
 QList<CHydroModBase*> ByPosition(const QList<CHydroModBase*>& modules)
 {
@@ -101,13 +84,6 @@ QList<CHydroModBase*> ByPosition(const QList<CHydroModBase*>& modules)
     for (int more = list.GetFirst(text, data); more; more = list.GetNext(text, data))
         sorted << static_cast<CHydroModBase*>(data);
     return sorted;
-}
-
-// String 0 of the project record: the project's name.
-QString ProjectName(const CKelDatastruct* project)
-{
-    const auto* ref = project ? dynamic_cast<const CDB_MultiString*>(project->Get(QStringLiteral("PROJECT_REF")).MP) : nullptr;
-    return ref ? ref->GetString(0) : QString();
 }
 
 QString TextWith(int id, const QString& a, const QString& b = {})
@@ -248,10 +224,24 @@ bool CPanelKordel3::AbortConfirmed()
     return false;
 }
 
+void CPanelKordel3::PostRetry()
+{
+    m_bReconnect = true;
+    PostRunStep();
+}
+
 void CPanelKordel3::OnRunStep()
 {
     if (m_pWizard->IsExchanging() || !isVisible())
         return;
+    if (m_bReconnect) {
+        // The line failed: the port may be that of an instrument unplugged meanwhile, so it is
+        // opened and the instrument found again before the step is repeated.
+        m_bReconnect = false;
+        CWizardKordel::CExchange exchange(m_pWizard);
+        m_pWizard->Link().m_com.Close();
+        m_pWizard->Connect(nullptr);
+    }
     CWizardManager* frame = GetWizardManager();
     frame->DisableButtons(WIZ_NEXT);
     for (int i = 0; i < 3; ++i)
@@ -286,7 +276,7 @@ bool CPanelKordel3::RunSendStep()
         m_iStep = 1;
         return true;
     }
-    const QString project = ProjectName(m_pWizard->GetProject());
+    const QString project = KordelProjectName(m_pWizard->GetProject());
     if (result == -1) {
         if (KordelMessage(kP3PlantExists, MB_YESNO | MB_ICONWARNING, project) != IDYES) {
             m_iStep = 1;
@@ -303,7 +293,7 @@ bool CPanelKordel3::RunSendStep()
         return false;
     }
     if (KordelMessage(kP3NoInstrument, MB_RETRYCANCEL | MB_ICONWARNING) == IDRETRY)
-        PostRunStep();
+        PostRetry();
     else
         QMetaObject::invokeMethod(m_pWizard, &CWizardKordel::CloseWizard, Qt::QueuedConnection);
     return false;
@@ -331,7 +321,7 @@ bool CPanelKordel3::RunReceiveStep(int step, bool chosen, bool (CPanelKordel3::*
                 ClearTmpLogData();
             state.Restore();
             if (KordelMessage(kP3NoInstrument, MB_RETRYCANCEL | MB_ICONWARNING) == IDRETRY)
-                PostRunStep();
+                PostRetry();
             else
                 QMetaObject::invokeMethod(m_pWizard, &CWizardKordel::CloseWizard, Qt::QueuedConnection);
             return false;
@@ -352,8 +342,8 @@ void CPanelKordel3::Complete()
         ShowJob(i, false);
     const CPanelKordel2* jobs = m_pWizard->GetPanel2();
     CWizardManager* frame = GetWizardManager();
-    // The logged-data panel follows when loggings were collected.
-    m_bMoreToShow = jobs->m_bGetLogs && frame->GetPanelCount() > 3;
+    // The plant and logged-data panels follow when plants or loggings were collected.
+    m_bMoreToShow = (jobs->m_bGetPlant || jobs->m_bGetLogs) && frame->GetPanelCount() > 3;
     if (!m_bMoreToShow) {
         frame->EnableButtons(WIZ_FINISH);
         frame->SetButtonText(WIZ_FINISH, 22069);
@@ -407,7 +397,7 @@ void CPanelKordel3::CountDescribedValves(CHydroModBase* module, int& count)
         ++count;
     if (!module->IsaModule())
         return;
-    for (CHydroModBase* child : ModulesOf(dynamic_cast<CTable*>(module)))
+    for (CHydroModBase* child : KordelModulesOf(dynamic_cast<CTable*>(module)))
         CountDescribedValves(child, count);
 }
 
@@ -471,7 +461,7 @@ bool CPanelKordel3::SendModule(CHydroModBase* module, int& valves)
     SetStatus(AppServices().LoadLocalizedString(kP3Module) + QStringLiteral(": ") + module->GetHMName());
     if (!link.SendAcknowledged(kordel::CmdModuleStart, KordelModuleData(module->GetHMName())))
         return false;
-    const QList<CHydroModBase*> children = ModulesOf(dynamic_cast<CTable*>(module));
+    const QList<CHydroModBase*> children = KordelModulesOf(dynamic_cast<CTable*>(module));
     for (CHydroModBase* child : ByPosition(children)) {
         KordelValve record;
         if (BuildValveRecord(child, record, valves) && !link.SendAcknowledged(kordel::CmdValve, KordelValveData(record)))
@@ -496,7 +486,7 @@ int CPanelKordel3::SendProject()
             continue;
         if (project && project->GetpPrjParams())
             project->GetpPrjParams()->AssignModuleUids(entry.table);
-        for (CHydroModBase* hm : ModulesOf(entry.table)) {
+        for (CHydroModBase* hm : KordelModulesOf(entry.table)) {
             CountDescribedValves(hm, total);
             tops << hm;
         }
@@ -519,7 +509,7 @@ int CPanelKordel3::SendProject()
         first = KordelNumber(wc.GetDens(), 3);
         second = KordelNumber(InUnit(PHYS_KINVISC, 4, wc.GetKinVisc(), 1e-6), 3);
     }
-    const int header = link.SendHeader(KordelHeaderData(ProjectName(project), kind, first, second));
+    const int header = link.SendHeader(KordelHeaderData(KordelProjectName(project), kind, first, second));
     if (header != 2)
         return header == -1 ? -1 : 0;
 
@@ -693,16 +683,6 @@ double SampleValue(const QString& text)
     return ReadWholeDouble(text, v) && std::isfinite(v) ? v : 0.0;
 }
 
-// A value in the unit at index of the quantity converted to the base unit.
-double ToBase(int quantity, int index, double value, double fallbackFactor)
-{
-    const CUnitDatabase* units = GetUnitDB();
-    if (!units || units->GetUnitCount(quantity) <= index)
-        return value * fallbackFactor;
-    const UnitDesc& unit = units->GetUnit(quantity, index);
-    return (value + unit.GetOffset()) * unit.GetFactor();
-}
-
 // The instrument's "year.month.day" or "h:m:s" shown in the pattern of the text id; the text as
 // received when it does not read.
 QString Stamp(const QString& text, QChar separator, int patternId)
@@ -818,9 +798,9 @@ void CPanelKordel3::StoreSample(SLogReception& r, const QString& text)
     const auto [list, kind] = SamplePlace(r.log->GetMode(), r.k);
     double value = SampleValue(text);
     if (kind == SampleKind::Dp)
-        value = ToBase(PHYS_DIFFPRESS, 2, value, 1e5);
+        value = KordelToBase(PHYS_DIFFPRESS, 2, value, 1e5);
     else if (kind == SampleKind::Flow)
-        value = ToBase(PHYS_FLOW, 1, value, 1.0 / 3600.0);
+        value = KordelToBase(PHYS_FLOW, 1, value, 1.0 / 3600.0);
     r.log->AddValue(list, value);
     if (r.points > 0) {
         m_pProgress->setValue(int(std::min<qint64>(100, 100LL * r.k / r.points)));

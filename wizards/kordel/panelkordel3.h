@@ -49,6 +49,8 @@ public:
     // Message 2835 (queued): the current step and the ones after it.
     void PostRunStep();
     void OnRunStep();
+    // After Retry: the step again, on a port opened afresh.
+    void PostRetry();
     // The user asked to stop (the right-most button, closing the wizard during an exchange).
     void RequestAbort() { m_bAbortRequest = true; }
 
@@ -92,4 +94,5 @@ private:
     QStringList m_astrGenerated;
     bool m_bCompleted = false;
     bool m_bMoreToShow = false;
+    bool m_bReconnect = false;
 };

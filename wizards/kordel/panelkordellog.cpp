@@ -5,6 +5,7 @@
 #include "core/table.h"
 #include "project/datastruct.h"
 #include "project/logdata.h"
+#include "wizards/kordel/kordelproject.h"
 #include "wizards/kordel/wizardkordel.h"
 
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@ constexpr int kLogNoData = 22231;
 constexpr int kLogInstruction = 22063;
 constexpr int kLogNameTaken = 22084;
 constexpr int kLogStampPattern = 22119;
+constexpr int kLogStatePicture = 646;
 // Column headings and widths in per cent of the list.
 constexpr int kLogColumns[6][2] = {{22054, 20}, {22057, 20}, {22064, 20}, {22055, 15}, {22056, 15}, {22058, 10}};
 
@@ -52,6 +54,7 @@ bool CPanelKordelLog::OnInitDialog()
         headers << AppServices().LoadLocalizedString(c[0]);
     m_pList->setHeaderLabels(headers);
     m_pList->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    UseKordelStatePicture(m_pList, kLogStatePicture);
     connect(m_pList, &QTreeWidget::itemChanged, this, &CPanelKordelLog::OnEndLabelEdit);
     auto* buttons = new QHBoxLayout;
     auto* all = new QPushButton(AppServices().LoadLocalizedString(22062), this);

@@ -8,9 +8,11 @@
 #include "wizards/kordel/panelkordel2.h"
 #include "wizards/kordel/panelkordel3.h"
 #include "wizards/kordel/panelkordellog.h"
+#include "wizards/kordel/panelkordelplant.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QTimer>
 
 namespace {
 constexpr int kWTitle = 22073;
@@ -34,10 +36,12 @@ CWizardKordel::CWizardKordel(CKelDatastruct* project, QWidget* parent)
     m_pPanel1 = new CPanelKordel1(this);
     m_pPanel2 = new CPanelKordel2(this);
     m_pPanel3 = new CPanelKordel3(this);
+    m_pPlantPanel = new CPanelKordelPlant(this);
     m_pLogPanel = new CPanelKordelLog(this);
     AddPanel(m_pPanel1);
     AddPanel(m_pPanel2);
     AddPanel(m_pPanel3);
+    AddPanel(m_pPlantPanel);
     AddPanel(m_pLogPanel);
 }
 
@@ -67,6 +71,11 @@ void CWizardKordel::PostRefreshPorts()
 
 void CWizardKordel::OnRefreshPorts()
 {
+    // The port belongs to a running exchange until it returns: the refresh waits for it.
+    if (IsExchanging()) {
+        QTimer::singleShot(50, this, &CWizardKordel::OnRefreshPorts);
+        return;
+    }
     m_link.m_com.Close();
     QStringList ports;
     EnumerateSerialPorts(ports);

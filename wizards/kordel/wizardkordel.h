@@ -20,6 +20,7 @@ class CPanelKordel1;
 class CPanelKordel2;
 class CPanelKordel3;
 class CPanelKordelLog;
+class CPanelKordelPlant;
 class CTable;
 
 class CWizardKordel : public CWizardManager {
@@ -73,6 +74,7 @@ public:
     CPanelKordel1* GetPanel1() const { return m_pPanel1; }
     CPanelKordel2* GetPanel2() const { return m_pPanel2; }
     CPanelKordel3* GetPanel3() const { return m_pPanel3; }
+    CPanelKordelPlant* GetPlantPanel() const { return m_pPlantPanel; }
     CPanelKordelLog* GetLogPanel() const { return m_pLogPanel; }
 
     CWaterChar m_wcProject;
@@ -89,6 +91,7 @@ private:
     CPanelKordel1* m_pPanel1;
     CPanelKordel2* m_pPanel2;
     CPanelKordel3* m_pPanel3;
+    CPanelKordelPlant* m_pPlantPanel;
     CPanelKordelLog* m_pLogPanel;
     CKordelLink m_link;
     std::array<bool, kMaxPorts> m_abPortAvailable{};

@@ -46,6 +46,7 @@ private:
     bool SendLines(const std::vector<std::string>& lines);
     void SendAck();
     void WriteRaw(const std::string& bytes, int pauseMs = 0);
+    void PaceReceived(ssize_t n);
     bool WaitAck();
     void ReadControl();
     void Log(const std::string& text);
@@ -60,6 +61,7 @@ private:
     std::string m_input;   // bytes of a record still coming
     std::string m_control; // a control line still coming
     Clock::time_point m_nextChar = Clock::now();
+    Clock::time_point m_nextIn = Clock::now();
     bool m_quit = false;
     // faults
     bool m_bangInLine = false, m_noEol = false, m_lfFirst = false, m_errorHeader = false, m_badNumber = false;
@@ -192,6 +194,16 @@ void Emulator::Save()
 {
     if (!WriteStore(m_opt.store, m_store))
         std::cerr << "kordel-emulator: the store could not be written\n";
+}
+
+void Emulator::PaceReceived(ssize_t n)
+{
+    // What the program wrote at once reaches the instrument at the line's speed: the bytes are
+    // handled a character time each after the previous ones.
+    if (m_opt.baud <= 0)
+        return;
+    m_nextIn = std::max(m_nextIn, Clock::now()) + std::chrono::nanoseconds(11'000'000'000LL * n / m_opt.baud);
+    std::this_thread::sleep_until(m_nextIn);
 }
 
 void Emulator::WriteRaw(const std::string& bytes, int pauseMs)
@@ -585,8 +597,10 @@ int Emulator::Run()
         if (m_master >= 0 && (p[1].revents & POLLIN)) {
             char buf[512];
             const ssize_t n = ::read(m_master, buf, sizeof buf);
-            if (n > 0)
+            if (n > 0) {
+                PaceReceived(n);
                 HandleInput(buf, n);
+            }
         }
     }
     Unplug();
