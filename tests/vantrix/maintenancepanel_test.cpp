@@ -16,7 +16,7 @@
 
 namespace {
 
-using Panel = CDlgPanelVantrixMaintenance;
+using MaintPanel = CDlgPanelVantrixMaintenance;
 
 class VantrixMaintenanceTest : public VantrixWizardTest {
 protected:
@@ -70,31 +70,33 @@ protected:
         QTest::mouseClick(maintenance, Qt::LeftButton);
         ASSERT_TRUE(WaitUntil([&] { return ThePanel() && ThePanel()->isVisible(); }, 3000));
     }
-    Panel* ThePanel() const
+    MaintPanel* ThePanel() const
     {
         sPanelEntry* entry = m_pWizard->GetCurrentEntry();
-        return entry ? dynamic_cast<Panel*>(entry->panel) : nullptr;
+        return entry ? dynamic_cast<MaintPanel*>(entry->panel) : nullptr;
     }
     QPushButton* PanelButton(int id) const { return qobject_cast<QPushButton*>(ThePanel()->GetDlgItem(id)); }
     bool InstrumentButtonsOn() const
     {
-        return PanelButton(Panel::IDC_CLEANINSTRUMENT)->isEnabled() && PanelButton(Panel::IDC_FORCEUPDATE)->isEnabled();
+        return PanelButton(MaintPanel::IDC_CLEANINSTRUMENT)->isEnabled() && PanelButton(MaintPanel::IDC_FORCEUPDATE)->isEnabled();
     }
     bool InstrumentButtonsOff() const
     {
-        return !PanelButton(Panel::IDC_CLEANINSTRUMENT)->isEnabled() && !PanelButton(Panel::IDC_FORCEUPDATE)->isEnabled();
+        return !PanelButton(MaintPanel::IDC_CLEANINSTRUMENT)->isEnabled() && !PanelButton(MaintPanel::IDC_FORCEUPDATE)->isEnabled();
     }
     // Ticks the plant list's items whose texts are given, then presses OK (Cancel when empty),
     // once the list shows; what it offered.
     void AnswerPlantList(const QStringList& tick)
     {
-        QTimer::singleShot(100, [this, tick] { TickAndClose(tick); });
+        QTimer::singleShot(100, this->m_pWizard.get(), [this, tick] { TickAndClose(tick, 100); });
     }
-    void TickAndClose(const QStringList& tick)
+    // Looks for the list every 100 ms, at most attempts times (the wizard's life bounds it too).
+    void TickAndClose(const QStringList& tick, int attempts)
     {
         auto* list = qobject_cast<CDlgTreeList*>(QApplication::activeModalWidget());
         if (!list) {
-            QTimer::singleShot(100, [this, tick] { TickAndClose(tick); });
+            if (attempts > 1)
+                QTimer::singleShot(100, this->m_pWizard.get(), [this, tick, attempts] { TickAndClose(tick, attempts - 1); });
             return;
         }
         m_Offered.clear();
@@ -104,11 +106,16 @@ protected:
             m_Offered << item->text(0);
             if (!tick.contains(item->text(0)))
                 continue;
-            // The check box sits at the left of the item's row.
-            const QRect r = tree->visualItemRect(item);
-            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(r.left() + tree->indentation() / 2 + 8, r.center().y()));
+            // Space on the current item ticks its box, as a user does from the keyboard.
+            tree->setCurrentItem(item);
+            QTest::keyClick(tree, Qt::Key_Space);
         }
-        QTest::mouseClick(tick.isEmpty() ? list->GetCancelButton() : list->GetOkButton(), Qt::LeftButton);
+        // The list enables OK when its posted check notice arrives.
+        if (!tick.isEmpty())
+            WaitUntil([&] { return list->GetOkButton()->isEnabled(); }, 2000);
+        // A list whose ticks did not take cannot be left by OK: Cancel, so the test fails and ends.
+        const bool ok = !tick.isEmpty() && list->GetOkButton()->isEnabled();
+        QTest::mouseClick(ok ? list->GetOkButton() : list->GetCancelButton(), Qt::LeftButton);
     }
     bool Exists(const QString& name) const { return QFileInfo::exists(InstrumentFile(name)); }
 
@@ -122,16 +129,16 @@ protected:
 TEST_F(VantrixMaintenanceTest, TheInstrumentButtonsFollowTheInstrument)
 {
     OpenPanel();
-    EXPECT_EQ(PanelButton(Panel::IDC_DELETELOCAL)->text(), m_Texts.Text(23252));
+    EXPECT_EQ(PanelButton(MaintPanel::IDC_DELETELOCAL)->text(), m_Texts.Text(23252));
     EXPECT_EQ(m_pWizard->GetFinishButton()->text(), m_Texts.Text(23251));
     EXPECT_FALSE(m_pWizard->GetNextButton()->isVisible());
     EXPECT_FALSE(m_pWizard->GetBackButton()->isVisible());
     ASSERT_TRUE(WaitUntil([&] { return InstrumentButtonsOn(); }, 3000));
-    EXPECT_EQ(qobject_cast<QLabel*>(ThePanel()->GetDlgItem(Panel::IDC_VERSION))->text(), QStringLiteral("1.2.3.4"));
+    EXPECT_EQ(qobject_cast<QLabel*>(ThePanel()->GetDlgItem(MaintPanel::IDC_VERSION))->text(), QStringLiteral("1.2.3.4"));
 
     ASSERT_EQ(m_Emulator.Control(QStringLiteral("unplug")), "ok");
     ASSERT_TRUE(WaitUntil([&] { return InstrumentButtonsOff(); }, 8000));
-    EXPECT_TRUE(PanelButton(Panel::IDC_DELETELOCAL)->isEnabled()) << "the PC's copies can go without an instrument";
+    EXPECT_TRUE(PanelButton(MaintPanel::IDC_DELETELOCAL)->isEnabled()) << "the PC's copies can go without an instrument";
 }
 
 TEST_F(VantrixMaintenanceTest, DeletingTheDownloadedFilesEmptiesTheThreeFoldersOnYesOnly)
@@ -146,12 +153,12 @@ TEST_F(VantrixMaintenanceTest, DeletingTheDownloadedFilesEmptiesTheThreeFoldersO
     ASSERT_TRUE(QFile::link(outside, data + QStringLiteral("/link.txt")));
 
     m_Answers[23255] = IDNO;
-    QTest::mouseClick(PanelButton(Panel::IDC_DELETELOCAL), Qt::LeftButton);
+    QTest::mouseClick(PanelButton(MaintPanel::IDC_DELETELOCAL), Qt::LeftButton);
     EXPECT_EQ(m_Asked, QList<int>({23255}));
     EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/keldsx.vtr")));
 
     m_Answers[23255] = IDYES;
-    QTest::mouseClick(PanelButton(Panel::IDC_DELETELOCAL), Qt::LeftButton);
+    QTest::mouseClick(PanelButton(MaintPanel::IDC_DELETELOCAL), Qt::LeftButton);
     for (const QString& folder : {data, backup, maint})
         EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) << folder.toStdString();
     EXPECT_TRUE(QFileInfo::exists(outside)) << "a link is deleted as a link";
@@ -168,7 +175,7 @@ TEST_F(VantrixMaintenanceTest, FoldersThatCannotBeFoundDeleteNothing)
     ASSERT_TRUE(QDir(backup).removeRecursively());
     Touch(backup);
     m_Answers[23255] = IDYES;
-    QTest::mouseClick(PanelButton(Panel::IDC_DELETELOCAL), Qt::LeftButton);
+    QTest::mouseClick(PanelButton(MaintPanel::IDC_DELETELOCAL), Qt::LeftButton);
     EXPECT_EQ(m_Asked, QList<int>({23255, 27000}));
     EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/keldsx.vtr")));
     EXPECT_NE(m_Texts.Text(27000), QString());
@@ -185,7 +192,7 @@ TEST_F(VantrixMaintenanceTest, TheCleanUpOffersTheStoredPlantsAndDeletesTheTicke
     ClearLog();
     m_Answers[23257] = IDYES;
     AnswerPlantList({QStringLiteral("Plant A")});
-    QTest::mouseClick(PanelButton(Panel::IDC_CLEANINSTRUMENT), Qt::LeftButton);
+    QTest::mouseClick(PanelButton(MaintPanel::IDC_CLEANINSTRUMENT), Qt::LeftButton);
     EXPECT_EQ(m_Offered, QStringList({"Plant A", "Plant B"}));
     EXPECT_FALSE(Exists(QStringLiteral("A.vtr")));
     EXPECT_FALSE(Exists(QStringLiteral("A.bak")));
@@ -206,7 +213,7 @@ TEST_F(VantrixMaintenanceTest, ACancelledPlantListOrAMissingMetadataFileDeletesN
     ClearLog();
     m_Answers[23257] = IDNO;
     AnswerPlantList({});
-    QTest::mouseClick(PanelButton(Panel::IDC_CLEANINSTRUMENT), Qt::LeftButton);
+    QTest::mouseClick(PanelButton(MaintPanel::IDC_CLEANINSTRUMENT), Qt::LeftButton);
     EXPECT_EQ(m_Offered, QStringList({"Plant A"}));
     EXPECT_TRUE(Exists(QStringLiteral("A.vtr")));
     EXPECT_EQ(m_Asked, QList<int>({23257})) << "the measurement question is asked all the same";
@@ -216,7 +223,7 @@ TEST_F(VantrixMaintenanceTest, ACancelledPlantListOrAMissingMetadataFileDeletesN
     // Without a metadata file there is no list and no question.
     QFile::remove(InstrumentFile(QStringLiteral("MetaFile.kmd")));
     m_Asked.clear();
-    QTest::mouseClick(PanelButton(Panel::IDC_CLEANINSTRUMENT), Qt::LeftButton);
+    QTest::mouseClick(PanelButton(MaintPanel::IDC_CLEANINSTRUMENT), Qt::LeftButton);
     EXPECT_TRUE(m_Asked.isEmpty());
     EXPECT_TRUE(m_pWizard->m_bAutoCheck);
 }
@@ -225,7 +232,7 @@ TEST_F(VantrixMaintenanceTest, AReloadGoesToTheUpdatePanelOrSaysThePackIsMissing
 {
     OpenPanel();
     ASSERT_TRUE(WaitUntil([&] { return InstrumentButtonsOn(); }, 3000));
-    QTest::mouseClick(PanelButton(Panel::IDC_FORCEUPDATE), Qt::LeftButton);
+    QTest::mouseClick(PanelButton(MaintPanel::IDC_FORCEUPDATE), Qt::LeftButton);
     EXPECT_EQ(m_Asked, QList<int>({23256}));
     EXPECT_TRUE(ThePanel()) << "still on the maintenance panel";
 
@@ -235,7 +242,7 @@ TEST_F(VantrixMaintenanceTest, AReloadGoesToTheUpdatePanelOrSaysThePackIsMissing
     ASSERT_TRUE(pack.waitForFinished(10000));
     ASSERT_EQ(pack.exitCode(), 0);
     m_Asked.clear();
-    QTest::mouseClick(PanelButton(Panel::IDC_FORCEUPDATE), Qt::LeftButton);
+    QTest::mouseClick(PanelButton(MaintPanel::IDC_FORCEUPDATE), Qt::LeftButton);
     EXPECT_TRUE(m_Asked.isEmpty());
     EXPECT_EQ(m_pWizard->GetCurrentEntry()->value, CDlgWizVantrix::kUpdatePanel);
     ASSERT_TRUE(m_pWizard->GetUpdateList());

@@ -20,21 +20,17 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
-QString Text(int id)
-{
-    return AppServices().LoadLocalizedString(id);
-}
-
 // Our own text: the three folders could not be found, so nothing was deleted.
-constexpr int kFoldersNotFoundText = 27000;
+constexpr int kMaintenanceFoldersNotFound = 27000;
 
 // True when path is a folder strictly below root, both as the file system resolves them.
-bool LiesBelow(const QString& path, const QString& root)
+bool FolderLiesBelow(const QString& path, const QString& root)
 {
     const QFileInfo info(path);
     const QString resolvedRoot = QFileInfo(root).canonicalFilePath();
@@ -44,27 +40,15 @@ bool LiesBelow(const QString& path, const QString& root)
 }
 
 // Clears the wizard's automatic check for the life of a step and sets it again in every case.
-class CAutoCheckOff {
+class CMaintenanceAutoCheckOff {
 public:
-    explicit CAutoCheckOff(CDlgWizVantrix& wizard) : m_Wizard(wizard) { m_Wizard.m_bAutoCheck = false; }
-    ~CAutoCheckOff() { m_Wizard.m_bAutoCheck = true; }
-    CAutoCheckOff(const CAutoCheckOff&) = delete;
-    CAutoCheckOff& operator=(const CAutoCheckOff&) = delete;
+    explicit CMaintenanceAutoCheckOff(CDlgWizVantrix& wizard) : m_Wizard(wizard) { m_Wizard.m_bAutoCheck = false; }
+    ~CMaintenanceAutoCheckOff() { m_Wizard.m_bAutoCheck = true; }
+    CMaintenanceAutoCheckOff(const CMaintenanceAutoCheckOff&) = delete;
+    CMaintenanceAutoCheckOff& operator=(const CMaintenanceAutoCheckOff&) = delete;
 
 private:
     CDlgWizVantrix& m_Wizard;
-};
-
-// Marks the panel busy while an operation runs.
-class CBusy {
-public:
-    explicit CBusy(bool& flag) : m_bFlag(flag) { m_bFlag = true; }
-    ~CBusy() { m_bFlag = false; }
-    CBusy(const CBusy&) = delete;
-    CBusy& operator=(const CBusy&) = delete;
-
-private:
-    bool& m_bFlag;
 };
 
 } // namespace
@@ -233,7 +217,7 @@ void CDlgPanelVantrixMaintenance::OnTimer()
     m_pVersion->setText(version);
     bool connected = false;
     {
-        CAutoCheckOff pause(*m_pWizard);
+        CMaintenanceAutoCheckOff pause(*m_pWizard);
         connected = m_pWizard->CheckInstrument();
     }
     m_pCleanInstrument->setEnabled(connected);
@@ -246,7 +230,7 @@ QStringList CDlgPanelVantrixMaintenance::LocalFolders()
     const QStringList folders {GetInstrumentDataFolder(), GetInstrumentBackupFolder(), GetInstrumentMaintenanceFolder()};
     for (const QString& folder : folders) {
         // An empty answer would name the current folder.
-        if (root.isEmpty() || folder.isEmpty() || !LiesBelow(folder, root))
+        if (root.isEmpty() || folder.isEmpty() || !FolderLiesBelow(folder, root))
             return {};
     }
     return folders;
@@ -254,12 +238,12 @@ QStringList CDlgPanelVantrixMaintenance::LocalFolders()
 
 void CDlgPanelVantrixMaintenance::OnDeleteLocalFiles()
 {
-    CBusy busy(m_bBusy);
+    const QScopedValueRollback<bool> busy(m_bBusy, true);
     if (AppServices().MessageBoxById(23255, MB_YESNO | MB_ICONWARNING) != IDYES)
         return;
     const QStringList folders = LocalFolders();
     if (folders.isEmpty()) {
-        AppServices().MessageBoxById(kFoldersNotFoundText, MB_OK | MB_ICONWARNING);
+        AppServices().MessageBoxById(kMaintenanceFoldersNotFound, MB_OK | MB_ICONWARNING);
         return;
     }
     for (const QString& folder : folders)
@@ -307,9 +291,9 @@ QStringList CDlgPanelVantrixMaintenance::ChoosePlantsToDelete()
 
 void CDlgPanelVantrixMaintenance::OnCleanInstrument()
 {
-    CBusy busy(m_bBusy);
+    const QScopedValueRollback<bool> busy(m_bBusy, true);
     CVantrixOperation operation(*m_pWizard); // closing the wizard waits for the clean-up
-    CAutoCheckOff pause(*m_pWizard);
+    CMaintenanceAutoCheckOff pause(*m_pWizard);
     m_pWizard->Wait(kPauseMs);
     m_MetaData.Init();
     m_pWizard->ReadMetaFile();
@@ -337,8 +321,8 @@ void CDlgPanelVantrixMaintenance::OnForceUpdate()
 {
     int result = 0;
     {
-        CBusy busy(m_bBusy);
-        CAutoCheckOff pause(*m_pWizard);
+        const QScopedValueRollback<bool> busy(m_bBusy, true);
+        CMaintenanceAutoCheckOff pause(*m_pWizard);
         result = m_pWizard->CheckForUpdate(true);
     }
     if (result == 4) {
