@@ -146,9 +146,63 @@ def plant_check_boxes():
     return check_boxes((0, 120, 50, 255))
 
 
+def maintenance_panel():
+    # The panel's picture: a larger instrument with a spanner beside it.
+    px = canvas(48, 48)
+    handheld(px, 4, 4, 2)
+    for i in range(22):
+        x, y = 22 + i // 2 + i % 2, 44 - i
+        for d in (-1, 0, 1):
+            if 0 <= x + d < 48:
+                px[y][x + d] = (120, 120, 130, 255)
+    return px
+
+
+def delete_local():
+    # A folder with a red cross: the PC's copies go.
+    px = canvas(32, 32)
+    for y in range(9, 27):
+        for x in range(3, 29):
+            px[y][x] = (230, 190, 70, 255) if y > 11 or x < 14 else CLEAR
+    for i in range(12):
+        for d in (0, 1):
+            px[13 + i][10 + i + d] = (200, 30, 30, 255)
+            px[24 - i][10 + i + d] = (200, 30, 30, 255)
+    return px
+
+
+def clean_instrument():
+    # The instrument with a red cross beside it: its memory is emptied.
+    px = canvas(32, 32)
+    handheld(px, 2, 7, 1)
+    for i in range(12):
+        for d in (0, 1):
+            px[10 + i][17 + i + d] = (200, 30, 30, 255)
+            px[21 - i][17 + i + d] = (200, 30, 30, 255)
+    return px
+
+
+def force_update():
+    # The instrument with a circular arrow: everything reloaded.
+    px = canvas(32, 32)
+    handheld(px, 2, 7, 1)
+    green = (30, 150, 60, 255)
+    for y in range(32):
+        for x in range(14, 32):
+            r2 = (x - 23) ** 2 + (y - 16) ** 2
+            if 30 <= r2 <= 56 and not (x > 23 and y < 16):
+                px[y][x] = green
+    for y in range(6, 13):
+        for x in range(24, 31):
+            if x - 24 <= y - 6:
+                px[y][x] = green
+    return px
+
+
 PICTURES = [
     (646, 'kordellogcheck', 'older instrument wizard: the log list check boxes (none, unticked, ticked), 16 px', log_check_boxes),
     (647, 'kordelplantcheck', 'older instrument wizard: the plant list check boxes (none, unticked, ticked), 16 px', plant_check_boxes),
+    (635, 'vantrixmaintenancepanel', 'instrument wizard: the maintenance panel picture', maintenance_panel),
     (1852, 'vantrixsmall', 'instrument wizard: the instrument, small (not shown)', small_handheld),
     (1853, 'vantrixbanner', 'instrument wizard: the start panel banner', banner),
     (1864, 'vantrixmaintenance', 'instrument wizard: the Maintenance button', maintenance),
@@ -156,6 +210,9 @@ PICTURES = [
     (1866, 'vantrixdownload', 'instrument wizard: the Download button', download),
     (1867, 'vantrixupdate', 'instrument wizard: an update is available', update_available),
     (1870, 'vantrixproblem', 'instrument wizard: the update check found a problem', update_problem),
+    (1880, 'vantrixdeletelocal', 'instrument wizard: delete the downloaded files', delete_local),
+    (1881, 'vantrixclean', 'instrument wizard: clean up the instrument memory', clean_instrument),
+    (1882, 'vantrixreload', 'instrument wizard: reload the instrument software', force_update),
 ]
 
 if __name__ == '__main__':

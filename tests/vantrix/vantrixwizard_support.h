@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 // The program's texts from the build's English table.
@@ -40,6 +41,12 @@ public:
     }
     ~VantrixTextServices() override { SetAppServices(nullptr); }
     QString Text(int id) const { return LoadLocalizedString(id); }
+    // Message boxes answered by the test when it sets an answerer (id, type), else the default.
+    int MessageBoxById(int textId, int type, int helpId) override
+    {
+        return m_Answer ? m_Answer(textId, type) : CAppServices::MessageBoxById(textId, type, helpId);
+    }
+    std::function<int(int, int)> m_Answer;
 };
 
 // An operation's panel that is only there.

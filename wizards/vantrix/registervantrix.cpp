@@ -1,10 +1,12 @@
 #include "wizards/vantrix/registervantrix.h"
 
 #include "app/mainframe.h"
+#include "wizards/vantrix/dlgpanelvantrixmaintenance.h"
 #include "wizards/vantrix/dlgwizvantrix.h"
 
 void RegisterVantrixWizard()
 {
+    RegisterVantrixPanel(CDlgWizVantrix::kMaintenancePanel, [](CDlgWizVantrix* wizard) { return new CDlgPanelVantrixMaintenance(wizard); });
     // One modal run on the caller's stack; the wizard keeps nothing.
     RegisterCommandLauncher(9026, [](const SCommandCall& call) {
         CDlgWizVantrix wizard(call.frame);
