@@ -120,6 +120,30 @@ def update_problem():
     return px
 
 
+def preview():
+    # A magnifying glass over two tree rows: the upload panel's preview button.
+    px = canvas(32, 32)
+    for y, indent in ((6, 3), (12, 7), (18, 7)):
+        for x in range(indent, indent + 4):
+            for d in (0, 1):
+                px[y + d][x] = BLUE
+        for x in range(indent + 6, 20):
+            px[y][x] = DARK
+    for y in range(32):
+        for x in range(32):
+            r2 = (x - 19.5) ** 2 + (y - 17.5) ** 2
+            if 25 <= r2 <= 49:
+                px[y][x] = DARK
+            elif r2 < 25:
+                px[y][x] = (200, 230, 250, 160)
+    for i in range(8):
+        for d in (0, 1, 2):
+            x, y = 23 + i + d // 2, 22 + i + (d + 1) // 2
+            if x < 32 and y < 32:
+                px[y][x] = DARK
+    return px
+
+
 PICTURES = [
     (1852, 'vantrixsmall', 'instrument wizard: the instrument, small (not shown)', small_handheld),
     (1853, 'vantrixbanner', 'instrument wizard: the start panel banner', banner),
@@ -128,6 +152,7 @@ PICTURES = [
     (1866, 'vantrixdownload', 'instrument wizard: the Download button', download),
     (1867, 'vantrixupdate', 'instrument wizard: an update is available', update_available),
     (1870, 'vantrixproblem', 'instrument wizard: the update check found a problem', update_problem),
+    (1874, 'vantrixpreview', 'instrument wizard: the upload preview button', preview),
 ]
 
 if __name__ == '__main__':
