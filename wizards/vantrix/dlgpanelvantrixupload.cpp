@@ -387,7 +387,9 @@ void CDlgPanelVantrixUpload::PropagateTick(QTreeWidgetItem* item, bool ticked)
         CDS_HydroMod* m = ModuleOf(k);
         const bool v = ticked && (!m || !m->IsaModule() || HasCircuitScheme(*m));
         const int state = CHMTreeListCtrl::GetStateImage(k);
-        if (state >= kUnticked && state <= kTickedByParent)
+        // A module without a scheme stays not tickable, whatever its parent does.
+        const bool tickable = !m || !m->IsaModule() || HasCircuitScheme(*m);
+        if (state >= kUnticked && state <= kTickedByParent && tickable)
             m_pProjectTree->SetStateImage(k, v ? kTickedByParent : kUnticked);
         CHMTreeListCtrl::SetItemFlag(k, kFlagTicked, v);
         SetStatusBit(m, kStatusTicked, v);
