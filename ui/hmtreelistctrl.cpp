@@ -469,8 +469,9 @@ void CHMTreeListCtrl::ApplyIcon(QTreeWidgetItem* item) const
             m_StateImages[state].paint(&p, QRect(0, 0, kStateImageSize, size.height()));
         if (index >= 0 && index < m_Images.size())
             m_Images[index].paint(&p, QRect(QPoint(stateWidth, 0), size));
+        // The overlay as a mark in the lower left corner, the image still seen beside it.
         if (overlayIcon)
-            overlayIcon->paint(&p, QRect(QPoint(stateWidth, 0), size));
+            overlayIcon->paint(&p, QRect(stateWidth, size.height() - 10, 10, 10));
         return pm;
     };
     QIcon icon(compose(image));

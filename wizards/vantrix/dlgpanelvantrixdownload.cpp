@@ -154,7 +154,7 @@ void CDlgPanelVantrixDownload::BuildControls()
     const auto label = [this](int id) {
         auto* l = new QLabel(this);
         l->setProperty("controlId", id);
-        l->setWordWrap(true);
+        l->setWordWrap(id != IDC_VERSIONLABEL && id != IDC_VERSION);
         return l;
     };
     auto* versionRow = new QHBoxLayout;
