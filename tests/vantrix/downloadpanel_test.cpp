@@ -272,3 +272,36 @@ TEST(VantrixPlantNames, OnlyPlainNamesNameAFile)
     for (const auto& c : cases)
         EXPECT_EQ(CDlgPanelVantrixDownload::IsPlainFileName(QString::fromUtf8(c.name)), c.plain) << c.name;
 }
+
+TEST_F(DownloadPanelTest, UnknownUserPipesAskAndCancelLeavesTheProjectAsItWas)
+{
+    ASSERT_TRUE(GetUserPipeDatabase());
+    WriteInstrument(Project().GetUniqueID());
+    {
+        // A plant of this project whose module names a pipe the user's pipe database lacks.
+        CKelDataStructX x;
+        ASSERT_TRUE(x.CreateTables());
+        static_cast<CDS_PlantX*>(x.Get(QStringLiteral("PLANT_INFO")).MP)->SetString(0, QStringLiteral("North"));
+        static_cast<CDS_PlantX*>(x.Get(QStringLiteral("PLANT_INFO")).MP)->SetString(2, Project().GetUniqueID());
+        IDPTR ref;
+        ASSERT_TRUE(x.CreateObject(ref, CDS_HydroModX::StaticClassName()));
+        static_cast<CTable*>(x.Get(QStringLiteral("PIPING_TAB")).MP)->Insert(ref, true);
+        auto* m = static_cast<CDS_HydroModX*>(ref.MP);
+        m->SetHMName(QStringLiteral("Riser"));
+        m->GetOrCreatePipe(1)->SetPipeID(QStringLiteral("NO_SUCH_PIPE"));
+        m->GetOrCreatePipe(1)->SetLength(5);
+        ASSERT_TRUE(Save(x, InstrumentFile(QStringLiteral("plant01.vtr"))));
+    }
+    m_Answers[23366] = IDCANCEL;
+    StartEmulator();
+    Connect();
+    OpenDownload();
+    Tick(Plants(), QStringLiteral("North"));
+    ClickNext();
+    ASSERT_TRUE(BackOnStart());
+    ASSERT_EQ(BoxIds(), QList<int> {23366});
+    EXPECT_TRUE(m_Boxes[0].text.contains(QStringLiteral("\"North\"")));
+    EXPECT_TRUE(ProjectModules().empty());
+    EXPECT_EQ(Summary(), QString());
+    EXPECT_EQ(Ref(), QStringLiteral("Open project"));
+}
