@@ -239,6 +239,7 @@ bool CDlgPanelVantrixDownload::OnActivated()
             GetWizardManager()->ShowButtons(WIZ_NEXT, true);
     }
     OnTimer();
+    m_pMeasTree->setFocus(); // not the title, which would show its text selected
     return true;
 }
 
