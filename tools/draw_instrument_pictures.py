@@ -196,6 +196,27 @@ def force_update():
         for x in range(24, 31):
             if x - 24 <= y - 6:
                 px[y][x] = green
+def preview():
+    # A magnifying glass over two tree rows: the upload panel's preview button.
+    px = canvas(32, 32)
+    for y, indent in ((6, 3), (12, 7), (18, 7)):
+        for x in range(indent, indent + 4):
+            for d in (0, 1):
+                px[y + d][x] = BLUE
+        for x in range(indent + 6, 20):
+            px[y][x] = DARK
+    for y in range(32):
+        for x in range(32):
+            r2 = (x - 19.5) ** 2 + (y - 17.5) ** 2
+            if 25 <= r2 <= 49:
+                px[y][x] = DARK
+            elif r2 < 25:
+                px[y][x] = (200, 230, 250, 160)
+    for i in range(8):
+        for d in (0, 1, 2):
+            x, y = 23 + i + d // 2, 22 + i + (d + 1) // 2
+            if x < 32 and y < 32:
+                px[y][x] = DARK
     return px
 
 
@@ -213,6 +234,7 @@ PICTURES = [
     (1880, 'vantrixdeletelocal', 'instrument wizard: delete the downloaded files', delete_local),
     (1881, 'vantrixclean', 'instrument wizard: clean up the instrument memory', clean_instrument),
     (1882, 'vantrixreload', 'instrument wizard: reload the instrument software', force_update),
+    (1874, 'vantrixpreview', 'instrument wizard: the upload preview button', preview),
 ]
 
 if __name__ == '__main__':

@@ -501,6 +501,24 @@ LOGGED = [('chart', BLUE), ('zoomin', GREEN), ('zoomin', GREEN), ('zoomout', RED
 LIST0 = generic(31, 0)
 LIST0[13] = ('boxcheck', GREEN)   # select all
 LIST0[14] = ('box', GREY)         # unselect all
+# The check boxes of the instrument upload tree: not ticked, ticked, not tickable, ticked
+# through the parent; 7 stands for no box.
+LIST1 = generic(8, 3)
+LIST1[0] = ('box', BLUE)
+LIST1[1] = ('boxcheck', BLUE)
+LIST1[2] = ('box', GREY)
+LIST1[3] = ('boxcheck', GREY)
+# The instrument upload trees: root, module and circuit pairs (normal, selected), the box open
+# and closed, and the overlays 1-5 (10-14).
+LIST5 = generic(18, 17)
+for first, name in ((0, 'network'), (2, 'module'), (4, 'valve')):
+    LIST5[first] = (name, BLUE)
+    LIST5[first + 1] = (name, LBLUE)
+LIST5[8] = ('box', ORANGE)
+LIST5[9] = ('boxcheck', ORANGE)
+LIST5[11] = ('cross', RED)
+LIST5[12] = ('warning', YELLOW)
+LIST5[14] = ('right', GREEN)
 # The project tree: pairs (normal, selected) and the overlays.
 LIST7 = generic(31, 5)
 for first, name, colour in ((0, 'doc', BLUE), (2, 'folder', ORANGE), (4, 'network', BLUE), (6, 'module', BLUE),
@@ -585,10 +603,10 @@ def strips():
         out.append((number, name, what, lambda e=entries, s=size: strip(e, s)))
 
     add(2022, 'imagelist0', 'shared image list 0: group boxes and trees of the dialogs, 16 px', LIST0, 16)
-    add(1871, 'imagelist1', 'shared image list 1, 16 px', generic(8, 3), 16)
+    add(1871, 'imagelist1', 'shared image list 1: check boxes of the instrument upload tree, 16 px', LIST1, 16)
     add(1968, 'imagelist3', 'shared image list 3: the selection dialogs\' group boxes, 16 px', generic(23, 7), 16)
     add(2079, 'imagelist4', 'shared image list 4: the batch selection dialogs, 16 px', generic(23, 13), 16)
-    add(1875, 'imagelist5', 'shared image list 5, 16 px', generic(18, 17), 16)
+    add(1875, 'imagelist5', 'shared image list 5: the instrument upload trees, 16 px', LIST5, 16)
     add(1969, 'imagelist6', 'shared image list 6 (black is transparent): the print dialog, 16 px', generic(14, 21), 16)
     add(607, 'imagelist7', 'shared image list 7 (black is transparent): the project tree, 16 px', LIST7, 16)
     add(667, 'imagelist13', 'shared image list 13: product categories, 48 px', LIST13, 48)

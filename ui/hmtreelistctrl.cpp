@@ -8,6 +8,8 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyleOptionViewItem>
 #include <QMimeData>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -24,6 +26,10 @@ constexpr int kImageRole = Qt::UserRole + 1;
 constexpr int kSelImageRole = Qt::UserRole + 2;
 constexpr int kStateImageRole = Qt::UserRole + 3;
 constexpr int kRecordRole = Qt::UserRole + 4;
+constexpr int kOverlayRole = Qt::UserRole + 5;
+constexpr int kFlagsRole = Qt::UserRole + 6;
+constexpr int kColumnImageRole = Qt::UserRole + 7;
+constexpr int kStateImageSize = 16;
 
 // Root images 0/1, module 2/3, circuit 4/5.
 constexpr int kRootImage = 0;
@@ -411,6 +417,10 @@ void CHMTreeListCtrl::SetStateImage(QTreeWidgetItem* item, int stateImage)
     if (!item)
         return;
     item->setData(0, kStateImageRole, stateImage);
+    if (HasStateImageList()) {
+        ApplyIcon(item);
+        return;
+    }
     // State image 1 shows as a checked box; without one the item has no box.
     if (stateImage == 1)
         item->setCheckState(0, Qt::Checked);
@@ -429,16 +439,201 @@ void CHMTreeListCtrl::ApplyIcon(QTreeWidgetItem* item) const
 {
     const int image = GetItemImage(item);
     const int selImage = GetItemSelectedImage(item);
-    if (image < 0 || image >= m_Images.size()) {
-        item->setIcon(0, QIcon());
+    const QSize size(16, 16);
+    const int overlay = GetItemOverlay(item);
+    const QIcon* overlayIcon = overlay > 0 && overlay <= m_OverlayImages.size() && m_OverlayImages[overlay - 1] >= 0
+            && m_OverlayImages[overlay - 1] < m_Images.size()
+        ? &m_Images[m_OverlayImages[overlay - 1]]
+        : nullptr;
+    if (!HasStateImageList() && !overlayIcon) {
+        if (image < 0 || image >= m_Images.size()) {
+            item->setIcon(0, QIcon());
+            return;
+        }
+        QIcon icon = m_Images[image];
+        if (selImage >= 0 && selImage < m_Images.size() && selImage != image) {
+            const QSize iconSz = iconSize().isValid() ? iconSize() : size;
+            icon.addPixmap(m_Images[selImage].pixmap(iconSz), QIcon::Selected);
+        }
+        item->setIcon(0, icon);
         return;
     }
-    QIcon icon = m_Images[image];
-    if (selImage >= 0 && selImage < m_Images.size() && selImage != image) {
-        const QSize size = iconSize().isValid() ? iconSize() : QSize(16, 16);
-        icon.addPixmap(m_Images[selImage].pixmap(size), QIcon::Selected);
-    }
+    // The state image, then the image with its overlay, drawn into one decoration.
+    const int state = item->data(0, kStateImageRole).toInt();
+    const int stateWidth = HasStateImageList() ? kStateImageSize : 0;
+    const auto compose = [&](int index) {
+        QPixmap pm(stateWidth + size.width(), size.height());
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        if (HasStateImageList() && state >= 0 && state < m_StateImages.size() && state != 7)
+            m_StateImages[state].paint(&p, QRect(0, 0, kStateImageSize, size.height()));
+        if (index >= 0 && index < m_Images.size())
+            m_Images[index].paint(&p, QRect(QPoint(stateWidth, 0), size));
+        // The overlay as a mark in the lower left corner, the image still seen beside it.
+        if (overlayIcon)
+            overlayIcon->paint(&p, QRect(stateWidth, size.height() - 10, 10, 10));
+        return pm;
+    };
+    QIcon icon(compose(image));
+    if (selImage != image)
+        icon.addPixmap(compose(selImage), QIcon::Selected);
     item->setIcon(0, icon);
+}
+
+void CHMTreeListCtrl::SetStateImageList(const QList<QIcon>& images)
+{
+    m_StateImages = images;
+    setIconSize(QSize(kStateImageSize + 16, 16));
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        (*it)->setData(0, Qt::CheckStateRole, QVariant());
+        ApplyIcon(*it);
+    }
+}
+
+void CHMTreeListCtrl::SetOverlayImages(const QList<int>& imageIndexes)
+{
+    m_OverlayImages = imageIndexes;
+    for (QTreeWidgetItemIterator it(this); *it; ++it)
+        ApplyIcon(*it);
+}
+
+void CHMTreeListCtrl::SetItemOverlay(QTreeWidgetItem* item, int overlay)
+{
+    if (!item)
+        return;
+    item->setData(0, kOverlayRole, overlay);
+    ApplyIcon(item);
+}
+
+int CHMTreeListCtrl::GetItemOverlay(const QTreeWidgetItem* item) { return item ? item->data(0, kOverlayRole).toInt() : 0; }
+
+void CHMTreeListCtrl::SetColumnImage(QTreeWidgetItem* item, int column, int image)
+{
+    if (!item || column < 1)
+        return;
+    item->setData(column, kColumnImageRole, image);
+    item->setIcon(column, image >= 0 && image < m_Images.size() ? m_Images[image] : QIcon());
+}
+
+int CHMTreeListCtrl::GetColumnImage(const QTreeWidgetItem* item, int column)
+{
+    if (!item || column < 1)
+        return -1;
+    const QVariant v = item->data(column, kColumnImageRole);
+    return v.isValid() ? v.toInt() : -1;
+}
+
+void CHMTreeListCtrl::SetItemTextColor(QTreeWidgetItem* item, const QColor& color)
+{
+    if (!item)
+        return;
+    for (int c = 0; c < std::max(1, item->columnCount()); ++c)
+        item->setData(c, Qt::ForegroundRole, color.isValid() ? QVariant(QBrush(color)) : QVariant());
+}
+
+QColor CHMTreeListCtrl::GetItemTextColor(const QTreeWidgetItem* item)
+{
+    const QVariant v = item ? item->data(0, Qt::ForegroundRole) : QVariant();
+    return v.isValid() ? v.value<QBrush>().color() : QColor();
+}
+
+quint8 CHMTreeListCtrl::GetItemFlag(const QTreeWidgetItem* item, int index)
+{
+    if (!item || index < 0 || index >= kItemFlagCount)
+        return 0;
+    const QByteArray flags = item->data(0, kFlagsRole).toByteArray();
+    return index < flags.size() ? quint8(flags[index]) : 0;
+}
+
+void CHMTreeListCtrl::SetItemFlag(QTreeWidgetItem* item, int index, quint8 value)
+{
+    if (!item || index < 0 || index >= kItemFlagCount)
+        return;
+    QByteArray flags = item->data(0, kFlagsRole).toByteArray();
+    flags.resize(kItemFlagCount, '\0');
+    flags[index] = char(value);
+    item->setData(0, kFlagsRole, flags);
+}
+
+void CHMTreeListCtrl::ClearItemFlags(QTreeWidgetItem* item)
+{
+    if (item)
+        item->setData(0, kFlagsRole, QByteArray(kItemFlagCount, '\0'));
+}
+
+QRect CHMTreeListCtrl::DecorationRect(QTreeWidgetItem* item, int column, const QSize& size) const
+{
+    const QModelIndex index = indexFromItem(item, column);
+    if (!index.isValid())
+        return QRect();
+    QStyleOptionViewItem opt;
+    initViewItemOption(&opt);
+    opt.rect = visualRect(index);
+    opt.features |= QStyleOptionViewItem::HasDecoration;
+    if (!item->text(column).isEmpty())
+        opt.features |= QStyleOptionViewItem::HasDisplay;
+    opt.decorationSize = size;
+    opt.text = item->text(column);
+    return style()->subElementRect(QStyle::SE_ItemViewItemDecoration, &opt, this);
+}
+
+QRect CHMTreeListCtrl::GetStateImageRect(QTreeWidgetItem* item) const
+{
+    if (!item || !HasStateImageList())
+        return QRect();
+    const QRect r = DecorationRect(item, 0, iconSize());
+    return QRect(r.left(), r.top(), kStateImageSize, r.height());
+}
+
+QRect CHMTreeListCtrl::GetColumnImageRect(QTreeWidgetItem* item, int column) const
+{
+    if (!item || column < 1 || item->icon(column).isNull())
+        return QRect();
+    return DecorationRect(item, column, iconSize().isValid() ? QSize(16, 16) : QSize(16, 16));
+}
+
+int CHMTreeListCtrl::HitTest(const QPoint& point, QTreeWidgetItem** pItem, int* pColumn) const
+{
+    const QModelIndex index = indexAt(point);
+    QTreeWidgetItem* item = index.isValid() ? itemFromIndex(index) : nullptr;
+    if (pItem)
+        *pItem = item;
+    if (pColumn)
+        *pColumn = index.isValid() ? index.column() : -1;
+    if (!item)
+        return kHitNowhere;
+    if (index.column() > 0)
+        return GetColumnImageRect(item, index.column()).contains(point) ? kHitColumnIcon : kHitRow;
+    const QRect decoration = DecorationRect(item, 0, iconSize());
+    if (HasStateImageList() && GetStateImageRect(item).contains(point))
+        return kHitStateImage;
+    if (decoration.contains(point))
+        return kHitImage;
+    return point.x() >= decoration.right() ? kHitLabel : kHitRow;
+}
+
+void CHMTreeListCtrl::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton) {
+        QTreeWidget::mousePressEvent(e);
+        return;
+    }
+    QTreeWidgetItem* item = nullptr;
+    const int hit = HitTest(e->position().toPoint(), &item);
+    QTreeWidget::mousePressEvent(e);
+    if (!item)
+        return;
+    const QPersistentModelIndex alive = indexFromItem(item);
+    if (hit == kHitStateImage) {
+        const int state = GetStateImage(item);
+        if (state >= 0 && state <= 3) {
+            SetStateImage(item, state ^ 1);
+            emit StateImageChanged(item, state);
+        }
+    }
+    // A receiver may have rebuilt the tree.
+    if (alive.isValid())
+        emit ItemClicked(item, hit);
 }
 
 void CHMTreeListCtrl::SetItem(QTreeWidgetItem* item, const QString& text, int image, int selImage, CData* parameter)

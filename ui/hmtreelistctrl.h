@@ -169,7 +169,46 @@ public:
 
     CHMTreeDropTarget* GetDropTarget() { return &m_DropTarget; }
 
+    // ---- State-image check boxes, column icons, overlays, colours and flags -----------------
+    // Where a point of the viewport lies: nowhere, an item's state image, its image, its label,
+    // the icon of a further column, elsewhere on the row.
+    enum HitCode : int { kHitNowhere = 0, kHitStateImage = 1, kHitImage = 2, kHitLabel = 3, kHitColumnIcon = 4, kHitRow = 5 };
+    // With a state image list the tree draws the item's state image (16 px) before its image in
+    // place of the plain check box: 0 not ticked, 1 ticked, 2 not tickable, 3 ticked through
+    // the parent, 7 (or any image the list lacks) nothing. A click on a state image 0-3 flips
+    // its tick bit and then emits StateImageChanged once.
+    void SetStateImageList(const QList<QIcon>& images);
+    bool HasStateImageList() const { return !m_StateImages.isEmpty(); }
+    // The images of the image list at these indexes serve as overlays 1, 2, ... of items.
+    void SetOverlayImages(const QList<int>& imageIndexes);
+    // 0 for none.
+    void SetItemOverlay(QTreeWidgetItem* item, int overlay);
+    static int GetItemOverlay(const QTreeWidgetItem* item);
+    // The image of the image list shown in a further column (1 and up); -1 for none.
+    void SetColumnImage(QTreeWidgetItem* item, int column, int image);
+    static int GetColumnImage(const QTreeWidgetItem* item, int column);
+    // An invalid colour gives the default text colour back.
+    static void SetItemTextColor(QTreeWidgetItem* item, const QColor& color);
+    static QColor GetItemTextColor(const QTreeWidgetItem* item);
+    // Three flag bytes per item (index 0-2; others read 0 and change nothing), apart from the
+    // drop record, so that they stay while other items are filled or dropped.
+    static constexpr int kItemFlagCount = 3;
+    static quint8 GetItemFlag(const QTreeWidgetItem* item, int index);
+    static void SetItemFlag(QTreeWidgetItem* item, int index, quint8 value);
+    static void ClearItemFlags(QTreeWidgetItem* item);
+    // The hit code of a viewport point; the item and column under it when asked.
+    int HitTest(const QPoint& point, QTreeWidgetItem** item = nullptr, int* column = nullptr) const;
+    // Viewport rectangles of an item's state image, and of its icon in a column (1 and up).
+    QRect GetStateImageRect(QTreeWidgetItem* item) const;
+    QRect GetColumnImageRect(QTreeWidgetItem* item, int column) const;
+
     bool m_bDragAnyItem = true;
+
+signals:
+    // The check-change notification: the tree flipped the item's state image from oldState.
+    void StateImageChanged(QTreeWidgetItem* item, int oldState);
+    // A left click on an item with the hit code it landed on (after StateImageChanged).
+    void ItemClicked(QTreeWidgetItem* item, int hitCode);
 
 protected:
     void startDrag(Qt::DropActions supportedActions) override;
@@ -178,11 +217,14 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paintEvent(QPaintEvent* e) override;
 
 private:
     void ApplyIcon(QTreeWidgetItem* item) const;
+    // The decoration rectangle of the cell, for a decoration of the size.
+    QRect DecorationRect(QTreeWidgetItem* item, int column, const QSize& size) const;
 
     CHMTreeDropTarget m_DropTarget;
     QPersistentModelIndex m_ExpandItem;
@@ -190,6 +232,8 @@ private:
     QPersistentModelIndex m_DropHighlight;
     QRect m_InsertionLine;
     QList<QIcon> m_Images;
+    QList<QIcon> m_StateImages;
+    QList<int> m_OverlayImages;
 };
 
 Q_DECLARE_METATYPE(CHMTreeListCtrl::SItemRecord)

@@ -10,6 +10,7 @@
 #include "project/datastruct.h"
 #include "project/prjparams.h"
 #include "project/registerproject.h"
+#include "catalogue/pipe.h"
 #include "wizards/exchange/networkexchange.h"
 
 using namespace exchange_test;
@@ -422,4 +423,112 @@ TEST_F(NetworkExchange, NetworkCopiesDeepIntoAnotherProject)
     source->CopyTo(other, false);
     EXPECT_TRUE(other.IsDiversityExist());
     EXPECT_EQ(other.GetChildren().GetCount(), 0);
+// A user pipe database with a distribution series of three steel pipes and a circuit series of
+// one copper pipe, as the project parameters name them.
+class ReplacePipesTest : public ExchangeTest {
+protected:
+    void SetUp() override
+    {
+        ExchangeTest::SetUp();
+        m_pOldPipes = GetUserPipeDatabase();
+        SetUserPipeDatabase(&m_Pipes);
+        ASSERT_TRUE(m_Pipes.Init());
+        const struct {
+            const char* series;
+            const char* id;
+            double di;
+        } pipes[] = {
+            {"DIST_SERIES", "STEEL_20", 0.020}, {"DIST_SERIES", "STEEL_25", 0.025}, {"DIST_SERIES", "STEEL_32", 0.032},
+            {"CIRC_SERIES", "COPPER_15", 0.013},
+        };
+        IDPTR ref;
+        for (const char* s : {"DIST_SERIES", "CIRC_SERIES", "EMPTY_SERIES"}) {
+            ASSERT_TRUE(m_Pipes.CreateObject(ref, QStringLiteral("CTable"), QLatin1String(s)));
+            m_Pipes.GetpRootTable()->Insert(ref, true);
+        }
+        for (const auto& p : pipes) {
+            ASSERT_TRUE(m_Pipes.CreateObject(ref, CDB_Pipe::StaticClassName(), QLatin1String(p.id)));
+            auto* pipe = static_cast<CDB_Pipe*>(ref.MP);
+            pipe->SetDi(p.di);
+            pipe->SetRoughness(4.5e-5);
+            static_cast<CTable*>(m_Pipes.Get(QLatin1String(p.series)).MP)->Insert(ref, true);
+        }
+        m_Params.SetID(CPrjParams::PipeDistSupplySerieID, QStringLiteral("DIST_SERIES"));
+        m_Params.SetID(CPrjParams::PipeCircSerieID, QStringLiteral("CIRC_SERIES"));
+    }
+    void TearDown() override
+    {
+        SetUserPipeDatabase(m_pOldPipes);
+        ExchangeTest::TearDown();
+    }
+    double LinDp(const char* id, double q)
+    {
+        const CWaterChar water;
+        return static_cast<CDB_Pipe*>(m_Pipes.Get(QLatin1String(id)).MP)->GetLinDp(q, water.GetDens(), water.GetKinVisc());
+    }
+
+    CDataBase m_Pipes;
+    CDataBase* m_pOldPipes = nullptr;
+    CPrjParams m_Params {nullptr};
+};
+
+TEST_F(ReplacePipesTest, AnUnknownPipeTakesTheNearestPipeOfItsDefaultSeries)
+{
+    const double q = 0.001;
+    // 200 Pa/m at q: the steel pipe whose drop per metre lies nearest, found by its own figures.
+    const char* nearest = nullptr;
+    double best = 1e200;
+    for (const char* id : {"STEEL_20", "STEEL_25", "STEEL_32"}) {
+        const double d = std::abs(LinDp(id, q) - 200.0);
+        if (d < best)
+            best = d, nearest = id;
+    }
+    ASSERT_NE(nearest, nullptr);
+    ASSERT_GT(LinDp(nearest, q), 0.0);
+
+    CDS_HydroModX* top = Add(Piping());
+    CHMXPipe* dist = top->GetOrCreatePipe(0);
+    dist->SetPipeID(QStringLiteral("NO_SUCH_PIPE"));
+    dist->SetLength(10);
+    dist->SetQ(q);
+    dist->SetRLin(2e8);
+    CDS_HydroModX* circuit = Add(top);
+    CHMXPipe* circ = circuit->GetOrCreatePipe(1);
+    circ->SetPipeID(QStringLiteral("OLD_COPPER"));
+    circ->SetLength(4);
+    circ->SetQ(0); // no flow: the resistance stays
+    circ->SetRLin(5e7);
+    CHMXPipe* known = circuit->GetOrCreatePipe(3);
+    known->SetPipeID(QStringLiteral("STEEL_25"));
+    known->SetLength(2);
+    known->SetRLin(1.0);
+
+    ASSERT_FALSE(CheckPipes(*Piping(), m_Pipes));
+    EXPECT_EQ(ReplaceMissingPipes(*Piping(), m_Pipes, m_Params), 2);
+    EXPECT_EQ(dist->GetPipeID(), QLatin1String(nearest));
+    EXPECT_NEAR(dist->GetRLin(), LinDp(nearest, q) / (q * q), 1e-6 * dist->GetRLin());
+    EXPECT_EQ(circ->GetPipeID(), QStringLiteral("COPPER_15"));
+    EXPECT_EQ(circ->GetRLin(), 5e7);
+    EXPECT_EQ(known->GetPipeID(), QStringLiteral("STEEL_25"));
+    EXPECT_EQ(known->GetRLin(), 1.0);
+    EXPECT_TRUE(CheckPipes(*Piping(), m_Pipes));
+}
+
+TEST_F(ReplacePipesTest, ASeriesThatIsEmptyOrMissingLeavesThePipeAsItWas)
+{
+    for (const char* series : {"EMPTY_SERIES", "STEEL_20" /* a pipe, no series */}) {
+        SCOPED_TRACE(series);
+        CPrjParams params(nullptr);
+        params.SetID(CPrjParams::PipeDistSupplySerieID, QLatin1String(series));
+        CDS_HydroModX* top = Add(Piping());
+        CHMXPipe* pipe = top->GetOrCreatePipe(2);
+        pipe->SetPipeID(QStringLiteral("GONE"));
+        pipe->SetLength(3);
+        pipe->SetQ(0.0005);
+        pipe->SetRLin(1e8);
+        EXPECT_EQ(ReplaceMissingPipes(*Piping(), m_Pipes, params), 0);
+        EXPECT_EQ(pipe->GetPipeID(), QStringLiteral("GONE"));
+        EXPECT_EQ(pipe->GetRLin(), 1e8);
+        Piping()->Remove(top->GetIDPtr());
+    }
 }

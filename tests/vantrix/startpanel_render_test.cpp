@@ -1,31 +1,10 @@
 // The start panel rendered in its four looks; the pictures go to screenshots/ of the working
 // folder for a look, and every text on show must fit its control.
 #include "vantrixwizard_support.h"
+#include "panelrender_support.h"
 
 #include <QDir>
 
-namespace {
-void SaveShot(QWidget* w, const QString& name)
-{
-    QDir().mkpath(QStringLiteral("screenshots"));
-    w->grab().save(QStringLiteral("screenshots/vantrix-start-") + name + QStringLiteral(".png"));
-}
-
-// The texts on show that their control cuts off.
-QStringList CutTexts(QWidget* panel)
-{
-    QStringList cut;
-    for (QLabel* l : panel->findChildren<QLabel*>()) {
-        if (l->isVisible() && !l->text().isEmpty() && !l->wordWrap() && l->sizeHint().width() > l->width())
-            cut << l->text();
-    }
-    for (QAbstractButton* b : panel->findChildren<QAbstractButton*>()) {
-        if (b->isVisible() && b->sizeHint().width() > b->width())
-            cut << b->text();
-    }
-    return cut;
-}
-} // namespace
 
 TEST_F(VantrixWizardTest, StartPanelLooks)
 {
@@ -54,7 +33,7 @@ TEST_F(VantrixWizardTest, StartPanelLooks)
             ASSERT_EQ(Version(), m_Texts.Text(23170)) << c.name;
         }
         QCoreApplication::processEvents();
-        SaveShot(m_pWizard.get(), QString::fromLatin1(c.name));
+        SaveShot(m_pWizard.get(), QStringLiteral("start-") + QString::fromLatin1(c.name));
         EXPECT_EQ(CutTexts(Panel()), QStringList()) << c.name;
         m_pWizard.reset();
         m_Emulator.Stop();

@@ -20,10 +20,14 @@
 #include "network/module/location.h"
 #include "project/datastruct.h"
 #include "project/keldatastructx.h"
+#include "project/prjparams.h"
+#include "catalogue/pipe.h"
+#include "project/waterchar.h"
 #include "project/techparam.h"
 #include "wizards/exchange/dshydromodx.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -430,6 +434,62 @@ bool CheckPipes(CTable& tree, CDataBase& pipeDB)
 {
     std::vector<const CTable*> seen;
     return PipeWalk(tree, pipeDB, seen);
+}
+
+namespace {
+// The pipe of the series nearest to the drop per metre at q; null when the series holds none.
+const CDB_Pipe* NearestPipe(const CTable& series, double q, double dpPerMetre, const CWaterChar& wc)
+{
+    const CDB_Pipe* best = nullptr;
+    double bestDistance = 1e200;
+    for (CDB_Pipe* pipe : ChildrenOf<CDB_Pipe>(series)) {
+        const double distance = std::abs(pipe->GetLinDp(q, wc.GetDens(), wc.GetKinVisc()) - dpPerMetre);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = pipe;
+        }
+    }
+    return best;
+}
+
+int ReplaceWalk(const CTable& tree, CDataBase& pipeDB, const CPrjParams& params, std::vector<const CTable*>& seen)
+{
+    if (std::find(seen.begin(), seen.end(), &tree) != seen.end())
+        return 0;
+    seen.push_back(&tree);
+    int replaced = 0;
+    for (CDS_HydroModX* x : ChildrenOf<CDS_HydroModX>(tree)) {
+        for (int index : {0, 2, 1, 3}) {
+            CHMXPipe* pipe = x->GetPipe(index);
+            if (!pipe || pipe->GetLength() == 0 || FollowRef(pipe->GetPipeID(), &pipeDB).MP)
+                continue;
+            const bool distribution = pipe->GetLoc() == CHMXPipe::epipeOnDistribution
+                || (pipe->GetLoc() == CHMXPipe::epipeUnset && (index == 0 || index == 2));
+            const int entry = distribution ? CPrjParams::PipeDistSupplySerieID : CPrjParams::PipeCircSerieID;
+            const QString seriesID = params.GetIDStr(entry);
+            const auto* series = seriesID.isEmpty() ? nullptr : dynamic_cast<const CTable*>(FollowRef(seriesID, &pipeDB).MP);
+            const CWaterChar* own = x->GetWaterChar(1);
+            const CWaterChar wc = own ? *own : CWaterChar();
+            const double q = pipe->GetQ();
+            const CDB_Pipe* chosen = series ? NearestPipe(*series, q, pipe->GetRLin() * q * q, wc) : nullptr;
+            if (!chosen)
+                continue;
+            pipe->SetPipeID(chosen->GetIDPtr().ID);
+            if (q != 0)
+                pipe->SetRLin(chosen->GetLinDp(q, wc.GetDens(), wc.GetKinVisc()) / (q * q));
+            ++replaced;
+        }
+        if (!(x->m_ucExportFlags & CDS_HydroModX::eChildrenNotExported))
+            replaced += ReplaceWalk(*x, pipeDB, params, seen);
+    }
+    return replaced;
+}
+} // namespace
+
+int ReplaceMissingPipes(CTable& tree, CDataBase& pipeDB, const CPrjParams& params)
+{
+    std::vector<const CTable*> seen;
+    return ReplaceWalk(tree, pipeDB, params, seen);
 }
 
 bool GetHMXMeasDateRange(CTable& tree, qint64& first, qint64& last)

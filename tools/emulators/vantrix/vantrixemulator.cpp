@@ -4,6 +4,7 @@
 // answering each with "ok". Its frame and command code are its own, not the program's link.
 
 #include "emulatorframes.h"
+#include "emulatorplants.h"
 
 #include "core/checksum.h"
 
@@ -309,6 +310,7 @@ void CEmulator::Handle(const SFrame& f)
             return Reply(kError, QByteArray(1, char(path.isEmpty() ? kErrBadName : kErrNoFile)));
         if (!QFile::remove(path))
             return Reply(kError, QByteArray(1, char(kErrUnknown)));
+        RemovePlantEntry(m_strFolder, QFileInfo(path).fileName()); // the plant list follows its files
         return Reply(kAck);
     }
     case kAck: return Ack(f);
@@ -442,6 +444,8 @@ void CEmulator::End()
         return Reply(kError, QByteArray(1, char(kErrBadTrailer)));
     QSaveFile file(m_strPutPath);
     const bool ok = file.open(QIODevice::WriteOnly) && file.write(m_PutData) == m_PutData.size() && file.commit();
+    if (ok)
+        EnterReceivedPlant(m_strFolder, QFileInfo(m_strPutPath).fileName(), m_PutData, m_bPutUpdate);
     if (ok && QFileInfo(m_strPutPath).fileName().compare(QLatin1String("app.bin"), Qt::CaseInsensitive) == 0)
         m_bAppReceived = true;
     if (ok && QFileInfo(m_strPutPath).fileName().compare(QLatin1String("keldb.xdb"), Qt::CaseInsensitive) == 0)

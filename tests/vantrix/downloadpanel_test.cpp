@@ -1,0 +1,307 @@
+// The download panel as a user meets it: the wizard connected to the emulated instrument, the
+// trees ticked with clicks on their check boxes, Download pressed, the project and the start
+// panel looked at afterwards.
+#include "vantrixpanels_support.h"
+
+#include "project/tablehm.h"
+#include "wizards/vantrix/link/instrumentfolders.h"
+
+#include <QCheckBox>
+
+namespace {
+constexpr qint32 kStart = 1236952800; // 13 March 2009, 14:00
+
+class DownloadPanelTest : public VantrixPanelsTest {
+protected:
+    // keldsx.vtr: a quick-measurement pair, a single one and two loggings.
+    void WriteDataFile(const QString& path)
+    {
+        CKelDataStructX x;
+        ASSERT_TRUE(x.CreateTables());
+        const struct {
+            const char* name;
+            const char* id;
+            qint32 flags;
+        } rows[] = {{"QM supply", "QM-PAIR", 1}, {"QM return", "QM-PAIR", 2}, {"QM single", "QM-ONE", 4}};
+        int i = 0;
+        for (const auto& r : rows) {
+            IDPTR ref;
+            ASSERT_TRUE(x.CreateObject(ref, CDS_HydroModX::StaticClassName()));
+            static_cast<CTable*>(x.Get(QStringLiteral("QUICKMEAS_TAB")).MP)->Insert(ref, true);
+            auto* m = static_cast<CDS_HydroModX*>(ref.MP);
+            m->SetHMName(QLatin1String(r.name));
+            m->SetQMID(QLatin1String(r.id));
+            m->SetWaterCharIDPtr(QStringLiteral("PARAM_HMXWC"));
+            m->GetMeasData(1)->m_MeasDate = kStart + 3600 * i++;
+            m->GetMeasData(1)->m_QMFlags = r.flags;
+        }
+        for (const char* name : {"Boiler room", "Riser 2"}) {
+            IDPTR ref;
+            ASSERT_TRUE(x.CreateObject(ref, CDS_LogDataX::StaticClassName()));
+            static_cast<CTable*>(x.Get(QStringLiteral("LOGGEDDATA_TAB")).MP)->Insert(ref, true);
+            auto* log = static_cast<CDS_LogDataX*>(ref.MP);
+            log->SetName(QLatin1String(name));
+            ASSERT_TRUE(log->CreateChannels(1, 1));
+            log->SetTimeBase(kStart + 7200 * i++, 60);
+        }
+        ASSERT_TRUE(Save(x, path));
+    }
+    // The plants North (plant01.vtr) and South (plant02.vtr), and entries the panel must not list.
+    void WriteInstrument(const QString& northProject = QStringLiteral("OTHER-PROJECT"))
+    {
+        WriteDataFile(InstrumentFile(QStringLiteral("keldsx.vtr")));
+        ASSERT_TRUE(WriteMeta({{QStringLiteral("North"), QStringLiteral("plant01.vtr"), northProject},
+                               {QStringLiteral("Exchange"), QStringLiteral("keldsx.vtr"), QStringLiteral("X")},
+                               {QStringLiteral("Escape"), QStringLiteral("../../x.vtr"), QStringLiteral("X")},
+                               {QStringLiteral("South"), QStringLiteral("plant02.vtr"), QStringLiteral("OTHER-PROJECT")}}));
+    }
+    // The wizard on the download panel with its trees filled.
+    void OpenDownload(bool expectPlants = true)
+    {
+        ASSERT_TRUE(OpenPanel(CDlgPanelVantrixStart::IDC_DOWNLOAD, CDlgWizVantrix::kDownloadPanel));
+        if (expectPlants) {
+            ASSERT_TRUE(WaitUntil([&] { return Panel()->GetPlantsTree()->topLevelItemCount() > 0; }, 15000));
+        }
+        ASSERT_TRUE(WaitUntil([&] { return Panel()->GetMeasurementsTree()->topLevelItemCount() > 0; }, 15000));
+    }
+    CDlgPanelVantrixDownload* Panel() const
+    {
+        auto* entry = m_pWizard->GetCurrentEntry();
+        return entry ? dynamic_cast<CDlgPanelVantrixDownload*>(entry->panel) : nullptr;
+    }
+    QTreeWidget* Meas() const { return Panel()->GetMeasurementsTree(); }
+    QTreeWidget* Plants() const { return Panel()->GetPlantsTree(); }
+    void Tick(QTreeWidget* tree, const QString& text)
+    {
+        QTreeWidgetItem* item = Find(tree, text);
+        ASSERT_TRUE(item) << text.toStdString();
+        ClickAt(tree, CheckBox(tree, item));
+    }
+    bool Ticked(QTreeWidget* tree, const QString& text) { return Find(tree, text) && Find(tree, text)->checkState(0) == Qt::Checked; }
+    QString Summary() const { return StartText(CDlgPanelVantrixStart::IDC_DOWNLOADSTATUS); }
+    // The table's measurements (the logging table holds a table of its own too).
+    int Count(const char* table)
+    {
+        const CDataIndex& children = Project().GetTable(QLatin1String(table))->GetChildren();
+        int n = 0;
+        for (int i = 0; i < children.GetCount(); ++i)
+            n += dynamic_cast<CDS_LogDataX*>(children.At(i)) || dynamic_cast<CDS_HydroModX*>(children.At(i));
+        return n;
+    }
+};
+} // namespace
+
+TEST_F(DownloadPanelTest, ListsThePlantsAndMeasurementsAndTicksAtMostOnePlant)
+{
+    WriteInstrument();
+    StartEmulator();
+    Connect();
+    OpenDownload();
+    EXPECT_EQ(Panel()->GetDlgItem(CDlgWizard::IDC_INFO)->property("text").toString(), m_App->LoadLocalizedString(23187));
+    EXPECT_EQ(m_pWizard->GetNextButton()->text(), m_App->LoadLocalizedString(23220));
+    EXPECT_EQ(m_pWizard->GetFinishButton()->text(), m_App->LoadLocalizedString(23219));
+    // Neither the exchange file itself nor a name that leaves the Data folder is listed.
+    EXPECT_EQ(Roots(Plants()), (QStringList {"North", "South"}));
+    EXPECT_EQ(Roots(Meas()), (QStringList {m_App->LoadLocalizedString(23212), m_App->LoadLocalizedString(23213)}));
+    // The pair once, by its first member.
+    EXPECT_EQ(Texts(Meas()->topLevelItem(0)), (QStringList {"QM supply", "QM single"}));
+    EXPECT_EQ(Texts(Meas()->topLevelItem(1)), (QStringList {"Boiler room", "Riser 2"}));
+    EXPECT_FALSE(NextShown());
+
+    Tick(Plants(), QStringLiteral("North"));
+    EXPECT_TRUE(Ticked(Plants(), QStringLiteral("North")));
+    EXPECT_TRUE(NextShown());
+    Tick(Plants(), QStringLiteral("South"));
+    EXPECT_FALSE(Ticked(Plants(), QStringLiteral("North")));
+    EXPECT_TRUE(Ticked(Plants(), QStringLiteral("South")));
+    auto* info = Panel()->GetDlgItem(CDlgPanelVantrixDownload::IDC_PLANTINFO);
+    EXPECT_TRUE(info->property("plainText").toString().contains(m_App->LoadLocalizedString(23229).arg(1).arg(3)));
+    Tick(Plants(), QStringLiteral("South"));
+    EXPECT_FALSE(Ticked(Plants(), QStringLiteral("South")));
+    EXPECT_FALSE(NextShown());
+
+    // A group ticks and unticks all its children.
+    Tick(Meas(), m_App->LoadLocalizedString(23213));
+    EXPECT_TRUE(Ticked(Meas(), QStringLiteral("Boiler room")) && Ticked(Meas(), QStringLiteral("Riser 2")));
+    EXPECT_TRUE(NextShown());
+    Tick(Meas(), m_App->LoadLocalizedString(23213));
+    EXPECT_FALSE(Ticked(Meas(), QStringLiteral("Boiler room")) || Ticked(Meas(), QStringLiteral("Riser 2")));
+    EXPECT_FALSE(NextShown());
+}
+
+TEST_F(DownloadPanelTest, MeasurementsJoinTheProjectAndALoggingDownloadedTwiceIsReplaced)
+{
+    WriteInstrument();
+    StartEmulator();
+    Connect();
+    OpenDownload();
+    Tick(Meas(), QStringLiteral("QM supply"));
+    Tick(Meas(), QStringLiteral("QM single"));
+    Tick(Meas(), QStringLiteral("Riser 2"));
+    ClickNext();
+    ASSERT_TRUE(BackOnStart());
+    // The pair counts as two.
+    EXPECT_EQ(Summary(), QStringLiteral("%1\n%2\n%3").arg(m_App->LoadLocalizedString(23261), m_App->LoadLocalizedString(23262).arg(3),
+                                                           m_App->LoadLocalizedString(23263).arg(1)));
+    EXPECT_EQ(Count("QUICKMEAS_TAB"), 3);
+    EXPECT_EQ(Count("LOGDATA_TAB"), 1);
+    EXPECT_TRUE(Project().Get(QStringLiteral("PARAM_HMXWC")).MP) << "the measurements' fluid joins the project";
+
+    OpenDownload();
+    Tick(Meas(), QStringLiteral("Riser 2"));
+    ClickNext();
+    ASSERT_TRUE(BackOnStart());
+    EXPECT_EQ(Count("LOGDATA_TAB"), 1);
+    EXPECT_EQ(Summary(), QString()) << "nothing was added";
+    EXPECT_TRUE(m_Boxes.empty()) << BoxIds().size();
+}
+
+TEST_F(DownloadPanelTest, APlantOfTheOpenProjectUpdatesItsModulesWithoutAQuestion)
+{
+    CDS_HydroMod* riser = Module("Riser", "DC_BV", true);
+    ASSERT_TRUE(riser);
+    Module("Radiator", "DC_BV", false, riser);
+    riser->SetModuleStatus(4);
+    static_cast<CDS_HydroMod*>(riser->GetChildren().At(0))->SetModuleStatus(4);
+    WriteInstrument(Project().GetUniqueID());
+    ASSERT_TRUE(ExportProject(InstrumentFile(QStringLiteral("plant01.vtr")), QStringLiteral("North")));
+    const auto before = ProjectModules();
+    StartEmulator();
+    Connect();
+    OpenDownload();
+    Tick(Plants(), QStringLiteral("North"));
+    ClickNext();
+    ASSERT_TRUE(BackOnStart());
+    EXPECT_TRUE(m_Boxes.empty()) << BoxIds().size();
+    EXPECT_EQ(ProjectModules(), before) << "the same modules, none new";
+    // Only the plant: no measurement lines.
+    EXPECT_EQ(Summary(), m_App->LoadLocalizedString(23261) + QLatin1Char('\n') + m_App->LoadLocalizedString(23264).arg("North"));
+    EXPECT_EQ(Ref(), QStringLiteral("North"));
+}
+
+TEST_F(DownloadPanelTest, APlantOfAnotherProjectAsksAndStartsANewProjectOnlyOnOK)
+{
+    for (int answer : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(answer);
+        ASSERT_TRUE(Project().Init());
+        SetRef(QStringLiteral("Other"));
+        CDS_HydroMod* riser = Module("Riser", "DC_BV", true);
+        riser->SetModuleStatus(4);
+        Module("Radiator", "DC_BV", false, riser)->SetModuleStatus(4);
+        ASSERT_TRUE(ExportProject(InstrumentFile(QStringLiteral("plant01.vtr")), QStringLiteral("North")));
+        // The open project is another one with a module of its own.
+        ASSERT_TRUE(Project().Init());
+        SetRef(QStringLiteral("Mine"));
+        Module("Mine only", "DC_BV", true);
+        WriteInstrument();
+        m_Boxes.clear();
+        m_Answers[23242] = answer;
+        StartEmulator();
+        Connect();
+        OpenDownload();
+        Tick(Plants(), QStringLiteral("North"));
+        ClickNext();
+        ASSERT_TRUE(BackOnStart());
+        ASSERT_EQ(BoxIds(), QList<int> {23242});
+        EXPECT_TRUE(m_Boxes[0].text.contains(QStringLiteral("'Mine'")) && m_Boxes[0].text.contains(QStringLiteral("'North'")));
+        const auto modules = ProjectModules();
+        if (answer == IDCANCEL) {
+            EXPECT_EQ(modules.size(), 1u);
+            EXPECT_EQ(modules.count(QStringLiteral("Mine only")), 1u);
+            EXPECT_EQ(Ref(), QStringLiteral("Mine"));
+            EXPECT_EQ(Summary(), QString());
+        } else {
+            EXPECT_EQ(modules.count(QStringLiteral("Mine only")), 0u);
+            EXPECT_EQ(modules.count(QStringLiteral("Riser")), 1u);
+            EXPECT_EQ(modules.count(QStringLiteral("Radiator")), 1u);
+            EXPECT_EQ(Ref(), QStringLiteral("North"));
+            EXPECT_TRUE(Summary().endsWith(m_App->LoadLocalizedString(23264).arg("North")));
+        }
+        m_pWizard.reset();
+        m_Emulator.Stop();
+    }
+}
+
+TEST_F(DownloadPanelTest, APlantThatCannotBeFetchedIsToldAndTheMeasurementsStillCome)
+{
+    WriteInstrument();
+    // plant01.vtr is missing on the instrument: the fetch fails.
+    StartEmulator();
+    Connect();
+    OpenDownload();
+    Tick(Plants(), QStringLiteral("North"));
+    Tick(Meas(), QStringLiteral("QM single"));
+    ClickNext();
+    ASSERT_TRUE(BackOnStart());
+    EXPECT_EQ(BoxIds(), QList<int> {26750});
+    EXPECT_EQ(Summary(), m_App->LoadLocalizedString(23261) + QLatin1Char('\n') + m_App->LoadLocalizedString(23262).arg(1));
+    EXPECT_TRUE(ProjectModules().empty());
+}
+
+TEST_F(DownloadPanelTest, OfflineDownloadIsOfferedAtOnceAndACancelledFileDialogStillImportsTheMeasurements)
+{
+    qputenv("TARVELLO_VANTRIX_PORTS", "");
+    const QString data = GetInstrumentDataFolder();
+    ASSERT_FALSE(data.isEmpty());
+    WriteDataFile(QDir(data).filePath(QStringLiteral("keldsx.vtr")));
+    ShowWizard();
+    auto* offline = qobject_cast<QCheckBox*>(Start()->GetDlgItem(CDlgPanelVantrixStart::IDC_OFFLINE));
+    QTest::mouseClick(offline, Qt::LeftButton, {}, QPoint(4, offline->height() / 2));
+    ASSERT_TRUE(StartButton(CDlgPanelVantrixStart::IDC_DOWNLOAD)->isEnabled());
+    OpenDownload(false);
+    EXPECT_TRUE(NextShown());
+    EXPECT_EQ(Plants()->topLevelItemCount(), 0);
+    Tick(Meas(), m_App->LoadLocalizedString(23212));
+    m_strChosenFile.clear(); // the file dialog is cancelled
+    ClickNext();
+    ASSERT_TRUE(BackOnStart());
+    EXPECT_EQ(Count("QUICKMEAS_TAB"), 3);
+    EXPECT_EQ(Summary(), m_App->LoadLocalizedString(23261) + QLatin1Char('\n') + m_App->LoadLocalizedString(23262).arg(3));
+    qunsetenv("TARVELLO_VANTRIX_PORTS");
+}
+
+TEST(VantrixPlantNames, OnlyPlainNamesNameAFile)
+{
+    const struct {
+        const char* name;
+        bool plain;
+    } cases[] = {
+        {"plant01.vtr", true}, {"", false}, {"../../x.vtr", false}, {"a/b.vtr", false}, {"a\\b.vtr", false},
+        {"x..vtr", false}, {"caf\xc3\xa9.vtr", false}, {"123456789012345678901234567890", false}, {"12345678901234567890123456789", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CDlgPanelVantrixDownload::IsPlainFileName(QString::fromUtf8(c.name)), c.plain) << c.name;
+}
+
+TEST_F(DownloadPanelTest, UnknownUserPipesAskAndCancelLeavesTheProjectAsItWas)
+{
+    ASSERT_TRUE(GetUserPipeDatabase());
+    WriteInstrument(Project().GetUniqueID());
+    {
+        // A plant of this project whose module names a pipe the user's pipe database lacks.
+        CKelDataStructX x;
+        ASSERT_TRUE(x.CreateTables());
+        static_cast<CDS_PlantX*>(x.Get(QStringLiteral("PLANT_INFO")).MP)->SetString(0, QStringLiteral("North"));
+        static_cast<CDS_PlantX*>(x.Get(QStringLiteral("PLANT_INFO")).MP)->SetString(2, Project().GetUniqueID());
+        IDPTR ref;
+        ASSERT_TRUE(x.CreateObject(ref, CDS_HydroModX::StaticClassName()));
+        static_cast<CTable*>(x.Get(QStringLiteral("PIPING_TAB")).MP)->Insert(ref, true);
+        auto* m = static_cast<CDS_HydroModX*>(ref.MP);
+        m->SetHMName(QStringLiteral("Riser"));
+        m->GetOrCreatePipe(1)->SetPipeID(QStringLiteral("NO_SUCH_PIPE"));
+        m->GetOrCreatePipe(1)->SetLength(5);
+        ASSERT_TRUE(Save(x, InstrumentFile(QStringLiteral("plant01.vtr"))));
+    }
+    m_Answers[23366] = IDCANCEL;
+    StartEmulator();
+    Connect();
+    OpenDownload();
+    Tick(Plants(), QStringLiteral("North"));
+    ClickNext();
+    ASSERT_TRUE(BackOnStart());
+    ASSERT_EQ(BoxIds(), QList<int> {23366});
+    EXPECT_TRUE(m_Boxes[0].text.contains(QStringLiteral("\"North\"")));
+    EXPECT_TRUE(ProjectModules().empty());
+    EXPECT_EQ(Summary(), QString());
+    EXPECT_EQ(Ref(), QStringLiteral("Open project"));
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The emulated instrument's list of plants: MetaFile.kmd kept in step with the plant files the
+// instrument holds, as the instrument keeps it. Uses the program's exchange library for the
+// files; the protocol side stays the emulator's own.
+
+#include <QByteArray>
+#include <QString>
+
+// A received file "<name>.vtr" (not keldsx.vtr) whose bytes, a CRC-16 trailer left out when it
+// has one, read as an exchange file becomes the list's entry of that file name (an older entry
+// of the name replaced): its PLANT_INFO texts and statistics, the file name in its header bytes.
+// Anything else changes nothing. False when the list could not be written.
+bool EnterReceivedPlant(const QString& folder, const QString& fileName, const QByteArray& bytes, bool hasTrailer);
+// The entry of a deleted file goes; false when the list could not be written.
+bool RemovePlantEntry(const QString& folder, const QString& fileName);
