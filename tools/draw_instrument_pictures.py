@@ -196,6 +196,9 @@ def force_update():
         for x in range(24, 31):
             if x - 24 <= y - 6:
                 px[y][x] = green
+    return px
+
+
 def preview():
     # A magnifying glass over two tree rows: the upload panel's preview button.
     px = canvas(32, 32)
