@@ -94,7 +94,11 @@ void CSRWorkingCopies::Close()
         table->RemoveAll();
         for (CData* p : copies)
             m_pDB->DeleteTree(p, true);
-        m_pDB->DeleteTree(table, false);
+        // Out of the root table first: that entry is the table's only owner.
+        IDPTR ref = table->GetIDPtr();
+        if (CTable* owner = table->GetOwnerTable())
+            owner->Remove(ref);
+        m_pDB->DeleteObject(ref, false);
     }
     m_pTable = nullptr;
     m_mapCopies.clear();
