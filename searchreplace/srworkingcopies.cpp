@@ -73,6 +73,12 @@ CDS_HydroMod* CSRWorkingCopies::CopyHydroMod(CDS_HydroMod* match)
         return nullptr;
     const IDPTR ref = project->CopyHydroMod(match, table, true);
     auto* copy = dynamic_cast<CDS_HydroMod*>(ref.MP);
+    if (copy) {
+        // The module copy leaves the components' data out; the picture needs the valve's.
+        CHydroModBase::SCopyFlags flags;
+        flags.copyName = false;
+        match->CopyKindData(copy, flags);
+    }
     return Keep(match, copy) ? copy : nullptr;
 }
 
