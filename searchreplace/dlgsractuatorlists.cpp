@@ -84,6 +84,7 @@ void CDlgSearchAndReplaceActuator::FillMatchList()
         FillMatchListFromCircuit(writer, copy);
     }
     m_bSetGreyed = writer.IsSetGreyed();
+    CSRReplaceListWriter::FitColumns(m_pLeftList);
     m_pBtnNext->setEnabled(HasNext());
     m_pBtnPrevious->setEnabled(m_iCurrentMatch >= 1);
     if (GetMatchCount() < 2)
@@ -203,6 +204,7 @@ void CDlgSearchAndReplaceActuator::FillSolutionList()
         FillSolutionListForCircuit(writer, MatchHM(m_iCurrentMatch));
     else
         FillSolutionListForSelection(writer, MatchSel(m_iCurrentMatch));
+    CSRReplaceListWriter::FitColumns(m_pRightList);
     if (applied) {
         m_pScroll->setEnabled(false);
         m_pBtnApply->setEnabled(false);

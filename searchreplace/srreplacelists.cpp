@@ -124,9 +124,19 @@ void CSRReplaceListWriter::SetupList(CExtListCtrl* list)
     list->headerItem()->setTextAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
     list->headerItem()->setTextAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
     // The titles are whole even where the font is wider than the fixed widths foresee.
+    FitColumns(list);
+}
+
+void CSRReplaceListWriter::FitColumns(CExtListCtrl* list)
+{
     const QFontMetrics metrics(list->header()->font());
-    list->setColumnWidth(0, std::max(kArticleColumnWidth, metrics.horizontalAdvance(Text(kIdsArticleNumber)) + 16));
-    list->setColumnWidth(1, std::max(kDescriptionColumnWidth, metrics.horizontalAdvance(Text(kIdsDescription)) + 16));
+    const int minimum[2] = {std::max(kArticleColumnWidth, metrics.horizontalAdvance(Text(kIdsArticleNumber)) + 16),
+                            std::max(kDescriptionColumnWidth, metrics.horizontalAdvance(Text(kIdsDescription)) + 16)};
+    for (int column = 0; column < 2; ++column) {
+        list->AutoFitColumn(column);
+        // Room for the cell's margin beside the text.
+        list->setColumnWidth(column, std::max(minimum[column], list->columnWidth(column) + 8));
+    }
 }
 
 void CSRReplaceListWriter::Clear()

@@ -64,6 +64,9 @@ public:
     // The two columns "Article number" (93 px) and "Description" (236 px), report style, the
     // selection not drawn.
     static void SetupList(CExtListCtrl* list);
+    // Widens the columns to their longest texts (never below the widths SetupList gives), so that
+    // every line is whole; the list scrolls sideways when it is narrower.
+    static void FitColumns(CExtListCtrl* list);
     // Empties the list and its styles; the cursor back to the first row.
     void Clear();
 

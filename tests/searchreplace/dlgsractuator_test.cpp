@@ -735,13 +735,13 @@ TEST_F(ActuatorReplacementTest, RendersTheSolutionInAddModeAndTheResultAfterAppl
     Run(Params(1, &matches, false, "SIG_3POINT", true), false, [&](Dlg& d) {
         QCoreApplication::processEvents();
         const QImage solution = d.grab().toImage();
-        solution.save(QStringLiteral("searchreplace_actuator_add.png"));
+        solution.save(QStringLiteral("searchreplace_actrwindow_add.png"));
         // The higher-functionality mark and the input signal in red.
         EXPECT_GT(count(solution, [](const QColor& c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }), 40);
         Click(&d, SRText(23840));
         QCoreApplication::processEvents();
         const QImage result = d.grab().toImage();
-        result.save(QStringLiteral("searchreplace_actuator_applied.png"));
+        result.save(QStringLiteral("searchreplace_actrwindow_applied.png"));
         const QColor face = GetSysColor(COLOR_BTNFACE);
         const QColor pale(196, 158, 154);
         // The applied rows on the button face, the former red ones pale.
@@ -749,5 +749,17 @@ TEST_F(ActuatorReplacementTest, RendersTheSolutionInAddModeAndTheResultAfterAppl
                   count(solution, [&](const QColor& c) { return c == face; }) + 2000);
         EXPECT_GT(count(result, [&](const QColor& c) { return std::abs(c.red() - pale.red()) < 20 && std::abs(c.green() - pale.green()) < 20 && std::abs(c.blue() - pale.blue()) < 20; }), 20);
         EXPECT_EQ(count(result, [](const QColor& c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }), 0);
+        // Every line is whole: the columns are as wide as their longest (bold) text.
+        for (int id : {Dlg::IDC_LIST_LEFT, Dlg::IDC_LIST_RIGHT}) {
+            CExtListCtrl* list = List(d, id);
+            QFont bold = list->font();
+            bold.setWeight(QFont::Bold);
+            for (int row = 0; row < list->topLevelItemCount(); ++row)
+                for (int column : {0, 1}) {
+                    const QFontMetrics m(list->IsCellBold(row, column) ? bold : list->font());
+                    EXPECT_LE(m.horizontalAdvance(list->topLevelItem(row)->text(column)), list->columnWidth(column) - 4)
+                        << id << " " << row << " " << column;
+                }
+        }
     });
 }
