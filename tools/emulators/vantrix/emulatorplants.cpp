@@ -90,3 +90,53 @@ bool RemovePlantEntry(const QString& folder, const QString& fileName)
     LoadList(meta, folder);
     return !DropEntries(meta, fileName) || SaveList(meta, folder);
 }
+
+namespace {
+const QString kDataFile = QStringLiteral("keldsx.vtr");
+const char* const kMeasurementTables[] = {"QUICKMEAS_TAB", "LOGGEDDATA_TAB"};
+
+bool LoadExchange(CKelDataStructX& exchange, const QString& folder)
+{
+    QFile file(QDir(folder).filePath(kDataFile));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    RegisterExchangeClasses();
+    CBinIStream in(file.readAll());
+    return exchange.Read(in);
+}
+
+int CountChildren(CKelDataStructX& exchange, const char* table)
+{
+    const auto* t = dynamic_cast<CTable*>(exchange.Get(QString::fromLatin1(table)).MP);
+    return t ? t->GetChildren().GetCount() : 0;
+}
+} // namespace
+
+bool ClearStoredMeasurements(const QString& folder)
+{
+    if (!QFileInfo::exists(QDir(folder).filePath(kDataFile)))
+        return true;
+    CKelDataStructX exchange;
+    if (!LoadExchange(exchange, folder))
+        return false;
+    for (const char* name : kMeasurementTables) {
+        auto* table = dynamic_cast<CTable*>(exchange.Get(QString::fromLatin1(name)).MP);
+        for (int i = table ? table->GetChildren().GetCount() - 1 : -1; i >= 0; --i) {
+            IDPTR ref = table->GetChildren().At(i)->GetIDPtr();
+            exchange.DeleteTree(ref.MP, true);
+        }
+    }
+    CBinOStream out;
+    if (!exchange.Write(out))
+        return false;
+    QSaveFile file(QDir(folder).filePath(kDataFile));
+    return file.open(QIODevice::WriteOnly) && file.write(out.Data()) == out.Size() && file.commit();
+}
+
+std::pair<int, int> CountStoredMeasurements(const QString& folder)
+{
+    CKelDataStructX exchange;
+    if (!LoadExchange(exchange, folder))
+        return {-1, -1};
+    return {CountChildren(exchange, kMeasurementTables[0]), CountChildren(exchange, kMeasurementTables[1])};
+}

@@ -336,7 +336,9 @@ void CEmulator::Handle(const SFrame& f)
     case 0x87: return Restart();
     case 0x9B:
         return m_iBootCode ? Reply(kError, QByteArray(1, char(m_iBootCode))) : Reply(kAck);
-    case 0x88: case 0x8B: case 0x97: case 0x9A: case 0x9C: case 0x9D:
+    case 0x9D: // the handheld's loggings and quick measurements go
+        return ClearStoredMeasurements(m_strFolder) ? Reply(kAck) : Reply(kError, QByteArray(1, char(kErrUnknown)));
+    case 0x88: case 0x8B: case 0x97: case 0x9A: case 0x9C:
         return Reply(kAck);
     case 0x89: case 0x8C: return Firmware(f);
     default: return Service(f);
@@ -582,11 +584,15 @@ void CEmulator::Control(const QString& line, bool bAnswer)
         CloseTerminal();
         if (!OpenTerminal())
             answer = QStringLiteral("error cannot open a pseudo-terminal");
-    } else if (c == QLatin1String("status"))
-        answer = QStringLiteral("ok %1 %2 files %3 out %4")
+    } else if (c == QLatin1String("status")) {
+        const auto [quick, logged] = CountStoredMeasurements(m_strFolder);
+        answer = QStringLiteral("ok %1 %2 files %3 out %4 quick %5 logged %6")
                      .arg(m_iMaster >= 0 ? QStringLiteral("plugged") : QStringLiteral("unplugged"), m_strSlave)
                      .arg(QDir(m_strFolder).entryList(QDir::Files).size())
-                     .arg(m_Out.size());
+                     .arg(m_Out.size())
+                     .arg(quick)
+                     .arg(logged);
+    }
     else if (c == QLatin1String("quit"))
         g_bStop = 1;
     else
