@@ -499,10 +499,10 @@ TEST(FileTableLine, AWrittenRecordLoadsBackFieldForField)
         CFileTable::SRecord written;
         written.szFileName = QStringLiteral("DATA/pictures/a b.png");
         written.szInstallPath = QStringLiteral("DATA\\pictures\\a b.png");
-        written.dVersion = VersionToDouble(QLatin1String(c.version));
+        written.dVersion = VersionToDouble(QString::fromLatin1(c.version));
         written.nSize = 2147483647;
         written.dCompatVersion = VersionToDouble(u"1.0.0");
-        written.dMaxAppVersion = c.maxApp ? VersionToDouble(QLatin1String(c.maxApp)) : CFileTable::kNoVersionLimit;
+        written.dMaxAppVersion = c.maxApp ? VersionToDouble(QString::fromLatin1(c.maxApp)) : CFileTable::kNoVersionLimit;
         written.tDate = LocalTime(2026, 12, 18, 7, 56, 3);
         written.dwCRC = c.crc;
         if (c.sha)

@@ -1,5 +1,6 @@
 // Whole runs of the update worker against an offline kit and the local update server.
 #include "core/checksum.h"
+#include "core/filetable.h"
 #include "core/installjournal.h"
 #include "core/tablesignature.h"
 #include "core/singleinstance.h"
