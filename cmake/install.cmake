@@ -82,6 +82,21 @@ add_custom_command(OUTPUT ${tarvello_catalogue}
 add_custom_target(tarvello_packaging_files ALL DEPENDS ${tarvello_staged}/icons.stamp ${tarvello_man_pages}
                   ${tarvello_catalogue})
 install(FILES ${tarvello_catalogue} DESTINATION ${TARVELLO_INSTALL_DIR}/DATA PERMISSIONS ${tarvello_file_modes})
+# The updater's installed program table of what the package holds, written over the staged
+# folder once everything else is in it (the rules run in this order): Morvady then fetches only
+# what is newer than the package, and never removes a file of it; a package upgrade brings its
+# own table again.
+add_executable(tarvello-file-table ${CMAKE_SOURCE_DIR}/tools/filetable/make_file_table.cpp)
+target_link_libraries(tarvello-file-table PRIVATE tarvello_core)
+set_target_properties(tarvello-file-table PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+install(CODE "
+  execute_process(COMMAND \"${CMAKE_COMMAND}\" -E env ASAN_OPTIONS=detect_leaks=0
+                          \"$<TARGET_FILE:tarvello-file-table>\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${TARVELLO_INSTALL_DIR}\"
+                          tarvello ${PROJECT_VERSION}
+                  RESULT_VARIABLE tarvello_table_result)
+  if(NOT tarvello_table_result EQUAL 0)
+    message(FATAL_ERROR \"The installed file table of \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${TARVELLO_INSTALL_DIR} could not be written.\")
+  endif()")
 install(DIRECTORY ${tarvello_staged}/icons/ DESTINATION share/icons/hicolor
         FILE_PERMISSIONS ${tarvello_file_modes}
         DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})

@@ -145,6 +145,21 @@ private:
     STableHeader m_Header;
 };
 
+// One record as a table line, CR LF included (not yet encoded): every field, the date in local
+// time, so that Load gives the record back (texts as they are; a caller keeps them within kMaxText).
+QString FileTableLine(const CFileTable::SRecord& record);
+
+// A table that a package installed beside the files it lists begins with this line: it names the
+// generator, the package and its version. Its files are the package manager's: an update may
+// replace them, only the package manager removes them.
+inline constexpr char kPackageTableGenerator[] = "tarvello-file-table";
+// The first line of such a table, CR LF included (not yet encoded).
+QString PackageTableFirstLine(const QString& package, const QString& version);
+// True when the table file's bytes begin (after a byte-order mark) with the package line.
+bool IsPackageTable(QByteArrayView tableBytes);
+// IsPackageTable of the file; false when it is missing or unreadable.
+bool IsPackageTableFile(const QString& path);
+
 // The SHA-256 that the installed program table of the folder ("hft-qor.txt", verified with the
 // folder's key as a "sft-qor.txt" of the market) lists for the install path (without regard to
 // case); empty when the table is missing, does not verify or does not list it.

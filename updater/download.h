@@ -159,7 +159,8 @@ private:
     // wait for "Update now" (false when stopped), each file fetched and checked by its CRC and
     // SHA-256 into the list to install (0, else the error code), the wait for the program's end
     // (false when stopped), the fetched tables after the files, the kept files no table lists
-    // deleted, the service packs run and the installation verified (0, or -6 for a pack).
+    // deleted (a package's stay), the service packs run and the installation verified (0, or -6
+    // for a pack).
     int DownloadAndInstall(SRun& run);
     int CheckFilesOffered(SDownloadState& state);
     bool WaitForUpdateNow(qint64 total);

@@ -148,6 +148,7 @@ struct SPlacement {
 
 struct CDownload::SRun {
     CFileTable kept;      // installed files present and unchanged, over all tables
+    CFileTable packaged;  // those of them a package installed: the package manager removes them
     CFileTable allSource; // every record of every fetched table
     CFileTable downloads; // what to fetch, over all tables
     QString downloadFolder;
@@ -274,6 +275,7 @@ int CDownload::RunTables(SRun& run)
         CFileTable installedValid;
         if (QFileInfo::exists(installedTable))
             installed.Load(installedTable); // what it could read is used
+        const bool fromPackage = IsPackageTableFile(installedTable);
         for (bool end = installed.GetFirst(); !end; end = installed.GetNext()) {
             CFileTable::SRecord record = installed.GetCurrent();
             // The version of a probed file is the file's own.
@@ -301,6 +303,8 @@ int CDownload::RunTables(SRun& run)
                 && (path.contains(QLatin1String("tips.txt")) || CalcFileCrc32(file) == record.dwCRC)) {
                 installedValid.AddRecord(record);
                 run.kept.AddRecord(record);
+                if (fromPackage)
+                    run.packaged.AddRecord(record);
             }
         }
         if (m_bStopRequested)
@@ -583,10 +587,10 @@ void CDownload::AddFetchedTables(CFileTable& installList) const
 
 void CDownload::DeleteObsoleteFiles(SRun& run)
 {
-    // Kept files that no fetched table lists any more.
+    // Kept files that no fetched table lists any more; a package's files stay for its manager.
     for (bool end = run.kept.GetFirst(); !end; end = run.kept.GetNext()) {
         const QString path = run.kept.GetInstallPath();
-        if (run.allSource.FindByName(path))
+        if (run.allSource.FindByName(path) || run.packaged.FindByName(path))
             continue;
         const QString file = ResolvePath(path);
         if (!file.isEmpty() && !QFileInfo(file).isDir())

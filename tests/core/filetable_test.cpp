@@ -481,3 +481,71 @@ TEST(FileTableLoad, ARefusedLineIsReportedWithItsSourceAndLine)
 }
 
 } // namespace
+
+TEST(FileTableLine, AWrittenRecordLoadsBackFieldForField)
+{
+    const struct {
+        const char* version;
+        const char* maxApp; // nullptr: no limit
+        quint32 crc;
+        bool sha;
+    } cases[] = {
+        {"1.0.0.1", nullptr, 0x0000ABCDu, true}, // CRC with leading zeros, written in eight digits
+        {"4.4.3.50", "5.0.12", 0xDEADBEEFu, true},
+        {"10.5.2", nullptr, 0u, false},          // no SHA-256: the line ends after the CRC
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        CFileTable::SRecord written;
+        written.szFileName = QStringLiteral("DATA/pictures/a b.png");
+        written.szInstallPath = QStringLiteral("DATA\\pictures\\a b.png");
+        written.dVersion = VersionToDouble(QString::fromLatin1(c.version));
+        written.nSize = 2147483647;
+        written.dCompatVersion = VersionToDouble(u"1.0.0");
+        written.dMaxAppVersion = c.maxApp ? VersionToDouble(QString::fromLatin1(c.maxApp)) : CFileTable::kNoVersionLimit;
+        written.tDate = LocalTime(2026, 12, 18, 7, 56, 3);
+        written.dwCRC = c.crc;
+        if (c.sha)
+            written.abSha256 = QByteArray(32, '\x5A');
+        CFileTable table;
+        ASSERT_TRUE(table.LoadData(Utf16File(FileTableLine(written), true, false), QStringLiteral("written")));
+        ASSERT_EQ(table.GetCount(), 1);
+        ASSERT_FALSE(table.GetFirst());
+        const CFileTable::SRecord& read = table.GetCurrent();
+        EXPECT_EQ(read.szFileName, written.szFileName);
+        EXPECT_EQ(read.szInstallPath, written.szInstallPath);
+        EXPECT_EQ(CompareVersions(read.dVersion, written.dVersion), 0);
+        EXPECT_EQ(read.nSize, written.nSize);
+        EXPECT_EQ(CompareVersions(read.dCompatVersion, written.dCompatVersion), 0);
+        EXPECT_EQ(CompareVersions(read.dMaxAppVersion, written.dMaxAppVersion), 0);
+        EXPECT_EQ(read.tDate, written.tDate);
+        EXPECT_EQ(read.dwCRC, written.dwCRC);
+        EXPECT_EQ(read.abSha256, written.abSha256);
+    }
+}
+
+TEST(FileTableLine, OnlyAFirstLineOfTheGeneratorMarksAPackageTable)
+{
+    const QString record = QStringLiteral("a;a;1.0.0;1;1.0.0;01/01/2020\r\n");
+    const QString package = PackageTableFirstLine(QStringLiteral("tarvello"), QStringLiteral("1.0.0.1"));
+    const struct {
+        QString text;
+        bool package;
+    } cases[] = {
+        {package + record, true},
+        {record + package, false}, // the line further down is a comment like any other
+        {QStringLiteral("// a comment\r\n") + record, false},
+        {record, false},
+        {QString(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const QByteArray bytes = Utf16File(c.text, true, false); // with its byte-order mark
+        EXPECT_EQ(IsPackageTable(bytes), c.package);
+        // To the table reader the line is a comment: the package table loads as any other.
+        CFileTable table;
+        EXPECT_TRUE(table.LoadData(bytes, QStringLiteral("t")));
+        EXPECT_EQ(table.GetCount(), c.text.isEmpty() ? 0 : 1);
+    }
+    EXPECT_FALSE(IsPackageTableFile(QStringLiteral("/nonexistent/hft-qor.txt")));
+}

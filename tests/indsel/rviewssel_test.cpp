@@ -1,17 +1,22 @@
 // The result view frame through the balancing-valve view: keys and TAB across sheets, the
-// handlers' notifications, the buttons, titles, context menu and its document message, tips,
+// handlers' notifications, the buttons, titles, context menu and its document message, tips (a
+// cut value's by the pointer resting on it),
 // column widths with their stored version, FillInSelected and a rendered image.
 #include "indsel_support.h"
 
 #include "catalogue/accessory.h"
+#include "core/xmltab.h"
 #include "project/indselparameter.h"
 #include "project/selectpipe.h"
 #include "project/selparameter.h"
 #include "project/ssel.h"
 #include "project/techparam.h"
 
+#include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QScrollBar>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -295,6 +300,60 @@ TEST_F(FrameViewTest, TipsNameTheButtonsStateAndTheLimitOfAMarkedValue)
     EXPECT_EQ(tip(CRViewSSelBv::ColButton, Row(0)), QStringLiteral("Hide other results"));
     ClickCell(CRViewSSelBv::ColButton, Row(0));
     EXPECT_EQ(tip(CRViewSSelBv::ColButton, Row(0)), QStringLiteral("Show all results"));
+}
+
+// A name wider than the widest a column grows is cut; the pointer resting on it brings the whole
+// name in the grid's tip, and moving off it takes the tip away. (A catalogue name holds at most
+// 31 characters, but one that is a key of the catalogue's text table shows its text, of any
+// length.)
+TEST_F(FrameViewTest, APointerRestingOnACutValueShowsItWholeInItsTip)
+{
+    const std::vector<CDB_KelProduct*> bv = BalancingValves();
+    ASSERT_GE(bv.size(), 2u);
+    const QString name = QStringLiteral("Balancing valve with a name far longer than any column of the view shows, "
+                                        "so that only its tip shows it whole");
+    QTemporaryDir dir;
+    const QString texts = dir.filePath(QStringLiteral("texts.xml"));
+    QFile file(texts);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(Utf16File(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<root>\n<string><IDS>"
+                                        "IDS_LONG_VALVE_NAME</IDS><en>%1</en></string>\n</root>\n")
+                             .arg(name)));
+    file.close();
+    const QString saved = bv[0]->GetName();
+    ASSERT_GT(GetIdsTab().Load(texts, QStringLiteral("en")), 0);
+    bv[0]->SetName(QStringLiteral("IDS_LONG_VALVE_NAME"));
+    const std::shared_ptr<void> restore(nullptr, [&](void*) {
+        bv[0]->SetName(saved);
+        GetIdsTab().Load(QStringLiteral(TARVELLO_DATA_DIR "/DATA/none.xml"), QStringLiteral("en"));
+    });
+    std::unique_ptr<FixtureList> list = NewList();
+    list->Add(bv[0], CSelectedBase::eBest);
+    list->Add(bv[1]);
+    Show(list.get());
+    m_pView->resize(1100, 500);
+    QCoreApplication::processEvents();
+    CSSheet* grid = Grid();
+    ASSERT_NE(grid, nullptr);
+    const QString shown = grid->GetCellText(CRViewSSelBv::ColName, Row(0));
+    ASSERT_TRUE(shown.contains(name)) << shown.toStdString();
+    ASSERT_TRUE(grid->IsCellTextCut(CRViewSSelBv::ColName, Row(0))) << "the fixture needs a cut name";
+    const auto shownTip = [grid]() -> QLabel* {
+        for (QLabel* label : grid->findChildren<QLabel*>())
+            if (label->isVisible() && (label->windowFlags() & Qt::ToolTip) == Qt::ToolTip)
+                return label;
+        return nullptr;
+    };
+    QRect cell, other;
+    ASSERT_TRUE(SSGetCellRect(grid, CRViewSSelBv::ColName, Row(0), &cell));
+    ASSERT_TRUE(SSGetCellRect(grid, CRViewSSelBv::ColName, Row(1), &other));
+
+    QTest::mouseMove(grid->viewport(), cell.center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownTip() != nullptr; }, 5000)) << "no tip came";
+    EXPECT_EQ(shownTip()->text(), shown);
+    // A name that fits has no tip: off the cut cell, the tip goes.
+    QTest::mouseMove(grid->viewport(), other.center());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownTip() == nullptr; }, 5000));
 }
 
 TEST_F(FrameViewTest, TheGroupButtonHidesBothRowsOfEveryAccessoryItem)

@@ -1,5 +1,6 @@
 // Whole runs of the update worker against an offline kit and the local update server.
 #include "core/checksum.h"
+#include "core/filetable.h"
 #include "core/installjournal.h"
 #include "core/tablesignature.h"
 #include "core/singleinstance.h"
@@ -294,6 +295,38 @@ TEST_F(UpdateWorkTest, InstallsWhatIsNewOrChangedFromKitAndServer)
         EXPECT_EQ(m_Progress.states, (std::vector<int>{0, 1, 2, 3}));
         m_pServer.reset();
         m_Progress.states.clear();
+    }
+}
+
+// An installation the package manager made: its table (the generator's first line) lists what the
+// package holds. The update takes only what the source has newer or different, and leaves the
+// package's files the source does not list to the package manager; a source's table drops them.
+TEST_F(UpdateWorkTest, APackagesFilesAreUpdatedButNeverRemoved)
+{
+    for (const bool package : {true, false}) {
+        SCOPED_TRACE(package ? "the package's table" : "a source's table");
+        QDir(m_strInstall).removeRecursively();
+        MakeFolder(QStringLiteral("inst"));
+        Write(QStringLiteral("inst/morvady.pub"), m_PublicKey);
+        const QString lines = Installed(QStringLiteral("DATA\\KELDB.DB"), "packaged database")
+                              + Installed(QStringLiteral("DATA\\QorRc.xml"), "packaged texts")
+                              + Installed(QStringLiteral("pelvorn"), "packaged launcher");
+        const QString first =
+            package ? PackageTableFirstLine(QStringLiteral("tarvello"), QStringLiteral("1.0.0.1")) : QString();
+        Write(QStringLiteral("inst/hft-qor.txt"), Utf16(first + lines));
+        Publish(kProgramTable,
+                Offer(QStringLiteral("files/keldb.db"), QStringLiteral("DATA\\KELDB.DB"), "newer database")
+                    + Offer(QStringLiteral("files/qorrc.xml"), QStringLiteral("data\\qorrc.xml"), "packaged texts",
+                            "1.0.0"));
+        ASSERT_TRUE(StartServer());
+
+        EXPECT_EQ(Run(false), 0);
+        EXPECT_EQ(Inst(QStringLiteral("DATA/KELDB.DB")), "newer database");
+        EXPECT_EQ(Inst(QStringLiteral("DATA/QorRc.xml")), "packaged texts");
+        EXPECT_TRUE(Gets().contains(QStringLiteral("/files/keldb.db")));
+        EXPECT_FALSE(Gets().contains(QStringLiteral("/files/qorrc.xml"))) << "the package's file is the source's";
+        EXPECT_EQ(QFileInfo::exists(m_strInstall + QStringLiteral("pelvorn")), package);
+        m_pServer.reset();
     }
 }
 
