@@ -4,6 +4,8 @@
 #include "vantrixwizard_support.h"
 
 #include "core/files.h"
+#include "core/table.h"
+#include "project/keldatastructx.h"
 #include "ui/dlgtreelist.h"
 #include "wizards/exchange/plantx.h"
 #include "wizards/exchange/registerexchange.h"
@@ -117,6 +119,22 @@ protected:
         const bool ok = !tick.isEmpty() && list->GetOkButton()->isEnabled();
         QTest::mouseClick(ok ? list->GetOkButton() : list->GetCancelButton(), Qt::LeftButton);
     }
+    // The instrument's own exchange file with one quick measurement and one logging.
+    void WriteMeasurements() const
+    {
+        CKelDataStructX exchange;
+        ASSERT_TRUE(exchange.Init() && exchange.CreateTables());
+        const std::pair<const char*, QString> objects[] = {
+            {"QUICKMEAS_TAB", QStringLiteral("CDS_HydroModX")}, {"LOGGEDDATA_TAB", QStringLiteral("CDS_LogDataX")}};
+        for (const auto& [table, cls] : objects) {
+            IDPTR ref;
+            ASSERT_TRUE(exchange.CreateObject(ref, cls));
+            auto* owner = dynamic_cast<CTable*>(exchange.Get(QString::fromLatin1(table)).MP);
+            ASSERT_TRUE(owner);
+            owner->Insert(ref, true);
+        }
+        ASSERT_TRUE(exchange.SaveFile(InstrumentFile(QStringLiteral("keldsx.vtr"))));
+    }
     bool Exists(const QString& name) const { return QFileInfo::exists(InstrumentFile(name)); }
 
     QList<int> m_Asked;
@@ -183,12 +201,14 @@ TEST_F(VantrixMaintenanceTest, FoldersThatCannotBeFoundDeleteNothing)
 
 TEST_F(VantrixMaintenanceTest, TheCleanUpOffersTheStoredPlantsAndDeletesTheTickedWithTheirTwins)
 {
-    for (const char* name : {"A.vtr", "A.bak", "B.vtr", "keldsx.vtr"})
+    for (const char* name : {"A.vtr", "A.bak", "B.vtr"})
         Touch(InstrumentFile(QString::fromLatin1(name)));
+    WriteMeasurements();
     WriteMetaData({{QStringLiteral("Plant A"), QStringLiteral("A.vtr")}, {QStringLiteral("Plant B"), QStringLiteral("B.vtr")},
         {QStringLiteral("Own"), QStringLiteral("keldsx.vtr")}, {QStringLiteral("Escape"), QStringLiteral("../x.vtr")}});
     OpenPanel();
     ASSERT_TRUE(WaitUntil([&] { return InstrumentButtonsOn(); }, 3000));
+    EXPECT_TRUE(m_Emulator.Control(QStringLiteral("status")).endsWith(QLatin1String("quick 1 logged 1")));
     ClearLog();
     m_Answers[23257] = IDYES;
     AnswerPlantList({QStringLiteral("Plant A")});
@@ -201,6 +221,7 @@ TEST_F(VantrixMaintenanceTest, TheCleanUpOffersTheStoredPlantsAndDeletesTheTicke
     EXPECT_EQ(m_Asked, QList<int>({23257}));
     EXPECT_EQ(SentCodes().count(0x13), 2);
     EXPECT_EQ(SentCodes().count(0x9D), 1);
+    EXPECT_TRUE(m_Emulator.Control(QStringLiteral("status")).endsWith(QLatin1String("quick 0 logged 0")));
     EXPECT_TRUE(m_pWizard->m_bAutoCheck);
 }
 
