@@ -1,10 +1,12 @@
 #include "wizards/vantrix/registervantrix.h"
 
 #include "app/mainframe.h"
+#include "wizards/vantrix/dlgpanelvantrixupdate.h"
 #include "wizards/vantrix/dlgwizvantrix.h"
 
 void RegisterVantrixWizard()
 {
+    RegisterVantrixPanel(CDlgWizVantrix::kUpdatePanel, [](CDlgWizVantrix* wizard) { return new CDlgPanelVantrixUpdate(wizard); });
     // One modal run on the caller's stack; the wizard keeps nothing.
     RegisterCommandLauncher(9026, [](const SCommandCall& call) {
         CDlgWizVantrix wizard(call.frame);
