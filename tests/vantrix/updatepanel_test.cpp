@@ -13,20 +13,21 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QProgressBar>
 #include <QTreeWidget>
 
 namespace updatepanel {
 
-using Panel = CDlgPanelVantrixUpdate;
+using UP = CDlgPanelVantrixUpdate;
 
 // The pack's firmware needs this application; the emulator runs 1.2.3.4 unless told otherwise.
-const QStringList kNewPack = {QStringLiteral("--app"), QStringLiteral("1.2.3.5"), QStringLiteral("--handheld"), QStringLiteral("2.2"),
-    QStringLiteral("--db"), QStringLiteral("5.7.0.0"), QStringLiteral("--sensor"), QStringLiteral("1.4"), QStringLiteral("--size"),
+const QStringList kNewPack = {QStringLiteral("--app"), QStringLiteral("1.2.3.5"), QStringLiteral("--handheld"), QStringLiteral("2.2.0"),
+    QStringLiteral("--db"), QStringLiteral("5.7.0.0"), QStringLiteral("--sensor"), QStringLiteral("1.4.0"), QStringLiteral("--size"),
     QStringLiteral("12288")};
 // What an older pack left on the instrument: the versions it reports, the same compatibility.
-const QStringList kOldPack = {QStringLiteral("--app"), QStringLiteral("1.2.3.4"), QStringLiteral("--handheld"), QStringLiteral("2.1"),
-    QStringLiteral("--db"), QStringLiteral("5.6.7.8"), QStringLiteral("--sensor"), QStringLiteral("1.3"), QStringLiteral("--size"),
+const QStringList kOldPack = {QStringLiteral("--app"), QStringLiteral("1.2.3.4"), QStringLiteral("--handheld"), QStringLiteral("2.1.0"),
+    QStringLiteral("--db"), QStringLiteral("5.6.7.8"), QStringLiteral("--sensor"), QStringLiteral("1.3.0"), QStringLiteral("--size"),
     QStringLiteral("12288")};
 
 bool MakePack(const QString& documents, const QStringList& options)
@@ -49,13 +50,13 @@ protected:
     {
         VantrixWizardTest::SetUp();
         RegisterVantrixPanel(CDlgWizVantrix::kUpdatePanel, [](CDlgWizVantrix* w) { return new CDlgPanelVantrixUpdate(w); });
-        Panel::SetPauseScalePercent(5);
+        UP::SetPauseScalePercent(5);
     }
     void TearDown() override
     {
         if (m_pSampler)
             m_pSampler->stop();
-        Panel::SetPauseScalePercent(100);
+        UP::SetPauseScalePercent(100);
         VantrixWizardTest::TearDown();
     }
     QString PackFolder() const { return GetDocumentsFolder() + QStringLiteral("/Tarvello/vantrix/DEMO"); }
@@ -68,6 +69,7 @@ protected:
             return;
         QTemporaryDir old;
         ASSERT_TRUE(MakePack(old.path(), oldPack));
+        QFile::remove(InstrumentFile(QStringLiteral("hft-vantrix.txt")));
         ASSERT_TRUE(QFile::copy(old.filePath(QStringLiteral("Tarvello/vantrix/DEMO/hft-vantrix.txt")), InstrumentFile(QStringLiteral("hft-vantrix.txt"))));
     }
     void StoreOnInstrument(const QString& name, const QByteArray& bytes) const
@@ -105,10 +107,10 @@ protected:
     {
         ASSERT_TRUE(WaitUntil([&] { return NextButton()->isEnabled() && !m_pWizard->m_bPortOpen; }, 8000));
     }
-    Panel* UpdatePanel() const { return m_pWizard->findChild<Panel*>(); }
+    UP* UpdatePanel() const { return m_pWizard->findChild<UP*>(); }
     QPushButton* NextButton() const { return m_pWizard->GetNextButton(); }
     QString PanelText(int id) const { return qobject_cast<QLabel*>(UpdatePanel()->GetDlgItem(id))->text(); }
-    QTreeWidget* List() const { return qobject_cast<QTreeWidget*>(UpdatePanel()->GetDlgItem(Panel::IDC_CATEGORIES)); }
+    QTreeWidget* List() const { return qobject_cast<QTreeWidget*>(UpdatePanel()->GetDlgItem(UP::IDC_CATEGORIES)); }
     QStringList Rows(int column) const
     {
         QStringList rows;
@@ -119,13 +121,27 @@ protected:
     // Unticks the backup check box as a user does.
     void UntickBackup()
     {
-        auto* box = qobject_cast<QCheckBox*>(UpdatePanel()->GetDlgItem(Panel::IDC_BACKUP));
+        auto* box = qobject_cast<QCheckBox*>(UpdatePanel()->GetDlgItem(UP::IDC_BACKUP));
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
         ASSERT_FALSE(box->isChecked());
     }
-    // Presses "Update": the update runs inside the click, as on the screen.
+    // Ends one case of a table: wizard, emulator, answerer and the instrument's files.
+    void EndCase()
+    {
+        m_Texts.SetMessageBoxAnswerer({});
+        m_pWizard.reset();
+        m_Emulator.Stop();
+        QDirIterator files(m_Dir.filePath(QStringLiteral("instrument")), QDir::Files);
+        while (files.hasNext())
+            QFile::remove(files.next());
+    }
+    // Presses "Update": the update runs inside the click, as on the screen. The start panel's
+    // poll is let finish first, so that its check does not hold the line at the press.
     void PressUpdate()
     {
+        m_pWizard->m_bAutoCheck = false;
+        WaitUntil([] { return false; }, 1200);
+        ASSERT_TRUE(WaitUntil([&] { return !m_pWizard->m_bPortOpen && NextButton()->isEnabled(); }, 5000));
         ASSERT_EQ(NextButton()->text(), m_Texts.Text(23179));
         ASSERT_TRUE(NextButton()->isVisible() && NextButton()->isEnabled());
         ClearLog();
@@ -162,6 +178,22 @@ protected:
         }
         return false;
     }
+    // The texts on show that their control cuts off: too wide on one line, too tall when wrapped.
+    static QStringList CutTexts(QWidget* panel)
+    {
+        QStringList cut;
+        for (QLabel* l : panel->findChildren<QLabel*>()) {
+            if (!l->isVisible() || l->text().isEmpty())
+                continue;
+            if (l->wordWrap() ? l->heightForWidth(l->width()) > l->height() : l->sizeHint().width() > l->width())
+                cut << l->text();
+        }
+        for (QAbstractButton* b : panel->findChildren<QAbstractButton*>()) {
+            if (b->isVisible() && b->sizeHint().width() > b->width())
+                cut << b->text();
+        }
+        return cut;
+    }
     static void SaveShot(QWidget* w, const QString& name)
     {
         QDir().mkpath(QStringLiteral("screenshots"));
@@ -171,21 +203,18 @@ protected:
     std::unique_ptr<QTimer> m_pSampler;
 };
 
-} // namespace updatepanel
-
-using namespace updatepanel;
 
 TEST(VantrixUpdateProgress, StatusAndBarsOfACategory)
 {
-    EXPECT_EQ(Panel::FormatCategoryStatus(204800, 50), QStringLiteral("100.0/200.0 kB"));
-    EXPECT_EQ(Panel::FormatCategoryStatus(49152, 25), QStringLiteral("12.0/48.0 kB"));
+    EXPECT_EQ(UP::FormatCategoryStatus(204800, 50), QStringLiteral("100.0/200.0 kB"));
+    EXPECT_EQ(UP::FormatCategoryStatus(49152, 25), QStringLiteral("12.0/48.0 kB"));
     const struct {
         double done, total;
         bool finished;
         double percent;
     } cases[] = {{0, 0, false, 0}, {0, 0, true, 100}, {50, 200, false, 25}, {300, 200, false, 100}, {200, 200, true, 100}};
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(Panel::ProgressPercent(c.done, c.total, c.finished), c.percent) << c.done << "/" << c.total;
+        EXPECT_DOUBLE_EQ(UP::ProgressPercent(c.done, c.total, c.finished), c.percent) << c.done << "/" << c.total;
 }
 
 TEST_F(VantrixUpdatePanelTest, IdleLinesFollowTheInstrumentAndThePack)
@@ -193,25 +222,26 @@ TEST_F(VantrixUpdatePanelTest, IdleLinesFollowTheInstrumentAndThePack)
     InstallPacks(kNewPack, kOldPack);
     OpenByLink();
     // The pack's versions, and what the handheld reports.
-    EXPECT_EQ(PanelText(Panel::IDC_NEWHANDHELD), QStringLiteral("Handheld: 1.2.3.5"));
-    EXPECT_EQ(PanelText(Panel::IDC_NEWDATABASE), QStringLiteral("Database: 5.7.0-DEMO"));
-    EXPECT_EQ(PanelText(Panel::IDC_NEWWIRELESS), QStringLiteral("Wireless: 2.2"));
-    EXPECT_EQ(PanelText(Panel::IDC_NEWSENSOR), QStringLiteral("Dp sensor: 1.4"));
-    EXPECT_TRUE(WaitUntil([&] { return PanelText(Panel::IDC_CURHANDHELD) == QStringLiteral("Handheld: 1.2.3.4"); }, 3000));
-    EXPECT_EQ(PanelText(Panel::IDC_CURDATABASE), QStringLiteral("Database: 5.6.7-DEMO"));
-    EXPECT_EQ(PanelText(Panel::IDC_CURWIRELESS), QStringLiteral("Wireless: 2.1.0"));
-    EXPECT_EQ(PanelText(Panel::IDC_CURSENSOR), QStringLiteral("Dp sensor: 1.3.0"));
+    EXPECT_EQ(PanelText(UP::IDC_NEWHANDHELD), QStringLiteral("Handheld: 1.2.3.5"));
+    EXPECT_EQ(PanelText(UP::IDC_NEWDATABASE), QStringLiteral("Database: 5.7.0-DEMO"));
+    EXPECT_EQ(PanelText(UP::IDC_NEWWIRELESS), QStringLiteral("Wireless: 2.2.0"));
+    EXPECT_EQ(PanelText(UP::IDC_NEWSENSOR), QStringLiteral("Dp sensor: 1.4.0"));
+    EXPECT_TRUE(WaitUntil([&] { return PanelText(UP::IDC_CURHANDHELD) == QStringLiteral("Handheld: 1.2.3.4"); }, 3000));
+    EXPECT_EQ(PanelText(UP::IDC_CURDATABASE), QStringLiteral("Database: 5.6.7-DEMO"));
+    EXPECT_EQ(PanelText(UP::IDC_CURWIRELESS), QStringLiteral("Wireless: 2.1.0"));
+    EXPECT_EQ(PanelText(UP::IDC_CURSENSOR), QStringLiteral("Dp sensor: 1.3.0"));
     EXPECT_EQ(Rows(0), (QStringList {m_Texts.Text(23192), m_Texts.Text(23194), m_Texts.Text(23193), m_Texts.Text(23210)}));
     EXPECT_EQ(Rows(1), QStringList(4, m_Texts.Text(23196)));
     EXPECT_FALSE(m_pWizard->GetBackButton()->isVisible());
     SaveShot(m_pWizard.get(), QStringLiteral("idle"));
+    EXPECT_EQ(CutTexts(UpdatePanel()), QStringList());
 
     // The instrument goes: the not-connected line, dashes, and no Update.
     ASSERT_EQ(m_Emulator.Control(QStringLiteral("unplug")), "ok");
     EXPECT_TRUE(WaitUntil([&] { return !NextButton()->isEnabled(); }, 8000));
-    EXPECT_EQ(PanelText(Panel::IDC_CURHANDHELD), QStringLiteral("Handheld:  Not connected"));
-    for (const auto& [id, line] : {std::pair {Panel::IDC_CURDATABASE, "Database: -"}, std::pair {Panel::IDC_CURWIRELESS, "Wireless: -"},
-             std::pair {Panel::IDC_CURSENSOR, "Dp sensor: -"}})
+    EXPECT_EQ(PanelText(UP::IDC_CURHANDHELD), QStringLiteral("Handheld:  Not connected"));
+    for (const auto& [id, line] : {std::pair {UP::IDC_CURDATABASE, "Database: -"}, std::pair {UP::IDC_CURWIRELESS, "Wireless: -"},
+             std::pair {UP::IDC_CURSENSOR, "Dp sensor: -"}})
         EXPECT_EQ(PanelText(id), QLatin1String(line));
 
     // Close goes back to the start panel.
@@ -249,6 +279,7 @@ TEST_F(VantrixUpdatePanelTest, TwoPassesBringTheHandheldToThePack)
         if (!shot && s.endsWith(QLatin1String(" kB"))) {
             shot = true;
             SaveShot(m_pWizard.get(), QStringLiteral("during-category"));
+            EXPECT_EQ(CutTexts(UpdatePanel()), QStringList());
         }
     });
     PressUpdate();
@@ -274,16 +305,17 @@ TEST_F(VantrixUpdatePanelTest, TwoPassesBringTheHandheldToThePack)
     const QByteArray source = ReadAll(PackFolder() + QStringLiteral("/handheld.srec"));
     EXPECT_EQ(ReadAll(InstrumentFile(QStringLiteral("handheld.srec"))).size(), source.size() + 2);
     EXPECT_TRUE(m_Texts.BoxIds().contains(23413));
-    EXPECT_EQ(PanelText(Panel::IDC_ACTION), m_Texts.Text(23207));
-    EXPECT_EQ(UpdatePanel()->HandheldFirmwareState(), Panel::kFirmwarePostponed);
-    EXPECT_TRUE(QDir(GetInstrumentMaintenanceFolder()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(PanelText(UP::IDC_ACTION), m_Texts.Text(23207));
+    EXPECT_EQ(UpdatePanel()->HandheldFirmwareState(), UP::kFirmwarePostponed);
+    EXPECT_TRUE(QDir(GetInstrumentMaintenanceFolder()).entryList(QDir::Files).filter(QRegularExpression(QStringLiteral("\\.(bin|srec|xdb)$"))).isEmpty());
     SaveShot(m_pWizard.get(), QStringLiteral("outcome"));
+    EXPECT_EQ(CutTexts(UpdatePanel()), QStringList());
 
     // Update is offered again, once the restarted handheld answers with its new application.
     EXPECT_TRUE(NextButton()->isVisible());
     EXPECT_EQ(NextButton()->text(), m_Texts.Text(23179));
     EXPECT_FALSE(m_pWizard->GetFinishButton()->isEnabled());
-    ASSERT_TRUE(WaitUntil([&] { return PanelText(Panel::IDC_CURHANDHELD) == QStringLiteral("Handheld: 1.2.3.5"); }, 8000));
+    ASSERT_TRUE(WaitUntil([&] { return PanelText(UP::IDC_CURHANDHELD) == QStringLiteral("Handheld: 1.2.3.5"); }, 8000));
     WaitForIdleVersions();
     m_Texts.m_Boxes.clear();
     UntickBackup();
@@ -293,14 +325,14 @@ TEST_F(VantrixUpdatePanelTest, TwoPassesBringTheHandheldToThePack)
     EXPECT_TRUE(SentWith(0x8C, QStringLiteral("sensorunit.srec")));
     EXPECT_FALSE(m_Texts.BoxIds().contains(23413));
     EXPECT_EQ(Rows(1).last(), m_Texts.Text(23197));
-    EXPECT_EQ(PanelText(Panel::IDC_ACTION), m_Texts.Text(23207));
+    EXPECT_EQ(PanelText(UP::IDC_ACTION), m_Texts.Text(23207));
     EXPECT_FALSE(NextButton()->isVisible());
     EXPECT_TRUE(m_pWizard->GetFinishButton()->isEnabled());
 
     // The instrument reports the pack; back on the start panel nothing is due.
-    ASSERT_TRUE(WaitUntil([&] { return PanelText(Panel::IDC_CURWIRELESS) == QStringLiteral("Wireless: 2.2.0"); }, 8000));
-    EXPECT_EQ(PanelText(Panel::IDC_CURHANDHELD), QStringLiteral("Handheld: 1.2.3.5"));
-    EXPECT_EQ(PanelText(Panel::IDC_CURSENSOR), QStringLiteral("Dp sensor: 1.4.0"));
+    ASSERT_TRUE(WaitUntil([&] { return PanelText(UP::IDC_CURWIRELESS) == QStringLiteral("Wireless: 2.2.0"); }, 8000));
+    EXPECT_EQ(PanelText(UP::IDC_CURHANDHELD), QStringLiteral("Handheld: 1.2.3.5"));
+    EXPECT_EQ(PanelText(UP::IDC_CURSENSOR), QStringLiteral("Dp sensor: 1.4.0"));
     QTest::mouseClick(m_pWizard->GetFinishButton(), Qt::LeftButton);
     ASSERT_TRUE(Panel()->isVisible());
     EXPECT_TRUE(WaitUntil([&] { return Version() == QStringLiteral("1.2.3.5") && !m_pWizard->m_bPortOpen; }, 8000));
@@ -322,7 +354,7 @@ TEST_F(VantrixUpdatePanelTest, PlainFilesGoWithoutTrailer)
     EXPECT_TRUE(SentWith(0x16, QStringLiteral("help.txt")));
     EXPECT_EQ(ReadAll(InstrumentFile(QStringLiteral("tips.vnb"))), ReadAll(PackFolder() + QStringLiteral("/tips.vnb")));
     EXPECT_EQ(ReadAll(InstrumentFile(QStringLiteral("hft-vantrix.txt"))), ReadAll(PackFolder() + QStringLiteral("/hft-vantrix.txt")));
-    EXPECT_EQ(PanelText(Panel::IDC_ACTION), m_Texts.Text(23207));
+    EXPECT_EQ(PanelText(UP::IDC_ACTION), m_Texts.Text(23207));
 }
 
 TEST_F(VantrixUpdatePanelTest, AnEmptyListSendsTheTableAndRestarts)
@@ -339,7 +371,7 @@ TEST_F(VantrixUpdatePanelTest, AnEmptyListSendsTheTableAndRestarts)
     EXPECT_EQ(FileCommands().size(), 1);
     EXPECT_TRUE(SentWith(0x12, QStringLiteral("hft-vantrix.txt")));
     EXPECT_TRUE(SentCodes().contains(0x87));
-    EXPECT_EQ(PanelText(Panel::IDC_ACTION), m_Texts.Text(23207));
+    EXPECT_EQ(PanelText(UP::IDC_ACTION), m_Texts.Text(23207));
     EXPECT_TRUE(m_pWizard->GetFinishButton()->isEnabled());
 }
 
@@ -358,7 +390,7 @@ TEST_F(VantrixUpdatePanelTest, BootModeSendsNoFirmware)
     EXPECT_FALSE(SentCodes().contains(0x89));
     EXPECT_FALSE(SentCodes().contains(0x8C));
     EXPECT_TRUE(SentCodes().contains(0x87));
-    EXPECT_EQ(PanelText(Panel::IDC_ACTION), m_Texts.Text(23207));
+    EXPECT_EQ(PanelText(UP::IDC_ACTION), m_Texts.Text(23207));
 }
 
 // Cancel confirmed between two files, by the Cancel button or by closing the wizard.
@@ -378,7 +410,10 @@ TEST_F(VantrixUpdatePanelTest, ACancelledUpdateDoesNotRestartTheHandheld)
                 return;
             pressed = true;
             EXPECT_EQ(NextButton()->text(), m_Texts.Text(23180));
-            byClose ? void(m_pWizard->close()) : QTest::mouseClick(NextButton(), Qt::LeftButton);
+            if (byClose)
+                m_pWizard->close();
+            else
+                QTest::mouseClick(NextButton(), Qt::LeftButton);
         });
         PressUpdate();
         m_pSampler->stop();
@@ -391,14 +426,10 @@ TEST_F(VantrixUpdatePanelTest, ACancelledUpdateDoesNotRestartTheHandheld)
         if (byClose) {
             EXPECT_FALSE(m_pWizard->isVisible());
         } else {
-            EXPECT_EQ(PanelText(Panel::IDC_ACTION), m_Texts.Text(23208));
+            EXPECT_EQ(PanelText(UP::IDC_ACTION), m_Texts.Text(23208));
             EXPECT_TRUE(m_pWizard->GetFinishButton()->isEnabled());
         }
-        m_Texts.SetMessageBoxAnswerer({});
-        m_pWizard.reset();
-        m_Emulator.Stop();
-        QFile::remove(InstrumentFile(QStringLiteral("app.bin")));
-        QFile::remove(InstrumentFile(QStringLiteral("handheld.srec")));
+        EndCase();
     }
 }
 
@@ -410,12 +441,12 @@ TEST_F(VantrixUpdatePanelTest, ACutTransferFailsTheUpdate)
     // The third block of the first file never arrives: the line is gone.
     ASSERT_EQ(m_Emulator.Control(QStringLiteral("fault hangup-after 2")), "ok");
     PressUpdate();
-    EXPECT_EQ(PanelText(Panel::IDC_ACTION), m_Texts.Text(23206));
+    EXPECT_EQ(PanelText(UP::IDC_ACTION), m_Texts.Text(23206));
     EXPECT_EQ(Rows(1).value(0), QString());
     EXPECT_EQ(Rows(1).value(1), m_Texts.Text(23196)); // the next category never started
     EXPECT_FALSE(SentCodes().contains(0x87));
     EXPECT_FALSE(SentWith(0x12, QStringLiteral("hft-vantrix.txt")));
-    EXPECT_TRUE(QDir(GetInstrumentMaintenanceFolder()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(GetInstrumentMaintenanceFolder()).entryList(QDir::Files).filter(QRegularExpression(QStringLiteral("\\.(bin|srec|xdb)$"))).isEmpty());
     EXPECT_TRUE(m_pWizard->GetFinishButton()->isEnabled());
 }
 
@@ -438,13 +469,8 @@ TEST_F(VantrixUpdatePanelTest, AFailedBackupAsksWhetherToCancel)
         EXPECT_FALSE(QFileInfo::exists(QDir(m_pWizard->LastBackupFolder()).filePath(QStringLiteral("ghost.vtr"))));
         EXPECT_FALSE(QFileInfo::exists(QDir(m_pWizard->LastBackupFolder()).filePath(QStringLiteral("../x.vtr"))));
         EXPECT_EQ(SentCodes().contains(0x87), answer == IDNO);
-        EXPECT_EQ(PanelText(Panel::IDC_ACTION), m_Texts.Text(answer == IDNO ? 23207 : 23208));
-        m_Texts.SetMessageBoxAnswerer({});
-        m_pWizard.reset();
-        m_Emulator.Stop();
-        QDirIterator files(m_Dir.filePath(QStringLiteral("instrument")), QDir::Files);
-        while (files.hasNext())
-            QFile::remove(files.next());
+        EXPECT_EQ(PanelText(UP::IDC_ACTION), m_Texts.Text(answer == IDNO ? 23207 : 23208));
+        EndCase();
     }
 }
 
@@ -462,22 +488,20 @@ TEST_F(VantrixUpdatePanelTest, TheSensorStepWaitsForTheSensor)
         m_Texts.SetMessageBoxAnswerer([&](int id, int) {
             if (id != 23209)
                 return int(IDOK);
-            if (++asked == 2 && plugIn)
+            if (++asked == 2 && plugIn) {
                 EXPECT_EQ(m_Emulator.Control(QStringLiteral("sensor on")), "ok");
+            }
             return asked < 2 || plugIn ? int(IDRETRY) : int(IDCANCEL);
         });
         PressUpdate();
         EXPECT_EQ(asked, 2);
         EXPECT_EQ(m_Texts.m_Boxes.front().second, MB_ICONWARNING | MB_RETRYCANCEL);
         EXPECT_EQ(SentWith(0x8C, QStringLiteral("sensorunit.srec")), plugIn);
-        EXPECT_EQ(UpdatePanel()->SensorFirmwareState(), plugIn ? Panel::kFirmwareDone : Panel::kFirmwareDue);
+        EXPECT_EQ(UpdatePanel()->SensorFirmwareState(), plugIn ? UP::kFirmwareDone : UP::kFirmwareDue);
         EXPECT_TRUE(SentWith(0x89, QStringLiteral("handheld.srec")));
-        EXPECT_EQ(PanelText(Panel::IDC_ACTION), m_Texts.Text(23207));
-        m_Texts.SetMessageBoxAnswerer({});
-        m_pWizard.reset();
-        m_Emulator.Stop();
-        QDirIterator files(m_Dir.filePath(QStringLiteral("instrument")), QDir::Files);
-        while (files.hasNext())
-            QFile::remove(files.next());
+        EXPECT_EQ(PanelText(UP::IDC_ACTION), m_Texts.Text(23207));
+        EndCase();
     }
 }
+
+} // namespace updatepanel

@@ -28,12 +28,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
 int g_iPauseScalePercent = 100;
 
-QString Text(int id)
+QString UpdateText(int id)
 {
     // Multi-line texts carry CR LF; a label breaks at the LF alone.
     return AppServices().LoadLocalizedString(id).replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -157,7 +158,7 @@ void CDlgPanelVantrixUpdate::BuildControls()
     m_pList->setSelectionMode(QAbstractItemView::NoSelection);
     m_pList->setFocusPolicy(Qt::NoFocus);
     m_pList->setIconSize(QSize(16, 16));
-    m_pList->setHeaderLabels({Text(23177), Text(23178)});
+    m_pList->setHeaderLabels({UpdateText(23177), UpdateText(23178)});
     m_pList->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     m_pList->header()->setStretchLastSection(false);
     m_pList->setColumnWidth(0, 290);
@@ -179,7 +180,7 @@ void CDlgPanelVantrixUpdate::BuildControls()
         Qt::SmoothTransformation));
     place(cable, IDC_CABLE, Units(281, 47, 128, 86));
     auto* info = new CXGroupBox(this, IDC_INFOFRAME);
-    info->SetText(Text(26700));
+    info->SetText(UpdateText(26700));
     place(info, IDC_INFOFRAME, Units(3, 198, 268, 39));
     for (int id : {int(IDC_ACTION), int(IDC_CABLEWARNING)}) {
         auto* l = new QLabel(this);
@@ -200,11 +201,16 @@ bool CDlgPanelVantrixUpdate::OnInitDialog()
     CDlgWizard::OnInitDialog();
     m_bUpdating = false;
     SetDlgItemTextById(IDC_INFO, 23188);
-    m_pCurrentGroup->SetText(Text(23181));
-    m_pAvailableGroup->SetText(Text(23260));
-    qobject_cast<QLabel*>(GetDlgItem(IDC_CABLEWARNING))->setText(Text(23240));
-    m_pBackup->setText(Text(23363));
+    m_pCurrentGroup->SetText(UpdateText(23181));
+    m_pAvailableGroup->SetText(UpdateText(23260));
+    qobject_cast<QLabel*>(GetDlgItem(IDC_CABLEWARNING))->setText(UpdateText(23240));
+    m_pBackup->setText(UpdateText(23363));
     m_pBackup->setChecked(true);
+    // The box keeps its whole text: it grows to the left into the free column when the face is wide.
+    const QRect box = m_pBackup->geometry();
+    const QSize wanted = m_pBackup->sizeHint().expandedTo(box.size());
+    const int right = Units(0, 0, 413, 0).width();
+    m_pBackup->setGeometry(std::max(Units(274, 0, 0, 0).x(), std::min(box.x(), right - wanted.width())), box.y(), wanted.width(), wanted.height());
     m_RowPictures = RowPictures();
     m_pTimer = new QTimer(this);
     m_pTimer->setInterval(kTimerMs);
@@ -238,7 +244,7 @@ void CDlgPanelVantrixUpdate::Pause(int ms)
 
 QString CDlgPanelVantrixUpdate::NotConnected() const
 {
-    return QStringLiteral(" ") + Text(23170);
+    return QStringLiteral(" ") + UpdateText(23170);
 }
 
 QString CDlgPanelVantrixUpdate::VersionLine(int textId, const QString& value) const
@@ -316,7 +322,7 @@ void CDlgPanelVantrixUpdate::FillUpdateList()
         return rank(a.iTextId) < rank(b.iTextId);
     });
     for (const CategoryItem& c : m_arCategories) {
-        auto* row = new QTreeWidgetItem(m_pList, {Text(c.iTextId), Text(23196)});
+        auto* row = new QTreeWidgetItem(m_pList, {UpdateText(c.iTextId), UpdateText(23196)});
         row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         row->setIcon(0, m_RowPictures.value(kRowWaiting));
         m_dTotalBytes += c.dTotalSize;
@@ -439,6 +445,8 @@ bool CDlgPanelVantrixUpdate::AskCancel()
 
 int CDlgPanelVantrixUpdate::OnNext()
 {
+    if (!m_bUpdating && !m_bRunning && m_pWizard->m_bPortOpen)
+        return 0; // another exchange runs; the update would find the line taken
     m_pWizard->m_bAutoCheck = false;
     StopTimer();
     if (m_bUpdating || m_bRunning)
@@ -463,7 +471,7 @@ void CDlgPanelVantrixUpdate::RunUpdate()
         AskCancel(); // No goes on with the update, Yes ends it as cancelled
     StartTimer();
     m_pOverallBar->show();
-    SetLine(IDC_ACTION, Text(23202));
+    SetLine(IDC_ACTION, UpdateText(23202));
     m_iHandheldFirmwareState = m_iSensorFirmwareState = kNoFirmware;
     m_bSendingTable = false;
     bool good = SendCategories();
@@ -499,7 +507,7 @@ bool CDlgPanelVantrixUpdate::SendCategories()
             good = SendFile(position);
         }
         if (good)
-            SetRow(i, kRowDone, Text(23197));
+            SetRow(i, kRowDone, UpdateText(23197));
         else
             SetRow(i, kRowFailed, QString());
         m_pCategoryBar->setValue(100);
@@ -566,7 +574,7 @@ bool CDlgPanelVantrixUpdate::RunFirmwareSteps()
         return true;
     frame->DisableButtons(WIZ_NEXT);
     if (IsFirmwareRow(m_iCurrentCategory))
-        SetRow(m_iCurrentCategory, kRowRunning, Text(23211));
+        SetRow(m_iCurrentCategory, kRowRunning, UpdateText(23211));
     bool good = true;
     if (m_iSensorFirmwareState == kFirmwareDue && m_bUpdating)
         good = RunSensorFirmware();
@@ -575,7 +583,7 @@ bool CDlgPanelVantrixUpdate::RunFirmwareSteps()
     frame->EnableButtons(WIZ_NEXT);
     if (IsFirmwareRow(m_iCurrentCategory)) {
         const bool failed = m_iHandheldFirmwareState == kFirmwareFailed || m_iSensorFirmwareState == kFirmwareFailed;
-        SetRow(m_iCurrentCategory, failed ? kRowFailed : kRowDone, Text(failed ? 23199 : 23197));
+        SetRow(m_iCurrentCategory, failed ? kRowFailed : kRowDone, UpdateText(failed ? 23199 : 23197));
         m_pCategoryBar->setValue(100);
     }
     return good;
@@ -585,7 +593,7 @@ bool CDlgPanelVantrixUpdate::RunSensorFirmware()
 {
     CDlgWizVantrix& w = *m_pWizard;
     m_pOverallBar->hide();
-    SetLine(IDC_ACTION, Text(23203));
+    SetLine(IDC_ACTION, UpdateText(23203));
     w.ReadVersions();
     const auto absent = [&w] {
         const QString& s = w.m_arVersions[CDlgWizVantrix::kSensor];
@@ -609,7 +617,7 @@ bool CDlgPanelVantrixUpdate::RunHandheldFirmware()
     m_pCategoryBar->setValue(0);
     m_pWizard->m_dProgress = 0;
     m_iHandheldFirmwareState = kFirmwareRunning;
-    SetLine(IDC_ACTION, Text(23204));
+    SetLine(IDC_ACTION, UpdateText(23204));
     Pause(1000);
     m_iHandheldFirmwareState = m_pWizard->UpdateFirmware(true) ? kFirmwareDone : kFirmwareFailed;
     StopTimer();
@@ -622,7 +630,7 @@ void CDlgPanelVantrixUpdate::RestartHandheld()
     ResetVersionTexts();
     StopTimer();
     Pause(500);
-    SetLine(IDC_ACTION, Text(23205));
+    SetLine(IDC_ACTION, UpdateText(23205));
     m_pWizard->SendSystemCommand(0);
     Pause(10000);
 }
@@ -630,7 +638,7 @@ void CDlgPanelVantrixUpdate::RestartHandheld()
 void CDlgPanelVantrixUpdate::EndUpdate(bool good, bool cancelled)
 {
     CWizardManager* frame = GetWizardManager();
-    SetLine(IDC_ACTION, Text(good ? 23207 : cancelled ? 23208 : 23206));
+    SetLine(IDC_ACTION, UpdateText(good ? 23207 : cancelled ? 23208 : 23206));
     m_bUpdating = false;
     m_bRunning = false;
     g_bCancelTransfer = false;
@@ -642,10 +650,9 @@ void CDlgPanelVantrixUpdate::EndUpdate(bool good, bool cancelled)
     QApplication::restoreOverrideCursor();
     m_pCategoryBar->setValue(0);
     m_pOverallBar->setValue(0);
-    if (m_bCloseAsked) {
-        m_bCloseAsked = false;
+    if (const EAfterRun after = std::exchange(m_AfterRun, EAfterRun::Stay); after != EAfterRun::Stay) {
         StopTimer();
-        m_pWizard->EndWizard();
+        after == EAfterRun::Close ? m_pWizard->EndWizard() : void(OnFinish());
         return;
     }
     if (m_iHandheldFirmwareState == kFirmwarePostponed || m_iSensorFirmwareState == kFirmwarePostponed) {
@@ -665,7 +672,8 @@ int CDlgPanelVantrixUpdate::OnCancelPanel()
         OnNext();
         if (m_bRunning) {
             // Confirmed: the wizard closes once the update has ended its step; not confirmed: it stays.
-            m_bCloseAsked = !m_bUpdating;
+            if (!m_bUpdating)
+                m_AfterRun = EAfterRun::Close;
             return 0;
         }
     }
@@ -675,6 +683,10 @@ int CDlgPanelVantrixUpdate::OnCancelPanel()
 
 int CDlgPanelVantrixUpdate::OnFinish()
 {
+    if (m_bRunning) {
+        m_AfterRun = EAfterRun::Start;
+        return 0;
+    }
     StopTimer();
     m_pWizard->ResetVersions();
     m_pWizard->GoToPanel(CDlgWizVantrix::kStartPanel);
@@ -689,6 +701,7 @@ bool CDlgPanelVantrixUpdate::OnActivated()
     frame->SetButtonText(WIZ_NEXT, 23179);
     FillUpdateList();
     frame->ShowButtons(WIZ_NEXT, true);
+    frame->DisableButtons(WIZ_NEXT); // until the timer hears the instrument
     ResetVersionTexts();
     StartTimer();
     return true;

@@ -64,11 +64,14 @@ public:
     bool OnInitDialog() override;
     // Starts an update, or during one asks whether to cancel it; the wizard never moves (0).
     int OnNext() override;
-    // Stops the timer, forgets the versions and goes back to the start panel (0).
+    // Stops the timer, forgets the versions and goes back to the start panel (0); while a
+    // cancelled update still ends its step, it goes back after that.
     int OnFinish() override;
     // While an update runs: the cancel question; the wizard closes once no update runs (when the
     // cancelled one has still to end its step, it closes after that).
     int OnCancelPanel() override;
+    // Escape closes the wizard as its close box does.
+    bool OnEscape() override { return OnCancelPanel() != 0; }
     bool OnActivate() override { return true; }
     bool OnActivated() override;
     int GetButtons() override { return WIZ_FINISH | WIZ_NEXT; }
@@ -132,7 +135,8 @@ private:
     bool m_bUpdating = false;
     bool m_bRunning = false;   // RunUpdate is on the stack (it pumps messages)
     bool m_bCancelled = false; // the user confirmed the cancel question during this run
-    bool m_bCloseAsked = false;
+    enum class EAfterRun { Stay, Close, Start };
+    EAfterRun m_AfterRun = EAfterRun::Stay; // asked for while a cancelled update ends its step
     bool m_bSendingTable = false;
     int m_iCurrentCategory = -1;
     int m_iHandheldFirmwareState = kNoFirmware;
