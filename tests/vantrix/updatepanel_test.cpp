@@ -234,7 +234,7 @@ TEST_F(VantrixUpdatePanelTest, IdleLinesFollowTheInstrumentAndThePack)
     EXPECT_EQ(Rows(1), QStringList(4, m_Texts.Text(23196)));
     EXPECT_FALSE(m_pWizard->GetBackButton()->isVisible());
     SaveShot(m_pWizard.get(), QStringLiteral("idle"));
-    EXPECT_EQ(CutTexts(UpdatePanel()), QStringList());
+    EXPECT_EQ(CutTexts(UpdatePanel()).join(u'|').toStdString(), "");
 
     // The instrument goes: the not-connected line, dashes, and no Update.
     ASSERT_EQ(m_Emulator.Control(QStringLiteral("unplug")), "ok");
@@ -279,7 +279,7 @@ TEST_F(VantrixUpdatePanelTest, TwoPassesBringTheHandheldToThePack)
         if (!shot && s.endsWith(QLatin1String(" kB"))) {
             shot = true;
             SaveShot(m_pWizard.get(), QStringLiteral("during-category"));
-            EXPECT_EQ(CutTexts(UpdatePanel()), QStringList());
+            EXPECT_EQ(CutTexts(UpdatePanel()).join(u'|').toStdString(), "");
         }
     });
     PressUpdate();
@@ -309,7 +309,7 @@ TEST_F(VantrixUpdatePanelTest, TwoPassesBringTheHandheldToThePack)
     EXPECT_EQ(UpdatePanel()->HandheldFirmwareState(), UP::kFirmwarePostponed);
     EXPECT_TRUE(QDir(GetInstrumentMaintenanceFolder()).entryList(QDir::Files).filter(QRegularExpression(QStringLiteral("\\.(bin|srec|xdb)$"))).isEmpty());
     SaveShot(m_pWizard.get(), QStringLiteral("outcome"));
-    EXPECT_EQ(CutTexts(UpdatePanel()), QStringList());
+    EXPECT_EQ(CutTexts(UpdatePanel()).join(u'|').toStdString(), "");
 
     // Update is offered again, once the restarted handheld answers with its new application.
     EXPECT_TRUE(NextButton()->isVisible());

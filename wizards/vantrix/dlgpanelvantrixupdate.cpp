@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -99,6 +101,29 @@ QPixmap CablePicture(const QColor& face)
     return out;
 }
 
+// A check box keeps its whole text: when a line is wider than the box, the words are laid
+// out again on as many lines as its width needs, and the box grows downwards to hold them.
+void FitCheckBoxText(QCheckBox* box)
+{
+    const QFontMetrics fm(box->font());
+    const int indicator = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box)
+        + box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box) + 12;
+    const int width = box->width() - indicator;
+    QStringList lines;
+    for (const QString& word : box->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        if (!lines.isEmpty() && fm.horizontalAdvance(lines.last() + u' ' + word) <= width)
+            lines.last() += u' ' + word;
+        else
+            lines << word;
+    }
+    if (box->sizeHint().width() <= box->width())
+        return; // the text's own lines fit
+    box->setText(lines.join(u'\n'));
+    // A single word wider than the box still shows whole: the box then grows to the left.
+    const QSize wanted = box->sizeHint().expandedTo(box->size());
+    box->setGeometry(box->x() + box->width() - wanted.width(), box->y(), wanted.width(), wanted.height());
+}
+
 } // namespace
 
 CDlgPanelVantrixUpdate::CDlgPanelVantrixUpdate(CDlgWizVantrix* wizard)
@@ -132,6 +157,7 @@ void CDlgPanelVantrixUpdate::BuildControls()
     place(band, IDC_TITLEBAND, Units(0, 0, 417, 37));
     auto* title = new CExtEdit(this);
     title->setReadOnly(true);
+    title->setFocusPolicy(Qt::NoFocus);
     title->setFrame(false);
     title->setPalette(white);
     QFont bold = title->font();
@@ -206,11 +232,7 @@ bool CDlgPanelVantrixUpdate::OnInitDialog()
     qobject_cast<QLabel*>(GetDlgItem(IDC_CABLEWARNING))->setText(UpdateText(23240));
     m_pBackup->setText(UpdateText(23363));
     m_pBackup->setChecked(true);
-    // The box keeps its whole text: it grows to the left into the free column when the face is wide.
-    const QRect box = m_pBackup->geometry();
-    const QSize wanted = m_pBackup->sizeHint().expandedTo(box.size());
-    const int right = Units(0, 0, 413, 0).width();
-    m_pBackup->setGeometry(std::max(Units(274, 0, 0, 0).x(), std::min(box.x(), right - wanted.width())), box.y(), wanted.width(), wanted.height());
+    FitCheckBoxText(m_pBackup);
     m_RowPictures = RowPictures();
     m_pTimer = new QTimer(this);
     m_pTimer->setInterval(kTimerMs);
