@@ -2,6 +2,9 @@
 """Draws the instrument wizards' pictures (the newer one's start panel banner, its operation
 buttons and the update-check signs; the older one's list check boxes) into data/PICTURES as our
 own drawings and enters them in the manifest."""
+"""Draws the newer instrument wizard's pictures (the start panel's banner, its operation buttons,
+the update-check signs, the update panel's row states and its cable picture) into data/PICTURES as our own drawings and enters them in the
+manifest."""
 import os
 import sys
 
@@ -223,12 +226,68 @@ def preview():
     return px
 
 
+def row_states():
+    # Four 16 x 16 row pictures side by side: in progress (blue arrow), failed (red cross),
+    # done (green tick), waiting (grey clock). Black is the transparent colour.
+    px = canvas(64, 16, (0, 0, 0, 255))
+    blue, red, green, grey = (30, 90, 200, 255), (200, 30, 30, 255), (20, 150, 40, 255), (130, 130, 130, 255)
+    for y in range(3, 13):
+        half = 5 - abs(y - 8)
+        for x in range(3, 8 + half):
+            px[y][x] = blue
+    for i in range(3, 13):
+        for d in (0, 1):
+            px[i][16 + i + d - 1] = red
+            px[i][16 + 15 - i + d - 1] = red
+    for x in range(3, 13):
+        y = 8 + (x - 3) if x < 6 else 10 - (x - 6)
+        for d in (0, 1, 2):
+            if 0 <= y - d < 16:
+                px[y - d][32 + x] = green
+    for y in range(16):
+        for x in range(16):
+            r = ((x - 7.5) ** 2 + (y - 7.5) ** 2) ** 0.5
+            if 5.5 <= r <= 7:
+                px[y][48 + x] = grey
+    for y in range(4, 9):
+        px[y][48 + 8] = grey
+    for x in range(8, 12):
+        px[8][48 + x] = grey
+    return px
+
+
+def cable():
+    # The handheld and the Dp sensor joined by their cable, on a clear ground.
+    width, height = 192, 140
+    px = canvas(width, height)
+    handheld(px, 14, 16, 5)
+    sensor = (60, 60, 70, 255)
+    for y in range(50, 110):
+        for x in range(130, 176):
+            if not ((y in (50, 109)) and (x in (130, 175))):
+                px[y][x] = sensor
+    for y in range(62, 76):
+        for x in range(138, 168):
+            px[y][x] = (150, 210, 230, 255)
+    for x in (142, 162):
+        for y in range(110, 126):
+            px[y][x] = px[y][x + 1] = (200, 40, 40, 255) if x == 142 else BLUE
+    orange = (230, 130, 20, 255)
+    for t in range(0, 101):
+        x = int(64 + (130 - 64) * t / 100)
+        y = int(60 + 40 * (t / 100) * (1 - t / 100) * 4 * 0.5 + 20 * t / 100)
+        for d in range(-1, 2):
+            px[y + d][x] = orange
+    return px
+
+
 PICTURES = [
     (646, 'kordellogcheck', 'older instrument wizard: the log list check boxes (none, unticked, ticked), 16 px', log_check_boxes),
     (647, 'kordelplantcheck', 'older instrument wizard: the plant list check boxes (none, unticked, ticked), 16 px', plant_check_boxes),
     (635, 'vantrixmaintenancepanel', 'instrument wizard: the maintenance panel picture', maintenance_panel),
     (1852, 'vantrixsmall', 'instrument wizard: the instrument, small (not shown)', small_handheld),
     (1853, 'vantrixbanner', 'instrument wizard: the start panel banner', banner),
+    (1863, 'vantrixrowstates', 'instrument update panel: row in progress, failed, done, waiting', row_states),
     (1864, 'vantrixmaintenance', 'instrument wizard: the Maintenance button', maintenance),
     (1865, 'vantrixupload', 'instrument wizard: the Upload button', upload),
     (1866, 'vantrixdownload', 'instrument wizard: the Download button', download),
@@ -238,6 +297,7 @@ PICTURES = [
     (1881, 'vantrixclean', 'instrument wizard: clean up the instrument memory', clean_instrument),
     (1882, 'vantrixreload', 'instrument wizard: reload the instrument software', force_update),
     (1874, 'vantrixpreview', 'instrument wizard: the upload preview button', preview),
+    (1970, 'vantrixcable', 'instrument update panel: the handheld and the Dp sensor joined by the cable', cable),
 ]
 
 if __name__ == '__main__':

@@ -28,14 +28,14 @@ protected:
         RegisterExchangeClasses();
         RegisterVantrixPanel(CDlgWizVantrix::kMaintenancePanel, [](CDlgWizVantrix* w) { return new CDlgPanelVantrixMaintenance(w); });
         RegisterVantrixPanel(CDlgWizVantrix::kUpdatePanel, [](CDlgWizVantrix*) { return new CStandInPanel; });
-        m_Texts.m_Answer = [this](int id, int type) {
+        m_Texts.SetMessageBoxAnswerer([this](int id, int type) {
             m_Asked << id;
             return m_Answers.contains(id) ? m_Answers.value(id) : DefaultMessageBoxAnswer(type);
-        };
+        });
     }
     void TearDown() override
     {
-        m_Texts.m_Answer = nullptr;
+        m_Texts.SetMessageBoxAnswerer(nullptr);
         VantrixWizardTest::TearDown();
     }
     QString InstrumentFile(const QString& name) const { return m_Dir.filePath(QStringLiteral("instrument/") + name); }

@@ -26,6 +26,8 @@
 
 #include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 #include <memory>
 
 // The program's texts from the build's English table.
@@ -41,12 +43,27 @@ public:
     }
     ~VantrixTextServices() override { SetAppServices(nullptr); }
     QString Text(int id) const { return LoadLocalizedString(id); }
-    // Message boxes answered by the test when it sets an answerer (id, type), else the default.
-    int MessageBoxById(int textId, int type, int helpId) override
+    // Message boxes: each asked one is recorded (text id, type) and answered by the answerer,
+    // else by its first button, as without a screen.
+    using Answerer = std::function<int(int id, int type)>;
+    void SetMessageBoxAnswerer(Answerer answerer) { m_Answerer = std::move(answerer); }
+    int MessageBoxById(int textId, int type = MB_OK, int helpId = 0) override
     {
-        return m_Answer ? m_Answer(textId, type) : CAppServices::MessageBoxById(textId, type, helpId);
+        (void)helpId;
+        m_Boxes.push_back({textId, type});
+        return m_Answerer ? m_Answerer(textId, type) : DefaultMessageBoxAnswer(type);
     }
-    std::function<int(int, int)> m_Answer;
+    QList<int> BoxIds() const
+    {
+        QList<int> ids;
+        for (const auto& [id, type] : m_Boxes)
+            ids << id;
+        return ids;
+    }
+    std::vector<std::pair<int, int>> m_Boxes;
+
+private:
+    Answerer m_Answerer;
 };
 
 // An operation's panel that is only there.

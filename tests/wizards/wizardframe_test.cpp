@@ -108,6 +108,14 @@ TEST_F(WizardFrameTest, GoToPanelFindsThePanelByItsValue)
         EXPECT_EQ(Current(), c.current) << c.value;
     }
     EXPECT_EQ(m_Panels[2]->firstActivations + m_Panels[2]->activations, 1);
+    // A value above the panel count is found when a panel carries it (a wizard lacking some).
+    m_Panels.clear();
+    Make(1);
+    m_Panels.push_back(new CTestWizPanel(m_pFrame.get()));
+    m_pFrame->AddPanel(m_Panels.back(), 4);
+    Show();
+    EXPECT_TRUE(m_pFrame->GoToPanel(4));
+    EXPECT_EQ(Current(), 1);
     // Without panels nothing is found.
     m_Panels.clear();
     Make(0);

@@ -187,9 +187,8 @@ void CWizardManager::ShowButtonsByFlags(int flags)
 
 bool CWizardManager::GoToPanel(int value)
 {
-    // Signed on purpose: -1 passes, as wizards that do not number their panels use it.
-    if (m_Entries.empty() || value >= GetPanelCount())
-        return false;
+    // Panels are found by their value, which need not be below the panel count (a wizard may
+    // lack some of its numbered panels).
     for (int i = 0; i < GetPanelCount(); ++i) {
         if (m_Entries[size_t(i)]->value != value)
             continue;

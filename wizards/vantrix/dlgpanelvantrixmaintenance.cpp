@@ -327,7 +327,7 @@ void CDlgPanelVantrixMaintenance::OnForceUpdate()
     }
     if (result == 4) {
         StopTimer();
-        m_pWizard->GoToPanel(CDlgWizVantrix::kUpdatePanel);
+        m_pWizard->ShowUpdatePanel(false); // with the forced check's list: the whole pack
     } else if (result == 3) {
         AppServices().MessageBoxById(23256, MB_OK | MB_ICONWARNING);
     }

@@ -323,7 +323,7 @@ void CDlgPanelVantrixStart::GoTo(int panel)
 void CDlgPanelVantrixStart::OnClickUpdateLink()
 {
     if (!IsBusy() && m_pWizard->CheckInstrument())
-        m_pWizard->GoToPanel(CDlgWizVantrix::kUpdatePanel);
+        m_pWizard->ShowUpdatePanel(false);
 }
 
 void CDlgPanelVantrixStart::OnOffline()

@@ -497,6 +497,15 @@ bool CDlgWizVantrix::VerifyPackFiles(CFileTable& table, QStringList& failing)
     return ok;
 }
 
+bool CDlgWizVantrix::ShowUpdatePanel(bool bForce)
+{
+    if (!HasPanel(kUpdatePanel))
+        return false;
+    if (bForce && CheckForUpdate(true) != 4)
+        return false; // no pack table, or a pack file missing or damaged
+    return GoToPanel(kUpdatePanel);
+}
+
 CFileTable* CDlgWizVantrix::GetUpdateList() const
 {
     if (m_pUpdateList && m_pUpdateList->GetCount() > 0)

@@ -79,6 +79,10 @@ public:
     // True when every record's file exists below the documents folder and matches its SHA-256
     // (its CRC-32 when that is the only check given); failing gets the paths that do not.
     static bool VerifyPackFiles(CFileTable& table, QStringList& failing);
+    // The update panel for the installed pack: with bForce after a forced check (the whole pack
+    // is due, whatever the instrument holds), else with the last check's list. False, nothing
+    // shown, when the wizard has no update panel or the forced check found no usable pack.
+    bool ShowUpdatePanel(bool bForce);
     // The update list when it holds records, else the pack table when it does, else null.
     CFileTable* GetUpdateList() const;
     void FreeFileTables();

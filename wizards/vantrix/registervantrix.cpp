@@ -4,6 +4,7 @@
 #include "wizards/vantrix/dlgpanelvantrixmaintenance.h"
 #include "wizards/vantrix/dlgpanelvantrixdownload.h"
 #include "wizards/vantrix/dlgpanelvantrixupload.h"
+#include "wizards/vantrix/dlgpanelvantrixupdate.h"
 #include "wizards/vantrix/dlgwizvantrix.h"
 
 void RegisterVantrixWizard()
@@ -11,6 +12,7 @@ void RegisterVantrixWizard()
     RegisterVantrixPanel(CDlgWizVantrix::kMaintenancePanel, [](CDlgWizVantrix* wizard) { return new CDlgPanelVantrixMaintenance(wizard); });
     RegisterVantrixPanel(CDlgWizVantrix::kDownloadPanel, [](CDlgWizVantrix* w) { return new CDlgPanelVantrixDownload(w); });
     RegisterVantrixPanel(CDlgWizVantrix::kUploadPanel, [](CDlgWizVantrix* w) { return new CDlgPanelVantrixUpload(w); });
+    RegisterVantrixPanel(CDlgWizVantrix::kUpdatePanel, [](CDlgWizVantrix* wizard) { return new CDlgPanelVantrixUpdate(wizard); });
     // One modal run on the caller's stack; the wizard keeps nothing.
     RegisterCommandLauncher(9026, [](const SCommandCall& call) {
         CDlgWizVantrix wizard(call.frame);
