@@ -69,6 +69,12 @@ void CExtListCtrl::SetItemBold(int row, int column, bool bold)
     viewport()->update();
 }
 
+void CExtListCtrl::SetItemBackground(int row, int column, quint32 color)
+{
+    StyleFor(row, column).Background = color;
+    viewport()->update();
+}
+
 int CExtListCtrl::SetCell(const QString& text, int row, int column, quint32 textColor, quint32 selTextColor,
                           quint32 selBackColor)
 {
@@ -143,6 +149,12 @@ quint32 CExtListCtrl::GetCellBackColor(int row, int column) const
     return s ? s->SelBackColor : kDefaultSelBack;
 }
 
+qint64 CExtListCtrl::GetCellBackground(int row, int column) const
+{
+    const SCellStyle* s = FindStyle(row, column);
+    return s ? s->Background : -1;
+}
+
 void CExtListCtrl::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     if (index.parent().isValid())
@@ -189,7 +201,8 @@ void CExtListCtrl::DrawItem(QPainter* painter, int row, const QRect& rect, bool 
         const QString text = item->text(logical).left(510);
         painter->setClipRect(textRect);
         // Opaque: the background fills what the text leaves of its rectangle.
-        painter->fillRect(textRect, background);
+        const qint64 own = (selected || focused) ? -1 : GetCellBackground(row, logical);
+        painter->fillRect(textRect, own >= 0 ? ColorOf(quint32(own)) : background);
         if (right) {
             const QRect columnRect(left, rect.top(), width, rect.height());
             painter->drawText(columnRect.intersected(textRect), Qt::AlignRight | Qt::AlignVCenter, text + QLatin1Char(' '));

@@ -23,6 +23,8 @@ public:
         quint32 SelTextColor = 0xFF0000;
         quint32 SelBackColor = 0xFFFFFF;
         bool Bold = false;
+        // The cell's own background when not selected; -1 the list's base colour.
+        qint64 Background = -1;
     };
 
     explicit CExtListCtrl(QWidget* parent = nullptr);
@@ -33,6 +35,8 @@ public:
     // The cell's selection background.
     void SetItemBackColor(int row, int column, quint32 color);
     void SetItemBold(int row, int column, bool bold);
+    // The cell's background outside the selection (COLORREF).
+    void SetItemBackground(int row, int column, quint32 color);
     // The three colours, then SetCellText; the row written.
     int SetCell(const QString& text, int row, int column, quint32 textColor, quint32 selTextColor,
                 quint32 selBackColor);
@@ -51,6 +55,8 @@ public:
     quint32 GetCellTextColor(int row, int column, bool selected) const;
     bool IsCellBold(int row, int column) const;
     quint32 GetCellBackColor(int row, int column) const;
+    // The cell's background outside the selection; -1 when it has none of its own.
+    qint64 GetCellBackground(int row, int column) const;
     int GetStyleCount() const { return m_iStyleCount; }
 
     // Paints one row into rect (the row across every column): the owner painting of the list.
