@@ -129,6 +129,9 @@ void CDlgSearchAndReplaceSet::ApplyCurrent()
 {
     if (IsApplied(m_iCurrentMatch))
         return;
+    // A match without its picture of before is not worked on: its history could not be told.
+    if (!(m_iScope ? static_cast<void*>(GetSelCopy(m_iCurrentMatch)) : static_cast<void*>(GetHMCopy(m_iCurrentMatch))))
+        return;
     // A group without set changes nothing and tells nothing.
     if (!m_bSplitSets && !CurrentSet())
         return;

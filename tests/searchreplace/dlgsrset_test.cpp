@@ -80,7 +80,7 @@ std::vector<QString> IDs(const std::vector<IDPTR>& refs)
 }
 
 // The (category, ID) entries of a selection's list, in order.
-std::vector<std::pair<int, QString>> Entries(const CAccessoryList& list)
+std::vector<std::pair<int, QString>> ListEntries(const CAccessoryList& list)
 {
     std::vector<std::pair<int, QString>> out;
     CAccessoryList walk(list);
@@ -384,8 +384,8 @@ TEST_F(DlgSRSetTest, GroupingASelectionKeepsItsAdaptersAndAddsTheSetsAccessories
     EXPECT_TRUE(sel->IsSelectedAsAPackage());
     const std::vector<std::pair<int, QString>> valveList = {
         {0, QStringLiteral("SRS_ACC_LOOSE")}, {1, QStringLiteral("SRS_ADP")}, {2, QStringLiteral("SRS_SETACC")}};
-    EXPECT_EQ(Entries(sel->GetAccessoryList()), valveList);
-    EXPECT_EQ(Entries(sel->GetActrAccessoryList()),
+    EXPECT_EQ(ListEntries(sel->GetAccessoryList()), valveList);
+    EXPECT_EQ(ListEntries(sel->GetActrAccessoryList()),
               (std::vector<std::pair<int, QString>>{{0, QStringLiteral("SRS_ACT_LOOSE")}}));
     EXPECT_EQ(sel->GetActuatorIDPtr().ID, QStringLiteral("SRS_ACT"));
     EXPECT_EQ(sel->GetActrSetIDPtr().ID, QStringLiteral("SRS_SET_A"));
@@ -415,10 +415,10 @@ TEST_F(DlgSRSetTest, SplittingASelectionDropsOnlyItsSetAccessories)
     EXPECT_EQ(history, QStringList{QStringLiteral(
                            "Ind. sel. 1 : [80 901] KV2 15 T + EML S T (Set) -> [36 901] KV2 15 T; [11 901] EML S T")});
     EXPECT_FALSE(sel->IsSelectedAsAPackage());
-    EXPECT_EQ(Entries(sel->GetAccessoryList()),
+    EXPECT_EQ(ListEntries(sel->GetAccessoryList()),
               (std::vector<std::pair<int, QString>>{
                   {0, QStringLiteral("SRS_ACC_ATT")}, {0, QStringLiteral("SRS_ACC_LOOSE")}, {1, QStringLiteral("SRS_ADP")}}));
-    EXPECT_EQ(Entries(sel->GetActrAccessoryList()), (std::vector<std::pair<int, QString>>{{0, QStringLiteral("SRS_ACT_ATT")}}));
+    EXPECT_EQ(ListEntries(sel->GetActrAccessoryList()), (std::vector<std::pair<int, QString>>{{0, QStringLiteral("SRS_ACT_ATT")}}));
     EXPECT_EQ(sel->GetActuatorIDPtr().ID, QStringLiteral("SRS_ACT"));
 }
 
