@@ -8,6 +8,8 @@
 #include "catalogue/accessory.h"
 #include "catalogue/actuator.h"
 #include "catalogue/controlvalve.h"
+#include "catalogue/localartnum.h"
+#include "core/binstream.h"
 #include "catalogue/productset.h"
 #include "network/components/cv.h"
 #include "project/selectedinfos.h"
@@ -22,6 +24,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTemporaryDir>
 
 using namespace searchreplace_test;
 
@@ -101,6 +104,20 @@ protected:
         QFile source(QStringLiteral(TARVELLO_FIXTURES_DIR "/srset/srset_catalogue.txt"));
         s_bFixture = s_pDB && source.open(QIODevice::ReadOnly) &&
                      ReadCatalogueLines(*s_pDB, QString::fromUtf8(source.readAll())) == QStringLiteral("END");
+        // One local article number, of a valve only one test uses.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("LanTab.txt"));
+        QFile numbers(path);
+        if (s_bFixture && numbers.open(QIODevice::WriteOnly)) {
+            CBinOStream bytes;
+            bytes.WriteU16(0xFEFF);
+            bytes.WriteUtf16(QStringLiteral("36 903;L-36-903\r\n"));
+            numbers.write(bytes.TakeData());
+            numbers.close();
+            SetCatalogueDatabase(s_pDB.get());
+            GetLocArtNumTab().Load(path);
+            SetCatalogueDatabase(nullptr);
+        }
     }
     void SetUp() override
     {
@@ -502,4 +519,17 @@ TEST_F(DlgSRSetTest, RendersTheWindowInGroupMode)
     image.save(QStringLiteral("searchreplace_set_group.png"));
     applied.save(QStringLiteral("searchreplace_set_group_applied.png"));
     EXPECT_NE(image, applied);
+}
+
+TEST_F(DlgSRSetTest, ALocalArticleNumberStandsInBracketsInTheHistory)
+{
+    Circuit(1, "C1", "SRS_CVL", "SRS_ACT", false);
+    OpenSetPage(0, false, {QStringLiteral("C1")});
+    QStringList history;
+    ASSERT_TRUE(StartAndWork([&](Window& w) {
+        ClickButton(w, Window::IDC_APPLY);
+        history = History(w);
+    }));
+    EXPECT_EQ(history, QStringList{QStringLiteral(
+                           "C1 : [36 903(L-36-903)] KV2 15 L; [11 901] EML S T -> [80 904] KV2 15 L + EML S T (Set)")});
 }
