@@ -3,11 +3,13 @@
 #include "core/database.h"
 #include "core/numformat.h"
 #include "core/sortedlist.h"
+#include "core/table.h"
 #include "dialogs/proppages/dlgreplacepopup.h"
 #include "platform/ui/winmessage.h"
 #include "project/datastruct.h"
 #include "project/prjparams.h"
 #include "searchreplace/dlgsearchreplace.h"
+#include "searchreplace/dlgsractuator.h"
 #include "searchreplace/srbuttontext.h"
 #include "selection/keldatabase.h"
 #include "ui/extcombobox.h"
@@ -16,7 +18,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QRadioButton>
 #include <QSignalBlocker>
 
@@ -270,11 +271,11 @@ bool CDlgSRPageActuator::Apply(const std::vector<quintptr>& params)
         m_vecHanded.push_back(m_ChkAlternatives->isChecked() ? 1 : 0);
         m_vecHanded.push_back(m_ChkForceSet->isChecked() ? 1 : 0);
     }
-    // The replacement window of actuators is not part of this build yet.
-    QString text;
-    FormatStringById1(text, 23864, (IsAddChecked() ? m_pRadioAdd : m_pRadioRemove)->text());
-    QMessageBox::information(this, SRText(23338), text);
-    return false;
+    CDlgSearchAndReplaceActuator dialog(this, IsRemoveChecked());
+    if (!dialog.Init(m_vecHanded))
+        return false;
+    dialog.exec();
+    return true;
 }
 
 bool CDlgSRPageActuator::event(QEvent* e)

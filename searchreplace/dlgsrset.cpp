@@ -16,7 +16,7 @@
 #include "searchreplace/dlgsearchreplace.h"
 #include "searchreplace/dlgsrcircuits.h"
 #include "searchreplace/dlgsrpageset.h"
-#include "searchreplace/srsetcopies.h"
+#include "searchreplace/srworkingcopies.h"
 #include "selection/keldatabase.h"
 #include "ui/extlistctrl.h"
 
@@ -123,7 +123,7 @@ bool CDlgSearchAndReplaceSet::Init(const std::vector<quintptr>& params)
         return false;
     m_iScope = params[0] != 0 ? 1 : 0;
     delete m_pCopies;
-    m_pCopies = new CSRSetCopies(GetProjectDatabase(),
+    m_pCopies = new CSRWorkingCopies(GetProjectDatabase(),
                                  m_iScope ? QStringLiteral("DLGSRSET_SELCTRLCOPY") : QStringLiteral("DLGSRSET_HMCOPY"));
     if (!m_pCopies->Open()) {
         delete m_pCopies;
@@ -133,12 +133,16 @@ bool CDlgSearchAndReplaceSet::Init(const std::vector<quintptr>& params)
     m_mapApplied.clear();
     if (m_iScope) {
         m_pvecSSel = reinterpret_cast<const std::vector<CDS_SSelCtrl*>*>(params[1]);
-        for (CDS_SSelCtrl* sel : *m_pvecSSel)
-            m_pCopies->CopySelection(sel);
+        for (CDS_SSelCtrl* sel : *m_pvecSSel) {
+            // Only the control-valve kinds the set page hands over are pictured.
+            const QString cls = sel ? sel->GetClassName() : QString();
+            if (cls == QLatin1String("CDS_SSelCv") || cls == QLatin1String("CDS_SSelBCv") || cls == QLatin1String("CDS_SSelPICv"))
+                m_pCopies->CopyRecord(sel);
+        }
     } else {
         m_pvecHM = reinterpret_cast<const std::vector<CDS_HydroMod*>*>(params[1]);
         for (CDS_HydroMod* hm : *m_pvecHM)
-            m_pCopies->CopyCircuit(hm);
+            m_pCopies->CopyHydroMod(hm);
     }
     return true;
 }

@@ -17,6 +17,7 @@
 #include <map>
 #include <vector>
 
+class CData;
 class CDB_ControlValve;
 class CDB_Product;
 class CDB_Set;
@@ -24,8 +25,7 @@ class CDS_HydroMod;
 class CDS_SSelCtrl;
 class CDlgSRPageSet;
 class CExtListCtrl;
-class CSRListWriter;
-class CSRSetCopies;
+class CSRWorkingCopies;
 class QLabel;
 class QPushButton;
 
@@ -147,12 +147,12 @@ private:
     bool m_bSetGreyed = false;
     const std::vector<CDS_HydroMod*>* m_pvecHM = nullptr;
     const std::vector<CDS_SSelCtrl*>* m_pvecSSel = nullptr;
-    CSRSetCopies* m_pCopies = nullptr;
+    CSRWorkingCopies* m_pCopies = nullptr;
     std::map<int, bool> m_mapApplied;
     std::vector<CDB_Set*> m_vecCandidateSets;
     int m_iCurrentSet = -1;
     CDB_Product* m_pAdapter = nullptr;
-    std::vector<CDB_Product*> m_vecShownSetAccessories;
+    std::vector<CData*> m_vecShownSetAccessories;
     int m_iAppliedCount = 0;
 
     QLabel* m_pTitleLeft;

@@ -6,7 +6,7 @@
 #include "catalogue/accessory.h"
 #include "catalogue/actuator.h"
 #include "catalogue/controlvalve.h"
-#include "catalogue/localartnum.h"
+#include "searchreplace/srreplacelists.h"
 #include "catalogue/productset.h"
 #include "catalogue/ruledtable.h"
 #include "core/database.h"
@@ -23,25 +23,6 @@
 
 namespace {
 
-// "[N] name", or "[N(L)] name" when the article number has a local one.
-QString ProductText(const QString& number, const QString& name)
-{
-    const QString local = GetLocArtNumTab().GetLocalArtNum(number).trimmed();
-    const QString shown = local.isEmpty() ? number : number + u'(' + local + u')';
-    return u'[' + shown + QStringLiteral("] ") + name;
-}
-
-QString ValveText(const CDB_Product* valve) { return ProductText(valve->GetArtNum(), valve->GetName()); }
-
-QString ActuatorText(const CDB_Actuator* actuator)
-{
-    return actuator ? ProductText(actuator->GetReference(), actuator->GetName()) : QString();
-}
-
-QString SetText(const CDB_Set* set)
-{
-    return ProductText(set->GetReference(), set->GetNameCopy()) + QStringLiteral(" (") + SRText(23792) + u')';
-}
 
 // The entries of the circuit's accessory array (by its getter) without those whose object is
 // missing or attached.
@@ -103,9 +84,11 @@ QString CDlgSearchAndReplaceSet::HistoryLine() const
     }
     if (!set)
         return QString();
-    const QString components = ValveText(valve) + QStringLiteral("; ") + ActuatorText(actuator);
-    const QString change = m_bSplitSets ? SetText(set) + QStringLiteral(" -> ") + components
-                                        : components + QStringLiteral(" -> ") + SetText(set);
+    const QString components = SRProductText(valve) + QStringLiteral("; ") + (actuator ? SRProductText(actuator) : QString());
+    // Both ways the set is told with text 23792.
+    const QString setText = SRProductText(set, true);
+    const QString change = m_bSplitSets ? setText + QStringLiteral(" -> ") + components
+                                        : components + QStringLiteral(" -> ") + setText;
     return prefix + QStringLiteral(" : ") + change;
 }
 

@@ -16,7 +16,7 @@
 #include "searchreplace/dlgsearchreplace.h"
 #include "searchreplace/dlgsrcircuits.h"
 #include "searchreplace/dlgsrpageset.h"
-#include "searchreplace/srsetlistwriter.h"
+#include "searchreplace/srreplacelists.h"
 #include "ui/extlistctrl.h"
 
 #include <QLabel>
@@ -88,7 +88,7 @@ const SListedAccessory* FirstOf(const std::vector<SListedAccessory>& list, int c
     return nullptr;
 }
 
-void WriteAccessories(CSRSetListWriter& w, const std::vector<SListedAccessory>& list, int category, bool inSet,
+void WriteAccessories(CSRReplaceListWriter& w, const std::vector<SListedAccessory>& list, int category, bool inSet,
                       bool skipAttached)
 {
     for (const SListedAccessory& e : list)
@@ -100,6 +100,16 @@ CDB_Set* FindPairSet(CDB_ControlValve* valve, const CData* actuator)
 {
     CTableSet* table = valve && actuator ? valve->GetActrSetTab() : nullptr;
     return table ? table->FindSet(valve->GetID(), actuator->GetID()) : nullptr;
+}
+
+// No "Control type" line and no higher-functionality marks; applied valve rows on the button face.
+SSRListOptions SetListOptions()
+{
+    SSRListOptions o;
+    o.bValveControlType = false;
+    o.bHigherFunctionalityMarks = false;
+    o.bValveRowsOnBtnFace = true;
+    return o;
 }
 
 int QuantityOf(const CDS_SSelCtrl* sel, bool& has)
@@ -173,7 +183,7 @@ void CDlgSearchAndReplaceSet::FillMatchList()
     m_pTitleLeft->setText(title);
 
     m_pListLeft->ClearStyles();
-    CSRSetListWriter w(m_pListLeft, false);
+    CSRReplaceListWriter w(m_pListLeft, false, SetListOptions());
     if (inSet)
         w.WriteSetRows(set);
     else
@@ -239,7 +249,7 @@ void CDlgSearchAndReplaceSet::FillSolutionList()
     }
 
     m_pListRight->ClearStyles();
-    CSRSetListWriter w(m_pListRight, applied);
+    CSRReplaceListWriter w(m_pListRight, applied, SetListOptions());
     if (!m_bSplitSets) {
         m_pTitleRight->setText(SRText(applied ? 23853 : m_iRightTitleId));
         w.WriteSetRows(set);
@@ -254,7 +264,7 @@ void CDlgSearchAndReplaceSet::FillSolutionList()
             w.WriteAdapterRows(adapter, true);
         w.WriteActuatorRows(actuator, valve, true);
         WriteAccessories(w, actuatorList, 0, false, true);
-        w.WriteSetAccessoryRows(set, m_vecShownSetAccessories);
+        w.WriteSetAccessoryRows(set, &m_vecShownSetAccessories);
     } else {
         m_pTitleRight->setText(SRText(applied ? 23854 : m_iRightTitleId));
         w.WriteProductArticleRows(valve);

@@ -11,6 +11,7 @@
 #include "network/components/cv.h"
 #include "project/prjparams.h"
 #include "project/sselctrl.h"
+#include "searchreplace/dlgsractuator.h"
 #include "searchreplace/dlgsrpageactuator.h"
 #include "searchreplace/dlgsrpageset.h"
 #include "selection/keldatabase.h"
@@ -152,18 +153,18 @@ protected:
     {
         return static_cast<CDlgSRPageActuator*>(m_pDialog->GetPage(CDlgSearchReplace::kPageActuator));
     }
-    // Clicks Start and closes the box the page shows while its replacement window is missing.
-    void StartAndCloseBox()
+    // Clicks Start and closes the actuator replacement window it opens by its Close button.
+    void StartAndClose()
     {
-        bool boxShown = false;
+        bool shown = false;
         QTimer::singleShot(0, m_pDialog.get(), [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                boxShown = true;
-                box->accept();
+            if (auto* window = qobject_cast<CDlgSearchAndReplaceActuator*>(QApplication::activeModalWidget())) {
+                shown = true;
+                Click(window, SRText(21688));
             }
         });
         QTest::mouseClick(m_pDialog->GetStartButton(), Qt::LeftButton);
-        EXPECT_TRUE(boxShown);
+        EXPECT_TRUE(shown);
     }
     QList<int> States(const QStringList& names) const
     {
@@ -224,7 +225,7 @@ TEST_F(PageActuatorSetTest, StartOnTheNetworkHandsOverTheCheckedFittingCircuits)
     EXPECT_EQ(State("Set"), CDlgSearchReplace::kUnavailable);
     EXPECT_EQ(State("Bare"), CDlgSearchReplace::kAvailableChecked);
     ASSERT_TRUE(m_pDialog->GetStartButton()->isEnabled());
-    StartAndCloseBox();
+    StartAndClose();
     const std::vector<quintptr>& handed = ActuatorPage()->GetHandedParams();
     ASSERT_EQ(handed.size(), 7u);
     EXPECT_EQ(handed[0], 0u);
@@ -311,7 +312,7 @@ TEST_F(PageActuatorSetTest, StartOnSelectionsHandsOverTheFittingOnesOfCheckedKin
         ClickControl(c.operation);
         ClickItem(SRText(23776));
         ASSERT_TRUE(m_pDialog->GetStartButton()->isEnabled());
-        StartAndCloseBox();
+        StartAndClose();
         const std::vector<quintptr>& handed = ActuatorPage()->GetHandedParams();
         ASSERT_EQ(handed.size(), c.items);
         EXPECT_EQ(handed[0], 1u);
