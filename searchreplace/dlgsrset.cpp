@@ -8,6 +8,7 @@
 #include "catalogue/productset.h"
 #include "core/database.h"
 #include "core/sortedlist.h"
+#include "core/table.h"
 #include "network/components/cv.h"
 #include "network/module/hydromod.h"
 #include "platform/settings.h"
@@ -65,7 +66,21 @@ CDlgSearchAndReplaceSet::CDlgSearchAndReplaceSet(CDlgSRPageSet* page) : QDialog(
     BuildControls();
 }
 
-CDlgSearchAndReplaceSet::~CDlgSearchAndReplaceSet() { delete m_pCopies; }
+CDlgSearchAndReplaceSet::~CDlgSearchAndReplaceSet()
+{
+    delete m_pCopies;
+    // The emptied copy table goes too: the store keeps a table its root still holds.
+    CDataBase* project = GetProjectDatabase();
+    for (const char* id : {"DLGSRSET_HMCOPY", "DLGSRSET_SELCTRLCOPY"}) {
+        auto* table = project ? dynamic_cast<CTable*>(project->Get(QLatin1String(id)).MP) : nullptr;
+        if (!table || table->GetChildren().GetCount() > 0)
+            continue;
+        if (CTable* owner = table->GetOwnerTable())
+            owner->Remove(table->GetIDPtr());
+        IDPTR ref = table->GetIDPtr();
+        project->DeleteObject(ref, false);
+    }
+}
 
 void CDlgSearchAndReplaceSet::BuildControls()
 {
@@ -141,8 +156,13 @@ bool CDlgSearchAndReplaceSet::Init(const std::vector<quintptr>& params)
         }
     } else {
         m_pvecHM = reinterpret_cast<const std::vector<CDS_HydroMod*>*>(params[1]);
-        for (CDS_HydroMod* hm : *m_pvecHM)
-            m_pCopies->CopyHydroMod(hm);
+        for (CDS_HydroMod* hm : *m_pvecHM) {
+            CDS_HydroMod* copy = m_pCopies->CopyHydroMod(hm);
+            // The copy takes the components of the scheme; a valve the circuit holds beyond them
+            // is pictured all the same.
+            if (copy && hm && hm->GetpCV() && !copy->GetpCV() && copy->CreateCv(hm->GetpCV()->GetCvLocation()))
+                hm->GetpCV()->CopyTo(copy->GetpCV(), false);
+        }
     }
     return true;
 }
@@ -434,7 +454,7 @@ void CDlgSearchAndReplaceSet::FindSetAdapter()
     QString text;
     void* data = nullptr;
     if (list.GetFirst(text, data))
-        m_pAdapter = dynamic_cast<CDB_Product*>(static_cast<CData*>(data));
+        m_pAdapter = static_cast<CData*>(data);
 }
 
 // ---------------------------------------------------------------------------------------------

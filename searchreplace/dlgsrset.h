@@ -67,7 +67,7 @@ public:
     int GetAppliedCount() const { return m_iAppliedCount; }
     const std::vector<CDB_Set*>& GetCandidateSets() const { return m_vecCandidateSets; }
     // The adapter shown with the candidate set, or null.
-    CDB_Product* GetAdapter() const { return m_pAdapter; }
+    CData* GetAdapter() const { return m_pAdapter; }
     CExtListCtrl* GetLeftList() const { return m_pListLeft; }
     CExtListCtrl* GetRightList() const { return m_pListRight; }
     CExtListCtrl* GetHistory() const { return m_pHistory; }
@@ -151,7 +151,7 @@ private:
     std::map<int, bool> m_mapApplied;
     std::vector<CDB_Set*> m_vecCandidateSets;
     int m_iCurrentSet = -1;
-    CDB_Product* m_pAdapter = nullptr;
+    CData* m_pAdapter = nullptr;
     std::vector<CData*> m_vecShownSetAccessories;
     int m_iAppliedCount = 0;
 

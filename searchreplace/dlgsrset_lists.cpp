@@ -26,7 +26,7 @@ namespace {
 
 // An entry of an accessory list as the lists show it.
 struct SListedAccessory {
-    CDB_Product* product = nullptr;
+    CData* product = nullptr;
     int category = 0;
     bool byPair = false;
     bool attached = false;
@@ -40,7 +40,7 @@ void CircuitAccessories(CDS_HydroMod::CCv* cv, const CDB_ControlValve* valve, co
 {
     const auto listed = [](const IDPTR& ref, int category, const CDB_RuledTableBase* rules) {
         SListedAccessory e;
-        e.product = dynamic_cast<CDB_Product*>(ref.MP);
+        e.product = ref.MP;
         e.category = category;
         e.byPair = rules && rules->IsByPair(ref);
         const auto* a = dynamic_cast<const CDB_Accessory*>(ref.MP);
@@ -69,7 +69,7 @@ void SelectionAccessories(const CAccessoryList& list, std::vector<SListedAccesso
     CAccessoryList walk(list);
     for (CAccessoryList::AccessoryItem item = walk.GetFirst(); item.Category >= 0; item = walk.GetNext()) {
         SListedAccessory e;
-        e.product = dynamic_cast<CDB_Product*>(item.IDPtr.MP);
+        e.product = item.IDPtr.MP;
         if (!e.product)
             continue;
         e.category = item.Category;
@@ -255,7 +255,7 @@ void CDlgSearchAndReplaceSet::FillSolutionList()
         w.WriteSetRows(set);
         w.WriteValveRows(valve);
         WriteAccessories(w, valveList, 0, false, true);
-        CDB_Product* adapter = nullptr;
+        CData* adapter = nullptr;
         if (!applied)
             adapter = m_pAdapter;
         else if (const SListedAccessory* own = FirstOf(valveList, 1))

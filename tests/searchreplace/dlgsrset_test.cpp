@@ -28,76 +28,73 @@
 
 using namespace searchreplace_test;
 
-namespace srset_test {
-
-using Window = CDlgSearchAndReplaceSet;
-
-// Every text of a list, row by row, the two columns joined by " | ".
-QStringList Rows(const CExtListCtrl* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        out << list->topLevelItem(i)->text(0) + QStringLiteral(" | ") + list->topLevelItem(i)->text(1);
-    return out;
-}
-
-QString Text(const CExtListCtrl* list) { return Rows(list).join(u'\n'); }
-
-QStringList History(const Window& w)
-{
-    QStringList out;
-    for (int i = 0; i < w.GetHistory()->topLevelItemCount(); ++i)
-        out << w.GetHistory()->topLevelItem(i)->text(0);
-    return out;
-}
-
-QPushButton* WindowButton(QWidget& w, int id)
-{
-    for (QPushButton* b : w.findChildren<QPushButton*>())
-        if (GetDlgCtrlID(b) == id)
-            return b;
-    return nullptr;
-}
-
-// Which of Apply, Apply all, Previous and Next are enabled, as "AAPN" with "-" for a disabled one.
-QString Enabled(QWidget& w)
-{
-    QString out;
-    const std::pair<int, QChar> buttons[] = {
-        {Window::IDC_APPLY, u'A'}, {Window::IDC_APPLYALL, u'A'}, {Window::IDC_PREVIOUS, u'P'}, {Window::IDC_NEXT, u'N'}};
-    for (const auto& [id, c] : buttons) {
-        QPushButton* b = WindowButton(w, id);
-        out += b && b->isEnabled() ? c : u'-';
-    }
-    return out;
-}
-
-IDPTR Catalogue(const char* ID) { return GetCatalogueDatabase()->Get(QLatin1String(ID)); }
-
-std::vector<QString> IDs(const std::vector<IDPTR>& refs)
-{
-    std::vector<QString> out;
-    for (const IDPTR& r : refs)
-        out.push_back(r.ID);
-    return out;
-}
-
-// The (category, ID) entries of a selection's list, in order.
-std::vector<std::pair<int, QString>> ListEntries(const CAccessoryList& list)
-{
-    std::vector<std::pair<int, QString>> out;
-    CAccessoryList walk(list);
-    for (auto e = walk.GetFirst(); e.Category >= 0; e = walk.GetNext())
-        out.emplace_back(e.Category, e.IDPtr.ID);
-    return out;
-}
-
-} // namespace srset_test
-
-using namespace srset_test;
 
 class DlgSRSetTest : public SearchReplaceTest {
 protected:
+
+    using Window = CDlgSearchAndReplaceSet;
+
+    // Every text of a list, row by row, the two columns joined by " | ".
+    static QStringList Rows(const CExtListCtrl* list)
+    {
+        QStringList out;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            out << list->topLevelItem(i)->text(0) + QStringLiteral(" | ") + list->topLevelItem(i)->text(1);
+        return out;
+    }
+
+    static QString Text(const CExtListCtrl* list) { return Rows(list).join(u'\n'); }
+
+    static QStringList History(const Window& w)
+    {
+        QStringList out;
+        for (int i = 0; i < w.GetHistory()->topLevelItemCount(); ++i)
+            out << w.GetHistory()->topLevelItem(i)->text(0);
+        return out;
+    }
+
+    static QPushButton* WindowButton(QWidget& w, int id)
+    {
+        for (QPushButton* b : w.findChildren<QPushButton*>())
+            if (GetDlgCtrlID(b) == id)
+                return b;
+        return nullptr;
+    }
+
+    // Which of Apply, Apply all, Previous and Next are enabled, as "AAPN" with "-" for a disabled one.
+    static QString Enabled(QWidget& w)
+    {
+        QString out;
+        const std::pair<int, QChar> buttons[] = {
+            {Window::IDC_APPLY, u'A'}, {Window::IDC_APPLYALL, u'A'}, {Window::IDC_PREVIOUS, u'P'}, {Window::IDC_NEXT, u'N'}};
+        for (const auto& [id, c] : buttons) {
+            QPushButton* b = WindowButton(w, id);
+            out += b && b->isEnabled() ? c : u'-';
+        }
+        return out;
+    }
+
+    static IDPTR Catalogue(const char* ID) { return GetCatalogueDatabase()->Get(QLatin1String(ID)); }
+
+    static std::vector<QString> IDs(const std::vector<IDPTR>& refs)
+    {
+        std::vector<QString> out;
+        for (const IDPTR& r : refs)
+            out.push_back(r.ID);
+        return out;
+    }
+
+    // The (category, ID) entries of a selection's list, in order.
+    static std::vector<std::pair<int, QString>> ListEntries(const CAccessoryList& list)
+    {
+        std::vector<std::pair<int, QString>> out;
+        CAccessoryList walk(list);
+        for (auto e = walk.GetFirst(); e.Category >= 0; e = walk.GetNext())
+            out.emplace_back(e.Category, e.IDPtr.ID);
+        return out;
+    }
+
+
     static void SetUpTestSuite()
     {
         SearchReplaceTest::SetUpTestSuite();
@@ -134,6 +131,8 @@ protected:
                           std::initializer_list<const char*> actrAccessories = {}, const char* adapter = nullptr)
     {
         CDS_HydroMod* hm = Make(m_pModule, pos, name, false, "STEEL_GEN_20");
+        // A scheme with a control valve, which the window's working copy takes over.
+        hm->SetSchemeIDPtr(Ref("2WD_BV1"), true);
         EXPECT_TRUE(hm->GetpCV() || hm->CreateCv(1));
         CDS_HydroMod::CCv* cv = hm->GetpCV();
         cv->SetKelCv(true);
@@ -425,7 +424,7 @@ TEST_F(DlgSRSetTest, SplittingASelectionDropsOnlyItsSetAccessories)
         history = History(w);
     }));
     EXPECT_TRUE(left.startsWith(QStringLiteral("80 901 | KV2 15 T + EML S T"))) << qPrintable(left);
-    EXPECT_TRUE(left.contains(QStringLiteral("- | Set label")));
+    EXPECT_TRUE(left.contains(QStringLiteral("- | Set label"))) << qPrintable(left);
     EXPECT_EQ(rightTitle, QStringLiteral("Control valve and actuator separated"));
     EXPECT_TRUE(right.startsWith(QStringLiteral("36 901 | KV2 15 T"))) << qPrintable(right);
     EXPECT_FALSE(right.contains(QStringLiteral("Set label")));
