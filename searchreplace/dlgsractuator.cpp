@@ -151,6 +151,15 @@ bool CDlgSearchAndReplaceActuator::Init(const std::vector<quintptr>& params)
     return true;
 }
 
+void CDlgSearchAndReplaceActuator::showEvent(QShowEvent* e)
+{
+    if (!m_bInitDone) {
+        m_bInitDone = true;
+        OnInitDialog();
+    }
+    CDialogExt::showEvent(e);
+}
+
 bool CDlgSearchAndReplaceActuator::OnInitDialog()
 {
     SetTitleById(m_bRemoveActuators ? kIdsCaptionRemove : kIdsCaptionAdd);

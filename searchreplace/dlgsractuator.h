@@ -85,6 +85,7 @@ public:
     CData* GetCopy(int match) const;
 
 protected:
+    void showEvent(QShowEvent* e) override;
     void reject() override;
 
 private:
@@ -162,6 +163,7 @@ private:
     bool m_bRemoveActuators;
     int m_iLeftTitleId = 0, m_iRightTitleId = 0;
     int m_iCurrentMatch = -1;
+    bool m_bInitDone = false;
     std::vector<CDS_HydroMod*>* m_pvecHM = nullptr;
     std::vector<CDS_SSelCtrl*>* m_pvecSSel = nullptr;
     std::unique_ptr<CSRWorkingCopies> m_pCopies;

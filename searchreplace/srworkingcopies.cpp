@@ -73,6 +73,12 @@ CDS_HydroMod* CSRWorkingCopies::CopyHydroMod(CDS_HydroMod* match)
         return nullptr;
     const IDPTR ref = project->CopyHydroMod(match, table, true);
     auto* copy = dynamic_cast<CDS_HydroMod*>(ref.MP);
+    if (copy) {
+        // The module copy leaves the components' data out; the picture needs the valve's.
+        CHydroModBase::SCopyFlags flags;
+        flags.copyName = false;
+        match->CopyKindData(copy, flags);
+    }
     return Keep(match, copy) ? copy : nullptr;
 }
 
@@ -94,7 +100,11 @@ void CSRWorkingCopies::Close()
         table->RemoveAll();
         for (CData* p : copies)
             m_pDB->DeleteTree(p, true);
-        m_pDB->DeleteTree(table, false);
+        // Out of the root table first: that entry is the table's only owner.
+        IDPTR ref = table->GetIDPtr();
+        if (CTable* owner = table->GetOwnerTable())
+            owner->Remove(ref);
+        m_pDB->DeleteObject(ref, false);
     }
     m_pTable = nullptr;
     m_mapCopies.clear();
