@@ -20,6 +20,7 @@
 #include "searchreplace/srworkingcopies.h"
 #include "selection/keldatabase.h"
 #include "ui/extlistctrl.h"
+#include "ui/syscolors.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -27,6 +28,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -355,11 +357,25 @@ void CDlgSearchAndReplaceSet::FitColumns()
 {
     // The given widths at least, wider where a text needs it, so that every text is whole.
     const int widths[2] = {kColumnArticle, kColumnDescription};
-    for (CExtListCtrl* list : {m_pListLeft, m_pListRight})
+    for (CExtListCtrl* list : {m_pListLeft, m_pListRight}) {
         for (int column = 0; column < 2; ++column) {
             list->AutoFitColumn(column);
             list->setColumnWidth(column, std::max(list->columnWidth(column), widths[column]));
         }
+        const int needed = list->columnWidth(0) + list->columnWidth(1) + list->frameWidth() * 2 +
+                           list->verticalScrollBar()->sizeHint().width() + 2;
+        if (list->minimumWidth() < needed)
+            list->setMinimumWidth(needed);
+    }
+    // An applied result stands on the button face as a whole, its empty cells included.
+    if (IsApplied(m_iCurrentMatch)) {
+        const QColor face = GetSysColor(COLOR_BTNFACE);
+        const quint32 back = quint32(face.red()) | (quint32(face.green()) << 8) | (quint32(face.blue()) << 16);
+        for (int row = 0; row < m_pListRight->topLevelItemCount(); ++row)
+            for (int column = 0; column < 2; ++column)
+                if (m_pListRight->GetCellBackground(row, column) < 0)
+                    m_pListRight->SetItemBackground(row, column, back);
+    }
 }
 
 void CDlgSearchAndReplaceSet::ShowMessage(int textId, quint32 colour)
