@@ -1,14 +1,13 @@
 #include "searchreplace/dlgsrpageset.h"
 
-#include "core/numformat.h"
 #include "dialogs/proppages/dlgreplacepopup.h"
 #include "platform/ui/winmessage.h"
 #include "searchreplace/dlgsearchreplace.h"
+#include "searchreplace/dlgsrset.h"
 #include "searchreplace/srbuttontext.h"
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QMessageBox>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -60,12 +59,12 @@ bool CDlgSRPageSet::IsGroupChecked() const { return m_pRadioGroup->isChecked(); 
 
 bool CDlgSRPageSet::Apply(const std::vector<quintptr>& params)
 {
-    (void)params;
-    // The replacement window of sets is not part of this build yet.
-    QString text;
-    FormatStringById1(text, 23864, (IsSplitChecked() ? m_pSplitText : m_pGroupText)->text());
-    QMessageBox::information(this, SRText(23338), text);
-    return false;
+    CDlgSearchAndReplaceSet dialog(this);
+    if (!dialog.Init(params))
+        return false;
+    dialog.SetSplitSets(!IsGroupChecked());
+    dialog.exec();
+    return true;
 }
 
 bool CDlgSRPageSet::event(QEvent* e)

@@ -131,6 +131,11 @@ public:
     void AddCvAccessory(const IDPTR& ref) { m_arCvAccessoryIDPtr.push_back(ref); }
     void AddActrAccessory(const IDPTR& ref) { m_arActrAccessoryIDPtr.push_back(ref); }
     void AddSetAccessory(const IDPTR& ref) { m_arSetAccessoryIDPtr.push_back(ref); }
+    // The whole array replaced; marks modified when it changes.
+    void SetCvAccessories(const std::vector<IDPTR>& refs);
+    void SetActrAccessories(const std::vector<IDPTR>& refs);
+    // No control-set accessories any more, until the actuator or the valve changes.
+    void ResetSetAccessories();
     int GetCvAccessoryCount() const { return int(m_arCvAccessoryIDPtr.size()); }
     int GetActrAccessoryCount() const { return int(m_arActrAccessoryIDPtr.size()); }
     // The resolved reference at the index; _NULL_IDPTR outside the array.

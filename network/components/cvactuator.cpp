@@ -15,6 +15,7 @@
 #include "project/prjparams.h"
 #include "selection/keldatabase.h"
 
+#include <algorithm>
 #include <cfloat>
 
 namespace {
@@ -31,6 +32,11 @@ IDPTR DefaultRef(const CDS_HydroMod* hm, int index)
     const CPrjParams* prj = PrjParamsOf(hm);
     const IDPTR ref = prj ? prj->GetID(index) : _NULL_IDPTR;
     return ref.ID.isEmpty() ? _NULL_IDPTR : FollowRef(ref.ID, GetCatalogueDatabase());
+}
+
+bool SameIDs(const std::vector<IDPTR>& a, const std::vector<IDPTR>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const IDPTR& x, const IDPTR& y) { return x.ID == y.ID; });
 }
 
 std::vector<CDB_Actuator*> Entries(CRankList& list)
@@ -253,6 +259,29 @@ bool CDS_HydroMod::CCv::IsCloseOffOk() const
     if (!a || !GetControlValve())
         return false;
     return CloseOffDp(a) >= GetDpToCloseAgainst();
+}
+
+void CDS_HydroMod::CCv::SetCvAccessories(const std::vector<IDPTR>& refs)
+{
+    if (!SameIDs(refs, m_arCvAccessoryIDPtr))
+        MarkModified();
+    m_arCvAccessoryIDPtr = refs;
+}
+
+void CDS_HydroMod::CCv::SetActrAccessories(const std::vector<IDPTR>& refs)
+{
+    if (!SameIDs(refs, m_arActrAccessoryIDPtr))
+        MarkModified();
+    m_arActrAccessoryIDPtr = refs;
+}
+
+void CDS_HydroMod::CCv::ResetSetAccessories()
+{
+    if (!m_arSetAccessoryIDPtr.empty() || !m_bSetAccessoriesKept)
+        MarkModified();
+    m_arSetAccessoryIDPtr.clear();
+    // Kept empty: a refresh would find the set's accessories again from valve and actuator.
+    m_bSetAccessoriesKept = true;
 }
 
 void CDS_HydroMod::CCv::RefreshSetAccessories()
