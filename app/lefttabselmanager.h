@@ -15,6 +15,8 @@
 #include "app/lefttabbase.h"
 #include "app/selectiontab.h"
 
+#include <QColor>
+
 #include <map>
 
 class QScrollBar;
