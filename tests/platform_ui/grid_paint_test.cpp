@@ -210,8 +210,9 @@ TEST_F(GridPaint, CellsWrittenAsTheirRowsAreAddedShowOnceTheWindowPaints)
         ASSERT_TRUE(SSSetData(Grid(), 1, r, QStringLiteral("Row %1").arg(r)));
         ASSERT_TRUE(SSSetData(Grid(), 2, r - 8, QStringLiteral("Up %1").arg(r)));
     }
-    const QImage image = Render();
+    QApplication::processEvents();
     EXPECT_GE(paints.Count, 1);
+    const QImage image = Render();
     for (int r = 9; r <= 14; ++r)
         EXPECT_FALSE(InkColumns(image, Cell(1, r)).empty()) << "row " << r;
     for (int r = 1; r <= 6; ++r)
@@ -219,8 +220,9 @@ TEST_F(GridPaint, CellsWrittenAsTheirRowsAreAddedShowOnceTheWindowPaints)
     // A cell written while nothing changed its lines still repaints.
     paints.Count = 0;
     ASSERT_TRUE(SSSetData(Grid(), 3, 3, QStringLiteral("Later")));
-    const QImage later = Render();
+    QApplication::processEvents();
     EXPECT_EQ(paints.Count, 1);
+    const QImage later = Render();
     EXPECT_FALSE(InkColumns(later, Cell(3, 3)).empty());
 }
 
