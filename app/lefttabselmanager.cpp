@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <memory>
 
 namespace {
 
@@ -191,19 +190,6 @@ QWidget* CDlgLeftTabSelManager::MakeDialog(int key) const
     if (m_bDocumentAnnounced)
         SendMessageToDescendants(dialog, WM_USER_NEWDOCUMENT, 0, 0);
     return dialog;
-}
-
-int CDlgLeftTabSelManager::MeasureUnmadeDialog(int key) const
-{
-    // Only its layout can tell: made for the measure and let go at once, before any document or
-    // view knows it, so that nothing pays for it until it is first shown.
-    const SelectionDialogFactory factory = GetSelectionDialogFactory(key);
-    std::unique_ptr<QWidget> dialog(factory ? factory(const_cast<CDlgLeftTabSelManager*>(this)) : nullptr);
-    if (!AsSelectionDialog(dialog.get()))
-        return CDlgSelectionStandIn::kWidth;
-    dialog->setWindowFlags(Qt::Widget);
-    dialog->hide();
-    return dialog->testAttribute(Qt::WA_Resized) ? dialog->width() : dialog->sizeHint().width();
 }
 
 // ---- Lookups --------------------------------------------------------------------------------
@@ -517,7 +503,7 @@ int CDlgLeftTabSelManager::GetWidestDialogWidth() const
         else if (!GetSelectionDialogFactory(key))
             w = CDlgSelectionStandIn::kWidth;
         else if ((w = GetSelectionDialogWidth(key)) == 0)
-            w = MeasureUnmadeDialog(key);
+            w = widthOf(GetDialogByKey(key)); // only its layout can tell: made now, and kept
         widest = std::max(widest, w);
     }
     if (widest == 0)

@@ -58,7 +58,7 @@ public:
     QWidget* FindMadeDialog(int key) const;
     // The page width (pixels) that shows the widest selection dialog whole beside a vertical
     // scroll bar: a made dialog by its size, another by the width its library registered, else
-    // by a copy made to be measured and dropped (the dialog itself is still made when asked for).
+    // it is made (and kept) to be measured.
     int GetWidestDialogWidth() const;
     // Shows the category's dialog and sets the ribbon and the tools pane for it; the index of its
     // right view; -1 (nothing changed) for a category outside 0..11.
@@ -110,8 +110,6 @@ private:
     // Makes the dialog of a dialog key, hidden at the origin, in the tab's colours, told of the
     // current document when one was announced.
     QWidget* MakeDialog(int key) const;
-    // The width (pixels) of a key's dialog not made yet, from a copy made and dropped at once.
-    int MeasureUnmadeDialog(int key) const;
 
     // Made on demand by the const lookups: they stay lookups to their callers.
     mutable std::map<int, QWidget*> m_mapDialogs;

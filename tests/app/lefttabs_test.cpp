@@ -557,11 +557,11 @@ TEST_F(LazySelectionDialogsRememberedTest, OnlyTheShownDialogIsMadeAndItStartsFr
     // dialog was needed yet.
     SendMessageToDescendants(m_Frame.get(), WM_USER_NEWDOCUMENT, 0, 0);
     EXPECT_EQ(MadeCount(), 0);
-    EXPECT_EQ(m_Frame->GetLeftPane()->width(), 333);
 
     // The Selection tab shows category 0: its dialog alone is made, and has heard of the project
-    // once, though it came after the announcement.
+    // once, though it came after the announcement; the pane keeps its remembered width.
     ShowSelectTab(*m_Frame);
+    EXPECT_EQ(m_Frame->GetLeftPane()->width(), 333);
     EXPECT_EQ(CCountingSelectionDialog::s_Made, (std::map<int, int>{{0, 1}}));
     EXPECT_EQ(CCountingSelectionDialog::s_NewDocuments, (std::map<int, int>{{0, 1}}));
     QPushButton* select = SelectButton(m_Frame->GetLeftPane());
@@ -574,28 +574,30 @@ TEST_F(LazySelectionDialogsRememberedTest, OnlyTheShownDialogIsMadeAndItStartsFr
     EXPECT_EQ(MadeCount(), 1);
 }
 
-TEST_F(LazySelectionDialogsTest, AFreshProfileTakesAFixedWidthWithoutMakingItsDialogAndMeasuresTheOthers)
+TEST_F(LazySelectionDialogsTest, AFreshProfileTakesAFixedWidthWithoutMakingItsDialogAndMeasuresTheOthersMade)
 {
+    m_Frame->resize(1280, 800);
+    m_Frame->show();
+    QCoreApplication::processEvents();
     QDockWidget* pane = m_Frame->GetLeftPane();
     const int bar = pane->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     // The fixed-width dialog decides the width, and was not made for it; the dialogs whose
-    // layout alone tells their width were made to be measured, and let go.
+    // layout alone tells their width were made to be measured, and kept.
     EXPECT_GE(pane->width(), kFixedWidth + bar);
     EXPECT_EQ(CCountingSelectionDialog::s_Made.count(kFixedWidthKey), 0u);
     EXPECT_EQ(CCountingSelectionDialog::s_Made[0], 1);
     EXPECT_EQ(CCountingSelectionDialog::s_Made[11], 1);
     CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager();
     ASSERT_TRUE(tab);
-    for (int key : {0, 2, 11})
-        EXPECT_EQ(tab->FindMadeDialog(key), nullptr) << key;
-
-    // Shown or asked for after the project was announced, each is made once and hears of it.
-    SendMessageToDescendants(m_Frame.get(), WM_USER_NEWDOCUMENT, 0, 0);
-    EXPECT_TRUE(CCountingSelectionDialog::s_NewDocuments.empty());
-    ShowSelectTab(*m_Frame);
-    EXPECT_EQ(CCountingSelectionDialog::s_Made[0], 2);
-    EXPECT_EQ(CCountingSelectionDialog::s_NewDocuments, (std::map<int, int>{{0, 1}}));
+    EXPECT_EQ(tab->FindMadeDialog(kFixedWidthKey), nullptr);
     EXPECT_NE(tab->FindMadeDialog(0), nullptr);
+
+    // The made ones hear the project; the fixed one, asked for later, is made once and hears it.
+    SendMessageToDescendants(m_Frame.get(), WM_USER_NEWDOCUMENT, 0, 0);
+    EXPECT_EQ(CCountingSelectionDialog::s_NewDocuments[0], 1);
+    EXPECT_EQ(CCountingSelectionDialog::s_NewDocuments.count(kFixedWidthKey), 0u);
+    ShowSelectTab(*m_Frame);
+    EXPECT_EQ(CCountingSelectionDialog::s_Made[0], 1);
     EXPECT_EQ(tab->FindMadeDialog(kFixedWidthKey), nullptr);
     QWidget* fixed = tab->GetDialogByKey(kFixedWidthKey);
     ASSERT_TRUE(fixed);
