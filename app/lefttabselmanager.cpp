@@ -6,6 +6,7 @@
 #include "catalogue/pipe.h"
 #include "core/appservices.h"
 #include "core/database.h"
+#include "ui/ctrlmessages.h"
 #include "platform/ui/waitcursor.h"
 #include "platform/ui/winmessage.h"
 
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -69,11 +71,12 @@ QString StandInCaption(int key)
 // The page of a key whose dialog has not come yet.
 class CDlgSelectionStandIn : public CDialogExt, public ISelectionDialog {
 public:
+    static constexpr int kWidth = 225; // px
     CDlgSelectionStandIn(int key, QWidget* parent) : CDialogExt(0, parent), m_strCaption(StandInCaption(key))
     {
         setWindowFlags(Qt::Widget);
         AddNotAvailableLine(this, m_strCaption);
-        resize(225, 300);
+        resize(kWidth, 300);
     }
     QString GetDlgCaption() const override { return m_strCaption; }
     void UpdateLeftPaneCaption() override { SetLeftPaneCaption(m_strCaption); }
@@ -159,35 +162,56 @@ int CDlgLeftTabSelManager::CategoryTextId(int category)
 bool CDlgLeftTabSelManager::OnInitDialog()
 {
     CDlgLeftTabBase::OnInitDialog();
-    for (int key : kSelDialogKeys) {
-        QWidget* dialog = nullptr;
-        if (const SelectionDialogFactory factory = GetSelectionDialogFactory(key))
-            dialog = factory(this);
-        if (!AsSelectionDialog(dialog)) {
-            delete dialog;
-            dialog = new CDlgSelectionStandIn(key, this);
-        }
-        dialog->setWindowFlags(Qt::Widget);
-        dialog->move(0, 0);
-        dialog->hide();
-        m_mapDialogs[key] = dialog;
+    return true;
+}
+
+QWidget* CDlgLeftTabSelManager::MakeDialog(int key) const
+{
+    auto* self = const_cast<CDlgLeftTabSelManager*>(this);
+    QWidget* dialog = nullptr;
+    if (const SelectionDialogFactory factory = GetSelectionDialogFactory(key))
+        dialog = factory(self);
+    if (!AsSelectionDialog(dialog)) {
+        delete dialog;
+        dialog = new CDlgSelectionStandIn(key, self);
     }
+    dialog->setWindowFlags(Qt::Widget);
+    dialog->move(0, 0);
+    dialog->hide();
+    m_mapDialogs[key] = dialog;
+    if (m_bBackColourSet)
+        if (auto* page = qobject_cast<CDialogExt*>(dialog)) {
+            page->SetBackgroundColor(m_BackColour);
+            page->SetBackColor(m_BackColour);
+        }
+    // The bars lie over whichever dialog is shown.
     m_pHBar->raise();
     m_pVBar->raise();
-    return true;
+    if (m_bDocumentAnnounced)
+        SendMessageToDescendants(dialog, WM_USER_NEWDOCUMENT, 0, 0);
+    return dialog;
 }
 
 // ---- Lookups --------------------------------------------------------------------------------
 
-QWidget* CDlgLeftTabSelManager::GetDialogByKey(int key) const
+QWidget* CDlgLeftTabSelManager::FindMadeDialog(int key) const
 {
     const auto it = m_mapDialogs.find(key);
     return it == m_mapDialogs.end() ? nullptr : it->second;
 }
 
+QWidget* CDlgLeftTabSelManager::GetDialogByKey(int key) const
+{
+    if (QWidget* made = FindMadeDialog(key))
+        return made;
+    if (std::find(kSelDialogKeys.begin(), kSelDialogKeys.end(), key) == kSelDialogKeys.end())
+        return nullptr;
+    return MakeDialog(key);
+}
+
 QWidget* CDlgLeftTabSelManager::GetCurrentSelDialog() const
 {
-    return GetDialogByKey(m_iCurrentKey);
+    return FindMadeDialog(m_iCurrentKey);
 }
 
 bool CDlgLeftTabSelManager::IsBatchMode(int category) const
@@ -206,7 +230,8 @@ QWidget* CDlgLeftTabSelManager::GetSelectionDialog(int category) const
 
 IPMWQPrefs* CDlgLeftTabSelManager::GetPMPrefs() const
 {
-    return dynamic_cast<IPMWQPrefs*>(GetDialogByKey(kPMKey));
+    // Only a made dialog has preferences of its own; it is made when first shown.
+    return dynamic_cast<IPMWQPrefs*>(FindMadeDialog(kPMKey));
 }
 
 int CDlgLeftTabSelManager::GetToolsPaneEntry(int key) const
@@ -422,6 +447,9 @@ bool CDlgLeftTabSelManager::event(QEvent* e)
         m->Result = 0;
         return true;
     }
+    // The made dialogs hear it as the tab's children; those made later, when they are made.
+    if (CWindowMessage* m = AsWindowMessage(e); m && m->Message() == WM_USER_NEWDOCUMENT)
+        m_bDocumentAnnounced = true;
     return CDlgLeftTabBase::event(e);
 }
 
@@ -449,6 +477,8 @@ void CDlgLeftTabSelManager::SaveAllSelectionParameters()
 void CDlgLeftTabSelManager::SetBackColor(const QColor& colour)
 {
     CDlgLeftTabBase::SetBackColor(colour);
+    m_BackColour = colour;
+    m_bBackColourSet = true;
     for (auto& [key, dialog] : m_mapDialogs)
         if (auto* page = qobject_cast<CDialogExt*>(dialog)) {
             page->SetBackgroundColor(colour);
@@ -460,11 +490,22 @@ void CDlgLeftTabSelManager::SetBackColor(const QColor& colour)
 
 int CDlgLeftTabSelManager::GetWidestDialogWidth() const
 {
+    const auto widthOf = [](const QWidget* dialog) {
+        // A dialog nobody sized yet takes its layout's size when first shown; until then its
+        // width says nothing of it.
+        return dialog->testAttribute(Qt::WA_Resized) ? dialog->width() : dialog->sizeHint().width();
+    };
     int widest = 0;
-    // A dialog nobody sized yet takes its layout's size when first shown; until then its width
-    // says nothing of it.
-    for (const auto& [key, dialog] : m_mapDialogs)
-        widest = std::max(widest, dialog->testAttribute(Qt::WA_Resized) ? dialog->width() : dialog->sizeHint().width());
+    for (int key : kSelDialogKeys) {
+        int w = 0;
+        if (const QWidget* made = FindMadeDialog(key))
+            w = widthOf(made);
+        else if (!GetSelectionDialogFactory(key))
+            w = CDlgSelectionStandIn::kWidth;
+        else if ((w = GetSelectionDialogWidth(key)) == 0)
+            w = widthOf(GetDialogByKey(key)); // only its layout can tell: made now, and kept
+        widest = std::max(widest, w);
+    }
     if (widest == 0)
         return 0;
     // The dialogs are taller than most panes: the vertical bar lies over the page's right edge.

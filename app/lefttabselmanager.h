@@ -1,6 +1,8 @@
 #pragma once
-// The left pane's Selection tab (index 1, template 311): it makes every selection dialog once
-// (the individual kinds 0 to 10, then the batch dialogs 11, 14, 12, 16, 18), shows the one of the
+// The left pane's Selection tab (index 1, template 311): it makes each selection dialog (the
+// individual kinds 0 to 10, the batch dialogs 11, 14, 12, 16, 18) once, when it is first asked
+// for, so start-up pays only for what the first window shows; a dialog made after a document
+// was announced hears of that document at once. It shows the one of the
 // product category chosen in the ribbon's gallery, in individual or batch mode as remembered per
 // category, and hides the others. It scrolls the shown dialog when the page is smaller, and keeps
 // the tools pane in the state of the shown kind (its record: entry = key + 5, a batch key shares
@@ -12,6 +14,8 @@
 
 #include "app/lefttabbase.h"
 #include "app/selectiontab.h"
+
+#include <QColor>
 
 #include <map>
 
@@ -39,7 +43,7 @@ public:
     static int RightViewOf(int category);
     static int CategoryTextId(int category);
 
-    // Makes the dialogs (registered ones, else stand-ins) in key order; none shown. True.
+    // Makes no dialog yet (see GetDialogByKey); none shown. True.
     bool OnInitDialog() override;
 
     int GetCurrentDialogKey() const override { return m_iCurrentKey; }
@@ -47,9 +51,14 @@ public:
     // The dialog of the category in its present mode; null for a category outside 0..11 or in a
     // mode without dialog.
     QWidget* GetSelectionDialog(int category) const;
+    // The dialog of a key, made (registered one, else a stand-in) on the first ask; null for a
+    // key without dialog.
     QWidget* GetDialogByKey(int key) const;
-    // The page width (pixels) that shows the widest hosted dialog whole beside a vertical
-    // scroll bar; 0 before the dialogs are made.
+    // The dialog of a key if it was made already, else null; makes nothing.
+    QWidget* FindMadeDialog(int key) const;
+    // The page width (pixels) that shows the widest selection dialog whole beside a vertical
+    // scroll bar: a made dialog by its size, another by the width its library registered, else
+    // it is made (and kept) to be measured.
     int GetWidestDialogWidth() const;
     // Shows the category's dialog and sets the ribbon and the tools pane for it; the index of its
     // right view; -1 (nothing changed) for a category outside 0..11.
@@ -98,8 +107,12 @@ private:
     void ScrollToOrigin();
     void PlaceShownDialog();
     void RestorePipeSize();
+    // Makes the dialog of a dialog key, hidden at the origin, in the tab's colours, told of the
+    // current document when one was announced.
+    QWidget* MakeDialog(int key) const;
 
-    std::map<int, QWidget*> m_mapDialogs;
+    // Made on demand by the const lookups: they stay lookups to their callers.
+    mutable std::map<int, QWidget*> m_mapDialogs;
     std::map<int, bool> m_mapBatchMode;
     QWidget* m_pContainer = nullptr;
     QScrollBar* m_pHBar = nullptr;
@@ -112,6 +125,10 @@ private:
     // The ribbon's pipe size while batch mode is on, by ID (empty: all sizes).
     QString m_strSavedPipeSize;
     bool m_bPipeSizeSaved = false;
+    // A document was announced (2818) to the tab: dialogs made later are told at once.
+    bool m_bDocumentAnnounced = false;
+    QColor m_BackColour;
+    bool m_bBackColourSet = false;
 };
 
 // The selection tab while it lives, else null.

@@ -4,6 +4,7 @@
 #include "project/batchselparameter.h"
 #include "project/indselparameter.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <map>
@@ -11,17 +12,22 @@
 namespace {
 ISelectionTab* g_pSelectionTab = nullptr;
 
-std::map<int, SelectionDialogFactory>& SelectionDialogFactories()
+struct SSelectionDialogEntry {
+    SelectionDialogFactory factory;
+    SelectionDialogWidth width;
+};
+
+std::map<int, SSelectionDialogEntry>& SelectionDialogFactories()
 {
-    static std::map<int, SelectionDialogFactory> factories;
+    static std::map<int, SSelectionDialogEntry> factories;
     return factories;
 }
 } // namespace
 
-void RegisterSelectionDialog(int key, SelectionDialogFactory factory)
+void RegisterSelectionDialog(int key, SelectionDialogFactory factory, SelectionDialogWidth width)
 {
     if (factory)
-        SelectionDialogFactories()[key] = std::move(factory);
+        SelectionDialogFactories()[key] = {std::move(factory), std::move(width)};
     else
         SelectionDialogFactories().erase(key);
 }
@@ -29,7 +35,13 @@ void RegisterSelectionDialog(int key, SelectionDialogFactory factory)
 SelectionDialogFactory GetSelectionDialogFactory(int key)
 {
     const auto it = SelectionDialogFactories().find(key);
-    return it == SelectionDialogFactories().end() ? SelectionDialogFactory() : it->second;
+    return it == SelectionDialogFactories().end() ? SelectionDialogFactory() : it->second.factory;
+}
+
+int GetSelectionDialogWidth(int key)
+{
+    const auto it = SelectionDialogFactories().find(key);
+    return it == SelectionDialogFactories().end() || !it->second.width ? 0 : std::max(0, it->second.width());
 }
 
 void WriteSelectionParametersToRegistry()

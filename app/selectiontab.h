@@ -78,10 +78,16 @@ public:
 
 // Makes the dialog of a key as a child of the tab; the dialog implements ISelectionDialog.
 using SelectionDialogFactory = std::function<CDialogExt*(QWidget* parent)>;
-// A library installs the dialog of a key before the tab is made; an empty factory removes it.
-void RegisterSelectionDialog(int key, SelectionDialogFactory factory);
+// The width (pixels) the dialog of a key will have, known without making it (a dialog of fixed
+// width); 0 when only its made layout can tell.
+using SelectionDialogWidth = std::function<int()>;
+// A library installs the dialog of a key before the tab is made, with its width when that is
+// fixed; an empty factory removes both.
+void RegisterSelectionDialog(int key, SelectionDialogFactory factory, SelectionDialogWidth width = {});
 // The installed factory of a key, empty when none.
 SelectionDialogFactory GetSelectionDialogFactory(int key);
+// The installed width of a key: 0 when none was given or no dialog is installed.
+int GetSelectionDialogWidth(int key);
 
 // The project's PARAM_INDSEL and PARAM_BATCHSEL, when they exist, write themselves to the
 // profile sections "DlgIndSelection" and "DlgBatchSelection".

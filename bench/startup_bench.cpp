@@ -5,8 +5,9 @@
 // program to the first paint, the shutdown under 200 ms.
 //
 // Each iteration starts the bare program, then Tarvello, each in a home folder of its own made
-// before the clock starts. Counters: "op_ms" the median start of Tarvello, "bare_qt_ms" the
-// bare program's, "x_bare_qt" their ratio, "shutdown_ms" Tarvello's median shutdown.
+// before the clock starts; a second pair starts Tarvello again in a home it ran in. Counters:
+// "op_ms" the median start of Tarvello, "bare_qt_ms" the bare program's, "x_bare_qt" their
+// ratio, "shutdown_ms" Tarvello's median shutdown.
 
 #include "bench_support.h"
 
@@ -58,6 +59,12 @@ public:
         for (int i = 0; i < runs; ++i)
             m_Homes.push_back(std::make_unique<QTemporaryDir>());
         m_iNext = 0;
+    }
+    // The next runs start again in the home of the last one, the profile it wrote kept.
+    void ReuseLastHome()
+    {
+        if (m_iNext > 0)
+            --m_iNext;
     }
     // True when the program started, said "shown" once its window was painted, ended by itself
     // and reported success; the seconds to "shown" and from there to the end.
@@ -124,6 +131,41 @@ void BM_StartToFirstShow(benchmark::State& state)
                 op * 1e3, anchor * 1e3, anchor > 0 ? op / anchor : 0, CPairedTimer::Median(shutdown) * 1e3);
 }
 BENCHMARK(BM_StartToFirstShow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
+
+// The same pair, Tarvello now starting in a home where it ran once before (the left pane's width
+// and the window's place remembered), as every start after the first one meets it.
+void BM_StartAgainToFirstShow(benchmark::State& state)
+{
+    int argc = 0;
+    QCoreApplication app(argc, nullptr);
+    CProgramRun tarvello(TARVELLO_PROGRAM, {QStringLiteral("--exit-when-shown")});
+    CProgramRun bare(BARE_WINDOW_PROGRAM, {});
+    tarvello.Prepare(1);
+    bool ok = tarvello.Run(); // the first start, outside the clock, writes the profile
+    std::vector<double> bareShown, shown;
+    for (auto _ : state) {
+        bare.Prepare(2);
+        double s = 0;
+        ok = bare.Run() && ok;
+        ok = bare.Run(&s) && ok;
+        bareShown.push_back(s);
+        tarvello.ReuseLastHome();
+        ok = tarvello.Run(&s) && ok;
+        shown.push_back(s);
+        state.SetIterationTime(s);
+        if (!ok) {
+            state.SkipWithError("a program did not start, show its window and end");
+            break;
+        }
+    }
+    const double op = CPairedTimer::Median(shown), anchor = CPairedTimer::Median(bareShown);
+    state.counters["op_ms"] = op * 1e3;
+    state.counters["bare_qt_ms"] = anchor * 1e3;
+    state.counters["x_bare_qt"] = anchor > 0 ? op / anchor : 0;
+    std::printf("Tarvello started again %.0f ms to its first painted window, the bare Qt program %.0f ms: %.2f times\n",
+                op * 1e3, anchor * 1e3, anchor > 0 ? op / anchor : 0);
+}
+BENCHMARK(BM_StartAgainToFirstShow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
 
 // A second start while Tarvello runs: from its start to its end, having handed its file over to
 // the running instance, which acknowledges at once. Goal: under 0.5 s.

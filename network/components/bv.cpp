@@ -1,5 +1,7 @@
 #include "network/components/bv.h"
 
+#include "network/module/fastcast.h"
+
 #include "catalogue/characteristic.h"
 #include "catalogue/product.h"
 #include "catalogue/valves.h"
@@ -62,7 +64,7 @@ IDPTR CDS_HydroMod::CBV::GetBestBvIDPtr() const
     return FollowRef(m_IDPtrBestBV.ID, GetCatalogueDatabase());
 }
 
-const CDB_KelProduct* CDS_HydroMod::CBV::Product() const { return dynamic_cast<const CDB_KelProduct*>(GetIDPtr().MP); }
+const CDB_KelProduct* CDS_HydroMod::CBV::Product() const { return network_cast::FastCast<const CDB_KelProduct>(GetIDPtr().MP); }
 
 double CDS_HydroMod::CBV::GetQ() const { return NonNegative(m_Q); }
 double CDS_HydroMod::CBV::GetDp() const { return NonNegative(m_Dp); }

@@ -2,6 +2,8 @@
 // the copy, the exchange with the instrument's record and the debug dump.
 #include "network/components/cv.h"
 
+#include "network/module/fastcast.h"
+
 #include "catalogue/controlvalve.h"
 #include "catalogue/multistring.h"
 #include "catalogue/product.h"
@@ -18,12 +20,12 @@
 #include "network/module/hydromodx.h"
 
 namespace {
-CDB_StringID* AsStringID(const IDPTR& ref) { return dynamic_cast<CDB_StringID*>(ref.MP); }
+CDB_StringID* AsStringID(const IDPTR& ref) { return network_cast::FastCast<CDB_StringID>(ref.MP); }
 
 // An object of exactly the class, else null.
 CDB_StringID* OfClass(CData* pObj, const char* className)
 {
-    return pObj && pObj->IsClass(QLatin1String(className)) ? dynamic_cast<CDB_StringID*>(pObj) : nullptr;
+    return pObj && pObj->IsClass(QLatin1String(className)) ? network_cast::FastCast<CDB_StringID>(pObj) : nullptr;
 }
 
 QString IDOf(const CData* p) { return p ? p->GetID() : QString(); }
@@ -135,7 +137,7 @@ double RoundHalfUp(double v, int decimals)
 CDS_HydroMod::CCv::CCv(CDS_HydroMod* pParent, int locationCode) : CBase(pParent, eCV), m_CvLocation(locationCode)
 {
     if (CDataBase* db = GetCatalogueDatabase())
-        m_pRHSerie = dynamic_cast<CDB_MultiString*>(db->Get(QStringLiteral("REYNARD_SERIES")).MP);
+        m_pRHSerie = network_cast::FastCast<CDB_MultiString>(db->Get(QStringLiteral("REYNARD_SERIES")).MP);
 }
 
 CDS_HydroMod::CCv::~CCv() = default;
@@ -152,7 +154,7 @@ void CDS_HydroMod::CCv::Notify(ChangeEvent event)
         m_pParent->OnComponentChanged(event, this);
 }
 
-CDB_KelProduct* CDS_HydroMod::CCv::Product() const { return dynamic_cast<CDB_KelProduct*>(GetCvIDPtr().MP); }
+CDB_KelProduct* CDS_HydroMod::CCv::Product() const { return network_cast::FastCast<CDB_KelProduct>(GetCvIDPtr().MP); }
 
 IDPTR CDS_HydroMod::CCv::GetCvIDPtr() const { return Resolved(m_IDPtr); }
 IDPTR CDS_HydroMod::CCv::GetBestCvIDPtr() const { return Resolved(m_IDPtrBestCV); }
@@ -267,7 +269,7 @@ void CDS_HydroMod::CCv::SetCtrlType(int type)
         return;
     m_CtrlType = type;
     MarkModified();
-    if (m_pParent && dynamic_cast<const CDB_ControlValve*>(GetCvIDPtr().MP))
+    if (m_pParent && network_cast::FastCast<const CDB_ControlValve>(GetCvIDPtr().MP))
         m_pParent->OnHubCvCtrlType();
 }
 
@@ -289,7 +291,7 @@ void CDS_HydroMod::CCv::SetKelCv(bool b)
 
 CDB_ControlValve* CDS_HydroMod::CCv::GetControlValve() const
 {
-    return m_bKelCv ? dynamic_cast<CDB_ControlValve*>(GetCvIDPtr().MP) : nullptr;
+    return m_bKelCv ? network_cast::FastCast<CDB_ControlValve>(GetCvIDPtr().MP) : nullptr;
 }
 
 CDB_StringID* CDS_HydroMod::CCv::ProductEntry(IDPTR (CDB_KelProduct::*get)() const) const

@@ -2,6 +2,7 @@
 // automatic choice from the project defaults, the close-off check and the set accessories.
 #include "network/components/cv.h"
 #include "network/compute/sizinghelpers.h"
+#include "network/module/fastcast.h"
 
 #include "catalogue/accessory.h"
 #include "catalogue/actuator.h"
@@ -45,7 +46,7 @@ std::vector<CDB_Actuator*> Entries(CRankList& list)
     QString text;
     void* data = nullptr;
     for (int more = list.GetFirst(text, data); more; more = list.GetNext(text, data)) {
-        if (auto* a = dynamic_cast<CDB_Actuator*>(static_cast<CData*>(data)))
+        if (auto* a = network_cast::FastCast<CDB_Actuator>(static_cast<CData*>(data)))
             out.push_back(a);
     }
     return out;
@@ -176,7 +177,7 @@ CDB_Actuator* CDS_HydroMod::CCv::SelectActuator()
         return true;
     };
     if (hadActuator) {
-        const auto* e = dynamic_cast<const CDB_ElectroActuator*>(current.MP);
+        const auto* e = network_cast::FastCast<const CDB_ElectroActuator>(current.MP);
         if (!e) {
             ClearActuator();
             return nullptr;
@@ -238,7 +239,7 @@ CDB_Actuator* CDS_HydroMod::CCv::SelectActuator()
     }
     SetActrIDPtr(chosen->GetIDPtr());
     m_bSetAccessoriesKept = false;
-    if (const auto* e = dynamic_cast<const CDB_ElectroActuator*>(chosen)) {
+    if (const auto* e = network_cast::FastCast<const CDB_ElectroActuator>(chosen)) {
         if (m_ActrPowerSupplyIDPtr.ID.isEmpty()) {
             const IDPTR def = DefaultRef(m_pParent, CPrjParams::ActuatorPowerSupplyID);
             SetActrPowerSupplyIDPtr(def.MP && e->HasPowerSupply(def.MP) ? def : e->GetPowerSupplyIDPtr(0));
@@ -255,7 +256,7 @@ CDB_Actuator* CDS_HydroMod::CCv::SelectActuator()
 
 bool CDS_HydroMod::CCv::IsCloseOffOk() const
 {
-    const auto* a = dynamic_cast<const CDB_ElectroActuator*>(GetActrIDPtr().MP);
+    const auto* a = network_cast::FastCast<const CDB_ElectroActuator>(GetActrIDPtr().MP);
     if (!a || !GetControlValve())
         return false;
     return CloseOffDp(a) >= GetDpToCloseAgainst();
@@ -295,7 +296,7 @@ void CDS_HydroMod::CCv::RefreshSetAccessories()
     if (!sets)
         return;
     if (const CDB_Set* set = sets->FindSet(cv->GetID(), actuator.ID)) {
-        if (auto* table = dynamic_cast<CDB_RuledTableBase*>(set->GetAccessoryTableIDPtr().MP)) {
+        if (auto* table = network_cast::FastCast<CDB_RuledTableBase>(set->GetAccessoryTableIDPtr().MP)) {
             std::vector<CData*> builtIn;
             table->GetBuiltIn(builtIn);
             for (CData* p : builtIn)

@@ -2,6 +2,8 @@
 // for a Dp (catalogue choice or the standard series), the presetting, and the choice of the
 // best standard, presettable, pressure-independent or combined valve.
 #include "network/components/cv.h"
+
+#include "network/module/fastcast.h"
 #include "network/components/dpc.h"
 #include "network/components/sv.h"
 
@@ -50,7 +52,7 @@ constexpr int kNoRounding = 1;
 // A candidate this far above CvMaxDpProp ranks behind every other.
 constexpr double kDpPenalty = 10000.0;
 
-CDB_StringID* AsStringID(const IDPTR& ref) { return dynamic_cast<CDB_StringID*>(ref.MP); }
+CDB_StringID* AsStringID(const IDPTR& ref) { return network_cast::FastCast<CDB_StringID>(ref.MP); }
 
 // The control properties mark a valve whose Kvs is set by a presetting (sixth value 2 or 3).
 bool IsPresetKvs(const CDB_KelProduct* p)
@@ -62,7 +64,7 @@ bool IsPresetKvs(const CDB_KelProduct* p)
 const CDB_DpController* DpCProductOf(const CDS_HydroMod* hm)
 {
     const CDS_HydroMod::CDpC* dpc = hm ? hm->GetpDpC() : nullptr;
-    return dpc ? dynamic_cast<const CDB_DpController*>(dpc->GetIDPtr().MP) : nullptr;
+    return dpc ? network_cast::FastCast<const CDB_DpController>(dpc->GetIDPtr().MP) : nullptr;
 }
 
 // The six defaults of a kind and side, in the order type, family, body material, connection,
@@ -124,7 +126,7 @@ const std::vector<SizedCv>& CvCandidates(CKelDatabase& db, const CvListKey& key)
                  QString(), QString(), key.function, key.ctrlType, kNetworkContext, 0, INT_MAX, 0, 0, false);
     std::vector<SizedCv> out;
     list.ForEach([&](const QString&, double, void* data) {
-        if (auto* cv = dynamic_cast<CDB_ControlValve*>(static_cast<CData*>(data)))
+        if (auto* cv = network_cast::FastCast<CDB_ControlValve>(static_cast<CData*>(data)))
             out.push_back({cv->GetSizeKey(), cv});
     });
     if (run == 0) {
@@ -188,14 +190,14 @@ double CDS_HydroMod::CCv::GetKvs() const
     if (!m_bKelCv)
         return m_Kvs;
     const CDB_KelProduct* p = Product();
-    if (!p || dynamic_cast<const CDB_PIControlValve*>(p) || dynamic_cast<const CDB_DpCBCValve*>(p))
+    if (!p || network_cast::FastCast<const CDB_PIControlValve>(p) || network_cast::FastCast<const CDB_DpCBCValve>(p))
         return 0.0;
-    const auto* rv = dynamic_cast<const CDB_RegulatingValve*>(p);
+    const auto* rv = network_cast::FastCast<const CDB_RegulatingValve>(p);
     if (!rv)
         return 0.0;
     const CDB_ValveCharacteristic* vc = p->GetValveCharacteristic();
     const bool settings = vc && vc->GetMaxSetting() != -1.0;
-    if (!settings && !dynamic_cast<const CDB_ControlValve*>(p))
+    if (!settings && !network_cast::FastCast<const CDB_ControlValve>(p))
         return 0.0;
     const double kvs = rv->GetKvs();
     return kvs == -1.0 ? 0.0 : kvs;
@@ -211,11 +213,11 @@ double CDS_HydroMod::CCv::GetDp() const
     const CDB_KelProduct* p = Product();
     if (!p)
         return 0.0;
-    if (const auto* picv = dynamic_cast<const CDB_PIControlValve*>(p)) {
+    if (const auto* picv = network_cast::FastCast<const CDB_PIControlValve>(p)) {
         const double d = picv->GetDpmin(q, rho);
         return d == -1.0 ? 0.0 : d;
     }
-    if (const auto* bcv = dynamic_cast<const CDB_DpCBCValve*>(p)) {
+    if (const auto* bcv = network_cast::FastCast<const CDB_DpCBCValve>(p)) {
         const CDB_DpCBCVCharacteristic* c = bcv->GetDpCBCVCharacteristic();
         if (!c)
             return 0.0;
@@ -241,7 +243,7 @@ double CDS_HydroMod::CCv::GetDp() const
         double d = 0.0;
         return vc->GetDp(q, &d, GetSetting(), rho, Nu(), 0) ? d : 0.0;
     }
-    const auto* rv = dynamic_cast<const CDB_RegulatingValve*>(p);
+    const auto* rv = network_cast::FastCast<const CDB_RegulatingValve>(p);
     const double kvs = rv ? rv->GetKvs() : -1.0;
     return kvs == -1.0 ? 0.0 : CalcDpFromQKv(q, kvs, rho);
 }
@@ -257,11 +259,11 @@ double CDS_HydroMod::CCv::GetDpMin(bool applyMinimum) const
     if (!p)
         return 0.0;
     const double rho = Rho();
-    if (const auto* picv = dynamic_cast<const CDB_PIControlValve*>(p)) {
+    if (const auto* picv = network_cast::FastCast<const CDB_PIControlValve>(p)) {
         const double d = picv->GetDpmin(m_Q, rho);
         return d == -1.0 ? 0.0 : d;
     }
-    if (const auto* bcv = dynamic_cast<const CDB_DpCBCValve*>(p))
+    if (const auto* bcv = network_cast::FastCast<const CDB_DpCBCValve>(p))
         return CalcDpFromQKv(m_Q, bcv->GetKvs(), rho);
     const CDB_ValveCharacteristic* vc = p->GetValveCharacteristic();
     double d = 0.0;
@@ -350,8 +352,8 @@ bool CDS_HydroMod::CCv::IsDpOk() const
 int CDS_HydroMod::CCv::IsSettingOk() const
 {
     const CDB_KelProduct* p = Product();
-    if (!p || !m_bKelCv || !IsPresettable() || dynamic_cast<const CDB_PIControlValve*>(p)
-        || dynamic_cast<const CDB_DpCBCValve*>(p) || !dynamic_cast<const CDB_RegulatingValve*>(p))
+    if (!p || !m_bKelCv || !IsPresettable() || network_cast::FastCast<const CDB_PIControlValve>(p)
+        || network_cast::FastCast<const CDB_DpCBCValve>(p) || !network_cast::FastCast<const CDB_RegulatingValve>(p))
         return -1;
     const CDB_ValveCharacteristic* vc = p->GetValveCharacteristic();
     if (!vc || vc->GetMaxSetting() == -1.0)
@@ -379,7 +381,7 @@ bool CDS_HydroMod::CCv::IsCompletelyDefined() const
     const CDB_KelProduct* p = Product();
     if (!p)
         return false;
-    if (dynamic_cast<const CDB_ControlValve*>(p) && IsPresetKvs(p) && GetSetting() == 0.0)
+    if (network_cast::FastCast<const CDB_ControlValve>(p) && IsPresetKvs(p) && GetSetting() == 0.0)
         return false;
     m_bDefinedCheck = true;
     const bool defined = GetDp() != 0.0 && GetAuth(false) != 0.0;
@@ -390,7 +392,7 @@ bool CDS_HydroMod::CCv::IsCompletelyDefined() const
 int CDS_HydroMod::CCv::CheckValidity()
 {
     m_ValidtyFlags = 0;
-    const auto* cv = dynamic_cast<const CDB_ControlValve*>(Product());
+    const auto* cv = network_cast::FastCast<const CDB_ControlValve>(Product());
     if (!cv || !m_pParent)
         return m_ValidtyFlags;
     CDS_HydroMod& hm = *m_pParent;
@@ -402,11 +404,11 @@ int CDS_HydroMod::CCv::CheckValidity()
     if (hm.GetpWC()->GetTemp() > cv->GetTmax())
         m_ValidtyFlags |= 0x01;
     if (IsPICv()) {
-        const auto* picv = dynamic_cast<const CDB_PIControlValve*>(cv);
+        const auto* picv = network_cast::FastCast<const CDB_PIControlValve>(cv);
         if (picv && picv->GetQmax() != -1.0 && m_Q > picv->GetQmax())
             m_ValidtyFlags |= 0x04;
     } else if (IsDpCBCV()) {
-        const auto* bcv = dynamic_cast<const CDB_DpCBCValve*>(cv);
+        const auto* bcv = network_cast::FastCast<const CDB_DpCBCValve>(cv);
         if (bcv && bcv->GetQmax() != -1.0 && m_Q > bcv->GetQmax())
             m_ValidtyFlags |= 0x04;
     }
@@ -415,7 +417,7 @@ int CDS_HydroMod::CCv::CheckValidity()
 
 double CDS_HydroMod::CCv::GetDpCBCVDeltaPk() const
 {
-    const auto* bcv = dynamic_cast<const CDB_DpCBCValve*>(Product());
+    const auto* bcv = network_cast::FastCast<const CDB_DpCBCValve>(Product());
     const CDB_DpCBCVCharacteristic* c = bcv ? bcv->GetDpCBCVCharacteristic() : nullptr;
     if (m_Q == 0.0 || !c)
         return 0.0;
@@ -425,7 +427,7 @@ double CDS_HydroMod::CCv::GetDpCBCVDeltaPk() const
 
 int CDS_HydroMod::CCv::IsDplInRange(const CDB_KelProduct* product) const
 {
-    const auto* bcv = dynamic_cast<const CDB_DpCBCValve*>(product);
+    const auto* bcv = network_cast::FastCast<const CDB_DpCBCValve>(product);
     const double t = m_pParent ? m_pParent->GetTUDp() : 0.0;
     if (!bcv || t <= 0.0)
         return -1;
@@ -438,7 +440,7 @@ int CDS_HydroMod::CCv::IsDplInRange(const CDB_KelProduct* product) const
 
 int CDS_HydroMod::CCv::CheckFLCVDpRange(const CDB_KelProduct* pValve) const
 {
-    const auto* bcv = dynamic_cast<const CDB_DpCBCValve*>(pValve ? pValve : Product());
+    const auto* bcv = network_cast::FastCast<const CDB_DpCBCValve>(pValve ? pValve : Product());
     if (!bcv)
         return -1;
     const double lo = bcv->GetDplmin();
@@ -528,7 +530,7 @@ void CDS_HydroMod::CCv::SizeSetting(double dp, bool resizeKvs)
 {
     const CDB_KelProduct* p = Product();
     const CDB_ValveCharacteristic* vc = p ? p->GetValveCharacteristic() : nullptr;
-    if (!m_bKelCv || !vc || !dynamic_cast<const CDB_RegulatingValve*>(p) || !IsPresettable()
+    if (!m_bKelCv || !vc || !network_cast::FastCast<const CDB_RegulatingValve>(p) || !IsPresettable()
         || !(p->IsClass(CDB_ControlValve::StaticClassName()) || p->IsClass(CDB_ThermostaticValve::StaticClassName())))
         return;
     sizing::EventsOff off(*m_pParent);
@@ -602,9 +604,9 @@ double CDS_HydroMod::CCv::SizeCv(double x)
             }
         }
         double s = -1.0;
-        if (const auto* pi = dynamic_cast<const CDB_PIControlValve*>(Product()))
+        if (const auto* pi = network_cast::FastCast<const CDB_PIControlValve>(Product()))
             s = pi->GetPresetting(m_Q, rho, nu);
-        else if (const auto* bcv = dynamic_cast<const CDB_DpCBCValve*>(Product()))
+        else if (const auto* bcv = network_cast::FastCast<const CDB_DpCBCValve>(Product()))
             s = bcv->GetSettingForQ(m_Q, rho, hm.GetTUDp());
         if (s != -1.0)
             SetSetting(s);
@@ -614,7 +616,7 @@ double CDS_HydroMod::CCv::SizeCv(double x)
     sizing::EventsOff off(hm);
     auto presetCurve = [this]() -> const CDB_ValveCharacteristic* {
         const CDB_KelProduct* p = Product();
-        const CDB_ValveCharacteristic* vc = p && dynamic_cast<const CDB_RegulatingValve*>(p) ? p->GetValveCharacteristic() : nullptr;
+        const CDB_ValveCharacteristic* vc = p && network_cast::FastCast<const CDB_RegulatingValve>(p) ? p->GetValveCharacteristic() : nullptr;
         return IsPresettable() && vc && vc->GetMaxSetting() != -1.0 ? vc : nullptr;
     };
     if (const CDB_ValveCharacteristic* vc = presetCurve())
@@ -854,7 +856,7 @@ double CDS_HydroMod::CCv::SelectBestCv(double k, bool reduceMargin)
             && AsStringID(found->GetPNIDPtr(true)) == PrjDefault(&hm, d.pn))
             ClearUserChoices();
     }
-    auto* cv = dynamic_cast<CDB_ControlValve*>(found);
+    auto* cv = network_cast::FastCast<CDB_ControlValve>(found);
     if (!cv)
         return -1.0;
     SetBestCvIDPtr(cv->GetIDPtr());
@@ -905,7 +907,7 @@ double SettingRatio(double setting, double maxSetting)
 
 bool EvaluatePICv(CDB_ControlValve* c, const SStabilisedInputs& in, SStabilisedCandidate& out)
 {
-    auto* pi = dynamic_cast<CDB_PIControlValve*>(c);
+    auto* pi = network_cast::FastCast<CDB_PIControlValve>(c);
     if (!pi)
         return false;
     if (in.q > 0.0 && !(pi->GetPresetting(in.q, in.rho, in.nu) > 0.0))
@@ -919,7 +921,7 @@ bool EvaluatePICv(CDB_ControlValve* c, const SStabilisedInputs& in, SStabilisedC
 
 bool EvaluateDpCBCV(CDB_ControlValve* c, const SStabilisedInputs& in, SStabilisedCandidate& out)
 {
-    auto* bcv = dynamic_cast<CDB_DpCBCValve*>(c);
+    auto* bcv = network_cast::FastCast<CDB_DpCBCValve>(c);
     const CDB_DpCBCVCharacteristic* ch = bcv ? bcv->GetDpCBCVCharacteristic() : nullptr;
     if (!ch || in.q > ch->GetQmax())
         return false;
@@ -946,7 +948,7 @@ StabilisedBySortKey CollectStabilised(const CTable& table, const SStabilisedInpu
     for (int pass = 1; pass <= passes && bySortKey.empty(); ++pass) {
         const CDataIndex& children = table.GetChildren();
         for (int i = 0; i < children.GetCount(); ++i) {
-            auto* c = dynamic_cast<CDB_ControlValve*>(children.At(i));
+            auto* c = network_cast::FastCast<CDB_ControlValve>(children.At(i));
             if (!c || !c->IsClass(QLatin1String(in.picv ? "CDB_PIControlValve" : "CDB_DpCBCValve")) || !c->IsSelectable(0))
                 continue;
             const CDB_ControlProperties* props = c->GetCtrlProp();
@@ -1021,7 +1023,7 @@ void CurrentProductFilters(const CDB_KelProduct& cur, CDB_StringID* conn, CDB_St
 void DefaultFilters(CDS_HydroMod& hm, CDataBase& db, bool picv, const CDB_StringID* f[6])
 {
     const CDB_Pipe* pipe =
-        hm.GetpCircuitPipe() ? dynamic_cast<const CDB_Pipe*>(hm.GetpCircuitPipe()->GetIDPtr().MP) : nullptr;
+        hm.GetpCircuitPipe() ? network_cast::FastCast<const CDB_Pipe>(hm.GetpCircuitPipe()->GetIDPtr().MP) : nullptr;
     const bool largeSide = pipe && pipe->GetSizeKey(&db) > hm.GetDN50();
     const Defaults& d = picv ? (largeSide ? kPICvLarge : kPICvSmall) : (largeSide ? kDpCBCvLarge : kDpCBCvSmall);
     const int idx[6] = {d.type, d.family, d.bodyMaterial, d.connect, d.version, d.pn};
@@ -1106,7 +1108,7 @@ double CDS_HydroMod::CCv::SelectBestStabilised(double x, std::vector<CDB_Control
     if (!m_pParent || !db)
         return 0.0;
     CDS_HydroMod& hm = *m_pParent;
-    auto* table = dynamic_cast<CTable*>(db->Get(QLatin1String(picv ? "PICTRLVALV_TAB" : "DPCBALCTRLVALV_TAB")).MP);
+    auto* table = network_cast::FastCast<CTable>(db->Get(QLatin1String(picv ? "PICTRLVALV_TAB" : "DPCBALCTRLVALV_TAB")).MP);
     if (!hm.GetCircuitScheme() || !hm.GetSchemeCateg() || !table)
         return 0.0;
     const CSV* sv = hm.GetpReturnSV();

@@ -5,6 +5,8 @@
 // available head is handed down top-down so that every valve takes what is left for it.
 #include "network/module/hydromod.h"
 
+#include "network/module/fastcast.h"
+
 #include "catalogue/circuitscheme.h"
 #include "catalogue/controlvalve.h"
 #include "network/components/bv.h"
@@ -44,7 +46,7 @@ constexpr int kMaxCvIteration = 500;
 // Guards the climbs of a damaged tree whose owners form a cycle.
 constexpr int kMaxClimb = 100000;
 
-CDS_HydroMod* AsModule(CHydroModBase* p) { return dynamic_cast<CDS_HydroMod*>(p); }
+CDS_HydroMod* AsModule(CHydroModBase* p) { return network_cast::FastCast<CDS_HydroMod>(p); }
 
 // The network table of the run's root while a run lives on this thread: every module of the run
 // lies below the root, so the climb from any of them ends there, and a deep chain would climb
@@ -133,7 +135,7 @@ void ComputeSubNetwork(CDS_HydroMod* e, CDS_HydroMod* root, bool resize, bool fi
 
 void CDS_HydroMod::ComputeAll(bool resize)
 {
-    auto* project = dynamic_cast<CKelDatastruct*>(GetDB());
+    auto* project = network_cast::FastCast<CKelDatastruct>(GetDB());
     CTableHM* table = project ? project->GetPipingTable() : nullptr;
     if (!table)
         return;
@@ -262,7 +264,7 @@ void CDS_HydroMod::ResizeTree(bool resize, bool final, CDS_HydroMod* pSubRoot)
 void CDS_HydroMod::ComputeDistribution(bool resize, bool final)
 {
     // Within a run this module lies below the run's root: its climb would end at the same table.
-    CTableHM* table = dynamic_cast<CTableHM*>(tRunNetworkTable.pRoot ? tRunNetworkTable.pTable : GetNetworkTable());
+    CTableHM* table = network_cast::FastCast<CTableHM>(tRunNetworkTable.pRoot ? tRunNetworkTable.pTable : GetNetworkTable());
     // In the final step everything is locked, so that products stay and only settings and flows
     // follow; the locks come back at the end.
     std::vector<std::pair<CDS_HydroMod*, quint16>> locks;
@@ -497,7 +499,7 @@ void CDS_HydroMod::CollectModules(CDS_HydroMod* pModule, std::vector<CDS_HydroMo
     if (x.IsLateModule())
         return;
     if (actuator) {
-        const auto* product = dynamic_cast<const CDB_ControlValve*>(cv->GetIDPtr().MP);
+        const auto* product = network_cast::FastCast<const CDB_ControlValve>(cv->GetIDPtr().MP);
         if (product && product->GetActuatorGroupIDPtr().ID.isEmpty())
             return;
     }

@@ -3,6 +3,8 @@
 // circuits' secondary side.
 #include "network/compute/kinds.h"
 
+#include "network/module/fastcast.h"
+
 #include "catalogue/circuitscheme.h"
 #include "catalogue/controlprops.h"
 #include "core/anchorpt.h"
@@ -122,7 +124,7 @@ void CDS_Hm2W::ImportFromHMX(IHydroModX* pHmx, int mask)
     if (!pHmx)
         return;
     CDataBase* catalogue = GetCatalogueDatabase();
-    const auto* theirs = dynamic_cast<const CDB_CircuitScheme*>(FollowRef(pHmx->GetSchemeID(), catalogue).MP);
+    const auto* theirs = network_cast::FastCast<const CDB_CircuitScheme>(FollowRef(pHmx->GetSchemeID(), catalogue).MP);
     if (theirs && theirs->IsAnchorPtExist(CAnchorPt::SV)) {
         const int location = SvSide(theirs) == 1 ? eSVsupply : eSVreturn;
         IHydroModX::ISvRecord* rec = pHmx->GetSv(location == eSVsupply ? 1 : 0);
@@ -243,7 +245,7 @@ void CDS_Hm3W::CopyTo(CDS_HydroMod* pTarget, bool keepIdentity, bool createCompo
         return;
     pTarget->SetSchemeID(GetSchemeID());
     CDS_HydroMod::CopyTo(pTarget, keepIdentity, createComponents, unused, resetDiversity);
-    if (auto* t = dynamic_cast<CDS_Hm3W*>(pTarget))
+    if (auto* t = network_cast::FastCast<CDS_Hm3W>(pTarget))
         t->SetBypassBvMode(m_BypassBvMode);
 }
 
@@ -419,7 +421,7 @@ void CDS_HmInj::CopyTo(CDS_HydroMod* pTarget, bool keepIdentity, bool createComp
     if (!pTarget)
         return;
     pTarget->SetSchemeID(GetSchemeID());
-    if (auto* t = dynamic_cast<CDS_HmInj*>(pTarget)) {
+    if (auto* t = network_cast::FastCast<CDS_HmInj>(pTarget)) {
         t->SetSecSupplyTemp(m_dSecSupplyTemp);
         t->SetSecReturnTemp(m_dSecReturnTemp);
     }
@@ -839,12 +841,12 @@ bool CDS_Hm3WInj::SwitchSchemeCvSide(int code)
 {
     const CDB_CircuitScheme* cur = GetCircuitScheme();
     CDataBase* catalogue = GetCatalogueDatabase();
-    auto* schemes = catalogue ? dynamic_cast<CTable*>(catalogue->Get(QStringLiteral("CIRCSCHEME_TAB")).MP) : nullptr;
+    auto* schemes = catalogue ? network_cast::FastCast<CTable>(catalogue->Get(QStringLiteral("CIRCSCHEME_TAB")).MP) : nullptr;
     if (!cur || !schemes)
         return false;
     const CDataIndex& index = schemes->GetChildren();
     for (int i = 0; i < index.GetCount(); ++i) {
-        const auto* s = dynamic_cast<const CDB_CircuitScheme*>(index.At(i));
+        const auto* s = network_cast::FastCast<const CDB_CircuitScheme>(index.At(i));
         if (!s || InjectionControlMode(s->GetSchemeCateg()) != 3)
             continue;
         bool same = true;

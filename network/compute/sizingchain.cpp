@@ -2,6 +2,8 @@
 // for a head, the circuit pressure drop and the smaller module operations of the same family.
 #include "network/module/hydromod.h"
 
+#include "network/module/fastcast.h"
+
 #include "catalogue/circuitscheme.h"
 #include "core/anchorpt.h"
 #include "core/sortedlist.h"
@@ -361,7 +363,7 @@ void CDS_HydroMod::UpdateSchemeFromComponents()
 {
     const CDB_CircuitScheme* cur = GetCircuitScheme();
     CDataBase* catalogue = GetCatalogueDatabase();
-    auto* schemes = catalogue ? dynamic_cast<CTable*>(catalogue->Get(QStringLiteral("CIRCSCHEME_TAB")).MP) : nullptr;
+    auto* schemes = catalogue ? network_cast::FastCast<CTable>(catalogue->Get(QStringLiteral("CIRCSCHEME_TAB")).MP) : nullptr;
     if (!cur || !schemes)
         return;
     const CDB_CircSchemeCateg* curCat = cur->GetSchemeCateg();
@@ -371,7 +373,7 @@ void CDS_HydroMod::UpdateSchemeFromComponents()
     const int curSide = SvSide(cur);
     const CDataIndex& index = schemes->GetChildren();
     for (int i = 0; i < index.GetCount(); ++i) {
-        const auto* s = dynamic_cast<const CDB_CircuitScheme*>(index.At(i));
+        const auto* s = network_cast::FastCast<const CDB_CircuitScheme>(index.At(i));
         if (!s)
             continue;
         const CDB_CircSchemeCateg* cat = s->GetSchemeCateg();

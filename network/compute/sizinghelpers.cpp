@@ -1,5 +1,7 @@
 #include "network/compute/sizinghelpers.h"
 
+#include "network/module/fastcast.h"
+
 #include "catalogue/product.h"
 #include "catalogue/values.h"
 #include "core/database.h"
@@ -102,7 +104,7 @@ CDB_StringID* sizing::PrjDefault(const CDS_HydroMod* hm, int index)
     CDataBase* catalogue = GetCatalogueDatabase();
     auto resolve = [&] {
         const IDPTR ref = prj->GetID(index);
-        return ref.ID.isEmpty() ? nullptr : dynamic_cast<CDB_StringID*>(FollowRef(ref.ID, catalogue).MP);
+        return ref.ID.isEmpty() ? nullptr : network_cast::FastCast<CDB_StringID>(FollowRef(ref.ID, catalogue).MP);
     };
     // A computation run changes no project default: each is resolved once per run.
     const unsigned run = CBvListScope::Run();
@@ -121,7 +123,7 @@ CDB_StringID* sizing::PrjDefault(const CDS_HydroMod* hm, int index)
     return r.value;
 }
 
-CDB_StringID* sizing::AsStringID(const IDPTR& ref) { return dynamic_cast<CDB_StringID*>(ref.MP); }
+CDB_StringID* sizing::AsStringID(const IDPTR& ref) { return network_cast::FastCast<CDB_StringID>(ref.MP); }
 
 QString sizing::IDOf(const CData* p) { return p ? p->GetID() : QString(); }
 

@@ -1,5 +1,7 @@
 #include "network/module/hydromod.h"
 
+#include "network/module/fastcast.h"
+
 #include "catalogue/circuitscheme.h"
 #include "core/anchorpt.h"
 #include "catalogue/values.h"
@@ -57,13 +59,13 @@ namespace {
 CTable* CatalogueTable(const QString& ID)
 {
     CDataBase* pDB = GetCatalogueDatabase();
-    return pDB ? dynamic_cast<CTable*>(pDB->Get(ID).MP) : nullptr;
+    return pDB ? network_cast::FastCast<CTable>(pDB->Get(ID).MP) : nullptr;
 }
 
 // The size number of a nominal size: the integer its CDB_StringID in DN_TAB holds as first ID.
 int SizeNumber(CTable* pDNTab, const QString& ID)
 {
-    const auto* p = pDNTab ? dynamic_cast<const CDB_StringID*>(pDNTab->Get(ID)) : nullptr;
+    const auto* p = pDNTab ? network_cast::FastCast<const CDB_StringID>(pDNTab->Get(ID)) : nullptr;
     return p ? p->GetIDstr(0).toInt() : 0;
 }
 
@@ -111,8 +113,8 @@ CDS_HydroMod::CDS_HydroMod(CDataBase* pDB, const QString& ID) : CHydroModBase(pD
     m_pSingularTab = CatalogueTable(QStringLiteral("SINGULAR_TAB"));
     m_pDNTab = CatalogueTable(QStringLiteral("DN_TAB"));
     if (pDB) {
-        m_pPrjParams = dynamic_cast<CDS_ProjectParams*>(pDB->Get(QStringLiteral("GENERAL_PARAMS")).MP);
-        m_pTechParams = dynamic_cast<CDS_TechnicalParameter*>(pDB->Get(QStringLiteral("PARAM_TECH")).MP);
+        m_pPrjParams = network_cast::FastCast<CDS_ProjectParams>(pDB->Get(QStringLiteral("GENERAL_PARAMS")).MP);
+        m_pTechParams = network_cast::FastCast<CDS_TechnicalParameter>(pDB->Get(QStringLiteral("PARAM_TECH")).MP);
     }
     m_DN50 = SizeNumber(m_pDNTab, QStringLiteral("DN_50"));
     m_DN15 = SizeNumber(m_pDNTab, QStringLiteral("DN_15"));
@@ -217,7 +219,7 @@ void CDS_HydroMod::SetWaterCharID(const QString& ID)
 const CWaterChar* CDS_HydroMod::OwnWC()
 {
     auto lookUp = [this](const QString& ID) -> const CWaterChar* {
-        const auto* wc = GetDB() ? dynamic_cast<const CDS_WaterCharacteristic*>(GetDB()->Get(ID).MP) : nullptr;
+        const auto* wc = GetDB() ? network_cast::FastCast<const CDS_WaterCharacteristic>(GetDB()->Get(ID).MP) : nullptr;
         return wc ? wc->GetpWC() : nullptr;
     };
     if (!m_pWC && !m_WaterCharID.isEmpty())
@@ -278,8 +280,8 @@ CDB_CircuitScheme* CDS_HydroMod::GetCircuitScheme() const
     // Resolved in the current catalogue: taken as it is (the sizing asks for it at every step).
     CDataBase* pCatalogue = GetCatalogueDatabase();
     if (m_SchemeIDPtr.MP && m_SchemeIDPtr.DB == pCatalogue)
-        return dynamic_cast<CDB_CircuitScheme*>(m_SchemeIDPtr.MP);
-    return dynamic_cast<CDB_CircuitScheme*>(FollowRef(m_SchemeIDPtr.ID, pCatalogue).MP);
+        return network_cast::FastCast<CDB_CircuitScheme>(m_SchemeIDPtr.MP);
+    return network_cast::FastCast<CDB_CircuitScheme>(FollowRef(m_SchemeIDPtr.ID, pCatalogue).MP);
 }
 
 CDB_CircSchemeCateg* CDS_HydroMod::GetSchemeCateg() const
@@ -564,7 +566,7 @@ CDS_HydroMod::CMeasData* CDS_HydroMod::CreateMeasData()
 // ---------------------------------------------------------------------------------------------
 // Tree and name
 
-CDS_HydroMod* CDS_HydroMod::GetParentModule() const { return dynamic_cast<CDS_HydroMod*>(GetOwnerTable()); }
+CDS_HydroMod* CDS_HydroMod::GetParentModule() const { return network_cast::FastCast<CDS_HydroMod>(GetOwnerTable()); }
 
 CDS_HydroMod* CDS_HydroMod::StepUp(bool& damaged) const
 {
@@ -572,7 +574,7 @@ CDS_HydroMod* CDS_HydroMod::StepUp(bool& damaged) const
     CTable* owner = GetOwnerTable();
     if (!owner || owner == this || owner->IsClass(CTableHM::StaticClassName()) || owner->IsClass(CTable::StaticClassName()))
         return nullptr;
-    auto* up = dynamic_cast<CDS_HydroMod*>(owner);
+    auto* up = network_cast::FastCast<CDS_HydroMod>(owner);
     damaged = up == nullptr;
     return up;
 }
@@ -611,7 +613,7 @@ std::vector<CDS_HydroMod*> CDS_HydroMod::ChildModules() const
     std::vector<CDS_HydroMod*> out;
     const CDataIndex& children = GetChildren();
     for (int i = 0; i < children.GetCount(); ++i) {
-        if (auto* hm = dynamic_cast<CDS_HydroMod*>(children.At(i)))
+        if (auto* hm = network_cast::FastCast<CDS_HydroMod>(children.At(i)))
             out.push_back(hm);
     }
     return out;
@@ -685,7 +687,7 @@ double CDS_HydroMod::GetDistributionQ() const
     double q = m_qd;
     const CDataIndex& siblings = owner->GetChildren();
     for (int i = 0; i < siblings.GetCount(); ++i) {
-        const auto* hm = dynamic_cast<const CDS_HydroMod*>(siblings.At(i));
+        const auto* hm = network_cast::FastCast<const CDS_HydroMod>(siblings.At(i));
         if (hm && hm != this && hm->Pos > Pos)
             q += hm->m_qd;
     }
@@ -694,20 +696,20 @@ double CDS_HydroMod::GetDistributionQ() const
 
 CDS_HydroMod* CDS_HydroMod::InsertCopyOf(CTable* pReceiver, const CDS_HydroMod* pSource, int position)
 {
-    auto* ds = pReceiver ? dynamic_cast<CKelDatastruct*>(pReceiver->GetDB()) : nullptr;
+    auto* ds = pReceiver ? network_cast::FastCast<CKelDatastruct>(pReceiver->GetDB()) : nullptr;
     if (!pSource || !ds)
         return nullptr;
     IDPTR ref;
     if (!ds->CreateObject(ref, pSource->GetClassName()))
         return nullptr;
-    auto* hm = dynamic_cast<CDS_HydroMod*>(ref.MP);
+    auto* hm = network_cast::FastCast<CDS_HydroMod>(ref.MP);
     if (!hm)
         return nullptr;
     ds->MakeRoomAtHMPos(pReceiver, position);
     pReceiver->Insert(ref, true);
     hm->m_SchemeIDPtr = pSource->m_SchemeIDPtr;
     pSource->CopyTo(hm, false, true, 0, true);
-    auto* up = dynamic_cast<CDS_HydroMod*>(pReceiver);
+    auto* up = network_cast::FastCast<CDS_HydroMod>(pReceiver);
     hm->SetLevel(pReceiver->IsClass(CTableHM::StaticClassName()) || !up ? 0 : up->GetLevel() + 1);
     hm->SetPos(position);
     hm->ComposeHMName(true);
@@ -725,11 +727,11 @@ const CDB_CircuitScheme* SchemeForControlValve(const CTable* pSchemes, const CDB
     const CDB_ControlProperties* props = pCv->GetCtrlProp();
     if (!props)
         return nullptr;
-    const bool pi = dynamic_cast<const CDB_PIControlValve*>(pCv) != nullptr;
+    const bool pi = network_cast::FastCast<const CDB_PIControlValve>(pCv) != nullptr;
     constexpr int kPICvKind = 2;
     const CDataIndex& index = pSchemes->GetChildren();
     for (int i = 0; i < index.GetCount(); ++i) {
-        const auto* sch = dynamic_cast<const CDB_CircuitScheme*>(index.At(i));
+        const auto* sch = network_cast::FastCast<const CDB_CircuitScheme>(index.At(i));
         const CDB_CircSchemeCateg* cat = sch ? sch->GetSchemeCateg() : nullptr;
         if (!cat || cat->GetID() != QStringLiteral("SCHCATEG_2WD"))
             continue;
@@ -767,7 +769,7 @@ bool CDS_HydroMod::ConvertToHMCalc(bool lock)
     }
     const IDPTR valve = FollowRef(m_KordelValveIDPtr.ID, pCatalogue);
     if (m_SchemeIDPtr.ID.isEmpty() && !valve.MP) {
-        const bool combinedCv = m_pCv && dynamic_cast<CDB_ControlValve*>(FollowRef(m_pCv->GetIDPtr().ID, pCatalogue).MP);
+        const bool combinedCv = m_pCv && network_cast::FastCast<CDB_ControlValve>(FollowRef(m_pCv->GetIDPtr().ID, pCatalogue).MP);
         if (VDescrType == edt_KvCv || m_pBv)
             SetSchemeID(QStringLiteral("DC_BV"));
         else if (combinedCv)
@@ -792,10 +794,10 @@ bool CDS_HydroMod::ConvertToHMCalc(bool lock)
     if (!valve.MP)
         return false;
 
-    auto* dpcbcv = dynamic_cast<CDB_DpCBCValve*>(valve.MP);
-    auto* cv = dynamic_cast<CDB_ControlValve*>(valve.MP);
-    auto* rv = dynamic_cast<CDB_RegulatingValve*>(valve.MP);
-    const auto* schemes = dynamic_cast<const CTable*>(pCatalogue ? pCatalogue->Get(QStringLiteral("CIRCSCHEME_TAB")).MP : nullptr);
+    auto* dpcbcv = network_cast::FastCast<CDB_DpCBCValve>(valve.MP);
+    auto* cv = network_cast::FastCast<CDB_ControlValve>(valve.MP);
+    auto* rv = network_cast::FastCast<CDB_RegulatingValve>(valve.MP);
+    const auto* schemes = network_cast::FastCast<const CTable>(pCatalogue ? pCatalogue->Get(QStringLiteral("CIRCSCHEME_TAB")).MP : nullptr);
     if (schemes && m_SchemeIDPtr.ID.isEmpty()) {
         if (dpcbcv) {
             SetSchemeID(QStringLiteral("2WD_DPCBCV"));
@@ -855,7 +857,7 @@ QString CDS_HydroMod::ComposeHMName(bool force)
     if (!force && !HMName.isEmpty() && !HMName.startsWith(u'*'))
         return HMName;
     SetHMName(QStringLiteral("*"));
-    auto* ds = dynamic_cast<CKelDatastruct*>(GetDB());
+    auto* ds = network_cast::FastCast<CKelDatastruct>(GetDB());
     if (!ds)
         return HMName;
     if (Level <= 0) {

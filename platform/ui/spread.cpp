@@ -68,6 +68,13 @@ void TSpread::CellsChanged(const CGridRange& g)
 {
     if (!Option(SS_OPT_REDRAW) || m_iSheet != m_iShown)
         return;
+    // Lines added or resized since the last layout: the whole page repaints anyway, and laying
+    // it out again for every cell written while a sheet is filled row by row would cost more
+    // than the cells.
+    if (m_bGeometryDirty) {
+        viewport()->update();
+        return;
+    }
     // Only a change to cells on screen repaints; filling a sheet far below costs nothing.
     const CGridLayout& l = Layout();
     auto shown = [](const CGridAxis& a, int first, int last) {

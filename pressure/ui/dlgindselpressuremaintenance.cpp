@@ -715,8 +715,11 @@ void CDlgIndSelPressureMaintenance::OnRViewSSelKeyboardEvent(int key)
 
 void RegisterPressureUiLibrary()
 {
-    RegisterSelectionDialog(CDlgIndSelPressureMaintenance::kKind,
-                            [](QWidget* parent) -> CDialogExt* { return new CDlgIndSelPressureMaintenance(parent); });
+    // The dialog is as wide as its panels, whatever they show.
+    RegisterSelectionDialog(
+        CDlgIndSelPressureMaintenance::kKind,
+        [](QWidget* parent) -> CDialogExt* { return new CDlgIndSelPressureMaintenance(parent); },
+        [] { return int(CDlgIndSelPMPanelBase::kPanelWidth); });
     // The ribbon's preferences: IDOK only when the dialog changed them.
     RegisterCommandLauncher(9075, [](const SCommandCall& call) {
         const ISelectionTab* tab = GetSelectionTab();

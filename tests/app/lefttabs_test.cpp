@@ -21,6 +21,8 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <map>
+
 namespace {
 
 // What a handler heard, in order: "a<new>,<previous>" or "c<index>", with the page shown then.
@@ -483,6 +485,126 @@ TEST_F(SelectionPaneWidthTest, TheSelectButtonShowsWithoutDraggingAndTheWidthIsK
     ASSERT_TRUE(next.OnCreate());
     ShowSelectTab(next);
     EXPECT_EQ(next.GetLeftPane()->width(), kept);
+}
+
+// A selection dialog that counts how often it was made and how often it heard of a new document.
+class CCountingSelectionDialog : public CDialogExt, public ISelectionDialog {
+public:
+    static inline std::map<int, int> s_Made, s_NewDocuments;
+    CCountingSelectionDialog(int key, QWidget* parent) : CDialogExt(0, parent), m_iKey(key)
+    {
+        ++s_Made[key];
+        auto* row = new QHBoxLayout(this);
+        row->addWidget(new QLabel(QStringLiteral("Criteria %1").arg(key), this));
+        row->addWidget(new QPushButton(QStringLiteral("Select"), this));
+    }
+    QString GetDlgCaption() const override { return QStringLiteral("Counting %1").arg(m_iKey); }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (CWindowMessage* m = AsWindowMessage(e); m && m->Message() == WM_USER_NEWDOCUMENT)
+            ++s_NewDocuments[m_iKey];
+        return CDialogExt::event(e);
+    }
+
+private:
+    int m_iKey;
+};
+
+// Keys 0 to 10 and the batch keys 11, 12 are counting dialogs; key 2 states a fixed width, wider
+// than any layout here. The profile remembers the pane's width when m_iRememberedWidth is set.
+class LazySelectionDialogsTest : public SelectionPaneWidthTest {
+protected:
+    static constexpr int kFixedWidthKey = 2;
+    static constexpr int kFixedWidth = 520; // px
+    void PrepareDatabases() override
+    {
+        CCountingSelectionDialog::s_Made.clear();
+        CCountingSelectionDialog::s_NewDocuments.clear();
+        for (int key : {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})
+            RegisterSelectionDialog(key, [key](QWidget* parent) { return new CCountingSelectionDialog(key, parent); });
+        RegisterSelectionDialog(
+            kFixedWidthKey, [](QWidget* parent) { return new CCountingSelectionDialog(kFixedWidthKey, parent); },
+            [] { return kFixedWidth; });
+        if (m_iRememberedWidth > 0)
+            settings::WriteProfileInt(QStringLiteral("Workspace"), QStringLiteral("LeftPaneWidth"), m_iRememberedWidth);
+    }
+    void TearDown() override
+    {
+        SelectionPaneWidthTest::TearDown();
+        for (int key : {11, 12})
+            RegisterSelectionDialog(key, {});
+    }
+    static int MadeCount()
+    {
+        int n = 0;
+        for (const auto& [key, made] : CCountingSelectionDialog::s_Made)
+            n += made;
+        return n;
+    }
+    int m_iRememberedWidth = 0;
+};
+
+class LazySelectionDialogsRememberedTest : public LazySelectionDialogsTest {
+protected:
+    LazySelectionDialogsRememberedTest() { m_iRememberedWidth = 333; }
+};
+
+TEST_F(LazySelectionDialogsRememberedTest, OnlyTheShownDialogIsMadeAndItStartsFromTheCurrentDocument)
+{
+    // The frame is up and the project announced: with the pane's width remembered, no selection
+    // dialog was needed yet.
+    SendMessageToDescendants(m_Frame.get(), WM_USER_NEWDOCUMENT, 0, 0);
+    EXPECT_EQ(MadeCount(), 0);
+
+    // The Selection tab shows category 0: its dialog alone is made, and has heard of the project
+    // once, though it came after the announcement; the pane keeps its remembered width.
+    ShowSelectTab(*m_Frame);
+    EXPECT_EQ(m_Frame->GetLeftPane()->width(), 333);
+    EXPECT_EQ(CCountingSelectionDialog::s_Made, (std::map<int, int>{{0, 1}}));
+    EXPECT_EQ(CCountingSelectionDialog::s_NewDocuments, (std::map<int, int>{{0, 1}}));
+    QPushButton* select = SelectButton(m_Frame->GetLeftPane());
+    ASSERT_TRUE(select);
+    EXPECT_TRUE(select->isVisible());
+
+    // Another new project reaches the made dialog only.
+    SendMessageToDescendants(m_Frame.get(), WM_USER_NEWDOCUMENT, 0, 0);
+    EXPECT_EQ(CCountingSelectionDialog::s_NewDocuments, (std::map<int, int>{{0, 2}}));
+    EXPECT_EQ(MadeCount(), 1);
+}
+
+TEST_F(LazySelectionDialogsTest, AFreshProfileTakesAFixedWidthWithoutMakingItsDialogAndMeasuresTheOthersMade)
+{
+    m_Frame->resize(1280, 800);
+    m_Frame->show();
+    QCoreApplication::processEvents();
+    QDockWidget* pane = m_Frame->GetLeftPane();
+    const int bar = pane->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    // The fixed-width dialog decides the width, and was not made for it; the dialogs whose
+    // layout alone tells their width were made to be measured, and kept.
+    EXPECT_GE(pane->width(), kFixedWidth + bar);
+    EXPECT_EQ(CCountingSelectionDialog::s_Made.count(kFixedWidthKey), 0u);
+    EXPECT_EQ(CCountingSelectionDialog::s_Made[0], 1);
+    EXPECT_EQ(CCountingSelectionDialog::s_Made[11], 1);
+    CDlgLeftTabSelManager* tab = GetDlgLeftTabSelManager();
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(tab->FindMadeDialog(kFixedWidthKey), nullptr);
+    EXPECT_NE(tab->FindMadeDialog(0), nullptr);
+
+    // The made ones hear the project; the fixed one, asked for later, is made once and hears it.
+    SendMessageToDescendants(m_Frame.get(), WM_USER_NEWDOCUMENT, 0, 0);
+    EXPECT_EQ(CCountingSelectionDialog::s_NewDocuments[0], 1);
+    EXPECT_EQ(CCountingSelectionDialog::s_NewDocuments.count(kFixedWidthKey), 0u);
+    ShowSelectTab(*m_Frame);
+    EXPECT_EQ(CCountingSelectionDialog::s_Made[0], 1);
+    EXPECT_EQ(tab->FindMadeDialog(kFixedWidthKey), nullptr);
+    QWidget* fixed = tab->GetDialogByKey(kFixedWidthKey);
+    ASSERT_TRUE(fixed);
+    EXPECT_EQ(CCountingSelectionDialog::s_Made[kFixedWidthKey], 1);
+    EXPECT_EQ(CCountingSelectionDialog::s_NewDocuments[kFixedWidthKey], 1);
+    EXPECT_EQ(tab->GetDialogByKey(kFixedWidthKey), fixed);
+    EXPECT_EQ(CCountingSelectionDialog::s_Made[kFixedWidthKey], 1);
 }
 
 } // namespace

@@ -199,6 +199,33 @@ TEST_F(GridPaint, NothingPaintsWhileRedrawIsOff)
     EXPECT_EQ(At(Render(), Cell(3, 3).center()), QColor(220, 115, 0));
 }
 
+TEST_F(GridPaint, CellsWrittenAsTheirRowsAreAddedShowOnceTheWindowPaints)
+{
+    // A sheet filled row by row: each row added, then its cells written before anything paints;
+    // the last one also written into a row that was there, and a row moved out of the page.
+    Render();
+    PaintCounter paints(Grid()->viewport());
+    for (int r = 9; r <= 14; ++r) {
+        ASSERT_TRUE(SSSetMaxRows(Grid(), r));
+        ASSERT_TRUE(SSSetData(Grid(), 1, r, QStringLiteral("Row %1").arg(r)));
+        ASSERT_TRUE(SSSetData(Grid(), 2, r - 8, QStringLiteral("Up %1").arg(r)));
+    }
+    QApplication::processEvents();
+    EXPECT_GE(paints.Count, 1);
+    const QImage image = Render();
+    for (int r = 9; r <= 14; ++r)
+        EXPECT_FALSE(InkColumns(image, Cell(1, r)).empty()) << "row " << r;
+    for (int r = 1; r <= 6; ++r)
+        EXPECT_FALSE(InkColumns(image, Cell(2, r)).empty()) << "row " << r;
+    // A cell written while nothing changed its lines still repaints.
+    paints.Count = 0;
+    ASSERT_TRUE(SSSetData(Grid(), 3, 3, QStringLiteral("Later")));
+    QApplication::processEvents();
+    EXPECT_EQ(paints.Count, 1);
+    const QImage later = Render();
+    EXPECT_FALSE(InkColumns(later, Cell(3, 3)).empty());
+}
+
 TEST_F(GridPaint, FrozenPanesStayWhileASpanAcrossThemScrolls)
 {
     SSSetMaxCols(Grid(), 40);
