@@ -423,6 +423,8 @@ TEST_F(NetworkExchange, NetworkCopiesDeepIntoAnotherProject)
     source->CopyTo(other, false);
     EXPECT_TRUE(other.IsDiversityExist());
     EXPECT_EQ(other.GetChildren().GetCount(), 0);
+}
+
 // A user pipe database with a distribution series of three steel pipes and a circuit series of
 // one copper pipe, as the project parameters name them.
 class ReplacePipesTest : public ExchangeTest {
