@@ -183,7 +183,7 @@ TEST_F(InstrumentCommands, AnOverflowedRingReadsTheReplyAfterIt)
     CInstrumentFrame request(0x9B);
     ASSERT_TRUE(request.Send(m_Port));
     // Nobody reads while the 5000 bytes and the reply arrive.
-    ASSERT_TRUE(WaitUntil([&] { return m_Emulator.Control(QStringLiteral("status")).endsWith(QLatin1String(" out 0")); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return m_Emulator.Control(QStringLiteral("status")).contains(QLatin1String(" out 0 ")); }, 5000));
     ASSERT_TRUE(WaitUntil([&] { return m_Port.Pending() == 5000 + 6 - CInstrumentPort::kRingSize - 1; }, 5000));
     CInstrumentFrame reply;
     EXPECT_TRUE(InstrumentWaitReply(m_Port, 0xA0, reply));

@@ -131,24 +131,7 @@ void CDlgPanelVantrixDownload::BuildControls()
 {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(7, 0, 7, 7);
-    auto* band = new QFrame(this);
-    band->setProperty("controlId", int(IDC_TITLEBAND));
-    band->setAutoFillBackground(true);
-    QPalette white = band->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::Base, Qt::white);
-    white.setColor(QPalette::Text, Qt::black);
-    band->setPalette(white);
-    auto* bandLayout = new QVBoxLayout(band);
-    auto* title = new CExtEdit(band);
-    title->setProperty("controlId", int(IDC_INFO));
-    title->setReadOnly(true);
-    title->setFrame(false);
-    title->setPalette(white);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    bandLayout->addWidget(title);
+    auto* band = MakeVantrixTitleBand(this, IDC_TITLEBAND);
     grid->addWidget(band, 0, 0, 1, 2);
 
     const auto label = [this](int id) {

@@ -12,6 +12,7 @@
 #include "wizards/vantrix/dlgwizvantrix.h"
 #include "wizards/vantrix/link/instrumentcommands.h"
 #include "wizards/vantrix/link/instrumentfolders.h"
+#include "wizards/vantrix/vantrixmessages.h"
 
 #include <QApplication>
 #include <QDir>
@@ -71,35 +72,14 @@ void CDlgPanelVantrixMaintenance::BuildControls()
         return l;
     };
     auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 7, 7);
+    grid->setContentsMargins(7, 0, 7, 7);
 
-    // The title on a white band across the top, black on white.
-    m_pTitleBand = new QFrame(this);
-    m_pTitleBand->setProperty("controlId", int(IDC_TITLEBAND));
-    m_pTitleBand->setAutoFillBackground(true);
-    QPalette white = m_pTitleBand->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::Base, Qt::white);
-    white.setColor(QPalette::Text, Qt::black);
-    m_pTitleBand->setPalette(white);
-    auto* bandLayout = new QVBoxLayout(m_pTitleBand);
-    auto* title = new CExtEdit(m_pTitleBand);
-    title->setProperty("controlId", int(IDC_INFO));
-    title->setReadOnly(true);
-    title->setFrame(false);
-    title->setPalette(white);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    bandLayout->addWidget(title);
+    m_pTitleBand = MakeVantrixTitleBand(this, IDC_TITLEBAND);
     auto* small = new CStaticImg(m_pTitleBand);
     small->setProperty("controlId", int(IDC_SMALLBITMAP));
     small->SetImage(kSmallPicture);
     small->setFixedSize(32, 32);
-    auto* bandRow = new QHBoxLayout;
-    bandRow->addWidget(title, 1);
-    bandRow->addWidget(small);
-    bandLayout->addLayout(bandRow);
+    m_pTitleBand->layout()->addWidget(small);
     grid->addWidget(m_pTitleBand, 0, 0, 1, 3);
 
     auto* picture = new CStaticImg(this);
@@ -171,6 +151,7 @@ bool CDlgPanelVantrixMaintenance::OnActivated()
     CDlgWizard::OnActivated();
     if (CWizardManager* frame = GetWizardManager())
         frame->ShowButtons(WIZ_NEXT | WIZ_BACK, false);
+    m_pDeleteLocal->setFocus();
     m_pTimer->start();
     return true;
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/picturelib.h"
 #include "wizards/frame/wizardmanager.h"
 #include "wizards/vantrix/dlgwizvantrix.h"
+#include "wizards/vantrix/vantrixmessages.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -70,24 +71,7 @@ void CDlgPanelVantrixStart::BuildControls()
     grid->addWidget(banner, 0, 0, 12, 1, Qt::AlignTop);
 
     // The title on a white band across the top.
-    m_pTitleBand = new QFrame(this);
-    m_pTitleBand->setProperty("controlId", int(IDC_TITLEBAND));
-    m_pTitleBand->setAutoFillBackground(true);
-    QPalette white = m_pTitleBand->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::Base, Qt::white);
-    white.setColor(QPalette::Text, Qt::black);
-    m_pTitleBand->setPalette(white);
-    auto* bandLayout = new QVBoxLayout(m_pTitleBand);
-    auto* title = new CExtEdit(m_pTitleBand);
-    title->setProperty("controlId", int(IDC_INFO));
-    title->setReadOnly(true);
-    title->setFrame(false);
-    title->setPalette(white);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    bandLayout->addWidget(title);
+    m_pTitleBand = MakeVantrixTitleBand(this, IDC_TITLEBAND);
     grid->addWidget(m_pTitleBand, 0, 1, 1, 3);
 
     grid->addWidget(label(IDC_VERSIONLABEL), 1, 1);
