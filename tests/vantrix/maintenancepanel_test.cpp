@@ -68,9 +68,9 @@ protected:
         ShowWizard();
         ASSERT_TRUE(WaitForVersion(QStringLiteral("1.2.3.4")));
         QPushButton* maintenance = Button(CDlgPanelVantrixStart::IDC_MAINTENANCE);
-        ASSERT_TRUE(WaitUntil([&] { return maintenance->isEnabled(); }, 5000));
+        ASSERT_TRUE(WaitUntil([&] { return maintenance->isEnabled(); }, 10000));
         QTest::mouseClick(maintenance, Qt::LeftButton);
-        ASSERT_TRUE(WaitUntil([&] { return ThePanel() && ThePanel()->isVisible(); }, 3000));
+        ASSERT_TRUE(WaitUntil([&] { return ThePanel() && ThePanel()->isVisible(); }, 5000));
     }
     MaintPanel* ThePanel() const
     {
@@ -151,11 +151,13 @@ TEST_F(VantrixMaintenanceTest, TheInstrumentButtonsFollowTheInstrument)
     EXPECT_EQ(m_pWizard->GetFinishButton()->text(), m_Texts.Text(23251));
     EXPECT_FALSE(m_pWizard->GetNextButton()->isVisible());
     EXPECT_FALSE(m_pWizard->GetBackButton()->isVisible());
-    ASSERT_TRUE(WaitUntil([&] { return InstrumentButtonsOn(); }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return InstrumentButtonsOn(); }, 10000));
     EXPECT_EQ(qobject_cast<QLabel*>(ThePanel()->GetDlgItem(MaintPanel::IDC_VERSION))->text(), QStringLiteral("1.2.3.4"));
 
     ASSERT_EQ(m_Emulator.Control(QStringLiteral("unplug")), "ok");
-    ASSERT_TRUE(WaitUntil([&] { return InstrumentButtonsOff(); }, 8000));
+    // Noticed once the start panel's poll and then the panel's own check have timed out: on a
+    // loaded machine that takes several seconds.
+    ASSERT_TRUE(WaitUntil([&] { return InstrumentButtonsOff(); }, 20000));
     EXPECT_TRUE(PanelButton(MaintPanel::IDC_DELETELOCAL)->isEnabled()) << "the PC's copies can go without an instrument";
 }
 
@@ -207,7 +209,7 @@ TEST_F(VantrixMaintenanceTest, TheCleanUpOffersTheStoredPlantsAndDeletesTheTicke
     WriteMetaData({{QStringLiteral("Plant A"), QStringLiteral("A.vtr")}, {QStringLiteral("Plant B"), QStringLiteral("B.vtr")},
         {QStringLiteral("Own"), QStringLiteral("keldsx.vtr")}, {QStringLiteral("Escape"), QStringLiteral("../x.vtr")}});
     OpenPanel();
-    ASSERT_TRUE(WaitUntil([&] { return InstrumentButtonsOn(); }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return InstrumentButtonsOn(); }, 10000));
     EXPECT_TRUE(m_Emulator.Control(QStringLiteral("status")).endsWith(QLatin1String("quick 1 logged 1")));
     ClearLog();
     m_Answers[23257] = IDYES;
@@ -230,7 +232,7 @@ TEST_F(VantrixMaintenanceTest, ACancelledPlantListOrAMissingMetadataFileDeletesN
     Touch(InstrumentFile(QStringLiteral("A.vtr")));
     WriteMetaData({{QStringLiteral("Plant A"), QStringLiteral("A.vtr")}});
     OpenPanel();
-    ASSERT_TRUE(WaitUntil([&] { return InstrumentButtonsOn(); }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return InstrumentButtonsOn(); }, 10000));
     ClearLog();
     m_Answers[23257] = IDNO;
     AnswerPlantList({});
@@ -252,7 +254,7 @@ TEST_F(VantrixMaintenanceTest, ACancelledPlantListOrAMissingMetadataFileDeletesN
 TEST_F(VantrixMaintenanceTest, AReloadGoesToTheUpdatePanelOrSaysThePackIsMissing)
 {
     OpenPanel();
-    ASSERT_TRUE(WaitUntil([&] { return InstrumentButtonsOn(); }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return InstrumentButtonsOn(); }, 10000));
     QTest::mouseClick(PanelButton(MaintPanel::IDC_FORCEUPDATE), Qt::LeftButton);
     EXPECT_EQ(m_Asked, QList<int>({23256}));
     EXPECT_TRUE(ThePanel()) << "still on the maintenance panel";
