@@ -83,7 +83,8 @@ protected:
         // The calculation switches: the mode on, the calculation not frozen.
         QAbstractButton* mode = (ClickRibbonTab(QStringLiteral("Project")), FindRibbonButton(QStringLiteral("Hydronic circuit calculation")));
         ASSERT_NE(mode, nullptr);
-        EXPECT_TRUE(mode->isChecked());
+        // The ribbon takes the command states when the window is idle.
+        EXPECT_TRUE(WaitFor([&] { return mode->isChecked(); }));
         QCheckBox* freeze = ProjectCheckBox(QStringLiteral("Freeze hydronic circuit calculation"));
         ASSERT_NE(freeze, nullptr);
         EXPECT_FALSE(freeze->isChecked());
