@@ -26,6 +26,10 @@
 
 #include "app/dlglistbox.h"
 
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTreeWidget>
+
 #include <map>
 
 // A module of the project: in the table, with the position and a valve given by its Kv.
@@ -40,6 +44,33 @@ inline CDS_HydroMod* AddModule(CKelDatastruct& project, CTable* table, const QSt
         hm->SetKvCv(kv);
     }
     return hm;
+}
+
+// Every title and every value of the list's columns shows whole, by the list's own measures of
+// them (its header's and its items'); when they need less than the list's width the columns fill
+// it without a sideways scroll bar, and those wider than they need share it by the proportions.
+inline void ExpectColumnsWholeAndShared(QTreeWidget* list, const QList<int>& percents)
+{
+    ASSERT_EQ(list->columnCount(), percents.size());
+    int sum = 0, needed = 0;
+    QList<int> roomy;
+    for (int i = 0; i < list->columnCount(); ++i) {
+        const QString title = list->headerItem()->text(i);
+        const int need = std::max(list->header()->sectionSizeHint(i), static_cast<QAbstractItemView*>(list)->sizeHintForColumn(i));
+        EXPECT_GE(list->columnWidth(i), need) << title.toStdString();
+        sum += list->columnWidth(i);
+        needed += need;
+        if (list->columnWidth(i) > need + 2)
+            roomy << i;
+    }
+    if (needed > list->viewport()->width())
+        return;
+    EXPECT_EQ(sum, list->viewport()->width());
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    for (int i : roomy) {
+        const double perPercent = double(list->columnWidth(roomy.front())) / percents[roomy.front()];
+        EXPECT_NEAR(list->columnWidth(i), perPercent * percents[i], 3.0) << list->headerItem()->text(i).toStdString();
+    }
 }
 
 class KordelWizardTest : public AppDataTest {

@@ -141,4 +141,25 @@ TEST_F(KordelLogPanelTest, TwoTickedOfOneNameAndALongName)
     EXPECT_TRUE(Names(Table("LOGDATA_TAB")).isEmpty());
 }
 
+TEST_F(KordelLogPanelTest, EveryColumnShowsItsTitleAndValuesWhole)
+{
+    const QList<int> percents{20, 20, 20, 15, 15, 10};
+    ASSERT_NO_FATAL_FAILURE(ReachLogPanel(true));
+    // Drawn at the wizard's own first size.
+    ASSERT_FALSE(m_pWizard->grab().isNull());
+    ASSERT_NO_FATAL_FAILURE(ExpectColumnsWholeAndShared(List(), percents));
+    EXPECT_FALSE(List()->topLevelItem(0)->text(1).isEmpty());
+    // A longer name widens its column at once; the others share what is left.
+    const int nameWidth = List()->columnWidth(0);
+    ASSERT_NO_FATAL_FAILURE(Rename(List()->topLevelItem(0), QString(31, u'W')));
+    EXPECT_GT(List()->columnWidth(0), nameWidth);
+    ASSERT_NO_FATAL_FAILURE(ExpectColumnsWholeAndShared(List(), percents));
+    // The smallest window: the texts stay whole and the list scrolls sideways.
+    m_pWizard->resize(400, 400);
+    Settle();
+    ASSERT_FALSE(m_pWizard->grab().isNull());
+    ASSERT_NO_FATAL_FAILURE(ExpectColumnsWholeAndShared(List(), percents));
+    EXPECT_TRUE(List()->horizontalScrollBar()->isVisible());
+}
+
 } // namespace

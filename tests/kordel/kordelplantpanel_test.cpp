@@ -4,6 +4,10 @@
 
 #include "kordel/kordel_support.h"
 
+#include "helpers/cataloguetext.h"
+#include "network/components/bv.h"
+#include "network/components/termunit.h"
+
 #include "network/components/measdata.h"
 #include "project/prjparams.h"
 #include "project/waterchar.h"
@@ -28,6 +32,13 @@ SCircuit Circuit(const QString& parent, const QString& uid, const QString& pos, 
     return {{parent, uid, pos, name, QStringLiteral("KBV"), QStringLiteral("20"), QStringLiteral("0.36"), QStringLiteral("0"),
              QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
              QStringLiteral("0"), coefficient, kind}};
+}
+// The circuit with the instrument's valve type and size texts.
+SCircuit WithValve(SCircuit c, const QString& type, const QString& size)
+{
+    c.lines[4] = type;
+    c.lines[5] = size;
+    return c;
 }
 // A store of one plant whose circuits form one group, without loggings.
 QString PlantStore(const QString& name, const QStringList& head, const QList<SCircuit>& circuits)
@@ -112,6 +123,38 @@ protected:
     }
     const CWaterChar& Fluid() { return *dynamic_cast<CDS_WaterCharacteristic*>(Project().Get(QStringLiteral("PROJ_WC")).MP)->GetpWC(); }
     int Plants() { return Table("TMPSAVEDATA_TAB")->GetItemCount(QStringLiteral("CDB_MultiString")); }
+    // The fixture catalogue read into the empty one: the schemes SP and DC_BV, and the
+    // instrument's valve KBV_15 (type "KBV", size "15", inch size "1/2").
+    void ReadFixtureCatalogue()
+    {
+        QFile source(QStringLiteral(TARVELLO_FIXTURES_DIR "/kordel/kordel_catalogue.txt"));
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        ASSERT_EQ(ReadCatalogueLines(Catalogue(), QString::fromUtf8(source.readAll())), QStringLiteral("END"));
+        ASSERT_TRUE(Catalogue().Get(QStringLiteral("KBV_15")).MP);
+        ASSERT_TRUE(Catalogue().Get(QStringLiteral("DC_BV")).MP);
+    }
+    // The instrument started again on another store: what it holds after work on site.
+    void RestartOnStore(const QString& text)
+    {
+        m_pWizard.reset();
+        m_pEmulator.reset();
+        const QString store = m_Dir.filePath(QStringLiteral("plants-later"));
+        QFile f(store);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+        f.close();
+        ASSERT_NO_FATAL_FAILURE(StartEmulator({QStringLiteral("--store"), store}));
+    }
+    // A plants-only collection with the plant ticked and Finish.
+    void CollectAndFinish(const QString& plant)
+    {
+        m_pWizard.reset();
+        ASSERT_NO_FATAL_FAILURE(ReachPlantPanel({1}));
+        ASSERT_NO_FATAL_FAILURE(Tick(plant));
+        Click(m_pWizard->GetFinishButton());
+        ASSERT_FALSE(m_pWizard->isVisible());
+    }
+    CDS_HydroMod* Named(const QString& name) { return dynamic_cast<CDS_HydroMod*>(Project().FindHydroMod(name, Table("PIPING_TAB"), nullptr, 2)); }
     // The fixture's "Boiler house" imported by a plants-only collection, answering 22193 with OK.
     void ImportBoilerHouse()
     {
@@ -140,6 +183,8 @@ TEST_F(KordelPlantPanelTest, TheLaterPlantFirstAndOneTickedAtATime)
     EXPECT_EQ(boiler->text(2), QStringLiteral("17/03/09 @ 14:05:09"));
     EXPECT_EQ(office->checkState(0), Qt::Unchecked);
     EXPECT_EQ(boiler->checkState(0), Qt::Unchecked);
+    ASSERT_FALSE(m_pWizard->grab().isNull());
+    ASSERT_NO_FATAL_FAILURE(ExpectColumnsWholeAndShared(List(), {40, 30, 30}));
     // Plants only: the right-most button reads Finish, no Next.
     EXPECT_EQ(m_pWizard->GetFinishButton()->text(), QStringLiteral("Finish"));
     EXPECT_FALSE(m_pWizard->GetNextButton()->isVisible());
@@ -360,7 +405,135 @@ TEST_F(KordelPlantPanelTest, TheSamePlantAgainMergesIntoTheCircuits)
     EXPECT_EQ(extra->GetHMName(), QStringLiteral("Extra"));
     EXPECT_EQ(extra->GetOwnerTable(), a);
     EXPECT_EQ(extra->GetTreatment(), int(CDS_HydroMod::ett_Added));
+    // Outside calculation mode it is made without a scheme.
+    EXPECT_TRUE(extra->GetSchemeIDPtr().ID.isEmpty());
+    EXPECT_FALSE(extra->IsHMCalc());
     EXPECT_EQ(Modules(Table("PIPING_TAB")).size(), 2);
+}
+
+TEST_F(KordelPlantPanelTest, AMergeInCalculationModeMakesCalculationModulesAndRecomputes)
+{
+    ASSERT_NO_FATAL_FAILURE(ReadFixtureCatalogue());
+    ASSERT_NO_FATAL_FAILURE(StartOnStore(QString()));
+    ASSERT_NO_FATAL_FAILURE(ImportBoilerHouse());
+    // On the PC the network is turned to calculation mode (the calculation running), and Floor's
+    // balancing valve is the instrument's KBV_15, which the instrument's "KBV" "20" no longer
+    // matches.
+    Project().ConvertToHMCalcMode(nullptr, false);
+    Project().GetpPrjParams()->SetFreezeHMCalc(false);
+    ASSERT_EQ(Project().HasHydroModWithFlag(), 1);
+    CDS_HydroMod* floor = ByUid(3);
+    ASSERT_TRUE(floor->GetpBv() || floor->CreateBv(eBVprim));
+    floor->GetpBv()->SetIDPtr(Catalogue().Get(QStringLiteral("KBV_15")));
+    floor->SetKordelValveID(QStringLiteral("KBV_15"));
+    ASSERT_TRUE(floor->GetpBv()->GetIDPtr().MP);
+    CDS_HydroMod* a = Named(QStringLiteral("A"));
+    ASSERT_TRUE(a);
+    // On the instrument: a circuit made in A and a module C with a circuit of its own.
+    ASSERT_NO_FATAL_FAILURE(RestartOnStore(PlantStore(QStringLiteral("Boiler house"), kWaterHead,
+                                                      {Circuit(QStringLiteral("A"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("Radiators")),
+                                                       Circuit(QStringLiteral("A"), QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("Floor")),
+                                                       Circuit(QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("Extra")),
+                                                       Circuit(QStringLiteral("B"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("AHU")),
+                                                       Circuit(QStringLiteral("C"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("Cooler"))})));
+    const int next = Project().GetpPrjParams()->GetNextModuleUid();
+    ASSERT_NO_FATAL_FAILURE(CollectAndFinish(QStringLiteral("Boiler house")));
+    EXPECT_EQ(AskedIds(), QList<int>{});
+    // The new parent module: scheme SP, a terminal unit, numbered in the order of the records
+    // (after the circuit made in A).
+    CDS_HydroMod* c = Named(QStringLiteral("C"));
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(c->IsaModule());
+    EXPECT_EQ(c->GetSchemeID(), QStringLiteral("SP"));
+    EXPECT_TRUE(c->GetpTermUnit());
+    EXPECT_EQ(c->GetUid(), next + 1);
+    EXPECT_EQ(c->GetPos(), 3);
+    EXPECT_EQ(c->GetLevel(), 0);
+    EXPECT_EQ(c->GetTreatment(), int(CDS_HydroMod::ett_Added));
+    // The instrument's new circuits: scheme DC_BV, their balancing valve without product, the
+    // terminal unit carrying the instrument's design flow.
+    const QList<CDS_HydroMod*> cooler = Modules(c);
+    ASSERT_EQ(cooler.size(), 1);
+    CDS_HydroMod* extra = ByUid(next);
+    ASSERT_TRUE(extra);
+    EXPECT_EQ(extra->GetHMName(), QStringLiteral("Extra"));
+    EXPECT_EQ(cooler.front()->GetUid(), next + 2);
+    EXPECT_EQ(extra->GetOwnerTable(), a);
+    for (CDS_HydroMod* made : {cooler.front(), extra}) {
+        SCOPED_TRACE(made->GetHMName().toStdString());
+        EXPECT_EQ(made->GetSchemeID(), QStringLiteral("DC_BV"));
+        ASSERT_TRUE(made->GetpBv());
+        EXPECT_EQ(made->GetpBv()->GetIDPtr().MP, nullptr);
+        EXPECT_TRUE(made->GetDescription().isEmpty());
+        ASSERT_TRUE(made->GetpTermUnit());
+        EXPECT_NEAR(made->GetpTermUnit()->GetQ(), 0.36 / 3600.0, 1e-12);
+        EXPECT_FALSE(made->IsaModule());
+        EXPECT_EQ(made->GetTreatment(), int(CDS_HydroMod::ett_Added));
+        EXPECT_NE(made->GetUid(), 0);
+    }
+    EXPECT_EQ(cooler.front()->GetLevel(), 1);
+    // Floor's valve no longer matches: its balancing valve loses the product.
+    EXPECT_EQ(floor->GetTreatment(), int(CDS_HydroMod::ett_ValveModified));
+    EXPECT_EQ(m_pWizard->GetPlantPanel()->GetTreatmentRef(3).product.ID, QStringLiteral("KBV_15"));
+    EXPECT_EQ(floor->GetpBv()->GetIDPtr().MP, nullptr);
+    EXPECT_EQ(floor->GetKordelValveIDPtr().MP, nullptr);
+    // The network stays in calculation mode and was computed again: the new circuits' reference
+    // flows are those the computation takes from their terminal units.
+    EXPECT_EQ(Project().HasHydroModWithFlag(), 1);
+    for (CDS_HydroMod* made : {cooler.front(), extra})
+        EXPECT_NEAR(made->GetpTermUnit()->m_dReferenceQ, 0.36 / 3600.0, 1e-12) << made->GetHMName().toStdString();
+}
+
+TEST_F(KordelPlantPanelTest, TheCatalogueValveStaysOnlyWhileItsCodesMatch)
+{
+    // The catalogue's KBV_15: type "KBV", size "15", inch size "1/2".
+    const struct {
+        const char* type;
+        const char* size;
+        bool kept;
+    } cases[] = {
+        {"KBV", "15", true}, {"KBV", "1/2", true}, {"KBV", "20", false}, {"kbv", "15", false}, {"VDX", "15", false},
+    };
+    ASSERT_NO_FATAL_FAILURE(ReadFixtureCatalogue());
+    QList<SCircuit> circuits;
+    int uid = 2;
+    for (const auto& c : cases) {
+        circuits << WithValve(Circuit(QStringLiteral("A"), QString::number(uid), QString::number(uid - 1), QStringLiteral("V%1").arg(uid)),
+                              QLatin1String(c.type), QLatin1String(c.size));
+        ++uid;
+    }
+    ASSERT_NO_FATAL_FAILURE(StartOnStore(PlantStore(QStringLiteral("Site"), kWaterHead, circuits)));
+    ASSERT_NO_FATAL_FAILURE(CollectAndFinish(QStringLiteral("Site")));
+    // On the PC every circuit was given the catalogue's valve.
+    for (int i = 2; i < uid; ++i) {
+        ASSERT_TRUE(ByUid(i));
+        ByUid(i)->SetKordelValveID(QStringLiteral("KBV_15"));
+        ByUid(i)->SetVDescrType(CDS_HydroMod::edt_KELDBValve);
+        ASSERT_TRUE(ByUid(i)->GetKordelValveIDPtr().MP);
+    }
+    ASSERT_NO_FATAL_FAILURE(CollectAndFinish(QStringLiteral("Site")));
+    EXPECT_EQ(AskedIds(), QList<int>{});
+    uid = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.size);
+        CDS_HydroMod* hm = ByUid(uid);
+        ASSERT_TRUE(hm);
+        const CPanelKordelPlant::STreatmentRef ref = m_pWizard->GetPlantPanel()->GetTreatmentRef(uid);
+        if (c.kept) {
+            EXPECT_EQ(hm->GetTreatment(), int(CDS_HydroMod::ett_Kept));
+            EXPECT_EQ(hm->GetKordelValveIDPtr().ID, QStringLiteral("KBV_15"));
+            EXPECT_EQ(hm->GetVDescrType(), int(CDS_HydroMod::edt_KELDBValve));
+            EXPECT_TRUE(ref.product.ID.isEmpty());
+        } else {
+            EXPECT_EQ(hm->GetTreatment(), int(CDS_HydroMod::ett_ValveModified));
+            EXPECT_EQ(ref.product.ID, QStringLiteral("KBV_15"));
+            EXPECT_EQ(hm->GetKordelValveIDPtr().MP, nullptr);
+            // The instrument's size text describes the valve now.
+            EXPECT_EQ(hm->GetVDescrType(), int(CDS_HydroMod::edt_KordelSizeValve));
+        }
+        EXPECT_EQ(hm->GetKordelType(), QLatin1String(c.type));
+        ++uid;
+    }
 }
 
 TEST_F(KordelPlantPanelTest, AMergeThatDoesNotFitLeavesTheTable)

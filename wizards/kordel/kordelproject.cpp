@@ -8,11 +8,15 @@
 #include "project/datastruct.h"
 #include "project/hydromodbase.h"
 
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOption>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cmath>
 
 QString KordelProjectName(const CKelDatastruct* project)
@@ -103,4 +107,72 @@ void UseKordelStatePicture(QTreeWidget* list, int picture)
     auto* style = new CStatePictureStyle(strip);
     style->setParent(list);
     list->setStyle(style);
+}
+
+CKordelColumnFitter::CKordelColumnFitter(QTreeWidget* list, QList<int> percents)
+    : QObject(list), m_pList(list), m_Percents(std::move(percents))
+{
+    // The fitter gives every pixel of the width away itself; a stretched last column could be
+    // squeezed below its text when the others need more than the width.
+    m_pList->header()->setStretchLastSection(false);
+    m_pList->viewport()->installEventFilter(this);
+}
+
+int CKordelColumnFitter::NeededWidth(int column) const
+{
+    const QStyle* style = m_pList->style();
+    const QFontMetrics fm(m_pList->font());
+    // The item view's room around a text and a check box, as the style lays an item out.
+    const int margin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_pList) + 1);
+    const int box = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_pList) + margin;
+    const QString title = m_pList->headerItem()->text(column);
+    int need = fm.horizontalAdvance(title) + 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_pList->header());
+    for (int i = 0; i < m_pList->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = m_pList->topLevelItem(i);
+        const bool checkable = column == 0 && item->data(0, Qt::CheckStateRole).isValid();
+        need = std::max(need, fm.horizontalAdvance(item->text(column)) + margin + (checkable ? box : 0));
+    }
+    // The header's and the items' own measures round fractional advances up: never narrower.
+    const auto* view = static_cast<const QAbstractItemView*>(m_pList);
+    return std::max({need, m_pList->header()->sectionSizeHint(column), view->sizeHintForColumn(column)});
+}
+
+void CKordelColumnFitter::Fit()
+{
+    const int n = std::min(int(m_Percents.size()), m_pList->columnCount());
+    QList<int> need(n), width(n, 0);
+    QList<bool> atNeed(n, false);
+    for (int i = 0; i < n; ++i)
+        need[i] = NeededWidth(i);
+    // Columns whose share is narrower than their texts take what the texts need; the others share
+    // the rest by their proportions. Each round fixes one more column at least, or ends.
+    const int room = m_pList->viewport()->width();
+    for (bool again = true; again;) {
+        again = false;
+        int left = room, shares = 0;
+        for (int i = 0; i < n; ++i)
+            atNeed[i] ? left -= need[i] : shares += m_Percents[i];
+        int given = 0, last = -1;
+        for (int i = 0; i < n; ++i) {
+            if (atNeed[i])
+                continue;
+            width[i] = shares > 0 ? std::max(left, 0) * m_Percents[i] / shares : 0;
+            given += width[i];
+            last = i;
+            if (width[i] < need[i])
+                atNeed[i] = again = true;
+        }
+        if (!again && last >= 0)
+            width[last] += std::max(left, 0) - given; // the rounding's pixels
+    }
+    for (int i = 0; i < n; ++i)
+        m_pList->setColumnWidth(i, atNeed[i] ? need[i] : width[i]);
+}
+
+bool CKordelColumnFitter::eventFilter(QObject* watched, QEvent* event)
+{
+    // Only the viewport is watched; the list is not asked while it is being destroyed.
+    if (event->type() == QEvent::Resize && watched == m_pList->viewport())
+        Fit();
+    return QObject::eventFilter(watched, event);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // What the older instrument's panels read of the project and of the instrument's texts: the
-// project's name, a table's modules, received numbers in the program's units, and the check
-// boxes of the panels' lists drawn from the program's state pictures. GUI thread only.
+// project's name, a table's modules, received numbers in the program's units, and the panels'
+// lists: check boxes drawn from the program's state pictures, columns that show their texts
+// whole. GUI thread only.
 
 #include <QList>
+#include <QObject>
 #include <QString>
 
 class CHydroModBase;
@@ -28,3 +30,23 @@ QString KordelTrimRight(const QString& text);
 // The list's check boxes drawn from the state picture (three 16-pixel images: none, unticked,
 // ticked); the style's own boxes when the picture is missing.
 void UseKordelStatePicture(QTreeWidget* list, int picture);
+
+// Keeps the list's columns wide enough for each title and its longest value (measured in the
+// list's font) and shares the room that is left by the given per-cent proportions; when the
+// titles and values need more than the list's width the list scrolls sideways. Fits again
+// whenever the list's visible area changes size. Owned by the list.
+class CKordelColumnFitter : public QObject {
+public:
+    CKordelColumnFitter(QTreeWidget* list, QList<int> percents);
+    // Sizes the columns for the list's current texts and width.
+    void Fit();
+    // The width in pixels that shows the column's title and every value of it whole.
+    int NeededWidth(int column) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QTreeWidget* m_pList;
+    QList<int> m_Percents;
+};

@@ -55,6 +55,10 @@ bool CPanelKordelLog::OnInitDialog()
     m_pList->setHeaderLabels(headers);
     m_pList->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     UseKordelStatePicture(m_pList, kLogStatePicture);
+    QList<int> percents;
+    for (const auto& c : kLogColumns)
+        percents << c[1];
+    m_pColumns = new CKordelColumnFitter(m_pList, percents);
     connect(m_pList, &QTreeWidget::itemChanged, this, &CPanelKordelLog::OnEndLabelEdit);
     auto* buttons = new QHBoxLayout;
     auto* all = new QPushButton(AppServices().LoadLocalizedString(22062), this);
@@ -104,9 +108,7 @@ bool CPanelKordelLog::OnActivate()
         item->setCheckState(0, Qt::Checked);
         m_pList->insertTopLevelItem(0, item); // the last in ID order on top
     }
-    const int width = std::max(m_pList->viewport()->width(), 300);
-    for (int i = 0; i < 6; ++i)
-        m_pList->setColumnWidth(i, width * kLogColumns[i][1] / 100);
+    m_pColumns->Fit();
     m_bFilling = false;
     return true;
 }
@@ -127,6 +129,7 @@ void CPanelKordelLog::OnEndLabelEdit(QTreeWidgetItem* item, int column)
     m_bFilling = true;
     item->setText(0, log->GetName());
     m_bFilling = false;
+    m_pColumns->Fit();
 }
 
 int CPanelKordelLog::OnFinish()

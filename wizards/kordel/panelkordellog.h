@@ -7,6 +7,7 @@
 #include "wizards/frame/dlgwizard.h"
 
 class CKelDatastruct;
+class CKordelColumnFitter;
 class CWizardKordel;
 class QPlainTextEdit;
 class QTreeWidget;
@@ -33,5 +34,6 @@ private:
     CWizardKordel* m_pWizard;
     QPlainTextEdit* m_pInfo = nullptr;
     QTreeWidget* m_pList = nullptr;
+    CKordelColumnFitter* m_pColumns = nullptr;
     bool m_bFilling = false;
 };

@@ -172,6 +172,10 @@ bool CPanelKordelPlant::OnInitDialog()
     m_pList->setHeaderLabels(headers);
     m_pList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     UseKordelStatePicture(m_pList, kPlStatePicture);
+    QList<int> percents;
+    for (const auto& c : kPlColumns)
+        percents << c[1];
+    m_pColumns = new CKordelColumnFitter(m_pList, percents);
     connect(m_pList, &QTreeWidget::itemChanged, this, &CPanelKordelPlant::OnItemChanged);
     layout->addWidget(m_pInfo);
     layout->addWidget(m_pList, 1);
@@ -277,9 +281,7 @@ bool CPanelKordelPlant::OnActivate()
         item->setCheckState(0, Qt::Unchecked);
         m_pList->insertTopLevelItem(0, item); // the last in ID order on top
     }
-    const int width = std::max(m_pList->viewport()->width(), 300);
-    for (int i = 0; i < 3; ++i)
-        m_pList->setColumnWidth(i, width * kPlColumns[i][1] / 100);
+    m_pColumns->Fit();
     m_bFilling = false;
     return true;
 }
@@ -610,6 +612,8 @@ CDS_HydroMod* CPanelKordelPlant::NewMergedParent(CTable* w, const QString& name,
     parent->SetPos(w->GetItemCount());
     parent->SetModule(true);
     parent->SetTreatment(CDS_HydroMod::ett_Added);
+    if (calculation)
+        parent->ConvertToHMCalc(false); // stays a network in calculation mode, recomputed below
     return parent;
 }
 
@@ -627,6 +631,10 @@ void CPanelKordelPlant::AddMergedCircuit(CDB_MultiString* record, CDS_HydroMod* 
     }
     FillModule(record, circuit, true, 0);
     circuit->SetTreatment(CDS_HydroMod::ett_Added);
+    // Its terminal unit takes the instrument's design flow, and the circuit the calculation flag,
+    // as a circuit converted to calculation mode has them.
+    if (calculation)
+        circuit->ConvertToHMCalc(false);
 }
 
 void CPanelKordelPlant::RemoveDeletedModules(CTable* t)

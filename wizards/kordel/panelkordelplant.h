@@ -16,6 +16,7 @@ class CDB_MultiString;
 class CDS_HydroMod;
 class CHydroModBase;
 class CKelDatastruct;
+class CKordelColumnFitter;
 class CTable;
 class CWizardKordel;
 class QPlainTextEdit;
@@ -96,6 +97,7 @@ private:
     CKelDatastruct* m_pProject = nullptr;
     QPlainTextEdit* m_pInfo = nullptr;
     QTreeWidget* m_pList = nullptr;
+    CKordelColumnFitter* m_pColumns = nullptr;
     bool m_bFilling = false;
     std::map<int, STreatmentRef> m_TreatmentRefs;
 };
