@@ -14,8 +14,9 @@ namespace {
 
 class KordelLogPanelTest : public KordelWizardTest {
 protected:
-    // Collects the loggings of the fixture store (or of none) and goes on to the log panel.
-    void ReachLogPanel(bool withStore)
+    // Collects the loggings of the fixture store (or of none) and goes on to the log panel, the
+    // wizard at the size given (its own when none).
+    void ReachLogPanel(bool withStore, QSize size = QSize())
     {
         Compatibility("1", "STD");
         QStringList arguments;
@@ -28,6 +29,10 @@ protected:
         Open();
         ASSERT_NO_FATAL_FAILURE(RunJobs({2}));
         ASSERT_TRUE(WaitCompleted());
+        if (size.isValid()) {
+            m_pWizard->resize(size);
+            Settle();
+        }
         Next();
         // The plant panel passes on at once: no plants were asked for.
         ASSERT_EQ(m_pWizard->GetCurrentIndex(), 4);
@@ -144,10 +149,17 @@ TEST_F(KordelLogPanelTest, TwoTickedOfOneNameAndALongName)
 TEST_F(KordelLogPanelTest, EveryColumnShowsItsTitleAndValuesWhole)
 {
     const QList<int> percents{20, 20, 20, 15, 15, 10};
-    ASSERT_NO_FATAL_FAILURE(ReachLogPanel(true));
-    // Drawn at the wizard's own first size.
+    // The job panels' smallest size, at which a desktop opens the wizard.
+    ASSERT_NO_FATAL_FAILURE(ReachLogPanel(true, QSize(420, 300)));
+    // The window widened for the list to show every column.
+    ASSERT_TRUE(WaitUntil([this] { return !List()->horizontalScrollBar()->isVisible(); }, 10000));
+    EXPECT_GT(m_pWizard->width(), 420);
     ASSERT_FALSE(m_pWizard->grab().isNull());
     ASSERT_NO_FATAL_FAILURE(ExpectColumnsWholeAndShared(List(), percents));
+    int sum = 0;
+    for (int i = 0; i < List()->columnCount(); ++i)
+        sum += List()->columnWidth(i);
+    EXPECT_EQ(sum, List()->viewport()->width());
     EXPECT_FALSE(List()->topLevelItem(0)->text(1).isEmpty());
     // A longer name widens its column at once; the others share what is left.
     const int nameWidth = List()->columnWidth(0);

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QStyleOption>
 #include <QTreeWidget>
 
@@ -167,6 +168,34 @@ void CKordelColumnFitter::Fit()
     }
     for (int i = 0; i < n; ++i)
         m_pList->setColumnWidth(i, atNeed[i] ? need[i] : width[i]);
+}
+
+void CKordelColumnFitter::WidenWindowToFit()
+{
+    // Measured once the list is shown: a panel filled before it is shown has not laid out its
+    // list yet.
+    QMetaObject::invokeMethod(this, &CKordelColumnFitter::WidenShownWindow, Qt::QueuedConnection);
+}
+
+void CKordelColumnFitter::WidenShownWindow()
+{
+    if (!m_pList->isVisible())
+        return;
+    int need = 0;
+    for (int i = 0; i < std::min(int(m_Percents.size()), m_pList->columnCount()); ++i)
+        need += NeededWidth(i);
+    const int shortfall = need - m_pList->viewport()->width();
+    QWidget* window = m_pList->window();
+    if (shortfall <= 0 || window == m_pList)
+        return;
+    const QScreen* screen = window->screen();
+    const QRect work = screen ? screen->availableGeometry() : QRect();
+    const int width = work.isValid() ? std::min(window->width() + shortfall, work.width()) : window->width() + shortfall;
+    window->resize(width, window->height());
+    // Kept on the screen: moved left by what the wider window would hang over its right edge.
+    const int over = work.isValid() ? window->frameGeometry().right() - work.right() : 0;
+    if (over > 0)
+        window->move(std::max(work.left(), window->x() - over), window->y());
 }
 
 bool CKordelColumnFitter::eventFilter(QObject* watched, QEvent* event)

@@ -40,6 +40,10 @@ public:
     CKordelColumnFitter(QTreeWidget* list, QList<int> percents);
     // Sizes the columns for the list's current texts and width.
     void Fit();
+    // Widens the list's window (within the screen's free area) by what the columns need beyond
+    // the list's width, so that a list just filled shows whole; nothing when it fits. Done from
+    // the event loop, once the list is shown.
+    void WidenWindowToFit();
     // The width in pixels that shows the column's title and every value of it whole.
     int NeededWidth(int column) const;
 
@@ -47,6 +51,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void WidenShownWindow();
+
     QTreeWidget* m_pList;
     QList<int> m_Percents;
 };

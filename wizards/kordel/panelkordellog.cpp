@@ -109,6 +109,7 @@ bool CPanelKordelLog::OnActivate()
         m_pList->insertTopLevelItem(0, item); // the last in ID order on top
     }
     m_pColumns->Fit();
+    m_pColumns->WidenWindowToFit();
     m_bFilling = false;
     return true;
 }

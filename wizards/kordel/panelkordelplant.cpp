@@ -282,6 +282,7 @@ bool CPanelKordelPlant::OnActivate()
         m_pList->insertTopLevelItem(0, item); // the last in ID order on top
     }
     m_pColumns->Fit();
+    m_pColumns->WidenWindowToFit();
     m_bFilling = false;
     return true;
 }
