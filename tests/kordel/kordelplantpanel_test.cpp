@@ -395,16 +395,20 @@ TEST_F(KordelPlantPanelTest, TheSamePlantAgainMergesIntoTheCircuits)
     EXPECT_EQ(m_pWizard->GetPlantPanel()->GetTreatmentRef(3).iPos, 2);
     EXPECT_EQ(ByUid(3)->GetPos(), 4);
     EXPECT_EQ(ByUid(5), nullptr);
-    // The PC's circuit stays, unmarked.
+    // The PC's circuit stays, unmarked; the instrument's new circuit took its position 3, so it
+    // goes after the highest (Floor's 4).
     const QList<CDS_HydroMod*> circuits = Modules(a);
     EXPECT_TRUE(circuits.contains(added));
     EXPECT_EQ(added->GetTreatment(), int(CDS_HydroMod::ett_None));
+    EXPECT_EQ(added->GetPos(), 5);
     // The instrument's new circuit is added, numbered from the project's counter.
     CDS_HydroMod* extra = ByUid(next);
     ASSERT_TRUE(extra);
     EXPECT_EQ(extra->GetHMName(), QStringLiteral("Extra"));
     EXPECT_EQ(extra->GetOwnerTable(), a);
     EXPECT_EQ(extra->GetTreatment(), int(CDS_HydroMod::ett_Added));
+    EXPECT_EQ(extra->GetPos(), 3);
+    EXPECT_EQ(ByUid(2)->GetPos(), 1);
     // Outside calculation mode it is made without a scheme.
     EXPECT_TRUE(extra->GetSchemeIDPtr().ID.isEmpty());
     EXPECT_FALSE(extra->IsHMCalc());

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -52,6 +53,12 @@ CDB_MultiString* RecordOf(const QTreeWidgetItem* item)
 bool IsPartner(const QString& name)
 {
     return name.startsWith(kPartnerPrefix);
+}
+
+// A module the last merge found no record of (a parent found by name keeps that mark too).
+bool IsPcOnly(const CDS_HydroMod* hm)
+{
+    return hm->GetTreatment() == CDS_HydroMod::ett_None || hm->GetTreatment() == CDS_HydroMod::ett_Delete;
 }
 
 CDS_HydroMod* AsCircuit(CData* p)
@@ -396,6 +403,7 @@ bool CPanelKordelPlant::MergeTable(CDB_MultiString* plant, CTable* t)
         return false;
     MergePlant(plant, t, failed, t);
     RemoveDeletedModules(t);
+    MovePcModulesOffTakenPositions(t);
     if (m_pProject->HasHydroModWithFlag() == 1)
         m_pProject->ComputeAllInstallation();
     return !failed;
@@ -483,6 +491,28 @@ void CPanelKordelPlant::ImportPlant(CDB_MultiString* plant)
             params->AssignModuleUids(entry.table);
         for (CHydroModBase* hm : KordelModulesOf(entry.table))
             m_pProject->SetHMLevels(hm, 0);
+    }
+}
+
+void CPanelKordelPlant::MovePcModulesOffTakenPositions(CTable* table)
+{
+    // The instrument's positions describe the site; a module only the PC has that meets one
+    // (a circuit made on both sides, or moved there on site) goes after the highest, so no two
+    // modules of one parent share a position.
+    const QList<CHydroModBase*> children = KordelModulesOf(table);
+    QSet<int> taken;
+    int highest = 0;
+    for (CHydroModBase* hm : children) {
+        highest = std::max(highest, hm->GetPos());
+        if (auto* dm = dynamic_cast<CDS_HydroMod*>(hm); dm && !IsPcOnly(dm))
+            taken.insert(dm->GetPos());
+    }
+    for (CHydroModBase* hm : children) {
+        auto* dm = dynamic_cast<CDS_HydroMod*>(hm);
+        if (dm && IsPcOnly(dm) && taken.contains(dm->GetPos()))
+            dm->SetPos(++highest);
+        if (hm->IsaModule())
+            MovePcModulesOffTakenPositions(dynamic_cast<CTable*>(hm));
     }
 }
 

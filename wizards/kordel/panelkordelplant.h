@@ -86,6 +86,7 @@ private:
     CDS_HydroMod* NewMergedParent(CTable* w, const QString& name, bool calculation);
     void AddMergedCircuit(CDB_MultiString* record, CDS_HydroMod* parent, bool calculation);
     void FoldPartnerValves(CTable* t);
+    void MovePcModulesOffTakenPositions(CTable* table);
     void NestByName(CTable* t);
     void StoreMeasurements(CDB_MultiString* record, CDS_HydroMod* circuit);
     void StoreValveDescription(CDB_MultiString* record, CDS_HydroMod* circuit);
