@@ -5,7 +5,8 @@
 // existing circuits module by module, so circuits added or edited on the PC stay; any other
 // plant replaces the network after the user agreed. The project takes the plant's name and
 // fluid. A merge that does not fit a table leaves that table as it was (it is tried on a working
-// copy first). GUI thread only.
+// copy first); after a merge no circuit only the PC has shares a position with one of the
+// instrument's, and modules it makes in calculation mode join the calculation. GUI thread only.
 
 #include "core/data.h"
 #include "wizards/frame/dlgwizard.h"
