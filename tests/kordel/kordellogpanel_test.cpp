@@ -161,6 +161,16 @@ TEST_F(KordelLogPanelTest, EveryColumnShowsItsTitleAndValuesWhole)
         sum += List()->columnWidth(i);
     EXPECT_EQ(sum, List()->viewport()->width());
     EXPECT_FALSE(List()->topLevelItem(0)->text(1).isEmpty());
+    // A column the user drags wider keeps its width, the sideways scroll bar coming with it.
+    QHeaderView* header = List()->header();
+    const int edge = header->sectionViewportPosition(2) + header->sectionSize(2) - 1;
+    const int plantWidth = List()->columnWidth(2);
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, header->height() / 2));
+    QTest::mouseMove(header->viewport(), QPoint(edge + 120, header->height() / 2));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + 120, header->height() / 2));
+    Settle();
+    EXPECT_EQ(List()->columnWidth(2), plantWidth + 120);
+    EXPECT_TRUE(List()->horizontalScrollBar()->isVisible());
     // A longer name widens its column at once; the others share what is left.
     const int nameWidth = List()->columnWidth(0);
     ASSERT_NO_FATAL_FAILURE(Rename(List()->topLevelItem(0), QString(31, u'W')));

@@ -9,6 +9,7 @@
 #include "project/hydromodbase.h"
 
 #include <QEvent>
+#include <QResizeEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
@@ -200,8 +201,13 @@ void CKordelColumnFitter::WidenShownWindow()
 
 bool CKordelColumnFitter::eventFilter(QObject* watched, QEvent* event)
 {
-    // Only the viewport is watched; the list is not asked while it is being destroyed.
-    if (event->type() == QEvent::Resize && watched == m_pList->viewport())
-        Fit();
+    // Only the viewport is watched; the list is not asked while it is being destroyed. A change
+    // of height alone (a sideways scroll bar coming or going after the user dragged a column)
+    // keeps the user's widths.
+    if (event->type() == QEvent::Resize && watched == m_pList->viewport()) {
+        const auto* resize = static_cast<const QResizeEvent*>(event);
+        if (resize->size().width() != resize->oldSize().width())
+            Fit();
+    }
     return QObject::eventFilter(watched, event);
 }

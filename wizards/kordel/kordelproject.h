@@ -34,7 +34,7 @@ void UseKordelStatePicture(QTreeWidget* list, int picture);
 // Keeps the list's columns wide enough for each title and its longest value (measured in the
 // list's font) and shares the room that is left by the given per-cent proportions; when the
 // titles and values need more than the list's width the list scrolls sideways. Fits again
-// whenever the list's visible area changes size. Owned by the list.
+// whenever the list's visible area changes width. Owned by the list.
 class CKordelColumnFitter : public QObject {
 public:
     CKordelColumnFitter(QTreeWidget* list, QList<int> percents);
