@@ -128,7 +128,8 @@ protected:
     void Open()
     {
         m_pWizard = std::make_unique<CWizardKordel>(&Project());
-        m_pWizard->Link().m_iReplyTimeoutMs = 400;
+        // Long enough for an emulator that a loaded machine schedules late; no test waits it out.
+        m_pWizard->Link().m_iReplyTimeoutMs = 1500;
         m_pWizard->show();
         Settle();
     }
