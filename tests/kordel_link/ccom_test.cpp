@@ -52,11 +52,12 @@ TEST(CCom, ReadAndWrite)
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(com.Read(buf, 1), -1); // nothing queued: at once, not after the read time-out
-    EXPECT_LT(clock.elapsed(), 500);
+    EXPECT_LT(clock.elapsed(), 900); // the read time-out is 1000 ms
     EXPECT_TRUE(com.IsInputEmpty());
 
-    EXPECT_TRUE(com.Write("AB\0C", 0)); // up to the first zero byte
-    EXPECT_EQ(line.Receive(3, 300), QByteArray("AB"));
+    // Up to the first zero byte: the next write's bytes follow "AB" directly.
+    EXPECT_TRUE(com.Write("AB\0C", 0));
+    EXPECT_EQ(line.Receive(2), QByteArray("AB"));
     EXPECT_TRUE(com.Write("AB\0C", 4));
     EXPECT_EQ(line.Receive(4), QByteArray("AB\0C", 4));
 
