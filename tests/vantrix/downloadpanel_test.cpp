@@ -429,7 +429,7 @@ TEST_F(DownloadPanelTest, AnExchangeFileThatDoesNotReadLeavesTheTwoGroupsAndSays
     }
 }
 
-TEST_F(DownloadPanelTest, WhileThePlantIsFetchedASecondDownloadAndTreeClicksDoNothing)
+TEST_F(DownloadPanelTest, WhileThePlantIsFetchedASecondDownloadTreeClicksAndKeysDoNothing)
 {
     CDS_HydroMod* riser = Module("Riser", "DC_BV", true);
     ASSERT_TRUE(riser);
@@ -445,10 +445,15 @@ TEST_F(DownloadPanelTest, WhileThePlantIsFetchedASecondDownloadAndTreeClicksDoNo
     ASSERT_EQ(m_Emulator.Control(QStringLiteral("delay 100")), "ok"); // a slow line: time to click
     QTreeWidget* meas = Meas();
     QTreeWidget* plants = Plants();
+    // A click on its name makes the measurement the tree's current item without ticking it.
+    ClickAt(meas, meas->visualItemRect(Find(meas, QStringLiteral("QM single"))));
+    ASSERT_EQ(meas->currentItem(), Find(meas, QStringLiteral("QM single")));
+    ASSERT_FALSE(Ticked(meas, QStringLiteral("QM single")));
     WhileTransferring([&] {
         ClickNext();
         ClickAt(meas, CheckBox(meas, Find(meas, QStringLiteral("QM single"))));
         ClickAt(plants, CheckBox(plants, Find(plants, QStringLiteral("South"))));
+        QTest::keyClick(meas, Qt::Key_Space); // the keyboard's tick
     });
     ClickNext();
     ASSERT_TRUE(BackOnStart(20000));
@@ -456,6 +461,6 @@ TEST_F(DownloadPanelTest, WhileThePlantIsFetchedASecondDownloadAndTreeClicksDoNo
     // A second download would have found the line taken (26750) or imported twice.
     EXPECT_TRUE(m_Boxes.empty()) << BoxIds().size();
     EXPECT_EQ(ProjectModules(), before);
-    EXPECT_EQ(Count("QUICKMEAS_TAB"), 0) << "the click on the measurement did not tick it";
+    EXPECT_EQ(Count("QUICKMEAS_TAB"), 0) << "neither the click nor the key ticked the measurement";
     EXPECT_EQ(Summary(), m_App->LoadLocalizedString(23261) + QLatin1Char('\n') + m_App->LoadLocalizedString(23264).arg("North"));
 }
