@@ -9,6 +9,7 @@
 #include "wizards/exchange/logdatax.h"
 
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -92,14 +93,24 @@ TEST(VantrixSamples, FillAFolderThatReadsBack)
     CKelMetaData meta;
     ASSERT_TRUE(meta.LoadFile(dir.filePath(QStringLiteral("MetaFile.kmd"))));
     QStringList files;
+    QMap<QString, const CDS_PlantX*> listed;
     for (int i = 0; i < meta.GetpRootTable()->GetChildren().GetCount(); ++i)
-        if (auto* p = dynamic_cast<CDS_PlantX*>(meta.GetpRootTable()->GetChildren().At(i)))
+        if (auto* p = dynamic_cast<CDS_PlantX*>(meta.GetpRootTable()->GetChildren().At(i))) {
             files << p->GetFileName();
+            listed.insert(p->GetFileName(), p);
+        }
     files.sort();
     EXPECT_EQ(files, QStringList({"plant01.vtr", "plant02.vtr"}));
     for (const QString& f : files) {
         CKelDataStructX plant;
-        EXPECT_TRUE(plant.LoadFile(dir.filePath(f))) << f.toStdString();
+        ASSERT_TRUE(plant.LoadFile(dir.filePath(f))) << f.toStdString();
+        // The list carries the statistics of the plant's own network, as the panel shows them.
+        const auto* info = dynamic_cast<const CDS_PlantX*>(plant.Get(QStringLiteral("PLANT_INFO")).MP);
+        ASSERT_TRUE(info);
+        EXPECT_GT(info->m_PlantStats.usModules, 0) << f.toStdString();
+        EXPECT_GT(info->m_PlantStats.dTotalFlow, 0.0) << f.toStdString();
+        EXPECT_EQ(listed.value(f)->m_PlantStats.usModules, info->m_PlantStats.usModules) << f.toStdString();
+        EXPECT_EQ(listed.value(f)->m_PlantStats.dTotalFlow, info->m_PlantStats.dTotalFlow) << f.toStdString();
     }
     SetCatalogueDatabase(nullptr);
 }

@@ -3,10 +3,16 @@
 // panel looked at afterwards.
 #include "vantrixpanels_support.h"
 
+#include "catalogue/pipe.h"
+#include "network/components/pipes.h"
+#include "network/hmxpipe.h"
+#include "project/prjparams.h"
 #include "project/tablehm.h"
+#include "project/waterchar.h"
 #include "wizards/vantrix/link/instrumentfolders.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 
 namespace {
 constexpr qint32 kStart = 1236952800; // 13 March 2009, 14:00
@@ -304,4 +310,157 @@ TEST_F(DownloadPanelTest, UnknownUserPipesAskAndCancelLeavesTheProjectAsItWas)
     EXPECT_TRUE(ProjectModules().empty());
     EXPECT_EQ(Summary(), QString());
     EXPECT_EQ(Ref(), QStringLiteral("Open project"));
+}
+
+TEST_F(DownloadPanelTest, ALineDroppedInTheMiddleOfThePlantIsToldAndOnlyTheMeasurementsCome)
+{
+    // A plant of another project, long enough for several blocks of the transfer.
+    CDS_HydroMod* riser = Module("Riser", "DC_BV", true);
+    ASSERT_TRUE(riser);
+    riser->SetModuleStatus(4);
+    for (int i = 1; i <= 40; ++i)
+        Module(QStringLiteral("Radiator %1").arg(i).toLatin1().constData(), "DC_BV", false, riser, i)->SetModuleStatus(4);
+    ASSERT_TRUE(ExportProject(InstrumentFile(QStringLiteral("plant01.vtr")), QStringLiteral("North")));
+    ASSERT_GT(QFileInfo(InstrumentFile(QStringLiteral("plant01.vtr"))).size(), 2 * 4096);
+    ASSERT_TRUE(Project().Init());
+    SetRef(QStringLiteral("Open project"));
+    WriteInstrument();
+    StartEmulator();
+    Connect();
+    OpenDownload();
+    Tick(Plants(), QStringLiteral("North"));
+    Tick(Meas(), QStringLiteral("QM single"));
+    ASSERT_EQ(m_Emulator.Control(QStringLiteral("fault hangup-after 1")), "ok");
+    ClickNext();
+    ASSERT_TRUE(BackOnStart());
+    ASSERT_EQ(BoxIds(), QList<int> {26750}) << "told, and no new-project question for a file that did not come";
+    EXPECT_TRUE(m_Boxes[0].text.contains(QStringLiteral("North"))) << m_Boxes[0].text.toStdString();
+    EXPECT_TRUE(ProjectModules().empty());
+    EXPECT_EQ(Ref(), QStringLiteral("Open project"));
+    EXPECT_FALSE(QFileInfo::exists(QDir(GetInstrumentDataFolder()).filePath(QStringLiteral("plant01.vtr")))) << "no half file left";
+    EXPECT_EQ(Count("QUICKMEAS_TAB"), 1);
+    EXPECT_EQ(Summary(), m_App->LoadLocalizedString(23261) + QLatin1Char('\n') + m_App->LoadLocalizedString(23262).arg(1));
+}
+
+TEST_F(DownloadPanelTest, OKOnUnknownUserPipesReplacesThemByTheNearestPipeOfTheDefaultSeries)
+{
+    // The default circuit series: a small pipe first, a large one the plant's pipe is nearest to.
+    const double q = 0.001;
+    IDPTR ref;
+    ASSERT_TRUE(Pipes().CreateObject(ref, QStringLiteral("CTable"), QStringLiteral("TEST_SERIES")));
+    Pipes().GetpRootTable()->Insert(ref, true);
+    for (auto [id, di] : {std::pair {"TEST_1_SMALL", 0.010}, std::pair {"TEST_2_LARGE", 0.050}}) {
+        ASSERT_TRUE(Pipes().CreateObject(ref, CDB_Pipe::StaticClassName(), QLatin1String(id)));
+        static_cast<CDB_Pipe*>(ref.MP)->SetDi(di);
+        static_cast<CDB_Pipe*>(ref.MP)->SetRoughness(4.5e-5);
+        static_cast<CTable*>(Pipes().Get(QStringLiteral("TEST_SERIES")).MP)->Insert(ref, true);
+    }
+    auto* params = dynamic_cast<CDS_ProjectParams*>(Project().Get(QStringLiteral("GENERAL_PARAMS")).MP);
+    ASSERT_TRUE(params && params->GetpPrjParams());
+    params->GetpPrjParams()->SetID(CPrjParams::PipeCircSerieID, QStringLiteral("TEST_SERIES"));
+    const CWaterChar water;
+    const double rLarge = static_cast<CDB_Pipe*>(Pipes().Get(QStringLiteral("TEST_2_LARGE")).MP)->GetLinDp(q, water.GetDens(), water.GetKinVisc()) / (q * q);
+
+    WriteInstrument(Project().GetUniqueID());
+    {
+        CKelDataStructX x;
+        ASSERT_TRUE(x.CreateTables());
+        auto* info = static_cast<CDS_PlantX*>(x.Get(QStringLiteral("PLANT_INFO")).MP);
+        info->SetString(0, QStringLiteral("North"));
+        info->SetString(2, Project().GetUniqueID());
+        ASSERT_TRUE(x.CreateObject(ref, CDS_HydroModX::StaticClassName()));
+        static_cast<CTable*>(x.Get(QStringLiteral("PIPING_TAB")).MP)->Insert(ref, true);
+        auto* m = static_cast<CDS_HydroModX*>(ref.MP);
+        m->SetHMName(QStringLiteral("Radiator"));
+        m->StoreSchemeIDPtr(FollowRef(QStringLiteral("DC_BV"), GetCatalogueDatabase()));
+        CHMXPipe* pipe = m->GetOrCreatePipe(1);
+        pipe->SetPipeID(QStringLiteral("NO_SUCH_PIPE"));
+        pipe->SetLength(5);
+        pipe->SetQ(q);
+        pipe->SetRLin(rLarge);
+        ASSERT_TRUE(Save(x, InstrumentFile(QStringLiteral("plant01.vtr"))));
+    }
+    m_Answers[23366] = IDOK;
+    StartEmulator();
+    Connect();
+    OpenDownload();
+    Tick(Plants(), QStringLiteral("North"));
+    ClickNext();
+    ASSERT_TRUE(BackOnStart());
+    ASSERT_EQ(BoxIds(), QList<int> {23366});
+    const auto modules = ProjectModules();
+    ASSERT_EQ(modules.count(QStringLiteral("Radiator")), 1u);
+    const CPipes* pipe = modules.at(QStringLiteral("Radiator"))->GetpCircuitPipe();
+    ASSERT_TRUE(pipe);
+    // Not merely the series' first pipe: the one whose drop per metre matches the plant's.
+    EXPECT_EQ(pipe->GetIDPtr().ID, QStringLiteral("TEST_2_LARGE"));
+    EXPECT_EQ(Summary(), m_App->LoadLocalizedString(23261) + QLatin1Char('\n') + m_App->LoadLocalizedString(23264).arg("North"));
+}
+
+TEST_F(DownloadPanelTest, AnExchangeFileThatDoesNotReadLeavesTheTwoGroupsAndSaysNothing)
+{
+    const struct {
+        const char* what;
+        bool cut; // else foreign bytes
+    } cases[] = {{"foreign bytes", false}, {"cut in half", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteInstrument();
+        const QString path = InstrumentFile(QStringLiteral("keldsx.vtr"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray whole = f.readAll();
+        f.resize(0);
+        f.write(c.cut ? whole.left(whole.size() / 2) : QByteArray("no exchange database here, only text"));
+        f.close();
+        m_Boxes.clear();
+        StartEmulator();
+        Connect();
+        OpenDownload();
+        EXPECT_EQ(Roots(Meas()), (QStringList {m_App->LoadLocalizedString(23212), m_App->LoadLocalizedString(23213)}));
+        EXPECT_EQ(Meas()->topLevelItem(0)->childCount() + Meas()->topLevelItem(1)->childCount(), 0);
+        EXPECT_EQ(Roots(Plants()), (QStringList {"North", "South"})) << "the plants do not depend on it";
+        EXPECT_TRUE(m_Boxes.empty()) << BoxIds().size();
+        // Ticking a group of nothing offers no download.
+        Tick(Meas(), m_App->LoadLocalizedString(23212));
+        EXPECT_FALSE(NextShown());
+        m_pWizard.reset();
+        m_Emulator.Stop();
+    }
+}
+
+TEST_F(DownloadPanelTest, WhileThePlantIsFetchedASecondDownloadTreeClicksAndKeysDoNothing)
+{
+    CDS_HydroMod* riser = Module("Riser", "DC_BV", true);
+    ASSERT_TRUE(riser);
+    riser->SetModuleStatus(4);
+    Module("Radiator", "DC_BV", false, riser)->SetModuleStatus(4);
+    WriteInstrument(Project().GetUniqueID());
+    ASSERT_TRUE(ExportProject(InstrumentFile(QStringLiteral("plant01.vtr")), QStringLiteral("North")));
+    const auto before = ProjectModules();
+    StartEmulator();
+    Connect();
+    OpenDownload();
+    Tick(Plants(), QStringLiteral("North"));
+    ASSERT_EQ(m_Emulator.Control(QStringLiteral("delay 100")), "ok"); // a slow line: time to click
+    QTreeWidget* meas = Meas();
+    QTreeWidget* plants = Plants();
+    // A click on its name makes the measurement the tree's current item without ticking it.
+    ClickAt(meas, meas->visualItemRect(Find(meas, QStringLiteral("QM single"))));
+    ASSERT_EQ(meas->currentItem(), Find(meas, QStringLiteral("QM single")));
+    ASSERT_FALSE(Ticked(meas, QStringLiteral("QM single")));
+    WhileTransferring([&] {
+        ClickNext();
+        ClickAt(meas, CheckBox(meas, Find(meas, QStringLiteral("QM single"))));
+        ClickAt(plants, CheckBox(plants, Find(plants, QStringLiteral("South"))));
+        QTest::keyClick(meas, Qt::Key_Space); // the keyboard's tick
+    });
+    ClickNext();
+    ASSERT_TRUE(BackOnStart(20000));
+    EXPECT_TRUE(m_bActed) << "the clicks came while the plant was fetched";
+    // A second download would have found the line taken (26750) or imported twice.
+    EXPECT_TRUE(m_Boxes.empty()) << BoxIds().size();
+    EXPECT_EQ(ProjectModules(), before);
+    EXPECT_EQ(Count("QUICKMEAS_TAB"), 0) << "neither the click nor the key ticked the measurement";
+    EXPECT_EQ(Summary(), m_App->LoadLocalizedString(23261) + QLatin1Char('\n') + m_App->LoadLocalizedString(23264).arg("North"));
 }

@@ -387,3 +387,51 @@ TEST_F(UploadPanelTest, AnUploadedPlantDownloadsIntoANewProjectWithTheSameModule
         names << name;
     EXPECT_EQ(names, (QStringList {"Floor", "Radiator 1", "Radiator 2", "Riser"}));
 }
+
+TEST_F(UploadPanelTest, ARefusedTransferGivesNoSummaryAndDeletesTheLocalFile)
+{
+    MakeNetwork();
+    StartEmulator();
+    Connect();
+    OpenUpload();
+    TickItem("Riser");
+    Preview();
+    ASSERT_EQ(m_Emulator.Control(QStringLiteral("delay 50")), "ok");
+    // The instrument answers an error in the middle of the transfer.
+    WhileTransferring([&] { ASSERT_EQ(m_Emulator.Control(QStringLiteral("fault error 1")), "ok"); });
+    ASSERT_TRUE(Upload());
+    EXPECT_TRUE(m_bActed);
+    EXPECT_EQ(Summary(), QString());
+    EXPECT_TRUE(Received().isEmpty());
+    const QString local = m_pWizard->findChild<CDlgPanelVantrixUpload*>()->GetFilePath();
+    ASSERT_FALSE(local.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(local)) << local.toStdString();
+    EXPECT_TRUE(QDir(GetInstrumentDataFolder()).entryList({QStringLiteral("*.vtr")}, QDir::Files).isEmpty());
+}
+
+TEST_F(UploadPanelTest, WhileThePlantIsSentASecondUploadAndTreeClicksDoNothing)
+{
+    MakeNetwork();
+    StartEmulator();
+    Connect();
+    OpenUpload();
+    TickItem("Riser");
+    Preview();
+    ASSERT_EQ(m_Emulator.Control(QStringLiteral("delay 100")), "ok");
+    CHMTreeListCtrl* tree = Tree();
+    QTreeWidgetItem* riser = Item("Riser");
+    WhileTransferring([&] {
+        ClickNext();
+        ClickAt(tree, tree->GetStateImageRect(riser));
+        ClickAt(tree, tree->GetColumnImageRect(riser, 1));
+    });
+    ASSERT_TRUE(Upload());
+    EXPECT_TRUE(m_bActed) << "the clicks came while the plant was sent";
+    EXPECT_TRUE(m_Boxes.empty()) << BoxIds().size();
+    EXPECT_EQ(Received().size(), 1);
+    EXPECT_TRUE(Summary().startsWith(m_App->LoadLocalizedString(23265)));
+    // The tree kept the ticks and boxes it had when Upload was pressed.
+    EXPECT_EQ(CHMTreeListCtrl::GetStateImage(riser), CDlgPanelVantrixUpload::kTicked);
+    EXPECT_EQ(CHMTreeListCtrl::GetColumnImage(riser, 1), CDlgPanelVantrixUpload::kBoxOpen);
+    EXPECT_EQ(m_pRiser->GetModuleStatus(), CDlgPanelVantrixUpload::kStatusTicked);
+}

@@ -15,6 +15,7 @@
 #include "network/module/hydromod.h"
 #include "project/datastruct.h"
 #include "project/keldatastructx.h"
+#include "reports/print/dlgprogressbar.h"
 #include "ui/hmtreelistctrl.h"
 #include "wizards/exchange/logdatax.h"
 #include "wizards/exchange/plantx.h"
@@ -30,8 +31,10 @@
 #include <QPushButton>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -63,6 +66,7 @@ protected:
     }
     void TearDown() override
     {
+        m_pWatch.reset();
         m_pWizard.reset();
         m_Emulator.Stop();
         UnregisterVantrixPanels();
@@ -240,10 +244,28 @@ protected:
         return ids;
     }
 
+    // Runs the action once while a transfer shows its progress dialog, that is while the wizard
+    // pumps messages in the middle of an instrument operation; m_bActed tells whether it ran.
+    void WhileTransferring(std::function<void()> action)
+    {
+        m_bActed = false;
+        m_pWatch = std::make_unique<QTimer>();
+        QObject::connect(m_pWatch.get(), &QTimer::timeout, [this, action = std::move(action)] {
+            const CDlgProgressBar* d = m_pWizard ? m_pWizard->GetProgressDialog() : nullptr;
+            if (m_bActed || !d || !d->isVisible())
+                return;
+            m_bActed = true;
+            action();
+        });
+        m_pWatch->start(5);
+    }
+
     QTemporaryDir m_Home;
     QByteArray m_OldHome;
     CVantrixEmulator m_Emulator;
     std::unique_ptr<CDlgWizVantrix> m_pWizard;
     std::map<int, int> m_Answers;
     QString m_strChosenFile;
+    std::unique_ptr<QTimer> m_pWatch;
+    bool m_bActed = false;
 };

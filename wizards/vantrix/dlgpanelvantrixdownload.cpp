@@ -151,7 +151,8 @@ void CDlgPanelVantrixDownload::BuildControls()
         t->setProperty("controlId", id);
         t->setHeaderHidden(true);
         t->setColumnCount(1);
-        t->viewport()->installEventFilter(this);
+        t->installEventFilter(this); // its keys
+        t->viewport()->installEventFilter(this); // its clicks
         return t;
     };
     const auto info = [this](int id) {
@@ -351,6 +352,9 @@ bool CDlgPanelVantrixDownload::FillPlantsTree()
 
 bool CDlgPanelVantrixDownload::eventFilter(QObject* watched, QEvent* e)
 {
+    const bool key = e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease;
+    if (key && m_bBusy && (watched == m_pMeasTree || watched == m_pPlantTree))
+        return true; // a transfer is running: no tick by the keyboard either
     QTreeWidget* tree = watched == m_pMeasTree->viewport() ? m_pMeasTree : watched == m_pPlantTree->viewport() ? m_pPlantTree : nullptr;
     if (!tree)
         return CDlgWizard::eventFilter(watched, e);

@@ -7,9 +7,9 @@
 //
 // A plant's file name comes from the instrument: only a plain ASCII name (printable, no '/', '\',
 // "..", not empty, within the 30 header bytes) is listed, since it names a local file too. While
-// a transfer pumps messages, clicks on the trees and a second Download do nothing. The item data
-// of the trees are objects of the panel's own two databases, which live until the next fill.
-// GUI thread only.
+// a transfer pumps messages, clicks and keys on the trees and a second Download do nothing. The
+// item data of the trees are objects of the panel's own two databases, which live until the next
+// fill. GUI thread only.
 
 #include "project/keldatastructx.h"
 #include "wizards/frame/dlgwizard.h"

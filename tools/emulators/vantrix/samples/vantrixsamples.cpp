@@ -237,6 +237,12 @@ int main(int argc, char** argv)
         CKelDataStructX file;
         ok = ok && MakeExchange(file, QLatin1String(p[1]));
         AddNetwork(file, QLatin1String(p[1]) + QStringLiteral(" "));
+        // The statistics the instrument lists with the plant, as an upload computes them.
+        auto* piping = dynamic_cast<CDS_HMXTable*>(file.Get(QStringLiteral("PIPING_TAB")).MP);
+        auto* info = dynamic_cast<CDS_PlantX*>(file.Get(QStringLiteral("PLANT_INFO")).MP);
+        ok = ok && piping && info;
+        if (ok)
+            piping->ComputePlantStats(*piping, info->m_PlantStats);
         ok = ok && Save(file, dir.filePath(QLatin1String(p[0])));
         IDPTR ref;
         ok = ok && meta.CreateObject(ref, CDS_PlantX::StaticClassName());
@@ -246,6 +252,7 @@ int main(int argc, char** argv)
         auto* summary = static_cast<CDS_PlantX*>(ref.MP);
         summary->SetString(0, QLatin1String(p[1]));
         summary->SetFileName(QLatin1String(p[0]));
+        summary->m_PlantStats = info->m_PlantStats;
     }
     ok = ok && Save(meta, dir.filePath(QStringLiteral("MetaFile.kmd")));
     SetCatalogueDatabase(nullptr);

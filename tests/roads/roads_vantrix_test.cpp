@@ -1,0 +1,129 @@
+// The newer instrument's download as a new user walks it: an emulated instrument holding the
+// sample files, Communication › "Vantrix communication", Download, a plant, the first member of a
+// quick-measurement pair and a logging ticked at their check boxes, Download (the questions
+// answered OK), the summary on the start panel, Close; the plant's module and the logging in the
+// project tree, the logging charted.
+#include "roads/roadhelpers.h"
+
+#include "app/mainframe.h"
+#include "helpers/vantrixemulator.h"
+#include "wizards/vantrix/dlgpanelvantrixstart.h"
+#include "wizards/vantrix/dlgwizvantrix.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QStyleOptionViewItem>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace road;
+
+namespace {
+// The check box of a tree item with the plain check-box style.
+QPoint CheckBoxPoint(QTreeWidget* tree, QTreeWidgetItem* item)
+{
+    tree->scrollToItem(item);
+    QStyleOptionViewItem opt;
+    opt.initFrom(tree);
+    opt.rect = tree->visualItemRect(item);
+    opt.features |= QStyleOptionViewItem::HasCheckIndicator;
+    return tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, tree).center();
+}
+
+QTreeWidgetItem* FindItem(QTreeWidget* tree, const QString& text)
+{
+    const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+// The visible tree of the wizard that lists the text.
+QTreeWidget* TreeListing(QWidget* wizard, const QString& text)
+{
+    for (QTreeWidget* tree : Visible<QTreeWidget>(wizard))
+        if (FindItem(tree, text))
+            return tree;
+    return nullptr;
+}
+} // namespace
+
+class RoadVantrix : public RoadTest {
+protected:
+    void TearDown() override
+    {
+        m_Emulator.Stop();
+        RoadTest::TearDown();
+    }
+    CVantrixEmulator m_Emulator;
+};
+
+TEST_F(RoadVantrix, APlantAPairAndALoggingDownloadedFromTheInstrumentJoinTheProject)
+{
+    // The instrument's files as the sample maker writes them, on the catalogue the program built.
+    const QString folder = OutputPath(QStringLiteral("instrument"));
+    QProcess samples;
+    samples.start(QStringLiteral(TARVELLO_DATA_DIR "/vantrix-samples"),
+                  {folder, QStringLiteral("--catalogue"), Installation() + QStringLiteral("/DATA/KELDB.DB")});
+    ASSERT_TRUE(samples.waitForFinished(60000) && samples.exitCode() == 0) << samples.readAllStandardError().toStdString();
+    ASSERT_TRUE(m_Emulator.Start(folder));
+
+    QString summary;
+    // The new-project question, then the one about the sample's circuit pipes, which name no
+    // pipe: both answered OK.
+    std::unique_ptr<CModalStep> projectQuestion;
+    std::unique_ptr<CModalStep> pipesQuestion;
+    auto wizardStep = OnNextModal([&](QWidget* window) {
+        auto* wizard = qobject_cast<CDlgWizVantrix*>(window);
+        ASSERT_NE(wizard, nullptr) << window->windowTitle().toStdString();
+        QAbstractButton* download = FindButton(wizard, QStringLiteral("Download"));
+        ASSERT_NE(download, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return download->isEnabled(); }, 20000)) << "the instrument was not found";
+        // A click while the start panel's poll talks to the instrument is not taken: again.
+        ASSERT_TRUE(WaitFor([&] {
+            if (!TreeListing(wizard, QStringLiteral("Plant North")) && download->isVisible())
+                Click(download);
+            return TreeListing(wizard, QStringLiteral("Plant North")) != nullptr;
+        }, 20000)) << "the download panel listed no plant";
+        QTreeWidget* plants = TreeListing(wizard, QStringLiteral("Plant North"));
+        QTreeWidget* measurements = TreeListing(wizard, QStringLiteral("Logging mode 6"));
+        ASSERT_TRUE(plants && measurements);
+        // The pair once, by its first member.
+        EXPECT_TRUE(FindItem(measurements, QStringLiteral("QM supply")));
+        EXPECT_FALSE(FindItem(measurements, QStringLiteral("QM return")));
+        for (const char* name : {"QM supply", "Logging mode 6"}) {
+            Click(measurements->viewport(), CheckBoxPoint(measurements, FindItem(measurements, QLatin1String(name))));
+            Settle();
+        }
+        Click(plants->viewport(), CheckBoxPoint(plants, FindItem(plants, QStringLiteral("Plant North"))));
+        Settle();
+        projectQuestion = OnNextModal([&](QWidget* box) {
+            pipesQuestion = AnswerNext(QStringLiteral("OK"));
+            ClickButton(box, QStringLiteral("OK"));
+        });
+        QAbstractButton* next = wizard->GetNextButton();
+        ASSERT_TRUE(next->isVisible() && next->text() == QStringLiteral("Download"));
+        Click(next);
+        ASSERT_TRUE(WaitFor([&] { return wizard->GetCurrentIndex() == CDlgWizVantrix::kStartPanel; }, 30000));
+        Settle();
+        auto* status = qobject_cast<QLabel*>(wizard->GetStartPanel()->GetDlgItem(CDlgPanelVantrixStart::IDC_DOWNLOADSTATUS));
+        ASSERT_NE(status, nullptr);
+        summary = status->isVisible() ? status->text() : QString();
+        ClickButton(wizard, QStringLiteral("Close"));
+    });
+    ASSERT_TRUE(ClickRibbonTab(QStringLiteral("Communication")));
+    ASSERT_TRUE(ClickRibbonButton(QStringLiteral("Vantrix communication")));
+    ASSERT_TRUE(wizardStep->Done());
+    ASSERT_TRUE(projectQuestion && projectQuestion->Done() && pipesQuestion && pipesQuestion->Done());
+    EXPECT_TRUE(projectQuestion->Text().contains(QStringLiteral("plant 'Plant North' from the Vantrix"))) << projectQuestion->Text().toStdString();
+    EXPECT_TRUE(pipesQuestion->Text().contains(QStringLiteral("unknown user's pipes"))) << pipesQuestion->Text().toStdString();
+    EXPECT_EQ(summary, QStringLiteral("Downloaded:\nQuick measurements: 2\nData logging: 1\nPlant name: Plant North"));
+
+    // The plant's module and the logging in the project tree; the logging opens its chart.
+    QTreeWidget* tree = ProjectTree();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_TRUE(OpenTreePath(tree, {QStringLiteral("Plant North"), QStringLiteral("Hydraulic Network"), QStringLiteral("Plant North Riser")}));
+    ASSERT_TRUE(OpenTreePath(tree, {QStringLiteral("Plant North"), QStringLiteral("Logged Data"), QStringLiteral("Logging mode 6")}));
+    EXPECT_TRUE(WaitFor([&] { return Frame()->GetActiveRightViewIndex() == CMainFrame::kViewLoggedDataChart; }, 10000));
+}
