@@ -186,13 +186,16 @@ void CKelDatastruct::SumChildFlows(CData* pObject, bool fromTop)
         SumChildFlows(top, false);
     }
     double sum = 0.0;
+    bool hasChildren = false;
     for (CHydroModBase* child : ModuleChildren(table)) {
+        hasChildren = true;
         if (child->IsaModule())
             SumChildFlows(child, false);
         if (!child->IsCategPDG())
             sum += child->GetQ();
     }
-    if (!hm || !hm->IsaModule())
+    // A module without sub-modules (one the instrument sent boxed) keeps its own design flow.
+    if (!hm || !hm->IsaModule() || !hasChildren)
         return;
     const double factor = hm->GetDiversityFactor();
     const bool keepsOwnFlow = (factor != -1.0 && factor < 1.0) || hm->IsInjectionCircuit();

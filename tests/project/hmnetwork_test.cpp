@@ -121,6 +121,20 @@ TEST_F(HMNetwork, SumChildFlows)
     }
 }
 
+TEST_F(HMNetwork, AModuleWithoutSubModulesKeepsItsOwnFlow)
+{
+    // A module the instrument sent boxed comes without its circuits but with its flow.
+    CKelDatastruct project;
+    NewProject(project);
+    FakeHydroMod* top = AddModule(project, project.GetPipingTable(), QStringLiteral("T"), 1, QStringLiteral("T"));
+    FakeHydroMod* boxed = AddModule(project, top, QStringLiteral("B"), 1, QStringLiteral("B"));
+    FakeHydroMod* circuit = AddModule(project, top, QStringLiteral("C"), 2, QStringLiteral("C"), false);
+    boxed->m_q = 4.0, circuit->m_q = 0.5;
+    project.SumChildFlows(project.GetPipingTable(), false);
+    EXPECT_DOUBLE_EQ(boxed->m_q, 4.0);
+    EXPECT_DOUBLE_EQ(top->m_q, 4.5);
+}
+
 TEST_F(HMNetwork, ComputeAllInstallationReleasesTheOutputOnEveryPath)
 {
     CollectingOutput output;
