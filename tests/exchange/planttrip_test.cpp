@@ -136,3 +136,32 @@ TEST_F(PlantTrip, ThePlantComesBackOntoItsModulesAndIntoANewProjectWithItsClasse
     EXPECT_EQ(last, kMeasured + 3600);
     SetProjectDatabase(&m_Project);
 }
+
+// The scheme's shut-off valves are optional: a module without them comes back without them (made
+// here they would have no product, stay locked and be reported by every computation), and one
+// with them keeps them.
+TEST_F(PlantTrip, OptionalShutOffValvesTheModuleLackedAreNotAddedOnTheWayBack)
+{
+    for (bool withValves : {false, true}) {
+        SCOPED_TRACE(withValves);
+        ASSERT_TRUE(m_Project.Init());
+        CKelDataStructX x;
+        ASSERT_TRUE(x.CreateTables());
+        auto* network = static_cast<CTable*>(x.Get(QStringLiteral("PIPING_TAB")).MP);
+        CDS_HydroMod* m = Module("Riser", "W2_DPC", false, kTicked, nullptr, 1);
+        ASSERT_TRUE(m);
+        // Made with every valve of its scheme; without them as the circuit wizard leaves a circuit
+        // whose optional valves were not chosen.
+        if (!withValves) {
+            m->DeleteSv(eSVsupply);
+            m->DeleteSv(eSVreturn);
+        }
+        ASSERT_EQ(m->GetSv(eSVsupply) != nullptr, withValves);
+        ASSERT_TRUE(ExportModulesToHMX(*Network(m_Project), *network, QStringLiteral("PARAM_HMXWC"), 998.2));
+        ASSERT_TRUE(ImportModulesFromHMX(m_Project, 0, *network, nullptr, 0));
+        EXPECT_EQ(Tree(m_Project).size(), 1u);
+        EXPECT_EQ(m->GetSv(eSVsupply) != nullptr, withValves);
+        EXPECT_EQ(m->GetSv(eSVreturn) != nullptr, withValves);
+        EXPECT_TRUE(m->GetpDpC() && m->GetpCV()) << "the scheme's required components are still there";
+    }
+}
