@@ -161,7 +161,10 @@ void BM_PlantOf10000ModulesExportedAndImportedBack(benchmark::State& state)
     }
     RegisterExchangeClasses();
     SetCatalogueDatabase(&s.db);
-    BuildPlant(s);
+    // Built once: the benchmark runs this function several times, and each plant would add
+    // another 10 000 modules to the same project.
+    static const bool built = (BuildPlant(s), true);
+    (void)built;
     CTable* piping = s.project.GetTable(QStringLiteral("PIPING_TAB"));
     for (auto _ : state) {
         CKelDataStructX x;

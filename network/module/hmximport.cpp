@@ -105,9 +105,15 @@ void CDS_HydroMod::SyncStructureFromHMX(IHydroModX* pHmx, int level, bool existi
             CreatePump();
         else
             DeletePump();
+        // Optional shut-off valves the record has none of stay as the module has them: the
+        // export leaves out a module without them, and valves made here would have no product,
+        // be locked, and be reported by every computation.
+        const bool svRecorded = pHmx->GetSv(0) || pHmx->GetSv(1);
         if (scheme->IsAnchorPtExist(CAnchorPt::SV)) {
-            CreateSv(eSVsupply);
-            CreateSv(eSVreturn);
+            if (svRecorded || !scheme->IsAnchorPtOptional(CAnchorPt::SV)) {
+                CreateSv(eSVsupply);
+                CreateSv(eSVreturn);
+            }
         } else {
             DeleteSv(eSVsupply);
             DeleteSv(eSVreturn);

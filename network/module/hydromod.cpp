@@ -623,8 +623,11 @@ CDS_HydroMod* CDS_HydroMod::GetFirstChild() const
 {
     if (!bModule)
         return nullptr;
-    for (CDS_HydroMod* hm : ChildModules()) {
-        if (hm->GetPos() == 1)
+    // Asked for every child a lock or import touches: read in place, without a list of all.
+    const CDataIndex& children = GetChildren();
+    for (int i = 0; i < children.GetCount(); ++i) {
+        auto* hm = network_cast::FastCast<CDS_HydroMod>(children.At(i));
+        if (hm && hm->GetPos() == 1)
             return hm;
     }
     return nullptr;

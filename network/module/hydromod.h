@@ -218,6 +218,7 @@ public:
     bool CopyFromHMX(IHydroModX* pHmx, int level, bool existing);
     // Components, fluid, name, level, position, description, uid, flags, scheme, pipes and
     // terminal unit from the record; nothing when the record's scheme is not a circuit scheme.
+    // An existing module gets optional shut-off valves only when the record has them.
     void SyncStructureFromHMX(IHydroModX* pHmx, int level, bool existing);
     // A new measuring-data entry for each of the record's measurements at locations 1 and 2 that
     // is not already there (same two dates); a measurement without date only when completed

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 
 class CDB_CircSchemeCateg;
 class CDB_CircuitScheme;
@@ -498,7 +499,9 @@ private:
     void MoveCombinedValveToCv();
     // 1 placed on a present valve, 0 refused, -1 the present valves do not fit the product.
     int PlaceValveProduct(const CDB_Product* pProduct, int location);
-    void ComputeFlowWalk(int mode, double& result, std::vector<const CDS_HydroModX*>& seen) const;
+    // Every record of the sub-tree is met once: a plant of 10 000 circuits is summed in one pass,
+    // and a record a damaged file lists twice counts once.
+    void ComputeFlowWalk(int mode, double& result, std::unordered_set<const CDS_HydroModX*>& seen) const;
     void Mark();
     CDS_HydroModX* OwnerModule() const;
 

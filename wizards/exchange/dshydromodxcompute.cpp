@@ -413,12 +413,11 @@ double CDS_HydroModX::ScaleInjectionFlow(double q, double ts) const
     return scaled < 0 ? 0.0 : scaled;
 }
 
-void CDS_HydroModX::ComputeFlowWalk(int mode, double& result, std::vector<const CDS_HydroModX*>& seen) const
+void CDS_HydroModX::ComputeFlowWalk(int mode, double& result, std::unordered_set<const CDS_HydroModX*>& seen) const
 {
     result = 0.0;
-    if (std::find(seen.begin(), seen.end(), this) != seen.end())
+    if (!seen.insert(this).second)
         return;
-    seen.push_back(this);
     if (m_bModule) {
         if (m_ucExportFlags & eChildrenNotExported) {
             result = m_dDesignQ;
@@ -451,7 +450,7 @@ void CDS_HydroModX::ComputeFlowWalk(int mode, double& result, std::vector<const 
 
 double CDS_HydroModX::ComputeFlowConst(int mode) const
 {
-    std::vector<const CDS_HydroModX*> seen;
+    std::unordered_set<const CDS_HydroModX*> seen;
     double q = 0.0;
     ComputeFlowWalk(mode, q, seen);
     return q;

@@ -186,6 +186,7 @@ bool ExportModulesToHMX(CTable& source, CTable& target, const QString& fluidID, 
         IDPTR made;
         if (!db->CreateObject(made, CDS_HydroModX::StaticClassName()))
             return false;
+        made.PP = &target; // the owner it is given at once: the insert need not look the new ID up
         target.Insert(made, true);
         auto& x = static_cast<CDS_HydroModX&>(*made.MP);
         x.m_ReturnType = m->GetReturnType();
