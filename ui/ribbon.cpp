@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -412,6 +413,21 @@ void CRibbonEdit::SetEditText(const QString& text)
     m_strCommitted = text;
     if (m_pEdit && m_pEdit->text() != text)
         m_pEdit->setText(text);
+    if (m_pEdit)
+        FitEditWidth();
+}
+
+void CRibbonEdit::FitEditWidth()
+{
+    if (m_iWidth <= 0)
+        return;
+    // The given width was laid out for another font: a text the program puts in (a date of the
+    // measurement period) widens the box rather than being cut. QLineEdit keeps 2 px on each side
+    // inside its frame.
+    const QMargins margins = m_pEdit->textMargins();
+    const int frame = m_pEdit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_pEdit);
+    const int needed = m_pEdit->fontMetrics().horizontalAdvance(m_strEdit) + margins.left() + margins.right() + 2 * frame + 4 + 2;
+    m_pEdit->setFixedWidth(std::max(m_iWidth, needed));
 }
 
 void CRibbonEdit::EnableSpinButtons(int minimum, int maximum)
@@ -440,9 +456,8 @@ void CRibbonEdit::AttachCtrl(QLineEdit* edit, CRibbonSpinButton* spin)
 {
     m_pEdit = edit;
     m_pSpin = spin;
-    if (m_iWidth > 0)
-        edit->setFixedWidth(m_iWidth);
     edit->setText(m_strEdit);
+    FitEditWidth();
     m_pLayout->addWidget(edit);
     edit->show();
     if (spin) {

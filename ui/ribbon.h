@@ -314,6 +314,8 @@ protected:
     void showEvent(QShowEvent* e) override;
     // Places a made edit window (and spin) in the element and shows the element's text in it.
     void AttachCtrl(QLineEdit* edit, CRibbonSpinButton* spin);
+    // Sizes the edit window to the element's width, or wider when its text needs more.
+    void FitEditWidth();
     int m_iWidth;
     QLineEdit* m_pEdit = nullptr;
     CRibbonSpinButton* m_pSpin = nullptr;

@@ -15,6 +15,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 
 #include <algorithm>
@@ -456,6 +458,22 @@ TEST_F(FrameCommandTest, ThePeriodShowsInTheUsersLocaleWithTheDateAloneAtMidnigh
         ASSERT_TRUE(m_Frame->RunCommand(9055));
         EXPECT_EQ(m_Frame->GetRibbonPeriodEdit(9056)->GetEditText(), c.startText);
         EXPECT_EQ(m_Frame->GetRibbonPeriodEdit(9057)->GetEditText(), c.endText);
+    }
+    // A date and time wider than the box's given width shows whole: the box widens.
+    CRibbonEdit* period = m_Frame->GetRibbonPeriodEdit(9057);
+    period->CreateEdit(period);
+    for (const QString& text : {QStringLiteral("1"), QStringLiteral("Wednesday 13 March 2009 14:00:00")}) {
+        period->SetEditText(text);
+        QLineEdit* edit = period->GetEditCtrl();
+        ASSERT_TRUE(edit);
+        QStyleOptionFrame opt;
+        opt.initFrom(edit);
+        opt.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit);
+        const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit);
+        const QMargins margins = edit->textMargins();
+        // QLineEdit keeps 2 px on each side of its text.
+        EXPECT_GE(contents.width() - margins.left() - margins.right() - 4, edit->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+        EXPECT_GE(edit->width(), period->GetWidth());
     }
     // Cancel leaves the texts.
     RegisterCommandLauncher(9055, [](const SCommandCall& call) {
