@@ -32,6 +32,7 @@
 #include "ui/ctrlmessages.h"
 #include "ui/extcombobox.h"
 #include "ui/extedit.h"
+#include "ui/mytooltipctrl.h"
 #include "ui/numedit.h"
 
 #include <QGridLayout>
@@ -390,10 +391,31 @@ void CDlgIndSelBase::OnBnClickedCancel()
     PostCommand(GetpButtonSuggest());
 }
 
-void CDlgIndSelBase::OnBnClickedFlowOrPower()
+void CDlgIndSelBase::CreateComboTips(std::initializer_list<QComboBox*> combos)
+{
+    if (m_pToolTip)
+        return;
+    m_pToolTip = new CMyToolTipCtrl(this);
+    for (QComboBox* combo : combos)
+        m_pToolTip->AddToolForWindow(combo, QString());
+}
+
+void CDlgIndSelBase::UpdateTip(QComboBox* combo)
+{
+    if (m_pToolTip && combo)
+        m_pToolTip->UpdateTipText(combo, combo->currentText());
+}
+
+int CDlgIndSelBase::ReadFlowOrPowerRadio()
 {
     QAbstractButton* power = GetpRadioPower();
     m_iFlowOrPower = power && power->isChecked() ? 1 : 0;
+    return m_iFlowOrPower;
+}
+
+void CDlgIndSelBase::OnBnClickedFlowOrPower()
+{
+    ReadFlowOrPowerRadio();
     CExtEdit* flow = GetpEditFlow();
     if (m_iFlowOrPower == 1) {
         SetFlow(0.0);

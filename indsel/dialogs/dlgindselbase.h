@@ -14,10 +14,12 @@
 #include <QComboBox>
 
 #include <functional>
+#include <initializer_list>
 
 class CDlgConfSel;
 class CExtComboBox;
 class CExtEdit;
+class CMyToolTipCtrl;
 class CSelectedProductList;
 class CSortedList;
 class QAbstractButton;
@@ -101,6 +103,8 @@ public:
     CXGroupBox* GetpGroupDp() const;
     // The check that says the Dp is known: the Dp group box here.
     virtual CXGroupBox* GetpDpCheck() const { return GetpGroupDp(); }
+    // The combos' tips; null before CreateComboTips.
+    CMyToolTipCtrl* GetToolTip() const { return m_pToolTip; }
 
     // 35. Combo 1060 from the selectable control valves of the product table: one item per
     // function value (0, 1, 2) that occurs; the wanted one selected, else the first.
@@ -210,6 +214,11 @@ protected:
     void ShowRecordFlow(const class CDS_SSel* record);
     // The power radio (else the flow radio) set and its consequence applied.
     void SelectFlowOrPower(bool power);
+    // A tip on each combo (once), its current item's text; UpdateTip takes the text again.
+    void CreateComboTips(std::initializer_list<QComboBox*> combos);
+    void UpdateTip(QComboBox* combo);
+    // m_iFlowOrPower from the radios (1 with the power radio checked); the value.
+    int ReadFlowOrPowerRadio();
     // The kinds' answers to a change that makes shown results stale: the base's handling, then
     // the result view emptied. ownOnly: only a change of the selection's own pipes or units
     // (wParam 0) is the dialog's; another passes by untouched.
@@ -294,6 +303,7 @@ protected:
     bool m_bPackageWanted = false;
     bool m_abPartOfSet[4] = {false, false, false, false};
     bool m_bRefreshing = false;
+    CMyToolTipCtrl* m_pToolTip = nullptr;
 
 private:
     // The edit's value: the parse result, out in SI (0 unless valid).

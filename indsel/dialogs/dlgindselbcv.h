@@ -88,7 +88,7 @@ public:
     void OnCbnSelChangeConnect();
     void OnCbnSelChangeVersion();
     void OnCbnSelChangePN();
-    void OnBnClickedSetOption();
+    void OnBnClickedSetOption() override;
     void OnBnClickedDpCheck();
 
     // Nothing fitted: asks about the size criterion when the valves' sizes missed it, else tries
@@ -110,7 +110,6 @@ public:
     CExtComboBox* GetpComboConnect() const { return m_pComboConnect; }
     CExtComboBox* GetpComboVersion() const { return m_pComboVersion; }
     CExtComboBox* GetpComboPN() const { return m_pComboPN; }
-    CMyToolTipCtrl* GetToolTip() const { return m_pToolTip; }
 
 protected:
     void GetKindProducts(CSortedList& out) const override;
@@ -131,9 +130,8 @@ private:
     void BuildControls();
     void LayoutControls();
     void ConnectControls();
-    void SetControlTexts();
-    // The tip of a combo: its current item's text.
-    void UpdateTip(QComboBox* combo);
+    // The criteria the lists read; the hidden type narrows none.
+    SCvCriteria Criteria() const;
     QString FamilyID() const;
     QString MaterialID() const;
     QString ConnectID() const;
@@ -162,5 +160,4 @@ private:
     CExtComboBox* m_pComboConnect = nullptr;
     CExtComboBox* m_pComboVersion = nullptr;
     CExtComboBox* m_pComboPN = nullptr;
-    CMyToolTipCtrl* m_pToolTip = nullptr;
 };

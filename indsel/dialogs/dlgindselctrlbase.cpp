@@ -8,12 +8,14 @@
 #include "selection/keldatabase.h"
 #include "ui/extcombobox.h"
 #include "ui/extedit.h"
+#include "ui/imagelist.h"
 #include "ui/xgroupbox.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 
+#include <climits>
 #include <cstdint>
 
 namespace {
@@ -21,6 +23,10 @@ namespace {
 constexpr int kCtrlIdsAllPowerSupplies = 23670;
 constexpr int kCtrlIdsAllInputSignals = 23671;
 constexpr int kCtrlIdsAllFailSafes = 23672;
+// The "all" items of the control-valve criteria, by ECvCriterion.
+constexpr int kCtrlIdsAllCriteria[] = {22780, 22781, 21464, 21465, 21466};
+// Criteria queries of the control valves: any control-property type.
+constexpr int kCtrlAnyCtrlProp = 4;
 // The actuator lists of the selection dialogs' context.
 constexpr int kCtrlContext = 1;
 
@@ -59,6 +65,39 @@ void CDlgIndSelCtrlBase::CreateActuatorCombos(int checkSetId)
     auto* set = new QCheckBox(m_pGroupActr);
     SetDlgCtrlID(set, checkSetId);
     m_pCheckSet = set;
+}
+
+void CDlgIndSelCtrlBase::CreateCriteriaFrames()
+{
+    m_pGroupCtrl = new CXGroupBox(this, IDC_GROUPCTRL);
+    m_pGroupValve = new CXGroupBox(this, IDC_GROUPVALVE);
+    m_pGroupActr = new CXGroupBox(this, IDC_GROUPACTR);
+}
+
+void CDlgIndSelCtrlBase::SetFrameIcons(CXGroupBox* dpFrame, int dpIcon)
+{
+    const CImageList* images = SharedImageList(3);
+    const std::pair<CXGroupBox*, int> icons[] = {
+        {GetpGroupQ(), 2}, {dpFrame, dpIcon}, {m_pGroupCtrl, 0}, {m_pGroupValve, 0}, {m_pGroupActr, 21}};
+    for (auto [box, index] : icons)
+        if (box)
+            box->SetImageListIcon(images, index, 0);
+}
+
+void CDlgIndSelCtrlBase::SetButtonTexts(int setOptionText, int suggestText, int selectText, int cancelText)
+{
+    SetWndTextById(m_pCheckSet, setOptionText);
+    SetWndTextById(GetpButtonSuggest(), suggestText);
+    SetWndTextById(GetpButtonSelect(), selectText);
+    SetWndTextById(GetpButtonCancel(), cancelText);
+}
+
+void CDlgIndSelCtrlBase::ConnectActuatorControls()
+{
+    ConnectCriteria<CDlgIndSelCtrlBase>(this, {{m_pComboPowerSupply, &CDlgIndSelCtrlBase::OnCbnSelChangePowerSupply},
+                                               {m_pComboInputSignal, &CDlgIndSelCtrlBase::OnCbnSelChangeInputSignal},
+                                               {m_pComboFailSafe, &CDlgIndSelCtrlBase::OnCbnSelChangeFailSafe}});
+    connect(m_pCheckSet, &QAbstractButton::clicked, this, [this] { OnBnClickedSetOption(); });
 }
 
 QGridLayout* CDlgIndSelCtrlBase::AddLabelledRows(CXGroupBox* group, std::initializer_list<SLabelledRow> rows)
@@ -130,6 +169,45 @@ void CDlgIndSelCtrlBase::FillCriteriaCombo(CExtComboBox* combo, const CSortedLis
 {
     combo->clear();
     combo->FillInCombo(list, ID, allTextId);
+}
+
+void CDlgIndSelCtrlBase::FillCvCriterionCombo(ECvCriterion which, CExtComboBox* combo, const SCvCriteria& a,
+                                              const QString& ID)
+{
+    CSortedList list;
+    if (CKelDatabase* db = m_pProductDB) {
+        const int k = a.productKind, prop = kCtrlAnyCtrlProp, ctx = kCtrlContext;
+        switch (which) {
+        case eCvFamily:
+            db->GetCvFamilyList(&list, k, false, a.func, a.type, prop, a.ctrlType, ctx, 0, INT_MAX);
+            break;
+        case eCvMaterial:
+            db->GetCvBdyMatList(&list, k, false, a.func, a.type, a.family, prop, a.ctrlType, ctx, 0, INT_MAX);
+            break;
+        case eCvConnect:
+            db->GetCvConnList(&list, k, false, a.func, a.type, a.family, a.material, prop, a.ctrlType, ctx, 0, INT_MAX);
+            break;
+        case eCvVersion:
+            db->GetCvVersList(&list, k, false, a.func, a.type, a.family, a.material, a.connect, prop, a.ctrlType, ctx, 0,
+                              INT_MAX);
+            break;
+        case eCvPN:
+            db->GetCvPNList(&list, k, false, a.func, a.type, a.family, a.material, a.connect, a.version, prop,
+                            a.ctrlType, ctx, 0, INT_MAX);
+            break;
+        }
+    }
+    FillCriteriaCombo(combo, list, ID, kCtrlIdsAllCriteria[which]);
+}
+
+void CDlgIndSelCtrlBase::FillCvTypeCombo(CExtComboBox* combo, int productKind, const QString& typeID)
+{
+    CSortedList list;
+    if (m_pProductDB)
+        m_pProductDB->GetCvTypeList(&list, productKind, false, Get2w3w(), kCtrlAnyCtrlProp, -1, kCtrlContext, 0,
+                                    INT_MAX);
+    FillCriteriaCombo(combo, list, typeID, 0);
+    UpdateTip(combo);
 }
 
 void CDlgIndSelCtrlBase::FillActuatorCombo(CExtComboBox* combo, const CSortedList& list, const QString& ID,
@@ -210,6 +288,44 @@ void CDlgIndSelCtrlBase::OnCbnSelChangeFailSafe()
 {
     ClearResults();
     EnableSelectButton(false);
+}
+
+void CDlgIndSelCtrlBase::ShowSetOption()
+{
+    m_pCheckSet->setChecked(m_iPackageCheck != 0);
+    m_pCheckSet->setEnabled(m_bPackageCheckEnabled != 0);
+}
+
+void CDlgIndSelCtrlBase::ApplySetOption(const CSortedList& valves)
+{
+    UpdatePackageCheck(valves);
+    ShowSetOption();
+}
+
+void CDlgIndSelCtrlBase::RestoreActuatorChain(const QString& powerSupply, const QString& inputSignal, int failSafe)
+{
+    UpdateSetOption();
+    FillPowerSupplyCombo(powerSupply);
+    FillInputSignalCombo(inputSignal);
+    FillFailSafeCombo(failSafe);
+    ClearResults();
+    EnableSelectButton(false);
+}
+
+void CDlgIndSelCtrlBase::StoreActuatorChoice(const SStoredActuator& to, int idLength) const
+{
+    to.powerSupply = CurrentID(m_pComboPowerSupply).left(idLength);
+    to.inputSignal = CurrentID(m_pComboInputSignal).left(idLength);
+    to.failSafe = GetSelFailSafe();
+    to.packageChecked = m_pCheckSet && m_pCheckSet->isChecked() ? 1 : 0;
+}
+
+bool CDlgIndSelCtrlBase::IsUserFlowEdit() const
+{
+    if (m_bRefreshing)
+        return false;
+    const CExtEdit* flow = GetpEditFlow();
+    return flow && flow->hasFocus() && !m_bFlowChanged;
 }
 
 void CDlgIndSelCtrlBase::RefillActuatorChain()

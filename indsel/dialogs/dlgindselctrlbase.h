@@ -3,8 +3,14 @@
 // control valves, pressure-independent valves, Dp controllers with a balancing-and-control
 // valve): the frames of the control, valve and actuator criteria, the actuator chain of power
 // supply, input signal and fail safe filled from the valves the kind's criteria admit, the set
-// option, and the result view emptied by every change that makes it stale. A kind adds its
-// criteria, its valve query for the actuators (ActuatorValves) and its Suggest and Select.
+// option, and the result view emptied by every change that makes it stale.
+//
+// How a kind is built: the base owns the three criteria frames, the actuator chain and the set
+// option (made, laid out, connected, remembered and restored here), the frames' icons, the
+// button texts and the queries of the control-valve criteria lists; a kind adds
+// its criteria combos and their cascade, its own Dp input, its valve query (ActuatorValves,
+// UpdateSetOption), its rule for the set option, its PARAM_INDSEL fields and its Suggest and
+// Select. A handler a kind names stays on the kind, stating only what differs.
 //
 // Invariant: each actuator combo holds the actuators of the valves ActuatorValves gives for the
 // choices before it, headed by its "all" item, and is enabled only with two entries or more; an
@@ -13,7 +19,10 @@
 
 #include "indsel/dialogs/dlgindselbase.h"
 
+#include <QComboBox>
+
 #include <initializer_list>
+#include <utility>
 
 class CDS_SSel;
 class CDS_SSelCtrl;
@@ -68,6 +77,8 @@ public:
     void OnCbnSelChangePowerSupply();
     void OnCbnSelChangeInputSignal();
     void OnCbnSelChangeFailSafe();
+    // The set option's box was clicked: the kind's rule for taking or giving up a set.
+    virtual void OnBnClickedSetOption() = 0;
 
     CExtComboBox* GetpComboPowerSupply() const { return m_pComboPowerSupply; }
     CExtComboBox* GetpComboInputSignal() const { return m_pComboInputSignal; }
@@ -96,8 +107,60 @@ protected:
     // What a kind shows in the user's units besides the base's edits; nothing here.
     virtual void ShowValuesInNewUnits() {}
 
+    // The criteria-list queries of the control valves: the kind's product kind and the choices
+    // a level's list reads (those below it are not read).
+    struct SCvCriteria {
+        int productKind = 0;
+        int func = 0;
+        QString type, family, material, connect, version;
+        int ctrlType = 0;
+    };
+    enum ECvCriterion : int { eCvFamily, eCvMaterial, eCvConnect, eCvVersion, eCvPN };
+    // One criterion's list under the choices above it into its combo, the ID's item selected
+    // (else the "all" item); nothing is read without catalogue.
+    void FillCvCriterionCombo(ECvCriterion which, CExtComboBox* combo, const SCvCriteria& above, const QString& ID);
+
+    // The product types of the kind's function into the combo (no "all" item), its tip updated.
+    void FillCvTypeCombo(CExtComboBox* combo, int productKind, const QString& typeID);
+
+    // The control, valve and actuator frames.
+    void CreateCriteriaFrames();
     // The three actuator combos and the set option's box (of this id) in the actuator frame.
     void CreateActuatorCombos(int checkSetId);
+    // The icons of shared image list 3: the flow frame's, the kind's Dp frame's (when given)
+    // and the criteria frames'.
+    void SetFrameIcons(CXGroupBox* dpFrame = nullptr, int dpIcon = 0);
+    // The texts of the set option and of the Suggest, Select and Cancel buttons.
+    void SetButtonTexts(int setOptionText, int suggestText, int selectText, int cancelText);
+    // Each criteria combo's activation to the kind's handler.
+    template <class Kind>
+    void ConnectCriteria(Kind* kind, std::initializer_list<std::pair<QComboBox*, void (Kind::*)()>> combos)
+    {
+        for (const auto& entry : combos) {
+            const auto handler = entry.second;
+            connect(entry.first, &QComboBox::activated, this, [kind, handler] { (kind->*handler)(); });
+        }
+    }
+    // The actuator combos to the chain's handlers and the set option's box to the kind's.
+    void ConnectActuatorControls();
+    // The set option's box as m_iPackageCheck and m_bPackageCheckEnabled say.
+    void ShowSetOption();
+    // UpdatePackageCheck over these valves, then the box.
+    void ApplySetOption(const CSortedList& valves);
+    // The remembered actuator choices back: the set option, the chain re-selecting them (the
+    // "all" items where they are gone); the results go and Select waits for a Suggest.
+    void RestoreActuatorChain(const QString& powerSupply, const QString& inputSignal, int failSafe);
+    // Where a kind's PARAM_INDSEL keeps the actuator choices and the set option.
+    struct SStoredActuator {
+        QString& powerSupply;
+        QString& inputSignal;
+        int& failSafe;
+        int& packageChecked;
+    };
+    // The choices into those fields, IDs cut to the kind's stored length.
+    void StoreActuatorChoice(const SStoredActuator& to, int idLength) const;
+    // Whether a flow change is the user's first typing (no refresh, the edit has the focus).
+    bool IsUserFlowEdit() const;
     // The rows, one a grid row from 0, in a new grid of the frame; the grid.
     static QGridLayout* AddLabelledRows(CXGroupBox* group, std::initializer_list<SLabelledRow> rows);
     // The actuator frame's rows (power supply, input signal, fail safe, under these texts), then

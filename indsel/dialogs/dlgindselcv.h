@@ -108,7 +108,7 @@ public:
     void OnBnClickedKvsDpCheck();
     void OnBnClickedKvs();
     void OnBnClickedDp();
-    void OnBnClickedSetOption();
+    void OnBnClickedSetOption() override;
 
     // Answers whether the technical parameters are to be shown (the size criterion).
     bool SearchAlternatives(bool sizeMismatch, double Dp, double Kvs);
@@ -129,7 +129,6 @@ public:
     QAbstractButton* GetpRadioDp() const { return m_pRadioDp; }
     CXGroupBox* GetpGroupKvsDp() const { return m_pGroupKvsDp; }
     bool IsAcceptingCompatibleCtrlTypes() const { return m_bAcceptCompatibleCtrlTypes; }
-    CMyToolTipCtrl* GetToolTip() const { return m_pToolTip; }
 
 protected:
     bool event(QEvent* e) override;
@@ -144,8 +143,8 @@ private:
     void SetControlTexts();
     // 21713 "Cv" when the user's valve-coefficient unit is not the first, else 21680 "Kvs".
     void SetKvsRadioText();
-    // The tip of a combo: its current item's text.
-    void UpdateTip(QComboBox* combo);
+    // The criteria the lists read.
+    SCvCriteria Criteria() const;
     // The combos' current IDs, empty for an all-values item.
     QString TypeID() const;
     QString FamilyID() const;
@@ -186,5 +185,4 @@ private:
     QAbstractButton* m_pRadioKvs = nullptr;
     QAbstractButton* m_pRadioDp = nullptr;
     CXGroupBox* m_pGroupKvsDp = nullptr;
-    CMyToolTipCtrl* m_pToolTip = nullptr;
 };

@@ -39,9 +39,6 @@ constexpr int kDpcbcvIdsSelect = 23423;
 constexpr int kDpcbcvIdsCancel = 23424;
 constexpr int kDpcbcvIdsDT = 23061;
 constexpr int kDpcbcvIdsUnknown = 21497;
-constexpr int kDpcbcvIdsAllPowerSupplies = 23670;
-constexpr int kDpcbcvIdsAllInputSignals = 23671;
-constexpr int kDpcbcvIdsAllFailSafes = 23672;
 // 23710: giving up a set-only valve is to be confirmed.
 constexpr int kDpcbcvIdsGiveUpSet = 23710;
 // Catalogue queries of this dialog: any control-property type, the selection dialogs' context.
@@ -132,9 +129,7 @@ void CDlgIndSelDpCBCV::BuildControls()
         *box = new QCheckBox(this);
         SetDlgCtrlID(*box, id);
     }
-    m_pGroupCtrl = new CXGroupBox(this, IDC_GROUPCTRL);
-    m_pGroupValve = new CXGroupBox(this, IDC_GROUPVALVE);
-    m_pGroupActr = new CXGroupBox(this, IDC_GROUPACTR);
+    CreateCriteriaFrames();
     for (int level = 0; level < 7; ++level) {
         m_pCombo[level] = new CCriteriaComboBox(level < 2 ? m_pGroupCtrl : m_pGroupValve);
         SetDlgCtrlID(m_pCombo[level], kDpcbcvComboIds[level]);
@@ -166,23 +161,14 @@ void CDlgIndSelDpCBCV::LayoutControls()
 
 void CDlgIndSelDpCBCV::ConnectControls()
 {
-    using Handler = void (CDlgIndSelDpCBCV::*)();
-    const std::pair<QComboBox*, Handler> combos[] = {
-        {m_pCombo[0], &CDlgIndSelDpCBCV::OnCbnSelChangeType},
-        {m_pCombo[1], &CDlgIndSelDpCBCV::OnCbnSelChangeCtrlType},
-        {m_pCombo[2], &CDlgIndSelDpCBCV::OnCbnSelChangeFamily},
-        {m_pCombo[3], &CDlgIndSelDpCBCV::OnCbnSelChangeBodyMaterial},
-        {m_pCombo[4], &CDlgIndSelDpCBCV::OnCbnSelChangeConnect},
-        {m_pCombo[5], &CDlgIndSelDpCBCV::OnCbnSelChangeVersion},
-        {m_pCombo[6], &CDlgIndSelDpCBCV::OnCbnSelChangePN},
-        {m_pComboPowerSupply, &CDlgIndSelDpCBCV::OnCbnSelChangePowerSupply},
-        {m_pComboInputSignal, &CDlgIndSelDpCBCV::OnCbnSelChangeInputSignal},
-        {m_pComboFailSafe, &CDlgIndSelDpCBCV::OnCbnSelChangeFailSafe}};
-    for (auto [combo, handler] : combos) {
-        const Handler h = handler;
-        connect(combo, &QComboBox::activated, this, [this, h] { (this->*h)(); });
-    }
-    connect(m_pCheckSet, &QAbstractButton::clicked, this, [this] { OnBnClickedSetOption(); });
+    ConnectCriteria<CDlgIndSelDpCBCV>(this, {{m_pCombo[0], &CDlgIndSelDpCBCV::OnCbnSelChangeType},
+                               {m_pCombo[1], &CDlgIndSelDpCBCV::OnCbnSelChangeCtrlType},
+                               {m_pCombo[2], &CDlgIndSelDpCBCV::OnCbnSelChangeFamily},
+                               {m_pCombo[3], &CDlgIndSelDpCBCV::OnCbnSelChangeBodyMaterial},
+                               {m_pCombo[4], &CDlgIndSelDpCBCV::OnCbnSelChangeConnect},
+                               {m_pCombo[5], &CDlgIndSelDpCBCV::OnCbnSelChangeVersion},
+                               {m_pCombo[6], &CDlgIndSelDpCBCV::OnCbnSelChangePN}});
+    ConnectActuatorControls();
     connect(m_pCheckWithVRS, &QAbstractButton::clicked, this, [this] { OnBnClickedWithVRS(); });
     connect(m_pCheckInfoWnd, &QAbstractButton::clicked, this, [this] { UpdateInfoWindow(); });
     connect(m_pEditDpStab, &QLineEdit::textChanged, this, [this] { OnEnChangeDpToStabilize(); });
@@ -196,16 +182,8 @@ bool CDlgIndSelDpCBCV::OnInitDialog()
         SetWndTextById(dt, kDpcbcvIdsDT);
     SetWndTextById(m_pCheckWithVRS, kDpcbcvIdsWithVRS);
     SetWndTextById(m_pCheckInfoWnd, kDpcbcvIdsInfoWnd);
-    SetWndTextById(m_pCheckSet, kDpcbcvIdsSetOption);
-    SetWndTextById(GetpButtonSuggest(), kDpcbcvIdsSuggest);
-    SetWndTextById(GetpButtonSelect(), kDpcbcvIdsSelect);
-    SetWndTextById(GetpButtonCancel(), kDpcbcvIdsCancel);
-    const CImageList* images = SharedImageList(3);
-    const std::pair<CXGroupBox*, int> icons[] = {
-        {GetpGroupQ(), 2}, {m_pGroupCtrl, 0}, {m_pGroupValve, 0}, {m_pGroupActr, 21}};
-    for (auto [box, index] : icons)
-        if (box)
-            box->SetImageListIcon(images, index, 0);
+    SetButtonTexts(kDpcbcvIdsSetOption, kDpcbcvIdsSuggest, kDpcbcvIdsSelect, kDpcbcvIdsCancel);
+    SetFrameIcons();
     m_pDpStabFrame->Init(AppServices().LoadLocalizedString(kDpcbcvIdsDpToStabilize));
     if (!m_pInfoDlg && DpcbcvInfoWindowFactory())
         m_pInfoDlg = DpcbcvInfoWindowFactory()(this);
@@ -298,9 +276,7 @@ void CDlgIndSelDpCBCV::UpdateSetOption()
 {
     CSortedList valves;
     QueryActuatorValves(valves, false);
-    UpdatePackageCheck(valves);
-    m_pCheckSet->setChecked(m_iPackageCheck != 0);
-    m_pCheckSet->setEnabled(m_bPackageCheckEnabled != 0);
+    ApplySetOption(valves);
 }
 
 void CDlgIndSelDpCBCV::ActuatorValves(CSortedList& valves)
@@ -431,10 +407,7 @@ void CDlgIndSelDpCBCV::ShowValuesInNewUnits()
 
 void CDlgIndSelDpCBCV::OnEnChangeFlow()
 {
-    if (m_bRefreshing)
-        return;
-    CExtEdit* flow = GetpEditFlow();
-    if (flow && flow->hasFocus() && !m_bFlowChanged) {
+    if (IsUserFlowEdit()) {
         CDlgIndSelBase::OnEnChangeFlow();
         ClearResultView();
     }
@@ -528,8 +501,7 @@ qint64 CDlgIndSelDpCBCV::OnNewDocument(quintptr wParam, qintptr lParam)
     ResetInputEdits();
     if (!QORApp || !QORApp->IsDpCBCVUsed())
         return 0;
-    m_pCheckSet->setChecked(m_iPackageCheck != 0);
-    m_pCheckSet->setEnabled(m_bPackageCheckEnabled != 0);
+    ShowSetOption();
     CDS_IndSelParameter* p = GetIndSelParameter();
     if (!p)
         return -1;
@@ -542,12 +514,7 @@ qint64 CDlgIndSelDpCBCV::OnNewDocument(quintptr wParam, qintptr lParam)
     const bool withVRS = p->m_iDpCBCVWithVRSChecked != 0, infoWnd = p->m_iDpCBCVInfoWnd != 0;
     RestoreCriteria(p->m_DpCBCVCBTypeID, p->m_iDpCBCVCBCtrlType, p->m_DpCBCVFamilyID, p->m_DpCBCVMaterialID,
                     p->m_DpCBCVConnectID, p->m_DpCBCVVersionID, p->m_DpCBCVPNID);
-    UpdateSetOption();
-    FillPowerSupplyCombo(powerSupply);
-    FillInputSignalCombo(inputSignal);
-    FillFailSafeCombo(failSafe);
-    ClearResults();
-    EnableSelectButton(false);
+    RestoreActuatorChain(powerSupply, inputSignal, failSafe);
     m_pGroupDpStab->SetCheck(dpStab ? CXGroupBox::BST_CHECKED : CXGroupBox::BST_UNCHECKED);
     OnDpToStabilizeCheck();
     m_pCheckWithVRS->setChecked(withVRS);
@@ -566,9 +533,7 @@ void CDlgIndSelDpCBCV::SaveSelectionParameters()
     CDS_IndSelParameter* p = GetIndSelParameter();
     if (!p)
         return;
-    QAbstractButton* power = GetpRadioPower();
-    m_iFlowOrPower = power && power->isChecked() ? 1 : 0;
-    p->m_iDpCBCVRadioFlowPowerDT = m_iFlowOrPower;
+    p->m_iDpCBCVRadioFlowPowerDT = ReadFlowOrPowerRadio();
     p->m_DpCBCVCBTypeID = DpcbcvStoredID(CriterionID(0));
     p->m_iDpCBCVCBCtrlType = GetSelCtrlType();
     p->m_DpCBCVFamilyID = DpcbcvStoredID(CriterionID(2));
@@ -576,10 +541,9 @@ void CDlgIndSelDpCBCV::SaveSelectionParameters()
     p->m_DpCBCVConnectID = DpcbcvStoredID(CriterionID(4));
     p->m_DpCBCVVersionID = DpcbcvStoredID(CriterionID(5));
     p->m_DpCBCVPNID = DpcbcvStoredID(CriterionID(6));
-    p->m_DpCBCVActPowerSupplyID = DpcbcvStoredID(CurrentID(m_pComboPowerSupply));
-    p->m_DpCBCVActInputSignalID = DpcbcvStoredID(CurrentID(m_pComboInputSignal));
-    p->m_iDpCBCVFailSafeFct = GetSelFailSafe();
-    p->m_iDpCBCVPackageChecked = IsSelectAsPackageChecked() ? 1 : 0;
+    StoreActuatorChoice({p->m_DpCBCVActPowerSupplyID, p->m_DpCBCVActInputSignalID, p->m_iDpCBCVFailSafeFct,
+                         p->m_iDpCBCVPackageChecked},
+                        kStoredIDLength);
     p->m_iDpCBCVDpToStabilizeChecked = IsDpToStabilizeChecked() ? 1 : 0;
     p->m_iDpCBCVWithVRSChecked = m_pCheckWithVRS->isChecked() ? 1 : 0;
     // Without the scheme window the box says nothing of the user's wish: the remembered one stays.

@@ -132,7 +132,7 @@ public:
     void OnCbnSelChangeConnect();
     void OnCbnSelChangeVersion();
     void OnCbnSelChangePN();
-    void OnBnClickedSetOption();
+    void OnBnClickedSetOption() override;
     void OnBnClickedWithVRS();
     void OnDpToStabilizeCheck();
     void OnEnChangeDpToStabilize();

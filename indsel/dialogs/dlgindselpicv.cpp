@@ -38,9 +38,6 @@ constexpr int kPicvIdsCancel = 23424;
 constexpr int kPicvIdsDT = 23061;
 constexpr int kPicvIdsDpMax = 24516;
 constexpr int kPicvIdsUnknown = 21497;
-constexpr int kPicvIdsAllPowerSupplies = 23670;
-constexpr int kPicvIdsAllInputSignals = 23671;
-constexpr int kPicvIdsAllFailSafes = 23672;
 // 23710: giving up a set-only valve is to be confirmed.
 constexpr int kPicvIdsGiveUpSet = 23710;
 // Catalogue queries of this dialog: any control-property type, the selection dialogs' context.
@@ -54,8 +51,6 @@ constexpr int kPicvPartOfSetPreferred = 3;
 constexpr int kPicvComboIds[7] = {1631, 1055, 1185, 1778, 1045, 1050, 1108};
 constexpr int kPicvLabelIds[7][2] = {{1453, 22986}, {1681, 22987}, {1454, 22988}, {1344, 22989},
                                      {1341, 22990}, {1310, 22991}, {1398, 22992}};
-
-
 } // namespace
 
 CDlgIndSelPICv::CDlgIndSelPICv(QWidget* parent)
@@ -85,9 +80,7 @@ void CDlgIndSelPICv::BuildControls()
     m_pGroupDpMax = m_pDpMaxFrame->Group();
     m_pEditDpMax = m_pDpMaxFrame->Edit();
     m_pStaticDpMaxUnit = m_pDpMaxFrame->Unit();
-    m_pGroupCtrl = new CXGroupBox(this, IDC_GROUPCTRL);
-    m_pGroupValve = new CXGroupBox(this, IDC_GROUPVALVE);
-    m_pGroupActr = new CXGroupBox(this, IDC_GROUPACTR);
+    CreateCriteriaFrames();
     for (int level = 0; level < 7; ++level) {
         m_pCombo[level] = new CCriteriaComboBox(level < 2 ? m_pGroupCtrl : m_pGroupValve);
         SetDlgCtrlID(m_pCombo[level], kPicvComboIds[level]);
@@ -115,23 +108,14 @@ void CDlgIndSelPICv::LayoutControls()
 
 void CDlgIndSelPICv::ConnectControls()
 {
-    using Handler = void (CDlgIndSelPICv::*)();
-    const std::pair<QComboBox*, Handler> combos[] = {
-        {m_pCombo[0], &CDlgIndSelPICv::OnCbnSelChangeType},
-        {m_pCombo[1], &CDlgIndSelPICv::OnCbnSelChangeCtrlType},
-        {m_pCombo[2], &CDlgIndSelPICv::OnCbnSelChangeFamily},
-        {m_pCombo[3], &CDlgIndSelPICv::OnCbnSelChangeBodyMaterial},
-        {m_pCombo[4], &CDlgIndSelPICv::OnCbnSelChangeConnect},
-        {m_pCombo[5], &CDlgIndSelPICv::OnCbnSelChangeVersion},
-        {m_pCombo[6], &CDlgIndSelPICv::OnCbnSelChangePN},
-        {m_pComboPowerSupply, &CDlgIndSelPICv::OnCbnSelChangePowerSupply},
-        {m_pComboInputSignal, &CDlgIndSelPICv::OnCbnSelChangeInputSignal},
-        {m_pComboFailSafe, &CDlgIndSelPICv::OnCbnSelChangeFailSafe}};
-    for (auto [combo, handler] : combos) {
-        const Handler h = handler;
-        connect(combo, &QComboBox::activated, this, [this, h] { (this->*h)(); });
-    }
-    connect(m_pCheckSet, &QAbstractButton::clicked, this, [this] { OnBnClickedSetOption(); });
+    ConnectCriteria<CDlgIndSelPICv>(this, {{m_pCombo[0], &CDlgIndSelPICv::OnCbnSelChangeType},
+                               {m_pCombo[1], &CDlgIndSelPICv::OnCbnSelChangeCtrlType},
+                               {m_pCombo[2], &CDlgIndSelPICv::OnCbnSelChangeFamily},
+                               {m_pCombo[3], &CDlgIndSelPICv::OnCbnSelChangeBodyMaterial},
+                               {m_pCombo[4], &CDlgIndSelPICv::OnCbnSelChangeConnect},
+                               {m_pCombo[5], &CDlgIndSelPICv::OnCbnSelChangeVersion},
+                               {m_pCombo[6], &CDlgIndSelPICv::OnCbnSelChangePN}});
+    ConnectActuatorControls();
     connect(m_pEditDpMax, &QLineEdit::textChanged, this, [this] { OnEnChangeDpMax(); });
     m_pEditDpMax->installEventFilter(this);
 }
@@ -141,16 +125,8 @@ bool CDlgIndSelPICv::OnInitDialog()
     CDlgIndSelBase::OnInitDialog();
     if (QWidget* dt = GetDlgItem(IDC_STATICDT))
         SetWndTextById(dt, kPicvIdsDT);
-    SetWndTextById(m_pCheckSet, kPicvIdsSetOption);
-    SetWndTextById(GetpButtonSuggest(), kPicvIdsSuggest);
-    SetWndTextById(GetpButtonSelect(), kPicvIdsSelect);
-    SetWndTextById(GetpButtonCancel(), kPicvIdsCancel);
-    const CImageList* images = SharedImageList(3);
-    const std::pair<CXGroupBox*, int> icons[] = {
-        {GetpGroupQ(), 2}, {m_pGroupCtrl, 0}, {m_pGroupValve, 0}, {m_pGroupActr, 21}};
-    for (auto [box, index] : icons)
-        if (box)
-            box->SetImageListIcon(images, index, 0);
+    SetButtonTexts(kPicvIdsSetOption, kPicvIdsSuggest, kPicvIdsSelect, kPicvIdsCancel);
+    SetFrameIcons();
     m_pDpMaxFrame->Init(AppServices().LoadLocalizedString(kPicvIdsDpMax));
     return true;
 }
@@ -224,9 +200,7 @@ void CDlgIndSelPICv::UpdateSetOption()
 {
     CSortedList valves;
     QueryActuatorValves(valves, false);
-    UpdatePackageCheck(valves);
-    m_pCheckSet->setChecked(m_iPackageCheck != 0);
-    m_pCheckSet->setEnabled(m_bPackageCheckEnabled != 0);
+    ApplySetOption(valves);
 }
 
 void CDlgIndSelPICv::ActuatorValves(CSortedList& valves)
@@ -331,10 +305,7 @@ void CDlgIndSelPICv::ShowValuesInNewUnits()
 
 void CDlgIndSelPICv::OnEnChangeFlow()
 {
-    if (m_bRefreshing)
-        return;
-    CExtEdit* flow = GetpEditFlow();
-    if (flow && flow->hasFocus() && !m_bFlowChanged) {
+    if (IsUserFlowEdit()) {
         CDlgIndSelBase::OnEnChangeFlow();
         ClearResultView();
     }
@@ -362,8 +333,7 @@ qint64 CDlgIndSelPICv::OnNewDocument(quintptr wParam, qintptr lParam)
     ResetInputEdits();
     if (!QORApp || !QORApp->IsPICvUsed())
         return 0;
-    m_pCheckSet->setChecked(m_iPackageCheck != 0);
-    m_pCheckSet->setEnabled(m_bPackageCheckEnabled != 0);
+    ShowSetOption();
     CDS_IndSelParameter* p = GetIndSelParameter();
     if (!p)
         return -1;
@@ -375,12 +345,7 @@ qint64 CDlgIndSelPICv::OnNewDocument(quintptr wParam, qintptr lParam)
     const bool dpMax = p->m_iPICvDpMaxChecked != 0;
     RestoreCriteria(p->m_PICvCBTypeID, p->m_iPICvCBCtrlType, p->m_PICvFamilyID, p->m_PICvMaterialID,
                     p->m_PICvConnectID, p->m_PICvVersionID, p->m_PICvPNID);
-    UpdateSetOption();
-    FillPowerSupplyCombo(powerSupply);
-    FillInputSignalCombo(inputSignal);
-    FillFailSafeCombo(failSafe);
-    ClearResults();
-    EnableSelectButton(false);
+    RestoreActuatorChain(powerSupply, inputSignal, failSafe);
     m_pGroupDpMax->SetCheck(dpMax ? CXGroupBox::BST_CHECKED : CXGroupBox::BST_UNCHECKED);
     OnBnClickedDpMaxCheck();
     OnUnitChange(0, 0);
@@ -396,9 +361,7 @@ void CDlgIndSelPICv::SaveSelectionParameters()
     CDS_IndSelParameter* p = GetIndSelParameter();
     if (!p)
         return;
-    QAbstractButton* power = GetpRadioPower();
-    m_iFlowOrPower = power && power->isChecked() ? 1 : 0;
-    p->m_iPICvRadioFlowPowerDT = m_iFlowOrPower;
+    p->m_iPICvRadioFlowPowerDT = ReadFlowOrPowerRadio();
     p->m_PICvCBTypeID = CriterionID(0).left(kPicvStoredIDLength);
     p->m_iPICvCBCtrlType = GetSelCtrlType();
     p->m_PICvFamilyID = CriterionID(2).left(kPicvStoredIDLength);
@@ -406,10 +369,9 @@ void CDlgIndSelPICv::SaveSelectionParameters()
     p->m_PICvConnectID = CriterionID(4).left(kPicvStoredIDLength);
     p->m_PICvVersionID = CriterionID(5).left(kPicvStoredIDLength);
     p->m_PICvPNID = CriterionID(6).left(kPicvStoredIDLength);
-    p->m_PICvActPowerSupplyID = CurrentID(m_pComboPowerSupply).left(kPicvStoredIDLength);
-    p->m_PICvActInputSignalID = CurrentID(m_pComboInputSignal).left(kPicvStoredIDLength);
-    p->m_iPICvFailSafeFct = GetSelFailSafe();
-    p->m_iPICvPackageChecked = IsSelectAsPackageChecked() ? 1 : 0;
+    StoreActuatorChoice({p->m_PICvActPowerSupplyID, p->m_PICvActInputSignalID, p->m_iPICvFailSafeFct,
+                         p->m_iPICvPackageChecked},
+                        kPicvStoredIDLength);
     p->m_iPICvDpMaxChecked = m_pGroupDpMax->GetCheck() == CXGroupBox::BST_CHECKED ? 1 : 0;
     if (CRViewSSelSS* view = GetLinkedRView())
         view->SaveColumnWidths(p);

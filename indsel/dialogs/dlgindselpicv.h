@@ -79,7 +79,7 @@ public:
     void OnCbnSelChangeConnect();
     void OnCbnSelChangeVersion();
     void OnCbnSelChangePN();
-    void OnBnClickedSetOption();
+    void OnBnClickedSetOption() override;
     void OnBnClickedDpMaxCheck();
     void OnEnChangeDpMax();
     void OnEnKillFocusDpMax();

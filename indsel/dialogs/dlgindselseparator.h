@@ -86,7 +86,6 @@ public:
     const QString& GetFamilyID() const { return m_strFamilyID; }
     const QString& GetConnectID() const { return m_strConnectID; }
     const QString& GetVersionID() const { return m_strVersionID; }
-    CMyToolTipCtrl* GetToolTip() const { return m_pToolTip; }
 
 protected:
     bool event(QEvent* e) override;
@@ -108,7 +107,6 @@ private:
     QString m_strFamilyID;
     QString m_strConnectID;
     QString m_strVersionID;
-    CMyToolTipCtrl* m_pToolTip = nullptr;
     CSortedList m_CandidateList;
     std::unique_ptr<CSelectSeparatorList> m_pSelectList;
     // Set while the accepted alternative is being suggested: no second no-device round.
