@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <utility>
 
 class CDlgConfSel;
 class CExtComboBox;
@@ -214,6 +215,22 @@ protected:
     void ShowRecordFlow(const class CDS_SSel* record);
     // The power radio (else the flow radio) set and its consequence applied.
     void SelectFlowOrPower(bool power);
+    // What the kinds share on their way to Suggest and back from the view:
+    // whether this kind's tab is the current one;
+    bool IsOwnTabCurrent() const;
+    // the design ranges hold and the flow reads above zero (else false after message 21589,
+    // the focus in the flow edit);
+    bool CheckFlowGiven();
+    // the suggestions into the linked view, the edit-mode buttons following;
+    void ShowSuggestions(CSelectedProductList* list, bool package);
+    // the flow handler of the kinds whose first typed change empties the results;
+    void ClearResultsOnFirstFlowEdit();
+    // the power radio checked;
+    bool IsPowerRadioChecked() const;
+    // the Suggest, Select and Cancel texts (0 leaves a button's text);
+    void SetButtonRowTexts(int suggestText, int selectText, int cancelText);
+    // the icons of shared image lists 3 and 4 (normal and second state) on these frames.
+    void SetFrameIconPairs(std::initializer_list<std::pair<CXGroupBox*, int>> frames);
     // A tip on each combo (once), its current item's text; UpdateTip takes the text again.
     void CreateComboTips(std::initializer_list<QComboBox*> combos);
     void UpdateTip(QComboBox* combo);

@@ -30,8 +30,13 @@ constexpr int kCtrlAnyCtrlProp = 4;
 // The actuator lists of the selection dialogs' context.
 constexpr int kCtrlContext = 1;
 
-// The message when the flow reads no value above zero.
-constexpr int kCtrlIdsZeroFlow = 21589;
+// The search of alternatives of the kinds with a type criterion: its texts and steps.
+constexpr int kCtrlIdsNoValve = 22030;
+constexpr int kCtrlIdsSizeMismatch = 23034;
+constexpr int kCtrlIdsInvertedSet = 24851;
+constexpr int kCtrlTypeLadderSteps = 7;
+constexpr int kCtrlTypeLadderStepsModulating = 3;
+constexpr int kCtrlOnOff = 1;
 
 } // namespace
 
@@ -87,9 +92,7 @@ void CDlgIndSelCtrlBase::SetFrameIcons(CXGroupBox* dpFrame, int dpIcon)
 void CDlgIndSelCtrlBase::SetButtonTexts(int setOptionText, int suggestText, int selectText, int cancelText)
 {
     SetWndTextById(m_pCheckSet, setOptionText);
-    SetWndTextById(GetpButtonSuggest(), suggestText);
-    SetWndTextById(GetpButtonSelect(), selectText);
-    SetWndTextById(GetpButtonCancel(), cancelText);
+    SetButtonRowTexts(suggestText, selectText, cancelText);
 }
 
 void CDlgIndSelCtrlBase::ConnectActuatorControls()
@@ -141,19 +144,7 @@ int CDlgIndSelCtrlBase::SelectedFailSafeData() const
 
 bool CDlgIndSelCtrlBase::SuggestionInputsRead()
 {
-    const ISelectionTab* tab = GetSelectionTab();
-    if (!tab || tab->GetCurrentDialogKey() != m_eSelectionKind || !GetLinkedRView())
-        return false;
-    if (!CheckDesignRanges())
-        return false;
-    double q = 0;
-    if (!ReadFlow(q)) {
-        AppServices().MessageBoxById(kCtrlIdsZeroFlow, MB_OK);
-        if (CExtEdit* flow = GetpEditFlow())
-            flow->setFocus();
-        return false;
-    }
-    return true;
+    return IsOwnTabCurrent() && GetLinkedRView() && CheckFlowGiven();
 }
 
 bool CDlgIndSelCtrlBase::ClearForSuggestion()
@@ -288,6 +279,29 @@ void CDlgIndSelCtrlBase::OnCbnSelChangeFailSafe()
 {
     ClearResults();
     EnableSelectButton(false);
+}
+
+bool CDlgIndSelCtrlBase::SearchTypeLadder(
+    int productKind, bool sizeMismatch, const QString (&texts)[7],
+    const std::function<int(const STypeLadderStep&, CSortedList&, bool&)>& queryAndRun,
+    const std::function<void(const QString (&texts)[7], bool setOption)>& apply)
+{
+    const bool setOption = IsSelectAsPackageChecked();
+    const int ctrlType = GetSelCtrlType();
+    const bool flag = m_bAcceptCompatibleCtrlTypes;
+    const STypeLadderStep steps[kCtrlTypeLadderSteps] = {{flag, false, true, ctrlType, !setOption},
+                                                         {flag, false, false, ctrlType, setOption},
+                                                         {flag, false, false, ctrlType, !setOption},
+                                                         {true, false, false, kCtrlOnOff, setOption},
+                                                         {true, false, false, kCtrlOnOff, !setOption},
+                                                         {true, true, false, kCtrlOnOff, setOption},
+                                                         {true, true, false, kCtrlOnOff, !setOption}};
+    const int stepCount = ctrlType == kCtrlOnOff ? kCtrlTypeLadderSteps : kCtrlTypeLadderStepsModulating;
+    return SearchAlternativeSteps(
+        productKind, stepCount, {kCtrlIdsSizeMismatch, kCtrlIdsInvertedSet, kCtrlIdsNoValve}, sizeMismatch, texts,
+        setOption,
+        [&](int step, CSortedList& valves, bool& mismatch) { return queryAndRun(steps[step], valves, mismatch); },
+        apply);
 }
 
 void CDlgIndSelCtrlBase::ShowSetOption()

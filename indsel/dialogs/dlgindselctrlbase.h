@@ -21,6 +21,7 @@
 
 #include <QComboBox>
 
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -122,6 +123,22 @@ protected:
 
     // The product types of the kind's function into the combo (no "all" item), its tip updated.
     void FillCvTypeCombo(CExtComboBox* combo, int productKind, const QString& typeID);
+
+    // One step of the search of alternatives of a kind with a type criterion: what its query asks.
+    struct STypeLadderStep {
+        bool acceptCompatible;
+        bool anyType;
+        bool withCriteria;
+        int ctrlType;
+        bool setOnly;
+    };
+    // The search of alternatives of such a kind: each step relaxes more (the set option
+    // inverted, then any product criteria, then, for on-off only, modulating valves taken as
+    // on-off ones, at last of any type); queryAndRun queries a step's valves and runs the
+    // selection on them. As SearchAlternativeSteps answers.
+    bool SearchTypeLadder(int productKind, bool sizeMismatch, const QString (&texts)[7],
+                          const std::function<int(const STypeLadderStep&, CSortedList&, bool&)>& queryAndRun,
+                          const std::function<void(const QString (&texts)[7], bool setOption)>& apply);
 
     // The control, valve and actuator frames.
     void CreateCriteriaFrames();

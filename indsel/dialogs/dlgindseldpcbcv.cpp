@@ -97,7 +97,8 @@ DpCBCVInfoWindowFactory RegisterDpCBCVInfoWindow(DpCBCVInfoWindowFactory factory
 }
 
 CDlgIndSelDpCBCV::CDlgIndSelDpCBCV(QWidget* parent)
-    : CDlgIndSelCtrlBase(kKind, IDD, parent), m_pHelper(std::make_unique<CDlgSelComboHelperDpCBCV>(0))
+    : CDlgIndSelCtrlBase(kKind, IDD, parent), m_pHelper(std::make_unique<CDlgSelComboHelperDpCBCV>(0)),
+      m_Cascade(*m_pHelper, m_pCombo)
 {
     m_iPackageCheck = 0;
     m_bAcceptCompatibleCtrlTypes = true;
@@ -130,10 +131,7 @@ void CDlgIndSelDpCBCV::BuildControls()
         SetDlgCtrlID(*box, id);
     }
     CreateCriteriaFrames();
-    for (int level = 0; level < 7; ++level) {
-        m_pCombo[level] = new CCriteriaComboBox(level < 2 ? m_pGroupCtrl : m_pGroupValve);
-        SetDlgCtrlID(m_pCombo[level], kDpcbcvComboIds[level]);
-    }
+    m_Cascade.Create(m_pGroupCtrl, m_pGroupValve, kDpcbcvComboIds);
     CreateActuatorCombos(IDC_CHECKSET);
 }
 
@@ -216,13 +214,9 @@ void CDlgIndSelDpCBCV::GetInputs(SSelectionInputs* inputs)
 
 // ---- Readers --------------------------------------------------------------------------------
 
-int CDlgIndSelDpCBCV::GetSelCtrlType() const
-{
-    const int v = m_pHelper->GetSelItemData(m_pCombo[1]);
-    return v >= 0 && v <= 2 ? v : 0;
-}
+int CDlgIndSelDpCBCV::GetSelCtrlType() const { return m_Cascade.CtrlType(); }
 
-QString CDlgIndSelDpCBCV::CriterionID(int level) const { return m_pHelper->GetSelID(m_pCombo[level]); }
+QString CDlgIndSelDpCBCV::CriterionID(int level) const { return m_Cascade.ID(level); }
 
 bool CDlgIndSelDpCBCV::IsDpToStabilizeChecked() const
 {
@@ -252,7 +246,7 @@ void CDlgIndSelDpCBCV::QueryValves(CSortedList& out, bool acceptCompatible, bool
     QueryStep(out, {acceptCompatible, false, true, GetSelCtrlType(), setOnly});
 }
 
-void CDlgIndSelDpCBCV::QueryStep(CSortedList& out, const SLadderStep& step) const
+void CDlgIndSelDpCBCV::QueryStep(CSortedList& out, const STypeLadderStep& step) const
 {
     if (!m_pProductDB)
         return;
@@ -292,28 +286,10 @@ void CDlgIndSelDpCBCV::FillActuatorCombo(CExtComboBox* combo, const CSortedList&
 
 // ---- The cascade ----------------------------------------------------------------------------
 
-void CDlgIndSelDpCBCV::FillLevel(int level)
-{
-    CCriteriaComboBox* combo = m_pCombo[level];
-    switch (level) {
-    case CDlgSelComboHelperBase::eCtrlType:
-        m_pHelper->FillComboCtrlType(combo, 0, CDlgSelComboHelperBase::kNoCtrlType);
-        break;
-    case CDlgSelComboHelperBase::eFamily: m_pHelper->FillComboFamily(combo, 0, QString()); break;
-    case CDlgSelComboHelperBase::eBodyMaterial: m_pHelper->FillComboBodyMaterial(combo, 0, QString()); break;
-    case CDlgSelComboHelperBase::eConnect: m_pHelper->FillComboConnect(combo, 0, QString()); break;
-    case CDlgSelComboHelperBase::eVersion: m_pHelper->FillComboVersion(combo, 0, QString()); break;
-    default: m_pHelper->FillComboPN(combo, 0, QString()); break;
-    }
-}
 
 void CDlgIndSelDpCBCV::RefillBelow(int level)
 {
-    // The cascade's level order of individual mode is the combos' order; each fill records its
-    // first item, which the level below then follows.
-    m_pHelper->SaveSelection(m_pCombo[level]);
-    for (int below = level + 1; below < 7; ++below)
-        FillLevel(below);
+    m_Cascade.RefillBelow(level);
     RefillActuatorChain();
 }
 
@@ -456,43 +432,12 @@ void CDlgIndSelDpCBCV::ClearResults()
 
 // ---- Notifications and remembered settings --------------------------------------------------
 
-void CDlgIndSelDpCBCV::RestoreCriterion(int level, const QString& ID)
-{
-    CCriteriaComboBox* combo = m_pCombo[level];
-    switch (level) {
-    case CDlgSelComboHelperBase::eType: m_pHelper->FillComboType(combo, 0, ID); break;
-    case CDlgSelComboHelperBase::eFamily: m_pHelper->FillComboFamily(combo, 0, ID); break;
-    case CDlgSelComboHelperBase::eBodyMaterial: m_pHelper->FillComboBodyMaterial(combo, 0, ID); break;
-    case CDlgSelComboHelperBase::eConnect: m_pHelper->FillComboConnect(combo, 0, ID); break;
-    case CDlgSelComboHelperBase::eVersion: m_pHelper->FillComboVersion(combo, 0, ID); break;
-    default: m_pHelper->FillComboPN(combo, 0, ID); break;
-    }
-    if (ID.size() != kStoredIDLength || m_pHelper->GetSelID(combo) == ID)
-        return;
-    // A longer ID was cut when it was stored: the first item whose ID begins with it.
-    const int filled = combo->currentIndex();
-    for (int i = 0; i < combo->count(); ++i) {
-        combo->setCurrentIndex(i);
-        if (m_pHelper->GetSelID(combo).startsWith(ID)) {
-            m_pHelper->SaveSelection(combo);
-            return;
-        }
-    }
-    combo->setCurrentIndex(filled);
-}
 
 void CDlgIndSelDpCBCV::RestoreCriteria(const QString& typeID, int ctrlType, const QString& familyID,
-                                       const QString& materialID, const QString& connectID,
-                                       const QString& versionID, const QString& PNID)
+                                       const QString& materialID, const QString& connectID, const QString& versionID,
+                                       const QString& PNID)
 {
-    m_pHelper->PrepareProducts();
-    RestoreCriterion(CDlgSelComboHelperBase::eType, typeID);
-    m_pHelper->FillComboCtrlType(m_pCombo[1], 0, ctrlType);
-    RestoreCriterion(CDlgSelComboHelperBase::eFamily, familyID);
-    RestoreCriterion(CDlgSelComboHelperBase::eBodyMaterial, materialID);
-    RestoreCriterion(CDlgSelComboHelperBase::eConnect, connectID);
-    RestoreCriterion(CDlgSelComboHelperBase::eVersion, versionID);
-    RestoreCriterion(CDlgSelComboHelperBase::ePN, PNID);
+    m_Cascade.Restore({typeID, QString(), familyID, materialID, connectID, versionID, PNID}, ctrlType, kStoredIDLength);
 }
 
 qint64 CDlgIndSelDpCBCV::OnNewDocument(quintptr wParam, qintptr lParam)

@@ -54,7 +54,8 @@ constexpr int kPicvLabelIds[7][2] = {{1453, 22986}, {1681, 22987}, {1454, 22988}
 } // namespace
 
 CDlgIndSelPICv::CDlgIndSelPICv(QWidget* parent)
-    : CDlgIndSelCtrlBase(kKind, IDD, parent), m_pHelper(std::make_unique<CDlgSelComboHelperPIBCV>(0))
+    : CDlgIndSelCtrlBase(kKind, IDD, parent), m_pHelper(std::make_unique<CDlgSelComboHelperPIBCV>(0)),
+      m_Cascade(*m_pHelper, m_pCombo)
 {
     m_iPackageCheck = 0;
     m_bAcceptCompatibleCtrlTypes = true;
@@ -81,10 +82,7 @@ void CDlgIndSelPICv::BuildControls()
     m_pEditDpMax = m_pDpMaxFrame->Edit();
     m_pStaticDpMaxUnit = m_pDpMaxFrame->Unit();
     CreateCriteriaFrames();
-    for (int level = 0; level < 7; ++level) {
-        m_pCombo[level] = new CCriteriaComboBox(level < 2 ? m_pGroupCtrl : m_pGroupValve);
-        SetDlgCtrlID(m_pCombo[level], kPicvComboIds[level]);
-    }
+    m_Cascade.Create(m_pGroupCtrl, m_pGroupValve, kPicvComboIds);
     CreateActuatorCombos(IDC_CHECKSET);
 }
 
@@ -153,13 +151,9 @@ void CDlgIndSelPICv::GetInputs(SSelectionInputs* inputs)
 
 // ---- Readers --------------------------------------------------------------------------------
 
-int CDlgIndSelPICv::GetSelCtrlType() const
-{
-    const int v = m_pHelper->GetSelItemData(m_pCombo[1]);
-    return v >= 0 && v <= 2 ? v : 0;
-}
+int CDlgIndSelPICv::GetSelCtrlType() const { return m_Cascade.CtrlType(); }
 
-QString CDlgIndSelPICv::CriterionID(int level) const { return m_pHelper->GetSelID(m_pCombo[level]); }
+QString CDlgIndSelPICv::CriterionID(int level) const { return m_Cascade.ID(level); }
 
 bool CDlgIndSelPICv::ReadDpMax()
 {
@@ -173,7 +167,7 @@ void CDlgIndSelPICv::QueryValves(CSortedList& out, bool acceptCompatible, bool s
     QueryStep(out, {acceptCompatible, false, true, GetSelCtrlType(), setOnly});
 }
 
-void CDlgIndSelPICv::QueryStep(CSortedList& out, const SLadderStep& step) const
+void CDlgIndSelPICv::QueryStep(CSortedList& out, const STypeLadderStep& step) const
 {
     if (!m_pProductDB)
         return;
@@ -212,21 +206,7 @@ void CDlgIndSelPICv::ActuatorValves(CSortedList& valves)
 
 void CDlgIndSelPICv::RefillBelow(int level)
 {
-    // The cascade's level order of individual mode is the combos' order.
-    m_pHelper->SaveSelection(m_pCombo[level]);
-    for (int below = level + 1; below < 7; ++below) {
-        CCriteriaComboBox* combo = m_pCombo[below];
-        switch (below) {
-        case CDlgSelComboHelperBase::eCtrlType:
-            m_pHelper->FillComboCtrlType(combo, 0, CDlgSelComboHelperBase::kNoCtrlType);
-            break;
-        case CDlgSelComboHelperBase::eFamily: m_pHelper->FillComboFamily(combo, 0, QString()); break;
-        case CDlgSelComboHelperBase::eBodyMaterial: m_pHelper->FillComboBodyMaterial(combo, 0, QString()); break;
-        case CDlgSelComboHelperBase::eConnect: m_pHelper->FillComboConnect(combo, 0, QString()); break;
-        case CDlgSelComboHelperBase::eVersion: m_pHelper->FillComboVersion(combo, 0, QString()); break;
-        default: m_pHelper->FillComboPN(combo, 0, QString()); break;
-        }
-    }
+    m_Cascade.RefillBelow(level);
     RefillActuatorChain();
 }
 
@@ -255,7 +235,7 @@ void CDlgIndSelPICv::OnBnClickedSetOption()
     if (!keptSet)
         ClearResults();
     m_pHelper->SaveSelection(m_pCombo[0]);
-    m_pHelper->FillComboCtrlType(m_pCombo[1], 0, CDlgSelComboHelperBase::kNoCtrlType);
+    m_Cascade.FillLevel(CDlgSelComboHelperBase::eCtrlType);
     RefillBelow(1);
 }
 
@@ -317,14 +297,7 @@ void CDlgIndSelPICv::RestoreCriteria(const QString& typeID, int ctrlType, const 
                                      const QString& materialID, const QString& connectID, const QString& versionID,
                                      const QString& PNID)
 {
-    m_pHelper->PrepareProducts();
-    m_pHelper->FillComboType(m_pCombo[0], 0, typeID);
-    m_pHelper->FillComboCtrlType(m_pCombo[1], 0, ctrlType);
-    m_pHelper->FillComboFamily(m_pCombo[2], 0, familyID);
-    m_pHelper->FillComboBodyMaterial(m_pCombo[3], 0, materialID);
-    m_pHelper->FillComboConnect(m_pCombo[4], 0, connectID);
-    m_pHelper->FillComboVersion(m_pCombo[5], 0, versionID);
-    m_pHelper->FillComboPN(m_pCombo[6], 0, PNID);
+    m_Cascade.Restore({typeID, QString(), familyID, materialID, connectID, versionID, PNID}, ctrlType, 0);
 }
 
 qint64 CDlgIndSelPICv::OnNewDocument(quintptr wParam, qintptr lParam)

@@ -92,8 +92,6 @@ protected:
 
 private:
     void BuildControls();
-    // False, with message 21589 and the focus on the flow, at zero flow.
-    bool CheckFlow();
     // Suggests from m_CandidateList; nothing found widens to the type and offers alternatives.
     void RunSelection();
     void WriteRecord(CDS_SSelAirVentSeparator* record);
