@@ -81,6 +81,7 @@ void BCvFillCodes(QComboBox* combo, CSortedList& list)
 
 CDlgBatchSelBCv::CDlgBatchSelBCv(QWidget* parent) : CDlgBatchSelBase(kKind, IDD, parent)
 {
+    SetColumnLayoutRecord(kLayoutWindow, kLayoutSheet);
     BuildControls();
     BindControls();
     OnInitDialog();

@@ -55,6 +55,7 @@ constexpr BvIDField kBvStoredIDs[2][CDlgBatchSelBase::kLevels] = {
 
 CDlgBatchSelBv::CDlgBatchSelBv(QWidget* parent) : CDlgBatchSelBase(kKind, IDD, parent)
 {
+    SetColumnLayoutRecord(kLayoutWindow, kLayoutSheet);
     BuildControls();
     BindControls();
     OnInitDialog();
@@ -203,22 +204,7 @@ void CDlgBatchSelBv::InitColumns()
 
 bool CDlgBatchSelBv::InitDefaultColumns()
 {
-    const bool paused = PauseRedraw();
-    const bool shown = CDlgBatchSelBase::InitDefaultColumns() && ShowColumn(kBvColumnName);
-    ResumeRedraw(paused);
-    return shown;
-}
-
-// ---- Column layout --------------------------------------------------------------------------
-
-void CDlgBatchSelBv::SaveColumnLayout(CDS_BatchSelParameter* parameters)
-{
-    SaveColumnLayoutIn(parameters, kLayoutWindow, kLayoutSheet);
-}
-
-void CDlgBatchSelBv::RestoreColumnLayout(CDS_BatchSelParameter* parameters)
-{
-    RestoreColumnLayoutFrom(parameters, kLayoutWindow, kLayoutSheet);
+    return InitDefaultColumnsShowing({kBvColumnName}, true);
 }
 
 // ---- Suggest --------------------------------------------------------------------------------

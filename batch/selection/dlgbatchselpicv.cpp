@@ -61,6 +61,7 @@ int PICvRange(bool above50) { return above50 ? kPICvRangeAbove50 : kPICvRangeBel
 CDlgBatchSelPICv::CDlgBatchSelPICv(QWidget* parent)
     : CDlgBatchSelBase(kKind, IDD, parent), m_pComboHelper(std::make_unique<CDlgSelComboHelperPIBCV>(1))
 {
+    SetColumnLayoutRecord(kLayoutWindow, kLayoutSheet);
     BuildControls();
     BindControls();
     OnInitDialog();

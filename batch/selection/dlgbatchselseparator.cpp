@@ -59,6 +59,7 @@ const SSepLevel kSepLevelsOf[CDlgBatchSelSeparator::kSepLevels] = {
 
 CDlgBatchSelSeparator::CDlgBatchSelSeparator(QWidget* parent) : CDlgBatchSelBase(kKind, IDD, parent)
 {
+    SetColumnLayoutRecord(kLayoutWindow, kLayoutSheet);
     BuildControls();
     BindControls();
     OnInitDialog();
@@ -274,20 +275,7 @@ void CDlgBatchSelSeparator::InitColumns()
 
 bool CDlgBatchSelSeparator::InitDefaultColumns()
 {
-    const bool paused = PauseRedraw();
-    const bool shown = CDlgBatchSelBase::InitDefaultColumns() && ShowColumn(ColName);
-    ResumeRedraw(paused);
-    return shown;
-}
-
-void CDlgBatchSelSeparator::SaveColumnLayout(CDS_BatchSelParameter* parameters)
-{
-    SaveColumnLayoutIn(parameters, kLayoutWindow, kLayoutSheet);
-}
-
-void CDlgBatchSelSeparator::RestoreColumnLayout(CDS_BatchSelParameter* parameters)
-{
-    RestoreColumnLayoutFrom(parameters, kLayoutWindow, kLayoutSheet);
+    return InitDefaultColumnsShowing({ColName}, true);
 }
 
 bool CDlgBatchSelSeparator::ShowColumn(qint32 columnId)
