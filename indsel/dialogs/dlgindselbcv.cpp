@@ -156,13 +156,10 @@ int CDlgIndSelBCV::GetSelCtrlType() const
     return ok && m_pComboCtrlType->currentIndex() >= 0 && v >= 0 && v <= 2 ? v : 0;
 }
 
-QString CDlgIndSelBCV::FamilyID() const { return CurrentID(m_pComboFamily); }
-QString CDlgIndSelBCV::MaterialID() const { return CurrentID(m_pComboMaterial); }
-QString CDlgIndSelBCV::ConnectID() const { return CurrentID(m_pComboConnect); }
-QString CDlgIndSelBCV::VersionID() const { return CurrentID(m_pComboVersion); }
-QString CDlgIndSelBCV::PNID() const { return CurrentID(m_pComboPN); }
 
 // ---- Fills ----------------------------------------------------------------------------------
+
+CDlgIndSelCtrlBase::SCvListKind CDlgIndSelBCV::CvListKind() const { return {"BALCTRLVALV_TAB", kProductKind, false}; }
 
 void CDlgIndSelBCV::QueryValves(CSortedList& out, bool acceptCompatible, bool setOnly) const
 {
@@ -186,54 +183,6 @@ void CDlgIndSelBCV::QueryStep(CSortedList& out, const SLadderStep& step) const
                             c ? FamilyID() : none, c ? MaterialID() : none, c ? ConnectID() : none,
                             c ? VersionID() : none, c ? PNID() : none, kBcvAnyCtrlProp, step.ctrlType, kBcvContext, 0,
                             INT_MAX, 0, 0, step.setOnly);
-}
-
-void CDlgIndSelBCV::FillCombo2w3w(int wanted)
-{
-    Fill2w3wCombo(QStringLiteral("BALCTRLVALV_TAB"), wanted);
-    UpdateTip(m_pCombo2w3w);
-}
-
-void CDlgIndSelBCV::FillComboCtrlType(int wanted)
-{
-    FillCtrlTypeCombo(kProductKind, wanted);
-    UpdateTip(m_pComboCtrlType);
-}
-
-void CDlgIndSelBCV::FillTypeCombo(const QString& typeID)
-{
-    FillCvTypeCombo(m_pComboType, kProductKind, typeID);
-}
-
-CDlgIndSelCtrlBase::SCvCriteria CDlgIndSelBCV::Criteria() const
-{
-    // The hidden type does not narrow the criteria.
-    return {kProductKind, Get2w3w(), QString(), FamilyID(), MaterialID(), ConnectID(), VersionID(), GetSelCtrlType()};
-}
-
-void CDlgIndSelBCV::FillFamilyCombo(const QString& ID)
-{
-    FillCvCriterionCombo(eCvFamily, m_pComboFamily, Criteria(), ID);
-}
-
-void CDlgIndSelBCV::FillBodyMaterialCombo(const QString& ID)
-{
-    FillCvCriterionCombo(eCvMaterial, m_pComboMaterial, Criteria(), ID);
-}
-
-void CDlgIndSelBCV::FillConnectCombo(const QString& ID)
-{
-    FillCvCriterionCombo(eCvConnect, m_pComboConnect, Criteria(), ID);
-}
-
-void CDlgIndSelBCV::FillVersionCombo(const QString& ID)
-{
-    FillCvCriterionCombo(eCvVersion, m_pComboVersion, Criteria(), ID);
-}
-
-void CDlgIndSelBCV::FillPNCombo(const QString& ID)
-{
-    FillCvCriterionCombo(eCvPN, m_pComboPN, Criteria(), ID);
 }
 
 void CDlgIndSelBCV::UpdateSetOption()
@@ -355,20 +304,6 @@ void CDlgIndSelBCV::OnEnChangeDp()
 }
 
 // ---- Notifications and remembered settings --------------------------------------------------
-
-void CDlgIndSelBCV::RestoreCriteria(int func, const QString& typeID, int ctrlType, const QString& familyID,
-                                    const QString& materialID, const QString& connectID, const QString& versionID,
-                                    const QString& PNID)
-{
-    FillCombo2w3w(func);
-    FillTypeCombo(typeID);
-    FillComboCtrlType(ctrlType);
-    FillFamilyCombo(familyID);
-    FillBodyMaterialCombo(materialID);
-    FillConnectCombo(connectID);
-    FillVersionCombo(versionID);
-    FillPNCombo(PNID);
-}
 
 qint64 CDlgIndSelBCV::OnNewDocument(quintptr wParam, qintptr lParam)
 {

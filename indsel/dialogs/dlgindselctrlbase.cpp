@@ -191,16 +191,70 @@ void CDlgIndSelCtrlBase::FillCvCriterionCombo(ECvCriterion which, CExtComboBox* 
     FillCriteriaCombo(combo, list, ID, kCtrlIdsAllCriteria[which]);
 }
 
-void CDlgIndSelCtrlBase::FillCvTypeCombo(CExtComboBox* combo, int productKind, const QString& typeID)
+CDlgIndSelCtrlBase::SCvCriteria CDlgIndSelCtrlBase::Criteria() const
+{
+    const SCvListKind kind = CvListKind();
+    return {kind.productKind, Get2w3w(), kind.typeNarrows ? TypeID() : QString(), FamilyID(), MaterialID(),
+            ConnectID(),      VersionID(), GetSelCtrlType()};
+}
+
+void CDlgIndSelCtrlBase::FillCombo2w3w(int wanted)
+{
+    Fill2w3wCombo(QString::fromLatin1(CvListKind().table), wanted);
+    UpdateTip(m_pCombo2w3w);
+}
+
+void CDlgIndSelCtrlBase::FillComboCtrlType(int wanted)
+{
+    FillCtrlTypeCombo(CvListKind().productKind, wanted);
+    UpdateTip(m_pComboCtrlType);
+}
+
+void CDlgIndSelCtrlBase::FillTypeCombo(const QString& typeID)
 {
     CSortedList list;
     if (m_pProductDB)
-        m_pProductDB->GetCvTypeList(&list, productKind, false, Get2w3w(), kCtrlAnyCtrlProp, -1, kCtrlContext, 0,
-                                    INT_MAX);
-    FillCriteriaCombo(combo, list, typeID, 0);
-    UpdateTip(combo);
+        m_pProductDB->GetCvTypeList(&list, CvListKind().productKind, false, Get2w3w(), kCtrlAnyCtrlProp, -1,
+                                    kCtrlContext, 0, INT_MAX);
+    FillCriteriaCombo(m_pComboType, list, typeID, 0);
+    UpdateTip(m_pComboType);
 }
 
+void CDlgIndSelCtrlBase::FillFamilyCombo(const QString& ID)
+{
+    FillCvCriterionCombo(eCvFamily, m_pComboFamily, Criteria(), ID);
+}
+
+void CDlgIndSelCtrlBase::FillBodyMaterialCombo(const QString& ID)
+{
+    FillCvCriterionCombo(eCvMaterial, m_pComboMaterial, Criteria(), ID);
+}
+
+void CDlgIndSelCtrlBase::FillConnectCombo(const QString& ID)
+{
+    FillCvCriterionCombo(eCvConnect, m_pComboConnect, Criteria(), ID);
+}
+
+void CDlgIndSelCtrlBase::FillVersionCombo(const QString& ID)
+{
+    FillCvCriterionCombo(eCvVersion, m_pComboVersion, Criteria(), ID);
+}
+
+void CDlgIndSelCtrlBase::FillPNCombo(const QString& ID) { FillCvCriterionCombo(eCvPN, m_pComboPN, Criteria(), ID); }
+
+void CDlgIndSelCtrlBase::RestoreCriteria(int func, const QString& typeID, int ctrlType, const QString& familyID,
+                                         const QString& materialID, const QString& connectID,
+                                         const QString& versionID, const QString& PNID)
+{
+    FillCombo2w3w(func);
+    FillTypeCombo(typeID);
+    FillComboCtrlType(ctrlType);
+    FillFamilyCombo(familyID);
+    FillBodyMaterialCombo(materialID);
+    FillConnectCombo(connectID);
+    FillVersionCombo(versionID);
+    FillPNCombo(PNID);
+}
 void CDlgIndSelCtrlBase::FillActuatorCombo(CExtComboBox* combo, const CSortedList& list, const QString& ID,
                                            int allTextId)
 {

@@ -81,6 +81,26 @@ public:
     // The set option's box was clicked: the kind's rule for taking or giving up a set.
     virtual void OnBnClickedSetOption() = 0;
 
+    // The catalogue criteria of the kinds that list them from the catalogue (the control valves
+    // and the balancing-and-control valves; null combos elsewhere): each fill takes the ID
+    // (value) to re-select, else the first item.
+    void FillCombo2w3w(int wanted);
+    void FillComboCtrlType(int wanted);
+    void FillTypeCombo(const QString& typeID);
+    void FillFamilyCombo(const QString& ID);
+    void FillBodyMaterialCombo(const QString& ID);
+    void FillConnectCombo(const QString& ID);
+    void FillVersionCombo(const QString& ID);
+    void FillPNCombo(const QString& ID);
+    CExtComboBox* GetpCombo2w3w() const { return m_pCombo2w3w; }
+    CExtComboBox* GetpComboType() const { return m_pComboType; }
+    CExtComboBox* GetpComboCtrlType() const { return m_pComboCtrlType; }
+    CExtComboBox* GetpComboFamily() const { return m_pComboFamily; }
+    CExtComboBox* GetpComboMaterial() const { return m_pComboMaterial; }
+    CExtComboBox* GetpComboConnect() const { return m_pComboConnect; }
+    CExtComboBox* GetpComboVersion() const { return m_pComboVersion; }
+    CExtComboBox* GetpComboPN() const { return m_pComboPN; }
+
     CExtComboBox* GetpComboPowerSupply() const { return m_pComboPowerSupply; }
     CExtComboBox* GetpComboInputSignal() const { return m_pComboInputSignal; }
     CExtComboBox* GetpComboFailSafe() const { return m_pComboFailSafe; }
@@ -120,9 +140,27 @@ protected:
     // One criterion's list under the choices above it into its combo, the ID's item selected
     // (else the "all" item); nothing is read without catalogue.
     void FillCvCriterionCombo(ECvCriterion which, CExtComboBox* combo, const SCvCriteria& above, const QString& ID);
-
-    // The product types of the kind's function into the combo (no "all" item), its tip updated.
-    void FillCvTypeCombo(CExtComboBox* combo, int productKind, const QString& typeID);
+    // What a kind with catalogue criteria lists from: the table of its 2-way/3-way values, its
+    // product kind, and whether its type narrows the lists below it.
+    struct SCvListKind {
+        const char* table = "";
+        int productKind = 0;
+        bool typeNarrows = false;
+    };
+    virtual SCvListKind CvListKind() const { return {}; }
+    // The criteria the lists read, as the combos stand.
+    SCvCriteria Criteria() const;
+    // The combos' current IDs, empty for an all-values item.
+    QString TypeID() const { return CurrentID(m_pComboType); }
+    QString FamilyID() const { return CurrentID(m_pComboFamily); }
+    QString MaterialID() const { return CurrentID(m_pComboMaterial); }
+    QString ConnectID() const { return CurrentID(m_pComboConnect); }
+    QString VersionID() const { return CurrentID(m_pComboVersion); }
+    QString PNID() const { return CurrentID(m_pComboPN); }
+    // The stored criteria into the combos, from the 2-way/3-way choice down to the PN.
+    void RestoreCriteria(int func, const QString& typeID, int ctrlType, const QString& familyID,
+                         const QString& materialID, const QString& connectID, const QString& versionID,
+                         const QString& PNID);
 
     // One step of the search of alternatives of a kind with a type criterion: what its query asks.
     struct STypeLadderStep {
@@ -203,6 +241,14 @@ protected:
     // The ID of a combo's selected entry; empty without one.
     static QString CurrentID(const CExtComboBox* combo);
 
+    CExtComboBox* m_pCombo2w3w = nullptr;
+    CExtComboBox* m_pComboType = nullptr;
+    CExtComboBox* m_pComboCtrlType = nullptr;
+    CExtComboBox* m_pComboFamily = nullptr;
+    CExtComboBox* m_pComboMaterial = nullptr;
+    CExtComboBox* m_pComboConnect = nullptr;
+    CExtComboBox* m_pComboVersion = nullptr;
+    CExtComboBox* m_pComboPN = nullptr;
     CExtComboBox* m_pComboPowerSupply = nullptr;
     CExtComboBox* m_pComboInputSignal = nullptr;
     CExtComboBox* m_pComboFailSafe = nullptr;

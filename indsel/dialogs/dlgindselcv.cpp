@@ -211,14 +211,10 @@ double CDlgIndSelCv::GetKvs() const
     return v;
 }
 
-QString CDlgIndSelCv::TypeID() const { return CurrentID(m_pComboType); }
-QString CDlgIndSelCv::FamilyID() const { return CurrentID(m_pComboFamily); }
-QString CDlgIndSelCv::MaterialID() const { return CurrentID(m_pComboMaterial); }
-QString CDlgIndSelCv::ConnectID() const { return CurrentID(m_pComboConnect); }
-QString CDlgIndSelCv::VersionID() const { return CurrentID(m_pComboVersion); }
-QString CDlgIndSelCv::PNID() const { return CurrentID(m_pComboPN); }
 
 // ---- Fills ----------------------------------------------------------------------------------
+
+CDlgIndSelCtrlBase::SCvListKind CDlgIndSelCv::CvListKind() const { return {"CTRLVALV_TAB", kProductKind, true}; }
 
 void CDlgIndSelCv::QueryValves(CSortedList& out, bool withType, bool lowerCriteria, bool acceptCompatible,
                                int ctrlType) const
@@ -231,53 +227,6 @@ void CDlgIndSelCv::QueryValves(CSortedList& out, bool withType, bool lowerCriter
                             lowerCriteria ? ConnectID() : none, lowerCriteria ? VersionID() : none,
                             lowerCriteria ? PNID() : none, kCvAnyCtrlProp, ctrlType, kCvContext, 0, INT_MAX, 0, 0,
                             false);
-}
-
-void CDlgIndSelCv::FillCombo2w3w(int wanted)
-{
-    Fill2w3wCombo(QStringLiteral("CTRLVALV_TAB"), wanted);
-    UpdateTip(m_pCombo2w3w);
-}
-
-void CDlgIndSelCv::FillComboCtrlType(int wanted)
-{
-    FillCtrlTypeCombo(kProductKind, wanted);
-    UpdateTip(m_pComboCtrlType);
-}
-
-void CDlgIndSelCv::FillTypeCombo(const QString& typeID)
-{
-    FillCvTypeCombo(m_pComboType, kProductKind, typeID);
-}
-
-CDlgIndSelCtrlBase::SCvCriteria CDlgIndSelCv::Criteria() const
-{
-    return {kProductKind, Get2w3w(), TypeID(), FamilyID(), MaterialID(), ConnectID(), VersionID(), GetSelCtrlType()};
-}
-
-void CDlgIndSelCv::FillFamilyCombo(const QString& ID)
-{
-    FillCvCriterionCombo(eCvFamily, m_pComboFamily, Criteria(), ID);
-}
-
-void CDlgIndSelCv::FillBodyMaterialCombo(const QString& ID)
-{
-    FillCvCriterionCombo(eCvMaterial, m_pComboMaterial, Criteria(), ID);
-}
-
-void CDlgIndSelCv::FillConnectCombo(const QString& ID)
-{
-    FillCvCriterionCombo(eCvConnect, m_pComboConnect, Criteria(), ID);
-}
-
-void CDlgIndSelCv::FillVersionCombo(const QString& ID)
-{
-    FillCvCriterionCombo(eCvVersion, m_pComboVersion, Criteria(), ID);
-}
-
-void CDlgIndSelCv::FillPNCombo(const QString& ID)
-{
-    FillCvCriterionCombo(eCvPN, m_pComboPN, Criteria(), ID);
 }
 
 void CDlgIndSelCv::AddKvs(CRankList& list, double K)
@@ -525,20 +474,6 @@ void CDlgIndSelCv::OnEnKillFocusFlow()
 }
 
 // ---- Notifications and remembered settings --------------------------------------------------
-
-void CDlgIndSelCv::RestoreCriteria(int func, const QString& typeID, int ctrlType, const QString& familyID,
-                                   const QString& materialID, const QString& connectID, const QString& versionID,
-                                   const QString& PNID)
-{
-    FillCombo2w3w(func);
-    FillTypeCombo(typeID);
-    FillComboCtrlType(ctrlType);
-    FillFamilyCombo(familyID);
-    FillBodyMaterialCombo(materialID);
-    FillConnectCombo(connectID);
-    FillVersionCombo(versionID);
-    FillPNCombo(PNID);
-}
 
 qint64 CDlgIndSelCv::OnNewDocument(quintptr wParam, qintptr lParam)
 {
